@@ -1,0 +1,21 @@
+// Installation files are named the Windows way ("Data\Wall.JPG"): backslashes and
+// any letter case. This maps such a name onto the installed file, one component at
+// a time, and never leaves the installation root.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace platform {
+
+// The path under root that the name stands for. Each existing component is matched
+// exactly first, then case-insensitively (ASCII letters); components that do not
+// exist are kept as given, so the result can also name a file to create. Returns
+// nothing for a name that is absolute, has a drive letter or climbs with "..".
+std::optional<std::filesystem::path> ResolveInstallPath(const std::filesystem::path& root, std::string_view name);
+
+// ASCII case-insensitive equality, the rule installation names follow.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+} // namespace platform

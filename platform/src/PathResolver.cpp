@@ -1,0 +1,65 @@
+#include "platform/PathResolver.h"
+
+#include <system_error>
+#include <vector>
+
+namespace platform {
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> ResolveInstallPath(const std::filesystem::path& root, std::string_view name)
+{
+    if (name.empty()) return root;
+    if (name.front() == '\\' || name.front() == '/') return std::nullopt;
+    if (name.size() >= 2 && name[1] == ':') return std::nullopt;
+
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= name.size(); ++i) {
+        if (i == name.size() || name[i] == '\\' || name[i] == '/') {
+            std::string_view part = name.substr(start, i - start);
+            start = i + 1;
+            if (part.empty() || part == ".") continue;
+            if (part == "..") return std::nullopt;
+            if (part.find('\0') != std::string_view::npos) return std::nullopt;
+            parts.push_back(part);
+        }
+    }
+
+    std::filesystem::path current = root;
+    bool existing = true;
+    for (std::string_view part : parts) {
+        std::filesystem::path exact = current / std::string(part);
+        std::error_code ec;
+        if (!existing || std::filesystem::exists(std::filesystem::symlink_status(exact, ec))) {
+            current = std::move(exact);
+            continue;
+        }
+        std::filesystem::path found;
+        for (std::filesystem::directory_iterator it(current, ec), end; !ec && it != end; it.increment(ec)) {
+            if (EqualsNoCase(it->path().filename().string(), part)) {
+                found = it->path();
+                break;
+            }
+        }
+        if (found.empty()) {
+            existing = false;
+            current = std::move(exact);
+        } else {
+            current = std::move(found);
+        }
+    }
+    return current;
+}
+
+} // namespace platform

@@ -1,0 +1,199 @@
+// The message and serialisation buffer. Values are written one after another in
+// little-endian order with no tags; only texts, byte arrays and inner packets carry
+// a length. A packet holds at most 65536 bytes.
+#pragma once
+
+#include <bit>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <netinet/in.h>
+
+#include "platform/CString.h"
+#include "platform/OleDateTime.h"
+#include "platform/Types.h"
+#include "radedoziraze/KWException.h"
+
+static_assert(std::endian::native == std::endian::little, "the wire is little-endian and so must the host be");
+
+// The opaque 32-bit handle of a machine of the network.
+enum class SSMACHINEID : DWORD { None = 0 };
+
+// The protocol version a connection announces when it starts.
+struct SSVERSIONINFO {
+    BYTE major = 0;
+    BYTE minor = 0;
+    WORD build = 0;
+
+    SSVERSIONINFO() = default;
+    SSVERSIONINFO(BYTE a, BYTE b, WORD w) : major(a), minor(b), build(w) {}
+    bool operator==(const SSVERSIONINFO&) const = default;
+};
+static_assert(sizeof(SSVERSIONINFO) == 4);
+
+class CSSPacket;
+
+// An opaque block of at most 8192 bytes: replication messages travel inside
+// remote calls in this form.
+struct BYTEARRAY {
+    static constexpr LONG kMaxBytes = 8192;
+
+    BYTE data[kMaxBytes];
+    LONG length = 0;
+
+    BYTEARRAY() = default;
+    BYTEARRAY(const BYTEARRAY& o) { *this = o; }
+    BYTEARRAY& operator=(const BYTEARRAY& o);
+    // The first min(n, 8192) bytes.
+    BYTEARRAY(const BYTE* bytes, size_t n);
+    explicit BYTEARRAY(const std::vector<BYTE>& bytes) : BYTEARRAY(bytes.data(), bytes.size()) {}
+    // The packet's valid bytes, at most 8192.
+    explicit BYTEARRAY(const CSSPacket& packet);
+};
+
+class CSSPacket {
+public:
+    enum Mode : BYTE { modeNone = 0, modeStore = 1, modeLoad = 2 };
+    static constexpr int kInlineBytes = 128;
+
+    CSSPacket() = default;
+    explicit CSSPacket(Mode mode) : m_mode(mode) {}
+    CSSPacket(const CSSPacket& o);
+    CSSPacket& operator=(const CSSPacket& o);
+    ~CSSPacket();
+
+    void CopyTo(CSSPacket& destination) const;
+    // Replaces the contents with n bytes; point to 0, mode unchanged. More than the
+    // size limit is refused with "bufferfull" and changes nothing.
+    void Assign(const BYTE* bytes, int n);
+    // Writes the other packet's valid bytes at the point, raw.
+    void Append(const CSSPacket& other);
+
+    // Mode changes follow fixed rules; a change they do not allow is ignored.
+    void SetMode(Mode mode);
+    Mode GetMode() const { return static_cast<Mode>(m_mode); }
+    int IsStoring() const { return m_mode & modeStore ? 1 : 0; }
+    int IsLoading() const { return m_mode & modeLoad ? 1 : 0; }
+
+    int GetPoint() const { return m_point; }
+    int GetSize() const { return m_size; }
+    int GetCapacity() const { return m_capacity; }
+    bool IsEmpty() const { return m_size == 0; }
+    const BYTE* GetBuffer() const { return m_buffer; }
+    BYTE* GetBuffer() { return m_buffer; }
+    operator const unsigned char*() const { return m_buffer; }
+    bool IsVirgin() const { return m_read == 0; }
+
+    void SetPoint(int point);
+    // Sets the size to n, growing the buffer; bytes new to the packet read as 0.
+    // False, with nothing changed, for n below 0 or above the limit.
+    bool SetSize(int n);
+    // Makes room for n bytes without changing size or point.
+    bool PrepareBuffer(int n);
+    void Reset() { m_read = 0; m_point = 0; m_size = 0; }
+    void Rewind() { m_read = 0; m_point = 0; }
+    void ResetVirgin() { m_read = 0; }
+    // Load mode only: true while nothing has been read or when nothing remains.
+    bool IsFullReadBuffer() const;
+
+    void Write(const void* bytes, unsigned n);
+    unsigned Read(void* bytes, unsigned n);
+    unsigned SkipRead(unsigned n);
+
+    // One type marker, written or checked only while the type-check switch is on.
+    void WriteCheckType();
+    void ReadCheckType();
+    static void SetCheckType(bool on) { s_checkType = on; }
+    static bool GetCheckType() { return s_checkType; }
+    static int GetSizeLimit() { return s_limit; }
+
+    void WriteString(const char* text);
+    void ReadString(CString& text);
+
+    CSSPacket& operator<<(bool v);
+    CSSPacket& operator<<(char v) { return WriteValue(v); }
+    CSSPacket& operator<<(signed char v) { return WriteValue(v); }
+    CSSPacket& operator<<(unsigned char v) { return WriteValue(v); }
+    CSSPacket& operator<<(short v) { return WriteValue(v); }
+    CSSPacket& operator<<(unsigned short v) { return WriteValue(v); }
+    CSSPacket& operator<<(int v) { return WriteValue(v); }
+    CSSPacket& operator<<(unsigned int v) { return WriteValue(v); }
+    // 64-bit integers, 8 bytes; `long` is one of them on this platform, so a 32-bit
+    // wire value must be held in int or DWORD.
+    CSSPacket& operator<<(long v) { return WriteValue(v); }
+    CSSPacket& operator<<(unsigned long v) { return WriteValue(v); }
+    CSSPacket& operator<<(long long v) { return WriteValue(v); }
+    CSSPacket& operator<<(unsigned long long v) { return WriteValue(v); }
+    CSSPacket& operator<<(float v) { return WriteValue(v); }
+    CSSPacket& operator<<(double v) { return WriteValue(v); }
+    // The inner packet's valid bytes behind a 32-bit length.
+    CSSPacket& operator<<(const CSSPacket& inner);
+
+    CSSPacket& operator>>(bool& v);
+    CSSPacket& operator>>(char& v) { return ReadValue(v); }
+    CSSPacket& operator>>(signed char& v) { return ReadValue(v); }
+    CSSPacket& operator>>(unsigned char& v) { return ReadValue(v); }
+    CSSPacket& operator>>(short& v) { return ReadValue(v); }
+    CSSPacket& operator>>(unsigned short& v) { return ReadValue(v); }
+    CSSPacket& operator>>(int& v) { return ReadValue(v); }
+    CSSPacket& operator>>(unsigned int& v) { return ReadValue(v); }
+    CSSPacket& operator>>(long& v) { return ReadValue(v); }
+    CSSPacket& operator>>(unsigned long& v) { return ReadValue(v); }
+    CSSPacket& operator>>(long long& v) { return ReadValue(v); }
+    CSSPacket& operator>>(unsigned long long& v) { return ReadValue(v); }
+    CSSPacket& operator>>(float& v) { return ReadValue(v); }
+    CSSPacket& operator>>(double& v) { return ReadValue(v); }
+    CSSPacket& operator>>(CSSPacket& inner);
+
+private:
+    template <typename T>
+    CSSPacket& WriteValue(const T& v)
+    {
+        WriteCheckType();
+        Write(&v, sizeof v);
+        return *this;
+    }
+    template <typename T>
+    CSSPacket& ReadValue(T& v)
+    {
+        // A short read fills the low bytes and keeps the rest: the count is ignored.
+        ReadCheckType();
+        Read(&v, sizeof v);
+        return *this;
+    }
+    void FreeHeap();
+
+    BYTE m_read = 0;
+    int m_point = 0;
+    int m_size = 0;
+    int m_capacity = 0;
+    BYTE m_mode = modeNone;
+    BYTE m_inline[kInlineBytes] = {};
+    BYTE* m_buffer = m_inline;
+
+    static int s_limit;
+    static bool s_checkType;
+};
+
+// Texts: two markers, a 16-bit length, the bytes without a terminator.
+CSSPacket& operator<<(CSSPacket& p, const char* text);
+CSSPacket& operator<<(CSSPacket& p, const CString& text);
+CSSPacket& operator<<(CSSPacket& p, const std::string& text);
+CSSPacket& operator>>(CSSPacket& p, CString& text);
+CSSPacket& operator>>(CSSPacket& p, std::string& text);
+
+CSSPacket& operator<<(CSSPacket& p, SSMACHINEID id);
+CSSPacket& operator>>(CSSPacket& p, SSMACHINEID& id);
+CSSPacket& operator<<(CSSPacket& p, const SSVERSIONINFO& v);
+CSSPacket& operator>>(CSSPacket& p, SSVERSIONINFO& v);
+CSSPacket& operator<<(CSSPacket& p, const BYTEARRAY& a);
+CSSPacket& operator>>(CSSPacket& p, BYTEARRAY& a);
+CSSPacket& operator<<(CSSPacket& p, const COleDateTime& t);
+CSSPacket& operator>>(CSSPacket& p, COleDateTime& t);
+CSSPacket& operator<<(CSSPacket& p, const COleDateTimeSpan& s);
+CSSPacket& operator>>(CSSPacket& p, COleDateTimeSpan& s);
+// 16 raw bytes of the structure, no marker.
+CSSPacket& operator<<(CSSPacket& p, const sockaddr_in& a);
+CSSPacket& operator>>(CSSPacket& p, sockaddr_in& a);
+static_assert(sizeof(sockaddr_in) == 16);

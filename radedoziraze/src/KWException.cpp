@@ -1,0 +1,94 @@
+#include "radedoziraze/KWException.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "radedoziraze/KWSocket.h"
+
+namespace {
+
+constexpr size_t kFormatBytes = 1280;
+
+template <size_t N>
+void CopyText(char (&field)[N], const char* text)
+{
+    // The field holds N - 1 bytes of text and always ends in a NUL.
+    std::strncpy(field, text ? text : "", N - 1);
+    field[N - 1] = '\0';
+}
+
+} // namespace
+
+CKWException::CKWException() { CopyText(m_text, "<<UNDEFINED>>"); }
+
+CKWException::CKWException(const char* text) { CopyText(m_text, text ? text : "<<UNDEFINED>>"); }
+
+CKWSocketException::CKWSocketException() { CopyText(m_text, "CKWSocketException"); }
+
+CKWSocketException::CKWSocketException(ERRCODE code, const char* text, DWORD socketError)
+    : m_code(code), m_socketError(socketError)
+{
+    CopyText(m_text, text);
+}
+
+void KWThrowException(const char* format, ...)
+{
+    char buffer[kFormatBytes];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    throw CKWException(buffer);
+}
+
+void KWDefaultWarningWriter(const char* text)
+{
+    FILE* f = std::fopen("warnings.txt", "a+");
+    if (!f) return;
+    std::fprintf(f, "%s\n", text);
+    std::fclose(f);
+}
+
+KWWarningProc gKWProcessWarning = &KWDefaultWarningWriter;
+
+void KWWarning(const char* format, ...)
+{
+    char buffer[kFormatBytes];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (KWWarningProc sink = gKWProcessWarning) sink(buffer);
+}
+
+void KWFileTrace(const char* path, const char* format, ...)
+{
+    char buffer[kFormatBytes];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    FILE* f = std::fopen(path, "a+");
+    if (!f) return;
+    std::fprintf(f, "%s\n", buffer);
+    std::fclose(f);
+}
+
+void CKWSocket::ThrowException(CKWSocketException::ERRCODE code)
+{
+    const char* text = "CKWSocketException";
+    switch (code) {
+    case CKWSocketException::generic: text = "CKWSocketException(Error Code=generic)"; break;
+    case CKWSocketException::bufferfull: text = "CKWSocketException(Error Code=bufferfull)"; break;
+    case CKWSocketException::eof: text = "CKWSocketException(Error Code=eof)"; break;
+    }
+    throw CKWSocketException(code, text);
+}
+
+void CKWSocket::ThrowException(DWORD error, const char* text)
+{
+    if (text) throw CKWSocketException(CKWSocketException::generic, text, error);
+    CString message = GetErrorString(error);
+    throw CKWSocketException(CKWSocketException::generic, message, error);
+}

@@ -1,0 +1,268 @@
+// Growth, limits, modes and reads past the end of the packet buffer.
+#include "PacketBytes.h"
+
+namespace {
+
+template <typename F>
+CKWSocketException::ERRCODE SocketErrorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const CKWSocketException& e) {
+        return e.m_code;
+    }
+    ADD_FAILURE() << "no CKWSocketException";
+    return CKWSocketException::generic;
+}
+
+template <typename F>
+std::string EngineErrorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const CKWException& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "no CKWException";
+    return {};
+}
+
+} // namespace
+
+TEST(PacketGrowth, CapacityGrowsInStepsOf256)
+{
+    CSSPacket p(CSSPacket::modeStore);
+    EXPECT_EQ(p.GetCapacity(), 0);
+    Bytes one(1, 0x11);
+    p.Write(one.data(), 1);
+    EXPECT_EQ(p.GetCapacity(), 256);
+    Bytes more(256, 0x22);
+    p.Write(more.data(), 256); // 257 bytes now
+    EXPECT_EQ(p.GetCapacity(), 512);
+    EXPECT_EQ(p.GetBuffer()[0], 0x11);
+    EXPECT_EQ(p.GetBuffer()[256], 0x22);
+}
+
+TEST(PacketGrowth, SetSizeMovesToTheHeapAndRespectsTheLimit)
+{
+    CSSPacket p(CSSPacket::modeStore);
+    const BYTE* inlineBuffer = p.GetBuffer();
+    EXPECT_TRUE(p.SetSize(0));
+    EXPECT_EQ(p.GetCapacity(), 256);
+    EXPECT_NE(p.GetBuffer(), inlineBuffer);
+
+    EXPECT_FALSE(p.SetSize(65537));
+    EXPECT_FALSE(p.SetSize(-1));
+    EXPECT_EQ(p.GetSize(), 0);
+    EXPECT_EQ(p.GetCapacity(), 256);
+    EXPECT_TRUE(p.SetSize(65536));
+    EXPECT_EQ(p.GetSize(), 65536);
+    EXPECT_EQ(p.GetBuffer()[65535], 0); // new bytes are never stale heap contents
+
+    p.SetPoint(100);
+    EXPECT_TRUE(p.SetSize(50));
+    EXPECT_EQ(p.GetPoint(), 50);
+}
+
+TEST(PacketGrowth, The65537thByteIsBufferFull)
+{
+    CSSPacket p(CSSPacket::modeStore);
+    Bytes block(65536, 0x5A);
+    p.Write(block.data(), 65536);
+    EXPECT_EQ(SocketErrorOf([&] { p << static_cast<unsigned char>(1); }), CKWSocketException::bufferfull);
+    EXPECT_EQ(p.GetPoint(), 65536);
+    EXPECT_EQ(p.GetSize(), 65536);
+}
+
+TEST(PacketReads, ShortReadsFillTheLowBytesThenEof)
+{
+    CSSPacket in = LoadPacket({0x34, 0x12});
+    int v = static_cast<int>(0xAABBCCDD);
+    in >> v; // only two bytes remain: no error yet
+    EXPECT_EQ(static_cast<unsigned>(v), 0xAABB1234u);
+    EXPECT_EQ(SocketErrorOf([&] { in >> v; }), CKWSocketException::eof);
+    EXPECT_EQ(in.GetPoint(), 2);
+
+    BYTE b[4];
+    EXPECT_EQ(in.Read(b, 0), 0u);
+    EXPECT_EQ(in.SkipRead(0), 0u);
+    EXPECT_EQ(SocketErrorOf([&] { in.SkipRead(1); }), CKWSocketException::eof);
+}
+
+TEST(PacketReads, ReadAndSkipReturnWhatTheyMoved)
+{
+    CSSPacket in = LoadPacket({1, 2, 3, 4, 5});
+    EXPECT_EQ(in.SkipRead(2), 2u);
+    BYTE b[8] = {};
+    EXPECT_EQ(in.Read(b, 8), 3u);
+    EXPECT_EQ(b[0], 3);
+    EXPECT_EQ(b[2], 5);
+}
+
+TEST(PacketModes, WritesAndReadsNeedTheirMode)
+{
+    CSSPacket none;
+    EXPECT_EQ(EngineErrorOf([&] { none << 1; }), "store 속성이 아닌 CSSPacket에 Write가 시도되었음\n");
+    int v = 0;
+    EXPECT_EQ(EngineErrorOf([&] { none >> v; }), "load 속성이 아닌 CSSPacket에 Read가 시도되었음\n");
+    EXPECT_EQ(EngineErrorOf([&] { (void)none.IsFullReadBuffer(); }), "load 속성이 아닌 CSSPacket은 체크할 필요가 없다.\n");
+    EXPECT_EQ(EngineErrorOf([&] { none.SetPoint(1); }), "Invalid Call. CSSPacket::SetPoint(1) at packet whose size is 0");
+}
+
+TEST(PacketModes, SetModeRules)
+{
+    struct Case { const char* name; std::function<CSSPacket()> make; CSSPacket::Mode to; CSSPacket::Mode expected; };
+    const Case cases[] = {
+        {"none takes any mode", [] { return CSSPacket(); }, CSSPacket::modeLoad, CSSPacket::modeLoad},
+        {"empty store to load", [] { return CSSPacket(CSSPacket::modeStore); }, CSSPacket::modeLoad, CSSPacket::modeLoad},
+        {"read load stays load", [] { CSSPacket p = LoadPacket({1, 2}); BYTE b; p.Read(&b, 1); return p; },
+         CSSPacket::modeStore, CSSPacket::modeLoad},
+        {"filled load to store refused", [] { return LoadPacket({1}); }, CSSPacket::modeStore, CSSPacket::modeLoad},
+        {"written store to load refused", [] { CSSPacket p(CSSPacket::modeStore); p << 1; return p; },
+         CSSPacket::modeLoad, CSSPacket::modeStore},
+        {"rewound store to load", [] { CSSPacket p(CSSPacket::modeStore); p << 1; p.SetPoint(0); return p; },
+         CSSPacket::modeLoad, CSSPacket::modeLoad},
+    };
+    for (const Case& c : cases) {
+        CSSPacket p = c.make();
+        p.SetMode(c.to);
+        EXPECT_EQ(p.GetMode(), c.expected) << c.name;
+    }
+}
+
+TEST(PacketModes, IsFullReadBuffer)
+{
+    CSSPacket in = LoadPacket({1, 2});
+    EXPECT_TRUE(in.IsFullReadBuffer()); // nothing read yet, even with bytes in it
+    BYTE b;
+    in.Read(&b, 1);
+    EXPECT_FALSE(in.IsFullReadBuffer());
+    in.Read(&b, 1);
+    EXPECT_TRUE(in.IsFullReadBuffer());
+    in.Rewind();
+    EXPECT_TRUE(in.IsFullReadBuffer());
+}
+
+TEST(PacketCopies, CopyKeepsBytesModePointAndReadFlag)
+{
+    CSSPacket in = LoadPacket({9, 8, 7});
+    BYTE b;
+    in.Read(&b, 1);
+    CSSPacket copy(in);
+    EXPECT_EQ(PacketBytes(copy), (Bytes{9, 8, 7}));
+    EXPECT_EQ(copy.GetMode(), CSSPacket::modeLoad);
+    EXPECT_EQ(copy.GetPoint(), 1);
+    EXPECT_FALSE(copy.IsVirgin());
+
+    CSSPacket out(CSSPacket::modeStore);
+    out << 'x';
+    out.Append(in);
+    out.Append(out);
+    EXPECT_EQ(PacketBytes(out), (Bytes{'x', 9, 8, 7, 'x', 9, 8, 7}));
+}
+
+TEST(PacketCopies, WritingAfterMovingThePointBackOverwrites)
+{
+    CSSPacket p(CSSPacket::modeStore);
+    p << 1 << 2;
+    p.SetPoint(0);
+    p << 7;
+    EXPECT_EQ(p.GetSize(), 8);
+    EXPECT_EQ(PacketBytes(p), (Bytes{7, 0, 0, 0, 2, 0, 0, 0}));
+}
+
+TEST(PacketByteArray, FromAPacketTakesAtMost8192Bytes)
+{
+    CSSPacket p(CSSPacket::modeStore);
+    Bytes big(10000);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<BYTE>(i);
+    p.Write(big.data(), 10000);
+    BYTEARRAY a(p);
+    EXPECT_EQ(a.length, 8192);
+    EXPECT_EQ(a.data[8191], static_cast<BYTE>(8191));
+}
+
+// Bytes from the network must never overrun a buffer or yield uninitialised data.
+TEST(PacketBadInput, ByteArrayLengthOutsideItsBlockIsRefusedBeforeCopying)
+{
+    for (LONG bad : {8193, -1, 0x7FFFFFFF}) {
+        CSSPacket p(CSSPacket::modeStore);
+        p.Write(&bad, 4);
+        Bytes tail(16, 0x77);
+        p.Write(tail.data(), 16);
+        CSSPacket in = LoadPacket(PacketBytes(p));
+        BYTEARRAY a;
+        a.length = 1;
+        a.data[0] = 0x01;
+        EXPECT_THROW(in >> a, CKWException) << bad;
+        EXPECT_EQ(a.length, 1);
+        EXPECT_EQ(a.data[0], 0x01);
+    }
+    // Writing a block whose length field is corrupt is refused too.
+    BYTEARRAY corrupt;
+    corrupt.length = 9000;
+    CSSPacket out(CSSPacket::modeStore);
+    EXPECT_THROW(out << corrupt, CKWException);
+    EXPECT_EQ(out.GetSize(), 0);
+}
+
+TEST(PacketBadInput, ByteArrayRunningPastTheEndKeepsWhatArrived)
+{
+    CSSPacket in = LoadPacket({0x10, 0, 0, 0, 0xA1, 0xA2});
+    BYTEARRAY a;
+    in >> a;
+    EXPECT_EQ(a.length, 2);
+    EXPECT_EQ(a.data[1], 0xA2);
+}
+
+TEST(PacketBadInput, TextTooLongForItsLengthIsRefusedNotCut)
+{
+    for (size_t n : {size_t{65535}, size_t{70000}}) {
+        std::string text(n, 'q');
+        CSSPacket p(CSSPacket::modeStore);
+        p << 5;
+        EXPECT_EQ(SocketErrorOf([&] { p << text; }), CKWSocketException::bufferfull) << n;
+        EXPECT_EQ(p.GetSize(), 4);
+        EXPECT_EQ(p.GetPoint(), 4);
+    }
+    // The longest text that fits the limit still goes.
+    CSSPacket p(CSSPacket::modeStore);
+    p << std::string(65534, 'q');
+    EXPECT_EQ(p.GetSize(), 65536);
+}
+
+TEST(PacketBadInput, TextRunningPastTheEndYieldsOnlyTheBytesThatRemain)
+{
+    CSSPacket in = LoadPacket({0x10, 0x00, 'h', 'i'});
+    CString s("old");
+    in >> s;
+    EXPECT_EQ(s.GetLength(), 2);
+    EXPECT_STREQ(s, "hi");
+
+    CSSPacket atEnd = LoadPacket({0x05, 0x00});
+    std::string t("kept");
+    EXPECT_EQ(SocketErrorOf([&] { atEnd >> t; }), CKWSocketException::eof);
+    EXPECT_EQ(t, "kept");
+}
+
+TEST(PacketBadInput, InnerPacketLengthIsCheckedAndBounded)
+{
+    CSSPacket bad = LoadPacket({0xFF, 0xFF, 0xFF, 0xFF});
+    CSSPacket inner(CSSPacket::modeLoad);
+    EXPECT_THROW(bad >> inner, CKWException);
+
+    CSSPacket shortOne = LoadPacket({0x08, 0, 0, 0, 0x31, 0x32});
+    shortOne >> inner;
+    EXPECT_EQ(PacketBytes(inner), (Bytes{0x31, 0x32}));
+}
+
+TEST(PacketBadInput, AssignOverTheLimitIsRefused)
+{
+    CSSPacket p = LoadPacket({1, 2, 3});
+    Bytes big(65537, 0);
+    EXPECT_EQ(SocketErrorOf([&] { p.Assign(big.data(), 65537); }), CKWSocketException::bufferfull);
+    EXPECT_EQ(PacketBytes(p), (Bytes{1, 2, 3}));
+    p.Assign(big.data(), 65536);
+    EXPECT_EQ(p.GetSize(), 65536);
+    EXPECT_EQ(p.GetPoint(), 0);
+}
