@@ -30,6 +30,13 @@ using LPSTR = char*;
 #define FALSE 0
 #endif
 
+// Result codes of the COM-style functions.
+using HRESULT = std::int32_t;
+inline constexpr HRESULT S_OK = 0;
+inline constexpr HRESULT S_FALSE = 1;
+inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
+inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
+
 // Time-outs are DWORD milliseconds; this value means "no limit".
 inline constexpr DWORD INFINITE_WAIT = 0xFFFFFFFFu;
 
