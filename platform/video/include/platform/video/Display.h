@@ -1,0 +1,84 @@
+// The client's one OS window and the presenters that show a finished 16-bit frame.
+//
+// The renderer draws every frame into its own 800 x 600 RGB565 buffer and hands it to
+// a Presenter once per frame. `Window` is the real one (an SDL2 window with an
+// accelerated or software SDL renderer); `HeadlessPresenter` keeps the last frame in
+// memory for tests and CI and needs no video driver at all.
+//
+// Window and event ownership: `Window` owns the SDL window. Input code translates SDL
+// events itself and recognises this window's events by GetWindowId(); this library
+// never polls or consumes events.
+//
+// Full screen is always the desktop's own mode (SDL_WINDOW_FULLSCREEN_DESKTOP) with the
+// frame scaled to fit and letter-boxed; the display mode is never changed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace platform::video {
+
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    // Shows width x height pixels (RGB565, red at bit 11, `pitch` pixels per row).
+    virtual void Present(const std::uint16_t* pixels, int width, int height, int pitch) = 0;
+    // Switches between a window of the frame's size and the scaled desktop full screen.
+    virtual void SetFullscreen(bool fullscreen) = 0;
+    virtual bool IsFullscreen() const = 0;
+};
+
+// Keeps a copy of every presented frame; never touches a display.
+class HeadlessPresenter final : public Presenter {
+public:
+    void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
+    void SetFullscreen(bool fullscreen) override;
+    bool IsFullscreen() const override;
+
+    std::uint32_t PresentCount() const;
+    // Copy of the last frame, width x height pixels, rows back to back.
+    std::vector<std::uint16_t> LastFrame(int* width = nullptr, int* height = nullptr) const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::uint16_t> frame_;
+    int width_ = 0;
+    int height_ = 0;
+    std::uint32_t presents_ = 0;
+    bool fullscreen_ = false;
+};
+
+class Window final : public Presenter {
+public:
+    // Initialises SDL's video subsystem when needed and opens a window whose client
+    // area is width x height. Returns null with a reason in *error when that fails.
+    static std::unique_ptr<Window> Create(const std::string& title, int width, int height, std::string* error = nullptr);
+    ~Window() override;
+
+    void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
+    void SetFullscreen(bool fullscreen) override;
+    bool IsFullscreen() const override;
+
+    SDL_Window* GetSDLWindow() const { return window_; }
+    std::uint32_t GetWindowId() const;
+    void SetTitle(const std::string& title);
+    // Maps a point of the window (as SDL mouse events give it) to frame pixels,
+    // undoing the full-screen scaling. False when the point lies in the border.
+    bool WindowToFrame(int wx, int wy, int* fx, int* fy) const;
+
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+private:
+    Window() = default;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    SDL_Window* window_ = nullptr;
+};
+
+} // namespace platform::video

@@ -1,0 +1,161 @@
+// tarvofl: the software renderer. Everything is drawn in software into 16-bit frames of
+// 800 x 600 pixels (red at bit 11, green at bit 6, blue at bit 0, five bits each) with a
+// 16-bit depth buffer (larger = nearer, 0 = cleared). The interface is a flat set of
+// free functions in the style of OpenGL: capability switches, begin/vertex/end, bound
+// textures; plus a 2D family (lower-case verbs) that the widget toolkit draws with.
+//
+// The library keeps one set of state for the process and is driven from one thread,
+// except that texture slots may be registered and loaded from a loading thread while
+// the main thread draws.
+#pragma once
+
+#include <tarvofl/flTypes.h>
+
+// ---------------------------------------------------------------------------------
+// Display surface, frame buffers and swap
+// ---------------------------------------------------------------------------------
+void flInit(HWND host, HINSTANCE instance);
+void flUninit();
+int flSwapBuffer(HDC dc);          // 1 shown, 0 while a display switch is in progress
+void flSwitcher();                 // windowed <-> scaled desktop full screen
+void flResize(unsigned int width, unsigned int height); // resets fog and projection
+HWND flGetScreenWnd();
+void flRenderPrimary();
+void flRenderBack();
+void flSetCurrentBufferDCWidthHeight(unsigned char* buffer, HDC dc, int width, int height);
+void flgetTranspColor(unsigned short& out);
+void flSetPrimaryBuffer(unsigned char* p);
+unsigned char* flGetPrimaryBuffer();
+unsigned char* flGetCurrentBuffer();
+unsigned char* flGetCurrentZBuffer();
+void flCopyPrimaryToBack();
+void flCopyBackToPrimary();
+unsigned short flTrueColor2SixteenColor(unsigned int r, unsigned int g, unsigned int b);
+void flKPT();                       // glow on the back colour buffer
+void flBlur(unsigned char* buffer); // 800 x 600 cells of 4 bytes, in place
+void flPickColor(int x, int y, unsigned char* buffer, unsigned char* r, unsigned char* g, unsigned char* b);
+
+// ---------------------------------------------------------------------------------
+// 3D state, transforms and immediate mode
+// ---------------------------------------------------------------------------------
+void flEnable(unsigned int cap);
+void flDisable(unsigned int cap);
+bool flIsEnabled(unsigned int cap);
+void flCullFace(unsigned int mode);
+void flPolygonMode(unsigned int face, unsigned int mode);
+void flDepthMask(unsigned char flag);
+void flMultiMapping(bool on);
+void flAlphaProcess(char mode);
+void flAlphaRatio(float src, float dst);
+void flFogf(unsigned int pname, float value);
+void flFogfv(int pname, float* rgb);
+void flViewport(int x, int y, int w, int h);
+void flScissor(int x, int y, int w, int h);
+void flClear(unsigned int mask);
+void flFrustum(float left, float right, float bottom, float top, float nearValue, float farValue);
+void flOrtho(float left, float right, float bottom, float top, float nearValue, float farValue);
+void fluPerspective(float fovY, float aspect, float nearValue, float farValue);
+void flGet(unsigned int pname, void* out);
+int flGetFovX();
+int flGetFovY();
+bool flProjection(int x, int y, int z, int& sx, int& sy);
+void flReverseProjection(int sx, int sy, float& x, float& y, float& z);
+bool flZbufferCheck(float x, float y, float z);      // true: something nearer is drawn there
+bool flBackZbufferCheck(float x, float y, float z);  // the same against the back depth buffer
+bool flCullingInFrustum(float x, float y, float z);
+void flBegin(unsigned int mode);
+void flTexCoord2f(float s, float t);
+void flAlphaCoord2f(float s, float t);
+void flColor(float r, float g, float b);
+void flColor3f(float r, float g, float b);
+void flColor4f(float r, float g, float b, float a);
+void flVertex3f(float x, float y, float z);
+void flEnd();
+void flVertexPointerEx(float* xyz, int count);
+void flColorPointer(float* rgb, int count);
+void flDrawSMDElements(unsigned int mode, FLTriangleVertex* tri);
+void flSetTransform();
+void flTestValue(int value);
+void flActiveTextureARB(unsigned int texture);
+void flClientActiveTextureARB(unsigned int texture);
+void flMultiTexCoord2fARB(unsigned int texture, float s, float t);
+void flFilter256();
+void fluOrtho2D(double left, double right, double bottom, double top);
+
+// ---------------------------------------------------------------------------------
+// Colour tables
+// ---------------------------------------------------------------------------------
+void flSetSaturation(int effect, int a, int b, int c, int d);
+
+// ---------------------------------------------------------------------------------
+// Texture store: 15500 slots, ids 0..15499
+// ---------------------------------------------------------------------------------
+bool flOpenJPEG(const char* name, unsigned int id);
+bool flOpenGIF(const char* name, int id);
+void flTexImage2D(unsigned int target, int id, int level, int width, int height, int border,
+                  unsigned int format, unsigned int type, const void* pixels);
+void flBindTexture(unsigned int target, unsigned int id);
+void flBindAlpha(unsigned int id);
+int flTexWidth(int id);
+int flTexHeight(int id);
+unsigned char* flTexBuffer(int id);
+bool flReleaseTexture(unsigned int id);
+void flCutTexture(int col, int row, int source, int target);
+
+// ---------------------------------------------------------------------------------
+// Screenshots
+// ---------------------------------------------------------------------------------
+void flCaptureScreen(const char* path);
+void flCaptureScreenPortionToTGA(const char* path, int x, int y, int width, int height);
+
+// ---------------------------------------------------------------------------------
+// 2D drawing on the current target. COLORREF is 0x00BBGGRR; pixels take the top five
+// bits of each byte. Functions marked (origin) add the 2D origin to their coordinates.
+// ---------------------------------------------------------------------------------
+void flSet2DOrigin(POINT& p);
+void flGet2DOrigin(POINT& p);
+void flAdd2DOrigin(int dx, int dy);
+void flsetClipRectangle(int left, int top, int right, int bottom); // inclusive bounds
+void flgetClipRectangle(int& left, int& top, int& right, int& bottom);
+void flsetForeground(COLORREF c);
+void flgetForeground(COLORREF& c);
+void flsetBackground(COLORREF c);
+void flgetBackground(COLORREF& c);
+void flsetTextFont(HFONT font);
+void flsetTextBack(bool opaque);
+void flsetLineStyle(unsigned int style); // 0 solid, 1 dotted, 2 dashed
+void flsetStipple(unsigned int pattern);
+void flgetTranspClip(bool& hit);
+bool flDraw2DSprite(int x, int y, int w, int h, int mode, int id);        // (origin)
+bool flDraw2DSpriteAlpha(int x, int y, int w, int h, int mode, int id);   // (origin) additive
+bool flDraw2DSpriteShaded(int x, int y, int w, int h, int mode, int id);  // (origin) highlighted
+bool flDraw2DFillRectangle(int x, int y, int w, int h, COLORREF colour);  // (origin)
+bool flDraw2DLine(int x0, int y0, int x1, int y1, COLORREF colour);       // (origin)
+bool flDraw2DRectangle(int x, int y, int w, int h, COLORREF colour);      // (origin)
+void fldrawLine(int x0, int y0, int x1, int y1);
+void flfillRectangle(int x, int y, int w, int h);
+void fldrawRectangle(int x, int y, int w, int h);
+void flfillPolygon(POINT* points, int count);                             // (origin), at most 5 points
+void fldrawText(int x, int y, const char* text, int length);              // (origin)
+void fldrawTextEx(int x, int y, const char* text, int length, unsigned int style); // (origin)
+bool flDraw2DText(int x, int y, int unused, COLORREF colour, const char* format, ...) RHM_PRINTF(5, 6);
+void fldrawCircle(int cx, int cy, int r);
+void fldrawEllipse(int cx, int cy, int rx, int ry);
+void flfillEllipse(int cx, int cy, int rx, int ry);
+void fldrawArc(int cx, int cy, int rx, int ry, float a0, float a1);      // (origin)
+void flfillArc(int cx, int cy, int rx, int ry, float a0, float a1);      // (origin)
+void fldrawRoundRectangle(int x, int y, int w, int h, int r);             // (origin)
+void flfillRoundRectangle(int x, int y, int w, int h, int r);             // (origin)
+int inArea(int x, int y, RECT r);
+int inArea(int x, int y, int left, int top, int right, int bottom);
+
+// ---------------------------------------------------------------------------------
+// Additions of this platform
+// ---------------------------------------------------------------------------------
+// Folder the texture names ("Data\Wall.JPG") are resolved under; the working folder
+// until set.
+void flSetInstallRoot(const char* root);
+// A device context that enables text on any target (see HDC in flTypes.h).
+HDC flGetDisplayDC();
+// Number of successful swaps so far.
+unsigned int flGetFrameCount();
