@@ -7,6 +7,10 @@ if(RHM_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(rhm_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(RHM_TSAN)
+  target_compile_options(rhm_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(rhm_options INTERFACE -fsanitize=thread)
+endif()
 if(RHM_FUZZ)
   # Libraries get coverage instrumentation; only the fuzz targets link the driver.
   target_compile_options(rhm_options INTERFACE
