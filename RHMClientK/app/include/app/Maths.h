@@ -1,0 +1,109 @@
+// Vector, matrix and quaternion maths shared by the world, the game objects and the
+// collision code. Two matrix families live here and must not be mixed:
+//  - the 3 x 4 family (studio models, skeletal animation): Matrix3x4, quaternions
+//    stored (x, y, z, w), Euler angles in degrees or radians as each function says;
+//  - the 4 x 4 family (graphic-object transforms, render context, collision):
+//    Matrix4x4, quaternions stored (w, x, y, z), radians, HRESULT results.
+// Matrices are row-major with the translation in the fourth column; points map as
+// M p (column vectors).
+#pragma once
+
+#include "platform/Types.h"
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+};
+
+struct Matrix3x4 {
+    float m[12] = {}; // (row r, column c) at 4r + c
+    float& at(int r, int c) { return m[4 * r + c]; }
+    float at(int r, int c) const { return m[4 * r + c]; }
+};
+
+struct Matrix4x4 {
+    float m[16] = {}; // (row r, column c) at 4r + c
+    float& at(int r, int c) { return m[4 * r + c]; }
+    float at(int r, int c) const { return m[4 * r + c]; }
+    static Matrix4x4 Identity();
+};
+
+// (x, y, z, w): the 3 x 4 family's quaternion.
+struct QuatXYZW {
+    float x = 0, y = 0, z = 0, w = 1;
+};
+// (w, x, y, z): the 4 x 4 family's quaternion.
+struct QuatWXYZ {
+    float w = 1, x = 0, y = 0, z = 0;
+};
+
+inline constexpr float kPi = 3.1415927f;
+inline constexpr float kTwoPi = 6.2831855f;
+inline constexpr double kDegToRad = 0.017453292519943295;
+inline constexpr float kInv360 = 0.0027777778f;
+
+// ---- vectors ----
+float Vec3Length(const Vec3& v);
+bool Vec3Equal(const Vec3& a, const Vec3& b); // each component within 0.001
+double RoundToNearest(float x);
+void VectorScaleAdd(const Vec3& a, double s, const Vec3& b, Vec3& out);
+void Vec3Cross(const Vec3& a, const Vec3& b, Vec3& out);
+float Vec3Dot(const Vec3& a, const Vec3& b);
+void Vec3Subtract(const Vec3& a, const Vec3& b, Vec3& out);
+void Vec3Add(const Vec3& a, const Vec3& b, Vec3& out);
+void Vec3Copy(const Vec3& src, Vec3& dst);
+void Vec3Scale(const Vec3& v, float s, Vec3& out);
+float Vec3Normalize(Vec3& v); // returns the former length; a zero vector stays zero
+Vec3& Vec3Negate(Vec3& v);
+void TriangleNormal(const Vec3& p0, const Vec3& p1, const Vec3& p2, Vec3& out);
+void TriangleNormalFromPoints(const Vec3& p0, const Vec3& p1, const Vec3& p2, Vec3& out);
+void ClearBounds(Vec3& mins, Vec3& maxs);
+void AddPointToBounds(const Vec3& p, Vec3& mins, Vec3& maxs);
+float DotProduct(const Vec3& a, const Vec3& b);
+Vec3& CrossProduct(const Vec3& a, const Vec3& b, Vec3& out);
+
+// ---- angles ----
+float NormalizeRadians(float a);
+float AngleDifference(float a, float b);
+float AngleDistanceRadians(float a, float b);
+float ApproachAngleRadians(float target, float current, float speed);
+float VectorYaw(const Vec3& v);
+float NormalizeDegrees(float a);
+float AngleDeltaDegrees(float a, float b);
+float AngleDistanceDegrees(float a, float b);
+float ApproachAngleDegrees(float target, float current, float speed);
+
+// ---- 3 x 4 family ----
+void EulerToMatrixXYZ(const Vec3& degrees, Matrix3x4& out);
+void EulerToMatrixTransposed(const Vec3& degrees, Matrix3x4& out);
+void MatrixMultiply(const Matrix3x4& a, const Matrix3x4& b, Matrix3x4& out); // b applied first
+void MatrixRotateVector(const Vec3& v, const Matrix3x4& m, Vec3& out);
+void MatrixRotateVectorTransposed(const Vec3& v, const Matrix3x4& m, Vec3& out);
+void MatrixTransformPoint(const Vec3& v, const Matrix3x4& m, Vec3& out);
+void EulerToQuaternionXYZ(const Vec3& radians, QuatXYZW& out);
+void QuaternionToMatrix(const QuatXYZW& q, Matrix3x4& out); // translation left as it was
+void QuaternionSlerp(const QuatXYZW& p, QuatXYZW& q, float t, QuatXYZW& out);
+
+// ---- 4 x 4 family ----
+void MatrixMultiply4(Matrix4x4& out, const Matrix4x4& a, const Matrix4x4& b); // out = b a; may alias
+HRESULT MatrixInvertAffine(Matrix4x4& out, const Matrix4x4& m);
+HRESULT MatrixNormalizeScale(Matrix4x4& out, const Matrix4x4& m);
+HRESULT MatrixScaleFromColumns(Matrix4x4& out, const Matrix4x4& m);
+void MatrixTranspose4(Matrix4x4& out, const Matrix4x4& m);
+HRESULT TransformPoint(Vec3& out, const Vec3& p, const Matrix4x4& m);
+HRESULT TransformBox(Vec3 out[2], const Vec3 box[2], const Matrix4x4& m);
+HRESULT TransformVector(Vec3& out, const Vec3& v, const Matrix4x4& m);
+HRESULT TransformNormal(Vec3& out, const Vec3& v, const Matrix4x4& m);
+void QuaternionFromAxisAngle(QuatWXYZ& out, const Vec3& axis, float angle);
+void QuaternionToAxisAngle(Vec3& axis, float& angle, float x, float y, float z, float w);
+void EulerToQuaternion(float& x, float& y, float& z, float& w, float aboutZ, float aboutY, float aboutX);
+void RotationXYZToQuaternion(float x, float y, float z, QuatWXYZ& out);
+void QuaternionToMatrix4(Matrix4x4& out, const QuatWXYZ& q);
+void MatrixToQuaternion(QuatWXYZ& out, Vec3& scale, Matrix4x4& m); // changes m
+void QuaternionMultiply(QuatWXYZ& out, const QuatWXYZ& p, const QuatWXYZ& q);
+void QuaternionInterpolate(QuatWXYZ& out, const QuatWXYZ& p, const QuatWXYZ& q, float t);
+void MatrixRotationX(Matrix4x4& out, float angle);
+void MatrixRotationY(Matrix4x4& out, float angle);
+void MatrixRotationZ(Matrix4x4& out, float angle);
+void MatrixRotationAxis(Matrix4x4& out, const Vec3& axis, float angle);
+HRESULT ProjectionMatrix(Matrix4x4& out, float fov, float aspect, float nearZ, float farZ);
+HRESULT RotatePoint(Vec3& out, const Vec3& p, float angle);
