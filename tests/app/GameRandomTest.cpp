@@ -24,19 +24,13 @@ TEST(GameRandom, FollowsTheSeedTable)
 
 TEST(GameRandom, KnownSequence)
 {
-    // Worked by hand from the generator: state 28985 -> t = 2001965... etc.
+    // The first values after SeedRandom(0), worked out by hand from the table.
     SeedRandom(0);
-    DWORD state = 28985;
-    for (int i = 0; i < 5; ++i) {
-        const DWORD t = state * 69069u;
-        SeedRandom(t & 0xFF);
-        const DWORD entry = GetRandomState();
-        state = t + entry + 1u;
-    }
-    SeedRandom(0);
-    DWORD last = 0;
-    for (int i = 0; i < 5; ++i) last = NextRandom();
-    EXPECT_EQ(last, state & 0x0FFFFFFFu);
+    EXPECT_EQ(NextRandom(), 122943086u);
+    EXPECT_EQ(NextRandom(), 137251174u);
+    EXPECT_EQ(NextRandom(), 3240062u);
+    // Every client derives the same card from the same seed.
+    EXPECT_EQ(RandomIntSeeded(1234, 0, 21), 12u);
 }
 
 TEST(GameRandom, RangesAndSeededForms)
