@@ -1,5 +1,7 @@
 #include "platform/PathResolver.h"
 
+#include <cstdlib>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -60,6 +62,31 @@ std::optional<std::filesystem::path> ResolveInstallPath(const std::filesystem::p
         }
     }
     return current;
+}
+
+namespace {
+std::mutex g_rootLock;
+std::filesystem::path g_root;
+} // namespace
+
+void SetInstallationRoot(const std::filesystem::path& root)
+{
+    std::lock_guard<std::mutex> lock(g_rootLock);
+    g_root = root;
+}
+
+std::filesystem::path InstallationRoot()
+{
+    std::lock_guard<std::mutex> lock(g_rootLock);
+    if (!g_root.empty()) return g_root;
+    if (const char* env = std::getenv("RHM_INSTALL_DIR"); env && *env) return env;
+    std::error_code ec;
+    return std::filesystem::current_path(ec);
+}
+
+std::optional<std::filesystem::path> ResolveInstallFile(std::string_view name)
+{
+    return ResolveInstallPath(InstallationRoot(), name);
 }
 
 } // namespace platform

@@ -15,6 +15,13 @@ namespace platform {
 // nothing for a name that is absolute, has a drive letter or climbs with "..".
 std::optional<std::filesystem::path> ResolveInstallPath(const std::filesystem::path& root, std::string_view name);
 
+// The installation folder the program's data files are read from: set by the program
+// at start-up (and by tests); until then $RHM_INSTALL_DIR, or the current directory.
+void SetInstallationRoot(const std::filesystem::path& root);
+std::filesystem::path InstallationRoot();
+// ResolveInstallPath under the installation root.
+std::optional<std::filesystem::path> ResolveInstallFile(std::string_view name);
+
 // ASCII case-insensitive equality, the rule installation names follow.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
