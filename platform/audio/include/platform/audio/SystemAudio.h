@@ -1,0 +1,44 @@
+// The system's sound output: OpenAL Soft for sound effects and FluidSynth with a
+// General MIDI SoundFont for music, both behind the sound library's back-end
+// interfaces. The music is rendered on a thread of its own into an OpenAL
+// streaming source, so both share one output device.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "sound/AudioBackend.h"
+#include "sound/MusicBackend.h"
+
+namespace platform::audio {
+
+// Effects through OpenAL Soft on the default device; null when no device opens.
+std::unique_ptr<ysnd::IAudioBackend> CreateOpenALBackend();
+
+struct FluidSynthOptions {
+    // The SoundFont; empty means RHM_SOUNDFONT from the environment, else the
+    // Debian General MIDI SoundFont.
+    std::string soundFont;
+    int sampleRate = 44100;
+    // True: a render thread feeds OpenAL in real time. False: nothing renders until
+    // Render is called (tests, benchmarks, rendering to a file).
+    bool realtime = true;
+};
+
+// The MIDI sequencer on FluidSynth. Positions are MIDI ticks of the open file. The
+// volume control runs from 0 to 65535 and starts at 65535.
+class FluidSynthMusic : public ysnd::IMusicBackend {
+public:
+    // Interleaved stereo 16-bit frames; also checks for the end of the playing
+    // piece and posts its notice. Only without a render thread.
+    virtual void Render(short* stereo, int frames) = 0;
+    virtual int SampleRate() const = 0;
+};
+
+// Null when FluidSynth cannot start or the SoundFont does not load.
+std::unique_ptr<FluidSynthMusic> CreateFluidSynthMusic(ysnd::IMidiNoticeSink& sink, const FluidSynthOptions& options);
+
+// The SoundFont path the options stand for.
+std::string ResolveSoundFont(const FluidSynthOptions& options);
+
+} // namespace platform::audio

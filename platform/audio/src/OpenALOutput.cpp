@@ -1,0 +1,45 @@
+#include "OpenALOutput.h"
+
+#include <cmath>
+#include <mutex>
+
+namespace platform::audio {
+
+namespace {
+std::mutex g_outputMutex;
+std::weak_ptr<OpenALOutput> g_output;
+} // namespace
+
+std::shared_ptr<OpenALOutput> OpenALOutput::Acquire()
+{
+    std::lock_guard<std::mutex> lock(g_outputMutex);
+    if (auto live = g_output.lock()) return live;
+    std::shared_ptr<OpenALOutput> out(new OpenALOutput());
+    out->m_device = alcOpenDevice(nullptr);
+    if (!out->m_device) return nullptr;
+    // Every slot may hold up to seven buffers at once; the default source limit is
+    // far below that.
+    const ALCint attributes[] = {ALC_MONO_SOURCES, 2048, ALC_STEREO_SOURCES, 2048, 0};
+    out->m_context = alcCreateContext(out->m_device, attributes);
+    if (!out->m_context || !alcMakeContextCurrent(out->m_context)) return nullptr;
+    g_output = out;
+    return out;
+}
+
+OpenALOutput::~OpenALOutput()
+{
+    if (m_context) {
+        if (alcGetCurrentContext() == m_context) alcMakeContextCurrent(nullptr);
+        alcDestroyContext(m_context);
+    }
+    if (m_device) alcCloseDevice(m_device);
+}
+
+float GainOf(int hundredthsDb)
+{
+    if (hundredthsDb <= -10000) return 0.0f;
+    if (hundredthsDb >= 0) return 1.0f;
+    return static_cast<float>(std::pow(10.0, hundredthsDb / 2000.0));
+}
+
+} // namespace platform::audio
