@@ -1,0 +1,61 @@
+#include "app/ErrorBox.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/Notice.h"
+
+int ShowErrorBox(const char* format, ...)
+{
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text - 2, format, args);
+    va_end(args);
+    std::strcat(text, "\r\n");
+    return MessageBoxA(nullptr, text, "Message...", MB_OK);
+}
+
+CYException::CYException(const char* text)
+{
+    if (text) {
+        std::strncpy(m_message, text, sizeof m_message - 1);
+        m_message[sizeof m_message - 1] = '\0';
+    }
+}
+
+int CYException::GetErrorMessage(char* buffer, unsigned maxChars, unsigned*) const
+{
+    if (!buffer) return 1;
+    const size_t n = std::strlen(m_message);
+    if (n < maxChars) {
+        std::memcpy(buffer, m_message, n + 1);
+    } else {
+        std::memcpy(buffer, m_message, maxChars);
+    }
+    return 1;
+}
+
+void ThrowYException(const char* format, ...)
+{
+    char text[1280];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    throw CYException(text);
+}
+
+int SetCursorVisible(bool show)
+{
+    int counter;
+    if (show) {
+        do counter = platform::ShowCursor(TRUE);
+        while (counter < 0);
+    } else {
+        do counter = platform::ShowCursor(FALSE);
+        while (counter >= 0);
+    }
+    return counter;
+}
