@@ -98,12 +98,8 @@ void FakeAudioBackend::Advance(DWORD ms)
     }
 }
 
-LONG FakeAudioBackend::VolumeOf(IAudioBuffer& b) { return static_cast<FakeAudioBuffer&>(b).m_voice.volume; }
-bool FakeAudioBackend::IsLooping(IAudioBuffer& b) { return static_cast<FakeAudioBuffer&>(b).m_voice.looping; }
-const std::vector<BYTE>* FakeAudioBackend::DataOf(IAudioBuffer& b)
-{
-    return static_cast<FakeAudioBuffer&>(b).m_voice.data.get();
-}
+LONG FakeAudioBackend::VolumeAt(size_t i) const { return m_voices.at(i)->volume; }
+bool FakeAudioBackend::LoopingAt(size_t i) const { return m_voices.at(i)->looping; }
 
 LONG FakeMusicBackend::Open(const std::string& path, DWORD& device)
 {
@@ -172,6 +168,7 @@ bool FakeMusicBackend::SetVolumeControl(LONG control, DWORD value)
     if (!hasVolumeControl || control != 7) return false;
     volumeControlValue = value;
     volumeWrites.push_back(value);
+    if (volumeLog) volumeLog->push_back(value);
     return true;
 }
 

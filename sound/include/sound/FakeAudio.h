@@ -33,10 +33,10 @@ public:
     YWaveFormat lastFormat;
     std::vector<BYTE> lastData;
 
-    // Looks into a buffer the device holds.
-    static LONG VolumeOf(IAudioBuffer& buffer);
-    static bool IsLooping(IAudioBuffer& buffer);
-    static const std::vector<BYTE>* DataOf(IAudioBuffer& buffer);
+    // Looks into the live buffers, in the order they were made (for one loaded
+    // slot: place 0, then its duplicates).
+    LONG VolumeAt(size_t i) const;
+    bool LoopingAt(size_t i) const;
 
     ~FakeAudioBackend() override;
 
@@ -65,6 +65,7 @@ public:
     bool hasVolumeControl = true;
     DWORD volumeControlValue = 65535;
     std::vector<DWORD> volumeWrites;
+    std::vector<DWORD>* volumeLog = nullptr; // also written here, if set (outlives the fake)
     LONG playError = 0; // injected result of Play
     std::vector<std::string> opened;
     int openDevices() const { return static_cast<int>(m_devices.size()); }
