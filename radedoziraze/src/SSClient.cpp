@@ -1,0 +1,295 @@
+#include "radedoziraze/SSClient.h"
+
+#include <poll.h>
+
+#include "platform/Clock.h"
+
+const char* GetErrorMessage(SSRESULT result)
+{
+    switch (result) {
+    case SS_OK: return "SS_OK";
+    case SS_UNSUPPORTED: return "SS_UNSUPPORTED";
+    case SS_ALREADY_DONE: return "SS_ALREADY_DONE";
+    default: return "N/A";
+    }
+}
+
+bool CClSocket::OnSendError(DWORD error, SOCKTYPE type)
+{
+    if (m_owner->m_state.load() == CSSClient::stateConnected &&
+        (m_owner->OnSendError(error) || CKWSocket::IsDestroyedError(error))) {
+        RpcCancelAllBlockedCall();
+        m_owner->m_disconnectRequest.store(true);
+    }
+    return CKWSocket::OnSendError(error, type);
+}
+
+CSSClient::CSSClient()
+{
+    Attach(static_cast<CKWRpcClientToServer_Proxy*>(this));
+    Attach(static_cast<CKWRpcServerToClient_Stub*>(this));
+}
+
+CSSClient::~CSSClient()
+{
+    {
+        std::lock_guard<CCriticalSection> guard(m_clientLock);
+        Disconnect();
+    }
+    // A thread left from a connect that never reached the connected state.
+    CloseAndJoin();
+}
+
+// ---- engine calls from the server -----------------------------------------------
+
+RPCRESULT CSSClient::SetNetTime(SSMACHINEID, SSMACHINEID, DWORD& netTime, DWORD& latency)
+{
+    m_latency.store(latency);
+    m_netTime.store(netTime);
+    m_serverNetTime.store(netTime);
+    ConfirmNetTime(m_thisMachineId.load(), m_serverMachineId.load(), GetTickCount());
+    return RPC_OK;
+}
+
+RPCRESULT CSSClient::DummyFunc(SSMACHINEID, SSMACHINEID, int&, int&) { return RPC_OK; }
+
+// ---- connecting -----------------------------------------------------------------
+
+void CSSClient::CloseAndJoin()
+{
+    // Shut the stream down first so the receive thread wakes, and close the handles
+    // only after it has ended, so it never reads a reused descriptor.
+    m_socket.Shutdown();
+    if (m_recvThread) {
+        WaitForSingleObject(m_recvThread, INFINITE);
+        CloseHandle(m_recvThread);
+        m_recvThread = nullptr;
+    }
+    m_socket.Close();
+}
+
+SSRESULT CSSClient::ConnectToServer(const char* address, unsigned port)
+{
+    std::lock_guard<CCriticalSection> guard(m_clientLock);
+    if (m_state.load() != stateDisconnected) return SS_ALREADY_DONE;
+    m_state.store(stateConnecting);
+
+    SSRESULT result = SS_CONNECT_FAILED;
+    if (m_socket.Connect(address, port, CONNECT_OPTION_2)) {
+        {
+            std::lock_guard<CCriticalSection> q(m_queueLock);
+            m_queue.clear();
+        }
+        // A request left by an earlier failed connection must not close this one.
+        m_disconnectRequest.store(false);
+        for (SOCKET s : {m_socket.GetTCPSocket(), m_socket.GetUDPSocket()}) {
+            if (s == INVALID_SOCKET) continue;
+            CKWSocket::SetRecvBuffer(s, kSocketBufferBytes);
+            CKWSocket::SetSendBuffer(s, kSocketBufferBytes);
+            CKWSocket::SetSendTimeOut(s, 0);
+        }
+        m_receiver.Init(m_socket.GetTCPSocket(), m_socket.GetUDPSocket());
+        m_recvThread = CreateThread(RecvThreadProc, this, false, nullptr);
+        result = SS_INIT_FAILED;
+        if (m_recvThread) {
+            for (int attempt = 0; attempt < kInitAttempts; ++attempt) {
+                m_state.store(stateConnecting);
+                SSMACHINEID callerId = SSMACHINEID::None;
+                DWORD netTime = 0;
+                SSMACHINEID serverId = SSMACHINEID::None;
+                const RPCRESULT r =
+                    MutualInitialize(SSMACHINEID::None, SSMACHINEID::None, m_version, callerId, netTime, serverId);
+                m_serverMachineId.store(serverId);
+                if (r != RPC_OK) {
+                    if (attempt + 1 < kInitAttempts) Sleep(kInitRetryMs);
+                    continue;
+                }
+                if (callerId == SSMACHINEID::None) {
+                    result = SS_REFUSED;
+                    break;
+                }
+                m_thisMachineId.store(callerId);
+                m_netTime.store(netTime);
+                m_serverNetTime.store(netTime);
+                m_state.store(stateConnected);
+                return SS_OK;
+            }
+        }
+    }
+    m_state.store(stateDisconnecting);
+    CloseAndJoin();
+    m_disconnectRequest.store(false);
+    m_state.store(stateDisconnected);
+    m_thisMachineId.store(SSMACHINEID::None);
+    return result;
+}
+
+void CSSClient::Disconnect()
+{
+    std::lock_guard<CCriticalSection> guard(m_clientLock);
+    if (m_state.load() != stateConnected) return;
+    m_state.store(stateDisconnecting);
+    CloseAndJoin();
+    m_updateCount.store(0);
+    m_thisMachineId.store(SSMACHINEID::None);
+    m_state.store(stateDisconnected);
+    m_disconnectRequest.store(false);
+    m_netTime.store(0);
+    m_serverNetTime.store(0);
+    m_latency.store(0);
+}
+
+// ---- the receive thread -----------------------------------------------------------
+
+DWORD CSSClient::RecvThreadProc(void* self)
+{
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
+    static_cast<CSSClient*>(self)->RecvLoop();
+    return 0;
+}
+
+void CSSClient::RecvLoop()
+{
+    try {
+        const bool withDatagram = m_receiver.GetUDPSocket() != INVALID_SOCKET;
+        for (;;) {
+            bool streamReady = true;
+            bool datagramReady = false;
+            if (withDatagram) {
+                pollfd fds[2] = {{m_receiver.GetTCPSocket(), POLLIN, 0}, {m_receiver.GetUDPSocket(), POLLIN, 0}};
+                if (::poll(fds, 2, -1) < 0) continue;
+                streamReady = fds[0].revents != 0;
+                datagramReady = fds[1].revents != 0;
+            }
+            if (streamReady) {
+                const int n = m_receiver.ReceiveStream();
+                if (n <= 0) break; // closed by the server, or the socket failed
+                if (!m_receiver.AdvanceStream(n)) break;
+                if (m_receiver.IsStreamMessageComplete()) {
+                    CSSPacket& message = m_receiver.StreamPacket();
+                    m_socket.CountReceived(static_cast<DWORD>(message.GetSize()));
+                    Dispatch(message, SOCKTYPE_STREAM);
+                    m_receiver.ResetStream();
+                }
+            }
+            if (datagramReady) {
+                const int n = m_receiver.ReceiveDatagram();
+                if (n < 0) break;
+                if (m_receiver.TakeDatagram(n)) {
+                    CSSPacket& message = m_receiver.DatagramPacket();
+                    m_socket.CountReceived(static_cast<DWORD>(message.GetSize()));
+                    Dispatch(message, SOCKTYPE_DATAGRAM);
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        // No window may be opened from this thread: the failure goes to the warnings.
+        KWWarning("receive thread ended: %s", e.what());
+    }
+    m_disconnectRequest.store(true);
+    RpcCancelAllBlockedCall();
+}
+
+void CSSClient::Dispatch(CSSPacket& message, DWORD sockType)
+{
+    if (ProcessReplyOrNestedRequest(m_thisMachineId.load(), m_serverMachineId.load(), message, sockType)) return;
+    message.Rewind();
+    message.ResetVirgin();
+    {
+        std::lock_guard<CCriticalSection> q(m_queueLock);
+        m_queue.push_back(QueueEntry{message, sockType});
+    }
+    m_queueEvent.SetEvent();
+}
+
+// ---- the main thread's side ---------------------------------------------------------
+
+void CSSClient::ProcessQueuedMessages()
+{
+    std::lock_guard<CCriticalSection> guard(m_clientLock);
+    for (;;) {
+        QueueEntry entry;
+        {
+            std::lock_guard<CCriticalSection> q(m_queueLock);
+            if (m_queue.empty()) return;
+            entry = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        const SSMACHINEID self = m_thisMachineId.load();
+        if (self == SSMACHINEID::None) continue;
+        entry.packet.Rewind();
+        if (!CRPCClientRuntime::ProcessRequest(m_serverMachineId.load(), self, entry.packet, entry.sockType)) {
+            entry.packet.Rewind();
+            ProcessOtherPacket(self, entry.packet, entry.sockType);
+        }
+    }
+}
+
+void CSSClient::UpdateFrame(DWORD elapsedMs)
+{
+    std::lock_guard<CCriticalSection> guard(m_clientLock);
+    if (m_state.load() == stateConnected) {
+        if (m_disconnectRequest.exchange(false)) Disconnect();
+        if (m_netTime.load() != 0) m_netTime.fetch_add(elapsedMs);
+    }
+    m_updateCount.fetch_add(1);
+}
+
+int CSSClient::CancelRequest(CRpcCancelRequestSet&, int) { return 0; }
+
+void CSSClient::FitSendFlag(DWORD* mode) const
+{
+    if (!m_socket.IsEmpty() && m_socket.IsTCPOnly()) *mode = (*mode & ~2u) | 1u;
+}
+
+bool CSSClient::SendPacket(SSMACHINEID, const SSMACHINEID*, DWORD, WSABUF* buffers, int bufferCount, DWORD sendMode)
+{
+    std::lock_guard<CCriticalSection> guard(m_clientLock);
+    return m_socket.Send(buffers, bufferCount, sendMode);
+}
+
+bool CSSClient::SendPacket(SSMACHINEID, SSMACHINEID, WSABUF* buffers, int bufferCount, DWORD sendMode)
+{
+    std::lock_guard<CCriticalSection> guard(m_clientLock);
+    return m_socket.Send(buffers, bufferCount, sendMode);
+}
+
+bool CSSClient::Send(BYTE* data, int length, DWORD mode) { return m_socket.Send(data, length, mode); }
+
+LONG CSSClient::GetState()
+{
+    std::lock_guard<CCriticalSection> guard(m_clientLock);
+    return m_state.load();
+}
+
+SSMACHINEID CSSClient::GetThisMachineId()
+{
+    std::lock_guard<CCriticalSection> guard(m_clientLock);
+    return m_thisMachineId.load();
+}
+
+SSMACHINEID CSSClient::GetServerMachineId()
+{
+    std::lock_guard<CCriticalSection> guard(m_clientLock);
+    return m_serverMachineId.load();
+}
+
+int CSSClient::GetRecvQueueAmount()
+{
+    std::lock_guard<CCriticalSection> q(m_queueLock);
+    return static_cast<int>(m_queue.size());
+}
+
+CString CSSClient::GetServerAddr() const
+{
+    CString address;
+    unsigned port = 0;
+    if (!m_socket.GetPeerName(address, port)) return CString();
+    return address;
+}
+
+bool CSSClient::NoResponseFromServer() const
+{
+    const DWORD last = m_lastResponseTick.load();
+    return last != 0 && GetTickCount() - last > 30000000u;
+}
