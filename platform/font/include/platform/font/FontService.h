@@ -29,7 +29,7 @@ class Font; // opaque; owned by the service
 
 // How a font is asked for. Equal specifications give the same handle.
 struct FontSpec {
-    int pixelHeight = 12;    // cell height in pixels (ascent + descent), 4..200
+    int pixelHeight = 12;    // character (em) height in pixels, as a GDI font height; 4..200
     bool bold = false;
     bool italic = false;
     bool underline = false;

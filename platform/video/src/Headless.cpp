@@ -1,0 +1,53 @@
+// A presenter that keeps frames in memory: tests and CI run without any display.
+#include <platform/video/Display.h>
+
+#include <algorithm>
+
+namespace platform::video {
+
+void HeadlessPresenter::Present(const std::uint16_t* pixels, int width, int height, int pitch)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++presents_;
+    if (pixels == nullptr || width <= 0 || height <= 0 || pitch < width) {
+        return;
+    }
+    frame_.resize(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(pixels + static_cast<std::ptrdiff_t>(y) * pitch, width, frame_.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    }
+    width_ = width;
+    height_ = height;
+}
+
+void HeadlessPresenter::SetFullscreen(bool fullscreen)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    fullscreen_ = fullscreen;
+}
+
+bool HeadlessPresenter::IsFullscreen() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return fullscreen_;
+}
+
+std::uint32_t HeadlessPresenter::PresentCount() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return presents_;
+}
+
+std::vector<std::uint16_t> HeadlessPresenter::LastFrame(int* width, int* height) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (width != nullptr) {
+        *width = width_;
+    }
+    if (height != nullptr) {
+        *height = height_;
+    }
+    return frame_;
+}
+
+} // namespace platform::video

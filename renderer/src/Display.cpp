@@ -1,0 +1,214 @@
+// Display surface: the frame buffers, the render target, the swap to the presenter,
+// the windowed / full-screen switch, buffer copies and the glow and blur effects.
+#include "Internal.h"
+
+#include <platform/video/Display.h>
+#include <tarvofl/flUtil.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace tarvofl::detail {
+
+int redShift = 11;
+int greenShift = 6;
+Target g_target;
+std::uint16_t g_displayPixels[kScreenPixels];
+std::uint16_t* g_primaryColour = g_displayPixels;
+std::uint16_t g_primaryDepth[kScreenPixels];
+std::uint16_t g_backColour[kScreenPixels];
+std::uint16_t g_backDepth[kScreenPixels];
+Display g_display;
+
+} // namespace tarvofl::detail
+
+using namespace tarvofl::detail;
+
+namespace {
+
+void CreateSurface()
+{
+    redShift = 11;
+    greenShift = 6;
+    g_display.swapEnabled = true;
+    ClearTextureTable();
+}
+
+} // namespace
+
+void flInit(HWND host, HINSTANCE instance)
+{
+    initGlobal();
+    setMMXcpy();
+    g_display.host = host;
+    g_display.instance = instance;
+    g_target.colour = g_primaryColour;
+    g_target.depth = g_primaryDepth;
+    g_target.dc = &g_display.memoryDC;
+    flResize(kScreenWidth, kScreenHeight);
+    BuildBlendTable();
+    CreateSurface();
+    BuildFogTables();
+    flSetSaturation(0, 0, 0, 0, 0);
+}
+
+void flResize(unsigned int, unsigned int)
+{
+    flFogfv(GL_FOG_COLOR, g_s.fogColour);
+    flEnable(GL_FOG);
+    flSetTransform();
+}
+
+void flUninit()
+{
+    if (g_display.host != nullptr && !g_display.windowed) {
+        g_display.host->SetFullscreen(false); // give the desktop back as it was
+        g_display.windowed = true;
+    }
+    ReleaseAllTextures();
+    g_display.swapEnabled = false;
+}
+
+int flSwapBuffer(HDC)
+{
+    if (!g_display.swapEnabled) {
+        // The presenter shows nothing of ours while the display switches; the frame is
+        // simply not counted.
+        return 0;
+    }
+    if (g_display.host != nullptr) {
+        g_display.host->Present(g_displayPixels, kScreenWidth, kScreenHeight, kScreenWidth);
+    }
+    ++g_display.frameCounter;
+    if (g_display.frameCounter % 30000 == 0) {
+        SweepTextures(g_display.frameCounter);
+    }
+    return 1;
+}
+
+void flSwitcher()
+{
+    if (!g_display.swapEnabled) {
+        return;
+    }
+    g_display.swapEnabled = false;
+    g_display.windowed = !g_display.windowed;
+    if (g_display.host != nullptr) {
+        g_display.host->SetFullscreen(!g_display.windowed);
+    }
+    g_display.swapEnabled = true;
+}
+
+HWND flGetScreenWnd() { return g_display.host; }
+
+void flRenderPrimary()
+{
+    g_target.colour = g_primaryColour;
+    g_target.depth = g_primaryDepth;
+    g_target.dc = &g_display.memoryDC;
+    g_target.width = kScreenWidth;
+    g_target.height = kScreenHeight;
+}
+
+void flRenderBack()
+{
+    g_target.colour = g_backColour;
+    g_target.depth = g_backDepth;
+    g_target.dc = nullptr;
+    // A caller's narrower target leaves its size here; the back buffers are 800 x 600,
+    // so a larger size would run past them.
+    g_target.width = std::min(g_target.width, kScreenWidth);
+    g_target.height = std::min(g_target.height, kScreenHeight);
+}
+
+void flSetCurrentBufferDCWidthHeight(unsigned char* buffer, HDC dc, int width, int height)
+{
+    g_target.colour = reinterpret_cast<std::uint16_t*>(buffer);
+    g_target.dc = dc;
+    // The depth buffer stays the current 800 x 600 one, so the size is bounded by it.
+    g_target.width = std::clamp(width, 0, kScreenWidth);
+    g_target.height = std::clamp(height, 0, kScreenHeight);
+    g_target.transparent = static_cast<std::uint16_t>((31 << greenShift) + 31);
+}
+
+void flgetTranspColor(unsigned short& out) { out = g_target.transparent; }
+
+void flSetPrimaryBuffer(unsigned char* p) { g_primaryColour = reinterpret_cast<std::uint16_t*>(p); }
+unsigned char* flGetPrimaryBuffer() { return reinterpret_cast<unsigned char*>(g_primaryColour); }
+unsigned char* flGetCurrentBuffer() { return reinterpret_cast<unsigned char*>(g_target.colour); }
+unsigned char* flGetCurrentZBuffer() { return reinterpret_cast<unsigned char*>(g_target.depth); }
+
+void flCopyPrimaryToBack()
+{
+    fastcpy(g_backColour, g_primaryColour, kScreenPixels * 2);
+    fastcpy(g_backDepth, g_primaryDepth, kScreenPixels * 2);
+}
+
+void flCopyBackToPrimary()
+{
+    std::memcpy(g_primaryColour, g_backColour, kScreenPixels * 2);
+    std::memcpy(g_primaryDepth, g_backDepth, kScreenPixels * 2);
+}
+
+unsigned short flTrueColor2SixteenColor(unsigned int r, unsigned int g, unsigned int b)
+{
+    return static_cast<unsigned short>(((g >> 3) << greenShift) + ((r >> 3) << redShift) + (b >> 3));
+}
+
+void flPickColor(int x, int y, unsigned char* buffer, unsigned char* r, unsigned char* g, unsigned char* b)
+{
+    x = std::clamp(x, 0, kScreenWidth - 1);
+    y = std::clamp(y, 0, kScreenHeight - 1);
+    const unsigned char* cell = buffer + y * 3200 + x * 4;
+    *r = cell[0];
+    *g = cell[1];
+    *b = cell[2];
+}
+
+void flBlur(unsigned char* buffer)
+{
+    static constexpr int kOffsets[8][2] = {{0, -6}, {-3, -3}, {3, -3}, {-6, 0}, {6, 0}, {-3, 3}, {3, 3}, {0, 6}};
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            int sum[3] = {0, 0, 0};
+            for (const auto& o : kOffsets) {
+                const int sx = std::clamp(x + o[0], 0, kScreenWidth - 1);
+                const int sy = std::clamp(y + o[1], 0, kScreenHeight - 1);
+                const unsigned char* cell = buffer + sy * 3200 + sx * 4;
+                sum[0] += cell[0];
+                sum[1] += cell[1];
+                sum[2] += cell[2];
+            }
+            unsigned char* cell = buffer + y * 3200 + x * 4;
+            cell[0] = static_cast<unsigned char>(sum[0] >> 3);
+            cell[1] = static_cast<unsigned char>(sum[1] >> 3);
+            cell[2] = static_cast<unsigned char>(sum[2] >> 3);
+        }
+    }
+}
+
+void flKPT()
+{
+    std::vector<unsigned char> work(static_cast<std::size_t>(kScreenPixels) * 4);
+    for (int i = 0; i < kScreenPixels; ++i) {
+        const std::uint16_t p = g_backColour[i];
+        work[i * 4] = static_cast<unsigned char>(Red5(p));
+        work[i * 4 + 1] = static_cast<unsigned char>(Green5(p));
+        work[i * 4 + 2] = static_cast<unsigned char>(Blue5(p));
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+        flBlur(work.data());
+    }
+    for (int i = 0; i < kScreenPixels; ++i) {
+        const std::uint16_t p = g_backColour[i];
+        const int r = std::clamp(Red5(p) + work[i * 4] - 4, 0, 31);
+        const int g = std::clamp(Green5(p) + work[i * 4 + 1] - 4, 0, 31);
+        const int b = std::clamp(Blue5(p) + work[i * 4 + 2] - 4, 0, 31);
+        g_backColour[i] = Pack5(r, g, b);
+    }
+}
+
+HDC flGetDisplayDC() { return &g_display.memoryDC; }
+unsigned int flGetFrameCount() { return g_display.frameCounter; }

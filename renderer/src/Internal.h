@@ -1,0 +1,202 @@
+// Library-wide state of the renderer, shared by its source files. Nothing here is
+// exported; tests reach the parts they check through flTesting.h.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include <tarvofl/tarvofl.h>
+
+namespace tarvofl::detail {
+
+inline constexpr int kScreenWidth = 800;
+inline constexpr int kScreenHeight = 600;
+inline constexpr int kScreenPixels = kScreenWidth * kScreenHeight;
+inline constexpr int kTextureSlots = 15500;
+inline constexpr int kMaxVertices = 500;
+inline constexpr int kMaxClipped = 12;
+inline constexpr int kEdgeRows = 1024;
+inline constexpr int kMaxImageSide = 4096;
+
+extern int redShift;
+extern int greenShift;
+
+// Wrapping 32-bit arithmetic: the fixed-point values are allowed to wrap the way
+// two's complement registers do, without undefined behaviour.
+inline std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v))); }
+inline std::int32_t WAdd(std::int32_t a, std::int32_t b) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)); }
+inline std::int32_t WMul(std::int32_t a, std::int32_t b) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b)); }
+inline std::int32_t Shl(std::int32_t a, int s) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) << s); }
+
+inline std::uint16_t Pack5(int r, int g, int b)
+{
+    return static_cast<std::uint16_t>((r << redShift) + (g << greenShift) + b);
+}
+inline int Red5(std::uint16_t p) { return (p >> redShift) & 31; }
+inline int Green5(std::uint16_t p) { return (p >> greenShift) & 31; }
+inline int Blue5(std::uint16_t p) { return p & 31; }
+
+// ---- Display (Part: display surface) ---------------------------------------------
+struct Target {
+    std::uint16_t* colour = nullptr;
+    std::uint16_t* depth = nullptr;
+    HDC dc = nullptr;
+    int width = kScreenWidth;
+    int height = kScreenHeight;
+    std::uint16_t transparent = 0;
+};
+extern Target g_target;
+
+extern std::uint16_t g_displayPixels[kScreenPixels]; // what the swap shows
+extern std::uint16_t* g_primaryColour;               // usually g_displayPixels
+extern std::uint16_t g_primaryDepth[kScreenPixels];
+extern std::uint16_t g_backColour[kScreenPixels];
+extern std::uint16_t g_backDepth[kScreenPixels];
+
+struct Display {
+    HWND host = nullptr;
+    HINSTANCE instance = nullptr;
+    bool windowed = true;
+    bool swapEnabled = false;
+    std::uint32_t frameCounter = 0;
+    FLDeviceContext memoryDC;
+};
+extern Display g_display;
+
+// ---- 3D state --------------------------------------------------------------------
+struct RasterVertex {
+    std::int32_t x = 0, y = 0, z = 0, u = 0, v = 0, r = 0, g = 0, b = 0, fog = 0, alpha = 0, secondU = 0, secondV = 0;
+};
+static_assert(sizeof(RasterVertex) == 48);
+
+struct State3D {
+    bool polygonSmooth = false, cullFace = true, fog = true, depthTest = true, alphaTest = false, dither = false,
+         blend = false, scissorTest = false, texture2D = true, clipPlane0 = true;
+    unsigned int polygonFace = GL_FRONT, polygonMode = 6914;
+    int primitiveMode = 4;
+    bool depthWrite = true;
+    bool cullFront = false;
+    int alphaMode = 0;
+    float srcRatio = 0.5f, dstRatio = 0.5f;
+    bool multiMapping = false;
+    float fogDensity = 7.65f;
+    std::int32_t fogStart = 486400;
+    float fogColour[3] = {0.0f, 0.1f, 0.1f};
+    int fogColourBytes[3] = {0, 25, 25};
+    std::int32_t nearBound = 5120, farBound = 512000;
+    float frLeft = 0, frRight = 0, frBottom = 0, frTop = 0, frNear = 10, frFar = 1000; // frNear/frFar hold -near, -far
+    int scaleX = 0, scaleY = 0, centreX = 320, centreY = 240;
+    bool ortho = false;
+    int vpLeft = 0, vpTop = 0, vpRight = 0, vpBottom = 0;
+    bool nearFarOut = false, fogNeeded = false;
+    bool translucent = false;
+    int testValue = 0;
+};
+extern State3D g_s;
+
+extern RasterVertex g_immediate[kMaxVertices];
+extern int g_cursor;
+extern int g_count;
+extern RasterVertex g_vertexArray[kMaxVertices];
+extern std::int32_t g_colourArray[kMaxVertices][3];
+extern int g_vertexArrayCount;
+extern int g_colourArrayCount;
+
+// ---- Raster target and span state ------------------------------------------------
+struct Raster {
+    std::uint16_t* colour = nullptr;
+    int colourPitch = kScreenWidth;
+    std::uint16_t* depth = nullptr;
+    int depthPitch = kScreenWidth;
+    int clipLeft = 0, clipTop = 0, clipRight = kScreenWidth - 1, clipBottom = kScreenHeight - 1;
+    int targetWidth = kScreenWidth, targetHeight = kScreenHeight; // bounds every clip
+};
+extern Raster g_raster;
+// The raster clip, intersected with the raster target so that no span leaves it.
+void SetRasterClip(int left, int top, int right, int bottom);
+
+struct Span {
+    std::int32_t depth = 0, u = 0, v = 0, shade = 0, fog = 0, red = 0, green = 0, blue = 0, alpha = 0, su = 0, sv = 0;
+    std::int32_t dDepth = 0, du = 0, dv = 0, dShade = 0, dFog = 0, dRed = 0, dGreen = 0, dBlue = 0, dAlpha = 0, dsu = 0, dsv = 0;
+    int y = 0;
+    int x = 0;
+};
+extern Span g_span;
+
+using Filler = void (*)(std::uint16_t* colour, std::uint16_t* depth, int count);
+void RunFiller(int selector, std::uint16_t* colour, std::uint16_t* depth, int count);
+void FastTexturedFiller(std::uint16_t* colour, std::uint16_t* depth, int count);
+
+// ---- Colour tables ---------------------------------------------------------------
+extern std::uint8_t g_fogShadeTable[1 << 20];
+extern std::uint8_t g_ditherTable[16][256];
+extern std::uint8_t g_blendTable[32 * 32 * 32];
+extern std::uint16_t g_remap[65536];
+extern std::uint16_t g_inverseRemap[65536];
+void BuildBlendTable();
+void BuildFogTables();
+
+// ---- Textures --------------------------------------------------------------------
+struct TextureSlot {
+    std::int16_t width = 0;
+    std::int16_t height = 0;
+    char name[72] = {};
+    std::uint8_t* pixels = nullptr;
+    std::uint8_t keyed = 0;
+    std::uint8_t state = 0;
+    std::uint32_t lastUse = 0;
+};
+enum : std::uint8_t { kSlotEmpty = 0, kSlotLoaded = 1, kSlotFailed = 2, kSlotMemory = 3 };
+extern TextureSlot g_slots[kTextureSlots];
+// Serialises registration, loading and release between the loading thread and the
+// drawing thread.
+extern std::recursive_mutex g_textureLock;
+
+struct Sampler {
+    const std::uint8_t* pixels = nullptr;
+    int width = 0, height = 0;
+    int wmask = 0, hmask = 0;
+    float scaleU = 0, scaleV = 0;
+};
+struct Binding {
+    unsigned int boundId = 0xFFFFFFFFu;
+    bool ready = false;
+    Sampler tex;
+    bool keyed = false;
+    unsigned int alphaId = 0xFFFFFFFFu;
+    bool alphaReady = false;
+    Sampler alpha;
+    const std::uint8_t* tile = nullptr;
+};
+extern Binding g_bind;
+
+// Loads the slot when its state is 0 (caller holds g_textureLock).
+void LoadSlotLocked(int id);
+void ReleaseAllTextures();
+void SweepTextures(std::uint32_t frame);
+void ClearTextureTable();
+
+// ---- Image readers ---------------------------------------------------------------
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::uint8_t* pixels = nullptr; // malloc'ed, width * height * 3
+    bool keyed = false;
+};
+bool ReadJpegTexture(const char* name, DecodedImage& out);
+bool ReadGifTexture(const char* name, DecodedImage& out);
+// Decoders over bytes already unmasked (also the fuzzers' entry points).
+bool DecodeJpegMemory(const std::uint8_t* data, std::size_t size, DecodedImage& out);
+bool DecodeGifMemory(const std::uint8_t* data, std::size_t size, DecodedImage& out);
+void DebugOutput(const char* text);
+
+// ---- Rasteriser entry points -----------------------------------------------------
+void RasterPolygon(RasterVertex* v, int count);
+void RasterStrip(RasterVertex* v, int count);
+void RasterFan(RasterVertex* v, int count);
+void RasterFastTriangle(RasterVertex* v); // three records in 16.16
+void RasterLine(int x0, int y0, std::int32_t d0, int x1, int y1, std::int32_t d1, int r, int g, int b);
+void RasterSolidPolygon(const POINT* points, int count, COLORREF colour);
+
+} // namespace tarvofl::detail

@@ -1,0 +1,586 @@
+// Scanline rasteriser: vertex preparation, filler choice, per-scanline edge tables in
+// fixed point, span set-up and clipping. Positions are 16.16, depth is 2^42 / z'.
+#include "Internal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tarvofl::detail {
+
+Raster g_raster;
+
+void SetRasterClip(int left, int top, int right, int bottom)
+{
+    // The clip never reaches past the target nor past the edge tables.
+    g_raster.clipLeft = std::max(left, 0);
+    g_raster.clipTop = std::max(top, 0);
+    g_raster.clipRight = std::min(right, g_raster.targetWidth - 1);
+    g_raster.clipBottom = std::min({bottom, g_raster.targetHeight - 1, kEdgeRows - 1});
+}
+
+namespace {
+
+// ---- edge tables ------------------------------------------------------------------
+std::int32_t gx[2 * kEdgeRows], gz[2 * kEdgeRows], gr[2 * kEdgeRows], gg[2 * kEdgeRows], gb[2 * kEdgeRows], gfog[2 * kEdgeRows];
+
+struct TexEdge {
+    std::int32_t x, z, u, v, shade, fog, alpha, su, sv;
+};
+TexEdge gt[kEdgeRows][2];
+
+inline std::int32_t Steps(std::int32_t start, std::int32_t step, int n) { return Wrap(static_cast<std::int64_t>(start) + static_cast<std::int64_t>(step) * n); }
+
+// Float to integer that cannot trap: out-of-range values saturate.
+inline std::int32_t RoundF(float f)
+{
+    if (!(f > -2147483648.0f)) {
+        return f != f ? 0 : INT32_MIN;
+    }
+    if (f >= 2147483648.0f) {
+        return INT32_MAX;
+    }
+    return static_cast<std::int32_t>(std::lrintf(f));
+}
+inline std::int32_t TruncD(double d)
+{
+    if (!(d > -2147483648.0)) {
+        return d != d ? 0 : INT32_MIN;
+    }
+    if (d >= 2147483648.0) {
+        return INT32_MAX;
+    }
+    return static_cast<std::int32_t>(d);
+}
+
+inline bool Textured() { return g_bind.ready && g_s.texture2D; }
+
+// ---- vertex preparation -------------------------------------------------------------
+void Prepare(RasterVertex* v, int count, bool polygon, bool divideSecond)
+{
+    g_s.translucent = false;
+    for (int i = 0; i < count; ++i) {
+        RasterVertex& p = v[i];
+        p.x = Shl(p.x, 16);
+        p.y = Shl(p.y, 16);
+        if (g_s.fogNeeded) {
+            const float f = std::nearbyint(static_cast<float>(p.z - g_s.fogStart) * g_s.fogDensity);
+            p.fog = std::clamp(RoundF(f), 0, 0xF8000);
+        } else {
+            p.fog = 0;
+        }
+        const std::int64_t zp = p.z > 0 ? p.z : 1; // the near clip keeps z' positive
+        if (polygon && g_s.polygonSmooth) {
+            p.u = Wrap(static_cast<std::int64_t>(p.u) * 4096 / zp);
+            p.v = Wrap(static_cast<std::int64_t>(p.v) * 4096 / zp);
+        }
+        if (divideSecond) {
+            p.secondU = Wrap(static_cast<std::int64_t>(p.secondU) * 4096 / zp);
+            p.secondV = Wrap(static_cast<std::int64_t>(p.secondV) * 4096 / zp);
+        }
+        p.z = Wrap((std::int64_t{1} << 42) / zp);
+        if (p.alpha != 0xF8000) {
+            g_s.translucent = true;
+        }
+        if (!g_s.depthTest) {
+            p.z = 0x0FFFFFFF;
+        }
+    }
+}
+
+// ---- untextured polygons -------------------------------------------------------------
+void GouraudEdge(const RasterVertex& a, const RasterVertex& b)
+{
+    if (a.y == b.y) {
+        return;
+    }
+    const int side = b.y > a.y ? 1 : 0;
+    const RasterVertex& U = b.y > a.y ? a : b;
+    const RasterVertex& L = b.y > a.y ? b : a;
+    const std::int32_t dy = Wrap((static_cast<std::int64_t>(L.y) - U.y) >> 8);
+    auto step = [dy](std::int32_t lq, std::int32_t uq) -> std::int32_t {
+        return dy == 0 ? 0 : Wrap((static_cast<std::int64_t>(lq) - uq) * 256 / dy);
+    };
+    const std::int32_t sx = step(L.x, U.x), sz = step(L.z, U.z), sr = step(L.r, U.r), sg = step(L.g, U.g), sb = step(L.b, U.b),
+                       sf = step(L.fog, U.fog);
+    std::int32_t x = U.x, z = U.z, r = U.r, g = U.g, b2 = U.b, f = U.fog;
+    int first = U.y >> 16;
+    const int last = (L.y >> 16) - 1;
+    if (first < g_raster.clipTop) {
+        const int n = g_raster.clipTop - first;
+        x = Steps(x, sx, n), z = Steps(z, sz, n), r = Steps(r, sr, n), g = Steps(g, sg, n), b2 = Steps(b2, sb, n), f = Steps(f, sf, n);
+        first = g_raster.clipTop;
+    }
+    for (int row = first; row <= last && row < g_raster.clipBottom; ++row) {
+        const int e = 2 * row + side;
+        gx[e] = x, gz[e] = z, gr[e] = r, gg[e] = g, gb[e] = b2, gfog[e] = f;
+        x = WAdd(x, sx), z = WAdd(z, sz), r = WAdd(r, sr), g = WAdd(g, sg), b2 = WAdd(b2, sb), f = WAdd(f, sf);
+    }
+}
+
+void ScanRange(const RasterVertex* v, int count, int& top, int& bottom)
+{
+    std::int32_t minY = v[0].y, maxY = v[0].y;
+    for (int i = 1; i < count; ++i) {
+        minY = std::min(minY, v[i].y);
+        maxY = std::max(maxY, v[i].y);
+    }
+    top = std::max(minY >> 16, g_raster.clipTop);
+    bottom = std::min(maxY >> 16, g_raster.clipBottom);
+}
+
+void UntexturedPolygon(RasterVertex* v, int count, int selector)
+{
+    int top = 0, bottom = 0;
+    ScanRange(v, count, top, bottom);
+    for (int i = 0; i < count; ++i) {
+        GouraudEdge(v[i], v[(i + 1) % count]);
+    }
+    Span& s = g_span;
+    for (int y = top; y < bottom; ++y) {
+        const int right = gx[2 * y] >> 16;
+        int left = gx[2 * y + 1] >> 16;
+        int n = right - left + 1;
+        if (!(left < g_raster.clipRight && right > g_raster.clipLeft && n > 0)) {
+            continue;
+        }
+        auto step = [n](std::int32_t a, std::int32_t b) { return Wrap((static_cast<std::int64_t>(a) - b) / n); };
+        const int e0 = 2 * y, e1 = 2 * y + 1;
+        s = Span{};
+        s.dDepth = step(gz[e0], gz[e1]), s.dRed = step(gr[e0], gr[e1]), s.dGreen = step(gg[e0], gg[e1]), s.dBlue = step(gb[e0], gb[e1]),
+        s.dFog = step(gfog[e0], gfog[e1]);
+        s.depth = gz[e1], s.red = gr[e1], s.green = gg[e1], s.blue = gb[e1], s.fog = gfog[e1];
+        if (left < g_raster.clipLeft) {
+            const int k = g_raster.clipLeft - left;
+            s.depth = Steps(s.depth, s.dDepth, k), s.red = Steps(s.red, s.dRed, k), s.green = Steps(s.green, s.dGreen, k),
+            s.blue = Steps(s.blue, s.dBlue, k), s.fog = Steps(s.fog, s.dFog, k);
+            left = g_raster.clipLeft;
+            n = right - g_raster.clipLeft;
+        }
+        if (right > g_raster.clipRight) {
+            n = g_raster.clipRight - left;
+        }
+        s.y = y;
+        s.x = left;
+        RunFiller(selector, g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left,
+                  g_raster.depth + static_cast<std::ptrdiff_t>(y) * g_raster.depthPitch + left, n);
+    }
+}
+
+// ---- textured polygons ---------------------------------------------------------------
+void TexturedEdge(const RasterVertex& a, const RasterVertex& b, bool second)
+{
+    if (a.y == b.y) {
+        return;
+    }
+    const int side = b.y > a.y ? 1 : 0;
+    const RasterVertex& U = b.y > a.y ? a : b;
+    const RasterVertex& L = b.y > a.y ? b : a;
+    const std::int32_t dy = Wrap(static_cast<std::int64_t>(L.y) - U.y);
+    const float k = 65536.0f / static_cast<float>(RoundF(static_cast<float>(dy)));
+    auto step = [k](std::int32_t lq, std::int32_t uq) {
+        const float p = k * static_cast<float>(static_cast<std::int64_t>(lq) - uq);
+        return RoundF(p);
+    };
+    TexEdge d{step(L.x, U.x), step(L.z, U.z), step(L.u, U.u), step(L.v, U.v), step(L.r, U.r), step(L.fog, U.fog), step(L.alpha, U.alpha),
+              second ? step(L.secondU, U.secondU) : 0, second ? step(L.secondV, U.secondV) : 0};
+    TexEdge c{U.x, U.z, U.u, U.v, U.r, U.fog, U.alpha, U.secondU, U.secondV};
+    int first = U.y >> 16;
+    const int last = (L.y >> 16) - 1;
+    if (first < g_raster.clipTop) {
+        const int n = g_raster.clipTop - first;
+        c = TexEdge{Steps(c.x, d.x, n), Steps(c.z, d.z, n), Steps(c.u, d.u, n), Steps(c.v, d.v, n), Steps(c.shade, d.shade, n),
+                    Steps(c.fog, d.fog, n), Steps(c.alpha, d.alpha, n), Steps(c.su, d.su, n), Steps(c.sv, d.sv, n)};
+        first = g_raster.clipTop;
+    }
+    for (int row = first; row <= last && row < g_raster.clipBottom; ++row) {
+        gt[row][side] = c;
+        c = TexEdge{WAdd(c.x, d.x), WAdd(c.z, d.z), WAdd(c.u, d.u), WAdd(c.v, d.v), WAdd(c.shade, d.shade), WAdd(c.fog, d.fog),
+                    WAdd(c.alpha, d.alpha), WAdd(c.su, d.su), WAdd(c.sv, d.sv)};
+    }
+}
+
+// Affine span of row y; `leftSide` is the side holding the span's left end.
+void AffineSpan(int y, int leftSide, int selector, bool second)
+{
+    const TexEdge& L = gt[y][leftSide];
+    const TexEdge& R = gt[y][1 - leftSide];
+    int left = L.x >> 16;
+    const int right = R.x >> 16;
+    int n = right - left;
+    if (!(left < g_raster.clipRight && right > g_raster.clipLeft && n > 0)) {
+        return;
+    }
+    const float f = static_cast<float>(1.0 / n);
+    auto step = [f](std::int32_t a, std::int32_t b) { return RoundF(static_cast<float>(static_cast<std::int64_t>(a) - b) * f); };
+    Span& s = g_span;
+    s = Span{};
+    s.dDepth = step(R.z, L.z), s.dv = step(R.v, L.v), s.du = step(R.u, L.u), s.dShade = step(R.shade, L.shade), s.dFog = step(R.fog, L.fog);
+    s.dAlpha = g_s.translucent ? step(R.alpha, L.alpha) : 0;
+    if (second) {
+        s.dsu = step(R.su, L.su), s.dsv = step(R.sv, L.sv);
+    }
+    s.depth = L.z, s.u = L.u, s.v = L.v, s.shade = L.shade, s.fog = L.fog, s.alpha = L.alpha, s.su = L.su, s.sv = L.sv;
+    if (left < g_raster.clipLeft) {
+        const int k = g_raster.clipLeft - left;
+        s.depth = Steps(s.depth, s.dDepth, k), s.u = Steps(s.u, s.du, k), s.v = Steps(s.v, s.dv, k), s.shade = Steps(s.shade, s.dShade, k),
+        s.fog = Steps(s.fog, s.dFog, k), s.alpha = Steps(s.alpha, s.dAlpha, k), s.su = Steps(s.su, s.dsu, k), s.sv = Steps(s.sv, s.dsv, k);
+        left = g_raster.clipLeft;
+        n = right - g_raster.clipLeft;
+    }
+    if (right > g_raster.clipRight) {
+        n = g_raster.clipRight - left;
+    }
+    s.y = y;
+    s.x = left;
+    RunFiller(selector, g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left,
+              g_raster.depth + static_cast<std::ptrdiff_t>(y) * g_raster.depthPitch + left, n);
+}
+
+// True coordinate from a divided one: 2^30 / d * q.
+inline std::int32_t TrueCoord(std::int32_t d, std::int32_t q)
+{
+    const double dd = d == 0 ? 1.0 : static_cast<double>(d);
+    return TruncD(1073741824.0 / dd * static_cast<double>(q));
+}
+
+void PerspectiveSpan(int y, int selector, bool second)
+{
+    const TexEdge& L = gt[y][1];
+    const TexEdge& R = gt[y][0];
+    int left = L.x >> 16;
+    const int right = R.x >> 16;
+    int n = right - left;
+    if (!(left < g_raster.clipRight && right > g_raster.clipLeft && n > 0)) {
+        return;
+    }
+    const float f = static_cast<float>(1.0 / n);
+    auto step = [f](std::int32_t a, std::int32_t b) { return RoundF(static_cast<float>(static_cast<std::int64_t>(a) - b) * f); };
+    Span& s = g_span;
+    s = Span{};
+    s.dDepth = step(R.z, L.z), s.dShade = step(R.shade, L.shade), s.dFog = step(R.fog, L.fog);
+    s.dAlpha = g_s.translucent ? step(R.alpha, L.alpha) : 0;
+    const std::int32_t duq = step(R.u, L.u), dvq = step(R.v, L.v);
+    const std::int32_t dsuq = second ? step(R.su, L.su) : 0, dsvq = second ? step(R.sv, L.sv) : 0;
+    std::int32_t uq = L.u, vq = L.v, suq = L.su, svq = L.sv;
+    s.depth = L.z, s.shade = L.shade, s.fog = L.fog, s.alpha = L.alpha;
+    if (left < g_raster.clipLeft) {
+        const int k = g_raster.clipLeft - left;
+        s.depth = Steps(s.depth, s.dDepth, k), s.shade = Steps(s.shade, s.dShade, k), s.fog = Steps(s.fog, s.dFog, k),
+        s.alpha = Steps(s.alpha, s.dAlpha, k);
+        uq = Steps(uq, duq, k), vq = Steps(vq, dvq, k), suq = Steps(suq, dsuq, k), svq = Steps(svq, dsvq, k);
+        left = g_raster.clipLeft;
+        n = right - g_raster.clipLeft;
+    }
+    std::int32_t endDepth = R.z, endU = R.u, endV = R.v, endSU = R.su, endSV = R.sv;
+    if (right > g_raster.clipRight) {
+        const int back = right - g_raster.clipRight;
+        n = g_raster.clipRight - left;
+        endDepth = Steps(endDepth, s.dDepth, -back), endU = Steps(endU, duq, -back), endV = Steps(endV, dvq, -back);
+        endSU = Steps(endSU, dsuq, -back), endSV = Steps(endSV, dsvq, -back);
+    }
+    s.y = y;
+    s.u = TrueCoord(s.depth, uq), s.v = TrueCoord(s.depth, vq);
+    if (second) {
+        s.su = TrueCoord(s.depth, suq), s.sv = TrueCoord(s.depth, svq);
+    }
+    int x = left;
+    std::uint16_t* colour = g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch;
+    std::uint16_t* depth = g_raster.depth + static_cast<std::ptrdiff_t>(y) * g_raster.depthPitch;
+    while (n > 0) {
+        const int run = n >= 8 ? 8 : n;
+        std::int32_t tu = 0, tv = 0, tsu = 0, tsv = 0;
+        if (run == 8) {
+            uq = Steps(uq, duq, 8), vq = Steps(vq, dvq, 8);
+            suq = Steps(suq, dsuq, 8), svq = Steps(svq, dsvq, 8);
+            // The run's start depth divides the advanced coordinates.
+            tu = TrueCoord(s.depth, uq), tv = TrueCoord(s.depth, vq);
+            tsu = TrueCoord(s.depth, suq), tsv = TrueCoord(s.depth, svq);
+        } else {
+            tu = TrueCoord(endDepth, endU), tv = TrueCoord(endDepth, endV);
+            tsu = TrueCoord(endDepth, endSU), tsv = TrueCoord(endDepth, endSV);
+        }
+        s.du = Wrap((static_cast<std::int64_t>(tu) - s.u) / run), s.dv = Wrap((static_cast<std::int64_t>(tv) - s.v) / run);
+        if (second) {
+            s.dsu = Wrap((static_cast<std::int64_t>(tsu) - s.su) / run), s.dsv = Wrap((static_cast<std::int64_t>(tsv) - s.sv) / run);
+        }
+        s.x = x;
+        RunFiller(selector, colour + x, depth + x, run);
+        s.u = tu, s.v = tv;
+        if (second) {
+            s.su = tsu, s.sv = tsv;
+        }
+        x += run;
+        n -= run;
+    }
+}
+
+int TexturedSelector()
+{
+    if (!g_s.multiMapping) {
+        return g_s.blend ? 5 : (g_s.dither ? 4 : 3);
+    }
+    return (g_s.alphaTest && g_bind.alphaReady) ? 7 : 6;
+}
+
+int UntexturedSelector() { return g_s.blend ? 2 : 1; }
+
+void TexturedTriangleRows(const RasterVertex* tri, int leftSide, bool second)
+{
+    int top = 0, bottom = 0;
+    ScanRange(tri, 3, top, bottom);
+    for (int y = top; y < bottom; ++y) {
+        AffineSpan(y, leftSide, 3, second);
+    }
+}
+
+bool Ready() { return g_raster.colour != nullptr && g_raster.depth != nullptr; }
+
+} // namespace
+
+void RasterPolygon(RasterVertex* v, int count)
+{
+    if (!Ready() || count < 3) {
+        return;
+    }
+    const bool textured = Textured();
+    if (!textured) {
+        if (g_s.multiMapping) {
+            return;
+        }
+        Prepare(v, count, true, false);
+        UntexturedPolygon(v, count, UntexturedSelector());
+        return;
+    }
+    const int selector = TexturedSelector();
+    const bool perspective = g_s.polygonSmooth;
+    const bool second = selector == 7 || (g_s.alphaTest && g_bind.alphaReady && g_s.multiMapping);
+    Prepare(v, count, true, perspective && second);
+    for (int i = 0; i < count; ++i) {
+        TexturedEdge(v[i], v[(i + 1) % count], second);
+    }
+    int top = 0, bottom = 0;
+    ScanRange(v, count, top, bottom);
+    for (int y = top; y < bottom; ++y) {
+        if (perspective) {
+            PerspectiveSpan(y, selector, second);
+        } else {
+            AffineSpan(y, 1, selector, second);
+        }
+    }
+}
+
+void RasterStrip(RasterVertex* v, int count)
+{
+    if (!Ready() || count < 3) {
+        return;
+    }
+    if (!Textured()) {
+        if (g_s.multiMapping) {
+            return;
+        }
+        Prepare(v, count, false, false);
+        UntexturedPolygon(v, count, UntexturedSelector());
+        return;
+    }
+    Prepare(v, count, false, false);
+    TexturedEdge(v[0], v[1], false);
+    for (int i = 0; i + 2 < count; ++i) {
+        TexturedEdge(v[i + 1], v[i + 2], false);
+        TexturedEdge(v[i + 2], v[i], false);
+        TexturedTriangleRows(v + i, (i & 1) ? 0 : 1, false);
+    }
+}
+
+void RasterFan(RasterVertex* v, int count)
+{
+    if (!Ready() || count < 3) {
+        return;
+    }
+    if (!Textured()) {
+        if (g_s.multiMapping) {
+            return;
+        }
+        Prepare(v, count, false, false);
+        UntexturedPolygon(v, count, UntexturedSelector());
+        return;
+    }
+    Prepare(v, count, false, false);
+    for (int i = 0; i + 2 < count; ++i) {
+        RasterVertex tri[3] = {v[0], v[i + 1], v[i + 2]};
+        TexturedEdge(tri[0], tri[1], false);
+        TexturedEdge(tri[1], tri[2], false);
+        TexturedEdge(tri[2], tri[0], false);
+        TexturedTriangleRows(tri, 1, false);
+    }
+}
+
+namespace {
+
+struct FastEdgeRow {
+    std::int32_t x, z, u, v, shade;
+};
+FastEdgeRow gf[kEdgeRows][2];
+
+void FastEdge(const RasterVertex& a, const RasterVertex& b)
+{
+    if (a.y == b.y) {
+        return;
+    }
+    const int side = b.y > a.y ? 1 : 0;
+    const RasterVertex& U = b.y > a.y ? a : b;
+    const RasterVertex& L = b.y > a.y ? b : a;
+    const std::int64_t h = static_cast<std::int64_t>(L.y) - U.y;
+    const std::int64_t rec = 0xFFFFFF / h;
+    auto step = [rec](std::int32_t lq, std::int32_t uq) { return Wrap(rec * ((static_cast<std::int64_t>(lq) - uq) >> 8)); };
+    const FastEdgeRow d{step(L.x, U.x), step(L.z, U.z), step(L.u, U.u), step(L.v, U.v), step(L.r, U.r)};
+    FastEdgeRow c{U.x, U.z, U.u, U.v, U.r};
+    int first = U.y >> 16;
+    const int last = (L.y >> 16) - 1;
+    if (first < g_raster.clipTop) {
+        const int n = g_raster.clipTop - first;
+        c = FastEdgeRow{Steps(c.x, d.x, n), Steps(c.z, d.z, n), Steps(c.u, d.u, n), Steps(c.v, d.v, n), Steps(c.shade, d.shade, n)};
+        first = g_raster.clipTop;
+    }
+    for (int row = first; row <= last && row < g_raster.clipBottom; ++row) {
+        gf[row][side] = c;
+        c = FastEdgeRow{WAdd(c.x, d.x), WAdd(c.z, d.z), WAdd(c.u, d.u), WAdd(c.v, d.v), WAdd(c.shade, d.shade)};
+    }
+}
+
+} // namespace
+
+void RasterFastTriangle(RasterVertex* v)
+{
+    if (!Ready()) {
+        return;
+    }
+    FastEdge(v[0], v[1]);
+    FastEdge(v[1], v[2]);
+    FastEdge(v[2], v[0]);
+    int top = 0, bottom = 0;
+    ScanRange(v, 3, top, bottom);
+    Span& s = g_span;
+    for (int y = top; y < bottom; ++y) {
+        const FastEdgeRow& L = gf[y][1];
+        const FastEdgeRow& R = gf[y][0];
+        int left = L.x >> 16;
+        const int right = R.x >> 16;
+        int n = right - left;
+        if (!(left < g_raster.clipRight && right > g_raster.clipLeft && n > 0)) {
+            continue;
+        }
+        const std::int64_t c = 255 / n;
+        auto step = [c](std::int32_t a, std::int32_t b) { return Wrap(((static_cast<std::int64_t>(a) - b) * c) >> 8); };
+        s.dDepth = step(R.z, L.z), s.du = step(R.u, L.u), s.dv = step(R.v, L.v), s.dShade = step(R.shade, L.shade);
+        s.depth = L.z, s.u = L.u, s.v = L.v, s.shade = L.shade, s.fog = v[0].fog;
+        if (left < g_raster.clipLeft) {
+            const int k = g_raster.clipLeft - left;
+            s.depth = Steps(s.depth, s.dDepth, k), s.u = Steps(s.u, s.du, k), s.v = Steps(s.v, s.dv, k), s.shade = Steps(s.shade, s.dShade, k);
+            left = g_raster.clipLeft;
+            n = right - g_raster.clipLeft;
+        }
+        if (right > g_raster.clipRight) {
+            n = g_raster.clipRight - left;
+        }
+        if (n > 0) {
+            FastTexturedFiller(g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left,
+                               g_raster.depth + static_cast<std::ptrdiff_t>(y) * g_raster.depthPitch + left, n);
+        }
+    }
+}
+
+namespace {
+
+// Moves an end point outside [lo, hi] on axis a along the line to the bound.
+// Returns false when the whole segment lies beyond a bound.
+bool ClipAxis(std::int64_t& a0, std::int64_t& b0, std::int64_t& a1, std::int64_t& b1, std::int64_t lo, std::int64_t hi)
+{
+    if ((a0 < lo && a1 < lo) || (a0 > hi && a1 > hi)) {
+        return false;
+    }
+    auto move = [&](std::int64_t& a, std::int64_t& b, std::int64_t oa, std::int64_t ob, std::int64_t bound) {
+        b = b + (ob - b) * (bound - a) / (oa - a);
+        a = bound;
+    };
+    if (a0 < lo) move(a0, b0, a1, b1, lo);
+    if (a1 < lo) move(a1, b1, a0, b0, lo);
+    if (a0 > hi) move(a0, b0, a1, b1, hi);
+    if (a1 > hi) move(a1, b1, a0, b0, hi);
+    return true;
+}
+
+} // namespace
+
+bool ClipSegment(std::int64_t& x0, std::int64_t& y0, std::int64_t& x1, std::int64_t& y1, int left, int top, int right, int bottom)
+{
+    if (!ClipAxis(x0, y0, x1, y1, left, right)) {
+        return false;
+    }
+    if (!ClipAxis(y0, x0, y1, x1, top, bottom)) {
+        return false;
+    }
+    return x0 >= left && x0 <= right && x1 >= left && x1 <= right;
+}
+
+void RasterLine(int ix0, int iy0, std::int32_t d0, int ix1, int iy1, std::int32_t d1, int r, int g, int b)
+{
+    if (!Ready()) {
+        return;
+    }
+    std::int64_t x0 = ix0, y0 = iy0, x1 = ix1, y1 = iy1;
+    if (!ClipSegment(x0, y0, x1, y1, g_raster.clipLeft, g_raster.clipTop, g_raster.clipRight, g_raster.clipBottom)) {
+        return;
+    }
+    const std::int64_t dx = x1 - x0, dy = y1 - y0;
+    const std::int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const std::int64_t n = std::max(adx, ady);
+    if (n == 0) {
+        return;
+    }
+    const std::int32_t dstep = Wrap((static_cast<std::int64_t>(d1) - d0) / n);
+    const std::int64_t minor = std::min(adx, ady);
+    const bool xMajor = adx >= ady;
+    const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+    const std::uint16_t colour = static_cast<std::uint16_t>(((r >> 3) << redShift) + ((g >> 3) << greenShift) + (b >> 3));
+    std::int64_t x = x0, y = y0, err = 0;
+    std::int32_t d = d0;
+    for (std::int64_t i = 0; i <= n; ++i) {
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y);
+        const std::uint16_t dz = static_cast<std::uint16_t>(static_cast<std::uint32_t>(d) >> 12);
+        if (dz >= g_raster.depth[at * g_raster.depthPitch + x]) {
+            g_raster.colour[at * g_raster.colourPitch + x] = colour;
+        }
+        d = WAdd(d, dstep);
+        err += minor;
+        if (xMajor) {
+            x += sx;
+        } else {
+            y += sy;
+        }
+        if (err > n / 2) {
+            if (xMajor) {
+                y += sy;
+            } else {
+                x += sx;
+            }
+            err -= n;
+        }
+        if (x < g_raster.clipLeft || x > g_raster.clipRight || y < g_raster.clipTop || y > g_raster.clipBottom) {
+            break; // rounding of the intercepts can never walk out of the clip
+        }
+    }
+}
+
+} // namespace tarvofl::detail
+
+namespace tarvofl::detail {
+
+void RasterUntexturedPrepared(RasterVertex* v, int count, int selector)
+{
+    if (Ready() && count >= 3) {
+        UntexturedPolygon(v, count, selector);
+    }
+}
+
+} // namespace tarvofl::detail

@@ -1,0 +1,624 @@
+// 3D front end: capability switches, fog, viewport, projection and the immediate-mode
+// and vertex-array paths up to the hand-over to the rasteriser.
+#include "Internal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tarvofl::detail {
+
+State3D g_s;
+RasterVertex g_immediate[kMaxVertices];
+int g_cursor = 0;
+int g_count = 0;
+RasterVertex g_vertexArray[kMaxVertices];
+std::int32_t g_colourArray[kMaxVertices][3];
+int g_vertexArrayCount = 0;
+int g_colourArrayCount = 0;
+
+void RasterUntexturedPrepared(RasterVertex* v, int count, int selector);
+bool ClipSegment(std::int64_t& x0, std::int64_t& y0, std::int64_t& x1, std::int64_t& y1, int left, int top, int right, int bottom);
+
+namespace {
+
+bool g_arrayUnprojectable[kMaxVertices];
+// A screen position must fit 16.16 fixed point.
+constexpr std::int64_t kScreenLimit = 16383;
+
+inline std::int32_t RoundToInt(float f)
+{
+    if (!(f > -2147483648.0f)) {
+        return f != f ? 0 : INT32_MIN;
+    }
+    if (f >= 2147483648.0f) {
+        return INT32_MAX;
+    }
+    return static_cast<std::int32_t>(std::lrintf(f));
+}
+inline std::int32_t TruncToInt(double d)
+{
+    if (!(d > -2147483648.0)) {
+        return d != d ? 0 : INT32_MIN;
+    }
+    if (d >= 2147483648.0) {
+        return INT32_MAX;
+    }
+    return static_cast<std::int32_t>(d);
+}
+
+inline std::int32_t ColourValue(float c) { return std::clamp(RoundToInt(c * 32640.0f), 0, 32640); }
+
+inline std::int32_t DepthOf(std::int32_t zp) { return zp > 0 ? Wrap((std::int64_t{1} << 42) / zp) : 0x0FFFFFFF; }
+
+bool* CapSwitch(unsigned int cap)
+{
+    switch (cap) {
+    case GL_POLYGON_SMOOTH: return &g_s.polygonSmooth;
+    case GL_CULL_FACE: return &g_s.cullFace;
+    case GL_FOG: return &g_s.fog;
+    case GL_DEPTH_TEST: return &g_s.depthTest;
+    case GL_ALPHA_TEST: return &g_s.alphaTest;
+    case GL_DITHER: return &g_s.dither;
+    case GL_BLEND: return &g_s.blend;
+    case GL_SCISSOR_TEST: return &g_s.scissorTest;
+    case GL_TEXTURE_2D: return &g_s.texture2D;
+    case GL_CLIP_PLANE0: return &g_s.clipPlane0;
+    default: return nullptr;
+    }
+}
+
+void ConvertVertex(RasterVertex& r, float x, float y, float z)
+{
+    x = std::clamp(x, -6000.0f, 6000.0f);
+    y = std::clamp(y, -6000.0f, 6000.0f);
+    z = std::clamp(z, -40000.0f, 40000.0f);
+    r.x = RoundToInt(x * 512.0f);
+    r.y = RoundToInt(-y * 512.0f);
+    r.z = RoundToInt(-z * 512.0f);
+    if ((r.z < g_s.nearBound || r.z > g_s.farBound) && !g_s.ortho) {
+        g_s.nearFarOut = true;
+    }
+}
+
+// ---- clipping -----------------------------------------------------------------------
+RasterVertex g_clipOut[2 * kMaxVertices];
+
+RasterVertex Intersect(const RasterVertex& P, const RasterVertex& C, std::int32_t plane)
+{
+    const float t = static_cast<float>(static_cast<std::int64_t>(plane) - P.z) / static_cast<float>(static_cast<std::int64_t>(C.z) - P.z);
+    auto lerp = [t](std::int32_t p, std::int32_t c) { return Wrap(p + static_cast<std::int64_t>(TruncToInt(t * static_cast<float>(static_cast<std::int64_t>(c) - p)))); };
+    RasterVertex r = P;
+    r.x = lerp(P.x, C.x), r.y = lerp(P.y, C.y), r.u = lerp(P.u, C.u), r.v = lerp(P.v, C.v);
+    r.r = lerp(P.r, C.r), r.g = lerp(P.g, C.g), r.b = lerp(P.b, C.b);
+    // Translucent and second-texture values are interpolated like the others.
+    r.alpha = lerp(P.alpha, C.alpha), r.secondU = lerp(P.secondU, C.secondU), r.secondV = lerp(P.secondV, C.secondV);
+    r.fog = 0;
+    r.z = plane;
+    return r;
+}
+
+int ClipNear(const RasterVertex* in, int count)
+{
+    int n = 0;
+    const std::int32_t nb = g_s.nearBound;
+    for (int i = 0; i < count; ++i) {
+        const RasterVertex& P = in[(i + count - 1) % count];
+        const RasterVertex& C = in[i];
+        if (P.z >= nb) {
+            g_clipOut[n++] = P;
+            if (C.z < nb) {
+                g_clipOut[n++] = Intersect(P, C, nb);
+            }
+        } else if (C.z >= nb) {
+            g_clipOut[n++] = Intersect(P, C, nb);
+        }
+    }
+    return n;
+}
+
+int ClipNearFar(const RasterVertex* in, int count)
+{
+    int n = 0;
+    const std::int32_t nb = g_s.nearBound, fb = g_s.farBound;
+    auto inside = [nb, fb](const RasterVertex& v) { return v.z >= nb && v.z <= fb; };
+    for (int i = 0; i < count; ++i) {
+        const RasterVertex& P = in[(i + count - 1) % count];
+        const RasterVertex& C = in[i];
+        const bool pin = inside(P), cin = inside(C);
+        if (pin && cin) {
+            g_clipOut[n++] = C;
+        } else if (pin) {
+            g_clipOut[n++] = Intersect(P, C, C.z < nb ? nb : fb);
+        } else if (cin) {
+            g_clipOut[n++] = Intersect(P, C, P.z < nb ? nb : fb);
+            g_clipOut[n++] = C;
+        }
+    }
+    return n;
+}
+
+bool Culled(const RasterVertex* v, int shift)
+{
+    const std::int64_t x0 = v[0].x >> shift, y0 = v[0].y >> shift, x1 = v[1].x >> shift, y1 = v[1].y >> shift, x2 = v[2].x >> shift,
+                       y2 = v[2].y >> shift;
+    const std::int64_t c = (y1 - y2) * (x0 - x2) - (y0 - y2) * (x1 - x2);
+    return g_s.cullFront ? c < 0 : c > 0;
+}
+
+void LineLoop(RasterVertex* v, int count)
+{
+    struct End {
+        int x, y;
+        std::int32_t d;
+        int r, g, b;
+    };
+    End ends[2 * kMaxVertices];
+    for (int i = 0; i < count; ++i) {
+        ends[i].d = g_s.depthTest ? DepthOf(v[i].z) : 0x0FFFFFFF;
+        ends[i].r = v[i].r / 128, ends[i].g = v[i].g / 128, ends[i].b = v[i].b / 128;
+        ends[i].x = std::clamp(v[i].x, g_s.vpLeft, g_s.vpRight - 1);
+        ends[i].y = std::clamp(v[i].y, g_s.vpTop, g_s.vpBottom - 1);
+    }
+    for (int i = 0; i < count; ++i) {
+        const End& a = ends[i];
+        const End& b = ends[(i + count - 1) % count];
+        RasterLine(a.x, a.y, a.d, b.x, b.y, b.d, a.r, a.g, a.b);
+    }
+}
+
+} // namespace
+} // namespace tarvofl::detail
+
+using namespace tarvofl::detail;
+
+void flEnable(unsigned int cap)
+{
+    if (bool* p = CapSwitch(cap)) {
+        *p = true;
+    }
+}
+
+void flDisable(unsigned int cap)
+{
+    if (bool* p = CapSwitch(cap)) {
+        *p = false;
+    }
+}
+
+bool flIsEnabled(unsigned int cap)
+{
+    switch (cap) {
+    case GL_CULL_FACE: return g_s.cullFace;
+    case GL_FOG: return g_s.fog;
+    case GL_ALPHA_TEST: return g_s.alphaTest;
+    case GL_DITHER: return g_s.dither;
+    case GL_BLEND: return g_s.blend;
+    case GL_SCISSOR_TEST: return g_s.scissorTest;
+    case GL_TEXTURE_2D: return g_s.texture2D;
+    default: return false;
+    }
+}
+
+void flCullFace(unsigned int mode) { g_s.cullFront = mode == GL_FRONT; }
+
+void flPolygonMode(unsigned int face, unsigned int mode)
+{
+    g_s.polygonFace = face;
+    g_s.polygonMode = mode;
+}
+
+void flDepthMask(unsigned char flag) { g_s.depthWrite = flag != 0; }
+void flMultiMapping(bool on) { g_s.multiMapping = on; }
+
+void flAlphaProcess(char mode)
+{
+    g_s.alphaMode = mode;
+    if (mode != 1) {
+        g_s.srcRatio = 0.5f;
+        g_s.dstRatio = 0.5f;
+    }
+}
+
+void flAlphaRatio(float src, float dst)
+{
+    g_s.srcRatio = src;
+    g_s.dstRatio = dst;
+}
+
+void flFogf(unsigned int pname, float value)
+{
+    if (pname == GL_FOG_DENSITY) {
+        g_s.fogDensity = value * 255.0f;
+    } else if (pname == GL_FOG_START) {
+        g_s.fogStart = Wrap(static_cast<std::int64_t>(TruncToInt(value)) * 512);
+    }
+}
+
+void flFogfv(int, float* rgb)
+{
+    if (rgb != nullptr) {
+        for (int k = 0; k < 3; ++k) {
+            g_s.fogColour[k] = rgb[k];
+            g_s.fogColourBytes[k] = std::clamp(TruncToInt(static_cast<double>(rgb[k]) * 255.0), 0, 255);
+        }
+    }
+    BuildFogTables();
+}
+
+void flViewport(int x, int y, int w, int h)
+{
+    g_s.centreX = x + w / 2;
+    g_s.centreY = y + h / 2;
+    const int cw = g_target.width, ch = g_target.height;
+    x = std::clamp(x, 0, cw);
+    w = std::max(w, 0);
+    if (static_cast<std::int64_t>(x) + w > cw) {
+        w = cw - x;
+    }
+    y = std::clamp(y, 0, ch);
+    h = std::max(h, 0);
+    if (static_cast<std::int64_t>(y) + h > ch) {
+        h = ch - y;
+    }
+    g_s.vpLeft = x, g_s.vpTop = y, g_s.vpRight = x + w, g_s.vpBottom = y + h;
+    g_raster.colour = g_target.colour;
+    g_raster.depth = g_target.depth;
+    g_raster.colourPitch = cw;
+    g_raster.depthPitch = cw;
+    g_raster.targetWidth = cw;
+    g_raster.targetHeight = ch;
+    SetRasterClip(x, y, x + w - 1, y + h - 1);
+}
+
+void flScissor(int x, int y, int w, int h)
+{
+    if (g_s.scissorTest) {
+        // Never wider than the raster target, whatever the rectangle says.
+        SetRasterClip(x, y, Wrap(static_cast<std::int64_t>(x) + w - 1), Wrap(static_cast<std::int64_t>(y) + h - 1));
+    }
+}
+
+void flClear(unsigned int mask)
+{
+    const int pitch = g_target.width;
+    if ((mask & GL_COLOR_BUFFER_BIT) && g_target.colour != nullptr) {
+        const int r = TruncToInt(g_s.fogColour[0] * 255.0f), g = TruncToInt(g_s.fogColour[1] * 255.0f), b = TruncToInt(g_s.fogColour[2] * 255.0f);
+        const std::uint16_t packed = static_cast<std::uint16_t>(((g >> 3) << greenShift) + ((r >> 3) << redShift) + (b >> 3));
+        const std::uint16_t value = g_remap[packed];
+        for (int y = g_s.vpTop; y < g_s.vpBottom; ++y) {
+            std::fill_n(g_target.colour + static_cast<std::ptrdiff_t>(y) * pitch + g_s.vpLeft, g_s.vpRight - g_s.vpLeft, value);
+        }
+    }
+    if ((mask & GL_DEPTH_BUFFER_BIT) && g_target.depth != nullptr) {
+        for (int y = g_s.vpTop; y < g_s.vpBottom; ++y) {
+            std::fill_n(g_target.depth + static_cast<std::ptrdiff_t>(y) * pitch + g_s.vpLeft, g_s.vpRight - g_s.vpLeft, std::uint16_t{0});
+        }
+    }
+}
+
+void flFrustum(float left, float right, float bottom, float top, float nearValue, float farValue)
+{
+    g_s.frNear = -nearValue;
+    g_s.frFar = -farValue;
+    g_s.frLeft = left, g_s.frRight = right, g_s.frBottom = bottom, g_s.frTop = top;
+    g_s.nearBound = RoundToInt(-nearValue * 512.0f);
+    g_s.farBound = RoundToInt(-farValue * 512.0f);
+    const int n = TruncToInt(-nearValue);
+    g_s.scaleX = TruncToInt(static_cast<double>(static_cast<float>(n) / (right - left) * static_cast<float>(g_s.vpRight - g_s.vpLeft)));
+    g_s.scaleY = TruncToInt(static_cast<double>(static_cast<float>(n) / (bottom - top) * static_cast<float>(g_s.vpBottom - g_s.vpTop)));
+    g_s.ortho = false;
+}
+
+void flOrtho(float left, float right, float bottom, float top, float nearValue, float farValue)
+{
+    flFrustum(left, right, bottom, top, nearValue, farValue);
+    g_s.ortho = true;
+}
+
+void fluPerspective(float fovY, float aspect, float nearValue, float farValue)
+{
+    const float t = static_cast<float>(std::tan(static_cast<double>(fovY) * 0.00872664638888889) * static_cast<double>(-nearValue));
+    flFrustum(-t * aspect, t * aspect, t, -t, nearValue, farValue);
+}
+
+void flSetTransform() { fluPerspective(45.0f, 800.0f / 600.0f, -10.0f, -1000.0f); }
+
+void flGet(unsigned int pname, void* out)
+{
+    if (out == nullptr) {
+        return;
+    }
+    if (pname == 0) {
+        const float far = (g_s.clipPlane0 && !g_s.ortho) ? g_s.frFar : 5.0f * g_s.frFar;
+        const float values[6] = {g_s.frLeft, g_s.frRight, g_s.frBottom, g_s.frTop, g_s.frNear, far};
+        std::memcpy(out, values, sizeof values);
+    } else if (pname == GL_POLYGON_MODE) {
+        const std::uint32_t values[2] = {g_s.polygonFace, g_s.polygonMode};
+        std::memcpy(out, values, sizeof values);
+    }
+}
+
+int flGetFovX() { return g_s.scaleX; }
+int flGetFovY() { return g_s.scaleY; }
+
+bool flProjection(int x, int y, int z, int& sx, int& sy)
+{
+    const std::int64_t X = static_cast<std::int64_t>(x) * 512, Y = -static_cast<std::int64_t>(y) * 512, Z = -static_cast<std::int64_t>(z) * 512;
+    if (g_s.cullFace && (Z < g_s.nearBound || Z > g_s.farBound)) {
+        return false;
+    }
+    if (Z == 0) {
+        return false; // no screen position for a point in the eye's plane
+    }
+    sx = Wrap(g_s.scaleX * X / Z + g_s.centreX);
+    sy = Wrap(g_s.scaleY * Y / Z + g_s.centreY);
+    return true;
+}
+
+void flReverseProjection(int sx, int sy, float& x, float& y, float& z)
+{
+    const std::int64_t dx = (static_cast<std::int64_t>(sx) - g_s.centreX) * 600, dy = (static_cast<std::int64_t>(sy) - g_s.centreY) * 600;
+    x = g_s.scaleX != 0 ? static_cast<float>(dx / g_s.scaleX) : 0.0f;
+    y = g_s.scaleY != 0 ? -static_cast<float>(dy / g_s.scaleY) : 0.0f;
+    z = -600.0f;
+}
+
+namespace {
+
+bool DepthCheck(float x, float y, float z, const std::uint16_t* depth, int width, int height)
+{
+    const int ix = RoundToInt(x), iy = RoundToInt(y), iz = RoundToInt(z);
+    int sx = 0, sy = 0;
+    if (depth == nullptr || !flProjection(ix, iy, iz, sx, sy)) {
+        return false;
+    }
+    // The depth buffers are always 800 x 600, whatever the target claims.
+    if (sx < 0 || sx >= std::min(width, kScreenWidth) || sy < 0 || sy >= std::min(height, kScreenHeight)) {
+        return false;
+    }
+    const std::int64_t Z = -static_cast<std::int64_t>(iz) * 512;
+    if (Z <= 0) {
+        return false;
+    }
+    const auto d = static_cast<std::uint16_t>(static_cast<std::uint32_t>((std::int64_t{1} << 42) / Z) >> 12);
+    return depth[sy * kScreenWidth + sx] > d;
+}
+
+} // namespace
+
+bool flZbufferCheck(float x, float y, float z) { return DepthCheck(x, y, z, g_raster.depth, g_target.width, g_target.height); }
+bool flBackZbufferCheck(float x, float y, float z) { return DepthCheck(x, y, z, g_backDepth, kScreenWidth, kScreenHeight); }
+
+bool flCullingInFrustum(float x, float y, float z)
+{
+    if (!(g_s.frNear <= -z && -z <= g_s.frFar)) {
+        return false;
+    }
+    const float k = g_s.frNear / z;
+    return g_s.frLeft <= k * x && k * x <= g_s.frRight && g_s.frTop <= k * y && k * y <= g_s.frBottom;
+}
+
+void flBegin(unsigned int mode)
+{
+    g_s.primitiveMode = static_cast<int>(mode & 0xFF);
+    if (g_s.polygonMode == GL_LINE) {
+        g_s.primitiveMode = 1;
+    }
+    g_cursor = 0;
+    g_count = 0;
+    g_s.nearFarOut = false;
+    g_s.fogNeeded = false;
+}
+
+void flTexCoord2f(float s, float t)
+{
+    if (g_cursor < kMaxVertices) {
+        g_immediate[g_cursor].u = RoundToInt(s * g_bind.tex.scaleU);
+        g_immediate[g_cursor].v = RoundToInt(t * g_bind.tex.scaleV);
+    }
+}
+
+void flAlphaCoord2f(float s, float t)
+{
+    if (g_cursor < kMaxVertices) {
+        g_immediate[g_cursor].secondU = RoundToInt(s * g_bind.alpha.scaleU);
+        g_immediate[g_cursor].secondV = RoundToInt(t * g_bind.alpha.scaleV);
+    }
+}
+
+void flColor(float r, float g, float b)
+{
+    if (g_cursor < kMaxVertices) {
+        g_immediate[g_cursor].r = ColourValue(r);
+        g_immediate[g_cursor].g = ColourValue(g);
+        g_immediate[g_cursor].b = ColourValue(b);
+    }
+}
+
+void flColor3f(float r, float g, float b)
+{
+    flColor(r, g, b);
+    if (g_cursor < kMaxVertices) {
+        g_immediate[g_cursor].alpha = 0xF8000;
+    }
+}
+
+void flColor4f(float r, float g, float b, float a)
+{
+    flColor(r, g, b);
+    if (g_cursor < kMaxVertices) {
+        std::int32_t alpha = RoundToInt(a * 1015808.0f);
+        alpha = alpha < 0x8000 ? 0x8000 : alpha;
+        alpha = alpha >= 0xF8000 ? 0xF8000 : alpha;
+        g_immediate[g_cursor].alpha = alpha;
+    }
+}
+
+void flVertex3f(float x, float y, float z)
+{
+    if (g_cursor >= kMaxVertices) {
+        return; // a primitive holds at most 500 vertices; the rest are ignored
+    }
+    RasterVertex& r = g_immediate[g_cursor];
+    ConvertVertex(r, x, y, z);
+    if (g_s.fog && r.z >= g_s.fogStart) {
+        g_s.fogNeeded = true;
+    }
+    ++g_cursor;
+    ++g_count;
+}
+
+void flEnd()
+{
+    if (g_count <= 0) {
+        return;
+    }
+    const int count = (g_s.nearFarOut && g_s.clipPlane0) ? ClipNearFar(g_immediate, g_count) : ClipNear(g_immediate, g_count);
+    if (count == 0) {
+        return;
+    }
+    RasterVertex* v = g_clipOut;
+    int minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
+    for (int i = 0; i < count; ++i) {
+        std::int64_t px = 0, py = 0;
+        if (g_s.ortho) {
+            px = static_cast<std::int64_t>(v[i].x) * g_s.scaleX / 512 / 1000 + g_s.centreX;
+            py = static_cast<std::int64_t>(v[i].y) * g_s.scaleY / 512 / 1000 + g_s.centreY;
+        } else {
+            if (v[i].z <= 0) {
+                return; // only a degenerate frustum lets such a vertex through the near clip
+            }
+            px = static_cast<std::int64_t>(v[i].x) * g_s.scaleX / v[i].z + g_s.centreX;
+            py = static_cast<std::int64_t>(v[i].y) * g_s.scaleY / v[i].z + g_s.centreY;
+        }
+        if (px < -kScreenLimit || px > kScreenLimit || py < -kScreenLimit || py > kScreenLimit) {
+            return; // cannot be held in 16.16 fixed point; such primitives are dropped
+        }
+        v[i].x = static_cast<std::int32_t>(px);
+        v[i].y = static_cast<std::int32_t>(py);
+        minX = std::min(minX, v[i].x), maxX = std::max(maxX, v[i].x), minY = std::min(minY, v[i].y), maxY = std::max(maxY, v[i].y);
+    }
+    if (g_s.ortho) {
+        g_s.fogNeeded = false;
+    }
+    if (maxX < g_s.vpLeft || minX >= g_s.vpRight || maxY < g_s.vpTop || minY >= g_s.vpBottom) {
+        return;
+    }
+    if (count >= 3 && Culled(v, 0)) {
+        return;
+    }
+    switch (g_s.primitiveMode) {
+    case 1: LineLoop(v, count); break;
+    case 4:
+    case 7: RasterPolygon(v, count); break;
+    case 5: RasterStrip(v, count); break;
+    case 6: RasterFan(v, count); break;
+    default: break;
+    }
+}
+
+void flVertexPointerEx(float* xyz, int count)
+{
+    g_s.nearFarOut = false;
+    g_s.fogNeeded = false;
+    if (xyz == nullptr || count < 0) {
+        count = 0;
+    }
+    count = std::min(count, kMaxVertices); // the array holds 500 vertices
+    g_vertexArrayCount = count;
+    for (int i = 0; i < count; ++i) {
+        RasterVertex& r = g_vertexArray[i];
+        const bool wasOut = g_s.nearFarOut;
+        g_s.nearFarOut = false;
+        ConvertVertex(r, xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]);
+        const bool out = g_s.nearFarOut || r.z <= 0;
+        g_s.nearFarOut = wasOut || g_s.nearFarOut;
+        if (g_s.fog && r.z >= g_s.fogStart) {
+            const float f = std::nearbyint(static_cast<float>(r.z - g_s.fogStart) * g_s.fogDensity);
+            r.fog = std::clamp(RoundToInt(f), 0, 0xF8000);
+        } else {
+            r.fog = 0;
+        }
+        g_arrayUnprojectable[i] = out;
+        if (out) {
+            continue; // a vertex outside the depth range is not projected
+        }
+        const std::int64_t sx = static_cast<std::int64_t>(g_s.scaleX) * r.x / r.z + g_s.centreX;
+        const std::int64_t sy = static_cast<std::int64_t>(r.y) * g_s.scaleY / r.z + g_s.centreY;
+        if (sx < -kScreenLimit || sx > kScreenLimit || sy < -kScreenLimit || sy > kScreenLimit) {
+            g_arrayUnprojectable[i] = true;
+            continue;
+        }
+        r.x = static_cast<std::int32_t>(sx) << 16;
+        r.y = static_cast<std::int32_t>(sy) << 16;
+        r.z = DepthOf(r.z);
+    }
+}
+
+void flColorPointer(float* rgb, int count)
+{
+    if (rgb == nullptr || count < 0) {
+        count = 0;
+    }
+    count = std::min(count, kMaxVertices);
+    g_colourArrayCount = count;
+    for (int i = 0; i < count; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            g_colourArray[i][k] = ColourValue(rgb[3 * i + k]);
+        }
+    }
+    g_s.translucent = false;
+}
+
+void flDrawSMDElements(unsigned int mode, FLTriangleVertex* tri)
+{
+    g_s.primitiveMode = static_cast<int>(mode);
+    g_count = 3;
+    if (g_s.nearFarOut || tri == nullptr) {
+        return;
+    }
+    g_s.translucent = false;
+    RasterVertex v[3];
+    for (int k = 0; k < 3; ++k) {
+        const FLTriangleVertex::Corner& c = tri->corner[2 - k];
+        // Indices outside the arrays given last, or vertices that could not be
+        // projected, make the triangle undrawable.
+        if (c.vertex < 0 || c.vertex >= g_vertexArrayCount || c.colour < 0 || c.colour >= g_colourArrayCount || g_arrayUnprojectable[c.vertex]) {
+            return;
+        }
+        const RasterVertex& src = g_vertexArray[c.vertex];
+        v[k] = RasterVertex{};
+        v[k].x = src.x, v[k].y = src.y, v[k].z = src.z, v[k].fog = src.fog;
+        v[k].r = g_colourArray[c.colour][0], v[k].g = g_colourArray[c.colour][1], v[k].b = g_colourArray[c.colour][2];
+        v[k].u = RoundToInt(c.s * g_bind.tex.scaleU);
+        v[k].v = RoundToInt(c.t * g_bind.tex.scaleV);
+        v[k].alpha = 0xF8000;
+        if (v[k].fog > 0xF7E00) {
+            return; // fully fogged triangles are skipped
+        }
+    }
+    int minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
+    for (const RasterVertex& p : v) {
+        minX = std::min(minX, p.x >> 16), maxX = std::max(maxX, p.x >> 16), minY = std::min(minY, p.y >> 16), maxY = std::max(maxY, p.y >> 16);
+    }
+    if (maxX < g_s.vpLeft || minX >= g_s.vpRight || maxY < g_s.vpTop || minY >= g_s.vpBottom) {
+        return;
+    }
+    if (Culled(v, 16)) {
+        return;
+    }
+    if (g_bind.ready && g_s.texture2D) {
+        RasterFastTriangle(v);
+    } else if (!g_s.multiMapping) {
+        RasterUntexturedPrepared(v, 3, 1);
+    }
+}
+
+void flTestValue(int value) { g_s.testValue = value; }
+
+void flActiveTextureARB(unsigned int) {}
+void flClientActiveTextureARB(unsigned int) {}
+void flMultiTexCoord2fARB(unsigned int, float, float) {}
+void flFilter256() {}
+void fluOrtho2D(double, double, double, double) {}

@@ -1,0 +1,98 @@
+// Views of internal state for the renderer's tests and benchmarks.
+#include <tarvofl/flTesting.h>
+
+#include "Internal.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace tarvofl::testing {
+
+using namespace tarvofl::detail;
+
+SlotView Slot(int id)
+{
+    SlotView v;
+    if (id < 0 || id >= kTextureSlots) {
+        return v;
+    }
+    std::lock_guard<std::recursive_mutex> lock(g_textureLock);
+    const TextureSlot& s = g_slots[id];
+    v.width = s.width;
+    v.height = s.height;
+    v.state = s.state;
+    v.keyed = s.keyed != 0;
+    v.lastUse = s.lastUse;
+    v.pixels = s.pixels;
+    v.name = s.name;
+    return v;
+}
+
+void SetFrameCounter(std::uint32_t value) { g_display.frameCounter = value; }
+const std::uint8_t* FogShadeTable() { return g_fogShadeTable; }
+const std::uint8_t* DitherTable() { return &g_ditherTable[0][0]; }
+const std::uint8_t* BlendTable() { return g_blendTable; }
+const std::uint16_t* RemapTable() { return g_remap; }
+const std::uint16_t* InverseRemapTable() { return g_inverseRemap; }
+const unsigned short* BackColour() { return g_backColour; }
+const unsigned short* BackDepth() { return g_backDepth; }
+const unsigned short* PrimaryDepth() { return g_primaryDepth; }
+const unsigned short* DisplayPixels() { return g_displayPixels; }
+
+void ImmediateVertex(int i, std::int32_t out[12])
+{
+    if (i < 0 || i >= kMaxVertices) {
+        return;
+    }
+    static_assert(sizeof(RasterVertex) == 12 * sizeof(std::int32_t));
+    std::memcpy(out, &g_immediate[i], sizeof(RasterVertex));
+}
+
+int ScaleX() { return g_s.scaleX; }
+int ScaleY() { return g_s.scaleY; }
+int NearBound() { return g_s.nearBound; }
+int FarBound() { return g_s.farBound; }
+int AlphaMode() { return g_s.alphaMode; }
+float SourceRatio() { return g_s.srcRatio; }
+float DestinationRatio() { return g_s.dstRatio; }
+
+void RasterClip(int& left, int& top, int& right, int& bottom)
+{
+    left = g_raster.clipLeft;
+    top = g_raster.clipTop;
+    right = g_raster.clipRight;
+    bottom = g_raster.clipBottom;
+}
+
+namespace {
+bool Wrap(bool ok, const DecodedImage& img, Decoded& out)
+{
+    out.width = img.width;
+    out.height = img.height;
+    out.pixels = img.pixels;
+    out.keyed = img.keyed;
+    return ok;
+}
+} // namespace
+
+bool DecodeJpeg(const unsigned char* data, std::size_t size, Decoded& out)
+{
+    DecodedImage img;
+    const bool ok = DecodeJpegMemory(data, size, img);
+    return Wrap(ok, img, out);
+}
+
+bool DecodeGif(const unsigned char* data, std::size_t size, Decoded& out)
+{
+    DecodedImage img;
+    const bool ok = DecodeGifMemory(data, size, img);
+    return Wrap(ok, img, out);
+}
+
+void FreeDecoded(Decoded& d)
+{
+    std::free(d.pixels);
+    d.pixels = nullptr;
+}
+
+} // namespace tarvofl::testing
