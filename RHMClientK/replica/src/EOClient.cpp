@@ -1,0 +1,101 @@
+#include "replica/EOClient.h"
+
+#include <vector>
+
+#include "replica/Hooks.h"
+
+namespace InStage_Client {
+
+namespace {
+
+IReplicaHooks g_defaultHooks;
+IReplicaHooks* g_hooks = &g_defaultHooks;
+
+// Which member each index files, and its key type.
+const char* const* IndexMember(int slot)
+{
+    if (slot == idxPlayerName) return &nm::name;
+    if (slot == idxPlayerPrivData) return &nm::privData;
+    return &nm::DBCode;
+}
+
+const std::type_info& IndexKeyType(int slot)
+{
+    if (slot == idxPlayerName) return typeid(CString);
+    if (slot == idxPlayerPrivData) return typeid(EOOBJECTID);
+    return typeid(GUID);
+}
+
+} // namespace
+
+IReplicaHooks& GetReplicaHooks() { return *g_hooks; }
+void SetReplicaHooks(IReplicaHooks* hooks) { g_hooks = hooks ? hooks : &g_defaultHooks; }
+
+CEOClient::CEOClient()
+{
+    for (int i = 0; i < kCollectionCount; ++i) InitColl(&m_colls[i], static_cast<BYTE>(i));
+    SetClassRange(kFirstClassId, kClassCount);
+    RegisterSystem(&InStage_Client::CreateObject, &InStage_Client::CreateObjectData, g_memberNameTable, kMemberNameCount);
+}
+
+CEOClient::~CEOClient()
+{
+    // The stage ends the replication in its own destructor (the shutdown message
+    // needs its carriage). Should it not have, the objects must still go before the
+    // indexes they are filed in; the base only frees its map nodes afterwards.
+    if (!IsInitialised()) return;
+    std::vector<CEOClientObject*> objects;
+    for (CEOClientColl& coll : m_colls) {
+        CEOClientIterBase it(coll);
+        while (it.Next()) objects.push_back(it.GetObjectA());
+    }
+    for (CEOClientObject* o : objects) delete o;
+}
+
+void CEOClient::IndexInsert(int slot, const void* key, CEOClientObject* object)
+{
+    if (slot == idxPlayerName)
+        m_nameIndex.Insert(*static_cast<const CString*>(key), object);
+    else if (slot == idxPlayerPrivData)
+        m_privDataIndex.Insert(*static_cast<const EOOBJECTID*>(key), object);
+    else if (slot > idxPlayerPrivData && slot < kIndexCount)
+        m_dbCodeIndexes[slot - idxClothing].Insert(*static_cast<const GUID*>(key), object);
+}
+
+void CEOClient::IndexRemove(int slot, const void* key, CEOClientObject* object)
+{
+    if (slot == idxPlayerName)
+        m_nameIndex.Remove(*static_cast<const CString*>(key), object);
+    else if (slot == idxPlayerPrivData)
+        m_privDataIndex.Remove(*static_cast<const EOOBJECTID*>(key), object);
+    else if (slot > idxPlayerPrivData && slot < kIndexCount)
+        m_dbCodeIndexes[slot - idxClothing].Remove(*static_cast<const GUID*>(key), object);
+}
+
+size_t CEOClient::IndexSize(int slot) const
+{
+    if (slot == idxPlayerName) return m_nameIndex.Size();
+    if (slot == idxPlayerPrivData) return m_privDataIndex.Size();
+    if (slot > idxPlayerPrivData && slot < kIndexCount) return m_dbCodeIndexes[slot - idxClothing].Size();
+    return 0;
+}
+
+int CEOClient::FindObjectsByMember(const char* name, const void* value, const std::type_info& type,
+                                   CEOClientObject** out, unsigned max)
+{
+    unsigned found = 0;
+    if (!name || !value || !out) return 0;
+    for (int slot = 0; slot < kIndexCount && found < max; ++slot) {
+        if (*IndexMember(slot) != name || IndexKeyType(slot) != type) continue;
+        if (slot == idxPlayerName)
+            found += m_nameIndex.Find(*static_cast<const CString*>(value), out + found, max - found);
+        else if (slot == idxPlayerPrivData)
+            found += m_privDataIndex.Find(*static_cast<const EOOBJECTID*>(value), out + found, max - found);
+        else
+            found += m_dbCodeIndexes[slot - idxClothing].Find(*static_cast<const GUID*>(value), out + found,
+                                                               max - found);
+    }
+    return static_cast<int>(found);
+}
+
+} // namespace InStage_Client

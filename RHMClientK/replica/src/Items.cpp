@@ -1,0 +1,149 @@
+#include "replica/Items.h"
+
+#include <array>
+
+#include "replica/EOClient.h"
+#include "replica/MemberNames.h"
+
+namespace InStage_Client {
+
+namespace {
+
+using I = CItemRecord;
+using ID = CItemRecord_Data;
+
+// The five item records differ only in which members the client may write, in the
+// index that files them and in their hooks.
+template <class C, int kSlot, bool kClothing>
+constexpr std::array<MemberSpec, 11> ItemMembers()
+{
+    constexpr Access w = kClothing ? writable : readOnly;
+    return {{
+        Member<&I::m_lastUpdatedTime, &ID::lastUpdatedTime>(&nm::lastUpdatedTime, "COleDateTime"),
+        Member<&I::m_DBCode, &ID::DBCode>(&nm::DBCode, "UUID", readOnly, nullptr, kSlot),
+        Member<&I::m_type, &ID::type>(&nm::type, "DWORD", w),
+        Member<&I::m_position, &ID::position_position>(&nm::position_position, "C3DVector", w),
+        Member<&I::m_az, &ID::az>(&nm::az, "float", w),
+        Member<&I::m_existIn, &ID::existIn>(&nm::existIn, "EXISTIN"),
+        Member<&I::m_price, &ID::price>(&nm::price, "int", w),
+        Member<&I::m_durability, &ID::durability>(&nm::durability, "float", readOnly, &HookThunk<&C::OnChange_durability>),
+        Member<&I::m_birth, &ID::birth>(&nm::birth, "COleDateTime", w),
+        Member<&I::m_ownerUser, &ID::ownerUser>(&nm::ownerUser, "CString", w, &HookThunk<&C::OnChange_ownerUser>),
+        Member<&I::m_container, &ID::container>(&nm::container, "EOOBJECTID", writable),
+    }};
+}
+
+constexpr auto kClothingMembers = ItemMembers<Clothing, idxClothing, true>();
+constexpr auto kSkinCreamMembers = ItemMembers<SkinCream, idxSkinCream, false>();
+constexpr auto kTaroCardMembers = ItemMembers<TaroCard, idxTaroCard, false>();
+constexpr auto kAvatarLifeMembers = ItemMembers<AvatarLife, idxAvatarLife, false>();
+constexpr auto kFoodItemMembers = ItemMembers<FoodItem, idxFoodItem, false>();
+
+const ClassTable kClothingTable{1002, "Clothing", kClothingMembers.data(), 11, 1, &g_runtimeClasses[2]};
+const ClassTable kSkinCreamTable{1012, "SkinCream", kSkinCreamMembers.data(), 11, 1, &g_runtimeClasses[12]};
+const ClassTable kTaroCardTable{1013, "TaroCard", kTaroCardMembers.data(), 11, 1, &g_runtimeClasses[13]};
+const ClassTable kAvatarLifeTable{1014, "AvatarLife", kAvatarLifeMembers.data(), 11, 1, &g_runtimeClasses[14]};
+const ClassTable kFoodItemTable{1015, "FoodItem", kFoodItemMembers.data(), 11, 1, &g_runtimeClasses[15]};
+
+using M = Money;
+using MD = Money_Data;
+constexpr MemberSpec kMoneyMembers[] = {
+    Member<&M::m_DBCode, &MD::DBCode>(&nm::DBCode, "UUID", readOnly, nullptr, idxMoney),
+    Member<&M::m_position, &MD::position_position>(&nm::position_position, "C3DVector", writable),
+    Member<&M::m_existIn, &MD::existIn>(&nm::existIn, "EXISTIN"),
+    Member<&M::m_amount, &MD::amount>(&nm::amount, "long", readOnly, &HookThunk<&M::OnChange_amount>),
+    Member<&M::m_ownerUser, &MD::ownerUser>(&nm::ownerUser, "CString", readOnly, &HookThunk<&M::OnChange_ownerUser>),
+    Member<&M::m_type, &MD::type>(&nm::type, "DWORD", writable),
+    Member<&M::m_container, &MD::container>(&nm::container, "EOOBJECTID", writable),
+};
+const ClassTable kMoneyTable{1006, "Money", kMoneyMembers, std::size(kMoneyMembers), 0, &g_runtimeClasses[6]};
+
+using F = Flower;
+using FD = Flower_Data;
+constexpr MemberSpec kFlowerMembers[] = {
+    Member<&F::m_lastUpdatedTime, &FD::lastUpdatedTime>(&nm::lastUpdatedTime, "COleDateTime"),
+    Member<&F::m_DBCode, &FD::DBCode>(&nm::DBCode, "UUID", readOnly, nullptr, idxFlower),
+    Member<&F::m_ownerUser, &FD::ownerUser>(&nm::ownerUser, "CString", readOnly, &HookThunk<&F::OnChange_ownerUser>),
+    Member<&F::m_type, &FD::type>(&nm::type, "DWORD", writable),
+    Member<&F::m_bSeed, &FD::bSeed>(&nm::bSeed, "BOOL", writable),
+    Member<&F::m_position, &FD::position_position>(&nm::position_position, "C3DVector", writable),
+    Member<&F::m_existIn, &FD::existIn>(&nm::existIn, "EXISTIN"),
+    Member<&F::m_odtGrowingTime, &FD::odtGrowingTime>(&nm::odtGrowingTime, "COleDateTime", writable),
+    Member<&F::m_odtHarvestingTime, &FD::odtHarvestingTime>(&nm::odtHarvestingTime, "COleDateTime", writable),
+    Member<&F::m_eWhere, &FD::eWhere>(&nm::eWhere, "EXISTFLOWERIN", writable),
+    Member<&F::m_growingRate, &FD::GrowingRate>(&nm::GrowingRate, "float", writable),
+    Member<&F::m_eFlowerState, &FD::eFlowerState>(&nm::eFlowerState, "GROWINGRESULT", writable),
+    Member<&F::m_container, &FD::container>(&nm::container, "EOOBJECTID", writable),
+};
+const ClassTable kFlowerTable{1007, "Flower", kFlowerMembers, std::size(kFlowerMembers), 1, &g_runtimeClasses[7]};
+
+using H = Fish;
+using HD = Fish_Data;
+constexpr MemberSpec kFishMembers[] = {
+    Member<&H::m_lastUpdatedTime, &HD::lastUpdatedTime>(&nm::lastUpdatedTime, "COleDateTime"),
+    Member<&H::m_DBCode, &HD::DBCode>(&nm::DBCode, "UUID", readOnly, nullptr, idxFish),
+    Member<&H::m_ownerUser, &HD::ownerUser>(&nm::ownerUser, "CString", readOnly, &HookThunk<&H::OnChange_ownerUser>),
+    Member<&H::m_type, &HD::type>(&nm::type, "DWORD"),
+    Member<&H::m_position, &HD::position_position>(&nm::position_position, "C3DVector", readOnly,
+                                                    &HookThunk<&H::OnChange_position_position>),
+    Member<&H::m_az, &HD::az>(&nm::az, "float", readOnly, &HookThunk<&H::OnChange_az>),
+    Member<&H::m_existIn, &HD::existIn>(&nm::existIn, "EXISTIN", readOnly, &HookThunk<&H::OnChange_existIn>),
+    Member<&H::m_container, &HD::container>(&nm::container, "EOOBJECTID"),
+    Member<&H::m_price, &HD::price>(&nm::price, "int"),
+    Member<&H::m_durability, &HD::durability>(&nm::durability, "float", readOnly, &HookThunk<&H::OnChange_durability>),
+    Member<&H::m_birth, &HD::birth>(&nm::birth, "COleDateTime"),
+    Member<&H::m_length, &HD::length>(&nm::length, "float"),
+    Member<&H::m_fishingRandomRatio, &HD::FishingRandomRatio>(&nm::FishingRandomRatio, "long"),
+};
+const ClassTable kFishTable{1010, "Fish", kFishMembers, std::size(kFishMembers), 1, &g_runtimeClasses[10]};
+
+using S = DealSession;
+using SD = DealSession_Data;
+constexpr MemberSpec kDealSessionMembers[] = {
+    Member<&S::m_ssmDealer1, &SD::ssmDealer1>(&nm::ssmDealer1, "SSMACHINEID", writable),
+    Member<&S::m_dealer1, &SD::dealer1>(&nm::dealer1, "EOOBJECTID", writable),
+    Member<&S::m_itemList1, &SD::itemList1>(&nm::itemList1, "EOOBJECTIDSET", writable),
+    Member<&S::m_eoUser1ExtraMoney, &SD::eoUser1ExtraMoney>(&nm::eoUser1ExtraMoney, "EOOBJECTID", writable),
+    Member<&S::m_confirmed1, &SD::confirmed1>(&nm::confirmed1, "bool", writable),
+    Member<&S::m_ssmDealer2, &SD::ssmDealer2>(&nm::ssmDealer2, "SSMACHINEID", writable),
+    Member<&S::m_dealer2, &SD::dealer2>(&nm::dealer2, "EOOBJECTID", writable),
+    Member<&S::m_itemList2, &SD::itemList2>(&nm::itemList2, "EOOBJECTIDSET", writable),
+    Member<&S::m_eoUser2ExtraMoney, &SD::eoUser2ExtraMoney>(&nm::eoUser2ExtraMoney, "EOOBJECTID", writable),
+    Member<&S::m_confirmed2, &SD::confirmed2>(&nm::confirmed2, "bool", writable),
+};
+const ClassTable kDealSessionTable{1011, "DealSession", kDealSessionMembers, std::size(kDealSessionMembers), 0,
+                                   &g_runtimeClasses[11]};
+
+} // namespace
+
+CItemRecord::CItemRecord(const ClassTable& table) : CReplicatedObject(table)
+{
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    m_lastUpdatedTime.value = now;
+    m_birth = PlainMember<COleDateTime>(now);
+}
+
+Clothing::Clothing() : CItemRecord(kClothingTable) {}
+Clothing_Data::Clothing_Data() : CItemRecord_Data(kClothingTable) {}
+SkinCream::SkinCream() : CItemRecord(kSkinCreamTable) {}
+SkinCream_Data::SkinCream_Data() : CItemRecord_Data(kSkinCreamTable) {}
+TaroCard::TaroCard() : CItemRecord(kTaroCardTable) {}
+TaroCard_Data::TaroCard_Data() : CItemRecord_Data(kTaroCardTable) {}
+AvatarLife::AvatarLife() : CItemRecord(kAvatarLifeTable) {}
+AvatarLife_Data::AvatarLife_Data() : CItemRecord_Data(kAvatarLifeTable) {}
+FoodItem::FoodItem() : CItemRecord(kFoodItemTable) {}
+FoodItem_Data::FoodItem_Data() : CItemRecord_Data(kFoodItemTable) {}
+
+Money::Money() : CReplicatedObject(kMoneyTable) {}
+Money_Data::Money_Data() : CReplicatedData(kMoneyTable) {}
+
+Flower::Flower() : CReplicatedObject(kFlowerTable) { m_lastUpdatedTime.value = COleDateTime::GetCurrentTime(); }
+Flower_Data::Flower_Data() : CReplicatedData(kFlowerTable) {}
+
+Fish::Fish() : CReplicatedObject(kFishTable) { m_lastUpdatedTime.value = COleDateTime::GetCurrentTime(); }
+Fish_Data::Fish_Data() : CReplicatedData(kFishTable) {}
+
+DealSession::DealSession() : CReplicatedObject(kDealSessionTable) {}
+DealSession_Data::DealSession_Data() : CReplicatedData(kDealSessionTable) {}
+
+} // namespace InStage_Client
