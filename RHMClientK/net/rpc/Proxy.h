@@ -1,0 +1,125 @@
+// The client's side of the game's remote-call interface: one method per call of the
+// table, generated, each writing its arguments, handing them to the transport and,
+// for a blocking call, reading the results from the reply.
+#pragma once
+
+#include "rpc/CallDescriptor.h"
+
+// The narrow seam between the generated proxy and the remote-call runtime. The
+// transport adds the request header (id, serial), sends, and for a blocking call
+// waits and hands back the whole reply body (reply id, serial, results).
+class IRpcClientTransport {
+public:
+    virtual ~IRpcClientTransport() = default;
+    // On RPC_OK `reply` holds the reply body in load mode, ready to read from its
+    // start. Any other result leaves `reply` unspecified.
+    virtual rhmrpc::RPCRESULT Call(SSMACHINEID from, SSMACHINEID to, DWORD requestId, CSSPacket& args,
+                                   CSSPacket& reply) = 0;
+    virtual rhmrpc::RPCRESULT Send(SSMACHINEID from, SSMACHINEID to, DWORD requestId, CSSPacket& args) = 0;
+    // The list form; its send result is not reported (it returns RPC_OK).
+    virtual rhmrpc::RPCRESULT SendToList(SSMACHINEID from, const SSMACHINEID* list, DWORD count, DWORD requestId,
+                                         CSSPacket& args) = 0;
+    virtual int Cancel(SSMACHINEID from, SSMACHINEID to, DWORD requestId, int flag) = 0;
+    // A blocking call's results have been read; serial is the one its reply carried.
+    virtual void CallCompleted(DWORD serial) { (void)serial; }
+};
+
+#define RHM_PROXY_CALL(ID, NAME, ARGS, RESULTS)                                                                \
+    RPCRESULT NAME(SSMACHINEID from, SSMACHINEID to RHM_FOR_PAIRS(RHM_PP_IN, ARGS)                          \
+                       RHM_FOR_PAIRS(RHM_PP_OUT, RESULTS))                                                    \
+    {                                                                                                         \
+        return InvokeCall<rpc_client::NAME>(from, to, rhmrpc::TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS)), \
+                                            rhmrpc::TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_RNAME, RESULTS)));  \
+    }                                                                                                         \
+    int CancelRequest_##NAME(SSMACHINEID from, SSMACHINEID to, int flag) { return InvokeCancel(from, to, ID, flag); }
+
+#define RHM_PROXY_SEND(ID, NAME, ARGS)                                                                        \
+    RPCRESULT NAME(SSMACHINEID from, const SSMACHINEID* list, DWORD count RHM_FOR_PAIRS(RHM_PP_IN, ARGS))     \
+    {                                                                                                         \
+        return InvokeSendToList<rpc_client::NAME>(from, list, count,                                          \
+                                                  rhmrpc::TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS))); \
+    }                                                                                                         \
+    RPCRESULT NAME(SSMACHINEID from, SSMACHINEID to RHM_FOR_PAIRS(RHM_PP_IN, ARGS))                           \
+    {                                                                                                         \
+        return InvokeSend<rpc_client::NAME>(from, to, rhmrpc::TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS))); \
+    }                                                                                                         \
+    int CancelRequest_##NAME(SSMACHINEID from, SSMACHINEID to, int flag) { return InvokeCancel(from, to, ID, flag); }
+
+class CRHMRpcClientToServer_Proxy {
+public:
+    using RPCRESULT = rhmrpc::RPCRESULT;
+
+    explicit CRHMRpcClientToServer_Proxy(IRpcClientTransport* transport = nullptr) : m_transport(transport) {}
+    virtual ~CRHMRpcClientToServer_Proxy() = default;
+    CRHMRpcClientToServer_Proxy(const CRHMRpcClientToServer_Proxy&) = default;
+    CRHMRpcClientToServer_Proxy& operator=(const CRHMRpcClientToServer_Proxy&) = default;
+
+    void SetTransport(IRpcClientTransport* transport) { m_transport = transport; }
+    IRpcClientTransport* GetTransport() const { return m_transport; }
+
+    // True exactly for id + 1 of every blocking call of the table.
+    virtual bool IsReply(DWORD id) const { return IsReplyId(id); }
+    static bool IsReplyId(DWORD id);
+
+    RHM_RPC_CLIENT_CALLS(RHM_PROXY_CALL, RHM_PROXY_SEND)
+
+    // The hand phone passes this call's parameters result first: the new group's id,
+    // the group name, then the result. Same wire form as the table order.
+    RPCRESULT HP_AddFriendGroup(SSMACHINEID from, SSMACHINEID to, int& groupId, const CString& name, DWORD& result)
+    {
+        return HP_AddFriendGroup(from, to, name, groupId, result);
+    }
+
+    // The generic forms behind the generated methods, for table-driven callers.
+    // Results are written to the caller's variables only when the whole reply has
+    // been read; on a transport failure or a read that raises they keep their values.
+    template <typename D, typename ArgTuple, typename ResultTuple>
+    RPCRESULT InvokeCall(SSMACHINEID from, SSMACHINEID to, const ArgTuple& args, ResultTuple results)
+    {
+        static_assert(D::kKind == RpcKind::Call);
+        CSSPacket request(CSSPacket::modeStore);
+        rhmrpc::WriteTuple(request, args);
+        if (!m_transport) return rhmrpc::RPC_SENDERROR;
+        CSSPacket reply(CSSPacket::modeLoad);
+        const RPCRESULT r = m_transport->Call(from, to, D::kId, request, reply);
+        if (r != rhmrpc::RPC_OK) return r;
+        typename D::Results::Tuple staged(results);
+        DWORD replyId = 0, serial = 0;
+        reply >> replyId >> serial;
+        rhmrpc::ReadTuple(reply, staged);
+        results = std::move(staged);
+        m_transport->CallCompleted(serial);
+        return rhmrpc::RPC_OK;
+    }
+
+    template <typename D, typename ArgTuple>
+    RPCRESULT InvokeSend(SSMACHINEID from, SSMACHINEID to, const ArgTuple& args)
+    {
+        static_assert(D::kKind == RpcKind::Send);
+        CSSPacket request(CSSPacket::modeStore);
+        rhmrpc::WriteTuple(request, args);
+        if (!m_transport) return rhmrpc::RPC_SENDERROR;
+        return m_transport->Send(from, to, D::kId, request);
+    }
+
+    template <typename D, typename ArgTuple>
+    RPCRESULT InvokeSendToList(SSMACHINEID from, const SSMACHINEID* list, DWORD count, const ArgTuple& args)
+    {
+        static_assert(D::kKind == RpcKind::Send);
+        CSSPacket request(CSSPacket::modeStore);
+        rhmrpc::WriteTuple(request, args);
+        if (m_transport) m_transport->SendToList(from, list, count, D::kId, request);
+        return rhmrpc::RPC_OK;
+    }
+
+    int InvokeCancel(SSMACHINEID from, SSMACHINEID to, DWORD id, int flag)
+    {
+        return m_transport ? m_transport->Cancel(from, to, id, flag) : 0;
+    }
+
+private:
+    IRpcClientTransport* m_transport = nullptr;
+};
+
+#undef RHM_PROXY_CALL
+#undef RHM_PROXY_SEND
