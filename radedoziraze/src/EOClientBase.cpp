@@ -44,6 +44,7 @@ void CEOClientBase::Uninit()
     // manager finds no half-deleted objects.
     std::map<DWORD, CEOClientObject*> objects;
     objects.swap(m_objects);
+    ++m_mapVersion;
     for (auto& [id, object] : objects) delete object;
     m_local = SSMACHINEID::None;
     m_server = SSMACHINEID::None;
@@ -101,12 +102,14 @@ void CEOClientBase::Insert(CEOClientObject* object)
     const DWORD id = ObjectIdValue(object->m_id);
     m_objects.emplace(id, object);
     object->m_owner->m_objects.emplace(id, object);
+    ++m_mapVersion;
 }
 
 void CEOClientBase::Erase(CEOClientObject* object)
 {
     const DWORD id = ObjectIdValue(object->m_id);
     m_objects.erase(id);
+    ++m_mapVersion;
     if (CEOClientColl* coll = object->m_owner) {
         coll->m_objects.erase(id);
         // No index entry may outlive its object, whatever subject it was filed under.
@@ -316,10 +319,12 @@ bool CEOClientBase::RecvMessage(const SSMACHINEID* sender, CSSPacket& p, DWORD /
 
 void CEOClientBase::UpdateFrame(DWORD dt)
 {
-    // Walked by key, so a hook that creates or destroys objects cannot leave the walk
-    // on a freed node.
+    // A hook or slot that creates or destroys objects changes the map's version; the
+    // walk then finds its place again by key instead of stepping from a node that may
+    // be gone.
     for (auto it = m_objects.begin(); it != m_objects.end();) {
         const DWORD id = it->first;
+        const unsigned version = m_mapVersion;
         CEOClientObject* o = it->second;
         o->OnFrame(dt);
         m_framePacket.Reset();
@@ -327,6 +332,9 @@ void CEOClientBase::UpdateFrame(DWORD dt)
         bool changed = false, reliable = false;
         o->WriteChanges(m_framePacket, changed, reliable);
         if (changed) SendReplicationMessage(m_local, m_server, m_framePacket, reliable ? sendReliable : sendDatagram);
-        it = m_objects.upper_bound(id);
+        if (m_mapVersion == version)
+            ++it;
+        else
+            it = m_objects.upper_bound(id);
     }
 }

@@ -290,6 +290,29 @@ TEST_F(ClientBase, UpdateFrameSendsChangesInIdOrderWithTheirSendTypes)
     EXPECT_TRUE(m.sent.empty());
 }
 
+// A hook that destroys the next object, and one that creates objects, during the
+// frame walk: the walk goes on from the right place.
+TEST_F(ClientBase, UpdateFrameSurvivesHooksThatChangeTheMap)
+{
+    for (DWORD id : {1, 2, 3}) AddPawn(id)->SetHp(7);
+    m.destroyAnswer = {1};
+    m.onSend = [](CTestManager& self) {
+        self.onSend = nullptr;
+        self.DestroyObject(MakeObjectId(2));
+        self.createAnswer = {0x7FFFFFFF};
+        EOOBJECTIDS* out = new EOOBJECTIDS;
+        self.CreateObjects(nullptr, kPawnClass, 0, 1, *out);
+        delete out;
+    };
+    m.UpdateFrame(0);
+    ASSERT_EQ(m.sent.size(), 2u);
+    EXPECT_EQ(m.sent[0].bytes[1], 1);
+    EXPECT_EQ(m.sent[1].bytes[1], 3);
+    EXPECT_EQ(Pawn(2), nullptr);
+    ASSERT_NE(Pawn(0x7FFFFFFF), nullptr);
+    EXPECT_EQ(Pawn(0x7FFFFFFF)->m_framesSeen, 1); // entered ahead of the walk: visited
+}
+
 TEST_F(ClientBase, CreateObjectsMakesOnlyNewIdsInTheServersOrder)
 {
     AddPawn(11);

@@ -353,6 +353,7 @@ bool CTestManager::SendReplicationMessage(SSMACHINEID from, SSMACHINEID to, CSSP
     if (recordSends)
         sent.push_back({std::vector<BYTE>(message.GetBuffer(), message.GetBuffer() + message.GetSize()), sendType,
                         from, to});
+    if (onSend) onSend(*this);
     return true;
 }
 

@@ -13,6 +13,7 @@
 // Update bodies: [BYTE index][value]... [BYTE N]; at most N + 1 index bytes are read.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,8 @@ public:
     std::vector<std::string> events;
     std::vector<Sent> sent;
     bool recordSends = true;
+    // Runs inside the send hook, after the message was recorded.
+    std::function<void(CTestManager&)> onSend;
     size_t sendCount = 0;
 
     // Answers of the hooks.

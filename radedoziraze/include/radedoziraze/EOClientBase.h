@@ -168,6 +168,8 @@ private:
     int m_classCount = 0;
     WORD m_firstClassId = 0;
     DWORD m_latency = 0;
+    // Changes whenever an object enters or leaves the id map.
+    unsigned m_mapVersion = 0;
     // Reused by UpdateFrame so that a frame without changes allocates nothing.
     CSSPacket m_framePacket{CSSPacket::modeStore};
 };
