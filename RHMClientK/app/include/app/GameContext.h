@@ -1,0 +1,82 @@
+// The client's one application-wide record: the clocks of the game loop, the key
+// state of the current pass, the installation's language, the long-lived singletons
+// (each written by the subsystem that creates it and cleared by the one that
+// destroys it; the record owns none of them), the item template index, the texture
+// folder prefix used while models load, the creature framework's globals, the debug
+// level, the staff of the current private room and the current date and time.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "app/Maths.h"
+#include "platform/CString.h"
+#include "platform/OleDateTime.h"
+#include "platform/Types.h"
+
+class CYWorld;
+class CYLocalCharacter;
+class CYCharacter;
+class CYItemTemplate;
+class CRenderView;
+class _YSOUNDDEVICE;
+class FXApp;
+class FXTarvoMainWindow;
+class CYCamera;
+
+inline constexpr int kObjectKindCount = 94; // kind codes 0 to 93
+
+struct CYGameContext {
+    float drawTime = 0;
+    float prevDrawTime = 0;
+    float gameTime = 0;
+    float prevGameTime = 0;
+    float frameInterval = 0;
+    DWORD prevKeys = 0;
+    DWORD keys = 0;
+    DWORD keysPressed = 0;
+    DWORD keysReleased = 0;
+    LONG languageIndex = 0; // 0 Korean, 1 English, 2 Japanese
+    CYWorld* world = nullptr;
+    CYLocalCharacter* localCharacter = nullptr;
+    CYCharacter** baseCharacters = nullptr; // two: one per body type
+    CYItemTemplate** templates = nullptr;   // sorted by object kind after loading
+    LONG kindStart[kObjectKindCount] = {};
+    LONG templateCount = 0;
+    CRenderView* renderView = nullptr;
+    _YSOUNDDEVICE* sound = nullptr;
+    FXApp* app = nullptr;
+    FXTarvoMainWindow* mainWindow = nullptr;
+    char texturePrefix[260] = {};
+    CYCamera* camera = nullptr;
+    void* hwnd = nullptr;
+
+    // The creature framework's globals: apart from the axes and the debug level the
+    // client never writes them, so they read as zero or null.
+    LONG mapName = 0;
+    Vec3 forward, up, right;
+    float traceAllSolid = 0, traceStartSolid = 0;
+    float traceFraction = 0;
+    Vec3 traceEndPos, tracePlaneNormal;
+    float tracePlaneDist = 0;
+    void* traceHitEntity = nullptr;
+    float traceInOpen = 0, traceInWater = 0;
+    LONG traceHitGroup = 0;
+    LONG debugLevel = 0; // 0 off, 1 on, 100 full
+    LONG maxClients = 0;
+    char* stringBase = nullptr;
+
+    std::vector<std::pair<CString, LONG>> roomStaff;
+    COleDateTime now;
+    COleDateTimeSpan span;
+};
+
+// Created on the first call (language from resource string 14, `now` set, the C
+// library generator seeded); the same record afterwards. Never null.
+CYGameContext* GetGameContext();
+// The scene shut-down: empties the staff list and deletes the record; the next
+// GetGameContext makes a new one.
+void DeleteGameContext();
+
+// True when the name equals a room staff name, ignoring case.
+bool IsNameListed(const CString& name);
