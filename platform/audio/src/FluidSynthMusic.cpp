@@ -99,9 +99,8 @@ public:
             fluid_synth_all_sounds_off(m_synth, -1);
             if (!NewPlayer()) return MIDI_ERR_INVALID_FILE;
         }
-        if (fluid_player_play(m_player) != FLUID_OK) return MIDI_ERR_HARDWARE;
-        // The file is parsed when the play starts, so the seek comes after it.
         if (from > 0) fluid_player_seek(m_player, static_cast<int>(std::min<DWORD>(from, 0x7FFFFFFF)));
+        if (fluid_player_play(m_player) != FLUID_OK) return MIDI_ERR_HARDWARE;
         m_notifyPending = true;
         return 0;
     }
@@ -111,7 +110,7 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         if (device == 0 || device != m_device) return MIDI_ERR_INVALID_DEVICE_ID;
         if (item == MidiStatusItem::Mode) {
-            value = fluid_player_get_status(m_player) == FLUID_PLAYER_PLAYING ? MIDI_MODE_PLAY : MIDI_MODE_STOP;
+            value = fluid_player_get_status(m_player) == FLUID_PLAYER_PLAYING && !Ended() ? MIDI_MODE_PLAY : MIDI_MODE_STOP;
         } else {
             const int tick = fluid_player_get_current_tick(m_player);
             value = tick > 0 ? static_cast<DWORD>(tick) : 0;
@@ -166,6 +165,17 @@ private:
         return true;
     }
 
+    // With the lock held. The player itself reports its end only some seconds after
+    // the last event, to let notes ring out; the piece has ended at its last tick.
+    bool Ended()
+    {
+        const int status = fluid_player_get_status(m_player);
+        if (status == FLUID_PLAYER_DONE) return true;
+        if (status != FLUID_PLAYER_PLAYING) return false;
+        const int total = fluid_player_get_total_ticks(m_player);
+        return total > 0 && fluid_player_get_current_tick(m_player) >= total;
+    }
+
     // With the lock held.
     void DropPlayer()
     {
@@ -185,7 +195,7 @@ private:
     void RenderLocked(short* stereo, int frames)
     {
         fluid_synth_write_s16(m_synth, frames, stereo, 0, 2, stereo, 1, 2);
-        if (m_notifyPending && m_player && fluid_player_get_status(m_player) == FLUID_PLAYER_DONE) {
+        if (m_notifyPending && m_player && Ended()) {
             m_notifyPending = false;
             m_sink.PostMidiNotice({MIDI_NOTIFY_SUCCESSFUL, m_device});
         }
