@@ -135,7 +135,7 @@ void Codec<CBuildingRoomCode>::Read(CSSPacket& p, CBuildingRoomCode& v)
         // the packet stays at the end of the text.
         Need(p, n - kept);
         p.SkipRead(n - kept);
-        KWThrowException("경고.. CFLString이 수용하기에는 너무 긴 문자열을 읽었음");
+        KWThrowException("%s", kFLStringTooLongText);
     }
 }
 

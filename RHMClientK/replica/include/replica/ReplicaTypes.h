@@ -3,10 +3,10 @@
 // engine library).
 #pragma once
 
-#include <cstring>
 #include <vector>
 
 #include "replica/EngineTypes.h"
+#include "rpc/FLString.h"
 
 namespace InStage_Client {
 
@@ -42,36 +42,9 @@ struct CMerchantLocalData {
     DWORD word = 0;
 };
 
-// A text of at most N bytes in a fixed array with a terminating zero.
+// The fixed string class of room codes: the game records' fixed-capacity text.
 template <int N>
-class CWizCharString {
-public:
-    static constexpr int kCapacity = N;
-
-    CWizCharString() = default;
-    CWizCharString(const char* text) { Set(text); }
-
-    // Keeps at most N bytes of the text.
-    void Set(const char* text, size_t n)
-    {
-        if (!text) n = 0;
-        if (n > static_cast<size_t>(N)) n = N;
-        if (n) std::memcpy(m_text, text, n);
-        std::memset(m_text + n, 0, sizeof m_text - n);
-    }
-    void Set(const char* text) { Set(text, text ? std::strlen(text) : 0); }
-    void Empty() { std::memset(m_text, 0, sizeof m_text); }
-
-    const char* c_str() const { return m_text; }
-    operator const char*() const { return m_text; }
-    int GetLength() const { return static_cast<int>(std::strlen(m_text)); }
-    bool IsEmpty() const { return m_text[0] == 0; }
-
-    friend bool operator==(const CWizCharString& a, const CWizCharString& b) { return std::strcmp(a.m_text, b.m_text) == 0; }
-
-private:
-    char m_text[N + 1] = {};
-};
+using CWizCharString = CFLString<N>;
 
 // A room code of at most 10 characters.
 using CBuildingRoomCode = CWizCharString<10>;
