@@ -21,6 +21,10 @@ using LONGLONG = std::int64_t;
 using ULONGLONG = std::uint64_t;
 using COLORREF = std::uint32_t;
 using LPCSTR = const char*;
+// Window-message arguments and results are pointer-sized.
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
 using LPSTR = char*;
 
 #ifndef TRUE
