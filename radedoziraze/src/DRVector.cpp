@@ -15,6 +15,17 @@ CSSPacket& operator>>(CSSPacket& p, C3DVector& v)
     return p;
 }
 
+CSSPacket& operator<<(CSSPacket& p, const CDRVector& v) { return p << v.GetPosition() << v.GetVelocity(); }
+
+CSSPacket& operator>>(CSSPacket& p, CDRVector& v)
+{
+    eo_read::Require(p, 24 + (CSSPacket::GetCheckType() ? 6 : 0));
+    C3DVector pos, vel;
+    p >> pos >> vel;
+    v.SetByRemote(&pos, &vel);
+    return p;
+}
+
 // ---- CDRVector ------------------------------------------------------------------
 
 C3DVector CDRVector::GetPosition() const

@@ -13,8 +13,8 @@ void Dump(CString& out, short v) { out.Format("%d", static_cast<int>(v)); }
 void Dump(CString& out, unsigned short v) { out.Format("%d", static_cast<int>(v)); }
 void Dump(CString& out, int v) { out.Format("%d", v); }
 void Dump(CString& out, unsigned int v) { Signed32(out, v); }
-void Dump(CString& out, long v) { Signed32(out, static_cast<unsigned long long>(v)); }
-void Dump(CString& out, unsigned long v) { Signed32(out, v); }
+void Dump(CString& out, long v) { out.Format("%lld", static_cast<long long>(v)); }
+void Dump(CString& out, unsigned long v) { out.Format("%lld", static_cast<long long>(v)); }
 void Dump(CString& out, long long v) { out.Format("%lld", v); }
 void Dump(CString& out, unsigned long long v) { out.Format("%lld", static_cast<long long>(v)); }
 void Dump(CString& out, float v) { out.Format("%f", static_cast<double>(v)); }

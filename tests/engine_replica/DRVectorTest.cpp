@@ -22,6 +22,27 @@ TEST(C3DVectorWire, XYZAsTypedFloats)
     EXPECT_EQ(kept, C3DVector(7, 7, 7));
 }
 
+TEST(CDRVectorWire, PositionThenVelocityAppliedAsRemote)
+{
+    CDRVector owned;
+    const C3DVector pos(2, 0, 0), vel(0, 0, -1);
+    owned.SetByLocal(&pos, &vel);
+    CSSPacket p(CSSPacket::modeStore);
+    p << owned << CDRVector();
+    const Bytes expected = Cat({F32(2), F32(0), F32(0), F32(0), F32(0), F32(-1), Bytes(24, 0)});
+    EXPECT_EQ(PacketBytes(p), expected);
+    CSSPacket in = LoadPacket(expected);
+    CDRVector mirror;
+    in >> mirror;
+    EXPECT_EQ(mirror.GetState(), CDRVector::stateRemote);
+    EXPECT_EQ(mirror.GetPosition(), pos);
+    EXPECT_EQ(mirror.GetVelocity(), vel);
+    CSSPacket cut = LoadPacket(Bytes(expected.begin(), expected.begin() + 20));
+    CDRVector kept;
+    EXPECT_THROW(cut >> kept, CKWSocketException);
+    EXPECT_EQ(kept.GetState(), CDRVector::stateUnset);
+}
+
 TEST(CDRVector, NewVectorIsUnsetAndMoveOnlyClearsTheAnnounce)
 {
     CDRVector v;

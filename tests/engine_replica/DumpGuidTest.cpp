@@ -27,11 +27,16 @@ TEST(KWDump, NumbersAndTexts)
     EXPECT_EQ(D(static_cast<short>(-3)), "-3");
     EXPECT_EQ(D(static_cast<unsigned short>(65535)), "65535");
     EXPECT_EQ(D(-7), "-7");
-    EXPECT_EQ(D(4294967295u), "-1");
-    EXPECT_EQ(D(4294967295ul), "-1");
-    EXPECT_EQ(D(0x100000005l), "5");
+    EXPECT_EQ(D(DWORD{4294967295u}), "-1");
+    EXPECT_EQ(D(ULONG{0x80000000u}), "-2147483648");
+    EXPECT_EQ(D(LONG{-9}), "-9");
+    // The 64-bit integers, whatever their spelling, print whole.
+    EXPECT_EQ(D(LONGLONG{-5000000000}), "-5000000000");
+    EXPECT_EQ(D(std::int64_t{0x100000005}), "4294967301");
+    EXPECT_EQ(D(4294967295ul), "4294967295");
     EXPECT_EQ(D(-5000000000ll), "-5000000000");
     EXPECT_EQ(D(18446744073709551615ull), "-1");
+    EXPECT_EQ(D(ULONGLONG{18446744073709551615ull}), "-1");
     EXPECT_EQ(D(1.5f), "1.500000");
     EXPECT_EQ(D("abc"), "\"abc\"");
     EXPECT_EQ(D(CString("x y")), "\"x y\"");

@@ -75,6 +75,13 @@ public:
     float m_threshold = 0.0f;
 };
 
+// A dead-reckoned member on the wire: the position then the velocity that
+// GetPosition and GetVelocity give (six typed floats). Reading needs all 24 bytes
+// (the packet exception otherwise, the vector unchanged) and applies them with
+// SetByRemote.
+CSSPacket& operator<<(CSSPacket& p, const CDRVector& v);
+CSSPacket& operator>>(CSSPacket& p, CDRVector& v);
+
 // Chases a moving target, snapping onto it when it falls too far behind or when it
 // has been closing in for longer than five follow durations.
 class CPositionFollower {

@@ -28,10 +28,11 @@ private:
     CString m_text;
 };
 
-// Integers narrower than 64 bits print as "%d". int, unsigned int, long and unsigned
-// long print their low 32 bits as a signed number (4294967295 gives -1), the form
-// the wire's 32-bit values take; long long and unsigned long long print the whole
-// value in signed decimal.
+// Integers print as "%d". int and unsigned int (and so LONG, DWORD, UINT) print
+// their 32 bits as a signed number (the DWORD 4294967295 gives -1), the form the
+// wire's 32-bit values take. The 64-bit integers (long and long long, so LONGLONG
+// and std::int64_t, and their unsigned forms) print the whole value in signed
+// decimal.
 void Dump(CString& out, char v);
 void Dump(CString& out, signed char v);
 void Dump(CString& out, unsigned char v);
