@@ -1,0 +1,112 @@
+// Named shared-memory areas shared with the web board panel, the shared log-on
+// record, and the outside messenger's copy-data messages.
+#pragma once
+
+#include <functional>
+
+#include "platform/CString.h"
+#include "platform/Exception.h"
+#include "platform/SharedMemory.h"
+#include "platform/Types.h"
+
+// One named area and the number of views mapped from it.
+class CYSharedMemory {
+public:
+    CYSharedMemory() = default;
+    CYSharedMemory(const char* name, LONG size, bool create);
+    virtual ~CYSharedMemory() { Close(); }
+
+    void Reset();
+    bool Create(const char* name, LONG size, bool* existed = nullptr);
+    bool Open(const char* name, LONG size);
+    void* Map();
+    bool Unmap(void* address);
+    LONG GetSize() const { return mappingSize; }
+    void Close(bool remove = false);
+    bool IsOpen() const { return m_area.IsOpen(); }
+
+    LONG mappingSize = 0;
+    LONG viewCount = 0;
+
+protected:
+    platform::SharedMemory m_area;
+};
+
+// Waits before the second try of a mapping; tests replace it.
+using ChannelSleep = std::function<void(DWORD ms)>;
+void SetChannelSleep(ChannelSleep sleep);
+
+inline constexpr const char* kVaruChannelName = "QVClient_shared_VARU_channel";
+inline constexpr LONG kVaruChannelSize = 4096;
+inline constexpr const char* kKwbmChannelName = "RHMClient_shared_KWBM_for_friendship_between_qv_and_greywolf";
+inline constexpr LONG kKwbmChannelSize = 200;
+inline constexpr const char* kSharedLogonName = "QV_Shared_Login_Info";
+inline constexpr LONG kSharedLogonSize = 64;
+
+// The 4096-byte text channel. Construction throws CYChannelError with
+// "VARUKeeper initialization failure" when the area cannot be made.
+class CYVaruKeeper {
+public:
+    CYVaruKeeper();
+    ~CYVaruKeeper() { m_memory.Close(); }
+    bool Write(const char* text);
+    bool Read(char* buffer, LONG length);
+
+private:
+    void* MapWithRetry();
+    CYSharedMemory m_memory;
+};
+
+// The 200-byte area of two 100-byte texts.
+class CYKwbmChannel {
+public:
+    CYKwbmChannel();
+    ~CYKwbmChannel() { m_memory.Close(); }
+    bool Write(const char* textA, const char* textB);
+    bool Read(char* bufferA, LONG lengthA, char* bufferB, LONG lengthB);
+
+private:
+    CYSharedMemory m_memory;
+};
+
+class CYChannelError : public CException {
+public:
+    explicit CYChannelError(const char* text) : m_text(text) {}
+    const char* what() const noexcept override { return m_text; }
+
+private:
+    const char* m_text;
+};
+
+// Publishes the user id (offset 0) and the password, protected for this login
+// session (offset 32), in the 64-byte log-on area; CloseSharedLogon removes it.
+bool PublishSharedLogon(const char* userId, const char* password);
+void CloseSharedLogon();
+
+// The outside messenger. It does not run on this platform, so the window is never
+// found and nothing is sent; the copy-data handler still answers as the game window
+// must.
+void* FindMessengerWindow();
+LONG NotifyMessenger(WPARAM wParam, DWORD code);
+bool StartMessenger();
+
+struct COPYDATASTRUCT {
+    ULONGLONG dwData = 0;
+    DWORD cbData = 0;
+    void* lpData = nullptr;
+};
+
+// What the copy-data codes act on: the local character and the main window, when
+// they exist. The game objects and the main window install it.
+class IMessengerTargets {
+public:
+    virtual ~IMessengerTargets() = default;
+    virtual bool HasLocalCharacter() = 0;
+    virtual bool LocalCharacterHoldsFishingRod() = 0;
+    virtual void LocalCharacterChangeAction(int action, int argument) = 0;
+    virtual bool HasMainWindow() = 0;
+    virtual void MainWindowMessengerNotify(DWORD code, void* data) = 0;
+    virtual void MainWindowRefreshHooks() = 0;
+};
+void SetMessengerTargets(IMessengerTargets* targets);
+LONG HandleMessengerCopyData(WPARAM wParam, const COPYDATASTRUCT* record);

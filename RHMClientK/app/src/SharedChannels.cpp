@@ -1,0 +1,224 @@
+#include "app/SharedChannels.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Clock.h"
+#include "platform/Protect.h"
+
+// ---- one area ------------------------------------------------------------------
+
+CYSharedMemory::CYSharedMemory(const char* name, LONG size, bool create)
+{
+    if (create) Create(name, size);
+    else Open(name, size);
+}
+
+void CYSharedMemory::Reset()
+{
+    m_area.Close();
+    mappingSize = 0;
+    viewCount = 0;
+}
+
+bool CYSharedMemory::Create(const char* name, LONG size, bool* existed)
+{
+    if (!name || size <= 0 || !m_area.Create(name, static_cast<size_t>(size), existed)) return false;
+    mappingSize = size;
+    return true;
+}
+
+bool CYSharedMemory::Open(const char* name, LONG size)
+{
+    if (!name || size <= 0 || !m_area.Open(name, static_cast<size_t>(size))) return false;
+    mappingSize = size;
+    return true;
+}
+
+void* CYSharedMemory::Map()
+{
+    void* view = m_area.Map();
+    if (view) ++viewCount;
+    return view;
+}
+
+bool CYSharedMemory::Unmap(void* address)
+{
+    if (!m_area.Unmap(address)) return false;
+    --viewCount;
+    return true;
+}
+
+void CYSharedMemory::Close(bool remove)
+{
+    m_area.Close(remove);
+    mappingSize = 0;
+}
+
+// ---- the channels ---------------------------------------------------------------
+
+namespace {
+ChannelSleep g_sleep;
+
+void Pause(DWORD ms)
+{
+    if (g_sleep) g_sleep(ms);
+    else Sleep(ms);
+}
+
+void* MapTwice(CYSharedMemory& memory)
+{
+    void* view = memory.Map();
+    if (view) return view;
+    Pause(1000);
+    return memory.Map();
+}
+
+// Copies at most max bytes of text and pads the rest of those bytes with zeros.
+void CopyPadded(char* dest, const char* text, size_t max)
+{
+    const size_t n = text ? strnlen(text, max) : 0;
+    if (n) std::memcpy(dest, text, n);
+    std::memset(dest + n, 0, max - n);
+}
+} // namespace
+
+void SetChannelSleep(ChannelSleep sleep) { g_sleep = std::move(sleep); }
+
+CYVaruKeeper::CYVaruKeeper()
+{
+    m_memory.Reset();
+    bool existed = false;
+    if (!m_memory.Create(kVaruChannelName, kVaruChannelSize, &existed)) throw CYChannelError("VARUKeeper initialization failure");
+    if (!existed) {
+        if (void* view = m_memory.Map()) {
+            static_cast<char*>(view)[0] = '\0';
+            m_memory.Unmap(view);
+        }
+    }
+}
+
+void* CYVaruKeeper::MapWithRetry() { return MapTwice(m_memory); }
+
+bool CYVaruKeeper::Write(const char* text)
+{
+    void* view = MapWithRetry();
+    if (!view) return false;
+    // The last byte stays 0, so the channel always holds a terminated text.
+    CopyPadded(static_cast<char*>(view), text, kVaruChannelSize - 1);
+    m_memory.Unmap(view);
+    return true;
+}
+
+bool CYVaruKeeper::Read(char* buffer, LONG length)
+{
+    if (!buffer || length <= 0) return false;
+    void* view = MapWithRetry();
+    if (!view) return false;
+    const size_t max = static_cast<size_t>(std::min<LONG>(length, kVaruChannelSize - 1));
+    CopyPadded(buffer, static_cast<const char*>(view), max);
+    // A caller's buffer larger than the text keeps a terminator after it.
+    if (static_cast<size_t>(length) > max) buffer[max] = '\0';
+    m_memory.Unmap(view);
+    return true;
+}
+
+CYKwbmChannel::CYKwbmChannel()
+{
+    m_memory.Reset();
+    bool existed = false;
+    if (!m_memory.Create(kKwbmChannelName, kKwbmChannelSize, &existed)) throw CYChannelError("KWBM initialization failure");
+    if (!existed) {
+        if (void* view = m_memory.Map()) m_memory.Unmap(view);
+    }
+}
+
+bool CYKwbmChannel::Write(const char* textA, const char* textB)
+{
+    void* view = MapTwice(m_memory);
+    if (!view) return false;
+    char* area = static_cast<char*>(view);
+    CopyPadded(area, textA, 100);
+    CopyPadded(area + 100, textB, 100);
+    m_memory.Unmap(view);
+    return true;
+}
+
+bool CYKwbmChannel::Read(char* bufferA, LONG lengthA, char* bufferB, LONG lengthB)
+{
+    void* view = MapTwice(m_memory);
+    if (!view) return false;
+    const char* area = static_cast<const char*>(view);
+    if (bufferA && lengthA > 0) std::memcpy(bufferA, area, static_cast<size_t>(std::min<LONG>(lengthA, 100)));
+    if (bufferB && lengthB > 0) std::memcpy(bufferB, area + 100, static_cast<size_t>(std::min<LONG>(lengthB, 100)));
+    m_memory.Unmap(view);
+    return true;
+}
+
+// ---- the shared log-on record -----------------------------------------------------
+
+namespace {
+CYSharedMemory g_sharedLogon;
+}
+
+bool PublishSharedLogon(const char* userId, const char* password)
+{
+    CloseSharedLogon();
+    if (!g_sharedLogon.Create(kSharedLogonName, kSharedLogonSize)) return false;
+    void* view = g_sharedLogon.Map();
+    if (!view) {
+        g_sharedLogon.Close(true);
+        return false;
+    }
+    BYTE record[kSharedLogonSize] = {};
+    if (userId) std::strncpy(reinterpret_cast<char*>(record), userId, 31);
+    if (password) std::strncpy(reinterpret_cast<char*>(record + 32), password, 31);
+    // Only the protected form leaves this process; without a session key the field
+    // stays empty rather than holding the password in the clear.
+    if (!platform::ProtectMemory(record + 32, 32)) std::memset(record + 32, 0, 32);
+    std::memcpy(view, record, sizeof record);
+    std::memset(record, 0, sizeof record);
+    g_sharedLogon.Unmap(view);
+    return true;
+}
+
+void CloseSharedLogon() { g_sharedLogon.Close(true); }
+
+// ---- the messenger -----------------------------------------------------------------
+
+namespace {
+IMessengerTargets* g_targets = nullptr;
+}
+
+void* FindMessengerWindow() { return nullptr; }
+LONG NotifyMessenger(WPARAM, DWORD) { return 0; }
+bool StartMessenger() { return false; }
+
+void SetMessengerTargets(IMessengerTargets* targets) { g_targets = targets; }
+
+LONG HandleMessengerCopyData(WPARAM, const COPYDATASTRUCT* record)
+{
+    if (!record) return 0;
+    const ULONGLONG code = record->dwData;
+    if (code < 101 || code > 109) return 0;
+    if (!g_targets) return 1;
+    switch (code) {
+    case 101:
+        if (g_targets->HasLocalCharacter()) g_targets->LocalCharacterHoldsFishingRod();
+        break;
+    case 102:
+        if (g_targets->HasLocalCharacter() && !g_targets->LocalCharacterHoldsFishingRod())
+            g_targets->LocalCharacterChangeAction(0, 0);
+        break;
+    case 103: case 104: case 105: case 106:
+        if (g_targets->HasMainWindow()) g_targets->MainWindowMessengerNotify(static_cast<DWORD>(code), record->lpData);
+        break;
+    case 107: case 108:
+        if (g_targets->HasMainWindow()) g_targets->MainWindowMessengerNotify(static_cast<DWORD>(code), nullptr);
+        break;
+    case 109:
+        if (g_targets->HasMainWindow()) g_targets->MainWindowRefreshHooks();
+        break;
+    }
+    return 1;
+}

@@ -1,0 +1,40 @@
+// Named shared memory between this user's programs, in place of named file
+// mappings. Names are private to the user (each maps to a POSIX shared-memory object
+// "/rhm-<uid>-<name>" with mode 0600).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+class SharedMemory {
+public:
+    SharedMemory() = default;
+    ~SharedMemory() { Close(); }
+    SharedMemory(const SharedMemory&) = delete;
+    SharedMemory& operator=(const SharedMemory&) = delete;
+
+    // Creates the area, or opens it when it exists already (existed tells which; a
+    // new area reads as zeros). False on failure.
+    bool Create(const std::string& name, size_t size, bool* existed = nullptr);
+    // Opens an existing area; false when there is none.
+    bool Open(const std::string& name, size_t size);
+    // A read-write view of the whole area, or nullptr.
+    void* Map();
+    bool Unmap(void* view);
+    // Closes the handle; with remove, the name goes too (for areas holding secrets,
+    // which must not outlive their owner).
+    void Close(bool remove = false);
+    bool IsOpen() const { return m_fd >= 0; }
+    size_t Size() const { return m_size; }
+
+    static std::string ObjectName(const std::string& name);
+
+private:
+    int m_fd = -1;
+    size_t m_size = 0;
+    std::string m_name;
+};
+
+} // namespace platform

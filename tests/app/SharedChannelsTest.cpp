@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/SharedChannels.h"
+#include "platform/AppFolders.h"
+#include "platform/Protect.h"
+
+namespace fs = std::filesystem;
+
+class SharedChannels : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("rhm-shm-" + std::to_string(::getpid()));
+        fs::create_directories(root);
+        platform::SetAppFoldersRoot(root);
+        SetChannelSleep([this](DWORD ms) { slept.push_back(ms); });
+    }
+    void TearDown() override
+    {
+        CloseSharedLogon();
+        for (const char* name : {kVaruChannelName, kKwbmChannelName})
+            ::shm_unlink(platform::SharedMemory::ObjectName(name).c_str());
+        SetChannelSleep(nullptr);
+        platform::SetAppFoldersRoot({});
+        fs::remove_all(root);
+    }
+    fs::path root;
+    std::vector<DWORD> slept;
+};
+
+TEST_F(SharedChannels, TextChannelIsSharedAndBounded)
+{
+    CYVaruKeeper first;
+    ASSERT_TRUE(first.Write("hello"));
+    CYVaruKeeper second; // a second program finds the area and keeps its text
+    char buffer[4096];
+    ASSERT_TRUE(second.Read(buffer, sizeof buffer));
+    EXPECT_STREQ(buffer, "hello");
+
+    const std::string big(5000, 'b');
+    ASSERT_TRUE(first.Write(big.c_str()));
+    ASSERT_TRUE(second.Read(buffer, sizeof buffer));
+    EXPECT_EQ(std::strlen(buffer), 4095u);
+
+    char small[8];
+    ASSERT_TRUE(second.Read(small, sizeof small));
+    EXPECT_EQ(std::string(small, 8), std::string(8, 'b'));
+    EXPECT_TRUE(slept.empty());
+
+    struct stat st{};
+    const std::string object = "/dev/shm" + platform::SharedMemory::ObjectName(kVaruChannelName);
+    ASSERT_EQ(::stat(object.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(SharedChannels, TwoTextArea)
+{
+    CYKwbmChannel channel;
+    ASSERT_TRUE(channel.Write("left", std::string(150, 'r').c_str()));
+    char a[100], b[100];
+    ASSERT_TRUE(channel.Read(a, sizeof a, b, sizeof b));
+    EXPECT_STREQ(a, "left");
+    EXPECT_EQ(std::string(b, 100), std::string(100, 'r'));
+}
+
+TEST_F(SharedChannels, LogonRecordHoldsTheIdAndOnlyTheProtectedPassword)
+{
+    ASSERT_TRUE(PublishSharedLogon("player", "secret"));
+    platform::SharedMemory reader;
+    ASSERT_TRUE(reader.Open(kSharedLogonName, kSharedLogonSize));
+    BYTE* view = static_cast<BYTE*>(reader.Map());
+    ASSERT_NE(view, nullptr);
+    EXPECT_STREQ(reinterpret_cast<char*>(view), "player");
+    BYTE password[32];
+    std::memcpy(password, view + 32, 32);
+    EXPECT_NE(std::memcmp(password, "secret", 6), 0);
+    ASSERT_TRUE(platform::UnprotectMemory(password, 32));
+    EXPECT_STREQ(reinterpret_cast<char*>(password), "secret");
+    reader.Unmap(view);
+    reader.Close();
+
+    CloseSharedLogon(); // the secret does not outlive its owner
+    EXPECT_FALSE(reader.Open(kSharedLogonName, kSharedLogonSize));
+}
+
+namespace {
+class Targets : public IMessengerTargets {
+public:
+    bool HasLocalCharacter() override { return character; }
+    bool LocalCharacterHoldsFishingRod() override { ++rodQueries; return rod; }
+    void LocalCharacterChangeAction(int action, int) override { actions.push_back(action); }
+    bool HasMainWindow() override { return true; }
+    void MainWindowMessengerNotify(DWORD code, void*) override { notices.push_back(code); }
+    void MainWindowRefreshHooks() override { ++refreshes; }
+
+    bool character = true, rod = false;
+    int rodQueries = 0, refreshes = 0;
+    std::vector<int> actions;
+    std::vector<DWORD> notices;
+};
+} // namespace
+
+TEST(MessengerCopyData, CodesAndTheirActions)
+{
+    Targets t;
+    SetMessengerTargets(&t);
+    COPYDATASTRUCT record;
+    EXPECT_EQ(HandleMessengerCopyData(0, nullptr), 0);
+    for (ULONGLONG outside : {100ull, 110ull}) {
+        record.dwData = outside;
+        EXPECT_EQ(HandleMessengerCopyData(0, &record), 0);
+    }
+    record.dwData = 102;
+    EXPECT_EQ(HandleMessengerCopyData(0, &record), 1);
+    EXPECT_EQ(t.actions, (std::vector<int>{0}));
+    t.rod = true;
+    EXPECT_EQ(HandleMessengerCopyData(0, &record), 1);
+    EXPECT_EQ(t.actions.size(), 1u); // holding a rod: no change
+    for (ULONGLONG code : {104ull, 107ull}) {
+        record.dwData = code;
+        HandleMessengerCopyData(0, &record);
+    }
+    EXPECT_EQ(t.notices, (std::vector<DWORD>{104, 107}));
+    record.dwData = 109;
+    HandleMessengerCopyData(0, &record);
+    EXPECT_EQ(t.refreshes, 1);
+    SetMessengerTargets(nullptr);
+}
