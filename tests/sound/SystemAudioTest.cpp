@@ -246,3 +246,33 @@ TEST(OpenAL, TakesThePcmFormsTheDeviceUsesAndRefusesOthers)
 }
 
 } // namespace
+
+namespace {
+
+TEST(OpenALLoopback, AttenuationBecomesGainInTheMix)
+{
+    auto loop = platform::audio::CreateOpenALLoopback(44100);
+    ASSERT_NE(loop, nullptr) << "OpenAL Soft without its loopback device";
+    Bytes dc;
+    for (int i = 0; i < 4410; ++i) Put16(dc, 8000); // a constant level
+    auto buffer = loop->Backend().CreateBuffer(Pcm(1, 16, 44100), dc);
+    ASSERT_NE(buffer, nullptr);
+    std::vector<short> out(2 * 2048);
+    auto level = [&] {
+        for (int i = 0; i < 4; ++i) loop->Render(out.data(), 2048); // let gain changes settle
+        loop->Render(out.data(), 2048);
+        return std::abs(static_cast<int>(out[2 * 2000]));
+    };
+    EXPECT_LE(level(), 2) << "nothing plays (dither aside)";
+    buffer->SetVolume(0);
+    buffer->Play(true);
+    const int full = level();
+    EXPECT_GT(full, 3000);
+    buffer->SetVolume(-2000); // 20 dB down
+    const int quiet = level();
+    EXPECT_NEAR(static_cast<double>(quiet) / full, 0.1, 0.02);
+    buffer->SetVolume(-10000);
+    EXPECT_LE(level(), 2) << "silence";
+}
+
+} // namespace

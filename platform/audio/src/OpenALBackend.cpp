@@ -122,7 +122,25 @@ private:
     std::shared_ptr<OpenALOutput> m_output;
 };
 
+class Loopback final : public OpenALLoopback {
+public:
+    explicit Loopback(std::shared_ptr<OpenALOutput> output) : m_output(output), m_backend(std::move(output)) {}
+    ysnd::IAudioBackend& Backend() override { return m_backend; }
+    void Render(short* stereo, int frames) override { m_output->RenderLoopback(stereo, frames); }
+
+private:
+    std::shared_ptr<OpenALOutput> m_output;
+    OpenALBackend m_backend;
+};
+
 } // namespace
+
+std::unique_ptr<OpenALLoopback> CreateOpenALLoopback(int sampleRate)
+{
+    auto output = OpenALOutput::AcquireLoopback(sampleRate);
+    if (!output) return nullptr;
+    return std::make_unique<Loopback>(std::move(output));
+}
 
 std::unique_ptr<ysnd::IAudioBackend> CreateOpenALBackend()
 {

@@ -1,5 +1,7 @@
 #include "OpenALOutput.h"
 
+#include <AL/alext.h>
+
 #include <cmath>
 #include <mutex>
 
@@ -24,6 +26,32 @@ std::shared_ptr<OpenALOutput> OpenALOutput::Acquire()
     if (!out->m_context || !alcMakeContextCurrent(out->m_context)) return nullptr;
     g_output = out;
     return out;
+}
+
+std::shared_ptr<OpenALOutput> OpenALOutput::AcquireLoopback(int sampleRate)
+{
+    std::lock_guard<std::mutex> lock(g_outputMutex);
+    if (g_output.lock()) return nullptr;
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!open || !render) return nullptr;
+    std::shared_ptr<OpenALOutput> out(new OpenALOutput());
+    out->m_device = open(nullptr);
+    if (!out->m_device) return nullptr;
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY, sampleRate, ALC_MONO_SOURCES, 2048, ALC_STEREO_SOURCES, 2048, 0};
+    out->m_context = alcCreateContext(out->m_device, attributes);
+    if (!out->m_context || !alcMakeContextCurrent(out->m_context)) return nullptr;
+    out->m_render = reinterpret_cast<void*>(render);
+    g_output = out;
+    return out;
+}
+
+void OpenALOutput::RenderLoopback(short* stereo, int frames)
+{
+    if (!m_render) return;
+    reinterpret_cast<LPALCRENDERSAMPLESSOFT>(m_render)(m_device, stereo, frames);
 }
 
 OpenALOutput::~OpenALOutput()

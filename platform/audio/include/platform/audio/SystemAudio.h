@@ -15,6 +15,18 @@ namespace platform::audio {
 // Effects through OpenAL Soft on the default device; null when no device opens.
 std::unique_ptr<ysnd::IAudioBackend> CreateOpenALBackend();
 
+// Effects through an OpenAL output that mixes only when Render is called, on the
+// caller's thread: for measuring the mix and for rendering to memory.
+class OpenALLoopback {
+public:
+    virtual ~OpenALLoopback() = default;
+    virtual ysnd::IAudioBackend& Backend() = 0;
+    // Mixes interleaved stereo 16-bit frames.
+    virtual void Render(short* stereo, int frames) = 0;
+};
+// Null while another OpenAL output is live, or without the loopback extension.
+std::unique_ptr<OpenALLoopback> CreateOpenALLoopback(int sampleRate);
+
 struct FluidSynthOptions {
     // The SoundFont; empty means RHM_SOUNDFONT from the environment, else the
     // Debian General MIDI SoundFont.
