@@ -229,3 +229,25 @@ TEST(YStreamFiles, WritersAndPaths)
     EXPECT_FALSE(r.Open("..\\outside.txt", true));
     EXPECT_FALSE(r.Open("missing.yb", false));
 }
+
+TEST(YStreamFiles, MemoryStreams)
+{
+    const std::string text = "word 7 # never";
+    CYStream s;
+    ASSERT_TRUE(s.OpenMemory(reinterpret_cast<const BYTE*>(text.data()), text.size(), true));
+    EXPECT_EQ(s.NextToken(), kTokenWord);
+    EXPECT_EQ(s.NextToken(), kTokenNumber);
+    EXPECT_EQ(s.NextToken(), kTokenEnd);
+    s.Close();
+    ASSERT_TRUE(s.OpenMemory(nullptr, 0, true));
+    EXPECT_EQ(s.NextToken(), kTokenEnd);
+    s.Close();
+    const BYTE tagged[] = {0x2C, 0x05, 0xFF};
+    ASSERT_TRUE(s.OpenMemory(tagged, sizeof tagged, false));
+    EXPECT_TRUE(s.IsOpen());
+    EXPECT_EQ(s.NextToken(), kTokenNumber);
+    EXPECT_EQ(s.NumberValue(), 5.0f);
+    EXPECT_EQ(s.NextToken(), kTokenEnd);
+    s.Close();
+    EXPECT_FALSE(s.IsOpen());
+}

@@ -81,6 +81,27 @@ bool CYStream::Open(const char* path, bool textMode)
     return true;
 }
 
+bool CYStream::OpenMemory(const BYTE* bytes, size_t size, bool textMode)
+{
+    Close();
+    m_ownsBuffer = true;
+    m_textMode = textMode;
+    m_overrun = false;
+    m_pushback = -2;
+    if (size > 0x7FFFFFFF || (!bytes && size)) return false;
+    if (!textMode) {
+        m_data.assign(bytes, bytes + size);
+        m_length = static_cast<LONG>(size);
+        m_position = 0;
+        m_memoryOpen = true;
+        return true;
+    }
+    m_memoryText.assign(bytes, bytes + size);
+    if (m_memoryText.empty()) m_memoryText.push_back(0xFF); // fmemopen wants at least one byte: 0xFF ends a text
+    m_file = fmemopen(m_memoryText.data(), m_memoryText.size(), "r");
+    return m_file != nullptr;
+}
+
 bool CYStream::OpenWrite(const char* path, bool textMode)
 {
     Close();
@@ -94,6 +115,7 @@ void CYStream::Close()
 {
     if (m_file) std::fclose(m_file);
     m_file = nullptr;
+    m_memoryOpen = false;
     if (m_ownsBuffer && !m_textMode) {
         m_data.clear();
         m_data.shrink_to_fit();

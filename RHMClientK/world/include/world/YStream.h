@@ -40,6 +40,8 @@ public:
     CYStream& operator=(const CYStream&) = delete;
 
     bool Open(const char* path, bool textMode);
+    // Reads bytes held in memory as a file of the given mode (the stream keeps a copy).
+    bool OpenMemory(const BYTE* bytes, size_t size, bool textMode);
     bool OpenWrite(const char* path, bool textMode);
     void Close();
     bool OpenPack(const char* path);
@@ -80,7 +82,7 @@ public:
     void SetPosition(LONG p) { m_position = p; }
     LONG Length() const { return m_length; }
     bool IsOverrun() const { return m_overrun; }
-    bool IsOpen() const { return m_file != nullptr || m_packFile != nullptr; }
+    bool IsOpen() const { return m_file != nullptr || m_packFile != nullptr || m_memoryOpen; }
 
 private:
     LONG ScanTextToken();
@@ -105,6 +107,8 @@ private:
     bool m_ownsBuffer = true;
     bool m_overrun = false;
     int m_pushback = -2; // one character pushed back in text mode; -2 when none
+    std::vector<BYTE> m_memoryText; // the bytes behind a text stream opened from memory
+    bool m_memoryOpen = false;      // a binary stream opened from memory
 };
 
 // The process-wide stream the item, model, world and pack loaders share in turn.
