@@ -276,3 +276,37 @@ TEST(OpenALLoopback, AttenuationBecomesGainInTheMix)
 }
 
 } // namespace
+
+namespace {
+
+TEST(OpenALLoopback, APlayEndsByItselfAndPositionsHoldAfterwards)
+{
+    auto loop = platform::audio::CreateOpenALLoopback(8000);
+    ASSERT_NE(loop, nullptr);
+    auto buffer = loop->Backend().CreateBuffer(Pcm(1, 16, 8000), Ramp(1600)); // 0.1 s
+    ASSERT_NE(buffer, nullptr);
+    std::vector<short> out(2 * 1024);
+    buffer->Play(false);
+    loop->Render(out.data(), 400); // 0.05 s
+    EXPECT_TRUE(buffer->IsPlaying());
+    DWORD pos = 0;
+    ASSERT_TRUE(buffer->GetPosition(pos));
+    EXPECT_GT(pos, 0u);
+    loop->Render(out.data(), 1024);
+    EXPECT_FALSE(buffer->IsPlaying()) << "a play without looping stops at the end";
+    ASSERT_TRUE(buffer->GetPosition(pos));
+    EXPECT_EQ(pos, 0u);
+
+    buffer->SetPosition(1000); // on an ended buffer: taken by the next play
+    buffer->Play(false);
+    ASSERT_TRUE(buffer->GetPosition(pos));
+    EXPECT_GE(pos, 1000u);
+    loop->Render(out.data(), 1024);
+    EXPECT_FALSE(buffer->IsPlaying());
+
+    buffer->Play(true);
+    loop->Render(out.data(), 1024);
+    EXPECT_TRUE(buffer->IsPlaying()) << "a looping play goes on past the end";
+}
+
+} // namespace

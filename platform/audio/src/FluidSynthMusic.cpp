@@ -46,8 +46,8 @@ public:
         const std::string font = ResolveSoundFont(m_options);
         if (fluid_synth_sfload(m_synth, font.c_str(), 1) == FLUID_FAILED) return false;
         m_baseGain = fluid_synth_get_gain(m_synth);
-        if (m_options.realtime) StartStream();
-        return true;
+        // Without an output nothing would render, and a piece would never end.
+        return !m_options.realtime || StartStream();
     }
 
     ~FluidSynthMusicImpl() override
@@ -201,17 +201,22 @@ private:
         }
     }
 
-    void StartStream()
+    bool StartStream()
     {
         m_output = OpenALOutput::Acquire();
-        if (!m_output) return;
+        if (!m_output) return false;
         alGetError();
         alGenSources(1, &m_source);
+        if (alGetError() != AL_NO_ERROR) return false;
         alGenBuffers(kStreamBuffers, m_buffers);
-        if (alGetError() != AL_NO_ERROR) return;
+        if (alGetError() != AL_NO_ERROR) {
+            alDeleteSources(1, &m_source);
+            return false;
+        }
         alSourcei(m_source, AL_SOURCE_RELATIVE, AL_TRUE);
         alSourcef(m_source, AL_ROLLOFF_FACTOR, 0.0f);
         m_thread = std::thread([this] { StreamLoop(); });
+        return true;
     }
 
     void StreamLoop()

@@ -19,7 +19,9 @@ public:
     // Takes every waiting notice, oldest first.
     std::vector<MidiNotice> TakeAll();
     bool Empty() const;
-    // Called after each post, on the posting thread; empty for none.
+    // Called after each post, on the posting thread, possibly with the sequencer's
+    // lock held: it may only signal the main thread (push an event), never call
+    // the device. Empty for none.
     void SetWakeup(std::function<void()> wakeup);
 
 private:

@@ -47,7 +47,9 @@ public:
     virtual int SampleRate() const = 0;
 };
 
-// Null when FluidSynth cannot start or the SoundFont does not load.
+// Null when FluidSynth cannot start, the SoundFont does not load, or (real time)
+// no OpenAL output opens. Notices are posted with the sequencer's lock held: the
+// sink must only queue them (and may wake the main thread), never call back.
 std::unique_ptr<FluidSynthMusic> CreateFluidSynthMusic(ysnd::IMidiNoticeSink& sink, const FluidSynthOptions& options);
 
 // The SoundFont path the options stand for.
