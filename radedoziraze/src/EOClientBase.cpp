@@ -284,14 +284,16 @@ bool CEOClientBase::RecvMessage(const SSMACHINEID* sender, CSSPacket& p, DWORD /
     case opMoveIn: ReceiveCreate(sender, p, opcode == opMoveIn); return true;
     case opDestroy:
     case opMoveOut: {
-        CEOClientObject* o = FindObject(eo_read::Id(p));
+        const EOOBJECTID id = eo_read::Id(p);
+        CEOClientObject* o = FindObject(id);
         if (!o) return true;
         if (opcode == opDestroy)
             OnObjectDestroyed(sender ? *sender : SSMACHINEID::None, o);
         else
             OnObjectMovedOut(o);
-        // The notice may have destroyed the object itself.
-        if (FindObject(o->m_id) == o) Erase(o);
+        // The notice may have destroyed the object itself (o is then not to be
+        // touched): look it up again by id.
+        if (FindObject(id) == o) Erase(o);
         return true;
     }
     case opShutdown: Uninit(); return true;

@@ -221,6 +221,29 @@ TEST_F(ClientBase, DestroyAndMoveOutNotifyBeforeDeleting)
     EXPECT_EQ(CTestPawn::s_live, live);
 }
 
+// A notice that destroys the object itself, or shuts the manager down: the message
+// handling must not touch the object afterwards.
+TEST_F(ClientBase, NoticesThatDeleteTheirObject)
+{
+    const int live = CTestPawn::s_live;
+    AddPawn(5);
+    AddPawn(6);
+    m.destroyAnswer = {1};
+    m.onNotice = [](CTestManager& self, CEOClientObject* o) { self.DestroyObject(o->GetID()); };
+    EXPECT_TRUE(Recv(Cat({{3}, Le32(5)})));
+    EXPECT_EQ(Pawn(5), nullptr);
+    m.onNotice = [](CTestManager& self, CEOClientObject*) { self.Uninit(); };
+    EXPECT_TRUE(Recv(Cat({{7}, Le32(6)})));
+    EXPECT_EQ(m.GetObjectCount(), 0);
+    EXPECT_EQ(CTestPawn::s_live, live);
+    // A created object deleted by its own creation notice.
+    ASSERT_TRUE(m.Start());
+    m.onNotice = [](CTestManager& self, CEOClientObject* o) { self.DestroyObject(o->GetID()); };
+    EXPECT_TRUE(Recv(CreateMsg(2, 7, kPawnClass, 0, 8, PawnState(1, "a", 0, 0, 0))));
+    EXPECT_EQ(m.GetObjectCount(), 0);
+    EXPECT_EQ(CTestPawn::s_live, live);
+}
+
 TEST_F(ClientBase, ShutdownFromTheServerDeletesAllAndAnswersBeforeTheIdsGo)
 {
     const int live = CTestPawn::s_live;

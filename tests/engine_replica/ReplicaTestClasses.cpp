@@ -398,6 +398,7 @@ bool CTestManager::Note(const char* what, SSMACHINEID sender, CEOClientObject* o
     if (sender != SSMACHINEID::None) line += " from " + std::to_string(static_cast<DWORD>(sender));
     line += mapped && filed ? " in-maps" : " not-in-maps";
     events.push_back(line);
+    if (onNotice) onNotice(*this, o);
     return true;
 }
 

@@ -158,6 +158,8 @@ public:
     bool recordSends = true;
     // Runs inside the send hook, after the message was recorded.
     std::function<void(CTestManager&)> onSend;
+    // Runs inside the created/destroyed/moved notices, after the line was recorded.
+    std::function<void(CTestManager&, CEOClientObject*)> onNotice;
     size_t sendCount = 0;
 
     // Answers of the hooks.
