@@ -151,6 +151,7 @@ TEST(WaveReader, ReadsFromAFileAndReportsAMissingOne)
     EXPECT_EQ(ysnd::ReadWaveFile(dir.path() / "a.wav", f, data), WaveError::None);
     EXPECT_EQ(data, Ramp(40));
     EXPECT_EQ(ysnd::ReadWaveFile(dir.path() / "missing.wav", f, data), WaveError::Unreadable);
+    EXPECT_NE(ysnd::ReadWaveFile(dir.path(), f, data), WaveError::None) << "a folder";
 }
 
 TEST(WaveConversion, TargetIsPcmWithFourTimesTheBits)

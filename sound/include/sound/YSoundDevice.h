@@ -94,7 +94,9 @@ public:
     static int ProcessMidiNotices();
     // The application was activated (true) or deactivated (false).
     static void OnActivateApp(bool active);
-    // Called from the sequencer's thread when a notice waits; empty for none.
+    // Called from the sequencer's thread when a notice waits, so the loop can wake
+    // and call ProcessMidiNotices; it may only signal, never call the device.
+    // Applies to the device that exists (call it after Instance); empty for none.
     static void SetMidiNoticeWakeup(std::function<void()> wakeup);
 
     // The back-ends the next created device uses; empty restores the system ones.
