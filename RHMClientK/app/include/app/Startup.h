@@ -1,0 +1,68 @@
+// The client's start-up values, its command line, the "-solo" bridge file, the
+// single-instance guards and the start-up portal list.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "estate/PortalList.h"
+#include "platform/CString.h"
+#include "platform/InstanceLock.h"
+#include "platform/Types.h"
+
+struct StartupSettingsRecord {
+    CString serverAddress;
+    LONG serverPort = 0;
+    CString serverAddressA;
+    CString serverAddressB;
+    LONG partnerLogon = 0;
+    CString messengerPath;
+    CString logonId;
+    CString logonPassword;
+    bool launchedByLauncher = false;
+    bool autoWarp = false;
+    LONG windowedMode = 0;
+    CString placeCode;
+    LONG placeType = 0;
+    CString roomPassword;
+    CString joinUser;
+};
+extern StartupSettingsRecord StartupSettings;
+
+// Splits the command-line text at blanks and reads the options into
+// StartupSettings: exact, case-sensitive words; an option that needs a value and is
+// the last word is ignored; "-du" ends the scan. The words after "-solo" are
+// returned through soloWords (and still read as options) when it was present.
+void ReadCommandLine(const std::vector<std::string>& words, std::vector<std::string>* soloWords, bool* soloSeen);
+std::vector<std::string> SplitCommandLine(const std::string& text);
+
+// Overwrites the value of "-psw" in the process's own argument vector, so the
+// password does not stay visible to other users' process listings.
+void HidePasswordArgument(int argc, char** argv);
+
+// The framework archive form of the "-solo" words: a 4-byte count, then each word as
+// a length (1 byte below 0xFF, else 0xFF and 2 bytes below 0xFFFF, else 0xFF 0xFFFF
+// and 4 bytes) and its characters.
+std::vector<BYTE> BridgeFileBytes(const std::vector<std::string>& words);
+// Writes them to the bridge file in the user's runtime folder (mode 0600, replacing
+// an old one). Returns the path written, or an empty string.
+std::string WriteBridgeFile(const std::vector<std::string>& words);
+
+// The two guards a running client holds until it ends: the "RHMClient" lock and
+// the "QV.dat" lock the web panel watches to learn that the client has ended.
+class InstanceGuards {
+public:
+    // False when another client holds either (it is left untouched).
+    bool Take();
+    void Release();
+
+private:
+    platform::InstanceLock m_mutex;
+    platform::InstanceLock m_lockFile;
+};
+inline constexpr const char* kClientMutexName = "RHMClient";
+inline constexpr const char* kClientLockFileName = "QV.dat";
+
+// The start-up portal list, read from "interface\portal_list.yb" without images.
+extern PortalList StartupPortalList;
+void ReadStartupPortalList(const char* path);

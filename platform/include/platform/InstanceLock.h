@@ -1,0 +1,30 @@
+// Cross-process guards in place of named mutexes and share-locked files: an
+// exclusive flock on a file in the user's runtime folder, held until released or
+// until the process ends (the system drops it then, even after a crash).
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+class InstanceLock {
+public:
+    InstanceLock() = default;
+    ~InstanceLock() { Release(); }
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    // Takes the lock named name. False when another holder has it (heldElsewhere
+    // true) or the file cannot be made (heldElsewhere false).
+    bool Acquire(const std::string& name, bool* heldElsewhere = nullptr);
+    void Release();
+    bool IsHeld() const { return m_fd >= 0; }
+
+    // True when somebody holds the lock named name now (without taking it).
+    static bool IsHeldByAnyone(const std::string& name);
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace platform
