@@ -324,6 +324,14 @@ TEST_F(DeviceWithoutAudio, StoresNothingAndPlaysNothing)
     EXPECT_EQ(device->PlaySoundA(1, 1.0f, false), YSND_NO_INSTANCE);
     EXPECT_FALSE(device->IsSoundPlaying(1));
     EXPECT_EQ(device->GetSoundPositionByID(Id(1, 0)), 0u);
+
+    // Music does not need the effect output.
+    const auto song = dir.path() / "midi" / "a.mid";
+    WriteFile(song, MidiFile(96, {}));
+    music->AddPiece(song.string(), 500);
+    device->AssignMIDI("midi\\a.mid", 0);
+    EXPECT_EQ(device->PlayMIDI(0, 0, 0), 0);
+    EXPECT_TRUE(device->IsMIDIPlaying());
 }
 
 TEST_F(DeviceTest, InstanceIsASingletonAndReleaseEndsIt)
