@@ -28,11 +28,19 @@ void WriteIndex(CSSPacket& packet, int index)
 
 CReplicatedObject::~CReplicatedObject()
 {
+    // The class's members are destroyed by now: only the keys kept here are read.
     if (!m_filedIn) return;
     for (int i = 0; i < m_table->memberCount; ++i) {
         const MemberSpec& s = m_table->members[i];
-        if (s.indexSlot >= 0) m_filedIn->IndexRemove(s.indexSlot, s.ref(*this).value, this);
+        if (s.indexSlot >= 0) m_filedIn->IndexRemove(s.indexSlot, FiledKey(s), this);
     }
+}
+
+void* CReplicatedObject::FiledKey(const MemberSpec& spec)
+{
+    if (*spec.ops->type == typeid(CString)) return &m_filedText;
+    if (*spec.ops->type == typeid(EOOBJECTID)) return &m_filedId;
+    return &m_filedGuid;
 }
 
 DWORD CReplicatedObject::Latency() const
@@ -41,11 +49,13 @@ DWORD CReplicatedObject::Latency() const
     return client ? client->GetLatency() : 0;
 }
 
-void CReplicatedObject::MoveIndexEntry(const MemberSpec& spec, const void* oldKey, const void* newKey)
+void CReplicatedObject::MoveIndexEntry(const MemberSpec& spec, const void* newKey)
 {
     if (!m_filedIn || spec.indexSlot < 0) return;
-    m_filedIn->IndexRemove(spec.indexSlot, oldKey, this);
-    m_filedIn->IndexInsert(spec.indexSlot, newKey, this);
+    void* key = FiledKey(spec);
+    m_filedIn->IndexRemove(spec.indexSlot, key, this);
+    spec.ops->assign(key, newKey);
+    m_filedIn->IndexInsert(spec.indexSlot, key, this);
 }
 
 // ---- reading ---------------------------------------------------------------------
@@ -66,7 +76,7 @@ void CReplicatedObject::ReadMember(const MemberSpec& spec, CSSPacket& packet)
                                                                 : static_cast<void*>(&guidKey);
             spec.ops->assign(key, r.value);
             spec.ops->read(packet, key);
-            MoveIndexEntry(spec, r.value, key);
+            MoveIndexEntry(spec, key);
             spec.ops->assign(r.value, key);
         } else {
             spec.ops->read(packet, r.value);
@@ -202,7 +212,7 @@ void CReplicatedObject::WriteChanges(CSSPacket& packet, bool& changed, bool& rel
 void CReplicatedObject::SetPlainMember(void* value, const void* v, bool* changed)
 {
     const MemberSpec* spec = FindSpecOfValue(value);
-    if (spec && spec->indexSlot >= 0 && !spec->ops->equal(value, v)) MoveIndexEntry(*spec, value, v);
+    if (spec && spec->indexSlot >= 0 && !spec->ops->equal(value, v)) MoveIndexEntry(*spec, v);
     if (spec)
         spec->ops->assign(value, v);
     *changed = true;
@@ -327,7 +337,9 @@ void CReplicatedObject::AddToIndexesOf(CEOClient& manager)
     for (int i = 0; i < m_table->memberCount; ++i) {
         const MemberSpec& s = m_table->members[i];
         if (s.indexSlot < 0) continue;
-        manager.IndexInsert(s.indexSlot, s.ref(*this).value, this);
+        void* key = FiledKey(s);
+        s.ops->assign(key, s.ref(*this).value);
+        manager.IndexInsert(s.indexSlot, key, this);
         any = true;
     }
     if (any) m_filedIn = &manager;

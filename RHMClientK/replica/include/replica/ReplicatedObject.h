@@ -62,13 +62,21 @@ private:
     const MemberSpec* FindSpecOfValue(const void* value) const;
     void ReadMember(const MemberSpec& spec, CSSPacket& packet);
     void WriteMember(const MemberSpec& spec, CSSPacket& packet) const;
-    // Moves this object's entry of an indexed member from the stored key to *key.
-    void MoveIndexEntry(const MemberSpec& spec, const void* oldKey, const void* newKey);
+    // Moves this object's entry of an indexed member from the key it is filed under
+    // to *newKey.
+    void MoveIndexEntry(const MemberSpec& spec, const void* newKey);
     void SetByName(const MemberSpec& spec, const void* value);
     DWORD Latency() const;
+    // The key this object is filed under in the index of that member, kept here so
+    // that the destructor can leave the indexes after the class's own members are
+    // gone.
+    void* FiledKey(const MemberSpec& spec);
 
     const ClassTable* m_table;
     CEOClient* m_filedIn = nullptr;
+    CString m_filedText;
+    EOOBJECTID m_filedId = EOOBJECTID::None;
+    GUID m_filedGuid;
 };
 
 class CReplicatedData : public CEOClientObjectData {
