@@ -44,7 +44,7 @@ struct CheckTypeGuard {
     ~CheckTypeGuard() { CSSPacket::SetCheckType(false); }
 };
 
-// Stands where the runtime will: it writes the request header (id, serial) as the
+// Stands where the runtime does: it writes the request header (id, serial) as the
 // runtime does, keeps the whole request body, and answers with a scripted reply.
 class FakeTransport : public IRpcClientTransport {
 public:
@@ -63,7 +63,10 @@ public:
         ++calls;
         Record(id, args);
         if (result != rhmrpc::RPC_OK) return result;
+        // As the runtime does: the reply's id and serial are read (not compared).
         reply.Assign(replyBody.data(), static_cast<int>(replyBody.size()));
+        DWORD replyId = 0;
+        reply >> replyId >> completedSerial;
         return rhmrpc::RPC_OK;
     }
     rhmrpc::RPCRESULT Send(SSMACHINEID, SSMACHINEID, DWORD id, CSSPacket& args) override
@@ -81,7 +84,6 @@ public:
         return result;
     }
     int Cancel(SSMACHINEID, SSMACHINEID, DWORD, int) override { return 0; }
-    void CallCompleted(DWORD serial) override { completedSerial = serial; }
 
 private:
     void Record(DWORD id, const CSSPacket& args)

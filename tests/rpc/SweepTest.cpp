@@ -25,7 +25,7 @@ struct Expectation {
 };
 
 template <typename D, typename ArgRefs, typename ResultRefs>
-void Serve(Expectation& e, const ArgRefs& args, ResultRefs results)
+void Answer(Expectation& e, const ArgRefs& args, ResultRefs results)
 {
     ++e.handled;
     EXPECT_EQ(e.id, D::kId) << D::kName;
@@ -41,7 +41,7 @@ void Serve(Expectation& e, const ArgRefs& args, ResultRefs results)
     void NAME(SSMACHINEID from RHM_FOR_PAIRS(SWEEP_IN, ARGS) RHM_FOR_PAIRS(SWEEP_OUT, RESULTS)) override        \
     {                                                                                                           \
         EXPECT_EQ(from, kClient);                                                                               \
-        Serve<rpc_client::NAME>(expect, TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS)),                     \
+        Answer<rpc_client::NAME>(expect, TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS)),                     \
                                 TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_RNAME, RESULTS)));                         \
     }
 #define SWEEP_MIRROR_SEND(ID, NAME, ARGS) SWEEP_MIRROR_CALL(ID, NAME, ARGS, ())
@@ -60,6 +60,10 @@ public:
         CSSPacket replyBody(CSSPacket::modeStore);
         EXPECT_EQ(Serve(from, id, args, replyBody), CRHMRpcServerMirror::Outcome::Replied);
         reply.Assign(replyBody.GetBuffer(), replyBody.GetSize());
+        DWORD replyId = 0, serial = 0;
+        reply >> replyId >> serial;
+        EXPECT_EQ(replyId, id + 1);
+        EXPECT_EQ(serial, m_serial);
         return RPC_OK;
     }
     RPCRESULT Send(SSMACHINEID from, SSMACHINEID, DWORD id, CSSPacket& args) override

@@ -60,7 +60,7 @@ using CStringList = std::vector<CString>;
          (bool, ok))                                                                                       \
     CALL(10065, EODestroyObjects, (EOOBJECTIDS, ids), (EODESTROYRESULT, result))                           \
     SEND(10067, EOSendMessageReliable, (BYTEARRAY, message))                                               \
-    CALL(10069, EOGetObjectData, (EOOBJECTID, id), (rhmrpc::DetachedObjectData, data))                     \
+    CALL(10069, EOGetObjectData, (EOOBJECTID, id), (CEOClientObjectDataPtr, data))                     \
     SEND(10071, EOSendMessageDatagram, (BYTEARRAY, message))                                               \
     /* warps */                                                                                            \
     CALL(10073, QueryWarpDestination, (CString, destination, DWORD, warpType),                             \

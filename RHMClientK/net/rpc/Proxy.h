@@ -3,16 +3,17 @@
 // for a blocking call, reading the results from the reply.
 #pragma once
 
+#include "radedoziraze/RPCThread.h"
 #include "rpc/CallDescriptor.h"
 
 // The narrow seam between the generated proxy and the remote-call runtime. The
-// transport adds the request header (id, serial), sends, and for a blocking call
-// waits and hands back the whole reply body (reply id, serial, results).
+// transport takes a serial, adds the request header (id, serial), sends, and for a
+// blocking call waits and hands back the reply positioned at its first result.
 class IRpcClientTransport {
 public:
     virtual ~IRpcClientTransport() = default;
-    // On RPC_OK `reply` holds the reply body in load mode, ready to read from its
-    // start. Any other result leaves `reply` unspecified.
+    // On RPC_OK `reply` is in load mode and positioned after the reply id and
+    // serial. Any other result leaves `reply` unspecified.
     virtual rhmrpc::RPCRESULT Call(SSMACHINEID from, SSMACHINEID to, DWORD requestId, CSSPacket& args,
                                    CSSPacket& reply) = 0;
     virtual rhmrpc::RPCRESULT Send(SSMACHINEID from, SSMACHINEID to, DWORD requestId, CSSPacket& args) = 0;
@@ -20,8 +21,22 @@ public:
     virtual rhmrpc::RPCRESULT SendToList(SSMACHINEID from, const SSMACHINEID* list, DWORD count, DWORD requestId,
                                          CSSPacket& args) = 0;
     virtual int Cancel(SSMACHINEID from, SSMACHINEID to, DWORD requestId, int flag) = 0;
-    // A blocking call's results have been read; serial is the one its reply carried.
-    virtual void CallCompleted(DWORD serial) { (void)serial; }
+};
+
+// The transport over the engine's runtime that a proxy is attached to: serials,
+// request records, nested requests and the per-thread last error are the runtime's.
+class CRpcRuntimeTransport : public IRpcClientTransport {
+public:
+    explicit CRpcRuntimeTransport(const CRPCProxy* proxy) : m_proxy(proxy) {}
+    rhmrpc::RPCRESULT Call(SSMACHINEID from, SSMACHINEID to, DWORD requestId, CSSPacket& args,
+                           CSSPacket& reply) override;
+    rhmrpc::RPCRESULT Send(SSMACHINEID from, SSMACHINEID to, DWORD requestId, CSSPacket& args) override;
+    rhmrpc::RPCRESULT SendToList(SSMACHINEID from, const SSMACHINEID* list, DWORD count, DWORD requestId,
+                                 CSSPacket& args) override;
+    int Cancel(SSMACHINEID from, SSMACHINEID to, DWORD requestId, int flag) override;
+
+private:
+    const CRPCProxy* m_proxy;
 };
 
 #define RHM_PROXY_CALL(ID, NAME, ARGS, RESULTS)                                                                \
@@ -45,20 +60,27 @@ public:
     }                                                                                                         \
     int CancelRequest_##NAME(SSMACHINEID from, SSMACHINEID to, int flag) { return InvokeCancel(from, to, ID, flag); }
 
-class CRHMRpcClientToServer_Proxy {
+// Calls go through the runtime the proxy is attached to, unless a transport has
+// been set in its place.
+class CRHMRpcClientToServer_Proxy : public CRPCProxy {
 public:
     using RPCRESULT = rhmrpc::RPCRESULT;
 
     explicit CRHMRpcClientToServer_Proxy(IRpcClientTransport* transport = nullptr) : m_transport(transport) {}
-    virtual ~CRHMRpcClientToServer_Proxy() = default;
-    CRHMRpcClientToServer_Proxy(const CRHMRpcClientToServer_Proxy&) = default;
-    CRHMRpcClientToServer_Proxy& operator=(const CRHMRpcClientToServer_Proxy&) = default;
+    ~CRHMRpcClientToServer_Proxy() override = default;
+    CRHMRpcClientToServer_Proxy(const CRHMRpcClientToServer_Proxy& o) : CRPCProxy(o), m_transport(o.m_transport) {}
+    CRHMRpcClientToServer_Proxy& operator=(const CRHMRpcClientToServer_Proxy& o)
+    {
+        CRPCProxy::operator=(o);
+        m_transport = o.m_transport;
+        return *this;
+    }
 
+    // Null returns to the attached runtime.
     void SetTransport(IRpcClientTransport* transport) { m_transport = transport; }
-    IRpcClientTransport* GetTransport() const { return m_transport; }
 
     // True exactly for id + 1 of every blocking call of the table.
-    virtual bool IsReply(DWORD id) const { return IsReplyId(id); }
+    bool IsReply(DWORD id) override { return IsReplyId(id); }
     static bool IsReplyId(DWORD id);
 
     RHM_RPC_CLIENT_CALLS(RHM_PROXY_CALL, RHM_PROXY_SEND)
@@ -79,16 +101,12 @@ public:
         static_assert(D::kKind == RpcKind::Call);
         CSSPacket request(CSSPacket::modeStore);
         rhmrpc::WriteTuple(request, args);
-        if (!m_transport) return rhmrpc::RPC_SENDERROR;
         CSSPacket reply(CSSPacket::modeLoad);
-        const RPCRESULT r = m_transport->Call(from, to, D::kId, request, reply);
+        const RPCRESULT r = Transport().Call(from, to, D::kId, request, reply);
         if (r != rhmrpc::RPC_OK) return r;
         typename D::Results::Tuple staged(results);
-        DWORD replyId = 0, serial = 0;
-        reply >> replyId >> serial;
         rhmrpc::ReadTuple(reply, staged);
         results = std::move(staged);
-        m_transport->CallCompleted(serial);
         return rhmrpc::RPC_OK;
     }
 
@@ -98,8 +116,7 @@ public:
         static_assert(D::kKind == RpcKind::Send);
         CSSPacket request(CSSPacket::modeStore);
         rhmrpc::WriteTuple(request, args);
-        if (!m_transport) return rhmrpc::RPC_SENDERROR;
-        return m_transport->Send(from, to, D::kId, request);
+        return Transport().Send(from, to, D::kId, request);
     }
 
     template <typename D, typename ArgTuple>
@@ -108,17 +125,20 @@ public:
         static_assert(D::kKind == RpcKind::Send);
         CSSPacket request(CSSPacket::modeStore);
         rhmrpc::WriteTuple(request, args);
-        if (m_transport) m_transport->SendToList(from, list, count, D::kId, request);
+        Transport().SendToList(from, list, count, D::kId, request);
         return rhmrpc::RPC_OK;
     }
 
     int InvokeCancel(SSMACHINEID from, SSMACHINEID to, DWORD id, int flag)
     {
-        return m_transport ? m_transport->Cancel(from, to, id, flag) : 0;
+        return Transport().Cancel(from, to, id, flag);
     }
 
 private:
+    IRpcClientTransport& Transport() { return m_transport ? *m_transport : m_runtimeTransport; }
+
     IRpcClientTransport* m_transport = nullptr;
+    CRpcRuntimeTransport m_runtimeTransport{this};
 };
 
 #undef RHM_PROXY_CALL

@@ -14,22 +14,6 @@ void CheckListCount(const CSSPacket& p, int count, int minElementBytes, int limi
         KWThrowException("list count %d exceeds the %lld bytes left", count, static_cast<long long>(RemainingBytes(p)));
 }
 
-CSSPacket& operator<<(CSSPacket& p, const DetachedObjectData& d)
-{
-    p << d.classId;
-    if (d.classId != 0) p << d.id << d.subject;
-    return p;
-}
-
-CSSPacket& operator>>(CSSPacket& p, DetachedObjectData& d)
-{
-    DetachedObjectData read;
-    p >> read.classId;
-    if (read.classId != 0) p >> read.id >> read.subject;
-    d = read;
-    return p;
-}
-
 }  // namespace rhmrpc
 
 namespace {

@@ -84,12 +84,9 @@ inline void MakeSample(EODESTROYRESULT& v, SampleRng& r)
     v.m_length = r.Below(6);
     for (int i = 0; i < v.m_length; ++i) v.m_results[i] = static_cast<BYTE>(r.Below(2));
 }
-inline void MakeSample(DetachedObjectData& v, SampleRng& r)
-{
-    v.classId = static_cast<WORD>(1000 + r.Below(16));
-    MakeSample(v.id, r);
-    MakeSample(v.subject, r);
-}
+// Records are made by the replicated classes' factories; the sample is the empty
+// record, which travels as the class id 0.
+inline void MakeSample(CEOClientObjectDataPtr& v, SampleRng&) { v.Reset(); }
 inline void MakeSample(LOGONRECORD& v, SampleRng& r)
 {
     MakeSampleText(v.userId, 31, r);
@@ -134,6 +131,11 @@ inline bool WireEqualOf(const BYTEARRAY& a, const BYTEARRAY& b)
 inline bool WireEqualOf(const EODESTROYRESULT& a, const EODESTROYRESULT& b)
 {
     return a.m_length == b.m_length && std::memcmp(a.m_results, b.m_results, static_cast<size_t>(a.m_length)) == 0;
+}
+inline bool WireEqualOf(const CEOClientObjectDataPtr& a, const CEOClientObjectDataPtr& b)
+{
+    if (!a || !b) return !a && !b;
+    return a->GetClassDescriptor() == b->GetClassDescriptor() && a->m_id == b->m_id && a->m_subject == b->m_subject;
 }
 inline bool WireEqualOf(const COleDateTime& a, const COleDateTime& b) { return double(a) == double(b); }
 template <typename T>

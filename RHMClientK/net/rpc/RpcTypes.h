@@ -1,6 +1,5 @@
 // The value types that the game's remote calls carry, gathered in one place: the
-// engine's own types, the transport result, and the detached-record holder of the
-// one call that returns an object's data.
+// engine's own types and the transport result.
 #pragma once
 
 #include <cstring>
@@ -9,34 +8,23 @@
 #include "platform/OleDateTime.h"
 #include "platform/Types.h"
 #include "radedoziraze/DRVector.h"
+#include "radedoziraze/EOClientObject.h"
 #include "radedoziraze/EOObjectId.h"
 #include "radedoziraze/KWGuid.h"
+#include "radedoziraze/RPCRuntime.h"
 #include "radedoziraze/SSPacket.h"
 
 namespace rhmrpc {
 
-// Transport result of every call: 0 ok, 1 time-out, 2 cancelled, 3 not sent. Other
-// values that the runtime reports are passed through unchanged.
-enum RPCRESULT : DWORD {
-    RPC_OK = 0,
-    RPC_TIMEOUT = 1,
-    RPC_CANCEL = 2,
-    RPC_SENDERROR = 3,
-};
-
-// The detached member record of one replicated object as one call returns it: a
-// WORD class id (0 for no record), then the record's base part (the object's id as
-// 4 raw bytes and its subject). Members of derived records follow on the wire; the
-// call that carries this value has nothing after it, so they are left unread here.
-struct DetachedObjectData {
-    WORD classId = 0;
-    EOOBJECTID id = EOOBJECTID::None;
-    SSMACHINEID subject = SSMACHINEID::None;
-
-    bool operator==(const DetachedObjectData&) const = default;
-};
-
-CSSPacket& operator<<(CSSPacket& p, const DetachedObjectData& d);
-CSSPacket& operator>>(CSSPacket& p, DetachedObjectData& d);
+// Transport result of every call (the runtime's): 0 ok, 1 time-out, 2 cancelled,
+// 3 not sent; other values the runtime reports pass through unchanged.
+using ::RPCRESULT;
+using ::RPC_OK;
+using ::RPC_TIMEOUT;
+using ::RPC_CANCEL;
+using ::RPC_SENDERROR;
 
 }  // namespace rhmrpc
+
+// The detached member record of one object, as call 10069 returns it.
+using CEOClientObjectDataPtr = CSmartPtr<CEOClientObjectData>;

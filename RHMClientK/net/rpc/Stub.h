@@ -35,12 +35,12 @@ inline const char* ToHandlerParam(const CFLString<N>& v) { return v.c_str(); }
         return rhmrpc::RPC_OK;                                                                            \
     }
 
-class CRHMRpcServerToClient_Stub {
+class CRHMRpcServerToClient_Stub : public CRPCStub {
 public:
     using RPCRESULT = rhmrpc::RPCRESULT;
 
     CRHMRpcServerToClient_Stub() = default;
-    virtual ~CRHMRpcServerToClient_Stub() = default;
+    ~CRHMRpcServerToClient_Stub() override = default;
     CRHMRpcServerToClient_Stub(const CRHMRpcServerToClient_Stub&) = default;
     CRHMRpcServerToClient_Stub& operator=(const CRHMRpcServerToClient_Stub&) = default;
 
@@ -48,9 +48,9 @@ public:
     // read. Otherwise reads the serial and the arguments, calls the handler, and
     // returns true whatever the handler returned. A bad argument raises the packet's
     // or the engine's exception before the handler is called.
-    virtual bool ProcessRequest(SSMACHINEID from, SSMACHINEID to, CSSPacket& message, DWORD flags);
+    bool ProcessRequest(SSMACHINEID from, SSMACHINEID to, CSSPacket& message, DWORD flags) override;
     // True exactly for the 73 odd ids 20001 to 20145.
-    virtual bool IsRequest(DWORD id) const { return IsRequestId(id); }
+    bool IsRequest(DWORD id) override { return IsRequestId(id); }
     static bool IsRequestId(DWORD id);
 
     RHM_RPC_SERVER_CALLS(RHM_STUB_HANDLER)
