@@ -1,0 +1,192 @@
+// Timers on the injectable clock, and modal windows that take the input while the
+// game loop keeps running.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Recorder.h"
+#include "platform/Clock.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXIcon.h"
+#include "tarvofox/FXLabel.h"
+#include "tarvofox/FXTopWindow.h"
+
+namespace {
+
+class TimerSink : public FXObject {
+    TFX_DECLARE(TimerSink)
+public:
+    long onTimeout(FXObject*, FXSelector sel, void*)
+    {
+        fired.push_back(FXSELID(sel));
+        if (rearmApp) rearmApp->addTimeout(0, this, 99);
+        return 1;
+    }
+    long onCommand(FXObject*, FXSelector sel, void*) { commands.push_back(FXSELID(sel)); return 1; }
+    std::vector<FXuint> fired;
+    std::vector<FXuint> commands;
+    FXApp* rearmApp = nullptr;
+};
+
+const FXMapEntry TimerSinkMap[] = {
+    TFX_MAPFUNCS(SEL_TIMEOUT, 0, 200, TimerSink::onTimeout),
+    TFX_MAPFUNCS(SEL_COMMAND, 0, 200, TimerSink::onCommand),
+};
+
+} // namespace
+
+TFX_IMPLEMENT(TimerSink, FXObject, TimerSinkMap, TFX_COUNT(TimerSinkMap))
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::SetClock(&clock);
+        rec::InstallRecordingTable();
+    }
+    void TearDown() override { platform::SetClock(nullptr); }
+    platform::FakeClock clock{1000};
+    FXApp app{"", "Default"};
+    TimerSink sink;
+};
+
+TEST_F(AppFixture, TimeoutFiresOnceAtItsTime)
+{
+    app.addTimeout(100, &sink, 7);
+    clock.Set(1099);
+    app.flush();
+    EXPECT_TRUE(sink.fired.empty());
+    clock.Set(1100);
+    app.flush();
+    EXPECT_EQ(sink.fired, (std::vector<FXuint>{7}));
+    clock.Set(5000);
+    app.flush();
+    EXPECT_EQ(sink.fired.size(), 1u);
+}
+
+TEST_F(AppFixture, DueTimeoutsFireInTimeOrderAndRemovedOnesNever)
+{
+    app.addTimeout(30, &sink, 3);
+    FXTimer* gone = app.addTimeout(10, &sink, 1);
+    app.addTimeout(20, &sink, 2);
+    app.removeTimeout(gone);
+    EXPECT_FALSE(app.hasTimeout(gone));
+    clock.Advance(50);
+    EXPECT_EQ(app.runTimers(), 2);
+    EXPECT_EQ(sink.fired, (std::vector<FXuint>{2, 3}));
+}
+
+TEST_F(AppFixture, RemovingAFiredHandleLeavesNewerTimersAlone)
+{
+    FXTimer* first = app.addTimeout(0, &sink, 1);
+    app.runTimers();
+    FXTimer* second = app.addTimeout(10, &sink, 2);
+    app.removeTimeout(first);   // already fired: ignored
+    EXPECT_TRUE(app.hasTimeout(second));
+    clock.Advance(10);
+    app.runTimers();
+    EXPECT_EQ(sink.fired, (std::vector<FXuint>{1, 2}));
+}
+
+TEST_F(AppFixture, ATimeoutAddedWhileFiringWaitsForTheNextPass)
+{
+    sink.rearmApp = &app;
+    app.addTimeout(0, &sink, 5);
+    EXPECT_EQ(app.runTimers(), 1);
+    sink.rearmApp = nullptr;
+    EXPECT_EQ(app.runTimers(), 1);
+    EXPECT_EQ(sink.fired, (std::vector<FXuint>{5, 99}));
+}
+
+TEST_F(AppFixture, TimersSurviveTheClockWrapping)
+{
+    clock.Set(0xFFFFFFF0u);
+    app.addTimeout(32, &sink, 4);   // due at 0x10 after the wrap
+    clock.Set(0xFFFFFFFFu);
+    app.runTimers();
+    EXPECT_TRUE(sink.fired.empty());
+    clock.Set(0x10);
+    app.runTimers();
+    EXPECT_EQ(sink.fired, (std::vector<FXuint>{4}));
+}
+
+TEST_F(AppFixture, ADeletedTargetsTimersGoWithIt)
+{
+    auto* dlg = new FXDialogBox(&app, "d");
+    app.addTimeout(0, dlg, 1);
+    delete dlg;
+    EXPECT_EQ(app.runTimers(), 0);
+}
+
+namespace {
+platform::input::InputEvent Button(bool press, int x, int y)
+{
+    platform::input::InputEvent e;
+    e.type = press ? platform::input::EventType::ButtonPress : platform::input::EventType::ButtonRelease;
+    e.button = 1;
+    e.clickCount = 1;
+    e.x = x;
+    e.y = y;
+    e.state = press ? LEFTBUTTONMASK : 0;
+    return e;
+}
+} // namespace
+
+TEST_F(AppFixture, RunModalForReturnsAtOnceAndTheModalWindowTakesTheInput)
+{
+    auto* a = new FXDialogBox(&app, "a", DECOR_NONE, 0, 0, 100, 100);
+    auto* b = new FXDialogBox(&app, "b", DECOR_NONE, 200, 0, 100, 100);
+    new FXButton(a, "A", nullptr, &sink, 1, BUTTON_NORMAL | LAYOUT_EXPLICIT, 10, 10, 50, 20);
+    new FXButton(b, "B", nullptr, &sink, 2, BUTTON_NORMAL | LAYOUT_EXPLICIT, 10, 10, 50, 20);
+    app.create();
+    a->show();
+    b->show();
+    app.flush();
+
+    app.runModalFor(a);   // returns: the game loop goes on
+    EXPECT_TRUE(app.isModal(a));
+    EXPECT_EQ(app.getModalWindow(), a);
+
+    app.EventProc(Button(true, 220, 20));
+    app.EventProc(Button(false, 220, 20));
+    EXPECT_TRUE(sink.commands.empty());   // the other dialog gets nothing
+
+    app.EventProc(Button(true, 20, 20));
+    app.EventProc(Button(false, 20, 20));
+    EXPECT_EQ(sink.commands, (std::vector<FXuint>{1}));
+
+    // Frames keep running while the modal state lasts.
+    app.addTimeout(15, &sink, 9);
+    clock.Advance(15);
+    app.flush();
+    EXPECT_EQ(sink.fired, (std::vector<FXuint>{9}));
+
+    app.stopModal(a, 5);
+    EXPECT_FALSE(app.isModal(a));
+    EXPECT_EQ(app.getModalCode(a), 5);
+    app.EventProc(Button(true, 220, 20));
+    app.EventProc(Button(false, 220, 20));
+    EXPECT_EQ(sink.commands, (std::vector<FXuint>{1, 2}));
+}
+
+TEST_F(AppFixture, BusyAndWindowCursors)
+{
+    auto* d = new FXDialogBox(&app, "d", DECOR_NONE, 0, 0, 100, 100);
+    FXCursor hand(&app, DEF_HAND_CURSOR);
+    d->setDefaultCursor(&hand);
+    app.create();
+    d->show();
+    platform::input::InputEvent m;
+    m.type = platform::input::EventType::Motion;
+    m.x = 50;
+    m.y = 50;
+    app.EventProc(m);
+    EXPECT_EQ(app.getCurrentCursor(), &hand);
+    app.beginWaitCursor();
+    EXPECT_EQ(app.getCurrentCursor(), app.getDefaultCursor(DEF_WAIT_CURSOR));
+    app.endWaitCursor();
+    m.x = 500;
+    app.EventProc(m);
+    EXPECT_EQ(app.getCurrentCursor(), app.getDefaultCursor(DEF_ARROW_CURSOR));
+}

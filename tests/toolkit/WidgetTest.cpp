@@ -1,0 +1,210 @@
+// Layout of the containers and behaviours of the widgets the dialogs rely on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Recorder.h"
+#include "platform/Clock.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXFrame.h"
+#include "tarvofox/FXLabel.h"
+#include "tarvofox/FXSkinDialog.h"
+#include "tarvofox/FXTextField.h"
+#include "tarvofox/FXToolTip.h"
+#include "tarvofox/FXTopWindow.h"
+
+class WidgetFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::SetClock(&clock);
+        rec::InstallRecordingTable();
+        dlg = new FXDialogBox(&app, "d", DECOR_NONE, 0, 0, 400, 300);
+    }
+    void TearDown() override { platform::SetClock(nullptr); }
+    void Frame()
+    {
+        app.create();
+        dlg->show();
+        app.flush();
+    }
+    platform::FakeClock clock{0};
+    FXApp app{"", "Default"};
+    FXDialogBox* dlg = nullptr;
+};
+
+TEST_F(WidgetFixture, FramesLayOutTheirChildren)
+{
+    auto* row = new FXHorizontalFrame(dlg, LAYOUT_EXPLICIT, 0, 0, 200, 30, 5, 5, 2, 2, 10, 0);
+    auto* a = new FXFrame(row, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 40, 20, 0, 0, 0, 0);
+    auto* fill = new FXFrame(row, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
+    auto* b = new FXFrame(row, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 30, 20, 0, 0, 0, 0);
+    auto* col = new FXVerticalFrame(dlg, LAYOUT_EXPLICIT, 0, 100, 100, 100, 0, 0, 0, 0, 0, 5);
+    auto* c = new FXFrame(col, LAYOUT_FIX_HEIGHT | LAYOUT_FILL_X, 0, 0, 0, 10, 0, 0, 0, 0);
+    auto* d = new FXFrame(col, LAYOUT_FIX_HEIGHT | LAYOUT_FIX_WIDTH | LAYOUT_RIGHT, 0, 0, 20, 10, 0, 0, 0, 0);
+    Frame();
+    EXPECT_EQ((std::vector<int>{a->getX(), a->getY(), a->getWidth()}), (std::vector<int>{5, 2, 40}));
+    EXPECT_EQ((std::vector<int>{fill->getX(), fill->getWidth(), fill->getHeight()}), (std::vector<int>{55, 100, 26}));
+    EXPECT_EQ(b->getX(), 165);
+    EXPECT_EQ((std::vector<int>{c->getY(), c->getWidth()}), (std::vector<int>{0, 100}));
+    EXPECT_EQ((std::vector<int>{d->getX(), d->getY()}), (std::vector<int>{80, 15}));
+}
+
+TEST_F(WidgetFixture, MatrixFillsCellsByColumnsCount)
+{
+    auto* m = new FXMatrix(dlg, 2, MATRIX_BY_COLUMNS | LAYOUT_EXPLICIT, 0, 0, 200, 200, 0, 0, 0, 0, 4, 3);
+    std::vector<FXFrame*> cells;
+    const int sizes[4][2] = {{30, 10}, {50, 12}, {20, 20}, {10, 5}};
+    for (auto& s : sizes) cells.push_back(new FXFrame(m, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, s[0], s[1], 0, 0, 0, 0));
+    Frame();
+    EXPECT_EQ(m->getNumColumns(), 2);
+    EXPECT_EQ(m->getNumRows(), 2);
+    // Column 0 is 30 wide, row 0 is 12 high.
+    EXPECT_EQ((std::vector<int>{cells[1]->getX(), cells[1]->getY()}), (std::vector<int>{34, 0}));
+    EXPECT_EQ((std::vector<int>{cells[2]->getX(), cells[2]->getY()}), (std::vector<int>{0, 15}));
+    EXPECT_EQ((std::vector<int>{cells[3]->getX(), cells[3]->getY()}), (std::vector<int>{34, 15}));
+    EXPECT_EQ(m->getDefaultWidth(), 30 + 4 + 50);
+}
+
+TEST_F(WidgetFixture, ToggleShownCommandTogglesADialog)
+{
+    Frame();
+    EXPECT_TRUE(dlg->shown());
+    dlg->handle(nullptr, FXSEL(SEL_COMMAND, FXWindow::ID_TOGGLESHOWN), nullptr);
+    EXPECT_FALSE(dlg->shown());
+    dlg->handle(nullptr, FXSEL(SEL_COMMAND, FXWindow::ID_TOGGLESHOWN), nullptr);
+    EXPECT_TRUE(dlg->shown());
+}
+
+namespace {
+
+std::vector<std::string> g_warnings;
+void Warn(const char* line) { g_warnings.emplace_back(line); }
+
+class StorageLike : public FXSkinDialog {
+    TFX_DECLARE(StorageLike)
+public:
+    StorageLike(FXApp* a) : FXSkinDialog(a, "box", FXDialogSkin{}, DECOR_NONE, 0, 0, 100, 100) {}
+    bool serverOk = true;
+    int fetches = 0;
+
+protected:
+    StorageLike() = default;
+    void onShown() override { ++fetches; }
+    bool onHidden(std::string& call) override
+    {
+        call = "CloseContainerItem";
+        return serverOk;
+    }
+};
+
+} // namespace
+
+TFX_IMPLEMENT(StorageLike, FXSkinDialog, nullptr, 0)
+
+TEST_F(WidgetFixture, AHideWhoseServerCallFailsLeavesTheDialogShown)
+{
+    fxsetwarningsink(Warn);
+    auto* box = new StorageLike(&app);
+    app.create();
+    box->show();
+    EXPECT_EQ(box->fetches, 1);
+    box->serverOk = false;
+    box->hide();
+    EXPECT_TRUE(box->shown());
+    EXPECT_EQ(g_warnings, (std::vector<std::string>{"CloseContainerItem rpc error\n"}));
+    EXPECT_EQ(box->fetches, 1);   // shown again without a new fetch
+    box->serverOk = true;
+    box->hide();
+    EXPECT_FALSE(box->shown());
+    fxsetwarningsink(nullptr);
+}
+
+TEST_F(WidgetFixture, ButtonExHeldCommandAndSounds)
+{
+    rec::InstallRecordingBridge();
+    struct Sink : FXObject {
+        long handle(FXObject*, FXSelector sel, void*) override
+        {
+            if (FXSELTYPE(sel) != SEL_BUTTON_HELD && FXSELTYPE(sel) != SEL_COMMAND) return 0;
+            got.push_back(FXSELTYPE(sel));
+            return 1;
+        }
+        std::vector<FXuint> got;
+    } sink;
+    auto* b = new FXButtonEx(dlg, "", nullptr, &sink, 60, LAYOUT_EXPLICIT, 10, 10, 30, 30);
+    b->setSounds(67, 18);
+    Frame();
+    rec::Clear();
+    platform::input::InputEvent e;
+    e.type = platform::input::EventType::Motion;
+    e.x = e.y = 20;
+    app.EventProc(e);
+    e.type = platform::input::EventType::ButtonPress;
+    e.button = 1;
+    e.clickCount = 1;
+    app.EventProc(e);
+    EXPECT_EQ(sink.got, (std::vector<FXuint>{SEL_BUTTON_HELD}));
+    e.type = platform::input::EventType::ButtonRelease;
+    app.EventProc(e);
+    EXPECT_EQ(sink.got, (std::vector<FXuint>{SEL_BUTTON_HELD, SEL_COMMAND}));
+    EXPECT_EQ(rec::Only({"PlayUiSound"}), (std::vector<std::string>{"PlayUiSound(67,0,0)", "PlayUiSound(18,0,0)"}));
+}
+
+TEST_F(WidgetFixture, ToggleButtonFlipsAndReportsItsState)
+{
+    auto* t = new FXToggleButton(dlg, "off", "on", nullptr, nullptr, nullptr, 0, FRAME_RAISED | LAYOUT_EXPLICIT, 0, 0, 40, 20);
+    Frame();
+    for (bool expected : {true, false}) {
+        platform::input::InputEvent e;
+        e.x = e.y = 5;
+        e.button = 1;
+        e.type = platform::input::EventType::ButtonPress;
+        app.EventProc(e);
+        e.type = platform::input::EventType::ButtonRelease;
+        app.EventProc(e);
+        EXPECT_EQ(t->getState(), expected);
+    }
+}
+
+TEST_F(WidgetFixture, TitleLabelScrollsALongTextItsGivenNumberOfPasses)
+{
+    auto* title = new FXAnimationLabel(dlg, std::string(20, 'x'), nullptr, LAYOUT_EXPLICIT, 0, 0, 50, 16, 0, 0, 0, 0);
+    title->SetMaxScroll(2);
+    Frame();
+    title->startAnimation();
+    for (int i = 0; i < 1000 && title->isAnimating(); ++i) {
+        clock.Advance(50);
+        app.runTimers();
+    }
+    EXPECT_FALSE(title->isAnimating());
+    EXPECT_EQ(title->getScrollPasses(), 2);
+    title->setText("");
+    title->SetDefaultString("default");
+    EXPECT_EQ(title->shownText(), "default");
+}
+
+TEST_F(WidgetFixture, ToolTipShowsAfterThePointerRests)
+{
+    auto* tip = new FXToolTip(&app);
+    app.setToolTip(tip);
+    auto* l = new FXLabel(dlg, "label\tthe tip", nullptr, LAYOUT_EXPLICIT, 10, 10, 50, 20);
+    EXPECT_EQ(l->getTipText(), "the tip");
+    Frame();
+    platform::input::InputEvent e;
+    e.type = platform::input::EventType::Motion;
+    e.x = e.y = 20;
+    app.EventProc(e);
+    clock.Advance(app.getTipDelay() - 1);
+    app.runTimers();
+    EXPECT_FALSE(tip->shown());
+    clock.Advance(1);
+    app.runTimers();
+    EXPECT_TRUE(tip->shown());
+    EXPECT_EQ(tip->getText(), "the tip");
+    e.type = platform::input::EventType::ButtonPress;
+    e.button = 1;
+    app.EventProc(e);
+    EXPECT_FALSE(tip->shown());
+}

@@ -1,0 +1,275 @@
+#include "tarvofox/ToolkitBridge.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXFont.h"
+#include "tarvofox/FXIcon.h"
+#include "tarvofox/FXTopWindow.h"
+
+namespace {
+
+ToolkitRenderer2D g_r;
+drawingfuncs_s g_table{};
+ETCfuncs_s g_etc{};
+
+FXFont* g_font = nullptr;
+FXRichFont* g_rich = nullptr;
+bool g_icons = false;
+FXbool g_viewKeyboard = true;
+
+struct BufferState {
+    FXint left = 0, top = 0, right = 0, bottom = 0;
+    FXPoint32 origin;
+} g_buffer;
+
+constexpr std::uint32_t kShadowColour = 0x0A0A0A;
+constexpr FXint kBufferHeight = 600;
+constexpr FXint kMaxPolygon = 5;
+
+std::uint32_t CurrentForeground()
+{
+    std::uint32_t c = 0;
+    if (g_r.getForeground) g_r.getForeground(&c);
+    return c;
+}
+
+void SetForegroundRaw(std::uint32_t c)
+{
+    if (g_r.setForeground) g_r.setForeground(c);
+}
+
+void SetTextBack(bool on)
+{
+    if (g_r.setTextBack) g_r.setTextBack(on);
+}
+
+void DrawRun(FXint x, FXint y, const char* text, FXint length)
+{
+    if (g_r.drawText && length > 0) g_r.drawText(x, y, text, length);
+}
+
+void ShadowPass(FXint x, FXint y, const char* text, FXint length)
+{
+    const std::uint32_t saved = CurrentForeground();
+    SetForegroundRaw(kShadowColour);
+    g_icons = false;
+    ToolkitDrawText(x + 1, y + 1, text, length);
+    g_icons = true;
+    SetForegroundRaw(saved);
+}
+
+void BoldPass(FXint x, FXint y, const char* text, FXint length)
+{
+    ToolkitDrawText(x, y, text, length);
+    ToolkitDrawText(x - 1, y, text, length);
+}
+
+} // namespace
+
+void ToolkitSetForeground(FXColor c) { SetForegroundRaw(c & 0xFFFFFF); }
+
+void ToolkitSetBackground(FXColor c)
+{
+    if (g_r.setBackground) g_r.setBackground(c & 0xFFFFFF);
+}
+
+void ToolkitSetTextFont(FXFont* font)
+{
+    g_font = font;
+    g_rich = nullptr;
+    g_icons = true;
+    if (font && std::strcmp(font->getClassName(), "FXRichFont") == 0) g_rich = static_cast<FXRichFont*>(font);
+    if (g_r.setTextFont) g_r.setTextFont(font ? font->id() : nullptr);
+}
+
+void ToolkitDrawText(FXint x, FXint y, const char* text, FXint length)
+{
+    if (!text || length <= 0) return;
+    if (!g_rich) {
+        DrawRun(x, y, text, length);
+        return;
+    }
+    FXTextPiece piece;
+    for (FXint pos = 0; fxNextTextPiece(text, length, pos, piece); pos += piece.length) {
+        if (!piece.icon) {
+            DrawRun(x, y, text + piece.start, piece.length);
+            x += g_rich->FXFont::getTextWidth(text + piece.start, piece.length);
+            continue;
+        }
+        // An index that is not registered draws nothing and takes no room.
+        const FXIcon* icon = g_rich->getIcon(piece.iconIndex);
+        if (!icon) continue;
+        if (g_icons && g_r.draw2DSprite && icon->getTexture() >= 0)
+            g_r.draw2DSprite(x, y - 2, icon->getWidth(), icon->getHeight(), icon->getMode(), icon->getTexture());
+        x += icon->getWidth();
+    }
+}
+
+void ToolkitDrawTextEffect(FXint x, FXint y, const char* text, FXint length, FXint effect)
+{
+    const std::uint32_t saved = CurrentForeground();
+    switch (effect) {
+    case 0:
+        ToolkitDrawText(x, y, text, length);
+        break;
+    case 400:
+        SetTextBack(true);
+        ToolkitDrawText(x, y, text, length);
+        break;
+    case 600:
+    case 956:
+        ShadowPass(x, y, text, length);
+        BoldPass(x, y, text, length);
+        break;
+    case 700:
+        BoldPass(x, y, text, length);
+        break;
+    case 900:
+        ShadowPass(x, y, text, length);
+        ToolkitDrawText(x, y, text, length);
+        break;
+    case 916:
+        SetTextBack(true);
+        ShadowPass(x, y, text, length);
+        ToolkitDrawText(x, y, text, length);
+        break;
+    default:
+        break;
+    }
+    SetForegroundRaw(saved);
+    SetTextBack(false);
+}
+
+void ToolkitFillPolygon(const FXPoint* points, FXint count)
+{
+    if (!points || count <= 0 || !g_r.fillPolygon) return;
+    FXPoint32 wide[kMaxPolygon];
+    const FXint n = std::min(count, kMaxPolygon);
+    for (FXint i = 0; i < n; ++i) wide[i] = FXPoint32{points[i].x, points[i].y};
+    g_r.fillPolygon(wide, n);
+}
+
+void ToolkitPlaySound(FXint id)
+{
+    if (g_r.playUiSound) g_r.playUiSound(id, 0, 0);
+}
+
+void ToolkitBeginBufferDraw(void* buffer, FXint width, void* dc)
+{
+    if (width & 1) ++width;
+    if (g_r.setCurrentBufferDCWidthHeight) g_r.setCurrentBufferDCWidthHeight(buffer, dc, width, kBufferHeight);
+    if (g_r.getClipRectangle) g_r.getClipRectangle(&g_buffer.left, &g_buffer.top, &g_buffer.right, &g_buffer.bottom);
+    if (g_r.get2DOrigin) g_r.get2DOrigin(&g_buffer.origin);
+    FXPoint32 zero;
+    if (g_r.set2DOrigin) g_r.set2DOrigin(&zero);
+}
+
+void ToolkitEndBufferDraw(FXushort* transpColour, FXbool* transpClip)
+{
+    if (g_r.renderPrimary) g_r.renderPrimary();
+    if (g_r.set2DOrigin) g_r.set2DOrigin(&g_buffer.origin);
+    if (g_r.setClipRectangle) g_r.setClipRectangle(g_buffer.left, g_buffer.top, g_buffer.right, g_buffer.bottom);
+    if (transpColour && g_r.getTranspColor) g_r.getTranspColor(transpColour);
+    if (transpClip && g_r.getTranspClip) g_r.getTranspClip(transpClip);
+}
+
+FXint ToolkitTexWidth(FXint texture) { return g_r.texWidth ? g_r.texWidth(texture) : 0; }
+FXint ToolkitTexHeight(FXint texture) { return g_r.texHeight ? g_r.texHeight(texture) : 0; }
+
+void ToolkitSetViewKeyboard(FXbool mayRead) { g_viewKeyboard = mayRead; }
+bool ToolkitViewKeyboard() { return g_viewKeyboard; }
+
+FXFont* ToolkitCurrentFont() { return g_font; }
+FXRichFont* ToolkitCurrentRichFont() { return g_rich; }
+bool ToolkitIconsVisible() { return g_icons; }
+
+void FillToolkitDrawTable(const ToolkitRenderer2D& r)
+{
+    g_r = r;
+    g_table = drawingfuncs_s{};
+    g_table.set2DOrigin = r.set2DOrigin;
+    g_table.get2DOrigin = r.get2DOrigin;
+    g_table.add2DOrigin = r.add2DOrigin;
+    g_table.draw2DSprite = r.draw2DSprite;
+    g_table.draw2DSpriteShaded = r.draw2DSpriteShaded;
+    g_table.setForeground = ToolkitSetForeground;
+    g_table.drawLine = r.drawLine;
+    g_table.fillRectangle = r.fillRectangle;
+    g_table.drawRectangle = r.drawRectangle;
+    g_table.drawRoundRectangle = r.drawRoundRectangle;
+    g_table.setTextFont = ToolkitSetTextFont;
+    g_table.drawText = ToolkitDrawText;
+    g_table.drawTextEffect = ToolkitDrawTextEffect;
+    g_table.setClipRectangle = r.setClipRectangle;
+    g_table.fillPolygon = ToolkitFillPolygon;
+    g_table.setStipple = r.setStipple;
+    g_table.setLineStyle = r.setLineStyle;
+    g_table.playSound = ToolkitPlaySound;
+    g_table.beginBufferDraw = ToolkitBeginBufferDraw;
+    g_table.endBufferDraw = ToolkitEndBufferDraw;
+    g_table.setBackground = ToolkitSetBackground;
+    g_table.texWidth = ToolkitTexWidth;
+    g_table.texHeight = ToolkitTexHeight;
+    g_etc.setViewKeyboard = ToolkitSetViewKeyboard;
+}
+
+const drawingfuncs_s& ToolkitDrawTable() { return g_table; }
+
+void InstallToolkitDrawFunctions()
+{
+    GiveFnptrsToInterface(&g_table);
+    g_font = nullptr;
+    g_rich = nullptr;
+    g_icons = false;
+}
+
+void InstallToolkitExtraFunctions()
+{
+    GiveETCfuncToInterface(&g_etc);
+}
+
+FXApp* CreateToolkitApp(const ToolkitAppHandles& handles, const std::function<FXMainWindow*(FXApp*)>& makeMain,
+                        FXMainWindow** mainOut)
+{
+    InstallToolkitDrawFunctions();
+    InstallToolkitExtraFunctions();
+    FXApp::hApplicationWnd = handles.window;
+    FXApp::hWnd = handles.window;
+    FXApp::hInstance = handles.instance;
+    FXApp::hFont = handles.font;
+    auto* app = new FXApp("", "Default");
+    for (FXuint i = 0; i < 6; ++i) app->setColorSetting(i, kToolkitColorSettings[i]);
+    FXMainWindow* main = makeMain ? makeMain(app) : nullptr;
+    app->init(0);
+    app->create();
+    if (main) {
+        main->setDefaultCursor(app->getDefaultCursor(DEF_ARROW_CURSOR));
+        main->setFocus();
+    }
+    if (mainOut) *mainOut = main;
+    return app;
+}
+
+void FlushToolkitAndOverlay(FXApp* app, int debugLevel)
+{
+    if (!app) return;
+    FXApp::hWnd = g_r.getScreenWnd ? g_r.getScreenWnd() : FXApp::hWnd;
+    FXApp::hDC = nullptr;
+    app->flush();
+    FXWindow* w = app->getCursorWindow();
+    if (debugLevel == 0 || !w) return;
+    const FXEvent& ev = app->getEvent();
+    FXWindow* focus = app->getFocusWindow();
+    while (focus && focus->getFocus()) focus = focus->getFocus();
+    char line[256];
+    const int n = std::snprintf(line, sizeof line, "root(%d %d)win(%s,%d %d)focus:%s", ev.root_x, ev.root_y,
+                                w->getClassName(), ev.root_x - w->getRootX(), ev.root_y - w->getRootY(),
+                                focus ? focus->getClassName() : "");
+    const std::uint32_t saved = CurrentForeground();
+    SetForegroundRaw(0xFFFFFF);
+    DrawRun(100, 120, line, std::clamp(n, 0, static_cast<int>(sizeof line) - 1));
+    SetForegroundRaw(saved);
+}
