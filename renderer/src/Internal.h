@@ -197,6 +197,8 @@ void RasterStrip(RasterVertex* v, int count);
 void RasterFan(RasterVertex* v, int count);
 void RasterFastTriangle(RasterVertex* v); // three records in 16.16
 void RasterLine(int x0, int y0, std::int32_t d0, int x1, int y1, std::int32_t d1, int r, int g, int b);
+// Clips against the near plane, or both planes; `out` holds up to 2 * count records.
+int ClipPolygon(const RasterVertex* in, int count, bool nearAndFar, RasterVertex* out);
 void RasterSolidPolygon(const POINT* points, int count, COLORREF colour);
 
 } // namespace tarvofl::detail

@@ -168,6 +168,15 @@ void LineLoop(RasterVertex* v, int count)
 }
 
 } // namespace
+
+int ClipPolygon(const RasterVertex* in, int count, bool nearAndFar, RasterVertex* out)
+{
+    count = std::clamp(count, 0, kMaxVertices);
+    const int n = nearAndFar ? ClipNearFar(in, count) : ClipNear(in, count);
+    std::copy_n(g_clipOut, n, out);
+    return n;
+}
+
 } // namespace tarvofl::detail
 
 using namespace tarvofl::detail;
@@ -474,7 +483,20 @@ void flEnd()
     if (g_count <= 0) {
         return;
     }
-    const int count = (g_s.nearFarOut && g_s.clipPlane0) ? ClipNearFar(g_immediate, g_count) : ClipNear(g_immediate, g_count);
+    // The clippers start their output at the last vertex; a primitive that needs no
+    // clipping keeps its own order, which strips and fans depend on.
+    bool behind = false;
+    for (int i = 0; i < g_count; ++i) {
+        behind = behind || g_immediate[i].z < g_s.nearBound;
+    }
+    int count = g_count;
+    if (g_s.nearFarOut && g_s.clipPlane0) {
+        count = ClipNearFar(g_immediate, g_count);
+    } else if (behind) {
+        count = ClipNear(g_immediate, g_count);
+    } else {
+        std::copy_n(g_immediate, g_count, g_clipOut);
+    }
     if (count == 0) {
         return;
     }

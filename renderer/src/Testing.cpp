@@ -3,6 +3,7 @@
 
 #include "Internal.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -62,6 +63,17 @@ void RasterClip(int& left, int& top, int& right, int& bottom)
     top = g_raster.clipTop;
     right = g_raster.clipRight;
     bottom = g_raster.clipBottom;
+}
+
+int ClipPolygon(const std::int32_t in[][12], int count, bool nearAndFar, std::int32_t out[][12])
+{
+    RasterVertex src[kMaxVertices];
+    RasterVertex dst[2 * kMaxVertices];
+    count = std::min(count, kMaxVertices);
+    std::memcpy(static_cast<void*>(src), in, sizeof(RasterVertex) * static_cast<std::size_t>(count));
+    const int n = detail::ClipPolygon(src, count, nearAndFar, dst);
+    std::memcpy(out, dst, sizeof(RasterVertex) * static_cast<std::size_t>(n));
+    return n;
 }
 
 namespace {

@@ -37,6 +37,9 @@ int FarBound();
 int AlphaMode();
 float SourceRatio();
 float DestinationRatio();
+// The clipper on records of twelve values (see ImmediateVertex); `out` must hold
+// 2 * count records. Returns the clipped count.
+int ClipPolygon(const std::int32_t in[][12], int count, bool nearAndFar, std::int32_t out[][12]);
 // Scissor / viewport clip as the rasteriser holds it.
 void RasterClip(int& left, int& top, int& right, int& bottom);
 // Decoders over unmasked bytes; the pixels are freed by FreeDecoded.

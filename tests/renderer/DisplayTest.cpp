@@ -1,0 +1,161 @@
+// Display surface: colour conversion, render targets, swaps, copies, blur and glow.
+#include "RendererFixture.h"
+
+#include <tarvofl/flUtil.h>
+
+#include <cstring>
+
+namespace {
+
+using rtest::RendererTest;
+using rtest::Rgb5;
+using tarvofl::testing::BackColour;
+
+TEST_F(RendererTest, TrueColourToSixteenTakesTopFiveBitsWithGreenAtBitSix)
+{
+    EXPECT_EQ(flTrueColor2SixteenColor(255, 255, 255), Rgb5(31, 31, 31));
+    EXPECT_EQ(flTrueColor2SixteenColor(255, 0, 0), 0xF800);
+    EXPECT_EQ(flTrueColor2SixteenColor(0, 255, 0), 31 << 6);
+    EXPECT_EQ(flTrueColor2SixteenColor(0, 0, 255), 31);
+    EXPECT_EQ(flTrueColor2SixteenColor(7, 7, 7), 0);
+    EXPECT_EQ(flTrueColor2SixteenColor(8, 16, 24), Rgb5(1, 2, 3));
+}
+
+TEST_F(RendererTest, CallerTargetSetsTransparentColourAndKeepsDepth)
+{
+    std::vector<std::uint16_t> buffer(200 * 100, 0);
+    unsigned char* depthBefore = flGetCurrentZBuffer();
+    flSetCurrentBufferDCWidthHeight(reinterpret_cast<unsigned char*>(buffer.data()), flGetDisplayDC(), 200, 100);
+    unsigned short transparent = 0;
+    flgetTranspColor(transparent);
+    EXPECT_EQ(transparent, (31 << 6) + 31);
+    EXPECT_EQ(flGetCurrentBuffer(), reinterpret_cast<unsigned char*>(buffer.data()));
+    EXPECT_EQ(flGetCurrentZBuffer(), depthBefore);
+
+    // The back buffer keeps the caller's pitch of 200 until the primary pair is chosen.
+    flRenderBack();
+    flsetClipRectangle(0, 0, 5000, 5000);
+    flDraw2DFillRectangle(0, 1, 1, 1, RGB(255, 255, 255));
+    EXPECT_EQ(BackColour()[200], 0xFFFF & Rgb5(31, 31, 31));
+    EXPECT_EQ(BackColour()[800], 0);
+    int l = 0, t = 0, r = 0, b = 0;
+    flgetClipRectangle(l, t, r, b);
+    EXPECT_EQ(r, 199);
+    EXPECT_EQ(b, 99);
+    flRenderPrimary();
+    EXPECT_EQ(flGetCurrentBuffer(), flGetPrimaryBuffer());
+    flsetClipRectangle(-5, -5, 5000, 5000);
+    flgetClipRectangle(l, t, r, b);
+    EXPECT_EQ(l, 0);
+    EXPECT_EQ(t, 0);
+    EXPECT_EQ(r, 799);
+    EXPECT_EQ(b, 599);
+}
+
+TEST_F(RendererTest, SwapPresentsTheDisplayBitmapAndCounts)
+{
+    const unsigned before = flGetFrameCount();
+    const std::uint32_t presents = rtest::Presenter().PresentCount();
+    Pixels()[0] = 0x1234;
+    EXPECT_EQ(flSwapBuffer(nullptr), 1);
+    EXPECT_EQ(flGetFrameCount(), before + 1);
+    EXPECT_EQ(rtest::Presenter().PresentCount(), presents + 1);
+    int w = 0, h = 0;
+    const auto frame = rtest::Presenter().LastFrame(&w, &h);
+    ASSERT_EQ(w, 800);
+    ASSERT_EQ(h, 600);
+    EXPECT_EQ(frame[0], 0x1234);
+
+    // Another primary pointer is drawn into, but the swap still shows the display bitmap.
+    std::vector<std::uint16_t> other(800 * 600, 0x0F0F);
+    unsigned char* display = flGetPrimaryBuffer();
+    flSetPrimaryBuffer(reinterpret_cast<unsigned char*>(other.data()));
+    flRenderPrimary();
+    EXPECT_EQ(flGetCurrentBuffer(), reinterpret_cast<unsigned char*>(other.data()));
+    flSwapBuffer(nullptr);
+    EXPECT_EQ(rtest::Presenter().LastFrame()[0], 0x1234);
+    flSetPrimaryBuffer(display);
+    flRenderPrimary();
+}
+
+TEST_F(RendererTest, SwitcherTogglesTheScaledFullScreen)
+{
+    EXPECT_FALSE(rtest::Presenter().IsFullscreen());
+    flSwitcher();
+    EXPECT_TRUE(rtest::Presenter().IsFullscreen());
+    EXPECT_EQ(flSwapBuffer(nullptr), 1);
+    flSwitcher();
+    EXPECT_FALSE(rtest::Presenter().IsFullscreen());
+    EXPECT_EQ(flGetScreenWnd(), &rtest::Presenter());
+}
+
+TEST_F(RendererTest, CopiesMoveBothColourAndDepth)
+{
+    for (int i = 0; i < 800 * 600; ++i) {
+        Pixels()[i] = static_cast<std::uint16_t>(i * 7);
+        Depth()[i] = static_cast<std::uint16_t>(i * 3);
+    }
+    flCopyPrimaryToBack();
+    EXPECT_EQ(std::memcmp(BackColour(), Pixels(), 800 * 600 * 2), 0);
+    EXPECT_EQ(std::memcmp(tarvofl::testing::BackDepth(), Depth(), 800 * 600 * 2), 0);
+    std::fill_n(Pixels(), 800 * 600, 0);
+    std::fill_n(Depth(), 800 * 600, 0);
+    flCopyBackToPrimary();
+    EXPECT_EQ(At(799, 599), static_cast<std::uint16_t>((800 * 600 - 1) * 7));
+    EXPECT_EQ(Depth()[12345], static_cast<std::uint16_t>(12345 * 3));
+}
+
+TEST_F(RendererTest, PickColourClampsToTheBuffer)
+{
+    std::vector<unsigned char> cells(800 * 600 * 4, 0);
+    cells[799 * 4] = 9;     // (799, 0)
+    cells[599 * 3200] = 7;  // (0, 599)
+    unsigned char r = 0, g = 0, b = 0;
+    flPickColor(900, -5, cells.data(), &r, &g, &b);
+    EXPECT_EQ(r, 9);
+    flPickColor(-1, 1000, cells.data(), &r, &g, &b);
+    EXPECT_EQ(r, 7);
+}
+
+TEST_F(RendererTest, BlurAveragesEightClampedSamplesInPlace)
+{
+    std::vector<unsigned char> cells(800 * 600 * 4, 0);
+    auto cell = [&](int x, int y) { return &cells[y * 3200 + x * 4]; };
+    cell(100, 100)[0] = 80;
+    cell(0, 0)[1] = 64;
+    flBlur(cells.data());
+    // Cells are visited row by row and updated in place, so later cells see the new
+    // values of earlier ones: (100, 94) sees only the 80 below it; (97, 97) also sees
+    // (100, 94)'s new 10; (103, 97) sees 10, 11 and (106, 94)'s 1; the centre sees
+    // 10 + 11 + 12 + 11 of its already visited samples.
+    EXPECT_EQ(cell(100, 94)[0], 10);
+    EXPECT_EQ(cell(97, 97)[0], 11);
+    EXPECT_EQ(cell(103, 97)[0], 12);
+    EXPECT_EQ(cell(100, 100)[0], 5);
+    // At the corner the clamped samples (0,-6)->(0,0), (-6,0)->(0,0) and (-3,-3)->(0,0)
+    // read the cell itself: 3 x 64 >> 3.
+    EXPECT_EQ(cell(0, 0)[1], 24);
+    EXPECT_EQ(cell(100, 100)[3], 0);
+}
+
+TEST_F(RendererTest, GlowOnBlackStaysBlackAndBrightensAroundLight)
+{
+    flKPT();
+    for (int i = 0; i < 800 * 600; i += 997) {
+        ASSERT_EQ(BackColour()[i], 0);
+    }
+    auto* back = const_cast<unsigned short*>(BackColour());
+    for (int y = 290; y < 310; ++y) {
+        for (int x = 390; x < 410; ++x) {
+            back[y * 800 + x] = Rgb5(31, 31, 31);
+        }
+    }
+    back[0] = Rgb5(2, 2, 2); // far from the light: 2 + 0 - 4 clamps to 0
+    flKPT();
+    EXPECT_EQ(back[300 * 800 + 400], Rgb5(31, 31, 31));
+    EXPECT_EQ(back[0], 0);
+    const std::uint16_t near = back[300 * 800 + 412];
+    EXPECT_GT((near >> 11) & 31, 0) << "the glow reaches past the lit square";
+}
+
+} // namespace

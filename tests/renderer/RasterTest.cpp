@@ -1,0 +1,324 @@
+// Scanline rasteriser and span fillers, checked pixel by pixel on small shapes drawn in
+// screen space (an orthographic frustum that maps view units 1:1 onto pixels).
+#include "RendererFixture.h"
+
+#include <array>
+#include <set>
+
+namespace {
+
+using rtest::Rgb5;
+using namespace tarvofl::testing;
+
+constexpr std::uint16_t kWhite = Rgb5(31, 31, 31);
+
+class Raster : public rtest::RendererTest {
+protected:
+    void SetUp() override
+    {
+        RendererTest::SetUp();
+        // scale 1000 / 800 * 800 = 1000: a vertex (sx - 400, 300 - sy) lands on (sx, sy).
+        flOrtho(-400, 400, 300, -300, -1000, -2000);
+        flDisable(GL_FOG);
+    }
+    static void Vtx(float sx, float sy, float z = -1500) { flVertex3f(sx - 400, 300 - sy, z); }
+    static void Tri(std::array<std::pair<int, int>, 3> p, unsigned mode = GL_TRIANGLES)
+    {
+        flBegin(mode);
+        for (auto [x, y] : p) {
+            flColor3f(1, 1, 1);
+            Vtx(static_cast<float>(x), static_cast<float>(y));
+        }
+        flEnd();
+    }
+    static std::set<std::pair<int, int>> Set() { auto v = Changed(); return {v.begin(), v.end()}; }
+    static void Texture(int id, int w, int h, const std::vector<std::uint8_t>& texels)
+    {
+        flTexImage2D(GL_TEXTURE_2D, id, 3, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+        flBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(id));
+    }
+};
+
+TEST_F(Raster, UntexturedTriangleCoversItsRowsAndInclusiveSpans)
+{
+    flDisable(GL_TEXTURE_2D);
+    Tri({{{10, 10}, {10, 20}, {20, 10}}});
+    std::set<std::pair<int, int>> expected;
+    for (int y = 10; y < 20; ++y) {           // rows 10 to 19: the bottom row is not drawn
+        for (int x = 10; x <= 30 - y; ++x) {  // spans include their right end
+            expected.emplace(x, y);
+        }
+    }
+    EXPECT_EQ(Set(), expected);
+    EXPECT_EQ(At(10, 10), kWhite); // full vertex colour, no fog: 250 >> 3 = 31 per channel
+    EXPECT_EQ(Depth()[10 * 800 + 10], static_cast<std::uint16_t>(((1LL << 42) / 768000) >> 12));
+}
+
+TEST_F(Raster, TexturedSpansLeaveTheirRightEnd)
+{
+    Texture(1, 2, 2, std::vector<std::uint8_t>(12, 252));
+    flBegin(GL_TRIANGLES);
+    for (auto [x, y, s, t] : std::array<std::array<float, 4>, 3>{{{10, 10, 0, 0}, {10, 20, 0, 1}, {20, 10, 1, 0}}}) {
+        flColor3f(1, 1, 1);
+        flTexCoord2f(s, t);
+        Vtx(x, y);
+    }
+    flEnd();
+    std::set<std::pair<int, int>> expected;
+    for (int y = 10; y < 20; ++y) {
+        for (int x = 10; x < 30 - y; ++x) {
+            expected.emplace(x, y);
+        }
+    }
+    EXPECT_EQ(Set(), expected);
+    EXPECT_EQ(At(10, 10), kWhite); // texel 252 at full shade: 250 >> 3
+}
+
+TEST_F(Raster, FullViewportNeverFillsLastRowNorTexturedLastColumn)
+{
+    flDisable(GL_TEXTURE_2D);
+    flBegin(GL_QUADS);
+    for (auto [x, y] : std::array<std::pair<int, int>, 4>{{{0, 0}, {0, 600}, {799, 600}, {799, 0}}}) {
+        flColor3f(1, 1, 1);
+        Vtx(static_cast<float>(x), static_cast<float>(y));
+    }
+    flEnd();
+    EXPECT_EQ(At(799, 0), kWhite);  // untextured: a span ending exactly on 799 includes it
+    EXPECT_EQ(At(0, 598), kWhite);
+    EXPECT_EQ(At(0, 599), 0);
+    Fill(0);
+    flEnable(GL_TEXTURE_2D);
+    Texture(2, 2, 2, std::vector<std::uint8_t>(12, 252));
+    flBegin(GL_QUADS);
+    for (auto [x, y, s, t] : std::array<std::array<float, 4>, 4>{{{0, 0, 0, 0}, {0, 600, 0, 1}, {800, 600, 1, 1}, {800, 0, 1, 0}}}) {
+        flColor3f(1, 1, 1);
+        flTexCoord2f(s, t);
+        Vtx(x, y);
+    }
+    flEnd();
+    EXPECT_EQ(At(798, 0), kWhite);
+    EXPECT_EQ(At(799, 0), 0);
+    EXPECT_EQ(At(0, 599), 0);
+}
+
+TEST_F(Raster, WindingAndCullFront)
+{
+    flDisable(GL_TEXTURE_2D);
+    Tri({{{10, 10}, {20, 10}, {10, 20}}}); // clockwise on screen: culled
+    EXPECT_TRUE(Changed().empty());
+    flCullFace(GL_FRONT);
+    Tri({{{10, 10}, {10, 20}, {20, 10}}}); // counter-clockwise: now culled
+    Tri({{{10, 10}, {20, 10}, {10, 20}}}); // clockwise passes the test but yields no spans
+    EXPECT_TRUE(Changed().empty());
+}
+
+TEST_F(Raster, TriangleListOfSixIsOneHexagon)
+{
+    flDisable(GL_TEXTURE_2D);
+    flBegin(GL_TRIANGLES);
+    for (auto [x, y] : std::array<std::pair<int, int>, 6>{{{20, 10}, {10, 20}, {20, 30}, {30, 30}, {40, 20}, {30, 10}}}) {
+        flColor3f(1, 1, 1);
+        Vtx(static_cast<float>(x), static_cast<float>(y));
+    }
+    flEnd();
+    EXPECT_EQ(At(25, 20), kWhite); // the centre lies in no triangle of the first three vertices
+    EXPECT_EQ(At(39, 20), kWhite);
+}
+
+TEST_F(Raster, StripAndFanDrawTheirTriangles)
+{
+    std::vector<std::uint8_t> texels(4 * 4 * 3, 252);
+    Texture(3, 4, 4, texels);
+    auto strip = [](unsigned mode, std::vector<std::pair<int, int>> pts) {
+        flBegin(mode);
+        for (auto [x, y] : pts) {
+            flColor3f(1, 1, 1);
+            flTexCoord2f(0, 0);
+            Vtx(static_cast<float>(x), static_cast<float>(y));
+        }
+        flEnd();
+    };
+    // Strip of 4: (0,1,2) and (1,2,3) with the odd one's winding reversed cover the square.
+    strip(GL_TRIANGLE_STRIP, {{100, 100}, {100, 140}, {140, 100}, {140, 140}});
+    EXPECT_EQ(At(105, 105), kWhite); // first triangle
+    EXPECT_EQ(At(135, 135), kWhite); // second triangle
+    Fill(0);
+    std::fill_n(Depth(), 800 * 600, 0);
+    // Fan of 5 around (200, 200): three triangles.
+    strip(GL_TRIANGLE_FAN, {{200, 200}, {200, 240}, {240, 240}, {240, 200}, {220, 170}});
+    EXPECT_EQ(At(205, 230), kWhite);
+    EXPECT_EQ(At(230, 215), kWhite);
+    EXPECT_EQ(At(225, 195), kWhite);
+}
+
+TEST_F(Raster, UntexturedStripIsOnePolygon)
+{
+    flDisable(GL_TEXTURE_2D);
+    const std::vector<std::pair<int, int>> pts{{100, 100}, {100, 140}, {140, 140}, {140, 100}};
+    flBegin(GL_TRIANGLE_STRIP);
+    for (auto [x, y] : pts) {
+        flColor3f(1, 1, 1);
+        Vtx(static_cast<float>(x), static_cast<float>(y));
+    }
+    flEnd();
+    const auto asStrip = Set();
+    Fill(0);
+    std::fill_n(Depth(), 800 * 600, 0);
+    flBegin(7);
+    for (auto [x, y] : pts) {
+        flColor3f(1, 1, 1);
+        Vtx(static_cast<float>(x), static_cast<float>(y));
+    }
+    flEnd();
+    EXPECT_EQ(asStrip, Set());
+    EXPECT_EQ(asStrip.size(), 41u * 40u);
+}
+
+TEST_F(Raster, DepthTestNearerOrEqualWins)
+{
+    flDisable(GL_TEXTURE_2D);
+    flBegin(GL_TRIANGLES);
+    for (auto [x, y] : std::array<std::pair<int, int>, 3>{{{10, 10}, {10, 20}, {20, 10}}}) {
+        flColor3f(1, 0, 0);
+        Vtx(static_cast<float>(x), static_cast<float>(y), -1500);
+    }
+    flEnd();
+    flBegin(GL_TRIANGLES);
+    for (auto [x, y] : std::array<std::pair<int, int>, 3>{{{10, 10}, {10, 20}, {20, 10}}}) {
+        flColor3f(0, 0, 1);
+        Vtx(static_cast<float>(x), static_cast<float>(y), -1800); // farther: hidden
+    }
+    flEnd();
+    EXPECT_EQ(At(11, 11), Rgb5(31, 0, 0));
+    flDisable(GL_DEPTH_TEST); // every fragment passes
+    flBegin(GL_TRIANGLES);
+    for (auto [x, y] : std::array<std::pair<int, int>, 3>{{{10, 10}, {10, 20}, {20, 10}}}) {
+        flColor3f(0, 0, 1);
+        Vtx(static_cast<float>(x), static_cast<float>(y), -1800);
+    }
+    flEnd();
+    EXPECT_EQ(At(11, 11), Rgb5(0, 0, 31));
+}
+
+TEST_F(Raster, PolygonModeLineDrawsAClosedLoop)
+{
+    flDisable(GL_TEXTURE_2D);
+    flPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    Tri({{{10, 10}, {10, 20}, {20, 10}}});
+    const auto s = Set();
+    EXPECT_TRUE(s.count({10, 15}));  // left edge
+    EXPECT_TRUE(s.count({15, 10}));  // top edge
+    EXPECT_TRUE(s.count({15, 15}));  // diagonal
+    EXPECT_FALSE(s.count({12, 12})); // inside stays empty
+    EXPECT_EQ(At(10, 15), Rgb5(31, 31, 31));
+}
+
+TEST_F(Raster, KeyedTexelsAreSkippedAndAdditiveAddsUnkeyed)
+{
+    // 2 x 1: a key texel (red byte 1) and a grey one.
+    std::vector<std::uint8_t> texels{1, 0, 0, 128, 128, 128};
+    flTexImage2D(GL_TEXTURE_2D, 4, 3, 2, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    flBindTexture(GL_TEXTURE_2D, 4);
+    Fill(Rgb5(1, 1, 1));
+    flEnable(GL_BLEND); // selector 5: texture without key adds texel >> 3 raw
+    flBegin(GL_QUADS);
+    for (auto [x, y, s] : std::array<std::array<float, 3>, 4>{{{0, 0, 0}, {0, 4, 0}, {4, 4, 1}, {4, 0, 1}}}) {
+        flColor3f(1, 1, 1);
+        flTexCoord2f(s, 0);
+        Vtx(x, y);
+    }
+    flEnd();
+    // Columns 0-1 sample texel 0 (red 1, added like any colour: 1 + 0), 2-3 texel 1.
+    EXPECT_EQ(At(0, 0), Rgb5(1, 1, 1));
+    EXPECT_EQ(At(2, 0), Rgb5(1 + 16, 1 + 16, 1 + 16));
+}
+
+TEST_F(Raster, FogLevelThirtyOneGivesFogColour)
+{
+    fluPerspective(45, 800.0f / 600.0f, -10, -1000);
+    flEnable(GL_FOG);
+    flDisable(GL_TEXTURE_2D);
+    float fog[3] = {1.0f, 0.0f, 1.0f};
+    flFogfv(0, fog);
+    flFogf(GL_FOG_START, 10);
+    flFogf(GL_FOG_DENSITY, 1.0f); // density 255 per z' unit: saturates at once
+    flBegin(GL_TRIANGLES);
+    for (auto [x, y] : std::array<std::pair<float, float>, 3>{{{-50, 50}, {-50, -50}, {50, 50}}}) {
+        flColor3f(0, 1, 0);
+        flVertex3f(x, y, -200);
+    }
+    flEnd();
+    EXPECT_EQ(At(390, 300), Rgb5(31, 0, 31));
+}
+
+TEST_F(Raster, ModelPathFastTriangleKeepsLongSpansConstant)
+{
+    fluPerspective(45, 800.0f / 600.0f, -10, -1000);
+    std::vector<std::uint8_t> texels{252, 0, 0, 0, 0, 252}; // red | blue
+    flTexImage2D(GL_TEXTURE_2D, 5, 3, 2, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    flBindTexture(GL_TEXTURE_2D, 5);
+    // Three points at z = -100: x = 7.24 * X + 400.
+    float xyz[] = {-50, 30, -100, -50, -30, -100, 50, 30, -100};
+    float rgb[] = {1, 1, 1};
+    flVertexPointerEx(xyz, 3);
+    flColorPointer(rgb, 1);
+    FLTriangleVertex tri{};
+    // Corners are taken 2, 1, 0; list them so that the screen winding is kept.
+    tri.corner[2] = {0, 0, 0.0f, 0.0f};
+    tri.corner[1] = {1, 0, 0.0f, 0.0f};
+    tri.corner[0] = {2, 0, 0.99f, 0.0f};
+    flDrawSMDElements(GL_TRIANGLES, &tri);
+    // The top row spans 724 pixels: 255 / count = 0, so u does not move along it.
+    const int y = 300 - static_cast<int>(7.24 * 30) + 1;
+    int red = 0, blue = 0;
+    for (int x = 0; x < 800; ++x) {
+        red += At(x, y) == Rgb5(31, 0, 0);
+        blue += At(x, y) == Rgb5(0, 0, 31);
+    }
+    EXPECT_GT(red, 300);
+    EXPECT_EQ(blue, 0);
+}
+
+TEST_F(Raster, ModelPathSkipsOutOfRangeVerticesAndBadIndices)
+{
+    fluPerspective(45, 800.0f / 600.0f, -10, -1000);
+    flDisable(GL_TEXTURE_2D);
+    float xyz[] = {-5, 3, -1, -5, -3, -100, 5, 3, -100}; // first vertex nearer than near
+    float rgb[] = {1, 1, 1};
+    flVertexPointerEx(xyz, 3);
+    flColorPointer(rgb, 1);
+    FLTriangleVertex tri{};
+    tri.corner[0] = {0, 0, 0, 0};
+    tri.corner[1] = {1, 0, 0, 0};
+    tri.corner[2] = {2, 0, 0, 0};
+    flDrawSMDElements(GL_TRIANGLES, &tri);
+    EXPECT_TRUE(Changed().empty());
+    float ok[] = {-5, 3, -100, -5, -3, -100, 5, 3, -100};
+    flVertexPointerEx(ok, 3);
+    tri.corner[0].vertex = 7; // beyond the array given
+    flDrawSMDElements(GL_TRIANGLES, &tri);
+    tri.corner[0].vertex = 0;
+    tri.corner[1].colour = -1;
+    flDrawSMDElements(GL_TRIANGLES, &tri);
+    EXPECT_TRUE(Changed().empty());
+}
+
+TEST_F(Raster, ScissorNeverLeavesTheTarget)
+{
+    flDisable(GL_TEXTURE_2D);
+    flEnable(GL_SCISSOR_TEST);
+    flScissor(-100, -100, 5000, 5000);
+    int l = 0, t = 0, r = 0, b = 0;
+    RasterClip(l, t, r, b);
+    EXPECT_EQ(l, 0);
+    EXPECT_EQ(t, 0);
+    EXPECT_EQ(r, 799);
+    EXPECT_EQ(b, 599);
+    flScissor(15, 0, 100, 100);
+    Tri({{{10, 10}, {10, 20}, {20, 10}}});
+    for (auto [x, y] : Set()) {
+        EXPECT_GE(x, 15);
+    }
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+// 3D state, projection, immediate-mode records and clipping.
+#include "RendererFixture.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+using rtest::RendererTest;
+using namespace tarvofl::testing;
+
+std::array<std::int32_t, 12> Record(int i)
+{
+    std::array<std::int32_t, 12> r{};
+    ImmediateVertex(i, r.data());
+    return r;
+}
+
+TEST_F(RendererTest, VertexIsClampedAndStoredInFixedPoint)
+{
+    flBegin(GL_TRIANGLES);
+    flVertex3f(7000, -7000, 50000);
+    flVertex3f(1.25f, 2.5f, -100.0f);
+    const auto r0 = Record(0), r1 = Record(1);
+    EXPECT_EQ(r0[0], 3072000);
+    EXPECT_EQ(r0[1], 3072000);
+    EXPECT_EQ(r0[2], -20480000);
+    EXPECT_EQ(r1[0], 640);
+    EXPECT_EQ(r1[1], -1280);
+    EXPECT_EQ(r1[2], 51200);
+    flEnd(); // z' behind the eye: clipped away, nothing drawn
+    EXPECT_TRUE(Changed().empty());
+}
+
+TEST_F(RendererTest, ColourAndAlphaEncoding)
+{
+    flBegin(GL_TRIANGLES);
+    flColor4f(1, 1, 1, 0);
+    EXPECT_EQ(Record(0)[9], 0x8000);
+    flColor4f(1, 1, 1, 1);
+    EXPECT_EQ(Record(0)[9], 0xF8000);
+    flColor4f(2.0f, -1.0f, 0.5f, 0.5f);
+    const auto r = Record(0);
+    EXPECT_EQ(r[5], 32640);
+    EXPECT_EQ(r[6], 0);
+    EXPECT_EQ(r[7], 16320);
+    EXPECT_EQ(r[9], 507904);
+    flColor(0.1f, 0.1f, 0.1f); // alpha untouched
+    EXPECT_EQ(Record(0)[9], 507904);
+    flColor3f(0, 0, 0);
+    EXPECT_EQ(Record(0)[9], 0xF8000);
+}
+
+TEST_F(RendererTest, CapabilitiesReportTheirSetOnly)
+{
+    EXPECT_FALSE(flIsEnabled(GL_DEPTH_TEST)); // on, but never reported
+    EXPECT_FALSE(flIsEnabled(GL_CLIP_PLANE0));
+    EXPECT_TRUE(flIsEnabled(GL_FOG));
+    EXPECT_TRUE(flIsEnabled(GL_TEXTURE_2D));
+    flEnable(GL_BLEND);
+    EXPECT_TRUE(flIsEnabled(GL_BLEND));
+    flDisable(GL_BLEND);
+    flEnable(12345); // ignored
+    EXPECT_FALSE(flIsEnabled(12345));
+}
+
+TEST_F(RendererTest, AlphaProcessKeepsRatiosOnlyForModeOne)
+{
+    flAlphaRatio(0.25f, 0.75f);
+    flAlphaProcess(1);
+    EXPECT_EQ(SourceRatio(), 0.25f);
+    EXPECT_EQ(DestinationRatio(), 0.75f);
+    flAlphaProcess(3);
+    EXPECT_EQ(SourceRatio(), 0.5f);
+    EXPECT_EQ(DestinationRatio(), 0.5f);
+}
+
+TEST_F(RendererTest, PerspectiveGivesScalesAndBounds)
+{
+    EXPECT_EQ(ScaleX(), 724);
+    EXPECT_EQ(ScaleY(), 724);
+    EXPECT_EQ(NearBound(), 5120);
+    EXPECT_EQ(FarBound(), 512000);
+    EXPECT_EQ(flGetFovX(), 724);
+    // flResize ignores its size: both reset the projection the same way.
+    fluPerspective(90, 1, -1, -10);
+    flResize(1, 1);
+    EXPECT_EQ(ScaleX(), 724);
+    fluPerspective(90, 1, -1, -10);
+    flResize(1024, 768);
+    EXPECT_EQ(ScaleX(), 724);
+}
+
+TEST_F(RendererTest, GetReportsFrustumAndFarRule)
+{
+    float f[6] = {};
+    flGet(0, f);
+    EXPECT_NEAR(f[0], -5.5228f, 1e-3);
+    EXPECT_NEAR(f[1], 5.5228f, 1e-3);
+    EXPECT_NEAR(f[2], 4.1421f, 1e-3);
+    EXPECT_NEAR(f[3], -4.1421f, 1e-3);
+    EXPECT_EQ(f[4], 10.0f);
+    EXPECT_EQ(f[5], 1000.0f);
+    flDisable(GL_CLIP_PLANE0);
+    flGet(0, f);
+    EXPECT_EQ(f[5], 5000.0f);
+    flPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    std::uint32_t mode[2] = {};
+    flGet(GL_POLYGON_MODE, mode);
+    EXPECT_EQ(mode[0], GL_FRONT_AND_BACK);
+    EXPECT_EQ(mode[1], GL_LINE);
+}
+
+TEST_F(RendererTest, ProjectionAndItsReverse)
+{
+    int sx = -7, sy = -7;
+    EXPECT_FALSE(flProjection(0, 0, 0, sx, sy)); // Z = 0 lies outside the range
+    EXPECT_EQ(sx, -7);
+    EXPECT_FALSE(flProjection(0, 0, -2000, sx, sy)); // beyond far
+    ASSERT_TRUE(flProjection(10, 20, -100, sx, sy));
+    EXPECT_EQ(sx, 724 * 5120 / 51200 + 400);
+    EXPECT_EQ(sy, 724 * -10240 / 51200 + 300);
+    flDisable(GL_CULL_FACE);
+    EXPECT_TRUE(flProjection(0, 0, -2000, sx, sy));
+    EXPECT_FALSE(flProjection(0, 0, 0, sx, sy)); // no division by zero
+    float x = 0, y = 0, z = 0;
+    flReverseProjection(400 + 724, 300 - 724, x, y, z);
+    EXPECT_EQ(x, 600.0f);
+    EXPECT_EQ(y, 600.0f);
+    EXPECT_EQ(z, -600.0f);
+}
+
+TEST_F(RendererTest, DepthChecksAnswerHiddenPoints)
+{
+    // A point at z = -100 projects to (400, 300); its depth is (2^42 / 51200) >> 12.
+    const std::uint16_t d = static_cast<std::uint16_t>(((1LL << 42) / 51200) >> 12);
+    Depth()[300 * 800 + 400] = static_cast<std::uint16_t>(d + 1);
+    EXPECT_TRUE(flZbufferCheck(0, 0, -100));
+    Depth()[300 * 800 + 400] = d;
+    EXPECT_FALSE(flZbufferCheck(0, 0, -100));
+    EXPECT_FALSE(flBackZbufferCheck(0, 0, -100));
+    const_cast<unsigned short*>(BackDepth())[300 * 800 + 400] = 0xFFFF;
+    EXPECT_TRUE(flBackZbufferCheck(0, 0, -100));
+    EXPECT_FALSE(flZbufferCheck(5000, 0, -100)); // off screen
+}
+
+TEST_F(RendererTest, FrustumCullingBoundsAreInclusive)
+{
+    EXPECT_TRUE(flCullingInFrustum(0, 0, -10));
+    EXPECT_TRUE(flCullingInFrustum(0, 0, -1000));
+    EXPECT_FALSE(flCullingInFrustum(0, 0, -1001));
+    EXPECT_FALSE(flCullingInFrustum(0, 0, -9));
+    EXPECT_FALSE(flCullingInFrustum(1000, 0, -100));
+}
+
+std::array<std::int32_t, 12> V(int x, int y, int z, int u = 0)
+{
+    return {x, y, z, u, 0, 0, 0, 0, 0, 0xF8000, 0, 0};
+}
+
+TEST_F(RendererTest, NearClipOfAQuadWithOneVertexBehind)
+{
+    std::int32_t quad[4][12];
+    const std::array<std::int32_t, 12> in[4] = {V(0, 0, 2000, 0), V(100, 0, 10000, 100), V(100, 100, 10000, 200), V(0, 100, 10000, 300)};
+    for (int i = 0; i < 4; ++i) {
+        std::memcpy(quad[i], in[i].data(), sizeof quad[i]);
+    }
+    std::int32_t out[8][12];
+    ASSERT_EQ(ClipPolygon(quad, 4, false, out), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_GE(out[i][2], 5120);
+    }
+    // Walking from each vertex's predecessor: vertex 3, then where edge 3 -> 0 meets the
+    // plane (t = (5120 - 10000) / (2000 - 10000) = 0.61), then where 0 -> 1 does.
+    EXPECT_EQ(out[0][2], 10000);
+    EXPECT_EQ(out[1][2], 5120);
+    EXPECT_EQ(out[1][0], 0);
+    EXPECT_EQ(out[1][1], 39);
+    EXPECT_EQ(out[2][2], 5120);
+    EXPECT_EQ(out[2][0], 39); // t = (5120 - 2000) / (10000 - 2000) = 0.39
+    EXPECT_EQ(out[2][1], 0);
+    EXPECT_EQ(out[2][3], 39); // u is interpolated like x
+    for (auto& v : quad) {
+        v[2] = 100;
+    }
+    EXPECT_EQ(ClipPolygon(quad, 4, false, out), 0);
+    EXPECT_EQ(ClipPolygon(quad, 4, true, out), 0);
+}
+
+TEST_F(RendererTest, NearAndFarClipKeepsTheMiddle)
+{
+    std::int32_t tri[3][12];
+    const std::array<std::int32_t, 12> in[3] = {V(0, 0, 100000), V(100, 0, 600000), V(0, 100, 100000)};
+    for (int i = 0; i < 3; ++i) {
+        std::memcpy(tri[i], in[i].data(), sizeof tri[i]);
+    }
+    std::int32_t out[6][12];
+    const int n = ClipPolygon(tri, 3, true, out);
+    ASSERT_EQ(n, 4);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_LE(out[i][2], 512000);
+    }
+}
+
+TEST_F(RendererTest, TooManyVerticesAreIgnored)
+{
+    flBegin(GL_POLYGON);
+    for (int i = 0; i < 600; ++i) {
+        flVertex3f(0, 0, -100);
+    }
+    flEnd(); // must neither overrun nor draw a degenerate polygon
+    EXPECT_TRUE(Changed().empty());
+}
+
+} // namespace
