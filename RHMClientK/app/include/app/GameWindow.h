@@ -1,0 +1,122 @@
+// The game window's loop and window procedure. One pass of the loop runs the client
+// core's pending ticks (at most 6), the queued network messages, the game update on
+// the last tick, the window messages and one frame; an inactive window blocks on the
+// ticker between passes and draws at most one frame every 500 ms.
+#pragma once
+
+#include "platform/Types.h"
+
+// Window messages the game window and its neighbours use.
+enum : UINT {
+    WM_CREATE = 0x0001,
+    WM_DESTROY = 0x0002,
+    WM_SIZE = 0x0005,
+    WM_ACTIVATE = 0x0006,
+    WM_PAINT = 0x000F,
+    WM_CLOSE = 0x0010,
+    WM_QUIT = 0x0012,
+    WM_ACTIVATEAPP = 0x001C,
+    WM_WINDOWPOSCHANGED = 0x0047,
+    WM_COPYDATA = 0x004A,
+    WM_DISPLAYCHANGE = 0x007E,
+    WM_KEYDOWN = 0x0100,
+    WM_KEYUP = 0x0101,
+    WM_SYSKEYDOWN = 0x0104,
+    WM_SYSKEYUP = 0x0105,
+    WM_SYSCOMMAND = 0x0112,
+    WM_TIMER = 0x0113,
+    WM_MOUSEMOVE = 0x0200,
+    WM_LBUTTONDOWN = 0x0201,
+    WM_LBUTTONUP = 0x0202,
+    WM_RBUTTONDOWN = 0x0204,
+    WM_RBUTTONUP = 0x0205,
+    WM_MBUTTONDOWN = 0x0207,
+    WM_MBUTTONUP = 0x0208,
+    WM_IME_STARTCOMPOSITION = 0x010D,
+    WM_IME_COMPOSITION = 0x010F,
+    WM_IME_NOTIFY = 0x0282,
+    WM_IME_CONTROL = 0x0283,
+    WM_EXITSIZEMOVE = 0x0232,
+    WM_USER = 0x0400,
+    WM_CLOSE_REQUEST = WM_USER + 3,   // asks the game window to close
+    WM_FRONT_DONE = WM_USER + 100,    // ends the front window: the game goes on
+    WM_FRONT_QUIT = WM_USER + 101,    // ends the front window: quit unless a warp is queued
+};
+inline constexpr WPARAM SC_KEYMENU = 0xF100;
+
+struct WindowMessage {
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+
+// What the loop needs of the client core.
+class IGameCore {
+public:
+    virtual ~IGameCore() = default;
+    virtual DWORD PendingTicks() = 0;
+    virtual void ConsumeTicks(DWORD n) = 0;
+    virtual void SetTicksThisPass(DWORD n) = 0;
+    virtual void ProcessQueuedMessages() = 0;
+    virtual void UpdateFrame() = 0;
+    virtual bool IsRunning() = 0;
+    virtual LONG ConnectionState() = 0; // 0 connecting, 1 connected, 2 disconnecting, 3 idle
+    virtual void Stop() = 0;
+    // Blocks until the ticker signals (inactive mode); false on time-out.
+    virtual bool WaitForTick(DWORD timeoutMs) = 0;
+};
+
+// What the loop needs of the window, the world and the game objects.
+class IGameHost {
+public:
+    virtual ~IGameHost() = default;
+    virtual DWORD Now() = 0;                       // the multimedia clock, ms
+    virtual bool PeekMessage(WindowMessage& msg) = 0;
+    virtual LRESULT DispatchMessage(const WindowMessage& msg) = 0;
+    virtual void DrawFrame() = 0;                  // DrawGameFrame
+    virtual void UpdateGameFrame() = 0;            // the game objects' update
+    virtual bool HasBridgeCommand() = 0;
+    virtual bool ExecuteBridgeCommands() = 0;      // false when they failed
+    virtual void ShowSystemNotice(const char* text) = 0;
+    virtual void SwitchDisplay() = 0;              // full screen <-> window, background invalidated
+    virtual void ShowMessage(const char* text) = 0; // a message box
+};
+
+struct GameWindowState {
+    bool gameActive = true;
+    bool viewHasKeyboard = true;
+    bool keepActiveWhenInactive = false;
+    bool gameLoopRunning = false;
+    bool displaySwitchRequested = false;
+    DWORD lastInactiveFrameTime = 0;
+    bool autoWarpQueued = false;
+};
+extern GameWindowState g_gameWindow;
+
+inline constexpr DWORD kMaxTicksPerPass = 6;
+inline constexpr DWORD kInactiveFrameMs = 500;
+
+enum class PassResult { goOn, quit, stopped };
+
+// One pass of the loop; the loop runs passes until one does not return goOn.
+PassResult RunGamePass(IGameCore& core, IGameHost& host);
+// Passes until the loop ends; sets and clears gameLoopRunning. A platform exception
+// ends the loop as well (the caller then shuts the game down once).
+void RunGameLoop(IGameCore& core, IGameHost& host);
+
+void RequestDisplaySwitch();
+void OnServerNotResponding();
+
+// The game window's procedure. It hands the messages the toolkit takes to
+// `toToolkit` (when set) and the rest of the default handling to `defaultProc`.
+struct GameWindowHooks {
+    LRESULT (*toToolkit)(const WindowMessage&) = nullptr;
+    LRESULT (*defaultProc)(const WindowMessage&) = nullptr;
+    void (*postMessage)(UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
+    void (*showQuitDialog)() = nullptr;
+    void (*resetIdleTimer)() = nullptr;
+    void (*repaint)() = nullptr; // copies the current frame into the window
+    void (*trace)(const char* text) = nullptr;
+};
+void SetGameWindowHooks(const GameWindowHooks& hooks);
+LRESULT GameWndProc(const WindowMessage& msg);

@@ -1,0 +1,168 @@
+#include "app/GameWindow.h"
+
+#include <cstdio>
+
+#include "app/SharedChannels.h"
+#include "app/Startup.h"
+#include "app/Strings.h"
+#include "platform/Exception.h"
+
+GameWindowState g_gameWindow;
+
+namespace {
+GameWindowHooks g_hooks;
+constexpr int kLaterBridgeFailure = 452; // language string shown when a later bridge run fails
+constexpr const char* kConnectionClosed = "Server connection is closed by network problems..";
+
+// Runs the pending ticks of this pass: at most six, the network messages after each,
+// and the game update on the last. False when the core stopped running and the loop
+// must end (checked only when checkRunning is set).
+bool RunTicks(IGameCore& core, IGameHost& host, bool checkRunning)
+{
+    DWORD n = core.PendingTicks();
+    if (n > kMaxTicksPerPass) n = kMaxTicksPerPass;
+    core.SetTicksThisPass(n);
+    core.ConsumeTicks(n);
+    core.ProcessQueuedMessages();
+    for (DWORD i = 0; i < n; ++i) {
+        core.UpdateFrame();
+        core.ProcessQueuedMessages();
+        if (i + 1 == n) host.UpdateGameFrame();
+        if (checkRunning && !core.IsRunning()) return false;
+    }
+    return true;
+}
+
+// False when WM_QUIT was taken.
+bool PumpMessages(IGameHost& host)
+{
+    WindowMessage msg;
+    while (host.PeekMessage(msg)) {
+        if (msg.message == WM_QUIT) return false;
+        host.DispatchMessage(msg);
+    }
+    return true;
+}
+
+void CheckConnection(IGameCore& core, IGameHost& host)
+{
+    const LONG state = core.ConnectionState();
+    if (state < 0 || state > 1) {
+        host.ShowMessage(kConnectionClosed);
+        core.Stop();
+    }
+}
+
+} // namespace
+
+PassResult RunGamePass(IGameCore& core, IGameHost& host)
+{
+    const DWORD t = host.Now();
+    if (host.HasBridgeCommand()) {
+        if (g_gameWindow.gameActive) host.DrawFrame();
+        if (!host.ExecuteBridgeCommands()) host.ShowSystemNotice(GetUiString(kLaterBridgeFailure));
+    }
+
+    if (g_gameWindow.gameActive) {
+        if (!RunTicks(core, host, true)) return PassResult::stopped;
+        if (!PumpMessages(host)) return PassResult::quit;
+        if (!core.IsRunning()) return PassResult::stopped;
+        host.DrawFrame();
+        if (g_gameWindow.displaySwitchRequested) {
+            g_gameWindow.displaySwitchRequested = false;
+            host.SwitchDisplay();
+            StartupSettings.windowedMode = StartupSettings.windowedMode == 1 ? 0 : 1;
+        }
+        CheckConnection(core, host);
+        return core.IsRunning() ? PassResult::goOn : PassResult::stopped;
+    }
+
+    // Inactive: block on the ticker instead of spinning, and draw rarely.
+    core.WaitForTick(INFINITE_WAIT);
+    RunTicks(core, host, false);
+    if (!PumpMessages(host)) return PassResult::quit;
+    CheckConnection(core, host);
+    if (!core.IsRunning()) return PassResult::stopped;
+    if (static_cast<DWORD>(t - g_gameWindow.lastInactiveFrameTime) > kInactiveFrameMs) {
+        g_gameWindow.lastInactiveFrameTime = t;
+        host.DrawFrame();
+    }
+    return PassResult::goOn;
+}
+
+void RunGameLoop(IGameCore& core, IGameHost& host)
+{
+    g_gameWindow.gameLoopRunning = true;
+    try {
+        while (RunGamePass(core, host) == PassResult::goOn) {
+        }
+    } catch (const CException&) {
+        if (g_hooks.postMessage) g_hooks.postMessage(WM_CLOSE_REQUEST, 0, 0);
+    }
+    g_gameWindow.gameLoopRunning = false;
+}
+
+void RequestDisplaySwitch() { g_gameWindow.displaySwitchRequested = true; }
+void OnServerNotResponding() {}
+
+void SetGameWindowHooks(const GameWindowHooks& hooks) { g_hooks = hooks; }
+
+LRESULT GameWndProc(const WindowMessage& msg)
+{
+    auto toolkit = [&] { return g_hooks.toToolkit ? g_hooks.toToolkit(msg) : 0; };
+    auto byDefault = [&] { return g_hooks.defaultProc ? g_hooks.defaultProc(msg) : 0; };
+    auto trace = [&](const char* text) {
+        if (g_hooks.trace) g_hooks.trace(text);
+    };
+
+    // The close hook sees every message first.
+    if (msg.message == WM_CLOSE_REQUEST && g_hooks.postMessage) g_hooks.postMessage(WM_CLOSE, 0, 0);
+
+    switch (msg.message) {
+    case WM_DESTROY:
+        if (g_hooks.postMessage) g_hooks.postMessage(WM_QUIT, 0, 0);
+        toolkit();
+        return byDefault();
+    case WM_SIZE: {
+        char text[128];
+        std::snprintf(text, sizeof text, "WM_SIZE window 위치 지정..w,h = %d,%d...\n", static_cast<int>(msg.lParam & 0xFFFF),
+                      static_cast<int>((msg.lParam >> 16) & 0xFFFF));
+        trace(text);
+        return byDefault();
+    }
+    case WM_ACTIVATE:
+        g_gameWindow.gameActive = ((msg.wParam >> 16) & 0xFFFF) == 0;
+        return byDefault();
+    case WM_PAINT:
+        if (StartupSettings.windowedMode == 1 && g_hooks.repaint) g_hooks.repaint();
+        return byDefault();
+    case WM_CLOSE:
+        if (g_hooks.postMessage) g_hooks.postMessage(WM_FRONT_QUIT, 0, 0);
+        if (g_hooks.showQuitDialog) g_hooks.showQuitDialog();
+        return 0;
+    case WM_ACTIVATEAPP:
+        g_gameWindow.gameActive = msg.wParam != 0 || g_gameWindow.keepActiveWhenInactive;
+        return byDefault();
+    case WM_WINDOWPOSCHANGED:
+        trace("WM_WINDOWPOSCHANGED window 위치 지정..\n");
+        toolkit();
+        return byDefault();
+    case WM_COPYDATA:
+        return HandleMessengerCopyData(msg.wParam, reinterpret_cast<const COPYDATASTRUCT*>(msg.lParam));
+    case WM_KEYDOWN:
+        if (g_hooks.resetIdleTimer) g_hooks.resetIdleTimer();
+        toolkit();
+        return byDefault();
+    case WM_SYSCOMMAND:
+        if ((msg.wParam & 0xFFF0) == SC_KEYMENU) return 0;
+        return byDefault();
+    case WM_CREATE: case WM_DISPLAYCHANGE: case WM_KEYUP: case WM_SYSKEYDOWN: case WM_SYSKEYUP:
+    case WM_IME_STARTCOMPOSITION: case WM_IME_COMPOSITION: case WM_MOUSEMOVE: case WM_LBUTTONDOWN: case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_EXITSIZEMOVE:
+    case WM_IME_NOTIFY: case WM_IME_CONTROL:
+        toolkit();
+        return byDefault();
+    default:
+        return byDefault();
+    }
+}

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/GameKeys.h"
+#include "app/GameWindow.h"
+#include "app/Startup.h"
+#include "platform/Exception.h"
+
+namespace {
+
+class FakeCore : public IGameCore {
+public:
+    DWORD PendingTicks() override { return pending; }
+    void ConsumeTicks(DWORD n) override { pending -= n; }
+    void SetTicksThisPass(DWORD n) override { ticksThisPass.push_back(n); }
+    void ProcessQueuedMessages() override { log += "q"; }
+    void UpdateFrame() override
+    {
+        log += "u";
+        if (--updatesUntilStop == 0) running = false;
+    }
+    bool IsRunning() override { return running; }
+    LONG ConnectionState() override { return state; }
+    void Stop() override
+    {
+        running = false;
+        log += "S";
+    }
+    bool WaitForTick(DWORD) override
+    {
+        log += "w";
+        return true;
+    }
+
+    DWORD pending = 0;
+    bool running = true;
+    LONG state = 1;
+    int updatesUntilStop = -1;
+    std::vector<DWORD> ticksThisPass;
+    std::string log;
+};
+
+class FakeHost : public IGameHost {
+public:
+    explicit FakeHost(FakeCore& core) : m_core(core) {}
+    DWORD Now() override { return now; }
+    bool PeekMessage(WindowMessage& msg) override
+    {
+        if (messages.empty()) return false;
+        msg = messages.front();
+        messages.pop_front();
+        return true;
+    }
+    LRESULT DispatchMessage(const WindowMessage& msg) override
+    {
+        dispatched.push_back(msg.message);
+        return 0;
+    }
+    void DrawFrame() override { m_core.log += "D"; }
+    void UpdateGameFrame() override { m_core.log += "G"; }
+    bool HasBridgeCommand() override { return bridgePending; }
+    bool ExecuteBridgeCommands() override
+    {
+        bridgePending = false;
+        m_core.log += "B";
+        return bridgeOk;
+    }
+    void ShowSystemNotice(const char*) override { ++systemNotices; }
+    void SwitchDisplay() override { m_core.log += "X"; }
+    void ShowMessage(const char* text) override { shown.push_back(text); }
+
+    DWORD now = 0;
+    std::deque<WindowMessage> messages;
+    std::vector<UINT> dispatched;
+    bool bridgePending = false, bridgeOk = true;
+    int systemNotices = 0;
+    std::vector<std::string> shown;
+
+private:
+    FakeCore& m_core;
+};
+
+class GameLoop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_gameWindow = GameWindowState{};
+        StartupSettings = StartupSettingsRecord{};
+    }
+    FakeCore core;
+    FakeHost host{core};
+};
+
+} // namespace
+
+TEST_F(GameLoop, APassWithoutTicksStillRunsMessagesAndDraws)
+{
+    EXPECT_EQ(RunGamePass(core, host), PassResult::goOn);
+    EXPECT_EQ(core.log, "qD");
+}
+
+TEST_F(GameLoop, AtMostSixTicksAPassAndTheRestLater)
+{
+    core.pending = 10;
+    RunGamePass(core, host);
+    EXPECT_EQ(core.log, "q" "uq" "uq" "uq" "uq" "uq" "uqG" "D");
+    core.log.clear();
+    core.pending += 1; // a tick arrived meanwhile
+    RunGamePass(core, host);
+    EXPECT_EQ(core.log, "q" "uq" "uq" "uq" "uq" "uqG" "D");
+    EXPECT_EQ(core.ticksThisPass, (std::vector<DWORD>{6, 5}));
+}
+
+TEST_F(GameLoop, ACoreThatStopsEndsThePassAtOnce)
+{
+    core.pending = 3;
+    core.updatesUntilStop = 2;
+    EXPECT_EQ(RunGamePass(core, host), PassResult::stopped);
+    EXPECT_EQ(core.log, "q" "uq" "uq");
+}
+
+TEST_F(GameLoop, QuitMessageEndsTheLoop)
+{
+    host.messages = {{WM_KEYDOWN, 0, 0}, {WM_QUIT, 0, 0}, {WM_KEYUP, 0, 0}};
+    EXPECT_EQ(RunGamePass(core, host), PassResult::quit);
+    EXPECT_EQ(host.dispatched, (std::vector<UINT>{WM_KEYDOWN}));
+}
+
+TEST_F(GameLoop, ClosedConnectionIsShownAndStopsTheCore)
+{
+    core.state = 3;
+    EXPECT_EQ(RunGamePass(core, host), PassResult::stopped);
+    EXPECT_EQ(host.shown, (std::vector<std::string>{"Server connection is closed by network problems.."}));
+    EXPECT_EQ(core.log, "qDS");
+}
+
+TEST_F(GameLoop, DisplaySwitchAfterTheNextFrameOnce)
+{
+    RequestDisplaySwitch();
+    RunGamePass(core, host);
+    EXPECT_EQ(core.log, "qDX");
+    EXPECT_EQ(StartupSettings.windowedMode, 1);
+    RunGamePass(core, host);
+    EXPECT_EQ(core.log, "qDXqD");
+}
+
+TEST_F(GameLoop, BridgeCommandsRunAfterAFrame)
+{
+    host.bridgePending = true;
+    host.bridgeOk = false;
+    RunGamePass(core, host);
+    EXPECT_EQ(core.log, "DBqD");
+    EXPECT_EQ(host.systemNotices, 1);
+}
+
+TEST_F(GameLoop, InactiveModeBlocksAndDrawsEvery500ms)
+{
+    g_gameWindow.gameActive = false;
+    g_gameWindow.lastInactiveFrameTime = 0xFFFFFF00u; // the clock wraps in between
+    host.now = 0x000000F0u;                           // 496 ms later: no frame yet
+    core.pending = 2;
+    RunGamePass(core, host);
+    EXPECT_EQ(core.log, "w" "q" "uq" "uqG");
+    host.now = 0x00000101u; // 513 ms after the last frame
+    core.log.clear();
+    RunGamePass(core, host);
+    EXPECT_EQ(core.log, "wqD");
+    EXPECT_EQ(g_gameWindow.lastInactiveFrameTime, 0x101u);
+}
+
+TEST_F(GameLoop, PlatformExceptionEndsTheLoop)
+{
+    struct Boom : CException {
+        const char* what() const noexcept override { return "boom"; }
+    };
+    class ThrowingHost : public FakeHost {
+    public:
+        using FakeHost::FakeHost;
+        void DrawFrame() override { throw Boom(); }
+    } throwing(core);
+    static std::vector<UINT> posted;
+    posted.clear();
+    GameWindowHooks hooks;
+    hooks.postMessage = [](UINT m, WPARAM, LPARAM) { posted.push_back(m); };
+    SetGameWindowHooks(hooks);
+    RunGameLoop(core, throwing);
+    EXPECT_FALSE(g_gameWindow.gameLoopRunning);
+    EXPECT_EQ(posted, (std::vector<UINT>{WM_CLOSE_REQUEST}));
+    SetGameWindowHooks({});
+}
+
+TEST(GameWindowProc, Messages)
+{
+    g_gameWindow = GameWindowState{};
+    static std::vector<UINT> posted, toolkit;
+    static int quitDialogs = 0, repaints = 0;
+    posted.clear();
+    toolkit.clear();
+    GameWindowHooks hooks;
+    hooks.postMessage = [](UINT m, WPARAM, LPARAM) { posted.push_back(m); };
+    hooks.toToolkit = [](const WindowMessage& m) -> LRESULT {
+        toolkit.push_back(m.message);
+        return 0;
+    };
+    hooks.defaultProc = [](const WindowMessage&) -> LRESULT { return 99; };
+    hooks.showQuitDialog = [] { ++quitDialogs; };
+    hooks.repaint = [] { ++repaints; };
+    SetGameWindowHooks(hooks);
+
+    EXPECT_EQ(GameWndProc({WM_CLOSE, 0, 0}), 0);
+    EXPECT_EQ(posted, (std::vector<UINT>{WM_FRONT_QUIT}));
+    EXPECT_EQ(quitDialogs, 1);
+
+    EXPECT_EQ(GameWndProc({WM_SYSCOMMAND, SC_KEYMENU, 0}), 0);
+    EXPECT_EQ(GameWndProc({WM_SYSCOMMAND, 0xF060, 0}), 99);
+
+    GameWndProc({WM_ACTIVATE, 0x10000, 0}); // minimised
+    EXPECT_FALSE(g_gameWindow.gameActive);
+    GameWndProc({WM_ACTIVATE, 1, 0});
+    EXPECT_TRUE(g_gameWindow.gameActive);
+    GameWndProc({WM_ACTIVATEAPP, 0, 0});
+    EXPECT_FALSE(g_gameWindow.gameActive);
+    g_gameWindow.keepActiveWhenInactive = true;
+    GameWndProc({WM_ACTIVATEAPP, 0, 0});
+    EXPECT_TRUE(g_gameWindow.gameActive);
+
+    StartupSettings.windowedMode = 0;
+    GameWndProc({WM_PAINT, 0, 0});
+    EXPECT_EQ(repaints, 0);
+    StartupSettings.windowedMode = 1;
+    GameWndProc({WM_PAINT, 0, 0});
+    EXPECT_EQ(repaints, 1);
+
+    toolkit.clear();
+    for (UINT m : {WM_LBUTTONDOWN, WM_KEYUP, WM_TIMER, WM_PAINT}) GameWndProc({m, 0, 0});
+    EXPECT_EQ(toolkit, (std::vector<UINT>{WM_LBUTTONDOWN, WM_KEYUP})); // no other message reaches the toolkit
+
+    posted.clear();
+    GameWndProc({WM_CLOSE_REQUEST, 0, 0});
+    EXPECT_EQ(posted, (std::vector<UINT>{WM_CLOSE}));
+    SetGameWindowHooks({});
+}
+
+TEST(GameKeysState, OnlyWhileActiveWithTheKeyboard)
+{
+    g_gameWindow = GameWindowState{};
+    SetGameKeyStateSource([](int) -> SHORT { return static_cast<SHORT>(0x8000); });
+    EXPECT_NE(GetGameKeyState(VK_UP), 0);
+    g_gameWindow.viewHasKeyboard = false;
+    EXPECT_EQ(GetGameKeyState(VK_UP), 0);
+    g_gameWindow.viewHasKeyboard = true;
+    g_gameWindow.gameActive = false;
+    EXPECT_EQ(GetGameKeyState(VK_UP), 0);
+    SetGameKeyStateSource(nullptr);
+    g_gameWindow = GameWindowState{};
+}
