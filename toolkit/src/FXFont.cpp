@@ -84,19 +84,31 @@ FXFont::~FXFont()
 
 void FXFont::create()
 {
-    if (!m_handle && g_service) m_handle = g_service->openFont(m_face, m_size, m_weight);
+    id();
+}
+
+void* FXFont::id() const
+{
+    // Opened on first use from the service in force; a font opened by another service
+    // (tests swap them) is opened again.
+    if (g_service && m_owner != g_service) {
+        m_handle = g_service->openFont(m_face, m_size, m_weight);
+        m_owner = g_service;
+    }
+    return g_service ? m_handle : nullptr;
 }
 
 void FXFont::destroy()
 {
-    if (m_handle && g_service) g_service->closeFont(m_handle);
+    if (m_handle && m_owner && m_owner == g_service) m_owner->closeFont(m_handle);
     m_handle = nullptr;
+    m_owner = nullptr;
 }
 
 FXint FXFont::plainWidth(const char* text, FXint length) const
 {
     if (!text || length <= 0) return 0;
-    if (g_service && m_handle) return g_service->textWidth(m_handle, text, length);
+    if (void* h = id()) return g_service->textWidth(h, text, length);
     return length * kFixedByte;   // a double-byte character is two bytes: 12 pixels
 }
 
@@ -107,13 +119,13 @@ FXint FXFont::getTextWidth(const char* text, FXint length) const
 
 FXint FXFont::getFontHeight() const
 {
-    if (g_service && m_handle) return g_service->fontHeight(m_handle);
+    if (void* h = id()) return g_service->fontHeight(h);
     return kFixedHeight;
 }
 
 FXint FXFont::getFontAscent() const
 {
-    if (g_service && m_handle) return g_service->fontAscent(m_handle);
+    if (void* h = id()) return g_service->fontAscent(h);
     return kFixedHeight - 2;
 }
 

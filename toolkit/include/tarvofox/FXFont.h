@@ -37,7 +37,7 @@ public:
     void create();
     void destroy();
     // The font service's handle (the renderer selects text by it).
-    void* id() const { return m_handle; }
+    void* id() const;
     const std::string& getName() const { return m_face; }
     FXint getSize() const { return m_size; }
     FXint getWeight() const { return m_weight; }
@@ -60,7 +60,8 @@ protected:
     std::string m_face;
     FXint m_size = 0;
     FXint m_weight = FONTWEIGHT_NORMAL;
-    void* m_handle = nullptr;
+    mutable void* m_handle = nullptr;
+    mutable FXFontService* m_owner = nullptr;
 };
 
 // One piece of a text with inline icon codes (0x01, low + 1, high + 1, closing byte).
