@@ -1,0 +1,103 @@
+#include "SampleInstall.h"
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+namespace sampledata {
+namespace {
+
+bool WriteFile(const std::filesystem::path& path, const std::string& bytes, std::string* error)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        if (error) *error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+void PutLE(std::string& out, unsigned long long v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// The settings file behind the installation's registry key.
+std::string Settings(const std::filesystem::path& folder, const Options& o)
+{
+    auto escape = [](const std::string& s) {
+        std::string r;
+        for (char c : s) {
+            if (c == '\\' || c == '"') r += '\\';
+            r += c;
+        }
+        return r;
+    };
+    char port[16];
+    std::snprintf(port, sizeof port, "%08x", static_cast<unsigned>(o.serverPort));
+    return "[SOFTWARE\\Brimvale\\VIDaziv_A]\n"
+           "\"CommonDir\"=sz:" + escape(folder.string()) + "\n"
+           "\"ServerAddr2\"=sz:" + escape(o.serverAddress) + "\n"
+           "\"ServerPort2\"=dword:" + port + "\n"
+           "\"ServerAddr2a\"=sz:" + escape(o.serverAddress) + "\n"
+           "\"ServerAddr2b\"=sz:" + escape(o.serverAddress) + "\n"
+           "\"Pellow\"=dword:00000000\n";
+}
+
+// "Interface\strings.lst": a signed 16-bit count, then NUL-terminated texts.
+std::string Strings()
+{
+    std::string out;
+    PutLE(out, kSampleStringCount, 2);
+    for (int i = 0; i < kSampleStringCount; ++i) {
+        out += SampleUiString(i);
+        out += '\0';
+    }
+    return out;
+}
+
+// "interface\portal_list.yb": token text with every byte complemented.
+std::string PortalList()
+{
+    const std::string plain =
+        "// sample travel map\n"
+        "w0_z0 [ \"Green Zone\" \"The first zone.\" 120 140 0 0 NULL NULL NULL \"00000\" ]\n"
+        "z0_t0 [ \"Harbour Town\" \"A town by the sea.\" 200 180 0 0 NULL NULL NULL \"00000\" ]\n"
+        "t0_square [ \"Town Square\" \"Where everybody meets.\" 300 220 0 0 NULL NULL NULL \"00001000\" pos 0 0 0 0 ]\n"
+        "t0_pier [ \"Pier\" \"Fishing off the pier.\" 340 260 0 0 NULL NULL NULL \"00001001\" pos 40 -60 0 90 ]\n";
+    std::string stored = plain;
+    for (char& c : stored) c = static_cast<char>(~static_cast<unsigned char>(c));
+    return stored;
+}
+
+} // namespace
+
+std::string SampleUiString(int number)
+{
+    switch (number) {
+    case 1: return "Register a new account";
+    case 2: return "Log on";
+    case 3: return "More options";
+    case 4: return "Close";
+    case 11: return "The first move into the world failed.";
+    case 452: return "The move failed.";
+    case 739: return "Your password is incorrect.";
+    case 949: return "This account is blocked.";
+    default: return "Text " + std::to_string(number);
+    }
+}
+
+bool WriteInstallation(const std::filesystem::path& folderIn, const Options& options, std::string* error)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(folderIn, ec);
+    const auto folder = std::filesystem::absolute(folderIn, ec);
+    return WriteFile(folder / "settings.reg", Settings(folder, options), error) &&
+           WriteFile(folder / "Interface" / "strings.lst", Strings(), error) &&
+           WriteFile(folder / "interface" / "portal_list.yb", PortalList(), error);
+}
+
+} // namespace sampledata

@@ -1,0 +1,23 @@
+// A sample installation: the files a client needs to start, made from the formats
+// (nothing is copied from anywhere). Used by the demo and the end-to-end tests.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace sampledata {
+
+struct Options {
+    std::string serverAddress = "127.0.0.1";
+    int serverPort = 7001;
+};
+
+// Writes the installation into folder (created when missing). Returns false with a
+// reason in *error when a file cannot be written.
+bool WriteInstallation(const std::filesystem::path& folder, const Options& options, std::string* error);
+
+// The text of the language string of that number in the sample strings file.
+std::string SampleUiString(int number);
+inline constexpr int kSampleStringCount = 1000;
+
+} // namespace sampledata

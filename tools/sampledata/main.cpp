@@ -1,0 +1,39 @@
+// rhm-sampledata FOLDER [--server ADDRESS] [--port N]: writes a sample installation.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "SampleInstall.h"
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
+        std::fprintf(stderr, "usage: %s FOLDER [--server ADDRESS] [--port N]\n", argv[0]);
+        return 2;
+    }
+    sampledata::Options options;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--server") == 0) {
+            options.serverAddress = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--port") == 0) {
+            char* end = nullptr;
+            const long port = std::strtol(argv[i + 1], &end, 10);
+            if (!end || *end || port <= 0 || port > 65535) {
+                std::fprintf(stderr, "rhm-sampledata: bad port '%s'\n", argv[i + 1]);
+                return 2;
+            }
+            options.serverPort = static_cast<int>(port);
+        } else {
+            std::fprintf(stderr, "rhm-sampledata: unknown option '%s'\n", argv[i]);
+            return 2;
+        }
+    }
+    std::string error;
+    if (!sampledata::WriteInstallation(argv[1], options, &error)) {
+        std::fprintf(stderr, "rhm-sampledata: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("sample installation written to %s\n", argv[1]);
+    return 0;
+}
