@@ -1,0 +1,22 @@
+// The JPEG texture path over arbitrary bytes: libjpeg behind the renderer's source
+// manager, colour handling, size limits and texel conversion. Faults must fail the
+// image, never the process.
+#include <tarvofl/flTesting.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    tarvofl::testing::Decoded out;
+    if (tarvofl::testing::DecodeJpeg(data, size, out)) {
+        if (out.width <= 0 || out.height <= 0 || out.width > 4096 || out.height > 4096 || out.pixels == nullptr) {
+            std::abort();
+        }
+        volatile unsigned char last = out.pixels[static_cast<std::size_t>(out.width) * out.height * 3 - 1];
+        (void)last;
+    }
+    tarvofl::testing::FreeDecoded(out);
+    return 0;
+}
