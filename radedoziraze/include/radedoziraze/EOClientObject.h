@@ -30,6 +30,7 @@ class CEOClientBase;
 class CEOClientColl;
 class CEOClientObject;
 class CEOClientObjectData;
+class CEOMemberName;
 
 // The class record of one replicated class: one static instance per class.
 struct CEORuntimeClass {
@@ -103,7 +104,7 @@ public:
     // The manager of the owner collection (null for an object outside a collection).
     CEOClientBase* GetClient() const;
 
-    const std::type_info& GetMemberType(const class CEOMemberName& name);
+    const std::type_info& GetMemberType(const CEOMemberName& name);
     const std::type_info& GetMemberType(const char* text);
 
     // Asks the manager to destroy this object: EO_SUCCESS when it was destroyed (the
