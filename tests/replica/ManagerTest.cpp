@@ -172,7 +172,7 @@ TEST_F(Manager, ACreationForAKnownIdRereadsTheStateWithoutANotice)
 TEST_F(Manager, AStateThatEndsEarlyLeavesNoObjectAndNoIndexEntry)
 {
     Bytes state = PlayerState("kim", 3);
-    state.resize(state.size() - 5);
+    state.erase(state.end() - 5, state.end());
     EXPECT_THROW(stage.Recv(CreateMessage(10, 1000, 1, state)), CKWSocketException);
     EXPECT_EQ(stage.GetObjectCount(), 0);
     EXPECT_EQ(stage.IndexSize(idxPlayerName), 0u);

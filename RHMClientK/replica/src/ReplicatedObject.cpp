@@ -76,8 +76,10 @@ void CReplicatedObject::ReadMember(const MemberSpec& spec, CSSPacket& packet)
                                                                 : static_cast<void*>(&guidKey);
             spec.ops->assign(key, r.value);
             spec.ops->read(packet, key);
-            MoveIndexEntry(spec, key);
-            spec.ops->assign(r.value, key);
+            if (!spec.ops->equal(key, r.value)) {
+                MoveIndexEntry(spec, key);
+                spec.ops->assign(r.value, key);
+            }
         } else {
             spec.ops->read(packet, r.value);
         }

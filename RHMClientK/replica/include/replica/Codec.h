@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <type_traits>
 #include <typeinfo>
 
 #include "replica/ReplicaTypes.h"
@@ -204,6 +205,14 @@ struct Codec<std::vector<E>> {
     {
         const int count = ReadCount(p, kElementBytes<E>);
         std::vector<E> read(static_cast<size_t>(count));
+        if constexpr (std::is_arithmetic_v<E> && kElementBytes<E> == sizeof(E)) {
+            // Without type marks the elements are one block of little-endian values.
+            if (!CSSPacket::GetCheckType()) {
+                if (count) p.Read(read.data(), static_cast<unsigned>(count * sizeof(E)));
+                v.swap(read);
+                return;
+            }
+        }
         for (E& e : read) Codec<E>::Read(p, e);
         v.swap(read);
     }
