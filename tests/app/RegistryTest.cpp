@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TempAppFolders.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,20 +13,8 @@ namespace fs = std::filesystem;
 
 class RegistryKey : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root = fs::temp_directory_path() / ("rhm-creg-" + std::to_string(::getpid()));
-        fs::create_directories(root);
-        platform::SetAppFoldersRoot(root);
-        platform::SetRegistryFiles(root / "machine.reg", root / "user.reg");
-    }
-    void TearDown() override
-    {
-        platform::SetRegistryFiles({}, {});
-        platform::SetAppFoldersRoot({});
-        fs::remove_all(root);
-    }
-    fs::path root;
+    TempAppFolders folders;
+    const std::filesystem::path& root = folders.Root();
 };
 
 TEST_F(RegistryKey, ExistsOpenReadWrite)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TempAppFolders.h"
+
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,23 +19,15 @@ namespace fs = std::filesystem;
 
 class SharedChannels : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root = fs::temp_directory_path() / ("rhm-shm-" + std::to_string(::getpid()));
-        fs::create_directories(root);
-        platform::SetAppFoldersRoot(root);
-        SetChannelSleep([this](DWORD ms) { slept.push_back(ms); });
-    }
+    void SetUp() override { SetChannelSleep([this](DWORD ms) { slept.push_back(ms); }); }
     void TearDown() override
     {
         CloseSharedLogon();
         for (const char* name : {kVaruChannelName, kKwbmChannelName})
             ::shm_unlink(platform::SharedMemory::ObjectName(name).c_str());
         SetChannelSleep(nullptr);
-        platform::SetAppFoldersRoot({});
-        fs::remove_all(root);
     }
-    fs::path root;
+    TempAppFolders folders;
     std::vector<DWORD> slept;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TempAppFolders.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,18 +87,8 @@ TEST(BridgeFile, ArchiveBytesByHand)
 
 class RuntimeFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root = fs::temp_directory_path() / ("rhm-startup-" + std::to_string(::getpid()));
-        fs::create_directories(root);
-        platform::SetAppFoldersRoot(root);
-    }
-    void TearDown() override
-    {
-        platform::SetAppFoldersRoot({});
-        fs::remove_all(root);
-    }
-    fs::path root;
+    TempAppFolders folders;
+    const std::filesystem::path& root = folders.Root();
 };
 
 TEST_F(RuntimeFolderTest, BridgeFileIsPrivate)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TempAppFolders.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,18 +16,8 @@ namespace fs = std::filesystem;
 
 class Protected : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root = fs::temp_directory_path() / ("rhm-protect-" + std::to_string(::getpid()));
-        fs::create_directories(root);
-        platform::SetAppFoldersRoot(root);
-    }
-    void TearDown() override
-    {
-        platform::SetAppFoldersRoot({});
-        fs::remove_all(root);
-    }
-    fs::path root;
+    TempAppFolders folders;
+    const std::filesystem::path& root = folders.Root();
 };
 
 TEST_F(Protected, DataRoundTripsOnlyWithTheSameUsersKey)

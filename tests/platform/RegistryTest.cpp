@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TempAppFolders.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,25 +16,13 @@ namespace fs = std::filesystem;
 
 class RegistryStore : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root = fs::temp_directory_path() / ("rhm-reg-" + std::to_string(::getpid()));
-        fs::create_directories(root);
-        platform::SetAppFoldersRoot(root);
-        platform::SetRegistryFiles(root / "machine.reg", root / "user.reg");
-    }
-    void TearDown() override
-    {
-        platform::SetRegistryFiles({}, {});
-        platform::SetAppFoldersRoot({});
-        fs::remove_all(root);
-    }
+    TempAppFolders folders;
+    const std::filesystem::path& root = folders.Root();
     std::string FileText(const fs::path& p)
     {
         std::ifstream in(p);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    fs::path root;
 };
 
 TEST_F(RegistryStore, ReadsAHandWrittenSettingsFile)
