@@ -125,6 +125,47 @@ TEST(FullState, CopyMembersFromCopiesLocalMembersAndRefusesOtherClasses)
     EXPECT_FALSE(t.CopyMembersFrom(&a));
 }
 
+TEST(FullState, ALoadedStateCallsNoHook)
+{
+    RecordingHooks hooks;
+    for (WORD id = 1000; id <= 1015; ++id) {
+        std::unique_ptr<CEOClientObject> o(CreateObject(id));
+        Bytes state = FullState(*o, false);
+        if (id == 1001) state = B().i32(2).u32(4).u32(5).raw(Bytes(state.begin() + 4, state.end())); // inventory
+        CSSPacket in = LoadPacket(state);
+        o->SerializeState(in, false);
+        EXPECT_EQ(in.GetPoint(), in.GetSize()) << id;
+    }
+    EXPECT_EQ(hooks.Total(), 0);
+}
+
+TEST(FullState, ADetachedRecordTravelsAsClassIdThenItsBlock)
+{
+    RegisterClasses();
+    const Bytes wire = B().u16(1008).raw(GuidBytes(Guid(3))).vec(1, 2, 3).u8(0).text("ann").text("R7").u32(9)
+                           .u32(0x51).u32(0x61);
+    CSmartPtr<CEOClientObjectData> record;
+    CSSPacket in = LoadPacket(wire);
+    in >> record;
+    EXPECT_EQ(in.GetPoint(), in.GetSize());
+    auto* gate = dynamic_cast<WarpGate_Data*>(record.Get());
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->DBCode, Guid(3));
+    EXPECT_EQ(gate->position_position, C3DVector(1, 2, 3));
+    EXPECT_STREQ(gate->ownerUser, "ann");
+    EXPECT_STREQ(gate->warpTo, "R7");
+    EXPECT_EQ(ObjectIdValue(gate->container), 9u);
+    EXPECT_EQ(ObjectIdValue(gate->m_id), 0x51u);
+    CSSPacket out(CSSPacket::modeStore);
+    out << record;
+    EXPECT_EQ(PacketBytes(out), wire);
+    // A live gate takes the client-writable members from it, each marked changed.
+    WarpGate g;
+    g.LoadFromData(*gate);
+    EXPECT_EQ(WriteChanges(g).bytes, B().u8(1).vec(1, 2, 3).u8(4).text("R7").u8(5).u32(9).u8(6).bytes);
+    EXPECT_STREQ(g.GetOwnerUser(), "");
+}
+
 // ---- update bodies -----------------------------------------------------------------
 
 struct UpdateCase {
