@@ -3,6 +3,7 @@
 // kind % 4: 0 a message to RecvMessage, 1 a frame (UpdateFrame, after a local
 // change picked by the bytes), 2 the value readers (ids, id sets, destroy results,
 // detached records, GUIDs, vectors), 3 an announce section read into a local set.
+// The top bit of the first byte turns the packet's type markers on for the input.
 // Every engine exception is an acceptable answer; a crash, leak or sanitizer report
 // is a fault.
 #include <cstddef>
@@ -56,6 +57,9 @@ void LocalChange(CTestManager& m, const BYTE* bytes, size_t n)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The top bit of the first byte turns the packet type markers on, so the strict
+    // readers are also driven with markers between the values.
+    CSSPacket::SetCheckType(size > 0 && (data[0] & 0x80) != 0);
     CTestManager m;
     m.recordSends = false;
     m.createAnswer = {1, 2, 3};
