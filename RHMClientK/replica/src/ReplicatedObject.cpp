@@ -211,22 +211,12 @@ void CReplicatedObject::WriteChanges(CSSPacket& packet, bool& changed, bool& rel
 
 // ---- access by name ------------------------------------------------------------------
 
-void CReplicatedObject::SetPlainMember(void* value, const void* v, bool* changed)
-{
-    const MemberSpec* spec = FindSpecOfValue(value);
-    if (spec && spec->indexSlot >= 0 && !spec->ops->equal(value, v)) MoveIndexEntry(*spec, v);
-    if (spec)
-        spec->ops->assign(value, v);
-    *changed = true;
-}
-
-const MemberSpec* CReplicatedObject::FindSpecOfValue(const void* value) const
+void CReplicatedObject::MoveIndexEntryOf(const void* value, const void* newKey)
 {
     for (int i = 0; i < m_table->memberCount; ++i) {
         const MemberSpec& s = m_table->members[i];
-        if (s.ref(const_cast<CReplicatedObject&>(*this)).value == value) return &s;
+        if (s.indexSlot >= 0 && s.ref(*this).value == value) MoveIndexEntry(s, newKey);
     }
-    return nullptr;
 }
 
 void CReplicatedObject::SetByName(const MemberSpec& spec, const void* value)
@@ -234,7 +224,9 @@ void CReplicatedObject::SetByName(const MemberSpec& spec, const void* value)
     MemberRef r = spec.ref(*this);
     switch (spec.kind) {
     case MemberKind::plain:
-        SetPlainMember(r.value, value, r.changed);
+        if (m_filedIn && spec.indexSlot >= 0 && !spec.ops->equal(r.value, value)) MoveIndexEntry(spec, value);
+        spec.ops->assign(r.value, value);
+        *r.changed = true;
         break;
     case MemberKind::throttled:
         if (!spec.ops->equal(r.value, value)) {

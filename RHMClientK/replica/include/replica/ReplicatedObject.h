@@ -47,7 +47,9 @@ protected:
     template <class T>
     void SetPlain(PlainMember<T>& m, const T& v)
     {
-        SetPlainMember(&m.value, &v, &m.changed);
+        if (m_filedIn && !wire::Codec<T>::Equal(m.value, v)) MoveIndexEntryOf(&m.value, &v);
+        m.value = v;
+        m.changed = true;
     }
     template <class T>
     void SetThrottled(ThrottledMember<T>& m, const T& v)
@@ -58,8 +60,9 @@ protected:
     }
 
 private:
-    void SetPlainMember(void* value, const void* v, bool* changed);
-    const MemberSpec* FindSpecOfValue(const void* value) const;
+    // Moves the index entry of the member whose value lies at value, when that
+    // member is indexed.
+    void MoveIndexEntryOf(const void* value, const void* newKey);
     void ReadMember(const MemberSpec& spec, CSSPacket& packet);
     void WriteMember(const MemberSpec& spec, CSSPacket& packet) const;
     // Moves this object's entry of an indexed member from the key it is filed under
