@@ -64,7 +64,6 @@ private:
 // been set in its place.
 class CRHMRpcClientToServer_Proxy : public CRPCProxy {
 public:
-    using RPCRESULT = rhmrpc::RPCRESULT;
 
     explicit CRHMRpcClientToServer_Proxy(IRpcClientTransport* transport = nullptr) : m_transport(transport) {}
     ~CRHMRpcClientToServer_Proxy() override = default;

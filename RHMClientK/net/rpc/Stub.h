@@ -37,7 +37,6 @@ inline const char* ToHandlerParam(const CFLString<N>& v) { return v.c_str(); }
 
 class CRHMRpcServerToClient_Stub : public CRPCStub {
 public:
-    using RPCRESULT = rhmrpc::RPCRESULT;
 
     CRHMRpcServerToClient_Stub() = default;
     ~CRHMRpcServerToClient_Stub() override = default;
