@@ -200,3 +200,41 @@ TEST(FileSpec, RuntimeAndSystemFoldersEndInSeparator)
     EXPECT_EQ(std::string(sys.GetFullSpec()).back(), '/');
     EXPECT_EQ(sys.Exists(), 1);
 }
+
+namespace {
+
+struct Counted : CObject {
+    explicit Counted(int& deaths) : m_deaths(deaths) {}
+    ~Counted() override { ++m_deaths; }
+    int& m_deaths;
+};
+
+} // namespace
+
+TEST(ObHolder, DeletesOnlyWhatItStillHolds)
+{
+    int deaths = 0;
+    {
+        CObHolder h;
+        h.Hold(new Counted(deaths));
+    }
+    EXPECT_EQ(deaths, 1);
+    Counted kept(deaths);
+    {
+        CObHolder h;
+        h.Hold(&kept);
+        h.Release();
+        EXPECT_EQ(h.Get(), nullptr);
+    }
+    EXPECT_EQ(deaths, 1);
+    {
+        CObHolder a;
+        a.Hold(new Counted(deaths));
+        CObHolder b(a); // both refer to one object
+        EXPECT_EQ(b.Get(), a.Get());
+        a.Release();
+    }
+    EXPECT_EQ(deaths, 2);
+    CGameRes res;
+    EXPECT_EQ(res.GetRBElem(), nullptr);
+}

@@ -1,9 +1,10 @@
 // A file path kept as its four parts (drive, folder, name, extension), fillable
-// from the program's own location and the system's and user's folders; and a
-// handle to an element of a resource bank.
+// from the program's own location and the system's and user's folders; an owner of
+// one object; and a handle to an element of a resource bank.
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/Object.h"
 
 class CFileSpec {
 public:
@@ -59,6 +60,25 @@ private:
     CString m_fileName;
     CString m_extension;
     mutable CString m_fullText; // backs the const char* conversion
+};
+
+// Owns one object and deletes it when the holder goes away. Copies share the
+// pointer: all but one of them must Release it before they are destroyed.
+class CObHolder {
+public:
+    CObHolder() = default;
+    CObHolder(const CObHolder&) = default;
+    CObHolder& operator=(const CObHolder&) = default;
+    virtual ~CObHolder() { delete m_object; }
+
+    // An object held before is forgotten, not deleted.
+    void Hold(CObject* object) { m_object = object; }
+    // Forgets the held object without deleting it.
+    void Release() { m_object = nullptr; }
+    CObject* Get() const { return m_object; }
+
+private:
+    CObject* m_object = nullptr;
 };
 
 // An element of a resource bank. The library defines no member of either class
