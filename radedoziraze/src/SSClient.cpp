@@ -89,6 +89,7 @@ SSRESULT CSSClient::ConnectToServer(const char* address, unsigned port)
             CKWSocket::SetSendTimeOut(s, 0);
         }
         m_receiver.Init(m_socket.GetTCPSocket(), m_socket.GetUDPSocket());
+        m_recvEnded.store(false);
         m_recvThread = CreateThread(RecvThreadProc, this, false, nullptr);
         result = SS_INIT_FAILED;
         if (m_recvThread) {
@@ -186,6 +187,8 @@ void CSSClient::RecvLoop()
         // No window may be opened from this thread: the failure goes to the warnings.
         KWWarning("receive thread ended: %s", e.what());
     }
+    // In this order: a call registered after the cancel finds the flag set.
+    m_recvEnded.store(true);
     m_disconnectRequest.store(true);
     RpcCancelAllBlockedCall();
 }
@@ -245,12 +248,20 @@ void CSSClient::FitSendFlag(DWORD* mode) const
 bool CSSClient::SendPacket(SSMACHINEID, const SSMACHINEID*, DWORD, WSABUF* buffers, int bufferCount, DWORD sendMode)
 {
     std::lock_guard<CCriticalSection> guard(m_clientLock);
+    if (m_recvEnded.load()) {
+        WSASetLastError(WSAENOTCONN);
+        return false;
+    }
     return m_socket.Send(buffers, bufferCount, sendMode);
 }
 
 bool CSSClient::SendPacket(SSMACHINEID, SSMACHINEID, WSABUF* buffers, int bufferCount, DWORD sendMode)
 {
     std::lock_guard<CCriticalSection> guard(m_clientLock);
+    if (m_recvEnded.load()) {
+        WSASetLastError(WSAENOTCONN);
+        return false;
+    }
     return m_socket.Send(buffers, bufferCount, sendMode);
 }
 

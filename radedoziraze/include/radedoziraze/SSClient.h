@@ -130,4 +130,7 @@ private:
     std::atomic<DWORD> m_serverNetTime{0};
     CEvent m_queueEvent{false, false};
     std::atomic<bool> m_disconnectRequest{false};
+    // Set when the receive thread has ended: no reply can come any more, so a new
+    // request is refused at once instead of waiting for ever.
+    std::atomic<bool> m_recvEnded{false};
 };

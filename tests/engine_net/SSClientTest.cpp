@@ -1,0 +1,286 @@
+// The client connection against the scripted loopback server: connect results and
+// end states, the start-up call's retries, the queue of server calls, nested
+// requests during a call, and a server that goes away mid-call.
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "RpcTestSupport.h"
+#include "platform/Clock.h"
+#include "radedoziraze/SSClient.h"
+#include "scriptserver/ScriptServer.h"
+
+using scriptserver::Connection;
+using scriptserver::Handshake;
+using scriptserver::Pack;
+using scriptserver::Request;
+
+namespace {
+
+constexpr DWORD kCall = 7001;
+constexpr DWORD kCallReply = 7002;
+constexpr DWORD kNested = 8001;
+
+class TestClient : public CSSClient {
+public:
+    struct Other {
+        std::vector<BYTE> bytes;
+        int point = -1;
+        DWORD sockType = 99;
+        DWORD thread = 0;
+    };
+    std::vector<Other> others;
+
+    TestClient() { m_version = SSVERSIONINFO(1, 5, 50); }
+    ~TestClient() override { Disconnect(); }
+    bool ProcessOtherPacket(SSMACHINEID, CSSPacket& m, DWORD sockType) override
+    {
+        others.push_back({rpctest::Bytes(m), m.GetPoint(), sockType, GetCurrentThreadId()});
+        return true;
+    }
+    bool OnSocketError(DWORD, SOCKTYPE) override { return false; }
+    bool OnSendError(DWORD) override { return false; }
+};
+
+// Runs request 8001 on the thread that waits; records its argument and thread.
+class NestedStub : public CRPCStub {
+public:
+    std::vector<int> values;
+    std::vector<DWORD> threads;
+    bool IsRequest(DWORD id) override { return id == kNested; }
+    bool ProcessRequest(SSMACHINEID, SSMACHINEID, CSSPacket& m, DWORD) override
+    {
+        DWORD id = 0, serial = 0;
+        int v = 0;
+        m >> id;
+        if (id != kNested) return false;
+        m >> serial >> v;
+        values.push_back(v);
+        threads.push_back(GetCurrentThreadId());
+        return true;
+    }
+};
+
+struct ClientFixture : ::testing::Test {
+    scriptserver::ScriptServer server;
+    TestClient client;
+    rpctest::ReplyProxy proxy{kCallReply};
+    NestedStub stub;
+    DWORD savedTimeOut = RpcReplyTimeOut;
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.Start());
+        // By default the server keeps each connection until the client leaves.
+        server.SetScript([](Connection& c) {
+            std::vector<BYTE> b;
+            while (c.ReadFrame(b, 2000)) {
+            }
+        });
+        client.Attach(&proxy);
+        client.Attach(&stub);
+    }
+    void TearDown() override { RpcReplyTimeOut = savedTimeOut; }
+    SSRESULT Connect() { return client.ConnectToServer("127.0.0.1", server.Port()); }
+    RPCRESULT Call(int arg, int* result = nullptr, int bodyBytes = 0)
+    {
+        CSSPacket args(CSSPacket::modeStore), reply;
+        args << arg;
+        if (bodyBytes > 0) {
+            std::vector<BYTE> filler(static_cast<size_t>(bodyBytes), 0);
+            args.Write(filler.data(), static_cast<unsigned>(filler.size()));
+        }
+        const RPCRESULT r = RpcInvoke(&client, SSMACHINEID::None, SSMACHINEID::None, kCall, args, reply);
+        if (r == RPC_OK && result) reply >> *result;
+        return r;
+    }
+};
+
+TEST_F(ClientFixture, ConnectSetsIdsAndNetTimeAndASecondConnectIsAlreadyDone)
+{
+    SSVERSIONINFO seen;
+    server.SetOptions({Handshake::Echo, false});
+    server.SetScript([&](Connection& c) {
+        c.ServeMutualInitialize(0x1001, 5000, 0x77, &seen);
+        std::vector<BYTE> b;
+        c.ReadFrame(b, 2000); // hold the connection until the client leaves
+    });
+    ASSERT_EQ(Connect(), SS_OK);
+    EXPECT_EQ(client.GetState(), CSSClient::stateConnected);
+    EXPECT_EQ(client.GetThisMachineId(), SSMACHINEID{0x1001});
+    EXPECT_EQ(client.GetServerMachineId(), SSMACHINEID{0x77});
+    EXPECT_EQ(client.GetNetTime(), 5000u);
+    EXPECT_EQ(client.GetServerNetTime(), 5000u);
+    EXPECT_EQ(Connect(), SS_ALREADY_DONE);
+    EXPECT_EQ(client.GetState(), CSSClient::stateConnected);
+    EXPECT_STREQ(client.GetServerAddr().c_str(), "127.0.0.1");
+    client.UpdateFrame(100);
+    EXPECT_EQ(client.GetNetTime(), 5100u);
+    EXPECT_EQ(client.GetUpdateCount(), 1u);
+    client.Disconnect();
+    EXPECT_EQ(client.GetState(), CSSClient::stateDisconnected);
+    EXPECT_EQ(client.GetThisMachineId(), SSMACHINEID::None);
+    EXPECT_EQ(client.GetNetTime(), 0u);
+    client.UpdateFrame(100);
+    EXPECT_EQ(client.GetNetTime(), 0u);
+    EXPECT_EQ(client.GetUpdateCount(), 1u);
+    EXPECT_EQ(seen, SSVERSIONINFO(1, 5, 50));
+}
+
+TEST_F(ClientFixture, RefusedOrFailedConnectEndsDisconnectedWithTheSocketClosed)
+{
+    struct Case {
+        const char* what;
+        scriptserver::Options options;
+        SSRESULT expected;
+    };
+    const Case cases[] = {
+        {"caller id 0", {Handshake::Echo, true, 0}, SS_REFUSED},
+        {"handshake not echoed", {Handshake::Byte9Zero}, SS_CONNECT_FAILED},
+    };
+    for (const Case& c : cases) {
+        server.SetOptions(c.options);
+        EXPECT_EQ(Connect(), c.expected) << c.what;
+        EXPECT_EQ(client.GetState(), CSSClient::stateDisconnected) << c.what;
+        EXPECT_TRUE(client.Socket().IsEmpty()) << c.what;
+        EXPECT_EQ(client.GetThisMachineId(), SSMACHINEID::None) << c.what;
+    }
+    TestClient nobody;
+    EXPECT_EQ(nobody.ConnectToServer("127.0.0.1", 1), SS_CONNECT_FAILED);
+    EXPECT_STREQ(GetErrorMessage(SS_INIT_FAILED), "N/A");
+    EXPECT_STREQ(GetErrorMessage(SS_ALREADY_DONE), "SS_ALREADY_DONE");
+}
+
+TEST_F(ClientFixture, ThreeUnansweredStartUpCallsGiveSevenAndNoStaleDisconnectRequest)
+{
+    platform::FakeClock clock(1000);
+    platform::SetClock(&clock); // the 1000 ms pauses between attempts pass at once
+    RpcReplyTimeOut = 20;
+    std::atomic<int> attempts{0};
+    server.SetOptions({Handshake::Echo, false});
+    server.SetScript([&](Connection& c) {
+        Request r;
+        while (c.ReadRequestWithId(KWRPC_MutualInitialize, r, 2000)) attempts.fetch_add(1);
+    });
+    EXPECT_EQ(Connect(), SS_INIT_FAILED);
+    EXPECT_EQ(attempts.load(), 3);
+    EXPECT_EQ(clock.NowMs(), 3000u); // two pauses of 1000 ms
+    EXPECT_EQ(client.GetState(), CSSClient::stateDisconnected);
+    platform::SetClock(nullptr);
+
+    // The receive thread of the failed attempt ended and asked for a disconnect;
+    // the next connection must not inherit that request.
+    RpcReplyTimeOut = INFINITE;
+    server.SetOptions({});
+    server.SetScript([](Connection& c) {
+        std::vector<BYTE> b;
+        c.ReadFrame(b, 2000);
+    });
+    ASSERT_EQ(Connect(), SS_OK);
+    client.UpdateFrame(100);
+    EXPECT_EQ(client.GetState(), CSSClient::stateConnected);
+}
+
+TEST_F(ClientFixture, ServerCallsAreQueuedAndRunOnlyInProcessQueuedMessages)
+{
+    std::atomic<DWORD> confirmedTick{0};
+    server.SetScript([&](Connection& c) {
+        c.SendRequest(KWRPC_SetNetTime, 1, Pack(DWORD{5000}, DWORD{40}));
+        c.SendRequest(9999, 2, Pack(123));
+        c.SendRequest(KWRPC_DummyFunc, 3, Pack(5));
+        Request r;
+        if (c.ReadRequestWithId(KWRPC_ConfirmNetTime, r, 2000) && r.args.size() == 4) {
+            DWORD tick = 0;
+            std::memcpy(&tick, r.args.data(), 4);
+            confirmedTick = tick | 0x80000000u; // marks "arrived"
+        }
+        std::vector<BYTE> b;
+        c.ReadFrame(b, 300); // a reply to DummyFunc would show here
+        EXPECT_TRUE(b.empty());
+    });
+    ASSERT_EQ(Connect(), SS_OK);
+    while (client.GetRecvQueueAmount() < 3) ASSERT_TRUE(client.WaitForQueuedMessage(2000));
+    EXPECT_EQ(client.GetLatency(), 0u); // nothing ran yet
+    EXPECT_TRUE(client.others.empty());
+    client.ProcessQueuedMessages();
+    EXPECT_EQ(client.GetRecvQueueAmount(), 0);
+    EXPECT_EQ(client.GetLatency(), 40u);
+    EXPECT_EQ(client.GetNetTime(), 5000u);
+    EXPECT_EQ(client.GetServerNetTime(), 5000u);
+    ASSERT_EQ(client.others.size(), 1u);
+    EXPECT_EQ(client.others[0].bytes, rpctest::Dwords({9999, 2, 123}));
+    EXPECT_EQ(client.others[0].point, 0);
+    EXPECT_EQ(client.others[0].sockType, 0u);
+    EXPECT_EQ(client.others[0].thread, GetCurrentThreadId());
+    ASSERT_TRUE(server.WaitScriptsDone(1));
+    EXPECT_NE(confirmedTick.load(), 0u);
+}
+
+TEST_F(ClientFixture, NestedRequestsDuringACallRunOnTheCallingThreadInOrder)
+{
+    server.SetScript([](Connection& c) {
+        Request r;
+        if (!c.ReadRequestWithId(kCall, r)) return;
+        c.SendNested(kNested, r.serial, 500, Pack(1));
+        c.SendNested(kNested, r.serial, 501, Pack(2));
+        c.SendReply(kCallReply, r.serial, Pack(99));
+        std::vector<BYTE> b;
+        c.ReadFrame(b, 2000);
+    });
+    ASSERT_EQ(Connect(), SS_OK);
+    int result = 0;
+    EXPECT_EQ(Call(4, &result), RPC_OK);
+    EXPECT_EQ(result, 99);
+    EXPECT_EQ(stub.values, (std::vector<int>{1, 2}));
+    EXPECT_EQ(stub.threads, (std::vector<DWORD>{GetCurrentThreadId(), GetCurrentThreadId()}));
+    EXPECT_EQ(client.GetRecvQueueAmount(), 0);
+}
+
+TEST_F(ClientFixture, ServerClosingMidCallCancelsTheCallAndTheNextUpdateDisconnects)
+{
+    server.SetScript([](Connection& c) {
+        Request r;
+        c.ReadRequestWithId(kCall, r);
+        c.Close();
+    });
+    ASSERT_EQ(Connect(), SS_OK);
+    RpcSetLastError(RPC_OK);
+    EXPECT_EQ(Call(1), RPC_CANCEL);
+    EXPECT_TRUE(client.IsDisconnectRequested());
+    EXPECT_EQ(client.GetState(), CSSClient::stateConnected);
+    // The receive thread has gone: a new call fails at once instead of waiting.
+    EXPECT_EQ(Call(2), RPC_SENDERROR);
+    client.UpdateFrame(100);
+    EXPECT_EQ(client.GetState(), CSSClient::stateDisconnected);
+    EXPECT_TRUE(client.Socket().IsEmpty());
+}
+
+TEST_F(ClientFixture, GarbageFromTheServerEndsTheConnection)
+{
+    server.SetScript([](Connection& c) {
+        const BYTE garbage[] = {9, 9, 9, 9, 9, 9};
+        c.SendRaw(garbage, sizeof garbage);
+        std::vector<BYTE> b;
+        c.ReadFrame(b, 2000);
+    });
+    ASSERT_EQ(Connect(), SS_OK);
+    for (int i = 0; i < 2000 && !client.IsDisconnectRequested(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(client.IsDisconnectRequested());
+    client.UpdateFrame(1);
+    EXPECT_EQ(client.GetState(), CSSClient::stateDisconnected);
+}
+
+TEST_F(ClientFixture, OversizedCallIsASendErrorAndTheConnectionStays)
+{
+    server.SetScript([](Connection& c) {
+        std::vector<BYTE> b;
+        c.ReadFrame(b, 2000);
+    });
+    ASSERT_EQ(Connect(), SS_OK);
+    EXPECT_EQ(Call(1, nullptr, 20000), RPC_SENDERROR); // 8 + 4 + 20000 bytes
+    EXPECT_FALSE(client.IsDisconnectRequested());
+    EXPECT_EQ(client.GetState(), CSSClient::stateConnected);
+}
+
+} // namespace
