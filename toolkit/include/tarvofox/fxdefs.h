@@ -72,6 +72,8 @@ enum : FXuint {
     SEL_LASSOED = 51,
     SEL_TIMEOUT = 52,
     SEL_VERIFY = 53,
+    SEL_ACTIVATE = 54,
+    SEL_DEACTIVATE = 55,
     SEL_MSGBOX_ANSWER = 56,
     SEL_FOCUS_SELF = 57,
     SEL_FOCUS_NEXT = 58,

@@ -1,0 +1,133 @@
+// The text list and the scroll area: selection modes, notifications, scrolling.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Recorder.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXList.h"
+#include "tarvofox/FXTopWindow.h"
+
+namespace {
+
+struct Notes : FXObject {
+    long handle(FXObject*, FXSelector sel, void* ptr) override
+    {
+        const FXuint t = FXSELTYPE(sel);
+        if (t != SEL_CLICKED && t != SEL_DOUBLECLICKED && t != SEL_COMMAND && t != SEL_CHANGED) return 0;
+        got.push_back(std::to_string(t) + ":" + std::to_string(reinterpret_cast<std::intptr_t>(ptr)));
+        return 1;
+    }
+    std::vector<std::string> got;
+};
+
+} // namespace
+
+class ListFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rec::InstallRecordingTable();
+        dlg = new FXDialogBox(&app, "d", DECOR_NONE, 0, 0, 300, 300);
+    }
+    FXList* MakeList(FXuint mode, int rows)
+    {
+        auto* l = new FXList(dlg, &notes, 7, mode | LAYOUT_EXPLICIT, 0, 0, 100, 70);
+        for (int i = 0; i < rows; ++i) l->appendItem("row " + std::to_string(i));
+        app.create();
+        dlg->show();
+        app.flush();
+        return l;
+    }
+    void Click(int x, int y, FXuint state = 0, int count = 1)
+    {
+        platform::input::InputEvent e;
+        e.x = x;
+        e.y = y;
+        e.button = 1;
+        e.clickCount = count;
+        e.state = state;
+        e.type = platform::input::EventType::ButtonPress;
+        app.EventProc(e);
+        e.type = platform::input::EventType::ButtonRelease;
+        app.EventProc(e);
+    }
+    std::vector<int> Selected(FXList* l)
+    {
+        std::vector<int> s;
+        for (int i = 0; i < l->getNumItems(); ++i)
+            if (l->isItemSelected(i)) s.push_back(i);
+        return s;
+    }
+    FXApp app{"", "Default"};
+    FXDialogBox* dlg = nullptr;
+    Notes notes;
+};
+
+// Rows are 14 pixels high with the fixed metrics (12 + 2).
+TEST_F(ListFixture, ExtendedSelectionWithShiftAndCtrl)
+{
+    FXList* l = MakeList(LIST_EXTENDEDSELECT, 10);
+    EXPECT_EQ(l->getItemHeight(), 14);
+    Click(10, 14 * 1 + 3);
+    EXPECT_EQ(Selected(l), (std::vector<int>{1}));
+    Click(10, 14 * 3 + 3, SHIFTMASK);
+    EXPECT_EQ(Selected(l), (std::vector<int>{1, 2, 3}));
+    Click(10, 14 * 2 + 3, CONTROLMASK);
+    EXPECT_EQ(Selected(l), (std::vector<int>{1, 3}));
+    Click(10, 14 * 0 + 3);
+    EXPECT_EQ(Selected(l), (std::vector<int>{0}));
+    EXPECT_EQ(l->getCurrentItem(), 0);
+}
+
+TEST_F(ListFixture, SingleBrowseAndMultipleModes)
+{
+    FXList* single = MakeList(LIST_SINGLESELECT, 5);
+    Click(10, 3);
+    Click(10, 17);
+    EXPECT_EQ(Selected(single), (std::vector<int>{1}));
+    Click(10, 17);   // clicking the selected row again clears it
+    EXPECT_TRUE(Selected(single).empty());
+    single->setListStyle(LIST_MULTIPLESELECT);
+    Click(10, 3);
+    Click(10, 31);
+    EXPECT_EQ(Selected(single), (std::vector<int>{0, 2}));
+    single->setListStyle(LIST_BROWSESELECT);
+    single->killSelection();
+    Click(10, 45);
+    EXPECT_EQ(Selected(single), (std::vector<int>{3}));
+}
+
+TEST_F(ListFixture, ClicksNotifyTheTargetWithTheRow)
+{
+    MakeList(LIST_BROWSESELECT, 3);
+    Click(10, 17);
+    EXPECT_EQ(notes.got, (std::vector<std::string>{"39:1", "36:1", "35:1"}));
+    notes.got.clear();
+    Click(10, 17, 0, 2);
+    EXPECT_EQ(notes.got, (std::vector<std::string>{"37:1", "35:1"}));
+    notes.got.clear();
+    Click(10, 68);   // below the last row
+    EXPECT_TRUE(notes.got.empty());
+}
+
+TEST_F(ListFixture, ScrollingKeepsTheCurrentRowVisibleAndOnlyVisibleRowsDraw)
+{
+    FXList* l = MakeList(LIST_BROWSESELECT, 200);
+    EXPECT_TRUE(l->verticalScrollBar()->shown());
+    l->makeItemVisible(199);
+    EXPECT_EQ(l->getYPosition(), -(200 * 14 - 70));
+    EXPECT_EQ(l->getItemAt(5, 69), 199);
+    rec::Clear();
+    app.flush();
+    EXPECT_LE(rec::Only({"text("}).size(), 7u);   // 70 pixels of 14-pixel rows, partly cut
+    l->setPosition(0, 100);   // clamped
+    EXPECT_EQ(l->getYPosition(), 0);
+    l->removeItem(0);
+    EXPECT_EQ(l->getNumItems(), 199);
+    l->clearItems();
+    EXPECT_EQ(l->getCurrentItem(), -1);
+    app.flush();
+    EXPECT_FALSE(l->verticalScrollBar()->shown());
+}

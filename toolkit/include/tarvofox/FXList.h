@@ -1,0 +1,117 @@
+// A list of text rows with an optional icon, in one of four selection modes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tarvofox/FXScrollArea.h"
+
+class FXFont;
+class FXIcon;
+class FXDCWindow;
+
+inline constexpr FXuint LIST_EXTENDEDSELECT = 0;
+inline constexpr FXuint LIST_SINGLESELECT = 0x100000;
+inline constexpr FXuint LIST_BROWSESELECT = 0x200000;
+inline constexpr FXuint LIST_MULTIPLESELECT = 0x300000;
+inline constexpr FXuint LIST_SELECTMASK = 0x300000;
+inline constexpr FXuint LIST_AUTOSELECT = 0x400000;
+
+class FXList;
+
+class FXListItem : public FXObject {
+    TFX_DECLARE(FXListItem)
+public:
+    explicit FXListItem(const std::string& text, FXIcon* icon = nullptr, void* data = nullptr)
+        : m_label(text), m_icon(icon), m_data(data) {}
+    ~FXListItem() override = default;
+
+    const std::string& getText() const { return m_label; }
+    void setText(const std::string& t) { m_label = t; }
+    FXIcon* getIcon() const { return m_icon; }
+    void setIcon(FXIcon* i) { m_icon = i; }
+    void* getData() const { return m_data; }
+    void setData(void* d) { m_data = d; }
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool s) { m_selected = s; }
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool e) { m_enabled = e; }
+    virtual FXint getWidth(const FXList* list) const;
+    virtual FXint getHeight(const FXList* list) const;
+    // Draws the row into (x, y, w, h) of the list.
+    virtual void draw(const FXList* list, FXDCWindow& dc, FXint x, FXint y, FXint w, FXint h) const;
+
+protected:
+    FXListItem() = default;
+    std::string m_label;
+    FXIcon* m_icon = nullptr;
+    void* m_data = nullptr;
+    bool m_selected = false;
+    bool m_enabled = true;
+};
+
+class FXList : public FXScrollArea {
+    TFX_DECLARE(FXList)
+public:
+    FXList(FXComposite* p, FXObject* tgt = nullptr, FXSelector sel = 0, FXuint opts = LIST_BROWSESELECT, FXint x = 0,
+           FXint y = 0, FXint w = 0, FXint h = 0);
+    ~FXList() override;
+
+    bool canFocus() const override { return true; }
+    FXint getContentWidth() override;
+    FXint getContentHeight() override;
+    FXint getDefaultWidth() override;
+    FXint getDefaultHeight() override;
+    void layout() override;
+
+    FXint getNumItems() const { return static_cast<FXint>(m_items.size()); }
+    FXListItem* getItem(FXint index) const;
+    FXint appendItem(FXListItem* item);
+    FXint appendItem(const std::string& text, FXIcon* icon = nullptr, void* data = nullptr);
+    FXint insertItem(FXint index, FXListItem* item);
+    void removeItem(FXint index);
+    void clearItems();
+    FXint findItem(const std::string& text) const;
+    FXint findItemByData(const void* data) const;
+    const std::string& getItemText(FXint index) const;
+    void* getItemData(FXint index) const;
+
+    FXint getCurrentItem() const { return m_current; }
+    void setCurrentItem(FXint index, bool notify = false);
+    FXint getAnchorItem() const { return m_anchor; }
+    bool isItemSelected(FXint index) const;
+    bool selectItem(FXint index, bool notify = false);
+    bool deselectItem(FXint index, bool notify = false);
+    bool killSelection(bool notify = false);
+    void makeItemVisible(FXint index);
+    // The row under a window position, or -1.
+    FXint getItemAt(FXint x, FXint y) const;
+    FXint getItemHeight() const;
+    FXuint getListStyle() const { return m_options & (LIST_SELECTMASK | LIST_AUTOSELECT); }
+    void setListStyle(FXuint style);
+    FXFont* getFont() const { return m_font; }
+    void setFont(FXFont* f) { m_font = f; recalc(); }
+    FXColor getTextColor() const { return m_textColor; }
+    void setTextColor(FXColor c) { m_textColor = c; }
+    FXColor getSelBackColor() const { return m_selBackColor; }
+    void setSelBackColor(FXColor c) { m_selBackColor = c; }
+    FXColor getSelTextColor() const { return m_selTextColor; }
+    void setSelTextColor(FXColor c) { m_selTextColor = c; }
+
+    long onPaint(FXObject*, FXSelector, void*);
+    long onLeftBtnPress(FXObject*, FXSelector, void*);
+    long onLeftBtnRelease(FXObject*, FXSelector, void*);
+    long onKeyPress(FXObject*, FXSelector, void*);
+    long onQueryTip(FXObject*, FXSelector, void*);
+
+protected:
+    FXList() = default;
+    void clickSelect(FXint index, FXuint state);
+    std::vector<FXListItem*> m_items;
+    FXint m_current = -1;
+    FXint m_anchor = -1;
+    FXint m_pressed = -1;
+    FXFont* m_font = nullptr;
+    FXColor m_textColor = 0, m_selBackColor = 0, m_selTextColor = 0;
+    std::string m_empty;
+};
