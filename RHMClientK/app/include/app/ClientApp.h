@@ -1,0 +1,50 @@
+// The client program's run from start to end: guards, settings, command line,
+// log-on, the game window, and the orderly shut-down.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/GameWindow.h"
+#include "app/LogonProcedure.h"
+
+// What the start-up needs of the client core on top of the loop's and the log-on's
+// needs.
+class IClientCore : public IGameCore, public ILogonLink {
+public:
+    // Starts the 100 ms ticker and the running flag; throws when the ticker cannot start.
+    virtual void Start() = 0;
+    virtual void SetOwnUserName(const char* name) = 0;
+    // True while any engine thread still runs (the shut-down waits for none).
+    virtual bool EngineThreadsActive() = 0;
+};
+
+// What the start-up needs of the window side; the program provides the real one.
+class IClientShell {
+public:
+    virtual ~IClientShell() = default;
+    // Runs the log-on dialog modally (its result is not looked at).
+    virtual void RunLogonDialog(IClientCore& core) = 0;
+    // Opens the game window and runs it until the game ends.
+    virtual void RunGameWindow(IClientCore& core) = 0;
+    // Shows resource string 117 until no engine thread runs.
+    virtual void ShowShutdownWait(IClientCore& core) = 0;
+};
+
+// The built-in second and third server addresses, written to the settings when
+// missing: the second instance of the stand-in server listens on 127.0.0.2.
+inline constexpr const char* kDefaultServerAddressA = "127.0.0.1";
+inline constexpr const char* kDefaultServerAddressB = "127.0.0.2";
+
+enum class StartupEnd {
+    secondInstance,   // resource string 111
+    notInstalled,     // resource string 22
+    notLaunched,      // resource string 124 ("-nu" missing)
+    notConnected,     // logged off or the log-on failed
+    gameEnded,        // the game window ran and returned
+};
+
+// Runs the client: the start-up steps in order, the game, the shut-down. words are
+// the command-line words (without the program name).
+StartupEnd RunClient(IClientCore& core, IClientShell& shell, const std::vector<std::string>& words);

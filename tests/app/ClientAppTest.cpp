@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "RecordingNotices.h"
+#include "TempAppFolders.h"
+#include "TempInstall.h"
+#include "app/ClientApp.h"
+#include "app/Startup.h"
+#include "app/Strings.h"
+
+namespace {
+
+class FakeClientCore : public IClientCore {
+public:
+    // IGameCore
+    DWORD PendingTicks() override { return 0; }
+    void ConsumeTicks(DWORD) override {}
+    void SetTicksThisPass(DWORD) override {}
+    void ProcessQueuedMessages() override {}
+    void UpdateFrame() override {}
+    bool IsRunning() override { return running; }
+    LONG ConnectionState() override { return connected ? 1 : 3; }
+    void Stop() override
+    {
+        running = false;
+        log.push_back("stop");
+    }
+    bool WaitForTick(DWORD) override { return true; }
+    // ILogonLink
+    int Connect(const char* address, LONG port) override
+    {
+        log.push_back(std::string("connect ") + address + ":" + std::to_string(port));
+        connected = reachable;
+        return reachable ? 0 : 10061;
+    }
+    RPCRESULT Logon(LOGONRECORD& record, DWORD& result) override
+    {
+        log.push_back(std::string("logon ") + record.userId + "/" + record.password);
+        result = logonResult;
+        record.accountMode = 5;
+        return RPC_OK;
+    }
+    void Disconnect() override
+    {
+        connected = false;
+        log.push_back("disconnect");
+    }
+    void Sleep(DWORD) override {}
+    unsigned Random() override { return 0; }
+    void OpenWebPage(const char*) override {}
+    // IClientCore
+    void Start() override
+    {
+        running = true;
+        log.push_back("start");
+    }
+    void SetOwnUserName(const char* name) override { log.push_back(std::string("name ") + name); }
+    bool EngineThreadsActive() override { return false; }
+
+    bool running = false, connected = false, reachable = true;
+    DWORD logonResult = 0;
+    std::vector<std::string> log;
+};
+
+class FakeShell : public IClientShell {
+public:
+    void RunLogonDialog(IClientCore& core) override
+    {
+        log.push_back("dialog");
+        if (dialogConnects) {
+            core.Connect("dialog-server", 1);
+            g_logonRecord = LOGONRECORD{};
+            SetLogonText(g_logonRecord.userId, "typed");
+        }
+    }
+    void RunGameWindow(IClientCore&) override { log.push_back("game"); }
+    void ShowShutdownWait(IClientCore&) override { log.push_back("wait"); }
+    bool dialogConnects = false;
+    std::vector<std::string> log;
+};
+
+class ClientStartup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        cwd = std::filesystem::current_path();
+        SetResourceLanguage(kLangEnglish);
+        StartupSettings = StartupSettingsRecord{};
+        g_logonRecord = LOGONRECORD{};
+        install.Write("Interface/strings.lst", std::string("\x00\x00", 2));
+        WriteSettings(true);
+    }
+    void TearDown() override { std::filesystem::current_path(cwd); }
+
+    void WriteSettings(bool complete)
+    {
+        std::string text = "[SOFTWARE\\Brimvale\\VIDaziv_A]\n\"CommonDir\"=sz:" + install.Root().string() + "\n";
+        if (complete) text += "\"ServerAddr2\"=sz:127.0.0.1\n\"ServerPort2\"=dword:00001b59\n";
+        std::ofstream(folders.Root() / "machine.reg") << text;
+    }
+    std::vector<std::string> Words(const std::string& text) { return SplitCommandLine(text); }
+
+    std::filesystem::path cwd;
+    TempAppFolders folders;
+    TempInstall install;
+    RecordingNotices notices;
+    FakeClientCore core;
+    FakeShell shell;
+};
+
+} // namespace
+
+TEST_F(ClientStartup, WithoutTheLauncherMarkNothingConnects)
+{
+    EXPECT_EQ(RunClient(core, shell, Words("-i a -psw b")), StartupEnd::notLaunched);
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].text, "You can't launch qvld.exe directly.");
+    EXPECT_TRUE(core.log.empty());
+}
+
+TEST_F(ClientStartup, ASecondInstanceIsRefused)
+{
+    InstanceGuards first;
+    ASSERT_TRUE(first.Take());
+    EXPECT_EQ(RunClient(core, shell, Words("-nu")), StartupEnd::secondInstance);
+    EXPECT_EQ(notices.notices.at(0).text, LoadResString(IDS_SECOND_INSTANCE).str());
+    EXPECT_TRUE(core.log.empty());
+}
+
+TEST_F(ClientStartup, AMissingSettingMeansNotInstalled)
+{
+    WriteSettings(false);
+    EXPECT_EQ(RunClient(core, shell, Words("-nu")), StartupEnd::notInstalled);
+    EXPECT_EQ(notices.notices.at(0).text, "QV is not properly installed. Please re-install.");
+}
+
+TEST_F(ClientStartup, DirectLogonRunsTheGameAndShutsDownInOrder)
+{
+    EXPECT_EQ(RunClient(core, shell, Words("-nu -i player -psw pw")), StartupEnd::gameEnded);
+    EXPECT_EQ(core.log, (std::vector<std::string>{"start", "connect 127.0.0.1:7001", "logon player/pw", "name player", "stop"}));
+    EXPECT_EQ(shell.log, (std::vector<std::string>{"game", "wait"}));
+    EXPECT_EQ(g_logonRecord.accountMode, 5);
+    EXPECT_EQ(std::filesystem::current_path(), install.Root()); // CommonDir is the current folder
+    // The defaults of the other two servers were written back.
+    EXPECT_STREQ(StartupSettings.serverAddressB, kDefaultServerAddressB);
+    EXPECT_TRUE(notices.notices.empty());
+}
+
+TEST_F(ClientStartup, DirectLogonFailures)
+{
+    core.logonResult = 2;
+    EXPECT_EQ(RunClient(core, shell, Words("-nu -i player -psw pw")), StartupEnd::notConnected);
+    EXPECT_EQ(notices.notices.at(0).text, "Logon Error...");
+    EXPECT_EQ(core.log.back(), "stop");
+    EXPECT_TRUE(shell.log.empty());
+
+    FakeClientCore unreachable;
+    unreachable.reachable = false;
+    RecordingNotices seen;
+    EXPECT_EQ(RunClient(unreachable, shell, Words("-nu -i player -psw pw")), StartupEnd::notConnected);
+    EXPECT_EQ(seen.notices.at(0).text, LoadResString(IDS_CONNECT_FAILED).str());
+}
+
+TEST_F(ClientStartup, WithoutBothValuesTheDialogLogsOn)
+{
+    shell.dialogConnects = true;
+    EXPECT_EQ(RunClient(core, shell, Words("-nu -i player")), StartupEnd::gameEnded);
+    EXPECT_EQ(shell.log, (std::vector<std::string>{"dialog", "game", "wait"}));
+    EXPECT_EQ(core.log.at(2), "name typed");
+}
+
+TEST_F(ClientStartup, APartnerInstallationShowsNoDialog)
+{
+    std::ofstream(folders.Root() / "machine.reg", std::ios::app) << "\"Pellow\"=dword:00000001\n";
+    EXPECT_EQ(RunClient(core, shell, Words("-nu")), StartupEnd::notConnected);
+    EXPECT_TRUE(shell.log.empty());
+    EXPECT_EQ(core.log, (std::vector<std::string>{"start", "stop"}));
+}
