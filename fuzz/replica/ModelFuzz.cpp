@@ -1,7 +1,9 @@
 // Feeds arbitrary replication messages through the game's object manager with all
 // sixteen replicated classes registered, with a frame update, the texts and a
 // search between messages. Input: a sequence of [BYTE length][length bytes]
-// messages. Every engine exception is an acceptable answer to a bad message;
+// messages; a message that starts with 0xFF is read instead as a detached member
+// record (class id, then the record) and loaded into a fresh object of its class.
+// Every engine exception is an acceptable answer to a bad message;
 // anything else (a crash, a sanitizer report) is a fault.
 #include <cstddef>
 #include <cstdint>
@@ -73,8 +75,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         at += n;
         ++count;
         try {
-            const SSMACHINEID sender = static_cast<SSMACHINEID>(1);
-            stage.RecvMessage(&sender, message, 1);
+            if (n > 0 && data[at - n] == 0xFF) {
+                message.SkipRead(1);
+                CSmartPtr<CEOClientObjectData> record;
+                message >> record;
+                if (record) {
+                    CSSPacket again(CSSPacket::modeStore);
+                    again << record;
+                    CEOClientObject* o = CreateObject(record->GetClassDescriptor()->GetClassId());
+                    if (o) {
+                        o->LoadFromData(*record);
+                        bool changed = false, reliable = false;
+                        o->WriteChanges(again, changed, reliable);
+                        delete o;
+                    }
+                }
+            } else {
+                const SSMACHINEID sender = static_cast<SSMACHINEID>(1);
+                stage.RecvMessage(&sender, message, 1);
+            }
         } catch (const CException&) {
         }
         if (count % 4 == 0) stage.UpdateFrame(100);
