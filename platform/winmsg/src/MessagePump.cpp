@@ -1,0 +1,157 @@
+#include "platform/winmsg/MessagePump.h"
+
+#include <SDL.h>
+
+#include "platform/input/InputTranslator.h"
+
+namespace platform::winmsg {
+
+struct MessagePump::Impl {
+    std::uint32_t windowId = 0;
+    input::InputTranslator translator;
+    std::mutex lock;
+    std::deque<Message> posted;
+    std::uint32_t wakeEvent = 0;
+
+    explicit Impl(const std::string& codePage) : translator(codePage) {}
+};
+
+MessagePump::MessagePump(std::uint32_t windowId, const std::string& codePage) : m_impl(std::make_unique<Impl>(codePage))
+{
+    m_impl->windowId = windowId;
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) SDL_InitSubSystem(SDL_INIT_EVENTS);
+    m_impl->wakeEvent = SDL_RegisterEvents(1);
+}
+
+MessagePump::~MessagePump() = default;
+
+void MessagePump::Post(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_impl->lock);
+        Message m;
+        m.message = message;
+        m.wParam = wParam;
+        m.lParam = lParam;
+        m_impl->posted.push_back(m);
+    }
+    if (m_impl->wakeEvent != static_cast<std::uint32_t>(-1)) {
+        SDL_Event wake{};
+        wake.type = m_impl->wakeEvent;
+        SDL_PushEvent(&wake);
+    }
+}
+
+bool MessagePump::Peek(Message& out)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_impl->lock);
+        if (!m_impl->posted.empty()) {
+            out = m_impl->posted.front();
+            m_impl->posted.pop_front();
+            return true;
+        }
+    }
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        if (Translate(&ev, out)) return true;
+        // A wake-up event may stand for a message posted meanwhile.
+        std::lock_guard<std::mutex> guard(m_impl->lock);
+        if (!m_impl->posted.empty()) {
+            out = m_impl->posted.front();
+            m_impl->posted.pop_front();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MessagePump::Wait(Message& out, DWORD timeoutMs)
+{
+    if (Peek(out)) return true;
+    SDL_Event ev;
+    const int waited = timeoutMs == INFINITE_WAIT ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, static_cast<int>(timeoutMs));
+    if (waited && Translate(&ev, out)) return true;
+    return Peek(out);
+}
+
+bool MessagePump::Translate(const void* raw, Message& out)
+{
+    const SDL_Event& ev = *static_cast<const SDL_Event*>(raw);
+    out = Message{};
+    auto ours = [&](std::uint32_t id) { return m_impl->windowId == 0 || id == m_impl->windowId; };
+    switch (ev.type) {
+    case SDL_QUIT:
+        out.message = kWmClose;
+        return true;
+    case SDL_WINDOWEVENT:
+        if (!ours(ev.window.windowID)) return false;
+        switch (ev.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: out.message = kWmClose; return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: out.message = kWmActivateApp; out.wParam = 1; return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST: out.message = kWmActivateApp; out.wParam = 0; return true;
+        case SDL_WINDOWEVENT_MINIMIZED: out.message = kWmActivate; out.wParam = WPARAM{1} << 16; return true;
+        case SDL_WINDOWEVENT_RESTORED: out.message = kWmActivate; out.wParam = 1; return true;
+        case SDL_WINDOWEVENT_EXPOSED: out.message = kWmPaint; return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            out.message = kWmSize;
+            out.lParam = static_cast<LPARAM>((ev.window.data1 & 0xFFFF) | ((ev.window.data2 & 0xFFFF) << 16));
+            return true;
+        case SDL_WINDOWEVENT_MOVED: out.message = kWmWindowPosChanged; return true;
+        default: return false;
+        }
+    default: break;
+    }
+    if (!m_impl->translator.Translate(ev, out.input)) return false;
+    out.hasInput = true;
+    using input::EventType;
+    switch (out.input.type) {
+    case EventType::KeyPress: out.message = kWmKeyDown; break;
+    case EventType::KeyRelease: out.message = kWmKeyUp; break;
+    case EventType::Text:
+    case EventType::Composition: out.message = kWmImeComposition; break;
+    case EventType::Motion: out.message = kWmMouseMove; break;
+    case EventType::ButtonPress:
+        out.message = out.input.button == input::RIGHTBUTTON ? kWmRButtonDown
+                      : out.input.button == input::MIDDLEBUTTON ? kWmMButtonDown : kWmLButtonDown;
+        break;
+    case EventType::ButtonRelease:
+        out.message = out.input.button == input::RIGHTBUTTON ? kWmRButtonUp
+                      : out.input.button == input::MIDDLEBUTTON ? kWmMButtonUp : kWmLButtonUp;
+        break;
+    default: return false; // wheel, enter/leave and the rest do not reach the game window
+    }
+    out.lParam = static_cast<LPARAM>((out.input.x & 0xFFFF) | ((out.input.y & 0xFFFF) << 16));
+    return true;
+}
+
+SHORT MessagePump::AsyncKeyState(int virtualKey)
+{
+    SDL_Scancode code = SDL_SCANCODE_UNKNOWN;
+    switch (virtualKey) {
+    case 0x25: code = SDL_SCANCODE_LEFT; break;
+    case 0x26: code = SDL_SCANCODE_UP; break;
+    case 0x27: code = SDL_SCANCODE_RIGHT; break;
+    case 0x28: code = SDL_SCANCODE_DOWN; break;
+    case 0x10: code = SDL_SCANCODE_LSHIFT; break;
+    case 0x11: code = SDL_SCANCODE_LCTRL; break;
+    case 0x12: code = SDL_SCANCODE_LALT; break;
+    case 0x14: return (SDL_GetModState() & KMOD_CAPS) ? static_cast<SHORT>(0x8000) : 0;
+    default:
+        if (virtualKey >= 'A' && virtualKey <= 'Z') code = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (virtualKey - 'A'));
+        else if (virtualKey >= '0' && virtualKey <= '9')
+            code = virtualKey == '0' ? SDL_SCANCODE_0 : static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (virtualKey - '1'));
+        break;
+    }
+    if (code == SDL_SCANCODE_UNKNOWN) return 0;
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    bool down = code < count && keys[code];
+    // Either side of a modifier counts.
+    if (!down && code == SDL_SCANCODE_LSHIFT) down = keys[SDL_SCANCODE_RSHIFT];
+    if (!down && code == SDL_SCANCODE_LCTRL) down = keys[SDL_SCANCODE_RCTRL];
+    if (!down && code == SDL_SCANCODE_LALT) down = keys[SDL_SCANCODE_RALT];
+    return down ? static_cast<SHORT>(0x8000) : 0;
+}
+
+} // namespace platform::winmsg

@@ -1,0 +1,89 @@
+// SDL events pushed by hand come out as the window messages the game window handles.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <thread>
+
+#include "platform/winmsg/MessagePump.h"
+
+using namespace platform::winmsg;
+
+class Pump : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    }
+    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+    void SetUp() override { SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); }
+};
+
+TEST_F(Pump, WindowEventsBecomeMessages)
+{
+    MessagePump pump(7);
+    struct Case { Uint8 event; int d1, d2; UINT message; WPARAM w; LPARAM l; };
+    const Case cases[] = {
+        {SDL_WINDOWEVENT_CLOSE, 0, 0, kWmClose, 0, 0},
+        {SDL_WINDOWEVENT_FOCUS_LOST, 0, 0, kWmActivateApp, 0, 0},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, 0, 0, kWmActivateApp, 1, 0},
+        {SDL_WINDOWEVENT_MINIMIZED, 0, 0, kWmActivate, 0x10000, 0},
+        {SDL_WINDOWEVENT_EXPOSED, 0, 0, kWmPaint, 0, 0},
+        {SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600, kWmSize, 0, 800 | (600 << 16)},
+    };
+    for (const Case& c : cases) {
+        SDL_Event ev{};
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.windowID = 7;
+        ev.window.event = c.event;
+        ev.window.data1 = c.d1;
+        ev.window.data2 = c.d2;
+        SDL_PushEvent(&ev);
+        ev.window.windowID = 8; // another window's: not ours
+        SDL_PushEvent(&ev);
+        Message m;
+        ASSERT_TRUE(pump.Peek(m)) << int(c.event);
+        EXPECT_EQ(m.message, c.message);
+        EXPECT_EQ(m.wParam, c.w);
+        EXPECT_EQ(m.lParam, c.l);
+        EXPECT_FALSE(pump.Peek(m));
+    }
+}
+
+TEST_F(Pump, InputCarriesItsEventAndPostedMessagesComeFirst)
+{
+    MessagePump pump;
+    SDL_Event button{};
+    button.type = SDL_MOUSEBUTTONDOWN;
+    button.button.button = SDL_BUTTON_RIGHT;
+    button.button.x = 30;
+    button.button.y = 40;
+    button.button.clicks = 1;
+    SDL_PushEvent(&button);
+    pump.Post(0x0400 + 100, 5, 6);
+
+    Message m;
+    ASSERT_TRUE(pump.Peek(m));
+    EXPECT_EQ(m.message, 0x0400u + 100);
+    EXPECT_EQ(m.wParam, 5u);
+    ASSERT_TRUE(pump.Peek(m));
+    EXPECT_EQ(m.message, kWmRButtonDown);
+    EXPECT_TRUE(m.hasInput);
+    EXPECT_EQ(m.input.x, 30);
+    EXPECT_EQ(m.lParam, 30 | (40 << 16));
+    // The wake-up event of the post has no message of its own.
+    EXPECT_FALSE(pump.Peek(m));
+}
+
+TEST_F(Pump, WaitWakesForAPostFromAnotherThread)
+{
+    MessagePump pump;
+    std::thread poster([&] { pump.Post(0x0400 + 3); });
+    Message m;
+    bool got = false;
+    for (int i = 0; i < 100 && !got; ++i) got = pump.Wait(m, 50);
+    poster.join();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(m.message, 0x0400u + 3);
+}
