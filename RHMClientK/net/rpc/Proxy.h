@@ -39,26 +39,16 @@ private:
     const CRPCProxy* m_proxy;
 };
 
-#define RHM_PROXY_CALL(ID, NAME, ARGS, RESULTS)                                                                \
-    RPCRESULT NAME(SSMACHINEID from, SSMACHINEID to RHM_FOR_PAIRS(RHM_PP_IN, ARGS)                          \
-                       RHM_FOR_PAIRS(RHM_PP_OUT, RESULTS))                                                    \
-    {                                                                                                         \
-        return InvokeCall<rpc_client::NAME>(from, to, rhmrpc::TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS)), \
-                                            rhmrpc::TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_RNAME, RESULTS)));  \
-    }                                                                                                         \
-    int CancelRequest_##NAME(SSMACHINEID from, SSMACHINEID to, int flag) { return InvokeCancel(from, to, ID, flag); }
-
-#define RHM_PROXY_SEND(ID, NAME, ARGS)                                                                        \
-    RPCRESULT NAME(SSMACHINEID from, const SSMACHINEID* list, DWORD count RHM_FOR_PAIRS(RHM_PP_IN, ARGS))     \
-    {                                                                                                         \
-        return InvokeSendToList<rpc_client::NAME>(from, list, count,                                          \
-                                                  rhmrpc::TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS))); \
-    }                                                                                                         \
-    RPCRESULT NAME(SSMACHINEID from, SSMACHINEID to RHM_FOR_PAIRS(RHM_PP_IN, ARGS))                           \
-    {                                                                                                         \
-        return InvokeSend<rpc_client::NAME>(from, to, rhmrpc::TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS))); \
-    }                                                                                                         \
-    int CancelRequest_##NAME(SSMACHINEID from, SSMACHINEID to, int flag) { return InvokeCancel(from, to, ID, flag); }
+// Declarations only: the bodies are generated once, in Proxy.cpp, so that code
+// including this header does not compile 155 method bodies.
+#define RHM_PROXY_CALL(ID, NAME, ARGS, RESULTS)                                                        \
+    RPCRESULT NAME(SSMACHINEID from, SSMACHINEID to RHM_FOR_PAIRS(RHM_PP_IN, ARGS)                  \
+                       RHM_FOR_PAIRS(RHM_PP_OUT, RESULTS));                                           \
+    int CancelRequest_##NAME(SSMACHINEID from, SSMACHINEID to, int flag);
+#define RHM_PROXY_SEND(ID, NAME, ARGS)                                                                \
+    RPCRESULT NAME(SSMACHINEID from, const SSMACHINEID* list, DWORD count RHM_FOR_PAIRS(RHM_PP_IN, ARGS)); \
+    RPCRESULT NAME(SSMACHINEID from, SSMACHINEID to RHM_FOR_PAIRS(RHM_PP_IN, ARGS));                   \
+    int CancelRequest_##NAME(SSMACHINEID from, SSMACHINEID to, int flag);
 
 // Calls go through the runtime the proxy is attached to, unless a transport has
 // been set in its place.
