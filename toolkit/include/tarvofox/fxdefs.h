@@ -44,6 +44,7 @@ enum : FXuint {
     SEL_UNGRABBED = 15,
     SEL_PAINT = 16,
     SEL_MOUSEWHEEL = 17,
+    SEL_REPLACED_TEXT = 25,
     SEL_IME_START = 18,
     SEL_IME_COMPOSITION = 19,
     SEL_MAP = 20,
