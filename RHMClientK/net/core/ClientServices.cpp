@@ -1,0 +1,31 @@
+#include "core/ClientServices.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/Notice.h"
+#include "platform/ShellOpen.h"
+
+namespace rhmnet {
+
+void CClientNeighbours::ShowChatNotice(const char* text) { MessageBoxA(nullptr, text, "", MB_OK); }
+
+void CClientNeighbours::ShowSystemNotice(const char* text) { MessageBoxA(nullptr, text, "", MB_OK); }
+
+void CClientNeighbours::SetServerAddress(const CString& host, unsigned port)
+{
+    serverAddress = host;
+    serverPort = port;
+}
+
+bool CClientNeighbours::OpenWebPage(const char* url) { return platform::OpenWebAddress(url); }
+
+void CClientNeighbours::Trace(const char* text)
+{
+    // The debug monitor is a developer's tool: its lines go to standard error only
+    // when asked for.
+    static const bool on = std::getenv("RHM_CLIENT_TRACE") != nullptr;
+    if (on) std::fprintf(stderr, "[Client Logon] %s\n", text);
+}
+
+} // namespace rhmnet

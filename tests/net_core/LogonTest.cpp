@@ -1,0 +1,202 @@
+// Log-on through the log-on dialog's procedure, the client core and the stand-in
+// server: every result code the server gives and a lost answer.
+#include "NetCoreSupport.h"
+#include "app/Strings.h"
+
+namespace {
+
+using namespace nettest;
+
+struct LogonCase {
+    const char* what;
+    const char* account; // the account line's options after "<id> secret"
+    const char* typedPassword;
+    LogonOutcome outcome;
+    CString (*notice)(); // the one box shown, or null for none
+    int logonCalls;
+};
+
+CString Wrong() { return "Your password is incorrect"; }
+CString Res(int id) { return LoadResString(id); }
+
+const LogonCase kCases[] = {
+    {"logged on", "", "secret", LogonOutcome::loggedOn, nullptr, 1},
+    {"wrong password", "", "guess", LogonOutcome::refused, &Wrong, 1},
+    {"not confirmed", "result=3", "secret", LogonOutcome::refused, [] { return Res(IDS_NOT_AUTHENTICATED); }, 1},
+    {"refused", "result=5", "secret", LogonOutcome::refused, [] { return CString(GetUiString(949)); }, 1},
+    {"in use", "result=6", "secret", LogonOutcome::refused, [] { return Res(IDS_ACCOUNT_IN_USE); }, 1},
+    {"failure 7", "result=7", "secret", LogonOutcome::refused, [] { return Res(IDS_CONNECT_FAILED); }, 1},
+    {"failure 9", "result=9", "secret", LogonOutcome::refused, [] { return Res(IDS_CONNECT_FAILED); }, 1},
+    {"failure 10", "result=10", "secret", LogonOutcome::refused, [] { return Res(IDS_CONNECT_FAILED); }, 1},
+    {"unknown 42", "result=42", "secret", LogonOutcome::refused, [] { return Res(IDS_CONNECT_FAILED); }, 1},
+    {"busy twice then in", "busy=2", "secret", LogonOutcome::loggedOn, nullptr, 3},
+    {"busy throughout", "busy=9", "secret", LogonOutcome::refused, [] { return Res(IDS_CONNECT_FAILED); }, 4},
+    {"same id expelled", "expelled=1", "secret", LogonOutcome::refused, [] { return Res(IDS_SAME_ID_EXPELLED); }, 1},
+};
+
+class LogonResults : public ClientFixture {};
+
+TEST_F(LogonResults, EachServerResultGivesItsOutcome)
+{
+    for (const LogonCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        gameserver::Options o = ServerOptions();
+        o.accounts.clear();
+        std::string error;
+        ASSERT_TRUE(gameserver::ReadConfigLine(std::string("account user secret ") + c.account, o, error)) << error;
+        gameserver::GameServer& server = AddServer(o);
+        notices.notices.clear();
+
+        StartupSettings = StartupSettingsRecord{};
+        StartupSettings.serverAddress = "127.0.0.1";
+        StartupSettings.serverPort = static_cast<LONG>(server.Port());
+        CClientLogonLink link(*client);
+        CLogonProcedure procedure(link);
+        LOGONRECORD record;
+        EXPECT_EQ(procedure.DoLogon("user", c.typedPassword, record), c.outcome);
+        EXPECT_EQ(server.CallCount(10001), c.logonCalls);
+        if (c.notice) {
+            ASSERT_EQ(notices.notices.size(), 1u);
+            EXPECT_EQ(notices.notices[0].text, c.notice().str());
+        } else {
+            EXPECT_TRUE(notices.notices.empty());
+        }
+        if (c.outcome == LogonOutcome::loggedOn) {
+            EXPECT_STREQ(record.userId, "user");
+            EXPECT_EQ(record.userLevel, 1);
+            EXPECT_EQ(client->GetState(), CSSClient::stateConnected);
+        } else {
+            // Every refusal closes the connection first.
+            EXPECT_EQ(client->GetState(), CSSClient::stateDisconnected);
+        }
+        client->Disconnect();
+        server.Stop();
+    }
+}
+
+TEST_F(LogonResults, NoSuchUserOffersTheRegistrationPage)
+{
+    gameserver::GameServer& server = AddServer(ServerOptions());
+    StartupSettings = StartupSettingsRecord{};
+    StartupSettings.serverAddress = "127.0.0.1";
+    StartupSettings.serverPort = static_cast<LONG>(server.Port());
+    CClientLogonLink link(*client);
+    CLogonProcedure procedure(link);
+    procedure.askRegister = [] { return true; };
+    LOGONRECORD record;
+    EXPECT_EQ(procedure.DoLogon("nobody", "x", record), LogonOutcome::refused);
+    ASSERT_EQ(neighbours.webPages.size(), 1u);
+    EXPECT_EQ(neighbours.webPages[0], LoadResString(IDS_REGISTER_PAGE).str());
+}
+
+TEST_F(LogonResults, IdentityCheckOpensThePageOnlyWhenAgreed)
+{
+    for (const int answer : {IDOK, IDCANCEL}) {
+        gameserver::Options o = ServerOptions();
+        o.accounts[0].forcedResult = 4;
+        gameserver::GameServer& server = AddServer(o);
+        neighbours.webPages.clear();
+        notices.notices.clear();
+        notices.answer = answer;
+        StartupSettings = StartupSettingsRecord{};
+        StartupSettings.serverAddress = "127.0.0.1";
+        StartupSettings.serverPort = static_cast<LONG>(server.Port());
+        CClientLogonLink link(*client);
+        CLogonProcedure procedure(link);
+        LOGONRECORD record;
+        EXPECT_EQ(procedure.DoLogon("alice", "secret", record), LogonOutcome::refused);
+        ASSERT_EQ(notices.notices.size(), 1u);
+        EXPECT_EQ(notices.notices[0].text, LoadResString(IDS_NAME_NOT_CONFIRMED).str());
+        EXPECT_EQ(notices.notices[0].style, MB_OKCANCEL);
+        EXPECT_EQ(neighbours.webPages.size(), answer == IDOK ? 1u : 0u);
+        server.Stop();
+    }
+}
+
+TEST_F(LogonResults, AConnectionClosedMidCallIsATransportFailure)
+{
+    gameserver::GameServer& server = AddServer(ServerOptions());
+    server.AddRule(Act(10001, gameserver::Answer::Close));
+    StartupSettings = StartupSettingsRecord{};
+    StartupSettings.serverAddress = "127.0.0.1";
+    StartupSettings.serverPort = static_cast<LONG>(server.Port());
+    CClientLogonLink link(*client);
+    CLogonProcedure procedure(link);
+    LOGONRECORD record;
+    EXPECT_EQ(procedure.DoLogon("alice", "secret", record), LogonOutcome::cancelled);
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].text, LoadResString(IDS_LOGON_TIMEOUT).str());
+}
+
+TEST_F(LogonResults, AMalformedAnswerIsATransportFailureNotACrash)
+{
+    gameserver::GameServer& server = AddServer(ServerOptions());
+    server.AddRule(Act(10001, gameserver::Answer::Malformed));
+    CClientLogonLink link(*client);
+    ASSERT_EQ(link.Connect("127.0.0.1", static_cast<LONG>(server.Port())), 0);
+    LOGONRECORD record{};
+    SetLogonText(record.userId, "alice");
+    DWORD result = 77;
+    EXPECT_NE(link.Logon(record, result), RPC_OK);
+    EXPECT_EQ(result, 77u);
+}
+
+TEST_F(LogonResults, NoServerReachableCancels)
+{
+    // A port nothing listens on: the server was started and stopped again.
+    gameserver::GameServer& server = AddServer(ServerOptions());
+    const unsigned port = server.Port();
+    server.Stop();
+    StartupSettings = StartupSettingsRecord{};
+    StartupSettings.serverAddress = "127.0.0.1";
+    StartupSettings.serverPort = static_cast<LONG>(port);
+    CClientLogonLink link(*client);
+    CLogonProcedure procedure(link);
+    LOGONRECORD record;
+    EXPECT_EQ(procedure.DoLogon("alice", "secret", record), LogonOutcome::cancelled);
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].text, LoadResString(IDS_CONNECT_FAILED).str());
+}
+
+TEST_F(LogonResults, TheSameIdLoggingOnAgainExpelsTheFirst)
+{
+    gameserver::GameServer& server = AddServer(ServerOptions());
+    ASSERT_TRUE(LogOn(server));
+    CRHMClient* first = client.release();
+    client = std::make_unique<CRHMClient>();
+    client->SetClock(&clock);
+    client->SetNeighbours(&neighbours);
+
+    CClientLogonLink link(*client);
+    ASSERT_EQ(link.Connect("127.0.0.1", static_cast<LONG>(server.Port())), 0);
+    LOGONRECORD record{};
+    SetLogonText(record.userId, "alice");
+    SetLogonText(record.password, "secret");
+    DWORD result = 0;
+    LOGONRECORD reply = record;
+    ASSERT_EQ(link.Logon(reply, result), RPC_OK);
+    EXPECT_EQ(result, 11u);
+    // The first connection is told and closed; the next log-on goes through.
+    for (int i = 0; i < 200 && !first->IsDisconnectRequested(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(first->IsDisconnectRequested());
+    // Its receive thread cancels every blocked call of the process as it ends; let
+    // it end before this client calls again.
+    delete first;
+    reply = record;
+    ASSERT_EQ(link.Logon(reply, result), RPC_OK);
+    EXPECT_EQ(result, 0u);
+}
+
+TEST_F(LogonResults, TheRecordTravelsShiftedAndIsNeverEchoedInTheClear)
+{
+    gameserver::GameServer& server = AddServer(ServerOptions());
+    ASSERT_TRUE(LogOn(server));
+    const std::vector<BYTE> args = server.LastArgs(10001);
+    const std::string wire(args.begin(), args.end());
+    EXPECT_EQ(wire.find("secret"), std::string::npos);
+    EXPECT_EQ(wire.find("alice"), std::string::npos);
+    // The client's traces never hold the password either.
+    for (const auto& t : neighbours.traces) EXPECT_EQ(t.find("secret"), std::string::npos);
+}
+
+} // namespace

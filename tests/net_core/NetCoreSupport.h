@@ -1,0 +1,170 @@
+// The client core against the stand-in game server in the same process: a server
+// on loopback, a client core with a recording clock and recording neighbours, and
+// helpers to log on and to build server answers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../support/RecordingNotices.h"
+#include "app/LogonProcedure.h"
+#include "app/Startup.h"
+#include "core/LogonLink.h"
+#include "core/RHMClient.h"
+#include "gameserver/GameServer.h"
+#include "platform/AppFolders.h"
+
+namespace nettest {
+
+// Advances at once on every sleep and keeps the sleeps in order.
+class RecordingClock : public platform::IClock {
+public:
+    DWORD NowMs() override { return now; }
+    void SleepMs(DWORD ms) override
+    {
+        sleeps.push_back(ms);
+        now += ms;
+    }
+    DWORD now = 100000;
+    std::vector<DWORD> sleeps;
+};
+
+class RecordingNeighbours : public rhmnet::CClientNeighbours {
+public:
+    void ShowChatNotice(const char* text) override { chatNotices.push_back(text); }
+    void ShowSystemNotice(const char* text) override { systemNotices.push_back(text); }
+    rhmnet::WorldPlace CurrentPlace() override
+    {
+        progressSeen.push_back(GetWarpProgress());
+        return place;
+    }
+    void ClearPartyText() override { ++partyCleared; }
+    void ReloadHandPhone() override { ++handPhoneReloads; }
+    void DebugTrace(const char* text) override
+    {
+        progressSeen.push_back(GetWarpProgress());
+        debugTraces.push_back(text);
+    }
+    void SetServerAddress(const CString& host, unsigned port) override
+    {
+        progressSeen.push_back(GetWarpProgress());
+        CClientNeighbours::SetServerAddress(host, port);
+    }
+    bool OpenWebPage(const char* url) override
+    {
+        webPages.push_back(url);
+        return true;
+    }
+    void Trace(const char* text) override { traces.push_back(text); }
+
+    bool HasTrace(const std::string& start) const
+    {
+        for (const auto& t : traces)
+            if (t.rfind(start, 0) == 0) return true;
+        return false;
+    }
+
+    rhmnet::WorldPlace place;
+    std::vector<std::string> chatNotices, systemNotices, debugTraces, webPages, traces;
+    std::vector<double> progressSeen;
+    int partyCleared = 0;
+    int handPhoneReloads = 0;
+};
+
+inline gameserver::Options ServerOptions(const std::string& address = "127.0.0.1")
+{
+    gameserver::Options o;
+    o.listenAddress = address;
+    o.port = 0;
+    o.accounts.push_back({"alice", "secret", 2, 0, std::nullopt, 0, 0});
+    o.places.push_back({"0000000001", 0, 0});
+    return o;
+}
+
+// Server answers written with the same operators the real server uses.
+template <typename... T>
+std::vector<BYTE> Results(const T&... values)
+{
+    CSSPacket p(CSSPacket::modeStore);
+    (p << ... << values);
+    return std::vector<BYTE>(p.GetBuffer(), p.GetBuffer() + p.GetSize());
+}
+
+inline gameserver::Rule Answer(DWORD id, std::vector<BYTE> results, int times = -1)
+{
+    gameserver::Rule r;
+    r.id = id;
+    r.times = times;
+    r.answer = gameserver::Answer::Bytes;
+    r.results = std::move(results);
+    return r;
+}
+
+inline gameserver::Rule Act(DWORD id, gameserver::Answer answer, int times = -1)
+{
+    gameserver::Rule r;
+    r.id = id;
+    r.times = times;
+    r.answer = answer;
+    return r;
+}
+
+// A client core with its fakes, and one server.
+class ClientFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folders = std::filesystem::temp_directory_path() / ("rhm-netcore-" + std::to_string(::getpid()) + "-" +
+                                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        platform::SetAppFoldersRoot(folders);
+        g_logonRecord = LOGONRECORD{};
+        ResetWarpState();
+        client = std::make_unique<CRHMClient>();
+        client->SetClock(&clock);
+        client->SetNeighbours(&neighbours);
+    }
+    void TearDown() override
+    {
+        client.reset();
+        for (auto& s : servers) s->Stop();
+        servers.clear();
+        CKWSocket::forceLatency.store(0);
+        platform::SetAppFoldersRoot({});
+        std::error_code ec;
+        std::filesystem::remove_all(folders, ec);
+    }
+
+    gameserver::GameServer& AddServer(gameserver::Options options)
+    {
+        servers.push_back(std::make_unique<gameserver::GameServer>(std::move(options)));
+        EXPECT_TRUE(servers.back()->Start());
+        return *servers.back();
+    }
+
+    // Connects and logs on as the log-on dialog does; the kept record is set.
+    bool LogOn(gameserver::GameServer& server, const char* id = "alice", const char* password = "secret")
+    {
+        StartupSettings = StartupSettingsRecord{};
+        StartupSettings.serverAddress = server.Address().c_str();
+        StartupSettings.serverPort = static_cast<LONG>(server.Port());
+        CClientLogonLink link(*client);
+        CLogonProcedure logon(link);
+        LOGONRECORD record;
+        if (logon.DoLogon(id, password, record) != LogonOutcome::loggedOn) return false;
+        g_logonRecord = record;
+        client->m_userName = record.userId;
+        return true;
+    }
+
+    std::filesystem::path folders;
+    RecordingClock clock;
+    RecordingNeighbours neighbours;
+    RecordingNotices notices;
+    std::unique_ptr<CRHMClient> client;
+    std::vector<std::unique_ptr<gameserver::GameServer>> servers;
+};
+
+} // namespace nettest

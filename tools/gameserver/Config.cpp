@@ -1,0 +1,180 @@
+// The configuration language of the stand-in server, one statement per line:
+//
+//   listen 127.0.0.1              address to listen on
+//   port 7010                     0 for any free port
+//   registry /path/to/folder      the place registry shared with other instances
+//   server-id 119                 the server's machine id
+//   account <id> <password> [level=N] [mode=N] [result=N] [busy=N] [expelled=N]
+//   place <code> [state=N] [warp=N]
+//   on <call id> [times=N] [delay=MS] [nested=<id>:<hex>]... [after=<id>:<hex>]...
+//      [reply=<hex> | noanswer | close | malformed]
+//
+// '#' starts a comment. Hex is written as pairs of digits; "-" is empty.
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "gameserver/GameServer.h"
+
+namespace gameserver {
+
+namespace {
+
+bool ToNumber(const std::string& text, unsigned long long& out)
+{
+    if (text.empty()) return false;
+    size_t used = 0;
+    try {
+        out = std::stoull(text, &used, 0);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return used == text.size();
+}
+
+template <typename T>
+bool ToValue(const std::string& text, T& out, unsigned long long max)
+{
+    unsigned long long v = 0;
+    if (!ToNumber(text, v) || v > max) return false;
+    out = static_cast<T>(v);
+    return true;
+}
+
+// "key=value" into its parts; false without '='.
+bool Split(const std::string& word, std::string& key, std::string& value)
+{
+    const size_t eq = word.find('=');
+    if (eq == std::string::npos) return false;
+    key = word.substr(0, eq);
+    value = word.substr(eq + 1);
+    return true;
+}
+
+bool ToServerCall(const std::string& text, ServerCall& call)
+{
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos) return false;
+    return ToValue(text.substr(0, colon), call.id, 0xFFFFFFFFull) && ParseHex(text.substr(colon + 1), call.args);
+}
+
+} // namespace
+
+bool ParseHex(const std::string& text, std::vector<BYTE>& out)
+{
+    out.clear();
+    if (text == "-") return true;
+    int high = -1;
+    for (char c : text) {
+        if (c == ' ' || c == ',') continue;
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+        const int v = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10);
+        if (high < 0) {
+            high = v;
+        } else {
+            out.push_back(static_cast<BYTE>(high << 4 | v));
+            high = -1;
+        }
+    }
+    return high < 0;
+}
+
+bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& error)
+{
+    std::string line = rawLine.substr(0, rawLine.find('#'));
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    if (words.empty()) return true;
+    const std::string& verb = words[0];
+    auto fail = [&](const std::string& why) {
+        error = why + ": " + rawLine;
+        return false;
+    };
+    if (verb == "listen" && words.size() == 2) {
+        options.listenAddress = words[1];
+        return true;
+    }
+    if (verb == "port" && words.size() == 2) return ToValue(words[1], options.port, 0xFFFF) || fail("bad port");
+    if (verb == "registry" && words.size() == 2) {
+        options.registry = words[1];
+        return true;
+    }
+    if (verb == "server-id" && words.size() == 2)
+        return ToValue(words[1], options.serverId, 0xFFFFFFFFull) || fail("bad server id");
+    if (verb == "account" && words.size() >= 3) {
+        Account a;
+        a.id = words[1];
+        a.password = words[2];
+        if (a.id.size() > 31 || a.password.size() > 31) return fail("id or password longer than 31 bytes");
+        for (size_t i = 3; i < words.size(); ++i) {
+            std::string k, v;
+            DWORD n = 0;
+            if (!Split(words[i], k, v) || !ToValue(v, n, 0x7FFFFFFF)) return fail("bad account option");
+            if (k == "level") a.level = static_cast<LONG>(n);
+            else if (k == "mode") a.mode = static_cast<LONG>(n);
+            else if (k == "result") a.forcedResult = n;
+            else if (k == "busy") a.busy = static_cast<int>(n);
+            else if (k == "expelled") a.expelled = static_cast<int>(n);
+            else return fail("unknown account option");
+        }
+        options.accounts.push_back(a);
+        return true;
+    }
+    if (verb == "place" && words.size() >= 2) {
+        Place p;
+        p.code = words[1];
+        for (size_t i = 2; i < words.size(); ++i) {
+            std::string k, v;
+            if (!Split(words[i], k, v)) return fail("bad place option");
+            if (k == "state" && ToValue(v, p.state, 0xFFFFFFFFull)) continue;
+            if (k == "warp" && ToValue(v, p.warpResult, 0xFF)) continue;
+            return fail("bad place option");
+        }
+        options.places.push_back(p);
+        return true;
+    }
+    if (verb == "on" && words.size() >= 2) {
+        Rule r;
+        if (!ToValue(words[1], r.id, 0xFFFFFFFFull)) return fail("bad call id");
+        for (size_t i = 2; i < words.size(); ++i) {
+            const std::string& w = words[i];
+            std::string k, v;
+            if (w == "noanswer") r.answer = Answer::None;
+            else if (w == "close") r.answer = Answer::Close;
+            else if (w == "malformed") r.answer = Answer::Malformed;
+            else if (!Split(w, k, v)) return fail("bad rule word");
+            else if (k == "times") {
+                if (!ToValue(v, r.times, 0x7FFFFFFF)) return fail("bad times");
+            } else if (k == "delay") {
+                if (!ToValue(v, r.delayMs, 60000)) return fail("bad delay");
+            } else if (k == "reply") {
+                r.answer = Answer::Bytes;
+                if (!ParseHex(v, r.results)) return fail("bad reply bytes");
+            } else if (k == "nested" || k == "after") {
+                ServerCall c;
+                if (!ToServerCall(v, c)) return fail("bad server call");
+                (k == "nested" ? r.nested : r.after).push_back(c);
+            } else {
+                return fail("unknown rule word");
+            }
+        }
+        options.rules.push_back(r);
+        return true;
+    }
+    return fail("unknown statement");
+}
+
+bool ReadConfig(const std::filesystem::path& file, Options& options, std::string& error)
+{
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read " + file.string();
+        return false;
+    }
+    for (std::string line; std::getline(in, line);)
+        if (!ReadConfigLine(line, options, error)) return false;
+    return true;
+}
+
+} // namespace gameserver

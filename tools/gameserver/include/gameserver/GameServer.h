@@ -1,0 +1,157 @@
+// The stand-in game server: what the client relies on of the real one, on loopback.
+// It does the connect handshake and the engine's start-up call, logs accounts on
+// from its configuration (with every refusal code), answers the warp-destination
+// query from a place registry that several instances share, carries replication
+// messages both ways, and can be scripted per call for tests (answers, delays, no
+// answer, nested server calls during a pending call, closing mid-call, malformed
+// bodies).
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Socket.h"
+#include "radedoziraze/SSPacket.h"
+
+namespace gameserver {
+
+inline constexpr unsigned kDefaultPort = 7010;
+
+struct Account {
+    std::string id;
+    std::string password;
+    LONG level = 1;
+    LONG mode = 0;
+    // Answer this log-on result instead of checking (3, 4, 5, 6, 7 ...).
+    std::optional<DWORD> forcedResult;
+    // Answer 8 (busy) to this many log-ons first.
+    int busy = 0;
+    // Answer 11 to this many log-ons first, as if another log-on had been expelled.
+    int expelled = 0;
+};
+
+struct Place {
+    std::string code;
+    DWORD state = 0;      // the query's answer for it when it is held here
+    BYTE warpResult = 0;  // the warp calls' answer
+};
+
+// A server call the script sends: id and its argument bytes.
+struct ServerCall {
+    DWORD id = 0;
+    std::vector<BYTE> args;
+};
+
+enum class Answer {
+    Normal,    // the server's own handling
+    Bytes,     // reply with the given result bytes
+    None,      // read the request and never answer
+    Close,     // close the connection instead of answering
+    Malformed, // a reply whose results are cut short
+};
+
+// What to do with a client call of one id, for the next `times` such calls (-1 for
+// all of them). Rules are tried in the order they were added.
+struct Rule {
+    DWORD id = 0;
+    int times = -1;
+    DWORD delayMs = 0;
+    std::vector<ServerCall> nested; // sent as nested requests while the call is pending
+    Answer answer = Answer::Normal;
+    std::vector<BYTE> results;
+    std::vector<ServerCall> after; // sent as plain server calls after the answer
+};
+
+struct Options {
+    std::string listenAddress = "127.0.0.1";
+    unsigned port = kDefaultPort; // 0: any free port
+    // The folder holding the place registry that instances share; empty: only this
+    // instance's places are known.
+    std::filesystem::path registry;
+    DWORD serverId = 0x77;
+    std::vector<Account> accounts;
+    std::vector<Place> places;
+    std::vector<Rule> rules;
+};
+
+// Reads a configuration file into options (see the program's usage for the lines).
+// False with a message for the first line that does not parse.
+bool ReadConfig(const std::filesystem::path& file, Options& options, std::string& error);
+// Reads one line of the configuration language ("account ...", "on ...", ...).
+bool ReadConfigLine(const std::string& line, Options& options, std::string& error);
+// "0a ff 01" or "0aff01" or "-" (empty).
+bool ParseHex(const std::string& text, std::vector<BYTE>& out);
+
+class Session;
+
+class GameServer {
+public:
+    explicit GameServer(Options options);
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Listens and registers the places; false when it cannot listen.
+    bool Start();
+    void Stop();
+    unsigned Port() const { return m_port; }
+    const std::string& Address() const { return m_options.listenAddress; }
+
+    void AddRule(const Rule& rule);
+    // Called on the connection's thread as each client call arrives (before it is
+    // answered); set before Start.
+    void SetCallObserver(std::function<void(DWORD id)> observer) { m_observer = std::move(observer); }
+    // Sends a server call to every logged-on connection.
+    void Broadcast(const ServerCall& call);
+
+    // What arrived, for tests.
+    int CallCount(DWORD id) const;
+    std::vector<BYTE> LastArgs(DWORD id) const;
+    int ConnectionCount() const { return m_connections.load(); }
+    int OpenSessions() const;
+    // Waits until the call has arrived `count` times.
+    bool WaitForCall(DWORD id, int count, DWORD timeoutMs = 5000) const;
+
+    // The server that holds a place: this one or one in the registry.
+    bool FindPlace(const std::string& code, std::string& address, unsigned& port, Place& place) const;
+
+private:
+    friend class Session;
+    void AcceptLoop();
+    void RegisterPlaces();
+    void UnregisterPlaces();
+    std::filesystem::path RegistryFile() const;
+    // The rule for this call, with its use counted; null for none.
+    std::optional<Rule> TakeRule(DWORD id);
+    void NoteCall(DWORD id, const std::vector<BYTE>& args);
+    void RemoveSession(Session* s);
+
+    Options m_options;
+    SOCKET m_listen = INVALID_SOCKET;
+    unsigned m_port = 0;
+    std::atomic<bool> m_running{false};
+    std::atomic<int> m_connections{0};
+    std::atomic<DWORD> m_nextMachineId{0x1001};
+    std::thread m_acceptThread;
+    std::function<void(DWORD)> m_observer;
+
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_callCv;
+    std::vector<Rule> m_rules;
+    std::map<DWORD, int> m_callCounts;
+    std::map<DWORD, std::vector<BYTE>> m_lastArgs;
+    std::map<std::string, int> m_busyLeft, m_expelledLeft;
+    std::vector<std::shared_ptr<Session>> m_sessions;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace gameserver
