@@ -97,7 +97,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
     const auto folder = std::filesystem::absolute(folderIn, ec);
     return WriteFile(folder / "settings.reg", Settings(folder, options), error) &&
            WriteFile(folder / "Interface" / "strings.lst", Strings(), error) &&
-           WriteFile(folder / "interface" / "portal_list.yb", PortalList(), error);
+           WriteFile(folder / "Interface" / "portal_list.yb", PortalList(), error);
 }
 
 } // namespace sampledata

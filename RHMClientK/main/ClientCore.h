@@ -1,0 +1,40 @@
+// The start-up's view of the client core: CRHMClient behind the interfaces the shell
+// and the game loop are written against.
+#pragma once
+
+#include "app/ClientApp.h"
+#include "core/LogonLink.h"
+#include "core/RHMClient.h"
+
+class CClientCoreAdapter : public IClientCore {
+public:
+    explicit CClientCoreAdapter(CRHMClient& client) : m_client(client), m_link(client) {}
+
+    // IGameCore
+    DWORD PendingTicks() override { return m_client.Ticker().Pending(); }
+    void ConsumeTicks(DWORD n) override { m_client.Ticker().Take(n); }
+    void SetTicksThisPass(DWORD n) override { m_client.m_ticksThisPass = static_cast<int>(n); }
+    void ProcessQueuedMessages() override { m_client.ProcessQueuedMessages(); }
+    void UpdateFrame() override { m_client.UpdateFrame(); }
+    bool IsRunning() override { return m_client.IsRunning(); }
+    LONG ConnectionState() override { return m_client.GetState(); }
+    void Stop() override { m_client.Stop(); }
+    bool WaitForTick(DWORD timeoutMs) override { return m_client.Ticker().Wait(timeoutMs); }
+
+    // ILogonLink
+    int Connect(const char* address, LONG port) override { return m_link.Connect(address, port); }
+    RPCRESULT Logon(LOGONRECORD& record, DWORD& result) override { return m_link.Logon(record, result); }
+    void Disconnect() override { m_link.Disconnect(); }
+    void Sleep(DWORD ms) override { m_link.Sleep(ms); }
+    unsigned Random() override { return m_link.Random(); }
+    void OpenWebPage(const char* address) override { m_link.OpenWebPage(address); }
+
+    // IClientCore
+    void Start() override { m_client.Start(); }
+    void SetOwnUserName(const char* name) override { m_client.m_userName = name; }
+    bool EngineThreadsActive() override { return false; }
+
+private:
+    CRHMClient& m_client;
+    CClientLogonLink m_link;
+};

@@ -1,0 +1,129 @@
+#include "GameShell.h"
+
+#include <csignal>
+#include <cstdio>
+
+#include "app/GameKeys.h"
+#include "app/Strings.h"
+#include "platform/Clock.h"
+#include "platform/Notice.h"
+#include "platform/video/Display.h"
+#include "tarvofl/tarvofl.h"
+
+namespace {
+CGameShell* g_shell = nullptr;
+volatile sig_atomic_t g_quitRequested = 0;
+DWORD g_quitAfterMs = 0;
+DWORD g_loopStart = 0;
+} // namespace
+
+void RequestGameQuit() { g_quitRequested = 1; }
+void SetGameQuitAfter(DWORD ms) { g_quitAfterMs = ms; }
+
+CGameShell::CGameShell(bool headless) : m_headless(headless) { g_shell = this; }
+
+CGameShell::~CGameShell()
+{
+    if (g_shell == this) g_shell = nullptr;
+}
+
+void CGameShell::RunLogonDialog(IClientCore&)
+{
+    // The log-on dialog of the shell asks for the id and password; without a display
+    // nobody can answer it, so a headless run needs "-i" and "-psw".
+    if (m_headless) {
+        MessageBoxA(nullptr, "No display: start the client with -i and -psw.", "", MB_OK);
+        return;
+    }
+    MessageBoxA(nullptr, "The log-on dialog is not available: start the client with -i and -psw.", "", MB_OK);
+}
+
+void CGameShell::RunGameWindow(IClientCore& core)
+{
+    m_core = &core;
+    std::fprintf(stderr, "qvld: logged on as %s\n", g_logonRecord.userId);
+    std::string error;
+    if (m_headless) {
+        m_presenter = std::make_unique<platform::video::HeadlessPresenter>();
+    } else {
+        auto window = platform::video::Window::Create(LoadResString(IDS_WINDOW_CLASS).str(), 800, 600, &error);
+        if (!window) {
+            std::fprintf(stderr, "qvld: cannot open the game window: %s\n", error.c_str());
+            return;
+        }
+        m_pump = std::make_unique<platform::winmsg::MessagePump>(window->GetWindowId());
+        m_presenter = std::move(window);
+    }
+    if (!m_pump) m_pump = std::make_unique<platform::winmsg::MessagePump>();
+    flInit(m_presenter.get(), nullptr);
+
+    GameWindowHooks hooks;
+    hooks.postMessage = &CGameShell::PostHook;
+    hooks.showQuitDialog = &CGameShell::QuitHook;
+    hooks.repaint = [] { flSwapBuffer(nullptr); };
+    SetGameWindowHooks(hooks);
+    SetGameKeyStateSource(&platform::winmsg::MessagePump::AsyncKeyState);
+
+    g_loopStart = timeGetTime();
+    RunGameLoop(core, *this);
+
+    SetGameKeyStateSource(nullptr);
+    SetGameWindowHooks({});
+    flUninit();
+    m_presenter.reset();
+    m_core = nullptr;
+}
+
+void CGameShell::ShowShutdownWait(IClientCore& core)
+{
+    // Nothing to show when the engine threads are already gone.
+    while (core.EngineThreadsActive()) Sleep(10);
+}
+
+DWORD CGameShell::Now() { return timeGetTime(); }
+
+bool CGameShell::PeekMessage(WindowMessage& msg)
+{
+    if (g_quitRequested || (g_quitAfterMs && static_cast<DWORD>(timeGetTime() - g_loopStart) >= g_quitAfterMs)) {
+        msg = WindowMessage{WM_QUIT, 0, 0};
+        return true;
+    }
+    platform::winmsg::Message m;
+    if (!m_pump || !m_pump->Peek(m)) return false;
+    msg.message = m.message;
+    msg.wParam = m.wParam;
+    msg.lParam = m.lParam;
+    return true;
+}
+
+LRESULT CGameShell::DispatchMessage(const WindowMessage& msg) { return GameWndProc(msg); }
+
+void CGameShell::DrawFrame()
+{
+    ++m_passes;
+    // The world sets the frame callback once a place is loaded; until then the game
+    // window shows the empty frame.
+    flSwapBuffer(nullptr);
+}
+
+void CGameShell::UpdateGameFrame() {}
+void CGameShell::ShowSystemNotice(const char* text) { MessageBoxA(nullptr, text, "Message...", MB_OK); }
+void CGameShell::SwitchDisplay() { flSwitcher(); }
+void CGameShell::ShowMessage(const char* text) { MessageBoxA(nullptr, text, "", MB_OK); }
+
+void CGameShell::RequestClose()
+{
+    if (m_pump) m_pump->Post(WM_CLOSE);
+}
+
+void CGameShell::PostHook(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (g_shell && g_shell->m_pump) g_shell->m_pump->Post(message, wParam, lParam);
+}
+
+void CGameShell::QuitHook()
+{
+    // The quit question of the game objects: yes ends the game.
+    if (MessageBoxA(nullptr, "Do you want to quit?", "Message...", MB_YESNO) == IDYES && g_shell && g_shell->m_core)
+        g_shell->m_core->Stop();
+}

@@ -1,0 +1,55 @@
+// The window side of the client program: the game window on SDL with the software
+// renderer, its message queue, and the host the game loop runs on.
+#pragma once
+
+#include <memory>
+
+#include "app/ClientApp.h"
+#include "platform/winmsg/MessagePump.h"
+
+namespace platform::video {
+class Presenter;
+}
+
+// Ends the running game as WM_QUIT does; safe to call from a signal handler.
+void RequestGameQuit();
+// Ends the game by itself after this many milliseconds of game loop (0: never).
+void SetGameQuitAfter(DWORD ms);
+
+class CGameShell : public IClientShell, public IGameHost {
+public:
+    // headless: no display at all (frames go to a presenter that keeps them).
+    explicit CGameShell(bool headless);
+    ~CGameShell() override;
+
+    // IClientShell
+    void RunLogonDialog(IClientCore& core) override;
+    void RunGameWindow(IClientCore& core) override;
+    void ShowShutdownWait(IClientCore& core) override;
+
+    // IGameHost
+    DWORD Now() override;
+    bool PeekMessage(WindowMessage& msg) override;
+    LRESULT DispatchMessage(const WindowMessage& msg) override;
+    void DrawFrame() override;
+    void UpdateGameFrame() override;
+    bool HasBridgeCommand() override { return false; }
+    bool ExecuteBridgeCommands() override { return true; }
+    void ShowSystemNotice(const char* text) override;
+    void SwitchDisplay() override;
+    void ShowMessage(const char* text) override;
+
+    // Asks the running game to end as the window's close box does (any thread).
+    void RequestClose();
+    DWORD PassesRun() const { return m_passes; }
+
+private:
+    static void PostHook(UINT message, WPARAM wParam, LPARAM lParam);
+    static void QuitHook();
+
+    bool m_headless;
+    std::unique_ptr<platform::video::Presenter> m_presenter;
+    std::unique_ptr<platform::winmsg::MessagePump> m_pump;
+    IClientCore* m_core = nullptr;
+    DWORD m_passes = 0;
+};

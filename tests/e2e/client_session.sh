@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Starts the stand-in server on a free port, writes a sample installation for it, runs
+# the client headless for a moment and checks that it logged on, ran its game loop and
+# shut down in order. Then checks that a wrong password and a missing "-nu" are refused.
+set -u
+qvld=$1 server=$2 sampledata=$3
+work=$(mktemp -d)
+trap 'kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
+mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" RHM_HEADLESS=1
+
+printf 'listen 127.0.0.1\nport 0\naccount player secret\n' > "$work/server.conf"
+"$server" --config "$work/server.conf" > "$work/server.log" 2>&1 &
+server_pid=$!
+for _ in $(seq 50); do
+  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/server.log")
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "${port:-}" ] || { echo "the stand-in server did not start"; cat "$work/server.log"; exit 1; }
+"$sampledata" "$work/inst" --port "$port" > /dev/null || exit 1
+
+fail=0
+check() { # name, expected exit code, expected text, command...
+  local name=$1 code=$2 text=$3; shift 3
+  (cd "$work/inst" && "$@") > "$work/out.txt" 2>&1
+  local got=$?
+  if [ "$got" -ne "$code" ] || ! grep -q -- "$text" "$work/out.txt"; then
+    echo "FAIL $name: exit $got (wanted $code), output:"; cat "$work/out.txt"; fail=1
+  else
+    echo "ok $name"
+  fi
+}
+check "logs on and runs the game loop" 0 "logged on as player" env RHM_QUIT_AFTER_MS=1500 "$qvld" -nu -i player -psw secret
+grep -Eq "the game ended after [1-9][0-9]* frames" "$work/out.txt" || { echo "FAIL: no frames drawn"; cat "$work/out.txt"; fail=1; }
+check "a wrong password is refused" 1 "Logon Error..." "$qvld" -nu -i player -psw wrong
+check "without -nu nothing connects" 1 "You can't launch qvld.exe directly." "$qvld" -i player -psw secret
+exit $fail
