@@ -29,6 +29,9 @@ inline std::int32_t WAdd(std::int32_t a, std::int32_t b) { return static_cast<st
 inline std::int32_t WMul(std::int32_t a, std::int32_t b) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b)); }
 inline std::int32_t Shl(std::int32_t a, int s) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) << s); }
 
+// Stores value into count consecutive 16-bit cells as fast as the machine fills memory.
+void FillWords(std::uint16_t* p, std::uint16_t value, std::size_t count);
+
 inline std::uint16_t Pack5(int r, int g, int b)
 {
     return static_cast<std::uint16_t>((r << redShift) + (g << greenShift) + b);

@@ -288,6 +288,27 @@ void flScissor(int x, int y, int w, int h)
     }
 }
 
+namespace {
+
+// Fills the viewport rectangle; a viewport as wide as the target is one run.
+void FillRect(std::uint16_t* buffer, int pitch, std::uint16_t value)
+{
+    const int w = g_s.vpRight - g_s.vpLeft, h = g_s.vpBottom - g_s.vpTop;
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    std::uint16_t* first = buffer + static_cast<std::ptrdiff_t>(g_s.vpTop) * pitch + g_s.vpLeft;
+    if (w == pitch) {
+        FillWords(first, value, static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        return;
+    }
+    for (int y = 0; y < h; ++y) {
+        FillWords(first + static_cast<std::ptrdiff_t>(y) * pitch, value, static_cast<std::size_t>(w));
+    }
+}
+
+} // namespace
+
 void flClear(unsigned int mask)
 {
     const int pitch = g_target.width;
@@ -295,14 +316,10 @@ void flClear(unsigned int mask)
         const int r = TruncToInt(g_s.fogColour[0] * 255.0f), g = TruncToInt(g_s.fogColour[1] * 255.0f), b = TruncToInt(g_s.fogColour[2] * 255.0f);
         const std::uint16_t packed = static_cast<std::uint16_t>(((g >> 3) << greenShift) + ((r >> 3) << redShift) + (b >> 3));
         const std::uint16_t value = g_remap[packed];
-        for (int y = g_s.vpTop; y < g_s.vpBottom; ++y) {
-            std::fill_n(g_target.colour + static_cast<std::ptrdiff_t>(y) * pitch + g_s.vpLeft, g_s.vpRight - g_s.vpLeft, value);
-        }
+        FillRect(g_target.colour, pitch, value);
     }
     if ((mask & GL_DEPTH_BUFFER_BIT) && g_target.depth != nullptr) {
-        for (int y = g_s.vpTop; y < g_s.vpBottom; ++y) {
-            std::fill_n(g_target.depth + static_cast<std::ptrdiff_t>(y) * pitch + g_s.vpLeft, g_s.vpRight - g_s.vpLeft, std::uint16_t{0});
-        }
+        FillRect(g_target.depth, pitch, 0);
     }
 }
 

@@ -1,6 +1,8 @@
 // Random seeding, the block copies and the 16-bit fill.
 #include <tarvofl/flUtil.h>
 
+#include "Internal.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -64,10 +66,37 @@ int setMMXcpy() { return 0; }
 
 void memset(unsigned short* p, unsigned short value, unsigned int count)
 {
-    for (unsigned int i = 0; i < count; ++i) {
+    tarvofl::detail::FillWords(p, value, count);
+}
+
+namespace tarvofl::detail {
+
+void FillWords(std::uint16_t* p, std::uint16_t value, std::size_t count)
+{
+    if ((value & 0xFF) == (value >> 8)) {
+        std::memset(static_cast<void*>(p), value & 0xFF, count * 2); // both bytes alike: the C library's fill
+        return;
+    }
+    std::size_t i = 0;
+    for (; i < count && (reinterpret_cast<std::uintptr_t>(p + i) & 31) != 0; ++i) {
+        p[i] = value;
+    }
+    // 32-byte blocks of the repeated value: the compiler turns each into vector stores.
+    unsigned char block[32];
+    for (int k = 0; k < 16; ++k) {
+        std::memcpy(block + k * 2, &value, 2);
+    }
+    auto* wide = reinterpret_cast<unsigned char*>(p + i);
+    const std::size_t blocks = (count - i) / 16;
+    for (std::size_t k = 0; k < blocks; ++k) {
+        std::memcpy(wide + k * 32, block, 32);
+    }
+    for (i += blocks * 16; i < count; ++i) {
         p[i] = value;
     }
 }
+
+} // namespace tarvofl::detail
 
 int random(int n)
 {

@@ -105,6 +105,25 @@ TEST_F(RendererTest, CopiesMoveBothColourAndDepth)
     EXPECT_EQ(Depth()[12345], static_cast<std::uint16_t>(12345 * 3));
 }
 
+TEST_F(RendererTest, ClearFillsOnlyTheViewportWithTheFogColour)
+{
+    Fill(0x1111);
+    std::fill_n(Depth(), 800 * 600, 0x2222);
+    flViewport(11, 20, 37, 5); // odd start and width: the fill's unaligned head and tail
+    flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Fog colour (0, 0.1, 0.1): bytes 0, 25, 25, five bits 0, 3, 3.
+    for (int y = 19; y <= 25; ++y) {
+        for (int x = 10; x <= 48; ++x) {
+            const bool inside = x >= 11 && x < 48 && y >= 20 && y < 25;
+            ASSERT_EQ(At(x, y), inside ? Rgb5(0, 3, 3) : 0x1111) << x << "," << y;
+            ASSERT_EQ(Depth()[y * 800 + x], inside ? 0 : 0x2222) << x << "," << y;
+        }
+    }
+    flSetSaturation(3, 0, 0, 0, 0); // the clear colour goes through the remap
+    flClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(At(11, 20), tarvofl::testing::RemapTable()[Rgb5(0, 3, 3)]);
+}
+
 TEST_F(RendererTest, PickColourClampsToTheBuffer)
 {
     std::vector<unsigned char> cells(800 * 600 * 4, 0);

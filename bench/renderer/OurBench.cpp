@@ -1,0 +1,287 @@
+// tarvofl's side of the benchmarks: textured full-screen quads, small indexed
+// triangles, a game-like frame, and the buffer copies, clear and present.
+#include "Scene.h"
+
+#include <tarvofl/flUtil.h>
+#include <tarvofl/tarvofl.h>
+
+#include <platform/video/Display.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace rbench {
+
+namespace {
+
+platform::video::HeadlessPresenter g_presenter;
+std::vector<Mesh> g_smallBatches;
+std::vector<Mesh> g_models;
+
+void Setup()
+{
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    flInit(&g_presenter, nullptr);
+    flRenderPrimary();
+    flViewport(0, 0, kWidth, kHeight);
+    fluPerspective(45, 800.0f / 600.0f, -kNear, -kFar);
+    const auto checker = Checker(256);
+    flTexImage2D(GL_TEXTURE_2D, 1, 3, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, checker.data());
+    const auto small = Checker(64, true);
+    flTexImage2D(GL_TEXTURE_2D, 2, 3, 64, 64, 0, GL_RGB, GL_UNSIGNED_BYTE, small.data());
+    const auto sprite = Checker(32, true);
+    flTexImage2D(GL_TEXTURE_2D, 3, 3, 32, 32, 0, GL_RGB, GL_UNSIGNED_BYTE, sprite.data());
+    // 100k triangles: batches of a 25 x 20 grid (912 triangles) of 4-pixel cells at z = -100
+    // (7.24 pixels per unit), spread over the screen.
+    for (int k = 0; k < 110; ++k) {
+        const float x0 = -50.0f + static_cast<float>(k % 8) * 13.0f, y0 = 38.0f - static_cast<float>(k / 8 % 7) * 11.0f;
+        g_smallBatches.push_back(Grid(25, 20, x0, y0, -100.0f, 0.55f));
+    }
+    for (int k = 0; k < 30; ++k) {
+        g_models.push_back(Model(-40.0f + static_cast<float>(k % 6) * 16.0f, 20.0f - static_cast<float>(k / 6) * 10.0f, -150.0f, 10.0f));
+    }
+}
+
+
+// The meshes' arrays are converted once; only the drawing is timed.
+struct PreparedMesh {
+    std::vector<float> xyz, rgb;
+    std::vector<FLTriangleVertex> tris;
+};
+
+PreparedMesh Prepare(const Mesh& m)
+{
+    PreparedMesh p;
+    for (const Vertex& v : m.vertices) {
+        p.xyz.insert(p.xyz.end(), {v.x, v.y, v.z});
+        p.rgb.insert(p.rgb.end(), {v.r, v.g, v.b});
+    }
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        FLTriangleVertex tri{};
+        for (int k = 0; k < 3; ++k) {
+            const std::uint16_t index = m.indices[i + k];
+            tri.corner[2 - k] = {index, index, m.vertices[index].s, m.vertices[index].t};
+        }
+        p.tris.push_back(tri);
+    }
+    return p;
+}
+
+void Draw(PreparedMesh& p)
+{
+    flVertexPointerEx(p.xyz.data(), static_cast<int>(p.xyz.size() / 3));
+    flColorPointer(p.rgb.data(), static_cast<int>(p.rgb.size() / 3));
+    for (FLTriangleVertex& t : p.tris) {
+        flDrawSMDElements(GL_TRIANGLES, &t);
+    }
+}
+
+void FullScreenQuad()
+{
+    flBegin(GL_QUADS);
+    const float x = 60, y = 45;
+    const float c[4][4] = {{-x, y, 0, 0}, {-x, -y, 0, 4}, {x, -y, 4, 4}, {x, y, 4, 0}};
+    for (const auto& v : c) {
+        flColor3f(1, 1, 1);
+        flTexCoord2f(v[2], v[3]);
+        flVertex3f(v[0], v[1], -100);
+    }
+    flEnd();
+}
+
+} // namespace
+
+void OursTexturedQuads(benchmark::State& state)
+{
+    Setup();
+    flDisable(GL_FOG);
+    flEnable(GL_TEXTURE_2D);
+    flBindTexture(GL_TEXTURE_2D, 1);
+    for (auto _ : state) {
+        flClear(GL_DEPTH_BUFFER_BIT);
+        FullScreenQuad();
+        benchmark::ClobberMemory();
+    }
+    state.counters["Mpixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6, benchmark::Counter::kIsRate);
+    state.SetLabel("tarvofl");
+}
+
+void OursSmallTriangles(benchmark::State& state)
+{
+    Setup();
+    flDisable(GL_FOG);
+    flBindTexture(GL_TEXTURE_2D, 2);
+    std::vector<PreparedMesh> batches;
+    std::size_t triangles = 0;
+    for (const Mesh& m : g_smallBatches) {
+        batches.push_back(Prepare(m));
+        triangles += batches.back().tris.size();
+    }
+    for (auto _ : state) {
+        flClear(GL_DEPTH_BUFFER_BIT);
+        for (PreparedMesh& b : batches) {
+            Draw(b);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["Mtriangles/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(triangles) / 1e6,
+                                                         benchmark::Counter::kIsRate);
+    state.SetLabel("tarvofl");
+}
+
+void OursGameFrame(benchmark::State& state)
+{
+    Setup();
+    std::vector<PreparedMesh> models;
+    for (const Mesh& m : g_models) {
+        models.push_back(Prepare(m));
+    }
+    const std::string line = "The quick brown fox jumps over the lazy dog 0123";
+    float fog[3] = {0.3f, 0.4f, 0.5f};
+    for (auto _ : state) {
+        flEnable(GL_FOG);
+        flFogfv(0, fog);
+        flFogf(GL_FOG_START, 100);
+        flFogf(GL_FOG_DENSITY, 0.002f);
+        flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // Terrain: 16 x 12 fogged cells on the ground from z = -20 to z = -620.
+        flBindTexture(GL_TEXTURE_2D, 1);
+        for (int j = 0; j < 12; ++j) {
+            for (int i = 0; i < 16; ++i) {
+                const float x0 = -400.0f + i * 50.0f, z0 = -20.0f - j * 50.0f;
+                flBegin(GL_QUADS);
+                const float c[4][4] = {{x0, z0 - 50, 0, 0}, {x0, z0, 0, 1}, {x0 + 50, z0, 1, 1}, {x0 + 50, z0 - 50, 1, 0}};
+                for (const auto& v : c) {
+                    flColor3f(0.9f, 0.9f, 0.9f);
+                    flTexCoord2f(v[2], v[3]);
+                    flVertex3f(v[0], -15.0f, v[1]);
+                }
+                flEnd();
+            }
+        }
+        flDisable(GL_FOG);
+        flBindTexture(GL_TEXTURE_2D, 2);
+        for (PreparedMesh& m : models) {
+            Draw(m);
+        }
+        flsetClipRectangle(0, 0, 799, 599);
+        for (int k = 0; k < 40; ++k) {
+            flDraw2DSprite(20 + (k % 10) * 70, 400 + (k / 10) * 40, 32, 32, 0, 3);
+        }
+        flsetForeground(RGB(255, 255, 255));
+        for (int k = 0; k < 10; ++k) {
+            fldrawText(20, 20 + k * 16, line.c_str(), static_cast<int>(line.size()));
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel("tarvofl");
+}
+
+// ---- buffer copies, clear and present against the machine's ceilings ----------------
+
+constexpr std::size_t kFrameBytes = static_cast<std::size_t>(kWidth) * kHeight * 2;
+
+void CeilingMemcpy(benchmark::State& state)
+{
+    std::vector<std::uint8_t> a(kFrameBytes, 1), b(kFrameBytes);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), kFrameBytes);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
+}
+
+void CeilingFill(benchmark::State& state)
+{
+    std::vector<std::uint8_t> a(kFrameBytes);
+    std::uint8_t v = 0;
+    for (auto _ : state) {
+        std::memset(a.data(), ++v, kFrameBytes);
+        benchmark::DoNotOptimize(a.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
+}
+
+// A plain store loop of 64-bit words: on some machines faster than the C library's fill.
+void CeilingFillLoop(benchmark::State& state)
+{
+    std::vector<std::uint64_t> a(kFrameBytes / 8);
+    std::uint64_t v = 0;
+    for (auto _ : state) {
+        ++v;
+        for (std::uint64_t& w : a) {
+            w = v;
+        }
+        benchmark::DoNotOptimize(a.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
+}
+
+void OursCopyPrimaryToBack(benchmark::State& state)
+{
+    Setup();
+    setFPUcpy();
+    for (auto _ : state) {
+        flCopyPrimaryToBack();
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes * 2)); // colour and depth
+}
+
+void OursCopyBackToPrimary(benchmark::State& state)
+{
+    Setup();
+    for (auto _ : state) {
+        flCopyBackToPrimary();
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes * 2));
+}
+
+void OursClear(benchmark::State& state)
+{
+    Setup();
+    flViewport(0, 0, kWidth, kHeight);
+    for (auto _ : state) {
+        flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes * 2));
+}
+
+void OursPresentHeadless(benchmark::State& state)
+{
+    Setup();
+    for (auto _ : state) {
+        flSwapBuffer(nullptr);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
+}
+
+void RegisterOurs()
+{
+    benchmark::RegisterBenchmark("Textured/Ours", OursTexturedQuads)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SmallTriangles/Ours", OursSmallTriangles)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("GameFrame/Ours", OursGameFrame)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Buffers/CeilingMemcpy", CeilingMemcpy);
+    benchmark::RegisterBenchmark("Buffers/CeilingFill", CeilingFill);
+    benchmark::RegisterBenchmark("Buffers/CeilingFillLoop", CeilingFillLoop);
+    benchmark::RegisterBenchmark("Buffers/CopyPrimaryToBack", OursCopyPrimaryToBack);
+    benchmark::RegisterBenchmark("Buffers/CopyBackToPrimary", OursCopyBackToPrimary);
+    benchmark::RegisterBenchmark("Buffers/Clear", OursClear);
+    benchmark::RegisterBenchmark("Buffers/PresentHeadless", OursPresentHeadless);
+}
+
+} // namespace rbench
