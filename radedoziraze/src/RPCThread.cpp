@@ -11,8 +11,16 @@ namespace {
 std::atomic<DWORD> g_serial{0};
 
 // The thread table: lets any thread find another's record to cancel its calls.
-std::map<DWORD, CRpcThreadRecord*> g_rpcThreads;
-CCriticalSection g_rpcThreadsMutex;
+// Made on first use: the library's start-up uses it before other globals exist.
+struct ThreadTable {
+    std::map<DWORD, CRpcThreadRecord*> threads;
+    CCriticalSection lock;
+};
+ThreadTable& Table()
+{
+    static ThreadTable* table = new ThreadTable; // lives to the very end of the process
+    return *table;
+}
 
 // The calling thread's record; freed when the thread ends even when nothing
 // called ThreadUninit (threads that started before the library).
@@ -53,8 +61,8 @@ bool CRPCModule::ThreadInit()
     auto* record = new CRpcThreadRecord;
     record->m_threadId = GetCurrentThreadId();
     t_slot.record = record;
-    std::lock_guard<CCriticalSection> guard(g_rpcThreadsMutex);
-    g_rpcThreads[record->m_threadId] = record;
+    std::lock_guard<CCriticalSection> guard(Table().lock);
+    Table().threads[record->m_threadId] = record;
     return true;
 }
 
@@ -63,9 +71,9 @@ bool CRPCModule::ThreadUninit()
     CRpcThreadRecord* record = t_slot.record;
     if (!record) return true;
     {
-        std::lock_guard<CCriticalSection> guard(g_rpcThreadsMutex);
-        auto it = g_rpcThreads.find(record->m_threadId);
-        if (it != g_rpcThreads.end() && it->second == record) g_rpcThreads.erase(it);
+        std::lock_guard<CCriticalSection> guard(Table().lock);
+        auto it = Table().threads.find(record->m_threadId);
+        if (it != Table().threads.end() && it->second == record) Table().threads.erase(it);
     }
     t_slot.record = nullptr;
     delete record;
@@ -135,19 +143,19 @@ const char* GetRPCErrorText(long status)
 
 bool RpcCancelBlockedCall(DWORD threadId)
 {
-    std::lock_guard<CCriticalSection> table(g_rpcThreadsMutex);
-    auto it = g_rpcThreads.find(threadId);
-    if (it == g_rpcThreads.end()) return false;
+    std::lock_guard<CCriticalSection> table(Table().lock);
+    auto it = Table().threads.find(threadId);
+    if (it == Table().threads.end()) return false;
     std::lock_guard<CCriticalSection> registry(CRpcRR::g_rrsMutex);
     return CancelCallsOf(it->second);
 }
 
 int RpcCancelAllBlockedCall()
 {
-    std::lock_guard<CCriticalSection> table(g_rpcThreadsMutex);
+    std::lock_guard<CCriticalSection> table(Table().lock);
     std::lock_guard<CCriticalSection> registry(CRpcRR::g_rrsMutex);
     int count = 0;
-    for (auto& [id, thread] : g_rpcThreads) {
+    for (auto& [id, thread] : Table().threads) {
         if (CancelCallsOf(thread)) ++count;
     }
     return count;

@@ -1,0 +1,132 @@
+// Diagnostics: the debug monitor message, the profiler's log line, error texts.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/Clock.h"
+#include "radedoziraze/KWDebug.h"
+
+namespace {
+
+// A private runtime folder with an optional monitor listening in it.
+struct MonitorFixture : ::testing::Test {
+    std::string dir;
+    std::string savedRuntime;
+    bool hadRuntime = false;
+    int monitor = -1;
+    void SetUp() override
+    {
+        char templ[] = "/tmp/engine-net-XXXXXX";
+        ASSERT_NE(::mkdtemp(templ), nullptr);
+        dir = templ;
+        if (const char* r = std::getenv("XDG_RUNTIME_DIR")) {
+            hadRuntime = true;
+            savedRuntime = r;
+        }
+        ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    }
+    void Listen()
+    {
+        monitor = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        const std::string path = platform::DebugMonitorPath();
+        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+        ASSERT_EQ(::bind(monitor, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    }
+    std::string Received()
+    {
+        char buffer[8192];
+        const ssize_t n = ::recv(monitor, buffer, sizeof buffer, MSG_DONTWAIT);
+        return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+    }
+    void TearDown() override
+    {
+        if (monitor >= 0) ::close(monitor);
+        ::unlink(platform::DebugMonitorPath().c_str());
+        ::unlink((dir + "/profiler.log").c_str());
+        ::rmdir(dir.c_str());
+        if (hadRuntime)
+            ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+    }
+};
+
+TEST_F(MonitorFixture, NothingIsSentWithoutAMonitor)
+{
+    CDebug d;
+    EXPECT_EQ(d.Printf("Client Logon", "%d", 1), 0);
+}
+
+TEST_F(MonitorFixture, MessageIsSourceNulTextNul)
+{
+    Listen();
+    CDebug d;
+    EXPECT_EQ(d.Printf("abc", "%s", "xyz"), 1);
+    EXPECT_EQ(d.GetLastLength(), 8);
+    EXPECT_EQ(Received(), std::string("abc\0xyz\0", 8));
+}
+
+TEST_F(MonitorFixture, LongTextAndLongSourceAreCutAndNeverOverrun)
+{
+    Listen();
+    CDebug d;
+    const std::string longText(5000, 't');
+    EXPECT_EQ(d.Printf("src", "%s", longText.c_str()), 1);
+    std::string got = Received();
+    ASSERT_EQ(got.size(), 4u + 1023u + 1u);
+    EXPECT_EQ(got.substr(0, 4), std::string("src\0", 4));
+    EXPECT_EQ(got.back(), '\0');
+    const std::string longSource(6000, 's');
+    EXPECT_EQ(d.Printf(longSource.c_str(), "%s", longText.c_str()), 1);
+    got = Received();
+    EXPECT_LE(got.size(), static_cast<size_t>(CDebug::kBufferBytes));
+    EXPECT_EQ(got.back(), '\0');
+}
+
+TEST_F(MonitorFixture, ProfilerLogLineAndDefaultName)
+{
+    platform::FakeClock clock(1000);
+    platform::SetClock(&clock);
+    CProfiler::LogFileName = (dir + "/profiler.log").c_str();
+    CProfiler quiet;
+    quiet.Start("x");
+    clock.Advance(10);
+    EXPECT_EQ(quiet.Stop(), 10u);
+    EXPECT_NE(::access(CProfiler::LogFileName.c_str(), F_OK), 0); // never touched
+
+    CProfiler p(CProfiler::LogFile);
+    p.Start(nullptr);
+    clock.Advance(1500);
+    EXPECT_EQ(p.Stop(), 1500u);
+    std::ifstream in(CProfiler::LogFileName.c_str(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "The operation took 1.50 seconds.\r\n");
+
+    CProfiler::LogFileName = (dir + "/no/such/dir/profiler.log").c_str();
+    p.Start("y");
+    EXPECT_EQ(p.Stop(), 0u);
+    CProfiler::LogFileName = "profiler.log";
+    platform::SetClock(nullptr);
+}
+
+TEST(KWDebugTexts, SystemErrorStartsWithTheCode)
+{
+    errno = 2;
+    const CString text = GetSystemErrorMessage();
+    EXPECT_EQ(std::string(text.c_str()).rfind("(2):", 0), 0u);
+    EXPECT_GE(GetNoofProcessors(), 1u);
+    EXPECT_STREQ(GetInputFromDialog("a", "b").c_str(), "");
+}
+
+} // namespace
