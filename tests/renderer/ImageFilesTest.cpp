@@ -162,6 +162,18 @@ TEST_F(ImageFiles, GifFixtureTable)
     }
 }
 
+TEST_F(ImageFiles, KeyedSpriteLeavesKeyTexelsAlone)
+{
+    WriteFile(Root() / "ui" / "frame.dxr", Masked(Gif(Screen(2, 2, true), {}, Descriptor(0, 0, 2, 2, 0), false, 2, SubBlocks(Codes2x2()))));
+    flOpenGIF("ui\\Frame.gif", 150);
+    Fill(Rgb5(3, 3, 3));
+    flDraw2DSprite(0, 0, 2, 2, 0, 150); // texels: colour, key / key, colour
+    EXPECT_EQ(At(0, 0), Rgb5(1, 2, 3));  // (8, 20, 28) >> 3
+    EXPECT_EQ(At(1, 0), Rgb5(3, 3, 3));
+    EXPECT_EQ(At(0, 1), Rgb5(3, 3, 3));
+    EXPECT_EQ(At(1, 1), Rgb5(1, 2, 3));
+}
+
 // giflib reads the same bytes; our texels must be its colours with the texel rules.
 int ReadFromMemory(GifFileType* gif, GifByteType* out, int n)
 {
