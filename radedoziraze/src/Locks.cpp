@@ -145,8 +145,13 @@ CAutoMutex::CAutoMutex(const char* name) : m_name(name ? name : "") {}
 CAutoMutex::~CAutoMutex()
 {
     std::lock_guard lock(m_mapLock);
-    if (!m_holders.empty())
-        gKWProcessWarning(kStillHeld);
+    if (m_holders.empty())
+        return;
+    gKWProcessWarning(kStillHeld);
+    // The destroying thread's own hold is given up, so the lock is not destroyed
+    // while taken by it. A hold of another thread is that thread's fault.
+    if (m_holders.count(platform::CurrentThreadId()) != 0)
+        m_real.Leave();
 }
 
 bool CAutoMutex::Lock(DWORD /*timeout*/)

@@ -256,16 +256,29 @@ TEST(CheckingSingleLock, RecordsHeldObjectsPerThreadAndReports)
 
 void IgnoreWarning(const char*) {}
 
-// A long class name makes each report line long, so a few hundred objects fill
-// the report's block.
-struct SyncObjectWhoseClassNameIsLongSoThatFewLinesFillTheReportSyncObjectWhoseClassNameIsLongSoThatFewLinesFillTheReportSyncObjectWhoseClassNameIsLongSoThatFewLinesFillTheReportSyncObjectWhoseClassNameIsLongSoThatFewLinesFillTheReport : CCriticalSection {
+// Each level doubles the length of the type's name: at level 8 a report line is
+// well over a kilobyte, so a few dozen objects fill the report's block.
+struct Leaf {};
+template <class A, class B>
+struct Pair {};
+template <int N>
+struct Doubling {
+    using Type = Pair<typename Doubling<N - 1>::Type, typename Doubling<N - 1>::Type>;
 };
+template <>
+struct Doubling<0> {
+    using Type = Leaf;
+};
+template <class T>
+struct NamedAfter : CCriticalSection {};
+using LongNamedSection = NamedAfter<Doubling<8>::Type>;
 
 TEST(CheckingSingleLock, ReportIsCutAtItsBlockSize)
 {
     const KWWarningProc old = gKWProcessWarning;
     gKWProcessWarning = IgnoreWarning;
-    std::vector<SyncObjectWhoseClassNameIsLongSoThatFewLinesFillTheReportSyncObjectWhoseClassNameIsLongSoThatFewLinesFillTheReportSyncObjectWhoseClassNameIsLongSoThatFewLinesFillTheReportSyncObjectWhoseClassNameIsLongSoThatFewLinesFillTheReport> sections(300);
+    // Fewer than 64 objects held at once, the most a thread sanitizer follows.
+    std::vector<LongNamedSection> sections(58);
     std::vector<std::unique_ptr<CCheckingSingleLock>> locks;
     for (auto& s : sections)
         locks.push_back(std::make_unique<CCheckingSingleLock>(&s, true));
