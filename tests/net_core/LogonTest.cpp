@@ -162,29 +162,31 @@ TEST_F(LogonResults, TheSameIdLoggingOnAgainExpelsTheFirst)
 {
     gameserver::GameServer& server = AddServer(ServerOptions());
     ASSERT_TRUE(LogOn(server));
-    CRHMClient* first = client.release();
-    client = std::make_unique<CRHMClient>();
-    client->SetClock(&clock);
-    client->SetNeighbours(&neighbours);
 
-    CClientLogonLink link(*client);
-    ASSERT_EQ(link.Connect("127.0.0.1", static_cast<LONG>(server.Port())), 0);
-    LOGONRECORD record{};
-    SetLogonText(record.userId, "alice");
-    SetLogonText(record.password, "secret");
-    DWORD result = 0;
-    LOGONRECORD reply = record;
-    ASSERT_EQ(link.Logon(reply, result), RPC_OK);
-    EXPECT_EQ(result, 11u);
-    // The first connection is told and closed; the next log-on goes through.
-    for (int i = 0; i < 200 && !first->IsDisconnectRequested(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_TRUE(first->IsDisconnectRequested());
-    // Its receive thread cancels every blocked call of the process as it ends; let
-    // it end before this client calls again.
-    delete first;
-    reply = record;
-    ASSERT_EQ(link.Logon(reply, result), RPC_OK);
-    EXPECT_EQ(result, 0u);
+    RawClient second;
+    ASSERT_TRUE(second.Connect("127.0.0.1", server.Port()));
+    EXPECT_EQ(second.Logon("alice", "secret"), 11);
+    // The first connection is told why and closed; the next log-on goes through.
+    for (int i = 0; i < 400 && !client->IsDisconnectRequested(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(client->IsDisconnectRequested());
+    EXPECT_EQ(second.Logon("alice", "secret"), 0);
+
+    // The server's Disconnected call reaches the client core, which stops.
+    struct Handlers : CRHMRpcServerToClient_Stub {
+        RPCRESULT Disconnected(SSMACHINEID, SSMACHINEID, const DWORD& reason) override
+        {
+            reasons.push_back(reason);
+            return RPC_OK;
+        }
+        std::vector<DWORD> reasons;
+    } handlers;
+    client->SetServerCallHandlers(&handlers);
+    client->Start();
+    client->ProcessQueuedMessages();
+    EXPECT_EQ(handlers.reasons, std::vector<DWORD>{1});
+    EXPECT_FALSE(client->IsRunning());
+    client->SetServerCallHandlers(nullptr);
 }
 
 TEST_F(LogonResults, TheRecordTravelsShiftedAndIsNeverEchoedInTheClear)

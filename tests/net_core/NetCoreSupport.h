@@ -16,6 +16,10 @@
 #include "core/RHMClient.h"
 #include "gameserver/GameServer.h"
 #include "platform/AppFolders.h"
+#include "radedoziraze/KWSocket.h"
+#include "scriptserver/ScriptServer.h"
+
+#include <arpa/inet.h>
 
 namespace nettest {
 
@@ -111,6 +115,58 @@ inline gameserver::Rule Act(DWORD id, gameserver::Answer answer, int times = -1)
     r.answer = answer;
     return r;
 }
+
+// A bare client connection without the engine's runtime: the handshake, the
+// start-up call and log-on requests written frame by frame.
+class RawClient {
+public:
+    ~RawClient()
+    {
+        m_conn.reset();
+        if (m_socket != INVALID_SOCKET) platform::SockClose(m_socket);
+    }
+    bool Connect(const std::string& address, unsigned port)
+    {
+        m_socket = platform::SockCreate(SOCK_STREAM);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        if (!platform::ParseDotted(address.c_str(), &a.sin_addr) || !platform::SockConnect(m_socket, a)) return false;
+        m_conn = std::make_unique<scriptserver::Connection>(m_socket);
+        BYTE hs[20] = {};
+        kwframe::WriteHeader(hs, kwframe::kConnectRequest, 8);
+        hs[4] = 2;
+        kwframe::WriteHeader(hs + 8, kwframe::kConnectConfirm, 0);
+        hs[17] = 1;
+        BYTE echo[12];
+        if (!m_conn->SendRaw(hs, 20) || !m_conn->ReadBytes(echo, 12)) return false;
+        CSSPacket version(CSSPacket::modeStore);
+        version << SSVERSIONINFO(1, 5, 50);
+        scriptserver::Request reply;
+        return m_conn->SendRequest(500001, m_serial++, version) && m_conn->ReadRequest(reply);
+    }
+    // The server's result, or -1 when no answer came.
+    long long Logon(const char* id, const char* password)
+    {
+        LOGONRECORD record{};
+        SetLogonText(record.userId, id);
+        SetLogonText(record.password, password);
+        CSSPacket args(CSSPacket::modeStore);
+        args << record;
+        scriptserver::Request reply;
+        if (!m_conn->SendRequest(10001, m_serial++, args) || !m_conn->ReadRequestWithId(10002, reply)) return -1;
+        CSSPacket results(CSSPacket::modeLoad);
+        results.Assign(reply.args.data(), static_cast<int>(reply.args.size()));
+        DWORD result = 0;
+        results >> record >> result;
+        return result;
+    }
+
+private:
+    SOCKET m_socket = INVALID_SOCKET;
+    std::unique_ptr<scriptserver::Connection> m_conn;
+    DWORD m_serial = 1;
+};
 
 // A client core with its fakes, and one server.
 class ClientFixture : public ::testing::Test {

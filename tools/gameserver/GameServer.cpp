@@ -35,7 +35,7 @@ std::string Text(const char* field, size_t max)
 // One client connection: the server's side of the game's calls for it.
 class Session : public CRHMRpcServerMirror {
 public:
-    Session(GameServer& server, SOCKET s, SSMACHINEID id) : m_server(server), m_conn(s), m_id(id) {}
+    Session(GameServer& server, SOCKET s, SSMACHINEID id) : m_server(server), m_closer{s}, m_conn(s), m_id(id) {}
 
     void Run();
     void Shutdown() { platform::SockShutdown(m_conn.Socket()); }
@@ -97,7 +97,15 @@ private:
         return m_conn.SendReply(id, serial, results);
     }
 
+    // Closes the socket only after the connection (which shuts it down as it goes)
+    // is gone, so no shutdown ever lands on a number the system has handed out again.
+    struct Closer {
+        SOCKET s;
+        ~Closer() { platform::SockClose(s); }
+    };
+
     GameServer& m_server;
+    Closer m_closer;
     scriptserver::Connection m_conn;
     SSMACHINEID m_id;
     std::mutex m_sendLock;
@@ -106,6 +114,7 @@ private:
     std::atomic<bool> m_loggedOn{false};
     bool m_replication = false;
     std::vector<ServerCall> m_afterReply;
+    std::shared_ptr<Session> m_expelAfterReply;
 };
 
 bool Session::Handshake()
@@ -170,6 +179,10 @@ void Session::Serve(const scriptserver::Request& request)
     after.swap(m_afterReply);
     if (rule) after.insert(after.end(), rule->after.begin(), rule->after.end());
     for (const ServerCall& call : after) SendCall(call);
+    if (m_expelAfterReply) {
+        m_expelAfterReply->Expel(kReasonSameId);
+        m_expelAfterReply.reset();
+    }
 }
 
 void Session::Logon(SSMACHINEID, const LOGONRECORD& in, LOGONRECORD& out, DWORD& result)
@@ -216,7 +229,8 @@ void Session::Logon(SSMACHINEID, const LOGONRECORD& in, LOGONRECORD& out, DWORD&
         if (other) other->m_loggedOn.store(false);
     }
     if (other) {
-        other->Expel(kReasonSameId);
+        // Answered first, then the other one goes.
+        m_expelAfterReply = other;
         result = kExpelled;
         return;
     }
@@ -316,10 +330,9 @@ void GameServer::AcceptLoop()
         std::lock_guard<std::mutex> guard(m_lock);
         m_connections.fetch_add(1);
         m_sessions.push_back(session);
-        m_threads.emplace_back([this, session, s] {
+        m_threads.emplace_back([this, session] {
             session->Run();
             RemoveSession(session.get());
-            platform::SockClose(s);
         });
     }
 }
