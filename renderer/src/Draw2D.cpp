@@ -148,8 +148,6 @@ bool StyleDraws(int i)
 
 } // namespace
 
-bool ClipSegment(std::int64_t& x0, std::int64_t& y0, std::int64_t& x1, std::int64_t& y1, int left, int top, int right, int bottom);
-
 } // namespace tarvofl::detail
 
 using namespace tarvofl::detail;

@@ -2,7 +2,6 @@
 // exported; tests reach the parts they check through flTesting.h.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -199,6 +198,12 @@ void RasterPolygon(RasterVertex* v, int count);
 void RasterStrip(RasterVertex* v, int count);
 void RasterFan(RasterVertex* v, int count);
 void RasterFastTriangle(RasterVertex* v); // three records in 16.16
+// The untextured polygon routine on records already in 16.16 with depth values (the
+// model path).
+void RasterUntexturedPrepared(RasterVertex* v, int count, int selector);
+// Clips a segment to an inclusive rectangle with integer intercepts; false when
+// nothing is left.
+bool ClipSegment(std::int64_t& x0, std::int64_t& y0, std::int64_t& x1, std::int64_t& y1, int left, int top, int right, int bottom);
 void RasterLine(int x0, int y0, std::int32_t d0, int x1, int y1, std::int32_t d1, int r, int g, int b);
 // Clips against the near plane, or both planes; `out` holds up to 2 * count records.
 int ClipPolygon(const RasterVertex* in, int count, bool nearAndFar, RasterVertex* out);

@@ -17,8 +17,6 @@ std::int32_t g_colourArray[kMaxVertices][3];
 int g_vertexArrayCount = 0;
 int g_colourArrayCount = 0;
 
-void RasterUntexturedPrepared(RasterVertex* v, int count, int selector);
-bool ClipSegment(std::int64_t& x0, std::int64_t& y0, std::int64_t& x1, std::int64_t& y1, int left, int top, int right, int bottom);
 
 namespace {
 

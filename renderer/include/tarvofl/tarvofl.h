@@ -13,6 +13,10 @@
 
 // ---------------------------------------------------------------------------------
 // Display surface, frame buffers and swap
+//
+// The host is the client's window (platform::video::Window) or any other presenter;
+// each successful flSwapBuffer hands it the finished 800 x 600 frame. flSwitcher
+// switches that window between its 800 x 600 size and the scaled desktop full screen.
 // ---------------------------------------------------------------------------------
 void flInit(HWND host, HINSTANCE instance);
 void flUninit();
