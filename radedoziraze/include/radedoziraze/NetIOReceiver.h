@@ -44,6 +44,8 @@ public:
     // data frame whose length fits what arrived; false (dropped) otherwise.
     bool TakeDatagram(int n);
     CSSPacket& DatagramPacket() { return m_datagramPacket; }
+    // The fixed buffer a datagram is received into.
+    BYTE* DatagramBuffer() { return m_datagram; }
 
 private:
     SOCKET m_tcp = INVALID_SOCKET;
