@@ -219,6 +219,7 @@ FXint FXApp::getModalCode(const FXWindow* window) const
 bool FXApp::isBlockedByModal(const FXWindow* w) const
 {
     const FXWindow* modal = getModalWindow();
+    if (m_popup && m_popup->containsChild(w)) return false;
     return modal && !modal->containsChild(w);
 }
 
@@ -260,6 +261,9 @@ void FXApp::windowGone(FXWindow* w)
 {
     if (m_focus == w) m_focus = nullptr;
     if (m_grab == w) m_grab = nullptr;
+    if (m_popup == w) m_popup = nullptr;
+    if (m_drag.source == w) m_drag = DragState{};
+    if (m_drag.target == w) m_drag.target = nullptr;
     if (m_cursorWindow == w) m_cursorWindow = nullptr;
     if (m_tip == w) m_tip = nullptr;
     if (m_lastModalWindow == w) m_lastModalWindow = nullptr;
@@ -331,6 +335,10 @@ bool FXApp::dispatchKey(FXuint type, const InputEvent& ev)
     if (m_tip && m_tip->shown()) m_tip->hide();
     FXWindow* shell = keyShell();
     FXEvent e = m_event;
+    if (m_popup && type == SEL_KEYPRESS && e.code == KEY::Escape) {
+        m_popup->handle(this, FXSEL(SEL_COMMAND, FXWindow::ID_HIDE), nullptr);
+        return true;
+    }
     if (shell && shell->handle(this, FXSEL(type, 0), &e)) return true;
     if (e.code == 0 || (type != SEL_KEYPRESS && type != SEL_KEYRELEASE)) return false;
     if (shell) {
@@ -380,6 +388,10 @@ bool FXApp::dispatchButton(bool press, const InputEvent& ev)
     m_event.type = type;
     FXWindow* target = m_grab ? m_grab : getWindowAt(ev.x, ev.y);
     if (!m_grab) setCursorWindow(target);
+    if (press && m_popup && !m_popup->containsChild(target)) {
+        m_popup->handle(this, FXSEL(SEL_COMMAND, FXWindow::ID_HIDE), nullptr);
+        return true;
+    }
     if (!target || isBlockedByModal(target)) return false;
     if (press) {
         FXWindow* shell = target->getShell();

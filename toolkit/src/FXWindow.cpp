@@ -1,5 +1,8 @@
 #include "tarvofox/FXWindow.h"
 
+#include <algorithm>
+#include <map>
+
 #include "tarvofox/FXAccelTable.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXDC.h"
@@ -514,3 +517,92 @@ FXRootWindow::FXRootWindow(FXApp* app, FXint w, FXint h) : FXComposite(app)
 
 // Top windows place themselves.
 void FXRootWindow::layout() { m_flags &= ~FLAG_DIRTY; }
+
+// Drag and drop.
+
+
+FXuint FXWindow::registerDragType(const std::string& name)
+{
+    static std::map<std::string, FXuint> types;
+    auto it = types.find(name);
+    if (it != types.end()) return it->second;
+    const auto n = static_cast<FXuint>(types.size() + 1);
+    types.emplace(name, n);
+    return n;
+}
+
+bool FXWindow::beginDrag(const std::vector<FXuint>& types)
+{
+    if (!m_app || types.empty()) return false;
+    auto& d = m_app->dragState();
+    if (d.source) return false;
+    d = FXApp::DragState{};
+    d.source = this;
+    d.types = types;
+    return true;
+}
+
+bool FXWindow::handleDrag(FXint rootX, FXint rootY)
+{
+    if (!m_app) return false;
+    auto& d = m_app->dragState();
+    if (d.source != this) return false;
+    FXWindow* over = m_app->getWindowAt(rootX, rootY);
+    while (over && !over->isDropEnabled()) over = over->getParent();
+    FXEvent e = m_app->getEvent();
+    e.root_x = rootX;
+    e.root_y = rootY;
+    if (over != d.target) {
+        if (d.target) d.target->handle(this, FXSEL(SEL_DND_LEAVE, 0), &e);
+        d.target = over;
+        d.accepted = false;
+        if (over) over->handle(this, FXSEL(SEL_DND_ENTER, 0), &e);
+    }
+    if (!d.target) return true;
+    d.accepted = false;
+    e.win_x = rootX - d.target->getRootX();
+    e.win_y = rootY - d.target->getRootY();
+    d.target->handle(this, FXSEL(SEL_DND_MOTION, 0), &e);
+    return true;
+}
+
+bool FXWindow::didAccept() const
+{
+    if (!m_app) return false;
+    const auto& d = m_app->dragState();
+    return d.source == this && d.target && d.accepted;
+}
+
+bool FXWindow::endDrag(bool drop)
+{
+    if (!m_app) return false;
+    auto& d = m_app->dragState();
+    if (d.source != this) return false;
+    bool dropped = false;
+    FXEvent e = m_app->getEvent();
+    if (d.target) {
+        e.win_x = e.root_x - d.target->getRootX();
+        e.win_y = e.root_y - d.target->getRootY();
+        if (drop && d.accepted) dropped = d.target->handle(this, FXSEL(SEL_DND_DROP, 0), &e) != 0;
+        if (m_app->dragState().source == this && d.target) d.target->handle(this, FXSEL(SEL_DND_LEAVE, 0), &e);
+    }
+    m_app->dragState() = FXApp::DragState{};
+    return dropped;
+}
+
+bool FXWindow::isDragging() const
+{
+    return m_app && m_app->dragState().source == this;
+}
+
+bool FXWindow::offeredDNDType(FXuint type) const
+{
+    if (!m_app) return false;
+    const auto& t = m_app->dragState().types;
+    return std::find(t.begin(), t.end(), type) != t.end();
+}
+
+void FXWindow::acceptDrop(bool accept)
+{
+    if (m_app && m_app->dragState().target == this) m_app->dragState().accepted = accept;
+}

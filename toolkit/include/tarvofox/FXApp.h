@@ -173,6 +173,11 @@ public:
     void setAppAccelTable(int slot, FXAccelTable* table);
     FXAccelTable* getAppAccelTable(int slot) const { return (slot >= 0 && slot < 2) ? m_appAccel[slot] : nullptr; }
 
+    // The open pop-up: a press outside it closes it (it gets (SEL_COMMAND, ID_HIDE))
+    // and goes no further; it takes input even while a modal window is up.
+    void setPopupWindow(FXWindow* popup) { m_popup = popup; }
+    FXWindow* getPopupWindow() const { return m_popup; }
+
     // Windows tell the application they are going away.
     void windowGone(FXWindow* w);
 
@@ -225,6 +230,20 @@ private:
     FXFont* m_ownFont = nullptr;
     std::string m_keyText;
     FXAccelTable* m_appAccel[2] = {};
+    FXWindow* m_popup = nullptr;
+
+public:
+    // Drag-and-drop state shared by the windows.
+    struct DragState {
+        FXWindow* source = nullptr;
+        FXWindow* target = nullptr;
+        std::vector<FXuint> types;
+        bool accepted = false;
+    };
+    DragState& dragState() { return m_drag; }
+
+private:
+    DragState m_drag;
     FXWindow* m_lastModalWindow = nullptr;
     FXint m_lastModalCode = 0;
     std::vector<FXWindow*>* m_updating = nullptr;

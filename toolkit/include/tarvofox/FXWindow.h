@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tarvofox/FXObject.h"
 
@@ -168,6 +169,20 @@ public:
     void setTipText(const std::string& t) { m_tip = t; }
     const std::string& getHelpText() const { return m_help; }
     void setHelpText(const std::string& t) { m_help = t; }
+
+    // Drag and drop inside the program. A source starts a drag offering some types,
+    // moves it (handleDrag, screen coordinates) and ends it; the window under the
+    // pointer, when drop-enabled, gets (SEL_DND_ENTER/MOTION/LEAVE, 0) and decides with
+    // offeredDNDType and acceptDrop; endDrag(true) sends it (SEL_DND_DROP, 0).
+    bool beginDrag(const std::vector<FXuint>& types);
+    bool handleDrag(FXint rootX, FXint rootY);
+    bool didAccept() const;
+    bool endDrag(bool drop = true);
+    bool isDragging() const;
+    bool offeredDNDType(FXuint type) const;
+    void acceptDrop(bool accept = true);
+    // A drag type's number by name (the same name gives the same number).
+    static FXuint registerDragType(const std::string& name);
 
     // Offers the key to the accelerator tables from this window up to its shell.
     bool tryAccelerators(FXSelector sel, void* ptr);
