@@ -1,0 +1,217 @@
+#include "dialogs/PlainDialog.h"
+
+#include <platform/font/FontService.h>
+#include <tarvofl/tarvofl.h>
+
+#include <cstring>
+
+using platform::input::EventType;
+using platform::input::InputEvent;
+namespace key = platform::input::key;
+
+namespace {
+
+constexpr COLORREF Rgb(int r, int g, int b) { return static_cast<COLORREF>(r | (g << 8) | (b << 16)); }
+constexpr COLORREF kFace = Rgb(212, 208, 200);
+constexpr COLORREF kEdge = Rgb(64, 64, 64);
+constexpr COLORREF kText = Rgb(0, 0, 0);
+constexpr COLORREF kButton = Rgb(232, 230, 226);
+constexpr COLORREF kButtonHover = Rgb(250, 246, 205);
+constexpr int kMargin = 12;
+
+platform::font::Font* TextFont() { return platform::font::FontService::Instance().DefaultFont(); }
+
+int TextWidth(const char* text, std::size_t length)
+{
+    return platform::font::FontService::Instance().MeasureText(TextFont(), text, length).width;
+}
+
+int LineHeight() { return platform::font::FontService::Instance().GetMetrics(TextFont()).height; }
+
+void DrawText(int x, int y, const char* text, std::size_t length)
+{
+    flsetTextFont(TextFont());
+    flsetForeground(kText);
+    fldrawText(x, y, text, static_cast<int>(length));
+}
+
+// Breaks the text into lines that fit the width, at blanks where it can, never
+// inside a character.
+std::vector<std::string> WrapLines(const char* text, int width)
+{
+    std::vector<std::string> lines;
+    auto& fonts = platform::font::FontService::Instance();
+    std::size_t n = std::strlen(text);
+    while (n > 0) {
+        std::size_t fit = fonts.FitText(TextFont(), text, n, width);
+        if (fit == 0) fit = fonts.CharLength(text, n) ? fonts.CharLength(text, n) : 1;
+        if (fit < n) {
+            std::size_t blank = fit;
+            while (blank > 0 && text[blank] != ' ') --blank;
+            if (blank > 0) fit = blank;
+        }
+        lines.emplace_back(text, fit);
+        text += fit;
+        n -= fit;
+        while (n > 0 && *text == ' ') {
+            ++text;
+            --n;
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+CPlainDialog::CPlainDialog(std::string title, int width, int height)
+    : m_title(std::move(title)), m_canvas(width, height)
+{
+}
+
+CPlainDialog::~CPlainDialog() { DestroyWindow(); }
+
+bool CPlainDialog::Create()
+{
+    if (!m_surface) m_surface = OpenDialogSurface(m_title, m_canvas.Width(), m_canvas.Height());
+    if (!m_surface) return false;
+    Paint();
+    return true;
+}
+
+void CPlainDialog::DestroyWindow() { m_surface.reset(); }
+
+void CPlainDialog::SetText(const char* text)
+{
+    m_text = text ? text : "";
+    if (m_surface) Paint();
+}
+
+bool CPlainDialog::PumpInput()
+{
+    InputEvent ev;
+    bool any = false;
+    while (m_surface && !m_ended && m_surface->Poll(ev)) {
+        Handle(ev);
+        any = true;
+    }
+    if (any && m_surface) Paint();
+    return m_surface != nullptr;
+}
+
+int CPlainDialog::DoModal()
+{
+    if (!Create()) return -1;
+    m_modal = true;
+    m_ended = false;
+    m_result = IDCANCEL;
+    while (!m_ended && m_surface) {
+        InputEvent ev;
+        bool any = false;
+        while (!m_ended && m_surface && m_surface->Poll(ev)) {
+            Handle(ev);
+            any = true;
+        }
+        if (m_ended || !m_surface) break;
+        if (any) Paint();
+        else m_surface->Wait(50);
+    }
+    m_modal = false;
+    DestroyWindow();
+    return m_result;
+}
+
+void CPlainDialog::EndDialog(int result)
+{
+    m_result = result;
+    m_ended = true;
+}
+
+void CPlainDialog::OnOK()
+{
+    if (m_default >= 0 && m_default < static_cast<int>(m_buttons.size())) OnButton(m_buttons[static_cast<std::size_t>(m_default)]);
+    else EndDialog(IDOK);
+}
+
+void CPlainDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CPlainDialog::AddButton(const std::string& label, int result, LONG x, LONG y, LONG w, LONG h)
+{
+    Button b;
+    b.label = label;
+    b.result = result;
+    b.x = x;
+    b.y = y;
+    b.w = w;
+    b.h = h;
+    m_buttons.push_back(b);
+}
+
+void CPlainDialog::Handle(const InputEvent& ev)
+{
+    switch (ev.type) {
+    case EventType::KeyPress:
+        if (ev.keysym == key::Return || ev.keysym == key::KP_Enter) OnOK();
+        else if (ev.keysym == key::Escape) OnCancel();
+        break;
+    case EventType::Motion:
+        for (Button& b : m_buttons) b.hovered = b.Contains(ev.x, ev.y);
+        break;
+    case EventType::ButtonPress:
+        if (ev.button != platform::input::LEFTBUTTON) break;
+        for (Button& b : m_buttons) {
+            if (b.Contains(ev.x, ev.y)) {
+                const Button pressed = b;
+                OnButton(pressed);
+                return;
+            }
+        }
+        if (m_surface) m_surface->BeginMove();
+        break;
+    case EventType::Quit:
+        // The window's close box: Escape's answer, whatever the dialog makes of Escape.
+        if (m_modal) EndDialog(IDCANCEL);
+        break;
+    default: break;
+    }
+}
+
+void CPlainDialog::Paint()
+{
+    if (!m_surface) return;
+    {
+        CDialogCanvas::Scope scope(m_canvas);
+        const int w = m_canvas.Width(), h = m_canvas.Height();
+        flsetForeground(kFace);
+        flfillRectangle(0, 0, w, h);
+        flsetForeground(kEdge);
+        fldrawRectangle(0, 0, w, h);
+        const char* text = m_text;
+        if (m_centred) {
+            const std::size_t n = std::strlen(text);
+            DrawText((w - TextWidth(text, n)) / 2, (h - LineHeight()) / 2, text, n);
+        } else {
+            int y = kMargin;
+            for (const std::string& line : WrapLines(text, w - 2 * kMargin)) {
+                DrawText(kMargin, y, line.data(), line.size());
+                y += LineHeight() + 2;
+            }
+        }
+        for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+            const Button& b = m_buttons[i];
+            flsetForeground(b.hovered ? kButtonHover : kButton);
+            flfillRectangle(b.x, b.y, b.w, b.h);
+            flsetForeground(kEdge);
+            fldrawRectangle(b.x, b.y, b.w, b.h);
+            if (static_cast<int>(i) == m_default) fldrawRectangle(b.x + 1, b.y + 1, b.w - 2, b.h - 2);
+            const int tw = TextWidth(b.label.data(), b.label.size());
+            DrawText(b.x + (b.w - tw) / 2, b.y + (b.h - LineHeight()) / 2, b.label.data(), b.label.size());
+        }
+    }
+    m_canvas.Present(*m_surface);
+}
+
+// The two status windows.
+
+CStatusDlg::CStatusDlg(void*) : CPlainDialog("", 296, 70) {}
+
+CLogonStatusDlg::CLogonStatusDlg(void*) : CPlainDialog("QV ログイン進行中..", 446, 68) {}

@@ -1,0 +1,132 @@
+// The dialog's SDL window. Events of other windows are left to their owners only in
+// the sense that a modal dialog takes no part in them: while it runs, it drains the
+// queue, as a modal loop does.
+#include <SDL.h>
+
+#include "platform/input/InputTranslator.h"
+#include "platform/video/DialogSurface.h"
+
+namespace platform::video {
+
+namespace {
+
+std::uint32_t EventWindowId(const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return e.key.windowID;
+    case SDL_TEXTINPUT: return e.text.windowID;
+    case SDL_TEXTEDITING: return e.edit.windowID;
+    case SDL_MOUSEMOTION: return e.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return e.button.windowID;
+    case SDL_MOUSEWHEEL: return e.wheel.windowID;
+    case SDL_WINDOWEVENT: return e.window.windowID;
+    default: return 0;
+    }
+}
+
+class SdlDialogSurface final : public DialogSurface {
+public:
+    SdlDialogSurface(std::unique_ptr<Window> window, int width, int height, const std::string& codePage)
+        : m_window(std::move(window)), m_width(width), m_height(height), m_input(codePage)
+    {
+        SDL_SetWindowBordered(m_window->GetSDLWindow(), SDL_FALSE);
+        SDL_StartTextInput();
+    }
+
+    int Width() const override { return m_width; }
+    int Height() const override { return m_height; }
+    void Present(const std::uint16_t* pixels, int pitch) override { m_window->Present(pixels, m_width, m_height, pitch); }
+
+    bool Poll(input::InputEvent& ev) override
+    {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (Take(e, ev)) return true;
+        }
+        return false;
+    }
+
+    void Wait(std::uint32_t ms) override
+    {
+        // Without an event to fill, SDL leaves the event in the queue for Poll.
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+    }
+
+    void BeginMove() override
+    {
+        int gx = 0, gy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        SDL_GetWindowPosition(m_window->GetSDLWindow(), &m_moveWindowX, &m_moveWindowY);
+        m_movePointerX = gx;
+        m_movePointerY = gy;
+        m_moving = true;
+        SDL_CaptureMouse(SDL_TRUE);
+    }
+
+private:
+    bool Take(const SDL_Event& e, input::InputEvent& ev)
+    {
+        const std::uint32_t id = EventWindowId(e);
+        if (id != 0 && id != m_window->GetWindowId()) return false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            ev = input::InputEvent{};
+            ev.type = input::EventType::Quit;
+            return true;
+        }
+        if (m_moving && Move(e)) {
+            input::InputEvent seen;   // the translator keeps its button state all the same
+            m_input.Translate(e, seen);
+            return false;
+        }
+        if (!m_input.Translate(e, ev)) return false;
+        if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+            int fx = ev.x, fy = ev.y;
+            m_window->WindowToFrame(ev.x, ev.y, &fx, &fy);
+            ev.x = fx;
+            ev.y = fy;
+        }
+        return true;
+    }
+
+    // While moving, the pointer drags the window; true when the event was the move's.
+    bool Move(const SDL_Event& e)
+    {
+        if (e.type == SDL_MOUSEMOTION) {
+            int gx = 0, gy = 0;
+            const std::uint32_t buttons = SDL_GetGlobalMouseState(&gx, &gy);
+            if (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) {
+                SDL_SetWindowPosition(m_window->GetSDLWindow(), m_moveWindowX + gx - m_movePointerX,
+                                      m_moveWindowY + gy - m_movePointerY);
+                return true;
+            }
+        }
+        if (e.type == SDL_MOUSEMOTION || (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT)) {
+            m_moving = false;
+            SDL_CaptureMouse(SDL_FALSE);
+            return e.type == SDL_MOUSEBUTTONUP;
+        }
+        return false;
+    }
+
+    std::unique_ptr<Window> m_window;
+    int m_width = 0;
+    int m_height = 0;
+    input::InputTranslator m_input;
+    bool m_moving = false;
+    int m_moveWindowX = 0, m_moveWindowY = 0;
+    int m_movePointerX = 0, m_movePointerY = 0;
+};
+
+} // namespace
+
+std::unique_ptr<DialogSurface> CreateDialogWindow(const std::string& title, int width, int height,
+                                                  const std::string& codePage, std::string* error)
+{
+    std::unique_ptr<Window> window = Window::Create(title, width, height, error);
+    if (!window) return nullptr;
+    return std::make_unique<SdlDialogSurface>(std::move(window), width, height, codePage);
+}
+
+} // namespace platform::video
