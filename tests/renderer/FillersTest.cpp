@@ -193,4 +193,44 @@ TEST_F(Fillers, PerspectiveRoutineMatchesAffineOnAFlatQuad)
     EXPECT_EQ(differ, 0);
 }
 
+TEST_F(Fillers, PerspectiveRoutineCorrectsARecedingFloor)
+{
+    // Two texel rows: t < 0.5 red (near half of the floor), t >= 0.5 blue (far half).
+    std::vector<std::uint8_t> texels{252, 0, 0, 0, 0, 252};
+    flTexImage2D(GL_TEXTURE_2D, 1, 3, 1, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    flBindTexture(GL_TEXTURE_2D, 1);
+    fluPerspective(45, 800.0f / 600.0f, -10, -1000);
+    flDisable(GL_FOG);
+    auto count = [](bool smooth) {
+        Fill(0);
+        std::fill_n(Depth(), 800 * 600, 0);
+        if (smooth) {
+            flEnable(GL_POLYGON_SMOOTH);
+        } else {
+            flDisable(GL_POLYGON_SMOOTH);
+        }
+        flBegin(GL_QUADS);
+        for (auto [x, z, t] : std::array<std::array<float, 3>, 4>{{{-20, -200, 1}, {-20, -30, 0}, {20, -30, 0}, {20, -200, 1}}}) {
+            flColor3f(1, 1, 1);
+            flTexCoord2f(0.5f, t);
+            flVertex3f(x, -10, z);
+        }
+        flEnd();
+        std::pair<int, int> redBlue{0, 0};
+        for (int y = 0; y < 600; ++y) {
+            redBlue.first += At(400, y) == Rgb5(31, 0, 0);
+            redBlue.second += At(400, y) == Rgb5(0, 0, 31);
+        }
+        return redBlue;
+    };
+    const auto affine = count(false);
+    const auto perspective = count(true);
+    // Rows 336 (z = -200) to 541 (z = -30). Affine: t = 0.5 at the middle row, 438.
+    // Perspective: t = 0.5 at z = -115, row 363.
+    EXPECT_NEAR(affine.first, 103, 3);
+    EXPECT_NEAR(affine.second, 102, 3);
+    EXPECT_NEAR(perspective.first, 178, 3);
+    EXPECT_NEAR(perspective.second, 27, 3);
+}
+
 } // namespace
