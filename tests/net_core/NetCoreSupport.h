@@ -63,6 +63,8 @@ public:
         return true;
     }
     void Trace(const char* text) override { traces.push_back(text); }
+    void ShowStatus(const char* text) override { status.push_back(text); }
+    void HideStatus() override { status.push_back("<hidden>"); }
 
     bool HasTrace(const std::string& start) const
     {
@@ -72,7 +74,7 @@ public:
     }
 
     rhmnet::WorldPlace place;
-    std::vector<std::string> chatNotices, systemNotices, debugTraces, webPages, traces;
+    std::vector<std::string> chatNotices, systemNotices, debugTraces, webPages, traces, status;
     std::vector<double> progressSeen;
     int partyCleared = 0;
     int handPhoneReloads = 0;
@@ -167,6 +169,16 @@ private:
     std::unique_ptr<scriptserver::Connection> m_conn;
     DWORD m_serial = 1;
 };
+
+// Waits until the client's receive thread has queued n messages.
+inline bool WaitQueued(CRHMClient& client, int n)
+{
+    for (int i = 0; i < 400; ++i) {
+        if (client.GetRecvQueueAmount() >= n) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
 
 // A client core with its fakes, and one server.
 class ClientFixture : public ::testing::Test {

@@ -46,6 +46,16 @@ void CRHMClient::SetNeighbours(rhmnet::CClientNeighbours* neighbours)
     m_neighbours = neighbours ? neighbours : &DefaultNeighbours();
 }
 
+bool CServerCallForwarder::ProcessRequest(SSMACHINEID from, SSMACHINEID to, CSSPacket& message, DWORD flags)
+{
+    try {
+        return CRHMRpcServerToClient_Stub::ProcessRequest(from, to, message, flags);
+    } catch (const std::exception& e) {
+        KWWarning("server call dropped: %s", e.what());
+        return true;
+    }
+}
+
 // ---- running ------------------------------------------------------------------------
 
 void CRHMClient::Start()

@@ -20,6 +20,11 @@ public:
     void SetServerCallHandlers(CRHMRpcServerToClient_Stub* handlers) { m_handlers = handlers; }
     CRHMRpcServerToClient_Stub* GetServerCallHandlers() const { return m_handlers; }
 
+    // A server call whose arguments do not read (a text over its capacity, a short
+    // body) is the server's fault: it is dropped with a warning instead of raising
+    // out of the queue pump into the game loop.
+    bool ProcessRequest(SSMACHINEID from, SSMACHINEID to, CSSPacket& message, DWORD flags) override;
+
     RHM_RPC_SERVER_CALLS(RHM_FWD_HANDLER)
 
 private:

@@ -1,0 +1,260 @@
+// The client core's own life: start and stop, the per-tick update, socket and send
+// errors, the server calls it handles itself and the ones it passes on.
+#include "NetCoreSupport.h"
+#include "app/Strings.h"
+#include "platform/ShellOpen.h"
+
+namespace {
+
+using namespace nettest;
+
+class FakeTicker : public rhmnet::ITicker {
+public:
+    bool Start(DWORD periodMs, int resolutionMs) override
+    {
+        ++starts;
+        period = periodMs;
+        resolution = resolutionMs;
+        running = !fail;
+        return !fail;
+    }
+    void Stop() override
+    {
+        ++stops;
+        running = false;
+    }
+    bool IsRunning() const override { return running; }
+    DWORD Pending() const override { return 0; }
+    DWORD Take(DWORD) override { return 0; }
+    bool Wait(DWORD) override { return false; }
+
+    bool fail = false;
+    bool running = false;
+    int starts = 0, stops = 0;
+    DWORD period = 0;
+    int resolution = 0;
+};
+
+class ClientCore : public ClientFixture {
+protected:
+    FakeTicker& UseFakeTicker()
+    {
+        auto t = std::make_unique<FakeTicker>();
+        FakeTicker& ref = *t;
+        client->SetTicker(std::move(t));
+        return ref;
+    }
+    void Pump(int messages)
+    {
+        ASSERT_TRUE(WaitQueued(*client, messages));
+        client->ProcessQueuedMessages();
+    }
+};
+
+TEST_F(ClientCore, StartTwiceStartsTheTickerOnceAndStopIsIdempotent)
+{
+    FakeTicker& ticker = UseFakeTicker();
+    client->Start();
+    EXPECT_EQ(ticker.starts, 1);
+    EXPECT_EQ(ticker.period, 100u);
+    EXPECT_EQ(ticker.resolution, -1);
+    client->m_ticksThisPass = 4;
+    client->Start();
+    EXPECT_EQ(ticker.starts, 1);
+    EXPECT_EQ(client->m_ticksThisPass, 0);
+    client->Stop();
+    client->Stop();
+    EXPECT_EQ(ticker.stops, 1);
+    EXPECT_FALSE(client->IsRunning());
+    client->Start(); // a fresh ticker run
+    EXPECT_EQ(ticker.starts, 2);
+}
+
+TEST_F(ClientCore, ATickerThatCannotStartRaisesAndLeavesTheClientStopped)
+{
+    UseFakeTicker().fail = true;
+    try {
+        client->Start();
+        ADD_FAILURE() << "no exception";
+    } catch (const CKWException& e) {
+        EXPECT_NE(std::string(e.what()).find("FATAL ERROR. Cannot create Multimedia Timer"), std::string::npos);
+    }
+    EXPECT_FALSE(client->IsRunning());
+}
+
+TEST_F(ClientCore, StopOfANeverStartedClientKeepsTheConnection)
+{
+    gameserver::GameServer& server = AddServer(ServerOptions());
+    ASSERT_TRUE(LogOn(server));
+    client->Stop();
+    EXPECT_EQ(client->GetState(), CSSClient::stateConnected);
+    UseFakeTicker();
+    client->Start();
+    client->Stop();
+    EXPECT_EQ(client->GetState(), CSSClient::stateDisconnected);
+}
+
+TEST_F(ClientCore, AnUpdateHandsTheElapsedTimeToTheConnection)
+{
+    gameserver::GameServer& server = AddServer(ServerOptions());
+    ASSERT_TRUE(LogOn(server));
+    UseFakeTicker();
+    client->Start();
+    const DWORD netTime = client->GetNetTime();
+    ASSERT_NE(netTime, 0u);
+    clock.now += 1000;
+    client->UpdateFrame();
+    EXPECT_EQ(client->GetNetTime(), netTime + 1000);
+    EXPECT_EQ(client->m_lastUpdateTime, clock.now);
+    // The clock wraps: the difference still counts forward.
+    clock.now = 0xFFFFFF00u;
+    client->m_lastUpdateTime = 0xFFFFFE00u;
+    client->UpdateFrame();
+    EXPECT_EQ(client->GetNetTime(), netTime + 1000 + 0x100);
+}
+
+TEST_F(ClientCore, RateCountersMeasureOneInterval)
+{
+    gameserver::GameServer& server = AddServer(ServerOptions());
+    ASSERT_TRUE(LogOn(server));
+    UseFakeTicker();
+    client->Start();
+    clock.now += 1000;
+    client->UpdateFrame(); // the first interval holds the log-on
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(client->CanWarpInto(0, "0000000001"));
+    clock.now += 500;
+    client->UpdateFrame(); // not a whole interval yet
+    clock.now += 1500;
+    client->UpdateFrame();
+    EXPECT_EQ(client->m_rates.sendsPerSec, 1u); // 3 in 2000 ms
+    EXPECT_EQ(client->m_rates.recvsPerSec, 1u);
+    EXPECT_GT(client->m_rates.sendBytesPerSec, 0u);
+}
+
+TEST_F(ClientCore, OnlyADestroyedConnectionShowsTheLossNotice)
+{
+    struct Case {
+        DWORD error;
+        bool notice;
+    };
+    const Case cases[] = {{WSAECONNRESET, true}, {WSAECONNABORTED, true}, {WSAESHUTDOWN, true},
+                          {WSAEWOULDBLOCK, false}, {WSAEMSGSIZE, false}, {WSAETIMEDOUT, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        neighbours.chatNotices.clear();
+        EXPECT_FALSE(client->OnSendError(c.error));
+        EXPECT_FALSE(client->OnSocketError(c.error, SOCKTYPE_STREAM));
+        EXPECT_EQ(neighbours.chatNotices.size(), c.notice ? 2u : 0u);
+        if (c.notice) {
+            EXPECT_EQ(neighbours.chatNotices[0], LoadResString(IDS_DISCONNECTED).str());
+        }
+    }
+}
+
+TEST_F(ClientCore, TheGlobalPointerFollowsTheObject)
+{
+    EXPECT_EQ(g_client, client.get());
+    client.reset();
+    EXPECT_EQ(g_client, nullptr);
+}
+
+TEST_F(ClientCore, ServerCallsOfTheCoreItself)
+{
+    gameserver::GameServer& server = AddServer(ServerOptions());
+    ASSERT_TRUE(LogOn(server));
+    EXPECT_FLOAT_EQ(client->m_positionAnnounceThreshold, 10.0f);
+    server.Broadcast({20069, Results(3.5f)});
+    Pump(1);
+    EXPECT_FLOAT_EQ(client->m_positionAnnounceThreshold, 3.5f);
+
+    // The send delay is the server's to set, but never beyond a second.
+    server.Broadcast({20071, Results(DWORD{5000})});
+    Pump(1);
+    EXPECT_EQ(CKWSocket::forceLatency.load(), CRHMClient::kMaxSendDelayMs);
+    server.Broadcast({20071, Results(DWORD{20})});
+    Pump(1);
+    EXPECT_EQ(CKWSocket::forceLatency.load(), 20u);
+    CKWSocket::forceLatency.store(0);
+
+    server.Broadcast({20049, Results(CString("https://example.org/board"))});
+    Pump(1);
+    EXPECT_EQ(neighbours.webPages, std::vector<std::string>{"https://example.org/board"});
+}
+
+TEST_F(ClientCore, UnknownOrUnreadableServerCallsAreDropped)
+{
+    struct Handlers : CRHMRpcServerToClient_Stub {
+        RPCRESULT KnockStarted(SSMACHINEID, SSMACHINEID, const char* knocker) override
+        {
+            knockers.push_back(knocker);
+            return RPC_OK;
+        }
+        std::vector<std::string> knockers;
+    } handlers;
+    client->SetServerCallHandlers(&handlers);
+    gameserver::GameServer& server = AddServer(ServerOptions());
+    ASSERT_TRUE(LogOn(server));
+
+    const std::string name300(300, 'k'), name301(301, 'k');
+    server.Broadcast({20002, Results(1)});               // not a server call
+    server.Broadcast({20147, Results(1)});               // beyond the table
+    server.Broadcast({20055, Results(CString(name301))}); // over the text's capacity
+    server.Broadcast({20055, Results(CString(name300))});
+    ASSERT_TRUE(WaitQueued(*client, 4));
+    EXPECT_NO_THROW(client->ProcessQueuedMessages());
+    EXPECT_EQ(handlers.knockers, std::vector<std::string>{name300});
+    EXPECT_EQ(client->GetState(), CSSClient::stateConnected);
+    client->SetServerCallHandlers(nullptr);
+}
+
+TEST_F(ClientCore, ShutdownWaitShowsTheStatusWhileTheConnectionEnds)
+{
+    gameserver::GameServer& server = AddServer(ServerOptions());
+    ASSERT_TRUE(LogOn(server));
+    client->ShowShutdownWait();
+    EXPECT_EQ(neighbours.status, (std::vector<std::string>{LoadResString(IDS_SHUTTING_DOWN).str(), "<hidden>"}));
+    EXPECT_EQ(client->GetState(), CSSClient::stateDisconnected);
+}
+
+TEST(WebPageOpener, OnlyWebAddressesReachTheOpenerAsOneArgument)
+{
+    std::vector<std::vector<std::string>> spawned;
+    platform::SetSpawnHook([&](const std::vector<std::string>& argv) {
+        spawned.push_back(argv);
+        return true;
+    });
+    struct Case {
+        const char* url;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"http://example.org/a?b=c", true},
+        {"HTTPS://Example.org", true},
+        {"https://x/$(id);`id`&a='b'", true}, // harmless: never seen by a shell
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"ftp://example.org", false},
+        {"http://", false},
+        {"http:///path", false},
+        {"http://a b", false},
+        {"http://a\nb", false},
+        {"-http://a", false},
+        {"", false},
+    };
+    rhmnet::CClientNeighbours shell;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        spawned.clear();
+        EXPECT_EQ(shell.OpenWebPage(c.url), c.opened);
+        if (c.opened) {
+            EXPECT_EQ(spawned, (std::vector<std::vector<std::string>>{{"xdg-open", c.url}}));
+        } else {
+            EXPECT_TRUE(spawned.empty());
+        }
+    }
+    EXPECT_FALSE(platform::IsWebAddress(nullptr));
+    EXPECT_FALSE(platform::IsWebAddress(("http://" + std::string(platform::kMaxWebAddressBytes, 'a')).c_str()));
+    platform::SetSpawnHook({});
+}
+
+} // namespace

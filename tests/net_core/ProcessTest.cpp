@@ -1,0 +1,148 @@
+// The stand-in server as the demo runs it: a separate process started with a
+// configuration file and a script, which the client core logs on to and warps in.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "NetCoreSupport.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace nettest;
+
+class ServerProcess {
+public:
+    ~ServerProcess() { Stop(); }
+
+    // Starts the program and reads the address it prints; false when it does not come up.
+    bool Start(const std::vector<std::string>& args)
+    {
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0) return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        std::vector<std::string> all{RHM_GAMESERVER};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int r = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        if (r != 0) {
+            ::close(out[0]);
+            m_pid = -1;
+            return false;
+        }
+        std::string line;
+        char c = 0;
+        while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
+        ::close(out[0]);
+        unsigned a = 0, b = 0, d = 0, e = 0;
+        return std::sscanf(line.c_str(), "listening on %u.%u.%u.%u:%u", &a, &b, &d, &e, &port) == 5;
+    }
+    // SIGTERM and the exit status; -1 when it did not end cleanly.
+    int Stop()
+    {
+        if (m_pid <= 0) return -1;
+        ::kill(m_pid, SIGTERM);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    unsigned port = 0;
+
+private:
+    pid_t m_pid = -1;
+};
+
+class SeparateServer : public ClientFixture {};
+
+TEST_F(SeparateServer, LogsOnAndWarpsThroughTheProgram)
+{
+    std::filesystem::create_directories(folders);
+    const auto config = folders / "server.conf";
+    const auto script = folders / "script.conf";
+    std::ofstream(config) << "# accounts and places of the demo\n"
+                             "listen 127.0.0.1\n"
+                             "account carol pw level=3 mode=1\n"
+                             "place 0000000005\n";
+    std::ofstream(script) << "on 10087 reply=09   # a shop warp answered 9\n";
+
+    ServerProcess server;
+    ASSERT_TRUE(server.Start({"--config", config.string(), "--script", script.string(), "--port", "0",
+                              "--registry", (folders / "registry").string()}));
+    StartupSettings = StartupSettingsRecord{};
+    StartupSettings.serverAddress = "127.0.0.1";
+    StartupSettings.serverPort = static_cast<LONG>(server.port);
+    CClientLogonLink link(*client);
+    CLogonProcedure procedure(link);
+    LOGONRECORD record;
+    ASSERT_EQ(procedure.DoLogon("carol", "pw", record), LogonOutcome::loggedOn);
+    EXPECT_EQ(record.userLevel, 3);
+    EXPECT_EQ(record.accountMode, 1);
+    g_logonRecord = record;
+
+    EXPECT_EQ(client->WarpIntoAnotherPortal(2, "0000000005", ""), 4);
+    EXPECT_EQ(client->WarpIntoAnotherPortal(0, "0000000005", ""), 0);
+    EXPECT_TRUE(client->Stage().IsInitialised());
+    client->Disconnect();
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+TEST_F(SeparateServer, RefusesABadConfiguration)
+{
+    std::filesystem::create_directories(folders);
+    const auto config = folders / "bad.conf";
+    std::ofstream(config) << "account carol\n";
+    ServerProcess server;
+    EXPECT_FALSE(server.Start({"--config", config.string(), "--port", "0"}));
+}
+
+TEST(GameServerConfig, LinesParseOrAreRefused)
+{
+    struct Case {
+        const char* line;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"# only a comment", true},
+        {"port 7010", true},
+        {"port 70000", false},
+        {"account a b level=2 busy=3 expelled=1 result=5 mode=1", true},
+        {"account a b colour=3", false},
+        {"account a", false},
+        {"place 0000000001 state=1 warp=9", true},
+        {"place 0000000001 warp=300", false},
+        {"on 10073 times=2 delay=10 nested=20069:00002041 after=20031:- reply=00000000", true},
+        {"on 10073 reply=0", false},
+        {"on 10073 nested=20069", false},
+        {"on 10073 delay=999999", false},
+        {"bogus", false},
+    };
+    for (const Case& c : cases) {
+        gameserver::Options o;
+        std::string error;
+        EXPECT_EQ(gameserver::ReadConfigLine(c.line, o, error), c.ok) << c.line;
+    }
+    gameserver::Options o;
+    std::string error;
+    ASSERT_TRUE(gameserver::ReadConfigLine("on 10073 times=2 nested=20069:00002041 reply=0a", o, error));
+    ASSERT_EQ(o.rules.size(), 1u);
+    EXPECT_EQ(o.rules[0].times, 2);
+    EXPECT_EQ(o.rules[0].answer, gameserver::Answer::Bytes);
+    EXPECT_EQ(o.rules[0].results, (std::vector<BYTE>{0x0A}));
+    ASSERT_EQ(o.rules[0].nested.size(), 1u);
+    EXPECT_EQ(o.rules[0].nested[0].args, (std::vector<BYTE>{0x00, 0x00, 0x20, 0x41}));
+}
+
+} // namespace
