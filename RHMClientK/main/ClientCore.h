@@ -5,6 +5,7 @@
 #include "app/ClientApp.h"
 #include "core/LogonLink.h"
 #include "core/RHMClient.h"
+#include "radedoziraze/KWException.h"
 
 class CClientCoreAdapter : public IClientCore {
 public:
@@ -14,7 +15,19 @@ public:
     DWORD PendingTicks() override { return m_client.Ticker().Pending(); }
     void ConsumeTicks(DWORD n) override { m_client.Ticker().Take(n); }
     void SetTicksThisPass(DWORD n) override { m_client.m_ticksThisPass = static_cast<int>(n); }
-    void ProcessQueuedMessages() override { m_client.ProcessQueuedMessages(); }
+    // A bad call from the server fails on its own: the engine's exception is logged
+    // and the rest of the queue still runs (each message leaves the queue before it runs).
+    void ProcessQueuedMessages() override
+    {
+        for (int guard = 0; guard < 100000; ++guard) {
+            try {
+                m_client.ProcessQueuedMessages();
+                return;
+            } catch (const CException& e) {
+                KWWarning("a server call failed: %s", e.what());
+            }
+        }
+    }
     void UpdateFrame() override { m_client.UpdateFrame(); }
     bool IsRunning() override { return m_client.IsRunning(); }
     LONG ConnectionState() override { return m_client.GetState(); }
