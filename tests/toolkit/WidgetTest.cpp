@@ -208,3 +208,33 @@ TEST_F(WidgetFixture, ToolTipShowsAfterThePointerRests)
     app.EventProc(e);
     EXPECT_FALSE(tip->shown());
 }
+
+TEST_F(WidgetFixture, HidingTheFocusedDialogGivesTheFocusBackAndDragsKeepAGrip)
+{
+    auto* main = new FXMainWindow(&app, "main", nullptr, nullptr, DECOR_NONE, 0, 0, 800, 600);
+    auto* box = new FXSkinDialog(&app, "t", FXDialogSkin{}, DECOR_NONE, 100, 100, 200, 100, 0, 0, 200, 20);
+    app.create();
+    main->show();
+    box->show();
+    box->setFocus();
+    EXPECT_EQ(app.getFocusWindow(), box);
+    box->hide();
+    EXPECT_EQ(app.getFocusWindow(), main);
+
+    box->show();
+    platform::input::InputEvent e;
+    e.type = platform::input::EventType::ButtonPress;
+    e.button = 1;
+    e.x = 110;
+    e.y = 105;
+    app.EventProc(e);
+    e.type = platform::input::EventType::Motion;
+    e.state = LEFTBUTTONMASK;
+    e.x = -500;
+    e.y = -300;
+    app.EventProc(e);
+    EXPECT_EQ(box->getX(), 20 - 200);
+    EXPECT_EQ(box->getY(), 0);
+    e.type = platform::input::EventType::ButtonRelease;
+    app.EventProc(e);
+}

@@ -29,8 +29,17 @@ void FXShell::show()
 
 void FXShell::hide()
 {
-    if (m_app && m_app->getFocusWindow() == this) m_app->setFocusWindow(nullptr);
+    const bool hadFocus = m_app && m_app->getFocusWindow() == this;
+    if (hadFocus) m_app->setFocusWindow(nullptr);
     FXWindow::hide();
+    if (!hadFocus) return;
+    // The focus goes to the topmost shell still shown that takes it.
+    for (FXWindow* s = m_app->getRootWindow()->getLast(); s; s = s->getPrev()) {
+        if (s != this && s->shown() && s->canFocus()) {
+            m_app->setFocusWindow(s);
+            break;
+        }
+    }
 }
 
 void FXShell::setFocus()
@@ -140,7 +149,13 @@ long FXTopWindow::onTitleMotion(FXObject*, FXSelector, void* ptr)
 {
     const auto* ev = static_cast<const FXEvent*>(ptr);
     if (!m_titleDrag || !ev) return 0;
-    move(ev->root_x - m_dragOffX, ev->root_y - m_dragOffY);
+    // Keep a grip on screen: the top edge stays inside it and at least kGrip pixels
+    // of the width, so a dialog can always be dragged back.
+    constexpr FXint kGrip = 20;
+    const FXint sw = m_app->getRootWindow()->getWidth(), sh = m_app->getRootWindow()->getHeight();
+    const FXint x = std::clamp(ev->root_x - m_dragOffX, kGrip - m_width, sw - kGrip);
+    const FXint y = std::clamp(ev->root_y - m_dragOffY, 0, std::max(0, sh - kGrip));
+    move(x, y);
     return 1;
 }
 

@@ -26,6 +26,7 @@ public:
     virtual void popdown();
     FXWindow* getOwner() const { return m_owner; }
     FXWindow* getGrabOwner() const { return m_grabOwner; }
+    bool canFocus() const override { return false; }
     void forgetOwner() { m_owner = nullptr; }
 
     long onPaint(FXObject*, FXSelector, void*);
