@@ -60,6 +60,7 @@ bool CServerCallForwarder::ProcessRequest(SSMACHINEID from, SSMACHINEID to, CSSP
 
 void CRHMClient::Start()
 {
+    m_mainThreadId = GetCurrentThreadId();
     m_ticksThisPass = 0;
     if (m_running) return;
     if (!m_ticker->Start(kTickPeriodMs, -1)) KWThrowException("%s", "FATAL ERROR. Cannot create Multimedia Timer");

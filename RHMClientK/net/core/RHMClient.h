@@ -12,6 +12,7 @@
 #include "core/ServerCallForwarder.h"
 #include "core/Ticker.h"
 #include "platform/Clock.h"
+#include "platform/Thread.h"
 #include "radedoziraze/SSClient.h"
 #include "rpc/Proxy.h"
 #include "rpc/Records.h"
@@ -43,8 +44,11 @@ public:
     using CRHMRpcClientToServer_Proxy::Logon;
     using CSSClient::ProcessRequest;
 
+    // Records the calling thread as the main thread, resets the pass's tick count and,
+    // when not running, starts the ticker.
     void Start();
     void Stop();
+    DWORD MainThreadId() const { return m_mainThreadId; }
     bool IsRunning() const { return m_running; }
     // One network tick of the game loop, followed there by ProcessQueuedMessages.
     void UpdateFrame();
@@ -59,6 +63,13 @@ public:
     bool Logon();
     static bool UseLogonStatusDialog() { return false; }
     bool CanWarpInto(int type, const char* destination);
+    // The forms some callers use: the further texts (a second code, the room
+    // password) play no part in the question asked.
+    bool CanWarpInto(int type, const char* destination, const char*) { return CanWarpInto(type, destination); }
+    bool CanWarpInto(int type, const char* destination, const char*, const char*)
+    {
+        return CanWarpInto(type, destination);
+    }
     int PreProcessWarp(const char* destination, int type);
     int WarpIntoAnotherPortal(int type, const char* destination, CString extra);
     int PostProcessWarp();
@@ -128,6 +139,7 @@ private:
     rhmnet::CClientNeighbours* m_neighbours;
     platform::IClock* m_clock = nullptr;
     DWORD m_lastNoResponseCheck = 0;
+    DWORD m_mainThreadId = 0;
 };
 
 extern CRHMClient* g_client;
