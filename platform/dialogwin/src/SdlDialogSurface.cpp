@@ -56,13 +56,15 @@ public:
 
     void BeginMove() override
     {
-        int gx = 0, gy = 0;
-        SDL_GetGlobalMouseState(&gx, &gy);
-        SDL_GetWindowPosition(m_window->GetSDLWindow(), &m_moveWindowX, &m_moveWindowY);
-        m_movePointerX = gx;
-        m_movePointerY = gy;
+        // Screen positions are worked out from the events themselves (window position
+        // plus the pointer in the window), so a drag that is already over when its
+        // events are handled still moves the window by the whole way.
+        SDL_GetWindowPosition(m_window->GetSDLWindow(), &m_windowX, &m_windowY);
+        m_movePointerX = m_windowX + m_pressX;
+        m_movePointerY = m_windowY + m_pressY;
+        m_moveWindowX = m_windowX;
+        m_moveWindowY = m_windowY;
         m_moving = true;
-        SDL_CaptureMouse(SDL_TRUE);
     }
 
 private:
@@ -80,6 +82,10 @@ private:
             m_input.Translate(e, seen);
             return false;
         }
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+            m_pressX = e.button.x;
+            m_pressY = e.button.y;
+        }
         if (!m_input.Translate(e, ev)) return false;
         if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
             int fx = ev.x, fy = ev.y;
@@ -93,18 +99,15 @@ private:
     // While moving, the pointer drags the window; true when the event was the move's.
     bool Move(const SDL_Event& e)
     {
-        if (e.type == SDL_MOUSEMOTION) {
-            int gx = 0, gy = 0;
-            const std::uint32_t buttons = SDL_GetGlobalMouseState(&gx, &gy);
-            if (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) {
-                SDL_SetWindowPosition(m_window->GetSDLWindow(), m_moveWindowX + gx - m_movePointerX,
-                                      m_moveWindowY + gy - m_movePointerY);
-                return true;
-            }
+        if (e.type == SDL_MOUSEMOTION && (e.motion.state & SDL_BUTTON_LMASK)) {
+            const int gx = m_windowX + e.motion.x, gy = m_windowY + e.motion.y;
+            m_windowX = m_moveWindowX + gx - m_movePointerX;
+            m_windowY = m_moveWindowY + gy - m_movePointerY;
+            SDL_SetWindowPosition(m_window->GetSDLWindow(), m_windowX, m_windowY);
+            return true;
         }
         if (e.type == SDL_MOUSEMOTION || (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT)) {
             m_moving = false;
-            SDL_CaptureMouse(SDL_FALSE);
             return e.type == SDL_MOUSEBUTTONUP;
         }
         return false;
@@ -117,6 +120,8 @@ private:
     bool m_moving = false;
     int m_moveWindowX = 0, m_moveWindowY = 0;
     int m_movePointerX = 0, m_movePointerY = 0;
+    int m_windowX = 0, m_windowY = 0;
+    int m_pressX = 0, m_pressY = 0;
 };
 
 } // namespace

@@ -102,8 +102,9 @@ bool CLogonDlg::Open(platform::video::DialogSurface& surface)
     m_window->setBackColor(kBack);
     auto makeBox = [this](FXint y, FXuint extra) {
         auto* box = new FXTextField(m_window, kFieldLimit, m_window, CLogonWindow::ID_FIELD,
-                                    TEXTFIELD_NORMAL | LAYOUT_EXPLICIT | extra, kIdBoxX, y, kBoxW, kBoxH, 2, 2, 0, 0);
+                                    FRAME_SUNKEN | LAYOUT_EXPLICIT | extra, kIdBoxX, y, kBoxW, kBoxH, 2, 2, 0, 0);
         box->setMaxLength(kFieldLimit);
+        box->setFont(m_smallFont);
         return box;
     };
     m_idBox = makeBox(kIdBoxY, 0);

@@ -1,0 +1,37 @@
+// Opens the real log-on dialog in a window, for a person to try it (under a desktop or
+// Xvfb). Every log-on succeeds unless the password is "wrong"; the outcome is printed.
+#include <cstdio>
+#include <cstring>
+
+#include "app/Startup.h"
+#include "app/Strings.h"
+#include "dialogs/LogonDlg.h"
+
+namespace {
+
+class LocalLink : public ILogonLink {
+public:
+    int Connect(const char*, LONG) override { return 0; }
+    RPCRESULT Logon(LOGONRECORD& record, DWORD& result) override
+    {
+        result = std::strcmp(record.password, "wrong") == 0 ? 2 : 0;
+        return RPC_OK;
+    }
+    void Disconnect() override {}
+    void Sleep(DWORD) override {}
+    unsigned Random() override { return 0; }
+    void OpenWebPage(const char* address) override { std::printf("open page %s\n", address); }
+};
+
+} // namespace
+
+int main()
+{
+    StartupSettings.serverAddress = "127.0.0.1";
+    StartupSettings.serverPort = 7001;
+    LocalLink link;
+    CLogonDlg dlg(link);
+    const int result = dlg.DoModal();
+    std::printf("result %d user \"%s\"\n", result, g_logonRecord.userId);
+    return result == IDOK ? 0 : 1;
+}
