@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (q <= p || q > len) std::abort();
         p = q;
     }
-    for (FXint p = len; p > 0;) {
+    // Stepping back scans from the start each time: short texts only.
+    for (FXint p = len <= 256 ? len : 0; p > 0;) {
         const FXint q = fxCharPrev(text.data(), len, p);
         if (q >= p || q < 0) std::abort();
         p = q;
