@@ -2,7 +2,10 @@
 // and the game loop are written against.
 #pragma once
 
+#include <functional>
+
 #include "app/ClientApp.h"
+#include "app/StartWarp.h"
 #include "core/LogonLink.h"
 #include "core/RHMClient.h"
 #include "radedoziraze/KWException.h"
@@ -50,4 +53,30 @@ public:
 private:
     CRHMClient& m_client;
     CClientLogonLink m_link;
+};
+
+// The start warp's questions to the server over the client core.
+class CStartWarpServices : public IStartWarpServices {
+public:
+    using Queue = std::function<void(const std::string&, const std::vector<std::string>&)>;
+    CStartWarpServices(CRHMClient& client, Queue queue) : m_client(client), m_queue(std::move(queue)) {}
+
+    void SetWarpArgument(int value) override { ::SetWarpArgument(value); }
+    bool CanWarpInto(int kind, const char* placeCode, const char*) override { return m_client.CanWarpInto(kind, placeCode); }
+    bool GetPlayerLocation(const char* user, Vec3& position) override
+    {
+        CFLString<10> placeCode;
+        C3DVector where;
+        DWORD found = 0;
+        if (m_client.GetPlayerLocation(SSMACHINEID::None, SSMACHINEID::None, CString(user), placeCode, where, found) != RPC_OK ||
+            found == 0)
+            return false;
+        position = {where.x, where.y, where.z};
+        return true;
+    }
+    void SetBridgeCommand(const std::string& name, const std::vector<std::string>& args) override { m_queue(name, args); }
+
+private:
+    CRHMClient& m_client;
+    Queue m_queue;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/GameKeys.h"
+#include "app/Startup.h"
 #include "app/Strings.h"
 #include "platform/Clock.h"
 #include "platform/Notice.h"
@@ -57,6 +58,18 @@ void CGameShell::RunGameWindow(IClientCore& core)
     if (!m_pump) m_pump = std::make_unique<platform::winmsg::MessagePump>();
     flInit(m_presenter.get(), nullptr);
 
+    if (StartupSettings.autoWarp && m_startWarp) {
+        const StartWarp warp = m_startWarp([this](const std::string& name, const std::vector<std::string>&) {
+            m_bridgeCommands.push_back(name);
+        });
+        if (warp == StartWarp::badPlaceType) {
+            flUninit();
+            m_presenter.reset();
+            m_core = nullptr;
+            return;
+        }
+    }
+
     GameWindowHooks hooks;
     hooks.postMessage = &CGameShell::PostHook;
     hooks.showQuitDialog = &CGameShell::QuitHook;
@@ -107,6 +120,15 @@ void CGameShell::DrawFrame()
 }
 
 void CGameShell::UpdateGameFrame() {}
+
+bool CGameShell::ExecuteBridgeCommands()
+{
+    // The bridge commands that move the player come with the world; until then a
+    // queued move is reported and dropped.
+    for (const std::string& name : m_bridgeCommands) std::fprintf(stderr, "qvld: %s is not available yet\n", name.c_str());
+    m_bridgeCommands.clear();
+    return true;
+}
 void CGameShell::ShowSystemNotice(const char* text) { MessageBoxA(nullptr, text, "Message...", MB_OK); }
 void CGameShell::SwitchDisplay() { flSwitcher(); }
 void CGameShell::ShowMessage(const char* text) { MessageBoxA(nullptr, text, "", MB_OK); }

@@ -2,9 +2,15 @@
 // renderer, its message queue, and the host the game loop runs on.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/ClientApp.h"
+#include "app/StartWarp.h"
+
+using CStartWarpQueue = std::function<void(const std::string&, const std::vector<std::string>&)>;
 #include "platform/winmsg/MessagePump.h"
 
 namespace platform::video {
@@ -33,11 +39,16 @@ public:
     LRESULT DispatchMessage(const WindowMessage& msg) override;
     void DrawFrame() override;
     void UpdateGameFrame() override;
-    bool HasBridgeCommand() override { return false; }
-    bool ExecuteBridgeCommands() override { return true; }
+    bool HasBridgeCommand() override { return !m_bridgeCommands.empty(); }
+    bool ExecuteBridgeCommands() override;
     void ShowSystemNotice(const char* text) override;
     void SwitchDisplay() override;
     void ShowMessage(const char* text) override;
+
+    // Queues the start warp when "-auto" asked for one; the program's builder of the
+    // warp services is given the queue to put the command in.
+    using StartWarpRunner = std::function<StartWarp(const CStartWarpQueue&)>;
+    void SetStartWarpRunner(StartWarpRunner runner) { m_startWarp = std::move(runner); }
 
     // Asks the running game to end as the window's close box does (any thread).
     void RequestClose();
@@ -52,4 +63,6 @@ private:
     std::unique_ptr<platform::winmsg::MessagePump> m_pump;
     IClientCore* m_core = nullptr;
     DWORD m_passes = 0;
+    StartWarpRunner m_startWarp;
+    std::vector<std::string> m_bridgeCommands;
 };

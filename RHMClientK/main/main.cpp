@@ -42,6 +42,10 @@ int main(int argc, char** argv)
         CRHMClient client;
         CClientCoreAdapter core(client);
         CGameShell shell(headless);
+        shell.SetStartWarpRunner([&client](const CStartWarpQueue& queue) {
+            CStartWarpServices services(client, queue);
+            return QueueAutoStartWarp(services);
+        });
         const StartupEnd end = RunClient(core, shell, words);
         if (end == StartupEnd::gameEnded)
             std::fprintf(stderr, "qvld: the game ended after %u frames\n", static_cast<unsigned>(shell.PassesRun()));

@@ -34,5 +34,6 @@ check() { # name, expected exit code, expected text, command...
 check "logs on and runs the game loop" 0 "logged on as player" env RHM_QUIT_AFTER_MS=1500 "$qvld" -nu -i player -psw secret
 grep -Eq "the game ended after [1-9][0-9]* frames" "$work/out.txt" || { echo "FAIL: no frames drawn"; cat "$work/out.txt"; fail=1; }
 check "a wrong password is refused" 1 "Logon Error..." "$qvld" -nu -i player -psw wrong
+check "a place type outside 0..4 stops before the game" 0 "logged on as player" "$qvld" -nu -i player -psw secret -auto -pt 7
 check "without -nu nothing connects" 1 "You can't launch qvld.exe directly." "$qvld" -i player -psw secret
 exit $fail
