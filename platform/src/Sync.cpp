@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <chrono>
+#include <thread>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -17,6 +19,17 @@ struct Waiter {
 namespace {
 
 constexpr std::uint32_t kHandleMagic = 0x48444C21u;
+
+constexpr int kSpinMicros = 100;
+
+inline void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    for (int k = 0; k < 16; ++k) __builtin_ia32_pause();
+#endif
+    // Gives the processor to the thread that is to signal us when it is waiting.
+    std::this_thread::yield();
+}
 
 // The pseudo handle of GetCurrentThread: an address no real handle has.
 char g_pseudoMarker;
@@ -49,6 +62,7 @@ bool TryAcquire(KernelObject* o)
 // Hands the object to waiters in arrival order for as long as it stays signalled.
 void ReleaseWaiters(KernelObject* o)
 {
+    o->signals.fetch_add(1, std::memory_order_release);
     for (Waiter* w : o->waiters) {
         if (w->granted >= 0) continue;
         if (!TryAcquire(o)) break;
@@ -211,13 +225,30 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, DWORD milliseco
     }
     if (milliseconds == 0) return WAIT_TIMEOUT;
 
+    for (DWORD i = 0; i < count; ++i) AddReference(objects[i]);
+    // A signal that comes within a few microseconds (a reply on loopback, a
+    // hand-over between two busy threads) is taken without a sleep and a wake-up.
+    unsigned seen[MAXIMUM_WAIT_OBJECTS] = {};
+    for (DWORD i = 0; i < count; ++i) seen[i] = objects[i]->signals.load(std::memory_order_acquire);
+    lock.unlock();
+    const auto spinEnd = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::microseconds(kSpinMicros));
+    for (bool changed = false; !changed && std::chrono::steady_clock::now() < spinEnd;) {
+        CpuRelax();
+        for (DWORD i = 0; i < count && !changed; ++i)
+            changed = objects[i]->signals.load(std::memory_order_acquire) != seen[i];
+    }
+    lock.lock();
+    for (DWORD i = 0; i < count; ++i) {
+        if (TryAcquire(objects[i])) {
+            for (DWORD j = 0; j < count; ++j) DropReference(objects[j]);
+            return WAIT_OBJECT_0 + i;
+        }
+    }
+
     Waiter w;
     w.objects = objects;
     w.count = count;
-    for (DWORD i = 0; i < count; ++i) {
-        AddReference(objects[i]);
-        objects[i]->waiters.push_back(&w);
-    }
+    for (DWORD i = 0; i < count; ++i) objects[i]->waiters.push_back(&w);
     if (milliseconds == INFINITE) {
         w.cv.wait(lock, [&] { return w.granted >= 0; });
     } else {

@@ -1,6 +1,7 @@
 // Inside the sync layer: the objects behind handles, shared by Sync.cpp and Thread.cpp.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct KernelObject {
     unsigned long nativeThread = 0; // threads: the pthread_t
     int references = 0;    // handles plus waits in progress; guarded by the sync lock
     std::vector<Waiter*> waiters; // in arrival order
+    // Counts the signals, so a waiter can spin briefly without the lock before it
+    // goes to sleep.
+    std::atomic<unsigned> signals{0};
 };
 
 // The one lock that guards the state of every object and every wait.
