@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/Thread.h"
+#include "radedoziraze/KWDebug.h"
 #include "radedoziraze/KWException.h"
 
 namespace {
@@ -166,16 +167,16 @@ void CNetIOThreadPool::ThreadPoolProc()
             else if (e.kind == kindDatagram)
                 HandleDatagram(peer, e.hangup);
         }
-    } catch (const std::exception& ex) {
-        KWWarning("%s(%d): %s", "OverlappedIO", 392, ex.what());
+    } catch (const std::exception&) {
+        WarningEvent("OverlappedIO", 392);
     }
     // A worker that has left the loop is neither waiting nor busy any more.
     if (m_busy.load() > 0)
         m_busy.fetch_sub(1);
     try {
         OnWorkerThreadEnd();
-    } catch (const std::exception& ex) {
-        KWWarning("%s(%d): %s", "OverlappedIO", 392, ex.what());
+    } catch (const std::exception&) {
+        WarningEvent("OverlappedIO", 392);
     }
     std::lock_guard lock(m_lock);
     auto it = m_workers.find(GetCurrentThreadId());
