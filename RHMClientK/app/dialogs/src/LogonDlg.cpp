@@ -105,6 +105,9 @@ bool CLogonDlg::Open(platform::video::DialogSurface& surface)
                                     FRAME_SUNKEN | LAYOUT_EXPLICIT | extra, kIdBoxX, y, kBoxW, kBoxH, 2, 2, 0, 0);
         box->setMaxLength(kFieldLimit);
         box->setFont(m_smallFont);
+        // The dialog colours its controls as itself: black text on its green.
+        box->setBackColor(kBack);
+        box->setTextColor(kInk);
         return box;
     };
     m_idBox = makeBox(kIdBoxY, 0);

@@ -94,6 +94,25 @@ protected:
     void OnCancel() override {}
 };
 
+// A status window shown by one call and taken down by another (the client core's
+// shut-down wait): Show opens it or changes its text, Hide destroys it.
+class CStatusWindow {
+public:
+    void Show(const char* text)
+    {
+        if (!m_dlg) {
+            m_dlg = std::make_unique<CStatusDlg>();
+            m_dlg->Create();
+        }
+        m_dlg->SetText(text);
+    }
+    void Hide() { m_dlg.reset(); }
+    bool Shown() const { return m_dlg && m_dlg->IsWindow(); }
+
+private:
+    std::unique_ptr<CStatusDlg> m_dlg;
+};
+
 // The three steps every status window is used in: create it showing the text, run
 // the waited-for work, destroy it.
 template <typename Work>
