@@ -100,9 +100,17 @@ struct ClientFixture : ::testing::Test {
 TEST_F(ClientFixture, ConnectSetsIdsAndNetTimeAndASecondConnectIsAlreadyDone)
 {
     SSVERSIONINFO seen;
+    std::vector<BYTE> initBody;
     server.SetOptions({Handshake::Echo, false});
     server.SetScript([&](Connection& c) {
-        c.ServeMutualInitialize(0x1001, 5000, 0x77, &seen);
+        Request r;
+        if (!c.ReadRequestWithId(KWRPC_MutualInitialize, r)) return;
+        initBody = r.body;
+        seen = SSVERSIONINFO(r.args.at(0), r.args.at(1), static_cast<WORD>(r.args.at(2) | (r.args.at(3) << 8)));
+        // Reply 500002: the caller's id, the net time, the server's id.
+        const BYTE reply[] = {0x22, 0xA1, 0x07, 0x00, r.body[4], r.body[5], r.body[6], r.body[7],
+            0x01, 0x10, 0, 0, 0x88, 0x13, 0, 0, 0x77, 0, 0, 0};
+        c.SendFrame(reply, sizeof reply);
         std::vector<BYTE> b;
         c.ReadFrame(b, 2000); // hold the connection until the client leaves
     });
@@ -125,7 +133,12 @@ TEST_F(ClientFixture, ConnectSetsIdsAndNetTimeAndASecondConnectIsAlreadyDone)
     client.UpdateFrame(100);
     EXPECT_EQ(client.GetNetTime(), 0u);
     EXPECT_EQ(client.GetUpdateCount(), 1u);
+    ASSERT_TRUE(server.WaitScriptsDone(1)); // the script saw the client leave
     EXPECT_EQ(seen, SSVERSIONINFO(1, 5, 50));
+    // MutualInitialize: id 500001, a serial, the version 1, 5, 50.
+    ASSERT_EQ(initBody.size(), 12u);
+    EXPECT_EQ(std::vector<BYTE>(initBody.begin(), initBody.begin() + 4), (std::vector<BYTE>{0x21, 0xA1, 0x07, 0x00}));
+    EXPECT_EQ(std::vector<BYTE>(initBody.begin() + 8, initBody.end()), (std::vector<BYTE>{1, 5, 50, 0}));
 }
 
 TEST_F(ClientFixture, RefusedOrFailedConnectEndsDisconnectedWithTheSocketClosed)
@@ -185,8 +198,9 @@ TEST_F(ClientFixture, ThreeUnansweredStartUpCallsGiveSevenAndNoStaleDisconnectRe
 TEST_F(ClientFixture, ServerCallsAreQueuedAndRunOnlyInProcessQueuedMessages)
 {
     std::atomic<DWORD> confirmedTick{0};
+    std::vector<BYTE> confirmBody;
     server.SetScript([&](Connection& c) {
-        c.SendRequest(KWRPC_SetNetTime, 1, Pack(DWORD{5000}, DWORD{40}));
+        c.SendSetNetTime(1, 5000, 40);
         c.SendRequest(9999, 2, Pack(123));
         c.SendRequest(KWRPC_DummyFunc, 3, Pack(5));
         Request r;
@@ -194,6 +208,7 @@ TEST_F(ClientFixture, ServerCallsAreQueuedAndRunOnlyInProcessQueuedMessages)
             DWORD tick = 0;
             std::memcpy(&tick, r.args.data(), 4);
             confirmedTick = tick | 0x80000000u; // marks "arrived"
+            confirmBody = r.body;
         }
         std::vector<BYTE> b;
         c.ReadFrame(b, 300); // a reply to DummyFunc would show here
@@ -215,6 +230,9 @@ TEST_F(ClientFixture, ServerCallsAreQueuedAndRunOnlyInProcessQueuedMessages)
     EXPECT_EQ(client.others[0].thread, GetCurrentThreadId());
     ASSERT_TRUE(server.WaitScriptsDone(1));
     EXPECT_NE(confirmedTick.load(), 0u);
+    // ConfirmNetTime: id 500003, a serial, the tick count.
+    ASSERT_EQ(confirmBody.size(), 12u);
+    EXPECT_EQ(std::vector<BYTE>(confirmBody.begin(), confirmBody.begin() + 4), (std::vector<BYTE>{0x23, 0xA1, 0x07, 0x00}));
 }
 
 TEST_F(ClientFixture, NestedRequestsDuringACallRunOnTheCallingThreadInOrder)

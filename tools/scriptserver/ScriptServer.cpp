@@ -97,6 +97,21 @@ bool Connection::ServeMutualInitialize(DWORD callerId, DWORD netTime, DWORD serv
     return SendReply(KWRPC_MutualInitialize_Reply, r.serial, Pack(callerId, netTime, serverId));
 }
 
+bool Connection::SendSetNetTime(DWORD serial, DWORD netTime, DWORD latency)
+{
+    return SendRequest(KWRPC_SetNetTime, serial, Pack(netTime, latency));
+}
+
+bool Connection::ReadConfirmNetTime(DWORD& tick, DWORD timeoutMs)
+{
+    Request r;
+    if (!ReadRequestWithId(KWRPC_ConfirmNetTime, r, timeoutMs) || r.args.size() != 4) return false;
+    std::memcpy(&tick, r.args.data(), 4);
+    return true;
+}
+
+void Connection::Delay(DWORD ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
 // ---- the server ------------------------------------------------------------------------
 
 ScriptServer::ScriptServer(Options options) : m_options(options) {}

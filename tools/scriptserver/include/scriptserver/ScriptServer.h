@@ -66,6 +66,12 @@ public:
     bool SendNested(DWORD id, DWORD parentSerial, DWORD serial, const CSSPacket& args);
     // Reads MutualInitialize and answers it with the three results.
     bool ServeMutualInitialize(DWORD callerId, DWORD netTime, DWORD serverId, SSVERSIONINFO* version = nullptr);
+    // The engine's net-time calls: SetNetTime to the client, and the client's
+    // ConfirmNetTime answer (its tick count).
+    bool SendSetNetTime(DWORD serial, DWORD netTime, DWORD latency);
+    bool ReadConfirmNetTime(DWORD& tick, DWORD timeoutMs = 5000);
+    // Holds the script for a while (a slow server).
+    static void Delay(DWORD ms);
     void Close();
     SOCKET Socket() const { return m_socket; }
     const std::vector<Request>& Skipped() const { return m_skipped; }
