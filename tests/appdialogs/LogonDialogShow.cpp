@@ -1,7 +1,11 @@
 // Opens the real log-on dialog in a window, for a person to try it (under a desktop or
-// Xvfb). Every log-on succeeds unless the password is "wrong"; the outcome is printed.
+// Xvfb); with "failure" or "status" the failure dialog or a status window instead.
+// Every log-on succeeds unless the password is "wrong"; the outcome is printed.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <thread>
 
 #include "app/Startup.h"
 #include "app/Strings.h"
@@ -25,8 +29,19 @@ public:
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // "failure" and "status" show the other two windows instead.
+    const std::string which = argc > 1 ? argv[1] : "";
+    if (which == "failure") {
+        CLogonErrDlg err;
+        std::printf("result %d\n", err.DoModal());
+        return 0;
+    }
+    if (which == "status") {
+        ShowStatusWhile(LoadResString(IDS_SHUTTING_DOWN), [] { std::this_thread::sleep_for(std::chrono::seconds(3)); });
+        return 0;
+    }
     StartupSettings.serverAddress = "127.0.0.1";
     StartupSettings.serverPort = 7001;
     LocalLink link;

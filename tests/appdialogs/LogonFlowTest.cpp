@@ -69,7 +69,7 @@ TEST_F(LogonFlow, AnUnknownUserIsOfferedTheRegistrationPage)
         s.Key(key::Return);
         s.Key(key::Return);
     };
-    windows.scripts["Login Failure"] = [](Surface& s) { s.Click(60, 95); };
+    windows.scripts["Login Failure"] = [](Surface& s) { s.Click(60, 113); };
     link.answers = {{RPC_OK, 1}, {RPC_OK, 0}};
     CLogonDlg dlg(link);
     EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -85,7 +85,7 @@ TEST_F(LogonFlow, RetryIsTheFailureDialogsDefault)
     const std::vector<Case> cases = {
         {"Enter", [](Surface& s) { s.Key(key::Return); }},
         {"Escape", [](Surface& s) { s.Key(key::Escape); }},
-        {"Retry button", [](Surface& s) { s.Click(200, 95); }},
+        {"Retry button", [](Surface& s) { s.Click(200, 113); }},
         {"closed window", [](Surface&) {}},
     };
     for (const Case& c : cases) {
@@ -111,10 +111,14 @@ TEST_F(LogonFlow, TheFailureDialogShowsItsTextAndButtons)
     EXPECT_EQ(err.Buttons()[0].result, IDOK);
     EXPECT_EQ(err.Buttons()[1].label, "Retry");
     EXPECT_EQ(err.Buttons()[1].result, IDCANCEL);
-    // The wrapped text fills several lines of black pixels above the buttons.
+    // The caption strip carries the caption in white; the wrapped text fills several
+    // lines of black pixels between it and the buttons.
     const CDialogCanvas& c = err.Canvas();
+    EXPECT_EQ(err.Caption(), "Login Failure");
+    EXPECT_GT(Count(c, 1, 1, c.Width() - 2, 16, DialogPixel(255, 255, 255)), 20);
+    EXPECT_EQ(c.At(c.Width() - 10, 10), DialogPixel(10, 36, 106));
     int inkRows = 0;
-    for (int y = 0; y < 80; ++y) inkRows += Count(c, 0, y, c.Width() - 1, y, 0) > 0;
+    for (int y = 18; y < 100; ++y) inkRows += Count(c, 0, y, c.Width() - 1, y, 0) > 0;
     EXPECT_GT(inkRows, 20);
 }
 

@@ -66,6 +66,12 @@ TEST_F(StatusWindows, TheTextIsShownCentredAsSoonAsItIsSet)
     EXPECT_GT(left, 20);
     EXPECT_GT(right, 20);
     EXPECT_EQ(top, 0);
+    // A text wider than the window wraps: nothing runs into the side margins.
+    int edge = 0;
+    for (int y = 1; y < c.Height() - 1; ++y)
+        for (int x = 1; x < c.Width() - 1; ++x)
+            if ((x < 8 || x >= c.Width() - 8) && c.At(x, y) == 0) ++edge;
+    EXPECT_EQ(edge, 0);
     EXPECT_LT(std::abs(left - right), (left + right) / 3);
 }
 
@@ -90,4 +96,25 @@ TEST_F(StatusWindows, WithoutAWindowNothingIsShownAndNothingFails)
     EXPECT_FALSE(dlg.PumpInput());
     CLogonErrDlg err;
     EXPECT_EQ(err.DoModal(), -1);
+}
+
+TEST_F(StatusWindows, OneStatusWindowLastsFromShowToHide)
+{
+    CStatusWindow status;
+    EXPECT_FALSE(status.Shown());
+    status.Show(LoadResString(IDS_SHUTTING_DOWN));
+    EXPECT_TRUE(status.Shown());
+    Surface* s = windows.last;
+    status.Show(LoadResString(IDS_LOADING_STOPPED));   // a new text, the same window
+    EXPECT_EQ(windows.opened.size(), 1u);
+    EXPECT_EQ(s->Frames().PresentCount(), 3u);
+    status.Hide();
+    EXPECT_FALSE(status.Shown());
+}
+
+TEST_F(StatusWindows, TheLogonStatusWindowCarriesItsCaptionInTheJapaneseCodePage)
+{
+    CLogonStatusDlg dlg;
+    EXPECT_EQ(dlg.Caption(), "QV \x83\x8D\x83O\x83" "C\x83\x93\x90i\x8Ds\x92\x86..");
+    EXPECT_EQ(dlg.Title(), "QV ログイン進行中..");
 }

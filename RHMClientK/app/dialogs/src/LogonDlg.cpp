@@ -55,11 +55,11 @@ void CentredText(FXDCWindow& dc, FXFont* font, const CRect& r, const char* text)
 
 // The failure dialog.
 
-CLogonErrDlg::CLogonErrDlg(void*) : CPlainDialog("Login Failure", 300, 120)
+CLogonErrDlg::CLogonErrDlg(void*) : CPlainDialog("Login Failure", 300, 138, "Login Failure")
 {
     m_centred = false;
-    AddButton("Register", IDOK, 50, 86, 90, 22);
-    AddButton("Retry", IDCANCEL, 160, 86, 90, 22);
+    AddButton("Register", IDOK, 50, 104, 90, 22);
+    AddButton("Retry", IDCANCEL, 160, 104, 90, 22);
     SetDefaultButton(1);
     SetText(kText);
 }

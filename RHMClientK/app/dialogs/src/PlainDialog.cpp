@@ -17,7 +17,10 @@ constexpr COLORREF kEdge = Rgb(64, 64, 64);
 constexpr COLORREF kText = Rgb(0, 0, 0);
 constexpr COLORREF kButton = Rgb(232, 230, 226);
 constexpr COLORREF kButtonHover = Rgb(250, 246, 205);
+constexpr COLORREF kCaption = Rgb(10, 36, 106);
+constexpr COLORREF kCaptionText = Rgb(255, 255, 255);
 constexpr int kMargin = 12;
+constexpr int kCaptionHeight = 18;
 
 platform::font::Font* TextFont() { return platform::font::FontService::Instance().DefaultFont(); }
 
@@ -28,10 +31,10 @@ int TextWidth(const char* text, std::size_t length)
 
 int LineHeight() { return platform::font::FontService::Instance().GetMetrics(TextFont()).height; }
 
-void DrawText(int x, int y, const char* text, std::size_t length)
+void DrawText(int x, int y, const char* text, std::size_t length, COLORREF colour = kText)
 {
     flsetTextFont(TextFont());
-    flsetForeground(kText);
+    flsetForeground(colour);
     fldrawText(x, y, text, static_cast<int>(length));
 }
 
@@ -63,8 +66,8 @@ std::vector<std::string> WrapLines(const char* text, int width)
 
 } // namespace
 
-CPlainDialog::CPlainDialog(std::string title, int width, int height)
-    : m_title(std::move(title)), m_canvas(width, height)
+CPlainDialog::CPlainDialog(std::string title, int width, int height, std::string caption)
+    : m_title(std::move(title)), m_caption(std::move(caption)), m_canvas(width, height)
 {
 }
 
@@ -183,18 +186,24 @@ void CPlainDialog::Paint()
         const int w = m_canvas.Width(), h = m_canvas.Height();
         flsetForeground(kFace);
         flfillRectangle(0, 0, w, h);
+        int top = 0;
+        if (!m_caption.empty()) {
+            flsetForeground(kCaption);
+            flfillRectangle(0, 0, w, kCaptionHeight);
+            DrawText(6, (kCaptionHeight - LineHeight()) / 2, m_caption.data(), m_caption.size(), kCaptionText);
+            top = kCaptionHeight;
+        }
         flsetForeground(kEdge);
         fldrawRectangle(0, 0, w, h);
-        const char* text = m_text;
-        if (m_centred) {
-            const std::size_t n = std::strlen(text);
-            DrawText((w - TextWidth(text, n)) / 2, (h - LineHeight()) / 2, text, n);
-        } else {
-            int y = kMargin;
-            for (const std::string& line : WrapLines(text, w - 2 * kMargin)) {
-                DrawText(kMargin, y, line.data(), line.size());
-                y += LineHeight() + 2;
-            }
+        // A centred text wraps as a centred static text does: each line centred, the
+        // block in the middle; otherwise the lines run from the top left.
+        const std::vector<std::string> lines = WrapLines(m_text, w - 2 * kMargin);
+        const int step = LineHeight() + 2;
+        int y = m_centred ? top + (h - top - static_cast<int>(lines.size()) * step + 2) / 2 : top + kMargin;
+        for (const std::string& line : lines) {
+            const int x = m_centred ? (w - TextWidth(line.data(), line.size())) / 2 : kMargin;
+            DrawText(x, y, line.data(), line.size());
+            y += step;
         }
         for (std::size_t i = 0; i < m_buttons.size(); ++i) {
             const Button& b = m_buttons[i];
@@ -214,4 +223,8 @@ void CPlainDialog::Paint()
 
 CStatusDlg::CStatusDlg(void*) : CPlainDialog("", 296, 70) {}
 
-CLogonStatusDlg::CLogonStatusDlg(void*) : CPlainDialog("QV ログイン進行中..", 446, 68) {}
+// The caption is the same text as the window's title, in the Japanese code page.
+CLogonStatusDlg::CLogonStatusDlg(void*)
+    : CPlainDialog("QV ログイン進行中..", 446, 86, "QV \x83\x8D\x83O\x83" "C\x83\x93\x90i\x8Ds\x92\x86..")
+{
+}

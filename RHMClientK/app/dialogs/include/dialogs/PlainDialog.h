@@ -22,7 +22,9 @@ public:
         bool Contains(LONG px, LONG py) const { return px >= x && py >= y && px < x + w && py < y + h; }
     };
 
-    CPlainDialog(std::string title, int width, int height);
+    // title names the window (UTF-8, for the desktop); a caption (code-page bytes) is
+    // drawn in a caption strip across the top when there is one.
+    CPlainDialog(std::string title, int width, int height, std::string caption = {});
     virtual ~CPlainDialog();
     CPlainDialog(const CPlainDialog&) = delete;
     CPlainDialog& operator=(const CPlainDialog&) = delete;
@@ -44,6 +46,7 @@ public:
     void EndDialog(int result);
 
     const std::string& Title() const { return m_title; }
+    const std::string& Caption() const { return m_caption; }
     const std::vector<Button>& Buttons() const { return m_buttons; }
     const CDialogCanvas& Canvas() const { return m_canvas; }
 
@@ -65,6 +68,7 @@ private:
     void Paint();
 
     std::string m_title;
+    std::string m_caption;
     CString m_text;
     CDialogCanvas m_canvas;
     std::unique_ptr<platform::video::DialogSurface> m_surface;
