@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXFrame.h"
+#include "tarvofox/FXIconList.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXSkinDialog.h"
 #include "tarvofox/FXTextField.h"
@@ -237,4 +238,23 @@ TEST_F(WidgetFixture, HidingTheFocusedDialogGivesTheFocusBackAndDragsKeepAGrip)
     EXPECT_EQ(box->getY(), 0);
     e.type = platform::input::EventType::ButtonRelease;
     app.EventProc(e);
+}
+
+TEST_F(WidgetFixture, IconListItemsHaveTheirOwnTips)
+{
+    auto* tip = new FXToolTip(&app);
+    app.setToolTip(tip);
+    auto* list = new FXIconList(dlg, nullptr, 0, ICONLIST_MINI_ICONS | ICONLIST_COLUMNS | LAYOUT_EXPLICIT, 0, 0, 200, 100);
+    list->appendItem("apple");
+    list->appendItem("pear\tcolumn");
+    Frame();
+    platform::input::InputEvent e;
+    e.type = platform::input::EventType::Motion;
+    e.x = list->getItemWidth() + 3;
+    e.y = 3;
+    app.EventProc(e);
+    clock.Advance(app.getTipDelay());
+    app.runTimers();
+    EXPECT_TRUE(tip->shown());
+    EXPECT_EQ(tip->getText(), "pear");
 }
