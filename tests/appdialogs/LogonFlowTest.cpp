@@ -10,6 +10,7 @@
 
 #include "DialogTestSupport.h"
 #include "dialogs/LogonDlg.h"
+#include "tarvofox/FXApp.h"
 
 namespace key = platform::input::key;
 
@@ -160,4 +161,17 @@ TEST_F(LogonFlow, TheDialogDrawsItsSkinIntoItsOwnFrameOnly)
     EXPECT_TRUE(std::equal(shown.begin(), shown.end(), c.Pixels()));
     EXPECT_EQ(std::count(primary, primary + 800 * 600, std::uint16_t{0x1234}), 800 * 600);
     dlg.Close();
+}
+
+TEST_F(LogonFlow, TheDialogRefusesToRunBesideAnotherToolkitApplication)
+{
+    // The log-on comes before the game's own toolkit application; with one already
+    // there the dialog would paint that one's windows, so it does not open.
+    auto* other = new FXApp("", "Default");
+    CLogonDlg dlg(link);
+    EXPECT_EQ(dlg.DoModal(), -1);
+    EXPECT_EQ(FXApp::instance(), other);
+    delete other;
+    windows.scripts["Login"] = [](Surface& s) { s.Key(key::Escape); };
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
