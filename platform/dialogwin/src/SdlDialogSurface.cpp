@@ -1,6 +1,5 @@
-// The dialog's SDL window. Events of other windows are left to their owners only in
-// the sense that a modal dialog takes no part in them: while it runs, it drains the
-// queue, as a modal loop does.
+// The dialog's SDL window. While a dialog runs modally it drains SDL's queue; input
+// of other windows is dropped, as a modal loop keeps input from the windows it blocks.
 #include <SDL.h>
 
 #include "platform/input/InputTranslator.h"
