@@ -1,11 +1,11 @@
 # The client program qvld: the start-up, the game window and the shut-down on top of
 # the subsystem libraries.
-if(TARGET rhm_net AND TARGET rhm_app AND TARGET tarvofl AND TARGET platform_winmsg)
+if(TARGET rhm_net AND TARGET rhm_app AND TARGET rhm_appdialogs AND TARGET tarvofl AND TARGET platform_winmsg)
   file(GLOB _shell_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/main/*.cpp)
   list(FILTER _shell_sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(rhm_shell STATIC ${_shell_sources})
   target_include_directories(rhm_shell PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/main)
-  target_link_libraries(rhm_shell PUBLIC rhm_app rhm_net tarvofl platform_video platform_winmsg)
+  target_link_libraries(rhm_shell PUBLIC rhm_app rhm_appdialogs rhm_net tarvofl platform_video platform_winmsg)
   add_executable(qvld ${CMAKE_CURRENT_SOURCE_DIR}/main/main.cpp)
   target_link_libraries(qvld PRIVATE rhm_shell)
 endif()

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "app/GameKeys.h"
+#include "dialogs/LogonDlg.h"
+#include "dialogs/PlainDialog.h"
 #include "app/Startup.h"
 #include "app/Strings.h"
 #include "platform/Clock.h"
@@ -28,15 +30,15 @@ CGameShell::~CGameShell()
     if (g_shell == this) g_shell = nullptr;
 }
 
-void CGameShell::RunLogonDialog(IClientCore&)
+void CGameShell::RunLogonDialog(IClientCore& core)
 {
-    // The log-on dialog of the shell asks for the id and password; without a display
-    // nobody can answer it, so a headless run needs "-i" and "-psw".
+    // Without a display nobody can answer the dialog: a headless run needs "-i" and "-psw".
     if (m_headless) {
         MessageBoxA(nullptr, "No display: start the client with -i and -psw.", "", MB_OK);
         return;
     }
-    MessageBoxA(nullptr, "The log-on dialog is not available: start the client with -i and -psw.", "", MB_OK);
+    CLogonDlg dialog(core);
+    dialog.DoModal();
 }
 
 void CGameShell::RunGameWindow(IClientCore& core)
@@ -90,7 +92,14 @@ void CGameShell::RunGameWindow(IClientCore& core)
 void CGameShell::ShowShutdownWait(IClientCore& core)
 {
     // Nothing to show when the engine threads are already gone.
-    while (core.EngineThreadsActive()) Sleep(10);
+    if (!core.EngineThreadsActive()) return;
+    if (m_headless) {
+        while (core.EngineThreadsActive()) Sleep(10);
+        return;
+    }
+    ShowStatusWhile(LoadResString(IDS_SHUTTING_DOWN), [&] {
+        while (core.EngineThreadsActive()) Sleep(10);
+    });
 }
 
 DWORD CGameShell::Now() { return timeGetTime(); }

@@ -143,6 +143,6 @@ TEST_F(LogonProcedure, RealNameCheckOpensThePageOnOk)
     EXPECT_EQ(p.DoLogon("player", "pw", record), LogonOutcome::refused);
     ASSERT_EQ(notices.notices.size(), 1u);
     EXPECT_EQ(notices.notices[0].style, MB_OKCANCEL);
-    EXPECT_EQ(link.pages, (std::vector<std::string>{kRealNameCheckPage}));
+    EXPECT_EQ(link.pages, (std::vector<std::string>{"http://10.0.0.1/register/index.php?Act=view"}));
     SetResourceLanguage(kLangEnglish);
 }

@@ -73,7 +73,7 @@ TEST_F(LogonDialog, PressesActOnTheHoveredArea)
     Open();
     surface.Click(30, 108);
     dlg.Pump();
-    EXPECT_EQ(link.pages, (std::vector<std::string>{LoadResString(IDS_REGISTER_PAGE).str()}));
+    EXPECT_EQ(link.pages, (std::vector<std::string>{ServiceWebPage(LoadResString(IDS_REGISTER_PAGE)).str()}));
     EXPECT_FALSE(dlg.Ended());
 
     const bool was = dlg.Area(CLogonDlg::kLeftCheckArea).checked;

@@ -75,7 +75,7 @@ TEST_F(LogonFlow, AnUnknownUserIsOfferedTheRegistrationPage)
     CLogonDlg dlg(link);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(windows.opened, (std::vector<std::string>{"Login", "Login Failure"}));
-    EXPECT_EQ(link.pages, (std::vector<std::string>{LoadResString(IDS_REGISTER_PAGE).str()}));
+    EXPECT_EQ(link.pages, (std::vector<std::string>{ServiceWebPage(LoadResString(IDS_REGISTER_PAGE)).str()}));
     EXPECT_EQ(link.disconnects, 1);
     EXPECT_EQ(link.sentIds.size(), 2u);
 }

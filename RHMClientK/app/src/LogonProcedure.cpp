@@ -8,6 +8,11 @@
 
 LOGONRECORD g_logonRecord;
 
+CString ServiceWebPage(const char* path)
+{
+    return "http://" + StartupSettings.serverAddress + (path ? path : "/");
+}
+
 namespace {
 constexpr int kRetriesOfResult8 = 3;
 constexpr int kLanguageStringAccountBlocked = 949;
@@ -89,7 +94,7 @@ LogonOutcome CLogonProcedure::Act(RPCRESULT transport, DWORD result, const LOGON
         m_busy = false;
         m_link.Disconnect();
         m_attemptInProgress = false;
-        if (askRegister && askRegister()) m_link.OpenWebPage(LoadResString(IDS_REGISTER_PAGE));
+        if (askRegister && askRegister()) m_link.OpenWebPage(ServiceWebPage(LoadResString(IDS_REGISTER_PAGE)));
         return LogonOutcome::refused;
     case 2:
         m_busy = false;
@@ -103,7 +108,7 @@ LogonOutcome CLogonProcedure::Act(RPCRESULT transport, DWORD result, const LOGON
         m_link.Disconnect();
         m_attemptInProgress = false;
         if (MessageBoxA(nullptr, LoadResString(IDS_NAME_NOT_CONFIRMED), "", MB_OKCANCEL) == IDOK)
-            m_link.OpenWebPage(kRealNameCheckPage);
+            m_link.OpenWebPage(ServiceWebPage(kRealNameCheckPage));
         return LogonOutcome::refused;
     }
     case 5: return Refuse(kLanguageStringAccountBlocked, false);

@@ -22,7 +22,8 @@ struct ResourceText {
 // Only the rows whose text differs by table carry the other languages; the tables'
 // translated wording is not part of this build, so the rest reads in English.
 constexpr ResourceText kResources[] = {
-    {IDS_REGISTER_PAGE, "", nullptr, nullptr},
+    // The page's path on the service's web site (ServiceWebPage adds the site).
+    {IDS_REGISTER_PAGE, "/register/index.php", "/", nullptr},
     {IDS_LANGUAGE_NAME, "English", "Japanese", "Korean"},
     {IDS_NOT_INSTALLED, "QV is not properly installed. Please re-install.", nullptr, nullptr},
     {IDS_ABOUT, "&About QV", nullptr, nullptr},

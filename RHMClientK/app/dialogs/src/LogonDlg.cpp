@@ -226,7 +226,7 @@ void CLogonDlg::OnMouseMove(LONG x, LONG y)
 void CLogonDlg::OnLButtonDown(LONG, LONG)
 {
     if (m_areas[kRegisterArea].hovered) {
-        m_link.OpenWebPage(LoadResString(IDS_REGISTER_PAGE));
+        m_link.OpenWebPage(ServiceWebPage(LoadResString(IDS_REGISTER_PAGE)));
     } else if (m_areas[kLogonArea].hovered) {
         DoLogon();
     } else if (m_areas[kCloseArea].hovered) {

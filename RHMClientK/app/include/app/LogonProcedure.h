@@ -58,3 +58,7 @@ private:
 extern LOGONRECORD g_logonRecord;
 
 inline constexpr const char* kRealNameCheckPage = "/register/index.php?Act=view";
+
+// A page of the service's web site: the site is the game server's host, reached over
+// http. path starts with '/'.
+CString ServiceWebPage(const char* path);
