@@ -40,6 +40,9 @@ private:
     CSSClient* m_owner;
 };
 
+// A derived class calls Disconnect() in its own destructor: the receive thread
+// asks the attached stubs and proxies about every message, and those of the
+// derived class are gone once the base destructor runs.
 class CSSClient : public CKWRpcServerToClient_Stub, public CKWRpcClientToServer_Proxy, public CRPCClientRuntime {
 public:
     enum State : LONG { stateConnecting = 0, stateConnected = 1, stateDisconnecting = 2, stateDisconnected = 3 };
