@@ -258,3 +258,26 @@ TEST(WebPageOpener, OnlyWebAddressesReachTheOpenerAsOneArgument)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ClientTicker, CountsTicksAndWakesTheWaiter)
+{
+    rhmnet::CClientTicker ticker;
+    EXPECT_FALSE(ticker.Start(0, -1));
+    ASSERT_TRUE(ticker.Start(1, -1));
+    EXPECT_FALSE(ticker.Start(1, -1)); // already running
+    EXPECT_TRUE(ticker.Wait(2000));
+    for (int i = 0; i < 400 && ticker.Pending() < 3; ++i) ticker.Wait(50);
+    const DWORD pending = ticker.Pending();
+    ASSERT_GE(pending, 3u);
+    EXPECT_EQ(ticker.Take(2), 2u);
+    EXPECT_GE(ticker.Pending(), pending - 2);
+    ticker.Stop();
+    EXPECT_FALSE(ticker.IsRunning());
+    const DWORD left = ticker.Pending();
+    EXPECT_EQ(ticker.Take(1000), left);
+    EXPECT_EQ(ticker.Pending(), 0u);
+}
+
+} // namespace

@@ -86,7 +86,8 @@ TEST_F(LogonResults, NoSuchUserOffersTheRegistrationPage)
     LOGONRECORD record;
     EXPECT_EQ(procedure.DoLogon("nobody", "x", record), LogonOutcome::refused);
     ASSERT_EQ(neighbours.webPages.size(), 1u);
-    EXPECT_EQ(neighbours.webPages[0], LoadResString(IDS_REGISTER_PAGE).str());
+    // The service's registration page, on the server the user logs on to.
+    EXPECT_EQ(neighbours.webPages[0], "http://127.0.0.1" + LoadResString(IDS_REGISTER_PAGE).str());
 }
 
 TEST_F(LogonResults, IdentityCheckOpensThePageOnlyWhenAgreed)
