@@ -73,7 +73,7 @@ public:
     bool SetCodePage(unsigned codePage);
     unsigned GetCodePage() const;
 
-    // A font for the specification; never null (a missing face falls back to the
+    // A font for these settings; never null (a missing face falls back to the
     // default face). The handle lives as long as the process.
     Font* CreateFont(const FontSpec& spec);
     // The default font (DejaVu Sans, 12 pixels).
