@@ -172,3 +172,21 @@ TEST_F(Replication, StopEndsReplicationAndTellsTheServer)
 }
 
 } // namespace
+
+namespace {
+
+using namespace nettest;
+
+class ReplicationEnd : public ClientFixture {};
+
+TEST_F(ReplicationEnd, DestroyingTheClientTellsTheServerFirst)
+{
+    gameserver::GameServer& server = AddServer(ServerOptions());
+    ASSERT_TRUE(LogOn(server));
+    ASSERT_EQ(client->WarpIntoAnotherPortal(0, "0000000001", ""), 0);
+    client.reset();
+    ASSERT_TRUE(server.WaitForCall(10067, 1));
+    EXPECT_EQ(server.LastArgs(10067), (std::vector<BYTE>{1, 0, 0, 0, CEOClientBase::opShutdown}));
+}
+
+} // namespace

@@ -309,8 +309,8 @@ void GameServer::Stop()
         std::lock_guard<std::mutex> guard(m_lock);
         for (const auto& s : m_sessions) s->Shutdown();
     }
-    for (std::thread& t : m_threads) t.join();
-    m_threads.clear();
+    for (Worker& w : m_workers) w.thread.join();
+    m_workers.clear();
     platform::SockClose(m_listen);
     m_listen = INVALID_SOCKET;
     UnregisterPlaces();
@@ -330,10 +330,26 @@ void GameServer::AcceptLoop()
         std::lock_guard<std::mutex> guard(m_lock);
         m_connections.fetch_add(1);
         m_sessions.push_back(session);
-        m_threads.emplace_back([this, session] {
-            session->Run();
-            RemoveSession(session.get());
-        });
+        ReapWorkers();
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        m_workers.push_back(Worker{std::thread([this, session, done] {
+                                       session->Run();
+                                       RemoveSession(session.get());
+                                       done->store(true);
+                                   }),
+                                   done});
+    }
+}
+
+void GameServer::ReapWorkers()
+{
+    for (auto it = m_workers.begin(); it != m_workers.end();) {
+        if (!it->done->load()) {
+            ++it;
+            continue;
+        }
+        it->thread.join();
+        it = m_workers.erase(it);
     }
 }
 

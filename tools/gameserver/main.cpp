@@ -72,6 +72,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "rhm-gameserver: cannot listen on %s:%u\n", options.listenAddress.c_str(), options.port);
         return 1;
     }
+    if (options.accounts.empty()) std::fprintf(stderr, "rhm-gameserver: no accounts configured; nobody can log on\n");
     std::printf("listening on %s:%u\n", server.Address().c_str(), server.Port());
     std::fflush(stdout);
     int signal = 0;

@@ -34,7 +34,9 @@ CRHMClient::CRHMClient() : m_ticker(std::make_unique<rhmnet::CClientTicker>()), 
 CRHMClient::~CRHMClient()
 {
     Stop();
-    // The receive thread must be gone before the parts it reaches are destroyed.
+    // Replication ends while the shutdown message can still go out, and the receive
+    // thread must be gone before the parts it reaches are destroyed.
+    m_stage.Uninit();
     Disconnect();
     Detach(static_cast<CRPCProxy*>(static_cast<CRHMRpcClientToServer_Proxy*>(this)));
     Detach(static_cast<CRPCStub*>(static_cast<CRHMRpcServerToClient_Stub*>(this)));

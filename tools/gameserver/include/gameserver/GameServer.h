@@ -151,7 +151,13 @@ private:
     std::map<DWORD, std::vector<BYTE>> m_lastArgs;
     std::map<std::string, int> m_busyLeft, m_expelledLeft;
     std::vector<std::shared_ptr<Session>> m_sessions;
-    std::vector<std::thread> m_threads;
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    // Joins the threads of connections that have ended (under m_lock).
+    void ReapWorkers();
+    std::vector<Worker> m_workers;
 };
 
 } // namespace gameserver
