@@ -59,6 +59,10 @@ void CGameShell::RunGameWindow(IClientCore& core)
     }
     if (!m_pump) m_pump = std::make_unique<platform::winmsg::MessagePump>();
     flInit(m_presenter.get(), nullptr);
+    // The interface font: 12 pixels for the Japanese tables, else 14.
+    platform::font::FontSpec uiFont;
+    uiFont.pixelHeight = LoadResString(IDS_LANGUAGE_NAME) == "Japanese" ? 12 : 14;
+    flsetTextFont(platform::font::FontService::Instance().CreateFont(uiFont));
 
     if (StartupSettings.autoWarp && m_startWarp) {
         const StartWarp warp = m_startWarp([this](const std::string& name, const std::vector<std::string>&) {

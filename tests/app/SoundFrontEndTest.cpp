@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameContext.h"
+#include "platform/Clock.h"
 #include "app/SoundFrontEnd.h"
 #include "app/Strings.h"
 #include "sound/FakeAudio.h"
@@ -126,4 +127,14 @@ TEST(GameContextRecord, RoomStaffNames)
     DeleteGameContext();
     EXPECT_FALSE(IsNameListed("Keeper"));
     DeleteGameContext();
+}
+
+TEST(GameContextRecord, GameSecondsSurviveTheClockWrap)
+{
+    platform::FakeClock clock(0xFFFFF000u);
+    platform::SetClock(&clock);
+    const float first = GameSeconds();
+    clock.Advance(0x2000); // across the wrap of the millisecond clock
+    EXPECT_NEAR(GameSeconds() - first, 8.192f, 0.001f);
+    platform::SetClock(nullptr);
 }

@@ -31,6 +31,17 @@ void DeleteGameContext()
     g_context.reset();
 }
 
+float GameSeconds()
+{
+    static const DWORD start = timeGetTime();
+    static DWORD last = start;
+    static ULONGLONG elapsed = 0;
+    const DWORD now = timeGetTime();
+    elapsed += static_cast<DWORD>(now - last); // unsigned difference: survives the wrap
+    last = now;
+    return static_cast<float>(static_cast<double>(elapsed) * 0.001);
+}
+
 bool IsNameListed(const CString& name)
 {
     for (const auto& [staff, value] : GetGameContext()->roomStaff)

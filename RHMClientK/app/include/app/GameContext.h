@@ -78,5 +78,10 @@ CYGameContext* GetGameContext();
 // GetGameContext makes a new one.
 void DeleteGameContext();
 
+// Seconds since the program started, for the game's clocks (drawTime, gameTime). The
+// millisecond clock wraps after 49 days and a float of seconds since boot loses its
+// milliseconds after a few days, so time counts from the program's start in 64 bits.
+float GameSeconds();
+
 // True when the name equals a room staff name, ignoring case.
 bool IsNameListed(const CString& name);
