@@ -2,7 +2,7 @@
 // nothing, so what is measured is the loop's bookkeeping.
 #include <benchmark/benchmark.h>
 
-#include "app/GameWindow.h"
+#include "NullGameHost.h"
 
 namespace {
 
@@ -20,18 +20,9 @@ public:
     DWORD pending = 0;
 };
 
-class IdleHost : public IGameHost {
+class IdleHost : public NullGameHost {
 public:
     DWORD Now() override { return ++now; }
-    bool PeekMessage(WindowMessage&) override { return false; }
-    LRESULT DispatchMessage(const WindowMessage&) override { return 0; }
-    void DrawFrame() override {}
-    void UpdateGameFrame() override {}
-    bool HasBridgeCommand() override { return false; }
-    bool ExecuteBridgeCommands() override { return true; }
-    void ShowSystemNotice(const char*) override {}
-    void SwitchDisplay() override {}
-    void ShowMessage(const char*) override {}
     DWORD now = 0;
 };
 

@@ -3,7 +3,7 @@
 // time (the CPU column against the real-time column).
 #include <benchmark/benchmark.h>
 
-#include "app/GameWindow.h"
+#include "NullGameHost.h"
 #include "core/Ticker.h"
 #include "platform/Clock.h"
 
@@ -26,18 +26,10 @@ private:
     rhmnet::ITicker& m_ticker;
 };
 
-class QuietHost : public IGameHost {
+class QuietHost : public NullGameHost {
 public:
     DWORD Now() override { return timeGetTime(); }
-    bool PeekMessage(WindowMessage&) override { return false; }
-    LRESULT DispatchMessage(const WindowMessage&) override { return 0; }
     void DrawFrame() override { ++frames; }
-    void UpdateGameFrame() override {}
-    bool HasBridgeCommand() override { return false; }
-    bool ExecuteBridgeCommands() override { return true; }
-    void ShowSystemNotice(const char*) override {}
-    void SwitchDisplay() override {}
-    void ShowMessage(const char*) override {}
     int frames = 0;
 };
 

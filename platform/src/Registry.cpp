@@ -284,6 +284,17 @@ std::string Join(const RegKeyHandle& base, const std::string& sub)
     return base.path + "\\" + Lower(sub);
 }
 
+// The handle of rootKey, with subKey as given (cleaned) and the full lower-cased path
+// below the root; null for a bad handle.
+RegKeyHandle* ResolveSubKey(HKEY rootKey, const char* subKey, std::string& sub, std::string& path)
+{
+    RegKeyHandle* base = AsHandle(rootKey);
+    if (!base) return nullptr;
+    CanonicalPath(subKey, sub);
+    path = Join(*base, sub);
+    return base;
+}
+
 // Which file holds the key: a volatile key lives in the runtime file.
 bool FindKey(Root root, const std::string& lowerPath, std::filesystem::path* fileOut)
 {
@@ -322,11 +333,9 @@ void SetRegistryFiles(const std::filesystem::path& machine, const std::filesyste
 LONG RegOpenKeyExA(HKEY rootKey, const char* subKey, DWORD, DWORD, HKEY* result)
 {
     if (!result) return ERROR_INVALID_PARAMETER;
-    RegKeyHandle* base = AsHandle(rootKey);
+    std::string sub, path;
+    RegKeyHandle* base = ResolveSubKey(rootKey, subKey, sub, path);
     if (!base) return ERROR_INVALID_HANDLE;
-    std::string sub;
-    CanonicalPath(subKey, sub);
-    const std::string path = Join(*base, sub);
     std::lock_guard<std::mutex> lock(g_lock);
     if (!path.empty() && !FindKey(base->root, path, nullptr)) return ERROR_FILE_NOT_FOUND;
     *result = new RegKeyHandle{base->root, path, false};
@@ -337,11 +346,9 @@ LONG RegCreateKeyExA(HKEY rootKey, const char* subKey, DWORD, char*, DWORD optio
                      DWORD* disposition)
 {
     if (!result) return ERROR_INVALID_PARAMETER;
-    RegKeyHandle* base = AsHandle(rootKey);
+    std::string sub, path;
+    RegKeyHandle* base = ResolveSubKey(rootKey, subKey, sub, path);
     if (!base) return ERROR_INVALID_HANDLE;
-    std::string sub;
-    CanonicalPath(subKey, sub);
-    const std::string path = Join(*base, sub);
     std::lock_guard<std::mutex> lock(g_lock);
     if (path.empty() || FindKey(base->root, path, nullptr)) {
         if (disposition) *disposition = REG_OPENED_EXISTING_KEY;
@@ -431,11 +438,9 @@ LONG RegDeleteValueA(HKEY keyHandle, const char* name)
 
 LONG RegDeleteKeyA(HKEY rootKey, const char* subKey)
 {
-    RegKeyHandle* base = AsHandle(rootKey);
+    std::string sub, path;
+    RegKeyHandle* base = ResolveSubKey(rootKey, subKey, sub, path);
     if (!base) return ERROR_INVALID_HANDLE;
-    std::string sub;
-    CanonicalPath(subKey, sub);
-    const std::string path = Join(*base, sub);
     if (path.empty()) return ERROR_ACCESS_DENIED;
     std::lock_guard<std::mutex> lock(g_lock);
     std::filesystem::path file;
