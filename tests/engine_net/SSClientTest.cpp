@@ -235,6 +235,29 @@ TEST_F(ClientFixture, ServerCallsAreQueuedAndRunOnlyInProcessQueuedMessages)
     EXPECT_EQ(std::vector<BYTE>(confirmBody.begin(), confirmBody.begin() + 4), (std::vector<BYTE>{0x23, 0xA1, 0x07, 0x00}));
 }
 
+TEST_F(ClientFixture, AFrameArrivingOneByteAtATimeIsOneMessage)
+{
+    server.SetScript([](Connection& c) {
+        const std::vector<BYTE> body = rpctest::Dwords({9999, 7, 42});
+        BYTE header[4];
+        kwframe::WriteHeader(header, kwframe::kData, static_cast<WORD>(body.size()));
+        std::vector<BYTE> frame(header, header + 4);
+        frame.insert(frame.end(), body.begin(), body.end());
+        for (BYTE b : frame) {
+            c.SendRaw(&b, 1);
+            Connection::Delay(1);
+        }
+        std::vector<BYTE> rest;
+        c.ReadFrame(rest, 2000);
+    });
+    ASSERT_EQ(Connect(), SS_OK);
+    ASSERT_TRUE(client.WaitForQueuedMessage(5000));
+    EXPECT_EQ(client.GetRecvQueueAmount(), 1);
+    client.ProcessQueuedMessages();
+    ASSERT_EQ(client.others.size(), 1u);
+    EXPECT_EQ(client.others[0].bytes, rpctest::Dwords({9999, 7, 42}));
+}
+
 TEST_F(ClientFixture, NestedRequestsDuringACallRunOnTheCallingThreadInOrder)
 {
     server.SetScript([](Connection& c) {
