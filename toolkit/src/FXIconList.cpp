@@ -176,15 +176,9 @@ static const FXMapEntry FXIconListMap[] = {
 TFX_IMPLEMENT(FXIconList, FXScrollArea, FXIconListMap, TFX_COUNT(FXIconListMap))
 
 FXIconList::FXIconList(FXComposite* p, FXObject* tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FXScrollArea(p, opts, x, y, w, h)
+    : FXIndexedList(p, tgt, sel, opts, x, y, w, h)
 {
-    m_target = tgt;
-    m_message = sel;
     m_header = new FXHeader(this);
-    m_font = m_app ? m_app->getNormalFont() : nullptr;
-    m_textColor = m_app ? m_app->getForeColor() : 0;
-    m_selBackColor = m_app ? m_app->getSelbackColor() : 0;
-    m_selTextColor = m_app ? m_app->getSelforeColor() : 0;
 }
 
 FXIconList::~FXIconList()
@@ -270,12 +264,6 @@ FXint FXIconList::getContentHeight()
     return m_nrows * m_itemHeight + headerHeight();
 }
 
-FXIconItem* FXIconList::getItem(FXint index) const
-{
-    if (index < 0 || index >= getNumItems()) return nullptr;
-    return m_items[static_cast<std::size_t>(index)];
-}
-
 FXint FXIconList::appendItem(FXIconItem* item, bool notifyTarget)
 {
     return insertItem(getNumItems(), item, notifyTarget);
@@ -295,14 +283,14 @@ FXint FXIconList::insertItem(FXint index, FXIconItem* item, bool notifyTarget)
     if (m_anchor >= index) ++m_anchor;
     recompute();
     recalc();
-    if (notifyTarget) notify(SEL_INSERTED, reinterpret_cast<void*>(static_cast<std::intptr_t>(index)));
+    if (notifyTarget) notify(SEL_INSERTED, indexData(index));
     return index;
 }
 
 FXIconItem* FXIconList::extractItem(FXint index, bool notifyTarget)
 {
     if (index < 0 || index >= getNumItems()) return nullptr;
-    if (notifyTarget) notify(SEL_DELETED, reinterpret_cast<void*>(static_cast<std::intptr_t>(index)));
+    if (notifyTarget) notify(SEL_DELETED, indexData(index));
     FXIconItem* it = m_items[static_cast<std::size_t>(index)];
     m_items.erase(m_items.begin() + index);
     if (m_current > index || m_current >= getNumItems()) --m_current;
@@ -323,57 +311,6 @@ void FXIconList::clearItems(bool notifyTarget)
 {
     while (!m_items.empty()) removeItem(getNumItems() - 1, notifyTarget);
     m_current = m_anchor = m_pressedItem = m_tipItem = -1;
-}
-
-FXint FXIconList::findItemByData(const void* data) const
-{
-    for (FXint i = 0; i < getNumItems(); ++i)
-        if (m_items[static_cast<std::size_t>(i)]->getData() == data) return i;
-    return -1;
-}
-
-void FXIconList::setCurrentItem(FXint index, bool notifyTarget)
-{
-    if (index < -1 || index >= getNumItems() || index == m_current) return;
-    m_current = index;
-    if ((m_options & ICONLIST_SELECTMASK) == ICONLIST_BROWSESELECT && index >= 0) {
-        killSelection(notifyTarget);
-        selectItem(index, notifyTarget);
-    }
-    if (notifyTarget) notify(SEL_CHANGED, reinterpret_cast<void*>(static_cast<std::intptr_t>(index)));
-}
-
-bool FXIconList::isItemSelected(FXint index) const
-{
-    const FXIconItem* it = getItem(index);
-    return it && it->isSelected();
-}
-
-bool FXIconList::selectItem(FXint index, bool notifyTarget)
-{
-    FXIconItem* it = getItem(index);
-    if (!it || it->isSelected()) return false;
-    const FXuint mode = m_options & ICONLIST_SELECTMASK;
-    if (mode == ICONLIST_SINGLESELECT || mode == ICONLIST_BROWSESELECT) killSelection(notifyTarget);
-    it->setSelected(true);
-    if (notifyTarget) notify(SEL_SELECTED, reinterpret_cast<void*>(static_cast<std::intptr_t>(index)));
-    return true;
-}
-
-bool FXIconList::deselectItem(FXint index, bool notifyTarget)
-{
-    FXIconItem* it = getItem(index);
-    if (!it || !it->isSelected()) return false;
-    it->setSelected(false);
-    if (notifyTarget) notify(SEL_DESELECTED, reinterpret_cast<void*>(static_cast<std::intptr_t>(index)));
-    return true;
-}
-
-bool FXIconList::killSelection(bool notifyTarget)
-{
-    bool changed = false;
-    for (FXint i = 0; i < getNumItems(); ++i) changed |= deselectItem(i, notifyTarget);
-    return changed;
 }
 
 FXRectangle FXIconList::itemRect(FXint index) const
@@ -508,13 +445,7 @@ long FXIconList::onLeftBtnRelease(FXObject*, FXSelector, void* ptr)
     handle(this, FXSEL(SEL_DEACTIVATE, 0), ptr);
     const FXint index = m_pressedItem;
     m_pressedItem = -1;
-    if (index >= 0 && ev) {
-        auto* data = reinterpret_cast<void*>(static_cast<std::intptr_t>(index));
-        if (ev->click_count == 1) notify(SEL_CLICKED, data);
-        else if (ev->click_count == 2) notify(SEL_DOUBLECLICKED, data);
-        else if (ev->click_count == 3) notify(SEL_TRIPLECLICKED, data);
-        notify(SEL_COMMAND, data);
-    }
+    if (index >= 0 && ev) notifyClicks(indexData(index), ev->click_count);
     return 1;
 }
 

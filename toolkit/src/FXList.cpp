@@ -58,14 +58,8 @@ static const FXMapEntry FXListMap[] = {
 TFX_IMPLEMENT(FXList, FXScrollArea, FXListMap, TFX_COUNT(FXListMap))
 
 FXList::FXList(FXComposite* p, FXObject* tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FXScrollArea(p, opts, x, y, w, h)
+    : FXIndexedList(p, tgt, sel, opts, x, y, w, h)
 {
-    m_target = tgt;
-    m_message = sel;
-    m_font = m_app ? m_app->getNormalFont() : nullptr;
-    m_textColor = m_app ? m_app->getForeColor() : 0;
-    m_selBackColor = m_app ? m_app->getSelbackColor() : 0;
-    m_selTextColor = m_app ? m_app->getSelforeColor() : 0;
 }
 
 FXList::~FXList()
@@ -96,12 +90,6 @@ void FXList::layout()
 {
     FXScrollArea::layout();
     m_vbar->setLine(getItemHeight());
-}
-
-FXListItem* FXList::getItem(FXint index) const
-{
-    if (index < 0 || index >= getNumItems()) return nullptr;
-    return m_items[static_cast<std::size_t>(index)];
 }
 
 FXint FXList::appendItem(FXListItem* item)
@@ -155,13 +143,6 @@ FXint FXList::findItem(const std::string& text) const
     return -1;
 }
 
-FXint FXList::findItemByData(const void* data) const
-{
-    for (FXint i = 0; i < getNumItems(); ++i)
-        if (m_items[static_cast<std::size_t>(i)]->getData() == data) return i;
-    return -1;
-}
-
 const std::string& FXList::getItemText(FXint index) const
 {
     const FXListItem* it = getItem(index);
@@ -178,51 +159,6 @@ void FXList::setListStyle(FXuint style)
 {
     const FXuint mask = LIST_SELECTMASK | LIST_AUTOSELECT;
     m_options = (m_options & ~mask) | (style & mask);
-}
-
-void FXList::setCurrentItem(FXint index, bool notifyTarget)
-{
-    if (index < -1 || index >= getNumItems()) return;
-    if (index == m_current) return;
-    m_current = index;
-    if ((m_options & LIST_SELECTMASK) == LIST_BROWSESELECT && index >= 0) {
-        killSelection(notifyTarget);
-        selectItem(index, notifyTarget);
-    }
-    if (notifyTarget) notify(SEL_CHANGED, reinterpret_cast<void*>(static_cast<std::intptr_t>(index)));
-}
-
-bool FXList::isItemSelected(FXint index) const
-{
-    const FXListItem* it = getItem(index);
-    return it && it->isSelected();
-}
-
-bool FXList::selectItem(FXint index, bool notifyTarget)
-{
-    FXListItem* it = getItem(index);
-    if (!it || it->isSelected()) return false;
-    const FXuint mode = m_options & LIST_SELECTMASK;
-    if (mode == LIST_SINGLESELECT || mode == LIST_BROWSESELECT) killSelection(notifyTarget);
-    it->setSelected(true);
-    if (notifyTarget) notify(SEL_SELECTED, reinterpret_cast<void*>(static_cast<std::intptr_t>(index)));
-    return true;
-}
-
-bool FXList::deselectItem(FXint index, bool notifyTarget)
-{
-    FXListItem* it = getItem(index);
-    if (!it || !it->isSelected()) return false;
-    it->setSelected(false);
-    if (notifyTarget) notify(SEL_DESELECTED, reinterpret_cast<void*>(static_cast<std::intptr_t>(index)));
-    return true;
-}
-
-bool FXList::killSelection(bool notifyTarget)
-{
-    bool changed = false;
-    for (FXint i = 0; i < getNumItems(); ++i) changed |= deselectItem(i, notifyTarget);
-    return changed;
 }
 
 void FXList::makeItemVisible(FXint index)
@@ -318,11 +254,7 @@ long FXList::onLeftBtnRelease(FXObject*, FXSelector, void* ptr)
     m_pressed = -1;
     if (index < 0) return 1;
     makeItemVisible(index);
-    auto* data = reinterpret_cast<void*>(static_cast<std::intptr_t>(index));
-    if (ev->click_count == 1) notify(SEL_CLICKED, data);
-    else if (ev->click_count == 2) notify(SEL_DOUBLECLICKED, data);
-    else if (ev->click_count == 3) notify(SEL_TRIPLECLICKED, data);
-    notify(SEL_COMMAND, data);
+    notifyClicks(indexData(index), ev->click_count);
     return 1;
 }
 
@@ -344,7 +276,7 @@ long FXList::onKeyPress(FXObject*, FXSelector, void* ptr)
         if (m_current >= 0) clickSelect(m_current, ev->state);
         return 1;
     case KEY::Return: case KEY::KP_Enter:
-        if (m_current >= 0) notify(SEL_COMMAND, reinterpret_cast<void*>(static_cast<std::intptr_t>(m_current)));
+        if (m_current >= 0) notify(SEL_COMMAND, indexData(m_current));
         return 1;
     default: return 0;
     }

@@ -87,14 +87,8 @@ static const FXMapEntry FXTreeListMap[] = {
 TFX_IMPLEMENT(FXTreeList, FXScrollArea, FXTreeListMap, TFX_COUNT(FXTreeListMap))
 
 FXTreeList::FXTreeList(FXComposite* p, FXObject* tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FXScrollArea(p, opts, x, y, w, h)
+    : FXItemListBase(p, tgt, sel, opts, x, y, w, h)
 {
-    m_target = tgt;
-    m_message = sel;
-    m_font = m_app ? m_app->getNormalFont() : nullptr;
-    m_textColor = m_app ? m_app->getForeColor() : 0;
-    m_selBackColor = m_app ? m_app->getSelbackColor() : 0;
-    m_selTextColor = m_app ? m_app->getSelforeColor() : 0;
     m_lineColor = m_app ? m_app->getShadowColor() : 0;
     m_dragTypeId = registerDragType("tree-row");
 }

@@ -6,18 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "tarvofox/FXScrollArea.h"
+#include "tarvofox/FXItemListBase.h"
 
-class FXFont;
 class FXIcon;
 class FXDCWindow;
 class FXIconList;
 
-inline constexpr FXuint ICONLIST_EXTENDEDSELECT = 0;
-inline constexpr FXuint ICONLIST_SINGLESELECT = 0x100000;
-inline constexpr FXuint ICONLIST_BROWSESELECT = 0x200000;
-inline constexpr FXuint ICONLIST_MULTIPLESELECT = 0x300000;
-inline constexpr FXuint ICONLIST_SELECTMASK = 0x300000;
+inline constexpr FXuint ICONLIST_EXTENDEDSELECT = LIST_EXTENDEDSELECT;
+inline constexpr FXuint ICONLIST_SINGLESELECT = LIST_SINGLESELECT;
+inline constexpr FXuint ICONLIST_BROWSESELECT = LIST_BROWSESELECT;
+inline constexpr FXuint ICONLIST_MULTIPLESELECT = LIST_MULTIPLESELECT;
+inline constexpr FXuint ICONLIST_SELECTMASK = LIST_SELECTMASK;
 inline constexpr FXuint ICONLIST_AUTOSIZE = 0x400000;
 inline constexpr FXuint ICONLIST_DETAILED = 0;
 inline constexpr FXuint ICONLIST_MINI_ICONS = 0x800000;
@@ -96,7 +95,7 @@ protected:
     bool m_draggable = false;
 };
 
-class FXIconList : public FXScrollArea {
+class FXIconList : public FXIndexedList<FXIconItem> {
     TFX_DECLARE(FXIconList)
 public:
     enum { ID_TIPTIMER_LIST = FXScrollArea::ID_LAST, ID_LAST };
@@ -114,8 +113,6 @@ public:
     virtual FXuint getListStyle() const;
     virtual void setListStyle(FXuint style);
 
-    FXint getNumItems() const { return static_cast<FXint>(m_items.size()); }
-    FXIconItem* getItem(FXint index) const;
     FXint appendItem(FXIconItem* item, bool notify = false);
     FXint appendItem(const std::string& text, FXIcon* big = nullptr, FXIcon* mini = nullptr, void* data = nullptr);
     FXint insertItem(FXint index, FXIconItem* item, bool notify = false);
@@ -123,16 +120,8 @@ public:
     FXIconItem* extractItem(FXint index, bool notify = false);
     void removeItem(FXint index, bool notify = false);
     void clearItems(bool notify = false);
-    FXint findItemByData(const void* data) const;
 
-    FXint getCurrentItem() const { return m_current; }
-    void setCurrentItem(FXint index, bool notify = false);
-    FXint getAnchorItem() const { return m_anchor; }
     void setAnchorItem(FXint index) { m_anchor = index; }
-    bool isItemSelected(FXint index) const;
-    bool selectItem(FXint index, bool notify = false);
-    bool deselectItem(FXint index, bool notify = false);
-    bool killSelection(bool notify = false);
     void selectInRectangle(FXint x, FXint y, FXint w, FXint h, bool notify = false);
     void makeItemVisible(FXint index);
     // The item under a window position, or -1.
@@ -146,12 +135,7 @@ public:
     FXint getNumRows() const { return m_nrows; }
     FXint getNumCols() const { return m_ncols; }
     bool isLassoing() const { return m_lasso; }
-    FXFont* getFont() const { return m_font; }
-    void setFont(FXFont* f) { m_font = f; recalc(); }
-    FXColor getTextColor() const { return m_textColor; }
     void setTextColor(FXColor c) { m_textColor = c; }
-    FXColor getSelBackColor() const { return m_selBackColor; }
-    FXColor getSelTextColor() const { return m_selTextColor; }
     void setItemSpacing(FXint s) { m_itemSpace = s; recalc(); }
     FXint getItemSpacing() const { return m_itemSpace; }
     // Recomputes item sizes and the grid.
@@ -172,15 +156,11 @@ protected:
     FXIconList() = default;
     bool detailMode() const { return !(m_options & (ICONLIST_MINI_ICONS | ICONLIST_BIG_ICONS)); }
     FXint headerHeight() const;
-    std::vector<FXIconItem*> m_items;
     std::vector<bool> m_lassoSaved;
     FXHeader* m_header = nullptr;
-    FXint m_current = -1, m_anchor = -1;
     FXint m_itemWidth = 1, m_itemHeight = 1, m_nrows = 0, m_ncols = 0, m_itemSpace = 128;
     bool m_lasso = false;
     FXint m_lassoX0 = 0, m_lassoY0 = 0, m_lassoX1 = 0, m_lassoY1 = 0;
     FXint m_pressedItem = -1;
     FXint m_tipItem = -1;
-    FXFont* m_font = nullptr;
-    FXColor m_textColor = 0, m_selBackColor = 0, m_selTextColor = 0;
 };

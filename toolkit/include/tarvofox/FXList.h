@@ -2,19 +2,12 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "tarvofox/FXScrollArea.h"
+#include "tarvofox/FXItemListBase.h"
 
-class FXFont;
 class FXIcon;
 class FXDCWindow;
 
-inline constexpr FXuint LIST_EXTENDEDSELECT = 0;
-inline constexpr FXuint LIST_SINGLESELECT = 0x100000;
-inline constexpr FXuint LIST_BROWSESELECT = 0x200000;
-inline constexpr FXuint LIST_MULTIPLESELECT = 0x300000;
-inline constexpr FXuint LIST_SELECTMASK = 0x300000;
 inline constexpr FXuint LIST_AUTOSELECT = 0x400000;
 
 class FXList;
@@ -50,7 +43,7 @@ protected:
     bool m_enabled = true;
 };
 
-class FXList : public FXScrollArea {
+class FXList : public FXIndexedList<FXListItem> {
     TFX_DECLARE(FXList)
 public:
     FXList(FXComposite* p, FXObject* tgt = nullptr, FXSelector sel = 0, FXuint opts = LIST_BROWSESELECT, FXint x = 0,
@@ -64,38 +57,23 @@ public:
     FXint getDefaultHeight() override;
     void layout() override;
 
-    FXint getNumItems() const { return static_cast<FXint>(m_items.size()); }
-    FXListItem* getItem(FXint index) const;
     FXint appendItem(FXListItem* item);
     FXint appendItem(const std::string& text, FXIcon* icon = nullptr, void* data = nullptr);
     FXint insertItem(FXint index, FXListItem* item);
     void removeItem(FXint index);
     void clearItems();
     FXint findItem(const std::string& text) const;
-    FXint findItemByData(const void* data) const;
     const std::string& getItemText(FXint index) const;
     void* getItemData(FXint index) const;
 
-    FXint getCurrentItem() const { return m_current; }
-    void setCurrentItem(FXint index, bool notify = false);
-    FXint getAnchorItem() const { return m_anchor; }
-    bool isItemSelected(FXint index) const;
-    bool selectItem(FXint index, bool notify = false);
-    bool deselectItem(FXint index, bool notify = false);
-    bool killSelection(bool notify = false);
     void makeItemVisible(FXint index);
     // The row under a window position, or -1.
     FXint getItemAt(FXint x, FXint y) const;
     FXint getItemHeight() const;
     FXuint getListStyle() const { return m_options & (LIST_SELECTMASK | LIST_AUTOSELECT); }
     void setListStyle(FXuint style);
-    FXFont* getFont() const { return m_font; }
-    void setFont(FXFont* f) { m_font = f; recalc(); }
-    FXColor getTextColor() const { return m_textColor; }
     void setTextColor(FXColor c) { m_textColor = c; }
-    FXColor getSelBackColor() const { return m_selBackColor; }
     void setSelBackColor(FXColor c) { m_selBackColor = c; }
-    FXColor getSelTextColor() const { return m_selTextColor; }
     void setSelTextColor(FXColor c) { m_selTextColor = c; }
 
     long onPaint(FXObject*, FXSelector, void*);
@@ -107,11 +85,6 @@ public:
 protected:
     FXList() = default;
     void clickSelect(FXint index, FXuint state);
-    std::vector<FXListItem*> m_items;
-    FXint m_current = -1;
-    FXint m_anchor = -1;
     FXint m_pressed = -1;
-    FXFont* m_font = nullptr;
-    FXColor m_textColor = 0, m_selBackColor = 0, m_selTextColor = 0;
     std::string m_empty;
 };

@@ -4,18 +4,17 @@
 
 #include <string>
 
-#include "tarvofox/FXScrollArea.h"
+#include "tarvofox/FXItemListBase.h"
 
-class FXFont;
 class FXIcon;
 class FXDCWindow;
 class FXTreeList;
 
-inline constexpr FXuint TREELIST_EXTENDEDSELECT = 0;
-inline constexpr FXuint TREELIST_SINGLESELECT = 0x100000;
-inline constexpr FXuint TREELIST_BROWSESELECT = 0x200000;
-inline constexpr FXuint TREELIST_MULTIPLESELECT = 0x300000;
-inline constexpr FXuint TREELIST_SELECTMASK = 0x300000;
+inline constexpr FXuint TREELIST_EXTENDEDSELECT = LIST_EXTENDEDSELECT;
+inline constexpr FXuint TREELIST_SINGLESELECT = LIST_SINGLESELECT;
+inline constexpr FXuint TREELIST_BROWSESELECT = LIST_BROWSESELECT;
+inline constexpr FXuint TREELIST_MULTIPLESELECT = LIST_MULTIPLESELECT;
+inline constexpr FXuint TREELIST_SELECTMASK = LIST_SELECTMASK;
 inline constexpr FXuint TREELIST_AUTOSELECT = 0x400000;
 inline constexpr FXuint TREELIST_SHOWS_LINES = 0x800000;
 inline constexpr FXuint TREELIST_SHOWS_BOXES = 0x1000000;
@@ -88,7 +87,7 @@ protected:
     FXint m_x = 0, m_y = 0;
 };
 
-class FXTreeList : public FXScrollArea {
+class FXTreeList : public FXItemListBase {
     TFX_DECLARE(FXTreeList)
 public:
     FXTreeList(FXComposite* p, FXObject* tgt = nullptr, FXSelector sel = 0, FXuint opts = TREELIST_BROWSESELECT,
@@ -124,11 +123,6 @@ public:
     FXint getIndent() const { return m_indent; }
     void setIndent(FXint i) { m_indent = i; recalc(); }
     FXint getRowHeight() const;
-    FXFont* getFont() const { return m_font; }
-    void setFont(FXFont* f) { m_font = f; recalc(); }
-    FXColor getTextColor() const { return m_textColor; }
-    FXColor getSelBackColor() const { return m_selBackColor; }
-    FXColor getSelTextColor() const { return m_selTextColor; }
     FXColor getLineColor() const { return m_lineColor; }
     bool isItemVisibleRow(const FXTreeItem* item) const;
     // The drag type the list offers for its rows.
@@ -155,7 +149,6 @@ protected:
     bool m_armed = false;
     FXint m_indent = 12;
     FXint m_contentW = 1, m_contentH = 1;
-    FXFont* m_font = nullptr;
-    FXColor m_textColor = 0, m_selBackColor = 0, m_selTextColor = 0, m_lineColor = 0;
+    FXColor m_lineColor = 0;
     FXuint m_dragTypeId = 0;
 };

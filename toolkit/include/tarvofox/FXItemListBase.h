@@ -1,0 +1,108 @@
+// What the item lists have in common, kept in one place so that they cannot drift
+// apart: the font and colours they take from the application, and, for the lists whose
+// rows are kept by index (plain list, icon list), the rows with their current, anchor and
+// selection rules.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tarvofox/FXScrollArea.h"
+
+class FXFont;
+
+// The selection modes; every item list's style uses these same bits for them.
+inline constexpr FXuint LIST_EXTENDEDSELECT = 0;
+inline constexpr FXuint LIST_SINGLESELECT = 0x100000;
+inline constexpr FXuint LIST_BROWSESELECT = 0x200000;
+inline constexpr FXuint LIST_MULTIPLESELECT = 0x300000;
+inline constexpr FXuint LIST_SELECTMASK = 0x300000;
+
+class FXItemListBase : public FXScrollArea {
+public:
+    FXFont* getFont() const { return m_font; }
+    void setFont(FXFont* f) { m_font = f; recalc(); }
+    FXColor getTextColor() const { return m_textColor; }
+    FXColor getSelBackColor() const { return m_selBackColor; }
+    FXColor getSelTextColor() const { return m_selTextColor; }
+
+protected:
+    FXItemListBase() = default;
+    FXItemListBase(FXComposite* p, FXObject* tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w, FXint h);
+    // The row index travels in the message data.
+    static void* indexData(FXint index) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(index)); }
+    // A button release on a row: the click count's message, then the command.
+    void notifyClicks(void* row, FXint clickCount);
+
+    FXFont* m_font = nullptr;
+    FXColor m_textColor = 0, m_selBackColor = 0, m_selTextColor = 0;
+};
+
+// Rows kept by index; `Item` has isSelected/setSelected and getData.
+template <class Item>
+class FXIndexedList : public FXItemListBase {
+public:
+    FXint getNumItems() const { return static_cast<FXint>(m_items.size()); }
+    Item* getItem(FXint index) const
+    {
+        if (index < 0 || index >= getNumItems()) return nullptr;
+        return m_items[static_cast<std::size_t>(index)];
+    }
+    FXint findItemByData(const void* data) const
+    {
+        for (FXint i = 0; i < getNumItems(); ++i)
+            if (m_items[static_cast<std::size_t>(i)]->getData() == data) return i;
+        return -1;
+    }
+
+    FXint getCurrentItem() const { return m_current; }
+    // In browse mode the current row is the selection.
+    void setCurrentItem(FXint index, bool notifyTarget = false)
+    {
+        if (index < -1 || index >= getNumItems() || index == m_current) return;
+        m_current = index;
+        if ((m_options & LIST_SELECTMASK) == LIST_BROWSESELECT && index >= 0) {
+            killSelection(notifyTarget);
+            selectItem(index, notifyTarget);
+        }
+        if (notifyTarget) notify(SEL_CHANGED, indexData(index));
+    }
+    FXint getAnchorItem() const { return m_anchor; }
+    bool isItemSelected(FXint index) const
+    {
+        const Item* it = getItem(index);
+        return it && it->isSelected();
+    }
+    // Single and browse modes hold one row at most.
+    bool selectItem(FXint index, bool notifyTarget = false)
+    {
+        Item* it = getItem(index);
+        if (!it || it->isSelected()) return false;
+        const FXuint mode = m_options & LIST_SELECTMASK;
+        if (mode == LIST_SINGLESELECT || mode == LIST_BROWSESELECT) killSelection(notifyTarget);
+        it->setSelected(true);
+        if (notifyTarget) notify(SEL_SELECTED, indexData(index));
+        return true;
+    }
+    bool deselectItem(FXint index, bool notifyTarget = false)
+    {
+        Item* it = getItem(index);
+        if (!it || !it->isSelected()) return false;
+        it->setSelected(false);
+        if (notifyTarget) notify(SEL_DESELECTED, indexData(index));
+        return true;
+    }
+    bool killSelection(bool notifyTarget = false)
+    {
+        bool changed = false;
+        for (FXint i = 0; i < getNumItems(); ++i) changed |= deselectItem(i, notifyTarget);
+        return changed;
+    }
+
+protected:
+    FXIndexedList() = default;
+    using FXItemListBase::FXItemListBase;
+    std::vector<Item*> m_items;
+    FXint m_current = -1;
+    FXint m_anchor = -1;
+};
