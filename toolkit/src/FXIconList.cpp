@@ -85,7 +85,7 @@ long FXHeader::onPaint(FXObject*, FXSelector, void*)
 TFX_IMPLEMENT(FXIconItem, FXObject, nullptr, 0)
 
 FXIconItem::FXIconItem(const std::string& text, FXIcon* bigIcon, FXIcon* miniIcon, void* data)
-    : m_label(text), m_bigIcon(bigIcon), m_miniIcon(miniIcon), m_data(data)
+    : FXItemBase(text, data), m_bigIcon(bigIcon), m_miniIcon(miniIcon)
 {
 }
 

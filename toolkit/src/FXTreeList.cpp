@@ -15,7 +15,7 @@ constexpr FXint kIconGap = 4;
 TFX_IMPLEMENT(FXTreeItem, FXObject, nullptr, 0)
 
 FXTreeItem::FXTreeItem(const std::string& text, FXIcon* openIcon, FXIcon* closedIcon, void* data)
-    : m_label(text), m_openIcon(openIcon), m_closedIcon(closedIcon), m_data(data)
+    : FXItemBase(text, data), m_openIcon(openIcon), m_closedIcon(closedIcon)
 {
 }
 

@@ -55,25 +55,17 @@ protected:
     FXint m_offset = 0;
 };
 
-class FXIconItem : public FXObject {
+// The text's detail columns are separated by tabs.
+class FXIconItem : public FXItemBase {
     TFX_DECLARE(FXIconItem)
 public:
     explicit FXIconItem(const std::string& text, FXIcon* bigIcon = nullptr, FXIcon* miniIcon = nullptr, void* data = nullptr);
     ~FXIconItem() override = default;
 
-    // The text; detail columns are separated by tabs.
-    const std::string& getText() const { return m_label; }
-    void setText(const std::string& t) { m_label = t; }
     FXIcon* getBigIcon() const { return m_bigIcon; }
     FXIcon* getMiniIcon() const { return m_miniIcon; }
     void setBigIcon(FXIcon* i) { m_bigIcon = i; }
     void setMiniIcon(FXIcon* i) { m_miniIcon = i; }
-    void* getData() const { return m_data; }
-    void setData(void* d) { m_data = d; }
-    bool isSelected() const { return m_selected; }
-    void setSelected(bool s) { m_selected = s; }
-    bool isEnabled() const { return m_enabled; }
-    void setEnabled(bool e) { m_enabled = e; }
     bool isDraggable() const { return m_draggable; }
     void setDraggable(bool d) { m_draggable = d; }
     virtual std::string getTipText() const;
@@ -86,12 +78,8 @@ public:
 
 protected:
     FXIconItem() = default;
-    std::string m_label;
     FXIcon* m_bigIcon = nullptr;
     FXIcon* m_miniIcon = nullptr;
-    void* m_data = nullptr;
-    bool m_selected = false;
-    bool m_enabled = true;
     bool m_draggable = false;
 };
 

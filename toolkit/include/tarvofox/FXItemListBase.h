@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tarvofox/FXScrollArea.h"
@@ -17,6 +18,27 @@ inline constexpr FXuint LIST_SINGLESELECT = 0x100000;
 inline constexpr FXuint LIST_BROWSESELECT = 0x200000;
 inline constexpr FXuint LIST_MULTIPLESELECT = 0x300000;
 inline constexpr FXuint LIST_SELECTMASK = 0x300000;
+
+// The text, data and state every row of an item list keeps.
+class FXItemBase : public FXObject {
+public:
+    const std::string& getText() const { return m_label; }
+    void setText(const std::string& t) { m_label = t; }
+    void* getData() const { return m_data; }
+    void setData(void* d) { m_data = d; }
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool s) { m_selected = s; }
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool e) { m_enabled = e; }
+
+protected:
+    FXItemBase() = default;
+    FXItemBase(const std::string& text, void* data) : m_label(text), m_data(data) {}
+    std::string m_label;
+    void* m_data = nullptr;
+    bool m_selected = false;
+    bool m_enabled = true;
+};
 
 class FXItemListBase : public FXScrollArea {
 public:

@@ -12,23 +12,15 @@ inline constexpr FXuint LIST_AUTOSELECT = 0x400000;
 
 class FXList;
 
-class FXListItem : public FXObject {
+class FXListItem : public FXItemBase {
     TFX_DECLARE(FXListItem)
 public:
     explicit FXListItem(const std::string& text, FXIcon* icon = nullptr, void* data = nullptr)
-        : m_label(text), m_icon(icon), m_data(data) {}
+        : FXItemBase(text, data), m_icon(icon) {}
     ~FXListItem() override = default;
 
-    const std::string& getText() const { return m_label; }
-    void setText(const std::string& t) { m_label = t; }
     FXIcon* getIcon() const { return m_icon; }
     void setIcon(FXIcon* i) { m_icon = i; }
-    void* getData() const { return m_data; }
-    void setData(void* d) { m_data = d; }
-    bool isSelected() const { return m_selected; }
-    void setSelected(bool s) { m_selected = s; }
-    bool isEnabled() const { return m_enabled; }
-    void setEnabled(bool e) { m_enabled = e; }
     virtual FXint getWidth(const FXList* list) const;
     virtual FXint getHeight(const FXList* list) const;
     // Draws the row into (x, y, w, h) of the list.
@@ -36,11 +28,7 @@ public:
 
 protected:
     FXListItem() = default;
-    std::string m_label;
     FXIcon* m_icon = nullptr;
-    void* m_data = nullptr;
-    bool m_selected = false;
-    bool m_enabled = true;
 };
 
 class FXList : public FXIndexedList<FXListItem> {

@@ -21,19 +21,15 @@ inline constexpr FXuint TREELIST_SHOWS_BOXES = 0x1000000;
 inline constexpr FXuint TREELIST_ROOT_BOXES = 0x2000000;
 inline constexpr FXuint TREELIST_HIDE_MARKED = 0x4000000;   // rows with the hidden mark take no room
 
-class FXTreeItem : public FXObject {
+class FXTreeItem : public FXItemBase {
     TFX_DECLARE(FXTreeItem)
 public:
     explicit FXTreeItem(const std::string& text, FXIcon* openIcon = nullptr, FXIcon* closedIcon = nullptr,
                         void* data = nullptr);
     ~FXTreeItem() override;
 
-    const std::string& getText() const { return m_label; }
-    void setText(const std::string& t) { m_label = t; }
     FXIcon* getOpenIcon() const { return m_openIcon; }
     FXIcon* getClosedIcon() const { return m_closedIcon; }
-    void* getData() const { return m_data; }
-    void setData(void* d) { m_data = d; }
     FXTreeItem* getParent() const { return m_parent; }
     FXTreeItem* getFirst() const { return m_first; }
     FXTreeItem* getLast() const { return m_last; }
@@ -44,12 +40,8 @@ public:
     // The next row in display order (children first when expanded or when all).
     FXTreeItem* getBelow(bool all = false) const;
 
-    bool isSelected() const { return m_selected; }
-    void setSelected(bool s) { m_selected = s; }
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool e) { m_expanded = e; }
-    bool isEnabled() const { return m_enabled; }
-    void setEnabled(bool e) { m_enabled = e; }
     bool isDraggable() const { return m_draggable; }
     void setDraggable(bool d) { m_draggable = d; }
     bool isDropAllowed() const { return m_dropAllowed; }
@@ -72,16 +64,14 @@ public:
 protected:
     FXTreeItem() = default;
     friend class FXTreeList;
-    std::string m_label;
     FXIcon* m_openIcon = nullptr;
     FXIcon* m_closedIcon = nullptr;
-    void* m_data = nullptr;
     FXTreeItem* m_parent = nullptr;
     FXTreeItem* m_first = nullptr;
     FXTreeItem* m_last = nullptr;
     FXTreeItem* m_next = nullptr;
     FXTreeItem* m_prev = nullptr;
-    bool m_selected = false, m_expanded = false, m_enabled = true, m_draggable = false, m_dropAllowed = false;
+    bool m_expanded = false, m_draggable = false, m_dropAllowed = false;
     bool m_hidden = false, m_hasColor = false;
     FXColor m_color = 0;
     FXint m_x = 0, m_y = 0;
