@@ -52,32 +52,32 @@ CEOClient::~CEOClient()
     for (CEOClientObject* o : objects) delete o;
 }
 
-void CEOClient::IndexInsert(int slot, const void* key, CEOClientObject* object)
+template <class Self, class Op>
+void CEOClient::WithIndex(Self& self, int slot, const void* key, Op&& op)
 {
     if (slot == idxPlayerName)
-        m_nameIndex.Insert(*static_cast<const CString*>(key), object);
+        op(self.m_nameIndex, static_cast<const CString*>(key));
     else if (slot == idxPlayerPrivData)
-        m_privDataIndex.Insert(*static_cast<const EOOBJECTID*>(key), object);
+        op(self.m_privDataIndex, static_cast<const EOOBJECTID*>(key));
     else if (slot > idxPlayerPrivData && slot < kIndexCount)
-        m_dbCodeIndexes[slot - idxClothing].Insert(*static_cast<const GUID*>(key), object);
+        op(self.m_dbCodeIndexes[slot - idxClothing], static_cast<const GUID*>(key));
+}
+
+void CEOClient::IndexInsert(int slot, const void* key, CEOClientObject* object)
+{
+    WithIndex(*this, slot, key, [object](auto& index, const auto* k) { index.Insert(*k, object); });
 }
 
 void CEOClient::IndexRemove(int slot, const void* key, CEOClientObject* object)
 {
-    if (slot == idxPlayerName)
-        m_nameIndex.Remove(*static_cast<const CString*>(key), object);
-    else if (slot == idxPlayerPrivData)
-        m_privDataIndex.Remove(*static_cast<const EOOBJECTID*>(key), object);
-    else if (slot > idxPlayerPrivData && slot < kIndexCount)
-        m_dbCodeIndexes[slot - idxClothing].Remove(*static_cast<const GUID*>(key), object);
+    WithIndex(*this, slot, key, [object](auto& index, const auto* k) { index.Remove(*k, object); });
 }
 
 size_t CEOClient::IndexSize(int slot) const
 {
-    if (slot == idxPlayerName) return m_nameIndex.Size();
-    if (slot == idxPlayerPrivData) return m_privDataIndex.Size();
-    if (slot > idxPlayerPrivData && slot < kIndexCount) return m_dbCodeIndexes[slot - idxClothing].Size();
-    return 0;
+    size_t size = 0;
+    WithIndex(*this, slot, nullptr, [&size](const auto& index, const auto*) { size = index.Size(); });
+    return size;
 }
 
 int CEOClient::FindObjectsByMember(const char* name, const void* value, const std::type_info& type,
@@ -87,13 +87,8 @@ int CEOClient::FindObjectsByMember(const char* name, const void* value, const st
     if (!name || !value || !out) return 0;
     for (int slot = 0; slot < kIndexCount && found < max; ++slot) {
         if (*IndexMember(slot) != name || IndexKeyType(slot) != type) continue;
-        if (slot == idxPlayerName)
-            found += m_nameIndex.Find(*static_cast<const CString*>(value), out + found, max - found);
-        else if (slot == idxPlayerPrivData)
-            found += m_privDataIndex.Find(*static_cast<const EOOBJECTID*>(value), out + found, max - found);
-        else
-            found += m_dbCodeIndexes[slot - idxClothing].Find(*static_cast<const GUID*>(value), out + found,
-                                                               max - found);
+        WithIndex(*this, slot, value,
+                  [&](const auto& index, const auto* k) { found += index.Find(*k, out + found, max - found); });
     }
     return static_cast<int>(found);
 }

@@ -90,6 +90,11 @@ public:
     size_t IndexSize(int slot) const;
 
 private:
+    // The one place that knows which index files a slot and its key type: calls
+    // op(index, key as that type's pointer); does nothing for a slot outside 0 to 13.
+    template <class Self, class Op>
+    static void WithIndex(Self& self, int slot, const void* key, Op&& op);
+
     MemberIndex<CString, TextLess> m_nameIndex;
     MemberIndex<EOOBJECTID, ObjectIdLess> m_privDataIndex;
     MemberIndex<GUID, GuidLess> m_dbCodeIndexes[kIndexCount - 2];
