@@ -227,6 +227,19 @@ TEST(KWSocketHelpers, TypesFlagsAndDestroyedErrors)
     EXPECT_FALSE(CKWSocket::IsDestroyedError(WSAEMSGSIZE));
 }
 
+TEST(KWSocketHelpers, OptionsAreReadBackAndAMismatchIsReported)
+{
+    const SOCKET s = platform::SockCreate(SOCK_STREAM);
+    EXPECT_EQ(CKWSocket::SetRecvTimeOut(s, 500), 0);
+    int v = 0;
+    EXPECT_EQ(CKWSocket::GetRecvTimeOut(s, &v), 0);
+    EXPECT_EQ(v, 500);
+    EXPECT_EQ(CKWSocket::SetSendBuffer(s, 40000), 0);
+    EXPECT_EQ(CKWSocket::SetRecvBuffer(s, 1), -1); // the system keeps a minimum of its own
+    platform::SockClose(s);
+    EXPECT_EQ(CKWSocket::SetSendTimeOut(INVALID_SOCKET, 0), -1);
+}
+
 TEST(KWSocketHelpers, ErrnoMapsToWinsockCodes)
 {
     EXPECT_EQ(platform::WsaFromErrno(ECONNRESET), 10054u);
