@@ -219,7 +219,7 @@ void CNetIOThreadPool::StartReceiving(CNetIOPeer* peer)
     if (failed)
         ClosePeer(peer);
     if (outstanding == 0) {
-        peer->m_socket.Close();
+        CloseSocket(peer);
         OnPeerDetached(peer);
     }
 }
@@ -239,7 +239,7 @@ void CNetIOThreadPool::EndReceive(CNetIOPeer* peer, SOCKET s)
             return;
         }
     }
-    peer->m_socket.Close();
+    CloseSocket(peer);
     OnPeerDetached(peer);
 }
 

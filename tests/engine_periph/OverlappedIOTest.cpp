@@ -211,14 +211,24 @@ TEST(NetIOThreadPool, GrowsWhileEveryWorkerIsBusyUpToTheMaximum)
     RecordingPool pool;
     pool.SetThreadPoolSize(4); // no maximum yet: nothing starts
     EXPECT_EQ(pool.GetThreadPoolSize(), 0);
-    pool.SetMaxThreadNum(4);
+    pool.SetMaxThreadNum(2);
     pool.SetThreadPoolSize(2);
     EXPECT_EQ(pool.GetThreadPoolSize(), 2);
 
-    pool.gateOpen = false;
+    // Both peers receive before the load starts, with no room to grow yet.
     Peer p1, p2;
     ASSERT_TRUE(pool.AttachPeer(&p1.peer));
     ASSERT_TRUE(pool.AttachPeer(&p2.peer));
+    SendAll(p1.remote, Frame(6, "warm"));
+    SendAll(p2.remote, Frame(6, "warm"));
+    ASSERT_TRUE(pool.WaitFor([&] { return pool.messages.size() == 2; }));
+    EXPECT_EQ(pool.GetThreadPoolSize(), 2);
+
+    pool.SetMaxThreadNum(4);
+    {
+        std::lock_guard lock(pool.m);
+        pool.gateOpen = false;
+    }
     SendAll(p1.remote, Frame(6, "1"));
     SendAll(p2.remote, Frame(6, "2"));
     // Both workers are held in delivery: a third has been started.
@@ -226,7 +236,7 @@ TEST(NetIOThreadPool, GrowsWhileEveryWorkerIsBusyUpToTheMaximum)
     EXPECT_TRUE(pool.WaitFor([&] { return pool.starts == 3; }));
     EXPECT_EQ(pool.GetThreadPoolSize(), 3);
     pool.OpenGate();
-    ASSERT_TRUE(pool.WaitFor([&] { return pool.messages.size() == 2; }));
+    ASSERT_TRUE(pool.WaitFor([&] { return pool.messages.size() == 4; }));
 
     // Size 0 drains the pool.
     pool.SetThreadPoolSize(0);

@@ -84,6 +84,10 @@ protected:
     virtual void OnPeerDetached(CNetIOPeer* peer) = 0;
     virtual void OnWorkerThreadStart() = 0;
     virtual void OnWorkerThreadEnd() = 0;
+    // Closes the peer's sockets once no receive of it runs any more. A derived class
+    // whose threads send on the peer overrides it to close under its own send lock,
+    // so that no send meets a socket being closed.
+    virtual void CloseSocket(CNetIOPeer* peer) { peer->m_socket.Close(); }
 
 private:
     static DWORD ThreadPoolProc(void* pool);
