@@ -50,10 +50,7 @@ FXIcon* FXButtonEx::currentIcon() const
 long FXButtonEx::onPaint(FXObject*, FXSelector, void*)
 {
     FXDCWindow dc(this);
-    if (m_backColor >> 24) {
-        dc.setForeground(m_backColor);
-        dc.fillRectangle(0, 0, m_width, m_height);
-    }
+    fillBackground(dc);
     FXIcon* icon = currentIcon();
     FXint tx = 0, ty = 0, ix = 0, iy = 0;
     just(tx, ty, labelWidth(m_label), labelHeight(m_label), ix, iy, icon ? icon->getWidth() : 0,
@@ -222,10 +219,7 @@ long FXAnimationLabel::onScroll(FXObject*, FXSelector, void*)
 long FXAnimationLabel::onPaint(FXObject*, FXSelector, void*)
 {
     FXDCWindow dc(this);
-    if (m_backColor >> 24) {
-        dc.setForeground(m_backColor);
-        dc.fillRectangle(0, 0, m_width, m_height);
-    }
+    fillBackground(dc);
     const std::string& text = shownText();
     FXint tx = 0, ty = 0, ix = 0, iy = 0;
     const FXint iw = m_icon ? m_icon->getWidth() : 0, ih = m_icon ? m_icon->getHeight() : 0;

@@ -75,10 +75,7 @@ void FXFrame::drawFrame(FXDCWindow& dc, FXint x, FXint y, FXint w, FXint h)
 long FXFrame::onPaint(FXObject*, FXSelector, void*)
 {
     FXDCWindow dc(this);
-    if (m_backColor >> 24) {
-        dc.setForeground(m_backColor);
-        dc.fillRectangle(0, 0, m_width, m_height);
-    }
+    fillBackground(dc);
     drawFrame(dc, 0, 0, m_width, m_height);
     return 1;
 }
@@ -126,10 +123,7 @@ FXint FXPacker::getDefaultHeight()
 long FXPacker::onPaint(FXObject*, FXSelector, void*)
 {
     FXDCWindow dc(this);
-    if (m_backColor >> 24) {
-        dc.setForeground(m_backColor);
-        dc.fillRectangle(0, 0, m_width, m_height);
-    }
+    fillBackground(dc);
     fxDrawFrame(dc, m_options, 0, 0, m_width, m_height, m_hiliteColor, m_shadowColor, m_borderColor, m_backColor);
     return 1;
 }

@@ -172,10 +172,7 @@ void FXLabel::drawLabel(FXDCWindow& dc, const std::string& text, FXIcon* icon, F
 long FXLabel::onPaint(FXObject*, FXSelector, void*)
 {
     FXDCWindow dc(this);
-    if (m_backColor >> 24) {
-        dc.setForeground(m_backColor);
-        dc.fillRectangle(0, 0, m_width, m_height);
-    }
+    fillBackground(dc);
     FXint tx = 0, ty = 0, ix = 0, iy = 0;
     const FXint iw = m_icon ? m_icon->getWidth() : 0, ih = m_icon ? m_icon->getHeight() : 0;
     just(tx, ty, labelWidth(m_label), labelHeight(m_label), ix, iy, iw, ih);
@@ -228,10 +225,7 @@ FXButton::FXButton(FXComposite* p, const std::string& text, FXIcon* icon, FXObje
 long FXButton::onPaint(FXObject*, FXSelector, void*)
 {
     FXDCWindow dc(this);
-    if (m_backColor >> 24) {
-        dc.setForeground(m_backColor);
-        dc.fillRectangle(0, 0, m_width, m_height);
-    }
+    fillBackground(dc);
     FXint tx = 0, ty = 0, ix = 0, iy = 0;
     const FXint iw = m_icon ? m_icon->getWidth() : 0, ih = m_icon ? m_icon->getHeight() : 0;
     just(tx, ty, labelWidth(m_label), labelHeight(m_label), ix, iy, iw, ih);
@@ -388,10 +382,7 @@ FXint FXToggleButton::getDefaultHeight()
 long FXToggleButton::onPaint(FXObject*, FXSelector, void*)
 {
     FXDCWindow dc(this);
-    if (m_backColor >> 24) {
-        dc.setForeground(m_backColor);
-        dc.fillRectangle(0, 0, m_width, m_height);
-    }
+    fillBackground(dc);
     const std::string& text = m_state && !m_altLabel.empty() ? m_altLabel : m_label;
     FXIcon* icon = m_state && m_altIcon ? m_altIcon : m_icon;
     FXint tx = 0, ty = 0, ix = 0, iy = 0;

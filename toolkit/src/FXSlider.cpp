@@ -86,10 +86,7 @@ void FXSlider::change(FXint v, FXuint type)
 long FXSlider::onPaint(FXObject*, FXSelector, void*)
 {
     FXDCWindow dc(this);
-    if (m_backColor >> 24) {
-        dc.setForeground(m_backColor);
-        dc.fillRectangle(0, 0, m_width, m_height);
-    }
+    fillBackground(dc);
     const FXint hp = headPosition(), hs = headSize();
     dc.setForeground(m_slotColor);
     if (isVertical()) dc.fillRectangle(m_width / 2 - 2, 0, 4, m_height);
@@ -261,10 +258,7 @@ FXint FXProgressBar::filled() const
 long FXProgressBar::onPaint(FXObject*, FXSelector, void*)
 {
     FXDCWindow dc(this);
-    if (m_backColor >> 24) {
-        dc.setForeground(m_backColor);
-        dc.fillRectangle(0, 0, m_width, m_height);
-    }
+    fillBackground(dc);
     const FXint f = filled();
     dc.setForeground(m_barColor);
     if (m_options & PROGRESSBAR_VERTICAL) dc.fillRectangle(m_border, m_height - m_border - f, m_width - 2 * m_border, f);

@@ -235,10 +235,7 @@ FXint FXText::positionAt(FXint x, FXint y) const
 long FXText::onPaint(FXObject*, FXSelector, void*)
 {
     FXDCWindow dc(this);
-    if (m_backColor >> 24) {
-        dc.setForeground(m_backColor);
-        dc.fillRectangle(0, 0, m_width, m_height);
-    }
+    fillBackground(dc);
     dc.setClipRectangle(0, 0, m_viewW, m_viewH);
     const FXint lh = getLineHeight();
     const FXint first = std::max(0, (-m_posY - m_marginTop) / std::max(1, lh));

@@ -223,10 +223,7 @@ void FXTextField::makeCursorVisible()
 long FXTextField::onPaint(FXObject*, FXSelector, void*)
 {
     FXDCWindow dc(this);
-    if (m_backColor >> 24) {
-        dc.setForeground(m_backColor);
-        dc.fillRectangle(0, 0, m_width, m_height);
-    }
+    fillBackground(dc);
     drawFrame(dc, 0, 0, m_width, m_height);
     const FXint ix = m_border + m_padLeft, iy = m_border + m_padTop;
     dc.setClipRectangle(m_border, m_border, m_width - 2 * m_border, m_height - 2 * m_border);

@@ -227,10 +227,7 @@ FXDialogBox::~FXDialogBox() = default;
 long FXDialogBox::onPaint(FXObject*, FXSelector, void*)
 {
     FXDCWindow dc(this);
-    if (m_backColor >> 24) {
-        dc.setForeground(m_backColor);
-        dc.fillRectangle(0, 0, m_width, m_height);
-    }
+    fillBackground(dc);
     if (m_flag && m_skin[0]) {
         dc.drawIcon(m_skin[0], 0, 0);
         return 1;

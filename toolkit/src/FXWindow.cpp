@@ -345,6 +345,14 @@ bool FXWindow::tryAccelerators(FXSelector sel, void* ptr)
     return false;
 }
 
+void FXWindow::fillBackground(FXDCWindow& dc) const
+{
+    if (m_backColor >> 24) {
+        dc.setForeground(m_backColor);
+        dc.fillRectangle(0, 0, m_width, m_height);
+    }
+}
+
 long FXWindow::onPaint(FXObject*, FXSelector, void*)
 {
     if ((m_backColor >> 24) == 0) return 1;   // see-through

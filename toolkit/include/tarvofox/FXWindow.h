@@ -214,6 +214,9 @@ protected:
     void markDirty();
     // Sends a message to the target; 0 when there is none.
     long notify(FXuint type, void* ptr);
+    // Fills the whole window with the back colour; one without alpha is see-through
+    // and leaves what lies below.
+    void fillBackground(FXDCWindow& dc) const;
 
     FXApp* m_app = nullptr;
     FXComposite* m_parent = nullptr;
