@@ -53,8 +53,7 @@ long FXButtonEx::onPaint(FXObject*, FXSelector, void*)
     fillBackground(dc);
     FXIcon* icon = currentIcon();
     FXint tx = 0, ty = 0, ix = 0, iy = 0;
-    just(tx, ty, labelWidth(m_label), labelHeight(m_label), ix, iy, icon ? icon->getWidth() : 0,
-         icon ? icon->getHeight() : 0);
+    placeLabel(m_label, icon, tx, ty, ix, iy);
     // Without a picture of its own, a disabled button shows its normal one shaded.
     const bool shaded = !isEnabled() && !m_disabledIcon;
     if (m_state == STATE_DOWN && !m_pressedIcon) {
@@ -151,8 +150,7 @@ long FXAnimationButton::onPaint(FXObject* sender, FXSelector sel, void* ptr)
     FXDCWindow dc(this);
     FXIcon* icon = m_frames[static_cast<std::size_t>(m_frame) % m_frames.size()];
     FXint tx = 0, ty = 0, ix = 0, iy = 0;
-    just(tx, ty, labelWidth(m_label), labelHeight(m_label), ix, iy, icon ? icon->getWidth() : 0,
-         icon ? icon->getHeight() : 0);
+    placeLabel(m_label, icon, tx, ty, ix, iy);
     drawLabel(dc, m_label, icon, tx, ty, ix, iy, false);
     return 1;
 }
@@ -222,8 +220,7 @@ long FXAnimationLabel::onPaint(FXObject*, FXSelector, void*)
     fillBackground(dc);
     const std::string& text = shownText();
     FXint tx = 0, ty = 0, ix = 0, iy = 0;
-    const FXint iw = m_icon ? m_icon->getWidth() : 0, ih = m_icon ? m_icon->getHeight() : 0;
-    just(tx, ty, labelWidth(text), labelHeight(text), ix, iy, iw, ih);
+    placeLabel(text, m_icon, tx, ty, ix, iy);
     if (m_offset) {
         dc.setClipRectangle(m_border + m_padLeft, 0, m_width - 2 * m_border - m_padLeft - m_padRight, m_height);
         tx = m_border + m_padLeft - m_offset;

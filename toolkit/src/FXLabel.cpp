@@ -108,6 +108,13 @@ FXint FXLabel::getDefaultHeight()
     return h + m_padTop + m_padBottom + 2 * m_border;
 }
 
+void FXLabel::placeLabel(const std::string& text, const FXIcon* icon, FXint& tx, FXint& ty, FXint& ix,
+                         FXint& iy) const
+{
+    just(tx, ty, labelWidth(text), labelHeight(text), ix, iy, icon ? icon->getWidth() : 0,
+         icon ? icon->getHeight() : 0);
+}
+
 void FXLabel::just(FXint& tx, FXint& ty, FXint tw, FXint th, FXint& ix, FXint& iy, FXint iw, FXint ih) const
 {
     const FXint x0 = m_border + m_padLeft, y0 = m_border + m_padTop;
@@ -174,8 +181,7 @@ long FXLabel::onPaint(FXObject*, FXSelector, void*)
     FXDCWindow dc(this);
     fillBackground(dc);
     FXint tx = 0, ty = 0, ix = 0, iy = 0;
-    const FXint iw = m_icon ? m_icon->getWidth() : 0, ih = m_icon ? m_icon->getHeight() : 0;
-    just(tx, ty, labelWidth(m_label), labelHeight(m_label), ix, iy, iw, ih);
+    placeLabel(m_label, m_icon, tx, ty, ix, iy);
     drawLabel(dc, m_label, m_icon, tx, ty, ix, iy, !isEnabled());
     drawFrame(dc, 0, 0, m_width, m_height);
     return 1;
@@ -227,8 +233,7 @@ long FXButton::onPaint(FXObject*, FXSelector, void*)
     FXDCWindow dc(this);
     fillBackground(dc);
     FXint tx = 0, ty = 0, ix = 0, iy = 0;
-    const FXint iw = m_icon ? m_icon->getWidth() : 0, ih = m_icon ? m_icon->getHeight() : 0;
-    just(tx, ty, labelWidth(m_label), labelHeight(m_label), ix, iy, iw, ih);
+    placeLabel(m_label, m_icon, tx, ty, ix, iy);
     const bool down = m_state != STATE_UP;
     if (down) {   // pressed contents move one pixel
         ++tx, ++ty, ++ix, ++iy;
@@ -386,7 +391,7 @@ long FXToggleButton::onPaint(FXObject*, FXSelector, void*)
     const std::string& text = m_state && !m_altLabel.empty() ? m_altLabel : m_label;
     FXIcon* icon = m_state && m_altIcon ? m_altIcon : m_icon;
     FXint tx = 0, ty = 0, ix = 0, iy = 0;
-    just(tx, ty, labelWidth(text), labelHeight(text), ix, iy, icon ? icon->getWidth() : 0, icon ? icon->getHeight() : 0);
+    placeLabel(text, icon, tx, ty, ix, iy);
     drawLabel(dc, text, icon, tx, ty, ix, iy, !isEnabled());
     FXuint frame = m_options;
     if (m_state || m_down) frame = (frame & ~FRAME_RAISED) | FRAME_SUNKEN;

@@ -129,7 +129,7 @@ long FXTabItem::onPaint(FXObject*, FXSelector, void*)
         dc.fillRectangle(0, 0, m_width, m_height);
     }
     FXint tx = 0, ty = 0, ix = 0, iy = 0;
-    just(tx, ty, labelWidth(m_label), labelHeight(m_label), ix, iy, icon ? icon->getWidth() : 0, icon ? icon->getHeight() : 0);
+    placeLabel(m_label, icon, tx, ty, ix, iy);
     drawLabel(dc, m_label, icon, tx, ty, ix, iy, !isEnabled());
     if (!m_activeIcon) drawFrame(dc, 0, 0, m_width, m_height);
     return 1;

@@ -51,6 +51,8 @@ protected:
     FXint labelHeight(const std::string& text) const;
     // Places icon and text inside (x, y, w, h) by the justification options.
     void just(FXint& tx, FXint& ty, FXint tw, FXint th, FXint& ix, FXint& iy, FXint iw, FXint ih) const;
+    // The same for this text and icon (either may be empty).
+    void placeLabel(const std::string& text, const FXIcon* icon, FXint& tx, FXint& ty, FXint& ix, FXint& iy) const;
     void drawLabel(FXDCWindow& dc, const std::string& text, FXIcon* icon, FXint tx, FXint ty, FXint ix, FXint iy,
                    bool shaded);
 
