@@ -362,27 +362,21 @@ FXToggleButton::FXToggleButton(FXComposite* p, const std::string& text1, const s
     m_message = sel;
 }
 
-FXint FXToggleButton::getDefaultWidth()
+FXint FXToggleButton::largerFace(bool width)
 {
-    const FXint a = FXLabel::getDefaultWidth();
+    // Qualified calls: a pointer to the virtual member would come back here.
+    auto measure = [this, width] { return width ? FXLabel::getDefaultWidth() : FXLabel::getDefaultHeight(); };
+    const FXint a = measure();
     std::swap(m_label, m_altLabel);
     std::swap(m_icon, m_altIcon);
-    const FXint b = FXLabel::getDefaultWidth();
+    const FXint b = measure();
     std::swap(m_label, m_altLabel);
     std::swap(m_icon, m_altIcon);
     return std::max(a, b);
 }
 
-FXint FXToggleButton::getDefaultHeight()
-{
-    const FXint a = FXLabel::getDefaultHeight();
-    std::swap(m_label, m_altLabel);
-    std::swap(m_icon, m_altIcon);
-    const FXint b = FXLabel::getDefaultHeight();
-    std::swap(m_label, m_altLabel);
-    std::swap(m_icon, m_altIcon);
-    return std::max(a, b);
-}
+FXint FXToggleButton::getDefaultWidth() { return largerFace(true); }
+FXint FXToggleButton::getDefaultHeight() { return largerFace(false); }
 
 long FXToggleButton::onPaint(FXObject*, FXSelector, void*)
 {

@@ -125,6 +125,8 @@ public:
 
 protected:
     FXToggleButton() = default;
+    // The larger default width (or height) of the two faces.
+    FXint largerFace(bool width);
     std::string m_altLabel;
     FXIcon* m_altIcon = nullptr;
     bool m_state = false;
