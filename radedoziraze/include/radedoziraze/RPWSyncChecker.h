@@ -54,7 +54,7 @@ private:
     LONG m_reads = 0;
     LONG m_preWrites = 0;
     LONG m_writes = 0;
-    DWORD m_spare = 0;
+    [[maybe_unused]] DWORD m_spare = 0; // kept for the record's shape
     DWORD m_owner = 0;
     mutable std::mutex m_lock;
     std::map<DWORD, int> m_readers; // thread id -> read depth
