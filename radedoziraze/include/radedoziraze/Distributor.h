@@ -7,20 +7,21 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Object.h"
 #include "platform/Sync.h"
 #include "platform/Types.h"
 #include "radedoziraze/SSPacket.h"
 
 class CDistReceiver;
 
-class CDistributor {
+class CDistributor : public CObject {
 public:
     CDistributor() = default;
     CDistributor(const CDistributor&) = delete;
     CDistributor& operator=(const CDistributor&) = delete;
     // Receivers still attached are detached, so none keeps a pointer to a
     // distributor that is gone.
-    virtual ~CDistributor();
+    ~CDistributor() override;
 
     // Queues a copy of the block with every attached receiver whose filter takes
     // it, in attach order. A receiver whose queue is full blocks the distribution
@@ -35,7 +36,7 @@ private:
     std::vector<CDistReceiver*> m_receivers;
 };
 
-class CDistReceiver {
+class CDistReceiver : public CObject {
 public:
     static constexpr int kItemBytes = 20000;
     using FilterFunc = bool (*)(const BYTE* data, int length, DWORD tag);
@@ -43,7 +44,7 @@ public:
     explicit CDistReceiver(CDistributor* distributor = nullptr, DWORD capacity = 0);
     CDistReceiver(const CDistReceiver&) = delete;
     CDistReceiver& operator=(const CDistReceiver&) = delete;
-    virtual ~CDistReceiver();
+    ~CDistReceiver() override;
 
     // Moves to another distributor (null: detach); returns the previous one.
     CDistributor* SetDistributor(CDistributor* distributor);

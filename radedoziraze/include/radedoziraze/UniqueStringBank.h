@@ -8,16 +8,17 @@
 #include <vector>
 
 #include "platform/CString.h"
+#include "platform/Object.h"
 #include "platform/Types.h"
 
-class CUniqueBank {
+class CUniqueBank : public CObject {
 public:
     static constexpr UINT kBuckets = 1009;
 
     CUniqueBank();
     CUniqueBank(const CUniqueBank&) = delete;
     CUniqueBank& operator=(const CUniqueBank&) = delete;
-    virtual ~CUniqueBank();
+    ~CUniqueBank() override;
 
     void SetOriginalData(const char* key, void* data);
     void* GetOriginalData(const char* key);
