@@ -336,20 +336,26 @@ void TexturedTriangleRows(const RasterVertex* tri, int leftSide, bool second)
 
 bool Ready() { return g_raster.colour != nullptr && g_raster.depth != nullptr; }
 
+// Polygons, strips and fans alike: without a texture the vertices are filled as one
+// Gouraud outline, and a second map without a texture draws nothing. False when the
+// primitive is textured and still to be drawn.
+bool DoneUntextured(RasterVertex* v, int count, bool polygon)
+{
+    if (Textured()) {
+        return false;
+    }
+    if (!g_s.multiMapping) {
+        Prepare(v, count, polygon, false);
+        UntexturedPolygon(v, count, UntexturedSelector());
+    }
+    return true;
+}
+
 } // namespace
 
 void RasterPolygon(RasterVertex* v, int count)
 {
-    if (!Ready() || count < 3) {
-        return;
-    }
-    const bool textured = Textured();
-    if (!textured) {
-        if (g_s.multiMapping) {
-            return;
-        }
-        Prepare(v, count, true, false);
-        UntexturedPolygon(v, count, UntexturedSelector());
+    if (!Ready() || count < 3 || DoneUntextured(v, count, true)) {
         return;
     }
     const int selector = TexturedSelector();
@@ -372,15 +378,7 @@ void RasterPolygon(RasterVertex* v, int count)
 
 void RasterStrip(RasterVertex* v, int count)
 {
-    if (!Ready() || count < 3) {
-        return;
-    }
-    if (!Textured()) {
-        if (g_s.multiMapping) {
-            return;
-        }
-        Prepare(v, count, false, false);
-        UntexturedPolygon(v, count, UntexturedSelector());
+    if (!Ready() || count < 3 || DoneUntextured(v, count, false)) {
         return;
     }
     Prepare(v, count, false, false);
@@ -394,15 +392,7 @@ void RasterStrip(RasterVertex* v, int count)
 
 void RasterFan(RasterVertex* v, int count)
 {
-    if (!Ready() || count < 3) {
-        return;
-    }
-    if (!Textured()) {
-        if (g_s.multiMapping) {
-            return;
-        }
-        Prepare(v, count, false, false);
-        UntexturedPolygon(v, count, UntexturedSelector());
+    if (!Ready() || count < 3 || DoneUntextured(v, count, false)) {
         return;
     }
     Prepare(v, count, false, false);
