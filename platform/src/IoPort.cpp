@@ -39,45 +39,49 @@ IoPort::~IoPort()
         close(m_epoll);
 }
 
-bool IoPort::Watch(SOCKET s, std::uintptr_t key, DWORD kind)
+IoPort::WatchHandle IoPort::Watch(SOCKET s, std::uintptr_t key, DWORD kind)
 {
     if (!IsValid() || s == INVALID_SOCKET)
-        return false;
-    std::lock_guard lock(m_lock);
+        return nullptr;
     auto reg = std::make_unique<Registration>();
     reg->socket = s;
     reg->key = key;
     reg->kind = kind;
+    Registration* raw = reg.get();
+    {
+        std::lock_guard lock(m_lock);
+        m_watched[raw] = std::move(reg);
+    }
     epoll_event ev{};
     ev.events = kReadOnce;
-    ev.data.ptr = reg.get();
-    if (epoll_ctl(m_epoll, EPOLL_CTL_ADD, s, &ev) != 0)
-        return false;
-    m_watched[s] = std::move(reg);
-    return true;
+    ev.data.ptr = raw;
+    if (epoll_ctl(m_epoll, EPOLL_CTL_ADD, s, &ev) != 0) {
+        std::lock_guard lock(m_lock);
+        m_watched.erase(raw);
+        return nullptr;
+    }
+    return raw;
 }
 
-bool IoPort::Rearm(SOCKET s)
+bool IoPort::Rearm(WatchHandle watch)
 {
-    std::lock_guard lock(m_lock);
-    auto it = m_watched.find(s);
-    if (it == m_watched.end())
+    auto* reg = static_cast<Registration*>(watch);
+    if (reg == nullptr)
         return false;
     epoll_event ev{};
     ev.events = kReadOnce;
-    ev.data.ptr = it->second.get();
-    return epoll_ctl(m_epoll, EPOLL_CTL_MOD, s, &ev) == 0;
+    ev.data.ptr = reg;
+    return epoll_ctl(m_epoll, EPOLL_CTL_MOD, reg->socket, &ev) == 0;
 }
 
-bool IoPort::Unwatch(SOCKET s)
+bool IoPort::Unwatch(WatchHandle watch)
 {
-    std::lock_guard lock(m_lock);
-    auto it = m_watched.find(s);
-    if (it == m_watched.end())
+    auto* reg = static_cast<Registration*>(watch);
+    if (reg == nullptr)
         return false;
-    epoll_ctl(m_epoll, EPOLL_CTL_DEL, s, nullptr);
-    m_watched.erase(it);
-    return true;
+    epoll_ctl(m_epoll, EPOLL_CTL_DEL, reg->socket, nullptr);
+    std::lock_guard lock(m_lock);
+    return m_watched.erase(reg) != 0;
 }
 
 bool IoPort::Post(std::uintptr_t key, DWORD bytes, DWORD kind)
@@ -125,10 +129,9 @@ bool IoPort::Wait(Entry& out, DWORD timeoutMs)
             out = Entry{p.key, p.kind, p.bytes, true, false};
             return true;
         }
-        const auto* reg = static_cast<const Registration*>(ev.data.ptr);
-        std::lock_guard lock(m_lock);
         // The registration stays until Unwatch, which only the thread holding the
-        // socket's event calls; reading it here is safe.
+        // socket's event calls; it is read here without the lock.
+        const auto* reg = static_cast<const Registration*>(ev.data.ptr);
         out = Entry{reg->key, reg->kind, 0, false, (ev.events & (EPOLLERR | EPOLLHUP)) != 0};
         return true;
     }

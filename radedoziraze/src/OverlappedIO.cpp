@@ -204,12 +204,14 @@ void CNetIOThreadPool::StartReceiving(CNetIOPeer* peer)
     int outstanding = 0;
     {
         std::lock_guard lock(peer->m_lock);
-        if (tcp != INVALID_SOCKET && m_port.Watch(tcp, KeyOf(peer), kindStream))
+        peer->m_streamWatch = tcp != INVALID_SOCKET ? m_port.Watch(tcp, KeyOf(peer), kindStream) : nullptr;
+        if (peer->m_streamWatch)
             ++outstanding;
         else
             failed = true;
         if (udp != INVALID_SOCKET) {
-            if (m_port.Watch(udp, KeyOf(peer), kindDatagram))
+            peer->m_datagramWatch = m_port.Watch(udp, KeyOf(peer), kindDatagram);
+            if (peer->m_datagramWatch)
                 ++outstanding;
             else
                 failed = true;
@@ -233,7 +235,9 @@ void CNetIOThreadPool::EndReceive(CNetIOPeer* peer, SOCKET s)
         if (peer->m_outstanding > 0)
             --peer->m_outstanding;
         last = peer->m_outstanding == 0;
-        m_port.Unwatch(s);
+        platform::IoPort::WatchHandle& watch = WatchOf(peer, s);
+        m_port.Unwatch(watch);
+        watch = nullptr;
         if (!last) {
             peer->m_socket.Shutdown(); // the other receive wakes and ends too
             return;
@@ -243,10 +247,15 @@ void CNetIOThreadPool::EndReceive(CNetIOPeer* peer, SOCKET s)
     OnPeerDetached(peer);
 }
 
+platform::IoPort::WatchHandle& CNetIOThreadPool::WatchOf(CNetIOPeer* peer, SOCKET s)
+{
+    return s == peer->m_receiver.GetTCPSocket() ? peer->m_streamWatch : peer->m_datagramWatch;
+}
+
 bool CNetIOThreadPool::Rearm(CNetIOPeer* peer, SOCKET s)
 {
     std::lock_guard lock(peer->m_lock);
-    return !peer->m_closing.load() && m_port.Rearm(s);
+    return !peer->m_closing.load() && m_port.Rearm(WatchOf(peer, s));
 }
 
 bool CNetIOThreadPool::ReceiveFailed(CNetIOPeer* peer, SOCKET s, DWORD kind)

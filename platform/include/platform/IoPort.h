@@ -29,14 +29,19 @@ public:
     IoPort(const IoPort&) = delete;
     IoPort& operator=(const IoPort&) = delete;
 
+    // One watched socket. Only the thread that took the socket's event re-arms or
+    // ends the watch, so neither needs the port's lock.
+    using WatchHandle = void*;
+
     bool IsValid() const { return m_epoll >= 0 && m_wake >= 0; }
 
     // Starts watching the socket for readability; the event carries key and kind.
-    bool Watch(SOCKET s, std::uintptr_t key, DWORD kind);
+    // Null on failure.
+    WatchHandle Watch(SOCKET s, std::uintptr_t key, DWORD kind);
     // Watches again after an event was taken.
-    bool Rearm(SOCKET s);
-    // Stops watching (before the socket is closed).
-    bool Unwatch(SOCKET s);
+    bool Rearm(WatchHandle watch);
+    // Stops watching (before the socket is closed); the handle is gone afterwards.
+    bool Unwatch(WatchHandle watch);
     // Queues a message for one waiter.
     bool Post(std::uintptr_t key, DWORD bytes, DWORD kind = 0);
     // Waits for one event or message; false on time-out or failure.
@@ -57,7 +62,7 @@ private:
     int m_epoll = -1;
     int m_wake = -1; // eventfd in semaphore mode: one count per posted message
     std::mutex m_lock;
-    std::unordered_map<SOCKET, std::unique_ptr<Registration>> m_watched;
+    std::unordered_map<const Registration*, std::unique_ptr<Registration>> m_watched;
     std::deque<Posted> m_posted;
 };
 

@@ -37,6 +37,8 @@ private:
     // Receive bookkeeping, under m_lock: how many of the peer's sockets are still
     // watched or being handled, and whether the peer is closing.
     std::mutex m_lock;
+    platform::IoPort::WatchHandle m_streamWatch = nullptr;
+    platform::IoPort::WatchHandle m_datagramWatch = nullptr;
     int m_outstanding = 0;
     std::atomic<bool> m_closing{false};
 };
@@ -97,6 +99,7 @@ private:
     void ThreadPoolProc_StopIssue(CNetIOPeer* peer, SOCKET s);
     bool ReceiveFailed(CNetIOPeer* peer, SOCKET s, DWORD kind);
     bool Rearm(CNetIOPeer* peer, SOCKET s);
+    static platform::IoPort::WatchHandle& WatchOf(CNetIOPeer* peer, SOCKET s);
     void StartReceiving(CNetIOPeer* peer);
     void HandleStream(CNetIOPeer* peer, bool hangup);
     void HandleDatagram(CNetIOPeer* peer, bool hangup);
