@@ -6,6 +6,10 @@
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXLayout.h"
 
+#include "LayoutAxis.h"
+
+using namespace tfx_layout;
+
 FXint fxFrameBorderWidth(FXuint options)
 {
     if (options & (FRAME_SUNKEN | FRAME_RAISED)) return (options & FRAME_THICK) ? 2 : 1;
@@ -131,6 +135,71 @@ long FXPacker::onPaint(FXObject*, FXSelector, void*)
 // Horizontal and vertical frames: one row or one column; FILL children share what is
 // left over.
 
+void FXPacker::layoutLine(int axis)
+{
+    const int m = axis, k = 1 - axis;
+    const FXint b = getBorderWidth();
+    const FXint start[2] = {b + m_padLeft, b + m_padTop};
+    const FXint avail[2] = {m_width - start[kX] - b - m_padRight, m_height - start[kY] - b - m_padBottom};
+    const FXint spacing = m == kX ? m_hSpacing : m_vSpacing;
+    FXint fixed = 0, fills = 0, n = 0;
+    for (FXWindow* c = m_first; c; c = c->getNext()) {
+        if (!c->shown() || Fixed(m, c->getLayoutHints())) continue;
+        ++n;
+        if (c->getLayoutHints() & kHints[m].fill) ++fills;
+        else fixed += Size(m, c);
+    }
+    const FXint spare = std::max(0, avail[m] - fixed - std::max(0, n - 1) * spacing);
+    FXint at = start[m], fillIndex = 0;
+    for (FXWindow* c = m_first; c; c = c->getNext()) {
+        if (!c->shown()) continue;
+        const FXuint hints = c->getLayoutHints();
+        FXint size[2] = {Size(kX, c), Size(kY, c)};
+        if (hints & kHints[k].fill) size[k] = std::max(0, avail[k]);
+        FXint pos[2] = {0, 0};
+        pos[k] = Align(k, c, hints, start[k], avail[k], size[k]);
+        if (Fixed(m, hints)) {
+            pos[m] = Place(m, c);
+            c->position(pos[kX], pos[kY], size[kX], size[kY]);
+            continue;
+        }
+        if (hints & kHints[m].fill) {
+            size[m] = spare / fills + (fillIndex < spare % fills ? 1 : 0);
+            ++fillIndex;
+        }
+        pos[m] = at;
+        c->position(pos[kX], pos[kY], size[kX], size[kY]);
+        at += size[m] + spacing;
+    }
+    m_flags &= ~FLAG_DIRTY;
+}
+
+FXint FXPacker::lineLength(int axis)
+{
+    FXint total = 0, n = 0;
+    for (FXWindow* c = m_first; c; c = c->getNext()) {
+        if (!c->shown() || Fixed(axis, c->getLayoutHints())) continue;
+        total += Size(axis, c);
+        ++n;
+    }
+    const FXint spacing = axis == kX ? m_hSpacing : m_vSpacing;
+    return total + std::max(0, n - 1) * spacing + padding(axis);
+}
+
+FXint FXPacker::lineThickness(int axis)
+{
+    FXint most = 0;
+    for (FXWindow* c = m_first; c; c = c->getNext())
+        if (c->shown()) most = std::max(most, Size(axis, c));
+    return most + padding(axis);
+}
+
+FXint FXPacker::padding(int axis) const
+{
+    return (axis == kX ? m_padLeft + m_padRight : m_padTop + m_padBottom) + 2 * getBorderWidth();
+}
+
+
 TFX_IMPLEMENT(FXHorizontalFrame, FXPacker, nullptr, 0)
 
 FXHorizontalFrame::FXHorizontalFrame(FXComposite* p, FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl,
@@ -139,62 +208,9 @@ FXHorizontalFrame::FXHorizontalFrame(FXComposite* p, FXuint opts, FXint x, FXint
 {
 }
 
-void FXHorizontalFrame::layout()
-{
-    const FXint b = getBorderWidth();
-    const FXint left = b + m_padLeft, top = b + m_padTop;
-    const FXint availW = m_width - left - b - m_padRight, availH = m_height - top - b - m_padBottom;
-    FXint fixed = 0, fills = 0, n = 0;
-    for (FXWindow* c = m_first; c; c = c->getNext()) {
-        if (!c->shown() || (c->getLayoutHints() & LAYOUT_FIX_X) == LAYOUT_FIX_X) continue;
-        ++n;
-        if (c->getLayoutHints() & LAYOUT_FILL_X) ++fills;
-        else fixed += (c->getLayoutHints() & LAYOUT_FIX_WIDTH) ? c->getWidth() : c->getDefaultWidth();
-    }
-    const FXint spare = std::max(0, availW - fixed - std::max(0, n - 1) * m_hSpacing);
-    FXint x = left, fillIndex = 0;
-    for (FXWindow* c = m_first; c; c = c->getNext()) {
-        if (!c->shown()) continue;
-        const FXuint hints = c->getLayoutHints();
-        FXint w = (hints & LAYOUT_FIX_WIDTH) ? c->getWidth() : c->getDefaultWidth();
-        FXint h = (hints & LAYOUT_FIX_HEIGHT) ? c->getHeight() : c->getDefaultHeight();
-        if (hints & LAYOUT_FILL_Y) h = std::max(0, availH);
-        FXint y = top;
-        if ((hints & LAYOUT_FIX_Y) == LAYOUT_FIX_Y) y = c->getY();
-        else if (hints & LAYOUT_BOTTOM) y = top + availH - h;
-        else if (hints & LAYOUT_CENTER_Y) y = top + (availH - h) / 2;
-        if ((hints & LAYOUT_FIX_X) == LAYOUT_FIX_X) {
-            c->position(c->getX(), y, w, h);
-            continue;
-        }
-        if (hints & LAYOUT_FILL_X) {
-            w = spare / fills + (fillIndex < spare % fills ? 1 : 0);
-            ++fillIndex;
-        }
-        c->position(x, y, w, h);
-        x += w + m_hSpacing;
-    }
-    m_flags &= ~FLAG_DIRTY;
-}
-
-FXint FXHorizontalFrame::getDefaultWidth()
-{
-    FXint w = 0, n = 0;
-    for (FXWindow* c = m_first; c; c = c->getNext()) {
-        if (!c->shown() || (c->getLayoutHints() & LAYOUT_FIX_X) == LAYOUT_FIX_X) continue;
-        w += (c->getLayoutHints() & LAYOUT_FIX_WIDTH) ? c->getWidth() : c->getDefaultWidth();
-        ++n;
-    }
-    return w + std::max(0, n - 1) * m_hSpacing + m_padLeft + m_padRight + 2 * getBorderWidth();
-}
-
-FXint FXHorizontalFrame::getDefaultHeight()
-{
-    FXint h = 0;
-    for (FXWindow* c = m_first; c; c = c->getNext())
-        if (c->shown()) h = std::max(h, (c->getLayoutHints() & LAYOUT_FIX_HEIGHT) ? c->getHeight() : c->getDefaultHeight());
-    return h + m_padTop + m_padBottom + 2 * getBorderWidth();
-}
+void FXHorizontalFrame::layout() { layoutLine(kX); }
+FXint FXHorizontalFrame::getDefaultWidth() { return lineLength(kX); }
+FXint FXHorizontalFrame::getDefaultHeight() { return lineThickness(kY); }
 
 TFX_IMPLEMENT(FXVerticalFrame, FXPacker, nullptr, 0)
 
@@ -204,62 +220,9 @@ FXVerticalFrame::FXVerticalFrame(FXComposite* p, FXuint opts, FXint x, FXint y, 
 {
 }
 
-void FXVerticalFrame::layout()
-{
-    const FXint b = getBorderWidth();
-    const FXint left = b + m_padLeft, top = b + m_padTop;
-    const FXint availW = m_width - left - b - m_padRight, availH = m_height - top - b - m_padBottom;
-    FXint fixed = 0, fills = 0, n = 0;
-    for (FXWindow* c = m_first; c; c = c->getNext()) {
-        if (!c->shown() || (c->getLayoutHints() & LAYOUT_FIX_Y) == LAYOUT_FIX_Y) continue;
-        ++n;
-        if (c->getLayoutHints() & LAYOUT_FILL_Y) ++fills;
-        else fixed += (c->getLayoutHints() & LAYOUT_FIX_HEIGHT) ? c->getHeight() : c->getDefaultHeight();
-    }
-    const FXint spare = std::max(0, availH - fixed - std::max(0, n - 1) * m_vSpacing);
-    FXint y = top, fillIndex = 0;
-    for (FXWindow* c = m_first; c; c = c->getNext()) {
-        if (!c->shown()) continue;
-        const FXuint hints = c->getLayoutHints();
-        FXint w = (hints & LAYOUT_FIX_WIDTH) ? c->getWidth() : c->getDefaultWidth();
-        FXint h = (hints & LAYOUT_FIX_HEIGHT) ? c->getHeight() : c->getDefaultHeight();
-        if (hints & LAYOUT_FILL_X) w = std::max(0, availW);
-        FXint x = left;
-        if ((hints & LAYOUT_FIX_X) == LAYOUT_FIX_X) x = c->getX();
-        else if (hints & LAYOUT_RIGHT) x = left + availW - w;
-        else if (hints & LAYOUT_CENTER_X) x = left + (availW - w) / 2;
-        if ((hints & LAYOUT_FIX_Y) == LAYOUT_FIX_Y) {
-            c->position(x, c->getY(), w, h);
-            continue;
-        }
-        if (hints & LAYOUT_FILL_Y) {
-            h = spare / fills + (fillIndex < spare % fills ? 1 : 0);
-            ++fillIndex;
-        }
-        c->position(x, y, w, h);
-        y += h + m_vSpacing;
-    }
-    m_flags &= ~FLAG_DIRTY;
-}
-
-FXint FXVerticalFrame::getDefaultWidth()
-{
-    FXint w = 0;
-    for (FXWindow* c = m_first; c; c = c->getNext())
-        if (c->shown()) w = std::max(w, (c->getLayoutHints() & LAYOUT_FIX_WIDTH) ? c->getWidth() : c->getDefaultWidth());
-    return w + m_padLeft + m_padRight + 2 * getBorderWidth();
-}
-
-FXint FXVerticalFrame::getDefaultHeight()
-{
-    FXint h = 0, n = 0;
-    for (FXWindow* c = m_first; c; c = c->getNext()) {
-        if (!c->shown() || (c->getLayoutHints() & LAYOUT_FIX_Y) == LAYOUT_FIX_Y) continue;
-        h += (c->getLayoutHints() & LAYOUT_FIX_HEIGHT) ? c->getHeight() : c->getDefaultHeight();
-        ++n;
-    }
-    return h + std::max(0, n - 1) * m_vSpacing + m_padTop + m_padBottom + 2 * getBorderWidth();
-}
+void FXVerticalFrame::layout() { layoutLine(kY); }
+FXint FXVerticalFrame::getDefaultWidth() { return lineThickness(kX); }
+FXint FXVerticalFrame::getDefaultHeight() { return lineLength(kY); }
 
 // Matrix: children fill the cells row by row (a fixed number of columns) or column
 // by column (a fixed number of rows); each column is as wide as its widest child.

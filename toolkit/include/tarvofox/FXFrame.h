@@ -68,6 +68,12 @@ public:
 
 protected:
     FXPacker() = default;
+    // One row (axis 0) or one column (axis 1) of children, for the line frames: the
+    // layout, the length along the line and the thickness across an axis.
+    void layoutLine(int axis);
+    FXint lineLength(int axis);
+    FXint lineThickness(int axis);
+    FXint padding(int axis) const;
     FXColor m_hiliteColor = 0, m_shadowColor = 0, m_borderColor = 0;
     FXint m_padLeft = 0, m_padRight = 0, m_padTop = 0, m_padBottom = 0, m_hSpacing = 0, m_vSpacing = 0;
 };
