@@ -354,7 +354,7 @@ bool FXApp::dispatchKey(FXuint type, const InputEvent& ev)
     return false;
 }
 
-bool FXApp::dispatchButton(bool press, const InputEvent& ev)
+void FXApp::trackPointer(const InputEvent& ev)
 {
     m_event.time = ev.time;
     m_event.last_x = m_event.root_x;
@@ -362,6 +362,19 @@ bool FXApp::dispatchButton(bool press, const InputEvent& ev)
     m_event.root_x = ev.x;
     m_event.root_y = ev.y;
     m_event.state = ev.state;
+}
+
+bool FXApp::deliverPointer(FXWindow* target, FXuint type)
+{
+    fillWindowCoords(target);
+    FXEvent e = m_event;
+    target->handle(this, FXSEL(type, 0), &e);
+    return true;
+}
+
+bool FXApp::dispatchButton(bool press, const InputEvent& ev)
+{
+    trackPointer(ev);
     m_event.code = static_cast<FXuint>(ev.button);
     m_event.text = "";
     m_event.textLength = 0;
@@ -400,21 +413,13 @@ bool FXApp::dispatchButton(bool press, const InputEvent& ev)
             shell->raise();
         if (shell && shell->canFocus() && m_focus != shell) setFocusWindow(shell);
     }
-    fillWindowCoords(target);
-    FXEvent e = m_event;
-    target->handle(this, FXSEL(type, 0), &e);
-    return true;
+    return deliverPointer(target, type);
 }
 
 bool FXApp::dispatchMotion(const InputEvent& ev)
 {
     m_event.type = SEL_MOTION;
-    m_event.time = ev.time;
-    m_event.last_x = m_event.root_x;
-    m_event.last_y = m_event.root_y;
-    m_event.root_x = ev.x;
-    m_event.root_y = ev.y;
-    m_event.state = ev.state;
+    trackPointer(ev);
     m_event.code = 0;
     if ((ev.state & (LEFTBUTTONMASK | MIDDLEBUTTONMASK | RIGHTBUTTONMASK)) &&
         (std::abs(ev.x - m_event.rootclick_x) >= m_dragDelta || std::abs(ev.y - m_event.rootclick_y) >= m_dragDelta))
@@ -428,10 +433,7 @@ bool FXApp::dispatchMotion(const InputEvent& ev)
     }
     FXWindow* target = m_grab ? m_grab : under;
     if (!target || isBlockedByModal(target)) return false;
-    fillWindowCoords(target);
-    FXEvent e = m_event;
-    target->handle(this, FXSEL(SEL_MOTION, 0), &e);
-    return true;
+    return deliverPointer(target, SEL_MOTION);
 }
 
 bool FXApp::EventProc(const InputEvent& ev)

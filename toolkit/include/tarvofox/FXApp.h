@@ -188,6 +188,10 @@ private:
     bool dispatchKey(FXuint type, const platform::input::InputEvent& ev);
     bool dispatchButton(bool press, const platform::input::InputEvent& ev);
     bool dispatchMotion(const platform::input::InputEvent& ev);
+    // The pointer's time, place (and the place before) and modifier state from an event.
+    void trackPointer(const platform::input::InputEvent& ev);
+    // Hands the current pointer event to target in its own coordinates.
+    bool deliverPointer(FXWindow* target, FXuint type);
     void setCursorWindow(FXWindow* w);
     FXWindow* keyShell() const;
     void fillWindowCoords(FXWindow* w);
