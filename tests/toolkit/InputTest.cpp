@@ -208,9 +208,22 @@ protected:
         Feed(MouseButton(true, x, y, t));
         Feed(MouseButton(false, x, y, t + 20));
     }
+    // One text field at (10, 10) in a dialog over the main window, both shown;
+    // maxLength 0 keeps the field's own limit.
+    FXTextField* ShowTextField(FXint maxLength = 0)
+    {
+        fieldDialog = new FXDialogBox(&app, "d", DECOR_NONE, 0, 0, 300, 100);
+        auto* field = new FXTextField(fieldDialog, 10, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_EXPLICIT, 10, 10, 100, 20);
+        if (maxLength > 0) field->setMaxLength(maxLength);
+        app.create();
+        main->show();
+        fieldDialog->show();
+        return field;
+    }
     FXApp app{"", "Default"};
     InputTranslator tr{"CP949"};
     FXMainWindow* main = nullptr;
+    FXDialogBox* fieldDialog = nullptr;
     Sink sink;
 };
 
@@ -254,12 +267,7 @@ TEST_F(SdlToToolkit, DraggingADialogByItsTitleMovesIt)
 
 TEST_F(SdlToToolkit, TypingRespectsTheLimitAndTheMask)
 {
-    auto* dlg = new FXDialogBox(&app, "d", DECOR_NONE, 0, 0, 300, 100);
-    auto* field = new FXTextField(dlg, 10, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_EXPLICIT, 10, 10, 100, 20);
-    field->setMaxLength(5);
-    app.create();
-    main->show();
-    dlg->show();
+    auto* field = ShowTextField(5);
     Click(20, 20, 1000);
     ASSERT_TRUE(field->hasFocus());
     Feed(KeyDown(SDLK_a));
@@ -274,12 +282,7 @@ TEST_F(SdlToToolkit, TypingRespectsTheLimitAndTheMask)
 
 TEST_F(SdlToToolkit, DoubleByteTextStepsByWholeCharacters)
 {
-    auto* dlg = new FXDialogBox(&app, "d", DECOR_NONE, 0, 0, 300, 100);
-    auto* field = new FXTextField(dlg, 10, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_EXPLICIT, 10, 10, 100, 20);
-    field->setMaxLength(4);
-    app.create();
-    main->show();
-    dlg->show();
+    auto* field = ShowTextField(4);
     Click(20, 20, 1000);
     const char* han = "\xED\x95\x9C";   // two bytes in CP949
     Feed(TextInput("a"));
@@ -309,15 +312,11 @@ TEST_F(SdlToToolkit, DoubleByteTextStepsByWholeCharacters)
 TEST_F(SdlToToolkit, FocusInAnEditorStopsTheViewReadingTheKeyboard)
 {
     rec::InstallRecordingBridge();
-    auto* dlg = new FXDialogBox(&app, "d", DECOR_NONE, 0, 0, 300, 100);
-    auto* field = new FXTextField(dlg, 10, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_EXPLICIT, 10, 10, 100, 20);
-    app.create();
-    main->show();
-    dlg->show();
+    auto* field = ShowTextField();
     EXPECT_TRUE(ToolkitViewKeyboard());
     Click(20, 20, 1000);
     EXPECT_TRUE(field->hasFocus());
     EXPECT_FALSE(ToolkitViewKeyboard());
-    dlg->hide();
+    fieldDialog->hide();
     EXPECT_TRUE(ToolkitViewKeyboard());
 }
