@@ -35,7 +35,7 @@ public:
     CString FullPathNoExtension() const;
     CString GetFileNameEx() const;
 
-    // The full specification; the text stays valid until this object next
+    // The full file name (folder and name); the text stays valid until this object next
     // converts or is destroyed.
     operator const char*() const;
 
@@ -43,7 +43,7 @@ public:
     void SetFullSpec(FS_BUILTINS spec);
     void SetFileNameEx(const char* name);
 
-    // 1 when a file or folder exists at the full specification, else 0.
+    // 1 when a file or folder exists at the full file name, else 0.
     int Exists() const;
 
     // Splits the way the runtime's path splitter does: a drive is "X:" at the start,
