@@ -235,6 +235,29 @@ FXMatrix::FXMatrix(FXComposite* p, FXint n, FXuint opts, FXint x, FXint y, FXint
 {
 }
 
+namespace {
+
+// Where each of a row of cells starts, one after another with the spacing between them.
+std::vector<FXint> CellStarts(const std::vector<FXint>& sizes, FXint start, FXint spacing)
+{
+    std::vector<FXint> starts(sizes.size());
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        starts[i] = start;
+        start += sizes[i] + spacing;
+    }
+    return starts;
+}
+
+// The length of a row of cells with the spacing between them.
+FXint CellsLength(const std::vector<FXint>& sizes, FXint spacing)
+{
+    FXint total = 0;
+    for (FXint v : sizes) total += v;
+    return total + std::max<FXint>(0, static_cast<FXint>(sizes.size()) - 1) * spacing;
+}
+
+} // namespace
+
 void FXMatrix::cellOf(FXint index, FXint& row, FXint& col) const
 {
     if (m_options & MATRIX_BY_COLUMNS) {
@@ -271,8 +294,8 @@ void FXMatrix::measure(std::vector<FXint>& colW, std::vector<FXint>& rowH)
         cellOf(i, r, k);
         auto& cw = colW[static_cast<std::size_t>(k)];
         auto& rh = rowH[static_cast<std::size_t>(r)];
-        cw = std::max(cw, (c->getLayoutHints() & LAYOUT_FIX_WIDTH) ? c->getWidth() : c->getDefaultWidth());
-        rh = std::max(rh, (c->getLayoutHints() & LAYOUT_FIX_HEIGHT) ? c->getHeight() : c->getDefaultHeight());
+        cw = std::max(cw, Size(kX, c));
+        rh = std::max(rh, Size(kY, c));
     }
 }
 
@@ -281,17 +304,8 @@ void FXMatrix::layout()
     std::vector<FXint> colW, rowH;
     measure(colW, rowH);
     const FXint b = getBorderWidth();
-    std::vector<FXint> colX(colW.size()), rowY(rowH.size());
-    FXint x = b + m_padLeft;
-    for (std::size_t k = 0; k < colW.size(); ++k) {
-        colX[k] = x;
-        x += colW[k] + m_hSpacing;
-    }
-    FXint y = b + m_padTop;
-    for (std::size_t r = 0; r < rowH.size(); ++r) {
-        rowY[r] = y;
-        y += rowH[r] + m_vSpacing;
-    }
+    const std::vector<FXint> colX = CellStarts(colW, b + m_padLeft, m_hSpacing);
+    const std::vector<FXint> rowY = CellStarts(rowH, b + m_padTop, m_vSpacing);
     FXint i = 0;
     for (FXWindow* c = m_first; c; c = c->getNext(), ++i) {
         if (!c->shown()) continue;
@@ -299,8 +313,8 @@ void FXMatrix::layout()
         cellOf(i, r, k);
         const FXuint hints = c->getLayoutHints();
         const auto ks = static_cast<std::size_t>(k), rs = static_cast<std::size_t>(r);
-        FXint w = (hints & LAYOUT_FILL_X) ? colW[ks] : ((hints & LAYOUT_FIX_WIDTH) ? c->getWidth() : c->getDefaultWidth());
-        FXint h = (hints & LAYOUT_FILL_Y) ? rowH[rs] : ((hints & LAYOUT_FIX_HEIGHT) ? c->getHeight() : c->getDefaultHeight());
+        const FXint w = (hints & LAYOUT_FILL_X) ? colW[ks] : Size(kX, c);
+        const FXint h = (hints & LAYOUT_FILL_Y) ? rowH[rs] : Size(kY, c);
         FXint cx = colX[ks], cy = rowY[rs];
         if (hints & LAYOUT_CENTER_X) cx += (colW[ks] - w) / 2;
         else if (hints & LAYOUT_RIGHT) cx += colW[ks] - w;
@@ -315,18 +329,14 @@ FXint FXMatrix::getDefaultWidth()
 {
     std::vector<FXint> colW, rowH;
     measure(colW, rowH);
-    FXint w = 0;
-    for (FXint v : colW) w += v;
-    return w + std::max<FXint>(0, static_cast<FXint>(colW.size()) - 1) * m_hSpacing + m_padLeft + m_padRight + 2 * getBorderWidth();
+    return CellsLength(colW, m_hSpacing) + padding(kX);
 }
 
 FXint FXMatrix::getDefaultHeight()
 {
     std::vector<FXint> colW, rowH;
     measure(colW, rowH);
-    FXint h = 0;
-    for (FXint v : rowH) h += v;
-    return h + std::max<FXint>(0, static_cast<FXint>(rowH.size()) - 1) * m_vSpacing + m_padTop + m_padBottom + 2 * getBorderWidth();
+    return CellsLength(rowH, m_vSpacing) + padding(kY);
 }
 
 // Switcher.
