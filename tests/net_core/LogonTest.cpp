@@ -47,13 +47,8 @@ TEST_F(LogonResults, EachServerResultGivesItsOutcome)
         gameserver::GameServer& server = AddServer(o);
         notices.notices.clear();
 
-        StartupSettings = StartupSettingsRecord{};
-        StartupSettings.serverAddress = "127.0.0.1";
-        StartupSettings.serverPort = static_cast<LONG>(server.Port());
-        CClientLogonLink link(*client);
-        CLogonProcedure procedure(link);
         LOGONRECORD record;
-        EXPECT_EQ(procedure.DoLogon("user", c.typedPassword, record), c.outcome);
+        EXPECT_EQ(DialogLogOn("127.0.0.1", server.Port(), record, "user", c.typedPassword), c.outcome);
         EXPECT_EQ(server.CallCount(10001), c.logonCalls);
         if (c.notice) {
             ASSERT_EQ(notices.notices.size(), 1u);
@@ -99,13 +94,8 @@ TEST_F(LogonResults, IdentityCheckOpensThePageOnlyWhenAgreed)
         neighbours.webPages.clear();
         notices.notices.clear();
         notices.answer = answer;
-        StartupSettings = StartupSettingsRecord{};
-        StartupSettings.serverAddress = "127.0.0.1";
-        StartupSettings.serverPort = static_cast<LONG>(server.Port());
-        CClientLogonLink link(*client);
-        CLogonProcedure procedure(link);
         LOGONRECORD record;
-        EXPECT_EQ(procedure.DoLogon("alice", "secret", record), LogonOutcome::refused);
+        EXPECT_EQ(DialogLogOn("127.0.0.1", server.Port(), record), LogonOutcome::refused);
         ASSERT_EQ(notices.notices.size(), 1u);
         EXPECT_EQ(notices.notices[0].text, LoadResString(IDS_NAME_NOT_CONFIRMED).str());
         EXPECT_EQ(notices.notices[0].style, MB_OKCANCEL);
@@ -118,13 +108,8 @@ TEST_F(LogonResults, AConnectionClosedMidCallIsATransportFailure)
 {
     gameserver::GameServer& server = AddServer(ServerOptions());
     server.AddRule(Act(10001, gameserver::Answer::Close));
-    StartupSettings = StartupSettingsRecord{};
-    StartupSettings.serverAddress = "127.0.0.1";
-    StartupSettings.serverPort = static_cast<LONG>(server.Port());
-    CClientLogonLink link(*client);
-    CLogonProcedure procedure(link);
     LOGONRECORD record;
-    EXPECT_EQ(procedure.DoLogon("alice", "secret", record), LogonOutcome::cancelled);
+    EXPECT_EQ(DialogLogOn("127.0.0.1", server.Port(), record), LogonOutcome::cancelled);
     ASSERT_EQ(notices.notices.size(), 1u);
     EXPECT_EQ(notices.notices[0].text, LoadResString(IDS_LOGON_TIMEOUT).str());
 }
@@ -148,13 +133,8 @@ TEST_F(LogonResults, NoServerReachableCancels)
     gameserver::GameServer& server = AddServer(ServerOptions());
     const unsigned port = server.Port();
     server.Stop();
-    StartupSettings = StartupSettingsRecord{};
-    StartupSettings.serverAddress = "127.0.0.1";
-    StartupSettings.serverPort = static_cast<LONG>(port);
-    CClientLogonLink link(*client);
-    CLogonProcedure procedure(link);
     LOGONRECORD record;
-    EXPECT_EQ(procedure.DoLogon("alice", "secret", record), LogonOutcome::cancelled);
+    EXPECT_EQ(DialogLogOn("127.0.0.1", port, record), LogonOutcome::cancelled);
     ASSERT_EQ(notices.notices.size(), 1u);
     EXPECT_EQ(notices.notices[0].text, LoadResString(IDS_CONNECT_FAILED).str());
 }

@@ -212,16 +212,39 @@ protected:
         return *servers.back();
     }
 
+    // Two servers on 127.0.0.1 and 127.0.0.2 sharing one place registry; the second
+    // holds place "0000000002". `second` may change the second's options first.
+    std::pair<gameserver::GameServer*, gameserver::GameServer*> TwoServers(
+        const std::function<void(gameserver::Options&)>& second = {})
+    {
+        gameserver::Options a = ServerOptions("127.0.0.1");
+        a.registry = folders / "registry";
+        gameserver::Options b = ServerOptions("127.0.0.2");
+        b.registry = a.registry;
+        b.places = {{"0000000002", 0, 0}};
+        if (second) second(b);
+        gameserver::GameServer& first = AddServer(a);
+        return {&first, &AddServer(b)};
+    }
+
+    // The log-on dialog's procedure against one server address and port.
+    LogonOutcome DialogLogOn(const char* address, unsigned port, LOGONRECORD& record, const char* id = "alice",
+                             const char* password = "secret")
+    {
+        StartupSettings = StartupSettingsRecord{};
+        StartupSettings.serverAddress = address;
+        StartupSettings.serverPort = static_cast<LONG>(port);
+        CClientLogonLink link(*client);
+        CLogonProcedure logon(link);
+        return logon.DoLogon(id, password, record);
+    }
+
     // Connects and logs on as the log-on dialog does; the kept record is set.
     bool LogOn(gameserver::GameServer& server, const char* id = "alice", const char* password = "secret")
     {
-        StartupSettings = StartupSettingsRecord{};
-        StartupSettings.serverAddress = server.Address().c_str();
-        StartupSettings.serverPort = static_cast<LONG>(server.Port());
-        CClientLogonLink link(*client);
-        CLogonProcedure logon(link);
         LOGONRECORD record;
-        if (logon.DoLogon(id, password, record) != LogonOutcome::loggedOn) return false;
+        if (DialogLogOn(server.Address().c_str(), server.Port(), record, id, password) != LogonOutcome::loggedOn)
+            return false;
         g_logonRecord = record;
         client->m_userName = record.userId;
         return true;

@@ -172,25 +172,18 @@ TEST_F(Warps, ReplicationThatDoesNotStartEndsTheWarpDisconnected)
 
 TEST_F(Warps, WarpToAnotherServerReconnectsAndLogsOnAgain)
 {
-    const std::filesystem::path registry = folders / "registry";
-    gameserver::Options a = ServerOptions("127.0.0.1");
-    a.registry = registry;
-    gameserver::Options b = ServerOptions("127.0.0.2");
-    b.registry = registry;
-    b.places = {{"0000000002", 0, 0}};
-    gameserver::GameServer& first = AddServer(a);
-    gameserver::GameServer& second = AddServer(b);
-    ASSERT_TRUE(LogOn(first));
+    auto [first, second] = TwoServers();
+    ASSERT_TRUE(LogOn(*first));
     clock.sleeps.clear();
     g_logonRecord.entered = true; // not the first warp of the run
 
     EXPECT_EQ(client->WarpIntoAnotherPortal(0, "0000000002", ""), 0);
     EXPECT_EQ(client->GetServerAddr(), "127.0.0.2");
-    EXPECT_EQ(second.ConnectionCount(), 1);
-    EXPECT_EQ(second.CallCount(10001), 1);
-    EXPECT_EQ(second.CallCount(kWarpOutside), 1);
-    EXPECT_EQ(first.CallCount(kLeave), 0);
-    EXPECT_EQ(first.CallCount(kWarpOutside), 0);
+    EXPECT_EQ(second->ConnectionCount(), 1);
+    EXPECT_EQ(second->CallCount(10001), 1);
+    EXPECT_EQ(second->CallCount(kWarpOutside), 1);
+    EXPECT_EQ(first->CallCount(kLeave), 0);
+    EXPECT_EQ(first->CallCount(kWarpOutside), 0);
     EXPECT_TRUE(client->Stage().IsInitialised());
     EXPECT_EQ(neighbours.partyCleared, 1);
     EXPECT_EQ(neighbours.handPhoneReloads, 1);
@@ -198,28 +191,20 @@ TEST_F(Warps, WarpToAnotherServerReconnectsAndLogsOnAgain)
     EXPECT_TRUE(neighbours.HasTrace("Trying to reconnecting to 127.0.0.2:"));
     EXPECT_TRUE(neighbours.HasTrace("Reconnecting to 127.0.0.2:"));
     // The old server saw the connection go.
-    for (int i = 0; i < 200 && first.OpenSessions() != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(first.OpenSessions(), 0);
+    for (int i = 0; i < 200 && first->OpenSessions() != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(first->OpenSessions(), 0);
 }
 
 TEST_F(Warps, ReLogOnAnsweredElevenReallyReconnectsForEachAttempt)
 {
-    const std::filesystem::path registry = folders / "registry";
-    gameserver::Options a = ServerOptions("127.0.0.1");
-    a.registry = registry;
-    gameserver::Options b = ServerOptions("127.0.0.2");
-    b.registry = registry;
-    b.places = {{"0000000002", 0, 0}};
-    b.accounts[0].expelled = 1000;
-    gameserver::GameServer& first = AddServer(a);
-    gameserver::GameServer& second = AddServer(b);
-    ASSERT_TRUE(LogOn(first));
+    auto [first, second] = TwoServers([](gameserver::Options& b) { b.accounts[0].expelled = 1000; });
+    ASSERT_TRUE(LogOn(*first));
     clock.sleeps.clear();
 
     EXPECT_EQ(client->WarpIntoAnotherPortal(0, "0000000002", ""), 3);
     // Three attempts, each a fresh connection with five log-ons.
-    EXPECT_EQ(second.ConnectionCount(), 3);
-    EXPECT_EQ(second.CallCount(10001), 15);
+    EXPECT_EQ(second->ConnectionCount(), 3);
+    EXPECT_EQ(second->CallCount(10001), 15);
     std::vector<DWORD> expected;
     for (int attempt = 0; attempt < 3; ++attempt) {
         for (int i = 0; i < 5; ++i) expected.push_back(1000);
@@ -232,18 +217,11 @@ TEST_F(Warps, ReLogOnAnsweredElevenReallyReconnectsForEachAttempt)
 
 TEST_F(Warps, AReLogOnWithoutAnswerShowsTheFatalNotice)
 {
-    const std::filesystem::path registry = folders / "registry";
-    gameserver::Options a = ServerOptions("127.0.0.1");
-    a.registry = registry;
-    gameserver::Options b = ServerOptions("127.0.0.2");
-    b.registry = registry;
-    b.places = {{"0000000002", 0, 0}};
-    gameserver::GameServer& first = AddServer(a);
-    gameserver::GameServer& second = AddServer(b);
-    second.AddRule(Act(10001, gameserver::Answer::Close));
-    ASSERT_TRUE(LogOn(first));
+    auto [first, second] = TwoServers();
+    second->AddRule(Act(10001, gameserver::Answer::Close));
+    ASSERT_TRUE(LogOn(*first));
     EXPECT_EQ(client->WarpIntoAnotherPortal(0, "0000000002", ""), 3);
-    EXPECT_EQ(second.ConnectionCount(), 3);
+    EXPECT_EQ(second->ConnectionCount(), 3);
     EXPECT_EQ(neighbours.systemNotices, std::vector<std::string>(3, LoadResString(IDS_UNKNOWN_ERROR).str()));
 }
 
