@@ -1,7 +1,8 @@
 // What the item lists have in common, kept in one place so that they cannot drift
-// apart: the font and colours they take from the application, and, for the lists whose
-// rows are kept by index (plain list, icon list), the rows with their current, anchor and
-// selection rules.
+// apart: the text, data and state of their rows, the font and colours they take from
+// the application, and, for the lists whose rows are kept by index (plain list, icon
+// list), the rows with their current, anchor and selection rules. These bases have no
+// meta-class of their own: nothing is ever made or looked up by their names.
 #pragma once
 
 #include <cstdint>
@@ -60,7 +61,7 @@ protected:
     FXColor m_textColor = 0, m_selBackColor = 0, m_selTextColor = 0;
 };
 
-// Rows kept by index; `Item` has isSelected/setSelected and getData.
+// Rows kept by index; `Item` derives from FXItemBase.
 template <class Item>
 class FXIndexedList : public FXItemListBase {
 public:
