@@ -9,10 +9,16 @@
 
 namespace platform {
 
+namespace {
+std::string g_namePrefix;
+}
+
+void SharedMemory::SetNamePrefix(const std::string& prefix) { g_namePrefix = prefix; }
+
 std::string SharedMemory::ObjectName(const std::string& name)
 {
     std::string safe;
-    for (char c : name) safe += (c == '/' || c == '\0') ? '_' : c;
+    for (char c : g_namePrefix + name) safe += (c == '/' || c == '\0') ? '_' : c;
     return "/rhm-" + std::to_string(::getuid()) + "-" + safe;
 }
 

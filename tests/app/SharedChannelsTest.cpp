@@ -19,13 +19,19 @@ namespace fs = std::filesystem;
 
 class SharedChannels : public ::testing::Test {
 protected:
-    void SetUp() override { SetChannelSleep([this](DWORD ms) { slept.push_back(ms); }); }
+    void SetUp() override
+    {
+        // ctest runs each case in a process of its own, side by side: names apart.
+        platform::SharedMemory::SetNamePrefix("test" + std::to_string(::getpid()) + "-");
+        SetChannelSleep([this](DWORD ms) { slept.push_back(ms); });
+    }
     void TearDown() override
     {
         CloseSharedLogon();
         for (const char* name : {kVaruChannelName, kKwbmChannelName})
             ::shm_unlink(platform::SharedMemory::ObjectName(name).c_str());
         SetChannelSleep(nullptr);
+        platform::SharedMemory::SetNamePrefix("");
     }
     TempAppFolders folders;
     std::vector<DWORD> slept;

@@ -30,6 +30,8 @@ public:
     size_t Size() const { return m_size; }
 
     static std::string ObjectName(const std::string& name);
+    // Tests running side by side give each process its own names.
+    static void SetNamePrefix(const std::string& prefix);
 
 private:
     int m_fd = -1;
