@@ -1,0 +1,154 @@
+#include "ImageCompare.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace rhmtest {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+std::filesystem::path OutputDir()
+{
+#ifdef RHM_TEST_OUTPUT_DIR
+    std::filesystem::path dir = RHM_TEST_OUTPUT_DIR;
+#else
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "rhm-test-output";
+#endif
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
+}  // namespace
+
+RgbImage FromRgb565(const std::uint16_t* pixels, int stride, int x, int y, int width, int height)
+{
+    RgbImage img;
+    img.width = width;
+    img.height = height;
+    img.rgb.resize(static_cast<std::size_t>(width) * height * 3);
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col) {
+            const std::uint16_t p = pixels[static_cast<std::size_t>(y + row) * stride + (x + col)];
+            const unsigned r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+            std::uint8_t* d = img.At(col, row);
+            d[0] = static_cast<std::uint8_t>((r << 3) | (r >> 2));
+            d[1] = static_cast<std::uint8_t>((g << 2) | (g >> 4));
+            d[2] = static_cast<std::uint8_t>((b << 3) | (b >> 2));
+        }
+    }
+    return img;
+}
+
+bool ReadPng(const std::filesystem::path& path, RgbImage& out)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return false;
+    }
+    image.format = PNG_FORMAT_RGB;
+    if (image.width == 0 || image.height == 0 || image.width > 8192 || image.height > 8192) {
+        png_image_free(&image);
+        return false;
+    }
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.rgb.assign(PNG_IMAGE_SIZE(image), 0);
+    const bool ok = png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+bool WritePng(const std::filesystem::path& path, const RgbImage& img)
+{
+    if (img.width <= 0 || img.height <= 0 || img.rgb.size() != static_cast<std::size_t>(img.width) * img.height * 3) {
+        return false;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(img.width);
+    image.height = static_cast<png_uint_32>(img.height);
+    image.format = PNG_FORMAT_RGB;
+    std::error_code ec;
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path(), ec);
+    }
+    return png_image_write_to_file(&image, path.c_str(), 0, img.rgb.data(), 0, nullptr) != 0;
+}
+
+::testing::AssertionResult MatchesReference(const RgbImage& actual, const std::filesystem::path& reference,
+                                            const CompareRule& rule)
+{
+    const std::string name = reference.stem().string();
+    if (std::getenv("RHM_UPDATE_GOLDEN") != nullptr) {
+        if (!WritePng(reference, actual)) {
+            return ::testing::AssertionFailure() << "cannot write reference " << reference;
+        }
+        return ::testing::AssertionSuccess() << "reference rewritten: " << reference;
+    }
+    const std::filesystem::path dir = OutputDir();
+    const std::filesystem::path actualPath = dir / (name + ".actual.png");
+    RgbImage expected;
+    if (!ReadPng(reference, expected)) {
+        WritePng(actualPath, actual);
+        return ::testing::AssertionFailure() << "no readable reference " << reference << "; actual frame written to "
+                                             << actualPath;
+    }
+    if (expected.width != actual.width || expected.height != actual.height) {
+        WritePng(actualPath, actual);
+        return ::testing::AssertionFailure() << name << ": size " << actual.width << "x" << actual.height
+                                             << " differs from the reference's " << expected.width << "x"
+                                             << expected.height << "; actual frame written to " << actualPath;
+    }
+    RgbImage diff;
+    diff.width = actual.width;
+    diff.height = actual.height;
+    diff.rgb.assign(actual.rgb.size(), 0);
+    std::size_t differing = 0;
+    int firstX = -1, firstY = -1;
+    for (int y = 0; y < actual.height; ++y) {
+        for (int x = 0; x < actual.width; ++x) {
+            const std::uint8_t* a = actual.At(x, y);
+            const std::uint8_t* e = expected.At(x, y);
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) {
+                worst = std::max(worst, std::abs(int(a[c]) - int(e[c])));
+            }
+            std::uint8_t* d = diff.At(x, y);
+            if (worst > rule.channelTolerance) {
+                if (differing++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+                d[0] = 255;  // differing pixels in red over a dimmed copy of the reference
+            } else {
+                d[0] = static_cast<std::uint8_t>(e[0] / 4);
+                d[1] = static_cast<std::uint8_t>(e[1] / 4);
+                d[2] = static_cast<std::uint8_t>(e[2] / 4);
+            }
+        }
+    }
+    const double total = static_cast<double>(actual.width) * actual.height;
+    if (static_cast<double>(differing) <= rule.maxDifferingShare * total) {
+        return ::testing::AssertionSuccess();
+    }
+    const std::filesystem::path diffPath = dir / (name + ".diff.png");
+    WritePng(actualPath, actual);
+    WritePng(diffPath, diff);
+    return ::testing::AssertionFailure() << name << ": " << differing << " of " << static_cast<std::size_t>(total)
+                                         << " pixels differ by more than " << rule.channelTolerance
+                                         << " (first at " << firstX << "," << firstY << "); actual " << actualPath
+                                         << ", difference " << diffPath;
+}
+
+}  // namespace rhmtest

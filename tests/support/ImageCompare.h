@@ -1,0 +1,44 @@
+// The one comparison rule for frame tests. A reference is a PNG beside its test;
+// a test compares an RGB image against it with a per-channel tolerance and a
+// largest share of differing pixels (exact, 0 and 0, unless the test says why).
+// On failure the actual frame and a difference image are written into the build
+// folder (RHM_TEST_OUTPUT_DIR) and named in the message. RHM_UPDATE_GOLDEN=1
+// rewrites the reference instead: look at every rewritten image before committing.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rhmtest {
+
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;  // width * height * 3, top row first
+
+    std::uint8_t* At(int x, int y) { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+    const std::uint8_t* At(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+};
+
+// RGB565 pixels (as the renderer keeps them) to 8-bit RGB, bit-replicated so that
+// full intensity stays 255. `stride` counts pixels per row of the source.
+RgbImage FromRgb565(const std::uint16_t* pixels, int stride, int x, int y, int width, int height);
+
+bool ReadPng(const std::filesystem::path& path, RgbImage& out);
+bool WritePng(const std::filesystem::path& path, const RgbImage& image);
+
+struct CompareRule {
+    int channelTolerance = 0;       // largest allowed |a - b| per channel
+    double maxDifferingShare = 0.0; // largest share of pixels beyond the tolerance
+};
+
+// Compares `actual` with the PNG reference at `reference`. `name` names the
+// written actual/diff files.
+::testing::AssertionResult MatchesReference(const RgbImage& actual, const std::filesystem::path& reference,
+                                            const CompareRule& rule = {});
+
+}  // namespace rhmtest
