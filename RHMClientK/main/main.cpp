@@ -23,12 +23,16 @@ bool Headless()
 
 void OnSignal(int) { RequestGameQuit(); }
 
+// Runs before the program's other start-up code, so the password leaves the process
+// list as early as the program can reach it (the C library hands the arguments to
+// these functions as to main).
+__attribute__((constructor(101))) void HideSecretsEarly(int argc, char** argv, char**) { TakeStartupWords(argc, argv); }
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> words(argv + 1, argv + argc);
-    HidePasswordArgument(argc, argv);
+    const std::vector<std::string> words = TakeStartupWords(argc, argv);
 
     const bool headless = Headless();
     if (!headless) platform::winmsg::InstallNoticeBoxes();

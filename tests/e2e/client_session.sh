@@ -33,6 +33,21 @@ check() { # name, expected exit code, expected text, command...
 }
 check "logs on and runs the game loop" 0 "logged on as player" env RHM_QUIT_AFTER_MS=1500 "$qvld" -nu -i player -psw secret
 grep -Eq "the game ended after [1-9][0-9]* frames" "$work/out.txt" || { echo "FAIL: no frames drawn"; cat "$work/out.txt"; fail=1; }
+check "the password may come from the environment" 0 "logged on as player" env RHM_QUIT_AFTER_MS=200 RHM_PASSWORD=secret "$qvld" -nu -i player
+check "or from an inherited descriptor" 0 "logged on as player" bash -c 'RHM_QUIT_AFTER_MS=200 exec "$0" -nu -i player -pswfd 3 3<<<secret' "$qvld"
+
+# Other users read the arguments through the process list: while the client runs,
+# neither password is there.
+(cd "$work/inst" && RHM_QUIT_AFTER_MS=1000 exec "$qvld" -nu -i player -psw secret -rpsw roompw) > "$work/out.txt" 2>&1 &
+client_pid=$!
+for _ in $(seq 20); do grep -q "logged on" "$work/out.txt" && break; sleep 0.1; done
+listing=$(tr '\0' ' ' < "/proc/$client_pid/cmdline")
+wait "$client_pid"
+case "$listing" in
+  *secret*|*roompw*|"") echo "FAIL the process list shows: $listing"; fail=1 ;;
+  *"-psw * -rpsw *"*) echo "ok the passwords are hidden" ;;
+  *) echo "FAIL unexpected process list: $listing"; fail=1 ;;
+esac
 check "a wrong password is refused" 1 "Logon Error..." "$qvld" -nu -i player -psw wrong
 check "a place type outside 0..4 stops before the game" 0 "logged on as player" "$qvld" -nu -i player -psw secret -auto -pt 7
 check "without -nu nothing connects" 1 "You can't launch qvld.exe directly." "$qvld" -i player -psw secret

@@ -1,9 +1,11 @@
 #include "app/Startup.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/AppFolders.h"
+#include "platform/SecretArgs.h"
 
 StartupSettingsRecord StartupSettings;
 PortalList StartupPortalList;
@@ -64,14 +66,36 @@ void ReadCommandLine(const std::vector<std::string>& words, std::vector<std::str
     }
 }
 
-void HidePasswordArgument(int argc, char** argv)
+std::vector<std::string> ResolvePasswordWords(std::vector<std::string> words, const std::optional<std::string>& environment)
 {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (argv[i] && std::strcmp(argv[i], "-psw") == 0 && argv[i + 1]) {
-            std::memset(argv[i + 1], 'x', std::strlen(argv[i + 1]));
-            ++i;
-        }
+    for (size_t i = 0; i + 1 < words.size(); ++i) {
+        if (words[i] != "-pswfd") continue;
+        char* end = nullptr;
+        const long fd = std::strtol(words[i + 1].c_str(), &end, 10);
+        std::optional<std::string> secret;
+        if (end && *end == '\0' && !words[i + 1].empty() && fd >= 0 && fd <= 65535)
+            secret = platform::ReadSecretFromFd(static_cast<int>(fd));
+        if (!secret)
+            std::fprintf(stderr, "qvld: -pswfd %s: no password could be read from that descriptor\n", words[i + 1].c_str());
+        words[i] = "-psw";
+        words[i + 1] = secret.value_or("");
+        ++i;
     }
+    if (environment) words.insert(words.begin(), {"-psw", *environment});
+    return words;
+}
+
+const std::vector<std::string>& TakeStartupWords(int argc, char** argv)
+{
+    static std::vector<std::string> words;
+    static bool taken = false;
+    if (!taken && argc > 0 && argv) {
+        taken = true;
+        words.assign(argv + 1, argv + argc);
+        platform::HideArgumentValues(argc, argv, {"-psw", "-rpsw"});
+        words = ResolvePasswordWords(std::move(words), platform::TakeEnvironmentSecret(kPasswordEnvironmentName));
+    }
+    return words;
 }
 
 std::vector<BYTE> BridgeFileBytes(const std::vector<std::string>& words)
