@@ -105,20 +105,37 @@ TEST_F(SharedChannels, LogonRecordHoldsTheIdAndOnlyTheProtectedPassword)
 {
     ASSERT_TRUE(PublishSharedLogon("player", "secret"));
     platform::SharedMemory reader;
-    ASSERT_TRUE(reader.Open(kSharedLogonName, kSharedLogonSize));
+    ASSERT_TRUE(reader.Open(kSharedLogonName, 88));
     BYTE* view = static_cast<BYTE*>(reader.Map());
     ASSERT_NE(view, nullptr);
+    // The id at 0, the protected password at 32, its nonce at 64.
     EXPECT_STREQ(reinterpret_cast<char*>(view), "player");
-    BYTE password[32];
+    BYTE password[32], nonce[platform::kMemoryNonceSize];
     std::memcpy(password, view + 32, 32);
+    std::memcpy(nonce, view + 64, sizeof nonce);
     EXPECT_NE(std::memcmp(password, "secret", 6), 0);
-    ASSERT_TRUE(platform::UnprotectMemory(password, 32));
+    ASSERT_TRUE(platform::UnprotectMemory(password, 32, nonce));
     EXPECT_STREQ(reinterpret_cast<char*>(password), "secret");
     reader.Unmap(view);
     reader.Close();
 
+    // A record published again draws a new nonce.
+    ASSERT_TRUE(PublishSharedLogon("player", "secret"));
+    ASSERT_TRUE(reader.Open(kSharedLogonName, 88));
+    view = static_cast<BYTE*>(reader.Map());
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(std::memcmp(nonce, view + 64, sizeof nonce), 0);
+    EXPECT_NE(std::memcmp(password, view + 32, 32), 0);
+    reader.Unmap(view);
+    reader.Close();
+    CString id, pw;
+    ASSERT_TRUE(ReadSharedLogon(id, pw));
+    EXPECT_STREQ(id, "player");
+    EXPECT_STREQ(pw, "secret");
+
     CloseSharedLogon(); // the secret does not outlive its owner
     EXPECT_FALSE(reader.Open(kSharedLogonName, kSharedLogonSize));
+    EXPECT_FALSE(ReadSharedLogon(id, pw));
 }
 
 namespace {
