@@ -90,7 +90,9 @@ std::filesystem::path FileOf(Root root, bool isVolatile)
         return platform::InstallationRoot() / "settings.reg";
     }
     if (!g_userFile.empty()) return g_userFile;
-    return platform::ConfigFolder() / "user.reg";
+    const auto folder = platform::ConfigFolder();
+    if (folder.empty()) return {};
+    return folder / "user.reg";
 }
 
 // ---- the text form ------------------------------------------------------------

@@ -59,7 +59,9 @@ bool LoadOrCreateKey(const std::filesystem::path& file, BYTE* key, size_t size)
 
 bool DataKey(BYTE key[crypto_secretbox_KEYBYTES])
 {
-    return LoadOrCreateKey(ConfigFolder() / "protect.key", key, crypto_secretbox_KEYBYTES);
+    const auto folder = ConfigFolder();
+    if (folder.empty()) return false;
+    return LoadOrCreateKey(folder / "protect.key", key, crypto_secretbox_KEYBYTES);
 }
 
 bool SessionKey(BYTE key[crypto_stream_xchacha20_KEYBYTES])
