@@ -56,8 +56,12 @@ int main(int argc, char** argv)
         else
             std::fprintf(stderr, "qvld: the client did not start a game\n");
         return end == StartupEnd::gameEnded ? 0 : 1;
-    } catch (const CException& e) {
+    } catch (const std::exception& e) {
+        // Nothing that goes wrong in the start-up may end in an abort and a core.
         std::fprintf(stderr, "qvld: %s\n", e.what());
+        return 1;
+    } catch (...) {
+        std::fprintf(stderr, "qvld: the client stopped on an unexpected error\n");
         return 1;
     }
 }

@@ -50,5 +50,12 @@ case "$listing" in
 esac
 check "a wrong password is refused" 1 "Logon Error..." "$qvld" -nu -i player -psw wrong
 check "a place type outside 0..4 stops before the game" 0 "logged on as player" "$qvld" -nu -i player -psw secret -auto -pt 7
+# An installation whose files cannot be read ends with a message, never an abort.
+"$sampledata" "$work/broken" --port "$port" > /dev/null || exit 1
+rm -f "$work/broken/settings.reg" && mkdir "$work/broken/settings.reg"
+check "settings that are a folder" 1 "not properly installed" bash -c 'cd ../broken && exec "$0" -nu -i player -psw secret' "$qvld"
+mv "$work/inst/Interface/portal_list.yb" "$work/inst/Interface/portal_list.yb.keep" && mkdir "$work/inst/Interface/portal_list.yb"
+check "a portal list that is a folder" 0 "logged on as player" env RHM_QUIT_AFTER_MS=200 "$qvld" -nu -i player -psw secret
+rmdir "$work/inst/Interface/portal_list.yb" && mv "$work/inst/Interface/portal_list.yb.keep" "$work/inst/Interface/portal_list.yb"
 check "without -nu nothing connects" 1 "You can't launch qvld.exe directly." "$qvld" -i player -psw secret
 exit $fail

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace platform {
 
@@ -26,5 +27,9 @@ void SetAppFoldersRoot(const std::filesystem::path& root);
 // Writes bytes to path through a private temporary file and a rename, so readers see
 // the old or the new content, never a part; the file gets the given mode.
 bool WriteFileAtomically(const std::filesystem::path& path, const void* bytes, size_t size, unsigned mode);
+
+// Reads a whole plain file of at most maxBytes into out. False (out empty) when it
+// is missing, unreadable, not a plain file (a folder) or larger: never throws.
+bool ReadWholeFile(const std::filesystem::path& path, std::string& out, size_t maxBytes = size_t{64} << 20);
 
 } // namespace platform
