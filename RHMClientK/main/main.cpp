@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,14 +12,17 @@
 #include "GameShell.h"
 #include "app/SharedChannels.h"
 #include "app/Startup.h"
+#include "platform/video/Display.h"
 #include "platform/winmsg/NoticeBox.h"
 
 namespace {
 
+// Only asked for: a client that cannot reach its display says so and ends instead of
+// logging on with nothing to show.
 bool Headless()
 {
-    if (const char* forced = std::getenv("RHM_HEADLESS"); forced && *forced && *forced != '0') return true;
-    return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+    const char* asked = std::getenv("RHM_HEADLESS");
+    return asked && *asked && std::strcmp(asked, "0") != 0;
 }
 
 void OnSignal(int) { RequestGameQuit(); }
@@ -35,6 +39,13 @@ int main(int argc, char** argv)
     const std::vector<std::string> words = TakeStartupWords(argc, argv);
 
     const bool headless = Headless();
+    if (std::string error; !headless && !platform::video::OpenDisplay(&error)) {
+        std::fprintf(stderr,
+                     "qvld: cannot open the display (%s); check DISPLAY or WAYLAND_DISPLAY, or set RHM_HEADLESS=1 to run "
+                     "without one\n",
+                     error.c_str());
+        return 1;
+    }
     if (!headless) platform::winmsg::InstallNoticeBoxes();
     struct sigaction action{};
     action.sa_handler = &OnSignal;

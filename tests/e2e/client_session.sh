@@ -57,5 +57,11 @@ check "settings that are a folder" 1 "not properly installed" bash -c 'cd ../bro
 mv "$work/inst/Interface/portal_list.yb" "$work/inst/Interface/portal_list.yb.keep" && mkdir "$work/inst/Interface/portal_list.yb"
 check "a portal list that is a folder" 0 "logged on as player" env RHM_QUIT_AFTER_MS=200 "$qvld" -nu -i player -psw secret
 rmdir "$work/inst/Interface/portal_list.yb" && mv "$work/inst/Interface/portal_list.yb.keep" "$work/inst/Interface/portal_list.yb"
+# Without a display the client says so and ends, log-on values given or not; only
+# RHM_HEADLESS runs it without one.
+for words in "-nu -i player -psw secret" "-nu"; do
+  check "no display ($words)" 1 "cannot open the display" env -u RHM_HEADLESS -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$qvld" $words
+  grep -q "logged on" "$work/out.txt" && { echo "FAIL: logged on without a display"; fail=1; }
+done
 check "without -nu nothing connects" 1 "You can't launch qvld.exe directly." "$qvld" -i player -psw secret
 exit $fail
