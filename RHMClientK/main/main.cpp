@@ -64,9 +64,11 @@ int main(int argc, char** argv)
         const StartupEnd end = RunClient(core, shell, words);
         if (end == StartupEnd::gameEnded)
             std::fprintf(stderr, "qvld: the game ended after %u frames\n", static_cast<unsigned>(shell.PassesRun()));
+        else if (end == StartupEnd::connectionLost)
+            std::fprintf(stderr, "qvld: the connection to the server was lost after %u frames\n", static_cast<unsigned>(shell.PassesRun()));
         else
             std::fprintf(stderr, "qvld: the client did not start a game\n");
-        return end == StartupEnd::gameEnded ? 0 : 1;
+        return ExitCodeOf(end);
     } catch (const std::exception& e) {
         // Nothing that goes wrong in the start-up may end in an abort and a core.
         std::fprintf(stderr, "qvld: %s\n", e.what());

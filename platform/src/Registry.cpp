@@ -466,4 +466,9 @@ LONG RegDeleteKeyA(HKEY rootKey, const char* subKey)
 
 namespace platform {
 std::string NormaliseSettingsText(const std::string& text) { return Serialize(Parse(text)); }
+std::filesystem::path MachineSettingsFile()
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    return FileOf(Root::machine, false);
+}
 } // namespace platform

@@ -49,7 +49,7 @@ case "$listing" in
   *) echo "FAIL unexpected process list: $listing"; fail=1 ;;
 esac
 check "a wrong password is refused" 1 "Logon Error..." "$qvld" -nu -i player -psw wrong
-check "a place type outside 0..4 stops before the game" 0 "logged on as player" "$qvld" -nu -i player -psw secret -auto -pt 7
+check "a place type outside 0..4 stops before the game" 0 "the place type -pt 7 is not one of 0 to 4" "$qvld" -nu -i player -psw secret -auto -pt 7
 # An installation whose files cannot be read ends with a message, never an abort.
 "$sampledata" "$work/broken" --port "$port" > /dev/null || exit 1
 rm -f "$work/broken/settings.reg" && mkdir "$work/broken/settings.reg"
@@ -64,4 +64,17 @@ for words in "-nu -i player -psw secret" "-nu"; do
   grep -q "logged on" "$work/out.txt" && { echo "FAIL: logged on without a display"; fail=1; }
 done
 check "without -nu nothing connects" 1 "You can't launch qvld.exe directly." "$qvld" -i player -psw secret
+
+# Exit code 2: the server goes away while the game runs.
+(cd "$work/inst" && RHM_QUIT_AFTER_MS=20000 exec "$qvld" -nu -i player -psw secret) > "$work/out.txt" 2>&1 &
+client_pid=$!
+for _ in $(seq 50); do grep -q "logged on" "$work/out.txt" && break; sleep 0.1; done
+kill "$server_pid"
+wait "$client_pid"
+got=$?
+if [ "$got" -eq 2 ] && grep -q "connection to the server was lost" "$work/out.txt"; then
+  echo "ok a lost connection ends with exit code 2"
+else
+  echo "FAIL lost connection: exit $got, output:"; cat "$work/out.txt"; fail=1
+fi
 exit $fail

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/AppFolders.h"
 #include "platform/SecretArgs.h"
@@ -137,10 +138,17 @@ std::string WriteBridgeFile(const std::vector<std::string>& words)
     return file.string();
 }
 
-bool InstanceGuards::Take()
+bool InstanceGuards::Take(std::string* why)
 {
-    if (!m_mutex.Acquire(kClientMutexName)) return false;
-    if (!m_lockFile.Acquire(kClientLockFileName)) {
+    for (auto [lock, name] : {std::pair{&m_mutex, kClientMutexName}, std::pair{&m_lockFile, kClientLockFileName}}) {
+        bool heldElsewhere = false;
+        if (lock->Acquire(name, &heldElsewhere)) continue;
+        if (why) {
+            const std::string path = platform::InstanceLock::PathOf(name);
+            *why = path.empty() ? "no private runtime folder for the lock files (see XDG_RUNTIME_DIR)"
+                   : heldElsewhere ? "another client holds the lock " + path
+                                   : "the lock file " + path + " cannot be made";
+        }
         m_mutex.Release();
         return false;
     }

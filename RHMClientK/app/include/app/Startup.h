@@ -61,8 +61,9 @@ std::string WriteBridgeFile(const std::vector<std::string>& words);
 // the "QV.dat" lock the web panel watches to learn that the client has ended.
 class InstanceGuards {
 public:
-    // False when another client holds either (it is left untouched).
-    bool Take();
+    // False when another client holds either (it is left untouched) or a lock file
+    // cannot be made; *why then names the lock file and which it was.
+    bool Take(std::string* why = nullptr);
     void Release();
 
 private:
