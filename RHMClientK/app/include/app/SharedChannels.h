@@ -42,6 +42,10 @@ inline constexpr const char* kKwbmChannelName = "RHMClient_shared_KWBM_for_frien
 inline constexpr LONG kKwbmChannelSize = 200;
 inline constexpr const char* kSharedLogonName = "QV_Shared_Login_Info";
 inline constexpr LONG kSharedLogonSize = 64;
+// The record is followed in its area by the nonce its password field was protected
+// with (a fresh one for every record).
+inline constexpr LONG kSharedLogonNonceOffset = kSharedLogonSize;
+inline constexpr LONG kSharedLogonAreaSize = kSharedLogonNonceOffset + 24;
 
 // The 4096-byte text channel. Construction throws CYChannelError with
 // "VARUKeeper initialization failure" when the area cannot be made.
@@ -79,9 +83,13 @@ private:
 };
 
 // Publishes the user id (offset 0) and the password, protected for this login
-// session (offset 32), in the 64-byte log-on area; CloseSharedLogon removes it.
+// session (offset 32), in the 64-byte log-on record, its nonce after it;
+// CloseSharedLogon removes it.
 bool PublishSharedLogon(const char* userId, const char* password);
 void CloseSharedLogon();
+// Reads the record another program of this user published: false when there is none
+// or its password cannot be recovered.
+bool ReadSharedLogon(CString& userId, CString& password);
 
 // The outside messenger. It does not run on this platform, so the window is never
 // found and nothing is sent; the copy-data handler still answers as the game window
