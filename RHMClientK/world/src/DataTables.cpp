@@ -92,17 +92,23 @@ void LoadGameDataTables()
 
 // ---- room prices ----------------------------------------------------------------------
 
+void ParseRoomPrices(CYStream& s)
+{
+    g_roomPrices.clear();
+    for (;;) {
+        LONG v[5];
+        int n = 0;
+        while (n < 5 && s.NextToken() == kTokenNumber) v[n++] = ToInt(s.NumberValue());
+        if (n < 5) return; // the end, or a record cut short
+        g_roomPrices[v[0]] = {v[1], v[2], v[4], v[3]};
+    }
+}
+
 void ReadRoomPrices()
 {
     g_roomPrices.clear();
     if (!g_dataStream.Open("Item\\room_price.txt", true)) return;
-    for (;;) {
-        LONG v[5];
-        int n = 0;
-        while (n < 5 && g_dataStream.NextToken() == kTokenNumber) v[n++] = ToInt(g_dataStream.NumberValue());
-        if (n < 5) break; // the end, or a record cut short
-        g_roomPrices[v[0]] = {v[1], v[2], v[4], v[3]};
-    }
+    ParseRoomPrices(g_dataStream);
     g_dataStream.Close();
 }
 

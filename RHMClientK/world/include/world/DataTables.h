@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Types.h"
+#include "world/YStream.h"
 
 // Reads the item database, the placement maps and the room prices, then seeds the C
 // library's random generator with the time.
@@ -15,6 +16,7 @@ void LoadGameDataTables();
 // ---- room prices (Item\room_price.txt) ----
 // Records of five numbers: key, value1, value2, value4, value3.
 void ReadRoomPrices();
+void ParseRoomPrices(CYStream& stream); // from a stream open in text mode
 // value 1 to 4 of a key; 0 when the key (or the value number) is absent.
 LONG GetRoomPriceValue(LONG key, int value);
 const std::map<LONG, std::array<LONG, 4>>& RoomPrices();
