@@ -147,6 +147,14 @@ int CItemDatabase::IndexOf(LONG id) const
     return it == m_byId.end() ? -1 : it->second;
 }
 
+void CItemDatabase::Reserve(int count)
+{
+    const size_t n = static_cast<size_t>(std::clamp(count, 0, kCapacity));
+    m_records.reserve(n);
+    m_byId.reserve(n);
+    m_byName.reserve(n);
+}
+
 bool CItemDatabase::Add(ItemDbRecord record)
 {
     if (Count() >= kCapacity) return false;
@@ -183,6 +191,7 @@ bool ParseItemDatabase(CYStream& s)
         DataTableWarning("%s: record count %d refused\n", kItemDbFile, static_cast<int>(count));
         return false;
     }
+    ItemDatabase.Reserve(count);
     for (LONG i = 0; i < count; ++i) {
         const LONG at = s.Position();
         ItemDbRecord r;

@@ -3,8 +3,8 @@
 // indexed by item id and by item name. The client itself never loads it.
 #pragma once
 
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Types.h"
@@ -41,11 +41,12 @@ public:
     const ItemDbRecord* FindByName(const char* name) const;
     int IndexOf(LONG id) const; // -1 when absent
     bool Add(ItemDbRecord record); // false when full
+    void Reserve(int count);
 
 private:
     std::vector<ItemDbRecord> m_records;
-    std::map<LONG, int> m_byId;
-    std::map<std::string, int> m_byName;
+    std::unordered_map<LONG, int> m_byId;
+    std::unordered_map<std::string, int> m_byName;
 };
 
 extern CItemDatabase ItemDatabase;
