@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/AppFolders.h"
 #include "platform/Clock.h"
 #include "platform/Protect.h"
+#include "tarvofox/FXObject.h"
 
 // ---- one area ------------------------------------------------------------------
 
@@ -214,15 +216,44 @@ namespace {
 IMessengerTargets* g_targets = nullptr;
 }
 
-void* FindMessengerWindow() { return nullptr; }
-LONG NotifyMessenger(WPARAM, DWORD) { return 0; }
+namespace {
+bool g_messengerFound = false;
+platform::DoorIdentity g_messengerDoor;
+int g_messengerHandle = 0; // its address is the handle FindMessengerWindow gives
+} // namespace
+
+std::filesystem::path MessengerDoorPath() { return platform::RuntimeFolder() / "messenger"; }
+std::filesystem::path CopyDataDoorPath() { return platform::RuntimeFolder() / "qvld-copydata"; }
+
+void* FindMessengerWindow()
+{
+    const std::filesystem::path path = MessengerDoorPath();
+    if (!g_messengerFound || !platform::IsSameDoor(path, g_messengerDoor))
+        g_messengerFound = platform::ProbeDoor(path, g_messengerDoor);
+    return g_messengerFound ? &g_messengerHandle : nullptr;
+}
+
+LONG NotifyMessenger(WPARAM wParam, DWORD code)
+{
+    if (!FindMessengerWindow()) return 0;
+    BYTE datagram[12];
+    const ULONGLONG w = wParam;
+    std::memcpy(datagram, &code, 4);
+    std::memcpy(datagram + 4, &w, 8);
+    if (!platform::SendToDoor(MessengerDoorPath(), datagram, sizeof datagram)) g_messengerFound = false;
+    return 0;
+}
+
 bool StartMessenger() { return false; }
 
 void SetMessengerTargets(IMessengerTargets* targets) { g_targets = targets; }
 
 LONG HandleMessengerCopyData(WPARAM, const COPYDATASTRUCT* record)
 {
-    if (!record) return 0;
+    if (!record) {
+        fxwarning("이상하다...copydata에 NULL이 오다니...\n");
+        return 0;
+    }
     const ULONGLONG code = record->dwData;
     if (code < 101 || code > 109) return 0;
     if (!g_targets) return 1;
@@ -241,7 +272,11 @@ LONG HandleMessengerCopyData(WPARAM, const COPYDATASTRUCT* record)
         if (g_targets->HasMainWindow()) g_targets->MainWindowMessengerNotify(static_cast<DWORD>(code), nullptr);
         break;
     case 109:
-        if (g_targets->HasMainWindow()) g_targets->MainWindowRefreshHooks();
+        if (g_targets->HasMainWindow()) {
+            g_targets->MainWindowRefreshHookA();
+            g_targets->MainWindowRefreshHookB();
+            g_targets->MainWindowRefreshHookC();
+        }
         break;
     }
     return 1;
