@@ -1,7 +1,5 @@
 // qvld: the game client. Started by the launcher with "-nu" and the log-on values;
 // runs the start-up, the game window and the shut-down, then ends.
-#include <signal.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,7 +9,9 @@
 #include "GameShell.h"
 #include "app/SharedChannels.h"
 #include "app/Startup.h"
+#include "platform/QuitSignals.h"
 #include "platform/winmsg/NoticeBox.h"
+#include "radedoziraze/RPCThread.h"
 
 namespace {
 
@@ -20,8 +20,6 @@ bool Headless()
     if (const char* forced = std::getenv("RHM_HEADLESS"); forced && *forced && *forced != '0') return true;
     return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
 }
-
-void OnSignal(int) { RequestGameQuit(); }
 
 } // namespace
 
@@ -32,10 +30,12 @@ int main(int argc, char** argv)
 
     const bool headless = Headless();
     if (!headless) platform::winmsg::InstallNoticeBoxes();
-    struct sigaction action{};
-    action.sa_handler = &OnSignal;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // SIGINT/SIGTERM end the game loop and the log-on dialog and cancel any call the
+    // server leaves unanswered; a second one ends the process at once.
+    platform::QuitSignalWatcher quitSignals([] {
+        RequestGameQuit();
+        RpcCancelAllBlockedCall();
+    });
     if (const char* after = std::getenv("RHM_QUIT_AFTER_MS"); after && *after) SetGameQuitAfter(static_cast<DWORD>(std::atoi(after)));
 
     try {

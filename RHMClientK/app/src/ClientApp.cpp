@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "app/Registry.h"
+#include "app/ReplyTimeOut.h"
 #include "app/SharedChannels.h"
 #include "app/Startup.h"
 #include "app/Strings.h"
@@ -35,6 +36,7 @@ bool ReadInstallationSettings()
     }
     DWORD partner = 0;
     StartupSettings.partnerLogon = reg.ReadDword("Pellow", partner) ? static_cast<LONG>(partner) : 0;
+    ApplyReplyTimeOut(reg);
     reg.CloseKey();
 
     CRegistry messenger(HKEY_LOCAL_MACHINE);
