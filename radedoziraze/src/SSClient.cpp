@@ -126,6 +126,7 @@ SSRESULT CSSClient::ConnectToServer(const char* address, unsigned port)
     m_disconnectRequest.store(false);
     m_state.store(stateDisconnected);
     m_thisMachineId.store(SSMACHINEID::None);
+    m_lastResponseTick.store(0);
     return result;
 }
 
@@ -142,6 +143,7 @@ void CSSClient::Disconnect()
     m_netTime.store(0);
     m_serverNetTime.store(0);
     m_latency.store(0);
+    m_lastResponseTick.store(0);
 }
 
 // ---- the receive thread -----------------------------------------------------------
@@ -172,6 +174,7 @@ void CSSClient::RecvLoop()
                 if (!m_receiver.AdvanceStream(n)) break;
                 if (m_receiver.IsStreamMessageComplete()) {
                     CSSPacket& message = m_receiver.StreamPacket();
+                    NoteReceived();
                     m_socket.CountReceived(static_cast<DWORD>(message.GetSize()));
                     Dispatch(message, SOCKTYPE_STREAM);
                     m_receiver.ResetStream();
@@ -182,6 +185,7 @@ void CSSClient::RecvLoop()
                 if (n < 0) break;
                 if (m_receiver.TakeDatagram(n)) {
                     CSSPacket& message = m_receiver.DatagramPacket();
+                    NoteReceived();
                     m_socket.CountReceived(static_cast<DWORD>(message.GetSize()));
                     Dispatch(message, SOCKTYPE_DATAGRAM);
                 }
@@ -195,6 +199,13 @@ void CSSClient::RecvLoop()
     m_recvEnded.store(true);
     m_disconnectRequest.store(true);
     RpcCancelAllBlockedCall();
+}
+
+void CSSClient::NoteReceived()
+{
+    // 0 means "nothing received yet".
+    const DWORD now = GetTickCount();
+    m_lastResponseTick.store(now ? now : 1);
 }
 
 void CSSClient::Dispatch(CSSPacket& message, DWORD sockType)

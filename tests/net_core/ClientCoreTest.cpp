@@ -113,6 +113,39 @@ TEST_F(ClientCore, AnUpdateHandsTheElapsedTimeToTheConnection)
     EXPECT_EQ(client->GetNetTime(), netTime + 1000 + 0x100);
 }
 
+TEST_F(ClientCore, ASilentServerIsReportedByTheNoResponseCheck)
+{
+    // The connection keeps the tick of the last message it received; the check every
+    // 2 s reports a server silent for longer than 30,000,000 ms.
+    platform::FakeClock receiveClock(5000);
+    platform::SetClock(&receiveClock);
+    struct Restore {
+        ~Restore() { platform::SetClock(nullptr); }
+    } restore;
+    gameserver::GameServer& server = AddServer(ServerOptions());
+    ASSERT_TRUE(LogOn(server));
+    UseFakeTicker();
+    client->Start();
+    EXPECT_FALSE(client->NoResponseFromServer());
+    receiveClock.Advance(30000000);
+    clock.now += 2000;
+    client->UpdateFrame();
+    EXPECT_EQ(neighbours.notResponding, 0);
+    receiveClock.Advance(1);
+    clock.now += 1000;
+    client->UpdateFrame(); // between two checks
+    EXPECT_EQ(neighbours.notResponding, 0);
+    clock.now += 1000;
+    client->UpdateFrame();
+    EXPECT_EQ(neighbours.notResponding, 1);
+    // A message from the server ends the silence.
+    ASSERT_TRUE(client->CanWarpInto(0, "0000000001"));
+    clock.now += 2000;
+    client->UpdateFrame();
+    EXPECT_EQ(neighbours.notResponding, 1);
+    client->Stop();
+}
+
 TEST_F(ClientCore, RateCountersMeasureOneInterval)
 {
     gameserver::GameServer& server = AddServer(ServerOptions());

@@ -100,6 +100,8 @@ public:
     // The bounds (before connecting); 0 leaves that bound as it is.
     void SetRecvQueueLimits(size_t maxMessages, size_t maxBytes);
     CString GetServerAddr() const;
+    // True once nothing at all has arrived for 30,000,000 ms (the tick of the last
+    // complete message the receive thread read is kept).
     bool NoResponseFromServer() const;
     // Sends one data frame without taking the client lock.
     bool Send(BYTE* data, int length, DWORD mode);
@@ -124,6 +126,7 @@ private:
     bool WaitForQueueRoom(size_t bytes);
     void RecvLoop();
     void Dispatch(CSSPacket& message, DWORD sockType);
+    void NoteReceived();
     void FitSendFlag(DWORD* mode) const;
     bool GetLastLatencyMasked() const { return m_lastResponseTick.load() != 0; }
     void CloseAndJoin();
