@@ -57,6 +57,7 @@ public:
         progressSeen.push_back(GetWarpProgress());
         CClientNeighbours::SetServerAddress(host, port);
     }
+    bool WebPagePending() override { return pagePending; }
     bool OpenWebPage(const char* url) override
     {
         webPages.push_back(url);
@@ -80,6 +81,7 @@ public:
     int partyCleared = 0;
     int handPhoneReloads = 0;
     int notResponding = 0;
+    bool pagePending = false;
 };
 
 inline gameserver::Options ServerOptions(const std::string& address = "127.0.0.1")
