@@ -237,10 +237,19 @@ void PanelWindow::ToggleCollapse(CollapseMode mode)
         m_collapsed = true;
         gtk_widget_hide(GTK_WIDGET(m_view));
         PlaceButtons(c.buttonAt);
+        // A button left outside the strip would be cut off by it; here it would hold
+        // the window open, so it is hidden until the panel expands.
+        for (int b = 0; b < 3; ++b) {
+            const SkinImage& image = m_images[kRefresh + b];
+            if (c.buttonAt[b].x + image.width > c.width || c.buttonAt[b].y + image.height > c.height)
+                gtk_widget_hide(m_buttons[b]);
+        }
         gtk_window_resize(GTK_WINDOW(m_window), c.width, c.height > 0 ? c.height : 1);
     } else if (mode == CollapseMode::Toggle) {
         m_collapsed = false;
         PlaceButtons(m_layout.buttonAt);
+        for (int b = 0; b < 3; ++b)
+            if (!m_section.buttons[b].image.empty() && !m_images[kRefresh + b].Empty()) gtk_widget_show(m_buttons[b]);
         gtk_widget_show(GTK_WIDGET(m_view));
         gtk_window_resize(GTK_WINDOW(m_window), m_layout.windowWidth, m_layout.windowHeight);
     }

@@ -46,6 +46,8 @@ public:
     // The messages of a later start.
     void HandleMessage(const PanelMessage& message);
     void Refresh();
+    // Loads an address; the headers go with it only to the page's own server.
+    void Navigate(const std::string& uri, const HeaderList& headers);
     // Toggle (or only collapse) the panel to its title strip.
     enum class CollapseMode { Toggle, CollapseOnly };
     void ToggleCollapse(CollapseMode mode);
@@ -69,6 +71,7 @@ public:
     const std::string& Address() const { return m_address; }
     const SkinImage& Slot(int slot) const { return m_images[slot]; }
     int Reloads() const { return m_skinLoads; }
+    GtkWidget* Button(int index) const { return m_buttons[index]; }
 
 private:
     bool LoadSkinSection();
@@ -76,7 +79,6 @@ private:
     void LayoutWindow();
     void ApplyShape();
     void PlaceButtons(const Point* at);
-    void Navigate(const std::string& uri, const HeaderList& headers);
     void SetTitle(const char* format);
     bool CheckClient();
 
