@@ -1,5 +1,7 @@
 #include "SampleInstall.h"
 
+#include "PanelSkin.h"
+
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -97,7 +99,8 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
     const auto folder = std::filesystem::absolute(folderIn, ec);
     return WriteFile(folder / "settings.reg", Settings(folder, options), error) &&
            WriteFile(folder / "Interface" / "strings.lst", Strings(), error) &&
-           WriteFile(folder / "Interface" / "portal_list.yb", PortalList(), error);
+           WriteFile(folder / "Interface" / "portal_list.yb", PortalList(), error) &&
+           WritePanelSkin(folder, options.boardAddress, error);
 }
 
 } // namespace sampledata
