@@ -10,6 +10,9 @@ namespace tarvofl::detail {
 
 Span g_span;
 
+SpanIsa BestSpanIsa() { return SpanIsa::Scalar; }
+SpanIsa g_spanIsa = BestSpanIsa();
+
 namespace {
 
 inline std::uint16_t DepthValue(std::int32_t depth) { return static_cast<std::uint16_t>(static_cast<std::uint32_t>(depth) >> 12); }
