@@ -2,6 +2,7 @@
 // triangles, a game-like frame, and the buffer copies, clear and present.
 #include "Scene.h"
 
+#include <tarvofl/flTesting.h>
 #include <tarvofl/flUtil.h>
 #include <tarvofl/tarvofl.h>
 
@@ -98,6 +99,17 @@ void FullScreenQuad()
 
 } // namespace
 
+// Runs a benchmark body with the scalar span loops, then puts the best ones back: the
+// "Scalar" variants show what the vector loops gain.
+template <void (*Body)(benchmark::State&)>
+void WithScalarSpans(benchmark::State& state)
+{
+    Setup();
+    tarvofl::testing::SetSpanPath(tarvofl::testing::SpanPath::Scalar);
+    Body(state);
+    tarvofl::testing::SetSpanPath(tarvofl::testing::SpanPath::Best);
+}
+
 void OursTexturedQuads(benchmark::State& state)
 {
     Setup();
@@ -110,7 +122,7 @@ void OursTexturedQuads(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.counters["Mpixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6, benchmark::Counter::kIsRate);
-    state.SetLabel("tarvofl");
+    state.SetLabel(std::string("tarvofl, ") + tarvofl::testing::SpanPathName() + " spans");
 }
 
 void OursSmallTriangles(benchmark::State& state)
@@ -133,7 +145,7 @@ void OursSmallTriangles(benchmark::State& state)
     }
     state.counters["Mtriangles/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(triangles) / 1e6,
                                                          benchmark::Counter::kIsRate);
-    state.SetLabel("tarvofl");
+    state.SetLabel(std::string("tarvofl, ") + tarvofl::testing::SpanPathName() + " spans");
 }
 
 void OursGameFrame(benchmark::State& state)
@@ -182,7 +194,7 @@ void OursGameFrame(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetLabel("tarvofl");
+    state.SetLabel(std::string("tarvofl, ") + tarvofl::testing::SpanPathName() + " spans");
 }
 
 // ---- buffer copies, clear and present against the machine's ceilings ----------------
@@ -273,8 +285,11 @@ void OursPresentHeadless(benchmark::State& state)
 void RegisterOurs()
 {
     benchmark::RegisterBenchmark("Textured/Ours", OursTexturedQuads)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Textured/OursScalar", WithScalarSpans<OursTexturedQuads>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SmallTriangles/Ours", OursSmallTriangles)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SmallTriangles/OursScalar", WithScalarSpans<OursSmallTriangles>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("GameFrame/Ours", OursGameFrame)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("GameFrame/OursScalar", WithScalarSpans<OursGameFrame>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Buffers/CeilingMemcpy", CeilingMemcpy);
     benchmark::RegisterBenchmark("Buffers/CeilingFill", CeilingFill);
     benchmark::RegisterBenchmark("Buffers/CeilingFillLoop", CeilingFillLoop);

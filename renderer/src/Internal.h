@@ -140,6 +140,8 @@ extern std::uint8_t g_ditherTable[16][256];
 extern std::uint8_t g_blendTable[32 * 32 * 32];
 extern std::uint16_t g_remap[65536];
 extern std::uint16_t g_inverseRemap[65536];
+// True while the remap leaves every packed colour as it is (no colour effect).
+extern bool g_remapIdentity;
 void BuildBlendTable();
 void BuildFogTables();
 
