@@ -21,6 +21,10 @@ SpanIsa g_spanIsa = BestSpanIsa();
 
 namespace {
 
+// Spans shorter than this stay with the scalar loops: the vector set-up costs more than
+// it saves on a handful of pixels.
+constexpr int kVectorSpan = 16;
+
 // The colour tables and channel positions as loop-invariant locals.
 struct Tables {
     const std::uint8_t* fogShade = g_fogShadeTable;
@@ -273,7 +277,7 @@ template <typename Vector>
 void WithVectors(Vector vector, Filler scalar, std::uint16_t* c, std::uint16_t* z, int count)
 {
     int done = 0;
-    if (g_spanIsa == SpanIsa::Avx2) {
+    if (count >= kVectorSpan && g_spanIsa == SpanIsa::Avx2) {
         done = vector(c, z, count);
         if (done > 0) {
             const int x = g_span.x;
@@ -372,7 +376,7 @@ void FastTexturedFiller(std::uint16_t* c, std::uint16_t* z, int count)
     const bool ramp = g_span.dShade != 0;
     Span& s = g_span;
     int done = 0;
-    if (g_spanIsa == SpanIsa::Avx2) {
+    if (count >= kVectorSpan && g_spanIsa == SpanIsa::Avx2) {
         done = FastTexturedAvx2(c, z, count, keyed, ramp);
         s.depth = Ahead(s.depth, s.dDepth, done), s.u = Ahead(s.u, s.du, done), s.v = Ahead(s.v, s.dv, done);
         s.shade = Ahead(s.shade, s.dShade, done);

@@ -35,6 +35,13 @@ void BuildBlendTable()
 
 void BuildFogTables()
 {
+    // The tables depend on the fog colour alone, and callers set the colour every frame:
+    // a megabyte rebuilt for nothing each time.
+    static int builtFor[3] = {-1, -1, -1};
+    if (std::equal(builtFor, builtFor + 3, g_s.fogColourBytes)) {
+        return;
+    }
+    std::copy(g_s.fogColourBytes, g_s.fogColourBytes + 3, builtFor);
     for (int level = 0; level < 32; ++level) {
         for (int i = 0; i < 128; ++i) {
             for (int j = 0; j < 64; ++j) {
