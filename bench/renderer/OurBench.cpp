@@ -240,6 +240,35 @@ void CeilingFillLoop(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
 }
 
+// The same ceilings over two frame-sized buffers, the working set of the copies and the
+// clear (colour and depth): together they no longer fit the core's own cache.
+void CeilingMemcpyPair(benchmark::State& state)
+{
+    std::vector<std::uint8_t> a(kFrameBytes, 1), b(kFrameBytes), c(kFrameBytes, 2), d(kFrameBytes);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), kFrameBytes);
+        std::memcpy(d.data(), c.data(), kFrameBytes);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::DoNotOptimize(d.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes * 2));
+}
+
+void CeilingFillPair(benchmark::State& state)
+{
+    std::vector<std::uint8_t> a(kFrameBytes), b(kFrameBytes);
+    std::uint8_t v = 0;
+    for (auto _ : state) {
+        std::memset(a.data(), ++v, kFrameBytes);
+        std::memset(b.data(), 0, kFrameBytes);
+        benchmark::DoNotOptimize(a.data());
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes * 2));
+}
+
 void OursCopyPrimaryToBack(benchmark::State& state)
 {
     Setup();
@@ -293,6 +322,8 @@ void RegisterOurs()
     benchmark::RegisterBenchmark("Buffers/CeilingMemcpy", CeilingMemcpy);
     benchmark::RegisterBenchmark("Buffers/CeilingFill", CeilingFill);
     benchmark::RegisterBenchmark("Buffers/CeilingFillLoop", CeilingFillLoop);
+    benchmark::RegisterBenchmark("Buffers/CeilingMemcpyPair", CeilingMemcpyPair);
+    benchmark::RegisterBenchmark("Buffers/CeilingFillPair", CeilingFillPair);
     benchmark::RegisterBenchmark("Buffers/CopyPrimaryToBack", OursCopyPrimaryToBack);
     benchmark::RegisterBenchmark("Buffers/CopyBackToPrimary", OursCopyBackToPrimary);
     benchmark::RegisterBenchmark("Buffers/Clear", OursClear);

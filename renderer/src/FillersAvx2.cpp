@@ -155,6 +155,18 @@ RHM_AVX2 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count)
 
 } // namespace
 
+RHM_AVX2 void FillBlocksAvx2(std::uint16_t* p, std::uint16_t value, std::size_t blocks)
+{
+    const __m256i v = _mm256_set1_epi16(static_cast<short>(value));
+    auto* out = reinterpret_cast<__m256i*>(p);
+    for (std::size_t k = 0; k < blocks; ++k, out += 4) {
+        _mm256_store_si256(out, v);
+        _mm256_store_si256(out + 1, v);
+        _mm256_store_si256(out + 2, v);
+        _mm256_store_si256(out + 3, v);
+    }
+}
+
 int TexturedOpaqueAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp)
 {
     static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int) = {
