@@ -99,13 +99,16 @@ void FullScreenQuad()
 
 } // namespace
 
-// Runs a benchmark body with the scalar span loops, then puts the best ones back: the
-// "Scalar" variants show what the vector loops gain.
-template <void (*Body)(benchmark::State&)>
-void WithScalarSpans(benchmark::State& state)
+// Runs a benchmark body with other span loops (AVX2 only, or scalar), then puts the
+// best ones back: these variants show what each vector step gains.
+template <void (*Body)(benchmark::State&), tarvofl::testing::SpanPath Path>
+void WithSpans(benchmark::State& state)
 {
     Setup();
-    tarvofl::testing::SetSpanPath(tarvofl::testing::SpanPath::Scalar);
+    if (!tarvofl::testing::SetSpanPath(Path)) {
+        state.SkipWithError("the processor lacks these instructions");
+        return;
+    }
     Body(state);
     tarvofl::testing::SetSpanPath(tarvofl::testing::SpanPath::Best);
 }
@@ -314,11 +317,14 @@ void OursPresentHeadless(benchmark::State& state)
 void RegisterOurs()
 {
     benchmark::RegisterBenchmark("Textured/Ours", OursTexturedQuads)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Textured/OursScalar", WithScalarSpans<OursTexturedQuads>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Textured/OursAvx2", WithSpans<OursTexturedQuads, tarvofl::testing::SpanPath::Avx2>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Textured/OursScalar", WithSpans<OursTexturedQuads, tarvofl::testing::SpanPath::Scalar>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SmallTriangles/Ours", OursSmallTriangles)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("SmallTriangles/OursScalar", WithScalarSpans<OursSmallTriangles>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SmallTriangles/OursAvx2", WithSpans<OursSmallTriangles, tarvofl::testing::SpanPath::Avx2>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SmallTriangles/OursScalar", WithSpans<OursSmallTriangles, tarvofl::testing::SpanPath::Scalar>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("GameFrame/Ours", OursGameFrame)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("GameFrame/OursScalar", WithScalarSpans<OursGameFrame>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("GameFrame/OursAvx2", WithSpans<OursGameFrame, tarvofl::testing::SpanPath::Avx2>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("GameFrame/OursScalar", WithSpans<OursGameFrame, tarvofl::testing::SpanPath::Scalar>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Buffers/CeilingMemcpy", CeilingMemcpy);
     benchmark::RegisterBenchmark("Buffers/CeilingFill", CeilingFill);
     benchmark::RegisterBenchmark("Buffers/CeilingFillLoop", CeilingFillLoop);

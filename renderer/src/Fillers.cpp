@@ -16,7 +16,13 @@ namespace tarvofl::detail {
 
 Span g_span;
 
-SpanIsa BestSpanIsa() { return ProcessorHasAvx2() ? SpanIsa::Avx2 : SpanIsa::Scalar; }
+SpanIsa BestSpanIsa()
+{
+    if (ProcessorHasAvx512()) {
+        return SpanIsa::Avx512;
+    }
+    return ProcessorHasAvx2() ? SpanIsa::Avx2 : SpanIsa::Scalar;
+}
 SpanIsa g_spanIsa = BestSpanIsa();
 
 namespace {
@@ -271,13 +277,23 @@ void FillMultiMapAlpha(std::uint16_t* c, std::uint16_t* z, int count)
     AdvanceSpan(s, count, false);
 }
 
+// The opaque vector loops of the instruction set in use; the pixels they did.
+int OpaqueVectors(std::uint16_t* c, std::uint16_t* z, int count, bool keyed, bool ramp, bool fast)
+{
+    switch (g_spanIsa) {
+    case SpanIsa::Avx512: return fast ? FastTexturedAvx512(c, z, count, keyed, ramp) : TexturedOpaqueAvx512(c, z, count, keyed, ramp);
+    case SpanIsa::Avx2: return fast ? FastTexturedAvx2(c, z, count, keyed, ramp) : TexturedOpaqueAvx2(c, z, count, keyed, ramp);
+    default: return 0;
+    }
+}
+
 // Runs the vector loop over the span's first whole vectors, then `scalar` over the
 // rest from the advanced span values.
 template <typename Vector>
 void WithVectors(Vector vector, Filler scalar, std::uint16_t* c, std::uint16_t* z, int count)
 {
     int done = 0;
-    if (count >= kVectorSpan && g_spanIsa == SpanIsa::Avx2) {
+    if (count >= kVectorSpan && g_spanIsa != SpanIsa::Scalar) {
         done = vector(c, z, count);
         if (done > 0) {
             const int x = g_span.x;
@@ -305,7 +321,7 @@ void FillTextured(std::uint16_t* c, std::uint16_t* z, int count)
     case 3: kTexturedByMode<3>[keyed][ramp](c, z, count); break;
     case 4: kTexturedByMode<4>[keyed][ramp](c, z, count); break;
     default:
-        WithVectors([keyed, ramp](std::uint16_t* cc, std::uint16_t* zz, int n) { return TexturedOpaqueAvx2(cc, zz, n, keyed, ramp); },
+        WithVectors([keyed, ramp](std::uint16_t* cc, std::uint16_t* zz, int n) { return OpaqueVectors(cc, zz, n, keyed, ramp, false); },
                     kTexturedByMode<0>[keyed][ramp], c, z, count);
         break;
     }
@@ -376,8 +392,8 @@ void FastTexturedFiller(std::uint16_t* c, std::uint16_t* z, int count)
     const bool ramp = g_span.dShade != 0;
     Span& s = g_span;
     int done = 0;
-    if (count >= kVectorSpan && g_spanIsa == SpanIsa::Avx2) {
-        done = FastTexturedAvx2(c, z, count, keyed, ramp);
+    if (count >= kVectorSpan && g_spanIsa != SpanIsa::Scalar) {
+        done = OpaqueVectors(c, z, count, keyed, ramp, true);
         s.depth = Ahead(s.depth, s.dDepth, done), s.u = Ahead(s.u, s.du, done), s.v = Ahead(s.v, s.dv, done);
         s.shade = Ahead(s.shade, s.dShade, done);
     }

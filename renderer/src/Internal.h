@@ -128,7 +128,7 @@ extern Span g_span;
 
 using Filler = void (*)(std::uint16_t* colour, std::uint16_t* depth, int count);
 // The instruction set the span loops use, chosen once from what the processor has.
-enum class SpanIsa { Scalar, Avx2 };
+enum class SpanIsa { Scalar, Avx2, Avx512 };
 extern SpanIsa g_spanIsa;
 SpanIsa BestSpanIsa();
 void RunFiller(int selector, std::uint16_t* colour, std::uint16_t* depth, int count);

@@ -1,7 +1,7 @@
 // Views of internal state for the renderer's tests and benchmarks.
 #include <tarvofl/flTesting.h>
 
-#include "Internal.h"
+#include "SpanLoops.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -142,15 +142,26 @@ SpanValues RunSpan(const SpanSetup& setup, unsigned short* colour, unsigned shor
 
 bool SetSpanPath(SpanPath path)
 {
-    if (path == SpanPath::Scalar) {
-        g_spanIsa = SpanIsa::Scalar;
+    switch (path) {
+    case SpanPath::Scalar: g_spanIsa = SpanIsa::Scalar; return true;
+    case SpanPath::Avx2:
+        if (!ProcessorHasAvx2()) {
+            return false;
+        }
+        g_spanIsa = SpanIsa::Avx2;
         return true;
+    default: g_spanIsa = BestSpanIsa(); return true;
     }
-    g_spanIsa = BestSpanIsa();
-    return true;
 }
 
-const char* SpanPathName() { return g_spanIsa == SpanIsa::Avx2 ? "avx2" : "scalar"; }
+const char* SpanPathName()
+{
+    switch (g_spanIsa) {
+    case SpanIsa::Avx512: return "avx512";
+    case SpanIsa::Avx2: return "avx2";
+    default: return "scalar";
+    }
+}
 
 void FreeDecoded(Decoded& d)
 {

@@ -59,7 +59,7 @@ void FillWords(std::uint16_t* p, std::uint16_t value, std::size_t count)
         p[i] = value;
     }
     const std::size_t blocks = (count - i) / 64;
-    if (blocks > 0 && g_spanIsa == SpanIsa::Avx2) {
+    if (blocks > 0 && g_spanIsa != SpanIsa::Scalar) {
         FillBlocksAvx2(p + i, value, blocks);
     } else {
         // 32-byte blocks of the repeated value: the compiler turns each into vector stores.

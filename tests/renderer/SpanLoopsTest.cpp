@@ -130,8 +130,10 @@ protected:
             const std::string what = Describe(s, count, offset);
             colourRef = colour0, depthRef = depth0;
             const SpanValues endRef = rtest::ReferenceSpan(s, colourRef.data() + kGuard + offset, depthRef.data() + kGuard + offset, count);
-            for (SpanPath path : {SpanPath::Best, SpanPath::Scalar}) {
-                ASSERT_TRUE(SetSpanPath(path));
+            for (SpanPath path : {SpanPath::Best, SpanPath::Avx2, SpanPath::Scalar}) {
+                if (!SetSpanPath(path)) {
+                    continue; // not on this processor
+                }
                 colourNew = colour0, depthNew = depth0;
                 const SpanValues end = RunSpan(s, colourNew.data() + kGuard + offset, depthNew.data() + kGuard + offset, count);
                 for (std::size_t i = 0; i < colour0.size(); ++i) {

@@ -83,11 +83,12 @@ struct SpanSetup {
 // routine carries it into its next run). The renderer's own state is put back after.
 SpanValues RunSpan(const SpanSetup& setup, unsigned short* colour, unsigned short* depth, int count);
 
-// Which span loops run: the widest the processor has, or the portable scalar ones
-// (tests and benchmarks compare the two). Returns false when the processor lacks it.
-enum class SpanPath { Best, Scalar };
+// Which span loops run: the widest the processor has, the 8-wide AVX2 ones, or the
+// portable scalar ones (tests and benchmarks compare them). Returns false, changing
+// nothing, when the processor lacks it.
+enum class SpanPath { Best, Avx2, Scalar };
 bool SetSpanPath(SpanPath path);
-// Name of the instruction set the span loops use now ("avx2", "scalar").
+// Name of the instruction set the span loops use now ("avx512", "avx2", "scalar").
 const char* SpanPathName();
 
 } // namespace tarvofl::testing
