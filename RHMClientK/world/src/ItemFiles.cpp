@@ -15,11 +15,16 @@ const char* const kItemFiles[3] = {"Item\\item_dress.yb", "Item\\item_furniture.
 
 bool ReadItemFile(const char* path, IItemResources& resources, CYItemObject** table, LONG& count)
 {
-    CYStream& s = g_sharedStream;
-    if (!s.Open(path, false)) {
+    if (!g_sharedStream.Open(path, false)) {
         ShowErrorBox("%s", "There is no Item File!!");
         return false;
     }
+    return ReadOpenItemFile(resources, table, count);
+}
+
+bool ReadOpenItemFile(IItemResources& resources, CYItemObject** table, LONG& count)
+{
+    CYStream& s = g_sharedStream;
     char magic[kItemFileMagicBytes] = {};
     s.ReadBytes(magic, kItemFileMagicBytes);
     if (s.IsOverrun() || std::memcmp(magic, kItemFileMagic, kItemFileMagicBytes) != 0) {

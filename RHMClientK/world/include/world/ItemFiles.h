@@ -62,6 +62,8 @@ LONG LoadItemTables(IItemResources& resources, CYItemObject** table);
 // templateCount and kindStart.
 LONG LoadItemTablesIntoContext(IItemResources& resources);
 bool ReadItemFile(const char* path, IItemResources& resources, CYItemObject** table, LONG& count);
+// The same for a file already opened on g_sharedStream in binary mode; closes it.
+bool ReadOpenItemFile(IItemResources& resources, CYItemObject** table, LONG& count);
 void SortItemTemplates(LONG count, CYItemObject** table);
 // Frees every template of the table and empties it.
 void FreeItemTemplates(CYItemObject** table, LONG& count);
