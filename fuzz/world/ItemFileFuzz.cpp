@@ -20,7 +20,7 @@ class NullResources : public IItemResources {
 public:
     LONG FindOrAddTexture(const char*) override { return 1; }
     LONG LoadZMaterial(const char*, int) override { return 2; }
-    LONG LoadZModelByPath(const char*) override { return 3; }
+    LONG LoadZModelByPath(const char*, const char*) override { return 3; }
     FXIcon* LoadInterfaceIcon(const char*, bool) override { return nullptr; }
     LONG SoundIndexByName(const char*) override { return -1; }
     void LockTexturePrefix() override {}

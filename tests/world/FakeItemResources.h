@@ -26,9 +26,9 @@ public:
         Record("material", name, gif);
         return nextTexture++;
     }
-    LONG LoadZModelByPath(const char* path) override
+    LONG LoadZModelByPath(const char* file, const char* folder) override
     {
-        Record("model", path, 0);
+        Record("model", (std::string(folder) + file).c_str(), 0);
         return nextModel++;
     }
     FXIcon* LoadInterfaceIcon(const char* name, bool gif) override

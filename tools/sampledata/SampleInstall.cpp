@@ -1,5 +1,8 @@
 #include "SampleInstall.h"
 
+#include "SampleItems.h"
+#include "SampleWorlds.h"
+
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -97,7 +100,8 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
     const auto folder = std::filesystem::absolute(folderIn, ec);
     return WriteFile(folder / "settings.reg", Settings(folder, options), error) &&
            WriteFile(folder / "Interface" / "strings.lst", Strings(), error) &&
-           WriteFile(folder / "Interface" / "portal_list.yb", PortalList(), error);
+           WriteFile(folder / "Interface" / "portal_list.yb", PortalList(), error) &&
+           WriteWorldSample(folder, error) && WriteItemSample(folder, error);
 }
 
 } // namespace sampledata

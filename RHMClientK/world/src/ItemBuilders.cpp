@@ -84,7 +84,7 @@ public:
     LONG Model(const std::string& model, const char* folder = "Furniture\\")
     {
         if (model.empty()) return -1;
-        return res.LoadZModelByPath((std::string(folder) + model).c_str());
+        return res.LoadZModelByPath(model.c_str(), folder);
     }
 
     // An i8 count n then n i32 values, stored with a 0 after the last; n of 0 or

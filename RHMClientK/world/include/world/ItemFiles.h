@@ -34,8 +34,8 @@ public:
     // The texture of that name, loaded into the next free slot when absent; -1 when none.
     virtual LONG FindOrAddTexture(const char* name) = 0;
     virtual LONG LoadZMaterial(const char* name, int gifFlag) = 0;
-    // Registers the Z mesh of that installation path in the model cache; its slot.
-    virtual LONG LoadZModelByPath(const char* path) = 0;
+    // Registers the Z mesh folder + file in the model cache; its slot.
+    virtual LONG LoadZModelByPath(const char* file, const char* folder) = 0;
     virtual FXIcon* LoadInterfaceIcon(const char* name, bool gif) = 0;
     // Index in the sound name table, compared without case; -1 when absent.
     virtual LONG SoundIndexByName(const char* name) = 0;
