@@ -103,6 +103,13 @@ void CAutoUpdateDlg::UnpackCabinet(const std::filesystem::path& cabinet, const s
         return true;
     };
 
+    // Exactly one file: a second one is refused before anything is written.
+    std::vector<platform::CabinetFile> listed;
+    if (platform::ListCabinet(cabinet, &listed).failure == platform::CabinetFailure::None && listed.size() != 1) {
+        r.code = kUpdateInvalidFile;
+        r.file = listed.size() > 1 ? listed[1].name : expected;
+        return;
+    }
     const auto outcome = platform::ExtractCabinet(cabinet, target, extracted);
     if (outcome.failure == platform::CabinetFailure::None) {
         if (outcome.files != 1) {
