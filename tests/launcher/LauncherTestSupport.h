@@ -9,19 +9,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "CabinetWriter.h"
 #include "UpdateServerData.h"
 #include "launcher/AutoUpdateDlg.h"
+#include "launcher/HeadlessUpdateView.h"
 
 extern char** environ;
 
@@ -133,32 +131,9 @@ private:
     std::vector<std::pair<std::string, std::vector<uint8_t>>> m_signed;
 };
 
-// The update dialog without a window.
-class FakeUpdateView : public IUpdateView {
+// The update dialog without a window, recording what it would show.
+class FakeUpdateView : public CHeadlessUpdateView {
 public:
-    void Post(std::function<void()> task) override
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_tasks.push_back(std::move(task));
-        m_wake.notify_one();
-    }
-    void RunModal(CAutoUpdateDlg& dlg) override
-    {
-        m_ended = false;
-        dlg.OnShown();
-        while (!m_ended) {
-            std::function<void()> task;
-            {
-                std::unique_lock<std::mutex> lock(m_lock);
-                m_wake.wait(lock, [this] { return !m_tasks.empty(); });
-                task = std::move(m_tasks.front());
-                m_tasks.pop_front();
-            }
-            task();
-            if (onTask) onTask(dlg);
-        }
-    }
-    void EndModal() override { m_ended = true; }
     void SetStatusLine(const std::string& text) override { statusLines.push_back(text); }
     void SetRemainingLine(const std::string& text) override { remainingLines.push_back(text); }
     void SetProgress(bool shown, DWORD range, DWORD position) override { progress.push_back({shown, range, position}); }
@@ -176,9 +151,9 @@ public:
     std::vector<Progress> progress;
     std::function<void(CAutoUpdateDlg&)> onTask;
 
-private:
-    std::mutex m_lock;
-    std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_tasks;
-    bool m_ended = false;
+protected:
+    void AfterTask(CAutoUpdateDlg& dlg) override
+    {
+        if (onTask) onTask(dlg);
+    }
 };
