@@ -1,4 +1,5 @@
 #include "SampleInstall.h"
+#include "SampleModels.h"
 
 #include <cstdio>
 #include <fstream>
@@ -97,7 +98,8 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
     const auto folder = std::filesystem::absolute(folderIn, ec);
     return WriteFile(folder / "settings.reg", Settings(folder, options), error) &&
            WriteFile(folder / "Interface" / "strings.lst", Strings(), error) &&
-           WriteFile(folder / "Interface" / "portal_list.yb", PortalList(), error);
+           WriteFile(folder / "Interface" / "portal_list.yb", PortalList(), error) &&
+           WriteGraphics(folder, error);
 }
 
 } // namespace sampledata
