@@ -328,3 +328,29 @@ TEST_F(ModelDrawTest, SpritesQuadsBlobShadowsAndBrackets)
     ASSERT_TRUE(rv->Project(Vec3{0, -100, 0}, x, y));
     EXPECT_EQ(Pixel(x, y).r, 0);
 }
+
+TEST_F(ModelDrawTest, GroundSpritesAndTheSpriteEffectTable)
+{
+    Flat("Data/drop.jpg", 0xF0F0F0);
+    rv->SetMatrix(0, Matrix4x4::Identity());
+    DrawZMesh(*rv, 999); // sets the pipeline from the matrices; the empty slot draws nothing
+    DrawGroundSprite(41, Vec3{0, 0, -300}, 1, 640); // slot 41 holds nothing yet
+    EXPECT_TRUE(Blank());
+    ASSERT_EQ(rv->AddTexture(41, "drop", "Data\\drop.jpg", 0, 0), 41);
+    DrawGroundSprite(41, Vec3{0, 0, -300}, 1, 640); // 20 wide, 40 high
+    EXPECT_GT(Pixel(400, 295).r, 150); // above the base point
+    EXPECT_EQ(Pixel(400, 305).r, 0);
+
+    for (SpriteEffect* e = SpriteEffects(); e < SpriteEffects() + kSpriteEffectCount; ++e) *e = SpriteEffect{};
+    for (int i = 0; i < kSpriteEffectCount + 1; ++i) AddSpriteEffect(4, 41, Vec3{0, 0, -300}, 2);
+    EXPECT_EQ(SpriteEffects()[kSpriteEffectCount - 1].framesLeft, 2); // the extra one found no room
+    TickSpriteEffects();
+    EXPECT_EQ(SpriteEffects()[0].framesLeft, 1);
+    flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawSpriteEffects();
+    EXPECT_GT(Pixel(400, 298).r, 100); // size 128: 4 high
+    TickSpriteEffects();
+    flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawSpriteEffects();
+    EXPECT_TRUE(Blank());
+}
