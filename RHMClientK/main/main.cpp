@@ -13,7 +13,7 @@
 #include "app/SharedChannels.h"
 #include "app/Startup.h"
 #include "platform/video/Display.h"
-#include "platform/winmsg/NoticeBox.h"
+#include "dialogs/MessageBoxDlg.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ int main(int argc, char** argv)
                      error.c_str());
         return 1;
     }
-    if (!headless) platform::winmsg::InstallNoticeBoxes();
+    if (!headless) InstallDialogNoticeBoxes();
     struct sigaction action{};
     action.sa_handler = &OnSignal;
     sigaction(SIGINT, &action, nullptr);
