@@ -5,6 +5,7 @@
 
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
+#include "world/RenderView.h"
 #include "world/SceneHooks.h"
 #include "world/Terrain.h"
 
@@ -40,7 +41,17 @@ bool InShadow(const Vec3& dir, int c, int r)
 
 } // namespace
 
-TerrainLighting CurrentTerrainLighting() { return TerrainLighting{}; }
+TerrainLighting CurrentTerrainLighting()
+{
+    TerrainLighting l;
+    if (const CRenderView* view = g_renderView) {
+        l.lightLevel = view->lightLevel;
+        l.shadeLevel = view->shadeLevel;
+        l.lightDir = Vec3{view->lightDir[0], view->lightDir[1], view->lightDir[2]};
+        l.lampsLit = view->lampsLit;
+    }
+    return l;
+}
 
 float LightModel(const TerrainLighting& l, const Vec3& n)
 {

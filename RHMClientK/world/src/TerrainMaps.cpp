@@ -11,6 +11,7 @@
 #include "world/Frame.h"
 #include "world/SceneHooks.h"
 #include "world/Terrain.h"
+#include "world/TerrainDraw.h"
 
 TerrainMaps g_terrain = [] {
     TerrainMaps m{};
@@ -23,7 +24,6 @@ LONG terrainRows = kTerrainSize;
 LONG terrainCols = kTerrainSize;
 LONG sunIndex = 0;
 BYTE lightFromPlanes = 0;
-float g_rainCameraAngle = 0;
 
 namespace {
 
@@ -217,4 +217,4 @@ LONG CellIndexOfPoint(const Vec3& p)
     return c + kTerrainSize * r;
 }
 
-void ResetRainPhase() { g_rainCameraAngle = 0; }
+void ResetRainPhase() { g_cameraAngles[2] = 0; }

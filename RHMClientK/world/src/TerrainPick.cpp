@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "world/RenderView.h"
 #include "world/Terrain.h"
 
 TerrainPickResult g_terrainPick;
@@ -12,8 +13,15 @@ Vec3 Corner(int c, int r) { return Vec3{c * kTerrainSpacing, -r * kTerrainSpacin
 float Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vec3 Sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
-// Quadrants outside the view are skipped; without a view every box counts as seen.
-bool BoxVisible(const OrientedBox&) { return true; }
+// Quadrants outside the view are skipped; without a render context every box counts
+// as seen.
+bool BoxVisible(const OrientedBox& b)
+{
+    if (!g_renderView) return true;
+    const float box[12] = {b.origin.x, b.origin.y, b.origin.z, b.edgeA.x, b.edgeA.y, b.edgeA.z,
+                           b.edgeB.x, b.edgeB.y, b.edgeB.z, b.edgeC.x, b.edgeC.y, b.edgeC.z};
+    return g_renderView->IsBoxVisible(box);
+}
 
 } // namespace
 
