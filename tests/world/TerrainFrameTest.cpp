@@ -15,6 +15,10 @@
 #include "world/SceneHooks.h"
 #include "world/Terrain.h"
 #include "world/TerrainDraw.h"
+#include "world/TerrainPick.h"
+#include "world/ItemFiles.h"
+#include "SampleItems.h"
+#include "objects/ItemObject.h"
 
 using wtest::RenderTest;
 
@@ -234,4 +238,33 @@ TEST_F(TerrainFrameTest, SampleWorldUnderTwoSunPlanes)
         EXPECT_TRUE(rhmtest::MatchesReference(Primary(0, 0, 800, 600),
                                               std::string(RHM_FRAME_GOLDEN_DIR) + "/sample_world_sun" + std::to_string(plane) + ".png"));
     }
+}
+
+TEST_F(TerrainFrameTest, PickUnderTheMouseAndTheMaterialList)
+{
+    WriteSampleWorld();
+    PreloadWorldResources();
+    LoadWorldMaps(0, 256);
+    SetCamera(*rv, Vec3{128 * 32, -150 * 32, 700}, Vec3{128 * 32 + 16, -128 * 32 - 16, 80});
+    const LONG vertex = PickTerrain(400, 300);
+    EXPECT_EQ(vertex, 128 + 256 * 128);
+    SetCamera(*rv, Vec3{128 * 32, -150 * 32, 700}, Vec3{128 * 32, -100 * 32, 900});
+    EXPECT_EQ(PickTerrain(400, 300), -1); // the sky
+    ASSERT_TRUE(SaveWorldMaps(0, 256, false));
+    const std::string list = install.Read("data/sorvik_mtrl.txt");
+    EXPECT_NE(list.find("world_tile\\tile299.jpg\n"), std::string::npos);
+    EXPECT_NE(list.find("data\\snow.gif\n"), std::string::npos);
+}
+
+TEST_F(TerrainFrameTest, SampleItemFilesLoadThroughTheRenderContext)
+{
+    std::string error;
+    ASSERT_TRUE(sampledata::WriteInstallation(install.Root(), {}, &error)) << error;
+    std::vector<CYItemObject*> table(kMaxItemTemplates, nullptr);
+    LONG count = LoadItemTables(*rv, table.data());
+    EXPECT_TRUE(notices.notices.empty()) << notices.notices[0].text;
+    EXPECT_EQ(count, sampledata::SampleItemTemplateCount());
+    EXPECT_GE(rv->FindTexture("m_hair01_m_hair0.jpg"), 0);
+    EXPECT_STREQ(GetGameContext()->texturePrefix, "");
+    FreeItemTemplates(table.data(), count);
 }

@@ -9,6 +9,7 @@
 #include "platform/AppFolders.h"
 #include "platform/PathResolver.h"
 #include "world/Frame.h"
+#include "world/RenderView.h"
 #include "world/SceneHooks.h"
 #include "world/Terrain.h"
 #include "world/TerrainDraw.h"
@@ -174,6 +175,16 @@ bool SaveWorldMaps(LONG world, LONG n, bool normalise)
     bool ok = WriteInstallFile(WorldFilePath("map00.pak", world), PlaneBytes(size, const_cast<BYTE* const*>(tiles), 3));
     ok = WriteInstallFile(WorldFilePath("maplight00.pak", world), PlaneBytes(size, const_cast<BYTE* const*>(light), 4)) && ok;
     ok = WriteInstallFile(WorldFilePath("mapr.pak", world), PlaneBytes(size, const_cast<BYTE* const*>(rotation), 1)) && ok;
+    // The material list: the file of every texture slot in use, one a line.
+    if (const CRenderView* view = g_renderView) {
+        std::vector<BYTE> list;
+        for (const TextureSlot& slot : view->textures) {
+            if (slot.path[0] == '\0') continue;
+            list.insert(list.end(), slot.path, slot.path + std::strlen(slot.path));
+            list.push_back('\n');
+        }
+        WriteInstallFile("data\\sorvik_mtrl.txt", list); // only when it can be written
+    }
     return ok;
 }
 

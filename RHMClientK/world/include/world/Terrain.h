@@ -49,7 +49,8 @@ void ResetTerrainMaps();
 // rebuilds the light.
 void LoadWorldMaps(LONG world, LONG n);
 // Writes map00.pak (overlays normalised first when asked), maplight00.pak and
-// mapr.pak of world w, each through a temporary file renamed over the old one.
+// mapr.pak of world w, each through a temporary file renamed over the old one, then
+// with a render context "data\sorvik_mtrl.txt": the file of every texture slot in use.
 // False when N is 0 or above 256, or a file could not be written.
 bool SaveWorldMaps(LONG world, LONG n, bool normalise);
 // "world%d\%s" of a world's file.
