@@ -2,6 +2,7 @@
 // the sun with terrain shadows, smoothed; then the lamps at night.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
@@ -63,6 +64,15 @@ float LightModel(const TerrainLighting& l, const Vec3& n)
 
 void ComputeTerrainLight(const TerrainLighting& l)
 {
+    // Each cell's triangle normal once: every vertex averages the normals of the four
+    // points half a cell around it, which fall into (up to) four cells.
+    static std::vector<Vec3> normals(kTerrainVertices);
+    for (int r = 0; r < kTerrainSize; ++r)
+        for (int c = 0; c < kTerrainSize; ++c)
+            GetTerrainNormal((c + 0.5f) * kTerrainSpacing, -(r + 0.5f) * kTerrainSpacing, normals[static_cast<size_t>(c + kTerrainSize * r)]);
+    // The cell a coordinate half a cell off the vertex falls in (truncation toward
+    // zero, as the point queries take it).
+    auto cellOf = [](int v, float half) { return static_cast<int>(std::trunc(static_cast<float>(v) + half)); };
     const BYTE* plane = g_terrain.lightPlanes[std::clamp<LONG>(sunIndex, 0, 3)];
     for (int r = 0; r < kTerrainSize; ++r)
         for (int c = 0; c < kTerrainSize; ++c) {
@@ -72,12 +82,10 @@ void ComputeTerrainLight(const TerrainLighting& l)
                 continue;
             }
             Vec3 sum;
-            const float xs[2] = {(c - 0.5f) * kTerrainSpacing, (c + 0.5f) * kTerrainSpacing};
-            const float ys[2] = {-(r - 0.5f) * kTerrainSpacing, -(r + 0.5f) * kTerrainSpacing};
-            for (float x : xs)
-                for (float y : ys) {
-                    Vec3 n;
-                    GetTerrainNormal(x, y, n);
+            for (float dx : {-0.5f, 0.5f})
+                for (float dy : {-0.5f, 0.5f}) {
+                    const int nc = std::min(cellOf(c, dx), kTerrainSize - 1), nr = std::min(cellOf(r, dy), kTerrainSize - 1);
+                    const Vec3& n = normals[static_cast<size_t>(nc + kTerrainSize * nr)];
                     sum.x += n.x;
                     sum.y += n.y;
                     sum.z += n.z;
