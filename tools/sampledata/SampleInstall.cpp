@@ -1,5 +1,6 @@
 #include "SampleInstall.h"
 
+#include "PanelSkin.h"
 #include "SampleItems.h"
 #include "SampleWorlds.h"
 
@@ -101,7 +102,8 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
     return WriteFile(folder / "settings.reg", Settings(folder, options), error) &&
            WriteFile(folder / "Interface" / "strings.lst", Strings(), error) &&
            WriteFile(folder / "Interface" / "portal_list.yb", PortalList(), error) &&
-           WriteWorldSample(folder, error) && WriteItemSample(folder, error);
+           WritePanelSkin(folder, options.boardAddress, error) && WriteWorldSample(folder, error) &&
+           WriteItemSample(folder, error);
 }
 
 } // namespace sampledata
