@@ -166,18 +166,20 @@ CYSharedMemory g_sharedLogon;
 bool PublishSharedLogon(const char* userId, const char* password)
 {
     CloseSharedLogon();
-    if (!g_sharedLogon.Create(kSharedLogonName, kSharedLogonSize)) return false;
+    if (!g_sharedLogon.Create(kSharedLogonName, kSharedLogonAreaSize)) return false;
     void* view = g_sharedLogon.Map();
     if (!view) {
         g_sharedLogon.Close(true);
         return false;
     }
-    BYTE record[kSharedLogonSize] = {};
+    BYTE record[kSharedLogonAreaSize] = {};
     if (userId) std::strncpy(reinterpret_cast<char*>(record), userId, 31);
     if (password) std::strncpy(reinterpret_cast<char*>(record + 32), password, 31);
     // Only the protected form leaves this process; without a session key the field
     // stays empty rather than holding the password in the clear.
-    if (!platform::ProtectMemory(record + 32, 32)) std::memset(record + 32, 0, 32);
+    BYTE nonce[platform::kMemoryNonceSize] = {};
+    if (!platform::ProtectMemory(record + 32, 32, nonce)) std::memset(record + 32, 0, 32);
+    std::memcpy(record + kSharedLogonNonceOffset, nonce, sizeof nonce);
     std::memcpy(view, record, sizeof record);
     std::memset(record, 0, sizeof record);
     g_sharedLogon.Unmap(view);
@@ -185,6 +187,28 @@ bool PublishSharedLogon(const char* userId, const char* password)
 }
 
 void CloseSharedLogon() { g_sharedLogon.Close(true); }
+
+bool ReadSharedLogon(CString& userId, CString& password)
+{
+    static_assert(kSharedLogonAreaSize - kSharedLogonNonceOffset == static_cast<LONG>(platform::kMemoryNonceSize));
+    CYSharedMemory area;
+    if (!area.Open(kSharedLogonName, kSharedLogonAreaSize)) return false;
+    void* view = area.Map();
+    if (!view) return false;
+    BYTE record[kSharedLogonAreaSize];
+    std::memcpy(record, view, sizeof record);
+    area.Unmap(view);
+    BYTE nonce[platform::kMemoryNonceSize];
+    std::memcpy(nonce, record + kSharedLogonNonceOffset, sizeof nonce);
+    const bool ok = platform::UnprotectMemory(record + 32, 32, nonce);
+    if (ok) {
+        const char* text = reinterpret_cast<const char*>(record);
+        userId = CString(text, static_cast<int>(strnlen(text, 31)));
+        password = CString(text + 32, static_cast<int>(strnlen(text + 32, 31)));
+    }
+    std::memset(record, 0, sizeof record);
+    return ok;
+}
 
 // ---- the messenger -----------------------------------------------------------------
 

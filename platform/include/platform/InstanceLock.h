@@ -22,6 +22,8 @@ public:
 
     // True when somebody holds the lock named name now (without taking it).
     static bool IsHeldByAnyone(const std::string& name);
+    // The file behind the lock named name (empty without a runtime folder).
+    static std::string PathOf(const std::string& name);
 
 private:
     int m_fd = -1;

@@ -44,6 +44,10 @@ inline constexpr const char* kKwbmChannelName = "RHMClient_shared_KWBM_for_frien
 inline constexpr LONG kKwbmChannelSize = 200;
 inline constexpr const char* kSharedLogonName = "QV_Shared_Login_Info";
 inline constexpr LONG kSharedLogonSize = 64;
+// The record is followed in its area by the nonce its password field was protected
+// with (a fresh one for every record).
+inline constexpr LONG kSharedLogonNonceOffset = kSharedLogonSize;
+inline constexpr LONG kSharedLogonAreaSize = kSharedLogonNonceOffset + 24;
 
 // The 4096-byte text channel. Construction throws CYChannelError with
 // "VARUKeeper initialization failure" when the area cannot be made.
@@ -81,9 +85,13 @@ private:
 };
 
 // Publishes the user id (offset 0) and the password, protected for this login
-// session (offset 32), in the 64-byte log-on area; CloseSharedLogon removes it.
+// session (offset 32), in the 64-byte log-on record, its nonce after it;
+// CloseSharedLogon removes it.
 bool PublishSharedLogon(const char* userId, const char* password);
 void CloseSharedLogon();
+// Reads the record another program of this user published: false when there is none
+// or its password cannot be recovered.
+bool ReadSharedLogon(CString& userId, CString& password);
 
 // The outside messenger. Its window is a datagram door "messenger" in the user's
 // runtime folder; the client's own door "qvld-copydata" there takes the messenger's
