@@ -1,7 +1,5 @@
 // qvld: the game client. Started by the launcher with "-nu" and the log-on values;
 // runs the start-up, the game window and the shut-down, then ends.
-#include <signal.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,8 +10,10 @@
 #include "GameShell.h"
 #include "app/SharedChannels.h"
 #include "app/Startup.h"
+#include "platform/QuitSignals.h"
 #include "platform/video/Display.h"
 #include "platform/winmsg/NoticeBox.h"
+#include "radedoziraze/RPCThread.h"
 
 namespace {
 
@@ -24,8 +24,6 @@ bool Headless()
     const char* asked = std::getenv("RHM_HEADLESS");
     return asked && *asked && std::strcmp(asked, "0") != 0;
 }
-
-void OnSignal(int) { RequestGameQuit(); }
 
 // Runs before the program's other start-up code, so the password leaves the process
 // list as early as the program can reach it (the C library hands the arguments to
@@ -47,10 +45,12 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!headless) platform::winmsg::InstallNoticeBoxes();
-    struct sigaction action{};
-    action.sa_handler = &OnSignal;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // SIGINT/SIGTERM end the game loop and the log-on dialog and cancel any call the
+    // server leaves unanswered; a second one ends the process at once.
+    platform::QuitSignalWatcher quitSignals([] {
+        RequestGameQuit();
+        RpcCancelAllBlockedCall();
+    });
     if (const char* after = std::getenv("RHM_QUIT_AFTER_MS"); after && *after) SetGameQuitAfter(static_cast<DWORD>(std::atoi(after)));
 
     try {

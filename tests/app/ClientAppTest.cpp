@@ -12,8 +12,10 @@
 #include "TempAppFolders.h"
 #include "TempInstall.h"
 #include "app/ClientApp.h"
+#include "app/ReplyTimeOut.h"
 #include "app/Startup.h"
 #include "app/Strings.h"
+#include "radedoziraze/RPCRuntime.h"
 
 namespace {
 
@@ -137,6 +139,30 @@ TEST_F(ClientStartup, ASecondInstanceIsRefused)
     EXPECT_EQ(RunClient(core, shell, Words("-nu")), StartupEnd::secondInstance);
     EXPECT_EQ(notices.notices.at(0).text, LoadResString(IDS_SECOND_INSTANCE).str());
     EXPECT_TRUE(core.log.empty());
+}
+
+TEST_F(ClientStartup, TheReplyWaitIsFiniteUnlessTheInstallationSaysOtherwise)
+{
+    // A server that never answers must not freeze the client: the engine's unlimited
+    // wait is replaced at start-up, from the installation's setting when it has one.
+    const DWORD saved = RpcReplyTimeOut;
+    const struct {
+        const char* line;
+        DWORD expected;
+    } cases[] = {
+        {"", kDefaultReplyTimeOutMs},
+        {"\"ReplyTimeOut\"=dword:00001388\n", 5000},
+        {"\"ReplyTimeOut\"=dword:00000000\n", kDefaultReplyTimeOutMs},
+        {"\"ReplyTimeOut\"=dword:ffffffff\n", INFINITE},
+    };
+    for (const auto& c : cases) {
+        WriteSettings(true);
+        std::ofstream(folders.Root() / "machine.reg", std::ios::app) << c.line;
+        RpcReplyTimeOut = INFINITE - 1;
+        RunClient(core, shell, Words("-nu -i player -psw pw"));
+        EXPECT_EQ(RpcReplyTimeOut, c.expected) << c.line;
+    }
+    RpcReplyTimeOut = saved;
 }
 
 TEST_F(ClientStartup, AMissingSettingMeansNotInstalled)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Registry.h"
+#include "app/ReplyTimeOut.h"
 #include "app/SharedChannels.h"
 #include "app/Startup.h"
 #include "app/Strings.h"
@@ -56,6 +57,7 @@ bool ReadInstallationSettings(std::string* why)
     }
     DWORD partner = 0;
     StartupSettings.partnerLogon = reg.ReadDword("Pellow", partner) ? static_cast<LONG>(partner) : 0;
+    ApplyReplyTimeOut(reg);
     reg.CloseKey();
 
     CRegistry messenger(HKEY_LOCAL_MACHINE);
