@@ -1,4 +1,4 @@
-// rhm-sampledata FOLDER [--server ADDRESS] [--port N] [--update-server DIR --update-url URL
+// rhm-sampledata FOLDER [--server ADDRESS] [--port N] [--board URL] [--update-server DIR --update-url URL
 //                [--launcher QVl] [--ca PEM]]: writes a sample installation (and its update server).
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +11,10 @@
 int main(int argc, char** argv)
 {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
-        std::fprintf(stderr, "usage: %s FOLDER [--server ADDRESS] [--port N] [--update-server DIR --update-url URL [--launcher QVl] [--ca PEM]]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s FOLDER [--server ADDRESS] [--port N] [--board URL] [--update-server DIR --update-url URL "
+                     "[--launcher QVl] [--ca PEM]]\n",
+                     argv[0]);
         return 2;
     }
     sampledata::Options options;
@@ -19,6 +22,8 @@ int main(int argc, char** argv)
     for (int i = 2; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--server") == 0) {
             options.serverAddress = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--board") == 0) {
+            options.boardAddress = argv[i + 1];
         } else if (std::strcmp(argv[i], "--port") == 0) {
             char* end = nullptr;
             const long port = std::strtol(argv[i + 1], &end, 10);
