@@ -3,6 +3,8 @@
 // through QV when it had to stage files in use).
 #include <gtk/gtk.h>
 
+#include <cstdlib>
+
 #include "GtkNotices.h"
 #include "GtkUpdateView.h"
 #include "launcher/HeadlessUpdateView.h"
@@ -16,8 +18,11 @@ int main(int argc, char** argv)
     int gtkArgc = 1;
     char** gtkArgv = argv;
     const bool display = gtk_init_check(&gtkArgc, &gtkArgv);
+    // RHM_HEADLESS (as for the client): nobody is there to answer a box, so notices
+    // go to standard error; the window still shows where there is a display.
+    const char* headless = std::getenv("RHM_HEADLESS");
     CGtkNoticeSink gtkNotices;
-    if (display) platform::SetNoticeSink(&gtkNotices);
+    if (display && !(headless && *headless && *headless != '0')) platform::SetNoticeSink(&gtkNotices);
 
     CLauncherApp app([display](const UpdateSettings& settings) {
         if (!display) {

@@ -209,22 +209,21 @@ TEST_F(UpdateRunTest, UnsignedOrAlteredDownloadsInstallNothing)
          },
          "Invalid file: list.pa_"},
     };
+    // One server for every case: it reads the folder afresh for each request.
+    UpdateServerProcess process(server.Dir());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ServerBuilder fresh(server.Dir());
         fresh.signer = server.signer;
         fresh.Offer("One.txt", "good");
-        fresh.OfferCabinet("Unsigned.txt", sampledata::WriteCabinet({{"Unsigned.txt", Bytes("x")}}), 1, false,
-                           ServerBuilder::kListed, false);
         fresh.Finish();
         key.clear();
         c.arrange(*this);
         notices.notices.clear();
-        UpdateServerProcess process(server.Dir());
         const auto r = Run(process);
         EXPECT_EQ(r->code, kUpdateInvalidFile);
         EXPECT_EQ(r->GetText(), c.text);
-        EXPECT_FALSE(Exists("Unsigned.txt"));
+        EXPECT_FALSE(Exists("One.txt"));
         ASSERT_EQ(notices.notices.size(), 1u);
         EXPECT_EQ(notices.notices[0].text, c.text);
     }
@@ -235,7 +234,6 @@ TEST_F(UpdateRunTest, UnsignedOrAlteredDownloadsInstallNothing)
                        ServerBuilder::kListed, false);
     fresh.Finish();
     key.clear();
-    UpdateServerProcess process(server.Dir());
     const auto r = Run(process);
     EXPECT_EQ(r->GetText(), "Invalid file: Unsigned.txt");
     EXPECT_FALSE(Exists("Unsigned.txt"));
@@ -243,12 +241,12 @@ TEST_F(UpdateRunTest, UnsignedOrAlteredDownloadsInstallNothing)
 
 TEST_F(UpdateRunTest, ListNamesLeavingTheInstallationAreRefused)
 {
+    UpdateServerProcess process(server.Dir());
     for (const char* name : {"..\\x", "\\x", "C:\\x", "Data\\a\x01.txt"}) {
         ServerBuilder fresh(server.Dir());
         fresh.signer = server.signer;
         fresh.Offer(name, "x");
         fresh.Finish();
-        UpdateServerProcess process(server.Dir());
         const auto r = Run(process);
         EXPECT_EQ(r->code, kUpdateInvalidFile) << name;
         EXPECT_EQ(r->file, name);
