@@ -293,6 +293,14 @@ void PanelWindow::Minimise()
     m_flags |= kFlagSelfMinimised;
 }
 
+void PanelWindow::CloseOtherDialogs()
+{
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next)
+        if (w->data != m_window && GTK_IS_DIALOG(w->data)) gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_DELETE_EVENT);
+    g_list_free(windows);
+}
+
 void PanelWindow::Close()
 {
     if (m_window) gtk_widget_destroy(m_window);
@@ -322,7 +330,10 @@ void PanelWindow::HandleMessage(const PanelMessage& m)
         break;  // the page is not loaded again
     }
     case WM_APP_CLOSE:
-        if (m.lParam == m_options.pageIndex) Close();
+        if (m.lParam == m_options.pageIndex) {
+            CloseOtherDialogs();
+            Close();
+        }
         break;
     case WM_APP_SAME:
         if (m_minimised && (m_flags & kFlagSelfMinimised)) {
@@ -333,6 +344,7 @@ void PanelWindow::HandleMessage(const PanelMessage& m)
         Refresh();
         break;
     case WM_APP_MINIMISE:
+        CloseOtherDialogs();
         Minimise();
         break;
     default:

@@ -76,6 +76,8 @@ public:
 private:
     bool LoadSkinSection();
     void ClearSkin();
+    // Open message boxes of the panel give way to a close or a minimise.
+    void CloseOtherDialogs();
     void LayoutWindow();
     void ApplyShape();
     void PlaceButtons(const Point* at);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/Notice.h"
 #include "sorvikweb/Texts.h"
@@ -12,6 +13,30 @@ namespace sorvikweb {
 
 std::string PageLockName(int pageIndex) { return "sorvikweb-page" + std::to_string(pageIndex); }
 std::string PageSocketName(int pageIndex) { return "sorvikweb-page" + std::to_string(pageIndex); }
+
+bool ReadLogonRecord(std::string* first, std::string* second)
+{
+    platform::SharedMemory memory;
+    bool existed = false;
+    if (!memory.Create("Tarvo_Shared_Login_Info", kLogonRecordSize, &existed)) {
+        char text[64];
+        std::snprintf(text, sizeof text, "create file mapping error code = %d", errno);
+        MessageBoxA(nullptr, text, text::kCaptionError, MB_OK);
+        return false;
+    }
+    void* view = memory.Map();
+    if (!view) {
+        MessageBoxA(nullptr, "Could not map view of file.", text::kCaptionPlainError, MB_OK);
+        return false;
+    }
+    if (existed) {
+        const char* bytes = static_cast<const char*>(view);
+        if (first) first->assign(bytes, ::strnlen(bytes, kLogonFieldSize));
+        if (second) second->assign(bytes + kLogonFieldSize, ::strnlen(bytes + kLogonFieldSize, kLogonFieldSize));
+    }
+    memory.Unmap(view);
+    return existed;
+}
 
 bool PostToPanel(int pageIndex, const PanelMessage& message)
 {
