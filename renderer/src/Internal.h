@@ -127,6 +127,10 @@ struct Span {
 extern Span g_span;
 
 using Filler = void (*)(std::uint16_t* colour, std::uint16_t* depth, int count);
+// The instruction set the span loops use, chosen once from what the processor has.
+enum class SpanIsa { Scalar, Avx2, Avx512 };
+extern SpanIsa g_spanIsa;
+SpanIsa BestSpanIsa();
 void RunFiller(int selector, std::uint16_t* colour, std::uint16_t* depth, int count);
 void FastTexturedFiller(std::uint16_t* colour, std::uint16_t* depth, int count);
 
@@ -136,6 +140,8 @@ extern std::uint8_t g_ditherTable[16][256];
 extern std::uint8_t g_blendTable[32 * 32 * 32];
 extern std::uint16_t g_remap[65536];
 extern std::uint16_t g_inverseRemap[65536];
+// True while the remap leaves every packed colour as it is (no colour effect).
+extern bool g_remapIdentity;
 void BuildBlendTable();
 void BuildFogTables();
 

@@ -3,6 +3,7 @@
 #include "Internal.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -407,6 +408,17 @@ void RasterFan(RasterVertex* v, int count)
 
 namespace {
 
+// 255 / n for the span widths of small triangles: a division per span costs more than
+// the span's few pixels.
+constexpr int kStepDivisors = 1024;
+constexpr auto kStepOf255 = [] {
+    std::array<std::int64_t, kStepDivisors> t{};
+    for (int n = 1; n < kStepDivisors; ++n) {
+        t[static_cast<std::size_t>(n)] = 255 / n;
+    }
+    return t;
+}();
+
 struct FastEdgeRow {
     std::int32_t x, z, u, v, shade;
 };
@@ -460,7 +472,7 @@ void RasterFastTriangle(RasterVertex* v)
         if (!(left < g_raster.clipRight && right > g_raster.clipLeft && n > 0)) {
             continue;
         }
-        const std::int64_t c = 255 / n;
+        const std::int64_t c = n < kStepDivisors ? kStepOf255[static_cast<std::size_t>(n)] : 255 / n;
         auto step = [c](std::int32_t a, std::int32_t b) { return Wrap(((static_cast<std::int64_t>(a) - b) * c) >> 8); };
         s.dDepth = step(R.z, L.z), s.du = step(R.u, L.u), s.dv = step(R.v, L.v), s.dShade = step(R.shade, L.shade);
         s.depth = L.z, s.u = L.u, s.v = L.v, s.shade = L.shade, s.fog = v[0].fog;

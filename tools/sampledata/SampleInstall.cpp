@@ -1,6 +1,8 @@
 #include "SampleInstall.h"
 
 #include "PanelSkin.h"
+#include "SampleItems.h"
+#include "SampleWorlds.h"
 
 #include <cstdio>
 #include <fstream>
@@ -100,7 +102,8 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
     return WriteFile(folder / "settings.reg", Settings(folder, options), error) &&
            WriteFile(folder / "Interface" / "strings.lst", Strings(), error) &&
            WriteFile(folder / "Interface" / "portal_list.yb", PortalList(), error) &&
-           WritePanelSkin(folder, options.boardAddress, error);
+           WritePanelSkin(folder, options.boardAddress, error) && WriteWorldSample(folder, error) &&
+           WriteItemSample(folder, error);
 }
 
 } // namespace sampledata
