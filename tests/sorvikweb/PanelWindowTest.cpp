@@ -178,6 +178,10 @@ TEST_F(PanelWindowTest, PageZeroMarksItsReloadsAndKeepsHeadersToItsOwnServer)
     EXPECT_FALSE(HasKey(B().Requests()[beforeB + 1], "sorvik"));
 
     // Only web addresses are loaded.
+    ASSERT_TRUE(paneltest::PumpUntil([&] {
+        const gchar* uri = webkit_web_view_get_uri(w.View());
+        return !webkit_web_view_is_loading(w.View()) && uri && *uri;
+    }));
     const std::string shown = webkit_web_view_get_uri(w.View());
     w.Navigate("file:///etc/passwd", {});
     paneltest::PumpFor(100);
