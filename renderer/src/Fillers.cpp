@@ -122,11 +122,10 @@ void TexturedLoop(std::uint16_t* c, std::uint16_t* z, int count)
     const std::int32_t dDepth = s.dDepth, du = s.du, dv = s.dv;
     for (int i = 0; i < count; ++i) {
         const std::uint16_t dz = DepthValue(depth);
-        const std::uint8_t* texel = Texel(tex, u, v);
-        const int t[3] = {texel[0], texel[1], texel[2]}; // read before any store
+        const std::uint8_t* t = Texel(tex, u, v);
         if (!(Keyed && t[0] == 1)) {
-            const std::uint8_t* row = tb.fogShade + light.Row();
-            auto lit = [&](int k) { return row[(t[k] & 0xFC) + k] >> 3; };
+            const int row = light.Row();
+            auto lit = [&](int k) { return Lit(tb.fogShade, row, t[k], k) >> 3; };
             auto blended = [&](std::uint16_t d) {
                 return tb.remap[tb.Pack(Blend(lit(0), tb.R(d), src, dst), Blend(lit(1), tb.G(d), src, dst), Blend(lit(2), Tables::B(d), src, dst))];
             };
