@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/GameKeys.h"
+#include "app/SharedChannels.h"
 #include "dialogs/LogonDlg.h"
 #include "dialogs/PlainDialog.h"
 #include "app/Startup.h"
@@ -58,6 +59,7 @@ void CGameShell::RunGameWindow(IClientCore& core)
         m_presenter = std::move(window);
     }
     if (!m_pump) m_pump = std::make_unique<platform::winmsg::MessagePump>();
+    if (m_copyDataDoor.Open(CopyDataDoorPath())) m_pump->SetCopyDataDoor(&m_copyDataDoor);
     flInit(m_presenter.get(), nullptr);
     // The interface font: 12 pixels for the Japanese tables, else 14.
     platform::font::FontSpec uiFont;
@@ -88,6 +90,8 @@ void CGameShell::RunGameWindow(IClientCore& core)
 
     SetGameKeyStateSource(nullptr);
     SetGameWindowHooks({});
+    m_pump->SetCopyDataDoor(nullptr);
+    m_copyDataDoor.Close();
     flUninit();
     m_presenter.reset();
     m_core = nullptr;

@@ -61,6 +61,7 @@ private:
     bool m_headless;
     std::unique_ptr<platform::video::Presenter> m_presenter;
     std::unique_ptr<platform::winmsg::MessagePump> m_pump;
+    platform::CopyDataDoor m_copyDataDoor; // the messenger's copy-data records
     IClientCore* m_core = nullptr;
     DWORD m_passes = 0;
     StartWarpRunner m_startWarp;

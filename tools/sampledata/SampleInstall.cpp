@@ -1,5 +1,9 @@
 #include "SampleInstall.h"
 
+#include "PanelSkin.h"
+#include "SampleItems.h"
+#include "SampleWorlds.h"
+
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -97,7 +101,9 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
     const auto folder = std::filesystem::absolute(folderIn, ec);
     return WriteFile(folder / "settings.reg", Settings(folder, options), error) &&
            WriteFile(folder / "Interface" / "strings.lst", Strings(), error) &&
-           WriteFile(folder / "Interface" / "portal_list.yb", PortalList(), error);
+           WriteFile(folder / "Interface" / "portal_list.yb", PortalList(), error) &&
+           WritePanelSkin(folder, options.boardAddress, error) && WriteWorldSample(folder, error) &&
+           WriteItemSample(folder, error);
 }
 
 } // namespace sampledata

@@ -17,6 +17,25 @@ struct Window::Impl {
     bool ownsVideo = false;
 };
 
+bool OpenDisplay(std::string* error)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error != nullptr) *error = SDL_GetError();
+        return false;
+    }
+    // With no display at all SDL falls back to drawing off screen: nobody would see
+    // the windows. That counts only when the driver was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        (asked == nullptr || SDL_strstr(asked, driver) == nullptr)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (error != nullptr) *error = std::string("no display found, only SDL's ") + driver + " driver";
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height, std::string* error)
 {
     auto fail = [error](const char* what) -> std::unique_ptr<Window> {

@@ -1,6 +1,7 @@
 #include "dialogs/PlainDialog.h"
 
 #include <platform/font/FontService.h>
+#include <platform/QuitSignals.h>
 #include <tarvofl/tarvofl.h>
 
 #include <cstring>
@@ -108,6 +109,7 @@ int CPlainDialog::DoModal()
     m_ended = false;
     m_result = IDCANCEL;
     while (!m_ended && m_surface) {
+        if (platform::QuitSignalled()) EndDialog(IDCANCEL);
         InputEvent ev;
         bool any = false;
         while (!m_ended && m_surface && m_surface->Poll(ev)) {

@@ -53,6 +53,11 @@ private:
     bool fullscreen_ = false;
 };
 
+// Connects to the display (initialises SDL's video subsystem) without opening a
+// window, so a program can tell at its start that it has nowhere to show anything.
+// False with a reason in *error.
+bool OpenDisplay(std::string* error = nullptr);
+
 class Window final : public Presenter {
 public:
     // Initialises SDL's video subsystem when needed and opens a window whose client

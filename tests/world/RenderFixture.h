@@ -1,0 +1,90 @@
+// A render context over the headless renderer with a throw-away installation: the
+// renderer draws into its own buffers, notices are recorded, warnings counted.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <tarvofl/tarvofl.h>
+
+#include <platform/video/Display.h>
+
+#include <string>
+#include <vector>
+
+#include "RecordingNotices.h"
+#include "SampleTextures.h"
+#include "TempInstall.h"
+#include "app/GameContext.h"
+#include "radedoziraze/KWException.h"
+#include "world/Materials.h"
+#include "world/RenderView.h"
+#include "world/ZModel.h"
+
+namespace wtest {
+
+inline platform::video::HeadlessPresenter& Presenter()
+{
+    static platform::video::HeadlessPresenter presenter;
+    return presenter;
+}
+
+inline std::vector<std::string>& Warnings()
+{
+    static std::vector<std::string> warnings;
+    return warnings;
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        flInit(&Presenter(), nullptr);
+        flEnable(GL_CULL_FACE);
+        flEnable(GL_CLIP_PLANE0);
+        flEnable(GL_DEPTH_TEST);
+        flViewport(0, 0, 800, 600);
+        fluPerspective(45, 1.3333334f, -20, -3000);
+        flRenderPrimary();
+        flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        flSetInstallRoot(install.Root().c_str());
+        for (unsigned id = 0; id < 15500; ++id) {
+            flReleaseTexture(id);
+        }
+        DestroyRenderView();
+        rv = CreateRenderView();
+        GetGameContext()->texturePrefix[0] = '\0';
+        ResetMaterialState();
+        for (int i = 0; i < kZModelSlotCount; ++i) {
+            FreeZModel(i);
+            ZModelCacheSlot(i) = ZModelSlot{};
+        }
+        Warnings().clear();
+        m_oldWarning = gKWProcessWarning;
+        gKWProcessWarning = [](const char* text) { Warnings().emplace_back(text); };
+    }
+    void TearDown() override
+    {
+        gKWProcessWarning = m_oldWarning;
+        DestroyRenderView();
+        flSetInstallRoot(nullptr);
+    }
+
+    // A texture file in the stored form; relative with forward slashes.
+    void WriteTexture(const std::string& relative, const sampledata::RgbImage& image)
+    {
+        std::string error;
+        ASSERT_TRUE(sampledata::WriteTexture(install.Root(), relative, image, &error)) << error;
+    }
+    void WriteChecker(const std::string& relative, int size = 8)
+    {
+        WriteTexture(relative, sampledata::Checker(size, 0x808080, 0xC0C0C0, 2));
+    }
+
+    TempInstall install;
+    RecordingNotices notices;
+    CRenderView* rv = nullptr;
+
+private:
+    KWWarningProc m_oldWarning = nullptr;
+};
+
+} // namespace wtest

@@ -1,0 +1,244 @@
+#include "SampleTextures.h"
+
+#include <jpeglib.h>
+#include <tarvofl/flFileLayer.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+namespace sampledata {
+namespace {
+
+void Put16(ImageBytes& out, int v)
+{
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+}
+
+std::uint32_t PixelAt(const RgbImage& image, std::size_t i)
+{
+    const std::uint8_t* p = image.pixels.data() + 3 * i;
+    return (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+}
+
+void SetPixel(RgbImage& image, int x, int y, std::uint32_t rgb)
+{
+    std::uint8_t* p = image.pixels.data() + 3 * (static_cast<std::size_t>(y) * image.width + x);
+    p[0] = static_cast<std::uint8_t>(rgb >> 16);
+    p[1] = static_cast<std::uint8_t>(rgb >> 8);
+    p[2] = static_cast<std::uint8_t>(rgb);
+}
+
+RgbImage Blank(int size)
+{
+    RgbImage image;
+    image.width = image.height = size;
+    image.pixels.assign(static_cast<std::size_t>(size) * size * 3, 0);
+    return image;
+}
+
+// LZW codes of a fixed width: a clear code before every run of literal codes keeps
+// the decoder's table from growing, so every code stays 9 bits wide.
+class CodeWriter {
+public:
+    void Put(int code)
+    {
+        m_bits |= static_cast<std::uint32_t>(code) << m_count;
+        m_count += 9;
+        while (m_count >= 8) {
+            m_bytes.push_back(static_cast<std::uint8_t>(m_bits & 0xFF));
+            m_bits >>= 8;
+            m_count -= 8;
+        }
+    }
+    ImageBytes Finish()
+    {
+        if (m_count > 0) {
+            m_bytes.push_back(static_cast<std::uint8_t>(m_bits & 0xFF));
+        }
+        return m_bytes;
+    }
+
+private:
+    ImageBytes m_bytes;
+    std::uint32_t m_bits = 0;
+    int m_count = 0;
+};
+
+} // namespace
+
+ImageBytes EncodeJpeg(const RgbImage& image, int quality)
+{
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(image.width);
+    cinfo.image_height = static_cast<JDIMENSION>(image.height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(image.pixels.data() + static_cast<std::size_t>(cinfo.next_scanline) * image.width * 3);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    ImageBytes result(out, out + size);
+    std::free(out);
+    return result;
+}
+
+ImageBytes EncodeGif(const RgbImage& image)
+{
+    const std::size_t count = static_cast<std::size_t>(image.width) * image.height;
+    std::vector<std::uint32_t> palette;
+    std::map<std::uint32_t, int> index;
+    std::vector<std::uint8_t> indices(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t rgb = PixelAt(image, i);
+        auto it = index.find(rgb);
+        if (it == index.end()) {
+            if (palette.size() < 256) {
+                it = index.emplace(rgb, static_cast<int>(palette.size())).first;
+                palette.push_back(rgb);
+            } else {
+                int best = 0;
+                long bestDistance = -1;
+                for (std::size_t p = 0; p < palette.size(); ++p) {
+                    const long dr = static_cast<long>((palette[p] >> 16) & 0xFF) - ((rgb >> 16) & 0xFF);
+                    const long dg = static_cast<long>((palette[p] >> 8) & 0xFF) - ((rgb >> 8) & 0xFF);
+                    const long db = static_cast<long>(palette[p] & 0xFF) - (rgb & 0xFF);
+                    const long d = dr * dr + dg * dg + db * db;
+                    if (bestDistance < 0 || d < bestDistance) {
+                        bestDistance = d;
+                        best = static_cast<int>(p);
+                    }
+                }
+                indices[i] = static_cast<std::uint8_t>(best);
+                continue;
+            }
+        }
+        indices[i] = static_cast<std::uint8_t>(it->second);
+    }
+    ImageBytes out = {'G', 'I', 'F', '8', '9', 'a'};
+    Put16(out, image.width);
+    Put16(out, image.height);
+    out.push_back(0xF7); // global table of 256 entries, 8 bits a channel
+    out.push_back(0);
+    out.push_back(0);
+    for (int p = 0; p < 256; ++p) {
+        const std::uint32_t rgb = p < static_cast<int>(palette.size()) ? palette[static_cast<std::size_t>(p)] : 0;
+        out.push_back(static_cast<std::uint8_t>(rgb >> 16));
+        out.push_back(static_cast<std::uint8_t>(rgb >> 8));
+        out.push_back(static_cast<std::uint8_t>(rgb));
+    }
+    out.push_back(0x2C);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, image.width);
+    Put16(out, image.height);
+    out.push_back(0);
+    out.push_back(8); // minimum code size: clear 256, end 257, codes 9 bits
+    CodeWriter codes;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i % 250 == 0) {
+            codes.Put(256);
+        }
+        codes.Put(indices[i]);
+    }
+    codes.Put(257);
+    const ImageBytes data = codes.Finish();
+    for (std::size_t at = 0; at < data.size(); at += 255) {
+        const std::size_t n = std::min<std::size_t>(255, data.size() - at);
+        out.push_back(static_cast<std::uint8_t>(n));
+        out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(at), data.begin() + static_cast<std::ptrdiff_t>(at + n));
+    }
+    out.push_back(0);
+    out.push_back(0x3B);
+    return out;
+}
+
+std::string StoredTextureName(const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) {
+        return name;
+    }
+    std::string ext = name.substr(dot);
+    for (char& c : ext) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return name.substr(0, dot) + (ext == ".gif" ? ".dxr" : ext == ".jpg" ? ".css" : ext);
+}
+
+bool WriteTexture(const std::filesystem::path& folder, const std::string& relative, const RgbImage& image,
+                  std::string* error)
+{
+    const std::string stored = StoredTextureName(relative);
+    const bool gif = stored.size() >= 4 && stored.compare(stored.size() - 4, 4, ".dxr") == 0;
+    ImageBytes bytes = gif ? EncodeGif(image) : EncodeJpeg(image);
+    tarvofl::MaskTextureBytes(bytes.data(), bytes.size());
+    const auto path = folder / stored;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        if (error) *error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+RgbImage Checker(int size, std::uint32_t colourA, std::uint32_t colourB, int cells)
+{
+    RgbImage image = Blank(size);
+    const int cell = std::max(1, size / std::max(1, cells));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            SetPixel(image, x, y, ((x / cell + y / cell) % 2 == 0) ? colourA : colourB);
+        }
+    }
+    return image;
+}
+
+RgbImage Gradient(int size, std::uint32_t from, std::uint32_t to)
+{
+    RgbImage image = Blank(size);
+    for (int y = 0; y < size; ++y) {
+        const double t = size > 1 ? static_cast<double>(y) / (size - 1) : 0.0;
+        std::uint32_t rgb = 0;
+        for (int shift : {16, 8, 0}) {
+            const double a = (from >> shift) & 0xFF, b = (to >> shift) & 0xFF;
+            rgb |= static_cast<std::uint32_t>(std::lround(a + (b - a) * t)) << shift;
+        }
+        for (int x = 0; x < size; ++x) {
+            SetPixel(image, x, y, rgb);
+        }
+    }
+    return image;
+}
+
+RgbImage Disc(int size, std::uint32_t colour)
+{
+    RgbImage image = Blank(size);
+    const double c = (size - 1) / 2.0, r = size / 2.0 - 0.5;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double d = std::hypot(x - c, y - c);
+            SetPixel(image, x, y, d <= r ? colour : 0xFF00FFu);
+        }
+    }
+    return image;
+}
+
+} // namespace sampledata

@@ -1,0 +1,40 @@
+// Texture images in the renderer's stored form: "x.jpg" is kept as the masked JPEG
+// "x.css", "x.gif" as the masked GIF "x.dxr". Sizes are powers of two up to 256;
+// the renderer's key colour (magenta, 255 0 255) marks transparent texels.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sampledata {
+
+using ImageBytes = std::vector<std::uint8_t>;
+
+// An RGB picture, three bytes a pixel, rows top to bottom.
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    ImageBytes pixels;
+};
+
+ImageBytes EncodeJpeg(const RgbImage& image, int quality = 92);
+// A GIF89a of at most 256 colours (an image with more keeps the first 256 seen and
+// maps the rest to the nearest of them).
+ImageBytes EncodeGif(const RgbImage& image);
+
+// The stored file name of a texture name: ".jpg" -> ".css", ".gif" -> ".dxr".
+std::string StoredTextureName(const std::string& name);
+// Encodes by the name's extension, masks and writes folder/relative-stored-name.
+// relative uses forward slashes ("material/wood01.jpg").
+bool WriteTexture(const std::filesystem::path& folder, const std::string& relative, const RgbImage& image,
+                  std::string* error);
+
+// Small procedural pictures.
+RgbImage Checker(int size, std::uint32_t colourA, std::uint32_t colourB, int cells); // 0xRRGGBB
+RgbImage Gradient(int size, std::uint32_t from, std::uint32_t to);
+// A disc on the key colour: the part outside it is transparent.
+RgbImage Disc(int size, std::uint32_t colour);
+
+} // namespace sampledata
