@@ -1,4 +1,5 @@
 #include "SampleModels.h"
+#include "SampleFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -312,19 +313,6 @@ std::string TreePrefix(int k)
         std::snprintf(buffer, sizeof buffer, "tree_t%02d_", k - 18);
     }
     return buffer;
-}
-
-bool WriteBytes(const std::filesystem::path& path, const Bytes& bytes, std::string* error)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        if (error) *error = "cannot write " + path.string();
-        return false;
-    }
-    return true;
 }
 
 std::filesystem::path Under(const std::filesystem::path& folder, const std::string& installPath)
