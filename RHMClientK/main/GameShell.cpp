@@ -2,8 +2,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/GameKeys.h"
+#include "app/SharedChannels.h"
 #include "dialogs/LogonDlg.h"
 #include "dialogs/PlainDialog.h"
 #include "app/Startup.h"
@@ -46,18 +48,22 @@ void CGameShell::RunGameWindow(IClientCore& core)
     m_core = &core;
     std::fprintf(stderr, "qvld: logged on as %s\n", g_logonRecord.userId);
     std::string error;
+    const char* rateSetting = std::getenv("RHM_FRAME_RATE");
     if (m_headless) {
         m_presenter = std::make_unique<platform::video::HeadlessPresenter>();
+        m_pacer.SetRate(platform::PresentationRate(rateSetting, false, 0));
     } else {
         auto window = platform::video::Window::Create(LoadResString(IDS_WINDOW_CLASS).str(), 800, 600, &error);
         if (!window) {
             std::fprintf(stderr, "qvld: cannot open the game window: %s\n", error.c_str());
             return;
         }
+        m_pacer.SetRate(platform::PresentationRate(rateSetting, window->WaitsForVerticalBlank(), window->RefreshRate()));
         m_pump = std::make_unique<platform::winmsg::MessagePump>(window->GetWindowId());
         m_presenter = std::move(window);
     }
     if (!m_pump) m_pump = std::make_unique<platform::winmsg::MessagePump>();
+    if (m_copyDataDoor.Open(CopyDataDoorPath())) m_pump->SetCopyDataDoor(&m_copyDataDoor);
     flInit(m_presenter.get(), nullptr);
     // The interface font: 12 pixels for the Japanese tables, else 14.
     platform::font::FontSpec uiFont;
@@ -88,6 +94,8 @@ void CGameShell::RunGameWindow(IClientCore& core)
 
     SetGameKeyStateSource(nullptr);
     SetGameWindowHooks({});
+    m_pump->SetCopyDataDoor(nullptr);
+    m_copyDataDoor.Close();
     flUninit();
     m_presenter.reset();
     m_core = nullptr;
@@ -130,6 +138,9 @@ void CGameShell::DrawFrame()
     // The world sets the frame callback once a place is loaded; until then the game
     // window shows the empty frame.
     flSwapBuffer(nullptr);
+    // The passes (and so the frames counted) follow the presentation rate; the game's
+    // ticks come from the ticker and are not paced.
+    m_pacer.FrameShown();
 }
 
 void CGameShell::UpdateGameFrame() {}

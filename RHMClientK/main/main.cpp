@@ -1,9 +1,8 @@
 // qvld: the game client. Started by the launcher with "-nu" and the log-on values;
 // runs the start-up, the game window and the shut-down, then ends.
-#include <signal.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,31 +10,47 @@
 #include "GameShell.h"
 #include "app/SharedChannels.h"
 #include "app/Startup.h"
-#include "platform/winmsg/NoticeBox.h"
+#include "platform/QuitSignals.h"
+#include "platform/video/Display.h"
+#include "dialogs/MessageBoxDlg.h"
+#include "radedoziraze/RPCThread.h"
 
 namespace {
 
+// Only asked for: a client that cannot reach its display says so and ends instead of
+// logging on with nothing to show.
 bool Headless()
 {
-    if (const char* forced = std::getenv("RHM_HEADLESS"); forced && *forced && *forced != '0') return true;
-    return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+    const char* asked = std::getenv("RHM_HEADLESS");
+    return asked && *asked && std::strcmp(asked, "0") != 0;
 }
 
-void OnSignal(int) { RequestGameQuit(); }
+// Runs before the program's other start-up code, so the password leaves the process
+// list as early as the program can reach it (the C library hands the arguments to
+// these functions as to main).
+__attribute__((constructor(101))) void HideSecretsEarly(int argc, char** argv, char**) { TakeStartupWords(argc, argv); }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> words(argv + 1, argv + argc);
-    HidePasswordArgument(argc, argv);
+    const std::vector<std::string> words = TakeStartupWords(argc, argv);
 
     const bool headless = Headless();
-    if (!headless) platform::winmsg::InstallNoticeBoxes();
-    struct sigaction action{};
-    action.sa_handler = &OnSignal;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    if (std::string error; !headless && !platform::video::OpenDisplay(&error)) {
+        std::fprintf(stderr,
+                     "qvld: cannot open the display (%s); check DISPLAY or WAYLAND_DISPLAY, or set RHM_HEADLESS=1 to run "
+                     "without one\n",
+                     error.c_str());
+        return 1;
+    }
+    if (!headless) InstallDialogNoticeBoxes();
+    // SIGINT/SIGTERM end the game loop and the log-on dialog and cancel any call the
+    // server leaves unanswered; a second one ends the process at once.
+    platform::QuitSignalWatcher quitSignals([] {
+        RequestGameQuit();
+        RpcCancelAllBlockedCall();
+    });
     if (const char* after = std::getenv("RHM_QUIT_AFTER_MS"); after && *after) SetGameQuitAfter(static_cast<DWORD>(std::atoi(after)));
 
     try {
@@ -49,11 +64,17 @@ int main(int argc, char** argv)
         const StartupEnd end = RunClient(core, shell, words);
         if (end == StartupEnd::gameEnded)
             std::fprintf(stderr, "qvld: the game ended after %u frames\n", static_cast<unsigned>(shell.PassesRun()));
+        else if (end == StartupEnd::connectionLost)
+            std::fprintf(stderr, "qvld: the connection to the server was lost after %u frames\n", static_cast<unsigned>(shell.PassesRun()));
         else
             std::fprintf(stderr, "qvld: the client did not start a game\n");
-        return end == StartupEnd::gameEnded ? 0 : 1;
-    } catch (const CException& e) {
+        return ExitCodeOf(end);
+    } catch (const std::exception& e) {
+        // Nothing that goes wrong in the start-up may end in an abort and a core.
         std::fprintf(stderr, "qvld: %s\n", e.what());
+        return 1;
+    } catch (...) {
+        std::fprintf(stderr, "qvld: the client stopped on an unexpected error\n");
         return 1;
     }
 }

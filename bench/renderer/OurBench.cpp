@@ -2,6 +2,7 @@
 // triangles, a game-like frame, and the buffer copies, clear and present.
 #include "Scene.h"
 
+#include <tarvofl/flTesting.h>
 #include <tarvofl/flUtil.h>
 #include <tarvofl/tarvofl.h>
 
@@ -98,6 +99,20 @@ void FullScreenQuad()
 
 } // namespace
 
+// Runs a benchmark body with other span loops (AVX2 only, or scalar), then puts the
+// best ones back: these variants show what each vector step gains.
+template <void (*Body)(benchmark::State&), tarvofl::testing::SpanPath Path>
+void WithSpans(benchmark::State& state)
+{
+    Setup();
+    if (!tarvofl::testing::SetSpanPath(Path)) {
+        state.SkipWithError("the processor lacks these instructions");
+        return;
+    }
+    Body(state);
+    tarvofl::testing::SetSpanPath(tarvofl::testing::SpanPath::Best);
+}
+
 void OursTexturedQuads(benchmark::State& state)
 {
     Setup();
@@ -110,7 +125,25 @@ void OursTexturedQuads(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.counters["Mpixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6, benchmark::Counter::kIsRate);
-    state.SetLabel("tarvofl");
+    state.SetLabel(std::string("tarvofl, ") + tarvofl::testing::SpanPathName() + " spans");
+}
+
+// The same quads with perspective-correct texturing: runs of eight pixels.
+void OursTexturedPerspective(benchmark::State& state)
+{
+    Setup();
+    flDisable(GL_FOG);
+    flEnable(GL_TEXTURE_2D);
+    flEnable(GL_POLYGON_SMOOTH);
+    flBindTexture(GL_TEXTURE_2D, 1);
+    for (auto _ : state) {
+        flClear(GL_DEPTH_BUFFER_BIT);
+        FullScreenQuad();
+        benchmark::ClobberMemory();
+    }
+    flDisable(GL_POLYGON_SMOOTH);
+    state.counters["Mpixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6, benchmark::Counter::kIsRate);
+    state.SetLabel(std::string("tarvofl, ") + tarvofl::testing::SpanPathName() + " spans");
 }
 
 void OursSmallTriangles(benchmark::State& state)
@@ -133,7 +166,7 @@ void OursSmallTriangles(benchmark::State& state)
     }
     state.counters["Mtriangles/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(triangles) / 1e6,
                                                          benchmark::Counter::kIsRate);
-    state.SetLabel("tarvofl");
+    state.SetLabel(std::string("tarvofl, ") + tarvofl::testing::SpanPathName() + " spans");
 }
 
 void OursGameFrame(benchmark::State& state)
@@ -182,7 +215,7 @@ void OursGameFrame(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetLabel("tarvofl");
+    state.SetLabel(std::string("tarvofl, ") + tarvofl::testing::SpanPathName() + " spans");
 }
 
 // ---- buffer copies, clear and present against the machine's ceilings ----------------
@@ -226,6 +259,35 @@ void CeilingFillLoop(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
+}
+
+// The same ceilings over two frame-sized buffers, the working set of the copies and the
+// clear (colour and depth): together they no longer fit the core's own cache.
+void CeilingMemcpyPair(benchmark::State& state)
+{
+    std::vector<std::uint8_t> a(kFrameBytes, 1), b(kFrameBytes), c(kFrameBytes, 2), d(kFrameBytes);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), kFrameBytes);
+        std::memcpy(d.data(), c.data(), kFrameBytes);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::DoNotOptimize(d.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes * 2));
+}
+
+void CeilingFillPair(benchmark::State& state)
+{
+    std::vector<std::uint8_t> a(kFrameBytes), b(kFrameBytes);
+    std::uint8_t v = 0;
+    for (auto _ : state) {
+        std::memset(a.data(), ++v, kFrameBytes);
+        std::memset(b.data(), 0, kFrameBytes);
+        benchmark::DoNotOptimize(a.data());
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes * 2));
 }
 
 void OursCopyPrimaryToBack(benchmark::State& state)
@@ -273,11 +335,22 @@ void OursPresentHeadless(benchmark::State& state)
 void RegisterOurs()
 {
     benchmark::RegisterBenchmark("Textured/Ours", OursTexturedQuads)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Textured/OursAvx2", WithSpans<OursTexturedQuads, tarvofl::testing::SpanPath::Avx2>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Textured/OursScalar", WithSpans<OursTexturedQuads, tarvofl::testing::SpanPath::Scalar>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("TexturedPerspective/Ours", OursTexturedPerspective)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("TexturedPerspective/OursScalar", WithSpans<OursTexturedPerspective, tarvofl::testing::SpanPath::Scalar>)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SmallTriangles/Ours", OursSmallTriangles)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SmallTriangles/OursAvx2", WithSpans<OursSmallTriangles, tarvofl::testing::SpanPath::Avx2>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SmallTriangles/OursScalar", WithSpans<OursSmallTriangles, tarvofl::testing::SpanPath::Scalar>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("GameFrame/Ours", OursGameFrame)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("GameFrame/OursAvx2", WithSpans<OursGameFrame, tarvofl::testing::SpanPath::Avx2>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("GameFrame/OursScalar", WithSpans<OursGameFrame, tarvofl::testing::SpanPath::Scalar>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Buffers/CeilingMemcpy", CeilingMemcpy);
     benchmark::RegisterBenchmark("Buffers/CeilingFill", CeilingFill);
     benchmark::RegisterBenchmark("Buffers/CeilingFillLoop", CeilingFillLoop);
+    benchmark::RegisterBenchmark("Buffers/CeilingMemcpyPair", CeilingMemcpyPair);
+    benchmark::RegisterBenchmark("Buffers/CeilingFillPair", CeilingFillPair);
     benchmark::RegisterBenchmark("Buffers/CopyPrimaryToBack", OursCopyPrimaryToBack);
     benchmark::RegisterBenchmark("Buffers/CopyBackToPrimary", OursCopyBackToPrimary);
     benchmark::RegisterBenchmark("Buffers/Clear", OursClear);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -16,22 +17,33 @@ constexpr const char* kAppName = "rhm";
 std::mutex g_lock;
 std::filesystem::path g_testRoot;
 
-std::filesystem::path Home()
+// The folder in the shared temporary folder that stands in for the user's own
+// folders when the environment names none: made private, and refused (empty) when
+// it is not a folder of this user's (someone else made it first, or planted a link).
+std::filesystem::path PrivateTempFolder()
 {
-    const char* home = std::getenv("HOME");
-    return (home && *home == '/') ? std::filesystem::path(home) : std::filesystem::temp_directory_path();
+    const auto folder = std::filesystem::temp_directory_path() / (std::string(kAppName) + "-" + std::to_string(::getuid()));
+    ::mkdir(folder.c_str(), 0700);
+    struct stat st{};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return {};
+    ::chmod(folder.c_str(), 0700);
+    return folder;
 }
 
-std::filesystem::path FromEnv(const char* name, const std::filesystem::path& fallback)
+// $<xdgName>/rhm, else $HOME/<homeRelative>/rhm; without either, <part> inside the
+// private temporary folder (empty when that is refused).
+std::filesystem::path UserFolder(const char* xdgName, const char* homeRelative, const char* part)
 {
-    const char* value = std::getenv(name);
     // XDG: relative values are invalid and ignored.
-    if (value && *value == '/') return value;
-    return fallback;
+    if (const char* value = std::getenv(xdgName); value && *value == '/') return std::filesystem::path(value) / kAppName;
+    if (const char* home = std::getenv("HOME"); home && *home == '/') return std::filesystem::path(home) / homeRelative / kAppName;
+    const auto priv = PrivateTempFolder();
+    return priv.empty() ? priv : priv / part;
 }
 
 std::filesystem::path Ensure(const std::filesystem::path& folder)
 {
+    if (folder.empty()) return folder;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     ::chmod(folder.c_str(), 0700);
@@ -55,13 +67,22 @@ void SetAppFoldersRoot(const std::filesystem::path& root)
 std::filesystem::path ConfigFolder()
 {
     if (auto root = TestRoot(); !root.empty()) return Ensure(root / "config");
-    return Ensure(FromEnv("XDG_CONFIG_HOME", Home() / ".config") / kAppName);
+    return Ensure(UserFolder("XDG_CONFIG_HOME", ".config", "config"));
 }
 
 std::filesystem::path DataFolder()
 {
     if (auto root = TestRoot(); !root.empty()) return Ensure(root / "data");
-    return Ensure(FromEnv("XDG_DATA_HOME", Home() / ".local" / "share") / kAppName);
+    return Ensure(UserFolder("XDG_DATA_HOME", ".local/share", "data"));
+}
+
+std::filesystem::path DocumentsFolder()
+{
+    if (auto root = TestRoot(); !root.empty()) return root / "documents";
+    if (const char* value = std::getenv("XDG_DOCUMENTS_DIR"); value && *value == '/') return value;
+    if (const char* home = std::getenv("HOME"); home && *home == '/') return std::filesystem::path(home) / "Documents";
+    const auto priv = PrivateTempFolder();
+    return priv.empty() ? priv : priv / "documents";
 }
 
 std::filesystem::path RuntimeFolder()
@@ -69,14 +90,8 @@ std::filesystem::path RuntimeFolder()
     if (auto root = TestRoot(); !root.empty()) return Ensure(root / "runtime");
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
         return Ensure(std::filesystem::path(runtime) / kAppName);
-    // No runtime folder: a private one in the temporary folder, refused when someone
-    // else made it first.
-    const auto folder = std::filesystem::temp_directory_path() / (std::string(kAppName) + "-" + std::to_string(::getuid()));
-    ::mkdir(folder.c_str(), 0700);
-    struct stat st{};
-    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return {};
-    ::chmod(folder.c_str(), 0700);
-    return folder;
+    // No runtime folder: the private one in the temporary folder.
+    return PrivateTempFolder();
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, const void* bytes, size_t size, unsigned mode)
@@ -99,6 +114,27 @@ bool WriteFileAtomically(const std::filesystem::path& path, const void* bytes, s
     ::close(fd);
     if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+bool ReadWholeFile(const std::filesystem::path& path, std::string& out, size_t maxBytes)
+{
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st{};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) <= maxBytes;
+    if (ok) out.reserve(static_cast<size_t>(st.st_size));
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || out.size() + static_cast<size_t>(n > 0 ? n : 0) > maxBytes) ok = false;
+        if (n <= 0) break;
+        out.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (!ok) out.clear();
     return ok;
 }
 

@@ -45,6 +45,8 @@ void InstanceLock::Release()
     m_fd = -1;
 }
 
+std::string InstanceLock::PathOf(const std::string& name) { return LockPath(name); }
+
 bool InstanceLock::IsHeldByAnyone(const std::string& name)
 {
     const std::string path = LockPath(name);

@@ -1,5 +1,7 @@
 #include "platform/Notice.h"
 
+#include "platform/QuitSignals.h"
+
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -24,6 +26,8 @@ int g_cursorCounter = 0;
 void (*g_cursorHook)(bool) = nullptr;
 
 } // namespace
+
+INoticeSink& StderrNotices() { return g_stderrSink; }
 
 void SetNoticeSink(INoticeSink* sink) { g_sink.store(sink ? sink : &g_stderrSink); }
 INoticeSink& NoticeSink() { return *g_sink.load(); }
@@ -56,5 +60,8 @@ void SetCursorHook(void (*hook)(bool visible))
 
 int MessageBoxA(void*, const char* text, const char* caption, UINT style)
 {
+    // Once the user has asked to quit by signal, no box may hold the way out waiting
+    // for an answer: the notice goes to stderr with its default answer.
+    if (platform::QuitSignalled()) return platform::StderrNotices().Show(text, caption, style);
     return platform::NoticeSink().Show(text, caption, style);
 }

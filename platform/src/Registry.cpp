@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -49,6 +48,9 @@ RegKeyHandle g_userRoot{Root::user, "", true};
 std::mutex g_lock;
 std::filesystem::path g_machineFile, g_userFile;
 
+// Far above any real settings file; a bigger one is not read.
+constexpr size_t kMaxSettingsFile = size_t{16} << 20;
+
 std::string Lower(std::string s)
 {
     for (char& c : s)
@@ -90,7 +92,9 @@ std::filesystem::path FileOf(Root root, bool isVolatile)
         return platform::InstallationRoot() / "settings.reg";
     }
     if (!g_userFile.empty()) return g_userFile;
-    return platform::ConfigFolder() / "user.reg";
+    const auto folder = platform::ConfigFolder();
+    if (folder.empty()) return {};
+    return folder / "user.reg";
 }
 
 // ---- the text form ------------------------------------------------------------
@@ -219,8 +223,12 @@ Hive Parse(const std::string& text)
             v.type = static_cast<DWORD>(type);
             bool ok = true;
             for (const char* p = stop + 2; *p && ok;) {
-                if (HexDigit(p[0]) < 0 || HexDigit(p[1]) < 0) ok = false;
-                else v.data.push_back(static_cast<BYTE>(HexDigit(p[0]) * 16 + HexDigit(p[1])));
+                // An odd digit at the end stops here: the step past it would leave the text.
+                if (HexDigit(p[0]) < 0 || HexDigit(p[1]) < 0) {
+                    ok = false;
+                    break;
+                }
+                v.data.push_back(static_cast<BYTE>(HexDigit(p[0]) * 16 + HexDigit(p[1])));
                 p += 2;
                 if (*p == ',') ++p;
             }
@@ -235,10 +243,11 @@ Hive Parse(const std::string& text)
 
 Hive Load(const std::filesystem::path& file)
 {
-    if (file.empty()) return {};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    return Parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    // A settings file that cannot be read (missing, a folder, unreadable) reads as
+    // empty: the callers then find no key.
+    std::string text;
+    if (file.empty() || !platform::ReadWholeFile(file, text, kMaxSettingsFile)) return {};
+    return Parse(text);
 }
 
 // Holds an exclusive lock on "<file>.lock" for a read-modify-write of the file.
@@ -454,3 +463,12 @@ LONG RegDeleteKeyA(HKEY rootKey, const char* subKey)
     hive.erase(path);
     return Save(file, hive, base->root) ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
+
+namespace platform {
+std::string NormaliseSettingsText(const std::string& text) { return Serialize(Parse(text)); }
+std::filesystem::path MachineSettingsFile()
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    return FileOf(Root::machine, false);
+}
+} // namespace platform

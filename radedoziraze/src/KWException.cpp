@@ -42,14 +42,6 @@ void KWThrowException(const char* format, ...)
     throw CKWException(buffer);
 }
 
-void KWDefaultWarningWriter(const char* text)
-{
-    FILE* f = std::fopen("warnings.txt", "a+");
-    if (!f) return;
-    std::fprintf(f, "%s\n", text);
-    std::fclose(f);
-}
-
 KWWarningProc gKWProcessWarning = &KWDefaultWarningWriter;
 
 void KWWarning(const char* format, ...)

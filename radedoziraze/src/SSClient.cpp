@@ -60,6 +60,8 @@ void CSSClient::CloseAndJoin()
     // Shut the stream down first so the receive thread wakes, and close the handles
     // only after it has ended, so it never reads a reused descriptor.
     m_socket.Shutdown();
+    m_closing.store(true);
+    m_queueRoomEvent.SetEvent();
     if (m_recvThread) {
         WaitForSingleObject(m_recvThread, INFINITE);
         CloseHandle(m_recvThread);
@@ -79,7 +81,9 @@ SSRESULT CSSClient::ConnectToServer(const char* address, unsigned port)
         {
             std::lock_guard<CCriticalSection> q(m_queueLock);
             m_queue.clear();
+            m_queueBytes = 0;
         }
+        m_closing.store(false);
         // A request left by an earlier failed connection must not close this one.
         m_disconnectRequest.store(false);
         for (SOCKET s : {m_socket.GetTCPSocket(), m_socket.GetUDPSocket()}) {
@@ -122,6 +126,7 @@ SSRESULT CSSClient::ConnectToServer(const char* address, unsigned port)
     m_disconnectRequest.store(false);
     m_state.store(stateDisconnected);
     m_thisMachineId.store(SSMACHINEID::None);
+    m_lastResponseTick.store(0);
     return result;
 }
 
@@ -138,6 +143,7 @@ void CSSClient::Disconnect()
     m_netTime.store(0);
     m_serverNetTime.store(0);
     m_latency.store(0);
+    m_lastResponseTick.store(0);
 }
 
 // ---- the receive thread -----------------------------------------------------------
@@ -168,6 +174,7 @@ void CSSClient::RecvLoop()
                 if (!m_receiver.AdvanceStream(n)) break;
                 if (m_receiver.IsStreamMessageComplete()) {
                     CSSPacket& message = m_receiver.StreamPacket();
+                    NoteReceived();
                     m_socket.CountReceived(static_cast<DWORD>(message.GetSize()));
                     Dispatch(message, SOCKTYPE_STREAM);
                     m_receiver.ResetStream();
@@ -178,6 +185,7 @@ void CSSClient::RecvLoop()
                 if (n < 0) break;
                 if (m_receiver.TakeDatagram(n)) {
                     CSSPacket& message = m_receiver.DatagramPacket();
+                    NoteReceived();
                     m_socket.CountReceived(static_cast<DWORD>(message.GetSize()));
                     Dispatch(message, SOCKTYPE_DATAGRAM);
                 }
@@ -193,16 +201,44 @@ void CSSClient::RecvLoop()
     RpcCancelAllBlockedCall();
 }
 
+void CSSClient::NoteReceived()
+{
+    // 0 means "nothing received yet".
+    const DWORD now = GetTickCount();
+    m_lastResponseTick.store(now ? now : 1);
+}
+
 void CSSClient::Dispatch(CSSPacket& message, DWORD sockType)
 {
     if (ProcessReplyOrNestedRequest(m_thisMachineId.load(), m_serverMachineId.load(), message, sockType)) return;
     message.Rewind();
     message.ResetVirgin();
+    const size_t bytes = static_cast<size_t>(message.GetSize());
+    if (!WaitForQueueRoom(bytes)) return;
     {
         std::lock_guard<CCriticalSection> q(m_queueLock);
         m_queue.push_back(QueueEntry{message, sockType});
+        m_queueBytes += bytes;
     }
     m_queueEvent.SetEvent();
+}
+
+bool CSSClient::WaitForQueueRoom(size_t bytes)
+{
+    for (;;) {
+        if (m_closing.load()) return false;
+        {
+            std::lock_guard<CCriticalSection> q(m_queueLock);
+            // An empty queue takes any message, so one larger than the byte bound
+            // still gets through.
+            if (m_queue.empty() ||
+                (m_queue.size() < m_queueMaxMessages && m_queueBytes + bytes <= m_queueMaxBytes))
+                return true;
+        }
+        // The main thread sets the event whenever it takes messages out; the time
+        // limit only guards against a missed wake-up.
+        m_queueRoomEvent.Lock(100);
+    }
 }
 
 // ---- the main thread's side ---------------------------------------------------------
@@ -217,7 +253,9 @@ void CSSClient::ProcessQueuedMessages()
             if (m_queue.empty()) return;
             entry = std::move(m_queue.front());
             m_queue.pop_front();
+            m_queueBytes -= static_cast<size_t>(entry.packet.GetSize());
         }
+        m_queueRoomEvent.SetEvent();
         const SSMACHINEID self = m_thisMachineId.load();
         if (self == SSMACHINEID::None) continue;
         entry.packet.Rewind();
@@ -289,6 +327,19 @@ int CSSClient::GetRecvQueueAmount()
 {
     std::lock_guard<CCriticalSection> q(m_queueLock);
     return static_cast<int>(m_queue.size());
+}
+
+size_t CSSClient::GetRecvQueueBytes()
+{
+    std::lock_guard<CCriticalSection> q(m_queueLock);
+    return m_queueBytes;
+}
+
+void CSSClient::SetRecvQueueLimits(size_t maxMessages, size_t maxBytes)
+{
+    std::lock_guard<CCriticalSection> q(m_queueLock);
+    if (maxMessages) m_queueMaxMessages = maxMessages;
+    if (maxBytes) m_queueMaxBytes = maxBytes;
 }
 
 CString CSSClient::GetServerAddr() const

@@ -127,7 +127,19 @@ struct Span {
 extern Span g_span;
 
 using Filler = void (*)(std::uint16_t* colour, std::uint16_t* depth, int count);
+// The instruction set the span loops use, chosen once from what the processor has.
+enum class SpanIsa { Scalar, Avx2, Avx512 };
+extern SpanIsa g_spanIsa;
+SpanIsa BestSpanIsa();
 void RunFiller(int selector, std::uint16_t* colour, std::uint16_t* depth, int count);
+// The loop RunFiller would run for runs of about `count` pixels with the current state
+// and span steps, found once for a span of many short runs; null for no filler.
+Filler ChooseFiller(int selector, int count);
+// Whether the textured filler can take a whole perspective span at once (vector loops
+// present, opaque alpha mode), and the filler that does: texture coordinates per pixel
+// from us and vs, every other span value stepped as usual.
+bool TexturedAlongCoordsUsable();
+void FillTexturedAlongCoords(std::uint16_t* colour, std::uint16_t* depth, int count, const std::int32_t* us, const std::int32_t* vs);
 void FastTexturedFiller(std::uint16_t* colour, std::uint16_t* depth, int count);
 
 // ---- Colour tables ---------------------------------------------------------------
@@ -136,6 +148,8 @@ extern std::uint8_t g_ditherTable[16][256];
 extern std::uint8_t g_blendTable[32 * 32 * 32];
 extern std::uint16_t g_remap[65536];
 extern std::uint16_t g_inverseRemap[65536];
+// True while the remap leaves every packed colour as it is (no colour effect).
+extern bool g_remapIdentity;
 void BuildBlendTable();
 void BuildFogTables();
 

@@ -10,6 +10,7 @@ std::uint8_t g_ditherTable[16][256];
 std::uint8_t g_blendTable[32 * 32 * 32];
 std::uint16_t g_remap[65536];
 std::uint16_t g_inverseRemap[65536];
+bool g_remapIdentity = false;
 
 namespace {
 
@@ -34,6 +35,13 @@ void BuildBlendTable()
 
 void BuildFogTables()
 {
+    // The tables depend on the fog colour alone, and callers set the colour every frame:
+    // a megabyte rebuilt for nothing each time.
+    static int builtFor[3] = {-1, -1, -1};
+    if (std::equal(builtFor, builtFor + 3, g_s.fogColourBytes)) {
+        return;
+    }
+    std::copy(g_s.fogColourBytes, g_s.fogColourBytes + 3, builtFor);
     for (int level = 0; level < 32; ++level) {
         for (int i = 0; i < 128; ++i) {
             for (int j = 0; j < 64; ++j) {
@@ -108,4 +116,14 @@ void flSetSaturation(int effect, int a, int b, int c, int d)
         g_remap[e] = mapped;
         g_inverseRemap[mapped] = static_cast<std::uint16_t>(e);
     }
+    bool identity = true;
+    for (int r = 0; r < 32 && identity; ++r) {
+        for (int g = 0; g < 32; ++g) {
+            for (int b = 0; b < 32; ++b) {
+                const std::uint16_t packed = Pack5(r, g, b);
+                identity = identity && g_remap[packed] == packed;
+            }
+        }
+    }
+    g_remapIdentity = identity;
 }

@@ -1,7 +1,7 @@
 // Views of internal state for the renderer's tests and benchmarks.
 #include <tarvofl/flTesting.h>
 
-#include "Internal.h"
+#include "SpanLoops.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -99,6 +99,68 @@ bool DecodeGif(const unsigned char* data, std::size_t size, Decoded& out)
     DecodedImage img;
     const bool ok = DecodeGifMemory(data, size, img);
     return Wrap(ok, img, out);
+}
+
+SpanValues RunSpan(const SpanSetup& setup, unsigned short* colour, unsigned short* depth, int count)
+{
+    const Span savedSpan = g_span;
+    const Binding savedBind = g_bind;
+    const State3D savedState = g_s;
+    auto sampler = [](const unsigned char* pixels, int w, int h) {
+        Sampler s;
+        s.pixels = pixels, s.width = w, s.height = h, s.wmask = w - 1, s.hmask = h - 1;
+        return s;
+    };
+    g_bind.tex = sampler(setup.texels, setup.texWidth, setup.texHeight);
+    g_bind.keyed = setup.keyed;
+    g_bind.alpha = sampler(setup.alphaTexels, setup.alphaWidth, setup.alphaHeight);
+    g_bind.tile = setup.tile;
+    g_s.alphaMode = setup.alphaMode;
+    g_s.srcRatio = setup.srcRatio, g_s.dstRatio = setup.dstRatio;
+    g_s.translucent = setup.translucent, g_s.depthWrite = setup.depthWrite;
+    Span& s = g_span;
+    const SpanValues& a = setup.start;
+    const SpanValues& d = setup.step;
+    s.depth = a.depth, s.u = a.u, s.v = a.v, s.shade = a.shade, s.fog = a.fog, s.red = a.red, s.green = a.green, s.blue = a.blue,
+    s.alpha = a.alpha, s.su = a.su, s.sv = a.sv;
+    s.dDepth = d.depth, s.du = d.u, s.dv = d.v, s.dShade = d.shade, s.dFog = d.fog, s.dRed = d.red, s.dGreen = d.green, s.dBlue = d.blue,
+    s.dAlpha = d.alpha, s.dsu = d.su, s.dsv = d.sv;
+    s.x = setup.x, s.y = setup.y;
+    if (setup.filler == 8) {
+        if (count > 0) {
+            FastTexturedFiller(colour, depth, count);
+        }
+    } else {
+        RunFiller(setup.filler, colour, depth, count);
+    }
+    const SpanValues out{s.depth, s.u, s.v, s.shade, s.fog, s.red, s.green, s.blue, s.alpha, s.su, s.sv};
+    g_span = savedSpan;
+    g_bind = savedBind;
+    g_s = savedState;
+    return out;
+}
+
+bool SetSpanPath(SpanPath path)
+{
+    switch (path) {
+    case SpanPath::Scalar: g_spanIsa = SpanIsa::Scalar; return true;
+    case SpanPath::Avx2:
+        if (!ProcessorHasAvx2()) {
+            return false;
+        }
+        g_spanIsa = SpanIsa::Avx2;
+        return true;
+    default: g_spanIsa = BestSpanIsa(); return true;
+    }
+}
+
+const char* SpanPathName()
+{
+    switch (g_spanIsa) {
+    case SpanIsa::Avx512: return "avx512";
+    case SpanIsa::Avx2: return "avx2";
+    default: return "scalar";
+    }
 }
 
 void FreeDecoded(Decoded& d)

@@ -1,7 +1,7 @@
 // Random seeding, the block copies and the 16-bit fill.
 #include <tarvofl/flUtil.h>
 
-#include "Internal.h"
+#include "SpanLoops.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,35 +10,12 @@
 
 namespace {
 
-// Aligned block copy: short copies word by word, longer ones align the destination
-// to 16 bytes and move 16-byte blocks. Returns null, like the copy it stands for.
+// The renderer's block copy. The C library's copy already aligns its destination and
+// moves the widest blocks the processor has, faster than any loop here. Returns null,
+// like the copy it stands for.
 void* BlockCopy(void* dst, const void* src, unsigned int n)
 {
-    auto* d = static_cast<unsigned char*>(dst);
-    const auto* s = static_cast<const unsigned char*>(src);
-    if (n < 46) {
-        std::memcpy(d, s, n);
-        return nullptr;
-    }
-    unsigned int head = static_cast<unsigned int>((16 - (reinterpret_cast<std::uintptr_t>(d) % 16)) % 16);
-    if (head > n) {
-        head = n;
-    }
-    for (unsigned int i = 0; i < head; ++i) {
-        d[i] = s[i];
-    }
-    d += head;
-    s += head;
-    const unsigned int rest = n - head;
-    const unsigned int blocks = rest / 16;
-    for (unsigned int i = 0; i < blocks; ++i) {
-        std::memcpy(d, s, 16);
-        d += 16;
-        s += 16;
-    }
-    for (unsigned int i = 0; i < rest % 16; ++i) {
-        d[i] = s[i];
-    }
+    std::memcpy(dst, src, n);
     return nullptr;
 }
 
@@ -81,17 +58,21 @@ void FillWords(std::uint16_t* p, std::uint16_t value, std::size_t count)
     for (; i < count && (reinterpret_cast<std::uintptr_t>(p + i) & 31) != 0; ++i) {
         p[i] = value;
     }
-    // 32-byte blocks of the repeated value: the compiler turns each into vector stores.
-    unsigned char block[32];
-    for (int k = 0; k < 16; ++k) {
-        std::memcpy(block + k * 2, &value, 2);
+    const std::size_t blocks = (count - i) / 64;
+    if (blocks > 0 && g_spanIsa != SpanIsa::Scalar) {
+        FillBlocksAvx2(p + i, value, blocks);
+    } else {
+        // 32-byte blocks of the repeated value: the compiler turns each into vector stores.
+        unsigned char block[32];
+        for (int k = 0; k < 16; ++k) {
+            std::memcpy(block + k * 2, &value, 2);
+        }
+        auto* wide = reinterpret_cast<unsigned char*>(p + i);
+        for (std::size_t k = 0; k < blocks * 4; ++k) {
+            std::memcpy(wide + k * 32, block, 32);
+        }
     }
-    auto* wide = reinterpret_cast<unsigned char*>(p + i);
-    const std::size_t blocks = (count - i) / 16;
-    for (std::size_t k = 0; k < blocks; ++k) {
-        std::memcpy(wide + k * 32, block, 32);
-    }
-    for (i += blocks * 16; i < count; ++i) {
+    for (i += blocks * 64; i < count; ++i) {
         p[i] = value;
     }
 }

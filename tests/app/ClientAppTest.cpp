@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "TempAppFolders.h"
 #include "TempInstall.h"
 #include "app/ClientApp.h"
+#include "app/ReplyTimeOut.h"
 #include "app/Startup.h"
 #include "app/Strings.h"
+#include "radedoziraze/RPCRuntime.h"
 
 namespace {
 
@@ -79,7 +82,12 @@ public:
             SetLogonText(g_logonRecord.userId, "typed");
         }
     }
-    void RunGameWindow(IClientCore&) override { log.push_back("game"); }
+    void RunGameWindow(IClientCore&) override
+    {
+        log.push_back("game");
+        if (loseConnection) g_gameWindow.connectionLost = true; // as the loop marks it
+    }
+    bool loseConnection = false;
     void ShowShutdownWait(IClientCore&) override { log.push_back("wait"); }
     bool dialogConnects = false;
     std::vector<std::string> log;
@@ -133,6 +141,30 @@ TEST_F(ClientStartup, ASecondInstanceIsRefused)
     EXPECT_TRUE(core.log.empty());
 }
 
+TEST_F(ClientStartup, TheReplyWaitIsFiniteUnlessTheInstallationSaysOtherwise)
+{
+    // A server that never answers must not freeze the client: the engine's unlimited
+    // wait is replaced at start-up, from the installation's setting when it has one.
+    const DWORD saved = RpcReplyTimeOut;
+    const struct {
+        const char* line;
+        DWORD expected;
+    } cases[] = {
+        {"", kDefaultReplyTimeOutMs},
+        {"\"ReplyTimeOut\"=dword:00001388\n", 5000},
+        {"\"ReplyTimeOut\"=dword:00000000\n", kDefaultReplyTimeOutMs},
+        {"\"ReplyTimeOut\"=dword:ffffffff\n", INFINITE},
+    };
+    for (const auto& c : cases) {
+        WriteSettings(true);
+        std::ofstream(folders.Root() / "machine.reg", std::ios::app) << c.line;
+        RpcReplyTimeOut = INFINITE - 1;
+        RunClient(core, shell, Words("-nu -i player -psw pw"));
+        EXPECT_EQ(RpcReplyTimeOut, c.expected) << c.line;
+    }
+    RpcReplyTimeOut = saved;
+}
+
 TEST_F(ClientStartup, AMissingSettingMeansNotInstalled)
 {
     WriteSettings(false);
@@ -165,6 +197,52 @@ TEST_F(ClientStartup, DirectLogonFailures)
     RecordingNotices seen;
     EXPECT_EQ(RunClient(unreachable, shell, Words("-nu -i player -psw pw")), StartupEnd::notConnected);
     EXPECT_EQ(seen.notices.at(0).text, LoadResString(IDS_CONNECT_FAILED).str());
+}
+
+TEST_F(ClientStartup, ExitCodes)
+{
+    EXPECT_EQ(ExitCodeOf(RunClient(core, shell, Words("-nu -i player -psw pw"))), 0);
+    shell.loseConnection = true;
+    const StartupEnd lost = RunClient(core, shell, Words("-nu -i player -psw pw"));
+    EXPECT_EQ(lost, StartupEnd::connectionLost);
+    EXPECT_EQ(ExitCodeOf(lost), 2);
+    EXPECT_EQ(shell.log.back(), "wait"); // shut down in order all the same
+    for (StartupEnd end : {StartupEnd::secondInstance, StartupEnd::notInstalled, StartupEnd::notLaunched, StartupEnd::notConnected})
+        EXPECT_EQ(ExitCodeOf(end), 1);
+}
+
+TEST_F(ClientStartup, BoxesThatHideTheCauseNameItOnStandardError)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        const char* words;
+        StartupEnd end;
+        std::string said;
+    };
+    InstanceGuards other;
+    const std::string settings = (folders.Root() / "machine.reg").string();
+    const Case cases[] = {
+        {"no -nu", [] {}, "-i a -psw b", StartupEnd::notLaunched, "the option -nu is missing"},
+        {"no settings file", [&] { std::filesystem::remove(settings); }, "-nu", StartupEnd::notInstalled,
+         "the settings file " + settings + " is missing, unreadable or has no key [SOFTWARE\\Brimvale\\VIDaziv_A]"},
+        {"a setting missing", [&] { WriteSettings(false); }, "-nu", StartupEnd::notInstalled,
+         "the setting ServerAddr2 is missing in [SOFTWARE\\Brimvale\\VIDaziv_A] of " + settings},
+        {"no such folder", [&] { std::ofstream(settings) << "[SOFTWARE\\Brimvale\\VIDaziv_A]\n\"CommonDir\"=sz:/nonexistent/qv\n"; }, "-nu",
+         StartupEnd::notInstalled, "the installation folder /nonexistent/qv (CommonDir in " + settings + ") cannot be entered"},
+        {"second instance", [&] { ASSERT_TRUE(other.Take()); }, "-nu", StartupEnd::secondInstance,
+         "another client holds the lock " + (folders.Root() / "runtime" / "RHMClient.lock").string()},
+    };
+    for (const Case& c : cases) {
+        WriteSettings(true);
+        c.arrange();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunClient(core, shell, Words(c.words)), c.end) << c.name;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("qvld: " + c.said), std::string::npos) << c.name << ": " << said;
+        other.Release();
+    }
+    EXPECT_EQ(notices.notices.size(), std::size(cases)); // the boxes themselves are unchanged
 }
 
 TEST_F(ClientStartup, WithoutBothValuesTheDialogLogsOn)

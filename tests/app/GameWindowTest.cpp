@@ -131,10 +131,14 @@ TEST_F(GameLoop, QuitMessageEndsTheLoop)
 
 TEST_F(GameLoop, ClosedConnectionIsShownAndStopsTheCore)
 {
+    EXPECT_EQ(RunGamePass(core, host), PassResult::goOn);
+    EXPECT_FALSE(g_gameWindow.connectionLost);
+    core.log.clear();
     core.state = 3;
     EXPECT_EQ(RunGamePass(core, host), PassResult::stopped);
     EXPECT_EQ(host.shown, (std::vector<std::string>{"Server connection is closed by network problems.."}));
     EXPECT_EQ(core.log, "qDS");
+    EXPECT_TRUE(g_gameWindow.connectionLost); // the program's exit code tells it
 }
 
 TEST_F(GameLoop, DisplaySwitchAfterTheNextFrameOnce)

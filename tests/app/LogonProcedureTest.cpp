@@ -112,6 +112,10 @@ TEST_F(LogonProcedure, ResultCodes)
         {{{RPC_OK, 8}, {RPC_OK, 8}, {RPC_OK, 0}}, LogonOutcome::loggedOn, ""},
         {{{ScriptedLink::RPC_TIMEOUT_OR_FAIL, 0}}, LogonOutcome::cancelled, LoadResString(IDS_LOGON_TIMEOUT).str()},
         {{{RPC_OK, 8}, {ScriptedLink::RPC_TIMEOUT_OR_FAIL, 0}}, LogonOutcome::cancelled, LoadResString(IDS_LOGON_TIMEOUT).str()},
+        // A retry's answer other than 0 or 8 is not read through the table above.
+        {{{RPC_OK, 8}, {RPC_OK, 2}}, LogonOutcome::refused, LoadResString(IDS_CONNECT_FAILED).str()},
+        {{{RPC_OK, 8}, {RPC_OK, 8}, {RPC_OK, 6}}, LogonOutcome::refused, LoadResString(IDS_CONNECT_FAILED).str()},
+        {{{RPC_OK, 8}, {RPC_OK, 1}}, LogonOutcome::refused, LoadResString(IDS_CONNECT_FAILED).str()},
     };
     for (const Case& c : cases) {
         ScriptedLink fresh;
@@ -119,6 +123,9 @@ TEST_F(LogonProcedure, ResultCodes)
         fresh.answers = c.answers;
         RecordingNotices seen;
         CLogonProcedure p(fresh);
+        static int registerAsked;
+        registerAsked = 0;
+        p.askRegister = [] { return ++registerAsked > 0; };
         const size_t logons = c.answers.size();
         EXPECT_EQ(p.DoLogon("player", "pw", record), c.outcome) << c.text;
         EXPECT_EQ(fresh.sentIds.size(), logons) << c.text;
@@ -131,6 +138,10 @@ TEST_F(LogonProcedure, ResultCodes)
             EXPECT_EQ(fresh.disconnects, 1) << c.text;
         }
         EXPECT_FALSE(p.AttemptInProgress());
+        if (c.outcome != LogonOutcome::loggedOn) {
+            EXPECT_FALSE(p.LampBusy()) << c.text;
+        }
+        EXPECT_EQ(registerAsked, 0) << c.text;
     }
 }
 

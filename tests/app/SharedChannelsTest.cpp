@@ -2,6 +2,7 @@
 
 #include "TempAppFolders.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,7 +30,7 @@ protected:
     {
         CloseSharedLogon();
         for (const char* name : {kVaruChannelName, kKwbmChannelName})
-            ::shm_unlink(platform::SharedMemory::ObjectName(name).c_str());
+            ::unlink(platform::SharedMemory::ObjectName(name).c_str());
         SetChannelSleep(nullptr);
         platform::SharedMemory::SetNamePrefix("");
     }
@@ -56,10 +57,38 @@ TEST_F(SharedChannels, TextChannelIsSharedAndBounded)
     EXPECT_EQ(std::string(small, 8), std::string(8, 'b'));
     EXPECT_TRUE(slept.empty());
 
+    // The area is a private file in the user's own runtime folder.
     struct stat st{};
-    const std::string object = "/dev/shm" + platform::SharedMemory::ObjectName(kVaruChannelName);
+    const std::string object = platform::SharedMemory::ObjectName(kVaruChannelName);
+    EXPECT_EQ(fs::path(object).parent_path(), platform::RuntimeFolder());
     ASSERT_EQ(::stat(object.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(platform::RuntimeFolder().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(SharedChannels, NamesInTheSystemWideNamespaceAreNotUsed)
+{
+    // Anyone can make a system-wide shared-memory object first: one of those under
+    // the channel's old name, not writable for us, must not stop the client.
+    const std::string old = "/rhm-" + std::to_string(::getuid()) + "-test" + std::to_string(::getpid()) + "-" + kVaruChannelName;
+    const int fd = ::shm_open(old.c_str(), O_RDWR | O_CREAT | O_EXCL, 0444);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "squatter", 8), 8);
+    ::close(fd);
+    CYVaruKeeper keeper;
+    EXPECT_TRUE(keeper.Write("mine"));
+    char buffer[16];
+    ASSERT_TRUE(keeper.Read(buffer, sizeof buffer));
+    EXPECT_STREQ(buffer, "mine");
+    ::shm_unlink(old.c_str());
+
+    // Nor does a link someone planted where the area's file goes lead anywhere.
+    const std::string object = platform::SharedMemory::ObjectName(kKwbmChannelName);
+    const fs::path target = fs::path(object).parent_path() / "elsewhere";
+    fs::create_symlink(target, object);
+    EXPECT_THROW(CYKwbmChannel(), CYChannelError);
+    EXPECT_FALSE(fs::exists(target));
 }
 
 TEST_F(SharedChannels, TwoTextArea)
@@ -76,62 +105,35 @@ TEST_F(SharedChannels, LogonRecordHoldsTheIdAndOnlyTheProtectedPassword)
 {
     ASSERT_TRUE(PublishSharedLogon("player", "secret"));
     platform::SharedMemory reader;
-    ASSERT_TRUE(reader.Open(kSharedLogonName, kSharedLogonSize));
+    ASSERT_TRUE(reader.Open(kSharedLogonName, 88));
     BYTE* view = static_cast<BYTE*>(reader.Map());
     ASSERT_NE(view, nullptr);
+    // The id at 0, the protected password at 32, its nonce at 64.
     EXPECT_STREQ(reinterpret_cast<char*>(view), "player");
-    BYTE password[32];
+    BYTE password[32], nonce[platform::kMemoryNonceSize];
     std::memcpy(password, view + 32, 32);
+    std::memcpy(nonce, view + 64, sizeof nonce);
     EXPECT_NE(std::memcmp(password, "secret", 6), 0);
-    ASSERT_TRUE(platform::UnprotectMemory(password, 32));
+    ASSERT_TRUE(platform::UnprotectMemory(password, 32, nonce));
     EXPECT_STREQ(reinterpret_cast<char*>(password), "secret");
     reader.Unmap(view);
     reader.Close();
 
+    // A record published again draws a new nonce.
+    ASSERT_TRUE(PublishSharedLogon("player", "secret"));
+    ASSERT_TRUE(reader.Open(kSharedLogonName, 88));
+    view = static_cast<BYTE*>(reader.Map());
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(std::memcmp(nonce, view + 64, sizeof nonce), 0);
+    EXPECT_NE(std::memcmp(password, view + 32, 32), 0);
+    reader.Unmap(view);
+    reader.Close();
+    CString id, pw;
+    ASSERT_TRUE(ReadSharedLogon(id, pw));
+    EXPECT_STREQ(id, "player");
+    EXPECT_STREQ(pw, "secret");
+
     CloseSharedLogon(); // the secret does not outlive its owner
     EXPECT_FALSE(reader.Open(kSharedLogonName, kSharedLogonSize));
-}
-
-namespace {
-class Targets : public IMessengerTargets {
-public:
-    bool HasLocalCharacter() override { return character; }
-    bool LocalCharacterHoldsFishingRod() override { ++rodQueries; return rod; }
-    void LocalCharacterChangeAction(int action, int) override { actions.push_back(action); }
-    bool HasMainWindow() override { return true; }
-    void MainWindowMessengerNotify(DWORD code, void*) override { notices.push_back(code); }
-    void MainWindowRefreshHooks() override { ++refreshes; }
-
-    bool character = true, rod = false;
-    int rodQueries = 0, refreshes = 0;
-    std::vector<int> actions;
-    std::vector<DWORD> notices;
-};
-} // namespace
-
-TEST(MessengerCopyData, CodesAndTheirActions)
-{
-    Targets t;
-    SetMessengerTargets(&t);
-    COPYDATASTRUCT record;
-    EXPECT_EQ(HandleMessengerCopyData(0, nullptr), 0);
-    for (ULONGLONG outside : {100ull, 110ull}) {
-        record.dwData = outside;
-        EXPECT_EQ(HandleMessengerCopyData(0, &record), 0);
-    }
-    record.dwData = 102;
-    EXPECT_EQ(HandleMessengerCopyData(0, &record), 1);
-    EXPECT_EQ(t.actions, (std::vector<int>{0}));
-    t.rod = true;
-    EXPECT_EQ(HandleMessengerCopyData(0, &record), 1);
-    EXPECT_EQ(t.actions.size(), 1u); // holding a rod: no change
-    for (ULONGLONG code : {104ull, 107ull}) {
-        record.dwData = code;
-        HandleMessengerCopyData(0, &record);
-    }
-    EXPECT_EQ(t.notices, (std::vector<DWORD>{104, 107}));
-    record.dwData = 109;
-    HandleMessengerCopyData(0, &record);
-    EXPECT_EQ(t.refreshes, 1);
-    SetMessengerTargets(nullptr);
+    EXPECT_FALSE(ReadSharedLogon(id, pw));
 }

@@ -2,6 +2,7 @@
 
 #include "TempAppFolders.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "app/Startup.h"
 #include "platform/AppFolders.h"
+#include "platform/SecretArgs.h"
 
 namespace fs = std::filesystem;
 
@@ -64,13 +66,75 @@ TEST(CommandLine, SoloWordsAreAlsoOptions)
     EXPECT_TRUE(solo.empty());
 }
 
-TEST(CommandLine, PasswordIsHiddenFromTheProcessList)
+namespace {
+// An argument area as the system lays it out: the words one after the other, each
+// ended by a zero byte, with the environment right behind.
+struct ArgumentArea {
+    explicit ArgumentArea(const std::vector<std::string>& words)
+    {
+        for (const std::string& w : words) bytes.insert(bytes.end(), w.c_str(), w.c_str() + w.size() + 1);
+        used = bytes.size();
+        bytes.insert(bytes.end(), {'E', '=', '1', '\0'});
+        size_t at = 0;
+        for (const std::string& w : words) {
+            argv.push_back(bytes.data() + at);
+            at += w.size() + 1;
+        }
+    }
+    std::string Listing() const { return std::string(bytes.data(), used); } // as /proc/<pid>/cmdline shows it
+    std::vector<char> bytes;
+    size_t used = 0;
+    std::vector<char*> argv;
+};
+} // namespace
+
+TEST(CommandLine, PasswordsAreHiddenFromTheProcessList)
 {
-    char a0[] = "qvld", a1[] = "-psw", a2[] = "secret", a3[] = "-nu";
-    char* argv[] = {a0, a1, a2, a3};
-    HidePasswordArgument(4, argv);
-    EXPECT_STREQ(argv[2], "xxxxxx");
-    EXPECT_STREQ(argv[3], "-nu");
+    using namespace std::string_literals;
+    struct Case {
+        std::vector<std::string> words;
+        std::string listing;
+        std::string last;
+    } cases[] = {
+        {{"qvld", "-psw", "secret", "-nu"}, "qvld\0-psw\0*\0-nu\0\0\0\0\0\0"s, "-nu"},
+        {{"qvld", "-nu", "-rpsw", "roompw", "-psw", "pw"}, "qvld\0-nu\0-rpsw\0*\0-psw\0*\0\0\0\0\0\0\0"s, "*"},
+        {{"qvld", "-psw", "x"}, "qvld\0-psw\0*\0"s, "*"},
+        {{"qvld", "-psw"}, "qvld\0-psw\0"s, "-psw"},          // no value: nothing to hide
+        {{"qvld", "-psw", "-psw", "ab"}, "qvld\0-psw\0*\0ab\0\0\0\0"s, "ab"}, // a value is not an option
+    };
+    for (const Case& c : cases) {
+        ArgumentArea area(c.words);
+        platform::HideArgumentValues(static_cast<int>(area.argv.size()), area.argv.data(), {"-psw", "-rpsw"});
+        EXPECT_EQ(area.Listing(), c.listing) << c.words[2 % c.words.size()];
+        EXPECT_EQ(std::string(area.bytes.data() + area.used, 4), "E=1\0"s); // the environment stays
+        EXPECT_STREQ(area.argv.back(), c.last.c_str()); // the pointers follow their words
+    }
+}
+
+TEST(CommandLine, PasswordFromDescriptorOrEnvironment)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(::write(fds[1], "from fd\nrest", 12), 12);
+    ::close(fds[1]);
+    auto words = ResolvePasswordWords({"-nu", "-pswfd", std::to_string(fds[0]), "-i", "player"}, std::nullopt);
+    EXPECT_EQ(words, (std::vector<std::string>{"-nu", "-psw", "from fd", "-i", "player"}));
+    EXPECT_EQ(::fcntl(fds[0], F_GETFD), -1); // read once, then closed
+
+    words = ResolvePasswordWords({"-nu", "-pswfd", "nine"}, std::string("env"));
+    EXPECT_EQ(words, (std::vector<std::string>{"-psw", "env", "-nu", "-psw", ""})); // a bad descriptor gives no password
+
+    StartupSettings = StartupSettingsRecord{};
+    ReadCommandLine(ResolvePasswordWords({"-nu", "-psw", "typed"}, std::string("env")), nullptr, nullptr);
+    EXPECT_STREQ(StartupSettings.logonPassword, "typed"); // the command line wins
+    StartupSettings = StartupSettingsRecord{};
+    ReadCommandLine(ResolvePasswordWords({"-nu"}, std::string("env")), nullptr, nullptr);
+    EXPECT_STREQ(StartupSettings.logonPassword, "env");
+
+    ::setenv("RHM_TEST_SECRET", "s3", 1);
+    EXPECT_EQ(platform::TakeEnvironmentSecret("RHM_TEST_SECRET"), std::optional<std::string>("s3"));
+    EXPECT_EQ(std::getenv("RHM_TEST_SECRET"), nullptr); // children do not inherit it
+    EXPECT_EQ(platform::TakeEnvironmentSecret("RHM_TEST_SECRET"), std::nullopt);
 }
 
 TEST(BridgeFile, ArchiveBytesByHand)

@@ -2,13 +2,19 @@
 // saved values and the tips.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DialogTestSupport.h"
 #include "app/Registry.h"
 #include "dialogs/LogonDlg.h"
 #include "platform/Protect.h"
+#include "platform/QuitSignals.h"
 #include "platform/Registry.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXTextField.h"
@@ -177,6 +183,26 @@ TEST_F(LogonDialog, ClosingTheWindowCancels)
     surface.closeWhenDrained = true;
     EXPECT_FALSE(dlg.Pump());
     EXPECT_EQ(dlg.Result(), IDCANCEL);
+}
+
+TEST_F(LogonDialog, AQuitSignalCancelsTheDialog)
+{
+    // In a child process: the signal's disposition is process-wide.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::QuitSignalWatcher watcher([] {});
+            Open();
+            if (!dlg.Pump()) _exit(10);
+            ::raise(SIGTERM);
+            bool open = true;
+            for (int i = 0; i < 400 && open; ++i) {
+                open = dlg.Pump();
+                if (open) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            _exit(!open && dlg.Result() == IDCANCEL && link.connects.empty() ? 0 : 11);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LogonDialog, SavedValuesFillTheBoxes)

@@ -33,7 +33,48 @@ check() { # name, expected exit code, expected text, command...
 }
 check "logs on and runs the game loop" 0 "logged on as player" env RHM_QUIT_AFTER_MS=1500 "$qvld" -nu -i player -psw secret
 grep -Eq "the game ended after [1-9][0-9]* frames" "$work/out.txt" || { echo "FAIL: no frames drawn"; cat "$work/out.txt"; fail=1; }
+check "the password may come from the environment" 0 "logged on as player" env RHM_QUIT_AFTER_MS=200 RHM_PASSWORD=secret "$qvld" -nu -i player
+check "or from an inherited descriptor" 0 "logged on as player" bash -c 'RHM_QUIT_AFTER_MS=200 exec "$0" -nu -i player -pswfd 3 3<<<secret' "$qvld"
+
+# Other users read the arguments through the process list: while the client runs,
+# neither password is there.
+(cd "$work/inst" && RHM_QUIT_AFTER_MS=1000 exec "$qvld" -nu -i player -psw secret -rpsw roompw) > "$work/out.txt" 2>&1 &
+client_pid=$!
+for _ in $(seq 20); do grep -q "logged on" "$work/out.txt" && break; sleep 0.1; done
+listing=$(tr '\0' ' ' < "/proc/$client_pid/cmdline")
+wait "$client_pid"
+case "$listing" in
+  *secret*|*roompw*|"") echo "FAIL the process list shows: $listing"; fail=1 ;;
+  *"-psw * -rpsw *"*) echo "ok the passwords are hidden" ;;
+  *) echo "FAIL unexpected process list: $listing"; fail=1 ;;
+esac
 check "a wrong password is refused" 1 "Logon Error..." "$qvld" -nu -i player -psw wrong
-check "a place type outside 0..4 stops before the game" 0 "logged on as player" "$qvld" -nu -i player -psw secret -auto -pt 7
+check "a place type outside 0..4 stops before the game" 0 "the place type -pt 7 is not one of 0 to 4" "$qvld" -nu -i player -psw secret -auto -pt 7
+# An installation whose files cannot be read ends with a message, never an abort.
+"$sampledata" "$work/broken" --port "$port" > /dev/null || exit 1
+rm -f "$work/broken/settings.reg" && mkdir "$work/broken/settings.reg"
+check "settings that are a folder" 1 "not properly installed" bash -c 'cd ../broken && exec "$0" -nu -i player -psw secret' "$qvld"
+mv "$work/inst/Interface/portal_list.yb" "$work/inst/Interface/portal_list.yb.keep" && mkdir "$work/inst/Interface/portal_list.yb"
+check "a portal list that is a folder" 0 "logged on as player" env RHM_QUIT_AFTER_MS=200 "$qvld" -nu -i player -psw secret
+rmdir "$work/inst/Interface/portal_list.yb" && mv "$work/inst/Interface/portal_list.yb.keep" "$work/inst/Interface/portal_list.yb"
+# Without a display the client says so and ends, log-on values given or not; only
+# RHM_HEADLESS runs it without one.
+for words in "-nu -i player -psw secret" "-nu"; do
+  check "no display ($words)" 1 "cannot open the display" env -u RHM_HEADLESS -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$qvld" $words
+  grep -q "logged on" "$work/out.txt" && { echo "FAIL: logged on without a display"; fail=1; }
+done
 check "without -nu nothing connects" 1 "You can't launch qvld.exe directly." "$qvld" -i player -psw secret
+
+# Exit code 2: the server goes away while the game runs.
+(cd "$work/inst" && RHM_QUIT_AFTER_MS=20000 exec "$qvld" -nu -i player -psw secret) > "$work/out.txt" 2>&1 &
+client_pid=$!
+for _ in $(seq 50); do grep -q "logged on" "$work/out.txt" && break; sleep 0.1; done
+kill "$server_pid"
+wait "$client_pid"
+got=$?
+if [ "$got" -eq 2 ] && grep -q "connection to the server was lost" "$work/out.txt"; then
+  echo "ok a lost connection ends with exit code 2"
+else
+  echo "FAIL lost connection: exit $got, output:"; cat "$work/out.txt"; fail=1
+fi
 exit $fail

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "radedoziraze/KWException.h"
 #include "radedoziraze/KWSocket.h"
 
@@ -86,9 +87,14 @@ protected:
         fs::create_directories(dir);
         old = fs::current_path();
         fs::current_path(dir);
+        KWCloseWarningFile();
+        platform::SetClock(&clock);
     }
     void TearDown() override
     {
+        KWCloseWarningFile();
+        KWSetWarningFileLimits(0, 0);
+        platform::SetClock(nullptr);
         gKWProcessWarning = &KWDefaultWarningWriter;
         fs::current_path(old);
         fs::remove_all(dir);
@@ -101,6 +107,7 @@ protected:
         return out;
     }
     fs::path dir, old;
+    platform::FakeClock clock{1000};
     static inline std::vector<std::string> captured;
 };
 
@@ -109,6 +116,46 @@ TEST_F(WarningSink, DefaultSinkAppendsOneLinePerWarning)
     KWWarning("first %d", 1);
     KWWarning("second");
     EXPECT_EQ(Lines(dir / "warnings.txt"), (std::vector<std::string>{"first 1", "second"}));
+}
+
+TEST_F(WarningSink, RepeatsAreCountedAndABurstIsCutToTheLinesASecond)
+{
+    // A server can cause a warning per message: the file takes a summary instead.
+    for (int i = 0; i < 1000; ++i) KWWarning("bad message");
+    KWWarning("another");
+    for (int i = 0; i < 30; ++i) KWWarning("distinct %d", i);
+    clock.Advance(1000);
+    KWWarning("later");
+    KWCloseWarningFile(); // writes what is still only counted
+    std::vector<std::string> expected = {"bad message", "(the last warning repeated 999 more times)", "another"};
+    for (int i = 0; i < 18; ++i) expected.push_back("distinct " + std::to_string(i));
+    expected.push_back("(12 more warnings were not written)");
+    expected.push_back("later");
+    EXPECT_EQ(Lines(dir / "warnings.txt"), expected);
+}
+
+TEST_F(WarningSink, TheFileIsKeptOpenAndPastItsSizeMovesToOneOlderFile)
+{
+    KWSetWarningFileLimits(100, 1000);
+    KWWarning("%s", std::string(59, 'a').c_str()); // 60 bytes with the line feed
+    // Kept open: one descriptor of the process names the file, across the moves too.
+    const auto fds = [] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            if (fs::read_symlink(e.path(), ec).filename() == "warnings.txt") ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(fds(), 1);
+    KWWarning("%s", std::string(39, 'b').c_str()); // 100 bytes: still fits
+    KWWarning("%s", std::string(9, 'c').c_str());  // moves the file
+    KWWarning("%s", std::string(99, 'd').c_str());  // fills the new one
+    KWWarning("e");                                 // moves it again: one older file only
+    EXPECT_EQ(Lines(dir / "warnings.txt"), (std::vector<std::string>{"e"}));
+    EXPECT_EQ(Lines(dir / "warnings.txt.1"), (std::vector<std::string>{std::string(99, 'd')}));
+    EXPECT_FALSE(fs::exists(dir / "warnings.txt.2"));
+    EXPECT_EQ(fds(), 1);
 }
 
 TEST_F(WarningSink, AReplacedSinkWritesNothingToTheFile)

@@ -1,7 +1,9 @@
 // The client connection against the scripted loopback server: connect results and
 // end states, the start-up call's retries, the queue of server calls, nested
 // requests during a call, and a server that goes away mid-call.
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -325,3 +327,72 @@ TEST_F(ClientFixture, OversizedCallIsASendErrorAndTheConnectionStays)
 }
 
 } // namespace
+
+TEST_F(ClientFixture, AFloodingServerIsHeldBackByTheBoundedQueueAndNothingIsLost)
+{
+    // Bounded by count (small frames) and by bytes (large ones); the queue never
+    // grows past its bound while the main thread is not draining, and every message
+    // arrives once it does.
+    const struct {
+        const char* what;
+        int frames;
+        int argBytes;
+        size_t maxMessages;
+        size_t maxBytes;
+    } cases[] = {
+        {"count", 3000, 4, 50, 1u << 20},
+        {"bytes", 400, 10000, 1000, 100000},
+    };
+    int done = 0;
+    for (const auto& c : cases) {
+        server.SetScript([&](Connection& conn) {
+            CSSPacket args(CSSPacket::modeStore);
+            std::vector<BYTE> filler(static_cast<size_t>(c.argBytes), 0x5A);
+            args.Write(filler.data(), static_cast<unsigned>(filler.size()));
+            for (int i = 0; i < c.frames; ++i)
+                if (!conn.SendRequest(9999, static_cast<DWORD>(i + 1), args)) return;
+            std::vector<BYTE> b;
+            conn.ReadFrame(b, 5000); // hold the connection until the client leaves
+        });
+        client.others.clear();
+        client.SetRecvQueueLimits(c.maxMessages, c.maxBytes);
+        ASSERT_EQ(Connect(), SS_OK) << c.what;
+        // Let the server fill the queue, then watch it for a while without draining.
+        for (int i = 0; i < 400 && client.GetRecvQueueAmount() < 2; ++i) client.WaitForQueuedMessage(10);
+        size_t mostMessages = 0, mostBytes = 0;
+        for (int i = 0; i < 30; ++i) {
+            mostMessages = std::max(mostMessages, static_cast<size_t>(client.GetRecvQueueAmount()));
+            mostBytes = std::max(mostBytes, client.GetRecvQueueBytes());
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_LE(mostMessages, c.maxMessages) << c.what;
+        EXPECT_LE(mostBytes, c.maxBytes) << c.what;
+        EXPECT_GE(mostMessages, std::min(c.maxMessages, c.maxBytes / static_cast<size_t>(c.argBytes + 8)) / 2) << c.what;
+        for (int i = 0; i < 2000 && client.others.size() < static_cast<size_t>(c.frames); ++i) {
+            client.ProcessQueuedMessages();
+            client.WaitForQueuedMessage(10);
+        }
+        client.ProcessQueuedMessages();
+        ASSERT_EQ(client.others.size(), static_cast<size_t>(c.frames)) << c.what;
+        EXPECT_EQ(client.others.back().bytes.size(), static_cast<size_t>(8 + c.argBytes)) << c.what;
+        EXPECT_EQ(client.GetRecvQueueBytes(), 0u) << c.what;
+        client.Disconnect();
+        ASSERT_TRUE(server.WaitScriptsDone(++done)) << c.what;
+    }
+}
+
+TEST_F(ClientFixture, DisconnectEndsAReceiveThreadWaitingForRoom)
+{
+    server.SetScript([](Connection& conn) {
+        for (int i = 0; i < 100; ++i)
+            if (!conn.SendRequest(9999, static_cast<DWORD>(i + 1), Pack(i))) return;
+        std::vector<BYTE> b;
+        conn.ReadFrame(b, 5000);
+    });
+    client.SetRecvQueueLimits(4, 0);
+    ASSERT_EQ(Connect(), SS_OK);
+    for (int i = 0; i < 400 && client.GetRecvQueueAmount() < 4; ++i) client.WaitForQueuedMessage(10);
+    EXPECT_EQ(client.GetRecvQueueAmount(), 4);
+    client.Disconnect(); // joins the receive thread, which waits for room
+    EXPECT_EQ(client.GetState(), CSSClient::stateDisconnected);
+}

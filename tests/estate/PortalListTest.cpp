@@ -91,4 +91,8 @@ TEST(PortalList, UnknownOptionEndsTheLoadAndImagesOffLoadsNothing)
     std::filesystem::remove(install.Root() / "interface" / "portal_list.yb");
     EXPECT_FALSE(LoadPortalList("interface\\portal_list.yb", list, false));
     EXPECT_EQ(list.size(), 1u);
+    // So does a folder in its place (reading it used to throw out of the reader).
+    std::filesystem::create_directory(install.Root() / "interface" / "portal_list.yb");
+    EXPECT_FALSE(LoadPortalList("interface\\portal_list.yb", list, false));
+    EXPECT_EQ(list.size(), 1u);
 }

@@ -1,5 +1,10 @@
 // The client core's own life: start and stop, the per-tick update, socket and send
 // errors, the server calls it handles itself and the ones it passes on.
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
 #include "NetCoreSupport.h"
 #include "app/Strings.h"
 #include "platform/ShellOpen.h"
@@ -113,6 +118,39 @@ TEST_F(ClientCore, AnUpdateHandsTheElapsedTimeToTheConnection)
     EXPECT_EQ(client->GetNetTime(), netTime + 1000 + 0x100);
 }
 
+TEST_F(ClientCore, ASilentServerIsReportedByTheNoResponseCheck)
+{
+    // The connection keeps the tick of the last message it received; the check every
+    // 2 s reports a server silent for longer than 30,000,000 ms.
+    platform::FakeClock receiveClock(5000);
+    platform::SetClock(&receiveClock);
+    struct Restore {
+        ~Restore() { platform::SetClock(nullptr); }
+    } restore;
+    gameserver::GameServer& server = AddServer(ServerOptions());
+    ASSERT_TRUE(LogOn(server));
+    UseFakeTicker();
+    client->Start();
+    EXPECT_FALSE(client->NoResponseFromServer());
+    receiveClock.Advance(30000000);
+    clock.now += 2000;
+    client->UpdateFrame();
+    EXPECT_EQ(neighbours.notResponding, 0);
+    receiveClock.Advance(1);
+    clock.now += 1000;
+    client->UpdateFrame(); // between two checks
+    EXPECT_EQ(neighbours.notResponding, 0);
+    clock.now += 1000;
+    client->UpdateFrame();
+    EXPECT_EQ(neighbours.notResponding, 1);
+    // A message from the server ends the silence.
+    ASSERT_TRUE(client->CanWarpInto(0, "0000000001"));
+    clock.now += 2000;
+    client->UpdateFrame();
+    EXPECT_EQ(neighbours.notResponding, 1);
+    client->Stop();
+}
+
 TEST_F(ClientCore, RateCountersMeasureOneInterval)
 {
     gameserver::GameServer& server = AddServer(ServerOptions());
@@ -148,6 +186,33 @@ TEST_F(ClientCore, OnlyADestroyedConnectionShowsTheLossNotice)
         if (c.notice) {
             EXPECT_EQ(neighbours.chatNotices[0], LoadResString(IDS_DISCONNECTED).str());
         }
+    }
+}
+
+TEST_F(ClientCore, PagesFromTheServerOpenOneAtATimeAndOnePerFiveSeconds)
+{
+    gameserver::GameServer& server = AddServer(ServerOptions());
+    ASSERT_TRUE(LogOn(server));
+    const struct {
+        DWORD advanceMs;
+        bool pending;
+        bool opened;
+    } steps[] = {
+        {0, false, true},     // the first page opens
+        {0, false, false},    // a second at once is dropped
+        {4999, false, false}, // still within the interval
+        {1, false, true},     // five seconds after the last one opened
+        {6000, true, false},  // the last one is still being opened
+        {0, false, true},
+    };
+    size_t opened = 0;
+    for (const auto& s : steps) {
+        clock.now += s.advanceMs;
+        neighbours.pagePending = s.pending;
+        server.Broadcast({20049, Results(CString("https://example.org/board"))});
+        Pump(1);
+        if (s.opened) ++opened;
+        EXPECT_EQ(neighbours.webPages.size(), opened) << s.advanceMs;
     }
 }
 
@@ -255,6 +320,33 @@ TEST(WebPageOpener, OnlyWebAddressesReachTheOpenerAsOneArgument)
     EXPECT_FALSE(platform::IsWebAddress(nullptr));
     EXPECT_FALSE(platform::IsWebAddress(("http://" + std::string(platform::kMaxWebAddressBytes, 'a')).c_str()));
     platform::SetSpawnHook({});
+}
+
+TEST(WebPageOpener, AnOpenerIsPendingUntilItEnds)
+{
+    // A stand-in opener on PATH that ends when told to.
+    const auto dir = std::filesystem::temp_directory_path() / ("rhm-opener-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream script(dir / "xdg-open");
+        script << "#!/bin/sh\nwhile [ ! -e '" << (dir / "go").string() << "' ]; do sleep 0.01; done\n";
+    }
+    std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+    EXPECT_FALSE(platform::WebOpenerRunning());
+    ASSERT_TRUE(platform::OpenWebAddress("https://example.org/"));
+    EXPECT_TRUE(platform::WebOpenerRunning());
+    EXPECT_TRUE(rhmnet::CClientNeighbours().WebPagePending());
+    std::ofstream(dir / "go").put('1');
+    bool ended = false;
+    for (int i = 0; i < 400 && !ended; ++i) {
+        ended = !platform::WebOpenerRunning();
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(ended);
+    ::setenv("PATH", oldPath.c_str(), 1);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

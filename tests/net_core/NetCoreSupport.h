@@ -57,6 +57,7 @@ public:
         progressSeen.push_back(GetWarpProgress());
         CClientNeighbours::SetServerAddress(host, port);
     }
+    bool WebPagePending() override { return pagePending; }
     bool OpenWebPage(const char* url) override
     {
         webPages.push_back(url);
@@ -65,6 +66,7 @@ public:
     void Trace(const char* text) override { traces.push_back(text); }
     void ShowStatus(const char* text) override { status.push_back(text); }
     void HideStatus() override { status.push_back("<hidden>"); }
+    void OnServerNotResponding() override { ++notResponding; }
 
     bool HasTrace(const std::string& start) const
     {
@@ -78,6 +80,8 @@ public:
     std::vector<double> progressSeen;
     int partyCleared = 0;
     int handPhoneReloads = 0;
+    int notResponding = 0;
+    bool pagePending = false;
 };
 
 inline gameserver::Options ServerOptions(const std::string& address = "127.0.0.1")

@@ -48,11 +48,33 @@ TEST_F(Protected, MemoryKeepsItsSizeAndReverses)
 {
     BYTE field[32] = {};
     std::memcpy(field, "password", 8);
-    ASSERT_TRUE(platform::ProtectMemory(field, sizeof field));
+    BYTE nonce[platform::kMemoryNonceSize] = {};
+    ASSERT_TRUE(platform::ProtectMemory(field, sizeof field, nonce));
     EXPECT_NE(std::memcmp(field, "password", 8), 0);
-    ASSERT_TRUE(platform::UnprotectMemory(field, sizeof field));
+    ASSERT_TRUE(platform::UnprotectMemory(field, sizeof field, nonce));
     EXPECT_STREQ(reinterpret_cast<char*>(field), "password");
     BYTE odd[20] = {1};
-    EXPECT_FALSE(platform::ProtectMemory(odd, sizeof odd));
+    EXPECT_FALSE(platform::ProtectMemory(odd, sizeof odd, nonce));
     EXPECT_EQ(odd[0], 1);
+}
+
+TEST_F(Protected, EachProtectionHasAKeyStreamOfItsOwn)
+{
+    // Two records protected in one session: were the key stream shared, the xor of
+    // the two protected fields would equal the xor of the clear texts.
+    BYTE a[32] = {}, b[32] = {};
+    std::memcpy(a, "first password", 14);
+    std::memcpy(b, "other password", 14);
+    BYTE clearXor[32];
+    for (size_t i = 0; i < 32; ++i) clearXor[i] = static_cast<BYTE>(a[i] ^ b[i]);
+    BYTE nonceA[platform::kMemoryNonceSize] = {}, nonceB[platform::kMemoryNonceSize] = {};
+    ASSERT_TRUE(platform::ProtectMemory(a, sizeof a, nonceA));
+    ASSERT_TRUE(platform::ProtectMemory(b, sizeof b, nonceB));
+    EXPECT_NE(std::memcmp(nonceA, nonceB, sizeof nonceA), 0);
+    BYTE protectedXor[32];
+    for (size_t i = 0; i < 32; ++i) protectedXor[i] = static_cast<BYTE>(a[i] ^ b[i]);
+    EXPECT_NE(std::memcmp(clearXor, protectedXor, 32), 0);
+    // The wrong nonce does not give the clear text back.
+    ASSERT_TRUE(platform::UnprotectMemory(a, sizeof a, nonceB));
+    EXPECT_NE(std::memcmp(a, "first password", 14), 0);
 }

@@ -69,6 +69,31 @@ TEST_F(RegistryStore, ReadsAHandWrittenSettingsFile)
     EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Other", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
 }
 
+TEST_F(RegistryStore, AFileThatCannotBeReadHoldsNoKeys)
+{
+    fs::create_directory(root / "machine.reg"); // reading a folder used to throw
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_NE(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    fs::remove(root / "machine.reg");
+    std::ofstream(root / "machine.reg") << "[SOFTWARE]\n";
+    fs::permissions(root / "machine.reg", fs::perms::none);
+    if (::access((root / "machine.reg").c_str(), R_OK) != 0) { // root reads anything
+        EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    }
+}
+
+TEST(SettingsText, WhatTheStoreKeepsOfAHandEditedFile)
+{
+    // Names and paths keep their case, values are written in one form, bad lines go.
+    EXPECT_EQ(platform::NormaliseSettingsText("junk\n[A\\\\B\\]\r\n\"N\"=dword:1f\n\"S\"=sz:x\\\"y\n\"bad\"=hex(3):0g\n"),
+              "[A\\B]\n\"N\"=dword:0000001f\n\"S\"=sz:x\\\"y\n\n");
+    EXPECT_EQ(platform::NormaliseSettingsText(""), "");
+    // A value of an odd number of digits is dropped, and the reader stays in its text.
+    EXPECT_EQ(platform::NormaliseSettingsText("[K]\n\"B\"=hex(3):01,0\n\"C\"=hex(3):01,02f"), "[K]\n\n");
+}
+
 TEST_F(RegistryStore, WritesRoundTripAndTheUserFileIsPrivate)
 {
     HKEY key = nullptr;

@@ -2,28 +2,50 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <string>
+
 #include "app/Registry.h"
+#include "app/ReplyTimeOut.h"
 #include "app/SharedChannels.h"
 #include "app/Startup.h"
 #include "app/Strings.h"
 #include "platform/Notice.h"
+#include "platform/Registry.h"
 
 namespace {
 
 void Tell(int resourceString) { MessageBoxA(nullptr, LoadResString(resourceString), "", MB_OK); }
 
-// Steps 5 to 8: the installation's settings. False when the installation is broken.
-bool ReadInstallationSettings()
+// The boxes' texts do not say what was wrong: standard error does.
+void Explain(const std::string& text) { std::fprintf(stderr, "qvld: %s\n", text.c_str()); }
+
+// Steps 5 to 8: the installation's settings. False when the installation is broken;
+// *why then says what was missing.
+bool ReadInstallationSettings(std::string* why)
 {
     const CString keyPath = LoadResString(IDS_REGISTRY_KEY);
+    const std::string file = platform::MachineSettingsFile().string();
     CRegistry reg(HKEY_LOCAL_MACHINE);
-    if (!reg.KeyExists(HKEY_LOCAL_MACHINE, keyPath, KEY_READ)) return false;
-    if (!reg.OpenKey(HKEY_LOCAL_MACHINE, keyPath, KEY_READ | KEY_SET_VALUE)) return false;
+    if (!reg.KeyExists(HKEY_LOCAL_MACHINE, keyPath, KEY_READ) || !reg.OpenKey(HKEY_LOCAL_MACHINE, keyPath, KEY_READ | KEY_SET_VALUE)) {
+        *why = "the settings file " + file + " is missing, unreadable or has no key [" + keyPath.str() +
+               "] (run the client in its installation folder, or name that folder in RHM_INSTALL_DIR)";
+        return false;
+    }
+    auto missing = [&](const char* name) {
+        *why = std::string("the setting ") + name + " is missing in [" + keyPath.str() + "] of " + file;
+        return false;
+    };
     CString commonDir;
-    if (!reg.ReadString("CommonDir", commonDir) || ::chdir(commonDir) != 0) return false;
+    if (!reg.ReadString("CommonDir", commonDir)) return missing("CommonDir");
+    if (::chdir(commonDir) != 0) {
+        *why = "the installation folder " + commonDir.str() + " (CommonDir in " + file + ") cannot be entered";
+        return false;
+    }
 
     DWORD port = 0;
-    if (!reg.ReadString("ServerAddr2", StartupSettings.serverAddress) || !reg.ReadDword("ServerPort2", port)) return false;
+    if (!reg.ReadString("ServerAddr2", StartupSettings.serverAddress)) return missing("ServerAddr2");
+    if (!reg.ReadDword("ServerPort2", port)) return missing("ServerPort2");
     StartupSettings.serverPort = static_cast<LONG>(port);
     if (!reg.ReadString("ServerAddr2a", StartupSettings.serverAddressA)) {
         StartupSettings.serverAddressA = kDefaultServerAddressA;
@@ -35,6 +57,7 @@ bool ReadInstallationSettings()
     }
     DWORD partner = 0;
     StartupSettings.partnerLogon = reg.ReadDword("Pellow", partner) ? static_cast<LONG>(partner) : 0;
+    ApplyReplyTimeOut(reg);
     reg.CloseKey();
 
     CRegistry messenger(HKEY_LOCAL_MACHINE);
@@ -68,11 +91,13 @@ void DirectLogon(IClientCore& core)
 StartupEnd RunClient(IClientCore& core, IClientShell& shell, const std::vector<std::string>& words)
 {
     InstanceGuards guards;
-    if (!guards.Take()) {
+    if (std::string why; !guards.Take(&why)) {
+        Explain(why);
         Tell(IDS_SECOND_INSTANCE);
         return StartupEnd::secondInstance;
     }
-    if (!ReadInstallationSettings()) {
+    if (std::string why; !ReadInstallationSettings(&why)) {
+        Explain(why);
         Tell(IDS_NOT_INSTALLED);
         return StartupEnd::notInstalled;
     }
@@ -83,6 +108,7 @@ StartupEnd RunClient(IClientCore& core, IClientShell& shell, const std::vector<s
     ReadCommandLine(words, &soloWords, &solo);
     if (solo) WriteBridgeFile(soloWords);
     if (!StartupSettings.launchedByLauncher) {
+        Explain("the option -nu is missing: the client is started by the launcher, or by hand with -nu");
         Tell(IDS_NOT_DIRECTLY);
         return StartupEnd::notLaunched;
     }
@@ -98,11 +124,21 @@ StartupEnd RunClient(IClientCore& core, IClientShell& shell, const std::vector<s
         core.SetOwnUserName(g_logonRecord.userId);
         PublishSharedLogon(g_logonRecord.userId, g_logonRecord.password);
         ReadStartupPortalList("interface\\portal_list.yb");
+        g_gameWindow.connectionLost = false;
         shell.RunGameWindow(core);
         CloseSharedLogon();
-        end = StartupEnd::gameEnded;
+        end = g_gameWindow.connectionLost ? StartupEnd::connectionLost : StartupEnd::gameEnded;
     }
     core.Stop();
-    if (end == StartupEnd::gameEnded) shell.ShowShutdownWait(core);
+    if (end == StartupEnd::gameEnded || end == StartupEnd::connectionLost) shell.ShowShutdownWait(core);
     return end;
+}
+
+int ExitCodeOf(StartupEnd end)
+{
+    switch (end) {
+    case StartupEnd::gameEnded: return 0;
+    case StartupEnd::connectionLost: return 2;
+    default: return 1;
+    }
 }

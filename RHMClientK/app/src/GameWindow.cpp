@@ -48,6 +48,7 @@ void CheckConnection(IGameCore& core, IGameHost& host)
 {
     const LONG state = core.ConnectionState();
     if (state < 0 || state > 1) {
+        g_gameWindow.connectionLost = true;
         host.ShowMessage(kConnectionClosed);
         core.Stop();
     }

@@ -73,11 +73,15 @@ LogonOutcome CLogonProcedure::Act(RPCRESULT transport, DWORD result, const LOGON
 {
     LOGONRECORD reply = replyIn;
     // Result 8 (the server is busy) is asked again up to three more times.
+    const bool retried = transport == RPC_OK && result == 8;
     for (int retry = 0; transport == RPC_OK && result == 8 && retry < kRetriesOfResult8; ++retry) {
         LOGONRECORD again = replyIn;
         transport = m_link.Logon(again, result);
         reply = again;
     }
+    // A retry is answered with success or another "busy" only: anything else is not
+    // read through the result table (it would ask to register, or blame the password).
+    if (retried && transport == RPC_OK && result != 0) return Refuse(IDS_CONNECT_FAILED, true);
     if (transport != RPC_OK) {
         m_busy = false;
         MessageBoxA(nullptr, LoadResString(IDS_LOGON_TIMEOUT), "", MB_OK);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/AppFolders.h"
 #include "platform/Clock.h"
 #include "platform/Protect.h"
+#include "tarvofox/FXObject.h"
 
 // ---- one area ------------------------------------------------------------------
 
@@ -164,18 +166,20 @@ CYSharedMemory g_sharedLogon;
 bool PublishSharedLogon(const char* userId, const char* password)
 {
     CloseSharedLogon();
-    if (!g_sharedLogon.Create(kSharedLogonName, kSharedLogonSize)) return false;
+    if (!g_sharedLogon.Create(kSharedLogonName, kSharedLogonAreaSize)) return false;
     void* view = g_sharedLogon.Map();
     if (!view) {
         g_sharedLogon.Close(true);
         return false;
     }
-    BYTE record[kSharedLogonSize] = {};
+    BYTE record[kSharedLogonAreaSize] = {};
     if (userId) std::strncpy(reinterpret_cast<char*>(record), userId, 31);
     if (password) std::strncpy(reinterpret_cast<char*>(record + 32), password, 31);
     // Only the protected form leaves this process; without a session key the field
     // stays empty rather than holding the password in the clear.
-    if (!platform::ProtectMemory(record + 32, 32)) std::memset(record + 32, 0, 32);
+    BYTE nonce[platform::kMemoryNonceSize] = {};
+    if (!platform::ProtectMemory(record + 32, 32, nonce)) std::memset(record + 32, 0, 32);
+    std::memcpy(record + kSharedLogonNonceOffset, nonce, sizeof nonce);
     std::memcpy(view, record, sizeof record);
     std::memset(record, 0, sizeof record);
     g_sharedLogon.Unmap(view);
@@ -184,21 +188,72 @@ bool PublishSharedLogon(const char* userId, const char* password)
 
 void CloseSharedLogon() { g_sharedLogon.Close(true); }
 
+bool ReadSharedLogon(CString& userId, CString& password)
+{
+    static_assert(kSharedLogonAreaSize - kSharedLogonNonceOffset == static_cast<LONG>(platform::kMemoryNonceSize));
+    CYSharedMemory area;
+    if (!area.Open(kSharedLogonName, kSharedLogonAreaSize)) return false;
+    void* view = area.Map();
+    if (!view) return false;
+    BYTE record[kSharedLogonAreaSize];
+    std::memcpy(record, view, sizeof record);
+    area.Unmap(view);
+    BYTE nonce[platform::kMemoryNonceSize];
+    std::memcpy(nonce, record + kSharedLogonNonceOffset, sizeof nonce);
+    const bool ok = platform::UnprotectMemory(record + 32, 32, nonce);
+    if (ok) {
+        const char* text = reinterpret_cast<const char*>(record);
+        userId = CString(text, static_cast<int>(strnlen(text, 31)));
+        password = CString(text + 32, static_cast<int>(strnlen(text + 32, 31)));
+    }
+    std::memset(record, 0, sizeof record);
+    return ok;
+}
+
 // ---- the messenger -----------------------------------------------------------------
 
 namespace {
 IMessengerTargets* g_targets = nullptr;
 }
 
-void* FindMessengerWindow() { return nullptr; }
-LONG NotifyMessenger(WPARAM, DWORD) { return 0; }
+namespace {
+bool g_messengerFound = false;
+platform::DoorIdentity g_messengerDoor;
+int g_messengerHandle = 0; // its address is the handle FindMessengerWindow gives
+} // namespace
+
+std::filesystem::path MessengerDoorPath() { return platform::RuntimeFolder() / "messenger"; }
+std::filesystem::path CopyDataDoorPath() { return platform::RuntimeFolder() / "qvld-copydata"; }
+
+void* FindMessengerWindow()
+{
+    const std::filesystem::path path = MessengerDoorPath();
+    if (!g_messengerFound || !platform::IsSameDoor(path, g_messengerDoor))
+        g_messengerFound = platform::ProbeDoor(path, g_messengerDoor);
+    return g_messengerFound ? &g_messengerHandle : nullptr;
+}
+
+LONG NotifyMessenger(WPARAM wParam, DWORD code)
+{
+    if (!FindMessengerWindow()) return 0;
+    BYTE datagram[12];
+    const ULONGLONG w = wParam;
+    std::memcpy(datagram, &code, 4);
+    std::memcpy(datagram + 4, &w, 8);
+    if (!platform::SendToDoor(MessengerDoorPath(), datagram, sizeof datagram)) g_messengerFound = false;
+    return 0;
+}
+
 bool StartMessenger() { return false; }
 
 void SetMessengerTargets(IMessengerTargets* targets) { g_targets = targets; }
 
 LONG HandleMessengerCopyData(WPARAM, const COPYDATASTRUCT* record)
 {
-    if (!record) return 0;
+    if (!record) {
+        fxwarning("이상하다...copydata에 NULL이 오다니...\n");
+        return 0;
+    }
     const ULONGLONG code = record->dwData;
     if (code < 101 || code > 109) return 0;
     if (!g_targets) return 1;
@@ -217,7 +272,11 @@ LONG HandleMessengerCopyData(WPARAM, const COPYDATASTRUCT* record)
         if (g_targets->HasMainWindow()) g_targets->MainWindowMessengerNotify(static_cast<DWORD>(code), nullptr);
         break;
     case 109:
-        if (g_targets->HasMainWindow()) g_targets->MainWindowRefreshHooks();
+        if (g_targets->HasMainWindow()) {
+            g_targets->MainWindowRefreshHookA();
+            g_targets->MainWindowRefreshHookB();
+            g_targets->MainWindowRefreshHookC();
+        }
         break;
     }
     return 1;

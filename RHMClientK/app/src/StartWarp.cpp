@@ -25,9 +25,18 @@ StartWarp QueueAutoStartWarp(IStartWarpServices& services)
 {
     const StartupSettingsRecord& s = StartupSettings;
     services.SetWarpArgument(0);
-    if (s.placeType < 0 || s.placeType > 4) return StartWarp::badPlaceType;
+    if (s.placeType < 0 || s.placeType > 4) {
+        std::fprintf(stderr, "qvld: no start warp: the place type -pt %d is not one of 0 to 4\n", static_cast<int>(s.placeType));
+        return StartWarp::badPlaceType;
+    }
     const int kind = s.placeType;
-    if (!services.CanWarpInto(kind, s.placeCode, s.roomPassword)) return StartWarp::nothingQueued;
+    if (!services.CanWarpInto(kind, s.placeCode, s.roomPassword)) {
+        if (s.placeCode.IsEmpty())
+            std::fprintf(stderr, "qvld: no start warp: no place code was given (-pc), and the server refused an empty one\n");
+        else
+            std::fprintf(stderr, "qvld: no start warp: the server refused the place %s (type %d)\n", s.placeCode.c_str(), kind);
+        return StartWarp::nothingQueued;
+    }
 
     std::vector<std::string> args;
     if (kind == 0) {
@@ -36,6 +45,7 @@ StartWarp QueueAutoStartWarp(IStartWarpServices& services)
         if (!s.joinUser.IsEmpty()) {
             services.SetWarpArgument(kJoinUserArgument);
             if (!services.GetPlayerLocation(s.joinUser, position)) {
+                std::fprintf(stderr, "qvld: no start warp: the user %s to join was not found\n", s.joinUser.c_str());
                 services.SetWarpArgument(0);
                 return StartWarp::nothingQueued;
             }
@@ -51,7 +61,10 @@ StartWarp QueueAutoStartWarp(IStartWarpServices& services)
                     found = portal.get();
                     break;
                 }
-            if (!found) return StartWarp::nothingQueued;
+            if (!found) {
+                std::fprintf(stderr, "qvld: no start warp: the place %s is not in the installation's portal list\n", code.c_str());
+                return StartWarp::nothingQueued;
+            }
             position = {found->position[0], found->position[1], found->position[2]};
             angle = found->angle;
         }

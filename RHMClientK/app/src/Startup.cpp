@@ -1,9 +1,12 @@
 #include "app/Startup.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/AppFolders.h"
+#include "platform/SecretArgs.h"
 
 StartupSettingsRecord StartupSettings;
 PortalList StartupPortalList;
@@ -64,14 +67,36 @@ void ReadCommandLine(const std::vector<std::string>& words, std::vector<std::str
     }
 }
 
-void HidePasswordArgument(int argc, char** argv)
+std::vector<std::string> ResolvePasswordWords(std::vector<std::string> words, const std::optional<std::string>& environment)
 {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (argv[i] && std::strcmp(argv[i], "-psw") == 0 && argv[i + 1]) {
-            std::memset(argv[i + 1], 'x', std::strlen(argv[i + 1]));
-            ++i;
-        }
+    for (size_t i = 0; i + 1 < words.size(); ++i) {
+        if (words[i] != "-pswfd") continue;
+        char* end = nullptr;
+        const long fd = std::strtol(words[i + 1].c_str(), &end, 10);
+        std::optional<std::string> secret;
+        if (end && *end == '\0' && !words[i + 1].empty() && fd >= 0 && fd <= 65535)
+            secret = platform::ReadSecretFromFd(static_cast<int>(fd));
+        if (!secret)
+            std::fprintf(stderr, "qvld: -pswfd %s: no password could be read from that descriptor\n", words[i + 1].c_str());
+        words[i] = "-psw";
+        words[i + 1] = secret.value_or("");
+        ++i;
     }
+    if (environment) words.insert(words.begin(), {"-psw", *environment});
+    return words;
+}
+
+const std::vector<std::string>& TakeStartupWords(int argc, char** argv)
+{
+    static std::vector<std::string> words;
+    static bool taken = false;
+    if (!taken && argc > 0 && argv) {
+        taken = true;
+        words.assign(argv + 1, argv + argc);
+        platform::HideArgumentValues(argc, argv, {"-psw", "-rpsw"});
+        words = ResolvePasswordWords(std::move(words), platform::TakeEnvironmentSecret(kPasswordEnvironmentName));
+    }
+    return words;
 }
 
 std::vector<BYTE> BridgeFileBytes(const std::vector<std::string>& words)
@@ -113,10 +138,17 @@ std::string WriteBridgeFile(const std::vector<std::string>& words)
     return file.string();
 }
 
-bool InstanceGuards::Take()
+bool InstanceGuards::Take(std::string* why)
 {
-    if (!m_mutex.Acquire(kClientMutexName)) return false;
-    if (!m_lockFile.Acquire(kClientLockFileName)) {
+    for (auto [lock, name] : {std::pair{&m_mutex, kClientMutexName}, std::pair{&m_lockFile, kClientLockFileName}}) {
+        bool heldElsewhere = false;
+        if (lock->Acquire(name, &heldElsewhere)) continue;
+        if (why) {
+            const std::string path = platform::InstanceLock::PathOf(name);
+            *why = path.empty() ? "no private runtime folder for the lock files (see XDG_RUNTIME_DIR)"
+                   : heldElsewhere ? "another client holds the lock " + path
+                                   : "the lock file " + path + " cannot be made";
+        }
         m_mutex.Release();
         return false;
     }

@@ -19,6 +19,7 @@ void CClientNeighbours::SetServerAddress(const CString& host, unsigned port)
 }
 
 bool CClientNeighbours::OpenWebPage(const char* url) { return platform::OpenWebAddress(url); }
+bool CClientNeighbours::WebPagePending() { return platform::WebOpenerRunning(); }
 
 void CClientNeighbours::Trace(const char* text)
 {

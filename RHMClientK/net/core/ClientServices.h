@@ -43,6 +43,8 @@ public:
     virtual void SetServerAddress(const CString& host, unsigned port);
     // Opens a web address in the user's browser (http and https only).
     virtual bool OpenWebPage(const char* url);
+    // True while a page opened earlier is still being handed to the browser.
+    virtual bool WebPagePending();
     // A line for the debug monitor under the source name "Client Logon". The texts
     // never carry the log-on record or the password.
     virtual void Trace(const char* text);

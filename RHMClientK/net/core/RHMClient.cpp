@@ -191,6 +191,16 @@ CRHMClient::RPCRESULT CRHMClient::SetSendDelay(SSMACHINEID, SSMACHINEID, const D
 
 CRHMClient::RPCRESULT CRHMClient::OpenWebPage(SSMACHINEID, SSMACHINEID, const CString& url)
 {
+    // Every page starts a browser: a server must not be able to start them by the
+    // hundred. One page at a time and one per interval; the rest are dropped.
+    const DWORD now = ClientClock().NowMs();
+    if (m_neighbours->WebPagePending() || (m_serverPageOpened && now - m_lastServerPageTime < kServerPageIntervalMs)) {
+        KWWarning("web page from the server not opened (one at a time, one per %u ms): %s", kServerPageIntervalMs,
+            url.c_str());
+        return RPC_OK;
+    }
+    m_serverPageOpened = true;
+    m_lastServerPageTime = now;
     m_neighbours->OpenWebPage(url);
     return RPC_OK;
 }

@@ -34,6 +34,8 @@ public:
     static constexpr DWORD kNoResponseCheckMs = 2000;
     // The server may slow our sends down for tests of its own; never beyond this.
     static constexpr DWORD kMaxSendDelayMs = 1000;
+    // Pages the server asks to open: one at a time, and one per this many ms.
+    static constexpr DWORD kServerPageIntervalMs = 5000;
 
     // Throws CYChannelError when the shared text channel cannot be made.
     CRHMClient();
@@ -139,6 +141,8 @@ private:
     rhmnet::CClientNeighbours* m_neighbours;
     platform::IClock* m_clock = nullptr;
     DWORD m_lastNoResponseCheck = 0;
+    bool m_serverPageOpened = false;
+    DWORD m_lastServerPageTime = 0;
     DWORD m_mainThreadId = 0;
 };
 

@@ -59,23 +59,26 @@ bool LoadOrCreateKey(const std::filesystem::path& file, BYTE* key, size_t size)
 
 bool DataKey(BYTE key[crypto_secretbox_KEYBYTES])
 {
-    return LoadOrCreateKey(ConfigFolder() / "protect.key", key, crypto_secretbox_KEYBYTES);
+    const auto folder = ConfigFolder();
+    if (folder.empty()) return false;
+    return LoadOrCreateKey(folder / "protect.key", key, crypto_secretbox_KEYBYTES);
 }
 
-bool SessionKey(BYTE keyAndNonce[crypto_stream_xchacha20_KEYBYTES + crypto_stream_xchacha20_NONCEBYTES])
+bool SessionKey(BYTE key[crypto_stream_xchacha20_KEYBYTES])
 {
     const auto folder = RuntimeFolder();
     if (folder.empty()) return false;
-    return LoadOrCreateKey(folder / "memory.key", keyAndNonce, crypto_stream_xchacha20_KEYBYTES + crypto_stream_xchacha20_NONCEBYTES);
+    return LoadOrCreateKey(folder / "session.key", key, crypto_stream_xchacha20_KEYBYTES);
 }
 
-bool TransformMemory(BYTE* data, size_t size)
+bool TransformMemory(BYTE* data, size_t size, const BYTE* nonce)
 {
+    static_assert(kMemoryNonceSize == crypto_stream_xchacha20_NONCEBYTES);
     if (!data || size == 0 || size % 16 != 0) return false;
-    BYTE material[crypto_stream_xchacha20_KEYBYTES + crypto_stream_xchacha20_NONCEBYTES];
-    if (!SessionKey(material)) return false;
-    crypto_stream_xchacha20_xor(data, data, size, material + crypto_stream_xchacha20_KEYBYTES, material);
-    sodium_memzero(material, sizeof material);
+    BYTE key[crypto_stream_xchacha20_KEYBYTES];
+    if (!SessionKey(key)) return false;
+    crypto_stream_xchacha20_xor(data, data, size, nonce, key);
+    sodium_memzero(key, sizeof key);
     return true;
 }
 
@@ -109,7 +112,16 @@ std::optional<std::vector<BYTE>> UnprotectData(const BYTE* blob, size_t size)
     return out;
 }
 
-bool ProtectMemory(BYTE* data, size_t size) { return TransformMemory(data, size); }
-bool UnprotectMemory(BYTE* data, size_t size) { return TransformMemory(data, size); }
+bool ProtectMemory(BYTE* data, size_t size, BYTE (&nonce)[kMemoryNonceSize])
+{
+    if (sodium_init() < 0) return false;
+    BYTE fresh[kMemoryNonceSize];
+    randombytes_buf(fresh, sizeof fresh);
+    if (!TransformMemory(data, size, fresh)) return false;
+    std::memcpy(nonce, fresh, sizeof fresh);
+    return true;
+}
+
+bool UnprotectMemory(BYTE* data, size_t size, const BYTE (&nonce)[kMemoryNonceSize]) { return TransformMemory(data, size, nonce); }
 
 } // namespace platform

@@ -22,6 +22,11 @@ public:
 
     // True when somebody holds the lock named name now (without taking it).
     static bool IsHeldByAnyone(const std::string& name);
+    // The file behind the lock named name (empty without a runtime folder).
+    static std::string PathOf(const std::string& name);
+    // The same answer from the system's lock table, without touching the lock, so a
+    // holder starting at that moment never fails; true when the table is unreadable.
+    static bool IsHeldWithoutTaking(const std::string& name);
 
 private:
     int m_fd = -1;

@@ -30,6 +30,8 @@ public:
 // nullptr restores the standard-error sink. Not for use while notices are shown.
 void SetNoticeSink(INoticeSink* sink);
 INoticeSink& NoticeSink();
+// The sink that writes to stderr (the one in force unless another is installed).
+INoticeSink& StderrNotices();
 
 // The first button of the style: what a box answers when nobody can press anything.
 int DefaultAnswer(UINT style);

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "platform/Types.h"
 
@@ -62,4 +63,9 @@ namespace platform {
 // Tests (and tools) name the files behind the two roots; empty paths restore the
 // defaults. The volatile files follow the runtime folder.
 void SetRegistryFiles(const std::filesystem::path& machine, const std::filesystem::path& user);
+// The file behind HKEY_LOCAL_MACHINE.
+std::filesystem::path MachineSettingsFile();
+// Reads settings text as the store reads its files and gives it back as the store
+// writes them (what survives of a hand-edited file).
+std::string NormaliseSettingsText(const std::string& text);
 } // namespace platform

@@ -1,6 +1,8 @@
 // Named shared memory between this user's programs, in place of named file
-// mappings. Names are private to the user (each maps to a POSIX shared-memory object
-// "/rhm-<uid>-<name>" with mode 0600).
+// mappings. Each name is a file "<name>.shm" (mode 0600) in the user's runtime
+// folder, mapped into memory: the folder is the user's own (0700), so no other user
+// can take a name first or read an area, as they could in the system-wide
+// shared-memory namespace.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +31,7 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     size_t Size() const { return m_size; }
 
+    // The file that backs the area named name (empty without a runtime folder).
     static std::string ObjectName(const std::string& name);
     // Tests running side by side give each process its own names.
     static void SetNamePrefix(const std::string& prefix);

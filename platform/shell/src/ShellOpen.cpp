@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -16,6 +17,7 @@ namespace {
 
 std::mutex g_hookLock;
 SpawnHook g_hook;
+std::atomic<int> g_running{0};
 
 bool StartsWithNoCase(const char* text, const char* prefix)
 {
@@ -34,10 +36,12 @@ bool Spawn(const std::vector<std::string>& argv)
     pid_t pid = 0;
     if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
     // Reap the opener when it ends, without holding up the caller.
+    g_running.fetch_add(1);
     std::thread([pid] {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
+        g_running.fetch_sub(1);
     }).detach();
     return true;
 }
@@ -63,6 +67,8 @@ bool IsWebAddress(const char* url)
     }
     return true;
 }
+
+bool WebOpenerRunning() { return g_running.load() > 0; }
 
 void SetSpawnHook(SpawnHook hook)
 {

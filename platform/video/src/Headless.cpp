@@ -13,8 +13,12 @@ void HeadlessPresenter::Present(const std::uint16_t* pixels, int width, int heig
         return;
     }
     frame_.resize(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        std::copy_n(pixels + static_cast<std::ptrdiff_t>(y) * pitch, width, frame_.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    if (pitch == width) {
+        std::copy_n(pixels, frame_.size(), frame_.begin()); // rows back to back: one copy
+    } else {
+        for (int y = 0; y < height; ++y) {
+            std::copy_n(pixels + static_cast<std::ptrdiff_t>(y) * pitch, width, frame_.begin() + static_cast<std::ptrdiff_t>(y) * width);
+        }
     }
     width_ = width;
     height_ = height;

@@ -17,6 +17,25 @@ struct Window::Impl {
     bool ownsVideo = false;
 };
 
+bool OpenDisplay(std::string* error)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error != nullptr) *error = SDL_GetError();
+        return false;
+    }
+    // With no display at all SDL falls back to drawing off screen: nobody would see
+    // the windows. That counts only when the driver was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        (asked == nullptr || SDL_strstr(asked, driver) == nullptr)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (error != nullptr) *error = std::string("no display found, only SDL's ") + driver + " driver";
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height, std::string* error)
 {
     auto fail = [error](const char* what) -> std::unique_ptr<Window> {
@@ -37,7 +56,12 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     if (w->window_ == nullptr) {
         return fail("window");
     }
-    w->impl_->renderer = SDL_CreateRenderer(w->window_, -1, 0);
+    // Presenting waits for the vertical blank where the display has one: frames
+    // shown faster than the screen refreshes are never seen.
+    w->impl_->renderer = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (w->impl_->renderer == nullptr) {
+        w->impl_->renderer = SDL_CreateRenderer(w->window_, -1, 0);
+    }
     if (w->impl_->renderer == nullptr) {
         w->impl_->renderer = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -95,6 +119,19 @@ void Window::SetFullscreen(bool fullscreen)
 }
 
 bool Window::IsFullscreen() const { return impl_->fullscreen; }
+
+bool Window::WaitsForVerticalBlank() const
+{
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+int Window::RefreshRate() const
+{
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    return display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+}
 
 std::uint32_t Window::GetWindowId() const { return SDL_GetWindowID(window_); }
 

@@ -12,6 +12,9 @@ struct MessagePump::Impl {
     std::mutex lock;
     std::deque<Message> posted;
     std::uint32_t wakeEvent = 0;
+    CopyDataDoor* door = nullptr;
+    std::vector<BYTE> copyData; // the data of the last copy-data message handed out
+    COPYDATASTRUCT copyRecord;
 
     explicit Impl(const std::string& codePage) : translator(codePage) {}
 };
@@ -42,6 +45,23 @@ void MessagePump::Post(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+void MessagePump::SetCopyDataDoor(CopyDataDoor* door) { m_impl->door = door; }
+
+bool MessagePump::TakeCopyData(Message& out)
+{
+    DWORD code = 0;
+    pid_t sender = 0;
+    if (!m_impl->door || !m_impl->door->Receive(code, m_impl->copyData, sender)) return false;
+    m_impl->copyRecord.dwData = code;
+    m_impl->copyRecord.cbData = static_cast<DWORD>(m_impl->copyData.size());
+    m_impl->copyRecord.lpData = m_impl->copyData.empty() ? nullptr : m_impl->copyData.data();
+    out = Message{};
+    out.message = kWmCopyData;
+    out.wParam = static_cast<WPARAM>(sender);
+    out.lParam = reinterpret_cast<LPARAM>(&m_impl->copyRecord);
+    return true;
+}
+
 bool MessagePump::Peek(Message& out)
 {
     {
@@ -52,6 +72,7 @@ bool MessagePump::Peek(Message& out)
             return true;
         }
     }
+    if (TakeCopyData(out)) return true;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         if (Translate(&ev, out)) return true;
@@ -70,9 +91,26 @@ bool MessagePump::Wait(Message& out, DWORD timeoutMs)
 {
     if (Peek(out)) return true;
     SDL_Event ev;
-    const int waited = timeoutMs == INFINITE_WAIT ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, static_cast<int>(timeoutMs));
-    if (waited && Translate(&ev, out)) return true;
-    return Peek(out);
+    if (!m_impl->door) {
+        const int waited =
+            timeoutMs == INFINITE_WAIT ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, static_cast<int>(timeoutMs));
+        if (waited && Translate(&ev, out)) return true;
+        return Peek(out);
+    }
+    // SDL cannot wait on the door's socket: wait for events in short slices and look
+    // at the door between them.
+    constexpr Uint32 kSliceMs = 20;
+    const Uint32 start = SDL_GetTicks();
+    for (;;) {
+        Uint32 slice = kSliceMs;
+        if (timeoutMs != INFINITE_WAIT) {
+            const Uint32 elapsed = SDL_GetTicks() - start;
+            if (elapsed >= timeoutMs) return false;
+            if (timeoutMs - elapsed < slice) slice = timeoutMs - elapsed;
+        }
+        if (SDL_WaitEventTimeout(&ev, static_cast<int>(slice)) && Translate(&ev, out)) return true;
+        if (Peek(out)) return true;
+    }
 }
 
 bool MessagePump::Translate(const void* raw, Message& out)

@@ -41,10 +41,19 @@ private:
 
 // The warning sink. A program may point it at its own writer once at start-up,
 // before other threads warn; the default appends a line to "warnings.txt" in the
-// current directory and drops the warning when the file cannot be opened.
+// directory current at the first warning and drops the warning when the file cannot
+// be opened. The file stays open; a text repeated line after line is written once
+// and its repeats counted; at most 20 lines a second are written and the rest
+// counted (both counts are written as a summary line before the next line written);
+// past 1 MiB the file becomes "warnings.txt.1", replacing the older one.
 using KWWarningProc = void (*)(const char* text);
 extern KWWarningProc gKWProcessWarning;
 void KWDefaultWarningWriter(const char* text);
+// Writes the pending summaries and closes the file; the next warning opens it anew
+// in the current directory.
+void KWCloseWarningFile();
+// The size bound in bytes and the lines a second; 0 restores the default.
+void KWSetWarningFileLimits(size_t maxBytes, int linesPerSecond);
 
 // Formats the message (cut to 1280 bytes) and hands it to the warning sink.
 void KWWarning(const char* format, ...) RHM_PRINTF(1, 2);

@@ -49,6 +49,12 @@ public:
     static constexpr int kInitAttempts = 3;
     static constexpr DWORD kInitRetryMs = 1000;
     static constexpr int kSocketBufferBytes = 40000;
+    // The queue of server calls waiting for the main thread is bounded: once full,
+    // the receive thread stops reading and TCP holds the server back until the main
+    // thread has drained it. A reply the main thread waits for meanwhile stays
+    // behind the queued messages until the call's reply wait ends.
+    static constexpr size_t kRecvQueueMaxMessages = 16384;
+    static constexpr size_t kRecvQueueMaxBytes = 16u << 20;
 
     CSSClient();
     ~CSSClient() override;
@@ -89,7 +95,13 @@ public:
     DWORD GetLatency() const { return m_latency.load(); }
     DWORD GetUpdateCount() const { return m_updateCount.load(); }
     int GetRecvQueueAmount();
+    // Bytes of the messages in the queue.
+    size_t GetRecvQueueBytes();
+    // The bounds (before connecting); 0 leaves that bound as it is.
+    void SetRecvQueueLimits(size_t maxMessages, size_t maxBytes);
     CString GetServerAddr() const;
+    // True once nothing at all has arrived for 30,000,000 ms (the tick of the last
+    // complete message the receive thread read is kept).
     bool NoResponseFromServer() const;
     // Sends one data frame without taking the client lock.
     bool Send(BYTE* data, int length, DWORD mode);
@@ -109,8 +121,12 @@ private:
     };
 
     static DWORD RecvThreadProc(void* self);
+    // Waits until the queue has room for a message of this size; false when the
+    // connection is closing.
+    bool WaitForQueueRoom(size_t bytes);
     void RecvLoop();
     void Dispatch(CSSPacket& message, DWORD sockType);
+    void NoteReceived();
     void FitSendFlag(DWORD* mode) const;
     bool GetLastLatencyMasked() const { return m_lastResponseTick.load() != 0; }
     void CloseAndJoin();
@@ -124,7 +140,13 @@ private:
     CNetIOReceiver m_receiver;
     HANDLE m_recvThread = nullptr;
     std::deque<QueueEntry> m_queue;
+    size_t m_queueBytes = 0;
+    size_t m_queueMaxMessages = kRecvQueueMaxMessages;
+    size_t m_queueMaxBytes = kRecvQueueMaxBytes;
     CCriticalSection m_queueLock;
+    // Set by the main thread when it takes messages out, and when closing.
+    CEvent m_queueRoomEvent{false, false};
+    std::atomic<bool> m_closing{false};
     CClSocket m_socket{this};
     std::atomic<DWORD> m_updateCount{0};
     std::atomic<DWORD> m_lastResponseTick{0};

@@ -53,4 +53,42 @@ bool DecodeJpeg(const unsigned char* data, std::size_t size, Decoded& out);
 bool DecodeGif(const unsigned char* data, std::size_t size, Decoded& out);
 void FreeDecoded(Decoded& d);
 
+// One span through a span filler, set up directly rather than through a polygon (the
+// differential tests of the span loops). `filler` is the rasteriser's selector 1..7, or
+// 8 for the fast-triangle filler. Texture sizes must be at least 1 x 1 where used.
+struct SpanValues {
+    std::int32_t depth = 0, u = 0, v = 0, shade = 0, fog = 0, red = 0, green = 0, blue = 0, alpha = 0, su = 0, sv = 0;
+};
+struct SpanSetup {
+    int filler = 3;
+    SpanValues start;
+    SpanValues step;
+    int x = 0;
+    int y = 0;
+    const unsigned char* texels = nullptr; // RGB, texWidth * texHeight
+    int texWidth = 0;
+    int texHeight = 0;
+    bool keyed = false;
+    const unsigned char* alphaTexels = nullptr;
+    int alphaWidth = 0;
+    int alphaHeight = 0;
+    const unsigned char* tile = nullptr; // 32 x 32 RGB, or none
+    int alphaMode = 0;
+    float srcRatio = 0.5f;
+    float dstRatio = 0.5f;
+    bool translucent = false;
+    bool depthWrite = true;
+};
+// Runs the span and returns the span state the filler leaves behind (the perspective
+// routine carries it into its next run). The renderer's own state is put back after.
+SpanValues RunSpan(const SpanSetup& setup, unsigned short* colour, unsigned short* depth, int count);
+
+// Which span loops run: the widest the processor has, the 8-wide AVX2 ones, or the
+// portable scalar ones (tests and benchmarks compare them). Returns false, changing
+// nothing, when the processor lacks it.
+enum class SpanPath { Best, Avx2, Scalar };
+bool SetSpanPath(SpanPath path);
+// Name of the instruction set the span loops use now ("avx512", "avx2", "scalar").
+const char* SpanPathName();
+
 } // namespace tarvofl::testing

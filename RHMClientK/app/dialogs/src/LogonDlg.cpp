@@ -6,6 +6,7 @@
 #include "LogonWindow.h"
 #include "app/Strings.h"
 #include "platform/Protect.h"
+#include "platform/QuitSignals.h"
 #include "platform/Registry.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXDC.h"
@@ -126,6 +127,8 @@ bool CLogonDlg::Open(platform::video::DialogSurface& surface)
 bool CLogonDlg::Pump()
 {
     if (!m_app || !m_surface) return false;
+    // SIGINT or SIGTERM closes the dialog as its close button would.
+    if (!m_ended && platform::QuitSignalled()) OnCancel();
     InputEvent ev;
     while (!m_ended && m_surface->Poll(ev)) {
         if (ev.type == EventType::Quit) OnCancel();

@@ -42,8 +42,13 @@ enum class StartupEnd {
     notInstalled,     // resource string 22
     notLaunched,      // resource string 124 ("-nu" missing)
     notConnected,     // logged off or the log-on failed
-    gameEnded,        // the game window ran and returned
+    gameEnded,        // the game window ran and the user ended it
+    connectionLost,   // the game window ran until the server connection went
 };
+
+// The program's exit code: 0 after the user ended the game, 1 when no game started,
+// 2 when the connection to the server was lost.
+int ExitCodeOf(StartupEnd end);
 
 // Runs the client: the start-up steps in order, the game, the shut-down. words are
 // the command-line words (without the program name).

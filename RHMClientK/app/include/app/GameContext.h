@@ -17,7 +17,7 @@
 class CYWorld;
 class CYLocalCharacter;
 class CYCharacter;
-class CYItemTemplate;
+class CYItemObject;
 class CRenderView;
 class _YSOUNDDEVICE;
 class FXApp;
@@ -40,7 +40,7 @@ struct CYGameContext {
     CYWorld* world = nullptr;
     CYLocalCharacter* localCharacter = nullptr;
     CYCharacter** baseCharacters = nullptr; // two: one per body type
-    CYItemTemplate** templates = nullptr;   // sorted by object kind after loading
+    CYItemObject** templates = nullptr;     // sorted by object kind after loading
     LONG kindStart[kObjectKindCount] = {};
     LONG templateCount = 0;
     CRenderView* renderView = nullptr;

@@ -90,6 +90,7 @@ struct GameWindowState {
     bool displaySwitchRequested = false;
     DWORD lastInactiveFrameTime = 0;
     bool autoWarpQueued = false;
+    bool connectionLost = false; // the loop ended because the server connection went
 };
 extern GameWindowState g_gameWindow;
 

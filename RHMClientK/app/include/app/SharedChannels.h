@@ -2,10 +2,12 @@
 // record, and the outside messenger's copy-data messages.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 
 #include "platform/CString.h"
 #include "platform/Exception.h"
+#include "platform/LocalDoor.h"
 #include "platform/SharedMemory.h"
 #include "platform/Types.h"
 
@@ -42,6 +44,10 @@ inline constexpr const char* kKwbmChannelName = "RHMClient_shared_KWBM_for_frien
 inline constexpr LONG kKwbmChannelSize = 200;
 inline constexpr const char* kSharedLogonName = "QV_Shared_Login_Info";
 inline constexpr LONG kSharedLogonSize = 64;
+// The record is followed in its area by the nonce its password field was protected
+// with (a fresh one for every record).
+inline constexpr LONG kSharedLogonNonceOffset = kSharedLogonSize;
+inline constexpr LONG kSharedLogonAreaSize = kSharedLogonNonceOffset + 24;
 
 // The 4096-byte text channel. Construction throws CYChannelError with
 // "VARUKeeper initialization failure" when the area cannot be made.
@@ -79,22 +85,28 @@ private:
 };
 
 // Publishes the user id (offset 0) and the password, protected for this login
-// session (offset 32), in the 64-byte log-on area; CloseSharedLogon removes it.
+// session (offset 32), in the 64-byte log-on record, its nonce after it;
+// CloseSharedLogon removes it.
 bool PublishSharedLogon(const char* userId, const char* password);
 void CloseSharedLogon();
+// Reads the record another program of this user published: false when there is none
+// or its password cannot be recovered.
+bool ReadSharedLogon(CString& userId, CString& password);
 
-// The outside messenger. It does not run on this platform, so the window is never
-// found and nothing is sent; the copy-data handler still answers as the game window
-// must.
+// The outside messenger. Its window is a datagram door "messenger" in the user's
+// runtime folder; the client's own door "qvld-copydata" there takes the messenger's
+// copy-data records ([DWORD code][data]), which the message pump hands to the game
+// window as WM_COPYDATA. No messenger program exists for this platform, so
+// StartMessenger never starts one.
+std::filesystem::path MessengerDoorPath();
+std::filesystem::path CopyDataDoorPath();
+// Non-null while the messenger's door takes datagrams: the door found last is kept
+// while its socket file stays the same, and looked for again after a failed send.
 void* FindMessengerWindow();
+// Sends [DWORD code][64-bit wParam] to the messenger when it runs; nothing reads an
+// answer, so the result is 0.
 LONG NotifyMessenger(WPARAM wParam, DWORD code);
 bool StartMessenger();
-
-struct COPYDATASTRUCT {
-    ULONGLONG dwData = 0;
-    DWORD cbData = 0;
-    void* lpData = nullptr;
-};
 
 // What the copy-data codes act on: the local character and the main window, when
 // they exist. The game objects and the main window install it.
@@ -106,7 +118,9 @@ public:
     virtual void LocalCharacterChangeAction(int action, int argument) = 0;
     virtual bool HasMainWindow() = 0;
     virtual void MainWindowMessengerNotify(DWORD code, void* data) = 0;
-    virtual void MainWindowRefreshHooks() = 0;
+    virtual void MainWindowRefreshHookA() = 0;
+    virtual void MainWindowRefreshHookB() = 0;
+    virtual void MainWindowRefreshHookC() = 0;
 };
 void SetMessengerTargets(IMessengerTargets* targets);
 LONG HandleMessengerCopyData(WPARAM wParam, const COPYDATASTRUCT* record);

@@ -2,6 +2,7 @@
 // single-instance guards and the start-up portal list.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,17 @@ extern StartupSettingsRecord StartupSettings;
 void ReadCommandLine(const std::vector<std::string>& words, std::vector<std::string>* soloWords, bool* soloSeen);
 std::vector<std::string> SplitCommandLine(const std::string& text);
 
-// Overwrites the value of "-psw" in the process's own argument vector, so the
-// password does not stay visible to other users' process listings.
-void HidePasswordArgument(int argc, char** argv);
+// The password's other sources, made into command-line words: "-pswfd N" becomes
+// "-psw" and the line read from descriptor N; a password from the environment
+// (RHM_PASSWORD) goes in front as "-psw", so one given on the command line wins.
+std::vector<std::string> ResolvePasswordWords(std::vector<std::string> words, const std::optional<std::string>& environment);
+
+// The program's command-line words, taken once: the first call copies them, resolves
+// the password's sources, and hides the values of "-psw" and "-rpsw" in the process's
+// argument area (other users read it through the process list); later calls return
+// the same words. The program calls it before anything else runs.
+const std::vector<std::string>& TakeStartupWords(int argc, char** argv);
+inline constexpr const char* kPasswordEnvironmentName = "RHM_PASSWORD";
 
 // The framework archive form of the "-solo" words: a 4-byte count, then each word as
 // a length (1 byte below 0xFF, else 0xFF and 2 bytes below 0xFFFF, else 0xFF 0xFFFF
@@ -52,8 +61,9 @@ std::string WriteBridgeFile(const std::vector<std::string>& words);
 // the "QV.dat" lock the web panel watches to learn that the client has ended.
 class InstanceGuards {
 public:
-    // False when another client holds either (it is left untouched).
-    bool Take();
+    // False when another client holds either (it is left untouched) or a lock file
+    // cannot be made; *why then names the lock file and which it was.
+    bool Take(std::string* why = nullptr);
     void Release();
 
 private:

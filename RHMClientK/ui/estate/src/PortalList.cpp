@@ -1,9 +1,10 @@
 #include "estate/PortalList.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <string>
+#include <vector>
 
+#include "platform/AppFolders.h"
 #include "platform/PathResolver.h"
 #include "world/YStream.h"
 
@@ -57,13 +58,16 @@ private:
 
 } // namespace
 
+constexpr size_t kMaxPortalListFile = size_t{16} << 20;
+
 bool LoadPortalList(const char* path, PortalList& list, bool loadImages, const PortalIconLoader& loadIcon)
 {
     auto file = platform::ResolveInstallFile(path ? path : "");
     if (!file) return false;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return false;
-    std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A list that cannot be read (a folder, unreadable, absurdly big) is no list.
+    std::string text;
+    if (!platform::ReadWholeFile(*file, text, kMaxPortalListFile)) return false;
+    std::vector<BYTE> bytes(text.begin(), text.end());
     for (BYTE& b : bytes) b = static_cast<BYTE>(~b);
 
     // The plain text goes to the token reader straight from memory: nothing is

@@ -17,6 +17,8 @@ bool IsWebAddress(const char* url);
 
 // Opens the address; false when it is refused or the opener cannot be started.
 bool OpenWebAddress(const char* url);
+// True while an opener this process started has not ended yet.
+bool WebOpenerRunning();
 
 // Tests see the argument vector instead of a started program; empty restores it.
 using SpawnHook = std::function<bool(const std::vector<std::string>& argv)>;

@@ -53,6 +53,11 @@ private:
     bool fullscreen_ = false;
 };
 
+// Connects to the display (initialises SDL's video subsystem) without opening a
+// window, so a program can tell at its start that it has nowhere to show anything.
+// False with a reason in *error.
+bool OpenDisplay(std::string* error = nullptr);
+
 class Window final : public Presenter {
 public:
     // Initialises SDL's video subsystem when needed and opens a window whose client
@@ -65,6 +70,10 @@ public:
     bool IsFullscreen() const override;
 
     SDL_Window* GetSDLWindow() const { return window_; }
+    // True when presenting waits for the display's vertical blank.
+    bool WaitsForVerticalBlank() const;
+    // The display's refresh rate in Hz, 0 when it does not say.
+    int RefreshRate() const;
     std::uint32_t GetWindowId() const;
     void SetTitle(const std::string& title);
     // Maps a point of the window (as SDL mouse events give it) to frame pixels,

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/LocalDoor.h"
 #include "platform/Types.h"
 #include "platform/input/InputEvent.h"
 
@@ -22,6 +23,7 @@ enum : UINT {
     kWmClose = 0x0010,
     kWmActivateApp = 0x001C,
     kWmWindowPosChanged = 0x0047,
+    kWmCopyData = 0x004A,
     kWmKeyDown = 0x0100,
     kWmKeyUp = 0x0101,
     kWmMouseMove = 0x0200,
@@ -57,11 +59,17 @@ public:
     // The next message, blocking up to timeoutMs (INFINITE_WAIT: no limit).
     bool Wait(Message& out, DWORD timeoutMs);
 
+    // Datagrams of the door come out as kWmCopyData: wParam the sender's process id,
+    // lParam a COPYDATASTRUCT that stays valid until the next Peek or Wait. Null
+    // detaches the door; the pump does not own it.
+    void SetCopyDataDoor(CopyDataDoor* door);
+
     // The keyboard state of a virtual key: 0x8000 while it is held.
     static SHORT AsyncKeyState(int virtualKey);
 
 private:
     bool Translate(const void* sdlEvent, Message& out);
+    bool TakeCopyData(Message& out);
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

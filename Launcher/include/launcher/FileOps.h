@@ -1,0 +1,52 @@
+// File routines of the launchers. Failures leave a system error number of the
+// Windows family in the calling thread's last error (LastFileError), because the
+// launchers' messages and retry rules are written in those numbers.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "launcher/UpdateList.h"
+#include "platform/Types.h"
+
+inline constexpr DWORD kErrFileNotFound = 2;
+inline constexpr DWORD kErrPathNotFound = 3;
+inline constexpr DWORD kErrAccessDenied = 5;
+inline constexpr DWORD kErrSharingViolation = 32;
+inline constexpr DWORD kErrInvalidName = 123;
+inline constexpr DWORD kErrBadPathName = 161;
+
+DWORD LastFileError();
+void SetLastFileError(DWORD error);
+DWORD ErrnoToFileError(int error);
+
+// True when the file was deleted. A missing file answers false with error 2.
+bool EnsureDeleteFile(const std::filesystem::path& path);
+// Creates every folder of the path in turn; false at the first that cannot be made.
+bool CreateDirectoryChain(const std::filesystem::path& path);
+// The text up to and with its last backslash (or slash); empty when it has none.
+std::string GetFolderOfPath(std::string_view path);
+// Sets only the last-write time (UTC); false when the file is missing or refuses.
+bool SetFileLastWriteTime(const std::filesystem::path& path, const SYSTEMTIME& utc);
+
+// The installation file a name from the update server or the staging list stands
+// for: relative, without "..", drive, control characters, and never through a
+// linked folder that leads out of the root. Nothing when the name is not such.
+std::optional<std::filesystem::path> ResolveUpdateName(const std::filesystem::path& root, std::string_view name);
+
+// Temporary download names "rhm_autoupdate_downloaded_%d.eln" (the first is 1) in
+// a folder of this process's own (mode 0700, made on first use). Empty when that
+// folder cannot be made.
+std::filesystem::path MakeDownloadTempName();
+// The private folder, made when needed; RemoveDownloadTempFolder deletes it with
+// what is left in it (the launcher does so when its run ends).
+std::filesystem::path DownloadTempFolder();
+void RemoveDownloadTempFolder();
+
+// The update base address ("HTTPAddr2") and the address of a name on the server:
+// the base, a "/" when it does not end with one, and the name unchanged.
+void SetUpdateBaseAddress(const std::string& base);
+std::string UpdateBaseAddress();
+std::string MakeUpdateUrl(const std::string& name);

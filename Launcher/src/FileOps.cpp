@@ -1,0 +1,186 @@
+#include "launcher/FileOps.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+
+#include "launcher/TimeOps.h"
+#include "platform/PathResolver.h"
+
+namespace {
+thread_local DWORD t_lastError = 0;
+
+std::mutex g_lock;
+std::string g_baseAddress;
+std::filesystem::path g_tempFolder;
+std::atomic<int> g_tempCounter{0};
+} // namespace
+
+DWORD LastFileError() { return t_lastError; }
+void SetLastFileError(DWORD error) { t_lastError = error; }
+
+DWORD ErrnoToFileError(int error)
+{
+    switch (error) {
+    case 0: return 0;
+    case ENOENT: return kErrFileNotFound;
+    case ENOTDIR: return kErrPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return kErrAccessDenied;
+    case EBUSY:
+    case ETXTBSY: return kErrSharingViolation;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case ELOOP: return kErrInvalidName;
+    default: return 1000u + static_cast<DWORD>(error);
+    }
+}
+
+bool EnsureDeleteFile(const std::filesystem::path& path)
+{
+    if (::unlink(path.c_str()) == 0) {
+        t_lastError = 0;
+        return true;
+    }
+    const int first = errno;
+    if (first == ENOENT) {
+        t_lastError = kErrFileNotFound;
+        return false;
+    }
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        t_lastError = ErrnoToFileError(first);
+        return false;
+    }
+    // A write-protected file (or folder entry) may still be removable once it is
+    // writable again.
+    ::chmod(path.c_str(), st.st_mode | S_IWUSR);
+    if (::unlink(path.c_str()) == 0) {
+        t_lastError = 0;
+        return true;
+    }
+    t_lastError = ErrnoToFileError(errno);
+    return false;
+}
+
+bool CreateDirectoryChain(const std::filesystem::path& path)
+{
+    std::filesystem::path current;
+    for (const auto& part : path) {
+        current /= part;
+        if (part == "/" || part.empty()) continue;
+        if (::mkdir(current.c_str(), 0755) == 0 || errno == EEXIST) {
+            struct stat st {};
+            if (::stat(current.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+            t_lastError = kErrPathNotFound;
+            return false;
+        }
+        t_lastError = ErrnoToFileError(errno);
+        return false;
+    }
+    return true;
+}
+
+std::string GetFolderOfPath(std::string_view path)
+{
+    const size_t at = path.find_last_of("\\/");
+    return at == std::string_view::npos ? std::string() : std::string(path.substr(0, at + 1));
+}
+
+bool SetFileLastWriteTime(const std::filesystem::path& path, const SYSTEMTIME& utc)
+{
+    int64_t seconds = 0;
+    if (!SystemTimeToUnix(utc, &seconds)) {
+        t_lastError = 87;
+        return false;
+    }
+    struct timespec times[2] = {};
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(seconds);
+    times[1].tv_nsec = static_cast<long>(utc.wMilliseconds) * 1000000L;
+    if (::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
+        t_lastError = ErrnoToFileError(errno);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> ResolveUpdateName(const std::filesystem::path& root, std::string_view name)
+{
+    if (name.empty()) return std::nullopt;
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
+    auto resolved = platform::ResolveInstallPath(root, name);
+    if (!resolved || *resolved == root) return std::nullopt;
+    // The nearest existing folder above the file must lie inside the root once
+    // every link on the way is followed.
+    std::error_code ec;
+    const auto realRoot = std::filesystem::canonical(root, ec);
+    if (ec) return std::nullopt;
+    std::filesystem::path parent = resolved->parent_path();
+    while (!parent.empty() && !std::filesystem::exists(parent, ec)) parent = parent.parent_path();
+    const auto realParent = std::filesystem::canonical(parent, ec);
+    if (ec) return std::nullopt;
+    const auto rel = realParent.lexically_relative(realRoot);
+    if (rel.empty() || *rel.begin() == "..") return std::nullopt;
+    // The file itself may not be a link either: it would be written through.
+    if (std::filesystem::is_symlink(*resolved, ec)) return std::nullopt;
+    return resolved;
+}
+
+std::filesystem::path DownloadTempFolder()
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    if (!g_tempFolder.empty()) return g_tempFolder;
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/rhm-update-XXXXXX";
+    if (!::mkdtemp(pattern.data())) return {};
+    g_tempFolder = pattern;
+    return g_tempFolder;
+}
+
+void RemoveDownloadTempFolder()
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    if (g_tempFolder.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(g_tempFolder, ec);
+    g_tempFolder.clear();
+}
+
+std::filesystem::path MakeDownloadTempName()
+{
+    const auto folder = DownloadTempFolder();
+    if (folder.empty()) return {};
+    char name[64];
+    std::snprintf(name, sizeof name, "rhm_autoupdate_downloaded_%d.eln", ++g_tempCounter);
+    return folder / name;
+}
+
+void SetUpdateBaseAddress(const std::string& base)
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    g_baseAddress = base;
+}
+
+std::string UpdateBaseAddress()
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    return g_baseAddress;
+}
+
+std::string MakeUpdateUrl(const std::string& name)
+{
+    std::string url = UpdateBaseAddress();
+    if (url.empty() || url.back() != '/') url.push_back('/');
+    return url + name;
+}

@@ -1,0 +1,1 @@
+#include "creatures/Creatures.h"

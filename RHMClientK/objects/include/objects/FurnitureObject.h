@@ -1,0 +1,136 @@
+// Furniture items: a model with mesh elements whose texture sets can be switched,
+// and the furniture kinds with their seats, lamps, songs and variants.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "objects/ItemObject.h"
+
+struct Point3 {
+    float x = 0, y = 0, z = 0;
+};
+
+class CYFurnitureItemObject : public KindOf<CYItemObject, CLASS_FURNITURE> {
+public:
+    struct Element {
+        std::string name;
+        LONG setCount = 0;
+        LONG texturesPerSet = 0;
+        std::vector<LONG> textures; // setCount x texturesPerSet, set by set
+        std::vector<SHORT> defaults; // per set
+    };
+
+    CYFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr);
+    // Allocates the element's tables; counts below 0 are taken as 0.
+    void SetElement(int element, const char* elementName, LONG sets, LONG perSet);
+    void SetElementTexture(int element, int set, int slot, LONG texture);
+    void SetElementDefault(int element, int set, SHORT value);
+    void SetSoundKey(const char* key) { soundKey = key ? key : ""; }
+
+    LONG modelSlot = -1;
+    LONG elementCount = 0;
+    std::vector<Element> elements;
+    std::string soundKey;
+};
+
+// Seats or playing positions filled directly by the item loader.
+struct SeatPositions {
+    static constexpr int kMax = 3;
+    BYTE count = 0;
+    Point3 positions[kMax];
+};
+
+class CYChairFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_CHAIR> {
+public:
+    using KindOf::KindOf;
+    SeatPositions seats;
+};
+
+class CYInterfaceChairFurnitureItemObject : public KindOf<CYChairFurnitureItemObject, CLASS_INTERFACE_CHAIR> {
+public:
+    using KindOf::KindOf;
+    BYTE interfaceByte = 0;
+};
+
+class CYStandFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_STAND> {
+public:
+    using KindOf::KindOf;
+    void SetLightPosition(int index, float x, float y, float z);
+    void LightOn() { lit = 1; }
+    void LightOff() { lit = 0; }
+
+    Point3 lightPositions[3];
+    BYTE lit = 0;
+};
+
+class CYBedFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_BED> {
+public:
+    using KindOf::KindOf;
+    void ResetIterators() { places.clear(); }
+    void AddPlace(float x, float y, float z) { places.push_back({x, y, z}); }
+    std::vector<Point3> places;
+};
+
+class CYADTowerItemObject : public KindOf<CYFurnitureItemObject, CLASS_ADTOWER> {
+public:
+    CYADTowerItemObject(const char* objectName, LONG model, LONG count) : KindOf(objectName, model, count, nullptr) {}
+};
+
+class CYInterfaceFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_INTERFACE_FURNITURE> {
+public:
+    using KindOf::KindOf;
+    void SetInterfaceKind(BYTE kind) { interfaceKind = kind; }
+    BYTE interfaceKind = 0; // 1 = storage box
+};
+
+class CYMenuFurnitureItemObject : public KindOf<CYInterfaceFurnitureItemObject, CLASS_MENU> { public: using KindOf::KindOf; };
+
+class CYAudioFurnitureItemObject : public KindOf<CYInterfaceFurnitureItemObject, CLASS_AUDIO> {
+public:
+    using KindOf::KindOf;
+    struct Song {
+        std::string soundName, title;
+    };
+    void AddSong(const char* sound, const char* title) { songs.push_back({sound ? sound : "", title ? title : ""}); }
+    std::vector<Song> songs;
+};
+
+class CYInstrumentFurnitureItemObject : public KindOf<CYInterfaceFurnitureItemObject, CLASS_INSTRUMENT> {
+public:
+    using KindOf::KindOf;
+    SeatPositions positions;
+};
+
+class CYWallFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_WALL> { public: using KindOf::KindOf; };
+
+class CYWallSetFurnitureItemObject : public KindOf<CYWallFurnitureItemObject, CLASS_WALL_SET> {
+public:
+    using KindOf::KindOf;
+    struct Variant {
+        const CYFurnitureItemObject* furniture = nullptr;
+        SHORT value = 0;
+    };
+    void SetVariantCount(LONG n) { variants.assign(static_cast<size_t>(n < 0 ? 0 : n), Variant{}); }
+    void SetVariant(int index, const CYFurnitureItemObject* furniture, SHORT value);
+    void SetCurrentType(LONG index) { currentType = index; }
+    std::vector<Variant> variants;
+    LONG currentType = 0;
+};
+
+class CYVaseItemObject : public KindOf<CYFurnitureItemObject, CLASS_VASE> { public: using KindOf::KindOf; };
+class CYFlowerpotItemObject : public KindOf<CYFurnitureItemObject, CLASS_FLOWERPOT> { public: using KindOf::KindOf; };
+class CYTableFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_TABLE> { public: using KindOf::KindOf; };
+class CYInteriorFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_INTERIOR> { public: using KindOf::KindOf; };
+class CYURLFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_URLFURNITURE> { public: using KindOf::KindOf; };
+class CYWindWingFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_WINDWING> { public: using KindOf::KindOf; };
+
+class CYSoundItemObject : public KindOf<CYFurnitureItemObject, CLASS_SOUND> {
+public:
+    CYSoundItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach, LONG extra)
+        : KindOf(objectName, model, count, attach), extraValue(extra) {}
+    void SetSoundName(const char* file) { soundName = file ? file : ""; }
+    LONG extraValue = -1;
+    float soundSettings[2] = {};
+    std::string soundName;
+};

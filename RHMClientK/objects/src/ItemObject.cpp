@@ -1,0 +1,129 @@
+#include "objects/ItemObject.h"
+
+#include <cstring>
+
+#include "objects/FurnitureObject.h"
+
+void CopyText(char* dest, size_t capacity, const char* text)
+{
+    if (capacity == 0) return;
+    size_t n = 0;
+    if (text)
+        while (n + 1 < capacity && text[n] != '\0') ++n;
+    if (n) std::memcpy(dest, text, n);
+    dest[n] = '\0';
+}
+
+CYItemObject::CYItemObject(const char* objectName, const ItemAttachRecord* attachRecord)
+{
+    name = objectName ? objectName : "";
+    if (attachRecord) attach = *attachRecord;
+}
+
+void CYItemObject::SetUserText(const char* text) { CopyText(userText, sizeof userText, text); }
+
+CYDressItemObject::CYDressItemObject(const char* objectName, LONG dressSlot, LONG fitsSex, LONG partCount, const ItemAttachRecord* a)
+    : KindOf(objectName, a), slot(dressSlot), sex(fitsSex), parts(static_cast<size_t>(partCount < 0 ? 0 : partCount))
+{
+}
+
+void CYDressItemObject::SetPartName(int part, const char* partName)
+{
+    if (part >= 0 && static_cast<size_t>(part) < parts.size()) CopyText(parts[static_cast<size_t>(part)].name, kPartNameBytes, partName);
+}
+
+void CYDressItemObject::SetPartTexture(int part, int skinType, LONG texture)
+{
+    if (part >= 0 && static_cast<size_t>(part) < parts.size() && skinType >= 0 && skinType < 3)
+        parts[static_cast<size_t>(part)].textures[skinType] = texture;
+}
+
+CYDressSetItemObject::CYDressSetItemObject(const char* objectName, LONG count)
+    : KindOf(objectName), memberCount(count < 0 ? 0 : (count > kMaxMembers ? kMaxMembers : count))
+{
+}
+
+void CYDressSetItemObject::SetMember(int index, const CYDressItemObject* dress)
+{
+    if (index >= 0 && index < kMaxMembers) members[static_cast<size_t>(index)] = dress;
+}
+
+CYSetDressItemObject::CYSetDressItemObject(const char* objectName, LONG fitsSex, LONG count, std::vector<std::string> names, const LONG values[4])
+    : KindOf(objectName), sex(fitsSex), memberCount(count), memberNames(std::move(names))
+{
+    for (int i = 0; i < 4; ++i) setValues[i] = values[i];
+}
+
+CYBodyExpressionItemObject::CYBodyExpressionItemObject(const char* objectName, const char* second, LONG rowCount, LONG columnCount,
+                                                       const ItemAttachRecord* a)
+    : KindOf(objectName, a), secondName(second ? second : ""), rows(rowCount < 0 ? 0 : rowCount), columns(columnCount < 0 ? 0 : columnCount),
+      timings(static_cast<size_t>(columns), 0.0f), table(static_cast<size_t>(rows) * static_cast<size_t>(columns), -1)
+{
+}
+
+void CYBodyExpressionItemObject::SetTiming(int column, float seconds)
+{
+    if (column >= 0 && column < columns) timings[static_cast<size_t>(column)] = seconds;
+}
+
+void CYBodyExpressionItemObject::SetTableValue(int row, int column, LONG texture)
+{
+    if (row >= 0 && row < rows && column >= 0 && column < columns) table[static_cast<size_t>(row * columns + column)] = texture;
+}
+
+void CYTreeItemObject::SetGrowthRange(const LONG models[4])
+{
+    for (size_t i = 0; i < growthModels.size(); ++i) growthModels[i] = models[i];
+}
+
+void CYTreeItemObject::SetStageTable(const LONG textures[kStageTextures])
+{
+    for (size_t i = 0; i < stageTable.size(); ++i) stageTable[i] = textures[i];
+}
+
+CYFlowerItemObject::CYFlowerItemObject(const char* objectName, LONG a, LONG b, const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, attachRecord), valueA(a), valueB(b)
+{
+    price = b;
+}
+
+CYFurnitureItemObject::CYFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* a)
+    : KindOf(objectName, a), modelSlot(model), elementCount(count < 0 ? 0 : count), elements(static_cast<size_t>(elementCount))
+{
+}
+
+void CYFurnitureItemObject::SetElement(int element, const char* elementName, LONG sets, LONG perSet)
+{
+    if (element < 0 || static_cast<size_t>(element) >= elements.size()) return;
+    Element& e = elements[static_cast<size_t>(element)];
+    e.name = elementName ? elementName : "";
+    e.setCount = sets < 0 ? 0 : sets;
+    e.texturesPerSet = perSet < 0 ? 0 : perSet;
+    e.textures.assign(static_cast<size_t>(e.setCount) * static_cast<size_t>(e.texturesPerSet), -1);
+    e.defaults.assign(static_cast<size_t>(e.setCount), 0);
+}
+
+void CYFurnitureItemObject::SetElementTexture(int element, int set, int slot, LONG texture)
+{
+    if (element < 0 || static_cast<size_t>(element) >= elements.size()) return;
+    Element& e = elements[static_cast<size_t>(element)];
+    if (set < 0 || set >= e.setCount || slot < 0 || slot >= e.texturesPerSet) return;
+    e.textures[static_cast<size_t>(set * e.texturesPerSet + slot)] = texture;
+}
+
+void CYFurnitureItemObject::SetElementDefault(int element, int set, SHORT value)
+{
+    if (element < 0 || static_cast<size_t>(element) >= elements.size()) return;
+    Element& e = elements[static_cast<size_t>(element)];
+    if (set >= 0 && set < e.setCount) e.defaults[static_cast<size_t>(set)] = value;
+}
+
+void CYStandFurnitureItemObject::SetLightPosition(int index, float x, float y, float z)
+{
+    if (index >= 0 && index < 3) lightPositions[index] = {x, y, z};
+}
+
+void CYWallSetFurnitureItemObject::SetVariant(int index, const CYFurnitureItemObject* furniture, SHORT value)
+{
+    if (index >= 0 && static_cast<size_t>(index) < variants.size()) variants[static_cast<size_t>(index)] = {furniture, value};
+}

@@ -1,0 +1,46 @@
+// Item template files: any bytes after the magic must give templates or a file
+// error, never a read outside the data or the table.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "objects/ItemObject.h"
+#include "platform/Notice.h"
+#include "world/ItemFiles.h"
+#include "world/YStream.h"
+
+namespace {
+
+class QuietNotices : public platform::INoticeSink {
+public:
+    int Show(const char*, const char*, UINT style) override { return platform::DefaultAnswer(style); }
+};
+
+class NullResources : public IItemResources {
+public:
+    LONG FindOrAddTexture(const char*) override { return 1; }
+    LONG LoadZMaterial(const char*, int) override { return 2; }
+    LONG LoadZModelByPath(const char*, const char*) override { return 3; }
+    FXIcon* LoadInterfaceIcon(const char*, bool) override { return nullptr; }
+    LONG SoundIndexByName(const char*) override { return -1; }
+    void LockTexturePrefix() override {}
+    void UnlockTexturePrefix() override {}
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static QuietNotices notices;
+    platform::SetNoticeSink(&notices);
+    static std::vector<CYItemObject*> table(kMaxItemTemplates, nullptr);
+    std::vector<BYTE> bytes(kItemFileMagic, kItemFileMagic + kItemFileMagicBytes);
+    bytes.insert(bytes.end(), data, data + size);
+    LONG count = 0;
+    if (g_sharedStream.OpenMemory(bytes.data(), bytes.size(), false)) {
+        NullResources resources;
+        ReadOpenItemFile(resources, table.data(), count);
+    }
+    FreeItemTemplates(table.data(), count);
+    return 0;
+}

@@ -1,0 +1,41 @@
+// SIGINT and SIGTERM as the user's way out. The handler only records the signal and
+// wakes a watcher thread through an eventfd; the watcher runs the program's quit
+// action outside signal context (ending the game loop, cancelling every blocked
+// remote call) and runs it again every few hundred milliseconds, so a call begun
+// after the first cancel cannot block the way out either. The first signal restores
+// the default action of both signals: a second one ends the process at once.
+#pragma once
+
+#include <functional>
+#include <thread>
+
+#include "platform/Types.h"
+
+namespace platform {
+
+class QuitSignalWatcher {
+public:
+    static constexpr DWORD kRepeatMs = 250;
+
+    // Installs the handlers; one watcher per process (a second one installs nothing).
+    explicit QuitSignalWatcher(std::function<void()> onQuit, DWORD repeatMs = kRepeatMs);
+    // Stops the watcher thread; the handlers stay as they are.
+    ~QuitSignalWatcher();
+    QuitSignalWatcher(const QuitSignalWatcher&) = delete;
+    QuitSignalWatcher& operator=(const QuitSignalWatcher&) = delete;
+
+    bool Installed() const { return m_installed; }
+
+private:
+    void Run();
+
+    std::function<void()> m_onQuit;
+    DWORD m_repeatMs = kRepeatMs;
+    bool m_installed = false;
+    std::thread m_thread;
+};
+
+// True once SIGINT or SIGTERM arrived while a watcher was installed.
+bool QuitSignalled();
+
+} // namespace platform

@@ -1,0 +1,20 @@
+// Starting another of our programs: posix_spawn of an exact file with an argument
+// vector, never a search of PATH and never a shell, so no argument can become a
+// command. The started program is not waited for.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Starts program with argv[0] = its path and args after it; true when it started.
+bool SpawnProgram(const std::filesystem::path& program, const std::vector<std::string>& args);
+
+// Tests see the program and arguments instead of a started process; empty restores.
+using ProgramSpawnHook = std::function<bool(const std::filesystem::path& program, const std::vector<std::string>& args)>;
+void SetProgramSpawnHook(ProgramSpawnHook hook);
+
+} // namespace platform

@@ -1,0 +1,200 @@
+// Eight pixels at a time with AVX2, for the opaque textured filler and the fast
+// triangle filler: depth test, texel fetch, key, fog and shade rows, packing and the
+// colour remap all in vectors. Every value is computed exactly as the scalar loop
+// computes it (integer arithmetic only), and only whole vectors are done here.
+#include "SpanLoops.h"
+
+#include <immintrin.h>
+
+#define RHM_AVX2 __attribute__((target("avx2")))
+
+namespace tarvofl::detail {
+
+bool ProcessorHasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+
+namespace {
+
+struct Steps8 {
+    __m256i value;
+    __m256i step; // eight pixels' worth
+};
+
+RHM_AVX2 inline Steps8 Start(std::int32_t v, std::int32_t d)
+{
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    return Steps8{_mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(d))), _mm256_set1_epi32(WMul(d, 8))};
+}
+RHM_AVX2 inline void Next(Steps8& s) { s.value = _mm256_add_epi32(s.value, s.step); }
+
+RHM_AVX2 inline __m128i Narrow(__m256i v) { return _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)); }
+RHM_AVX2 inline __m128i NarrowMask(__m256i m) { return _mm_packs_epi32(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1)); }
+
+// What the texture, tables and span need across the loop.
+struct Fetch {
+    const std::uint8_t* pixels;
+    __m256i width, wmask, hmask, lastOffset;
+    const std::uint8_t* fogShade;
+    const std::uint16_t* remap;
+    bool identity;
+    __m128i rs, gs;
+};
+
+// Byte offset of each lane's texel; the last texel of the image is read one byte early
+// so that the four-byte gather stays inside the pixels, and `late` says which lanes.
+RHM_AVX2 inline __m256i Texels(const Fetch& f, __m256i u, __m256i v)
+{
+    const __m256i row = _mm256_and_si256(_mm256_srai_epi32(v, 16), f.hmask);
+    const __m256i col = _mm256_and_si256(_mm256_srai_epi32(u, 16), f.wmask);
+    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(row, f.width), col);
+    __m256i offset = _mm256_add_epi32(index, _mm256_add_epi32(index, index));
+    const __m256i late = _mm256_cmpeq_epi32(offset, f.lastOffset);
+    offset = _mm256_add_epi32(offset, late);
+    const __m256i texel = _mm256_i32gather_epi32(reinterpret_cast<const int*>(f.pixels), offset, 1);
+    return _mm256_srlv_epi32(texel, _mm256_and_si256(late, _mm256_set1_epi32(8)));
+}
+
+// Remapped colour of each lane from its texel and its fog-and-shade table row.
+RHM_AVX2 inline __m256i Colour(const Fetch& f, __m256i texel, __m256i row)
+{
+    const __m256i channel = _mm256_set1_epi32(0xFC);
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    const int* table = reinterpret_cast<const int*>(f.fogShade);
+    // Each table entry is four bytes (red, green, blue, 0) at row + (c & 0xFC).
+    const __m256i r = _mm256_i32gather_epi32(table, _mm256_add_epi32(row, _mm256_and_si256(texel, channel)), 1);
+    const __m256i g = _mm256_i32gather_epi32(table, _mm256_add_epi32(row, _mm256_and_si256(_mm256_srli_epi32(texel, 8), channel)), 1);
+    const __m256i b = _mm256_i32gather_epi32(table, _mm256_add_epi32(row, _mm256_and_si256(_mm256_srli_epi32(texel, 16), channel)), 1);
+    const __m256i r5 = _mm256_srli_epi32(_mm256_and_si256(r, byte), 3);
+    const __m256i g5 = _mm256_srli_epi32(_mm256_and_si256(_mm256_srli_epi32(g, 8), byte), 3);
+    const __m256i b5 = _mm256_srli_epi32(_mm256_and_si256(_mm256_srli_epi32(b, 16), byte), 3);
+    const __m256i packed = _mm256_add_epi32(_mm256_add_epi32(_mm256_sll_epi32(r5, f.rs), _mm256_sll_epi32(g5, f.gs)), b5);
+    if (f.identity) {
+        return packed;
+    }
+    const __m256i mapped = _mm256_i32gather_epi32(reinterpret_cast<const int*>(f.remap), packed, 2);
+    return _mm256_and_si256(mapped, _mm256_set1_epi32(0xFFFF));
+}
+
+RHM_AVX2 inline __m256i Row(__m256i fog, __m256i shade)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i fo = _mm256_and_si256(_mm256_min_epi32(_mm256_max_epi32(fog, zero), _mm256_set1_epi32(0xF8000)), _mm256_set1_epi32(~0x7FFF));
+    const __m256i so = _mm256_and_si256(_mm256_min_epi32(_mm256_max_epi32(shade, zero), _mm256_set1_epi32(32640)), _mm256_set1_epi32(~0xFF));
+    return _mm256_add_epi32(fo, so);
+}
+
+// False when the vector loops cannot take this texture or these tables.
+RHM_AVX2 bool MakeFetch(Fetch& f)
+{
+    const Sampler& tex = g_bind.tex;
+    const std::int64_t texels = static_cast<std::int64_t>(tex.width) * tex.height;
+    if (tex.pixels == nullptr || tex.width <= 0 || tex.height <= 0 || texels < 2 || texels > (std::int64_t{1} << 28) || redShift != 11 ||
+        greenShift != 6) {
+        return false;
+    }
+    f.pixels = tex.pixels;
+    f.width = _mm256_set1_epi32(tex.width);
+    f.wmask = _mm256_set1_epi32(tex.wmask);
+    f.hmask = _mm256_set1_epi32(tex.hmask);
+    f.lastOffset = _mm256_set1_epi32(static_cast<int>((texels - 1) * 3));
+    f.fogShade = g_fogShadeTable;
+    f.remap = g_remap;
+    f.identity = g_remapIdentity;
+    f.rs = _mm_cvtsi32_si128(redShift);
+    f.gs = _mm_cvtsi32_si128(greenShift);
+    return true;
+}
+
+// Opaque: where the texel is not a key and the depth test passes, colour and depth
+// are written. `Fixed` fog (the fast filler) keeps the span's fog level.
+// `Coords`: texture coordinates per pixel from us and vs (the perspective routine's
+// runs) instead of stepped.
+template <bool Keyed, bool Ramp, bool Fixed, bool Coords = false>
+RHM_AVX2 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const std::int32_t* us = nullptr, const std::int32_t* vs = nullptr)
+{
+    Fetch f{};
+    if (count < 8 || !MakeFetch(f)) {
+        return 0;
+    }
+    const Span& s = g_span;
+    Steps8 depth = Start(s.depth, s.dDepth), u = Start(s.u, s.du), v = Start(s.v, s.dv);
+    Steps8 shade = Start(s.shade, s.dShade);
+    Steps8 fog = Start(s.fog, Fixed ? 0 : s.dFog);
+    const __m256i fixedRow = Row(fog.value, shade.value);
+    const __m256i one = _mm256_set1_epi32(1), byte = _mm256_set1_epi32(0xFF);
+    const int whole = count & ~7;
+    for (int i = 0; i < whole; i += 8) {
+        const __m256i dz = _mm256_and_si256(_mm256_srli_epi32(depth.value, 12), _mm256_set1_epi32(0xFFFF)); // kept to 16 bits
+        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(z + i));
+        __m256i pass = _mm256_cmpgt_epi32(_mm256_cvtepu16_epi32(old), dz); // failing lanes for now
+        if (_mm256_movemask_epi8(pass) != -1) {
+            if constexpr (Coords) {
+                u.value = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(us + i));
+                v.value = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(vs + i));
+            }
+            const __m256i texel = Texels(f, u.value, v.value);
+            if constexpr (Keyed) {
+                pass = _mm256_or_si256(pass, _mm256_cmpeq_epi32(_mm256_and_si256(texel, byte), one));
+            }
+            pass = _mm256_xor_si256(pass, _mm256_set1_epi32(-1));
+            if (_mm256_movemask_epi8(pass) != 0) {
+                const __m256i colour = Colour(f, texel, Ramp ? Row(fog.value, shade.value) : fixedRow);
+                const __m128i keep = NarrowMask(pass);
+                const __m128i oldColour = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(c + i), _mm_blendv_epi8(oldColour, Narrow(colour), keep));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(z + i), _mm_blendv_epi8(old, Narrow(dz), keep));
+            }
+        }
+        Next(depth);
+        if constexpr (!Coords) {
+            Next(u), Next(v);
+        }
+        if constexpr (Ramp) {
+            Next(shade);
+            if constexpr (!Fixed) {
+                Next(fog);
+            }
+        }
+    }
+    return whole;
+}
+
+} // namespace
+
+RHM_AVX2 void FillBlocksAvx2(std::uint16_t* p, std::uint16_t value, std::size_t blocks)
+{
+    const __m256i v = _mm256_set1_epi16(static_cast<short>(value));
+    auto* out = reinterpret_cast<__m256i*>(p);
+    for (std::size_t k = 0; k < blocks; ++k, out += 4) {
+        _mm256_store_si256(out, v);
+        _mm256_store_si256(out + 1, v);
+        _mm256_store_si256(out + 2, v);
+        _mm256_store_si256(out + 3, v);
+    }
+}
+
+int TexturedOpaqueAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp)
+{
+    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*) = {
+        {OpaqueLoop<false, false, false>, OpaqueLoop<false, true, false>}, {OpaqueLoop<true, false, false>, OpaqueLoop<true, true, false>}};
+    return kLoops[keyed][ramp](colour, depth, count, nullptr, nullptr);
+}
+
+int TexturedCoordsAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp, const std::int32_t* us, const std::int32_t* vs)
+{
+    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*) = {
+        {OpaqueLoop<false, false, false, true>, OpaqueLoop<false, true, false, true>}, {OpaqueLoop<true, false, false, true>, OpaqueLoop<true, true, false, true>}};
+    return kLoops[keyed][ramp](colour, depth, count, us, vs);
+}
+
+int FastTexturedAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp)
+{
+    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*) = {
+        {OpaqueLoop<false, false, true>, OpaqueLoop<false, true, true>}, {OpaqueLoop<true, false, true>, OpaqueLoop<true, true, true>}};
+    return kLoops[keyed][ramp](colour, depth, count, nullptr, nullptr);
+}
+
+} // namespace tarvofl::detail

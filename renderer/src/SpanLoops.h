@@ -1,0 +1,70 @@
+// Pieces the span loops share: the look-up arithmetic of the fillers, and the vector
+// loops chosen at run time. Every loop here gives the same pixels as the plain
+// per-pixel form; only the way there differs.
+#pragma once
+
+#include "Internal.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace tarvofl::detail {
+
+inline std::uint16_t DepthValue(std::int32_t depth) { return static_cast<std::uint16_t>(static_cast<std::uint32_t>(depth) >> 12); }
+inline int FogOffset(std::int32_t fog) { return std::clamp(fog, 0, 0xF8000) & ~0x7FFF; }
+inline int ShadeOffset(std::int32_t shade) { return std::clamp(shade, 0, 32640) & ~0xFF; }
+// Value after n wrapping steps of d.
+inline std::int32_t Ahead(std::int32_t v, std::int32_t d, int n) { return WAdd(v, WMul(d, n)); }
+
+inline std::size_t TexelIndex(const Sampler& s, std::int32_t u, std::int32_t v)
+{
+    const int row = (v >> 16) & s.hmask;
+    const int col = (u >> 16) & s.wmask;
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(s.width) + static_cast<std::size_t>(col);
+}
+inline const std::uint8_t* Texel(const Sampler& s, std::int32_t u, std::int32_t v) { return s.pixels + TexelIndex(s, u, v) * 3; }
+
+// Every span value after count pixels; the colours only for the untextured fillers.
+inline void AdvanceSpan(Span& s, int count, bool colours)
+{
+    s.depth = Ahead(s.depth, s.dDepth, count);
+    s.u = Ahead(s.u, s.du, count);
+    s.v = Ahead(s.v, s.dv, count);
+    s.shade = Ahead(s.shade, s.dShade, count);
+    s.fog = Ahead(s.fog, s.dFog, count);
+    s.alpha = Ahead(s.alpha, s.dAlpha, count);
+    s.su = Ahead(s.su, s.dsu, count);
+    s.sv = Ahead(s.sv, s.dsv, count);
+    if (colours) {
+        s.red = Ahead(s.red, s.dRed, count);
+        s.green = Ahead(s.green, s.dGreen, count);
+        s.blue = Ahead(s.blue, s.dBlue, count);
+    }
+}
+
+// The fast-triangle filler's span values after count pixels: its fog stays put.
+inline void AdvanceFast(Span& s, int count)
+{
+    s.depth = Ahead(s.depth, s.dDepth, count);
+    s.u = Ahead(s.u, s.du, count);
+    s.v = Ahead(s.v, s.dv, count);
+    s.shade = Ahead(s.shade, s.dShade, count);
+}
+
+// Vector loops. Each handles the first pixels of a span in whole vectors and returns
+// how many it did; the scalar loop finishes the rest from the advanced span values.
+// They leave g_span unchanged.
+int TexturedOpaqueAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp);
+int FastTexturedAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp);
+bool ProcessorHasAvx2();
+int TexturedOpaqueAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp);
+int FastTexturedAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp);
+bool ProcessorHasAvx512();
+// The opaque textured loop with texture coordinates per pixel from us and vs.
+int TexturedCoordsAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp, const std::int32_t* us, const std::int32_t* vs);
+int TexturedCoordsAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp, const std::int32_t* us,
+                         const std::int32_t* vs);
+// Stores value into blocks * 64 cells from p, which is 32-byte aligned.
+void FillBlocksAvx2(std::uint16_t* p, std::uint16_t value, std::size_t blocks);
+
+} // namespace tarvofl::detail

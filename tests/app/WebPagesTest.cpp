@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "TempAppFolders.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/WebPages.h"
+#include "platform/ProgramStart.h"
+#include "platform/ShellOpen.h"
+#include "tarvofox/FXObject.h"
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+std::vector<std::string> g_warnings;
+void RecordWarning(const char* line) { g_warnings.push_back(line); }
+
+CStringList List(std::initializer_list<const char*> texts)
+{
+    CStringList list;
+    for (const char* t : texts) list.AddTail(t);
+    return list;
+}
+
+class WebPanel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_warnings.clear();
+        fxsetwarningsink(&RecordWarning);
+        SetWebPanelHooks(
+            [this](const Words& argv) {
+                events.push_back(argv);
+                return startsSucceed;
+            },
+            [this](DWORD ms) { events.push_back({"sleep", std::to_string(ms)}); });
+    }
+    void TearDown() override
+    {
+        SetWebPanelHooks(nullptr, nullptr);
+        fxsetwarningsink(nullptr);
+    }
+    std::vector<Words> events;
+    bool startsSucceed = true;
+};
+
+} // namespace
+
+TEST_F(WebPanel, StartsClosingLineThenPageLineHalfASecondLater)
+{
+    LaunchWebPanel(nullptr, 1, List({"301", "player"}), 0);
+    EXPECT_EQ(events, (std::vector<Words>{{"sorvikweb", "+w", "1", "+e"},
+                                          {"sleep", "500"},
+                                          {"sorvikweb", "+w", "1", "+a0", "301", "+a1", "player"}}));
+}
+
+TEST_F(WebPanel, SecondLineByMode)
+{
+    const struct {
+        int mode;
+        Words second;
+    } cases[] = {
+        {1, {"sorvikweb", "+e"}},
+        {2, {"sorvikweb", "+same"}},
+        {3, {"sorvikweb", "+mini"}},
+    };
+    for (const auto& c : cases) {
+        events.clear();
+        LaunchWebPanel(nullptr, 2, List({"ignored"}), c.mode);
+        ASSERT_EQ(events.size(), 3u) << c.mode;
+        EXPECT_EQ(events[0], (Words{"sorvikweb", "+w", "2", "+e"})) << c.mode;
+        EXPECT_EQ(events[2], c.second) << c.mode;
+    }
+}
+
+TEST_F(WebPanel, EmptyAndBlankTextsGiveTheWordsThePanelReads)
+{
+    // The panel separates words by runs of blanks: an empty text vanishes and a text
+    // holding a blank becomes two words, exactly as the panel would take them.
+    const struct {
+        CStringList texts;
+        std::string line;
+        Words words;
+    } cases[] = {
+        {List({"", "player"}), "sorvikweb +w 3 +a0  +a1 player", {"sorvikweb", "+w", "3", "+a0", "+a1", "player"}},
+        {List({"a b", "c"}), "sorvikweb +w 3 +a0 a b +a1 c", {"sorvikweb", "+w", "3", "+a0", "a", "b", "+a1", "c"}},
+        {List({"x", ""}), "sorvikweb +w 3 +a0 x +a1 ", {"sorvikweb", "+w", "3", "+a0", "x", "+a1"}},
+        {List({}), "sorvikweb +w 3", {"sorvikweb", "+w", "3"}},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        ASSERT_TRUE(BuildWebPanelLine(3, c.texts, 0, line));
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(SplitWebPanelLine(line), c.words) << line;
+    }
+}
+
+TEST_F(WebPanel, LineOfOneHundredBytesStartsNothing)
+{
+    // "sorvikweb +w 1 +a0 " is 19 bytes: a text of 80 makes 99, one of 81 makes 100.
+    std::string line;
+    EXPECT_TRUE(BuildWebPanelLine(1, List({std::string(80, 'x').c_str()}), 0, line));
+    EXPECT_EQ(line.size(), 99u);
+    EXPECT_FALSE(BuildWebPanelLine(1, List({std::string(81, 'x').c_str()}), 0, line));
+
+    LaunchWebPanel(nullptr, 1, List({std::string(81, 'x').c_str()}), 0);
+    EXPECT_EQ(events, (std::vector<Words>{{"sorvikweb", "+w", "1", "+e"}, {"sleep", "500"}}));
+    ASSERT_EQ(g_warnings.size(), 1u);
+    EXPECT_NE(g_warnings[0].find("longer than 99 bytes"), std::string::npos);
+}
+
+TEST_F(WebPanel, FailedFirstStartStillTriesTheSecond)
+{
+    startsSucceed = false;
+    LaunchWebPanel(nullptr, 0, List({"a"}), 0);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[2], (Words{"sorvikweb", "+w", "0", "+a0", "a"}));
+}
+
+TEST(WebPanelProgram, FakePanelInTheClientFolderRecordsItsArgv)
+{
+    TempAppFolders folders;
+    const std::filesystem::path dir = folders.Root() / "client";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path record = folders.Root() / "argv.txt";
+    {
+        std::ofstream script(dir / "sorvikweb");
+        // One line per start: the words, then the session id test ("own") and stdin.
+        // One line per start, written at once (the two panels run side by side): the
+        // words, then whether it leads its own session and reads /dev/null.
+        script << "#!/bin/sh\n"
+               << "l=''; for a in \"$@\"; do l=\"$l[$a]\"; done\n"
+               << "if [ \"$(ps -o sid= -p $$ | tr -d ' ')\" = \"$$\" ]; then l=\"$l own\"; fi\n"
+               << "if [ \"$(readlink /proc/$$/fd/0)\" = /dev/null ]; then l=\"$l null\"; fi\n"
+               << "echo \"$l\" >> '" << record.string() << "'\n";
+    }
+    std::filesystem::permissions(dir / "sorvikweb", std::filesystem::perms::owner_all);
+    platform::SetOwnProgramFolder(dir.string());
+    EXPECT_EQ(platform::FindCompanionProgram("sorvikweb"), (dir / "sorvikweb").string());
+    EXPECT_EQ(platform::FindCompanionProgram("../client/sorvikweb"), "");
+    EXPECT_EQ(platform::FindCompanionProgram("no-such-program-here"), "");
+
+    SetWebPanelHooks(nullptr, [](DWORD) {});
+    LaunchWebPanel(nullptr, 1, List({"301", "player"}), 0);
+    SetWebPanelHooks(nullptr, nullptr);
+    platform::SetOwnProgramFolder("");
+
+    // The two panels run on their own: wait (briefly) for both lines.
+    std::vector<std::string> lines;
+    for (int i = 0; i < 500 && lines.size() < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        lines.clear();
+        std::ifstream in(record);
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+    }
+    std::sort(lines.begin(), lines.end()); // the two may finish in either order
+    EXPECT_EQ(lines, (std::vector<std::string>{"[+w][1][+a0][301][+a1][player] own null", "[+w][1][+e] own null"}));
+}
+
+TEST(OpenUrl, OnlyWebAddressesReachTheOpener)
+{
+    std::vector<Words> spawned;
+    platform::SetSpawnHook([&](const Words& argv) {
+        spawned.push_back(argv);
+        return true;
+    });
+    OpenUrl(nullptr, "https://board.example/page?id=3");
+    for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "https://x.example/a;rm -rf ~",
+                                "https://x.example/a\n$(id)", "http://x.example/a\tb", ""})
+        OpenUrl(nullptr, refused);
+    // Punctuation a shell would read stays one argument of the opener, which no shell
+    // ever sees.
+    OpenUrl(nullptr, "https://x.example/$(id)`id`|b");
+    platform::SetSpawnHook(nullptr);
+    EXPECT_EQ(spawned, (std::vector<Words>{{"xdg-open", "https://board.example/page?id=3"},
+                                           {"xdg-open", "https://x.example/$(id)`id`|b"}}));
+}

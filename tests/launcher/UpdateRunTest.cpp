@@ -1,0 +1,373 @@
+// The update procedure, its downloads and the dialog's choice of result, against
+// the update server script on loopback.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "LauncherTestSupport.h"
+#include "RecordingNotices.h"
+#include "TempInstall.h"
+#include "launcher/FileOps.h"
+#include "launcher/TimeOps.h"
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+SYSTEMTIME Listed()
+{
+    SYSTEMTIME t;
+    t.wYear = 2026;
+    t.wMonth = 1;
+    t.wDayOfWeek = 5;
+    t.wDay = 2;
+    t.wHour = 12;
+    return t;
+}
+
+class UpdateRunTest : public ::testing::Test {
+public:
+    UpdateRunTest() : server(install.Root().string() + "-server")
+    {
+        install.Write("ver.pat", std::string("\x07\x00\x00\x00", 4));
+    }
+    ~UpdateRunTest() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(server.Dir(), ec);
+        SetUpdateBaseAddress("");
+    }
+
+    UpdateResultPtr Run(const UpdateServerProcess& process, const std::function<void(CAutoUpdateDlg&)>& setup = {},
+                        const std::string& scheme = "http")
+    {
+        SetUpdateBaseAddress(process.Url(scheme.c_str()));
+        UpdateSettings settings;
+        settings.root = install.Root();
+        settings.caFile = caFile;
+        settings.updateKeyHex = key.empty() ? server.signer.PublicKeyHex() : key;
+        CAutoUpdateDlg dlg(view, settings);
+        if (setup) setup(dlg);
+        auto r = dlg.RunUpdate();
+        queued = dlg.FilesQueued();
+        return r;
+    }
+    bool Exists(const std::string& relative) const { return std::filesystem::exists(install.Root() / relative); }
+    bool RowSeen(const std::string& part) const
+    {
+        return std::any_of(view.allRows.begin(), view.allRows.end(),
+                           [&](const std::string& r) { return r.find(part) != std::string::npos; });
+    }
+
+    TempInstall install;
+    RecordingNotices notices;
+    ServerBuilder server;
+    FakeUpdateView view;
+    std::string key, caFile;
+    int queued = -1;
+};
+
+TEST_F(UpdateRunTest, FetchesWhatDiffersInstallsItWithTheListedTimeAndCleansUp)
+{
+    install.Write("Data/Notice.txt", "old notice\n");
+    install.Write("Same.txt", "same");
+    ASSERT_TRUE(SetFileLastWriteTime(install.Root() / "Same.txt", Listed()));
+    server.Offer("Data\\Notice.txt", "the new notice\n");
+    server.Offer("Data\\New\\Extra.bin", std::string(70000, 'x') + "end", false, sampledata::CabCompression::Mszip);
+    server.Offer("Same.txt", "SAME"); // same length and time: stays as installed
+    server.Offer("Data\\Ad.txt", "from the second list", true);
+    server.Finish();
+    UpdateServerProcess process(server.Dir());
+    ASSERT_NE(process.Port(), 0);
+
+    const auto r = Run(process);
+    EXPECT_EQ(r->code, kUpdateSuccess) << r->GetText();
+    EXPECT_FALSE(r->restart);
+    EXPECT_EQ(queued, 3);
+    EXPECT_EQ(install.Read("Data/Notice.txt"), "the new notice\n");
+    EXPECT_EQ(install.Read("Data/New/Extra.bin"), std::string(70000, 'x') + "end");
+    EXPECT_EQ(install.Read("Data/Ad.txt"), "from the second list");
+    EXPECT_EQ(install.Read("Same.txt"), "same");
+    const auto t = FileLastWriteTime(install.Root() / "Data/New/Extra.bin");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(RoundedSecondsBetween(*t, Listed()), 0);
+    EXPECT_FALSE(Exists("list.pat"));
+    EXPECT_FALSE(Exists("_ad.pat"));
+    EXPECT_FALSE(Exists("silent.tmp"));
+    EXPECT_TRUE(notices.notices.empty());
+    // No leftovers of the writes beside the targets.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(install.Root()))
+        EXPECT_EQ(e.path().filename().string().find(".rhm-unpack"), std::string::npos) << e.path();
+    // What the dialog showed.
+    ASSERT_FALSE(view.statusLines.empty());
+    EXPECT_EQ(view.statusLines.back(), "Auto Update in progress..");
+    ASSERT_FALSE(view.remainingLines.empty());
+    EXPECT_EQ(view.remainingLines.front(), "Estimating remaining time..");
+    EXPECT_FALSE(view.progress.front().shown);
+    EXPECT_TRUE(RowSeen("About to download Data\\Notice.txt.."));
+    EXPECT_TRUE(RowSeen("Unpacking Data\\New\\Extra.bin.."));
+    EXPECT_TRUE(RowSeen(" bytes/"));
+    EXPECT_TRUE(view.lastRows.empty()); // every thread removed its row
+}
+
+TEST_F(UpdateRunTest, NothingToFetchStartsNoWorkerAndKeepsTheLists)
+{
+    install.Write("Data/Notice.txt", "same bytes");
+    ASSERT_TRUE(SetFileLastWriteTime(install.Root() / "Data/Notice.txt", Listed()));
+    server.Offer("Data\\Notice.txt", "same bytes");
+    server.Finish();
+    UpdateServerProcess process(server.Dir());
+    const auto r = Run(process);
+    EXPECT_EQ(r->code, kUpdateSuccess) << r->GetText();
+    EXPECT_EQ(queued, 0);
+    EXPECT_FALSE(RowSeen("Data\\Notice.txt"));
+    EXPECT_TRUE(Exists("list.pat"));
+    EXPECT_TRUE(Exists("_ad.pat"));
+}
+
+TEST_F(UpdateRunTest, WithoutTheSecondListTheFirstIsFetchedAlone)
+{
+    server.Offer("One.txt", "one");
+    server.Finish(sampledata::kSampleListVersion, false);
+    for (const char* missing : {"404", "html"}) {
+        std::filesystem::remove(install.Root() / "One.txt");
+        UpdateServerProcess process(server.Dir(), {"--missing", missing});
+        const auto r = Run(process);
+        EXPECT_EQ(r->code, kUpdateSuccess) << missing << ": " << r->GetText();
+        EXPECT_EQ(install.Read("One.txt"), "one") << missing;
+    }
+}
+
+TEST_F(UpdateRunTest, ListFailuresEndTheRunWithTheirCodes)
+{
+    server.Offer("One.txt", "one");
+    server.Finish(9, true, "Please get version 9 from the web site.");
+    UpdateServerProcess process(server.Dir());
+
+    auto r = Run(process);
+    EXPECT_EQ(r->code, kUpdateRefused);
+    EXPECT_EQ(r->GetText(), "Please get version 9 from the web site.");
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].text, "Please get version 9 from the web site.");
+    EXPECT_EQ(notices.notices[0].style & 0xF0, 0u); // no icon
+    EXPECT_FALSE(Exists("One.txt"));
+
+    std::filesystem::remove(install.Root() / "ver.pat");
+    r = Run(process);
+    EXPECT_EQ(r->code, kUpdateException);
+    EXPECT_EQ(r->GetText().rfind("C++ exception: ", 0), 0u) << r->GetText();
+}
+
+TEST_F(UpdateRunTest, TheListItselfMissingIsNotFound)
+{
+    server.Finish();
+    std::filesystem::remove(server.Dir() / "list.pa_");
+    for (const char* missing : {"404", "html"}) {
+        UpdateServerProcess process(server.Dir(), {"--missing", missing});
+        const auto r = Run(process);
+        EXPECT_EQ(r->code, kUpdateNotFound) << missing;
+        EXPECT_EQ(r->GetText(), "File not found: list.pa_") << missing;
+    }
+}
+
+TEST_F(UpdateRunTest, CancelWhileTheListIsReadEndsWithoutAMessage)
+{
+    server.Offer("One.txt", "one");
+    server.Offer("Two.txt", "two");
+    server.Finish();
+    UpdateServerProcess process(server.Dir());
+    const auto r = Run(process, [](CAutoUpdateDlg& dlg) {
+        dlg.SetEntryObserver([&dlg](const CUpdateFileEntry&) { dlg.OnCancel(); });
+    });
+    EXPECT_EQ(r->code, kUpdateCancelled);
+    EXPECT_EQ(queued, 0);
+    EXPECT_TRUE(notices.notices.empty());
+    EXPECT_FALSE(Exists("One.txt"));
+}
+
+TEST_F(UpdateRunTest, UnsignedOrAlteredDownloadsInstallNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<void(UpdateRunTest&)> arrange;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"no key in the settings", [](UpdateRunTest& t) { t.key = "00"; }, "Invalid file: update.sum"},
+        {"signed by another key",
+         [](UpdateRunTest& t) { t.key = sampledata::UpdateSigner().PublicKeyHex(); }, "Invalid file: update.sum"},
+        {"no signature on the server",
+         [](UpdateRunTest& t) { std::filesystem::remove(t.server.Dir() / "update.sum.sig"); },
+         "Invalid file: update.sum.sig"},
+        {"a cabinet changed after signing",
+         [](UpdateRunTest& t) { t.server.WriteServerFile("One.txt", sampledata::WriteCabinet({{"One.txt", Bytes("evil")}})); },
+         "Invalid file: One.txt"},
+        {"a list changed after signing",
+         [](UpdateRunTest& t) {
+             t.server.WriteServerFile("list.pa_", sampledata::WriteCabinet({{"list.pat", sampledata::WriteUpdateList(7, "", {})}}));
+         },
+         "Invalid file: list.pa_"},
+    };
+    // One server for every case: it reads the folder afresh for each request.
+    UpdateServerProcess process(server.Dir());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ServerBuilder fresh(server.Dir());
+        fresh.signer = server.signer;
+        fresh.Offer("One.txt", "good");
+        fresh.Finish();
+        key.clear();
+        c.arrange(*this);
+        notices.notices.clear();
+        const auto r = Run(process);
+        EXPECT_EQ(r->code, kUpdateInvalidFile);
+        EXPECT_EQ(r->GetText(), c.text);
+        EXPECT_FALSE(Exists("One.txt"));
+        ASSERT_EQ(notices.notices.size(), 1u);
+        EXPECT_EQ(notices.notices[0].text, c.text);
+    }
+    // With everything signed but one unlisted cabinet, that one is refused.
+    ServerBuilder fresh(server.Dir());
+    fresh.signer = server.signer;
+    fresh.OfferCabinet("Unsigned.txt", sampledata::WriteCabinet({{"Unsigned.txt", Bytes("x")}}), 1, false,
+                       ServerBuilder::kListed, false);
+    fresh.Finish();
+    key.clear();
+    const auto r = Run(process);
+    EXPECT_EQ(r->GetText(), "Invalid file: Unsigned.txt");
+    EXPECT_FALSE(Exists("Unsigned.txt"));
+}
+
+TEST_F(UpdateRunTest, ListNamesLeavingTheInstallationAreRefused)
+{
+    UpdateServerProcess process(server.Dir());
+    for (const char* name : {"..\\x", "\\x", "C:\\x", "Data\\a\x01.txt"}) {
+        ServerBuilder fresh(server.Dir());
+        fresh.signer = server.signer;
+        fresh.Offer(name, "x");
+        fresh.Finish();
+        const auto r = Run(process);
+        EXPECT_EQ(r->code, kUpdateInvalidFile) << name;
+        EXPECT_EQ(r->file, name);
+        EXPECT_EQ(queued, 0) << name;
+    }
+}
+
+TEST_F(UpdateRunTest, AFailingLastFileWinsOverTheProcedure)
+{
+    server.Offer("A.txt", "a");
+    server.Offer("B.txt", "b");
+    server.Offer("C.txt", "c");
+    server.Finish();
+    UpdateServerProcess process(server.Dir(), {"--fail", "C.txt"});
+    const auto r = Run(process);
+    EXPECT_EQ(r->code, kUpdateCannotDownload);
+    EXPECT_EQ(r->GetText(), "Cannot download URL: " + process.Url() + "/C.txt");
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].text, r->GetText());
+    EXPECT_EQ(notices.notices[0].style & MB_ICONSTOP, MB_ICONSTOP);
+}
+
+TEST_F(UpdateRunTest, OfTwoFailuresTheFirstIsShown)
+{
+    server.Offer("A.txt", "a");
+    server.Offer("B.txt", "b");
+    server.Finish();
+    std::filesystem::remove(server.Dir() / "A.txt");
+    std::filesystem::remove(server.Dir() / "B.txt");
+    UpdateServerProcess process(server.Dir());
+    const auto r = Run(process);
+    EXPECT_EQ(r->code, kUpdateNotFound);
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].text, r->GetText());
+}
+
+TEST_F(UpdateRunTest, AnHtmlPageForAFileIsNotFound)
+{
+    server.Offer("A.txt", "a");
+    server.Finish();
+    std::filesystem::remove(server.Dir() / "A.txt");
+    UpdateServerProcess process(server.Dir(), {"--missing", "html"});
+    const auto r = Run(process);
+    EXPECT_EQ(r->code, kUpdateNotFound);
+    EXPECT_EQ(r->GetText(), "File not found: A.txt");
+}
+
+TEST_F(UpdateRunTest, FilesInUseAreStagedForTheRestart)
+{
+    install.Write("QVl", "the running launcher");
+    install.Write("Data/Lib.so", "an old library");
+    server.Offer("QVl", "the newer launcher");
+    server.Offer("Data\\Lib.so", "a new library");
+    server.Offer("Plain.txt", "plain");
+    server.Finish();
+    UpdateServerProcess process(server.Dir());
+    const auto r = Run(process, [](CAutoUpdateDlg& dlg) {
+        dlg.SetInUseTest([](const std::filesystem::path& p) { return p.filename() == "QVl" || p.filename() == "Lib.so"; });
+    });
+    EXPECT_EQ(r->code, kUpdateSuccess) << r->GetText();
+    EXPECT_TRUE(r->restart);
+    EXPECT_EQ(install.Read("QVl"), "the running launcher");
+    EXPECT_EQ(install.Read("QVl.silent"), "the newer launcher");
+    EXPECT_EQ(install.Read("Data/Lib.so.silent"), "a new library");
+    EXPECT_EQ(install.Read("Plain.txt"), "plain");
+    // Two workers staged at once: whole lines, each once.
+    const std::string list = install.Read("silent.tmp");
+    EXPECT_TRUE(list == "QVl\r\nData\\Lib.so\r\n" || list == "Data\\Lib.so\r\nQVl\r\n") << list;
+}
+
+TEST_F(UpdateRunTest, TransfersWithoutLengthThroughRedirectsAndOverTls)
+{
+    server.Offer("Big.bin", std::string(50000, 'b'));
+    server.Finish();
+    {
+        UpdateServerProcess process(server.Dir(), {"--no-length"});
+        const auto r = Run(process);
+        EXPECT_EQ(r->code, kUpdateSuccess) << r->GetText();
+        EXPECT_TRUE(RowSeen("bytes,total unknown)"));
+    }
+    std::filesystem::remove(install.Root() / "Big.bin");
+    {
+        UpdateServerProcess process(server.Dir(), {"--redirect"});
+        const auto r = Run(process);
+        EXPECT_EQ(r->code, kUpdateSuccess) << r->GetText();
+        EXPECT_EQ(install.Read("Big.bin").size(), 50000u);
+    }
+    std::filesystem::remove(install.Root() / "Big.bin");
+    {
+        const auto cert = server.Dir() / "cert.pem", pem = server.Dir() / "key.pem";
+        const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                                 "-addext subjectAltName=IP:127.0.0.1 -keyout " + pem.string() + " -out " +
+                                 cert.string() + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(make.c_str()), 0);
+        UpdateServerProcess process(server.Dir(), {"--https", cert.string(), pem.string()});
+        // Without the certificate as trusted the transfer fails.
+        auto r = Run(process, {}, "https");
+        EXPECT_EQ(r->code, kUpdateCannotDownload);
+        caFile = cert.string();
+        r = Run(process, {}, "https");
+        EXPECT_EQ(r->code, kUpdateSuccess) << r->GetText();
+        EXPECT_EQ(install.Read("Big.bin").size(), 50000u);
+    }
+}
+
+TEST_F(UpdateRunTest, CancelDuringATransferAbortsItSilently)
+{
+    server.Offer("Slow.bin", std::string(400000, 's'));
+    server.Finish();
+    UpdateServerProcess process(server.Dir(), {"--throttle", "4096"});
+    const auto r = Run(process, [this](CAutoUpdateDlg&) {
+        view.onTask = [this](CAutoUpdateDlg& dlg) {
+            const bool estimating = std::any_of(view.remainingLines.begin(), view.remainingLines.end(),
+                                                [](const std::string& l) { return l.rfind("Remaining time = ", 0) == 0; });
+            if (estimating && !dlg.CancelMarked()) dlg.OnCancel();
+        };
+    });
+    EXPECT_EQ(r->code, kUpdateCancelled);
+    for (const auto& n : notices.notices) ADD_FAILURE() << n.text;
+    EXPECT_FALSE(Exists("Slow.bin"));
+    EXPECT_TRUE(RowSeen("Slow.bin("));
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+// Shared pieces of the panel's window and end-to-end tests: the board servers as
+// child processes, their request logs, and pumping the GTK loop until something holds.
+#pragma once
+
+#include <glib.h>
+#include <gtk/gtk.h>
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace paneltest {
+
+// Runs the main loop until done() holds or the deadline passes (the deadline only
+// catches a hang; the checks are met in milliseconds).
+inline bool PumpUntil(const std::function<bool()>& done, int deadlineMs = 15000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// Keeps the loop running for a moment, to show that something does NOT happen.
+inline void PumpFor(int ms)
+{
+    PumpUntil([] { return false; }, ms);
+}
+
+// One board server (tests/sorvikweb/board_server.py) on a free port, logging to a file.
+class BoardServer {
+public:
+    BoardServer(const std::string& script, const std::string& name, const std::string& log, const std::string& root = "")
+        : m_log(log)
+    {
+        std::vector<std::string> args = {"python3", script, "--port", "0", "--name", name, "--log", log};
+        if (!root.empty()) args.insert(args.end(), {"--root", root});
+        std::vector<gchar*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        gint out = -1;
+        if (!g_spawn_async_with_pipes(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &m_pid, nullptr,
+                                      &out, nullptr, nullptr))
+            return;
+        std::string line;
+        char c = 0;
+        while (read(out, &c, 1) == 1 && c != '\n') line += c;
+        close(out);
+        if (line.rfind("PORT ", 0) == 0) m_port = std::stoi(line.substr(5));
+    }
+    ~BoardServer()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            g_spawn_close_pid(m_pid);
+        }
+    }
+    int Port() const { return m_port; }
+    std::string Address() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+    // The logged requests, one JSON line each.
+    std::vector<std::string> Requests() const
+    {
+        std::vector<std::string> lines;
+        std::ifstream in(m_log);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    bool WaitForRequests(std::size_t count, int deadlineMs = 15000) const
+    {
+        return PumpUntil([&] { return Requests().size() >= count; }, deadlineMs);
+    }
+
+private:
+    std::string m_log;
+    GPid m_pid = 0;
+    int m_port = 0;
+};
+
+inline bool Has(const std::string& json, const std::string& key, const std::string& value)
+{
+    return json.find("\"" + key + "\": \"" + value + "\"") != std::string::npos;
+}
+inline bool HasKey(const std::string& json, const std::string& key)
+{
+    return json.find("\"" + key + "\": ") != std::string::npos;
+}
+
+} // namespace paneltest

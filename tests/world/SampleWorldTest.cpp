@@ -1,0 +1,82 @@
+// The sample installation's worlds and item files, read by the client's readers.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "FakeItemResources.h"
+#include "RecordingNotices.h"
+#include "SampleInstall.h"
+#include "SampleItems.h"
+#include "SampleWorlds.h"
+#include "objects/ItemObject.h"
+#include "platform/PathResolver.h"
+#include "world/SceneHooks.h"
+#include "world/Terrain.h"
+
+namespace {
+
+class SampleFolder {
+public:
+    SampleFolder()
+    {
+        root = std::filesystem::temp_directory_path() / ("rhm-sample-world-" + std::to_string(::getpid()));
+        std::string error;
+        EXPECT_TRUE(sampledata::WriteInstallation(root, {}, &error)) << error;
+        platform::SetInstallationRoot(root);
+    }
+    ~SampleFolder()
+    {
+        platform::SetInstallationRoot({});
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    std::filesystem::path root;
+};
+
+class WorldZero : public ISceneHooks {
+public:
+    LONG WorldNumber() const override { return 0; }
+};
+
+} // namespace
+
+TEST(SampleWorld, GroundAndItemsLoad)
+{
+    SampleFolder folder;
+    WorldZero scene;
+    SetSceneHooks(&scene);
+    ResetTerrainMaps();
+    LoadWorldMaps(0, 256);
+    const sampledata::SampleGround g0 = sampledata::MakeSampleGround(0);
+    EXPECT_EQ(std::memcmp(g_terrain.heightLayer, g0.height.data(), kTerrainVertices), 0);
+    EXPECT_EQ(std::memcmp(g_terrain.alphaLayer, g0.alpha.data(), kTerrainVertices), 0);
+    EXPECT_EQ(std::memcmp(g_terrain.lightPlanes[3], g0.light[3].data(), kTerrainVertices), 0);
+    LoadWorldMaps(1, 256);
+    const sampledata::SampleGround g1 = sampledata::MakeSampleGround(1);
+    EXPECT_EQ(std::memcmp(g_terrain.baseLayer, g1.base.data(), kTerrainVertices), 0);
+    for (int i = 0; i < kTerrainVertices; i += 97) EXPECT_EQ(g_terrain.alphaLayer[i], 255); // two planes only
+    SetSceneHooks(nullptr);
+
+    RecordingNotices notices;
+    FakeItemResources res;
+    std::vector<CYItemObject*> table(kMaxItemTemplates, nullptr);
+    LONG count = LoadItemTables(res, table.data());
+    EXPECT_TRUE(notices.notices.empty());
+    EXPECT_EQ(count, sampledata::SampleItemTemplateCount());
+    // Every icon and texture the records name exists in the installation.
+    for (const auto& c : res.calls) {
+        std::string name;
+        if (c.what == "gif" || c.what == "jpeg") name = "Interface\\" + c.name + (c.what == "gif" ? ".dxr" : ".css");
+        else if (c.what == "texture" || c.what == "material") {
+            name = c.prefix + c.name;
+            if (c.what == "material") name = "Material\\" + c.name + (c.arg ? ".dxr" : ".css");
+            else name = name.substr(0, name.rfind('.')) + (name.substr(name.rfind('.')) == ".gif" ? ".dxr" : ".css");
+        } else continue;
+        EXPECT_TRUE(platform::ResolveInstallFile(name) && std::filesystem::exists(*platform::ResolveInstallFile(name))) << name;
+    }
+    FreeItemTemplates(table.data(), count);
+}

@@ -1,0 +1,367 @@
+#include "SampleItems.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <set>
+
+#include "SampleFiles.h"
+#include "SampleTextures.h"
+
+namespace sampledata {
+namespace {
+
+// One item record's bytes, little-endian as the files store them.
+struct Out {
+    Bytes b;
+    Out& str(const std::string& s)
+    {
+        b.insert(b.end(), s.begin(), s.end());
+        b.push_back(0);
+        return *this;
+    }
+    Out& i8(int v) { b.push_back(static_cast<std::uint8_t>(static_cast<std::int8_t>(v))); return *this; }
+    Out& u8(int v) { b.push_back(static_cast<std::uint8_t>(v)); return *this; }
+    Out& i16(int v) { return le(static_cast<std::uint32_t>(static_cast<std::uint16_t>(v)), 2); }
+    Out& i32(std::int32_t v) { return le(static_cast<std::uint32_t>(v), 4); }
+    Out& f32(float f)
+    {
+        std::uint32_t u;
+        std::memcpy(&u, &f, 4);
+        return le(u, 4);
+    }
+    Out& le(std::uint32_t v, int n)
+    {
+        for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
+        return *this;
+    }
+};
+
+// What the records name and the writer must provide.
+struct Needs {
+    std::set<std::string> icons;    // "Interface\x.gif"
+    std::set<std::string> textures; // full installation names
+};
+
+struct Record {
+    int kind;
+    std::string name;
+    std::function<void(Out&, Needs&, const std::string&)> body;
+};
+
+// The common header: name, icon, durability, price, level, description.
+void Header(Out& o, Needs& n, const std::string& name, const std::string& icon, int durability, int price, int level)
+{
+    o.str(name).str(icon).i16(durability).f32(static_cast<float>(price)).i16(level).str("The " + name + ".");
+    if (!icon.empty()) n.icons.insert("Interface\\" + icon);
+}
+
+Record Dress(const std::string& name, int gender, int slot, const std::vector<std::string>& parts, std::vector<int> ids = {})
+{
+    return {6, name, [=](Out& o, Needs& n, const std::string&) {
+                Header(o, n, name, name + ".gif", 100, slot * 10, 1);
+                o.i8(gender).i8(slot).i32(gender).i8(static_cast<int>(parts.size()));
+                const std::string folder = gender == 0 ? "M1_CHARACTER\\Texture\\" : "F1_CHARACTER\\Texture\\";
+                for (const std::string& part : parts) {
+                    o.str(part);
+                    for (int skin = 0; skin < 3; ++skin) {
+                        const std::string tex = name + "_" + part + std::to_string(skin) + ".jpg";
+                        o.str(skin == 2 && slot % 3 == 0 ? std::string("null") : tex);
+                        if (!(skin == 2 && slot % 3 == 0)) n.textures.insert(folder + tex);
+                    }
+                }
+                o.i8(static_cast<int>(ids.size()));
+                for (int id : ids) o.i32(id);
+            }};
+}
+
+void Lists(Out& o) { o.i8(0).i8(0); }
+
+// Furniture of a kind: one element of one set, or two elements of three sets.
+Record Furniture(int kind, const std::string& name, std::function<void(Out&)> tail, bool threeSets = false)
+{
+    return {kind, name, [=](Out& o, Needs& n, const std::string&) {
+                Header(o, n, name, name + (kind % 2 ? ".jpg" : ".gif"), 500, 1000 + kind, 1);
+                o.str(name + ".z");
+                const int elements = threeSets ? 2 : 1;
+                o.i8(elements);
+                for (int e = 0; e < elements; ++e) {
+                    const int sets = threeSets ? 3 : 1;
+                    o.str("element" + std::to_string(e)).i8(sets).i8(1);
+                    for (int s = 0; s < sets; ++s) {
+                        const std::string tex = name + "_" + std::to_string(e) + std::to_string(s);
+                        const bool gif = s == 1;
+                        o.str(tex).u8(gif ? 1 : 0).i16(s);
+                        n.textures.insert("Material\\" + tex + (gif ? ".gif" : ".jpg"));
+                    }
+                }
+                if (tail) tail(o);
+                Lists(o);
+                if (kind == 19 || kind == 86) o.u8(kind == 19 ? 1 : 5);
+                if (kind == 36) o.u8(2);
+            }};
+}
+
+void Seats(Out& o, int n)
+{
+    o.u8(n);
+    for (int i = 0; i < n; ++i) o.f32(-10.0f + 20.0f * i).f32(0).f32(12);
+}
+
+Record Simple(int kind, const std::string& name)
+{
+    return {kind, name, [=](Out& o, Needs& n, const std::string&) {
+                o.str(name).str(name).str(name + ".z");
+                n.icons.insert("Interface\\" + name + ".gif");
+            }};
+}
+
+Record Flower(int number)
+{
+    const std::string name = "flower" + std::to_string(number);
+    return {23, name, [=](Out& o, Needs& n, const std::string&) {
+                o.str(name).str("For you").str("A flower.").f32(30).f32(100 + number).f32(20 + number).i16(1).i8(2);
+                for (int i = 1; i <= 2; ++i) {
+                    o.str(name + "_" + std::to_string(i));
+                    n.icons.insert("Interface\\" + name + "_" + std::to_string(i) + ".gif");
+                }
+            }};
+}
+
+Record Particle(int kind, const std::string& name, int effect)
+{
+    return {kind, name, [=](Out& o, Needs& n, const std::string&) {
+                o.str(name).str(name).str("").i16(effect);
+                n.icons.insert("Interface\\" + name + ".gif");
+                if (effect == 48) {
+                    o.f32(3);
+                    for (float h : {10.0f, 20.0f, 30.0f}) o.f32(h);
+                    for (float r : {5.0f, 8.0f, 12.0f}) o.f32(r);
+                    o.f32(4);
+                } else {
+                    o.str(name + "_puff.gif");
+                    n.textures.insert("Material\\" + name + "_puff.gif");
+                }
+            }};
+}
+
+Record Creature(int kind, const std::string& name)
+{
+    return {kind, name, [=](Out& o, Needs& n, const std::string&) {
+                o.str(name).str(name).i16(10).f32(0).str("").str(name + ".mdl");
+                n.icons.insert("Interface\\" + name + ".gif");
+            }};
+}
+
+std::vector<Record> DressFile()
+{
+    std::vector<Record> r;
+    for (int g = 0; g < 2; ++g)
+        for (int slot = 0; slot < 12; ++slot) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%s_nude%02d", g == 0 ? "m" : "f", slot);
+            r.push_back(Dress(name, g, slot, {g == 0 ? "m_body" : "f_body"}));
+        }
+    r.push_back(Dress("m_hair01", 0, 0, {"m_hair"}, {-2}));
+    r.push_back(Dress("m_hair02", 0, 0, {"m_hair"}));
+    r.push_back(Dress("m_hat01", 0, 1, {"m_hat", "m_hair"}, {0x60001, 0x60002}));
+    r.push_back(Dress("m_suit01", 0, 2, {"m_body", "m_arm", "m_leg"}));
+    r.push_back(Dress("f_hair01", 1, 0, {"f_hair"}));
+    r.push_back(Dress("f_suit01", 1, 2, {"f_body", "f_arm", "f_leg"}));
+    r.push_back({7, "m_hair_set", [](Out& o, Needs& n, const std::string&) {
+                     o.str("m_hair_set").str("m_hair_set").i16(100).i16(300).str("Two hair styles.").i8(2).str("M_HAIR01").str("m_hair02");
+                     n.icons.insert("Interface\\m_hair_set.jpg");
+                 }});
+    r.push_back({92, "m_suit_set", [](Out& o, Needs& n, const std::string&) {
+                     Header(o, n, "m_suit_set", "m_suit_set.gif", 100, 900, 1);
+                     o.i8(0).i32(2).str("m_suit01").str("m_hat01").i32(0x2).i32(0).i32(0).i32(0);
+                 }});
+    for (int g = 0; g < 2; ++g) {
+        const std::string name = g == 0 ? "m_face" : "f_face";
+        r.push_back({10, name, [=](Out& o, Needs& n, const std::string&) {
+                         o.str(name).i8(g).str(name + "_blink").i8(2).i8(3);
+                         for (float t : {2.0f, 0.1f, 0.1f}) o.f32(t);
+                         const std::string folder = g == 0 ? "M1_CHARACTER\\Texture\\" : "F1_CHARACTER\\Texture\\";
+                         for (int row = 0; row < 2; ++row)
+                             for (int c = 0; c < 3; ++c) {
+                                 const std::string tex = name + std::to_string(row) + std::to_string(c) + ".jpg";
+                                 o.str(tex);
+                                 n.textures.insert(folder + tex);
+                             }
+                     }});
+    }
+    return r;
+}
+
+std::vector<Record> FurnitureFile()
+{
+    std::vector<Record> r;
+    r.push_back(Furniture(12, "sofa", nullptr, true));
+    r.push_back(Furniture(12, "wall_panel", nullptr));
+    r.push_back(Furniture(13, "chair", [](Out& o) { Seats(o, 1); }));
+    r.push_back(Furniture(14, "stand_lamp", [](Out& o) { o.i8(1).f32(0).f32(0).f32(60); }));
+    r.push_back(Furniture(15, "bed", [](Out& o) { o.i8(2).f32(-10).f32(0).f32(20).f32(10).f32(0).f32(20); }));
+    r.push_back(Furniture(17, "ad_tower", nullptr));
+    r.push_back(Furniture(18, "menu_board", nullptr));
+    r.push_back(Furniture(19, "storage_box", nullptr));
+    r.push_back(Furniture(21, "radio", [](Out& o) { o.i8(2).str("song01").str("Morning").str("song02").str("Evening"); }));
+    r.push_back(Furniture(24, "wall", nullptr));
+    r.push_back(Furniture(25, "wall_set", [](Out& o) { o.i8(2).str("WALL").i16(0).str("wall_panel").i16(1); }));
+    r.push_back(Furniture(30, "vase", nullptr));
+    r.push_back(Furniture(31, "flowerpot", nullptr));
+    r.push_back(Furniture(32, "table", nullptr));
+    r.push_back(Furniture(33, "rug", nullptr));
+    r.push_back(Furniture(34, "fountain", [](Out& o) { o.str("water").f32(0.8f).f32(300.0f).i32(1).str("fountain.wav"); }));
+    r.push_back(Furniture(36, "game_chair", [](Out& o) { Seats(o, 2); }));
+    r.push_back(Furniture(38, "notice_board", nullptr));
+    r.push_back(Furniture(83, "windmill_wing", nullptr));
+    r.push_back(Furniture(86, "piano", [](Out& o) { Seats(o, 1); }));
+    return r;
+}
+
+std::vector<Record> ItemFile()
+{
+    std::vector<Record> r;
+    r.push_back(Simple(16, "present_box"));
+    r.push_back({22, "Money", [](Out& o, Needs& n, const std::string&) {
+                     o.str("Money").str("money").str("money.z");
+                     n.icons.insert("Interface\\money.gif");
+                 }});
+    r.push_back(Simple(28, "stone"));
+    r.push_back(Simple(47, "note"));
+    r.push_back({20, "gate", [](Out& o, Needs& n, const std::string&) {
+                     o.str("gate").str("gate.z");
+                     n.icons.insert("Interface\\gate.jpg");
+                 }});
+    for (int i = 0; i < 7; ++i) r.push_back(Flower(i));
+    r.push_back({27, "oak", [](Out& o, Needs& n, const std::string&) {
+                     o.str("oak").str("oak");
+                     n.icons.insert("Interface\\oak.gif");
+                     for (int s = 0; s < 4; ++s) {
+                         o.str("oak_a" + std::to_string(s + 1) + ".z");
+                         for (int b = 0; b < 5; ++b) {
+                             const std::string base = "oak" + std::to_string(s) + std::to_string(b) + "_";
+                             o.str(base);
+                             for (int k = 1; k <= 4; ++k) n.textures.insert("World_Tree\\" + base + std::to_string(k) + ".gif");
+                         }
+                     }
+                 }});
+    r.push_back({29, "apple", [](Out& o, Needs& n, const std::string&) {
+                     o.str("apple").str("A fresh apple.").f32(10).f32(20).i16(1).str("apple.jpg").str("apple.z").f32(2).i8(1).i32(0x1D0000).i8(0);
+                     n.icons.insert("Interface\\apple.jpg");
+                 }});
+    r.push_back({43, "carp", [](Out& o, Needs& n, const std::string&) {
+                     o.str("carp").str("A river fish.").f32(10).f32(50).i16(1).i32(3).str("carp.gif").str("carp.z").f32(2).str("carp_1.gif").str("carp_2.gif");
+                     o.f32(30);
+                     for (int i = 0; i < 22; ++i) o.f32(static_cast<float>(i * 2));
+                     for (const char* icon : {"carp", "carp_1", "carp_2"}) n.icons.insert(std::string("Interface\\") + icon + ".gif");
+                 }});
+    r.push_back({44, "rod", [](Out& o, Needs& n, const std::string&) {
+                     o.str("rod").str("A fishing rod.").f32(100).f32(400).i16(2);
+                     for (int i = 0; i < 4; ++i) {
+                         o.str("rod" + std::to_string(i) + ".gif");
+                         n.icons.insert("Interface\\rod" + std::to_string(i) + ".gif");
+                     }
+                     o.str("rod.z").str("rod_line.z").f32(1).f32(0.5f).f32(2).f32(3).f32(4).f32(2).f32(0x2B0000).f32(0x2B0001);
+                 }});
+    r.push_back({45, "worm", [](Out& o, Needs& n, const std::string&) {
+                     o.str("worm").str("Bait.").str("worm.gif").str("worm_box.jpg");
+                     n.icons.insert("Interface\\worm.gif");
+                     n.icons.insert("Interface\\worm_box.jpg");
+                 }});
+    r.push_back(Particle(39, "sparkle", 48));
+    r.push_back(Particle(40, "smoke", 40));
+    r.push_back(Particle(41, "snowfall", 40));
+    r.push_back(Particle(42, "bubbles", 42));
+    r.push_back(Particle(48, "stars", 48));
+    r.push_back(Creature(49, "windmill"));
+    r.push_back({55, "butterflies", [](Out& o, Needs& n, const std::string&) {
+                     o.str("butterflies").i8(56).str("butterflies").str("flock.z").str("");
+                     n.icons.insert("Interface\\butterflies.gif");
+                 }});
+    r.push_back(Creature(56, "butterfly"));
+    r.push_back(Creature(57, "moth"));
+    r.push_back(Creature(81, "locust"));
+    r.push_back(Creature(82, "crab"));
+    r.push_back({84, "skin_cream", [](Out& o, Needs& n, const std::string&) {
+                     Header(o, n, "skin_cream", "skin_cream.jpg", 1, 50, 1);
+                     o.i8(1).i8(2);
+                 }});
+    r.push_back({85, "tarot_card", [](Out& o, Needs& n, const std::string&) { Header(o, n, "tarot_card", "tarot_card.gif", 1, 10, 1); }});
+    r.push_back({91, "_avartarlife_", [](Out&, Needs&, const std::string&) {}});
+    return r;
+}
+
+// The tag token before each record: plain tags of the token stream, varied, and once
+// a word tag with its text.
+void Tag(Out& o, size_t index)
+{
+    static const std::uint8_t kTags[] = {0x05, 0x09, 0x0B, 0x0E, 0x0F, 0x2A};
+    if (index == 3) {
+        o.u8(0x01).str("record");
+        return;
+    }
+    const std::uint8_t tag = kTags[index % (sizeof kTags)];
+    o.u8(tag);
+    if (tag == 0x2A) o.f32(1.0f); // a number tag carries its float
+}
+
+Bytes File(const std::vector<Record>& records, Needs& needs)
+{
+    Out o;
+    for (char c : std::string("yitem 1215bin")) o.u8(c);
+    for (size_t i = 0; i < records.size(); ++i) {
+        Tag(o, i);
+        o.i8(records[i].kind);
+        records[i].body(o, needs, records[i].name);
+    }
+    o.u8(0xFF);
+    return o.b;
+}
+
+std::uint32_t Colour(const std::string& name)
+{
+    std::uint32_t h = 2166136261u;
+    for (char c : name) h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    return ((60 + h % 160) << 16) | ((60 + (h >> 8) % 160) << 8) | (60 + (h >> 16) % 160);
+}
+
+// A small picture in the name's colour, checked with a lighter shade.
+RgbImage Picture(const std::string& name, int w) { return Checker(w, Colour(name), 0xE0E0E0, 4); }
+
+} // namespace
+
+const std::vector<SampleItem>& SampleItems()
+{
+    static const std::vector<SampleItem> items = [] {
+        std::vector<SampleItem> out;
+        for (const auto& file : {DressFile(), FurnitureFile(), ItemFile()})
+            for (const Record& r : file) out.push_back({r.kind, r.name});
+        return out;
+    }();
+    return items;
+}
+
+int SampleItemTemplateCount() { return static_cast<int>(SampleItems().size()); }
+
+bool WriteItemSample(const std::filesystem::path& folder, std::string* error)
+{
+    Needs needs;
+    const Bytes dress = File(DressFile(), needs);
+    const Bytes furniture = File(FurnitureFile(), needs);
+    const Bytes items = File(ItemFile(), needs);
+    if (!WriteBytes(folder / "Item" / "item_dress.yb", dress.data(), dress.size(), error) ||
+        !WriteBytes(folder / "Item" / "item_furniture.yb", furniture.data(), furniture.size(), error) ||
+        !WriteBytes(folder / "Item" / "item.yb", items.data(), items.size(), error))
+        return false;
+    for (const std::string& icon : needs.icons) {
+        const std::string name = icon.find('.') == std::string::npos ? icon + ".jpg" : icon;
+        if (!WriteTexture(folder, Slashed(name), Picture(name, 32), error)) return false;
+    }
+    for (const std::string& tex : needs.textures)
+        if (!WriteTexture(folder, Slashed(tex), Picture(tex, 16), error)) return false;
+    return true;
+}
+
+} // namespace sampledata
