@@ -330,22 +330,6 @@ template <int Mode>
 constexpr Filler kTexturedByMode[2][2] = {{TexturedLoop<Mode, false, false>, TexturedLoop<Mode, false, true>},
                                           {TexturedLoop<Mode, true, false>, TexturedLoop<Mode, true, true>}};
 
-void FillTextured(std::uint16_t* c, std::uint16_t* z, int count)
-{
-    const bool keyed = g_bind.keyed;
-    const bool ramp = LightRamps(g_span);
-    switch (g_s.alphaMode) {
-    case 1: kTexturedByMode<1>[keyed][ramp](c, z, count); break;
-    case 2: kTexturedByMode<2>[keyed][ramp](c, z, count); break;
-    case 3: kTexturedByMode<3>[keyed][ramp](c, z, count); break;
-    case 4: kTexturedByMode<4>[keyed][ramp](c, z, count); break;
-    default:
-        WithVectors([keyed, ramp](std::uint16_t* cc, std::uint16_t* zz, int n) { return OpaqueVectors(cc, zz, n, keyed, ramp, false); },
-                    kTexturedByMode<0>[keyed][ramp], c, z, count);
-        break;
-    }
-}
-
 // The scalar loop of the textured filler for the current state and span.
 Filler TexturedScalar()
 {
@@ -358,6 +342,19 @@ Filler TexturedScalar()
     case 4: return kTexturedByMode<4>[keyed][ramp];
     default: return kTexturedByMode<0>[keyed][ramp];
     }
+}
+
+void FillTextured(std::uint16_t* c, std::uint16_t* z, int count)
+{
+    const Filler scalar = TexturedScalar();
+    if (g_s.alphaMode >= 1 && g_s.alphaMode <= 4) {
+        scalar(c, z, count);
+        return;
+    }
+    const bool keyed = g_bind.keyed;
+    const bool ramp = LightRamps(g_span);
+    WithVectors([keyed, ramp](std::uint16_t* cc, std::uint16_t* zz, int n) { return OpaqueVectors(cc, zz, n, keyed, ramp, false); }, scalar, c,
+                z, count);
 }
 
 Filler DitheredScalar()
