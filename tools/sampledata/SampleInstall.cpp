@@ -2,6 +2,7 @@
 #include "SampleModels.h"
 
 #include "PanelSkin.h"
+#include "SampleDataTables.h"
 #include "SampleItems.h"
 #include "SampleWorlds.h"
 
@@ -104,7 +105,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
            WriteFile(folder / "Interface" / "strings.lst", Strings(), error) &&
            WriteFile(folder / "Interface" / "portal_list.yb", PortalList(), error) &&
            WriteGraphics(folder, error) && WritePanelSkin(folder, options.boardAddress, error) &&
-           WriteWorldSample(folder, error) && WriteItemSample(folder, error);
+           WriteWorldSample(folder, error) && WriteItemSample(folder, error) && WriteDataTablesSample(folder, error);
 }
 
 } // namespace sampledata
