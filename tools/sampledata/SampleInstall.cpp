@@ -3,6 +3,7 @@
 #include "SampleModels.h"
 
 #include "PanelSkin.h"
+#include "SampleDataTables.h"
 #include "SampleItems.h"
 #include "SampleWorlds.h"
 
@@ -92,7 +93,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
            WriteBytes(folder / "Interface" / "strings.lst", Strings(), error) &&
            WriteBytes(folder / "Interface" / "portal_list.yb", PortalList(), error) &&
            WriteGraphics(folder, error) && WritePanelSkin(folder, options.boardAddress, error) &&
-           WriteWorldSample(folder, error) && WriteItemSample(folder, error);
+           WriteWorldSample(folder, error) && WriteItemSample(folder, error) && WriteDataTablesSample(folder, error);
 }
 
 } // namespace sampledata
