@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/PathResolver.h"
+#include "platform/SecretArgs.h"
 
 std::vector<std::string> SplitOptionWords(const std::vector<std::string>& args)
 {
@@ -53,8 +54,6 @@ std::vector<std::string> TakeArguments(int argc, char** argv)
 {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
-    for (int i = 1; i + 1 < argc; ++i)
-        if (argv[i] && std::strcmp(argv[i], "-psw") == 0 && argv[i + 1])
-            std::memset(argv[i + 1], 'x', std::strlen(argv[i + 1]));
+    platform::HideArgumentValues(argc, argv, {"-psw", "-rpsw"});
     return args;
 }
