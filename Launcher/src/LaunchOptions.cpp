@@ -46,7 +46,10 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions* out
         else if (platform::EqualsNoCase(key, "-scr")) out->screenMode = platform::EqualsNoCase(value, "f") ? 1 : 0;
         else if (restartOption && platform::EqualsNoCase(key, "-r")) out->restart = true;
     }
-    if (restartOption && i < words.size() && platform::EqualsNoCase(words[i], "-r")) out->restart = true;
+    // The launcher appends "-r" as the last word of whatever line it got; after a line
+    // of an odd number of words the pairs would take it as a value, so the last word
+    // counts on its own.
+    if (restartOption && !words.empty() && platform::EqualsNoCase(words.back(), "-r")) out->restart = true;
     return any;
 }
 

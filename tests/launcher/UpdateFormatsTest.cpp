@@ -257,6 +257,7 @@ TEST(LaunchOptionsTest, PairsAndTheRestartMark)
         {{"-nu", "-nu", "-r"}, true, true, true, "", 0},
         {{"-nu", "-nu", "-r"}, false, true, false, "", 0},
         {{"-r", "0", "-i", "me"}, true, true, true, "me", 0},
+        {{"-nu", "-i", "me", "-r"}, true, true, true, "", 0}, // "-i" and "me" fall into two pairs
     };
     for (const auto& c : cases) {
         LaunchOptions o;
