@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/GameKeys.h"
 #include "app/SharedChannels.h"
@@ -47,14 +48,17 @@ void CGameShell::RunGameWindow(IClientCore& core)
     m_core = &core;
     std::fprintf(stderr, "qvld: logged on as %s\n", g_logonRecord.userId);
     std::string error;
+    const char* rateSetting = std::getenv("RHM_FRAME_RATE");
     if (m_headless) {
         m_presenter = std::make_unique<platform::video::HeadlessPresenter>();
+        m_pacer.SetRate(platform::PresentationRate(rateSetting, false, 0));
     } else {
         auto window = platform::video::Window::Create(LoadResString(IDS_WINDOW_CLASS).str(), 800, 600, &error);
         if (!window) {
             std::fprintf(stderr, "qvld: cannot open the game window: %s\n", error.c_str());
             return;
         }
+        m_pacer.SetRate(platform::PresentationRate(rateSetting, window->WaitsForVerticalBlank(), window->RefreshRate()));
         m_pump = std::make_unique<platform::winmsg::MessagePump>(window->GetWindowId());
         m_presenter = std::move(window);
     }
@@ -134,6 +138,9 @@ void CGameShell::DrawFrame()
     // The world sets the frame callback once a place is loaded; until then the game
     // window shows the empty frame.
     flSwapBuffer(nullptr);
+    // The passes (and so the frames counted) follow the presentation rate; the game's
+    // ticks come from the ticker and are not paced.
+    m_pacer.FrameShown();
 }
 
 void CGameShell::UpdateGameFrame() {}

@@ -11,6 +11,7 @@
 #include "app/StartWarp.h"
 
 using CStartWarpQueue = std::function<void(const std::string&, const std::vector<std::string>&)>;
+#include "platform/FramePacer.h"
 #include "platform/winmsg/MessagePump.h"
 
 namespace platform::video {
@@ -64,6 +65,7 @@ private:
     platform::CopyDataDoor m_copyDataDoor; // the messenger's copy-data records
     IClientCore* m_core = nullptr;
     DWORD m_passes = 0;
+    platform::FramePacer m_pacer;
     StartWarpRunner m_startWarp;
     std::vector<std::string> m_bridgeCommands;
 };

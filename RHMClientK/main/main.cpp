@@ -12,7 +12,7 @@
 #include "app/Startup.h"
 #include "platform/QuitSignals.h"
 #include "platform/video/Display.h"
-#include "platform/winmsg/NoticeBox.h"
+#include "dialogs/MessageBoxDlg.h"
 #include "radedoziraze/RPCThread.h"
 
 namespace {
@@ -44,7 +44,7 @@ int main(int argc, char** argv)
                      error.c_str());
         return 1;
     }
-    if (!headless) platform::winmsg::InstallNoticeBoxes();
+    if (!headless) InstallDialogNoticeBoxes();
     // SIGINT/SIGTERM end the game loop and the log-on dialog and cancel any call the
     // server leaves unanswered; a second one ends the process at once.
     platform::QuitSignalWatcher quitSignals([] {

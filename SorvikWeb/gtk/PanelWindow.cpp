@@ -87,7 +87,9 @@ bool PanelWindow::Create()
     g_signal_connect(m_view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
                          // The page has arrived: show the panel now.
                          auto* panel = static_cast<PanelWindow*>(self);
-                         if (event == WEBKIT_LOAD_COMMITTED && panel->m_window) gtk_widget_show(panel->m_window);
+                         if (event != WEBKIT_LOAD_COMMITTED || !panel->m_window) return;
+                         panel->StopShowTimer();
+                         gtk_widget_show(panel->m_window);
                      }),
                      this);
 
@@ -293,6 +295,20 @@ void PanelWindow::Minimise()
     m_flags |= kFlagSelfMinimised;
 }
 
+void PanelWindow::StopShowTimer()
+{
+    if (m_showSource) g_source_remove(m_showSource);
+    m_showSource = 0;
+}
+
+void PanelWindow::CloseOtherDialogs()
+{
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next)
+        if (w->data != m_window && GTK_IS_DIALOG(w->data)) gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_DELETE_EVENT);
+    g_list_free(windows);
+}
+
 void PanelWindow::Close()
 {
     if (m_window) gtk_widget_destroy(m_window);
@@ -322,7 +338,10 @@ void PanelWindow::HandleMessage(const PanelMessage& m)
         break;  // the page is not loaded again
     }
     case WM_APP_CLOSE:
-        if (m.lParam == m_options.pageIndex) Close();
+        if (m.lParam == m_options.pageIndex) {
+            CloseOtherDialogs();
+            Close();
+        }
         break;
     case WM_APP_SAME:
         if (m_minimised && (m_flags & kFlagSelfMinimised)) {
@@ -333,6 +352,7 @@ void PanelWindow::HandleMessage(const PanelMessage& m)
         Refresh();
         break;
     case WM_APP_MINIMISE:
+        CloseOtherDialogs();
         Minimise();
         break;
     default:
@@ -434,6 +454,17 @@ bool PanelWindow::CheckClient()
 gboolean PanelWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer self)
 {
     auto* panel = static_cast<PanelWindow*>(self);
+    if (panel->m_flags & 0x80) {
+        // The first drawing after creation or a skin reload starts the show timer.
+        panel->m_flags &= ~0x80;
+        panel->StopShowTimer();
+        panel->m_showSource = g_timeout_add(kShowDelayMs, +[](gpointer data) -> gboolean {
+            auto* p = static_cast<PanelWindow*>(data);
+            p->m_showSource = 0;
+            if (p->m_window) gtk_widget_show(p->m_window);
+            return G_SOURCE_REMOVE;
+        }, panel);
+    }
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     for (int slot : {kTop, kLeft, kRight, kBottom}) {
@@ -497,6 +528,7 @@ void PanelWindow::OnDestroy(GtkWidget*, gpointer self)
     panel->m_view = nullptr;
     if (panel->m_messageSource) g_source_remove(panel->m_messageSource);
     if (panel->m_watchSource) g_source_remove(panel->m_watchSource);
+    panel->StopShowTimer();
     panel->m_messageSource = panel->m_watchSource = 0;
     panel->m_link.Release();
     if (panel->onDestroyed) panel->onDestroyed();

@@ -20,6 +20,8 @@ namespace sorvikweb {
 // The lock the game client holds for as long as it runs.
 inline constexpr const char* kClientLockName = "QV.dat";
 inline constexpr unsigned kClientWatchMs = 250;
+// The panel shows itself this long after it was first drawn, even when the page never arrives.
+inline constexpr unsigned kShowDelayMs = 5000;
 
 // Window flags, as the panel keeps them.
 enum PanelFlag : std::uint8_t {
@@ -76,6 +78,8 @@ public:
 private:
     bool LoadSkinSection();
     void ClearSkin();
+    // Open message boxes of the panel give way to a close or a minimise.
+    void CloseOtherDialogs();
     void LayoutWindow();
     void ApplyShape();
     void PlaceButtons(const Point* at);
@@ -115,6 +119,8 @@ private:
     int m_skinLoads = 0;
     guint m_messageSource = 0;
     guint m_watchSource = 0;
+    guint m_showSource = 0;
+    void StopShowTimer();
 };
 
 } // namespace sorvikweb

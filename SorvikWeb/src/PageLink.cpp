@@ -4,14 +4,52 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/Notice.h"
 #include "sorvikweb/Texts.h"
 
 namespace sorvikweb {
 
+namespace {
+
+// A record that cannot be let go of is beyond repair: say so and end at once.
+void UnmapOrEnd(platform::SharedMemory& memory, void* view, const char* text)
+{
+    if (memory.Unmap(view)) return;
+    MessageBoxA(nullptr, text, text::kCaptionPlainError, MB_OK);
+    std::_Exit(0);
+}
+
+} // namespace
+
 std::string PageLockName(int pageIndex) { return "sorvikweb-page" + std::to_string(pageIndex); }
 std::string PageSocketName(int pageIndex) { return "sorvikweb-page" + std::to_string(pageIndex); }
+
+bool ReadLogonRecord(std::string* first, std::string* second)
+{
+    platform::SharedMemory memory;
+    bool existed = false;
+    if (!memory.Create("Tarvo_Shared_Login_Info", kLogonRecordSize, &existed)) {
+        char text[64];
+        std::snprintf(text, sizeof text, "create file mapping error code = %d", errno);
+        MessageBoxA(nullptr, text, text::kCaptionError, MB_OK);
+        return false;
+    }
+    void* view = memory.Map();
+    if (!view) {
+        MessageBoxA(nullptr, "Could not map view of file.", text::kCaptionPlainError, MB_OK);
+        return false;
+    }
+    if (existed) {
+        const char* bytes = static_cast<const char*>(view);
+        if (first) first->assign(bytes, ::strnlen(bytes, kLogonFieldSize));
+        if (second) second->assign(bytes + kLogonFieldSize, ::strnlen(bytes + kLogonFieldSize, kLogonFieldSize));
+    }
+    memory.Unmap(view);
+    return existed;
+}
 
 bool PostToPanel(int pageIndex, const PanelMessage& message)
 {
@@ -46,7 +84,7 @@ bool PageLink::Start(const PanelOptions& options)
         PostToPanel(options.pageIndex, decision.message);
     }
     if (decision.kind != StartDecision::RunPanel) {
-        m_memory.Unmap(m_view);
+        UnmapOrEnd(m_memory, m_view, "EndAppWithUnmap:: Could not unmap view of file.");
         m_view = nullptr;
         m_memory.Close();
         m_lock.Release();
@@ -85,7 +123,7 @@ void PageLink::Release()
         const std::int32_t count = record.OpenCount();
         record.SetOpenCount(count - 1);
         record.SetHandle(kHandleNone);
-        m_memory.Unmap(m_view);
+        UnmapOrEnd(m_memory, m_view, count == 1 ? "Could not unmap view of file.1" : "Could not unmap view of file.2");
         m_view = nullptr;
         // The last user takes the name with it, as a fresh start expects.
         m_memory.Close(count == 1);

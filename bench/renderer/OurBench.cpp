@@ -128,6 +128,24 @@ void OursTexturedQuads(benchmark::State& state)
     state.SetLabel(std::string("tarvofl, ") + tarvofl::testing::SpanPathName() + " spans");
 }
 
+// The same quads with perspective-correct texturing: runs of eight pixels.
+void OursTexturedPerspective(benchmark::State& state)
+{
+    Setup();
+    flDisable(GL_FOG);
+    flEnable(GL_TEXTURE_2D);
+    flEnable(GL_POLYGON_SMOOTH);
+    flBindTexture(GL_TEXTURE_2D, 1);
+    for (auto _ : state) {
+        flClear(GL_DEPTH_BUFFER_BIT);
+        FullScreenQuad();
+        benchmark::ClobberMemory();
+    }
+    flDisable(GL_POLYGON_SMOOTH);
+    state.counters["Mpixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6, benchmark::Counter::kIsRate);
+    state.SetLabel(std::string("tarvofl, ") + tarvofl::testing::SpanPathName() + " spans");
+}
+
 void OursSmallTriangles(benchmark::State& state)
 {
     Setup();
@@ -319,6 +337,9 @@ void RegisterOurs()
     benchmark::RegisterBenchmark("Textured/Ours", OursTexturedQuads)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Textured/OursAvx2", WithSpans<OursTexturedQuads, tarvofl::testing::SpanPath::Avx2>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Textured/OursScalar", WithSpans<OursTexturedQuads, tarvofl::testing::SpanPath::Scalar>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("TexturedPerspective/Ours", OursTexturedPerspective)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("TexturedPerspective/OursScalar", WithSpans<OursTexturedPerspective, tarvofl::testing::SpanPath::Scalar>)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SmallTriangles/Ours", OursSmallTriangles)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SmallTriangles/OursAvx2", WithSpans<OursSmallTriangles, tarvofl::testing::SpanPath::Avx2>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SmallTriangles/OursScalar", WithSpans<OursSmallTriangles, tarvofl::testing::SpanPath::Scalar>)->Unit(benchmark::kMillisecond);

@@ -76,6 +76,15 @@ std::filesystem::path DataFolder()
     return Ensure(UserFolder("XDG_DATA_HOME", ".local/share", "data"));
 }
 
+std::filesystem::path DocumentsFolder()
+{
+    if (auto root = TestRoot(); !root.empty()) return root / "documents";
+    if (const char* value = std::getenv("XDG_DOCUMENTS_DIR"); value && *value == '/') return value;
+    if (const char* home = std::getenv("HOME"); home && *home == '/') return std::filesystem::path(home) / "Documents";
+    const auto priv = PrivateTempFolder();
+    return priv.empty() ? priv : priv / "documents";
+}
+
 std::filesystem::path RuntimeFolder()
 {
     if (auto root = TestRoot(); !root.empty()) return Ensure(root / "runtime");

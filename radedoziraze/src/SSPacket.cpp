@@ -201,7 +201,8 @@ CSSPacket& CSSPacket::operator<<(bool v)
 CSSPacket& CSSPacket::operator>>(bool& v)
 {
     // Read through a byte: any value but 0 is true, and a bool never holds garbage.
-    BYTE b = v ? 1 : 0;
+    // The caller's variable is only written: it may not hold a bool value yet.
+    BYTE b = 0;
     ReadValue(b);
     v = b != 0;
     return *this;

@@ -65,8 +65,9 @@ void CTicker::Tick(DWORD count)
     if (count == 0) return;
     std::lock_guard<CCriticalSection> guard(m_lock);
     const unsigned long long wanted = static_cast<unsigned long long>(m_pending) + count;
-    const DWORD next = wanted >= m_tickMax ? m_tickMax : static_cast<DWORD>(wanted);
-    if (next > m_pending) m_total += next - m_pending;
+    const DWORD max = m_tickMax.load();
+    const DWORD next = wanted >= max ? max : static_cast<DWORD>(wanted);
+    if (next > m_pending) m_total.fetch_add(next - m_pending);
     m_pending = next;
     m_pulseEvent.PulseEvent();
     m_tickEvent.SetEvent();

@@ -277,14 +277,33 @@ void FillMultiMapAlpha(std::uint16_t* c, std::uint16_t* z, int count)
     AdvanceSpan(s, count, false);
 }
 
-// The opaque vector loops of the instruction set in use; the pixels they did.
+// The opaque vector loops of the instruction set in use; the pixels they did. After
+// the sixteen-pixel loop an eight-pixel one takes what is left in whole vectors (the
+// perspective routine's runs are eight pixels long).
 int OpaqueVectors(std::uint16_t* c, std::uint16_t* z, int count, bool keyed, bool ramp, bool fast)
 {
-    switch (g_spanIsa) {
-    case SpanIsa::Avx512: return fast ? FastTexturedAvx512(c, z, count, keyed, ramp) : TexturedOpaqueAvx512(c, z, count, keyed, ramp);
-    case SpanIsa::Avx2: return fast ? FastTexturedAvx2(c, z, count, keyed, ramp) : TexturedOpaqueAvx2(c, z, count, keyed, ramp);
-    default: return 0;
+    if (g_spanIsa == SpanIsa::Scalar) {
+        return 0;
     }
+    int done = 0;
+    if (g_spanIsa == SpanIsa::Avx512 && count >= 16) {
+        done = fast ? FastTexturedAvx512(c, z, count, keyed, ramp) : TexturedOpaqueAvx512(c, z, count, keyed, ramp);
+        if (done == count || done == 0) {
+            return done;
+        }
+        // The eight-pixel loop starts from the span values after the first pixels.
+        const Span saved = g_span;
+        if (fast) {
+            AdvanceFast(g_span, done);
+        } else {
+            AdvanceSpan(g_span, done, false);
+        }
+        const int more = fast ? FastTexturedAvx2(c + done, z + done, count - done, keyed, ramp)
+                              : TexturedOpaqueAvx2(c + done, z + done, count - done, keyed, ramp);
+        g_span = saved;
+        return done + more;
+    }
+    return fast ? FastTexturedAvx2(c, z, count, keyed, ramp) : TexturedOpaqueAvx2(c, z, count, keyed, ramp);
 }
 
 // Runs the vector loop over the span's first whole vectors, then `scalar` over the
@@ -311,35 +330,49 @@ template <int Mode>
 constexpr Filler kTexturedByMode[2][2] = {{TexturedLoop<Mode, false, false>, TexturedLoop<Mode, false, true>},
                                           {TexturedLoop<Mode, true, false>, TexturedLoop<Mode, true, true>}};
 
-void FillTextured(std::uint16_t* c, std::uint16_t* z, int count)
+// The scalar loop of the textured filler for the current state and span.
+Filler TexturedScalar()
 {
     const bool keyed = g_bind.keyed;
     const bool ramp = LightRamps(g_span);
     switch (g_s.alphaMode) {
-    case 1: kTexturedByMode<1>[keyed][ramp](c, z, count); break;
-    case 2: kTexturedByMode<2>[keyed][ramp](c, z, count); break;
-    case 3: kTexturedByMode<3>[keyed][ramp](c, z, count); break;
-    case 4: kTexturedByMode<4>[keyed][ramp](c, z, count); break;
-    default:
-        WithVectors([keyed, ramp](std::uint16_t* cc, std::uint16_t* zz, int n) { return OpaqueVectors(cc, zz, n, keyed, ramp, false); },
-                    kTexturedByMode<0>[keyed][ramp], c, z, count);
-        break;
+    case 1: return kTexturedByMode<1>[keyed][ramp];
+    case 2: return kTexturedByMode<2>[keyed][ramp];
+    case 3: return kTexturedByMode<3>[keyed][ramp];
+    case 4: return kTexturedByMode<4>[keyed][ramp];
+    default: return kTexturedByMode<0>[keyed][ramp];
     }
 }
 
-void FillTexturedDithered(std::uint16_t* c, std::uint16_t* z, int count)
+void FillTextured(std::uint16_t* c, std::uint16_t* z, int count)
 {
-    static constexpr Filler kLoops[2][2] = {{DitheredLoop<false, false>, DitheredLoop<false, true>}, {DitheredLoop<true, false>, DitheredLoop<true, true>}};
-    kLoops[!g_s.translucent][LightRamps(g_span)](c, z, count);
+    const Filler scalar = TexturedScalar();
+    if (g_s.alphaMode >= 1 && g_s.alphaMode <= 4) {
+        scalar(c, z, count);
+        return;
+    }
+    const bool keyed = g_bind.keyed;
+    const bool ramp = LightRamps(g_span);
+    WithVectors([keyed, ramp](std::uint16_t* cc, std::uint16_t* zz, int n) { return OpaqueVectors(cc, zz, n, keyed, ramp, false); }, scalar, c,
+                z, count);
 }
 
-void FillTexturedAdditive(std::uint16_t* c, std::uint16_t* z, int count)
+Filler DitheredScalar()
+{
+    static constexpr Filler kLoops[2][2] = {{DitheredLoop<false, false>, DitheredLoop<false, true>}, {DitheredLoop<true, false>, DitheredLoop<true, true>}};
+    return kLoops[!g_s.translucent][LightRamps(g_span)];
+}
+
+Filler AdditiveScalar()
 {
     static constexpr Filler kLoops[2][2][2] = {
         {{AdditiveLoop<false, false, false>, AdditiveLoop<false, false, true>}, {AdditiveLoop<false, true, false>, AdditiveLoop<false, true, true>}},
         {{AdditiveLoop<true, false, false>, AdditiveLoop<true, false, true>}, {AdditiveLoop<true, true, false>, AdditiveLoop<true, true, true>}}};
-    kLoops[g_bind.keyed][g_s.depthWrite][LightRamps(g_span)](c, z, count);
+    return kLoops[g_bind.keyed][g_s.depthWrite][LightRamps(g_span)];
 }
+
+void FillTexturedDithered(std::uint16_t* c, std::uint16_t* z, int count) { DitheredScalar()(c, z, count); }
+void FillTexturedAdditive(std::uint16_t* c, std::uint16_t* z, int count) { AdditiveScalar()(c, z, count); }
 
 constexpr Filler kFillers[8] = {
     nullptr, UntexturedLoop<false>, UntexturedLoop<true>, FillTextured, FillTexturedDithered, FillTexturedAdditive, FillMultiMapTile, FillMultiMapAlpha,
@@ -375,7 +408,74 @@ void FastTexturedLoop(std::uint16_t* c, std::uint16_t* z, int count)
     s.depth = depth, s.u = u, s.v = v, s.shade = Ahead(s.shade, dShade, count);
 }
 
+// The opaque loop over coordinates given per pixel: what the vectors leave over.
+template <bool Keyed, bool Ramp>
+void OpaqueAlongCoords(std::uint16_t* c, std::uint16_t* z, int count, const std::int32_t* us, const std::int32_t* vs)
+{
+    Span& s = g_span;
+    const Tables tb;
+    const Sampler tex = g_bind.tex;
+    Light<Ramp> light(s);
+    std::int32_t depth = s.depth;
+    const std::int32_t dDepth = s.dDepth;
+    for (int i = 0; i < count; ++i) {
+        const std::uint16_t dz = DepthValue(depth);
+        const std::uint8_t* t = Texel(tex, us[i], vs[i]);
+        if (!(Keyed && t[0] == 1) && dz >= z[i]) {
+            z[i] = dz;
+            const std::uint8_t* row = tb.fogShade + light.Row();
+            c[i] = tb.remap[tb.Pack(row[t[0] & 0xFC] >> 3, row[(t[1] & 0xFC) + 1] >> 3, row[(t[2] & 0xFC) + 2] >> 3)];
+        }
+        depth = WAdd(depth, dDepth);
+        light.Next();
+    }
+    AdvanceSpan(s, count, false);
+}
+
 } // namespace
+
+bool TexturedAlongCoordsUsable() { return g_spanIsa != SpanIsa::Scalar && (g_s.alphaMode < 1 || g_s.alphaMode > 4); }
+
+void FillTexturedAlongCoords(std::uint16_t* c, std::uint16_t* z, int count, const std::int32_t* us, const std::int32_t* vs)
+{
+    if (count <= 0) {
+        return;
+    }
+    const bool keyed = g_bind.keyed;
+    const bool ramp = LightRamps(g_span);
+    int done = 0;
+    if (g_spanIsa == SpanIsa::Avx512) {
+        done = TexturedCoordsAvx512(c, z, count, keyed, ramp, us, vs);
+    }
+    const Span saved = g_span;
+    AdvanceSpan(g_span, done, false);
+    if (g_spanIsa != SpanIsa::Scalar) {
+        const int more = TexturedCoordsAvx2(c + done, z + done, count - done, keyed, ramp, us + done, vs + done);
+        AdvanceSpan(g_span, more, false);
+        done += more;
+    }
+    static constexpr void (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*) = {
+        {OpaqueAlongCoords<false, false>, OpaqueAlongCoords<false, true>}, {OpaqueAlongCoords<true, false>, OpaqueAlongCoords<true, true>}};
+    kLoops[keyed][ramp](c + done, z + done, count - done, us + done, vs + done);
+    g_span = saved;
+    AdvanceSpan(g_span, count, false);
+}
+
+Filler ChooseFiller(int selector, int count)
+{
+    if (selector <= 0 || selector >= 8) {
+        return nullptr;
+    }
+    if (count < kVectorSpan) {
+        switch (selector) {
+        case 3: return TexturedScalar();
+        case 4: return DitheredScalar();
+        case 5: return AdditiveScalar();
+        default: break;
+        }
+    }
+    return kFillers[selector];
+}
 
 void RunFiller(int selector, std::uint16_t* colour, std::uint16_t* depth, int count)
 {
@@ -394,8 +494,7 @@ void FastTexturedFiller(std::uint16_t* c, std::uint16_t* z, int count)
     int done = 0;
     if (count >= kVectorSpan && g_spanIsa != SpanIsa::Scalar) {
         done = OpaqueVectors(c, z, count, keyed, ramp, true);
-        s.depth = Ahead(s.depth, s.dDepth, done), s.u = Ahead(s.u, s.du, done), s.v = Ahead(s.v, s.dv, done);
-        s.shade = Ahead(s.shade, s.dShade, done);
+        AdvanceFast(s, done);
     }
     kLoops[keyed][ramp](c + done, z + done, count - done);
 }

@@ -110,8 +110,10 @@ RHM_AVX2 bool MakeFetch(Fetch& f)
 
 // Opaque: where the texel is not a key and the depth test passes, colour and depth
 // are written. `Fixed` fog (the fast filler) keeps the span's fog level.
-template <bool Keyed, bool Ramp, bool Fixed>
-RHM_AVX2 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count)
+// `Coords`: texture coordinates per pixel from us and vs (the perspective routine's
+// runs) instead of stepped.
+template <bool Keyed, bool Ramp, bool Fixed, bool Coords = false>
+RHM_AVX2 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const std::int32_t* us = nullptr, const std::int32_t* vs = nullptr)
 {
     Fetch f{};
     if (count < 8 || !MakeFetch(f)) {
@@ -129,6 +131,10 @@ RHM_AVX2 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count)
         const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(z + i));
         __m256i pass = _mm256_cmpgt_epi32(_mm256_cvtepu16_epi32(old), dz); // failing lanes for now
         if (_mm256_movemask_epi8(pass) != -1) {
+            if constexpr (Coords) {
+                u.value = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(us + i));
+                v.value = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(vs + i));
+            }
             const __m256i texel = Texels(f, u.value, v.value);
             if constexpr (Keyed) {
                 pass = _mm256_or_si256(pass, _mm256_cmpeq_epi32(_mm256_and_si256(texel, byte), one));
@@ -142,7 +148,10 @@ RHM_AVX2 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count)
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(z + i), _mm_blendv_epi8(old, Narrow(dz), keep));
             }
         }
-        Next(depth), Next(u), Next(v);
+        Next(depth);
+        if constexpr (!Coords) {
+            Next(u), Next(v);
+        }
         if constexpr (Ramp) {
             Next(shade);
             if constexpr (!Fixed) {
@@ -169,16 +178,23 @@ RHM_AVX2 void FillBlocksAvx2(std::uint16_t* p, std::uint16_t value, std::size_t 
 
 int TexturedOpaqueAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp)
 {
-    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int) = {
+    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*) = {
         {OpaqueLoop<false, false, false>, OpaqueLoop<false, true, false>}, {OpaqueLoop<true, false, false>, OpaqueLoop<true, true, false>}};
-    return kLoops[keyed][ramp](colour, depth, count);
+    return kLoops[keyed][ramp](colour, depth, count, nullptr, nullptr);
+}
+
+int TexturedCoordsAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp, const std::int32_t* us, const std::int32_t* vs)
+{
+    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*) = {
+        {OpaqueLoop<false, false, false, true>, OpaqueLoop<false, true, false, true>}, {OpaqueLoop<true, false, false, true>, OpaqueLoop<true, true, false, true>}};
+    return kLoops[keyed][ramp](colour, depth, count, us, vs);
 }
 
 int FastTexturedAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp)
 {
-    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int) = {
+    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*) = {
         {OpaqueLoop<false, false, true>, OpaqueLoop<false, true, true>}, {OpaqueLoop<true, false, true>, OpaqueLoop<true, true, true>}};
-    return kLoops[keyed][ramp](colour, depth, count);
+    return kLoops[keyed][ramp](colour, depth, count, nullptr, nullptr);
 }
 
 } // namespace tarvofl::detail

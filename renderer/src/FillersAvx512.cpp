@@ -141,8 +141,10 @@ RHM_AVX512 inline __m512i ColourByPermute(const Fetch& f, __m512i texel, __m512i
     return Pack(f, _mm512_and_si512(r, byte), _mm512_and_si512(_mm512_srli_epi32(g, 8), byte), _mm512_and_si512(_mm512_srli_epi32(b, 16), byte));
 }
 
-template <bool Keyed, bool Ramp, bool Fixed>
-RHM_AVX512 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count)
+// `Coords`: texture coordinates per pixel from us and vs (the perspective routine's
+// runs) instead of stepped.
+template <bool Keyed, bool Ramp, bool Fixed, bool Coords = false>
+RHM_AVX512 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const std::int32_t* us = nullptr, const std::int32_t* vs = nullptr)
 {
     Fetch f{};
     if (count < 16 || !MakeFetch(f)) {
@@ -164,6 +166,10 @@ RHM_AVX512 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count)
         const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(z + i));
         __mmask16 pass = _mm512_cmpge_epi32_mask(dz, _mm512_cvtepu16_epi32(old));
         if (pass != 0) {
+            if constexpr (Coords) {
+                u.value = _mm512_loadu_si512(us + i);
+                v.value = _mm512_loadu_si512(vs + i);
+            }
             const __m512i texel = Texels(f, u.value, v.value);
             if constexpr (Keyed) {
                 pass = static_cast<__mmask16>(pass & ~_mm512_cmpeq_epi32_mask(_mm512_and_si512(texel, byte), one));
@@ -179,7 +185,10 @@ RHM_AVX512 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count)
                 _mm256_mask_storeu_epi16(z + i, pass, _mm512_cvtepi32_epi16(dz));
             }
         }
-        Next(depth), Next(u), Next(v);
+        Next(depth);
+        if constexpr (!Coords) {
+            Next(u), Next(v);
+        }
         if constexpr (Ramp) {
             Next(shade);
             if constexpr (!Fixed) {
@@ -194,16 +203,23 @@ RHM_AVX512 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count)
 
 int TexturedOpaqueAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp)
 {
-    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int) = {
+    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*) = {
         {OpaqueLoop<false, false, false>, OpaqueLoop<false, true, false>}, {OpaqueLoop<true, false, false>, OpaqueLoop<true, true, false>}};
-    return kLoops[keyed][ramp](colour, depth, count);
+    return kLoops[keyed][ramp](colour, depth, count, nullptr, nullptr);
+}
+
+int TexturedCoordsAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp, const std::int32_t* us, const std::int32_t* vs)
+{
+    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*) = {
+        {OpaqueLoop<false, false, false, true>, OpaqueLoop<false, true, false, true>}, {OpaqueLoop<true, false, false, true>, OpaqueLoop<true, true, false, true>}};
+    return kLoops[keyed][ramp](colour, depth, count, us, vs);
 }
 
 int FastTexturedAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp)
 {
-    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int) = {
+    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*) = {
         {OpaqueLoop<false, false, true>, OpaqueLoop<false, true, true>}, {OpaqueLoop<true, false, true>, OpaqueLoop<true, true, true>}};
-    return kLoops[keyed][ramp](colour, depth, count);
+    return kLoops[keyed][ramp](colour, depth, count, nullptr, nullptr);
 }
 
 } // namespace tarvofl::detail

@@ -132,6 +132,14 @@ enum class SpanIsa { Scalar, Avx2, Avx512 };
 extern SpanIsa g_spanIsa;
 SpanIsa BestSpanIsa();
 void RunFiller(int selector, std::uint16_t* colour, std::uint16_t* depth, int count);
+// The loop RunFiller would run for runs of about `count` pixels with the current state
+// and span steps, found once for a span of many short runs; null for no filler.
+Filler ChooseFiller(int selector, int count);
+// Whether the textured filler can take a whole perspective span at once (vector loops
+// present, opaque alpha mode), and the filler that does: texture coordinates per pixel
+// from us and vs, every other span value stepped as usual.
+bool TexturedAlongCoordsUsable();
+void FillTexturedAlongCoords(std::uint16_t* colour, std::uint16_t* depth, int count, const std::int32_t* us, const std::int32_t* vs);
 void FastTexturedFiller(std::uint16_t* colour, std::uint16_t* depth, int count);
 
 // ---- Colour tables ---------------------------------------------------------------

@@ -245,6 +245,8 @@ inline std::int32_t TrueCoord(std::int32_t d, std::int32_t q)
     return TruncD(1073741824.0 / dd * static_cast<double>(q));
 }
 
+constexpr int kCoordSpan = 1024;
+
 void PerspectiveSpan(int y, int selector, bool second)
 {
     const TexEdge& L = gt[y][1];
@@ -285,7 +287,42 @@ void PerspectiveSpan(int y, int selector, bool second)
     if (second) {
         s.su = TrueCoord(s.depth, suq), s.sv = TrueCoord(s.depth, svq);
     }
+    if (selector == 3 && !second && n <= kCoordSpan && TexturedAlongCoordsUsable()) {
+        // The runs' coordinates first, exactly as run by run, then one filler call over
+        // the whole span: the vector loops need more than eight pixels to pay.
+        static std::int32_t us[kCoordSpan], vs[kCoordSpan];
+        const Span start = s;
+        int at = 0, x = left;
+        while (n > 0) {
+            const int run = n >= 8 ? 8 : n;
+            std::int32_t tu = 0, tv = 0;
+            if (run == 8) {
+                uq = Steps(uq, duq, 8), vq = Steps(vq, dvq, 8);
+                tu = TrueCoord(s.depth, uq), tv = TrueCoord(s.depth, vq);
+            } else {
+                tu = TrueCoord(endDepth, endU), tv = TrueCoord(endDepth, endV);
+            }
+            s.du = Wrap((static_cast<std::int64_t>(tu) - s.u) / run), s.dv = Wrap((static_cast<std::int64_t>(tv) - s.v) / run);
+            for (int k = 0; k < run; ++k) {
+                us[at + k] = WAdd(s.u, WMul(s.du, k)), vs[at + k] = WAdd(s.v, WMul(s.dv, k));
+            }
+            s.x = x;
+            // What the run's filler leaves behind, then the run's end coordinates.
+            s.depth = Steps(s.depth, s.dDepth, run), s.shade = Steps(s.shade, s.dShade, run), s.fog = Steps(s.fog, s.dFog, run);
+            s.alpha = Steps(s.alpha, s.dAlpha, run), s.su = Steps(s.su, s.dsu, run), s.sv = Steps(s.sv, s.dsv, run);
+            s.u = tu, s.v = tv;
+            x += run, at += run, n -= run;
+        }
+        const Span end = s;
+        s = start;
+        s.x = left;
+        FillTexturedAlongCoords(g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left,
+                                g_raster.depth + static_cast<std::ptrdiff_t>(y) * g_raster.depthPitch + left, at, us, vs);
+        s = end;
+        return;
+    }
     int x = left;
+    const Filler fill = ChooseFiller(selector, 8);
     std::uint16_t* colour = g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch;
     std::uint16_t* depth = g_raster.depth + static_cast<std::ptrdiff_t>(y) * g_raster.depthPitch;
     while (n > 0) {
@@ -306,7 +343,9 @@ void PerspectiveSpan(int y, int selector, bool second)
             s.dsu = Wrap((static_cast<std::int64_t>(tsu) - s.su) / run), s.dsv = Wrap((static_cast<std::int64_t>(tsv) - s.sv) / run);
         }
         s.x = x;
-        RunFiller(selector, colour + x, depth + x, run);
+        if (fill != nullptr) {
+            fill(colour + x, depth + x, run);
+        }
         s.u = tu, s.v = tv;
         if (second) {
             s.su = tsu, s.sv = tsv;

@@ -42,6 +42,15 @@ inline void AdvanceSpan(Span& s, int count, bool colours)
     }
 }
 
+// The fast-triangle filler's span values after count pixels: its fog stays put.
+inline void AdvanceFast(Span& s, int count)
+{
+    s.depth = Ahead(s.depth, s.dDepth, count);
+    s.u = Ahead(s.u, s.du, count);
+    s.v = Ahead(s.v, s.dv, count);
+    s.shade = Ahead(s.shade, s.dShade, count);
+}
+
 // Vector loops. Each handles the first pixels of a span in whole vectors and returns
 // how many it did; the scalar loop finishes the rest from the advanced span values.
 // They leave g_span unchanged.
@@ -51,6 +60,10 @@ bool ProcessorHasAvx2();
 int TexturedOpaqueAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp);
 int FastTexturedAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp);
 bool ProcessorHasAvx512();
+// The opaque textured loop with texture coordinates per pixel from us and vs.
+int TexturedCoordsAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp, const std::int32_t* us, const std::int32_t* vs);
+int TexturedCoordsAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp, const std::int32_t* us,
+                         const std::int32_t* vs);
 // Stores value into blocks * 64 cells from p, which is 32-byte aligned.
 void FillBlocksAvx2(std::uint16_t* p, std::uint16_t value, std::size_t blocks);
 

@@ -2,6 +2,7 @@
 // and on; then each read back from those bytes.
 #include <arpa/inet.h>
 
+#include <cstring>
 #include <functional>
 
 #include "PacketBytes.h"
@@ -163,6 +164,26 @@ TEST(PacketEncoding, WrongMarkerNamesTheByteIndex)
         EXPECT_STREQ(e.what(), "패킷에서 2번째 바이트의 타입이 틀렸음");
     }
     EXPECT_EQ(in.GetPoint(), 3); // the wrong marker was consumed
+}
+
+TEST(PacketEncoding, ABoolIsReadWithoutLookingAtTheCallersVariable)
+{
+    // The variable may hold a byte that is no bool (not yet set): reading it would
+    // be undefined behaviour, which the sanitizer build stops on.
+    for (BYTE wire : {0x00, 0x01, 0x7F}) {
+        CSSPacket in = LoadPacket({wire});
+        bool v;
+        const BYTE garbage = 0x7F;
+        std::memcpy(&v, &garbage, 1);
+        in >> v;
+        EXPECT_EQ(v, wire != 0);
+    }
+    // Nothing left to read: the variable keeps what it had.
+    CSSPacket empty = LoadPacket({0x01});
+    bool v = false;
+    empty >> v;
+    EXPECT_THROW(empty >> v, CKWSocketException);
+    EXPECT_TRUE(v);
 }
 
 TEST(PacketEncoding, ATextReadsUpToItsFirstNul)

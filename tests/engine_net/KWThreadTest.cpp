@@ -160,6 +160,26 @@ TEST(Ticker, StartStopAndTheTimerThread)
     EXPECT_FALSE(CTicker().Start(0, 0)); // no timer of period 0
 }
 
+TEST(Ticker, GettersMayBeReadWhileTheTimerThreadTicks)
+{
+    // ThreadSanitizer reports any getter that reads a field the timer thread writes
+    // without the two being ordered.
+    CTicker t;
+    ASSERT_TRUE(t.Start(1, 0));
+    DWORD seen = 0;
+    for (int i = 0; i < 2000 && seen < 20; ++i) {
+        seen = t.GetTotalTicked();
+        EXPECT_EQ(t.GetTickMax(), 0xFFFFFFFFu);
+        EXPECT_EQ(t.GetTickInterval(), 1u);
+        EXPECT_EQ(t.GetResolution(), 0u);
+        EXPECT_TRUE(t.IsRunning());
+        WaitForSingleObject(t.GetTickEvent(), 10);
+    }
+    EXPECT_GE(seen, 20u);
+    t.Stop();
+    EXPECT_FALSE(t.IsRunning());
+}
+
 SYNCCOUNTER_RESULT Count(CSyncCounter*, void* data)
 {
     ++*static_cast<int*>(data);

@@ -164,4 +164,102 @@ TEST_F(SpanLoops, MatchTheReferenceWithFogColourAndColourEffect)
     Compare(78, 2000);
 }
 
+// Whole polygons through the rasteriser (affine and perspective spans, fog, shade,
+// keys, alpha modes, clipping, the small-triangle path) drawn once with the scalar
+// span loops and again with each vector path: the frames must be the same.
+class PolygonLoops : public rtest::RendererTest {
+protected:
+    struct Frame {
+        std::vector<std::uint16_t> colour, depth;
+    };
+
+    static Frame Draw(std::uint32_t seed)
+    {
+        Fill(rtest::Rgb5(3, 9, 27));
+        std::fill_n(Depth(), 800 * 600, std::uint16_t{0});
+        std::mt19937 rng(seed);
+        auto unit = [&rng] { return static_cast<float>(rng() % 10001) / 10000.0f; };
+        fluPerspective(45, 800.0f / 600.0f, -10, -1000);
+        for (int n = 0; n < 80; ++n) {
+            flBindTexture(GL_TEXTURE_2D, 1 + rng() % 3);
+            (rng() % 2 ? flEnable : flDisable)(GL_POLYGON_SMOOTH);
+            (rng() % 2 ? flEnable : flDisable)(GL_FOG);
+            flFogf(GL_FOG_START, 20.0f + 200.0f * unit());
+            flFogf(GL_FOG_DENSITY, 0.02f * unit());
+            flAlphaProcess(static_cast<char>(rng() % 4 == 0 ? rng() % 5 : 0));
+            const float cx = -60 + 120 * unit(), cy = -45 + 90 * unit(), z = -20 - 400 * unit(), size = 5 + 90 * unit();
+            const bool flat = rng() % 3 == 0;
+            const float shade = unit();
+            flBegin(GL_QUADS);
+            const float corners[4][2] = {{-1, 1}, {-1, -1}, {1, -1}, {1, 1}};
+            for (const auto& c : corners) {
+                const float g = flat ? shade : unit();
+                flColor3f(g, g, g);
+                flTexCoord2f((c[0] + 1) * 2 * unit(), (c[1] + 1) * 2 * unit());
+                flVertex3f(cx + c[0] * size * (0.6f + 0.4f * unit()), cy + c[1] * size * (0.6f + 0.4f * unit()), z - 60 * unit() * c[0]);
+            }
+            flEnd();
+        }
+        flDisable(GL_POLYGON_SMOOTH);
+        flAlphaProcess(0);
+        // Large triangles through the small-triangle path.
+        std::vector<float> xyz, rgb;
+        for (int k = 0; k < 30; ++k) {
+            xyz.insert(xyz.end(), {-60 + 120 * unit(), -45 + 90 * unit(), -30 - 300 * unit()});
+            const float g = unit();
+            rgb.insert(rgb.end(), {g, g, g});
+        }
+        flVertexPointerEx(xyz.data(), 30);
+        flColorPointer(rgb.data(), 30);
+        flBindTexture(GL_TEXTURE_2D, 2);
+        for (int k = 0; k < 40; ++k) {
+            FLTriangleVertex tri{};
+            for (auto& c : tri.corner) {
+                c.vertex = c.colour = static_cast<std::int32_t>(rng() % 30);
+                c.s = 2 * unit(), c.t = 2 * unit();
+            }
+            flDrawSMDElements(GL_TRIANGLES, &tri);
+        }
+        return Frame{std::vector<std::uint16_t>(Pixels(), Pixels() + 800 * 600), std::vector<std::uint16_t>(Depth(), Depth() + 800 * 600)};
+    }
+
+    void TearDown() override
+    {
+        SetSpanPath(SpanPath::Best);
+        RendererTest::TearDown();
+    }
+};
+
+TEST_F(PolygonLoops, VectorPathsDrawTheScalarFrame)
+{
+    std::mt19937 rng(5);
+    const int sizes[3][2] = {{256, 256}, {64, 32}, {128, 64}};
+    for (int id = 1; id <= 3; ++id) {
+        std::vector<std::uint8_t> t = RandomTexels(rng, sizes[id - 1][0], sizes[id - 1][1]);
+        for (std::size_t i = 0; i < t.size(); i += 3) {
+            t[i] = t[i] == 1 ? 1 : static_cast<std::uint8_t>(t[i] & 0xFC); // file textures hold multiples of 4, and keys
+        }
+        flTexImage2D(GL_TEXTURE_2D, id, 3, sizes[id - 1][0], sizes[id - 1][1], 0, GL_RGB, GL_UNSIGNED_BYTE, t.data());
+    }
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        ASSERT_TRUE(SetSpanPath(SpanPath::Scalar));
+        const Frame want = Draw(seed);
+        int drawn = 0;
+        for (std::uint16_t c : want.colour) {
+            drawn += c != rtest::Rgb5(3, 9, 27);
+        }
+        EXPECT_GT(drawn, 50000); // the scene covers a good part of the screen
+        for (SpanPath path : {SpanPath::Best, SpanPath::Avx2}) {
+            if (!SetSpanPath(path)) {
+                continue;
+            }
+            const Frame got = Draw(seed);
+            for (int i = 0; i < 800 * 600; ++i) {
+                ASSERT_EQ(got.colour[i], want.colour[i]) << SpanPathName() << ": colour at (" << i % 800 << ", " << i / 800 << "), seed " << seed;
+                ASSERT_EQ(got.depth[i], want.depth[i]) << SpanPathName() << ": depth at (" << i % 800 << ", " << i / 800 << "), seed " << seed;
+            }
+        }
+    }
+}
+
 } // namespace

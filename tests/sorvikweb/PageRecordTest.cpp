@@ -208,3 +208,21 @@ TEST_F(PageLinkTest, ClientLockIsSeenWithoutTakingIt)
     // Looking leaves the lock free for the next client.
     EXPECT_TRUE(client.Acquire("QV.dat"));
 }
+
+TEST_F(PageLinkTest, LogonRecordFieldsAreReadWithinTheirBytes)
+{
+    std::string first = "x", second = "x";
+    EXPECT_FALSE(ReadLogonRecord(&first, &second));  // made now: nothing to read
+    EXPECT_EQ(first, "x");
+    platform::SharedMemory memory;
+    ASSERT_TRUE(memory.Open("Tarvo_Shared_Login_Info", kLogonRecordSize));
+    auto* bytes = static_cast<char*>(memory.Map());
+    ASSERT_NE(bytes, nullptr);
+    std::memset(bytes, 'A', 32);      // no terminator within the first field
+    std::memcpy(bytes + 32, "player", 7);
+    EXPECT_TRUE(ReadLogonRecord(&first, &second));
+    EXPECT_EQ(first, std::string(32, 'A'));
+    EXPECT_EQ(second, "player");
+    memory.Unmap(bytes);
+    memory.Close(true);
+}

@@ -1,5 +1,5 @@
 // End to end under Xvfb: the stand-in server, a headless client, a board server and
-// the panel started with the command lines the client uses. The panel shows the
+// the panel started by the client's own LaunchWebPanel. The panel shows the
 // sample board page in its skin, obeys a later start and closes when the client ends.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -17,7 +17,10 @@
 #include "ImageCompare.h"
 #include "PanelSkin.h"
 #include "PanelTestSupport.h"
+#include "app/WebPages.h"
 #include "platform/InstanceLock.h"
+#include "platform/ProgramStart.h"
+#include "sorvikweb/PageLink.h"
 
 namespace fs = std::filesystem;
 using paneltest::Has;
@@ -148,13 +151,18 @@ TEST(PanelSession, BesideARunningClient)
     ASSERT_GT(client, 0);
     ASSERT_TRUE(paneltest::PumpUntil([] { return platform::InstanceLock::IsHeldWithoutTaking("QV.dat"); }));
 
-    // The client's two starts of page 1: close any panel, then open it with the code and user id.
-    int status = -1;
-    const GPid closer = Spawn({"sorvikweb", "+w", "1", "+e"}, g_panel, inst);
-    ASSERT_TRUE(paneltest::PumpUntil([&] { return Exited(closer, &status); }));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const GPid panel = Spawn({"sorvikweb", "+w", "1", "+a0", "301", "+a1", "player"}, g_panel, inst);
-    ASSERT_GT(panel, 0);
+    // The client's own start of page 1 (a close of any panel showing it, then the page
+    // with the code and the user id), from the client's folder where the panel lives.
+    const auto panelRunning = [] { return platform::InstanceLock::IsHeldWithoutTaking(sorvikweb::PageLockName(1)); };
+    EXPECT_FALSE(panelRunning());
+    setenv("RHM_INSTALL_DIR", inst.c_str(), 1);
+    platform::SetOwnProgramFolder(fs::path(g_panel).parent_path().string());
+    CStringList texts;
+    texts.AddTail(CString("301"));
+    texts.AddTail(CString("player"));
+    LaunchWebPanel(nullptr, 1, texts, 0);
+    platform::SetOwnProgramFolder("");
+    ASSERT_TRUE(paneltest::PumpUntil(panelRunning));
     ASSERT_TRUE(board.WaitForRequests(1));
     const std::string first = board.Requests()[0];
     EXPECT_TRUE(Has(first, "path", "/ambrel")) << first;
@@ -183,13 +191,12 @@ TEST(PanelSession, BesideARunningClient)
     ASSERT_TRUE(paneltest::PumpUntil([&] { return Exited(same); }));
     ASSERT_TRUE(board.WaitForRequests(2));
     EXPECT_TRUE(Has(board.Requests()[1], "userid", "player"));
-    EXPECT_FALSE(Exited(panel));
+    EXPECT_TRUE(panelRunning());
 
     // The client ends; the panel follows.
     kill(client, SIGTERM);
     EXPECT_TRUE(paneltest::PumpUntil([&] { return Exited(client); }));
-    EXPECT_TRUE(paneltest::PumpUntil([&] { return Exited(panel, &status); }));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(paneltest::PumpUntil([&] { return !panelRunning(); }));
 
     kill(server, SIGTERM);
     paneltest::PumpUntil([&] { return Exited(server); });

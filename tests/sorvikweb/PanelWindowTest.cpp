@@ -177,6 +177,16 @@ TEST_F(PanelWindowTest, PageZeroMarksItsReloadsAndKeepsHeadersToItsOwnServer)
     ASSERT_TRUE(B().WaitForRequests(beforeB + 2));
     EXPECT_FALSE(HasKey(B().Requests()[beforeB + 1], "sorvik"));
 
+    // Only web addresses are loaded.
+    ASSERT_TRUE(paneltest::PumpUntil([&] {
+        const gchar* uri = webkit_web_view_get_uri(w.View());
+        return !webkit_web_view_is_loading(w.View()) && uri && *uri;
+    }));
+    const std::string shown = webkit_web_view_get_uri(w.View());
+    w.Navigate("file:///etc/passwd", {});
+    paneltest::PumpFor(100);
+    EXPECT_EQ(webkit_web_view_get_uri(w.View()), shown);
+
     // Backspace and the right button do nothing; Escape closes.
     EXPECT_TRUE(w.OnKey(GDK_KEY_BackSpace, GdkModifierType(0)));
     EXPECT_TRUE(w.OnKey(GDK_KEY_n, GDK_CONTROL_MASK));
@@ -190,9 +200,14 @@ TEST_F(PanelWindowTest, PageZeroMarksItsReloadsAndKeepsHeadersToItsOwnServer)
 
 TEST_F(PanelWindowTest, LeavingCollapsesToTheStripAndADoubleClickExpands)
 {
-    Panel p("+w 2");
+    const std::size_t before = A().Requests().size();
+    Panel p("+w 2 +a1 helper");
     ASSERT_TRUE(p.created);
     PanelWindow& w = *p.window;
+    ASSERT_TRUE(A().WaitForRequests(before + 1));
+    const std::string first = A().Requests()[before];
+    EXPECT_TRUE(Has(first, "path", "/help")) << first;  // pages 1 and 2 keep text 1 out of the address
+    EXPECT_TRUE(Has(first, "menuindex", "00") && Has(first, "userid", "helper") && Has(first, "targetuserid", "00")) << first;
     const Layout& l = w.CurrentLayout();
     EXPECT_EQ(l.window, (Point{40, 30}));  // the section gives its place
     EXPECT_EQ(l.windowWidth, 320);
@@ -265,8 +280,13 @@ TEST_F(PanelWindowTest, LeavingCollapsesToTheStripAndADoubleClickExpands)
 
 TEST_F(PanelWindowTest, RightDoubleClickAndLaterStartsClose)
 {
-    Panel p("+w 3");
+    const std::size_t before = A().Requests().size();
+    Panel p("+w 3 +a1 me");
     ASSERT_TRUE(p.created);
+    ASSERT_TRUE(A().WaitForRequests(before + 1));
+    const std::string first = A().Requests()[before];
+    EXPECT_TRUE(Has(first, "path", "/board?id=me")) << first;
+    EXPECT_FALSE(HasKey(first, "userid") || HasKey(first, "menuindex") || HasKey(first, "sorvik")) << first;
     EXPECT_TRUE(p.window->OnButton(Click(GDK_2BUTTON_PRESS, 3)));
     EXPECT_TRUE(p.window->Destroyed());
 

@@ -244,3 +244,19 @@ TEST(FixedTables, TurnTowards)
         EXPECT_EQ(turn, c.turn) << c.heading;
     }
 }
+
+TEST_F(DataTables, LoadingReadsAllThreeTables)
+{
+    Bytes db = {1, 0, 0, 0, 14, 1, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 'a', 0, 'b', 0, 15};
+    install.Write("item/item_pd.des", db);
+    install.Write("Item/room_price.txt", "7 1 2 4 3\n");
+    install.Write("world0/present.smp", Bitmap(256, [](int, int) { return 1; }));
+    install.Write("world0/map00.bmp", Bitmap(256, [](int, int) { return 2; }));
+    install.Write("world0/watermap.smp", Bitmap(2, [](int, int) { return 3; }));
+    LoadGameDataTables();
+    EXPECT_EQ(GetItemDbPrice(1), 9.0f);
+    EXPECT_EQ(GetRoomPriceValue(7, 4), 4);
+    BYTE v = 0;
+    EXPECT_TRUE(GetWaterMapValue(0, 1, 1, v));
+    EXPECT_EQ(v, 3);
+}

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ImageCompare.h"
 #include "RecordingNotices.h"
 #include "SampleTextures.h"
 #include "TempInstall.h"
@@ -41,8 +42,17 @@ protected:
         flEnable(GL_CULL_FACE);
         flEnable(GL_CLIP_PLANE0);
         flEnable(GL_DEPTH_TEST);
+        flDisable(GL_FOG);
+        flDisable(GL_BLEND);
+        flDisable(GL_ALPHA_TEST);
+        flAlphaProcess(0);
+        flDepthMask(1);
+        float black[3] = {0, 0, 0};
+        flFogfv(GL_FOG_COLOR, black);
         flViewport(0, 0, 800, 600);
         fluPerspective(45, 1.3333334f, -20, -3000);
+        flRenderBack();
+        flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         flRenderPrimary();
         flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         flSetInstallRoot(install.Root().c_str());
@@ -77,6 +87,20 @@ protected:
     void WriteChecker(const std::string& relative, int size = 8)
     {
         WriteTexture(relative, sampledata::Checker(size, 0x808080, 0xC0C0C0, 2));
+    }
+
+    // The primary frame as 8-bit RGB.
+    rhmtest::RgbImage Frame(int x = 0, int y = 0, int w = 800, int h = 600) const
+    {
+        return rhmtest::FromRgb565(reinterpret_cast<const std::uint16_t*>(flGetPrimaryBuffer()), 800, x, y, w, h);
+    }
+    struct Rgb {
+        int r, g, b;
+    };
+    Rgb Pixel(int x, int y) const
+    {
+        const rhmtest::RgbImage one = Frame(x, y, 1, 1);
+        return {one.rgb[0], one.rgb[1], one.rgb[2]};
     }
 
     TempInstall install;

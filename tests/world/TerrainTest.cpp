@@ -11,6 +11,7 @@
 #include "world/Frame.h"
 #include "world/SceneHooks.h"
 #include "world/Terrain.h"
+#include "world/TerrainDraw.h"
 
 namespace {
 
@@ -339,8 +340,10 @@ TEST_F(TerrainTest, SaveRewritesTheFilesByteForByte)
 
 TEST_F(TerrainTest, RainPhaseAndPaths)
 {
-    g_rainCameraAngle = 2;
+    g_cameraAngles[1] = 1;
+    g_cameraAngles[2] = 2;
     ResetRainPhase();
-    EXPECT_EQ(g_rainCameraAngle, 0);
+    EXPECT_EQ(g_cameraAngles[2], 0);
+    EXPECT_EQ(g_cameraAngles[1], 1);
     EXPECT_EQ(WorldFilePath("map00.bmp", 12), CString("world12\\map00.bmp"));
 }

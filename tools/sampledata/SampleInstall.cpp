@@ -1,4 +1,5 @@
 #include "SampleInstall.h"
+#include "SampleModels.h"
 
 #include "PanelSkin.h"
 #include "SampleItems.h"
@@ -102,8 +103,8 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
     return WriteFile(folder / "settings.reg", Settings(folder, options), error) &&
            WriteFile(folder / "Interface" / "strings.lst", Strings(), error) &&
            WriteFile(folder / "Interface" / "portal_list.yb", PortalList(), error) &&
-           WritePanelSkin(folder, options.boardAddress, error) && WriteWorldSample(folder, error) &&
-           WriteItemSample(folder, error);
+           WriteGraphics(folder, error) && WritePanelSkin(folder, options.boardAddress, error) &&
+           WriteWorldSample(folder, error) && WriteItemSample(folder, error);
 }
 
 } // namespace sampledata

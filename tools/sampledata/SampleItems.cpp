@@ -6,7 +6,8 @@
 #include <functional>
 #include <set>
 
-#include "SampleImages.h"
+#include "SampleFiles.h"
+#include "SampleTextures.h"
 
 namespace sampledata {
 namespace {
@@ -319,31 +320,15 @@ Bytes File(const std::vector<Record>& records, Needs& needs)
     return o.b;
 }
 
-Rgb Colour(const std::string& name)
+std::uint32_t Colour(const std::string& name)
 {
     std::uint32_t h = 2166136261u;
     for (char c : name) h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
-    return {static_cast<std::uint8_t>(60 + h % 160), static_cast<std::uint8_t>(60 + (h >> 8) % 160), static_cast<std::uint8_t>(60 + (h >> 16) % 160)};
+    return ((60 + h % 160) << 16) | ((60 + (h >> 8) % 160) << 8) | (60 + (h >> 16) % 160);
 }
 
-// A small picture in the name's colour with a light frame.
-Bytes Picture(const std::string& name, bool gif, int w)
-{
-    const Rgb c = Colour(name);
-    if (!gif) {
-        std::vector<Rgb> px(static_cast<size_t>(w * w), c);
-        for (int i = 0; i < w; ++i) px[static_cast<size_t>(i)] = px[static_cast<size_t>(i * w)] = Rgb{240, 240, 240};
-        return EncodeJpeg(w, w, px);
-    }
-    std::vector<Rgb> palette(256);
-    palette[0] = c;
-    palette[1] = Rgb{240, 240, 240};
-    std::vector<std::uint8_t> idx(static_cast<size_t>(w * w), 0);
-    for (int i = 0; i < w; ++i) idx[static_cast<size_t>(i)] = idx[static_cast<size_t>(i * w)] = 1;
-    return EncodeGif(w, w, idx, palette);
-}
-
-bool IsGifName(const std::string& n) { return n.size() > 4 && (n.compare(n.size() - 4, 4, ".gif") == 0 || n.compare(n.size() - 4, 4, ".GIF") == 0); }
+// A small picture in the name's colour, checked with a lighter shade.
+RgbImage Picture(const std::string& name, int w) { return Checker(w, Colour(name), 0xE0E0E0, 4); }
 
 } // namespace
 
@@ -366,16 +351,16 @@ bool WriteItemSample(const std::filesystem::path& folder, std::string* error)
     const Bytes dress = File(DressFile(), needs);
     const Bytes furniture = File(FurnitureFile(), needs);
     const Bytes items = File(ItemFile(), needs);
-    if (!WriteBytes(InstallPath(folder, "Item\\item_dress.yb"), dress.data(), dress.size(), error) ||
-        !WriteBytes(InstallPath(folder, "Item\\item_furniture.yb"), furniture.data(), furniture.size(), error) ||
-        !WriteBytes(InstallPath(folder, "Item\\item.yb"), items.data(), items.size(), error))
+    if (!WriteBytes(folder / "Item" / "item_dress.yb", dress.data(), dress.size(), error) ||
+        !WriteBytes(folder / "Item" / "item_furniture.yb", furniture.data(), furniture.size(), error) ||
+        !WriteBytes(folder / "Item" / "item.yb", items.data(), items.size(), error))
         return false;
     for (const std::string& icon : needs.icons) {
         const std::string name = icon.find('.') == std::string::npos ? icon + ".jpg" : icon;
-        if (!WriteTexture(folder, name, Picture(name, IsGifName(name), 32), error)) return false;
+        if (!WriteTexture(folder, Slashed(name), Picture(name, 32), error)) return false;
     }
     for (const std::string& tex : needs.textures)
-        if (!WriteTexture(folder, tex, Picture(tex, IsGifName(tex), 16), error)) return false;
+        if (!WriteTexture(folder, Slashed(tex), Picture(tex, 16), error)) return false;
     return true;
 }
 

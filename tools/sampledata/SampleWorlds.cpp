@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "SampleImages.h"
+#include "SampleFiles.h"
+#include "SampleTextures.h"
 
 namespace sampledata {
 namespace {
@@ -132,11 +133,15 @@ bool WriteWorld(const std::filesystem::path& folder, int world, std::string* err
     if (world == 0) tiles.insert(tiles.end(), g.alpha.begin(), g.alpha.end()); // world 1: two planes, no masks
     Bytes light;
     for (const auto& p : g.light) light.insert(light.end(), p.begin(), p.end());
-    return WriteBytes(InstallPath(folder, dir + "map00.bmp"), bmp.data(), bmp.size(), error) &&
-           WriteBytes(InstallPath(folder, dir + "mapr.pak"), g.rotation.data(), g.rotation.size(), error) &&
-           WriteBytes(InstallPath(folder, dir + "map00.pak"), tiles.data(), tiles.size(), error) &&
-           WriteBytes(InstallPath(folder, dir + "maplight00.pak"), light.data(), light.size(), error);
+    return WriteBytes(folder / Slashed(dir + "map00.bmp"), bmp.data(), bmp.size(), error) &&
+           WriteBytes(folder / Slashed(dir + "mapr.pak"), g.rotation.data(), g.rotation.size(), error) &&
+           WriteBytes(folder / Slashed(dir + "map00.pak"), tiles.data(), tiles.size(), error) &&
+           WriteBytes(folder / Slashed(dir + "maplight00.pak"), light.data(), light.size(), error);
 }
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+};
 
 Rgb Mix(Rgb a, Rgb b, float t)
 {
@@ -144,9 +149,24 @@ Rgb Mix(Rgb a, Rgb b, float t)
     return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b)};
 }
 
+RgbImage Image(int w, const std::vector<Rgb>& px)
+{
+    RgbImage img;
+    img.width = img.height = w;
+    for (const Rgb& p : px) img.pixels.insert(img.pixels.end(), {p.r, p.g, p.b});
+    return img;
+}
+
+RgbImage Indexed(int w, const std::vector<std::uint8_t>& idx, const std::vector<Rgb>& palette)
+{
+    std::vector<Rgb> px;
+    for (std::uint8_t i : idx) px.push_back(palette[i]);
+    return Image(w, px);
+}
+
 // A 64 x 64 tile: a ground colour by tile group with a pattern and an arrow in one
 // corner, so rotations show.
-Bytes TileImage(int n)
+RgbImage TileImage(int n)
 {
     const int w = 64;
     Rgb base{90, 140, 60};
@@ -164,12 +184,12 @@ Bytes TileImage(int n)
             if (n >= 20 && n < 30 && (x % 16 == 0 || y % 16 == 0)) p = Rgb{140, 125, 100}; // paving
             px[static_cast<size_t>(y * w + x)] = p;
         }
-    return EncodeJpeg(w, w, px);
+    return Image(w, px);
 }
 
 // Alpha masks: the red channel is the blend weight; 60 shapes (soft edges, corners,
 // circles) at 32 x 32.
-Bytes AlphaImage(int n)
+RgbImage AlphaImage(int n)
 {
     const int w = 32;
     std::vector<Rgb> palette(256);
@@ -187,11 +207,11 @@ Bytes AlphaImage(int n)
             t = std::clamp(t * (1.0f + (n / 4) * 0.1f), 0.0f, 1.0f);
             idx[static_cast<size_t>(y * w + x)] = static_cast<std::uint8_t>(t * 255.0f);
         }
-    return EncodeGif(w, w, idx, palette);
+    return Indexed(w, idx, palette);
 }
 
 // Grass sprites: green blades on the key colour (magenta, transparent).
-Bytes GrassImage(int n)
+RgbImage GrassImage(int n)
 {
     const int w = 32;
     std::vector<Rgb> palette(256);
@@ -206,17 +226,17 @@ Bytes GrassImage(int n)
             idx[static_cast<size_t>((w - 1 - k) * w + x)] = static_cast<std::uint8_t>(60 + k * 8);
         }
     }
-    return EncodeGif(w, w, idx, palette);
+    return Indexed(w, idx, palette);
 }
 
-Bytes SnowImage()
+RgbImage SnowImage()
 {
     const int w = 32;
     std::vector<Rgb> palette(256);
     for (int i = 0; i < 256; ++i) palette[static_cast<size_t>(i)] = Rgb{static_cast<std::uint8_t>(200 + i / 5), static_cast<std::uint8_t>(200 + i / 5), 255};
     std::vector<std::uint8_t> idx(static_cast<size_t>(w * w));
     for (int i = 0; i < w * w; ++i) idx[static_cast<size_t>(i)] = static_cast<std::uint8_t>((i * 37 + (i / w) * 11) % 256);
-    return EncodeGif(w, w, idx, palette);
+    return Indexed(w, idx, palette);
 }
 
 } // namespace
@@ -227,15 +247,15 @@ bool WriteWorldSample(const std::filesystem::path& folder, std::string* error)
     char name[64];
     for (int n = 0; n < 300; ++n) {
         std::snprintf(name, sizeof name, "world_tile\\tile%02d.jpg", n);
-        if (!WriteTexture(folder, name, TileImage(n), error)) return false;
+        if (!WriteTexture(folder, Slashed(name), TileImage(n), error)) return false;
     }
     for (int n = 0; n < 60; ++n) {
         std::snprintf(name, sizeof name, "world_tile\\alpha%02d.gif", n);
-        if (!WriteTexture(folder, name, AlphaImage(n), error)) return false;
+        if (!WriteTexture(folder, Slashed(name), AlphaImage(n), error)) return false;
         std::snprintf(name, sizeof name, "world_grass\\grass%02d.gif", n);
-        if (!WriteTexture(folder, name, GrassImage(n), error)) return false;
+        if (!WriteTexture(folder, Slashed(name), GrassImage(n), error)) return false;
     }
-    return WriteTexture(folder, "data\\snow.gif", SnowImage(), error);
+    return WriteTexture(folder, "data/snow.gif", SnowImage(), error);
 }
 
 } // namespace sampledata

@@ -2,9 +2,11 @@
 // the sun with terrain shadows, smoothed; then the lamps at night.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
+#include "world/RenderView.h"
 #include "world/SceneHooks.h"
 #include "world/Terrain.h"
 
@@ -40,7 +42,17 @@ bool InShadow(const Vec3& dir, int c, int r)
 
 } // namespace
 
-TerrainLighting CurrentTerrainLighting() { return TerrainLighting{}; }
+TerrainLighting CurrentTerrainLighting()
+{
+    TerrainLighting l;
+    if (const CRenderView* view = g_renderView) {
+        l.lightLevel = view->lightLevel;
+        l.shadeLevel = view->shadeLevel;
+        l.lightDir = Vec3{view->lightDir[0], view->lightDir[1], view->lightDir[2]};
+        l.lampsLit = view->lampsLit;
+    }
+    return l;
+}
 
 float LightModel(const TerrainLighting& l, const Vec3& n)
 {
@@ -52,6 +64,15 @@ float LightModel(const TerrainLighting& l, const Vec3& n)
 
 void ComputeTerrainLight(const TerrainLighting& l)
 {
+    // Each cell's triangle normal once: every vertex averages the normals of the four
+    // points half a cell around it, which fall into (up to) four cells.
+    static std::vector<Vec3> normals(kTerrainVertices);
+    for (int r = 0; r < kTerrainSize; ++r)
+        for (int c = 0; c < kTerrainSize; ++c)
+            GetTerrainNormal((c + 0.5f) * kTerrainSpacing, -(r + 0.5f) * kTerrainSpacing, normals[static_cast<size_t>(c + kTerrainSize * r)]);
+    // The cell a coordinate half a cell off the vertex falls in (truncation toward
+    // zero, as the point queries take it).
+    auto cellOf = [](int v, float half) { return static_cast<int>(std::trunc(static_cast<float>(v) + half)); };
     const BYTE* plane = g_terrain.lightPlanes[std::clamp<LONG>(sunIndex, 0, 3)];
     for (int r = 0; r < kTerrainSize; ++r)
         for (int c = 0; c < kTerrainSize; ++c) {
@@ -61,12 +82,10 @@ void ComputeTerrainLight(const TerrainLighting& l)
                 continue;
             }
             Vec3 sum;
-            const float xs[2] = {(c - 0.5f) * kTerrainSpacing, (c + 0.5f) * kTerrainSpacing};
-            const float ys[2] = {-(r - 0.5f) * kTerrainSpacing, -(r + 0.5f) * kTerrainSpacing};
-            for (float x : xs)
-                for (float y : ys) {
-                    Vec3 n;
-                    GetTerrainNormal(x, y, n);
+            for (float dx : {-0.5f, 0.5f})
+                for (float dy : {-0.5f, 0.5f}) {
+                    const int nc = std::min(cellOf(c, dx), kTerrainSize - 1), nr = std::min(cellOf(r, dy), kTerrainSize - 1);
+                    const Vec3& n = normals[static_cast<size_t>(nc + kTerrainSize * nr)];
                     sum.x += n.x;
                     sum.y += n.y;
                     sum.z += n.z;

@@ -9,8 +9,10 @@
 #include "platform/AppFolders.h"
 #include "platform/PathResolver.h"
 #include "world/Frame.h"
+#include "world/RenderView.h"
 #include "world/SceneHooks.h"
 #include "world/Terrain.h"
+#include "world/TerrainDraw.h"
 
 TerrainMaps g_terrain = [] {
     TerrainMaps m{};
@@ -23,7 +25,6 @@ LONG terrainRows = kTerrainSize;
 LONG terrainCols = kTerrainSize;
 LONG sunIndex = 0;
 BYTE lightFromPlanes = 0;
-float g_rainCameraAngle = 0;
 
 namespace {
 
@@ -174,6 +175,16 @@ bool SaveWorldMaps(LONG world, LONG n, bool normalise)
     bool ok = WriteInstallFile(WorldFilePath("map00.pak", world), PlaneBytes(size, const_cast<BYTE* const*>(tiles), 3));
     ok = WriteInstallFile(WorldFilePath("maplight00.pak", world), PlaneBytes(size, const_cast<BYTE* const*>(light), 4)) && ok;
     ok = WriteInstallFile(WorldFilePath("mapr.pak", world), PlaneBytes(size, const_cast<BYTE* const*>(rotation), 1)) && ok;
+    // The material list: the file of every texture slot in use, one a line.
+    if (const CRenderView* view = g_renderView) {
+        std::vector<BYTE> list;
+        for (const TextureSlot& slot : view->textures) {
+            if (slot.path[0] == '\0') continue;
+            list.insert(list.end(), slot.path, slot.path + std::strlen(slot.path));
+            list.push_back('\n');
+        }
+        WriteInstallFile("data\\sorvik_mtrl.txt", list); // only when it can be written
+    }
     return ok;
 }
 
@@ -217,4 +228,4 @@ LONG CellIndexOfPoint(const Vec3& p)
     return c + kTerrainSize * r;
 }
 
-void ResetRainPhase() { g_rainCameraAngle = 0; }
+void ResetRainPhase() { g_cameraAngles[2] = 0; }

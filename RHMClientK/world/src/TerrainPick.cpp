@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "world/RenderView.h"
 #include "world/Terrain.h"
+#include "world/TerrainDraw.h"
 
 TerrainPickResult g_terrainPick;
 
@@ -12,8 +14,15 @@ Vec3 Corner(int c, int r) { return Vec3{c * kTerrainSpacing, -r * kTerrainSpacin
 float Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vec3 Sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
-// Quadrants outside the view are skipped; without a view every box counts as seen.
-bool BoxVisible(const OrientedBox&) { return true; }
+// Quadrants outside the view are skipped; without a render context every box counts
+// as seen.
+bool BoxVisible(const OrientedBox& b)
+{
+    if (!g_renderView) return true;
+    const float box[12] = {b.origin.x, b.origin.y, b.origin.z, b.edgeA.x, b.edgeA.y, b.edgeA.z,
+                           b.edgeB.x, b.edgeB.y, b.edgeB.z, b.edgeC.x, b.edgeC.y, b.edgeC.z};
+    return g_renderView->IsBoxVisible(box);
+}
 
 } // namespace
 
@@ -79,4 +88,33 @@ bool PickTerrainQuad(TraceQuery& trace, int c0, int r0, int size)
         if (BoxVisible(box) && SegmentOrientedBoxOverlap(trace.start, trace.end, box) && PickTerrainQuad(trace, o[0], o[1], h)) improved = true;
     }
     return improved;
+}
+
+LONG PickTerrain(int sx, int sy)
+{
+    g_terrainPick = {};
+    const CRenderView* view = g_renderView;
+    if (!view) return -1;
+    Vec3 eye, far;
+    view->UnprojectRay(sx, sy, eye, far);
+    const float dz = far.z - eye.z;
+    // Only a ray going down from above the ground reaches z = 0 ahead of the eye.
+    if (!(eye.z > 0 && dz < 0)) return -1;
+    const float t = -eye.z / dz;
+    const Vec3 ground{eye.x + t * (far.x - eye.x), eye.y + t * (far.y - eye.y), 0};
+    float best = 1e38f;
+    for (int r0 = 0; r0 < terrainRows; r0 += 16)
+        for (int c0 = 0; c0 < terrainCols; c0 += 16) {
+            const int cells[4][2] = {{c0 + 1, r0 + 1}, {c0 + 1, r0 + 15}, {c0 + 15, r0 + 1}, {c0 + 15, r0 + 15}};
+            bool visible = false;
+            for (const auto& k : cells) {
+                const float x = k[0] * kTerrainSpacing, y = -k[1] * kTerrainSpacing;
+                if (IsTerrainCornerVisible(x, y, GetTerrainHeight(x, y), 100.0f)) {
+                    visible = true;
+                    break;
+                }
+            }
+            if (visible) RayCellsHit(c0, r0, 0, eye, ground, best, 16);
+        }
+    return g_terrainPick.vertex;
 }

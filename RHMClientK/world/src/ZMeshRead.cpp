@@ -17,6 +17,9 @@
 
 namespace {
 
+// Far above any model of an installation; a larger file is not read into memory.
+constexpr size_t kMaxZMeshFileBytes = 64u << 20;
+
 // A bounded little-endian reader; a read past the end fails and poisons the reader.
 class Bytes {
 public:
@@ -338,12 +341,17 @@ bool z_real_open(ZModelSlot& slot)
                 opened = true;
                 BYTE chunk[65536];
                 size_t n = 0;
-                while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+                while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && bytes.size() <= kMaxZMeshFileBytes) {
                     bytes.insert(bytes.end(), chunk, chunk + n);
                 }
                 std::fclose(f);
             }
         }
+    }
+    if (bytes.size() > kMaxZMeshFileBytes) {
+        KWWarning("Z mesh larger than %zu bytes refused: %s", kMaxZMeshFileBytes, slot.path);
+        slot.state = 2;
+        return false;
     }
     if (!opened) {
         dbgMon.Printf("qvld", "There is No Z Mesh in z_real_open");

@@ -17,6 +17,13 @@ namespace sorvikweb {
 std::string PageLockName(int pageIndex);
 std::string PageSocketName(int pageIndex);
 
+// Reads the two texts of the shared log-on area "Tarvo_Shared_Login_Info" (64 bytes;
+// created when missing), each within its 32 bytes. The panel does not call it. False
+// when the area cannot be made or mapped, or did not exist before.
+inline constexpr std::size_t kLogonRecordSize = 64;
+inline constexpr std::size_t kLogonFieldSize = 32;
+bool ReadLogonRecord(std::string* first, std::string* second);
+
 // Sends one message to the running panel of a page.
 bool PostToPanel(int pageIndex, const PanelMessage& message);
 

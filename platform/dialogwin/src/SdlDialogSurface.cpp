@@ -31,6 +31,9 @@ public:
         : m_window(std::move(window)), m_width(width), m_height(height), m_input(codePage)
     {
         SDL_SetWindowBordered(m_window->GetSDLWindow(), SDL_FALSE);
+        // With no window manager a new window does not get the keyboard by itself.
+        SDL_RaiseWindow(m_window->GetSDLWindow());
+        SDL_SetWindowInputFocus(m_window->GetSDLWindow());
         SDL_StartTextInput();
     }
 
@@ -124,6 +127,31 @@ private:
 };
 
 } // namespace
+
+bool DesktopSize(int* width, int* height)
+{
+    SDL_DisplayMode mode{};
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return false;
+    if (width != nullptr) *width = mode.w;
+    if (height != nullptr) *height = mode.h;
+    return true;
+}
+
+std::uint32_t KeyboardFocusWindow()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 0;
+    SDL_Window* focused = SDL_GetKeyboardFocus();
+    return focused != nullptr ? SDL_GetWindowID(focused) : 0;
+}
+
+void GiveKeyboardFocus(std::uint32_t windowId)
+{
+    if (windowId == 0 || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (window == nullptr) return;
+    SDL_RaiseWindow(window);
+    SDL_SetWindowInputFocus(window);
+}
 
 std::unique_ptr<DialogSurface> CreateDialogWindow(const std::string& title, int width, int height,
                                                   const std::string& codePage, std::string* error)

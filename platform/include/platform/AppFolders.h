@@ -20,6 +20,10 @@ std::filesystem::path DataFolder();
 // volatile settings and anything that must not outlive the login session.
 std::filesystem::path RuntimeFolder();
 
+// The user's documents folder (not the program's own): $XDG_DOCUMENTS_DIR, else
+// ~/Documents, else "documents" in the private temporary folder. Not created.
+std::filesystem::path DocumentsFolder();
+
 // Tests point every folder below one root of their own; an empty path restores the
 // XDG folders.
 void SetAppFoldersRoot(const std::filesystem::path& root);

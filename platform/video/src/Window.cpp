@@ -17,8 +17,16 @@ struct Window::Impl {
     bool ownsVideo = false;
 };
 
+namespace {
+// A click that gives a window the keyboard (a desktop's click-to-focus, or our own
+// dialogs taking it as they open) is an ordinary click here: SDL would otherwise
+// drop it, and the first click on a message box's button would do nothing.
+void ClickThroughFocus() { SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1"); }
+} // namespace
+
 bool OpenDisplay(std::string* error)
 {
+    ClickThroughFocus();
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error != nullptr) *error = SDL_GetError();
         return false;
@@ -44,6 +52,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
         }
         return nullptr;
     };
+    ClickThroughFocus();
     std::unique_ptr<Window> w(new Window());
     w->impl_ = std::make_unique<Impl>();
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
@@ -56,7 +65,12 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     if (w->window_ == nullptr) {
         return fail("window");
     }
-    w->impl_->renderer = SDL_CreateRenderer(w->window_, -1, 0);
+    // Presenting waits for the vertical blank where the display has one: frames
+    // shown faster than the screen refreshes are never seen.
+    w->impl_->renderer = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (w->impl_->renderer == nullptr) {
+        w->impl_->renderer = SDL_CreateRenderer(w->window_, -1, 0);
+    }
     if (w->impl_->renderer == nullptr) {
         w->impl_->renderer = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -114,6 +128,19 @@ void Window::SetFullscreen(bool fullscreen)
 }
 
 bool Window::IsFullscreen() const { return impl_->fullscreen; }
+
+bool Window::WaitsForVerticalBlank() const
+{
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+int Window::RefreshRate() const
+{
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    return display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+}
 
 std::uint32_t Window::GetWindowId() const { return SDL_GetWindowID(window_); }
 

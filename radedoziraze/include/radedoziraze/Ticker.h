@@ -5,6 +5,8 @@
 // for every whole interval that has passed.
 #pragma once
 
+#include <atomic>
+
 #include "platform/SyncObjects.h"
 #include "platform/Types.h"
 
@@ -24,11 +26,13 @@ public:
     void ConsumeTick(DWORD count);
     void Tick(DWORD count);
     void SetTickMax(DWORD limit);
-    DWORD GetTickMax() const { return m_tickMax; }
-    DWORD GetTotalTicked() const { return m_total; }
-    DWORD GetTickInterval() const { return m_interval; }
-    DWORD GetResolution() const { return m_resolution; }
-    bool IsRunning() const { return m_running; }
+    // Any thread may ask while the timer thread ticks: these fields change under the
+    // lock and are read atomically.
+    DWORD GetTickMax() const { return m_tickMax.load(); }
+    DWORD GetTotalTicked() const { return m_total.load(); }
+    DWORD GetTickInterval() const { return m_interval.load(); }
+    DWORD GetResolution() const { return m_resolution.load(); }
+    bool IsRunning() const { return m_running.load(); }
     // Set by every tick (auto-reset): one waiting thread runs per wake-up.
     HANDLE GetTickEvent() const { return m_tickEvent.Handle(); }
     // Pulsed by every tick: releases only a thread that waits at that moment.
@@ -37,14 +41,14 @@ public:
 private:
     static void TimerProc(UINT id, UINT message, std::uintptr_t user, std::uintptr_t, std::uintptr_t);
 
-    bool m_running = false;
+    std::atomic<bool> m_running{false};
     UINT m_timerId = 0;
     DWORD m_pending = 0;
-    DWORD m_tickMax = 0xFFFFFFFFu;
-    DWORD m_resolution = 0;
-    DWORD m_interval = 0;
+    std::atomic<DWORD> m_tickMax{0xFFFFFFFFu};
+    std::atomic<DWORD> m_resolution{0};
+    std::atomic<DWORD> m_interval{0};
     CCriticalSection m_lock;
-    DWORD m_total = 0;
+    std::atomic<DWORD> m_total{0};
     CEvent m_tickEvent{false, false};
     CEvent m_pulseEvent{false, false};
 };

@@ -39,24 +39,34 @@ void DrawText(int x, int y, const char* text, std::size_t length, COLORREF colou
     fldrawText(x, y, text, static_cast<int>(length));
 }
 
-// Breaks the text into lines that fit the width, at blanks where it can, never
-// inside a character.
-std::vector<std::string> WrapLines(const char* text, int width)
+} // namespace
+
+std::vector<std::string> WrapDialogText(const char* text, int width)
 {
     std::vector<std::string> lines;
     auto& fonts = platform::font::FontService::Instance();
-    std::size_t n = std::strlen(text);
+    std::size_t n = text ? std::strlen(text) : 0;
     while (n > 0) {
-        std::size_t fit = fonts.FitText(TextFont(), text, n, width);
-        if (fit == 0) fit = fonts.CharLength(text, n) ? fonts.CharLength(text, n) : 1;
-        if (fit < n) {
+        // A line break in the text ends its line.
+        const char* newline = static_cast<const char*>(std::memchr(text, '\n', n));
+        const std::size_t paragraph = newline ? static_cast<std::size_t>(newline - text) : n;
+        std::size_t fit = fonts.FitText(TextFont(), text, paragraph, width);
+        if (fit == 0 && paragraph > 0) fit = fonts.CharLength(text, paragraph) ? fonts.CharLength(text, paragraph) : 1;
+        if (fit < paragraph) {
             std::size_t blank = fit;
             while (blank > 0 && text[blank] != ' ') --blank;
             if (blank > 0) fit = blank;
         }
-        lines.emplace_back(text, fit);
+        std::string line(text, fit);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
         text += fit;
         n -= fit;
+        if (fit == paragraph && newline) {
+            ++text;
+            --n;
+            continue;
+        }
         while (n > 0 && *text == ' ') {
             ++text;
             --n;
@@ -65,7 +75,8 @@ std::vector<std::string> WrapLines(const char* text, int width)
     return lines;
 }
 
-} // namespace
+int DialogTextWidth(const char* text, std::size_t length) { return TextWidth(text, length); }
+int DialogLineStep() { return LineHeight() + 2; }
 
 CPlainDialog::CPlainDialog(std::string title, int width, int height, std::string caption)
     : m_title(std::move(title)), m_caption(std::move(caption)), m_canvas(width, height)
@@ -199,8 +210,8 @@ void CPlainDialog::Paint()
         fldrawRectangle(0, 0, w, h);
         // A centred text wraps as a centred static text does: each line centred, the
         // block in the middle; otherwise the lines run from the top left.
-        const std::vector<std::string> lines = WrapLines(m_text, w - 2 * kMargin);
-        const int step = LineHeight() + 2;
+        const std::vector<std::string> lines = WrapDialogText(m_text, w - 2 * kMargin);
+        const int step = DialogLineStep();
         int y = m_centred ? top + (h - top - static_cast<int>(lines.size()) * step + 2) / 2 : top + kMargin;
         for (const std::string& line : lines) {
             const int x = m_centred ? (w - TextWidth(line.data(), line.size())) / 2 : kMargin;

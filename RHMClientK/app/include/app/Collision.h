@@ -27,7 +27,7 @@ struct FrustumVolume {
     Vec3 boundsMin, boundsMax;
 };
 
-class CYGraphicNode;
+class CYGraphicObject;
 class CYBaseObject;
 
 // The pick and trace query, filled by its user and cleared by InitTraceResult.
@@ -42,7 +42,9 @@ struct TraceQuery {
     Vec3 hitPoint;
     Vec3 hitNormal;
     float nearest = 1e38f;
-    CYGraphicNode* hitNode = nullptr;
+    CYGraphicObject* hitNode = nullptr;
+    // The world matrix of the node whose subtree the pick is in (set as it descends).
+    Matrix4x4 nodeMatrix = Matrix4x4::Identity();
     CYBaseObject* hitObject = nullptr;
     CYBaseObject* ignoreObject = nullptr;
     float planeLimit = 0;

@@ -3,8 +3,54 @@
 // primary buffer and draws the moving things, the dialogs and the status line on top.
 #pragma once
 
+#include <filesystem>
+
+#include "platform/CString.h"
 #include "platform/Types.h"
 
 // 1 while the background must be redrawn before the next frame.
 extern BYTE backgroundInvalid;
+// Terrain blocks and cells are tested against the view (0 draws every one).
+extern BYTE terrainCulling;
+extern LONG frameCount;
+extern LONG lastInvalidationFrame;
+// Pass the finished background through the renderer's soft-focus filter.
+extern BYTE softFocusBackground;
+// Skip the status line, the moving objects and the dialogs (nothing sets it).
+extern BYTE overlayOff;
+// Where each preload series continues.
+extern LONG nextArtifactModel, nextLampModel, nextGrassTexture, nextTileTexture, nextAlphaTexture;
+
+// Marks the background for a redraw before the next frame.
 void InvalidateBackground();
+// The frame callback: redraws the background when it was invalidated (an
+// invalidation raised meanwhile is dropped), copies it into the primary buffer and
+// draws the status line, the moving objects and the dialogs on top. Returns the new
+// frameCount.
+LONG PresentFrame();
+// Where no world is drawn: fog off, the primary buffer, the dialogs.
+void PresentFrameNoBackground();
+// Draws the terrain and the static objects into the background buffer.
+void RedrawBackground();
+
+// The shared world resources: artefact and lamp models, grass sprites, tree models,
+// terrain tiles and alpha masks (each series but the trees continuing from its
+// counter), then the snow texture and the label and point models.
+void PreloadWorldResources();
+void PreloadWorldModels();
+void LoadArtifactModel(int n);
+void LoadLampModel(int n);
+void LoadTreeModels(int kind);
+void LoadGrassTexture(int n);
+void LoadTileTexture(int n);
+void LoadAlphaTexture(int n);
+// "world_tree" + the tree kind's file prefix ("tree_w01_" ...).
+CString TreeFilePrefix(int kind);
+inline int TreeModelSlot(int kind, int part) { return 230 + 4 * kind + part; }
+
+// Saves the primary buffer as the first free "VuvirAvave<n>.jpg" in the documents
+// folder's "Photo" (n counting up for the process; a name is free when no file of
+// it exists). Returns the path written.
+std::filesystem::path CaptureScreenPhoto();
+// The folder photos go to.
+std::filesystem::path PhotoFolder();

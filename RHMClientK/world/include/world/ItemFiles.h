@@ -10,6 +10,7 @@
 #include "platform/Types.h"
 
 class CYItemObject;
+class CRenderView;
 class FXIcon;
 
 inline constexpr int kMaxItemTemplates = 4000;
@@ -55,12 +56,31 @@ extern ItemNumbering g_itemNumbering;
 // rest their own kind.
 LONG ItemIdGroup(LONG recordKind);
 
+// The builders' resources through the render context: textures by name, materials,
+// the model cache, interface icons and the sound table.
+class RenderViewItemResources : public IItemResources {
+public:
+    explicit RenderViewItemResources(CRenderView& view) : view_(view) {}
+    LONG FindOrAddTexture(const char* name) override;
+    LONG LoadZMaterial(const char* name, int gifFlag) override;
+    LONG LoadZModelByPath(const char* file, const char* folder) override;
+    FXIcon* LoadInterfaceIcon(const char* name, bool gif) override;
+    LONG SoundIndexByName(const char* name) override;
+    void LockTexturePrefix() override;
+    void UnlockTexturePrefix() override;
+
+private:
+    CRenderView& view_;
+};
+
 // Sets every kindStart entry to 0, reads the three files in order (each even when
 // another failed), sorts the table; returns the number of templates.
 LONG LoadItemTables(IItemResources& resources, CYItemObject** table);
+LONG LoadItemTables(CRenderView& view, CYItemObject** table);
 // The scene set-up's form: fills the context's table (made when missing), its
 // templateCount and kindStart.
 LONG LoadItemTablesIntoContext(IItemResources& resources);
+LONG LoadItemTablesIntoContext(CRenderView& view);
 bool ReadItemFile(const char* path, IItemResources& resources, CYItemObject** table, LONG& count);
 // The same for a file already opened on g_sharedStream in binary mode; closes it.
 bool ReadOpenItemFile(IItemResources& resources, CYItemObject** table, LONG& count);

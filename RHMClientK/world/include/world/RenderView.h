@@ -14,10 +14,15 @@
 // (the engine's warning output); AddTextureAuto stops before the fixed slots.
 #pragma once
 
+#include <tarvofl/flTypes.h>
+
 #include "app/Collision.h"
 #include "app/Maths.h"
 #include "platform/Sync.h"
 #include "platform/Types.h"
+
+struct SMDVertex;
+struct SMDNormal;
 
 inline constexpr int kTextureSlotCount = 10471;
 inline constexpr int kAutoTextureLimit = 10039; // the first fixed slot (snow)
@@ -144,6 +149,32 @@ public:
     float LightAtView(const Vec3& p) const;
 
     void DrawText(int x, int y, const char* text, int length) const;
+
+    // ---- model and sprite drawing (ModelDraw.cpp, SpriteDraw.cpp) ----
+    // A skinned mesh through the bone matrices, lit per normal, with its projected
+    // shadow when shadowEnabled. Returns 0.
+    int DrawSMDMesh(int vertexCount, const SMDVertex* vertices, int normalCount, const SMDNormal* normals,
+                    int elementCount, const FLTriangleVertex* elements);
+    // A camera-facing rectangle around a world point; 1 without drawing when a half
+    // size is below 1 or above the limit, else 0.
+    int DrawBillboard(const Vec3& centre, float halfWidth, float halfHeight, int texture, float maxHalfSize);
+    // A sprite standing on its base point; outViewPos (may be null) receives the
+    // view-space base point.
+    void DrawSprite3D(const Vec3& position, float scale, int texture, int ignored, float angle, int alphaMode,
+                      bool inViewSpace, Vec3* outViewPos);
+    void DrawTexturedQuad(const Vec3 corners[4], int texture, float grey, int alphaMode);
+    // box: min and max corners (6 floats); matrix: the object's.
+    void DrawBlobShadow(const float box[6], const Matrix4x4& matrix);
+    // box: origin and three edges (12 floats).
+    void DrawSelectionBrackets(const float box[12], float tickLength, DWORD packedColour);
+    void DrawTexturedMesh(int vertexCount, const Vec3* vertices, int triangleCount, const WORD* triangles,
+                          const float* uvs, int texture);
+    void DrawShadedBox(const float box[6]);
+    // The line operation: draws nothing in this client.
+    void DrawLine(const Vec3&, const Vec3&, DWORD) {}
+    void DrawRect(int x, int y, int w, int h, DWORD colour);
+    // The light model: brightness of a unit normal (view or world, as lightDir is).
+    float LightModel(const Vec3& normal) const;
 
     // ---- fields ----
     Matrix4x4 worldMatrix;

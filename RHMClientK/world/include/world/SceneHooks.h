@@ -23,6 +23,8 @@ public:
     // primary buffer.
     virtual void RefreshSceneTree() {}
     virtual void DrawStatusLine(int, int) {}
+    // The dialogs drawn over the frame (the main window's toolkit and overlay).
+    virtual void FlushToolkitAndOverlay() {}
 };
 
 // The installed hooks, or the neutral ones.

@@ -24,9 +24,6 @@ inline constexpr int kBmpPaletteBytes = 1024;
 inline constexpr int kBmpHeaderBytes = kBmpFileHeaderBytes + kBmpInfoHeaderBytes + kBmpPaletteBytes;
 inline constexpr int kBmpWidthOffset = 18;
 static_assert(kBmpHeaderBytes == 1078);
-// Texture slots of the tiles and masks.
-inline constexpr int kTileTextureBase = 10041;
-inline constexpr int kAlphaTextureBase = 10341;
 
 struct TerrainMaps {
     BYTE alphaLayer[kTerrainVertices];    // low 6 bits mask number, top 2 bits its rotation; 255 none
@@ -42,8 +39,6 @@ extern TerrainMaps g_terrain;
 extern LONG terrainRows, terrainCols; // drawn area in cells
 extern LONG sunIndex;                 // light plane in use, 0..3
 extern BYTE lightFromPlanes;          // the current world takes its light from the planes
-// The camera angle the precipitation and the background pass read.
-extern float g_rainCameraAngle;
 
 // Every layer back to its default (alpha, overlay 255; base 1; the rest 0).
 void ResetTerrainMaps();
@@ -54,7 +49,8 @@ void ResetTerrainMaps();
 // rebuilds the light.
 void LoadWorldMaps(LONG world, LONG n);
 // Writes map00.pak (overlays normalised first when asked), maplight00.pak and
-// mapr.pak of world w, each through a temporary file renamed over the old one.
+// mapr.pak of world w, each through a temporary file renamed over the old one, then
+// with a render context "data\sorvik_mtrl.txt": the file of every texture slot in use.
 // False when N is 0 or above 256, or a file could not be written.
 bool SaveWorldMaps(LONG world, LONG n, bool normalise);
 // "world%d\%s" of a world's file.
@@ -79,7 +75,7 @@ struct TerrainLighting {
     Vec3 lightDir{0.2425f, 0.0f, 0.97f};
     BYTE lampsLit = 0;
 };
-// The render context's values (its defaults while there is none).
+// The render context's values (its start values while there is none).
 TerrainLighting CurrentTerrainLighting();
 // Brightness of a face with unit normal n: full light within 60 degrees of the
 // light, falling linearly to the shade level for faces turned fully away.

@@ -21,6 +21,10 @@ extern TerrainPickResult g_terrainPick;
 LONG RayCellHit(int r, int c, const Vec3& start, const Vec3& end, float& best);
 // Over the n x n cells from (c0, r0); the last hit index when best improved, else 0.
 LONG RayCellsHit(int c0, int r0, int unused, const Vec3& start, const Vec3& end, float& best, int n);
+// The vertex index of the cell under a screen point, or -1: the ray from the eye
+// down to z = 0 against the cells of the visible blocks. A ray that never comes down
+// to z = 0 picks nothing.
+LONG PickTerrain(int sx, int sy);
 // The trace's segment against a square of size cells, split into quadrants whose
 // boxes are visible and overlap the segment; true when the trace's nearest
 // improved. hitPoint is the hit 3 units up.

@@ -12,6 +12,14 @@
 #include "platform/CString.h"
 #include "platform/Notice.h"
 
+// Breaks text into lines that fit width pixels in the dialogs' font, at blanks where
+// it can, never inside a character.
+std::vector<std::string> WrapDialogText(const char* text, int width);
+// The width of text in the dialogs' font.
+int DialogTextWidth(const char* text, std::size_t length);
+// The height of one line of the dialogs' text, with the gap between lines.
+int DialogLineStep();
+
 class CPlainDialog {
 public:
     struct Button {

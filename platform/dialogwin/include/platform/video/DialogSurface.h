@@ -66,8 +66,16 @@ private:
     std::uint32_t m_time = 0;
 };
 
-// A borderless SDL window of width x height in the middle of the desktop, typed text
-// taken in the given code page. Null with a reason in *error when no window can be had.
+// The desktop's size in pixels; false (and nothing written) without a display.
+bool DesktopSize(int* width, int* height);
+// The window that has the keyboard now (0: none, or no display) and giving it back,
+// raised, when a dialog that took it closes: without a window manager nobody else
+// would, and the keys would reach no window at all.
+std::uint32_t KeyboardFocusWindow();
+void GiveKeyboardFocus(std::uint32_t windowId);
+
+// A borderless SDL window of width x height in the middle of the desktop, raised and
+// given the keyboard, typed text taken in the given code page. Null with a reason in *error when no window can be had.
 std::unique_ptr<DialogSurface> CreateDialogWindow(const std::string& title, int width, int height,
                                                   const std::string& codePage = "CP1252", std::string* error = nullptr);
 

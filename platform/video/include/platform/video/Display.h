@@ -70,6 +70,10 @@ public:
     bool IsFullscreen() const override;
 
     SDL_Window* GetSDLWindow() const { return window_; }
+    // True when presenting waits for the display's vertical blank.
+    bool WaitsForVerticalBlank() const;
+    // The display's refresh rate in Hz, 0 when it does not say.
+    int RefreshRate() const;
     std::uint32_t GetWindowId() const;
     void SetTitle(const std::string& title);
     // Maps a point of the window (as SDL mouse events give it) to frame pixels,

@@ -1,0 +1,50 @@
+// Drawing Z meshes of the model cache, ground sprites and the sprite effect table.
+// Points go through the Z-mesh pipeline: the model transform (model to world) and the
+// combined transform (model to view), three rows of four floats each, and one
+// process-wide buffer of transformed vertices (grown to the largest object once, so
+// drawing allocates nothing).
+#pragma once
+
+#include "app/Maths.h"
+#include "platform/Types.h"
+#include "world/ZModel.h"
+
+class CRenderView;
+
+extern Matrix3x4 g_zModelTransform;
+extern Matrix3x4 g_zCombinedTransform;
+// The transformed vertices of the object drawn last.
+const Vec3* ZVertexBuffer();
+
+// What the snow pass needs to know of the world: its weather flags (4 or 8: snow) and
+// its number. The scene installs the accessor; without one there is no snow.
+struct WorldWeather {
+    LONG weatherFlags = 0;
+    LONG worldNumber = -1;
+};
+using WorldWeatherAccessor = bool (*)(WorldWeather& out);
+void SetWorldWeatherAccessor(WorldWeatherAccessor accessor);
+
+// Draws model-cache slot with the render context's world and view matrices.
+void DrawZMesh(CRenderView& ctx, int slot);
+// Transforms the object's vertices (times scale) into the vertex buffer; with room
+// lighting also fills its per-vertex light. Returns the vertex count.
+int TransformZObject(ZObject& object, float scale);
+// One face of the object whose vertices are in the buffer.
+void DrawZFace(const ZMaterial& material, const ZObject& object, int face, float light, int skipUntextured);
+
+void DrawGroundSprite(int slot, const Vec3& position, float brightness, float size);
+void DrawGroundSpriteLit(int slot, const Vec3& position, float ignored, float size);
+
+// The sprite effect table (100 entries; nothing in this client fills it).
+struct SpriteEffect {
+    BYTE kind = 0; // 0 stamp once, 4 draw every frame
+    BYTE texture = 0;
+    Vec3 position;
+    WORD framesLeft = 0;
+};
+inline constexpr int kSpriteEffectCount = 100;
+void AddSpriteEffect(BYTE kind, BYTE texture, const Vec3& position, WORD frames);
+void TickSpriteEffects();
+void DrawSpriteEffects();
+SpriteEffect* SpriteEffects();

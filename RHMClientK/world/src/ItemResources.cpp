@@ -1,0 +1,36 @@
+// What the item builders load, through the render context and its neighbours.
+#include "app/SoundFrontEnd.h"
+#include "world/ItemFiles.h"
+#include "world/Materials.h"
+#include "world/RenderView.h"
+
+LONG RenderViewItemResources::FindOrAddTexture(const char* name)
+{
+    const int slot = view_.FindTexture(name);
+    return slot >= 0 ? slot : view_.AddTextureAuto(name, name, 0, 0);
+}
+
+LONG RenderViewItemResources::LoadZMaterial(const char* name, int gifFlag) { return ::LoadZMaterial(name, gifFlag); }
+
+LONG RenderViewItemResources::LoadZModelByPath(const char* file, const char* folder) { return ::LoadZModelByPath(file, folder); }
+
+// Interface icons are made by the icon maker, which the client does not have yet:
+// templates carry no icons until it exists.
+FXIcon* RenderViewItemResources::LoadInterfaceIcon(const char*, bool) { return nullptr; }
+
+LONG RenderViewItemResources::SoundIndexByName(const char* name) { return SoundIdByName(name); }
+
+void RenderViewItemResources::LockTexturePrefix() { TextureLoadLock().Enter(); }
+void RenderViewItemResources::UnlockTexturePrefix() { TextureLoadLock().Leave(); }
+
+LONG LoadItemTables(CRenderView& view, CYItemObject** table)
+{
+    RenderViewItemResources resources(view);
+    return LoadItemTables(resources, table);
+}
+
+LONG LoadItemTablesIntoContext(CRenderView& view)
+{
+    RenderViewItemResources resources(view);
+    return LoadItemTablesIntoContext(resources);
+}

@@ -1,0 +1,256 @@
+// Skinned meshes with their shadows, Z meshes with their light, night materials and
+// snow, and the light model.
+#include "world/ModelDraw.h"
+
+#include <tarvofl/tarvofl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "world/GraphicObject.h"
+#include "world/RenderView.h"
+
+Matrix3x4 g_zModelTransform;
+Matrix3x4 g_zCombinedTransform;
+
+namespace {
+
+std::vector<Vec3> g_zVertices;         // the Z-mesh vertex buffer
+std::vector<float> g_smdPositions;     // skinned vertices, 3 floats each
+std::vector<float> g_smdColours;       // one grey per normal, 3 floats each
+WorldWeatherAccessor g_weather = nullptr;
+
+Matrix3x4 TopRows(const Matrix4x4& m)
+{
+    Matrix3x4 out;
+    std::copy_n(m.m, 12, out.m);
+    return out;
+}
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// True while the world has snow and the snow level is between 0 and 1.
+bool SnowFalls(const CRenderView& rv, WorldWeather& weather)
+{
+    return g_weather != nullptr && g_weather(weather) && (weather.weatherFlags & (4 | 8)) != 0 && rv.snowLevel > 0 &&
+           rv.snowLevel < 1;
+}
+
+int SnowTexture(const CRenderView& rv) { return rv.FindTexture("snow_tile"); }
+
+} // namespace
+
+const Vec3* ZVertexBuffer() { return g_zVertices.data(); }
+
+void SetWorldWeatherAccessor(WorldWeatherAccessor accessor) { g_weather = accessor; }
+
+float CRenderView::LightModel(const Vec3& n) const
+{
+    const float d = std::min(-(lightDir[0] * n.x + lightDir[1] * n.y + lightDir[2] * n.z), 1.0f);
+    const float g = (d + 0.5f) * (2.0f / 3.0f);
+    const float b = g <= 0 ? lightLevel : lightLevel - g * (lightLevel - shadeLevel);
+    return b < 0 ? 0 : b;
+}
+
+int CRenderView::DrawSMDMesh(int vertexCount, const SMDVertex* vertices, int normalCount, const SMDNormal* normals,
+                             int elementCount, const FLTriangleVertex* elements)
+{
+    if (vertexCount <= 0 || normalCount <= 0 || elementCount <= 0 || !vertices || !normals || !elements) {
+        return 0;
+    }
+    auto bone = [](LONG b) { return b >= 0 && b < kBoneSlotCount ? b : -1; };
+    g_smdPositions.resize(static_cast<size_t>(vertexCount) * 3);
+    g_smdColours.resize(static_cast<size_t>(normalCount) * 3);
+    for (int i = 0; i < vertexCount; ++i) {
+        Vec3 p = vertices[i].position;
+        if (const LONG b = bone(vertices[i].bone); b >= 0) TransformPoint(p, vertices[i].position, boneMatrices[b]);
+        std::copy_n(&p.x, 3, &g_smdPositions[static_cast<size_t>(i) * 3]);
+    }
+    const float savedLevel = lightLevel;
+    lightLevel = std::max(lightLevel, 0.9f);
+    for (int i = 0; i < normalCount; ++i) {
+        float grey = 1;
+        if (!unlit) {
+            Vec3 n = normals[i].direction;
+            if (const LONG b = bone(normals[i].bone); b >= 0) TransformVector(n, normals[i].direction, boneNormalMatrices[b]);
+            grey = LightModel(n);
+        }
+        std::fill_n(&g_smdColours[static_cast<size_t>(i) * 3], 3, grey);
+    }
+    lightLevel = savedLevel;
+    // Elements naming a missing vertex or normal are not sent.
+    auto valid = [&](const FLTriangleVertex& t) {
+        for (const auto& c : t.corner) {
+            if (c.vertex < 0 || c.vertex >= vertexCount || c.colour < 0 || c.colour >= normalCount) return false;
+        }
+        return true;
+    };
+    auto drawAll = [&] {
+        flVertexPointerEx(g_smdPositions.data(), vertexCount);
+        flColorPointer(g_smdColours.data(), normalCount);
+        for (int e = 0; e < elementCount; ++e) {
+            if (valid(elements[e])) flDrawSMDElements(GL_TRIANGLES, const_cast<FLTriangleVertex*>(&elements[e]));
+        }
+    };
+    drawAll();
+    if (shadowEnabled) {
+        flDisable(GL_TEXTURE_2D);
+        Matrix4x4 inverse;
+        MatrixInvertAffine(inverse, viewMatrix);
+        for (int i = 0; i < vertexCount; ++i) {
+            float* p = &g_smdPositions[static_cast<size_t>(i) * 3];
+            Vec3 w;
+            TransformPoint(w, Vec3{p[0], p[1], p[2]}, inverse);
+            const float denominator = w.z - shadowLightPos[2];
+            const float t = denominator != 0 ? (shadowPlaneZ - w.z) / denominator : 0;
+            w.x += t * (w.x - shadowLightPos[0]);
+            w.y += t * (w.y - shadowLightPos[1]);
+            w.z = shadowPlaneZ;
+            Vec3 v;
+            TransformPoint(v, w, viewMatrix);
+            p[0] = v.x, p[1] = v.y, p[2] = v.z;
+        }
+        for (int i = 0; i < normalCount; ++i) std::copy_n(shadowColour, 3, &g_smdColours[static_cast<size_t>(i) * 3]);
+        drawAll();
+        flEnable(GL_TEXTURE_2D);
+    }
+    return 0;
+}
+
+int TransformZObject(ZObject& o, float scale)
+{
+    const CRenderView* rv = g_renderView;
+    if (g_zVertices.size() < o.vertices.size()) g_zVertices.resize(o.vertices.size());
+    if (o.light.size() < o.vertices.size()) o.light.resize(o.vertices.size(), 0.0f);
+    const bool room = rv != nullptr && rv->roomLighting != 0;
+    for (size_t i = 0; i < o.vertices.size(); ++i) {
+        Vec3 v;
+        Vec3Scale(o.vertices[i], scale, v);
+        MatrixTransformPoint(v, g_zCombinedTransform, g_zVertices[i]);
+        if (room) {
+            Vec3 w;
+            MatrixTransformPoint(v, g_zModelTransform, w);
+            o.light[i] = rv->LightAt(Vec3{w.x, -w.z, w.y});
+        }
+    }
+    return static_cast<int>(o.vertices.size());
+}
+
+void DrawZFace(const ZMaterial& material, const ZObject& o, int faceIndex, float light, int skipUntextured)
+{
+    const CRenderView* rv = g_renderView;
+    if (rv == nullptr || faceIndex < 0 || static_cast<size_t>(faceIndex) >= o.faces.size() ||
+        o.faceNormals.size() != o.faces.size() || o.light.size() < o.vertices.size()) {
+        return;
+    }
+    const ZFace& f = o.faces[static_cast<size_t>(faceIndex)];
+    const Vec3* buffer = g_zVertices.data();
+    // Back faces: the view-space normal must point towards the eye.
+    Vec3 viewNormal;
+    MatrixRotateVector(o.faceNormals[static_cast<size_t>(faceIndex)], g_zCombinedTransform, viewNormal);
+    const Vec3& first = buffer[f.a];
+    if (-(viewNormal.x * first.x + viewNormal.y * first.y + viewNormal.z * first.z) <= 0) return;
+
+    const bool textured = material.textureSlot >= 0 && o.uvCount > 0 && !o.uvFaces.empty();
+    int texture = -1;
+    if (textured) {
+        texture = material.textureSlot;
+        if (rv->lampsLit == 0) {
+            for (int i = 0; i < kDayNightPairCount; ++i) {
+                if (rv->nightTextures[i] == texture) {
+                    texture = rv->dayTextures[i];
+                    break;
+                }
+            }
+        }
+        flEnable(GL_TEXTURE_2D);
+        flBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(texture));
+    } else {
+        if (skipUntextured == 1 || (material.red == 255 && material.green == 0 && material.blue == 255)) return;
+        flDisable(GL_TEXTURE_2D);
+    }
+    const bool fullBright =
+        rv->unlit != 0 || (texture >= 0 && texture < kTextureSlotCount && rv->textures[texture].fullBright != 0);
+
+    Vec3 worldNormal;
+    MatrixRotateVector(o.faceNormals[static_cast<size_t>(faceIndex)], g_zModelTransform, worldNormal);
+    float brightness = light;
+    if (f.smoothing == 0) {
+        brightness = rv->LightModel(viewNormal);
+        if (rv->roomLighting) brightness += (o.light[f.a] + o.light[f.b] + o.light[f.c]) / 3;
+        brightness = Clamp01(brightness);
+    }
+    WorldWeather weather;
+    const bool snow = worldNormal.z > 0.5f && SnowFalls(*rv, weather) &&
+                      (f.smoothing == 1 ? rv->roomLighting == 0 : weather.worldNumber < 10000);
+
+    const WORD corners[3] = {f.a, f.b, f.c};
+    const WORD normals[3] = {f.na, f.nb, f.nc};
+    float uv[3][2] = {};
+    flBegin(GL_TRIANGLES);
+    for (int k = 0; k < 3; ++k) {
+        if (textured) {
+            const WORD uvIndex = o.uvFaces[static_cast<size_t>(faceIndex) * 3 + static_cast<size_t>(k)];
+            uv[k][0] = static_cast<float>(o.uvs[2 * static_cast<size_t>(uvIndex)]) / kZUvUnit;
+            uv[k][1] = static_cast<float>(o.uvs[2 * static_cast<size_t>(uvIndex) + 1]) / kZUvUnit;
+            flTexCoord2f(uv[k][0], uv[k][1]);
+        }
+        float b = brightness;
+        if (f.smoothing == 1) {
+            if (rv->roomLighting) {
+                b = rv->LightModel(worldNormal) + o.light[corners[k]];
+            } else {
+                Vec3 n{};
+                if (normals[k] < o.normals.size()) MatrixRotateVector(o.normals[normals[k]], g_zModelTransform, n);
+                b = rv->LightModel(n);
+            }
+            b = Clamp01(b);
+        }
+        if (fullBright) b = 1;
+        if (textured) {
+            flColor3f(b, b, b);
+        } else {
+            flColor(material.red * b / 255.0f, material.green * b / 255.0f, material.blue * b / 255.0f);
+        }
+        const Vec3& v = buffer[corners[k]];
+        flVertex3f(v.x, v.y, v.z);
+    }
+    flEnd();
+
+    if (snow) {
+        static const float kPlainUv[3][2] = {{0, 0}, {0, 1}, {1, 1}};
+        flEnable(GL_TEXTURE_2D);
+        flAlphaProcess(3);
+        flAlphaRatio(rv->snowLevel, 1 - rv->snowLevel);
+        flBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(SnowTexture(*rv)));
+        flBegin(GL_TRIANGLES);
+        for (int k = 0; k < 3; ++k) {
+            const float* t = textured ? uv[k] : kPlainUv[k];
+            flTexCoord2f(t[0], t[1]);
+            flColor3f(1, 1, 1);
+            const Vec3& v = buffer[corners[k]];
+            flVertex3f(v.x, v.y, v.z);
+        }
+        flEnd();
+        flAlphaProcess(0);
+    }
+}
+
+void DrawZMesh(CRenderView& ctx, int slot)
+{
+    Matrix4x4 combined;
+    MatrixMultiply4(combined, ctx.worldMatrix, ctx.viewMatrix); // view x world
+    g_zCombinedTransform = TopRows(combined);
+    g_zModelTransform = TopRows(ctx.worldMatrix);
+    ZModelSlot* mesh = GetZModel(slot);
+    if (mesh == nullptr) return;
+    for (ZObject& o : mesh->objects) {
+        if (o.faces.empty()) continue;
+        const ZMaterial& firstMaterial = mesh->materials[o.faces[0].material];
+        if (firstMaterial.red == 0 && firstMaterial.green >= 251 && firstMaterial.blue == 0) continue; // a marker
+        TransformZObject(o, 1);
+        for (size_t f = 0; f < o.faces.size(); ++f) {
+            DrawZFace(mesh->materials[o.faces[f].material], o, static_cast<int>(f), ctx.lightLevel, 0);
+        }
+    }
+}

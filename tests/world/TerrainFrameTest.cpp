@@ -1,0 +1,270 @@
+// Terrain drawing, the two-layer frame, the world preload and the screen photo, on
+// the headless renderer.
+#include <algorithm>
+#include <fstream>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ImageCompare.h"
+#include "RenderFixture.h"
+#include "SampleInstall.h"
+#include "SampleWorlds.h"
+#include "platform/AppFolders.h"
+#include "world/Frame.h"
+#include "world/SceneHooks.h"
+#include "world/Terrain.h"
+#include "world/TerrainDraw.h"
+#include "world/TerrainPick.h"
+#include "world/ItemFiles.h"
+#include "SampleItems.h"
+#include "objects/ItemObject.h"
+
+using wtest::RenderTest;
+
+namespace {
+
+class RecordingScene : public ISceneHooks {
+public:
+    LONG WorldNumber() const override { return world; }
+    LONG Weather() const override { return weather; }
+    void RefreshSceneTree() override
+    {
+        calls.push_back(flGetCurrentBuffer() == flGetPrimaryBuffer() ? "world primary" : "world back");
+        if (invalidateWhileDrawing) InvalidateBackground();
+    }
+    void DrawStatusLine(int, int) override { calls.push_back("status"); }
+    void FlushToolkitAndOverlay() override { calls.push_back("dialogs"); }
+    LONG world = 0;
+    LONG weather = 0;
+    bool invalidateWhileDrawing = false;
+    std::vector<std::string> calls;
+};
+
+// Camera at eye looking at a point: the renderer's view and the terrain pipeline's.
+void SetCamera(CRenderView& rv, Vec3 eye, Vec3 at)
+{
+    Matrix4x4 view;
+    MatrixLookAt(view, eye, at, Vec3{0, 0, 1});
+    rv.SetMatrix(1, view);
+    for (int i = 0; i < 12; ++i) cameraTransform.m[i] = view.m[i];
+}
+
+rhmtest::RgbImage Primary(int x, int y, int w, int h)
+{
+    return rhmtest::FromRgb565(reinterpret_cast<const std::uint16_t*>(flGetPrimaryBuffer()), 800, x, y, w, h);
+}
+
+class TerrainFrameTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        SetSceneHooks(&scene);
+        ResetTerrainMaps();
+        terrainCulling = 1;
+        backgroundInvalid = 1;
+        overlayOff = 0;
+        softFocusBackground = 0;
+        sunIndex = 0;
+        // The preload series go on across a process; each test starts them afresh.
+        nextArtifactModel = nextLampModel = nextGrassTexture = nextTileTexture = nextAlphaTexture = 0;
+        ClearTextureNameIndex();
+    }
+    void TearDown() override
+    {
+        SetSceneHooks(nullptr);
+        RenderTest::TearDown();
+    }
+    // The sample installation's world textures and worlds in the test's folder.
+    void WriteSampleWorld()
+    {
+        std::string error;
+        ASSERT_TRUE(sampledata::WriteWorldSample(install.Root(), &error)) << error;
+    }
+
+    RecordingScene scene;
+};
+
+} // namespace
+
+TEST(TerrainTexCoords, FourRotations)
+{
+    // Cell (u 1, v 2) of a 4 x 8 tile: uLo .25, uHi .5, vLo .25, vHi .375.
+    struct Case {
+        int rotation;
+        float u[4], v[4];
+    };
+    const Case cases[] = {
+        {0, {.25f, .25f, .5f, .5f}, {.25f, .375f, .375f, .25f}},
+        {1, {.75f, .625f, .625f, .75f}, {.25f, .25f, .5f, .5f}},
+        {2, {.75f, .75f, .5f, .5f}, {.75f, .625f, .625f, .75f}},
+        {3, {.25f, .375f, .375f, .25f}, {.75f, .75f, .5f, .5f}},
+    };
+    for (const Case& c : cases) {
+        SetTileTexCoords(c.rotation, 1, 2, 4, 8);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_FLOAT_EQ(g_tileTexCoords.u[k], c.u[k]) << c.rotation << " corner " << k;
+            EXPECT_FLOAT_EQ(g_tileTexCoords.v[k], c.v[k]) << c.rotation << " corner " << k;
+        }
+    }
+    SetTileTexCoords(7, 0, 0, 4, 8); // other values keep the last coordinates
+    EXPECT_FLOAT_EQ(g_tileTexCoords.u[0], .25f);
+    SetAlphaTexCoords(0, 0, 0, 2, 2);
+    EXPECT_FLOAT_EQ(g_alphaTexCoords.u[2], .5f);
+}
+
+TEST_F(TerrainFrameTest, CullingAtBlocksAndCells)
+{
+    WriteSampleWorld();
+    PreloadWorldResources();
+    LoadWorldMaps(0, 256);
+    // Without culling every block is drawn and every cell but the last row and column.
+    terrainCulling = 0;
+    DrawTerrain();
+    EXPECT_EQ(g_terrainDrawCounts.blocks, 256);
+    EXPECT_EQ(g_terrainDrawCounts.cells - g_terrainDrawCounts.overlays, 255 * 255);
+    EXPECT_GT(g_terrainDrawCounts.overlays, 0); // the overlay band
+    EXPECT_EQ(g_terrainDrawCounts.snowBlocks, 0);
+    // A camera over the middle sees a few blocks, and not every cell of them.
+    terrainCulling = 1;
+    SetCamera(*rv, Vec3{128 * 32, -100 * 32, 400}, Vec3{128 * 32, -128 * 32, 80});
+    DrawTerrain();
+    EXPECT_GT(g_terrainDrawCounts.blocks, 0);
+    EXPECT_LT(g_terrainDrawCounts.blocks, 64);
+    EXPECT_GT(g_terrainDrawCounts.cells, 0);
+    EXPECT_LT(g_terrainDrawCounts.cells, g_terrainDrawCounts.blocks * 256);
+    // Snowy weather adds the snow pass to each drawn block.
+    scene.weather = 4;
+    DrawTerrain();
+    EXPECT_EQ(g_terrainDrawCounts.snowBlocks, g_terrainDrawCounts.blocks);
+    // A cell whose overlay equals its base is drawn once.
+    terrainCulling = 0;
+    std::memcpy(g_terrain.overlayLayer, g_terrain.baseLayer, sizeof g_terrain.overlayLayer);
+    scene.weather = 0;
+    DrawTerrain();
+    EXPECT_EQ(g_terrainDrawCounts.overlays, 0);
+}
+
+TEST_F(TerrainFrameTest, OneRedrawPerBurstAndTheFrameOrder)
+{
+    InvalidateBackground();
+    InvalidateBackground();
+    EXPECT_EQ(PresentFrame(), frameCount);
+    EXPECT_EQ(scene.calls, (std::vector<std::string>{"world back", "status", "world primary", "dialogs"}));
+    scene.calls.clear();
+    PresentFrame();
+    EXPECT_EQ(scene.calls, (std::vector<std::string>{"status", "world primary", "dialogs"}));
+    // An invalidation raised while the background is drawn is dropped.
+    InvalidateBackground();
+    EXPECT_EQ(lastInvalidationFrame, frameCount);
+    scene.invalidateWhileDrawing = true;
+    scene.calls.clear();
+    PresentFrame();
+    scene.invalidateWhileDrawing = false;
+    EXPECT_EQ(backgroundInvalid, 1); // raised again by the primary pass's world drawing
+    backgroundInvalid = 0;
+    scene.calls.clear();
+    PresentFrame();
+    EXPECT_EQ(std::count(scene.calls.begin(), scene.calls.end(), "world back"), 0);
+    overlayOff = 1;
+    scene.calls.clear();
+    const LONG before = frameCount;
+    EXPECT_EQ(PresentFrame(), before + 1);
+    EXPECT_TRUE(scene.calls.empty());
+    overlayOff = 0;
+    scene.calls.clear();
+    PresentFrameNoBackground();
+    EXPECT_EQ(scene.calls, (std::vector<std::string>{"dialogs"}));
+}
+
+TEST_F(TerrainFrameTest, PreloadFillsItsSlotsInOrderAndCountersContinue)
+{
+    WriteSampleWorld();
+    PreloadWorldResources();
+    EXPECT_TRUE(notices.notices.empty()) << notices.notices[0].text;
+    EXPECT_STREQ(ZModelCacheSlot(0).path, "World_Common\\artifi00.z");
+    EXPECT_FLOAT_EQ(ZModelCacheSlot(0).scale, 0.012f);
+    EXPECT_EQ(ZModelCacheSlot(78).path[0], '\0');
+    EXPECT_EQ(ZModelCacheSlot(186).path[0], '\0');
+    EXPECT_STREQ(ZModelCacheSlot(229).path, "World_Common\\lamp29.z");
+    EXPECT_STREQ(ZModelCacheSlot(230).path, "world_tree\\tree_w01_a1.z");
+    EXPECT_STREQ(ZModelCacheSlot(230 + 4 * 7 + 3).path, "world_tree\\tree_n01_a4.z");
+    EXPECT_STREQ(ZModelCacheSlot(230 + 4 * 19).path, "world_tree\\tree_t01_a1.z");
+    EXPECT_STREQ(ZModelCacheSlot(361).path, "data\\label.z");
+    EXPECT_FLOAT_EQ(ZModelCacheSlot(360).scale, 0.002f);
+    for (int slot : {kTileTextureBase, kTileTextureBase + 299, kAlphaTextureBase + 59, kGrassTextureBase + 59, kSnowTextureSlot})
+        EXPECT_EQ(rv->textures[slot].rendererId, slot) << slot;
+    EXPECT_STREQ(rv->textures[kTileTextureBase + 123].path, "world_tile\\tile123.jpg");
+    EXPECT_EQ(nextArtifactModel, 200);
+    EXPECT_EQ(nextTileTexture, 300);
+    // A second preload continues the series past their tables: nothing more is loaded.
+    const LONG count = rv->textureCount;
+    PreloadWorldModels();
+    EXPECT_EQ(nextArtifactModel, 400);
+    EXPECT_EQ(nextAlphaTexture, 120);
+    EXPECT_EQ(rv->textureCount, count);
+}
+
+TEST_F(TerrainFrameTest, PhotoNamesSkipExistingFiles)
+{
+    const auto root = install.Root() / "user";
+    platform::SetAppFoldersRoot(root);
+    std::filesystem::create_directories(PhotoFolder());
+    for (const char* name : {"VuvirAvave0.jpg", "VuvirAvave1.jpg"}) std::ofstream(PhotoFolder() / name) << "x";
+    std::filesystem::permissions(PhotoFolder() / "VuvirAvave1.jpg", std::filesystem::perms::none);
+    const auto first = CaptureScreenPhoto();
+    const auto second = CaptureScreenPhoto();
+    EXPECT_EQ(first.filename(), "VuvirAvave2.jpg");
+    EXPECT_EQ(second.filename(), "VuvirAvave3.jpg");
+    EXPECT_TRUE(std::filesystem::exists(first));
+    EXPECT_EQ(std::filesystem::file_size(PhotoFolder() / "VuvirAvave1.jpg"), 1u);
+    platform::SetAppFoldersRoot({});
+}
+
+TEST_F(TerrainFrameTest, SampleWorldUnderTwoSunPlanes)
+{
+    WriteSampleWorld();
+    PreloadWorldResources();
+    EXPECT_TRUE(notices.notices.empty());
+    LoadWorldMaps(0, 256);
+    SetCamera(*rv, Vec3{100 * 32, -150 * 32, 700}, Vec3{128 * 32, -128 * 32, 60});
+    for (LONG plane : {0, 3}) {
+        sunIndex = plane;
+        RebuildTerrainLight();
+        InvalidateBackground();
+        PresentFrame();
+        // The frame is drawn by our own renderer: exact.
+        EXPECT_TRUE(rhmtest::MatchesReference(Primary(0, 0, 800, 600),
+                                              std::string(RHM_FRAME_GOLDEN_DIR) + "/sample_world_sun" + std::to_string(plane) + ".png"));
+    }
+}
+
+TEST_F(TerrainFrameTest, PickUnderTheMouseAndTheMaterialList)
+{
+    WriteSampleWorld();
+    PreloadWorldResources();
+    LoadWorldMaps(0, 256);
+    SetCamera(*rv, Vec3{128 * 32, -150 * 32, 700}, Vec3{128 * 32 + 16, -128 * 32 - 16, 80});
+    const LONG vertex = PickTerrain(400, 300);
+    EXPECT_EQ(vertex, 128 + 256 * 128);
+    SetCamera(*rv, Vec3{128 * 32, -150 * 32, 700}, Vec3{128 * 32, -100 * 32, 900});
+    EXPECT_EQ(PickTerrain(400, 300), -1); // the sky
+    ASSERT_TRUE(SaveWorldMaps(0, 256, false));
+    const std::string list = install.Read("data/sorvik_mtrl.txt");
+    EXPECT_NE(list.find("world_tile\\tile299.jpg\n"), std::string::npos);
+    EXPECT_NE(list.find("data\\snow.gif\n"), std::string::npos);
+}
+
+TEST_F(TerrainFrameTest, SampleItemFilesLoadThroughTheRenderContext)
+{
+    std::string error;
+    ASSERT_TRUE(sampledata::WriteInstallation(install.Root(), {}, &error)) << error;
+    std::vector<CYItemObject*> table(kMaxItemTemplates, nullptr);
+    LONG count = LoadItemTables(*rv, table.data());
+    EXPECT_TRUE(notices.notices.empty()) << notices.notices[0].text;
+    EXPECT_EQ(count, sampledata::SampleItemTemplateCount());
+    EXPECT_GE(rv->FindTexture("m_hair01_m_hair0.jpg"), 0);
+    EXPECT_STREQ(GetGameContext()->texturePrefix, "");
+    FreeItemTemplates(table.data(), count);
+}
