@@ -4,19 +4,45 @@
 // chain is written once, in the class declaration.
 #pragma once
 
+#include "app/Collision.h"
+#include "app/Maths.h"
 #include "objects/ObjectKinds.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
 
+class CYGraphicObject;
+class CRenderView;
+
+inline constexpr HRESULT kLoadGraphicFailed = static_cast<HRESULT>(0x80004005); // E_FAIL
+
 class CYBaseObject {
 public:
     CYBaseObject() = default;
-    virtual ~CYBaseObject() = default;
+    // Deletes the graphic (the object owns it).
+    virtual ~CYBaseObject();
     CYBaseObject(const CYBaseObject&) = delete;
     CYBaseObject& operator=(const CYBaseObject&) = delete;
 
     virtual LONG GetTypeCode() const { return CLASS_NONE; }
     virtual bool IsKindOf(LONG code) const { return code == CLASS_NONE; }
+    // Loads an object model file as the graphic: 0, or kLoadGraphicFailed when the
+    // object already has a graphic (left unchanged) or the file did not load.
+    virtual HRESULT LoadGraphic(const char* path, int option);
+    // The hook after a graphic was loaded into the object.
+    virtual void OnGraphicLoaded() {}
+
+    // Reads the bone file texturePrefix + name + ".bone" into a model node that
+    // becomes the graphic (also after a fault, with what was read). False with its
+    // message when the file is missing, has the wrong magic or a bad chunk.
+    bool LoadBoneFile(const char* fileName, CRenderView& rv);
+    // The world box of the graphic under matrix (identity when none).
+    void UpdateBounds(const Matrix4x4* matrix);
+    // Replaces (and deletes) the graphic.
+    void SetGraphic(CYGraphicObject* node);
+    CYGraphicObject* GetGraphic() const { return graphic; }
+
+    CYGraphicObject* graphic = nullptr;
+    BoxBounds bounds{{1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f}};
 
     CString name;
     DWORD flags = 0;
