@@ -46,7 +46,8 @@ std::vector<BYTE> Batch()
     return bytes;
 }
 
-void Flood(benchmark::State& state, bool bounded)
+// maxMessages 0: the client's own bounds; SIZE_MAX: no bounds.
+void Flood(benchmark::State& state, size_t maxMessages)
 {
     scriptserver::ScriptServer server;
     if (!server.Start()) {
@@ -60,7 +61,10 @@ void Flood(benchmark::State& state, bool bounded)
             if (!c.SendRaw(batch.data(), batch.size())) return;
     });
     FloodedClient client;
-    if (!bounded) client.SetRecvQueueLimits(std::numeric_limits<size_t>::max(), std::numeric_limits<size_t>::max());
+    if (maxMessages == std::numeric_limits<size_t>::max())
+        client.SetRecvQueueLimits(maxMessages, std::numeric_limits<size_t>::max());
+    else if (maxMessages)
+        client.SetRecvQueueLimits(maxMessages, 0);
     if (client.ConnectToServer("127.0.0.1", server.Port()) != SS_OK) {
         state.SkipWithError("no connection");
         return;
@@ -81,8 +85,10 @@ void Flood(benchmark::State& state, bool bounded)
     client.Disconnect();
 }
 
-void BM_FloodBoundedQueue(benchmark::State& state) { Flood(state, true); }
-void BM_FloodUnboundedQueue(benchmark::State& state) { Flood(state, false); }
+void BM_FloodBoundedQueue(benchmark::State& state) { Flood(state, 0); }
+void BM_FloodUnboundedQueue(benchmark::State& state) { Flood(state, std::numeric_limits<size_t>::max()); }
+// A bound the flood really reaches: the receive thread waits for room each time.
+void BM_FloodQueueBoundOf64(benchmark::State& state) { Flood(state, 64); }
 
 } // namespace
 
@@ -90,3 +96,4 @@ void BM_FloodUnboundedQueue(benchmark::State& state) { Flood(state, false); }
 // main thread.
 BENCHMARK(BM_FloodBoundedQueue)->UseRealTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloodUnboundedQueue)->UseRealTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloodQueueBoundOf64)->UseRealTime()->Iterations(20)->Unit(benchmark::kMillisecond);
