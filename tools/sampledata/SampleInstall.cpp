@@ -1,6 +1,7 @@
 #include "SampleInstall.h"
 #include "SampleModels.h"
 
+#include "SampleCharacters.h"
 #include "PanelSkin.h"
 #include "SampleItems.h"
 #include "SampleWorlds.h"
@@ -104,7 +105,8 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
            WriteFile(folder / "Interface" / "strings.lst", Strings(), error) &&
            WriteFile(folder / "Interface" / "portal_list.yb", PortalList(), error) &&
            WriteGraphics(folder, error) && WritePanelSkin(folder, options.boardAddress, error) &&
-           WriteWorldSample(folder, error) && WriteItemSample(folder, error);
+           WriteWorldSample(folder, error) && WriteItemSample(folder, error) &&
+           WriteCharacterSample(folder, error);
 }
 
 } // namespace sampledata
