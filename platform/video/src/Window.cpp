@@ -17,8 +17,16 @@ struct Window::Impl {
     bool ownsVideo = false;
 };
 
+namespace {
+// A click that gives a window the keyboard (a desktop's click-to-focus, or our own
+// dialogs taking it as they open) is an ordinary click here: SDL would otherwise
+// drop it, and the first click on a message box's button would do nothing.
+void ClickThroughFocus() { SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1"); }
+} // namespace
+
 bool OpenDisplay(std::string* error)
 {
+    ClickThroughFocus();
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error != nullptr) *error = SDL_GetError();
         return false;
@@ -44,6 +52,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
         }
         return nullptr;
     };
+    ClickThroughFocus();
     std::unique_ptr<Window> w(new Window());
     w->impl_ = std::make_unique<Impl>();
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
