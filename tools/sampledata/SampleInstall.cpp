@@ -2,6 +2,7 @@
 #include "SampleFiles.h"
 #include "SampleModels.h"
 
+#include "SampleCharacters.h"
 #include "PanelSkin.h"
 #include "SampleDataTables.h"
 #include "SampleItems.h"
@@ -93,7 +94,8 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
            WriteBytes(folder / "Interface" / "strings.lst", Strings(), error) &&
            WriteBytes(folder / "Interface" / "portal_list.yb", PortalList(), error) &&
            WriteGraphics(folder, error) && WritePanelSkin(folder, options.boardAddress, error) &&
-           WriteWorldSample(folder, error) && WriteItemSample(folder, error) && WriteDataTablesSample(folder, error);
+           WriteWorldSample(folder, error) && WriteItemSample(folder, error) && WriteDataTablesSample(folder, error) &&
+           WriteCharacterSample(folder, error);
 }
 
 } // namespace sampledata
