@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -285,6 +286,21 @@ TEST_F(WorldFilesTest, MagicsAndMissingFiles)
     EXPECT_EQ(ReadWorldScenery("World3\\world_static_m.yb", sink), WorldFileStatus::kRead);
     EXPECT_EQ(sink.objects.size(), 1u);
     EXPECT_EQ(sink.scenery.size(), 1u);
+}
+
+TEST_F(WorldFilesTest, SinkThrowingLeavesTheSharedStreamClosed)
+{
+    class ThrowingSink : public RecordingSink {
+    public:
+        void AddWorldObject(LONG, const WorldFileEntry&) override { throw std::runtime_error("clone failed"); }
+    } throwing;
+    Bytes b = Magic();
+    Group(b, "", 1);
+    Entry(b, -1, "Portal", 5, 1);
+    b.push_back(0xFF);
+    install.Write("World_Common/world4.yb", b);
+    EXPECT_THROW(ReadWorldObjects("World_Common\\world4.yb", 4, 0, throwing), std::runtime_error);
+    EXPECT_FALSE(g_sharedStream.IsOpen());
 }
 
 // ---- lighting keys ------------------------------------------------------------------

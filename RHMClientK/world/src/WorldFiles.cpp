@@ -113,6 +113,15 @@ private:
     std::string m_first;
 };
 
+// Closes the shared stream however the reading ends: the scene's sink may throw.
+class SharedStreamCloser {
+public:
+    SharedStreamCloser() = default;
+    ~SharedStreamCloser() { g_sharedStream.Close(); }
+    SharedStreamCloser(const SharedStreamCloser&) = delete;
+    SharedStreamCloser& operator=(const SharedStreamCloser&) = delete;
+};
+
 } // namespace
 
 // ---- lighting keys ------------------------------------------------------------------
@@ -339,15 +348,13 @@ WorldFileStatus ReadWorldObjects(const char* path, LONG worldNumber, LONG debugL
         if (debugLevel != 0) ShowErrorBox("There is no World File!!");
         return WorldFileStatus::kMissing;
     }
-    const WorldFileStatus status = ParseWorldObjects(g_sharedStream, path, worldNumber, sink);
-    g_sharedStream.Close();
-    return status;
+    const SharedStreamCloser closer;
+    return ParseWorldObjects(g_sharedStream, path, worldNumber, sink);
 }
 
 WorldFileStatus ReadWorldScenery(const char* path, IWorldFileSink& sink)
 {
     if (!g_sharedStream.Open(path, false)) return WorldFileStatus::kMissing;
-    const WorldFileStatus status = ParseWorldScenery(g_sharedStream, path, sink);
-    g_sharedStream.Close();
-    return status;
+    const SharedStreamCloser closer;
+    return ParseWorldScenery(g_sharedStream, path, sink);
 }
