@@ -7,6 +7,7 @@
 #include "SampleDataTables.h"
 #include "SampleItems.h"
 #include "SampleWorlds.h"
+#include "SampleWorldFiles.h"
 
 #include <cstdio>
 #include <fstream>
@@ -94,8 +95,8 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
            WriteBytes(folder / "Interface" / "strings.lst", Strings(), error) &&
            WriteBytes(folder / "Interface" / "portal_list.yb", PortalList(), error) &&
            WriteGraphics(folder, error) && WritePanelSkin(folder, options.boardAddress, error) &&
-           WriteWorldSample(folder, error) && WriteItemSample(folder, error) && WriteDataTablesSample(folder, error) &&
-           WriteCharacterSample(folder, error);
+           WriteWorldSample(folder, error) && WriteWorldFilesSample(folder, error) && WriteItemSample(folder, error) &&
+           WriteDataTablesSample(folder, error) && WriteCharacterSample(folder, error);
 }
 
 } // namespace sampledata

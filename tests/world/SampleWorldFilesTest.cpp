@@ -1,0 +1,99 @@
+// The sample installation's world list and world files, read by the client's readers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "RecordingNotices.h"
+#include "SampleItems.h"
+#include "SampleWorldFiles.h"
+#include "TempInstall.h"
+#include "world/WorldFiles.h"
+
+namespace {
+
+// Every sample template answers kind << 16 | 1.
+class SampleSink : public IWorldFileSink {
+public:
+    LONG FindItemIdByName(const char* name) override
+    {
+        for (const sampledata::SampleItem& item : sampledata::SampleItems())
+            if (item.name == name) return (item.kind << 16) | 1;
+        return 0;
+    }
+    void AddWorldObject(LONG id, const WorldFileEntry& e) override { objects.push_back({id, e}); }
+    void SetWorldModel(const char* model) override { models.emplace_back(model); }
+    void AddSceneryObject(LONG id, const WorldFileEntry& e) override { scenery.push_back({id, e}); }
+    std::vector<std::pair<LONG, WorldFileEntry>> objects, scenery;
+    std::vector<std::string> models;
+};
+
+class SampleWorldFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(sampledata::WriteWorldFilesSample(install.Root(), &error)) << error;
+    }
+    TempInstall install;
+    RecordingNotices notices;
+    SampleSink sink;
+};
+
+TEST_F(SampleWorldFilesTest, WorldListNamesTheOutdoorWorldsAndRooms)
+{
+    WorldList list;
+    ASSERT_TRUE(LoadWorldList(list));
+    ASSERT_EQ(list.worldCount, 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_STREQ(list.worldNames[i], sampledata::kSampleWorldList[i].name);
+        EXPECT_EQ(list.worldIds[i], sampledata::kSampleWorldList[i].id);
+        EXPECT_EQ(list.worldWidths[i], sampledata::kSampleWorldList[i].width);
+        EXPECT_EQ(list.worldHeights[i], sampledata::kSampleWorldList[i].height);
+    }
+    EXPECT_EQ(list.FindWorldIndex(10002), 3);
+}
+
+TEST_F(SampleWorldFilesTest, WorldZeroObjectsAndScenery)
+{
+    ASSERT_EQ(ReadWorldObjects("World_Common\\world0.yb", 0, 1, sink), WorldFileStatus::kRead);
+    // The portal, the stand lamp and the emitter; not the tower nor the kind-0 entry.
+    ASSERT_EQ(sink.objects.size(), 3u);
+    EXPECT_EQ(sink.objects[0].first >> 16, 20);
+    EXPECT_EQ(sink.objects[1].first >> 16, 14);
+    ASSERT_EQ(sink.objects[1].second.properties.size(), 1u);
+    EXPECT_EQ(sink.objects[1].second.properties[0].first, "LightOn");
+    EXPECT_EQ(sink.objects[2].first >> 16, 48);
+
+    ASSERT_EQ(ReadWorldScenery("World0\\world_static_m.yb", sink), WorldFileStatus::kRead);
+    ASSERT_EQ(ReadWorldScenery("World0\\world_static_b.yb", sink), WorldFileStatus::kRead);
+    ASSERT_EQ(sink.scenery.size(), 4u);
+    EXPECT_FLOAT_EQ(sink.scenery[0].second.scale[0], 1);
+    EXPECT_FLOAT_EQ(sink.scenery[3].second.scale[2], 2);
+    EXPECT_TRUE(sink.models.empty());
+
+    // Rooms take only the portal.
+    sink.objects.clear();
+    ASSERT_EQ(ReadWorldObjects("World_Common\\world10001.yb", 10001, 1, sink), WorldFileStatus::kRead);
+    ASSERT_EQ(sink.objects.size(), 1u);
+    EXPECT_EQ(sink.objects[0].first >> 16, 20);
+    EXPECT_TRUE(notices.notices.empty());
+}
+
+TEST_F(SampleWorldFilesTest, WorldZeroHasItsOwnLightingAndWorldOneTheBuiltIn)
+{
+    LightKeys keys{};
+    ASSERT_EQ(ReadLightKeys(0, keys), 12);
+    for (int k = 0; k < 12; ++k) {
+        EXPECT_EQ(keys[k].fogStart, sampledata::SampleLightWord(k, 0));
+        EXPECT_NE(std::memcmp(&keys[k], &kBuiltinLightKeys[k], sizeof(LightKey)), 0) << k;
+    }
+    EXPECT_EQ(keys[0].night & 0xFF, 1);
+    EXPECT_EQ(keys[6].night & 0xFF, 0);
+    EXPECT_EQ(ReadLightKeys(1, keys), 0);
+    EXPECT_EQ(keys[6].fogStart, 1500);
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#include "SampleWorldFiles.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "SampleFiles.h"
+#include "SampleItems.h"
+
+namespace sampledata {
+namespace {
+
+struct Out {
+    Bytes b;
+    Out& raw(const char* s, size_t n)
+    {
+        b.insert(b.end(), s, s + n);
+        return *this;
+    }
+    Out& str(const std::string& s) { return raw(s.c_str(), s.size() + 1); }
+    Out& u8(int v)
+    {
+        b.push_back(static_cast<std::uint8_t>(v));
+        return *this;
+    }
+    Out& le(std::uint32_t v, int n)
+    {
+        for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
+        return *this;
+    }
+    Out& i16(int v) { return le(static_cast<std::uint16_t>(v), 2); }
+    Out& i32(std::int32_t v) { return le(static_cast<std::uint32_t>(v), 4); }
+    Out& f32(float f)
+    {
+        std::uint32_t u;
+        std::memcpy(&u, &f, 4);
+        return le(u, 4);
+    }
+};
+
+constexpr std::uint8_t kTagString = 0x01, kTagOpen = 0x0E, kTagClose = 0x0F, kTagBrace = 0x09, kTagEnd = 0xFF;
+
+// The name of the first sample template of a kind; empty when there is none.
+std::string NameOfKind(int kind)
+{
+    for (const SampleItem& item : SampleItems())
+        if (item.kind == kind) return item.name;
+    return {};
+}
+
+struct Placed {
+    int kindByte;
+    std::string item;
+    float x, y, z, angle, scale;
+    std::vector<std::pair<std::string, std::string>> properties;
+};
+
+// Magic, a token and a byte that opens no group, then one group of the entries.
+Bytes WorldFile(const std::vector<Placed>& entries)
+{
+    Out o;
+    o.raw("yworld 1018bin", 14);
+    o.u8(kTagBrace).u8(0);
+    o.u8(kTagOpen).u8(4).str("objects").str("").i16(static_cast<int>(entries.size()));
+    for (const Placed& e : entries) {
+        o.u8(kTagOpen).u8(e.kindByte & 0xFF).str(e.item);
+        for (float f : {e.x, e.y, e.z, e.angle, e.scale, e.scale, e.scale}) o.f32(f);
+        for (const auto& [key, value] : e.properties) o.u8(kTagString).str(key).str(value);
+        o.u8(kTagClose);
+    }
+    o.u8(kTagEnd);
+    return o.b;
+}
+
+Bytes WorldList()
+{
+    Out o;
+    o.raw("yworld 1215bin", 14);
+    for (const SampleWorldListEntry& e : kSampleWorldList) o.u8(kTagString).str(e.name).i32(e.id).i32(e.width).i32(e.height);
+    o.u8(kTagEnd);
+    return o.b;
+}
+
+Bytes LightKeys()
+{
+    Out o;
+    for (int k = 0; k < 12; ++k) {
+        for (int w = 0; w < 12; ++w) o.i32(SampleLightWord(k, w));
+        o.f32(static_cast<float>(k) / 12.0f);
+    }
+    return o.b;
+}
+
+} // namespace
+
+int SampleLightWord(int k, int w)
+{
+    const bool night = k < 3 || k >= 10;
+    const int daylight = night ? 0 : 6 - (k > 6 ? k - 6 : 6 - k); // 1..6 between 3 and 9
+    switch (w) {
+    case 0: return 800 + 100 * k;                     // fogStart
+    case 1: return 300 + 10 * k;                      // fogDensity
+    case 2: return 60 + 20 * daylight;                // fog red
+    case 3: return 70 + 25 * daylight;                // fog green
+    case 4: return 120 + 20 * daylight;               // fog blue
+    case 5: return night ? -3 : 1;                    // tint red
+    case 6: return night ? -2 : 1;                    // tint green
+    case 7: return night ? 4 : 0;                     // tint blue
+    case 8: return night ? 140 : 180 + 12 * daylight; // sun level
+    case 9: return 50 + k;                            // not used by the client
+    case 10: return k % 4;                            // tint mode
+    default: return night ? 0x101 : 0x100;            // lamps lit by the low byte only
+    }
+}
+
+bool WriteWorldFilesSample(const std::filesystem::path& folder, std::string* error)
+{
+    const std::string portal = NameOfKind(20), lamp = NameOfKind(14), emitter = NameOfKind(48),
+                      tower = NameOfKind(17), sofa = NameOfKind(12), table = NameOfKind(32), rug = NameOfKind(33),
+                      chair = NameOfKind(13);
+    for (const std::string* name : {&portal, &lamp, &emitter, &tower, &sofa, &table, &rug, &chair})
+        if (name->empty()) {
+            if (error) *error = "world files: a sample item kind has no template";
+            return false;
+        }
+    const std::vector<Placed> world0 = {
+        {-1, portal, 2048, -2048, 0, 0, 1, {}},
+        {-1, lamp, 2100, -2000, 0, 1.5708f, 1, {{"LightOn", "1"}}},
+        {-1, emitter, 2000, -2100, 10, 0, 1, {}},
+        {-1, tower, 2200, -2200, 0, 0, 1, {}},        // no towers outdoors from this file
+        {0, sofa, 2150, -2150, 0, 0, 1, {{"Type", "1"}}}, // kind byte 0: nothing
+    };
+    const std::vector<Placed> staticM = {
+        {0, table, 1900, -1900, 0, 0, 1, {}},
+        {0, rug, 1950, -1900, 0, 0.7854f, 1, {}},
+    };
+    const std::vector<Placed> staticB = {
+        {0, sofa, 1900, -2000, 0, 3.1416f, 2, {}},
+        {0, chair, 1980, -2000, 0, 0, 2, {}},
+    };
+    const std::vector<Placed> room = {
+        {-1, portal, 256, -256, 0, 0, 1, {}},
+        {-1, sofa, 200, -200, 0, 0, 1, {}}, // rooms take only portals from this file
+    };
+    const std::filesystem::path common = folder / "World_Common";
+    return WriteBytes(common / "world.lst", WorldList(), error) &&
+           WriteBytes(common / "world0.yb", WorldFile(world0), error) &&
+           WriteBytes(folder / "World0" / "world_static_m.yb", WorldFile(staticM), error) &&
+           WriteBytes(folder / "World0" / "world_static_b.yb", WorldFile(staticB), error) &&
+           WriteBytes(folder / "World0" / "world_env.yb", LightKeys(), error) &&
+           WriteBytes(common / "world10001.yb", WorldFile(room), error);
+}
+
+} // namespace sampledata
