@@ -185,19 +185,24 @@ void UMemoBox::Append(const UMemo& memo)
     std::fflush(m_index);
 }
 
+bool UMemoBox::DecodeEntry(const unsigned char* bytes, Entry& entry)
+{
+    entry.flag = GetLe32(bytes);
+    if (entry.flag != kLive && entry.flag != kDeleted) return false;
+    for (size_t i = 0; i < kMemoFieldCount; ++i) {
+        entry.lengths[i] = GetLe32(bytes + 4 * (i + 1));
+        if (entry.lengths[i] < 0) return false;
+    }
+    return true;
+}
+
 UMemoBox::Read UMemoBox::ReadEntry(Entry& entry)
 {
     std::array<unsigned char, kMemoEntrySize> bytes{};
     const size_t got = std::fread(bytes.data(), 1, bytes.size(), m_index);
     if (got == 0) return Read::end;
     if (got != bytes.size()) return Read::damaged;
-    entry.flag = GetLe32(bytes.data());
-    if (entry.flag != kLive && entry.flag != kDeleted) return Read::damaged;
-    for (size_t i = 0; i < kMemoFieldCount; ++i) {
-        entry.lengths[i] = GetLe32(bytes.data() + 4 * (i + 1));
-        if (entry.lengths[i] < 0) return Read::damaged;
-    }
-    return Read::entry;
+    return DecodeEntry(bytes.data(), entry) ? Read::entry : Read::damaged;
 }
 
 int64_t UMemoBox::DataSize()
@@ -214,20 +219,30 @@ bool UMemoBox::Seek(int n, Entry& entry, int64_t& dataOffset)
     std::fflush(m_index);
     const int64_t dataSize = DataSize();
     if (dataSize < 0 || !chat::Seek(m_index, 0)) return false;
+    // The walk is linear in the records before n; reading the index in blocks keeps
+    // each step to decoding one entry.
+    std::vector<unsigned char> block(kMemoEntrySize * 2048);
     int count = 0;
     int64_t offset = 0;
-    for (int64_t at = 0;; at += static_cast<int64_t>(kMemoEntrySize)) {
-        if (ReadEntry(entry) != Read::entry) return false;
-        const int64_t total = Total(entry.lengths);
-        // Every entry walked must lie inside the data, or the offsets after it mean nothing.
-        if (total > dataSize - offset) return false;
-        if (entry.flag == kLive && ++count == n) {
-            dataOffset = offset;
-            m_cursorIndex = at;
-            m_cursorData = offset;
-            return true;
+    int64_t at = 0;
+    for (;;) {
+        const size_t got = std::fread(block.data(), 1, block.size(), m_index);
+        const size_t whole = got - got % kMemoEntrySize;
+        for (size_t p = 0; p < whole; p += kMemoEntrySize, at += static_cast<int64_t>(kMemoEntrySize)) {
+            if (!DecodeEntry(block.data() + p, entry)) return false;
+            const int64_t total = Total(entry.lengths);
+            // Every entry walked must lie inside the data, or the offsets after it mean nothing.
+            if (total > dataSize - offset) return false;
+            if (entry.flag == kLive && ++count == n) {
+                dataOffset = offset;
+                m_cursorIndex = at;
+                m_cursorData = offset;
+                return true;
+            }
+            offset += total;
         }
-        offset += total;
+        // A short block is the end of the index; an entry cut short there is damage.
+        if (got < block.size()) return false;
     }
 }
 

@@ -89,6 +89,7 @@ private:
     };
     enum class Read { entry, end, damaged };
 
+    static bool DecodeEntry(const unsigned char* bytes, Entry& entry);
     Read ReadEntry(Entry& entry);
     // Walks to the n-th live entry: leaves the index at its start, gives its data
     // offset. False when there is none or the index is damaged.
