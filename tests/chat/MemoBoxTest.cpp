@@ -135,7 +135,7 @@ TEST_F(MemoBoxTest, DeletedRecordsAreSkippedAndDroppedOnReopen)
     EXPECT_EQ(box.GetRecord(1)->text, "new");
 }
 
-TEST_F(MemoBoxTest, NextStepsOverDeletedRecords)
+TEST_F(MemoBoxTest, NextDoesNotDisturbReadingByNumber)
 {
     ASSERT_TRUE(box.Open(kChatHistoryName, "amy"));
     AppendThree(box);
