@@ -20,14 +20,25 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// One private folder for the run, removed when the fuzzer exits.
+struct FuzzFolder {
+    FuzzFolder()
+    {
+        path = std::filesystem::temp_directory_path() / ("rhm-fuzz-chat-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+    }
+    ~FuzzFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+};
+
 const std::filesystem::path& Folder()
 {
-    static const std::filesystem::path folder = [] {
-        auto f = std::filesystem::temp_directory_path() / ("rhm-fuzz-chat-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(f);
-        return f;
-    }();
-    return folder;
+    static const FuzzFolder folder;
+    return folder.path;
 }
 
 void ReadAll(chat::UMemoBox& box)
