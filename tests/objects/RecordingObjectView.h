@@ -49,6 +49,11 @@ public:
         return m;
     }
 
+    void DrawGridBox(const OrientedBox&, float cell, DWORD colour) override
+    {
+        calls.push_back("grid " + std::to_string(static_cast<int>(cell)) + " " + std::to_string(colour));
+    }
+
     bool primary = true;
     bool redraw = false;
     float darkness = 0.5f;

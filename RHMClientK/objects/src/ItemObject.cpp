@@ -14,10 +14,10 @@ void CopyText(char* dest, size_t capacity, const char* text)
     dest[n] = '\0';
 }
 
-CYItemObject::CYItemObject(const char* objectName, const ItemAttachRecord* attachRecord)
+CYItemObject::CYItemObject(const char* objectName, const ItemAttachRecord* attachRecord) : KindOf(objectName)
 {
-    name = objectName ? objectName : "";
     if (attachRecord) attach = *attachRecord;
+    flags = kItemFlagDefault;
 }
 
 void CYItemObject::SetUserText(const char* text) { CopyText(userText, sizeof userText, text); }

@@ -22,7 +22,6 @@ public:
     // Deletes the graphic, every sibling after this object, the first child (with its
     // subtree) and the creature record, in that order.
     virtual ~CYBaseObject();
-    CYBaseObject(const CYBaseObject&) = delete;
     CYBaseObject& operator=(const CYBaseObject&) = delete;
 
     virtual LONG GetTypeCode() const { return CLASS_NONE; }
@@ -107,6 +106,10 @@ public:
     NotifyFn notifyOtherCallback = nullptr;
     float alphaSource = 0.5f, alphaDest = 0.5f;
     CYEntityRecord* entity = nullptr; // owned
+
+protected:
+    // The copy every Clone makes: the template copy with the template's name.
+    CYBaseObject(const CYBaseObject& source) : CYBaseObject(source, false) {}
 
 private:
     // Expires when the object is deleted, so a walk can tell whether a callback

@@ -27,4 +27,6 @@ public:
     virtual void PickGraphic(CYGraphicObject& graphic, TraceQuery& trace) = 0;
     // The local matrix of the graphic's root node.
     virtual Matrix4x4 GraphicRootMatrix(const CYGraphicObject& graphic) const = 0;
+    // A wire-grid box (the highlight of a selected item).
+    virtual void DrawGridBox(const OrientedBox& box, float cellSize, DWORD colour) = 0;
 };

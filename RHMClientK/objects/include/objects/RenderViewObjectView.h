@@ -20,6 +20,8 @@ public:
     void RenderGraphic(CYGraphicObject& graphic) override;
     void PickGraphic(CYGraphicObject& graphic, TraceQuery& trace) override;
     Matrix4x4 GraphicRootMatrix(const CYGraphicObject& graphic) const override;
+    // The render context draws no grid boxes yet: the highlight stays invisible.
+    void DrawGridBox(const OrientedBox&, float, DWORD) override {}
 
 private:
     CRenderView& m_rv;
