@@ -21,17 +21,52 @@ public:
         std::vector<SHORT> defaults; // per set
     };
 
+    static constexpr LONG kSoundItemId = 786708;
+
+    // A template: the element tables, the Z mesh (none for a negative number), flag 8,
+    // and flag 0x40000000 for the furniture named by language string 323.
     CYFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr);
+    // A clone: the template's tables, every element showing set 0.
+    CYFurnitureItemObject(const CYFurnitureItemObject& source);
     // Allocates the element's tables; counts below 0 are taken as 0.
     void SetElement(int element, const char* elementName, LONG sets, LONG perSet);
     void SetElementTexture(int element, int set, int slot, LONG texture);
-    void SetElementDefault(int element, int set, SHORT value);
+    // The price of one texture set (the item files' per-set word).
+    void SetTextureSetPrice(int element, int set, SHORT price);
+    void SetElementDefault(int element, int set, SHORT value) { SetTextureSetPrice(element, set, value); }
     void SetSoundKey(const char* key) { soundKey = key ? key : ""; }
+
+    // Shows the set on the element; false (nothing changes) when it already shows it
+    // or the element or set lies outside the tables.
+    bool ApplyTextureSet(int element, LONG set);
+    // ApplyTextureSet, then the choice goes to the replicated furniture.
+    void ChangeNewSetInElement(int element, LONG set);
+    // all == 1: every item with this id under the same holder.
+    void ApplyTextureSetAll(int element, LONG set, int all);
+    void ChangeNewSetInElementAll(int element, LONG set, int all);
+    void RotateLeft();
+    void RotateRight();
+    void GetTextureNames(std::string& text);
+
+    void SetEOInstanceID(DWORD instanceId) override;
+    bool SetKeyValue(const char* key, const char* text) override;
+    bool GetKeyValue(const char* key, char* text) override;
+    DWORD GetUseFlags() const override { return 20; }
+    DWORD GetCursorAndUseFlags(LONG& cursor) const override
+    {
+        cursor = -1;
+        return 28;
+    }
 
     LONG modelSlot = -1;
     LONG elementCount = 0;
     std::vector<Element> elements;
+    std::vector<LONG> currentSets;
     std::string soundKey;
+
+private:
+    void SetUpInstance();
+    LONG OnSoundItemUse(LONG, LONG, LONG, LONG);
 };
 
 // Seats or playing positions filled directly by the item loader.

@@ -89,6 +89,8 @@ public:
     LONG ExpiryThreshold(bool forGauge) const;
     // False when the item shows no gauge.
     bool GetDurabilityGauge(DurabilityGauge& out) const;
+    // The graphic of Z mesh n: a node with the mesh below it; nothing for n < 0.
+    void LoadZMesh(LONG n);
     // Draws the blinking highlight of a selected item, then the object.
     bool DrawSelf(IObjectView& view) override;
 
