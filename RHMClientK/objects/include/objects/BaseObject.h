@@ -66,6 +66,8 @@ public:
     virtual void LoadResources() {}
     virtual LONG GetCapabilityFlags() const { return 2; }
     float GetAzimuth() const { return azimuth; }
+    // The graphic node with the name, ignoring case, depth first; null without one.
+    CYGraphicObject* FindGraphicNode(const char* nodeName) const;
 
     void AttachChild(CYBaseObject* child);
     static void AppendSibling(CYBaseObject* first, CYBaseObject* other);

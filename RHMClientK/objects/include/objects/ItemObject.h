@@ -173,11 +173,26 @@ public:
     void SetTiming(int column, float seconds);
     void SetTableValue(int row, int column, LONG texture);
 
-    std::string secondName;
-    LONG rows = 0, columns = 0;
+    // On a character: finds the body node named secondName (false without it) and
+    // starts the frame steps. False when the item is attached already.
+    bool AttachTo(const ItemPlacement& placement) override;
+    // On a character: the node goes back to its row's first frame, the steps stop.
+    bool Detach() override;
+    // The think callback: one frame of the current row (see the class comment).
+    void StepFrame();
+
+    std::string secondName; // the animated body node
+    LONG rows = 0, columns = 0; // columns: frames per row
     std::vector<float> timings;
     std::vector<LONG> table; // rows x columns, row by row
+    LONG currentFrame = 0;
+    LONG currentRow = 0;
+    CYGraphicObject* node = nullptr; // the wearer's node, found on attach
 };
+
+// The texture shown by a body node (a skinned mesh or an image); -1 for other nodes.
+LONG GetNodeTexture(const CYGraphicObject* node);
+void SetNodeTexture(CYGraphicObject* node, LONG texture);
 
 class CYExpressionItemObject : public KindOf<CYItemObject, CLASS_EXPRESSION> { RHM_ITEM_CLONE(CYExpressionItemObject) public: using KindOf::KindOf; };
 class CYChatBalloonItemObject : public KindOf<CYItemObject, CLASS_BALLOON> { RHM_ITEM_CLONE(CYChatBalloonItemObject) public: using KindOf::KindOf; };
