@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/PathResolver.h"
+#include "platform/SecretArgs.h"
 
 std::vector<std::string> SplitOptionWords(const std::vector<std::string>& args)
 {
@@ -45,7 +46,10 @@ bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions* out
         else if (platform::EqualsNoCase(key, "-scr")) out->screenMode = platform::EqualsNoCase(value, "f") ? 1 : 0;
         else if (restartOption && platform::EqualsNoCase(key, "-r")) out->restart = true;
     }
-    if (restartOption && i < words.size() && platform::EqualsNoCase(words[i], "-r")) out->restart = true;
+    // The launcher appends "-r" as the last word of whatever line it got; after a line
+    // of an odd number of words the pairs would take it as a value, so the last word
+    // counts on its own.
+    if (restartOption && !words.empty() && platform::EqualsNoCase(words.back(), "-r")) out->restart = true;
     return any;
 }
 
@@ -53,8 +57,6 @@ std::vector<std::string> TakeArguments(int argc, char** argv)
 {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
-    for (int i = 1; i + 1 < argc; ++i)
-        if (argv[i] && std::strcmp(argv[i], "-psw") == 0 && argv[i + 1])
-            std::memset(argv[i + 1], 'x', std::strlen(argv[i + 1]));
+    platform::HideArgumentValues(argc, argv, {"-psw", "-rpsw"});
     return args;
 }

@@ -118,13 +118,16 @@ void BM_PretransformedTriangles(benchmark::State& state)
         flEnable(GL_TEXTURE_2D);
         for (const Scene::Cell& cell : scene.cells) {
             scene.rv->BindTexture(cell.slot);
-            flBegin(GL_TRIANGLES);
-            for (const Scene::Vertex& v : cell.v) {
-                flTexCoord2f(v.u, v.v);
-                flColor3f(v.b, v.b, v.b);
-                flVertex3f(v.x, v.y, v.z);
+            for (int t = 0; t < 2; ++t) {
+                flBegin(GL_TRIANGLES);
+                for (int k = 0; k < 3; ++k) {
+                    const Scene::Vertex& v = cell.v[3 * t + k];
+                    flTexCoord2f(v.u, v.v);
+                    flColor3f(v.b, v.b, v.b);
+                    flVertex3f(v.x, v.y, v.z);
+                }
+                flEnd();
             }
-            flEnd();
         }
     }
     state.counters["cells"] = static_cast<double>(scene.cells.size());

@@ -3,7 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "radedoziraze/KWException.h"
 #include "world/ZModel.h"
+
+// Refused files give a warning each; the fuzzer keeps them out of the working folder.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    gKWProcessWarning = nullptr;
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

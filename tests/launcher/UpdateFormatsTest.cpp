@@ -9,6 +9,7 @@
 #include "launcher/AutoUpdateDlg.h"
 #include "launcher/FileOps.h"
 #include "platform/Notice.h"
+#include "platform/SecretArgs.h"
 #include "launcher/LaunchOptions.h"
 #include "launcher/Manifest.h"
 #include "launcher/TimeOps.h"
@@ -256,6 +257,7 @@ TEST(LaunchOptionsTest, PairsAndTheRestartMark)
         {{"-nu", "-nu", "-r"}, true, true, true, "", 0},
         {{"-nu", "-nu", "-r"}, false, true, false, "", 0},
         {{"-r", "0", "-i", "me"}, true, true, true, "me", 0},
+        {{"-nu", "-i", "me", "-r"}, true, true, true, "", 0}, // "-i" and "me" fall into two pairs
     };
     for (const auto& c : cases) {
         LaunchOptions o;
@@ -274,7 +276,7 @@ TEST(LaunchOptionsTest, PairsAndTheRestartMark)
     char* argv[] = {a0, a1, a2, a3, a4, nullptr};
     const auto args = TakeArguments(5, argv);
     EXPECT_EQ(args, (std::vector<std::string>{"-i", "me", "-psw", "secret"}));
-    EXPECT_STREQ(argv[4], "xxxxxx");
+    EXPECT_STREQ(argv[4], platform::kHiddenValueMask);
 }
 
 TEST(UpdateFilesTest, AddressesTemporaryNamesAndDeletion)

@@ -31,17 +31,15 @@ inst="$work/inst"
 cp "$qv" "$inst/QV" && cp "$qvl" "$inst/QVl" && cp "$qvld" "$inst/qvld" || exit 1
 touch -d '2020-01-01 00:00:00 UTC' "$inst/QVl" # same bytes, another time: fetched again
 
-xvfb-run -a "$inst/QV" -nu -nu -i player -psw secret > "$work/out.txt" 2>&1
-for _ in $(seq 300); do
-  grep -q "the game ended" "$work/out.txt" && break
-  sleep 0.1
-done
-sleep 0.5
+# The chain shares the pipe, so the display stays until the client has ended too.
+RHM_PASSWORD=secret xvfb-run -a bash -c '"$0" -nu -i player 2>&1 | cat' "$inst/QV" > "$work/out.txt" 2>&1
 
 fail=0
 expect() { if eval "$1"; then echo "ok $2"; else echo "FAIL $2"; fail=1; fi; }
 expect 'grep -q "QV Launcher will start again" "$work/out.txt"' "the launcher restarted through QV"
 expect 'grep -q "logged on as player" "$work/out.txt"' "the client logged on"
+expect '! grep -q "secret" "$work/out.txt"' "the password is not shown"
+expect 'grep -q "request /update/QVl" "$work/update.log"' "the window ran the update"
 expect 'cmp -s "$inst/QVl" "$qvl"' "the launcher was replaced by the server's copy"
 for f in QVl Data/Notice.txt Data/New/Extra.bin Data/Ad.txt; do
   name=$(echo "$f" | tr / '\\')

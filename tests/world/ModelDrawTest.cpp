@@ -61,6 +61,7 @@ protected:
     void SetUp() override
     {
         RenderTest::SetUp();
+        PlainFrame();
         rv->SetMatrix(1, Matrix4x4::Identity());
         rv->SetMatrix(0, Translation(0, 0, -300));
     }

@@ -42,17 +42,8 @@ protected:
         flEnable(GL_CULL_FACE);
         flEnable(GL_CLIP_PLANE0);
         flEnable(GL_DEPTH_TEST);
-        flDisable(GL_FOG);
-        flDisable(GL_BLEND);
-        flDisable(GL_ALPHA_TEST);
-        flAlphaProcess(0);
-        flDepthMask(1);
-        float black[3] = {0, 0, 0};
-        flFogfv(GL_FOG_COLOR, black);
         flViewport(0, 0, 800, 600);
         fluPerspective(45, 1.3333334f, -20, -3000);
-        flRenderBack();
-        flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         flRenderPrimary();
         flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         flSetInstallRoot(install.Root().c_str());
@@ -87,6 +78,23 @@ protected:
     void WriteChecker(const std::string& relative, int size = 8)
     {
         WriteTexture(relative, sampledata::Checker(size, 0x808080, 0xC0C0C0, 2));
+    }
+
+    // For tests that look at pixels: no fog, no blending, both buffers cleared to
+    // black.
+    void PlainFrame()
+    {
+        flDisable(GL_FOG);
+        flDisable(GL_BLEND);
+        flDisable(GL_ALPHA_TEST);
+        flAlphaProcess(0);
+        flDepthMask(1);
+        float black[3] = {0, 0, 0};
+        flFogfv(GL_FOG_COLOR, black);
+        flRenderBack();
+        flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        flRenderPrimary();
+        flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
     // The primary frame as 8-bit RGB.

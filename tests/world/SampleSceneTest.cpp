@@ -37,6 +37,7 @@ protected:
     void SetUp() override
     {
         RenderTest::SetUp();
+        PlainFrame();
         std::string error;
         ASSERT_TRUE(sampledata::WriteInstallation(install.Root(), sampledata::Options{}, &error)) << error;
     }

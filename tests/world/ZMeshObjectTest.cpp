@@ -25,6 +25,7 @@ protected:
     void SetUp() override
     {
         RenderTest::SetUp();
+        PlainFrame();
         for (auto [file, rgb] : {std::pair{"material/red.jpg", 0xF00000u}, {"material/green.jpg", 0x00F000u},
                                   {"material/blue.jpg", 0x0000F0u}}) {
             WriteTexture(file, sampledata::Checker(8, rgb, rgb, 1));

@@ -1,4 +1,5 @@
 #include "PanelSkin.h"
+#include "SampleFiles.h"
 
 #include <array>
 #include <fstream>
@@ -104,16 +105,6 @@ void Word(std::vector<std::uint8_t>& out, int v)
 {
     out.push_back(static_cast<std::uint8_t>(v & 0xFF));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-bool WriteBytes(const std::filesystem::path& path, const std::string& bytes, std::string* error)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out && error) *error = "cannot write " + path.string();
-    return static_cast<bool>(out);
 }
 
 std::string Complemented(const std::string& plain)

@@ -11,8 +11,18 @@ namespace sampledata {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Writes the bytes (folders made); false with a reason when it cannot.
+// Writes the bytes (folders made); false with a reason when it cannot. Installation
+// names are case-insensitive, so a folder that exists under another case ("World_Tree"
+// beside "world_tree") is written into rather than made a second time.
 bool WriteBytes(const std::filesystem::path& path, const void* data, size_t size, std::string* error);
+inline bool WriteBytes(const std::filesystem::path& path, const std::string& bytes, std::string* error)
+{
+    return WriteBytes(path, bytes.data(), bytes.size(), error);
+}
+inline bool WriteBytes(const std::filesystem::path& path, const Bytes& bytes, std::string* error)
+{
+    return WriteBytes(path, bytes.data(), bytes.size(), error);
+}
 // An installation name ("World_Tile\tile00.jpg") with forward slashes.
 std::string Slashed(const std::string& name);
 

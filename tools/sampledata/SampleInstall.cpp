@@ -1,7 +1,9 @@
 #include "SampleInstall.h"
+#include "SampleFiles.h"
 #include "SampleModels.h"
 
 #include "PanelSkin.h"
+#include "SampleDataTables.h"
 #include "SampleItems.h"
 #include "SampleWorlds.h"
 
@@ -11,19 +13,6 @@
 
 namespace sampledata {
 namespace {
-
-bool WriteFile(const std::filesystem::path& path, const std::string& bytes, std::string* error)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        if (error) *error = "cannot write " + path.string();
-        return false;
-    }
-    return true;
-}
 
 void PutLE(std::string& out, unsigned long long v, int bytes)
 {
@@ -100,11 +89,11 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
     std::error_code ec;
     std::filesystem::create_directories(folderIn, ec);
     const auto folder = std::filesystem::absolute(folderIn, ec);
-    return WriteFile(folder / "settings.reg", Settings(folder, options), error) &&
-           WriteFile(folder / "Interface" / "strings.lst", Strings(), error) &&
-           WriteFile(folder / "Interface" / "portal_list.yb", PortalList(), error) &&
+    return WriteBytes(folder / "settings.reg", Settings(folder, options), error) &&
+           WriteBytes(folder / "Interface" / "strings.lst", Strings(), error) &&
+           WriteBytes(folder / "Interface" / "portal_list.yb", PortalList(), error) &&
            WriteGraphics(folder, error) && WritePanelSkin(folder, options.boardAddress, error) &&
-           WriteWorldSample(folder, error) && WriteItemSample(folder, error);
+           WriteWorldSample(folder, error) && WriteItemSample(folder, error) && WriteDataTablesSample(folder, error);
 }
 
 } // namespace sampledata

@@ -1,10 +1,14 @@
 #include "SampleModels.h"
+#include "SampleFiles.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cctype>
+#include <cstring>
 #include <fstream>
 
+#include "SampleItems.h"
 #include "SampleTextures.h"
 #include "world/ZMeshLayout.h"
 
@@ -314,25 +318,23 @@ std::string TreePrefix(int k)
     return buffer;
 }
 
-bool WriteBytes(const std::filesystem::path& path, const Bytes& bytes, std::string* error)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        if (error) *error = "cannot write " + path.string();
-        return false;
-    }
-    return true;
-}
-
 std::filesystem::path Under(const std::filesystem::path& folder, const std::string& installPath)
 {
     std::string relative = installPath;
     std::replace(relative.begin(), relative.end(), '\\', '/');
-    // The world's trees and the item trees share one folder on disk.
-    if (relative.compare(0, 11, "World_Tree/") == 0) relative.replace(0, 11, "world_tree/");
+    // One spelling per folder on disk, whatever case a path names it in (the other
+    // sample writers use these too): a second folder differing only in case would
+    // hide the first from the installation's path resolver.
+    static const char* const kFolders[] = {"Material", "World_Tree", "World_Common", "Furniture", "Interface", "data"};
+    const std::size_t slash = relative.find('/');
+    for (const char* canonical : kFolders) {
+        const std::string first = relative.substr(0, slash);
+        if (slash != std::string::npos && first.size() == std::strlen(canonical) &&
+            std::equal(first.begin(), first.end(), canonical,
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); })) {
+            relative.replace(0, slash, canonical);
+        }
+    }
     return folder / relative;
 }
 
@@ -428,22 +430,22 @@ bool WriteGraphics(const std::filesystem::path& folder, std::string* error)
         const char* path;
         RgbImage image;
     } textures[] = {
-        {"material/wood.jpg", Checker(64, 0x8B5A2B, 0xA0522D, 4)},
-        {"material/stone.jpg", Checker(64, 0x808080, 0x9A9A9A, 8)},
-        {"material/metal.jpg", Gradient(32, 0xC8C8D0, 0x606070)},
-        {"material/cloth.jpg", Checker(32, 0x3050A0, 0x203080, 8)},
-        {"material/bark.jpg", Gradient(32, 0x6B4226, 0x3B2210)},
-        {"material/leaf.gif", Disc(64, 0x30A030)},
-        {"material/glass_n.jpg", Checker(16, 0xFFE080, 0xFFC040, 2)},
-        {"material/glass_d.jpg", Checker(16, 0x8090A0, 0x607080, 2)},
-        {"material/lamp_glow.jpg", Gradient(16, 0xFFFFC0, 0xFFD060)},
+        {"Material/wood.jpg", Checker(64, 0x8B5A2B, 0xA0522D, 4)},
+        {"Material/stone.jpg", Checker(64, 0x808080, 0x9A9A9A, 8)},
+        {"Material/metal.jpg", Gradient(32, 0xC8C8D0, 0x606070)},
+        {"Material/cloth.jpg", Checker(32, 0x3050A0, 0x203080, 8)},
+        {"Material/bark.jpg", Gradient(32, 0x6B4226, 0x3B2210)},
+        {"Material/leaf.gif", Disc(64, 0x30A030)},
+        {"Material/glass_n.jpg", Checker(16, 0xFFE080, 0xFFC040, 2)},
+        {"Material/glass_d.jpg", Checker(16, 0x8090A0, 0x607080, 2)},
+        {"Material/lamp_glow.jpg", Gradient(16, 0xFFFFC0, 0xFFD060)},
         {"Interface/snow_tile.jpg", Checker(32, 0xFFFFFF, 0xE8F0FF, 4)},
         {"Interface/movebox_head.jpg", Gradient(64, 0x3040A0, 0x101840)},
         {"Interface/steel_xi.gif", Disc(16, 0xC0C0C0)},
         {"Interface/steel_xi_.gif", Disc(16, 0xFFFFFF)},
     };
     for (const Texture& t : textures) {
-        if (!WriteTexture(folder, t.path, t.image, error)) return false;
+        if (!WriteTexture(folder, Under({}, t.path).string(), t.image, error)) return false;
     }
     if (!WriteBytes(folder / "World_Common" / "self_illumination.lst", NameList({"lamp_glow.jpg"}), error) ||
         !WriteBytes(folder / "World_Common" / "self_daynight.lst", NameList({"glass_n.jpg", "glass_d.jpg"}), error)) {
@@ -453,6 +455,23 @@ bool WriteGraphics(const std::filesystem::path& folder, std::string* error)
     const std::vector<SampleModel> models = SampleModels();
     for (const SampleModel& m : models) {
         if (!WriteBytes(Under(folder, m.path), EncodeZMesh(m.mesh, m.layout), error)) return false;
+    }
+    // A model for every item template the item writer names (furniture by its name,
+    // the few others by theirs, the trees' growth stages), so that items load whole.
+    std::vector<std::string> itemModels;
+    for (const SampleItem& item : SampleItems()) itemModels.push_back("Furniture\\" + item.name + ".z");
+    for (const char* extra : {"money", "gate", "apple", "carp", "rod", "rod_line", "flock"}) {
+        itemModels.push_back(std::string("Furniture\\") + extra + ".z");
+    }
+    for (const std::string& path : itemModels) {
+        ZWriteMesh box;
+        box.materials = {Textured("wood.jpg")};
+        box.objects = {BoxObject(600, 600, 600, 0, 0, true)};
+        if (!WriteBytes(Under(folder, path), EncodeZMesh(box, ZLayout::binary), error)) return false;
+    }
+    for (int stage = 0; stage < 4; ++stage) {
+        const std::string path = "World_Tree\\oak_a" + std::to_string(stage + 1) + ".z";
+        if (!WriteBytes(Under(folder, path), EncodeZMesh(Tree(stage, stage), ZLayout::exportForm), error)) return false;
     }
     // Furniture bounds for the artefact slots 0..199 at their preload scale: the
     // corners of each model's box as the reader keeps it.

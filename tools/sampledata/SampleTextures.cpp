@@ -1,4 +1,5 @@
 #include "SampleTextures.h"
+#include "SampleFiles.h"
 
 #include <jpeglib.h>
 #include <tarvofl/flFileLayer.h>
@@ -187,16 +188,7 @@ bool WriteTexture(const std::filesystem::path& folder, const std::string& relati
     const bool gif = stored.size() >= 4 && stored.compare(stored.size() - 4, 4, ".dxr") == 0;
     ImageBytes bytes = gif ? EncodeGif(image) : EncodeJpeg(image);
     tarvofl::MaskTextureBytes(bytes.data(), bytes.size());
-    const auto path = folder / stored;
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        if (error) *error = "cannot write " + path.string();
-        return false;
-    }
-    return true;
+    return WriteBytes(folder / stored, bytes.data(), bytes.size(), error);
 }
 
 RgbImage Checker(int size, std::uint32_t colourA, std::uint32_t colourB, int cells)

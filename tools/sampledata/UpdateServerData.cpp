@@ -1,4 +1,5 @@
 #include "UpdateServerData.h"
+#include "SampleFiles.h"
 
 #include <fstream>
 #include <iterator>
@@ -19,19 +20,6 @@ void Put32(std::vector<uint8_t>& out, uint32_t v)
 {
     Put16(out, v & 0xFFFF);
     Put16(out, v >> 16);
-}
-
-bool Write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string* error)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        if (error) *error = "cannot write " + path.string();
-        return false;
-    }
-    return true;
 }
 
 std::filesystem::path ServerPath(const std::filesystem::path& folder, const std::string& name)
@@ -131,7 +119,7 @@ bool WriteUpdateServer(const UpdateServerOptions& o, std::string* error)
         auto cab = WriteCabinet({{f.name, f.bytes}}, options);
         ListEntry e{f.name, static_cast<uint32_t>(f.bytes.size()), listed, static_cast<uint32_t>(cab.size())};
         (f.secondList ? second : first).push_back(e);
-        if (!Write(ServerPath(o.server, f.name), cab, error)) return false;
+        if (!WriteBytes(ServerPath(o.server, f.name), cab, error)) return false;
         cabinets.emplace_back(f.name, std::move(cab));
     }
     const auto list = WriteCabinet({{"list.pat", WriteUpdateList(kSampleListVersion, "Please install the new version.", first)}});
@@ -141,16 +129,16 @@ bool WriteUpdateServer(const UpdateServerOptions& o, std::string* error)
     cabinets.emplace_back("_ad.pa_", ad);
     UpdateSigner signer;
     const std::string manifest = signer.Manifest(cabinets);
-    if (!Write(o.server / "list.pa_", list, error) || !Write(o.server / "_ad.pa_", ad, error) ||
-        !Write(o.server / "update.sum", Text(manifest), error) ||
-        !Write(o.server / "update.sum.sig", signer.Sign(manifest), error))
+    if (!WriteBytes(o.server / "list.pa_", list, error) || !WriteBytes(o.server / "_ad.pa_", ad, error) ||
+        !WriteBytes(o.server / "update.sum", Text(manifest), error) ||
+        !WriteBytes(o.server / "update.sum.sig", signer.Sign(manifest), error))
         return false;
 
     // The installation: its list version and an older copy of the notice.
     std::vector<uint8_t> version;
     Put32(version, kSampleListVersion);
-    if (!Write(o.installation / "ver.pat", version, error) ||
-        !Write(o.installation / "Data" / "Notice.txt", Text("An old notice.\n"), error))
+    if (!WriteBytes(o.installation / "ver.pat", version, error) ||
+        !WriteBytes(o.installation / "Data" / "Notice.txt", Text("An old notice.\n"), error))
         return false;
 
     platform::SetRegistryFiles(o.installation / "settings.reg", o.installation / ".sample-user.reg");

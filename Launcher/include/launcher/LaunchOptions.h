@@ -23,7 +23,7 @@ inline constexpr size_t kMaxOptionValue = 99;
 // The words of the line made of the arguments joined by blanks.
 std::vector<std::string> SplitOptionWords(const std::vector<std::string>& args);
 // Reads pairs until a key without a value; true when at least one pair was read.
-// With restartOption, "-r" sets the restart mark, also as the last word alone.
+// With restartOption, "-r" sets the restart mark as a key, and always as the last word.
 bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions* out, bool restartOption);
 
 // Copies argv[1..] and then overwrites the value after "-psw" in the process's own

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/UiFormat.h"
 #include "platform/Notice.h"
 #include "world/YStream.h"
 
@@ -124,4 +125,9 @@ CString LoadResString(int id)
         return CString(text ? text : "");
     }
     return CString();
+}
+
+std::string FormatUiString(int index, std::initializer_list<UiArg> args, size_t limit)
+{
+    return FormatUiText(GetUiString(index), args, limit);
 }

@@ -310,20 +310,16 @@ void CYNode::FindByName(const char* text, const Matrix4x4*& found)
 
 // ---- CYModelNode ----
 
-namespace {
-
-CYNode* FindByTag(CYGraphicObject* root, const char* tag)
+CYNode* FindNodeByTag(CYGraphicObject* root, const char* tag)
 {
     for (CYGraphicObject* n = root; n != nullptr; n = n->next) {
         if (n->tag == tag && (n->IsKindOf(kGraphicNode) || n->IsKindOf(kGraphicModelNode))) {
             return static_cast<CYNode*>(n);
         }
-        if (CYNode* inChild = FindByTag(n->child, tag)) return inChild;
+        if (CYNode* inChild = FindNodeByTag(n->child, tag)) return inChild;
     }
     return nullptr;
 }
-
-} // namespace
 
 CYGraphicObject* CYModelNode::Clone() const
 {
@@ -336,7 +332,7 @@ CYGraphicObject* CYModelNode::Clone() const
     copy->bones.assign(bones.size(), nullptr);
     for (size_t i = 0; i < bones.size(); ++i) {
         if (bones[i] != nullptr) {
-            copy->bones[i] = bones[i] == this ? copy : FindByTag(copy->child, bones[i]->tag);
+            copy->bones[i] = bones[i] == this ? copy : FindNodeByTag(copy->child, bones[i]->tag);
         }
     }
     return copy;

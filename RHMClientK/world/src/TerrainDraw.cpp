@@ -132,13 +132,16 @@ void DrawTerrainCell(int r, int c, int tile, int rotation, int)
         flColor3f(b, b, b);
         SendPoint(cc[k] * kTerrainSpacing, -rr[k] * kTerrainSpacing, Height(cc[k], rr[k]));
     };
-    flBegin(GL_TRIANGLES);
-    if ((r & 1) == (c & 1)) {
-        for (int k : {0, 1, 2, 0, 2, 3}) corner(k);
-    } else {
-        for (int k : {0, 1, 3, 1, 2, 3}) corner(k);
+    // The renderer fills the vertices of one begin-end pair as one polygon, so each
+    // triangle is sent on its own.
+    const bool sameParity = (r & 1) == (c & 1);
+    const int first[3] = {0, 1, sameParity ? 2 : 3};
+    const int second[3] = {sameParity ? 0 : 1, 2, 3};
+    for (const int* triangle : {first, second}) {
+        flBegin(GL_TRIANGLES);
+        for (int k = 0; k < 3; ++k) corner(triangle[k]);
+        flEnd();
     }
-    flEnd();
     flDisable(GL_ALPHA_TEST);
     ++g_terrainDrawCounts.cells;
 }
@@ -182,7 +185,6 @@ void DrawTerrainSnow(int c0, int r0)
     flAlphaRatio(view->snowLevel, 1 - view->snowLevel);
     view->BindTexture(kSnowTextureSlot);
     flColor3f(view->lightLevel, view->lightLevel, view->lightLevel);
-    flBegin(GL_TRIANGLES);
     for (int r = 0; r < kBlock; ++r)
         for (int c = 0; c < kBlock; ++c) {
             const float u0 = ((c0 + c) % 4) / 4.0f, v0 = ((r0 + r) % 4) / 4.0f, u1 = u0 + 0.25f, v1 = v0 + 0.25f;
@@ -191,14 +193,17 @@ void DrawTerrainSnow(int c0, int r0)
                 const Vec3& p = points[r + dr][c + dc];
                 flVertex3f(p.x, p.y, p.z);
             };
+            flBegin(GL_TRIANGLES);
             send(0, 0, u0, v0); // P00
             send(1, 0, u0, v1); // P01
             send(0, 1, u1, v0); // P10
+            flEnd();
+            flBegin(GL_TRIANGLES);
             send(1, 0, u0, v1); // P01
             send(1, 1, u1, v1); // P11
             send(0, 1, u1, v0); // P10
+            flEnd();
         }
-    flEnd();
     flAlphaProcess(0);
     ++g_terrainDrawCounts.snowBlocks;
 }

@@ -165,6 +165,10 @@ bool CYStream::SeekPack(const char* name)
     // An offset outside the data is a broken pack, not a place to read from.
     if (it == m_directory.end() || it->second < 0 || it->second > m_length) return false;
     m_position = it->second;
+    m_entryEnd = m_length;
+    for (const auto& entry : m_directory) {
+        if (entry.second > m_position && entry.second < m_entryEnd) m_entryEnd = entry.second;
+    }
     return true;
 }
 

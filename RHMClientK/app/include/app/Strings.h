@@ -10,6 +10,7 @@
 void LoadLanguageStrings();
 // The text of entry index, or "" for an empty entry or an index outside the table.
 const char* GetUiString(int index);
+// Filling an entry with values: app/UiFormat.h (FormatUiString); never printf.
 int GetUiStringCount();
 
 // Resource string ids.

@@ -15,6 +15,9 @@
 #include "platform/Types.h"
 
 class CYGraphicObject;
+class CRenderView;
+
+inline constexpr HRESULT kLoadGraphicFailed = static_cast<HRESULT>(0x80004005); // E_FAIL
 
 class CYBaseObject {
 public:
@@ -26,6 +29,24 @@ public:
 
     virtual LONG GetTypeCode() const { return CLASS_NONE; }
     virtual bool IsKindOf(LONG code) const { return code == CLASS_NONE; }
+    // Loads an object model file as the graphic: 0, or kLoadGraphicFailed when the
+    // object already has a graphic (left unchanged) or the file did not load.
+    virtual HRESULT LoadGraphic(const char* path, int option);
+    // The hook after a graphic was loaded into the object.
+    virtual void OnGraphicLoaded() {}
+
+    // Reads the bone file texturePrefix + name + ".bone" into a model node that
+    // becomes the graphic (also after a fault, with what was read). False with its
+    // message when the file is missing, has the wrong magic or a bad chunk.
+    bool LoadBoneFile(const char* fileName, CRenderView& rv);
+    // With a matrix: worldBox = the graphic's bounds under it. Without: localBox = the
+    // graphic measured in its own frame (root at the origin, unscaled, unturned).
+    void UpdateBounds(const Matrix4x4* matrix);
+    // Replaces (and deletes) the graphic.
+    void SetGraphic(CYGraphicObject* node);
+    CYGraphicObject* GetGraphic() const { return graphic; }
+
+    CYGraphicObject* graphic = nullptr; // owned
 
     CString name;
     DWORD flags = 0;
@@ -95,7 +116,6 @@ public:
     void GetWorldBoundingBox(IObjectView& view, OrientedBox& out) const;
 
     LONG id = 0;
-    CYGraphicObject* graphic = nullptr; // owned
     BoxBounds worldBox{{1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f}};
     BoxBounds localBox{{1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f}};
     CYBaseObject* walkCursor = nullptr;

@@ -142,6 +142,10 @@ public:
     LONG boneCount = 0;
 };
 
+// The node (plain or model) of the tree under root, or of root's following siblings,
+// whose tag is that address: how a clone finds the counterpart of a source node.
+CYNode* FindNodeByTag(CYGraphicObject* root, const char* tag);
+
 struct SMDVertex {
     LONG bone = 0;
     Vec3 position;

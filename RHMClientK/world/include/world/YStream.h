@@ -47,6 +47,9 @@ public:
     bool OpenPack(const char* path);
     void ClosePack();
     bool SeekPack(const char* name);
+    // Where the entry found by the last SeekPack ends: the next entry's offset, or the
+    // end of the pack.
+    LONG PackEntryEnd() const { return m_entryEnd; }
     void EndPackEntry() {}
 
     LONG NextToken();
@@ -94,6 +97,7 @@ private:
 
     std::FILE* m_packFile = nullptr;
     std::map<std::string, LONG> m_directory;
+    LONG m_entryEnd = 0;
     std::FILE* m_file = nullptr;
     float m_numberValue = 0;
     LONG m_intValue = 0;
