@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "SampleAnimationList.h"
+#include "TempInstall.h"
 #include "objects/ActionTable.h"
 #include "world/YStream.h"
 
@@ -100,4 +102,19 @@ TEST(AnimationList, KindTable)
     for (const Case& c : cases)
         for (int a = c.first; a <= c.last; ++a, ++covered) EXPECT_EQ(g_actionKinds[a], c.kind) << a;
     EXPECT_EQ(covered, kActionCount);
+}
+
+TEST(AnimationList, SampleInstallationFillsEveryCell)
+{
+    TempInstall install;
+    std::string error;
+    ASSERT_TRUE(sampledata::WriteAnimationListSample(install.Root(), &error)) << error;
+    TableGuard guard;
+    LoadAnimationList(nullptr);
+    for (int body = 0; body < kActionBodies; ++body)
+        for (int action = 0; action < kActionCount; ++action) {
+            ASSERT_NE(g_actionTable[body][action], nullptr) << body << " " << action;
+            EXPECT_EQ(g_actionTable[body][action]->Kind(), g_actionKinds[action]);
+        }
+    EXPECT_EQ(g_actionTable[1][1]->count, 2);
 }

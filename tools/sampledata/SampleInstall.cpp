@@ -1,4 +1,5 @@
 #include "SampleInstall.h"
+#include "SampleAnimationList.h"
 #include "SampleFiles.h"
 #include "SampleModels.h"
 
@@ -93,7 +94,8 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
            WriteBytes(folder / "Interface" / "strings.lst", Strings(), error) &&
            WriteBytes(folder / "Interface" / "portal_list.yb", PortalList(), error) &&
            WriteGraphics(folder, error) && WritePanelSkin(folder, options.boardAddress, error) &&
-           WriteWorldSample(folder, error) && WriteItemSample(folder, error) && WriteDataTablesSample(folder, error);
+           WriteWorldSample(folder, error) && WriteItemSample(folder, error) && WriteDataTablesSample(folder, error) &&
+           WriteAnimationListSample(folder, error);
 }
 
 } // namespace sampledata
