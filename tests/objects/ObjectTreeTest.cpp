@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -331,4 +332,46 @@ TEST(ObjectTree, PoolStrings)
     EXPECT_EQ(PoolString(pool, size, size), nullptr);
     EXPECT_EQ(PoolString(pool, 10, 7), nullptr); // no terminator inside the pool
     EXPECT_EQ(PoolString(nullptr, size, 1), nullptr);
+}
+
+namespace {
+
+class CharacterStandIn : public KindOf<CYAnimatedBaseObject, CLASS_PLAYER> {
+public:
+    CharacterStandIn() : KindOf("avatar") {}
+    void OnCollisionBoxChanged(const BoxBounds& box) override { collision = box; }
+    BoxBounds collision{};
+};
+
+} // namespace
+
+TEST(ObjectTree, LocalBoxMeasuredInOwnFrameAndCharactersAre240Wide)
+{
+    struct Case {
+        bool character;
+        BoxBounds expected;
+    };
+    const Case cases[] = {
+        {false, {{-30, -10, 0}, {30, 10, 400}}},
+        {true, {{-120, -120, 0}, {120, 120, 220}}}, // 0.8 x 400 - 100
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CYBaseObject> o(c.character ? static_cast<CYBaseObject*>(new CharacterStandIn) : new CYBaseObject("thing"));
+        auto* node = new CYNode("root");
+        node->transform.position = {500, 600, 0}; // taken off while measuring, then put back
+        node->boundsMin = {-30, -10, 0};
+        node->boundsMax = {30, 10, 400};
+        o->graphic = node;
+        o->azimuth = 1.0f;
+        o->UpdateBounds(nullptr);
+        EXPECT_FLOAT_EQ(o->localBox.min.x, c.expected.min.x) << c.character;
+        EXPECT_FLOAT_EQ(o->localBox.max.y, c.expected.max.y) << c.character;
+        EXPECT_FLOAT_EQ(o->localBox.max.z, c.expected.max.z) << c.character;
+        EXPECT_FLOAT_EQ(node->transform.position.x, 500.0f);
+        EXPECT_FLOAT_EQ(o->azimuth, 1.0f);
+        EXPECT_NEAR(o->entity->angles.y, 57.32484f, 1e-4f);
+        if (c.character) {
+            EXPECT_FLOAT_EQ(static_cast<CharacterStandIn*>(o.get())->collision.max.x, 120.0f);
+        }
+    }
 }

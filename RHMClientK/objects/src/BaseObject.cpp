@@ -39,6 +39,14 @@ void CYBaseObject::UpdateBounds(const Matrix4x4* matrix)
     azimuth = savedAzimuth;
     entity->origin = savedOrigin;
     entity->angles.y = azimuth * kDegreesPerRadian;
+    if (IsKindOf(CLASS_PLAYER)) {
+        // An avatar collides as a fixed 240-unit column, whatever its mesh measures,
+        // cut below the top of the head.
+        localBox.min.x = localBox.min.y = -120.0f;
+        localBox.max.x = localBox.max.y = 120.0f;
+        localBox.max.z = localBox.min.z + 0.8f * (localBox.max.z - localBox.min.z) - 100.0f;
+        OnCollisionBoxChanged(localBox);
+    }
 }
 
 HRESULT CYBaseObject::LoadGraphic(const char* path, int option)

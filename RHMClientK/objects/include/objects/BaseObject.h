@@ -42,6 +42,8 @@ public:
     // With a matrix: worldBox = the graphic's bounds under it. Without: localBox = the
     // graphic measured in its own frame (root at the origin, unscaled, unturned).
     void UpdateBounds(const Matrix4x4* matrix);
+    // Characters take their collision box from the measured box.
+    virtual void OnCollisionBoxChanged(const BoxBounds&) {}
     // Replaces (and deletes) the graphic.
     void SetGraphic(CYGraphicObject* node);
     CYGraphicObject* GetGraphic() const { return graphic; }
