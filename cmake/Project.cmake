@@ -13,8 +13,9 @@ if(RHM_TSAN)
 endif()
 if(RHM_FUZZ)
   # Libraries get coverage instrumentation; only the fuzz targets link the driver.
+  # Undefined behaviour stops the run like any other finding.
   target_compile_options(rhm_options INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(rhm_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -42,6 +43,17 @@ function(rhm_sources_present out)
   set(${out} ${_ok} PARENT_SCOPE)
 endfunction()
 
+# The test executables that read bytes from outside (the network, installation and
+# user files) besides the engine's: with the engine's they carry the label "asan"
+# as well and run under AddressSanitizer + UndefinedBehaviorSanitizer in the asan
+# preset (build target check-asan).
+set(RHM_ASAN_TESTS
+  rpc_tests replica_tests net_core_tests
+  renderer_tests sound_tests toolkit_tests
+  world_files_tests world_render_tests world_scene_tests world_frame_tests world_icon_tests
+  estate_tests app_services_tests objects_tests
+  launcher_update_tests launcher_format_tests launcher_startup_tests)
+
 function(rhm_add_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
   rhm_sources_present(_present ${T_SOURCES})
@@ -54,6 +66,20 @@ function(rhm_add_test)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${T_LABEL} TIMEOUT 120
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  if(T_LABEL STREQUAL "engine" OR T_NAME IN_LIST RHM_ASAN_TESTS)
+    # The discovered tests get their labels from a list the discovery cannot pass
+    # on, so a second file, read by CTest after the discovered tests, adds "asan".
+    set(_asan_labels ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_asan_labels.cmake)
+    file(WRITE ${_asan_labels}
+      "foreach(t IN LISTS ${T_NAME}_TESTS)\n"
+      "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${T_LABEL};asan\")\n"
+      "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_asan_labels})
+    if(NOT TARGET check-asan)
+      add_custom_target(check-asan)
+    endif()
+    add_dependencies(check-asan ${T_NAME})
+  endif()
   if(NOT TARGET check-${T_LABEL})
     add_custom_target(check-${T_LABEL})
   endif()

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/BridgeCommands.h"
 #include "app/GameKeys.h"
 #include "app/SharedChannels.h"
 #include "dialogs/LogonDlg.h"
@@ -71,8 +72,8 @@ void CGameShell::RunGameWindow(IClientCore& core)
     flsetTextFont(platform::font::FontService::Instance().CreateFont(uiFont));
 
     if (StartupSettings.autoWarp && m_startWarp) {
-        const StartWarp warp = m_startWarp([this](const std::string& name, const std::vector<std::string>&) {
-            m_bridgeCommands.push_back(name);
+        const StartWarp warp = m_startWarp([](const std::string& name, const std::vector<std::string>& args) {
+            SetBridgeCommand(std::string_view(name), args);
         });
         if (warp == StartWarp::badPlaceType) {
             flUninit();
@@ -145,12 +146,15 @@ void CGameShell::DrawFrame()
 
 void CGameShell::UpdateGameFrame() {}
 
+bool CGameShell::HasBridgeCommand() { return ::HasBridgeCommand(); }
+
 bool CGameShell::ExecuteBridgeCommands()
 {
     // The bridge commands that move the player come with the world; until then a
     // queued move is reported and dropped.
-    for (const std::string& name : m_bridgeCommands) std::fprintf(stderr, "qvld: %s is not available yet\n", name.c_str());
-    m_bridgeCommands.clear();
+    if (::HasBridgeCommand())
+        std::fprintf(stderr, "qvld: %s is not available yet\n", PendingBridgeCommands().front().c_str());
+    ClearBridgeCommand();
     return true;
 }
 void CGameShell::ShowSystemNotice(const char* text) { MessageBoxA(nullptr, text, "Message...", MB_OK); }

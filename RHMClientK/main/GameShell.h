@@ -40,7 +40,7 @@ public:
     LRESULT DispatchMessage(const WindowMessage& msg) override;
     void DrawFrame() override;
     void UpdateGameFrame() override;
-    bool HasBridgeCommand() override { return !m_bridgeCommands.empty(); }
+    bool HasBridgeCommand() override;
     bool ExecuteBridgeCommands() override;
     void ShowSystemNotice(const char* text) override;
     void SwitchDisplay() override;
@@ -67,5 +67,4 @@ private:
     DWORD m_passes = 0;
     platform::FramePacer m_pacer;
     StartWarpRunner m_startWarp;
-    std::vector<std::string> m_bridgeCommands;
 };

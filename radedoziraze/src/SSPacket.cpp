@@ -1,6 +1,7 @@
 #include "radedoziraze/SSPacket.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -134,7 +135,7 @@ bool CSSPacket::SetSize(int n)
 bool CSSPacket::IsFullReadBuffer() const
 {
     if (!(m_mode & modeLoad)) KWThrowException("load 속성이 아닌 CSSPacket은 체크할 필요가 없다.\n");
-    return m_read == 0 || m_point == m_size;
+    return !m_read || m_point == m_size;
 }
 
 // ---- raw access ----------------------------------------------------------------
@@ -156,7 +157,7 @@ unsigned CSSPacket::Read(void* bytes, unsigned n)
 {
     if (!(m_mode & modeLoad)) KWThrowException("load 속성이 아닌 CSSPacket에 Read가 시도되었음\n");
     if (n == 0) return 0;
-    m_read = 1;
+    m_read = true;
     const long long end = std::min<long long>(static_cast<long long>(m_point) + n, m_size);
     const unsigned count = static_cast<unsigned>(end - m_point);
     if (count == 0) CKWSocket::ThrowException(CKWSocketException::eof);
@@ -169,7 +170,7 @@ unsigned CSSPacket::SkipRead(unsigned n)
 {
     if (!(m_mode & modeLoad)) KWThrowException("load 속성이 아닌 CSSPacket에 Read가 시도되었음\n");
     if (n == 0) return 0;
-    m_read = 1;
+    m_read = true;
     const long long end = std::min<long long>(static_cast<long long>(m_point) + n, m_size);
     const unsigned count = static_cast<unsigned>(end - m_point);
     if (count == 0) CKWSocket::ThrowException(CKWSocketException::eof);
@@ -214,10 +215,19 @@ void CSSPacket::WriteString(const char* text)
     // Refuse before writing anything: a 16-bit length would silently cut it.
     if (length > static_cast<size_t>(kMaxTextBytes)) CKWSocket::ThrowException(CKWSocketException::bufferfull);
     const int point = m_point, size = m_size;
+    const WORD n = static_cast<WORD>(length);
+    const int end = point + static_cast<int>(sizeof n + length);
+    if ((m_mode & modeStore) && !s_checkType && end <= s_limit && PrepareBuffer(end)) {
+        // The common case in one step: no markers, and the whole text fits.
+        std::memcpy(m_buffer + point, &n, sizeof n);
+        if (length > 0) std::memcpy(m_buffer + point + sizeof n, text, length);
+        m_point = end;
+        m_size = std::max(m_size, end);
+        return;
+    }
     try {
         WriteCheckType();
         WriteCheckType();
-        const WORD n = static_cast<WORD>(length);
         Write(&n, sizeof n);
         Write(text, static_cast<unsigned>(length));
     } catch (const CKWSocketException&) {
@@ -230,20 +240,45 @@ void CSSPacket::WriteString(const char* text)
 
 void CSSPacket::ReadString(CString& text)
 {
-    ReadCheckType();
-    ReadCheckType();
     WORD n = 0;
-    Read(&n, sizeof n);
+    if ((m_mode & modeLoad) && !s_checkType && m_size - m_point >= static_cast<int>(sizeof n)) {
+        std::memcpy(&n, m_buffer + m_point, sizeof n);
+        m_point += static_cast<int>(sizeof n);
+        m_read = true;
+    } else {
+        ReadCheckType();
+        ReadCheckType();
+        Read(&n, sizeof n);
+    }
     if (n == 0) return;
     if (m_point >= m_size) {
-        m_read = 1;
+        m_read = true;
         CKWSocket::ThrowException(CKWSocketException::eof);
     }
     // Only what the packet holds is taken, so a length that runs past the end
-    // yields the bytes that remain and nothing uninitialised.
-    std::string bytes(static_cast<size_t>(std::min<int>(n, m_size - m_point)), '\0');
-    Read(bytes.data(), static_cast<unsigned>(bytes.size()));
-    text = bytes.c_str(); // the text ends at its first NUL
+    // yields the bytes that remain and nothing uninitialised; the text ends at its
+    // first NUL.
+    const int take = std::min<int>(n, m_size - m_point);
+    const char* bytes = reinterpret_cast<const char*>(m_buffer + m_point);
+    // Most texts are short (names, codes): a scan eight bytes at a time beats a
+    // library call there.
+    int length = 0;
+    if (take <= 64) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        for (; length + 8 <= take; length += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + length, 8);
+            if ((word - kOnes) & ~word & kHighs) break; // a zero byte in this word
+        }
+        while (length < take && bytes[length] != 0) ++length;
+    } else {
+        const void* nul = std::memchr(bytes, 0, static_cast<size_t>(take));
+        length = nul ? static_cast<int>(static_cast<const char*>(nul) - bytes) : take;
+    }
+    // Into the text's own storage: a text read again and again allocates nothing.
+    text.AssignBytes(bytes, static_cast<size_t>(length));
+    m_point += take;
+    m_read = true;
 }
 
 CSSPacket& CSSPacket::operator<<(const CSSPacket& inner)
@@ -270,7 +305,7 @@ CSSPacket& CSSPacket::operator>>(CSSPacket& inner)
     // unfilled.
     n = std::min(n, m_size - m_point);
     inner.SetSize(n);
-    inner.m_read = 0;
+    inner.m_read = false;
     inner.m_point = 0;
     if (n > 0) Read(inner.m_buffer, static_cast<unsigned>(n));
     return *this;
@@ -294,12 +329,6 @@ CSSPacket& operator<<(CSSPacket& p, const std::string& text)
 {
     // Up to the first NUL, as a C text would be.
     p.WriteString(text.c_str());
-    return p;
-}
-
-CSSPacket& operator>>(CSSPacket& p, CString& text)
-{
-    p.ReadString(text);
     return p;
 }
 

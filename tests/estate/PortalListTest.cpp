@@ -5,6 +5,7 @@
 
 #include "TempInstall.h"
 #include "estate/PortalList.h"
+#include "world/InterfaceIcons.h"
 
 namespace {
 
@@ -95,4 +96,39 @@ TEST(PortalList, UnknownOptionEndsTheLoadAndImagesOffLoadsNothing)
     std::filesystem::create_directory(install.Root() / "interface" / "portal_list.yb");
     EXPECT_FALSE(LoadPortalList("interface\\portal_list.yb", list, false));
     EXPECT_EQ(list.size(), 1u);
+}
+
+TEST(PortalList, ImagesWithoutALoaderComeFromTheInterfaceIconCache)
+{
+    TempInstall install;
+    WriteList(install, kTwoEntries);
+    ResetInterfaceIcons();
+    PortalList list;
+    ASSERT_TRUE(LoadPortalList("interface\\portal_list.yb", list, true));
+    ASSERT_EQ(list.size(), 2u);
+    // zone.gif, pic, pic.bmp and pic.GIF; the NULL names make none.
+    EXPECT_EQ(InterfaceIconCount(), 4);
+    EXPECT_EQ(list[0]->normalIcon, InterfaceIconAt(0));
+    EXPECT_EQ(list[1]->disabledIcon, InterfaceIconAt(3));
+    EXPECT_EQ(list[0]->pressedIcon, nullptr);
+    ResetInterfaceIcons();
+}
+
+TEST(PortalList, KeyFieldsAndLookUp)
+{
+    struct Case { const char* key; int n; const char* field; };
+    const Case cases[] = {
+        {"w0_z2", 0, "w0"}, {"w0_z2", 1, "z2"}, {"w0_z2", 2, ""},  {"t5_shop_2", 2, "2"},
+        {"t5_", 1, ""},     {"t5", 0, "t5"},    {"t5", 1, ""},     {"", 0, ""},
+        {"_x", 0, ""},      {"_x", 1, "x"},     {"a_b", -1, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PortalKeyField(c.key, c.n), c.field) << c.key << " " << c.n;
+
+    TempInstall install;
+    WriteList(install, kTwoEntries);
+    PortalList list;
+    ASSERT_TRUE(LoadPortalList("interface\\portal_list.yb", list, false));
+    EXPECT_EQ(FindPortalByKey(list, "W0_Z2"), list[0].get());
+    EXPECT_EQ(FindPortalByKey(list, "t5_shop"), list[1].get());
+    EXPECT_EQ(FindPortalByKey(list, "t5"), nullptr);
 }

@@ -41,12 +41,14 @@ expect 'grep -q "logged on as player" "$work/out.txt"' "the client logged on"
 expect '! grep -q "secret" "$work/out.txt"' "the password is not shown"
 expect 'grep -q "request /update/QVl" "$work/update.log"' "the window ran the update"
 expect 'cmp -s "$inst/QVl" "$qvl"' "the launcher was replaced by the server's copy"
+# Installation names are case-insensitive: the sample's own "data" folder takes "Data\...".
+installed() { find "$inst" -ipath "$inst/$1" -type f | head -n 1; }
 for f in QVl Data/Notice.txt Data/New/Extra.bin Data/Ad.txt; do
   name=$(echo "$f" | tr / '\\')
-  expect '[ "$(date -u -r "$inst/$f" +%Y-%m-%dT%H:%M:%S)" = 2026-01-02T12:00:00 ]' "$f has the listed time"
-  expect 'cabextract -q -p "$work/srv/$f" | cmp -s - "$inst/$f"' "$f has the server's bytes"
+  expect '[ "$(date -u -r "$(installed "$f")" +%Y-%m-%dT%H:%M:%S)" = 2026-01-02T12:00:00 ]' "$f has the listed time"
+  expect 'cabextract -q -p "$work/srv/$f" | cmp -s - "$(installed "$f")"' "$f has the server's bytes"
 done
-expect '! ls "$inst" "$inst/Data" | grep -q "\.silent$"' "no staged file is left"
+expect '! find "$inst" -name "*.silent" | grep -q .' "no staged file is left"
 expect '[ ! -e "$inst/silent.tmp" ]' "no staging list is left"
 expect '[ "$(grep -c "request /update/QVl" "$work/update.log")" = 1 ]' "the launcher was fetched once"
 [ $fail = 0 ] || { echo "--- output"; cat "$work/out.txt"; echo "--- update server"; cat "$work/update.log"; }

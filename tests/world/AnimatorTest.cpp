@@ -284,6 +284,15 @@ TEST_F(AnimatorTest, IndexesOutsideTheSlotsAreRefused)
     EXPECT_EQ(animator.Play(5, 0, 0), 0u);
     EXPECT_EQ(animator.Play(-1, 0, 0), 0u);
     EXPECT_EQ(animator.GetCurrent(), 1);
+    // A queued index written past the slots is not switched to: the animation
+    // wraps as if it were queued itself.
+    animator.QueueNext(1);
+    animator.queued = 9;
+    animator.SetLoop();
+    animator.time = 9.5f;
+    EXPECT_TRUE(animator.Advance(0.1f));
+    EXPECT_EQ(animator.GetCurrent(), 1);
+    EXPECT_NEAR(animator.time, 0.5f, 1e-4);
     EXPECT_TRUE(animator.QueueNext(4));
     EXPECT_FALSE(animator.QueueNext(5));
     EXPECT_FALSE(animator.QueueNext(-1));

@@ -11,6 +11,8 @@
 #include "SampleInstall.h"
 #include "SampleWorlds.h"
 #include "platform/AppFolders.h"
+#include "tarvofox/FXIcon.h"
+#include "world/InterfaceIcons.h"
 #include "world/Frame.h"
 #include "world/SceneHooks.h"
 #include "world/Terrain.h"
@@ -266,5 +268,14 @@ TEST_F(TerrainFrameTest, SampleItemFilesLoadThroughTheRenderContext)
     EXPECT_EQ(count, sampledata::SampleItemTemplateCount());
     EXPECT_GE(rv->FindTexture("m_hair01_m_hair0.jpg"), 0);
     EXPECT_STREQ(GetGameContext()->texturePrefix, "");
+    // Every template the writer gave an icon carries one from the icon maker.
+    int withIcon = 0;
+    for (LONG i = 0; i < count; ++i) {
+        const auto& icons = table[i]->attach.icons;
+        withIcon += !icons.empty() && icons[0] != nullptr && icons[0]->getTexture() >= 0;
+    }
+    EXPECT_GT(withIcon, count / 2);
     FreeItemTemplates(table.data(), count);
+    ReleaseInterfaceIcons(); // the icon table owns them
+    ResetInterfaceIcons();
 }

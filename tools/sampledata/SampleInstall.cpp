@@ -3,6 +3,7 @@
 #include "SampleFiles.h"
 #include "SampleModels.h"
 
+#include "SampleCharacters.h"
 #include "PanelSkin.h"
 #include "SampleDataTables.h"
 #include "SampleItems.h"
@@ -95,7 +96,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
            WriteBytes(folder / "Interface" / "portal_list.yb", PortalList(), error) &&
            WriteGraphics(folder, error) && WritePanelSkin(folder, options.boardAddress, error) &&
            WriteWorldSample(folder, error) && WriteItemSample(folder, error) && WriteDataTablesSample(folder, error) &&
-           WriteAnimationListSample(folder, error);
+           WriteCharacterSample(folder, error) && WriteAnimationListSample(folder, error);
 }
 
 } // namespace sampledata

@@ -1,10 +1,13 @@
-// rhm-worldviewer FOLDER [--seconds N] [--headless]: preloads the world resources of
+// rhm-worldviewer FOLDER [--seconds N] [--headless] [--near]: preloads the world resources of
 // the installation in FOLDER, loads world 0 and flies the camera in a circle round
-// the middle of the map, presenting frames in a window (or headless) for N seconds.
+// the middle of the map, where the two base characters walk round each other,
+// presenting frames in a window (or headless) for N seconds; --near flies the camera
+// close round the characters.
 #include <tarvofl/tarvofl.h>
 
 #include <platform/video/Display.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,8 +16,14 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/Collision.h"
+#include "app/GameContext.h"
+#include "objects/BaseObject.h"
+#include "world/AnimationPack.h"
+#include "world/Animator.h"
+#include "world/GraphicObject.h"
 #include "platform/PathResolver.h"
 #include "world/Frame.h"
 #include "world/RenderView.h"
@@ -24,9 +33,53 @@
 
 namespace {
 
+// A base character loaded as the scene set-up loads it, walking in a circle.
+struct Walker {
+    CYObject object;
+    CYAnimator animator;
+    float phase = 0;
+    explicit Walker(const char* name) : object(name) {}
+
+    bool Load(const char* name, CRenderView& view)
+    {
+        const std::string prefix = std::string(name) + "\\";
+        {
+            TexturePrefixScope scope(prefix.c_str());
+            if (!object.LoadBoneFile(name, view)) return false;
+        }
+        auto* model = static_cast<CYModelNode*>(object.graphic);
+        animator.Init(&object, model, model->boneCount, kAnimationSlotCount);
+        LoadCharacterAnimations(animator, name);
+        animator.Play(ANI_WALK1_1, 0, 0.1f);
+        animator.QueueNext(ANI_WALK1_1);
+        animator.SetLoop();
+        return true;
+    }
+};
+
 class WorldZero : public ISceneHooks {
 public:
     LONG WorldNumber() const override { return 0; }
+    // The walkers are the moving objects: drawn into the primary buffer only.
+    void RefreshSceneTree() override
+    {
+        CRenderView* view = g_renderView;
+        if (view == nullptr || !view->IsDrawingPrimary()) return;
+        for (Walker* w : walkers) {
+            if (w->object.graphic == nullptr) continue;
+            Matrix4x4 place;
+            MatrixRotationZ(place, w->phase + kPi); // facing along the circle (models face -y)
+            place.at(0, 3) = centre.x + 40 * std::cos(w->phase);
+            place.at(1, 3) = centre.y + 40 * std::sin(w->phase);
+            place.at(2, 3) = GetTerrainHeight(place.at(0, 3), place.at(1, 3));
+            view->SetMatrix(0, place);
+            w->object.graphic->Render(*view);
+        }
+        view->SetMatrix(0, Matrix4x4::Identity());
+    }
+
+    std::vector<Walker*> walkers;
+    Vec3 centre;
 };
 
 } // namespace
@@ -34,14 +87,16 @@ public:
 int main(int argc, char** argv)
 {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
-        std::fprintf(stderr, "usage: %s FOLDER [--seconds N] [--headless]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FOLDER [--seconds N] [--headless] [--near]\n", argv[0]);
         return 2;
     }
     double seconds = 10;
     bool headless = false;
+    bool nearView = false;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::atof(argv[++i]);
         else if (std::strcmp(argv[i], "--headless") == 0) headless = true;
+        else if (std::strcmp(argv[i], "--near") == 0) nearView = true;
         else {
             std::fprintf(stderr, "rhm-worldviewer: unknown option '%s'\n", argv[i]);
             return 2;
@@ -70,16 +125,35 @@ int main(int argc, char** argv)
     PreloadWorldResources();
     LoadWorldMaps(0, 256);
 
-    const auto start = std::chrono::steady_clock::now();
     const Vec3 centre{128 * 32, -128 * 32, 80};
+    Walker man("M1_CHARACTER"), woman("F1_CHARACTER");
+    scene.centre = centre;
+    for (Walker* w : {&man, &woman}) {
+        if (w->Load(w->object.name.c_str(), *view)) scene.walkers.push_back(w);
+    }
+    woman.phase = 3.1415927f;
+
+    const auto start = std::chrono::steady_clock::now();
     LONG frames = 0;
+    double last = 0;
     for (;;) {
         const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (t >= seconds) break;
+        // The action states' clamp of a frame's time.
+        const float dt = static_cast<float>(std::min(t - last, 0.13));
+        last = t;
+        for (Walker* w : scene.walkers) {
+            w->animator.Advance(dt);
+            w->phase += 0.3f * dt;
+        }
         const float a = static_cast<float>(t * 0.4);
-        const Vec3 eye{centre.x + 1200 * std::cos(a), centre.y + 1200 * std::sin(a), 650};
+        const float radius = nearView ? 150.0f : 1200.0f;
+        const float ground = GetTerrainHeight(centre.x, centre.y);
+        const Vec3 target = nearView ? Vec3{centre.x, centre.y, ground + 9} : centre;
+        const Vec3 eye{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a),
+                       nearView ? ground + 60 : 650.0f};
         Matrix4x4 m;
-        MatrixLookAt(m, eye, centre, Vec3{0, 0, 1});
+        MatrixLookAt(m, eye, target, Vec3{0, 0, 1});
         view->SetMatrix(1, m);
         for (int i = 0; i < 12; ++i) cameraTransform.m[i] = m.m[i];
         InvalidateBackground(); // the camera moved

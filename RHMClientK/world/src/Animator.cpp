@@ -236,21 +236,15 @@ bool CYAnimator::Advance(float dt)
     if (length <= 0) {
         ended = time != 0;
         time = 0;
-        if (ended && queued != current) {
-            Play(queued, 0, 0.05f);
-            current = queued;
-        }
+        if (ended && queued != current) SwitchToQueued();
     } else if (pingPong) {
         if (time >= 0) {
             if (time >= length) {
-                if (queued == current) {
+                if (queued == current || !SwitchToQueued()) {
                     direction = 1;
                     time = 2 * length - time;
                     // A step longer than the animation folds back inside it.
                     if (time < 0) time = std::fmod(-time, length);
-                } else {
-                    Play(queued, 0, 0.05f);
-                    current = queued;
                 }
                 ended = true;
             }
@@ -262,9 +256,8 @@ bool CYAnimator::Advance(float dt)
         }
     } else if (time >= 0) {
         if (time >= length) {
-            if (queued != current) {
-                Play(queued, 0, 0.05f);
-                current = queued;
+            if (queued != current && SwitchToQueued()) {
+                // the queued animation starts
             } else if (loop) {
                 time = std::fmod(time, length);
             } else {
@@ -315,6 +308,16 @@ float KeyWeight(const CYKeyTrack& track, float t, float h, float blend, float an
 }
 
 } // namespace
+
+bool CYAnimator::SwitchToQueued()
+{
+    // A queued index outside the slots (written directly) is not played: the current
+    // animation ends as if it were queued itself.
+    if (queued < 0 || static_cast<size_t>(queued) >= animations.size()) return false;
+    Play(queued, 0, 0.05f);
+    current = queued;
+    return true;
+}
 
 void CYAnimator::UpdateSlot(CYAnimChannel& channel, NodeTransform& state, float h)
 {
@@ -367,4 +370,3 @@ void CYAnimator::FreeAnimations()
 
 void Vec3Divide(Vec3& out, const Vec3& v, float s) { out = {v.x / s, v.y / s, v.z / s}; }
 
-float Vec3LengthSquared(const Vec3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }

@@ -1,5 +1,6 @@
 // What the item builders load, through the render context and its neighbours.
 #include "app/SoundFrontEnd.h"
+#include "world/InterfaceIcons.h"
 #include "world/ItemFiles.h"
 #include "world/Materials.h"
 #include "world/RenderView.h"
@@ -14,9 +15,7 @@ LONG RenderViewItemResources::LoadZMaterial(const char* name, int gifFlag) { ret
 
 LONG RenderViewItemResources::LoadZModelByPath(const char* file, const char* folder) { return ::LoadZModelByPath(file, folder); }
 
-// Interface icons are made by the icon maker, which the client does not have yet:
-// templates carry no icons until it exists.
-FXIcon* RenderViewItemResources::LoadInterfaceIcon(const char*, bool) { return nullptr; }
+FXIcon* RenderViewItemResources::LoadInterfaceIcon(const char* name, bool gif) { return ::LoadInterfaceIcon(name, gif); }
 
 LONG RenderViewItemResources::SoundIndexByName(const char* name) { return SoundIdByName(name); }
 

@@ -37,6 +37,8 @@ public:
     void ReleaseBuffer(int newLength = -1);
 
     CString& operator=(const char* s) { m_s = s ? s : ""; return *this; }
+    // Exactly n bytes (NULs included), reusing the storage the text already has.
+    void AssignBytes(const char* s, size_t n) { m_s.assign(s, n); }
     CString& operator+=(const CString& o) { m_s += o.m_s; return *this; }
     CString& operator+=(const char* s) { if (s) m_s += s; return *this; }
     CString& operator+=(char c) { m_s += c; return *this; }

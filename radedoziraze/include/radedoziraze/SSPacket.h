@@ -83,7 +83,7 @@ public:
     const BYTE* GetBuffer() const { return m_buffer; }
     BYTE* GetBuffer() { return m_buffer; }
     operator const unsigned char*() const { return m_buffer; }
-    bool IsVirgin() const { return m_read == 0; }
+    bool IsVirgin() const { return !m_read; }
 
     void SetPoint(int point);
     // Sets the size to n, growing the buffer; bytes new to the packet read as 0.
@@ -91,9 +91,9 @@ public:
     bool SetSize(int n);
     // Makes room for n bytes without changing size or point.
     bool PrepareBuffer(int n);
-    void Reset() { m_read = 0; m_point = 0; m_size = 0; }
-    void Rewind() { m_read = 0; m_point = 0; }
-    void ResetVirgin() { m_read = 0; }
+    void Reset() { m_read = false; m_point = 0; m_size = 0; }
+    void Rewind() { m_read = false; m_point = 0; }
+    void ResetVirgin() { m_read = false; }
     // Load mode only: true while nothing has been read or when nothing remains.
     bool IsFullReadBuffer() const;
 
@@ -147,9 +147,18 @@ public:
     CSSPacket& operator>>(CSSPacket& inner);
 
 private:
+    // The common case inline (no type markers, room in the buffer, or the whole value
+    // there to read); everything else (growth, markers, errors) through Write and Read.
     template <typename T>
     CSSPacket& WriteValue(const T& v)
     {
+        const int point = m_point;
+        if ((m_mode & modeStore) && !s_checkType && m_capacity - point >= static_cast<int>(sizeof v)) {
+            std::memcpy(m_buffer + point, &v, sizeof v);
+            m_point = point + static_cast<int>(sizeof v);
+            if (m_point > m_size) m_size = m_point;
+            return *this;
+        }
         WriteCheckType();
         Write(&v, sizeof v);
         return *this;
@@ -157,6 +166,13 @@ private:
     template <typename T>
     CSSPacket& ReadValue(T& v)
     {
+        const int point = m_point;
+        if ((m_mode & modeLoad) && !s_checkType && m_size - point >= static_cast<int>(sizeof v)) {
+            std::memcpy(&v, m_buffer + point, sizeof v);
+            m_point = point + static_cast<int>(sizeof v);
+            m_read = true;
+            return *this;
+        }
         // A short read fills the low bytes and keeps the rest: the count is ignored.
         ReadCheckType();
         Read(&v, sizeof v);
@@ -164,7 +180,9 @@ private:
     }
     void FreeHeap();
 
-    BYTE m_read = 0;
+    // Not a byte: a store to a byte may alias any member, and the inline reads would
+    // have to load them all again after each value.
+    bool m_read = false;
     int m_point = 0;
     int m_size = 0;
     int m_capacity = 0;
@@ -180,7 +198,11 @@ private:
 CSSPacket& operator<<(CSSPacket& p, const char* text);
 CSSPacket& operator<<(CSSPacket& p, const CString& text);
 CSSPacket& operator<<(CSSPacket& p, const std::string& text);
-CSSPacket& operator>>(CSSPacket& p, CString& text);
+inline CSSPacket& operator>>(CSSPacket& p, CString& text)
+{
+    p.ReadString(text);
+    return p;
+}
 CSSPacket& operator>>(CSSPacket& p, std::string& text);
 
 CSSPacket& operator<<(CSSPacket& p, SSMACHINEID id);

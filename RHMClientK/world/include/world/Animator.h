@@ -132,6 +132,7 @@ public:
     LONG direction = 0;
 
 private:
+    bool SwitchToQueued();
     void UpdateSlot(CYAnimChannel& channel, NodeTransform& state, float h);
 };
 

@@ -43,13 +43,23 @@ struct PortalInfo {
 using PortalList = std::vector<std::unique_ptr<PortalInfo>>;
 
 // Loads an interface icon by its installation name ("Interface\pic.gif"); the icon
-// cache owns it. Without a loader, or with images off, records carry no icons.
+// cache owns it. With images off, records carry no icons.
 using PortalIconLoader = std::function<FXIcon*(const std::string& name)>;
 
 // Reads the list file into list (emptied first) in file order. A missing file leaves
 // the list as it was. An unknown option key ends the load after the last complete
-// entry. Returns whether the file was found.
+// entry. Returns whether the file was found. With images on and no loader given, the
+// images come from the interface icon cache (LoadPortalIcon).
 bool LoadPortalList(const char* path, PortalList& list, bool loadImages, const PortalIconLoader& loadIcon = {});
+
+// The interface icon cache's icon for an installation name of PortalImageFile.
+FXIcon* LoadPortalIcon(const std::string& file);
+
+// Field n of a portal key (fields are separated by '_'; "" past the last one). Field 0
+// names the page the button sits on (w0, z2, t5), field 1 what it leads to.
+std::string PortalKeyField(const std::string& key, int n);
+// The first record whose key equals key, ignoring case; null when none.
+const PortalInfo* FindPortalByKey(const PortalList& list, const std::string& key);
 
 // The installation name an image name of the list stands for: cut at the first '.',
 // "Interface\<name>.gif" for a "gif" extension (any case), else "Interface\<name>.jpg".

@@ -1,0 +1,322 @@
+#include "SampleCharacters.h"
+
+#include <cctype>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include "SampleFiles.h"
+#include "SampleTextures.h"
+#include "world/AnimationPack.h"
+
+namespace sampledata {
+namespace {
+
+// Little-endian values in the order the formats give them.
+struct Out {
+    std::vector<std::uint8_t> b;
+    Out& i8(int v) { b.push_back(static_cast<std::uint8_t>(v & 0xFF)); return *this; }
+    Out& i16(int v) { return i8(v).i8(v >> 8); }
+    Out& i32(std::int32_t v) { return i16(v & 0xFFFF).i16((v >> 16) & 0xFFFF); }
+    Out& f32(float f)
+    {
+        std::uint32_t u;
+        std::memcpy(&u, &f, 4);
+        return i32(static_cast<std::int32_t>(u));
+    }
+    Out& str(const std::string& s) { b.insert(b.end(), s.begin(), s.end()); b.push_back(0); return *this; }
+    Out& raw(const std::string& s) { b.insert(b.end(), s.begin(), s.end()); return *this; }
+    Out& tag(int t) { return i8(t); }
+};
+
+struct BoneDef {
+    const char* name;
+    int parent;
+    float x, y, z; // position under the parent
+};
+
+// About twenty bones; "Bip01_Spine" comes before its parent "Bip01". Units are world
+// units (a character stands about 1.8 tall), z up, facing -y.
+const BoneDef kBones[] = {
+    {"Bip01_Spine", 1, 0, 0, 0.1f},        {"Bip01", -1, 0, 0, 0.95f},
+    {"Bip01_Neck", 19, 0, 0, 0.25f},       {"Bip01_Head", 2, 0, 0, 0.08f},
+    {"Bip01_L_UpperArm", 2, 0.2f, 0, 0},   {"Bip01_L_Forearm", 4, 0.28f, 0, 0},
+    {"Bip01_L_Hand", 5, 0.25f, 0, 0},      {"Bip01_R_UpperArm", 2, -0.2f, 0, 0},
+    {"Bip01_R_Forearm", 7, -0.28f, 0, 0},  {"Bip01_R_Hand", 8, -0.25f, 0, 0},
+    {"Bip01_R_Finger0", 9, -0.08f, 0, 0},  {"Bip01_L_Finger0", 6, 0.08f, 0, 0},
+    {"Bip01_L_Thigh", 1, 0.1f, 0, -0.05f}, {"Bip01_L_Calf", 12, 0, 0, -0.42f},
+    {"Bip01_L_Foot", 13, 0, 0, -0.42f},    {"Bip01_R_Thigh", 1, -0.1f, 0, -0.05f},
+    {"Bip01_R_Calf", 15, 0, 0, -0.42f},    {"Bip01_R_Foot", 16, 0, 0, -0.42f},
+    {"Bip01_Ponytail", 3, 0, 0.1f, 0.15f}, {"Bip01_Spine1", 0, 0, 0, 0.2f},
+};
+constexpr int kBoneCount = static_cast<int>(sizeof kBones / sizeof kBones[0]);
+// The tables above are in metres; the world's furniture stands about 20 units tall,
+// so a unit is a decimetre.
+constexpr float kUnit = 10.0f;
+
+enum Bone {
+    kSpine = 0, kRoot = 1, kNeck = 2, kHead = 3, kLUpper = 4, kLFore = 5, kLHand = 6, kRUpper = 7, kRFore = 8,
+    kRHand = 9, kRFinger = 10, kLFinger = 11, kLThigh = 12, kLCalf = 13, kLFoot = 14, kRThigh = 15, kRCalf = 16,
+    kRFoot = 17, kPonytail = 18, kSpine1 = 19,
+};
+
+// A box on one bone, in that bone's space.
+struct Block {
+    int bone;
+    float x0, y0, z0, x1, y1, z1;
+};
+
+struct Part {
+    std::string name; // the dress part
+    std::uint32_t colourA, colourB;
+    std::vector<Block> blocks;
+};
+
+std::vector<Part> Parts(int gender)
+{
+    const float w = gender == 0 ? 1.0f : 0.85f; // the second character is slimmer
+    const std::string p = gender == 0 ? "m_" : "f_";
+    std::vector<Part> parts;
+    parts.push_back({p + "body", gender == 0 ? 0x3060C0u : 0xC03060u, gender == 0 ? 0x2040A0u : 0xA02040u,
+                     {{kSpine, -0.16f * w, -0.1f, -0.12f, 0.16f * w, 0.1f, 0.2f},
+                      {kSpine1, -0.2f * w, -0.11f, 0, 0.2f * w, 0.11f, 0.25f},
+                      {kHead, -0.1f, -0.11f, 0, 0.1f, 0.1f, 0.24f}}});
+    parts.push_back({p + "arm", 0xE0B090u, 0xD0A080u,
+                     {{kLUpper, 0, -0.05f, -0.05f, 0.28f, 0.05f, 0.05f},
+                      {kLFore, 0, -0.04f, -0.04f, 0.25f, 0.04f, 0.04f},
+                      {kLHand, 0, -0.03f, -0.04f, 0.08f, 0.03f, 0.04f},
+                      {kRUpper, -0.28f, -0.05f, -0.05f, 0, 0.05f, 0.05f},
+                      {kRFore, -0.25f, -0.04f, -0.04f, 0, 0.04f, 0.04f},
+                      {kRHand, -0.08f, -0.03f, -0.04f, 0, 0.03f, 0.04f}}});
+    parts.push_back({p + "leg", 0x404040u, 0x303030u,
+                     {{kLThigh, -0.07f, -0.07f, -0.42f, 0.07f, 0.07f, 0},
+                      {kLCalf, -0.06f, -0.06f, -0.42f, 0.06f, 0.06f, 0},
+                      {kLFoot, -0.05f, -0.16f, -0.06f, 0.05f, 0.05f, 0},
+                      {kRThigh, -0.07f, -0.07f, -0.42f, 0.07f, 0.07f, 0},
+                      {kRCalf, -0.06f, -0.06f, -0.42f, 0.06f, 0.06f, 0},
+                      {kRFoot, -0.05f, -0.16f, -0.06f, 0.05f, 0.05f, 0}}});
+    parts.push_back({p + "hair", gender == 0 ? 0x302010u : 0xE0C040u, 0x201008u,
+                     {{kHead, -0.11f, -0.08f, 0.16f, 0.11f, 0.12f, 0.27f},
+                      {kPonytail, -0.04f, 0, -0.2f, 0.04f, 0.06f, 0}}});
+    if (gender == 0) {
+        parts.push_back({p + "hat", 0x20A040u, 0x108030u, {{kHead, -0.14f, -0.14f, 0.26f, 0.14f, 0.14f, 0.34f}}});
+    }
+    return parts;
+}
+
+void Mesh(Out& o, const Part& part, int texture)
+{
+    // Eight corners per block, six face normals per block, twelve triangles per
+    // block wound counter-clockwise seen from outside.
+    static const int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    static const float kNormals[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
+    const int n = static_cast<int>(part.blocks.size());
+    o.tag(5).i8(6).str(part.name).i8(texture).i16(8 * n);
+    for (const Block& b : part.blocks) {
+        for (int c = 0; c < 8; ++c) {
+            o.i8(b.bone).f32(kUnit * (c & 4 ? b.x1 : b.x0)).f32(kUnit * (c & 2 ? b.y1 : b.y0)).f32(kUnit * (c & 1 ? b.z1 : b.z0));
+        }
+    }
+    o.i16(6 * n);
+    for (const Block& b : part.blocks) {
+        for (const auto& nv : kNormals) o.i8(b.bone).f32(nv[0]).f32(nv[1]).f32(nv[2]);
+    }
+    o.i16(12 * n);
+    static const float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int k = 0; k < n; ++k) {
+        for (int f = 0; f < 6; ++f) {
+            const int* q = kFaces[f];
+            static const int kTris[2][3] = {{0, 1, 2}, {0, 2, 3}};
+            for (const auto& tri : kTris) {
+                for (int c = 0; c < 3; ++c) {
+                    const int corner = tri[c];
+                    o.i16(8 * k + q[corner]).i16(6 * k + f).f32(kUv[corner][0]).f32(1.0f - kUv[corner][1]);
+                }
+            }
+        }
+    }
+}
+
+void BoneKey(Out& o, int bone, float rx, float ry, float rz, float dz = 0)
+{
+    const BoneDef& d = kBones[bone];
+    o.f32(kUnit * d.x).f32(kUnit * d.y).f32(kUnit * (d.z + dz)).f32(rx).f32(ry).f32(rz);
+}
+
+// The pose of every bone at a phase of 0..1 for one kind of motion.
+using Pose = std::function<void(int bone, float phase, float& rx, float& ry, float& rz, float& dz)>;
+
+Pose MotionFor(int slot)
+{
+    const float twoPi = 6.2831855f;
+    auto swing = [twoPi](float amplitude, float phase, float shift) { return amplitude * std::sin(twoPi * (phase + shift)); };
+    switch (slot) {
+    case ANI_WALK1_1: case ANI_WALK1_2: case ANI_RUN1_1: case ANI_RUN1_2: {
+        const float a = slot >= ANI_RUN1_1 ? 0.9f : 0.5f;
+        return [=](int bone, float ph, float& rx, float&, float&, float& dz) {
+            if (bone == kLThigh || bone == kRUpper) rx = swing(a, ph, 0);
+            if (bone == kRThigh || bone == kLUpper) rx = swing(a, ph, 0.5f);
+            if (bone == kLCalf) rx = std::max(0.0f, swing(a, ph, 0.25f));
+            if (bone == kRCalf) rx = std::max(0.0f, swing(a, ph, 0.75f));
+            if (bone == kRoot) dz = 0.03f * std::fabs(swing(1, ph, 0));
+        };
+    }
+    case ANI_SIT1_1: case ANI_SIT1_2:
+        return [](int bone, float, float& rx, float&, float&, float& dz) {
+            if (bone == kLThigh || bone == kRThigh) rx = -1.5f;
+            if (bone == kLCalf || bone == kRCalf) rx = 1.5f;
+            if (bone == kRoot) dz = -0.45f;
+        };
+    case ANI_JUMP1: case ANI_JUMP2:
+        return [](int bone, float ph, float& rx, float&, float& rz, float& dz) {
+            if (bone == kRoot) dz = 0.6f * std::sin(3.1415927f * ph);
+            if (bone == kLUpper) rz = 1.2f * std::sin(3.1415927f * ph);
+            if (bone == kRUpper) rz = -1.2f * std::sin(3.1415927f * ph);
+            if (bone == kLCalf || bone == kRCalf) rx = 0.6f * std::sin(3.1415927f * ph);
+        };
+    case ANI_DANCE1_1: case ANI_DANCE1_2: case ANI_DANCE1_3:
+        return [=](int bone, float ph, float&, float& ry, float& rz, float&) {
+            if (bone == kLUpper) rz = 1.3f + swing(0.4f, ph, 0);
+            if (bone == kRUpper) rz = -1.3f + swing(0.4f, ph, 0.5f);
+            if (bone == kSpine) ry = swing(0.3f, ph, 0);
+            if (bone == kSpine1) rz = swing(0.4f, ph, 0.25f);
+        };
+    default: {
+        // Idle and the variations: a breathing sway, each slot its own amount.
+        const float a = 0.03f + 0.004f * static_cast<float>(slot % 11);
+        return [=](int bone, float ph, float& rx, float& ry, float&, float&) {
+            if (bone == kSpine) ry = swing(a, ph, 0);
+            if (bone == kHead) rx = swing(a, ph, 0.3f);
+            if (bone == kLUpper || bone == kRUpper) rx = swing(a, ph, 0.5f);
+        };
+    }
+    }
+}
+
+int FramesFor(int slot)
+{
+    switch (slot) {
+    case ANI_WALK1_1: case ANI_WALK1_2: return 20;
+    case ANI_RUN1_1: case ANI_RUN1_2: return 12;
+    case ANI_JUMP1: case ANI_JUMP2: return 10;
+    case ANI_SIT1_1: case ANI_SIT1_2: return 6;
+    default: return 30;
+    }
+}
+
+void AnimationChunk(Out& o, int frames, const Pose& pose, int tag)
+{
+    o.tag(tag).i8(1).i8(frames).i8(kBoneCount);
+    for (int f = 0; f < frames; ++f) {
+        o.i8(f); // frame times 0..F-1: one key-time unit a frame
+        const float phase = static_cast<float>(f) / static_cast<float>(frames);
+        for (int b = 0; b < kBoneCount; ++b) {
+            float rx = 0, ry = 0, rz = 0, dz = 0;
+            pose(b, phase, rx, ry, rz, dz);
+            BoneKey(o, b, rx, ry, rz, dz);
+        }
+    }
+}
+
+std::string MixedCase(const std::string& name)
+{
+    // "ANI_WALK1_1" -> "Ani_Walk1_1": the pack reader looks names up without case.
+    std::string out = name;
+    bool start = true;
+    for (char& c : out) {
+        c = start ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+                  : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        start = c == '_';
+    }
+    return out;
+}
+
+const char* CharacterName(int gender) { return gender == 0 ? "M1_CHARACTER" : "F1_CHARACTER"; }
+
+} // namespace
+
+int CharacterBoneCount() { return kBoneCount; }
+
+std::vector<std::uint8_t> CharacterBoneFile(int gender)
+{
+    Out o;
+    o.raw("bone 0520bin");
+    o.tag(5).i8(0).i8(kBoneCount);
+    for (const BoneDef& d : kBones) o.i8(d.parent).str(d.name);
+    o.tag(9).i8(10); // an empty chunk
+    o.tag(5).i8(1).i8(kBoneCount);
+    for (const BoneDef& d : kBones) o.f32(kUnit * d.x).f32(kUnit * d.y).f32(kUnit * d.z).f32(0).f32(0).f32(0);
+    const std::vector<Part> parts = Parts(gender);
+    o.tag(5).i8(5).i32(static_cast<std::int32_t>(parts.size()));
+    for (const Part& p : parts) o.str(p.name + ".jpg");
+    for (size_t i = 0; i < parts.size(); ++i) Mesh(o, parts[i], static_cast<int>(i));
+    o.tag(5).i8(8);
+    for (int i = 0; i < 6; ++i) o.f32(1.0f);
+    // Boxes for the head and the hands (picking and the name tag use them).
+    o.tag(5).i8(7).i8(3);
+    const float boxes[3][7] = {{kHead, -0.12f, -0.12f, 0, 0.12f, 0.12f, 0.28f},
+                               {kLHand, 0, -0.04f, -0.04f, 0.1f, 0.04f, 0.04f},
+                               {kRHand, -0.1f, -0.04f, -0.04f, 0, 0.04f, 0.04f}};
+    for (const auto& box : boxes) {
+        o.i16(static_cast<int>(box[0]));
+        for (int i = 1; i < 7; ++i) o.f32(kUnit * box[i]);
+    }
+    o.tag(0xFF);
+    return o.b;
+}
+
+std::vector<std::uint8_t> CharacterAnimationPack(int gender)
+{
+    (void)gender; // both characters share the skeleton and so the motions
+    std::vector<Out> entries(kAnimationSlotCount);
+    for (int slot = 0; slot < kAnimationSlotCount; ++slot) {
+        Out& e = entries[static_cast<size_t>(slot)];
+        e.raw("smd 0520bin");
+        if (slot == ANI_ETC) {
+            // Two chunks: the second replaces the first.
+            AnimationChunk(e, 2, MotionFor(ANI_JUMP1), 5);
+            AnimationChunk(e, FramesFor(slot), MotionFor(slot), 9);
+        } else {
+            AnimationChunk(e, FramesFor(slot), MotionFor(slot), 5);
+        }
+        e.tag(0xFF);
+    }
+    Out pack;
+    pack.raw("PACK").i16(kAnimationSlotCount);
+    std::int32_t offset = 6 + 54 * kAnimationSlotCount;
+    for (int slot = 0; slot < kAnimationSlotCount; ++slot) {
+        char field[50] = {};
+        std::snprintf(field, sizeof field, "%s.ani", MixedCase(kAnimationSlotNames[slot]).c_str());
+        pack.b.insert(pack.b.end(), field, field + 50);
+        pack.i32(offset);
+        offset += static_cast<std::int32_t>(entries[static_cast<size_t>(slot)].b.size());
+    }
+    for (const Out& e : entries) pack.b.insert(pack.b.end(), e.b.begin(), e.b.end());
+    return pack.b;
+}
+
+bool WriteCharacterSample(const std::filesystem::path& folder, std::string* error)
+{
+    for (int gender = 0; gender < 2; ++gender) {
+        const std::string name = CharacterName(gender);
+        const auto bone = CharacterBoneFile(gender);
+        const auto pack = CharacterAnimationPack(gender);
+        if (!WriteBytes(folder / name / (name + ".bone"), bone.data(), bone.size(), error) ||
+            !WriteBytes(folder / name / (name + ".ani"), pack.data(), pack.size(), error)) {
+            return false;
+        }
+        for (const Part& p : Parts(gender)) {
+            if (!WriteTexture(folder, name + "/Texture/" + p.name + ".jpg", Checker(32, p.colourA, p.colourB, 4), error)) {
+                return false;
+            }
+        }
+    }
+    // An object model file: the magic and two empty chunks.
+    Out y;
+    y.raw("yfile 0001bin").tag(5).i8(11).tag(9).i8(11).tag(0xFF);
+    return WriteBytes(folder / "CModels" / "sample_object.y", y.b.data(), y.b.size(), error);
+}
+
+} // namespace sampledata
