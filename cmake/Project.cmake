@@ -51,7 +51,7 @@ set(RHM_ASAN_TESTS
   rpc_tests replica_tests net_core_tests
   renderer_tests sound_tests toolkit_tests
   world_files_tests world_render_tests world_scene_tests world_frame_tests world_icon_tests
-  estate_tests app_services_tests
+  estate_tests app_services_tests objects_tests
   launcher_update_tests launcher_format_tests launcher_startup_tests
   world_character_tests chat_tests)
 

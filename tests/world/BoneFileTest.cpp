@@ -150,7 +150,7 @@ TEST_F(BoneFileTest, ReadsBonesRestPoseTexturesMeshesAndBoxes)
     // The prefix is back to the character's folder; the object's box came from the
     // bone box under the identity.
     EXPECT_STREQ(GetGameContext()->texturePrefix, "M1_CHARACTER\\");
-    EXPECT_LT(object.bounds.min.x, object.bounds.max.x);
+    EXPECT_LT(object.localBox.min.x, object.localBox.max.x);
 }
 
 TEST_F(BoneFileTest, MagicAndEndTagAloneGiveAnEmptyModel)

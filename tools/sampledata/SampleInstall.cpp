@@ -1,4 +1,5 @@
 #include "SampleInstall.h"
+#include "SampleAnimationList.h"
 #include "SampleFiles.h"
 #include "SampleModels.h"
 
@@ -96,7 +97,8 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
            WriteBytes(folder / "Interface" / "portal_list.yb", PortalList(), error) &&
            WriteGraphics(folder, error) && WritePanelSkin(folder, options.boardAddress, error) &&
            WriteWorldSample(folder, error) && WriteWorldFilesSample(folder, error) && WriteItemSample(folder, error) &&
-           WriteDataTablesSample(folder, error) && WriteCharacterSample(folder, error);
+           WriteDataTablesSample(folder, error) && WriteCharacterSample(folder, error) &&
+           WriteAnimationListSample(folder, error);
 }
 
 } // namespace sampledata

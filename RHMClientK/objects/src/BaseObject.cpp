@@ -3,8 +3,6 @@
 #include "world/BoneFile.h"
 #include "world/GraphicObject.h"
 
-CYBaseObject::~CYBaseObject() { delete graphic; }
-
 void CYBaseObject::SetGraphic(CYGraphicObject* node)
 {
     if (node == graphic) return;
@@ -14,10 +12,41 @@ void CYBaseObject::SetGraphic(CYGraphicObject* node)
 
 void CYBaseObject::UpdateBounds(const Matrix4x4* matrix)
 {
-    bounds.min = {1e8f, 1e8f, 1e8f};
-    bounds.max = {-1e8f, -1e8f, -1e8f};
+    const BoxBounds empty{{1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f}};
+    if (matrix != nullptr) {
+        worldBox = empty;
+        if (graphic != nullptr) graphic->UpdateBounds(*matrix, worldBox);
+        return;
+    }
+    localBox = empty;
     if (graphic == nullptr) return;
-    graphic->UpdateBounds(matrix != nullptr ? *matrix : Matrix4x4::Identity(), bounds);
+    // Measure in the object's own frame: the root's placement is taken off and put
+    // back afterwards.
+    CYNode* root = graphic->IsKindOf(kGraphicNode) ? static_cast<CYNode*>(graphic) : nullptr;
+    NodeTransform saved;
+    if (root != nullptr) {
+        saved = root->transform;
+        root->transform.position = {};
+        root->transform.scale = {1, 1, 1};
+        root->transform.rotation = {};
+    }
+    const float savedAzimuth = azimuth;
+    const Vec3 savedOrigin = entity->origin;
+    azimuth = 0;
+    entity->origin = {};
+    graphic->UpdateBounds(Matrix4x4::Identity(), localBox);
+    if (root != nullptr) root->transform = saved;
+    azimuth = savedAzimuth;
+    entity->origin = savedOrigin;
+    entity->angles.y = azimuth * kDegreesPerRadian;
+    if (IsKindOf(CLASS_PLAYER)) {
+        // An avatar collides as a fixed 240-unit column, whatever its mesh measures,
+        // cut below the top of the head.
+        localBox.min.x = localBox.min.y = -120.0f;
+        localBox.max.x = localBox.max.y = 120.0f;
+        localBox.max.z = localBox.min.z + 0.8f * (localBox.max.z - localBox.min.z) - 100.0f;
+        OnCollisionBoxChanged(localBox);
+    }
 }
 
 HRESULT CYBaseObject::LoadGraphic(const char* path, int option)

@@ -14,10 +14,10 @@ void CopyText(char* dest, size_t capacity, const char* text)
     dest[n] = '\0';
 }
 
-CYItemObject::CYItemObject(const char* objectName, const ItemAttachRecord* attachRecord)
+CYItemObject::CYItemObject(const char* objectName, const ItemAttachRecord* attachRecord) : KindOf(objectName)
 {
-    name = objectName ? objectName : "";
     if (attachRecord) attach = *attachRecord;
+    flags = kItemFlagDefault;
 }
 
 void CYItemObject::SetUserText(const char* text) { CopyText(userText, sizeof userText, text); }
@@ -87,11 +87,6 @@ CYFlowerItemObject::CYFlowerItemObject(const char* objectName, LONG a, LONG b, c
     price = b;
 }
 
-CYFurnitureItemObject::CYFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* a)
-    : KindOf(objectName, a), modelSlot(model), elementCount(count < 0 ? 0 : count), elements(static_cast<size_t>(elementCount))
-{
-}
-
 void CYFurnitureItemObject::SetElement(int element, const char* elementName, LONG sets, LONG perSet)
 {
     if (element < 0 || static_cast<size_t>(element) >= elements.size()) return;
@@ -111,7 +106,7 @@ void CYFurnitureItemObject::SetElementTexture(int element, int set, int slot, LO
     e.textures[static_cast<size_t>(set * e.texturesPerSet + slot)] = texture;
 }
 
-void CYFurnitureItemObject::SetElementDefault(int element, int set, SHORT value)
+void CYFurnitureItemObject::SetTextureSetPrice(int element, int set, SHORT value)
 {
     if (element < 0 || static_cast<size_t>(element) >= elements.size()) return;
     Element& e = elements[static_cast<size_t>(element)];

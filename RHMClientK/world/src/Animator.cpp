@@ -370,4 +370,3 @@ void CYAnimator::FreeAnimations()
 
 void Vec3Divide(Vec3& out, const Vec3& v, float s) { out = {v.x / s, v.y / s, v.z / s}; }
 
-float Vec3LengthSquared(const Vec3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }

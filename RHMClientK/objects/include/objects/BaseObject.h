@@ -4,9 +4,13 @@
 // chain is written once, in the class declaration.
 #pragma once
 
+#include <memory>
+
 #include "app/Collision.h"
 #include "app/Maths.h"
+#include "objects/EntityRecord.h"
 #include "objects/ObjectKinds.h"
+#include "objects/ObjectView.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
 
@@ -17,10 +21,10 @@ inline constexpr HRESULT kLoadGraphicFailed = static_cast<HRESULT>(0x80004005); 
 
 class CYBaseObject {
 public:
-    CYBaseObject() = default;
-    // Deletes the graphic (the object owns it).
+    CYBaseObject() : CYBaseObject(nullptr) {}
+    // Deletes the graphic, every sibling after this object, the first child (with its
+    // subtree) and the creature record, in that order.
     virtual ~CYBaseObject();
-    CYBaseObject(const CYBaseObject&) = delete;
     CYBaseObject& operator=(const CYBaseObject&) = delete;
 
     virtual LONG GetTypeCode() const { return CLASS_NONE; }
@@ -35,22 +39,107 @@ public:
     // becomes the graphic (also after a fault, with what was read). False with its
     // message when the file is missing, has the wrong magic or a bad chunk.
     bool LoadBoneFile(const char* fileName, CRenderView& rv);
-    // The world box of the graphic under matrix (identity when none).
+    // With a matrix: worldBox = the graphic's bounds under it. Without: localBox = the
+    // graphic measured in its own frame (root at the origin, unscaled, unturned).
     void UpdateBounds(const Matrix4x4* matrix);
+    // Characters take their collision box from the measured box.
+    virtual void OnCollisionBoxChanged(const BoxBounds&) {}
     // Replaces (and deletes) the graphic.
     void SetGraphic(CYGraphicObject* node);
     CYGraphicObject* GetGraphic() const { return graphic; }
 
-    CYGraphicObject* graphic = nullptr;
-    BoxBounds bounds{{1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f}};
+    CYGraphicObject* graphic = nullptr; // owned
 
     CString name;
     DWORD flags = 0;
     DWORD eoInstanceId = 0; // replicated object id bound to this object
     float azimuth = 0;      // radians
     CYBaseObject* parent = nullptr;
-    CYBaseObject* child = nullptr;
-    CYBaseObject* next = nullptr;
+    CYBaseObject* firstChild = nullptr;  // owned
+    CYBaseObject* nextSibling = nullptr; // owned
+
+    // ---- object tree, passes, callbacks and picking (ObjectTree.cpp) ----
+    using ThinkFn = void (CYBaseObject::*)();
+    using UseFn = LONG (CYBaseObject::*)(LONG, LONG, LONG, LONG);
+    using NotifyFn = void (CYBaseObject::*)(LONG);
+
+    explicit CYBaseObject(const char* objectName);
+    // Copy construction from a template: name unless keepName, graphic clone, boxes and replicated id; links, id, flags, azimuth, unlit and
+    // callbacks cleared; a fresh creature record.
+    CYBaseObject(const CYBaseObject& source, bool keepName);
+
+    // Trace query against this object, its children and its siblings.
+    virtual void TraceTest(TraceQuery& trace, IObjectView& view);
+    // Calls the think callback once nextThinkTime has passed (frameTime = now).
+    virtual void Think(float frameTime);
+    virtual LONG Use(LONG a, LONG b, LONG c, LONG d);
+    virtual LONG Interact(LONG a, LONG b, LONG c, LONG d);
+    virtual void Notify(LONG value);
+    virtual void NotifyOther(LONG value);
+    virtual void SetEOInstanceID(DWORD id) { eoInstanceId = id; }
+    // Draws this object, then (unless flag 0x40) its first child and its next
+    // siblings. Returns 0.
+    int Draw(IObjectView& view);
+    // The object's own drawing; false stops the walk below and after it.
+    virtual bool DrawSelf(IObjectView& view);
+    // The object's own step of the update pass (the walk is UpdateTree).
+    virtual void Update() {}
+    virtual void DrawOverlay() {}
+    virtual void StartUp() {}
+    virtual void LoadResources() {}
+    virtual LONG GetCapabilityFlags() const { return 2; }
+    float GetAzimuth() const { return azimuth; }
+    // The graphic node with the name, ignoring case, depth first; null without one.
+    CYGraphicObject* FindGraphicNode(const char* nodeName) const;
+
+    void AttachChild(CYBaseObject* child);
+    static void AppendSibling(CYBaseObject* first, CYBaseObject* other);
+    CYBaseObject* FindDescendant(const CYBaseObject* target);
+    CYBaseObject* FindByInstanceId(DWORD instanceId);
+    // Unlinks target from below this object; null (and nothing changes) when it is not
+    // there. The target keeps its children.
+    CYBaseObject* UnlinkDescendant(CYBaseObject* target);
+    static CYBaseObject* LastLeaf(CYBaseObject* start);
+
+    // The passes over a chain: start, its subtree, its following siblings. An object
+    // may unlink and delete itself (or its children) in its callback; the walk then
+    // carries on with the sibling that took its place.
+    static void ThinkTree(CYBaseObject* start, float frameTime);
+    // Update order: the object, then its next siblings, then (last first) their
+    // children.
+    static void UpdateTree(CYBaseObject* start);
+
+    CYBaseObject* FirstDescendant();
+    CYBaseObject* NextDescendant();
+    bool IsWalkDone() const { return walkCursor == nullptr; }
+    CYBaseObject* CurrentDescendant() const { return walkCursor; }
+
+    // The oriented box of localBox under the graphic root's matrix.
+    void GetWorldBoundingBox(IObjectView& view, OrientedBox& out) const;
+
+    LONG id = 0;
+    BoxBounds worldBox{{1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f}};
+    BoxBounds localBox{{1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f}};
+    CYBaseObject* walkCursor = nullptr;
+    BYTE unlit = 0;
+    float nextThinkTime = 0;
+    ThinkFn thinkCallback = nullptr;
+    UseFn useCallback = nullptr;
+    UseFn interactCallback = nullptr;
+    NotifyFn notifyCallback = nullptr;
+    NotifyFn notifyOtherCallback = nullptr;
+    float alphaSource = 0.5f, alphaDest = 0.5f;
+    CYEntityRecord* entity = nullptr; // owned
+
+protected:
+    // The copy every Clone makes: the template copy with the template's name.
+    CYBaseObject(const CYBaseObject& source) : CYBaseObject(source, false) {}
+
+private:
+    // Expires when the object is deleted, so a walk can tell whether a callback
+    // deleted the object it called.
+    std::shared_ptr<char> m_life = std::make_shared<char>(0);
+    friend class ObjectLifeWatch;
 };
 
 // Adds one class to a chain: its kind code, and the base's codes for IsKindOf.
@@ -67,7 +156,11 @@ public:
 class CYObject : public CYBaseObject {
 public:
     CYObject() = default;
-    explicit CYObject(const char* objectName) { name = objectName ? objectName : ""; }
+    explicit CYObject(const char* objectName) : CYBaseObject(objectName) {}
+    // Renders the graphic recording its dirty rectangle; never continues below.
+    bool DrawSelf(IObjectView& view) override;
+    LONG dirtyRect[4] = {};     // 16.16 fixed point
+    LONG prevDirtyRect[4] = {};
 };
 
 // Objects drawn with an animator; the kind code stays 0.

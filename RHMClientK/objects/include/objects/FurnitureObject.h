@@ -11,7 +11,7 @@ struct Point3 {
     float x = 0, y = 0, z = 0;
 };
 
-class CYFurnitureItemObject : public KindOf<CYItemObject, CLASS_FURNITURE> {
+class CYFurnitureItemObject : public KindOf<CYItemObject, CLASS_FURNITURE> { RHM_ITEM_CLONE(CYFurnitureItemObject)
 public:
     struct Element {
         std::string name;
@@ -21,17 +21,52 @@ public:
         std::vector<SHORT> defaults; // per set
     };
 
+    static constexpr LONG kSoundItemId = 786708;
+
+    // A template: the element tables, the Z mesh (none for a negative number), flag 8,
+    // and flag 0x40000000 for the furniture named by language string 323.
     CYFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr);
+    // A clone: the template's tables, every element showing set 0.
+    CYFurnitureItemObject(const CYFurnitureItemObject& source);
     // Allocates the element's tables; counts below 0 are taken as 0.
     void SetElement(int element, const char* elementName, LONG sets, LONG perSet);
     void SetElementTexture(int element, int set, int slot, LONG texture);
-    void SetElementDefault(int element, int set, SHORT value);
+    // The price of one texture set (the item files' per-set word).
+    void SetTextureSetPrice(int element, int set, SHORT price);
+    void SetElementDefault(int element, int set, SHORT value) { SetTextureSetPrice(element, set, value); }
     void SetSoundKey(const char* key) { soundKey = key ? key : ""; }
+
+    // Shows the set on the element; false (nothing changes) when it already shows it
+    // or the element or set lies outside the tables.
+    bool ApplyTextureSet(int element, LONG set);
+    // ApplyTextureSet, then the choice goes to the replicated furniture.
+    void ChangeNewSetInElement(int element, LONG set);
+    // all == 1: every item with this id under the same holder.
+    void ApplyTextureSetAll(int element, LONG set, int all);
+    void ChangeNewSetInElementAll(int element, LONG set, int all);
+    void RotateLeft();
+    void RotateRight();
+    void GetTextureNames(std::string& text);
+
+    void SetEOInstanceID(DWORD instanceId) override;
+    bool SetKeyValue(const char* key, const char* text) override;
+    bool GetKeyValue(const char* key, char* text) override;
+    DWORD GetUseFlags() const override { return 20; }
+    DWORD GetCursorAndUseFlags(LONG& cursor) const override
+    {
+        cursor = -1;
+        return 28;
+    }
 
     LONG modelSlot = -1;
     LONG elementCount = 0;
     std::vector<Element> elements;
+    std::vector<LONG> currentSets;
     std::string soundKey;
+
+private:
+    void SetUpInstance();
+    LONG OnSoundItemUse(LONG, LONG, LONG, LONG);
 };
 
 // Seats or playing positions filled directly by the item loader.
@@ -41,19 +76,19 @@ struct SeatPositions {
     Point3 positions[kMax];
 };
 
-class CYChairFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_CHAIR> {
+class CYChairFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_CHAIR> { RHM_ITEM_CLONE(CYChairFurnitureItemObject)
 public:
     using KindOf::KindOf;
     SeatPositions seats;
 };
 
-class CYInterfaceChairFurnitureItemObject : public KindOf<CYChairFurnitureItemObject, CLASS_INTERFACE_CHAIR> {
+class CYInterfaceChairFurnitureItemObject : public KindOf<CYChairFurnitureItemObject, CLASS_INTERFACE_CHAIR> { RHM_ITEM_CLONE(CYInterfaceChairFurnitureItemObject)
 public:
     using KindOf::KindOf;
     BYTE interfaceByte = 0;
 };
 
-class CYStandFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_STAND> {
+class CYStandFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_STAND> { RHM_ITEM_CLONE(CYStandFurnitureItemObject)
 public:
     using KindOf::KindOf;
     void SetLightPosition(int index, float x, float y, float z);
@@ -64,7 +99,7 @@ public:
     BYTE lit = 0;
 };
 
-class CYBedFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_BED> {
+class CYBedFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_BED> { RHM_ITEM_CLONE(CYBedFurnitureItemObject)
 public:
     using KindOf::KindOf;
     void ResetIterators() { places.clear(); }
@@ -72,21 +107,21 @@ public:
     std::vector<Point3> places;
 };
 
-class CYADTowerItemObject : public KindOf<CYFurnitureItemObject, CLASS_ADTOWER> {
+class CYADTowerItemObject : public KindOf<CYFurnitureItemObject, CLASS_ADTOWER> { RHM_ITEM_CLONE(CYADTowerItemObject)
 public:
     CYADTowerItemObject(const char* objectName, LONG model, LONG count) : KindOf(objectName, model, count, nullptr) {}
 };
 
-class CYInterfaceFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_INTERFACE_FURNITURE> {
+class CYInterfaceFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_INTERFACE_FURNITURE> { RHM_ITEM_CLONE(CYInterfaceFurnitureItemObject)
 public:
     using KindOf::KindOf;
     void SetInterfaceKind(BYTE kind) { interfaceKind = kind; }
     BYTE interfaceKind = 0; // 1 = storage box
 };
 
-class CYMenuFurnitureItemObject : public KindOf<CYInterfaceFurnitureItemObject, CLASS_MENU> { public: using KindOf::KindOf; };
+class CYMenuFurnitureItemObject : public KindOf<CYInterfaceFurnitureItemObject, CLASS_MENU> { RHM_ITEM_CLONE(CYMenuFurnitureItemObject) public: using KindOf::KindOf; };
 
-class CYAudioFurnitureItemObject : public KindOf<CYInterfaceFurnitureItemObject, CLASS_AUDIO> {
+class CYAudioFurnitureItemObject : public KindOf<CYInterfaceFurnitureItemObject, CLASS_AUDIO> { RHM_ITEM_CLONE(CYAudioFurnitureItemObject)
 public:
     using KindOf::KindOf;
     struct Song {
@@ -96,15 +131,15 @@ public:
     std::vector<Song> songs;
 };
 
-class CYInstrumentFurnitureItemObject : public KindOf<CYInterfaceFurnitureItemObject, CLASS_INSTRUMENT> {
+class CYInstrumentFurnitureItemObject : public KindOf<CYInterfaceFurnitureItemObject, CLASS_INSTRUMENT> { RHM_ITEM_CLONE(CYInstrumentFurnitureItemObject)
 public:
     using KindOf::KindOf;
     SeatPositions positions;
 };
 
-class CYWallFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_WALL> { public: using KindOf::KindOf; };
+class CYWallFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_WALL> { RHM_ITEM_CLONE(CYWallFurnitureItemObject) public: using KindOf::KindOf; };
 
-class CYWallSetFurnitureItemObject : public KindOf<CYWallFurnitureItemObject, CLASS_WALL_SET> {
+class CYWallSetFurnitureItemObject : public KindOf<CYWallFurnitureItemObject, CLASS_WALL_SET> { RHM_ITEM_CLONE(CYWallSetFurnitureItemObject)
 public:
     using KindOf::KindOf;
     struct Variant {
@@ -118,14 +153,14 @@ public:
     LONG currentType = 0;
 };
 
-class CYVaseItemObject : public KindOf<CYFurnitureItemObject, CLASS_VASE> { public: using KindOf::KindOf; };
-class CYFlowerpotItemObject : public KindOf<CYFurnitureItemObject, CLASS_FLOWERPOT> { public: using KindOf::KindOf; };
-class CYTableFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_TABLE> { public: using KindOf::KindOf; };
-class CYInteriorFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_INTERIOR> { public: using KindOf::KindOf; };
-class CYURLFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_URLFURNITURE> { public: using KindOf::KindOf; };
-class CYWindWingFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_WINDWING> { public: using KindOf::KindOf; };
+class CYVaseItemObject : public KindOf<CYFurnitureItemObject, CLASS_VASE> { RHM_ITEM_CLONE(CYVaseItemObject) public: using KindOf::KindOf; };
+class CYFlowerpotItemObject : public KindOf<CYFurnitureItemObject, CLASS_FLOWERPOT> { RHM_ITEM_CLONE(CYFlowerpotItemObject) public: using KindOf::KindOf; };
+class CYTableFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_TABLE> { RHM_ITEM_CLONE(CYTableFurnitureItemObject) public: using KindOf::KindOf; };
+class CYInteriorFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_INTERIOR> { RHM_ITEM_CLONE(CYInteriorFurnitureItemObject) public: using KindOf::KindOf; };
+class CYURLFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_URLFURNITURE> { RHM_ITEM_CLONE(CYURLFurnitureItemObject) public: using KindOf::KindOf; };
+class CYWindWingFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_WINDWING> { RHM_ITEM_CLONE(CYWindWingFurnitureItemObject) public: using KindOf::KindOf; };
 
-class CYSoundItemObject : public KindOf<CYFurnitureItemObject, CLASS_SOUND> {
+class CYSoundItemObject : public KindOf<CYFurnitureItemObject, CLASS_SOUND> { RHM_ITEM_CLONE(CYSoundItemObject)
 public:
     CYSoundItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach, LONG extra)
         : KindOf(objectName, model, count, attach), extraValue(extra) {}

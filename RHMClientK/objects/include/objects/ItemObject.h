@@ -23,27 +23,115 @@ struct ItemAttachRecord {
     std::optional<std::vector<LONG>> secondIds;
 };
 
+// Where an item is attached: the holder and the offset in the holder's frame.
+struct ItemPlacement {
+    CYBaseObject* holder = nullptr;
+    Vec3 offset;
+};
+
+// The durability gauge over an item: its colour (toolkit colour word) and the filled
+// share of the bar.
+struct DurabilityGauge {
+    DWORD colour = 0;
+    float ratio = 1.0f;
+};
+
+inline constexpr DWORD kItemFlagDefault = 0x10;
+inline constexpr DWORD kItemFlagExpiring = 0x80;
+inline constexpr DWORD kItemFlagSelected = 0x20;
+inline constexpr float kDurabilityUnitsPerDay = 144.0f; // one unit is ten minutes
+
 class CYItemObject : public KindOf<CYObject, CLASS_ITEM> {
 public:
     static constexpr int kUserTextBytes = 200;
+    static constexpr int kDisplayNameBytes = 20;
 
-    // Copies the attach record, or keeps the default one when none is given.
+    // A template: copies the attach record, or keeps the default one when none is
+    // given.
     explicit CYItemObject(const char* objectName, const ItemAttachRecord* attach = nullptr);
+    // A clone: the template's id, price, lifetime and level; its attach record and
+    // user text stay the template's (AttachInfo, UserText).
+    CYItemObject(const CYItemObject& source);
     // Copies at most 199 bytes of the text.
     void SetUserText(const char* text);
+    // The owner's name over the object: at most 19 bytes, never half a double-byte
+    // character.
+    void SetDisplayName(const char* text);
+
+    // The records a template owns and its clones share.
+    const ItemAttachRecord& AttachInfo() const { return itemTemplate ? itemTemplate->attach : attach; }
+    const char* UserText() const { return itemTemplate ? itemTemplate->userText : userText; }
+    const CYItemObject& Template() const { return itemTemplate ? *itemTemplate : *this; }
+
+    virtual bool AttachTo(const ItemPlacement& placement);
+    virtual bool Detach();
+    virtual bool CanStack() const { return false; }
+    virtual bool SetKeyValue(const char*, const char*) { return false; }
+    virtual bool GetKeyValue(const char*, char*) { return false; }
+    // units of 1/144 day; negative: no expiry.
+    virtual void SetDurability(float units);
+    virtual DWORD GetUseFlags() const { return 1; }
+    virtual DWORD GetCursorAndUseFlags(LONG& cursor) const
+    {
+        cursor = -1;
+        return 1;
+    }
+    virtual LONG GetTemplateValue() const { return price; }
+    // A new object of the item's own class copied from this one.
+    virtual CYItemObject* Clone() const { return new CYItemObject(*this); }
+
+    // The template's lifetime cut to whole days and its value; id -1 is the item's own
+    // template.
+    LONG GetTemplateLifeDays(LONG templateId = -1) const;
+    LONG GetTemplatePrice(LONG templateId = -1) const;
+    // The days below which the expiry mark and the gauge's colours change: dress 10,
+    // furniture 14, food 4; 6 (mark) or no gauge (0) for the rest.
+    LONG ExpiryThreshold(bool forGauge) const;
+    // False when the item shows no gauge.
+    bool GetDurabilityGauge(DurabilityGauge& out) const;
+    // The graphic of Z mesh n: a node with the mesh below it; nothing for n < 0.
+    void LoadZMesh(LONG n);
+    // Draws the blinking highlight of a selected item, then the object.
+    bool DrawSelf(IObjectView& view) override;
 
     LONG id = 0; // kind << 16 | number
-    float durability = 0;
+    float durability = 0; // days: the template's full lifetime, an item's remaining (-1 none)
     LONG price = 0;
     LONG requiredLevel = 0;
+    float blinkTime = 0;
+    char displayName[kDisplayNameBytes] = {};
     char userText[kUserTextBytes] = {};
     ItemAttachRecord attach;
+    const CYItemObject* itemTemplate = nullptr; // null for a template
 };
+
+// A new object of the item's own class copied from the item (Clone).
+#define RHM_ITEM_CLONE(Class) \
+public:                        \
+    CYItemObject* Clone() const override { return new Class(*this); }
+
+// ---- the template table (the game context's templates / templateCount) ----
+// The template with the item id; CYException "There is no item whose id is %d..."
+// when there is none.
+CYItemObject* GetItemTemplate(LONG id);
+CYItemObject* CloneItemObject(const CYItemObject& itemTemplate);
+CYItemObject* CloneItemById(LONG id);
+// The first template whose name matches ignoring case; 0 when none.
+LONG FindItemIdByName(const char* name);
+CYItemObject* GetTemplateByIndex(LONG index);
+LONG GetTemplateIndexById(LONG id);
+LONG GetTemplateIdByIndex(LONG index);
+// The walk over the templates that are a kind of one code (one program-wide cursor).
+void SetTemplateKindFilter(LONG code);
+CYItemObject* FirstTemplateOfKind();
+CYItemObject* NextTemplateOfKind();
+bool IsTemplateWalkDone();
+CYItemObject* CurrentTemplate();
 
 // Copies at most capacity - 1 bytes and ends the copy.
 void CopyText(char* dest, size_t capacity, const char* text);
 
-class CYDressItemObject : public KindOf<CYItemObject, CLASS_DRESS> {
+class CYDressItemObject : public KindOf<CYItemObject, CLASS_DRESS> { RHM_ITEM_CLONE(CYDressItemObject)
 public:
     static constexpr int kPartNameBytes = 25;
     struct Part {
@@ -59,7 +147,7 @@ public:
     std::vector<Part> parts;
 };
 
-class CYDressSetItemObject : public KindOf<CYItemObject, CLASS_DRESSSET> {
+class CYDressSetItemObject : public KindOf<CYItemObject, CLASS_DRESSSET> { RHM_ITEM_CLONE(CYDressSetItemObject)
 public:
     static constexpr int kMaxMembers = 15;
     CYDressSetItemObject(const char* objectName, LONG count);
@@ -70,7 +158,7 @@ public:
     std::array<const CYDressItemObject*, kMaxMembers> members{};
 };
 
-class CYSetDressItemObject : public KindOf<CYItemObject, CLASS_SETDRESS> {
+class CYSetDressItemObject : public KindOf<CYItemObject, CLASS_SETDRESS> { RHM_ITEM_CLONE(CYSetDressItemObject)
 public:
     CYSetDressItemObject(const char* objectName, LONG fitsSex, LONG count, std::vector<std::string> names, const LONG values[4]);
     LONG sex = 2;
@@ -79,49 +167,64 @@ public:
     LONG setValues[4] = {};
 };
 
-class CYBodyExpressionItemObject : public KindOf<CYItemObject, CLASS_BODYEXPRESSION> {
+class CYBodyExpressionItemObject : public KindOf<CYItemObject, CLASS_BODYEXPRESSION> { RHM_ITEM_CLONE(CYBodyExpressionItemObject)
 public:
     CYBodyExpressionItemObject(const char* objectName, const char* second, LONG rowCount, LONG columnCount, const ItemAttachRecord* attach);
     void SetTiming(int column, float seconds);
     void SetTableValue(int row, int column, LONG texture);
 
-    std::string secondName;
-    LONG rows = 0, columns = 0;
+    // On a character: finds the body node named secondName (false without it) and
+    // starts the frame steps. False when the item is attached already.
+    bool AttachTo(const ItemPlacement& placement) override;
+    // On a character: the node goes back to its row's first frame, the steps stop.
+    bool Detach() override;
+    // The think callback: one frame of the current row (see the class comment).
+    void StepFrame();
+
+    std::string secondName; // the animated body node
+    LONG rows = 0, columns = 0; // columns: frames per row
     std::vector<float> timings;
     std::vector<LONG> table; // rows x columns, row by row
+    LONG currentFrame = 0;
+    LONG currentRow = 0;
+    CYGraphicObject* node = nullptr; // the wearer's node, found on attach
 };
 
-class CYExpressionItemObject : public KindOf<CYItemObject, CLASS_EXPRESSION> { public: using KindOf::KindOf; };
-class CYChatBalloonItemObject : public KindOf<CYItemObject, CLASS_BALLOON> { public: using KindOf::KindOf; };
-class SvBalloonItemObject : public KindOf<CYItemObject, CLASS_SVBALLOON> { public: using KindOf::KindOf; };
+// The texture shown by a body node (a skinned mesh or an image); -1 for other nodes.
+LONG GetNodeTexture(const CYGraphicObject* node);
+void SetNodeTexture(CYGraphicObject* node, LONG texture);
 
-class CYMoneyItemObject : public KindOf<CYItemObject, CLASS_MONEY> {
+class CYExpressionItemObject : public KindOf<CYItemObject, CLASS_EXPRESSION> { RHM_ITEM_CLONE(CYExpressionItemObject) public: using KindOf::KindOf; };
+class CYChatBalloonItemObject : public KindOf<CYItemObject, CLASS_BALLOON> { RHM_ITEM_CLONE(CYChatBalloonItemObject) public: using KindOf::KindOf; };
+class SvBalloonItemObject : public KindOf<CYItemObject, CLASS_SVBALLOON> { RHM_ITEM_CLONE(SvBalloonItemObject) public: using KindOf::KindOf; };
+
+class CYMoneyItemObject : public KindOf<CYItemObject, CLASS_MONEY> { RHM_ITEM_CLONE(CYMoneyItemObject)
 public:
     CYMoneyItemObject() : KindOf("Money") {}
     LONG amount = 1;
 };
 
-class CYPresentBoxItemObject : public KindOf<CYItemObject, CLASS_PRESENTBOX> {
+class CYPresentBoxItemObject : public KindOf<CYItemObject, CLASS_PRESENTBOX> { RHM_ITEM_CLONE(CYPresentBoxItemObject)
 public:
     CYPresentBoxItemObject(const char* objectName, LONG model) : KindOf(objectName), modelSlot(model) {}
     LONG modelSlot = -1;
 };
 
-class CYZMeshItemObject : public KindOf<CYItemObject, CLASS_ZMESHITEM> { public: using KindOf::KindOf; };
-class CY2DSpriteItemObject : public KindOf<CYItemObject, CLASS_SPRITEITEM> { public: using KindOf::KindOf; };
-class CYDogToyItemObject : public KindOf<CY2DSpriteItemObject, CLASS_DOG_TOY> { public: using KindOf::KindOf; };
-class CYDogFoodItemObject : public KindOf<CYItemObject, CLASS_DOG_FOOD> { public: using KindOf::KindOf; };
-class CYTaroCardItemObject : public KindOf<CYItemObject, CLASS_TAROCARD> { public: using KindOf::KindOf; };
-class CYAvatarLifeItemObject : public KindOf<CYItemObject, CLASS_AVATARLIFE> { public: using KindOf::KindOf; };
+class CYZMeshItemObject : public KindOf<CYItemObject, CLASS_ZMESHITEM> { RHM_ITEM_CLONE(CYZMeshItemObject) public: using KindOf::KindOf; };
+class CY2DSpriteItemObject : public KindOf<CYItemObject, CLASS_SPRITEITEM> { RHM_ITEM_CLONE(CY2DSpriteItemObject) public: using KindOf::KindOf; };
+class CYDogToyItemObject : public KindOf<CY2DSpriteItemObject, CLASS_DOG_TOY> { RHM_ITEM_CLONE(CYDogToyItemObject) public: using KindOf::KindOf; };
+class CYDogFoodItemObject : public KindOf<CYItemObject, CLASS_DOG_FOOD> { RHM_ITEM_CLONE(CYDogFoodItemObject) public: using KindOf::KindOf; };
+class CYTaroCardItemObject : public KindOf<CYItemObject, CLASS_TAROCARD> { RHM_ITEM_CLONE(CYTaroCardItemObject) public: using KindOf::KindOf; };
+class CYAvatarLifeItemObject : public KindOf<CYItemObject, CLASS_AVATARLIFE> { RHM_ITEM_CLONE(CYAvatarLifeItemObject) public: using KindOf::KindOf; };
 
-class CYSkinCreamItemObject : public KindOf<CYItemObject, CLASS_SKINCREAM> {
+class CYSkinCreamItemObject : public KindOf<CYItemObject, CLASS_SKINCREAM> { RHM_ITEM_CLONE(CYSkinCreamItemObject)
 public:
     CYSkinCreamItemObject(const char* objectName, LONG skin, LONG effect) : KindOf(objectName), skinType(skin), effectValue(effect) {}
     LONG skinType = 0;
     LONG effectValue = 0;
 };
 
-class CYTreeItemObject : public KindOf<CYZMeshItemObject, CLASS_TREE> {
+class CYTreeItemObject : public KindOf<CYZMeshItemObject, CLASS_TREE> { RHM_ITEM_CLONE(CYTreeItemObject)
 public:
     static constexpr int kStageTextures = 80; // 4 stages x 5 names x 4 images
     explicit CYTreeItemObject(const char* objectName) : KindOf(objectName) { growthModels.fill(-1); stageTable.fill(-1); }
@@ -134,13 +237,13 @@ public:
     LONG treeAge = 19;
 };
 
-class CYPortalItemObject : public KindOf<CYItemObject, CLASS_PORTAL> {
+class CYPortalItemObject : public KindOf<CYItemObject, CLASS_PORTAL> { RHM_ITEM_CLONE(CYPortalItemObject)
 public:
     CYPortalItemObject(const char* objectName, LONG model, const ItemAttachRecord* attach) : KindOf(objectName, attach), modelSlot(model) {}
     LONG modelSlot = -1;
 };
 
-class CYFoodItemObject : public KindOf<CYItemObject, CLASS_FOOD> {
+class CYFoodItemObject : public KindOf<CYItemObject, CLASS_FOOD> { RHM_ITEM_CLONE(CYFoodItemObject)
 public:
     CYFoodItemObject(LONG kind, const char* objectName, LONG model, const ItemAttachRecord* attach)
         : KindOf(objectName, attach), foodKind(kind), modelSlot(model) {}
@@ -148,7 +251,7 @@ public:
     LONG modelSlot = -1;
 };
 
-class CYFishItemObject : public KindOf<CYItemObject, CLASS_FISH> {
+class CYFishItemObject : public KindOf<CYItemObject, CLASS_FISH> { RHM_ITEM_CLONE(CYFishItemObject)
 public:
     static constexpr int kParameterCount = 22;
     CYFishItemObject(const char* objectName, LONG frames, const ItemAttachRecord* attach, LONG model)
@@ -161,7 +264,7 @@ public:
     LONG parameters[kParameterCount] = {};
 };
 
-class CYFishRodItemObject : public KindOf<CYItemObject, CLASS_FISHROD> {
+class CYFishRodItemObject : public KindOf<CYItemObject, CLASS_FISHROD> { RHM_ITEM_CLONE(CYFishRodItemObject)
 public:
     CYFishRodItemObject(const char* objectName, LONG model1, LONG model2, const ItemAttachRecord* attach)
         : KindOf(objectName, attach), firstModel(model1), secondModel(model2) {}
@@ -172,10 +275,10 @@ public:
     std::vector<LONG> values;
 };
 
-class CYFishBaitItemObject : public KindOf<CYItemObject, CLASS_FISHBAIT> { public: using KindOf::KindOf; };
-class CYFishFloatItemObject : public KindOf<CYItemObject, CLASS_FLOAT> { public: using KindOf::KindOf; };
+class CYFishBaitItemObject : public KindOf<CYItemObject, CLASS_FISHBAIT> { RHM_ITEM_CLONE(CYFishBaitItemObject) public: using KindOf::KindOf; };
+class CYFishFloatItemObject : public KindOf<CYItemObject, CLASS_FLOAT> { RHM_ITEM_CLONE(CYFishFloatItemObject) public: using KindOf::KindOf; };
 
-class CYFlowerItemObject : public KindOf<CYItemObject, CLASS_FLOWER> {
+class CYFlowerItemObject : public KindOf<CYItemObject, CLASS_FLOWER> { RHM_ITEM_CLONE(CYFlowerItemObject)
 public:
     static constexpr int kMessageBytes = 100;
     CYFlowerItemObject(const char* objectName, LONG a, LONG b, const ItemAttachRecord* attach);
@@ -186,24 +289,24 @@ public:
 };
 
 // Particle effects.
-class CYParticleSystem : public KindOf<CYItemObject, CLASS_PARTICLESYSTEM> {
+class CYParticleSystem : public KindOf<CYItemObject, CLASS_PARTICLESYSTEM> { RHM_ITEM_CLONE(CYParticleSystem)
 public:
     CYParticleSystem(const char* objectName, LONG model) : KindOf(objectName), modelSlot(model) {}
     LONG modelSlot = -1;
     LONG texture = -1;
 };
 
-class CYSmoke : public KindOf<CYParticleSystem, CLASS_SMOKE> {
+class CYSmoke : public KindOf<CYParticleSystem, CLASS_SMOKE> { RHM_ITEM_CLONE(CYSmoke)
 public:
     CYSmoke(const char* objectName, LONG model, LONG textureSlot) : KindOf(objectName, model) { texture = textureSlot; }
 };
 
-class CYBubbles : public KindOf<CYParticleSystem, CLASS_BUBBLE> {
+class CYBubbles : public KindOf<CYParticleSystem, CLASS_BUBBLE> { RHM_ITEM_CLONE(CYBubbles)
 public:
     CYBubbles(const char* objectName, LONG model, LONG textureSlot) : KindOf(objectName, model) { texture = textureSlot; }
 };
 
-class CYTwinkle : public KindOf<CYParticleSystem, CLASS_TWINKLE> {
+class CYTwinkle : public KindOf<CYParticleSystem, CLASS_TWINKLE> { RHM_ITEM_CLONE(CYTwinkle)
 public:
     CYTwinkle(const char* objectName, LONG model, LONG count, std::vector<float> first, std::vector<float> second, LONG last)
         : KindOf(objectName, model), pathCount(count), heights(std::move(first)), radii(std::move(second)), lastValue(last) {}
@@ -214,9 +317,9 @@ public:
 
 // The base of the animated models (creatures derive from it through the delay and
 // toggle classes of the creature framework).
-class CBaseDelay : public KindOf<CYItemObject, CLASS_DELAY> { public: using KindOf::KindOf; };
+class CBaseDelay : public KindOf<CYItemObject, CLASS_DELAY> { RHM_ITEM_CLONE(CBaseDelay) public: using KindOf::KindOf; };
 
-class CYAnimatingItemObject : public KindOf<CBaseDelay, CLASS_ANIMATINGITEM> {
+class CYAnimatingItemObject : public KindOf<CBaseDelay, CLASS_ANIMATINGITEM> { RHM_ITEM_CLONE(CYAnimatingItemObject)
 public:
     CYAnimatingItemObject(const char* objectName, const char* model) : KindOf(objectName), modelName(model ? model : "") {}
     std::string modelName;

@@ -1,0 +1,37 @@
+// The creature record every scene object owns: origin, bounds, solid kind, health and
+// the rest the creature framework reads. The object base creates it with its defaults
+// and writes only the fields listed beside CYBaseObject; the meaning of the others
+// belongs to the creature code.
+#pragma once
+
+#include "app/Maths.h"
+#include "platform/Types.h"
+
+class CYBaseObject;
+
+struct CYEntityRecord {
+    CYBaseObject* owner = nullptr;
+    Vec3 origin;
+    Vec3 velocity;
+    Vec3 angles; // degrees; angles.y is the yaw
+    Vec3 absMin, absMax;
+    Vec3 mins, maxs; // relative to the origin
+    LONG moveType = 0;
+    LONG solid = 2; // 0: neither drawn nor hit by traces
+    float takeDamage = 0;
+    float health = 100.0f;
+    float maxHealth = 0;
+    LONG deadFlag = 0;
+    Vec3 viewOffset;
+    DWORD removalFlags = 0; // bit 31: marked for removal
+    LONG bloodColour = 0;
+    LONG waterLevel = 0;
+    LONG ownerName = 0;  // offsets into the context's string pool; 0 for none
+    LONG targetName = 0;
+};
+
+inline constexpr float kDegreesPerRadian = 57.32484f;
+
+// The name at a string-pool offset: null for 0, a negative offset, an offset at or past
+// the pool's size or a pool without a terminator after the offset.
+const char* PoolString(const char* pool, LONG poolSize, LONG offset);

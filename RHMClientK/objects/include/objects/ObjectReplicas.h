@@ -1,0 +1,16 @@
+// The replicated objects the scene objects stand for: the client core files its
+// object manager here once it exists; without one every lookup fails.
+#pragma once
+
+#include "platform/Types.h"
+
+namespace InStage_Client {
+class Furniture;
+}
+class CEOClientBase;
+
+void SetObjectReplicas(CEOClientBase* replicas);
+CEOClientBase* GetObjectReplicas();
+// The replicated furniture with the id; null when there is none or it is of
+// another class.
+InStage_Client::Furniture* FindReplicatedFurniture(DWORD instanceId);

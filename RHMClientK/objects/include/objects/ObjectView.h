@@ -1,0 +1,32 @@
+// What the object tree's drawing and picking need of the render context and of an
+// object's graphic tree: one narrow seam, so the tree rules can be checked against a
+// recording view and the world binds the real render context behind it.
+#pragma once
+
+#include "app/Collision.h"
+#include "app/Maths.h"
+
+class CYGraphicObject;
+
+class IObjectView {
+public:
+    virtual ~IObjectView() = default;
+    // True while the per-frame layer (not the static background) is drawn.
+    virtual bool IsDrawingPrimary() const = 0;
+    virtual bool IsBoxVisible(const OrientedBox& box) const = 0;
+    virtual bool IsSphereVisible(const BoxBounds& box) const = 0;
+    // The light-override flag: set while an unlit object draws.
+    virtual bool GetRedrawFlag() const = 0;
+    virtual void SetRedrawFlag(bool on) = 0;
+    // The night-darkness level.
+    virtual float GetDarkness() const = 0;
+    virtual void SetDarkness(float level) = 0;
+    // Blend mode 1 with the two factors, or blending off.
+    virtual void SetAlphaBlend(bool on, float source, float dest) = 0;
+    virtual void RenderGraphic(CYGraphicObject& graphic) = 0;
+    virtual void PickGraphic(CYGraphicObject& graphic, TraceQuery& trace) = 0;
+    // The local matrix of the graphic's root node.
+    virtual Matrix4x4 GraphicRootMatrix(const CYGraphicObject& graphic) const = 0;
+    // A wire-grid box (the highlight of a selected item).
+    virtual void DrawGridBox(const OrientedBox& box, float cellSize, DWORD colour) = 0;
+};

@@ -1,0 +1,28 @@
+// The object tree's view over the real render context and graphic trees.
+#pragma once
+
+#include "objects/ObjectView.h"
+
+class CRenderView;
+
+class RenderViewObjectView : public IObjectView {
+public:
+    explicit RenderViewObjectView(CRenderView& rv) : m_rv(rv) {}
+    bool IsDrawingPrimary() const override;
+    bool IsBoxVisible(const OrientedBox& box) const override;
+    bool IsSphereVisible(const BoxBounds& box) const override;
+    bool GetRedrawFlag() const override;
+    void SetRedrawFlag(bool on) override;
+    // The night darkening is the render context's shade level.
+    float GetDarkness() const override;
+    void SetDarkness(float level) override;
+    void SetAlphaBlend(bool on, float source, float dest) override;
+    void RenderGraphic(CYGraphicObject& graphic) override;
+    void PickGraphic(CYGraphicObject& graphic, TraceQuery& trace) override;
+    Matrix4x4 GraphicRootMatrix(const CYGraphicObject& graphic) const override;
+    // The render context draws no grid boxes yet: the highlight stays invisible.
+    void DrawGridBox(const OrientedBox&, float, DWORD) override {}
+
+private:
+    CRenderView& m_rv;
+};

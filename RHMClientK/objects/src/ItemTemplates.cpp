@@ -1,0 +1,80 @@
+#include "app/ErrorBox.h"
+#include "app/GameContext.h"
+#include "objects/ItemObject.h"
+#include "platform/CString.h"
+
+namespace {
+
+LONG g_kindFilter = 0;
+LONG g_templateCursor = 0;
+
+LONG Count()
+{
+    const CYGameContext* ctx = GetGameContext();
+    return ctx->templates ? ctx->templateCount : 0;
+}
+
+CYItemObject* At(LONG i) { return GetGameContext()->templates[i]; }
+
+} // namespace
+
+CYItemObject* GetItemTemplate(LONG id)
+{
+    for (LONG i = 0; i < Count(); ++i)
+        if (At(i) && At(i)->id == id) return At(i);
+    ThrowYException("There is no item whose id is %d...", static_cast<int>(id));
+}
+
+CYItemObject* CloneItemObject(const CYItemObject& itemTemplate) { return itemTemplate.Clone(); }
+CYItemObject* CloneItemById(LONG id) { return CloneItemObject(*GetItemTemplate(id)); }
+
+LONG FindItemIdByName(const char* name)
+{
+    if (!name) return 0;
+    for (LONG i = 0; i < Count(); ++i)
+        if (At(i) && At(i)->name.CompareNoCase(name) == 0) return At(i)->id;
+    return 0;
+}
+
+CYItemObject* GetTemplateByIndex(LONG index) { return index >= 0 && index < Count() ? At(index) : nullptr; }
+
+LONG GetTemplateIndexById(LONG id)
+{
+    for (LONG i = 0; i < Count(); ++i)
+        if (At(i) && At(i)->id == id) return i;
+    return 0;
+}
+
+LONG GetTemplateIdByIndex(LONG index)
+{
+    const CYItemObject* t = GetTemplateByIndex(index);
+    return t ? t->id : 0;
+}
+
+void SetTemplateKindFilter(LONG code) { g_kindFilter = code; }
+
+namespace {
+
+void SkipToMatch()
+{
+    while (g_templateCursor < Count() && !(At(g_templateCursor) && At(g_templateCursor)->IsKindOf(g_kindFilter))) ++g_templateCursor;
+}
+
+} // namespace
+
+CYItemObject* FirstTemplateOfKind()
+{
+    g_templateCursor = 0;
+    SkipToMatch();
+    return CurrentTemplate();
+}
+
+CYItemObject* NextTemplateOfKind()
+{
+    if (g_templateCursor < Count()) ++g_templateCursor;
+    SkipToMatch();
+    return CurrentTemplate();
+}
+
+bool IsTemplateWalkDone() { return g_templateCursor >= Count(); }
+CYItemObject* CurrentTemplate() { return IsTemplateWalkDone() ? nullptr : At(g_templateCursor); }

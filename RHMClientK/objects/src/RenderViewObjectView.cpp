@@ -1,0 +1,54 @@
+#include "objects/RenderViewObjectView.h"
+
+#include <tarvofl/tarvofl.h>
+
+#include "world/GraphicObject.h"
+#include "world/RenderView.h"
+
+bool RenderViewObjectView::IsDrawingPrimary() const { return m_rv.IsDrawingPrimary(); }
+
+bool RenderViewObjectView::IsBoxVisible(const OrientedBox& b) const
+{
+    const float box[12] = {b.origin.x, b.origin.y, b.origin.z, b.edgeA.x, b.edgeA.y, b.edgeA.z,
+                           b.edgeB.x,  b.edgeB.y,  b.edgeB.z,  b.edgeC.x, b.edgeC.y, b.edgeC.z};
+    return m_rv.IsBoxVisible(box);
+}
+
+bool RenderViewObjectView::IsSphereVisible(const BoxBounds& b) const
+{
+    const float box[6] = {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z};
+    return m_rv.IsSphereVisible(box);
+}
+
+bool RenderViewObjectView::GetRedrawFlag() const { return m_rv.IsUnlit(); }
+
+void RenderViewObjectView::SetRedrawFlag(bool on)
+{
+    if (on)
+        m_rv.SetUnlit();
+    else
+        m_rv.ClearUnlit();
+}
+
+float RenderViewObjectView::GetDarkness() const { return m_rv.shadeLevel; }
+void RenderViewObjectView::SetDarkness(float level) { m_rv.shadeLevel = level; }
+
+void RenderViewObjectView::SetAlphaBlend(bool on, float source, float dest)
+{
+    if (on) {
+        flAlphaProcess(1);
+        flAlphaRatio(source, dest);
+    } else {
+        flAlphaProcess(0);
+    }
+}
+
+void RenderViewObjectView::RenderGraphic(CYGraphicObject& graphic) { graphic.Render(m_rv); }
+void RenderViewObjectView::PickGraphic(CYGraphicObject& graphic, TraceQuery& trace) { graphic.Pick(trace); }
+
+Matrix4x4 RenderViewObjectView::GraphicRootMatrix(const CYGraphicObject& graphic) const
+{
+    Matrix4x4 m = Matrix4x4::Identity();
+    if (graphic.IsKindOf(kGraphicNode)) static_cast<const CYNode&>(graphic).GetLocalMatrix(m);
+    return m;
+}
