@@ -4,21 +4,10 @@
 # shut down in order. Then checks that a wrong password and a missing "-nu" are refused.
 set -u
 qvld=$1 server=$2 sampledata=$3
-work=$(mktemp -d)
+. "$(dirname "$0")/stand_in.sh"
+work= server_pid=
 trap 'kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -m 700 "$work/run"
-export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" RHM_HEADLESS=1
-
-printf 'listen 127.0.0.1\nport 0\naccount player secret\n' > "$work/server.conf"
-"$server" --config "$work/server.conf" > "$work/server.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 50); do
-  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/server.log")
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "${port:-}" ] || { echo "the stand-in server did not start"; cat "$work/server.log"; exit 1; }
-"$sampledata" "$work/inst" --port "$port" > /dev/null || exit 1
+start_stand_in "$server" "$sampledata" || exit 1
 
 fail=0
 check() { # name, expected exit code, expected text, command...

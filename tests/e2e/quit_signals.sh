@@ -4,22 +4,10 @@
 # (exit 1, no game started).
 set -u
 qvld=$1 server=$2 sampledata=$3
-work=$(mktemp -d)
+. "$(dirname "$0")/stand_in.sh"
+work= server_pid= client_pid=
 trap 'kill "$server_pid" 2>/dev/null; kill -KILL "$client_pid" 2>/dev/null; rm -rf "$work"' EXIT
-client_pid=
-mkdir -m 700 "$work/run"
-export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" RHM_HEADLESS=1
-
-printf 'listen 127.0.0.1\nport 0\naccount player secret\non 10001 noanswer\n' > "$work/server.conf"
-"$server" --config "$work/server.conf" > "$work/server.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 50); do
-  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/server.log")
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "${port:-}" ] || { echo "the stand-in server did not start"; cat "$work/server.log"; exit 1; }
-"$sampledata" "$work/inst" --port "$port" > /dev/null || exit 1
+start_stand_in "$server" "$sampledata" 'on 10001 noanswer' || exit 1
 
 fail=0
 # Waits at most ten seconds for the client; sets code to its exit code (124: it hung).
