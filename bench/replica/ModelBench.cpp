@@ -15,21 +15,7 @@
 #include "replica/Items.h"
 #include "replica/Players.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Counting allocations: every new goes to malloc, every delete to free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(size_t n)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+#include "CountingNew.h"
 
 namespace {
 

@@ -30,23 +30,7 @@
 #include "world/ZMeshObject.h"
 #include "world/ZModel.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Every allocation is counted; the pair below replaces the global operators, so the
-// compiler's new/free pairing check does not apply.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "CountingNew.h"
 
 namespace {
 

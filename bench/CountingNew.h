@@ -1,0 +1,28 @@
+// Counts every allocation of the benchmark program, so a benchmark can report its
+// allocations per frame. Include from exactly one file of a benchmark executable: it
+// replaces the global operators new and delete.
+#pragma once
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+inline std::atomic<long long> g_allocations{0};
+
+// The replacements pair malloc with free themselves; GCC's new/free pairing check
+// cannot see that across inlined library calls.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
