@@ -9,12 +9,6 @@ namespace sampledata {
 
 namespace {
 
-void Put16(Bytes& b, int v)
-{
-    b.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    b.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-
 } // namespace
 
 bool WriteAnimationListSample(const std::filesystem::path& folder, std::string* error)

@@ -10,10 +10,6 @@ namespace sampledata {
 
 namespace {
 
-void Put32(Bytes& b, int32_t v)
-{
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * i)));
-}
 void PutText(Bytes& b, const char* s) { b.insert(b.end(), s, s + std::strlen(s) + 1); }
 void PutProperty(Bytes& b, const char* name, const Bytes& value)
 {

@@ -23,6 +23,18 @@ inline bool WriteBytes(const std::filesystem::path& path, const Bytes& bytes, st
 {
     return WriteBytes(path, bytes.data(), bytes.size(), error);
 }
+// Little-endian values appended to a byte buffer, as every file format here stores them.
+inline void Put16(Bytes& out, std::uint32_t v)
+{
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+}
+inline void Put32(Bytes& out, std::uint32_t v)
+{
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
 // An installation name ("World_Tile\tile00.jpg") with forward slashes.
 std::string Slashed(const std::string& name);
 

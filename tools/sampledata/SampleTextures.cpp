@@ -13,12 +13,6 @@
 namespace sampledata {
 namespace {
 
-void Put16(ImageBytes& out, int v)
-{
-    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-
 std::uint32_t PixelAt(const RgbImage& image, std::size_t i)
 {
     const std::uint8_t* p = image.pixels.data() + 3 * i;
