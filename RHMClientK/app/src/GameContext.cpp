@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "app/Strings.h"
 #include "platform/Clock.h"
@@ -47,4 +48,28 @@ bool IsNameListed(const CString& name)
     for (const auto& [staff, value] : GetGameContext()->roomStaff)
         if (staff.CompareNoCase(name) == 0) return true;
     return false;
+}
+
+LONG InternEntityString(const char* text)
+{
+    if (!text || !*text) return 0;
+    std::string& pool = GetGameContext()->entityStrings;
+    const std::string_view wanted(text);
+    for (size_t at = 1; at < pool.size();) {
+        const std::string_view here(pool.c_str() + at);
+        if (here == wanted) return static_cast<LONG>(at);
+        at += here.size() + 1;
+    }
+    const size_t at = pool.size();
+    if (at + wanted.size() + 1 > 0x7fffffff) return 0; // offsets are 32-bit
+    pool.append(wanted);
+    pool.push_back('\0');
+    return static_cast<LONG>(at);
+}
+
+const char* EntityString(LONG offset)
+{
+    const std::string& pool = GetGameContext()->entityStrings;
+    if (offset <= 0 || static_cast<size_t>(offset) >= pool.size()) return "";
+    return pool.c_str() + offset;
 }

@@ -6,6 +6,7 @@
 // level, the staff of the current private room and the current date and time.
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,8 @@ struct CYGameContext {
     LONG debugLevel = 0; // 0 off, 1 on, 100 full
     LONG maxClients = 0;
     char* stringBase = nullptr;
+    // The creature records' names: append-only, offset 0 is "", each text kept once.
+    std::string entityStrings = std::string(1, '\0');
 
     std::vector<std::pair<CString, LONG>> roomStaff;
     COleDateTime now;
@@ -82,6 +85,12 @@ void DeleteGameContext();
 // millisecond clock wraps after 49 days and a float of seconds since boot loses its
 // milliseconds after a few days, so time counts from the program's start in 64 bits.
 float GameSeconds();
+
+// The offset of the text in the context's entity string pool, appending it the first
+// time; 0 for null or "".
+LONG InternEntityString(const char* text);
+// The text at a pool offset; "" for an offset outside the pool.
+const char* EntityString(LONG offset);
 
 // True when the name equals a room staff name, ignoring case.
 bool IsNameListed(const CString& name);

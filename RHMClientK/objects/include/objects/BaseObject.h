@@ -16,6 +16,7 @@
 
 class CYGraphicObject;
 class CRenderView;
+class CBaseMonster;
 
 inline constexpr HRESULT kLoadGraphicFailed = static_cast<HRESULT>(0x80004005); // E_FAIL
 
@@ -88,6 +89,19 @@ public:
     virtual void StartUp() {}
     virtual void LoadResources() {}
     virtual LONG GetCapabilityFlags() const { return 2; }
+
+    // ---- what an object that is no creature answers the creature code ----
+    virtual LONG GetBloodKind() const { return -1; }
+    virtual CBaseMonster* AsCreature() { return nullptr; }
+    virtual LONG GetToggleState() const { return 0; }
+    virtual float GetDelay() const { return 0.0f; }
+    virtual bool IsMoving() const { return entity && (entity->velocity.x != 0 || entity->velocity.y != 0 || entity->velocity.z != 0); }
+    virtual bool IsAlive() const { return entity && entity->deadFlag == 0 && entity->health > 0; }
+    virtual LONG GoProne() { return 0; }
+    virtual bool IsPlayerObject() const { return false; }
+    // The centre of the record's absolute box.
+    virtual Vec3 GetBoundsCentre() const;
+    virtual Vec3 GetAimPoint() const { return GetBoundsCentre(); }
     float GetAzimuth() const { return azimuth; }
     // The graphic node with the name, ignoring case, depth first; null without one.
     CYGraphicObject* FindGraphicNode(const char* nodeName) const;

@@ -23,12 +23,24 @@ struct CYEntityRecord {
     float maxHealth = 0;
     LONG deadFlag = 0;
     Vec3 viewOffset;
-    DWORD removalFlags = 0; // bit 31: marked for removal
+    DWORD removalFlags = 0; // kMarkedForRemoval
     LONG bloodColour = 0;
     LONG waterLevel = 0;
     LONG ownerName = 0;  // offsets into the context's string pool; 0 for none
     LONG targetName = 0;
+    LONG className = 0;               // string-pool offset; 0 for none
+    LONG useType = 0;                 // kept for a delayed firing
+    CYBaseObject* activator = nullptr; // kept for a delayed firing; not owned
 };
+
+inline constexpr DWORD kMarkedForRemoval = 0x40000000;
+
+// Objects are found by target name only on a server; the client has none to find.
+inline CYBaseObject* FindEntityByTargetName(CYBaseObject* /*start*/, const char* /*name*/) { return nullptr; }
+// Marks the object's record for removal, unlinks it from its tree and deletes it.
+void RemoveEntity(CYBaseObject* object);
+// Calls Use on every object found by the name that is not marked for removal; 0.
+int UseTargetsByName(const char* targetName, CYBaseObject* activator, CYBaseObject* caller, LONG useType, float value);
 
 inline constexpr float kDegreesPerRadian = 57.32484f;
 

@@ -317,7 +317,21 @@ public:
 
 // The base of the animated models (creatures derive from it through the delay and
 // toggle classes of the creature framework).
-class CBaseDelay : public KindOf<CYItemObject, CLASS_DELAY> { RHM_ITEM_CLONE(CBaseDelay) public: using KindOf::KindOf; };
+// An item that fires its targets, at once or after a delay. A delayed firing is a
+// "DelayedUse" copy that fires when its think comes due and then removes itself.
+class CBaseDelay : public KindOf<CYItemObject, CLASS_DELAY> { RHM_ITEM_CLONE(CBaseDelay)
+public:
+    using KindOf::KindOf;
+    // "delay" and "killtarget", compared exactly; the kill target's text is not kept.
+    bool SetKeyValue(const char* key, const char* value) override;
+    bool GetKeyValue(const char* key, char* out) override;
+    float GetDelay() const override { return delay; }
+    void ActivateTargets(CYBaseObject* activator, LONG useType, float value);
+    void DelayedUseThink();
+
+    float delay = 0.0f;
+    LONG killTarget = 0; // entity string-pool offset; 0 for none
+};
 
 class CYAnimatingItemObject : public KindOf<CBaseDelay, CLASS_ANIMATINGITEM> { RHM_ITEM_CLONE(CYAnimatingItemObject)
 public:
