@@ -174,12 +174,14 @@ TEST(OpenUrl, OnlyWebAddressesReachTheOpener)
     });
     OpenUrl(nullptr, "https://board.example/page?id=3");
     for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "https://x.example/a;rm -rf ~",
-                                "https://x.example/a\n$(id)", "http://x.example/a\tb", ""})
+                                "https://x.example/a\n$(id)", "http://x.example/a\tb", "", "https://x.example/$(id)",
+                                "https://x.example/`id`", "https://x.example/a|b", "https://x.example/a>b",
+                                "https://x.example/a\\b", "https://x.example/'a'"})
         OpenUrl(nullptr, refused);
-    // Punctuation a shell would read stays one argument of the opener, which no shell
-    // ever sees.
-    OpenUrl(nullptr, "https://x.example/$(id)`id`|b");
+    OpenUrl(nullptr, nullptr);
+    // A query string of two parameters keeps its "&".
+    OpenUrl(nullptr, "https://board.example/list?page=2&sort=new");
     platform::SetSpawnHook(nullptr);
     EXPECT_EQ(spawned, (std::vector<Words>{{"xdg-open", "https://board.example/page?id=3"},
-                                           {"xdg-open", "https://x.example/$(id)`id`|b"}}));
+                                           {"xdg-open", "https://board.example/list?page=2&sort=new"}}));
 }

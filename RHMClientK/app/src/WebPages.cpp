@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "platform/ProgramStart.h"
@@ -29,7 +30,14 @@ bool StartLine(const std::string& line)
 
 } // namespace
 
-void OpenUrl(void*, const char* address) { platform::OpenWebAddress(address); }
+// The opener never passes the address through a shell, but a browser or a helper
+// behind it might: addresses that carry a shell's command characters open nothing.
+// "&" stays allowed, as every query string with two parameters has one.
+void OpenUrl(void*, const char* address)
+{
+    if (address == nullptr || std::strpbrk(address, "`$;|<>\\\"'") != nullptr) return;
+    platform::OpenWebAddress(address);
+}
 
 bool BuildWebPanelLine(int page, const CStringList& texts, int mode, std::string& line)
 {
