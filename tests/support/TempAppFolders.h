@@ -4,7 +4,8 @@
 
 #include <unistd.h>
 
-#include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -15,10 +16,11 @@ class TempAppFolders {
 public:
     TempAppFolders()
     {
-        static std::atomic<int> serial{0};
-        root_ = std::filesystem::temp_directory_path() /
-                ("rhm-folders-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        std::filesystem::create_directories(root_);
+        // A fresh folder every time: a name from the process id could meet a folder an
+        // earlier test process of the same id left behind.
+        std::string name = (std::filesystem::temp_directory_path() / "rhm-folders-XXXXXX").string();
+        if (::mkdtemp(name.data()) == nullptr) throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
+        root_ = name;
         platform::SetAppFoldersRoot(root_);
         platform::SetRegistryFiles(root_ / "machine.reg", root_ / "user.reg");
     }
