@@ -4,7 +4,8 @@
 
 #include <unistd.h>
 
-#include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,10 +18,11 @@ class TempInstall {
 public:
     TempInstall()
     {
-        static std::atomic<int> serial{0};
-        root_ = std::filesystem::temp_directory_path() /
-                ("rhm-install-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        std::filesystem::create_directories(root_);
+        // A fresh folder every time: a name from the process id could meet a folder an
+        // earlier test process of the same id left behind.
+        std::string name = (std::filesystem::temp_directory_path() / "rhm-install-XXXXXX").string();
+        if (::mkdtemp(name.data()) == nullptr) throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
+        root_ = name;
         platform::SetInstallationRoot(root_);
     }
     ~TempInstall()
