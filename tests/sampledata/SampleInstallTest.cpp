@@ -1,6 +1,8 @@
 // The sample installation is read back by the client's own readers.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -34,7 +36,7 @@ TEST(SampleInstall, TheClientReadsWhatTheWriterWrote)
 
     RecordingNotices notices;
     LoadLanguageStrings();
-    EXPECT_EQ(GetUiStringCount(), sampledata::kSampleStringCount);
+    EXPECT_EQ(GetUiStringCount(), sampledata::SampleStringCount());
     EXPECT_EQ(std::string(GetUiString(452)), sampledata::SampleUiString(452));
 
     ReadStartupPortalList("interface\\portal_list.yb");
@@ -46,4 +48,15 @@ TEST(SampleInstall, TheClientReadsWhatTheWriterWrote)
     platform::SetRegistryFiles({}, {});
     platform::SetInstallationRoot({});
     std::filesystem::remove_all(root);
+}
+
+TEST(SampleInstall, EveryStringNumberIsGivenOnce)
+{
+    std::set<int> seen;
+    for (auto table : sampledata::SampleStringTables())
+        for (const sampledata::SampleString& s : table()) {
+            EXPECT_GE(s.number, 0);
+            EXPECT_LT(s.number, 32768) << "the count is a signed 16-bit number";
+            EXPECT_TRUE(seen.insert(s.number).second) << "string " << s.number << " given twice";
+        }
 }

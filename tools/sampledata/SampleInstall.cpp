@@ -48,8 +48,9 @@ std::string Settings(const std::filesystem::path& folder, const Options& o)
 std::string Strings()
 {
     std::string out;
-    PutLE(out, kSampleStringCount, 2);
-    for (int i = 0; i < kSampleStringCount; ++i) {
+    const int count = SampleStringCount();
+    PutLE(out, count, 2);
+    for (int i = 0; i < count; ++i) {
         out += SampleUiString(i);
         out += '\0';
     }
@@ -71,21 +72,6 @@ std::string PortalList()
 }
 
 } // namespace
-
-std::string SampleUiString(int number)
-{
-    switch (number) {
-    case 1: return "Register a new account";
-    case 2: return "Log on";
-    case 3: return "More options";
-    case 4: return "Close";
-    case 11: return "The first move into the world failed.";
-    case 452: return "The move failed.";
-    case 739: return "Your password is incorrect.";
-    case 949: return "This account is blocked.";
-    default: return "Text " + std::to_string(number);
-    }
-}
 
 bool WriteInstallation(const std::filesystem::path& folderIn, const Options& options, std::string* error)
 {

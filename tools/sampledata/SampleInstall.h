@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "SampleStrings.h"
+
 namespace sampledata {
 
 struct Options {
@@ -17,8 +19,5 @@ struct Options {
 // reason in *error when a file cannot be written.
 bool WriteInstallation(const std::filesystem::path& folder, const Options& options, std::string* error);
 
-// The text of the language string of that number in the sample strings file.
-std::string SampleUiString(int number);
-inline constexpr int kSampleStringCount = 1000;
 
 } // namespace sampledata

@@ -1,0 +1,47 @@
+#include "SampleStrings.h"
+
+#include <algorithm>
+
+namespace sampledata {
+
+std::span<const SampleString> ShellSampleStrings()
+{
+    static const SampleString kStrings[] = {
+        {1, "Register a new account"},
+        {2, "Log on"},
+        {3, "More options"},
+        {4, "Close"},
+        {11, "The first move into the world failed."},
+        {452, "The move failed."},
+        {739, "Your password is incorrect."},
+        {949, "This account is blocked."},
+    };
+    return kStrings;
+}
+
+std::span<std::span<const SampleString> (* const)()> SampleStringTables()
+{
+    // One line per table; add yours at the end.
+    static std::span<const SampleString> (* const kTables[])() = {
+        ShellSampleStrings,
+    };
+    return kTables;
+}
+
+std::string SampleUiString(int number)
+{
+    for (auto table : SampleStringTables())
+        for (const SampleString& s : table())
+            if (s.number == number) return s.text;
+    return "Text " + std::to_string(number);
+}
+
+int SampleStringCount()
+{
+    int count = 1000;
+    for (auto table : SampleStringTables())
+        for (const SampleString& s : table()) count = std::max(count, s.number + 1);
+    return count;
+}
+
+} // namespace sampledata
