@@ -4,6 +4,7 @@
 #include "SampleModels.h"
 
 #include "SampleCharacters.h"
+#include "SampleStudioModels.h"
 #include "PanelSkin.h"
 #include "SampleDataTables.h"
 #include "SampleItems.h"
@@ -84,7 +85,8 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
            WriteGraphics(folder, error) && WritePanelSkin(folder, options.boardAddress, error) &&
            WriteWorldSample(folder, error) && WriteWorldFilesSample(folder, error) && WriteItemSample(folder, error) &&
            WriteDataTablesSample(folder, error) && WriteCharacterSample(folder, error) &&
-           WriteAnimationListSample(folder, error);
+           WriteAnimationListSample(folder, error) &&
+           WriteStudioModelSample(folder, error);
 }
 
 } // namespace sampledata

@@ -11,6 +11,7 @@
 #include "objects/BaseObject.h"
 
 class FXIcon;
+class CCModel;
 
 // What an item is attached with: name, which base character it fits, its icons and
 // its two id lists. A list is absent (nullopt) or holds its values with a 0 after
@@ -336,5 +337,12 @@ public:
 class CYAnimatingItemObject : public KindOf<CBaseDelay, CLASS_ANIMATINGITEM> { RHM_ITEM_CLONE(CYAnimatingItemObject)
 public:
     CYAnimatingItemObject(const char* objectName, const char* model) : KindOf(objectName), modelName(model ? model : "") {}
+    // A clone's model reads the clone's own entity record.
+    CYAnimatingItemObject(const CYAnimatingItemObject& source);
+    // The graphic becomes a "TarvoModel" node holding the studio model named model,
+    // loaded from "CModels\<model>", whose state is this object's entity record.
+    void LoadModel(const char* model);
+    // The studio model under the graphic; null without one.
+    CCModel* GetModel() const;
     std::string modelName;
 };
