@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -521,6 +522,58 @@ TEST(StudioModel, AnAnimatedItemDrivesItsModelFromItsRecord)
     EXPECT_TRUE(missing.GetModel()->Empty());
     ASSERT_EQ(notices.notices.size(), 1u);
     EXPECT_EQ(notices.notices[0].text, "unable to open CModels\\none.mdl\n\r\n");
+}
+
+// The writer against the layout, offsets written out by hand: the samples and the
+// tests above rely on it.
+TEST(StudioModelWriter, PutsEveryRecordWhereTheLayoutSays)
+{
+    StudioModelSpec m;
+    m.name = "w";
+    m.bones = {Bone("root", -1, 2.5f)};
+    m.controllers = {{0, 32 | 0x8000, 0, 360, 0, 0}};
+    m.sequences = {Sequence("s", 2, 15, {RootAt(9)})};
+    m.bodyParts = {StudioBodyPartSpec{"body", 1, {Triangle("a")}}};
+    m.skins = {{0}};
+    const Bytes b = WriteStudioModel(m);
+    const auto i32 = [&](std::size_t at) {
+        return static_cast<std::int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24);
+    };
+    const auto f32 = [&](std::size_t at) {
+        const std::int32_t v = i32(at);
+        float f = 0;
+        std::memcpy(&f, &v, 4);
+        return f;
+    };
+    struct Field {
+        const char* what;
+        std::size_t at;
+        std::int32_t value;
+    } fields[] = {
+        {"ident IDST", 0, 0x54534449}, {"version", 4, 10}, {"length", 72, static_cast<std::int32_t>(b.size())},
+        {"bones", 140, 1}, {"bone records after the header", 144, 244}, {"controllers", 148, 1},
+        {"controller record after the bone", 152, 244 + 112}, {"sequences", 164, 1},
+        {"sequence record after the controller", 168, 244 + 112 + 24}, {"groups", 172, 1},
+        {"group record after the sequence (no events)", 176, 244 + 112 + 24 + 176}, {"textures", 180, 0},
+        {"skin references", 192, 1}, {"skin families", 196, 1}, {"body parts", 204, 1},
+        {"root parent", 244 + 32, -1}, {"root's first channel without controller", 244 + 40, -1},
+        {"controller type", 356 + 4, 32 | 0x8000}, {"controller index", 356 + 20, 0},
+        {"frames", 380 + 56, 2}, {"blends", 380 + 120, 1}, {"group 0", 380 + 156, 0},
+    };
+    for (const Field& f : fields) EXPECT_EQ(i32(f.at), f.value) << f.what;
+    EXPECT_EQ(f32(244 + 64), 2.5f);  // position x default
+    EXPECT_EQ(f32(356 + 12), 360.0f); // controller end
+    EXPECT_EQ(f32(380 + 32), 15.0f);  // frames per second
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[380]), 2), std::string("s\0", 2));
+    // Group 0's data offset is where the animation starts: the root's x channel points
+    // 12 bytes on, past the one bone's record, to one record of one valid value 9 over
+    // one frame.
+    const std::int32_t anim = i32(380 + 124);
+    EXPECT_EQ(i32(556 + 100), anim);
+    EXPECT_EQ(b[std::size_t(anim)] | b[std::size_t(anim) + 1] << 8, 12);
+    EXPECT_EQ(b[std::size_t(anim) + 12], 1);
+    EXPECT_EQ(b[std::size_t(anim) + 13], 1);
+    EXPECT_EQ(b[std::size_t(anim) + 14], 9);
 }
 
 } // namespace
