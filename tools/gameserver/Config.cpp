@@ -4,7 +4,9 @@
 //   port 7010                     0 for any free port
 //   registry /path/to/folder      the place registry shared with other instances
 //   server-id 119                 the server's machine id
-//   account <id> <password> [level=N] [mode=N] [result=N] [busy=N] [expelled=N]
+//   state /path/to/state.db       the game state, shared with other instances
+//   account <id> <password> [level=N] [mode=N] [result=N] [busy=N] [expelled=N] [money=N]
+//   item <account> <kind> <template> [count=N] [exist=N] [worn=0|1]
 //   place <code> [state=N] [warp=N]
 //   on <call id> [times=N] [delay=MS] [nested=<id>:<hex>]... [after=<id>:<hex>]...
 //      [reply=<hex> | noanswer | close | malformed]
@@ -100,6 +102,26 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
         options.registry = words[1];
         return true;
     }
+    if (verb == "state" && words.size() == 2) {
+        options.state = words[1];
+        return true;
+    }
+    if (verb == "item" && words.size() >= 4) {
+        ItemSeed item;
+        item.account = words[1];
+        item.kind = words[2];
+        if (!ToValue(words[3], item.templateId, 0xFFFFFFFFull)) return fail("bad item template");
+        for (size_t i = 4; i < words.size(); ++i) {
+            std::string k, v;
+            if (!Split(words[i], k, v)) return fail("bad item option");
+            if (k == "count" && ToValue(v, item.count, 0x7FFFFFFF) && item.count > 0) continue;
+            if (k == "exist" && ToValue(v, item.existIn, 0xFFFFFFFFull)) continue;
+            if (k == "worn" && ToValue(v, item.worn, 1)) continue;
+            return fail("bad item option");
+        }
+        options.items.push_back(item);
+        return true;
+    }
     if (verb == "server-id" && words.size() == 2)
         return ToValue(words[1], options.serverId, 0xFFFFFFFFull) || fail("bad server id");
     if (verb == "account" && words.size() >= 3) {
@@ -116,6 +138,7 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
             else if (k == "result") a.forcedResult = n;
             else if (k == "busy") a.busy = static_cast<int>(n);
             else if (k == "expelled") a.expelled = static_cast<int>(n);
+            else if (k == "money") a.money = n;
             else return fail("unknown account option");
         }
         options.accounts.push_back(a);

@@ -3,10 +3,12 @@
 #include <arpa/inet.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "GameState.h"
 #include "radedoziraze/KWException.h"
 #include "radedoziraze/KWSocket.h"
 #include "rpc/Records.h"
@@ -234,8 +236,20 @@ void Session::Logon(SSMACHINEID, const LOGONRECORD& in, LOGONRECORD& out, DWORD&
         result = kExpelled;
         return;
     }
-    out.accountMode = account->mode;
-    out.userLevel = account->level;
+    // Level and mode as the game state holds them (play may have changed them).
+    LONG level = account->level, mode = account->mode;
+    try {
+        m_server.State().Read([&] {
+            Statement s = m_server.State().Prepare("SELECT level, mode FROM accounts WHERE id = ?");
+            if (!s.With(id).Step()) return;
+            level = static_cast<LONG>(s.Int(0));
+            mode = static_cast<LONG>(s.Int(1));
+        });
+    } catch (const StateError& e) {
+        std::fprintf(stderr, "rhm-gameserver: %s\n", e.what());
+    }
+    out.accountMode = mode;
+    out.userLevel = level;
     m_user = id;
     m_loggedOn.store(true);
     result = kLogonOk;
@@ -281,16 +295,32 @@ GameServer::~GameServer() { Stop(); }
 
 bool GameServer::Start()
 {
+    m_startError.clear();
+    if (!m_state) {
+        try {
+            m_state = std::make_unique<GameState>(m_options.state, m_options);
+        } catch (const StateError& e) {
+            m_startError = e.what();
+            return false;
+        }
+    }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(m_options.port));
-    if (m_options.port > 0xFFFF || !platform::ParseDotted(m_options.listenAddress.c_str(), &a.sin_addr)) return false;
+    if (m_options.port > 0xFFFF || !platform::ParseDotted(m_options.listenAddress.c_str(), &a.sin_addr)) {
+        m_startError = "cannot listen on " + m_options.listenAddress + ":" + std::to_string(m_options.port);
+        return false;
+    }
     m_listen = platform::SockCreate(SOCK_STREAM);
-    if (m_listen == INVALID_SOCKET) return false;
+    if (m_listen == INVALID_SOCKET) {
+        m_startError = "cannot make a socket";
+        return false;
+    }
     platform::SockSetOption(m_listen, SO_REUSEADDR, 1);
     if (!platform::SockBind(m_listen, a) || !platform::SockListen(m_listen, 64) || !platform::SockName(m_listen, &a)) {
         platform::SockClose(m_listen);
         m_listen = INVALID_SOCKET;
+        m_startError = "cannot listen on " + m_options.listenAddress + ":" + std::to_string(m_options.port);
         return false;
     }
     m_port = ntohs(a.sin_port);

@@ -37,6 +37,18 @@ struct Account {
     int busy = 0;
     // Answer 11 to this many log-ons first, as if another log-on had been expelled.
     int expelled = 0;
+    // Money the account starts with (when the game state first meets it).
+    std::int64_t money = 0;
+};
+
+// An item an account starts with (when the game state first meets it).
+struct ItemSeed {
+    std::string account;
+    std::string kind; // the item's class name
+    DWORD templateId = 0;
+    DWORD count = 1;
+    DWORD existIn = 0;
+    bool worn = false;
 };
 
 struct Place {
@@ -78,7 +90,11 @@ struct Options {
     // instance's places are known.
     std::filesystem::path registry;
     DWORD serverId = 0x77;
+    // The game state's database file, shared by every instance that names it; empty:
+    // a private temporary one that goes when the server does.
+    std::filesystem::path state;
     std::vector<Account> accounts;
+    std::vector<ItemSeed> items;
     std::vector<Place> places;
     std::vector<Rule> rules;
 };
@@ -91,6 +107,7 @@ bool ReadConfigLine(const std::string& line, Options& options, std::string& erro
 // "0a ff 01" or "0aff01" or "-" (empty).
 bool ParseHex(const std::string& text, std::vector<BYTE>& out);
 
+class GameState;
 class Session;
 
 class GameServer {
@@ -100,8 +117,12 @@ public:
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
 
-    // Listens and registers the places; false when it cannot listen.
+    // Opens the game state, listens and registers the places; false when it cannot
+    // (StartError says why).
     bool Start();
+    const std::string& StartError() const { return m_startError; }
+    // The game state; only after Start.
+    GameState& State() { return *m_state; }
     void Stop();
     unsigned Port() const { return m_port; }
     const std::string& Address() const { return m_options.listenAddress; }
@@ -136,6 +157,8 @@ private:
     void RemoveSession(Session* s);
 
     Options m_options;
+    std::string m_startError;
+    std::unique_ptr<GameState> m_state;
     SOCKET m_listen = INVALID_SOCKET;
     unsigned m_port = 0;
     std::atomic<bool> m_running{false};
