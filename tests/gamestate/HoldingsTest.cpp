@@ -68,7 +68,7 @@ TEST(GameStateHoldings, TheConfigurationFillsAFreshStateOnce)
     gameserver::Options config = ThreeAccounts();
     std::string error;
     ASSERT_TRUE(gameserver::ReadConfigLine("account d pw money=5", config, error));
-    ASSERT_TRUE(gameserver::ReadConfigLine("item d SkinCream 40 worn=1", config, error));
+    ASSERT_TRUE(gameserver::ReadConfigLine("item d SkinCream 40 slot=3", config, error));
     GameState state(file, config);
     EXPECT_EQ(gameserver::ItemsOf(state, "a").size(), 2u);
     EXPECT_EQ(gameserver::MoneyOf(state, "a"), 700);
@@ -138,7 +138,7 @@ TEST(GameStateHoldings, AMoveHappensWholeOrNotAtAll)
     TempFolder folder;
     gameserver::Options config = ThreeAccounts();
     std::string error;
-    ASSERT_TRUE(gameserver::ReadConfigLine("item a Clothing 77 worn=1", config, error));
+    ASSERT_TRUE(gameserver::ReadConfigLine("item a Clothing 77 slot=2", config, error));
     GameState state(folder / "state.db", config);
     EXPECT_THROW(gameserver::MoveItem(state, FirstItemOf(state, "a", 77), "b", 1), StateError);
     EXPECT_EQ(FirstItemOf(state, "b", 77), 0);

@@ -21,6 +21,9 @@ struct ItemRow {
     bool worn = false;
 };
 
+// The key that marks the n-th item the configuration gives an account.
+std::string ItemSeedKey(const std::string& account, int n);
+
 // The account's money; 0 for an account without any.
 std::int64_t MoneyOf(GameState& state, const std::string& account);
 // Moves money between two accounts; throws StateError (and moves nothing) when the

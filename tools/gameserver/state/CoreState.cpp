@@ -52,9 +52,9 @@ void Fill(GameState& state, const Options& config)
     std::map<std::string, int> perAccount;
     for (const ItemSeed& i : config.items) {
         RequireAccount(state, i.account);
-        const std::string seed = "item:" + i.account + ":" + std::to_string(perAccount[i.account]++);
+        const std::string seed = ItemSeedKey(i.account, perAccount[i.account]++);
         item.Reset();
-        item.With(i.account, i.kind, i.templateId, i.count, i.existIn, i.worn, seed).Run();
+        item.With(i.account, i.kind, i.templateId, i.count, i.existIn, i.slot >= 0, seed).Run();
     }
 }
 
@@ -74,6 +74,8 @@ ItemRow ReadItem(const Statement& s)
 constexpr const char* kItemColumns = "SELECT id, owner, kind, template, count, exist_in, worn FROM items ";
 
 } // namespace
+
+std::string ItemSeedKey(const std::string& account, int n) { return "item:" + account + ":" + std::to_string(n); }
 
 const StatePart& CoreStatePart()
 {

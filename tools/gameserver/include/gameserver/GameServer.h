@@ -48,7 +48,48 @@ struct ItemSeed {
     DWORD templateId = 0;
     DWORD count = 1;
     DWORD existIn = 0;
-    bool worn = false;
+    int slot = -1; // the dress slot it is worn in (0..11), or -1
+};
+
+// How an account's avatar looks and where it starts (when the game state first
+// meets the account).
+struct AppearanceSeed {
+    std::string account;
+    std::string name, nickName;
+    LONG sex = 1;
+    LONG skin = 0;
+    DWORD status = 0;
+    float x = 0, y = 0, z = 0, az = 0;
+    std::vector<LONG> flowers; // four counts
+    std::vector<LONG> skills;  // twelve counts
+};
+
+// What a place's environment, owner and staff queries answer.
+struct PlaceSetting {
+    std::string place;
+    DWORD world = 1;
+    std::string title;
+    LONG kind = 0;
+    LONG value = 0;
+    DWORD colour = 0;
+    LONG switchValue = 0;
+    DWORD music = 0;
+    int weather = 0;
+    std::string owner;
+};
+
+struct StaffSeed {
+    std::string place;
+    std::string name;
+    short grade = 1;
+};
+
+// A non-player merchant standing in a place.
+struct MerchantSeed {
+    std::string place;
+    DWORD type = 0; // 100: the fishing merchant
+    float x = 0, y = 0, z = 0, az = 0;
+    std::string text;
 };
 
 struct Place {
@@ -95,6 +136,10 @@ struct Options {
     std::filesystem::path state;
     std::vector<Account> accounts;
     std::vector<ItemSeed> items;
+    std::vector<AppearanceSeed> appearances;
+    std::vector<PlaceSetting> placeSettings;
+    std::vector<StaffSeed> staff;
+    std::vector<MerchantSeed> merchants;
     std::vector<Place> places;
     std::vector<Rule> rules;
 };
@@ -109,6 +154,7 @@ bool ParseHex(const std::string& text, std::vector<BYTE>& out);
 
 class GameState;
 class Session;
+class Stage;
 
 class GameServer {
 public:
@@ -123,6 +169,8 @@ public:
     const std::string& StartError() const { return m_startError; }
     // The game state; only after Start.
     GameState& State() { return *m_state; }
+    // The places' live objects; only after Start.
+    Stage& Places() { return *m_stage; }
     void Stop();
     unsigned Port() const { return m_port; }
     const std::string& Address() const { return m_options.listenAddress; }
@@ -159,6 +207,7 @@ private:
     Options m_options;
     std::string m_startError;
     std::unique_ptr<GameState> m_state;
+    std::unique_ptr<Stage> m_stage;
     SOCKET m_listen = INVALID_SOCKET;
     unsigned m_port = 0;
     std::atomic<bool> m_running{false};
