@@ -45,6 +45,12 @@ struct Place {
     BYTE warpResult = 0;  // the warp calls' answer
 };
 
+// A client call as it arrived: id and its argument bytes.
+struct ReceivedCall {
+    DWORD id = 0;
+    std::vector<BYTE> args;
+};
+
 // A server call the script sends: id and its argument bytes.
 struct ServerCall {
     DWORD id = 0;
@@ -116,6 +122,8 @@ public:
     // What arrived, for tests.
     int CallCount(DWORD id) const;
     std::vector<BYTE> LastArgs(DWORD id) const;
+    // Every client call in the order the connections handed them over.
+    std::vector<ReceivedCall> ReceivedCalls() const;
     int ConnectionCount() const { return m_connections.load(); }
     int OpenSessions() const;
     // Waits until the call has arrived `count` times.
@@ -149,6 +157,7 @@ private:
     std::vector<Rule> m_rules;
     std::map<DWORD, int> m_callCounts;
     std::map<DWORD, std::vector<BYTE>> m_lastArgs;
+    std::vector<ReceivedCall> m_received;
     std::map<std::string, int> m_busyLeft, m_expelledLeft;
     std::vector<std::shared_ptr<Session>> m_sessions;
     struct Worker {
