@@ -12,6 +12,8 @@
 #include "ClientCore.h"
 #include "Recorder.h"
 #include "SampleInstall.h"
+#include "TravelServices.h"
+#include "app/BridgeCommands.h"
 #include "app/Startup.h"
 #include "platform/AppFolders.h"
 #include "platform/PathResolver.h"
@@ -149,6 +151,8 @@ DialogHarness::~DialogHarness()
     if (m_renderer) fxSetFontService(nullptr);
     SetGameWindowHooks({});
     if (m_run) FinishClient(*m_core, *m_shell, *m_run);
+    SetTravelServices(nullptr);
+    m_travel.reset();
     m_core.reset();
     m_client.reset();
     if (m_server) m_server->Stop();
@@ -192,6 +196,10 @@ void DialogHarness::StartClient(const HarnessOptions& options)
     m_client->SetClock(&m_clock);
     m_core = std::make_unique<CClientCoreAdapter>(*m_client);
     m_shell = std::make_unique<Shell>();
+    m_travel = std::make_unique<CClientTravelServices>(*m_client);
+    SetTravelServices(m_travel.get());
+    ResetTravelFlags();
+    ClearBridgeCommand();
     m_run = std::make_unique<ClientRun>();
     const std::vector<std::string> words{"-nu", "-i", options.user, "-psw", options.password};
     const StartupEnd end = ::StartClient(*m_core, *m_shell, words, *m_run);

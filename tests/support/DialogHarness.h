@@ -23,7 +23,9 @@
 // The client starts through its own start-up (settings of a sample installation
 // written into a fresh folder, the command line "-nu -i <user> -psw <password>", the
 // direct log-on, the start-up portal list); the harness then runs the game window's
-// passes itself. The stand-in server keeps its state in a fresh folder per harness.
+// passes itself, with the program-wide state of a fresh program (travel flags, no
+// pending bridge command). The stand-in server keeps its state in a fresh folder per
+// harness.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +47,7 @@ class CRHMClient;
 class FXWindow;
 class FXMainWindow;
 class CClientCoreAdapter;
+class CClientTravelServices;
 
 namespace dialogtest {
 
@@ -87,6 +90,8 @@ public:
     gameserver::GameServer& Server() { return *m_server; }
     platform::FakeClock& Clock() { return m_clock; }
     RecordingNotices& Notices() { return m_notices; }
+    // The travel dialogs' services over the harness's client (installed for them).
+    CClientTravelServices& Travel() { return *m_travel; }
     const std::filesystem::path& Installation() const { return m_install; }
     // The folder the stand-in server keeps its state database in.
     const std::filesystem::path& ServerState() const { return m_serverState; }
@@ -142,6 +147,7 @@ private:
     std::unique_ptr<CRHMClient> m_client;
     std::unique_ptr<CClientCoreAdapter> m_core;
     std::unique_ptr<Shell> m_shell;
+    std::unique_ptr<CClientTravelServices> m_travel;
     std::unique_ptr<ClientRun> m_run;
     std::unique_ptr<FXApp> m_app;
     FXMainWindow* m_window = nullptr;
