@@ -371,6 +371,12 @@ void GameServer::AddRule(const Rule& rule)
     m_rules.push_back(rule);
 }
 
+void GameServer::AddFirstRule(const Rule& rule)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_rules.insert(m_rules.begin(), rule);
+}
+
 std::optional<Rule> GameServer::TakeRule(DWORD id)
 {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -113,6 +113,8 @@ public:
     const std::string& Address() const { return m_options.listenAddress; }
 
     void AddRule(const Rule& rule);
+    // A rule tried before every rule added so far (a test's answer over a default).
+    void AddFirstRule(const Rule& rule);
     // Called on the connection's thread as each client call arrives (before it is
     // answered); set before Start.
     void SetCallObserver(std::function<void(DWORD id)> observer) { m_observer = std::move(observer); }
