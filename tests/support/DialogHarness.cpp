@@ -282,6 +282,8 @@ bool DialogHarness::Click(FXWindow* under, FXuint id, int clicks)
     m_app->flush(); // positions are laid out
     const int x = w->getRootX() + w->getWidth() / 2;
     const int y = w->getRootY() + w->getHeight() / 2;
+    // Another window over its centre (or none there) would take the click.
+    if (m_app->getWindowAt(x, y) != w) return false;
     using platform::input::EventType;
     platform::input::InputEvent move;
     move.type = EventType::Motion;

@@ -113,8 +113,8 @@ public:
     static FXWindow* Find(FXWindow* under, FXuint id);
     // A left-button press and release at the widget's centre through the toolkit's
     // input (clicks 2 for the second click of a double click); false when no widget
-    // of that id is on the screen (it and every window above it shown). The pass
-    // that follows is the caller's (`Pump`).
+    // of that id is on the screen (it and every window above it shown) or another
+    // window covers its centre. The pass that follows is the caller's (`Pump`).
     bool Click(FXWindow* under, FXuint id, int clicks = 1);
     bool DoubleClick(FXWindow* under, FXuint id) { return Click(under, id, 1) && Click(under, id, 2); }
     // Gives the widget the focus and types the text into it, then presses Enter when

@@ -74,7 +74,7 @@ inline const char* kSmallMap =
     "t1_flats [ \"Flats\" \"Rooms.\" 380 220 20 20 NULL NULL NULL \"1010100005\" type 19999 ]\n"
     "t1_tower [ \"Tower\" \"Upper rooms.\" 400 220 20 20 NULL NULL NULL \"1010100006\" type 40000 ]\n"
     "t1_hall [ \"Hall\" \"A hall.\" 420 220 20 20 NULL NULL NULL \"1010100007\" type 40001 ]\n"
-    "t1_mall [ \"Mall\" \"Shops.\" 440 220 20 20 NULL NULL NULL \"1010100008\" type 39999 ]\n"
+    "t1_mall [ \"Mall\" \"Shops.\" 250 240 20 20 NULL NULL NULL \"1010100008\" type 39999 ]\n"
     "t1_near [ \"Near\" \"Next door.\" 300 240 20 20 NULL NULL NULL \"1010100999\" pos 1 1 1 0 ]\n";
 
 // The room code answer: result and code.

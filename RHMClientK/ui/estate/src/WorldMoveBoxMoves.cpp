@@ -1,6 +1,8 @@
 // The travel box's journeys: down the map to a zone and a town, to a place by bus or
 // taxi, home to the own room, and to the place stored with the account before the
 // world is entered. Every journey is a server check and a queued bridge command.
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -178,7 +180,9 @@ void FXWorldMoveBox::journeyTaxi(PortalInfo& portal, bool building, bool closed)
         // The entrance box takes over: it lists the building's rooms or shops.
         WarpArgument(50);
         if (FXEnterBox* box = services ? services->EntranceBox() : nullptr) {
-            box->setBuildingCode(FormatUiText("%.7d", {PlaceCodeNumber(portal.placeCode)}));
+            char code[24];
+            std::snprintf(code, sizeof code, "%.7lld", static_cast<long long>(PlaceCodeNumber(portal.placeCode)));
+            box->setBuildingCode(code);
             box->hide();
             const LONG type = portal.buildingType;
             if (type >= 20000 && type < 40000) {
