@@ -139,6 +139,56 @@ TEST_F(StudioSceneTest, ASquareWithoutStateOrBodyPartsDrawsNothing)
     EXPECT_EQ(p.r + p.g + p.b, 0);
 }
 
+// A strip's triangles alternate their corner order and a fan's turn about its first
+// corner so that every triangle faces the same way: with back faces culled, each is
+// drawn seen from above and none from below.
+TEST_F(StudioSceneTest, StripsAndFansKeepOneFacing)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::array<float, 3>> points;
+        bool fan;
+    } cases[] = {
+        {"strip of 5", {{{-40, -20, 0}}, {{-20, 20, 0}}, {{0, -20, 0}}, {{20, 20, 0}}, {{40, -20, 0}}}, false},
+        {"fan of 5", {{{0, 0, 0}}, {{40, 0, 0}}, {{0, -40, 0}}, {{-40, 0, 0}}, {{0, 40, 0}}}, true},
+    };
+    for (const Case& c : cases) {
+        StudioModelSpec m = Square({0, 0, 1}, false);
+        StudioSubModelSpec& sm = m.bodyParts[0].models[0];
+        sm.vertices = c.points;
+        sm.vertexBones.assign(c.points.size(), 0);
+        std::vector<std::int16_t> commands{static_cast<std::int16_t>(c.fan ? -5 : 5)};
+        for (int v = 0; v < 5; ++v) commands.insert(commands.end(), {static_cast<std::int16_t>(v), 0, 0, 0});
+        sm.meshes = {StudioMeshSpec{0, commands}};
+        Write("CModels/band.mdl", WriteStudioModel(m));
+        CYEntityRecord record;
+        CCModel model("band");
+        ASSERT_TRUE(model.Load("CModels\\band.mdl"));
+        model.state = &record;
+        // The triangles as drawn: a fan (0, k + 1, k), a strip (j, j + 1, j + 2).
+        std::vector<Vec3> centres;
+        for (int k = 0; k < 3; ++k) {
+            const int a = c.fan ? 0 : k, b = c.fan ? k + 1 : k + 1, d = c.fan ? k + 2 : k + 2;
+            const auto& pa = c.points[std::size_t(a)];
+            const auto& pb = c.points[std::size_t(b)];
+            const auto& pd = c.points[std::size_t(d)];
+            centres.push_back({(pa[0] + pb[0] + pd[0]) / 3, (pa[1] + pb[1] + pd[1]) / 3, 0});
+        }
+        for (const float eyeZ : {250.0f, -250.0f}) {
+            PlainFrame();
+            Look({0, 0, eyeZ}, {0, 0, 0}, {0, 1, 0});
+            model.Render(*rv);
+            for (const Vec3& centre : centres) {
+                int x = 0, y = 0;
+                ASSERT_TRUE(rv->Project(centre, x, y));
+                const Rgb p = Pixel(x, y);
+                EXPECT_EQ(p.r + p.g + p.b > 0, eyeZ > 0) << c.what << " seen from " << eyeZ << " at " << centre.x << ", " << centre.y;
+            }
+        }
+        model.Release();
+    }
+}
+
 struct Creature {
     CYAnimatingItemObject item;
     CCModel* model = nullptr;
