@@ -22,7 +22,7 @@ void CYBaseObject::UpdateBounds(const Matrix4x4* matrix)
     if (graphic == nullptr) return;
     // Measure in the object's own frame: the root's placement is taken off and put
     // back afterwards.
-    CYNode* root = graphic->IsKindOf(kGraphicNode) ? static_cast<CYNode*>(graphic) : nullptr;
+    CYNode* root = AsNode(graphic);
     NodeTransform saved;
     if (root != nullptr) {
         saved = root->transform;
