@@ -115,7 +115,7 @@ bool CYDressItemObject::AttachTo(const ItemPlacement& placement)
         break;
     default: break;
     }
-    if (!AnyWornHas(c, kCoversSlot6) && !(dressFlags & kCoversSlot6)) {
+    if (!AnyWornHas(c, kCoversSlot6)) {
         if (CYDressItemObject* six = c.DressAt(6))
             six->ShowOnCharacter(c);
         else
