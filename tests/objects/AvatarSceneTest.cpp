@@ -12,6 +12,9 @@
 #include "objects/ItemObject.h"
 #include "objects/RenderViewObjectView.h"
 #include "world/ItemFiles.h"
+#include "world/InterfaceIcons.h"
+
+#include <tarvofox/FXIcon.h>
 
 using wtest::RenderTest;
 
@@ -44,6 +47,8 @@ protected:
         FreeAnimationList();
         CYGameContext* ctx = GetGameContext();
         FreeItemTemplates(ctx->templates, ctx->templateCount);
+        ResetInterfaceIcons();
+        g_itemEffectIcons = ItemEffectIcons{};
         ResetDefaultDressIds();
         ctx->drawTime = ctx->prevDrawTime = ctx->gameTime = ctx->prevGameTime = 0;
         RenderTest::TearDown();
@@ -95,7 +100,11 @@ const rhmtest::CompareRule kFrameRule{12, 0.002};
 TEST_F(AvatarSceneTest, DressedAvatarsStandWalkSitAndLie)
 {
     ASSERT_GT(LoadItemTablesIntoContext(*rv), 0);
-    LinkDressSets();
+    LoadItemEffects(rv); // also links the dress sets' members
+    ASSERT_NE(g_itemEffectIcons.light, nullptr);
+    ASSERT_NE(g_itemEffectIcons.skillEffects[10][6], nullptr);
+    EXPECT_EQ(rv->textures[g_itemEffectIcons.light->getTexture()].fullBright, 2);
+    EXPECT_EQ(rv->textures[g_itemEffectIcons.light02->getTexture()].fullBright, 0);
     ResetDefaultDressIds();
     LoadAnimationList(rv);
     ASSERT_NE(g_actionTable[0][1], nullptr);

@@ -33,8 +33,6 @@ float Distance(const Vec3& a, const Vec3& b)
     return std::sqrt(x * x + y * y + z * z);
 }
 
-Vec3 Add(const Vec3& a, const Vec3& b) { return Vec3{a.x + b.x, a.y + b.y, a.z + b.z}; }
-
 CYNode* Root(CYGraphicObject* g) { return AsNode(g); }
 
 } // namespace
@@ -391,16 +389,9 @@ void CYCharacter::DrawOverlay(IObjectView& view)
     OrientedBox box;
     GetWorldBoundingBox(view, box);
     if (view.IsBoxOccludedFront(box)) return;
-    int left = 1000, top = 1000;
-    const Vec3 o = box.origin, a = box.edgeA, b = box.edgeB, c3 = box.edgeC;
-    const Vec3 corners[8] = {o, Add(o, a), Add(o, b), Add(o, c3), Add(Add(o, a), b), Add(Add(o, a), c3), Add(Add(o, b), c3),
-                             Add(Add(Add(o, a), b), c3)};
-    for (const Vec3& c : corners) {
-        int x = -1, y = -1;
-        view.Project(c, x, y);
-        left = std::min(left, x);
-        top = std::min(top, y);
-    }
+    LONG rect[4];
+    GetScreenRect(view, rect);
+    const int left = rect[0], top = rect[1];
     const int y = posture == kPostureLying ? top + 10 : (posture == kPostureStanding ? top - 25 : top);
     DrawStatusIcons(left, y);
     DWORD colour = 0xFFFFFFFFu, outline = 0;

@@ -86,7 +86,11 @@ public:
     virtual bool DrawSelf(IObjectView& view);
     // The object's own step of the update pass (the walk is UpdateTree).
     virtual void Update() {}
-    virtual void DrawOverlay() {}
+    // The 2D drawing after the 3D frame (labels, gauges).
+    virtual void DrawOverlay(IObjectView&) {}
+    // The screen rectangle (left, top, right, bottom) of the eight corners of the
+    // oriented box; starts at 1000, 1000, -1000, -1000.
+    void GetScreenRect(IObjectView& view, LONG rect[4]) const;
     virtual void StartUp() {}
     virtual void LoadResources() {}
     virtual LONG GetCapabilityFlags() const { return 2; }

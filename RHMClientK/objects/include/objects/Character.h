@@ -77,7 +77,7 @@ public:
     // ---- passes ----
     void Update() override;
     bool DrawSelf(IObjectView& view) override;
-    void DrawOverlay(IObjectView& view);
+    void DrawOverlay(IObjectView& view) override;
     void DrawStatusIcons(int x, int y);
     void TraceTest(TraceQuery& trace, IObjectView& view) override;
     void OnCollisionBoxChanged(const BoxBounds& box) override { collisionBox = box; }

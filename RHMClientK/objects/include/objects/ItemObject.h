@@ -11,6 +11,7 @@
 #include "objects/BaseObject.h"
 
 class FXIcon;
+class CRenderView;
 
 // What an item is attached with: name, which base character it fits, its icons and
 // its two id lists. A list is absent (nullopt) or holds its values with a 0 after
@@ -93,6 +94,9 @@ public:
     void LoadZMesh(LONG n);
     // Draws the blinking highlight of a selected item, then the object.
     bool DrawSelf(IObjectView& view) override;
+    // The durability gauge over the item (dress, furniture, food), and with the debug
+    // level its name and flags.
+    void DrawOverlay(IObjectView& view) override;
 
     LONG id = 0; // kind << 16 | number
     float durability = 0; // days: the template's full lifetime, an item's remaining (-1 none)
@@ -129,6 +133,24 @@ CYItemObject* FirstTemplateOfKind();
 CYItemObject* NextTemplateOfKind();
 bool IsTemplateWalkDone();
 CYItemObject* CurrentTemplate();
+
+// The effect pictures items draw (lamp glow, particles, balloons, butterflies).
+struct ItemEffectIcons {
+    FXIcon* light = nullptr;
+    FXIcon* light02 = nullptr;
+    FXIcon* light01 = nullptr;
+    FXIcon* light03 = nullptr;
+    FXIcon* xmass02 = nullptr;
+    FXIcon* xmass01 = nullptr;
+    FXIcon* xmass03 = nullptr;
+    FXIcon* an01 = nullptr;
+    FXIcon* pany[4] = {};
+    FXIcon* skillEffects[11][7] = {};
+};
+extern ItemEffectIcons g_itemEffectIcons;
+// After the item tables are read: the effect icons (the glow and the skill effects
+// drawn at full brightness) and the dress sets' members.
+void LoadItemEffects(CRenderView* rv);
 
 // Copies at most capacity - 1 bytes and ends the copy.
 void CopyText(char* dest, size_t capacity, const char* text);
