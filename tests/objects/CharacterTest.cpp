@@ -357,8 +357,19 @@ TEST(Characters, LabelColoursFollowTheFlags)
     EXPECT_EQ(scene.label, "");
     EXPECT_FALSE(ch->flags & kCharOverlayDrawn);
 
+    // Behind what is drawn already: marked as drawn, nothing shown.
+    struct HiddenView : RecordingObjectView {
+        bool IsBoxOccludedFront(const OrientedBox&) const override { return true; }
+    } hidden;
+    ch->flags = kCharShowLabel;
+    ch->SetLabelName("Mina");
+    ch->Draw(hidden);
+    EXPECT_EQ(scene.label, "");
+    EXPECT_TRUE(ch->flags & kCharOverlayDrawn);
+
     // Status icons: one per set bit, 17 pixels apart, only with the label flag.
     scene.drawn.clear();
+    ch->flags = 0;
     ch->statusIcons = 0x5 | 0x4000;
     ch->DrawStatusIcons(100, 50);
     EXPECT_TRUE(scene.drawn.empty());
