@@ -47,6 +47,8 @@ protected:
         FreeAnimationList();
         CYGameContext* ctx = GetGameContext();
         FreeItemTemplates(ctx->templates, ctx->templateCount);
+        delete[] ctx->templates; // the table the loader made
+        ctx->templates = nullptr;
         ResetInterfaceIcons();
         g_itemEffectIcons = ItemEffectIcons{};
         ResetDefaultDressIds();
