@@ -7,6 +7,8 @@
 #include "TemplateTable.h"
 #include "objects/FurnitureObject.h"
 
+#include <algorithm>
+
 using namespace chartest;
 
 TEST(Characters, MapActionAppliesPostureAndEquipmentRulesInOrder)
@@ -463,4 +465,31 @@ TEST(Characters, CollisionEventsUseTheTargetOnArrival)
         const bool arrivedOrBumped = c.used > 0 || (c.flags & kCharBumped);
         EXPECT_EQ(ch->interactTarget == nullptr, arrivedOrBumped) << c.what;
     }
+}
+
+TEST(Characters, HeldItemFollowsTheHandBone)
+{
+    ActionTableScope table;
+    auto ch = MakeCharacter(0);
+    CYNode* hand = AsNode(ch->handBone);
+    ASSERT_NE(hand, nullptr);
+    hand->worldMatrix = Matrix4x4::Identity();
+    hand->worldMatrix.at(0, 3) = 5;
+    hand->worldMatrix.at(1, 3) = 6;
+    hand->worldMatrix.at(2, 3) = 7;
+    ch->heldItem = new CYItemObject("rod");
+    ch->heldItem->graphic = new CYNode("rod node");
+    ch->heldItem->localBox = {{0, 0, 0}, {1, 1, 1}};
+    RecordingObjectView view;
+    ch->Draw(view);
+    const Vec3& at = AsNode(ch->heldItem->graphic)->transform.position;
+    EXPECT_FLOAT_EQ(at.x, 5);
+    EXPECT_FLOAT_EQ(at.y, 6);
+    EXPECT_FLOAT_EQ(at.z, 7);
+    EXPECT_NE(std::find(view.calls.begin(), view.calls.end(), "render rod node"), view.calls.end());
+    EXPECT_FLOAT_EQ(ch->handMatrix.at(0, 3), 0); // back to identity after the frame
+    EXPECT_FALSE(ch->IsHoldingFishRod());
+
+    ch->SetHandBone(false); // on the head
+    EXPECT_EQ(ch->handBone, ch->FindGraphicNode("Bip01_Head"));
 }
