@@ -232,6 +232,11 @@ TEST(Dress, AlternativeDressHoldersRefuseCharactersAndTooManyMembers)
     holder.SetMember(2, static_cast<CYDressItemObject*>(FindItemTemplate(kHat))); // past the count
     EXPECT_EQ(holder.slot, 1);
     EXPECT_EQ(holder.members[2], nullptr);
+    ASSERT_NE(holder.members[1], nullptr);
+    EXPECT_EQ(holder.members[1]->id, kCap); // a clone of the template
+    EXPECT_NE(holder.members[1], FindItemTemplate(kCap));
+    std::unique_ptr<CYItemObject> copy(holder.Clone()); // clones its members in turn
+    EXPECT_NE(static_cast<CYDressSetItemObject&>(*copy).members[0], holder.members[0]);
     holder.SelectMember(1);
     EXPECT_EQ(holder.currentMember, 1);
     holder.SelectMember(5);
@@ -243,6 +248,18 @@ TEST(Dress, AlternativeDressHoldersRefuseCharactersAndTooManyMembers)
     CYObject shelf("shelf");
     EXPECT_TRUE(holder.AttachTo({&shelf, {}}));
     holder.Detach();
+
+    // Held by a character, the selection dresses it.
+    auto* worn = new CYDressSetItemObject("hairs", 2);
+    worn->SetMember(0, static_cast<CYDressItemObject*>(FindItemTemplate(kHair02)));
+    worn->SetMember(1, static_cast<CYDressItemObject*>(FindItemTemplate(MakeItemId(CLASS_DRESS, 2)))); // M_NUDE01
+    ch.AttachChild(worn);
+    worn->SelectMember(1);
+    ASSERT_NE(ch.DressAt(1), nullptr);
+    EXPECT_EQ(ch.DressAt(1)->id, MakeItemId(CLASS_DRESS, 2));
+    worn->SelectMember(0);
+    EXPECT_EQ(ch.DressAt(1)->id, kHair02);
+    EXPECT_EQ(Look(ch), "m_body:100 m_arm:102 m_leg:106 m_hair:301");
 
     EXPECT_EQ(CYDressSetItemObject("many", 16).memberCount, 0);
     EXPECT_EQ(CYDressSetItemObject("full", 15).memberCount, 15);

@@ -162,7 +162,9 @@ TEST_F(ItemFilesTest, OneRecordOfEveryOtherKind)
 
     auto* set = At<CYDressSetItemObject>(1);
     EXPECT_EQ(set->memberCount, 2);
-    EXPECT_EQ(set->members[0], table[0]);
+    ASSERT_NE(set->members[0], nullptr); // its own clone of the member
+    EXPECT_NE(set->members[0], table[0]);
+    EXPECT_EQ(set->members[0]->id, table[0]->id);
     EXPECT_EQ(set->members[1], nullptr);
     EXPECT_EQ(set->price, 400);
 

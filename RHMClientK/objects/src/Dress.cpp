@@ -187,6 +187,22 @@ CYDressSetItemObject::CYDressSetItemObject(const char* objectName, LONG count)
 {
 }
 
+CYDressSetItemObject::CYDressSetItemObject(const CYDressSetItemObject& source)
+    : KindOf(source), memberCount(source.memberCount), slot(source.slot), currentMember(source.currentMember)
+{
+    for (size_t i = 0; i < members.size(); ++i)
+        if (const CYDressItemObject* m = source.members[i]) members[i] = static_cast<CYDressItemObject*>(m->Clone());
+}
+
+CYDressSetItemObject::~CYDressSetItemObject()
+{
+    for (CYDressItemObject*& m : members) {
+        if (m) m->Detach();
+        delete m;
+        m = nullptr;
+    }
+}
+
 void CYDressSetItemObject::SetMember(int index, const CYDressItemObject* dress)
 {
     if (index < 0 || index >= memberCount) return;
@@ -194,12 +210,19 @@ void CYDressSetItemObject::SetMember(int index, const CYDressItemObject* dress)
         slot = dress->slot;
         attach.gender = dress->AttachInfo().gender;
     }
-    members[static_cast<size_t>(index)] = dress;
+    CYDressItemObject*& m = members[static_cast<size_t>(index)];
+    delete m;
+    m = dress ? static_cast<CYDressItemObject*>(dress->Clone()) : nullptr;
 }
 
 void CYDressSetItemObject::SelectMember(int index)
 {
     if (index < 0 || index >= memberCount || index == currentMember) return;
+    // The character owns what it wears: it puts on its own clone of the new member in
+    // place of the old one, and the set keeps its members.
+    if (parent && parent->IsKindOf(CLASS_PLAYER))
+        if (const CYDressItemObject* now = members[static_cast<size_t>(index)])
+            static_cast<CYCharacter*>(parent)->RemoveDress(now->slot, now->id);
     currentMember = index;
 }
 

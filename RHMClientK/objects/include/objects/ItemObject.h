@@ -202,15 +202,21 @@ private:
     CYCharacter* wearer = nullptr;
 };
 
-// Alternative dress items of one slot; never worn as such.
+// Alternative dress items of one slot; never worn as such. Holds its own clone of
+// each member.
 class CYDressSetItemObject : public KindOf<CYItemObject, CLASS_DRESSSET> { RHM_ITEM_CLONE(CYDressSetItemObject)
 public:
     static constexpr int kMaxMembers = 15;
     // More than 15 members are refused: the set keeps none.
     CYDressSetItemObject(const char* objectName, LONG count);
-    // Keeps the template the member is made from (null for an empty member); member 0
-    // gives the set its slot.
+    CYDressSetItemObject(const CYDressSetItemObject& source);
+    CYDressSetItemObject& operator=(const CYDressSetItemObject&) = delete;
+    ~CYDressSetItemObject() override;
+    // The member becomes a clone of the template (none for null); member 0 gives the
+    // set its slot and body.
     void SetMember(int index, const CYDressItemObject* dress);
+    // Switches the shown member; on a character the new one replaces what its slot
+    // holds.
     void SelectMember(int index);
     // Characters are refused.
     bool AttachTo(const ItemPlacement& placement) override;
@@ -218,7 +224,7 @@ public:
     LONG memberCount = 0;
     LONG slot = -1;
     LONG currentMember = 0;
-    std::array<const CYDressItemObject*, kMaxMembers> members{};
+    std::array<CYDressItemObject*, kMaxMembers> members{}; // owned
 };
 
 // A dress set: wearing every member adds the set's action flags (setValues[0]).
