@@ -1,5 +1,6 @@
 #include "SampleInstall.h"
 #include "SampleAnimationList.h"
+#include "SampleEffectIcons.h"
 #include "SampleFiles.h"
 #include "SampleModels.h"
 
@@ -86,7 +87,8 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
            WriteWorldSample(folder, error) && WriteWorldFilesSample(folder, error) && WriteItemSample(folder, error) &&
            WriteDataTablesSample(folder, error) && WriteCharacterSample(folder, error) &&
            WriteAnimationListSample(folder, error) &&
-           WriteStudioModelSample(folder, error);
+           WriteStudioModelSample(folder, error) &&
+           WriteEffectIconSample(folder, error);
 }
 
 } // namespace sampledata

@@ -186,13 +186,13 @@ Built BuildDress(RecordReader& r)
     const Header h = ReadHeader(r);
     const LONG gender = r.I8();
     const LONG slot = r.I8();
-    const LONG sex = r.I32();
+    const LONG dressFlags = r.I32();
     const LONG partCount = r.I8();
     if (gender != 0 && gender != 1) return nullptr; // selects the base character's folder
     if (partCount < 0 || !r.Fits(partCount, 4)) return nullptr;
     ItemAttachRecord a = AttachWithIcons({r.IconByExtension(h.icon)});
     a.gender = gender;
-    auto dress = std::make_unique<CYDressItemObject>(h.name.c_str(), slot, sex, partCount, &a);
+    auto dress = std::make_unique<CYDressItemObject>(h.name.c_str(), slot, dressFlags, partCount, &a);
     {
         PrefixScope prefix(r.res, std::string(kBaseCharacters[gender]) + "\\Texture\\", false);
         for (LONG p = 0; p < partCount && r.Ok(); ++p) {
