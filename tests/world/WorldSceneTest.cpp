@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "RecordingNotices.h"
 #include "RecordingObjectView.h"
-#include "TempInstall.h"
-#include "WorldTestSupport.h"
-#include "radedoziraze/KWException.h"
+#include "WorldFixture.h"
 #include "world/Block.h"
 #include "world/Frame.h"
 #include "world/Terrain.h"
@@ -22,45 +19,7 @@ using namespace worldtest;
 
 namespace {
 
-std::vector<std::string>& Warnings()
-{
-    static std::vector<std::string> w;
-    return w;
-}
-
-class WorldSceneTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Warnings().clear();
-        m_oldWarning = gKWProcessWarning;
-        gKWProcessWarning = [](const char* text) { Warnings().emplace_back(text); };
-        install.Write("World_Common/world.lst", WorldListBytes({{"Town", 0, 64, 32}, {"Hill", 1, 16, 16}, {"Cottage", 10001, 8, 8}}));
-        scenery = templates.Add(new CYZMeshItemObject("Rock"), 1);
-        portal = templates.Add(new CYPortalItemObject("Gate", -1, nullptr), 2);
-        stand = templates.Add(new CYStandFurnitureItemObject("Lamp", -1, 0), 3);
-        world = std::make_unique<CYWorld>(&host);
-        backgroundInvalid = 0;
-    }
-    void TearDown() override
-    {
-        world.reset();
-        ReleaseAllBlocks();
-        gKWProcessWarning = m_oldWarning;
-    }
-
-    CYItemObject* Clone(const CYItemObject* t) { return CloneItemById(t->id); }
-
-    TempInstall install;
-    RecordingNotices notices;
-    TemplateTable templates;
-    RecordingHost host;
-    CYItemObject* scenery = nullptr;
-    CYItemObject* portal = nullptr;
-    CYItemObject* stand = nullptr;
-    std::unique_ptr<CYWorld> world;
-    KWWarningProc m_oldWarning = nullptr;
-};
+class WorldSceneTest : public WorldFixture {};
 
 bool IsEmptyBox(const QuadtreeCell& c)
 {
