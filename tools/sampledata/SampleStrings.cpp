@@ -1,4 +1,5 @@
 #include "SampleStrings.h"
+#include "SampleWorldStrings.h"
 
 #include <algorithm>
 
@@ -24,6 +25,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
     // One line per table; add yours at the end.
     static std::span<const SampleString> (* const kTables[])() = {
         ShellSampleStrings,
+        WorldSampleStrings,
     };
     return kTables;
 }
