@@ -10,6 +10,7 @@
 #include "objects/RenderViewObjectView.h"
 #include "world/Block.h"
 #include "world/Frame.h"
+#include "world/ModelDraw.h"
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
 #include "world/ZModel.h"
@@ -42,6 +43,14 @@ void DrawChain(CYBaseObject* first, IObjectView& view)
         if (o->DrawSelf(view) && o->firstChild) DrawChain(o->firstChild, view);
 }
 
+// The snow pass of the models reads the installed scene.
+bool WeatherOfScene(WorldWeather& out)
+{
+    out.weatherFlags = SceneHooks().Weather();
+    out.worldNumber = SceneHooks().WorldNumber();
+    return true;
+}
+
 } // namespace
 
 Vec3 Vec3Min(const Vec3& a, const Vec3& b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
@@ -72,11 +81,15 @@ CYWorld::CYWorld(IWorldHost* host) : KindOf("World"), m_host(host ? host : &m_de
     BuildTree();
     GetGameContext()->world = this;
     SetSceneHooks(this);
+    SetWorldWeatherAccessor(WeatherOfScene);
 }
 
 CYWorld::~CYWorld()
 {
-    if (&SceneHooks() == static_cast<ISceneHooks*>(this)) SetSceneHooks(nullptr);
+    if (&SceneHooks() == static_cast<ISceneHooks*>(this)) {
+        SetSceneHooks(nullptr);
+        SetWorldWeatherAccessor(nullptr);
+    }
     if (GetGameContext()->world == this) GetGameContext()->world = nullptr;
     ClearTree();
     delete[] cells;

@@ -137,6 +137,10 @@ void UpdateSnow(int count)
 void DrawSnow(int count)
 {
     ResetZModelTransform();
+    // The ground sprites go through the model pipeline's transforms, which still hold
+    // the last model drawn: flakes are placed in world space.
+    g_zModelTransform = modelTransform;
+    g_zCombinedTransform = combinedTransform;
     for (int i = 0; i < std::min(count, kSnowFlakes); ++i)
         if (g_snowFlakes[i].state != 0) DrawGroundSprite(kSnowTexture, g_snowFlakes[i].position, kSnowSpriteBrightness, kSnowSpriteSize);
 }
