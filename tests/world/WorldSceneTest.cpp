@@ -552,3 +552,39 @@ TEST_F(WorldSceneTest, FilesFillChildrenTreeAndKeys)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WorldSceneTest, WorldTraceVisitsGroundSceneryAndChildren)
+{
+    install.Write("world0/map00.bmp", FlatHeightBitmap(5));
+    world->ChangeWorld(0, 0);
+    CYBaseObject* lamp = world->AddObject(stand->id, 200, -200, 10, 0, 9, nullptr);
+    const Matrix4x4 identity = Matrix4x4::Identity();
+    lamp->UpdateBounds(&identity);
+    Vec3 p{300, -300, 10};
+    world->AddToTree(Clone(scenery), p, 0);
+
+    RecordingObjectView view;
+    view.visibleFromX = -1e9f;
+    TraceQuery down;
+    InitTraceResult(down);
+    down.queryType = TraceQuery::segment;
+    down.start = {250, -250, 500};
+    down.end = {250, -250, -500};
+    world->TraceTest(down, view);
+    EXPECT_EQ(down.hitObject, world->block);
+    EXPECT_NEAR(down.hitPoint.z, 13, 0.01);
+
+    // A box over both objects: the scenery and the child, never the ground.
+    TraceQuery box;
+    InitTraceResult(box);
+    box.queryType = TraceQuery::boxOverlap;
+    box.bounds = {{150, -350, -100}, {350, -150, 100}};
+    g_terrainPick = {};
+    world->TraceTest(box, view);
+    EXPECT_EQ(view.picks, (std::vector<std::string>{"Rock", "Lamp"}));
+    EXPECT_EQ(g_terrainPick.vertex, -1);
+}
+
+} // namespace

@@ -295,7 +295,7 @@ void CYWorld::TraceTest(TraceQuery& trace, IObjectView& view)
     if (trace.queryType == TraceQuery::segmentAlt) BeginZPick(1);
     if (block) block->TraceTest(trace, view);
     TraceTreeCell(root, trace, view);
-    if (firstChild) firstChild->TraceTest(trace, view);
+    CYBaseObject::TraceTest(trace, view); // the world's own graphic and its children
 }
 
 bool CYWorld::DrawSelf(IObjectView& view)

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "app/GameContext.h"
 #include "app/Strings.h"
@@ -108,7 +107,9 @@ void CYWorld::PlayMusic(LONG track, bool keep)
 {
     if (musicMuted == 1) return;
     if (!keep || musicTrack == -1) {
-        std::srand(static_cast<unsigned>(std::time(nullptr)));
+        // Seeded from the game's clock (the context's `now`, in seconds), so a test
+        // that sets the clock gets the same pick every time.
+        std::srand(static_cast<unsigned>(static_cast<long long>(static_cast<double>(GetGameContext()->now) * 86400.0)));
         if (Outdoor(worldNumber))
             track = std::rand() % 4;
         else if (track < 0)
