@@ -79,3 +79,28 @@ TEST_F(WorldCalls, PrivilegeAnswerAndALostReply)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WorldCalls, TheServerAnswersThePrivilegeByAccount)
+{
+    gameserver::Options options = ServerOptions();
+    std::string error;
+    ASSERT_TRUE(gameserver::ReadConfigLine("account bob secret outdoors=1", options, error)) << error;
+    ASSERT_FALSE(gameserver::ReadConfigLine("account carol secret outdoors=x", options, error));
+    gameserver::GameServer& server = AddServer(options);
+    ASSERT_TRUE(LogOn(server));
+    const struct {
+        const char* user;
+        bool anywhere;
+    } cases[] = {{"alice", false}, {"bob", true}, {"nobody", false}};
+    for (const auto& k : cases) {
+        DWORD result = 0;
+        bool anywhere = !k.anywhere;
+        ASSERT_TRUE(rhmnet::CallGetPlayerPrivilege(*client, CString(k.user), result, anywhere)) << k.user;
+        EXPECT_EQ(result, 2u) << k.user;
+        EXPECT_EQ(anywhere, k.anywhere) << k.user;
+    }
+}
+
+} // namespace

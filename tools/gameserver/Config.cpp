@@ -4,7 +4,7 @@
 //   port 7010                     0 for any free port
 //   registry /path/to/folder      the place registry shared with other instances
 //   server-id 119                 the server's machine id
-//   account <id> <password> [level=N] [mode=N] [result=N] [busy=N] [expelled=N]
+//   account <id> <password> [level=N] [mode=N] [result=N] [busy=N] [expelled=N] [outdoors=0|1]
 //   place <code> [state=N] [warp=N]
 //   on <call id> [times=N] [delay=MS] [nested=<id>:<hex>]... [after=<id>:<hex>]...
 //      [reply=<hex> | noanswer | close | malformed]
@@ -116,6 +116,7 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
             else if (k == "result") a.forcedResult = n;
             else if (k == "busy") a.busy = static_cast<int>(n);
             else if (k == "expelled") a.expelled = static_cast<int>(n);
+            else if (k == "outdoors") a.placeOutdoors = n != 0;
             else return fail("unknown account option");
         }
         options.accounts.push_back(a);

@@ -37,6 +37,8 @@ struct Account {
     int busy = 0;
     // Answer 11 to this many log-ons first, as if another log-on had been expelled.
     int expelled = 0;
+    // The outdoor-placement privilege: may put objects down outside the world.
+    bool placeOutdoors = false;
 };
 
 struct Place {
