@@ -1,7 +1,9 @@
 #include "SampleStrings.h"
-#include "SampleWorldStrings.h"
 
 #include <algorithm>
+
+#include "SampleWorldStrings.h"
+#include "TravelSampleStrings.h"
 
 namespace sampledata {
 
@@ -25,6 +27,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
     // One line per table; add yours at the end.
     static std::span<const SampleString> (* const kTables[])() = {
         ShellSampleStrings,
+        TravelSampleStrings,
         WorldSampleStrings,
     };
     return kTables;
