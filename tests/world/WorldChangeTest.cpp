@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "WorldFixture.h"
+#include "objects/PlaceEntry.h"
 #include "world/RenderView.h"
 #include "world/Terrain.h"
+#include "world/WorldPlaceScene.h"
 
 using namespace worldtest;
 
@@ -296,6 +298,58 @@ TEST_F(WorldChangeTest, SeasonAndTitle)
     EXPECT_EQ(host.calls.back(), "season 30");
     world->SetTitle("Harbour");
     EXPECT_EQ(world->title, "Harbour");
+}
+
+} // namespace
+
+// ---- the place entry through the world's part of the place scene ------------------
+
+
+namespace {
+
+class EntryScene : public WorldPlaceScene {
+public:
+    bool GetPortalEnvironment(PortalEnvironment& env) override
+    {
+        env = environment;
+        return true;
+    }
+    bool GetRoomStaffInfo(std::vector<std::pair<CString, LONG>>&, DWORD&) override { return true; }
+    bool GetLocalPlayerAppearance(DWORD& result, CString&, LONG&, LONG&, std::vector<LONG>&) override
+    {
+        result = 2;
+        return true;
+    }
+    COleDateTime Today() const override { return COleDateTime(2026, 7, 1, 12, 0, 0); }
+    PortalEnvironment environment;
+};
+
+TEST_F(WorldChangeTest, OutdoorEntryThroughThePlaceScene)
+{
+    EntryScene scene;
+    scene.environment.ok = true;
+    scene.environment.world = 1;
+    scene.environment.weather = 8;
+    SetPlaceScene(&scene);
+    host.calls.clear();
+    EnterOutside("0000000123", 100, -200, 7, 1.5f, 0);
+    SetPlaceScene(nullptr);
+
+    EXPECT_EQ(world->worldNumber, 1);
+    EXPECT_EQ(world->placeCode, 123);
+    EXPECT_EQ(world->snowCount, 70);
+    EXPECT_EQ(world->season, 10); // July
+    EXPECT_EQ(world->title, "Tarvo");
+    EXPECT_EQ(world->worldReady, 1); // the view started
+    EXPECT_EQ(g_worldReady, 1);
+    EXPECT_TRUE(scene.ViewStarted());
+    // The avatar stands at the start point, once by the change and once by the view.
+    EXPECT_EQ(host.With("avatar at (100,-200,7)").size(), 2u);
+    const auto played = host.With("play ");
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_GE(world->musicTrack, 0);
+    EXPECT_LE(world->musicTrack, 3);
+    EXPECT_EQ(scene.WorldCode(), 123);
 }
 
 } // namespace
