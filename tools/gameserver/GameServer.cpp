@@ -25,6 +25,7 @@ constexpr DWORD kLogonOk = 0, kNoUser = 1, kWrongPassword = 2, kBusy = 8, kExpel
 constexpr DWORD kStateFailure = 2;
 constexpr BYTE kWarpNotHere = 5;
 constexpr DWORD kPortalLoaded = 20031;
+constexpr DWORD kPrivilegeAnswered = 2;
 constexpr DWORD kDisconnected = 20039;
 constexpr DWORD kReasonSameId = 1;
 
@@ -79,6 +80,14 @@ public:
     void WarpIntoShop(SSMACHINEID, const CString&, const CString& d, const int&, BYTE& r) override { r = Warp(d, true); }
     void WarpIntoVesto(SSMACHINEID, const CString& d, BYTE& r) override { r = Warp(d, true); }
     void WarpIntoChattel(SSMACHINEID, const CString& d, const CString&, BYTE& r) override { r = Warp(d, true); }
+    // Every user is answered (2); the account's outdoor-placement flag goes with it.
+    void GetPlayerPrivilege(SSMACHINEID, const CString& user, DWORD& result, bool& placeAnywhere) override
+    {
+        result = kPrivilegeAnswered;
+        placeAnywhere = false;
+        for (const Account& a : m_server.m_options.accounts)
+            if (a.id == user.str()) placeAnywhere = a.placeOutdoors;
+    }
     void EOInitialize(SSMACHINEID, bool& ok) override
     {
         ok = m_loggedOn.load();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "SampleWorldStrings.h"
 #include "TravelSampleStrings.h"
 
 namespace sampledata {
@@ -27,6 +28,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
     static std::span<const SampleString> (* const kTables[])() = {
         ShellSampleStrings,
         TravelSampleStrings,
+        WorldSampleStrings,
     };
     return kTables;
 }

@@ -153,7 +153,12 @@ public:
     LONG currentType = 0;
 };
 
-class CYVaseItemObject : public KindOf<CYFurnitureItemObject, CLASS_VASE> { RHM_ITEM_CLONE(CYVaseItemObject) public: using KindOf::KindOf; };
+class CYVaseItemObject : public KindOf<CYFurnitureItemObject, CLASS_VASE> { RHM_ITEM_CLONE(CYVaseItemObject)
+public:
+    using KindOf::KindOf;
+    // The flowers stand in the vase as its child.
+    void PutFlower(CYFlowerItemObject* flower) { AttachChild(flower); }
+};
 class CYFlowerpotItemObject : public KindOf<CYFurnitureItemObject, CLASS_FLOWERPOT> { RHM_ITEM_CLONE(CYFlowerpotItemObject) public: using KindOf::KindOf; };
 class CYTableFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_TABLE> { RHM_ITEM_CLONE(CYTableFurnitureItemObject) public: using KindOf::KindOf; };
 class CYInteriorFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_INTERIOR> { RHM_ITEM_CLONE(CYInteriorFurnitureItemObject) public: using KindOf::KindOf; };

@@ -326,6 +326,9 @@ class CYPortalItemObject : public KindOf<CYItemObject, CLASS_PORTAL> { RHM_ITEM_
 public:
     CYPortalItemObject(const char* objectName, LONG model, const ItemAttachRecord* attach) : KindOf(objectName, attach), modelSlot(model) {}
     LONG modelSlot = -1;
+    LONG portalId = 0;
+    // Where the camera looks from and at when an avatar arrives here (eye z 0: none).
+    Vec3 cameraEye, cameraTarget;
 };
 
 class CYFoodItemObject : public KindOf<CYItemObject, CLASS_FOOD> { RHM_ITEM_CLONE(CYFoodItemObject)
@@ -370,6 +373,7 @@ public:
     void SetMessage(const char* text) { CopyText(message, sizeof message, text); }
     LONG valueA = 0, valueB = 0;
     LONG flowerKind = -1;
+    LONG flowerCount = 0;
     char message[kMessageBytes] = {};
 };
 
@@ -377,8 +381,14 @@ public:
 class CYParticleSystem : public KindOf<CYItemObject, CLASS_PARTICLESYSTEM> { RHM_ITEM_CLONE(CYParticleSystem)
 public:
     CYParticleSystem(const char* objectName, LONG model) : KindOf(objectName), modelSlot(model) {}
+    void SetParticleCount(LONG count) { particleCount = count < 0 ? 0 : count; }
+    // Every particle starts again from the emitter.
+    void Restart() { particleAges.assign(static_cast<size_t>(particleCount), 0.0f); }
     LONG modelSlot = -1;
     LONG texture = -1;
+    LONG particleCount = 0;
+    float emitterScale = 1.0f;
+    std::vector<float> particleAges;
 };
 
 class CYSmoke : public KindOf<CYParticleSystem, CLASS_SMOKE> { RHM_ITEM_CLONE(CYSmoke)

@@ -39,6 +39,8 @@ struct Account {
     int expelled = 0;
     // Money the account starts with (when the game state first meets it).
     std::int64_t money = 0;
+    // The outdoor-placement privilege: may put objects down outside the world.
+    bool placeOutdoors = false;
 };
 
 // An item an account starts with (when the game state first meets it).
