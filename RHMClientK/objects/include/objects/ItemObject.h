@@ -195,8 +195,7 @@ LONG GetNodeTexture(const CYGraphicObject* node);
 void SetNodeTexture(CYGraphicObject* node, LONG texture);
 
 class CYExpressionItemObject : public KindOf<CYItemObject, CLASS_EXPRESSION> { RHM_ITEM_CLONE(CYExpressionItemObject) public: using KindOf::KindOf; };
-class CYChatBalloonItemObject : public KindOf<CYItemObject, CLASS_BALLOON> { RHM_ITEM_CLONE(CYChatBalloonItemObject) public: using KindOf::KindOf; };
-class SvBalloonItemObject : public KindOf<CYItemObject, CLASS_SVBALLOON> { RHM_ITEM_CLONE(SvBalloonItemObject) public: using KindOf::KindOf; };
+// The chat and present balloons (CYChatBalloonItemObject, SvBalloonItemObject): objects/ChatBalloon.h.
 
 class CYMoneyItemObject : public KindOf<CYItemObject, CLASS_MONEY> { RHM_ITEM_CLONE(CYMoneyItemObject)
 public:
