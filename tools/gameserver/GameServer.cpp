@@ -521,6 +521,12 @@ void GameServer::AddRule(const Rule& rule)
     m_rules.push_back(rule);
 }
 
+void GameServer::AddFirstRule(const Rule& rule)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_rules.insert(m_rules.begin(), rule);
+}
+
 std::optional<Rule> GameServer::TakeRule(DWORD id)
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -550,9 +556,16 @@ void GameServer::NoteCall(DWORD id, const std::vector<BYTE>& args)
         std::lock_guard<std::mutex> guard(m_lock);
         ++m_callCounts[id];
         m_lastArgs[id] = args;
+        m_received.push_back({id, args});
     }
     m_callCv.notify_all();
     if (m_observer) m_observer(id);
+}
+
+std::vector<ReceivedCall> GameServer::ReceivedCalls() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_received;
 }
 
 int GameServer::CallCount(DWORD id) const

@@ -98,6 +98,12 @@ struct Place {
     BYTE warpResult = 0;  // the warp calls' answer
 };
 
+// A client call as it arrived: id and its argument bytes.
+struct ReceivedCall {
+    DWORD id = 0;
+    std::vector<BYTE> args;
+};
+
 // A server call the script sends: id and its argument bytes.
 struct ServerCall {
     DWORD id = 0;
@@ -176,6 +182,8 @@ public:
     const std::string& Address() const { return m_options.listenAddress; }
 
     void AddRule(const Rule& rule);
+    // A rule tried before every rule added so far (a test's answer over a default).
+    void AddFirstRule(const Rule& rule);
     // Called on the connection's thread as each client call arrives (before it is
     // answered); set before Start.
     void SetCallObserver(std::function<void(DWORD id)> observer) { m_observer = std::move(observer); }
@@ -185,6 +193,8 @@ public:
     // What arrived, for tests.
     int CallCount(DWORD id) const;
     std::vector<BYTE> LastArgs(DWORD id) const;
+    // Every client call in the order the connections handed them over.
+    std::vector<ReceivedCall> ReceivedCalls() const;
     int ConnectionCount() const { return m_connections.load(); }
     int OpenSessions() const;
     // Waits until the call has arrived `count` times.
@@ -221,6 +231,7 @@ private:
     std::vector<Rule> m_rules;
     std::map<DWORD, int> m_callCounts;
     std::map<DWORD, std::vector<BYTE>> m_lastArgs;
+    std::vector<ReceivedCall> m_received;
     std::map<std::string, int> m_busyLeft, m_expelledLeft;
     std::vector<std::shared_ptr<Session>> m_sessions;
     struct Worker {
