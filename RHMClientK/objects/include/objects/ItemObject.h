@@ -280,8 +280,7 @@ LONG GetNodeTexture(const CYGraphicObject* node);
 void SetNodeTexture(CYGraphicObject* node, LONG texture);
 
 class CYExpressionItemObject : public KindOf<CYItemObject, CLASS_EXPRESSION> { RHM_ITEM_CLONE(CYExpressionItemObject) public: using KindOf::KindOf; };
-class CYChatBalloonItemObject : public KindOf<CYItemObject, CLASS_BALLOON> { RHM_ITEM_CLONE(CYChatBalloonItemObject) public: using KindOf::KindOf; };
-class SvBalloonItemObject : public KindOf<CYItemObject, CLASS_SVBALLOON> { RHM_ITEM_CLONE(SvBalloonItemObject) public: using KindOf::KindOf; };
+// The chat and present balloons (CYChatBalloonItemObject, SvBalloonItemObject): objects/ChatBalloon.h.
 
 class CYMoneyItemObject : public KindOf<CYItemObject, CLASS_MONEY> { RHM_ITEM_CLONE(CYMoneyItemObject)
 public:
@@ -305,8 +304,16 @@ class CYAvatarLifeItemObject : public KindOf<CYItemObject, CLASS_AVATARLIFE> { R
 class CYSkinCreamItemObject : public KindOf<CYItemObject, CLASS_SKINCREAM> { RHM_ITEM_CLONE(CYSkinCreamItemObject)
 public:
     CYSkinCreamItemObject(const char* objectName, LONG skin, LONG effect) : KindOf(objectName), skinType(skin), effectValue(effect) {}
+    CYSkinCreamItemObject(const CYSkinCreamItemObject& source)
+        : KindOf(source), skinType(source.skinType), effectValue(source.effectValue) {}
+    // On a player's avatar of the cream's sex (or any, for sex 2): the avatar's skin
+    // becomes the cream's and its dress is shown again; false for the other sex.
+    bool AttachTo(const ItemPlacement& placement) override;
+    // Off the avatar: its skin goes back to 0.
+    bool Detach() override;
     LONG skinType = 0;
     LONG effectValue = 0;
+    CYBaseObject* wearer = nullptr;
 };
 
 class CYTreeItemObject : public KindOf<CYZMeshItemObject, CLASS_TREE> { RHM_ITEM_CLONE(CYTreeItemObject)
@@ -335,6 +342,8 @@ class CYFoodItemObject : public KindOf<CYItemObject, CLASS_FOOD> { RHM_ITEM_CLON
 public:
     CYFoodItemObject(LONG kind, const char* objectName, LONG model, const ItemAttachRecord* attach)
         : KindOf(objectName, attach), foodKind(kind), modelSlot(model) {}
+    // Nothing is hung on a player's avatar (true); anything else holds it as an item.
+    bool AttachTo(const ItemPlacement& placement) override;
     LONG foodKind = 0;
     LONG modelSlot = -1;
 };
