@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "app/LogonProcedure.h"
 #include "app/SoundFrontEnd.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
@@ -13,6 +14,16 @@
 #include "tarvofox/FXLabel.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "widgets/FXTarvoMessageBox.h"
+
+// The web panel starts from an argument vector, never a shell line; the user's name
+// follows the page's text.
+void OpenMainWindowWebPanel(int page, const std::string& text)
+{
+    CStringList texts;
+    texts.AddTail(CString(text.c_str()));
+    texts.AddTail(CString(g_logonRecord.userId));
+    LaunchWebPanel(nullptr, page, texts, 0);
+}
 
 namespace {
 
@@ -44,12 +55,7 @@ public:
         hour = 0;
         minute = 0;
     }
-    void OpenWebPanel(int page, const std::string& text) override
-    {
-        CStringList texts;
-        texts.AddTail(CString(text.c_str()));
-        LaunchWebPanel(nullptr, page, texts, 0);
-    }
+    void OpenWebPanel(int page, const std::string& text) override { OpenMainWindowWebPanel(page, text); }
     bool HasLocalCharacter() override { return false; }
     bool OutdoorWorld() override { return true; }
 };
