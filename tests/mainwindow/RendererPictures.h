@@ -1,6 +1,5 @@
-// Skin pictures of known sizes as textures of the real software renderer, made from
-// their names (a colour of the name, a dark outline, pressed faces darker), for the
-// main window's frame tests and its benchmark.
+// The sample installation's skin pictures as textures of the real software renderer,
+// for the main window's frame tests and its benchmark.
 #pragma once
 
 class FXApp;
