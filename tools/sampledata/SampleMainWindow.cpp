@@ -197,7 +197,7 @@ Bytes AnimatedCursorBytes(std::uint32_t colour)
 std::span<const SampleString> MainWindowSampleStrings()
 {
     static const SampleString kStrings[] = {
-        {35, "Message"},
+        // 35, the boxes' title, is the travel sample's.
         {86, "Sound"}, {87, "Background music"}, {88, "Effects"}, {89, "Interface"}, {90, "Music"},
         {91, "Key"}, {92, "Action"}, {93, "Sound"}, {94, "Text"}, {95, "Key"}, {96, "Action"}, {97, "Text"},
         {98, "The keys below work anywhere in the game."}, {99, "Keys of a dialog work while it has the focus."},

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "TravelSampleStrings.h"
+
 namespace sampledata {
 
 std::span<const SampleString> ShellSampleStrings()
@@ -26,6 +28,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
     // One line per table; add yours at the end.
     static std::span<const SampleString> (* const kTables[])() = {
         ShellSampleStrings,
+        TravelSampleStrings,
         MainWindowSampleStrings,
     };
     return kTables;
