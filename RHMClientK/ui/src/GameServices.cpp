@@ -4,21 +4,21 @@
 #include "app/GameWindow.h"
 #include "app/SoundFrontEnd.h"
 #include "core/RHMClient.h"
+#include "objects/CameraControl.h"
 #include "rpc/Records.h"
 #include "ui/MainWindowHost.h"
 #include "world/Frame.h"
 
 namespace {
 
-// The game's own services. The camera steps and the world's music belong to the
-// scene and the camera, which call back here once they exist; until then they do
-// nothing.
+// The game's own services. The world's music belongs to the world scene, which is not
+// built yet: muting and its volume do nothing until it is.
 class DefaultGameServices : public IGameServices {
 public:
-    void StepCameraHeight(bool, bool) override {}
-    void RotateCameraStep(int) override {}
-    void ResetCameraView(int, int) override {}
-    void SetCameraZoom(int) override {}
+    void StepCameraHeight(bool up, bool wrap) override { ::StepCameraHeight(up, wrap); }
+    void RotateCameraStep(int direction) override { ::RotateCameraStep(direction != 0); }
+    void ResetCameraView(int a, int b) override { ::ResetCameraView(a != 0, b != 0); }
+    void SetCameraZoom(int level) override { ::SetCameraZoom(level); }
     void CaptureScreenPhoto() override { ::CaptureScreenPhoto(); }
     void RequestDisplaySwitch() override { ::RequestDisplaySwitch(); }
     int DisplayMode() override { return 0; }
