@@ -1,0 +1,100 @@
+// The main window and its options against the stand-in server, in one process: the
+// sound settings stored per account for the next log-on, and a knock at the door.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "DialogHarness.h"
+#include "MainWindowFakes.h"
+#include "core/RHMClient.h"
+#include "rpc/ServerMirror.h"
+#include "tarvofox/FXSlider.h"
+#include "ui/FXOptionBox.h"
+#include "ui/FXTarvoMainWindow.h"
+#include "ui/MainWindowServerCalls.h"
+#include "widgets/FXTarvoMessageBox.h"
+
+namespace {
+
+struct StateFolder {
+    StateFolder()
+    {
+        std::string name = (std::filesystem::temp_directory_path() / "rhm-options-XXXXXX").string();
+        if (::mkdtemp(name.data())) path = name;
+    }
+    ~StateFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+};
+
+dialogtest::HarnessOptions SharedState(const std::filesystem::path& file)
+{
+    dialogtest::HarnessOptions o;
+    o.server = [file](gameserver::Options& s) { s.state = file; };
+    return o;
+}
+
+TEST(OptionsOnTheServer, TheLevelSetIsThereAtTheNextLogOn)
+{
+    StateFolder folder;
+    const auto state = folder.path / "state.db";
+    {
+        dialogtest::DialogHarness h(SharedState(state));
+        ASSERT_TRUE(h.LoggedOn()) << h.Failure();
+        FXOptionBox::ResetFirstHide();
+        FakeServices services;
+        auto* box = new FXOptionBox(&h.App(), "", FXDialogSkin{}, &ClientOptionCalls(), nullptr);
+        h.App().create();
+        EXPECT_EQ(box->GetSlider(1)->getValue(), 7); // nothing stored yet: the client's own start
+        box->show();
+        box->hide(); // the first hide since start-up sends nothing
+        box->show();
+        box->GetSlider(1)->setValue(3, true);
+        box->hide();
+        const auto sent = h.Received(10011);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(h.Received(10009).size(), 1u);
+        delete box;
+    }
+    dialogtest::DialogHarness h(SharedState(state));
+    ASSERT_TRUE(h.LoggedOn()) << h.Failure();
+    FakeServices services;
+    auto* box = new FXOptionBox(&h.App(), "", FXDialogSkin{}, &ClientOptionCalls(), nullptr);
+    EXPECT_EQ(box->GetSlider(1)->getValue(), 3);
+    EXPECT_EQ(box->GetSoundValue(1), 0.5f);
+    EXPECT_EQ(box->GetSlider(0)->getValue(), 7);
+    delete box;
+}
+
+TEST(KnocksOnTheServer, TheOwnersAnswerReachesTheServer)
+{
+    dialogtest::DialogHarness h;
+    ASSERT_TRUE(h.LoggedOn()) << h.Failure();
+    FakeServices services;
+    ClientMainWindowGame game(nullptr);
+    SetMainWindowGame(&game);
+    auto* window = new FXTarvoMainWindow(&h.App());
+    h.App().create();
+    CMainWindowServerCalls calls;
+    h.Client().SetServerCallHandlers(&calls);
+    CSSPacket args(CSSPacket::modeStore);
+    CRHMRpcServerMirror::EncodeArgs::KnockStarted(args, CFLString<300>(CString("visitor")));
+    h.Server().Broadcast(gameserver::ServerCall{20055, std::vector<BYTE>(args.GetBuffer(), args.GetBuffer() + args.GetSize())});
+    ASSERT_TRUE(h.PumpUntil([&] { return window->GetKnockBox() != nullptr; }));
+    window->GetKnockBox()->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMessageBox::ID_FIRST_BUTTON), nullptr);
+    ASSERT_TRUE(h.PumpUntil([&] { return !h.Received(10153).empty(); }));
+    EXPECT_EQ(h.Received(10153).at(0).args, (std::vector<std::string>{"visitor", "true"}));
+    h.Client().SetServerCallHandlers(nullptr);
+    DeleteAllMessageBoxes();
+    delete window;
+    SetMainWindowGame(nullptr);
+}
+
+} // namespace
