@@ -22,7 +22,6 @@ class HotKeys : public ::testing::Test {
 protected:
     HotKeys()
     {
-        FXOptionBox::ResetFirstHide();
         camera = new FXCameraDialogBox(&fx.app, "", FXDialogSkin{}, &host);
         options = new FXOptionBox(&fx.app, "", FXDialogSkin{}, &calls, &host);
         for (int place : {kPlaceInventory, kPlaceMap, kPlaceBodyLanguage, kPlaceChatHistory}) {

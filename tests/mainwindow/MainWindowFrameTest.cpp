@@ -61,7 +61,6 @@ protected:
         flsetTextFont(nullptr);
         flsetTextBack(false);
         UseTarvoflForToolkit();
-        FXOptionBox::ResetFirstHide();
         ResetMessageBoxPictures();
         app = new FXApp("", "Default");
         app->setScreenSize(800, 600);

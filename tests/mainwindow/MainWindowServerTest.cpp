@@ -48,13 +48,11 @@ TEST(OptionsOnTheServer, TheLevelSetIsThereAtTheNextLogOn)
     {
         dialogtest::DialogHarness h(SharedState(state));
         ASSERT_TRUE(h.LoggedOn()) << h.Failure();
-        FXOptionBox::ResetFirstHide();
         FakeServices services;
         auto* box = new FXOptionBox(&h.App(), "", FXDialogSkin{}, &ClientOptionCalls(), nullptr);
         h.App().create();
         EXPECT_EQ(box->GetSlider(1)->getValue(), 7); // nothing stored yet: the client's own start
-        box->show();
-        box->hide(); // the first hide since start-up sends nothing
+        box->hide(); // never shown: nothing is sent
         box->show();
         box->GetSlider(1)->setValue(3, true);
         box->hide();

@@ -67,7 +67,6 @@ public:
 
 class MainWindow : public ::testing::Test {
 protected:
-    MainWindow() { FXOptionBox::ResetFirstHide(); }
     ~MainWindow() override
     {
         delete window;

@@ -33,7 +33,6 @@ TEST(Volumes, LevelsAndVolumesBothWays)
 
 class OptionBox : public ::testing::Test {
 protected:
-    OptionBox() { FXOptionBox::ResetFirstHide(); }
     ~OptionBox() override { delete box; }
     void Build()
     {
@@ -89,12 +88,11 @@ TEST_F(OptionBox, ServerFailureKeepsTheBuiltInValues)
     EXPECT_EQ(MacroRow(1)->getData(3), 33u);
 }
 
-TEST_F(OptionBox, EveryHideButTheFirstSendsTheSettings)
+// A hide before the dialog was ever shown sends nothing; every close of the shown
+// dialog sends, the user's first one included (its changes are not dropped).
+TEST_F(OptionBox, EveryCloseSendsTheSettings)
 {
     Build();
-    box->hide(); // before any showing: silent, and the user's first close still counts
-    EXPECT_TRUE(calls.sent.empty());
-    box->show();
     box->hide();
     EXPECT_TRUE(calls.sent.empty());
     box->show();
@@ -106,6 +104,8 @@ TEST_F(OptionBox, EveryHideButTheFirstSendsTheSettings)
     EXPECT_TRUE(calls.sent[0].secondOn);
     EXPECT_EQ(calls.sent[0].Volume(2), 0.5f);
     EXPECT_EQ(calls.sent[0].Volume(6), CSoundOptionRec{}.Volume(6)); // as fetched
+    box->hide(); // already hidden: nothing more
+    EXPECT_EQ(calls.sent.size(), 1u);
     // The server refusing it says so and the dialog goes on.
     calls.answer = false;
     box->show();

@@ -67,10 +67,6 @@ constexpr FXColor kLineColour = 0xFF78957B;
 constexpr FXColor kTableTextColour = 0xFF263E2C;
 constexpr FXColor kPanelFill = 0xFFBDEAC0;
 
-// The process's first hide sends nothing: the settings the dialog holds then are the
-// ones it just fetched.
-bool g_firstHide = true;
-
 struct Macro {
     const char* key;
     int action, text, sound;
@@ -105,8 +101,6 @@ int LevelOfVolume(float v)
         if (kLevelVolume[level] == v) return level;
     return 5;
 }
-
-void FXOptionBox::ResetFirstHide() { g_firstHide = true; }
 
 FXOptionBox::FXOptionBox(FXApp* app, const std::string& title, const FXDialogSkin& skin, IOptionCalls* calls,
                          IMainWindowHost* host)
@@ -287,17 +281,13 @@ void FXOptionBox::show()
     raise();
 }
 
-// Every hide sends the settings except the first one since start-up, and only a hide
-// of a dialog that was shown: a hide while the windows are created sends nothing and
-// does not use up the first hide, so the user's first close keeps the changes.
+// Every close of the shown dialog sends the settings, the user's first one too; only a
+// hide of a dialog that was never shown (while the windows are made) sends nothing.
 void FXOptionBox::hide()
 {
     if (m_app) m_app->setAppAccelTable(0, m_hotKeys);
-    if (shown()) {
-        if (!g_firstHide && m_calls && !m_calls->SetOptionSound(SoundRecord()))
-            GameServices().ErrorBox("SetOptionSound RPC error");
-        g_firstHide = false;
-    }
+    if (shown() && m_calls && !m_calls->SetOptionSound(SoundRecord()))
+        GameServices().ErrorBox("SetOptionSound RPC error");
     FXSkinDialog::hide();
 }
 

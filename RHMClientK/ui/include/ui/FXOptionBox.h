@@ -4,7 +4,7 @@
 // keyboard shortcuts.
 //
 // The sound settings are fetched from the server once, when the dialog is built, and
-// sent back every time it is hidden after it was first shown.
+// sent back every time the shown dialog is closed.
 #pragma once
 
 #include <array>
@@ -113,8 +113,6 @@ public:
     FXText* GetMacroEditor() const { return m_macroText; }
     FXPacker* GetPage(int page) const { return m_pages[static_cast<std::size_t>(page)]; }
     int GetPlayingSound() const { return m_playing; }
-    // The first hide since start-up sends nothing (process-wide; tests reset it).
-    static void ResetFirstHide();
 
     long onCmdPage(FXObject*, FXSelector, void*);
     long onCmdSoundOn(FXObject*, FXSelector, void*);
