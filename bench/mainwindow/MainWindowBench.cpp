@@ -11,6 +11,7 @@
 
 #include "MainWindowFakes.h"
 #include "RendererPictures.h"
+#include "app/UiFormat.h"
 #include "platform/Clock.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/ToolkitTarvofl.h"
@@ -30,6 +31,7 @@ struct Scene {
     explicit Scene(bool optionsOpen)
     {
         platform::SetClock(&clock);
+        SetUiFormatTraceSink([](const char*) {}); // no language table here
         flInit(&presenter, nullptr);
         flRenderPrimary();
         UseTarvoflForToolkit();

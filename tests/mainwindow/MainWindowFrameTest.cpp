@@ -12,6 +12,7 @@
 #include "ImageCompare.h"
 #include "MainWindowFakes.h"
 #include "RendererPictures.h"
+#include "app/UiFormat.h"
 #include "platform/Clock.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXSlider.h"
@@ -53,6 +54,7 @@ protected:
     MainWindowFrames()
     {
         platform::SetClock(&clock);
+        SetUiFormatTraceSink([](const char*) {}); // no language table here
         flInit(&Presenter(), nullptr);
         flRenderPrimary();
         POINT o{};

@@ -1,5 +1,6 @@
 #include "WidgetTestSupport.h"
 
+#include "app/UiFormat.h"
 #include "platform/input/InputEvent.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/WidgetPictures.h"
@@ -35,6 +36,8 @@ FXIcon* FakePicture(const char* name, bool)
 WidgetFixture::WidgetFixture()
 {
     platform::SetClock(&clock);
+    // Without a language table every text misses its values; the traces say nothing here.
+    SetUiFormatTraceSink([](const char*) {});
     rec::InstallRecordingTable();
     g_store = new PictureStore;
     SetWidgetPictureLoader(FakePicture);
@@ -50,6 +53,7 @@ WidgetFixture::~WidgetFixture()
     SetWidgetPictureLoader(nullptr);
     delete g_store;
     g_store = nullptr;
+    SetUiFormatTraceSink(nullptr);
     platform::SetClock(nullptr);
 }
 

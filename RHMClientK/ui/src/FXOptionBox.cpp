@@ -397,7 +397,7 @@ long FXOptionBox::onChgMacroText(FXObject*, FXSelector, void*)
     } else if (text.size() > static_cast<std::size_t>(kMacroTextLimit)) {
         ShowMessageBox(this, GetUiString(35), GetUiString(102), nullptr, MBOX_OK, 0, 0, 1, 0, 0, nullptr, 0);
     } else {
-        ShowMessageBox(this, GetUiString(35), FormatUiString(103, {2}), nullptr, MBOX_OK, 0, 0, 1, 0, 0, nullptr, 0);
+        ShowMessageBox(this, GetUiString(35), FormatUiStringOrValues(103, {2}), nullptr, MBOX_OK, 0, 0, 1, 0, 0, nullptr, 0);
     }
     return 1;
 }

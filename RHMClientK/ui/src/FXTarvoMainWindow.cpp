@@ -235,7 +235,7 @@ void FXTarvoMainWindow::buildChatIcons()
             m_chatIcons[static_cast<std::size_t>(number)] = icon;
             if (rich && icon) rich->registerIcon(icon);
             // Labels hold at most 19 bytes.
-            m_chatIconLabels.push_back(FormatUiString(664, {g + 1, i}, 19));
+            m_chatIconLabels.push_back(FormatUiStringOrValues(664, {g + 1, i}, 19));
         }
 }
 

@@ -150,7 +150,7 @@ void FXTarvoMainWindow::showKnockBox()
 {
     const std::string& name = m_knockQueue.front();
     // The visitor's whole name goes into the question and stays with the box.
-    m_knockBox = ShowMessageBox(nullptr, GetUiString(35), FormatUiString(295, {name}), OwnerAnswer, MBOX_THREE, 0, 0,
+    m_knockBox = ShowMessageBox(nullptr, GetUiString(35), FormatUiStringOrValues(295, {name}), OwnerAnswer, MBOX_THREE, 0, 0,
                                 1, 1, MBOX_TIMEOUT, nullptr, kKnockBoxMs);
     m_knockBox->userText = name;
 }
