@@ -37,6 +37,11 @@ static const FXMapEntry FXTarvoMainWindowMap[] = {
     TFX_MAPFUNC(SEL_MSGBOX_ANSWER, FXTarvoMainWindow::ID_EXIT, FXTarvoMainWindow::onExitAnswer),
     TFX_MAPFUNC(SEL_LEAVE, 0, FXTarvoMainWindow::onLeave),
     TFX_MAPFUNC(SEL_PAINT, 0, FXTarvoMainWindow::onPaint),
+    TFX_MAPFUNC(SEL_LEFTBUTTONPRESS, 0, FXTarvoMainWindow::onLeftBtnPress),
+    TFX_MAPFUNC(SEL_LEFTBUTTONRELEASE, 0, FXTarvoMainWindow::onLeftBtnRelease),
+    TFX_MAPFUNC(SEL_CLICKED, 0, FXTarvoMainWindow::onClicked),
+    TFX_MAPFUNC(SEL_RIGHTBUTTONPRESS, 0, FXTarvoMainWindow::onRightBtnPress),
+    TFX_MAPFUNC(SEL_RIGHTBUTTONRELEASE, 0, FXTarvoMainWindow::onRightBtnRelease),
 };
 TFX_IMPLEMENT(FXTarvoMainWindow, FXMainWindow, FXTarvoMainWindowMap, TFX_COUNT(FXTarvoMainWindowMap))
 

@@ -3,10 +3,12 @@
 #include <cstdint>
 
 #include "app/SoundFrontEnd.h"
+#include "objects/ObjectKinds.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/MainWindowPicking.h"
 #include "widgets/FXTarvoMessageBox.h"
 
 namespace {
@@ -179,5 +181,101 @@ long FXTarvoMainWindow::onExitAnswer(FXObject*, FXSelector, void* ptr)
     game.EndFishing();
     game.CancelOpenTrade();
     game.EndGame();
+    return 1;
+}
+
+// --- the pointer over the 3D view ---
+
+namespace {
+constexpr FXuint kRightHoldMs = 1000;
+constexpr int kPianoPlace = 37, kOrganPlace = 38;
+} // namespace
+
+long FXTarvoMainWindow::onLeftBtnPress(FXObject*, FXSelector, void* ptr)
+{
+    if (!isEnabled()) return 1;
+    grab();
+    notify(SEL_LEFTBUTTONPRESS, ptr);
+    return 1;
+}
+
+long FXTarvoMainWindow::onLeftBtnRelease(FXObject*, FXSelector, void* ptr)
+{
+    if (!isEnabled()) return 1;
+    ungrab();
+    if (notify(SEL_LEFTBUTTONRELEASE, ptr)) return 1;
+    const auto* ev = static_cast<const FXEvent*>(ptr);
+    if (ev && ev->click_count == 1) handle(this, FXSEL(SEL_CLICKED, 0), ptr);
+    return 1;
+}
+
+void FXTarvoMainWindow::DeselectObject()
+{
+    if (m_selected && ViewScene()) ViewScene()->Deselect(m_selected);
+    m_selected = nullptr;
+}
+
+// A click selects what lies under it (highlighted) and uses a merchant or an item
+// that may be used by a click.
+long FXTarvoMainWindow::onClicked(FXObject*, FXSelector, void* ptr)
+{
+    const auto* ev = static_cast<const FXEvent*>(ptr);
+    IViewScene* scene = ViewScene();
+    DeselectObject();
+    if (!ev || !scene) return 1;
+    const IViewScene::Hit hit = scene->Pick(ev->win_x, ev->win_y, 2);
+    if (!hit.object) return 1;
+    m_selected = hit.object;
+    scene->Select(hit.object);
+    if (hit.kind == CLASS_NPCHARACTER || (hit.kind != CLASS_PLAYER && hit.kind != CLASS_LOCALPLAYER && hit.usable))
+        scene->Use(hit.object);
+    return 1;
+}
+
+long FXTarvoMainWindow::onRightBtnPress(FXObject*, FXSelector, void* ptr)
+{
+    if (!isEnabled()) return 0;
+    grab();
+    if (notify(SEL_RIGHTBUTTONPRESS, ptr)) return 1;
+    if (m_app) {
+        if (m_rightHoldTimer) m_app->removeTimeout(m_rightHoldTimer);
+        m_rightHoldTimer = m_app->addTimeout(kRightHoldMs, this, ID_RIGHT_HOLD);
+    }
+    return 1;
+}
+
+// A right click walks to what it hit (a double one runs), goes to a seat, a bed, a
+// portal or an instrument to use it, or interacts with another item.
+long FXTarvoMainWindow::onRightBtnRelease(FXObject*, FXSelector, void* ptr)
+{
+    if (!isEnabled()) return 1;
+    ungrab();
+    if (notify(SEL_RIGHTBUTTONRELEASE, ptr)) return 1;
+    if (m_rightHoldTimer && m_app) m_app->removeTimeout(m_rightHoldTimer);
+    m_rightHoldTimer = nullptr;
+    const auto* ev = static_cast<const FXEvent*>(ptr);
+    IViewScene* scene = ViewScene();
+    if (!ev || !scene || (ev->state & (LEFTBUTTONMASK | MIDDLEBUTTONMASK | RIGHTBUTTONMASK))) return 1;
+    const IViewScene::Hit hit = scene->Pick(ev->win_x, ev->win_y, 8);
+    if (!hit.object) return 1;
+    auto shown = [this](int place) {
+        FXWindow* d = DialogAt(place);
+        return d && d->shown();
+    };
+    const bool allowed = WalkAllowed(scene->HoldingFishRod(), shown(kPianoPlace), shown(kOrganPlace));
+    const bool run = ev->click_count == 2;
+    switch (RightClickFor(hit.kind, hit.otherPlayer, hit.usable, m_pointerMode)) {
+    case RightClick::WalkToPoint:
+        if (allowed) scene->WalkTo(hit.point, run);
+        break;
+    case RightClick::WalkToAvatar:
+        if (allowed) scene->WalkToAvatar(hit.object, run);
+        break;
+    case RightClick::GoThenAct:
+        if (allowed) scene->GoThenAct(hit.object, hit.point, run);
+        break;
+    case RightClick::Interact: scene->Interact(hit.object); break;
+    case RightClick::Nothing: break;
+    }
     return 1;
 }

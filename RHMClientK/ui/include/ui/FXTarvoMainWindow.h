@@ -173,6 +173,13 @@ public:
     long onLeave(FXObject*, FXSelector, void*);
     long onAnswerZero(FXObject*, FXSelector, void*);
     long onPaint(FXObject*, FXSelector, void*);
+    long onLeftBtnPress(FXObject*, FXSelector, void*);
+    long onLeftBtnRelease(FXObject*, FXSelector, void*);
+    long onClicked(FXObject*, FXSelector, void*);
+    long onRightBtnPress(FXObject*, FXSelector, void*);
+    long onRightBtnRelease(FXObject*, FXSelector, void*);
+    void* GetSelectedObject() const { return m_selected; }
+    void DeselectObject();
 
     // The day clock's x for a time of day (the 408-pixel strip).
     static FXint DayClockX(int hour, int minute);
@@ -234,5 +241,6 @@ private:
     FXRichFont* m_ownFont = nullptr;
     FXToolTip* m_tooltip = nullptr;
     bool m_firstPaint = true;
+    void* m_selected = nullptr;
     static FXTarvoMainWindow* s_instance;
 };
