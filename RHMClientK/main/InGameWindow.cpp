@@ -10,6 +10,8 @@
 #include "tarvofox/ToolkitTarvofl.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowServerCalls.h"
+#include "widgets/FXTarvoMessageBox.h"
+#include "widgets/WidgetPictures.h"
 
 namespace {
 
@@ -30,6 +32,9 @@ void StartInGameWindow(std::function<void()> endGame)
     g_window->game = std::make_unique<ClientMainWindowGame>(std::move(endGame));
     SetMainWindowGame(g_window->game.get());
     UseTarvoflForToolkit();
+    // Until the world's render view exists (it loads the interface pictures), the
+    // renderer loads them directly.
+    if (!GetGameContext()->renderView) UseRendererInterfacePictures();
     g_window->app = CreateToolkitApp(ToolkitAppHandles{}, [](FXApp* a) { return new FXTarvoMainWindow(a); },
                                      &g_window->main);
     g_window->app->setScreenSize(800, 600);
@@ -48,8 +53,10 @@ void StopInGameWindow()
     CYGameContext* context = GetGameContext();
     context->mainWindow = nullptr;
     context->app = nullptr;
+    DeleteAllMessageBoxes();
     delete g_window->main;
     delete g_window->app;
+    ReleaseRendererInterfacePictures();
     SetMainWindowGame(nullptr);
     delete g_window;
     g_window = nullptr;

@@ -5,13 +5,17 @@
 #include <platform/video/Display.h>
 #include <tarvofl/tarvofl.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <cstdint>
 #include <string>
 
 #include "ImageCompare.h"
 #include "MainWindowFakes.h"
 #include "RendererPictures.h"
+#include "SampleMainWindow.h"
 #include "app/UiFormat.h"
 #include "platform/Clock.h"
 #include "tarvofox/FXApp.h"
@@ -21,6 +25,7 @@
 #include "ui/FXOptionBox.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "widgets/FXTarvoMessageBox.h"
+#include "widgets/WidgetPictures.h"
 
 namespace {
 
@@ -66,7 +71,19 @@ protected:
         ResetMessageBoxPictures();
         app = new FXApp("", "Default");
         app->setScreenSize(800, 600);
-        UseRendererPictures(app);
+    }
+    // The pictures as textures made in the test, or read by the renderer from a sample
+    // installation as the program reads them.
+    void Build(bool fromInstallation = false)
+    {
+        if (fromInstallation) {
+            std::string error;
+            ASSERT_TRUE(sampledata::WriteMainWindowSample(install.path, &error)) << error;
+            flSetInstallRoot(install.path.c_str());
+            UseRendererInterfacePictures();
+        } else {
+            UseRendererPictures(app);
+        }
         window = new FXTarvoMainWindow(app);
         app->create();
         window->show();
@@ -78,6 +95,8 @@ protected:
         delete app;
         ResetMessageBoxPictures();
         UseRendererPictures(nullptr);
+        ReleaseRendererInterfacePictures();
+        flSetInstallRoot(nullptr);
         fxSetFontService(nullptr);
         platform::SetClock(nullptr);
     }
@@ -90,6 +109,19 @@ protected:
     rhmtest::RgbImage FrameOf(FXWindow* w) { return Frame(w->getX(), w->getY(), w->getWidth(), w->getHeight()); }
     static std::string Golden(const char* name) { return std::string(RHM_MAINWINDOW_GOLDEN_DIR) + "/" + name; }
 
+    struct Folder {
+        Folder()
+        {
+            std::string name = (std::filesystem::temp_directory_path() / "rhm-frames-XXXXXX").string();
+            if (::mkdtemp(name.data())) path = name;
+        }
+        ~Folder()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+        std::filesystem::path path;
+    } install;
     platform::FakeClock clock{1000};
     FakeServices services;
     FakeOptionCalls calls;
@@ -100,12 +132,23 @@ protected:
 
 TEST_F(MainWindowFrames, TopBar)
 {
+    Build();
+    window->ShowNotice(2, "A green notice");
+    EXPECT_TRUE(rhmtest::MatchesReference(Frame(0, 0, 800, FXTarvoMainWindow::kBarHeight), Golden("top_bar.png")));
+}
+
+// The program's way: the sample installation's picture files read by the renderer give
+// the same bar.
+TEST_F(MainWindowFrames, TopBarFromTheSampleInstallation)
+{
+    Build(true);
     window->ShowNotice(2, "A green notice");
     EXPECT_TRUE(rhmtest::MatchesReference(Frame(0, 0, 800, FXTarvoMainWindow::kBarHeight), Golden("top_bar.png")));
 }
 
 TEST_F(MainWindowFrames, MessageBoxLayouts)
 {
+    Build();
     struct Case {
         int layout;
         FXuint style;
@@ -129,6 +172,7 @@ TEST_F(MainWindowFrames, MessageBoxLayouts)
 
 TEST_F(MainWindowFrames, OptionsBox)
 {
+    Build();
     window->GetOptionBox()->show();
     window->GetOptionBox()->GetSlider(1)->setValue(3, true);
     EXPECT_TRUE(rhmtest::MatchesReference(FrameOf(window->GetOptionBox()), Golden("options_box.png")));
@@ -136,6 +180,7 @@ TEST_F(MainWindowFrames, OptionsBox)
 
 TEST_F(MainWindowFrames, CameraBox)
 {
+    Build();
     window->GetCameraBox()->show();
     EXPECT_TRUE(rhmtest::MatchesReference(FrameOf(window->GetCameraBox()), Golden("camera_box.png")));
 }
