@@ -461,3 +461,42 @@ TEST_F(MainWindow, ConnectionAndInfoBoxesShowOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindow, CommandsOfTheBar)
+{
+    Build(true);
+    FXWindow* map = window->DialogAt(kPlaceMap);
+    struct Case {
+        FXuint id;
+        Log game;
+        bool mapShown, cameraShown;
+    };
+    const Case cases[] = {
+        {FXTarvoMainWindow::ID_TOGGLE_MAP, {}, true, false},
+        {FXTarvoMainWindow::ID_TOGGLE_MAP2, {}, false, false},
+        {FXTarvoMainWindow::ID_SHOW_CAMERA, {}, false, true},
+        {FXTarvoMainWindow::ID_SHOW_CAMERA, {}, false, true}, // shows, never hides
+        {FXTarvoMainWindow::ID_DAY_CLOCK, {}, false, true},
+        {FXTarvoMainWindow::ID_WEB_201, {"Web 2 201"}, false, true},
+        {FXTarvoMainWindow::ID_WEB_BOARD, {"Web 1 102"}, false, true},
+        {FXTarvoMainWindow::ID_WEB_HELP, {"Web 2 10101"}, false, true},
+    };
+    for (const Case& c : cases) {
+        game.log.clear();
+        EXPECT_EQ(window->handle(nullptr, FXSEL(SEL_COMMAND, c.id), nullptr), 1) << c.id;
+        EXPECT_EQ(game.log, c.game) << c.id;
+        EXPECT_EQ(map->shown(), c.mapShown) << c.id;
+        EXPECT_EQ(window->GetCameraBox()->shown(), c.cameraShown) << c.id;
+    }
+    // The notice line's button clears the line.
+    window->ShowNotice(1, "blue");
+    window->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMainWindow::ID_NOTICE_LINE), nullptr);
+    EXPECT_EQ(window->GetNoticeText()->getText(), "");
+    EXPECT_EQ(window->GetNoticeButton()->getIcon(), nullptr);
+    fx.Frame(30000); // its time-out was cancelled with it
+    EXPECT_EQ(window->GetNoticeButton()->getIcon(), nullptr);
+}
+
+} // namespace

@@ -198,6 +198,9 @@ FXTarvoMainWindow::~FXTarvoMainWindow()
     delete m_infoBox;
     delete m_cameraBox;
     delete m_optionBox;
+    // The font the main window gave the application goes with it.
+    if (m_ownFont && m_app && m_app->getNormalFont() == m_ownFont) m_app->setNormalFont(nullptr);
+    delete m_ownFont;
     if (s_instance == this) s_instance = nullptr;
 }
 
