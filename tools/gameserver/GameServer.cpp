@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "GameState.h"
+#include "OptionState.h"
 #include "PlayerState.h"
 #include "gameserver/Stage.h"
 #include "radedoziraze/KWException.h"
@@ -120,6 +121,26 @@ public:
                               DWORD& colour, LONG& switchValue, DWORD& music, int& weather) override;
     void GetPortalOwner(SSMACHINEID, bool& ok, CString& owner) override;
     void GetRoomStaffInfo(SSMACHINEID, std::vector<CNameLongRec>& staff, short& grade, DWORD& result) override;
+    // ---- the client's options, knocks at a room's door, trades and placing ----
+    void GetOptionSound(SSMACHINEID, CSoundOptionRec& options, bool& ok) override;
+    void SetOptionSound(SSMACHINEID, const CSoundOptionRec& options, bool& ok) override
+    {
+        StoreSoundOptions(*m_server.m_state, m_user, options);
+        ok = true;
+    }
+    void SetOptionMacro(SSMACHINEID, const CSlotTable& macros, bool& ok) override
+    {
+        StoreMacroOptions(*m_server.m_state, m_user, macros);
+        ok = true;
+    }
+    // The room's owner lets a visitor in or not: the visitor hears it with the room.
+    void AcceptKnock(SSMACHINEID, const CString& visitor, const bool& accept) override;
+    void StopKnock(SSMACHINEID, const CString&, bool& ok) override { ok = true; }
+    // Trades and placing are only recorded (every call is).
+    void PlaceObject(SSMACHINEID, const EOOBJECTID&, const C3DVector&, const float&, DWORD& result) override
+    {
+        result = 0;
+    }
     // Leaves the place when the connection ends.
     void Ended() { m_server.m_stage->Leave(m_id); }
 
@@ -658,6 +679,36 @@ bool GameServer::FindPlace(const std::string& code, std::string& address, unsign
         }
     }
     return false;
+}
+
+} // namespace gameserver
+
+namespace gameserver {
+
+// A client that never stored its sound settings gets the client's own start values.
+void Session::GetOptionSound(SSMACHINEID, CSoundOptionRec& options, bool& ok)
+{
+    if (auto stored = StoredSoundOptions(*m_server.m_state, m_user)) {
+        options = *stored;
+    } else {
+        options = CSoundOptionRec{};
+        for (int i = 0; i < 7; ++i) options.SetVolume(i, 0.8f);
+    }
+    ok = true;
+}
+
+void Session::AcceptKnock(SSMACHINEID, const CString& visitor, const bool& accept)
+{
+    std::shared_ptr<Session> target;
+    {
+        std::lock_guard<std::mutex> guard(m_server.m_lock);
+        for (const auto& s : m_server.m_sessions)
+            if (s.get() != this && s->LoggedOn() && s->User() == visitor.c_str()) target = s;
+    }
+    if (!target) return;
+    CSSPacket args(CSSPacket::modeStore);
+    CRHMRpcServerMirror::EncodeArgs::KnockAnswered(args, CFLString<10>(CString(m_place.c_str())), accept);
+    target->SendCall(ServerCall{20059, ToBytes(args)});
 }
 
 } // namespace gameserver

@@ -11,6 +11,7 @@
 #include "SampleItems.h"
 #include "SampleWorlds.h"
 #include "SampleWorldFiles.h"
+#include "SampleMainWindow.h"
 
 #include <cstdio>
 #include <fstream>
@@ -88,7 +89,8 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
            WriteDataTablesSample(folder, error) && WriteCharacterSample(folder, error) &&
            WriteAnimationListSample(folder, error) &&
            WriteStudioModelSample(folder, error) &&
-           WriteEffectIconSample(folder, error);
+           WriteEffectIconSample(folder, error) &&
+           WriteMainWindowSample(folder, error);
 }
 
 } // namespace sampledata

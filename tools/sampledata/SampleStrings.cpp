@@ -1,5 +1,7 @@
 #include "SampleStrings.h"
 
+#include "SampleMainWindow.h"
+
 #include <algorithm>
 
 #include "SampleWorldStrings.h"
@@ -29,6 +31,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
         ShellSampleStrings,
         TravelSampleStrings,
         WorldSampleStrings,
+        MainWindowSampleStrings,
     };
     return kTables;
 }
