@@ -18,7 +18,6 @@
 #include "platform/AppFolders.h"
 #include "platform/PathResolver.h"
 #include "platform/Registry.h"
-#include "platform/font/FontService.h"
 #include "platform/video/Display.h"
 #include "rpc/CallDescriptor.h"
 #include "rpc/WireCodec.h"
@@ -26,6 +25,8 @@
 #include "tarvofox/FXTopWindow.h"
 #include "tarvofox/FXWindow.h"
 #include "tarvofox/ToolkitTarvofl.h"
+#include "world/InterfaceIcons.h"
+#include "world/RenderView.h"
 
 namespace dialogtest {
 
@@ -144,6 +145,9 @@ DialogHarness::DialogHarness(HarnessOptions options)
 
 DialogHarness::~DialogHarness()
 {
+    // The interface pictures belong to this application and renderer.
+    ResetInterfaceIcons();
+    if (m_renderer) DestroyRenderView();
     if (m_app) {
         m_app.reset();
         m_window = nullptr;
@@ -213,17 +217,19 @@ void DialogHarness::StartClient(const HarnessOptions& options)
 void DialogHarness::StartToolkit(bool renderer)
 {
     m_renderer = renderer;
+    ResetInterfaceIcons();
     if (renderer) {
         flInit(&Presenter(), nullptr);
         flRenderPrimary();
         POINT origin{};
         flSet2DOrigin(origin);
         flsetClipRectangle(0, 0, 799, 599);
-        platform::font::FontSpec uiFont;
-        uiFont.pixelHeight = 14;
-        flsetTextFont(platform::font::FontService::Instance().CreateFont(uiFont));
+        // The renderer's own font: frames do not depend on the fonts a machine has.
+        flsetTextFont(nullptr);
         flsetTextBack(false);
         UseTarvoflForToolkit();
+        // The interface pictures load through the render view as textures.
+        CreateRenderView();
     } else {
         rec::InstallRecordingTable();
     }
@@ -325,6 +331,24 @@ bool DialogHarness::Type(FXWindow* under, FXuint id, const std::string& text, bo
         m_app->EventProc(key);
     }
     return true;
+}
+
+namespace {
+void PaintTree(FXWindow* w)
+{
+    if (!w || !w->shown()) return;
+    w->handle(nullptr, FXSEL(SEL_PAINT, 0), nullptr);
+    for (FXWindow* child = w->getFirst(); child; child = child->getNext()) PaintTree(child);
+}
+} // namespace
+
+std::vector<std::string> DialogHarness::DrawnTree(FXWindow* window)
+{
+    if (m_renderer || !m_app) return {};
+    m_app->flush();
+    rec::Clear();
+    PaintTree(window);
+    return rec::Log();
 }
 
 std::vector<std::string> DialogHarness::Drawn(FXWindow* window)

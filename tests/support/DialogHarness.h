@@ -124,6 +124,8 @@ public:
     // Recording table: what painting the window drew (one flush; the log is cleared
     // first). Renderer: empty.
     std::vector<std::string> Drawn(FXWindow* window);
+    // The same for the window and every shown window inside it, parents first.
+    std::vector<std::string> DrawnTree(FXWindow* window);
     // Renderer: the frame after one flush, as RGB (the whole 800 x 600 when width is 0).
     rhmtest::RgbImage Frame(int x = 0, int y = 0, int width = 0, int height = 0);
 
