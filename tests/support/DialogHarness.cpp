@@ -92,11 +92,13 @@ std::filesystem::path FreshFolder()
     return name;
 }
 
-// The stand-in server's state database for one harness: made fresh in `folder`.
+// The stand-in server's state for one harness: a fresh database file (and place
+// registry) in `folder`.
 void PrepareServerState(gameserver::Options& options, const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder);
     options.registry = folder / "registry";
+    options.state = folder / "state.db";
 }
 
 platform::video::HeadlessPresenter& Presenter()
