@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <sstream>
 #include <thread>
 #include <tuple>
 #include <type_traits>
@@ -12,6 +13,7 @@
 #include "ClientCore.h"
 #include "Recorder.h"
 #include "SampleInstall.h"
+#include "SampleTravel.h"
 #include "TravelServices.h"
 #include "app/BridgeCommands.h"
 #include "app/Startup.h"
@@ -180,9 +182,13 @@ void DialogHarness::StartServer(const HarnessOptions& options)
     o.port = 0;
     o.accounts.push_back({options.user, options.password, 1, 0, std::nullopt, 0, 0});
     PrepareServerState(o, m_serverState);
+    // The server holds what the sample installation's map names.
+    std::istringstream sample(sampledata::TravelServerConfig());
+    for (std::string line, error; std::getline(sample, line);)
+        if (!gameserver::ReadConfigLine(line, o, error)) m_failure = "the sample server state: " + error;
     if (options.server) options.server(o);
     m_server = std::make_unique<gameserver::GameServer>(std::move(o));
-    if (!m_server->Start()) m_failure = "the stand-in server cannot listen";
+    if (!m_server->Start()) m_failure = "the stand-in server cannot start";
 }
 
 void DialogHarness::StartClient(const HarnessOptions& options)

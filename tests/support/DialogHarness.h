@@ -24,8 +24,9 @@
 // written into a fresh folder, the command line "-nu -i <user> -psw <password>", the
 // direct log-on, the start-up portal list); the harness then runs the game window's
 // passes itself, with the program-wide state of a fresh program (travel flags, no
-// pending bridge command). The stand-in server keeps its state in a fresh folder per
-// harness.
+// pending bridge command). The stand-in server keeps its state in a fresh database
+// per harness, holding what the sample installation names (its places, rooms and
+// crowding; the account "player" owns a room).
 #pragma once
 
 #include <cstdint>

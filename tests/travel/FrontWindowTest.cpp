@@ -13,17 +13,12 @@ using namespace traveltest;
 
 namespace {
 
-// The stand-in server holds the square of Harbour Town; it answers the room-code and
-// crowding questions.
+// The stand-in server answers from the sample's matching state: the player owns a
+// room, Market Town is crowded, the square of Harbour Town can be entered.
 dialogtest::HarnessOptions FrontOptions(bool renderer)
 {
     dialogtest::HarnessOptions o;
     o.renderer = renderer;
-    o.server = [](gameserver::Options& s) {
-        s.places.push_back({"1010100001", 0, 0});
-        s.rules.push_back(Answer(10021, RoomCodeAnswer(2, "")));
-        s.rules.push_back(Answer(10039, DensityAnswer(2, {{'1', 10, 100}, {'2', 97, 100}})));
-    };
     return o;
 }
 
@@ -77,7 +72,8 @@ TEST(FrontWindowMap, FromTheWorldPageToAPlaceOfATown)
                 }));
     EXPECT_EQ(box->textPanel()->getText(), GetUiString(732));
     EXPECT_GE(ButtonOf(box, "w0_z2"), 0);
-    EXPECT_FALSE(box->homeButton()->shown()); // the server knows no room of this user
+    EXPECT_TRUE(box->homeButton()->shown()); // the player owns a room
+    EXPECT_EQ(box->ownRoomCode(), "1010110001");
 
     Travel(h, box, "w0_z0");
     ASSERT_EQ(box->currentPage(), "z0");

@@ -10,6 +10,7 @@
 
 #include "GameState.h"
 #include "PlayerState.h"
+#include "TravelState.h"
 #include "gameserver/Stage.h"
 #include "radedoziraze/KWException.h"
 #include "radedoziraze/KWSocket.h"
@@ -111,6 +112,21 @@ public:
                               DWORD& colour, LONG& switchValue, DWORD& music, int& weather) override;
     void GetPortalOwner(SSMACHINEID, bool& ok, CString& owner) override;
     void GetRoomStaffInfo(SSMACHINEID, std::vector<CNameLongRec>& staff, short& grade, DWORD& result) override;
+    // The travel dialogs' questions, from the game state.
+    void GetPrivRoomCodeOfPlayer(SSMACHINEID, const CString& user, DWORD& result, CFLString<10>& code) override
+    {
+        std::string text;
+        result = PrivRoomCodeOf(m_server.State(), user.str(), text);
+        code = text.c_str();
+    }
+    void GetRoomInfosOfBuilding(SSMACHINEID, const CString& building, DWORD& result, std::vector<CRoomInfoRec>& rooms) override
+    {
+        result = RoomsOfBuilding(m_server.State(), building.str(), rooms);
+    }
+    void GetPortalDensity(SSMACHINEID, const char& zone, DWORD& result, std::vector<CPortalDensityRec>& places) override
+    {
+        result = CrowdingOfZone(m_server.State(), zone, places);
+    }
     // Leaves the place when the connection ends.
     void Ended() { m_server.m_stage->Leave(m_id); }
 

@@ -122,6 +122,31 @@ std::string TravelPortalListText()
            "t4_beach [ \"Beach\" \"Sand and boats.\" 140 200 0 0 movebox_place.gif movebox_place_.gif NULL \"1030500001\" pos -20 30 0 270 ]\n";
 }
 
+std::string TravelServerConfig()
+{
+    return "# the sample travel map's places, rooms and crowding\n"
+           // Outdoor places (the lighthouse is closed and not held).
+           "place 1010100001\nplace 1010100002\nplace 1010100021\nplace 1010200001\nplace 1020300001\n"
+           "place 1020400001\nplace 1030500001\n"
+           // Harbour Flats: private rooms on the ground floor; the player owns the first.
+           "room 1010100010 1 1010110001 number=101 lock=1 visitors=2 capacity=10 name=Sea_view third=player about=A_room_with_a_view\n"
+           "room 1010100010 2 1010110002 number=102 lock=2 visitors=0 capacity=6 name=Quiet_corner third=anna about=Knock_first password=open\n"
+           "room 1010100010 3 1010110003 number=103 lock=3 visitors=5 capacity=5 name=Club third=ben about=Friends_only\n"
+           "place 1010110001\nplace 1010110002\nplace 1010110003\n"
+           "room-owner player 1010110001\n"
+           // The arcade's shops and the fair's stalls.
+           "room 1010100011 1 1010120001 number=1 visitors=3 capacity=20 name=Harbour_Bakery about=Fresh_bread\n"
+           "room 1010100011 2 1010120002 number=2 visitors=0 capacity=20 name=Corner_Cafe about=Coffee_and_tea\n"
+           "room 1010100011 3 1010120003 number=3 visitors=1 capacity=20 name=Odds_and_ends about=A_bit_of_everything\n"
+           "room 1010200010 1 1010220001 number=1 visitors=4 capacity=30 name=Fair_Market about=Stalls\n"
+           "place 1010120001\nplace 1010120002\nplace 1010120003\nplace 1010220001\n"
+           // The tower's upper floor; the guild hall has no rooms yet.
+           "room 1010100012 1 1010130001 number=201 lock=1 visitors=1 capacity=8 name=Top_floor second=Upper_rooms about=Stairs_up\n"
+           "place 1010130001\n"
+           // How full the towns are, per zone: Market Town is crowded.
+           "crowding 1 1 20 100\ncrowding 1 2 97 100\ncrowding 2 3 3 10\ncrowding 2 4 0 0\ncrowding 3 5 1 40\n";
+}
+
 std::string TravelPortalList()
 {
     std::string stored = TravelPortalListText();

@@ -11,6 +11,10 @@ namespace sampledata {
 std::string TravelPortalListText();
 // "Interface\portal_list.yb" in its stored form.
 std::string TravelPortalList();
+// The stand-in server's matching state, as its configuration lines: every place of
+// the map held there, the buildings' rooms and shops, the crowding of the zones'
+// towns, and the room of the sample account "player".
+std::string TravelServerConfig();
 // The pictures of the travel and entrance boxes and of the map's buttons.
 bool WriteTravelSkins(const std::filesystem::path& folder, std::string* error);
 
