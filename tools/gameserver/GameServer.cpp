@@ -11,6 +11,7 @@
 #include "GameState.h"
 #include "OptionState.h"
 #include "PlayerState.h"
+#include "TravelState.h"
 #include "gameserver/Stage.h"
 #include "radedoziraze/KWException.h"
 #include "radedoziraze/KWSocket.h"
@@ -140,6 +141,21 @@ public:
     void PlaceObject(SSMACHINEID, const EOOBJECTID&, const C3DVector&, const float&, DWORD& result) override
     {
         result = 0;
+    }
+    // The travel dialogs' questions, from the game state.
+    void GetPrivRoomCodeOfPlayer(SSMACHINEID, const CString& user, DWORD& result, CFLString<10>& code) override
+    {
+        std::string text;
+        result = PrivRoomCodeOf(m_server.State(), user.str(), text);
+        code = text.c_str();
+    }
+    void GetRoomInfosOfBuilding(SSMACHINEID, const CString& building, DWORD& result, std::vector<CRoomInfoRec>& rooms) override
+    {
+        result = RoomsOfBuilding(m_server.State(), building.str(), rooms);
+    }
+    void GetPortalDensity(SSMACHINEID, const char& zone, DWORD& result, std::vector<CPortalDensityRec>& places) override
+    {
+        result = CrowdingOfZone(m_server.State(), zone, places);
     }
     // Leaves the place when the connection ends.
     void Ended() { m_server.m_stage->Leave(m_id); }
