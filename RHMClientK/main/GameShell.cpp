@@ -150,12 +150,11 @@ bool CGameShell::HasBridgeCommand() { return ::HasBridgeCommand(); }
 
 bool CGameShell::ExecuteBridgeCommands()
 {
-    // The bridge commands that move the player come with the world; until then a
-    // queued move is reported and dropped.
-    if (::HasBridgeCommand())
-        std::fprintf(stderr, "qvld: %s is not available yet\n", PendingBridgeCommands().front().c_str());
-    ClearBridgeCommand();
-    return true;
+    if (!m_bridge) {
+        ClearBridgeCommand();
+        return true;
+    }
+    return ::ExecuteBridgeCommands(*m_bridge);
 }
 void CGameShell::ShowSystemNotice(const char* text) { MessageBoxA(nullptr, text, "Message...", MB_OK); }
 void CGameShell::SwitchDisplay() { flSwitcher(); }

@@ -8,6 +8,7 @@
 
 #include "ClientCore.h"
 #include "GameShell.h"
+#include "ShellBridge.h"
 #include "app/SharedChannels.h"
 #include "app/Startup.h"
 #include "platform/QuitSignals.h"
@@ -57,6 +58,9 @@ int main(int argc, char** argv)
         CRHMClient client;
         CClientCoreAdapter core(client);
         CGameShell shell(headless);
+        CPlainGameSide gameSide;
+        CShellBridgeServices bridge(client, gameSide);
+        shell.SetBridgeServices(&bridge);
         shell.SetStartWarpRunner([&client](const CStartWarpQueue& queue) {
             CStartWarpServices services(client, queue);
             return QueueAutoStartWarp(services);
