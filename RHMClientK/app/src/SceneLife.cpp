@@ -99,7 +99,8 @@ void y_start_thread()
 
 void WaitForLoader()
 {
-    while (!GetLoadingFlags().loaderDone.load()) Sleep(kPollMs);
+    // A loader that never started has nothing to wait for.
+    while (!GetLoadingFlags().loaderDone.load() && LoaderThread().IsWorking()) Sleep(kPollMs);
     LoaderThread().WaitUntilThreadEnd(INFINITE_WAIT);
 }
 
