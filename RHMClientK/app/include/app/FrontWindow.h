@@ -37,3 +37,21 @@ bool ClientMain(IGameCore& core, IFrontHost& host, bool startWarpQueued);
 // The account word of the kept log-on record that sends the user straight to the
 // stored place (1 or 2).
 bool GoesToStoredPlace(LONG accountWord);
+
+// The game window's life once the window exists, in order: the renderer, the start
+// warp ("-auto"), the front window, the end of the loading, the first bridge run and
+// the game loop, then the game's shut-down once.
+#include <functional>
+
+#include "app/ClientApp.h"
+#include "app/StartWarp.h"
+
+enum class SessionEnd {
+    badPlaceType,   // "-auto" with a place type outside 0..4: before the front window
+    frontQuit,      // the user quit in the front window (the scene is released)
+    loaderFailed,   // the world data could not be loaded (its text was shown)
+    firstRunFailed, // the first move failed: disconnected, string 11 shown
+    loopEnded,
+};
+// `startWarp` runs only when the command line asked for it.
+SessionEnd RunGameSession(IClientCore& core, IGameHost& host, IFrontHost& front, const std::function<StartWarp()>& startWarp);
