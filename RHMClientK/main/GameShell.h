@@ -61,6 +61,7 @@ public:
 private:
     static void PostHook(UINT message, WPARAM wParam, LPARAM lParam);
     static void QuitHook();
+    static LRESULT ToolkitHook(const WindowMessage& msg);
 
     bool m_headless;
     std::unique_ptr<platform::video::Presenter> m_presenter;
@@ -71,4 +72,5 @@ private:
     platform::FramePacer m_pacer;
     StartWarpRunner m_startWarp;
     IBridgeServices* m_bridge = nullptr;
+    platform::winmsg::Message m_lastInput; // the input of the message being dispatched
 };

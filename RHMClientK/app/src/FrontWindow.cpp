@@ -39,6 +39,7 @@ bool FrontLoop(IGameCore& core, IFrontHost& host, bool startWarpQueued)
         RunNetwork(core);
         const LONG state = core.ConnectionState();
         if (state < 0 || state > 1) {
+            g_gameWindow.connectionLost = true;
             host.ShowMessage(kConnectionClosed);
             core.Stop();
         }
