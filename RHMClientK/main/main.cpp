@@ -9,6 +9,7 @@
 #include "ClientCore.h"
 #include "GameShell.h"
 #include "ShellBridge.h"
+#include "ShellStage.h"
 #include "app/SharedChannels.h"
 #include "app/Startup.h"
 #include "platform/QuitSignals.h"
@@ -61,6 +62,20 @@ int main(int argc, char** argv)
         CPlainGameSide gameSide;
         CShellBridgeServices bridge(client, gameSide);
         shell.SetBridgeServices(&bridge);
+        CNoWorldScene scene;
+        CShellStageInterface stageUi(client);
+        CStageEvents stageEvents(scene, stageUi);
+        CShellStageNotices stageNotices(stageEvents);
+        client.Stage().SetNotices(&stageNotices);
+        InStage_Client::SetReplicaHooks(&stageEvents);
+        struct Unhook {
+            CRHMClient& client;
+            ~Unhook()
+            {
+                InStage_Client::SetReplicaHooks(nullptr);
+                client.Stage().SetNotices(nullptr);
+            }
+        } unhook{client};
         shell.SetStartWarpRunner([&client](const CStartWarpQueue& queue) {
             CStartWarpServices services(client, queue);
             return QueueAutoStartWarp(services);
