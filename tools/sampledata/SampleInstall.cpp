@@ -1,5 +1,6 @@
 #include "SampleInstall.h"
 #include "SampleAnimationList.h"
+#include "SampleLoadingPictures.h"
 #include "SampleFiles.h"
 #include "SampleModels.h"
 
@@ -84,7 +85,8 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
            WriteGraphics(folder, error) && WritePanelSkin(folder, options.boardAddress, error) &&
            WriteWorldSample(folder, error) && WriteWorldFilesSample(folder, error) && WriteItemSample(folder, error) &&
            WriteDataTablesSample(folder, error) && WriteCharacterSample(folder, error) &&
-           WriteAnimationListSample(folder, error);
+           WriteAnimationListSample(folder, error) &&
+           WriteLoadingPictures(folder, error);
 }
 
 } // namespace sampledata

@@ -1,5 +1,7 @@
 #include "SampleStrings.h"
 
+#include "SampleLoadingPictures.h"
+
 #include <algorithm>
 
 namespace sampledata {
@@ -24,6 +26,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
     // One line per table; add yours at the end.
     static std::span<const SampleString> (* const kTables[])() = {
         ShellSampleStrings,
+        LoadingSampleStrings,
     };
     return kTables;
 }

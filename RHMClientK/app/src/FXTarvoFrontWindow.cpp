@@ -47,7 +47,7 @@ FXTarvoFrontWindow::FXTarvoFrontWindow(FXApp* app)
     if (g_maker) {
         FrontTravelBoxArgs args;
         args.title = GetUiString(kTravelBoxTitle);
-        args.head = LoadInterfaceIcon("movebox_head", true);
+        args.head = LoadInterfaceIcon("movebox_head", false);
         args.steel = LoadInterfaceIcon("steel_xi", true);
         args.steelPressed = LoadInterfaceIcon("steel_xi_", true);
         args.cursor = m_stockCursor;
