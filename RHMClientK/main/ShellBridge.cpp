@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/LoadingScene.h"
 #include "core/RHMClient.h"
 #include "platform/Notice.h"
 
@@ -34,5 +35,13 @@ int CShellBridgeServices::WarpIntoAnotherPortal(int kind, const std::string& pla
     return m_client.WarpIntoAnotherPortal(kind, placeCode.c_str(), CString(password.c_str()));
 }
 
-void CShellBridgeServices::StartLoadingPicture(const BridgePicture&) {}
-void CShellBridgeServices::StopLoadingPicture() {}
+void CShellBridgeServices::StartLoadingPicture(const BridgePicture& picture)
+{
+    LoadingAnimationParams params;
+    params.pictureCount = static_cast<int32_t>(picture.files.size());
+    params.delayMs = picture.delayMs;
+    params.animMode = static_cast<uint8_t>(picture.animMode);
+    StartLoadingAnimation(picture.files, params, true);
+}
+
+void CShellBridgeServices::StopLoadingPicture() { StopLoadingAnimation(); }
