@@ -10,6 +10,7 @@
 #include "GameShell.h"
 #include "ShellBridge.h"
 #include "ShellStage.h"
+#include "TravelServices.h"
 #include "app/SharedChannels.h"
 #include "app/Startup.h"
 #include "platform/QuitSignals.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv)
     try {
         CRHMClient client;
         CClientCoreAdapter core(client);
+        CClientTravelServices travel(client);
+        SetTravelServices(&travel);
         CGameShell shell(headless);
         CPlainGameSide gameSide;
         CShellBridgeServices bridge(client, gameSide);

@@ -146,10 +146,8 @@ std::span<const SampleString> LoadingSampleStrings()
         {15, "The shop cannot be entered now."},
         {16, "That place cannot be entered now."},
         {17, "The house cannot be entered now."},
-        {30, "You may not enter that place."},
         {329, "You have left your room."},
         {330, "%s has left the room."},
-        {1064, "Travel"},
     };
     return kStrings;
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "TravelSampleStrings.h"
+
 namespace sampledata {
 
 std::span<const SampleString> ShellSampleStrings()
@@ -27,6 +29,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
     static std::span<const SampleString> (* const kTables[])() = {
         ShellSampleStrings,
         LoadingSampleStrings,
+        TravelSampleStrings,
     };
     return kTables;
 }
