@@ -86,6 +86,7 @@ void CGameShell::RunGameWindow(IClientCore& core)
     SetGameWindowHooks(hooks);
     SetGameKeyStateSource(&platform::winmsg::MessagePump::AsyncKeyState);
 
+    InstallFrontTravelBox();
     CShellFront front(
         m_presenter.get(), font, [this](WindowMessage& msg) { return PeekMessage(msg); },
         [](const WindowMessage& msg) { GameWndProc(msg); },
@@ -107,6 +108,7 @@ void CGameShell::RunGameWindow(IClientCore& core)
 
     SetGameKeyStateSource(nullptr);
     SetGameWindowHooks({});
+    SetFrontTravelBoxMaker(nullptr);
     SetSceneSteps(nullptr);
     SetLoadingRenderer(nullptr);
     m_pump->SetCopyDataDoor(nullptr);

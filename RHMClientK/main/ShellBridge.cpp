@@ -1,25 +1,26 @@
 #include "ShellBridge.h"
 
-#include <cstdio>
-
 #include "app/LoadingScene.h"
 #include "core/RHMClient.h"
-#include "platform/Notice.h"
+#include "objects/CameraControl.h"
+#include "objects/PlaceEntry.h"
 
-void CPlainGameSide::OpenCharacterEditor() { std::fprintf(stderr, "qvld: the character editor is not available yet\n"); }
+bool CShellBridgeServices::IsBridgeBlocked() { return ::IsBridgeBlocked(); }
+// Of the game objects' two cursor helpers, SetWaitCursor shows the clock and
+// SetDefaultCursor the normal pointer: busy while the commands run, normal after.
+void CShellBridgeServices::ShowBusyCursor() { ::SetWaitCursor(); }
+void CShellBridgeServices::ShowNormalCursor() { ::SetDefaultCursor(); }
+void CShellBridgeServices::OpenCharacterEditor() { ::OpenCharacterEditor(); }
 
-void CPlainGameSide::EnterRoom(int roomCode, int argument)
+void CShellBridgeServices::EnterRoom(const std::string& roomCode, int argument) { ::EnterRoom(roomCode.c_str(), argument); }
+
+void CShellBridgeServices::EnterOutside(const std::string& worldCode, float x, float y, float z, float angle, int argument)
 {
-    std::fprintf(stderr, "qvld: entered the room %d (%d)\n", roomCode, argument);
+    ::EnterOutside(worldCode.c_str(), x, y, z, angle, argument);
 }
 
-void CPlainGameSide::EnterOutside(int worldCode, float x, float y, float z, float angle, int argument)
-{
-    std::fprintf(stderr, "qvld: entered the place %d at (%.1f, %.1f, %.1f) facing %.4f (%d)\n", worldCode, static_cast<double>(x),
-                 static_cast<double>(y), static_cast<double>(z), static_cast<double>(angle), argument);
-}
-
-void CPlainGameSide::ShowSystemNotice(const char* text) { MessageBoxA(nullptr, text, "Message...", MB_OK); }
+void CShellBridgeServices::ShowSystemNotice(const char* text) { ::ShowSystemNotice(text); }
+void CShellBridgeServices::QueueWarpToCurrentPosition() { ::QueueWarpToCurrentPosition(); }
 
 bool CShellBridgeServices::LeaveCurrentPortal(bool& result)
 {

@@ -5,6 +5,7 @@
 #include "app/FXTarvoFrontWindow.h"
 #include "app/GameContext.h"
 #include "app/SoundFrontEnd.h"
+#include "estate/FXWorldMoveBox.h"
 #include "core/RHMClient.h"
 #include "platform/Notice.h"
 #include "tarvofl/tarvofl.h"
@@ -113,4 +114,33 @@ void CShellFront::DeleteToolkitApp()
 void CShellFront::ShowStatus(const char* text)
 {
     if (text && *text) std::fprintf(stderr, "qvld: %s\n", text);
+}
+
+// ---- the travel box of the front window ----------------------------------------------
+
+namespace {
+
+class CFrontMoveBox : public IFrontTravelBox {
+public:
+    explicit CFrontMoveBox(FXWorldMoveBox* box) : m_box(box) {}
+    void WarpToStoredPlace() override { m_box->WarpToStoredPlace(); }
+    void ChangePage(const char* page) override { m_box->ChangePage(page, 0); }
+    void Show() override { m_box->show(); }
+    void SetBusyCursor(FXCursor* cursor) override { m_box->setBusyCursor(cursor); }
+
+private:
+    FXWorldMoveBox* m_box; // a window of the application: goes with it
+};
+
+} // namespace
+
+void InstallFrontTravelBox()
+{
+    SetFrontTravelBoxMaker([](FXApp* app, FXTarvoFrontWindow*, const FrontTravelBoxArgs& args) -> std::unique_ptr<IFrontTravelBox> {
+        FXDialogSkin skin;
+        skin.header = args.head;
+        skin.close = args.steel;
+        skin.closePressed = args.steelPressed;
+        return std::make_unique<CFrontMoveBox>(new FXWorldMoveBox(app, args.title, skin, true, args.cursor));
+    });
 }

@@ -62,8 +62,7 @@ int main(int argc, char** argv)
         CClientTravelServices travel(client);
         SetTravelServices(&travel);
         CGameShell shell(headless);
-        CPlainGameSide gameSide;
-        CShellBridgeServices bridge(client, gameSide);
+        CShellBridgeServices bridge(client);
         shell.SetBridgeServices(&bridge);
         CNoWorldScene scene;
         CShellStageInterface stageUi(client);

@@ -34,14 +34,14 @@ public:
         if (throwOnWarp) throw CYException("lost");
         return warpResult;
     }
-    void EnterRoom(int code, int argument) override
+    void EnterRoom(const std::string& code, int argument) override
     {
-        log.push_back("room " + std::to_string(code) + " " + std::to_string(argument));
+        log.push_back("room " + code + " " + std::to_string(argument));
     }
-    void EnterOutside(int code, float x, float y, float z, float angle, int argument) override
+    void EnterOutside(const std::string& code, float x, float y, float z, float angle, int argument) override
     {
         char text[160];
-        std::snprintf(text, sizeof text, "outside %d %.1f %.1f %.1f %.9g %d", code, x, y, z, angle, argument);
+        std::snprintf(text, sizeof text, "outside %s %.1f %.1f %.1f %.9g %d", code.c_str(), x, y, z, angle, argument);
         log.push_back(text);
         lastAngle = angle;
     }

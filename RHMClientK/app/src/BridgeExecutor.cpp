@@ -33,6 +33,15 @@ bool ReadInt(const std::string& word, int& value)
     return ec == std::errc() && ptr == end && !word.empty();
 }
 
+// A place code: a decimal number of 1 to 10 digits (the longest code the server keeps).
+bool IsPlaceCode(const std::string& word)
+{
+    if (word.empty() || word.size() > 10) return false;
+    for (char c : word)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 // The whole word as a finite float.
 bool ReadFloat(const std::string& word, float& value)
 {
@@ -139,15 +148,14 @@ private:
             // A password is only ever the list's last word.
             std::string password;
             if (Remaining() == 1) password = Take();
-            int roomCode = 0;
-            if (!ReadInt(code, roomCode)) {
+            if (!IsPlaceCode(code)) {
                 ShowFailure(row);
                 return false;
             }
             StartPicture(index);
             const int result = m_s.WarpIntoAnotherPortal(PlaceKind(index), code, password);
             if (result == 0) {
-                m_s.EnterRoom(roomCode, 0);
+                m_s.EnterRoom(code, 0);
                 state.ok = true;
             } else {
                 OnRefused(result, row);
@@ -163,10 +171,9 @@ private:
             // the place itself. Only a code that has them is patched.
             if (code.size() > 5) code[5] = '0';
             if (code.size() > 6) code[6] = '0';
-            int worldCode = 0;
             float x = kFrontX, y = kFrontY, z = kFrontZ, degrees = 0.0f;
             int argument = 0;
-            bool good = ReadInt(code, worldCode);
+            bool good = IsPlaceCode(code);
             if (outside) {
                 good = ReadFloat(Take(), x) && good;
                 good = ReadFloat(Take(), y) && good;
@@ -183,7 +190,7 @@ private:
             const int result = m_s.WarpIntoAnotherPortal(0, code, std::string());
             if (result == 0) {
                 const float radians = degrees * kPi * (1.0f / 180.0f);
-                m_s.EnterOutside(worldCode, x, y, z, outside ? radians : 0.0f, argument);
+                m_s.EnterOutside(code, x, y, z, outside ? radians : 0.0f, argument);
                 state.ok = true;
             } else {
                 OnRefused(result, row);

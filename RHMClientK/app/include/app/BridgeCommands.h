@@ -78,8 +78,9 @@ public:
     // The move through the server: 0 moved, 1 refused (place full), 4 refused
     // (another reason with its own text), others failed.
     virtual int WarpIntoAnotherPortal(int kind, const std::string& placeCode, const std::string& password) = 0;
-    virtual void EnterRoom(int roomCode, int argument) = 0;
-    virtual void EnterOutside(int worldCode, float x, float y, float z, float angleRadians, int argument) = 0;
+    // The place codes are decimal numbers of at most 10 digits.
+    virtual void EnterRoom(const std::string& roomCode, int argument) = 0;
+    virtual void EnterOutside(const std::string& worldCode, float x, float y, float z, float angleRadians, int argument) = 0;
     virtual void ShowSystemNotice(const char* text) = 0;
     // Queues a move back to where the local character stands now.
     virtual void QueueWarpToCurrentPosition() = 0;
