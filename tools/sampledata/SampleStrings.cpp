@@ -1,6 +1,7 @@
 #include "SampleStrings.h"
 
 #include "SampleMainWindow.h"
+#include "SampleLoadingPictures.h"
 
 #include <algorithm>
 
@@ -29,6 +30,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
     // One line per table; add yours at the end.
     static std::span<const SampleString> (* const kTables[])() = {
         ShellSampleStrings,
+        LoadingSampleStrings,
         TravelSampleStrings,
         WorldSampleStrings,
         MainWindowSampleStrings,
