@@ -70,6 +70,45 @@ public:
     void WarpIntoShop(SSMACHINEID, const CString&, const CString& d, const int&, BYTE& r) override { r = Warp(d); }
     void WarpIntoVesto(SSMACHINEID, const CString& d, BYTE& r) override { r = Warp(d); }
     void WarpIntoChattel(SSMACHINEID, const CString& d, const CString&, BYTE& r) override { r = Warp(d); }
+    // ---- chat: relayed to the others in the place ------------------------------------
+    void SendChatMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
+    {
+        m_server.RelayChat(*this, ChatRequest{ChatRequest::Kind::chat, text.str(), colour, 0, SSMACHINEID::None});
+    }
+    void SendYellMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
+    {
+        m_server.RelayChat(*this, ChatRequest{ChatRequest::Kind::yell, text.str(), colour, 0, SSMACHINEID::None});
+    }
+    void SendWhisperMessage(SSMACHINEID, const CString& text, const SSMACHINEID& target, const DWORD& targetColour,
+                            const DWORD& otherColour) override
+    {
+        m_server.RelayChat(*this, ChatRequest{ChatRequest::Kind::whisper, text.str(), targetColour, otherColour, target});
+    }
+    void SendPartyMessage(SSMACHINEID, const CString& text, const DWORD& memberColour, const DWORD& otherColour) override
+    {
+        m_server.RelayChat(*this,
+                           ChatRequest{ChatRequest::Kind::party, text.str(), memberColour, otherColour, SSMACHINEID::None});
+    }
+    // The avatar's public sign lasts as long as the connection.
+    void SetupPublicInformation(SSMACHINEID, const CString& text) override { SetPublicSign(CutChatText(text.str())); }
+    void ShutdownPublicInformation(SSMACHINEID) override { SetPublicSign(""); }
+    std::string PublicSign() const
+    {
+        std::lock_guard<std::mutex> guard(m_sendLock);
+        return m_pubInform;
+    }
+    void SetPublicSign(const std::string& text)
+    {
+        std::lock_guard<std::mutex> guard(m_sendLock);
+        m_pubInform = text;
+    }
+    SSMACHINEID Id() const { return m_id; }
+    std::string PlaceCode() const
+    {
+        std::lock_guard<std::mutex> guard(m_sendLock);
+        return m_place;
+    }
+
     void EOInitialize(SSMACHINEID, bool& ok) override
     {
         ok = m_loggedOn.load();
@@ -108,8 +147,10 @@ private:
     Closer m_closer;
     scriptserver::Connection m_conn;
     SSMACHINEID m_id;
-    std::mutex m_sendLock;
+    mutable std::mutex m_sendLock;
     DWORD m_nextSerial = 1;
+    std::string m_place;
+    std::string m_pubInform;
     std::string m_user;
     std::atomic<bool> m_loggedOn{false};
     bool m_replication = false;
@@ -260,7 +301,11 @@ BYTE Session::Warp(const CString& destination)
 {
     for (const Place& p : m_server.m_options.places) {
         if (p.code != destination.str()) continue;
-        if (p.warpResult == 0) m_afterReply.push_back(ServerCall{kPortalLoaded, {}});
+        if (p.warpResult == 0) {
+            m_afterReply.push_back(ServerCall{kPortalLoaded, {}});
+            std::lock_guard<std::mutex> guard(m_sendLock);
+            m_place = p.code;
+        }
         return p.warpResult;
     }
     return kWarpNotHere;
@@ -392,6 +437,28 @@ void GameServer::Broadcast(const ServerCall& call)
     }
     for (const auto& s : sessions)
         if (s->LoggedOn()) s->SendCall(call);
+}
+
+void GameServer::RelayChat(const Session& sender, const ChatRequest& request)
+{
+    std::vector<std::shared_ptr<Session>> sessions;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        sessions = m_sessions;
+    }
+    const std::string place = sender.PlaceCode();
+    std::vector<ChatPeer> others;
+    std::vector<std::shared_ptr<Session>> targets;
+    for (const auto& s : sessions) {
+        if (s.get() == &sender || !s->LoggedOn() || s->PlaceCode() != place) continue;
+        others.push_back(ChatPeer{s->Id(), s->User()});
+        targets.push_back(s);
+    }
+    const std::vector<ChatDelivery> calls = PlanChat(ChatPeer{sender.Id(), sender.User()}, others, request,
+                                                     m_options.parties);
+    for (const ChatDelivery& call : calls)
+        for (const auto& s : targets)
+            if (s->Id() == call.to) s->SendCall(ServerCall{call.id, call.args});
 }
 
 void GameServer::NoteCall(DWORD id, const std::vector<BYTE>& args)

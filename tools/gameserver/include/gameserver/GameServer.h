@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "gameserver/ChatRelay.h"
 #include "platform/Socket.h"
 #include "radedoziraze/SSPacket.h"
 
@@ -81,6 +82,7 @@ struct Options {
     std::vector<Account> accounts;
     std::vector<Place> places;
     std::vector<Rule> rules;
+    std::vector<Party> parties;
 };
 
 // Reads a configuration file into options (see the program's usage for the lines).
@@ -120,6 +122,9 @@ public:
     int OpenSessions() const;
     // Waits until the call has arrived `count` times.
     bool WaitForCall(DWORD id, int count, DWORD timeoutMs = 5000) const;
+
+    // Hands a chat call of one connection to the others in its place.
+    void RelayChat(const Session& sender, const ChatRequest& request);
 
     // The server that holds a place: this one or one in the registry.
     bool FindPlace(const std::string& code, std::string& address, unsigned& port, Place& place) const;
