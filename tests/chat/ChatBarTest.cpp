@@ -3,6 +3,7 @@
 // log. Fonts use the fixed metrics: 6 pixels a byte, 12 high.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "TempAppFolders.h"
 #include "chat/ChatCodes.h"
 #include "chat/ChatIcons.h"
+#include "chat/ChatPickers.h"
 #include "chat/FXChattingHistoryDialog.h"
 #include "chat/FXChattingText.h"
 #include "chat/FXChattingTextFieldDialog.h"
@@ -21,7 +23,10 @@
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXIcon.h"
+#include "tarvofox/FXIconList.h"
 #include "tarvofox/FXLabel.h"
+#include "tarvofox/FXList.h"
+#include "tarvofox/FXTabBook.h"
 
 using Log = std::vector<std::string>;
 using chatfake::Printable;
@@ -48,6 +53,10 @@ protected:
             pictures.modes[static_cast<size_t>(m)] = m == 3 ? nullptr : new FXIcon(&app, 910 + m);
             pictures.modesPressed[static_cast<size_t>(m)] = m == 3 ? nullptr : new FXIcon(&app, 920 + m);
         }
+        for (int i = 0; i < chat::kChatIconCount; ++i) {
+            rec::SetTextureSize(1000 + i, 16, 16);
+            pictures.chatIcons.push_back(new FXIcon(&app, 1000 + i));
+        }
         host.strings = {{562, "/bow"}, {570, "/grin"}, {599, "/smile"}, {571, "/lol"}, {615, "/cab"}, {616, "cab!"}};
         ASSERT_TRUE(store.OpenIn(folders.Root(), chat::kChatHistoryName));
         font = new FXRichFont(&app, "x", 12);
@@ -67,6 +76,7 @@ protected:
     {
         for (FXIcon* i : pictures.modes) delete i;
         for (FXIcon* i : pictures.modesPressed) delete i;
+        for (FXIcon* i : pictures.chatIcons) delete i;
         delete smiley;
         delete font;
         platform::SetClock(nullptr);
@@ -396,13 +406,13 @@ TEST_F(ChatBarTest, NotesGoOutWithoutBalloonOrHistory)
 
 TEST_F(ChatBarTest, ButtonsToggleTheirDialogs)
 {
-    FXDialogBox picker(&app, "picker", DECOR_NONE, 0, 0, 208, 79);
+    FXTopWindow& picker = *bar->getIconPicker();
     FXDialogBox body(&app, "body", DECOR_NONE, 0, 0, 89, 115);
-    bar->setIconPicker(&picker);
     bar->setBodyLanguageBox(&body);
     Command(FXChattingTextFieldDialog::ID_ICON_PICKER);
     EXPECT_TRUE(picker.shown());
     EXPECT_EQ((std::vector<FXint>{picker.getX(), picker.getY()}), (std::vector<FXint>{800 - 208, 600 - 79}));
+    EXPECT_TRUE(line->hasFocus());
     Command(FXChattingTextFieldDialog::ID_ICON_PICKER);
     EXPECT_FALSE(picker.shown());
     Command(FXChattingTextFieldDialog::ID_BODY_LANGUAGE);
@@ -453,4 +463,97 @@ TEST(ChatIcons, TableNamesAndBoundedLabels)
     for (int i = 0; i < 9; ++i) pairs += "\xB0\xA1";
     const std::vector<std::string> cut = chat::MakeChatIconLabels("%d%02d" + pairs);
     EXPECT_EQ(cut[0], "100" + pairs.substr(0, 16)); // 21 bytes cut to 19 end on a whole character
+}
+
+TEST_F(ChatBarTest, IconPickerHoldsTheTableAndAPickInsertsAndStaysOpen)
+{
+    auto* picker = static_cast<FXChattingLanguageIconDialog*>(bar->getIconPicker());
+    ASSERT_EQ(picker->getTabBook()->numTabs(), 7);
+    const int counts[7] = {18, 18, 11, 21, 15, 31, 12};
+    const int firsts[7] = {0, 18, 36, 47, 68, 83, 114};
+    for (int g = 0; g < 7; ++g) {
+        EXPECT_EQ(picker->getList(g)->getNumItems(), counts[g]) << g;
+        EXPECT_EQ(picker->getTabBook()->tabAt(g)->getIcon(), pictures.chatIcons[static_cast<size_t>(firsts[g])]);
+    }
+    // The seventh icon of group 4: its text is string 619 and "406", its data icon 53.
+    const FXIconItem* item = picker->getList(3)->getItem(6);
+    EXPECT_EQ(item->getText(), "s619406");
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(item->getData()), 53);
+    EXPECT_EQ(item->getBigIcon(), pictures.chatIcons[53]);
+
+    struct Case {
+        int mode;
+        std::string before;
+        Log log;
+        bool inserted;
+    };
+    const Case cases[] = {
+        {chat::kModeChat, "hi", {"sound 39"}, true},
+        {chat::kModeYell, std::string(22, 'x'), {"sound 39", "sound 40"}, false},
+    };
+    Command(FXChattingTextFieldDialog::ID_ICON_PICKER);
+    for (const Case& c : cases) {
+        bar->SetChatMode(c.mode);
+        Prefill(c.before);
+        log.clear();
+        picker->getList(3)->setCurrentItem(6);
+        picker->handle(picker->getList(3), FXSEL(SEL_COMMAND, FXChattingLanguageIconDialog::ID_PICK), nullptr);
+        EXPECT_EQ(log, c.log);
+        EXPECT_EQ(line->getText(), c.inserted ? c.before + chat::IconCode(53) : c.before);
+        EXPECT_TRUE(picker->shown());
+    }
+}
+
+namespace {
+std::vector<std::string> g_trace;
+void Trace(const char* line) { g_trace.emplace_back(line); }
+} // namespace
+
+TEST_F(ChatBarTest, BodyLanguageBoxGesturesPlacementAndPaint)
+{
+    FXBodyLanguageBox box(&app, FXBodyLanguageBox::Pictures{}, host);
+    box.create();
+    FXList* list = box.getList();
+    ASSERT_EQ(list->getNumItems(), 5);
+    struct Row {
+        const char* label;
+        int action;
+    };
+    const Row rows[] = {{"s393", 33}, {"s394", 31}, {"s395", 16}, {"s396", 39}, {"s397", 18}};
+    g_trace.clear();
+    fxsetwarningsink(&Trace);
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(list->getItemText(r), rows[r].label);
+        list->setCurrentItem(r);
+        log.clear();
+        box.handle(list, FXSEL(SEL_COMMAND, FXBodyLanguageBox::ID_PICK), nullptr);
+        EXPECT_EQ(log, Log{"action " + std::to_string(rows[r].action)});
+    }
+    EXPECT_EQ(g_trace.front(), "actionindex = 33\n");
+    // While the avatar fishes nothing is performed.
+    box.setEmoteSwitch(0);
+    log.clear();
+    box.handle(list, FXSEL(SEL_COMMAND, FXBodyLanguageBox::ID_PICK), nullptr);
+    EXPECT_EQ(log, Log{});
+    fxsetwarningsink(nullptr);
+
+    // First above the bottom 79 pixels in the lower right corner; once moved, centred.
+    box.show();
+    EXPECT_EQ((std::vector<FXint>{box.getX(), box.getY()}), (std::vector<FXint>{1024 - 89, 768 - 115 - 79}));
+    box.hide();
+    box.show();
+    EXPECT_EQ((std::vector<FXint>{box.getX(), box.getY()}), (std::vector<FXint>{(1024 - 89) / 2, (768 - 115) / 2}));
+
+    app.flush();
+    rec::Clear();
+    box.handle(nullptr, FXSEL(SEL_PAINT, 0), nullptr);
+    // After the dialog's own frame: the list's ground and its ruled lines.
+    const Log all = rec::Only({"fore(", "fill(", "line("});
+    const auto from = std::find(all.begin(), all.end(), "fore(FFBAEAC0)");
+    ASSERT_NE(from, all.end());
+    const Log drawn(from, all.end());
+    const Log want = {"fore(FFBAEAC0)",    "fill(11,25,69,81)", "fore(FF76947B)",    "line(11,25,70,25)",
+                      "line(11,25,11,105)", "line(11,41,70,41)", "line(11,57,70,57)", "line(11,73,70,73)",
+                      "line(11,89,70,89)",  "line(11,105,70,105)"};
+    EXPECT_EQ(drawn, want);
 }

@@ -70,6 +70,11 @@ public:
         Put("taxi map " + page + " " + std::to_string(subPage));
     }
     int32_t Now() override { return 1100000000; }
+    void GameWindowSize(int& width, int& height) override
+    {
+        width = 1024;
+        height = 768;
+    }
 
     bool hasAvatar = true;
     int body = 0;

@@ -6,6 +6,7 @@
 #include "chat/ChatCalls.h"
 #include "chat/ChatCodes.h"
 #include "chat/ChatLineHost.h"
+#include "chat/ChatPickers.h"
 #include "chat/FXChattingHistoryDialog.h"
 #include "chat/FXChattingText.h"
 #include "tarvofox/FXApp.h"
@@ -95,6 +96,8 @@ FXChattingTextFieldDialog::FXChattingTextFieldDialog(FXApp* app, const FXChatBar
     m_line->setMarginTop(0);
     m_line->setMarginBottom(0);
     m_line->setTextColor(kLineTextColour);
+    m_picker = new FXChattingLanguageIconDialog(app, pictures.pickerHead, pictures.pickerClose, pictures.chatIcons, this,
+                                                host);
 }
 
 void FXChattingTextFieldDialog::setHistoryDialog(FXChattingHistoryDialog* history)

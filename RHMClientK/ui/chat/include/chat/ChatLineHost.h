@@ -56,6 +56,8 @@ public:
 
     // Seconds since 1970.
     virtual int32_t Now() = 0;
+    // The game window's size, for placing the pickers.
+    virtual void GameWindowSize(int& width, int& height) = 0;
 };
 
 } // namespace chat

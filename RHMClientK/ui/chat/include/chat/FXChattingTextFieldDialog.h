@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "tarvofox/FXTopWindow.h"
 
@@ -33,6 +34,10 @@ struct FXChatBarPictures {
     FXIcon* animationPressed = nullptr;           // "chat_animation_pr"
     FXIcon* history = nullptr;                    // "chat_history"
     FXIcon* historyPressed = nullptr;             // "chat_history_pr"
+    // The icon picker's: "ci_head", "ci_x", and the chat icons in table order.
+    FXIcon* pickerHead = nullptr;
+    FXIcon* pickerClose = nullptr;
+    std::vector<FXIcon*> chatIcons;
 };
 
 class FXChattingTextFieldDialog : public FXDialogBox {
@@ -81,7 +86,6 @@ public:
 
     // The dialogs the buttons reach, and the window whose mode command resets the mode.
     void setMainWindow(FXObject* mainWindow) { m_mainWindow = mainWindow; }
-    void setIconPicker(FXTopWindow* picker) { m_picker = picker; }
     FXTopWindow* getIconPicker() const { return m_picker; }
     void setBodyLanguageBox(FXTopWindow* box) { m_bodyLanguage = box; }
     void setHistoryDialog(FXChattingHistoryDialog* history);
