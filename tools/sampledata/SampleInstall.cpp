@@ -9,6 +9,7 @@
 #include "SampleItems.h"
 #include "SampleWorlds.h"
 #include "SampleWorldFiles.h"
+#include "ChatSample.h"
 
 #include <cstdio>
 #include <fstream>
@@ -84,7 +85,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
            WriteGraphics(folder, error) && WritePanelSkin(folder, options.boardAddress, error) &&
            WriteWorldSample(folder, error) && WriteWorldFilesSample(folder, error) && WriteItemSample(folder, error) &&
            WriteDataTablesSample(folder, error) && WriteCharacterSample(folder, error) &&
-           WriteAnimationListSample(folder, error);
+           WriteAnimationListSample(folder, error) && WriteChatSample(folder, error);
 }
 
 } // namespace sampledata

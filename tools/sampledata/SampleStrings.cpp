@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ChatSample.h"
+
 namespace sampledata {
 
 std::span<const SampleString> ShellSampleStrings()
@@ -24,6 +26,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
     // One line per table; add yours at the end.
     static std::span<const SampleString> (* const kTables[])() = {
         ShellSampleStrings,
+        ChatSampleStrings,
     };
     return kTables;
 }
