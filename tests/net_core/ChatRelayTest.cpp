@@ -104,12 +104,16 @@ TEST_F(ChatRelayServer, LinesGoToTheOthersInThePlace)
         ASSERT_TRUE(client->Connect("127.0.0.1", server.Port()));
         ASSERT_EQ(client->Logon(std::string(1, static_cast<char>('a' + n++)).c_str(), "pw"), 0);
     }
-    // d goes to another place.
-    CSSPacket warp(CSSPacket::modeStore);
-    warp << CString("") << CString("0000000002") << 0;
-    ASSERT_TRUE(d.Send(10079, warp));
-    scriptserver::Request reply;
-    ASSERT_TRUE(d.Receive(10080, reply));
+    // Everyone enters a place and starts replication there; d's place is another one.
+    for (RawClient* client : {&a, &b, &c, &d}) {
+        CSSPacket warp(CSSPacket::modeStore);
+        warp << CString("") << CString(client == &d ? "0000000002" : "0000000001") << 0;
+        scriptserver::Request reply;
+        ASSERT_TRUE(client->Send(10079, warp));
+        ASSERT_TRUE(client->Receive(10080, reply));
+        ASSERT_TRUE(client->Send(10059, CSSPacket(CSSPacket::modeStore)));
+        ASSERT_TRUE(client->Receive(10060, reply));
+    }
 
     CSSPacket whisper(CSSPacket::modeStore);
     whisper << CString("psst") << kC << DWORD{0xFF000000} << DWORD{0xFF323232};
@@ -129,7 +133,7 @@ TEST_F(ChatRelayServer, LinesGoToTheOthersInThePlace)
     EXPECT_EQ(got.args, (Bytes)ChatWire{}.U32(0x1001).Text("go").U32(0xFF464646));
 
     // The sender and the other place get no line before the notice sent to everyone
-    // afterwards (d has its warp's place-loaded call first).
+    // afterwards (the place's replication comes first).
     server.Broadcast(gameserver::ServerCall{20001, ChatWire{}.Text("srv").U32(1).Text("all")});
     for (RawClient* client : {&a, &d}) {
         std::vector<DWORD> ids;

@@ -3,10 +3,14 @@
 #include <arpa/inet.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "GameState.h"
+#include "PlayerState.h"
+#include "gameserver/Stage.h"
 #include "radedoziraze/KWException.h"
 #include "radedoziraze/KWSocket.h"
 #include "rpc/Records.h"
@@ -51,6 +55,7 @@ public:
         return m_conn.SendRequest(call.id, m_nextSerial++, FromBytes(call.args));
     }
     bool LoggedOn() const { return m_loggedOn.load(); }
+    SSMACHINEID Id() const { return m_id; }
     const std::string& User() const { return m_user; }
 
     // ---- the calls the server answers itself ----------------------------------
@@ -60,60 +65,74 @@ public:
     void LeaveCurrentPortal(SSMACHINEID, bool& ok) override
     {
         m_replication = false;
+        m_server.m_stage->Leave(m_id);
         ok = true;
     }
     void WarpIntoPrivRoom(SSMACHINEID, const CString&, const CString& d, const CString&, const int&, BYTE& r) override
     {
-        r = Warp(d);
+        r = Warp(d, true);
     }
-    void WarpIntoOutside(SSMACHINEID, const CString&, const CString& d, const int&, BYTE& r) override { r = Warp(d); }
-    void WarpIntoShop(SSMACHINEID, const CString&, const CString& d, const int&, BYTE& r) override { r = Warp(d); }
-    void WarpIntoVesto(SSMACHINEID, const CString& d, BYTE& r) override { r = Warp(d); }
-    void WarpIntoChattel(SSMACHINEID, const CString& d, const CString&, BYTE& r) override { r = Warp(d); }
+    void WarpIntoOutside(SSMACHINEID, const CString&, const CString& d, const int&, BYTE& r) override
+    {
+        r = Warp(d, false);
+    }
+    void WarpIntoShop(SSMACHINEID, const CString&, const CString& d, const int&, BYTE& r) override { r = Warp(d, true); }
+    void WarpIntoVesto(SSMACHINEID, const CString& d, BYTE& r) override { r = Warp(d, true); }
+    void WarpIntoChattel(SSMACHINEID, const CString& d, const CString&, BYTE& r) override { r = Warp(d, true); }
     // ---- chat: relayed to the others in the place ------------------------------------
     void SendChatMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
     {
-        m_server.RelayChat(*this, ChatRequest{ChatRequest::Kind::chat, text.str(), colour, 0, SSMACHINEID::None});
+        m_server.RelayChat(m_id, m_user, ChatRequest{ChatRequest::Kind::chat, text.str(), colour, 0, SSMACHINEID::None});
     }
     void SendYellMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
     {
-        m_server.RelayChat(*this, ChatRequest{ChatRequest::Kind::yell, text.str(), colour, 0, SSMACHINEID::None});
+        m_server.RelayChat(m_id, m_user, ChatRequest{ChatRequest::Kind::yell, text.str(), colour, 0, SSMACHINEID::None});
     }
     void SendWhisperMessage(SSMACHINEID, const CString& text, const SSMACHINEID& target, const DWORD& targetColour,
                             const DWORD& otherColour) override
     {
-        m_server.RelayChat(*this, ChatRequest{ChatRequest::Kind::whisper, text.str(), targetColour, otherColour, target});
+        m_server.RelayChat(m_id, m_user,
+                           ChatRequest{ChatRequest::Kind::whisper, text.str(), targetColour, otherColour, target});
     }
     void SendPartyMessage(SSMACHINEID, const CString& text, const DWORD& memberColour, const DWORD& otherColour) override
     {
-        m_server.RelayChat(*this,
+        m_server.RelayChat(m_id, m_user,
                            ChatRequest{ChatRequest::Kind::party, text.str(), memberColour, otherColour, SSMACHINEID::None});
     }
-    // The avatar's public sign lasts as long as the connection.
-    void SetupPublicInformation(SSMACHINEID, const CString& text) override { SetPublicSign(CutChatText(text.str())); }
-    void ShutdownPublicInformation(SSMACHINEID) override { SetPublicSign(""); }
-    std::string PublicSign() const
-    {
-        std::lock_guard<std::mutex> guard(m_sendLock);
-        return m_pubInform;
-    }
-    void SetPublicSign(const std::string& text)
-    {
-        std::lock_guard<std::mutex> guard(m_sendLock);
-        m_pubInform = text;
-    }
-    SSMACHINEID Id() const { return m_id; }
-    std::string PlaceCode() const
-    {
-        std::lock_guard<std::mutex> guard(m_sendLock);
-        return m_place;
-    }
-
     void EOInitialize(SSMACHINEID, bool& ok) override
     {
         ok = m_loggedOn.load();
         m_replication = ok;
+        // The place's objects follow the answer, once the client's replication runs.
+        if (ok && !m_place.empty())
+            m_afterReplyActions.push_back([this] { m_server.m_stage->Join(m_id, m_user, m_place); });
     }
+    void EOSendMessageReliable(SSMACHINEID, const BYTEARRAY& message) override
+    {
+        if (m_replication) m_server.m_stage->FromClient(m_id, message.data, static_cast<size_t>(message.length), true);
+    }
+    void EOSendMessageDatagram(SSMACHINEID, const BYTEARRAY& message) override
+    {
+        if (m_replication) m_server.m_stage->FromClient(m_id, message.data, static_cast<size_t>(message.length), false);
+    }
+    void SetWearingItem(SSMACHINEID, const EOOBJECTID& item, const int& slot) override
+    {
+        m_server.m_stage->SetWearingItem(m_id, item, slot);
+    }
+    void ClearWearingItem(SSMACHINEID, const int& slot) override { m_server.m_stage->ClearWearingItem(m_id, slot); }
+    void SetupPublicInformation(SSMACHINEID, const CString& text) override
+    {
+        m_server.m_stage->SetPublicInformation(m_id, text.str());
+    }
+    void ShutdownPublicInformation(SSMACHINEID) override { m_server.m_stage->ClearPublicInformation(m_id); }
+    void GetLocalPlayerAppearance(SSMACHINEID, const CString& userName, DWORD& result, CString& text, LONG& sex,
+                                  LONG& skin, LongList& values) override;
+    void GetPortalEnvironment(SSMACHINEID, bool& ok, DWORD& world, CFLString<300>& title, LONG& kind, LONG& value,
+                              DWORD& colour, LONG& switchValue, DWORD& music, int& weather) override;
+    void GetPortalOwner(SSMACHINEID, bool& ok, CString& owner) override;
+    void GetRoomStaffInfo(SSMACHINEID, std::vector<CNameLongRec>& staff, short& grade, DWORD& result) override;
+    // Leaves the place when the connection ends.
+    void Ended() { m_server.m_stage->Leave(m_id); }
 
     static std::vector<BYTE> ToBytes(const CSSPacket& p)
     {
@@ -127,7 +146,7 @@ public:
     }
 
 private:
-    BYTE Warp(const CString& destination);
+    BYTE Warp(const CString& destination, bool room);
     bool Handshake();
     void Serve(const scriptserver::Request& request);
     bool Reply(DWORD id, DWORD serial, const CSSPacket& results)
@@ -147,14 +166,15 @@ private:
     Closer m_closer;
     scriptserver::Connection m_conn;
     SSMACHINEID m_id;
-    mutable std::mutex m_sendLock;
+    std::mutex m_sendLock;
     DWORD m_nextSerial = 1;
-    std::string m_place;
-    std::string m_pubInform;
     std::string m_user;
     std::atomic<bool> m_loggedOn{false};
     bool m_replication = false;
     std::vector<ServerCall> m_afterReply;
+    std::vector<std::function<void()>> m_afterReplyActions;
+    // The place the last accepted warp led to.
+    std::string m_place;
     std::shared_ptr<Session> m_expelAfterReply;
 };
 
@@ -219,6 +239,9 @@ void Session::Serve(const scriptserver::Request& request)
     std::vector<ServerCall> after;
     after.swap(m_afterReply);
     if (rule) after.insert(after.end(), rule->after.begin(), rule->after.end());
+    std::vector<std::function<void()>> actions;
+    actions.swap(m_afterReplyActions);
+    for (const auto& action : actions) action();
     for (const ServerCall& call : after) SendCall(call);
     if (m_expelAfterReply) {
         m_expelAfterReply->Expel(kReasonSameId);
@@ -275,8 +298,20 @@ void Session::Logon(SSMACHINEID, const LOGONRECORD& in, LOGONRECORD& out, DWORD&
         result = kExpelled;
         return;
     }
-    out.accountMode = account->mode;
-    out.userLevel = account->level;
+    // Level and mode as the game state holds them (play may have changed them).
+    LONG level = account->level, mode = account->mode;
+    try {
+        m_server.State().Read([&] {
+            Statement s = m_server.State().Prepare("SELECT level, mode FROM accounts WHERE id = ?");
+            if (!s.With(id).Step()) return;
+            level = static_cast<LONG>(s.Int(0));
+            mode = static_cast<LONG>(s.Int(1));
+        });
+    } catch (const StateError& e) {
+        std::fprintf(stderr, "rhm-gameserver: %s\n", e.what());
+    }
+    out.accountMode = mode;
+    out.userLevel = level;
     m_user = id;
     m_loggedOn.store(true);
     result = kLogonOk;
@@ -297,18 +332,79 @@ void Session::QueryWarpDestination(SSMACHINEID, const CString& destination, cons
     port = wherePort;
 }
 
-BYTE Session::Warp(const CString& destination)
+BYTE Session::Warp(const CString& destination, bool room)
 {
     for (const Place& p : m_server.m_options.places) {
         if (p.code != destination.str()) continue;
         if (p.warpResult == 0) {
-            m_afterReply.push_back(ServerCall{kPortalLoaded, {}});
-            std::lock_guard<std::mutex> guard(m_sendLock);
+            // A room is shown once the server says it is loaded; an outdoor place at once.
+            if (room) m_afterReply.push_back(ServerCall{kPortalLoaded, {}});
             m_place = p.code;
         }
         return p.warpResult;
     }
     return kWarpNotHere;
+}
+
+namespace {
+constexpr DWORD kAppearanceOk = 2;
+}
+
+void Session::GetLocalPlayerAppearance(SSMACHINEID, const CString& userName, DWORD& result, CString& text, LONG& sex,
+                                       LONG& skin, LongList& values)
+{
+    // Only the logged-on user's own appearance is told.
+    const std::optional<AvatarRecord> avatar =
+        m_loggedOn.load() && userName.str() == m_user ? AvatarOf(m_server.State(), m_user) : std::nullopt;
+    if (!avatar) {
+        result = 0;
+        return;
+    }
+    result = kAppearanceOk;
+    text = CString(avatar->nickName);
+    sex = avatar->sex;
+    skin = avatar->skin;
+    std::vector<LONG> worn(kDressSlots, 0);
+    for (const CarriedItem& item : CarriedItemsOf(m_server.State(), m_user))
+        if (item.slot >= 0 && item.slot < kDressSlots) worn[static_cast<size_t>(item.slot)] = static_cast<LONG>(item.templateId);
+    values = LongList(worn);
+}
+
+void Session::GetPortalEnvironment(SSMACHINEID, bool& ok, DWORD& world, CFLString<300>& title, LONG& kind,
+                                   LONG& value, DWORD& colour, LONG& switchValue, DWORD& music, int& weather)
+{
+    const std::optional<PlaceRecord> place = m_place.empty() ? std::nullopt : gameserver::PlaceOf(m_server.State(), m_place);
+    ok = place.has_value();
+    if (!place) return;
+    world = place->world;
+    title = CFLString<300>(place->title.c_str());
+    kind = place->kind;
+    value = place->value;
+    colour = place->colour;
+    switchValue = place->switchValue;
+    music = place->music;
+    weather = place->weather;
+}
+
+void Session::GetPortalOwner(SSMACHINEID, bool& ok, CString& owner)
+{
+    const std::optional<PlaceRecord> place = m_place.empty() ? std::nullopt : gameserver::PlaceOf(m_server.State(), m_place);
+    ok = place.has_value();
+    if (place) owner = CString(place->owner);
+}
+
+void Session::GetRoomStaffInfo(SSMACHINEID, std::vector<CNameLongRec>& staff, short& grade, DWORD& result)
+{
+    grade = 0;
+    result = 1;
+    if (m_place.empty()) return;
+    for (const StaffMember& m : StaffOf(m_server.State(), m_place)) {
+        CNameLongRec r;
+        r.name = CString(m.name);
+        r.value = m.grade;
+        staff.push_back(r);
+        if (m.name == m_user) grade = static_cast<short>(m.grade);
+    }
 }
 
 // ---- the server ---------------------------------------------------------------------
@@ -326,19 +422,47 @@ GameServer::~GameServer() { Stop(); }
 
 bool GameServer::Start()
 {
+    m_startError.clear();
+    if (!m_state) {
+        try {
+            m_state = std::make_unique<GameState>(m_options.state, m_options);
+        } catch (const StateError& e) {
+            m_startError = e.what();
+            return false;
+        }
+    }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(m_options.port));
-    if (m_options.port > 0xFFFF || !platform::ParseDotted(m_options.listenAddress.c_str(), &a.sin_addr)) return false;
+    if (m_options.port > 0xFFFF || !platform::ParseDotted(m_options.listenAddress.c_str(), &a.sin_addr)) {
+        m_startError = "cannot listen on " + m_options.listenAddress + ":" + std::to_string(m_options.port);
+        return false;
+    }
     m_listen = platform::SockCreate(SOCK_STREAM);
-    if (m_listen == INVALID_SOCKET) return false;
+    if (m_listen == INVALID_SOCKET) {
+        m_startError = "cannot make a socket";
+        return false;
+    }
     platform::SockSetOption(m_listen, SO_REUSEADDR, 1);
     if (!platform::SockBind(m_listen, a) || !platform::SockListen(m_listen, 64) || !platform::SockName(m_listen, &a)) {
         platform::SockClose(m_listen);
         m_listen = INVALID_SOCKET;
+        m_startError = "cannot listen on " + m_options.listenAddress + ":" + std::to_string(m_options.port);
         return false;
     }
     m_port = ntohs(a.sin_port);
+    if (!m_stage) m_stage = std::make_unique<Stage>(
+        *m_state,
+        [this](SSMACHINEID to, const ServerCall& call) {
+            std::shared_ptr<Session> target;
+            {
+                std::lock_guard<std::mutex> guard(m_lock);
+                for (const auto& s : m_sessions)
+                    if (s->Id() == to) target = s;
+            }
+            if (target) target->SendCall(call);
+        },
+        static_cast<SSMACHINEID>(m_options.serverId));
     RegisterPlaces();
     m_running.store(true);
     m_acceptThread = std::thread([this] { AcceptLoop(); });
@@ -379,6 +503,7 @@ void GameServer::AcceptLoop()
         auto done = std::make_shared<std::atomic<bool>>(false);
         m_workers.push_back(Worker{std::thread([this, session, done] {
                                        session->Run();
+                                       session->Ended();
                                        RemoveSession(session.get());
                                        done->store(true);
                                    }),
@@ -416,6 +541,12 @@ void GameServer::AddRule(const Rule& rule)
     m_rules.push_back(rule);
 }
 
+void GameServer::AddFirstRule(const Rule& rule)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_rules.insert(m_rules.begin(), rule);
+}
+
 std::optional<Rule> GameServer::TakeRule(DWORD id)
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -439,24 +570,24 @@ void GameServer::Broadcast(const ServerCall& call)
         if (s->LoggedOn()) s->SendCall(call);
 }
 
-void GameServer::RelayChat(const Session& sender, const ChatRequest& request)
+void GameServer::RelayChat(SSMACHINEID sender, const std::string& senderUser, const ChatRequest& request)
 {
+    // Only from a place, and only to those who are in it.
+    const std::string place = m_stage->PlaceOf(sender);
+    if (place.empty()) return;
     std::vector<std::shared_ptr<Session>> sessions;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         sessions = m_sessions;
     }
-    const std::string place = sender.PlaceCode();
     std::vector<ChatPeer> others;
     std::vector<std::shared_ptr<Session>> targets;
     for (const auto& s : sessions) {
-        if (s.get() == &sender || !s->LoggedOn() || s->PlaceCode() != place) continue;
+        if (s->Id() == sender || !s->LoggedOn() || m_stage->PlaceOf(s->Id()) != place) continue;
         others.push_back(ChatPeer{s->Id(), s->User()});
         targets.push_back(s);
     }
-    const std::vector<ChatDelivery> calls = PlanChat(ChatPeer{sender.Id(), sender.User()}, others, request,
-                                                     m_options.parties);
-    for (const ChatDelivery& call : calls)
+    for (const ChatDelivery& call : PlanChat(ChatPeer{sender, senderUser}, others, request, m_options.parties))
         for (const auto& s : targets)
             if (s->Id() == call.to) s->SendCall(ServerCall{call.id, call.args});
 }
@@ -467,9 +598,16 @@ void GameServer::NoteCall(DWORD id, const std::vector<BYTE>& args)
         std::lock_guard<std::mutex> guard(m_lock);
         ++m_callCounts[id];
         m_lastArgs[id] = args;
+        m_received.push_back({id, args});
     }
     m_callCv.notify_all();
     if (m_observer) m_observer(id);
+}
+
+std::vector<ReceivedCall> GameServer::ReceivedCalls() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_received;
 }
 
 int GameServer::CallCount(DWORD id) const

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ChatSample.h"
+#include "TravelSampleStrings.h"
 
 namespace sampledata {
 
@@ -27,6 +28,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
     static std::span<const SampleString> (* const kTables[])() = {
         ShellSampleStrings,
         ChatSampleStrings,
+        TravelSampleStrings,
     };
     return kTables;
 }
