@@ -33,7 +33,9 @@ public:
 // The calls through the client's proxy, from this machine to the server.
 class ProxyChatCalls : public IChatCalls {
 public:
-    ProxyChatCalls(CRHMRpcClientToServer_Proxy& proxy, SSMACHINEID self, SSMACHINEID server)
+    // The client's connection fills in both machines when they are left as none.
+    explicit ProxyChatCalls(CRHMRpcClientToServer_Proxy& proxy, SSMACHINEID self = SSMACHINEID::None,
+                            SSMACHINEID server = SSMACHINEID::None)
         : m_proxy(&proxy), m_self(self), m_server(server)
     {
     }
