@@ -270,6 +270,10 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
         options.accounts.push_back(a);
         return true;
     }
+    if (verb == "party" && words.size() >= 3) {
+        options.parties.push_back(Party{words[1], std::vector<std::string>(words.begin() + 2, words.end())});
+        return true;
+    }
     if (verb == "place" && words.size() >= 2) {
         Place p;
         p.code = words[1];

@@ -90,6 +90,26 @@ public:
         for (const Account& a : m_server.m_options.accounts)
             if (a.id == user.str()) placeAnywhere = a.placeOutdoors;
     }
+    // ---- chat: relayed to the others in the place ------------------------------------
+    void SendChatMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
+    {
+        m_server.RelayChat(m_id, m_user, ChatRequest{ChatRequest::Kind::chat, text.str(), colour, 0, SSMACHINEID::None});
+    }
+    void SendYellMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
+    {
+        m_server.RelayChat(m_id, m_user, ChatRequest{ChatRequest::Kind::yell, text.str(), colour, 0, SSMACHINEID::None});
+    }
+    void SendWhisperMessage(SSMACHINEID, const CString& text, const SSMACHINEID& target, const DWORD& targetColour,
+                            const DWORD& otherColour) override
+    {
+        m_server.RelayChat(m_id, m_user,
+                           ChatRequest{ChatRequest::Kind::whisper, text.str(), targetColour, otherColour, target});
+    }
+    void SendPartyMessage(SSMACHINEID, const CString& text, const DWORD& memberColour, const DWORD& otherColour) override
+    {
+        m_server.RelayChat(m_id, m_user,
+                           ChatRequest{ChatRequest::Kind::party, text.str(), memberColour, otherColour, SSMACHINEID::None});
+    }
     void EOInitialize(SSMACHINEID, bool& ok) override
     {
         ok = m_loggedOn.load();
@@ -594,6 +614,28 @@ void GameServer::Broadcast(const ServerCall& call)
     }
     for (const auto& s : sessions)
         if (s->LoggedOn()) s->SendCall(call);
+}
+
+void GameServer::RelayChat(SSMACHINEID sender, const std::string& senderUser, const ChatRequest& request)
+{
+    // Only from a place, and only to those who are in it.
+    const std::string place = m_stage->PlaceOf(sender);
+    if (place.empty()) return;
+    std::vector<std::shared_ptr<Session>> sessions;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        sessions = m_sessions;
+    }
+    std::vector<ChatPeer> others;
+    std::vector<std::shared_ptr<Session>> targets;
+    for (const auto& s : sessions) {
+        if (s->Id() == sender || !s->LoggedOn() || m_stage->PlaceOf(s->Id()) != place) continue;
+        others.push_back(ChatPeer{s->Id(), s->User()});
+        targets.push_back(s);
+    }
+    for (const ChatDelivery& call : PlanChat(ChatPeer{sender, senderUser}, others, request, m_options.parties))
+        for (const auto& s : targets)
+            if (s->Id() == call.to) s->SendCall(ServerCall{call.id, call.args});
 }
 
 void GameServer::NoteCall(DWORD id, const std::vector<BYTE>& args)

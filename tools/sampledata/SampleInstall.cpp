@@ -14,6 +14,7 @@
 #include "SampleWorldFiles.h"
 #include "SampleMainWindow.h"
 #include "SampleTravel.h"
+#include "ChatSample.h"
 
 #include <cstdio>
 #include <fstream>
@@ -93,6 +94,13 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;
     return true;
+    return WriteBytes(folder / "settings.reg", Settings(folder, options), error) &&
+           WriteBytes(folder / "Interface" / "strings.lst", Strings(), error) &&
+           WriteBytes(folder / "Interface" / "portal_list.yb", PortalList(), error) &&
+           WriteGraphics(folder, error) && WritePanelSkin(folder, options.boardAddress, error) &&
+           WriteWorldSample(folder, error) && WriteWorldFilesSample(folder, error) && WriteItemSample(folder, error) &&
+           WriteDataTablesSample(folder, error) && WriteCharacterSample(folder, error) &&
+           WriteAnimationListSample(folder, error) && WriteChatSample(folder, error);
 }
 
 } // namespace sampledata

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "SampleWorldStrings.h"
+#include "ChatSample.h"
 #include "TravelSampleStrings.h"
 
 namespace sampledata {
@@ -31,6 +32,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
     static std::span<const SampleString> (* const kTables[])() = {
         ShellSampleStrings,
         LoadingSampleStrings,
+        ChatSampleStrings,
         TravelSampleStrings,
         WorldSampleStrings,
         MainWindowSampleStrings,
