@@ -77,6 +77,8 @@ void CGameShell::RunGameWindow(IClientCore& core)
 
     CRendererLoading renderer(m_presenter.get(), font);
     CProgramSceneSteps steps;
+    steps.createInterface = [] { StartInGameWindow([] { RequestGameQuit(); }); };
+    steps.deleteInterface = [] { StopInGameWindow(); };
     SetLoadingRenderer(&renderer);
     SetSceneSteps(&steps);
 

@@ -1,8 +1,5 @@
 #include "ShellScene.h"
 
-#include "GameShell.h"
-#include "InGameWindow.h"
-
 #include <cstdio>
 
 #include "app/FXTarvoFrontWindow.h"
@@ -56,9 +53,14 @@ void CProgramSceneSteps::ResetRainPhase() { ::ResetRainPhase(); }
 void CProgramSceneSteps::LoadSelfIlluminationLists() { ::LoadSelfIlluminationLists(); }
 void CProgramSceneSteps::ModelCacheShutdownHook() { ::ShutdownHook(); }
 void CProgramSceneSteps::UnloadAllZModels() { ::UnloadAllZModels(); }
-// The in-game interface: the main window over the scene, made once loading is done.
-void CProgramSceneSteps::CreateToolkitApp() { StartInGameWindow([] { RequestGameQuit(); }); }
-void CProgramSceneSteps::DeleteToolkitApp() { StopInGameWindow(); }
+void CProgramSceneSteps::CreateToolkitApp()
+{
+    if (createInterface) createInterface();
+}
+void CProgramSceneSteps::DeleteToolkitApp()
+{
+    if (deleteInterface) deleteInterface();
+}
 void CProgramSceneSteps::UninitRenderer() { flUninit(); }
 void CProgramSceneSteps::ReleaseSoundDevice() { ::ReleaseSoundDevice(); }
 void CProgramSceneSteps::DeleteRenderView() { DestroyRenderView(); }

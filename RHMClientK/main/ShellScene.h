@@ -42,6 +42,11 @@ private:
 // interface come later; until then their steps do nothing.
 class CProgramSceneSteps : public ISceneSteps {
 public:
+    // The in-game interface (the main window) the shell makes once loading is done
+    // and takes down with the scene; without them the scene has no interface.
+    std::function<void()> createInterface;
+    std::function<void()> deleteInterface;
+
     void LoadIconTable() override;
     void CreateRenderView() override;
     void InitSoundDevice() override;

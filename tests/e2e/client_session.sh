@@ -7,7 +7,7 @@ qvld=$1 server=$2 sampledata=$3
 . "$(dirname "$0")/stand_in.sh"
 work= server_pid=
 trap 'kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
-start_stand_in "$server" "$sampledata" || exit 1
+start_stand_in "$server" "$sampledata" "place 1010100001" || exit 1
 
 fail=0
 check() { # name, expected exit code, expected text, command...
@@ -22,7 +22,10 @@ check() { # name, expected exit code, expected text, command...
 }
 check "logs on and runs the game loop" 0 "logged on as player" env RHM_QUIT_AFTER_MS=1500 "$qvld" -nu -i player -psw secret
 grep -Eq "the game ended after [1-9][0-9]* frames" "$work/out.txt" || { echo "FAIL: no frames drawn"; cat "$work/out.txt"; fail=1; }
-grep -q "the main window is shown" "$work/out.txt" || { echo "FAIL: no main window after log-on"; cat "$work/out.txt"; fail=1; }
+# After log-on the front window asks for a place; a start warp goes straight in, and
+# the main window comes up once the scene is loaded.
+check "a start warp enters the world" 0 "logged on as player" env RHM_QUIT_AFTER_MS=2500 "$qvld" -nu -i player -psw secret -auto -pt 0 -pc 1010100001
+grep -q "the main window is shown" "$work/out.txt" || { echo "FAIL: no main window after the start warp"; cat "$work/out.txt"; fail=1; }
 check "the password may come from the environment" 0 "logged on as player" env RHM_QUIT_AFTER_MS=200 RHM_PASSWORD=secret "$qvld" -nu -i player
 check "or from an inherited descriptor" 0 "logged on as player" bash -c 'RHM_QUIT_AFTER_MS=200 exec "$0" -nu -i player -pswfd 3 3<<<secret' "$qvld"
 
