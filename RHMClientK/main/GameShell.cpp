@@ -1,5 +1,7 @@
 #include "GameShell.h"
 
+#include "InGameWindow.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -90,8 +92,10 @@ void CGameShell::RunGameWindow(IClientCore& core)
     SetGameWindowHooks(hooks);
     SetGameKeyStateSource(&platform::winmsg::MessagePump::AsyncKeyState);
 
+    StartInGameWindow([] { RequestGameQuit(); });
     g_loopStart = timeGetTime();
     RunGameLoop(core, *this);
+    StopInGameWindow();
 
     SetGameKeyStateSource(nullptr);
     SetGameWindowHooks({});
@@ -125,6 +129,7 @@ bool CGameShell::PeekMessage(WindowMessage& msg)
     }
     platform::winmsg::Message m;
     if (!m_pump || !m_pump->Peek(m)) return false;
+    if (m.hasInput) InGameWindowInput(m.input);
     msg.message = m.message;
     msg.wParam = m.wParam;
     msg.lParam = m.lParam;
@@ -137,7 +142,8 @@ void CGameShell::DrawFrame()
 {
     ++m_passes;
     // The world sets the frame callback once a place is loaded; until then the game
-    // window shows the empty frame.
+    // window shows the empty frame with the main window over it.
+    FlushInGameWindow();
     flSwapBuffer(nullptr);
     // The passes (and so the frames counted) follow the presentation rate; the game's
     // ticks come from the ticker and are not paced.

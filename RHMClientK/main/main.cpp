@@ -8,6 +8,7 @@
 
 #include "ClientCore.h"
 #include "GameShell.h"
+#include "TravelServices.h"
 #include "app/SharedChannels.h"
 #include "app/Startup.h"
 #include "platform/QuitSignals.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv)
     try {
         CRHMClient client;
         CClientCoreAdapter core(client);
+        CClientTravelServices travel(client);
+        SetTravelServices(&travel);
         CGameShell shell(headless);
         shell.SetStartWarpRunner([&client](const CStartWarpQueue& queue) {
             CStartWarpServices services(client, queue);

@@ -56,6 +56,17 @@ protected:
         client->Stage().SetNotices(nullptr);
         ClientFixture::TearDown();
     }
+    // Warps into the place; the server's own objects for the newcomer (its cast and
+    // private data) arrive first and are taken in before the test's messages.
+    void EnterPlace()
+    {
+        ASSERT_EQ(client->WarpIntoAnotherPortal(0, "0000000001", ""), 0);
+        ASSERT_TRUE(WaitQueued(*client, kOwnObjects));
+        client->ProcessQueuedMessages();
+        ASSERT_EQ(client->Stage().GetObjectCount(), kOwnObjects);
+        stageNotices.events.clear();
+    }
+    static constexpr int kOwnObjects = 2;
     void ServerSends(DWORD callId, const std::vector<BYTE>& message)
     {
         server->Broadcast({callId, Carried(message)});
@@ -72,12 +83,12 @@ TEST_F(Replication, ServerMessagesCountOnlyWhileReplicationRuns)
     EXPECT_EQ(client->Stage().GetObjectCount(), 0);
     EXPECT_TRUE(stageNotices.events.empty());
 
-    ASSERT_EQ(client->WarpIntoAnotherPortal(0, "0000000001", ""), 0);
+    EnterPlace();
     ServerSends(20015, CreateMessage(0x501));
     ServerSends(20025, CreateMessage(0x502));
-    EXPECT_EQ(client->Stage().GetObjectCount(), 2);
+    EXPECT_EQ(client->Stage().GetObjectCount(), kOwnObjects + 2);
     ServerSends(20025, DestroyMessage(0x501));
-    EXPECT_EQ(client->Stage().GetObjectCount(), 1);
+    EXPECT_EQ(client->Stage().GetObjectCount(), kOwnObjects + 1);
     EXPECT_EQ(stageNotices.events, (std::vector<std::string>{"created 1281", "created 1282", "destroyed 1281"}));
 
     // The next warp stops replication: the mirrors go, later messages are dropped.
@@ -91,14 +102,14 @@ TEST_F(Replication, ServerMessagesCountOnlyWhileReplicationRuns)
 
 TEST_F(Replication, AMessageThatDoesNotParseIsDropped)
 {
-    ASSERT_EQ(client->WarpIntoAnotherPortal(0, "0000000001", ""), 0);
+    EnterPlace();
     std::vector<BYTE> cut = CreateMessage(0x600);
     cut.resize(12);
     ServerSends(20015, cut);
     ServerSends(20015, {0x63}); // an opcode nobody knows
-    EXPECT_EQ(client->Stage().GetObjectCount(), 0);
+    EXPECT_EQ(client->Stage().GetObjectCount(), kOwnObjects);
     ServerSends(20015, CreateMessage(0x601));
-    EXPECT_EQ(client->Stage().GetObjectCount(), 1);
+    EXPECT_EQ(client->Stage().GetObjectCount(), kOwnObjects + 1);
 }
 
 TEST_F(Replication, SendTypesGoOutAsTheirCalls)

@@ -312,8 +312,9 @@ TEST_F(ItemFilesTest, FurnitureKindsAndTails)
     EXPECT_EQ(walls->variants[1].value, 2);
     auto* brook = At<CYSoundItemObject>(8);
     EXPECT_EQ(brook->soundKey, "water");
-    EXPECT_EQ(brook->soundName, "brook.wav");
-    EXPECT_FLOAT_EQ(brook->soundSettings[1], 2.0f);
+    EXPECT_STREQ(brook->soundName, "water");
+    EXPECT_EQ(brook->soundMessage, "brook.wav");
+    EXPECT_FLOAT_EQ(brook->volume, 2.0f);
     EXPECT_EQ(brook->extraValue, -1);
     EXPECT_EQ(At<CYInterfaceChairFurnitureItemObject>(9)->interfaceByte, 9);
     auto* piano = At<CYInstrumentFurnitureItemObject>(10);

@@ -4,13 +4,27 @@
 //   port 7010                     0 for any free port
 //   registry /path/to/folder      the place registry shared with other instances
 //   server-id 119                 the server's machine id
-//   account <id> <password> [level=N] [mode=N] [result=N] [busy=N] [expelled=N]
+//   state /path/to/state.db       the game state, shared with other instances
+//   account <id> <password> [level=N] [mode=N] [result=N] [busy=N] [expelled=N] [money=N] [outdoors=0|1]
+//   item <account> <kind> <template> [count=N] [exist=N] [slot=N]   (slot: worn there, 0..11)
+//   appearance <account> [name=T] [nick=T] [sex=N] [skin=N] [status=N] [at=X,Y,Z] [az=F]
+//      [flowers=N,N,N,N] [skills=N,...]
+//   environment <place> [world=N] [kind=N] [value=N] [colour=N] [switch=N] [music=N]
+//      [weather=N] [owner=T] [title=T]
+//   staff <place> <name> [grade=N]
+//   merchant <place> <type> [at=X,Y,Z] [az=F] [text=T]
 //   place <code> [state=N] [warp=N]
+//   room <building> <id> <code> [number=T] [lock=1|2|3] [visitors=N] [capacity=N] [name=T]
+//      [second=T] [third=T] [about=T] [password=T]       ('_' in a text stands for a blank)
+//   crowding <zone character> <place character> <visitors> <capacity>
+//   room-owner <account> <room code>
 //   on <call id> [times=N] [delay=MS] [nested=<id>:<hex>]... [after=<id>:<hex>]...
 //      [reply=<hex> | noanswer | close | malformed]
 //
 // '#' starts a comment. Hex is written as pairs of digits; "-" is empty.
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -58,6 +72,45 @@ bool ToServerCall(const std::string& text, ServerCall& call)
     return ToValue(text.substr(0, colon), call.id, 0xFFFFFFFFull) && ParseHex(text.substr(colon + 1), call.args);
 }
 
+bool ToFloat(const std::string& text, float& out)
+{
+    if (text.empty()) return false;
+    size_t used = 0;
+    try {
+        out = std::stof(text, &used);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return used == text.size() && std::isfinite(out);
+}
+
+// "a,b,c" into numbers; false for a bad one or more than max of them.
+bool ToLongs(const std::string& text, std::vector<LONG>& out, size_t max)
+{
+    out.clear();
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, ',');) {
+        long long v = 0;
+        size_t used = 0;
+        try {
+            v = std::stoll(part, &used, 0);
+        } catch (const std::exception&) {
+            return false;
+        }
+        if (used != part.size() || v < INT32_MIN || v > INT32_MAX || out.size() == max) return false;
+        out.push_back(static_cast<LONG>(v));
+    }
+    return true;
+}
+
+bool ToPoint(const std::string& text, float& x, float& y, float& z)
+{
+    std::istringstream in(text);
+    std::string a, b, c, rest;
+    return std::getline(in, a, ',') && std::getline(in, b, ',') && std::getline(in, c, ',') && !std::getline(in, rest) &&
+           ToFloat(a, x) && ToFloat(b, y) && ToFloat(c, z);
+}
+
 } // namespace
 
 bool ParseHex(const std::string& text, std::vector<BYTE>& out)
@@ -100,6 +153,100 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
         options.registry = words[1];
         return true;
     }
+    if (verb == "state" && words.size() == 2) {
+        options.state = words[1];
+        return true;
+    }
+    if (verb == "item" && words.size() >= 4) {
+        ItemSeed item;
+        item.account = words[1];
+        item.kind = words[2];
+        if (!ToValue(words[3], item.templateId, 0xFFFFFFFFull)) return fail("bad item template");
+        for (size_t i = 4; i < words.size(); ++i) {
+            std::string k, v;
+            if (!Split(words[i], k, v)) return fail("bad item option");
+            if (k == "count" && ToValue(v, item.count, 0x7FFFFFFF) && item.count > 0) continue;
+            if (k == "exist" && ToValue(v, item.existIn, 0xFFFFFFFFull)) continue;
+            if (k == "slot" && ToValue(v, item.slot, 11)) continue;
+            return fail("bad item option");
+        }
+        options.items.push_back(item);
+        return true;
+    }
+    if (verb == "appearance" && words.size() >= 2) {
+        AppearanceSeed a;
+        a.account = words[1];
+        for (size_t i = 2; i < words.size(); ++i) {
+            std::string k, v;
+            if (!Split(words[i], k, v)) return fail("bad appearance option");
+            if (k == "name" && !v.empty()) a.name = v;
+            else if (k == "nick" && !v.empty()) a.nickName = v;
+            else if (k == "sex" && ToValue(v, a.sex, 0x7FFFFFFF)) continue;
+            else if (k == "skin" && ToValue(v, a.skin, 0x7FFFFFFF)) continue;
+            else if (k == "status" && ToValue(v, a.status, 0xFFFFFFFFull)) continue;
+            else if (k == "at" && ToPoint(v, a.x, a.y, a.z)) continue;
+            else if (k == "az" && ToFloat(v, a.az)) continue;
+            else if (k == "flowers" && ToLongs(v, a.flowers, 4)) continue;
+            else if (k == "skills" && ToLongs(v, a.skills, 12)) continue;
+            else return fail("bad appearance option");
+        }
+        options.appearances.push_back(a);
+        return true;
+    }
+    if (verb == "environment" && words.size() >= 2) {
+        PlaceSetting e;
+        e.place = words[1];
+        for (size_t i = 2; i < words.size(); ++i) {
+            std::string k, v;
+            if (!Split(words[i], k, v)) return fail("bad environment option");
+            if (k == "world" && ToValue(v, e.world, 0xFFFFFFFFull)) continue;
+            if (k == "kind" && ToValue(v, e.kind, 0x7FFFFFFF)) continue;
+            if (k == "value" && ToValue(v, e.value, 0x7FFFFFFF)) continue;
+            if (k == "colour" && ToValue(v, e.colour, 0xFFFFFFFFull)) continue;
+            if (k == "switch" && ToValue(v, e.switchValue, 0x7FFFFFFF)) continue;
+            if (k == "music" && ToValue(v, e.music, 0xFFFFFFFFull)) continue;
+            if (k == "weather" && ToValue(v, e.weather, 0x7FFFFFFF)) continue;
+            if (k == "owner") {
+                e.owner = v;
+                continue;
+            }
+            if (k == "title") {
+                e.title = v;
+                continue;
+            }
+            return fail("bad environment option");
+        }
+        options.placeSettings.push_back(e);
+        return true;
+    }
+    if (verb == "staff" && (words.size() == 3 || words.size() == 4)) {
+        StaffSeed st;
+        st.place = words[1];
+        st.name = words[2];
+        std::string k, v;
+        if (words.size() == 4 && (!Split(words[3], k, v) || k != "grade" || !ToValue(v, st.grade, 0x7FFF)))
+            return fail("bad staff option");
+        options.staff.push_back(st);
+        return true;
+    }
+    if (verb == "merchant" && words.size() >= 3) {
+        MerchantSeed m;
+        m.place = words[1];
+        if (!ToValue(words[2], m.type, 0xFFFFFFFFull)) return fail("bad merchant type");
+        for (size_t i = 3; i < words.size(); ++i) {
+            std::string k, v;
+            if (!Split(words[i], k, v)) return fail("bad merchant option");
+            if (k == "at" && ToPoint(v, m.x, m.y, m.z)) continue;
+            if (k == "az" && ToFloat(v, m.az)) continue;
+            if (k == "text") {
+                m.text = v;
+                continue;
+            }
+            return fail("bad merchant option");
+        }
+        options.merchants.push_back(m);
+        return true;
+    }
     if (verb == "server-id" && words.size() == 2)
         return ToValue(words[1], options.serverId, 0xFFFFFFFFull) || fail("bad server id");
     if (verb == "account" && words.size() >= 3) {
@@ -116,6 +263,8 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
             else if (k == "result") a.forcedResult = n;
             else if (k == "busy") a.busy = static_cast<int>(n);
             else if (k == "expelled") a.expelled = static_cast<int>(n);
+            else if (k == "money") a.money = n;
+            else if (k == "outdoors") a.placeOutdoors = n != 0;
             else return fail("unknown account option");
         }
         options.accounts.push_back(a);
@@ -162,6 +311,7 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
         options.rules.push_back(r);
         return true;
     }
+    if (IsTravelConfigVerb(verb)) return ReadTravelConfigLine(words, options, error) || fail(error);
     return fail("unknown statement");
 }
 

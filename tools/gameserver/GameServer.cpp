@@ -3,10 +3,16 @@
 #include <arpa/inet.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "GameState.h"
+#include "OptionState.h"
+#include "PlayerState.h"
+#include "TravelState.h"
+#include "gameserver/Stage.h"
 #include "radedoziraze/KWException.h"
 #include "radedoziraze/KWSocket.h"
 #include "rpc/Records.h"
@@ -21,6 +27,7 @@ constexpr DWORD kLogonOk = 0, kNoUser = 1, kWrongPassword = 2, kBusy = 8, kExpel
 constexpr DWORD kStateFailure = 2;
 constexpr BYTE kWarpNotHere = 5;
 constexpr DWORD kPortalLoaded = 20031;
+constexpr DWORD kPrivilegeAnswered = 2;
 constexpr DWORD kDisconnected = 20039;
 constexpr DWORD kReasonSameId = 1;
 
@@ -51,6 +58,7 @@ public:
         return m_conn.SendRequest(call.id, m_nextSerial++, FromBytes(call.args));
     }
     bool LoggedOn() const { return m_loggedOn.load(); }
+    SSMACHINEID Id() const { return m_id; }
     const std::string& User() const { return m_user; }
 
     // ---- the calls the server answers itself ----------------------------------
@@ -60,21 +68,97 @@ public:
     void LeaveCurrentPortal(SSMACHINEID, bool& ok) override
     {
         m_replication = false;
+        m_server.m_stage->Leave(m_id);
         ok = true;
     }
     void WarpIntoPrivRoom(SSMACHINEID, const CString&, const CString& d, const CString&, const int&, BYTE& r) override
     {
-        r = Warp(d);
+        r = Warp(d, true);
     }
-    void WarpIntoOutside(SSMACHINEID, const CString&, const CString& d, const int&, BYTE& r) override { r = Warp(d); }
-    void WarpIntoShop(SSMACHINEID, const CString&, const CString& d, const int&, BYTE& r) override { r = Warp(d); }
-    void WarpIntoVesto(SSMACHINEID, const CString& d, BYTE& r) override { r = Warp(d); }
-    void WarpIntoChattel(SSMACHINEID, const CString& d, const CString&, BYTE& r) override { r = Warp(d); }
+    void WarpIntoOutside(SSMACHINEID, const CString&, const CString& d, const int&, BYTE& r) override
+    {
+        r = Warp(d, false);
+    }
+    void WarpIntoShop(SSMACHINEID, const CString&, const CString& d, const int&, BYTE& r) override { r = Warp(d, true); }
+    void WarpIntoVesto(SSMACHINEID, const CString& d, BYTE& r) override { r = Warp(d, true); }
+    void WarpIntoChattel(SSMACHINEID, const CString& d, const CString&, BYTE& r) override { r = Warp(d, true); }
+    // Every user is answered (2); the account's outdoor-placement flag goes with it.
+    void GetPlayerPrivilege(SSMACHINEID, const CString& user, DWORD& result, bool& placeAnywhere) override
+    {
+        result = kPrivilegeAnswered;
+        placeAnywhere = false;
+        for (const Account& a : m_server.m_options.accounts)
+            if (a.id == user.str()) placeAnywhere = a.placeOutdoors;
+    }
     void EOInitialize(SSMACHINEID, bool& ok) override
     {
         ok = m_loggedOn.load();
         m_replication = ok;
+        // The place's objects follow the answer, once the client's replication runs.
+        if (ok && !m_place.empty())
+            m_afterReplyActions.push_back([this] { m_server.m_stage->Join(m_id, m_user, m_place); });
     }
+    void EOSendMessageReliable(SSMACHINEID, const BYTEARRAY& message) override
+    {
+        if (m_replication) m_server.m_stage->FromClient(m_id, message.data, static_cast<size_t>(message.length), true);
+    }
+    void EOSendMessageDatagram(SSMACHINEID, const BYTEARRAY& message) override
+    {
+        if (m_replication) m_server.m_stage->FromClient(m_id, message.data, static_cast<size_t>(message.length), false);
+    }
+    void SetWearingItem(SSMACHINEID, const EOOBJECTID& item, const int& slot) override
+    {
+        m_server.m_stage->SetWearingItem(m_id, item, slot);
+    }
+    void ClearWearingItem(SSMACHINEID, const int& slot) override { m_server.m_stage->ClearWearingItem(m_id, slot); }
+    void SetupPublicInformation(SSMACHINEID, const CString& text) override
+    {
+        m_server.m_stage->SetPublicInformation(m_id, text.str());
+    }
+    void ShutdownPublicInformation(SSMACHINEID) override { m_server.m_stage->ClearPublicInformation(m_id); }
+    void GetLocalPlayerAppearance(SSMACHINEID, const CString& userName, DWORD& result, CString& text, LONG& sex,
+                                  LONG& skin, LongList& values) override;
+    void GetPortalEnvironment(SSMACHINEID, bool& ok, DWORD& world, CFLString<300>& title, LONG& kind, LONG& value,
+                              DWORD& colour, LONG& switchValue, DWORD& music, int& weather) override;
+    void GetPortalOwner(SSMACHINEID, bool& ok, CString& owner) override;
+    void GetRoomStaffInfo(SSMACHINEID, std::vector<CNameLongRec>& staff, short& grade, DWORD& result) override;
+    // ---- the client's options, knocks at a room's door, trades and placing ----
+    void GetOptionSound(SSMACHINEID, CSoundOptionRec& options, bool& ok) override;
+    void SetOptionSound(SSMACHINEID, const CSoundOptionRec& options, bool& ok) override
+    {
+        StoreSoundOptions(*m_server.m_state, m_user, options);
+        ok = true;
+    }
+    void SetOptionMacro(SSMACHINEID, const CSlotTable& macros, bool& ok) override
+    {
+        StoreMacroOptions(*m_server.m_state, m_user, macros);
+        ok = true;
+    }
+    // The room's owner lets a visitor in or not: the visitor hears it with the room.
+    void AcceptKnock(SSMACHINEID, const CString& visitor, const bool& accept) override;
+    void StopKnock(SSMACHINEID, const CString&, bool& ok) override { ok = true; }
+    // Trades and placing are only recorded (every call is).
+    void PlaceObject(SSMACHINEID, const EOOBJECTID&, const C3DVector&, const float&, DWORD& result) override
+    {
+        result = 0;
+    }
+    // The travel dialogs' questions, from the game state.
+    void GetPrivRoomCodeOfPlayer(SSMACHINEID, const CString& user, DWORD& result, CFLString<10>& code) override
+    {
+        std::string text;
+        result = PrivRoomCodeOf(m_server.State(), user.str(), text);
+        code = text.c_str();
+    }
+    void GetRoomInfosOfBuilding(SSMACHINEID, const CString& building, DWORD& result, std::vector<CRoomInfoRec>& rooms) override
+    {
+        result = RoomsOfBuilding(m_server.State(), building.str(), rooms);
+    }
+    void GetPortalDensity(SSMACHINEID, const char& zone, DWORD& result, std::vector<CPortalDensityRec>& places) override
+    {
+        result = CrowdingOfZone(m_server.State(), zone, places);
+    }
+    // Leaves the place when the connection ends.
+    void Ended() { m_server.m_stage->Leave(m_id); }
 
     static std::vector<BYTE> ToBytes(const CSSPacket& p)
     {
@@ -88,7 +172,7 @@ public:
     }
 
 private:
-    BYTE Warp(const CString& destination);
+    BYTE Warp(const CString& destination, bool room);
     bool Handshake();
     void Serve(const scriptserver::Request& request);
     bool Reply(DWORD id, DWORD serial, const CSSPacket& results)
@@ -114,6 +198,9 @@ private:
     std::atomic<bool> m_loggedOn{false};
     bool m_replication = false;
     std::vector<ServerCall> m_afterReply;
+    std::vector<std::function<void()>> m_afterReplyActions;
+    // The place the last accepted warp led to.
+    std::string m_place;
     std::shared_ptr<Session> m_expelAfterReply;
 };
 
@@ -178,6 +265,9 @@ void Session::Serve(const scriptserver::Request& request)
     std::vector<ServerCall> after;
     after.swap(m_afterReply);
     if (rule) after.insert(after.end(), rule->after.begin(), rule->after.end());
+    std::vector<std::function<void()>> actions;
+    actions.swap(m_afterReplyActions);
+    for (const auto& action : actions) action();
     for (const ServerCall& call : after) SendCall(call);
     if (m_expelAfterReply) {
         m_expelAfterReply->Expel(kReasonSameId);
@@ -234,8 +324,20 @@ void Session::Logon(SSMACHINEID, const LOGONRECORD& in, LOGONRECORD& out, DWORD&
         result = kExpelled;
         return;
     }
-    out.accountMode = account->mode;
-    out.userLevel = account->level;
+    // Level and mode as the game state holds them (play may have changed them).
+    LONG level = account->level, mode = account->mode;
+    try {
+        m_server.State().Read([&] {
+            Statement s = m_server.State().Prepare("SELECT level, mode FROM accounts WHERE id = ?");
+            if (!s.With(id).Step()) return;
+            level = static_cast<LONG>(s.Int(0));
+            mode = static_cast<LONG>(s.Int(1));
+        });
+    } catch (const StateError& e) {
+        std::fprintf(stderr, "rhm-gameserver: %s\n", e.what());
+    }
+    out.accountMode = mode;
+    out.userLevel = level;
     m_user = id;
     m_loggedOn.store(true);
     result = kLogonOk;
@@ -256,14 +358,79 @@ void Session::QueryWarpDestination(SSMACHINEID, const CString& destination, cons
     port = wherePort;
 }
 
-BYTE Session::Warp(const CString& destination)
+BYTE Session::Warp(const CString& destination, bool room)
 {
     for (const Place& p : m_server.m_options.places) {
         if (p.code != destination.str()) continue;
-        if (p.warpResult == 0) m_afterReply.push_back(ServerCall{kPortalLoaded, {}});
+        if (p.warpResult == 0) {
+            // A room is shown once the server says it is loaded; an outdoor place at once.
+            if (room) m_afterReply.push_back(ServerCall{kPortalLoaded, {}});
+            m_place = p.code;
+        }
         return p.warpResult;
     }
     return kWarpNotHere;
+}
+
+namespace {
+constexpr DWORD kAppearanceOk = 2;
+}
+
+void Session::GetLocalPlayerAppearance(SSMACHINEID, const CString& userName, DWORD& result, CString& text, LONG& sex,
+                                       LONG& skin, LongList& values)
+{
+    // Only the logged-on user's own appearance is told.
+    const std::optional<AvatarRecord> avatar =
+        m_loggedOn.load() && userName.str() == m_user ? AvatarOf(m_server.State(), m_user) : std::nullopt;
+    if (!avatar) {
+        result = 0;
+        return;
+    }
+    result = kAppearanceOk;
+    text = CString(avatar->nickName);
+    sex = avatar->sex;
+    skin = avatar->skin;
+    std::vector<LONG> worn(kDressSlots, 0);
+    for (const CarriedItem& item : CarriedItemsOf(m_server.State(), m_user))
+        if (item.slot >= 0 && item.slot < kDressSlots) worn[static_cast<size_t>(item.slot)] = static_cast<LONG>(item.templateId);
+    values = LongList(worn);
+}
+
+void Session::GetPortalEnvironment(SSMACHINEID, bool& ok, DWORD& world, CFLString<300>& title, LONG& kind,
+                                   LONG& value, DWORD& colour, LONG& switchValue, DWORD& music, int& weather)
+{
+    const std::optional<PlaceRecord> place = m_place.empty() ? std::nullopt : gameserver::PlaceOf(m_server.State(), m_place);
+    ok = place.has_value();
+    if (!place) return;
+    world = place->world;
+    title = CFLString<300>(place->title.c_str());
+    kind = place->kind;
+    value = place->value;
+    colour = place->colour;
+    switchValue = place->switchValue;
+    music = place->music;
+    weather = place->weather;
+}
+
+void Session::GetPortalOwner(SSMACHINEID, bool& ok, CString& owner)
+{
+    const std::optional<PlaceRecord> place = m_place.empty() ? std::nullopt : gameserver::PlaceOf(m_server.State(), m_place);
+    ok = place.has_value();
+    if (place) owner = CString(place->owner);
+}
+
+void Session::GetRoomStaffInfo(SSMACHINEID, std::vector<CNameLongRec>& staff, short& grade, DWORD& result)
+{
+    grade = 0;
+    result = 1;
+    if (m_place.empty()) return;
+    for (const StaffMember& m : StaffOf(m_server.State(), m_place)) {
+        CNameLongRec r;
+        r.name = CString(m.name);
+        r.value = m.grade;
+        staff.push_back(r);
+        if (m.name == m_user) grade = static_cast<short>(m.grade);
+    }
 }
 
 // ---- the server ---------------------------------------------------------------------
@@ -281,19 +448,47 @@ GameServer::~GameServer() { Stop(); }
 
 bool GameServer::Start()
 {
+    m_startError.clear();
+    if (!m_state) {
+        try {
+            m_state = std::make_unique<GameState>(m_options.state, m_options);
+        } catch (const StateError& e) {
+            m_startError = e.what();
+            return false;
+        }
+    }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(m_options.port));
-    if (m_options.port > 0xFFFF || !platform::ParseDotted(m_options.listenAddress.c_str(), &a.sin_addr)) return false;
+    if (m_options.port > 0xFFFF || !platform::ParseDotted(m_options.listenAddress.c_str(), &a.sin_addr)) {
+        m_startError = "cannot listen on " + m_options.listenAddress + ":" + std::to_string(m_options.port);
+        return false;
+    }
     m_listen = platform::SockCreate(SOCK_STREAM);
-    if (m_listen == INVALID_SOCKET) return false;
+    if (m_listen == INVALID_SOCKET) {
+        m_startError = "cannot make a socket";
+        return false;
+    }
     platform::SockSetOption(m_listen, SO_REUSEADDR, 1);
     if (!platform::SockBind(m_listen, a) || !platform::SockListen(m_listen, 64) || !platform::SockName(m_listen, &a)) {
         platform::SockClose(m_listen);
         m_listen = INVALID_SOCKET;
+        m_startError = "cannot listen on " + m_options.listenAddress + ":" + std::to_string(m_options.port);
         return false;
     }
     m_port = ntohs(a.sin_port);
+    if (!m_stage) m_stage = std::make_unique<Stage>(
+        *m_state,
+        [this](SSMACHINEID to, const ServerCall& call) {
+            std::shared_ptr<Session> target;
+            {
+                std::lock_guard<std::mutex> guard(m_lock);
+                for (const auto& s : m_sessions)
+                    if (s->Id() == to) target = s;
+            }
+            if (target) target->SendCall(call);
+        },
+        static_cast<SSMACHINEID>(m_options.serverId));
     RegisterPlaces();
     m_running.store(true);
     m_acceptThread = std::thread([this] { AcceptLoop(); });
@@ -334,6 +529,7 @@ void GameServer::AcceptLoop()
         auto done = std::make_shared<std::atomic<bool>>(false);
         m_workers.push_back(Worker{std::thread([this, session, done] {
                                        session->Run();
+                                       session->Ended();
                                        RemoveSession(session.get());
                                        done->store(true);
                                    }),
@@ -371,6 +567,12 @@ void GameServer::AddRule(const Rule& rule)
     m_rules.push_back(rule);
 }
 
+void GameServer::AddFirstRule(const Rule& rule)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_rules.insert(m_rules.begin(), rule);
+}
+
 std::optional<Rule> GameServer::TakeRule(DWORD id)
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -400,9 +602,16 @@ void GameServer::NoteCall(DWORD id, const std::vector<BYTE>& args)
         std::lock_guard<std::mutex> guard(m_lock);
         ++m_callCounts[id];
         m_lastArgs[id] = args;
+        m_received.push_back({id, args});
     }
     m_callCv.notify_all();
     if (m_observer) m_observer(id);
+}
+
+std::vector<ReceivedCall> GameServer::ReceivedCalls() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_received;
 }
 
 int GameServer::CallCount(DWORD id) const
@@ -486,6 +695,36 @@ bool GameServer::FindPlace(const std::string& code, std::string& address, unsign
         }
     }
     return false;
+}
+
+} // namespace gameserver
+
+namespace gameserver {
+
+// A client that never stored its sound settings gets the client's own start values.
+void Session::GetOptionSound(SSMACHINEID, CSoundOptionRec& options, bool& ok)
+{
+    if (auto stored = StoredSoundOptions(*m_server.m_state, m_user)) {
+        options = *stored;
+    } else {
+        options = CSoundOptionRec{};
+        for (int i = 0; i < 7; ++i) options.SetVolume(i, 0.8f);
+    }
+    ok = true;
+}
+
+void Session::AcceptKnock(SSMACHINEID, const CString& visitor, const bool& accept)
+{
+    std::shared_ptr<Session> target;
+    {
+        std::lock_guard<std::mutex> guard(m_server.m_lock);
+        for (const auto& s : m_server.m_sessions)
+            if (s.get() != this && s->LoggedOn() && s->User() == visitor.c_str()) target = s;
+    }
+    if (!target) return;
+    CSSPacket args(CSSPacket::modeStore);
+    CRHMRpcServerMirror::EncodeArgs::KnockAnswered(args, CFLString<10>(CString(m_place.c_str())), accept);
+    target->SendCall(ServerCall{20059, ToBytes(args)});
 }
 
 } // namespace gameserver

@@ -1,12 +1,14 @@
 // rhm-gameserver: the stand-in game server for the demo and the tests.
 //
 //   rhm-gameserver [--config FILE] [--listen ADDRESS] [--port N] [--registry DIR]
-//                  [--script FILE]
+//                  [--script FILE] [--state FILE]
 //
 // The configuration file's lines are described in Config.cpp; --script reads more
 // lines of the same language (normally "on ..." rules). The command-line options
-// override the file. It prints "listening on ADDRESS:PORT" and serves until it is
-// interrupted or terminated.
+// override the file. --state names the game state's database file (created and
+// filled from the configuration at the first start; instances naming one file share
+// it); without it the state lives in a temporary file for this run only. It prints
+// "listening on ADDRESS:PORT" and serves until it is interrupted or terminated.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -20,7 +22,7 @@ void Usage()
 {
     std::fprintf(stderr,
                  "usage: rhm-gameserver [--config FILE] [--listen ADDRESS] [--port N] [--registry DIR] "
-                 "[--script FILE]\n");
+                 "[--script FILE] [--state FILE]\n");
 }
 
 } // namespace
@@ -29,7 +31,7 @@ int main(int argc, char** argv)
 {
     gameserver::Options options;
     std::string error;
-    std::string listen, port, registry;
+    std::string listen, port, registry, state;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (i + 1 >= argc) {
@@ -46,6 +48,8 @@ int main(int argc, char** argv)
             listen = v;
         } else if (a == "--port") {
             port = v;
+        } else if (a == "--state") {
+            state = v;
         } else if (a == "--registry") {
             registry = v;
         } else {
@@ -59,6 +63,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (!registry.empty()) options.registry = registry;
+    if (!state.empty()) options.state = state;
 
     // Wait for the end signal on this thread; the server's threads never see it.
     sigset_t stop;
@@ -69,7 +74,7 @@ int main(int argc, char** argv)
 
     gameserver::GameServer server(options);
     if (!server.Start()) {
-        std::fprintf(stderr, "rhm-gameserver: cannot listen on %s:%u\n", options.listenAddress.c_str(), options.port);
+        std::fprintf(stderr, "rhm-gameserver: %s\n", server.StartError().c_str());
         return 1;
     }
     if (options.accounts.empty()) std::fprintf(stderr, "rhm-gameserver: no accounts configured; nobody can log on\n");

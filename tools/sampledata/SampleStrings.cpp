@@ -1,6 +1,11 @@
 #include "SampleStrings.h"
 
+#include "SampleMainWindow.h"
+
 #include <algorithm>
+
+#include "SampleWorldStrings.h"
+#include "TravelSampleStrings.h"
 
 namespace sampledata {
 
@@ -24,6 +29,9 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
     // One line per table; add yours at the end.
     static std::span<const SampleString> (* const kTables[])() = {
         ShellSampleStrings,
+        TravelSampleStrings,
+        WorldSampleStrings,
+        MainWindowSampleStrings,
     };
     return kTables;
 }

@@ -88,10 +88,9 @@ void DirectLogon(IClientCore& core)
 
 } // namespace
 
-StartupEnd RunClient(IClientCore& core, IClientShell& shell, const std::vector<std::string>& words)
+StartupEnd StartClient(IClientCore& core, IClientShell& shell, const std::vector<std::string>& words, ClientRun& run)
 {
-    InstanceGuards guards;
-    if (std::string why; !guards.Take(&why)) {
+    if (std::string why; !run.guards.Take(&why)) {
         Explain(why);
         Tell(IDS_SECOND_INSTANCE);
         return StartupEnd::secondInstance;
@@ -114,24 +113,46 @@ StartupEnd RunClient(IClientCore& core, IClientShell& shell, const std::vector<s
     }
 
     core.Start();
+    run.started = true;
     LoadLanguageStrings();
 
     if (!StartupSettings.logonId.IsEmpty() && !StartupSettings.logonPassword.IsEmpty()) DirectLogon(core);
     else if (StartupSettings.partnerLogon == 0) shell.RunLogonDialog(core);
 
+    if (core.ConnectionState() != 1) return StartupEnd::notConnected;
+    core.SetOwnUserName(g_logonRecord.userId);
+    PublishSharedLogon(g_logonRecord.userId, g_logonRecord.password);
+    ReadStartupPortalList("interface\\portal_list.yb");
+    g_gameWindow.connectionLost = false;
+    run.windowDue = true;
+    return StartupEnd::gameEnded;
+}
+
+StartupEnd FinishClient(IClientCore& core, IClientShell& shell, ClientRun& run)
+{
     StartupEnd end = StartupEnd::notConnected;
-    if (core.ConnectionState() == 1) {
-        core.SetOwnUserName(g_logonRecord.userId);
-        PublishSharedLogon(g_logonRecord.userId, g_logonRecord.password);
-        ReadStartupPortalList("interface\\portal_list.yb");
-        g_gameWindow.connectionLost = false;
-        shell.RunGameWindow(core);
+    if (run.windowDue) {
         CloseSharedLogon();
         end = g_gameWindow.connectionLost ? StartupEnd::connectionLost : StartupEnd::gameEnded;
+        run.windowDue = false;
     }
-    core.Stop();
+    if (run.started) core.Stop();
+    run.started = false;
     if (end == StartupEnd::gameEnded || end == StartupEnd::connectionLost) shell.ShowShutdownWait(core);
+    run.guards.Release();
     return end;
+}
+
+StartupEnd RunClient(IClientCore& core, IClientShell& shell, const std::vector<std::string>& words)
+{
+    ClientRun run;
+    const StartupEnd start = StartClient(core, shell, words, run);
+    if (!run.windowDue) {
+        if (run.started) core.Stop();
+        return start;
+    }
+    shell.RunGameWindow(core);
+    return FinishClient(core, shell, run);
 }
 
 int ExitCodeOf(StartupEnd end)

@@ -108,6 +108,11 @@ void OnServerNotResponding() {}
 
 void SetGameWindowHooks(const GameWindowHooks& hooks) { g_hooks = hooks; }
 
+void PostAppWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (g_hooks.postMessage) g_hooks.postMessage(message, wParam, lParam);
+}
+
 LRESULT GameWndProc(const WindowMessage& msg)
 {
     auto toolkit = [&] { return g_hooks.toToolkit ? g_hooks.toToolkit(msg) : 0; };

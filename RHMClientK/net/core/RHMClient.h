@@ -150,6 +150,8 @@ extern CRHMClient* g_client;
 
 // The warp argument (0 to 100, else 0) sent with the next warp call.
 void SetWarpArgument(int value);
+// The number the next warp call carries; -1 when none was set since the last warp.
+int PendingWarpArgument();
 // The origin code the next warp from an outdoor world reports.
 void SetWarpOriginRoomCode(int code);
 double GetWarpProgress();

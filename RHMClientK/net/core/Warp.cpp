@@ -47,6 +47,8 @@ void SetWarpArgument(int value)
     g_warp.argumentSet = true;
 }
 
+int PendingWarpArgument() { return g_warp.argumentSet ? g_warp.argument : -1; }
+
 void SetWarpOriginRoomCode(int code)
 {
     g_warp.origin = code;

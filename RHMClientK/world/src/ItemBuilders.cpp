@@ -472,9 +472,9 @@ void ReadFurnitureTail(RecordReader& r, LONG kind, CYFurnitureItemObject& f, CYI
     case 34: {
         auto& sound = static_cast<CYSoundItemObject&>(f);
         sound.SetSoundKey(r.Str().c_str());
-        sound.soundSettings[0] = r.F32();
-        sound.soundSettings[1] = r.F32();
-        if (r.I32() == 1) sound.SetSoundName(r.Str().c_str());
+        sound.range = r.F32();
+        sound.volume = r.F32();
+        if (r.I32() == 1) sound.SetSoundMessage(r.Str().c_str());
         break;
     }
     default: break;

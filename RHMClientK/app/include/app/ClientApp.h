@@ -8,6 +8,7 @@
 
 #include "app/GameWindow.h"
 #include "app/LogonProcedure.h"
+#include "app/Startup.h"
 
 // What the start-up needs of the client core on top of the loop's and the log-on's
 // needs.
@@ -53,3 +54,16 @@ int ExitCodeOf(StartupEnd end);
 // Runs the client: the start-up steps in order, the game, the shut-down. words are
 // the command-line words (without the program name).
 StartupEnd RunClient(IClientCore& core, IClientShell& shell, const std::vector<std::string>& words);
+
+// The same run in two halves, for hosts that drive the game window themselves (the
+// dialog tests pump it pass by pass): StartClient takes the steps up to the game
+// window and leaves windowDue set when the user is logged on; FinishClient takes the
+// shut-down after it. The guards stay held in between.
+struct ClientRun {
+    InstanceGuards guards;
+    bool started = false;   // the client core runs
+    bool windowDue = false; // logged on: the game window runs next
+};
+// The start-up's result when it ended early (windowDue clear), else gameEnded.
+StartupEnd StartClient(IClientCore& core, IClientShell& shell, const std::vector<std::string>& words, ClientRun& run);
+StartupEnd FinishClient(IClientCore& core, IClientShell& shell, ClientRun& run);

@@ -120,4 +120,7 @@ struct GameWindowHooks {
     void (*trace)(const char* text) = nullptr;
 };
 void SetGameWindowHooks(const GameWindowHooks& hooks);
+// Posts a message to the application window (the game window's queue; the front
+// window's loop while it runs). Nothing happens before the window exists.
+void PostAppWindowMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 LRESULT GameWndProc(const WindowMessage& msg);

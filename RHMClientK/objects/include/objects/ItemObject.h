@@ -11,6 +11,7 @@
 #include "objects/BaseObject.h"
 
 class FXIcon;
+class CCModel;
 class CRenderView;
 
 // What an item is attached with: name, which base character it fits, its icons and
@@ -279,8 +280,7 @@ LONG GetNodeTexture(const CYGraphicObject* node);
 void SetNodeTexture(CYGraphicObject* node, LONG texture);
 
 class CYExpressionItemObject : public KindOf<CYItemObject, CLASS_EXPRESSION> { RHM_ITEM_CLONE(CYExpressionItemObject) public: using KindOf::KindOf; };
-class CYChatBalloonItemObject : public KindOf<CYItemObject, CLASS_BALLOON> { RHM_ITEM_CLONE(CYChatBalloonItemObject) public: using KindOf::KindOf; };
-class SvBalloonItemObject : public KindOf<CYItemObject, CLASS_SVBALLOON> { RHM_ITEM_CLONE(SvBalloonItemObject) public: using KindOf::KindOf; };
+// The chat and present balloons (CYChatBalloonItemObject, SvBalloonItemObject): objects/ChatBalloon.h.
 
 class CYMoneyItemObject : public KindOf<CYItemObject, CLASS_MONEY> { RHM_ITEM_CLONE(CYMoneyItemObject)
 public:
@@ -304,8 +304,16 @@ class CYAvatarLifeItemObject : public KindOf<CYItemObject, CLASS_AVATARLIFE> { R
 class CYSkinCreamItemObject : public KindOf<CYItemObject, CLASS_SKINCREAM> { RHM_ITEM_CLONE(CYSkinCreamItemObject)
 public:
     CYSkinCreamItemObject(const char* objectName, LONG skin, LONG effect) : KindOf(objectName), skinType(skin), effectValue(effect) {}
+    CYSkinCreamItemObject(const CYSkinCreamItemObject& source)
+        : KindOf(source), skinType(source.skinType), effectValue(source.effectValue) {}
+    // On a player's avatar of the cream's sex (or any, for sex 2): the avatar's skin
+    // becomes the cream's and its dress is shown again; false for the other sex.
+    bool AttachTo(const ItemPlacement& placement) override;
+    // Off the avatar: its skin goes back to 0.
+    bool Detach() override;
     LONG skinType = 0;
     LONG effectValue = 0;
+    CYBaseObject* wearer = nullptr;
 };
 
 class CYTreeItemObject : public KindOf<CYZMeshItemObject, CLASS_TREE> { RHM_ITEM_CLONE(CYTreeItemObject)
@@ -325,12 +333,17 @@ class CYPortalItemObject : public KindOf<CYItemObject, CLASS_PORTAL> { RHM_ITEM_
 public:
     CYPortalItemObject(const char* objectName, LONG model, const ItemAttachRecord* attach) : KindOf(objectName, attach), modelSlot(model) {}
     LONG modelSlot = -1;
+    LONG portalId = 0;
+    // Where the camera looks from and at when an avatar arrives here (eye z 0: none).
+    Vec3 cameraEye, cameraTarget;
 };
 
 class CYFoodItemObject : public KindOf<CYItemObject, CLASS_FOOD> { RHM_ITEM_CLONE(CYFoodItemObject)
 public:
     CYFoodItemObject(LONG kind, const char* objectName, LONG model, const ItemAttachRecord* attach)
         : KindOf(objectName, attach), foodKind(kind), modelSlot(model) {}
+    // Nothing is hung on a player's avatar (true); anything else holds it as an item.
+    bool AttachTo(const ItemPlacement& placement) override;
     LONG foodKind = 0;
     LONG modelSlot = -1;
 };
@@ -369,6 +382,7 @@ public:
     void SetMessage(const char* text) { CopyText(message, sizeof message, text); }
     LONG valueA = 0, valueB = 0;
     LONG flowerKind = -1;
+    LONG flowerCount = 0;
     char message[kMessageBytes] = {};
 };
 
@@ -376,8 +390,14 @@ public:
 class CYParticleSystem : public KindOf<CYItemObject, CLASS_PARTICLESYSTEM> { RHM_ITEM_CLONE(CYParticleSystem)
 public:
     CYParticleSystem(const char* objectName, LONG model) : KindOf(objectName), modelSlot(model) {}
+    void SetParticleCount(LONG count) { particleCount = count < 0 ? 0 : count; }
+    // Every particle starts again from the emitter.
+    void Restart() { particleAges.assign(static_cast<size_t>(particleCount), 0.0f); }
     LONG modelSlot = -1;
     LONG texture = -1;
+    LONG particleCount = 0;
+    float emitterScale = 1.0f;
+    std::vector<float> particleAges;
 };
 
 class CYSmoke : public KindOf<CYParticleSystem, CLASS_SMOKE> { RHM_ITEM_CLONE(CYSmoke)
@@ -420,5 +440,12 @@ public:
 class CYAnimatingItemObject : public KindOf<CBaseDelay, CLASS_ANIMATINGITEM> { RHM_ITEM_CLONE(CYAnimatingItemObject)
 public:
     CYAnimatingItemObject(const char* objectName, const char* model) : KindOf(objectName), modelName(model ? model : "") {}
+    // A clone's model reads the clone's own entity record.
+    CYAnimatingItemObject(const CYAnimatingItemObject& source);
+    // The graphic becomes a "TarvoModel" node holding the studio model named model,
+    // loaded from "CModels\<model>", whose state is this object's entity record.
+    void LoadModel(const char* model);
+    // The studio model under the graphic; null without one.
+    CCModel* GetModel() const;
     std::string modelName;
 };

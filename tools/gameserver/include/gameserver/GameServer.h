@@ -37,12 +37,100 @@ struct Account {
     int busy = 0;
     // Answer 11 to this many log-ons first, as if another log-on had been expelled.
     int expelled = 0;
+    // Money the account starts with (when the game state first meets it).
+    std::int64_t money = 0;
+    // The outdoor-placement privilege: may put objects down outside the world.
+    bool placeOutdoors = false;
+};
+
+// An item an account starts with (when the game state first meets it).
+struct ItemSeed {
+    std::string account;
+    std::string kind; // the item's class name
+    DWORD templateId = 0;
+    DWORD count = 1;
+    DWORD existIn = 0;
+    int slot = -1; // the dress slot it is worn in (0..11), or -1
+};
+
+// How an account's avatar looks and where it starts (when the game state first
+// meets the account).
+struct AppearanceSeed {
+    std::string account;
+    std::string name, nickName;
+    LONG sex = 1;
+    LONG skin = 0;
+    DWORD status = 0;
+    float x = 0, y = 0, z = 0, az = 0;
+    std::vector<LONG> flowers; // four counts
+    std::vector<LONG> skills;  // twelve counts
+};
+
+// What a place's environment, owner and staff queries answer.
+struct PlaceSetting {
+    std::string place;
+    DWORD world = 1;
+    std::string title;
+    LONG kind = 0;
+    LONG value = 0;
+    DWORD colour = 0;
+    LONG switchValue = 0;
+    DWORD music = 0;
+    int weather = 0;
+    std::string owner;
+};
+
+// A room (or shop) of a building, as the entrance box lists it.
+struct RoomSeed {
+    std::string building;
+    DWORD id = 0;
+    std::string name, second, third, description;
+    LONG visitors = 0;
+    LONG capacity = 1;
+    std::string number;   // at most 3 characters
+    LONG lock = 1;        // 1 open, 2 locked, 3 friends only
+    std::string code;     // at most 10 characters
+    std::string password; // locked rooms
+};
+
+// How full a place of a zone is: the zone's and the place's characters.
+struct CrowdingSeed {
+    char zone = '1';
+    char place = '1';
+    LONG visitors = 0;
+    LONG capacity = 1;
+};
+
+// The private room an account owns.
+struct RoomOwnerSeed {
+    std::string account;
+    std::string code;
+};
+
+struct StaffSeed {
+    std::string place;
+    std::string name;
+    short grade = 1;
+};
+
+// A non-player merchant standing in a place.
+struct MerchantSeed {
+    std::string place;
+    DWORD type = 0; // 100: the fishing merchant
+    float x = 0, y = 0, z = 0, az = 0;
+    std::string text;
 };
 
 struct Place {
     std::string code;
     DWORD state = 0;      // the query's answer for it when it is held here
     BYTE warpResult = 0;  // the warp calls' answer
+};
+
+// A client call as it arrived: id and its argument bytes.
+struct ReceivedCall {
+    DWORD id = 0;
+    std::vector<BYTE> args;
 };
 
 // A server call the script sends: id and its argument bytes.
@@ -78,9 +166,21 @@ struct Options {
     // instance's places are known.
     std::filesystem::path registry;
     DWORD serverId = 0x77;
+    // The game state's database file, shared by every instance that names it; empty:
+    // a private temporary one that goes when the server does.
+    std::filesystem::path state;
     std::vector<Account> accounts;
+    std::vector<ItemSeed> items;
+    std::vector<AppearanceSeed> appearances;
+    std::vector<PlaceSetting> placeSettings;
+    std::vector<StaffSeed> staff;
+    std::vector<MerchantSeed> merchants;
     std::vector<Place> places;
     std::vector<Rule> rules;
+    // The travel dialogs' answers.
+    std::vector<RoomSeed> rooms;
+    std::vector<CrowdingSeed> crowding;
+    std::vector<RoomOwnerSeed> roomOwners;
 };
 
 // Reads a configuration file into options (see the program's usage for the lines).
@@ -88,10 +188,16 @@ struct Options {
 bool ReadConfig(const std::filesystem::path& file, Options& options, std::string& error);
 // Reads one line of the configuration language ("account ...", "on ...", ...).
 bool ReadConfigLine(const std::string& line, Options& options, std::string& error);
+// The travel lines of the configuration ("room", "crowding", "room-owner"): whether
+// the verb is one, and its words read into options (false with a reason in error).
+bool IsTravelConfigVerb(const std::string& verb);
+bool ReadTravelConfigLine(const std::vector<std::string>& words, Options& options, std::string& error);
 // "0a ff 01" or "0aff01" or "-" (empty).
 bool ParseHex(const std::string& text, std::vector<BYTE>& out);
 
+class GameState;
 class Session;
+class Stage;
 
 class GameServer {
 public:
@@ -100,13 +206,21 @@ public:
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
 
-    // Listens and registers the places; false when it cannot listen.
+    // Opens the game state, listens and registers the places; false when it cannot
+    // (StartError says why).
     bool Start();
+    const std::string& StartError() const { return m_startError; }
+    // The game state; only after Start.
+    GameState& State() { return *m_state; }
+    // The places' live objects; only after Start.
+    Stage& Places() { return *m_stage; }
     void Stop();
     unsigned Port() const { return m_port; }
     const std::string& Address() const { return m_options.listenAddress; }
 
     void AddRule(const Rule& rule);
+    // A rule tried before every rule added so far (a test's answer over a default).
+    void AddFirstRule(const Rule& rule);
     // Called on the connection's thread as each client call arrives (before it is
     // answered); set before Start.
     void SetCallObserver(std::function<void(DWORD id)> observer) { m_observer = std::move(observer); }
@@ -116,6 +230,8 @@ public:
     // What arrived, for tests.
     int CallCount(DWORD id) const;
     std::vector<BYTE> LastArgs(DWORD id) const;
+    // Every client call in the order the connections handed them over.
+    std::vector<ReceivedCall> ReceivedCalls() const;
     int ConnectionCount() const { return m_connections.load(); }
     int OpenSessions() const;
     // Waits until the call has arrived `count` times.
@@ -136,6 +252,9 @@ private:
     void RemoveSession(Session* s);
 
     Options m_options;
+    std::string m_startError;
+    std::unique_ptr<GameState> m_state;
+    std::unique_ptr<Stage> m_stage;
     SOCKET m_listen = INVALID_SOCKET;
     unsigned m_port = 0;
     std::atomic<bool> m_running{false};
@@ -149,6 +268,7 @@ private:
     std::vector<Rule> m_rules;
     std::map<DWORD, int> m_callCounts;
     std::map<DWORD, std::vector<BYTE>> m_lastArgs;
+    std::vector<ReceivedCall> m_received;
     std::map<std::string, int> m_busyLeft, m_expelledLeft;
     std::vector<std::shared_ptr<Session>> m_sessions;
     struct Worker {

@@ -1,0 +1,146 @@
+// What the scene control asks of the parts of the client that live elsewhere: the
+// local character, the main window and its boxes, the game window and the client
+// core. The running client installs an adapter over the real ones; until one is
+// installed the neutral answers below hold (no character, no main window).
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/Maths.h"
+#include "platform/CString.h"
+#include "platform/OleDateTime.h"
+#include "platform/Types.h"
+
+// The answer of the place's environment query, in the call's order.
+struct PortalEnvironment {
+    bool ok = false;
+    DWORD world = 0;
+    std::string placeName; // at most 300 bytes
+    LONG kind = 0;
+    LONG value = 0;
+    DWORD colour = 0; // red, green, blue from the low byte up
+    LONG further = 0;
+    DWORD music = 0; // 0: chosen at random
+    int weather = 0;
+};
+
+class CYBaseObject;
+
+class IPlaceScene {
+public:
+    virtual ~IPlaceScene() = default;
+
+    // ---- the local character ----
+    virtual bool HasLocalCharacter() const { return false; }
+    virtual Vec3 LocalPosition() const { return {}; }
+    virtual float LocalAzimuth() const { return 0; }
+    virtual DWORD LocalFlags() const { return 0; }
+    virtual void ResetLocalIdleTimer() {}
+
+    // The position of the object's graphic node.
+    virtual Vec3 NodePosition(const CYBaseObject& object) const;
+
+    // ---- avatars' bodies (0 male, 1 female) and dress ----
+    virtual LONG AvatarSex(const CYBaseObject&) const { return 0; }
+    virtual void SetAvatarSkin(CYBaseObject&, LONG) {}
+    virtual bool HasWornItem(const CYBaseObject&, int) const { return false; }
+    virtual DWORD WornItemFlags(const CYBaseObject&, int) const { return 0; }
+    virtual void ShowWornItem(CYBaseObject&, int) {}
+    virtual void ShowDefaultDress(CYBaseObject&, int) {}
+
+    // ---- sound (the sound front-end's) ----
+    virtual LONG SoundIdByName(const char* name) const;
+    virtual LONG PlayLoopingSound(LONG id, float volume);
+    virtual void SetSoundVolume(LONG handle, float volume, bool music);
+    virtual void StopSound(LONG handle, bool music);
+
+    // ---- the main window ----
+    virtual bool HasMainWindow() const { return false; }
+    // The connection-error box (run modally unless it shows already) and the plain
+    // notice box of the main window.
+    virtual void ShowConnectionErrorBox(const char*) {}
+    virtual void ShowInfoNotice(const char*) {}
+    virtual void SetBusyCursor(bool) {}
+    virtual bool QuitDialogShown() const { return false; }
+    virtual void RunQuitDialog() {}
+    // The camera box's zoom level.
+    virtual int CameraBoxZoomLevel() const { return 3; }
+
+    // ---- the screen ----
+    // The screen position of a world point (the render view's projection); false when
+    // it does not project.
+    virtual bool ProjectToScreen(const Vec3& p, int& x, int& y) const;
+
+    // ---- the frame, the game window and the client core ----
+    // True once the game view has been started (a frame callback is set).
+    virtual bool FrameCallbackSet() const { return false; }
+    // The frame callback: the whole frame, or the interface alone (character editor).
+    virtual void SetFrameCallback(bool /*interfaceOnly*/) {}
+    virtual void DestroyGameWindow() {}
+    virtual void StopClient() {}
+    virtual void Trace(const char*) {}
+    // The local date (the season follows its month).
+    virtual COleDateTime Today() const { return COleDateTime::GetCurrentTime(); }
+
+    // ---- the server's answers (false: the call failed on the way) ----
+    virtual bool GetPortalEnvironment(PortalEnvironment&) { return false; }
+    virtual bool GetPortalOwner(bool&, CString&) { return false; }
+    virtual bool GetRoomStaffInfo(std::vector<std::pair<CString, LONG>>&, DWORD&) { return false; }
+    virtual bool GetLocalPlayerAppearance(DWORD&, CString&, LONG&, LONG&, std::vector<LONG>&) { return false; }
+    virtual CString UserId() const { return CString(); }
+    virtual bool CanWarpInto(int, const char*) { return false; }
+    // The shell's bridge command WarpIntoOutside with its five texts.
+    virtual void QueueWarpIntoOutside(const char*, const char*, const char*, const char*, const char*) {}
+    virtual bool BridgeBlocked() const { return false; }
+
+    // ---- the world ----
+    virtual bool HasWorld() const { return false; }
+    virtual LONG WorldNumber() const { return -1; }
+    virtual LONG WorldCode() const { return 0; }
+    virtual void ChangeWorld(DWORD, const char*) {}
+    virtual void SetEntryPortal(LONG) {}
+    virtual void SetStartPosition(const Vec3&, float) {}
+    virtual void SetTitle(const char*) {}
+    virtual void SetPlaceName(const char*) {}
+    virtual void SetSeasonOption(int) {}
+    virtual void SetWeather(int) {}
+    virtual bool ViewStarted() const { return false; }
+    virtual void SetViewStarted(bool) {}
+    virtual void PlayMusic(int) {} // -1: the place's own choice
+    virtual void StopMusic() {}
+    virtual void EnableFog() {}
+    virtual void SetFogBlack() {}
+    virtual void ClearFrameEffect() {}
+    virtual void InvalidateBackground() {}
+    virtual void SetLightPosition(const Vec3&) {}
+    virtual void PlaceLocalCharacterAtEntry() {}
+
+    // ---- the local character's making ----
+    // Deletes the old local character and makes one of the body (sex 2: the second).
+    virtual void MakeLocalCharacter(LONG /*sex*/, LONG /*skin*/) {}
+    // Sets the body size again with its current size (indoors with the room's correction).
+    virtual void RefreshLocalBodySize(bool /*indoors*/) {}
+
+    // ---- the main window and its dialogs ----
+    virtual void ShowMainWindow(bool) {}
+    virtual void HideCharacterEditDialog() {} // and releases its preview
+    virtual void ShowCharacterEditDialog() {} // shown and reset
+    virtual void HideOwnedDialogs() {}
+    // Owner, kind, value, the further long, red, green, blue, music.
+    virtual void FillEnvironmentBox(const char*, LONG, LONG, LONG, BYTE, BYTE, BYTE, DWORD) {}
+    virtual void RefillJailReasons() {}
+    virtual bool MessengerWindowExists() const { return false; }
+    virtual void MessengerNotify(int) {}
+    // The map button (outdoors) and the room-light button (rooms): shown and enabled or not.
+    virtual void SetMapButton(bool) {}
+    virtual void SetRoomLightButton(bool) {}
+    virtual void HideRoomEnvironmentBox() {}
+    virtual void HideWorldMapDialog() {}
+};
+
+// The installed scene, or the neutral one.
+IPlaceScene& PlaceScene();
+// Installs a scene (null restores the neutral one); the caller keeps it alive.
+void SetPlaceScene(IPlaceScene* scene);

@@ -1,0 +1,350 @@
+#include "estate/FXEnterBox.h"
+
+#include "app/BridgeCommands.h"
+#include "app/ErrorBox.h"
+#include "app/LogonProcedure.h"
+#include "app/Strings.h"
+#include "app/UiFormat.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXDC.h"
+#include "tarvofox/FXDialogKit.h"
+#include "tarvofox/FXFrame.h"
+#include "tarvofox/FXIcon.h"
+#include "tarvofox/FXIconList.h"
+#include "tarvofox/FXLabel.h"
+#include "tarvofox/FXText.h"
+#include "tarvofox/FXTextField.h"
+#include "tarvofox/FXWoodLike.h"
+#include "world/InterfaceIcons.h"
+
+static const FXMapEntry FXEnterBoxMap[] = {
+    TFX_MAPFUNC(SEL_PAINT, 0, FXEnterBox::onPaint),
+};
+TFX_IMPLEMENT(FXEnterBox, FXSkinDialog, FXEnterBoxMap, TFX_COUNT(FXEnterBoxMap))
+
+namespace {
+
+constexpr FXColor kOuterEdge[] = {0xffd8d6d6, 0xff050d27, 0xff0a1a53, 0xff7f8aa6};
+constexpr FXColor kRightEdge[] = {0xffa0a1a1, 0xff040510, 0xff040715, 0xff7f8aa6};
+constexpr FXColor kPanelBack = 0xffdaeff3;
+constexpr FXColor kTextColour = 0xff3c3c3c;
+constexpr FXint kTitleBarHeight = 20;
+
+struct ButtonSpec {
+    int id;
+    const char* image;
+    FXint x, y, w, h;
+};
+constexpr ButtonSpec kButtonSpecs[] = {
+    {53, "enterbox_btn11", 12, 378, 83, 23},  {54, "enterbox_btn12", 202, 378, 87, 23},
+    {55, "enterbox_btn13", 294, 378, 77, 23}, {56, "estatebox_btn13", 378, 378, 57, 23},
+    {57, "enterbox_btn11", 12, 378, 83, 23},  {58, "enterbox_btn22", 212, 378, 77, 23},
+    {59, "enterbox_btn13", 294, 378, 77, 23}, {60, "estatebox_btn13", 378, 378, 57, 23},
+    {61, "enterbox_btn11", 12, 378, 83, 23},  {62, "enterbox_btn13", 294, 378, 77, 23},
+    {63, "estatebox_btn13", 378, 378, 57, 23}, {64, "enterbox_btn41", 151, 178, 71, 18},
+    {65, "enterbox_btn42", 230, 178, 73, 18}, {66, "enterbox_btn11", 12, 378, 83, 23},
+    {67, "estatebox_btn22", 212, 378, 77, 23}, {68, "enterbox_btn13", 294, 378, 77, 23},
+    {69, "estatebox_btn13", 378, 378, 57, 23},
+};
+static_assert(std::size(kButtonSpecs) == FXEnterBox::kButtons);
+
+struct Band {
+    FXint top, height;
+};
+constexpr Band kRoomBands[] = {{50, 27}, {77, 25}, {102, 22}, {124, 25}, {149, 24}, {173, 25}, {198, 22}, {220, 25}, {245, 32}};
+constexpr Band kShopBands[] = {{50, 44}, {94, 44}, {138, 47}, {185, 45}, {230, 47}};
+
+FXIcon* Gif(const std::string& name) { return LoadInterfaceIcon(name.c_str(), true); }
+
+size_t ListSlot(int listId) { return static_cast<size_t>(listId - FXEnterBox::ID_GROUND_LIST); }
+bool IsList(int listId) { return listId >= FXEnterBox::ID_GROUND_LIST && listId <= FXEnterBox::ID_SHOP_LIST; }
+
+void Tell(int text)
+{
+    if (ITravelServices* s = TravelServices()) s->ShowMessage(GetUiString(35), GetUiString(text), false);
+}
+
+void DrawIcons(FXDCWindow& dc, const std::array<FXIcon*, 4>& icons, const FXint (&at)[4][2])
+{
+    for (size_t i = 0; i < icons.size(); ++i) dc.drawIcon(icons[i], at[i][0], at[i][1]);
+}
+
+} // namespace
+
+FXEnterBox::FXEnterBox(FXApp* app, const std::string& title, const FXDialogSkin& skin)
+    : FXSkinDialog(app, title, skin, DECOR_NONE, 0, 0, kWidth, kHeight, 2, 2, 139, 18)
+{
+    m_titleLabel->setTextColor(0xffc6dbde);
+    m_titleLabel->setTextEffect(kEmphasisedTextEffect);
+    m_titleLabel->setPadBottom(0);
+
+    m_tableHead = Gif("enterbox_tablehead");
+    m_emblems = {Gif("estatebox_tarvo"), Gif("enterbox_tarvo")};
+    const char* sides[] = {"left", "top", "right", "bottom"};
+    for (size_t i = 0; i < 4; ++i) {
+        m_frame[i] = Gif(std::string("estatebox_text") + sides[i]);
+        m_listFrames[0][i] = Gif(std::string("enterbox_list") + sides[i]);
+        m_listFrames[1][i] = Gif(std::string("enterbox_list2") + sides[i]);
+        m_listFrames[2][i] = Gif(std::string("enterbox_list3") + sides[i]);
+    }
+    m_locks = {Gif("enterbox_unlocked"), Gif("enterbox_locked"), Gif("enterbox_friend")};
+    for (int i = 0; i < kShopCategories; ++i) m_shopTitles[static_cast<size_t>(i)] = Gif("shoptitle_img" + std::to_string(i));
+
+    auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleBarHeight, kWidth, kHeight - kTitleBarHeight, 0, 0, 0, 0, 0, 0);
+    outer->setBackColor(0);
+    auto* inner = new FXVerticalFrame(outer, LAYOUT_EXPLICIT, 0, 0, 450, 411, 0, 0, 0, 0, 0, 0);
+    inner->setBackColor(0);
+    new FXWoodLike(inner, 0, 0, 4, 407, kOuterEdge, FXWoodLike::LEFT_EDGE);
+    new FXWoodLike(inner, 446, 0, 4, 407, kRightEdge, FXWoodLike::RIGHT_EDGE);
+    new FXWoodLike(inner, 0, 407, 450, 4, kOuterEdge, FXWoodLike::BOTTOM_EDGE);
+
+    m_titleLine = new FXLabel(inner, "", nullptr, JUSTIFY_LEFT | LAYOUT_EXPLICIT, 91, 268, 346, 20, 2, 2, 2, 2);
+    m_titleLine->setBackColor(kPanelBack);
+    m_titleLine->setTextColor(kTextColour);
+    m_textPanel = new FXText(inner, nullptr, 0, TEXT_READONLY | LAYOUT_EXPLICIT, 29, 301, 400, 66);
+    m_textPanel->setBackColor(0xffcff4e9);
+    m_textPanel->setTextColor(kTextColour);
+    m_textPanel->setLineSpacing(3);
+    m_textPanel->setText(GetUiString(515));
+
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        const ButtonSpec& b = kButtonSpecs[i];
+        auto* button = new FXButtonEx(inner, "", Gif(b.image), this, static_cast<FXuint>(b.id), LAYOUT_EXPLICIT, b.x, b.y, b.w, b.h);
+        button->setPressedIcon(Gif(std::string(b.image) + "_"));
+        m_buttons[i] = button;
+    }
+
+    const FXint roomColumns[] = {48, 25, 137, 83, 124};
+    const FXint shopColumns[] = {50, 95, 185, 87};
+    for (int id = ID_GROUND_LIST; id <= ID_SHOP_LIST; ++id) {
+        const bool shops = id == ID_SHOP_LIST;
+        auto* list = new FXIconList(inner, this, static_cast<FXuint>(id), ICONLIST_BROWSESELECT | LAYOUT_EXPLICIT, 16,
+                                    shops ? 30 : 35, 417, shops ? 227 : 217);
+        list->setTextColor(shops ? 0xff020202 : kTextColour);
+        list->setBackColor(0);
+        if (shops)
+            for (FXint w : shopColumns) list->getHeader()->appendItem("", w);
+        else
+            for (FXint w : roomColumns) list->getHeader()->appendItem("", w);
+        list->hide();
+        m_lists[ListSlot(id)] = list;
+    }
+    m_password = new FXTextField(inner, 16, this, ID_PASSWORD, TEXTFIELD_PASSWD | TEXTFIELD_ENTER_ONLY | LAYOUT_EXPLICIT, 173, 130, 117, 21, 2, 2, 2, 2);
+    m_password->setBackColor(0xffffffff);
+    m_password->hide();
+    for (FXButtonEx* b : m_buttons) b->hide();
+}
+
+FXEnterBox::~FXEnterBox() = default;
+
+const std::vector<FXEnterBox::Row>& FXEnterBox::rows(int listId) const
+{
+    static const std::vector<Row> none;
+    return IsList(listId) ? m_rows[ListSlot(listId)] : none;
+}
+
+FXIconList* FXEnterBox::list(int listId) const { return IsList(listId) ? m_lists[ListSlot(listId)] : nullptr; }
+
+FXButtonEx* FXEnterBox::button(int id) const
+{
+    return id >= ID_BUTTON_FIRST && id <= ID_BUTTON_LAST ? m_buttons[static_cast<size_t>(id - ID_BUTTON_FIRST)] : nullptr;
+}
+
+FXIcon* FXEnterBox::columnImage(int listId, int value) const
+{
+    if (value < 0) return nullptr;
+    if (listId == ID_SHOP_LIST) return value < kShopCategories ? m_shopTitles[static_cast<size_t>(value)] : nullptr;
+    if (IsList(listId)) return value < 3 ? m_locks[static_cast<size_t>(value)] : nullptr;
+    return nullptr;
+}
+
+int FXEnterBox::ShopCategory(const std::string& name)
+{
+    for (int i = 0; i < kShopCategories; ++i) {
+        const std::string word = GetUiString(520 + i);
+        // An empty word would occur in every name; it names no category.
+        if (!word.empty() && name.find(word) != std::string::npos) return i;
+    }
+    return -1;
+}
+
+FXEnterBox::Row FXEnterBox::MakeRow(int listId, const BuildingRoom& room)
+{
+    Row row;
+    row.roomCode = room.code;
+    row.description = room.description;
+    row.cells[0] = room.number;
+    row.cells[3] = FormatUiText("%d/%d", {room.count, room.capacity});
+    if (listId == ID_SHOP_LIST) {
+        row.cells[1] = FormatUiText("%d", {ShopCategory(room.name)});
+        row.cells[2] = room.name + "\n ";
+    } else {
+        row.cells[1] = FormatUiText("%d", {static_cast<int64_t>(room.lockKind) - 1});
+        row.cells[2] = room.name;
+        row.cells[4] = listId == ID_GROUND_LIST ? room.third : room.second;
+    }
+    return row;
+}
+
+void FXEnterBox::show()
+{
+    const FXWindow* root = getApp()->getRootWindow();
+    if (root) fxCentreIn(this, 0, 0, root->getWidth(), root->getHeight());
+    FXSkinDialog::show();
+    raise();
+    DWORD result = 0;
+    std::string code;
+    ITravelServices* services = TravelServices();
+    if (!services || !services->GetPrivRoomCodeOfPlayer(g_logonRecord.userId, result, code) || result != kTravelCallOk) {
+        ShowErrorBox("GetPrivRoomCodeOfPlayer error =%d", static_cast<int>(result));
+        return;
+    }
+    fxwarning("GetPrivRoomCodeOfPlayer ok............\n");
+    m_ownRoomCode = code;
+    HasOwnRoom = m_ownRoomCode.empty() ? 0 : 1;
+    FXButtonEx* home = button(53);
+    home->enable();
+    if (HasOwnRoom == 1) home->show();
+    else home->hide();
+}
+
+void FXEnterBox::hide() { FXSkinDialog::hide(); }
+
+bool FXEnterBox::readRooms(int listId, std::vector<BuildingRoom>& rooms)
+{
+    DWORD result = 0;
+    ITravelServices* services = TravelServices();
+    if (!services || !services->GetRoomInfosOfBuilding(m_buildingCode, result, rooms) || result != kTravelCallOk) {
+        ShowErrorBox("GetRoomInfosOfBuilding error =%d", static_cast<int>(result));
+        return false;
+    }
+    fxwarning("GetRoomInfosOfBuilding ok............\n");
+    fillList(listId, rooms);
+    return true;
+}
+
+void FXEnterBox::fillList(int listId, const std::vector<BuildingRoom>& rooms)
+{
+    FXIconList* list = m_lists[ListSlot(listId)];
+    std::vector<Row>& rows = m_rows[ListSlot(listId)];
+    list->clearItems();
+    rows.clear();
+    for (const BuildingRoom& room : rooms) {
+        rows.push_back(MakeRow(listId, room));
+        const Row& row = rows.back();
+        std::string text = row.cells[0];
+        for (size_t i = 1; i < row.cells.size(); ++i) text += "\t" + row.cells[i];
+        list->appendItem(text);
+    }
+}
+
+void FXEnterBox::showButtons(int first, int last, int home)
+{
+    for (int id = first; id <= last; ++id) button(id)->show();
+    if (HasOwnRoom != 1) button(home)->hide();
+}
+
+void FXEnterBox::ShowFloor(int mode)
+{
+    m_previousMode = m_mode;
+    m_mode = mode;
+    for (FXButtonEx* b : m_buttons) b->hide();
+    for (FXIconList* l : m_lists) l->hide();
+    m_password->hide();
+
+    if (mode == kGroundFloor || mode == kUpperFloor || mode == kShops) {
+        const int listId = mode == kShops ? ID_SHOP_LIST : ID_GROUND_LIST + mode;
+        m_titleLine->setText("");
+        std::vector<BuildingRoom> rooms;
+        if (!readRooms(listId, rooms)) return;
+        m_titleLine->setText("");
+        m_textPanel->setText(GetUiString(mode == kShops ? 518 : 515));
+        m_lists[ListSlot(listId)]->show();
+        if (mode == kGroundFloor) showButtons(53, 56, 53);
+        else if (mode == kUpperFloor) showButtons(57, 60, 57);
+        else showButtons(61, 63, 61);
+        if (rooms.empty()) Tell(519);
+    } else if (mode == kPassword) {
+        m_textPanel->setText(GetUiString(516));
+        m_password->setText("");
+        m_password->show();
+        showButtons(64, 69, 66);
+    }
+}
+
+void FXEnterBox::RefreshRooms()
+{
+    std::vector<BuildingRoom> rooms;
+    if (!readRooms(ID_SHOP_LIST, rooms)) return;
+    m_titleLine->setText("");
+    if (rooms.empty()) {
+        Tell(519);
+        return;
+    }
+    getApp()->beginWaitCursor();
+    const std::string code = m_rows[ListSlot(ID_SHOP_LIST)].front().roomCode;
+    ITravelServices* services = TravelServices();
+    if (services && services->CanWarpInto(2, code)) {
+        SetBridgeCommand(kBridgeWarpIntoShop, {code});
+        hide();
+        return;
+    }
+    getApp()->endWaitCursor();
+    Tell(499);
+}
+
+long FXEnterBox::onPaint(FXObject* sender, FXSelector sel, void* ptr)
+{
+    FXSkinDialog::onPaint(sender, sel, ptr);
+    FXDCWindow dc(this);
+    dc.setForeground(kPanelBack);
+    dc.fillRectangle(0, 20, 450, 411);
+    dc.drawIcon(m_emblems[0], 12, 286);
+    dc.setForeground(0xffcff4e9);
+    dc.fillRectangle(17, 319, 415, 70);
+    DrawIcons(dc, m_frame, {{10, 312}, {17, 312}, {431, 312}, {17, 388}});
+
+    constexpr FXColor kHeaderBack = 0xff0f185f, kHeaderText = 0xff5e92b9;
+    if (m_mode == kShops) {
+        DrawIcons(dc, m_listFrames[1], {{12, 27}, {16, 27}, {433, 27}, {16, 277}});
+        dc.setForeground(kHeaderBack);
+        dc.fillRectangle(16, 30, 417, 20);
+        for (size_t i = 0; i < std::size(kShopBands); ++i) {
+            dc.setForeground(i % 2 == 0 ? 0xffb6b49e : 0xff5198a7);
+            dc.fillRectangle(16, kShopBands[i].top, 417, kShopBands[i].height);
+        }
+        dc.setForeground(kHeaderText);
+        dc.drawText(34, 34, "No.");
+        dc.drawText(92, 34, GetUiString(108));
+        dc.drawText(221, 34, GetUiString(109));
+        dc.drawText(362, 34, GetUiString(106));
+    } else if (m_mode == kPassword) {
+        DrawIcons(dc, m_listFrames[2], {{11, 26}, {15, 26}, {432, 26}, {15, 277}});
+        dc.setForeground(kHeaderBack);
+        dc.fillRectangle(15, 30, 417, 20);
+        dc.setForeground(0xff567e97);
+        dc.fillRectangle(15, 50, 417, 227);
+        dc.drawIcon(m_locks[1], 92, 75);
+        dc.setForeground(0xffdfdfdf);
+        dc.drawText(109, 79, GetUiString(110));
+        dc.drawText(109, 100, GetUiString(111));
+        dc.drawText(109, 121, GetUiString(112));
+        dc.drawText(93, 153, "Password");
+        dc.drawIcon(m_emblems[1], 139, 230);
+    } else {
+        DrawIcons(dc, m_listFrames[0], {{12, 25}, {16, 25}, {433, 25}, {16, 277}});
+        dc.setForeground(kHeaderBack);
+        dc.fillRectangle(16, 30, 417, 20);
+        dc.drawIcon(m_tableHead, 64, 30);
+        for (size_t i = 0; i < std::size(kRoomBands); ++i) {
+            dc.setForeground(i % 2 == 0 ? 0xffbeb5b0 : 0xff7abcef);
+            dc.fillRectangle(16, kRoomBands[i].top, 417, kRoomBands[i].height);
+        }
+        dc.setForeground(kHeaderText);
+        dc.drawText(36, 31, "No.");
+        dc.drawText(135, 31, GetUiString(105));
+        dc.drawText(242, 31, GetUiString(106));
+        dc.drawText(356, 31, GetUiString(107));
+    }
+    return 1;
+}

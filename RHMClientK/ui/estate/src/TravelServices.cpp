@@ -1,0 +1,23 @@
+#include "estate/TravelServices.h"
+
+BYTE BusMode = 1;
+BYTE TaxiMode = 1;
+BYTE TravelOpenedInWorld = 0;
+BYTE WarpQueued = 0;
+BYTE HasOwnRoom = 0;
+
+namespace {
+ITravelServices* g_services = nullptr;
+}
+
+void ResetTravelFlags()
+{
+    BusMode = 1;
+    TaxiMode = 1;
+    TravelOpenedInWorld = 0;
+    WarpQueued = 0;
+    HasOwnRoom = 0;
+}
+
+ITravelServices* TravelServices() { return g_services; }
+void SetTravelServices(ITravelServices* services) { g_services = services; }

@@ -1,0 +1,399 @@
+#include "DialogHarness.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <thread>
+#include <tuple>
+#include <type_traits>
+
+#include "ClientCore.h"
+#include "Recorder.h"
+#include "SampleInstall.h"
+#include "SampleTravel.h"
+#include "TravelServices.h"
+#include "app/BridgeCommands.h"
+#include "app/Startup.h"
+#include "platform/AppFolders.h"
+#include "platform/PathResolver.h"
+#include "platform/Registry.h"
+#include "platform/video/Display.h"
+#include "rpc/CallDescriptor.h"
+#include "rpc/WireCodec.h"
+#include "tarvofl/tarvofl.h"
+#include "tarvofox/FXTopWindow.h"
+#include "tarvofox/FXWindow.h"
+#include "tarvofox/ToolkitTarvofl.h"
+#include "world/InterfaceIcons.h"
+#include "world/RenderView.h"
+
+namespace dialogtest {
+
+namespace {
+
+DialogHarness* g_current = nullptr;
+
+// ---- decoding the server's received calls by the call table ----
+
+template <typename T>
+std::string ArgText(const T& v)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        return v ? "true" : "false";
+    } else if constexpr (std::is_same_v<T, char>) {
+        return std::string(1, v);
+    } else if constexpr (std::is_integral_v<T>) {
+        return std::to_string(v);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+        return text;
+    } else if constexpr (std::is_same_v<T, CString>) {
+        return v.str();
+    } else if constexpr (requires { v.c_str(); }) {
+        return std::string(v.c_str());
+    } else if constexpr (requires { v.size(); }) {
+        return "[" + std::to_string(v.size()) + "]";
+    } else {
+        return "{}";
+    }
+}
+
+template <typename Call>
+bool DecodeAs(DWORD id, const std::vector<BYTE>& bytes, ReceivedCall& out)
+{
+    if (Call::kId != id) return false;
+    out.name = Call::kName;
+    typename Call::Args::Tuple values{};
+    try {
+        CSSPacket p(CSSPacket::modeLoad);
+        p.Assign(bytes.data(), static_cast<int>(bytes.size()));
+        rhmrpc::ReadTuple(p, values);
+    } catch (...) {
+        out.name = "?";
+        return true;
+    }
+    std::apply([&](const auto&... v) { (out.args.push_back(ArgText(v)), ...); }, values);
+    return true;
+}
+
+template <typename... Calls>
+void DecodeAny(TypeList<Calls...>*, DWORD id, const std::vector<BYTE>& bytes, ReceivedCall& out)
+{
+    (DecodeAs<Calls>(id, bytes, out) || ...);
+}
+
+std::filesystem::path FreshFolder()
+{
+    std::string name = (std::filesystem::temp_directory_path() / "rhm-dialogs-XXXXXX").string();
+    if (::mkdtemp(name.data()) == nullptr)
+        throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
+    return name;
+}
+
+// The stand-in server's state for one harness: a fresh database file (and place
+// registry) in `folder`.
+void PrepareServerState(gameserver::Options& options, const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    options.registry = folder / "registry";
+    options.state = folder / "state.db";
+}
+
+platform::video::HeadlessPresenter& Presenter()
+{
+    static platform::video::HeadlessPresenter presenter;
+    return presenter;
+}
+
+} // namespace
+
+ReceivedCall DecodeClientCall(DWORD id, const std::vector<BYTE>& args)
+{
+    ReceivedCall out;
+    out.id = id;
+    out.name = "?";
+    DecodeAny(static_cast<AllClientCalls*>(nullptr), id, args, out);
+    return out;
+}
+
+// The window side the start-up talks to: the direct log-on needs no dialog, and the
+// game window's passes are the harness's.
+class DialogHarness::Shell : public IClientShell {
+public:
+    void RunLogonDialog(IClientCore&) override { logonDialogAsked = true; }
+    void RunGameWindow(IClientCore&) override {}
+    void ShowShutdownWait(IClientCore&) override {}
+    bool logonDialogAsked = false;
+};
+
+DialogHarness::DialogHarness(HarnessOptions options)
+{
+    m_root = FreshFolder();
+    m_install = m_root / "installation";
+    m_serverState = m_root / "server";
+    std::error_code ec;
+    m_oldDirectory = std::filesystem::current_path(ec);
+    platform::SetAppFoldersRoot(m_root / "user");
+    platform::SetClock(&m_clock);
+    g_current = this;
+
+    StartServer(options);
+    if (!m_failure.empty()) return;
+    StartClient(options);
+    StartToolkit(options.renderer);
+}
+
+DialogHarness::~DialogHarness()
+{
+    // The interface pictures belong to this application and renderer.
+    ResetInterfaceIcons();
+    if (m_renderer) DestroyRenderView();
+    if (m_app) {
+        m_app.reset();
+        m_window = nullptr;
+    }
+    if (m_renderer) fxSetFontService(nullptr);
+    SetGameWindowHooks({});
+    if (m_run) FinishClient(*m_core, *m_shell, *m_run);
+    SetTravelServices(nullptr);
+    m_travel.reset();
+    m_core.reset();
+    m_client.reset();
+    if (m_server) m_server->Stop();
+    m_server.reset();
+    g_current = nullptr;
+    platform::SetClock(nullptr);
+    platform::SetRegistryFiles({}, {});
+    platform::SetInstallationRoot({});
+    platform::SetAppFoldersRoot({});
+    std::error_code ec;
+    if (!m_oldDirectory.empty()) std::filesystem::current_path(m_oldDirectory, ec);
+    std::filesystem::remove_all(m_root, ec);
+}
+
+void DialogHarness::StartServer(const HarnessOptions& options)
+{
+    gameserver::Options o;
+    o.listenAddress = "127.0.0.1";
+    o.port = 0;
+    o.accounts.push_back({options.user, options.password, 1, 0, std::nullopt, 0, 0});
+    PrepareServerState(o, m_serverState);
+    // The server holds what the sample installation's map names.
+    std::istringstream sample(sampledata::TravelServerConfig());
+    for (std::string line, error; std::getline(sample, line);)
+        if (!gameserver::ReadConfigLine(line, o, error)) m_failure = "the sample server state: " + error;
+    if (options.server) options.server(o);
+    m_server = std::make_unique<gameserver::GameServer>(std::move(o));
+    if (!m_server->Start()) m_failure = "the stand-in server cannot start";
+}
+
+void DialogHarness::StartClient(const HarnessOptions& options)
+{
+    sampledata::Options sample;
+    sample.serverAddress = m_server->Address();
+    sample.serverPort = static_cast<int>(m_server->Port());
+    std::string error;
+    if (!sampledata::WriteInstallation(m_install, sample, &error)) {
+        m_failure = "the sample installation: " + error;
+        return;
+    }
+    platform::SetRegistryFiles(m_install / "settings.reg", m_root / "user.reg");
+    platform::SetInstallationRoot(m_install);
+
+    m_client = std::make_unique<CRHMClient>();
+    m_client->SetClock(&m_clock);
+    m_core = std::make_unique<CClientCoreAdapter>(*m_client);
+    m_shell = std::make_unique<Shell>();
+    m_travel = std::make_unique<CClientTravelServices>(*m_client);
+    SetTravelServices(m_travel.get());
+    ResetTravelFlags();
+    ClearBridgeCommand();
+    m_run = std::make_unique<ClientRun>();
+    const std::vector<std::string> words{"-nu", "-i", options.user, "-psw", options.password};
+    const StartupEnd end = ::StartClient(*m_core, *m_shell, words, *m_run);
+    m_loggedOn = m_run->windowDue;
+    if (!m_loggedOn) {
+        m_failure = "the start-up ended with " + std::to_string(static_cast<int>(end));
+        for (const auto& n : m_notices.notices) m_failure += "; notice: " + n.text;
+    }
+}
+
+void DialogHarness::StartToolkit(bool renderer)
+{
+    m_renderer = renderer;
+    ResetInterfaceIcons();
+    if (renderer) {
+        flInit(&Presenter(), nullptr);
+        flRenderPrimary();
+        POINT origin{};
+        flSet2DOrigin(origin);
+        flsetClipRectangle(0, 0, 799, 599);
+        // The renderer's own font: frames do not depend on the fonts a machine has.
+        flsetTextFont(nullptr);
+        flsetTextBack(false);
+        UseTarvoflForToolkit();
+        // The interface pictures load through the render view as textures.
+        CreateRenderView();
+    } else {
+        rec::InstallRecordingTable();
+    }
+    m_app = std::make_unique<FXApp>("", "Default");
+    m_window = new FXMainWindow(m_app.get(), "", nullptr, nullptr, DECOR_NONE, 0, 0, 800, 600);
+
+    GameWindowHooks hooks;
+    hooks.postMessage = &DialogHarness::PostHook;
+    SetGameWindowHooks(hooks);
+}
+
+void DialogHarness::PostHook(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (g_current) g_current->m_posted.push_back({message, wParam, lParam});
+}
+
+void DialogHarness::Pump(int passes, DWORD ms)
+{
+    for (int i = 0; i < passes; ++i) {
+        m_clock.Advance(ms);
+        if (m_core) m_core->ProcessQueuedMessages();
+        if (m_app) m_app->flush();
+    }
+}
+
+bool DialogHarness::PumpUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 2000; ++i) {
+        Pump(1, 0);
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+FXWindow* DialogHarness::Find(FXWindow* under, FXuint id)
+{
+    if (!under) return nullptr;
+    if (under->getSelector() == id) return under;
+    for (FXWindow* child = under->getFirst(); child; child = child->getNext())
+        if (FXWindow* found = Find(child, id)) return found;
+    return nullptr;
+}
+
+bool DialogHarness::Visible(const FXWindow* w) const
+{
+    for (; w && w != m_app->getRootWindow(); w = w->getParent())
+        if (!w->shown()) return false;
+    return w != nullptr;
+}
+
+bool DialogHarness::Click(FXWindow* under, FXuint id, int clicks)
+{
+    FXWindow* w = Find(under, id);
+    if (!w || !m_app || !Visible(w)) return false;
+    m_app->flush(); // positions are laid out
+    const int x = w->getRootX() + w->getWidth() / 2;
+    const int y = w->getRootY() + w->getHeight() / 2;
+    // Another window over its centre (or none there) would take the click.
+    if (m_app->getWindowAt(x, y) != w) return false;
+    using platform::input::EventType;
+    platform::input::InputEvent move;
+    move.type = EventType::Motion;
+    move.time = m_clock.NowMs();
+    move.x = x;
+    move.y = y;
+    m_app->EventProc(move);
+    platform::input::InputEvent press = move;
+    press.type = EventType::ButtonPress;
+    press.button = 1;
+    press.clickCount = clicks;
+    press.state = platform::input::LEFTBUTTONMASK;
+    m_app->EventProc(press);
+    platform::input::InputEvent release = press;
+    release.type = EventType::ButtonRelease;
+    release.state = 0;
+    m_app->EventProc(release);
+    return true;
+}
+
+bool DialogHarness::Type(FXWindow* under, FXuint id, const std::string& text, bool enter)
+{
+    FXWindow* w = Find(under, id);
+    if (!w || !m_app || !Visible(w)) return false;
+    w->setFocus();
+    using platform::input::EventType;
+    platform::input::InputEvent typed;
+    typed.type = EventType::Text;
+    typed.time = m_clock.NowMs();
+    typed.text = text;
+    m_app->EventProc(typed);
+    if (enter) {
+        platform::input::InputEvent key;
+        key.type = EventType::KeyPress;
+        key.time = m_clock.NowMs();
+        key.keysym = KEY::Return;
+        m_app->EventProc(key);
+        key.type = EventType::KeyRelease;
+        m_app->EventProc(key);
+    }
+    return true;
+}
+
+namespace {
+void PaintTree(FXWindow* w)
+{
+    if (!w || !w->shown()) return;
+    w->handle(nullptr, FXSEL(SEL_PAINT, 0), nullptr);
+    for (FXWindow* child = w->getFirst(); child; child = child->getNext()) PaintTree(child);
+}
+} // namespace
+
+std::vector<std::string> DialogHarness::DrawnTree(FXWindow* window)
+{
+    if (m_renderer || !m_app) return {};
+    m_app->flush();
+    rec::Clear();
+    PaintTree(window);
+    return rec::Log();
+}
+
+std::vector<std::string> DialogHarness::Drawn(FXWindow* window)
+{
+    if (m_renderer || !m_app) return {};
+    m_app->flush();
+    rec::Clear();
+    if (window) window->handle(nullptr, FXSEL(SEL_PAINT, 0), nullptr);
+    return rec::Log();
+}
+
+rhmtest::RgbImage DialogHarness::Frame(int x, int y, int width, int height)
+{
+    if (!m_renderer || !m_app) return {};
+    m_app->flush();
+    if (width == 0) {
+        x = y = 0;
+        width = 800;
+        height = 600;
+    }
+    return rhmtest::FromRgb565(reinterpret_cast<const std::uint16_t*>(flGetPrimaryBuffer()), 800, x, y, width, height);
+}
+
+std::vector<ReceivedCall> DialogHarness::Received() const
+{
+    std::vector<ReceivedCall> out;
+    if (!m_server) return out;
+    for (const gameserver::ReceivedCall& c : m_server->ReceivedCalls()) out.push_back(DecodeClientCall(c.id, c.args));
+    return out;
+}
+
+std::vector<ReceivedCall> DialogHarness::Received(DWORD id) const
+{
+    std::vector<ReceivedCall> out;
+    for (ReceivedCall& c : Received())
+        if (c.id == id) out.push_back(std::move(c));
+    return out;
+}
+
+} // namespace dialogtest

@@ -1,0 +1,163 @@
+// The headless dialog harness: one client logged on to the stand-in server in the
+// same process, with the toolkit drawing into the recording table (or the software
+// renderer), input by widget id, and everything the server received in order.
+//
+// Use:
+//   dialogtest::DialogHarness h;                      // sample installation, server, log-on
+//   ASSERT_TRUE(h.LoggedOn()) << h.Failure();
+//   auto* box = new FXMyBox(&h.App(), ...);           // built on the harness's application
+//   h.App().create();
+//   box->show();
+//   h.Click(box, FXMyBox::ID_OK);                     // pointer press and release at its centre
+//   h.Pump();                                         // one pass: clock, server calls, toolkit
+//   EXPECT_EQ(h.Received(10021).at(0).args, (std::vector<std::string>{"player"}));
+//   EXPECT_EQ(h.Posted().back().message, WM_FRONT_DONE);
+//
+// Options: `server` adds accounts, places and scripted answers to the stand-in
+// server's options before it starts; `renderer` draws through the software renderer
+// into an 800 x 600 frame (`Frame()`) in place of the recording table (`Drawn()`).
+// The clock of the toolkit, the game loop and the client core is a fake one that
+// only `Pump` moves; the server's answers arrive on real threads, so `PumpUntil`
+// waits (briefly, in real time) for what a test expects.
+//
+// The client starts through its own start-up (settings of a sample installation
+// written into a fresh folder, the command line "-nu -i <user> -psw <password>", the
+// direct log-on, the start-up portal list); the harness then runs the game window's
+// passes itself, with the program-wide state of a fresh program (travel flags, no
+// pending bridge command). The stand-in server keeps its state in a fresh database
+// per harness, holding what the sample installation names (its places, rooms and
+// crowding; the account "player" owns a room).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ImageCompare.h"
+#include "RecordingNotices.h"
+#include "app/ClientApp.h"
+#include "app/GameWindow.h"
+#include "gameserver/GameServer.h"
+#include "platform/Clock.h"
+#include "tarvofox/FXApp.h"
+
+class CRHMClient;
+class FXWindow;
+class FXMainWindow;
+class CClientCoreAdapter;
+class CClientTravelServices;
+
+namespace dialogtest {
+
+struct HarnessOptions {
+    std::string user = "player";
+    std::string password = "secret";
+    // Draw through the software renderer in place of the recording table.
+    bool renderer = false;
+    // Changes the stand-in server's options before it starts.
+    std::function<void(gameserver::Options&)> server;
+};
+
+// A client call the server received, its arguments decoded by the call table: numbers
+// in decimal, a char as itself, texts as they stand, lists as "[count]", records "{}".
+struct ReceivedCall {
+    DWORD id = 0;
+    std::string name;
+    std::vector<std::string> args;
+};
+
+// Decodes the argument bytes of client call `id`; an unknown id or bytes that do not
+// read give the name "?" and no arguments.
+ReceivedCall DecodeClientCall(DWORD id, const std::vector<BYTE>& args);
+
+class DialogHarness {
+public:
+    explicit DialogHarness(HarnessOptions options = {});
+    ~DialogHarness();
+    DialogHarness(const DialogHarness&) = delete;
+    DialogHarness& operator=(const DialogHarness&) = delete;
+
+    bool LoggedOn() const { return m_loggedOn; }
+    // What went wrong in the start-up, for the assertion message.
+    const std::string& Failure() const { return m_failure; }
+
+    FXApp& App() { return *m_app; }
+    // The 800 x 600 application window dialogs centre on.
+    FXMainWindow& Window() { return *m_window; }
+    CRHMClient& Client() { return *m_client; }
+    gameserver::GameServer& Server() { return *m_server; }
+    platform::FakeClock& Clock() { return m_clock; }
+    RecordingNotices& Notices() { return m_notices; }
+    // The travel dialogs' services over the harness's client (installed for them).
+    CClientTravelServices& Travel() { return *m_travel; }
+    const std::filesystem::path& Installation() const { return m_install; }
+    // The folder the stand-in server keeps its state database in.
+    const std::filesystem::path& ServerState() const { return m_serverState; }
+
+    // Game-window passes: each moves the clock by `ms`, runs the server calls the
+    // client has queued, and flushes the toolkit (time-outs, updates, painting).
+    void Pump(int passes = 1, DWORD ms = 100);
+    // Pumps until `done` holds, waiting up to two seconds of real time for the
+    // server's threads; false when it never held.
+    bool PumpUntil(const std::function<bool()>& done);
+
+    // Window messages the game and its dialogs posted to the application window
+    // (WM_FRONT_DONE, WM_FRONT_QUIT, ...), in order.
+    const std::vector<WindowMessage>& Posted() const { return m_posted; }
+    void ClearPosted() { m_posted.clear(); }
+
+    // The first window in `under`'s tree (itself included) whose message id is `id`;
+    // null when none.
+    static FXWindow* Find(FXWindow* under, FXuint id);
+    // A left-button press and release at the widget's centre through the toolkit's
+    // input (clicks 2 for the second click of a double click); false when no widget
+    // of that id is on the screen (it and every window above it shown) or another
+    // window covers its centre. The pass that follows is the caller's (`Pump`).
+    bool Click(FXWindow* under, FXuint id, int clicks = 1);
+    bool DoubleClick(FXWindow* under, FXuint id) { return Click(under, id, 1) && Click(under, id, 2); }
+    // Gives the widget the focus and types the text into it, then presses Enter when
+    // asked; false when no widget of that id is on the screen.
+    bool Type(FXWindow* under, FXuint id, const std::string& text, bool enter = false);
+
+    // Recording table: what painting the window drew (one flush; the log is cleared
+    // first). Renderer: empty.
+    std::vector<std::string> Drawn(FXWindow* window);
+    // The same for the window and every shown window inside it, parents first.
+    std::vector<std::string> DrawnTree(FXWindow* window);
+    // Renderer: the frame after one flush, as RGB (the whole 800 x 600 when width is 0).
+    rhmtest::RgbImage Frame(int x = 0, int y = 0, int width = 0, int height = 0);
+
+    // What the server received, in order; with an id, only the calls of that id.
+    std::vector<ReceivedCall> Received() const;
+    std::vector<ReceivedCall> Received(DWORD id) const;
+
+private:
+    class Shell;
+    void StartServer(const HarnessOptions& options);
+    void StartClient(const HarnessOptions& options);
+    void StartToolkit(bool renderer);
+    static void PostHook(UINT message, WPARAM wParam, LPARAM lParam);
+    // Shown, and every window above it up to the root shown too.
+    bool Visible(const FXWindow* w) const;
+
+    std::filesystem::path m_root, m_install, m_serverState, m_oldDirectory;
+    platform::FakeClock m_clock{100000};
+    RecordingNotices m_notices;
+    std::unique_ptr<gameserver::GameServer> m_server;
+    std::unique_ptr<CRHMClient> m_client;
+    std::unique_ptr<CClientCoreAdapter> m_core;
+    std::unique_ptr<Shell> m_shell;
+    std::unique_ptr<CClientTravelServices> m_travel;
+    std::unique_ptr<ClientRun> m_run;
+    std::unique_ptr<FXApp> m_app;
+    FXMainWindow* m_window = nullptr;
+    bool m_renderer = false;
+    bool m_loggedOn = false;
+    std::string m_failure;
+    std::vector<WindowMessage> m_posted;
+};
+
+} // namespace dialogtest

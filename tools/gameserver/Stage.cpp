@@ -1,0 +1,461 @@
+#include "gameserver/Stage.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "CoreState.h"
+#include "PlayerState.h"
+#include "gameserver/GameServer.h"
+#include "radedoziraze/EOClientBase.h"
+#include "radedoziraze/KWException.h"
+#include "replica/EOClient.h"
+#include "replica/Furniture.h"
+#include "replica/Items.h"
+#include "replica/Players.h"
+#include "rpc/ServerMirror.h"
+
+namespace gameserver {
+
+using namespace InStage_Client;
+
+namespace {
+
+constexpr DWORD kItemIdBase = 0x40000000;     // + the item's row in the store
+constexpr DWORD kMerchantIdBase = 0x20000000; // + the merchant's object row
+
+// The wire index of a member by its name; -1 when the class has none.
+int WireIndex(const ClassTable& table, const char* name)
+{
+    for (int i = 0; i < table.WireCount(); ++i)
+        if (std::strcmp(*table.Wire(i).name, name) == 0) return i;
+    return -1;
+}
+
+// A client may set its cast's writable members, but not the name it is known by nor
+// the private data it points to: those are the server's.
+bool ClientMaySet(const MemberSpec& spec)
+{
+    return spec.writable && std::strcmp(*spec.name, "name") != 0 && std::strcmp(*spec.name, "privData") != 0;
+}
+
+void ReadValue(const MemberSpec& spec, CReplicatedObject& object, CSSPacket& p)
+{
+    MemberRef r = spec.ref(object);
+    if (spec.kind == MemberKind::deadReckoned) {
+        C3DVector position{}, velocity{};
+        wire::Codec<C3DVector>::Read(p, position);
+        wire::Codec<C3DVector>::Read(p, velocity);
+        if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z) ||
+            !std::isfinite(velocity.x) || !std::isfinite(velocity.y) || !std::isfinite(velocity.z))
+            throw CKWException("a position that is not a number");
+        r.dr->dr.SetByRemote(&position, &velocity);
+    } else {
+        spec.ops->read(p, r.value);
+    }
+}
+
+void WriteValue(const MemberSpec& spec, CReplicatedObject& object, CSSPacket& p)
+{
+    MemberRef r = spec.ref(object);
+    if (spec.kind == MemberKind::deadReckoned) {
+        wire::Codec<C3DVector>::Write(p, r.dr->dr.GetPosition());
+        wire::Codec<C3DVector>::Write(p, r.dr->dr.GetVelocity());
+    } else {
+        spec.ops->write(p, r.value);
+    }
+}
+
+CSSPacket CreateMessage(CReplicatedObject& object, SSMACHINEID subject, BYTE collection, EOOBJECTID id)
+{
+    CSSPacket p(CSSPacket::modeStore);
+    p << static_cast<BYTE>(CEOClientBase::opCreate) << subject << object.Table().classId << collection << id;
+    object.SerializeState(p, false);
+    return p;
+}
+
+CSSPacket UpdateMessage(CReplicatedObject& object, EOOBJECTID id, const std::vector<int>& members)
+{
+    CSSPacket p(CSSPacket::modeStore);
+    p << static_cast<BYTE>(CEOClientBase::opUpdate) << id;
+    for (int index : members) {
+        wire::Codec<BYTE>::Write(p, static_cast<BYTE>(index));
+        WriteValue(object.Table().Wire(index), object, p);
+    }
+    wire::Codec<BYTE>::Write(p, static_cast<BYTE>(object.Table().WireCount()));
+    return p;
+}
+
+CSSPacket DestroyMessage(EOOBJECTID id)
+{
+    CSSPacket p(CSSPacket::modeStore);
+    p << static_cast<BYTE>(CEOClientBase::opDestroy) << id;
+    return p;
+}
+
+GUID ItemCode(std::int64_t row)
+{
+    GUID g;
+    g.Data1 = static_cast<DWORD>(row);
+    g.Data2 = 0x5354; // marks codes this server made
+    return g;
+}
+
+// The replicated object of an item row, by the item's class name; null for a kind the
+// inventory does not carry.
+std::unique_ptr<CReplicatedObject> MakeItem(const CarriedItem& item, const std::string& owner)
+{
+    auto fillRecord = [&](CItemRecord& r) {
+        r.m_DBCode.value = ItemCode(item.id);
+        r.m_type.value = static_cast<DWORD>(item.templateId);
+        r.m_existIn.value = static_cast<EXISTIN>(item.existIn);
+        r.m_ownerUser.value = CString(owner);
+    };
+    auto record = [&](auto made) -> std::unique_ptr<CReplicatedObject> {
+        fillRecord(*made);
+        return made;
+    };
+    if (item.kind == "Clothing") return record(std::make_unique<Clothing>());
+    if (item.kind == "SkinCream") return record(std::make_unique<SkinCream>());
+    if (item.kind == "TaroCard") return record(std::make_unique<TaroCard>());
+    if (item.kind == "FoodItem") return record(std::make_unique<FoodItem>());
+    if (item.kind == "Furniture") {
+        auto f = std::make_unique<Furniture>();
+        f->m_DBCode.value = ItemCode(item.id);
+        f->m_type.value = static_cast<DWORD>(item.templateId);
+        f->m_existIn.value = static_cast<EXISTIN>(item.existIn);
+        f->m_ownerUser.value = CString(owner);
+        return f;
+    }
+    if (item.kind == "Money") {
+        auto m = std::make_unique<Money>();
+        m->m_DBCode.value = ItemCode(item.id);
+        m->m_existIn.value = static_cast<EXISTIN>(item.existIn);
+        m->m_amount.value = static_cast<LONG>(item.count);
+        m->m_ownerUser.value = CString(owner);
+        return m;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+struct Stage::Player {
+    SSMACHINEID connection = SSMACHINEID::None;
+    std::string account;
+    std::string place;
+    EOOBJECTID castId = EOOBJECTID::None;
+    EOOBJECTID privId = EOOBJECTID::None;
+    std::unique_ptr<PlayerCast> cast;
+    std::unique_ptr<PlayerPrivData> priv;
+    // The items of the inventory by object id, with their rows in the store.
+    std::map<EOOBJECTID, std::unique_ptr<CReplicatedObject>> items;
+    std::map<EOOBJECTID, std::int64_t> itemRows;
+    std::map<EOOBJECTID, std::int64_t> itemTemplates;
+};
+
+struct Stage::Place {
+    std::vector<SSMACHINEID> people;
+    std::map<EOOBJECTID, std::unique_ptr<Merchant>> merchants;
+};
+
+Stage::Stage(GameState& state, Sender send, SSMACHINEID serverId)
+    : m_state(state), m_send(std::move(send)), m_serverId(serverId)
+{
+}
+
+Stage::~Stage() = default;
+
+Stage::Player* Stage::Find(SSMACHINEID connection)
+{
+    const auto it = m_players.find(connection);
+    return it == m_players.end() ? nullptr : it->second.get();
+}
+
+void Stage::Send(SSMACHINEID to, const CSSPacket& message, bool reliable)
+{
+    if (message.GetSize() > BYTEARRAY::kMaxBytes) {
+        std::fprintf(stderr, "rhm-gameserver: a replication message of %d bytes is not sent\n", message.GetSize());
+        return;
+    }
+    CSSPacket args(CSSPacket::modeStore);
+    const BYTEARRAY bytes(message);
+    if (reliable)
+        CRHMRpcServerMirror::EncodeArgs::EORecvMessageReliable(args, bytes);
+    else
+        CRHMRpcServerMirror::EncodeArgs::EORecvMessageDatagram(args, bytes);
+    ServerCall call{reliable ? kReplicationReliable : kReplicationDatagram,
+                    std::vector<BYTE>(args.GetBuffer(), args.GetBuffer() + args.GetSize())};
+    m_send(to, call);
+}
+
+void Stage::SendToPlace(const Place& place, const CSSPacket& message, bool reliable, SSMACHINEID except)
+{
+    for (SSMACHINEID who : place.people)
+        if (who != except) Send(who, message, reliable);
+}
+
+Stage::Place& Stage::PlaceNamed(const std::string& code)
+{
+    auto& slot = m_places[code];
+    if (!slot) {
+        slot = std::make_unique<Place>();
+        for (const MerchantRecord& m : MerchantsIn(m_state, code)) {
+            auto merchant = std::make_unique<Merchant>();
+            merchant->m_type.value = m.type;
+            merchant->m_position.value = C3DVector{m.x, m.y, m.z};
+            merchant->m_az.value = m.az;
+            merchant->m_URLLink.value = CString(m.text);
+            merchant->m_DBCode.value = ItemCode(m.id);
+            slot->merchants[MakeObjectId(kMerchantIdBase + static_cast<DWORD>(m.id))] = std::move(merchant);
+        }
+    }
+    return *slot;
+}
+
+std::unique_ptr<Stage::Player> Stage::MakePlayer(SSMACHINEID connection, const std::string& account)
+{
+    auto player = std::make_unique<Player>();
+    player->connection = connection;
+    player->account = account;
+    player->castId = MakeObjectId(m_nextId++);
+    player->privId = MakeObjectId(m_nextId++);
+    const AvatarRecord avatar = AvatarOf(m_state, account).value_or(AvatarRecord{});
+
+    auto priv = std::make_unique<PlayerPrivData>();
+    priv->m_ownerUserName.value = CString(account);
+    priv->m_level.value = avatar.level;
+    LONG* flowers[] = {&priv->m_noofAffordableFlower0s.value, &priv->m_noofAffordableFlower1s.value,
+                       &priv->m_noofAffordableFlower2s.value, &priv->m_noofAffordableFlower3s.value};
+    for (size_t i = 0; i < 4 && i < avatar.flowers.size(); ++i) *flowers[i] = avatar.flowers[i];
+    priv->m_noofAffordableskills.value = avatar.skills;
+    priv->m_wearingItemCodes.value.assign(kDressSlots, GUID{});
+
+    auto cast = std::make_unique<PlayerCast>();
+    cast->m_name.value = CString(avatar.name.empty() ? account : avatar.name);
+    cast->m_nickName.value = CString(avatar.nickName.empty() ? account : avatar.nickName);
+    cast->m_avatarSex.value = avatar.sex;
+    cast->m_skinType.value = avatar.skin;
+    cast->m_avatarStatusFlags.value = avatar.status;
+    cast->m_az.value = avatar.az;
+    cast->m_havings.value = {-1};
+    cast->m_privData.value = player->privId;
+    cast->m_wearingItemTypes.value.assign(kDressSlots, 0);
+    const C3DVector start{avatar.x, avatar.y, avatar.z}, still{};
+    cast->m_position.dr.SetByRemote(&start, &still);
+
+    for (const CarriedItem& item : CarriedItemsOf(m_state, account)) {
+        std::unique_ptr<CReplicatedObject> object = MakeItem(item, account);
+        if (!object) continue;
+        const EOOBJECTID id = MakeObjectId(kItemIdBase + static_cast<DWORD>(item.id));
+        priv->m_inventory.value.Add(id);
+        if (item.slot >= 0 && item.slot < kDressSlots) {
+            priv->m_wearingItemCodes.value[static_cast<size_t>(item.slot)] = ItemCode(item.id);
+            cast->m_wearingItemTypes.value[static_cast<size_t>(item.slot)] = static_cast<LONG>(item.templateId);
+        }
+        player->itemRows[id] = item.id;
+        player->itemTemplates[id] = item.templateId;
+        player->items[id] = std::move(object);
+    }
+    // The purse travels as one money object.
+    const std::int64_t money = MoneyOf(m_state, account);
+    if (money > 0) {
+        auto purse = std::make_unique<Money>();
+        purse->m_amount.value = static_cast<LONG>(std::min<std::int64_t>(money, 0x7FFFFFFF));
+        purse->m_existIn.value = static_cast<EXISTIN>(0);
+        purse->m_ownerUser.value = CString(account);
+        const EOOBJECTID id = MakeObjectId(m_nextId++);
+        priv->m_inventory.value.Add(id);
+        player->items[id] = std::move(purse);
+    }
+    player->priv = std::move(priv);
+    player->cast = std::move(cast);
+    return player;
+}
+
+void Stage::Join(SSMACHINEID connection, const std::string& account, const std::string& placeCode)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    LeaveLocked(connection);
+    std::unique_ptr<Player> made = MakePlayer(connection, account);
+    made->place = placeCode;
+    Player& player = *made;
+    m_players[connection] = std::move(made);
+    Place& place = PlaceNamed(placeCode);
+
+    // The newcomer: the place's merchants and people, then its own cast, private
+    // data and items.
+    for (auto& [id, merchant] : place.merchants)
+        Send(connection, CreateMessage(*merchant, m_serverId, CEOClient::collWorld, id), true);
+    for (SSMACHINEID other : place.people) {
+        Player* p = Find(other);
+        if (p) Send(connection, CreateMessage(*p->cast, p->connection, CEOClient::collPlayers, p->castId), true);
+    }
+    for (auto& [id, item] : player.items) Send(connection, CreateMessage(*item, connection, CEOClient::collWorld, id), true);
+    Send(connection, CreateMessage(*player.priv, connection, CEOClient::collPrivData, player.privId), true);
+    const CSSPacket own = CreateMessage(*player.cast, connection, CEOClient::collPlayers, player.castId);
+    Send(connection, own, true);
+    // The others: its cast.
+    SendToPlace(place, own, true, connection);
+    place.people.push_back(connection);
+}
+
+void Stage::Leave(SSMACHINEID connection)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    LeaveLocked(connection);
+}
+
+void Stage::LeaveLocked(SSMACHINEID connection)
+{
+    const auto it = m_players.find(connection);
+    if (it == m_players.end()) return;
+    const auto placeIt = m_places.find(it->second->place);
+    if (placeIt != m_places.end()) {
+        std::erase(placeIt->second->people, connection);
+        SendToPlace(*placeIt->second, DestroyMessage(it->second->castId), true, connection);
+    }
+    m_players.erase(it);
+}
+
+void Stage::FromClient(SSMACHINEID connection, const BYTE* message, size_t length, bool reliable)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    Player* player = Find(connection);
+    if (length == 0 || length > BYTEARRAY::kMaxBytes) return;
+    CSSPacket in(CSSPacket::modeLoad);
+    in.Assign(message, static_cast<int>(length));
+    try {
+        BYTE opcode = 0;
+        in >> opcode;
+        // Scope and shutdown messages change nothing here.
+        if (opcode != CEOClientBase::opUpdate) return;
+        EOOBJECTID id{};
+        in >> id;
+        if (!player || id != player->castId) {
+            ++m_dropped;
+            return;
+        }
+        // Applied into a copy first, so that a message that does not read to its end
+        // changes nothing.
+        PlayerCast& cast = *player->cast;
+        const ClassTable& table = cast.Table();
+        const int n = table.WireCount();
+        PlayerCast scratch;
+        std::vector<int> applied;
+        for (int pass = 0; pass <= n; ++pass) {
+            BYTE index = 0;
+            wire::Codec<BYTE>::Read(in, index);
+            if (index == n) break;
+            if (index > n) continue;
+            const MemberSpec& spec = table.Wire(index);
+            ReadValue(spec, scratch, in);
+            if (!ClientMaySet(spec)) continue;
+            if (std::find(applied.begin(), applied.end(), index) == applied.end()) applied.push_back(index);
+        }
+        if (applied.empty()) return;
+        for (int index : applied) {
+            const MemberSpec& spec = table.Wire(index);
+            CSSPacket copy(CSSPacket::modeStore);
+            WriteValue(spec, scratch, copy);
+            CSSPacket back(CSSPacket::modeLoad);
+            back.Assign(copy.GetBuffer(), copy.GetSize());
+            ReadValue(spec, cast, back);
+        }
+        std::sort(applied.begin(), applied.end());
+        RelayCast(*player, applied, reliable);
+    } catch (const std::exception&) {
+        ++m_dropped;
+    }
+}
+
+void Stage::RelayCast(const Player& player, const std::vector<int>& members, bool reliable)
+{
+    const auto placeIt = m_places.find(player.place);
+    if (placeIt == m_places.end()) return;
+    SendToPlace(*placeIt->second, UpdateMessage(*player.cast, player.castId, members), reliable, player.connection);
+}
+
+void Stage::SendPrivUpdate(const Player& player, const std::vector<int>& members)
+{
+    Send(player.connection, UpdateMessage(*player.priv, player.privId, members), true);
+}
+
+void Stage::SetWearingItem(SSMACHINEID connection, EOOBJECTID item, int slot)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    Player* player = Find(connection);
+    if (!player || slot < 0 || slot >= kDressSlots) return;
+    const auto row = player->itemRows.find(item);
+    if (row == player->itemRows.end()) return;
+    if (!WearItem(m_state, player->account, row->second, slot)) return;
+    // Whatever else was worn there is off now, here as in the store.
+    const size_t s = static_cast<size_t>(slot);
+    player->priv->m_wearingItemCodes.value[s] = ItemCode(row->second);
+    player->cast->m_wearingItemTypes.value[s] = static_cast<LONG>(player->itemTemplates[item]);
+    SendPrivUpdate(*player, {WireIndex(player->priv->Table(), "wearingItemCodes")});
+    const std::vector<int> worn{WireIndex(player->cast->Table(), "wearingItemTypes")};
+    RelayCast(*player, worn, true);
+    Send(connection, UpdateMessage(*player->cast, player->castId, worn), true);
+}
+
+void Stage::ClearWearingItem(SSMACHINEID connection, int slot)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    Player* player = Find(connection);
+    if (!player || slot < 0 || slot >= kDressSlots) return;
+    TakeOff(m_state, player->account, slot);
+    const size_t s = static_cast<size_t>(slot);
+    player->priv->m_wearingItemCodes.value[s] = GUID{};
+    player->cast->m_wearingItemTypes.value[s] = 0;
+    SendPrivUpdate(*player, {WireIndex(player->priv->Table(), "wearingItemCodes")});
+    const std::vector<int> worn{WireIndex(player->cast->Table(), "wearingItemTypes")};
+    RelayCast(*player, worn, true);
+    Send(connection, UpdateMessage(*player->cast, player->castId, worn), true);
+}
+
+void Stage::SetPublicInformation(SSMACHINEID connection, const std::string& text)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    Player* player = Find(connection);
+    if (!player) return;
+    player->cast->m_pubInform.value = CString(text);
+    const std::vector<int> member{WireIndex(player->cast->Table(), "pubInform")};
+    RelayCast(*player, member, true);
+    Send(connection, UpdateMessage(*player->cast, player->castId, member), true);
+}
+
+void Stage::ClearPublicInformation(SSMACHINEID connection) { SetPublicInformation(connection, std::string()); }
+
+int Stage::DroppedUpdates() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_dropped;
+}
+
+std::optional<CastView> Stage::Cast(SSMACHINEID connection) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto it = m_players.find(connection);
+    if (it == m_players.end()) return std::nullopt;
+    const PlayerCast& cast = *it->second->cast;
+    CastView v;
+    v.account = it->second->account;
+    v.id = it->second->castId;
+    v.position = cast.Position().GetPosition();
+    v.velocity = cast.Position().GetVelocity();
+    v.az = cast.GetAz();
+    v.action = cast.GetActionIndex();
+    v.worn = cast.GetWearingItemTypes();
+    v.pubInform = cast.GetPubInform().str();
+    return v;
+}
+
+std::string Stage::PlaceOf(SSMACHINEID connection) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto it = m_players.find(connection);
+    return it == m_players.end() ? std::string() : it->second->place;
+}
+
+} // namespace gameserver

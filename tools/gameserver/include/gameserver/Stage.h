@@ -1,0 +1,107 @@
+// The server's live side of the places: one PlayerCast (class 1000, collection 1,
+// subject = its connection) per connection that entered a place, that player's
+// private data (1001, collection 2) and its items (collection 0) for the owner alone,
+// and the merchants (1005, collection 0) standing in the place. A newcomer is sent the
+// place's objects and its own; the others are sent its cast; leaving sends them a
+// destroy. A client's updates of its own cast are applied (the members a client may
+// set) and relayed to the place with their send type; updates of anything else are
+// dropped and counted.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "radedoziraze/DRVector.h"
+#include "radedoziraze/EOObjectId.h"
+#include "radedoziraze/SSPacket.h"
+
+namespace InStage_Client {
+class CReplicatedObject;
+class PlayerCast;
+class PlayerPrivData;
+} // namespace InStage_Client
+
+namespace gameserver {
+
+class GameState;
+struct ServerCall;
+
+inline constexpr DWORD kReplicationReliable = 20015;
+inline constexpr DWORD kReplicationDatagram = 20025;
+
+// What a test or a handler sees of a cast.
+struct CastView {
+    std::string account;
+    EOOBJECTID id = EOOBJECTID::None;
+    C3DVector position{};
+    C3DVector velocity{};
+    float az = 0;
+    LONG action = 0;
+    std::vector<LONG> worn;
+    std::string pubInform;
+};
+
+class Stage {
+public:
+    using Sender = std::function<void(SSMACHINEID connection, const ServerCall& call)>;
+
+    Stage(GameState& state, Sender send, SSMACHINEID serverId);
+    ~Stage();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    // The connection starts replication in a place (after its EOInitialize). A second
+    // join first leaves the place it was in.
+    void Join(SSMACHINEID connection, const std::string& account, const std::string& place);
+    // The connection leaves its place (a warp out, a disconnection); nothing when it
+    // is in none.
+    void Leave(SSMACHINEID connection);
+    // A replication message from the client (10067 reliable, 10071 datagram).
+    void FromClient(SSMACHINEID connection, const BYTE* message, size_t length, bool reliable);
+
+    // The worn dress (10017, 10019): the item's slot in the private data's worn codes
+    // and the cast's worn item types, both replicated, and the store.
+    void SetWearingItem(SSMACHINEID connection, EOOBJECTID item, int slot);
+    void ClearWearingItem(SSMACHINEID connection, int slot);
+    // The public information over the avatar (10233, 10235).
+    void SetPublicInformation(SSMACHINEID connection, const std::string& text);
+    void ClearPublicInformation(SSMACHINEID connection);
+
+    // Updates of objects the sender does not own, or that did not read, so far.
+    int DroppedUpdates() const;
+    std::optional<CastView> Cast(SSMACHINEID connection) const;
+    // The place the connection is in, or empty.
+    std::string PlaceOf(SSMACHINEID connection) const;
+
+private:
+    struct Player;
+    struct Place;
+
+    // All under m_lock.
+    std::unique_ptr<Player> MakePlayer(SSMACHINEID connection, const std::string& account);
+    Place& PlaceNamed(const std::string& code);
+    void LeaveLocked(SSMACHINEID connection);
+    void Send(SSMACHINEID to, const CSSPacket& message, bool reliable);
+    void SendToPlace(const Place& place, const CSSPacket& message, bool reliable, SSMACHINEID except);
+    // Sends the update of the given wire members of a player's cast to everyone in
+    // its place.
+    void RelayCast(const Player& player, const std::vector<int>& members, bool reliable);
+    void SendPrivUpdate(const Player& player, const std::vector<int>& members);
+    Player* Find(SSMACHINEID connection);
+
+    GameState& m_state;
+    Sender m_send;
+    SSMACHINEID m_serverId;
+    mutable std::mutex m_lock;
+    std::map<SSMACHINEID, std::unique_ptr<Player>> m_players;
+    std::map<std::string, std::unique_ptr<Place>> m_places;
+    DWORD m_nextId = 0x10000;
+    int m_dropped = 0;
+};
+
+} // namespace gameserver
