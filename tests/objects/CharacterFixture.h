@@ -3,6 +3,7 @@
 // filled for one test, and a scene that records what characters ask of it.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +135,13 @@ public:
         labelStyle = style;
     }
 
+    void DrawDebugText(int x, int y, const char* text, DWORD colour) override
+    {
+        char head[24];
+        std::snprintf(head, sizeof head, "%d,%d %08X ", x, y, static_cast<unsigned>(colour));
+        debug.push_back(head + std::string(text));
+    }
+
     float waterFromX = 1e9f;
     float ground = 0;
     LONG world = 0;
@@ -141,6 +149,7 @@ public:
     const CYCharacter* selected = nullptr;
     std::vector<std::string> forgotten;
     std::vector<std::string> drawn;
+    std::vector<std::string> debug;
     std::string label;
     DWORD labelColour = 0, labelOutline = 0;
     int labelStyle = 0;

@@ -493,3 +493,34 @@ TEST(Characters, HeldItemFollowsTheHandBone)
     ch->SetHandBone(false); // on the head
     EXPECT_EQ(ch->handBone, ch->FindGraphicNode("Bip01_Head"));
 }
+
+TEST(Characters, DebugLinesShowMotionAndTheSelectedCharactersActions)
+{
+    RecordingScene scene;
+    ActionTableScope table;
+    auto ch = MakeCharacter(0);
+    ch->position = {1, 2, 3};
+    ch->slideVelocity = {3, 4, 0};
+    ch->speed = 7;
+    ch->azimuth = 0.5f;
+    ch->flags = kCharShowLabel;
+    RecordingObjectView view;
+    CYGameContext* ctx = GetGameContext();
+    ctx->gameTime = ctx->drawTime = 4.0f; // between ticks there is nothing to show
+    ctx->debugLevel = 1;
+    ch->Draw(view);
+    EXPECT_TRUE(scene.debug.empty());
+
+    ch->position = {1, 2, 3};
+    ctx->drawTime = 4.0f;
+    ctx->gameTime = 3.99f; // drawn 0.01 s after the tick
+    scene.selected = ch.get();
+    ch->Draw(view);
+    ctx->debugLevel = 0;
+    ASSERT_EQ(scene.debug.size(), 5u);
+    EXPECT_EQ(scene.debug[0], "10,320 FFFFFFFF pos : 1.0000 2.0000 3.0000 Ideal: 0.0000 0.0000 0.0000");
+    EXPECT_EQ(scene.debug[1], "10,340 FFFFFFFF m_Sli : 3.0000 4.0000 0.0000 Magni:5.0000  Spe: 7.0000");
+    EXPECT_EQ(scene.debug[2].substr(0, 16), "10,400 FF0000FF ");
+    EXPECT_EQ(scene.debug[3].substr(0, 22), "10,440 FF0000FF m_Sli ");
+    EXPECT_EQ(scene.debug[4], "10,460 FF0000FF Az: 0.5000 IAz: 1.5708 SAz: 0.0000 IX : 0 AX:0 ");
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -356,6 +357,7 @@ bool CYCharacter::DrawSelf(IObjectView& view)
     drawPosition = p;
 
     const float drawAzimuth = azimuth + e * turnRate;
+    if (ctx.debugLevel != 0 && e != 0) DrawMotionLines(320, 0xFFFFFFFFu);
     if (root) {
         root->SetPosition(p.x, p.y, p.z);
         root->SetRotationZ(drawAzimuth);
@@ -417,6 +419,25 @@ void CYCharacter::DrawOverlay(IObjectView& view)
         colour = 0xFF00FF78u;
     }
     CharacterScene().DrawLabel(LabelName(), left, y, colour, outline, style);
+    if (GetGameContext()->debugLevel != 0 && CharacterScene().IsSelected(*this)) {
+        DrawMotionLines(400, 0xFF0000FFu);
+        char line[160];
+        std::snprintf(line, sizeof line, "Az: %.4f IAz: %.4f SAz: %.4f IX : %d AX:%d ", azimuth, idealAzimuth, turnRate,
+                      static_cast<int>(nextAction), static_cast<int>(currentAction));
+        CharacterScene().DrawDebugText(10, 460, line, 0xFF0000FFu);
+    }
+}
+
+void CYCharacter::DrawMotionLines(int y, DWORD colour) const
+{
+    char line[200];
+    std::snprintf(line, sizeof line, "pos : %.4f %.4f %.4f Ideal: %.4f %.4f %.4f", position.x, position.y, position.z, idealPosition.x,
+                  idealPosition.y, idealPosition.z);
+    CharacterScene().DrawDebugText(10, y, line, colour);
+    const Vec3& v = slideVelocity;
+    std::snprintf(line, sizeof line, "m_Sli : %.4f %.4f %.4f Magni:%.4f  Spe: %.4f", v.x, v.y, v.z, std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z),
+                  speed);
+    CharacterScene().DrawDebugText(10, y + (y == 320 ? 20 : 40), line, colour);
 }
 
 void CYCharacter::DrawStatusIcons(int x, int y)

@@ -152,6 +152,8 @@ protected:
     void EnterNextAction();
     // The posture the current action puts the character in.
     void PostureFromAction();
+    // The debug display's position and slide lines from height y.
+    void DrawMotionLines(int y, DWORD colour) const;
 
 private:
     Vec3 drawPosition;

@@ -26,6 +26,8 @@ public:
     virtual void DrawStatusIcon(int, int, int) {}
     // Text in a colour, with an outline colour (0: none) and a drawing-bridge style.
     virtual void DrawLabel(const char*, int, int, DWORD, DWORD, int) {}
+    // A line of the debug display (debug level above 0).
+    virtual void DrawDebugText(int, int, const char*, DWORD) {}
 };
 
 // The scene characters use; never null.
