@@ -128,3 +128,30 @@ TEST(FrontWindowMap, ATownPageLooksAsReviewed)
     const rhmtest::RgbImage frame = h.Frame(box->getX(), box->getY(), box->getWidth(), box->getHeight());
     EXPECT_TRUE(rhmtest::MatchesReference(frame, std::filesystem::path(RHM_TRAVEL_GOLDEN) / "front_town_page.png"));
 }
+
+TEST(FrontWindowMap, AUserWithAStoredPlaceGoesStraightBack)
+{
+    // The log-on tells the place the player left (kind 2, outdoors); the front window
+    // warps there without showing the map.
+    dialogtest::HarnessOptions o;
+    o.server = [](gameserver::Options& s) {
+        std::string error;
+        s.accounts[0].mode = 2;
+        ASSERT_TRUE(gameserver::ReadConfigLine("appearance player at=40,-60,0 az=90", s, error)) << error;
+        ASSERT_TRUE(gameserver::ReadConfigLine("stored-place player 1010100002", s, error)) << error;
+    };
+    dialogtest::DialogHarness h(o);
+    ASSERT_TRUE(h.LoggedOn()) << h.Failure();
+    ASSERT_EQ(g_logonRecord.accountMode, 2);
+    auto* box = new FXWorldMoveBox(&h.App(), GetUiString(1064), FXDialogSkin{}, true, nullptr);
+    h.App().create();
+    box->WarpToStoredPlace();
+    EXPECT_FALSE(box->shown());
+    EXPECT_EQ(PendingBridgeCommands(),
+              (Words{"WarpIntoOutside", "1010100002", "40.000000", "-60.000000", "0.000000", "90.000000"}));
+    ASSERT_EQ(h.Posted().size(), 1u);
+    EXPECT_EQ(h.Posted()[0].message, 1124u);
+    const auto asked = h.Received(10073);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].args, (Words{"1010100002", "2"}));
+}
