@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "gameserver/ChatRelay.h"
 #include "platform/Socket.h"
 #include "radedoziraze/SSPacket.h"
 
@@ -39,6 +40,8 @@ struct Account {
     int expelled = 0;
     // Money the account starts with (when the game state first meets it).
     std::int64_t money = 0;
+    // The outdoor-placement privilege: may put objects down outside the world.
+    bool placeOutdoors = false;
 };
 
 // An item an account starts with (when the game state first meets it).
@@ -186,6 +189,7 @@ struct Options {
     std::vector<CrowdingSeed> crowding;
     std::vector<RoomOwnerSeed> roomOwners;
     std::vector<StoredPlaceSeed> storedPlaces;
+    std::vector<Party> parties;
 };
 
 // Reads a configuration file into options (see the program's usage for the lines).
@@ -242,6 +246,9 @@ public:
     int OpenSessions() const;
     // Waits until the call has arrived `count` times.
     bool WaitForCall(DWORD id, int count, DWORD timeoutMs = 5000) const;
+
+    // Hands a chat call of one connection to the others in its place.
+    void RelayChat(SSMACHINEID sender, const std::string& senderUser, const ChatRequest& request);
 
     // The server that holds a place: this one or one in the registry.
     bool FindPlace(const std::string& code, std::string& address, unsigned& port, Place& place) const;
