@@ -5,7 +5,9 @@
 
 #include "TravelFixture.h"
 #include "app/GameContext.h"
+#include "app/FXTarvoFrontWindow.h"
 #include "core/RHMClient.h"
+#include "estate/FrontTravelBox.h"
 #include "tarvofox/FXIcon.h"
 #include "world/InterfaceIcons.h"
 
@@ -154,4 +156,29 @@ TEST(FrontWindowMap, AUserWithAStoredPlaceGoesStraightBack)
     const auto asked = h.Received(10073);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].args, (Words{"1010100002", "2"}));
+}
+
+TEST(FrontWindowMap, TheFrontWindowBuildsItsBoxInFrontWindowMode)
+{
+    dialogtest::DialogHarness h;
+    ASSERT_TRUE(h.LoggedOn()) << h.Failure();
+    SetFrontTravelBoxMaker(&MakeFrontTravelBox);
+    auto* front = new FXTarvoFrontWindow(&h.App());
+    SetFrontTravelBoxMaker(nullptr);
+    h.App().create();
+    auto* adapter = dynamic_cast<CFrontTravelBox*>(front->travelBox());
+    ASSERT_NE(adapter, nullptr);
+    FXWorldMoveBox* box = adapter->box();
+    EXPECT_TRUE(box->frontWindowMode());
+    EXPECT_EQ(box->getTitleLabel()->getText(), GetUiString(1064));
+    EXPECT_EQ(box->portalButton(0)->getDefaultCursor(), front->stockCursor());
+
+    front->travelBox()->ChangePage("w0");
+    front->travelBox()->Show();
+    EXPECT_TRUE(box->shown());
+    EXPECT_EQ(box->currentPage(), "w0");
+    EXPECT_EQ(box->currentZone(), 0);
+    ASSERT_TRUE(h.Click(box, FXWorldMoveBox::ID_CLOSE_BOX));
+    ASSERT_EQ(h.Posted().size(), 1u);
+    EXPECT_EQ(h.Posted()[0].message, 1125u);
 }
