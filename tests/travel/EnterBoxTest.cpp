@@ -3,7 +3,7 @@
 // server's refusals, the shop entered directly, and the taxi's hand-over to it.
 #include "TravelFixture.h"
 #include "core/RHMClient.h"
-#include "tarvofox/FXIconList.h"
+#include "widgets/FXTableList.h"
 #include "tarvofox/FXTextField.h"
 
 using namespace traveltest;
@@ -128,7 +128,9 @@ TEST_F(EnterBox, RowsFollowTheColumnsOfEachList)
         const auto& rows = enter->rows(id);
         ASSERT_EQ(rows.size(), expected->size()) << id;
         for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].cells, (*expected)[i]) << id << " row " << i;
-        EXPECT_EQ(enter->list(id)->getNumItems(), static_cast<FXint>(expected->size()));
+        ASSERT_EQ(enter->list(id)->rowCount(), static_cast<int>(expected->size()));
+        for (int i = 0; i < enter->list(id)->rowCount(); ++i)
+            EXPECT_EQ(enter->list(id)->retrieveItem(i)->getText(2), (*expected)[static_cast<size_t>(i)][2]);
     }
     EXPECT_EQ(enter->rows(70)[2].roomCode, "1010100503");
     EXPECT_EQ(enter->rows(70)[2].description, "about Club");
