@@ -147,8 +147,7 @@ TEST_F(EnterBox, AnEmptyBuildingAndAFailedAnswer)
     HasOwnRoom = 1;
     Rooms(2, {});
     enter->ShowFloor(0);
-    ASSERT_FALSE(h->Notices().notices.empty());
-    EXPECT_EQ(Notices().back(), "Notice: " + std::string(GetUiString(519)));
+    EXPECT_EQ(LastBox(), Told(519));
     EXPECT_EQ(ShownButtons(), (std::vector<int>{53, 54, 55, 56})); // the user can still go home or close
 
     Rooms(9, kRooms);
@@ -195,11 +194,11 @@ TEST_F(EnterBox, RefreshRoomsEntersTheFirstShop)
     Rooms(2, {Room(5, "Shut", "", "", 0, 5, "2", 1, "1010100699")});
     enter->RefreshRooms();
     EXPECT_TRUE(PendingBridgeCommands().empty());
-    EXPECT_EQ(Notices().back(), "Notice: " + std::string(GetUiString(499)));
+    EXPECT_EQ(LastBox(), Told(499));
 
     Rooms(2, {});
     enter->RefreshRooms();
-    EXPECT_EQ(Notices().back(), "Notice: " + std::string(GetUiString(519)));
+    EXPECT_EQ(LastBox(), Told(519));
 }
 
 TEST_F(EnterBox, ATaxiToABuildingHandsOverToTheEntranceBox)
