@@ -3,6 +3,7 @@
 #include "core/RHMClient.h"
 #include "platform/Notice.h"
 #include "replica/Players.h"
+#include "widgets/FXTarvoMessageBox.h"
 
 bool CClientTravelServices::GetPrivRoomCodeOfPlayer(const std::string& user, DWORD& result, std::string& roomCode)
 {
@@ -83,7 +84,8 @@ bool CClientTravelServices::InventoryGold(LONG& gold)
     return true;
 }
 
-void CClientTravelServices::ShowMessage(const std::string& title, const std::string& text, bool)
+void CClientTravelServices::ShowMessage(const std::string& title, const std::string& text, bool newLayout)
 {
-    MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK);
+    // Not modal: the travel dialogs stay usable behind it.
+    ShowMessageBox(nullptr, title, text, nullptr, MBOX_OK, 0, 0, 1, 0, newLayout ? 1u : 0u, nullptr, 0);
 }

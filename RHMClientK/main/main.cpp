@@ -11,6 +11,7 @@
 #include "ShellBridge.h"
 #include "ShellStage.h"
 #include "TravelServices.h"
+#include "estate/FrontTravelBox.h"
 #include "app/SharedChannels.h"
 #include "app/Startup.h"
 #include "platform/QuitSignals.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
         CClientCoreAdapter core(client);
         CClientTravelServices travel(client);
         SetTravelServices(&travel);
+        SetFrontTravelBoxMaker(&MakeFrontTravelBox);
         CGameShell shell(headless);
         CShellBridgeServices bridge(client);
         shell.SetBridgeServices(&bridge);

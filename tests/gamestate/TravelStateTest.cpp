@@ -42,6 +42,8 @@ TEST(TravelConfig, LinesAndTheirRefusals)
         {"crowding 1 2 -1 100", false},
         {"room-owner player 1010110001", true},
         {"room-owner player", false},
+        {"stored-place player 1010100002", true},
+        {"stored-place player", false},
     };
     for (const Case& c : cases) {
         Options o;
@@ -120,4 +122,18 @@ TEST(TravelState, ARestartKeepsWhatPlayChanged)
     // A room for an account the configuration does not name is refused.
     const Options bad = Config({"room-owner ghost 1010110001"});
     EXPECT_THROW(GameState(folder / "other.db", bad), StateError);
+}
+
+TEST(TravelState, TheStoredPlaceTakesTheAppearancesPosition)
+{
+    statetest::TempFolder folder;
+    const Options o = Config({"account player pw mode=2", "account guest pw", "appearance player at=40,-60,5 az=90",
+                              "stored-place player 1010100002"});
+    GameState state(folder / "state.db", o);
+    StoredPlace place;
+    ASSERT_TRUE(StoredPlaceOf(state, "player", place));
+    EXPECT_EQ(place.code, "1010100002");
+    EXPECT_EQ((std::vector<float>{place.x, place.y, place.z, place.angle}), (std::vector<float>{40, -60, 5, 90}));
+    EXPECT_FALSE(StoredPlaceOf(state, "guest", place));
+    EXPECT_FALSE(StoredPlaceOf(state, "nobody", place));
 }

@@ -3,7 +3,7 @@
 // server's refusals, the shop entered directly, and the taxi's hand-over to it.
 #include "TravelFixture.h"
 #include "core/RHMClient.h"
-#include "tarvofox/FXIconList.h"
+#include "widgets/FXTableList.h"
 #include "tarvofox/FXTextField.h"
 
 using namespace traveltest;
@@ -128,7 +128,9 @@ TEST_F(EnterBox, RowsFollowTheColumnsOfEachList)
         const auto& rows = enter->rows(id);
         ASSERT_EQ(rows.size(), expected->size()) << id;
         for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].cells, (*expected)[i]) << id << " row " << i;
-        EXPECT_EQ(enter->list(id)->getNumItems(), static_cast<FXint>(expected->size()));
+        ASSERT_EQ(enter->list(id)->rowCount(), static_cast<int>(expected->size()));
+        for (int i = 0; i < enter->list(id)->rowCount(); ++i)
+            EXPECT_EQ(enter->list(id)->retrieveItem(i)->getText(2), (*expected)[static_cast<size_t>(i)][2]);
     }
     EXPECT_EQ(enter->rows(70)[2].roomCode, "1010100503");
     EXPECT_EQ(enter->rows(70)[2].description, "about Club");
@@ -145,8 +147,7 @@ TEST_F(EnterBox, AnEmptyBuildingAndAFailedAnswer)
     HasOwnRoom = 1;
     Rooms(2, {});
     enter->ShowFloor(0);
-    ASSERT_FALSE(h->Notices().notices.empty());
-    EXPECT_EQ(Notices().back(), "Notice: " + std::string(GetUiString(519)));
+    EXPECT_EQ(LastBox(), Told(519));
     EXPECT_EQ(ShownButtons(), (std::vector<int>{53, 54, 55, 56})); // the user can still go home or close
 
     Rooms(9, kRooms);
@@ -193,11 +194,11 @@ TEST_F(EnterBox, RefreshRoomsEntersTheFirstShop)
     Rooms(2, {Room(5, "Shut", "", "", 0, 5, "2", 1, "1010100699")});
     enter->RefreshRooms();
     EXPECT_TRUE(PendingBridgeCommands().empty());
-    EXPECT_EQ(Notices().back(), "Notice: " + std::string(GetUiString(499)));
+    EXPECT_EQ(LastBox(), Told(499));
 
     Rooms(2, {});
     enter->RefreshRooms();
-    EXPECT_EQ(Notices().back(), "Notice: " + std::string(GetUiString(519)));
+    EXPECT_EQ(LastBox(), Told(519));
 }
 
 TEST_F(EnterBox, ATaxiToABuildingHandsOverToTheEntranceBox)

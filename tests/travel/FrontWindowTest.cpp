@@ -5,7 +5,9 @@
 
 #include "TravelFixture.h"
 #include "app/GameContext.h"
+#include "app/FXTarvoFrontWindow.h"
 #include "core/RHMClient.h"
+#include "estate/FrontTravelBox.h"
 #include "tarvofox/FXIcon.h"
 #include "world/InterfaceIcons.h"
 
@@ -127,4 +129,56 @@ TEST(FrontWindowMap, ATownPageLooksAsReviewed)
     }
     const rhmtest::RgbImage frame = h.Frame(box->getX(), box->getY(), box->getWidth(), box->getHeight());
     EXPECT_TRUE(rhmtest::MatchesReference(frame, std::filesystem::path(RHM_TRAVEL_GOLDEN) / "front_town_page.png"));
+}
+
+TEST(FrontWindowMap, AUserWithAStoredPlaceGoesStraightBack)
+{
+    // The log-on tells the place the player left (kind 2, outdoors); the front window
+    // warps there without showing the map.
+    dialogtest::HarnessOptions o;
+    o.server = [](gameserver::Options& s) {
+        std::string error;
+        s.accounts[0].mode = 2;
+        ASSERT_TRUE(gameserver::ReadConfigLine("appearance player at=40,-60,0 az=90", s, error)) << error;
+        ASSERT_TRUE(gameserver::ReadConfigLine("stored-place player 1010100002", s, error)) << error;
+    };
+    dialogtest::DialogHarness h(o);
+    ASSERT_TRUE(h.LoggedOn()) << h.Failure();
+    ASSERT_EQ(g_logonRecord.accountMode, 2);
+    auto* box = new FXWorldMoveBox(&h.App(), GetUiString(1064), FXDialogSkin{}, true, nullptr);
+    h.App().create();
+    box->WarpToStoredPlace();
+    EXPECT_FALSE(box->shown());
+    EXPECT_EQ(PendingBridgeCommands(),
+              (Words{"WarpIntoOutside", "1010100002", "40.000000", "-60.000000", "0.000000", "90.000000"}));
+    ASSERT_EQ(h.Posted().size(), 1u);
+    EXPECT_EQ(h.Posted()[0].message, 1124u);
+    const auto asked = h.Received(10073);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].args, (Words{"1010100002", "2"}));
+}
+
+TEST(FrontWindowMap, TheFrontWindowBuildsItsBoxInFrontWindowMode)
+{
+    dialogtest::DialogHarness h;
+    ASSERT_TRUE(h.LoggedOn()) << h.Failure();
+    SetFrontTravelBoxMaker(&MakeFrontTravelBox);
+    auto* front = new FXTarvoFrontWindow(&h.App());
+    SetFrontTravelBoxMaker(nullptr);
+    h.App().create();
+    auto* adapter = dynamic_cast<CFrontTravelBox*>(front->travelBox());
+    ASSERT_NE(adapter, nullptr);
+    FXWorldMoveBox* box = adapter->box();
+    EXPECT_TRUE(box->frontWindowMode());
+    EXPECT_EQ(box->getTitleLabel()->getText(), GetUiString(1064));
+    EXPECT_EQ(box->portalButton(0)->getDefaultCursor(), front->stockCursor());
+
+    front->travelBox()->ChangePage("w0");
+    front->travelBox()->Show();
+    EXPECT_TRUE(box->shown());
+    EXPECT_EQ(box->currentPage(), "w0");
+    EXPECT_EQ(box->currentZone(), 0);
+    ASSERT_TRUE(h.Click(box, FXWorldMoveBox::ID_CLOSE_BOX));
+    ASSERT_EQ(h.Posted().size(), 1u);
+    EXPECT_EQ(h.Posted()[0].message, 1125u);
 }

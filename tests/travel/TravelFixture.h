@@ -25,6 +25,7 @@
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"
 #include "TravelServices.h"
+#include "widgets/FXTarvoMessageBox.h"
 
 namespace traveltest {
 
@@ -78,6 +79,12 @@ inline const char* kSmallMap =
     "t1_near [ \"Near\" \"Next door.\" 300 240 20 20 NULL NULL NULL \"1010100999\" pos 1 1 1 0 ]\n";
 
 // The room code answer: result and code.
+// What a refusal box says, with its layout.
+inline std::string Told(int text, bool newLayout = false)
+{
+    return std::string(newLayout ? "new: " : "classic: ") + GetUiString(text);
+}
+
 inline std::vector<BYTE> RoomCodeAnswer(DWORD result, const char* code)
 {
     return Results(result, CFLString<10>(code));
@@ -137,6 +144,14 @@ protected:
                 keys.push_back(box->portals()[std::stoul(box->portalButton(i)->getHelpText())]->key);
         return keys;
     }
+    // The newest open program message box as "classic: text" or "new: text"; "" for none.
+    static std::string LastBox()
+    {
+        const auto boxes = OpenMessageBoxes();
+        if (boxes.empty()) return "";
+        return std::string(boxes.front()->GetLayout() ? "new: " : "classic: ") + boxes.front()->GetText();
+    }
+    void TearDown() override { DeleteAllMessageBoxes(); }
     Words Notices() const
     {
         Words out;

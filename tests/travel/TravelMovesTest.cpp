@@ -22,9 +22,6 @@ public:
     LONG lover = 0, friendly = 0;
 };
 
-// What a refusal box says, as the harness records it.
-std::string Told(int text) { return std::string("Notice: ") + GetUiString(text); }
-
 constexpr UINT kDone = WM_FRONT_DONE, kQuit = WM_FRONT_QUIT;
 
 class TravelMoves : public TravelTest {
@@ -35,7 +32,11 @@ protected:
         services = std::make_unique<Services>(h->Client());
         SetTravelServices(services.get());
     }
-    void TearDown() override { SetTravelServices(h ? &h->Travel() : nullptr); }
+    void TearDown() override
+    {
+        SetTravelServices(h ? &h->Travel() : nullptr);
+        TravelTest::TearDown();
+    }
     std::vector<UINT> Posted() const
     {
         std::vector<UINT> out;
@@ -85,13 +86,13 @@ TEST_F(TravelMoves, TheMoveButtonOnATownPageByTheTravelFlags)
         {"bus refused in the same block", "t1_near", 0, 1, 1, 0, 0, 0, &someGold, 1010100123,
          Outdoor("1010100999", "1.000000", "1.000000", "1.000000", "0.000000"), {kDone}, 1, 0, "", false},
         {"bus refused", "t1_near", 0, 1, 1, 0, 0, 0, &someGold, 1020300123, {}, {}, 1, -1, refused, true},
-        {"bus to a building", "t1_shops", 0, 1, 1, 0, 0, 0, &someGold, 0, {}, {}, 1, -1, Told(129), true},
-        {"bus to a closed place", "t1_closed", 0, 1, 1, 0, 0, 0, &someGold, 0, {}, {}, 1, -1, Told(129), true},
-        {"bus without money", "t1_square", 0, 1, 1, 0, 0, 0, &noGold, 0, {}, {}, 1, -1, Told(737), true},
+        {"bus to a building", "t1_shops", 0, 1, 1, 0, 0, 0, &someGold, 0, {}, {}, 1, -1, Told(129, true), true},
+        {"bus to a closed place", "t1_closed", 0, 1, 1, 0, 0, 0, &someGold, 0, {}, {}, 1, -1, Told(129, true), true},
+        {"bus without money", "t1_square", 0, 1, 1, 0, 0, 0, &noGold, 0, {}, {}, 1, -1, Told(737, true), true},
         {"taxi", "t1_square", 0, 1, 0, 1, 50, 0, &someGold, 0, square, {kDone}, 1, 50, "", false},
         {"taxi on friend points", "t1_square", 0, 1, 0, 1, 0, 50, &someGold, 0, square, {kDone}, 1, 50, "", false},
-        {"taxi without points", "t1_square", 0, 1, 0, 1, 49, 49, &someGold, 0, {}, {}, 1, -1, Told(30), true},
-        {"taxi to a closed place", "t1_closed", 0, 1, 0, 1, 50, 50, &someGold, 0, {}, {}, 1, -1, Told(130), true},
+        {"taxi without points", "t1_square", 0, 1, 0, 1, 49, 49, &someGold, 0, {}, {}, 1, -1, Told(30, true), true},
+        {"taxi to a closed place", "t1_closed", 0, 1, 0, 1, 50, 50, &someGold, 0, {}, {}, 1, -1, Told(130, true), true},
         {"taxi refused", "t1_near", 0, 1, 0, 1, 50, 50, &someGold, 1020300123, {}, {}, 1, -1, refused, true},
         {"neither bus nor taxi", "t1_square", 0, 1, 0, 0, 50, 50, &someGold, 0, {}, {kDone}, 1, -1, "", false},
         {"a place that cannot be moved to", "t1_still", 0, 0, 1, 1, 0, 0, nullptr, 0, {}, {}, 0, -1, "", true},
@@ -118,8 +119,9 @@ TEST_F(TravelMoves, TheMoveButtonOnATownPageByTheTravelFlags)
         EXPECT_EQ(Posted(), c.posted);
         EXPECT_EQ(WarpQueued, c.warpQueuedAfter);
         EXPECT_EQ(PendingWarpArgument(), c.warpArgument);
-        EXPECT_EQ(h->Notices().notices.empty() ? "" : Notices().back(), c.notice);
+        EXPECT_EQ(LastBox(), c.notice);
         EXPECT_EQ(box->shown(), c.stillShown);
+        DeleteAllMessageBoxes();
     }
 }
 
@@ -198,7 +200,7 @@ TEST_F(TravelMoves, TheHomeButtonGoesToTheOwnRoom)
         {"from the front window", 0, 1, 0, nullptr, "1010100100", {"WarpIntoPrivRoom", "1010100100"}, {kDone}, -1, "", "", false},
         {"refused", 0, 1, 0, nullptr, "1010100200", {}, {}, -1, GetUiString(499), "", false},
         {"by taxi", 1, 1, 50, &gold, "1010100100", {"WarpIntoPrivRoom", "1010100100"}, {kDone}, 50, "", "", false},
-        {"by taxi without points", 1, 1, 49, &gold, "1010100100", {}, {}, -1, "", Told(30), false},
+        {"by taxi without points", 1, 1, 49, &gold, "1010100100", {}, {}, -1, "", Told(30, true), false},
         {"by taxi without the inventory", 1, 1, 50, nullptr, "1010100100", {}, {}, -1, "", "", false},
         {"by bus", 1, 0, 0, &gold, "1010100100", {"WarpIntoPrivRoom", "1010100100"}, {kDone}, -1, "", "", false},
     };
@@ -223,8 +225,9 @@ TEST_F(TravelMoves, TheHomeButtonGoesToTheOwnRoom)
         EXPECT_EQ(Posted(), c.posted);
         EXPECT_EQ(PendingWarpArgument(), c.warpArgument);
         EXPECT_EQ(box->textPanel()->getText(), c.text);
-        EXPECT_EQ(h->Notices().notices.empty() ? "" : Notices().back(), c.notice);
+        EXPECT_EQ(LastBox(), c.notice);
         EXPECT_EQ(box->homeButton()->isEnabled(), c.homeEnabled);
+        DeleteAllMessageBoxes();
         if (!c.bridge.empty()) {
             EXPECT_EQ(WarpQueued, 1);
         }

@@ -18,6 +18,7 @@
 //      [second=T] [third=T] [about=T] [password=T]       ('_' in a text stands for a blank)
 //   crowding <zone character> <place character> <visitors> <capacity>
 //   room-owner <account> <room code>
+//   stored-place <account> <place code>   (the log-on tells it, at the appearance's place)
 //   on <call id> [times=N] [delay=MS] [nested=<id>:<hex>]... [after=<id>:<hex>]...
 //      [reply=<hex> | noanswer | close | malformed]
 //

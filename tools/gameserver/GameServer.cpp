@@ -358,6 +358,16 @@ void Session::Logon(SSMACHINEID, const LOGONRECORD& in, LOGONRECORD& out, DWORD&
     }
     out.accountMode = mode;
     out.userLevel = level;
+    try {
+        StoredPlace stored;
+        if (StoredPlaceOf(m_server.State(), id, stored)) {
+            SetLogonText(out.storedPlaceCode, stored.code.c_str());
+            out.storedPosition = C3DVector{stored.x, stored.y, stored.z};
+            out.storedAzimuth = stored.angle;
+        }
+    } catch (const StateError& e) {
+        std::fprintf(stderr, "rhm-gameserver: %s\n", e.what());
+    }
     m_user = id;
     m_loggedOn.store(true);
     result = kLogonOk;

@@ -80,7 +80,10 @@ bool ReadRoom(const std::vector<std::string>& words, Options& options, std::stri
 
 } // namespace
 
-bool IsTravelConfigVerb(const std::string& verb) { return verb == "room" || verb == "crowding" || verb == "room-owner"; }
+bool IsTravelConfigVerb(const std::string& verb)
+{
+    return verb == "room" || verb == "crowding" || verb == "room-owner" || verb == "stored-place";
+}
 
 bool ReadTravelConfigLine(const std::vector<std::string>& words, Options& options, std::string& error)
 {
@@ -104,6 +107,14 @@ bool ReadTravelConfigLine(const std::vector<std::string>& words, Options& option
             return false;
         }
         options.roomOwners.push_back({words[1], words[2]});
+        return true;
+    }
+    if (verb == "stored-place") {
+        if (words.size() != 3 || words[2].size() > 31) {
+            error = "stored-place needs an account and a place code of at most 31 characters";
+            return false;
+        }
+        options.storedPlaces.push_back({words[1], words[2]});
         return true;
     }
     error = "not a travel line";

@@ -17,6 +17,13 @@ inline constexpr DWORD kTravelNoAccount = 4;
 
 // The account's room code ("" without one); kTravelNoAccount for an unknown account.
 DWORD PrivRoomCodeOf(GameState& state, const std::string& account, std::string& code);
+// Where an account left the world.
+struct StoredPlace {
+    std::string code;
+    float x = 0, y = 0, z = 0, angle = 0;
+};
+// False when the account has no stored place.
+bool StoredPlaceOf(GameState& state, const std::string& account, StoredPlace& place);
 // The building's rooms in room id order (none for an unknown building).
 DWORD RoomsOfBuilding(GameState& state, const std::string& building, std::vector<CRoomInfoRec>& rooms);
 // The crowding entries of a zone, in place order.

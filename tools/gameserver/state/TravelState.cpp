@@ -19,6 +19,9 @@ const SchemaStep kSteps[] = {
      "CREATE TABLE crowding(zone TEXT NOT NULL, place TEXT NOT NULL, visitors INTEGER NOT NULL DEFAULT 0,"
      "  capacity INTEGER NOT NULL DEFAULT 1, PRIMARY KEY(zone, place));",
      nullptr},
+    // The place an account left the world in; the log-on tells it with the position
+    // and angle of the account's appearance and the account's mode as its kind.
+    {"stored place", "ALTER TABLE accounts ADD COLUMN stored_place TEXT NOT NULL DEFAULT '';", nullptr},
 };
 
 // What the configuration names and the database lacks; what play changed stays.
@@ -37,6 +40,11 @@ void Fill(GameState& state, const Options& config)
     for (const CrowdingSeed& c : config.crowding) {
         crowd.Reset();
         crowd.With(std::string(1, c.zone), std::string(1, c.place), c.visitors, c.capacity).Run();
+    }
+    Statement stored = state.Prepare("UPDATE accounts SET stored_place = ? WHERE id = ? AND stored_place = ''");
+    for (const StoredPlaceSeed& p : config.storedPlaces) {
+        stored.Reset();
+        stored.With(p.code, p.account).Run();
     }
     Statement owner = state.Prepare("UPDATE accounts SET room_code = ? WHERE id = ? AND room_code = ''");
     for (const RoomOwnerSeed& o : config.roomOwners) {
@@ -64,6 +72,20 @@ DWORD PrivRoomCodeOf(GameState& state, const std::string& account, std::string& 
         if (!s.With(account).Step()) return kTravelNoAccount;
         code = s.Text(0);
         return kTravelOk;
+    });
+}
+
+bool StoredPlaceOf(GameState& state, const std::string& account, StoredPlace& place)
+{
+    return state.Read([&] {
+        Statement s = state.Prepare("SELECT stored_place, x, y, z, az FROM accounts WHERE id = ? AND stored_place <> ''");
+        if (!s.With(account).Step()) return false;
+        place.code = s.Text(0);
+        place.x = static_cast<float>(s.Real(1));
+        place.y = static_cast<float>(s.Real(2));
+        place.z = static_cast<float>(s.Real(3));
+        place.angle = static_cast<float>(s.Real(4));
+        return true;
     });
 }
 

@@ -10,11 +10,11 @@
 #include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"
-#include "tarvofox/FXIconList.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"
 #include "tarvofox/FXTextField.h"
 #include "tarvofox/FXWoodLike.h"
+#include "widgets/FXTableList.h"
 #include "world/InterfaceIcons.h"
 
 static const FXMapEntry FXEnterBoxMap[] = {
@@ -114,18 +114,17 @@ FXEnterBox::FXEnterBox(FXApp* app, const std::string& title, const FXDialogSkin&
         m_buttons[i] = button;
     }
 
-    const FXint roomColumns[] = {48, 25, 137, 83, 124};
-    const FXint shopColumns[] = {50, 95, 185, 87};
+    // The table list draws column 1 as the lock picture of the rooms or the shop's
+    // title picture, taken from this box.
+    static const FXint roomColumns[] = {48, 25, 137, 83, 124};
+    static const FXint shopColumns[] = {50, 95, 185, 87};
     for (int id = ID_GROUND_LIST; id <= ID_SHOP_LIST; ++id) {
         const bool shops = id == ID_SHOP_LIST;
-        auto* list = new FXIconList(inner, this, static_cast<FXuint>(id), ICONLIST_BROWSESELECT | LAYOUT_EXPLICIT, 16,
-                                    shops ? 30 : 35, 417, shops ? 227 : 217);
-        list->setTextColor(shops ? 0xff020202 : kTextColour);
-        list->setBackColor(0);
-        if (shops)
-            for (FXint w : shopColumns) list->getHeader()->appendItem("", w);
-        else
-            for (FXint w : roomColumns) list->getHeader()->appendItem("", w);
+        auto* list = new FXTableList(inner, shops ? shopColumns : roomColumns, shops ? 4 : 5, shops ? 45 : 24, this,
+                                     static_cast<FXuint>(id), LAYOUT_EXPLICIT, 16, shops ? 30 : 35, 417, shops ? 227 : 217,
+                                     shops ? TABLE_ROOMS_TWO_LINE : TABLE_ROOMS);
+        list->setStateIcons({m_locks.begin(), m_locks.end()});
+        list->setRoomIcons({m_shopTitles.begin(), m_shopTitles.end()});
         list->hide();
         m_lists[ListSlot(id)] = list;
     }
@@ -143,7 +142,7 @@ const std::vector<FXEnterBox::Row>& FXEnterBox::rows(int listId) const
     return IsList(listId) ? m_rows[ListSlot(listId)] : none;
 }
 
-FXIconList* FXEnterBox::list(int listId) const { return IsList(listId) ? m_lists[ListSlot(listId)] : nullptr; }
+FXTableList* FXEnterBox::list(int listId) const { return IsList(listId) ? m_lists[ListSlot(listId)] : nullptr; }
 
 FXButtonEx* FXEnterBox::button(int id) const
 {
@@ -225,16 +224,15 @@ bool FXEnterBox::readRooms(int listId, std::vector<BuildingRoom>& rooms)
 
 void FXEnterBox::fillList(int listId, const std::vector<BuildingRoom>& rooms)
 {
-    FXIconList* list = m_lists[ListSlot(listId)];
+    FXTableList* list = m_lists[ListSlot(listId)];
     std::vector<Row>& rows = m_rows[ListSlot(listId)];
     list->clearItems();
     rows.clear();
+    const size_t columns = listId == ID_SHOP_LIST ? 4 : 5;
     for (const BuildingRoom& room : rooms) {
         rows.push_back(MakeRow(listId, room));
         const Row& row = rows.back();
-        std::string text = row.cells[0];
-        for (size_t i = 1; i < row.cells.size(); ++i) text += "\t" + row.cells[i];
-        list->appendItem(text);
+        list->appendItem(new FXTableItem(std::vector<std::string>(row.cells.begin(), row.cells.begin() + columns)));
     }
 }
 
@@ -249,7 +247,7 @@ void FXEnterBox::ShowFloor(int mode)
     m_previousMode = m_mode;
     m_mode = mode;
     for (FXButtonEx* b : m_buttons) b->hide();
-    for (FXIconList* l : m_lists) l->hide();
+    for (FXTableList* l : m_lists) l->hide();
     m_password->hide();
 
     if (mode == kGroundFloor || mode == kUpperFloor || mode == kShops) {

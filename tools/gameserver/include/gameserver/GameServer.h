@@ -102,6 +102,12 @@ struct CrowdingSeed {
     LONG capacity = 1;
 };
 
+// The place an account left the world in (its position is the appearance's).
+struct StoredPlaceSeed {
+    std::string account;
+    std::string code;
+};
+
 // The private room an account owns.
 struct RoomOwnerSeed {
     std::string account;
@@ -182,6 +188,7 @@ struct Options {
     std::vector<RoomSeed> rooms;
     std::vector<CrowdingSeed> crowding;
     std::vector<RoomOwnerSeed> roomOwners;
+    std::vector<StoredPlaceSeed> storedPlaces;
     std::vector<Party> parties;
 };
 
@@ -190,7 +197,8 @@ struct Options {
 bool ReadConfig(const std::filesystem::path& file, Options& options, std::string& error);
 // Reads one line of the configuration language ("account ...", "on ...", ...).
 bool ReadConfigLine(const std::string& line, Options& options, std::string& error);
-// The travel lines of the configuration ("room", "crowding", "room-owner"): whether
+// The travel lines of the configuration ("room", "crowding", "room-owner",
+// "stored-place"): whether
 // the verb is one, and its words read into options (false with a reason in error).
 bool IsTravelConfigVerb(const std::string& verb);
 bool ReadTravelConfigLine(const std::vector<std::string>& words, Options& options, std::string& error);

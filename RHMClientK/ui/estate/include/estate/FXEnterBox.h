@@ -12,7 +12,7 @@
 #include "tarvofox/FXSkinDialog.h"
 
 class FXButtonEx;
-class FXIconList;
+class FXTableList;
 class FXLabel;
 class FXText;
 class FXTextField;
@@ -63,7 +63,7 @@ public:
     const std::string& ownRoomCode() const { return m_ownRoomCode; }
     // The rows of list 70, 71 or 72 (empty for another id).
     const std::vector<Row>& rows(int listId) const;
-    FXIconList* list(int listId) const;
+    FXTableList* list(int listId) const;
     FXButtonEx* button(int id) const;
     FXTextField* passwordField() const { return m_password; }
     FXLabel* titleLine() const { return m_titleLine; }
@@ -93,7 +93,7 @@ private:
     int m_mode = 0;
     int m_previousMode = 0;
     std::string m_ownRoomCode;
-    std::array<FXIconList*, 3> m_lists{};
+    std::array<FXTableList*, 3> m_lists{};
     std::array<std::vector<Row>, 3> m_rows;
     FXTextField* m_password = nullptr;
     FXLabel* m_titleLine = nullptr;
