@@ -10,6 +10,7 @@
 
 #include "GameState.h"
 #include "PlayerState.h"
+#include "WorldState.h"
 #include "gameserver/Stage.h"
 #include "radedoziraze/KWException.h"
 #include "radedoziraze/KWSocket.h"
@@ -88,6 +89,10 @@ public:
         for (const Account& a : m_server.m_options.accounts)
             if (a.id == user.str()) placeAnywhere = a.placeOutdoors;
     }
+    // Objects put down and taken back: only the logged-on user's own items.
+    void PlaceObject(SSMACHINEID, const EOOBJECTID& item, const C3DVector& position, const float& angle,
+                     DWORD& result) override;
+    void MoveItemIntoInventory(SSMACHINEID, const EOOBJECTID& item, const CString& user, DWORD& result) override;
     void EOInitialize(SSMACHINEID, bool& ok) override
     {
         ok = m_loggedOn.load();
@@ -393,6 +398,42 @@ void Session::GetRoomStaffInfo(SSMACHINEID, std::vector<CNameLongRec>& staff, sh
         r.value = m.grade;
         staff.push_back(r);
         if (m.name == m_user) grade = static_cast<short>(m.grade);
+    }
+}
+
+namespace {
+constexpr DWORD kPlacementDone = 0, kPlacementRefused = 1;
+
+// The store row of an item's object id, or -1.
+std::int64_t ItemRowOfObject(const EOOBJECTID& item)
+{
+    const DWORD v = ObjectIdValue(item);
+    return v > kItemObjectIdBase ? static_cast<std::int64_t>(v - kItemObjectIdBase) : -1;
+}
+} // namespace
+
+void Session::PlaceObject(SSMACHINEID, const EOOBJECTID& item, const C3DVector& position, const float& angle,
+                          DWORD& result)
+{
+    result = kPlacementRefused;
+    const std::int64_t row = ItemRowOfObject(item);
+    if (!m_loggedOn.load() || row < 0) return;
+    try {
+        if (PlaceItem(m_server.State(), m_user, Placement{row, m_place, position.x, position.y, position.z, angle}))
+            result = kPlacementDone;
+    } catch (const StateError&) {
+    }
+}
+
+void Session::MoveItemIntoInventory(SSMACHINEID, const EOOBJECTID& item, const CString& user, DWORD& result)
+{
+    result = kPlacementRefused;
+    const std::int64_t row = ItemRowOfObject(item);
+    // Nobody takes back another user's things.
+    if (!m_loggedOn.load() || row < 0 || user.str() != m_user) return;
+    try {
+        if (TakeItemBack(m_server.State(), m_user, row)) result = kPlacementDone;
+    } catch (const StateError&) {
     }
 }
 
