@@ -8,6 +8,7 @@
 
 #include "RecordingObjectView.h"
 #include "WorldFixture.h"
+#include "objects/Camera.h"
 #include "app/Strings.h"
 #include "world/RenderView.h"
 #include "world/Terrain.h"
@@ -162,7 +163,8 @@ TEST_F(WorldLightTest, RainAndSnowFillTheirTables)
     world->ChangeWorld(0, 0);
     world->SetWeather(15);
     std::srand(7);
-    g_cameraPosition = {1000, -1000, 300};
+    g_publishedView.eye = {1000, -1000, 300};
+    g_publishedView.yaw = 0;
     RecordingObjectView view;
     world->DrawWeather(view);
     int drops = 0, flakes = 0;
