@@ -199,6 +199,23 @@ TEST_F(WorldChangeTest, PlacementReportsToTheServer)
     delete lamp;
 }
 
+TEST_F(WorldChangeTest, PlacingAnObjectStillHeldElsewhereMovesIt)
+{
+    world->ChangeWorld(0, 0);
+    CYBaseObject* holder = world->AddObject(portal->id, 0, 0, 0, 0, 1, nullptr);
+    auto* lamp = Clone(stand);
+    lamp->flags |= 0x8000000;
+    lamp->AttachTo({holder, {1, 1, 1}});
+    EXPECT_TRUE(world->PlaceObjectAt({5, 6, 7}, lamp, 0));
+    EXPECT_EQ(holder->firstChild, nullptr);
+    EXPECT_EQ(lamp->parent, world.get());
+    // Placed twice: still one link in the world's chain.
+    EXPECT_TRUE(world->PlaceObjectAt({8, 9, 10}, lamp, 0));
+    int links = 0;
+    for (CYBaseObject* c = world->firstChild; c && links < 10; c = c->nextSibling) links += c == lamp;
+    EXPECT_EQ(links, 1);
+}
+
 TEST_F(WorldChangeTest, LocalOnlyObjectsSendAndPlayNothing)
 {
     world->ChangeWorld(0, 0);

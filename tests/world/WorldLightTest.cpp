@@ -96,6 +96,17 @@ TEST_F(WorldLightTest, LightingStepEveryThreeMinutesOutdoors)
     EXPECT_FLOAT_EQ(g_renderView->shadeLevel, 117.0f / 255.0f);
     EXPECT_FLOAT_EQ(g_renderView->lightDir[2], 0.97f);
 
+    // A start from a file that does not fit the renderer's units wraps.
+    SetKey(6, 0x7FFFFFFF);
+    SetKey(7, 0x7FFFFFFF);
+    At(6, 0);
+    world->lastLightStep = -1;
+    world->Update();
+    EXPECT_EQ(g_fogStart, -512);
+    At(13, 30);
+    world->lastLightStep = -1;
+    world->Update();
+
     // 13:32 is the same step: nothing is revised even though the blend moved.
     At(13, 32);
     world->Update();
