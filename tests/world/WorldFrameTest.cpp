@@ -62,6 +62,8 @@ protected:
         ReleaseAllBlocks();
         CYGameContext* ctx = GetGameContext();
         FreeItemTemplates(ctx->templates, ctx->templateCount);
+        delete[] ctx->templates; // the table the scene set-up made
+        ctx->templates = nullptr;
         ReleaseInterfaceIcons();
         ResetInterfaceIcons();
         fxsetwarningsink(nullptr);
