@@ -14,6 +14,10 @@
 //   staff <place> <name> [grade=N]
 //   merchant <place> <type> [at=X,Y,Z] [az=F] [text=T]
 //   place <code> [state=N] [warp=N]
+//   room <building> <id> <code> [number=T] [lock=1|2|3] [visitors=N] [capacity=N] [name=T]
+//      [second=T] [third=T] [about=T] [password=T]       ('_' in a text stands for a blank)
+//   crowding <zone character> <place character> <visitors> <capacity>
+//   room-owner <account> <room code>
 //   on <call id> [times=N] [delay=MS] [nested=<id>:<hex>]... [after=<id>:<hex>]...
 //      [reply=<hex> | noanswer | close | malformed]
 //
@@ -266,6 +270,10 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
         options.accounts.push_back(a);
         return true;
     }
+    if (verb == "party" && words.size() >= 3) {
+        options.parties.push_back(Party{words[1], std::vector<std::string>(words.begin() + 2, words.end())});
+        return true;
+    }
     if (verb == "place" && words.size() >= 2) {
         Place p;
         p.code = words[1];
@@ -307,6 +315,7 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
         options.rules.push_back(r);
         return true;
     }
+    if (IsTravelConfigVerb(verb)) return ReadTravelConfigLine(words, options, error) || fail(error);
     return fail("unknown statement");
 }
 

@@ -9,7 +9,9 @@
 #include <sstream>
 
 #include "GameState.h"
+#include "OptionState.h"
 #include "PlayerState.h"
+#include "TravelState.h"
 #include "WorldState.h"
 #include "gameserver/Stage.h"
 #include "radedoziraze/KWException.h"
@@ -93,6 +95,26 @@ public:
     void PlaceObject(SSMACHINEID, const EOOBJECTID& item, const C3DVector& position, const float& angle,
                      DWORD& result) override;
     void MoveItemIntoInventory(SSMACHINEID, const EOOBJECTID& item, const CString& user, DWORD& result) override;
+    // ---- chat: relayed to the others in the place ------------------------------------
+    void SendChatMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
+    {
+        m_server.RelayChat(m_id, m_user, ChatRequest{ChatRequest::Kind::chat, text.str(), colour, 0, SSMACHINEID::None});
+    }
+    void SendYellMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
+    {
+        m_server.RelayChat(m_id, m_user, ChatRequest{ChatRequest::Kind::yell, text.str(), colour, 0, SSMACHINEID::None});
+    }
+    void SendWhisperMessage(SSMACHINEID, const CString& text, const SSMACHINEID& target, const DWORD& targetColour,
+                            const DWORD& otherColour) override
+    {
+        m_server.RelayChat(m_id, m_user,
+                           ChatRequest{ChatRequest::Kind::whisper, text.str(), targetColour, otherColour, target});
+    }
+    void SendPartyMessage(SSMACHINEID, const CString& text, const DWORD& memberColour, const DWORD& otherColour) override
+    {
+        m_server.RelayChat(m_id, m_user,
+                           ChatRequest{ChatRequest::Kind::party, text.str(), memberColour, otherColour, SSMACHINEID::None});
+    }
     void EOInitialize(SSMACHINEID, bool& ok) override
     {
         ok = m_loggedOn.load();
@@ -125,6 +147,41 @@ public:
                               DWORD& colour, LONG& switchValue, DWORD& music, int& weather) override;
     void GetPortalOwner(SSMACHINEID, bool& ok, CString& owner) override;
     void GetRoomStaffInfo(SSMACHINEID, std::vector<CNameLongRec>& staff, short& grade, DWORD& result) override;
+    // ---- the client's options, knocks at a room's door, trades and placing ----
+    void GetOptionSound(SSMACHINEID, CSoundOptionRec& options, bool& ok) override;
+    void SetOptionSound(SSMACHINEID, const CSoundOptionRec& options, bool& ok) override
+    {
+        StoreSoundOptions(*m_server.m_state, m_user, options);
+        ok = true;
+    }
+    void SetOptionMacro(SSMACHINEID, const CSlotTable& macros, bool& ok) override
+    {
+        StoreMacroOptions(*m_server.m_state, m_user, macros);
+        ok = true;
+    }
+    // The room's owner lets a visitor in or not: the visitor hears it with the room.
+    void AcceptKnock(SSMACHINEID, const CString& visitor, const bool& accept) override;
+    void StopKnock(SSMACHINEID, const CString&, bool& ok) override { ok = true; }
+    // Trades and placing are only recorded (every call is).
+    void PlaceObject(SSMACHINEID, const EOOBJECTID&, const C3DVector&, const float&, DWORD& result) override
+    {
+        result = 0;
+    }
+    // The travel dialogs' questions, from the game state.
+    void GetPrivRoomCodeOfPlayer(SSMACHINEID, const CString& user, DWORD& result, CFLString<10>& code) override
+    {
+        std::string text;
+        result = PrivRoomCodeOf(m_server.State(), user.str(), text);
+        code = text.c_str();
+    }
+    void GetRoomInfosOfBuilding(SSMACHINEID, const CString& building, DWORD& result, std::vector<CRoomInfoRec>& rooms) override
+    {
+        result = RoomsOfBuilding(m_server.State(), building.str(), rooms);
+    }
+    void GetPortalDensity(SSMACHINEID, const char& zone, DWORD& result, std::vector<CPortalDensityRec>& places) override
+    {
+        result = CrowdingOfZone(m_server.State(), zone, places);
+    }
     // Leaves the place when the connection ends.
     void Ended() { m_server.m_stage->Leave(m_id); }
 
@@ -600,6 +657,28 @@ void GameServer::Broadcast(const ServerCall& call)
         if (s->LoggedOn()) s->SendCall(call);
 }
 
+void GameServer::RelayChat(SSMACHINEID sender, const std::string& senderUser, const ChatRequest& request)
+{
+    // Only from a place, and only to those who are in it.
+    const std::string place = m_stage->PlaceOf(sender);
+    if (place.empty()) return;
+    std::vector<std::shared_ptr<Session>> sessions;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        sessions = m_sessions;
+    }
+    std::vector<ChatPeer> others;
+    std::vector<std::shared_ptr<Session>> targets;
+    for (const auto& s : sessions) {
+        if (s->Id() == sender || !s->LoggedOn() || m_stage->PlaceOf(s->Id()) != place) continue;
+        others.push_back(ChatPeer{s->Id(), s->User()});
+        targets.push_back(s);
+    }
+    for (const ChatDelivery& call : PlanChat(ChatPeer{sender, senderUser}, others, request, m_options.parties))
+        for (const auto& s : targets)
+            if (s->Id() == call.to) s->SendCall(ServerCall{call.id, call.args});
+}
+
 void GameServer::NoteCall(DWORD id, const std::vector<BYTE>& args)
 {
     {
@@ -699,6 +778,36 @@ bool GameServer::FindPlace(const std::string& code, std::string& address, unsign
         }
     }
     return false;
+}
+
+} // namespace gameserver
+
+namespace gameserver {
+
+// A client that never stored its sound settings gets the client's own start values.
+void Session::GetOptionSound(SSMACHINEID, CSoundOptionRec& options, bool& ok)
+{
+    if (auto stored = StoredSoundOptions(*m_server.m_state, m_user)) {
+        options = *stored;
+    } else {
+        options = CSoundOptionRec{};
+        for (int i = 0; i < 7; ++i) options.SetVolume(i, 0.8f);
+    }
+    ok = true;
+}
+
+void Session::AcceptKnock(SSMACHINEID, const CString& visitor, const bool& accept)
+{
+    std::shared_ptr<Session> target;
+    {
+        std::lock_guard<std::mutex> guard(m_server.m_lock);
+        for (const auto& s : m_server.m_sessions)
+            if (s.get() != this && s->LoggedOn() && s->User() == visitor.c_str()) target = s;
+    }
+    if (!target) return;
+    CSSPacket args(CSSPacket::modeStore);
+    CRHMRpcServerMirror::EncodeArgs::KnockAnswered(args, CFLString<10>(CString(m_place.c_str())), accept);
+    target->SendCall(ServerCall{20059, ToBytes(args)});
 }
 
 } // namespace gameserver
