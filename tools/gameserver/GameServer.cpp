@@ -147,7 +147,7 @@ public:
                               DWORD& colour, LONG& switchValue, DWORD& music, int& weather) override;
     void GetPortalOwner(SSMACHINEID, bool& ok, CString& owner) override;
     void GetRoomStaffInfo(SSMACHINEID, std::vector<CNameLongRec>& staff, short& grade, DWORD& result) override;
-    // ---- the client's options, knocks at a room's door, trades and placing ----
+    // ---- the client's options and knocks at a room's door ----
     void GetOptionSound(SSMACHINEID, CSoundOptionRec& options, bool& ok) override;
     void SetOptionSound(SSMACHINEID, const CSoundOptionRec& options, bool& ok) override
     {
@@ -162,11 +162,6 @@ public:
     // The room's owner lets a visitor in or not: the visitor hears it with the room.
     void AcceptKnock(SSMACHINEID, const CString& visitor, const bool& accept) override;
     void StopKnock(SSMACHINEID, const CString&, bool& ok) override { ok = true; }
-    // Trades and placing are only recorded (every call is).
-    void PlaceObject(SSMACHINEID, const EOOBJECTID&, const C3DVector&, const float&, DWORD& result) override
-    {
-        result = 0;
-    }
     // The travel dialogs' questions, from the game state.
     void GetPrivRoomCodeOfPlayer(SSMACHINEID, const CString& user, DWORD& result, CFLString<10>& code) override
     {
