@@ -16,6 +16,7 @@
 
 #include "SampleWorldFiles.h"
 #include "SampleWorlds.h"
+#include "objects/Camera.h"
 #include "objects/ItemObject.h"
 #include "platform/Notice.h"
 #include "platform/PathResolver.h"
@@ -219,12 +220,10 @@ void BM_WeatherPass(benchmark::State& state)
 {
     Scene& s = TheScene();
     s.world->SetWeather(2 | 8);
-    Matrix4x4 view;
-    MatrixLookAt(view, Vec3{4000, -4000, 300}, Vec3{4200, -4200, 80}, Vec3{0, 0, 1});
-    s.rv->SetMatrix(1, view);
-    for (int i = 0; i < 12; ++i) cameraTransform.m[i] = view.m[i];
-    g_cameraPosition = {4000, -4000, 300};
-    g_cameraAngles[2] = 135;
+    CYCamera camera({4000, -4000, 300}, {4200, -4200, 80}, {0, 0, 1});
+    camera.ApplyView();
+    camera.PublishView();
+    for (int i = 0; i < 12; ++i) cameraTransform.m[i] = g_publishedView.view.m[i];
     std::srand(3);
     flRenderPrimary();
     struct Primary : QuarterView {

@@ -69,6 +69,13 @@ using namespace tarvofl::detail;
 
 void flSetSaturation(int effect, int a, int b, int c, int d)
 {
+    // The shifts come from the worlds' lighting files and may be any word; beyond this
+    // every channel is clamped anyway, and within it the sums below fit an int.
+    constexpr int kShiftLimit = 4096;
+    a = std::clamp(a, -kShiftLimit, kShiftLimit);
+    b = std::clamp(b, -kShiftLimit, kShiftLimit);
+    c = std::clamp(c, -kShiftLimit, kShiftLimit);
+    d = std::clamp(d, -kShiftLimit, kShiftLimit);
     for (int e = 0; e < 65536; ++e) {
         int blue = e & 31;
         int green = (e >> greenShift) & 31;

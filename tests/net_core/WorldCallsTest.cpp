@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "NetCoreSupport.h"
+#include "CoreState.h"
+#include "WorldState.h"
 #include "core/WorldCalls.h"
+#include "gameserver/Stage.h"
 
 using namespace nettest;
 
@@ -101,6 +104,51 @@ TEST_F(WorldCalls, TheServerAnswersThePrivilegeByAccount)
         EXPECT_EQ(result, 2u) << k.user;
         EXPECT_EQ(anywhere, k.anywhere) << k.user;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The server's own handling: it records what the user puts down and takes back, and
+// refuses ids that are not the user's items.
+TEST_F(WorldCalls, TheServerRecordsPlacementsOfTheUsersOwnItems)
+{
+    gameserver::Options options = ServerOptions();
+    std::string error;
+    ASSERT_TRUE(gameserver::ReadConfigLine("account bob secret", options, error)) << error;
+    ASSERT_TRUE(gameserver::ReadConfigLine("item alice Furniture 786663", options, error)) << error;
+    ASSERT_TRUE(gameserver::ReadConfigLine("item bob Furniture 786664", options, error)) << error;
+    gameserver::GameServer& server = AddServer(options);
+    ASSERT_TRUE(LogOn(server));
+    std::int64_t mine = 0, bobs = 0;
+    for (const gameserver::ItemRow& item : gameserver::AllItems(server.State())) (item.owner == "alice" ? mine : bobs) = item.id;
+    ASSERT_GT(mine, 0);
+    const DWORD object = gameserver::kItemObjectIdBase + static_cast<DWORD>(mine);
+
+    DWORD result = 99;
+    ASSERT_TRUE(rhmnet::CallPlaceObject(*client, object, {4120.5f, -4080, 80}, 1.5f, result));
+    EXPECT_EQ(result, 0u);
+    const auto placed = gameserver::PlacementOf(server.State(), mine);
+    ASSERT_TRUE(placed.has_value());
+    EXPECT_DOUBLE_EQ(placed->x, 4120.5);
+    EXPECT_DOUBLE_EQ(placed->y, -4080);
+    EXPECT_DOUBLE_EQ(placed->z, 80);
+    EXPECT_DOUBLE_EQ(placed->azimuth, 1.5);
+
+    // Refused: an id no item has, another user's item, the bare id space.
+    for (DWORD other : {object + 1000, gameserver::kItemObjectIdBase + static_cast<DWORD>(bobs), 5u}) {
+        ASSERT_TRUE(rhmnet::CallPlaceObject(*client, other, {1, 2, 3}, 0, result));
+        EXPECT_NE(result, 0u) << other;
+    }
+    EXPECT_FALSE(gameserver::PlacementOf(server.State(), bobs).has_value());
+
+    ASSERT_TRUE(rhmnet::CallMoveItemIntoInventory(*client, object, CString("bob"), result));
+    EXPECT_NE(result, 0u); // in another user's name
+    EXPECT_TRUE(gameserver::PlacementOf(server.State(), mine).has_value());
+    ASSERT_TRUE(rhmnet::CallMoveItemIntoInventory(*client, object, CString("alice"), result));
+    EXPECT_EQ(result, 0u);
+    EXPECT_FALSE(gameserver::PlacementOf(server.State(), mine).has_value());
 }
 
 } // namespace

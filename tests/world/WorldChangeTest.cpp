@@ -199,6 +199,23 @@ TEST_F(WorldChangeTest, PlacementReportsToTheServer)
     delete lamp;
 }
 
+TEST_F(WorldChangeTest, PlacingAnObjectStillHeldElsewhereMovesIt)
+{
+    world->ChangeWorld(0, 0);
+    CYBaseObject* holder = world->AddObject(portal->id, 0, 0, 0, 0, 1, nullptr);
+    auto* lamp = Clone(stand);
+    lamp->flags |= 0x8000000;
+    lamp->AttachTo({holder, {1, 1, 1}});
+    EXPECT_TRUE(world->PlaceObjectAt({5, 6, 7}, lamp, 0));
+    EXPECT_EQ(holder->firstChild, nullptr);
+    EXPECT_EQ(lamp->parent, world.get());
+    // Placed twice: still one link in the world's chain.
+    EXPECT_TRUE(world->PlaceObjectAt({8, 9, 10}, lamp, 0));
+    int links = 0;
+    for (CYBaseObject* c = world->firstChild; c && links < 10; c = c->nextSibling) links += c == lamp;
+    EXPECT_EQ(links, 1);
+}
+
 TEST_F(WorldChangeTest, LocalOnlyObjectsSendAndPlayNothing)
 {
     world->ChangeWorld(0, 0);
@@ -350,6 +367,46 @@ TEST_F(WorldChangeTest, OutdoorEntryThroughThePlaceScene)
     EXPECT_GE(world->musicTrack, 0);
     EXPECT_LE(world->musicTrack, 3);
     EXPECT_EQ(scene.WorldCode(), 123);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WorldChangeTest, GroundLightByWorldKind)
+{
+    ResetTerrainMaps();
+    world->ChangeWorld(0, 0);
+    for (BYTE& v : g_terrain.lightLayer) v = 51; // 0.2
+    EXPECT_NEAR(world->GetGroundLight(100, -100, 0), 0.3f, 1e-5);
+    for (BYTE& v : g_terrain.lightLayer) v = 250;
+    EXPECT_FLOAT_EQ(world->GetGroundLight(100, -100, 0), 1.0f); // clamped
+
+    world->ChangeWorld(10001, 0);
+    g_renderView->lightLevel = 0.25f;
+    EXPECT_NEAR(world->GetGroundLight(0, 0, 0), 0.35f, 1e-5); // no lamps in the light table
+    g_renderView->lightLevel = 1.0f;
+}
+
+TEST_F(WorldChangeTest, RecomputedBoundsFollowMovedScenery)
+{
+    CYItemObject* rock = Clone(scenery);
+    Vec3 p{600, -700, 0};
+    world->AddToTree(rock, p, 0);
+    // The rock's node moves without the tree knowing; recomputing catches up.
+    static_cast<CYNode*>(rock->graphic)->SetPosition(650, -700, 0);
+    world->RecomputeTreeBounds();
+    EXPECT_FLOAT_EQ(world->cells[88].contentMin.x, 640); // the leaf's box is made again
+    EXPECT_FLOAT_EQ(world->cells[88].contentMax.x, 660);
+    EXPECT_FLOAT_EQ(world->root->contentMax.x, 660);
+
+    // The background is redrawn only for a child that is there.
+    world->AddObject(portal->id, 0, 0, 0, 0, 31, nullptr);
+    backgroundInvalid = 0;
+    world->InvalidateIfPresent(32);
+    EXPECT_EQ(backgroundInvalid, 0);
+    world->InvalidateIfPresent(31);
+    EXPECT_EQ(backgroundInvalid, 1);
 }
 
 } // namespace

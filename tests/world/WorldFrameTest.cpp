@@ -12,6 +12,7 @@
 #include "SampleWorldFiles.h"
 #include "WorldTestSupport.h"
 #include "app/Strings.h"
+#include "objects/Camera.h"
 #include "tarvofox/FXObject.h"
 #include "world/Block.h"
 #include "world/Frame.h"
@@ -61,20 +62,22 @@ protected:
         ReleaseAllBlocks();
         CYGameContext* ctx = GetGameContext();
         FreeItemTemplates(ctx->templates, ctx->templateCount);
+        delete[] ctx->templates; // the table the scene set-up made
+        ctx->templates = nullptr;
         ReleaseInterfaceIcons();
         ResetInterfaceIcons();
         fxsetwarningsink(nullptr);
         RenderTest::TearDown();
     }
+    // The scene camera looks from eye at a point (the renderer's view, the published
+    // eye and heading); the terrain pipeline takes the same view.
     void Camera(Vec3 eye, Vec3 at)
     {
-        Matrix4x4 view;
-        MatrixLookAt(view, eye, at, Vec3{0, 0, 1});
         rv->SetMatrix(0, Matrix4x4::Identity()); // objects are placed in world space
-        rv->SetMatrix(1, view);
-        for (int i = 0; i < 12; ++i) cameraTransform.m[i] = view.m[i];
-        g_cameraPosition = eye;
-        InvalidateBackground(); // as every camera change does
+        CYCamera camera(eye, at, Vec3{0, 0, 1});
+        camera.ApplyView();
+        camera.PublishView(); // also invalidates the background
+        for (int i = 0; i < 12; ++i) cameraTransform.m[i] = g_publishedView.view.m[i];
     }
     void At(int hour, int minute) { GetGameContext()->now = COleDateTime(2026, 12, 14, hour, minute, 0); }
 
@@ -109,7 +112,6 @@ TEST_F(WorldFrameTest, OutdoorWorldThroughTheDayAndIntoARoom)
     world->Update();
     EXPECT_EQ(g_renderView->lampsLit, 0);
     world->SetWeather(8);
-    g_cameraAngles[2] = 135; // the heading the camera publishes: looking south-east
     std::srand(20);
     CYGameContext* ctx = GetGameContext();
     ctx->prevDrawTime = 0;
@@ -120,7 +122,6 @@ TEST_F(WorldFrameTest, OutdoorWorldThroughTheDayAndIntoARoom)
     PresentFrame(); // the cover redrawn with the background
     EXPECT_TRUE(rhmtest::MatchesReference(Primary(), Golden("world0_snow.png")));
 
-    g_cameraAngles[2] = 0;
     world->SetWeather(0);
     world->entryPortalId = 0;
     world->ChangeWorld(10001, 0);

@@ -8,6 +8,7 @@
 
 #include "RecordingObjectView.h"
 #include "WorldFixture.h"
+#include "objects/Camera.h"
 #include "app/Strings.h"
 #include "world/RenderView.h"
 #include "world/Terrain.h"
@@ -95,6 +96,17 @@ TEST_F(WorldLightTest, LightingStepEveryThreeMinutesOutdoors)
     EXPECT_FLOAT_EQ(g_renderView->shadeLevel, 117.0f / 255.0f);
     EXPECT_FLOAT_EQ(g_renderView->lightDir[2], 0.97f);
 
+    // A start from a file that does not fit the renderer's units wraps.
+    SetKey(6, 0x7FFFFFFF);
+    SetKey(7, 0x7FFFFFFF);
+    At(6, 0);
+    world->lastLightStep = -1;
+    world->Update();
+    EXPECT_EQ(g_fogStart, -512);
+    At(13, 30);
+    world->lastLightStep = -1;
+    world->Update();
+
     // 13:32 is the same step: nothing is revised even though the blend moved.
     At(13, 32);
     world->Update();
@@ -162,7 +174,8 @@ TEST_F(WorldLightTest, RainAndSnowFillTheirTables)
     world->ChangeWorld(0, 0);
     world->SetWeather(15);
     std::srand(7);
-    g_cameraPosition = {1000, -1000, 300};
+    g_publishedView.eye = {1000, -1000, 300};
+    g_publishedView.yaw = 0;
     RecordingObjectView view;
     world->DrawWeather(view);
     int drops = 0, flakes = 0;

@@ -395,6 +395,18 @@ TEST_F(WorldSceneTest, ScaledItemAndStreetLampEmitters)
 
     CYBaseObject* s = world->AddObject(scaled->id, 0, 0, 0, 0, 1, nullptr);
     EXPECT_FLOAT_EQ(static_cast<CYNode*>(s->graphic)->transform.scale.y, 0.34f);
+    CYItemObject* put = CloneItemById(scaled->id);
+    put->flags |= 0x8000000;
+    world->PlaceObjectAt({0, 0, 0}, put, 0);
+    EXPECT_FLOAT_EQ(static_cast<CYNode*>(put->graphic)->transform.scale.z, 0.34f);
+
+    // Objects without a graphic are placed all the same.
+    auto* bare = templates.Add(new CYPortalItemObject("Bare", -1, nullptr), 9, false);
+    CYBaseObject* b = world->AddObject(bare->id, 7, -8, 9, 0.5f, 2, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->graphic, nullptr);
+    EXPECT_FLOAT_EQ(b->entity->origin.y, -8);
+    EXPECT_FLOAT_EQ(b->azimuth, 0.5f);
 
     for (auto [t, dz] : {std::pair{lamp, 0.0f}, std::pair{low, -10.0f}}) {
         CYBaseObject* o = world->AddObject(t->id, 50, -60, 5, 0, static_cast<DWORD>(t->id), nullptr);

@@ -12,6 +12,7 @@
 #include "OptionState.h"
 #include "PlayerState.h"
 #include "TravelState.h"
+#include "WorldState.h"
 #include "gameserver/Stage.h"
 #include "radedoziraze/KWException.h"
 #include "radedoziraze/KWSocket.h"
@@ -90,6 +91,10 @@ public:
         for (const Account& a : m_server.m_options.accounts)
             if (a.id == user.str()) placeAnywhere = a.placeOutdoors;
     }
+    // Objects put down and taken back: only the logged-on user's own items.
+    void PlaceObject(SSMACHINEID, const EOOBJECTID& item, const C3DVector& position, const float& angle,
+                     DWORD& result) override;
+    void MoveItemIntoInventory(SSMACHINEID, const EOOBJECTID& item, const CString& user, DWORD& result) override;
     // ---- chat: relayed to the others in the place ------------------------------------
     void SendChatMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
     {
@@ -142,7 +147,7 @@ public:
                               DWORD& colour, LONG& switchValue, DWORD& music, int& weather) override;
     void GetPortalOwner(SSMACHINEID, bool& ok, CString& owner) override;
     void GetRoomStaffInfo(SSMACHINEID, std::vector<CNameLongRec>& staff, short& grade, DWORD& result) override;
-    // ---- the client's options, knocks at a room's door, trades and placing ----
+    // ---- the client's options and knocks at a room's door ----
     void GetOptionSound(SSMACHINEID, CSoundOptionRec& options, bool& ok) override;
     void SetOptionSound(SSMACHINEID, const CSoundOptionRec& options, bool& ok) override
     {
@@ -157,11 +162,6 @@ public:
     // The room's owner lets a visitor in or not: the visitor hears it with the room.
     void AcceptKnock(SSMACHINEID, const CString& visitor, const bool& accept) override;
     void StopKnock(SSMACHINEID, const CString&, bool& ok) override { ok = true; }
-    // Trades and placing are only recorded (every call is).
-    void PlaceObject(SSMACHINEID, const EOOBJECTID&, const C3DVector&, const float&, DWORD& result) override
-    {
-        result = 0;
-    }
     // The travel dialogs' questions, from the game state.
     void GetPrivRoomCodeOfPlayer(SSMACHINEID, const CString& user, DWORD& result, CFLString<10>& code) override
     {
@@ -460,6 +460,42 @@ void Session::GetRoomStaffInfo(SSMACHINEID, std::vector<CNameLongRec>& staff, sh
         r.value = m.grade;
         staff.push_back(r);
         if (m.name == m_user) grade = static_cast<short>(m.grade);
+    }
+}
+
+namespace {
+constexpr DWORD kPlacementDone = 0, kPlacementRefused = 1;
+
+// The store row of an item's object id, or -1.
+std::int64_t ItemRowOfObject(const EOOBJECTID& item)
+{
+    const DWORD v = ObjectIdValue(item);
+    return v > kItemObjectIdBase ? static_cast<std::int64_t>(v - kItemObjectIdBase) : -1;
+}
+} // namespace
+
+void Session::PlaceObject(SSMACHINEID, const EOOBJECTID& item, const C3DVector& position, const float& angle,
+                          DWORD& result)
+{
+    result = kPlacementRefused;
+    const std::int64_t row = ItemRowOfObject(item);
+    if (!m_loggedOn.load() || row < 0) return;
+    try {
+        if (PlaceItem(m_server.State(), m_user, Placement{row, m_place, position.x, position.y, position.z, angle}))
+            result = kPlacementDone;
+    } catch (const StateError&) {
+    }
+}
+
+void Session::MoveItemIntoInventory(SSMACHINEID, const EOOBJECTID& item, const CString& user, DWORD& result)
+{
+    result = kPlacementRefused;
+    const std::int64_t row = ItemRowOfObject(item);
+    // Nobody takes back another user's things.
+    if (!m_loggedOn.load() || row < 0 || user.str() != m_user) return;
+    try {
+        if (TakeItemBack(m_server.State(), m_user, row)) result = kPlacementDone;
+    } catch (const StateError&) {
     }
 }
 

@@ -21,7 +21,7 @@ using namespace InStage_Client;
 
 namespace {
 
-constexpr DWORD kItemIdBase = 0x40000000;     // + the item's row in the store
+constexpr DWORD kItemIdBase = kItemObjectIdBase;
 constexpr DWORD kMerchantIdBase = 0x20000000; // + the merchant's object row
 
 // The wire index of a member by its name; -1 when the class has none.

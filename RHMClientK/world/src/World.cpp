@@ -254,7 +254,9 @@ void CYWorld::RecomputeTreeBounds()
             o->UpdateBounds(nullptr);
             Grow(own, o->worldBox);
         }
-        for (QuadtreeCell* a = &c; a; a = a->parent) Grow(*a, own.Content());
+        c.contentMin = own.contentMin;
+        c.contentMax = own.contentMax;
+        for (QuadtreeCell* a = c.parent; a; a = a->parent) Grow(*a, own.Content());
     }
     for (CYBaseObject* o = firstChild; o; o = o->nextSibling) o->UpdateBounds(&identity);
 }

@@ -134,6 +134,8 @@ void CYWorld::ChangeWorld(LONG n, LONG code)
 bool CYWorld::PlaceObject(TraceQuery& query, CYItemObject* object, float angle)
 {
     if (!object) return false;
+    // An object still hanging under another holder would end up in two trees.
+    if (object->parent) object->Detach();
     query.hitObject = this;
     const bool attached = object->AttachTo({this, query.hitPoint});
     IWorldHost& host = Host();

@@ -3,6 +3,7 @@
 #include <tarvofl/tarvofl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -62,14 +63,8 @@ void CYWorld::LightingStep()
     lastLightStep = m / 3;
     lastLightHour = h;
     CRenderView* rv = g_renderView;
-    // The shade and the sun's direction go first, so the terrain light rebuilt below
-    // already sees them.
-    if (rv) {
-        rv->shadeLevel = kShadeLevel;
-        const Vec3& d = sunDirections[kSunIndex];
-        rv->lightDir[0] = d.x, rv->lightDir[1] = d.y, rv->lightDir[2] = d.z;
-    }
-    if (!SameKey(blended, currentLight)) {
+    const bool changed = !SameKey(blended, currentLight);
+    if (changed) {
         currentLight = blended;
         if (rv) rv->lightLevel = std::clamp(static_cast<float>(blended.sunLevel) / 255.0f, 0.0f, 1.0f);
         flSetSaturation(0, blended.tintRed, blended.tintGreen, blended.tintBlue, blended.tintMode);
@@ -81,8 +76,18 @@ void CYWorld::LightingStep()
         flFogfv(0, g_fogColour);
         g_fogDensity = static_cast<float>(blended.fogDensity) / 255.0f;
         flFogf(kFogDensity, g_fogDensity / 255.0f);
-        g_fogStart = blended.fogStart * 512;
+        // A start from a lighting file may be any word: wrapped, never overflowed.
+        g_fogStart = static_cast<LONG>(static_cast<std::int64_t>(blended.fogStart) * 512);
         flFogf(kFogStart, static_cast<float>(g_fogStart / 512));
+    }
+    // Every revision sets the shade and the sun's direction; they go before the
+    // terrain light is rebuilt, so the rebuild already sees them.
+    if (rv) {
+        rv->shadeLevel = kShadeLevel;
+        const Vec3& d = sunDirections[std::clamp<LONG>(sunIndex, 0, 3)];
+        rv->lightDir[0] = d.x, rv->lightDir[1] = d.y, rv->lightDir[2] = d.z;
+    }
+    if (changed) {
         RebuildTerrainLight();
         if (static_cast<DWORD>(lastInvalidationFrame) + static_cast<DWORD>(kBackgroundAge) < static_cast<DWORD>(frameCount))
             InvalidateBackground();

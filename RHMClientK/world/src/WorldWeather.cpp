@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "app/GameContext.h"
+#include "objects/Camera.h"
 #include "world/Frame.h"
 #include "world/ModelDraw.h"
 #include "world/RenderView.h"
@@ -16,7 +17,6 @@
 
 RainDrop g_rainDrops[kRainDrops] = {};
 SnowFlake g_snowFlakes[kSnowFlakes] = {};
-Vec3 g_cameraPosition;
 
 namespace {
 
@@ -26,10 +26,11 @@ constexpr float kSnowSpriteBrightness = 1.0f, kSnowSpriteSize = 64.0f;
 constexpr float kSnowStep = 19.0f, kMeltStep = 600.0f;
 constexpr int kCoverLevels = 9;
 
+// Rain and snow fall round the eye the camera published, turned with its heading.
 Matrix3x4 HeadingRotation()
 {
     Matrix3x4 r;
-    EulerToMatrixXYZ({0, 0, g_cameraAngles[2]}, r);
+    EulerToMatrixXYZ({0, 0, g_publishedView.yaw}, r);
     return r;
 }
 
@@ -58,7 +59,7 @@ void UpdateRain(int count, float step)
             const Vec3 offset{static_cast<float>(-(r1 % 1000) - 200), static_cast<float>(r2 % 1000 - 500), 0};
             Vec3 turned;
             MatrixRotateVector(offset, r, turned);
-            d.position = Add(g_cameraPosition, turned);
+            d.position = Add(g_publishedView.eye, turned);
             d.speed = static_cast<BYTE>(std::rand() % 4 + 4);
         } else {
             const float dist = static_cast<float>(d.speed) * step;
@@ -111,7 +112,7 @@ void UpdateSnow(int count)
             const Vec3 offset{static_cast<float>(-(v[0] % 1000) - 200), static_cast<float>(v[1] % 1000 - 500), static_cast<float>(-(v[2] % 100))};
             Vec3 turned;
             MatrixRotateVector(offset, r, turned);
-            f.position = Add(g_cameraPosition, turned);
+            f.position = Add(g_publishedView.eye, turned);
             f.velocity = {static_cast<float>(16 - v[3] % 32) * 0.13f, static_cast<float>(16 - v[4] % 32) * 0.13f,
                           static_cast<float>(-16 - v[5] % 16) * 0.13f};
         } else if (f.state <= 20) {

@@ -31,6 +31,8 @@ namespace gameserver {
 class GameState;
 struct ServerCall;
 
+// An item's replicated object id: this plus the item's row in the store.
+inline constexpr DWORD kItemObjectIdBase = 0x40000000;
 inline constexpr DWORD kReplicationReliable = 20015;
 inline constexpr DWORD kReplicationDatagram = 20025;
 
