@@ -386,3 +386,8 @@ void FXTarvoMainWindow::FlipBarFix()
 }
 
 void FXTarvoMainWindow::AskExit() { handle(this, FXSEL(SEL_COMMAND, ID_EXIT), nullptr); }
+
+void SetLinkCursor(FXWindow* widget)
+{
+    if (widget && FXTarvoMainWindow::Instance()) widget->setDefaultCursor(FXTarvoMainWindow::Instance()->GetCursor(21));
+}

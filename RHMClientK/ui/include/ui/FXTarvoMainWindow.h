@@ -50,6 +50,8 @@ public:
     // True when the world is outdoors (world number below 9999).
     virtual bool OutdoorWorld() = 0;
 };
+// Gives a link button the main window's link cursor (nothing without a main window).
+void SetLinkCursor(FXWindow* widget);
 // Opens a page of the web panel with one text (the panel's own argument vector).
 void OpenMainWindowWebPanel(int page, const std::string& text);
 // The game's own (over the client connection and the shell); tests set a fake.
