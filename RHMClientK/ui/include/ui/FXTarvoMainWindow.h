@@ -180,6 +180,8 @@ public:
     long onClicked(FXObject*, FXSelector, void*);
     long onRightBtnPress(FXObject*, FXSelector, void*);
     long onRightBtnRelease(FXObject*, FXSelector, void*);
+    long onMotion(FXObject*, FXSelector, void*);
+    void* GetHoveredObject() const { return m_hovered; }
     void* GetSelectedObject() const { return m_selected; }
     void DeselectObject();
 
@@ -244,5 +246,6 @@ private:
     FXToolTip* m_tooltip = nullptr;
     bool m_firstPaint = true;
     void* m_selected = nullptr;
+    void* m_hovered = nullptr;
     static FXTarvoMainWindow* s_instance;
 };
