@@ -48,6 +48,7 @@ endfunction()
 # as well and run under AddressSanitizer + UndefinedBehaviorSanitizer in the asan
 # preset (build target check-asan).
 set(RHM_ASAN_TESTS
+  gamestate_tests
   rpc_tests replica_tests net_core_tests
   renderer_tests sound_tests toolkit_tests
   world_files_tests world_render_tests world_scene_tests world_frame_tests world_icon_tests
