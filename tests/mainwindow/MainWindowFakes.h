@@ -74,6 +74,8 @@ public:
 
 class FakeOptionCalls : public IOptionCalls {
 public:
+    bool Connected() override { return connected; }
+    bool connected = true;
     bool GetOptionSound(CSoundOptionRec& record) override
     {
         ++gets;

@@ -135,6 +135,9 @@ TEST_F(MainWindow, ConstructionFillsItsPlaces)
     }
     EXPECT_NE(window->GetCursor(0)->frames()[0].pixels, window->GetCursor(1)->frames()[0].pixels);
     EXPECT_EQ(fx.app.getDefaultCursor(DEF_ARROW_CURSOR), window->getDefaultCursor());
+    FXDialogBox link(&fx.app, "link");
+    SetLinkCursor(&link);
+    EXPECT_EQ(link.getDefaultCursor(), window->GetCursor(21));
     // Chat icon i is icon number i of the rich font; the swear icon comes after them.
     auto* rich = dynamic_cast<FXRichFont*>(fx.app.getNormalFont());
     ASSERT_NE(rich, nullptr);

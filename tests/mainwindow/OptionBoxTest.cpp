@@ -74,6 +74,18 @@ TEST_F(OptionBox, StoredSettingsSetTheSlidersAndToggles)
     }
 }
 
+TEST_F(OptionBox, WithoutAConnectionNothingIsAskedOrSent)
+{
+    calls.connected = false;
+    Build();
+    box->show();
+    box->hide();
+    EXPECT_EQ(calls.gets, 0);
+    EXPECT_TRUE(calls.sent.empty());
+    EXPECT_TRUE(game.log.empty()); // no error box
+    EXPECT_EQ(box->GetSoundValue(0), 0.8f);
+}
+
 TEST_F(OptionBox, ServerFailureKeepsTheBuiltInValues)
 {
     calls.answer = false;

@@ -89,7 +89,9 @@ public:
     void GoThenAct(void*, const float*, bool) override { log.push_back("go then act"); }
     void Interact(void*) override { log.push_back("interact"); }
     bool HoldingFishRod() override { return rod; }
+    ItemCursor CursorOf(void*) override { return itemCursor; }
     Hit hit;
+    ItemCursor itemCursor;
     int objectA = 0, objectB = 0;
     bool rod = false;
     Log log;
@@ -133,17 +135,17 @@ TEST_F(PointerOverTheView, ClicksSelectAndHighlight)
     scene.hit.object = &scene.objectA;
     scene.hit.kind = CLASS_FURNITURE;
     fx.Click(400, 300);
-    EXPECT_EQ(scene.log, (Log{"pick 2", "select A"}));
+    EXPECT_EQ(scene.log, (Log{"pick 0", "pick 2", "select A"})); // the move picks for the cursor
     EXPECT_EQ(window->GetSelectedObject(), &scene.objectA);
     scene.log.clear();
     scene.hit.object = &scene.objectB;
     scene.hit.kind = CLASS_NPCHARACTER;
     fx.Click(400, 300);
-    EXPECT_EQ(scene.log, (Log{"deselect A", "pick 2", "select B", "use"}));
+    EXPECT_EQ(scene.log, (Log{"pick 0", "deselect A", "pick 2", "select B", "use"}));
     scene.log.clear();
     scene.hit.object = nullptr;
     fx.Click(400, 300);
-    EXPECT_EQ(scene.log, (Log{"deselect B", "pick 2"}));
+    EXPECT_EQ(scene.log, (Log{"pick 0", "deselect B", "pick 2"}));
     EXPECT_EQ(window->GetSelectedObject(), nullptr);
 }
 
@@ -180,6 +182,42 @@ TEST_F(PointerOverTheView, RightClicksWalkRunOrAct)
         else piano->hide();
         RightClick(c.clicks);
         EXPECT_EQ(scene.log, c.log);
+    }
+}
+
+TEST_F(PointerOverTheView, HoverCursorByWhatIsUnderThePointer)
+{
+    FXCursor* arrow = fx.app.getDefaultCursor(DEF_ARROW_CURSOR);
+    struct Case {
+        const char* what;
+        int kind;
+        bool otherPlayer;
+        IViewScene::ItemCursor item;
+        int cursor; // index into the window's cursors, -1 the arrow
+    };
+    const Case cases[] = {
+        {"nothing", CLASS_NONE, false, {}, -1},
+        {"the ground", CLASS_WORLD, false, {}, -1},
+        {"another avatar", CLASS_PLAYER, true, {}, 19},
+        {"a chair", CLASS_CHAIR, false, {7, 0x1, false, false, 900}, 7},
+        {"a lamp for room masters", CLASS_FURNITURE, false, {6, 0x4, false, false, 10}, -1},
+        {"a lamp, and a room master", CLASS_FURNITURE, false, {6, 0x4, true, false, 10}, 6},
+        {"a far door", CLASS_PORTAL, false, {3, 0x10, false, false, 500}, -1},
+        {"a near door", CLASS_PORTAL, false, {3, 0x10, false, false, 100}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.hit = IViewScene::Hit{};
+        if (c.kind != CLASS_NONE) scene.hit.object = &scene.objectA;
+        scene.hit.kind = c.kind;
+        scene.hit.otherPlayer = c.otherPlayer;
+        scene.itemCursor = c.item;
+        FXEvent ev;
+        ev.win_x = 400;
+        ev.win_y = 300;
+        window->handle(&fx.app, FXSEL(SEL_MOTION, 0), &ev);
+        EXPECT_EQ(window->getDefaultCursor(), c.cursor < 0 ? arrow : window->GetCursor(c.cursor));
+        EXPECT_EQ(window->GetHoveredObject(), scene.hit.object);
     }
 }
 

@@ -228,7 +228,8 @@ void FXOptionBox::buildHotKeyPage()
 void FXOptionBox::fetchSoundOptions()
 {
     CSoundOptionRec rec;
-    if (!m_calls || !m_calls->GetOptionSound(rec)) {
+    if (!m_calls || !m_calls->Connected()) return;
+    if (!m_calls->GetOptionSound(rec)) {
         GameServices().ErrorBox("GetOptionSound RPC error");
         return;
     }
@@ -286,7 +287,7 @@ void FXOptionBox::show()
 void FXOptionBox::hide()
 {
     if (m_app) m_app->setAppAccelTable(0, m_hotKeys);
-    if (shown() && m_calls && !m_calls->SetOptionSound(SoundRecord()))
+    if (shown() && m_calls && m_calls->Connected() && !m_calls->SetOptionSound(SoundRecord()))
         GameServices().ErrorBox("SetOptionSound RPC error");
     FXSkinDialog::hide();
 }

@@ -42,6 +42,7 @@ static const FXMapEntry FXTarvoMainWindowMap[] = {
     TFX_MAPFUNC(SEL_CLICKED, 0, FXTarvoMainWindow::onClicked),
     TFX_MAPFUNC(SEL_RIGHTBUTTONPRESS, 0, FXTarvoMainWindow::onRightBtnPress),
     TFX_MAPFUNC(SEL_RIGHTBUTTONRELEASE, 0, FXTarvoMainWindow::onRightBtnRelease),
+    TFX_MAPFUNC(SEL_MOTION, 0, FXTarvoMainWindow::onMotion),
 };
 TFX_IMPLEMENT(FXTarvoMainWindow, FXMainWindow, FXTarvoMainWindowMap, TFX_COUNT(FXTarvoMainWindowMap))
 
@@ -386,3 +387,8 @@ void FXTarvoMainWindow::FlipBarFix()
 }
 
 void FXTarvoMainWindow::AskExit() { handle(this, FXSEL(SEL_COMMAND, ID_EXIT), nullptr); }
+
+void SetLinkCursor(FXWindow* widget)
+{
+    if (widget && FXTarvoMainWindow::Instance()) widget->setDefaultCursor(FXTarvoMainWindow::Instance()->GetCursor(21));
+}

@@ -44,6 +44,7 @@ constexpr SSMACHINEID kNone = SSMACHINEID::None;
 
 class ClientCalls : public IOptionCalls {
 public:
+    bool Connected() override { return g_client != nullptr; }
     bool GetOptionSound(CSoundOptionRec& record) override
     {
         if (!g_client) return false;

@@ -279,3 +279,27 @@ long FXTarvoMainWindow::onRightBtnRelease(FXObject*, FXSelector, void* ptr)
     }
     return 1;
 }
+
+// The pointer's cursor over the view: an item's own cursor by its use flags, the
+// avatar cursor over another player, else the arrow.
+long FXTarvoMainWindow::onMotion(FXObject*, FXSelector, void* ptr)
+{
+    const auto* ev = static_cast<const FXEvent*>(ptr);
+    IViewScene* scene = ViewScene();
+    if (!ev || !scene || grabbed()) return 0;
+    const IViewScene::Hit hit = scene->Pick(ev->win_x, ev->win_y, 0);
+    m_hovered = hit.object;
+    m_pointerMode = 0;
+    FXCursor* arrow = m_app ? m_app->getDefaultCursor(DEF_ARROW_CURSOR) : nullptr;
+    FXCursor* cursor = arrow;
+    if (hit.object && hit.otherPlayer) {
+        cursor = m_cursors[19];
+    } else if (hit.object && hit.kind != CLASS_PLAYER && hit.kind != CLASS_LOCALPLAYER && hit.kind != CLASS_WORLD &&
+               hit.kind != CLASS_BLOCK) {
+        const IViewScene::ItemCursor c = scene->CursorOf(hit.object);
+        const int index = HoverCursorIndex(c.cursor, c.flags, c.roomMaster, c.merchantGoods, c.distance);
+        if (index >= 0 && index < kCursorCount) cursor = m_cursors[static_cast<std::size_t>(index)];
+    }
+    setDefaultCursor(cursor);
+    return 0;
+}

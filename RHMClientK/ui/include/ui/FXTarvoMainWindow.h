@@ -50,6 +50,8 @@ public:
     // True when the world is outdoors (world number below 9999).
     virtual bool OutdoorWorld() = 0;
 };
+// Gives a link button the main window's link cursor (nothing without a main window).
+void SetLinkCursor(FXWindow* widget);
 // Opens a page of the web panel with one text (the panel's own argument vector).
 void OpenMainWindowWebPanel(int page, const std::string& text);
 // The game's own (over the client connection and the shell); tests set a fake.
@@ -178,6 +180,8 @@ public:
     long onClicked(FXObject*, FXSelector, void*);
     long onRightBtnPress(FXObject*, FXSelector, void*);
     long onRightBtnRelease(FXObject*, FXSelector, void*);
+    long onMotion(FXObject*, FXSelector, void*);
+    void* GetHoveredObject() const { return m_hovered; }
     void* GetSelectedObject() const { return m_selected; }
     void DeselectObject();
 
@@ -242,5 +246,6 @@ private:
     FXToolTip* m_tooltip = nullptr;
     bool m_firstPaint = true;
     void* m_selected = nullptr;
+    void* m_hovered = nullptr;
     static FXTarvoMainWindow* s_instance;
 };

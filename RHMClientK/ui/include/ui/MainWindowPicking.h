@@ -54,6 +54,17 @@ public:
     virtual void GoThenAct(void* object, const float point[3], bool run) = 0;
     virtual void Interact(void* object) = 0;
     virtual bool HoldingFishRod() = 0;
+    // What the hover cursor of an item depends on: its cursor index (-1 the arrow) and
+    // use flags, whether the local avatar is a room master, whether the item is a
+    // merchant's goods, and its distance from the local character.
+    struct ItemCursor {
+        int cursor = -1;
+        std::uint32_t flags = 0;
+        bool roomMaster = false;
+        bool merchantGoods = false;
+        float distance = 0;
+    };
+    virtual ItemCursor CursorOf(void* item) = 0;
 };
 IViewScene* ViewScene();
 void SetViewScene(IViewScene* scene);
