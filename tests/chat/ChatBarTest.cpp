@@ -432,6 +432,25 @@ TEST_F(ChatBarTest, ButtonsToggleTheirDialogs)
     EXPECT_EQ(log, (Log{"right press", "right release"}));
 }
 
+TEST_F(ChatBarTest, KeysTheMainWindowPassesOnGoIntoTheLine)
+{
+    FXObject mainWindow;
+    line->killFocus();
+    FXEvent letter;
+    letter.text = "h";
+    letter.textLength = 1;
+    EXPECT_EQ(bar->TakeKey(&mainWindow, &letter), 1);
+    letter.text = "i";
+    bar->TakeKey(&mainWindow, &letter);
+    EXPECT_TRUE(line->hasFocus());
+    EXPECT_EQ(line->getText(), "hi");
+    log.clear();
+    FXEvent enter;
+    enter.code = KEY::Return;
+    bar->TakeKey(&mainWindow, &enter);
+    EXPECT_EQ(log, (Log{"balloon 1 hi", "SendChatMessage hi FFFFFFFF"}));
+}
+
 TEST(ChatIcons, TableNamesAndBoundedLabels)
 {
     struct Case {

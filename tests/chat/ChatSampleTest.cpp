@@ -40,7 +40,6 @@ TEST(ChatSample, EveryPictureTheChatLoadsIsWritten)
         names.push_back(b);
         names.push_back(std::string(b) + "_pr");
     }
-    for (int i = 0; i < chat::kChatIconCount; ++i) names.push_back(chat::ChatIconPictureName(i));
     for (const std::string& n : names) {
         const auto file = folders.Root() / "Interface" / sampledata::StoredTextureName(n + ".gif");
         EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;

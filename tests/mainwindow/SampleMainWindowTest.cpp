@@ -54,7 +54,8 @@ TEST(SampleMainWindow, StringsFillTheirFormats)
     using sampledata::SampleUiString;
     EXPECT_EQ(FormatUiText(SampleUiString(295), {"Bob"}), "Bob is knocking at your door. Let them in?");
     EXPECT_EQ(FormatUiText(SampleUiString(103), {2}), "A macro holds at most 2 lines.");
-    EXPECT_EQ(FormatUiText(SampleUiString(664), {7, 11}, 19), "i711"); // the chat icons' labels
+    // Icon labels: no label starts another, so typing one never picks a shorter one.
+    EXPECT_EQ(FormatUiText(SampleUiString(664), {7, 11}, 19), "i711");
     EXPECT_GT(sampledata::SampleStringCount(), 1068);
 }
 

@@ -45,9 +45,6 @@ std::span<const SampleString> ChatSampleStrings()
         {624, "Whisper"},
         {625, "Party"},
         {626, "Yell"},
-        // An icon's label: its group and its place in the group ("/i406" and one more
-        // character insert the seventh icon of group 4).
-        {664, "i%d%02d"},
         {751, "Select the person to whisper to first."},
         {1046, "You are not in a party."},
     };
@@ -56,7 +53,6 @@ std::span<const SampleString> ChatSampleStrings()
 
 namespace {
 
-constexpr std::uint32_t kKey = 0xFF00FF;
 
 RgbImage Filled(int w, int h, std::uint32_t colour)
 {
@@ -92,24 +88,6 @@ RgbImage Button(int mark, bool pressed)
     return image;
 }
 
-// A chat icon: a round face on the key colour, its colour from the icon's number
-// and a mark per group so that neighbours differ.
-RgbImage ChatIcon(int number)
-{
-    RgbImage image = Filled(16, 16, kKey);
-    const std::uint32_t colour = 0x404040u + ((static_cast<std::uint32_t>(number) * 0x2F1B37u) & 0xBFBFBFu);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            const int dx = 2 * x - 15, dy = 2 * y - 15;
-            if (dx * dx + dy * dy <= 15 * 15) Put(image, x, y, colour);
-        }
-    // Eyes and a mouth.
-    Put(image, 5, 5, 0x000000);
-    Put(image, 10, 5, 0x000000);
-    for (int x = 5; x <= 10; ++x) Put(image, x, 10 + (number % 3 == 0 ? (x == 5 || x == 10 ? -1 : 0) : 0), 0x000000);
-    return image;
-}
-
 RgbImage Strip(int w, int h, std::uint32_t colour, std::uint32_t edge)
 {
     RgbImage image = Filled(w, h, colour);
@@ -140,14 +118,6 @@ bool WriteChatSample(const std::filesystem::path& folder, std::string* error)
     pictures.push_back({"chat_title", Filled(64, 16, 0x4987B1)});
     pictures.push_back({"ci_head", Filled(256, 16, 0x2F694A)});
     pictures.push_back({"ci_x", Strip(16, 16, 0x96C6AD, 0x23543A)});
-    const struct {
-        char letter;
-        int count;
-    } kGroups[] = {{'a', 18}, {'b', 18}, {'c', 11}, {'d', 21}, {'e', 15}, {'f', 31}, {'g', 12}};
-    int number = 0;
-    for (const auto& g : kGroups)
-        for (int k = 0; k < g.count; ++k)
-            pictures.push_back({std::string("chat_") + g.letter + "_tag" + std::to_string(k), ChatIcon(number++)});
     pictures.push_back({"chattinghistory_head", Filled(256, 32, 0x67926D)});
     pictures.push_back({"chattinghistory_minititle", Filled(64, 16, 0x67926D)});
     pictures.push_back({"chattinghistory_left", Strip(16, 256, 0xAEE2B3, 0x67926D)});

@@ -1,6 +1,7 @@
 #pragma once
 // The chat's part of the sample installation: the chat bar's, the pickers' and the
-// history box's pictures under "Interface\", and the chat's language strings.
+// history box's pictures under "Interface\", and the chat's language strings. The chat
+// icons themselves and their label format are the main window's part.
 #include <filesystem>
 #include <span>
 #include <string>

@@ -217,7 +217,7 @@ std::span<const SampleString> MainWindowSampleStrings()
         {426, "Walk back"}, {427, "Look up"}, {428, "Look down"}, {429, "Reserved"}, {430, "Reserved"},
         {431, "Reserved"}, {432, "Your profile"}, {433, "Next field"}, {434, "Next item"}, {435, "Previous item"},
         {436, "Yes"}, {437, "No"}, {438, "Help"}, {439, "Reserved"},
-        {663, "No new notices on the board."}, // 664, the chat icons' labels, is the chat sample's
+        {663, "No new notices on the board."}, {664, "i%d%02d"},
         {668, "Phone"}, {669, "Flowers"}, {670, "Bag"}, {671, "Camera"}, {672, "Options"}, {673, "Map"},
         {674, "Room light"}, {675, "Do you want to leave the game?"}, {676, "The connection to the server was lost."},
         {677, "Notice"}, {679, "Count"}, {1047, "Board"}, {1048, "Skills"}, {1068, "Help"},

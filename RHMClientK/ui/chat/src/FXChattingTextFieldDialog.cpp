@@ -111,6 +111,12 @@ void FXChattingTextFieldDialog::FocusLine()
     m_line->setFocus();
 }
 
+long FXChattingTextFieldDialog::TakeKey(FXObject* sender, void* keyEvent)
+{
+    FocusLine();
+    return m_line->handle(sender, FXSEL(SEL_KEYPRESS, 0), keyEvent);
+}
+
 void FXChattingTextFieldDialog::SetChatMode(int mode)
 {
     m_mode = mode;

@@ -83,6 +83,8 @@ public:
     FXButtonEx* getModeButton() const { return m_modeButton; }
     FXVerticalFrame* getInnerFrame() const { return m_inner; }
     void FocusLine();
+    // A key the main window does not use itself: the line takes the focus and the key.
+    long TakeKey(FXObject* sender, void* keyEvent);
 
     // The dialogs the buttons reach, and the window whose mode command resets the mode.
     void setMainWindow(FXObject* mainWindow) { m_mainWindow = mainWindow; }
