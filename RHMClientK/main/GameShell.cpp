@@ -1,10 +1,15 @@
 #include "GameShell.h"
 
+#include "InGameWindow.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/BridgeCommands.h"
+#include "app/FrontWindow.h"
+#include "ShellScene.h"
+#include "tarvofox/FXApp.h"
 #include "app/GameKeys.h"
 #include "app/SharedChannels.h"
 #include "dialogs/LogonDlg.h"
@@ -65,39 +70,52 @@ void CGameShell::RunGameWindow(IClientCore& core)
     }
     if (!m_pump) m_pump = std::make_unique<platform::winmsg::MessagePump>();
     if (m_copyDataDoor.Open(CopyDataDoorPath())) m_pump->SetCopyDataDoor(&m_copyDataDoor);
-    flInit(m_presenter.get(), nullptr);
     // The interface font: 12 pixels for the Japanese tables, else 14.
     platform::font::FontSpec uiFont;
     uiFont.pixelHeight = LoadResString(IDS_LANGUAGE_NAME) == "Japanese" ? 12 : 14;
-    flsetTextFont(platform::font::FontService::Instance().CreateFont(uiFont));
+    HFONT font = platform::font::FontService::Instance().CreateFont(uiFont);
 
-    if (StartupSettings.autoWarp && m_startWarp) {
-        const StartWarp warp = m_startWarp([](const std::string& name, const std::vector<std::string>& args) {
-            SetBridgeCommand(std::string_view(name), args);
-        });
-        if (warp == StartWarp::badPlaceType) {
-            flUninit();
-            m_presenter.reset();
-            m_core = nullptr;
-            return;
-        }
-    }
+    CRendererLoading renderer(m_presenter.get(), font);
+    CProgramSceneSteps steps;
+    SetLoadingRenderer(&renderer);
+    SetSceneSteps(&steps);
 
     GameWindowHooks hooks;
     hooks.postMessage = &CGameShell::PostHook;
     hooks.showQuitDialog = &CGameShell::QuitHook;
     hooks.repaint = [] { flSwapBuffer(nullptr); };
+    hooks.toToolkit = &CGameShell::ToolkitHook;
     SetGameWindowHooks(hooks);
     SetGameKeyStateSource(&platform::winmsg::MessagePump::AsyncKeyState);
 
+    InstallFrontTravelBox();
+    CShellFront front(
+        m_presenter.get(), font, [this](WindowMessage& msg) { return PeekMessage(msg); },
+        [](const WindowMessage& msg) { GameWndProc(msg); },
+        [this] {
+            // The front window's frames count and are paced as the game's.
+            ++m_passes;
+            m_pacer.FrameShown();
+        });
+    auto startWarp = [this] {
+        if (!m_startWarp) return StartWarp::nothingQueued;
+        return m_startWarp([](const std::string& name, const std::vector<std::string>& args) {
+            SetBridgeCommand(std::string_view(name), args);
+        });
+    };
     g_loopStart = timeGetTime();
-    RunGameLoop(core, *this);
+    const SessionEnd end = RunGameSession(core, *this, front, startWarp);
+    StopInGameWindow();
+    // Only a stop before the front window leaves the renderer running.
+    if (end == SessionEnd::badPlaceType) flUninit();
 
     SetGameKeyStateSource(nullptr);
     SetGameWindowHooks({});
+    SetFrontTravelBoxMaker(nullptr);
+    SetSceneSteps(nullptr);
+    SetLoadingRenderer(nullptr);
     m_pump->SetCopyDataDoor(nullptr);
     m_copyDataDoor.Close();
-    flUninit();
     m_presenter.reset();
     m_core = nullptr;
 }
@@ -125,6 +143,7 @@ bool CGameShell::PeekMessage(WindowMessage& msg)
     }
     platform::winmsg::Message m;
     if (!m_pump || !m_pump->Peek(m)) return false;
+    m_lastInput = m;
     msg.message = m.message;
     msg.wParam = m.wParam;
     msg.lParam = m.lParam;
@@ -137,7 +156,8 @@ void CGameShell::DrawFrame()
 {
     ++m_passes;
     // The world sets the frame callback once a place is loaded; until then the game
-    // window shows the empty frame.
+    // window shows the empty frame with the main window over it.
+    FlushInGameWindow();
     flSwapBuffer(nullptr);
     // The passes (and so the frames counted) follow the presentation rate; the game's
     // ticks come from the ticker and are not paced.
@@ -150,12 +170,11 @@ bool CGameShell::HasBridgeCommand() { return ::HasBridgeCommand(); }
 
 bool CGameShell::ExecuteBridgeCommands()
 {
-    // The bridge commands that move the player come with the world; until then a
-    // queued move is reported and dropped.
-    if (::HasBridgeCommand())
-        std::fprintf(stderr, "qvld: %s is not available yet\n", PendingBridgeCommands().front().c_str());
-    ClearBridgeCommand();
-    return true;
+    if (!m_bridge) {
+        ClearBridgeCommand();
+        return true;
+    }
+    return ::ExecuteBridgeCommands(*m_bridge);
 }
 void CGameShell::ShowSystemNotice(const char* text) { MessageBoxA(nullptr, text, "Message...", MB_OK); }
 void CGameShell::SwitchDisplay() { flSwitcher(); }
@@ -169,6 +188,15 @@ void CGameShell::RequestClose()
 void CGameShell::PostHook(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (g_shell && g_shell->m_pump) g_shell->m_pump->Post(message, wParam, lParam);
+}
+
+LRESULT CGameShell::ToolkitHook(const WindowMessage&)
+{
+    // The toolkit takes the input event the message was made from.
+    FXApp* app = FXApp::instance();
+    if (!g_shell || !app || !app->isInitialized() || !g_shell->m_lastInput.hasInput) return 0;
+    app->EventProc(g_shell->m_lastInput.input);
+    return 0;
 }
 
 void CGameShell::QuitHook()

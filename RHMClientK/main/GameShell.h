@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BridgeCommands.h"
 #include "app/ClientApp.h"
 #include "app/StartWarp.h"
 
@@ -50,6 +51,8 @@ public:
     // warp services is given the queue to put the command in.
     using StartWarpRunner = std::function<StartWarp(const CStartWarpQueue&)>;
     void SetStartWarpRunner(StartWarpRunner runner) { m_startWarp = std::move(runner); }
+    // What the pending bridge commands run on; without it they are dropped.
+    void SetBridgeServices(IBridgeServices* services) { m_bridge = services; }
 
     // Asks the running game to end as the window's close box does (any thread).
     void RequestClose();
@@ -58,6 +61,7 @@ public:
 private:
     static void PostHook(UINT message, WPARAM wParam, LPARAM lParam);
     static void QuitHook();
+    static LRESULT ToolkitHook(const WindowMessage& msg);
 
     bool m_headless;
     std::unique_ptr<platform::video::Presenter> m_presenter;
@@ -67,4 +71,6 @@ private:
     DWORD m_passes = 0;
     platform::FramePacer m_pacer;
     StartWarpRunner m_startWarp;
+    IBridgeServices* m_bridge = nullptr;
+    platform::winmsg::Message m_lastInput; // the input of the message being dispatched
 };

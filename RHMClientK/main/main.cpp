@@ -8,6 +8,8 @@
 
 #include "ClientCore.h"
 #include "GameShell.h"
+#include "ShellBridge.h"
+#include "ShellStage.h"
 #include "TravelServices.h"
 #include "app/SharedChannels.h"
 #include "app/Startup.h"
@@ -60,6 +62,22 @@ int main(int argc, char** argv)
         CClientTravelServices travel(client);
         SetTravelServices(&travel);
         CGameShell shell(headless);
+        CShellBridgeServices bridge(client);
+        shell.SetBridgeServices(&bridge);
+        CNoWorldScene scene;
+        CShellStageInterface stageUi(client);
+        CStageEvents stageEvents(scene, stageUi);
+        CShellStageNotices stageNotices(stageEvents);
+        client.Stage().SetNotices(&stageNotices);
+        InStage_Client::SetReplicaHooks(&stageEvents);
+        struct Unhook {
+            CRHMClient& client;
+            ~Unhook()
+            {
+                InStage_Client::SetReplicaHooks(nullptr);
+                client.Stage().SetNotices(nullptr);
+            }
+        } unhook{client};
         shell.SetStartWarpRunner([&client](const CStartWarpQueue& queue) {
             CStartWarpServices services(client, queue);
             return QueueAutoStartWarp(services);

@@ -1,7 +1,12 @@
 #include "SampleStrings.h"
 
+#include "SampleMainWindow.h"
+#include "SampleLoadingPictures.h"
+
 #include <algorithm>
 
+#include "SampleWorldStrings.h"
+#include "ChatSample.h"
 #include "TravelSampleStrings.h"
 
 namespace sampledata {
@@ -26,7 +31,11 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
     // One line per table; add yours at the end.
     static std::span<const SampleString> (* const kTables[])() = {
         ShellSampleStrings,
+        LoadingSampleStrings,
+        ChatSampleStrings,
         TravelSampleStrings,
+        WorldSampleStrings,
+        MainWindowSampleStrings,
     };
     return kTables;
 }

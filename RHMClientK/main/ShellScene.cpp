@@ -1,0 +1,152 @@
+#include "ShellScene.h"
+
+#include "GameShell.h"
+#include "InGameWindow.h"
+
+#include <cstdio>
+
+#include "app/FXTarvoFrontWindow.h"
+#include "app/GameContext.h"
+#include "app/SoundFrontEnd.h"
+#include "estate/FXWorldMoveBox.h"
+#include "core/RHMClient.h"
+#include "platform/Notice.h"
+#include "tarvofl/tarvofl.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/ToolkitBridge.h"
+#include "tarvofox/ToolkitTarvofl.h"
+#include "world/Frame.h"
+#include "world/InterfaceIcons.h"
+#include "world/Materials.h"
+#include "world/RenderView.h"
+#include "world/Terrain.h"
+#include "world/ZModel.h"
+
+// ---- renderer --------------------------------------------------------------------
+
+void CRendererLoading::Init() { flInit(m_window, nullptr); }
+void CRendererLoading::RenderPrimary() { flRenderPrimary(); }
+void CRendererLoading::SetTextFont() { flsetTextFont(m_font); }
+void CRendererLoading::SetForeground(int value) { flsetForeground(static_cast<COLORREF>(value)); }
+void CRendererLoading::SetClipRectangle(int left, int top, int right, int bottom) { flsetClipRectangle(left, top, right, bottom); }
+void CRendererLoading::Perspective(float fovY, float aspect, float nearValue, float farValue)
+{
+    fluPerspective(fovY, aspect, nearValue, farValue);
+}
+void CRendererLoading::LoadTexture(const char* file, int slot) { LoadTextureAs(file, slot); }
+int CRendererLoading::TextureWidth(int slot) { return flTexWidth(slot); }
+int CRendererLoading::TextureHeight(int slot) { return flTexHeight(slot); }
+void CRendererLoading::ReleaseTexture(int slot) { ReleaseTextureSlot(slot); }
+void CRendererLoading::FillRectangle(int x, int y, int w, int h, DWORD colour) { flDraw2DFillRectangle(x, y, w, h, colour); }
+void CRendererLoading::Sprite(int x, int y, int w, int h, int mode, int slot) { flDraw2DSprite(x, y, w, h, mode, slot); }
+void CRendererLoading::Swap() { flSwapBuffer(nullptr); }
+float CRendererLoading::IconLoadProgress() { return GetIconLoadProgress(); }
+float CRendererLoading::WarpProgress() { return static_cast<float>(GetWarpProgress()); }
+// The in-game main window comes with the interface; nothing to hide before it.
+void CRendererLoading::ShowMainWindow(bool) {}
+
+// ---- scene -------------------------------------------------------------------------
+
+void CProgramSceneSteps::LoadIconTable() { ::LoadIconTable(); }
+void CProgramSceneSteps::CreateRenderView() { ::CreateRenderView(); }
+void CProgramSceneSteps::InitSoundDevice() { ::InitSoundDevice(nullptr, nullptr); }
+void CProgramSceneSteps::LoadFurnitureBounds() { ::LoadFurnitureBounds(); }
+void CProgramSceneSteps::PreloadWorldResources() { ::PreloadWorldResources(); }
+void CProgramSceneSteps::ResetRainPhase() { ::ResetRainPhase(); }
+void CProgramSceneSteps::LoadSelfIlluminationLists() { ::LoadSelfIlluminationLists(); }
+void CProgramSceneSteps::ModelCacheShutdownHook() { ::ShutdownHook(); }
+void CProgramSceneSteps::UnloadAllZModels() { ::UnloadAllZModels(); }
+// The in-game interface: the main window over the scene, made once loading is done.
+void CProgramSceneSteps::CreateToolkitApp() { StartInGameWindow([] { RequestGameQuit(); }); }
+void CProgramSceneSteps::DeleteToolkitApp() { StopInGameWindow(); }
+void CProgramSceneSteps::UninitRenderer() { flUninit(); }
+void CProgramSceneSteps::ReleaseSoundDevice() { ::ReleaseSoundDevice(); }
+void CProgramSceneSteps::DeleteRenderView() { DestroyRenderView(); }
+void CProgramSceneSteps::DeleteGameContext() { ::DeleteGameContext(); }
+
+// ---- front phase ---------------------------------------------------------------------
+
+CShellFront::~CShellFront() { DeleteToolkitApp(); }
+
+void CShellFront::InstallToolkitTables()
+{
+    UseTarvoflForToolkit();
+    InstallToolkitDrawFunctions();
+    InstallToolkitExtraFunctions();
+}
+
+void CShellFront::CreateFrontWindow()
+{
+    ToolkitAppHandles handles;
+    handles.window = m_window;
+    handles.font = m_font;
+    FXMainWindow* main = nullptr;
+    m_app = ::CreateToolkitApp(handles, [](FXApp* app) { return new FXTarvoFrontWindow(app); }, &main);
+    m_front = dynamic_cast<FXTarvoFrontWindow*>(main);
+    if (main) main->show();
+}
+
+void CShellFront::WarpToStoredPlace()
+{
+    if (IFrontTravelBox* box = TravelBox()) box->WarpToStoredPlace();
+}
+
+void CShellFront::ShowTravelPage(const char* page)
+{
+    if (IFrontTravelBox* box = TravelBox()) {
+        box->ChangePage(page);
+        box->Show();
+    }
+}
+
+void CShellFront::Present()
+{
+    FlushToolkitAndOverlay(m_app, 0);
+    flSwapBuffer(nullptr);
+    if (m_presented) m_presented();
+}
+
+void CShellFront::ShowMessage(const char* text) { MessageBoxA(nullptr, text, "", MB_OK); }
+
+void CShellFront::DeleteToolkitApp()
+{
+    delete m_app; // the root takes the front window with it
+    m_app = nullptr;
+    m_front = nullptr;
+    // The drawing bridge must not keep a font of the application just deleted.
+    ToolkitSetTextFont(nullptr);
+}
+
+void CShellFront::ShowStatus(const char* text)
+{
+    if (text && *text) std::fprintf(stderr, "qvld: %s\n", text);
+}
+
+// ---- the travel box of the front window ----------------------------------------------
+
+namespace {
+
+class CFrontMoveBox : public IFrontTravelBox {
+public:
+    explicit CFrontMoveBox(FXWorldMoveBox* box) : m_box(box) {}
+    void WarpToStoredPlace() override { m_box->WarpToStoredPlace(); }
+    void ChangePage(const char* page) override { m_box->ChangePage(page, 0); }
+    void Show() override { m_box->show(); }
+    void SetBusyCursor(FXCursor* cursor) override { m_box->setBusyCursor(cursor); }
+
+private:
+    FXWorldMoveBox* m_box; // a window of the application: goes with it
+};
+
+} // namespace
+
+void InstallFrontTravelBox()
+{
+    SetFrontTravelBoxMaker([](FXApp* app, FXTarvoFrontWindow*, const FrontTravelBoxArgs& args) -> std::unique_ptr<IFrontTravelBox> {
+        FXDialogSkin skin;
+        skin.header = args.head;
+        skin.close = args.steel;
+        skin.closePressed = args.steelPressed;
+        return std::make_unique<CFrontMoveBox>(new FXWorldMoveBox(app, args.title, skin, true, args.cursor));
+    });
+}

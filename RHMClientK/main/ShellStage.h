@@ -1,0 +1,55 @@
+// The stage in the program: the client core's replication notices and the furniture's
+// change hooks go to CStageEvents. The world scene and the in-game interface plug in
+// their sides when they exist; until then no world exists and nothing is placed.
+#pragma once
+
+#include <string>
+
+#include "core/ClientServices.h"
+#include "world/StageEvents.h"
+
+class CRHMClient;
+
+class CNoWorldScene : public IStageScene {
+public:
+    bool WorldExists() override { return false; }
+    DWORD WorldNumber() override { return 0xFFFFFFFFu; }
+    CYBaseObject* AddObject(DWORD, float, float, float, float, DWORD, const char*, CEOClientObject*) override { return nullptr; }
+    bool RemoveObject(DWORD) override { return false; }
+    CYBaseObject* FindBound(DWORD) override { return nullptr; }
+    void PlaceAt(CYBaseObject*, float, float, float) override {}
+    float FlowerHeight(CYBaseObject*) override { return 0.0f; }
+    void SetScale(CYBaseObject*, float) override {}
+    void RestartEmitter(CYBaseObject*, float, float, float) override {}
+    void MakeEmitters(CYBaseObject*, DWORD, float, float, float) override {}
+    void Turn(CYBaseObject*, float, float) override {}
+    void ShowWallSetVariant(CYBaseObject*, DWORD) override {}
+    void InvalidateBackground() override {}
+};
+
+class CShellStageInterface : public IStageInterface {
+public:
+    explicit CShellStageInterface(CRHMClient& client) : m_client(client) {}
+    bool HasMainWindow() override { return false; }
+    void ShowNotice(const std::string&, int) override {}
+    bool GetPortalOwner(std::string& owner) override;
+    bool CancelDragOf(DWORD) override { return false; }
+    bool EndFishingWith(DWORD) override { return false; }
+    bool TakeOffDress(DWORD) override { return false; }
+
+private:
+    CRHMClient& m_client;
+};
+
+// The engine's four notices handed to the stage.
+class CShellStageNotices : public rhmnet::IStageNotices {
+public:
+    explicit CShellStageNotices(CStageEvents& events) : m_events(events) {}
+    void OnObjectCreated(SSMACHINEID, CEOClientObject* object) override { m_events.OnObjectCreated(object); }
+    void OnObjectDestroyed(SSMACHINEID, CEOClientObject* object) override { m_events.OnObjectDestroyed(object); }
+    void OnObjectMovedIn(CEOClientObject* object) override { m_events.OnObjectMovedIn(object); }
+    void OnObjectMovedOut(CEOClientObject* object) override { m_events.OnObjectMovedOut(object); }
+
+private:
+    CStageEvents& m_events;
+};
