@@ -90,17 +90,11 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteMainWindowSample,
         WriteTravelSkins,
         WriteLoadingPictures,
+        WriteChatSample,
     };
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;
     return true;
-    return WriteBytes(folder / "settings.reg", Settings(folder, options), error) &&
-           WriteBytes(folder / "Interface" / "strings.lst", Strings(), error) &&
-           WriteBytes(folder / "Interface" / "portal_list.yb", PortalList(), error) &&
-           WriteGraphics(folder, error) && WritePanelSkin(folder, options.boardAddress, error) &&
-           WriteWorldSample(folder, error) && WriteWorldFilesSample(folder, error) && WriteItemSample(folder, error) &&
-           WriteDataTablesSample(folder, error) && WriteCharacterSample(folder, error) &&
-           WriteAnimationListSample(folder, error) && WriteChatSample(folder, error);
 }
 
 } // namespace sampledata
