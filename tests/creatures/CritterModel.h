@@ -46,7 +46,7 @@ inline StudioSubModelSpec Triangle(const char* name)
 // events at 0, 2, 9 and a 5001 at 5), 1 "perch" (act 1, weight 3, 1 frame), 2 "walk" (act 3, loops,
 // entry 1 exit 2), 3 "guard" (act 2, once), 4 "still" (act 7, weight 0), 5 "tilt"
 // (a blend of 0 to 90 degrees), 6 "back" (entry 2 exit 1).
-inline StudioModelSpec Spec()
+inline StudioModelSpec Description()
 {
     StudioModelSpec m;
     m.name = "critter";
@@ -95,7 +95,7 @@ inline StudioModelSpec Spec()
 inline std::unique_ptr<TempInstall> Install(std::initializer_list<const char*> files = {"critter.mdl"})
 {
     auto install = std::make_unique<TempInstall>();
-    const Bytes bytes = WriteStudioModel(Spec());
+    const Bytes bytes = WriteStudioModel(Description());
     for (const char* f : files) install->Write(std::string("CModels/") + f, bytes);
     return install;
 }
