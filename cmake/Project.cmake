@@ -55,7 +55,8 @@ set(RHM_ASAN_TESTS
   estate_tests app_services_tests objects_tests
   launcher_update_tests launcher_format_tests launcher_startup_tests
   world_character_tests chat_tests
-  mainwindow_tests)
+  mainwindow_tests
+  creatures_tests)
 
 function(rhm_add_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})

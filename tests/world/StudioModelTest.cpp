@@ -495,8 +495,7 @@ TEST(StudioModel, AnAnimatedItemDrivesItsModelFromItsRecord)
     const Bytes bytes = WriteStudioModel(Probe());
     install.Write("CModels/probe.mdl", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 
-    CYAnimatingItemObject item("probe", "probe.mdl");
-    item.LoadModel("probe.mdl");
+    CYAnimatingItemObject item("probe", "probe.mdl"); // loads its model
     ASSERT_NE(item.graphic, nullptr);
     EXPECT_STREQ(item.graphic->name, "TarvoModel");
     CCModel* model = item.GetModel();
@@ -517,7 +516,6 @@ TEST(StudioModel, AnAnimatedItemDrivesItsModelFromItsRecord)
     EXPECT_EQ(cloned->files.get(), model->files.get());
 
     CYAnimatingItemObject missing("none", "none.mdl");
-    missing.LoadModel("none.mdl");
     ASSERT_NE(missing.GetModel(), nullptr);
     EXPECT_TRUE(missing.GetModel()->Empty());
     ASSERT_EQ(notices.notices.size(), 1u);

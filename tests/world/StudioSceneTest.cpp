@@ -192,11 +192,8 @@ TEST_F(StudioSceneTest, StripsAndFansKeepOneFacing)
 struct Creature {
     CYAnimatingItemObject item;
     CCModel* model = nullptr;
-    Creature(const char* name, const char* file) : item(name, file)
-    {
-        item.LoadModel(file);
-        model = item.GetModel();
-    }
+    // The item loads its model as it is made.
+    Creature(const char* name, const char* file) : item(name, file) { model = item.GetModel(); }
     void Place(float x, float y, float z) const { static_cast<CYNode*>(item.graphic)->SetPosition(x, y, z); }
     // Frame-sized steps, as the game's frames advance it.
     void Run(float seconds) const

@@ -97,6 +97,7 @@ public:
 
     // ---- what an object that is no creature answers the creature code ----
     virtual LONG GetBloodKind() const { return -1; }
+    virtual LONG GetCreatureClass() const { return 0; }
     virtual CBaseMonster* AsCreature() { return nullptr; }
     virtual LONG GetToggleState() const { return 0; }
     virtual float GetDelay() const { return 0.0f; }

@@ -13,7 +13,7 @@ struct CYEntityRecord {
     CYBaseObject* owner = nullptr;
     Vec3 origin;
     Vec3 velocity;
-    Vec3 angles; // degrees; angles.y is the yaw
+    Vec3 angles; // degrees; furniture keeps its azimuth in y, creatures turn x roll, y pitch, z yaw
     Vec3 absMin, absMax;
     Vec3 mins, maxs; // relative to the origin
     LONG moveType = 0;
@@ -42,7 +42,19 @@ struct CYEntityRecord {
     BYTE controller[4] = {};
     BYTE blending[2] = {};
     BYTE sequenceEnded = 0;
+    // What the creatures steer by: angular velocity (degrees per second), speed along
+    // the forward vector, the axes of the angles, flags (kOnGround), effect bits and
+    // the size of the bounds.
+    Vec3 avelocity;
+    float speed = 0;
+    Vec3 forward, right, up;
+    DWORD entityFlags = 0;
+    LONG effects = 0;
+    Vec3 size;
+    CYBaseObject* groundEntity = nullptr; // not owned
 };
+
+inline constexpr DWORD kOnGround = 0x200;
 
 inline constexpr DWORD kMarkedForRemoval = 0x40000000;
 

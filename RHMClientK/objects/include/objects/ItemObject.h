@@ -437,15 +437,54 @@ public:
     LONG killTarget = 0; // entity string-pool offset; 0 for none
 };
 
+struct ModelEvent;
+
+// An item drawn by a studio model whose animation state lives in the entity record.
+// Its drawing integrates velocity and angular velocity, so it moves only while it is
+// drawn and in view.
 class CYAnimatingItemObject : public KindOf<CBaseDelay, CLASS_ANIMATINGITEM> { RHM_ITEM_CLONE(CYAnimatingItemObject)
 public:
-    CYAnimatingItemObject(const char* objectName, const char* model) : KindOf(objectName), modelName(model ? model : "") {}
-    // A clone's model reads the clone's own entity record.
+    // Loads the model, measures the bounds and starts sequence 0.
+    CYAnimatingItemObject(const char* objectName, const char* model, const ItemAttachRecord* attach = nullptr);
+    // The template's graphic (cloned, reading this clone's record) and draw scale.
     CYAnimatingItemObject(const CYAnimatingItemObject& source);
     // The graphic becomes a "TarvoModel" node holding the studio model named model,
     // loaded from "CModels\<model>", whose state is this object's entity record.
     void LoadModel(const char* model);
     // The studio model under the graphic; null without one.
     CCModel* GetModel() const;
+
+    bool DrawSelf(IObjectView& view) override;
+    // Called for each animation event that falls due; the creatures handle them.
+    virtual void OnAnimationEvent(const ModelEvent&) {}
+
+    void SelectModelSequence(int index);
+    void RestartSequence();
+    float ReadSequenceEnded(float x);
+    int PickSequenceForActivity(LONG activity) const;
+    int HeaviestSequenceForActivity(LONG activity) const;
+    int FindSequenceByName(const char* sequenceName) const;
+    LONG SequenceFlagBits() const;
+    float SetControllerValue(int index, float value);
+    void ResetControllers();
+    float SetBlendValue(int index, float value);
+    int FindTransitionSequence(int goal, int direction);
+    void SetBodyPartModel(int part, int model);
+    int GetBodyPartModel(int part) const;
+    bool GetSequenceBox(int sequence, Vec3& mins, Vec3& maxs) const;
+    CCModel* GetModelHeader() const { return GetModel(); }
+    void FitBoundsToSequence();
+    // Hands the events of the next 0.1 s of animation to OnAnimationEvent.
+    void RunAnimationEvents(float interval);
+    void NullModelHookA() {}
+    void NullModelHookB() {}
+    void NullModelHookC() {}
+
     std::string modelName;
+    float sequenceFrameRate = 0; // steps of the 256-step cycle per second
+    float groundSpeed = 0;
+    float lastEventTime = 0;
+    LONG sequenceFinished = 0;
+    LONG sequenceLoops = 0;
+    float drawScale = 1.0f;
 };

@@ -1,0 +1,57 @@
+// What the creatures ask of the world they live in: ground height, terrain cells, the
+// local player, the quadtree's objects, traces and time of day. The world
+// installs its own answers; until then the neutral ones below hold (terrain heights
+// from the loaded terrain, no player, no cells, day time).
+#pragma once
+
+#include <functional>
+
+#include "app/Collision.h"
+#include "app/Maths.h"
+#include "platform/Types.h"
+
+class CYBaseObject;
+class IObjectView;
+
+class ICreatureWorld {
+public:
+    virtual ~ICreatureWorld() = default;
+    virtual float GroundHeight(float x, float y) const;
+    // The terrain cell value under a point; -1 outside the terrain.
+    virtual LONG CellValue(float x, float y) const;
+    virtual bool IsOutdoor() const;
+    // The render context's night flag.
+    virtual bool IsNight() const { return false; }
+    // The hour of the game clock modulo 12.
+    virtual LONG EnvironmentKeyIndex() const;
+    // The local character, with the world position of its graphic.
+    virtual CYBaseObject* LocalPlayer() const { return nullptr; }
+    virtual bool LocalPlayerPosition(Vec3&) const { return false; }
+    // The other players' characters, then the root of the world's object tree.
+    virtual void ForEachAvatar(const std::function<bool(CYBaseObject&)>&) const {}
+    virtual CYBaseObject* ObjectTreeRoot() const { return nullptr; }
+    // The first object linked in each of the quadtree's cells, in cell order.
+    virtual int QuadtreeCellCount() const { return 0; }
+    virtual CYBaseObject* QuadtreeCell(int) const { return nullptr; }
+    // Fills the trace from the world's objects (the world's trace test).
+    virtual void TraceTest(TraceQuery&) {}
+    // The ambient sounds, through the client's sound front-end.
+    virtual LONG PlaySoundLoop(LONG soundId, float volume);
+    virtual bool IsSoundPlaying(LONG handle);
+    virtual void SetSoundVolume(LONG handle, float volume);
+    virtual void StopSound(LONG handle);
+    // The glow sprite over a creature, drawn in view space at its origin; nothing
+    // without the "light" sprite.
+    virtual void DrawGlow(const Vec3&, float) {}
+    // The view the creatures test their boxes against; null: everything is visible.
+    virtual IObjectView* View() const { return nullptr; }
+};
+
+ICreatureWorld& CreatureWorld();
+// Installs answers (null restores the neutral ones); the caller keeps them alive.
+void SetCreatureWorld(ICreatureWorld* world);
+
+// The generator behind the creature steps' random values (0 to 32767), seeded apart
+// from the game's own generator so that tests can pin both.
+int CreatureRand();
+void SeedCreatureRand(DWORD seed);

@@ -1,0 +1,411 @@
+#include <cmath>
+#include <string>
+
+#include "app/GameContext.h"
+#include "app/GameRandom.h"
+#include "creatures/Creatures.h"
+#include "objects/ObjectView.h"
+
+namespace {
+
+constexpr float kStepInterval = 0.1f;
+constexpr float kPiF = 3.14159265f;
+constexpr float kHalfTurnScale = 0.0055555557f; // 1 / 180
+constexpr LONG TemplateOf(LONG kind, LONG index) { return kind << 16 | index; }
+constexpr LONG kTranslucentFlyer = TemplateOf(CLASS_BIRD, 3);
+constexpr LONG kDiver = TemplateOf(CLASS_BIRD, 2);
+constexpr LONG kGlowFlyer = TemplateOf(CLASS_BIRD, 4);
+constexpr DWORD kAlphaBlendFlag = 0x80000000u;
+
+float Now() { return GetGameTime(); }
+
+float HorizontalDistance(const Vec3& a, const Vec3& b)
+{
+    const float dx = a.x - b.x, dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+} // namespace
+
+CButterfly::CButterfly(const char* objectName, const char* model, const ItemAttachRecord* attach) : KindOf(objectName, model, attach)
+{
+    CButterfly::StartUp();
+}
+
+CButterfly::CButterfly(const CButterfly& source) : KindOf(source)
+{
+    CButterfly::StartUp();
+    // Flock links, home and speeds belong to the live creature, never the template.
+    leader = nextMember = nullptr;
+    turning = avoiding = 0;
+    home = {};
+    wanderRadius = targetSpeed = lastBlockedTime = alarmTime = cruisingSpeed = 0;
+    actionTimer = 0;
+    actionInterval = 2.0f;
+    mayAct = 1;
+    heightOffset = 0;
+    resting = 0;
+    smoothedSpeed = 0;
+    const LONG templateId = TemplateId();
+    if (templateId == kTranslucentFlyer) {
+        alphaSource = 0.4f;
+        alphaDest = 0.5f;
+        flags |= kAlphaBlendFlag;
+    } else if (templateId == kDiver) {
+        alphaSource = 0.3f;
+        alphaDest = 0.4f;
+    }
+}
+
+void CButterfly::StartUp()
+{
+    LoadResources();
+    InitFlyerRecord();
+    entity->frame = 0;
+    thinkCallback = static_cast<ThinkFn>(&CButterfly::StartThink);
+    nextThinkTime = Now() + kStepInterval;
+}
+
+void CButterfly::InitFlyerRecord()
+{
+    CYEntityRecord& r = *entity;
+    r.deadFlag = 0;
+    r.className = InternEntityString("monster_flyer");
+    r.solid = 3;
+    r.moveType = 5;
+    r.takeDamage = 0;
+    r.health = 1.0f;
+    avoiding = 0;
+    viewConeCosine = 0.2f;
+    SetEntityBounds(r, {-5, -5, 0}, {5, 5, 2});
+}
+
+void CButterfly::StartThink()
+{
+    thinkCallback = static_cast<ThinkFn>(&CButterfly::ChooseStepThink);
+    nextThinkTime = Now() + kStepInterval;
+}
+
+void CButterfly::ChooseStepThink()
+{
+    nextThinkTime = Now() + kStepInterval;
+    entity->origin = GraphicPosition(*this);
+    thinkCallback = TemplateId() == kDiver ? static_cast<ThinkFn>(&CButterfly::DivingStep) : static_cast<ThinkFn>(&CButterfly::StepThink);
+    RestartSequence();
+    UpdateAttitude();
+    entity->speed = cruisingSpeed;
+}
+
+bool CButterfly::StepOpening()
+{
+    nextThinkTime = Now() + kStepInterval;
+    if (IObjectView* view = CreatureWorld().View()) {
+        OrientedBox box;
+        GetWorldBoundingBox(*view, box);
+        if (!view->IsBoxVisible(box)) return false;
+    }
+    const CYGameContext* c = GetGameContext();
+    StepTimer() += c->drawTime - c->prevDrawTime;
+    AnglesToAxes(entity->angles, entity->forward, entity->right, entity->up);
+    return true;
+}
+
+void CButterfly::TurnHome(bool wrapAngles, float rate)
+{
+    CYEntityRecord& r = *entity;
+    const float d = HorizontalDistance(r.origin, home) - wanderRadius;
+    if (d >= 0) {
+        if (wrapAngles) {
+            auto wrap = [](float a) { return NormalizeRadians(a * kPiF * kHalfTurnScale) * 180.0f / kPiF; };
+            r.angles = {wrap(r.angles.x), wrap(r.angles.y), wrap(r.angles.z)};
+        }
+        const float towardHome = VectorYaw({home.x - r.origin.x, home.y - r.origin.y, home.z - r.origin.z});
+        const float diff = AngleDifference(towardHome, r.angles.z * kPiF * kHalfTurnScale);
+        // A zero radius has no scale to measure the overshoot by: turn at the base rate.
+        if (rate < 0) rate = (wanderRadius != 0 ? d / wanderRadius + 1.0f : 1.0f) * 75.0f;
+        r.avelocity.z = diff > 0 ? rate : -rate;
+        turning = 1;
+    } else if (turning) {
+        turning = 0;
+        r.avelocity.z = 0;
+    }
+}
+
+void CButterfly::FlightStep()
+{
+    if (!StepOpening()) return;
+    CYEntityRecord& r = *entity;
+    TurnHome(true, -1.0f);
+    avoiding = 0;
+    if (r.speed <= cruisingSpeed) r.speed += 5;
+    r.velocity = {r.forward.x * r.speed, r.forward.y * r.speed, 0};
+    if (TemplateId() == kTranslucentFlyer) {
+        heightOffset = -15.0f;
+        r.origin.z = CreatureWorld().GroundHeight(r.origin.x, r.origin.y) + heightOffset;
+        if (actionTimer > actionInterval) {
+            actionTimer = 0;
+            mayAct = 0;
+            const int choice = CreatureRand() % 3;
+            actionInterval = static_cast<float>(choice + 1);
+            if (choice == 1 || choice == 2) {
+                mayAct = 1;
+                (void)CreatureRand();
+                alphaSource = 0.0f;
+                alphaDest = 1.0f;
+            } else {
+                alphaSource = 0.4f;
+                alphaDest = 0.5f;
+            }
+        }
+    }
+    UpdateAttitude();
+}
+
+namespace {
+bool AllowsOutdoorAction(LONG cell)
+{
+    static constexpr LONG kCells[] = {0, 1, 31, 74, 75, 77, 143, 144, 145, 146};
+    for (LONG c : kCells)
+        if (c == cell) return true;
+    return false;
+}
+} // namespace
+
+void CButterfly::DivingStep()
+{
+    if (!StepOpening()) return;
+    CYEntityRecord& r = *entity;
+    TurnHome(false, (static_cast<float>(CreatureRand() % 10) * 0.1f + 1.0f) * 75.0f);
+    avoiding = 0;
+    if (r.speed <= cruisingSpeed) r.speed += 5;
+    r.velocity = {r.forward.x * r.speed, r.forward.y * r.speed, r.forward.z * r.speed};
+    AvoidFlockMates();
+    if (resting) r.velocity = {};
+    r.velocity.z = 0;
+    ICreatureWorld& world = CreatureWorld();
+    r.origin.z = world.GroundHeight(r.origin.x, r.origin.y) + heightOffset;
+    if (sequenceFinished && mayAct) {
+        mayAct = 0;
+        resting = 0;
+        const bool ground = world.IsOutdoor() && AllowsOutdoorAction(world.CellValue(r.origin.x, r.origin.y));
+        if (CreatureRand() % 2 == 1) {
+            ChangeActivity(ACT_IDLE);
+            heightOffset = 2.0f;
+            resting = 1;
+            flags &= ~kAlphaBlendFlag;
+        } else if (ground) {
+            ChangeActivity(ACT_WALK_GX);
+            heightOffset = -20.0f;
+            flags |= kAlphaBlendFlag;
+        } else {
+            ChangeActivity(ACT_GUARD);
+            heightOffset = 2.0f;
+            flags &= ~kAlphaBlendFlag;
+        }
+    }
+    if (actionTimer > actionInterval) {
+        mayAct = 1;
+        actionTimer = 0;
+        actionInterval = static_cast<float>(CreatureRand() % 3 + 1);
+    }
+    UpdateAttitude();
+}
+
+void CButterfly::AvoidFlockMates()
+{
+    CYEntityRecord& r = *entity;
+    for (CButterfly* mate = leader; mate; mate = mate->nextMember) {
+        if (mate == this) continue;
+        const Vec3 away{r.origin.x - mate->entity->origin.x, r.origin.y - mate->entity->origin.y, r.origin.z - mate->entity->origin.z};
+        const float d = std::sqrt(away.x * away.x + away.y * away.y + away.z * away.z);
+        if (d > 100.0f) continue;
+        if (d == 0) {
+            r.velocity.z += 1;
+            continue;
+        }
+        r.velocity = {r.velocity.x + away.x / d, r.velocity.y + away.y / d, r.velocity.z + away.z / d};
+    }
+}
+
+void CButterfly::UpdateAttitude()
+{
+    CYEntityRecord& r = *entity;
+    float rate = std::fabs((r.speed - smoothedSpeed) * 0.1f);
+    if (rate < 0.5f) rate = 0.5f;
+    if (rate > 3.8f) rate = 3.8f;
+    r.frameRate = rate;
+    smoothedSpeed = smoothedSpeed * 0.8f + r.speed * 0.2f;
+    const float h = r.origin.z - home.z;
+    if (h < -wanderRadius * 0.5f)
+        r.avelocity.y = std::fabs(r.angles.y);
+    else if (h > wanderRadius * 0.5f)
+        r.avelocity.y = -std::fabs(r.angles.y);
+    else
+        r.avelocity.y = -r.angles.y;
+    r.avelocity.x = -(r.avelocity.z * 0.25f + r.angles.x);
+    ReadSequenceEnded(0);
+}
+
+bool CButterfly::DrawSelf(IObjectView& view)
+{
+    const bool walkOn = CYAnimatingItemObject::DrawSelf(view);
+    if (TemplateId() == kGlowFlyer && view.IsDrawingPrimary()) {
+        OrientedBox box;
+        GetWorldBoundingBox(view, box);
+        if (view.IsBoxVisible(box)) CreatureWorld().DrawGlow(entity->origin, drawScale);
+    }
+    return walkOn;
+}
+
+void CButterfly::AddFlockMember(CButterfly* member)
+{
+    if (!member) return;
+    member->nextMember = nextMember;
+    nextMember = member;
+    member->leader = this;
+}
+
+int CButterfly::CountFlockMembers() const
+{
+    int n = 0;
+    for (const CButterfly* m = leader; m; m = m->nextMember) ++n;
+    return n;
+}
+
+void CButterfly::ClearFlockLinks() { leader = nextMember = nullptr; }
+
+void CButterfly::DisbandFlock()
+{
+    for (CButterfly* m = leader; m;) {
+        CButterfly* next = m->nextMember;
+        m->ClearFlockLinks();
+        m = next;
+    }
+}
+
+void CButterfly::LeaveFlock(CButterfly* who)
+{
+    if (!who) return;
+    if (CountFlockMembers() < 3) {
+        DisbandFlock();
+        return;
+    }
+    if (who == this) {
+        CButterfly* heir = nextMember;
+        for (CButterfly* m = heir; m; m = m->nextMember) m->leader = heir;
+        if (heir) heir->enemyLastSeenAt = enemyLastSeenAt;
+        ClearFlockLinks();
+        return;
+    }
+    for (CButterfly* m = this; m; m = m->nextMember)
+        if (m->nextMember == who) {
+            m->nextMember = who->nextMember;
+            break;
+        }
+    who->ClearFlockLinks();
+}
+
+void CButterfly::OnKilled()
+{
+    for (CButterfly* m = leader; m; m = m->nextMember) m->alarmTime = Now() + 15.0f;
+    if (leader) leader->LeaveFlock(this);
+    CYEntityRecord& r = *entity;
+    r.deadFlag = 2;
+    r.frameRate = 0;
+    r.effects = 32;
+    SetEntityBounds(r, {}, {});
+    r.moveType = 6;
+    thinkCallback = static_cast<ThinkFn>(&CButterfly::FallThink);
+    nextThinkTime = Now() + kStepInterval;
+}
+
+void CButterfly::FallThink()
+{
+    CYEntityRecord& r = *entity;
+    if (!(r.entityFlags & kOnGround)) return;
+    const bool onWorld = r.groundEntity && r.groundEntity->entity &&
+                         std::string(EntityString(r.groundEntity->entity->className)) == "worldspawn";
+    if (onWorld) {
+        r.velocity = {};
+        thinkCallback = nullptr;
+    } else {
+        r.entityFlags &= ~kOnGround;
+        nextThinkTime = Now() + kStepInterval;
+    }
+}
+
+// ---- locust and crab ----
+
+CLocust::CLocust(const char* objectName, const char* model, const ItemAttachRecord* attach) : KindOf(objectName, model, attach) {}
+
+CLocust::CLocust(const CLocust& source)
+    : KindOf(source), jumpSpeed(source.jumpSpeed), hopInterval(source.hopInterval), hopTimer(source.hopInterval)
+{
+}
+
+void CLocust::HopStep()
+{
+    if (!StepOpening()) return;
+    CYEntityRecord& r = *entity;
+    if (HorizontalDistance(r.origin, home) > wanderRadius) {
+        const float towardHome = VectorYaw({home.x - r.origin.x, home.y - r.origin.y, 0});
+        r.angles.z += AngleDifference(towardHome, r.angles.z * kPiF * kHalfTurnScale) * 180.0f / kPiF;
+    }
+    avoiding = 0;
+    if (r.speed <= cruisingSpeed) r.speed += 20;
+    r.velocity = {r.forward.x * r.speed, r.forward.y * r.speed, r.forward.z * r.speed};
+    AvoidFlockMates();
+    if (resting) r.velocity = {};
+    r.origin.z = CreatureWorld().GroundHeight(r.origin.x, r.origin.y);
+    if (sequenceFinished && mayAct) {
+        mayAct = 0;
+        resting = 0;
+        if (CreatureRand() % 2 == 0) {
+            ChangeActivity(ACT_GUARD);
+        } else {
+            ChangeActivity(ACT_IDLE);
+            resting = 1;
+        }
+    }
+    if (hopTimer > hopInterval) {
+        mayAct = 1;
+        hopTimer = 0;
+        hopInterval = static_cast<float>(CreatureRand() % 4);
+    }
+    UpdateAttitude();
+}
+
+CCrab::CCrab(const char* objectName, const char* model, const ItemAttachRecord* attach) : KindOf(objectName, model, attach) {}
+
+CCrab::CCrab(const CCrab& source) : KindOf(source), walkInterval(source.walkInterval), walkTimer(0), buried(0) {}
+
+void CCrab::WalkStep()
+{
+    if (!StepOpening()) return;
+    CYEntityRecord& r = *entity;
+    if (HorizontalDistance(r.origin, home) > wanderRadius) {
+        const float towardHome = VectorYaw({home.x - r.origin.x, home.y - r.origin.y, 0});
+        r.angles.z += static_cast<float>(CreatureRand() % 30) + AngleDifference(towardHome, r.angles.z * kPiF * kHalfTurnScale) * 180.0f / kPiF;
+        r.angles.y = 0;
+    }
+    avoiding = 0;
+    if (r.speed <= cruisingSpeed) r.speed += 5;
+    r.velocity = {r.forward.x * r.speed, r.forward.y * r.speed, r.forward.z * r.speed};
+    AvoidFlockMates();
+    r.velocity.z = 0;
+    const float ground = CreatureWorld().GroundHeight(r.origin.x, r.origin.y);
+    if (buried) {
+        r.origin.z = ground - 10.0f;
+        r.speed = 0;
+        r.velocity = {};
+    } else {
+        r.origin.z = ground + 2.0f;
+    }
+    if (walkTimer > walkInterval) {
+        walkTimer = 0;
+        buried = !buried;
+        walkInterval = static_cast<float>(CreatureRand() % 4);
+    }
+    UpdateAttitude();
+    r.avelocity.y = 0;
+}

@@ -1,0 +1,88 @@
+// The creature code's questions to a studio model: any bytes that load as a model are
+// asked every query (activities, names, rates, events, controllers, blends,
+// transitions, body parts, boxes) with indexes and values from the first 24 bytes,
+// without a read outside the file. The rest is the model.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "objects/ModelQueries.h"
+#include "platform/Notice.h"
+#include "world/StudioModel.h"
+
+namespace {
+
+class QuietNotices : public platform::INoticeSink {
+public:
+    int Show(const char*, const char*, UINT style) override { return platform::DefaultAnswer(style); }
+};
+
+class NoTextures : public IStudioTextureSink {
+public:
+    int ImageTexture(const char*) override { return 1; }
+    void Upload(int, int, int, const std::vector<std::uint8_t>&) override {}
+};
+
+constexpr std::size_t kQueryBytes = 24;
+
+float FloatAt(const uint8_t* p)
+{
+    float f = 0;
+    std::memcpy(&f, p, sizeof f);
+    return f;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static QuietNotices notices;
+    platform::SetNoticeSink(&notices);
+    if (size < kQueryBytes) return 0;
+    const std::string bytes(reinterpret_cast<const char*>(data) + kQueryBytes, size - kQueryBytes);
+    NoTextures sink;
+    CCModel model("m");
+    if (!model.Load("m.mdl", [&](const std::string&, std::string& out) {
+            out = bytes;
+            return true;
+        }, sink)) {
+        ResetStudioTextureIdsForTest();
+        return 0;
+    }
+    CYEntityRecord record;
+    record.sequence = static_cast<std::int8_t>(data[0]);
+    record.body = static_cast<std::int16_t>(data[1] | data[2] << 8);
+    const int index = static_cast<std::int8_t>(data[3]);
+    const int other = static_cast<std::int8_t>(data[4]);
+    const float value = FloatAt(data + 5);
+    const float start = FloatAt(data + 9);
+    const float end = FloatAt(data + 13);
+    const LONG activity = static_cast<std::int8_t>(data[17]);
+
+    (void)ModelPickSequenceForActivity(&model, activity);
+    (void)ModelHeaviestSequenceForActivity(&model, activity);
+    char name[9] = {};
+    std::memcpy(name, data + 18, 6);
+    (void)ModelFindSequence(&model, name);
+    float rate = 0, speed = 0;
+    ModelSequenceRates(&model, record, rate, speed);
+    (void)ModelSequenceFlags(&model, record);
+    ModelEvent event;
+    for (int from = other < 0 ? 0 : other, n = 0; n < 64 && (from = ModelNextEvent(&model, record, &event, start, end, from)) != 0; ++n) {
+    }
+    (void)ModelSetController(&model, record, index, value);
+    (void)ModelSetBlend(&model, record, index, value);
+    int direction = other;
+    (void)ModelFindTransition(&model, record.sequence, index, &direction);
+    ModelSetBodyPart(&model, record, index, other);
+    (void)ModelGetBodyPart(&model, record, index);
+    Vec3 lo, hi, eye;
+    (void)ModelSequenceBox(&model, index, lo, hi);
+    ModelEyePosition(&model, eye);
+    (void)ModelPrepareSequenceSounds(&model, name);
+    model.Release();
+    ResetStudioTextureIdsForTest();
+    return 0;
+}
