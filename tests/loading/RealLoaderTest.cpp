@@ -32,6 +32,8 @@ std::uint16_t Pixel(const platform::video::HeadlessPresenter& p, int x, int y)
 
 TEST(RealLoader, FrontPassesBesideTheLoaderThenAMoveWithItsPicture)
 {
+    // No sound card: the sound library's null output.
+    ::setenv("ALSOFT_DRIVERS", "null", 0);
     TempAppFolders folders;
     const std::filesystem::path root = folders.Root() / "install";
     std::string error;
