@@ -48,12 +48,14 @@ endfunction()
 # as well and run under AddressSanitizer + UndefinedBehaviorSanitizer in the asan
 # preset (build target check-asan).
 set(RHM_ASAN_TESTS
+  gamestate_tests
   rpc_tests replica_tests net_core_tests
   renderer_tests sound_tests toolkit_tests
   world_files_tests world_render_tests world_scene_tests world_frame_tests world_icon_tests
   estate_tests app_services_tests objects_tests
   launcher_update_tests launcher_format_tests launcher_startup_tests
-  world_character_tests chat_tests)
+  world_character_tests chat_tests
+  mainwindow_tests)
 
 function(rhm_add_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})

@@ -1,5 +1,7 @@
 #include "GameShell.h"
 
+#include "InGameWindow.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -103,6 +105,7 @@ void CGameShell::RunGameWindow(IClientCore& core)
     };
     g_loopStart = timeGetTime();
     const SessionEnd end = RunGameSession(core, *this, front, startWarp);
+    StopInGameWindow();
     // Only a stop before the front window leaves the renderer running.
     if (end == SessionEnd::badPlaceType) flUninit();
 
@@ -153,7 +156,8 @@ void CGameShell::DrawFrame()
 {
     ++m_passes;
     // The world sets the frame callback once a place is loaded; until then the game
-    // window shows the empty frame.
+    // window shows the empty frame with the main window over it.
+    FlushInGameWindow();
     flSwapBuffer(nullptr);
     // The passes (and so the frames counted) follow the presentation rate; the game's
     // ticks come from the ticker and are not paced.

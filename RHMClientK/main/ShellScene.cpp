@@ -1,5 +1,8 @@
 #include "ShellScene.h"
 
+#include "GameShell.h"
+#include "InGameWindow.h"
+
 #include <cstdio>
 
 #include "app/FXTarvoFrontWindow.h"
@@ -53,6 +56,9 @@ void CProgramSceneSteps::ResetRainPhase() { ::ResetRainPhase(); }
 void CProgramSceneSteps::LoadSelfIlluminationLists() { ::LoadSelfIlluminationLists(); }
 void CProgramSceneSteps::ModelCacheShutdownHook() { ::ShutdownHook(); }
 void CProgramSceneSteps::UnloadAllZModels() { ::UnloadAllZModels(); }
+// The in-game interface: the main window over the scene, made once loading is done.
+void CProgramSceneSteps::CreateToolkitApp() { StartInGameWindow([] { RequestGameQuit(); }); }
+void CProgramSceneSteps::DeleteToolkitApp() { StopInGameWindow(); }
 void CProgramSceneSteps::UninitRenderer() { flUninit(); }
 void CProgramSceneSteps::ReleaseSoundDevice() { ::ReleaseSoundDevice(); }
 void CProgramSceneSteps::DeleteRenderView() { DestroyRenderView(); }
@@ -78,6 +84,7 @@ void CShellFront::CreateFrontWindow()
     m_app = ::CreateToolkitApp(handles, [](FXApp* app) { return new FXTarvoFrontWindow(app); }, &main);
     m_front = dynamic_cast<FXTarvoFrontWindow*>(main);
     if (main) main->show();
+    std::fprintf(stderr, "qvld: the front window is shown\n");
 }
 
 void CShellFront::WarpToStoredPlace()

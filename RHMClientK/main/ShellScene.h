@@ -50,9 +50,9 @@ public:
     void InitGameScene() override {}
     void ResetRainPhase() override;
     void LoadSelfIlluminationLists() override;
-    void CreateToolkitApp() override {}
+    void CreateToolkitApp() override;
     void ModelCacheShutdownHook() override;
-    void DeleteToolkitApp() override {}
+    void DeleteToolkitApp() override;
     void DestroyGameObjects() override {}
     void UnloadAllZModels() override;
     void UninitRenderer() override;

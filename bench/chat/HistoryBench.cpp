@@ -1,6 +1,7 @@
-// Filling the history list: the newest rows read one by one by number, each read
-// walking the index from its start, next to one sequential read of both files.
-// 200 rows stand for a full list (3200 pixels of one-line rows of 16 pixels).
+// Showing the chat history dialog: the newest rows read one by one by number, each
+// read walking the index from its start, until the rows fill 3200 pixels; next to
+// one sequential read of both files. The bare fill of 200 rows by number is kept
+// beside it for comparison with earlier figures.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "chat/FXChattingHistoryDialog.h"
+#include "chat/FXMemoList.h"
 #include "chat/MemoBox.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXFont.h"
 
 namespace {
 
@@ -53,6 +58,40 @@ void BM_FillListByRecordNumber(benchmark::State& state)
     }
 }
 
+class BenchHistoryHost : public IChatHistoryHost {
+public:
+    std::string AvatarName() override { return "Amy"; }
+    FXint TopBarBottom() override { return 0; }
+    bool ScreenModeFlag() override { return false; }
+    int32_t Now() override { return 1100000000; }
+};
+
+// One showing of a dialog that is hidden again after it: the rows of the showing
+// are read from the store each time, as after every hide.
+void BM_ShowHistoryDialog(benchmark::State& state)
+{
+    const int records = static_cast<int>(state.range(0));
+    StoreFixture store(0);
+    FXApp app("", "Default");
+    FXFont font(&app, "bench", 12);
+    BenchHistoryHost host;
+    auto* dialog = new FXChattingHistoryDialog(&app, FXDialogSkin{}, FXChattingHistoryPictures{}, store.box, host);
+    dialog->getList()->setFont(&font);
+    const std::string text(40, 'x');
+    for (int i = 0; i < records; ++i) {
+        dialog->AddRecord(chat::UMemo(i % 3 ? "Amy" : "Bobby", std::nullopt, 1100000000 + i,
+                                      i % 7 ? std::nullopt : std::optional<std::string>(chat::kPartyTag), text));
+    }
+    app.create();
+    int rows = 0;
+    for (auto _ : state) {
+        dialog->show();
+        rows = dialog->getList()->getNumItems();
+        dialog->hide();
+    }
+    state.counters["rows"] = rows;
+}
+
 void BM_SequentialReadOfBothFiles(benchmark::State& state)
 {
     const int records = static_cast<int>(state.range(0));
@@ -70,6 +109,7 @@ void BM_SequentialReadOfBothFiles(benchmark::State& state)
     }
 }
 
+BENCHMARK(BM_ShowHistoryDialog)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillListByRecordNumber)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SequentialReadOfBothFiles)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -168,6 +168,17 @@ public:
         return result;
     }
 
+    // A client call with its argument bytes; the server's next call of an id.
+    bool Send(DWORD id, const CSSPacket& args) { return m_conn->SendRequest(id, m_serial++, args); }
+    bool Receive(DWORD id, scriptserver::Request& request, DWORD timeoutMs = 5000)
+    {
+        return m_conn->ReadRequestWithId(id, request, timeoutMs);
+    }
+    bool ReceiveAny(scriptserver::Request& request, DWORD timeoutMs = 5000)
+    {
+        return m_conn->ReadRequest(request, timeoutMs);
+    }
+
 private:
     SOCKET m_socket = INVALID_SOCKET;
     std::unique_ptr<scriptserver::Connection> m_conn;

@@ -6,37 +6,12 @@
 #include <vector>
 
 #include "RecordingObjectView.h"
+#include "TemplateTable.h"
 #include "app/ErrorBox.h"
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
 
 namespace {
-
-// Files a small template table in the game context for one test.
-class TemplateTable {
-public:
-    explicit TemplateTable(std::vector<CYItemObject*> items) : m_items(std::move(items))
-    {
-        for (CYItemObject* t : m_items) m_owned.emplace_back(t);
-        CYGameContext* ctx = GetGameContext();
-        m_savedTable = ctx->templates;
-        m_savedCount = ctx->templateCount;
-        ctx->templates = m_items.data();
-        ctx->templateCount = static_cast<LONG>(m_items.size());
-    }
-    ~TemplateTable()
-    {
-        CYGameContext* ctx = GetGameContext();
-        ctx->templates = m_savedTable;
-        ctx->templateCount = m_savedCount;
-    }
-
-private:
-    std::vector<CYItemObject*> m_items;
-    std::vector<std::unique_ptr<CYItemObject>> m_owned;
-    CYItemObject** m_savedTable = nullptr;
-    LONG m_savedCount = 0;
-};
 
 template <class T>
 T* Template(T* t, LONG id, float lifeDays, LONG price)

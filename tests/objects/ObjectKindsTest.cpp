@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "creatures/Creatures.h"
+#include "objects/Character.h"
 #include "objects/FurnitureObject.h"
 
 namespace {
@@ -48,6 +49,10 @@ TEST(ObjectKinds, TypeCodesAndChains)
     cases.push_back({std::make_unique<CLocust>("l", "m"), 81, {0, 3, 49, 50, 52, 53, 76, 81}});
     cases.push_back({std::make_unique<CCrab>("c", "m"), 82, {0, 3, 49, 50, 52, 53, 76, 82}});
     cases.push_back({std::make_unique<CYMoneyItemObject>(), 22, {0, 3, 22}});
+    cases.push_back({std::make_unique<CYAnimatedBaseObject>("a"), 0, {0}});
+    cases.push_back({std::make_unique<CYCharacter>(0, "c"), 1, {0, 1}});
+    cases.push_back({std::make_unique<CYDressItemObject>("d", 3, 0, 0, nullptr), 6, {0, 3, 6}});
+    cases.push_back({std::make_unique<CYDressSetItemObject>("d", 2), 7, {0, 3, 7}});
     cases.push_back({std::make_unique<CYSetDressItemObject>("s", 2, 0, std::vector<std::string>{}, std::vector<LONG>{0, 0, 0, 0}.data()), 92, {0, 3, 92}});
     for (const Case& c : cases) {
         EXPECT_EQ(c.object->GetTypeCode(), c.type) << c.type;

@@ -40,9 +40,9 @@ TEST(SampleInstall, TheClientReadsWhatTheWriterWrote)
     EXPECT_EQ(std::string(GetUiString(452)), sampledata::SampleUiString(452));
 
     ReadStartupPortalList("interface\\portal_list.yb");
-    ASSERT_EQ(StartupPortalList.size(), 4u);
-    EXPECT_EQ(StartupPortalList[3]->placeCode, "00001001");
-    EXPECT_FLOAT_EQ(StartupPortalList[3]->angle, 90.0f);
+    ASSERT_EQ(StartupPortalList.size(), 22u);
+    EXPECT_EQ(StartupPortalList[10]->placeCode, "1010100002");
+    EXPECT_FLOAT_EQ(StartupPortalList[10]->angle, 90.0f);
     EXPECT_TRUE(notices.notices.empty());
 
     platform::SetRegistryFiles({}, {});

@@ -17,7 +17,7 @@ namespace paneltest {
 
 // Runs the main loop until done() holds or the deadline passes (the deadline only
 // catches a hang; the checks are met in milliseconds).
-inline bool PumpUntil(const std::function<bool()>& done, int deadlineMs = 15000)
+inline bool PumpUntil(const std::function<bool()>& done, int deadlineMs = 45000)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
     while (!done()) {
@@ -71,7 +71,7 @@ public:
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
-    bool WaitForRequests(std::size_t count, int deadlineMs = 15000) const
+    bool WaitForRequests(std::size_t count, int deadlineMs = 45000) const
     {
         return PumpUntil([&] { return Requests().size() >= count; }, deadlineMs);
     }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <sstream>
 #include <thread>
 #include <tuple>
 #include <type_traits>
@@ -12,13 +13,13 @@
 #include "ClientCore.h"
 #include "Recorder.h"
 #include "SampleInstall.h"
+#include "SampleTravel.h"
 #include "TravelServices.h"
 #include "app/BridgeCommands.h"
 #include "app/Startup.h"
 #include "platform/AppFolders.h"
 #include "platform/PathResolver.h"
 #include "platform/Registry.h"
-#include "platform/font/FontService.h"
 #include "platform/video/Display.h"
 #include "rpc/CallDescriptor.h"
 #include "rpc/WireCodec.h"
@@ -26,6 +27,8 @@
 #include "tarvofox/FXTopWindow.h"
 #include "tarvofox/FXWindow.h"
 #include "tarvofox/ToolkitTarvofl.h"
+#include "world/InterfaceIcons.h"
+#include "world/RenderView.h"
 
 namespace dialogtest {
 
@@ -91,11 +94,13 @@ std::filesystem::path FreshFolder()
     return name;
 }
 
-// The stand-in server's state database for one harness: made fresh in `folder`.
+// The stand-in server's state for one harness: a fresh database file (and place
+// registry) in `folder`.
 void PrepareServerState(gameserver::Options& options, const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder);
     options.registry = folder / "registry";
+    options.state = folder / "state.db";
 }
 
 platform::video::HeadlessPresenter& Presenter()
@@ -144,6 +149,9 @@ DialogHarness::DialogHarness(HarnessOptions options)
 
 DialogHarness::~DialogHarness()
 {
+    // The interface pictures belong to this application and renderer.
+    ResetInterfaceIcons();
+    if (m_renderer) DestroyRenderView();
     if (m_app) {
         m_app.reset();
         m_window = nullptr;
@@ -174,9 +182,13 @@ void DialogHarness::StartServer(const HarnessOptions& options)
     o.port = 0;
     o.accounts.push_back({options.user, options.password, 1, 0, std::nullopt, 0, 0});
     PrepareServerState(o, m_serverState);
+    // The server holds what the sample installation's map names.
+    std::istringstream sample(sampledata::TravelServerConfig());
+    for (std::string line, error; std::getline(sample, line);)
+        if (!gameserver::ReadConfigLine(line, o, error)) m_failure = "the sample server state: " + error;
     if (options.server) options.server(o);
     m_server = std::make_unique<gameserver::GameServer>(std::move(o));
-    if (!m_server->Start()) m_failure = "the stand-in server cannot listen";
+    if (!m_server->Start()) m_failure = "the stand-in server cannot start";
 }
 
 void DialogHarness::StartClient(const HarnessOptions& options)
@@ -213,17 +225,19 @@ void DialogHarness::StartClient(const HarnessOptions& options)
 void DialogHarness::StartToolkit(bool renderer)
 {
     m_renderer = renderer;
+    ResetInterfaceIcons();
     if (renderer) {
         flInit(&Presenter(), nullptr);
         flRenderPrimary();
         POINT origin{};
         flSet2DOrigin(origin);
         flsetClipRectangle(0, 0, 799, 599);
-        platform::font::FontSpec uiFont;
-        uiFont.pixelHeight = 14;
-        flsetTextFont(platform::font::FontService::Instance().CreateFont(uiFont));
+        // The renderer's own font: frames do not depend on the fonts a machine has.
+        flsetTextFont(nullptr);
         flsetTextBack(false);
         UseTarvoflForToolkit();
+        // The interface pictures load through the render view as textures.
+        CreateRenderView();
     } else {
         rec::InstallRecordingTable();
     }
@@ -325,6 +339,24 @@ bool DialogHarness::Type(FXWindow* under, FXuint id, const std::string& text, bo
         m_app->EventProc(key);
     }
     return true;
+}
+
+namespace {
+void PaintTree(FXWindow* w)
+{
+    if (!w || !w->shown()) return;
+    w->handle(nullptr, FXSEL(SEL_PAINT, 0), nullptr);
+    for (FXWindow* child = w->getFirst(); child; child = child->getNext()) PaintTree(child);
+}
+} // namespace
+
+std::vector<std::string> DialogHarness::DrawnTree(FXWindow* window)
+{
+    if (m_renderer || !m_app) return {};
+    m_app->flush();
+    rec::Clear();
+    PaintTree(window);
+    return rec::Log();
 }
 
 std::vector<std::string> DialogHarness::Drawn(FXWindow* window)

@@ -24,8 +24,9 @@
 // written into a fresh folder, the command line "-nu -i <user> -psw <password>", the
 // direct log-on, the start-up portal list); the harness then runs the game window's
 // passes itself, with the program-wide state of a fresh program (travel flags, no
-// pending bridge command). The stand-in server keeps its state in a fresh folder per
-// harness.
+// pending bridge command). The stand-in server keeps its state in a fresh database
+// per harness, holding what the sample installation names (its places, rooms and
+// crowding; the account "player" owns a room).
 #pragma once
 
 #include <cstdint>
@@ -124,6 +125,8 @@ public:
     // Recording table: what painting the window drew (one flush; the log is cleared
     // first). Renderer: empty.
     std::vector<std::string> Drawn(FXWindow* window);
+    // The same for the window and every shown window inside it, parents first.
+    std::vector<std::string> DrawnTree(FXWindow* window);
     // Renderer: the frame after one flush, as RGB (the whole 800 x 600 when width is 0).
     rhmtest::RgbImage Frame(int x = 0, int y = 0, int width = 0, int height = 0);
 

@@ -73,7 +73,7 @@ protected:
 TEST_F(ItemFilesTest, DressRecord)
 {
     ItemBytes r;
-    r.rec(6).header("m_shirt", "shirt.GIF", 80, 120.9f, 4, "A shirt").i8(0).i8(5).i32(0).i8(2);
+    r.rec(6).header("m_shirt", "shirt.GIF", 80, 120.9f, 4, "A shirt").i8(0).i8(5).i32(0x80).i8(2);
     r.str("Body").str("shirt0.jpg").str("null").str("shirt2.jpg");
     r.str("Arm_L").str("arm0.jpg").str("nullish").str("arm2.jpg");
     r.i8(2).i32(17).i32(-3);
@@ -83,7 +83,7 @@ TEST_F(ItemFilesTest, DressRecord)
     EXPECT_EQ(d->id, 6 << 16);
     EXPECT_EQ(d->name, CString("m_shirt"));
     EXPECT_EQ(d->slot, 5);
-    EXPECT_EQ(d->sex, 0);
+    EXPECT_EQ(d->dressFlags, 0x80); // the flags word
     EXPECT_FLOAT_EQ(d->durability, 80.0f);
     EXPECT_EQ(d->price, 120); // truncated toward zero
     EXPECT_EQ(d->requiredLevel, 4);
@@ -162,7 +162,9 @@ TEST_F(ItemFilesTest, OneRecordOfEveryOtherKind)
 
     auto* set = At<CYDressSetItemObject>(1);
     EXPECT_EQ(set->memberCount, 2);
-    EXPECT_EQ(set->members[0], table[0]);
+    ASSERT_NE(set->members[0], nullptr); // its own clone of the member
+    EXPECT_NE(set->members[0], table[0]);
+    EXPECT_EQ(set->members[0]->id, table[0]->id);
     EXPECT_EQ(set->members[1], nullptr);
     EXPECT_EQ(set->price, 400);
 
@@ -310,8 +312,9 @@ TEST_F(ItemFilesTest, FurnitureKindsAndTails)
     EXPECT_EQ(walls->variants[1].value, 2);
     auto* brook = At<CYSoundItemObject>(8);
     EXPECT_EQ(brook->soundKey, "water");
-    EXPECT_EQ(brook->soundName, "brook.wav");
-    EXPECT_FLOAT_EQ(brook->soundSettings[1], 2.0f);
+    EXPECT_STREQ(brook->soundName, "water");
+    EXPECT_EQ(brook->soundMessage, "brook.wav");
+    EXPECT_FLOAT_EQ(brook->volume, 2.0f);
     EXPECT_EQ(brook->extraValue, -1);
     EXPECT_EQ(At<CYInterfaceChairFurnitureItemObject>(9)->interfaceByte, 9);
     auto* piano = At<CYInstrumentFurnitureItemObject>(10);

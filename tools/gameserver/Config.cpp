@@ -5,7 +5,7 @@
 //   registry /path/to/folder      the place registry shared with other instances
 //   server-id 119                 the server's machine id
 //   state /path/to/state.db       the game state, shared with other instances
-//   account <id> <password> [level=N] [mode=N] [result=N] [busy=N] [expelled=N] [money=N]
+//   account <id> <password> [level=N] [mode=N] [result=N] [busy=N] [expelled=N] [money=N] [outdoors=0|1]
 //   item <account> <kind> <template> [count=N] [exist=N] [slot=N]   (slot: worn there, 0..11)
 //   appearance <account> [name=T] [nick=T] [sex=N] [skin=N] [status=N] [at=X,Y,Z] [az=F]
 //      [flowers=N,N,N,N] [skills=N,...]
@@ -14,6 +14,10 @@
 //   staff <place> <name> [grade=N]
 //   merchant <place> <type> [at=X,Y,Z] [az=F] [text=T]
 //   place <code> [state=N] [warp=N]
+//   room <building> <id> <code> [number=T] [lock=1|2|3] [visitors=N] [capacity=N] [name=T]
+//      [second=T] [third=T] [about=T] [password=T]       ('_' in a text stands for a blank)
+//   crowding <zone character> <place character> <visitors> <capacity>
+//   room-owner <account> <room code>
 //   on <call id> [times=N] [delay=MS] [nested=<id>:<hex>]... [after=<id>:<hex>]...
 //      [reply=<hex> | noanswer | close | malformed]
 //
@@ -260,9 +264,14 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
             else if (k == "busy") a.busy = static_cast<int>(n);
             else if (k == "expelled") a.expelled = static_cast<int>(n);
             else if (k == "money") a.money = n;
+            else if (k == "outdoors") a.placeOutdoors = n != 0;
             else return fail("unknown account option");
         }
         options.accounts.push_back(a);
+        return true;
+    }
+    if (verb == "party" && words.size() >= 3) {
+        options.parties.push_back(Party{words[1], std::vector<std::string>(words.begin() + 2, words.end())});
         return true;
     }
     if (verb == "place" && words.size() >= 2) {
@@ -306,6 +315,7 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
         options.rules.push_back(r);
         return true;
     }
+    if (IsTravelConfigVerb(verb)) return ReadTravelConfigLine(words, options, error) || fail(error);
     return fail("unknown statement");
 }
 

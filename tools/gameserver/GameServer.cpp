@@ -9,7 +9,9 @@
 #include <sstream>
 
 #include "GameState.h"
+#include "OptionState.h"
 #include "PlayerState.h"
+#include "TravelState.h"
 #include "gameserver/Stage.h"
 #include "radedoziraze/KWException.h"
 #include "radedoziraze/KWSocket.h"
@@ -25,6 +27,7 @@ constexpr DWORD kLogonOk = 0, kNoUser = 1, kWrongPassword = 2, kBusy = 8, kExpel
 constexpr DWORD kStateFailure = 2;
 constexpr BYTE kWarpNotHere = 5;
 constexpr DWORD kPortalLoaded = 20031;
+constexpr DWORD kPrivilegeAnswered = 2;
 constexpr DWORD kDisconnected = 20039;
 constexpr DWORD kReasonSameId = 1;
 
@@ -79,6 +82,34 @@ public:
     void WarpIntoShop(SSMACHINEID, const CString&, const CString& d, const int&, BYTE& r) override { r = Warp(d, true); }
     void WarpIntoVesto(SSMACHINEID, const CString& d, BYTE& r) override { r = Warp(d, true); }
     void WarpIntoChattel(SSMACHINEID, const CString& d, const CString&, BYTE& r) override { r = Warp(d, true); }
+    // Every user is answered (2); the account's outdoor-placement flag goes with it.
+    void GetPlayerPrivilege(SSMACHINEID, const CString& user, DWORD& result, bool& placeAnywhere) override
+    {
+        result = kPrivilegeAnswered;
+        placeAnywhere = false;
+        for (const Account& a : m_server.m_options.accounts)
+            if (a.id == user.str()) placeAnywhere = a.placeOutdoors;
+    }
+    // ---- chat: relayed to the others in the place ------------------------------------
+    void SendChatMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
+    {
+        m_server.RelayChat(m_id, m_user, ChatRequest{ChatRequest::Kind::chat, text.str(), colour, 0, SSMACHINEID::None});
+    }
+    void SendYellMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
+    {
+        m_server.RelayChat(m_id, m_user, ChatRequest{ChatRequest::Kind::yell, text.str(), colour, 0, SSMACHINEID::None});
+    }
+    void SendWhisperMessage(SSMACHINEID, const CString& text, const SSMACHINEID& target, const DWORD& targetColour,
+                            const DWORD& otherColour) override
+    {
+        m_server.RelayChat(m_id, m_user,
+                           ChatRequest{ChatRequest::Kind::whisper, text.str(), targetColour, otherColour, target});
+    }
+    void SendPartyMessage(SSMACHINEID, const CString& text, const DWORD& memberColour, const DWORD& otherColour) override
+    {
+        m_server.RelayChat(m_id, m_user,
+                           ChatRequest{ChatRequest::Kind::party, text.str(), memberColour, otherColour, SSMACHINEID::None});
+    }
     void EOInitialize(SSMACHINEID, bool& ok) override
     {
         ok = m_loggedOn.load();
@@ -111,6 +142,41 @@ public:
                               DWORD& colour, LONG& switchValue, DWORD& music, int& weather) override;
     void GetPortalOwner(SSMACHINEID, bool& ok, CString& owner) override;
     void GetRoomStaffInfo(SSMACHINEID, std::vector<CNameLongRec>& staff, short& grade, DWORD& result) override;
+    // ---- the client's options, knocks at a room's door, trades and placing ----
+    void GetOptionSound(SSMACHINEID, CSoundOptionRec& options, bool& ok) override;
+    void SetOptionSound(SSMACHINEID, const CSoundOptionRec& options, bool& ok) override
+    {
+        StoreSoundOptions(*m_server.m_state, m_user, options);
+        ok = true;
+    }
+    void SetOptionMacro(SSMACHINEID, const CSlotTable& macros, bool& ok) override
+    {
+        StoreMacroOptions(*m_server.m_state, m_user, macros);
+        ok = true;
+    }
+    // The room's owner lets a visitor in or not: the visitor hears it with the room.
+    void AcceptKnock(SSMACHINEID, const CString& visitor, const bool& accept) override;
+    void StopKnock(SSMACHINEID, const CString&, bool& ok) override { ok = true; }
+    // Trades and placing are only recorded (every call is).
+    void PlaceObject(SSMACHINEID, const EOOBJECTID&, const C3DVector&, const float&, DWORD& result) override
+    {
+        result = 0;
+    }
+    // The travel dialogs' questions, from the game state.
+    void GetPrivRoomCodeOfPlayer(SSMACHINEID, const CString& user, DWORD& result, CFLString<10>& code) override
+    {
+        std::string text;
+        result = PrivRoomCodeOf(m_server.State(), user.str(), text);
+        code = text.c_str();
+    }
+    void GetRoomInfosOfBuilding(SSMACHINEID, const CString& building, DWORD& result, std::vector<CRoomInfoRec>& rooms) override
+    {
+        result = RoomsOfBuilding(m_server.State(), building.str(), rooms);
+    }
+    void GetPortalDensity(SSMACHINEID, const char& zone, DWORD& result, std::vector<CPortalDensityRec>& places) override
+    {
+        result = CrowdingOfZone(m_server.State(), zone, places);
+    }
     // Leaves the place when the connection ends.
     void Ended() { m_server.m_stage->Leave(m_id); }
 
@@ -550,6 +616,28 @@ void GameServer::Broadcast(const ServerCall& call)
         if (s->LoggedOn()) s->SendCall(call);
 }
 
+void GameServer::RelayChat(SSMACHINEID sender, const std::string& senderUser, const ChatRequest& request)
+{
+    // Only from a place, and only to those who are in it.
+    const std::string place = m_stage->PlaceOf(sender);
+    if (place.empty()) return;
+    std::vector<std::shared_ptr<Session>> sessions;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        sessions = m_sessions;
+    }
+    std::vector<ChatPeer> others;
+    std::vector<std::shared_ptr<Session>> targets;
+    for (const auto& s : sessions) {
+        if (s->Id() == sender || !s->LoggedOn() || m_stage->PlaceOf(s->Id()) != place) continue;
+        others.push_back(ChatPeer{s->Id(), s->User()});
+        targets.push_back(s);
+    }
+    for (const ChatDelivery& call : PlanChat(ChatPeer{sender, senderUser}, others, request, m_options.parties))
+        for (const auto& s : targets)
+            if (s->Id() == call.to) s->SendCall(ServerCall{call.id, call.args});
+}
+
 void GameServer::NoteCall(DWORD id, const std::vector<BYTE>& args)
 {
     {
@@ -649,6 +737,36 @@ bool GameServer::FindPlace(const std::string& code, std::string& address, unsign
         }
     }
     return false;
+}
+
+} // namespace gameserver
+
+namespace gameserver {
+
+// A client that never stored its sound settings gets the client's own start values.
+void Session::GetOptionSound(SSMACHINEID, CSoundOptionRec& options, bool& ok)
+{
+    if (auto stored = StoredSoundOptions(*m_server.m_state, m_user)) {
+        options = *stored;
+    } else {
+        options = CSoundOptionRec{};
+        for (int i = 0; i < 7; ++i) options.SetVolume(i, 0.8f);
+    }
+    ok = true;
+}
+
+void Session::AcceptKnock(SSMACHINEID, const CString& visitor, const bool& accept)
+{
+    std::shared_ptr<Session> target;
+    {
+        std::lock_guard<std::mutex> guard(m_server.m_lock);
+        for (const auto& s : m_server.m_sessions)
+            if (s.get() != this && s->LoggedOn() && s->User() == visitor.c_str()) target = s;
+    }
+    if (!target) return;
+    CSSPacket args(CSSPacket::modeStore);
+    CRHMRpcServerMirror::EncodeArgs::KnockAnswered(args, CFLString<10>(CString(m_place.c_str())), accept);
+    target->SendCall(ServerCall{20059, ToBytes(args)});
 }
 
 } // namespace gameserver

@@ -1,6 +1,7 @@
 #include "SampleAnimationList.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "SampleFiles.h"
 #include "SampleTextures.h"
@@ -8,6 +9,22 @@
 namespace sampledata {
 
 namespace {
+
+// The pack slots an action plays: standing, walking, running, sitting, jumping, lying
+// and swimming their own animations, every other action the slot of its number.
+std::vector<int> AnimationsOf(int action, int slots)
+{
+    switch (action) {
+    case 0: case 5: return {0};
+    case 1: case 2: case 6: case 7: return {3, 4};
+    case 3: case 8: return {5, 6};
+    case 4: case 9: return {7};
+    case 10: return {9, 10};
+    case 11: return {11};
+    case 13: return {12};
+    default: return {action % slots};
+    }
+}
 
 } // namespace
 
@@ -21,11 +38,11 @@ bool WriteAnimationListSample(const std::filesystem::path& folder, std::string* 
             file.push_back(53); // a 16-bit token: the action
             Put16(file, action);
             file.push_back(static_cast<std::uint8_t>(body));
-            file.push_back(10); // speed: forwards
-            // Walking (1) and running (2) play two animations, the rest one.
-            const int count = (action == 1 || action == 2) ? 2 : 1;
-            file.push_back(static_cast<std::uint8_t>(count));
-            for (int i = 0; i < count; ++i) Put16(file, (action + i) % kSlots);
+            // Walking backwards plays the walk in reverse.
+            file.push_back(static_cast<std::uint8_t>(action == 2 ? -10 : 10));
+            const std::vector<int> ids = AnimationsOf(action, kSlots);
+            file.push_back(static_cast<std::uint8_t>(ids.size()));
+            for (int id : ids) Put16(file, id);
         }
     }
     file.push_back(0xFF); // end of the list

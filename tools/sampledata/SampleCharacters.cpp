@@ -176,6 +176,14 @@ Pose MotionFor(int slot)
             if (bone == kRUpper) rz = -1.2f * std::sin(3.1415927f * ph);
             if (bone == kLCalf || bone == kRCalf) rx = 0.6f * std::sin(3.1415927f * ph);
         };
+    case ANI_SLEEP1:
+        // Lying on the back: the whole body turned flat, down near the floor.
+        return [](int bone, float, float& rx, float&, float&, float& dz) {
+            if (bone == kRoot) {
+                rx = -1.5707964f;
+                dz = -0.8f;
+            }
+        };
     case ANI_DANCE1_1: case ANI_DANCE1_2: case ANI_DANCE1_3:
         return [=](int bone, float ph, float&, float& ry, float& rz, float&) {
             if (bone == kLUpper) rz = 1.3f + swing(0.4f, ph, 0);

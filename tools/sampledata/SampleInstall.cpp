@@ -1,15 +1,20 @@
 #include "SampleInstall.h"
 #include "SampleAnimationList.h"
+#include "SampleEffectIcons.h"
 #include "SampleLoadingPictures.h"
 #include "SampleFiles.h"
 #include "SampleModels.h"
 
 #include "SampleCharacters.h"
+#include "SampleStudioModels.h"
 #include "PanelSkin.h"
 #include "SampleDataTables.h"
 #include "SampleItems.h"
 #include "SampleWorlds.h"
 #include "SampleWorldFiles.h"
+#include "SampleMainWindow.h"
+#include "SampleTravel.h"
+#include "ChatSample.h"
 
 #include <cstdio>
 #include <fstream>
@@ -58,20 +63,6 @@ std::string Strings()
     return out;
 }
 
-// "interface\portal_list.yb": token text with every byte complemented.
-std::string PortalList()
-{
-    const std::string plain =
-        "// sample travel map\n"
-        "w0_z0 [ \"Green Zone\" \"The first zone.\" 120 140 0 0 NULL NULL NULL \"00000\" ]\n"
-        "z0_t0 [ \"Harbour Town\" \"A town by the sea.\" 200 180 0 0 NULL NULL NULL \"00000\" ]\n"
-        "t0_square [ \"Town Square\" \"Where everybody meets.\" 300 220 0 0 NULL NULL NULL \"00001000\" pos 0 0 0 0 ]\n"
-        "t0_pier [ \"Pier\" \"Fishing off the pier.\" 340 260 0 0 NULL NULL NULL \"00001001\" pos 40 -60 0 90 ]\n";
-    std::string stored = plain;
-    for (char& c : stored) c = static_cast<char>(~static_cast<unsigned char>(c));
-    return stored;
-}
-
 } // namespace
 
 bool WriteInstallation(const std::filesystem::path& folderIn, const Options& options, std::string* error)
@@ -79,14 +70,31 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
     std::error_code ec;
     std::filesystem::create_directories(folderIn, ec);
     const auto folder = std::filesystem::absolute(folderIn, ec);
-    return WriteBytes(folder / "settings.reg", Settings(folder, options), error) &&
-           WriteBytes(folder / "Interface" / "strings.lst", Strings(), error) &&
-           WriteBytes(folder / "Interface" / "portal_list.yb", PortalList(), error) &&
-           WriteGraphics(folder, error) && WritePanelSkin(folder, options.boardAddress, error) &&
-           WriteWorldSample(folder, error) && WriteWorldFilesSample(folder, error) && WriteItemSample(folder, error) &&
-           WriteDataTablesSample(folder, error) && WriteCharacterSample(folder, error) &&
-           WriteAnimationListSample(folder, error) &&
-           WriteLoadingPictures(folder, error);
+    if (!WriteBytes(folder / "settings.reg", Settings(folder, options), error) ||
+        !WriteBytes(folder / "Interface" / "strings.lst", Strings(), error) ||
+        !WriteBytes(folder / "Interface" / "portal_list.yb", TravelPortalList(), error) ||
+        !WritePanelSkin(folder, options.boardAddress, error))
+        return false;
+    // Each part of the sample writes its own files; one line each, in this order.
+    using Writer = bool (*)(const std::filesystem::path&, std::string*);
+    static const Writer kWriters[] = {
+        WriteGraphics,
+        WriteWorldSample,
+        WriteWorldFilesSample,
+        WriteItemSample,
+        WriteDataTablesSample,
+        WriteCharacterSample,
+        WriteAnimationListSample,
+        WriteStudioModelSample,
+        WriteEffectIconSample,
+        WriteMainWindowSample,
+        WriteTravelSkins,
+        WriteLoadingPictures,
+        WriteChatSample,
+    };
+    for (Writer write : kWriters)
+        if (!write(folder, error)) return false;
+    return true;
 }
 
 } // namespace sampledata

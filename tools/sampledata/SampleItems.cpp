@@ -57,11 +57,11 @@ void Header(Out& o, Needs& n, const std::string& name, const std::string& icon, 
     if (!icon.empty()) n.icons.insert("Interface\\" + icon);
 }
 
-Record Dress(const std::string& name, int gender, int slot, const std::vector<std::string>& parts, std::vector<int> ids = {})
+Record Dress(const std::string& name, int gender, int slot, const std::vector<std::string>& parts, std::vector<int> ids = {}, int flags = 0)
 {
     return {6, name, [=](Out& o, Needs& n, const std::string&) {
                 Header(o, n, name, name + ".gif", 100, slot * 10, 1);
-                o.i8(gender).i8(slot).i32(gender).i8(static_cast<int>(parts.size()));
+                o.i8(gender).i8(slot).i32(flags).i8(static_cast<int>(parts.size()));
                 const std::string folder = gender == 0 ? "M1_CHARACTER\\Texture\\" : "F1_CHARACTER\\Texture\\";
                 for (const std::string& part : parts) {
                     o.str(part);
@@ -161,14 +161,23 @@ std::vector<Record> DressFile()
         for (int slot = 0; slot < 12; ++slot) {
             char name[16];
             std::snprintf(name, sizeof name, "%s_nude%02d", g == 0 ? "m" : "f", slot);
-            r.push_back(Dress(name, g, slot, {g == 0 ? "m_body" : "f_body"}));
+            // The defaults: slot 0 the body, 1 the hair, 2 the arms, 6 the legs; the
+            // other slots' defaults cover nothing.
+            const std::string p = g == 0 ? "m_" : "f_";
+            std::vector<std::string> parts;
+            if (slot == 0) parts = {p + "body"};
+            if (slot == 1) parts = {p + "hair"};
+            if (slot == 2) parts = {p + "arm"};
+            if (slot == 6) parts = {p + "leg"};
+            r.push_back(Dress(name, g, slot, parts));
         }
     r.push_back(Dress("m_hair01", 0, 0, {"m_hair"}, {-2}));
     r.push_back(Dress("m_hair02", 0, 0, {"m_hair"}));
-    r.push_back(Dress("m_hat01", 0, 1, {"m_hat", "m_hair"}, {0x60001, 0x60002}));
-    r.push_back(Dress("m_suit01", 0, 2, {"m_body", "m_arm", "m_leg"}));
+    r.push_back(Dress("m_hat01", 0, 5, {"m_hat"}, {0x60001, 0x60002}, 0x80));
+    r.push_back(Dress("m_suit01", 0, 11, {"m_body", "m_arm", "m_leg"}, {}, 0x8000));
     r.push_back(Dress("f_hair01", 1, 0, {"f_hair"}));
-    r.push_back(Dress("f_suit01", 1, 2, {"f_body", "f_arm", "f_leg"}));
+    r.push_back(Dress("f_suit01", 1, 11, {"f_body", "f_arm", "f_leg"}, {}, 0x8000));
+    r.push_back(Dress("m_coat01", 0, 3, {"m_body"}, {}, 0x200));
     r.push_back({7, "m_hair_set", [](Out& o, Needs& n, const std::string&) {
                      o.str("m_hair_set").str("m_hair_set").i16(100).i16(300).str("Two hair styles.").i8(2).str("M_HAIR01").str("m_hair02");
                      n.icons.insert("Interface\\m_hair_set.jpg");

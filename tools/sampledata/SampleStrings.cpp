@@ -1,9 +1,12 @@
 #include "SampleStrings.h"
 
+#include "SampleMainWindow.h"
 #include "SampleLoadingPictures.h"
 
 #include <algorithm>
 
+#include "SampleWorldStrings.h"
+#include "ChatSample.h"
 #include "TravelSampleStrings.h"
 
 namespace sampledata {
@@ -29,7 +32,10 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
     static std::span<const SampleString> (* const kTables[])() = {
         ShellSampleStrings,
         LoadingSampleStrings,
+        ChatSampleStrings,
         TravelSampleStrings,
+        WorldSampleStrings,
+        MainWindowSampleStrings,
     };
     return kTables;
 }

@@ -123,20 +123,21 @@ bool WriteWorldFilesSample(const std::filesystem::path& folder, std::string* err
             if (error) *error = "world files: a sample item kind has no template";
             return false;
         }
+    // Everything stands on the plaza of world 0's ground (height 80 around (4096, -4096)).
     const std::vector<Placed> world0 = {
-        {-1, portal, 2048, -2048, 0, 0, 1, {}},
-        {-1, lamp, 2100, -2000, 0, 1.5708f, 1, {{"LightOn", "1"}}},
-        {-1, emitter, 2000, -2100, 10, 0, 1, {}},
-        {-1, tower, 2200, -2200, 0, 0, 1, {}},        // no towers outdoors from this file
-        {0, sofa, 2150, -2150, 0, 0, 1, {{"Type", "1"}}}, // kind byte 0: nothing
+        {-1, portal, 4160, -4160, 80, 0, 1, {}},
+        {-1, lamp, 4120, -4080, 80, 1.5708f, 1, {{"LightOn", "1"}}},
+        {-1, emitter, 4080, -4120, 90, 0, 1, {}},
+        {-1, tower, 4200, -4200, 80, 0, 1, {}},         // no towers outdoors from this file
+        {0, sofa, 4150, -4150, 80, 0, 1, {{"Type", "1"}}}, // kind byte 0: nothing
     };
     const std::vector<Placed> staticM = {
-        {0, table, 1900, -1900, 0, 0, 1, {}},
-        {0, rug, 1950, -1900, 0, 0.7854f, 1, {}},
+        {0, table, 4060, -4060, 80, 0, 1, {}},
+        {0, rug, 4090, -4060, 80, 0.7854f, 1, {}},
     };
     const std::vector<Placed> staticB = {
-        {0, sofa, 1900, -2000, 0, 3.1416f, 2, {}},
-        {0, chair, 1980, -2000, 0, 0, 2, {}},
+        {0, sofa, 4040, -4100, 80, 3.1416f, 2, {}},
+        {0, chair, 4100, -4030, 80, 0, 2, {}},
     };
     const std::vector<Placed> room = {
         {-1, portal, 256, -256, 0, 0, 1, {}},

@@ -1,6 +1,7 @@
 // rhm-worldviewer FOLDER [--seconds N] [--headless] [--near]: preloads the world resources of
 // the installation in FOLDER, loads world 0 and flies the camera in a circle round
-// the middle of the map, where the two base characters walk round each other,
+// the middle of the map, where the two base characters walk round each other under
+// flying butterflies, a moth and a locust while a crab walks beside them,
 // presenting frames in a window (or headless) for N seconds; --near flies the camera
 // close round the characters.
 #include <tarvofl/tarvofl.h>
@@ -21,6 +22,7 @@
 #include "app/Collision.h"
 #include "app/GameContext.h"
 #include "objects/BaseObject.h"
+#include "objects/ItemObject.h"
 #include "world/AnimationPack.h"
 #include "world/Animator.h"
 #include "world/GraphicObject.h"
@@ -28,6 +30,7 @@
 #include "world/Frame.h"
 #include "world/RenderView.h"
 #include "world/SceneHooks.h"
+#include "world/StudioModel.h"
 #include "world/Terrain.h"
 #include "world/TerrainDraw.h"
 
@@ -57,6 +60,29 @@ struct Walker {
     }
 };
 
+// A creature drawn by its studio model, flying (or walking) a loop round the centre.
+struct Flyer {
+    CYAnimatingItemObject item;
+    float radius, height, speed, phase;
+    Flyer(const char* file, int sequence, float r, float h, float s, float p)
+        : item(file, file), radius(r), height(h), speed(s), phase(p)
+    {
+        item.LoadModel(file);
+        if (CCModel* model = item.GetModel()) model->SetSequence(sequence);
+        static_cast<CYNode*>(item.graphic)->SetScale(0.6f, 0.6f, 0.6f);
+    }
+    void Step(float dt, const Vec3& centre)
+    {
+        phase += speed * dt;
+        auto* node = static_cast<CYNode*>(item.graphic);
+        const float x = centre.x + radius * std::cos(phase), y = centre.y + radius * std::sin(phase);
+        const float ground = GetTerrainHeight(x, y);
+        node->SetPosition(x, y, ground + height + (height > 0 ? 3 * std::sin(3 * phase) : 0));
+        node->SetRotationZ(phase + (speed > 0 ? kPi / 2 : -kPi / 2)); // heading along the loop
+        if (CCModel* model = item.GetModel()) model->Advance(dt);
+    }
+};
+
 class WorldZero : public ISceneHooks {
 public:
     LONG WorldNumber() const override { return 0; }
@@ -76,9 +102,13 @@ public:
             w->object.graphic->Render(*view);
         }
         view->SetMatrix(0, Matrix4x4::Identity());
+        for (Flyer* f : flyers) {
+            if (f->item.graphic != nullptr) f->item.graphic->Render(*view);
+        }
     }
 
     std::vector<Walker*> walkers;
+    std::vector<Flyer*> flyers;
     Vec3 centre;
 };
 
@@ -132,6 +162,10 @@ int main(int argc, char** argv)
         if (w->Load(w->object.name.c_str(), *view)) scene.walkers.push_back(w);
     }
     woman.phase = 3.1415927f;
+    Flyer flyers[] = {{"butterfly.mdl", 0, 25, 22, 0.9f, 0}, {"butterfly.mdl", 0, 32, 28, -0.7f, 2},
+                      {"moth.mdl", 0, 18, 26, 1.1f, 4}, {"locust.mdl", 0, 45, 12, 0.5f, 1},
+                      {"crab.mdl", 1, 55, 0, 0.2f, 3}};
+    for (Flyer& f : flyers) scene.flyers.push_back(&f);
 
     const auto start = std::chrono::steady_clock::now();
     LONG frames = 0;
@@ -146,6 +180,7 @@ int main(int argc, char** argv)
             w->animator.Advance(dt);
             w->phase += 0.3f * dt;
         }
+        for (Flyer* f : scene.flyers) f->Step(dt, centre);
         const float a = static_cast<float>(t * 0.4);
         const float radius = nearView ? 150.0f : 1200.0f;
         const float ground = GetTerrainHeight(centre.x, centre.y);

@@ -131,3 +131,8 @@ std::string FormatUiString(int index, std::initializer_list<UiArg> args, size_t 
 {
     return FormatUiText(GetUiString(index), args, limit);
 }
+
+std::string FormatUiStringOrValues(int index, std::initializer_list<UiArg> args, size_t limit)
+{
+    return FormatUiTextOrValues(GetUiString(index), args, limit);
+}

@@ -163,7 +163,11 @@ void Bound(std::string& out, size_t limit)
 
 } // namespace
 
-std::string FormatUiText(std::string_view text, std::span<const UiArg> args, size_t limit)
+namespace {
+
+// The formatter; *mismatch tells whether a directive could not take its value, the
+// text had a directive the formatter refuses, or values were left over.
+std::string Format(std::string_view text, std::span<const UiArg> args, size_t limit, bool* mismatch)
 {
     std::string out;
     size_t next = 0;
@@ -181,14 +185,59 @@ std::string FormatUiText(std::string_view text, std::span<const UiArg> args, siz
             out += '%';
         } else if (!d.takesArgument) {
             out += '%';
+            if (mismatch) *mismatch = true;
         } else {
             const UiArg* arg = next < args.size() ? &args[next] : nullptr;
             ++next;
-            if (Fits(d, arg)) Pad(d, *arg, Render(d, *arg), out);
-            else out.append(text.substr(i, d.length));
+            if (Fits(d, arg)) {
+                Pad(d, *arg, Render(d, *arg), out);
+            } else {
+                out.append(text.substr(i, d.length));
+                if (mismatch) *mismatch = true;
+            }
         }
         i += d.length;
     }
+    if (mismatch && i >= text.size() && next < args.size()) *mismatch = true;
     Bound(out, limit);
     return out;
 }
+
+std::string ValueText(const UiArg& a)
+{
+    switch (a.kind()) {
+    case UiArg::Kind::integer: return std::to_string(a.integer());
+    case UiArg::Kind::real: {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%g", a.real());
+        return buf;
+    }
+    default: return std::string(a.text());
+    }
+}
+
+UiFormatTraceSink g_trace = nullptr;
+
+} // namespace
+
+std::string FormatUiText(std::string_view text, std::span<const UiArg> args, size_t limit)
+{
+    return Format(text, args, limit, nullptr);
+}
+
+std::string FormatUiTextOrValues(std::string_view text, std::span<const UiArg> args, size_t limit)
+{
+    bool mismatch = false;
+    std::string out = Format(text, args, limit, &mismatch);
+    if (!mismatch) return out;
+    // The text as it stands, then the values: nothing is filled in where it does not fit.
+    out.assign(text);
+    for (const UiArg& a : args) out += " " + ValueText(a);
+    const std::string line = "a language text does not take its values: " + out;
+    if (g_trace) g_trace(line.c_str());
+    else std::fprintf(stderr, "%s\n", line.c_str());
+    Bound(out, limit);
+    return out;
+}
+
+void SetUiFormatTraceSink(UiFormatTraceSink sink) { g_trace = sink; }

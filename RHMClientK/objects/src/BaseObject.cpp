@@ -1,5 +1,7 @@
 #include "objects/BaseObject.h"
 
+#include <algorithm>
+
 #include "world/BoneFile.h"
 #include "world/GraphicObject.h"
 
@@ -22,7 +24,7 @@ void CYBaseObject::UpdateBounds(const Matrix4x4* matrix)
     if (graphic == nullptr) return;
     // Measure in the object's own frame: the root's placement is taken off and put
     // back afterwards.
-    CYNode* root = graphic->IsKindOf(kGraphicNode) ? static_cast<CYNode*>(graphic) : nullptr;
+    CYNode* root = AsNode(graphic);
     NodeTransform saved;
     if (root != nullptr) {
         saved = root->transform;
@@ -68,4 +70,29 @@ bool CYBaseObject::LoadBoneFile(const char* fileName, CRenderView& rv)
     UpdateBounds(nullptr);
     OnGraphicLoaded();
     return ok;
+}
+
+namespace {
+
+Vec3 Add(const Vec3& a, const Vec3& b) { return Vec3{a.x + b.x, a.y + b.y, a.z + b.z}; }
+
+} // namespace
+
+void CYBaseObject::GetScreenRect(IObjectView& view, LONG rect[4]) const
+{
+    rect[0] = rect[1] = 1000;
+    rect[2] = rect[3] = -1000;
+    OrientedBox b;
+    GetWorldBoundingBox(view, b);
+    const Vec3 o = b.origin;
+    const Vec3 corners[8] = {o, Add(o, b.edgeA), Add(o, b.edgeB), Add(o, b.edgeC), Add(Add(o, b.edgeA), b.edgeB),
+                             Add(Add(o, b.edgeA), b.edgeC), Add(Add(o, b.edgeB), b.edgeC), Add(Add(Add(o, b.edgeA), b.edgeB), b.edgeC)};
+    for (const Vec3& c : corners) {
+        int x = -1, y = -1;
+        view.Project(c, x, y);
+        rect[0] = std::min<LONG>(rect[0], x);
+        rect[1] = std::min<LONG>(rect[1], y);
+        rect[2] = std::max<LONG>(rect[2], x);
+        rect[3] = std::max<LONG>(rect[3], y);
+    }
 }

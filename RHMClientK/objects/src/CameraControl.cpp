@@ -5,6 +5,9 @@
 
 #include "app/GameContext.h"
 #include "app/GameWindow.h"
+#include "app/SoundFrontEnd.h"
+#include "objects/BaseObject.h"
+#include "objects/EntityRecord.h"
 #include "objects/Camera.h"
 #include "objects/PlaceScene.h"
 #include "platform/Notice.h"
@@ -60,6 +63,19 @@ bool IPlaceScene::ProjectToScreen(const Vec3& p, int& x, int& y) const
     const CRenderView* view = GetGameContext()->renderView;
     return view && view->Project(p, x, y);
 }
+
+Vec3 IPlaceScene::NodePosition(const CYBaseObject& object) const
+{
+    return object.entity ? object.entity->origin : Vec3{};
+}
+
+LONG IPlaceScene::SoundIdByName(const char* name) const { return ::SoundIdByName(name); }
+LONG IPlaceScene::PlayLoopingSound(LONG id, float volume)
+{
+    return static_cast<LONG>(PlaySoundScaled(id, volume, true, false));
+}
+void IPlaceScene::SetSoundVolume(LONG handle, float volume, bool music) { ::SetSoundVolume(handle, volume, music); }
+void IPlaceScene::StopSound(LONG handle, bool music) { StopSoundOrMusic(handle, music); }
 
 IPlaceScene& PlaceScene() { return g_placeScene ? *g_placeScene : g_neutralScene; }
 void SetPlaceScene(IPlaceScene* scene) { g_placeScene = scene; }

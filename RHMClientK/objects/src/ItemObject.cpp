@@ -22,38 +22,6 @@ CYItemObject::CYItemObject(const char* objectName, const ItemAttachRecord* attac
 
 void CYItemObject::SetUserText(const char* text) { CopyText(userText, sizeof userText, text); }
 
-CYDressItemObject::CYDressItemObject(const char* objectName, LONG dressSlot, LONG fitsSex, LONG partCount, const ItemAttachRecord* a)
-    : KindOf(objectName, a), slot(dressSlot), sex(fitsSex), parts(static_cast<size_t>(partCount < 0 ? 0 : partCount))
-{
-}
-
-void CYDressItemObject::SetPartName(int part, const char* partName)
-{
-    if (part >= 0 && static_cast<size_t>(part) < parts.size()) CopyText(parts[static_cast<size_t>(part)].name, kPartNameBytes, partName);
-}
-
-void CYDressItemObject::SetPartTexture(int part, int skinType, LONG texture)
-{
-    if (part >= 0 && static_cast<size_t>(part) < parts.size() && skinType >= 0 && skinType < 3)
-        parts[static_cast<size_t>(part)].textures[skinType] = texture;
-}
-
-CYDressSetItemObject::CYDressSetItemObject(const char* objectName, LONG count)
-    : KindOf(objectName), memberCount(count < 0 ? 0 : (count > kMaxMembers ? kMaxMembers : count))
-{
-}
-
-void CYDressSetItemObject::SetMember(int index, const CYDressItemObject* dress)
-{
-    if (index >= 0 && index < kMaxMembers) members[static_cast<size_t>(index)] = dress;
-}
-
-CYSetDressItemObject::CYSetDressItemObject(const char* objectName, LONG fitsSex, LONG count, std::vector<std::string> names, const LONG values[4])
-    : KindOf(objectName), sex(fitsSex), memberCount(count), memberNames(std::move(names))
-{
-    for (int i = 0; i < 4; ++i) setValues[i] = values[i];
-}
-
 CYBodyExpressionItemObject::CYBodyExpressionItemObject(const char* objectName, const char* second, LONG rowCount, LONG columnCount,
                                                        const ItemAttachRecord* a)
     : KindOf(objectName, a), secondName(second ? second : ""), rows(rowCount < 0 ? 0 : rowCount), columns(columnCount < 0 ? 0 : columnCount),

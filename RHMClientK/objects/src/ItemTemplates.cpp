@@ -18,10 +18,16 @@ CYItemObject* At(LONG i) { return GetGameContext()->templates[i]; }
 
 } // namespace
 
-CYItemObject* GetItemTemplate(LONG id)
+CYItemObject* FindItemTemplate(LONG id)
 {
     for (LONG i = 0; i < Count(); ++i)
         if (At(i) && At(i)->id == id) return At(i);
+    return nullptr;
+}
+
+CYItemObject* GetItemTemplate(LONG id)
+{
+    if (CYItemObject* t = FindItemTemplate(id)) return t;
     ThrowYException("There is no item whose id is %d...", static_cast<int>(id));
 }
 

@@ -49,6 +49,22 @@ void RenderViewObjectView::PickGraphic(CYGraphicObject& graphic, TraceQuery& tra
 Matrix4x4 RenderViewObjectView::GraphicRootMatrix(const CYGraphicObject& graphic) const
 {
     Matrix4x4 m = Matrix4x4::Identity();
-    if (graphic.IsKindOf(kGraphicNode)) static_cast<const CYNode&>(graphic).GetLocalMatrix(m);
+    if (const CYNode* root = AsNode(&graphic)) root->GetLocalMatrix(m);
     return m;
+}
+
+void RenderViewObjectView::DrawGroundShadow(const BoxBounds& b, const Matrix4x4& matrix, float z)
+{
+    const float box[6] = {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z};
+    m_rv.shadowPlaneZ = z;
+    m_rv.DrawBlobShadow(box, matrix);
+}
+
+bool RenderViewObjectView::Project(const Vec3& p, int& x, int& y) const { return m_rv.Project(p, x, y); }
+
+bool RenderViewObjectView::IsBoxOccludedFront(const OrientedBox& b) const
+{
+    const float box[12] = {b.origin.x, b.origin.y, b.origin.z, b.edgeA.x, b.edgeA.y, b.edgeA.z,
+                           b.edgeB.x,  b.edgeB.y,  b.edgeB.z,  b.edgeC.x, b.edgeC.y, b.edgeC.z};
+    return m_rv.IsBoxUnoccludedFront(box); // true: every corner lies behind what is drawn
 }

@@ -186,13 +186,13 @@ Built BuildDress(RecordReader& r)
     const Header h = ReadHeader(r);
     const LONG gender = r.I8();
     const LONG slot = r.I8();
-    const LONG sex = r.I32();
+    const LONG dressFlags = r.I32();
     const LONG partCount = r.I8();
     if (gender != 0 && gender != 1) return nullptr; // selects the base character's folder
     if (partCount < 0 || !r.Fits(partCount, 4)) return nullptr;
     ItemAttachRecord a = AttachWithIcons({r.IconByExtension(h.icon)});
     a.gender = gender;
-    auto dress = std::make_unique<CYDressItemObject>(h.name.c_str(), slot, sex, partCount, &a);
+    auto dress = std::make_unique<CYDressItemObject>(h.name.c_str(), slot, dressFlags, partCount, &a);
     {
         PrefixScope prefix(r.res, std::string(kBaseCharacters[gender]) + "\\Texture\\", false);
         for (LONG p = 0; p < partCount && r.Ok(); ++p) {
@@ -472,9 +472,9 @@ void ReadFurnitureTail(RecordReader& r, LONG kind, CYFurnitureItemObject& f, CYI
     case 34: {
         auto& sound = static_cast<CYSoundItemObject&>(f);
         sound.SetSoundKey(r.Str().c_str());
-        sound.soundSettings[0] = r.F32();
-        sound.soundSettings[1] = r.F32();
-        if (r.I32() == 1) sound.SetSoundName(r.Str().c_str());
+        sound.range = r.F32();
+        sound.volume = r.F32();
+        if (r.I32() == 1) sound.SetSoundMessage(r.Str().c_str());
         break;
     }
     default: break;

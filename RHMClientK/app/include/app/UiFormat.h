@@ -85,3 +85,18 @@ inline std::string FormatUiText(std::string_view text, std::initializer_list<UiA
 
 // The language table's entry `index` (empty outside the table) filled as above.
 std::string FormatUiString(int index, std::initializer_list<UiArg> args, size_t limit = kUiFormatLimit);
+
+// As FormatUiText, but when the text's directives do not match the values (a directive
+// that cannot take its value, one refused as it stands such as %n or a '*' width, or
+// values left over), the text is shown as it stands followed by the values, each after
+// a blank, and a trace line says so. Bounded the same way.
+std::string FormatUiTextOrValues(std::string_view text, std::span<const UiArg> args, size_t limit = kUiFormatLimit);
+inline std::string FormatUiTextOrValues(std::string_view text, std::initializer_list<UiArg> args,
+                                        size_t limit = kUiFormatLimit)
+{
+    return FormatUiTextOrValues(text, std::span<const UiArg>(args.begin(), args.size()), limit);
+}
+std::string FormatUiStringOrValues(int index, std::initializer_list<UiArg> args, size_t limit = kUiFormatLimit);
+// Where the trace lines go (standard error without one; tests record them).
+using UiFormatTraceSink = void (*)(const char* line);
+void SetUiFormatTraceSink(UiFormatTraceSink sink);

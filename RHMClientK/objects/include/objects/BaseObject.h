@@ -13,6 +13,7 @@
 #include "objects/ObjectView.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
+#include "world/Animator.h"
 
 class CYGraphicObject;
 class CRenderView;
@@ -85,7 +86,11 @@ public:
     virtual bool DrawSelf(IObjectView& view);
     // The object's own step of the update pass (the walk is UpdateTree).
     virtual void Update() {}
-    virtual void DrawOverlay() {}
+    // The 2D drawing after the 3D frame (labels, gauges).
+    virtual void DrawOverlay(IObjectView&) {}
+    // The screen rectangle (left, top, right, bottom) of the eight corners of the
+    // oriented box; starts at 1000, 1000, -1000, -1000.
+    void GetScreenRect(IObjectView& view, LONG rect[4]) const;
     virtual void StartUp() {}
     virtual void LoadResources() {}
     virtual LONG GetCapabilityFlags() const { return 2; }
@@ -171,6 +176,7 @@ class CYObject : public CYBaseObject {
 public:
     CYObject() = default;
     explicit CYObject(const char* objectName) : CYBaseObject(objectName) {}
+    CYObject(const CYObject& source, bool keepName) : CYBaseObject(source, keepName) {}
     // Renders the graphic recording its dirty rectangle; never continues below.
     bool DrawSelf(IObjectView& view) override;
     LONG dirtyRect[4] = {};     // 16.16 fixed point
@@ -180,7 +186,15 @@ public:
 // Objects drawn with an animator; the kind code stays 0.
 class CYAnimatedBaseObject : public CYObject {
 public:
-    using CYObject::CYObject;
+    CYAnimatedBaseObject() = default;
+    explicit CYAnimatedBaseObject(const char* objectName) : CYObject(objectName) {}
+    // The template's copy, with the template's animator copied, bound to this object's
+    // graphic and playing animation 0 from its start.
+    CYAnimatedBaseObject(const CYAnimatedBaseObject& source, bool keepName);
+    CYAnimatedBaseObject(const CYAnimatedBaseObject&) = delete;
+    ~CYAnimatedBaseObject() override;
+
+    std::unique_ptr<CYAnimator> animator; // none after the plain construction
 };
 
 // The base of the interface objects: a kind of CLASS_INTERFACEOBJECT whose own code

@@ -31,6 +31,17 @@ struct CYEntityRecord {
     LONG className = 0;               // string-pool offset; 0 for none
     LONG useType = 0;                 // kept for a delayed firing
     CYBaseObject* activator = nullptr; // kept for a delayed firing; not owned
+    // The animation state a studio model reads every frame; it writes back the frame
+    // and sets sequenceEnded when the frame passes the sequence's last.
+    LONG skin = 0;
+    LONG body = 0;
+    LONG sequence = 0;
+    float frame = 0;
+    float animTime = 0;
+    float frameRate = 1.0f;
+    BYTE controller[4] = {};
+    BYTE blending[2] = {};
+    BYTE sequenceEnded = 0;
 };
 
 inline constexpr DWORD kMarkedForRemoval = 0x40000000;

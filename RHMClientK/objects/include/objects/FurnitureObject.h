@@ -153,19 +153,49 @@ public:
     LONG currentType = 0;
 };
 
-class CYVaseItemObject : public KindOf<CYFurnitureItemObject, CLASS_VASE> { RHM_ITEM_CLONE(CYVaseItemObject) public: using KindOf::KindOf; };
+class CYVaseItemObject : public KindOf<CYFurnitureItemObject, CLASS_VASE> { RHM_ITEM_CLONE(CYVaseItemObject)
+public:
+    using KindOf::KindOf;
+    // The flowers stand in the vase as its child.
+    void PutFlower(CYFlowerItemObject* flower) { AttachChild(flower); }
+};
 class CYFlowerpotItemObject : public KindOf<CYFurnitureItemObject, CLASS_FLOWERPOT> { RHM_ITEM_CLONE(CYFlowerpotItemObject) public: using KindOf::KindOf; };
 class CYTableFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_TABLE> { RHM_ITEM_CLONE(CYTableFurnitureItemObject) public: using KindOf::KindOf; };
 class CYInteriorFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_INTERIOR> { RHM_ITEM_CLONE(CYInteriorFurnitureItemObject) public: using KindOf::KindOf; };
 class CYURLFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_URLFURNITURE> { RHM_ITEM_CLONE(CYURLFurnitureItemObject) public: using KindOf::KindOf; };
 class CYWindWingFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_WINDWING> { RHM_ITEM_CLONE(CYWindWingFurnitureItemObject) public: using KindOf::KindOf; };
 
+class CYChatBalloonItemObject;
+
+// Furniture that plays a sound (and may show a message over itself) while the local
+// avatar is near: louder the nearer, silent beyond its range.
 class CYSoundItemObject : public KindOf<CYFurnitureItemObject, CLASS_SOUND> { RHM_ITEM_CLONE(CYSoundItemObject)
 public:
+    static constexpr int kNameBytes = 30;
+
     CYSoundItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach, LONG extra)
         : KindOf(objectName, model, count, attach), extraValue(extra) {}
-    void SetSoundName(const char* file) { soundName = file ? file : ""; }
+    // The range, volume, sound and a copy of the message; nothing playing, no balloon.
+    CYSoundItemObject(const CYSoundItemObject& source);
+    ~CYSoundItemObject() override;
+    CYSoundItemObject& operator=(const CYSoundItemObject&) = delete;
+
+    // Names of 30 bytes or more are ignored; otherwise the sound is looked up by name.
+    void SetSoundKey(const char* name);
+    void SetSoundMessage(const char* text);
+    bool SetKeyValue(const char* key, const char* text) override;
+    bool GetKeyValue(const char* key, char* text) override;
+    bool DrawSelf(IObjectView& view) override;
+
     LONG extraValue = -1;
-    float soundSettings[2] = {};
-    std::string soundName;
+    char soundName[kNameBytes] = {};
+    LONG soundId = -1; // negative: silent
+    LONG playingHandle = 0;
+    std::string soundMessage; // empty: none
+    CYChatBalloonItemObject* messageBalloon = nullptr;
+    float range = 120.0f;
+    float volume = 1.0f;
+
+private:
+    void StopPlaying();
 };

@@ -11,6 +11,8 @@
 #include "objects/BaseObject.h"
 
 class FXIcon;
+class CCModel;
+class CRenderView;
 
 // What an item is attached with: name, which base character it fits, its icons and
 // its two id lists. A list is absent (nullopt) or holds its values with a 0 after
@@ -93,6 +95,9 @@ public:
     void LoadZMesh(LONG n);
     // Draws the blinking highlight of a selected item, then the object.
     bool DrawSelf(IObjectView& view) override;
+    // The durability gauge over the item (dress, furniture, food), and with the debug
+    // level its name and flags.
+    void DrawOverlay(IObjectView& view) override;
 
     LONG id = 0; // kind << 16 | number
     float durability = 0; // days: the template's full lifetime, an item's remaining (-1 none)
@@ -114,6 +119,8 @@ public:                        \
 // The template with the item id; CYException "There is no item whose id is %d..."
 // when there is none.
 CYItemObject* GetItemTemplate(LONG id);
+// The same without the exception: null when there is none.
+CYItemObject* FindItemTemplate(LONG id);
 CYItemObject* CloneItemObject(const CYItemObject& itemTemplate);
 CYItemObject* CloneItemById(LONG id);
 // The first template whose name matches ignoring case; 0 when none.
@@ -128,44 +135,122 @@ CYItemObject* NextTemplateOfKind();
 bool IsTemplateWalkDone();
 CYItemObject* CurrentTemplate();
 
+// The effect pictures items draw (lamp glow, particles, balloons, butterflies).
+struct ItemEffectIcons {
+    FXIcon* light = nullptr;
+    FXIcon* light02 = nullptr;
+    FXIcon* light01 = nullptr;
+    FXIcon* light03 = nullptr;
+    FXIcon* xmass02 = nullptr;
+    FXIcon* xmass01 = nullptr;
+    FXIcon* xmass03 = nullptr;
+    FXIcon* an01 = nullptr;
+    FXIcon* pany[4] = {};
+    FXIcon* skillEffects[11][7] = {};
+};
+extern ItemEffectIcons g_itemEffectIcons;
+// After the item tables are read: the effect icons (the glow and the skill effects
+// drawn at full brightness) and the dress sets' members.
+void LoadItemEffects(CRenderView* rv);
+
 // Copies at most capacity - 1 bytes and ends the copy.
 void CopyText(char* dest, size_t capacity, const char* text);
 
+class CYCharacter;
+
+// A dress item: body parts of the wearer's own model it shows, with a texture per
+// skin type, in one of the twelve dress slots.
 class CYDressItemObject : public KindOf<CYItemObject, CLASS_DRESS> { RHM_ITEM_CLONE(CYDressItemObject)
 public:
     static constexpr int kPartNameBytes = 25;
     struct Part {
         char name[kPartNameBytes] = {};
-        LONG textures[3] = {-1, -1, -1}; // per skin type
+        LONG textures[3] = {-1, -1, -1}; // per skin type; -1 leaves the part alone
     };
-    CYDressItemObject(const char* objectName, LONG dressSlot, LONG fitsSex, LONG partCount, const ItemAttachRecord* attach);
+    // Flags of dressFlags: on a hat (slot 5) hides the hair (slot 1); covers slot 6;
+    // clears slot 11 / slot 6 (see AttachTo); on a hat keeps the hair's textures off.
+    static constexpr LONG kHidesHair = 0x80;
+    static constexpr LONG kCoversSlot6 = 0x200;
+    static constexpr LONG kFullSuit = 0x8000;
+    static constexpr LONG kKeepsHairTextures = static_cast<LONG>(0x80000000u);
+
+    CYDressItemObject(const char* objectName, LONG dressSlot, LONG flagsWord, LONG partCount, const ItemAttachRecord* attach);
+    // A clone is worn by nobody.
+    CYDressItemObject(const CYDressItemObject& o) : KindOf(o), slot(o.slot), dressFlags(o.dressFlags), setId(o.setId), parts(o.parts) {}
     void SetPartName(int part, const char* partName);
     void SetPartTexture(int part, int skinType, LONG texture);
 
+    // On a character: the slot rules, then the parts shown with the skin's textures,
+    // and the item fills its slot. Refused for the other body or a body without one
+    // of the parts. Other holders: as any item.
+    bool AttachTo(const ItemPlacement& placement) override;
+    bool Detach() override;
+    // Shows or hides the parts without making the item the slot's item.
+    bool ShowOnCharacter(CYCharacter& character);
+    bool HideOnCharacter(CYCharacter& character);
+    // The item fits the character's body (sex 2 fits both).
+    bool FitsBody(const CYCharacter& character) const;
+    CYCharacter* Wearer() const { return wearer; }
+
     LONG slot = 0;
-    LONG sex = 2;
+    LONG dressFlags = 0;
+    LONG setId = 0; // item id of the set the item belongs to
     std::vector<Part> parts;
+
+private:
+    bool HasParts(const CYCharacter& character) const;
+    void ShowParts(CYCharacter& character);
+    CYCharacter* wearer = nullptr;
 };
 
+// Alternative dress items of one slot; never worn as such. Holds its own clone of
+// each member.
 class CYDressSetItemObject : public KindOf<CYItemObject, CLASS_DRESSSET> { RHM_ITEM_CLONE(CYDressSetItemObject)
 public:
     static constexpr int kMaxMembers = 15;
+    // More than 15 members are refused: the set keeps none.
     CYDressSetItemObject(const char* objectName, LONG count);
-    // Keeps the template the member is made from (null for an empty member).
+    CYDressSetItemObject(const CYDressSetItemObject& source);
+    CYDressSetItemObject& operator=(const CYDressSetItemObject&) = delete;
+    ~CYDressSetItemObject() override;
+    // The member becomes a clone of the template (none for null); member 0 gives the
+    // set its slot and body.
     void SetMember(int index, const CYDressItemObject* dress);
+    // Switches the shown member; on a character the new one replaces what its slot
+    // holds.
+    void SelectMember(int index);
+    // Characters are refused.
+    bool AttachTo(const ItemPlacement& placement) override;
 
     LONG memberCount = 0;
-    std::array<const CYDressItemObject*, kMaxMembers> members{};
+    LONG slot = -1;
+    LONG currentMember = 0;
+    std::array<CYDressItemObject*, kMaxMembers> members{}; // owned
 };
 
+// A dress set: wearing every member adds the set's action flags (setValues[0]).
 class CYSetDressItemObject : public KindOf<CYItemObject, CLASS_SETDRESS> { RHM_ITEM_CLONE(CYSetDressItemObject)
 public:
     CYSetDressItemObject(const char* objectName, LONG fitsSex, LONG count, std::vector<std::string> names, const LONG values[4]);
+    // Once: the members' ids by name, and each member template's setId.
+    void LinkMembers();
+    // True when every member id is in the list (false for an empty list).
+    bool IsComplete(const std::vector<LONG>& worn) const;
+    DWORD ActionFlags() const { return static_cast<DWORD>(setValues[0]); }
+
     LONG sex = 2;
     LONG memberCount = 0;
     std::vector<std::string> memberNames;
+    std::vector<LONG> memberIds;
     LONG setValues[4] = {};
+    bool linked = false;
 };
+
+// The complete set among the character's worn items (the lowest set id first);
+// false when none.
+bool CheckCompleteDressSet(LONG& setId, const CYCharacter& character);
+// Links the members of every set template (after the item files are read).
+void LinkDressSets();
 
 class CYBodyExpressionItemObject : public KindOf<CYItemObject, CLASS_BODYEXPRESSION> { RHM_ITEM_CLONE(CYBodyExpressionItemObject)
 public:
@@ -195,8 +280,7 @@ LONG GetNodeTexture(const CYGraphicObject* node);
 void SetNodeTexture(CYGraphicObject* node, LONG texture);
 
 class CYExpressionItemObject : public KindOf<CYItemObject, CLASS_EXPRESSION> { RHM_ITEM_CLONE(CYExpressionItemObject) public: using KindOf::KindOf; };
-class CYChatBalloonItemObject : public KindOf<CYItemObject, CLASS_BALLOON> { RHM_ITEM_CLONE(CYChatBalloonItemObject) public: using KindOf::KindOf; };
-class SvBalloonItemObject : public KindOf<CYItemObject, CLASS_SVBALLOON> { RHM_ITEM_CLONE(SvBalloonItemObject) public: using KindOf::KindOf; };
+// The chat and present balloons (CYChatBalloonItemObject, SvBalloonItemObject): objects/ChatBalloon.h.
 
 class CYMoneyItemObject : public KindOf<CYItemObject, CLASS_MONEY> { RHM_ITEM_CLONE(CYMoneyItemObject)
 public:
@@ -220,8 +304,16 @@ class CYAvatarLifeItemObject : public KindOf<CYItemObject, CLASS_AVATARLIFE> { R
 class CYSkinCreamItemObject : public KindOf<CYItemObject, CLASS_SKINCREAM> { RHM_ITEM_CLONE(CYSkinCreamItemObject)
 public:
     CYSkinCreamItemObject(const char* objectName, LONG skin, LONG effect) : KindOf(objectName), skinType(skin), effectValue(effect) {}
+    CYSkinCreamItemObject(const CYSkinCreamItemObject& source)
+        : KindOf(source), skinType(source.skinType), effectValue(source.effectValue) {}
+    // On a player's avatar of the cream's sex (or any, for sex 2): the avatar's skin
+    // becomes the cream's and its dress is shown again; false for the other sex.
+    bool AttachTo(const ItemPlacement& placement) override;
+    // Off the avatar: its skin goes back to 0.
+    bool Detach() override;
     LONG skinType = 0;
     LONG effectValue = 0;
+    CYBaseObject* wearer = nullptr;
 };
 
 class CYTreeItemObject : public KindOf<CYZMeshItemObject, CLASS_TREE> { RHM_ITEM_CLONE(CYTreeItemObject)
@@ -241,12 +333,17 @@ class CYPortalItemObject : public KindOf<CYItemObject, CLASS_PORTAL> { RHM_ITEM_
 public:
     CYPortalItemObject(const char* objectName, LONG model, const ItemAttachRecord* attach) : KindOf(objectName, attach), modelSlot(model) {}
     LONG modelSlot = -1;
+    LONG portalId = 0;
+    // Where the camera looks from and at when an avatar arrives here (eye z 0: none).
+    Vec3 cameraEye, cameraTarget;
 };
 
 class CYFoodItemObject : public KindOf<CYItemObject, CLASS_FOOD> { RHM_ITEM_CLONE(CYFoodItemObject)
 public:
     CYFoodItemObject(LONG kind, const char* objectName, LONG model, const ItemAttachRecord* attach)
         : KindOf(objectName, attach), foodKind(kind), modelSlot(model) {}
+    // Nothing is hung on a player's avatar (true); anything else holds it as an item.
+    bool AttachTo(const ItemPlacement& placement) override;
     LONG foodKind = 0;
     LONG modelSlot = -1;
 };
@@ -285,6 +382,7 @@ public:
     void SetMessage(const char* text) { CopyText(message, sizeof message, text); }
     LONG valueA = 0, valueB = 0;
     LONG flowerKind = -1;
+    LONG flowerCount = 0;
     char message[kMessageBytes] = {};
 };
 
@@ -292,8 +390,14 @@ public:
 class CYParticleSystem : public KindOf<CYItemObject, CLASS_PARTICLESYSTEM> { RHM_ITEM_CLONE(CYParticleSystem)
 public:
     CYParticleSystem(const char* objectName, LONG model) : KindOf(objectName), modelSlot(model) {}
+    void SetParticleCount(LONG count) { particleCount = count < 0 ? 0 : count; }
+    // Every particle starts again from the emitter.
+    void Restart() { particleAges.assign(static_cast<size_t>(particleCount), 0.0f); }
     LONG modelSlot = -1;
     LONG texture = -1;
+    LONG particleCount = 0;
+    float emitterScale = 1.0f;
+    std::vector<float> particleAges;
 };
 
 class CYSmoke : public KindOf<CYParticleSystem, CLASS_SMOKE> { RHM_ITEM_CLONE(CYSmoke)
@@ -336,5 +440,12 @@ public:
 class CYAnimatingItemObject : public KindOf<CBaseDelay, CLASS_ANIMATINGITEM> { RHM_ITEM_CLONE(CYAnimatingItemObject)
 public:
     CYAnimatingItemObject(const char* objectName, const char* model) : KindOf(objectName), modelName(model ? model : "") {}
+    // A clone's model reads the clone's own entity record.
+    CYAnimatingItemObject(const CYAnimatingItemObject& source);
+    // The graphic becomes a "TarvoModel" node holding the studio model named model,
+    // loaded from "CModels\<model>", whose state is this object's entity record.
+    void LoadModel(const char* model);
+    // The studio model under the graphic; null without one.
+    CCModel* GetModel() const;
     std::string modelName;
 };

@@ -29,4 +29,14 @@ public:
     virtual Matrix4x4 GraphicRootMatrix(const CYGraphicObject& graphic) const = 0;
     // A wire-grid box (the highlight of a selected item).
     virtual void DrawGridBox(const OrientedBox& box, float cellSize, DWORD colour) = 0;
+    // The ground shadow under box (in the frame of matrix), on the plane at height z.
+    virtual void DrawGroundShadow(const BoxBounds&, const Matrix4x4&, float) {}
+    // True when the whole box lies behind what is drawn already.
+    virtual bool IsBoxOccludedFront(const OrientedBox&) const { return false; }
+    // The screen position of a world point; false (and -1, -1) when off screen.
+    virtual bool Project(const Vec3&, int& x, int& y) const
+    {
+        x = y = -1;
+        return false;
+    }
 };

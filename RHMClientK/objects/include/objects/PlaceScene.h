@@ -26,6 +26,8 @@ struct PortalEnvironment {
     int weather = 0;
 };
 
+class CYBaseObject;
+
 class IPlaceScene {
 public:
     virtual ~IPlaceScene() = default;
@@ -36,6 +38,23 @@ public:
     virtual float LocalAzimuth() const { return 0; }
     virtual DWORD LocalFlags() const { return 0; }
     virtual void ResetLocalIdleTimer() {}
+
+    // The position of the object's graphic node.
+    virtual Vec3 NodePosition(const CYBaseObject& object) const;
+
+    // ---- avatars' bodies (0 male, 1 female) and dress ----
+    virtual LONG AvatarSex(const CYBaseObject&) const { return 0; }
+    virtual void SetAvatarSkin(CYBaseObject&, LONG) {}
+    virtual bool HasWornItem(const CYBaseObject&, int) const { return false; }
+    virtual DWORD WornItemFlags(const CYBaseObject&, int) const { return 0; }
+    virtual void ShowWornItem(CYBaseObject&, int) {}
+    virtual void ShowDefaultDress(CYBaseObject&, int) {}
+
+    // ---- sound (the sound front-end's) ----
+    virtual LONG SoundIdByName(const char* name) const;
+    virtual LONG PlayLoopingSound(LONG id, float volume);
+    virtual void SetSoundVolume(LONG handle, float volume, bool music);
+    virtual void StopSound(LONG handle, bool music);
 
     // ---- the main window ----
     virtual bool HasMainWindow() const { return false; }

@@ -22,6 +22,9 @@ public:
     Matrix4x4 GraphicRootMatrix(const CYGraphicObject& graphic) const override;
     // The render context draws no grid boxes yet: the highlight stays invisible.
     void DrawGridBox(const OrientedBox&, float, DWORD) override {}
+    void DrawGroundShadow(const BoxBounds& box, const Matrix4x4& matrix, float z) override;
+    bool Project(const Vec3& p, int& x, int& y) const override;
+    bool IsBoxOccludedFront(const OrientedBox& box) const override;
 
 private:
     CRenderView& m_rv;

@@ -142,6 +142,14 @@ public:
     LONG boneCount = 0;
 };
 
+// The node (plain or model) a graphic is, or null: the root of a game object's
+// graphic, whose transform places the object.
+inline CYNode* AsNode(CYGraphicObject* g)
+{
+    return g && (g->IsKindOf(kGraphicNode) || g->IsKindOf(kGraphicModelNode)) ? static_cast<CYNode*>(g) : nullptr;
+}
+inline const CYNode* AsNode(const CYGraphicObject* g) { return AsNode(const_cast<CYGraphicObject*>(g)); }
+
 // The node (plain or model) of the tree under root, or of root's following siblings,
 // whose tag is that address: how a clone finds the counterpart of a source node.
 CYNode* FindNodeByTag(CYGraphicObject* root, const char* tag);

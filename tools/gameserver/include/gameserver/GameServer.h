@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "gameserver/ChatRelay.h"
 #include "platform/Socket.h"
 #include "radedoziraze/SSPacket.h"
 
@@ -39,6 +40,8 @@ struct Account {
     int expelled = 0;
     // Money the account starts with (when the game state first meets it).
     std::int64_t money = 0;
+    // The outdoor-placement privilege: may put objects down outside the world.
+    bool placeOutdoors = false;
 };
 
 // An item an account starts with (when the game state first meets it).
@@ -76,6 +79,33 @@ struct PlaceSetting {
     DWORD music = 0;
     int weather = 0;
     std::string owner;
+};
+
+// A room (or shop) of a building, as the entrance box lists it.
+struct RoomSeed {
+    std::string building;
+    DWORD id = 0;
+    std::string name, second, third, description;
+    LONG visitors = 0;
+    LONG capacity = 1;
+    std::string number;   // at most 3 characters
+    LONG lock = 1;        // 1 open, 2 locked, 3 friends only
+    std::string code;     // at most 10 characters
+    std::string password; // locked rooms
+};
+
+// How full a place of a zone is: the zone's and the place's characters.
+struct CrowdingSeed {
+    char zone = '1';
+    char place = '1';
+    LONG visitors = 0;
+    LONG capacity = 1;
+};
+
+// The private room an account owns.
+struct RoomOwnerSeed {
+    std::string account;
+    std::string code;
 };
 
 struct StaffSeed {
@@ -148,6 +178,11 @@ struct Options {
     std::vector<MerchantSeed> merchants;
     std::vector<Place> places;
     std::vector<Rule> rules;
+    // The travel dialogs' answers.
+    std::vector<RoomSeed> rooms;
+    std::vector<CrowdingSeed> crowding;
+    std::vector<RoomOwnerSeed> roomOwners;
+    std::vector<Party> parties;
 };
 
 // Reads a configuration file into options (see the program's usage for the lines).
@@ -155,6 +190,10 @@ struct Options {
 bool ReadConfig(const std::filesystem::path& file, Options& options, std::string& error);
 // Reads one line of the configuration language ("account ...", "on ...", ...).
 bool ReadConfigLine(const std::string& line, Options& options, std::string& error);
+// The travel lines of the configuration ("room", "crowding", "room-owner"): whether
+// the verb is one, and its words read into options (false with a reason in error).
+bool IsTravelConfigVerb(const std::string& verb);
+bool ReadTravelConfigLine(const std::vector<std::string>& words, Options& options, std::string& error);
 // "0a ff 01" or "0aff01" or "-" (empty).
 bool ParseHex(const std::string& text, std::vector<BYTE>& out);
 
@@ -199,6 +238,9 @@ public:
     int OpenSessions() const;
     // Waits until the call has arrived `count` times.
     bool WaitForCall(DWORD id, int count, DWORD timeoutMs = 5000) const;
+
+    // Hands a chat call of one connection to the others in its place.
+    void RelayChat(SSMACHINEID sender, const std::string& senderUser, const ChatRequest& request);
 
     // The server that holds a place: this one or one in the registry.
     bool FindPlace(const std::string& code, std::string& address, unsigned& port, Place& place) const;

@@ -1,0 +1,16 @@
+// The in-game main window on top of the game window: the toolkit application with
+// its main window, the server calls it answers, and the frame's toolkit work.
+#pragma once
+
+#include <functional>
+
+#include "platform/input/InputEvent.h"
+
+// Builds the application and the main window once the game window is up; endGame ends
+// the game loop (the exit question's Yes).
+void StartInGameWindow(std::function<void()> endGame);
+void StopInGameWindow();
+// One input event of the game window for the toolkit.
+void InGameWindowInput(const platform::input::InputEvent& ev);
+// The toolkit's part of a frame, before it is shown.
+void FlushInGameWindow();

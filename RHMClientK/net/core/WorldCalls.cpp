@@ -1,0 +1,29 @@
+#include "core/WorldCalls.h"
+
+#include "core/RHMClient.h"
+
+namespace rhmnet {
+
+namespace {
+constexpr SSMACHINEID kNone = SSMACHINEID::None;
+}
+
+bool CallGetPlayerPrivilege(CRHMClient& client, const CString& user, DWORD& result, bool& placeAnywhere)
+{
+    return CRHMClient::Guarded([&] { return client.GetPlayerPrivilege(kNone, kNone, user, result, placeAnywhere); }) == RPC_OK;
+}
+
+bool CallPlaceObject(CRHMClient& client, DWORD objectId, const Vec3& p, float azimuth, DWORD& result)
+{
+    const C3DVector position(p.x, p.y, p.z);
+    return CRHMClient::Guarded([&] { return client.PlaceObject(kNone, kNone, MakeObjectId(objectId), position, azimuth, result); }) ==
+           RPC_OK;
+}
+
+bool CallMoveItemIntoInventory(CRHMClient& client, DWORD objectId, const CString& user, DWORD& result)
+{
+    return CRHMClient::Guarded([&] { return client.MoveItemIntoInventory(kNone, kNone, MakeObjectId(objectId), user, result); }) ==
+           RPC_OK;
+}
+
+} // namespace rhmnet

@@ -1,0 +1,316 @@
+#include "objects/ChatBalloon.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "app/GameContext.h"
+
+namespace {
+
+IBalloonCanvas* g_canvas = nullptr;
+// The avatars' chat balloons, one each.
+std::map<const CYBaseObject*, CYChatBalloonItemObject*> g_avatarBalloons;
+
+constexpr LONG kAvatarKind = 1;
+constexpr LONG kNonPlayerKind = 35;
+constexpr DWORD kHiddenFlag = 0x20;
+
+struct KindStyle {
+    DWORD outline;
+    int lineStyle;
+    DWORD textColour;
+    int effect;
+    bool stem;
+    int arcSteps;
+};
+// Kinds 0..4: yell sign, speech, coloured chat, grey chat, own party line.
+constexpr KindStyle kStyles[5] = {
+    {0xFFFFFFFF, 0, 0xFFFFFFFF, 600, true, 2}, {0xFFFAFFFA, 0, 0xFFFAFFFA, 900, true, 1},
+    {0xFFFAFFFA, 2, 0xFFFAFFFA, 900, false, 1}, {0xFFFAFFFA, 2, 0xFF968196, 0, false, 1},
+    {0xFFFAFFFA, 2, 0xFFFAFFFA, 900, false, 1},
+};
+
+const KindStyle& StyleOf(int kind) { return kStyles[kind >= 0 && kind < 5 ? kind : 1]; }
+
+float FrameTime() { return GetGameContext()->drawTime; }
+
+} // namespace
+
+IBalloonCanvas* BalloonCanvas() { return g_canvas; }
+void SetBalloonCanvas(IBalloonCanvas* canvas) { g_canvas = canvas; }
+
+// ---- chat balloons --------------------------------------------------------------------
+
+CYChatBalloonItemObject::CYChatBalloonItemObject(const char* name) : KindOf(name) {}
+
+CYChatBalloonItemObject::~CYChatBalloonItemObject()
+{
+    const auto it = g_avatarBalloons.find(owner);
+    if (it != g_avatarBalloons.end() && it->second == this) g_avatarBalloons.erase(it);
+}
+
+CYItemObject* CYChatBalloonItemObject::Clone() const
+{
+    // An empty balloon: kind 0, no lines, no owner.
+    auto* b = new CYChatBalloonItemObject("Test");
+    b->id = id;
+    return b;
+}
+
+void CYChatBalloonItemObject::TimeUp()
+{
+    if (kind != 0) flags |= kHiddenFlag;
+}
+
+void CYChatBalloonItemObject::Layout(const char* text)
+{
+    width = -1;
+    lineCount = 0;
+    IBalloonCanvas* canvas = g_canvas;
+    const int length = text ? static_cast<int>(std::strlen(text)) : 0;
+    auto emit = [&](int from, int to, int lineWidth) {
+        // Lines past the table's 25 are dropped.
+        if (lineCount >= kMaxLines) return;
+        lines[lineCount++].assign(text + from, static_cast<size_t>(to - from));
+        width = std::max(width, lineWidth);
+    };
+    int start = 0, pos = 0, lineWidth = 0;
+    while (pos < length) {
+        if (text[pos] == '\n') {
+            emit(start, pos, lineWidth);
+            start = ++pos;
+            lineWidth = 0;
+            continue;
+        }
+        int next = canvas ? canvas->NextChar(text, length, pos) : pos + 1;
+        if (next <= pos || next > length) next = pos + 1;
+        int w = canvas ? canvas->TextWidth(text + pos, next - pos) : 6 * (next - pos);
+        if (w <= 4) w = 4;
+        // A character that does not fit starts the next line; one wider than the
+        // whole line stands alone on its own.
+        if (lineWidth + w > kWrapWidth && pos > start) {
+            emit(start, pos, lineWidth);
+            start = pos;
+            lineWidth = 0;
+        }
+        lineWidth += w;
+        pos = next;
+    }
+    if (pos > start) emit(start, pos, lineWidth);
+    if (width < 0) width = 0;
+    lineHeight = (canvas ? canvas->FontHeight() : 12) + 1;
+    height = lineCount * lineHeight + 1;
+
+    shiftX = shiftY = 0;
+    if (kind == 0 || !canvas || !owner) return;
+    // Kept inside the screen as it is now, for the balloon's life.
+    Vec3 p = canvas->GraphicPosition(*owner);
+    p.z += 120.0f;
+    int sx = 0, sy = 0;
+    canvas->Project(p, sx, sy);
+    const int top = sy - height;
+    if (sx + width > canvas->ScreenWidth())
+        shiftX = canvas->ScreenWidth() - width - sx;
+    else if (sx < 0)
+        shiftX = -sx;
+    if (sy > canvas->ScreenHeight())
+        shiftY = canvas->ScreenHeight() - sy;
+    else if (top < 0)
+        shiftY = -top;
+}
+
+bool CYChatBalloonItemObject::DrawSelf(IObjectView& view)
+{
+    IBalloonCanvas* canvas = g_canvas;
+    if (canvas && owner && canvas->IsDrawingPrimary() && !(flags & kHiddenFlag) &&
+        (owner->IsKindOf(kNonPlayerKind) || !canvas->IsHidden(*owner))) {
+        int sx = 0, sy = 0;
+        canvas->Project(canvas->Anchor(*owner), sx, sy);
+        const int sw = canvas->ScreenWidth(), sh = canvas->ScreenHeight();
+        int x = sx, top = sy - height;
+        if (kind == 0) {
+            // A yell sign is pushed back into the screen every frame.
+            x = std::min(sx + width, sw) - width;
+            top = std::min(sy, sh) - height;
+            if (x <= 0) x = 0;
+            if (top <= 0) top = 0;
+        }
+        x += shiftX;
+        top = top + shiftY - 1;
+        const int left = x + width / 6, right = x + 5 * width / 6;
+        const int tailX = std::min(std::max(sx + 20, left), right);
+        const bool flip = tailX < sx;
+        const bool swear = lineCount > 0 && !canvas->SwearText().empty() && lines[0] == canvas->SwearText();
+        const int e = swear ? 3 : 1;
+        const int b = top + height + e;
+        const KindStyle& style = StyleOf(kind);
+
+        canvas->SetColour(swear ? 0xFF010101 : 0xFF5A5A5A);
+        canvas->FillRoundRect(x - 3, top - e, width + 6, height + 2 * e - 1, 4);
+        if (style.stem) {
+            canvas->FillRect(tailX, b - 1, 6, 7);
+            canvas->FillRect(tailX - 2, b + 7, 5, 2);
+        }
+        canvas->SetColour(style.outline);
+        canvas->SetLineStyle(style.lineStyle);
+        if (kind == 0) canvas->OutlineRoundRect(x - 4, top - e - 1, width + 8, height + 2 * e + 1, 5, -1, 0);
+        canvas->OutlineRoundRect(x - 3, top - e, width + 6, height + 2 * e - 1, 4, tailX, 5);
+        for (int step = 0; step < style.arcSteps; ++step) {
+            const int y = b + step;
+            if (!flip) {
+                canvas->Arc(tailX - 5, y, 10, 10, kPi / 2, kPi);
+                canvas->Arc(tailX - 5, y, 5, 10, kPi / 2, kPi);
+            } else {
+                canvas->Arc(tailX + 10, y, 10, 10, -kPi / 2, -kPi);
+                canvas->Arc(tailX + 10, y, 5, 10, -kPi / 2, -kPi);
+            }
+        }
+        canvas->SetLineStyle(0);
+        canvas->SetColour(0xFF000000);
+        for (int i = 0; i < lineCount; ++i)
+            canvas->Text(x, top + i * lineHeight + 4 - (swear ? 1 : 0), lines[i].data(),
+                         static_cast<int>(lines[i].size()), style.textColour, style.effect);
+        canvas->SetLineStyle(0);
+    }
+    return CYItemObject::DrawSelf(view);
+}
+
+CYChatBalloonItemObject* ChatBalloonOf(const CYBaseObject* avatar)
+{
+    const auto it = g_avatarBalloons.find(avatar);
+    return it == g_avatarBalloons.end() ? nullptr : it->second;
+}
+
+CYChatBalloonItemObject* CreateChatBalloon(int kind, CYBaseObject* owner, const char* text)
+{
+    if (!owner) return nullptr;
+    const bool avatar = owner->IsKindOf(kAvatarKind);
+    if (avatar) {
+        if (CYChatBalloonItemObject* old = ChatBalloonOf(owner)) {
+            old->Detach();
+            delete old;
+        }
+    }
+    auto* balloon = new CYChatBalloonItemObject("Test");
+    balloon->owner = owner;
+    if (avatar) g_avatarBalloons[owner] = balloon;
+    balloon->created = FrameTime();
+    balloon->nextThinkTime = balloon->created + CYChatBalloonItemObject::kShowSeconds;
+    balloon->thinkCallback = static_cast<CYBaseObject::ThinkFn>(&CYChatBalloonItemObject::TimeUp);
+    ItemPlacement placement;
+    placement.holder = owner;
+    balloon->AttachTo(placement);
+    balloon->kind = kind;
+    balloon->Layout(text);
+    return balloon;
+}
+
+void ForgetBalloonOwner(const CYBaseObject* owner) { g_avatarBalloons.erase(owner); }
+
+// ---- present balloons -----------------------------------------------------------------
+
+SvBalloonItemObject::SvBalloonItemObject(const char* name) : KindOf(name) {}
+
+SvBalloonItemObject::~SvBalloonItemObject() = default;
+
+CYItemObject* SvBalloonItemObject::Clone() const
+{
+    auto* b = new SvBalloonItemObject("presentballoon");
+    b->id = id;
+    return b;
+}
+
+bool SvBalloonItemObject::DrawSelf(IObjectView& view)
+{
+    IBalloonCanvas* canvas = g_canvas;
+    if (!canvas || !canvas->IsDrawingPrimary()) return true; // the walk goes on to the first child
+    const CYGameContext& ctx = *GetGameContext();
+    const float now = ctx.drawTime;
+    const float dt = ctx.drawTime - ctx.prevDrawTime;
+    const bool first = firstDraw != 0;
+    if (first) {
+        start = now;
+        lastStep = now;
+        firstDraw = 0;
+    }
+    int sx = 0, sy = 0;
+    if (kind == 0) {
+        position.z += first ? 30.0f : 6.0f;
+        canvas->Project(position, sx, sy);
+        canvas->Sprite("pany", frame, sx, sy, 0xFF00FFFF);
+        if (text[0])
+            canvas->Text(sx + canvas->SpriteWidth("pany"), sy + 10, text, static_cast<int>(std::strlen(text)), 0xFF00FFFF,
+                         956);
+        if (now - lastStep >= 0.01f) {
+            frame = static_cast<BYTE>((frame + 1) % 4);
+            lastStep = now;
+        }
+        finished = now - start > 1.0f;
+    } else if (kind == 1 || kind == 2) {
+        position.z += first ? 175.0f : (kind == 1 ? 40.0f : 10.0f) * dt;
+        canvas->Project(position, sx, sy);
+        canvas->Text(sx + 13, sy, text, static_cast<int>(std::strlen(text)), 0xFF00FFFF, 956);
+        canvas->FacingSquare("light", 0, position, 0.5f);
+        canvas->FacingSquare(picture.c_str(), 0, position, 0.5f);
+        finished = now - start > (kind == 1 ? 1.0f : 5.0f);
+    } else if (kind >= 3 && kind <= 13) {
+        if (canvas->LocalAction() == 56) {
+            finished = true;
+        } else {
+            if (first) {
+                float rise = 110.0f;
+                if (kind == 5 || kind == 7 || kind == 11) rise = 100.0f;
+                if (kind == 6) rise = 85.0f;
+                if (kind == 8) rise = 70.0f;
+                if (kind == 13) rise = 90.0f;
+                position.z += rise;
+            } else {
+                if (owner) {
+                    const Vec3 o = canvas->GraphicPosition(*owner);
+                    position.x = o.x;
+                    position.y = o.y;
+                }
+                if (kind == 10) position.z -= 40.0f * dt;
+            }
+            canvas->FacingSquare("skilleffect", (kind - 3) * 7 + frame, Vec3{position.x, position.y, position.z + 40.0f},
+                                 1.5f);
+            if (now - lastStep >= 0.13f) {
+                frame = static_cast<BYTE>((frame + 1) % 7);
+                lastStep = now;
+                // The effect ends when its frames come round again.
+                finished = frame == 0;
+            }
+        }
+    }
+    if (finished) {
+        Detach();
+        delete this;
+        return false;
+    }
+    return CYItemObject::DrawSelf(view);
+}
+
+SvBalloonItemObject* CreatePresentBalloon(CYBaseObject* owner, const char* text, const char* picture, int kind,
+                                          CYBaseObject* worldRoot)
+{
+    auto* balloon = new SvBalloonItemObject("presentballoon");
+    balloon->owner = owner;
+    balloon->kind = kind;
+    if (owner && g_canvas) balloon->position = g_canvas->GraphicPosition(*owner);
+    // At most 42 bytes, never half a double-byte character.
+    const char* t = text ? text : "";
+    size_t n = 0;
+    while (t[n]) {
+        const size_t step = (static_cast<unsigned char>(t[n]) >= 0x80 && t[n + 1]) ? 2 : 1;
+        if (n + step > SvBalloonItemObject::kTextBytes) break;
+        n += step;
+    }
+    std::memcpy(balloon->text, t, n);
+    balloon->text[n] = '\0';
+    balloon->picture = picture ? picture : "";
+    ItemPlacement placement;
+    placement.holder = worldRoot;
+    balloon->AttachTo(placement);
+    return balloon;
+}

@@ -1,0 +1,157 @@
+#include "chat/FXChattingHistoryDialog.h"
+
+#include <memory>
+
+#include "chat/FXMemoList.h"
+#include "chat/MemoBox.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXFrame.h"
+#include "tarvofox/FXLabel.h"
+
+FXColor HistoryRowColour(const chat::UMemo& record, std::string_view avatarName)
+{
+    if (record.sender && *record.sender == chat::kSystemSender) return FXChattingHistoryDialog::kSystemColour;
+    if (record.tag && *record.tag == chat::kPartyTag) return FXChattingHistoryDialog::kPartyColour;
+    if (record.sender && *record.sender == avatarName) return FXChattingHistoryDialog::kOwnColour;
+    return FXChattingHistoryDialog::kOtherColour;
+}
+
+TFX_IMPLEMENT(FXChattingHistoryDialog, FXSkinDialog, nullptr, 0)
+
+FXChattingHistoryDialog::FXChattingHistoryDialog(FXApp* app, const FXDialogSkin& skin,
+                                                 const FXChattingHistoryPictures& pictures, chat::UMemoBox& store,
+                                                 IChatHistoryHost& host)
+    : FXSkinDialog(app, "", skin, DECOR_NONE, 0, 0, kWidth, kHeight, 0, 0, kWidth, kTitleHeight),
+      m_store(&store), m_host(&host)
+{
+    constexpr FXint kBodyHeight = kHeight - kTitleHeight;
+    constexpr FXint kSide = 10, kBottom = 9;
+    constexpr FXint kInnerWidth = kWidth - 2 * kSide, kInnerHeight = kBodyHeight - kBottom;
+    auto* body = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kBodyHeight, 0, 0, 0, 0, 0, 0);
+    new FXLabel(body, "", pictures.left, LAYOUT_EXPLICIT, 0, 0, kSide, kBodyHeight, 0, 0, 0, 0);
+    new FXLabel(body, "", pictures.right, LAYOUT_EXPLICIT, kWidth - kSide, 0, kSide, kBodyHeight, 0, 0, 0, 0);
+    new FXLabel(body, "", pictures.bottom, LAYOUT_EXPLICIT, kSide, kInnerHeight, kInnerWidth, kBottom, 0, 0, 0, 0);
+    auto* frame = new FXHorizontalFrame(body, LAYOUT_EXPLICIT, kSide, 0, kInnerWidth, kInnerHeight, 0, 0, 0, 0, 0, 0);
+    frame->setBackColor(kFrameColour);
+    constexpr FXint kPadX = 3, kPadY = 2;
+    auto* inner = new FXVerticalFrame(frame, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, kPadX, kPadX, kPadY, kPadY, 0, 0);
+    inner->setBackColor(kFrameColour);
+    // Sized now, so that rows measured before the first layout wrap as they will show.
+    m_list = new FXMemoList(inner, 0, nullptr, 0, kListOptions | LAYOUT_FILL_X, 0, 0, kInnerWidth - 2 * kPadX,
+                            kInnerHeight - 2 * kPadY, true, 0);
+    m_list->setBackColor(kFrameColour);
+    m_list->setTextColor(kTextColour);
+    m_list->verticalScrollBar()->setColors(kBarColour, kBarShadowColour);
+}
+
+void FXChattingHistoryDialog::AddLine(const std::string& sender, const std::string& text,
+                                      const std::optional<std::string>& tag)
+{
+    AddRecord(chat::UMemo(sender, std::nullopt, m_host->Now(), tag, text));
+}
+
+void FXChattingHistoryDialog::AddRecord(const chat::UMemo& record)
+{
+    m_store->Append(record);
+    ++m_count;
+    m_current = false;
+    if (m_filled) appendNewest();
+}
+
+bool FXChattingHistoryDialog::appendRecord(int n)
+{
+    std::unique_ptr<chat::UMemo> record = m_store->GetRecord(n);
+    if (!record) return false;
+    m_list->appendItem(new SorvikListMemoItem(*record, HistoryRowColour(*record, m_host->AvatarName())));
+    m_rowsHeight += m_list->rowHeight(m_list->getNumItems());
+    trim();
+    return true;
+}
+
+void FXChattingHistoryDialog::trim()
+{
+    while (m_rowsHeight >= kKeptHeight && m_list->getNumItems() > 0) {
+        m_rowsHeight -= m_list->rowHeight(1);
+        m_list->removeItem(0);
+        ++m_first;
+    }
+}
+
+void FXChattingHistoryDialog::show()
+{
+    if (m_current) return;
+    if (!m_filled) {
+        m_rowsHeight = 0;
+        const std::string self = m_host->AvatarName();
+        for (int n = m_count; n >= m_first; --n) {
+            std::unique_ptr<chat::UMemo> record = m_store->GetRecord(n);
+            if (!record) break;
+            m_list->insertItem(0, new SorvikListMemoItem(*record, HistoryRowColour(*record, self)));
+            m_rowsHeight += m_list->rowHeight(1);
+            if (m_rowsHeight >= kKeptHeight) {
+                m_first = n;
+                break;
+            }
+        }
+    } else {
+        appendRecord(m_count);
+    }
+    m_filled = true;
+    if (m_firstShow) {
+        m_placeX = 0;
+        m_placeY = m_host->TopBarBottom();
+    } else {
+        m_placeX = m_x;
+        m_placeY = m_y;
+    }
+    position(m_placeX, m_placeY, kWidth, kHeight, m_host->ScreenModeFlag() ? 0 : 1);
+    FXSkinDialog::show();
+    raise();
+    m_list->scrollToEnd();
+    m_firstShow = false;
+    m_current = true;
+}
+
+void FXChattingHistoryDialog::hide()
+{
+    m_filled = false;
+    m_current = false;
+    m_list->clearItems();
+    m_rowsHeight = 0;
+    FXSkinDialog::hide();
+}
+
+void FXChattingHistoryDialog::appendNewest()
+{
+    if (m_current) return;
+    appendRecord(m_count);
+    // Keeps the dialog's place and size while it lays out again.
+    position(m_x, m_y, m_width, m_height, 1);
+    m_filled = true;
+    m_list->scrollToEnd();
+    m_current = true;
+}
+
+void FXChattingHistoryDialog::pageUp()
+{
+    if (!m_filled) return;
+    m_list->setPosition(m_list->getXPosition(), m_list->getYPosition() + m_list->verticalScrollBar()->getPage());
+}
+
+void FXChattingHistoryDialog::pageDown()
+{
+    if (!m_filled) return;
+    m_list->setPosition(m_list->getXPosition(), m_list->getYPosition() - m_list->verticalScrollBar()->getPage());
+}
+
+void FXChattingHistoryDialog::toTop()
+{
+    if (!m_filled) return;
+    m_list->setPosition(m_list->getXPosition(), 0);
+}
+
+void FXChattingHistoryDialog::toEnd()
+{
+    if (!m_filled) return;
+    m_list->scrollToEnd();
+}

@@ -1,0 +1,246 @@
+// The in-game main window: it covers the game window, takes the pointer and keys over
+// the 3D view, carries the 43-pixel top bar (notice line, menu buttons, day clock,
+// close and fix buttons), owns the dialogs by place in its dialog table, its three
+// message boxes, the cursors and the chat icons, filters swear words, keeps the knock
+// queue of the user's room and asks before the game ends.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tarvofox/FXTopWindow.h"
+#include "ui/MainWindowHost.h"
+
+class FXButtonEx;
+class FXCameraDialogBox;
+class FXCursor;
+class FXHorizontalFrame;
+class FXIcon;
+class FXLabel;
+class FXOptionBox;
+class FXPacker;
+class FXRichFont;
+class FXTarvoMessageBox;
+class FXToolTip;
+struct FXTimer;
+
+// What the main window asks of the game and the server beyond the dialogs' services.
+class IMainWindowGame {
+public:
+    virtual ~IMainWindowGame() = default;
+    // One-way AcceptKnock; false when it could not be sent.
+    virtual bool AcceptKnock(const std::string& visitor, bool accept) = 0;
+    // Cancels an open player-to-player trade (CancelTrade to the partner) if there is one.
+    virtual void CancelOpenTrade() = 0;
+    // Ends fishing when the local character holds a rod.
+    virtual void EndFishing() = 0;
+    // Plays the leaving sound, destroys the game window and stops the client.
+    virtual void EndGame() = 0;
+    // The visitor's side of an accepted knock: warp into the room; false on failure.
+    virtual bool EnterPrivateRoom(const std::string& roomCode) = 0;
+    virtual bool GameWindowVisible() = 0;
+    // The game clock's hour and minute, for the day clock.
+    virtual void GameClock(int& hour, int& minute) = 0;
+    // Opens a page of the web panel with two texts (the avatar's name is added).
+    virtual void OpenWebPanel(int page, const std::string& text) = 0;
+    virtual bool HasLocalCharacter() = 0;
+    // True when the world is outdoors (world number below 9999).
+    virtual bool OutdoorWorld() = 0;
+};
+// Opens a page of the web panel with one text (the panel's own argument vector).
+void OpenMainWindowWebPanel(int page, const std::string& text);
+// The game's own (over the client connection and the shell); tests set a fake.
+IMainWindowGame& MainWindowGame();
+void SetMainWindowGame(IMainWindowGame* game);
+
+// The dialogs built before the main window by other subsystems, handed to it.
+struct MainWindowDialogs {
+    // Places of the dialog table filled from outside (null stays empty).
+    std::array<FXWindow*, kPlaceCount> places{};
+    FXWindow* handPhone = nullptr;
+    FXWindow* chatBar = nullptr;
+};
+
+class FXTarvoMainWindow : public FXMainWindow, public IMainWindowHost {
+    TFX_DECLARE(FXTarvoMainWindow)
+public:
+    enum {
+        ID_TOGGLE_MAP = 51,
+        ID_FOCUS_CHAT = 52,
+        ID_RELAYOUT = 53,
+        ID_SHOW_CAMERA = 54,
+        ID_NOTICE_LINE = 56,
+        ID_DAY_CLOCK = 57,
+        ID_TOGGLE_MAP2 = 58,
+        ID_SAVE_MAPS = 59,
+        ID_EXIT = 67,
+        ID_WEB_201 = 73,
+        ID_WEB_BOARD = 74,
+        ID_WEB_HELP = 75,
+        ID_FIX_TOGGLE = 76, // the bar's float/fix toggle
+        ID_BAR_HIDE = 63,
+        ID_BAR_SHOW = 64,
+        ID_PICK_TIMER = 65,
+        ID_RIGHT_HOLD = 66,
+        ID_NOTICE_TIMER = 72,
+    };
+    static constexpr FXint kBarHeight = 43;
+    static constexpr int kCursorCount = 23;
+    static constexpr int kChatIconCount = 126;
+    static constexpr int kStatusIconCount = 15;
+    static constexpr FXuint kNoticeMs = 30000;
+
+    FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outside = MainWindowDialogs{});
+    ~FXTarvoMainWindow() override;
+    void create() override;
+
+    bool FilterSwearWords(std::string& text) const;
+    void HideDialogs(bool all);
+    void SetWaiting(bool on) { m_waiting = on; }
+    bool IsWaiting() const { return m_waiting; }
+    FXint GetTopBarBottom() const;
+    bool IsNameMarkedA(const std::string&) const { return false; }
+    bool IsNameMarkedB(const std::string&) const { return false; }
+    bool IsNameMarkedC(const std::string&) const { return false; }
+    void OnMessengerNotify(int) {}
+    void OnIndoorWorld() {}
+    void OnOutdoorWorld() {}
+
+    // Notices: kinds 0 to 3 show text in the kind's colour for 30 s; kind 4 resets the
+    // line (only while the bar is fixed).
+    void ShowNotice(int kind, const std::string& text);
+    void UpdateBoardNotice();
+    void ShowConnectionErrorBox(const std::string& text);
+    void ShowInfoNotice(const std::string& text);
+    // Knocks at the user's room, and the visitor's answer.
+    void KnockStarted(const std::string& visitor);
+    void KnockStopped(const std::string& visitor);
+    void KnockAnswered(const std::string& roomCode, bool accepted);
+
+    // The top bar's place: 0 shown, -43 hidden.
+    FXint GetTopBarOffset() const { return m_topBarOffset; }
+    bool IsBarFixed() const;
+    FXPacker* GetTopBar() const { return m_topBar; }
+    FXButtonEx* GetDayClock() const { return m_dayClock; }
+    FXButtonEx* GetCloseButton() const { return m_closeButton; }
+    FXButtonEx* GetBarFixToggle() const { return m_barFixToggle; }
+    FXButtonEx* GetMapButton() const { return m_mapButton; }
+    FXButtonEx* GetCameraButton() const { return m_cameraButton; }
+    FXButtonEx* GetOptionsButton() const { return m_optionsButton; }
+    FXLabel* GetNoticeText() const { return m_noticeText; }
+    FXButtonEx* GetNoticeButton() const { return m_noticeButton; }
+    FXIcon* GetNoticeIcon(int kind) const { return m_noticeIcons[static_cast<std::size_t>(kind)]; }
+    FXCursor* GetCursor(int i) const { return m_cursors[static_cast<std::size_t>(i)]; }
+    FXIcon* GetChatIcon(int i) const { return m_chatIcons[static_cast<std::size_t>(i)]; }
+    const std::vector<std::string>& GetChatIconLabels() const { return m_chatIconLabels; }
+    FXIcon* GetStatusIcon(int i) const { return m_statusIcons[static_cast<std::size_t>(i)]; }
+    const std::string& GetSwearText() const { return m_swearText; }
+    const std::vector<std::string>& GetSwearWords() const { return m_swearWords; }
+    FXTarvoMessageBox* GetExitBox() const { return m_exitBox; }
+    FXTarvoMessageBox* GetFatalNoticeBox() const { return m_fatalBox; }
+    FXTarvoMessageBox* GetInfoNoticeBox() const { return m_infoBox; }
+    FXTarvoMessageBox* GetKnockBox() const { return m_knockBox; }
+    const std::deque<std::string>& GetKnockQueue() const { return m_knockQueue; }
+    FXOptionBox* GetOptionBox() const { return m_optionBox; }
+    FXCameraDialogBox* GetCameraBox() const { return m_cameraBox; }
+
+    // IMainWindowHost
+    FXWindow* DialogAt(int place) override;
+    FXWindow* HandPhone() override { return m_handPhone; }
+    FXWindow* ChatIconPicker() override { return nullptr; }
+    FXWindow* FishBox() override { return nullptr; }
+    bool GetChatMode(int& mode) override;
+    void SetChatMode(int mode) override;
+    bool MapButtonEnabled() override;
+    void FlipBarFix() override;
+    void AskExit() override;
+    void ShowOwnProfile() override {}
+    bool TradeOpen() override { return false; }
+    int AccountMode() override;
+
+    long onKeyPress(FXObject*, FXSelector, void*);
+    long onKeyRelease(FXObject*, FXSelector, void*);
+    long onUpdate(FXObject*, FXSelector, void*);
+    long onBarTimer(FXObject*, FXSelector, void*);
+    long onRightHoldTimer(FXObject*, FXSelector, void*);
+    long onNoticeTimer(FXObject*, FXSelector, void*);
+    long onCommand(FXObject*, FXSelector, void*);
+    long onCmdExit(FXObject*, FXSelector, void*);
+    long onExitAnswer(FXObject*, FXSelector, void*);
+    long onLeave(FXObject*, FXSelector, void*);
+    long onAnswerZero(FXObject*, FXSelector, void*);
+    long onPaint(FXObject*, FXSelector, void*);
+    long onLeftBtnPress(FXObject*, FXSelector, void*);
+    long onLeftBtnRelease(FXObject*, FXSelector, void*);
+    long onClicked(FXObject*, FXSelector, void*);
+    long onRightBtnPress(FXObject*, FXSelector, void*);
+    long onRightBtnRelease(FXObject*, FXSelector, void*);
+    void* GetSelectedObject() const { return m_selected; }
+    void DeselectObject();
+
+    // The day clock's x for a time of day (the 408-pixel strip).
+    static FXint DayClockX(int hour, int minute);
+    // The one main window (null before it is built and after it is gone).
+    static FXTarvoMainWindow* Instance() { return s_instance; }
+
+protected:
+    FXTarvoMainWindow() = default;
+
+private:
+    void buildCursors();
+    void buildChatIcons();
+    void buildTopBar();
+    void buildBoxes();
+    void moveBar(FXint offset);
+    void showKnockBox();
+    void closeKnockBox();
+    void nextKnock();
+    static int OwnerAnswer(FXObject* target, int answer, FXTarvoMessageBox* box);
+    static int RefusedAnswer(FXObject* target, int answer, FXTarvoMessageBox* box);
+
+    std::array<FXCursor*, kCursorCount> m_cursors{};
+    std::vector<std::unique_ptr<FXCursor>> m_ownCursors;
+    int m_pointerMode = 0;
+    FXPacker* m_topBar = nullptr;
+    FXint m_topBarOffset = 0;
+    FXTimer* m_topBarTimer = nullptr;
+    FXLabel* m_noticeText = nullptr;
+    FXButtonEx* m_noticeButton = nullptr;
+    std::array<FXIcon*, 4> m_noticeIcons{};
+    FXTimer* m_noticeTimer = nullptr;
+    FXButtonEx* m_dayClock = nullptr;
+    FXLabel* m_dateLabel = nullptr;
+    FXButtonEx* m_barFixToggle = nullptr;
+    FXButtonEx* m_closeButton = nullptr;
+    FXButtonEx* m_mapButton = nullptr;
+    FXButtonEx* m_homeLightButton = nullptr;
+    FXButtonEx* m_cameraButton = nullptr;
+    FXButtonEx* m_optionsButton = nullptr;
+    FXTimer* m_rightHoldTimer = nullptr;
+    std::array<FXIcon*, kChatIconCount> m_chatIcons{};
+    std::vector<std::string> m_chatIconLabels;
+    std::array<FXIcon*, kStatusIconCount> m_statusIcons{};
+    FXIcon* m_swearIcon = nullptr;
+    std::string m_swearText;
+    std::vector<std::string> m_swearWords;
+    std::array<FXWindow*, kPlaceCount> m_dialogTable{};
+    FXCameraDialogBox* m_cameraBox = nullptr;
+    FXOptionBox* m_optionBox = nullptr;
+    FXWindow* m_handPhone = nullptr;
+    FXWindow* m_chatBar = nullptr;
+    FXTarvoMessageBox* m_exitBox = nullptr;
+    FXTarvoMessageBox* m_fatalBox = nullptr;
+    FXTarvoMessageBox* m_infoBox = nullptr;
+    std::deque<std::string> m_knockQueue;
+    FXTarvoMessageBox* m_knockBox = nullptr;
+    FXTarvoMessageBox* m_knockWaitBox = nullptr;
+    bool m_waiting = false;
+    FXRichFont* m_ownFont = nullptr;
+    FXToolTip* m_tooltip = nullptr;
+    bool m_firstPaint = true;
+    void* m_selected = nullptr;
+    static FXTarvoMainWindow* s_instance;
+};

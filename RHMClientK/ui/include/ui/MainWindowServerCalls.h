@@ -1,0 +1,35 @@
+// The server's calls that the main window answers (the knock exchange), and the game
+// services it uses over the client connection and the shell.
+#pragma once
+
+#include <functional>
+
+#include "rpc/Stub.h"
+#include "ui/FXTarvoMainWindow.h"
+
+class CMainWindowServerCalls : public CRHMRpcServerToClient_Stub {
+public:
+    RPCRESULT KnockStarted(SSMACHINEID from, SSMACHINEID to, const char* knocker) override;
+    RPCRESULT KnockStopped(SSMACHINEID from, SSMACHINEID to, const char* knocker) override;
+    RPCRESULT KnockAnswered(SSMACHINEID from, SSMACHINEID to, const char* roomCode, const bool& accepted) override;
+};
+
+// The main window's game services in the program: the knock answers and the trade
+// go over the client connection; the end of the game is the shell's.
+class ClientMainWindowGame : public IMainWindowGame {
+public:
+    explicit ClientMainWindowGame(std::function<void()> endGame) : m_endGame(std::move(endGame)) {}
+    bool AcceptKnock(const std::string& visitor, bool accept) override;
+    void CancelOpenTrade() override {}
+    void EndFishing() override {}
+    void EndGame() override;
+    bool EnterPrivateRoom(const std::string& roomCode) override;
+    bool GameWindowVisible() override { return true; }
+    void GameClock(int& hour, int& minute) override;
+    void OpenWebPanel(int page, const std::string& text) override;
+    bool HasLocalCharacter() override { return false; }
+    bool OutdoorWorld() override { return true; }
+
+private:
+    std::function<void()> m_endGame;
+};

@@ -1,0 +1,225 @@
+// The main window's notices, its two notice boxes, the knock exchange at the door of
+// the user's room, and the game's own services it uses.
+#include <algorithm>
+#include <cstdint>
+
+#include "app/LogonProcedure.h"
+#include "app/SoundFrontEnd.h"
+#include "app/Strings.h"
+#include "app/UiFormat.h"
+#include "app/WebPages.h"
+#include "platform/CString.h"
+#include "platform/Collections.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXLabel.h"
+#include "ui/FXTarvoMainWindow.h"
+#include "widgets/FXTarvoMessageBox.h"
+
+// The web panel starts from an argument vector, never a shell line; the user's name
+// follows the page's text.
+void OpenMainWindowWebPanel(int page, const std::string& text)
+{
+    CStringList texts;
+    texts.AddTail(CString(text.c_str()));
+    texts.AddTail(CString(g_logonRecord.userId));
+    LaunchWebPanel(nullptr, page, texts, 0);
+}
+
+namespace {
+
+constexpr FXColor kNoticeColours[4] = {0xFF010101, 0xFF0000A1, 0xFF084510, 0xFF700000};
+constexpr int kKnockSound = 61;
+constexpr FXuint kKnockBoxMs = 60000;
+constexpr FXuint kRefusedBoxMs = 2000;
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+// The game's own services: until the scene and the game loop hand the main window
+// theirs, the ones that need them do nothing.
+class DefaultMainWindowGame : public IMainWindowGame {
+public:
+    bool AcceptKnock(const std::string&, bool) override { return false; }
+    void CancelOpenTrade() override {}
+    void EndFishing() override {}
+    void EndGame() override { PlaySoundId(28, 1.0f, false, false); }
+    bool EnterPrivateRoom(const std::string&) override { return false; }
+    bool GameWindowVisible() override { return true; }
+    void GameClock(int& hour, int& minute) override
+    {
+        hour = 0;
+        minute = 0;
+    }
+    void OpenWebPanel(int page, const std::string& text) override { OpenMainWindowWebPanel(page, text); }
+    bool HasLocalCharacter() override { return false; }
+    bool OutdoorWorld() override { return true; }
+};
+
+DefaultMainWindowGame g_defaultGame;
+IMainWindowGame* g_game = nullptr;
+
+} // namespace
+
+IMainWindowGame& MainWindowGame() { return g_game ? *g_game : g_defaultGame; }
+void SetMainWindowGame(IMainWindowGame* game) { g_game = game; }
+
+long FXTarvoMainWindow::onPaint(FXObject*, FXSelector, void*)
+{
+    // See-through over the 3D view; the first paint only clears the flag (the
+    // beginner tips that it would open are not built).
+    m_firstPaint = false;
+    return 1;
+}
+
+void FXTarvoMainWindow::ShowNotice(int kind, const std::string& text)
+{
+    if (kind >= 0 && kind <= 3) {
+        moveBar(0);
+        m_noticeButton->setIcon(m_noticeIcons[static_cast<std::size_t>(kind)]);
+        m_noticeText->setText(text);
+        m_noticeText->setTextColor(kNoticeColours[kind]);
+        if (m_noticeTimer && m_app) m_app->removeTimeout(m_noticeTimer);
+        m_noticeTimer = m_app ? m_app->addTimeout(kNoticeMs, this, ID_NOTICE_TIMER) : nullptr;
+    } else if (kind == 4 && IsBarFixed()) {
+        m_noticeButton->setIcon(m_noticeIcons[0]);
+        m_noticeText->setText(GetUiString(663));
+        m_noticeText->setTextColor(kNoticeColours[0]);
+        if (m_noticeTimer && m_app) m_app->removeTimeout(m_noticeTimer);
+        m_noticeTimer = nullptr;
+    }
+}
+
+// Without the board dialog there is never a new article: the line shows text 663.
+void FXTarvoMainWindow::UpdateBoardNotice()
+{
+    m_noticeTimer = nullptr;
+    m_noticeButton->setIcon(m_noticeIcons[0]);
+    m_noticeText->setText(GetUiString(663));
+    m_noticeText->setTextColor(kNoticeColours[0]);
+}
+
+long FXTarvoMainWindow::onNoticeTimer(FXObject*, FXSelector, void*)
+{
+    UpdateBoardNotice();
+    return 1;
+}
+
+void FXTarvoMainWindow::ShowConnectionErrorBox(const std::string& text)
+{
+    if (!m_fatalBox || m_fatalBox->shown()) return;
+    m_fatalBox->SetText(text);
+    if (!m_fatalBox->isCreated()) m_fatalBox->create();
+    m_fatalBox->show();
+    if (m_app) m_app->runModalFor(m_fatalBox);
+}
+
+void FXTarvoMainWindow::ShowInfoNotice(const std::string& text)
+{
+    if (!m_infoBox || m_infoBox->shown()) return;
+    m_infoBox->SetText(text);
+    if (!m_infoBox->isCreated()) m_infoBox->create();
+    m_infoBox->show();
+    if (m_app) m_app->runModalFor(m_infoBox);
+}
+
+// --- knocks at the user's room ---
+
+void FXTarvoMainWindow::KnockStarted(const std::string& visitor)
+{
+    PlaySoundScaled(kKnockSound, 1.0f, false, false);
+    SetWaiting(true);
+    if (!m_knockQueue.empty()) {
+        for (const std::string& queued : m_knockQueue)
+            if (SameName(queued, visitor)) {
+                fxwarning("a second knock of %s\n", visitor.c_str());
+                return;
+            }
+        m_knockQueue.push_back(visitor);
+        return;
+    }
+    m_knockQueue.push_back(visitor);
+    showKnockBox();
+}
+
+void FXTarvoMainWindow::showKnockBox()
+{
+    const std::string& name = m_knockQueue.front();
+    // The visitor's whole name goes into the question and stays with the box.
+    m_knockBox = ShowMessageBox(nullptr, GetUiString(35), FormatUiStringOrValues(295, {name}), OwnerAnswer, MBOX_THREE, 0, 0,
+                                1, 1, MBOX_TIMEOUT, nullptr, kKnockBoxMs);
+    m_knockBox->userText = name;
+}
+
+void FXTarvoMainWindow::closeKnockBox()
+{
+    if (m_knockBox) {
+        if (m_app && m_app->isModal(m_knockBox)) m_app->stopModal(m_knockBox, 0);
+        m_knockBox->hide();
+    }
+    m_knockBox = nullptr;
+}
+
+void FXTarvoMainWindow::nextKnock()
+{
+    if (!m_knockQueue.empty()) m_knockQueue.pop_front();
+    if (!m_knockQueue.empty()) showKnockBox();
+    else SetWaiting(false);
+}
+
+// The owner's answer: Yes (1) lets the visitor in, No (2) and the time-out (0) refuse;
+// the third button (4) keeps the box.
+int FXTarvoMainWindow::OwnerAnswer(FXObject*, int answer, FXTarvoMessageBox* box)
+{
+    if (answer == FXTarvoMessageBox::ANSWER_THIRD) return 2;
+    FXTarvoMainWindow* self = Instance();
+    if (!self || self->m_knockBox != box) return 1;
+    if (!MainWindowGame().AcceptKnock(box->userText, answer == 1)) fxwarning("AcceptKnock RPC error\n");
+    fxwarning("MsgCmdRoomMaster....AcceptKnock(%d)\n", answer == 1 ? 1 : 0);
+    self->m_knockBox = nullptr; // the box hides itself after this answer
+    self->nextKnock();
+    return 1;
+}
+
+void FXTarvoMainWindow::KnockStopped(const std::string& visitor)
+{
+    if (m_knockQueue.empty()) return;
+    if (SameName(m_knockQueue.front(), visitor)) {
+        closeKnockBox();
+        nextKnock();
+        return;
+    }
+    for (auto it = m_knockQueue.begin() + 1; it != m_knockQueue.end(); ++it)
+        if (SameName(*it, visitor)) {
+            m_knockQueue.erase(it);
+            return;
+        }
+}
+
+void FXTarvoMainWindow::KnockAnswered(const std::string& roomCode, bool accepted)
+{
+    SetWaiting(false);
+    if (m_knockWaitBox) {
+        m_knockWaitBox->hide();
+        m_knockWaitBox = nullptr;
+    }
+    if (accepted) {
+        MainWindowGame().EnterPrivateRoom(roomCode);
+        return;
+    }
+    ShowMessageBox(nullptr, GetUiString(35), GetUiString(296), RefusedAnswer, MBOX_NONE, 0, 0, 1, 1, MBOX_TIMEOUT,
+                   nullptr, kRefusedBoxMs);
+}
+
+// The refusal box goes after two seconds; a visitor who came from outside the game
+// (its window never shown) leaves the game with it.
+int FXTarvoMainWindow::RefusedAnswer(FXObject*, int, FXTarvoMessageBox*)
+{
+    if (!MainWindowGame().GameWindowVisible() && Instance())
+        Instance()->handle(Instance(), FXSEL(SEL_MSGBOX_ANSWER, ID_EXIT), reinterpret_cast<void*>(std::intptr_t{1}));
+    return 1;
+}

@@ -1,0 +1,58 @@
+#include "ui/MainWindowServerCalls.h"
+
+#include <ctime>
+
+#include "app/SoundFrontEnd.h"
+#include "core/RHMClient.h"
+
+namespace {
+constexpr SSMACHINEID kNone = SSMACHINEID::None;
+}
+
+RPCRESULT CMainWindowServerCalls::KnockStarted(SSMACHINEID, SSMACHINEID, const char* knocker)
+{
+    if (FXTarvoMainWindow* w = FXTarvoMainWindow::Instance()) w->KnockStarted(knocker ? knocker : "");
+    return rhmrpc::RPC_OK;
+}
+
+RPCRESULT CMainWindowServerCalls::KnockStopped(SSMACHINEID, SSMACHINEID, const char* knocker)
+{
+    if (FXTarvoMainWindow* w = FXTarvoMainWindow::Instance()) w->KnockStopped(knocker ? knocker : "");
+    return rhmrpc::RPC_OK;
+}
+
+RPCRESULT CMainWindowServerCalls::KnockAnswered(SSMACHINEID, SSMACHINEID, const char* roomCode, const bool& accepted)
+{
+    if (FXTarvoMainWindow* w = FXTarvoMainWindow::Instance()) w->KnockAnswered(roomCode ? roomCode : "", accepted);
+    return rhmrpc::RPC_OK;
+}
+
+bool ClientMainWindowGame::AcceptKnock(const std::string& visitor, bool accept)
+{
+    if (!g_client) return false;
+    return CRHMClient::Guarded([&] { return g_client->AcceptKnock(kNone, kNone, CString(visitor.c_str()), accept); }) ==
+           RPC_OK;
+}
+
+void ClientMainWindowGame::EndGame()
+{
+    PlaySoundId(28, 1.0f, false, false);
+    if (m_endGame) m_endGame();
+}
+
+bool ClientMainWindowGame::EnterPrivateRoom(const std::string& roomCode)
+{
+    return g_client && g_client->WarpIntoAnotherPortal(1, roomCode.c_str(), CString("")) == 0;
+}
+
+// Until the world keeps its own day, the game clock is the local time of day.
+void ClientMainWindowGame::GameClock(int& hour, int& minute)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    hour = local.tm_hour;
+    minute = local.tm_min;
+}
+
+void ClientMainWindowGame::OpenWebPanel(int page, const std::string& text) { OpenMainWindowWebPanel(page, text); }

@@ -1,0 +1,280 @@
+// The client's one scene: the world list, the world shown now with its terrain
+// block, a fixed quadtree over the outdoor area holding the static scenery, the
+// objects placed in the world as its children, and the world's lighting, weather
+// and music.
+//
+// World numbers: -1 no world yet; 0 to 9998 outdoor worlds; 9999 and above rooms.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "app/Collision.h"
+#include "app/Maths.h"
+#include "objects/BaseObject.h"
+#include "platform/CString.h"
+#include "world/SceneHooks.h"
+#include "world/WorldFiles.h"
+
+class CYBlock;
+class CYItemObject;
+class CRenderView;
+
+inline constexpr LONG kNoWorld = -1;
+inline constexpr LONG kRoomWorldStart = 9999;
+
+// ---- process-wide values of the world ----
+extern BYTE g_worldReady;       // 0 from a world change until the new world was entered
+extern BYTE g_canPlaceOutdoors; // the server lets the user put objects down outside
+extern LONG g_fogStart;         // fog start distance x 512
+extern float g_fogDensity;      // fraction of 255
+extern float g_fogColour[3];    // 0..1
+extern Vec3 g_cameraPosition;   // the eye, written by the camera
+extern Vec3 sunDirections[4];   // unit vectors towards the sun
+void InitSunDirections();
+
+// The replicated record behind a storage or a vase, as the world reads it.
+struct ReplicatedFurnitureInfo {
+    LONG containedCount = 0;
+    LONG flowerCount = 0; // noofFlowersInVase
+    LONG flowerType = -1; // flowerTypeInVase
+};
+
+// What the world asks of the parts of the client around it: the local avatar, the
+// camera, the main window and its dialogs, the merchants, the replicated objects and
+// the server. The defaults stand for a client without those parts.
+class IWorldHost {
+public:
+    virtual ~IWorldHost() = default;
+
+    // ---- main window ----
+    virtual bool HasMainWindow() { return false; }
+    // Drops the selected object and clears the pointed-at one.
+    virtual void DeselectObject() {}
+    // Clears the pointed-at and the selected object when either is this one.
+    virtual void ForgetObject(CYBaseObject*) {}
+    virtual void ShowNotice(int kind, const char* text) { (void)kind, (void)text; }
+    // Applies the interior dialog's preview and hides it, hides its second window.
+    virtual void CloseInteriorDialogs() {}
+    virtual void OnWorldKind(bool outdoor) { (void)outdoor; }
+    // Shows the chat bar at x 1, y 599 minus its height.
+    virtual void ShowChatBar() {}
+    virtual void HideDialogs() {}
+
+    // ---- local avatar and camera ----
+    // The avatar leaves the object when it sits or lies on it, and stops its action.
+    virtual void LeaveFurnitureIfOn(CYBaseObject*) {}
+    virtual void SetAvatarPosition(const Vec3&) {}
+    virtual void SetAvatarWalkTarget(const Vec3&) {}
+    virtual void SetAvatarAzimuth(float) {}
+    virtual void ResetCameraView() {}
+    virtual void SetCameraEyeAndTarget(const Vec3&, const Vec3&) {}
+    virtual void ResetIdleTimer() {}
+    virtual void ClearMerchantScenes() {}
+    virtual void SetTreeSeason(LONG) {}
+
+    // ---- log-on and replicated objects ----
+    virtual CString UserName() { return CString(); }
+    // The account word of the log-on record.
+    virtual LONG AccountWord() { return 0; }
+    virtual bool FindReplicatedFurniture(DWORD id, ReplicatedFurnitureInfo& out) { (void)id, (void)out; return false; }
+
+    // ---- sound: the client's sound front-end by default ----
+    virtual DWORD PlayEffect(LONG id, float volume);
+    // A looping track; the handle it plays under.
+    virtual DWORD PlayMusicTrack(LONG track);
+    virtual void StopSound(LONG id);
+    virtual void SetSoundVolume(LONG handle, float volume, bool music);
+
+    // ---- the server's three calls: false on a transport failure ----
+    virtual bool GetPlayerPrivilege(const CString& user, DWORD& result, bool& placeAnywhere)
+    {
+        (void)user, (void)placeAnywhere;
+        result = 0;
+        return false;
+    }
+    virtual bool PlaceObject(DWORD id, const Vec3& position, float angle, DWORD& result)
+    {
+        (void)id, (void)position, (void)angle;
+        result = 0;
+        return false;
+    }
+    virtual bool MoveItemIntoInventory(DWORD id, const CString& user, DWORD& result)
+    {
+        (void)id, (void)user;
+        result = 0;
+        return false;
+    }
+};
+
+struct QuadtreeCell {
+    QuadtreeCell* children[4] = {};
+    Vec3 regionMin, regionMax;
+    Vec3 contentMin{1e8f, 1e8f, 1e8f}, contentMax{-1e8f, -1e8f, -1e8f};
+    LONG objectCount = 0;
+    CYBaseObject* firstObject = nullptr;
+    QuadtreeCell* parent = nullptr;
+
+    void EmptyContent()
+    {
+        contentMin = {1e8f, 1e8f, 1e8f};
+        contentMax = {-1e8f, -1e8f, -1e8f};
+    }
+    BoxBounds Content() const { return {contentMin, contentMax}; }
+};
+
+inline constexpr int kQuadtreeCells = 341;
+inline constexpr int kRainDrops = 99;
+inline constexpr int kSnowFlakes = 999;
+
+struct RainDrop {
+    BYTE speed = 0;
+    Vec3 position;
+    SHORT state = 0; // 0 free, 1 splashing, 100 falling
+};
+struct SnowFlake {
+    Vec3 position, velocity;
+    SHORT state = 0; // 0 free, 1..20 lying, 100 falling
+};
+extern RainDrop g_rainDrops[kRainDrops];
+extern SnowFlake g_snowFlakes[kSnowFlakes];
+
+Vec3 Vec3Min(const Vec3& a, const Vec3& b);
+Vec3 Vec3Max(const Vec3& a, const Vec3& b);
+bool Vec3AllLessEqual(const Vec3& a, const Vec3& b);
+
+class CYWorld : public KindOf<CYObject, CLASS_WORLD>, public IWorldFileSink, public ISceneHooks {
+public:
+    // host: null for the defaults (kept for the world's life). Reads the world list.
+    explicit CYWorld(IWorldHost* host = nullptr);
+    ~CYWorld() override;
+    CYWorld(const CYWorld&) = delete;
+
+    // ---- the game-object face ----
+    void TraceTest(TraceQuery& trace, IObjectView& view) override;
+    // The whole world's drawing (terrain block, children, scenery in the background
+    // pass, weather in the frame pass); never continues below.
+    bool DrawSelf(IObjectView& view) override;
+    void Update() override;
+    void ReleaseGraphics();
+
+    // ---- quadtree ----
+    void BuildTree();
+    // Places the scenery object and links it into the leaf holding p; p is clamped
+    // into the root region in place.
+    void AddToTree(CYBaseObject* object, Vec3& p, float angle);
+    bool RemoveFromTree(CYBaseObject* object);
+    void ClearTree();
+    void DrawTreeCell(IObjectView& view, QuadtreeCell* cell);
+    void TraceTreeCell(QuadtreeCell* cell, TraceQuery& trace, IObjectView& view);
+    bool RelinkInTree(CYBaseObject* object);
+    void RecomputeTreeBounds();
+    bool IsInsideRoot(const CYBaseObject* object, const Vec3& p) const;
+    bool PlaceOrInsert(CYBaseObject* object, Vec3& p, float angle);
+    bool TakeOrRemove(CYBaseObject* object);
+    // The leaf index of a point after clamping (what AddToTree would pick).
+    int LeafIndexOf(Vec3 p) const;
+
+    // ---- children ----
+    CYBaseObject* AddObject(LONG itemId, float x, float y, float z, float angle, DWORD objectId, const char* displayName);
+    bool RemoveObject(DWORD objectId);
+    void InvalidateIfPresent(DWORD objectId);
+
+    // ---- world change, placement and ground (WorldChange.cpp) ----
+    void ChangeWorld(LONG n, LONG placeCode);
+    bool PlaceObject(TraceQuery& query, CYItemObject* object, float angle);
+    bool PlaceObjectAt(const Vec3& p, CYItemObject* object, float angle);
+    bool TakeBackFurniture(TraceQuery& query, bool notify);
+    bool TakeBackObject(CYBaseObject* object);
+    void ResetCamera();
+    float GetGroundHeight(float x, float y) const;
+    LONG GetCellValue(float x, float y) const;
+    bool IsWaterTile(LONG tile) const;
+    bool IsMarkedTile(LONG tile) const;
+    bool WorldToCell(float x, float y, float z, LONG& column, LONG& row) const;
+    float GetGroundLight(float x, float y, float z) const;
+    void SetSeason(LONG value);
+    void SetTitle(const char* text) { title = text ? text : ""; }
+
+    // ---- world files ----
+    bool LoadFiles();
+    int FindWorldIndex(LONG id) const { return worldList.FindWorldIndex(id); }
+    LONG GetWorldSize(bool isWidth, int index) const;
+    LONG GetCellSize() const { return 32; }
+    bool SaveWorldFiles() { return true; }
+    LONG FindItemIdByName(const char* name) override;
+    void AddWorldObject(LONG id, const WorldFileEntry& entry) override;
+    void SetWorldModel(const char* modelName) override;
+    void AddSceneryObject(LONG id, const WorldFileEntry& entry) override;
+
+    // ---- lighting, weather, music (WorldLight.cpp, WorldWeather.cpp) ----
+    void InterpolateLightKey(int hour, int minute, LightKey& out) const;
+    void LightingStep();
+    void SetWeather(LONG flags);
+    void SetWeatherCounts(SHORT rain, SHORT snow)
+    {
+        rainCount = rain;
+        snowCount = snow;
+    }
+    void DrawWeather(IObjectView& view);
+    // The snow cover's step of one frame pass of dt seconds; true when the level changed.
+    bool StepSnowCover(float dt);
+    void PlayMusic(LONG track, bool keep);
+    void StopMusic();
+    void MuteMusic();
+    void UnmuteMusic();
+    bool IsMusicTrackValid() const;
+    void SetMusicVolume(float volume);
+    const char* GetAreaName() const;
+
+    // ---- scene hooks ----
+    LONG WorldNumber() const override { return worldNumber; }
+    LONG Weather() const override { return weatherFlags; }
+    void WalkWorldObjects(const std::function<void(CYBaseObject&, const Vec3&)>& visit) override;
+    void RefreshSceneTree() override;
+
+    IWorldHost& Host() { return *m_host; }
+
+    CYBlock* block = nullptr;
+    LONG lastLightHour = -1;
+    LONG lastLightStep = -1;
+    WorldList worldList;
+    SHORT rainCount = 0;
+    SHORT snowCount = 0;
+    float snowTimer = 0, meltTimer = 0;
+    LONG snowLevel = 2;
+    LONG meltBase = 0, snowBase = 2;
+    LONG weatherFlags = 0;
+    SHORT weatherFlags16 = 0;
+    LONG placeCode = 0;
+    std::map<LONG, LightKey> lightKeys;
+    LightKey currentLight;
+    LONG musicTrack = -1;
+    LONG musicHandle = -1;
+    BYTE musicMuted = 0;
+    QuadtreeCell* root = nullptr;
+    QuadtreeCell* cells = nullptr; // kQuadtreeCells, allocated once
+    BYTE worldReady = 1;
+    LONG entryPortalId = 0;
+    Vec3 startPosition;
+    float startAzimuth = 0;
+    LONG season = 0;
+    LONG worldNumber = kNoWorld;
+    std::string title;
+
+private:
+    IWorldHost m_defaultHost;
+    IWorldHost* m_host = nullptr;
+};
+
+// The two emitters of a street lamp item, when it has no child yet.
+void AttachLampEmitters(CYItemObject& lamp);
+// Sets the placement position, heading and entity yaw of an object's node.
+void PlaceObjectNode(CYBaseObject& object, const Vec3& p, float angle);
+
+// ---- the precipitation around the camera (one shared table each) ----
+void UpdateRain(int count, float step);
+void DrawRain(int count);
+void DrawRainDrop(const Vec3& p, int speed, int state);
+void UpdateSnow(int count);
+void DrawSnow(int count);

@@ -1,0 +1,245 @@
+// The scene's quadtree against a linear walk of the same 10,000 scenery objects:
+// segment and box traces, and the scene walk of a background redraw that sees a
+// quarter of the map. One weather pass (99 drops, 700 flakes) next to the frame's
+// buffer copy.
+#include <benchmark/benchmark.h>
+#include <tarvofl/tarvofl.h>
+
+#include <platform/video/Display.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SampleWorldFiles.h"
+#include "SampleWorlds.h"
+#include "objects/ItemObject.h"
+#include "platform/Notice.h"
+#include "platform/PathResolver.h"
+#include "world/Block.h"
+#include "world/Frame.h"
+#include "world/GraphicObject.h"
+#include "world/RenderView.h"
+#include "world/TerrainDraw.h"
+#include "world/World.h"
+
+namespace {
+
+constexpr int kObjects = 10000;
+
+// Sees the quarter x 0..4096, y -4096..0 of the map; counts what it is asked to draw
+// and pick.
+class QuarterView : public IObjectView {
+public:
+    bool IsDrawingPrimary() const override { return false; }
+    bool IsBoxVisible(const OrientedBox&) const override { return true; }
+    bool IsSphereVisible(const BoxBounds& b) const override
+    {
+        return b.min.x <= b.max.x && b.max.x >= 0 && b.min.x <= 4096 && b.max.y >= -4096 && b.min.y <= 0;
+    }
+    bool GetRedrawFlag() const override { return false; }
+    void SetRedrawFlag(bool) override {}
+    float GetDarkness() const override { return 0; }
+    void SetDarkness(float) override {}
+    void SetAlphaBlend(bool, float, float) override {}
+    void RenderGraphic(CYGraphicObject&) override { ++drawn; }
+    void PickGraphic(CYGraphicObject&, TraceQuery&) override { ++picked; }
+    Matrix4x4 GraphicRootMatrix(const CYGraphicObject&) const override { return Matrix4x4::Identity(); }
+    void DrawGridBox(const OrientedBox&, float, DWORD) override {}
+    long drawn = 0, picked = 0;
+};
+
+class SilentNotices : public platform::INoticeSink {
+public:
+    int Show(const char*, const char*, UINT style) override { return platform::DefaultAnswer(style); }
+};
+
+class Scene {
+public:
+    Scene()
+    {
+        root = std::filesystem::temp_directory_path() / ("rhm-bench-scene-" + std::to_string(::getpid()));
+        std::string error;
+        sampledata::WriteWorldSample(root, &error);
+        sampledata::WriteWorldFilesSample(root, &error);
+        platform::SetInstallationRoot(root);
+        platform::SetNoticeSink(&notices);
+        flInit(&presenter, nullptr);
+        flEnable(GL_CULL_FACE);
+        flEnable(GL_DEPTH_TEST);
+        flViewport(0, 0, 800, 600);
+        fluPerspective(45, 1.3333334f, -20, -3000);
+        flSetInstallRoot(root.c_str());
+        rv = CreateRenderView();
+        PreloadWorldResources();
+        world = std::make_unique<CYWorld>();
+        // Scenery strewn over the whole map, 20-unit boxes.
+        std::srand(1);
+        for (int i = 0; i < kObjects; ++i) {
+            auto* o = new CYZMeshItemObject("Rock");
+            auto* node = new CYNode("Rock");
+            node->boundsMin = {-10, -10, 0};
+            node->boundsMax = {10, 10, 20};
+            o->SetGraphic(node);
+            Vec3 p{static_cast<float>(std::rand() % 8192), -static_cast<float>(std::rand() % 8192), 0};
+            world->AddToTree(o, p, 0);
+            objects.push_back(o);
+        }
+    }
+    ~Scene()
+    {
+        world.reset();
+        ReleaseAllBlocks();
+        DestroyRenderView();
+        flSetInstallRoot(nullptr);
+        platform::SetNoticeSink(nullptr);
+        platform::SetInstallationRoot({});
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+
+    SilentNotices notices;
+    platform::video::HeadlessPresenter presenter;
+    std::filesystem::path root;
+    CRenderView* rv = nullptr;
+    std::unique_ptr<CYWorld> world;
+    std::vector<CYBaseObject*> objects; // owned by the tree
+};
+
+Scene& TheScene()
+{
+    static Scene scene;
+    return scene;
+}
+
+TraceQuery Segment()
+{
+    TraceQuery q;
+    InitTraceResult(q);
+    q.queryType = TraceQuery::segment;
+    // Low over the ground, as a pick along a walk.
+    q.start = {1000, -1000, 15};
+    q.end = {1800, -1600, 5};
+    return q;
+}
+
+TraceQuery Box()
+{
+    TraceQuery q;
+    InitTraceResult(q);
+    q.queryType = TraceQuery::boxOverlap;
+    q.bounds = {{3000, -3200, 0}, {3200, -3000, 100}};
+    return q;
+}
+
+// The object tree's own per-object test over every object, one after the other.
+void LinearTrace(Scene& s, TraceQuery& q, QuarterView& view)
+{
+    for (CYBaseObject* o : s.objects) {
+        const bool hit = q.queryType == TraceQuery::segment ? SegmentBoxOverlap(q.start, q.end, o->worldBox) != 0
+                                                            : BoxOverlap(q.bounds, o->worldBox) != 0;
+        if (hit) view.PickGraphic(*o->graphic, q);
+    }
+}
+
+void BM_SegmentTraceQuadtree(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    QuarterView view;
+    for (auto _ : state) {
+        TraceQuery q = Segment();
+        s.world->TraceTreeCell(s.world->root, q, view);
+    }
+    state.counters["picks"] = benchmark::Counter(static_cast<double>(view.picked), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SegmentTraceQuadtree);
+
+void BM_SegmentTraceLinear(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    QuarterView view;
+    for (auto _ : state) {
+        TraceQuery q = Segment();
+        LinearTrace(s, q, view);
+    }
+    state.counters["picks"] = benchmark::Counter(static_cast<double>(view.picked), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SegmentTraceLinear);
+
+void BM_BoxTraceQuadtree(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    QuarterView view;
+    for (auto _ : state) {
+        TraceQuery q = Box();
+        s.world->TraceTreeCell(s.world->root, q, view);
+    }
+    state.counters["picks"] = benchmark::Counter(static_cast<double>(view.picked), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BoxTraceQuadtree);
+
+void BM_BoxTraceLinear(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    QuarterView view;
+    for (auto _ : state) {
+        TraceQuery q = Box();
+        LinearTrace(s, q, view);
+    }
+    state.counters["picks"] = benchmark::Counter(static_cast<double>(view.picked), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BoxTraceLinear);
+
+// The scenery part of a background redraw whose view holds a quarter of the map.
+void BM_QuarterRedrawQuadtree(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    QuarterView view;
+    for (auto _ : state) s.world->DrawTreeCell(view, s.world->root);
+    state.counters["drawn"] = benchmark::Counter(static_cast<double>(view.drawn), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_QuarterRedrawQuadtree);
+
+void BM_QuarterRedrawLinear(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    QuarterView view;
+    for (auto _ : state)
+        for (CYBaseObject* o : s.objects)
+            if (view.IsSphereVisible(o->worldBox)) o->DrawSelf(view);
+    state.counters["drawn"] = benchmark::Counter(static_cast<double>(view.drawn), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_QuarterRedrawLinear);
+
+// One frame pass of the weather: 99 drops and 700 flakes updated and drawn.
+void BM_WeatherPass(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    s.world->SetWeather(2 | 8);
+    Matrix4x4 view;
+    MatrixLookAt(view, Vec3{4000, -4000, 300}, Vec3{4200, -4200, 80}, Vec3{0, 0, 1});
+    s.rv->SetMatrix(1, view);
+    for (int i = 0; i < 12; ++i) cameraTransform.m[i] = view.m[i];
+    g_cameraPosition = {4000, -4000, 300};
+    g_cameraAngles[2] = 135;
+    std::srand(3);
+    flRenderPrimary();
+    struct Primary : QuarterView {
+        bool IsDrawingPrimary() const override { return true; }
+    } frame;
+    for (auto _ : state) s.world->DrawWeather(frame);
+    s.world->SetWeather(0);
+}
+BENCHMARK(BM_WeatherPass);
+
+void BM_CopyBackToPrimary(benchmark::State& state)
+{
+    TheScene();
+    for (auto _ : state) flCopyBackToPrimary();
+}
+BENCHMARK(BM_CopyBackToPrimary);
+
+} // namespace

@@ -1,0 +1,48 @@
+// The travel map's outside bytes: the portal list file as the travel box reads it, and
+// the page names and place codes the box reads numbers from.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "estate/PortalList.h"
+#include "estate/TravelCodes.h"
+#include "platform/PathResolver.h"
+
+namespace {
+
+const std::filesystem::path& Folder()
+{
+    static const std::filesystem::path folder = [] {
+        std::string name = (std::filesystem::temp_directory_path() / "rhm-fuzz-travel-XXXXXX").string();
+        if (::mkdtemp(name.data()) == nullptr) std::abort();
+        std::filesystem::create_directories(std::filesystem::path(name) / "Interface");
+        platform::SetInstallationRoot(name);
+        return std::filesystem::path(name);
+    }();
+    return folder;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    volatile std::int64_t sink = PageNumber(text) + PlaceCodeNumber(text) + ZoneDigit(static_cast<int>(size));
+    (void)sink;
+
+    {
+        std::ofstream out(Folder() / "Interface" / "portal_list.yb", std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    PortalList list;
+    LoadPortalList("interface\\portal_list.yb", list, false);
+    for (const auto& p : list) {
+        sink = PageNumber(PortalKeyField(p->key, 1)) + PlaceCodeNumber(p->placeCode);
+        (void)FindPortalByKey(list, p->key);
+    }
+    return 0;
+}

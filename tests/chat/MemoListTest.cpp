@@ -1,0 +1,241 @@
+// The memo list: labels, wrapped row heights, passive clicks and the arrows that
+// step whole rows. Without a font service the font measures 6 pixels a byte, 12 a
+// double-byte character and 12 high, so a line is 13 pixels.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Recorder.h"
+#include "chat/FXMemoList.h"
+#include "chat/MemoBox.h"
+#include "platform/Clock.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXFont.h"
+#include "tarvofox/FXTopWindow.h"
+
+namespace {
+
+constexpr FXint kLine = 13;
+constexpr FXint kBar = 15;
+
+class MemoListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::SetClock(&clock);
+        rec::InstallRecordingTable();
+        dlg = new FXDialogBox(&app, "d", DECOR_NONE, 0, 0, 400, 400);
+        font = new FXFont(&app, "x", 12);
+    }
+    void TearDown() override
+    {
+        delete font;
+        platform::SetClock(nullptr);
+    }
+    FXMemoList* Make(FXint w, FXint h, bool passive, FXuint listStyle = LIST_SINGLESELECT)
+    {
+        auto* l = new FXMemoList(dlg, 0, nullptr, 0, MEMOLIST_WRAP | listStyle | LAYOUT_EXPLICIT, 0, 0, w, h, passive, 0);
+        l->setFont(font);
+        return l;
+    }
+    void Show()
+    {
+        app.create();
+        dlg->show();
+        app.flush();
+    }
+    void Press(FXWindow* w, FXint x, FXint y)
+    {
+        FXEvent ev;
+        ev.win_x = x;
+        ev.win_y = y;
+        ev.click_count = 1;
+        w->handle(nullptr, FXSEL(SEL_LEFTBUTTONPRESS, 0), &ev);
+    }
+    void Release(FXWindow* w, FXint x, FXint y)
+    {
+        FXEvent ev;
+        ev.win_x = x;
+        ev.win_y = y;
+        ev.click_count = 1;
+        w->handle(nullptr, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &ev);
+    }
+    platform::FakeClock clock{1000};
+    FXApp app{"", "Default"};
+    FXDialogBox* dlg = nullptr;
+    FXFont* font = nullptr;
+};
+
+} // namespace
+
+TEST_F(MemoListTest, LabelNamesTheSenderOfALineToEveryone)
+{
+    struct Case {
+        const char* sender;
+        const char* receiver;
+        const char* text;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"Amy", "", "hi", "Amy : hi"},
+        {"!system", "", "Welcome", "Welcome"}, // a notice shows only its text
+        {"", "", "bare", "bare"},
+        {"Amy", "Bob", "hi", "hi"},            // a line to someone has a header instead
+    };
+    for (const Case& c : cases) {
+        FXListMemoItem item(c.sender, c.receiver, 0, c.text);
+        EXPECT_EQ(item.getText(), c.label) << c.sender << "/" << c.receiver;
+    }
+    // A history record carries its fields into the row.
+    const chat::UMemo record("Amy", std::nullopt, 1100000002, chat::kPartyTag, "hi all");
+    SorvikListMemoItem row(record, 0xFF112233);
+    EXPECT_EQ(row.getText(), "Amy : hi all");
+    EXPECT_EQ(row.getTime(), 1100000002);
+    EXPECT_EQ(row.getRowColor(), 0xFF112233u);
+    EXPECT_EQ(SorvikListMemoItem("phone text", 1).getText(), "phone text");
+}
+
+TEST_F(MemoListTest, RowHeightsFollowWrappedLines)
+{
+    struct Case {
+        FXint listWidth;
+        std::string text;
+        const char* receiver;
+        FXint lines;
+    };
+    // A 258-pixel list wraps at 243 pixels: 40 single bytes a line. Any list narrower
+    // than 120 pixels wraps at 120 - 15 = 105 pixels: 17 bytes.
+    const Case cases[] = {
+        {258, "short", "", 1},
+        {258, "", "", 1},
+        {258, "a\nb\nc", "", 3},              // two line breaks: three lines, however short
+        {258, "a\n\nb", "", 3},               // an empty paragraph still takes a line
+        {258, std::string(40, 'x'), "", 1},
+        {258, std::string(41, 'x'), "", 2},
+        {258, std::string(81, 'x') + "\n" + std::string(40, 'y'), "", 4},
+        {258, "hi", "Bob", 3},                // a header of two lines first
+        {60, std::string(17, 'x'), "", 1},
+        {60, std::string(18, 'x'), "", 2},
+        {10, std::string(35, 'x'), "", 3},
+    };
+    for (const Case& c : cases) {
+        FXMemoList* l = Make(c.listWidth, 100, true);
+        l->appendItem(new FXListMemoItem("", c.receiver, 0, c.text));
+        EXPECT_EQ(l->rowHeight(1), c.lines * kLine) << c.listWidth << " '" << c.text << "'";
+        delete l;
+    }
+}
+
+TEST_F(MemoListTest, WrappingNeverSplitsACharacterOrAnIcon)
+{
+    FXMemoList* l = Make(60, 100, true); // 105 pixels
+    // One single byte then double-byte characters (12 pixels each): 6 + 8 * 12 = 102
+    // fits, the ninth character starts the next piece.
+    std::string text = "a";
+    for (int i = 0; i < 12; ++i) text += "\xB0\xA1";
+    const std::vector<std::string_view> pieces = l->wrapParagraph(text, l->wrapWidth());
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].size(), 17u);
+    EXPECT_EQ(pieces[1].size(), 8u);
+
+    // A piece wider than the whole width still takes one character, never none.
+    const std::vector<std::string_view> narrow = l->wrapParagraph("\xB0\xA1\xB0\xA1", 5);
+    EXPECT_EQ(narrow.size(), 2u);
+}
+
+TEST_F(MemoListTest, PaintDrawsWrappedRowsInTheirColours)
+{
+    FXMemoList* l = Make(258, 150, true);
+    l->appendItem(new SorvikListMemoItem(chat::UMemo("Amy", std::nullopt, 0, std::nullopt, "hi"), 0xFF0000AA));
+    l->appendItem(new SorvikListMemoItem(std::string(41, 'x') + "\nz", 0xFF00AA00));
+    Show();
+    rec::Clear();
+    l->handle(nullptr, FXSEL(SEL_PAINT, 0), nullptr);
+    const std::vector<std::string> calls = rec::Only({"fore(FF0000AA)", "fore(FF00AA00)", "text("});
+    const std::vector<std::string> want = {
+        "fore(FF0000AA)",
+        "text(1,2,Amy : hi)",
+        "fore(FF00AA00)",
+        "text(1," + std::to_string(kLine + 2) + "," + std::string(40, 'x') + ")",
+        "text(1," + std::to_string(2 * kLine + 2) + ",x)",
+        "text(1," + std::to_string(3 * kLine + 2) + ",z)",
+    };
+    EXPECT_EQ(calls, want);
+}
+
+TEST_F(MemoListTest, PassiveListIgnoresClicksActiveListSelectsByVariableHeights)
+{
+    FXMemoList* passive = Make(200, 100, true);
+    FXMemoList* active = Make(200, 100, false);
+    for (FXMemoList* l : {passive, active}) {
+        l->appendItem(new FXListMemoItem("", "", 0, "one"));
+        l->appendItem(new FXListMemoItem("", "", 0, "two\nlines"));
+        l->appendItem(new FXListMemoItem("", "", 0, "three"));
+    }
+    Show();
+    // y 30 lies in the second row (13 .. 39), which a fixed row height would miss.
+    for (FXMemoList* l : {passive, active}) {
+        Press(l, 10, 30);
+        Release(l, 10, 30);
+    }
+    EXPECT_FALSE(passive->isItemSelected(1));
+    EXPECT_EQ(passive->getCurrentItem(), -1);
+    EXPECT_TRUE(active->isItemSelected(1));
+    EXPECT_EQ(active->getCurrentItem(), 1);
+    Press(active, 10, 45);
+    Release(active, 10, 45);
+    EXPECT_TRUE(active->isItemSelected(2));
+    EXPECT_FALSE(active->isItemSelected(1));
+}
+
+TEST_F(MemoListTest, HeldArrowsStepWholeRowsAndStopAtTheEnds)
+{
+    // Rows of 1, 2, 1, 3, 1, 2 lines (13, 26, 13, 39, 13, 26: 130 in all) in a view of 40.
+    FXMemoList* l = Make(200, 40, true);
+    for (const char* t : {"a", "b\nb", "c", "d\nd\nd", "e", "f\nf"}) l->appendItem(new FXListMemoItem("", "", 0, t));
+    Show();
+    FXScrollBar* bar = l->verticalScrollBar();
+    ASSERT_TRUE(bar->shown());
+    ASSERT_EQ(l->getContentHeight(), 130);
+
+    // Down: the view's bottom edge at 40 lies in row 2 (13 .. 39 ends at 39): its end
+    // is 39 < 40, so row 3 (39 .. 52) holds the edge; the view ends at 52.
+    std::vector<FXint> positions;
+    Press(bar, 5, bar->getHeight() - 2);
+    positions.push_back(l->scrollPosition());
+    for (int tick = 0; tick < 6; ++tick) {
+        clock.Advance(FXMemoList::kRepeatDelay);
+        app.runTimers();
+        positions.push_back(l->scrollPosition());
+    }
+    EXPECT_EQ(positions, (std::vector<FXint>{12, 51, 64, 90, 90, 90, 90}));
+    EXPECT_FALSE(app.hasTimeout(l, FXMemoList::ID_STEP_DOWN)); // at the last row the repeat stops
+
+    // Up: from 90 (inside row 4, 52 .. 91) to its top, then one row at a time to 0.
+    positions.clear();
+    Press(bar, 5, 2);
+    positions.push_back(l->scrollPosition());
+    for (int tick = 0; tick < 5; ++tick) {
+        clock.Advance(FXMemoList::kRepeatDelay);
+        app.runTimers();
+        positions.push_back(l->scrollPosition());
+    }
+    EXPECT_EQ(positions, (std::vector<FXint>{52, 39, 13, 0, 0, 0}));
+    EXPECT_FALSE(app.hasTimeout(l, FXMemoList::ID_STEP_UP));
+
+    // Releasing the arrow stops the repeat at once.
+    Press(bar, 5, bar->getHeight() - 2);
+    EXPECT_TRUE(app.hasTimeout(l, FXMemoList::ID_STEP_DOWN));
+    Release(bar, 5, bar->getHeight() - 2);
+    EXPECT_FALSE(app.hasTimeout(l, FXMemoList::ID_STEP_DOWN));
+}
+
+TEST_F(MemoListTest, ShowLastOptionKeepsTheNewestRowInView)
+{
+    auto* l = new FXMemoList(dlg, 0, nullptr, 0, MEMOLIST_WRAP | LAYOUT_EXPLICIT, 0, 0, 200, 40, true, MEMOLIST_SHOW_LAST);
+    l->setFont(font);
+    for (int i = 0; i < 6; ++i) l->appendItem(new FXListMemoItem("", "", 0, "row"));
+    Show();
+    EXPECT_EQ(l->scrollPosition(), 6 * kLine - 40);
+}

@@ -1,0 +1,117 @@
+// The camera box: its buttons, the zoom levels and the trade guard.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MainWindowFakes.h"
+#include "WidgetTestSupport.h"
+#include "tarvofox/FXLabel.h"
+#include "ui/FXCameraDialogBox.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class CameraBox : public ::testing::Test {
+protected:
+    CameraBox() : box(new FXCameraDialogBox(&fx.app, "", FXDialogSkin{}, &host))
+    {
+        fx.app.create();
+        box->show();
+        fx.Frame();
+    }
+    ~CameraBox() override { delete box; }
+    void Press(FXuint id) { box->handle(nullptr, FXSEL(SEL_COMMAND, id), nullptr); }
+    void Click(FXuint id)
+    {
+        FXButtonEx* b = box->GetButton(id);
+        ASSERT_NE(b, nullptr) << id;
+        // Near the lower left corner: the small zoom buttons lie over the zoom picture's middle.
+        fx.Click(b->getRootX() + 3, b->getRootY() + b->getHeight() - 3);
+    }
+
+    WidgetFixture fx;
+    FakeServices game;
+    FakeHost host;
+    FXCameraDialogBox* box;
+};
+
+TEST_F(CameraBox, ButtonsStepTheCamera)
+{
+    struct Case {
+        FXuint id;
+        Log calls;
+    };
+    const Case cases[] = {
+        {FXCameraDialogBox::ID_HIGHER, {"height up"}},
+        {FXCameraDialogBox::ID_LOWER_CAMERA, {"height down"}},
+        {FXCameraDialogBox::ID_TURN_CW, {"rotate 0"}},
+        {FXCameraDialogBox::ID_TURN_CCW, {"rotate 1"}},
+        {FXCameraDialogBox::ID_DEFAULT_VIEW, {"reset 0 0"}},
+        {FXCameraDialogBox::ID_PHOTO, {"effect 66 1.0", "photo"}}, // the sound before the photo
+        {FXCameraDialogBox::ID_DISPLAY_MODE, {"display"}},
+        {FXCameraDialogBox::ID_ZOOM_IN, {"zoom 4"}},
+        {FXCameraDialogBox::ID_ZOOM_OUT, {"zoom 3"}},
+        {FXCameraDialogBox::ID_ZOOM_PICTURE, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        game.log.clear();
+        Click(c.id);
+        EXPECT_EQ(game.log, c.calls);
+    }
+    game.log.clear();
+    Press(FXCameraDialogBox::ID_RESET);
+    EXPECT_EQ(game.log, Log{"reset 0 0"});
+}
+
+TEST_F(CameraBox, ZoomStaysWithinOneToTen)
+{
+    EXPECT_EQ(box->zoomLevel(), 3);
+    struct Case {
+        int from;
+        bool up, wrap;
+        int to;
+    };
+    const Case cases[] = {
+        {3, true, false, 4}, {10, true, false, 10}, {1, false, false, 1}, {10, true, true, 1},
+        {1, false, true, 10}, {5, false, true, 4},
+    };
+    for (const Case& c : cases) {
+        while (box->zoomLevel() < c.from) box->StepZoom(true, false);
+        while (box->zoomLevel() > c.from) box->StepZoom(false, false);
+        game.log.clear();
+        box->StepZoom(c.up, c.wrap);
+        EXPECT_EQ(box->zoomLevel(), c.to) << c.from << (c.up ? " up" : " down") << (c.wrap ? " wrap" : "");
+        EXPECT_EQ(game.log, Log{"zoom " + std::to_string(c.to)});
+    }
+}
+
+TEST_F(CameraBox, EveryButtonIsDeadDuringATrade)
+{
+    host.trading = true;
+    for (FXuint id = FXCameraDialogBox::ID_HIGHER; id <= FXCameraDialogBox::ID_RESET; ++id) Press(id);
+    box->StepZoom(true, true);
+    EXPECT_TRUE(game.log.empty());
+    EXPECT_EQ(box->zoomLevel(), 3);
+}
+
+TEST_F(CameraBox, ZoomPictureLightsWhileOverTheZoomButtons)
+{
+    FXButtonEx* picture = box->GetZoomPicture();
+    box->handle(nullptr, FXSEL(SEL_ENTER, FXCameraDialogBox::ID_ZOOM_IN), nullptr);
+    EXPECT_EQ(picture->getState(), STATE_DOWN);
+    box->handle(nullptr, FXSEL(SEL_LEAVE, FXCameraDialogBox::ID_ZOOM_PICTURE), nullptr);
+    EXPECT_EQ(picture->getState(), STATE_UP);
+}
+
+TEST_F(CameraBox, ShowsCentredOverTheGameWindow)
+{
+    EXPECT_EQ(box->getX(), (800 - 168) / 2);
+    EXPECT_EQ(box->getY(), (600 - 146) / 2);
+    EXPECT_EQ(box->getWidth(), 168);
+    EXPECT_EQ(box->getHeight(), 146);
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+// The main window's bar and boxes drawn by the real software renderer, compared with
+// reviewed reference images (exact: the same renderer and fonts draw them).
+#include <gtest/gtest.h>
+
+#include <platform/video/Display.h>
+#include <tarvofl/tarvofl.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <cstdint>
+#include <string>
+
+#include "ImageCompare.h"
+#include "MainWindowFakes.h"
+#include "RendererPictures.h"
+#include "SampleMainWindow.h"
+#include "app/UiFormat.h"
+#include "platform/Clock.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXSlider.h"
+#include "tarvofox/ToolkitTarvofl.h"
+#include "ui/FXCameraDialogBox.h"
+#include "ui/FXOptionBox.h"
+#include "ui/FXTarvoMainWindow.h"
+#include "widgets/FXTarvoMessageBox.h"
+#include "widgets/WidgetPictures.h"
+
+namespace {
+
+class NoGame : public IMainWindowGame {
+public:
+    NoGame() { SetMainWindowGame(this); }
+    ~NoGame() override { SetMainWindowGame(nullptr); }
+    bool AcceptKnock(const std::string&, bool) override { return true; }
+    void CancelOpenTrade() override {}
+    void EndFishing() override {}
+    void EndGame() override {}
+    bool EnterPrivateRoom(const std::string&) override { return true; }
+    bool GameWindowVisible() override { return true; }
+    void GameClock(int& h, int& m) override
+    {
+        h = 9;
+        m = 30;
+    }
+    void OpenWebPanel(int, const std::string&) override {}
+    bool HasLocalCharacter() override { return false; }
+    bool OutdoorWorld() override { return true; }
+};
+
+class MainWindowFrames : public ::testing::Test {
+protected:
+    static platform::video::HeadlessPresenter& Presenter()
+    {
+        static platform::video::HeadlessPresenter p;
+        return p;
+    }
+    MainWindowFrames()
+    {
+        platform::SetClock(&clock);
+        SetUiFormatTraceSink([](const char*) {}); // no language table here
+        flInit(&Presenter(), nullptr);
+        flRenderPrimary();
+        POINT o{};
+        flSet2DOrigin(o);
+        flsetClipRectangle(0, 0, 799, 599);
+        flsetTextFont(nullptr);
+        flsetTextBack(false);
+        UseTarvoflForToolkit();
+        ResetMessageBoxPictures();
+        app = new FXApp("", "Default");
+        app->setScreenSize(800, 600);
+    }
+    // The pictures as textures made in the test, or read by the renderer from a sample
+    // installation as the program reads them.
+    void Build(bool fromInstallation = false)
+    {
+        if (fromInstallation) {
+            std::string error;
+            ASSERT_TRUE(sampledata::WriteMainWindowSample(install.path, &error)) << error;
+            flSetInstallRoot(install.path.c_str());
+            UseRendererInterfacePictures();
+        } else {
+            UseRendererPictures(app);
+        }
+        window = new FXTarvoMainWindow(app);
+        app->create();
+        window->show();
+    }
+    ~MainWindowFrames() override
+    {
+        DeleteAllMessageBoxes();
+        delete window;
+        delete app;
+        ResetMessageBoxPictures();
+        UseRendererPictures(nullptr);
+        ReleaseRendererInterfacePictures();
+        flSetInstallRoot(nullptr);
+        fxSetFontService(nullptr);
+        platform::SetClock(nullptr);
+    }
+    rhmtest::RgbImage Frame(FXint x, FXint y, FXint w, FXint h)
+    {
+        std::fill_n(reinterpret_cast<std::uint16_t*>(flGetPrimaryBuffer()), 800 * 600, std::uint16_t{0});
+        app->flush();
+        return rhmtest::FromRgb565(reinterpret_cast<const std::uint16_t*>(flGetPrimaryBuffer()), 800, x, y, w, h);
+    }
+    rhmtest::RgbImage FrameOf(FXWindow* w) { return Frame(w->getX(), w->getY(), w->getWidth(), w->getHeight()); }
+    static std::string Golden(const char* name) { return std::string(RHM_MAINWINDOW_GOLDEN_DIR) + "/" + name; }
+
+    struct Folder {
+        Folder()
+        {
+            std::string name = (std::filesystem::temp_directory_path() / "rhm-frames-XXXXXX").string();
+            if (::mkdtemp(name.data())) path = name;
+        }
+        ~Folder()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+        std::filesystem::path path;
+    } install;
+    platform::FakeClock clock{1000};
+    FakeServices services;
+    FakeOptionCalls calls;
+    NoGame game;
+    FXApp* app = nullptr;
+    FXTarvoMainWindow* window = nullptr;
+};
+
+TEST_F(MainWindowFrames, TopBar)
+{
+    Build();
+    window->ShowNotice(2, "A green notice");
+    EXPECT_TRUE(rhmtest::MatchesReference(Frame(0, 0, 800, FXTarvoMainWindow::kBarHeight), Golden("top_bar.png")));
+}
+
+// The program's way: the sample installation's picture files read by the renderer give
+// the same bar.
+TEST_F(MainWindowFrames, TopBarFromTheSampleInstallation)
+{
+    Build(true);
+    window->ShowNotice(2, "A green notice");
+    EXPECT_TRUE(rhmtest::MatchesReference(Frame(0, 0, 800, FXTarvoMainWindow::kBarHeight), Golden("top_bar.png")));
+}
+
+TEST_F(MainWindowFrames, MessageBoxLayouts)
+{
+    Build();
+    struct Case {
+        int layout;
+        FXuint style;
+        const char* golden;
+    };
+    const Case cases[] = {
+        {0, MBOX_YES_NO, "message_box_0.png"},
+        {1, MBOX_NEW_YES_NO, "message_box_1.png"},
+        {3, MBOX_NONE, "message_box_3.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        FXTarvoMessageBox* box = ShowMessageBox(nullptr, "Question", "Leave the room now?\nYour friends stay.",
+                                                nullptr, c.style, 200, 150, 1, 0, static_cast<FXuint>(c.layout),
+                                                nullptr, 0);
+        if (c.layout == 3) box->SetInputText("12");
+        EXPECT_TRUE(rhmtest::MatchesReference(FrameOf(box), Golden(c.golden)));
+        box->hide();
+    }
+}
+
+TEST_F(MainWindowFrames, OptionsBox)
+{
+    Build();
+    window->GetOptionBox()->show();
+    window->GetOptionBox()->GetSlider(1)->setValue(3, true);
+    EXPECT_TRUE(rhmtest::MatchesReference(FrameOf(window->GetOptionBox()), Golden("options_box.png")));
+}
+
+TEST_F(MainWindowFrames, CameraBox)
+{
+    Build();
+    window->GetCameraBox()->show();
+    EXPECT_TRUE(rhmtest::MatchesReference(FrameOf(window->GetCameraBox()), Golden("camera_box.png")));
+}
+
+} // namespace

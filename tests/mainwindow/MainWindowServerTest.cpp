@@ -1,0 +1,242 @@
+// The main window and its options against the stand-in server, in one process: the
+// sound settings stored per account for the next log-on, and a knock at the door.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "DialogHarness.h"
+#include "MainWindowFakes.h"
+#include "core/RHMClient.h"
+#include "platform/winmsg/MessagePump.h"
+#include "tarvofox/FXLabel.h"
+#include "ui/FXCameraDialogBox.h"
+#include "rpc/ServerMirror.h"
+#include "tarvofox/FXSlider.h"
+#include "ui/FXOptionBox.h"
+#include "ui/FXTarvoMainWindow.h"
+#include "ui/MainWindowServerCalls.h"
+#include "widgets/FXTarvoMessageBox.h"
+
+namespace {
+
+struct StateFolder {
+    StateFolder()
+    {
+        std::string name = (std::filesystem::temp_directory_path() / "rhm-options-XXXXXX").string();
+        if (::mkdtemp(name.data())) path = name;
+    }
+    ~StateFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+};
+
+dialogtest::HarnessOptions SharedState(const std::filesystem::path& file)
+{
+    dialogtest::HarnessOptions o;
+    o.server = [file](gameserver::Options& s) { s.state = file; };
+    return o;
+}
+
+TEST(OptionsOnTheServer, TheLevelSetIsThereAtTheNextLogOn)
+{
+    StateFolder folder;
+    const auto state = folder.path / "state.db";
+    {
+        dialogtest::DialogHarness h(SharedState(state));
+        ASSERT_TRUE(h.LoggedOn()) << h.Failure();
+        FakeServices services;
+        auto* box = new FXOptionBox(&h.App(), "", FXDialogSkin{}, &ClientOptionCalls(), nullptr);
+        h.App().create();
+        EXPECT_EQ(box->GetSlider(1)->getValue(), 7); // nothing stored yet: the client's own start
+        box->hide(); // never shown: nothing is sent
+        box->show();
+        box->GetSlider(1)->setValue(3, true);
+        box->hide();
+        const auto sent = h.Received(10011);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(h.Received(10009).size(), 1u);
+        delete box;
+    }
+    dialogtest::DialogHarness h(SharedState(state));
+    ASSERT_TRUE(h.LoggedOn()) << h.Failure();
+    FakeServices services;
+    auto* box = new FXOptionBox(&h.App(), "", FXDialogSkin{}, &ClientOptionCalls(), nullptr);
+    EXPECT_EQ(box->GetSlider(1)->getValue(), 3);
+    EXPECT_EQ(box->GetSoundValue(1), 0.5f);
+    EXPECT_EQ(box->GetSlider(0)->getValue(), 7);
+    delete box;
+}
+
+TEST(KnocksOnTheServer, TheOwnersAnswerReachesTheServer)
+{
+    dialogtest::DialogHarness h;
+    ASSERT_TRUE(h.LoggedOn()) << h.Failure();
+    FakeServices services;
+    ClientMainWindowGame game(nullptr);
+    SetMainWindowGame(&game);
+    auto* window = new FXTarvoMainWindow(&h.App());
+    h.App().create();
+    CMainWindowServerCalls calls;
+    h.Client().SetServerCallHandlers(&calls);
+    CSSPacket args(CSSPacket::modeStore);
+    CRHMRpcServerMirror::EncodeArgs::KnockStarted(args, CFLString<300>(CString("visitor")));
+    h.Server().Broadcast(gameserver::ServerCall{20055, std::vector<BYTE>(args.GetBuffer(), args.GetBuffer() + args.GetSize())});
+    ASSERT_TRUE(h.PumpUntil([&] { return window->GetKnockBox() != nullptr; }));
+    window->GetKnockBox()->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMessageBox::ID_FIRST_BUTTON), nullptr);
+    ASSERT_TRUE(h.PumpUntil([&] { return !h.Received(10153).empty(); }));
+    EXPECT_EQ(h.Received(10153).at(0).args, (std::vector<std::string>{"visitor", "true"}));
+    h.Client().SetServerCallHandlers(nullptr);
+    DeleteAllMessageBoxes();
+    delete window;
+    SetMainWindowGame(nullptr);
+}
+
+// Real SDL events through the game window's message queue into the toolkit, as the
+// game loop hands them over.
+class SdlInput {
+public:
+    explicit SdlInput(dialogtest::DialogHarness& h) : m_h(h)
+    {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        m_ok = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        m_pump = std::make_unique<platform::winmsg::MessagePump>();
+    }
+    ~SdlInput()
+    {
+        m_pump.reset();
+        if (m_ok) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+    bool Ok() const { return m_ok; }
+    void Move(int x, int y)
+    {
+        SDL_Event ev{};
+        ev.type = SDL_MOUSEMOTION;
+        ev.motion.x = x;
+        ev.motion.y = y;
+        ev.motion.state = m_down ? SDL_BUTTON_LMASK : 0;
+        SDL_PushEvent(&ev);
+        Deliver();
+    }
+    void Button(int x, int y, bool down)
+    {
+        SDL_Event ev{};
+        ev.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        ev.button.button = SDL_BUTTON_LEFT;
+        ev.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        ev.button.clicks = 1;
+        ev.button.x = x;
+        ev.button.y = y;
+        m_down = down;
+        SDL_PushEvent(&ev);
+        Deliver();
+    }
+    void Click(FXWindow* w)
+    {
+        const int x = w->getRootX() + w->getWidth() / 2, y = w->getRootY() + w->getHeight() / 2;
+        Move(x, y);
+        Button(x, y, true);
+        Button(x, y, false);
+    }
+    void Key(SDL_Keycode key, Uint16 mods = 0)
+    {
+        for (Uint32 type : {Uint32{SDL_KEYDOWN}, Uint32{SDL_KEYUP}}) {
+            SDL_Event ev{};
+            ev.type = type;
+            ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            ev.key.keysym.sym = key;
+            ev.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+            ev.key.keysym.mod = mods;
+            SDL_PushEvent(&ev);
+        }
+        Deliver();
+    }
+
+private:
+    void Deliver()
+    {
+        platform::winmsg::Message m;
+        while (m_pump->Peek(m))
+            if (m.hasInput) m_h.App().EventProc(m.input);
+        m_h.Pump();
+    }
+    dialogtest::DialogHarness& m_h;
+    std::unique_ptr<platform::winmsg::MessagePump> m_pump;
+    bool m_ok = false;
+    bool m_down = false;
+};
+
+TEST(MainWindowEndToEnd, RealInputEventsDriveTheWindow)
+{
+    StateFolder folder;
+    const auto state = folder.path / "state.db";
+    int movedTo = -1;
+    {
+        dialogtest::DialogHarness h(SharedState(state));
+        ASSERT_TRUE(h.LoggedOn()) << h.Failure();
+        SdlInput input(h);
+        ASSERT_TRUE(input.Ok());
+        bool ended = false;
+        ClientMainWindowGame game([&] { ended = true; });
+        SetMainWindowGame(&game);
+        auto* window = new FXTarvoMainWindow(&h.App());
+        h.App().create();
+        window->show();
+        window->setFocus();
+        h.Pump();
+        FXOptionBox* options = window->GetOptionBox();
+        // Options through the bar's button; drag a slider; close it with the button.
+        input.Click(window->GetOptionsButton());
+        ASSERT_TRUE(options->shown());
+        FXSlider* slider = options->GetSlider(1);
+        const int y = slider->getRootY() + slider->getHeight() / 2;
+        const int head = slider->getRootX() + slider->headPosition() + 5;
+        input.Move(head, y);
+        input.Button(head, y, true);
+        input.Move(slider->getRootX() + 20, y);
+        input.Button(slider->getRootX() + 20, y, false);
+        movedTo = slider->getValue();
+        EXPECT_LT(movedTo, 7);
+        input.Click(window->GetOptionsButton());
+        EXPECT_FALSE(options->shown());
+        ASSERT_TRUE(h.PumpUntil([&] { return h.Received(10011).size() == 1; }));
+        // Ctrl+3 and Ctrl+5 toggle the camera and options boxes; F4 flips the bar's fix.
+        window->setFocus();
+        for (int i = 0; i < 2; ++i) {
+            input.Key(SDLK_3, KMOD_LCTRL);
+            EXPECT_EQ(window->GetCameraBox()->shown(), i == 0);
+            window->setFocus();
+            input.Key(SDLK_5, KMOD_LCTRL);
+            EXPECT_EQ(options->shown(), i == 0);
+            window->setFocus();
+            input.Key(SDLK_F4);
+            EXPECT_EQ(window->IsBarFixed(), i == 1);
+        }
+        // Escape asks; Enter answers Yes and the game ends.
+        input.Key(SDLK_ESCAPE);
+        ASSERT_TRUE(window->GetExitBox()->shown());
+        input.Key(SDLK_RETURN);
+        EXPECT_FALSE(window->GetExitBox()->shown());
+        EXPECT_TRUE(ended);
+        DeleteAllMessageBoxes();
+        delete window;
+        SetMainWindowGame(nullptr);
+    }
+    // The next log-on shows the level the slider was moved to.
+    dialogtest::DialogHarness h(SharedState(state));
+    ASSERT_TRUE(h.LoggedOn()) << h.Failure();
+    FakeServices services;
+    auto* box = new FXOptionBox(&h.App(), "", FXDialogSkin{}, &ClientOptionCalls(), nullptr);
+    EXPECT_EQ(box->GetSlider(1)->getValue(), movedTo);
+    delete box;
+}
+
+} // namespace

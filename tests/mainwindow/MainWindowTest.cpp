@@ -1,0 +1,502 @@
+// The main window: construction, swear words, hiding dialogs, the top bar, keys,
+// notices, knocks and the way out.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MainWindowFakes.h"
+#include "WidgetTestSupport.h"
+#include "app/LogonProcedure.h"
+#include "tarvofox/FXFont.h"
+#include "tarvofox/FXFrame.h"
+#include "tarvofox/FXLabel.h"
+#include "ui/FXCameraDialogBox.h"
+#include "ui/FXOptionBox.h"
+#include "ui/FXTarvoMainWindow.h"
+#include "ui/SwearWords.h"
+#include "widgets/FXTarvoMessageBox.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class FakeGame : public IMainWindowGame {
+public:
+    FakeGame() { SetMainWindowGame(this); }
+    ~FakeGame() override { SetMainWindowGame(nullptr); }
+    bool AcceptKnock(const std::string& v, bool a) override
+    {
+        log.push_back("AcceptKnock " + v + (a ? " yes" : " no"));
+        return true;
+    }
+    void CancelOpenTrade() override { log.push_back("CancelTrade"); }
+    void EndFishing() override { log.push_back("EndFishing"); }
+    void EndGame() override { log.push_back("EndGame"); }
+    bool EnterPrivateRoom(const std::string& r) override
+    {
+        log.push_back("Enter " + r);
+        return true;
+    }
+    bool GameWindowVisible() override { return visible; }
+    void GameClock(int& h, int& m) override
+    {
+        h = hour;
+        m = minute;
+    }
+    void OpenWebPanel(int page, const std::string& t) override { log.push_back("Web " + std::to_string(page) + " " + t); }
+    bool HasLocalCharacter() override { return true; }
+    bool OutdoorWorld() override { return outdoor; }
+    Log log;
+    bool visible = true, outdoor = true;
+    int hour = 0, minute = 0;
+};
+
+// Something that records the keys it is given, in the chat bar's place.
+class FakeChatBar : public FXDialogBox {
+public:
+    explicit FakeChatBar(FXApp* a) : FXDialogBox(a, "chat") {}
+    long handle(FXObject* s, FXSelector sel, void* p) override
+    {
+        if (FXSELTYPE(sel) == SEL_KEYPRESS && p) keys.push_back(static_cast<const FXEvent*>(p)->code);
+        return FXDialogBox::handle(s, sel, p);
+    }
+    std::vector<FXuint> keys;
+};
+
+class MainWindow : public ::testing::Test {
+protected:
+    ~MainWindow() override
+    {
+        delete window;
+        for (FXDialogBox* d : stand) delete d;
+        delete chat;
+        g_logonRecord.accountMode = 0;
+    }
+    void Build(bool withStandIns = false)
+    {
+        MainWindowDialogs outside;
+        if (withStandIns)
+            for (int place : {1, 6, 7, 8, 13, 18, 20, 21, 22, 26, 28, 45}) {
+                stand.push_back(new FXDialogBox(&fx.app, "stand-in " + std::to_string(place)));
+                outside.places[static_cast<std::size_t>(place)] = stand.back();
+            }
+        chat = new FakeChatBar(&fx.app);
+        outside.chatBar = chat;
+        window = new FXTarvoMainWindow(&fx.app, outside);
+        fx.app.create();
+        window->show();
+        fx.Frame();
+        game.log.clear();
+    }
+    void MovePointer(FXint x, FXint y)
+    {
+        platform::input::InputEvent ev;
+        ev.type = platform::input::EventType::Motion;
+        ev.x = x;
+        ev.y = y;
+        fx.app.EventProc(ev);
+    }
+
+    WidgetFixture fx;
+    FakeServices services;
+    FakeGame game;
+    FXTarvoMainWindow* window = nullptr;
+    std::vector<FXDialogBox*> stand;
+    FakeChatBar* chat = nullptr;
+};
+
+TEST_F(MainWindow, ConstructionFillsItsPlaces)
+{
+    Build(true);
+    for (int place = 0; place < kPlaceCount; ++place) {
+        FXWindow* d = window->DialogAt(place);
+        if (place == kPlaceCamera) {
+            EXPECT_EQ(d, window->GetCameraBox());
+        } else if (place == kPlaceOptions) {
+            EXPECT_EQ(d, window->GetOptionBox());
+        } else if (std::find(stand.begin(), stand.end(), d) == stand.end()) {
+            EXPECT_EQ(d, nullptr) << place;
+        }
+    }
+    EXPECT_EQ(window->DialogAt(-1), nullptr);
+    EXPECT_EQ(window->DialogAt(kPlaceCount), nullptr);
+    // The bar buttons toggle the dialogs of their places; an empty place does nothing.
+    EXPECT_EQ(window->GetCameraButton()->getTarget(), window->GetCameraBox());
+    EXPECT_EQ(window->GetOptionsButton()->getTarget(), window->GetOptionBox());
+    EXPECT_EQ(window->GetMapButton()->getTarget(), window->DialogAt(kPlaceMap));
+    // Cursors: the numbered ones are the client's own pictures; a missing animated
+    // file gives the arrow picture.
+    for (int i = 0; i < FXTarvoMainWindow::kCursorCount; ++i) {
+        ASSERT_NE(window->GetCursor(i), nullptr) << i;
+        ASSERT_EQ(window->GetCursor(i)->frames().size(), 1u) << i;
+        EXPECT_EQ(window->GetCursor(i)->frames()[0].width, 16) << i;
+    }
+    EXPECT_NE(window->GetCursor(0)->frames()[0].pixels, window->GetCursor(1)->frames()[0].pixels);
+    EXPECT_EQ(fx.app.getDefaultCursor(DEF_ARROW_CURSOR), window->getDefaultCursor());
+    // Chat icon i is icon number i of the rich font; the swear icon comes after them.
+    auto* rich = dynamic_cast<FXRichFont*>(fx.app.getNormalFont());
+    ASSERT_NE(rich, nullptr);
+    for (int i = 0; i < FXTarvoMainWindow::kChatIconCount; ++i) EXPECT_EQ(rich->FindIcon(window->GetChatIcon(i)), i);
+    EXPECT_EQ(window->GetChatIcon(0)->getName(), "chat_a_tag0");
+    EXPECT_EQ(window->GetChatIcon(18)->getName(), "chat_b_tag0");
+    EXPECT_EQ(window->GetChatIcon(125)->getName(), "chat_g_tag11");
+    EXPECT_EQ(window->GetChatIconLabels().size(), 126u);
+    EXPECT_EQ(window->GetStatusIcon(14)->getName(), "as_tag14");
+    EXPECT_EQ(window->GetSwearText(), std::string("  \x01\x7F\x01\x02  ", 8)); // icon 126
+    // The three boxes.
+    struct Box {
+        FXTarvoMessageBox* box;
+        FXuint style;
+        FXObject* target;
+    };
+    for (const Box& b : {Box{window->GetExitBox(), 0, window}, Box{window->GetFatalNoticeBox(), MBOX_OK, window},
+                         Box{window->GetInfoNoticeBox(), MBOX_OK, nullptr}}) {
+        EXPECT_EQ(b.box->GetStyle(), b.style);
+        EXPECT_EQ(b.box->GetLayout(), 0);
+        EXPECT_EQ(b.box->getTarget(), b.target);
+        EXPECT_FALSE(b.box->shown());
+    }
+    EXPECT_TRUE(window->GetTopBar()->shown());
+    EXPECT_TRUE(window->IsBarFixed());
+}
+
+TEST_F(MainWindow, GuestAccountHidesTheBar)
+{
+    g_logonRecord.accountMode = 1;
+    Build();
+    EXPECT_FALSE(window->GetTopBar()->shown());
+}
+
+TEST(SwearList, ReadsCountedWords)
+{
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        std::vector<std::string> words;
+    };
+    const std::vector<unsigned char> cp949 = {0x02, 0x00, 'd', 'a', 'm', 'n', 0x00, 0xB9, 0xD9, 0xBA, 0xB8, 0x00};
+    const Case cases[] = {
+        {"two words", cp949, {"damn", "\xB9\xD9\xBA\xB8"}},
+        {"count 0", {0x00, 0x00, 'a', 0x00}, {}},
+        {"negative count", {0xFF, 0xFF, 'a', 0x00}, {}},
+        {"count past the words", {0x03, 0x00, 'a', 0x00, 'b', 0x00}, {"a", "b"}},
+        {"last word cut short", {0x02, 0x00, 'a', 0x00, 'b', 'c'}, {"a"}},
+        {"empty word", {0x01, 0x00, 0x00}, {""}},
+        {"half a count", {0x01}, {}},
+        {"nothing", {}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadSwearList(c.bytes.data(), c.bytes.size()), c.words) << c.what;
+    // A word of 999 bytes is read; one of 1000 ends the list.
+    for (const auto& [length, count] : {std::pair{999u, 3u}, {1000u, 1u}}) {
+        std::vector<unsigned char> bytes = {0x03, 0x00, 'x', 0x00};
+        bytes.insert(bytes.end(), length, 'w');
+        bytes.push_back(0x00);
+        bytes.insert(bytes.end(), {'y', 0x00});
+        EXPECT_EQ(ReadSwearList(bytes.data(), bytes.size()).size(), count) << length;
+    }
+}
+
+TEST(SwearList, FiltersOnlyAtCharacterBoundaries)
+{
+    const std::vector<std::string> words = {"bad", "\xB0\xA1", "\xA1\xB0"};
+    struct Case {
+        const char* text;
+        bool filtered;
+    };
+    const Case cases[] = {
+        {"bad day", true},
+        {"a bad day", true},
+        {"good", false},
+        {"\xC7\xD1 \xB0\xA1", true},          // a two-byte word after a two-byte character
+        {"\xB0\xA1\xB0 x", true},
+        {"\xB0\xA1\xB0\xA1", true},           // "\xA1\xB0" first occurs inside; "\xB0\xA1" at 0 filters
+        {"x\xB0\xA1\xB0\xA1", true},
+        {"\xC1\xA1\xB0\xC2", false},           // "\xA1\xB0" only occurs across two characters
+        {"\xC1\xA1\xB0\xC2 \xA1\xB0", false},  // later occurrences do not count
+    };
+    for (const Case& c : cases) EXPECT_EQ(ContainsSwearWord(c.text, words), c.filtered) << c.text;
+    EXPECT_TRUE(ContainsSwearWord("anything", {""})); // an empty word occurs at 0
+}
+
+TEST_F(MainWindow, FilterReplacesTheWholeText)
+{
+    Build();
+    std::string text = "hello";
+    EXPECT_FALSE(window->FilterSwearWords(text));
+    EXPECT_EQ(text, "hello");
+}
+
+TEST_F(MainWindow, HideDialogsKeepsSomeOpen)
+{
+    Build(true);
+    struct Case {
+        bool all;
+        bool outdoor;
+        std::vector<int> stillShown;
+    };
+    const Case cases[] = {
+        {false, true, {1, 7, 19, 20, 21, 22, 23, 26, 28}},
+        {true, true, {1, 20}},
+        {true, false, {1}},
+    };
+    for (const Case& c : cases) {
+        game.outdoor = c.outdoor;
+        for (int place = 0; place < kPlaceCount; ++place)
+            if (FXWindow* d = window->DialogAt(place)) d->show();
+        window->HideDialogs(c.all);
+        std::vector<int> shown;
+        for (int place = 0; place < kPlaceCount; ++place)
+            if (FXWindow* d = window->DialogAt(place); d && d->shown()) shown.push_back(place);
+        EXPECT_EQ(shown, c.stillShown) << c.all << c.outdoor;
+    }
+}
+
+TEST_F(MainWindow, TopBarSlidesTenPixelsATickUnlessFixed)
+{
+    Build();
+    MovePointer(400, 300);
+    for (int i = 0; i < 10; ++i) fx.Frame(15);
+    EXPECT_EQ(window->GetTopBarOffset(), 0); // fixed at start
+    window->FlipBarFix();
+    EXPECT_FALSE(window->IsBarFixed());
+    fx.Frame(0); // the pass starts the hide timer
+    std::vector<FXint> offsets;
+    for (int i = 0; i < 6; ++i) {
+        fx.Frame(15);
+        offsets.push_back(window->GetTopBarOffset());
+    }
+    EXPECT_EQ(offsets, (std::vector<FXint>{-10, -20, -30, -40, -43, -43}));
+    EXPECT_EQ(window->GetTopBar()->getY(), -43);
+    EXPECT_EQ(window->GetTopBarBottom(), 86);
+    MovePointer(400, 10);
+    fx.Frame(0);
+    offsets.clear();
+    for (int i = 0; i < 6; ++i) {
+        fx.Frame(15);
+        offsets.push_back(window->GetTopBarOffset());
+    }
+    EXPECT_EQ(offsets, (std::vector<FXint>{-33, -23, -13, -3, 0, 0}));
+    // F4's flip brings a hidden bar back at once and fixes it.
+    MovePointer(400, 300);
+    for (int i = 0; i < 3; ++i) fx.Frame(15);
+    EXPECT_LT(window->GetTopBarOffset(), 0);
+    window->FlipBarFix();
+    EXPECT_EQ(window->GetTopBarOffset(), 0);
+    EXPECT_TRUE(window->IsBarFixed());
+}
+
+TEST_F(MainWindow, DayClockFollowsTheGameClock)
+{
+    struct Case {
+        int hour, minute;
+        FXint x;
+    };
+    const Case cases[] = {{0, 0, -317}, {12, 0, -317}, {3, 0, -(102 + 317 - 408)}, {6, 0, -((204 + 317) % 408)},
+                          {11, 59, -((719 * 408 / 720 + 317) % 408)}, {23, 30, -((690 * 408 / 720 + 317) % 408)}};
+    for (const Case& c : cases) EXPECT_EQ(FXTarvoMainWindow::DayClockX(c.hour, c.minute), c.x) << c.hour << ":" << c.minute;
+    Build();
+    game.hour = 6;
+    fx.Frame();
+    EXPECT_EQ(window->GetDayClock()->getX(), FXTarvoMainWindow::DayClockX(6, 0));
+}
+
+TEST_F(MainWindow, KeysOverTheViewGoToTheChatLine)
+{
+    Build();
+    window->setFocus();
+    struct Case {
+        FXuint key;
+        long answer;
+        bool toChat;
+    };
+    const Case cases[] = {
+        {KEY::Left, 0, false}, {KEY::Up, 0, false}, {KEY::Home, 0, false}, {KEY::space, 0, false},
+        {KEY::Scroll_Lock, 1, false}, {KEY::Shift_L, 1, false}, {'a', 0, true}, {KEY::F1 + 7, 0, true},
+    };
+    for (const Case& c : cases) {
+        chat->keys.clear();
+        FXEvent ev;
+        ev.code = c.key;
+        EXPECT_EQ(window->handle(&fx.app, FXSEL(SEL_KEYPRESS, 0), &ev), c.answer) << c.key;
+        EXPECT_EQ(chat->keys, c.toChat ? std::vector<FXuint>{c.key} : std::vector<FXuint>{}) << c.key;
+    }
+    for (const auto& [key, answer] : {std::pair{KEY::F1 + 4, 1L}, {KEY::Alt_L, 1L}, {FXuint{'a'}, 0L}}) {
+        FXEvent ev;
+        ev.code = key;
+        EXPECT_EQ(window->handle(&fx.app, FXSEL(SEL_KEYRELEASE, 0), &ev), answer) << key;
+    }
+}
+
+TEST_F(MainWindow, NoticesTakeTheirKindsColourAndRevert)
+{
+    Build();
+    const FXColor colours[4] = {0xFF010101, 0xFF0000A1, 0xFF084510, 0xFF700000};
+    for (int kind = 0; kind < 4; ++kind) {
+        window->ShowNotice(kind, "notice " + std::to_string(kind));
+        EXPECT_EQ(window->GetNoticeText()->getText(), "notice " + std::to_string(kind));
+        EXPECT_EQ(window->GetNoticeText()->getTextColor(), colours[kind]);
+        EXPECT_EQ(window->GetNoticeButton()->getIcon(), window->GetNoticeIcon(kind));
+    }
+    fx.Frame(29999);
+    EXPECT_EQ(window->GetNoticeText()->getText(), "notice 3");
+    fx.Frame(1);
+    EXPECT_EQ(window->GetNoticeText()->getText(), ""); // the board's line (text 663)
+    EXPECT_EQ(window->GetNoticeButton()->getIcon(), window->GetNoticeIcon(0));
+    // Kind 4 only while the bar is fixed.
+    window->ShowNotice(2, "green");
+    window->FlipBarFix();
+    window->ShowNotice(4, "");
+    EXPECT_EQ(window->GetNoticeText()->getText(), "green");
+    window->FlipBarFix();
+    window->ShowNotice(4, "");
+    EXPECT_EQ(window->GetNoticeText()->getText(), "");
+    fx.Frame(30000);
+    EXPECT_EQ(window->GetNoticeButton()->getIcon(), window->GetNoticeIcon(0));
+}
+
+TEST_F(MainWindow, KnocksQueueAndAnswer)
+{
+    Build();
+    const std::string longName = "AVisitorWithAVeryLongName";
+    window->KnockStarted(longName);
+    window->KnockStarted("bob");
+    window->KnockStarted("BOB"); // the same visitor in other letters
+    window->KnockStarted("carol");
+    window->KnockStarted("dave");
+    EXPECT_TRUE(window->IsWaiting());
+    EXPECT_EQ(window->GetKnockQueue(), (std::deque<std::string>{longName, "bob", "carol", "dave"}));
+    window->KnockStopped("CAROL"); // a middle name goes; the shown box stays
+    EXPECT_EQ(window->GetKnockQueue(), (std::deque<std::string>{longName, "bob", "dave"}));
+    FXTarvoMessageBox* first = window->GetKnockBox();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->shown());
+    EXPECT_EQ(first->userText, longName); // kept whole
+    // The third button keeps the box; the time-out refuses.
+    first->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMessageBox::ID_THIRD_BUTTON), nullptr);
+    EXPECT_TRUE(first->shown());
+    fx.Frame(60000);
+    EXPECT_EQ(game.log, Log{"AcceptKnock " + longName + " no"});
+    EXPECT_FALSE(first->shown());
+    FXTarvoMessageBox* second = window->GetKnockBox();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->userText, "bob");
+    second->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMessageBox::ID_FIRST_BUTTON), nullptr);
+    EXPECT_EQ(game.log.back(), "AcceptKnock bob yes");
+    // The visitor who is shown stops knocking: the next one comes up.
+    window->KnockStopped("dave");
+    EXPECT_TRUE(window->GetKnockQueue().empty());
+    EXPECT_FALSE(window->IsWaiting());
+    // Whoever still waits when the window goes is refused.
+    window->KnockStarted("erin");
+    window->KnockStarted("fay");
+    game.log.clear();
+    delete window;
+    window = nullptr;
+    EXPECT_EQ(game.log, (Log{"AcceptKnock erin no", "AcceptKnock fay no"}));
+}
+
+TEST_F(MainWindow, VisitorHearsTheAnswer)
+{
+    Build();
+    window->SetWaiting(true);
+    window->KnockAnswered("R100000001", true);
+    EXPECT_EQ(game.log, Log{"Enter R100000001"});
+    EXPECT_FALSE(window->IsWaiting());
+    game.log.clear();
+    game.visible = false;
+    window->KnockAnswered("R100000001", false);
+    ASSERT_FALSE(OpenMessageBoxes().empty());
+    FXTarvoMessageBox* refused = OpenMessageBoxes().front();
+    EXPECT_TRUE(fx.app.isModal(refused));
+    fx.Frame(2000);
+    EXPECT_FALSE(refused->shown());
+    // A visitor whose game window never showed leaves the game with the refusal.
+    EXPECT_EQ(game.log, (Log{"EndFishing", "CancelTrade", "EndGame"}));
+}
+
+TEST_F(MainWindow, ExitAsksFirst)
+{
+    Build();
+    window->setFocus();
+    struct Case {
+        const char* how;
+        int answerKey; // Return answers Yes, Escape No
+        Log ends;
+    };
+    const Case cases[] = {
+        {"Escape, then No", KEY::Escape, {}},
+        {"Escape, then Yes", KEY::Return, {"EndFishing", "CancelTrade", "EndGame"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        game.log.clear();
+        fx.Key(KEY::Escape);
+        FXTarvoMessageBox* box = window->GetExitBox();
+        ASSERT_TRUE(box->shown());
+        EXPECT_TRUE(fx.app.isModal(box));
+        fx.Key(c.answerKey);
+        EXPECT_FALSE(box->shown());
+        EXPECT_FALSE(fx.app.isModal(box));
+        EXPECT_EQ(game.log, c.ends);
+        window->setFocus();
+    }
+    // The close button asks too.
+    FXButtonEx* close = window->GetCloseButton();
+    fx.Click(close->getRootX() + 4, close->getRootY() + 4);
+    EXPECT_TRUE(window->GetExitBox()->shown());
+}
+
+TEST_F(MainWindow, ConnectionAndInfoBoxesShowOnce)
+{
+    Build();
+    window->ShowConnectionErrorBox("lost");
+    window->ShowConnectionErrorBox("again");
+    EXPECT_EQ(window->GetFatalNoticeBox()->GetText(), "lost");
+    window->GetFatalNoticeBox()->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMessageBox::ID_FIRST_BUTTON), nullptr);
+    EXPECT_EQ(game.log, (Log{"EndFishing", "CancelTrade", "EndGame"}));
+    window->ShowInfoNotice("info");
+    EXPECT_TRUE(window->GetInfoNoticeBox()->shown());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindow, CommandsOfTheBar)
+{
+    Build(true);
+    FXWindow* map = window->DialogAt(kPlaceMap);
+    struct Case {
+        FXuint id;
+        Log game;
+        bool mapShown, cameraShown;
+    };
+    const Case cases[] = {
+        {FXTarvoMainWindow::ID_TOGGLE_MAP, {}, true, false},
+        {FXTarvoMainWindow::ID_TOGGLE_MAP2, {}, false, false},
+        {FXTarvoMainWindow::ID_SHOW_CAMERA, {}, false, true},
+        {FXTarvoMainWindow::ID_SHOW_CAMERA, {}, false, true}, // shows, never hides
+        {FXTarvoMainWindow::ID_DAY_CLOCK, {}, false, true},
+        {FXTarvoMainWindow::ID_WEB_201, {"Web 2 201"}, false, true},
+        {FXTarvoMainWindow::ID_WEB_BOARD, {"Web 1 102"}, false, true},
+        {FXTarvoMainWindow::ID_WEB_HELP, {"Web 2 10101"}, false, true},
+    };
+    for (const Case& c : cases) {
+        game.log.clear();
+        EXPECT_EQ(window->handle(nullptr, FXSEL(SEL_COMMAND, c.id), nullptr), 1) << c.id;
+        EXPECT_EQ(game.log, c.game) << c.id;
+        EXPECT_EQ(map->shown(), c.mapShown) << c.id;
+        EXPECT_EQ(window->GetCameraBox()->shown(), c.cameraShown) << c.id;
+    }
+    // The notice line's button clears the line.
+    window->ShowNotice(1, "blue");
+    window->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMainWindow::ID_NOTICE_LINE), nullptr);
+    EXPECT_EQ(window->GetNoticeText()->getText(), "");
+    EXPECT_EQ(window->GetNoticeButton()->getIcon(), nullptr);
+    fx.Frame(30000); // its time-out was cancelled with it
+    EXPECT_EQ(window->GetNoticeButton()->getIcon(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// The stand-in server's chat relay: the calls a chat call makes for the others in
+// the place, with their argument bytes written by hand (speaker as a 32-bit word,
+// text as a 16-bit length and its bytes, colour as a 32-bit word; a position as
+// three 32-bit floats), and the relay between real connections.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "NetCoreSupport.h"
+#include "gameserver/ChatRelay.h"
+
+namespace {
+
+using namespace nettest;
+using Bytes = std::vector<BYTE>;
+
+struct ChatWire {
+    Bytes b;
+    ChatWire& U32(DWORD v)
+    {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<BYTE>(v >> (8 * i)));
+        return *this;
+    }
+    ChatWire& Text(const std::string& s)
+    {
+        b.push_back(static_cast<BYTE>(s.size()));
+        b.push_back(static_cast<BYTE>(s.size() >> 8));
+        b.insert(b.end(), s.begin(), s.end());
+        return *this;
+    }
+    operator Bytes() const { return b; }
+};
+
+constexpr auto kA = static_cast<SSMACHINEID>(0x1001);
+constexpr auto kB = static_cast<SSMACHINEID>(0x1002);
+constexpr auto kC = static_cast<SSMACHINEID>(0x1003);
+
+} // namespace
+
+TEST(ChatRelay, EachKindOfLineReachesEachPeerAsWritten)
+{
+    using gameserver::ChatRequest;
+    const std::vector<gameserver::Party> parties = {{"crew", {"a", "b"}}, {"other", {"c", "x"}}};
+    const gameserver::ChatPeer a{kA, "a"};
+    const std::vector<gameserver::ChatPeer> others = {{kB, "b"}, {kC, "c"}};
+    struct Case {
+        const char* name;
+        ChatRequest request;
+        std::vector<Bytes> toB_C;
+        DWORD id;
+    };
+    const Case cases[] = {
+        {"chat", {ChatRequest::Kind::chat, "hi", 0xFFFFFFFF, 0, SSMACHINEID::None},
+         {ChatWire{}.U32(0x1001).Text("hi").U32(0xFFFFFFFF), ChatWire{}.U32(0x1001).Text("hi").U32(0xFFFFFFFF)}, 20011},
+        {"whisper to c", {ChatRequest::Kind::whisper, "psst", 0xFF000000, 0xFF323232, kC},
+         {ChatWire{}.U32(0x1001).Text("psst").U32(0xFF323232), ChatWire{}.U32(0x1001).Text("psst").U32(0xFF000000)}, 20011},
+        {"party of a and b", {ChatRequest::Kind::party, "go", 0xFF1E1E1E, 0xFF464646, SSMACHINEID::None},
+         {ChatWire{}.U32(0x1001).Text("go").U32(0xFF1E1E1E), ChatWire{}.U32(0x1001).Text("go").U32(0xFF464646)}, 20011},
+        {"yell", {ChatRequest::Kind::yell, "sale", 0xFFFFFFFF, 0, SSMACHINEID::None},
+         {ChatWire{}.U32(0x1001).U32(0).U32(0).U32(0).Text("sale").U32(0),
+          ChatWire{}.U32(0x1001).U32(0).U32(0).U32(0).Text("sale").U32(0)}, 20009},
+    };
+    for (const Case& c : cases) {
+        const auto calls = gameserver::PlanChat(a, others, c.request, parties);
+        ASSERT_EQ(calls.size(), 2u) << c.name;
+        EXPECT_EQ(calls[0].to, kB);
+        EXPECT_EQ(calls[1].to, kC);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(calls[i].id, c.id) << c.name;
+            EXPECT_EQ(calls[i].args, c.toB_C[i]) << c.name << " " << i;
+        }
+    }
+    EXPECT_TRUE(gameserver::PlanChat(a, {}, cases[0].request, parties).empty());
+}
+
+TEST(ChatRelay, TextsAreCutTo300BytesOnAWholeCharacter)
+{
+    struct Case {
+        std::string text;
+        size_t kept;
+    };
+    const Case cases[] = {
+        {std::string(300, 'a'), 300},
+        {std::string(301, 'a'), 300},
+        {std::string(299, 'a') + "\xB0\xA1" + "b", 299}, // the character across byte 300 goes whole
+        {std::string(298, 'a') + "\xB0\xA1" + "b", 300},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gameserver::CutChatText(c.text).size(), c.kept);
+}
+
+class ChatRelayServer : public ClientFixture {};
+
+TEST_F(ChatRelayServer, LinesGoToTheOthersInThePlace)
+{
+    gameserver::Options o = ServerOptions();
+    std::string error;
+    for (const char* line : {"account a pw", "account b pw", "account c pw", "account d pw", "party crew a b",
+                             "place 0000000002"})
+        ASSERT_TRUE(gameserver::ReadConfigLine(line, o, error)) << error;
+    gameserver::GameServer& server = AddServer(o);
+    RawClient a, b, c, d;
+    int n = 0;
+    for (RawClient* client : {&a, &b, &c, &d}) {
+        ASSERT_TRUE(client->Connect("127.0.0.1", server.Port()));
+        ASSERT_EQ(client->Logon(std::string(1, static_cast<char>('a' + n++)).c_str(), "pw"), 0);
+    }
+    // Everyone enters a place and starts replication there; d's place is another one.
+    for (RawClient* client : {&a, &b, &c, &d}) {
+        CSSPacket warp(CSSPacket::modeStore);
+        warp << CString("") << CString(client == &d ? "0000000002" : "0000000001") << 0;
+        scriptserver::Request reply;
+        ASSERT_TRUE(client->Send(10079, warp));
+        ASSERT_TRUE(client->Receive(10080, reply));
+        ASSERT_TRUE(client->Send(10059, CSSPacket(CSSPacket::modeStore)));
+        ASSERT_TRUE(client->Receive(10060, reply));
+    }
+
+    CSSPacket whisper(CSSPacket::modeStore);
+    whisper << CString("psst") << kC << DWORD{0xFF000000} << DWORD{0xFF323232};
+    ASSERT_TRUE(a.Send(10057, whisper));
+    CSSPacket party(CSSPacket::modeStore);
+    party << CString("go") << DWORD{0xFF1E1E1E} << DWORD{0xFF464646};
+    ASSERT_TRUE(a.Send(10055, party));
+
+    scriptserver::Request got;
+    ASSERT_TRUE(b.Receive(20011, got));
+    EXPECT_EQ(got.args, (Bytes)ChatWire{}.U32(0x1001).Text("psst").U32(0xFF323232));
+    ASSERT_TRUE(b.Receive(20011, got));
+    EXPECT_EQ(got.args, (Bytes)ChatWire{}.U32(0x1001).Text("go").U32(0xFF1E1E1E));
+    ASSERT_TRUE(c.Receive(20011, got));
+    EXPECT_EQ(got.args, (Bytes)ChatWire{}.U32(0x1001).Text("psst").U32(0xFF000000));
+    ASSERT_TRUE(c.Receive(20011, got));
+    EXPECT_EQ(got.args, (Bytes)ChatWire{}.U32(0x1001).Text("go").U32(0xFF464646));
+
+    // The sender and the other place get no line before the notice sent to everyone
+    // afterwards (the place's replication comes first).
+    server.Broadcast(gameserver::ServerCall{20001, ChatWire{}.Text("srv").U32(1).Text("all")});
+    for (RawClient* client : {&a, &d}) {
+        std::vector<DWORD> ids;
+        do {
+            ASSERT_TRUE(client->ReceiveAny(got));
+            ids.push_back(got.id);
+        } while (got.id != 20001u);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), 20011u), 0);
+    }
+}

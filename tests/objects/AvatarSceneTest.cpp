@@ -1,0 +1,174 @@
+// End to end: two avatars made from the sample installation's base characters, one
+// in a hat and a suit, stand, walk, sit and lie, drawn through the object tree at
+// fixed times and compared with reviewed reference frames.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "SampleInstall.h"
+#include "objects/ActionTable.h"
+#include "objects/Character.h"
+#include "objects/ItemObject.h"
+#include "objects/RenderViewObjectView.h"
+#include "world/ItemFiles.h"
+#include "world/InterfaceIcons.h"
+
+#include <tarvofox/FXIcon.h>
+
+using wtest::RenderTest;
+
+namespace {
+
+// The real view, counting the ground shadows it draws.
+class CountingView : public RenderViewObjectView {
+public:
+    using RenderViewObjectView::RenderViewObjectView;
+    void DrawGroundShadow(const BoxBounds& box, const Matrix4x4& matrix, float z) override
+    {
+        ++shadows;
+        RenderViewObjectView::DrawGroundShadow(box, matrix, z);
+    }
+    int shadows = 0;
+};
+
+class AvatarSceneTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(sampledata::WriteInstallation(install.Root(), sampledata::Options{}, &error)) << error;
+        CYGameContext* ctx = GetGameContext();
+        ctx->drawTime = ctx->prevDrawTime = ctx->gameTime = ctx->prevGameTime = 0;
+    }
+    void TearDown() override
+    {
+        FreeAnimationList();
+        CYGameContext* ctx = GetGameContext();
+        FreeItemTemplates(ctx->templates, ctx->templateCount);
+        delete[] ctx->templates; // the table the loader made
+        ctx->templates = nullptr;
+        ResetInterfaceIcons();
+        g_itemEffectIcons = ItemEffectIcons{};
+        ResetDefaultDressIds();
+        ctx->drawTime = ctx->prevDrawTime = ctx->gameTime = ctx->prevGameTime = 0;
+        RenderTest::TearDown();
+    }
+
+    // One pass at time t: the tick, then the frame.
+    void Pass(float t, CYCharacter& a, CYCharacter& b)
+    {
+        CYGameContext* ctx = GetGameContext();
+        ctx->prevGameTime = ctx->gameTime;
+        ctx->gameTime = t;
+        a.Update();
+        b.Update();
+        ctx->prevDrawTime = ctx->drawTime;
+        ctx->drawTime = t;
+    }
+    void Run(float from, float to, CYCharacter& a, CYCharacter& b)
+    {
+        for (float t = from; t <= to + 1e-4f; t += 0.05f) Pass(t, a, b);
+    }
+
+    void DrawScene(CYCharacter& a, CYCharacter& b)
+    {
+        PlainFrame();
+        Matrix4x4 view;
+        ASSERT_EQ(MatrixLookAt(view, Vec3{1018, -1090, 26}, Vec3{1018, -1000, 5}, Vec3{0, 0, 1}), 0);
+        rv->SetMatrix(1, view);
+        rv->SetMatrix(0, Matrix4x4::Identity());
+        flEnable(GL_TEXTURE_2D);
+        CountingView objects(*rv);
+        shadows.clear();
+        for (CYCharacter* c : {&a, &b}) {
+            objects.shadows = 0;
+            c->Draw(objects);
+            shadows.push_back(objects.shadows);
+        }
+    }
+    std::vector<int> shadows; // per character, in the last drawn scene
+
+    std::filesystem::path Golden(const char* name) const { return std::filesystem::path(RHM_OBJECTS_GOLDEN_DIR) / name; }
+};
+
+// The sample textures are JPEG: a level or two may differ between libjpeg builds,
+// and the renderer keeps five bits a channel.
+const rhmtest::CompareRule kFrameRule{12, 0.002};
+
+} // namespace
+
+TEST_F(AvatarSceneTest, DressedAvatarsStandWalkSitAndLie)
+{
+    ASSERT_GT(LoadItemTablesIntoContext(*rv), 0);
+    LoadItemEffects(rv); // also links the dress sets' members
+    ASSERT_NE(g_itemEffectIcons.light, nullptr);
+    ASSERT_NE(g_itemEffectIcons.skillEffects[10][6], nullptr);
+    EXPECT_EQ(rv->textures[g_itemEffectIcons.light->getTexture()].fullBright, 2);
+    EXPECT_EQ(rv->textures[g_itemEffectIcons.light02->getTexture()].fullBright, 0);
+    ResetDefaultDressIds();
+    LoadAnimationList(rv);
+    ASSERT_NE(g_actionTable[0][1], nullptr);
+
+    CYCharacter manBase(0, "M1_CHARACTER"), womanBase(1, "F1_CHARACTER");
+    ASSERT_TRUE(manBase.LoadBaseModel("M1_CHARACTER", *rv));
+    ASSERT_TRUE(womanBase.LoadBaseModel("F1_CHARACTER", *rv));
+    ASSERT_NE(manBase.handBone, nullptr); // on the finger
+    EXPECT_EQ(manBase.FindGraphicNode("Bip01_Head") != nullptr, true);
+
+    CYCharacter man(manBase, false), woman(womanBase, false);
+    man.SetLabelName("man");
+    woman.SetLabelName("woman");
+    man.RemoveDress(5, FindItemIdByName("m_hat01"));
+    man.RemoveDress(11, FindItemIdByName("m_suit01"));
+    ASSERT_NE(man.DressAt(5), nullptr);
+    ASSERT_NE(man.DressAt(11), nullptr);
+    EXPECT_EQ(man.FindGraphicNode("m_hair")->visible, 0); // the hat hides the hair
+    LONG set = 0;
+    EXPECT_TRUE(CheckCompleteDressSet(set, man)); // hat and suit make the sample set
+    EXPECT_EQ(set, FindItemIdByName("m_suit_set"));
+
+    man.position = {1000, -1000, 0};
+    woman.position = {1030, -1000, 0};
+    man.azimuth = woman.azimuth = -1.5707964f; // facing the camera
+    man.castsShadow = woman.castsShadow = 1;
+
+    // He stands; she walks towards the camera.
+    Pass(1.0f, man, woman);
+    man.ChangeAction(0, true);
+    woman.ChangeAction(1, true);
+    woman.speed = 30;
+    Run(1.05f, 1.5f, man, woman);
+    EXPECT_EQ(woman.currentAction, 1);
+    EXPECT_LT(woman.position.y, -1010.0f);
+    DrawScene(man, woman);
+    EXPECT_TRUE(rhmtest::MatchesReference(Frame(150, 100, 500, 450), Golden("avatars_stand_walk.png"), kFrameRule));
+    // The shadows are drawn from the fixed 240-unit collision column, shrunk to 0.8:
+    // far wider than the sample bodies, so they overlap on the floor.
+    EXPECT_EQ(shadows, (std::vector<int>{1, 1}));
+
+    // He sits, she lies down: no shadows.
+    woman.speed = 0;
+    man.ChangeAction(4, true);
+    woman.ChangeAction(11, true);
+    EXPECT_EQ(man.posture, kPostureSitting);
+    EXPECT_EQ(woman.posture, kPostureLying);
+    Run(1.55f, 2.0f, man, woman);
+    DrawScene(man, woman);
+    EXPECT_TRUE(rhmtest::MatchesReference(Frame(150, 100, 500, 450), Golden("avatars_sit_lie.png"), kFrameRule));
+    EXPECT_EQ(shadows, (std::vector<int>{0, 0}));
+
+    // He gets up (a step forward) and is put back in his place; she stays lying: the
+    // shadow only under him.
+    man.RestartAction();
+    EXPECT_EQ(man.posture, kPostureStanding);
+    EXPECT_EQ(man.currentAction, 0);
+    EXPECT_NEAR(man.position.y, -1080.0f, 1e-3);
+    man.position = {1000, -1000, 0};
+    Run(2.05f, 2.5f, man, woman);
+    DrawScene(man, woman);
+    EXPECT_TRUE(rhmtest::MatchesReference(Frame(150, 100, 500, 450), Golden("avatars_up_lying.png"), kFrameRule));
+    EXPECT_EQ(shadows, (std::vector<int>{1, 0}));
+    EXPECT_TRUE(notices.notices.empty());
+}

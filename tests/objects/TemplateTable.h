@@ -1,0 +1,39 @@
+// Files a small template table in the game context for one test and puts the old
+// one back afterwards. The table owns the templates.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "app/GameContext.h"
+#include "objects/Character.h"
+#include "objects/ItemObject.h"
+
+class TemplateTable {
+public:
+    explicit TemplateTable(std::vector<CYItemObject*> items) : m_items(std::move(items))
+    {
+        for (CYItemObject* t : m_items) m_owned.emplace_back(t);
+        CYGameContext* ctx = GetGameContext();
+        m_savedTable = ctx->templates;
+        m_savedCount = ctx->templateCount;
+        ctx->templates = m_items.data();
+        ctx->templateCount = static_cast<LONG>(m_items.size());
+        ResetDefaultDressIds();
+    }
+    ~TemplateTable()
+    {
+        CYGameContext* ctx = GetGameContext();
+        ctx->templates = m_savedTable;
+        ctx->templateCount = m_savedCount;
+        ResetDefaultDressIds();
+    }
+    TemplateTable(const TemplateTable&) = delete;
+    TemplateTable& operator=(const TemplateTable&) = delete;
+
+private:
+    std::vector<CYItemObject*> m_items;
+    std::vector<std::unique_ptr<CYItemObject>> m_owned;
+    CYItemObject** m_savedTable = nullptr;
+    LONG m_savedCount = 0;
+};

@@ -1,0 +1,322 @@
+// Chat balloons: wrapping, replacement, the five-second hide, the shift that keeps a
+// balloon on screen, the box and tail they draw, the swear style; present balloons:
+// the text cut, each kind's rise and end.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "RecordingObjectView.h"
+#include "app/GameContext.h"
+#include "objects/ChatBalloon.h"
+
+namespace {
+
+// A fixed-width font (6 pixels a byte, 12 a double-byte character, '.' 2 pixels and
+// '#' 300), a screen point the test chooses, and a record of the drawing.
+class RecordingCanvas : public IBalloonCanvas {
+public:
+    RecordingCanvas() { SetBalloonCanvas(this); }
+    ~RecordingCanvas() override { SetBalloonCanvas(nullptr); }
+
+    int NextChar(const char* text, int length, int pos) const override
+    {
+        return static_cast<unsigned char>(text[pos]) >= 0x80 && pos + 1 < length ? pos + 2 : pos + 1;
+    }
+    int TextWidth(const char* text, int length) const override
+    {
+        int w = 0;
+        for (int i = 0; i < length; i = NextChar(text, length, i))
+            w += text[i] == '.' ? 2 : text[i] == '#' ? 300 : static_cast<unsigned char>(text[i]) >= 0x80 ? 12 : 6;
+        return w;
+    }
+    int FontHeight() const override { return 12; }
+    bool IsDrawingPrimary() const override { return true; }
+    bool Project(const Vec3&, int& x, int& y) const override
+    {
+        x = sx;
+        y = sy;
+        return true;
+    }
+    bool IsHidden(CYBaseObject&) const override { return hidden; }
+    Vec3 GraphicPosition(CYBaseObject&) const override { return ownerAt; }
+    Vec3 Anchor(CYBaseObject&) const override { return ownerAt; }
+    std::string SwearText() const override { return swear; }
+    LONG LocalAction() const override { return action; }
+    void SetColour(DWORD c) override { Note("colour " + Hex(c)); }
+    void SetLineStyle(int s) override { Note("style " + std::to_string(s)); }
+    void FillRoundRect(int x, int y, int w, int h, int r) override { Note("fill round " + Box(x, y, w, h) + " r" + std::to_string(r)); }
+    void OutlineRoundRect(int x, int y, int w, int h, int r, int gapX, int gap) override
+    {
+        Note("outline " + Box(x, y, w, h) + " r" + std::to_string(r) + " gap " + std::to_string(gapX) + "+" + std::to_string(gap));
+    }
+    void FillRect(int x, int y, int w, int h) override { Note("fill " + Box(x, y, w, h)); }
+    void Arc(int x, int y, int w, int h, float from, float) override
+    {
+        Note("arc " + Box(x, y, w, h) + (from > 0 ? " right" : " left"));
+    }
+    void Text(int x, int y, const char* text, int length, DWORD colour, int effect) override
+    {
+        Note("text " + std::to_string(x) + "," + std::to_string(y) + " " + std::string(text, static_cast<size_t>(length)) +
+             " " + Hex(colour) + " " + std::to_string(effect));
+    }
+    void Sprite(const char* name, int frame, int, int, DWORD) override { Note(std::string("sprite ") + name + std::to_string(frame)); }
+    int SpriteWidth(const char*) const override { return 16; }
+    void FacingSquare(const char* texture, int frame, const Vec3& c, float) override
+    {
+        Note(std::string("square ") + texture + " " + std::to_string(frame) + " z" + std::to_string(static_cast<int>(c.z)));
+    }
+
+    void Note(const std::string& s) { calls.push_back(s); }
+    static std::string Box(int x, int y, int w, int h)
+    {
+        return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h);
+    }
+    static std::string Hex(DWORD v)
+    {
+        char b[16];
+        std::snprintf(b, sizeof b, "%08X", v);
+        return b;
+    }
+
+    int sx = 400, sy = 300;
+    bool hidden = false;
+    Vec3 ownerAt{0, 0, 0};
+    std::string swear;
+    LONG action = 0;
+    std::vector<std::string> calls;
+};
+
+class Avatar : public KindOf<CYObject, 1> {
+public:
+    Avatar() : KindOf("avatar") {}
+};
+class Speaker : public KindOf<CYObject, 12> {
+public:
+    Speaker() : KindOf("lamp") {}
+};
+
+class Balloons : public ::testing::Test {
+protected:
+    Balloons() { GetGameContext()->drawTime = GetGameContext()->prevDrawTime = 100.0f; }
+    RecordingCanvas canvas;
+    RecordingObjectView view;
+};
+
+TEST_F(Balloons, TextWrapsAt240Pixels)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> lines;
+        int width;
+    };
+    const std::string dbcs = "\xB0\xA1"; // one double-byte character
+    std::string twenty;
+    for (int i = 0; i < 20; ++i) twenty += dbcs;
+    const Case cases[] = {
+        {"short", "hello", {"hello"}, 30},
+        {"one past the width", std::string(41, 'a'), {std::string(40, 'a'), "a"}, 240},
+        {"line breaks are dropped", "ab\ncd\n", {"ab", "cd"}, 12},
+        {"a double-byte character is never split", "a" + twenty, {"a" + twenty.substr(0, 38), dbcs}, 234},
+        {"narrow pieces count four pixels", std::string(61, '.'), {std::string(60, '.'), "."}, 240},
+        {"a glyph wider than the line stands alone", "a#b", {"a", "#", "b"}, 300},
+        {"an empty text", "", {}, 0},
+    };
+    for (const Case& c : cases) {
+        Speaker owner;
+        CYChatBalloonItemObject* b = CreateChatBalloon(1, &owner, c.text.c_str());
+        ASSERT_NE(b, nullptr);
+        std::vector<std::string> lines(b->lines, b->lines + b->lineCount);
+        EXPECT_EQ(lines, c.lines) << c.what;
+        EXPECT_EQ(b->width, c.width) << c.what;
+        EXPECT_EQ(b->lineHeight, 13) << c.what;
+        EXPECT_EQ(b->height, b->lineCount * 13 + 1) << c.what;
+    }
+    // More lines than the balloon holds: the first 25 are kept.
+    std::string many;
+    for (int i = 0; i < 30; ++i) many += std::to_string(i) + "\n";
+    Speaker owner;
+    CYChatBalloonItemObject* b = CreateChatBalloon(1, &owner, many.c_str());
+    EXPECT_EQ(b->lineCount, 25);
+    EXPECT_EQ(b->lines[24], "24");
+}
+
+TEST_F(Balloons, AnAvatarKeepsOneBalloonOtherOwnersKeepAll)
+{
+    Avatar avatar;
+    CYChatBalloonItemObject* first = CreateChatBalloon(0, &avatar, "yell");
+    CYChatBalloonItemObject* second = CreateChatBalloon(1, &avatar, "hi");
+    EXPECT_EQ(ChatBalloonOf(&avatar), second);
+    EXPECT_EQ(avatar.firstChild, second);
+    EXPECT_EQ(second->nextSibling, nullptr) << "the first balloon went at once";
+    (void)first;
+    Speaker lamp;
+    CreateChatBalloon(1, &lamp, "one");
+    CreateChatBalloon(1, &lamp, "two");
+    ASSERT_NE(lamp.firstChild, nullptr);
+    EXPECT_NE(lamp.firstChild->nextSibling, nullptr);
+    EXPECT_EQ(CreateChatBalloon(1, nullptr, "nobody"), nullptr);
+    // A deleted balloon is forgotten by its avatar.
+    second->Detach();
+    delete second;
+    EXPECT_EQ(ChatBalloonOf(&avatar), nullptr);
+}
+
+TEST_F(Balloons, AfterFiveSecondsOnlyTheYellSignStays)
+{
+    Speaker owner;
+    CYChatBalloonItemObject* sign = CreateChatBalloon(0, &owner, "sign");
+    CYChatBalloonItemObject* speech = CreateChatBalloon(1, &owner, "speech");
+    CYBaseObject::ThinkTree(owner.firstChild, 104.9f);
+    EXPECT_FALSE(speech->flags & 0x20);
+    CYBaseObject::ThinkTree(owner.firstChild, 105.1f);
+    EXPECT_TRUE(speech->flags & 0x20);
+    EXPECT_FALSE(sign->flags & 0x20);
+    // A hidden balloon draws nothing.
+    canvas.calls.clear();
+    speech->DrawSelf(view);
+    EXPECT_TRUE(canvas.calls.empty());
+}
+
+TEST_F(Balloons, ABalloonMadeAtTheScreenEdgeIsShiftedOnForGood)
+{
+    struct Case {
+        int sx, sy;
+        int shiftX, shiftY;
+    };
+    // "hello": 30 wide, 14 high.
+    for (const Case& c : {Case{780, 300, -10, 0}, Case{-5, 300, 5, 0}, Case{400, 10, 0, 4}, Case{400, 620, 0, -20},
+                          Case{400, 300, 0, 0}}) {
+        Speaker owner;
+        canvas.sx = c.sx;
+        canvas.sy = c.sy;
+        CYChatBalloonItemObject* b = CreateChatBalloon(1, &owner, "hello");
+        EXPECT_EQ(b->shiftX, c.shiftX) << c.sx << "," << c.sy;
+        EXPECT_EQ(b->shiftY, c.shiftY) << c.sx << "," << c.sy;
+    }
+    // The shift stays as the speaker moves: drawn at its new point plus the shift.
+    Speaker owner;
+    canvas.sx = 780;
+    CYChatBalloonItemObject* b = CreateChatBalloon(1, &owner, "hello");
+    canvas.sx = 500;
+    canvas.sy = 300;
+    canvas.calls.clear();
+    b->DrawSelf(view);
+    EXPECT_EQ(canvas.calls[1], "fill round 487,284 36x15 r4") << "x = 500 - 10 - 3";
+    // A yell sign is never shifted at creation but pushed in on every frame.
+    canvas.sx = 790;
+    canvas.sy = 5;
+    CYChatBalloonItemObject* sign = CreateChatBalloon(0, &owner, "hello");
+    EXPECT_EQ(sign->shiftX, 0);
+    canvas.calls.clear();
+    sign->DrawSelf(view);
+    EXPECT_EQ(canvas.calls[1], "fill round 767,-2 36x15 r4");
+}
+
+TEST_F(Balloons, TheBoxTailAndTextByKind)
+{
+    Speaker owner;
+    canvas.sx = 400;
+    canvas.sy = 300;
+    CYChatBalloonItemObject* speech = CreateChatBalloon(1, &owner, "hello");
+    canvas.calls.clear();
+    speech->DrawSelf(view);
+    // Box at x 400, top 300 - 14 - 1; tail at min(max(420, 405), 425) = 420, bending right.
+    EXPECT_EQ(canvas.calls, (std::vector<std::string>{
+                                "colour FF5A5A5A", "fill round 397,284 36x15 r4", "fill 420,299 6x7", "fill 418,307 5x2",
+                                "colour FFFAFFFA", "style 0", "outline 397,284 36x15 r4 gap 420+5",
+                                "arc 415,300 10x10 right", "arc 415,300 5x10 right", "style 0", "colour FF000000",
+                                "text 400,289 hello FFFAFFFA 900", "style 0"}));
+
+    // Grey chat: dashed, no stem, grey text without effect. Made at the right edge it
+    // is shifted 230 left, so the speaker stands right of the tail, which bends back.
+    canvas.sx = 790;
+    CYChatBalloonItemObject* grey = CreateChatBalloon(3, &owner, std::string(40, 'a').c_str());
+    canvas.calls.clear();
+    grey->DrawSelf(view);
+    EXPECT_EQ(canvas.calls[3], "style 2");
+    EXPECT_EQ(canvas.calls[5], "arc 770,300 10x10 left") << "tail at 560 + 5 x 240 / 6 = 760";
+    EXPECT_EQ(canvas.calls.back(), "style 0");
+    EXPECT_NE(canvas.calls[canvas.calls.size() - 2].find("FF968196 0"), std::string::npos);
+
+    // The swear text: a near-black box, a wider margin, the text a pixel higher.
+    canvas.sx = 400;
+    canvas.swear = "!!!!";
+    CYChatBalloonItemObject* swear = CreateChatBalloon(1, &owner, "!!!!");
+    canvas.calls.clear();
+    swear->DrawSelf(view);
+    EXPECT_EQ(canvas.calls[0], "colour FF010101");
+    EXPECT_EQ(canvas.calls[1], "fill round 397,282 30x19 r4");
+    EXPECT_EQ(canvas.calls[canvas.calls.size() - 2], "text 400,288 !!!! FFFAFFFA 900");
+    // A speaker behind what is drawn shows no balloon, unless it is a merchant.
+    canvas.swear.clear();
+    canvas.hidden = true;
+    canvas.calls.clear();
+    speech->DrawSelf(view);
+    EXPECT_TRUE(canvas.calls.empty());
+}
+
+TEST_F(Balloons, PresentTextsAreCutAt42BytesOnACharacterBoundary)
+{
+    CYObject root("root");
+    Speaker owner;
+    const std::string text = std::string(41, 'a') + "\xB0\xA1" + "tail";
+    SvBalloonItemObject* b = CreatePresentBalloon(&owner, text.c_str(), "gift", 0, &root);
+    EXPECT_EQ(std::string(b->text), std::string(41, 'a'));
+    SvBalloonItemObject* c = CreatePresentBalloon(&owner, std::string(50, 'b').c_str(), "gift", 0, &root);
+    EXPECT_EQ(std::string(c->text), std::string(42, 'b'));
+    EXPECT_EQ(b->parent, &root);
+}
+
+TEST_F(Balloons, EachPresentKindRisesAndEnds)
+{
+    struct Case {
+        const char* what;
+        int kind;
+        float firstRise;
+        float lifeSeconds; // ends after more than this (frame steps for the effects)
+        float secondStep;  // the rise of a later frame of 0.1 s
+    };
+    const Case cases[] = {
+        {"sprite", 0, 30, 1.0f, 6},
+        {"glow", 1, 175, 1.0f, 4},
+        {"slow glow", 2, 175, 5.0f, 1},
+        // Seven frame steps; at 0.1 s a frame a step of 0.13 s or more takes two frames.
+        {"effect", 3, 110, 1.4f, 0},
+        {"sinking effect", 10, 110, 1.4f, -4},
+        {"low effect", 8, 70, 1.4f, 0},
+    };
+    for (const Case& c : cases) {
+        CYGameContext& ctx = *GetGameContext();
+        ctx.drawTime = ctx.prevDrawTime = 100.0f;
+        CYObject root("root");
+        Speaker owner;
+        SvBalloonItemObject* b = CreatePresentBalloon(&owner, "x", "gift", c.kind, &root);
+        b->DrawSelf(view);
+        EXPECT_FLOAT_EQ(b->position.z, c.firstRise) << c.what;
+        ctx.prevDrawTime = ctx.drawTime;
+        ctx.drawTime += 0.1f;
+        b->DrawSelf(view);
+        EXPECT_NEAR(b->position.z, c.firstRise + c.secondStep, 1e-3f) << c.what;
+        // Frames of 0.1 s until it goes; it is gone from the root exactly after its life.
+        float t = ctx.drawTime;
+        while (root.firstChild && t < 110.0f) {
+            ctx.prevDrawTime = t;
+            t += 0.1f;
+            ctx.drawTime = t;
+            static_cast<SvBalloonItemObject*>(root.firstChild)->DrawSelf(view);
+        }
+        EXPECT_EQ(root.firstChild, nullptr) << c.what;
+        EXPECT_GT(t - 100.0f, c.lifeSeconds - 0.01f) << c.what;
+        EXPECT_LT(t - 100.0f, c.lifeSeconds + 0.25f) << c.what;
+    }
+    // An effect ends at once while the local avatar reels a fish in.
+    CYObject root("root");
+    Speaker owner;
+    CreatePresentBalloon(&owner, "", "", 5, &root);
+    canvas.action = 56;
+    static_cast<SvBalloonItemObject*>(root.firstChild)->DrawSelf(view);
+    EXPECT_EQ(root.firstChild, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+// End to end over the sample installation: the scene built from the world list, the
+// item files and world 0's files, drawn through the two-layer frame at noon, at
+// night and in snow, then room 10001; frames against reviewed references. The day
+// has twelve lighting keys, one per hour of a twelve-hour cycle, so 12:00 takes the
+// same key as midnight: the daylight frame is taken at 07:00.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "SampleInstall.h"
+#include "SampleWorldFiles.h"
+#include "WorldTestSupport.h"
+#include "app/Strings.h"
+#include "tarvofox/FXObject.h"
+#include "world/Block.h"
+#include "world/Frame.h"
+#include "world/InterfaceIcons.h"
+#include "world/ItemFiles.h"
+#include "world/Terrain.h"
+#include "world/TerrainDraw.h"
+#include "world/World.h"
+#include "objects/ItemObject.h"
+
+using wtest::RenderTest;
+using worldtest::RecordingHost;
+
+namespace {
+
+rhmtest::RgbImage Primary()
+{
+    return rhmtest::FromRgb565(reinterpret_cast<const std::uint16_t*>(flGetPrimaryBuffer()), 800, 0, 0, 800, 600);
+}
+
+std::string Golden(const char* name) { return std::string(RHM_WORLD_GOLDEN_DIR) + "/" + name; }
+
+class WorldFrameTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(sampledata::WriteInstallation(install.Root(), sampledata::Options{}, &error)) << error;
+        fxsetwarningsink([](const char*) {});
+        LoadLanguageStrings();
+        nextArtifactModel = nextLampModel = nextGrassTexture = nextTileTexture = nextAlphaTexture = 0;
+        ClearTextureNameIndex();
+        PreloadWorldResources();
+        LoadItemTablesIntoContext(*rv);
+        ResetTerrainMaps();
+        terrainCulling = 1;
+        softFocusBackground = 0;
+        overlayOff = 0;
+        frameCount = lastInvalidationFrame = 0;
+        flEnable(GL_FOG); // as the renderer set-up leaves it for a world
+        world = std::make_unique<CYWorld>(&host);
+    }
+    void TearDown() override
+    {
+        world.reset();
+        ReleaseAllBlocks();
+        CYGameContext* ctx = GetGameContext();
+        FreeItemTemplates(ctx->templates, ctx->templateCount);
+        ReleaseInterfaceIcons();
+        ResetInterfaceIcons();
+        fxsetwarningsink(nullptr);
+        RenderTest::TearDown();
+    }
+    void Camera(Vec3 eye, Vec3 at)
+    {
+        Matrix4x4 view;
+        MatrixLookAt(view, eye, at, Vec3{0, 0, 1});
+        rv->SetMatrix(0, Matrix4x4::Identity()); // objects are placed in world space
+        rv->SetMatrix(1, view);
+        for (int i = 0; i < 12; ++i) cameraTransform.m[i] = view.m[i];
+        g_cameraPosition = eye;
+        InvalidateBackground(); // as every camera change does
+    }
+    void At(int hour, int minute) { GetGameContext()->now = COleDateTime(2026, 12, 14, hour, minute, 0); }
+
+    RecordingHost host;
+    std::unique_ptr<CYWorld> world;
+};
+
+TEST_F(WorldFrameTest, OutdoorWorldThroughTheDayAndIntoARoom)
+{
+    At(7, 0);
+    world->ChangeWorld(0, 0);
+    EXPECT_TRUE(notices.notices.empty()) << notices.notices[0].text;
+    std::vector<std::string> names;
+    for (CYBaseObject* c = world->firstChild; c; c = c->nextSibling) names.emplace_back(c->name);
+    EXPECT_EQ(names.size(), 3u); // portal, stand lamp, emitter; no tower, no kind-0 entry
+    EXPECT_EQ(world->root->objectCount, 4);
+    EXPECT_EQ(world->lightKeys[5].fogStart, sampledata::SampleLightWord(5, 0));
+    EXPECT_STREQ(world->GetAreaName(), "Riverside");
+
+    Camera({3960, -3960, 170}, {4100, -4100, 90});
+    PresentFrame();
+    EXPECT_TRUE(rhmtest::MatchesReference(Primary(), Golden("world0_day.png")));
+
+    At(23, 30);
+    world->Update();
+    EXPECT_EQ(g_renderView->lampsLit, 1);
+    InvalidateBackground();
+    PresentFrame();
+    EXPECT_TRUE(rhmtest::MatchesReference(Primary(), Golden("world0_night.png")));
+
+    At(7, 0);
+    world->Update();
+    EXPECT_EQ(g_renderView->lampsLit, 0);
+    world->SetWeather(8);
+    g_cameraAngles[2] = 135; // the heading the camera publishes: looking south-east
+    std::srand(20);
+    CYGameContext* ctx = GetGameContext();
+    ctx->prevDrawTime = 0;
+    ctx->drawTime = 60; // a minute of snow on bare ground (the first clear pass melted the start cover): level 3
+    PresentFrame();
+    ctx->prevDrawTime = ctx->drawTime = 0;
+    EXPECT_EQ(world->snowLevel, 3);
+    PresentFrame(); // the cover redrawn with the background
+    EXPECT_TRUE(rhmtest::MatchesReference(Primary(), Golden("world0_snow.png")));
+
+    g_cameraAngles[2] = 0;
+    world->SetWeather(0);
+    world->entryPortalId = 0;
+    world->ChangeWorld(10001, 0);
+    names.clear();
+    for (CYBaseObject* c = world->firstChild; c; c = c->nextSibling) names.emplace_back(c->name);
+    EXPECT_EQ(names.size(), 1u); // the portal only
+    EXPECT_EQ(g_renderView->roomLighting, 1);
+    // The stage adds a replicated sofa; the user puts a table down, which the server
+    // hears of.
+    ASSERT_NE(world->AddObject(FindItemIdByName("sofa"), 230, -260, 0, 0.5f, 501, "owner"), nullptr);
+    auto* table = CloneItemById(FindItemIdByName("table"));
+    table->eoInstanceId = 502;
+    host.calls.clear();
+    EXPECT_TRUE(world->PlaceObjectAt({280, -230, 0}, table, 1.0f));
+    EXPECT_EQ(host.With("server"), std::vector<std::string>{"server PlaceObject 502 (280,-230,0) 0"});
+    Camera({150, -150, 60}, {256, -256, 10});
+    PresentFrame();
+    EXPECT_TRUE(rhmtest::MatchesReference(Primary(), Golden("room10001.png")));
+}
+
+} // namespace

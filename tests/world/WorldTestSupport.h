@@ -1,0 +1,223 @@
+// What the scene tests share: a recording host standing for the avatar, camera, main
+// window, sound and server; a small table of item templates with measurable
+// graphics; and the bytes of a world list written from its layout.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameContext.h"
+#include "objects/FurnitureObject.h"
+#include "objects/ItemObject.h"
+#include "world/GraphicObject.h"
+#include "world/World.h"
+
+namespace worldtest {
+
+using Bytes = std::vector<unsigned char>;
+
+inline void I32(Bytes& b, int32_t v)
+{
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * i)));
+}
+inline void F32(Bytes& b, float f)
+{
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    I32(b, static_cast<int32_t>(u));
+}
+inline void Str(Bytes& b, const char* s) { b.insert(b.end(), s, s + std::strlen(s) + 1); }
+
+struct ListEntry {
+    const char* name;
+    int32_t id, width, height;
+};
+// The magic, then per entry a string token (tag 1) and three int32; the end tag.
+inline Bytes WorldListBytes(const std::vector<ListEntry>& entries)
+{
+    const char* magic = "yworld 1215bin";
+    Bytes b(magic, magic + 14);
+    for (const ListEntry& e : entries) {
+        b.push_back(0x01);
+        Str(b, e.name);
+        I32(b, e.id), I32(b, e.width), I32(b, e.height);
+    }
+    b.push_back(0xFF);
+    return b;
+}
+
+// A 256 x 256 height bitmap of one value (heights are twice the byte).
+inline std::string FlatHeightBitmap(unsigned char value)
+{
+    std::string b(1078, '\0');
+    b[0] = 'B', b[1] = 'M';
+    b[10] = static_cast<char>(1078 & 0xFF), b[11] = static_cast<char>(1078 >> 8);
+    b[14] = 40;
+    b[19] = 1; // width 256
+    b[23] = 1; // rows 256
+    b[26] = 1, b[28] = 8;
+    b.append(256 * 256, static_cast<char>(value));
+    return b;
+}
+
+// Everything the world asks of its surroundings, as lines in order.
+class RecordingHost : public IWorldHost {
+public:
+    bool HasMainWindow() override { return mainWindow; }
+    void DeselectObject() override { Log("deselect"); }
+    void ForgetObject(CYBaseObject* o) override { Log("forget " + std::string(o->name)); }
+    void ShowNotice(int kind, const char* text) override { Log("notice " + std::to_string(kind) + " '" + text + "'"); }
+    void CloseInteriorDialogs() override { Log("close interior"); }
+    void OnWorldKind(bool outdoor) override { Log(outdoor ? "outdoor" : "indoor"); }
+    void ShowChatBar() override { Log("chat bar"); }
+    void HideDialogs() override { Log("hide dialogs"); }
+    void LeaveFurnitureIfOn(CYBaseObject* o) override { Log("leave " + std::string(o->name)); }
+    void SetAvatarPosition(const Vec3& p) override { Log("avatar at " + Text(p)); }
+    void SetAvatarWalkTarget(const Vec3& p) override { Log("walk to " + Text(p)); }
+    void SetAvatarAzimuth(float a) override { Log("azimuth " + Num(a)); }
+    void ResetCameraView() override { Log("camera behind"); }
+    void SetCameraEyeAndTarget(const Vec3& e, const Vec3& t) override { Log("camera " + Text(e) + " " + Text(t)); }
+    void ResetIdleTimer() override { Log("idle"); }
+    void ClearMerchantScenes() override { Log("merchants"); }
+    void SetTreeSeason(LONG s) override { Log("season " + std::to_string(s)); }
+    CString UserName() override { return CString("player"); }
+    LONG AccountWord() override { return accountWord; }
+    bool FindReplicatedFurniture(DWORD id, ReplicatedFurnitureInfo& out) override
+    {
+        const auto it = replicated.find(id);
+        if (it == replicated.end()) return false;
+        out = it->second;
+        return true;
+    }
+    DWORD PlayEffect(LONG id, float) override
+    {
+        Log("sound " + std::to_string(id));
+        return 1;
+    }
+    DWORD PlayMusicTrack(LONG track) override
+    {
+        Log("play " + std::to_string(track));
+        return static_cast<DWORD>(100 + track);
+    }
+    void StopSound(LONG id) override { Log("stop " + std::to_string(id)); }
+    void SetSoundVolume(LONG handle, float v, bool music) override
+    {
+        Log("volume " + std::to_string(handle) + " " + Num(v) + (music ? " midi" : ""));
+    }
+    bool GetPlayerPrivilege(const CString& user, DWORD& result, bool& anywhere) override
+    {
+        Log("server GetPlayerPrivilege " + std::string(user));
+        result = privilegeResult;
+        anywhere = placeAnywhere;
+        return transportUp;
+    }
+    bool PlaceObject(DWORD id, const Vec3& p, float angle, DWORD& result) override
+    {
+        Log("server PlaceObject " + std::to_string(id) + " " + Text(p) + " " + Num(angle));
+        result = serverResult;
+        return transportUp;
+    }
+    bool MoveItemIntoInventory(DWORD id, const CString& user, DWORD& result) override
+    {
+        Log("server MoveItemIntoInventory " + std::to_string(id) + " " + std::string(user));
+        result = serverResult;
+        return transportUp;
+    }
+
+    static std::string Num(float v)
+    {
+        char b[32];
+        std::snprintf(b, sizeof b, "%g", static_cast<double>(v));
+        return b;
+    }
+    static std::string Text(const Vec3& p) { return "(" + Num(p.x) + "," + Num(p.y) + "," + Num(p.z) + ")"; }
+    void Log(const std::string& line) { calls.push_back(line); }
+    // The lines that begin with the prefix.
+    std::vector<std::string> With(const std::string& prefix) const
+    {
+        std::vector<std::string> out;
+        for (const auto& c : calls)
+            if (c.rfind(prefix, 0) == 0) out.push_back(c);
+        return out;
+    }
+
+    std::vector<std::string> calls;
+    std::map<DWORD, ReplicatedFurnitureInfo> replicated;
+    bool mainWindow = false;
+    bool transportUp = true;
+    DWORD privilegeResult = 2;
+    bool placeAnywhere = true;
+    DWORD serverResult = 0;
+    LONG accountWord = 0;
+};
+
+// A node 20 x 20 x 20 units standing on its origin: its world box shows where and
+// how large the object was placed.
+inline CYNode* BoxNode(const char* name)
+{
+    auto* n = new CYNode(name);
+    n->boundsMin = {-10, -10, 0};
+    n->boundsMax = {10, 10, 20};
+    return n;
+}
+
+// Item templates installed in the game context, sorted by kind as the loader leaves
+// them; kindStart filled.
+class TemplateTable {
+public:
+    TemplateTable()
+    {
+        CYGameContext* ctx = GetGameContext();
+        m_savedTable = ctx->templates;
+        m_savedCount = ctx->templateCount;
+        std::memcpy(m_savedStart, ctx->kindStart, sizeof m_savedStart);
+    }
+    ~TemplateTable()
+    {
+        CYGameContext* ctx = GetGameContext();
+        ctx->templates = m_savedTable;
+        ctx->templateCount = m_savedCount;
+        std::memcpy(ctx->kindStart, m_savedStart, sizeof m_savedStart);
+        for (CYItemObject* t : m_items) delete t;
+    }
+    TemplateTable(const TemplateTable&) = delete;
+    TemplateTable& operator=(const TemplateTable&) = delete;
+
+    // Adds in kind order; the template gets the id kind << 16 | number and a box node.
+    template <class T>
+    T* Add(T* t, LONG number, bool withGraphic = true)
+    {
+        t->id = MakeItemId(t->GetTypeCode(), number);
+        if (withGraphic) t->SetGraphic(BoxNode(t->name));
+        m_items.push_back(t);
+        Install();
+        return t;
+    }
+
+private:
+    void Install()
+    {
+        std::stable_sort(m_items.begin(), m_items.end(), [](const CYItemObject* a, const CYItemObject* b) { return a->GetTypeCode() < b->GetTypeCode(); });
+        CYGameContext* ctx = GetGameContext();
+        ctx->templates = m_items.data();
+        ctx->templateCount = static_cast<LONG>(m_items.size());
+        for (LONG k = 0; k < kObjectKindCount; ++k) {
+            LONG i = 0;
+            while (i < ctx->templateCount && m_items[static_cast<size_t>(i)]->GetTypeCode() < k) ++i;
+            ctx->kindStart[k] = i;
+        }
+    }
+
+    std::vector<CYItemObject*> m_items;
+    CYItemObject** m_savedTable = nullptr;
+    LONG m_savedCount = 0;
+    LONG m_savedStart[kObjectKindCount] = {};
+};
+
+} // namespace worldtest

@@ -1,0 +1,167 @@
+#include "ChatSample.h"
+
+#include <cstdint>
+
+#include "SampleTextures.h"
+
+namespace sampledata {
+
+std::span<const SampleString> ChatSampleStrings()
+{
+    static const SampleString kStrings[] = {
+        {240, "The official board has a new article."},
+        {393, "Clap"},
+        {394, "Laugh"},
+        {395, "Wave"},
+        {396, "Cry"},
+        {397, "Bow"},
+        // Emote words: typed alone, the avatar acts them out.
+        {562, "/bow"},
+        {563, "/greet"},
+        {564, "/hello"},
+        {565, "/cry"},
+        {566, "/sob"},
+        {567, "/clap"},
+        {568, "/cheer"},
+        {569, "/bravo"},
+        {570, "/grin"},
+        {571, "/lol"},
+        {575, "/wave"},
+        {576, "/bye"},
+        {598, "/weep"},
+        {599, "/giggle"},
+        {602, "/waves"},
+        {603, "/byebye"},
+        {604, "/ciao"},
+        {615, "/taxicab"},
+        {616, "taxicab"},
+        {617, "There are no taxis in a private room."},
+        {618, "Put your fishing rod away first."},
+        {619, "Icon "},
+        {620, "Icons"},
+        {621, "Chat"},
+        {622, "Moves"},
+        {623, "History"},
+        {624, "Whisper"},
+        {625, "Party"},
+        {626, "Yell"},
+        // An icon's label: its group and its place in the group ("/i406" and one more
+        // character insert the seventh icon of group 4).
+        {664, "i%d%02d"},
+        {751, "Select the person to whisper to first."},
+        {1046, "You are not in a party."},
+    };
+    return kStrings;
+}
+
+namespace {
+
+constexpr std::uint32_t kKey = 0xFF00FF;
+
+RgbImage Filled(int w, int h, std::uint32_t colour)
+{
+    RgbImage image{w, h, ImageBytes(static_cast<size_t>(w) * static_cast<size_t>(h) * 3)};
+    for (size_t i = 0; i < image.pixels.size(); i += 3) {
+        image.pixels[i] = static_cast<std::uint8_t>(colour >> 16);
+        image.pixels[i + 1] = static_cast<std::uint8_t>(colour >> 8);
+        image.pixels[i + 2] = static_cast<std::uint8_t>(colour);
+    }
+    return image;
+}
+
+void Put(RgbImage& image, int x, int y, std::uint32_t colour)
+{
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
+    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 3;
+    image.pixels[at] = static_cast<std::uint8_t>(colour >> 16);
+    image.pixels[at + 1] = static_cast<std::uint8_t>(colour >> 8);
+    image.pixels[at + 2] = static_cast<std::uint8_t>(colour);
+}
+
+// A button face: a frame, a lighter inside, a mark whose rows differ per button;
+// the pressed face is darker.
+RgbImage Button(int mark, bool pressed)
+{
+    const std::uint32_t face = pressed ? 0x2A5C80 : 0x4987B1;
+    RgbImage image = Filled(32, 16, 0x102030);
+    for (int y = 1; y < 15; ++y)
+        for (int x = 1; x < 31; ++x) Put(image, x, y, face);
+    for (int y = 4; y < 12; ++y)
+        for (int x = 12; x < 20; ++x)
+            if (((x + y + mark) % (mark + 2)) == 0) Put(image, x, y, 0xF0F0F0);
+    return image;
+}
+
+// A chat icon: a round face on the key colour, its colour from the icon's number
+// and a mark per group so that neighbours differ.
+RgbImage ChatIcon(int number)
+{
+    RgbImage image = Filled(16, 16, kKey);
+    const std::uint32_t colour = 0x404040u + ((static_cast<std::uint32_t>(number) * 0x2F1B37u) & 0xBFBFBFu);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int dx = 2 * x - 15, dy = 2 * y - 15;
+            if (dx * dx + dy * dy <= 15 * 15) Put(image, x, y, colour);
+        }
+    // Eyes and a mouth.
+    Put(image, 5, 5, 0x000000);
+    Put(image, 10, 5, 0x000000);
+    for (int x = 5; x <= 10; ++x) Put(image, x, 10 + (number % 3 == 0 ? (x == 5 || x == 10 ? -1 : 0) : 0), 0x000000);
+    return image;
+}
+
+RgbImage Strip(int w, int h, std::uint32_t colour, std::uint32_t edge)
+{
+    RgbImage image = Filled(w, h, colour);
+    for (int y = 0; y < h; ++y) {
+        Put(image, 0, y, edge);
+        Put(image, w - 1, y, edge);
+    }
+    return image;
+}
+
+} // namespace
+
+bool WriteChatSample(const std::filesystem::path& folder, std::string* error)
+{
+    struct Picture {
+        std::string name;
+        RgbImage image;
+    };
+    std::vector<Picture> pictures;
+    const char* const kButtons[] = {"chat_icon", "chat_yell", "chat_chat", "chat_loud_whisper",
+                                    "chat_whisper", "chat_animation", "chat_history"};
+    int mark = 0;
+    for (const char* b : kButtons) {
+        pictures.push_back({b, Button(mark, false)});
+        pictures.push_back({std::string(b) + "_pr", Button(mark, true)});
+        ++mark;
+    }
+    pictures.push_back({"chat_title", Filled(64, 16, 0x4987B1)});
+    pictures.push_back({"ci_head", Filled(256, 16, 0x2F694A)});
+    pictures.push_back({"ci_x", Strip(16, 16, 0x96C6AD, 0x23543A)});
+    const struct {
+        char letter;
+        int count;
+    } kGroups[] = {{'a', 18}, {'b', 18}, {'c', 11}, {'d', 21}, {'e', 15}, {'f', 31}, {'g', 12}};
+    int number = 0;
+    for (const auto& g : kGroups)
+        for (int k = 0; k < g.count; ++k)
+            pictures.push_back({std::string("chat_") + g.letter + "_tag" + std::to_string(k), ChatIcon(number++)});
+    pictures.push_back({"chattinghistory_head", Filled(256, 32, 0x67926D)});
+    pictures.push_back({"chattinghistory_minititle", Filled(64, 16, 0x67926D)});
+    pictures.push_back({"chattinghistory_left", Strip(16, 256, 0xAEE2B3, 0x67926D)});
+    pictures.push_back({"chattinghistory_right", Strip(16, 256, 0xAEE2B3, 0x67926D)});
+    pictures.push_back({"chattinghistory_bottom", Filled(256, 16, 0x67926D)});
+    pictures.push_back({"bodylanguagebox_head", Filled(128, 32, 0x6B906E)});
+    pictures.push_back({"bodylanguagebox_minititle", Filled(64, 16, 0x6B906E)});
+    pictures.push_back({"bodylanguagebox_arrow", Filled(8, 8, 0x141414)});
+    pictures.push_back({"bodylanguagebox_left", Strip(16, 128, 0xBDEAC0, 0x6B906E)});
+    pictures.push_back({"bodylanguagebox_right", Strip(16, 128, 0xBDEAC0, 0x6B906E)});
+    pictures.push_back({"bodylanguagebox_bottom", Filled(128, 16, 0x6B906E)});
+    for (const Picture& p : pictures)
+        if (!WriteTexture(folder, "Interface/" + p.name + ".gif", p.image, error)) return false;
+    return true;
+}
+
+} // namespace sampledata

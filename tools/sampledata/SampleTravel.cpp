@@ -1,0 +1,178 @@
+#include "SampleTravel.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "SampleTextures.h"
+
+namespace sampledata {
+
+namespace {
+
+// Pictures are drawn as flat panels with a one-pixel rim, a few stripes where the
+// picture stands for a map, and a darker copy for the pressed state of a button.
+RgbImage Panel(int width, int height, std::uint32_t fill, std::uint32_t rim)
+{
+    RgbImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            const std::uint32_t c = edge ? rim : fill;
+            std::uint8_t* p = &image.pixels[(static_cast<size_t>(y) * width + x) * 3];
+            p[0] = static_cast<std::uint8_t>(c >> 16);
+            p[1] = static_cast<std::uint8_t>(c >> 8);
+            p[2] = static_cast<std::uint8_t>(c);
+        }
+    return image;
+}
+
+std::uint32_t Darker(std::uint32_t c) { return (c >> 1) & 0x7f7f7f; }
+
+// A map: land with roads every `step` pixels and a coast along the bottom.
+RgbImage MapPicture(int width, int height, std::uint32_t land, int step)
+{
+    RgbImage image = Panel(width, height, land, 0x30488f);
+    for (int y = 1; y < height - 1; ++y)
+        for (int x = 1; x < width - 1; ++x) {
+            std::uint32_t c = land;
+            if (x % step == 0 || y % step == 0) c = 0xd8c8a0;           // roads
+            if (y > height - height / 5) c = 0x4a7fc0;                  // sea
+            std::uint8_t* p = &image.pixels[(static_cast<size_t>(y) * width + x) * 3];
+            p[0] = static_cast<std::uint8_t>(c >> 16);
+            p[1] = static_cast<std::uint8_t>(c >> 8);
+            p[2] = static_cast<std::uint8_t>(c);
+        }
+    return image;
+}
+
+struct Picture {
+    std::string name;
+    int width, height;
+    std::uint32_t fill;
+    bool pressed; // a darker "<name>_" as well
+};
+
+std::vector<Picture> Pictures()
+{
+    std::vector<Picture> out = {
+        {"estatebox_textleft", 7, 80, 0x7f8aa6, false},  {"estatebox_texttop", 414, 5, 0x7f8aa6, false},
+        {"estatebox_textright", 7, 80, 0x7f8aa6, false}, {"estatebox_textbottom", 414, 5, 0x7f8aa6, false},
+        {"movebox_top", 161, 3, 0x30488f, false},        {"movebox_right", 4, 260, 0x30488f, false},
+        {"movebox_bottom", 260, 3, 0x30488f, false},     {"estatebox_tarvo", 72, 22, 0x0f185f, false},
+        {"movebox_mark", 28, 20, 0xe0b030, false},       {"enterbox_btn11", 83, 23, 0x5e92b9, true},
+        {"enterbox_btn12", 87, 23, 0x5e92b9, true},      {"enterbox_btn13", 77, 23, 0x5e92b9, true},
+        {"estatebox_btn13", 57, 23, 0x8a6e5e, true},     {"movebox_btn14", 73, 23, 0x5e92b9, true},
+        {"enterbox_btn22", 77, 23, 0x5e92b9, true},      {"enterbox_btn41", 71, 18, 0x5e92b9, true},
+        {"enterbox_btn42", 73, 18, 0x5e92b9, true},      {"estatebox_btn22", 77, 23, 0x5e92b9, true},
+        {"enterbox_tablehead", 360, 20, 0x0f185f, false}, {"enterbox_tarvo", 160, 40, 0x0f185f, false},
+        {"enterbox_unlocked", 18, 18, 0x60c060, false},  {"enterbox_locked", 18, 18, 0xc06060, false},
+        {"enterbox_friend", 18, 18, 0xe0a040, false},
+        // The map's own buttons: zones on the world page, towns, places and buildings.
+        {"movebox_zone0", 120, 90, 0x72bb8c, true},      {"movebox_zone1", 120, 90, 0xb0a070, true},
+        {"movebox_zone2", 120, 90, 0x70a0c8, true},      {"movebox_town", 48, 24, 0xf0e0b0, true},
+        {"movebox_town_off", 48, 24, 0xa0a0a0, false},   {"movebox_town_full", 48, 24, 0xe07060, false},
+        {"movebox_place", 24, 24, 0xf8f0d0, true},       {"movebox_house", 28, 28, 0xd0b090, true},
+    };
+    for (const char* kind : {"list", "list2", "list3"}) {
+        out.push_back({std::string("enterbox_") + kind + "left", 4, 250, 0x30488f, false});
+        out.push_back({std::string("enterbox_") + kind + "top", 417, 5, 0x30488f, false});
+        out.push_back({std::string("enterbox_") + kind + "right", 4, 250, 0x30488f, false});
+        out.push_back({std::string("enterbox_") + kind + "bottom", 417, 4, 0x30488f, false});
+    }
+    for (int i = 0; i < 37; ++i)
+        out.push_back({"shoptitle_img" + std::to_string(i), 90, 40, 0x406080u + static_cast<std::uint32_t>(i) * 0x030507u, false});
+    return out;
+}
+
+} // namespace
+
+std::string TravelPortalListText()
+{
+    return "// sample travel map: three zones, five towns\n"
+           // The world page: one button per zone.
+           "w0_z0 [ \"Green Zone\" \"Meadows and a harbour.\" 40 60 120 90 movebox_zone0.gif movebox_zone0_.gif NULL \"\" ]\n"
+           "w0_z1 [ \"Hill Zone\" \"Hills and an old mill.\" 170 60 120 90 movebox_zone1.gif movebox_zone1_.gif NULL \"\" ]\n"
+           "w0_z2 [ \"Lake Zone\" \"A quiet lake.\" 300 60 120 90 movebox_zone2.gif movebox_zone2_.gif NULL \"\" name \"Lakeside\" ]\n"
+           // The zone pages: one button per town; the fifth code character names the
+           // town in the crowding list.
+           "z0_t0 [ \"Harbour Town\" \"A town by the sea.\" 60 80 48 24 movebox_town.gif movebox_town_.gif movebox_town_off.gif \"1010100000\" image movebox_town_full.gif ]\n"
+           "z0_t1 [ \"Market Town\" \"Stalls and a fair.\" 150 160 48 24 movebox_town.gif movebox_town_.gif movebox_town_off.gif \"1010200000\" image movebox_town_full.gif ]\n"
+           "z1_t2 [ \"Hill Top\" \"A view over the zone.\" 80 60 48 24 movebox_town.gif movebox_town_.gif movebox_town_off.gif \"1020300000\" image NULL ]\n"
+           "z1_t3 [ \"Old Mill\" \"Closed this season.\" 160 140 48 24 movebox_town.gif movebox_town_.gif movebox_town_off.gif \"1020400000\" button disable ]\n"
+           "z2_t4 [ \"Lake Shore\" \"Boats and a beach.\" 120 120 48 24 movebox_town.gif movebox_town_.gif movebox_town_off.gif \"1030500000\" ]\n"
+           "z2_t5 [ \"Island\" \"Not on the map yet.\" 200 200 48 24 movebox_town.gif movebox_town_.gif NULL \"1030600000\" show hide ]\n"
+           // Harbour Town: outdoor places, a building of each type band, a closed place
+           // and a place without moves.
+           "t0_square [ \"Town Square\" \"Where everybody meets.\" 120 130 24 24 movebox_place.gif movebox_place_.gif NULL \"1010100001\" pos 0 0 0 0 ]\n"
+           "t0_pier [ \"Pier\" \"Fishing off the pier.\" 60 230 24 24 movebox_place.gif movebox_place_.gif NULL \"1010100002\" pos 40 -60 0 90 ]\n"
+           "t0_flats [ \"Harbour Flats\" \"Private rooms by the water.\" 200 80 0 0 movebox_house.gif movebox_house_.gif NULL \"1010100010\" type 10000 ]\n"
+           "t0_arcade [ \"Arcade\" \"Shops under one roof.\" 200 140 0 0 movebox_house.gif movebox_house_.gif NULL \"1010100011\" type 20000 ]\n"
+           "t0_tower [ \"Sea Tower\" \"Rooms on the upper floor.\" 100 60 0 0 movebox_house.gif movebox_house_.gif NULL \"1010100012\" type 40000 ]\n"
+           "t0_hall [ \"Guild Hall\" \"Halls to rent.\" 40 150 0 0 movebox_house.gif movebox_house_.gif NULL \"1010100013\" type 40001 ]\n"
+           "t0_lighthouse [ \"Lighthouse\" \"Closed for repairs.\" 230 200 24 24 movebox_place.gif NULL NULL \"1010100020\" pos -2 -2 -2 0 ]\n"
+           "t0_dock [ \"Dock\" \"Ships only.\" 160 230 24 24 movebox_place.gif NULL NULL \"1010100021\" pos 10 10 0 0 move disable ]\n"
+           "t1_fair [ \"Fairground\" \"Rides and stalls.\" 100 100 0 0 movebox_place.gif movebox_place_.gif NULL \"1010200001\" pos 5 5 0 0 ]\n"
+           "t1_stalls [ \"Stalls\" \"A row of shops.\" 180 120 0 0 movebox_house.gif movebox_house_.gif NULL \"1010200010\" type 39999 ]\n"
+           "t2_top [ \"Summit\" \"The highest point.\" 120 80 0 0 movebox_place.gif movebox_place_.gif NULL \"1020300001\" pos 0 50 0 180 ]\n"
+           "t3_mill [ \"Mill Yard\" \"Quiet now.\" 120 120 0 0 movebox_place.gif NULL NULL \"1020400001\" pos 0 0 0 0 button disable ]\n"
+           "t4_beach [ \"Beach\" \"Sand and boats.\" 140 200 0 0 movebox_place.gif movebox_place_.gif NULL \"1030500001\" pos -20 30 0 270 ]\n";
+}
+
+std::string TravelServerConfig()
+{
+    return "# the sample travel map's places, rooms and crowding\n"
+           // Outdoor places (the lighthouse is closed and not held).
+           "place 1010100001\nplace 1010100002\nplace 1010100021\nplace 1010200001\nplace 1020300001\n"
+           "place 1020400001\nplace 1030500001\n"
+           // Harbour Flats: private rooms on the ground floor; the player owns the first.
+           "room 1010100010 1 1010110001 number=101 lock=1 visitors=2 capacity=10 name=Sea_view third=player about=A_room_with_a_view\n"
+           "room 1010100010 2 1010110002 number=102 lock=2 visitors=0 capacity=6 name=Quiet_corner third=anna about=Knock_first password=open\n"
+           "room 1010100010 3 1010110003 number=103 lock=3 visitors=5 capacity=5 name=Club third=ben about=Friends_only\n"
+           "place 1010110001\nplace 1010110002\nplace 1010110003\n"
+           "room-owner player 1010110001\n"
+           // The arcade's shops and the fair's stalls.
+           "room 1010100011 1 1010120001 number=1 visitors=3 capacity=20 name=Harbour_Bakery about=Fresh_bread\n"
+           "room 1010100011 2 1010120002 number=2 visitors=0 capacity=20 name=Corner_Cafe about=Coffee_and_tea\n"
+           "room 1010100011 3 1010120003 number=3 visitors=1 capacity=20 name=Odds_and_ends about=A_bit_of_everything\n"
+           "room 1010200010 1 1010220001 number=1 visitors=4 capacity=30 name=Fair_Market about=Stalls\n"
+           "place 1010120001\nplace 1010120002\nplace 1010120003\nplace 1010220001\n"
+           // The tower's upper floor; the guild hall has no rooms yet.
+           "room 1010100012 1 1010130001 number=201 lock=1 visitors=1 capacity=8 name=Top_floor second=Upper_rooms about=Stairs_up\n"
+           "place 1010130001\n"
+           // How full the towns are, per zone: Market Town is crowded.
+           "crowding 1 1 20 100\ncrowding 1 2 97 100\ncrowding 2 3 3 10\ncrowding 2 4 0 0\ncrowding 3 5 1 40\n";
+}
+
+std::string TravelPortalList()
+{
+    std::string stored = TravelPortalListText();
+    for (char& c : stored) c = static_cast<char>(~static_cast<unsigned char>(c));
+    return stored;
+}
+
+bool WriteTravelSkins(const std::filesystem::path& folder, std::string* error)
+{
+    for (const Picture& p : Pictures()) {
+        if (!WriteTexture(folder, "Interface/" + p.name + ".gif", Panel(p.width, p.height, p.fill, Darker(p.fill)), error))
+            return false;
+        if (p.pressed &&
+            !WriteTexture(folder, "Interface/" + p.name + "_.gif", Panel(p.width, p.height, Darker(p.fill), p.fill), error))
+            return false;
+    }
+    const std::uint32_t zoneLand[] = {0x9ccf8a, 0xc8b88a, 0x8ab8cf};
+    for (int i = 0; i < 9; ++i)
+        if (!WriteTexture(folder, "Interface/movebox_zonemap" + std::to_string(i) + ".gif",
+                          MapPicture(256, 248, zoneLand[i % 3], 40 + 4 * i), error))
+            return false;
+    for (int i = 0; i < 5; ++i)
+        if (!WriteTexture(folder, "Interface/movebox_townmap" + std::to_string(i) + ".gif",
+                          MapPicture(256, 256, zoneLand[i % 3], 24 + 6 * i), error))
+            return false;
+    return true;
+}
+
+} // namespace sampledata

@@ -1,0 +1,21 @@
+#pragma once
+// The sample travel map: the portal list (three zones, five towns, their places and
+// buildings, every option of the list) and every picture the travel box and the
+// building entrance box load, as small procedural GIFs in their stored form.
+#include <filesystem>
+#include <string>
+
+namespace sampledata {
+
+// The list's plain token text (the file stores it with every byte complemented).
+std::string TravelPortalListText();
+// "Interface\portal_list.yb" in its stored form.
+std::string TravelPortalList();
+// The stand-in server's matching state, as its configuration lines: every place of
+// the map held there, the buildings' rooms and shops, the crowding of the zones'
+// towns, and the room of the sample account "player".
+std::string TravelServerConfig();
+// The pictures of the travel and entrance boxes and of the map's buttons.
+bool WriteTravelSkins(const std::filesystem::path& folder, std::string* error);
+
+} // namespace sampledata
