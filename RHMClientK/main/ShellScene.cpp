@@ -86,6 +86,7 @@ void CShellFront::CreateFrontWindow()
     m_app = ::CreateToolkitApp(handles, [](FXApp* app) { return new FXTarvoFrontWindow(app); }, &main);
     m_front = dynamic_cast<FXTarvoFrontWindow*>(main);
     if (main) main->show();
+    std::fprintf(stderr, "qvld: the front window is shown\n");
 }
 
 void CShellFront::WarpToStoredPlace()

@@ -1,6 +1,55 @@
 #include "ShellStage.h"
 
+#include "app/GameContext.h"
 #include "core/RHMClient.h"
+#include "objects/EntityRecord.h"
+#include "objects/ObjectKinds.h"
+#include "world/Frame.h"
+#include "world/GraphicObject.h"
+#include "world/World.h"
+
+namespace {
+CYWorld* World() { return GetGameContext()->world; }
+} // namespace
+
+bool CWorldStageScene::WorldExists() { return World() != nullptr && World()->WorldNumber() != kNoWorld; }
+DWORD CWorldStageScene::WorldNumber() { return World() ? static_cast<DWORD>(World()->WorldNumber()) : 0xFFFFFFFFu; }
+
+CYBaseObject* CWorldStageScene::AddObject(DWORD itemId, float x, float y, float z, float az, DWORD id, const char* owner,
+                                          CEOClientObject*)
+{
+    return World() ? World()->AddObject(static_cast<LONG>(itemId), x, y, z, az, id, owner) : nullptr;
+}
+
+bool CWorldStageScene::RemoveObject(DWORD id) { return World() && World()->RemoveObject(id); }
+
+CYBaseObject* CWorldStageScene::FindBound(DWORD id)
+{
+    if (!World()) return nullptr;
+    for (CYBaseObject* c = World()->firstChild; c; c = c->nextSibling)
+        if (c->IsKindOf(CLASS_ITEM) && c->eoInstanceId == id) return c;
+    return nullptr;
+}
+
+void CWorldStageScene::PlaceAt(CYBaseObject* object, float x, float y, float z)
+{
+    if (auto* g = dynamic_cast<CYNode*>(object->GetGraphic())) g->SetPosition(x, y, z);
+    if (object->entity) object->entity->origin = {x, y, z};
+}
+
+void CWorldStageScene::SetScale(CYBaseObject* object, float scale)
+{
+    if (auto* g = dynamic_cast<CYNode*>(object->GetGraphic())) g->SetScale(scale, scale, scale);
+}
+
+void CWorldStageScene::Turn(CYBaseObject* object, float az, float yawDegrees)
+{
+    if (auto* g = dynamic_cast<CYNode*>(object->GetGraphic())) g->SetRotationZ(az);
+    object->azimuth = az;
+    if (object->entity) object->entity->angles.y = yawDegrees;
+}
+
+void CWorldStageScene::InvalidateBackground() { ::InvalidateBackground(); }
 
 bool CShellStageInterface::GetPortalOwner(std::string& owner)
 {

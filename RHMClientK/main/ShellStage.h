@@ -27,6 +27,26 @@ public:
     void InvalidateBackground() override {}
 };
 
+// The stage over the game context's world. What the scene objects do not have yet
+// (particle emitters, wall-set variants, a flower's height) is left as it is.
+class CWorldStageScene : public IStageScene {
+public:
+    bool WorldExists() override;
+    DWORD WorldNumber() override;
+    CYBaseObject* AddObject(DWORD itemId, float x, float y, float z, float az, DWORD id, const char* owner,
+                            CEOClientObject* object) override;
+    bool RemoveObject(DWORD id) override;
+    CYBaseObject* FindBound(DWORD id) override;
+    void PlaceAt(CYBaseObject* object, float x, float y, float z) override;
+    float FlowerHeight(CYBaseObject*) override { return 0.0f; }
+    void SetScale(CYBaseObject* object, float scale) override;
+    void RestartEmitter(CYBaseObject* emitter, float x, float y, float z) override { PlaceAt(emitter, x, y, z); }
+    void MakeEmitters(CYBaseObject*, DWORD, float, float, float) override {}
+    void Turn(CYBaseObject* object, float az, float yawDegrees) override;
+    void ShowWallSetVariant(CYBaseObject*, DWORD) override {}
+    void InvalidateBackground() override;
+};
+
 class CShellStageInterface : public IStageInterface {
 public:
     explicit CShellStageInterface(CRHMClient& client) : m_client(client) {}

@@ -66,7 +66,7 @@ int main(int argc, char** argv)
         CGameShell shell(headless);
         CShellBridgeServices bridge(client);
         shell.SetBridgeServices(&bridge);
-        CNoWorldScene scene;
+        CWorldStageScene scene;
         CShellStageInterface stageUi(client);
         CStageEvents stageEvents(scene, stageUi);
         CShellStageNotices stageNotices(stageEvents);

@@ -22,6 +22,9 @@ check() { # name, expected exit code, expected text, command...
 }
 check "logs on and runs the game loop" 0 "logged on as player" env RHM_QUIT_AFTER_MS=1500 "$qvld" -nu -i player -psw secret
 grep -Eq "the game ended after [1-9][0-9]* frames" "$work/out.txt" || { echo "FAIL: no frames drawn"; cat "$work/out.txt"; fail=1; }
+# After the log-on the front window holds the client until a place is picked; the
+# main window follows the first move.
+grep -q "the front window is shown" "$work/out.txt" || { echo "FAIL: no front window after log-on"; cat "$work/out.txt"; fail=1; }
 # After log-on the front window asks for a place; a start warp goes straight in, and
 # the main window comes up once the scene is loaded.
 check "a start warp enters the world" 0 "logged on as player" env RHM_QUIT_AFTER_MS=2500 "$qvld" -nu -i player -psw secret -auto -pt 0 -pc 1010100001
