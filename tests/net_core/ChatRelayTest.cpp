@@ -3,6 +3,7 @@
 // text as a 16-bit length and its bytes, colour as a 32-bit word; a position as
 // three 32-bit floats), and the relay between real connections.
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,15 +123,22 @@ TEST_F(ChatRelayServer, LinesGoToTheOthersInThePlace)
     party << CString("go") << DWORD{0xFF1E1E1E} << DWORD{0xFF464646};
     ASSERT_TRUE(a.Send(10055, party));
 
+    // The server may handle two calls of one connection on two of its threads, so the
+    // two lines may arrive in either order.
+    auto twoLines = [](RawClient& client) {
+        std::multiset<Bytes> lines;
+        scriptserver::Request got;
+        for (int i = 0; i < 2; ++i) {
+            if (!client.Receive(20011, got)) break;
+            lines.insert(got.args);
+        }
+        return lines;
+    };
+    EXPECT_EQ(twoLines(b), (std::multiset<Bytes>{ChatWire{}.U32(0x1001).Text("psst").U32(0xFF323232),
+                                                 ChatWire{}.U32(0x1001).Text("go").U32(0xFF1E1E1E)}));
+    EXPECT_EQ(twoLines(c), (std::multiset<Bytes>{ChatWire{}.U32(0x1001).Text("psst").U32(0xFF000000),
+                                                 ChatWire{}.U32(0x1001).Text("go").U32(0xFF464646)}));
     scriptserver::Request got;
-    ASSERT_TRUE(b.Receive(20011, got));
-    EXPECT_EQ(got.args, (Bytes)ChatWire{}.U32(0x1001).Text("psst").U32(0xFF323232));
-    ASSERT_TRUE(b.Receive(20011, got));
-    EXPECT_EQ(got.args, (Bytes)ChatWire{}.U32(0x1001).Text("go").U32(0xFF1E1E1E));
-    ASSERT_TRUE(c.Receive(20011, got));
-    EXPECT_EQ(got.args, (Bytes)ChatWire{}.U32(0x1001).Text("psst").U32(0xFF000000));
-    ASSERT_TRUE(c.Receive(20011, got));
-    EXPECT_EQ(got.args, (Bytes)ChatWire{}.U32(0x1001).Text("go").U32(0xFF464646));
 
     // The sender and the other place get no line before the notice sent to everyone
     // afterwards (the place's replication comes first).
