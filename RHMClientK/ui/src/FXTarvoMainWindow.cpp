@@ -1,6 +1,8 @@
 // The main window's construction, members, dialog bookkeeping and destruction.
 #include "ui/FXTarvoMainWindow.h"
 
+#include "chat/ChatIcons.h"
+
 #include <cstdio>
 #include <fstream>
 
@@ -66,7 +68,6 @@ constexpr CursorSource kCursorTable[FXTarvoMainWindow::kCursorCount] = {
 };
 
 // Chat icon groups "a" to "g" and their sizes.
-constexpr int kChatGroupSizes[7] = {18, 18, 11, 21, 15, 31, 12};
 
 // The client's own cursor pictures: a 16 x 16 arrow outlined in black, filled in a
 // colour of the number, hot spot at the tip (the link cursor a hand-like block).
@@ -234,18 +235,16 @@ void FXTarvoMainWindow::buildChatIcons()
         m_app->setNormalFont(m_ownFont);
         rich = m_ownFont;
     }
-    int number = 0;
-    m_chatIconLabels.clear();
-    for (int g = 0; g < 7; ++g)
-        for (int i = 0; i < kChatGroupSizes[g]; ++i, ++number) {
+    static_assert(chat::kChatIconCount == kChatIconCount);
+    for (const chat::ChatIconGroup& group : chat::kChatIconGroups)
+        for (int i = 0; i < group.count; ++i) {
             char name[24];
-            std::snprintf(name, sizeof name, "chat_%c_tag%d", 'a' + g, i);
+            std::snprintf(name, sizeof name, "chat_%c_tag%d", group.letter, i);
             FXIcon* icon = LoadWidgetPicture(name);
-            m_chatIcons[static_cast<std::size_t>(number)] = icon;
+            m_chatIcons[static_cast<std::size_t>(group.first + i)] = icon;
             if (rich && icon) rich->registerIcon(icon);
-            // Labels hold at most 19 bytes.
-            m_chatIconLabels.push_back(FormatUiStringOrValues(664, {g + 1, i}, 19));
         }
+    m_chatIconLabels = chat::MakeChatIconLabels(GetUiString(chat::kIconLabelFormatString));
 }
 
 void FXTarvoMainWindow::buildTopBar()
