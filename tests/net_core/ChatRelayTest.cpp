@@ -3,12 +3,12 @@
 // text as a 16-bit length and its bytes, colour as a 32-bit word; a position as
 // three 32-bit floats), and the relay between real connections.
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "NetCoreSupport.h"
 #include "gameserver/ChatRelay.h"
+#include "gameserver/Stage.h"
 
 namespace {
 
@@ -114,6 +114,9 @@ TEST_F(ChatRelayServer, LinesGoToTheOthersInThePlace)
         ASSERT_TRUE(client->Receive(10080, reply));
         ASSERT_TRUE(client->Send(10059, CSSPacket(CSSPacket::modeStore)));
         ASSERT_TRUE(client->Receive(10060, reply));
+        // The server joins the place after its answer: the client's own data comes with
+        // the join, so once it is here the client is in the place.
+        ASSERT_TRUE(client->Receive(gameserver::kReplicationReliable, reply));
     }
 
     CSSPacket whisper(CSSPacket::modeStore);
@@ -123,22 +126,15 @@ TEST_F(ChatRelayServer, LinesGoToTheOthersInThePlace)
     party << CString("go") << DWORD{0xFF1E1E1E} << DWORD{0xFF464646};
     ASSERT_TRUE(a.Send(10055, party));
 
-    // The server may handle two calls of one connection on two of its threads, so the
-    // two lines may arrive in either order.
-    auto twoLines = [](RawClient& client) {
-        std::multiset<Bytes> lines;
-        scriptserver::Request got;
-        for (int i = 0; i < 2; ++i) {
-            if (!client.Receive(20011, got)) break;
-            lines.insert(got.args);
-        }
-        return lines;
-    };
-    EXPECT_EQ(twoLines(b), (std::multiset<Bytes>{ChatWire{}.U32(0x1001).Text("psst").U32(0xFF323232),
-                                                 ChatWire{}.U32(0x1001).Text("go").U32(0xFF1E1E1E)}));
-    EXPECT_EQ(twoLines(c), (std::multiset<Bytes>{ChatWire{}.U32(0x1001).Text("psst").U32(0xFF000000),
-                                                 ChatWire{}.U32(0x1001).Text("go").U32(0xFF464646)}));
     scriptserver::Request got;
+    ASSERT_TRUE(b.Receive(20011, got));
+    EXPECT_EQ(got.args, (Bytes)ChatWire{}.U32(0x1001).Text("psst").U32(0xFF323232));
+    ASSERT_TRUE(b.Receive(20011, got));
+    EXPECT_EQ(got.args, (Bytes)ChatWire{}.U32(0x1001).Text("go").U32(0xFF1E1E1E));
+    ASSERT_TRUE(c.Receive(20011, got));
+    EXPECT_EQ(got.args, (Bytes)ChatWire{}.U32(0x1001).Text("psst").U32(0xFF000000));
+    ASSERT_TRUE(c.Receive(20011, got));
+    EXPECT_EQ(got.args, (Bytes)ChatWire{}.U32(0x1001).Text("go").U32(0xFF464646));
 
     // The sender and the other place get no line before the notice sent to everyone
     // afterwards (the place's replication comes first).
