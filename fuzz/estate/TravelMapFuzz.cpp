@@ -31,7 +31,10 @@ const std::filesystem::path& Folder()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    volatile std::int64_t sink = PageNumber(text) + PlaceCodeNumber(text) + ZoneDigit(static_cast<int>(size));
+    // Unsigned sums: the parsers saturate, and the sink only keeps the calls alive.
+    volatile std::uint64_t sink = static_cast<std::uint64_t>(PageNumber(text)) +
+                                  static_cast<std::uint64_t>(PlaceCodeNumber(text)) +
+                                  static_cast<std::uint64_t>(ZoneDigit(static_cast<int>(size)));
     (void)sink;
 
     {
@@ -41,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PortalList list;
     LoadPortalList("interface\\portal_list.yb", list, false);
     for (const auto& p : list) {
-        sink = PageNumber(PortalKeyField(p->key, 1)) + PlaceCodeNumber(p->placeCode);
+        sink = static_cast<std::uint64_t>(PageNumber(PortalKeyField(p->key, 1))) +
+               static_cast<std::uint64_t>(PlaceCodeNumber(p->placeCode));
         (void)FindPortalByKey(list, p->key);
     }
     return 0;
