@@ -56,6 +56,14 @@ CYAnimatedBaseObject::~CYAnimatedBaseObject()
     if (animator) animator->Free();
 }
 
+void CYAnimatedBaseObject::ReleaseGraphics()
+{
+    CYObject::ReleaseGraphics();
+    if (animator) {
+        animator->nodeTree = nullptr;
+    }
+}
+
 // ---- construction ----
 
 CYCharacter::CYCharacter(LONG bodyIndex, const char* characterName) : KindOf(characterName), body(bodyIndex)
@@ -89,16 +97,30 @@ CYCharacter::CYCharacter(const CYCharacter& base, bool keepName) : KindOf(base, 
 CYCharacter::~CYCharacter()
 {
     CharacterScene().ForgetCharacter(*this);
-    for (CYItemObject** balloon : {&chatBalloon, &otherBalloon}) {
-        if (*balloon) (*balloon)->Detach();
-        delete *balloon;
-        *balloon = nullptr;
-    }
+    DropBalloons();
     delete heldItem;
     heldItem = nullptr;
     for (CYItemObject*& item : dress) {
         delete item;
         item = nullptr;
+    }
+}
+
+void CYCharacter::ReleaseGraphics()
+{
+    // The balloons hang below the character but are its own: they go the way the
+    // destructor takes them, not with the other children.
+    DropBalloons();
+    handBone = nullptr;
+    CYAnimatedBaseObject::ReleaseGraphics();
+}
+
+void CYCharacter::DropBalloons()
+{
+    for (CYItemObject** balloon : {&chatBalloon, &otherBalloon}) {
+        if (*balloon) (*balloon)->Detach();
+        delete *balloon;
+        *balloon = nullptr;
     }
 }
 

@@ -48,6 +48,11 @@ public:
     virtual void OnCollisionBoxChanged(const BoxBounds&) {}
     // Replaces (and deletes) the graphic.
     void SetGraphic(CYGraphicObject* node);
+    // Shut-down of a template or base avatar: releases and deletes the graphic, then
+    // does the same to, and deletes, the first child (with its subtree) and every
+    // sibling after this object. The object itself stays for its owner to delete.
+    // Clones never call it: their graphics share what the template's hold.
+    virtual void ReleaseGraphics();
     CYGraphicObject* GetGraphic() const { return graphic; }
 
     CYGraphicObject* graphic = nullptr; // owned
@@ -194,6 +199,9 @@ public:
     CYAnimatedBaseObject(const CYAnimatedBaseObject& source, bool keepName);
     CYAnimatedBaseObject(const CYAnimatedBaseObject&) = delete;
     ~CYAnimatedBaseObject() override;
+    // The animator stays (its animations are freed apart) but no longer points into
+    // the released bones.
+    void ReleaseGraphics() override;
 
     std::unique_ptr<CYAnimator> animator; // none after the plain construction
 };
