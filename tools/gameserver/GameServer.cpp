@@ -429,7 +429,7 @@ void Session::GetLocalPlayerAppearance(SSMACHINEID, const CString& userName, DWO
 void Session::GetPortalEnvironment(SSMACHINEID, bool& ok, DWORD& world, CFLString<300>& title, LONG& kind,
                                    LONG& value, DWORD& colour, LONG& switchValue, DWORD& music, int& weather)
 {
-    const std::optional<PlaceRecord> place = m_place.empty() ? std::nullopt : gameserver::PlaceOf(m_server.State(), m_place);
+    const std::optional<PlaceSetting> place = m_place.empty() ? std::nullopt : gameserver::PlaceOf(m_server.State(), m_place);
     ok = place.has_value();
     if (!place) return;
     world = place->world;
@@ -444,7 +444,7 @@ void Session::GetPortalEnvironment(SSMACHINEID, bool& ok, DWORD& world, CFLStrin
 
 void Session::GetPortalOwner(SSMACHINEID, bool& ok, CString& owner)
 {
-    const std::optional<PlaceRecord> place = m_place.empty() ? std::nullopt : gameserver::PlaceOf(m_server.State(), m_place);
+    const std::optional<PlaceSetting> place = m_place.empty() ? std::nullopt : gameserver::PlaceOf(m_server.State(), m_place);
     ok = place.has_value();
     if (place) owner = CString(place->owner);
 }
