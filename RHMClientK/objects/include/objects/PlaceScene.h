@@ -27,6 +27,8 @@ struct PortalEnvironment {
 };
 
 class CYBaseObject;
+struct TraceQuery;
+struct OrientedBox;
 
 class IPlaceScene {
 public:
@@ -41,6 +43,21 @@ public:
 
     // The position of the object's graphic node.
     virtual Vec3 NodePosition(const CYBaseObject& object) const;
+
+    // ---- what the local character's movement asks of the world ----
+    // Runs the query through the world's object tree; the hit (object, fraction,
+    // normal) is left in it. Without a world nothing is hit.
+    virtual void TraceWorld(TraceQuery&) {}
+    virtual Vec3 TerrainNormal(float, float) const { return {0, 0, 1}; }
+    // True when the box passes the depth test against the static background.
+    virtual bool PassesBackgroundDepthTest(const OrientedBox&) const { return true; }
+    virtual void PlaySoundEffect(LONG) {}
+    // The client's measured frame rate and round trip (seconds).
+    virtual float FramesPerSecond() const { return 30; }
+    virtual float RoundTripSeconds() const { return 0; }
+    // The click-to-move marker, and the ground shadow plane while the body draws.
+    virtual void DrawMoveMarker(const Vec3&) {}
+    virtual void SetShadowPlane(bool, float) {}
 
     // ---- avatars' bodies (0 male, 1 female) and dress ----
     virtual LONG AvatarSex(const CYBaseObject&) const { return 0; }
