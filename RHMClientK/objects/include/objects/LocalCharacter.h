@@ -36,6 +36,7 @@ public:
     LONG level = 6;
     BYTE inWater = 0;
     Vec3 pushVelocity;
+    DWORD statusFlags = 0; // the own cast's AvatarStatusFlags
 
     // The two values kept for the whole program: the height still to fall and whether
     // the collapse timer was armed.
