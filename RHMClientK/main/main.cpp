@@ -8,6 +8,7 @@
 
 #include "ClientCore.h"
 #include "GameShell.h"
+#include "ProgramScene.h"
 #include "ShellBridge.h"
 #include "ShellStage.h"
 #include "TravelServices.h"
@@ -72,10 +73,12 @@ int main(int argc, char** argv)
         CShellStageNotices stageNotices(stageEvents);
         client.Stage().SetNotices(&stageNotices);
         InStage_Client::SetReplicaHooks(&stageEvents);
+        InstallProgramScene(client);
         struct Unhook {
             CRHMClient& client;
             ~Unhook()
             {
+                UninstallProgramScene();
                 InStage_Client::SetReplicaHooks(nullptr);
                 client.Stage().SetNotices(nullptr);
             }

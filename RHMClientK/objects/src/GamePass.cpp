@@ -8,6 +8,7 @@
 #include "objects/Camera.h"
 #include "objects/CameraControl.h"
 #include "objects/CharacterScene.h"
+#include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
 #include "objects/LocalServices.h"
@@ -49,6 +50,37 @@ GamePassClock g_clock = nullptr;
 RenderViewCameraScene g_cameraScene;
 
 float Now() { return g_clock ? g_clock() : GameSeconds(); }
+
+// What the world asks of the avatar and the camera: the local character is put where
+// a place is entered.
+class GameWorldHost : public IWorldHost {
+public:
+    void SetAvatarPosition(const Vec3& p) override
+    {
+        if (CYLocalCharacter* c = g_localCharacter) {
+            c->position = c->previousPosition = p;
+            if (c->entity) c->entity->origin = p;
+        }
+    }
+    void SetAvatarWalkTarget(const Vec3& p) override
+    {
+        if (g_localCharacter) g_localCharacter->moveTarget = p;
+    }
+    void SetAvatarAzimuth(float a) override
+    {
+        if (g_localCharacter) g_localCharacter->azimuth = a;
+    }
+    void ResetCameraView() override { ::ResetCameraView(false, false); }
+    void ResetIdleTimer() override
+    {
+        if (g_localCharacter) g_localCharacter->ResetIdleTimer();
+    }
+    void LeaveFurnitureIfOn(CYBaseObject* o) override
+    {
+        if (g_localCharacter && o && g_localCharacter->seat == o) g_localCharacter->LeaveFurniture();
+    }
+};
+GameWorldHost g_worldHost;
 
 struct BaseAvatar {
     LONG kind;
@@ -167,7 +199,7 @@ void InitGameScene(CRenderView& rv)
     ctx.renderView = &rv;
     LoadItemTablesIntoContext(rv);
     LoadItemEffects(&rv);
-    new CYWorld(); // files itself in the context
+    new CYWorld(&g_worldHost); // files itself in the context
     ctx.drawTime = ctx.prevGameTime = 0;
     ctx.texturePrefix[0] = '\0';
     g_sceneReady = true;
