@@ -63,7 +63,12 @@ public:
     void SetUniformFlag(int slot) override { calls.push_back("uniform " + std::to_string(slot)); }
     void SetFlower(int i, LONG n) override { calls.push_back("flower " + std::to_string(i) + "=" + std::to_string(n)); }
     void SetSkill(int i, LONG n) override { calls.push_back("skill " + std::to_string(i) + "=" + std::to_string(n)); }
+    void ItemChanged(LONG type, LONG count, DWORD, LONG, float) override
+    {
+        items.push_back("item " + std::to_string(type) + " x" + std::to_string(count));
+    }
     std::vector<std::string> calls;
+    std::vector<std::string> items;
 };
 
 class GamePassTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include "GamePassFixture.h"
 #include "objects/ItemObject.h"
 #include "objects/ObjectReplicas.h"
+#include "objects/PlaceEntry.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ using nettest::ClientFixture;
 
 constexpr SSMACHINEID kNone = SSMACHINEID::None;
 constexpr LONG kDress = 394200;
+constexpr LONG kHair = 394210;
 
 std::vector<const CYGraphicObject*> g_drawnGraphics;
 void NoteDrawn(CYGraphicObject& g) { g_drawnGraphics.push_back(&g); }
@@ -41,8 +43,9 @@ protected:
         ClientFixture::SetUp();
         gameserver::Options o = nettest::ServerOptions();
         std::string error;
-        for (const char* line : {"account ann pw", "account bob pw", "appearance ann nick=Ann at=1000,-1000,0",
-                                 "appearance bob nick=Bob at=1500,-1000,0", "item ann Clothing 394200 slot=2"})
+        for (const char* line : {"account ann pw", "account bob pw money=50", "appearance ann nick=Ann at=1000,-1000,0",
+                                 "appearance bob nick=Bob at=1500,-1000,0", "item ann Clothing 394200 slot=2",
+                                 "item bob Clothing 394200 slot=2", "item bob Clothing 394210"})
             ASSERT_TRUE(gameserver::ReadConfigLine(line, o, error)) << error;
         server = &AddServer(o);
 
@@ -64,11 +67,13 @@ protected:
             AsNode(c->graphic)->SetScale(kBodyBaseScale, kBodyBaseScale, kBodyBaseScale);
             g_baseAvatarModels[body] = c.release();
         }
-        dress = new CYDressItemObject("shirt", 2, 0, 0, nullptr);
-        dress->id = kDress;
+        dress[0] = new CYDressItemObject("shirt", 2, 0, 0, nullptr);
+        dress[0]->id = kDress;
+        dress[1] = new CYDressItemObject("hair", 1, 0, 0, nullptr);
+        dress[1]->id = kHair;
         CYGameContext* ctx = GetGameContext();
-        ctx->templates = &dress;
-        ctx->templateCount = 1;
+        ctx->templates = dress;
+        ctx->templateCount = 2;
         ctx->kindStart[CLASS_DRESS] = 0;
         ctx->gameTime = ctx->prevGameTime = ctx->drawTime = ctx->prevDrawTime = g_now;
         g_sceneReady = true;
@@ -95,7 +100,7 @@ protected:
         CYGameContext* ctx = GetGameContext();
         ctx->templates = nullptr;
         ctx->templateCount = 0;
-        delete dress;
+        for (CYItemObject* d : dress) delete d;
         a.reset();
         ClientFixture::TearDown();
     }
@@ -174,7 +179,7 @@ protected:
     RecordingScene chars;
     PassScene scene;
     ServicesUi ui;
-    CYItemObject* dress = nullptr;
+    CYItemObject* dress[2] = {};
     std::unique_ptr<CYLocalCharacter> walker;
 };
 
@@ -215,6 +220,25 @@ TEST_F(TwoClients, BSeesAWalkRedressSignAndLeave)
     // A leaves: gone in B's next pass.
     a.reset();
     EXPECT_TRUE(PassUntil([this] { return CharacterOfA() == nullptr; }));
+}
+
+TEST_F(TwoClients, TheOwnInventoryAndWornDressFollowTheServer)
+{
+    g_inventoryApplied = false;
+    ASSERT_TRUE(PassUntil([] { return g_inventoryApplied; }));
+    CYLocalCharacter* me = g_localCharacter;
+    ASSERT_NE(me->DressAt(2), nullptr) << "the worn shirt is put on";
+    EXPECT_EQ(me->DressAt(2)->id, kDress);
+    EXPECT_NE(me->DressAt(2)->eoInstanceId, 0u);
+    // The money is listed with its amount; the hair that is not worn never is.
+    EXPECT_EQ(std::count(ui.items.begin(), ui.items.end(), "item 1441792 x50"), 1);
+    EXPECT_EQ(std::count_if(ui.items.begin(), ui.items.end(), [](const std::string& s) { return s.rfind("item 394210", 0) == 0; }), 0);
+    EXPECT_EQ(std::count_if(ui.items.begin(), ui.items.end(), [](const std::string& s) { return s.rfind("item 394200", 0) == 0; }), 0);
+    // Taking it off is told to the server once.
+    ui.calls.clear();
+    me->RemoveDress(2, 0);
+    for (int i = 0; i < 3; ++i) PassB();
+    EXPECT_EQ(std::count(ui.calls.begin(), ui.calls.end(), "clear 2"), 1);
 }
 
 } // namespace
