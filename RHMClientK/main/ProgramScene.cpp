@@ -15,6 +15,7 @@
 #include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
 #include "objects/ObjectReplicas.h"
+#include "objects/PlaceEntry.h"
 #include "objects/PlaceScene.h"
 #include "objects/RenderViewObjectView.h"
 #include "platform/Notice.h"
@@ -36,6 +37,8 @@ CProgramCharacterScene* g_characters = nullptr;
 CGameFrameHooks g_frameHooks;
 
 } // namespace
+
+void CProgramStageEvents::PlayerPrivData_ResetFlag(InStage_Client::PlayerPrivData&) { g_inventoryApplied = false; }
 
 // ---- the place ----
 

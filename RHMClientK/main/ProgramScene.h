@@ -6,9 +6,18 @@
 
 #include "objects/CharacterScene.h"
 #include "world/SceneHooks.h"
+#include "world/StageEvents.h"
 #include "world/WorldPlaceScene.h"
 
 class CRHMClient;
+
+// The stage's reactions with the own private data's: a new inventory is applied
+// again in the next game pass.
+class CProgramStageEvents : public CStageEvents {
+public:
+    using CStageEvents::CStageEvents;
+    void PlayerPrivData_ResetFlag(InStage_Client::PlayerPrivData& data) override;
+};
 
 class CProgramPlaceScene : public WorldPlaceScene {
 public:

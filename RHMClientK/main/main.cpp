@@ -69,7 +69,7 @@ int main(int argc, char** argv)
         shell.SetBridgeServices(&bridge);
         CWorldStageScene scene;
         CShellStageInterface stageUi(client);
-        CStageEvents stageEvents(scene, stageUi);
+        CProgramStageEvents stageEvents(scene, stageUi);
         CShellStageNotices stageNotices(stageEvents);
         client.Stage().SetNotices(&stageNotices);
         InStage_Client::SetReplicaHooks(&stageEvents);

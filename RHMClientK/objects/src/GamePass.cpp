@@ -386,6 +386,7 @@ void DestroyGameObjects()
         base = nullptr;
     }
     ctx.baseCharacters = nullptr;
+    if (ctx.world) ctx.world->ReleaseGraphics();
     delete ctx.world; // the world clears the context's pointer
     ctx.world = nullptr;
     if (ctx.templates) FreeItemTemplates(ctx.templates, ctx.templateCount);
