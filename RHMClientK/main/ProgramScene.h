@@ -44,6 +44,7 @@ public:
     Vec3 TerrainNormal(float x, float y) const override;
     void PlaySoundEffect(LONG id) override;
     float FramesPerSecond() const override;
+    void SetFramesPerSecond(float fps) override;
     float PositionAnnounceThreshold() const override;
     void ShowArrivalNotice(const char* text) override;
     void RefreshLocalBodySize(bool indoors) override;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/GameContext.h"
+#include "app/GameRandom.h"
 #include "objects/ActionTable.h"
 #include "objects/Camera.h"
 #include "objects/CameraControl.h"
@@ -344,6 +345,7 @@ void DrawDynamicObjects(IObjectView& view)
 {
     if (!g_sceneReady) return;
     IPlaceScene& scene = PlaceScene();
+    scene.SetFramesPerSecond(static_cast<float>(ComputeFramesPerSecond()));
     if (!scene.ViewStarted()) return;
     CYGameContext& ctx = *GetGameContext();
     const float now = Now();

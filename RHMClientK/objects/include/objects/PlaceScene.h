@@ -55,6 +55,8 @@ public:
     virtual void PlaySoundEffect(LONG) {}
     // The client's measured frame rate and round trip (seconds).
     virtual float FramesPerSecond() const { return 30; }
+    // Each drawn frame hands the measured rate to the client.
+    virtual void SetFramesPerSecond(float) {}
     virtual float RoundTripSeconds() const { return 0; }
     // The click-to-move marker, and the ground shadow plane while the body draws.
     virtual void DrawMoveMarker(const Vec3&) {}
