@@ -1,6 +1,7 @@
 #include "GameShell.h"
 
 #include "InGameWindow.h"
+#include "ProgramScene.h"
 
 #include <csignal>
 #include <cstdio>
@@ -159,14 +160,14 @@ void CGameShell::DrawFrame()
     ++m_passes;
     // The world sets the frame callback once a place is loaded; until then the game
     // window shows the empty frame with the main window over it.
-    FlushInGameWindow();
+    if (!DrawGameScene()) FlushInGameWindow();
     flSwapBuffer(nullptr);
     // The passes (and so the frames counted) follow the presentation rate; the game's
     // ticks come from the ticker and are not paced.
     m_pacer.FrameShown();
 }
 
-void CGameShell::UpdateGameFrame() {}
+void CGameShell::UpdateGameFrame() { RunGameScenePass(); }
 
 bool CGameShell::HasBridgeCommand() { return ::HasBridgeCommand(); }
 

@@ -1,5 +1,7 @@
 #include "InGameWindow.h"
 
+#include "ProgramServerCalls.h"
+
 #include <cstdio>
 #include <memory>
 
@@ -19,7 +21,7 @@ struct InGameWindow {
     FXApp* app = nullptr;
     FXMainWindow* main = nullptr;
     std::unique_ptr<ClientMainWindowGame> game;
-    CMainWindowServerCalls calls;
+    CProgramServerCalls calls;
 };
 InGameWindow* g_window = nullptr;
 

@@ -8,6 +8,7 @@
 
 #include "ClientCore.h"
 #include "GameShell.h"
+#include "ProgramScene.h"
 #include "ShellBridge.h"
 #include "ShellStage.h"
 #include "TravelServices.h"
@@ -68,14 +69,16 @@ int main(int argc, char** argv)
         shell.SetBridgeServices(&bridge);
         CWorldStageScene scene;
         CShellStageInterface stageUi(client);
-        CStageEvents stageEvents(scene, stageUi);
+        CProgramStageEvents stageEvents(scene, stageUi);
         CShellStageNotices stageNotices(stageEvents);
         client.Stage().SetNotices(&stageNotices);
         InStage_Client::SetReplicaHooks(&stageEvents);
+        InstallProgramScene(client);
         struct Unhook {
             CRHMClient& client;
             ~Unhook()
             {
+                UninstallProgramScene();
                 InStage_Client::SetReplicaHooks(nullptr);
                 client.Stage().SetNotices(nullptr);
             }
