@@ -54,6 +54,7 @@ void StopInGameWindow()
     context->mainWindow = nullptr;
     context->app = nullptr;
     DeleteAllMessageBoxes();
+    ResetMessageBoxPictures(); // they were the application's
     delete g_window->main;
     delete g_window->app;
     ReleaseRendererInterfacePictures();

@@ -48,6 +48,11 @@ public:
     void OpenWebPanel(int page, const std::string& t) override { log.push_back("Web " + std::to_string(page) + " " + t); }
     bool HasLocalCharacter() override { return true; }
     bool OutdoorWorld() override { return outdoor; }
+    bool StopKnock(const std::string& r) override
+    {
+        log.push_back("StopKnock " + r);
+        return true;
+    }
     Log log;
     bool visible = true, outdoor = true;
     int hour = 0, minute = 0;
@@ -417,6 +422,51 @@ TEST_F(MainWindow, VisitorHearsTheAnswer)
     EXPECT_FALSE(refused->shown());
     // A visitor whose game window never showed leaves the game with the refusal.
     EXPECT_EQ(game.log, (Log{"EndFishing", "CancelTrade", "EndGame"}));
+}
+
+// The visitor's own wait: the owner's answer closes it; giving up or three minutes
+// without an answer stop the knock, and so does the window going while it waits.
+TEST_F(MainWindow, VisitorWaitsForTheOwner)
+{
+    Build();
+    struct Case {
+        const char* what;
+        int answer; // -1: the owner answers, -2: the window goes
+        Log log;
+    };
+    const Case cases[] = {
+        {"the owner answers", -1, {"Enter R1"}},
+        {"the visitor gives up", FXTarvoMessageBox::ANSWER_SECOND, {"StopKnock R1"}},
+        {"three minutes pass", FXTarvoMessageBox::ANSWER_TIMEOUT, {"StopKnock R1"}},
+        {"the window goes", -2, {"StopKnock R1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.log.clear();
+        window->WaitForKnockAnswer("R1");
+        FXTarvoMessageBox* box = window->GetKnockWaitBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->shown());
+        EXPECT_TRUE(window->IsWaiting());
+        EXPECT_EQ(box->GetStyle(), MBOX_NO);
+        if (c.answer == -1) {
+            window->KnockAnswered("R1", true);
+        } else if (c.answer == -2) {
+            delete window;
+            window = nullptr;
+        } else if (c.answer == FXTarvoMessageBox::ANSWER_TIMEOUT) {
+            fx.Frame(179999);
+            EXPECT_TRUE(box->shown());
+            fx.Frame(1);
+        } else {
+            box->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMessageBox::ID_SECOND_BUTTON), nullptr);
+        }
+        EXPECT_EQ(game.log, c.log);
+        EXPECT_FALSE(box->shown());
+        if (!window) break;
+        EXPECT_EQ(window->GetKnockWaitBox(), nullptr);
+        EXPECT_FALSE(window->IsWaiting());
+    }
 }
 
 TEST_F(MainWindow, ExitAsksFirst)
