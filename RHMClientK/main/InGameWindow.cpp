@@ -9,6 +9,7 @@
 #include "tarvofox/ToolkitBridge.h"
 #include "tarvofox/ToolkitTarvofl.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/GameViewScene.h"
 #include "ui/MainWindowServerCalls.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/WidgetPictures.h"
@@ -20,6 +21,9 @@ struct InGameWindow {
     FXMainWindow* main = nullptr;
     std::unique_ptr<ClientMainWindowGame> game;
     CMainWindowServerCalls calls;
+    // What the pointer over the 3D view picks and acts on. The user's own character
+    // (its walks) and the use check of objects join it from their own parts.
+    CGameViewScene scene;
 };
 InGameWindow* g_window = nullptr;
 
@@ -31,6 +35,7 @@ void StartInGameWindow(std::function<void()> endGame)
     g_window = new InGameWindow;
     g_window->game = std::make_unique<ClientMainWindowGame>(std::move(endGame));
     SetMainWindowGame(g_window->game.get());
+    SetViewScene(&g_window->scene);
     UseTarvoflForToolkit();
     // Until the world's render view exists (it loads the interface pictures), the
     // renderer loads them directly.
@@ -59,6 +64,7 @@ void StopInGameWindow()
     delete g_window->app;
     ReleaseRendererInterfacePictures();
     SetMainWindowGame(nullptr);
+    if (ViewScene() == &g_window->scene) SetViewScene(nullptr);
     delete g_window;
     g_window = nullptr;
 }

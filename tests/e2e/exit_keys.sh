@@ -12,7 +12,8 @@ unset RHM_HEADLESS SDL_VIDEODRIVER
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 
 cat > "$work/session.sh" <<'SESSION'
-# Runs inside the X server: the client, then the keys once its main window is up.
+# Runs inside the X server: the client, then the pointer and the keys once its main
+# window is up.
 qvld=$1 out=$2
 RHM_QUIT_AFTER_MS=60000 "$qvld" -nu -w -i player -psw secret -auto -pt 0 -pc 1010100001 > "$out" 2>&1 &
 pid=$!
@@ -22,7 +23,10 @@ window=$(xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
 [ -n "$window" ] || { kill "$pid"; wait "$pid"; echo "no window of the client"; exit 3; }
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 sleep 0.5
+# Clicks over the 3D view pick in the scene (select, double click, walk) first.
 xdotool mousemove --window "$window" 400 300
+xdotool click 1 && xdotool click --repeat 2 --delay 50 1 && xdotool click 3
+sleep 0.3
 xdotool key Escape
 sleep 0.5
 xdotool key Return
