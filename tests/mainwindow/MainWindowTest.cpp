@@ -79,11 +79,11 @@ protected:
         delete chat;
         g_logonRecord.accountMode = 0;
     }
-    void Build(bool withStandIns = false)
+    void Build(bool withStandIns = false, std::vector<int> places = {1, 6, 7, 8, 13, 18, 20, 21, 22, 26, 28, 45})
     {
         MainWindowDialogs outside;
         if (withStandIns)
-            for (int place : {1, 6, 7, 8, 13, 18, 20, 21, 22, 26, 28, 45}) {
+            for (int place : places) {
                 stand.push_back(new FXDialogBox(&fx.app, "stand-in " + std::to_string(place)));
                 outside.places[static_cast<std::size_t>(place)] = stand.back();
             }
@@ -550,6 +550,34 @@ TEST_F(MainWindow, CommandsOfTheBar)
     EXPECT_EQ(window->GetNoticeButton()->getIcon(), nullptr);
     fx.Frame(30000); // its time-out was cancelled with it
     EXPECT_EQ(window->GetNoticeButton()->getIcon(), nullptr);
+}
+
+// The notice line opens the board under the bar and closes it again; while the board
+// or the room's environment box hangs below the bar, the bar stays.
+TEST_F(MainWindow, TheBoardHoldsTheBar)
+{
+    Build(true, {25, 33});
+    FXWindow* board = window->DialogAt(25);
+    ASSERT_NE(board, nullptr);
+    window->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMainWindow::ID_NOTICE_LINE), nullptr);
+    EXPECT_TRUE(board->shown());
+    EXPECT_EQ(board->getX(), 15);
+    EXPECT_EQ(board->getY(), FXTarvoMainWindow::kBarHeight);
+    window->FlipBarFix();
+    ASSERT_FALSE(window->IsBarFixed());
+    MovePointer(400, 300);
+    for (int place : {25, 33}) {
+        for (int p : {25, 33}) window->DialogAt(p)->hide();
+        window->DialogAt(place)->show();
+        for (int i = 0; i < 6; ++i) fx.Frame(15);
+        EXPECT_EQ(window->GetTopBarOffset(), 0) << place;
+    }
+    window->DialogAt(33)->hide();
+    window->DialogAt(25)->show();
+    window->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMainWindow::ID_NOTICE_LINE), nullptr);
+    EXPECT_FALSE(board->shown());
+    for (int i = 0; i < 6; ++i) fx.Frame(15);
+    EXPECT_EQ(window->GetTopBarOffset(), -43);
 }
 
 } // namespace

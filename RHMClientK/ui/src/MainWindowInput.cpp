@@ -17,7 +17,9 @@
 namespace {
 
 constexpr int kBarSound = 37;
+constexpr int kBoardSound = 19;
 constexpr FXint kBarStep = 10;
+constexpr int kBoardPlace = 25, kEnvironmentBoxPlace = 33;
 
 bool PassedOnKey(FXuint code)
 {
@@ -74,8 +76,14 @@ long FXTarvoMainWindow::onUpdate(FXObject*, FXSelector, void*)
 {
     if (!m_app) return 0;
     // The bar slides in while the pointer is near the top and out when it leaves,
-    // unless it is fixed. One slide timer runs at a time.
-    if (!IsBarFixed() && !m_topBarTimer && m_topBar && m_topBar->shown()) {
+    // unless it is fixed or the room's environment box or the board hangs below it.
+    // One slide timer runs at a time.
+    auto shown = [this](int place) {
+        FXWindow* d = DialogAt(place);
+        return d && d->shown();
+    };
+    if (!IsBarFixed() && !m_topBarTimer && m_topBar && m_topBar->shown() && !shown(kEnvironmentBoxPlace) &&
+        !shown(kBoardPlace)) {
         const FXint y = m_app->getPointerY();
         if (y < kBarHeight / 2 && m_topBarOffset < 0) {
             if (m_topBarOffset == -kBarHeight) PlayUiSound(kBarSound, false, false);
@@ -100,7 +108,11 @@ long FXTarvoMainWindow::onUpdate(FXObject*, FXSelector, void*)
 long FXTarvoMainWindow::onBarTimer(FXObject*, FXSelector sel, void*)
 {
     const FXuint id = FXSELID(sel);
-    if (id == ID_PICK_TIMER) return 1; // nothing starts it
+    if (id == ID_PICK_TIMER) {
+        // Nothing in the game starts it; it picks what is under the pointer.
+        if (IViewScene* scene = ViewScene()) m_hovered = scene->Pick(m_app->getPointerX(), m_app->getPointerY(), 0).object;
+        return 1;
+    }
     m_topBarTimer = nullptr;
     if (id == ID_BAR_HIDE) {
         moveBar(m_topBarOffset - kBarStep);
@@ -143,12 +155,23 @@ long FXTarvoMainWindow::onCommand(FXObject*, FXSelector sel, void*)
     case ID_SHOW_CAMERA:
         if (FXWindow* camera = DialogAt(kPlaceCamera)) camera->show();
         return 1;
-    case ID_NOTICE_LINE:
+    case ID_NOTICE_LINE: {
         m_noticeText->setText("");
         m_noticeButton->setIcon(nullptr);
         if (m_noticeTimer) m_app->removeTimeout(m_noticeTimer);
         m_noticeTimer = nullptr;
+        // The notice line opens the board under the bar, or closes it.
+        FXWindow* board = DialogAt(kBoardPlace);
+        if (!board) return 1;
+        if (board->shown()) {
+            board->hide();
+        } else {
+            PlaySoundScaled(kBoardSound, 1.0f, false, false);
+            board->position(15, kBarHeight, board->getWidth(), board->getHeight());
+            board->show();
+        }
         return 1;
+    }
     case ID_FIX_TOGGLE: FlipBarFix(); return 1;
     case ID_WEB_201:
         if (game.HasLocalCharacter()) game.OpenWebPanel(2, "201");
