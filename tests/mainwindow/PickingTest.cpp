@@ -119,6 +119,7 @@ public:
         return placed;
     }
     void InvalidateBackground() override { log.push_back("background"); }
+    void ToggleLabel(void* o) override { log.push_back("label " + Name(o)); }
     int VisibleCorners(const OrientedBox&, int (&out)[8][2]) override
     {
         out[0][0] = 200; // one corner shows, at (200, 100)
@@ -287,7 +288,8 @@ TEST_F(PointerOverTheView, ClicksSelectAndHighlight)
         {"a wall", &s.objectB, CLASS_WALL, false, true, true, {"deselect A", "pick 2", "use B"}},
         {"a merchant", &s.objectB, CLASS_NPCHARACTER, false, false, true, {"deselect B", "pick 2", "use B"}},
         {"another player", &s.objectB, CLASS_PLAYER, true, false, true, {"deselect B", "pick 2", "select B"}},
-        {"nothing", nullptr, CLASS_NONE, false, false, true, {"deselect B", "pick 2"}},
+        {"my own avatar", &s.local, CLASS_LOCALPLAYER, false, false, true, {"deselect B", "pick 2", "label me"}},
+        {"nothing", nullptr, CLASS_NONE, false, false, true, {"deselect me", "pick 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -197,6 +197,11 @@ bool CGameViewScene::IsLocalPlayer(void* object) { return IsKind(object, CLASS_L
 // The room's masters are its staff, the local user among them or not.
 bool CGameViewScene::RoomMaster() { return IsNameListed(CString(g_logonRecord.userId)); }
 
+void CGameViewScene::ToggleLabel(void* object)
+{
+    if (object) Object(object)->flags ^= kLabelHighlight;
+}
+
 bool CGameViewScene::WorldBox(void* object, OrientedBox& box)
 {
     CYBaseObject* o = Object(object);

@@ -6,6 +6,7 @@
 
 #include "app/GameContext.h"
 #include "app/SoundFrontEnd.h"
+#include "objects/CameraControl.h"
 #include "objects/ObjectKinds.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXFrame.h"
@@ -13,6 +14,8 @@
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowPicking.h"
 #include "widgets/FXTarvoMessageBox.h"
+#include "world/Terrain.h"
+#include "world/World.h"
 
 namespace {
 
@@ -173,6 +176,13 @@ long FXTarvoMainWindow::onCommand(FXObject*, FXSelector sel, void*)
         return 1;
     }
     case ID_FIX_TOGGLE: FlipBarFix(); return 1;
+    case ID_SAVE_MAPS:
+        // The editor's key: the terrain maps and camera presets of the world shown.
+        if (CYWorld* world = GetGameContext()->world; world && world->WorldNumber() >= 0) {
+            SaveWorldMaps(world->WorldNumber(), world->GetWorldSize(true, -1), false);
+            SaveCharacterEditCamera(static_cast<int>(world->WorldNumber()));
+        }
+        return 1;
     case ID_WEB_201:
         if (game.HasLocalCharacter()) game.OpenWebPanel(2, "201");
         return 1;
@@ -299,6 +309,7 @@ long FXTarvoMainWindow::onClicked(FXObject*, FXSelector, void* ptr)
     if (!hit.object) return 1;
     selectObject();
     if (hit.kind == CLASS_NPCHARACTER) scene->Use(hit.object);
+    else if (scene->IsLocalPlayer(hit.object)) scene->ToggleLabel(hit.object);
     ShowNotice(4, std::string());
     if (hit.kind != CLASS_NPCHARACTER && scene->IsKind(hit.object, CLASS_ITEM) && hit.usable) scene->Use(hit.object);
     return 1;
@@ -467,6 +478,7 @@ long FXTarvoMainWindow::onMotion(FXObject*, FXSelector, void* ptr)
         cursor = m_cursors[kAvatarCursor];
     } else if (hit.object && hit.kind != CLASS_PLAYER && hit.kind != CLASS_LOCALPLAYER && hit.kind != CLASS_WORLD &&
                hit.kind != CLASS_BLOCK) {
+        if (GetGameContext()->debugLevel) scene->DrawOverlay(hit.object);
         const IViewScene::ItemCursor c = scene->CursorOf(hit.object);
         const int index = HoverCursorIndex(c.cursor, c.flags, c.roomMaster, c.merchantGoods, c.distance);
         if (index >= 0 && index < kCursorCount) cursor = m_cursors[static_cast<std::size_t>(index)];

@@ -59,6 +59,7 @@ public:
     bool IsLocalPlayer(void* object) override;
     bool RoomMaster() override;
     bool WorldBox(void* object, OrientedBox& box) override;
+    void ToggleLabel(void* object) override;
     bool CanTurn(void* object) override;
     int ItemId(void* object) override;
     void RotateLeft(void* object) override;

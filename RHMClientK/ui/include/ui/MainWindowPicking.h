@@ -81,6 +81,8 @@ public:
     // The item's world bounding box (false when it has none).
     virtual bool WorldBox(void*, OrientedBox&) { return false; }
     virtual void SetHighlight(void*, bool) {}
+    // The own avatar's label highlight, on and off by clicks.
+    virtual void ToggleLabel(void*) {}
     // Furniture that may turn: not occupied, without a child, not a wall.
     virtual bool CanTurn(void*) { return false; }
     virtual int ItemId(void*) { return 0; }
