@@ -78,7 +78,12 @@ void CGameShell::RunGameWindow(IClientCore& core)
 
     CRendererLoading renderer(m_presenter.get(), font);
     CProgramSceneSteps steps;
-    steps.createInterface = [] { StartInGameWindow([] { RequestGameQuit(); }); };
+    steps.createInterface = [] {
+        StartInGameWindow([] {
+            std::fprintf(stderr, "qvld: the user leaves the game\n");
+            RequestGameQuit();
+        });
+    };
     steps.deleteInterface = [] { StopInGameWindow(); };
     SetLoadingRenderer(&renderer);
     SetSceneSteps(&steps);

@@ -11,6 +11,7 @@
 #include "tarvofox/ToolkitBridge.h"
 #include "tarvofox/ToolkitTarvofl.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/GameViewScene.h"
 #include "ui/MainWindowServerCalls.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/WidgetPictures.h"
@@ -22,6 +23,9 @@ struct InGameWindow {
     FXMainWindow* main = nullptr;
     std::unique_ptr<ClientMainWindowGame> game;
     CProgramServerCalls calls;
+    // What the pointer over the 3D view picks and acts on. The user's own character
+    // (its walks) and the use check of objects join it from their own parts.
+    CGameViewScene scene;
 };
 InGameWindow* g_window = nullptr;
 
@@ -33,6 +37,7 @@ void StartInGameWindow(std::function<void()> endGame)
     g_window = new InGameWindow;
     g_window->game = std::make_unique<ClientMainWindowGame>(std::move(endGame));
     SetMainWindowGame(g_window->game.get());
+    SetViewScene(&g_window->scene);
     UseTarvoflForToolkit();
     // Until the world's render view exists (it loads the interface pictures), the
     // renderer loads them directly.
@@ -56,10 +61,12 @@ void StopInGameWindow()
     context->mainWindow = nullptr;
     context->app = nullptr;
     DeleteAllMessageBoxes();
+    ResetMessageBoxPictures(); // they were the application's
     delete g_window->main;
     delete g_window->app;
     ReleaseRendererInterfacePictures();
     SetMainWindowGame(nullptr);
+    if (ViewScene() == &g_window->scene) SetViewScene(nullptr);
     delete g_window;
     g_window = nullptr;
 }

@@ -45,6 +45,12 @@ dialogtest::HarnessOptions SharedState(const std::filesystem::path& file)
     return o;
 }
 
+// The message boxes' shared pictures belong to the application that loaded them: a
+// test whose harness (and application) goes forgets them.
+struct BoxPicturesOfThisTest {
+    ~BoxPicturesOfThisTest() { ResetMessageBoxPictures(); }
+};
+
 TEST(OptionsOnTheServer, TheLevelSetIsThereAtTheNextLogOn)
 {
     StateFolder folder;
@@ -77,6 +83,7 @@ TEST(OptionsOnTheServer, TheLevelSetIsThereAtTheNextLogOn)
 
 TEST(KnocksOnTheServer, TheOwnersAnswerReachesTheServer)
 {
+    BoxPicturesOfThisTest pictures;
     dialogtest::DialogHarness h;
     ASSERT_TRUE(h.LoggedOn()) << h.Failure();
     FakeServices services;
@@ -93,6 +100,46 @@ TEST(KnocksOnTheServer, TheOwnersAnswerReachesTheServer)
     window->GetKnockBox()->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMessageBox::ID_FIRST_BUTTON), nullptr);
     ASSERT_TRUE(h.PumpUntil([&] { return !h.Received(10153).empty(); }));
     EXPECT_EQ(h.Received(10153).at(0).args, (std::vector<std::string>{"visitor", "true"}));
+    h.Client().SetServerCallHandlers(nullptr);
+    DeleteAllMessageBoxes();
+    delete window;
+    SetMainWindowGame(nullptr);
+}
+
+// A knock the stand-in server's configuration plays: it arrives once the main window
+// asked for its sound settings, and a visitor's name that does not fit the call is
+// refused with the line.
+TEST(KnocksOnTheServer, AConfiguredKnockFollowsTheWindowsFirstQuestion)
+{
+    BoxPicturesOfThisTest pictures;
+    gameserver::Options bad;
+    std::string error;
+    EXPECT_FALSE(gameserver::ReadConfigLine("knock player " + std::string(300, 'v'), bad, error));
+    EXPECT_FALSE(gameserver::ReadConfigLine("knock player visitor after=x", bad, error));
+    EXPECT_FALSE(gameserver::ReadConfigLine("knock player", bad, error));
+    dialogtest::HarnessOptions o;
+    o.server = [](gameserver::Options& s) {
+        std::string why;
+        EXPECT_TRUE(gameserver::ReadConfigLine("knock player Visitor", s, why)) << why;
+        EXPECT_TRUE(gameserver::ReadConfigLine("knock someone Other", s, why)) << why;
+    };
+    dialogtest::DialogHarness h(o);
+    ASSERT_TRUE(h.LoggedOn()) << h.Failure();
+    FakeServices services;
+    ClientMainWindowGame game(nullptr);
+    SetMainWindowGame(&game);
+    CMainWindowServerCalls calls;
+    h.Client().SetServerCallHandlers(&calls);
+    h.Pump();
+    EXPECT_TRUE(h.Received(10009).empty());
+    auto* window = new FXTarvoMainWindow(&h.App());
+    h.App().create();
+    ASSERT_TRUE(h.PumpUntil([&] { return window->GetKnockBox() != nullptr; }));
+    EXPECT_EQ(window->GetKnockBox()->userText, "Visitor");
+    EXPECT_EQ(window->GetKnockQueue().size(), 1u); // the other account's knock went elsewhere
+    window->GetKnockBox()->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMessageBox::ID_SECOND_BUTTON), nullptr);
+    ASSERT_TRUE(h.PumpUntil([&] { return !h.Received(10153).empty(); }));
+    EXPECT_EQ(h.Received(10153).at(0).args, (std::vector<std::string>{"Visitor", "false"}));
     h.Client().SetServerCallHandlers(nullptr);
     DeleteAllMessageBoxes();
     delete window;

@@ -21,6 +21,8 @@
 //   stored-place <account> <place code>   (the log-on tells it, at the appearance's place)
 //   on <call id> [times=N] [delay=MS] [nested=<id>:<hex>]... [after=<id>:<hex>]...
 //      [reply=<hex> | noanswer | close | malformed]
+//   knock <account> <visitor> [after=<call id>]   (a knock at the account's door after
+//      the server answered that call of it; GetOptionSound, 10009, unless told)
 //
 // '#' starts a comment. Hex is written as pairs of digits; "-" is empty.
 #include <cctype>
@@ -317,6 +319,7 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
         return true;
     }
     if (IsTravelConfigVerb(verb)) return ReadTravelConfigLine(words, options, error) || fail(error);
+    if (verb == "knock") return ReadKnockLine(words, options, error) || fail(error);
     return fail("unknown statement");
 }
 

@@ -285,6 +285,7 @@ void Session::Serve(const scriptserver::Request& request)
     std::vector<ServerCall> after;
     after.swap(m_afterReply);
     if (rule) after.insert(after.end(), rule->after.begin(), rule->after.end());
+    for (ServerCall& knock : KnocksAfter(m_server.m_options, m_user, request.id)) after.push_back(std::move(knock));
     std::vector<std::function<void()>> actions;
     actions.swap(m_afterReplyActions);
     for (const auto& action : actions) action();

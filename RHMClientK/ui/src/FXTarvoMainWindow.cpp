@@ -42,6 +42,7 @@ static const FXMapEntry FXTarvoMainWindowMap[] = {
     TFX_MAPFUNC(SEL_LEFTBUTTONPRESS, 0, FXTarvoMainWindow::onLeftBtnPress),
     TFX_MAPFUNC(SEL_LEFTBUTTONRELEASE, 0, FXTarvoMainWindow::onLeftBtnRelease),
     TFX_MAPFUNC(SEL_CLICKED, 0, FXTarvoMainWindow::onClicked),
+    TFX_MAPFUNC(SEL_DOUBLECLICKED, 0, FXTarvoMainWindow::onDoubleClicked),
     TFX_MAPFUNC(SEL_RIGHTBUTTONPRESS, 0, FXTarvoMainWindow::onRightBtnPress),
     TFX_MAPFUNC(SEL_RIGHTBUTTONRELEASE, 0, FXTarvoMainWindow::onRightBtnRelease),
     TFX_MAPFUNC(SEL_MOTION, 0, FXTarvoMainWindow::onMotion),
@@ -180,7 +181,12 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
 
 FXTarvoMainWindow::~FXTarvoMainWindow()
 {
-    if (m_knockWaitBox && m_knockWaitBox->shown()) m_knockWaitBox->hide();
+    // A knock of our own still waiting ends as its time-out would end it.
+    if (m_knockWaitBox) {
+        if (!MainWindowGame().StopKnock(m_knockWaitBox->userText)) fxwarning("StopKnock error\n");
+        if (m_knockWaitBox->shown()) m_knockWaitBox->hide();
+        m_knockWaitBox = nullptr;
+    }
     if (m_knockBox && m_knockBox->shown()) m_knockBox->hide();
     // Visitors still waiting are refused: the room's owner is leaving.
     for (const std::string& name : m_knockQueue)

@@ -128,6 +128,14 @@ struct MerchantSeed {
     std::string text;
 };
 
+// A visitor knocking at an account's door, told the account's connection after the
+// server answered one of its calls (see Knocks.cpp).
+struct KnockSeed {
+    std::string account;
+    std::string visitor;
+    DWORD afterCall = 0;
+};
+
 struct Place {
     std::string code;
     DWORD state = 0;      // the query's answer for it when it is held here
@@ -190,6 +198,7 @@ struct Options {
     std::vector<RoomOwnerSeed> roomOwners;
     std::vector<StoredPlaceSeed> storedPlaces;
     std::vector<Party> parties;
+    std::vector<KnockSeed> knocks;
 };
 
 // Reads a configuration file into options (see the program's usage for the lines).
@@ -202,6 +211,9 @@ bool ReadConfigLine(const std::string& line, Options& options, std::string& erro
 // the verb is one, and its words read into options (false with a reason in error).
 bool IsTravelConfigVerb(const std::string& verb);
 bool ReadTravelConfigLine(const std::vector<std::string>& words, Options& options, std::string& error);
+// The "knock" line, and the knocks to send a connection of the user after its call.
+bool ReadKnockLine(const std::vector<std::string>& words, Options& options, std::string& error);
+std::vector<ServerCall> KnocksAfter(const Options& options, const std::string& user, DWORD answeredCall);
 // "0a ff 01" or "0aff01" or "-" (empty).
 bool ParseHex(const std::string& text, std::vector<BYTE>& out);
 
