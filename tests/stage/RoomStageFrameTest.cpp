@@ -15,6 +15,7 @@
 #include "StateTestSupport.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/Stage.h"
+#include "objects/FurnitureObject.h"
 #include "replica/Furniture.h"
 #include "replica/Hooks.h"
 #include "world/StageEvents.h"
@@ -142,6 +143,50 @@ TEST_F(RoomStageFrame, TheRoomsFurnitureComesMovesAndGoes)
     EXPECT_EQ(Placed(), (std::vector<std::string>{"sofa"}));
     PresentFrame();
     EXPECT_TRUE(rhmtest::MatchesReference(Primary(), Golden("room_furniture_gone.png")));
+}
+
+} // namespace
+
+namespace {
+
+// A wall set switched by the server shows the received variant (and sends nothing
+// back); a furniture moved out of a room's scope leaves the room.
+TEST_F(RoomStageFrame, ASwitchedWallSetShowsItsVariantAndAMovedOutFurnitureLeaves)
+{
+    world->entryPortalId = 0;
+    world->ChangeWorld(sampledata::kSampleRoomWorld, 0);
+    gameserver::Options more;
+    std::string error;
+    const std::string line =
+        "furniture " + std::string(sampledata::kSampleRoomCode) + " " + std::to_string(FindItemIdByName("wall_set")) +
+        " at=260,-300,0 owner=player";
+    ASSERT_TRUE(gameserver::ReadConfigLine(line, more, error)) << error;
+    statetest::TempFolder other;
+    gameserver::GameState withWall(other / "state.db", [&] {
+        gameserver::Options o = ServerOptions();
+        o.furniture.push_back(more.furniture.at(0));
+        return o;
+    }());
+    gameserver::Stage wallServer(withWall, [this](SSMACHINEID to, const ServerCall& call) {
+        if (to == kPlayer) Deliver(call);
+    }, kServer);
+    wallServer.Join(kPlayer, "player", sampledata::kSampleRoomCode);
+    const std::vector<EOOBJECTID> ids = wallServer.FurnitureIn(sampledata::kSampleRoomCode);
+    ASSERT_EQ(ids.size(), 3u);
+    auto* wall = dynamic_cast<CYWallSetFurnitureItemObject*>(scene.FindBound(static_cast<DWORD>(ids[2])));
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->currentType, 0);
+    gameserver::FurnitureChange change;
+    change.type2 = 1;
+    client.sent.clear();
+    ASSERT_TRUE(wallServer.ChangeFurniture(sampledata::kSampleRoomCode, ids[2], change));
+    EXPECT_EQ(wall->currentType, 1);
+    EXPECT_TRUE(client.sent.empty());
+
+    gameserver::FurnitureChange out;
+    out.moveOut = true;
+    ASSERT_TRUE(wallServer.ChangeFurniture(sampledata::kSampleRoomCode, ids[0], out));
+    EXPECT_EQ(Placed(), (std::vector<std::string>{"stand_lamp", "wall_set"}));
 }
 
 } // namespace
