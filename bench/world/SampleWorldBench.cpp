@@ -1,7 +1,12 @@
-// A world change on the sample installation as the user waits for it, from the move
-// to the first frame (the world's files read, its scenery made, the frame drawn),
-// to world 0 and to room 10001, with the files already in the disk cache; next to
-// reading the same worlds' files' bytes.
+// The sample installation's world as the user meets it, on one core:
+// - a world change as the user waits for it, from the move to the first frame (the
+//   world's files read, its scenery made, the frame drawn), to world 0 and to room
+//   10001, with the files already in the disk cache; next to reading the same
+//   worlds' files' bytes;
+// - the whole frame of world 0 by day from the plaza with 100 furniture and 50
+//   avatars (one sample character drawn at fifty places), with the background kept
+//   and with it redrawn (as a moving camera does), next to the buffer copy and swap
+//   alone.
 #include <benchmark/benchmark.h>
 #include <tarvofl/tarvofl.h>
 #include <unistd.h>
@@ -15,6 +20,11 @@
 #include <vector>
 
 #include "SampleInstall.h"
+#include "objects/BaseObject.h"
+#include "objects/ItemObject.h"
+#include "world/AnimationPack.h"
+#include "world/Animator.h"
+#include "world/GraphicObject.h"
 #include "app/GameContext.h"
 #include "app/Strings.h"
 #include "platform/PathResolver.h"
@@ -139,8 +149,94 @@ void ReadBytes(benchmark::State& state, int number)
 void BM_ReadWorld0Files(benchmark::State& state) { ReadBytes(state, 0); }
 void BM_ReadRoom10001Files(benchmark::State& state) { ReadBytes(state, 10001); }
 
+// World 0 with its furniture and avatars, the camera on the plaza.
+class BusyPlaza {
+public:
+    BusyPlaza() : character("M1_CHARACTER")
+    {
+        Installation& i = The();
+        i.world->entryPortalId = 0;
+        i.world->ChangeWorld(0, 0);
+        const char* kinds[] = {"sofa", "table", "chair", "rug", "stand_lamp"};
+        for (int n = 0; n < 100; ++n) {
+            const LONG id = FindItemIdByName(kinds[n % 5]);
+            const float x = 3980.0f + 24.0f * static_cast<float>(n % 10), y = -3980.0f - 24.0f * static_cast<float>(n / 10);
+            if (id) i.world->AddObject(id, x, y, 80, 0.3f * static_cast<float>(n), 9000 + static_cast<DWORD>(n), "bench");
+        }
+        {
+            TexturePrefixScope scope("M1_CHARACTER\\");
+            loaded = character.LoadBoneFile("M1_CHARACTER", *i.rv);
+        }
+        if (loaded) {
+            auto* model = static_cast<CYModelNode*>(character.graphic);
+            animator.Init(&character, model, model->boneCount, kAnimationSlotCount);
+            LoadCharacterAnimations(animator, "M1_CHARACTER");
+        }
+        MatrixLookAt(view, Vec3{3960, -3960, 170}, Vec3{4100, -4100, 90}, Vec3{0, 0, 1});
+    }
+
+    void Frame(bool redrawBackground)
+    {
+        Installation& i = The();
+        i.rv->SetMatrix(0, Matrix4x4::Identity());
+        i.rv->SetMatrix(1, view);
+        for (int k = 0; k < 12; ++k) cameraTransform.m[k] = view.m[k];
+        if (redrawBackground) InvalidateBackground();
+        PresentFrame();
+        if (loaded) {
+            for (int n = 0; n < 50; ++n) {
+                Matrix4x4 place = Matrix4x4::Identity();
+                place.at(0, 3) = 4000.0f + 20.0f * static_cast<float>(n % 10);
+                place.at(1, 3) = -4000.0f - 20.0f * static_cast<float>(n / 10);
+                place.at(2, 3) = 80.0f;
+                i.rv->SetMatrix(0, place);
+                character.graphic->Render(*i.rv);
+            }
+            i.rv->SetMatrix(0, Matrix4x4::Identity());
+        }
+        flSwapBuffer(nullptr);
+    }
+
+    CYObject character;
+    CYAnimator animator;
+    Matrix4x4 view;
+    bool loaded = false;
+};
+
+BusyPlaza& Plaza()
+{
+    static BusyPlaza plaza;
+    return plaza;
+}
+
+void BM_WholeFrameWorld0(benchmark::State& state)
+{
+    BusyPlaza& p = Plaza();
+    p.Frame(true);
+    for (auto _ : state) p.Frame(false);
+    state.SetLabel(p.loaded ? "100 furniture, 50 avatars" : "100 furniture, no avatars (the character did not load)");
+}
+
+void BM_WholeFrameWorld0NewBackground(benchmark::State& state)
+{
+    BusyPlaza& p = Plaza();
+    for (auto _ : state) p.Frame(true);
+}
+
+void BM_CopyAndSwapOnly(benchmark::State& state)
+{
+    Plaza();
+    for (auto _ : state) {
+        flCopyBackToPrimary();
+        flSwapBuffer(nullptr);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_WholeFrameWorld0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeFrameWorld0NewBackground)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyAndSwapOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChangeToWorld0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWorld0Files)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeToRoom10001)->Unit(benchmark::kMillisecond);
