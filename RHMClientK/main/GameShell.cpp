@@ -4,6 +4,8 @@
 #include "ProgramScene.h"
 
 #include <csignal>
+#include <string>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 
@@ -124,6 +126,7 @@ void CGameShell::RunGameWindow(IClientCore& core)
     SetLoadingRenderer(nullptr);
     m_pump->SetCopyDataDoor(nullptr);
     m_copyDataDoor.Close();
+    if (const char* file = std::getenv("RHM_FRAME_FILE"); m_headless && file && *file) SaveLastFrame(file);
     m_presenter.reset();
     m_core = nullptr;
 }
@@ -139,6 +142,32 @@ void CGameShell::ShowShutdownWait(IClientCore& core)
     ShowStatusWhile(LoadResString(IDS_SHUTTING_DOWN), [&] {
         while (core.EngineThreadsActive()) Sleep(10);
     });
+}
+
+// The last frame a headless run showed, as a binary PPM, for the tests and the demo
+// that look at what the client drew.
+void CGameShell::SaveLastFrame(const char* file)
+{
+    auto* headless = dynamic_cast<platform::video::HeadlessPresenter*>(m_presenter.get());
+    if (!headless) return;
+    int w = 0, h = 0;
+    const std::vector<std::uint16_t> pixels = headless->LastFrame(&w, &h);
+    if (w <= 0 || h <= 0 || pixels.size() < static_cast<size_t>(w) * static_cast<size_t>(h)) return;
+    std::string bytes = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+    bytes.reserve(bytes.size() + pixels.size() * 3);
+    for (std::uint16_t p : pixels) {
+        const int r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+        bytes.push_back(static_cast<char>((r << 3) | (r >> 2)));
+        bytes.push_back(static_cast<char>((g << 2) | (g >> 4)));
+        bytes.push_back(static_cast<char>((b << 3) | (b >> 2)));
+    }
+    std::FILE* out = std::fopen(file, "wb");
+    if (!out) {
+        std::fprintf(stderr, "qvld: cannot write the frame to %s\n", file);
+        return;
+    }
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (std::fclose(out) != 0 || !ok) std::fprintf(stderr, "qvld: cannot write the frame to %s\n", file);
 }
 
 DWORD CGameShell::Now() { return timeGetTime(); }

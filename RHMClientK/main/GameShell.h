@@ -60,6 +60,7 @@ public:
 
 private:
     static void PostHook(UINT message, WPARAM wParam, LPARAM lParam);
+    void SaveLastFrame(const char* file);
     static void QuitHook();
     static LRESULT ToolkitHook(const WindowMessage& msg);
 

@@ -136,6 +136,25 @@ struct KnockSeed {
     DWORD afterCall = 0;
 };
 
+// A furniture standing in a place from the start (class 1003): the item template it
+// shows, where, whose, and its state.
+struct FurnitureSeed {
+    std::string place;
+    DWORD type = 0; // the item template
+    float x = 0, y = 0, z = 0, az = 0;
+    std::string owner;
+    std::vector<WORD> appearance; // the texture set per element
+    DWORD type2 = 0;              // the switch (a lamp's light, a wall set's variant)
+    std::string link;             // its URL link
+    float durability = 100;
+    DWORD existIn = 1; // 1: in the world
+};
+// A player of the configuration standing in a place without a connection (seen by
+// the others there as any avatar).
+struct ResidentSeed {
+    std::string account;
+    std::string place;
+};
 struct Place {
     std::string code;
     DWORD state = 0;      // the query's answer for it when it is held here
@@ -190,6 +209,8 @@ struct Options {
     std::vector<PlaceSetting> placeSettings;
     std::vector<StaffSeed> staff;
     std::vector<MerchantSeed> merchants;
+    std::vector<FurnitureSeed> furniture;
+    std::vector<ResidentSeed> residents;
     std::vector<Place> places;
     std::vector<Rule> rules;
     // The travel dialogs' answers.
