@@ -9,6 +9,7 @@
 #include "tarvofox/ToolkitBridge.h"
 #include "tarvofox/ToolkitTarvofl.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/MainWindowChat.h"
 #include "ui/MainWindowServerCalls.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/WidgetPictures.h"
@@ -20,6 +21,7 @@ struct InGameWindow {
     FXMainWindow* main = nullptr;
     std::unique_ptr<ClientMainWindowGame> game;
     CMainWindowServerCalls calls;
+    CRHMRpcServerToClient_Stub* handlers = nullptr;
 };
 InGameWindow* g_window = nullptr;
 
@@ -42,14 +44,24 @@ void StartInGameWindow(std::function<void()> endGame)
     context->app = g_window->app;
     context->mainWindow = static_cast<FXTarvoMainWindow*>(g_window->main);
     if (g_window->main) g_window->main->show();
-    if (g_client) g_client->SetServerCallHandlers(&g_window->calls);
+    // The chat takes the server's chat calls and passes the rest on.
+    CRHMRpcServerToClient_Stub* handlers = &g_window->calls;
+    if (CMainWindowChat* chat = context->mainWindow ? context->mainWindow->GetChat() : nullptr) {
+        chat->ServerCalls().SetServerCallHandlers(handlers);
+        handlers = &chat->ServerCalls();
+    }
+    g_window->handlers = handlers;
+    if (g_client) g_client->SetServerCallHandlers(handlers);
+    // The world's change shows the chat bar; until the running client changes worlds
+    // it comes up with the main window.
+    if (context->mainWindow) context->mainWindow->ShowChatBar();
     std::fprintf(stderr, "qvld: the main window is shown\n");
 }
 
 void StopInGameWindow()
 {
     if (!g_window) return;
-    if (g_client && g_client->GetServerCallHandlers() == &g_window->calls) g_client->SetServerCallHandlers(nullptr);
+    if (g_client && g_client->GetServerCallHandlers() == g_window->handlers) g_client->SetServerCallHandlers(nullptr);
     CYGameContext* context = GetGameContext();
     context->mainWindow = nullptr;
     context->app = nullptr;

@@ -100,12 +100,15 @@ RgbImage Strip(int w, int h, std::uint32_t colour, std::uint32_t edge)
 
 } // namespace
 
-bool WriteChatSample(const std::filesystem::path& folder, std::string* error)
+namespace {
+
+struct Picture {
+    std::string name;
+    RgbImage image;
+};
+
+std::vector<Picture> ChatPictures()
 {
-    struct Picture {
-        std::string name;
-        RgbImage image;
-    };
     std::vector<Picture> pictures;
     const char* const kButtons[] = {"chat_icon", "chat_yell", "chat_chat", "chat_loud_whisper",
                                     "chat_whisper", "chat_animation", "chat_history"};
@@ -129,7 +132,21 @@ bool WriteChatSample(const std::filesystem::path& folder, std::string* error)
     pictures.push_back({"bodylanguagebox_left", Strip(16, 128, 0xBDEAC0, 0x6B906E)});
     pictures.push_back({"bodylanguagebox_right", Strip(16, 128, 0xBDEAC0, 0x6B906E)});
     pictures.push_back({"bodylanguagebox_bottom", Filled(128, 16, 0x6B906E)});
-    for (const Picture& p : pictures)
+    return pictures;
+}
+
+} // namespace
+
+std::vector<std::string> ChatSamplePictureNames()
+{
+    std::vector<std::string> names;
+    for (const Picture& p : ChatPictures()) names.push_back(p.name);
+    return names;
+}
+
+bool WriteChatSample(const std::filesystem::path& folder, std::string* error)
+{
+    for (const Picture& p : ChatPictures())
         if (!WriteTexture(folder, "Interface/" + p.name + ".gif", p.image, error)) return false;
     return true;
 }
