@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "app/GameContext.h"
+#include "chat/FXChattingTextFieldDialog.h"
 #include "core/RHMClient.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXLabel.h"
 #include "tarvofox/ToolkitBridge.h"
 #include "tarvofox/ToolkitTarvofl.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -22,8 +24,22 @@ struct InGameWindow {
     std::unique_ptr<ClientMainWindowGame> game;
     CMainWindowServerCalls calls;
     CRHMRpcServerToClient_Stub* handlers = nullptr;
+    bool barTold = false;
 };
 InGameWindow* g_window = nullptr;
+
+// Once the chat bar has been laid out and drawn, where its mode button is (for a
+// user reading along, and for tests that drive the client with SDL events).
+void TellChatBar()
+{
+    if (g_window->barTold || !g_window->main) return;
+    auto* bar = dynamic_cast<FXChattingTextFieldDialog*>(static_cast<FXTarvoMainWindow*>(g_window->main)->GetChatBar());
+    if (!bar || !bar->shown() || bar->getModeButton()->getWidth() <= 0) return;
+    const FXWindow* mode = bar->getModeButton();
+    std::fprintf(stderr, "qvld: the chat bar is shown, its mode button at %d,%d\n",
+                 mode->getRootX() + mode->getWidth() / 2, mode->getRootY() + mode->getHeight() / 2);
+    g_window->barTold = true;
+}
 
 } // namespace
 
@@ -81,5 +97,7 @@ void InGameWindowInput(const platform::input::InputEvent& ev)
 
 void FlushInGameWindow()
 {
-    if (g_window && g_window->app) FlushToolkitAndOverlay(g_window->app, static_cast<int>(GetGameContext()->debugLevel));
+    if (!g_window || !g_window->app) return;
+    FlushToolkitAndOverlay(g_window->app, static_cast<int>(GetGameContext()->debugLevel));
+    TellChatBar();
 }

@@ -10,11 +10,14 @@
 #include "DialogHarness.h"
 #include "HarnessSdlInput.h"
 #include "app/LogonProcedure.h"
+#include "chat/ChatCalls.h"
 #include "chat/ChatPickers.h"
 #include "chat/FXChattingHistoryDialog.h"
 #include "chat/FXChattingText.h"
 #include "chat/FXChattingTextFieldDialog.h"
 #include "chat/MemoBox.h"
+#include "objects/ChatBalloon.h"
+#include "objects/Character.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -57,6 +60,7 @@ protected:
     }
     void TearDown() override
     {
+        SetChatAvatars({});
         DeleteAllMessageBoxes();
         delete window;
         SetMainWindowGame(nullptr);
@@ -148,6 +152,32 @@ TEST_F(MainWindowChat, TypingOverTheGameWindowTalks)
     EXPECT_EQ(first->text, "hello");
     EXPECT_EQ(second->text, "sale");
     EXPECT_FALSE(store.GetRecord(3));
+}
+
+TEST_F(MainWindowChat, ALineOfManyBreaksKeepsToTheBalloonsTable)
+{
+    // Another player's avatar in the scene, as the avatar part reports it.
+    CYCharacter avatar(0, "someone");
+    avatar.SetLabelName("a");
+    const auto speaker = static_cast<SSMACHINEID>(0x4242);
+    SetChatAvatars({nullptr, [&](SSMACHINEID m) { return m == speaker ? &avatar : nullptr; }});
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += std::to_string(i) + "\n";
+    chat->ServerCalls().RecvColoredChatLine(SSMACHINEID::None, SSMACHINEID::None, speaker, text.c_str(),
+                                            chat::kChatColour);
+    const CYChatBalloonItemObject* balloon = ChatBalloonOf(&avatar);
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_EQ(balloon->lineCount, CYChatBalloonItemObject::kMaxLines);
+    EXPECT_EQ(balloon->lines[24], "24");
+    // The history keeps the whole line, under the avatar's name.
+    const auto record = chat::TheMemoBox().GetRecord(1);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->sender, "a");
+    EXPECT_EQ(record->text, text);
+    // A machine without an avatar or a player record says nothing.
+    chat->ServerCalls().RecvColoredChatLine(SSMACHINEID::None, SSMACHINEID::None, static_cast<SSMACHINEID>(0x4343),
+                                            "hi", chat::kChatColour);
+    EXPECT_FALSE(chat::TheMemoBox().GetRecord(2));
 }
 
 } // namespace

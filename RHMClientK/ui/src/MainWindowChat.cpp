@@ -49,10 +49,13 @@ CYCharacter* AvatarOf(SSMACHINEID machine)
 InStage_Client::PlayerCast* PlayerOf(SSMACHINEID machine)
 {
     if (!g_client || machine == SSMACHINEID::None) return nullptr;
-    const CEOClientColl& players = g_client->Stage().GetColl(InStage_Client::CEOClient::collPlayers);
-    CEOClientObject* found = nullptr;
-    if (players.GetObjectsOf(machine, &found, 1) < 1) return nullptr;
-    return dynamic_cast<InStage_Client::PlayerCast*>(found);
+    CEOClientIterBase it(g_client->Stage().GetColl(InStage_Client::CEOClient::collPlayers));
+    while (it.Next()) {
+        CEOClientObject* object = it.GetObjectA();
+        if (object && object->GetSubject() == machine)
+            if (auto* player = dynamic_cast<InStage_Client::PlayerCast*>(object)) return player;
+    }
+    return nullptr;
 }
 
 // The calls over the client's connection while there is one; none without.
