@@ -79,11 +79,12 @@ void Put(RgbImage& image, int x, int y, std::uint32_t colour)
 RgbImage Button(int mark, bool pressed)
 {
     const std::uint32_t face = pressed ? 0x2A5C80 : 0x4987B1;
-    RgbImage image = Filled(32, 16, 0x102030);
-    for (int y = 1; y < 15; ++y)
-        for (int x = 1; x < 31; ++x) Put(image, x, y, face);
-    for (int y = 4; y < 12; ++y)
-        for (int x = 12; x < 20; ++x)
+    // 23 x 18: the empty bar (46 pixels) holds two columns of them.
+    RgbImage image = Filled(23, 18, 0x102030);
+    for (int y = 1; y < 17; ++y)
+        for (int x = 1; x < 22; ++x) Put(image, x, y, face);
+    for (int y = 5; y < 13; ++y)
+        for (int x = 8; x < 16; ++x)
             if (((x + y + mark) % (mark + 2)) == 0) Put(image, x, y, 0xF0F0F0);
     return image;
 }
