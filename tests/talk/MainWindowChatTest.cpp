@@ -180,4 +180,37 @@ TEST_F(MainWindowChat, ALineOfManyBreaksKeepsToTheBalloonsTable)
     EXPECT_FALSE(chat::TheMemoBox().GetRecord(2));
 }
 
+TEST_F(MainWindowChat, TheUsersOwnBalloonAndYellSign)
+{
+    CYCharacter me(0, "me");
+    me.SetLabelName("Me");
+    SetChatAvatars({[&] { return &me; }, nullptr});
+    // A line: a speech balloon over the user's avatar, stored under the avatar's name.
+    bar->FocusLine();
+    input.Text("hello");
+    input.Key(SDLK_RETURN);
+    const CYChatBalloonItemObject* balloon = ChatBalloonOf(&me);
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_EQ(balloon->kind, 1);
+    EXPECT_EQ(balloon->lines[0], "hello");
+    const auto record = chat::TheMemoBox().GetRecord(1);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->sender, "Me");
+    // A mode change with a speech balloon up takes nothing down.
+    window->setFocus();
+    input.Key(SDLK_F2);
+    ASSERT_EQ(bar->GetChatMode(), 0);
+    EXPECT_EQ(ChatBalloonOf(&me), balloon);
+    // A yell puts the sign up; the next mode change takes it down and tells the server.
+    bar->FocusLine();
+    input.Text("sale");
+    input.Key(SDLK_RETURN);
+    ASSERT_NE(ChatBalloonOf(&me), nullptr);
+    EXPECT_EQ(ChatBalloonOf(&me)->kind, 0);
+    window->setFocus();
+    input.Key(SDLK_F2);
+    EXPECT_EQ(ChatBalloonOf(&me), nullptr);
+    ASSERT_TRUE(h.PumpUntil([&] { return h.Received(10235).size() == 1; }));
+}
+
 } // namespace
