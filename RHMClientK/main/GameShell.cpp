@@ -72,6 +72,7 @@ void CGameShell::RunGameWindow(IClientCore& core)
         m_presenter = std::move(window);
     }
     if (!m_pump) m_pump = std::make_unique<platform::winmsg::MessagePump>();
+    m_inputScript = platform::input::InputScript::FromEnvironment();
     if (m_copyDataDoor.Open(CopyDataDoorPath())) m_pump->SetCopyDataDoor(&m_copyDataDoor);
     // The interface font: 12 pixels for the Japanese tables, else 14.
     platform::font::FontSpec uiFont;
@@ -178,6 +179,7 @@ bool CGameShell::PeekMessage(WindowMessage& msg)
         msg = WindowMessage{WM_QUIT, 0, 0};
         return true;
     }
+    if (m_inputScript) m_inputScript->Poll();
     platform::winmsg::Message m;
     if (!m_pump || !m_pump->Peek(m)) return false;
     m_lastInput = m;

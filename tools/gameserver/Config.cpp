@@ -23,7 +23,9 @@
 //   resident <account> <place>   (an avatar standing there without a connection)
 //   stored-place <account> <place code>   (the log-on tells it, at the appearance's place)
 //   on <call id> [times=N] [delay=MS] [nested=<id>:<hex>]... [after=<id>:<hex>]...
-//      [reply=<hex> | noanswer | close | malformed]
+//      [relay=chat|whisper|party:<text>]... [reply=<hex> | noanswer | close | malformed]
+//      (relay: after the answer, the stand-in relays a line, a whisper meant for nobody
+//      in the caller's place or a party line, as if the caller had sent it; '_' is a blank)
 //   knock <account> <visitor> [after=<call id>]   (a knock at the account's door after
 //      the server answered that call of it; GetOptionSound, 10009, unless told)
 //
@@ -346,6 +348,28 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
                 ServerCall c;
                 if (!ToServerCall(v, c)) return fail("bad server call");
                 (k == "nested" ? r.nested : r.after).push_back(c);
+            } else if (k == "relay") {
+                const size_t colon = v.find(':');
+                const std::string mode = v.substr(0, colon);
+                if (colon == std::string::npos || (mode != "whisper" && mode != "party" && mode != "chat"))
+                    return fail("bad relay");
+                ChatRequest c;
+                c.text = v.substr(colon + 1);
+                for (char& ch : c.text)
+                    if (ch == '_') ch = ' ';
+                if (mode == "chat") {
+                    c.kind = ChatRequest::Kind::chat;
+                    c.colour = 0xFFFFFFFF;
+                } else if (mode == "whisper") {
+                    c.kind = ChatRequest::Kind::whisper;
+                    c.colour = 0xFF000000;
+                    c.otherColour = 0xFF323232;
+                } else {
+                    c.kind = ChatRequest::Kind::party;
+                    c.colour = 0xFF1E1E1E;
+                    c.otherColour = 0xFF464646;
+                }
+                r.relays.push_back(c);
             } else {
                 return fail("unknown rule word");
             }

@@ -290,6 +290,8 @@ void Session::Serve(const scriptserver::Request& request)
     actions.swap(m_afterReplyActions);
     for (const auto& action : actions) action();
     for (const ServerCall& call : after) SendCall(call);
+    if (rule)
+        for (const ChatRequest& relay : rule->relays) m_server.RelayChat(m_id, m_user, relay);
     if (m_expelAfterReply) {
         m_expelAfterReply->Expel(kReasonSameId);
         m_expelAfterReply.reset();

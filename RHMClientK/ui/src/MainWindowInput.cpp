@@ -7,6 +7,7 @@
 #include "app/GameContext.h"
 #include "app/SoundFrontEnd.h"
 #include "objects/CameraControl.h"
+#include "chat/FXChattingTextFieldDialog.h"
 #include "objects/ObjectKinds.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXFrame.h"
@@ -57,7 +58,8 @@ long FXTarvoMainWindow::onKeyPress(FXObject* sender, FXSelector sel, void* ptr)
     if (SwallowedKey(ev->code)) return 1;
     // Any other key starts typing in the chat line.
     handle(this, FXSEL(SEL_COMMAND, ID_FOCUS_CHAT), nullptr);
-    if (m_chatBar) m_chatBar->handle(this, FXSEL(SEL_KEYPRESS, 0), ptr);
+    if (auto* bar = dynamic_cast<FXChattingTextFieldDialog*>(m_chatBar)) bar->TakeKey(this, ptr);
+    else if (m_chatBar) m_chatBar->handle(this, FXSEL(SEL_KEYPRESS, 0), ptr);
     return 0;
 }
 
@@ -152,7 +154,8 @@ long FXTarvoMainWindow::onCommand(FXObject*, FXSelector sel, void*)
         if (FXWindow* map = DialogAt(kPlaceMap)) map->handle(this, FXSEL(SEL_COMMAND, FXWindow::ID_TOGGLESHOWN), nullptr);
         return 1;
     case ID_FOCUS_CHAT:
-        if (m_chatBar) m_chatBar->setFocus();
+        if (auto* bar = dynamic_cast<FXChattingTextFieldDialog*>(m_chatBar)) bar->FocusLine();
+        else if (m_chatBar) m_chatBar->setFocus();
         return 1;
     case ID_RELAYOUT: recalc(); return 1;
     case ID_SHOW_CAMERA:

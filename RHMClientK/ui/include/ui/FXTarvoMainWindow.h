@@ -15,6 +15,7 @@
 #include "tarvofox/FXTopWindow.h"
 #include "ui/MainWindowHost.h"
 
+class CMainWindowChat;
 class FXButtonEx;
 class FXCameraDialogBox;
 class FXCursor;
@@ -66,6 +67,8 @@ struct MainWindowDialogs {
     // Places of the dialog table filled from outside (null stays empty).
     std::array<FXWindow*, kPlaceCount> places{};
     FXWindow* handPhone = nullptr;
+    // A chat bar from outside; without one the main window builds its own chat (the
+    // bar, its pickers, the history dialog and the history store).
     FXWindow* chatBar = nullptr;
 };
 
@@ -153,12 +156,17 @@ public:
     FXTarvoMessageBox* GetKnockBox() const { return m_knockBox; }
     const std::deque<std::string>& GetKnockQueue() const { return m_knockQueue; }
     FXOptionBox* GetOptionBox() const { return m_optionBox; }
+    // The main window's own chat (null when the chat bar came from outside).
+    CMainWindowChat* GetChat() const { return m_chat.get(); }
+    FXWindow* GetChatBar() const { return m_chatBar; }
+    // Shows the chat bar at the bottom left: x 1, its bottom on the screen's last line.
+    void ShowChatBar();
     FXCameraDialogBox* GetCameraBox() const { return m_cameraBox; }
 
     // IMainWindowHost
     FXWindow* DialogAt(int place) override;
     FXWindow* HandPhone() override { return m_handPhone; }
-    FXWindow* ChatIconPicker() override { return nullptr; }
+    FXWindow* ChatIconPicker() override;
     FXWindow* FishBox() override { return nullptr; }
     bool GetChatMode(int& mode) override;
     void SetChatMode(int mode) override;
@@ -253,6 +261,7 @@ private:
     FXOptionBox* m_optionBox = nullptr;
     FXWindow* m_handPhone = nullptr;
     FXWindow* m_chatBar = nullptr;
+    std::unique_ptr<CMainWindowChat> m_chat;
     FXTarvoMessageBox* m_exitBox = nullptr;
     FXTarvoMessageBox* m_fatalBox = nullptr;
     FXTarvoMessageBox* m_infoBox = nullptr;

@@ -191,6 +191,9 @@ struct Rule {
     Answer answer = Answer::Normal;
     std::vector<BYTE> results;
     std::vector<ServerCall> after; // sent as plain server calls after the answer
+    // Chat relayed after the answer as if the caller had sent it (a line, a whisper to
+    // nobody in the place, a party line).
+    std::vector<ChatRequest> relays;
 };
 
 struct Options {
