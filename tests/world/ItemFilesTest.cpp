@@ -214,7 +214,7 @@ TEST_F(ItemFilesTest, OneRecordOfEveryOtherKind)
     EXPECT_EQ(flock->soundIndex, 0); // "BIRD" is not in the fake's table
 
     auto* tree = At<CYTreeItemObject>(14);
-    EXPECT_EQ(tree->growthModels[0], -1);
+    EXPECT_EQ(tree->ageMeshes[0], -1);
     EXPECT_EQ(tree->treeAge, 19);
     const auto textures = res.Names("texture");
     EXPECT_NE(std::find(textures.begin(), textures.end(), "World_Tree\\leaf41.gif"), textures.end());

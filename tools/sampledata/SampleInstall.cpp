@@ -15,6 +15,7 @@
 #include "SampleMainWindow.h"
 #include "SampleTravel.h"
 #include "ChatSample.h"
+#include "SampleTreeInfo.h"
 
 #include <cstdio>
 #include <fstream>
@@ -91,6 +92,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteTravelSkins,
         WriteLoadingPictures,
         WriteChatSample,
+        WriteTreeInfoSample,
     };
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;

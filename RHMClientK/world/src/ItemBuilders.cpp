@@ -362,7 +362,7 @@ Built BuildTree(RecordReader& r)
     const std::string name = r.Str();
     const std::string icon = r.Str();
     LONG models[4];
-    LONG textures[CYTreeItemObject::kStageTextures];
+    LONG textures[CYTreeItemObject::kLeafTextures];
     for (int stage = 0; stage < 4; ++stage) {
         models[stage] = r.Model(r.Str(), "World_Tree\\");
         std::string bases[5];

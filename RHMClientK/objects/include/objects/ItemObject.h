@@ -294,10 +294,7 @@ public:
     LONG modelSlot = -1;
 };
 
-class CYZMeshItemObject : public KindOf<CYItemObject, CLASS_ZMESHITEM> { RHM_ITEM_CLONE(CYZMeshItemObject) public: using KindOf::KindOf; };
-class CY2DSpriteItemObject : public KindOf<CYItemObject, CLASS_SPRITEITEM> { RHM_ITEM_CLONE(CY2DSpriteItemObject) public: using KindOf::KindOf; };
-class CYDogToyItemObject : public KindOf<CY2DSpriteItemObject, CLASS_DOG_TOY> { RHM_ITEM_CLONE(CYDogToyItemObject) public: using KindOf::KindOf; };
-class CYDogFoodItemObject : public KindOf<CYItemObject, CLASS_DOG_FOOD> { RHM_ITEM_CLONE(CYDogFoodItemObject) public: using KindOf::KindOf; };
+// The Z-mesh, sprite, tree and dog item kinds: objects/SceneryItems.h.
 class CYTaroCardItemObject : public KindOf<CYItemObject, CLASS_TAROCARD> { RHM_ITEM_CLONE(CYTaroCardItemObject) public: using KindOf::KindOf; };
 class CYAvatarLifeItemObject : public KindOf<CYItemObject, CLASS_AVATARLIFE> { RHM_ITEM_CLONE(CYAvatarLifeItemObject) public: using KindOf::KindOf; };
 
@@ -314,19 +311,6 @@ public:
     LONG skinType = 0;
     LONG effectValue = 0;
     CYBaseObject* wearer = nullptr;
-};
-
-class CYTreeItemObject : public KindOf<CYZMeshItemObject, CLASS_TREE> { RHM_ITEM_CLONE(CYTreeItemObject)
-public:
-    static constexpr int kStageTextures = 80; // 4 stages x 5 names x 4 images
-    explicit CYTreeItemObject(const char* objectName) : KindOf(objectName) { growthModels.fill(-1); stageTable.fill(-1); }
-    void SetGrowthRange(const LONG models[4]);
-    void SetStageTable(const LONG textures[kStageTextures]);
-    void SetAge(LONG age) { treeAge = age; }
-
-    std::array<LONG, 4> growthModels{};
-    std::array<LONG, kStageTextures> stageTable{};
-    LONG treeAge = 19;
 };
 
 class CYPortalItemObject : public KindOf<CYItemObject, CLASS_PORTAL> { RHM_ITEM_CLONE(CYPortalItemObject)
@@ -488,3 +472,4 @@ public:
     LONG sequenceLoops = 0;
     float drawScale = 1.0f;
 };
+#include "objects/SceneryItems.h"
