@@ -248,9 +248,9 @@ TEST_F(ItemFilesTest, OneRecordOfEveryOtherKind)
     EXPECT_EQ(rod->values, (std::vector<LONG>{10, 20}));
     At<CYFishBaitItemObject>(23);
     auto* rose = At<CYFlowerItemObject>(24);
-    EXPECT_STREQ(rose->message, "For you");
-    EXPECT_EQ(rose->valueA, 15);
-    EXPECT_EQ(rose->valueB, 20);
+    EXPECT_EQ(rose->flowerMessage, "For you");
+    EXPECT_EQ(rose->basePrice, 15);
+    EXPECT_EQ(rose->clonePrice, 20);
     EXPECT_EQ(rose->price, 15);
     EXPECT_EQ(rose->flowerKind, 0);
     EXPECT_EQ(rose->attach.icons.size(), 3u);

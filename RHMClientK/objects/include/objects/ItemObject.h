@@ -359,17 +359,6 @@ public:
 class CYFishBaitItemObject : public KindOf<CYItemObject, CLASS_FISHBAIT> { RHM_ITEM_CLONE(CYFishBaitItemObject) public: using KindOf::KindOf; };
 class CYFishFloatItemObject : public KindOf<CYItemObject, CLASS_FLOAT> { RHM_ITEM_CLONE(CYFishFloatItemObject) public: using KindOf::KindOf; };
 
-class CYFlowerItemObject : public KindOf<CYItemObject, CLASS_FLOWER> { RHM_ITEM_CLONE(CYFlowerItemObject)
-public:
-    static constexpr int kMessageBytes = 100;
-    CYFlowerItemObject(const char* objectName, LONG a, LONG b, const ItemAttachRecord* attach);
-    void SetMessage(const char* text) { CopyText(message, sizeof message, text); }
-    LONG valueA = 0, valueB = 0;
-    LONG flowerKind = -1;
-    LONG flowerCount = 0;
-    char message[kMessageBytes] = {};
-};
-
 // Particle effects.
 class CYParticleSystem : public KindOf<CYItemObject, CLASS_PARTICLESYSTEM> { RHM_ITEM_CLONE(CYParticleSystem)
 public:
@@ -473,3 +462,4 @@ public:
     float drawScale = 1.0f;
 };
 #include "objects/SceneryItems.h"
+#include "objects/FlowerItems.h"
