@@ -185,7 +185,7 @@ TEST_F(ItemFilesTest, OneRecordOfEveryOtherKind)
     EXPECT_EQ(twinkle->modelSlot, -1);
     EXPECT_EQ(twinkle->heights, (std::vector<float>{1, 2}));
     EXPECT_EQ(twinkle->radii, (std::vector<float>{3, 4}));
-    EXPECT_EQ(twinkle->lastValue, 9);
+    EXPECT_EQ(twinkle->mode, 9);
     auto* smoke = At<CYSmoke>(4);
     EXPECT_EQ(smoke->id, (39 << 16) | 1); // particle kinds share one number under kind 39
 

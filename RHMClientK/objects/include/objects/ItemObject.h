@@ -359,38 +359,7 @@ public:
 class CYFishBaitItemObject : public KindOf<CYItemObject, CLASS_FISHBAIT> { RHM_ITEM_CLONE(CYFishBaitItemObject) public: using KindOf::KindOf; };
 class CYFishFloatItemObject : public KindOf<CYItemObject, CLASS_FLOAT> { RHM_ITEM_CLONE(CYFishFloatItemObject) public: using KindOf::KindOf; };
 
-// Particle effects.
-class CYParticleSystem : public KindOf<CYItemObject, CLASS_PARTICLESYSTEM> { RHM_ITEM_CLONE(CYParticleSystem)
-public:
-    CYParticleSystem(const char* objectName, LONG model) : KindOf(objectName), modelSlot(model) {}
-    void SetParticleCount(LONG count) { particleCount = count < 0 ? 0 : count; }
-    // Every particle starts again from the emitter.
-    void Restart() { particleAges.assign(static_cast<size_t>(particleCount), 0.0f); }
-    LONG modelSlot = -1;
-    LONG texture = -1;
-    LONG particleCount = 0;
-    float emitterScale = 1.0f;
-    std::vector<float> particleAges;
-};
-
-class CYSmoke : public KindOf<CYParticleSystem, CLASS_SMOKE> { RHM_ITEM_CLONE(CYSmoke)
-public:
-    CYSmoke(const char* objectName, LONG model, LONG textureSlot) : KindOf(objectName, model) { texture = textureSlot; }
-};
-
-class CYBubbles : public KindOf<CYParticleSystem, CLASS_BUBBLE> { RHM_ITEM_CLONE(CYBubbles)
-public:
-    CYBubbles(const char* objectName, LONG model, LONG textureSlot) : KindOf(objectName, model) { texture = textureSlot; }
-};
-
-class CYTwinkle : public KindOf<CYParticleSystem, CLASS_TWINKLE> { RHM_ITEM_CLONE(CYTwinkle)
-public:
-    CYTwinkle(const char* objectName, LONG model, LONG count, std::vector<float> first, std::vector<float> second, LONG last)
-        : KindOf(objectName, model), pathCount(count), heights(std::move(first)), radii(std::move(second)), lastValue(last) {}
-    LONG pathCount = 0;
-    std::vector<float> heights, radii;
-    LONG lastValue = 0;
-};
+// Particle effects: objects/ParticleSystems.h.
 
 // The base of the animated models (creatures derive from it through the delay and
 // toggle classes of the creature framework).
@@ -463,3 +432,4 @@ public:
 };
 #include "objects/SceneryItems.h"
 #include "objects/FlowerItems.h"
+#include "objects/ParticleSystems.h"
