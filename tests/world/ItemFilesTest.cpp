@@ -241,11 +241,11 @@ TEST_F(ItemFilesTest, OneRecordOfEveryOtherKind)
     EXPECT_EQ(fish->frameCount, 2);
     EXPECT_EQ(fish->attach.icons.size(), 4u);
     EXPECT_EQ(fish->fishValue, 77);
-    EXPECT_EQ(fish->sizeValue, 33);
-    EXPECT_EQ(fish->parameters[21], 21);
+    EXPECT_EQ(fish->fishPower, 33);
+    EXPECT_EQ(fish->fishTable[21], 21);
     auto* rod = At<CYFishRodItemObject>(22);
-    EXPECT_FLOAT_EQ(rod->parameter2, 2.5f);
-    EXPECT_EQ(rod->values, (std::vector<LONG>{10, 20}));
+    EXPECT_FLOAT_EQ(rod->rodParams.second, 2.5f);
+    EXPECT_EQ(rod->baitList, (std::vector<LONG>{10, 20}));
     At<CYFishBaitItemObject>(23);
     auto* rose = At<CYFlowerItemObject>(24);
     EXPECT_EQ(rose->flowerMessage, "For you");

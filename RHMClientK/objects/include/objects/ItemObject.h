@@ -332,33 +332,7 @@ public:
     LONG modelSlot = -1;
 };
 
-class CYFishItemObject : public KindOf<CYItemObject, CLASS_FISH> { RHM_ITEM_CLONE(CYFishItemObject)
-public:
-    static constexpr int kParameterCount = 22;
-    CYFishItemObject(const char* objectName, LONG frames, const ItemAttachRecord* attach, LONG model)
-        : KindOf(objectName, attach), frameCount(frames), modelSlot(model) {}
-    LONG frameCount = 0;
-    LONG modelSlot = -1;
-    LONG fishValue = 0;
-    LONG fishNumber = 0;
-    LONG sizeValue = 0;
-    LONG parameters[kParameterCount] = {};
-};
-
-class CYFishRodItemObject : public KindOf<CYItemObject, CLASS_FISHROD> { RHM_ITEM_CLONE(CYFishRodItemObject)
-public:
-    CYFishRodItemObject(const char* objectName, LONG model1, LONG model2, const ItemAttachRecord* attach)
-        : KindOf(objectName, attach), firstModel(model1), secondModel(model2) {}
-    LONG firstModel = -1, secondModel = -1;
-    LONG parameter1 = 0;
-    float parameter2 = 0;
-    LONG parameters3to5[3] = {};
-    std::vector<LONG> values;
-};
-
-class CYFishBaitItemObject : public KindOf<CYItemObject, CLASS_FISHBAIT> { RHM_ITEM_CLONE(CYFishBaitItemObject) public: using KindOf::KindOf; };
-class CYFishFloatItemObject : public KindOf<CYItemObject, CLASS_FLOAT> { RHM_ITEM_CLONE(CYFishFloatItemObject) public: using KindOf::KindOf; };
-
+// The fishing rod, float, fish and bait: objects/FishingItems.h.
 // Particle effects: objects/ParticleSystems.h.
 
 // The base of the animated models (creatures derive from it through the delay and
@@ -433,3 +407,4 @@ public:
 #include "objects/SceneryItems.h"
 #include "objects/FlowerItems.h"
 #include "objects/ParticleSystems.h"
+#include "objects/FishingItems.h"
