@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "SampleTreeInfo.h"
+#include "RecordingObjectView.h"
 #include "TempInstall.h"
+#include "app/GameContext.h"
 #include "objects/SceneryItems.h"
 #include "objects/TreeTable.h"
 #include "world/GraphicObject.h"
@@ -273,6 +275,40 @@ TEST(SceneryItemTest, SpritePicturesAndZMeshKeys)
     ASSERT_TRUE(rock.GetKeyValue("zmeshindex", out));
     EXPECT_STREQ(out, "5");
     EXPECT_FALSE(rock.GetKeyValue("PicIndex", out));
+}
+
+} // namespace
+
+namespace {
+
+// The dog kinds nothing creates: the food leaves a toy at each bite and is gone after
+// the third; toys remove themselves five seconds after they were made, in the walk.
+TEST(DogItemsTest, BitesLeaveToysThatRemoveThemselves)
+{
+    CYGameContext* ctx = GetGameContext();
+    ctx->drawTime = 100;
+    CYZMeshItemObject yard("Yard");
+    auto* food = new CYDogFoodItemObject("Bone", -1);
+    ASSERT_TRUE(food->AttachTo({&yard, {10, 20, 0}}));
+    EXPECT_EQ(food->GetUseFlags(), 4u);
+    food->Bite(0);
+    food->Bite(1.5f);
+    EXPECT_EQ(food->biteCount, 2);
+    food->Bite(0); // the third: detached and deleted
+    int toys = 0;
+    for (CYBaseObject* o = yard.firstChild; o; o = o->nextSibling) {
+        EXPECT_TRUE(o->IsKindOf(CLASS_DOG_TOY));
+        ++toys;
+    }
+    EXPECT_EQ(toys, 3);
+    RecordingObjectView view;
+    ctx->drawTime = 104;
+    yard.firstChild->Draw(view);
+    EXPECT_NE(yard.firstChild, nullptr);
+    ctx->drawTime = 106;
+    yard.firstChild->Draw(view);
+    EXPECT_EQ(yard.firstChild, nullptr);
+    ctx->drawTime = 0;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 namespace {
 
 const char kDogFoodUseText[] = "dog food";
+const char kDogFoodNearText[] = "a dog could eat this";
 
 } // namespace
 
@@ -25,6 +26,22 @@ CYDogFoodItemObject::CYDogFoodItemObject(const char* objectName, LONG mesh, cons
 }
 
 CYDogFoodItemObject::CYDogFoodItemObject(const CYDogFoodItemObject& source) : KindOf(source), biteCount(source.biteCount) {}
+
+LONG CYDogFoodItemObject::Use(LONG, LONG, LONG, LONG)
+{
+    CreateChatBalloon(1, this, kDogFoodUseText);
+    return 0;
+}
+
+void CYDogFoodItemObject::Update()
+{
+    CYItemObject::Update();
+    IPlaceScene& scene = PlaceScene();
+    if (!scene.HasLocalCharacter()) return;
+    const Vec3 a = scene.NodePosition(*this), b = scene.LocalPosition();
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    if (dx * dx + dy * dy + dz * dz <= 100.0f * 100.0f) CreateChatBalloon(5, this, kDogFoodNearText);
+}
 
 void CYDogFoodItemObject::Bite(float eaterAzimuth)
 {

@@ -67,10 +67,12 @@ void RunDown(float& timer)
 void Splash(const Vec3& at, float speed, LONG count)
 {
     CYItemObject* t = FindItemTemplate(CLASS_PARTICLESYSTEM << 16);
-    if (!t) return;
-    auto* effect = dynamic_cast<CYParticleSystem*>(CloneItemObject(*t));
+    // Only bubbles splash: they end themselves once their particles are spent.
+    if (!t || !t->IsKindOf(CLASS_BUBBLE)) return;
+    auto* effect = static_cast<CYBubbles*>(CloneItemObject(*t));
     if (!effect) return;
-    if (auto* bubbles = dynamic_cast<CYBubbles*>(effect)) {
+    {
+        CYBubbles* bubbles = effect;
         BubbleParams p;
         p.respawn = 0;
         p.radius = 10.0f;

@@ -97,6 +97,10 @@ class CYDogFoodItemObject : public KindOf<CYItemObject, CLASS_DOG_FOOD> { RHM_IT
 public:
     CYDogFoodItemObject(const char* objectName, LONG mesh, const ItemAttachRecord* attach = nullptr);
     CYDogFoodItemObject(const CYDogFoodItemObject& source);
+    // A balloon with the food's text; another every update while the avatar is near.
+    LONG Use(LONG a, LONG b, LONG c, LONG d) override;
+    void Update() override;
+    DWORD GetUseFlags() const override { return 4; }
     // The bite of an eater turned by azimuth: a step along it, a toy 200 above, and
     // after the third bite the food is detached and deleted (do not touch it then).
     void Bite(float eaterAzimuth);
