@@ -57,7 +57,8 @@ set(RHM_ASAN_TESTS
   world_character_tests chat_tests
   mainwindow_tests
   creatures_tests
-  gamepass_tests gamepass_session_tests)
+  gamepass_tests gamepass_session_tests
+  objects_hobby_tests)
 
 function(rhm_add_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})

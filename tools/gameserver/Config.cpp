@@ -13,6 +13,7 @@
 //      [weather=N] [owner=T] [title=T]
 //   staff <place> <name> [grade=N]
 //   merchant <place> <type> [at=X,Y,Z] [az=F] [text=T]
+//   fishing <place> [result=N] [size=N] [fish=N] [length=F] [strength=N] [cast=S] [bite=S] [kind=N] [extra=N]
 //   place <code> [state=N] [warp=N]
 //   room <building> <id> <code> [number=T] [lock=1|2|3] [visitors=N] [capacity=N] [name=T]
 //      [second=T] [third=T] [about=T] [password=T]       ('_' in a text stands for a blank)
@@ -91,6 +92,25 @@ bool ToFloat(const std::string& text, float& out)
         return false;
     }
     return used == text.size() && std::isfinite(out);
+}
+
+// "fishing <place> key=value...": what casting there answers.
+bool ParseFishingLine(const std::vector<std::string>& words, std::vector<FishingSeed>& out)
+{
+    FishingSeed f;
+    f.place = words[1];
+    for (size_t i = 2; i < words.size(); ++i) {
+        std::string k, v;
+        if (!Split(words[i], k, v)) return false;
+        SHORT* small = k == "size" ? &f.sizeClass : k == "fish" ? &f.fish : k == "strength" ? &f.strength : k == "cast" ? &f.castTime
+                     : k == "bite" ? &f.biteTime : k == "kind" ? &f.kind : k == "extra" ? &f.extra : nullptr;
+        if (small && ToValue(v, *small, 0x7FFF)) continue;
+        if (k == "result" && ToValue(v, f.result, 0xFFFFFFFFull)) continue;
+        if (k == "length" && ToFloat(v, f.length)) continue;
+        return false;
+    }
+    out.push_back(f);
+    return true;
 }
 
 // "a,b,c" into numbers; false for a bad one or more than max of them.
@@ -285,6 +305,10 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
     }
     if (verb == "resident" && words.size() == 3) {
         options.residents.push_back({words[1], words[2]});
+        return true;
+    }
+    if (verb == "fishing" && words.size() >= 2) {
+        if (!ParseFishingLine(words, options.fishing)) return fail("bad fishing option");
         return true;
     }
     if (verb == "server-id" && words.size() == 2)

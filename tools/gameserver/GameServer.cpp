@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "FishingState.h"
 #include "GameState.h"
 #include "OptionState.h"
 #include "PlayerState.h"
@@ -95,6 +96,17 @@ public:
     void PlaceObject(SSMACHINEID, const EOOBJECTID& item, const C3DVector& position, const float& angle,
                      DWORD& result) override;
     void MoveItemIntoInventory(SSMACHINEID, const EOOBJECTID& item, const CString& user, DWORD& result) override;
+    // ---- fishing: the place's answer to a cast; a kept fish joins the inventory ----
+    void CastFishingRod(SSMACHINEID, const C3DVector&, const short&, const short&, DWORD& result, short& sizeClass, short& fish,
+                        float& length, short& strength, short& castTime, short& biteTime, short& kind, short& extra) override;
+    void PutCaughtFishIntoInventory(SSMACHINEID, const int& fish, const float& length, const LONG& grade, DWORD& result,
+                                    int& amount, float& rate) override;
+    // The fishing skill is always granted; nothing is counted yet.
+    void UseSkill(SSMACHINEID, const SSMACHINEID&, const DWORD&, int& amount, DWORD& result) override
+    {
+        amount = 0;
+        result = 0;
+    }
     // ---- chat: relayed to the others in the place ------------------------------------
     void SendChatMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
     {
@@ -498,6 +510,46 @@ void Session::MoveItemIntoInventory(SSMACHINEID, const EOOBJECTID& item, const C
     if (!m_loggedOn.load() || row < 0 || user.str() != m_user) return;
     try {
         if (TakeItemBack(m_server.State(), m_user, row)) result = kPlacementDone;
+    } catch (const StateError&) {
+    }
+}
+
+void Session::CastFishingRod(SSMACHINEID, const C3DVector&, const short&, const short&, DWORD& result, short& sizeClass, short& fish,
+                             float& length, short& strength, short& castTime, short& biteTime, short& kind, short& extra)
+{
+    FishingAnswer a;
+    try {
+        if (m_loggedOn.load()) a = FishingAnswerIn(m_server.State(), m_place);
+    } catch (const StateError&) {
+    }
+    result = a.result;
+    sizeClass = a.sizeClass;
+    fish = a.fish;
+    length = a.length;
+    strength = a.strength;
+    castTime = a.castTime;
+    biteTime = a.biteTime;
+    kind = a.kind;
+    extra = a.extra;
+}
+
+void Session::PutCaughtFishIntoInventory(SSMACHINEID, const int& fish, const float& length, const LONG& grade, DWORD& result,
+                                         int& amount, float& rate)
+{
+    result = 1;
+    amount = 0;
+    rate = 0;
+    // Fish ids are 16-bit; a length must be a real size.
+    if (!m_loggedOn.load() || fish < 0 || fish > 0xFFFF || !(length > 0) || length > 100000.0f) return;
+    try {
+        // The grade the client reports is the fish's random ratio, in percent.
+        const LONG ratio = grade >= 0 && grade <= 100 ? grade : 0;
+        const std::int64_t row = KeepCaughtFish(m_server.State(), m_user, fish, length, ratio);
+        if (row <= 0) return;
+        m_server.m_stage->AddInventoryItem(m_id, row);
+        result = 0;
+        amount = 1;
+        rate = static_cast<float>(ratio);
     } catch (const StateError&) {
     }
 }

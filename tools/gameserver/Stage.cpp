@@ -6,6 +6,7 @@
 
 #include "CoreState.h"
 #include "FurnitureState.h"
+#include "FishingState.h"
 #include "PlayerState.h"
 #include "gameserver/GameServer.h"
 #include "radedoziraze/EOClientBase.h"
@@ -109,8 +110,21 @@ GUID ItemCode(std::int64_t row)
 
 // The replicated object of an item row, by the item's class name; null for a kind the
 // inventory does not carry.
-std::unique_ptr<CReplicatedObject> MakeItem(const CarriedItem& item, const std::string& owner)
+std::unique_ptr<CReplicatedObject> MakeItem(GameState& state, const CarriedItem& item, const std::string& owner)
 {
+    if (item.kind == "Fish") {
+        const std::optional<CaughtFish> caught = CaughtFishOf(state, item.id);
+        if (!caught) return nullptr;
+        auto f = std::make_unique<Fish>();
+        f->m_DBCode.value = ItemCode(item.id);
+        f->m_type.value = caught->type;
+        f->m_existIn.value = static_cast<EXISTIN>(item.existIn);
+        f->m_ownerUser.value = CString(owner);
+        f->m_length.value = caught->length;
+        f->m_fishingRandomRatio.value = caught->ratio;
+        f->m_durability.value = caught->durability;
+        return f;
+    }
     auto fillRecord = [&](CItemRecord& r) {
         r.m_DBCode.value = ItemCode(item.id);
         r.m_type.value = static_cast<DWORD>(item.templateId);
@@ -262,7 +276,7 @@ std::unique_ptr<Stage::Player> Stage::MakePlayer(SSMACHINEID connection, const s
     cast->m_position.dr.SetByRemote(&start, &still);
 
     for (const CarriedItem& item : CarriedItemsOf(m_state, account)) {
-        std::unique_ptr<CReplicatedObject> object = MakeItem(item, account);
+        std::unique_ptr<CReplicatedObject> object = MakeItem(m_state, item, account);
         if (!object) continue;
         const EOOBJECTID id = MakeObjectId(kItemIdBase + static_cast<DWORD>(item.id));
         priv->m_inventory.value.Add(id);
@@ -393,6 +407,27 @@ void Stage::RelayCast(const Player& player, const std::vector<int>& members, boo
     const auto placeIt = m_places.find(player.place);
     if (placeIt == m_places.end()) return;
     SendToPlace(*placeIt->second, UpdateMessage(*player.cast, player.castId, members), reliable, player.connection);
+}
+
+bool Stage::AddInventoryItem(SSMACHINEID connection, std::int64_t row)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    Player* player = Find(connection);
+    if (!player) return false;
+    for (const CarriedItem& item : CarriedItemsOf(m_state, player->account)) {
+        if (item.id != row) continue;
+        std::unique_ptr<CReplicatedObject> object = MakeItem(m_state, item, player->account);
+        if (!object) return false;
+        const EOOBJECTID id = MakeObjectId(kItemIdBase + static_cast<DWORD>(item.id));
+        player->priv->m_inventory.value.Add(id);
+        player->itemRows[id] = item.id;
+        player->itemTemplates[id] = item.templateId;
+        Send(connection, CreateMessage(*object, connection, CEOClient::collWorld, id), true);
+        player->items[id] = std::move(object);
+        SendPrivUpdate(*player, {WireIndex(player->priv->Table(), "inventory")});
+        return true;
+    }
+    return false;
 }
 
 void Stage::SendPrivUpdate(const Player& player, const std::vector<int>& members)

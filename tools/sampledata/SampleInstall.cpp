@@ -16,6 +16,7 @@
 #include "SampleMainWindow.h"
 #include "SampleTravel.h"
 #include "ChatSample.h"
+#include "SampleTreeInfo.h"
 
 #include <cstdio>
 #include <fstream>
@@ -93,6 +94,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteLoadingPictures,
         WriteChatSample,
         WriteAvatarSample,
+        WriteTreeInfoSample,
     };
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;

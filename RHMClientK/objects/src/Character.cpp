@@ -399,6 +399,8 @@ bool CYCharacter::DrawSelf(IObjectView& view)
 
     if (heldItem && handBone && heldItem->graphic) {
         handMatrix = AsNode(handBone) ? AsNode(handBone)->worldMatrix : Matrix4x4::Identity();
+        // A fishing rod sits higher in the hand by its own offset.
+        if (heldItem->IsKindOf(CLASS_FISHROD)) handMatrix.at(2, 3) += static_cast<CYFishRodItemObject*>(heldItem)->handOffset;
         if (CYNode* held = Root(heldItem->graphic)) held->SetFromMatrix(handMatrix, false);
         heldItem->UpdateBounds(&handMatrix);
         heldItem->Draw(view);

@@ -11,6 +11,7 @@
 class CYItemObject;
 class CYDressItemObject;
 class CYFurnitureItemObject;
+class CYFishRodItemObject;
 class CYActionState;
 class CRenderView;
 
@@ -106,6 +107,19 @@ public:
     void LeaveFurniture();
 
     bool IsHoldingFishRod() const;
+
+    // ---- fishing (FishingSequence.cpp); the calls, dialogs and keys are the local
+    // character's only ----
+    bool IsLocalCharacter() const { return GetTypeCode() == CLASS_LOCALPLAYER; }
+    void Prepare2Fish(CYFishRodItemObject* rod);
+    void ThrowFishRod();
+    void CastFishingRod(DWORD castFlags);
+    void WaitForfish(const Vec3& castPoint);
+    void PullNPush();
+    // fish -1: nothing caught.
+    void PullFishRod(LONG fish, LONG continueFlag);
+    void EndFishing();
+    CYFishRodItemObject* HeldRod() const;
     bool IsInMountedAction() const { return currentAction >= 67 && currentAction <= 78; }
     void ResetIdleTimer();
     // The name drawn as the label (the second half of labelText).

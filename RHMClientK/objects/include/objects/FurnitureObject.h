@@ -158,13 +158,31 @@ public:
     LONG currentType = 0;
 };
 
+// A vase holds one flower object as its first child: a single flower, or a bunch
+// once the same kind is put in again.
 class CYVaseItemObject : public KindOf<CYFurnitureItemObject, CLASS_VASE> { RHM_ITEM_CLONE(CYVaseItemObject)
 public:
     using KindOf::KindOf;
-    // The flowers stand in the vase as its child.
-    void PutFlower(CYFlowerItemObject* flower) { AttachChild(flower); }
+    CYVaseItemObject(const CYVaseItemObject& source) : KindOf(source) {}
+    // The vase takes the flower (and owns it); a held flower of the same kind makes
+    // the new one a bunch of one more, and the held one is removed either way.
+    void PutFlower(CYFlowerItemObject* flower);
+    // False when no flower is held; otherwise the flower is deleted.
+    bool RemoveFlower();
+    CYFlowerItemObject* HeldFlower() const;
+    BYTE holdsFlower = 0;
 };
-class CYFlowerpotItemObject : public KindOf<CYFurnitureItemObject, CLASS_FLOWERPOT> { RHM_ITEM_CLONE(CYFlowerpotItemObject) public: using KindOf::KindOf; };
+
+// The planting counterpart of the vase; nothing in the client plants yet.
+class CYFlowerpotItemObject : public KindOf<CYFurnitureItemObject, CLASS_FLOWERPOT> { RHM_ITEM_CLONE(CYFlowerpotItemObject)
+public:
+    using KindOf::KindOf;
+    CYFlowerpotItemObject(const CYFlowerpotItemObject& source) : KindOf(source) {}
+    // False when a flower is held already.
+    bool PlantFlower(CYFlowerItemObject* flower);
+    bool RemoveFlower();
+    BYTE holdsFlower = 0;
+};
 class CYTableFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_TABLE> { RHM_ITEM_CLONE(CYTableFurnitureItemObject) public: using KindOf::KindOf; };
 class CYInteriorFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_INTERIOR> { RHM_ITEM_CLONE(CYInteriorFurnitureItemObject) public: using KindOf::KindOf; };
 class CYURLFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_URLFURNITURE> { RHM_ITEM_CLONE(CYURLFurnitureItemObject) public: using KindOf::KindOf; };

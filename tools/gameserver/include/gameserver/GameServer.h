@@ -155,6 +155,15 @@ struct ResidentSeed {
     std::string account;
     std::string place;
 };
+// What casting a fishing rod in a place answers (no line: land, result 8).
+struct FishingSeed {
+    std::string place;
+    DWORD result = 0; // 0 a fish bites; 8 or 10 land; others fail
+    SHORT sizeClass = 1, fish = 1;
+    float length = 40.0f;
+    SHORT strength = 2, castTime = 6, biteTime = 3, kind = 0, extra = 0;
+};
+
 struct Place {
     std::string code;
     DWORD state = 0;      // the query's answer for it when it is held here
@@ -214,6 +223,7 @@ struct Options {
     std::vector<MerchantSeed> merchants;
     std::vector<FurnitureSeed> furniture;
     std::vector<ResidentSeed> residents;
+    std::vector<FishingSeed> fishing;
     std::vector<Place> places;
     std::vector<Rule> rules;
     // The travel dialogs' answers.

@@ -8,6 +8,7 @@
 // dropped and counted.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -82,6 +83,10 @@ public:
     // and the cast's worn item types, both replicated, and the store.
     void SetWearingItem(SSMACHINEID connection, EOOBJECTID item, int slot);
     void ClearWearingItem(SSMACHINEID connection, int slot);
+    // A new item of the connection's account (a kept fish): its object to the owner
+    // and the private data's inventory, both replicated. False when the item is not
+    // the account's or of no inventory kind.
+    bool AddInventoryItem(SSMACHINEID connection, std::int64_t row);
     // The public information over the avatar (10233, 10235).
     void SetPublicInformation(SSMACHINEID connection, const std::string& text);
     void ClearPublicInformation(SSMACHINEID connection);
