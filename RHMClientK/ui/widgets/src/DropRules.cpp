@@ -15,6 +15,13 @@
 namespace {
 constexpr int kFullInventory = 100;
 
+// The user text that marks an item as not to be given away (language string 33).
+bool IsBound(const CYItemObject* item)
+{
+    const char* mark = GetUiString(33);
+    return *mark && std::strcmp(item->UserText(), mark) == 0;
+}
+
 bool IsPrivateRoom(LONG world) { return world >= 9999 && world <= 19999; }
 
 FXYItemList* AsList(FXWindow* w) { return dynamic_cast<FXYItemList*>(w); }
@@ -207,7 +214,7 @@ int UDNDManager::ItemBox2World(int phase)
         return m_dropAllowed;
     }
     if (phase != kPhaseDrop) return 0;
-    if (std::strcmp(item->UserText(), GetUiString(33)) == 0) {
+    if (IsBound(item)) {
         m_game->MessageBox(m_game->Inventory(), 35, GetUiString(46), false);
         return 0;
     }
@@ -290,7 +297,7 @@ int UDNDManager::ItemBox2DealBox(int phase)
         return m_dropAllowed;
     }
     if (phase != kPhaseDrop) return 0;
-    if (std::strcmp(item->UserText(), GetUiString(33)) == 0) {
+    if (IsBound(item)) {
         m_game->MessageBox(m_game->TradeWindow(), 35, GetUiString(34), false);
         return 0;
     }
