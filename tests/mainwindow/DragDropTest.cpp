@@ -57,6 +57,8 @@ FXEvent At(FXint x, FXint y, int clicks = 1)
     FXEvent ev;
     ev.root_x = ev.win_x = x;
     ev.root_y = ev.win_y = y;
+    ev.rootclick_x = x;
+    ev.rootclick_y = y;
     ev.click_count = clicks;
     return ev;
 }
@@ -71,7 +73,7 @@ public:
         GetGameContext()->roomStaff.clear();
         GetGameContext()->roomStaff.push_back({CString("player"), 1});
         shell = new FXMainWindow(&fx.app, "main", nullptr, nullptr, 0, 0, 0, 800, 600);
-        shell->SetDragType(kPlaceWorld);
+        shell->SetDragType(kDndWorld);
         inventory = MakeList(7, 10, 10);
         wardrobe = MakeList(1, 10, 120);
         trade = MakeList(14, 10, 230);
@@ -158,7 +160,7 @@ TEST_F(DragDrop, PlaceKindsOfWidgets)
         {false, 35, 12}, {false, 36, -1}, {false, -1, -1},
     };
     for (const auto& c : cases) EXPECT_EQ(UDNDManager::KindOfWidget(c.list, c.typeId), c.kind) << c.list << " " << c.typeId;
-    EXPECT_EQ(slot3->GetDragType(), kPlaceItemDressBtn);
+    EXPECT_EQ(slot3->GetDragType(), kDndItemDressBtn);
     EXPECT_TRUE(slot3->isDropEnabled());
 }
 
@@ -171,10 +173,10 @@ TEST_F(DragDrop, EveryMayDropCellOfOneHasItsHandler)
     // Own kind over own kind shows the drag cursor and drops nothing, except between
     // two wardrobes.
     for (int k = 1; k < kDropPlaceCount; ++k) {
-        const int own = k == kPlaceItemBtn ? 0 : k == kPlaceDressBox ? 1 : 2;
+        const int own = k == kDndItemBtn ? 0 : k == kDndDressBox ? 1 : 2;
         EXPECT_EQ(UDNDManager::kMayDrop[k][k], own) << k;
     }
-    for (int k = 0; k < kDropPlaceCount; ++k) EXPECT_EQ(UDNDManager::kHover[k], k == kPlaceWorld ? 1 : 0);
+    for (int k = 0; k < kDropPlaceCount; ++k) EXPECT_EQ(UDNDManager::kHover[k], k == kDndWorld ? 1 : 0);
 }
 
 TEST_F(DragDrop, DropStatesPickCursorAndPermission)
@@ -280,11 +282,11 @@ TEST_F(DragDrop, LeaveComesBeforeEnterAndCancelEndsTheGesture)
     ASSERT_EQ(DndManager().BeginDrag(inventory, &ev), 1);
     FXEvent overWorld = At(400, 300);
     DndManager().OnDragMotion(&overWorld);
-    EXPECT_EQ(DndManager().TargetKind(), kPlaceWorld);
+    EXPECT_EQ(DndManager().TargetKind(), kDndWorld);
     g_traces.clear();
     FXEvent overWardrobe = At(20, 130);
     DndManager().OnDragMotion(&overWardrobe);
-    EXPECT_EQ(DndManager().TargetKind(), kPlaceDressBox);
+    EXPECT_EQ(DndManager().TargetKind(), kDndDressBox);
     ASSERT_GE(g_traces.size(), 2u);
     EXPECT_EQ(g_traces[0], "ItemBox2World......\n"); // leave
     EXPECT_EQ(g_traces[1], "ItemBox2DressBox......\n"); // enter, then the hover test
@@ -306,7 +308,7 @@ TEST_F(DragDrop, OwnKindOverOwnKindShowsTheDragCursorAndDropsNothing)
     ASSERT_EQ(DndManager().BeginDrag(inventory, &ev), 1);
     FXEvent over = At(50, 50);
     DndManager().OnDragMotion(&over);
-    EXPECT_EQ(DndManager().TargetKind(), kPlaceItemBox);
+    EXPECT_EQ(DndManager().TargetKind(), kDndItemBox);
     EXPECT_EQ(DndManager().DragCursor(), fx.app.getDefaultCursor(DEF_DNDMOVE_CURSOR));
     EXPECT_TRUE(DndManager().IsDropAllowed());
     DndManager().EndDrag(&over);

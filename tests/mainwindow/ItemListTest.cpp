@@ -459,7 +459,7 @@ TEST_F(ItemList, PressSelectsAndOnlyDraggableRowsStartADrag)
     Pointer(l, EventType::Motion, 8, 12);
     EXPECT_TRUE(l->isDraggingRow());
     EXPECT_TRUE(DndManager().IsDragging());
-    EXPECT_EQ(DndManager().SourceKind(), kPlaceItemBox);
+    EXPECT_EQ(DndManager().SourceKind(), kDndItemBox);
     EXPECT_EQ(DndManager().Carried(), Row(l, 0)->getItemObject());
     // No tooltip while dragging.
     EXPECT_EQ(l->handle(l, FXSEL(SEL_QUERY_TIP, 0), nullptr), 0);

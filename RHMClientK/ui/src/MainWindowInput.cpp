@@ -10,6 +10,7 @@
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowPicking.h"
 #include "widgets/FXTarvoMessageBox.h"
+#include "widgets/UDNDManager.h"
 
 namespace {
 
@@ -195,7 +196,14 @@ long FXTarvoMainWindow::onLeftBtnPress(FXObject*, FXSelector, void* ptr)
 {
     if (!isEnabled()) return 1;
     grab();
-    notify(SEL_LEFTBUTTONPRESS, ptr);
+    if (notify(SEL_LEFTBUTTONPRESS, ptr)) return 1;
+    // A press over the 3D view may become a drag of the furniture under it.
+    const auto* ev = static_cast<const FXEvent*>(ptr);
+    if (ev && ev->click_count == 1 && !DndManager().IsDragging()) {
+        m_worldDragArmed = true;
+        m_dragPressX = ev->win_x;
+        m_dragPressY = ev->win_y;
+    }
     return 1;
 }
 
@@ -203,6 +211,12 @@ long FXTarvoMainWindow::onLeftBtnRelease(FXObject*, FXSelector, void* ptr)
 {
     if (!isEnabled()) return 1;
     ungrab();
+    m_worldDragArmed = false;
+    if (m_worldDragging) {
+        m_worldDragging = false;
+        DndManager().EndDrag(static_cast<const FXEvent*>(ptr));
+        return 1;
+    }
     if (notify(SEL_LEFTBUTTONRELEASE, ptr)) return 1;
     const auto* ev = static_cast<const FXEvent*>(ptr);
     if (ev && ev->click_count == 1) handle(this, FXSEL(SEL_CLICKED, 0), ptr);
@@ -213,6 +227,13 @@ void FXTarvoMainWindow::DeselectObject()
 {
     if (m_selected && ViewScene()) ViewScene()->Deselect(m_selected);
     m_selected = nullptr;
+}
+
+void FXTarvoMainWindow::SelectObject(void* object)
+{
+    DeselectObject();
+    m_selected = object;
+    if (object && ViewScene()) ViewScene()->Select(object);
 }
 
 // A click selects what lies under it (highlighted) and uses a merchant or an item
@@ -249,6 +270,11 @@ long FXTarvoMainWindow::onRightBtnPress(FXObject*, FXSelector, void* ptr)
 long FXTarvoMainWindow::onRightBtnRelease(FXObject*, FXSelector, void* ptr)
 {
     if (!isEnabled()) return 1;
+    if (m_worldDragging) {
+        m_worldDragging = false;
+        DndManager().CancelDrag();
+        return 1;
+    }
     ungrab();
     if (notify(SEL_RIGHTBUTTONRELEASE, ptr)) return 1;
     if (m_rightHoldTimer && m_app) m_app->removeTimeout(m_rightHoldTimer);
@@ -285,6 +311,17 @@ long FXTarvoMainWindow::onRightBtnRelease(FXObject*, FXSelector, void* ptr)
 long FXTarvoMainWindow::onMotion(FXObject*, FXSelector, void* ptr)
 {
     const auto* ev = static_cast<const FXEvent*>(ptr);
+    if (ev && m_worldDragging) {
+        DndManager().OnDragMotion(ev);
+        return 1;
+    }
+    if (ev && m_worldDragArmed && (ev->win_x != m_dragPressX || ev->win_y != m_dragPressY)) {
+        m_worldDragArmed = false;
+        if (DndManager().BeginDrag(this, ev) == 1) {
+            m_worldDragging = true;
+            return 1;
+        }
+    }
     IViewScene* scene = ViewScene();
     if (!ev || !scene || grabbed()) return 0;
     const IViewScene::Hit hit = scene->Pick(ev->win_x, ev->win_y, 0);

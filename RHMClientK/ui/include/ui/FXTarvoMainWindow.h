@@ -25,6 +25,7 @@ class FXPacker;
 class FXRichFont;
 class FXTarvoMessageBox;
 class FXToolTip;
+class MainWindowDropGame;
 struct FXTimer;
 
 // What the main window asks of the game and the server beyond the dialogs' services.
@@ -184,6 +185,12 @@ public:
     void* GetHoveredObject() const { return m_hovered; }
     void* GetSelectedObject() const { return m_selected; }
     void DeselectObject();
+    void SelectObject(void* object);
+    void ClearHoveredObject() { m_hovered = nullptr; }
+    // Item drag and drop over the 3D view: armed by a left press, begun by the first
+    // motion after it.
+    MainWindowDropGame* GetDropGame() const { return m_dropGame.get(); }
+    bool IsDraggingFromWorld() const { return m_worldDragging; }
 
     // The day clock's x for a time of day (the 408-pixel strip).
     static FXint DayClockX(int hour, int minute);
@@ -247,5 +254,9 @@ private:
     bool m_firstPaint = true;
     void* m_selected = nullptr;
     void* m_hovered = nullptr;
+    std::unique_ptr<MainWindowDropGame> m_dropGame;
+    bool m_worldDragArmed = false;
+    bool m_worldDragging = false;
+    FXint m_dragPressX = 0, m_dragPressY = 0;
     static FXTarvoMainWindow* s_instance;
 };

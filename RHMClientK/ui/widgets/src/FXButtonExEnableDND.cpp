@@ -43,6 +43,7 @@ long FXButtonExEnableDND::onLeftBtnPress(FXObject*, FXSelector, void* ptr)
     m_state = STATE_DOWN;
     m_pressX = ev->win_x;
     m_pressY = ev->win_y;
+    pressed();
     update();
     return 1;
 }

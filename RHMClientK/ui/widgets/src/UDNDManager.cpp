@@ -121,21 +121,21 @@ int UDNDManager::KindOfWidget(bool isList, int typeId)
 {
     if (isList) {
         switch (typeId) {
-        case 1: return kPlaceDressBox;
-        case 7: return kPlaceItemBox;
-        case 8: return kPlaceMenuBox;
-        case 10: return kPlaceCookBox;
-        case 14: return kPlaceDealBox;
-        case 15: return kPlaceWorldEdit;
+        case 1: return kDndDressBox;
+        case 7: return kDndItemBox;
+        case 8: return kDndMenuBox;
+        case 10: return kDndCookBox;
+        case 14: return kDndDealBox;
+        case 15: return kDndWorldEdit;
         default: return -1;
         }
     }
-    if (typeId == 1) return kPlaceMainFlowerBtn;
-    if (typeId == 2) return kPlaceGoldBtn;
-    if (typeId == 3) return kPlaceItemBtn;
-    if (typeId >= 4 && typeId <= 13) return kPlaceFlowerBtn;
-    if (typeId >= 14 && typeId <= 23) return kPlaceItemDressBtn;
-    if (typeId >= 25 && typeId <= 35) return kPlaceSkillBtn;
+    if (typeId == 1) return kDndMainFlowerBtn;
+    if (typeId == 2) return kDndGoldBtn;
+    if (typeId == 3) return kDndItemBtn;
+    if (typeId >= 4 && typeId <= 13) return kDndFlowerBtn;
+    if (typeId >= 14 && typeId <= 23) return kDndItemDressBtn;
+    if (typeId >= 25 && typeId <= 35) return kDndSkillBtn;
     return -1;
 }
 
@@ -203,7 +203,8 @@ int UDNDManager::BeginDragFromWorld()
 {
     if (!m_game || !m_beginEvent) return 0;
     Vec3 at;
-    CYBaseObject* hit = m_game->PickAt(m_beginEvent->root_x, m_beginEvent->root_y, at);
+    // Where the button went down, not where the pointer is now.
+    CYBaseObject* hit = m_game->PickAt(m_beginEvent->rootclick_x, m_beginEvent->rootclick_y, at);
     if (!hit || !hit->IsKindOf(CLASS_ITEM) || !hit->parent) return 0;
     if (hit->firstChild && !HoldsPlant(hit) && !IsLamp(hit)) return 0;
     if (!IsInRoomMasterList(m_game->LocalUserName())) return 0;
@@ -231,7 +232,7 @@ int UDNDManager::BeginDragFromWorld()
 int UDNDManager::BeginDragFromList()
 {
     if (!m_game) return 0;
-    if ((m_sourceKind == kPlaceItemBox || m_sourceKind == kPlaceDealBox) && m_game->TradeOpen() &&
+    if ((m_sourceKind == kDndItemBox || m_sourceKind == kDndDealBox) && m_game->TradeOpen() &&
         (m_game->TradeLock(0) || m_game->TradeLock(1) || m_game->TradeLock(2)))
         return 0;
     auto* list = dynamic_cast<FXYItemList*>(m_source);
@@ -257,16 +258,16 @@ int UDNDManager::BeginDragFromButton()
         return n;
     };
     switch (m_sourceKind) {
-    case kPlaceGoldBtn:
+    case kDndGoldBtn:
         if (m_game->TradeOpen() && (m_game->TradeLock(0) || m_game->TradeLock(1) || m_game->TradeLock(2))) return 0;
         object = templateAt(countOfKind(CLASS_MONEY));
         break;
-    case kPlaceFlowerBtn: object = templateAt(countOfKind(CLASS_FLOWER) + (typeId - 4)); break;
-    case kPlaceItemDressBtn:
+    case kDndFlowerBtn: object = templateAt(countOfKind(CLASS_FLOWER) + (typeId - 4)); break;
+    case kDndItemDressBtn:
         if (typeId - 14 < 0 || typeId - 14 > 9) return 0;
         object = m_game->WornItem(typeId - 14);
         break;
-    case kPlaceSkillBtn: object = templateAt(countOfKind(CLASS_MONEY)); break;
+    case kDndSkillBtn: object = templateAt(countOfKind(CLASS_MONEY)); break;
     default: return 0;
     }
     if (!object) return 0;
@@ -367,7 +368,7 @@ int UDNDManager::EndDragFromWorld()
     if (!m_game) return 1;
     m_game->DeselectObject();
     CYBaseObject* object = Carried();
-    if (m_dropAllowed == 1) CallPair(kPlaceWorld, m_targetKind, kPhaseDrop);
+    if (m_dropAllowed == 1) CallPair(kDndWorld, m_targetKind, kPhaseDrop);
     else if (IsLamp(object) && !object->firstChild) m_game->RecreateLampEffects(static_cast<CYItemObject*>(object));
     ShowGraphic(object, true);
     if (HoldsPlant(object)) ShowGraphic(object->firstChild, true);
@@ -394,7 +395,7 @@ int UDNDManager::EndDragFromButton()
     m_game->SetDraggedObject(nullptr);
     if (m_targetKind >= 0 && kMayDrop[m_sourceKind][m_targetKind] != 2 && m_dropAllowed == 1) {
         CallPair(m_sourceKind, m_targetKind, kPhaseDrop);
-        if (m_sourceKind == kPlaceGoldBtn) m_game->PlayUiSound(53);
+        if (m_sourceKind == kDndGoldBtn) m_game->PlayUiSound(53);
     }
     return 1;
 }

@@ -7,6 +7,7 @@
 
 #include "app/Maths.h"
 #include "platform/Types.h"
+#include "tarvofox/fxdefs.h"
 
 class CYBaseObject;
 class CYItemObject;

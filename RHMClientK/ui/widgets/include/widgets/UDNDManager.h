@@ -23,19 +23,19 @@ class IDropGame;
 
 // Place kinds: the index of every drag-and-drop table.
 enum DropPlace : int {
-    kPlaceWorld = 0,
-    kPlaceItemBox = 1,
-    kPlaceCookBox = 2,
-    kPlaceMenuBox = 3,
-    kPlaceDressBox = 4,
-    kPlaceDealBox = 5,
-    kPlaceWorldEdit = 6,
-    kPlaceGoldBtn = 7,
-    kPlaceItemBtn = 8,
-    kPlaceFlowerBtn = 9,
-    kPlaceMainFlowerBtn = 10,
-    kPlaceItemDressBtn = 11,
-    kPlaceSkillBtn = 12,
+    kDndWorld = 0,
+    kDndItemBox = 1,
+    kDndCookBox = 2,
+    kDndMenuBox = 3,
+    kDndDressBox = 4,
+    kDndDealBox = 5,
+    kDndWorldEdit = 6,
+    kDndGoldBtn = 7,
+    kDndItemBtn = 8,
+    kDndFlowerBtn = 9,
+    kDndMainFlowerBtn = 10,
+    kDndItemDressBtn = 11,
+    kDndSkillBtn = 12,
 };
 inline constexpr int kDropPlaceCount = 13;
 
