@@ -95,6 +95,7 @@ public:
     void PlaceObject(SSMACHINEID, const EOOBJECTID& item, const C3DVector& position, const float& angle,
                      DWORD& result) override;
     void MoveItemIntoInventory(SSMACHINEID, const EOOBJECTID& item, const CString& user, DWORD& result) override;
+    void MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const EOOBJECTID& container, DWORD& result) override;
     // ---- chat: relayed to the others in the place ------------------------------------
     void SendChatMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
     {
@@ -495,6 +496,17 @@ void Session::MoveItemIntoInventory(SSMACHINEID, const EOOBJECTID& item, const C
     if (!m_loggedOn.load() || row < 0 || user.str() != m_user) return;
     try {
         if (TakeItemBack(m_server.State(), m_user, row)) result = kPlacementDone;
+    } catch (const StateError&) {
+    }
+}
+
+void Session::MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const EOOBJECTID& container, DWORD& result)
+{
+    result = kPlacementRefused;
+    const std::int64_t row = ItemRowOfObject(item), into = ItemRowOfObject(container);
+    if (!m_loggedOn.load() || row < 0 || into < 0) return;
+    try {
+        if (MoveIntoContainer(m_server.State(), m_user, row, into)) result = kPlacementDone;
     } catch (const StateError&) {
     }
 }
