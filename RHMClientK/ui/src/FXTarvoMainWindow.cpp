@@ -23,6 +23,7 @@
 #include "ui/MainWindowDrops.h"
 #include "ui/SwearWords.h"
 #include "widgets/FXButtonExEnableDND.h"
+#include "widgets/FXYItemList.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/UDNDManager.h"
 #include "widgets/WidgetPictures.h"
@@ -188,6 +189,10 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
     if (m_app && !m_app->getToolTip()) m_app->setToolTip(m_tooltip);
     SetDragType(0);
     m_dropGame = std::make_unique<MainWindowDropGame>(this);
+    // The marks every item list draws over its rows.
+    GetItemListMarks() = ItemListMarks{LoadWidgetPicture("new"), LoadWidgetPicture("ic_limit"),
+                                       LoadWidgetPicture("ic_sale"), LoadWidgetPicture("poor_dur"),
+                                       LoadWidgetPicture("item_select")};
     DndManager().SetGame(m_dropGame.get());
     m_swearWords = LoadSwearList();
 }
@@ -197,6 +202,7 @@ FXTarvoMainWindow::~FXTarvoMainWindow()
     // A drag still going ends without a drop; then the manager forgets this window.
     if (DndManager().IsDragging()) DndManager().CancelDrag();
     if (DndManager().Game() == m_dropGame.get()) DndManager().SetGame(nullptr);
+    GetItemListMarks() = ItemListMarks{};
     if (m_knockWaitBox && m_knockWaitBox->shown()) m_knockWaitBox->hide();
     if (m_knockBox && m_knockBox->shown()) m_knockBox->hide();
     // Visitors still waiting are refused: the room's owner is leaving.
