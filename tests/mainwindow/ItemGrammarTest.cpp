@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleItemGrammar.h"
 #include "objects/ObjectKinds.h"
 #include "widgets/ItemEditGrammar.h"
 #include "world/YStream.h"
@@ -54,6 +55,15 @@ TEST(ItemGrammar, ClassesInheritTheirBasesFields)
     ASSERT_EQ(r.tables.choices.at("colour").size(), 2u);
     EXPECT_EQ(r.tables.choices.at("colour")[1], (std::pair<LONG, std::string>{2, "blue"}));
     EXPECT_EQ(r.tables.classes[CLASS_CHAIR].base, -1);
+}
+
+TEST(ItemGrammar, TheSampleInstallationsGrammarReadsWithoutErrors)
+{
+    const Read r = ReadText(sampledata::ItemGrammarText());
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.errors.empty());
+    EXPECT_EQ(ItemFieldCount(r.tables, CLASS_CHAIR), 5u);
+    EXPECT_EQ(r.tables.choices.at("texture").size(), 3u);
 }
 
 TEST(ItemGrammar, ErrorsNameWhatWasMissing)

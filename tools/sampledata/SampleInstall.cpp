@@ -9,6 +9,7 @@
 #include "SampleStudioModels.h"
 #include "PanelSkin.h"
 #include "SampleDataTables.h"
+#include "SampleItemGrammar.h"
 #include "SampleItems.h"
 #include "SampleWorlds.h"
 #include "SampleWorldFiles.h"
@@ -91,6 +92,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteTravelSkins,
         WriteLoadingPictures,
         WriteChatSample,
+        WriteItemGrammarSample,
     };
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;
