@@ -107,6 +107,11 @@ public:
         amount = 0;
         result = 0;
     }
+    } catch (const StateError&) {
+    }
+}
+
+    void MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const EOOBJECTID& container, DWORD& result) override;
     // ---- chat: relayed to the others in the place ------------------------------------
     void SendChatMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
     {
@@ -550,6 +555,17 @@ void Session::PutCaughtFishIntoInventory(SSMACHINEID, const int& fish, const flo
         result = 0;
         amount = 1;
         rate = static_cast<float>(ratio);
+    } catch (const StateError&) {
+    }
+}
+
+void Session::MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const EOOBJECTID& container, DWORD& result)
+{
+    result = kPlacementRefused;
+    const std::int64_t row = ItemRowOfObject(item), into = ItemRowOfObject(container);
+    if (!m_loggedOn.load() || row < 0 || into < 0) return;
+    try {
+        if (MoveIntoContainer(m_server.State(), m_user, row, into)) result = kPlacementDone;
     } catch (const StateError&) {
     }
 }

@@ -10,6 +10,7 @@
 #include "SampleStudioModels.h"
 #include "PanelSkin.h"
 #include "SampleDataTables.h"
+#include "SampleItemGrammar.h"
 #include "SampleItems.h"
 #include "SampleWorlds.h"
 #include "SampleWorldFiles.h"
@@ -95,6 +96,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteChatSample,
         WriteAvatarSample,
         WriteTreeInfoSample,
+        WriteItemGrammarSample,
     };
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;

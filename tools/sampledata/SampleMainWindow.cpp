@@ -23,6 +23,8 @@ struct Faced {
 
 constexpr Sized kPlain[] = {
     {"zmmsg_back", 240, 100}, {"zmmsg_newback", 260, 100},
+    // The marks of the item lists' rows.
+    {"new", 12, 8}, {"ic_limit", 8, 8}, {"ic_sale", 12, 8}, {"poor_dur", 8, 8}, {"item_select", 36, 36},
     {"camerabox_head", 168, 26}, {"camera_minititle", 60, 16},
     {"camerabox_left", 11, 120}, {"camerabox_bottom", 145, 10}, {"camerabox_right", 12, 120},
     {"camerabox_zoomminusbtn_", 14, 14}, {"camerabox_zoomplusbtn_", 13, 14},

@@ -23,8 +23,12 @@
 #include "chat/ChatPickers.h"
 #include "ui/FXOptionBox.h"
 #include "ui/MainWindowChat.h"
+#include "ui/MainWindowDrops.h"
 #include "ui/SwearWords.h"
+#include "widgets/FXButtonExEnableDND.h"
+#include "widgets/FXYItemList.h"
 #include "widgets/FXTarvoMessageBox.h"
+#include "widgets/UDNDManager.h"
 #include "widgets/WidgetPictures.h"
 
 static const FXMapEntry FXTarvoMainWindowMap[] = {
@@ -105,10 +109,19 @@ std::unique_ptr<FXCursor> FileCursor(FXApp* app, const char* name)
     return c;
 }
 
+// The drag types of the bag (the item button) and the flower box button.
+constexpr int kItemButtonType = 3;
+constexpr int kMainFlowerButtonType = 1;
+
+// dragType >= 0: a drop target (and source) of the item drag and drop with that type id.
 FXButtonEx* BarButton(FXComposite* p, const char* normal, const char* pressed, const char* disabled, FXObject* target,
-                      FXuint id, FXint x, FXint y, FXint w, FXint h, int tip, FXushort enter, FXushort press)
+                      FXuint id, FXint x, FXint y, FXint w, FXint h, int tip, FXushort enter, FXushort press,
+                      int dragType = -1)
 {
-    auto* b = new FXButtonEx(p, "", LoadWidgetPicture(normal), target, id, TEXT_OVER_ICON | LAYOUT_EXPLICIT, x, y, w, h);
+    const FXuint opts = TEXT_OVER_ICON | LAYOUT_EXPLICIT;
+    FXButtonEx* b = dragType >= 0 ? new FXButtonExEnableDND(dragType, p, "", LoadWidgetPicture(normal), nullptr, nullptr,
+                                                            target, id, opts, x, y, w, h)
+                                  : new FXButtonEx(p, "", LoadWidgetPicture(normal), target, id, opts, x, y, w, h);
     if (pressed) b->setPressedIcon(LoadWidgetPicture(pressed));
     if (disabled) b->setDisabledIcon(LoadWidgetPicture(disabled));
     if (tip > 0) b->setTipText(GetUiString(tip));
@@ -188,6 +201,12 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
     m_tooltip = m_app ? new FXToolTip(m_app) : nullptr;
     if (m_app && !m_app->getToolTip()) m_app->setToolTip(m_tooltip);
     SetDragType(0);
+    m_dropGame = std::make_unique<MainWindowDropGame>(this);
+    // The marks every item list draws over its rows.
+    GetItemListMarks() = ItemListMarks{LoadWidgetPicture("new"), LoadWidgetPicture("ic_limit"),
+                                       LoadWidgetPicture("ic_sale"), LoadWidgetPicture("poor_dur"),
+                                       LoadWidgetPicture("item_select")};
+    DndManager().SetGame(m_dropGame.get());
     m_swearWords = LoadSwearList();
 }
 
@@ -199,6 +218,10 @@ FXTarvoMainWindow::~FXTarvoMainWindow()
         if (m_knockWaitBox->shown()) m_knockWaitBox->hide();
         m_knockWaitBox = nullptr;
     }
+    // A drag still going ends without a drop; then the manager forgets this window.
+    if (DndManager().IsDragging()) DndManager().CancelDrag();
+    if (DndManager().Game() == m_dropGame.get()) DndManager().SetGame(nullptr);
+    GetItemListMarks() = ItemListMarks{};
     if (m_knockBox && m_knockBox->shown()) m_knockBox->hide();
     // Visitors still waiting are refused: the room's owner is leaving.
     for (const std::string& name : m_knockQueue)
@@ -295,7 +318,8 @@ void FXTarvoMainWindow::buildTopBar()
     BarButton(menu, "help_btn", "help_btn_", "help_btn_d", this, ID_WEB_HELP, 0, 5, 31, 30, 1068, 67, 18);
     BarButton(menu, "webboard_btn", "webboard_btn_", "webboard_btn_d", this, ID_WEB_BOARD, 31, 5, 31, 30, 1047, 67, 18);
     BarButton(menu, "telepbox", "telepbox_pr", nullptr, m_handPhone, FXWindow::ID_TOGGLESHOWN, 62, 5, 31, 30, 668, 67, 18);
-    BarButton(menu, "bag", "bag_pr", nullptr, toggles(kPlaceInventory), FXWindow::ID_TOGGLESHOWN, 93, 5, 31, 30, 670, 67, 18);
+    BarButton(menu, "bag", "bag_pr", nullptr, toggles(kPlaceInventory), FXWindow::ID_TOGGLESHOWN, 93, 5, 31, 30, 670, 67, 18,
+              kItemButtonType);
     m_cameraButton = BarButton(menu, "main_camera", "main_camera_pr", nullptr, toggles(kPlaceCamera),
                                FXWindow::ID_TOGGLESHOWN, 124, 5, 31, 30, 671, 67, 18);
     m_optionsButton = BarButton(menu, "main_option", "main_option_pr", nullptr, toggles(kPlaceOptions),
@@ -307,7 +331,7 @@ void FXTarvoMainWindow::buildTopBar()
                                   FXWindow::ID_TOGGLESHOWN, 186, 5, 31, 30, 674, 67, 18);
     m_homeLightButton->hide();
     BarButton(menu, "flowerbox", "flowerbox_pr", "flowerbox_off", toggles(26), FXWindow::ID_TOGGLESHOWN, 217, 5, 31,
-              30, 669, 0, 0);
+              30, 669, 0, 0, kMainFlowerButtonType);
     BarButton(menu, "move_btn", "move_btn_", "move_btn_d", toggles(45), FXWindow::ID_TOGGLESHOWN, 248, 5, 31, 30,
               1048, 67, 18);
     BarPicture(m_topBar, "btn_right8", 533, 0, 30, kBarHeight);

@@ -17,6 +17,7 @@
 #include "widgets/FXTarvoMessageBox.h"
 #include "world/Terrain.h"
 #include "world/World.h"
+#include "widgets/UDNDManager.h"
 
 namespace {
 
@@ -247,7 +248,14 @@ long FXTarvoMainWindow::onLeftBtnPress(FXObject*, FXSelector, void* ptr)
     const auto* ev = static_cast<const FXEvent*>(ptr);
     m_leftDown = true;
     m_pressX = ev ? ev->win_x : 0;
-    notify(SEL_LEFTBUTTONPRESS, ptr);
+    if (notify(SEL_LEFTBUTTONPRESS, ptr)) return 1;
+    // A press over the 3D view may become a drag of the furniture under it; a press on
+    // a turning handle turns the selected furniture instead.
+    if (ev && ev->click_count == 1 && m_pointerMode != 3 && !DndManager().IsDragging()) {
+        m_worldDragArmed = true;
+        m_dragPressX = ev->win_x;
+        m_dragPressY = ev->win_y;
+    }
     return 1;
 }
 
@@ -256,6 +264,12 @@ long FXTarvoMainWindow::onLeftBtnRelease(FXObject*, FXSelector, void* ptr)
     if (!isEnabled()) return 1;
     ungrab();
     m_leftDown = false;
+    m_worldDragArmed = false;
+    if (m_worldDragging) {
+        m_worldDragging = false;
+        DndManager().EndDrag(static_cast<const FXEvent*>(ptr));
+        return 1;
+    }
     if (notify(SEL_LEFTBUTTONRELEASE, ptr)) return 1;
     IViewScene* scene = ViewScene();
     if (m_pointerMode == 3 && m_turned) {
@@ -300,6 +314,15 @@ void FXTarvoMainWindow::selectObject()
 
 // A click selects what lies under it and uses a merchant or an item that may be used
 // by a click.
+void FXTarvoMainWindow::SelectObject(void* object)
+{
+    DeselectObject();
+    m_selected = object;
+    if (object && ViewScene()) ViewScene()->Select(object);
+}
+
+// A click selects what lies under it (highlighted) and uses a merchant or an item
+// that may be used by a click.
 long FXTarvoMainWindow::onClicked(FXObject*, FXSelector, void* ptr)
 {
     const auto* ev = static_cast<const FXEvent*>(ptr);
@@ -370,6 +393,11 @@ long FXTarvoMainWindow::onRightBtnPress(FXObject*, FXSelector, void* ptr)
 long FXTarvoMainWindow::onRightBtnRelease(FXObject*, FXSelector, void* ptr)
 {
     if (!isEnabled()) return 1;
+    if (m_worldDragging) {
+        m_worldDragging = false;
+        DndManager().CancelDrag();
+        return 1;
+    }
     ungrab();
     if (notify(SEL_RIGHTBUTTONRELEASE, ptr)) return 1;
     if (m_rightHoldTimer && m_app) m_app->removeTimeout(m_rightHoldTimer);
@@ -463,6 +491,17 @@ bool FXTarvoMainWindow::overRotationHandle(const FXEvent& ev)
 long FXTarvoMainWindow::onMotion(FXObject*, FXSelector, void* ptr)
 {
     const auto* ev = static_cast<const FXEvent*>(ptr);
+    if (ev && m_worldDragging) {
+        DndManager().OnDragMotion(ev);
+        return 1;
+    }
+    if (ev && m_worldDragArmed && (ev->win_x != m_dragPressX || ev->win_y != m_dragPressY)) {
+        m_worldDragArmed = false;
+        if (DndManager().BeginDrag(this, ev) == 1) {
+            m_worldDragging = true;
+            return 1;
+        }
+    }
     IViewScene* scene = ViewScene();
     if (!ev || !scene) return 0;
     scene->ResetIdleTimer();

@@ -27,6 +27,7 @@ class FXPacker;
 class FXRichFont;
 class FXTarvoMessageBox;
 class FXToolTip;
+class MainWindowDropGame;
 struct FXTimer;
 
 // What the main window asks of the game and the server beyond the dialogs' services.
@@ -203,6 +204,12 @@ public:
     // An item dragged over the 3D view: its preview is drawn where the pointer points.
     void SetDragPreview(void* item, bool preview);
     const float* GetDragHitPoint() const { return m_dragHitPoint; }
+    void SelectObject(void* object);
+    void ClearHoveredObject() { m_hovered = nullptr; }
+    // Item drag and drop over the 3D view: armed by a left press, begun by the first
+    // motion after it.
+    MainWindowDropGame* GetDropGame() const { return m_dropGame.get(); }
+    bool IsDraggingFromWorld() const { return m_worldDragging; }
 
     // The day clock's x for a time of day (the 408-pixel strip).
     static FXint DayClockX(int hour, int minute);
@@ -284,5 +291,9 @@ private:
     int m_rotationSteps = 0; // of the current press
     bool m_turned = false;   // the selected furniture turned during this press
     bool m_interiorOpened = false; // swallows the next right release
+    std::unique_ptr<MainWindowDropGame> m_dropGame;
+    bool m_worldDragArmed = false;
+    bool m_worldDragging = false;
+    FXint m_dragPressX = 0, m_dragPressY = 0;
     static FXTarvoMainWindow* s_instance;
 };
