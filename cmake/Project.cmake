@@ -56,7 +56,8 @@ set(RHM_ASAN_TESTS
   launcher_update_tests launcher_format_tests launcher_startup_tests
   world_character_tests chat_tests
   mainwindow_tests
-  creatures_tests)
+  creatures_tests
+  gamepass_tests gamepass_session_tests)
 
 function(rhm_add_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})

@@ -285,10 +285,13 @@ void Session::Serve(const scriptserver::Request& request)
     std::vector<ServerCall> after;
     after.swap(m_afterReply);
     if (rule) after.insert(after.end(), rule->after.begin(), rule->after.end());
+    for (ServerCall& knock : KnocksAfter(m_server.m_options, m_user, request.id)) after.push_back(std::move(knock));
     std::vector<std::function<void()>> actions;
     actions.swap(m_afterReplyActions);
     for (const auto& action : actions) action();
     for (const ServerCall& call : after) SendCall(call);
+    if (rule)
+        for (const ChatRequest& relay : rule->relays) m_server.RelayChat(m_id, m_user, relay);
     if (m_expelAfterReply) {
         m_expelAfterReply->Expel(kReasonSameId);
         m_expelAfterReply.reset();

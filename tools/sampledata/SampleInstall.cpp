@@ -1,4 +1,5 @@
 #include "SampleInstall.h"
+#include "AvatarSample.h"
 #include "SampleAnimationList.h"
 #include "SampleEffectIcons.h"
 #include "SampleLoadingPictures.h"
@@ -91,6 +92,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteTravelSkins,
         WriteLoadingPictures,
         WriteChatSample,
+        WriteAvatarSample,
     };
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;

@@ -324,6 +324,14 @@ void CYCharacter::Update()
 
 // ---- drawing ----
 
+Vec3 CYCharacter::PredictPosition(float e) const
+{
+    Vec3 p{position.x + e * (std::cos(azimuth) * speed + slideVelocity.x), position.y + e * (std::sin(azimuth) * speed + slideVelocity.y),
+           position.z + e * (verticalSpeed + slideVelocity.z) + 0.5f};
+    p.z = std::max(p.z, floorHeight);
+    return p;
+}
+
 namespace {
 
 bool IsRideItem(const CYDressItemObject* item)
@@ -342,16 +350,14 @@ bool CYCharacter::DrawSelf(IObjectView& view)
     if (!graphic || !graphic->visible) return false;
     const CYGameContext& ctx = *GetGameContext();
     const float e = std::min(ctx.drawTime - ctx.gameTime, 0.13f);
-    Vec3 p{position.x + e * (std::cos(azimuth) * speed + slideVelocity.x), position.y + e * (std::sin(azimuth) * speed + slideVelocity.y),
-           position.z + e * (verticalSpeed + slideVelocity.z) + 0.5f};
-    p.z = std::max(p.z, floorHeight);
+    Vec3 p = PredictPosition(e);
 
     CYDressItemObject* slot10 = DressAt(10);
     const bool ride = IsRideItem(slot10);
     const bool riding = IsInMountedAction();
     const bool rod = IsHoldingFishRod();
     ICharacterScene& scene = CharacterScene();
-    if (scene.IsWater(p.x, p.y) && scene.GroundHeight(p.x, p.y) + 10 > p.z) {
+    if (SinksInWater(scene.IsWater(p.x, p.y) && scene.GroundHeight(p.x, p.y) + 10 > p.z)) {
         p.z -= 90;
         if ((actionFlags & 0x40000) && currentAction == 13) p.z -= 70;
         if (slot10 && !riding) slot10->ShowOnCharacter(*this);

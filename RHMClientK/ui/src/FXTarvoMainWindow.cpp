@@ -19,7 +19,10 @@
 #include "tarvofox/FXMapPacker.h"
 #include "tarvofox/FXToolTip.h"
 #include "ui/FXCameraDialogBox.h"
+#include "chat/FXChattingTextFieldDialog.h"
+#include "chat/ChatPickers.h"
 #include "ui/FXOptionBox.h"
+#include "ui/MainWindowChat.h"
 #include "ui/SwearWords.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/WidgetPictures.h"
@@ -42,6 +45,7 @@ static const FXMapEntry FXTarvoMainWindowMap[] = {
     TFX_MAPFUNC(SEL_LEFTBUTTONPRESS, 0, FXTarvoMainWindow::onLeftBtnPress),
     TFX_MAPFUNC(SEL_LEFTBUTTONRELEASE, 0, FXTarvoMainWindow::onLeftBtnRelease),
     TFX_MAPFUNC(SEL_CLICKED, 0, FXTarvoMainWindow::onClicked),
+    TFX_MAPFUNC(SEL_DOUBLECLICKED, 0, FXTarvoMainWindow::onDoubleClicked),
     TFX_MAPFUNC(SEL_RIGHTBUTTONPRESS, 0, FXTarvoMainWindow::onRightBtnPress),
     TFX_MAPFUNC(SEL_RIGHTBUTTONRELEASE, 0, FXTarvoMainWindow::onRightBtnRelease),
     TFX_MAPFUNC(SEL_MOTION, 0, FXTarvoMainWindow::onMotion),
@@ -154,6 +158,11 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
     m_dialogTable = outside.places;
     m_handPhone = outside.handPhone;
     m_chatBar = outside.chatBar;
+    if (m_app && !m_chatBar) {
+        m_chat = std::make_unique<CMainWindowChat>(*this, m_app);
+        if (!m_dialogTable[kPlaceChatHistory]) m_dialogTable[kPlaceChatHistory] = m_chat->History();
+        if (!m_dialogTable[kPlaceBodyLanguage]) m_dialogTable[kPlaceBodyLanguage] = m_chat->BodyLanguage();
+    }
     if (m_app) {
         m_app->setColorSetting(3, 0xFF87C7DB);
         m_app->setColorSetting(4, 0xFF87C7DB);
@@ -172,6 +181,10 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
     buildBoxes();
     if (m_app)
         for (FXuint i = 0; i < 6; ++i) m_app->setColorSetting(i, kColourSettings[i]);
+    if (m_chat) {
+        m_chat->BuildBar();
+        m_chatBar = m_chat->Bar();
+    }
     m_tooltip = m_app ? new FXToolTip(m_app) : nullptr;
     if (m_app && !m_app->getToolTip()) m_app->setToolTip(m_tooltip);
     SetDragType(0);
@@ -180,7 +193,12 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
 
 FXTarvoMainWindow::~FXTarvoMainWindow()
 {
-    if (m_knockWaitBox && m_knockWaitBox->shown()) m_knockWaitBox->hide();
+    // A knock of our own still waiting ends as its time-out would end it.
+    if (m_knockWaitBox) {
+        if (!MainWindowGame().StopKnock(m_knockWaitBox->userText)) fxwarning("StopKnock error\n");
+        if (m_knockWaitBox->shown()) m_knockWaitBox->hide();
+        m_knockWaitBox = nullptr;
+    }
     if (m_knockBox && m_knockBox->shown()) m_knockBox->hide();
     // Visitors still waiting are refused: the room's owner is leaving.
     for (const std::string& name : m_knockQueue)
@@ -200,6 +218,7 @@ FXTarvoMainWindow::~FXTarvoMainWindow()
     delete m_infoBox;
     delete m_cameraBox;
     delete m_optionBox;
+    m_chat.reset();
     // The font the main window gave the application goes with it.
     if (m_ownFont && m_app && m_app->getNormalFont() == m_ownFont) m_app->setNormalFont(nullptr);
     delete m_ownFont;
@@ -363,11 +382,29 @@ FXWindow* FXTarvoMainWindow::DialogAt(int place)
 
 bool FXTarvoMainWindow::GetChatMode(int& mode)
 {
-    (void)mode;
-    return false; // no chat bar yet
+    auto* bar = dynamic_cast<FXChattingTextFieldDialog*>(m_chatBar);
+    if (!bar) return false;
+    mode = bar->GetChatMode();
+    return true;
 }
 
-void FXTarvoMainWindow::SetChatMode(int) {}
+void FXTarvoMainWindow::SetChatMode(int mode)
+{
+    if (auto* bar = dynamic_cast<FXChattingTextFieldDialog*>(m_chatBar)) bar->SetChatMode(mode);
+}
+
+FXWindow* FXTarvoMainWindow::ChatIconPicker()
+{
+    auto* bar = dynamic_cast<FXChattingTextFieldDialog*>(m_chatBar);
+    return bar ? bar->getIconPicker() : nullptr;
+}
+
+void FXTarvoMainWindow::ShowChatBar()
+{
+    if (!m_chatBar) return;
+    m_chatBar->position(1, 599 - m_chatBar->getHeight(), m_chatBar->getWidth(), m_chatBar->getHeight());
+    m_chatBar->show();
+}
 
 bool FXTarvoMainWindow::MapButtonEnabled() { return m_mapButton && m_mapButton->isEnabled(); }
 

@@ -156,6 +156,10 @@ public:
     LONG skinType = 0; // 0..2: which texture of each dress part is shown
 
 protected:
+    // Where the character is drawn e seconds after the tick (before water and rides).
+    virtual Vec3 PredictPosition(float e) const;
+    // Whether the body sinks into the water it stands in (the water test's answer).
+    virtual bool SinksInWater(bool water) { return water; }
     // Switches to nextAction: the new state entered, the start time and status set.
     void EnterNextAction();
     // The posture the current action puts the character in.
