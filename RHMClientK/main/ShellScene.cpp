@@ -8,7 +8,7 @@
 #include "app/FXTarvoFrontWindow.h"
 #include "app/GameContext.h"
 #include "app/SoundFrontEnd.h"
-#include "estate/FXWorldMoveBox.h"
+#include "estate/FrontTravelBox.h"
 #include "core/RHMClient.h"
 #include "platform/Notice.h"
 #include "tarvofl/tarvofl.h"
@@ -137,29 +137,4 @@ void CShellFront::ShowStatus(const char* text)
 
 // ---- the travel box of the front window ----------------------------------------------
 
-namespace {
-
-class CFrontMoveBox : public IFrontTravelBox {
-public:
-    explicit CFrontMoveBox(FXWorldMoveBox* box) : m_box(box) {}
-    void WarpToStoredPlace() override { m_box->WarpToStoredPlace(); }
-    void ChangePage(const char* page) override { m_box->ChangePage(page, 0); }
-    void Show() override { m_box->show(); }
-    void SetBusyCursor(FXCursor* cursor) override { m_box->setBusyCursor(cursor); }
-
-private:
-    FXWorldMoveBox* m_box; // a window of the application: goes with it
-};
-
-} // namespace
-
-void InstallFrontTravelBox()
-{
-    SetFrontTravelBoxMaker([](FXApp* app, FXTarvoFrontWindow*, const FrontTravelBoxArgs& args) -> std::unique_ptr<IFrontTravelBox> {
-        FXDialogSkin skin;
-        skin.header = args.head;
-        skin.close = args.steel;
-        skin.closePressed = args.steelPressed;
-        return std::make_unique<CFrontMoveBox>(new FXWorldMoveBox(app, args.title, skin, true, args.cursor));
-    });
-}
+void InstallFrontTravelBox() { SetFrontTravelBoxMaker(&MakeFrontTravelBox); }
