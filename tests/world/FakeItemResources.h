@@ -2,11 +2,14 @@
 // sounds, and answers with running slot numbers.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/GameContext.h"
 #include "world/ItemFiles.h"
+
+#include <tarvofox/FXIcon.h>
 
 class FakeItemResources : public IItemResources {
 public:
@@ -34,7 +37,10 @@ public:
     FXIcon* LoadInterfaceIcon(const char* name, bool gif) override
     {
         Record(gif ? "gif" : "jpeg", name, 0);
-        return reinterpret_cast<FXIcon*>(static_cast<uintptr_t>(0x1000 + calls.size()));
+        // Real icons (items read their texture slots when they build pictures), each
+        // with a slot of its own.
+        icons.push_back(std::make_unique<FXIcon>(nullptr, static_cast<FXint>(0x1000 + calls.size())));
+        return icons.back().get();
     }
     LONG SoundIndexByName(const char* name) override
     {
@@ -53,6 +59,7 @@ public:
     }
 
     std::vector<Call> calls;
+    std::vector<std::unique_ptr<FXIcon>> icons;
     LONG nextTexture = 100;
     LONG nextModel = 500;
     int lockDepth = 0;

@@ -185,7 +185,7 @@ TEST_F(ItemFilesTest, OneRecordOfEveryOtherKind)
     EXPECT_EQ(twinkle->modelSlot, -1);
     EXPECT_EQ(twinkle->heights, (std::vector<float>{1, 2}));
     EXPECT_EQ(twinkle->radii, (std::vector<float>{3, 4}));
-    EXPECT_EQ(twinkle->lastValue, 9);
+    EXPECT_EQ(twinkle->mode, 9);
     auto* smoke = At<CYSmoke>(4);
     EXPECT_EQ(smoke->id, (39 << 16) | 1); // particle kinds share one number under kind 39
 
@@ -214,7 +214,7 @@ TEST_F(ItemFilesTest, OneRecordOfEveryOtherKind)
     EXPECT_EQ(flock->soundIndex, 0); // "BIRD" is not in the fake's table
 
     auto* tree = At<CYTreeItemObject>(14);
-    EXPECT_EQ(tree->growthModels[0], -1);
+    EXPECT_EQ(tree->ageMeshes[0], -1);
     EXPECT_EQ(tree->treeAge, 19);
     const auto textures = res.Names("texture");
     EXPECT_NE(std::find(textures.begin(), textures.end(), "World_Tree\\leaf41.gif"), textures.end());
@@ -241,16 +241,16 @@ TEST_F(ItemFilesTest, OneRecordOfEveryOtherKind)
     EXPECT_EQ(fish->frameCount, 2);
     EXPECT_EQ(fish->attach.icons.size(), 4u);
     EXPECT_EQ(fish->fishValue, 77);
-    EXPECT_EQ(fish->sizeValue, 33);
-    EXPECT_EQ(fish->parameters[21], 21);
+    EXPECT_EQ(fish->fishPower, 33);
+    EXPECT_EQ(fish->fishTable[21], 21);
     auto* rod = At<CYFishRodItemObject>(22);
-    EXPECT_FLOAT_EQ(rod->parameter2, 2.5f);
-    EXPECT_EQ(rod->values, (std::vector<LONG>{10, 20}));
+    EXPECT_FLOAT_EQ(rod->rodParams.second, 2.5f);
+    EXPECT_EQ(rod->baitList, (std::vector<LONG>{10, 20}));
     At<CYFishBaitItemObject>(23);
     auto* rose = At<CYFlowerItemObject>(24);
-    EXPECT_STREQ(rose->message, "For you");
-    EXPECT_EQ(rose->valueA, 15);
-    EXPECT_EQ(rose->valueB, 20);
+    EXPECT_EQ(rose->flowerMessage, "For you");
+    EXPECT_EQ(rose->basePrice, 15);
+    EXPECT_EQ(rose->clonePrice, 20);
     EXPECT_EQ(rose->price, 15);
     EXPECT_EQ(rose->flowerKind, 0);
     EXPECT_EQ(rose->attach.icons.size(), 3u);

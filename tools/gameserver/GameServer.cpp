@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "FishingState.h"
 #include "GameState.h"
 #include "OptionState.h"
 #include "PlayerState.h"
@@ -95,6 +96,22 @@ public:
     void PlaceObject(SSMACHINEID, const EOOBJECTID& item, const C3DVector& position, const float& angle,
                      DWORD& result) override;
     void MoveItemIntoInventory(SSMACHINEID, const EOOBJECTID& item, const CString& user, DWORD& result) override;
+    // ---- fishing: the place's answer to a cast; a kept fish joins the inventory ----
+    void CastFishingRod(SSMACHINEID, const C3DVector&, const short&, const short&, DWORD& result, short& sizeClass, short& fish,
+                        float& length, short& strength, short& castTime, short& biteTime, short& kind, short& extra) override;
+    void PutCaughtFishIntoInventory(SSMACHINEID, const int& fish, const float& length, const LONG& grade, DWORD& result,
+                                    int& amount, float& rate) override;
+    // The fishing skill is always granted; nothing is counted yet.
+    void UseSkill(SSMACHINEID, const SSMACHINEID&, const DWORD&, int& amount, DWORD& result) override
+    {
+        amount = 0;
+        result = 0;
+    }
+    } catch (const StateError&) {
+    }
+}
+
+    void MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const EOOBJECTID& container, DWORD& result) override;
     // ---- chat: relayed to the others in the place ------------------------------------
     void SendChatMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
     {
@@ -285,10 +302,13 @@ void Session::Serve(const scriptserver::Request& request)
     std::vector<ServerCall> after;
     after.swap(m_afterReply);
     if (rule) after.insert(after.end(), rule->after.begin(), rule->after.end());
+    for (ServerCall& knock : KnocksAfter(m_server.m_options, m_user, request.id)) after.push_back(std::move(knock));
     std::vector<std::function<void()>> actions;
     actions.swap(m_afterReplyActions);
     for (const auto& action : actions) action();
     for (const ServerCall& call : after) SendCall(call);
+    if (rule)
+        for (const ChatRequest& relay : rule->relays) m_server.RelayChat(m_id, m_user, relay);
     if (m_expelAfterReply) {
         m_expelAfterReply->Expel(kReasonSameId);
         m_expelAfterReply.reset();
@@ -429,7 +449,7 @@ void Session::GetLocalPlayerAppearance(SSMACHINEID, const CString& userName, DWO
 void Session::GetPortalEnvironment(SSMACHINEID, bool& ok, DWORD& world, CFLString<300>& title, LONG& kind,
                                    LONG& value, DWORD& colour, LONG& switchValue, DWORD& music, int& weather)
 {
-    const std::optional<PlaceRecord> place = m_place.empty() ? std::nullopt : gameserver::PlaceOf(m_server.State(), m_place);
+    const std::optional<PlaceSetting> place = m_place.empty() ? std::nullopt : gameserver::PlaceOf(m_server.State(), m_place);
     ok = place.has_value();
     if (!place) return;
     world = place->world;
@@ -444,7 +464,7 @@ void Session::GetPortalEnvironment(SSMACHINEID, bool& ok, DWORD& world, CFLStrin
 
 void Session::GetPortalOwner(SSMACHINEID, bool& ok, CString& owner)
 {
-    const std::optional<PlaceRecord> place = m_place.empty() ? std::nullopt : gameserver::PlaceOf(m_server.State(), m_place);
+    const std::optional<PlaceSetting> place = m_place.empty() ? std::nullopt : gameserver::PlaceOf(m_server.State(), m_place);
     ok = place.has_value();
     if (place) owner = CString(place->owner);
 }
@@ -495,6 +515,57 @@ void Session::MoveItemIntoInventory(SSMACHINEID, const EOOBJECTID& item, const C
     if (!m_loggedOn.load() || row < 0 || user.str() != m_user) return;
     try {
         if (TakeItemBack(m_server.State(), m_user, row)) result = kPlacementDone;
+    } catch (const StateError&) {
+    }
+}
+
+void Session::CastFishingRod(SSMACHINEID, const C3DVector&, const short&, const short&, DWORD& result, short& sizeClass, short& fish,
+                             float& length, short& strength, short& castTime, short& biteTime, short& kind, short& extra)
+{
+    FishingAnswer a;
+    try {
+        if (m_loggedOn.load()) a = FishingAnswerIn(m_server.State(), m_place);
+    } catch (const StateError&) {
+    }
+    result = a.result;
+    sizeClass = a.sizeClass;
+    fish = a.fish;
+    length = a.length;
+    strength = a.strength;
+    castTime = a.castTime;
+    biteTime = a.biteTime;
+    kind = a.kind;
+    extra = a.extra;
+}
+
+void Session::PutCaughtFishIntoInventory(SSMACHINEID, const int& fish, const float& length, const LONG& grade, DWORD& result,
+                                         int& amount, float& rate)
+{
+    result = 1;
+    amount = 0;
+    rate = 0;
+    // Fish ids are 16-bit; a length must be a real size.
+    if (!m_loggedOn.load() || fish < 0 || fish > 0xFFFF || !(length > 0) || length > 100000.0f) return;
+    try {
+        // The grade the client reports is the fish's random ratio, in percent.
+        const LONG ratio = grade >= 0 && grade <= 100 ? grade : 0;
+        const std::int64_t row = KeepCaughtFish(m_server.State(), m_user, fish, length, ratio);
+        if (row <= 0) return;
+        m_server.m_stage->AddInventoryItem(m_id, row);
+        result = 0;
+        amount = 1;
+        rate = static_cast<float>(ratio);
+    } catch (const StateError&) {
+    }
+}
+
+void Session::MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const EOOBJECTID& container, DWORD& result)
+{
+    result = kPlacementRefused;
+    const std::int64_t row = ItemRowOfObject(item), into = ItemRowOfObject(container);
+    if (!m_loggedOn.load() || row < 0 || into < 0) return;
+    try {
+        if (MoveIntoContainer(m_server.State(), m_user, row, into)) result = kPlacementDone;
     } catch (const StateError&) {
     }
 }

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "CoreState.h"
+#include "FurnitureState.h"
+#include "FishingState.h"
 #include "PlayerState.h"
 #include "gameserver/GameServer.h"
 #include "radedoziraze/EOClientBase.h"
@@ -12,6 +14,7 @@
 #include "replica/EOClient.h"
 #include "replica/Furniture.h"
 #include "replica/Items.h"
+#include "replica/MemberNames.h"
 #include "replica/Players.h"
 #include "rpc/ServerMirror.h"
 
@@ -23,6 +26,10 @@ namespace {
 
 constexpr DWORD kItemIdBase = kItemObjectIdBase;
 constexpr DWORD kMerchantIdBase = 0x20000000; // + the merchant's object row
+constexpr DWORD kFurnitureIdBase = 0x30000000; // + the furniture's object row
+// Residents stand in places under made-up connections from here on: nothing is sent to
+// them.
+constexpr DWORD kFirstResident = 0xFFFF0000;
 
 // The wire index of a member by its name; -1 when the class has none.
 int WireIndex(const ClassTable& table, const char* name)
@@ -103,8 +110,21 @@ GUID ItemCode(std::int64_t row)
 
 // The replicated object of an item row, by the item's class name; null for a kind the
 // inventory does not carry.
-std::unique_ptr<CReplicatedObject> MakeItem(const CarriedItem& item, const std::string& owner)
+std::unique_ptr<CReplicatedObject> MakeItem(GameState& state, const CarriedItem& item, const std::string& owner)
 {
+    if (item.kind == "Fish") {
+        const std::optional<CaughtFish> caught = CaughtFishOf(state, item.id);
+        if (!caught) return nullptr;
+        auto f = std::make_unique<Fish>();
+        f->m_DBCode.value = ItemCode(item.id);
+        f->m_type.value = caught->type;
+        f->m_existIn.value = static_cast<EXISTIN>(item.existIn);
+        f->m_ownerUser.value = CString(owner);
+        f->m_length.value = caught->length;
+        f->m_fishingRandomRatio.value = caught->ratio;
+        f->m_durability.value = caught->durability;
+        return f;
+    }
     auto fillRecord = [&](CItemRecord& r) {
         r.m_DBCode.value = ItemCode(item.id);
         r.m_type.value = static_cast<DWORD>(item.templateId);
@@ -157,6 +177,8 @@ struct Stage::Player {
 struct Stage::Place {
     std::vector<SSMACHINEID> people;
     std::map<EOOBJECTID, std::unique_ptr<Merchant>> merchants;
+    std::map<EOOBJECTID, std::unique_ptr<Furniture>> furniture;
+    std::map<EOOBJECTID, std::int64_t> furnitureRows;
 };
 
 Stage::Stage(GameState& state, Sender send, SSMACHINEID serverId)
@@ -174,6 +196,7 @@ Stage::Player* Stage::Find(SSMACHINEID connection)
 
 void Stage::Send(SSMACHINEID to, const CSSPacket& message, bool reliable)
 {
+    if (static_cast<DWORD>(to) >= kFirstResident) return;
     if (message.GetSize() > BYTEARRAY::kMaxBytes) {
         std::fprintf(stderr, "rhm-gameserver: a replication message of %d bytes is not sent\n", message.GetSize());
         return;
@@ -208,6 +231,14 @@ Stage::Place& Stage::PlaceNamed(const std::string& code)
             merchant->m_URLLink.value = CString(m.text);
             merchant->m_DBCode.value = ItemCode(m.id);
             slot->merchants[MakeObjectId(kMerchantIdBase + static_cast<DWORD>(m.id))] = std::move(merchant);
+        }
+        AddFurnitureLocked(*slot, code);
+        for (const std::string& account : ResidentsOf(m_state, code)) {
+            const auto resident = static_cast<SSMACHINEID>(kFirstResident + m_residents++);
+            std::unique_ptr<Player> made = MakePlayer(resident, account);
+            made->place = code;
+            m_players[resident] = std::move(made);
+            slot->people.push_back(resident);
         }
     }
     return *slot;
@@ -245,7 +276,7 @@ std::unique_ptr<Stage::Player> Stage::MakePlayer(SSMACHINEID connection, const s
     cast->m_position.dr.SetByRemote(&start, &still);
 
     for (const CarriedItem& item : CarriedItemsOf(m_state, account)) {
-        std::unique_ptr<CReplicatedObject> object = MakeItem(item, account);
+        std::unique_ptr<CReplicatedObject> object = MakeItem(m_state, item, account);
         if (!object) continue;
         const EOOBJECTID id = MakeObjectId(kItemIdBase + static_cast<DWORD>(item.id));
         priv->m_inventory.value.Add(id);
@@ -287,6 +318,8 @@ void Stage::Join(SSMACHINEID connection, const std::string& account, const std::
     // data and items.
     for (auto& [id, merchant] : place.merchants)
         Send(connection, CreateMessage(*merchant, m_serverId, CEOClient::collWorld, id), true);
+    for (auto& [id, furniture] : place.furniture)
+        Send(connection, CreateMessage(*furniture, m_serverId, CEOClient::collWorld, id), true);
     for (SSMACHINEID other : place.people) {
         Player* p = Find(other);
         if (p) Send(connection, CreateMessage(*p->cast, p->connection, CEOClient::collPlayers, p->castId), true);
@@ -376,6 +409,27 @@ void Stage::RelayCast(const Player& player, const std::vector<int>& members, boo
     SendToPlace(*placeIt->second, UpdateMessage(*player.cast, player.castId, members), reliable, player.connection);
 }
 
+bool Stage::AddInventoryItem(SSMACHINEID connection, std::int64_t row)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    Player* player = Find(connection);
+    if (!player) return false;
+    for (const CarriedItem& item : CarriedItemsOf(m_state, player->account)) {
+        if (item.id != row) continue;
+        std::unique_ptr<CReplicatedObject> object = MakeItem(m_state, item, player->account);
+        if (!object) return false;
+        const EOOBJECTID id = MakeObjectId(kItemIdBase + static_cast<DWORD>(item.id));
+        player->priv->m_inventory.value.Add(id);
+        player->itemRows[id] = item.id;
+        player->itemTemplates[id] = item.templateId;
+        Send(connection, CreateMessage(*object, connection, CEOClient::collWorld, id), true);
+        player->items[id] = std::move(object);
+        SendPrivUpdate(*player, {WireIndex(player->priv->Table(), "inventory")});
+        return true;
+    }
+    return false;
+}
+
 void Stage::SendPrivUpdate(const Player& player, const std::vector<int>& members)
 {
     Send(player.connection, UpdateMessage(*player.priv, player.privId, members), true);
@@ -456,6 +510,89 @@ std::string Stage::PlaceOf(SSMACHINEID connection) const
     std::lock_guard<std::mutex> guard(m_lock);
     const auto it = m_players.find(connection);
     return it == m_players.end() ? std::string() : it->second->place;
+}
+
+void Stage::AddFurnitureLocked(Place& place, const std::string& code)
+{
+    for (const FurnitureRecord& r : gameserver::FurnitureIn(m_state, code)) {
+        auto f = std::make_unique<Furniture>();
+        f->m_DBCode.value = ItemCode(r.id);
+        f->m_type.value = r.type;
+        f->m_type2.value = r.type2;
+        f->m_position.value = C3DVector{r.x, r.y, r.z};
+        f->m_az.value = r.az;
+        f->m_ownerUser.value = CString(r.owner);
+        f->m_appearance.value = r.appearance;
+        f->m_URLLink.value = CString(r.link);
+        f->m_durability.value = r.durability;
+        f->m_existIn.value = static_cast<EXISTIN>(r.existIn);
+        const EOOBJECTID id = MakeObjectId(kFurnitureIdBase + static_cast<DWORD>(r.id));
+        place.furnitureRows[id] = r.id;
+        place.furniture[id] = std::move(f);
+    }
+}
+
+std::vector<EOOBJECTID> Stage::FurnitureIn(const std::string& code)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<EOOBJECTID> ids;
+    for (const auto& [id, furniture] : PlaceNamed(code).furniture) ids.push_back(id);
+    return ids;
+}
+
+bool Stage::ChangeFurniture(const std::string& code, EOOBJECTID id, const FurnitureChange& change)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    Place& place = PlaceNamed(code);
+    const auto it = place.furniture.find(id);
+    if (it == place.furniture.end()) return false;
+    Furniture& f = *it->second;
+    const std::int64_t row = place.furnitureRows[id];
+    if (change.destroy || change.moveOut) {
+        if (change.destroy ? !DestroyFurniture(m_state, row) : !MoveFurnitureOut(m_state, row)) return false;
+        CSSPacket message(CSSPacket::modeStore);
+        message << static_cast<BYTE>(change.destroy ? CEOClientBase::opDestroy : CEOClientBase::opMoveOut) << id;
+        SendToPlace(place, message, true, SSMACHINEID::None);
+        place.furniture.erase(it);
+        place.furnitureRows.erase(id);
+        return true;
+    }
+    const ClassTable& table = f.Table();
+    auto index = [&](const char** name) {
+        for (int i = 0; i < table.WireCount(); ++i)
+            if (table.Wire(i).name == name) return i;
+        return -1;
+    };
+    std::vector<int> members;
+    if (change.type2) {
+        f.m_type2.value = *change.type2;
+        members.push_back(index(&nm::type2));
+    }
+    if (change.position) {
+        f.m_position.value = *change.position;
+        members.push_back(index(&nm::position_position));
+    }
+    if (change.az) {
+        f.m_az.value = *change.az;
+        members.push_back(index(&nm::az));
+    }
+    if (change.appearance) {
+        f.m_appearance.value = *change.appearance;
+        members.push_back(index(&nm::appearance));
+    }
+    if (members.empty()) return true;
+    FurnitureRecord stored;
+    stored.id = row;
+    stored.type2 = f.m_type2.value;
+    stored.x = f.m_position.value.x;
+    stored.y = f.m_position.value.y;
+    stored.z = f.m_position.value.z;
+    stored.az = f.m_az.value;
+    stored.appearance = f.m_appearance.value;
+    if (!StoreFurniture(m_state, stored)) return false;
+    std::sort(members.begin(), members.end());
+    SendToPlace(place, UpdateMessage(f, id, members), true, SSMACHINEID::None);
+    return true;
 }
 
 } // namespace gameserver

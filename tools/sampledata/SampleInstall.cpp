@@ -10,12 +10,14 @@
 #include "SampleStudioModels.h"
 #include "PanelSkin.h"
 #include "SampleDataTables.h"
+#include "SampleItemGrammar.h"
 #include "SampleItems.h"
 #include "SampleWorlds.h"
 #include "SampleWorldFiles.h"
 #include "SampleMainWindow.h"
 #include "SampleTravel.h"
 #include "ChatSample.h"
+#include "SampleTreeInfo.h"
 
 #include <cstdio>
 #include <fstream>
@@ -93,6 +95,8 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteLoadingPictures,
         WriteChatSample,
         WriteAvatarSample,
+        WriteTreeInfoSample,
+        WriteItemGrammarSample,
     };
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;

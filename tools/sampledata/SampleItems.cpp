@@ -146,6 +146,29 @@ Record Particle(int kind, const std::string& name, int effect)
             }};
 }
 
+// A twinkle of one mode along a path of the given number of points.
+Record Twinkle(const std::string& name, int mode, int points)
+{
+    return {48, name, [=](Out& o, Needs& n, const std::string&) {
+                o.str(name).str(name).str("").i16(48).f32(static_cast<float>(points));
+                n.icons.insert("Interface\\" + name + ".gif");
+                for (int i = 0; i < points; ++i) o.f32(10.0f + 15.0f * static_cast<float>(i));
+                for (int i = 0; i < points; ++i) o.f32(30.0f - 2.0f * static_cast<float>(i));
+                o.f32(static_cast<float>(mode));
+            }};
+}
+
+// The effects after the first five under kind 39 (numbers 5..14): the four twinkle
+// modes, the lamp emitters (7, 8), a fountain, the respawning chimney smoke (13) and
+// the dust that bursts round the avatar's feet (14).
+std::vector<Record> EffectRecords()
+{
+    return {Twinkle("garland", 0, 4),         Twinkle("xmas_lights", 1, 4),  Particle(40, "lamp_glow", 40),
+            Particle(40, "lamp_haze", 40),     Twinkle("glitter", 2, 3),      Twinkle("runner", 3, 10),
+            Particle(42, "fountain", 42),      Particle(40, "mist", 40),      Particle(40, "chimney", 40),
+            Particle(40, "dust", 40)};
+}
+
 Record Creature(int kind, const std::string& name)
 {
     return {kind, name, [=](Out& o, Needs& n, const std::string&) {
@@ -285,6 +308,7 @@ std::vector<Record> ItemFile()
     r.push_back(Particle(41, "snowfall", 40));
     r.push_back(Particle(42, "bubbles", 42));
     r.push_back(Particle(48, "stars", 48));
+    for (Record& e : EffectRecords()) r.push_back(std::move(e));
     r.push_back(Creature(49, "windmill"));
     r.push_back({55, "butterflies", [](Out& o, Needs& n, const std::string&) {
                      o.str("butterflies").i8(56).str("butterflies").str("flock.z").str("");

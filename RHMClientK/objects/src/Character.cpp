@@ -56,6 +56,14 @@ CYAnimatedBaseObject::~CYAnimatedBaseObject()
     if (animator) animator->Free();
 }
 
+void CYAnimatedBaseObject::ReleaseGraphics()
+{
+    CYObject::ReleaseGraphics();
+    if (animator) {
+        animator->nodeTree = nullptr;
+    }
+}
+
 // ---- construction ----
 
 CYCharacter::CYCharacter(LONG bodyIndex, const char* characterName) : KindOf(characterName), body(bodyIndex)
@@ -89,16 +97,30 @@ CYCharacter::CYCharacter(const CYCharacter& base, bool keepName) : KindOf(base, 
 CYCharacter::~CYCharacter()
 {
     CharacterScene().ForgetCharacter(*this);
-    for (CYItemObject** balloon : {&chatBalloon, &otherBalloon}) {
-        if (*balloon) (*balloon)->Detach();
-        delete *balloon;
-        *balloon = nullptr;
-    }
+    DropBalloons();
     delete heldItem;
     heldItem = nullptr;
     for (CYItemObject*& item : dress) {
         delete item;
         item = nullptr;
+    }
+}
+
+void CYCharacter::ReleaseGraphics()
+{
+    // The balloons hang below the character but are its own: they go the way the
+    // destructor takes them, not with the other children.
+    DropBalloons();
+    handBone = nullptr;
+    CYAnimatedBaseObject::ReleaseGraphics();
+}
+
+void CYCharacter::DropBalloons()
+{
+    for (CYItemObject** balloon : {&chatBalloon, &otherBalloon}) {
+        if (*balloon) (*balloon)->Detach();
+        delete *balloon;
+        *balloon = nullptr;
     }
 }
 
@@ -377,6 +399,8 @@ bool CYCharacter::DrawSelf(IObjectView& view)
 
     if (heldItem && handBone && heldItem->graphic) {
         handMatrix = AsNode(handBone) ? AsNode(handBone)->worldMatrix : Matrix4x4::Identity();
+        // A fishing rod sits higher in the hand by its own offset.
+        if (heldItem->IsKindOf(CLASS_FISHROD)) handMatrix.at(2, 3) += static_cast<CYFishRodItemObject*>(heldItem)->handOffset;
         if (CYNode* held = Root(heldItem->graphic)) held->SetFromMatrix(handMatrix, false);
         heldItem->UpdateBounds(&handMatrix);
         heldItem->Draw(view);

@@ -39,22 +39,6 @@ void CYBodyExpressionItemObject::SetTableValue(int row, int column, LONG texture
     if (row >= 0 && row < rows && column >= 0 && column < columns) table[static_cast<size_t>(row * columns + column)] = texture;
 }
 
-void CYTreeItemObject::SetGrowthRange(const LONG models[4])
-{
-    for (size_t i = 0; i < growthModels.size(); ++i) growthModels[i] = models[i];
-}
-
-void CYTreeItemObject::SetStageTable(const LONG textures[kStageTextures])
-{
-    for (size_t i = 0; i < stageTable.size(); ++i) stageTable[i] = textures[i];
-}
-
-CYFlowerItemObject::CYFlowerItemObject(const char* objectName, LONG a, LONG b, const ItemAttachRecord* attachRecord)
-    : KindOf(objectName, attachRecord), valueA(a), valueB(b)
-{
-    price = b;
-}
-
 void CYFurnitureItemObject::SetElement(int element, const char* elementName, LONG sets, LONG perSet)
 {
     if (element < 0 || static_cast<size_t>(element) >= elements.size()) return;
@@ -89,4 +73,36 @@ void CYStandFurnitureItemObject::SetLightPosition(int index, float x, float y, f
 void CYWallSetFurnitureItemObject::SetVariant(int index, const CYFurnitureItemObject* furniture, SHORT value)
 {
     if (index >= 0 && static_cast<size_t>(index) < variants.size()) variants[static_cast<size_t>(index)] = {furniture, value};
+}
+
+// ---- shut-down of templates: the records their clones borrow go ----
+
+void CYItemObject::ReleaseGraphics()
+{
+    userText[0] = '\0';
+    attach = ItemAttachRecord{};
+    CYObject::ReleaseGraphics();
+}
+
+void CYBodyExpressionItemObject::ReleaseGraphics()
+{
+    rows = columns = 0;
+    currentRow = currentFrame = 0;
+    table.clear();
+    timings.clear();
+    secondName.clear();
+    KindOf::ReleaseGraphics();
+}
+
+void CYFurnitureItemObject::ReleaseGraphics()
+{
+    elementCount = 0;
+    elements.clear();
+    KindOf::ReleaseGraphics();
+}
+
+void CYWallSetFurnitureItemObject::ReleaseGraphics()
+{
+    variants.clear();
+    KindOf::ReleaseGraphics();
 }

@@ -7,6 +7,7 @@
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
+#include "objects/TreeTable.h"
 #include "world/InterfaceIcons.h"
 #include "world/RenderView.h"
 
@@ -67,5 +68,6 @@ void LoadItemEffects(CRenderView* rv)
             e.skillEffects[a][b] = LoadInterfaceIcon(name, true);
             MarkBright(rv, e.skillEffects[a][b]);
         }
+    LoadTreeTable();
     LinkDressSets();
 }

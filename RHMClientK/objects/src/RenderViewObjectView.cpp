@@ -68,3 +68,19 @@ bool RenderViewObjectView::IsBoxOccludedFront(const OrientedBox& b) const
                            b.edgeB.x,  b.edgeB.y,  b.edgeB.z,  b.edgeC.x, b.edgeC.y, b.edgeC.z};
     return m_rv.IsBoxUnoccludedFront(box); // true: every corner lies behind what is drawn
 }
+
+void RenderViewObjectView::DrawSprite3D(const Vec3& position, float size, LONG texture, float alpha)
+{
+    // Leaves are drawn opaque (alpha 1.0) with the renderer's plain sprite mode.
+    m_rv.DrawSprite3D(position, size, static_cast<int>(texture), 0, 0.0f, alpha >= 1.0f ? 0 : 1, false, nullptr);
+}
+
+void RenderViewObjectView::DrawBillboard(const Vec3& centre, float halfWidth, float halfHeight, LONG texture, float maxHalfSize)
+{
+    m_rv.DrawBillboard(centre, halfWidth, halfHeight, static_cast<int>(texture), maxHalfSize);
+}
+
+void RenderViewObjectView::DrawTexturedQuad(const Vec3* corners, LONG texture, float grey, int alphaMode)
+{
+    m_rv.DrawTexturedQuad(corners, static_cast<int>(texture), grey, alphaMode);
+}

@@ -362,7 +362,7 @@ Built BuildTree(RecordReader& r)
     const std::string name = r.Str();
     const std::string icon = r.Str();
     LONG models[4];
-    LONG textures[CYTreeItemObject::kStageTextures];
+    LONG textures[CYTreeItemObject::kLeafTextures];
     for (int stage = 0; stage < 4; ++stage) {
         models[stage] = r.Model(r.Str(), "World_Tree\\");
         std::string bases[5];
@@ -582,8 +582,8 @@ Built BuildFish(RecordReader& r, LONG number)
     auto fish = std::make_unique<CYFishItemObject>(name.c_str(), frames, &a, slot);
     fish->fishValue = value;
     fish->fishNumber = number;
-    fish->sizeValue = r.F32Int();
-    for (LONG& p : fish->parameters) p = r.F32Int();
+    fish->fishPower = r.F32Int();
+    for (LONG& p : fish->fishTable) p = r.F32Int();
     fish->durability = durability;
     fish->price = price;
     fish->requiredLevel = level;
@@ -604,14 +604,17 @@ Built BuildFishRod(RecordReader& r)
     const std::string model2 = r.Str();
     const ItemAttachRecord a = AttachWithIcons(std::move(icons));
     auto rod = std::make_unique<CYFishRodItemObject>(name.c_str(), r.Model(model1), r.Model(model2), &a);
-    rod->parameter1 = r.F32Int();
-    rod->parameter2 = r.F32();
-    for (LONG& p : rod->parameters3to5) p = r.F32Int();
+    rod->rodParams.first = r.F32Int();
+    rod->rodParams.second = r.F32();
+    rod->rodParams.third = r.F32Int();
+    rod->minCastCells = r.F32Int();
+    rod->maxCastCells = r.F32Int();
     const LONG n = r.F32Int();
     if (n >= 1) {
         if (!r.Fits(n, 4)) return nullptr;
-        for (LONG i = 0; i < n; ++i) rod->values.push_back(r.F32Int());
+        for (LONG i = 0; i < n; ++i) rod->baitList.push_back(r.F32Int());
     }
+    rod->baitCount = static_cast<LONG>(rod->baitList.size());
     rod->durability = durability;
     rod->price = price;
     rod->requiredLevel = level;

@@ -62,7 +62,7 @@ ItemDbEntry ItemDbEntryOf(const CYItemObject& item, CYItemObject* const* table, 
     e.itemId = item.id;
     e.kind = item.GetTypeCode();
     e.durability = item.durability;
-    e.price = item.IsKindOf(CLASS_FLOWER) ? static_cast<const CYFlowerItemObject&>(item).valueB : item.price;
+    e.price = item.IsKindOf(CLASS_FLOWER) ? static_cast<const CYFlowerItemObject&>(item).clonePrice : item.price;
     e.level = item.requiredLevel;
     e.name = item.name.c_str();
     int imageKind = 0;

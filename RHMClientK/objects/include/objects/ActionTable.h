@@ -116,6 +116,11 @@ public:
         if (action == 54 || action == 57) modeFlags = kModeOnce;
     }
     BYTE Kind() const override { return kActionFish; }
+    // The local character's fishing keys and timers (FishingSequence.cpp); false when
+    // it holds no rod.
+    bool HandleInput(CYCharacter& character, DWORD input) override;
+    // The cast or the pull-out animation ended: the next step.
+    bool OnSequenceEnd(CYAnimator& animator) override;
     LONG action = 0;
 };
 

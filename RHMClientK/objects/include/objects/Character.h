@@ -11,6 +11,7 @@
 class CYItemObject;
 class CYDressItemObject;
 class CYFurnitureItemObject;
+class CYFishRodItemObject;
 class CYActionState;
 class CRenderView;
 
@@ -50,6 +51,8 @@ public:
     CYCharacter(const CYCharacter& base, bool keepName);
     CYCharacter(const CYCharacter&) = delete;
     ~CYCharacter() override;
+    // A base avatar at shut-down: its balloons go, the hand bone is forgotten.
+    void ReleaseGraphics() override;
 
     // Loads the bone file (the character's folder as the texture prefix), the animator
     // over its bones and the animation pack: one call per base avatar. False when the
@@ -71,6 +74,12 @@ public:
     virtual void StandUpCollisionTest() {}
     // The user's own character stops sliding and being pushed.
     virtual void StopSliding() {}
+    // Steers the character toward idealPosition: the slide velocity points there, ten
+    // times the distance a second, at 1.5 times the walking top speed while the next
+    // action walks (0, 1, 12) or 1.2 times the running top speed while it runs (3). A
+    // standing character that would slide faster than half the walking top speed
+    // starts running. At the ideal position the slide stops.
+    void SteerTowardIdealPosition();
     // The user's own character gives the bed it leaves back.
     virtual void ReleaseBed(CYFurnitureItemObject&) {}
 
@@ -98,6 +107,19 @@ public:
     void LeaveFurniture();
 
     bool IsHoldingFishRod() const;
+
+    // ---- fishing (FishingSequence.cpp); the calls, dialogs and keys are the local
+    // character's only ----
+    bool IsLocalCharacter() const { return GetTypeCode() == CLASS_LOCALPLAYER; }
+    void Prepare2Fish(CYFishRodItemObject* rod);
+    void ThrowFishRod();
+    void CastFishingRod(DWORD castFlags);
+    void WaitForfish(const Vec3& castPoint);
+    void PullNPush();
+    // fish -1: nothing caught.
+    void PullFishRod(LONG fish, LONG continueFlag);
+    void EndFishing();
+    CYFishRodItemObject* HeldRod() const;
     bool IsInMountedAction() const { return currentAction >= 67 && currentAction <= 78; }
     void ResetIdleTimer();
     // The name drawn as the label (the second half of labelText).
@@ -160,6 +182,8 @@ protected:
     void DrawMotionLines(int y, DWORD colour) const;
 
 private:
+    // Detaches and deletes both balloons.
+    void DropBalloons();
     Vec3 drawPosition;
 };
 

@@ -35,6 +35,9 @@ public:
     void SetTextureSetPrice(int element, int set, SHORT price);
     void SetElementDefault(int element, int set, SHORT value) { SetTextureSetPrice(element, set, value); }
     void SetSoundKey(const char* key) { soundKey = key ? key : ""; }
+    // A template at shut-down: every element's sets, textures and prices go with the
+    // item's records.
+    void ReleaseGraphics() override;
 
     // Shows the set on the element; false (nothing changes) when it already shows it
     // or the element or set lies outside the tables.
@@ -149,17 +152,37 @@ public:
     void SetVariantCount(LONG n) { variants.assign(static_cast<size_t>(n < 0 ? 0 : n), Variant{}); }
     void SetVariant(int index, const CYFurnitureItemObject* furniture, SHORT value);
     void SetCurrentType(LONG index) { currentType = index; }
+    // The variants are borrowed: only the list of them goes.
+    void ReleaseGraphics() override;
     std::vector<Variant> variants;
     LONG currentType = 0;
 };
 
+// A vase holds one flower object as its first child: a single flower, or a bunch
+// once the same kind is put in again.
 class CYVaseItemObject : public KindOf<CYFurnitureItemObject, CLASS_VASE> { RHM_ITEM_CLONE(CYVaseItemObject)
 public:
     using KindOf::KindOf;
-    // The flowers stand in the vase as its child.
-    void PutFlower(CYFlowerItemObject* flower) { AttachChild(flower); }
+    CYVaseItemObject(const CYVaseItemObject& source) : KindOf(source) {}
+    // The vase takes the flower (and owns it); a held flower of the same kind makes
+    // the new one a bunch of one more, and the held one is removed either way.
+    void PutFlower(CYFlowerItemObject* flower);
+    // False when no flower is held; otherwise the flower is deleted.
+    bool RemoveFlower();
+    CYFlowerItemObject* HeldFlower() const;
+    BYTE holdsFlower = 0;
 };
-class CYFlowerpotItemObject : public KindOf<CYFurnitureItemObject, CLASS_FLOWERPOT> { RHM_ITEM_CLONE(CYFlowerpotItemObject) public: using KindOf::KindOf; };
+
+// The planting counterpart of the vase; nothing in the client plants yet.
+class CYFlowerpotItemObject : public KindOf<CYFurnitureItemObject, CLASS_FLOWERPOT> { RHM_ITEM_CLONE(CYFlowerpotItemObject)
+public:
+    using KindOf::KindOf;
+    CYFlowerpotItemObject(const CYFlowerpotItemObject& source) : KindOf(source) {}
+    // False when a flower is held already.
+    bool PlantFlower(CYFlowerItemObject* flower);
+    bool RemoveFlower();
+    BYTE holdsFlower = 0;
+};
 class CYTableFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_TABLE> { RHM_ITEM_CLONE(CYTableFurnitureItemObject) public: using KindOf::KindOf; };
 class CYInteriorFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_INTERIOR> { RHM_ITEM_CLONE(CYInteriorFurnitureItemObject) public: using KindOf::KindOf; };
 class CYURLFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_URLFURNITURE> { RHM_ITEM_CLONE(CYURLFurnitureItemObject) public: using KindOf::KindOf; };

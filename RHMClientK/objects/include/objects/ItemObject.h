@@ -56,6 +56,9 @@ public:
     CYItemObject(const CYItemObject& source);
     // Copies at most 199 bytes of the text.
     void SetUserText(const char* text);
+    // A template at shut-down: its user text and attach record go (its clones read
+    // them from it), then the object tree's release.
+    void ReleaseGraphics() override;
     // The owner's name over the object: at most 19 bytes, never half a double-byte
     // character.
     void SetDisplayName(const char* text);
@@ -179,6 +182,8 @@ public:
     CYDressItemObject(const CYDressItemObject& o) : KindOf(o), slot(o.slot), dressFlags(o.dressFlags), setId(o.setId), parts(o.parts) {}
     void SetPartName(int part, const char* partName);
     void SetPartTexture(int part, int skinType, LONG texture);
+    // A template at shut-down: its part tables go with the item's records.
+    void ReleaseGraphics() override;
 
     // On a character: the slot rules, then the parts shown with the skin's textures,
     // and the item fills its slot. Refused for the other body or a body without one
@@ -257,6 +262,9 @@ public:
     CYBodyExpressionItemObject(const char* objectName, const char* second, LONG rowCount, LONG columnCount, const ItemAttachRecord* attach);
     void SetTiming(int column, float seconds);
     void SetTableValue(int row, int column, LONG texture);
+    // A template at shut-down: its rows, times and node name go with the item's
+    // records.
+    void ReleaseGraphics() override;
 
     // On a character: finds the body node named secondName (false without it) and
     // starts the frame steps. False when the item is attached already.
@@ -294,10 +302,7 @@ public:
     LONG modelSlot = -1;
 };
 
-class CYZMeshItemObject : public KindOf<CYItemObject, CLASS_ZMESHITEM> { RHM_ITEM_CLONE(CYZMeshItemObject) public: using KindOf::KindOf; };
-class CY2DSpriteItemObject : public KindOf<CYItemObject, CLASS_SPRITEITEM> { RHM_ITEM_CLONE(CY2DSpriteItemObject) public: using KindOf::KindOf; };
-class CYDogToyItemObject : public KindOf<CY2DSpriteItemObject, CLASS_DOG_TOY> { RHM_ITEM_CLONE(CYDogToyItemObject) public: using KindOf::KindOf; };
-class CYDogFoodItemObject : public KindOf<CYItemObject, CLASS_DOG_FOOD> { RHM_ITEM_CLONE(CYDogFoodItemObject) public: using KindOf::KindOf; };
+// The Z-mesh, sprite, tree and dog item kinds: objects/SceneryItems.h.
 class CYTaroCardItemObject : public KindOf<CYItemObject, CLASS_TAROCARD> { RHM_ITEM_CLONE(CYTaroCardItemObject) public: using KindOf::KindOf; };
 class CYAvatarLifeItemObject : public KindOf<CYItemObject, CLASS_AVATARLIFE> { RHM_ITEM_CLONE(CYAvatarLifeItemObject) public: using KindOf::KindOf; };
 
@@ -314,19 +319,6 @@ public:
     LONG skinType = 0;
     LONG effectValue = 0;
     CYBaseObject* wearer = nullptr;
-};
-
-class CYTreeItemObject : public KindOf<CYZMeshItemObject, CLASS_TREE> { RHM_ITEM_CLONE(CYTreeItemObject)
-public:
-    static constexpr int kStageTextures = 80; // 4 stages x 5 names x 4 images
-    explicit CYTreeItemObject(const char* objectName) : KindOf(objectName) { growthModels.fill(-1); stageTable.fill(-1); }
-    void SetGrowthRange(const LONG models[4]);
-    void SetStageTable(const LONG textures[kStageTextures]);
-    void SetAge(LONG age) { treeAge = age; }
-
-    std::array<LONG, 4> growthModels{};
-    std::array<LONG, kStageTextures> stageTable{};
-    LONG treeAge = 19;
 };
 
 class CYPortalItemObject : public KindOf<CYItemObject, CLASS_PORTAL> { RHM_ITEM_CLONE(CYPortalItemObject)
@@ -348,76 +340,8 @@ public:
     LONG modelSlot = -1;
 };
 
-class CYFishItemObject : public KindOf<CYItemObject, CLASS_FISH> { RHM_ITEM_CLONE(CYFishItemObject)
-public:
-    static constexpr int kParameterCount = 22;
-    CYFishItemObject(const char* objectName, LONG frames, const ItemAttachRecord* attach, LONG model)
-        : KindOf(objectName, attach), frameCount(frames), modelSlot(model) {}
-    LONG frameCount = 0;
-    LONG modelSlot = -1;
-    LONG fishValue = 0;
-    LONG fishNumber = 0;
-    LONG sizeValue = 0;
-    LONG parameters[kParameterCount] = {};
-};
-
-class CYFishRodItemObject : public KindOf<CYItemObject, CLASS_FISHROD> { RHM_ITEM_CLONE(CYFishRodItemObject)
-public:
-    CYFishRodItemObject(const char* objectName, LONG model1, LONG model2, const ItemAttachRecord* attach)
-        : KindOf(objectName, attach), firstModel(model1), secondModel(model2) {}
-    LONG firstModel = -1, secondModel = -1;
-    LONG parameter1 = 0;
-    float parameter2 = 0;
-    LONG parameters3to5[3] = {};
-    std::vector<LONG> values;
-};
-
-class CYFishBaitItemObject : public KindOf<CYItemObject, CLASS_FISHBAIT> { RHM_ITEM_CLONE(CYFishBaitItemObject) public: using KindOf::KindOf; };
-class CYFishFloatItemObject : public KindOf<CYItemObject, CLASS_FLOAT> { RHM_ITEM_CLONE(CYFishFloatItemObject) public: using KindOf::KindOf; };
-
-class CYFlowerItemObject : public KindOf<CYItemObject, CLASS_FLOWER> { RHM_ITEM_CLONE(CYFlowerItemObject)
-public:
-    static constexpr int kMessageBytes = 100;
-    CYFlowerItemObject(const char* objectName, LONG a, LONG b, const ItemAttachRecord* attach);
-    void SetMessage(const char* text) { CopyText(message, sizeof message, text); }
-    LONG valueA = 0, valueB = 0;
-    LONG flowerKind = -1;
-    LONG flowerCount = 0;
-    char message[kMessageBytes] = {};
-};
-
-// Particle effects.
-class CYParticleSystem : public KindOf<CYItemObject, CLASS_PARTICLESYSTEM> { RHM_ITEM_CLONE(CYParticleSystem)
-public:
-    CYParticleSystem(const char* objectName, LONG model) : KindOf(objectName), modelSlot(model) {}
-    void SetParticleCount(LONG count) { particleCount = count < 0 ? 0 : count; }
-    // Every particle starts again from the emitter.
-    void Restart() { particleAges.assign(static_cast<size_t>(particleCount), 0.0f); }
-    LONG modelSlot = -1;
-    LONG texture = -1;
-    LONG particleCount = 0;
-    float emitterScale = 1.0f;
-    std::vector<float> particleAges;
-};
-
-class CYSmoke : public KindOf<CYParticleSystem, CLASS_SMOKE> { RHM_ITEM_CLONE(CYSmoke)
-public:
-    CYSmoke(const char* objectName, LONG model, LONG textureSlot) : KindOf(objectName, model) { texture = textureSlot; }
-};
-
-class CYBubbles : public KindOf<CYParticleSystem, CLASS_BUBBLE> { RHM_ITEM_CLONE(CYBubbles)
-public:
-    CYBubbles(const char* objectName, LONG model, LONG textureSlot) : KindOf(objectName, model) { texture = textureSlot; }
-};
-
-class CYTwinkle : public KindOf<CYParticleSystem, CLASS_TWINKLE> { RHM_ITEM_CLONE(CYTwinkle)
-public:
-    CYTwinkle(const char* objectName, LONG model, LONG count, std::vector<float> first, std::vector<float> second, LONG last)
-        : KindOf(objectName, model), pathCount(count), heights(std::move(first)), radii(std::move(second)), lastValue(last) {}
-    LONG pathCount = 0;
-    std::vector<float> heights, radii;
-    LONG lastValue = 0;
-};
+// The fishing rod, float, fish and bait: objects/FishingItems.h.
+// Particle effects: objects/ParticleSystems.h.
 
 // The base of the animated models (creatures derive from it through the delay and
 // toggle classes of the creature framework).
@@ -488,3 +412,7 @@ public:
     LONG sequenceLoops = 0;
     float drawScale = 1.0f;
 };
+#include "objects/SceneryItems.h"
+#include "objects/FlowerItems.h"
+#include "objects/ParticleSystems.h"
+#include "objects/FishingItems.h"

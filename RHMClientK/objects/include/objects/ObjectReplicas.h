@@ -14,3 +14,6 @@ CEOClientBase* GetObjectReplicas();
 // The replicated furniture with the id; null when there is none or it is of
 // another class.
 InStage_Client::Furniture* FindReplicatedFurniture(DWORD instanceId);
+// The fishing random ratio of the replicated fish with the id; false when there is
+// no such fish.
+bool FindReplicatedFishRatio(DWORD instanceId, LONG& ratio);

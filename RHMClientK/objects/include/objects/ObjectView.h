@@ -33,6 +33,12 @@ public:
     virtual void DrawGroundShadow(const BoxBounds&, const Matrix4x4&, float) {}
     // True when the whole box lies behind what is drawn already.
     virtual bool IsBoxOccludedFront(const OrientedBox&) const { return false; }
+    // Camera-facing pictures: a sprite standing on a world point (size 1.0 is the
+    // picture's own size), a rectangle of half sizes around a point (nothing above the
+    // half-size limit), and a flat textured square given by its corners.
+    virtual void DrawSprite3D(const Vec3&, float, LONG, float) {}
+    virtual void DrawBillboard(const Vec3&, float, float, LONG, float) {}
+    virtual void DrawTexturedQuad(const Vec3*, LONG, float, int) {}
     // The screen position of a world point; false (and -1, -1) when off screen.
     virtual bool Project(const Vec3&, int& x, int& y) const
     {

@@ -90,6 +90,8 @@ public:
 
     // ---- the main window ----
     virtual bool HasMainWindow() const { return false; }
+    // The main window forgets its selected object (one that is about to go).
+    virtual void DeselectObject() {}
     // The connection-error box (run modally unless it shows already) and the plain
     // notice box of the main window.
     virtual void ShowConnectionErrorBox(const char*) {}

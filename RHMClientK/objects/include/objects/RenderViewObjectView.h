@@ -25,6 +25,9 @@ public:
     void DrawGroundShadow(const BoxBounds& box, const Matrix4x4& matrix, float z) override;
     bool Project(const Vec3& p, int& x, int& y) const override;
     bool IsBoxOccludedFront(const OrientedBox& box) const override;
+    void DrawSprite3D(const Vec3& position, float size, LONG texture, float alpha) override;
+    void DrawBillboard(const Vec3& centre, float halfWidth, float halfHeight, LONG texture, float maxHalfSize) override;
+    void DrawTexturedQuad(const Vec3* corners, LONG texture, float grey, int alphaMode) override;
 
 private:
     CRenderView& m_rv;

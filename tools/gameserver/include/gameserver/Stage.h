@@ -8,6 +8,7 @@
 // dropped and counted.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +25,7 @@ namespace InStage_Client {
 class CReplicatedObject;
 class PlayerCast;
 class PlayerPrivData;
+class Furniture;
 } // namespace InStage_Client
 
 namespace gameserver {
@@ -48,6 +50,17 @@ struct CastView {
     std::string pubInform;
 };
 
+// A change to a furniture standing in a place, as its owner's hand or a script
+// makes it: each set field is applied and sent to everyone in the place.
+struct FurnitureChange {
+    std::optional<C3DVector> position;
+    std::optional<float> az;
+    std::optional<DWORD> type2; // switched
+    std::optional<std::vector<WORD>> appearance;
+    bool moveOut = false; // leaves the place's scope (kept in the store)
+    bool destroy = false; // goes for good
+};
+
 class Stage {
 public:
     using Sender = std::function<void(SSMACHINEID connection, const ServerCall& call)>;
@@ -70,9 +83,18 @@ public:
     // and the cast's worn item types, both replicated, and the store.
     void SetWearingItem(SSMACHINEID connection, EOOBJECTID item, int slot);
     void ClearWearingItem(SSMACHINEID connection, int slot);
+    // A new item of the connection's account (a kept fish): its object to the owner
+    // and the private data's inventory, both replicated. False when the item is not
+    // the account's or of no inventory kind.
+    bool AddInventoryItem(SSMACHINEID connection, std::int64_t row);
     // The public information over the avatar (10233, 10235).
     void SetPublicInformation(SSMACHINEID connection, const std::string& text);
     void ClearPublicInformation(SSMACHINEID connection);
+
+    // The furniture standing in a place, in the order it was set up.
+    std::vector<EOOBJECTID> FurnitureIn(const std::string& place);
+    // Changes the place's furniture of that id; false when there is none.
+    bool ChangeFurniture(const std::string& place, EOOBJECTID id, const FurnitureChange& change);
 
     // Updates of objects the sender does not own, or that did not read, so far.
     int DroppedUpdates() const;
@@ -95,6 +117,7 @@ private:
     void RelayCast(const Player& player, const std::vector<int>& members, bool reliable);
     void SendPrivUpdate(const Player& player, const std::vector<int>& members);
     Player* Find(SSMACHINEID connection);
+    void AddFurnitureLocked(Place& place, const std::string& code);
 
     GameState& m_state;
     Sender m_send;
@@ -104,6 +127,7 @@ private:
     std::map<std::string, std::unique_ptr<Place>> m_places;
     DWORD m_nextId = 0x10000;
     int m_dropped = 0;
+    DWORD m_residents = 0;
 };
 
 } // namespace gameserver

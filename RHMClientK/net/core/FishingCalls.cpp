@@ -1,0 +1,31 @@
+#include "core/FishingCalls.h"
+
+#include "core/RHMClient.h"
+
+namespace rhmnet {
+
+namespace {
+constexpr SSMACHINEID kNone = SSMACHINEID::None;
+}
+
+void CallPrepareToFish(CRHMClient& client)
+{
+    CRHMClient::Guarded([&] { return client.PrepareToFish(kNone, kNone); });
+}
+
+bool CallCastFishingRod(CRHMClient& client, const Vec3& cell, SHORT bait, SHORT lastFish, CastAnswer& a)
+{
+    const C3DVector at(cell.x, cell.y, cell.z);
+    return CRHMClient::Guarded([&] {
+               return client.CastFishingRod(kNone, kNone, at, bait, lastFish, a.result, a.sizeClass, a.fish, a.length, a.strength,
+                                            a.castTime, a.biteTime, a.kind, a.extra);
+           }) == RPC_OK;
+}
+
+bool CallUseSkill(CRHMClient& client, DWORD target, DWORD skill, int& amount, DWORD& result)
+{
+    return CRHMClient::Guarded([&] { return client.UseSkill(kNone, kNone, static_cast<SSMACHINEID>(target), skill, amount, result); }) ==
+           RPC_OK;
+}
+
+} // namespace rhmnet

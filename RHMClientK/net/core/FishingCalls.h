@@ -1,0 +1,27 @@
+// The fishing steps' calls to the game server through the client's connection: the
+// one-way notice before fishing, the cast (answered with the bite's details) and the
+// skill used while waiting. The blocking ones answer false when the call did not
+// come back; the server's result is left to the caller.
+#pragma once
+
+#include "app/Maths.h"
+#include "platform/Types.h"
+
+class CRHMClient;
+
+namespace rhmnet {
+
+// The cast's answer, in the call's order.
+struct CastAnswer {
+    DWORD result = 0;
+    SHORT sizeClass = 0, fish = 0;
+    float length = 0;
+    SHORT strength = 0, castTime = 0, biteTime = 0, kind = 0, extra = 0;
+};
+
+void CallPrepareToFish(CRHMClient& client);
+// cell: the terrain cell's x and y; its third value travels as it is given.
+bool CallCastFishingRod(CRHMClient& client, const Vec3& cell, SHORT bait, SHORT lastFish, CastAnswer& answer);
+bool CallUseSkill(CRHMClient& client, DWORD target, DWORD skill, int& amount, DWORD& result);
+
+} // namespace rhmnet

@@ -1,0 +1,87 @@
+// What the angler sees of the line: the float on the water in its ring of ripples at
+// the cast point, small while waiting, big while fighting. Drawn through the object
+// tree and the real renderer from the sample installation, looking straight down.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "RenderFixture.h"
+#include "SampleInstall.h"
+#include "objects/FishingItems.h"
+#include "objects/ItemObject.h"
+#include "objects/RenderViewObjectView.h"
+#include "world/InterfaceIcons.h"
+#include "world/ItemFiles.h"
+
+#include <tarvofl/tarvofl.h>
+
+using wtest::RenderTest;
+
+namespace {
+
+class FishingFrameTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(sampledata::WriteInstallation(install.Root(), sampledata::Options{}, &error)) << error;
+        CYGameContext* ctx = GetGameContext();
+        ctx->drawTime = ctx->prevDrawTime = ctx->gameTime = ctx->prevGameTime = 0;
+    }
+    void TearDown() override
+    {
+        CYGameContext* ctx = GetGameContext();
+        FreeItemTemplates(ctx->templates, ctx->templateCount);
+        delete[] ctx->templates;
+        ctx->templates = nullptr;
+        ResetInterfaceIcons();
+        g_itemEffectIcons = ItemEffectIcons{};
+        ctx->drawTime = ctx->prevDrawTime = ctx->gameTime = ctx->prevGameTime = 0;
+        RenderTest::TearDown();
+    }
+    // One frame of 0.1 s of the rod, seen from above the cast point.
+    void DrawRod(CYFishRodItemObject& rod)
+    {
+        CYGameContext* ctx = GetGameContext();
+        ctx->prevDrawTime = ctx->drawTime;
+        ctx->drawTime += 0.1f;
+        PlainFrame();
+        Matrix4x4 view;
+        ASSERT_EQ(MatrixLookAt(view, Vec3{2000, -2000, 160}, Vec3{2000, -1999.9f, 0}, Vec3{0, 1, 0}), 0);
+        rv->SetMatrix(1, view);
+        rv->SetMatrix(0, Matrix4x4::Identity());
+        flEnable(GL_TEXTURE_2D);
+        RenderViewObjectView objects(*rv);
+        rod.Draw(objects);
+    }
+    std::filesystem::path Golden(const char* name) const { return std::filesystem::path(RHM_OBJECTS_GOLDEN_DIR) / name; }
+};
+
+// GIF pictures through five bits a channel; the sprite edges may fall a pixel apart.
+const rhmtest::CompareRule kFrameRule{12, 0.002};
+
+TEST_F(FishingFrameTest, FloatInSmallThenBigRipples)
+{
+    ASSERT_GT(LoadItemTablesIntoContext(*rv), 0);
+    LoadItemEffects(rv);
+    const LONG rodId = FindItemIdByName("rod");
+    ASSERT_NE(rodId, 0);
+    std::unique_ptr<CYFishRodItemObject> rod(static_cast<CYFishRodItemObject*>(CloneItemById(rodId)));
+    ASSERT_NE(rod, nullptr);
+    ASSERT_NE(rod->rippleIcons[0], nullptr);
+    ASSERT_NE(rod->rippleIcons[9], nullptr);
+    // The rod itself lies far outside the view; its float is on the water below it.
+    AsNode(rod->graphic)->SetPosition(0, 0, -5000);
+    rod->castPoint = {2000, -2000, 0};
+    rod->ShowFloat(true);
+    rod->SetStage(kRodWaiting, kRippleSmall);
+    DrawRod(*rod);
+    EXPECT_TRUE(rhmtest::MatchesReference(Frame(250, 150, 300, 300), Golden("fishing_float_small_ripple.png"), kFrameRule));
+    rod->SetStage(kRodFighting, kRippleBig);
+    std::srand(5); // the fighting float's dip is random
+    for (int i = 0; i < 4; ++i) DrawRod(*rod); // the big ring two pictures on
+    EXPECT_TRUE(rhmtest::MatchesReference(Frame(250, 150, 300, 300), Golden("fishing_float_big_ripple.png"), kFrameRule));
+}
+
+} // namespace
