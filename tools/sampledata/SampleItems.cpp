@@ -238,6 +238,7 @@ std::vector<Record> FurnitureFile()
     r.push_back(Furniture(18, "menu_board", nullptr));
     r.push_back(Furniture(19, "storage_box", nullptr));
     r.push_back(Furniture(21, "radio", [](Out& o) { o.i8(2).str("song01").str("Morning").str("song02").str("Evening"); }));
+    r.push_back(Furniture(34, "bird_song", [](Out& o) { o.str("bird").f32(400).f32(0.8f).i32(1).str("Birds sing here."); }));
     r.push_back(Furniture(24, "wall", nullptr));
     r.push_back(Furniture(25, "wall_set", [](Out& o) { o.i8(2).str("WALL").i16(0).str("wall_panel").i16(1); }));
     r.push_back(Furniture(30, "vase", nullptr));
@@ -320,6 +321,10 @@ std::vector<Record> ItemFile()
     r.push_back({84, "skin_cream", [](Out& o, Needs& n, const std::string&) {
                      Header(o, n, "skin_cream", "skin_cream.jpg", 1, 50, 1);
                      o.i8(1).i8(2);
+                 }});
+    r.push_back({84, "dark_cream", [](Out& o, Needs& n, const std::string&) {
+                     Header(o, n, "dark_cream", "dark_cream.jpg", 1, 80, 1);
+                     o.i8(2).i8(2);
                  }});
     r.push_back({85, "tarot_card", [](Out& o, Needs& n, const std::string&) { Header(o, n, "tarot_card", "tarot_card.gif", 1, 10, 1); }});
     r.push_back({91, "_avartarlife_", [](Out&, Needs&, const std::string&) {}});

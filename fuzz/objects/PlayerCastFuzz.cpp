@@ -1,0 +1,90 @@
+// Another player's cast with arbitrary member values (position, heading, action, the
+// fishing record, dress ids, skin, names and sign) shown as a character.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/GameContext.h"
+#include "objects/GamePass.h"
+#include "objects/OtherPlayers.h"
+#include "objects/PlaceScene.h"
+#include "replica/Players.h"
+
+namespace {
+
+class OpenScene : public IPlaceScene {
+public:
+    bool ProjectToScreen(const Vec3&, int& x, int& y) const override
+    {
+        x = 400;
+        y = 300;
+        return true;
+    }
+};
+
+struct Reader {
+    const uint8_t* p;
+    size_t n;
+    template <class T>
+    T Take()
+    {
+        T v{};
+        if (n >= sizeof v) {
+            std::memcpy(&v, p, sizeof v);
+            p += sizeof v;
+            n -= sizeof v;
+        }
+        return v;
+    }
+    std::string Text()
+    {
+        const size_t len = std::min<size_t>(Take<uint8_t>(), n);
+        std::string s(reinterpret_cast<const char*>(p), len);
+        p += len;
+        n -= len;
+        return s;
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static OpenScene scene;
+    static CYCharacter male(0, "m"), female(1, "f");
+    SetPlaceScene(&scene);
+    g_baseAvatarModels[0] = &male;
+    g_baseAvatarModels[1] = &female;
+    Reader r{data, size};
+    InStage_Client::PlayerCast cast;
+    const C3DVector p{r.Take<float>(), r.Take<float>(), r.Take<float>()}, v{r.Take<float>(), r.Take<float>(), r.Take<float>()};
+    cast.Position().SetByRemote(&p, &v);
+    cast.m_az.value = r.Take<float>();
+    cast.m_actionIndex.value = r.Take<int32_t>();
+    cast.m_avatarSex.value = r.Take<int32_t>();
+    cast.m_skinType.value = r.Take<int32_t>();
+    cast.m_avatarStatusFlags.value = r.Take<uint32_t>();
+    cast.m_name.value = CString(r.Text().c_str());
+    cast.m_nickName.value = CString(r.Text().c_str());
+    cast.m_pubInform.value = CString(r.Text().c_str());
+    const size_t worn = r.Take<uint8_t>() % 16, having = r.Take<uint8_t>() % 20;
+    for (size_t i = 0; i < worn; ++i) cast.m_wearingItemTypes.value.push_back(r.Take<int32_t>());
+    for (size_t i = 0; i < having; ++i) cast.m_havings.value.push_back(r.Take<int32_t>());
+    CYGameContext* ctx = GetGameContext();
+    ctx->drawTime = r.Take<float>();
+    ctx->prevGameTime = r.Take<float>();
+    if (CYRemoteCharacter* c = CreatePlayerCharacter(cast, 5)) {
+        for (int i = 0; i < 3; ++i) {
+            ApplyPlayerState(*c, cast);
+            ApplyPlayerLooks(*c, cast);
+            c->Update();
+        }
+    }
+    for (auto& [owner, c] : g_playerCharacters) delete c;
+    g_playerCharacters.clear();
+    g_baseAvatarModels[0] = g_baseAvatarModels[1] = nullptr;
+    SetPlaceScene(nullptr);
+    return 0;
+}
