@@ -206,7 +206,10 @@ TEST_F(DragDrop, WindowsWithoutAKindAndRefusedBeginsLeaveNoDrag)
     EXPECT_EQ(DndManager().BeginDrag(plain, &ev), 0);
     EXPECT_TRUE(Traced("UDNDManager::BeginDrag: this window cannot be dragged\n"));
     EXPECT_EQ(DndManager().SourceKind(), -1);
-    // An empty list, an item button and an empty worn slot refuse.
+    // An empty list, an item button, an empty worn slot and a gold button whose
+    // template index lies outside the (empty) template table refuse.
+    auto* gold = new FXButtonExEnableDND(2, shell, "", nullptr, nullptr, nullptr, nullptr, 0, LAYOUT_EXPLICIT, 400, 10, 32, 32);
+    EXPECT_EQ(DndManager().BeginDrag(gold, &ev), 0);
     EXPECT_EQ(DndManager().BeginDrag(inventory, &ev), 0);
     EXPECT_EQ(DndManager().BeginDrag(itemBtn, &ev), 0);
     EXPECT_EQ(DndManager().BeginDrag(slot3, &ev), 0);

@@ -54,6 +54,11 @@ UDNDManager& DndManager()
     return manager;
 }
 
+namespace {
+// The manager exists before the program's main routine runs.
+[[maybe_unused]] const bool g_managerBuilt = (DndManager(), true);
+} // namespace
+
 // Row: source kind; column: target kind. 1 has a drop handler, 2 shows the drag
 // cursor and does nothing on release.
 const BYTE UDNDManager::kMayDrop[kDropPlaceCount][kDropPlaceCount] = {
