@@ -8,6 +8,9 @@
 #include "app/GameContext.h"
 #include "chat/FXChattingTextFieldDialog.h"
 #include "core/RHMClient.h"
+#include "objects/GamePass.h"
+#include "objects/LocalCharacter.h"
+#include "objects/OtherPlayers.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/ToolkitBridge.h"
@@ -74,6 +77,15 @@ void StartInGameWindow(std::function<void()> endGame)
         handlers = &chat->ServerCalls();
     }
     g_window->handlers = handlers;
+    // The chat speaks over the scene's avatars: the user's own, and the others' by
+    // their machines.
+    ChatAvatars avatars;
+    avatars.local = []() -> CYCharacter* { return g_localCharacter; };
+    avatars.byMachine = [](SSMACHINEID machine) -> CYCharacter* {
+        const auto it = g_playerCharacters.find(static_cast<DWORD>(machine));
+        return it != g_playerCharacters.end() ? it->second : nullptr;
+    };
+    SetChatAvatars(std::move(avatars));
     if (g_client) g_client->SetServerCallHandlers(handlers);
     // The world's change shows the chat bar; until the running client changes worlds
     // it comes up with the main window.
@@ -85,6 +97,7 @@ void StopInGameWindow()
 {
     if (!g_window) return;
     if (g_client && g_client->GetServerCallHandlers() == g_window->handlers) g_client->SetServerCallHandlers(nullptr);
+    SetChatAvatars({});
     CYGameContext* context = GetGameContext();
     context->mainWindow = nullptr;
     context->app = nullptr;
