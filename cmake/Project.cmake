@@ -115,6 +115,17 @@ function(rhm_add_test)
   add_dependencies(check-${T_LABEL} ${T_NAME})
 endfunction()
 
+# Tests that start a Python script run the interpreter by its own path: a version
+# manager's stand-in found first in PATH can cost seconds at every start.
+if(NOT RHM_PYTHON3)
+  execute_process(COMMAND python3 -c "import sys; print(sys.executable)"
+    OUTPUT_VARIABLE _python3 OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE _python3_rc)
+  if(NOT _python3_rc EQUAL 0 OR NOT _python3)
+    set(_python3 python3)
+  endif()
+  set(RHM_PYTHON3 ${_python3} CACHE FILEPATH "The Python interpreter that tests start")
+endif()
+
 # rhm_add_fuzzer(NAME <name> SOURCES <files...> LIBS <targets...>)
 function(rhm_add_fuzzer)
   cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS" ${ARGN})

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "radedoziraze/KWSocket.h"
@@ -124,6 +125,20 @@ bool SendAnnouncement(CKWSocket& s, DWORD machine, int extraBytes = 0)
 }
 
 // True when the other end closes the connection within the time.
+// Waits for a state that changes without a notification, so nothing would wake
+// Node::WaitFor for it: looks again every millisecond, for 5 s at most.
+template <class F>
+bool PollFor(F cond)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!cond()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
 bool ClosedByPeer(CKWSocket& s)
 {
     BYTE b[64];
@@ -225,7 +240,7 @@ TEST(SSPeer, BadAnnouncementsCloseTheConnectionWithNothingDelivered)
     ASSERT_TRUE(impostor);
     ASSERT_TRUE(SendAnnouncement(*impostor, 11));
     EXPECT_TRUE(ClosedByPeer(*impostor));
-    EXPECT_TRUE(b.WaitFor([&] { return b.GetNoofPendingPeers() == 0; }));
+    EXPECT_TRUE(PollFor([&] { return b.GetNoofPendingPeers() == 0; }));
     EXPECT_EQ(b.Locked([&] { return b.connected.size(); }), 1u);
     EXPECT_EQ(b.GetNoofPeers(), 1u);
     EXPECT_TRUE(b.Locked([&] { return b.packets.empty(); }));

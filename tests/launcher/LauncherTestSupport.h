@@ -23,12 +23,17 @@
 
 extern char** environ;
 
+// The interpreter by its own path, where the build found one (cmake/Project.cmake).
+#ifndef RHM_PYTHON3
+#define RHM_PYTHON3 "python3"
+#endif
+
 // python3 update_server.py --root DIR --port 0 --prefix /update [extra...]
 class UpdateServerProcess {
 public:
     UpdateServerProcess(const std::filesystem::path& root, const std::vector<std::string>& extra = {})
     {
-        std::vector<std::string> args = {"python3", RHM_UPDATE_SERVER_SCRIPT, "--root", root.string(), "--port", "0",
+        std::vector<std::string> args = {RHM_PYTHON3, RHM_UPDATE_SERVER_SCRIPT, "--root", root.string(), "--port", "0",
                                          "--prefix", "/update"};
         args.insert(args.end(), extra.begin(), extra.end());
         int out[2];
@@ -41,7 +46,7 @@ public:
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (::posix_spawnp(&m_pid, "python3", &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
+        if (::posix_spawnp(&m_pid, RHM_PYTHON3, &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
         FILE* f = ::fdopen(out[0], "r");

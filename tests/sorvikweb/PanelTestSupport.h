@@ -13,6 +13,11 @@
 #include <thread>
 #include <vector>
 
+// The interpreter by its own path, where the build found one (cmake/Project.cmake).
+#ifndef RHM_PYTHON3
+#define RHM_PYTHON3 "python3"
+#endif
+
 namespace paneltest {
 
 // Runs the main loop until done() holds or the deadline passes (the deadline only
@@ -39,7 +44,7 @@ public:
     BoardServer(const std::string& script, const std::string& name, const std::string& log, const std::string& root = "")
         : m_log(log)
     {
-        std::vector<std::string> args = {"python3", script, "--port", "0", "--name", name, "--log", log};
+        std::vector<std::string> args = {RHM_PYTHON3, script, "--port", "0", "--name", name, "--log", log};
         if (!root.empty()) args.insert(args.end(), {"--root", root});
         std::vector<gchar*> argv;
         for (auto& a : args) argv.push_back(a.data());
