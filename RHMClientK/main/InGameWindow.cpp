@@ -20,6 +20,7 @@
 #include "ui/MainWindowChat.h"
 #include "ui/MainWindowServerCalls.h"
 #include "widgets/FXTarvoMessageBox.h"
+#include "widgets/UDNDManager.h"
 #include "widgets/WidgetPictures.h"
 
 namespace {
@@ -29,9 +30,10 @@ struct InGameWindow {
     FXMainWindow* main = nullptr;
     std::unique_ptr<ClientMainWindowGame> game;
     CProgramServerCalls calls;
-    // What the pointer over the 3D view picks and acts on. The user's own character
-    // (its walks) and the use check of objects join it from their own parts.
+    // What the pointer over the 3D view picks and acts on: the world, the user's own
+    // character and the other players, with the drag-and-drop manager's use check.
     CGameViewScene scene;
+    CContextLocalCharacter local;
     CRHMRpcServerToClient_Stub* handlers = nullptr;
     bool barTold = false;
 };
@@ -58,6 +60,8 @@ void StartInGameWindow(std::function<void()> endGame)
     g_window = new InGameWindow;
     g_window->game = std::make_unique<ClientMainWindowGame>(std::move(endGame));
     SetMainWindowGame(g_window->game.get());
+    g_window->scene.SetLocalActions(&g_window->local);
+    g_window->scene.SetUseCheck([](CYBaseObject* o, int mode) { return CanUseObject(o, mode) != 0; });
     SetViewScene(&g_window->scene);
     UseTarvoflForToolkit();
     // Until the world's render view exists (it loads the interface pictures), the

@@ -107,7 +107,7 @@ protected:
         return rhmtest::FromRgb565(reinterpret_cast<const std::uint16_t*>(flGetPrimaryBuffer()), 800, x, y, w, h);
     }
     rhmtest::RgbImage FrameOf(FXWindow* w) { return Frame(w->getX(), w->getY(), w->getWidth(), w->getHeight()); }
-    static std::string Golden(const char* name) { return std::string(RHM_MAINWINDOW_GOLDEN_DIR) + "/" + name; }
+    static std::string Golden(const char* name) { return (std::filesystem::path(RHM_MAINWINDOW_GOLDEN_DIR) / name).string(); }
 
     struct Folder {
         Folder()

@@ -7,7 +7,10 @@
 #include "app/GameContext.h"
 #include "app/LogonProcedure.h"
 #include "objects/FurnitureObject.h"
+#include "objects/GamePass.h"
 #include "objects/ItemObject.h"
+#include "objects/LocalCharacter.h"
+#include "objects/OtherPlayers.h"
 #include "objects/RenderViewObjectView.h"
 #include "world/Frame.h"
 #include "world/GraphicObject.h"
@@ -30,6 +33,51 @@ Vec3 NodePosition(const CYBaseObject& o)
 }
 
 } // namespace
+
+CYBaseObject* CContextLocalCharacter::Character() { return GetGameContext()->localCharacter; }
+
+void CContextLocalCharacter::WalkTo(const Vec3& point, bool run)
+{
+    if (CYLocalCharacter* self = GetGameContext()->localCharacter) self->SetMoveTarget(point, run);
+}
+
+void CContextLocalCharacter::WalkToAvatar(CYBaseObject& avatar, bool run)
+{
+    CYLocalCharacter* self = GetGameContext()->localCharacter;
+    if (self && avatar.IsKindOf(CLASS_PLAYER)) self->SetMoveTarget(static_cast<CYCharacter&>(avatar).position, run);
+}
+
+// The character walks to the point and uses the object when it gets there.
+void CContextLocalCharacter::GoThenAct(CYBaseObject& object, const Vec3& point, bool run)
+{
+    CYLocalCharacter* self = GetGameContext()->localCharacter;
+    if (!self) return;
+    self->interactTarget = &object;
+    self->SetMoveTarget(point, run);
+    self->flags |= kCharWalkToUse;
+}
+
+bool CContextLocalCharacter::HoldingFishRod()
+{
+    CYLocalCharacter* self = GetGameContext()->localCharacter;
+    return self && self->IsHoldingFishRod();
+}
+
+void CContextLocalCharacter::ResetIdleTimer()
+{
+    if (CYLocalCharacter* self = GetGameContext()->localCharacter) self->ResetIdleTimer();
+}
+
+void CContextLocalCharacter::ReleaseHover(CYBaseObject&)
+{
+    if (CYLocalCharacter* self = GetGameContext()->localCharacter) self->ReleaseHover();
+}
+
+void CContextLocalCharacter::TraceCharacters(TraceQuery& trace, IObjectView& view)
+{
+    for (const auto& entry : g_playerCharacters)
+        if (entry.second) entry.second->TraceTest(trace, view);
+}
 
 CGameViewScene::CGameViewScene(IObjectView* view, RaySource ray) : m_view(view), m_ray(std::move(ray)) {}
 
@@ -200,6 +248,13 @@ bool CGameViewScene::RoomMaster() { return IsNameListed(CString(g_logonRecord.us
 void CGameViewScene::ToggleLabel(void* object)
 {
     if (object) Object(object)->flags ^= kLabelHighlight;
+}
+
+// Staff accounts show no profile.
+bool CGameViewScene::IsStaff(void* avatar)
+{
+    CYBaseObject* o = Object(avatar);
+    return o && o->IsKindOf(CLASS_PLAYER) && StaffFlagsByName(static_cast<CYCharacter*>(o)->LabelName()) != 0;
 }
 
 bool CGameViewScene::WorldBox(void* object, OrientedBox& box)

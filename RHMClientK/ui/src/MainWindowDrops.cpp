@@ -68,6 +68,12 @@ CYBaseObject* MainWindowDropGame::BoxTrace(CYItemObject* object, FXint x, FXint 
     return nullptr;
 }
 
+void MainWindowDropGame::SetDragPreview(bool over)
+{
+    m_preview = over;
+    if (m_window) m_window->SetDragPreview(m_dragged, over);
+}
+
 void MainWindowDropGame::ClearHoveredObject()
 {
     if (m_window) m_window->ClearHoveredObject();

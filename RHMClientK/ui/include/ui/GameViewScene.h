@@ -31,6 +31,19 @@ public:
     virtual void TraceCharacters(TraceQuery&, IObjectView&) {}
 };
 
+// The game context's local character, and the other players' characters to pick.
+class CContextLocalCharacter : public ILocalCharacterActions {
+public:
+    CYBaseObject* Character() override;
+    void WalkTo(const Vec3& point, bool run) override;
+    void WalkToAvatar(CYBaseObject& avatar, bool run) override;
+    void GoThenAct(CYBaseObject& object, const Vec3& point, bool run) override;
+    bool HoldingFishRod() override;
+    void ResetIdleTimer() override;
+    void ReleaseHover(CYBaseObject&) override;
+    void TraceCharacters(TraceQuery& trace, IObjectView& view) override;
+};
+
 class CGameViewScene : public IViewScene {
 public:
     // view: how the objects are drawn and projected; ray: the picking ray through a
@@ -58,6 +71,7 @@ public:
     bool IsKind(void* object, int kind) override;
     bool IsLocalPlayer(void* object) override;
     bool RoomMaster() override;
+    bool IsStaff(void* avatar) override;
     bool WorldBox(void* object, OrientedBox& box) override;
     void ToggleLabel(void* object) override;
     bool CanTurn(void* object) override;

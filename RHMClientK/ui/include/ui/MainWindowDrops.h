@@ -22,7 +22,8 @@ public:
     void ClearHoveredObject() override;
     void DeselectObject() override;
     void SelectObject(CYBaseObject* object) override;
-    void SetDragPreview(bool over) override { m_preview = over; }
+    // The main window draws the carried object where the pointer points while over.
+    void SetDragPreview(bool over) override;
     bool DragPreview() const { return m_preview; }
     FXCursor* MainCursor(int n) override;
     bool IsNameMarkedA(const std::string& name) override;
