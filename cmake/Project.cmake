@@ -57,7 +57,30 @@ set(RHM_ASAN_TESTS
   world_character_tests chat_tests
   mainwindow_tests
   creatures_tests
+  gamepass_tests gamepass_session_tests
   objects_hobby_tests)
+
+# Every test object parses GoogleTest and GoogleMock, a good share of its compile
+# time: the test executables share one precompiled header of them. They compile
+# with the same flags, which the shared header needs (under -Winvalid-pch a target
+# with flags of its own would warn that the header was not used).
+option(RHM_TEST_PCH "Test executables share one precompiled GoogleTest header" ON)
+function(rhm_use_test_pch target)
+  if(NOT RHM_TEST_PCH)
+    return()
+  endif()
+  if(NOT TARGET rhm_test_pch)
+    add_executable(rhm_test_pch EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/TestPch.cpp)
+    target_link_libraries(rhm_test_pch PRIVATE rhm_options GTest::gtest GTest::gmock GTest::gtest_main)
+    target_precompile_headers(rhm_test_pch PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM rhm_test_pch)
+  if(CCACHE_PROGRAM)
+    # ccache caches objects built with a precompiled header only with these.
+    set_property(TARGET ${target} rhm_test_pch PROPERTY CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+  endif()
+endfunction()
 
 function(rhm_add_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
@@ -67,6 +90,7 @@ function(rhm_add_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} rhm_options GTest::gtest GTest::gmock GTest::gtest_main)
+  rhm_use_test_pch(${T_NAME})
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${T_LABEL} TIMEOUT 120
@@ -97,6 +121,7 @@ function(rhm_add_fuzzer)
   add_executable(${F_NAME} ${F_SOURCES})
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS} rhm_options)
   target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+  target_include_directories(${F_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)
   # Every fuzzer lands in one folder, where the fuzz smoke of scripts/test runs it.
   set_target_properties(${F_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
   set_property(GLOBAL APPEND PROPERTY RHM_FUZZERS ${F_NAME})

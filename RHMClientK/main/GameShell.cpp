@@ -1,8 +1,11 @@
 #include "GameShell.h"
 
 #include "InGameWindow.h"
+#include "ProgramScene.h"
 
 #include <csignal>
+#include <string>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 
@@ -69,6 +72,7 @@ void CGameShell::RunGameWindow(IClientCore& core)
         m_presenter = std::move(window);
     }
     if (!m_pump) m_pump = std::make_unique<platform::winmsg::MessagePump>();
+    m_inputScript = platform::input::InputScript::FromEnvironment();
     if (m_copyDataDoor.Open(CopyDataDoorPath())) m_pump->SetCopyDataDoor(&m_copyDataDoor);
     // The interface font: 12 pixels for the Japanese tables, else 14.
     platform::font::FontSpec uiFont;
@@ -77,7 +81,12 @@ void CGameShell::RunGameWindow(IClientCore& core)
 
     CRendererLoading renderer(m_presenter.get(), font);
     CProgramSceneSteps steps;
-    steps.createInterface = [] { StartInGameWindow([] { RequestGameQuit(); }); };
+    steps.createInterface = [] {
+        StartInGameWindow([] {
+            std::fprintf(stderr, "qvld: the user leaves the game\n");
+            RequestGameQuit();
+        });
+    };
     steps.deleteInterface = [] { StopInGameWindow(); };
     SetLoadingRenderer(&renderer);
     SetSceneSteps(&steps);
@@ -118,6 +127,7 @@ void CGameShell::RunGameWindow(IClientCore& core)
     SetLoadingRenderer(nullptr);
     m_pump->SetCopyDataDoor(nullptr);
     m_copyDataDoor.Close();
+    if (const char* file = std::getenv("RHM_FRAME_FILE"); m_headless && file && *file) SaveLastFrame(file);
     m_presenter.reset();
     m_core = nullptr;
 }
@@ -135,6 +145,32 @@ void CGameShell::ShowShutdownWait(IClientCore& core)
     });
 }
 
+// The last frame a headless run showed, as a binary PPM, for the tests and the demo
+// that look at what the client drew.
+void CGameShell::SaveLastFrame(const char* file)
+{
+    auto* headless = dynamic_cast<platform::video::HeadlessPresenter*>(m_presenter.get());
+    if (!headless) return;
+    int w = 0, h = 0;
+    const std::vector<std::uint16_t> pixels = headless->LastFrame(&w, &h);
+    if (w <= 0 || h <= 0 || pixels.size() < static_cast<size_t>(w) * static_cast<size_t>(h)) return;
+    std::string bytes = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+    bytes.reserve(bytes.size() + pixels.size() * 3);
+    for (std::uint16_t p : pixels) {
+        const int r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+        bytes.push_back(static_cast<char>((r << 3) | (r >> 2)));
+        bytes.push_back(static_cast<char>((g << 2) | (g >> 4)));
+        bytes.push_back(static_cast<char>((b << 3) | (b >> 2)));
+    }
+    std::FILE* out = std::fopen(file, "wb");
+    if (!out) {
+        std::fprintf(stderr, "qvld: cannot write the frame to %s\n", file);
+        return;
+    }
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (std::fclose(out) != 0 || !ok) std::fprintf(stderr, "qvld: cannot write the frame to %s\n", file);
+}
+
 DWORD CGameShell::Now() { return timeGetTime(); }
 
 bool CGameShell::PeekMessage(WindowMessage& msg)
@@ -143,6 +179,7 @@ bool CGameShell::PeekMessage(WindowMessage& msg)
         msg = WindowMessage{WM_QUIT, 0, 0};
         return true;
     }
+    if (m_inputScript) m_inputScript->Poll();
     platform::winmsg::Message m;
     if (!m_pump || !m_pump->Peek(m)) return false;
     m_lastInput = m;
@@ -159,14 +196,14 @@ void CGameShell::DrawFrame()
     ++m_passes;
     // The world sets the frame callback once a place is loaded; until then the game
     // window shows the empty frame with the main window over it.
-    FlushInGameWindow();
+    if (!DrawGameScene()) FlushInGameWindow();
     flSwapBuffer(nullptr);
     // The passes (and so the frames counted) follow the presentation rate; the game's
     // ticks come from the ticker and are not paced.
     m_pacer.FrameShown();
 }
 
-void CGameShell::UpdateGameFrame() {}
+void CGameShell::UpdateGameFrame() { RunGameScenePass(); }
 
 bool CGameShell::HasBridgeCommand() { return ::HasBridgeCommand(); }
 

@@ -13,6 +13,7 @@
 
 using CStartWarpQueue = std::function<void(const std::string&, const std::vector<std::string>&)>;
 #include "platform/FramePacer.h"
+#include "platform/input/InputScript.h"
 #include "platform/winmsg/MessagePump.h"
 
 namespace platform::video {
@@ -60,12 +61,15 @@ public:
 
 private:
     static void PostHook(UINT message, WPARAM wParam, LPARAM lParam);
+    void SaveLastFrame(const char* file);
     static void QuitHook();
     static LRESULT ToolkitHook(const WindowMessage& msg);
 
     bool m_headless;
     std::unique_ptr<platform::video::Presenter> m_presenter;
     std::unique_ptr<platform::winmsg::MessagePump> m_pump;
+    // Input from a file instead of a user (RHM_INPUT_SCRIPT), for tests of the program.
+    std::unique_ptr<platform::input::InputScript> m_inputScript;
     platform::CopyDataDoor m_copyDataDoor; // the messenger's copy-data records
     IClientCore* m_core = nullptr;
     DWORD m_passes = 0;

@@ -1,14 +1,20 @@
 #include "InGameWindow.h"
 
+#include "ProgramServerCalls.h"
+
 #include <cstdio>
 #include <memory>
 
 #include "app/GameContext.h"
+#include "chat/FXChattingTextFieldDialog.h"
 #include "core/RHMClient.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXLabel.h"
 #include "tarvofox/ToolkitBridge.h"
 #include "tarvofox/ToolkitTarvofl.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/GameViewScene.h"
+#include "ui/MainWindowChat.h"
 #include "ui/MainWindowServerCalls.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/WidgetPictures.h"
@@ -19,9 +25,27 @@ struct InGameWindow {
     FXApp* app = nullptr;
     FXMainWindow* main = nullptr;
     std::unique_ptr<ClientMainWindowGame> game;
-    CMainWindowServerCalls calls;
+    CProgramServerCalls calls;
+    // What the pointer over the 3D view picks and acts on. The user's own character
+    // (its walks) and the use check of objects join it from their own parts.
+    CGameViewScene scene;
+    CRHMRpcServerToClient_Stub* handlers = nullptr;
+    bool barTold = false;
 };
 InGameWindow* g_window = nullptr;
+
+// Once the chat bar has been laid out and drawn, where its mode button is (for a
+// user reading along, and for tests that drive the client with SDL events).
+void TellChatBar()
+{
+    if (g_window->barTold || !g_window->main) return;
+    auto* bar = dynamic_cast<FXChattingTextFieldDialog*>(static_cast<FXTarvoMainWindow*>(g_window->main)->GetChatBar());
+    if (!bar || !bar->shown() || bar->getModeButton()->getWidth() <= 0) return;
+    const FXWindow* mode = bar->getModeButton();
+    std::fprintf(stderr, "qvld: the chat bar is shown, its mode button at %d,%d\n",
+                 mode->getRootX() + mode->getWidth() / 2, mode->getRootY() + mode->getHeight() / 2);
+    g_window->barTold = true;
+}
 
 } // namespace
 
@@ -31,6 +55,7 @@ void StartInGameWindow(std::function<void()> endGame)
     g_window = new InGameWindow;
     g_window->game = std::make_unique<ClientMainWindowGame>(std::move(endGame));
     SetMainWindowGame(g_window->game.get());
+    SetViewScene(&g_window->scene);
     UseTarvoflForToolkit();
     // Until the world's render view exists (it loads the interface pictures), the
     // renderer loads them directly.
@@ -42,22 +67,34 @@ void StartInGameWindow(std::function<void()> endGame)
     context->app = g_window->app;
     context->mainWindow = static_cast<FXTarvoMainWindow*>(g_window->main);
     if (g_window->main) g_window->main->show();
-    if (g_client) g_client->SetServerCallHandlers(&g_window->calls);
+    // The chat takes the server's chat calls and passes the rest on.
+    CRHMRpcServerToClient_Stub* handlers = &g_window->calls;
+    if (CMainWindowChat* chat = context->mainWindow ? context->mainWindow->GetChat() : nullptr) {
+        chat->ServerCalls().SetServerCallHandlers(handlers);
+        handlers = &chat->ServerCalls();
+    }
+    g_window->handlers = handlers;
+    if (g_client) g_client->SetServerCallHandlers(handlers);
+    // The world's change shows the chat bar; until the running client changes worlds
+    // it comes up with the main window.
+    if (context->mainWindow) context->mainWindow->ShowChatBar();
     std::fprintf(stderr, "qvld: the main window is shown\n");
 }
 
 void StopInGameWindow()
 {
     if (!g_window) return;
-    if (g_client && g_client->GetServerCallHandlers() == &g_window->calls) g_client->SetServerCallHandlers(nullptr);
+    if (g_client && g_client->GetServerCallHandlers() == g_window->handlers) g_client->SetServerCallHandlers(nullptr);
     CYGameContext* context = GetGameContext();
     context->mainWindow = nullptr;
     context->app = nullptr;
     DeleteAllMessageBoxes();
+    ResetMessageBoxPictures(); // they were the application's
     delete g_window->main;
     delete g_window->app;
     ReleaseRendererInterfacePictures();
     SetMainWindowGame(nullptr);
+    if (ViewScene() == &g_window->scene) SetViewScene(nullptr);
     delete g_window;
     g_window = nullptr;
 }
@@ -69,5 +106,7 @@ void InGameWindowInput(const platform::input::InputEvent& ev)
 
 void FlushInGameWindow()
 {
-    if (g_window && g_window->app) FlushToolkitAndOverlay(g_window->app, static_cast<int>(GetGameContext()->debugLevel));
+    if (!g_window || !g_window->app) return;
+    FlushToolkitAndOverlay(g_window->app, static_cast<int>(GetGameContext()->debugLevel));
+    TellChatBar();
 }

@@ -1,5 +1,8 @@
 #include "ShellScene.h"
 
+#include "ProgramScene.h"
+#include "objects/GamePass.h"
+
 #include <cstdio>
 
 #include "app/FXTarvoFrontWindow.h"
@@ -49,6 +52,13 @@ void CProgramSceneSteps::CreateRenderView() { ::CreateRenderView(); }
 void CProgramSceneSteps::InitSoundDevice() { ::InitSoundDevice(nullptr, nullptr); }
 void CProgramSceneSteps::LoadFurnitureBounds() { ::LoadFurnitureBounds(); }
 void CProgramSceneSteps::PreloadWorldResources() { ::PreloadWorldResources(); }
+void CProgramSceneSteps::InitGameScene()
+{
+    if (!g_renderView) return;
+    ::InitGameScene(*g_renderView);
+    InstallGameFrameHooks();
+}
+void CProgramSceneSteps::DestroyGameObjects() { ::DestroyGameObjects(); }
 void CProgramSceneSteps::ResetRainPhase() { ::ResetRainPhase(); }
 void CProgramSceneSteps::LoadSelfIlluminationLists() { ::LoadSelfIlluminationLists(); }
 void CProgramSceneSteps::ModelCacheShutdownHook() { ::ShutdownHook(); }

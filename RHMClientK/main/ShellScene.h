@@ -52,13 +52,13 @@ public:
     void InitSoundDevice() override;
     void LoadFurnitureBounds() override;
     void PreloadWorldResources() override;
-    void InitGameScene() override {}
+    void InitGameScene() override;
     void ResetRainPhase() override;
     void LoadSelfIlluminationLists() override;
     void CreateToolkitApp() override;
     void ModelCacheShutdownHook() override;
     void DeleteToolkitApp() override;
-    void DestroyGameObjects() override {}
+    void DestroyGameObjects() override;
     void UnloadAllZModels() override;
     void UninitRenderer() override;
     void ReleaseSoundDevice() override;

@@ -3,6 +3,8 @@
 #include "app/GameContext.h"
 #include "core/RHMClient.h"
 #include "objects/EntityRecord.h"
+#include "objects/FurnitureObject.h"
+#include "objects/ItemObject.h"
 #include "objects/ObjectKinds.h"
 #include "world/Frame.h"
 #include "world/GraphicObject.h"
@@ -47,6 +49,24 @@ void CWorldStageScene::Turn(CYBaseObject* object, float az, float yawDegrees)
     if (auto* g = dynamic_cast<CYNode*>(object->GetGraphic())) g->SetRotationZ(az);
     object->azimuth = az;
     if (object->entity) object->entity->angles.y = yawDegrees;
+}
+
+void CWorldStageScene::RestartEmitter(CYBaseObject* emitter, float x, float y, float z)
+{
+    PlaceAt(emitter, x, y, z);
+    if (auto* ps = dynamic_cast<CYParticleSystem*>(emitter)) ps->Restart();
+}
+
+// The lamp's node stands where the stage placed it; the world puts the two flames
+// there (the low lamp's lower) once.
+void CWorldStageScene::MakeEmitters(CYBaseObject* lamp, DWORD, float, float, float)
+{
+    if (auto* item = dynamic_cast<CYItemObject*>(lamp)) AttachLampEmitters(*item);
+}
+
+void CWorldStageScene::ShowWallSetVariant(CYBaseObject* object, DWORD variant)
+{
+    if (auto* set = dynamic_cast<CYWallSetFurnitureItemObject*>(object)) set->SetCurrentType(static_cast<LONG>(variant));
 }
 
 void CWorldStageScene::InvalidateBackground() { ::InvalidateBackground(); }

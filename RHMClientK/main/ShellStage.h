@@ -27,8 +27,8 @@ public:
     void InvalidateBackground() override {}
 };
 
-// The stage over the game context's world. What the scene objects do not have yet
-// (particle emitters, wall-set variants, a flower's height) is left as it is.
+// The stage over the game context's world. The flower items carry no height above
+// their pot yet: a flower moves with its pot at the pot's height.
 class CWorldStageScene : public IStageScene {
 public:
     bool WorldExists() override;
@@ -40,10 +40,10 @@ public:
     void PlaceAt(CYBaseObject* object, float x, float y, float z) override;
     float FlowerHeight(CYBaseObject*) override { return 0.0f; }
     void SetScale(CYBaseObject* object, float scale) override;
-    void RestartEmitter(CYBaseObject* emitter, float x, float y, float z) override { PlaceAt(emitter, x, y, z); }
-    void MakeEmitters(CYBaseObject*, DWORD, float, float, float) override {}
+    void RestartEmitter(CYBaseObject* emitter, float x, float y, float z) override;
+    void MakeEmitters(CYBaseObject* lamp, DWORD itemId, float x, float y, float z) override;
     void Turn(CYBaseObject* object, float az, float yawDegrees) override;
-    void ShowWallSetVariant(CYBaseObject*, DWORD) override {}
+    void ShowWallSetVariant(CYBaseObject* object, DWORD variant) override;
     void InvalidateBackground() override;
 };
 

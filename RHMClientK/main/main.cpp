@@ -8,11 +8,13 @@
 
 #include "ClientCore.h"
 #include "GameShell.h"
+#include "ProgramScene.h"
 #include "ShellBridge.h"
 #include "ShellStage.h"
 #include "TravelServices.h"
 #include "estate/FrontTravelBox.h"
 #include "app/SharedChannels.h"
+#include "app/GameContext.h"
 #include "app/Startup.h"
 #include "platform/QuitSignals.h"
 #include "platform/video/Display.h"
@@ -56,6 +58,14 @@ int main(int argc, char** argv)
         RpcCancelAllBlockedCall();
     });
     if (const char* after = std::getenv("RHM_QUIT_AFTER_MS"); after && *after) SetGameQuitAfter(static_cast<DWORD>(std::atoi(after)));
+    // "HH:MM": the game's time of day, so that frames compared between runs share a light.
+    if (const char* at = std::getenv("RHM_GAME_TIME"); at && *at) {
+        int hour = -1, minute = -1;
+        if (std::sscanf(at, "%2d:%2d", &hour, &minute) == 2 && hour >= 0 && hour < 24 && minute >= 0 && minute < 60)
+            SetGameStartTime(hour, minute);
+        else
+            std::fprintf(stderr, "qvld: RHM_GAME_TIME is not HH:MM: %s\n", at);
+    }
 
     try {
         CRHMClient client;
@@ -68,14 +78,16 @@ int main(int argc, char** argv)
         shell.SetBridgeServices(&bridge);
         CWorldStageScene scene;
         CShellStageInterface stageUi(client);
-        CStageEvents stageEvents(scene, stageUi);
+        CProgramStageEvents stageEvents(scene, stageUi);
         CShellStageNotices stageNotices(stageEvents);
         client.Stage().SetNotices(&stageNotices);
         InStage_Client::SetReplicaHooks(&stageEvents);
+        InstallProgramScene(client);
         struct Unhook {
             CRHMClient& client;
             ~Unhook()
             {
+                UninstallProgramScene();
                 InStage_Client::SetReplicaHooks(nullptr);
                 client.Stage().SetNotices(nullptr);
             }

@@ -1,20 +1,11 @@
 // One frame's toolkit work of the in-game main window through the real software
 // renderer: the top bar shown with every built dialog hidden, and with the options
 // box open; for scale, clearing the 960,000-byte frame in the same run.
-#include <benchmark/benchmark.h>
-
-#include <platform/video/Display.h>
-#include <tarvofl/tarvofl.h>
-
-#include <cstring>
-#include <vector>
-
 #include "MainWindowFakes.h"
 #include "RendererPictures.h"
+#include "ToolkitFrame.h"
 #include "app/UiFormat.h"
 #include "platform/Clock.h"
-#include "tarvofox/FXApp.h"
-#include "tarvofox/ToolkitTarvofl.h"
 #include "ui/FXOptionBox.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "widgets/FXTarvoMessageBox.h"
@@ -22,7 +13,7 @@
 namespace {
 
 struct Scene {
-    platform::video::HeadlessPresenter presenter;
+    ToolkitFrameRenderer renderer;
     platform::FakeClock clock{1000};
     FakeServices services;
     FXApp* app = nullptr;
@@ -32,9 +23,6 @@ struct Scene {
     {
         platform::SetClock(&clock);
         SetUiFormatTraceSink([](const char*) {}); // no language table here
-        flInit(&presenter, nullptr);
-        flRenderPrimary();
-        UseTarvoflForToolkit();
         app = new FXApp("", "Default");
         app->setScreenSize(800, 600);
         UseRendererPictures(app);
@@ -51,7 +39,6 @@ struct Scene {
         delete app;
         ResetMessageBoxPictures();
         UseRendererPictures(nullptr);
-        fxSetFontService(nullptr);
         platform::SetClock(nullptr);
     }
 };
@@ -59,32 +46,17 @@ struct Scene {
 void BM_FrameBarShownDialogsHidden(benchmark::State& state)
 {
     Scene scene(false);
-    for (auto _ : state) {
-        scene.app->flush();
-        benchmark::ClobberMemory();
-    }
+    FlushEachFrame(state, *scene.app);
 }
 BENCHMARK(BM_FrameBarShownDialogsHidden)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithOptionsBoxOpen(benchmark::State& state)
 {
     Scene scene(true);
-    for (auto _ : state) {
-        scene.app->flush();
-        benchmark::ClobberMemory();
-    }
+    FlushEachFrame(state, *scene.app);
 }
 BENCHMARK(BM_FrameWithOptionsBoxOpen)->Unit(benchmark::kMicrosecond);
 
-void BM_MemsetFrame960000(benchmark::State& state)
-{
-    std::vector<unsigned char> frame(960000);
-    for (auto _ : state) {
-        std::memset(frame.data(), static_cast<int>(state.iterations() & 0xFF), frame.size());
-        benchmark::DoNotOptimize(frame.data());
-        benchmark::ClobberMemory();
-    }
-}
 BENCHMARK(BM_MemsetFrame960000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,16 +1,10 @@
 // The per-frame flush of the toolkit: a main bar, four open dialogs and a 200-row
 // list, drawn through the real software renderer; and, for scale, clearing the
 // 960,000-byte frame in the same run.
-#include <benchmark/benchmark.h>
-
-#include <platform/video/Display.h>
-#include <tarvofl/tarvofl.h>
-
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "tarvofox/FXApp.h"
+#include "ToolkitFrame.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
@@ -18,7 +12,6 @@
 #include "tarvofox/FXSkinDialog.h"
 #include "tarvofox/FXTextField.h"
 #include "tarvofox/FXTopWindow.h"
-#include "tarvofox/ToolkitTarvofl.h"
 
 namespace {
 
@@ -34,19 +27,11 @@ void Texture(int id, int w, int h, unsigned char r, unsigned char g, unsigned ch
 }
 
 struct Scene {
-    platform::video::HeadlessPresenter presenter;
+    ToolkitFrameRenderer renderer;
     FXApp* app = nullptr;
 
-    explicit Scene(bool realRenderer)
+    explicit Scene(bool realRenderer) : renderer(!realRenderer)
     {
-        flInit(&presenter, nullptr);
-        flRenderPrimary();
-        if (realRenderer) {
-            UseTarvoflForToolkit();
-        } else {
-            GiveFnptrsToInterface(nullptr);   // every slot a no-op: the toolkit's own cost
-            fxSetFontService(nullptr);
-        }
         Texture(900, 800, 40, 40, 60, 120);   // bar
         Texture(901, 60, 30, 200, 200, 60);   // bar button
         Texture(902, 300, 24, 60, 120, 60);   // dialog header
@@ -69,7 +54,6 @@ struct Scene {
         for (int d = 0; d < 4; ++d) {
             auto* dlg = new FXSkinDialog(app, "Dialog " + std::to_string(d), skin, DECOR_NONE, 40 + d * 180, 80 + d * 40,
                                          300, 360, 8, 4, 260, 18);
-            new FXButtonEx(dlg, "", close, nullptr, 0, LAYOUT_EXPLICIT, 276, 2, 20, 20);
             auto* body = new FXVerticalFrame(dlg, LAYOUT_EXPLICIT, 4, 28, 292, 320, 4, 4, 4, 4, 4, 4);
             for (int i = 0; i < 4; ++i) new FXLabel(body, "A label with some text " + std::to_string(i));
             new FXTextField(body, 20, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_FILL_X);
@@ -86,42 +70,23 @@ struct Scene {
         main->show();
         app->flush();
     }
-    ~Scene()
-    {
-        delete app;
-        fxSetFontService(nullptr);
-    }
+    ~Scene() { delete app; }
 };
 
 void BM_FlushMainBarFourDialogsAndList(benchmark::State& state)
 {
     Scene scene(true);
-    for (auto _ : state) {
-        scene.app->flush();
-        benchmark::ClobberMemory();
-    }
+    FlushEachFrame(state, *scene.app);
 }
 BENCHMARK(BM_FlushMainBarFourDialogsAndList)->Unit(benchmark::kMicrosecond);
 
 void BM_FlushToolkitOnly(benchmark::State& state)
 {
     Scene scene(false);
-    for (auto _ : state) {
-        scene.app->flush();
-        benchmark::ClobberMemory();
-    }
+    FlushEachFrame(state, *scene.app);
 }
 BENCHMARK(BM_FlushToolkitOnly)->Unit(benchmark::kMicrosecond);
 
-void BM_MemsetFrame960000(benchmark::State& state)
-{
-    std::vector<unsigned char> frame(960000);
-    for (auto _ : state) {
-        std::memset(frame.data(), static_cast<int>(state.iterations() & 0xFF), frame.size());
-        benchmark::DoNotOptimize(frame.data());
-        benchmark::ClobberMemory();
-    }
-}
 BENCHMARK(BM_MemsetFrame960000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

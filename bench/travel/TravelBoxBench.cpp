@@ -1,13 +1,10 @@
 // One pass of the front window with its travel box on a full town page, drawn through
 // the software renderer with the sample installation's pictures; and, for scale,
 // clearing the 960,000-byte frame in the same run.
-#include <benchmark/benchmark.h>
-
-#include <cstring>
 #include <memory>
-#include <vector>
 
 #include "DialogHarness.h"
+#include "ToolkitFrame.h"
 #include "app/Strings.h"
 #include "estate/FXWorldMoveBox.h"
 #include "tarvofox/FXApp.h"
@@ -43,15 +40,6 @@ void BM_FrontWindowPassTownPage(benchmark::State& state)
 }
 BENCHMARK(BM_FrontWindowPassTownPage)->Unit(benchmark::kMicrosecond);
 
-void BM_ClearFrame(benchmark::State& state)
-{
-    std::vector<unsigned char> frame(800 * 600 * 2);
-    for (auto _ : state) {
-        std::memset(frame.data(), 0, frame.size());
-        benchmark::DoNotOptimize(frame.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_ClearFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemsetFrame960000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

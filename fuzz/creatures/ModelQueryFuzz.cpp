@@ -6,24 +6,11 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <vector>
 
+#include "StudioFuzzModel.h"
 #include "objects/ModelQueries.h"
-#include "platform/Notice.h"
-#include "world/StudioModel.h"
 
 namespace {
-
-class QuietNotices : public platform::INoticeSink {
-public:
-    int Show(const char*, const char*, UINT style) override { return platform::DefaultAnswer(style); }
-};
-
-class NoTextures : public IStudioTextureSink {
-public:
-    int ImageTexture(const char*) override { return 1; }
-    void Upload(int, int, int, const std::vector<std::uint8_t>&) override {}
-};
 
 constexpr std::size_t kQueryBytes = 24;
 
@@ -38,19 +25,11 @@ float FloatAt(const uint8_t* p)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QuietNotices notices;
-    platform::SetNoticeSink(&notices);
+    fuzzsupport::QuietenNotices();
     if (size < kQueryBytes) return 0;
-    const std::string bytes(reinterpret_cast<const char*>(data) + kQueryBytes, size - kQueryBytes);
-    NoTextures sink;
-    CCModel model("m");
-    if (!model.Load("m.mdl", [&](const std::string&, std::string& out) {
-            out = bytes;
-            return true;
-        }, sink)) {
-        ResetStudioTextureIdsForTest();
-        return 0;
-    }
+    fuzzsupport::BytesModel loaded(std::string(reinterpret_cast<const char*>(data) + kQueryBytes, size - kQueryBytes));
+    if (!loaded.Loaded()) return 0;
+    CCModel& model = loaded.Model();
     CYEntityRecord record;
     record.sequence = static_cast<std::int8_t>(data[0]);
     record.body = static_cast<std::int16_t>(data[1] | data[2] << 8);
@@ -83,6 +62,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ModelEyePosition(&model, eye);
     (void)ModelPrepareSequenceSounds(&model, name);
     model.Release();
-    ResetStudioTextureIdsForTest();
     return 0;
 }

@@ -10,25 +10,12 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <vector>
 
+#include "StudioFuzzModel.h"
 #include "app/GameContext.h"
-#include "platform/Notice.h"
 #include "world/RenderView.h"
-#include "world/StudioModel.h"
 
 namespace {
-
-class QuietNotices : public platform::INoticeSink {
-public:
-    int Show(const char*, const char*, UINT style) override { return platform::DefaultAnswer(style); }
-};
-
-class NoTextures : public IStudioTextureSink {
-public:
-    int ImageTexture(const char*) override { return 1; }
-    void Upload(int, int, int, const std::vector<std::uint8_t>&) override {}
-};
 
 constexpr std::size_t kStateBytes = 16;
 
@@ -53,20 +40,12 @@ CRenderView& View()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QuietNotices notices;
-    platform::SetNoticeSink(&notices);
+    fuzzsupport::QuietenNotices();
     if (size < kStateBytes) return 0;
     CRenderView& rv = View();
-    const std::string bytes(reinterpret_cast<const char*>(data) + kStateBytes, size - kStateBytes);
-    NoTextures sink;
-    CCModel model("m");
-    if (!model.Load("m.mdl", [&](const std::string&, std::string& out) {
-            out = bytes;
-            return true;
-        }, sink)) {
-        ResetStudioTextureIdsForTest();
-        return 0;
-    }
+    fuzzsupport::BytesModel loaded(std::string(reinterpret_cast<const char*>(data) + kStateBytes, size - kStateBytes));
+    if (!loaded.Loaded()) return 0;
+    CCModel& model = loaded.Model();
     CYEntityRecord record;
     record.sequence = static_cast<std::int8_t>(data[0]);
     std::int32_t frameBits = 0;
@@ -95,6 +74,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     d.Transition(data[0] & 7, data[1] & 7);
     d.EyePosition();
-    ResetStudioTextureIdsForTest();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "DialogHarness.h"
+#include "HarnessSdlInput.h"
 #include "MainWindowFakes.h"
 #include "core/RHMClient.h"
 #include "platform/winmsg/MessagePump.h"
@@ -45,6 +46,12 @@ dialogtest::HarnessOptions SharedState(const std::filesystem::path& file)
     return o;
 }
 
+// The message boxes' shared pictures belong to the application that loaded them: a
+// test whose harness (and application) goes forgets them.
+struct BoxPicturesOfThisTest {
+    ~BoxPicturesOfThisTest() { ResetMessageBoxPictures(); }
+};
+
 TEST(OptionsOnTheServer, TheLevelSetIsThereAtTheNextLogOn)
 {
     StateFolder folder;
@@ -77,6 +84,7 @@ TEST(OptionsOnTheServer, TheLevelSetIsThereAtTheNextLogOn)
 
 TEST(KnocksOnTheServer, TheOwnersAnswerReachesTheServer)
 {
+    BoxPicturesOfThisTest pictures;
     dialogtest::DialogHarness h;
     ASSERT_TRUE(h.LoggedOn()) << h.Failure();
     FakeServices services;
@@ -99,80 +107,45 @@ TEST(KnocksOnTheServer, TheOwnersAnswerReachesTheServer)
     SetMainWindowGame(nullptr);
 }
 
-// Real SDL events through the game window's message queue into the toolkit, as the
-// game loop hands them over.
-class SdlInput {
-public:
-    explicit SdlInput(dialogtest::DialogHarness& h) : m_h(h)
-    {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        m_ok = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        m_pump = std::make_unique<platform::winmsg::MessagePump>();
-    }
-    ~SdlInput()
-    {
-        m_pump.reset();
-        if (m_ok) SDL_QuitSubSystem(SDL_INIT_EVENTS);
-    }
-    bool Ok() const { return m_ok; }
-    void Move(int x, int y)
-    {
-        SDL_Event ev{};
-        ev.type = SDL_MOUSEMOTION;
-        ev.motion.x = x;
-        ev.motion.y = y;
-        ev.motion.state = m_down ? SDL_BUTTON_LMASK : 0;
-        SDL_PushEvent(&ev);
-        Deliver();
-    }
-    void Button(int x, int y, bool down)
-    {
-        SDL_Event ev{};
-        ev.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        ev.button.button = SDL_BUTTON_LEFT;
-        ev.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        ev.button.clicks = 1;
-        ev.button.x = x;
-        ev.button.y = y;
-        m_down = down;
-        SDL_PushEvent(&ev);
-        Deliver();
-    }
-    void Click(FXWindow* w)
-    {
-        const int x = w->getRootX() + w->getWidth() / 2, y = w->getRootY() + w->getHeight() / 2;
-        Move(x, y);
-        Button(x, y, true);
-        Button(x, y, false);
-    }
-    void Key(SDL_Keycode key, Uint16 mods = 0)
-    {
-        for (Uint32 type : {Uint32{SDL_KEYDOWN}, Uint32{SDL_KEYUP}}) {
-            SDL_Event ev{};
-            ev.type = type;
-            ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            ev.key.keysym.sym = key;
-            ev.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-            ev.key.keysym.mod = mods;
-            SDL_PushEvent(&ev);
-        }
-        Deliver();
-    }
-
-private:
-    void Deliver()
-    {
-        platform::winmsg::Message m;
-        while (m_pump->Peek(m))
-            if (m.hasInput) m_h.App().EventProc(m.input);
-        m_h.Pump();
-    }
-    dialogtest::DialogHarness& m_h;
-    std::unique_ptr<platform::winmsg::MessagePump> m_pump;
-    bool m_ok = false;
-    bool m_down = false;
-};
+// A knock the stand-in server's configuration plays: it arrives once the main window
+// asked for its sound settings, and a visitor's name that does not fit the call is
+// refused with the line.
+TEST(KnocksOnTheServer, AConfiguredKnockFollowsTheWindowsFirstQuestion)
+{
+    BoxPicturesOfThisTest pictures;
+    gameserver::Options bad;
+    std::string error;
+    EXPECT_FALSE(gameserver::ReadConfigLine("knock player " + std::string(300, 'v'), bad, error));
+    EXPECT_FALSE(gameserver::ReadConfigLine("knock player visitor after=x", bad, error));
+    EXPECT_FALSE(gameserver::ReadConfigLine("knock player", bad, error));
+    dialogtest::HarnessOptions o;
+    o.server = [](gameserver::Options& s) {
+        std::string why;
+        EXPECT_TRUE(gameserver::ReadConfigLine("knock player Visitor", s, why)) << why;
+        EXPECT_TRUE(gameserver::ReadConfigLine("knock someone Other", s, why)) << why;
+    };
+    dialogtest::DialogHarness h(o);
+    ASSERT_TRUE(h.LoggedOn()) << h.Failure();
+    FakeServices services;
+    ClientMainWindowGame game(nullptr);
+    SetMainWindowGame(&game);
+    CMainWindowServerCalls calls;
+    h.Client().SetServerCallHandlers(&calls);
+    h.Pump();
+    EXPECT_TRUE(h.Received(10009).empty());
+    auto* window = new FXTarvoMainWindow(&h.App());
+    h.App().create();
+    ASSERT_TRUE(h.PumpUntil([&] { return window->GetKnockBox() != nullptr; }));
+    EXPECT_EQ(window->GetKnockBox()->userText, "Visitor");
+    EXPECT_EQ(window->GetKnockQueue().size(), 1u); // the other account's knock went elsewhere
+    window->GetKnockBox()->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMessageBox::ID_SECOND_BUTTON), nullptr);
+    ASSERT_TRUE(h.PumpUntil([&] { return !h.Received(10153).empty(); }));
+    EXPECT_EQ(h.Received(10153).at(0).args, (std::vector<std::string>{"Visitor", "false"}));
+    h.Client().SetServerCallHandlers(nullptr);
+    DeleteAllMessageBoxes();
+    delete window;
+    SetMainWindowGame(nullptr);
+}
 
 TEST(MainWindowEndToEnd, RealInputEventsDriveTheWindow)
 {

@@ -48,6 +48,11 @@ public:
     void OpenWebPanel(int page, const std::string& t) override { log.push_back("Web " + std::to_string(page) + " " + t); }
     bool HasLocalCharacter() override { return true; }
     bool OutdoorWorld() override { return outdoor; }
+    bool StopKnock(const std::string& r) override
+    {
+        log.push_back("StopKnock " + r);
+        return true;
+    }
     Log log;
     bool visible = true, outdoor = true;
     int hour = 0, minute = 0;
@@ -74,11 +79,11 @@ protected:
         delete chat;
         g_logonRecord.accountMode = 0;
     }
-    void Build(bool withStandIns = false)
+    void Build(bool withStandIns = false, std::vector<int> places = {1, 6, 7, 8, 13, 18, 20, 21, 22, 26, 28, 45})
     {
         MainWindowDialogs outside;
         if (withStandIns)
-            for (int place : {1, 6, 7, 8, 13, 18, 20, 21, 22, 26, 28, 45}) {
+            for (int place : places) {
                 stand.push_back(new FXDialogBox(&fx.app, "stand-in " + std::to_string(place)));
                 outside.places[static_cast<std::size_t>(place)] = stand.back();
             }
@@ -419,6 +424,51 @@ TEST_F(MainWindow, VisitorHearsTheAnswer)
     EXPECT_EQ(game.log, (Log{"EndFishing", "CancelTrade", "EndGame"}));
 }
 
+// The visitor's own wait: the owner's answer closes it; giving up or three minutes
+// without an answer stop the knock, and so does the window going while it waits.
+TEST_F(MainWindow, VisitorWaitsForTheOwner)
+{
+    Build();
+    struct Case {
+        const char* what;
+        int answer; // -1: the owner answers, -2: the window goes
+        Log log;
+    };
+    const Case cases[] = {
+        {"the owner answers", -1, {"Enter R1"}},
+        {"the visitor gives up", FXTarvoMessageBox::ANSWER_SECOND, {"StopKnock R1"}},
+        {"three minutes pass", FXTarvoMessageBox::ANSWER_TIMEOUT, {"StopKnock R1"}},
+        {"the window goes", -2, {"StopKnock R1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.log.clear();
+        window->WaitForKnockAnswer("R1");
+        FXTarvoMessageBox* box = window->GetKnockWaitBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->shown());
+        EXPECT_TRUE(window->IsWaiting());
+        EXPECT_EQ(box->GetStyle(), MBOX_NO);
+        if (c.answer == -1) {
+            window->KnockAnswered("R1", true);
+        } else if (c.answer == -2) {
+            delete window;
+            window = nullptr;
+        } else if (c.answer == FXTarvoMessageBox::ANSWER_TIMEOUT) {
+            fx.Frame(179999);
+            EXPECT_TRUE(box->shown());
+            fx.Frame(1);
+        } else {
+            box->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMessageBox::ID_SECOND_BUTTON), nullptr);
+        }
+        EXPECT_EQ(game.log, c.log);
+        EXPECT_FALSE(box->shown());
+        if (!window) break;
+        EXPECT_EQ(window->GetKnockWaitBox(), nullptr);
+        EXPECT_FALSE(window->IsWaiting());
+    }
+}
+
 TEST_F(MainWindow, ExitAsksFirst)
 {
     Build();
@@ -500,6 +550,34 @@ TEST_F(MainWindow, CommandsOfTheBar)
     EXPECT_EQ(window->GetNoticeButton()->getIcon(), nullptr);
     fx.Frame(30000); // its time-out was cancelled with it
     EXPECT_EQ(window->GetNoticeButton()->getIcon(), nullptr);
+}
+
+// The notice line opens the board under the bar and closes it again; while the board
+// or the room's environment box hangs below the bar, the bar stays.
+TEST_F(MainWindow, TheBoardHoldsTheBar)
+{
+    Build(true, {25, 33});
+    FXWindow* board = window->DialogAt(25);
+    ASSERT_NE(board, nullptr);
+    window->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMainWindow::ID_NOTICE_LINE), nullptr);
+    EXPECT_TRUE(board->shown());
+    EXPECT_EQ(board->getX(), 15);
+    EXPECT_EQ(board->getY(), FXTarvoMainWindow::kBarHeight);
+    window->FlipBarFix();
+    ASSERT_FALSE(window->IsBarFixed());
+    MovePointer(400, 300);
+    for (int place : {25, 33}) {
+        for (int p : {25, 33}) window->DialogAt(p)->hide();
+        window->DialogAt(place)->show();
+        for (int i = 0; i < 6; ++i) fx.Frame(15);
+        EXPECT_EQ(window->GetTopBarOffset(), 0) << place;
+    }
+    window->DialogAt(33)->hide();
+    window->DialogAt(25)->show();
+    window->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMainWindow::ID_NOTICE_LINE), nullptr);
+    EXPECT_FALSE(board->shown());
+    for (int i = 0; i < 6; ++i) fx.Frame(15);
+    EXPECT_EQ(window->GetTopBarOffset(), -43);
 }
 
 } // namespace

@@ -2,11 +2,15 @@
 // clicks and right clicks do with what they hit.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "MainWindowFakes.h"
 #include "WidgetTestSupport.h"
+#include "app/GameContext.h"
+#include "app/LogonProcedure.h"
 #include "objects/ObjectKinds.h"
 #include "tarvofox/FXTopWindow.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -78,9 +82,9 @@ public:
         log.push_back("pick " + std::to_string(mode));
         return hit;
     }
-    void Select(void* o) override { log.push_back(o == &objectA ? "select A" : "select B"); }
-    void Deselect(void* o) override { log.push_back(o == &objectA ? "deselect A" : "deselect B"); }
-    void Use(void*) override { log.push_back("use"); }
+    void Select(void* o) override { log.push_back("select " + Name(o)); }
+    void Deselect(void* o) override { log.push_back("deselect " + Name(o)); }
+    void Use(void* o) override { log.push_back("use " + Name(o)); }
     void WalkTo(const float p[3], bool run) override
     {
         log.push_back(std::string(run ? "run" : "walk") + " to " + std::to_string(static_cast<int>(p[0])));
@@ -90,11 +94,105 @@ public:
     void Interact(void*) override { log.push_back("interact"); }
     bool HoldingFishRod() override { return rod; }
     ItemCursor CursorOf(void*) override { return itemCursor; }
+
+    bool IsKind(void* o, int kind) override
+    {
+        for (int k : kinds[o])
+            if (k == kind) return true;
+        return false;
+    }
+    bool IsLocalPlayer(void* o) override { return o == &local; }
+    bool RoomMaster() override { return master; }
+    bool IsStaff(void*) override { return staff; }
+    bool WorldBox(void*, OrientedBox& b) override
+    {
+        b.origin = {1, 2, 3};
+        return true;
+    }
+    bool CanTurn(void*) override { return turns; }
+    int ItemId(void*) override { return itemId; }
+    void RotateLeft(void*) override { log.push_back("rotate left"); }
+    void RotateRight(void*) override { log.push_back("rotate right"); }
+    bool PlaceObject(void* o) override
+    {
+        log.push_back("place " + Name(o));
+        return placed;
+    }
+    void InvalidateBackground() override { log.push_back("background"); }
+    void ToggleLabel(void* o) override { log.push_back("label " + Name(o)); }
+    int VisibleCorners(const OrientedBox&, int (&out)[8][2]) override
+    {
+        out[0][0] = 200; // one corner shows, at (200, 100)
+        out[0][1] = 100;
+        return 1;
+    }
+    bool RayMeetsBox(int x, int, const OrientedBox&) override { return x > 200 && x < 260; }
+    void ResetIdleTimer() override { ++idleResets; }
+    float DistanceToLocal(void*) override { return distance; }
+    bool BackgroundPending() override { return pending; }
+    void DrawGridBox(const OrientedBox& b, float cell, std::uint32_t colour) override
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "grid %g %g %08X", static_cast<double>(b.origin.x), static_cast<double>(cell),
+                      colour);
+        log.push_back(text);
+    }
+    void DrawOverlay(void* o) override { log.push_back("overlay " + Name(o)); }
+    void DrawText(int x, int y, const std::string& t) override
+    {
+        log.push_back("text " + std::to_string(x) + "," + std::to_string(y) + " " + t);
+    }
+    std::string NameOf(void* o) override { return Name(o); }
+    void DrawPreviewAt(void* o, const float p[3]) override
+    {
+        log.push_back("preview " + Name(o) + " at " + std::to_string(static_cast<int>(p[0])));
+    }
+    bool HasGraphic(void*) override { return true; }
+    bool OpensInterior(void*) override { return opensInterior; }
+    bool FishState(FishLines& f) override
+    {
+        if (!fishing) return false;
+        f.a[0] = 1.5f;
+        f.b[1] = 2.0f;
+        f.fishName = "carp";
+        f.d = 7;
+        f.boxNumber = 3;
+        return true;
+    }
+
+    std::string Name(void* o) const
+    {
+        if (o == &objectA) return "A";
+        if (o == &objectB) return "B";
+        if (o == &local) return "me";
+        return "?";
+    }
     Hit hit;
     ItemCursor itemCursor;
-    int objectA = 0, objectB = 0;
-    bool rod = false;
+    int objectA = 0, objectB = 0, local = 0;
+    std::map<void*, std::vector<int>> kinds;
+    bool rod = false, master = true, staff = false, turns = false, placed = true, pending = false;
+    bool opensInterior = false, fishing = false;
+    int itemId = 0, idleResets = 0;
+    float distance = 0;
     Log log;
+};
+
+class FakeProfile : public FXDialogBox, public IAvatarProfileBox {
+public:
+    explicit FakeProfile(FXApp* a) : FXDialogBox(a, "profile") {}
+    void SetAvatar(void* o) override { avatar = o; }
+    void* avatar = nullptr;
+};
+
+class FakeInterior : public FXDialogBox, public IInteriorBox {
+public:
+    explicit FakeInterior(FXApp* a) : FXDialogBox(a, "interior", 0, 0, 0, 200, 150) {}
+    void SetRoom(void* o) override { room = o; }
+    bool ListsEmpty() override { return empty; }
+    bool Shows(void* o) override { return o == room; }
+    void* room = nullptr;
+    bool empty = false;
 };
 
 class PointerOverTheView : public ::testing::Test {
@@ -103,50 +201,310 @@ protected:
     {
         MainWindowDialogs outside;
         piano = new FXDialogBox(&fx.app, "piano");
+        profile = new FakeProfile(&fx.app);
+        interior = new FakeInterior(&fx.app);
+        tips = new FXDialogBox(&fx.app, "tips", 0, 0, 0, 300, 200);
         outside.places[37] = piano;
+        outside.places[31] = profile;
+        outside.places[24] = interior;
+        outside.places[43] = tips;
+        g_logonRecord.userLevel = userLevel;
         window = new FXTarvoMainWindow(&fx.app, outside);
         fx.app.create();
         window->show();
         fx.Frame();
+        scene.kinds[&scene.objectA] = {CLASS_ITEM, CLASS_FURNITURE};
     }
     ~PointerOverTheView() override
     {
         delete window;
         delete piano;
+        delete profile;
+        delete interior;
+        delete tips;
+        g_logonRecord = LOGONRECORD{};
+        GetGameContext()->debugLevel = 0;
+    }
+    FXEvent At(int x, int y, int clicks = 1) const
+    {
+        FXEvent ev;
+        ev.win_x = x;
+        ev.win_y = y;
+        ev.click_count = clicks;
+        return ev;
     }
     void RightClick(int clicks)
     {
-        FXEvent ev;
-        ev.win_x = 400;
-        ev.win_y = 300;
-        ev.click_count = clicks;
+        FXEvent ev = At(400, 300, clicks);
         window->handle(&fx.app, FXSEL(SEL_RIGHTBUTTONPRESS, 0), &ev);
         window->handle(&fx.app, FXSEL(SEL_RIGHTBUTTONRELEASE, 0), &ev);
     }
+    void Send(FXuint type, int x, int y, int clicks = 1)
+    {
+        FXEvent ev = At(x, y, clicks);
+        window->handle(&fx.app, FXSEL(type, 0), &ev);
+    }
+    void Paint()
+    {
+        FXEvent ev;
+        window->handle(&fx.app, FXSEL(SEL_PAINT, 0), &ev);
+    }
+    // Selects object A (an item under the pointer) by a click.
+    void SelectA()
+    {
+        scene.hit = IViewScene::Hit{};
+        scene.hit.object = &scene.objectA;
+        scene.hit.kind = CLASS_FURNITURE;
+        Send(SEL_CLICKED, 400, 300);
+        scene.log.clear();
+    }
+    static constexpr int userLevel = 5;
     WidgetFixture fx;
     FakeServices services;
     FakeScene scene;
     FXDialogBox* piano = nullptr;
+    FakeProfile* profile = nullptr;
+    FakeInterior* interior = nullptr;
+    FXDialogBox* tips = nullptr;
     FXTarvoMainWindow* window = nullptr;
 };
 
 TEST_F(PointerOverTheView, ClicksSelectAndHighlight)
 {
+    struct Case {
+        const char* what;
+        void* object;
+        int kind;
+        bool otherPlayer, usable, master;
+        Log log;
+    };
+    FakeScene& s = scene;
+    s.kinds[&s.objectB] = {CLASS_ITEM, CLASS_WALL};
+    // Each click lets go of what the last one selected, highlighted or not.
+    const Case cases[] = {
+        {"furniture, a room master", &s.objectA, CLASS_FURNITURE, false, false, true, {"pick 2", "select A"}},
+        {"furniture, a visitor", &s.objectA, CLASS_FURNITURE, false, false, false, {"deselect A", "pick 2"}},
+        {"a usable item", &s.objectA, CLASS_FURNITURE, false, true, false, {"deselect A", "pick 2", "use A"}},
+        {"a wall", &s.objectB, CLASS_WALL, false, true, true, {"deselect A", "pick 2", "use B"}},
+        {"a merchant", &s.objectB, CLASS_NPCHARACTER, false, false, true, {"deselect B", "pick 2", "use B"}},
+        {"another player", &s.objectB, CLASS_PLAYER, true, false, true, {"deselect B", "pick 2", "select B"}},
+        {"my own avatar", &s.local, CLASS_LOCALPLAYER, false, false, true, {"deselect B", "pick 2", "label me"}},
+        {"nothing", nullptr, CLASS_NONE, false, false, true, {"deselect me", "pick 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.log.clear();
+        scene.hit = IViewScene::Hit{};
+        scene.hit.object = c.object;
+        scene.hit.kind = c.kind;
+        scene.hit.otherPlayer = c.otherPlayer;
+        scene.hit.usable = c.usable;
+        scene.master = c.master;
+        Send(SEL_CLICKED, 400, 300);
+        EXPECT_EQ(scene.log, c.log);
+        EXPECT_EQ(window->GetSelectedObject(), c.object);
+    }
+    // A real click through the application: the move picks for the cursor first.
+    scene.log.clear();
+    fx.Click(400, 300);
+    EXPECT_EQ(scene.log, (Log{"pick 0", "pick 2"}));
+}
+
+TEST_F(PointerOverTheView, FurnitureTurnsByItsHandles)
+{
+    scene.turns = true;
+    SelectA();
+    // Near the visible corner the pointer offers turning.
+    Send(SEL_MOTION, 205, 95);
+    EXPECT_EQ(window->GetPointerMode(), 3);
+    EXPECT_EQ(window->getDefaultCursor(), window->GetCursor(8));
+    EXPECT_EQ(window->GetHoveredObject(), nullptr);
+    Send(SEL_LEFTBUTTONPRESS, 200, 100);
+    struct Step {
+        int x;
+        Log log;
+    };
+    const Step steps[] = {
+        {229, {}},                                 // 29 pixels turn nothing
+        {230, {"rotate left", "background"}},       // 30 to the right turn left once
+        {291, {"rotate left", "rotate left", "background"}},
+        {200, {"rotate right", "rotate right", "rotate right", "background"}}, // back to the start
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.x);
+        scene.log.clear();
+        Send(SEL_MOTION, st.x, 100);
+        EXPECT_EQ(scene.log, st.log);
+    }
+    scene.log.clear();
+    Send(SEL_LEFTBUTTONRELEASE, 200, 100);
+    EXPECT_EQ(scene.log, Log{"place A"}); // once, at the release, and no click
+    EXPECT_EQ(window->GetPointerMode(), 0);
+    EXPECT_EQ(window->getDefaultCursor(), fx.app.getDefaultCursor(DEF_ARROW_CURSOR));
+
+    // Over the box itself nothing is hovered; a visitor gets no handle; furniture that
+    // may not turn offers none.
+    scene.hit.object = &scene.objectB;
+    Send(SEL_MOTION, 230, 300);
+    EXPECT_EQ(window->GetHoveredObject(), nullptr);
+    scene.master = false;
+    Send(SEL_MOTION, 205, 95);
+    EXPECT_EQ(window->GetPointerMode(), 0);
+    EXPECT_EQ(window->GetHoveredObject(), nullptr);
+    scene.master = true;
+    scene.turns = false;
+    Send(SEL_MOTION, 205, 95);
+    EXPECT_EQ(window->GetHoveredObject(), &scene.objectB);
+    EXPECT_EQ(window->GetPointerMode(), 0);
+}
+
+TEST_F(PointerOverTheView, DoubleClicksShowProfilesAndOpenRooms)
+{
+    scene.hit.object = &scene.objectB;
+    scene.hit.kind = CLASS_PLAYER;
+    scene.hit.otherPlayer = true;
+    scene.staff = true;
+    Send(SEL_DOUBLECLICKED, 400, 300);
+    EXPECT_FALSE(profile->shown()); // staff show no profile
+    scene.staff = false;
+    g_logonRecord.accountMode = 1;
+    Send(SEL_DOUBLECLICKED, 400, 300);
+    EXPECT_FALSE(profile->shown()); // nor in the guest's client
+    g_logonRecord.accountMode = 0;
+    Send(SEL_DOUBLECLICKED, 400, 300);
+    EXPECT_TRUE(profile->shown());
+    EXPECT_EQ(profile->avatar, &scene.objectB);
+    scene.hit.object = &scene.local;
+    scene.hit.otherPlayer = false;
+    Send(SEL_DOUBLECLICKED, 400, 300);
+    EXPECT_EQ(profile->avatar, &scene.local);
+
+    // The owner's furniture opens in the interior box, kept inside the window; the
+    // right release that follows does nothing.
+    scene.hit = IViewScene::Hit{};
     scene.hit.object = &scene.objectA;
     scene.hit.kind = CLASS_FURNITURE;
-    fx.Click(400, 300);
-    EXPECT_EQ(scene.log, (Log{"pick 0", "pick 2", "select A"})); // the move picks for the cursor
-    EXPECT_EQ(window->GetSelectedObject(), &scene.objectA);
+    scene.hit.usable = true;
+    scene.opensInterior = true;
     scene.log.clear();
+    Send(SEL_DOUBLECLICKED, 700, 500);
+    EXPECT_EQ(scene.log, (Log{"pick 4", "use A"}));
+    EXPECT_TRUE(interior->shown());
+    EXPECT_EQ(interior->room, &scene.objectA);
+    EXPECT_EQ(interior->getX(), 800 - 200);
+    EXPECT_EQ(interior->getY(), 600 - 150);
+    scene.log.clear();
+    RightClick(1);
+    EXPECT_EQ(scene.log, Log{});
+    RightClick(1);
+    EXPECT_EQ(scene.log, (Log{"pick 8", "interact"}));
+    // With both lists empty the box goes again.
+    interior->hide();
+    interior->empty = true;
+    Send(SEL_DOUBLECLICKED, 10, 10);
+    EXPECT_FALSE(interior->shown());
+    scene.log.clear();
+    RightClick(1);
+    EXPECT_EQ(scene.log, (Log{"pick 8", "interact"}));
+}
+
+TEST_F(PointerOverTheView, PaintsSelectionHoverPreviewAndDebugLines)
+{
+    scene.kinds[&scene.objectB] = {CLASS_PLAYER};
+    SelectA();
     scene.hit.object = &scene.objectB;
-    scene.hit.kind = CLASS_NPCHARACTER;
-    fx.Click(400, 300);
-    EXPECT_EQ(scene.log, (Log{"pick 0", "deselect A", "pick 2", "select B", "use"}));
+    Send(SEL_MOTION, 400, 300);
     scene.log.clear();
-    scene.hit.object = nullptr;
-    fx.Click(400, 300);
-    EXPECT_EQ(scene.log, (Log{"pick 0", "deselect B", "pick 2"}));
+    Paint();
+    EXPECT_EQ(scene.log, (Log{"grid 1 10 FFFFFFFF", "overlay A", "overlay B"}));
+    struct Case {
+        const char* what;
+        bool master, pending;
+        std::vector<int> kinds;
+        Log log;
+    };
+    const Case cases[] = {
+        {"a visitor", false, false, {CLASS_ITEM, CLASS_FURNITURE}, {"overlay B"}},
+        {"a redraw pending", true, true, {CLASS_ITEM, CLASS_FURNITURE}, {"overlay B"}},
+        {"a wall", true, false, {CLASS_ITEM, CLASS_WALL}, {"overlay B"}},
+        {"a portal", true, false, {CLASS_ITEM, CLASS_PORTAL}, {"overlay B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.master = c.master;
+        scene.pending = c.pending;
+        scene.kinds[&scene.objectA] = c.kinds;
+        scene.log.clear();
+        Paint();
+        EXPECT_EQ(scene.log, c.log);
+    }
+    // An item dragged over the view is drawn where the pointer points.
+    scene.master = false;
+    scene.kinds[&scene.objectA] = {CLASS_ITEM};
+    scene.hit.point[0] = 42;
+    fx.Click(500, 400); // the pointer over the main window (and B unselected)
+    window->SetDragPreview(&scene.objectA, true);
+    scene.log.clear();
+    Paint();
+    EXPECT_EQ(scene.log, (Log{"pick 0", "preview A at 42", "overlay B"}));
+    EXPECT_EQ(window->GetDragHitPoint()[0], 42.0f);
+    window->SetDragPreview(nullptr, false);
+    // The debug display names what is hovered and the fishing state.
+    GetGameContext()->debugLevel = 1;
+    scene.fishing = true;
+    scene.log.clear();
+    Paint();
+    ASSERT_EQ(scene.log.size(), 5u);
+    EXPECT_EQ(scene.log[0], "text 10,100 Mouse Over:B");
+    EXPECT_EQ(scene.log[1], "overlay B");
+    EXPECT_EQ(scene.log[2].rfind("text 30,430 ", 0), 0u);
+    EXPECT_EQ(scene.log[3].rfind("text 30,460 ", 0), 0u);
+    EXPECT_EQ(scene.log[4].rfind("text 30,490 ", 0), 0u);
+    EXPECT_NE(scene.log[4].find("carp"), std::string::npos);
+}
+
+TEST_F(PointerOverTheView, FarSelectedPlayerIsLetGo)
+{
+    scene.hit.object = &scene.objectB;
+    scene.hit.kind = CLASS_PLAYER;
+    scene.hit.otherPlayer = true;
+    Send(SEL_CLICKED, 400, 300);
+    scene.distance = 599;
+    fx.Frame(20);
+    EXPECT_EQ(window->GetSelectedObject(), &scene.objectB);
+    scene.distance = 600;
+    fx.Frame(20);
     EXPECT_EQ(window->GetSelectedObject(), nullptr);
+}
+
+TEST(BeginnerTips, ShowOnTheFirstPaintOfABeginner)
+{
+    for (int level : {0, 1, 2}) {
+        SCOPED_TRACE(level);
+        WidgetFixture fx;
+        FakeServices services;
+        auto* tips = new FXDialogBox(&fx.app, "tips", 0, 0, 0, 300, 200);
+        MainWindowDialogs outside;
+        outside.places[43] = tips;
+        g_logonRecord.userLevel = level;
+        auto* window = new FXTarvoMainWindow(&fx.app, outside);
+        fx.app.create();
+        window->show();
+        fx.Frame();
+        EXPECT_EQ(tips->shown(), level < 2);
+        if (level < 2) {
+            EXPECT_EQ(tips->getX(), 250);
+            EXPECT_EQ(tips->getY(), 200);
+            tips->hide();
+            fx.Frame(20);
+            window->update();
+            fx.Frame(20);
+            EXPECT_FALSE(tips->shown()); // only the first paint
+        }
+        delete window;
+        delete tips;
+        g_logonRecord = LOGONRECORD{};
+    }
 }
 
 TEST_F(PointerOverTheView, RightClicksWalkRunOrAct)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ChatSample.h"
 #include "MainWindowFakes.h"
 #include "SampleMainWindow.h"
 #include "WidgetTestSupport.h"
@@ -74,6 +75,8 @@ TEST(SampleMainWindow, EveryPictureTheWindowLoadsIsWritten)
     g_asked = nullptr;
     std::set<std::string> written;
     for (const auto& p : sampledata::MainWindowPictures()) written.insert(p.name);
+    // The chat's own dialogs come with the main window; their pictures are the chat's part.
+    for (const std::string& name : sampledata::ChatSamplePictureNames()) written.insert(name);
     for (const std::string& name : asked) EXPECT_TRUE(written.count(name)) << name;
     EXPECT_GT(asked.size(), 250u);
 }

@@ -254,3 +254,23 @@ TEST_F(TableList, RowsKeepTheirTextsAndData)
 }
 
 } // namespace
+
+TEST_F(TableList, ColoursGivenAfterConstructionDrawTheRows)
+{
+    FXTableList* t = Make(0, 2);
+    t->setSelBackColour(0xff0000e5);
+    t->setLineColour(0xff112233);
+    t->setTextColour(0xff3c3c3c);
+    t->setHeaderHeight(32);
+    EXPECT_EQ(t->getHeaderHeight(), 32);
+    t->selectItem(1);
+    rec::Clear();
+    t->handle(nullptr, FXSEL(SEL_PAINT, 0), nullptr);
+    // The selected row's fill, its column rule and every text in the given colours;
+    // the header height moves no row.
+    EXPECT_EQ(rec::Only({"fore(", "text("}),
+              (std::vector<std::string>{"fore(FF3C3C3C)", "text(5,3,row0)", "text(105,3,x)", "fore(FF0000E5)",
+                                        "fore(FF112233)", "fore(FF3C3C3C)", "text(5,23,row1)", "text(105,23,x)"}));
+    t->setHeaderHeight(-5);
+    EXPECT_EQ(t->getHeaderHeight(), 0);
+}

@@ -148,3 +148,40 @@ TEST_F(ChatRelayServer, LinesGoToTheOthersInThePlace)
         EXPECT_EQ(std::count(ids.begin(), ids.end(), 20011u), 0);
     }
 }
+
+// A rule of the configuration relays a whisper and a party line as if the caller had
+// sent them, after its own line.
+TEST_F(ChatRelayServer, ARuleRelaysLinesAsTheCaller)
+{
+    gameserver::Options o = ServerOptions();
+    std::string error;
+    for (const char* line : {"account a pw", "account b pw", "place 0000000001",
+                             "on 10049 times=1 relay=whisper:psst relay=party:crew_plan"})
+        ASSERT_TRUE(gameserver::ReadConfigLine(line, o, error)) << error;
+    for (const char* bad : {"on 10049 relay=shout:x", "on 10049 relay=whisper"})
+        EXPECT_FALSE(gameserver::ReadConfigLine(bad, o, error)) << bad;
+    gameserver::GameServer& server = AddServer(o);
+    RawClient a, b;
+    for (RawClient* client : {&a, &b}) {
+        ASSERT_TRUE(client->Connect("127.0.0.1", server.Port()));
+        ASSERT_EQ(client->Logon(client == &a ? "a" : "b", "pw"), 0);
+        CSSPacket warp(CSSPacket::modeStore);
+        warp << CString("") << CString("0000000001") << 0;
+        scriptserver::Request reply;
+        ASSERT_TRUE(client->Send(10079, warp));
+        ASSERT_TRUE(client->Receive(10080, reply));
+        ASSERT_TRUE(client->Send(10059, CSSPacket(CSSPacket::modeStore)));
+        ASSERT_TRUE(client->Receive(10060, reply));
+        ASSERT_TRUE(client->Receive(gameserver::kReplicationReliable, reply));
+    }
+    CSSPacket line(CSSPacket::modeStore);
+    line << CString("hi") << DWORD{0xFFFFFFFF};
+    ASSERT_TRUE(a.Send(10049, line));
+    scriptserver::Request got;
+    ASSERT_TRUE(b.Receive(20011, got));
+    EXPECT_EQ(got.args, (Bytes)ChatWire{}.U32(0x1001).Text("hi").U32(0xFFFFFFFF));
+    ASSERT_TRUE(b.Receive(20011, got));
+    EXPECT_EQ(got.args, (Bytes)ChatWire{}.U32(0x1001).Text("psst").U32(0xFF323232));
+    ASSERT_TRUE(b.Receive(20011, got));
+    EXPECT_EQ(got.args, (Bytes)ChatWire{}.U32(0x1001).Text("crew plan").U32(0xFF464646));
+}

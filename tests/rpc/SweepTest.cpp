@@ -24,12 +24,24 @@ struct Expectation {
     bool argsMatched = false;
 };
 
+// The checks live in plain functions: in the per-row templates and the generated
+// handlers each one would be compiled again for every row of the table.
+bool SameId(DWORD expected, DWORD got, const char* name)
+{
+    EXPECT_EQ(expected, got) << name;
+    return expected == got;
+}
+
+void CheckSender(SSMACHINEID from)
+{
+    EXPECT_EQ(from, kClient);
+}
+
 template <typename D, typename ArgRefs, typename ResultRefs>
 void Answer(Expectation& e, const ArgRefs& args, ResultRefs results)
 {
     ++e.handled;
-    EXPECT_EQ(e.id, D::kId) << D::kName;
-    if (e.id != D::kId) return;
+    if (!SameId(e.id, D::kId, D::kName)) return;
     const typename D::Args::Tuple got(args);
     e.argsMatched = WireEqual(got, *static_cast<const typename D::Args::Tuple*>(e.args));
     results = *static_cast<const typename D::Results::Tuple*>(e.results);
@@ -40,7 +52,7 @@ void Answer(Expectation& e, const ArgRefs& args, ResultRefs results)
 #define SWEEP_MIRROR_CALL(ID, NAME, ARGS, RESULTS)                                                              \
     void NAME(SSMACHINEID from RHM_FOR_PAIRS(SWEEP_IN, ARGS) RHM_FOR_PAIRS(SWEEP_OUT, RESULTS)) override        \
     {                                                                                                           \
-        EXPECT_EQ(from, kClient);                                                                               \
+        CheckSender(from);                                                                                      \
         Answer<rpc_client::NAME>(expect, TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS)),                     \
                                 TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_RNAME, RESULTS)));                         \
     }
@@ -121,6 +133,18 @@ RPCRESULT InvokeProxy(CRHMRpcClientToServer_Proxy& proxy, DWORD id, const void* 
     }
 }
 
+void CheckClientCall(const char* name, RPCRESULT result, const Expectation& e)
+{
+    EXPECT_EQ(result, RPC_OK) << name;
+    EXPECT_EQ(e.handled, 1) << name;
+    EXPECT_TRUE(e.argsMatched) << name;
+}
+
+void CheckAnswer(const char* name, bool same)
+{
+    EXPECT_TRUE(same) << name;
+}
+
 template <typename D>
 void SweepClientCall(SweepMirror& mirror, CRHMRpcClientToServer_Proxy& proxy, bool list)
 {
@@ -131,11 +155,9 @@ void SweepClientCall(SweepMirror& mirror, CRHMRpcClientToServer_Proxy& proxy, bo
     MakeSample(*answer, rng);
     auto received = std::make_unique<typename D::Results::Tuple>();
     mirror.expect = Expectation{D::kId, args.get(), answer.get(), 0, false};
-    EXPECT_EQ(InvokeProxy(proxy, D::kId, args.get(), received.get(), list), RPC_OK) << D::kName;
-    EXPECT_EQ(mirror.expect.handled, 1) << D::kName;
-    EXPECT_TRUE(mirror.expect.argsMatched) << D::kName;
+    CheckClientCall(D::kName, InvokeProxy(proxy, D::kId, args.get(), received.get(), list), mirror.expect);
     if constexpr (D::kKind == RpcKind::Call) {
-        EXPECT_TRUE(WireEqual(*received, *answer)) << D::kName;
+        CheckAnswer(D::kName, WireEqual(*received, *answer));
     }
 }
 
@@ -180,8 +202,7 @@ template <typename D, typename Params>
 void Heard(ServerExpectation& e, const Params& params)
 {
     ++e.handled;
-    EXPECT_EQ(e.id, D::kId) << D::kName;
-    if (e.id != D::kId) return;
+    if (!SameId(e.id, D::kId, D::kName)) return;
     const auto& expected = *static_cast<const typename D::Args::Tuple*>(e.args);
     e.matched = [&]<size_t... I>(std::index_sequence<I...>) {
         return (SameAsParam(std::get<I>(expected), std::get<I>(params)) && ...);
@@ -215,6 +236,14 @@ void EncodeServerCall(CSSPacket& body, DWORD id, DWORD serial, const void* args)
     }
 }
 
+void CheckServerCall(const char* name, bool processed, const ServerExpectation& e, const CSSPacket& load)
+{
+    EXPECT_TRUE(processed) << name;
+    EXPECT_EQ(e.handled, 1) << name;
+    EXPECT_TRUE(e.matched) << name;
+    EXPECT_EQ(load.GetPoint(), load.GetSize()) << name;
+}
+
 template <typename D>
 void SweepServerCall(SweepStub& stub)
 {
@@ -226,10 +255,8 @@ void SweepServerCall(SweepStub& stub)
     CSSPacket load(CSSPacket::modeLoad);
     load.Assign(body.GetBuffer(), body.GetSize());
     stub.expect = ServerExpectation{D::kId, args.get(), 0, false};
-    EXPECT_TRUE(stub.ProcessRequest(SSMACHINEID::None, SSMACHINEID::None, load, 0)) << D::kName;
-    EXPECT_EQ(stub.expect.handled, 1) << D::kName;
-    EXPECT_TRUE(stub.expect.matched) << D::kName;
-    EXPECT_EQ(load.GetPoint(), load.GetSize()) << D::kName;
+    const bool processed = stub.ProcessRequest(SSMACHINEID::None, SSMACHINEID::None, load, 0);
+    CheckServerCall(D::kName, processed, stub.expect, load);
 }
 
 template <typename... D>

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXFrame.h"
+#include "tarvofox/FXIcon.h"
 #include "tarvofox/FXIconList.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXSkinDialog.h"
@@ -257,4 +258,72 @@ TEST_F(WidgetFixture, IconListItemsHaveTheirOwnTips)
     app.runTimers();
     EXPECT_TRUE(tip->shown());
     EXPECT_EQ(tip->getText(), "pear");
+}
+
+TEST_F(WidgetFixture, ASkinnedDialogsTitleBarCloseButtonClosesItAndShowsItsTip)
+{
+    rec::SetTextureSize(7, 12, 12);
+    rec::SetTextureSize(8, 12, 12);
+    FXIcon close(&app, 7), pressed(&app, 8);
+    FXDialogSkin skin;
+    skin.close = &close;
+    skin.closePressed = &pressed;
+    auto* box = new FXSkinDialog(&app, "t", skin, DECOR_NONE, 100, 100, 200, 100, 0, 0, 200, 20);
+    FXButtonEx* button = box->getCloseButton();
+    ASSERT_NE(button, nullptr);
+    // At the right end of the 20-pixel title bar, centred in its height.
+    EXPECT_EQ((std::vector<int>{button->getX(), button->getY(), button->getWidth(), button->getHeight()}),
+              (std::vector<int>{184, 4, 12, 12}));
+    EXPECT_EQ(button->getPressedIcon(), &pressed);
+    button->setTipText("Close");
+
+    auto* tip = new FXToolTip(&app);
+    app.setToolTip(tip);
+    app.create();
+    box->show();
+    app.flush();
+    platform::input::InputEvent e;
+    e.type = platform::input::EventType::Motion;
+    e.x = 100 + 190;
+    e.y = 100 + 10;
+    app.EventProc(e);
+    clock.Advance(app.getTipDelay());
+    app.runTimers();
+    EXPECT_TRUE(tip->shown());
+    EXPECT_EQ(tip->getText(), "Close");
+
+    e.type = platform::input::EventType::ButtonPress;
+    e.button = 1;
+    app.EventProc(e);
+    e.type = platform::input::EventType::ButtonRelease;
+    app.EventProc(e);
+    EXPECT_FALSE(box->shown());
+
+    // Without a close picture the title bar has no button.
+    auto* plain = new FXSkinDialog(&app, "p", FXDialogSkin{}, DECOR_NONE, 0, 0, 200, 100, 0, 0, 200, 20);
+    EXPECT_EQ(plain->getCloseButton(), nullptr);
+}
+
+TEST_F(WidgetFixture, ATextFieldDrawsItsSelectionInItsOwnColours)
+{
+    auto* field = new FXTextField(dlg, 10, nullptr, 0, LAYOUT_EXPLICIT, 10, 10, 100, 20, 2, 2, 2, 2);
+    field->setTextColor(0xff3c3c3c);
+    field->setSelBackColor(0xffdfdfdf);
+    field->setSelTextColor(0xff010101);
+    EXPECT_EQ(field->getSelBackColor(), 0xffdfdfdfu);
+    EXPECT_EQ(field->getSelTextColor(), 0xff010101u);
+    field->setText("abcd");
+    Frame();
+    field->setFocus();
+    field->selectAll();
+    rec::Clear();
+    field->handle(nullptr, FXSEL(SEL_PAINT, 0), nullptr);
+    const std::vector<std::string> calls = rec::Only({"fore(FFDFDFDF)", "fore(FF010101)", "fore(FF3C3C3C)", "text(", "clip("});
+    // The selection's fill, the text, then the text again clipped to the selection in
+    // the selection's text colour.
+    // (Clips are in screen pixels: the field starts at 10, 10; "abcd" is 24 wide.)
+    EXPECT_EQ(calls, (std::vector<std::string>{"clip(10,10,109,29)", "clip(10,10,109,29)", "fore(FFDFDFDF)",
+                                               "fore(FF3C3C3C)", "text(2,2,abcd)", "clip(12,10,35,29)",
+                                               "fore(FF010101)", "text(2,2,abcd)", "clip(10,10,109,29)",
+                                               "fore(FF3C3C3C)"}));
 }

@@ -5,6 +5,8 @@
 #include "core/RHMClient.h"
 #include "widgets/FXTableList.h"
 #include "tarvofox/FXTextField.h"
+#include "tarvofox/FXSlider.h"
+#include "world/InterfaceIcons.h"
 
 using namespace traveltest;
 
@@ -249,4 +251,56 @@ TEST_F(EnterBox, ATaxiToABuildingHandsOverToTheEntranceBox)
         EXPECT_EQ(PendingBridgeCommands(), c.bridge);
         EXPECT_EQ(enter->buildingCode(), c.code);
     }
+}
+
+TEST_F(EnterBox, ListsAndThePasswordFieldTakeTheirColours)
+{
+    Begin();
+    struct ListCase {
+        int id;
+        FXColor text, selection, sliderBorder;
+        FXint rowHeight, header;
+    };
+    const ListCase lists[] = {
+        {FXEnterBox::ID_GROUND_LIST, 0xff3c3c3c, 0xff0000e5, 0xffb6cdcf, 24, 32},
+        {FXEnterBox::ID_UPPER_LIST, 0xff3c3c3c, 0xff0000e5, 0xffb6cdcf, 24, 32},
+        {FXEnterBox::ID_SHOP_LIST, 0xff020202, 0xff4afef0, 0xffd0ceba, 45, 64},
+    };
+    for (const ListCase& c : lists) {
+        FXTableList* list = enter->list(c.id);
+        ASSERT_NE(list, nullptr) << c.id;
+        EXPECT_EQ(list->getTextColour(), c.text) << c.id;
+        EXPECT_EQ(list->getSelBackColour(), c.selection) << c.id;
+        EXPECT_EQ(list->getSlider()->getBorderColor(), c.sliderBorder) << c.id;
+        EXPECT_EQ(list->getRowHeight(), c.rowHeight) << c.id;
+        EXPECT_EQ(list->getHeaderHeight(), c.header) << c.id;
+    }
+    auto* field = static_cast<FXTextField*>(dialogtest::DialogHarness::Find(enter, FXEnterBox::ID_PASSWORD));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getTextColor(), 0xff3c3c3cu);
+    EXPECT_EQ(field->getSelBackColor(), 0xffdfdfdfu);
+    EXPECT_EQ(field->getSelTextColor(), 0xff010101u);
+}
+
+TEST_F(EnterBox, TheTitleBarsCloseButtonTellsWhatItDoes)
+{
+    Begin();
+    FXDialogSkin skin;
+    skin.close = LoadInterfaceIcon("estatebox_btn13", true);
+    skin.closePressed = LoadInterfaceIcon("estatebox_btn13_", true);
+    ASSERT_NE(skin.close, nullptr);
+    // Both travel dialogs give the button language string 4 as its tip.
+    FXSkinDialog* boxes[] = {new FXEnterBox(&h->App(), GetUiString(1065), skin),
+                             new FXWorldMoveBox(&h->App(), GetUiString(1064), skin, false, nullptr)};
+    h->App().create();
+    for (FXSkinDialog* box : boxes) {
+        ASSERT_NE(box->getCloseButton(), nullptr);
+        EXPECT_EQ(box->getCloseButton()->getTipText(), GetUiString(4));
+        box->show();
+        h->Pump();
+        ASSERT_TRUE(h->Click(box, FXTopWindow::ID_CLOSE));
+        h->Pump();
+        EXPECT_FALSE(box->shown());
+    }
+    EXPECT_EQ(enter->getCloseButton(), nullptr); // no close picture, no button
 }

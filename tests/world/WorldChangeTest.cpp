@@ -248,9 +248,16 @@ TEST_F(WorldChangeTest, RefusedPlacementKeepsTheLocalChange)
         EXPECT_EQ(notices.notices[0].text, "Some Problem in Place Object\r\n");
         EXPECT_EQ(lamp->parent, world.get());
         notices.notices.clear();
-        EXPECT_TRUE(world->TakeBackObject(lamp));
+        // Refused by the server: the object stays in the world, still placed.
+        EXPECT_FALSE(world->TakeBackObject(lamp));
         ASSERT_EQ(notices.notices.size(), 1u);
         EXPECT_EQ(notices.notices[0].text, "Furniture Delete Fail\r\n");
+        EXPECT_EQ(lamp->parent, world.get());
+        EXPECT_TRUE(lamp->flags & 0x4);
+        TraceQuery local;
+        InitTraceResult(local);
+        local.hitObject = lamp;
+        EXPECT_TRUE(world->TakeBackFurniture(local, false));
         EXPECT_EQ(lamp->parent, nullptr);
         delete lamp;
     }

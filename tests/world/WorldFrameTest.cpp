@@ -7,83 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "RenderFixture.h"
-#include "SampleInstall.h"
 #include "SampleWorldFiles.h"
-#include "WorldTestSupport.h"
-#include "app/Strings.h"
-#include "objects/Camera.h"
-#include "tarvofox/FXObject.h"
-#include "world/Block.h"
-#include "world/Frame.h"
-#include "world/InterfaceIcons.h"
-#include "world/ItemFiles.h"
-#include "world/Terrain.h"
-#include "world/TerrainDraw.h"
-#include "world/World.h"
-#include "objects/ItemObject.h"
-
-using wtest::RenderTest;
-using worldtest::RecordingHost;
+#include "SampleWorldFrame.h"
 
 namespace {
 
-rhmtest::RgbImage Primary()
-{
-    return rhmtest::FromRgb565(reinterpret_cast<const std::uint16_t*>(flGetPrimaryBuffer()), 800, 0, 0, 800, 600);
-}
-
 std::string Golden(const char* name) { return std::string(RHM_WORLD_GOLDEN_DIR) + "/" + name; }
 
-class WorldFrameTest : public RenderTest {
-protected:
-    void SetUp() override
-    {
-        RenderTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(sampledata::WriteInstallation(install.Root(), sampledata::Options{}, &error)) << error;
-        fxsetwarningsink([](const char*) {});
-        LoadLanguageStrings();
-        nextArtifactModel = nextLampModel = nextGrassTexture = nextTileTexture = nextAlphaTexture = 0;
-        ClearTextureNameIndex();
-        PreloadWorldResources();
-        LoadItemTablesIntoContext(*rv);
-        ResetTerrainMaps();
-        terrainCulling = 1;
-        softFocusBackground = 0;
-        overlayOff = 0;
-        frameCount = lastInvalidationFrame = 0;
-        flEnable(GL_FOG); // as the renderer set-up leaves it for a world
-        world = std::make_unique<CYWorld>(&host);
-    }
-    void TearDown() override
-    {
-        world.reset();
-        ReleaseAllBlocks();
-        CYGameContext* ctx = GetGameContext();
-        FreeItemTemplates(ctx->templates, ctx->templateCount);
-        delete[] ctx->templates; // the table the scene set-up made
-        ctx->templates = nullptr;
-        ReleaseInterfaceIcons();
-        ResetInterfaceIcons();
-        fxsetwarningsink(nullptr);
-        RenderTest::TearDown();
-    }
-    // The scene camera looks from eye at a point (the renderer's view, the published
-    // eye and heading); the terrain pipeline takes the same view.
-    void Camera(Vec3 eye, Vec3 at)
-    {
-        rv->SetMatrix(0, Matrix4x4::Identity()); // objects are placed in world space
-        CYCamera camera(eye, at, Vec3{0, 0, 1});
-        camera.ApplyView();
-        camera.PublishView(); // also invalidates the background
-        for (int i = 0; i < 12; ++i) cameraTransform.m[i] = g_publishedView.view.m[i];
-    }
-    void At(int hour, int minute) { GetGameContext()->now = COleDateTime(2026, 12, 14, hour, minute, 0); }
-
-    RecordingHost host;
-    std::unique_ptr<CYWorld> world;
-};
+using WorldFrameTest = wtest::SampleWorldFrameTest;
 
 TEST_F(WorldFrameTest, OutdoorWorldThroughTheDayAndIntoARoom)
 {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TempInstall.h"
@@ -250,4 +252,43 @@ TEST(YStreamFiles, MemoryStreams)
     EXPECT_EQ(s.NextToken(), kTokenEnd);
     s.Close();
     EXPECT_FALSE(s.IsOpen());
+}
+
+// While a thread holds the stream (the loader beside the front window), another
+// thread's opens fail and leave the holder's file as it is; the holder's own opens
+// work, and after the release anyone's do.
+TEST(YStreamFiles, AHeldStreamIsTheHoldersAlone)
+{
+    TempInstall install;
+    install.Write("a.txt", "alpha beta");
+    const std::string text = "x";
+    const auto memory = reinterpret_cast<const BYTE*>(text.data());
+    CYStream s;
+    std::thread holder;
+    std::atomic<int> step{0};
+    holder = std::thread([&] {
+        CYStreamClaim claim(s);
+        EXPECT_TRUE(s.Open("a.txt", true));
+        step = 1;
+        while (step.load() != 2) std::this_thread::yield();
+        // The other thread's attempts did not touch the open file.
+        EXPECT_TRUE(s.IsOpen());
+        EXPECT_EQ(s.NextToken(), kTokenWord);
+        s.Close();
+    });
+    while (step.load() != 1) std::this_thread::yield();
+    EXPECT_TRUE(s.ClaimedByAnotherThread());
+    EXPECT_FALSE(s.Open("a.txt", true));
+    EXPECT_FALSE(s.OpenMemory(memory, text.size(), true));
+    EXPECT_FALSE(s.OpenWrite("b.txt", true));
+    EXPECT_FALSE(s.OpenPack("a.txt"));
+    step = 2;
+    holder.join();
+    EXPECT_FALSE(s.ClaimedByAnotherThread());
+    EXPECT_TRUE(s.OpenMemory(memory, text.size(), true));
+    // Only the holder gives the stream back.
+    s.Claim();
+    std::thread([&] { s.Release(); }).join();
+    std::thread([&] { EXPECT_TRUE(s.ClaimedByAnotherThread()); }).join();
+    s.Release();
 }

@@ -2,6 +2,7 @@
 
 #include "tarvofox/FXAccelTable.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
 
 static const FXMapEntry FXSkinDialogMap[] = {
@@ -22,6 +23,14 @@ FXSkinDialog::FXSkinDialog(FXApp* app, const std::string& title, const FXDialogS
     m_titleLabel->SetMaxScroll(2);
     m_titleLabel->setTarget(this);
     m_titleLabel->setSelector(ID_TITLE);
+    if (skin.close) {
+        // Made after the title strip, so it lies above a strip that spans the bar.
+        const FXint cw = skin.close->getWidth(), ch = skin.close->getHeight();
+        const FXint bar = titleY + titleH;
+        m_closeButton = new FXButtonEx(this, "", skin.close, this, FXTopWindow::ID_CLOSE, LAYOUT_EXPLICIT, w - cw - 4,
+                                       bar > ch ? (bar - ch) / 2 : 0, cw, ch);
+        m_closeButton->setPressedIcon(skin.closePressed);
+    }
 }
 
 FXSkinDialog::~FXSkinDialog() = default;

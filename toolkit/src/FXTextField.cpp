@@ -229,15 +229,26 @@ long FXTextField::onPaint(FXObject*, FXSelector, void*)
     dc.setClipRectangle(m_border, m_border, m_width - 2 * m_border, m_height - 2 * m_border);
     const std::string shown = displayText();
     const FXint fh = m_font ? m_font->getFontHeight() : 12;
-    if (hasSelection() && hasFocus()) {
+    const bool selected = hasSelection() && hasFocus();
+    FXint selLeft = 0, selRight = 0;
+    if (selected) {
         const FXint a = xOf(std::min(m_anchor, m_cursor)), b = xOf(std::max(m_anchor, m_cursor));
         dc.setForeground(m_selBackColor);
         dc.fillRectangle(ix - m_shift + a, iy, b - a, fh);
+        selLeft = std::max(ix - m_shift + a, m_border);
+        selRight = std::min(ix - m_shift + b, m_width - m_border);
     }
     if (!shown.empty()) {
         dc.setFont(m_font);
         dc.setForeground(isEnabled() ? m_textColor : m_shadowColor);
         dc.drawText(ix - m_shift, iy, shown);
+        if (selected && selRight > selLeft) {
+            // The selected characters again in the selection's own colour, clipped to it.
+            dc.setClipRectangle(selLeft, m_border, selRight - selLeft, m_height - 2 * m_border);
+            dc.setForeground(m_selTextColor);
+            dc.drawText(ix - m_shift, iy, shown);
+            dc.setClipRectangle(m_border, m_border, m_width - 2 * m_border, m_height - 2 * m_border);
+        }
     }
     const FXint cx = ix - m_shift + xOf(m_cursor);
     if (!m_composition.empty()) {

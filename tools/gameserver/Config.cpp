@@ -19,11 +19,19 @@
 //      [second=T] [third=T] [about=T] [password=T]       ('_' in a text stands for a blank)
 //   crowding <zone character> <place character> <visitors> <capacity>
 //   room-owner <account> <room code>
+//   furniture <place> <type> [at=X,Y,Z] [az=F] [owner=T] [appearance=N,...] [type2=N]
+//      [link=T] [durability=F] [exist=N]   (a furniture standing there from the start)
+//   resident <account> <place>   (an avatar standing there without a connection)
 //   stored-place <account> <place code>   (the log-on tells it, at the appearance's place)
 //   on <call id> [times=N] [delay=MS] [nested=<id>:<hex>]... [after=<id>:<hex>]...
-//      [reply=<hex> | noanswer | close | malformed]
+//      [relay=chat|whisper|party:<text>]... [reply=<hex> | noanswer | close | malformed]
+//      (relay: after the answer, the stand-in relays a line, a whisper meant for nobody
+//      in the caller's place or a party line, as if the caller had sent it; '_' is a blank)
+//   knock <account> <visitor> [after=<call id>]   (a knock at the account's door after
+//      the server answered that call of it; GetOptionSound, 10009, unless told)
 //
 // '#' starts a comment. Hex is written as pairs of digits; "-" is empty.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -268,6 +276,37 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
         options.merchants.push_back(m);
         return true;
     }
+    if (verb == "furniture" && words.size() >= 3) {
+        FurnitureSeed f;
+        f.place = words[1];
+        if (!ToValue(words[2], f.type, 0xFFFFFFFFull)) return fail("bad furniture type");
+        for (size_t i = 3; i < words.size(); ++i) {
+            std::string k, v;
+            std::vector<LONG> parts;
+            if (!Split(words[i], k, v)) return fail("bad furniture option");
+            if (k == "at" && ToPoint(v, f.x, f.y, f.z)) continue;
+            if (k == "az" && ToFloat(v, f.az)) continue;
+            if (k == "durability" && ToFloat(v, f.durability)) continue;
+            if (k == "type2" && ToValue(v, f.type2, 0xFFFFFFFFull)) continue;
+            if (k == "exist" && ToValue(v, f.existIn, 0xFFFFFFFFull)) continue;
+            if (k == "appearance" && ToLongs(v, parts, 64) &&
+                std::all_of(parts.begin(), parts.end(), [](LONG n) { return n >= 0 && n <= 0xFFFF; })) {
+                f.appearance.assign(parts.begin(), parts.end());
+                continue;
+            }
+            if (k == "owner" || k == "link") {
+                (k == "owner" ? f.owner : f.link) = v;
+                continue;
+            }
+            return fail("bad furniture option");
+        }
+        options.furniture.push_back(f);
+        return true;
+    }
+    if (verb == "resident" && words.size() == 3) {
+        options.residents.push_back({words[1], words[2]});
+        return true;
+    }
     if (verb == "fishing" && words.size() >= 2) {
         if (!ParseFishingLine(words, options.fishing)) return fail("bad fishing option");
         return true;
@@ -333,6 +372,28 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
                 ServerCall c;
                 if (!ToServerCall(v, c)) return fail("bad server call");
                 (k == "nested" ? r.nested : r.after).push_back(c);
+            } else if (k == "relay") {
+                const size_t colon = v.find(':');
+                const std::string mode = v.substr(0, colon);
+                if (colon == std::string::npos || (mode != "whisper" && mode != "party" && mode != "chat"))
+                    return fail("bad relay");
+                ChatRequest c;
+                c.text = v.substr(colon + 1);
+                for (char& ch : c.text)
+                    if (ch == '_') ch = ' ';
+                if (mode == "chat") {
+                    c.kind = ChatRequest::Kind::chat;
+                    c.colour = 0xFFFFFFFF;
+                } else if (mode == "whisper") {
+                    c.kind = ChatRequest::Kind::whisper;
+                    c.colour = 0xFF000000;
+                    c.otherColour = 0xFF323232;
+                } else {
+                    c.kind = ChatRequest::Kind::party;
+                    c.colour = 0xFF1E1E1E;
+                    c.otherColour = 0xFF464646;
+                }
+                r.relays.push_back(c);
             } else {
                 return fail("unknown rule word");
             }
@@ -341,6 +402,7 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
         return true;
     }
     if (IsTravelConfigVerb(verb)) return ReadTravelConfigLine(words, options, error) || fail(error);
+    if (verb == "knock") return ReadKnockLine(words, options, error) || fail(error);
     return fail("unknown statement");
 }
 

@@ -107,6 +107,11 @@ public:
         amount = 0;
         result = 0;
     }
+    } catch (const StateError&) {
+    }
+}
+
+    void MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const EOOBJECTID& container, DWORD& result) override;
     // ---- chat: relayed to the others in the place ------------------------------------
     void SendChatMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
     {
@@ -297,10 +302,13 @@ void Session::Serve(const scriptserver::Request& request)
     std::vector<ServerCall> after;
     after.swap(m_afterReply);
     if (rule) after.insert(after.end(), rule->after.begin(), rule->after.end());
+    for (ServerCall& knock : KnocksAfter(m_server.m_options, m_user, request.id)) after.push_back(std::move(knock));
     std::vector<std::function<void()>> actions;
     actions.swap(m_afterReplyActions);
     for (const auto& action : actions) action();
     for (const ServerCall& call : after) SendCall(call);
+    if (rule)
+        for (const ChatRequest& relay : rule->relays) m_server.RelayChat(m_id, m_user, relay);
     if (m_expelAfterReply) {
         m_expelAfterReply->Expel(kReasonSameId);
         m_expelAfterReply.reset();
@@ -441,7 +449,7 @@ void Session::GetLocalPlayerAppearance(SSMACHINEID, const CString& userName, DWO
 void Session::GetPortalEnvironment(SSMACHINEID, bool& ok, DWORD& world, CFLString<300>& title, LONG& kind,
                                    LONG& value, DWORD& colour, LONG& switchValue, DWORD& music, int& weather)
 {
-    const std::optional<PlaceRecord> place = m_place.empty() ? std::nullopt : gameserver::PlaceOf(m_server.State(), m_place);
+    const std::optional<PlaceSetting> place = m_place.empty() ? std::nullopt : gameserver::PlaceOf(m_server.State(), m_place);
     ok = place.has_value();
     if (!place) return;
     world = place->world;
@@ -456,7 +464,7 @@ void Session::GetPortalEnvironment(SSMACHINEID, bool& ok, DWORD& world, CFLStrin
 
 void Session::GetPortalOwner(SSMACHINEID, bool& ok, CString& owner)
 {
-    const std::optional<PlaceRecord> place = m_place.empty() ? std::nullopt : gameserver::PlaceOf(m_server.State(), m_place);
+    const std::optional<PlaceSetting> place = m_place.empty() ? std::nullopt : gameserver::PlaceOf(m_server.State(), m_place);
     ok = place.has_value();
     if (place) owner = CString(place->owner);
 }
@@ -547,6 +555,17 @@ void Session::PutCaughtFishIntoInventory(SSMACHINEID, const int& fish, const flo
         result = 0;
         amount = 1;
         rate = static_cast<float>(ratio);
+    } catch (const StateError&) {
+    }
+}
+
+void Session::MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const EOOBJECTID& container, DWORD& result)
+{
+    result = kPlacementRefused;
+    const std::int64_t row = ItemRowOfObject(item), into = ItemRowOfObject(container);
+    if (!m_loggedOn.load() || row < 0 || into < 0) return;
+    try {
+        if (MoveIntoContainer(m_server.State(), m_user, row, into)) result = kPlacementDone;
     } catch (const StateError&) {
     }
 }

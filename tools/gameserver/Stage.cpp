@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "CoreState.h"
+#include "FurnitureState.h"
 #include "FishingState.h"
 #include "PlayerState.h"
 #include "gameserver/GameServer.h"
@@ -13,6 +14,7 @@
 #include "replica/EOClient.h"
 #include "replica/Furniture.h"
 #include "replica/Items.h"
+#include "replica/MemberNames.h"
 #include "replica/Players.h"
 #include "rpc/ServerMirror.h"
 
@@ -24,6 +26,10 @@ namespace {
 
 constexpr DWORD kItemIdBase = kItemObjectIdBase;
 constexpr DWORD kMerchantIdBase = 0x20000000; // + the merchant's object row
+constexpr DWORD kFurnitureIdBase = 0x30000000; // + the furniture's object row
+// Residents stand in places under made-up connections from here on: nothing is sent to
+// them.
+constexpr DWORD kFirstResident = 0xFFFF0000;
 
 // The wire index of a member by its name; -1 when the class has none.
 int WireIndex(const ClassTable& table, const char* name)
@@ -171,6 +177,8 @@ struct Stage::Player {
 struct Stage::Place {
     std::vector<SSMACHINEID> people;
     std::map<EOOBJECTID, std::unique_ptr<Merchant>> merchants;
+    std::map<EOOBJECTID, std::unique_ptr<Furniture>> furniture;
+    std::map<EOOBJECTID, std::int64_t> furnitureRows;
 };
 
 Stage::Stage(GameState& state, Sender send, SSMACHINEID serverId)
@@ -188,6 +196,7 @@ Stage::Player* Stage::Find(SSMACHINEID connection)
 
 void Stage::Send(SSMACHINEID to, const CSSPacket& message, bool reliable)
 {
+    if (static_cast<DWORD>(to) >= kFirstResident) return;
     if (message.GetSize() > BYTEARRAY::kMaxBytes) {
         std::fprintf(stderr, "rhm-gameserver: a replication message of %d bytes is not sent\n", message.GetSize());
         return;
@@ -222,6 +231,14 @@ Stage::Place& Stage::PlaceNamed(const std::string& code)
             merchant->m_URLLink.value = CString(m.text);
             merchant->m_DBCode.value = ItemCode(m.id);
             slot->merchants[MakeObjectId(kMerchantIdBase + static_cast<DWORD>(m.id))] = std::move(merchant);
+        }
+        AddFurnitureLocked(*slot, code);
+        for (const std::string& account : ResidentsOf(m_state, code)) {
+            const auto resident = static_cast<SSMACHINEID>(kFirstResident + m_residents++);
+            std::unique_ptr<Player> made = MakePlayer(resident, account);
+            made->place = code;
+            m_players[resident] = std::move(made);
+            slot->people.push_back(resident);
         }
     }
     return *slot;
@@ -301,6 +318,8 @@ void Stage::Join(SSMACHINEID connection, const std::string& account, const std::
     // data and items.
     for (auto& [id, merchant] : place.merchants)
         Send(connection, CreateMessage(*merchant, m_serverId, CEOClient::collWorld, id), true);
+    for (auto& [id, furniture] : place.furniture)
+        Send(connection, CreateMessage(*furniture, m_serverId, CEOClient::collWorld, id), true);
     for (SSMACHINEID other : place.people) {
         Player* p = Find(other);
         if (p) Send(connection, CreateMessage(*p->cast, p->connection, CEOClient::collPlayers, p->castId), true);
@@ -491,6 +510,89 @@ std::string Stage::PlaceOf(SSMACHINEID connection) const
     std::lock_guard<std::mutex> guard(m_lock);
     const auto it = m_players.find(connection);
     return it == m_players.end() ? std::string() : it->second->place;
+}
+
+void Stage::AddFurnitureLocked(Place& place, const std::string& code)
+{
+    for (const FurnitureRecord& r : gameserver::FurnitureIn(m_state, code)) {
+        auto f = std::make_unique<Furniture>();
+        f->m_DBCode.value = ItemCode(r.id);
+        f->m_type.value = r.type;
+        f->m_type2.value = r.type2;
+        f->m_position.value = C3DVector{r.x, r.y, r.z};
+        f->m_az.value = r.az;
+        f->m_ownerUser.value = CString(r.owner);
+        f->m_appearance.value = r.appearance;
+        f->m_URLLink.value = CString(r.link);
+        f->m_durability.value = r.durability;
+        f->m_existIn.value = static_cast<EXISTIN>(r.existIn);
+        const EOOBJECTID id = MakeObjectId(kFurnitureIdBase + static_cast<DWORD>(r.id));
+        place.furnitureRows[id] = r.id;
+        place.furniture[id] = std::move(f);
+    }
+}
+
+std::vector<EOOBJECTID> Stage::FurnitureIn(const std::string& code)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<EOOBJECTID> ids;
+    for (const auto& [id, furniture] : PlaceNamed(code).furniture) ids.push_back(id);
+    return ids;
+}
+
+bool Stage::ChangeFurniture(const std::string& code, EOOBJECTID id, const FurnitureChange& change)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    Place& place = PlaceNamed(code);
+    const auto it = place.furniture.find(id);
+    if (it == place.furniture.end()) return false;
+    Furniture& f = *it->second;
+    const std::int64_t row = place.furnitureRows[id];
+    if (change.destroy || change.moveOut) {
+        if (change.destroy ? !DestroyFurniture(m_state, row) : !MoveFurnitureOut(m_state, row)) return false;
+        CSSPacket message(CSSPacket::modeStore);
+        message << static_cast<BYTE>(change.destroy ? CEOClientBase::opDestroy : CEOClientBase::opMoveOut) << id;
+        SendToPlace(place, message, true, SSMACHINEID::None);
+        place.furniture.erase(it);
+        place.furnitureRows.erase(id);
+        return true;
+    }
+    const ClassTable& table = f.Table();
+    auto index = [&](const char** name) {
+        for (int i = 0; i < table.WireCount(); ++i)
+            if (table.Wire(i).name == name) return i;
+        return -1;
+    };
+    std::vector<int> members;
+    if (change.type2) {
+        f.m_type2.value = *change.type2;
+        members.push_back(index(&nm::type2));
+    }
+    if (change.position) {
+        f.m_position.value = *change.position;
+        members.push_back(index(&nm::position_position));
+    }
+    if (change.az) {
+        f.m_az.value = *change.az;
+        members.push_back(index(&nm::az));
+    }
+    if (change.appearance) {
+        f.m_appearance.value = *change.appearance;
+        members.push_back(index(&nm::appearance));
+    }
+    if (members.empty()) return true;
+    FurnitureRecord stored;
+    stored.id = row;
+    stored.type2 = f.m_type2.value;
+    stored.x = f.m_position.value.x;
+    stored.y = f.m_position.value.y;
+    stored.z = f.m_position.value.z;
+    stored.az = f.m_az.value;
+    stored.appearance = f.m_appearance.value;
+    if (!StoreFurniture(m_state, stored)) return false;
+    std::sort(members.begin(), members.end());
+    SendToPlace(place, UpdateMessage(f, id, members), true, SSMACHINEID::None);
+    return true;
 }
 
 } // namespace gameserver

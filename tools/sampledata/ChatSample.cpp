@@ -79,11 +79,12 @@ void Put(RgbImage& image, int x, int y, std::uint32_t colour)
 RgbImage Button(int mark, bool pressed)
 {
     const std::uint32_t face = pressed ? 0x2A5C80 : 0x4987B1;
-    RgbImage image = Filled(32, 16, 0x102030);
-    for (int y = 1; y < 15; ++y)
-        for (int x = 1; x < 31; ++x) Put(image, x, y, face);
-    for (int y = 4; y < 12; ++y)
-        for (int x = 12; x < 20; ++x)
+    // 23 x 18: the empty bar (46 pixels) holds two columns of them.
+    RgbImage image = Filled(23, 18, 0x102030);
+    for (int y = 1; y < 17; ++y)
+        for (int x = 1; x < 22; ++x) Put(image, x, y, face);
+    for (int y = 5; y < 13; ++y)
+        for (int x = 8; x < 16; ++x)
             if (((x + y + mark) % (mark + 2)) == 0) Put(image, x, y, 0xF0F0F0);
     return image;
 }
@@ -100,12 +101,15 @@ RgbImage Strip(int w, int h, std::uint32_t colour, std::uint32_t edge)
 
 } // namespace
 
-bool WriteChatSample(const std::filesystem::path& folder, std::string* error)
+namespace {
+
+struct Picture {
+    std::string name;
+    RgbImage image;
+};
+
+std::vector<Picture> ChatPictures()
 {
-    struct Picture {
-        std::string name;
-        RgbImage image;
-    };
     std::vector<Picture> pictures;
     const char* const kButtons[] = {"chat_icon", "chat_yell", "chat_chat", "chat_loud_whisper",
                                     "chat_whisper", "chat_animation", "chat_history"};
@@ -129,7 +133,21 @@ bool WriteChatSample(const std::filesystem::path& folder, std::string* error)
     pictures.push_back({"bodylanguagebox_left", Strip(16, 128, 0xBDEAC0, 0x6B906E)});
     pictures.push_back({"bodylanguagebox_right", Strip(16, 128, 0xBDEAC0, 0x6B906E)});
     pictures.push_back({"bodylanguagebox_bottom", Filled(128, 16, 0x6B906E)});
-    for (const Picture& p : pictures)
+    return pictures;
+}
+
+} // namespace
+
+std::vector<std::string> ChatSamplePictureNames()
+{
+    std::vector<std::string> names;
+    for (const Picture& p : ChatPictures()) names.push_back(p.name);
+    return names;
+}
+
+bool WriteChatSample(const std::filesystem::path& folder, std::string* error)
+{
+    for (const Picture& p : ChatPictures())
         if (!WriteTexture(folder, "Interface/" + p.name + ".gif", p.image, error)) return false;
     return true;
 }

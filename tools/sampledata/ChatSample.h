@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "SampleStrings.h"
 
 namespace sampledata {
 
 std::span<const SampleString> ChatSampleStrings();
+// The names of the chat's pictures (without folder and extension).
+std::vector<std::string> ChatSamplePictureNames();
 bool WriteChatSample(const std::filesystem::path& folder, std::string* error);
 
 } // namespace sampledata

@@ -1,4 +1,5 @@
 #include "SampleInstall.h"
+#include "AvatarSample.h"
 #include "SampleAnimationList.h"
 #include "SampleEffectIcons.h"
 #include "SampleLoadingPictures.h"
@@ -9,6 +10,7 @@
 #include "SampleStudioModels.h"
 #include "PanelSkin.h"
 #include "SampleDataTables.h"
+#include "SampleItemGrammar.h"
 #include "SampleItems.h"
 #include "SampleWorlds.h"
 #include "SampleWorldFiles.h"
@@ -92,7 +94,9 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteTravelSkins,
         WriteLoadingPictures,
         WriteChatSample,
+        WriteAvatarSample,
         WriteTreeInfoSample,
+        WriteItemGrammarSample,
     };
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;

@@ -23,6 +23,8 @@ struct Faced {
 
 constexpr Sized kPlain[] = {
     {"zmmsg_back", 240, 100}, {"zmmsg_newback", 260, 100},
+    // The marks of the item lists' rows.
+    {"new", 12, 8}, {"ic_limit", 8, 8}, {"ic_sale", 12, 8}, {"poor_dur", 8, 8}, {"item_select", 36, 36},
     {"camerabox_head", 168, 26}, {"camera_minititle", 60, 16},
     {"camerabox_left", 11, 120}, {"camerabox_bottom", 145, 10}, {"camerabox_right", 12, 120},
     {"camerabox_zoomminusbtn_", 14, 14}, {"camerabox_zoomplusbtn_", 13, 14},
@@ -205,7 +207,9 @@ std::span<const SampleString> MainWindowSampleStrings()
         {102, "A macro holds at most 50 characters."}, {103, "A macro holds at most %d lines."},
         {132, "No sound"}, {368, "Cheer"},
         {261, "Exit the game"},
+        {294, "Waiting for the owner to open the door..."},
         {295, "%s is knocking at your door. Let them in?"}, {296, "The owner did not open the door."},
+        {314, "Float %.1f %.1f %.1f"}, {315, "Line %.1f %.1f"}, {1010, "Fish %s weight %.1f pulls %d box %d"},
         {363, "Wave"}, {364, "Bow"}, {373, "Cheer"}, {376, "Clap"},
         {384, "Hello, everyone!"}, {385, "Thank you!"}, {391, "No action"}, {392, "Wave"},
         {400, "Change the chat mode"}, {401, "Chat icons"}, {402, "Body language"}, {403, "Chat history"},

@@ -8,6 +8,7 @@
 #include "SampleWorldStrings.h"
 #include "ChatSample.h"
 #include "TravelSampleStrings.h"
+#include "AvatarSample.h"
 
 namespace sampledata {
 
@@ -36,6 +37,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
         TravelSampleStrings,
         WorldSampleStrings,
         MainWindowSampleStrings,
+        AvatarSampleStrings,
     };
     return kTables;
 }

@@ -172,6 +172,11 @@ bool WriteTravelSkins(const std::filesystem::path& folder, std::string* error)
         if (!WriteTexture(folder, "Interface/movebox_townmap" + std::to_string(i) + ".gif",
                           MapPicture(256, 256, zoneLand[i % 3], 24 + 6 * i), error))
             return false;
+    // The world map window's town maps, one per town, under its 26-pixel title bar.
+    for (int i = 0; i < 5; ++i)
+        if (!WriteTexture(folder, "Interface/tarvomap" + std::to_string(i) + ".gif",
+                          MapPicture(266, 263, zoneLand[i % 3], 30 + 5 * i), error))
+            return false;
     return true;
 }
 

@@ -9,6 +9,13 @@
 
 namespace {
 std::unique_ptr<CYGameContext> g_context;
+int g_startHour = -1, g_startMinute = 0;
+} // namespace
+
+void SetGameStartTime(int hour, int minute)
+{
+    g_startHour = hour >= 0 && hour < 24 ? hour : -1;
+    g_startMinute = minute >= 0 && minute < 60 ? minute : 0;
 }
 
 CYGameContext* GetGameContext()
@@ -16,6 +23,10 @@ CYGameContext* GetGameContext()
     if (g_context) return g_context.get();
     g_context = std::make_unique<CYGameContext>();
     g_context->now = COleDateTime::GetCurrentTime();
+    if (g_startHour >= 0) {
+        const COleDateTime& t = g_context->now;
+        g_context->now = COleDateTime(t.GetYear(), t.GetMonth(), t.GetDay(), g_startHour, g_startMinute, 0);
+    }
     const CString language = LoadResString(IDS_LANGUAGE_NAME);
     // A table naming none of the three languages reads as English.
     g_context->languageIndex = 1;

@@ -8,6 +8,7 @@
 #include "app/ErrorBox.h"
 #include "app/LoadingScene.h"
 #include "platform/Clock.h"
+#include "world/YStream.h"
 #include "radedoziraze/KWThread.h"
 
 namespace {
@@ -33,6 +34,9 @@ CLoaderThread& LoaderThread()
 void CLoaderThread::Run()
 {
     LoadingFlags& flags = GetLoadingFlags();
+    // The front window runs on the main thread meanwhile: the stream the item, model
+    // and world readers share is the loader's alone until it is done.
+    CYStreamClaim claim(g_sharedStream);
     try {
         LoadingAnimationParams intro;
         intro.pictureCount = 2;

@@ -26,4 +26,11 @@ bool CallMoveItemIntoInventory(CRHMClient& client, DWORD objectId, const CString
            RPC_OK;
 }
 
+bool CallMoveItemIntoContainer(CRHMClient& client, DWORD objectId, DWORD containerId, DWORD& result)
+{
+    return CRHMClient::Guarded([&] {
+               return client.MoveItemIntoContainer(kNone, kNone, MakeObjectId(objectId), MakeObjectId(containerId), result);
+           }) == RPC_OK;
+}
+
 } // namespace rhmnet

@@ -16,5 +16,7 @@ namespace rhmnet {
 bool CallGetPlayerPrivilege(CRHMClient& client, const CString& user, DWORD& result, bool& placeAnywhere);
 bool CallPlaceObject(CRHMClient& client, DWORD objectId, const Vec3& position, float azimuth, DWORD& result);
 bool CallMoveItemIntoInventory(CRHMClient& client, DWORD objectId, const CString& user, DWORD& result);
+// Puts an item of the user's into a container item (a wardrobe, a storage furniture).
+bool CallMoveItemIntoContainer(CRHMClient& client, DWORD objectId, DWORD containerId, DWORD& result);
 
 } // namespace rhmnet

@@ -246,3 +246,20 @@ void CYItemActionState::GetUp(CYCharacter& c, LONG mode)
     }
     c.ChangeAction(0, true);
 }
+
+void CYCharacter::SteerTowardIdealPosition()
+{
+    const float* m = Movement(*this);
+    const Vec3 slide{(idealPosition.x - position.x) * 10.0f, (idealPosition.y - position.y) * 10.0f,
+                     (idealPosition.z - position.z) * 10.0f};
+    const float length = std::sqrt(slide.x * slide.x + slide.y * slide.y + slide.z * slide.z);
+    float wanted = length;
+    if (nextAction == 0 || nextAction == 1 || nextAction == 12)
+        wanted = 1.5f * m[4];
+    else if (nextAction == 3)
+        wanted = 1.2f * m[6];
+    // Nothing to rescale at the ideal position: there the slide simply stops.
+    const float scale = length > 0 ? wanted / length : 0.0f;
+    slideVelocity = {slide.x * scale, slide.y * scale, slide.z * scale};
+    if (currentAction == 0 && length > 0.5f * m[4]) ChangeAction(3, false);
+}

@@ -56,6 +56,14 @@ CYAnimatedBaseObject::~CYAnimatedBaseObject()
     if (animator) animator->Free();
 }
 
+void CYAnimatedBaseObject::ReleaseGraphics()
+{
+    CYObject::ReleaseGraphics();
+    if (animator) {
+        animator->nodeTree = nullptr;
+    }
+}
+
 // ---- construction ----
 
 CYCharacter::CYCharacter(LONG bodyIndex, const char* characterName) : KindOf(characterName), body(bodyIndex)
@@ -89,16 +97,30 @@ CYCharacter::CYCharacter(const CYCharacter& base, bool keepName) : KindOf(base, 
 CYCharacter::~CYCharacter()
 {
     CharacterScene().ForgetCharacter(*this);
-    for (CYItemObject** balloon : {&chatBalloon, &otherBalloon}) {
-        if (*balloon) (*balloon)->Detach();
-        delete *balloon;
-        *balloon = nullptr;
-    }
+    DropBalloons();
     delete heldItem;
     heldItem = nullptr;
     for (CYItemObject*& item : dress) {
         delete item;
         item = nullptr;
+    }
+}
+
+void CYCharacter::ReleaseGraphics()
+{
+    // The balloons hang below the character but are its own: they go the way the
+    // destructor takes them, not with the other children.
+    DropBalloons();
+    handBone = nullptr;
+    CYAnimatedBaseObject::ReleaseGraphics();
+}
+
+void CYCharacter::DropBalloons()
+{
+    for (CYItemObject** balloon : {&chatBalloon, &otherBalloon}) {
+        if (*balloon) (*balloon)->Detach();
+        delete *balloon;
+        *balloon = nullptr;
     }
 }
 
@@ -302,6 +324,14 @@ void CYCharacter::Update()
 
 // ---- drawing ----
 
+Vec3 CYCharacter::PredictPosition(float e) const
+{
+    Vec3 p{position.x + e * (std::cos(azimuth) * speed + slideVelocity.x), position.y + e * (std::sin(azimuth) * speed + slideVelocity.y),
+           position.z + e * (verticalSpeed + slideVelocity.z) + 0.5f};
+    p.z = std::max(p.z, floorHeight);
+    return p;
+}
+
 namespace {
 
 bool IsRideItem(const CYDressItemObject* item)
@@ -320,16 +350,14 @@ bool CYCharacter::DrawSelf(IObjectView& view)
     if (!graphic || !graphic->visible) return false;
     const CYGameContext& ctx = *GetGameContext();
     const float e = std::min(ctx.drawTime - ctx.gameTime, 0.13f);
-    Vec3 p{position.x + e * (std::cos(azimuth) * speed + slideVelocity.x), position.y + e * (std::sin(azimuth) * speed + slideVelocity.y),
-           position.z + e * (verticalSpeed + slideVelocity.z) + 0.5f};
-    p.z = std::max(p.z, floorHeight);
+    Vec3 p = PredictPosition(e);
 
     CYDressItemObject* slot10 = DressAt(10);
     const bool ride = IsRideItem(slot10);
     const bool riding = IsInMountedAction();
     const bool rod = IsHoldingFishRod();
     ICharacterScene& scene = CharacterScene();
-    if (scene.IsWater(p.x, p.y) && scene.GroundHeight(p.x, p.y) + 10 > p.z) {
+    if (SinksInWater(scene.IsWater(p.x, p.y) && scene.GroundHeight(p.x, p.y) + 10 > p.z)) {
         p.z -= 90;
         if ((actionFlags & 0x40000) && currentAction == 13) p.z -= 70;
         if (slot10 && !riding) slot10->ShowOnCharacter(*this);

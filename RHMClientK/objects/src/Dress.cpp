@@ -41,6 +41,12 @@ void CYDressItemObject::SetPartTexture(int part, int skinType, LONG texture)
     if (part >= 0 && static_cast<size_t>(part) < parts.size() && ValidSkin(skinType)) parts[static_cast<size_t>(part)].textures[skinType] = texture;
 }
 
+void CYDressItemObject::ReleaseGraphics()
+{
+    parts.clear();
+    KindOf::ReleaseGraphics();
+}
+
 bool CYDressItemObject::FitsBody(const CYCharacter& c) const
 {
     const LONG sex = AttachInfo().gender;

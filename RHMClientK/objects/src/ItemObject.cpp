@@ -74,3 +74,35 @@ void CYWallSetFurnitureItemObject::SetVariant(int index, const CYFurnitureItemOb
 {
     if (index >= 0 && static_cast<size_t>(index) < variants.size()) variants[static_cast<size_t>(index)] = {furniture, value};
 }
+
+// ---- shut-down of templates: the records their clones borrow go ----
+
+void CYItemObject::ReleaseGraphics()
+{
+    userText[0] = '\0';
+    attach = ItemAttachRecord{};
+    CYObject::ReleaseGraphics();
+}
+
+void CYBodyExpressionItemObject::ReleaseGraphics()
+{
+    rows = columns = 0;
+    currentRow = currentFrame = 0;
+    table.clear();
+    timings.clear();
+    secondName.clear();
+    KindOf::ReleaseGraphics();
+}
+
+void CYFurnitureItemObject::ReleaseGraphics()
+{
+    elementCount = 0;
+    elements.clear();
+    KindOf::ReleaseGraphics();
+}
+
+void CYWallSetFurnitureItemObject::ReleaseGraphics()
+{
+    variants.clear();
+    KindOf::ReleaseGraphics();
+}

@@ -59,6 +59,31 @@ CYBaseObject::~CYBaseObject()
     entity = nullptr;
 }
 
+void CYBaseObject::ReleaseGraphics()
+{
+    if (graphic) {
+        graphic->Release();
+        delete graphic;
+        graphic = nullptr;
+    }
+    if (CYBaseObject* child = firstChild) {
+        firstChild = nullptr;
+        child->ReleaseGraphics(); // also takes the child's own siblings
+        delete child;
+    }
+    // The siblings one by one, as in the destructor, so a long chain does not recurse
+    // once per sibling.
+    CYBaseObject* s = nextSibling;
+    nextSibling = nullptr;
+    while (s) {
+        CYBaseObject* after = s->nextSibling;
+        s->nextSibling = nullptr;
+        s->ReleaseGraphics();
+        delete s;
+        s = after;
+    }
+}
+
 // ---- callbacks ----
 
 void CYBaseObject::Think(float frameTime)

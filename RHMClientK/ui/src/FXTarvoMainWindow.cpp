@@ -19,9 +19,16 @@
 #include "tarvofox/FXMapPacker.h"
 #include "tarvofox/FXToolTip.h"
 #include "ui/FXCameraDialogBox.h"
+#include "chat/FXChattingTextFieldDialog.h"
+#include "chat/ChatPickers.h"
 #include "ui/FXOptionBox.h"
+#include "ui/MainWindowChat.h"
+#include "ui/MainWindowDrops.h"
 #include "ui/SwearWords.h"
+#include "widgets/FXButtonExEnableDND.h"
+#include "widgets/FXYItemList.h"
 #include "widgets/FXTarvoMessageBox.h"
+#include "widgets/UDNDManager.h"
 #include "widgets/WidgetPictures.h"
 
 static const FXMapEntry FXTarvoMainWindowMap[] = {
@@ -42,6 +49,7 @@ static const FXMapEntry FXTarvoMainWindowMap[] = {
     TFX_MAPFUNC(SEL_LEFTBUTTONPRESS, 0, FXTarvoMainWindow::onLeftBtnPress),
     TFX_MAPFUNC(SEL_LEFTBUTTONRELEASE, 0, FXTarvoMainWindow::onLeftBtnRelease),
     TFX_MAPFUNC(SEL_CLICKED, 0, FXTarvoMainWindow::onClicked),
+    TFX_MAPFUNC(SEL_DOUBLECLICKED, 0, FXTarvoMainWindow::onDoubleClicked),
     TFX_MAPFUNC(SEL_RIGHTBUTTONPRESS, 0, FXTarvoMainWindow::onRightBtnPress),
     TFX_MAPFUNC(SEL_RIGHTBUTTONRELEASE, 0, FXTarvoMainWindow::onRightBtnRelease),
     TFX_MAPFUNC(SEL_MOTION, 0, FXTarvoMainWindow::onMotion),
@@ -101,10 +109,19 @@ std::unique_ptr<FXCursor> FileCursor(FXApp* app, const char* name)
     return c;
 }
 
+// The drag types of the bag (the item button) and the flower box button.
+constexpr int kItemButtonType = 3;
+constexpr int kMainFlowerButtonType = 1;
+
+// dragType >= 0: a drop target (and source) of the item drag and drop with that type id.
 FXButtonEx* BarButton(FXComposite* p, const char* normal, const char* pressed, const char* disabled, FXObject* target,
-                      FXuint id, FXint x, FXint y, FXint w, FXint h, int tip, FXushort enter, FXushort press)
+                      FXuint id, FXint x, FXint y, FXint w, FXint h, int tip, FXushort enter, FXushort press,
+                      int dragType = -1)
 {
-    auto* b = new FXButtonEx(p, "", LoadWidgetPicture(normal), target, id, TEXT_OVER_ICON | LAYOUT_EXPLICIT, x, y, w, h);
+    const FXuint opts = TEXT_OVER_ICON | LAYOUT_EXPLICIT;
+    FXButtonEx* b = dragType >= 0 ? new FXButtonExEnableDND(dragType, p, "", LoadWidgetPicture(normal), nullptr, nullptr,
+                                                            target, id, opts, x, y, w, h)
+                                  : new FXButtonEx(p, "", LoadWidgetPicture(normal), target, id, opts, x, y, w, h);
     if (pressed) b->setPressedIcon(LoadWidgetPicture(pressed));
     if (disabled) b->setDisabledIcon(LoadWidgetPicture(disabled));
     if (tip > 0) b->setTipText(GetUiString(tip));
@@ -154,6 +171,11 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
     m_dialogTable = outside.places;
     m_handPhone = outside.handPhone;
     m_chatBar = outside.chatBar;
+    if (m_app && !m_chatBar) {
+        m_chat = std::make_unique<CMainWindowChat>(*this, m_app);
+        if (!m_dialogTable[kPlaceChatHistory]) m_dialogTable[kPlaceChatHistory] = m_chat->History();
+        if (!m_dialogTable[kPlaceBodyLanguage]) m_dialogTable[kPlaceBodyLanguage] = m_chat->BodyLanguage();
+    }
     if (m_app) {
         m_app->setColorSetting(3, 0xFF87C7DB);
         m_app->setColorSetting(4, 0xFF87C7DB);
@@ -172,15 +194,34 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
     buildBoxes();
     if (m_app)
         for (FXuint i = 0; i < 6; ++i) m_app->setColorSetting(i, kColourSettings[i]);
+    if (m_chat) {
+        m_chat->BuildBar();
+        m_chatBar = m_chat->Bar();
+    }
     m_tooltip = m_app ? new FXToolTip(m_app) : nullptr;
     if (m_app && !m_app->getToolTip()) m_app->setToolTip(m_tooltip);
     SetDragType(0);
+    m_dropGame = std::make_unique<MainWindowDropGame>(this);
+    // The marks every item list draws over its rows.
+    GetItemListMarks() = ItemListMarks{LoadWidgetPicture("new"), LoadWidgetPicture("ic_limit"),
+                                       LoadWidgetPicture("ic_sale"), LoadWidgetPicture("poor_dur"),
+                                       LoadWidgetPicture("item_select")};
+    DndManager().SetGame(m_dropGame.get());
     m_swearWords = LoadSwearList();
 }
 
 FXTarvoMainWindow::~FXTarvoMainWindow()
 {
-    if (m_knockWaitBox && m_knockWaitBox->shown()) m_knockWaitBox->hide();
+    // A knock of our own still waiting ends as its time-out would end it.
+    if (m_knockWaitBox) {
+        if (!MainWindowGame().StopKnock(m_knockWaitBox->userText)) fxwarning("StopKnock error\n");
+        if (m_knockWaitBox->shown()) m_knockWaitBox->hide();
+        m_knockWaitBox = nullptr;
+    }
+    // A drag still going ends without a drop; then the manager forgets this window.
+    if (DndManager().IsDragging()) DndManager().CancelDrag();
+    if (DndManager().Game() == m_dropGame.get()) DndManager().SetGame(nullptr);
+    GetItemListMarks() = ItemListMarks{};
     if (m_knockBox && m_knockBox->shown()) m_knockBox->hide();
     // Visitors still waiting are refused: the room's owner is leaving.
     for (const std::string& name : m_knockQueue)
@@ -200,6 +241,7 @@ FXTarvoMainWindow::~FXTarvoMainWindow()
     delete m_infoBox;
     delete m_cameraBox;
     delete m_optionBox;
+    m_chat.reset();
     // The font the main window gave the application goes with it.
     if (m_ownFont && m_app && m_app->getNormalFont() == m_ownFont) m_app->setNormalFont(nullptr);
     delete m_ownFont;
@@ -276,7 +318,8 @@ void FXTarvoMainWindow::buildTopBar()
     BarButton(menu, "help_btn", "help_btn_", "help_btn_d", this, ID_WEB_HELP, 0, 5, 31, 30, 1068, 67, 18);
     BarButton(menu, "webboard_btn", "webboard_btn_", "webboard_btn_d", this, ID_WEB_BOARD, 31, 5, 31, 30, 1047, 67, 18);
     BarButton(menu, "telepbox", "telepbox_pr", nullptr, m_handPhone, FXWindow::ID_TOGGLESHOWN, 62, 5, 31, 30, 668, 67, 18);
-    BarButton(menu, "bag", "bag_pr", nullptr, toggles(kPlaceInventory), FXWindow::ID_TOGGLESHOWN, 93, 5, 31, 30, 670, 67, 18);
+    BarButton(menu, "bag", "bag_pr", nullptr, toggles(kPlaceInventory), FXWindow::ID_TOGGLESHOWN, 93, 5, 31, 30, 670, 67, 18,
+              kItemButtonType);
     m_cameraButton = BarButton(menu, "main_camera", "main_camera_pr", nullptr, toggles(kPlaceCamera),
                                FXWindow::ID_TOGGLESHOWN, 124, 5, 31, 30, 671, 67, 18);
     m_optionsButton = BarButton(menu, "main_option", "main_option_pr", nullptr, toggles(kPlaceOptions),
@@ -288,7 +331,7 @@ void FXTarvoMainWindow::buildTopBar()
                                   FXWindow::ID_TOGGLESHOWN, 186, 5, 31, 30, 674, 67, 18);
     m_homeLightButton->hide();
     BarButton(menu, "flowerbox", "flowerbox_pr", "flowerbox_off", toggles(26), FXWindow::ID_TOGGLESHOWN, 217, 5, 31,
-              30, 669, 0, 0);
+              30, 669, 0, 0, kMainFlowerButtonType);
     BarButton(menu, "move_btn", "move_btn_", "move_btn_d", toggles(45), FXWindow::ID_TOGGLESHOWN, 248, 5, 31, 30,
               1048, 67, 18);
     BarPicture(m_topBar, "btn_right8", 533, 0, 30, kBarHeight);
@@ -363,11 +406,29 @@ FXWindow* FXTarvoMainWindow::DialogAt(int place)
 
 bool FXTarvoMainWindow::GetChatMode(int& mode)
 {
-    (void)mode;
-    return false; // no chat bar yet
+    auto* bar = dynamic_cast<FXChattingTextFieldDialog*>(m_chatBar);
+    if (!bar) return false;
+    mode = bar->GetChatMode();
+    return true;
 }
 
-void FXTarvoMainWindow::SetChatMode(int) {}
+void FXTarvoMainWindow::SetChatMode(int mode)
+{
+    if (auto* bar = dynamic_cast<FXChattingTextFieldDialog*>(m_chatBar)) bar->SetChatMode(mode);
+}
+
+FXWindow* FXTarvoMainWindow::ChatIconPicker()
+{
+    auto* bar = dynamic_cast<FXChattingTextFieldDialog*>(m_chatBar);
+    return bar ? bar->getIconPicker() : nullptr;
+}
+
+void FXTarvoMainWindow::ShowChatBar()
+{
+    if (!m_chatBar) return;
+    m_chatBar->position(1, 599 - m_chatBar->getHeight(), m_chatBar->getWidth(), m_chatBar->getHeight());
+    m_chatBar->show();
+}
 
 bool FXTarvoMainWindow::MapButtonEnabled() { return m_mapButton && m_mapButton->isEnabled(); }
 

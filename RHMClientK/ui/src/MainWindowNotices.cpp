@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "app/GameContext.h"
 #include "app/LogonProcedure.h"
 #include "app/SoundFrontEnd.h"
 #include "app/Strings.h"
@@ -12,7 +13,9 @@
 #include "platform/Collections.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXLabel.h"
+#include "objects/ObjectKinds.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/MainWindowPicking.h"
 #include "widgets/FXTarvoMessageBox.h"
 
 // The web panel starts from an argument vector, never a shell line; the user's name
@@ -31,6 +34,11 @@ constexpr FXColor kNoticeColours[4] = {0xFF010101, 0xFF0000A1, 0xFF084510, 0xFF7
 constexpr int kKnockSound = 61;
 constexpr FXuint kKnockBoxMs = 60000;
 constexpr FXuint kRefusedBoxMs = 2000;
+constexpr FXuint kWaitBoxMs = 180000;
+constexpr int kBeginnerTipPlace = 43;
+constexpr int kTipSound = 19;
+constexpr float kGridCell = 10.0f;
+constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 
 bool SameName(const std::string& a, const std::string& b)
 {
@@ -70,10 +78,54 @@ void SetMainWindowGame(IMainWindowGame* game) { g_game = game; }
 
 long FXTarvoMainWindow::onPaint(FXObject*, FXSelector, void*)
 {
-    // See-through over the 3D view; the first paint only clears the flag (the
-    // beginner tips that it would open are not built).
-    m_firstPaint = false;
+    if (m_firstPaint) {
+        m_firstPaint = false;
+        // Beginners are greeted with the tips, centred in the game window.
+        FXWindow* tips = DialogAt(kBeginnerTipPlace);
+        if (g_logonRecord.userLevel < 2 && tips) {
+            PlaySoundScaled(kTipSound, 1.0f, false, false);
+            tips->position((getWidth() - tips->getWidth()) / 2, (getHeight() - tips->getHeight()) / 2, tips->getWidth(),
+                           tips->getHeight());
+            tips->show();
+        }
+    }
+    paintScene();
+    // The window itself is see-through over the 3D view.
     return 1;
+}
+
+// What the main window draws into the view: the selected item's box, the preview of
+// an item dragged over the world, the name tags of what the pointer is over, and the
+// debug display's lines.
+void FXTarvoMainWindow::paintScene()
+{
+    IViewScene* scene = ViewScene();
+    if (!scene) return;
+    const bool debug = GetGameContext()->debugLevel != 0;
+    if (m_selected && scene->IsKind(m_selected, CLASS_ITEM) && !scene->BackgroundPending() &&
+        !scene->IsKind(m_selected, CLASS_WALL) && !scene->IsKind(m_selected, CLASS_PORTAL) && scene->RoomMaster() &&
+        scene->WorldBox(m_selected, m_selectionBox)) {
+        scene->DrawGridBox(m_selectionBox, kGridCell, kWhite);
+        scene->DrawOverlay(m_selected);
+    }
+    if (m_dragPreview && m_dragged && scene->IsKind(m_dragged, CLASS_ITEM) && m_app &&
+        m_app->getCursorWindow() == this && scene->HasGraphic(m_dragged)) {
+        const IViewScene::Hit hit = scene->Pick(m_app->getPointerX(), m_app->getPointerY(), 0);
+        scene->DrawPreviewAt(m_dragged, hit.point);
+        for (int i = 0; i < 3; ++i) m_dragHitPoint[i] = hit.point[i];
+    }
+    if (m_hovered) {
+        if (debug) scene->DrawText(10, 100, "Mouse Over:" + scene->NameOf(m_hovered));
+        if (scene->IsKind(m_hovered, CLASS_PLAYER) || scene->IsKind(m_hovered, CLASS_NPCHARACTER) ||
+            scene->IsKind(m_hovered, CLASS_PORTAL))
+            scene->DrawOverlay(m_hovered);
+    }
+    IViewScene::FishLines fish;
+    if (debug && scene->FishState(fish)) {
+        scene->DrawText(30, 430, FormatUiStringOrValues(314, {fish.a[0], fish.a[1], fish.a[2]}));
+        scene->DrawText(30, 460, FormatUiStringOrValues(315, {fish.b[0], fish.b[1]}));
+        scene->DrawText(30, 490, FormatUiStringOrValues(1010, {fish.fishName, fish.c, fish.d, fish.boxNumber}));
+    }
 }
 
 void FXTarvoMainWindow::ShowNotice(int kind, const std::string& text)
@@ -200,13 +252,44 @@ void FXTarvoMainWindow::KnockStopped(const std::string& visitor)
         }
 }
 
+// The visitor waits up to three minutes for the owner; giving up (No) or the time-out
+// stops the knock.
+void FXTarvoMainWindow::WaitForKnockAnswer(const std::string& roomCode)
+{
+    SetWaiting(true);
+    if (m_knockWaitBox) closeKnockWaitBox();
+    m_knockWaitBox = ShowMessageBox(nullptr, GetUiString(35), GetUiString(294), WaitAnswer, MBOX_NO, 0, 0, 1, 9,
+                                    MBOX_TIMEOUT, nullptr, kWaitBoxMs);
+    m_knockWaitBox->userText = roomCode;
+    fxwarning("trying to enter the room %s\n", roomCode.c_str());
+}
+
+int FXTarvoMainWindow::WaitAnswer(FXObject*, int answer, FXTarvoMessageBox* box)
+{
+    FXTarvoMainWindow* self = Instance();
+    if (answer == FXTarvoMessageBox::ANSWER_TIMEOUT || answer == FXTarvoMessageBox::ANSWER_SECOND) {
+        if (!MainWindowGame().StopKnock(box->userText)) fxwarning("StopKnock error\n");
+    }
+    if (self && self->m_knockWaitBox == box) {
+        self->m_knockWaitBox = nullptr; // the box hides itself after this answer
+        self->SetWaiting(false);
+    }
+    return 1;
+}
+
+void FXTarvoMainWindow::closeKnockWaitBox()
+{
+    FXTarvoMessageBox* box = m_knockWaitBox;
+    m_knockWaitBox = nullptr;
+    if (!box) return;
+    if (m_app && m_app->isModal(box)) m_app->stopModal(box, 0);
+    box->hide();
+}
+
 void FXTarvoMainWindow::KnockAnswered(const std::string& roomCode, bool accepted)
 {
     SetWaiting(false);
-    if (m_knockWaitBox) {
-        m_knockWaitBox->hide();
-        m_knockWaitBox = nullptr;
-    }
+    closeKnockWaitBox();
     if (accepted) {
         MainWindowGame().EnterPrivateRoom(roomCode);
         return;

@@ -34,6 +34,15 @@ bool ClientMainWindowGame::AcceptKnock(const std::string& visitor, bool accept)
            RPC_OK;
 }
 
+bool ClientMainWindowGame::StopKnock(const std::string& roomCode)
+{
+    if (!g_client) return false;
+    bool ok = false;
+    return CRHMClient::Guarded([&] { return g_client->StopKnock(kNone, kNone, CString(roomCode.c_str()), ok); }) ==
+               RPC_OK &&
+           ok;
+}
+
 void ClientMainWindowGame::EndGame()
 {
     PlaySoundId(28, 1.0f, false, false);

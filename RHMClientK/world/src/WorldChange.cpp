@@ -178,12 +178,15 @@ bool CYWorld::TakeBackFurniture(TraceQuery& query, bool notify)
     CYBaseObject* o = query.hitObject;
     if (!o || !o->IsKindOf(CLASS_ITEM)) return false;
     auto* item = static_cast<CYItemObject*>(o);
-    item->flags &= ~kFlagPlaced;
     if (notify && !(item->flags & kFlagLocalOnly)) {
         DWORD result = 0;
-        if (!Host().MoveItemIntoInventory(item->eoInstanceId, Host().UserName(), result) || result != 0)
+        // What the server did not take into the inventory stays in the world.
+        if (!Host().MoveItemIntoInventory(item->eoInstanceId, Host().UserName(), result) || result != 0) {
             ShowErrorBox("Furniture Delete Fail");
+            return false;
+        }
     }
+    item->flags &= ~kFlagPlaced;
     if (item->flags & kFlagStatic) InvalidateBackground();
     return item->Detach();
 }

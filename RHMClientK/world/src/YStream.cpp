@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/PathResolver.h"
+#include "radedoziraze/KWException.h"
 
 CYStream g_sharedStream;
 LONG g_tokenLineCount = 0;
@@ -60,8 +61,30 @@ bool CYStream::LoadWhole(std::FILE* f)
     return true;
 }
 
+void CYStream::Claim() { m_owner.store(std::this_thread::get_id()); }
+
+void CYStream::Release()
+{
+    std::thread::id mine = std::this_thread::get_id();
+    m_owner.compare_exchange_strong(mine, std::thread::id{});
+}
+
+bool CYStream::ClaimedByAnotherThread() const
+{
+    const std::thread::id owner = m_owner.load();
+    return owner != std::thread::id{} && owner != std::this_thread::get_id();
+}
+
+bool CYStream::MayOpen(const char* what) const
+{
+    if (!ClaimedByAnotherThread()) return true;
+    KWWarning("%s: the shared stream is held by the loader thread", what ? what : "(memory)");
+    return false;
+}
+
 bool CYStream::Open(const char* path, bool textMode)
 {
+    if (!MayOpen(path)) return false;
     Close();
     m_ownsBuffer = true;
     m_textMode = textMode;
@@ -83,6 +106,7 @@ bool CYStream::Open(const char* path, bool textMode)
 
 bool CYStream::OpenMemory(const BYTE* bytes, size_t size, bool textMode)
 {
+    if (!MayOpen(nullptr)) return false;
     Close();
     m_ownsBuffer = true;
     m_textMode = textMode;
@@ -104,6 +128,7 @@ bool CYStream::OpenMemory(const BYTE* bytes, size_t size, bool textMode)
 
 bool CYStream::OpenWrite(const char* path, bool textMode)
 {
+    if (!MayOpen(path)) return false;
     Close();
     m_ownsBuffer = false;
     m_textMode = textMode;
@@ -124,6 +149,7 @@ void CYStream::Close()
 
 bool CYStream::OpenPack(const char* path)
 {
+    if (!MayOpen(path)) return false;
     ClosePack();
     m_length = 0;
     m_position = 0;

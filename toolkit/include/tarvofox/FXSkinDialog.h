@@ -9,6 +9,7 @@
 #include "tarvofox/FXTopWindow.h"
 
 class FXAnimationLabel;
+class FXButtonEx;
 class FXIcon;
 
 struct FXDialogSkin {
@@ -32,6 +33,10 @@ public:
     ~FXSkinDialog() override;
 
     FXAnimationLabel* getTitleLabel() const { return m_titleLabel; }
+    // The title bar's close button: made when the skin has a close picture, at the
+    // right end of the title bar (the pressed picture while held); it closes the
+    // dialog as the dialog box's close does. Null without a close picture.
+    FXButtonEx* getCloseButton() const { return m_closeButton; }
     // (key) sends (SEL_COMMAND, id) to the dialog.
     void addAccelerator(FXHotKey key, FXuint id);
 
@@ -51,5 +56,6 @@ protected:
     }
 
     FXAnimationLabel* m_titleLabel = nullptr;
+    FXButtonEx* m_closeButton = nullptr;
     bool m_inHide = false;
 };

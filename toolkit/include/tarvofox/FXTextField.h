@@ -43,6 +43,12 @@ public:
     FXFont* getFont() const { return m_font; }
     void setTextColor(FXColor c) { m_textColor = c; }
     FXColor getTextColor() const { return m_textColor; }
+    // The selected text's background and text colours (the application's at
+    // construction).
+    void setSelBackColor(FXColor c) { m_selBackColor = c; update(); }
+    FXColor getSelBackColor() const { return m_selBackColor; }
+    void setSelTextColor(FXColor c) { m_selTextColor = c; update(); }
+    FXColor getSelTextColor() const { return m_selTextColor; }
     void selectAll();
     bool hasSelection() const { return m_anchor != m_cursor; }
     const std::string& getComposition() const { return m_composition; }

@@ -234,7 +234,7 @@ protected:
     FXCursor* m_defaultCursor = nullptr;
     FXCursor* m_dragCursor = nullptr;
     FXAccelTable* m_accel = nullptr;
-    FXint m_dragType = 0;
+    FXint m_dragType = -1; // none: the window takes no part in the program's drag and drop
     FXuint m_styleEx = 0;
     bool m_dropEnabled = false;
     bool m_created = false;

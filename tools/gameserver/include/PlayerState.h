@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameState.h"
+#include "gameserver/GameServer.h"
 
 namespace gameserver {
 
@@ -35,19 +36,6 @@ struct CarriedItem {
     int slot = -1; // worn in this dress slot, or -1
 };
 
-struct PlaceRecord {
-    std::string code;
-    DWORD world = 1;
-    std::string title;
-    LONG kind = 0;
-    LONG value = 0;
-    DWORD colour = 0;
-    LONG switchValue = 0;
-    DWORD music = 0;
-    int weather = 0;
-    std::string owner;
-};
-
 struct MerchantRecord {
     std::int64_t id = 0; // its object's id
     DWORD type = 0;
@@ -63,7 +51,8 @@ bool WearItem(GameState& state, const std::string& account, std::int64_t item, i
 // Takes off what is worn in the slot; false when nothing was.
 bool TakeOff(GameState& state, const std::string& account, int slot);
 
-std::optional<PlaceRecord> PlaceOf(GameState& state, const std::string& code);
+// A place as the configuration gives it (PlaceSetting), read back from the state.
+std::optional<PlaceSetting> PlaceOf(GameState& state, const std::string& code);
 struct StaffMember {
     std::string name;
     LONG grade = 0;

@@ -25,5 +25,9 @@ bool PlaceItem(GameState& state, const std::string& account, const Placement& pl
 // none). False when the account holds no such item.
 bool TakeItemBack(GameState& state, const std::string& account, std::int64_t item);
 std::optional<Placement> PlacementOf(GameState& state, std::int64_t item);
+// Puts the account's item into another item of the account's (it leaves the place it
+// lay in). False for an item or container the account does not hold, or the item
+// itself as its container.
+bool MoveIntoContainer(GameState& state, const std::string& account, std::int64_t item, std::int64_t container);
 
 } // namespace gameserver

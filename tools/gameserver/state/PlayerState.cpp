@@ -201,14 +201,14 @@ bool TakeOff(GameState& state, const std::string& account, int slot)
     });
 }
 
-std::optional<PlaceRecord> PlaceOf(GameState& state, const std::string& code)
+std::optional<PlaceSetting> PlaceOf(GameState& state, const std::string& code)
 {
-    return state.Read([&]() -> std::optional<PlaceRecord> {
+    return state.Read([&]() -> std::optional<PlaceSetting> {
         Statement s = state.Prepare("SELECT world, title, env_kind, env_value, colour, switch_value, music, weather, owner"
                                     " FROM places WHERE code = ?");
         if (!s.With(code).Step()) return std::nullopt;
-        PlaceRecord p;
-        p.code = code;
+        PlaceSetting p;
+        p.place = code;
         p.world = static_cast<DWORD>(s.Int(0));
         p.title = s.Text(1);
         p.kind = static_cast<LONG>(s.Int(2));

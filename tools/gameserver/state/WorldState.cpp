@@ -45,6 +45,16 @@ bool TakeItemBack(GameState& state, const std::string& account, std::int64_t ite
     });
 }
 
+bool MoveIntoContainer(GameState& state, const std::string& account, std::int64_t item, std::int64_t container)
+{
+    return state.Transaction([&] {
+        if (item == container || !Holds(state, account, item) || !Holds(state, account, container)) return false;
+        state.Prepare("DELETE FROM placements WHERE item = ?").With(item).Run();
+        state.Prepare("UPDATE items SET exist_in = ? WHERE id = ?").With(container, item).Run();
+        return true;
+    });
+}
+
 std::optional<Placement> PlacementOf(GameState& state, std::int64_t item)
 {
     return state.Read([&]() -> std::optional<Placement> {

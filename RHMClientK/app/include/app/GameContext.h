@@ -77,6 +77,10 @@ struct CYGameContext {
 // Created on the first call (language from resource string 14, `now` set, the C
 // library generator seeded); the same record afterwards. Never null.
 CYGameContext* GetGameContext();
+// Game contexts made from now on start at this time of day (today) in place of the
+// local time: a run whose frames are compared sees one light. A negative hour: the
+// local time again.
+void SetGameStartTime(int hour, int minute);
 // The scene shut-down: empties the staff list and deletes the record; the next
 // GetGameContext makes a new one.
 void DeleteGameContext();

@@ -48,6 +48,11 @@ public:
     virtual void OnCollisionBoxChanged(const BoxBounds&) {}
     // Replaces (and deletes) the graphic.
     void SetGraphic(CYGraphicObject* node);
+    // Shut-down of a template or base avatar: releases and deletes the graphic, then
+    // does the same to, and deletes, the first child (with its subtree) and every
+    // sibling after this object. The object itself stays for its owner to delete.
+    // Clones never call it: their graphics share what the template's hold.
+    virtual void ReleaseGraphics();
     CYGraphicObject* GetGraphic() const { return graphic; }
 
     CYGraphicObject* graphic = nullptr; // owned
@@ -194,14 +199,44 @@ public:
     CYAnimatedBaseObject(const CYAnimatedBaseObject& source, bool keepName);
     CYAnimatedBaseObject(const CYAnimatedBaseObject&) = delete;
     ~CYAnimatedBaseObject() override;
+    // The animator stays (its animations are freed apart) but no longer points into
+    // the released bones.
+    void ReleaseGraphics() override;
 
     std::unique_ptr<CYAnimator> animator; // none after the plain construction
 };
 
+class CYItemObject;
+class FXYItemList;
+class FXYItem;
+
 // The base of the interface objects: a kind of CLASS_INTERFACEOBJECT whose own code
-// stays 0.
+// stays 0. Every item list owns one as the holder of the items its rows show; the
+// row operations live with the list (widgets/FXYItemList.h).
 class CYItemInterfaceBaseObject : public CYObject {
 public:
     using CYObject::CYObject;
     bool IsKindOf(LONG code) const override { return code == CLASS_INTERFACEOBJECT || CYObject::IsKindOf(code); }
+    // Items held for a list are never drawn in the scene.
+    bool DrawSelf(IObjectView&) override { return false; }
+
+    // Rows: appended with the durability mark and the marks asked for, inserted
+    // without marks; both draggable and holding the item.
+    BYTE AppendItem(CYItemObject* item, bool markNew = false, bool markLimit = false, bool markSale = false);
+    BYTE InsertItem(LONG index, CYItemObject* item);
+    // The item is let go (not deleted) and its row removed.
+    BYTE RemoveItemAt(LONG index);
+    BYTE RemoveItem(CYItemObject* item);
+    // Every row goes; ClearItems lets the items go, DeleteAllItems deletes them.
+    BYTE ClearItems();
+    BYTE DeleteAllItems();
+    FXYItem* FindItemByKind(LONG kind) const;
+    // The list's type id; its drag kind follows from it.
+    BYTE SetDragKind(LONG typeId);
+
+    FXYItemList* list = nullptr;
+    LONG listKind = 0;
+
+private:
+    void LetGo(CYItemObject* item);
 };

@@ -51,6 +51,8 @@ public:
     CYCharacter(const CYCharacter& base, bool keepName);
     CYCharacter(const CYCharacter&) = delete;
     ~CYCharacter() override;
+    // A base avatar at shut-down: its balloons go, the hand bone is forgotten.
+    void ReleaseGraphics() override;
 
     // Loads the bone file (the character's folder as the texture prefix), the animator
     // over its bones and the animation pack: one call per base avatar. False when the
@@ -72,6 +74,12 @@ public:
     virtual void StandUpCollisionTest() {}
     // The user's own character stops sliding and being pushed.
     virtual void StopSliding() {}
+    // Steers the character toward idealPosition: the slide velocity points there, ten
+    // times the distance a second, at 1.5 times the walking top speed while the next
+    // action walks (0, 1, 12) or 1.2 times the running top speed while it runs (3). A
+    // standing character that would slide faster than half the walking top speed
+    // starts running. At the ideal position the slide stops.
+    void SteerTowardIdealPosition();
     // The user's own character gives the bed it leaves back.
     virtual void ReleaseBed(CYFurnitureItemObject&) {}
 
@@ -162,6 +170,10 @@ public:
     LONG skinType = 0; // 0..2: which texture of each dress part is shown
 
 protected:
+    // Where the character is drawn e seconds after the tick (before water and rides).
+    virtual Vec3 PredictPosition(float e) const;
+    // Whether the body sinks into the water it stands in (the water test's answer).
+    virtual bool SinksInWater(bool water) { return water; }
     // Switches to nextAction: the new state entered, the start time and status set.
     void EnterNextAction();
     // The posture the current action puts the character in.
@@ -170,6 +182,8 @@ protected:
     void DrawMotionLines(int y, DWORD colour) const;
 
 private:
+    // Detaches and deletes both balloons.
+    void DropBalloons();
     Vec3 drawPosition;
 };
 

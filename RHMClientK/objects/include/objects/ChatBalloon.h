@@ -81,6 +81,7 @@ public:
     int kind = 0;
     int shiftX = 0, shiftY = 0;
     CYBaseObject* owner = nullptr;
+    std::string sourceText; // the text as given (a public sign is shown once)
 };
 
 class SvBalloonItemObject : public KindOf<CYItemObject, CLASS_SVBALLOON> {

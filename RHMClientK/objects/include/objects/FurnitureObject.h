@@ -35,6 +35,9 @@ public:
     void SetTextureSetPrice(int element, int set, SHORT price);
     void SetElementDefault(int element, int set, SHORT value) { SetTextureSetPrice(element, set, value); }
     void SetSoundKey(const char* key) { soundKey = key ? key : ""; }
+    // A template at shut-down: every element's sets, textures and prices go with the
+    // item's records.
+    void ReleaseGraphics() override;
 
     // Shows the set on the element; false (nothing changes) when it already shows it
     // or the element or set lies outside the tables.
@@ -149,6 +152,8 @@ public:
     void SetVariantCount(LONG n) { variants.assign(static_cast<size_t>(n < 0 ? 0 : n), Variant{}); }
     void SetVariant(int index, const CYFurnitureItemObject* furniture, SHORT value);
     void SetCurrentType(LONG index) { currentType = index; }
+    // The variants are borrowed: only the list of them goes.
+    void ReleaseGraphics() override;
     std::vector<Variant> variants;
     LONG currentType = 0;
 };

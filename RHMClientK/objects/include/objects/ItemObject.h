@@ -56,6 +56,9 @@ public:
     CYItemObject(const CYItemObject& source);
     // Copies at most 199 bytes of the text.
     void SetUserText(const char* text);
+    // A template at shut-down: its user text and attach record go (its clones read
+    // them from it), then the object tree's release.
+    void ReleaseGraphics() override;
     // The owner's name over the object: at most 19 bytes, never half a double-byte
     // character.
     void SetDisplayName(const char* text);
@@ -179,6 +182,8 @@ public:
     CYDressItemObject(const CYDressItemObject& o) : KindOf(o), slot(o.slot), dressFlags(o.dressFlags), setId(o.setId), parts(o.parts) {}
     void SetPartName(int part, const char* partName);
     void SetPartTexture(int part, int skinType, LONG texture);
+    // A template at shut-down: its part tables go with the item's records.
+    void ReleaseGraphics() override;
 
     // On a character: the slot rules, then the parts shown with the skin's textures,
     // and the item fills its slot. Refused for the other body or a body without one
@@ -257,6 +262,9 @@ public:
     CYBodyExpressionItemObject(const char* objectName, const char* second, LONG rowCount, LONG columnCount, const ItemAttachRecord* attach);
     void SetTiming(int column, float seconds);
     void SetTableValue(int row, int column, LONG texture);
+    // A template at shut-down: its rows, times and node name go with the item's
+    // records.
+    void ReleaseGraphics() override;
 
     // On a character: finds the body node named secondName (false without it) and
     // starts the frame steps. False when the item is attached already.

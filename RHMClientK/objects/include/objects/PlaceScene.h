@@ -27,28 +27,60 @@ struct PortalEnvironment {
 };
 
 class CYBaseObject;
+struct TraceQuery;
+struct OrientedBox;
 
 class IPlaceScene {
 public:
     virtual ~IPlaceScene() = default;
 
     // ---- the local character ----
-    virtual bool HasLocalCharacter() const { return false; }
-    virtual Vec3 LocalPosition() const { return {}; }
-    virtual float LocalAzimuth() const { return 0; }
-    virtual DWORD LocalFlags() const { return 0; }
-    virtual void ResetLocalIdleTimer() {}
+    // The context's local character (none: false and zeros).
+    virtual bool HasLocalCharacter() const;
+    virtual Vec3 LocalPosition() const;
+    virtual float LocalAzimuth() const;
+    virtual DWORD LocalFlags() const;
+    virtual void ResetLocalIdleTimer();
 
     // The position of the object's graphic node.
     virtual Vec3 NodePosition(const CYBaseObject& object) const;
 
+    // ---- what the local character's movement asks of the world ----
+    // Runs the query through the world's object tree; the hit (object, fraction,
+    // normal) is left in it. Without a world nothing is hit.
+    virtual void TraceWorld(TraceQuery&) {}
+    virtual Vec3 TerrainNormal(float, float) const { return {0, 0, 1}; }
+    // True when the box passes the depth test against the static background.
+    virtual bool PassesBackgroundDepthTest(const OrientedBox&) const { return true; }
+    virtual void PlaySoundEffect(LONG) {}
+    // The client's measured frame rate and round trip (seconds).
+    virtual float FramesPerSecond() const { return 30; }
+    // Each drawn frame hands the measured rate to the client.
+    virtual void SetFramesPerSecond(float) {}
+    virtual float RoundTripSeconds() const { return 0; }
+    // The click-to-move marker, and the ground shadow plane while the body draws.
+    virtual void DrawMoveMarker(const Vec3&) {}
+    virtual void SetShadowPlane(bool, float) {}
+
+    // ---- what the game pass asks of the window, the client and the main window ----
+    virtual bool CharacterEditDialogShown() const { return false; }
+    // The distance the server asks the own position to be announced after.
+    virtual float PositionAnnounceThreshold() const { return 10; }
+    // A notice of kind 0 in the main window (another player arriving in a room).
+    virtual void ShowArrivalNotice(const char*) {}
+    virtual std::string FilterSwearWords(const std::string& text) const { return text; }
+    // The engine's socket totals: bytes received, bytes sent, messages received, sent.
+    virtual void SocketTotals(DWORD out[4]) const { out[0] = out[1] = out[2] = out[3] = 0; }
+    virtual float PingMilliseconds() const { return 0; }
+
     // ---- avatars' bodies (0 male, 1 female) and dress ----
-    virtual LONG AvatarSex(const CYBaseObject&) const { return 0; }
-    virtual void SetAvatarSkin(CYBaseObject&, LONG) {}
-    virtual bool HasWornItem(const CYBaseObject&, int) const { return false; }
-    virtual DWORD WornItemFlags(const CYBaseObject&, int) const { return 0; }
-    virtual void ShowWornItem(CYBaseObject&, int) {}
-    virtual void ShowDefaultDress(CYBaseObject&, int) {}
+    // Characters answer from their body and dress slots; other objects have none.
+    virtual LONG AvatarSex(const CYBaseObject&) const;
+    virtual void SetAvatarSkin(CYBaseObject&, LONG);
+    virtual bool HasWornItem(const CYBaseObject&, int) const;
+    virtual DWORD WornItemFlags(const CYBaseObject&, int) const;
+    virtual void ShowWornItem(CYBaseObject&, int);
+    virtual void ShowDefaultDress(CYBaseObject&, int);
 
     // ---- sound (the sound front-end's) ----
     virtual LONG SoundIdByName(const char* name) const;
@@ -121,7 +153,7 @@ public:
 
     // ---- the local character's making ----
     // Deletes the old local character and makes one of the body (sex 2: the second).
-    virtual void MakeLocalCharacter(LONG /*sex*/, LONG /*skin*/) {}
+    virtual void MakeLocalCharacter(LONG sex, LONG skin);
     // Sets the body size again with its current size (indoors with the room's correction).
     virtual void RefreshLocalBodySize(bool /*indoors*/) {}
 

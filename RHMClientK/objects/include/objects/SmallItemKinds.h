@@ -7,7 +7,7 @@
 
 class CYBaseObject;
 
-inline constexpr int kDressSlotCount = 12;
+#include "objects/Character.h" // kDressSlotCount
 // A worn item with this object flag keeps dress slot 6 empty.
 inline constexpr DWORD kFlagHidesSlotSix = 0x200;
 

@@ -71,8 +71,12 @@ FXChattingTextFieldDialog::FXChattingTextFieldDialog(FXApp* app, const FXChatBar
     auto* frame = new FXHorizontalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     frame->setBorderColor(kBorderColour);
     auto* buttons = new FXMatrix(frame, 2, MATRIX_BY_COLUMNS, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    // A button is as big as its picture, its label drawn over it: the empty bar is the
+    // two columns of pictures, so every button stays inside it.
     auto makeButton = [&](const std::string& label, FXIcon* icon, FXIcon* pressed, FXuint id) {
-        auto* b = new FXButtonEx(buttons, label, icon, this, id);
+        const FXuint fixed = icon ? LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT : 0;
+        auto* b = new FXButtonEx(buttons, label, icon, this, id, TEXT_OVER_ICON | fixed, 0, 0,
+                                 icon ? icon->getWidth() : 0, icon ? icon->getHeight() : 0);
         b->setPressedIcon(pressed);
         b->setSounds(kEnterSound, kPressSound);
         return b;

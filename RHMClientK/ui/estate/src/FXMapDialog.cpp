@@ -1,9 +1,12 @@
 #include "estate/FXMapDialog.h"
 
+#include <string>
+
 #include "estate/WorldMap.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXLabel.h"
+#include "world/InterfaceIcons.h"
 
 static const FXMapEntry FXMapDialogMap[] = {
     TFX_MAPFUNC(SEL_PAINT, 0, FXMapDialog::onPaint),
@@ -19,6 +22,23 @@ FXMapDialog::FXMapDialog(FXApp* app, const FXDialogSkin& skin, IWorldMapSource* 
     m_titleLabel->setTextColor(kTitleColour);
     m_titleLabel->setTextEffect(kEmphasisedTextEffect);
     m_titleLabel->setPadBottom(2);
+}
+
+namespace {
+
+std::array<FXIcon*, FXMapDialog::kMapCount> TownMaps()
+{
+    std::array<FXIcon*, FXMapDialog::kMapCount> maps{};
+    for (int i = 0; i < FXMapDialog::kMapCount; ++i)
+        maps[static_cast<size_t>(i)] = LoadInterfaceIcon(("tarvomap" + std::to_string(i)).c_str(), true);
+    return maps;
+}
+
+} // namespace
+
+FXMapDialog::FXMapDialog(FXApp* app, const FXDialogSkin& skin, IWorldMapSource* source)
+    : FXMapDialog(app, skin, source, TownMaps())
+{
 }
 
 void FXMapDialog::show()

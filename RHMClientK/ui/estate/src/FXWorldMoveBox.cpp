@@ -92,6 +92,7 @@ FXWorldMoveBox::FXWorldMoveBox(FXApp* app, const std::string& title, const FXDia
     m_titleLabel->setTextColor(0xffc6dbde);
     m_titleLabel->setTextEffect(kEmphasisedTextEffect);
     m_titleLabel->setPadBottom(0);
+    if (FXButtonEx* close = getCloseButton()) close->setTipText(GetUiString(4));
 
     for (int i = 0; i < kZoneMaps; ++i)
         m_zoneMaps[static_cast<size_t>(i)] = Gif(("movebox_zonemap" + std::to_string(i)).c_str());

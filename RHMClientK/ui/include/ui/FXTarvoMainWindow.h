@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/Collision.h"
 #include "tarvofox/FXTopWindow.h"
 #include "ui/MainWindowHost.h"
 
+class CMainWindowChat;
 class FXButtonEx;
 class FXCameraDialogBox;
 class FXCursor;
@@ -25,6 +27,7 @@ class FXPacker;
 class FXRichFont;
 class FXTarvoMessageBox;
 class FXToolTip;
+class MainWindowDropGame;
 struct FXTimer;
 
 // What the main window asks of the game and the server beyond the dialogs' services.
@@ -49,6 +52,8 @@ public:
     virtual bool HasLocalCharacter() = 0;
     // True when the world is outdoors (world number below 9999).
     virtual bool OutdoorWorld() = 0;
+    // One-way StopKnock for the visitor's own knock; false when it could not be sent.
+    virtual bool StopKnock(const std::string&) { return false; }
 };
 // Gives a link button the main window's link cursor (nothing without a main window).
 void SetLinkCursor(FXWindow* widget);
@@ -63,6 +68,8 @@ struct MainWindowDialogs {
     // Places of the dialog table filled from outside (null stays empty).
     std::array<FXWindow*, kPlaceCount> places{};
     FXWindow* handPhone = nullptr;
+    // A chat bar from outside; without one the main window builds its own chat (the
+    // bar, its pickers, the history dialog and the history store).
     FXWindow* chatBar = nullptr;
 };
 
@@ -121,6 +128,9 @@ public:
     void KnockStarted(const std::string& visitor);
     void KnockStopped(const std::string& visitor);
     void KnockAnswered(const std::string& roomCode, bool accepted);
+    // The visitor's wait for the owner's answer (nothing in the game starts it yet).
+    void WaitForKnockAnswer(const std::string& roomCode);
+    FXTarvoMessageBox* GetKnockWaitBox() const { return m_knockWaitBox; }
 
     // The top bar's place: 0 shown, -43 hidden.
     FXint GetTopBarOffset() const { return m_topBarOffset; }
@@ -147,12 +157,17 @@ public:
     FXTarvoMessageBox* GetKnockBox() const { return m_knockBox; }
     const std::deque<std::string>& GetKnockQueue() const { return m_knockQueue; }
     FXOptionBox* GetOptionBox() const { return m_optionBox; }
+    // The main window's own chat (null when the chat bar came from outside).
+    CMainWindowChat* GetChat() const { return m_chat.get(); }
+    FXWindow* GetChatBar() const { return m_chatBar; }
+    // Shows the chat bar at the bottom left: x 1, its bottom on the screen's last line.
+    void ShowChatBar();
     FXCameraDialogBox* GetCameraBox() const { return m_cameraBox; }
 
     // IMainWindowHost
     FXWindow* DialogAt(int place) override;
     FXWindow* HandPhone() override { return m_handPhone; }
-    FXWindow* ChatIconPicker() override { return nullptr; }
+    FXWindow* ChatIconPicker() override;
     FXWindow* FishBox() override { return nullptr; }
     bool GetChatMode(int& mode) override;
     void SetChatMode(int mode) override;
@@ -178,12 +193,23 @@ public:
     long onLeftBtnPress(FXObject*, FXSelector, void*);
     long onLeftBtnRelease(FXObject*, FXSelector, void*);
     long onClicked(FXObject*, FXSelector, void*);
+    long onDoubleClicked(FXObject*, FXSelector, void*);
     long onRightBtnPress(FXObject*, FXSelector, void*);
     long onRightBtnRelease(FXObject*, FXSelector, void*);
     long onMotion(FXObject*, FXSelector, void*);
     void* GetHoveredObject() const { return m_hovered; }
     void* GetSelectedObject() const { return m_selected; }
     void DeselectObject();
+    int GetPointerMode() const { return m_pointerMode; }
+    // An item dragged over the 3D view: its preview is drawn where the pointer points.
+    void SetDragPreview(void* item, bool preview);
+    const float* GetDragHitPoint() const { return m_dragHitPoint; }
+    void SelectObject(void* object);
+    void ClearHoveredObject() { m_hovered = nullptr; }
+    // Item drag and drop over the 3D view: armed by a left press, begun by the first
+    // motion after it.
+    MainWindowDropGame* GetDropGame() const { return m_dropGame.get(); }
+    bool IsDraggingFromWorld() const { return m_worldDragging; }
 
     // The day clock's x for a time of day (the 408-pixel strip).
     static FXint DayClockX(int hour, int minute);
@@ -198,9 +224,16 @@ private:
     void buildChatIcons();
     void buildTopBar();
     void buildBoxes();
+    void selectObject();
+    bool turnSelected(const FXEvent& ev);
+    bool overRotationHandle(const FXEvent& ev);
+    void dropFarPlayer();
+    void paintScene();
+    static int WaitAnswer(FXObject* target, int answer, FXTarvoMessageBox* box);
     void moveBar(FXint offset);
     void showKnockBox();
     void closeKnockBox();
+    void closeKnockWaitBox();
     void nextKnock();
     static int OwnerAnswer(FXObject* target, int answer, FXTarvoMessageBox* box);
     static int RefusedAnswer(FXObject* target, int answer, FXTarvoMessageBox* box);
@@ -235,6 +268,7 @@ private:
     FXOptionBox* m_optionBox = nullptr;
     FXWindow* m_handPhone = nullptr;
     FXWindow* m_chatBar = nullptr;
+    std::unique_ptr<CMainWindowChat> m_chat;
     FXTarvoMessageBox* m_exitBox = nullptr;
     FXTarvoMessageBox* m_fatalBox = nullptr;
     FXTarvoMessageBox* m_infoBox = nullptr;
@@ -247,5 +281,19 @@ private:
     bool m_firstPaint = true;
     void* m_selected = nullptr;
     void* m_hovered = nullptr;
+    void* m_dragged = nullptr;
+    bool m_dragPreview = false;
+    float m_dragHitPoint[3] = {0, 0, 0};
+    OrientedBox m_selectionBox{};
+    bool m_selectedIsPlayer = false;
+    bool m_leftDown = false;
+    int m_pressX = 0;
+    int m_rotationSteps = 0; // of the current press
+    bool m_turned = false;   // the selected furniture turned during this press
+    bool m_interiorOpened = false; // swallows the next right release
+    std::unique_ptr<MainWindowDropGame> m_dropGame;
+    bool m_worldDragArmed = false;
+    bool m_worldDragging = false;
+    FXint m_dragPressX = 0, m_dragPressY = 0;
     static FXTarvoMainWindow* s_instance;
 };

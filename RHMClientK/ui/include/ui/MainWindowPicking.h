@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "app/Collision.h"
 
 // The ray from the near point p to the far point q ends where its line crosses height
 // 0 (q is moved there). A ray parallel to the ground keeps its end.
@@ -65,6 +68,79 @@ public:
         float distance = 0;
     };
     virtual ItemCursor CursorOf(void* item) = 0;
+
+    // ---- what the selection, the turning of furniture and the painting ask ----
+    // Answers of a scene that has none of these: nothing is an item, nothing turns,
+    // nothing is drawn.
+    virtual bool IsKind(void*, int) { return false; }
+    virtual bool IsLocalPlayer(void*) { return false; }
+    // The local avatar's name is in the room's master list.
+    virtual bool RoomMaster() { return false; }
+    // Another player's name belongs to a staff account.
+    virtual bool IsStaff(void*) { return false; }
+    // The item's world bounding box (false when it has none).
+    virtual bool WorldBox(void*, OrientedBox&) { return false; }
+    virtual void SetHighlight(void*, bool) {}
+    // The own avatar's label highlight, on and off by clicks.
+    virtual void ToggleLabel(void*) {}
+    // Furniture that may turn: not occupied, without a child, not a wall.
+    virtual bool CanTurn(void*) { return false; }
+    virtual int ItemId(void*) { return 0; }
+    virtual void RotateLeft(void*) {}
+    virtual void RotateRight(void*) {}
+    // Sends the turned furniture's place and azimuth; false when the server refused
+    // or the call failed.
+    virtual bool PlaceObject(void*) { return false; }
+    virtual void InvalidateBackground() {}
+    // The screen points of the box's corners the static background does not hide.
+    virtual int VisibleCorners(const OrientedBox&, int (&)[8][2]) { return 0; }
+    // The ray under the screen point, stretched to ten times its length, meets the box.
+    virtual bool RayMeetsBox(int, int, const OrientedBox&) { return false; }
+    virtual void ResetIdleTimer() {}
+    // Distance from the local character (a large number without one).
+    virtual float DistanceToLocal(void*) { return 1e9f; }
+    // A redraw of the static scene is pending.
+    virtual bool BackgroundPending() { return false; }
+    virtual void DrawGridBox(const OrientedBox&, float, std::uint32_t) {}
+    virtual void DrawOverlay(void*) {}
+    virtual void DrawText(int, int, const std::string&) {}
+    virtual std::string NameOf(void*) { return std::string(); }
+    // Draws the dragged item's graphic (and a vase's or flowerpot's flower raised by
+    // the pot's height) at the world point in preview mode, and puts it back.
+    virtual void DrawPreviewAt(void*, const float[3]) {}
+    // The item has a graphic to preview.
+    virtual bool HasGraphic(void*) { return false; }
+    // The item has no use callback of its own, is furniture and its owner's name is in
+    // the room's name list: a double click opens it in the interior box.
+    virtual bool OpensInterior(void*) { return false; }
+    // The fishing state shown in debug mode; false when not fishing.
+    struct FishLines {
+        float a[3] = {0, 0, 0};
+        float b[2] = {0, 0};
+        std::string fishName;
+        float c = 0;
+        int d = 0;
+        int boxNumber = 0;
+    };
+    virtual bool FishState(FishLines&) { return false; }
+};
+
+// What the main window asks of the avatar profile box on a double click.
+class IAvatarProfileBox {
+public:
+    virtual ~IAvatarProfileBox() = default;
+    virtual void SetAvatar(void* avatar) = 0;
+};
+
+// What the main window asks of the interior box when a double click opens furniture.
+class IInteriorBox {
+public:
+    virtual ~IInteriorBox() = default;
+    virtual void SetRoom(void* furniture) = 0;
+    // Both of the box's lists are empty.
+    virtual bool ListsEmpty() = 0;
+    // The box shows this object.
+    virtual bool Shows(void* object) = 0;
 };
 IViewScene* ViewScene();
 void SetViewScene(IViewScene* scene);

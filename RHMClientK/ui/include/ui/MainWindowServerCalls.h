@@ -29,6 +29,7 @@ public:
     void OpenWebPanel(int page, const std::string& text) override;
     bool HasLocalCharacter() override { return false; }
     bool OutdoorWorld() override { return true; }
+    bool StopKnock(const std::string& roomCode) override;
 
 private:
     std::function<void()> m_endGame;

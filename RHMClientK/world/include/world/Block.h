@@ -22,7 +22,7 @@ public:
     // children are drawn here.
     bool DrawSelf(IObjectView& view) override;
     // Deletes every cached block, this one included.
-    void ReleaseGraphics();
+    void ReleaseGraphics() override;
 
     LONG blockWidth = 0;
     LONG blockHeight = 0;

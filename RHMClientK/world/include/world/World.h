@@ -157,7 +157,7 @@ public:
     // pass, weather in the frame pass); never continues below.
     bool DrawSelf(IObjectView& view) override;
     void Update() override;
-    void ReleaseGraphics();
+    void ReleaseGraphics() override;
 
     // ---- quadtree ----
     void BuildTree();

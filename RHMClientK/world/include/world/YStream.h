@@ -9,6 +9,9 @@
 // yields zeros and marks the stream as overrun, which loaders test with IsOverrun().
 #pragma once
 
+#include <atomic>
+#include <thread>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -87,7 +90,18 @@ public:
     bool IsOverrun() const { return m_overrun; }
     bool IsOpen() const { return m_file != nullptr || m_packFile != nullptr || m_memoryOpen; }
 
+    // A thread that holds the stream alone (the loader beside the front window):
+    // while it does, opening it from any other thread fails with a warning instead of
+    // reading or closing under the holder. Released by the holder; nested claims are
+    // not counted.
+    void Claim();
+    void Release();
+    bool ClaimedByAnotherThread() const;
+
 private:
+    // False (and a warning naming what) when another thread holds the stream.
+    bool MayOpen(const char* what) const;
+
     LONG ScanTextToken();
     LONG ScanBinaryToken();
     int TextGet();
@@ -113,6 +127,19 @@ private:
     int m_pushback = -2; // one character pushed back in text mode; -2 when none
     std::vector<BYTE> m_memoryText; // the bytes behind a text stream opened from memory
     bool m_memoryOpen = false;      // a binary stream opened from memory
+    std::atomic<std::thread::id> m_owner{}; // the claiming thread; none when unclaimed
+};
+
+// Holds a stream for the current thread for a scope.
+class CYStreamClaim {
+public:
+    explicit CYStreamClaim(CYStream& s) : m_stream(s) { m_stream.Claim(); }
+    ~CYStreamClaim() { m_stream.Release(); }
+    CYStreamClaim(const CYStreamClaim&) = delete;
+    CYStreamClaim& operator=(const CYStreamClaim&) = delete;
+
+private:
+    CYStream& m_stream;
 };
 
 // The process-wide stream the item, model, world and pack loaders share in turn.

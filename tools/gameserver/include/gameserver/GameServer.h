@@ -128,6 +128,33 @@ struct MerchantSeed {
     std::string text;
 };
 
+// A visitor knocking at an account's door, told the account's connection after the
+// server answered one of its calls (see Knocks.cpp).
+struct KnockSeed {
+    std::string account;
+    std::string visitor;
+    DWORD afterCall = 0;
+};
+
+// A furniture standing in a place from the start (class 1003): the item template it
+// shows, where, whose, and its state.
+struct FurnitureSeed {
+    std::string place;
+    DWORD type = 0; // the item template
+    float x = 0, y = 0, z = 0, az = 0;
+    std::string owner;
+    std::vector<WORD> appearance; // the texture set per element
+    DWORD type2 = 0;              // the switch (a lamp's light, a wall set's variant)
+    std::string link;             // its URL link
+    float durability = 100;
+    DWORD existIn = 1; // 1: in the world
+};
+// A player of the configuration standing in a place without a connection (seen by
+// the others there as any avatar).
+struct ResidentSeed {
+    std::string account;
+    std::string place;
+};
 // What casting a fishing rod in a place answers (no line: land, result 8).
 struct FishingSeed {
     std::string place;
@@ -173,6 +200,9 @@ struct Rule {
     Answer answer = Answer::Normal;
     std::vector<BYTE> results;
     std::vector<ServerCall> after; // sent as plain server calls after the answer
+    // Chat relayed after the answer as if the caller had sent it (a line, a whisper to
+    // nobody in the place, a party line).
+    std::vector<ChatRequest> relays;
 };
 
 struct Options {
@@ -191,6 +221,8 @@ struct Options {
     std::vector<PlaceSetting> placeSettings;
     std::vector<StaffSeed> staff;
     std::vector<MerchantSeed> merchants;
+    std::vector<FurnitureSeed> furniture;
+    std::vector<ResidentSeed> residents;
     std::vector<FishingSeed> fishing;
     std::vector<Place> places;
     std::vector<Rule> rules;
@@ -200,6 +232,7 @@ struct Options {
     std::vector<RoomOwnerSeed> roomOwners;
     std::vector<StoredPlaceSeed> storedPlaces;
     std::vector<Party> parties;
+    std::vector<KnockSeed> knocks;
 };
 
 // Reads a configuration file into options (see the program's usage for the lines).
@@ -212,6 +245,9 @@ bool ReadConfigLine(const std::string& line, Options& options, std::string& erro
 // the verb is one, and its words read into options (false with a reason in error).
 bool IsTravelConfigVerb(const std::string& verb);
 bool ReadTravelConfigLine(const std::vector<std::string>& words, Options& options, std::string& error);
+// The "knock" line, and the knocks to send a connection of the user after its call.
+bool ReadKnockLine(const std::vector<std::string>& words, Options& options, std::string& error);
+std::vector<ServerCall> KnocksAfter(const Options& options, const std::string& user, DWORD answeredCall);
 // "0a ff 01" or "0aff01" or "-" (empty).
 bool ParseHex(const std::string& text, std::vector<BYTE>& out);
 

@@ -25,6 +25,7 @@ namespace InStage_Client {
 class CReplicatedObject;
 class PlayerCast;
 class PlayerPrivData;
+class Furniture;
 } // namespace InStage_Client
 
 namespace gameserver {
@@ -47,6 +48,17 @@ struct CastView {
     LONG action = 0;
     std::vector<LONG> worn;
     std::string pubInform;
+};
+
+// A change to a furniture standing in a place, as its owner's hand or a script
+// makes it: each set field is applied and sent to everyone in the place.
+struct FurnitureChange {
+    std::optional<C3DVector> position;
+    std::optional<float> az;
+    std::optional<DWORD> type2; // switched
+    std::optional<std::vector<WORD>> appearance;
+    bool moveOut = false; // leaves the place's scope (kept in the store)
+    bool destroy = false; // goes for good
 };
 
 class Stage {
@@ -79,6 +91,11 @@ public:
     void SetPublicInformation(SSMACHINEID connection, const std::string& text);
     void ClearPublicInformation(SSMACHINEID connection);
 
+    // The furniture standing in a place, in the order it was set up.
+    std::vector<EOOBJECTID> FurnitureIn(const std::string& place);
+    // Changes the place's furniture of that id; false when there is none.
+    bool ChangeFurniture(const std::string& place, EOOBJECTID id, const FurnitureChange& change);
+
     // Updates of objects the sender does not own, or that did not read, so far.
     int DroppedUpdates() const;
     std::optional<CastView> Cast(SSMACHINEID connection) const;
@@ -100,6 +117,7 @@ private:
     void RelayCast(const Player& player, const std::vector<int>& members, bool reliable);
     void SendPrivUpdate(const Player& player, const std::vector<int>& members);
     Player* Find(SSMACHINEID connection);
+    void AddFurnitureLocked(Place& place, const std::string& code);
 
     GameState& m_state;
     Sender m_send;
@@ -109,6 +127,7 @@ private:
     std::map<std::string, std::unique_ptr<Place>> m_places;
     DWORD m_nextId = 0x10000;
     int m_dropped = 0;
+    DWORD m_residents = 0;
 };
 
 } // namespace gameserver

@@ -36,6 +36,9 @@ public:
 
     // maps: the pictures "tarvomap0" to "tarvomap4", one per town (not owned).
     FXMapDialog(FXApp* app, const FXDialogSkin& skin, IWorldMapSource* source, const std::array<FXIcon*, kMapCount>& maps);
+    // The same with its own pictures: the interface pictures "tarvomap0" to "tarvomap4".
+    FXMapDialog(FXApp* app, const FXDialogSkin& skin, IWorldMapSource* source);
+    const std::array<FXIcon*, kMapCount>& maps() const { return m_maps; }
 
     // Sets the title, then places the dialog: at (-268, 0) the first time, then
     // centred in the application window, showing and raising it after each placement.

@@ -122,6 +122,16 @@ public:
     FXColor getSelBackColour() const { return m_selBackColour; }
     FXColor getLineColour() const { return m_lineColour; }
     FXColor getTextColour() const { return m_textColour; }
+    // The three list colours, the application's at construction: the selected row's
+    // fill (its text colour in the room looks), the rules and frames, the text.
+    void setSelBackColour(FXColor c) { m_selBackColour = c; update(); }
+    void setLineColour(FXColor c) { m_lineColour = c; update(); }
+    void setTextColour(FXColor c) { m_textColour = c; update(); }
+    // The height of the column header its dialog draws over the table (0 at
+    // construction). The table keeps it for the dialog: rows start at the table's top
+    // whatever it is.
+    void setHeaderHeight(FXint h) { m_headerHeight = h > 0 ? h : 0; }
+    FXint getHeaderHeight() const { return m_headerHeight; }
     // The pictures some looks draw (none by default): the selection marker (option
     // 0x8), the three room-state icons (0x20) and the 37 icons of option 0x40.
     void setMarkerIcon(FXIcon* icon) { m_marker = icon; }
@@ -168,4 +178,5 @@ private:
     FXIcon* m_marker = nullptr;
     std::vector<FXIcon*> m_stateIcons;
     std::vector<FXIcon*> m_roomIcons;
+    FXint m_headerHeight = 0;
 };

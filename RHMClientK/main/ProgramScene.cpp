@@ -1,0 +1,248 @@
+#include "ProgramScene.h"
+
+#include <tarvofl/tarvofl.h>
+
+#include <cstdio>
+
+#include "GameShell.h"
+#include "InGameWindow.h"
+#include "app/BridgeCommands.h"
+#include "app/Collision.h"
+#include "app/GameContext.h"
+#include "app/SoundFrontEnd.h"
+#include "core/RHMClient.h"
+#include "objects/ChatBalloon.h"
+#include "objects/GamePass.h"
+#include "objects/LocalCharacter.h"
+#include "objects/ObjectReplicas.h"
+#include "objects/PlaceEntry.h"
+#include "objects/PlaceScene.h"
+#include "objects/RenderViewObjectView.h"
+#include "platform/Notice.h"
+#include "world/Frame.h"
+#include "world/RenderView.h"
+#include "world/Terrain.h"
+#include "world/World.h"
+
+namespace {
+
+constexpr SSMACHINEID kNone = SSMACHINEID::None;
+
+CYWorld* World() { return GetGameContext()->world; }
+
+COLORREF ToColorRef(DWORD argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
+
+CProgramPlaceScene* g_place = nullptr;
+CProgramCharacterScene* g_characters = nullptr;
+CGameFrameHooks g_frameHooks;
+
+} // namespace
+
+void CProgramStageEvents::PlayerPrivData_ResetFlag(InStage_Client::PlayerPrivData&) { g_inventoryApplied = false; }
+
+// ---- the place ----
+
+bool CProgramPlaceScene::GetPortalEnvironment(PortalEnvironment& env)
+{
+    CFLString<300> title;
+    const RPCRESULT r = CRHMClient::Guarded([&] {
+        return m_client.GetPortalEnvironment(kNone, kNone, env.ok, env.world, title, env.kind, env.value, env.colour, env.further,
+                                             env.music, env.weather);
+    });
+    env.placeName = title.c_str();
+    return r == RPC_OK;
+}
+
+bool CProgramPlaceScene::GetPortalOwner(bool& ok, CString& owner)
+{
+    return CRHMClient::Guarded([&] { return m_client.GetPortalOwner(kNone, kNone, ok, owner); }) == RPC_OK;
+}
+
+bool CProgramPlaceScene::GetRoomStaffInfo(std::vector<std::pair<CString, LONG>>& staff, DWORD& result)
+{
+    std::vector<CNameLongRec> list;
+    short grade = 0;
+    if (CRHMClient::Guarded([&] { return m_client.GetRoomStaffInfo(kNone, kNone, list, grade, result); }) != RPC_OK) return false;
+    m_client.m_roomStaffValue = grade;
+    staff.clear();
+    for (const CNameLongRec& r : list) staff.emplace_back(r.name, r.value);
+    return true;
+}
+
+bool CProgramPlaceScene::GetLocalPlayerAppearance(DWORD& result, CString& text, LONG& sex, LONG& skin, std::vector<LONG>& items)
+{
+    LongList values = items;
+    const RPCRESULT r = CRHMClient::Guarded(
+        [&] { return m_client.GetLocalPlayerAppearance(kNone, kNone, UserId(), result, text, sex, skin, values); });
+    items = values;
+    return r == RPC_OK;
+}
+
+CString CProgramPlaceScene::UserId() const { return m_client.m_userName; }
+
+bool CProgramPlaceScene::CanWarpInto(int type, const char* place) { return m_client.CanWarpInto(type, place); }
+
+void CProgramPlaceScene::QueueWarpIntoOutside(const char* place, const char* x, const char* y, const char* z, const char* a)
+{
+    SetBridgeCommand(std::string_view("WarpIntoOutside"), {place, x, y, z, a});
+}
+
+bool CProgramPlaceScene::HasMainWindow() const { return GetGameContext()->mainWindow != nullptr; }
+
+void CProgramPlaceScene::ShowConnectionErrorBox(const char* text) { MessageBoxA(nullptr, text, "Message...", MB_OK); }
+void CProgramPlaceScene::ShowInfoNotice(const char* text) { MessageBoxA(nullptr, text, "Message...", MB_OK); }
+
+void CProgramPlaceScene::SetFrameCallback(bool interfaceOnly)
+{
+    m_frameCallback = true;
+    m_interfaceOnly = interfaceOnly;
+}
+
+void CProgramPlaceScene::DestroyGameWindow() { RequestGameQuit(); }
+void CProgramPlaceScene::StopClient() { m_client.Stop(); }
+
+void CProgramPlaceScene::Trace(const char* text)
+{
+    if (GetGameContext()->debugLevel != 0) std::fputs(text, stderr);
+}
+
+void CProgramPlaceScene::TraceWorld(TraceQuery& query)
+{
+    CYWorld* world = World();
+    if (!world || !g_renderView) return;
+    RenderViewObjectView view(*g_renderView);
+    world->TraceTest(query, view);
+}
+
+Vec3 CProgramPlaceScene::TerrainNormal(float x, float y) const
+{
+    Vec3 n{0, 0, 1};
+    if (World()) GetTerrainNormal(x, y, n);
+    return n;
+}
+
+void CProgramPlaceScene::PlaySoundEffect(LONG id) { PlayEffectScaled(id, false, false); }
+float CProgramPlaceScene::FramesPerSecond() const { return m_client.m_framesPerSecond; }
+void CProgramPlaceScene::SetFramesPerSecond(float fps) { m_client.m_framesPerSecond = fps; }
+float CProgramPlaceScene::PositionAnnounceThreshold() const { return m_client.m_positionAnnounceThreshold; }
+void CProgramPlaceScene::ShowArrivalNotice(const char* text) { std::fprintf(stderr, "qvld: %s\n", text); }
+
+void CProgramPlaceScene::RefreshLocalBodySize(bool indoors)
+{
+    if (CYLocalCharacter* c = g_localCharacter) c->SetBodySize(c->bodySize, !indoors);
+}
+
+void CProgramPlaceScene::PlaceLocalCharacterAtEntry()
+{
+    WorldPlaceScene::PlaceLocalCharacterAtEntry();
+    if (CYLocalCharacter* c = g_localCharacter) {
+        // Standing on the ground where the place is entered.
+        if (CYWorld* world = World(); world && world->worldNumber < 9999) c->position.z = world->GetGroundHeight(c->position.x, c->position.y);
+        c->previousPosition = c->position;
+        c->flags &= ~static_cast<DWORD>(kCharWalkToTarget | kCharRunToTarget);
+        std::fprintf(stderr, "qvld: the avatar stands at %.0f %.0f %.0f\n", c->position.x, c->position.y, c->position.z);
+    }
+}
+
+// ---- the characters' ground and labels ----
+
+bool CProgramCharacterScene::IsWater(float x, float y) const
+{
+    const CYWorld* world = World();
+    return world && world->worldNumber < 9999 && world->IsWaterTile(world->GetCellValue(x, y));
+}
+
+float CProgramCharacterScene::GroundHeight(float x, float y) const
+{
+    const CYWorld* world = World();
+    return world && world->worldNumber < 9999 ? world->GetGroundHeight(x, y) : 0.0f;
+}
+
+LONG CProgramCharacterScene::WorldNumber() const
+{
+    const CYWorld* world = World();
+    return world ? world->worldNumber : 0;
+}
+
+void CProgramCharacterScene::DrawLabel(const char* text, int x, int y, DWORD colour, DWORD outline, int style)
+{
+    if (!text) return;
+    const int n = static_cast<int>(std::strlen(text));
+    if (outline) {
+        flsetForeground(ToColorRef(outline));
+        for (int dx : {-1, 1}) fldrawTextEx(x + dx, y, text, n, static_cast<unsigned>(style));
+    }
+    flsetForeground(ToColorRef(colour));
+    fldrawTextEx(x, y, text, n, static_cast<unsigned>(style));
+}
+
+void CProgramCharacterScene::DrawDebugText(int x, int y, const char* text, DWORD colour)
+{
+    if (!text) return;
+    flsetForeground(ToColorRef(colour));
+    fldrawText(x, y, text, static_cast<int>(std::strlen(text)));
+}
+
+// ---- the frame ----
+
+LONG CGameFrameHooks::WorldNumber() const { return World() ? World()->WorldNumber() : -1; }
+LONG CGameFrameHooks::Weather() const { return World() ? World()->Weather() : 0; }
+
+void CGameFrameHooks::WalkWorldObjects(const std::function<void(CYBaseObject&, const Vec3&)>& visit)
+{
+    if (CYWorld* world = World()) world->WalkWorldObjects(visit);
+}
+
+void CGameFrameHooks::RefreshSceneTree()
+{
+    CYWorld* world = World();
+    if (!world || !g_renderView) return;
+    world->RefreshSceneTree();
+    RenderViewObjectView view(*g_renderView);
+    // The avatars move every frame: they belong to the frame pass, never the background.
+    if (view.IsDrawingPrimary()) DrawDynamicObjects(view);
+}
+
+void CGameFrameHooks::DrawStatusLine(int x, int y)
+{
+    if (CYWorld* world = World()) world->DrawStatusLine(x, y);
+}
+
+void CGameFrameHooks::FlushToolkitAndOverlay() { FlushInGameWindow(); }
+
+void InstallProgramScene(CRHMClient& client)
+{
+    g_place = new CProgramPlaceScene(client);
+    g_characters = new CProgramCharacterScene;
+    SetPlaceScene(g_place);
+    SetCharacterScene(g_characters);
+    SetObjectReplicas(&client.Stage());
+}
+
+void UninstallProgramScene()
+{
+    SetObjectReplicas(nullptr);
+    SetCharacterScene(nullptr);
+    SetPlaceScene(nullptr);
+    delete g_characters;
+    delete g_place;
+    g_characters = nullptr;
+    g_place = nullptr;
+}
+
+void InstallGameFrameHooks() { SetSceneHooks(&g_frameHooks); }
+
+void RunGameScenePass()
+{
+    if (g_sceneReady && g_place && g_place->ViewStarted()) UpdateGameFrame();
+}
+
+bool DrawGameScene()
+{
+    if (!g_sceneReady || !g_place || !g_place->ViewStarted() || !g_place->FrameCallbackSet()) return false;
+    if (g_place->InterfaceOnly())
+        PresentFrameNoBackground();
+    else
+        PresentFrame();
+    return true;
+}

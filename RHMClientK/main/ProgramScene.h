@@ -1,0 +1,93 @@
+// The program's side of the game scene: the place entry's questions answered by the
+// client core and the world, the characters' ground and labels from the world and
+// the renderer, and the frame's hooks that draw the avatars over the world. Installed
+// by the program for the life of the client; tests install fakes instead.
+#pragma once
+
+#include "objects/CharacterScene.h"
+#include "world/SceneHooks.h"
+#include "world/StageEvents.h"
+#include "world/WorldPlaceScene.h"
+
+class CRHMClient;
+
+// The stage's reactions with the own private data's: a new inventory is applied
+// again in the next game pass.
+class CProgramStageEvents : public CStageEvents {
+public:
+    using CStageEvents::CStageEvents;
+    void PlayerPrivData_ResetFlag(InStage_Client::PlayerPrivData& data) override;
+};
+
+class CProgramPlaceScene : public WorldPlaceScene {
+public:
+    explicit CProgramPlaceScene(CRHMClient& client) : m_client(client) {}
+
+    bool GetPortalEnvironment(PortalEnvironment& env) override;
+    bool GetPortalOwner(bool& ok, CString& owner) override;
+    bool GetRoomStaffInfo(std::vector<std::pair<CString, LONG>>& staff, DWORD& result) override;
+    bool GetLocalPlayerAppearance(DWORD& result, CString& text, LONG& sex, LONG& skin, std::vector<LONG>& items) override;
+    CString UserId() const override;
+    bool CanWarpInto(int type, const char* place) override;
+    void QueueWarpIntoOutside(const char* place, const char* x, const char* y, const char* z, const char* a) override;
+
+    bool HasMainWindow() const override;
+    void ShowConnectionErrorBox(const char* text) override;
+    void ShowInfoNotice(const char* text) override;
+    bool FrameCallbackSet() const override { return m_frameCallback; }
+    void SetFrameCallback(bool interfaceOnly) override;
+    void DestroyGameWindow() override;
+    void StopClient() override;
+    void Trace(const char* text) override;
+
+    void TraceWorld(TraceQuery& query) override;
+    Vec3 TerrainNormal(float x, float y) const override;
+    void PlaySoundEffect(LONG id) override;
+    float FramesPerSecond() const override;
+    void SetFramesPerSecond(float fps) override;
+    float PositionAnnounceThreshold() const override;
+    void ShowArrivalNotice(const char* text) override;
+    void RefreshLocalBodySize(bool indoors) override;
+    void PlaceLocalCharacterAtEntry() override;
+
+    // Only the interface is drawn (the character editor).
+    bool InterfaceOnly() const { return m_interfaceOnly; }
+
+private:
+    CRHMClient& m_client;
+    bool m_frameCallback = false;
+    bool m_interfaceOnly = false;
+};
+
+class CProgramCharacterScene : public ICharacterScene {
+public:
+    bool IsWater(float x, float y) const override;
+    float GroundHeight(float x, float y) const override;
+    LONG WorldNumber() const override;
+    void DrawLabel(const char* text, int x, int y, DWORD colour, DWORD outline, int style) override;
+    void DrawDebugText(int x, int y, const char* text, DWORD colour) override;
+};
+
+// The world's frame hooks with the avatars drawn after the world's own objects in the
+// frame pass, and the main window over them.
+class CGameFrameHooks : public ISceneHooks {
+public:
+    LONG WorldNumber() const override;
+    LONG Weather() const override;
+    void WalkWorldObjects(const std::function<void(CYBaseObject&, const Vec3&)>& visit) override;
+    void RefreshSceneTree() override;
+    void DrawStatusLine(int x, int y) override;
+    void FlushToolkitAndOverlay() override;
+};
+
+// Installs the three (and the object manager the game pass reads); Uninstall puts the
+// neutral ones back.
+void InstallProgramScene(CRHMClient& client);
+void UninstallProgramScene();
+// After the scene's world exists: the frame hooks in its place.
+void InstallGameFrameHooks();
+// One game pass of the scene once a place's view has started.
+void RunGameScenePass();
+// The world and its avatars drawn (with the main window over them); false while no
+// place's view has started.
+bool DrawGameScene();

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ui/MainWindowServerCalls.h"
+
+// The server's calls of the place join the main window's: the place loaded, the music
+// an object plays, and four values nothing uses.
+class CProgramServerCalls : public CMainWindowServerCalls {
+public:
+    RPCRESULT PortalLoaded(SSMACHINEID from, SSMACHINEID to) override;
+    RPCRESULT PlayMusic(SSMACHINEID from, SSMACHINEID to, const EOOBJECTID& object, const DWORD& soundId) override;
+    RPCRESULT Rpc20063(SSMACHINEID, SSMACHINEID, const float&) override { return rhmrpc::RPC_OK; }
+    RPCRESULT Rpc20065(SSMACHINEID, SSMACHINEID, const float&) override { return rhmrpc::RPC_OK; }
+    RPCRESULT Rpc20067(SSMACHINEID, SSMACHINEID, const float&) override { return rhmrpc::RPC_OK; }
+    RPCRESULT Rpc20073(SSMACHINEID, SSMACHINEID, const float&) override { return rhmrpc::RPC_OK; }
+};
+

@@ -1,0 +1,61 @@
+// The glue between the game loop and the game objects: the scene built once while
+// loading shows, one game pass of the objects (the local character, the other
+// players, the own replicated state, the merchants, the world and the camera), the
+// dynamic objects of each frame with the debug statistics, and the tear-down.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform/Types.h"
+
+class CYCharacter;
+class CYLocalCharacter;
+class CYNPCharacter;
+class CYRemoteCharacter;
+class CYNode;
+class CRenderView;
+class IObjectView;
+namespace InStage_Client {
+class PlayerCast;
+class PlayerPrivData;
+class Merchant;
+} // namespace InStage_Client
+
+extern bool g_sceneReady;
+extern CYCharacter* g_baseAvatarModels[2];
+extern float g_avatarScale[3];
+// One character per other player, by the player's owner machine.
+extern std::map<DWORD, CYRemoteCharacter*> g_playerCharacters;
+// One character per replicated merchant, by the merchant's object id.
+extern std::map<DWORD, CYNPCharacter*> g_merchantCharacters;
+extern int g_peopleCount;
+extern CYLocalCharacter* g_localCharacter;
+extern CYNode* g_itemPointNode;
+
+// The replicated players, private data and merchants a pass works on.
+struct ReplicatedPlayers {
+    DWORD self = 0; // the own machine id
+    std::vector<std::pair<DWORD, InStage_Client::PlayerCast*>> casts; // (owner machine, cast)
+    InStage_Client::PlayerPrivData* ownPrivData = nullptr;
+    std::vector<std::pair<DWORD, InStage_Client::Merchant*>> merchants; // (object id, merchant)
+};
+// What the client's object manager holds now (nothing without one).
+ReplicatedPlayers CollectReplicatedPlayers();
+
+// The game's seconds clock (tests set their own; null: the program's).
+using GamePassClock = float (*)();
+void SetGamePassClock(GamePassClock clock);
+
+// The scene: templates, effects, the world, the actions, the two base avatars, the
+// placeholder local character, the camera, the cursor and the item point node.
+void InitGameScene(CRenderView& rv);
+// The base avatars alone (as the scene loads them); false when a bone file is missing.
+bool LoadBaseAvatars(CRenderView& rv);
+void UpdateGameFrame();
+void UpdateGameFrame(ReplicatedPlayers& players);
+void UpdateCharacters(ReplicatedPlayers& players);
+void DrawDynamicObjects(IObjectView& view);
+void DestroyGameObjects();
+// Deletes the old local character and makes one of the body (sex 2: the second).
+void MakeLocalCharacter(LONG sex, LONG skin);

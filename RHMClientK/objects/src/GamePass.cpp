@@ -1,0 +1,402 @@
+#include "objects/GamePass.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/GameContext.h"
+#include "app/GameRandom.h"
+#include "objects/ActionTable.h"
+#include "objects/Camera.h"
+#include "objects/CameraControl.h"
+#include "objects/CharacterScene.h"
+#include "objects/FurnitureObject.h"
+#include "objects/ItemObject.h"
+#include "objects/LocalCharacter.h"
+#include "objects/LocalServices.h"
+#include "objects/NPCharacter.h"
+#include "objects/ObjectReplicas.h"
+#include "objects/OtherPlayers.h"
+#include "objects/PlaceScene.h"
+#include "platform/Clock.h"
+#include "radedoziraze/EOClientBase.h"
+#include "replica/EOClient.h"
+#include "replica/Furniture.h"
+#include "replica/Players.h"
+#include "world/AnimationPack.h"
+#include "world/Animator.h"
+#include "world/GraphicObject.h"
+#include "world/InterfaceIcons.h"
+#include "world/ItemFiles.h"
+#include "world/RenderView.h"
+#include "world/World.h"
+#include "world/ZMeshObject.h"
+
+using InStage_Client::Merchant;
+using InStage_Client::PlayerCast;
+using InStage_Client::PlayerPrivData;
+
+bool g_sceneReady = false;
+CYCharacter* g_baseAvatarModels[2] = {};
+float g_avatarScale[3] = {kBodyBaseScale, kBodyBaseScale, kBodyBaseScale};
+std::map<DWORD, CYRemoteCharacter*> g_playerCharacters;
+std::map<DWORD, CYNPCharacter*> g_merchantCharacters;
+int g_peopleCount = 0;
+CYLocalCharacter* g_localCharacter = nullptr;
+CYNode* g_itemPointNode = nullptr;
+
+namespace {
+
+constexpr LONG kFishTug = 56;
+GamePassClock g_clock = nullptr;
+RenderViewCameraScene g_cameraScene;
+
+float Now() { return g_clock ? g_clock() : GameSeconds(); }
+
+// What the world asks of the avatar and the camera: the local character is put where
+// a place is entered.
+class GameWorldHost : public IWorldHost {
+public:
+    void SetAvatarPosition(const Vec3& p) override
+    {
+        if (CYLocalCharacter* c = g_localCharacter) {
+            c->position = c->previousPosition = p;
+            if (c->entity) c->entity->origin = p;
+        }
+    }
+    void SetAvatarWalkTarget(const Vec3& p) override
+    {
+        if (g_localCharacter) g_localCharacter->moveTarget = p;
+    }
+    void SetAvatarAzimuth(float a) override
+    {
+        if (g_localCharacter) g_localCharacter->azimuth = a;
+    }
+    void ResetCameraView() override { ::ResetCameraView(false, false); }
+    void ResetIdleTimer() override
+    {
+        if (g_localCharacter) g_localCharacter->ResetIdleTimer();
+    }
+    void LeaveFurnitureIfOn(CYBaseObject* o) override
+    {
+        if (g_localCharacter && o && g_localCharacter->seat == o) g_localCharacter->LeaveFurniture();
+    }
+};
+GameWorldHost g_worldHost;
+
+struct BaseAvatar {
+    LONG kind;
+    const char* name;
+};
+constexpr BaseAvatar kBaseAvatars[2] = {{0, "M1_CHARACTER"}, {1, "F1_CHARACTER"}};
+
+void Hide(CYCharacter& c)
+{
+    if (c.graphic) c.graphic->visible = 0;
+}
+bool Shown(const CYCharacter& c) { return c.graphic && c.graphic->visible; }
+
+void SetLocal(CYLocalCharacter* c)
+{
+    g_localCharacter = c;
+    GetGameContext()->localCharacter = c;
+}
+
+// The socket rates of the statistics line: each counter sampled at most once a second.
+struct Rate {
+    DWORD lastSample = 0;
+    DWORD lastValue = 0;
+    DWORD rate = 0;
+};
+Rate g_rates[4];
+
+void DrawStatistics()
+{
+    IPlaceScene& scene = PlaceScene();
+    DWORD totals[4];
+    scene.SocketTotals(totals);
+    const DWORD tick = GetTickCount();
+    for (int i = 0; i < 4; ++i) {
+        if (tick - g_rates[i].lastSample > 1000) {
+            g_rates[i].rate = totals[i] - g_rates[i].lastValue;
+            g_rates[i].lastValue = totals[i];
+            g_rates[i].lastSample = tick;
+        }
+    }
+    char line[200];
+    std::snprintf(line, sizeof line, "recv bytes/s=%d,recvs/s=%d,send bytes/s=%d,sends/s=%d   People: %d  FPS : %.4f  Ping=%.3f",
+                  static_cast<int>(g_rates[0].rate), static_cast<int>(g_rates[2].rate), static_cast<int>(g_rates[1].rate),
+                  static_cast<int>(g_rates[3].rate), g_peopleCount, scene.FramesPerSecond(), scene.PingMilliseconds() * 0.001f);
+    ICharacterScene& out = CharacterScene();
+    out.DrawDebugText(0, 50, line, 0xFFFFFFFFu);
+    if (const CYLocalCharacter* local = g_localCharacter) {
+        const Vec3 p = local->DrawPosition();
+        std::snprintf(line, sizeof line, "Pos:%.2f %.2f %.2f Az: %.2f", p.x, p.y, p.z, NormalizeRadians(local->azimuth) * 180 / kPi);
+        out.DrawDebugText(100, 539, line, 0xFFFFFFFFu);
+    }
+    if (const CYCamera* camera = GetGameContext()->camera) {
+        std::snprintf(line, sizeof line, "Cam From:%.2f %.2f %.2f", camera->eye.x, camera->eye.y, camera->eye.z);
+        out.DrawDebugText(350, 528, line, 0xFFFFFFFFu);
+        std::snprintf(line, sizeof line, "Cam At:%.2f %.2f %.2f", camera->target.x, camera->target.y, camera->target.z);
+        out.DrawDebugText(350, 539, line, 0xFFFFFFFFu);
+    }
+}
+
+void DeleteCharacter(CYCharacter* c)
+{
+    if (g_localCharacter && g_localCharacter->facedCharacter == c) g_localCharacter->ReleaseHover();
+    delete c;
+}
+
+} // namespace
+
+void SetGamePassClock(GamePassClock clock) { g_clock = clock; }
+
+ReplicatedPlayers CollectReplicatedPlayers()
+{
+    ReplicatedPlayers out;
+    auto* client = dynamic_cast<InStage_Client::CEOClient*>(GetObjectReplicas());
+    if (!client) return out;
+    out.self = static_cast<DWORD>(client->GetLocalMachineID());
+    for (auto coll : {InStage_Client::CEOClient::collPlayers, InStage_Client::CEOClient::collPrivData, InStage_Client::CEOClient::collWorld}) {
+        CEOClientIterBase it(client->GetColl(coll));
+        while (it.Next()) {
+            CEOClientObject* o = it.GetObjectA();
+            const DWORD owner = static_cast<DWORD>(o->GetSubject());
+            if (auto* cast = dynamic_cast<PlayerCast*>(o))
+                out.casts.emplace_back(owner, cast);
+            else if (auto* priv = dynamic_cast<PlayerPrivData*>(o); priv && owner == out.self)
+                out.ownPrivData = priv;
+            else if (auto* merchant = dynamic_cast<Merchant*>(o))
+                out.merchants.emplace_back(ObjectIdValue(o->GetID()), merchant);
+        }
+    }
+    return out;
+}
+
+bool LoadBaseAvatars(CRenderView& rv)
+{
+    bool all = true;
+    for (const BaseAvatar& b : kBaseAvatars) {
+        auto* c = new CYCharacter(b.kind, b.name);
+        g_baseAvatarModels[b.kind] = c;
+        if (!c->LoadBaseModel(b.name, rv) || !c->animator) {
+            all = false;
+            continue;
+        }
+        c->animator->Play(0, 0, 0);
+        c->animator->speed = 20;
+        c->animator->Advance(0.1f);
+        c->UpdateBounds(nullptr);
+        if (CYNode* root = AsNode(c->graphic)) root->SetScale(g_avatarScale[0], g_avatarScale[1], g_avatarScale[2]);
+    }
+    GetGameContext()->baseCharacters = g_baseAvatarModels;
+    return all;
+}
+
+void InitGameScene(CRenderView& rv)
+{
+    CYGameContext& ctx = *GetGameContext();
+    ctx.drawTime = Now();
+    ctx.renderView = &rv;
+    LoadItemTablesIntoContext(rv);
+    LoadItemEffects(&rv);
+    new CYWorld(&g_worldHost); // files itself in the context
+    ctx.drawTime = ctx.prevGameTime = 0;
+    ctx.texturePrefix[0] = '\0';
+    g_sceneReady = true;
+    LoadAnimationList(&rv);
+    LoadBaseAvatars(rv);
+    ctx.texturePrefix[0] = '\0';
+    if (g_baseAvatarModels[0]) {
+        auto* local = new CYLocalCharacter(*g_baseAvatarModels[0], true);
+        if (local->animator) local->animator->Advance(0.1f);
+        if (CYNode* root = AsNode(local->graphic)) {
+            root->SetScale(g_avatarScale[0], g_avatarScale[1], g_avatarScale[2]);
+            root->SetPosition(0, 0, 0);
+        }
+        local->castsShadow = 1;
+        local->position = local->previousPosition = {4340, -2980, 130};
+        if (local->entity) local->entity->origin = local->position;
+        SetLocal(local);
+    }
+    ctx.camera = new CYCamera({0, -500, 500}, {0, 0, 0}, {0, 0, 1}, &g_cameraScene);
+    rv.AddTexture(-1, "cursor", "Interface\\cursor.gif", 0, 0);
+    FollowLocalCharacter();
+    g_itemPointNode = new CYNode("ZItem");
+    char name[32];
+    std::snprintf(name, sizeof name, "%dZMesh", 360);
+    g_itemPointNode->AddChild(new CYASEGraphicObject(name, 360));
+}
+
+void MakeLocalCharacter(LONG sex, LONG skin)
+{
+    CYCharacter* base = g_baseAvatarModels[sex == 2 ? 1 : 0];
+    DeleteCharacter(g_localCharacter);
+    SetLocal(nullptr);
+    if (!base) return;
+    auto* local = new CYLocalCharacter(*base, true);
+    if (CYNode* root = AsNode(local->graphic)) root->SetScale(g_avatarScale[0], g_avatarScale[1], g_avatarScale[2]);
+    local->castsShadow = 1;
+    local->skinType = skin >= 0 && skin < 3 ? skin : 0;
+    local->ResetNodeFlags();
+    SetLocal(local);
+}
+
+void UpdateGameFrame()
+{
+    ReplicatedPlayers players = CollectReplicatedPlayers();
+    UpdateGameFrame(players);
+}
+
+void UpdateGameFrame(ReplicatedPlayers& players)
+{
+    CYGameContext& ctx = *GetGameContext();
+    ctx.prevGameTime = ctx.gameTime;
+    ctx.gameTime = Now();
+    if (ctx.prevGameTime == 0) ctx.prevGameTime = ctx.gameTime;
+    // While the character editor shows nothing moves; the first pass after it sees a
+    // near-zero tick.
+    if (PlaceScene().CharacterEditDialogShown()) {
+        ctx.prevGameTime = Now();
+        return;
+    }
+    UpdateCharacters(players);
+    if (!g_localCharacter || g_localCharacter->currentAction != kFishTug) {
+        UpdateMerchants(players);
+        if (ctx.world) ctx.world->Update();
+        FollowLocalCharacter();
+    }
+    ctx.now = COleDateTime::GetCurrentTime();
+}
+
+void UpdateCharacters(ReplicatedPlayers& players)
+{
+    CYGameContext& ctx = *GetGameContext();
+    CYLocalCharacter* local = g_localCharacter;
+    if (local) {
+        CYBaseObject::ThinkTree(local, ctx.drawTime);
+        local->Update();
+        local->HandleCollisionEvents();
+    }
+    if (local && local->currentAction == kFishTug) {
+        // Only the replicated state moves during the tug.
+        for (auto& [owner, cast] : players.casts) {
+            if (owner == players.self) {
+                cast->SetActionIndex(kFishTug);
+            } else if (auto it = g_playerCharacters.find(owner); it != g_playerCharacters.end()) {
+                ApplyPlayerState(*it->second, *cast);
+            }
+        }
+        return;
+    }
+    for (auto& [owner, c] : g_playerCharacters) {
+        CYBaseObject::ThinkTree(c, ctx.drawTime);
+        c->Update();
+        Hide(*c);
+    }
+    if (local) Hide(*local);
+    g_peopleCount = 0;
+    PlayerCast* own = nullptr;
+    for (auto& [owner, cast] : players.casts) {
+        if (owner == players.self) {
+            cast->Position().SetAnnounceThreshold(PlaceScene().PositionAnnounceThreshold());
+            if (local) {
+                CopyWholeText(local->labelText + 50, 50, cast->GetNickName().c_str());
+                local->statusFlags = cast->GetAvatarStatusFlags();
+                if (local->graphic) local->graphic->visible = 1;
+            }
+            own = cast;
+            continue;
+        }
+        ++g_peopleCount;
+        CYRemoteCharacter* c = nullptr;
+        if (auto it = g_playerCharacters.find(owner); it != g_playerCharacters.end())
+            c = it->second;
+        else
+            c = CreatePlayerCharacter(*cast, owner);
+        if (!c) continue;
+        ApplyPlayerState(*c, *cast);
+        ApplyPlayerLooks(*c, *cast);
+    }
+    PlayerPrivData* priv = players.ownPrivData;
+    if (!own || !priv) return;
+    // Players seen in the last pass and gone now lose their characters.
+    for (auto it = g_playerCharacters.begin(); it != g_playerCharacters.end();) {
+        if (!Shown(*it->second)) {
+            DeleteCharacter(it->second);
+            it = g_playerCharacters.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (local) {
+        ApplyInventory(*priv, *local);
+        UpdateFlowerCounts(*priv);
+        UpdateSkillCounts(*priv);
+        RefreshOpenStorageBoxes();
+        UpdateItemSlots(*local);
+        UpdateDealBox(players.self);
+        local->level = priv->m_level.value;
+        AnnounceOwnCast(*own, *local);
+    }
+}
+
+void DrawDynamicObjects(IObjectView& view)
+{
+    if (!g_sceneReady) return;
+    IPlaceScene& scene = PlaceScene();
+    scene.SetFramesPerSecond(static_cast<float>(ComputeFramesPerSecond()));
+    if (!scene.ViewStarted()) return;
+    CYGameContext& ctx = *GetGameContext();
+    const float now = Now();
+    ctx.prevDrawTime = ctx.drawTime;
+    ctx.drawTime = now;
+    // A long stall never becomes one huge tick.
+    if (ctx.prevGameTime == 0 || now - ctx.prevDrawTime > 2.0f) ctx.prevGameTime = ctx.prevDrawTime = now;
+    if (g_localCharacter) g_localCharacter->Draw(view);
+    for (auto& [id, merchant] : g_merchantCharacters) merchant->Draw(view);
+    CYCharacter* selected = nullptr;
+    for (auto& [owner, c] : g_playerCharacters) {
+        if (CharacterScene().IsSelected(*c)) {
+            selected = c;
+            continue;
+        }
+        c->Draw(view);
+    }
+    if (selected) selected->Draw(view);
+    if (ctx.debugLevel == 0) return;
+    if (selected) selected->DrawOverlay(view);
+    DrawStatistics();
+}
+
+void DestroyGameObjects()
+{
+    CYGameContext& ctx = *GetGameContext();
+    ctx.app = nullptr;
+    ctx.mainWindow = nullptr;
+    ctx.localCharacter = nullptr;
+    FreeAnimationList();
+    for (auto& [owner, c] : g_playerCharacters) DeleteCharacter(c);
+    g_playerCharacters.clear();
+    for (auto& [id, m] : g_merchantCharacters) DeleteCharacter(m);
+    g_merchantCharacters.clear();
+    delete g_localCharacter;
+    g_localCharacter = nullptr;
+    for (CYCharacter*& base : g_baseAvatarModels) {
+        if (base && base->animator) base->animator->FreeAnimations();
+        delete base;
+        base = nullptr;
+    }
+    ctx.baseCharacters = nullptr;
+    if (ctx.world) ctx.world->ReleaseGraphics();
+    delete ctx.world; // the world clears the context's pointer
+    ctx.world = nullptr;
+    if (ctx.templates) FreeItemTemplates(ctx.templates, ctx.templateCount);
+    if (ctx.camera) {
+        delete ctx.camera;
+        ctx.camera = nullptr;
+    }
+    delete g_itemPointNode;
+    g_itemPointNode = nullptr;
+    g_sceneReady = false;
+}

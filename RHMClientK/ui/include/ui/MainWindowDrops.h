@@ -1,0 +1,108 @@
+// The main window's side of item drag and drop: the world under the pointer, the
+// selection, the cursors, the local character and the world's placing and taking
+// back. The item dialogs that are not built yet answer as an empty, closed dialog.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "objects/ItemObject.h"
+#include "widgets/DropGame.h"
+
+class FXTarvoMainWindow;
+
+class MainWindowDropGame : public IDropGame {
+public:
+    explicit MainWindowDropGame(FXTarvoMainWindow* window) : m_window(window) {}
+
+    CYBaseObject* PickAt(FXint x, FXint y, Vec3& hitPoint) override;
+    CYBaseObject* BoxTrace(CYItemObject* object, FXint x, FXint y, Vec3& hitPoint) override;
+    void SetDraggedObject(CYBaseObject* object) override { m_dragged = object; }
+    CYBaseObject* DraggedObject() override { return m_dragged; }
+    void ClearHoveredObject() override;
+    void DeselectObject() override;
+    void SelectObject(CYBaseObject* object) override;
+    void SetDragPreview(bool over) override { m_preview = over; }
+    bool DragPreview() const { return m_preview; }
+    FXCursor* MainCursor(int n) override;
+    bool IsNameMarkedA(const std::string& name) override;
+    bool IsWaiting() override;
+    void SetWaiting(bool on) override;
+    void InvalidateBackground() override;
+    CYBaseObject* InteriorEditedObject() override { return nullptr; }
+    void PlaySoundScaled(int id, float volume) override;
+    void PlayUiSound(int id) override;
+    void MessageBox(FXWindow* owner, int title, const std::string& text, bool modal) override;
+
+    std::string LocalUserName() override;
+    LONG WorldNumber() override;
+    bool OutdoorPlacePrivilege() override;
+    bool TakeBackFurniture(CYItemObject* object, bool notify) override;
+    bool PlaceObject(CYItemObject* object, const Vec3& point, float angle) override;
+    void RecreateLampEffects(CYItemObject* lamp) override;
+    // The local character's own services answer these once it is built; until then
+    // the avatar stands at the origin in no action, wearing nothing.
+    Vec3 LocalPosition() override { return m_localPosition; }
+    Vec3 GraphicPosition(CYBaseObject* object) override;
+    LONG LocalSex() override { return m_localSex; }
+    // The level lives with the player's private data; until it is known no level rule
+    // refuses a dress.
+    LONG LocalLevel() override { return 0x7fffffff; }
+    CYBaseObject* LocalOccupiedFurniture() override { return nullptr; }
+    CYBaseObject* UsedFurniture() override { return nullptr; }
+    LONG LocalAction() override { return 0; }
+    void LeaveUsedFurniture() override {}
+    CYItemObject* WornDress(int) override { return nullptr; }
+    std::string AvatarMateName() override { return {}; }
+    LONG DressBodyValue(CYItemObject*) override { return 0; }
+    bool SwitchOffChair(CYItemObject*) override { return false; }
+
+    bool MoveItemIntoContainer(CYItemObject*, CYBaseObject*, DWORD& result) override;
+    bool MoveItemIntoInventory(CYItemObject* item, DWORD& result) override;
+    bool RemoveItemFromDealSession(CYItemObject*) override { return false; }
+
+    FXWindow* Inventory() override;
+    int InventoryCount() override { return 0; }
+    void UpdateInventoryCount() override {}
+    // Without the inventory dialog the server lists the item again later; the object
+    // taken out of the world is kept until the main window goes.
+    void InventoryAdd(CYItemObject* item, int index) override;
+    int KindOfItem(CYItemObject*) override { return -1; }
+    void DropItem(CYItemObject*, int, int) override {}
+    void RequestTradeToTarget(CYBaseObject*) override {}
+    void InventoryMessage(int) override {}
+    CYItemObject* WornItem(int) override { return nullptr; }
+    LONG InventoryGold() override { return 0; }
+
+    bool TradeOpen() override { return false; }
+    bool TradeLock(int) override { return false; }
+    FXWindow* TradeWindow() override { return nullptr; }
+    void TradeAdd(CYItemObject*, int) override {}
+    void TradeTrimList() override {}
+    LONG OfferedGold() override { return 0; }
+    void AskGoldAmount(int, LONG, bool) override {}
+
+    int StorageCapacity(FXWindow*) override { return 0; }
+    CYBaseObject* StorageFurniture(FXWindow*) override { return nullptr; }
+    void StorageAdd(FXWindow*, CYItemObject*, int) override {}
+    void StorageRefreshOwner(FXWindow*) override {}
+    void StorageMoveToInventory(FXWindow*, CYItemObject*) override {}
+
+    void MenuMessage(int) override {}
+    void MenuConfirmBuy(CYItemObject*) override {}
+    void MenuAskBuy(CYItemObject*) override {}
+    void MenuAdd(CYItemObject*, int) override {}
+    void CookCommand() override {}
+    int MoveFlowerToVase(CYBaseObject*, int) override { return 0; }
+    int UseSkill(CYBaseObject*, int) override { return 0; }
+    void ReplaceHandItem(CYItemObject* clone) override;
+
+private:
+    FXTarvoMainWindow* m_window = nullptr;
+    CYBaseObject* m_dragged = nullptr;
+    bool m_preview = false;
+    Vec3 m_localPosition;
+    LONG m_localSex = 0;
+    // Objects taken out of the world while no inventory dialog lists them.
+    std::vector<std::unique_ptr<CYItemObject>> m_taken;
+};

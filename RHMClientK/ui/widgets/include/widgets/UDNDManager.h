@@ -1,0 +1,196 @@
+// Drag and drop of items between the places of the interface: the 3D world, the item
+// lists of the dialogs and the drag buttons. One manager (DndManager()) follows a
+// drag from its source over the targets, tells by the cursor whether a drop would be
+// accepted, and on release calls the drop handler of the (source kind, target kind)
+// pair. The toolkit's own drag and drop is never used for these widgets.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Collision.h"
+#include "app/Maths.h"
+#include "platform/Types.h"
+#include "tarvofox/fxdefs.h"
+
+class CYBaseObject;
+class CYItemObject;
+class FXCursor;
+class FXWindow;
+class IDropGame;
+
+// Place kinds: the index of every drag-and-drop table.
+enum DropPlace : int {
+    kDndWorld = 0,
+    kDndItemBox = 1,
+    kDndCookBox = 2,
+    kDndMenuBox = 3,
+    kDndDressBox = 4,
+    kDndDealBox = 5,
+    kDndWorldEdit = 6,
+    kDndGoldBtn = 7,
+    kDndItemBtn = 8,
+    kDndFlowerBtn = 9,
+    kDndMainFlowerBtn = 10,
+    kDndItemDressBtn = 11,
+    kDndSkillBtn = 12,
+};
+inline constexpr int kDropPlaceCount = 13;
+
+// Handler phases.
+enum DropPhase : int { kPhaseEnter = 0, kPhaseHover = 1, kPhaseLeave = 2, kPhaseDrop = 3 };
+
+// The carried payload.
+class UDNDData {
+public:
+    UDNDData(CYBaseObject* o, DWORD v) : object(o), value(v) {}
+    virtual ~UDNDData() = default;
+    CYBaseObject* object = nullptr;
+    DWORD value = 0;
+};
+
+// The last world pick of a hover test: what the box touches or what lies under the
+// pointer, and where.
+struct DragTrace {
+    int mode = 0; // 0 none, 1 ray, 2 box
+    float fraction = 1.0f;
+    Vec3 hitPoint;
+    CYBaseObject* hitObject = nullptr;
+};
+
+// The oriented box of the carried object at its place under the pointer (drawn as a
+// wire box by the main window at a debug level); zero when cleared.
+struct DragBox {
+    Vec3 origin, edges[3];
+};
+DragBox& GetDragBox();
+
+class UDNDManager {
+public:
+    using Handler = int (UDNDManager::*)(int phase);
+    using BeginEnd = int (UDNDManager::*)();
+
+    UDNDManager();
+    virtual ~UDNDManager();
+    UDNDManager(const UDNDManager&) = delete;
+    UDNDManager& operator=(const UDNDManager&) = delete;
+
+    // 1 when a drag started from the window under the press.
+    BYTE BeginDrag(FXWindow* window, const FXEvent* event);
+    void OnDragMotion(const FXEvent* event);
+    int EndDrag(const FXEvent* event);
+    void CancelDrag();
+    static int KindOfWidget(bool isList, int typeId);
+    // 0 no drop, 1 no drop cursor and not allowed ... 3 (see the tables).
+    void SetDropState(int n);
+
+    // The tables, as built.
+    static const BYTE kMayDrop[kDropPlaceCount][kDropPlaceCount];
+    static const BYTE kHover[kDropPlaceCount];
+    bool HasHandler(int source, int target) const { return m_dropMatrix[source][target] != nullptr; }
+    int HandlerCount() const;
+
+    // State.
+    bool IsDragging() const { return m_dragging != 0; }
+    bool IsCancelled() const { return m_cancelled != 0; }
+    bool IsDropAllowed() const { return m_dropAllowed != 0; }
+    int SourceKind() const { return m_sourceKind; }
+    int TargetKind() const { return m_targetKind; }
+    FXWindow* Source() const { return m_source; }
+    FXWindow* Target() const { return m_target; }
+    FXCursor* DragCursor() const { return m_dragCursor; }
+    CYBaseObject* Carried() const { return m_carried.empty() ? nullptr : m_carried.front()->object; }
+    const DragTrace& Trace() const { return m_trace; }
+    FXint PointerX() const { return m_pointerX; }
+    FXint PointerY() const { return m_pointerY; }
+
+    // The game and dialogs the handlers work with (null: every begin is refused).
+    void SetGame(IDropGame* game) { m_game = game; }
+    IDropGame* Game() const { return m_game; }
+
+    // The hover target resolution: the window under a main-window point (tests and
+    // the toolkit's root lookup).
+    void UpdateTarget(FXWindow* window);
+
+private:
+    friend class DropRulesAccess;
+    int CallPair(int source, int target, int phase);
+    void Carry(CYBaseObject* object);
+    void FinishDrag();
+
+    // Begin and end handlers by source kind.
+    int BeginDragFromWorld();
+    int BeginDragFromList();
+    int BeginDragFromButton();
+    int EndDragFromWorld();
+    int EndDragFromList();
+    int EndDragFromButton();
+
+    // Drop handlers (DropRules.cpp).
+    int World2World(int phase);
+    int World2ItemBox(int phase);
+    int World2ItemBtn(int phase);
+    int World2WorldEdit(int phase);
+    int ItemBox2World(int phase);
+    int ItemBox2DressBox(int phase);
+    int ItemBox2DealBox(int phase);
+    int ItemBox2ItemDressBtn(int phase);
+    int CookBox2ItemBox(int phase);
+    int CookBox2ItemBtn(int phase);
+    int MenuBox2ItemBox(int phase);
+    int MenuBox2ItemBtn(int phase);
+    int MenuBox2FlowerBtn(int phase);
+    int MenuBox2MainFlowerBtn(int phase);
+    int DressBox2World(int phase);
+    int DressBox2ItemBox(int phase);
+    int DressBox2DressBox(int phase);
+    int DressBox2ItemBtn(int phase);
+    int DealBox2ItemBox(int phase);
+    int DealBox2GoldBtn(int phase);
+    int DealBox2ItemBtn(int phase);
+    int WorldEdit2World(int phase);
+    int GoldBtn2World(int phase);
+    int GoldBtn2DealBox(int phase);
+    int FlowerBtn2World(int phase);
+    int ItemDressBtn2ItemBox(int phase);
+    int SkillBtn2World(int phase);
+
+    // Shared steps of the handlers.
+    void Trace(const char* name) const;
+    bool InViewBounds() const;
+    void WorldEnterLeave(int phase);
+    // Traces the carried object's box (or only picks) under the pointer.
+    void TraceCarried();
+    bool InventoryFull(FXWindow* owner);
+    void Succeeded(FXWindow* target);
+    CYItemObject* CarriedItem() const;
+    int SourceTypeId() const;
+    int TargetTypeId() const;
+
+    BYTE m_dragging = 0;
+    FXint m_pointerX = 0, m_pointerY = 0;
+    FXWindow* m_source = nullptr;
+    int m_sourceKind = -1;
+    std::vector<std::unique_ptr<UDNDData>> m_carried;
+    FXWindow* m_target = nullptr;
+    int m_targetKind = -1;
+    DragTrace m_trace;
+    Handler m_dropMatrix[kDropPlaceCount][kDropPlaceCount] = {};
+    std::array<BeginEnd, kDropPlaceCount> m_begin{};
+    std::array<BeginEnd, kDropPlaceCount> m_end{};
+    FXCursor* m_dragCursor = nullptr;
+    BYTE m_dropAllowed = 0;
+    BYTE m_cancelled = 0;
+    IDropGame* m_game = nullptr;
+    const FXEvent* m_beginEvent = nullptr;
+};
+
+// The one manager of the program, made before main runs.
+UDNDManager& DndManager();
+
+// Whether the user may use the object in mode 2, 4 or 8.
+BYTE CanUseObject(CYBaseObject* object, int mode);
+BYTE IsInRoomMasterList(const std::string& name);
+BYTE IsNpcOwnerName(const std::string& name);

@@ -1,0 +1,431 @@
+// The drag-and-drop manager: place kinds, the tables, beginning, tracking, ending and
+// cancelling a drag, and the object-use permission check.
+#include "widgets/UDNDManager.h"
+
+#include <cmath>
+#include <strings.h>
+
+#include "app/GameContext.h"
+#include "objects/FurnitureObject.h"
+#include "objects/ItemObject.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXWindow.h"
+#include "widgets/DropGame.h"
+#include "widgets/FXYItemList.h"
+
+namespace {
+constexpr LONG kLampIds[] = {0xC00E7, 0xC0109, 0xC0113};
+
+bool IsLamp(const CYBaseObject* o)
+{
+    if (!o || !o->IsKindOf(CLASS_ITEM)) return false;
+    const LONG id = static_cast<const CYItemObject*>(o)->id;
+    for (LONG l : kLampIds)
+        if (id == l) return true;
+    return false;
+}
+
+bool HoldsPlant(const CYBaseObject* o) { return o && (o->IsKindOf(CLASS_FLOWERPOT) || o->IsKindOf(CLASS_VASE)); }
+
+void ShowGraphic(CYBaseObject* o, bool shown)
+{
+    if (o && o->graphic) o->graphic->visible = shown ? 1 : 0;
+}
+
+FXCursor* AppCursor(FXDefaultCursor which)
+{
+    FXApp* app = FXApp::instance();
+    return app ? app->getDefaultCursor(which) : nullptr;
+}
+// The drag cursor (also "a drop is allowed here") and the cursor restored after a drag.
+FXCursor* DragCursorOfApp() { return AppCursor(DEF_DNDMOVE_CURSOR); }
+FXCursor* DefaultCursorOfApp() { return AppCursor(DEF_ARROW_CURSOR); }
+} // namespace
+
+DragBox& GetDragBox()
+{
+    static DragBox box;
+    return box;
+}
+
+UDNDManager& DndManager()
+{
+    static UDNDManager manager;
+    return manager;
+}
+
+// Row: source kind; column: target kind. 1 has a drop handler, 2 shows the drag
+// cursor and does nothing on release.
+const BYTE UDNDManager::kMayDrop[kDropPlaceCount][kDropPlaceCount] = {
+    {1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0}, // World
+    {1, 2, 0, 0, 1, 1, 0, 0, 2, 0, 0, 1, 0}, // ItemBox
+    {0, 1, 2, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}, // CookBox
+    {0, 1, 0, 2, 0, 0, 0, 0, 1, 1, 1, 0, 0}, // MenuBox
+    {1, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0}, // DressBox
+    {0, 1, 0, 0, 0, 2, 0, 1, 1, 0, 0, 0, 0}, // DealBox
+    {1, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0}, // WorldEdit
+    {1, 0, 0, 0, 0, 1, 0, 2, 0, 0, 0, 0, 0}, // GoldBtn
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, // ItemBtn
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}, // FlowerBtn
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0}, // MainFlowerBtn
+    {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0}, // ItemDressBtn
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}, // SkillBtn
+};
+
+// Targets whose hover test runs on every pointer motion (the world), not only on entry.
+const BYTE UDNDManager::kHover[kDropPlaceCount] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+UDNDManager::UDNDManager()
+{
+    for (int k = 0; k < kDropPlaceCount; ++k) {
+        m_begin[static_cast<std::size_t>(k)] = k == 0   ? &UDNDManager::BeginDragFromWorld
+                                               : k <= 6 ? &UDNDManager::BeginDragFromList
+                                                        : &UDNDManager::BeginDragFromButton;
+        m_end[static_cast<std::size_t>(k)] = k == 0   ? &UDNDManager::EndDragFromWorld
+                                             : k <= 6 ? &UDNDManager::EndDragFromList
+                                                      : &UDNDManager::EndDragFromButton;
+    }
+    const struct {
+        int source, target;
+        Handler handler;
+    } cells[] = {
+        {0, 0, &UDNDManager::World2World},         {0, 1, &UDNDManager::World2ItemBox},
+        {0, 6, &UDNDManager::World2WorldEdit},     {0, 8, &UDNDManager::World2ItemBtn},
+        {1, 0, &UDNDManager::ItemBox2World},       {1, 4, &UDNDManager::ItemBox2DressBox},
+        {1, 5, &UDNDManager::ItemBox2DealBox},     {1, 11, &UDNDManager::ItemBox2ItemDressBtn},
+        {2, 1, &UDNDManager::CookBox2ItemBox},     {2, 8, &UDNDManager::CookBox2ItemBtn},
+        {3, 1, &UDNDManager::MenuBox2ItemBox},     {3, 8, &UDNDManager::MenuBox2ItemBtn},
+        {3, 9, &UDNDManager::MenuBox2FlowerBtn},   {3, 10, &UDNDManager::MenuBox2MainFlowerBtn},
+        {4, 0, &UDNDManager::DressBox2World},      {4, 1, &UDNDManager::DressBox2ItemBox},
+        {4, 4, &UDNDManager::DressBox2DressBox},   {4, 8, &UDNDManager::DressBox2ItemBtn},
+        {5, 1, &UDNDManager::DealBox2ItemBox},     {5, 7, &UDNDManager::DealBox2GoldBtn},
+        {5, 8, &UDNDManager::DealBox2ItemBtn},     {6, 0, &UDNDManager::WorldEdit2World},
+        {7, 0, &UDNDManager::GoldBtn2World},       {7, 5, &UDNDManager::GoldBtn2DealBox},
+        {9, 0, &UDNDManager::FlowerBtn2World},     {11, 1, &UDNDManager::ItemDressBtn2ItemBox},
+        {12, 0, &UDNDManager::SkillBtn2World},
+    };
+    for (const auto& c : cells) m_dropMatrix[c.source][c.target] = c.handler;
+}
+
+UDNDManager::~UDNDManager() = default;
+
+int UDNDManager::HandlerCount() const
+{
+    int n = 0;
+    for (const auto& row : m_dropMatrix)
+        for (Handler h : row) n += h != nullptr;
+    return n;
+}
+
+int UDNDManager::KindOfWidget(bool isList, int typeId)
+{
+    if (isList) {
+        switch (typeId) {
+        case 1: return kDndDressBox;
+        case 7: return kDndItemBox;
+        case 8: return kDndMenuBox;
+        case 10: return kDndCookBox;
+        case 14: return kDndDealBox;
+        case 15: return kDndWorldEdit;
+        default: return -1;
+        }
+    }
+    if (typeId == 1) return kDndMainFlowerBtn;
+    if (typeId == 2) return kDndGoldBtn;
+    if (typeId == 3) return kDndItemBtn;
+    if (typeId >= 4 && typeId <= 13) return kDndFlowerBtn;
+    if (typeId >= 14 && typeId <= 23) return kDndItemDressBtn;
+    if (typeId >= 25 && typeId <= 35) return kDndSkillBtn;
+    return -1;
+}
+
+void UDNDManager::SetDropState(int n)
+{
+    switch (n) {
+    case 1:
+        m_dragCursor = DragCursorOfApp();
+        m_dropAllowed = 1;
+        break;
+    case 2:
+        m_dragCursor = m_game ? m_game->MainCursor(18) : nullptr;
+        m_dropAllowed = 1;
+        break;
+    case 3:
+        m_dragCursor = m_game ? m_game->MainCursor(14) : nullptr;
+        m_dropAllowed = 1;
+        break;
+    default:
+        m_dragCursor = m_game ? m_game->MainCursor(0) : nullptr;
+        m_dropAllowed = 0;
+        break;
+    }
+}
+
+void UDNDManager::Carry(CYBaseObject* object)
+{
+    m_carried.clear();
+    m_carried.push_back(std::make_unique<UDNDData>(object, 0));
+    if (m_game) m_game->SetDraggedObject(object);
+}
+
+CYItemObject* UDNDManager::CarriedItem() const
+{
+    CYBaseObject* o = Carried();
+    return o && o->IsKindOf(CLASS_ITEM) ? static_cast<CYItemObject*>(o) : nullptr;
+}
+
+// ---- begin ----
+
+BYTE UDNDManager::BeginDrag(FXWindow* window, const FXEvent* event)
+{
+    if (m_dragging) return 0;
+    m_cancelled = 0;
+    m_source = window;
+    if (!window || window->GetDragType() < 0 || window->GetDragType() >= kDropPlaceCount) {
+        m_sourceKind = -1;
+        fxwarning("UDNDManager::BeginDrag: this window cannot be dragged\n");
+        return 0;
+    }
+    m_sourceKind = window->GetDragType();
+    m_beginEvent = event;
+    const int result = (this->*m_begin[static_cast<std::size_t>(m_sourceKind)])();
+    m_beginEvent = nullptr;
+    if (result != 1) return static_cast<BYTE>(result);
+    m_dragging = 1;
+    m_dragCursor = DragCursorOfApp();
+    window->setDragCursor(m_dragCursor);
+    window->setDefaultCursor(m_dragCursor);
+    if (m_game) m_game->ClearHoveredObject();
+    return 1;
+}
+
+int UDNDManager::BeginDragFromWorld()
+{
+    if (!m_game || !m_beginEvent) return 0;
+    Vec3 at;
+    // Where the button went down, not where the pointer is now.
+    CYBaseObject* hit = m_game->PickAt(m_beginEvent->rootclick_x, m_beginEvent->rootclick_y, at);
+    if (!hit || !hit->IsKindOf(CLASS_ITEM) || !hit->parent) return 0;
+    if (hit->firstChild && !HoldsPlant(hit) && !IsLamp(hit)) return 0;
+    if (!IsInRoomMasterList(m_game->LocalUserName())) return 0;
+    if (hit->IsKindOf(CLASS_WALL) || hit->IsKindOf(CLASS_FLOAT) || hit->IsKindOf(CLASS_BUBBLE)) return 0;
+    if (hit == m_game->InteriorEditedObject() || !(hit->flags & kItemFlagDefault)) return 0;
+    if (IsLamp(hit)) {
+        // The two particle effects go while the lamp is carried; placing makes them again.
+        for (int k = 0; k < 2 && hit->firstChild; ++k) {
+            CYBaseObject* effect = hit->firstChild;
+            hit->UnlinkDescendant(effect);
+            effect->parent = nullptr;
+            effect->nextSibling = nullptr;
+            delete effect;
+        }
+    }
+    if (hit->IsKindOf(CLASS_STAND)) static_cast<CYStandFurnitureItemObject*>(hit)->LightOff();
+    ShowGraphic(hit, false);
+    if (HoldsPlant(hit)) ShowGraphic(hit->firstChild, false);
+    m_game->DeselectObject();
+    m_game->InvalidateBackground();
+    Carry(hit);
+    return 1;
+}
+
+int UDNDManager::BeginDragFromList()
+{
+    if (!m_game) return 0;
+    if ((m_sourceKind == kDndItemBox || m_sourceKind == kDndDealBox) && m_game->TradeOpen() &&
+        (m_game->TradeLock(0) || m_game->TradeLock(1) || m_game->TradeLock(2)))
+        return 0;
+    auto* list = dynamic_cast<FXYItemList*>(m_source);
+    if (!list) return 0;
+    const FXIconItem* row = list->getItem(list->getCurrentItem());
+    auto* object = row ? static_cast<CYBaseObject*>(row->getData()) : nullptr;
+    if (!object || !object->IsKindOf(CLASS_ITEM)) return 0;
+    Carry(object);
+    return 1;
+}
+
+int UDNDManager::BeginDragFromButton()
+{
+    if (!m_game) return 0;
+    const int typeId = SourceTypeId();
+    CYBaseObject* object = nullptr;
+    // A template index computed from counts must still lie inside the table.
+    auto templateAt = [](LONG index) -> CYBaseObject* { return GetTemplateByIndex(index); };
+    auto countOfKind = [](LONG code) {
+        LONG n = 0;
+        SetTemplateKindFilter(code);
+        for (CYItemObject* t = FirstTemplateOfKind(); t; t = NextTemplateOfKind()) ++n;
+        return n;
+    };
+    switch (m_sourceKind) {
+    case kDndGoldBtn:
+        if (m_game->TradeOpen() && (m_game->TradeLock(0) || m_game->TradeLock(1) || m_game->TradeLock(2))) return 0;
+        object = templateAt(countOfKind(CLASS_MONEY));
+        break;
+    case kDndFlowerBtn: object = templateAt(countOfKind(CLASS_FLOWER) + (typeId - 4)); break;
+    case kDndItemDressBtn:
+        if (typeId - 14 < 0 || typeId - 14 > 9) return 0;
+        object = m_game->WornItem(typeId - 14);
+        break;
+    case kDndSkillBtn: object = templateAt(countOfKind(CLASS_MONEY)); break;
+    default: return 0;
+    }
+    if (!object) return 0;
+    Carry(object);
+    return 1;
+}
+
+// ---- tracking ----
+
+void UDNDManager::OnDragMotion(const FXEvent* event)
+{
+    if (m_cancelled || !event) return;
+    m_pointerX = event->root_x;
+    m_pointerY = event->root_y;
+    FXApp* app = FXApp::instance();
+    UpdateTarget(app ? app->getWindowAt(m_pointerX, m_pointerY) : nullptr);
+    if (m_source) m_source->setDragCursor(m_dragCursor);
+}
+
+int UDNDManager::CallPair(int source, int target, int phase)
+{
+    if (source < 0 || target < 0 || source >= kDropPlaceCount || target >= kDropPlaceCount) return 0;
+    Handler h = m_dropMatrix[source][target];
+    return h ? (this->*h)(phase) : 0;
+}
+
+void UDNDManager::UpdateTarget(FXWindow* window)
+{
+    // The window that takes part: the one under the pointer or the nearest parent
+    // with a place kind (a button's label, a list's scroll bar).
+    while (window && window->GetDragType() < 0) window = window->getParent();
+    bool fresh = false;
+    if (window != m_target) {
+        if (m_target && m_targetKind >= 0) CallPair(m_sourceKind, m_targetKind, kPhaseLeave);
+        m_target = nullptr;
+        m_targetKind = -1;
+        if (window && window->GetDragType() >= 0 && window->GetDragType() < kDropPlaceCount) {
+            m_target = window;
+            m_targetKind = window->GetDragType();
+            CallPair(m_sourceKind, m_targetKind, kPhaseEnter);
+            fresh = true;
+        }
+    }
+    if (!m_target || m_targetKind < 0 || m_sourceKind < 0) {
+        SetDropState(0);
+        return;
+    }
+    switch (kMayDrop[m_sourceKind][m_targetKind]) {
+    case 1:
+        if (!fresh && !kHover[m_targetKind]) return;
+        m_dropAllowed = 0;
+        CallPair(m_sourceKind, m_targetKind, kPhaseHover);
+        break;
+    case 2:
+        m_dragCursor = DragCursorOfApp();
+        m_dropAllowed = 1;
+        break;
+    default: SetDropState(0); break;
+    }
+}
+
+// ---- end and cancel ----
+
+int UDNDManager::EndDrag(const FXEvent* event)
+{
+    (void)event;
+    if (m_cancelled) return 1;
+    const int result = m_sourceKind >= 0 ? (this->*m_end[static_cast<std::size_t>(m_sourceKind)])() : 0;
+    FinishDrag();
+    return result;
+}
+
+void UDNDManager::FinishDrag()
+{
+    if (m_source) {
+        m_source->setDefaultCursor(DefaultCursorOfApp());
+        m_source->setDragCursor(DefaultCursorOfApp());
+    }
+    m_sourceKind = m_targetKind = -1;
+    m_source = m_target = nullptr;
+    m_trace = DragTrace{};
+    m_dragging = 0;
+    m_dragCursor = nullptr;
+    m_dropAllowed = 0;
+    m_carried.clear();
+}
+
+void UDNDManager::CancelDrag()
+{
+    if (m_cancelled) return;
+    SetDropState(0);
+    EndDrag(nullptr);
+    m_cancelled = 1;
+}
+
+int UDNDManager::EndDragFromWorld()
+{
+    if (!m_game) return 1;
+    m_game->DeselectObject();
+    CYBaseObject* object = Carried();
+    if (m_dropAllowed == 1) CallPair(kDndWorld, m_targetKind, kPhaseDrop);
+    else if (IsLamp(object) && !object->firstChild) m_game->RecreateLampEffects(static_cast<CYItemObject*>(object));
+    ShowGraphic(object, true);
+    if (HoldsPlant(object)) ShowGraphic(object->firstChild, true);
+    if (object && !object->IsKindOf(CLASS_PLAYER)) m_game->InvalidateBackground();
+    m_game->SetDraggedObject(nullptr);
+    if (object && object == m_game->UsedFurniture() && (m_game->LocalAction() == 4 || m_game->LocalAction() == 11))
+        m_game->LeaveUsedFurniture();
+    return 1;
+}
+
+int UDNDManager::EndDragFromList()
+{
+    if (!m_game) return 1;
+    ShowGraphic(m_game->DraggedObject(), true);
+    m_game->SetDraggedObject(nullptr);
+    if (m_targetKind >= 0 && kMayDrop[m_sourceKind][m_targetKind] != 2 && m_dropAllowed == 1)
+        CallPair(m_sourceKind, m_targetKind, kPhaseDrop);
+    return 1;
+}
+
+int UDNDManager::EndDragFromButton()
+{
+    if (!m_game) return 1;
+    m_game->SetDraggedObject(nullptr);
+    if (m_targetKind >= 0 && kMayDrop[m_sourceKind][m_targetKind] != 2 && m_dropAllowed == 1) {
+        CallPair(m_sourceKind, m_targetKind, kPhaseDrop);
+        if (m_sourceKind == kDndGoldBtn) m_game->PlayUiSound(53);
+    }
+    return 1;
+}
+
+// ---- object use ----
+
+BYTE IsInRoomMasterList(const std::string& name) { return IsNameListed(CString(name.c_str())) ? 1 : 0; }
+
+BYTE IsNpcOwnerName(const std::string& name) { return strcasecmp(name.c_str(), "-NPC-") == 0 ? 1 : 0; }
+
+namespace {
+IDropGame* UseGame() { return DndManager().Game(); }
+} // namespace
+
+BYTE CanUseObject(CYBaseObject* object, int mode)
+{
+    if (!object || !object->IsKindOf(CLASS_ITEM)) return 0;
+    auto* item = static_cast<CYItemObject*>(object);
+    DWORD flags = item->GetUseFlags();
+    if (flags & 0x1) return 0;
+    if (mode != 2 && mode != 4 && mode != 8) return 0;
+    if (flags & static_cast<DWORD>(mode)) flags &= ~0xEu;
+    IDropGame* game = UseGame();
+    if ((flags & 0x10) && game && IsInRoomMasterList(game->LocalUserName())) flags &= ~0x30u;
+    if ((flags & 0x20) && IsNpcOwnerName(item->displayName)) flags &= ~0x30u;
+    if ((flags & 0x40) && game) {
+        const Vec3 a = game->GraphicPosition(item);
+        const Vec3 b = game->LocalPosition();
+        const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+        if (std::sqrt(dx * dx + dy * dy + dz * dz) < 400.0f) flags &= ~0x40u;
+    }
+    return flags == 0 ? 1 : 0;
+}

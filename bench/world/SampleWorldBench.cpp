@@ -1,0 +1,243 @@
+// The sample installation's world as the user meets it, on one core:
+// - a world change as the user waits for it, from the move to the first frame (the
+//   world's files read, its scenery made, the frame drawn), to world 0 and to room
+//   10001, with the files already in the disk cache; next to reading the same
+//   worlds' files' bytes;
+// - the whole frame of world 0 by day from the plaza with 100 furniture and 50
+//   avatars (one sample character drawn at fifty places), with the background kept
+//   and with it redrawn (as a moving camera does), next to the buffer copy and swap
+//   alone.
+#include <benchmark/benchmark.h>
+#include <tarvofl/tarvofl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SampleInstall.h"
+#include "objects/BaseObject.h"
+#include "objects/ItemObject.h"
+#include "world/AnimationPack.h"
+#include "world/Animator.h"
+#include "world/GraphicObject.h"
+#include "app/GameContext.h"
+#include "app/Strings.h"
+#include "platform/PathResolver.h"
+#include "platform/video/Display.h"
+#include "tarvofox/FXObject.h"
+#include "world/Frame.h"
+#include "world/ItemFiles.h"
+#include "world/RenderView.h"
+#include "world/Terrain.h"
+#include "world/TerrainDraw.h"
+#include "world/World.h"
+
+namespace {
+
+class Installation {
+public:
+    Installation()
+    {
+        root = std::filesystem::temp_directory_path() / ("rhm-bench-change-" + std::to_string(::getpid()));
+        std::string error;
+        sampledata::WriteInstallation(root, sampledata::Options{}, &error);
+        platform::SetInstallationRoot(root);
+        flInit(&presenter, nullptr);
+        flEnable(GL_CULL_FACE);
+        flEnable(GL_DEPTH_TEST);
+        flViewport(0, 0, 800, 600);
+        fluPerspective(45, 1.3333334f, -20, -3000);
+        flRenderPrimary();
+        flSetInstallRoot(root.c_str());
+        fxsetwarningsink([](const char*) {});
+        LoadLanguageStrings();
+        rv = CreateRenderView();
+        PreloadWorldResources();
+        LoadItemTablesIntoContext(*rv);
+        terrainCulling = 1;
+        flEnable(GL_FOG);
+        world = std::make_unique<CYWorld>(&host);
+        GetGameContext()->now = COleDateTime(2026, 12, 14, 7, 0, 0);
+    }
+    ~Installation()
+    {
+        world.reset();
+        DestroyRenderView();
+        flSetInstallRoot(nullptr);
+        platform::SetInstallationRoot({});
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+
+    // The files a world's change reads: the world list, its object file, and for an
+    // outdoor world its folder (scenery, lighting keys, ground maps).
+    std::vector<std::filesystem::path> FilesOf(int number) const
+    {
+        std::vector<std::filesystem::path> files{root / "World_Common" / "world.lst",
+                                                 root / "World_Common" / ("world" + std::to_string(number) + ".yb")};
+        // Installation names are case-insensitive: the folder may be "world0".
+        const std::string folder = "world" + std::to_string(number);
+        std::error_code ec;
+        for (const auto& top : std::filesystem::directory_iterator(root, ec)) {
+            std::string name = top.path().filename().string();
+            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (name != folder || !top.is_directory()) continue;
+            for (const auto& e : std::filesystem::recursive_directory_iterator(top.path(), ec))
+                if (e.is_regular_file()) files.push_back(e.path());
+        }
+        return files;
+    }
+
+    platform::video::HeadlessPresenter presenter;
+    std::filesystem::path root;
+    CRenderView* rv = nullptr;
+    IWorldHost host;
+    std::unique_ptr<CYWorld> world;
+};
+
+Installation& The()
+{
+    static Installation installation;
+    return installation;
+}
+
+// The change into the world and its first frame; the change away from it before
+// each round is not timed.
+void ChangeAndDraw(benchmark::State& state, DWORD number, Vec3 eye, Vec3 at)
+{
+    Installation& i = The();
+    Matrix4x4 view;
+    MatrixLookAt(view, eye, at, Vec3{0, 0, 1});
+    for (auto _ : state) {
+        state.PauseTiming();
+        i.world->entryPortalId = 0;
+        i.world->ChangeWorld(number == 0 ? 10001 : 0, 0);
+        state.ResumeTiming();
+        i.world->entryPortalId = 0;
+        i.world->ChangeWorld(number, 0);
+        i.rv->SetMatrix(1, view);
+        for (int k = 0; k < 12; ++k) cameraTransform.m[k] = view.m[k];
+        InvalidateBackground();
+        PresentFrame();
+    }
+}
+
+void BM_ChangeToWorld0(benchmark::State& state) { ChangeAndDraw(state, 0, {3960, -3960, 170}, {4100, -4100, 90}); }
+void BM_ChangeToRoom10001(benchmark::State& state) { ChangeAndDraw(state, 10001, {150, -150, 60}, {256, -256, 10}); }
+
+void ReadBytes(benchmark::State& state, int number)
+{
+    const std::vector<std::filesystem::path> files = The().FilesOf(number);
+    size_t total = 0;
+    for (auto _ : state) {
+        total = 0;
+        for (const auto& f : files) {
+            std::ifstream in(f, std::ios::binary);
+            std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            total += bytes.size();
+            benchmark::DoNotOptimize(bytes.data());
+        }
+    }
+    state.SetLabel(std::to_string(files.size()) + " files, " + std::to_string(total) + " bytes");
+}
+
+void BM_ReadWorld0Files(benchmark::State& state) { ReadBytes(state, 0); }
+void BM_ReadRoom10001Files(benchmark::State& state) { ReadBytes(state, 10001); }
+
+// World 0 with its furniture and avatars, the camera on the plaza.
+class BusyPlaza {
+public:
+    BusyPlaza() : character("M1_CHARACTER")
+    {
+        Installation& i = The();
+        i.world->entryPortalId = 0;
+        i.world->ChangeWorld(0, 0);
+        const char* kinds[] = {"sofa", "table", "chair", "rug", "stand_lamp"};
+        for (int n = 0; n < 100; ++n) {
+            const LONG id = FindItemIdByName(kinds[n % 5]);
+            const float x = 3980.0f + 24.0f * static_cast<float>(n % 10), y = -3980.0f - 24.0f * static_cast<float>(n / 10);
+            if (id) i.world->AddObject(id, x, y, 80, 0.3f * static_cast<float>(n), 9000 + static_cast<DWORD>(n), "bench");
+        }
+        {
+            TexturePrefixScope scope("M1_CHARACTER\\");
+            loaded = character.LoadBoneFile("M1_CHARACTER", *i.rv);
+        }
+        if (loaded) {
+            auto* model = static_cast<CYModelNode*>(character.graphic);
+            animator.Init(&character, model, model->boneCount, kAnimationSlotCount);
+            LoadCharacterAnimations(animator, "M1_CHARACTER");
+        }
+        MatrixLookAt(view, Vec3{3960, -3960, 170}, Vec3{4100, -4100, 90}, Vec3{0, 0, 1});
+    }
+
+    void Frame(bool redrawBackground)
+    {
+        Installation& i = The();
+        i.rv->SetMatrix(0, Matrix4x4::Identity());
+        i.rv->SetMatrix(1, view);
+        for (int k = 0; k < 12; ++k) cameraTransform.m[k] = view.m[k];
+        if (redrawBackground) InvalidateBackground();
+        PresentFrame();
+        if (loaded) {
+            for (int n = 0; n < 50; ++n) {
+                Matrix4x4 place = Matrix4x4::Identity();
+                place.at(0, 3) = 4000.0f + 20.0f * static_cast<float>(n % 10);
+                place.at(1, 3) = -4000.0f - 20.0f * static_cast<float>(n / 10);
+                place.at(2, 3) = 80.0f;
+                i.rv->SetMatrix(0, place);
+                character.graphic->Render(*i.rv);
+            }
+            i.rv->SetMatrix(0, Matrix4x4::Identity());
+        }
+        flSwapBuffer(nullptr);
+    }
+
+    CYObject character;
+    CYAnimator animator;
+    Matrix4x4 view;
+    bool loaded = false;
+};
+
+BusyPlaza& Plaza()
+{
+    static BusyPlaza plaza;
+    return plaza;
+}
+
+void BM_WholeFrameWorld0(benchmark::State& state)
+{
+    BusyPlaza& p = Plaza();
+    p.Frame(true);
+    for (auto _ : state) p.Frame(false);
+    state.SetLabel(p.loaded ? "100 furniture, 50 avatars" : "100 furniture, no avatars (the character did not load)");
+}
+
+void BM_WholeFrameWorld0NewBackground(benchmark::State& state)
+{
+    BusyPlaza& p = Plaza();
+    for (auto _ : state) p.Frame(true);
+}
+
+void BM_CopyAndSwapOnly(benchmark::State& state)
+{
+    Plaza();
+    for (auto _ : state) {
+        flCopyBackToPrimary();
+        flSwapBuffer(nullptr);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_WholeFrameWorld0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeFrameWorld0NewBackground)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyAndSwapOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChangeToWorld0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWorld0Files)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangeToRoom10001)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRoom10001Files)->Unit(benchmark::kMillisecond);

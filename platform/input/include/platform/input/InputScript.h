@@ -1,0 +1,40 @@
+// Input for a client that runs without anyone at the keyboard: a text file whose
+// lines become SDL events in the program's own queue, read as the file grows, so a
+// test can drive a running client step by step as a user would. One line is one
+// input; lines are taken one per poll, in order:
+//   text WORDS...        typed text (UTF-8), one text event a byte
+//   key NAME [MODS]      a key pressed and released; NAME as SDL names keys
+//                        ("Return", "F2", "S"), MODS "ctrl", "shift", "alt" joined by '+'
+//   click X Y            the pointer moves there, the left button goes down and up
+// Unknown or damaged lines are skipped with a warning.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace platform::input {
+
+class InputScript {
+public:
+    explicit InputScript(std::filesystem::path file);
+
+    // The script named by RHM_INPUT_SCRIPT; null when the variable is not set.
+    static std::unique_ptr<InputScript> FromEnvironment();
+
+    // Reads what the file gained since the last call and pushes the next complete
+    // line's events; true when a line was taken.
+    bool Poll();
+
+    // The events of one line, pushed into SDL's queue (exposed for tests); false for
+    // a line that is not understood.
+    static bool Push(const std::string& line);
+
+private:
+    std::filesystem::path m_file;
+    std::uint64_t m_offset = 0;
+    std::string m_pending;
+};
+
+} // namespace platform::input

@@ -1,0 +1,128 @@
+#include "platform/input/InputScript.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace platform::input {
+namespace {
+
+// A line longer than this is not a line of ours: it is dropped.
+constexpr size_t kMaxLine = 4096;
+constexpr int kMaxCoordinate = 1 << 15;
+
+bool PushEvent(SDL_Event& ev) { return SDL_PushEvent(&ev) >= 0; }
+
+bool Modifiers(const std::string& words, Uint16& mods)
+{
+    mods = 0;
+    std::stringstream in(words);
+    std::string word;
+    while (std::getline(in, word, '+')) {
+        if (word == "ctrl") mods |= KMOD_LCTRL;
+        else if (word == "shift") mods |= KMOD_LSHIFT;
+        else if (word == "alt") mods |= KMOD_LALT;
+        else return false;
+    }
+    return true;
+}
+
+} // namespace
+
+InputScript::InputScript(std::filesystem::path file) : m_file(std::move(file)) {}
+
+std::unique_ptr<InputScript> InputScript::FromEnvironment()
+{
+    const char* file = std::getenv("RHM_INPUT_SCRIPT");
+    if (!file || !*file) return nullptr;
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) SDL_InitSubSystem(SDL_INIT_EVENTS);
+    return std::make_unique<InputScript>(file);
+}
+
+bool InputScript::Push(const std::string& line)
+{
+    std::istringstream in(line);
+    std::string verb;
+    in >> verb;
+    if (verb == "text") {
+        std::string text;
+        std::getline(in >> std::ws, text);
+        for (char c : text) {
+            SDL_Event ev{};
+            ev.type = SDL_TEXTINPUT;
+            ev.text.text[0] = c;
+            if (!PushEvent(ev)) return false;
+        }
+        return !text.empty();
+    }
+    if (verb == "key") {
+        std::string name, modWords;
+        in >> name >> modWords;
+        const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+        Uint16 mods = 0;
+        if (key == SDLK_UNKNOWN || !Modifiers(modWords, mods)) return false;
+        for (Uint32 type : {Uint32{SDL_KEYDOWN}, Uint32{SDL_KEYUP}}) {
+            SDL_Event ev{};
+            ev.type = type;
+            ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            ev.key.keysym.sym = key;
+            ev.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+            ev.key.keysym.mod = mods;
+            if (!PushEvent(ev)) return false;
+        }
+        return true;
+    }
+    if (verb == "click") {
+        int x = -1, y = -1;
+        if (!(in >> x >> y) || x < 0 || y < 0 || x > kMaxCoordinate || y > kMaxCoordinate) return false;
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.x = x;
+        move.motion.y = y;
+        if (!PushEvent(move)) return false;
+        for (Uint32 type : {Uint32{SDL_MOUSEBUTTONDOWN}, Uint32{SDL_MOUSEBUTTONUP}}) {
+            SDL_Event ev{};
+            ev.type = type;
+            ev.button.button = SDL_BUTTON_LEFT;
+            ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            ev.button.clicks = 1;
+            ev.button.x = x;
+            ev.button.y = y;
+            if (!PushEvent(ev)) return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool InputScript::Poll()
+{
+    std::ifstream in(m_file, std::ios::binary);
+    if (in) {
+        in.seekg(static_cast<std::streamoff>(m_offset));
+        char buffer[1024];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+            const auto got = static_cast<size_t>(in.gcount());
+            m_pending.append(buffer, got);
+            m_offset += got;
+            if (m_pending.size() > 4 * kMaxLine) break;
+        }
+    }
+    const size_t end = m_pending.find('\n');
+    if (end == std::string::npos) {
+        if (m_pending.size() > kMaxLine) m_pending.clear();
+        return false;
+    }
+    std::string line = m_pending.substr(0, end);
+    m_pending.erase(0, end + 1);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) return true;
+    if (line.size() > kMaxLine || !Push(line)) std::fprintf(stderr, "input script: line not understood: %.80s\n", line.c_str());
+    return true;
+}
+
+} // namespace platform::input

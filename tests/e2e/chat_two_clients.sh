@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Two clients in one place, as two users would have them: each its own XDG folders,
+# both entering by the start warp. a is driven by SDL events from its input script:
+# it types "hello" and Enter, clicks the mode button to yell, types "sale" and Enter.
+# A rule of the stand-in then relays to b, as from a, a whisper meant for someone
+# else, another party's line and a plain line. b has typed the hidden debug words
+# before. Both quit through the exit box; then their history files are read back:
+# b holds a's lines under a's name and nothing of the masked ones, a its own lines.
+set -u
+qvld=$1 server=$2 sampledata=$3
+. "$(dirname "$0")/stand_in.sh"
+work= server_pid= a_pid= b_pid=
+trap 'kill "$a_pid" "$b_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
+start_stand_in "$server" "$sampledata" "account a pw" "account b pw" "place 1010100001" "environment 1010100001 world=1" \
+  "appearance a nick=a" "appearance b nick=b" \
+  "on 10053 times=1 relay=whisper:psst relay=party:crew_plan relay=chat:done" || exit 1
+
+fail=0
+bad() { echo "FAIL $*"; fail=1; }
+# wait_for FILE PATTERN: up to 30 s for the pattern to appear in the file (bytes).
+wait_for() {
+  for _ in $(seq 300); do
+    [ -f "$1" ] && grep -aq -- "$2" "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+start_client() { # name; sets the name's pid variable
+  local n=$1
+  mkdir -p -m 700 "$work/$n" "$work/$n/run"
+  : > "$work/$n.in"
+  (cd "$work/inst" && XDG_RUNTIME_DIR="$work/$n/run" XDG_CONFIG_HOME="$work/$n/config" \
+    XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS=60000 \
+    exec "$qvld" -nu -i "$n" -psw pw -auto -pt 0 -pc 1010100001) > "$work/$n.out" 2>&1 &
+  eval "${n}_pid=$!"
+}
+say() { printf '%s\n' "$2" >> "$work/$1.in"; } # name, one input line
+history_of() { echo "$work/$1/data/rhm/Users/$1/chat.his"; }
+
+# Entering the world needs the program's place scene; until it answers the place
+# queries the first move fails and the game ends: nothing to test then.
+entered() { # name
+  wait_for "$work/$1.out" "the chat bar is shown\|first move into the world failed\|game ended" &&
+    ! grep -q "first move into the world failed\|game ended" "$work/$1.out"
+}
+start_client b
+if ! entered b; then
+  grep -q "first move into the world failed" "$work/b.out" &&
+    { echo "SKIP the running client does not enter the world yet"; exit 77; }
+  bad "b's chat bar"; cat "$work/b.out"; exit 1
+fi
+say b "text !kowatenribu100"
+say b "key Return"
+start_client a
+entered a || { bad "a's chat bar"; cat "$work/a.out"; exit 1; }
+mode=$(sed -n 's/.*its mode button at \([0-9]*\),\([0-9]*\)$/\1 \2/p' "$work/a.out")
+
+say a "text hello"
+say a "key Return"
+wait_for "$(history_of b)" "hello" || bad "b did not store a's line"
+# chat -> whisper -> yell
+say a "click $mode"
+say a "click $mode"
+say a "text sale"
+say a "key Return"
+wait_for "$(history_of b)" "done" || bad "b did not store the line after the masked ones"
+for n in a b; do
+  say $n "key Escape"
+  say $n "key Return"
+done
+wait "$a_pid"; a_code=$?
+wait "$b_pid"; b_code=$?
+a_pid= b_pid=
+[ "$a_code" -eq 0 ] && [ "$b_code" -eq 0 ] || bad "exit codes a $a_code b $b_code"
+
+# The history files: the index holds 24-byte entries (flag, then the lengths of sender,
+# receiver, time, tag and text); the data their fields back to back.
+records() { # name: one "sender|tag|text" line per live record
+  python3 - "$work/$1/data/rhm/Users/$1" <<'PY'
+import struct, sys, os
+d = sys.argv[1]
+index = open(os.path.join(d, "indchat.his"), "rb").read()
+data = open(os.path.join(d, "chat.his"), "rb").read()
+pos = 0
+for i in range(0, len(index) - len(index) % 24, 24):
+    flag, *lengths = struct.unpack("<6i", index[i:i + 24])
+    fields = []
+    for n in lengths:
+        fields.append(data[pos:pos + n].decode("latin-1"))
+        pos += n
+    if flag == 0:
+        print("%s|%s|%s" % (fields[0], fields[3], fields[4]))
+PY
+}
+b_records=$(records b)
+a_records=$(records a)
+expected_b=$'a||hello\na||sale\na||done'
+[ "$b_records" = "$expected_b" ] || bad "b's history: $b_records"
+expected_a=$'a||hello\na||sale'
+[ "$a_records" = "$expected_a" ] || bad "a's history: $a_records"
+for f in "$work/b/data/rhm/Users/b/chat.his" "$work/b/data/rhm/Users/b/indchat.his"; do
+  grep -aq "psst\|crew\|kowa" "$f" && bad "$f holds a masked line or the debug words"
+  [ "$(stat -c %a "$f")" = 600 ] || bad "$f is not private"
+done
+[ "$(stat -c %a "$work/b/data/rhm/Users/b")" = 700 ] || bad "b's history folder is not private"
+[ $fail -eq 0 ] && echo "ok two clients talk and keep their histories"
+[ $fail -eq 0 ] || { echo "--- a"; cat "$work/a.out"; echo "--- b"; cat "$work/b.out"; echo "--- server"; cat "$work/server.log"; }
+exit $fail

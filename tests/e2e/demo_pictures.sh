@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The demo's virtual-display play, as run-demo does it without a display: the client
+# against the stand-in server (with the sample's travel and room lines) on Xvfb,
+# scripts/demo/drive-xvfb picking Town Square and Move with xdotool's pointer. Checks
+# that every picture was saved, that the travel map is the front window's reviewed
+# frame, and that the client then ended on its own with exit code 0.
+set -u
+qvld=$1 server=$2 sampledata=$3 compare=$4 reference=$5
+here="$(cd "$(dirname "$0")" && pwd)"
+drive="$here/../../scripts/demo/drive-xvfb"
+for tool in xvfb-run xdotool xwd; do
+  command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed (scripts/setup installs it)"; exit 77; }
+done
+. "$here/stand_in.sh"
+work= server_pid= scratch=$(mktemp -d)
+trap 'kill "$server_pid" 2>/dev/null; rm -rf "$work" "$scratch"' EXIT
+# The sample's own server lines (its places, rooms and furniture) join the server's.
+"$sampledata" "$scratch/inst" --server-config "$scratch/lines" > /dev/null || exit 1
+mapfile -t extra < <(grep -v '^#' "$scratch/lines")
+start_stand_in "$server" "$sampledata" "${extra[@]}" || exit 1
+unset RHM_HEADLESS
+
+cd "$work/inst"
+RHM_QUIT_AFTER_MS=40000 RHM_GAME_TIME=07:00 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  "$0" -nu -i player -psw secret > "$1/client.txt" 2>&1 &
+  client=$!
+  "$2" "$1/pictures"
+  wait "$client"
+  echo "exit $?" >> "$1/client.txt"' "$qvld" "$work" "$drive" > "$work/drive.txt" 2>&1
+fail=0
+for p in 1-travel-map 2-zone 3-town 4-moving 5-world; do
+  [ -s "$work/pictures/$p.png" ] || { echo "FAIL: no picture $p"; fail=1; }
+done
+# The window's pixels are the renderer's 16-bit frame widened by the display: up to 8
+# per channel from the frame tests' bit replication.
+if ! "$compare" "$work/pictures/1-travel-map.png" "$reference" 8 0; then
+  echo "FAIL: the travel map is not the front window's frame"; fail=1
+fi
+grep -q "exit 0" "$work/client.txt" || { echo "FAIL: the client did not end with 0"; fail=1; }
+[ "$fail" = 0 ] && echo "ok the demo's pictures" || { cat "$work/drive.txt" "$work/client.txt"; }
+exit $fail

@@ -1,0 +1,169 @@
+// The running game's view scene: what the main window's pointer finds in the world
+// and what it does to what it found.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RecordingObjectView.h"
+#include "app/GameContext.h"
+#include "app/LogonProcedure.h"
+#include "objects/FurnitureObject.h"
+#include "objects/ItemObject.h"
+#include "ui/GameViewScene.h"
+#include "world/GraphicObject.h"
+#include "world/World.h"
+
+namespace {
+
+// The server's answer to a placement, recorded.
+class PlacingHost : public IWorldHost {
+public:
+    bool PlaceObject(DWORD id, const Vec3& p, float angle, DWORD& result) override
+    {
+        placed.push_back(std::to_string(id) + " at " + std::to_string(static_cast<int>(p.x)) + " az " +
+                         std::to_string(static_cast<int>(angle * 100)));
+        result = answer;
+        return reachable;
+    }
+    std::vector<std::string> placed;
+    DWORD answer = 0;
+    bool reachable = true;
+};
+
+class Walker : public ILocalCharacterActions {
+public:
+    CYBaseObject* Character() override { return self; }
+    void WalkTo(const Vec3& p, bool run) override { log.push_back((run ? "run " : "walk ") + std::to_string(static_cast<int>(p.x))); }
+    void WalkToAvatar(CYBaseObject& a, bool) override { log.push_back(std::string("to ") + a.name.c_str()); }
+    void GoThenAct(CYBaseObject& o, const Vec3&, bool) override { log.push_back(std::string("go ") + o.name.c_str()); }
+    bool HoldingFishRod() override { return false; }
+    void ResetIdleTimer() override { log.push_back("idle"); }
+    CYBaseObject* self = nullptr;
+    std::vector<std::string> log;
+};
+
+class GameViewSceneTest : public ::testing::Test {
+protected:
+    GameViewSceneTest()
+    {
+        view.visibleFromX = -1e9f;
+        world = std::make_unique<CYWorld>(&host);
+        // Two pieces of furniture in a row along x, the nearer one (smaller hit
+        // fraction) at x 100.
+        near = Place(new CYChairFurnitureItemObject("Chair", -1, 0), 100, 0.3f);
+        far = Place(new CYFurnitureItemObject("Table", -1, 0), 300, 0.6f);
+        static_cast<CYItemObject*>(near)->id = 0xC0001;
+        scene = std::make_unique<CGameViewScene>(&view, [this](int x, int, Vec3& p, Vec3& q) {
+            // A ray from above the point x (screen x is world x) down through the ground.
+            p = {static_cast<float>(x), 0, 100};
+            q = {static_cast<float>(x), 0, -100};
+            return true;
+        });
+        scene->SetLocalActions(&walker);
+        scene->SetUseCheck([](CYBaseObject* o, int mode) { return mode == 2 && o->IsKindOf(CLASS_CHAIR); });
+    }
+    ~GameViewSceneTest() override
+    {
+        world.reset();
+        GetGameContext()->roomStaff.clear();
+        g_logonRecord = LOGONRECORD{};
+    }
+    CYBaseObject* Place(CYItemObject* o, float x, float fraction)
+    {
+        auto* node = new CYNode("node");
+        node->boundsMax.x = fraction;
+        node->transform.position = {x, 0, 0};
+        o->SetGraphic(node);
+        o->worldBox = {{x - 10, -10, 0}, {x + 10, 10, 40}};
+        o->eoInstanceId = static_cast<DWORD>(x);
+        world->AttachChild(o);
+        return o;
+    }
+
+    PlacingHost host;
+    RecordingObjectView view;
+    std::unique_ptr<CYWorld> world;
+    CYBaseObject* near = nullptr;
+    CYBaseObject* far = nullptr;
+    Walker walker;
+    std::unique_ptr<CGameViewScene> scene;
+};
+
+TEST_F(GameViewSceneTest, PicksTheNearestObjectOrTheGround)
+{
+    struct Case {
+        int x;
+        CYBaseObject* object;
+        int kind;
+        bool usable;
+    };
+    const Case cases[] = {{100, near, CLASS_CHAIR, true}, {300, far, CLASS_FURNITURE, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        const IViewScene::Hit hit = scene->Pick(c.x, 0, 2);
+        EXPECT_EQ(hit.object, c.object);
+        EXPECT_EQ(hit.kind, c.kind);
+        EXPECT_EQ(hit.usable, c.usable);
+        EXPECT_FALSE(hit.otherPlayer);
+    }
+    // Nothing there: the point is where the ray meets the ground.
+    const IViewScene::Hit ground = scene->Pick(500, 0, 2);
+    EXPECT_EQ(ground.object, nullptr);
+    EXPECT_FLOAT_EQ(ground.point[0], 500);
+    EXPECT_FLOAT_EQ(ground.point[2], 0);
+    EXPECT_FALSE(scene->Pick(100, 0, 4).usable);
+}
+
+TEST_F(GameViewSceneTest, SelectionTurningAndPlacing)
+{
+    scene->Select(near);
+    EXPECT_TRUE(near->flags & 0x1);
+    scene->Deselect(near);
+    EXPECT_FALSE(near->flags & 0x1);
+    EXPECT_TRUE(scene->CanTurn(near));
+    near->flags |= 0x2; // someone sits on it
+    EXPECT_FALSE(scene->CanTurn(near));
+    near->flags &= ~0x2u;
+    const float before = near->azimuth;
+    scene->RotateLeft(near);
+    EXPECT_NE(near->azimuth, before);
+    EXPECT_TRUE(scene->PlaceObject(near));
+    ASSERT_EQ(host.placed.size(), 1u);
+    EXPECT_EQ(host.placed[0].rfind("100 at 100 az ", 0), 0u);
+    host.answer = 5; // refused
+    EXPECT_FALSE(scene->PlaceObject(near));
+    host.answer = 0;
+    host.reachable = false;
+    EXPECT_FALSE(scene->PlaceObject(near));
+    EXPECT_EQ(scene->ItemId(near), 0xC0001);
+}
+
+TEST_F(GameViewSceneTest, RoomMastersAndTheOwnersFurniture)
+{
+    std::snprintf(g_logonRecord.userId, sizeof g_logonRecord.userId, "%s", "owner");
+    EXPECT_FALSE(scene->RoomMaster());
+    EXPECT_FALSE(scene->OpensInterior(near));
+    GetGameContext()->roomStaff.emplace_back(CString("OWNER"), 1);
+    static_cast<CYItemObject*>(near)->SetDisplayName("owner");
+    EXPECT_TRUE(scene->RoomMaster());
+    EXPECT_TRUE(scene->OpensInterior(near));
+    const IViewScene::ItemCursor c = scene->CursorOf(near);
+    EXPECT_TRUE(c.roomMaster);
+    EXPECT_FALSE(c.merchantGoods);
+}
+
+TEST_F(GameViewSceneTest, TheLocalCharacterWalksAndIsMeasured)
+{
+    const float point[3] = {42, 0, 0};
+    scene->WalkTo(point, true);
+    scene->GoThenAct(near, point, false);
+    scene->ResetIdleTimer();
+    EXPECT_EQ(walker.log, (std::vector<std::string>{"run 42", "go Chair", "idle"}));
+    EXPECT_GT(scene->DistanceToLocal(near), 1e8f); // no character: far from everything
+    walker.self = far;
+    EXPECT_FLOAT_EQ(scene->DistanceToLocal(near), 200);
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+// Furniture carried across the room with the mouse over the main window: pointer
+// input through the toolkit's entry, a world of its own with a recording server, the
+// bag button as a drop target.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MainWindowFakes.h"
+#include "WidgetTestSupport.h"
+#include "app/GameContext.h"
+#include "objects/FurnitureObject.h"
+#include "ui/FXTarvoMainWindow.h"
+#include "ui/MainWindowDrops.h"
+#include "ui/MainWindowPicking.h"
+#include "widgets/FXButtonExEnableDND.h"
+#include "widgets/UDNDManager.h"
+#include "world/GraphicObject.h"
+#include "world/World.h"
+
+namespace {
+
+class ServerHost : public IWorldHost {
+public:
+    CString UserName() override { return CString("player"); }
+    bool PlaceObject(DWORD id, const Vec3& p, float, DWORD& result) override
+    {
+        calls.push_back("PlaceObject " + std::to_string(id) + " " + std::to_string(static_cast<int>(p.x)) + "," +
+                        std::to_string(static_cast<int>(p.y)));
+        result = 0;
+        return true;
+    }
+    bool MoveItemIntoInventory(DWORD id, const CString& user, DWORD& result) override
+    {
+        calls.push_back("MoveItemIntoInventory " + std::to_string(id) + " " + user.c_str());
+        result = refuse ? 1 : 0;
+        return true;
+    }
+    DWORD PlayEffect(LONG, float) override { return 0; }
+    std::vector<std::string> calls;
+    bool refuse = false;
+};
+
+// The 3D view: the chair where it stands, another table, the floor elsewhere.
+class RoomScene : public IViewScene {
+public:
+    RoomScene() { SetViewScene(this); }
+    ~RoomScene() override { SetViewScene(nullptr); }
+    Hit Pick(int x, int y, int) override
+    {
+        Hit h;
+        h.point[0] = static_cast<float>(x);
+        h.point[1] = static_cast<float>(y);
+        const Vec3 at = chair ? chair->entity->origin : Vec3{};
+        if (chair && chair->parent && std::abs(at.x - x) < 10 && std::abs(at.y - y) < 10) {
+            h.object = chair;
+            h.kind = CLASS_CHAIR;
+        } else {
+            h.object = world;
+            h.kind = CLASS_WORLD;
+        }
+        return h;
+    }
+    void Select(void*) override { log.push_back("select"); }
+    void Deselect(void*) override {}
+    void Use(void*) override {}
+    void WalkTo(const float*, bool) override {}
+    void WalkToAvatar(void*, bool) override {}
+    void GoThenAct(void*, const float*, bool) override {}
+    void Interact(void*) override {}
+    bool HoldingFishRod() override { return false; }
+    ItemCursor CursorOf(void*) override { return {}; }
+    CYBaseObject* chair = nullptr;
+    CYWorld* world = nullptr;
+    std::vector<std::string> log;
+};
+
+class MainWindowDrag : public ::testing::Test {
+protected:
+    MainWindowDrag()
+    {
+        world = std::make_unique<CYWorld>(&host);
+        world->worldNumber = 10000;
+        GetGameContext()->world = world.get();
+        GetGameContext()->roomStaff.push_back({CString("player"), 1});
+        window = new FXTarvoMainWindow(&fx.app, MainWindowDialogs{});
+        fx.app.create();
+        window->show();
+        fx.Frame();
+        chair = new CYChairFurnitureItemObject("chair", -1, 0);
+        chair->SetGraphic(new CYGraphicObject("chair"));
+        chair->flags |= kItemFlagDefault | 0x4; // movable, placed already
+        chair->eoInstanceId = 77;
+        chair->localBox = {{-10, -10, 0}, {10, 10, 20}};
+        world->PlaceObjectAt({100, 300, 0}, chair, 0);
+        table = new CYFurnitureItemObject("table", -1, 0);
+        table->flags |= 0x4;
+        world->PlaceObjectAt({600, 300, 0}, table, 0);
+        table->worldBox = {{580, 280, 0}, {620, 320, 40}};
+        scene.chair = chair;
+        scene.world = world.get();
+        host.calls.clear();
+    }
+    ~MainWindowDrag() override
+    {
+        delete window;
+        GetGameContext()->world = nullptr;
+        GetGameContext()->roomStaff.clear();
+    }
+    void Mouse(platform::input::EventType type, int x, int y, int button = 1)
+    {
+        platform::input::InputEvent ev;
+        ev.type = type;
+        ev.x = x;
+        ev.y = y;
+        ev.button = button;
+        ev.clickCount = 1;
+        fx.app.EventProc(ev);
+    }
+    void DragChair(int toX, int toY)
+    {
+        using platform::input::EventType;
+        const Vec3 at = chair->entity->origin;
+        Mouse(EventType::Motion, static_cast<int>(at.x), static_cast<int>(at.y));
+        Mouse(EventType::ButtonPress, static_cast<int>(at.x), static_cast<int>(at.y));
+        Mouse(EventType::Motion, static_cast<int>(at.x) + 3, static_cast<int>(at.y) + 3);
+        Mouse(EventType::Motion, toX, toY);
+        Mouse(EventType::ButtonRelease, toX, toY);
+        fx.Frame();
+    }
+    FXButtonExEnableDND* DragButton(int typeId)
+    {
+        std::vector<FXWindow*> stack{window};
+        while (!stack.empty()) {
+            FXWindow* w = stack.back();
+            stack.pop_back();
+            if (auto* b = dynamic_cast<FXButtonExEnableDND*>(w); b && b->getTypeId() == typeId) return b;
+            for (FXWindow* c = w->getFirst(); c; c = c->getNext()) stack.push_back(c);
+        }
+        return nullptr;
+    }
+    static void Centre(FXWindow* w, int& x, int& y)
+    {
+        x = w->getWidth() / 2;
+        y = w->getHeight() / 2;
+        for (FXWindow* p = w; p && p->getParent(); p = p->getParent()) {
+            x += p->getX();
+            y += p->getY();
+        }
+    }
+
+    WidgetFixture fx;
+    FakeServices services;
+    ServerHost host;
+    RoomScene scene;
+    std::unique_ptr<CYWorld> world;
+    FXTarvoMainWindow* window = nullptr;
+    CYChairFurnitureItemObject* chair = nullptr;
+    CYFurnitureItemObject* table = nullptr;
+};
+
+TEST_F(MainWindowDrag, BagAndFlowerButtonsAreDropTargets)
+{
+    ASSERT_NE(DragButton(3), nullptr);
+    ASSERT_NE(DragButton(1), nullptr);
+    EXPECT_EQ(DragButton(3)->GetDragType(), kDndItemBtn);
+    EXPECT_EQ(DragButton(1)->GetDragType(), kDndMainFlowerBtn);
+    EXPECT_EQ(window->GetDragType(), kDndWorld);
+    EXPECT_EQ(DndManager().Game(), window->GetDropGame());
+}
+
+TEST_F(MainWindowDrag, TheChairMovesToFreeFloorAndNotOntoTheTable)
+{
+    DragChair(400, 320);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"PlaceObject 77 400,320"}));
+    EXPECT_EQ(chair->parent, world.get());
+    EXPECT_EQ(chair->graphic->visible, 1);
+    EXPECT_EQ(window->GetSelectedObject(), chair);
+    EXPECT_FALSE(DndManager().IsDragging());
+
+    host.calls.clear();
+    DragChair(600, 300);
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(chair->parent, world.get());
+    EXPECT_FLOAT_EQ(chair->entity->origin.x, 400);
+    EXPECT_EQ(chair->graphic->visible, 1);
+}
+
+TEST_F(MainWindowDrag, TheChairGoesIntoTheBagOnlyWhenTheServerTakesIt)
+{
+    int x = 0, y = 0;
+    Centre(DragButton(3), x, y);
+    host.refuse = true;
+    DragChair(x, y);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"MoveItemIntoInventory 77 player"}));
+    EXPECT_EQ(chair->parent, world.get());
+    EXPECT_EQ(chair->graphic->visible, 1);
+
+    host.refuse = false;
+    host.calls.clear();
+    DragChair(x, y);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"MoveItemIntoInventory 77 player"}));
+    EXPECT_EQ(chair->parent, nullptr);
+    EXPECT_EQ(world->FindDescendant(chair), nullptr);
+}
+
+TEST_F(MainWindowDrag, ARightReleaseCancelsAndTheLeftReleaseAfterItDoesNothing)
+{
+    using platform::input::EventType;
+    Mouse(EventType::Motion, 100, 300);
+    Mouse(EventType::ButtonPress, 100, 300);
+    Mouse(EventType::Motion, 300, 300);
+    EXPECT_TRUE(DndManager().IsDragging());
+    EXPECT_EQ(chair->graphic->visible, 0);
+    Mouse(EventType::ButtonRelease, 300, 300, 3);
+    EXPECT_FALSE(DndManager().IsDragging());
+    EXPECT_EQ(chair->graphic->visible, 1);
+    Mouse(EventType::ButtonRelease, 300, 300, 1);
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(chair->parent, world.get());
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+// End to end in one process, from the stand-in server's room to the frame: the
+// server's furniture lines for the player's room, its stage sending them to a client
+// replication manager, the stage events placing them in the sample room 10001
+// through the program's world side, and the frames of the room as the server's change
+// hook moves and turns one furniture and destroys the other, against reviewed
+// references.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "ReplicaTestSupport.h"
+#include "SampleRoom.h"
+#include "SampleWorldFrame.h"
+#include "ShellStage.h"
+#include "StateTestSupport.h"
+#include "gameserver/GameServer.h"
+#include "gameserver/Stage.h"
+#include "objects/FurnitureObject.h"
+#include "replica/Furniture.h"
+#include "replica/Hooks.h"
+#include "world/StageEvents.h"
+
+namespace {
+
+using gameserver::ServerCall;
+
+constexpr SSMACHINEID kServer = static_cast<SSMACHINEID>(0x77);
+constexpr SSMACHINEID kPlayer = static_cast<SSMACHINEID>(0x1001);
+
+std::string Golden(const char* name) { return std::string(RHM_STAGE_GOLDEN_DIR) + "/" + name; }
+
+gameserver::Options ServerOptions()
+{
+    gameserver::Options o;
+    std::string error;
+    std::istringstream lines("account player secret\n" + sampledata::SampleRoomServerConfig());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << line << ": " << error;
+    }
+    return o;
+}
+
+// The client's replication manager: its notices go to the stage events as the
+// program's do.
+class ClientStage : public replica_test::TestStage {
+public:
+    explicit ClientStage(CStageEvents& events) : m_events(events) {}
+
+protected:
+    bool OnObjectCreated(SSMACHINEID, CEOClientObject* o) override { return m_events.OnObjectCreated(o), true; }
+    bool OnObjectDestroyed(SSMACHINEID, CEOClientObject* o) override { return m_events.OnObjectDestroyed(o), true; }
+    bool OnObjectMovedIn(CEOClientObject* o) override { return m_events.OnObjectMovedIn(o), true; }
+    bool OnObjectMovedOut(CEOClientObject* o) override { return m_events.OnObjectMovedOut(o), true; }
+
+private:
+    CStageEvents& m_events;
+};
+
+class NoInterface : public IStageInterface {
+public:
+    bool HasMainWindow() override { return false; }
+    void ShowNotice(const std::string&, int) override {}
+    bool GetPortalOwner(std::string& owner) override
+    {
+        owner = "player";
+        return true;
+    }
+    bool CancelDragOf(DWORD) override { return false; }
+    bool EndFishingWith(DWORD) override { return false; }
+    bool TakeOffDress(DWORD) override { return false; }
+};
+
+class RoomStageFrame : public wtest::SampleWorldFrameTest {
+protected:
+    void SetUp() override
+    {
+        SampleWorldFrameTest::SetUp();
+        GetGameContext()->world = world.get();
+        InStage_Client::SetReplicaHooks(&events);
+        client.Start(static_cast<DWORD>(kPlayer), static_cast<DWORD>(kServer));
+    }
+    void TearDown() override
+    {
+        InStage_Client::SetReplicaHooks(nullptr);
+        GetGameContext()->world = nullptr;
+        SampleWorldFrameTest::TearDown();
+    }
+    void Deliver(const ServerCall& call)
+    {
+        ASSERT_GE(call.args.size(), 4u);
+        ASSERT_TRUE(client.Recv(replica_test::Bytes(call.args.begin() + 4, call.args.end()), static_cast<DWORD>(kServer)));
+    }
+    // The scene objects the world holds for replicated items, by name.
+    std::vector<std::string> Placed() const
+    {
+        std::vector<std::string> names;
+        for (CYBaseObject* c = world->firstChild; c; c = c->nextSibling)
+            if (c->eoInstanceId != 0) names.emplace_back(c->name);
+        return names;
+    }
+
+    statetest::TempFolder folder;
+    gameserver::GameState state{folder / "state.db", ServerOptions()};
+    gameserver::Stage server{state, [this](SSMACHINEID to, const ServerCall& call) {
+                                 if (to == kPlayer) Deliver(call);
+                             },
+                             kServer};
+    CWorldStageScene scene;
+    NoInterface ui;
+    CStageEvents events{scene, ui};
+    ClientStage client{events};
+};
+
+TEST_F(RoomStageFrame, TheRoomsFurnitureComesMovesAndGoes)
+{
+    EXPECT_EQ(FindItemIdByName("sofa"), static_cast<LONG>(sampledata::kSampleSofaTemplate));
+    EXPECT_EQ(FindItemIdByName("stand_lamp"), static_cast<LONG>(sampledata::kSampleLampTemplate));
+    At(7, 0);
+    world->entryPortalId = 0;
+    world->ChangeWorld(sampledata::kSampleRoomWorld, 0);
+    ASSERT_EQ(world->WorldNumber(), sampledata::kSampleRoomWorld);
+
+    server.Join(kPlayer, "player", sampledata::kSampleRoomCode);
+    const std::vector<EOOBJECTID> furniture = server.FurnitureIn(sampledata::kSampleRoomCode);
+    ASSERT_EQ(furniture.size(), 2u);
+    EXPECT_EQ(Placed(), (std::vector<std::string>{"sofa", "stand_lamp"}));
+    Camera({150, -150, 60}, {256, -256, 10});
+    PresentFrame();
+    EXPECT_TRUE(rhmtest::MatchesReference(Primary(), Golden("room_furnished.png")));
+
+    // The sofa is carried towards the window and turned; the lamp goes.
+    gameserver::FurnitureChange move;
+    move.position = C3DVector{200, -290, 0};
+    move.az = 0.0f;
+    ASSERT_TRUE(server.ChangeFurniture(sampledata::kSampleRoomCode, furniture[0], move));
+    PresentFrame();
+    EXPECT_TRUE(rhmtest::MatchesReference(Primary(), Golden("room_furniture_moved.png")));
+
+    gameserver::FurnitureChange gone;
+    gone.destroy = true;
+    ASSERT_TRUE(server.ChangeFurniture(sampledata::kSampleRoomCode, furniture[1], gone));
+    EXPECT_EQ(Placed(), (std::vector<std::string>{"sofa"}));
+    PresentFrame();
+    EXPECT_TRUE(rhmtest::MatchesReference(Primary(), Golden("room_furniture_gone.png")));
+}
+
+} // namespace
+
+namespace {
+
+// A wall set switched by the server shows the received variant (and sends nothing
+// back); a furniture moved out of a room's scope leaves the room.
+TEST_F(RoomStageFrame, ASwitchedWallSetShowsItsVariantAndAMovedOutFurnitureLeaves)
+{
+    world->entryPortalId = 0;
+    world->ChangeWorld(sampledata::kSampleRoomWorld, 0);
+    gameserver::Options more;
+    std::string error;
+    const std::string line =
+        "furniture " + std::string(sampledata::kSampleRoomCode) + " " + std::to_string(FindItemIdByName("wall_set")) +
+        " at=260,-300,0 owner=player";
+    ASSERT_TRUE(gameserver::ReadConfigLine(line, more, error)) << error;
+    statetest::TempFolder other;
+    gameserver::GameState withWall(other / "state.db", [&] {
+        gameserver::Options o = ServerOptions();
+        o.furniture.push_back(more.furniture.at(0));
+        return o;
+    }());
+    gameserver::Stage wallServer(withWall, [this](SSMACHINEID to, const ServerCall& call) {
+        if (to == kPlayer) Deliver(call);
+    }, kServer);
+    wallServer.Join(kPlayer, "player", sampledata::kSampleRoomCode);
+    const std::vector<EOOBJECTID> ids = wallServer.FurnitureIn(sampledata::kSampleRoomCode);
+    ASSERT_EQ(ids.size(), 3u);
+    auto* wall = dynamic_cast<CYWallSetFurnitureItemObject*>(scene.FindBound(static_cast<DWORD>(ids[2])));
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->currentType, 0);
+    gameserver::FurnitureChange change;
+    change.type2 = 1;
+    client.sent.clear();
+    ASSERT_TRUE(wallServer.ChangeFurniture(sampledata::kSampleRoomCode, ids[2], change));
+    EXPECT_EQ(wall->currentType, 1);
+    EXPECT_TRUE(client.sent.empty());
+
+    gameserver::FurnitureChange out;
+    out.moveOut = true;
+    ASSERT_TRUE(wallServer.ChangeFurniture(sampledata::kSampleRoomCode, ids[0], out));
+    EXPECT_EQ(Placed(), (std::vector<std::string>{"stand_lamp", "wall_set"}));
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+// An input script's lines, taken one a poll as the file grows, come out of the
+// game window's message pump as the input events a user's keys and clicks make.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/input/InputScript.h"
+#include "platform/winmsg/MessagePump.h"
+
+using platform::input::EventType;
+using platform::input::InputScript;
+
+namespace {
+
+class Script : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    }
+    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+    void SetUp() override
+    {
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        std::string name = (std::filesystem::temp_directory_path() / "rhm-script-XXXXXX").string();
+        const int fd = ::mkstemp(name.data());
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        file = name;
+    }
+    void TearDown() override { std::filesystem::remove(file); }
+    void Append(const std::string& text)
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::app);
+        out << text;
+    }
+    // What the pump gives, one word per input event.
+    std::vector<std::string> Inputs()
+    {
+        std::vector<std::string> got;
+        platform::winmsg::Message m;
+        while (pump.Peek(m)) {
+            if (!m.hasInput) continue;
+            const auto& e = m.input;
+            switch (e.type) {
+            case EventType::Text: got.push_back("text " + e.text); break;
+            case EventType::KeyPress: got.push_back("press " + std::to_string(e.keysym) + " " + std::to_string(e.state)); break;
+            case EventType::KeyRelease: got.push_back("release " + std::to_string(e.keysym)); break;
+            case EventType::Motion: got.push_back("move " + std::to_string(e.x) + "," + std::to_string(e.y)); break;
+            case EventType::ButtonPress: got.push_back("down " + std::to_string(e.button)); break;
+            case EventType::ButtonRelease: got.push_back("up " + std::to_string(e.button)); break;
+            default: got.push_back("other"); break;
+            }
+        }
+        return got;
+    }
+
+    std::filesystem::path file;
+    platform::winmsg::MessagePump pump;
+};
+
+using Words = std::vector<std::string>;
+
+TEST_F(Script, EachLineBecomesItsInputsInOrder)
+{
+    InputScript script(file);
+    EXPECT_FALSE(script.Poll()); // nothing yet
+    Append("text hi\nkey Return ctrl\nclick 10 20\n");
+    struct Step {
+        Words inputs;
+    };
+    const Step steps[] = {
+        {{"text h", "text i"}},
+        {{"press 65293 4", "release 65293"}},
+        {{"move 10,20", "down 1", "up 1"}},
+    };
+    for (const Step& s : steps) {
+        EXPECT_TRUE(script.Poll());
+        EXPECT_EQ(Inputs(), s.inputs);
+    }
+    EXPECT_FALSE(script.Poll());
+}
+
+TEST_F(Script, LinesAreTakenWhenWholeAndBadOnesAreSkipped)
+{
+    InputScript script(file);
+    // A line still being written waits for its end.
+    Append("key Ta");
+    EXPECT_FALSE(script.Poll());
+    Append("b\r\n");
+    EXPECT_TRUE(script.Poll());
+    EXPECT_EQ(Inputs(), (Words{"press 65289 0", "release 65289"}));
+    // Lines not understood give nothing, and the next line still comes.
+    for (const char* bad : {"shout hello", "key NoSuchKey", "key Return hyper", "click -1 5", "click 5", "text"}) {
+        Append(std::string(bad) + "\n");
+        EXPECT_TRUE(script.Poll()) << bad;
+        EXPECT_EQ(Inputs(), Words{}) << bad;
+    }
+    // An endless line is dropped as it comes, not kept growing; what follows still comes.
+    Append(std::string(20000, 'x'));
+    EXPECT_FALSE(script.Poll());
+    Append("\ntext ok\n");
+    Words after;
+    while (script.Poll())
+        for (const std::string& w : Inputs()) after.push_back(w);
+    EXPECT_EQ(after, (Words{"text o", "text k"}));
+}
+
+} // namespace
