@@ -107,10 +107,6 @@ public:
         amount = 0;
         result = 0;
     }
-    } catch (const StateError&) {
-    }
-}
-
     void MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const EOOBJECTID& container, DWORD& result) override;
     // ---- chat: relayed to the others in the place ------------------------------------
     void SendChatMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
