@@ -249,6 +249,40 @@ TEST_F(TreeItemTest, CrownBoxIsTheUpperMiddleOfTheWorldBox)
     EXPECT_FALSE(SegmentOrientedBoxOverlap({-100, 30, 50}, {200, 30, 50}, c));
 }
 
+TEST_F(TreeItemTest, RaysThatMeetTheMeshCountAtTheCrown)
+{
+    auto t = MakeTree(3);
+    t->entity->solid = 1;
+    t->localBox = {{-45, -30, 0}, {45, 30, 200}};
+    t->worldBox = t->localBox;
+    t->graphic->boundsMin.x = 0;   // the recording view's root translation
+    t->graphic->boundsMax.x = 0.9f; // the recording view's mesh hit fraction
+    RecordingObjectView view;
+    struct Case {
+        float z;
+        float nearest;
+    } cases[] = {{150, 70.0f / 300.0f}, {50, 0.9f}};
+    for (const Case& c : cases) {
+        TraceQuery trace;
+        trace.queryType = TraceQuery::segment;
+        trace.start = {-100, 0, c.z};
+        trace.end = {200, 0, c.z};
+        t->TraceTest(trace, view);
+        EXPECT_NEAR(trace.nearest, c.nearest, 1e-4f) << c.z;
+        EXPECT_EQ(trace.hitObject, t.get());
+    }
+    // A sprite is never hit.
+    CY2DSpriteItemObject sign("Sign");
+    sign.entity->solid = 1;
+    sign.worldBox = t->worldBox;
+    TraceQuery trace;
+    trace.queryType = TraceQuery::segment;
+    trace.start = {-100, 0, 150};
+    trace.end = {200, 0, 150};
+    sign.TraceTest(trace, view);
+    EXPECT_EQ(trace.hitObject, nullptr);
+}
+
 TEST(SceneryItemTest, SpritePicturesAndZMeshKeys)
 {
     CY2DSpriteItemObject sprite("Sign");

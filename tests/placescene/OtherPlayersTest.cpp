@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "GamePassFixture.h"
+#include "TemplateTable.h"
+#include "objects/FishingItems.h"
 
 namespace {
 
@@ -204,6 +206,42 @@ TEST_F(OtherPlayers, TheFishingRecordIsSeventeenLongs)
         EXPECT_NO_THROW(ApplyPlayerState(ch, *cast));
         EXPECT_EQ(ch.heldItem, nullptr);
     }
+}
+
+TEST_F(OtherPlayers, TheRecordReplaysTheRodFloatAndStages)
+{
+    ActionTableScope filled;
+    filled.FillAll();
+    auto* rodTemplate = new CYFishRodItemObject("Rod", 3, 4, nullptr);
+    rodTemplate->id = (CLASS_FISHROD << 16) | 2;
+    TemplateTable templates({rodTemplate});
+    CYRemoteCharacter& ch = Placed({1000, -1000, 0});
+    struct Case {
+        LONG action;
+        BYTE stage, ripple;
+        bool floatShown;
+        LONG mesh;
+    } cases[] = {{53, 1, 0, false, 3}, {54, 0, 0, false, 4}, {55, 2, 1, true, 4}, {56, 3, 2, true, 4}, {57, 4, 0, false, 4}};
+    for (const Case& c : cases) {
+        FishingStateRecord r;
+        r.valid = true;
+        r.rodIndex = 2;
+        r.castPoint = {1100, -1050, 3};
+        r.state1 = c.stage;
+        r.state2 = c.ripple;
+        cast->m_havings.value = EncodeFishingState(r);
+        cast->m_actionIndex.value = c.action;
+        ApplyPlayerState(ch, *cast);
+        ASSERT_NE(ch.heldItem, nullptr) << c.action;
+        auto* rod = static_cast<CYFishRodItemObject*>(ch.heldItem);
+        EXPECT_EQ(rod->rodStage, c.stage) << c.action;
+        EXPECT_EQ(rod->rippleState, c.ripple) << c.action;
+        EXPECT_EQ(rod->FloatShown(), c.floatShown) << c.action;
+        EXPECT_EQ(rod->ShownMeshSlot(), c.mesh) << c.action;
+        EXPECT_FLOAT_EQ(rod->castPoint.x, 1100) << c.action;
+    }
+    delete ch.heldItem;
+    ch.heldItem = nullptr;
 }
 
 TEST_F(OtherPlayers, StaffNames)

@@ -460,6 +460,8 @@ bool CYFishRodItemObject::DrawSelf(IObjectView& view)
         }
     }
     const bool goOn = CYItemObject::DrawSelf(view);
+    // The mesh was just placed in the hand: the line and a hooked fish hang from its tip.
+    UpdateTipPositions();
     if (floatHidden) floatObject->Show(true);
     if (lineHidden) lineObject->Show(true);
     return goOn;

@@ -249,6 +249,17 @@ void Turn(CYRemoteCharacter& ch, float dt)
     if (ch.graphic) ch.graphic->visible = 1;
 }
 
+// What the angler's own steps show of the rod, from the stage pair and cast point its
+// record announces: straight while ready, bent once cast, the float on the water while
+// waiting and fighting.
+void ShowReplayedRod(CYFishRodItemObject& rod, LONG action, const FishingStateRecord& r)
+{
+    rod.SetRodModel(action == 53 ? 1 : 0);
+    rod.castPoint = r.castPoint;
+    rod.ShowFloat(action == 55 || action == 56);
+    rod.SetStage(r.state1, r.state2);
+}
+
 void ReplayAction(CYRemoteCharacter& ch, const PlayerCast& cast)
 {
     const LONG wanted = cast.GetActionIndex();
@@ -285,6 +296,7 @@ void ReplayAction(CYRemoteCharacter& ch, const PlayerCast& cast)
             ch.fishOnHook = true;
         }
     }
+    if (rod->IsKindOf(CLASS_FISHROD)) ShowReplayedRod(*static_cast<CYFishRodItemObject*>(rod), wanted, record);
     if (wanted == 55) ch.rodState = record.state1;
     ch.ApplyAction(wanted, false);
 }
@@ -349,6 +361,10 @@ void AnnounceOwnCast(PlayerCast& cast, const CYLocalCharacter& local)
         record.fishIndex = -1;
         for (CYBaseObject* o = local.heldItem->firstChild; o; o = o->nextSibling)
             if (o->IsKindOf(CLASS_FISH)) record.fishIndex = static_cast<CYItemObject*>(o)->id & 0xFFFF;
+        const auto* rod = static_cast<const CYFishRodItemObject*>(local.heldItem);
+        record.castPoint = rod->castPoint;
+        record.state1 = static_cast<BYTE>(rod->rodStage);
+        record.state2 = static_cast<BYTE>(rod->rippleState);
     }
     cast.SetHavings(EncodeFishingState(record));
     if (const CYCamera* camera = GetGameContext()->camera) {

@@ -40,6 +40,18 @@ CYNode* RootNode(const CYBaseObject& o)
     return o.graphic && o.graphic->IsKindOf(kGraphicNode) ? static_cast<CYNode*>(o.graphic) : nullptr;
 }
 
+// The leaf directions are seeded by leaf and point number, both small: they are the
+// same every frame, so they are made once (leaves per point come from one byte).
+const Vec3& LeafDirection(DWORD seed)
+{
+    static const std::vector<Vec3> table = [] {
+        std::vector<Vec3> t(256 + CYTreeItemObject::kMaxMarkerPoints);
+        for (size_t i = 0; i < t.size(); ++i) RandomUnitVectorSeeded(t[i], static_cast<DWORD>(i));
+        return t;
+    }();
+    return table[seed % table.size()];
+}
+
 void RecomputeBounds(CYBaseObject& o)
 {
     o.UpdateBounds(nullptr);
@@ -207,8 +219,7 @@ void CYTreeItemObject::ComputeLeaves(const Vec3* points, int count, const Vec3& 
         RotatePoint(p, points[k], azimuth);
         p = {p.x * scale, p.y * scale, p.z * scale};
         for (LONG i = 0; i < n; ++i) {
-            Vec3 d;
-            RandomUnitVectorSeeded(d, static_cast<DWORD>(i + k));
+            const Vec3& d = LeafDirection(static_cast<DWORD>(i + k));
             const LONG s = i < f * n / 10 ? s1 : s0;
             TreeLeafSprite leaf;
             leaf.position = {spread * d.x + p.x + nodePosition.x, spread * d.y + p.y + nodePosition.y, spread * d.z + p.z + nodePosition.z};

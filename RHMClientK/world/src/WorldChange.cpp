@@ -9,6 +9,7 @@
 #include "app/ErrorBox.h"
 #include "app/SoundFrontEnd.h"
 #include "objects/ItemObject.h"
+#include "objects/TreeTable.h"
 #include "radedoziraze/KWException.h"
 #include "tarvofox/FXObject.h"
 #include "world/Block.h"
@@ -290,6 +291,8 @@ float CYWorld::GetGroundLight(float x, float y, float z) const
     }
     return std::clamp(light + 0.1f, 0.0f, 1.0f);
 }
+
+void IWorldHost::SetTreeSeason(LONG value) { ::SetTreeSeason(value); }
 
 void CYWorld::SetSeason(LONG value)
 {

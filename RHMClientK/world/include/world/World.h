@@ -70,7 +70,9 @@ public:
     virtual void SetCameraEyeAndTarget(const Vec3&, const Vec3&) {}
     virtual void ResetIdleTimer() {}
     virtual void ClearMerchantScenes() {}
-    virtual void SetTreeSeason(LONG) {}
+    // The trees' season value (season x 10 plus a blend fraction); by default the
+    // program-wide value the tree items read.
+    virtual void SetTreeSeason(LONG value);
 
     // ---- log-on and replicated objects ----
     virtual CString UserName() { return CString(); }
