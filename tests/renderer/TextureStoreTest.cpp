@@ -132,7 +132,7 @@ TEST_F(TextureStore, LimitsOfTheTable)
     const std::string longName(72, 'x');
     EXPECT_FALSE(flOpenJPEG(longName.c_str(), 40));
     EXPECT_FALSE(flOpenGIF(longName.c_str(), 40));
-    const std::string fits = std::string(66, 'y') + ".jpg"; // 70 characters still fit
+    const std::string fits = std::string(66, 'y').append(".jpg"); // 70 characters still fit
     EXPECT_TRUE(flOpenJPEG(fits.c_str(), 40));
     EXPECT_STREQ(Slot(40).name, fits.c_str());
     std::vector<std::uint8_t> texels(12, 0);

@@ -95,7 +95,7 @@ TEST(SkinContainer, SectionLinesBecomeTheSkin)
 TEST(SkinContainer, AnOverLongLineIsSplitWithAWarning)
 {
     RecordingNotices notices;
-    const std::string section = std::string(250, 'a') + "\nnext\n";
+    const std::string section = std::string(250, 'a').append("\nnext\n");
     std::string line;
     std::size_t pos = ReadSkinLine(section, 0, line);
     EXPECT_EQ(line, std::string(199, 'a'));

@@ -222,7 +222,7 @@ TEST_F(MidiTest, RefusesIndexesAndNamesOutsideTheTable)
     device->AssignMIDI(name49.c_str(), 5);
     device->AssignMIDI(name50.c_str(), 6);
     device->AssignMIDI(nullptr, 7);
-    const std::string p49 = (dir.path() / "midi" / (std::string(40, 'a') + ".mid")).string();
+    const std::string p49 = (dir.path() / "midi" / std::string(40, 'a').append(".mid")).string();
     music->AddPiece(p49, 100);
     EXPECT_EQ(device->PlayMIDI(5, 0, 0), 0);
     EXPECT_EQ(music->opened.back(), p49);

@@ -158,7 +158,7 @@ TEST_F(RenderTest, ReleasingASlotFreesTheImageButKeepsTheIndexEntry)
 TEST_F(RenderTest, OutOfRangeSlotsNamesAndPathsAreRefusedWithAWarning)
 {
     const std::string longName(100, 'n');
-    const std::string file99 = std::string(95, 'f') + ".jpg"; // 99 characters
+    const std::string file99 = std::string(95, 'f').append(".jpg"); // 99 characters
     struct Case {
         int slot;
         std::string name, file, prefix;

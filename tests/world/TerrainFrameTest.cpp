@@ -238,7 +238,7 @@ TEST_F(TerrainFrameTest, SampleWorldUnderTwoSunPlanes)
         PresentFrame();
         // The frame is drawn by our own renderer: exact.
         EXPECT_TRUE(rhmtest::MatchesReference(Primary(0, 0, 800, 600),
-                                              std::string(RHM_FRAME_GOLDEN_DIR) + "/sample_world_sun" + std::to_string(plane) + ".png"));
+                                              std::string(RHM_FRAME_GOLDEN_DIR).append("/sample_world_sun").append(std::to_string(plane)).append(".png")));
     }
 }
 

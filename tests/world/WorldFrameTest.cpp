@@ -4,6 +4,7 @@
 // has twelve lighting keys, one per hour of a twelve-hour cycle, so 12:00 takes the
 // same key as midnight: the daylight frame is taken at 07:00.
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-std::string Golden(const char* name) { return std::string(RHM_WORLD_GOLDEN_DIR) + "/" + name; }
+std::string Golden(const char* name) { return (std::filesystem::path(RHM_WORLD_GOLDEN_DIR) / name).string(); }
 
 using WorldFrameTest = wtest::SampleWorldFrameTest;
 
