@@ -18,7 +18,7 @@ trap 'kill "$server_pid" 2>/dev/null; rm -rf "$work" "$scratch"' EXIT
 "$sampledata" "$scratch/inst" --server-config "$scratch/lines" > /dev/null || exit 1
 mapfile -t extra < <(grep -v '^#' "$scratch/lines")
 start_stand_in "$server" "$sampledata" "${extra[@]}" || exit 1
-unset RHM_HEADLESS
+unset RHM_HEADLESS SDL_VIDEODRIVER
 
 cd "$work/inst"
 RHM_QUIT_AFTER_MS=40000 RHM_GAME_TIME=07:00 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
