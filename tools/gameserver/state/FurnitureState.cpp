@@ -1,8 +1,8 @@
 #include "FurnitureState.h"
 
 #include <map>
-#include <sstream>
 
+#include "StateLists.h"
 #include "gameserver/GameServer.h"
 
 namespace gameserver {
@@ -23,33 +23,6 @@ const SchemaStep kSteps[] = {
 
 constexpr DWORD kFurnitureClass = 1003;
 
-std::string JoinWords(const std::vector<WORD>& values)
-{
-    std::string out;
-    for (size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + std::to_string(values[i]);
-    return out;
-}
-
-std::vector<WORD> SplitWords(const std::string& text)
-{
-    std::vector<WORD> out;
-    std::istringstream in(text);
-    for (std::string part; std::getline(in, part, ',');) {
-        try {
-            const unsigned long v = std::stoul(part);
-            out.push_back(static_cast<WORD>(v <= 0xFFFF ? v : 0));
-        } catch (const std::exception&) {
-            out.push_back(0);
-        }
-    }
-    return out;
-}
-
-void EnsurePlace(GameState& state, const std::string& code)
-{
-    state.Prepare("INSERT OR IGNORE INTO places(code) VALUES(?)").With(code).Run();
-}
-
 void Fill(GameState& state, const Options& config)
 {
     std::map<std::string, int> perPlace;
@@ -65,7 +38,7 @@ void Fill(GameState& state, const Options& config)
             .Prepare("INSERT INTO furnishings(object, type, x, y, z, az, furniture_owner, appearance, type2, link,"
                      " durability, exist_in) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
             .With(state.LastInsertId(), f.type, double{f.x}, double{f.y}, double{f.z}, double{f.az}, f.owner,
-                  JoinWords(f.appearance), f.type2, f.link, double{f.durability}, f.existIn)
+                  JoinNumbers(f.appearance), f.type2, f.link, double{f.durability}, f.existIn)
             .Run();
     }
     for (const ResidentSeed& r : config.residents) {
@@ -101,7 +74,7 @@ std::vector<FurnitureRecord> FurnitureIn(GameState& state, const std::string& pl
             f.z = static_cast<float>(s.Real(4));
             f.az = static_cast<float>(s.Real(5));
             f.owner = s.Text(6);
-            f.appearance = SplitWords(s.Text(7));
+            f.appearance = SplitNumbers<WORD>(s.Text(7));
             f.type2 = static_cast<DWORD>(s.Int(8));
             f.link = s.Text(9);
             f.durability = static_cast<float>(s.Real(10));
@@ -116,7 +89,7 @@ bool StoreFurniture(GameState& state, const FurnitureRecord& f)
 {
     return state.Transaction([&] {
         state.Prepare("UPDATE furnishings SET x = ?, y = ?, z = ?, az = ?, appearance = ?, type2 = ? WHERE object = ?")
-            .With(double{f.x}, double{f.y}, double{f.z}, double{f.az}, JoinWords(f.appearance), f.type2, f.id)
+            .With(double{f.x}, double{f.y}, double{f.z}, double{f.az}, JoinNumbers(f.appearance), f.type2, f.id)
             .Run();
         return state.Changes() == 1;
     });

@@ -1,8 +1,7 @@
 #include "PlayerState.h"
 
-#include <sstream>
-
 #include "CoreState.h"
+#include "StateLists.h"
 #include "gameserver/GameServer.h"
 
 namespace gameserver {
@@ -50,32 +49,6 @@ const SchemaStep kSteps[] = {
 
 constexpr DWORD kMerchantClass = 1005;
 
-std::string JoinLongs(const std::vector<LONG>& values)
-{
-    std::string out;
-    for (size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + std::to_string(values[i]);
-    return out;
-}
-
-std::vector<LONG> SplitLongs(const std::string& text)
-{
-    std::vector<LONG> out;
-    std::istringstream in(text);
-    for (std::string part; std::getline(in, part, ',');) {
-        try {
-            out.push_back(static_cast<LONG>(std::stol(part)));
-        } catch (const std::exception&) {
-            out.push_back(0);
-        }
-    }
-    return out;
-}
-
-void EnsurePlace(GameState& state, const std::string& code)
-{
-    state.Prepare("INSERT OR IGNORE INTO places(code) VALUES(?)").With(code).Run();
-}
-
 void Fill(GameState& state, const Options& config)
 {
     for (const AppearanceSeed& a : config.appearances) {
@@ -87,7 +60,7 @@ void Fill(GameState& state, const Options& config)
             .Prepare("UPDATE accounts SET name = ?, nickname = ?, sex = ?, skin = ?, status = ?, x = ?, y = ?, z = ?,"
                      " az = ?, flowers = ?, skills = ?, set_up = 1 WHERE id = ? AND set_up = 0")
             .With(name, nick, a.sex, a.skin, a.status, double{a.x}, double{a.y}, double{a.z}, double{a.az},
-                  JoinLongs(a.flowers.empty() ? std::vector<LONG>{0, 0, 0, 0} : a.flowers), JoinLongs(a.skills),
+                  JoinNumbers(a.flowers.empty() ? std::vector<LONG>{0, 0, 0, 0} : a.flowers), JoinNumbers(a.skills),
                   a.account)
             .Run();
     }
@@ -153,8 +126,8 @@ std::optional<AvatarRecord> AvatarOf(GameState& state, const std::string& accoun
         a.y = static_cast<float>(s.Real(7));
         a.z = static_cast<float>(s.Real(8));
         a.az = static_cast<float>(s.Real(9));
-        a.flowers = SplitLongs(s.Text(10));
-        a.skills = SplitLongs(s.Text(11));
+        a.flowers = SplitNumbers<LONG>(s.Text(10));
+        a.skills = SplitNumbers<LONG>(s.Text(11));
         return a;
     });
 }
