@@ -23,23 +23,6 @@ constexpr int kFlocks = 64;
 constexpr int kMembers = 8;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Everything is in view; drawing does nothing.
-class SilentView : public IObjectView {
-public:
-    bool IsDrawingPrimary() const override { return true; }
-    bool IsBoxVisible(const OrientedBox&) const override { return true; }
-    bool IsSphereVisible(const BoxBounds&) const override { return true; }
-    bool GetRedrawFlag() const override { return false; }
-    void SetRedrawFlag(bool) override {}
-    float GetDarkness() const override { return 0; }
-    void SetDarkness(float) override {}
-    void SetAlphaBlend(bool, float, float) override {}
-    void RenderGraphic(CYGraphicObject&) override {}
-    void PickGraphic(CYGraphicObject&, TraceQuery&) override {}
-    Matrix4x4 GraphicRootMatrix(const CYGraphicObject&) const override { return Matrix4x4::Identity(); }
-    void DrawGridBox(const OrientedBox&, float, DWORD) override {}
-};
-
 class NearWorld : public ICreatureWorld {
 public:
     float GroundHeight(float, float) const override { return 0; }
@@ -119,7 +102,7 @@ void RunScene(benchmark::State& state, bool flocks)
     Installation install;
     SeedRandom(1);
     SeedCreatureRand(1);
-    SilentView view;
+    NullObjectView view(true); // everything in view; drawing does nothing
     auto root = Scene(flocks);
     for (int i = 0; i < 60; ++i) Pass(*root, view); // members made and flying
     for (auto _ : state) Pass(*root, view);

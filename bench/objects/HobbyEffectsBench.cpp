@@ -16,20 +16,9 @@
 namespace {
 
 // A view that only counts what it is asked to draw.
-class CountingView : public IObjectView {
+class CountingView : public NullObjectView {
 public:
-    bool IsDrawingPrimary() const override { return true; }
-    bool IsBoxVisible(const OrientedBox&) const override { return true; }
-    bool IsSphereVisible(const BoxBounds&) const override { return true; }
-    bool GetRedrawFlag() const override { return false; }
-    void SetRedrawFlag(bool) override {}
-    float GetDarkness() const override { return 0; }
-    void SetDarkness(float) override {}
-    void SetAlphaBlend(bool, float, float) override {}
-    void RenderGraphic(CYGraphicObject&) override {}
-    void PickGraphic(CYGraphicObject&, TraceQuery&) override {}
-    Matrix4x4 GraphicRootMatrix(const CYGraphicObject&) const override { return Matrix4x4::Identity(); }
-    void DrawGridBox(const OrientedBox&, float, DWORD) override {}
+    CountingView() : NullObjectView(true) {}
     void DrawBillboard(const Vec3& c, float h, float, LONG t, float) override { sink += c.z + h + static_cast<float>(t); }
     void DrawSprite3D(const Vec3& p, float s, LONG t, float) override { sink += p.x + s + static_cast<float>(t); }
     float sink = 0;

@@ -83,29 +83,11 @@ CGameViewScene::CGameViewScene(IObjectView* view, RaySource ray) : m_view(view),
 
 CGameViewScene::~CGameViewScene() = default;
 
-namespace {
-// Without a render view nothing is drawn, seen or hit.
-class NoView : public IObjectView {
-public:
-    bool IsDrawingPrimary() const override { return false; }
-    bool IsBoxVisible(const OrientedBox&) const override { return false; }
-    bool IsSphereVisible(const BoxBounds&) const override { return false; }
-    bool GetRedrawFlag() const override { return false; }
-    void SetRedrawFlag(bool) override {}
-    float GetDarkness() const override { return 0; }
-    void SetDarkness(float) override {}
-    void SetAlphaBlend(bool, float, float) override {}
-    void RenderGraphic(CYGraphicObject&) override {}
-    void PickGraphic(CYGraphicObject&, TraceQuery&) override {}
-    Matrix4x4 GraphicRootMatrix(const CYGraphicObject&) const override { return Matrix4x4::Identity(); }
-    void DrawGridBox(const OrientedBox&, float, DWORD) override {}
-};
-} // namespace
-
 // The render view comes and goes with the scene: the view over it follows it.
 IObjectView& CGameViewScene::View()
 {
-    static NoView none;
+    // Without a render view nothing is drawn, seen or hit.
+    static NullObjectView none;
     if (m_view) return *m_view;
     CRenderView* rv = GetGameContext()->renderView;
     if (!rv) return none;

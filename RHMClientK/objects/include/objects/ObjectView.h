@@ -46,3 +46,25 @@ public:
         return false;
     }
 };
+
+// A view that draws nothing: without a render context (everything out of view,
+// nothing hit), or for measuring the tree's own work (everything in view).
+class NullObjectView : public IObjectView {
+public:
+    explicit NullObjectView(bool everythingInView = false) : m_inView(everythingInView) {}
+    bool IsDrawingPrimary() const override { return m_inView; }
+    bool IsBoxVisible(const OrientedBox&) const override { return m_inView; }
+    bool IsSphereVisible(const BoxBounds&) const override { return m_inView; }
+    bool GetRedrawFlag() const override { return false; }
+    void SetRedrawFlag(bool) override {}
+    float GetDarkness() const override { return 0; }
+    void SetDarkness(float) override {}
+    void SetAlphaBlend(bool, float, float) override {}
+    void RenderGraphic(CYGraphicObject&) override {}
+    void PickGraphic(CYGraphicObject&, TraceQuery&) override {}
+    Matrix4x4 GraphicRootMatrix(const CYGraphicObject&) const override { return Matrix4x4::Identity(); }
+    void DrawGridBox(const OrientedBox&, float, DWORD) override {}
+
+private:
+    bool m_inView = false;
+};
