@@ -1,7 +1,10 @@
 // The drop rules: for each (source, target) pair with a handler, what a hover test
 // allows (phase 1) and what a drop does (phase 3). Every failure puts the item row
-// back where it came from; a refused drop changes nothing.
+// back where it came from; a refused drop changes nothing. The steps every rule
+// shares (the trace line, the world's drag preview, the carried item, the pick under
+// the pointer, the drop state) are taken once by RunRule; a rule gives only its own.
 #include <cstring>
+#include <iterator>
 
 #include "app/Strings.h"
 #include "objects/FurnitureObject.h"
@@ -116,43 +119,140 @@ int UDNDManager::TargetTypeId() const
     return -1;
 }
 
-// ---- from the world ----
+// ---- the table ----
 
-int UDNDManager::World2World(int phase)
+constinit const UDNDManager::DropRule UDNDManager::kDropRules[] = {
+    // From the world.
+    {kDndWorld, kDndWorld, "World2World", nullptr, kOverWorld, &UDNDManager::HoverWorld2World,
+     &UDNDManager::DropWorld2World},
+    {kDndWorld, kDndItemBox, "World2ItemBox", nullptr, kNeedsItem, &UDNDManager::HoverWorld2ItemBox,
+     &UDNDManager::DropWorld2ItemBox},
+    {kDndWorld, kDndWorldEdit, "World2WorldEdit", nullptr, 0, &UDNDManager::HoverWorld2WorldEdit,
+     &UDNDManager::DropWorld2WorldEdit},
+    {kDndWorld, kDndItemBtn, "World2ItemBtn", "World2ItemBox", kNeedsItem, &UDNDManager::HoverWorld2ItemBox,
+     &UDNDManager::DropWorld2ItemBox},
+    // From the inventory.
+    {kDndItemBox, kDndWorld, "ItemBox2World", nullptr, kNeedsItem | kWorldEnterLeave, &UDNDManager::HoverItemBox2World,
+     &UDNDManager::DropItemBox2World},
+    {kDndItemBox, kDndDressBox, "ItemBox2DressBox", nullptr, kNeedsItem, &UDNDManager::HoverItemBox2DressBox,
+     &UDNDManager::DropItemBox2DressBox},
+    {kDndItemBox, kDndDealBox, "ItemBox2DealBox", nullptr, kNeedsItem, &UDNDManager::HoverTradeUnlocked,
+     &UDNDManager::DropItemBox2DealBox},
+    {kDndItemBox, kDndItemDressBtn, "ItemBox2ItemDressBtn", nullptr, kNeedsItem,
+     &UDNDManager::HoverItemBox2ItemDressBtn, &UDNDManager::DropItemBox2ItemDressBtn},
+    // From the cook box and the shop menu.
+    {kDndCookBox, kDndItemBox, "CookBox2ItemBox", nullptr, 0, &UDNDManager::HoverNoTrade,
+     &UDNDManager::DropCookBox2ItemBox},
+    {kDndCookBox, kDndItemBtn, "CookBox2ItemBtn", "CookBox2ItemBox", 0, &UDNDManager::HoverNoTrade,
+     &UDNDManager::DropCookBox2ItemBox},
+    {kDndMenuBox, kDndItemBox, "MenuBox2ItemBox", nullptr, kNeedsItem, &UDNDManager::HoverMenuBox2ItemBox,
+     &UDNDManager::DropMenuBox2ItemBox},
+    {kDndMenuBox, kDndItemBtn, "MenuBox2ItemBtn", "MenuBox2ItemBox", kNeedsItem, &UDNDManager::HoverMenuBox2ItemBox,
+     &UDNDManager::DropMenuBox2ItemBox},
+    {kDndMenuBox, kDndFlowerBtn, "MenuBox2FlowerBtn", nullptr, kNeedsItem, &UDNDManager::HoverFlower,
+     &UDNDManager::DropMenuBox2FlowerBtn},
+    {kDndMenuBox, kDndMainFlowerBtn, "MenuBox2MainFlowerBtn", "MenuBox2FlowerBtn", kNeedsItem,
+     &UDNDManager::HoverFlower, &UDNDManager::DropMenuBox2FlowerBtn},
+    // From the wardrobe.
+    {kDndDressBox, kDndWorld, "DressBox2World", nullptr, kNeedsItem | kOverWorld, &UDNDManager::HoverDressBox2World,
+     &UDNDManager::DropDressBox2World},
+    {kDndDressBox, kDndItemBox, "DressBox2ItemBox", nullptr, kNeedsItem, &UDNDManager::HoverNoTrade,
+     &UDNDManager::DropDressBox2ItemBox},
+    {kDndDressBox, kDndDressBox, "DressBox2DressBox", nullptr, kNeedsItem, &UDNDManager::HoverDress,
+     &UDNDManager::DropDressBox2DressBox},
+    {kDndDressBox, kDndItemBtn, "DressBox2ItemBtn", "DressBox2ItemBox", kNeedsItem, &UDNDManager::HoverNoTrade,
+     &UDNDManager::DropDressBox2ItemBox},
+    // From the trade window.
+    {kDndDealBox, kDndItemBox, "DealBox2ItemBox", nullptr, kNeedsItem, &UDNDManager::HoverTradeUnlocked,
+     &UDNDManager::DropDealBox2ItemBox},
+    {kDndDealBox, kDndGoldBtn, "DealBox2GoldBtn", nullptr, kNeedsItem, &UDNDManager::HoverMoney,
+     &UDNDManager::DropDealBox2GoldBtn},
+    {kDndDealBox, kDndItemBtn, "DealBox2ItemBtn", "DealBox2ItemBox", kNeedsItem, &UDNDManager::HoverTradeUnlocked,
+     &UDNDManager::DropDealBox2ItemBox},
+    // From the editor and the buttons.
+    {kDndWorldEdit, kDndWorld, "WorldEdit2World", nullptr, kNeedsItem | kOverWorld,
+     &UDNDManager::HoverWorldEdit2World, &UDNDManager::DropWorldEdit2World},
+    {kDndGoldBtn, kDndWorld, "GoldBtn2World", nullptr, kWorldEnterLeave, &UDNDManager::HoverNever, nullptr},
+    {kDndGoldBtn, kDndDealBox, "GoldBtn2DealBox", nullptr, 0, &UDNDManager::HoverGoldBtn2DealBox,
+     &UDNDManager::DropGoldBtn2DealBox},
+    {kDndFlowerBtn, kDndWorld, "FlowerBtn2World", nullptr, kOverWorld, &UDNDManager::HoverFlowerBtn2World,
+     &UDNDManager::DropFlowerBtn2World},
+    {kDndItemDressBtn, kDndItemBox, "ItemDressBtn2ItemBox", nullptr, kNeedsItem,
+     &UDNDManager::HoverItemDressBtn2ItemBox, &UDNDManager::DropItemDressBtn2ItemBox},
+    {kDndSkillBtn, kDndWorld, "SkillBtn2World", nullptr, kOverWorld, &UDNDManager::HoverSkillBtn2World,
+     &UDNDManager::DropSkillBtn2World},
+};
+constinit const int UDNDManager::kDropRuleCount = static_cast<int>(std::size(kDropRules));
+
+int UDNDManager::RunRule(const DropRule& rule, int phase)
 {
-    Trace("World2World");
-    WorldEnterLeave(phase);
+    Trace(rule.name);
+    if (rule.sharedWith) {
+        if (phase != kPhaseHover && phase != kPhaseDrop) return 0;
+        Trace(rule.sharedWith);
+    }
+    if (rule.flags & kWorldEnterLeave) WorldEnterLeave(phase);
     CYItemObject* item = CarriedItem();
+    if ((rule.flags & kNeedsItem) && !item) return 0;
     if (phase == kPhaseHover) {
-        if (!InViewBounds()) {
-            SetDropState(0);
-            return 0;
+        if (rule.flags & kPicksWorld) {
+            if (!InViewBounds()) {
+                SetDropState(0);
+                return 0;
+            }
+            TraceCarried();
         }
-        TraceCarried();
-        SetDropState(!item || !item->graphic || !m_trace.hitObject ? 1 : 0);
+        const int state = (this->*rule.hover)(item);
+        if (state == kKeepDropState) return 0;
+        SetDropState(state);
         return m_dropAllowed;
     }
-    if (phase != kPhaseDrop || !item) return 0;
-    if (m_trace.hitObject) return 0;
+    if (phase != kPhaseDrop || !rule.drop) return 0;
+    return (this->*rule.drop)(item);
+}
+
+// ---- steps several rules share ----
+
+int UDNDManager::HoverTradeUnlocked(CYItemObject*)
+{
+    return m_game->TradeOpen() && !m_game->TradeLock(0) && !m_game->TradeLock(1) && !m_game->TradeLock(2) ? 1 : 0;
+}
+
+int UDNDManager::HoverNoTrade(CYItemObject*) { return m_game->TradeOpen() ? 0 : 1; }
+
+int UDNDManager::HoverFlower(CYItemObject* item) { return item->IsKindOf(CLASS_FLOWER) ? 1 : 0; }
+
+int UDNDManager::HoverDress(CYItemObject* item) { return item->IsKindOf(CLASS_DRESS) ? 1 : 0; }
+
+int UDNDManager::HoverMoney(CYItemObject* item) { return item->IsKindOf(CLASS_MONEY) ? 1 : 0; }
+
+int UDNDManager::HoverNever(CYItemObject*) { return 0; }
+
+// ---- from the world ----
+
+int UDNDManager::HoverWorld2World(CYItemObject* item)
+{
+    return !item || !item->graphic || !m_trace.hitObject ? 1 : 0;
+}
+
+int UDNDManager::DropWorld2World(CYItemObject* item)
+{
+    if (!item || m_trace.hitObject) return 0;
     m_game->TakeBackFurniture(item, false);
     if (m_game->PlaceObject(item, m_trace.hitPoint, item->azimuth)) m_game->SelectObject(item);
     return 1;
 }
 
-int UDNDManager::World2ItemBox(int phase)
+int UDNDManager::HoverWorld2ItemBox(CYItemObject* item)
 {
-    Trace("World2ItemBox");
-    CYItemObject* item = CarriedItem();
-    if (!item) return 0;
-    if (phase == kPhaseHover) {
-        const bool allowed = !m_game->TradeOpen() &&
-                             (IsPrivateRoom(m_game->WorldNumber()) || m_game->OutdoorPlacePrivilege()) &&
-                             !IsInterfaceKind(item, 6) && !(item->flags & 0x100) &&
-                             item != m_game->LocalOccupiedFurniture();
-        SetDropState(allowed ? 1 : 0);
-        return m_dropAllowed;
-    }
-    if (phase != kPhaseDrop) return 0;
+    const bool allowed = !m_game->TradeOpen() &&
+                         (IsPrivateRoom(m_game->WorldNumber()) || m_game->OutdoorPlacePrivilege()) &&
+                         !IsInterfaceKind(item, 6) && !(item->flags & 0x100) && item != m_game->LocalOccupiedFurniture();
+    return allowed ? 1 : 0;
+}
+
+int UDNDManager::DropWorld2ItemBox(CYItemObject* item)
+{
     if (InventoryFull(m_game->Inventory())) return 0;
     // Only what the server took out of the world enters the inventory.
     if (!m_game->TakeBackFurniture(item, true)) {
@@ -165,55 +265,36 @@ int UDNDManager::World2ItemBox(int phase)
     return 1;
 }
 
-int UDNDManager::World2ItemBtn(int phase)
-{
-    Trace("World2ItemBtn");
-    return phase == kPhaseHover || phase == kPhaseDrop ? World2ItemBox(phase) : 0;
-}
+int UDNDManager::HoverWorld2WorldEdit(CYItemObject*) { return 1; }
 
-int UDNDManager::World2WorldEdit(int phase)
+int UDNDManager::DropWorld2WorldEdit(CYItemObject* item)
 {
-    Trace("World2WorldEdit");
-    if (phase == kPhaseHover) {
-        SetDropState(1);
-        return 1;
-    }
-    if (phase != kPhaseDrop || !CarriedItem()) return 0;
-    m_game->TakeBackFurniture(CarriedItem(), true);
+    if (!item) return 0;
+    m_game->TakeBackFurniture(item, true);
     if (m_target) m_target->update();
     return 1;
 }
 
 // ---- from the inventory ----
 
-int UDNDManager::ItemBox2World(int phase)
+int UDNDManager::HoverItemBox2World(CYItemObject* item)
 {
-    Trace("ItemBox2World");
-    WorldEnterLeave(phase);
-    CYItemObject* item = CarriedItem();
-    if (!item) return 0;
-    if (phase == kPhaseHover) {
-        if (item->IsKindOf(CLASS_FOOD)) return 0;
-        if (!InViewBounds() || m_game->TradeOpen()) {
-            SetDropState(0);
-            return 0;
-        }
-        TraceCarried();
-        CYBaseObject* hit = m_trace.hitObject;
-        if (hit) {
-            if (hit->IsKindOf(CLASS_PLAYER) && !hit->IsKindOf(CLASS_LOCALPLAYER))
-                SetDropState(m_game->IsNameMarkedA(hit->name.c_str()) ? 0 : 2);
-            else if (IsInterfaceKind(hit, 1) && item->IsKindOf(CLASS_DRESS)) SetDropState(3);
-            else SetDropState(0);
-        } else {
-            const bool staffInRoom = IsInRoomMasterList(m_game->LocalUserName()) && IsPrivateRoom(m_game->WorldNumber());
-            const bool floorItem =
-                !item->IsKindOf(CLASS_FISHROD) && !item->IsKindOf(CLASS_TAROCARD) && !item->IsKindOf(CLASS_DRESS);
-            SetDropState(floorItem && (staffInRoom || m_game->OutdoorPlacePrivilege()) ? 1 : 0);
-        }
-        return m_dropAllowed;
+    if (item->IsKindOf(CLASS_FOOD)) return kKeepDropState;
+    if (!InViewBounds() || m_game->TradeOpen()) return 0;
+    TraceCarried();
+    CYBaseObject* hit = m_trace.hitObject;
+    if (hit) {
+        if (hit->IsKindOf(CLASS_PLAYER) && !hit->IsKindOf(CLASS_LOCALPLAYER))
+            return m_game->IsNameMarkedA(hit->name.c_str()) ? 0 : 2;
+        return IsInterfaceKind(hit, 1) && item->IsKindOf(CLASS_DRESS) ? 3 : 0;
     }
-    if (phase != kPhaseDrop) return 0;
+    const bool staffInRoom = IsInRoomMasterList(m_game->LocalUserName()) && IsPrivateRoom(m_game->WorldNumber());
+    const bool floorItem = !item->IsKindOf(CLASS_FISHROD) && !item->IsKindOf(CLASS_TAROCARD) && !item->IsKindOf(CLASS_DRESS);
+    return floorItem && (staffInRoom || m_game->OutdoorPlacePrivilege()) ? 1 : 0;
+}
+
+int UDNDManager::DropItemBox2World(CYItemObject* item)
+{
     if (IsBound(item)) {
         m_game->MessageBox(m_game->Inventory(), 35, GetUiString(46), false);
         return 0;
@@ -259,16 +340,13 @@ int UDNDManager::ItemBox2World(int phase)
     return 1;
 }
 
-int UDNDManager::ItemBox2DressBox(int phase)
+int UDNDManager::HoverItemBox2DressBox(CYItemObject* item)
 {
-    Trace("ItemBox2DressBox");
-    CYItemObject* item = CarriedItem();
-    if (!item) return 0;
-    if (phase == kPhaseHover) {
-        SetDropState(!m_game->TradeOpen() && item->IsKindOf(CLASS_DRESS) ? 1 : 0);
-        return m_dropAllowed;
-    }
-    if (phase != kPhaseDrop) return 0;
+    return !m_game->TradeOpen() && item->IsKindOf(CLASS_DRESS) ? 1 : 0;
+}
+
+int UDNDManager::DropItemBox2DressBox(CYItemObject* item)
+{
     if (StorageRows(m_target) >= 10 * m_game->StorageCapacity(m_target)) {
         m_game->MessageBox(m_target, 35, GetUiString(210), true);
         return 0;
@@ -286,17 +364,8 @@ int UDNDManager::ItemBox2DressBox(int phase)
     return 1;
 }
 
-int UDNDManager::ItemBox2DealBox(int phase)
+int UDNDManager::DropItemBox2DealBox(CYItemObject* item)
 {
-    Trace("ItemBox2DealBox");
-    CYItemObject* item = CarriedItem();
-    if (!item) return 0;
-    if (phase == kPhaseHover) {
-        const bool open = m_game->TradeOpen() && !m_game->TradeLock(0) && !m_game->TradeLock(1) && !m_game->TradeLock(2);
-        SetDropState(open ? 1 : 0);
-        return m_dropAllowed;
-    }
-    if (phase != kPhaseDrop) return 0;
     if (IsBound(item)) {
         m_game->MessageBox(m_game->TradeWindow(), 35, GetUiString(34), false);
         return 0;
@@ -308,20 +377,17 @@ int UDNDManager::ItemBox2DealBox(int phase)
     return 1;
 }
 
-int UDNDManager::ItemBox2ItemDressBtn(int phase)
+int UDNDManager::HoverItemBox2ItemDressBtn(CYItemObject* item)
 {
-    Trace("ItemBox2ItemDressBtn");
-    CYItemObject* item = CarriedItem();
-    if (!item) return 0;
-    if (phase == kPhaseHover) {
-        const int slot = TargetTypeId() - 14;
-        const int kind = m_game->KindOfItem(item);
-        fxwarning("slot_type %d, how_button %d ....\n", kind, slot);
-        SetDropState(kind == slot ? 3 : 0);
-        if (item->IsKindOf(CLASS_DRESS) && SexOf(item) != m_game->LocalSex()) SetDropState(0);
-        return m_dropAllowed;
-    }
-    if (phase != kPhaseDrop) return 0;
+    const int slot = TargetTypeId() - 14;
+    const int kind = m_game->KindOfItem(item);
+    fxwarning("slot_type %d, how_button %d ....\n", kind, slot);
+    if (item->IsKindOf(CLASS_DRESS) && SexOf(item) != m_game->LocalSex()) return 0;
+    return kind == slot ? 3 : 0;
+}
+
+int UDNDManager::DropItemBox2ItemDressBtn(CYItemObject* item)
+{
     if (item->IsKindOf(CLASS_DRESS)) {
         for (int s = 0; s < 12; ++s) {
             CYItemObject* worn = m_game->WornDress(s);
@@ -353,37 +419,24 @@ int UDNDManager::ItemBox2ItemDressBtn(int phase)
 
 // ---- from the cook box and the shop menu ----
 
-int UDNDManager::CookBox2ItemBox(int phase)
+int UDNDManager::DropCookBox2ItemBox(CYItemObject*)
 {
-    Trace("CookBox2ItemBox");
-    if (phase == kPhaseHover) {
-        SetDropState(m_game->TradeOpen() ? 0 : 1);
-        return m_dropAllowed;
-    }
-    if (phase != kPhaseDrop || InventoryFull(m_game->Inventory())) return 0;
+    if (InventoryFull(m_game->Inventory())) return 0;
     RemoveSourceRow(m_source);
     m_game->CookCommand();
     Succeeded(m_target);
     return 1;
 }
 
-int UDNDManager::CookBox2ItemBtn(int phase)
+int UDNDManager::HoverMenuBox2ItemBox(CYItemObject* item)
 {
-    Trace("CookBox2ItemBtn");
-    return phase == kPhaseHover || phase == kPhaseDrop ? CookBox2ItemBox(phase) : 0;
+    const bool hatSlot = item->IsKindOf(CLASS_DRESS) && static_cast<CYDressItemObject*>(item)->slot == 1;
+    return !m_game->TradeOpen() && !hatSlot && !item->IsKindOf(CLASS_SKINCREAM) ? 1 : 0;
 }
 
-int UDNDManager::MenuBox2ItemBox(int phase)
+int UDNDManager::DropMenuBox2ItemBox(CYItemObject* item)
 {
-    Trace("MenuBox2ItemBox");
-    CYItemObject* item = CarriedItem();
-    if (!item) return 0;
-    if (phase == kPhaseHover) {
-        const bool hatSlot = item->IsKindOf(CLASS_DRESS) && static_cast<CYDressItemObject*>(item)->slot == 1;
-        SetDropState(!m_game->TradeOpen() && !hatSlot && !item->IsKindOf(CLASS_SKINCREAM) ? 1 : 0);
-        return m_dropAllowed;
-    }
-    if (phase != kPhaseDrop || InventoryFull(m_game->Inventory())) return 0;
+    if (InventoryFull(m_game->Inventory())) return 0;
     if (m_game->IsWaiting()) {
         m_game->MenuMessage(22);
         return 0;
@@ -398,22 +451,8 @@ int UDNDManager::MenuBox2ItemBox(int phase)
     return 1;
 }
 
-int UDNDManager::MenuBox2ItemBtn(int phase)
+int UDNDManager::DropMenuBox2FlowerBtn(CYItemObject* item)
 {
-    Trace("MenuBox2ItemBtn");
-    return phase == kPhaseHover || phase == kPhaseDrop ? MenuBox2ItemBox(phase) : 0;
-}
-
-int UDNDManager::MenuBox2FlowerBtn(int phase)
-{
-    Trace("MenuBox2FlowerBtn");
-    CYItemObject* item = CarriedItem();
-    if (!item) return 0;
-    if (phase == kPhaseHover) {
-        SetDropState(item->IsKindOf(CLASS_FLOWER) ? 1 : 0);
-        return m_dropAllowed;
-    }
-    if (phase != kPhaseDrop) return 0;
     if (m_game->IsWaiting()) {
         m_game->MenuMessage(22);
         return 0;
@@ -425,35 +464,19 @@ int UDNDManager::MenuBox2FlowerBtn(int phase)
     return 1;
 }
 
-int UDNDManager::MenuBox2MainFlowerBtn(int phase)
-{
-    Trace("MenuBox2MainFlowerBtn");
-    return MenuBox2FlowerBtn(phase);
-}
-
 // ---- from the wardrobe ----
 
-int UDNDManager::DressBox2World(int phase)
+int UDNDManager::HoverDressBox2World(CYItemObject* item)
 {
-    Trace("DressBox2World");
-    WorldEnterLeave(phase);
-    CYItemObject* item = CarriedItem();
-    if (!item) return 0;
-    if (phase == kPhaseHover) {
-        if (!InViewBounds()) {
-            SetDropState(0);
-            return 0;
-        }
-        TraceCarried();
-        if (!item->graphic) GetDragBox() = DragBox{};
-        CYBaseObject* hit = m_trace.hitObject;
-        SetDropState(hit && hit->IsKindOf(CLASS_LOCALPLAYER) && SexOf(item) == m_game->LocalSex() &&
-                             m_game->KindOfItem(item) != -1
-                         ? 1
-                         : 0);
-        return m_dropAllowed;
-    }
-    if (phase != kPhaseDrop) return 0;
+    if (!item->graphic) GetDragBox() = DragBox{};
+    CYBaseObject* hit = m_trace.hitObject;
+    return hit && hit->IsKindOf(CLASS_LOCALPLAYER) && SexOf(item) == m_game->LocalSex() && m_game->KindOfItem(item) != -1
+               ? 1
+               : 0;
+}
+
+int UDNDManager::DropDressBox2World(CYItemObject* item)
+{
     if (m_trace.hitObject && InventoryFull(m_game->Inventory())) return 0;
     RemoveSourceRow(m_source);
     m_game->StorageRefreshOwner(m_source);
@@ -461,16 +484,9 @@ int UDNDManager::DressBox2World(int phase)
     return 1;
 }
 
-int UDNDManager::DressBox2ItemBox(int phase)
+int UDNDManager::DropDressBox2ItemBox(CYItemObject* item)
 {
-    Trace("DressBox2ItemBox");
-    CYItemObject* item = CarriedItem();
-    if (!item) return 0;
-    if (phase == kPhaseHover) {
-        SetDropState(m_game->TradeOpen() ? 0 : 1);
-        return m_dropAllowed;
-    }
-    if (phase != kPhaseDrop || InventoryFull(m_game->Inventory())) return 0;
+    if (InventoryFull(m_game->Inventory())) return 0;
     const int index = RemoveSourceRow(m_source);
     m_game->StorageRefreshOwner(m_source);
     DWORD result = 0;
@@ -485,22 +501,9 @@ int UDNDManager::DressBox2ItemBox(int phase)
     return 1;
 }
 
-int UDNDManager::DressBox2ItemBtn(int phase)
+int UDNDManager::DropDressBox2DressBox(CYItemObject* item)
 {
-    Trace("DressBox2ItemBtn");
-    return phase == kPhaseHover || phase == kPhaseDrop ? DressBox2ItemBox(phase) : 0;
-}
-
-int UDNDManager::DressBox2DressBox(int phase)
-{
-    Trace("DressBox2DressBox");
-    CYItemObject* item = CarriedItem();
-    if (!item) return 0;
-    if (phase == kPhaseHover) {
-        SetDropState(item->IsKindOf(CLASS_DRESS) ? 1 : 0);
-        return m_dropAllowed;
-    }
-    if (phase != kPhaseDrop || m_source == m_target) return 0;
+    if (m_source == m_target) return 0;
     if (StorageRows(m_target) >= 10 * m_game->StorageCapacity(m_target)) {
         m_game->MessageBox(m_target, 35, GetUiString(210), true);
         return 0;
@@ -520,17 +523,9 @@ int UDNDManager::DressBox2DressBox(int phase)
 
 // ---- from the trade window ----
 
-int UDNDManager::DealBox2ItemBox(int phase)
+int UDNDManager::DropDealBox2ItemBox(CYItemObject* item)
 {
-    Trace("DealBox2ItemBox");
-    CYItemObject* item = CarriedItem();
-    if (!item) return 0;
-    if (phase == kPhaseHover) {
-        const bool open = m_game->TradeOpen() && !m_game->TradeLock(0) && !m_game->TradeLock(1) && !m_game->TradeLock(2);
-        SetDropState(open ? 1 : 0);
-        return m_dropAllowed;
-    }
-    if (phase != kPhaseDrop || InventoryFull(m_game->Inventory())) return 0;
+    if (InventoryFull(m_game->Inventory())) return 0;
     if (!m_game->RemoveItemFromDealSession(item)) {
         fxwarning(" error RemoveItemFromDealSession\n");
         return 0;
@@ -546,22 +541,8 @@ int UDNDManager::DealBox2ItemBox(int phase)
     return 1;
 }
 
-int UDNDManager::DealBox2ItemBtn(int phase)
+int UDNDManager::DropDealBox2GoldBtn(CYItemObject*)
 {
-    Trace("DealBox2ItemBtn");
-    return phase == kPhaseHover || phase == kPhaseDrop ? DealBox2ItemBox(phase) : 0;
-}
-
-int UDNDManager::DealBox2GoldBtn(int phase)
-{
-    Trace("DealBox2GoldBtn");
-    CYItemObject* item = CarriedItem();
-    if (!item) return 0;
-    if (phase == kPhaseHover) {
-        SetDropState(item->IsKindOf(CLASS_MONEY) ? 1 : 0);
-        return m_dropAllowed;
-    }
-    if (phase != kPhaseDrop) return 0;
     const LONG offered = m_game->OfferedGold();
     m_game->AskGoldAmount(211, offered ? offered : m_game->InventoryGold(), true);
     return 1;
@@ -569,23 +550,15 @@ int UDNDManager::DealBox2GoldBtn(int phase)
 
 // ---- from the editor and the buttons ----
 
-int UDNDManager::WorldEdit2World(int phase)
+int UDNDManager::HoverWorldEdit2World(CYItemObject* item)
 {
-    Trace("WorldEdit2World");
-    WorldEnterLeave(phase);
-    CYItemObject* item = CarriedItem();
-    if (!item) return 0;
-    if (phase == kPhaseHover) {
-        if (!InViewBounds()) {
-            SetDropState(0);
-            return 0;
-        }
-        TraceCarried();
-        if (!item->graphic) GetDragBox() = DragBox{};
-        SetDropState(item->graphic ? 1 : 0);
-        return m_dropAllowed;
-    }
-    if (phase != kPhaseDrop || !m_trace.hitObject) return 0;
+    if (!item->graphic) GetDragBox() = DragBox{};
+    return item->graphic ? 1 : 0;
+}
+
+int UDNDManager::DropWorldEdit2World(CYItemObject* item)
+{
+    if (!m_trace.hitObject) return 0;
     CYItemObject* clone = item->Clone();
     if (m_trace.hitObject->IsKindOf(CLASS_PLAYER)) {
         m_game->ReplaceHandItem(clone);
@@ -600,81 +573,51 @@ int UDNDManager::WorldEdit2World(int phase)
     return 1;
 }
 
-int UDNDManager::GoldBtn2World(int phase)
-{
-    Trace("GoldBtn2World");
-    WorldEnterLeave(phase);
-    if (phase == kPhaseHover) SetDropState(0);
-    return 0;
-}
+int UDNDManager::HoverGoldBtn2DealBox(CYItemObject*) { return !m_game->TradeLock(0) && !m_game->TradeLock(1) ? 1 : 0; }
 
-int UDNDManager::GoldBtn2DealBox(int phase)
+int UDNDManager::DropGoldBtn2DealBox(CYItemObject*)
 {
-    Trace("GoldBtn2DealBox");
-    if (phase == kPhaseHover) {
-        SetDropState(!m_game->TradeLock(0) && !m_game->TradeLock(1) ? 1 : 0);
-        return m_dropAllowed;
-    }
-    if (phase != kPhaseDrop) return 0;
     m_game->AskGoldAmount(738, m_game->OfferedGold(), false);
     Succeeded(m_target);
     return 1;
 }
 
-int UDNDManager::FlowerBtn2World(int phase)
+int UDNDManager::HoverFlowerBtn2World(CYItemObject*)
 {
-    Trace("FlowerBtn2World");
-    WorldEnterLeave(phase);
-    if (phase == kPhaseHover) {
-        if (!InViewBounds()) {
-            SetDropState(0);
-            return 0;
-        }
-        TraceCarried();
-        CYBaseObject* hit = m_trace.hitObject;
-        const auto* flower = dynamic_cast<CYFlowerItemObject*>(Carried());
-        if (hit && hit->IsKindOf(CLASS_PLAYER) && !m_game->IsNameMarkedA(hit->name.c_str())) SetDropState(2);
-        else if (hit && hit->IsKindOf(CLASS_VASE) && flower && flower->Template().id != 0 &&
-                 static_cast<const CYFlowerItemObject&>(flower->Template()).flowerKind != 10)
-            SetDropState(3);
-        else SetDropState(0);
-        GetDragBox() = DragBox{};
-        return m_dropAllowed;
-    }
-    if (phase != kPhaseDrop || !m_trace.hitObject) return 0;
+    GetDragBox() = DragBox{};
+    CYBaseObject* hit = m_trace.hitObject;
+    const auto* flower = dynamic_cast<CYFlowerItemObject*>(Carried());
+    if (hit && hit->IsKindOf(CLASS_PLAYER) && !m_game->IsNameMarkedA(hit->name.c_str())) return 2;
+    if (hit && hit->IsKindOf(CLASS_VASE) && flower && flower->Template().id != 0 &&
+        static_cast<const CYFlowerItemObject&>(flower->Template()).flowerKind != 10)
+        return 3;
+    return 0;
+}
+
+int UDNDManager::DropFlowerBtn2World(CYItemObject*)
+{
+    if (!m_trace.hitObject) return 0;
     return m_game->MoveFlowerToVase(m_trace.hitObject, SourceTypeId() - 4);
 }
 
-int UDNDManager::SkillBtn2World(int phase)
+int UDNDManager::HoverSkillBtn2World(CYItemObject*)
 {
-    Trace("SkillBtn2World");
-    WorldEnterLeave(phase);
-    if (phase == kPhaseHover) {
-        if (!InViewBounds()) {
-            SetDropState(0);
-            return 0;
-        }
-        TraceCarried();
-        CYBaseObject* hit = m_trace.hitObject;
-        const bool player = hit && (hit->IsKindOf(CLASS_PLAYER) || hit->IsKindOf(CLASS_LOCALPLAYER));
-        SetDropState(player && !m_game->IsNameMarkedA(hit->name.c_str()) ? 2 : 0);
-        GetDragBox() = DragBox{};
-        return m_dropAllowed;
-    }
-    if (phase != kPhaseDrop || !m_trace.hitObject) return 0;
+    GetDragBox() = DragBox{};
+    CYBaseObject* hit = m_trace.hitObject;
+    const bool player = hit && (hit->IsKindOf(CLASS_PLAYER) || hit->IsKindOf(CLASS_LOCALPLAYER));
+    return player && !m_game->IsNameMarkedA(hit->name.c_str()) ? 2 : 0;
+}
+
+int UDNDManager::DropSkillBtn2World(CYItemObject*)
+{
+    if (!m_trace.hitObject) return 0;
     return m_game->UseSkill(m_trace.hitObject, SourceTypeId() - 24);
 }
 
-int UDNDManager::ItemDressBtn2ItemBox(int phase)
+int UDNDManager::HoverItemDressBtn2ItemBox(CYItemObject* item) { return m_game->KindOfItem(item) != -1 ? 3 : 0; }
+
+int UDNDManager::DropItemDressBtn2ItemBox(CYItemObject* item)
 {
-    Trace("ItemDressBtn2ItemBox");
-    CYItemObject* item = CarriedItem();
-    if (!item) return 0;
-    if (phase == kPhaseHover) {
-        SetDropState(m_game->KindOfItem(item) != -1 ? 3 : 0);
-        return m_dropAllowed;
-    }
-    if (phase != kPhaseDrop) return 0;
     m_game->DropItem(item, 0, 0);
     Succeeded(m_target);
     return 1;

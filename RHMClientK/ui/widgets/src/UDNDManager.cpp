@@ -90,26 +90,10 @@ UDNDManager::UDNDManager()
                                              : k <= 6 ? &UDNDManager::EndDragFromList
                                                       : &UDNDManager::EndDragFromButton;
     }
-    const struct {
-        int source, target;
-        Handler handler;
-    } cells[] = {
-        {0, 0, &UDNDManager::World2World},         {0, 1, &UDNDManager::World2ItemBox},
-        {0, 6, &UDNDManager::World2WorldEdit},     {0, 8, &UDNDManager::World2ItemBtn},
-        {1, 0, &UDNDManager::ItemBox2World},       {1, 4, &UDNDManager::ItemBox2DressBox},
-        {1, 5, &UDNDManager::ItemBox2DealBox},     {1, 11, &UDNDManager::ItemBox2ItemDressBtn},
-        {2, 1, &UDNDManager::CookBox2ItemBox},     {2, 8, &UDNDManager::CookBox2ItemBtn},
-        {3, 1, &UDNDManager::MenuBox2ItemBox},     {3, 8, &UDNDManager::MenuBox2ItemBtn},
-        {3, 9, &UDNDManager::MenuBox2FlowerBtn},   {3, 10, &UDNDManager::MenuBox2MainFlowerBtn},
-        {4, 0, &UDNDManager::DressBox2World},      {4, 1, &UDNDManager::DressBox2ItemBox},
-        {4, 4, &UDNDManager::DressBox2DressBox},   {4, 8, &UDNDManager::DressBox2ItemBtn},
-        {5, 1, &UDNDManager::DealBox2ItemBox},     {5, 7, &UDNDManager::DealBox2GoldBtn},
-        {5, 8, &UDNDManager::DealBox2ItemBtn},     {6, 0, &UDNDManager::WorldEdit2World},
-        {7, 0, &UDNDManager::GoldBtn2World},       {7, 5, &UDNDManager::GoldBtn2DealBox},
-        {9, 0, &UDNDManager::FlowerBtn2World},     {11, 1, &UDNDManager::ItemDressBtn2ItemBox},
-        {12, 0, &UDNDManager::SkillBtn2World},
-    };
-    for (const auto& c : cells) m_dropMatrix[c.source][c.target] = c.handler;
+    for (int i = 0; i < kDropRuleCount; ++i) {
+        const DropRule& rule = kDropRules[i];
+        m_dropMatrix[rule.source][rule.target] = &rule;
+    }
 }
 
 UDNDManager::~UDNDManager() = default;
@@ -118,7 +102,7 @@ int UDNDManager::HandlerCount() const
 {
     int n = 0;
     for (const auto& row : m_dropMatrix)
-        for (Handler h : row) n += h != nullptr;
+        for (const DropRule* r : row) n += r != nullptr;
     return n;
 }
 
@@ -295,8 +279,8 @@ void UDNDManager::OnDragMotion(const FXEvent* event)
 int UDNDManager::CallPair(int source, int target, int phase)
 {
     if (source < 0 || target < 0 || source >= kDropPlaceCount || target >= kDropPlaceCount) return 0;
-    Handler h = m_dropMatrix[source][target];
-    return h ? (this->*h)(phase) : 0;
+    const DropRule* rule = m_dropMatrix[source][target];
+    return rule ? RunRule(*rule, phase) : 0;
 }
 
 void UDNDManager::UpdateTarget(FXWindow* window)

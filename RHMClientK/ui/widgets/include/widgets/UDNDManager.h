@@ -69,7 +69,6 @@ DragBox& GetDragBox();
 
 class UDNDManager {
 public:
-    using Handler = int (UDNDManager::*)(int phase);
     using BeginEnd = int (UDNDManager::*)();
 
     UDNDManager();
@@ -128,34 +127,72 @@ private:
     int EndDragFromList();
     int EndDragFromButton();
 
-    // Drop handlers (DropRules.cpp).
-    int World2World(int phase);
-    int World2ItemBox(int phase);
-    int World2ItemBtn(int phase);
-    int World2WorldEdit(int phase);
-    int ItemBox2World(int phase);
-    int ItemBox2DressBox(int phase);
-    int ItemBox2DealBox(int phase);
-    int ItemBox2ItemDressBtn(int phase);
-    int CookBox2ItemBox(int phase);
-    int CookBox2ItemBtn(int phase);
-    int MenuBox2ItemBox(int phase);
-    int MenuBox2ItemBtn(int phase);
-    int MenuBox2FlowerBtn(int phase);
-    int MenuBox2MainFlowerBtn(int phase);
-    int DressBox2World(int phase);
-    int DressBox2ItemBox(int phase);
-    int DressBox2DressBox(int phase);
-    int DressBox2ItemBtn(int phase);
-    int DealBox2ItemBox(int phase);
-    int DealBox2GoldBtn(int phase);
-    int DealBox2ItemBtn(int phase);
-    int WorldEdit2World(int phase);
-    int GoldBtn2World(int phase);
-    int GoldBtn2DealBox(int phase);
-    int FlowerBtn2World(int phase);
-    int ItemDressBtn2ItemBox(int phase);
-    int SkillBtn2World(int phase);
+    // The drop rules (DropRules.cpp): one row per (source, target) pair with what
+    // its hover test shows and what its drop does.
+    // A hover step returns the drop state to show (kKeepDropState: none, and the
+    // hover test answers 0); a drop step returns what the drop handler returns.
+    using HoverStep = int (UDNDManager::*)(CYItemObject* item);
+    using DropStep = int (UDNDManager::*)(CYItemObject* item);
+    static constexpr int kKeepDropState = -1;
+    enum RuleFlags : int {
+        kNeedsItem = 1,      // nothing happens without a carried item
+        kWorldEnterLeave = 2, // entering and leaving the world switch the drag preview
+        kPicksWorld = 4,      // the hover test first picks under the pointer in the view
+        kOverWorld = kWorldEnterLeave | kPicksWorld,
+    };
+    struct DropRule {
+        int source = 0, target = 0;
+        const char* name = nullptr;
+        // A row that shares another row's steps traces that row's name too.
+        const char* sharedWith = nullptr;
+        int flags = 0;
+        HoverStep hover = nullptr;
+        DropStep drop = nullptr; // null: a drop does nothing
+    };
+    static const DropRule kDropRules[];
+    static const int kDropRuleCount;
+    int RunRule(const DropRule& rule, int phase);
+
+    // Hover tests (the drop state to show) and drops of the rules.
+    int HoverWorld2World(CYItemObject* item);
+    int DropWorld2World(CYItemObject* item);
+    int HoverWorld2ItemBox(CYItemObject* item);
+    int DropWorld2ItemBox(CYItemObject* item);
+    int HoverWorld2WorldEdit(CYItemObject* item);
+    int DropWorld2WorldEdit(CYItemObject* item);
+    int HoverItemBox2World(CYItemObject* item);
+    int DropItemBox2World(CYItemObject* item);
+    int HoverItemBox2DressBox(CYItemObject* item);
+    int DropItemBox2DressBox(CYItemObject* item);
+    int HoverTradeUnlocked(CYItemObject* item);
+    int DropItemBox2DealBox(CYItemObject* item);
+    int HoverItemBox2ItemDressBtn(CYItemObject* item);
+    int DropItemBox2ItemDressBtn(CYItemObject* item);
+    int HoverNoTrade(CYItemObject* item);
+    int DropCookBox2ItemBox(CYItemObject* item);
+    int HoverMenuBox2ItemBox(CYItemObject* item);
+    int DropMenuBox2ItemBox(CYItemObject* item);
+    int HoverFlower(CYItemObject* item);
+    int DropMenuBox2FlowerBtn(CYItemObject* item);
+    int HoverDressBox2World(CYItemObject* item);
+    int DropDressBox2World(CYItemObject* item);
+    int DropDressBox2ItemBox(CYItemObject* item);
+    int HoverDress(CYItemObject* item);
+    int DropDressBox2DressBox(CYItemObject* item);
+    int DropDealBox2ItemBox(CYItemObject* item);
+    int HoverMoney(CYItemObject* item);
+    int DropDealBox2GoldBtn(CYItemObject* item);
+    int HoverWorldEdit2World(CYItemObject* item);
+    int DropWorldEdit2World(CYItemObject* item);
+    int HoverNever(CYItemObject* item);
+    int HoverGoldBtn2DealBox(CYItemObject* item);
+    int DropGoldBtn2DealBox(CYItemObject* item);
+    int HoverFlowerBtn2World(CYItemObject* item);
+    int DropFlowerBtn2World(CYItemObject* item);
+    int HoverSkillBtn2World(CYItemObject* item);
+    int DropSkillBtn2World(CYItemObject* item);
+    int HoverItemDressBtn2ItemBox(CYItemObject* item);
+    int DropItemDressBtn2ItemBox(CYItemObject* item);
 
     // Shared steps of the handlers.
     void Trace(const char* name) const;
@@ -177,7 +214,7 @@ private:
     FXWindow* m_target = nullptr;
     int m_targetKind = -1;
     DragTrace m_trace;
-    Handler m_dropMatrix[kDropPlaceCount][kDropPlaceCount] = {};
+    const DropRule* m_dropMatrix[kDropPlaceCount][kDropPlaceCount] = {};
     std::array<BeginEnd, kDropPlaceCount> m_begin{};
     std::array<BeginEnd, kDropPlaceCount> m_end{};
     FXCursor* m_dragCursor = nullptr;
