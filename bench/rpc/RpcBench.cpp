@@ -27,34 +27,49 @@ struct CallSample {
     std::vector<BYTE> bytes;
 };
 
-template <typename D>
+void StartStore(CSSPacket& p)
+{
+    p.Reset();
+    p.SetMode(CSSPacket::modeStore);
+}
+
+void StartLoad(CSSPacket& p)
+{
+    p.Rewind();
+    p.SetMode(CSSPacket::modeLoad);
+}
+
+std::vector<BYTE> BytesOf(const CSSPacket& p) { return std::vector<BYTE>(p.GetBuffer(), p.GetBuffer() + p.GetSize()); }
+
+// The per-row templates take the argument tuple, not the call: calls with the same
+// argument types share one instantiation, and the work that does not depend on the
+// types lives in the plain functions above.
+template <typename Tuple>
 void RoundTrip(const void* args, CSSPacket& scratch)
 {
-    scratch.Reset();
-    scratch.SetMode(CSSPacket::modeStore);
-    WriteTuple(scratch, *static_cast<const typename D::Args::Tuple*>(args));
-    scratch.Rewind();
-    scratch.SetMode(CSSPacket::modeLoad);
-    typename D::Args::Tuple back;
+    StartStore(scratch);
+    WriteTuple(scratch, *static_cast<const Tuple*>(args));
+    StartLoad(scratch);
+    Tuple back;
     ReadTuple(scratch, back);
     benchmark::DoNotOptimize(back);
 }
 
-template <typename D>
-CallSample MakeCallSample()
+template <typename Tuple>
+CallSample MakeCallSample(DWORD id)
 {
-    SampleRng rng(D::kId);
-    auto args = std::make_shared<typename D::Args::Tuple>();
+    SampleRng rng(id);
+    auto args = std::make_shared<Tuple>();
     MakeSample(*args, rng);
     CSSPacket p(CSSPacket::modeStore);
     WriteTuple(p, *args);
-    return CallSample{&RoundTrip<D>, args, std::vector<BYTE>(p.GetBuffer(), p.GetBuffer() + p.GetSize())};
+    return CallSample{&RoundTrip<Tuple>, std::move(args), BytesOf(p)};
 }
 
 template <typename... D>
 std::vector<CallSample> MakeSamples(TypeList<D...>)
 {
-    return {MakeCallSample<D>()...};
+    return {MakeCallSample<typename D::Args::Tuple>(D::kId)...};
 }
 
 const std::vector<CallSample>& AllSamples()
