@@ -90,7 +90,9 @@ struct State3D {
     float frLeft = 0, frRight = 0, frBottom = 0, frTop = 0, frNear = 10, frFar = 1000; // frNear/frFar hold -near, -far
     int scaleX = 0, scaleY = 0, centreX = 320, centreY = 240;
     bool ortho = false;
-    int vpLeft = 0, vpTop = 0, vpRight = 0, vpBottom = 0;
+    // The whole screen until the client sets one, so the projection made at start-up
+    // already has the full-screen scales.
+    int vpLeft = 0, vpTop = 0, vpRight = 800, vpBottom = 600;
     bool nearFarOut = false, fogNeeded = false;
     bool translucent = false;
     int testValue = 0;

@@ -3,9 +3,10 @@
 # against the stand-in server (with the sample's travel and room lines) on Xvfb,
 # scripts/demo/drive-xvfb picking Town Square and Move with xdotool's pointer. Checks
 # that every picture was saved, that the travel map is the front window's reviewed
-# frame, and that the client then ended on its own with exit code 0.
+# frame, that the Move entered Town Square (its reviewed frame), and that the client
+# then ended with exit code 0 through the exit box.
 set -u
-qvld=$1 server=$2 sampledata=$3 compare=$4 reference=$5
+qvld=$1 server=$2 sampledata=$3 compare=$4 reference=$5 world_reference=${6:-}
 here="$(cd "$(dirname "$0")" && pwd)"
 drive="$here/../../scripts/demo/drive-xvfb"
 for tool in xvfb-run xdotool xwd; do
@@ -36,6 +37,15 @@ done
 if ! "$compare" "$work/pictures/1-travel-map.png" "$reference" 8 0; then
   echo "FAIL: the travel map is not the front window's frame"; fail=1
 fi
+grep -q "the avatar stands at" "$work/client.txt" || { echo "FAIL: the Move did not enter the world"; fail=1; }
+grep -q "problem with server connection" "$work/client.txt" "$work/drive.txt" && { echo "FAIL: the Move lost the server"; fail=1; }
+# The plaza from the start point at seven in the morning; as for the travel map, 8 per
+# channel, and 2 % of the pixels for the follow camera settling a fraction of a unit
+# apart (the far tiles' edges move by a pixel) and the board's notice line.
+if [ -n "$world_reference" ] && ! "$compare" "$work/pictures/5-world.png" "$world_reference" 8 0.02; then
+  echo "FAIL: the world after the Move is not Town Square's reviewed frame"; fail=1
+fi
 grep -q "exit 0" "$work/client.txt" || { echo "FAIL: the client did not end with 0"; fail=1; }
+grep -q "the user leaves the game" "$work/client.txt" || { echo "FAIL: the client did not leave through the exit box"; fail=1; }
 [ "$fail" = 0 ] && echo "ok the demo's pictures" || { cat "$work/drive.txt" "$work/client.txt"; }
 exit $fail

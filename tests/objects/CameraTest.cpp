@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "objects/Camera.h"
+#include "world/RenderView.h"
+#include "world/TerrainDraw.h"
 
 namespace {
 
@@ -71,6 +73,21 @@ TEST(Camera, EveryChangeAppliesPublishesAndInvalidates)
     EXPECT_NEAR(g_publishedView.pitch, std::atan2(30.0f, 40.0f) / 3.1415927f * 180.0f, 1e-3f);
     EXPECT_FLOAT_EQ(g_publishedView.eye.z, 40.0f);
     EXPECT_NEAR(cam.GetYaw(), 0.0f, 1e-6f);
+}
+
+// The camera's own scene feeds both pipelines: the render view's view matrix for the
+// objects and the three-row camera transform the ground and the weather are drawn with.
+TEST(Camera, TheRenderViewSceneSetsBothViews)
+{
+    CRenderView* rv = CreateRenderView();
+    cameraTransform = Matrix3x4{};
+    CYCamera cam({4000, -4000, 200}, {4100, -4100, 80}, {0, 0, 1});
+    cam.SetFrom({3960, -3960, 170});
+    Matrix4x4 view;
+    ASSERT_EQ(rv->GetMatrix(1, view), 0);
+    for (int k = 0; k < 12; ++k) EXPECT_FLOAT_EQ(cameraTransform.m[k], view.m[k]) << k;
+    EXPECT_NE(cameraTransform.at(2, 3), 0.0f); // the eye is far from the origin
+    DestroyRenderView();
 }
 
 TEST(Camera, DegenerateViews)

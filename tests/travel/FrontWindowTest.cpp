@@ -96,7 +96,7 @@ TEST(FrontWindowMap, FromTheWorldPageToAPlaceOfATown)
     EXPECT_FALSE(box->shown());
     EXPECT_EQ(PendingBridgeCommands(),
               (Words{"FirstConnect", "127.0.0.1", std::to_string(h.Server().Port()), "WarpIntoOutside", "1010100001",
-                     "0.000000", "0.000000", "0.000000", "0.000000"}));
+                     "4096.000000", "-3750.000000", "80.000000", "270.000000"}));
     ASSERT_EQ(h.Posted().size(), 1u);
     EXPECT_EQ(h.Posted()[0].message, 1124u);
     EXPECT_EQ(WarpQueued, 1);

@@ -72,7 +72,7 @@ TEST_F(Script, EachLineBecomesItsInputsInOrder)
 {
     InputScript script(file);
     EXPECT_FALSE(script.Poll()); // nothing yet
-    Append("text hi\nkey Return ctrl\nclick 10 20\n");
+    Append("text hi\nkey Return ctrl\nclick 10 20\nrclick 30 40\n");
     struct Step {
         Words inputs;
     };
@@ -80,6 +80,7 @@ TEST_F(Script, EachLineBecomesItsInputsInOrder)
         {{"text h", "text i"}},
         {{"press 65293 4", "release 65293"}},
         {{"move 10,20", "down 1", "up 1"}},
+        {{"move 30,40", "down 3", "up 3"}},
     };
     for (const Step& s : steps) {
         EXPECT_TRUE(script.Poll());
@@ -98,7 +99,7 @@ TEST_F(Script, LinesAreTakenWhenWholeAndBadOnesAreSkipped)
     EXPECT_TRUE(script.Poll());
     EXPECT_EQ(Inputs(), (Words{"press 65289 0", "release 65289"}));
     // Lines not understood give nothing, and the next line still comes.
-    for (const char* bad : {"shout hello", "key NoSuchKey", "key Return hyper", "click -1 5", "click 5", "text"}) {
+    for (const char* bad : {"shout hello", "key NoSuchKey", "key Return hyper", "click -1 5", "click 5", "rclick 5", "text"}) {
         Append(std::string(bad) + "\n");
         EXPECT_TRUE(script.Poll()) << bad;
         EXPECT_EQ(Inputs(), Words{}) << bad;

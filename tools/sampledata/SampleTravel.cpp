@@ -107,7 +107,7 @@ std::string TravelPortalListText()
            "z2_t5 [ \"Island\" \"Not on the map yet.\" 200 200 48 24 movebox_town.gif movebox_town_.gif NULL \"1030600000\" show hide ]\n"
            // Harbour Town: outdoor places, a building of each type band, a closed place
            // and a place without moves.
-           "t0_square [ \"Town Square\" \"Where everybody meets.\" 120 130 24 24 movebox_place.gif movebox_place_.gif NULL \"1010100001\" pos 0 0 0 0 ]\n"
+           "t0_square [ \"Town Square\" \"Where everybody meets.\" 120 130 24 24 movebox_place.gif movebox_place_.gif NULL \"1010100001\" pos 4096 -3750 80 270 ]\n"
            "t0_pier [ \"Pier\" \"Fishing off the pier.\" 60 230 24 24 movebox_place.gif movebox_place_.gif NULL \"1010100002\" pos 40 -60 0 90 ]\n"
            "t0_flats [ \"Harbour Flats\" \"Private rooms by the water.\" 200 80 0 0 movebox_house.gif movebox_house_.gif NULL \"1010100010\" type 10000 ]\n"
            "t0_arcade [ \"Arcade\" \"Shops under one roof.\" 200 140 0 0 movebox_house.gif movebox_house_.gif NULL \"1010100011\" type 20000 ]\n"

@@ -8,12 +8,16 @@
 #include "objects/BaseObject.h"
 #include "world/Frame.h"
 #include "world/RenderView.h"
+#include "world/TerrainDraw.h"
 
 PublishedView g_publishedView;
 
 void RenderViewCameraScene::SetViewMatrix(const Matrix4x4& m)
 {
     if (g_renderView) g_renderView->SetMatrix(1, m);
+    // The terrain and the weather draw through the three-row pipeline, not the render
+    // view: without its camera rows the ground is drawn from the world's origin.
+    for (int k = 0; k < 12; ++k) cameraTransform.m[k] = m.m[k];
 }
 
 void RenderViewCameraScene::InvalidateBackground() { ::InvalidateBackground(); }

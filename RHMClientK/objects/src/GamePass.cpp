@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/Collision.h"
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
 #include "objects/ActionTable.h"
@@ -196,6 +197,13 @@ bool LoadBaseAvatars(CRenderView& rv)
 void InitGameScene(CRenderView& rv)
 {
     CYGameContext& ctx = *GetGameContext();
+    // Objects are placed in world space; the camera replaces this view on its first move.
+    rv.SetMatrix(0, Matrix4x4::Identity());
+    Matrix4x4 view = Matrix4x4::Identity();
+    MatrixLookAt(view, Vec3{100, 0, 0}, Vec3{0, 0, 0}, Vec3{0, 0, 1});
+    rv.SetMatrix(1, view);
+    rv.viewportWidth = 800;
+    rv.viewportHeight = 600;
     ctx.drawTime = Now();
     ctx.renderView = &rv;
     LoadItemTablesIntoContext(rv);
@@ -221,6 +229,7 @@ void InitGameScene(CRenderView& rv)
     }
     ctx.camera = new CYCamera({0, -500, 500}, {0, 0, 0}, {0, 0, 1}, &g_cameraScene);
     rv.AddTexture(-1, "cursor", "Interface\\cursor.gif", 0, 0);
+    rv.lightLevel = 180.0f / 255.0f;
     FollowLocalCharacter();
     g_itemPointNode = new CYNode("ZItem");
     char name[32];

@@ -76,7 +76,7 @@ bool InputScript::Push(const std::string& line)
         }
         return true;
     }
-    if (verb == "click") {
+    if (verb == "click" || verb == "rclick") {
         int x = -1, y = -1;
         if (!(in >> x >> y) || x < 0 || y < 0 || x > kMaxCoordinate || y > kMaxCoordinate) return false;
         SDL_Event move{};
@@ -87,7 +87,7 @@ bool InputScript::Push(const std::string& line)
         for (Uint32 type : {Uint32{SDL_MOUSEBUTTONDOWN}, Uint32{SDL_MOUSEBUTTONUP}}) {
             SDL_Event ev{};
             ev.type = type;
-            ev.button.button = SDL_BUTTON_LEFT;
+            ev.button.button = verb == "click" ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
             ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
             ev.button.clicks = 1;
             ev.button.x = x;

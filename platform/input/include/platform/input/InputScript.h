@@ -6,6 +6,7 @@
 //   key NAME [MODS]      a key pressed and released; NAME as SDL names keys
 //                        ("Return", "F2", "S"), MODS "ctrl", "shift", "alt" joined by '+'
 //   click X Y            the pointer moves there, the left button goes down and up
+//   rclick X Y           the same with the right button
 // Unknown or damaged lines are skipped with a warning.
 #pragma once
 

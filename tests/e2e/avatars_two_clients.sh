@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Two running clients in one outdoor place, as two users would have them, each its
+# own process and XDG folders, both entering Town Square by the start warp at noon.
+# b comes first; then a right-clicks the plaza ahead of it and walks there. The server
+# relays a's cast, b's copy of a converges on where a stopped, and b's last frame
+# (written when b ends) shows a standing there: compared with the reviewed reference,
+# and a's ground shadow looked for at that spot, so a frame without a never passes.
+set -u
+qvld=$1 server=$2 sampledata=$3 compare=$4 reference=$5
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/stand_in.sh"
+work= server_pid= a_pid= b_pid=
+trap 'kill "$a_pid" "$b_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
+start_stand_in "$server" "$sampledata" "account a pw" "account b pw" "place 1010100001" \
+  "appearance a nick=Ann" "appearance b nick=Bob" || exit 1
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy RHM_GAME_TIME=12:00
+
+fail=0
+bad() { echo "FAIL $*"; fail=1; }
+wait_for() { # file pattern: up to 30 s
+  for _ in $(seq 300); do
+    grep -aq -- "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+start_client() { # name, milliseconds to run
+  local n=$1
+  mkdir -p -m 700 "$work/$n" "$work/$n/run"
+  : > "$work/$n.in"
+  (cd "$work/inst" && XDG_RUNTIME_DIR="$work/$n/run" XDG_CONFIG_HOME="$work/$n/config" \
+    XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS=$2 \
+    RHM_FRAME_FILE="$work/$n.ppm" exec "$qvld" -nu -i "$n" -psw pw -auto -pt 0 -pc 1010100001) > "$work/$n.out" 2>&1 &
+  eval "${n}_pid=$!"
+}
+entered() { wait_for "$work/$1.out" "the chat bar is shown"; }
+
+# b runs long enough for a to enter, walk and stop; a outlasts it.
+start_client b 15000
+entered b || { bad "b did not enter"; cat "$work/b.out"; exit 1; }
+start_client a 40000
+entered a || { bad "a did not enter"; cat "$work/a.out"; exit 1; }
+sleep 0.5
+echo "rclick 400 200" >> "$work/a.in" # the plaza, some 300 units ahead
+wait "$b_pid"; b_code=$?
+b_pid=
+[ "$b_code" -eq 0 ] || bad "b ended with $b_code"
+grep -q "the game ended" "$work/b.out" || bad "b did not end its game"
+printf 'key Escape\nkey Return\n' >> "$work/a.in"
+wait "$a_pid"; a_code=$?
+a_pid=
+[ "$a_code" -eq 0 ] || bad "a ended with $a_code"
+
+python3 "$here/ppm_to_png.py" "$work/b.ppm" "$work/b.png" || bad "b wrote no frame"
+# Where a stopped, b sees a's ground shadow: near-black pixels the plaza has none of.
+shadow=$(python3 - "$work/b.ppm" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+pixels = data[len(data) - 800 * 600 * 3:]
+dark = 0
+for y in range(170, 226):
+    for x in range(370, 431):
+        i = (y * 800 + x) * 3
+        if max(pixels[i:i + 3]) < 48:
+            dark += 1
+print(dark)
+PY
+)
+[ "${shadow:-0}" -ge 60 ] || bad "b's frame shows no avatar where a stopped (${shadow:-0} shadow pixels)"
+# Frame times differ from run to run: the board's notice line comes and goes in the
+# top bar for a few seconds after the entry, a's stopping point moves by a pixel, and
+# the follow camera settles a fraction of a unit apart, which moves the far tiles'
+# edges by a pixel. At most 2 % of the pixels may differ; the shadow check above is
+# what a missing avatar fails.
+"$compare" "$work/b.png" "$reference" 8 0.02 || bad "b's frame is not the reviewed one"
+[ $fail -eq 0 ] && echo "ok b sees a walk"
+[ $fail -eq 0 ] || { echo "--- a"; cat "$work/a.out"; echo "--- b"; cat "$work/b.out"; }
+exit $fail

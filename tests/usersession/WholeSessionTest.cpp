@@ -1,0 +1,175 @@
+// A whole session in one process, as the program runs it: the client logs on to the
+// stand-in server, the scene is set up as the loader does it, the start warp's
+// command enters Town Square, and then the user picks the Pier on the travel map and
+// moves: each move runs through the program's bridge services into the place entry,
+// which asks the server for the place and the user's appearance and stands the avatar
+// where the map says, on the ground. The frame of the square is drawn by the program's
+// frame hooks and compared with the reviewed one.
+#include <gtest/gtest.h>
+#include <tarvofl/tarvofl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DialogHarness.h"
+#include "ImageCompare.h"
+#include "ProgramScene.h"
+#include "ShellBridge.h"
+#include "ClientCore.h"
+#include "app/BridgeCommands.h"
+#include "app/GameContext.h"
+#include "app/StartWarp.h"
+#include "app/Startup.h"
+#include "app/Strings.h"
+#include "core/RHMClient.h"
+#include "estate/FXWorldMoveBox.h"
+#include "objects/GamePass.h"
+#include "objects/LocalCharacter.h"
+#include "objects/PlaceScene.h"
+#include "world/Frame.h"
+#include "world/RenderView.h"
+#include "world/World.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXLabel.h"
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+// The portal button a shown key stands for on the box's page.
+int ButtonOf(FXWorldMoveBox* box, const std::string& key)
+{
+    for (int i = 0; i < FXWorldMoveBox::kPortalButtons; ++i) {
+        FXButtonEx* b = box->portalButton(i);
+        if (b->shown() && box->portals()[std::stoul(b->getHelpText())]->key == key) return FXWorldMoveBox::ID_PORTAL_FIRST + i;
+    }
+    return -1;
+}
+
+std::string Golden(const char* name) { return (std::filesystem::path(RHM_SESSION_GOLDEN) / name).string(); }
+
+// The names of the calls a move makes, in order: leaving (10031), the warp (10079),
+// the place's environment (10135), its staff (10095) and the user's appearance (10025).
+Words PlaceCalls(const dialogtest::DialogHarness& h)
+{
+    Words out;
+    for (const auto& c : h.Received())
+        if (c.id == 10031 || c.id == 10079 || c.id == 10135 || c.id == 10095 || c.id == 10025) out.push_back(c.name);
+    return out;
+}
+
+const Words kMoveCalls{"LeaveCurrentPortal", "WarpIntoOutside", "GetPortalEnvironment", "GetRoomStaffInfo",
+                       "GetLocalPlayerAppearance"};
+
+class WholeSession : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dialogtest::HarnessOptions o;
+        o.renderer = true;
+        // The two places show world 0, as the sample's own server lines say.
+        o.server = [](gameserver::Options& s) {
+            std::string error;
+            for (const char* line : {"environment 1010100001 world=0 title=Town_Square", "environment 1010100002 world=0 title=Pier"})
+                EXPECT_TRUE(gameserver::ReadConfigLine(line, s, error)) << error;
+        };
+        h = std::make_unique<dialogtest::DialogHarness>(o);
+        ASSERT_TRUE(h->LoggedOn()) << h->Failure();
+        ASSERT_NE(g_renderView, nullptr);
+        // The game's projection, as the renderer set-up makes it, then what the loader
+        // thread does before the first move.
+        fluPerspective(45.0f, 1.3333334f, -20.0f, -3000.0f);
+        PreloadWorldResources();
+        InitGameScene(*g_renderView);
+        InstallGameFrameHooks();
+        InstallProgramScene(h->Client());
+        ClearBridgeCommand();
+        ResetBridgeFirstWarp();
+        GetGameContext()->now = COleDateTime(2026, 12, 14, 12, 0, 0);
+    }
+    void TearDown() override
+    {
+        ClearBridgeCommand();
+        ResetBridgeFirstWarp();
+        if (h && h->LoggedOn()) {
+            UninstallProgramScene();
+            DestroyGameObjects();
+        }
+        h.reset();
+    }
+
+    static Vec3 Standing() { return g_localCharacter ? g_localCharacter->position : Vec3{-1, -1, -1}; }
+
+    std::unique_ptr<dialogtest::DialogHarness> h;
+};
+
+TEST_F(WholeSession, StartWarpThenTravelMapMoveEnterThePlaces)
+{
+    CShellBridgeServices bridge(h->Client());
+
+    // The start warp, as "-auto -pt 0 -pc 1010100001" asks for it: Town Square where
+    // the portal list puts it.
+    StartupSettings.placeType = 0;
+    StartupSettings.placeCode = "1010100001";
+    StartupSettings.joinUser = "";
+    CStartWarpServices warp(h->Client(), [](const std::string& name, const std::vector<std::string>& args) {
+        SetBridgeCommand(std::string_view(name), args);
+    });
+    ASSERT_EQ(QueueAutoStartWarp(warp), StartWarp::queued);
+    EXPECT_EQ(PendingBridgeCommands(),
+              (Words{"WarpIntoOutside", "1010100001", "4096.000000", "-3750.000000", "80.000000", "270.000000"}));
+    ASSERT_TRUE(ExecuteBridgeCommands(bridge));
+    EXPECT_FALSE(HasBridgeCommand());
+    EXPECT_EQ(PlaceCalls(*h), kMoveCalls);
+    ASSERT_NE(GetGameContext()->world, nullptr);
+    EXPECT_EQ(GetGameContext()->world->WorldNumber(), 0);
+    EXPECT_TRUE(PlaceScene().ViewStarted());
+    const CYWorld& world = *GetGameContext()->world;
+    EXPECT_FLOAT_EQ(Standing().x, 4096.0f);
+    EXPECT_FLOAT_EQ(Standing().y, -3750.0f);
+    // Standing on the plaza, not at the map's height.
+    EXPECT_FLOAT_EQ(Standing().z, const_cast<CYWorld&>(world).GetGroundHeight(4096.0f, -3750.0f));
+    EXPECT_NEAR(g_localCharacter->azimuth, 270.0f * 3.1415927f / 180.0f, 1e-4f);
+
+    // A second of game passes puts the camera behind the avatar; the frame shows the
+    // plaza ahead of it.
+    for (int i = 0; i < 20; ++i) {
+        h->Pump(1, 50);
+        RunGameScenePass();
+    }
+    InvalidateBackground();
+    ASSERT_TRUE(DrawGameScene());
+    // The sample textures are JPEG (a level may differ between libjpeg builds) and the
+    // renderer keeps five bits a channel.
+    EXPECT_TRUE(rhmtest::MatchesReference(h->Frame(), Golden("town_square.png"), {12, 0.002}));
+
+    // The travel map, as the front window opens it, then Harbour Town's Pier.
+    auto* box = new FXWorldMoveBox(&h->App(), GetUiString(1064), FXDialogSkin{}, true, nullptr);
+    h->App().create();
+    box->ChangePage("t0", 0);
+    box->show();
+    h->Pump();
+    const int pier = ButtonOf(box, "t0_pier");
+    ASSERT_GE(pier, 0);
+    ASSERT_TRUE(h->Click(box, static_cast<FXuint>(pier)));
+    ASSERT_TRUE(h->Click(box, FXWorldMoveBox::ID_MOVE));
+    h->Pump();
+    const Words queued = PendingBridgeCommands();
+    ASSERT_GE(queued.size(), 6u);
+    EXPECT_EQ(Words(queued.end() - 6, queued.end()),
+              (Words{"WarpIntoOutside", "1010100002", "40.000000", "-60.000000", "0.000000", "90.000000"}));
+
+    const size_t before = PlaceCalls(*h).size();
+    ASSERT_TRUE(ExecuteBridgeCommands(bridge));
+    const Words calls = PlaceCalls(*h);
+    EXPECT_EQ(Words(calls.begin() + static_cast<long>(before), calls.end()), kMoveCalls);
+    EXPECT_FALSE(HasBridgeCommand());
+    EXPECT_TRUE(PlaceScene().ViewStarted());
+    EXPECT_FLOAT_EQ(Standing().x, 40.0f);
+    EXPECT_FLOAT_EQ(Standing().y, -60.0f);
+    for (const auto& n : h->Notices().notices) ADD_FAILURE() << "notice: " << n.text;
+}
+
+} // namespace
