@@ -81,11 +81,13 @@ void CGameShell::RunGameWindow(IClientCore& core)
 
     CRendererLoading renderer(m_presenter.get(), font);
     CProgramSceneSteps steps;
-    steps.createInterface = [] {
-        StartInGameWindow([] {
-            std::fprintf(stderr, "qvld: the user leaves the game\n");
-            RequestGameQuit();
-        });
+    steps.createInterface = [this] {
+        StartInGameWindow(
+            [] {
+                std::fprintf(stderr, "qvld: the user leaves the game\n");
+                RequestGameQuit();
+            },
+            m_presenter.get());
     };
     steps.deleteInterface = [] { StopInGameWindow(); };
     SetLoadingRenderer(&renderer);

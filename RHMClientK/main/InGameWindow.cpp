@@ -11,6 +11,7 @@
 #include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
+#include "platform/video/Display.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/ToolkitBridge.h"
@@ -54,11 +55,16 @@ void TellChatBar()
 
 } // namespace
 
-void StartInGameWindow(std::function<void()> endGame)
+void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter* presenter)
 {
     if (g_window) return;
     g_window = new InGameWindow;
-    g_window->game = std::make_unique<ClientMainWindowGame>(std::move(endGame));
+    ClientMainWindowGame::GameWindow window;
+    if (presenter) {
+        window.shown = [presenter] { return presenter->IsShown(); };
+        window.show = [presenter] { presenter->Show(); };
+    }
+    g_window->game = std::make_unique<ClientMainWindowGame>(std::move(endGame), std::move(window));
     SetMainWindowGame(g_window->game.get());
     g_window->scene.SetLocalActions(&g_window->local);
     g_window->scene.SetUseCheck([](CYBaseObject* o, int mode) { return CanUseObject(o, mode) != 0; });

@@ -37,8 +37,11 @@ public:
     bool EnterPrivateRoom(const std::string& r) override
     {
         log.push_back("Enter " + r);
-        return true;
+        return warps;
     }
+    void EnterRoom(const std::string& r, int portal) override { log.push_back("Room " + r + " " + std::to_string(portal)); }
+    void DrawWholeFrame() override { log.push_back("WholeFrame"); }
+    void ShowGameWindow() override { log.push_back("ShowWindow"); }
     bool GameWindowVisible() override { return visible; }
     void GameClock(int& h, int& m) override
     {
@@ -54,7 +57,7 @@ public:
         return true;
     }
     Log log;
-    bool visible = true, outdoor = true;
+    bool visible = true, outdoor = true, warps = true;
     int hour = 0, minute = 0;
 };
 
@@ -408,10 +411,27 @@ TEST_F(MainWindow, KnocksQueueAndAnswer)
 TEST_F(MainWindow, VisitorHearsTheAnswer)
 {
     Build();
-    window->SetWaiting(true);
-    window->KnockAnswered("R100000001", true);
-    EXPECT_EQ(game.log, Log{"Enter R100000001"});
-    EXPECT_FALSE(window->IsWaiting());
+    // Let in: the warp, then the room entered, drawn whole, its window shown when it
+    // was hidden; a failed warp goes no further.
+    struct Case {
+        bool warps, visible;
+        Log log;
+    };
+    const Case cases[] = {
+        {true, true, {"Enter R100000001", "Room 100 0", "WholeFrame"}},
+        {true, false, {"Enter R100000001", "Room 100 0", "WholeFrame", "ShowWindow"}},
+        {false, false, {"Enter R100000001"}},
+    };
+    for (const Case& c : cases) {
+        game.log.clear();
+        game.warps = c.warps;
+        game.visible = c.visible;
+        window->SetWaiting(true);
+        window->KnockAnswered("R100000001", true);
+        EXPECT_EQ(game.log, c.log);
+        EXPECT_FALSE(window->IsWaiting());
+        EXPECT_TRUE(OpenMessageBoxes().empty() || !OpenMessageBoxes().front()->shown());
+    }
     game.log.clear();
     game.visible = false;
     window->KnockAnswered("R100000001", false);
@@ -435,7 +455,7 @@ TEST_F(MainWindow, VisitorWaitsForTheOwner)
         Log log;
     };
     const Case cases[] = {
-        {"the owner answers", -1, {"Enter R1"}},
+        {"the owner answers", -1, {"Enter R1", "Room 100 0", "WholeFrame"}},
         {"the visitor gives up", FXTarvoMessageBox::ANSWER_SECOND, {"StopKnock R1"}},
         {"three minutes pass", FXTarvoMessageBox::ANSWER_TIMEOUT, {"StopKnock R1"}},
         {"the window goes", -2, {"StopKnock R1"}},

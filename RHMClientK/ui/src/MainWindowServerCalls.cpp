@@ -4,6 +4,8 @@
 
 #include "app/SoundFrontEnd.h"
 #include "core/RHMClient.h"
+#include "objects/PlaceEntry.h"
+#include "objects/PlaceScene.h"
 
 namespace {
 constexpr SSMACHINEID kNone = SSMACHINEID::None;
@@ -52,6 +54,15 @@ void ClientMainWindowGame::EndGame()
 bool ClientMainWindowGame::EnterPrivateRoom(const std::string& roomCode)
 {
     return g_client && g_client->WarpIntoAnotherPortal(1, roomCode.c_str(), CString("")) == 0;
+}
+
+void ClientMainWindowGame::EnterRoom(const std::string& roomCode, int portal) { ::EnterRoom(roomCode.c_str(), portal); }
+
+void ClientMainWindowGame::DrawWholeFrame() { PlaceScene().SetFrameCallback(false); }
+
+void ClientMainWindowGame::ShowGameWindow()
+{
+    if (m_window.show) m_window.show();
 }
 
 // Until the world keeps its own day, the game clock is the local time of day.

@@ -54,6 +54,11 @@ public:
     virtual bool OutdoorWorld() = 0;
     // One-way StopKnock for the visitor's own knock; false when it could not be sent.
     virtual bool StopKnock(const std::string&) { return false; }
+    // After the warp into a room: enter it (room code, entry portal), draw the whole
+    // frame each frame again, and show the game window.
+    virtual void EnterRoom(const std::string&, int) {}
+    virtual void DrawWholeFrame() {}
+    virtual void ShowGameWindow() {}
 };
 // Gives a link button the main window's link cursor (nothing without a main window).
 void SetLinkCursor(FXWindow* widget);
@@ -287,7 +292,7 @@ private:
     OrientedBox m_selectionBox{};
     bool m_selectedIsPlayer = false;
     bool m_leftDown = false;
-    int m_pressX = 0;
+    int m_pressX = 0, m_pressY = 0;
     int m_rotationSteps = 0; // of the current press
     bool m_turned = false;   // the selected furniture turned during this press
     bool m_interiorOpened = false; // swallows the next right release
