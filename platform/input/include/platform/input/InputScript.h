@@ -6,11 +6,14 @@
 //   key NAME [MODS]      a key pressed and released; NAME as SDL names keys
 //                        ("Return", "F2", "S"), MODS "ctrl", "shift", "alt" joined by '+'
 //   click X Y            the pointer moves there, the left button goes down and up
+//   frame                the program keeps the frame it shows next; the lines after it
+//                        wait until it has (see SetFrameRequest)
 // Unknown or damaged lines are skipped with a warning.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +29,10 @@ public:
     // Reads what the file gained since the last call and pushes the next complete
     // line's events; true when a line was taken.
     bool Poll();
+    // What a "frame" line asks of the program; without it the line is not understood.
+    // The lines after it wait for FrameKept.
+    void SetFrameRequest(std::function<void()> request) { m_frameRequest = std::move(request); }
+    void FrameKept() { m_holding = false; }
 
     // The events of one line, pushed into SDL's queue (exposed for tests); false for
     // a line that is not understood.
@@ -35,6 +42,8 @@ private:
     std::filesystem::path m_file;
     std::uint64_t m_offset = 0;
     std::string m_pending;
+    std::function<void()> m_frameRequest;
+    bool m_holding = false;
 };
 
 } // namespace platform::input
