@@ -1,5 +1,6 @@
 #include "InGameWindow.h"
 
+#include "BalloonCanvas.h"
 #include "ProgramServerCalls.h"
 
 #include <cstdio>
@@ -36,6 +37,8 @@ struct InGameWindow {
     CGameViewScene scene;
     CContextLocalCharacter local;
     CRHMRpcServerToClient_Stub* handlers = nullptr;
+    // What the chat balloons over the avatars are drawn with.
+    CProgramBalloonCanvas balloons;
     bool barTold = false;
 };
 InGameWindow* g_window = nullptr;
@@ -96,6 +99,7 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
         return it != g_playerCharacters.end() ? it->second : nullptr;
     };
     SetChatAvatars(std::move(avatars));
+    SetBalloonCanvas(&g_window->balloons);
     if (g_client) g_client->SetServerCallHandlers(handlers);
     // The world's change shows the chat bar; until the running client changes worlds
     // it comes up with the main window.
@@ -108,6 +112,7 @@ void StopInGameWindow()
     if (!g_window) return;
     if (g_client && g_client->GetServerCallHandlers() == g_window->handlers) g_client->SetServerCallHandlers(nullptr);
     SetChatAvatars({});
+    if (BalloonCanvas() == &g_window->balloons) SetBalloonCanvas(nullptr);
     CYGameContext* context = GetGameContext();
     context->mainWindow = nullptr;
     context->app = nullptr;
