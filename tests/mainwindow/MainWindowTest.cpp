@@ -15,7 +15,9 @@
 #include "ui/FXCameraDialogBox.h"
 #include "ui/FXOptionBox.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/MainWindowServerCalls.h"
 #include "ui/SwearWords.h"
+#include "app/GameContext.h"
 #include "widgets/FXTarvoMessageBox.h"
 
 namespace {
@@ -601,3 +603,25 @@ TEST_F(MainWindow, TheBoardHoldsTheBar)
 }
 
 } // namespace
+
+// The program's game services answer from the game context and the game window.
+TEST(ClientGameServices, AnswerFromTheContextAndTheGameWindow)
+{
+    bool shown = false;
+    int shows = 0;
+    ClientMainWindowGame game([] {}, {[&] { return shown; }, [&] { ++shows; }});
+    ASSERT_EQ(GetGameContext()->localCharacter, nullptr);
+    ASSERT_EQ(GetGameContext()->world, nullptr);
+    EXPECT_FALSE(game.HasLocalCharacter());
+    EXPECT_TRUE(game.OutdoorWorld()); // no world yet: outdoors
+    game.EndFishing();                // nobody fishing: nothing happens
+    EXPECT_FALSE(game.GameWindowVisible());
+    game.ShowGameWindow();
+    EXPECT_EQ(shows, 1);
+    shown = true;
+    EXPECT_TRUE(game.GameWindowVisible());
+    // Without a game window it always shows.
+    ClientMainWindowGame windowless([] {});
+    EXPECT_TRUE(windowless.GameWindowVisible());
+    windowless.ShowGameWindow();
+}

@@ -29,14 +29,14 @@ public:
     }
     bool AcceptKnock(const std::string& visitor, bool accept) override;
     void CancelOpenTrade() override {}
-    void EndFishing() override {}
+    void EndFishing() override;
     void EndGame() override;
     bool EnterPrivateRoom(const std::string& roomCode) override;
     bool GameWindowVisible() override { return !m_window.shown || m_window.shown(); }
     void GameClock(int& hour, int& minute) override;
     void OpenWebPanel(int page, const std::string& text) override;
-    bool HasLocalCharacter() override { return false; }
-    bool OutdoorWorld() override { return true; }
+    bool HasLocalCharacter() override;
+    bool OutdoorWorld() override;
     bool StopKnock(const std::string& roomCode) override;
     void EnterRoom(const std::string& roomCode, int portal) override;
     void DrawWholeFrame() override;
