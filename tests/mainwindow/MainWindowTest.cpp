@@ -604,6 +604,19 @@ TEST_F(MainWindow, TheBoardHoldsTheBar)
 
 } // namespace
 
+// The toolkit's own drag notifications get fixed answers, so only the program's drag
+// and drop acts on the window.
+TEST_F(MainWindow, TheToolkitsOwnDragAndDropGetsFixedAnswers)
+{
+    Build();
+    const struct {
+        FXuint type;
+        long answer;
+    } cases[] = {{SEL_BEGINDRAG, 0}, {SEL_ENDDRAG, 1}, {SEL_DRAGGED, 1}, {SEL_DND_ENTER, 1},
+                 {SEL_DND_LEAVE, 1}, {SEL_DND_DROP, 0}, {SEL_DND_MOTION, 1}, {SEL_DND_REQUEST, 0}};
+    for (const auto& c : cases) EXPECT_EQ(window->handle(window, FXSEL(c.type, 0), nullptr), c.answer) << c.type;
+}
+
 // The program's game services answer from the game context and the game window.
 TEST(ClientGameServices, AnswerFromTheContextAndTheGameWindow)
 {

@@ -145,6 +145,7 @@ long FXTarvoMainWindow::onLeave(FXObject*, FXSelector, void* ptr)
 }
 
 long FXTarvoMainWindow::onAnswerZero(FXObject*, FXSelector, void*) { return 0; }
+long FXTarvoMainWindow::onAnswerOne(FXObject*, FXSelector, void*) { return 1; }
 
 long FXTarvoMainWindow::onCommand(FXObject*, FXSelector sel, void*)
 {

@@ -194,6 +194,7 @@ public:
     long onExitAnswer(FXObject*, FXSelector, void*);
     long onLeave(FXObject*, FXSelector, void*);
     long onAnswerZero(FXObject*, FXSelector, void*);
+    long onAnswerOne(FXObject*, FXSelector, void*);
     long onPaint(FXObject*, FXSelector, void*);
     long onLeftBtnPress(FXObject*, FXSelector, void*);
     long onLeftBtnRelease(FXObject*, FXSelector, void*);
