@@ -9,6 +9,7 @@
 #include "MainWindowFakes.h"
 #include "WidgetTestSupport.h"
 #include "app/LogonProcedure.h"
+#include "platform/ShellOpen.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
@@ -637,4 +638,53 @@ TEST(ClientGameServices, AnswerFromTheContextAndTheGameWindow)
     ClientMainWindowGame windowless([] {});
     EXPECT_TRUE(windowless.GameWindowVisible());
     windowless.ShowGameWindow();
+}
+
+// A banner opens the first address while it shows the picture at the index, else the
+// second, and only in the edition with language index 2; the browser opener gets the
+// address as one argument, and an address that is not http or https opens nothing.
+TEST_F(MainWindow, AdvertBannersOpenTheirLinkInOneEdition)
+{
+    Build();
+    std::vector<std::vector<std::string>> opened;
+    platform::SetSpawnHook([&](const std::vector<std::string>& argv) {
+        opened.push_back(argv);
+        return true;
+    });
+    SetAdvertLinks(AdvertLinks{"https://example.org/first", "https://example.org/second"});
+    FXIcon a(&fx.app, 901), b(&fx.app, 902);
+    auto* banner = new FXLabel(window, "", &a);
+    const std::vector<FXIcon*> pictures{&a, &b};
+    struct Case {
+        LONG edition;
+        FXIcon* shown;
+        int count, index;
+        std::string link; // "" nothing opened
+    };
+    const Case cases[] = {
+        {2, &a, 2, 0, "https://example.org/first"},  {2, &b, 2, 0, "https://example.org/second"},
+        {2, &a, 1, -1, "https://example.org/second"}, {2, &b, 1, 0, "https://example.org/second"},
+        {0, &a, 2, 0, ""},                             {1, &a, 2, 0, ""},
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        GetGameContext()->languageIndex = c.edition;
+        banner->setIcon(c.shown);
+        OpenAdvertBanner(banner, pictures, c.count, c.index);
+        if (c.link.empty()) {
+            EXPECT_TRUE(opened.empty());
+        } else {
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0].back(), c.link);
+        }
+    }
+    opened.clear();
+    SetAdvertLinks(AdvertLinks{"file:///etc/passwd", "https://x.org/a;rm -rf ~"});
+    GetGameContext()->languageIndex = 2;
+    OpenAdvertBanner(banner, pictures, 2, 0);
+    OpenAdvertBanner(banner, pictures, 2, -1);
+    EXPECT_TRUE(opened.empty());
+    GetGameContext()->languageIndex = 0;
+    SetAdvertLinks(std::nullopt);
+    platform::SetSpawnHook(nullptr);
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,15 @@ public:
 };
 // Gives a link button the main window's link cursor (nothing without a main window).
 void SetLinkCursor(FXWindow* widget);
+// A banner's advertising link: the first address when the banner shows the picture at
+// `index` among the first `count` pictures (all of them for a negative count), else the
+// second. Opened only in the edition with language index 2; -1 always takes the second.
+void OpenAdvertBanner(const FXLabel* banner, const std::vector<FXIcon*>& pictures, int count, int index);
+// The two addresses in place of the installation's settings (tests); none: the settings.
+struct AdvertLinks {
+    std::string first, second;
+};
+void SetAdvertLinks(std::optional<AdvertLinks> links);
 // Opens a page of the web panel with one text (the panel's own argument vector).
 void OpenMainWindowWebPanel(int page, const std::string& text);
 // The game's own (over the client connection and the shell); tests set a fake.
