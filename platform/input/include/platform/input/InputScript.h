@@ -6,9 +6,9 @@
 //   key NAME [MODS]      a key pressed and released; NAME as SDL names keys
 //                        ("Return", "F2", "S"), MODS "ctrl", "shift", "alt" joined by '+'
 //   click X Y            the pointer moves there, the left button goes down and up
-//   frame                the program keeps the frame it shows next; the lines after it
-//                        wait until it has (see SetFrameRequest)
 // Unknown or damaged lines are skipped with a warning.
+// A line "frame" has the program keep the frame it shows next (SetFrameRequest); the
+// lines after it wait until it has.
 #pragma once
 
 #include <cstdint>
