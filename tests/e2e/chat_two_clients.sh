@@ -133,6 +133,7 @@ if crop "$work/a.ppm.2" 0 540 240 60 "$work/a_bar.png"; then
 else
   bad "a did not keep its frames"
 fi
+# KEEP_FRAMES=DIR keeps the run's files (frames, histories, logs) there for a look.
 [ -n "${KEEP_FRAMES:-}" ] && cp -r "$work"/. "$KEEP_FRAMES"/
 [ $fail -eq 0 ] && echo "ok two clients talk and keep their histories"
 [ $fail -eq 0 ] || { echo "--- a"; cat "$work/a.out"; echo "--- b"; cat "$work/b.out"; echo "--- server"; cat "$work/server.log"; }
