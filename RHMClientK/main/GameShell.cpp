@@ -73,6 +73,14 @@ void CGameShell::RunGameWindow(IClientCore& core)
     }
     if (!m_pump) m_pump = std::make_unique<platform::winmsg::MessagePump>();
     m_inputScript = platform::input::InputScript::FromEnvironment();
+    // A script's "frame" keeps a frame, numbered after the frame file: one shown once
+    // the inputs before it have been handled and the toolkit has updated; the script
+    // goes on after it.
+    if (m_inputScript)
+        m_inputScript->SetFrameRequest([this] {
+            ++m_framesAsked;
+            m_frameDue = m_passes + kFrameRequestPasses;
+        });
     if (m_copyDataDoor.Open(CopyDataDoorPath())) m_pump->SetCopyDataDoor(&m_copyDataDoor);
     // The interface font: 12 pixels for the Japanese tables, else 14.
     platform::font::FontSpec uiFont;
@@ -81,11 +89,13 @@ void CGameShell::RunGameWindow(IClientCore& core)
 
     CRendererLoading renderer(m_presenter.get(), font);
     CProgramSceneSteps steps;
-    steps.createInterface = [] {
-        StartInGameWindow([] {
-            std::fprintf(stderr, "qvld: the user leaves the game\n");
-            RequestGameQuit();
-        });
+    steps.createInterface = [this] {
+        StartInGameWindow(
+            [] {
+                std::fprintf(stderr, "qvld: the user leaves the game\n");
+                RequestGameQuit();
+            },
+            m_presenter.get());
     };
     steps.deleteInterface = [] { StopInGameWindow(); };
     SetLoadingRenderer(&renderer);
@@ -198,6 +208,12 @@ void CGameShell::DrawFrame()
     // window shows the empty frame with the main window over it.
     if (!DrawGameScene()) FlushInGameWindow();
     flSwapBuffer(nullptr);
+    if (m_framesAsked > m_framesKept && m_passes >= m_frameDue) {
+        m_framesKept = m_framesAsked;
+        if (const char* file = std::getenv("RHM_FRAME_FILE"); m_headless && file && *file)
+            SaveLastFrame((std::string(file) + "." + std::to_string(m_framesKept)).c_str());
+        if (m_inputScript) m_inputScript->FrameKept();
+    }
     // The passes (and so the frames counted) follow the presentation rate; the game's
     // ticks come from the ticker and are not paced.
     m_pacer.FrameShown();

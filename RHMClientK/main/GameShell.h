@@ -70,6 +70,10 @@ private:
     std::unique_ptr<platform::winmsg::MessagePump> m_pump;
     // Input from a file instead of a user (RHM_INPUT_SCRIPT), for tests of the program.
     std::unique_ptr<platform::input::InputScript> m_inputScript;
+    // Frames the script asked to keep, and those written (RHM_FRAME_FILE.1, .2, ...).
+    unsigned m_framesAsked = 0, m_framesKept = 0;
+    DWORD m_frameDue = 0;
+    static constexpr DWORD kFrameRequestPasses = 3;
     platform::CopyDataDoor m_copyDataDoor; // the messenger's copy-data records
     IClientCore* m_core = nullptr;
     DWORD m_passes = 0;

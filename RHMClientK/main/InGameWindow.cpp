@@ -1,5 +1,6 @@
 #include "InGameWindow.h"
 
+#include "BalloonCanvas.h"
 #include "ProgramServerCalls.h"
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
+#include "platform/video/Display.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/ToolkitBridge.h"
@@ -35,6 +37,8 @@ struct InGameWindow {
     CGameViewScene scene;
     CContextLocalCharacter local;
     CRHMRpcServerToClient_Stub* handlers = nullptr;
+    // What the chat balloons over the avatars are drawn with.
+    CProgramBalloonCanvas balloons;
     bool barTold = false;
 };
 InGameWindow* g_window = nullptr;
@@ -54,11 +58,16 @@ void TellChatBar()
 
 } // namespace
 
-void StartInGameWindow(std::function<void()> endGame)
+void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter* presenter)
 {
     if (g_window) return;
     g_window = new InGameWindow;
-    g_window->game = std::make_unique<ClientMainWindowGame>(std::move(endGame));
+    ClientMainWindowGame::GameWindow window;
+    if (presenter) {
+        window.shown = [presenter] { return presenter->IsShown(); };
+        window.show = [presenter] { presenter->Show(); };
+    }
+    g_window->game = std::make_unique<ClientMainWindowGame>(std::move(endGame), std::move(window));
     SetMainWindowGame(g_window->game.get());
     g_window->scene.SetLocalActions(&g_window->local);
     g_window->scene.SetUseCheck([](CYBaseObject* o, int mode) { return CanUseObject(o, mode) != 0; });
@@ -90,6 +99,7 @@ void StartInGameWindow(std::function<void()> endGame)
         return it != g_playerCharacters.end() ? it->second : nullptr;
     };
     SetChatAvatars(std::move(avatars));
+    SetBalloonCanvas(&g_window->balloons);
     if (g_client) g_client->SetServerCallHandlers(handlers);
     // The world's change shows the chat bar; until the running client changes worlds
     // it comes up with the main window.
@@ -102,6 +112,7 @@ void StopInGameWindow()
     if (!g_window) return;
     if (g_client && g_client->GetServerCallHandlers() == g_window->handlers) g_client->SetServerCallHandlers(nullptr);
     SetChatAvatars({});
+    if (BalloonCanvas() == &g_window->balloons) SetBalloonCanvas(nullptr);
     CYGameContext* context = GetGameContext();
     context->mainWindow = nullptr;
     context->app = nullptr;

@@ -6,9 +6,14 @@
 
 #include "platform/input/InputEvent.h"
 
-// Builds the application and the main window once the game window is up; endGame ends
-// the game loop (the exit question's Yes).
-void StartInGameWindow(std::function<void()> endGame);
+namespace platform::video {
+class Presenter;
+}
+
+// Builds the application and the main window once the game window is up.
+// endGame ends the game loop (the exit question's Yes); presenter: the game window
+// (none: it always shows).
+void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter* presenter = nullptr);
 void StopInGameWindow();
 // One input event of the game window for the toolkit.
 void InGameWindowInput(const platform::input::InputEvent& ev);

@@ -27,6 +27,8 @@
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXList.h"
 #include "tarvofox/FXTabBook.h"
+#include "widgets/FXTableList.h"
+#include "widgets/FXYItemList.h"
 
 using Log = std::vector<std::string>;
 using chatfake::Printable;
@@ -499,6 +501,9 @@ TEST_F(ChatBarTest, IconPickerHoldsTheTableAndAPickInsertsAndStaysOpen)
     EXPECT_EQ(item->getText(), "s619406");
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(item->getData()), 53);
     EXPECT_EQ(item->getBigIcon(), pictures.chatIcons[53]);
+    // The program's item list, holding icon numbers that are no game items.
+    EXPECT_EQ(picker->getList(3)->getListStyle() & (YLIST_BIG_ICONS | YLIST_COLUMNS), YLIST_BIG_ICONS | YLIST_COLUMNS);
+    EXPECT_EQ(FXYItem::ItemOf(item), nullptr);
 
     struct Case {
         int mode;
@@ -532,8 +537,12 @@ TEST_F(ChatBarTest, BodyLanguageBoxGesturesPlacementAndPaint)
 {
     FXBodyLanguageBox box(&app, FXBodyLanguageBox::Pictures{}, host);
     box.create();
-    FXList* list = box.getList();
-    ASSERT_EQ(list->getNumItems(), 5);
+    FXTableList* list = box.getList();
+    ASSERT_EQ(list->rowCount(), 5);
+    EXPECT_EQ(list->getColumnWidths(), std::vector<FXint>{60});
+    EXPECT_EQ(list->getRowHeight(), 16);
+    EXPECT_EQ((std::vector<FXint>{list->getX(), list->getY(), list->getWidth(), list->getHeight()}),
+              (std::vector<FXint>{11, 0, 69, 81}));
     struct Row {
         const char* label;
         int action;
@@ -542,8 +551,8 @@ TEST_F(ChatBarTest, BodyLanguageBoxGesturesPlacementAndPaint)
     g_trace.clear();
     fxsetwarningsink(&Trace);
     for (int r = 0; r < 5; ++r) {
-        EXPECT_EQ(list->getItemText(r), rows[r].label);
-        list->setCurrentItem(r);
+        EXPECT_EQ(list->retrieveItem(r)->getText(0), rows[r].label);
+        list->selectItem(r);
         log.clear();
         box.handle(list, FXSEL(SEL_COMMAND, FXBodyLanguageBox::ID_PICK), nullptr);
         EXPECT_EQ(log, Log{"action " + std::to_string(rows[r].action)});

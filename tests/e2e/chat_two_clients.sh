@@ -6,8 +6,10 @@
 # else, another party's line and a plain line. b has typed the hidden debug words
 # before. Both quit through the exit box; then their history files are read back:
 # b holds a's lines under a's name and nothing of the masked ones, a its own lines.
+# Frames the clients kept on the way (the script's "frame" lines) are compared with
+# reviewed pictures: a's chat bar with its typed text and an icon.
 set -u
-qvld=$1 server=$2 sampledata=$3
+qvld=$1 server=$2 sampledata=$3 compare=$4 golden=$5
 . "$(dirname "$0")/stand_in.sh"
 work= server_pid= a_pid= b_pid=
 trap 'kill "$a_pid" "$b_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
@@ -31,6 +33,7 @@ start_client() { # name; sets the name's pid variable
   : > "$work/$n.in"
   (cd "$work/inst" && XDG_RUNTIME_DIR="$work/$n/run" XDG_CONFIG_HOME="$work/$n/config" \
     XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS=60000 \
+    RHM_FRAME_FILE="$work/$n.ppm" RHM_GAME_TIME=07:00 \
     exec "$qvld" -nu -i "$n" -psw pw -auto -pt 0 -pc 1010100001) > "$work/$n.out" 2>&1 &
   eval "${n}_pid=$!"
 }
@@ -57,13 +60,17 @@ mode=$(sed -n 's/.*its mode button at \([0-9]*\),\([0-9]*\)$/\1 \2/p' "$work/a.o
 
 say a "text hello"
 say a "key Return"
+say a "frame"
 wait_for "$(history_of b)" "hello" || bad "b did not store a's line"
+say b "frame"
 # chat -> whisper -> yell
 say a "click $mode"
 say a "click $mode"
-say a "text sale"
+say a "text sale /i100 "
+say a "frame"
 say a "key Return"
 wait_for "$(history_of b)" "done" || bad "b did not store the line after the masked ones"
+say b "frame"
 for n in a b; do
   say $n "key Escape"
   say $n "key Return"
@@ -94,15 +101,40 @@ PY
 }
 b_records=$(records b)
 a_records=$(records a)
-expected_b=$'a||hello\na||sale\na||done'
+expected_b=$'a||hello\na||sale \x01\x01\x01\x02 \na||done'
 [ "$b_records" = "$expected_b" ] || bad "b's history: $b_records"
-expected_a=$'a||hello\na||sale'
+expected_a=$'a||hello\na||sale \x01\x01\x01\x02 '
 [ "$a_records" = "$expected_a" ] || bad "a's history: $a_records"
 for f in "$work/b/data/rhm/Users/b/chat.his" "$work/b/data/rhm/Users/b/indchat.his"; do
   grep -aq "psst\|crew\|kowa" "$f" && bad "$f holds a masked line or the debug words"
   [ "$(stat -c %a "$f")" = 600 ] || bad "$f is not private"
 done
 [ "$(stat -c %a "$work/b/data/rhm/Users/b")" = 700 ] || bad "b's history folder is not private"
+
+# crop FRAME X Y W H PNG: a part of a kept frame (binary PPM) as a PNG picture.
+crop() {
+  python3 - "$@" <<'PY'
+import struct, sys, zlib
+src, x, y, w, h, dst = sys.argv[1], *map(int, sys.argv[2:6]), sys.argv[6]
+data = open(src, "rb").read()
+magic, size, depth, pixels = data.split(b"\n", 3)
+fw, fh = map(int, size.split())
+assert magic == b"P6" and depth == b"255" and x + w <= fw and y + h <= fh
+rows = b"".join(b"\0" + pixels[((y + r) * fw + x) * 3:((y + r) * fw + x + w) * 3] for r in range(h))
+chunk = lambda t, d: struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d))
+open(dst, "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
+                      chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+PY
+}
+# a's second kept frame: the bar holds "sale", the icon typed as "/i100" and a blank.
+# Exact but for the line's blinking caret.
+if crop "$work/a.ppm.2" 0 540 240 60 "$work/a_bar.png"; then
+  "$compare" "$work/a_bar.png" "$golden/chat_bar_typed.png" 0 0.01 || bad "a's chat bar is not the reviewed picture"
+else
+  bad "a did not keep its frames"
+fi
+# KEEP_FRAMES=DIR keeps the run's files (frames, histories, logs) there for a look.
+[ -n "${KEEP_FRAMES:-}" ] && cp -r "$work"/. "$KEEP_FRAMES"/
 [ $fail -eq 0 ] && echo "ok two clients talk and keep their histories"
 [ $fail -eq 0 ] || { echo "--- a"; cat "$work/a.out"; echo "--- b"; cat "$work/b.out"; echo "--- server"; cat "$work/server.log"; }
 exit $fail

@@ -9,6 +9,8 @@
 #include "RecordingObjectView.h"
 #include "app/GameContext.h"
 #include "app/LogonProcedure.h"
+#include "objects/FishingItems.h"
+#include "objects/FishingSequence.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
 #include "ui/GameViewScene.h"
@@ -40,7 +42,9 @@ public:
     void GoThenAct(CYBaseObject& o, const Vec3&, bool) override { log.push_back(std::string("go ") + o.name.c_str()); }
     bool HoldingFishRod() override { return false; }
     void ResetIdleTimer() override { log.push_back("idle"); }
+    const CYFishRodItemObject* HeldRod() override { return rod; }
     CYBaseObject* self = nullptr;
+    const CYFishRodItemObject* rod = nullptr;
     std::vector<std::string> log;
 };
 
@@ -167,3 +171,35 @@ TEST_F(GameViewSceneTest, TheLocalCharacterWalksAndIsMeasured)
 }
 
 } // namespace
+
+// The debug display's fishing lines come from the rod in the user's hand once it
+// holds a caught fish, and the fish box's chosen bait.
+TEST_F(GameViewSceneTest, FishLinesFromTheRodInHand)
+{
+    class Box : public IFishingHost {
+    public:
+        LONG SelectedBait() const override { return 4; }
+    } box;
+    SetFishingHost(&box);
+    IViewScene::FishLines lines;
+    EXPECT_FALSE(scene->FishState(lines)); // no rod
+    CYFishRodItemObject rod("Rod", -1, -1, nullptr);
+    walker.rod = &rod;
+    EXPECT_FALSE(scene->FishState(lines)); // nothing caught yet
+    rod.castPoint = {10, 20, 3};
+    rod.lineLength = 55;
+    rod.biteTimer = 1.5f;
+    rod.catchLength = 31.5f;
+    rod.catchStrength = 6;
+    auto* fish = new CYFishItemObject("Carp", 0, nullptr, -1);
+    rod.AttachChild(fish);
+    rod.hookedFish = fish;
+    ASSERT_TRUE(scene->FishState(lines));
+    EXPECT_EQ((std::vector<float>{lines.a[0], lines.a[1], lines.a[2], lines.b[0], lines.b[1], lines.c}),
+              (std::vector<float>{10, 20, 3, 55, 1.5f, 31.5f}));
+    EXPECT_EQ(lines.fishName, "Carp");
+    EXPECT_EQ(lines.d, 6);
+    EXPECT_EQ(lines.boxNumber, 4);
+    SetFishingHost(nullptr);
+    walker.rod = nullptr;
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -483,3 +484,68 @@ TEST_F(ItemList, TheToolkitsOwnDragAndDropGetsFixedAnswers)
 }
 
 } // namespace
+
+// Rows a dialog makes for other data (the icon picker's icon numbers), beside the
+// holder's item rows and the toolkit's plain rows: no part of the list reads their
+// data as a game item, whether it draws them, drags from them, empties itself or
+// goes.
+TEST_F(ItemList, RowsOfOtherDataAreNeverTakenForItems)
+{
+    const FXuint styles[] = {YLIST_BIG_ICONS | YLIST_COLUMNS | YLIST_FLOW_ROWS, YLIST_BIG_ICONS | YLIST_TEXT_BELOW, 0};
+    for (const FXuint style : styles) {
+        SCOPED_TRACE(style);
+        FXYItemList* l = List(style | ICONLIST_SINGLESELECT, 300, 120);
+        l->GetHolder()->SetDragKind(7);
+        // Numbers that would crash if they were read as objects.
+        auto* number = new FXYItem("i101\tnumber", Icon(32, 32), nullptr, reinterpret_cast<void*>(std::intptr_t{53}));
+        number->setState(ITEM_MARK_DURABILITY | ITEM_DRAGGABLE | ITEM_SELECTED);
+        l->appendItem(number);
+        l->appendItem("plain", Icon(32, 32), nullptr, reinterpret_cast<void*>(std::intptr_t{54}));
+        CYItemObject* item = Item("Chair");
+        l->GetHolder()->AppendItem(item);
+        EXPECT_EQ(number->getItemObject(), nullptr);
+        EXPECT_EQ(FXYItem::ItemOf(l->getItem(1)), nullptr);
+        EXPECT_EQ(FXYItem::ItemOf(l->getItem(2)), item);
+        FXYItem copy(*number);
+        EXPECT_EQ(copy.getItemObject(), nullptr);
+        EXPECT_EQ(copy.getData(), number->getData());
+
+        // Drawn enabled and disabled (the text-below look asks a disabled row's item
+        // for its second picture).
+        for (const bool enabled : {true, false}) {
+            if (enabled) l->enable();
+            else l->disable();
+            rec::Clear();
+            l->update();
+            fx.Frame();
+        }
+        l->enable();
+        EXPECT_EQ(l->GetHolder()->FindItemByKind(CLASS_ITEM), l->getItem(2));
+
+        // A press and motion on the number row selects it but carries nothing.
+        l->setCurrentItem(0);
+        using platform::input::EventType;
+        const FXRectangle cell = l->itemRect(0);
+        Pointer(l, EventType::Motion, cell.x + 5, cell.y + 5);
+        Pointer(l, EventType::ButtonPress, cell.x + 5, cell.y + 5);
+        Pointer(l, EventType::Motion, cell.x + 9, cell.y + 9);
+        EXPECT_FALSE(DndManager().IsDragging());
+        Pointer(l, EventType::ButtonRelease, cell.x + 9, cell.y + 9);
+        EXPECT_EQ(l->getCurrentItem(), 0);
+        EXPECT_EQ(reinterpret_cast<std::intptr_t>(l->getItem(0)->getData()), 53);
+
+        // Emptying by the holder lets its own item go and leaves the rest alone; the
+        // number rows go with the list.
+        l->GetHolder()->RemoveItemAt(0);
+        EXPECT_EQ(l->getNumItems(), 2);
+        l->GetHolder()->ClearItems();
+        EXPECT_EQ(item->parent, nullptr);
+        l->appendItem(new FXYItem("again", Icon(32, 32), nullptr, reinterpret_cast<void*>(std::intptr_t{7})));
+        l->appendItem("plain again", nullptr, nullptr, reinterpret_cast<void*>(std::intptr_t{8}));
+        l->GetHolder()->DeleteAllItems();
+        EXPECT_EQ(l->getNumItems(), 0);
+        l->appendItem(new FXYItem("last", Icon(32, 32), nullptr, reinterpret_cast<void*>(std::intptr_t{9})));
+        delete l;
+        fx.Frame();
+    }
+}

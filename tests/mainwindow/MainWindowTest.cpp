@@ -9,13 +9,16 @@
 #include "MainWindowFakes.h"
 #include "WidgetTestSupport.h"
 #include "app/LogonProcedure.h"
+#include "platform/ShellOpen.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/FXCameraDialogBox.h"
 #include "ui/FXOptionBox.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/MainWindowServerCalls.h"
 #include "ui/SwearWords.h"
+#include "app/GameContext.h"
 #include "widgets/FXTarvoMessageBox.h"
 
 namespace {
@@ -37,8 +40,11 @@ public:
     bool EnterPrivateRoom(const std::string& r) override
     {
         log.push_back("Enter " + r);
-        return true;
+        return warps;
     }
+    void EnterRoom(const std::string& r, int portal) override { log.push_back("Room " + r + " " + std::to_string(portal)); }
+    void DrawWholeFrame() override { log.push_back("WholeFrame"); }
+    void ShowGameWindow() override { log.push_back("ShowWindow"); }
     bool GameWindowVisible() override { return visible; }
     void GameClock(int& h, int& m) override
     {
@@ -54,7 +60,7 @@ public:
         return true;
     }
     Log log;
-    bool visible = true, outdoor = true;
+    bool visible = true, outdoor = true, warps = true;
     int hour = 0, minute = 0;
 };
 
@@ -408,10 +414,27 @@ TEST_F(MainWindow, KnocksQueueAndAnswer)
 TEST_F(MainWindow, VisitorHearsTheAnswer)
 {
     Build();
-    window->SetWaiting(true);
-    window->KnockAnswered("R100000001", true);
-    EXPECT_EQ(game.log, Log{"Enter R100000001"});
-    EXPECT_FALSE(window->IsWaiting());
+    // Let in: the warp, then the room entered, drawn whole, its window shown when it
+    // was hidden; a failed warp goes no further.
+    struct Case {
+        bool warps, visible;
+        Log log;
+    };
+    const Case cases[] = {
+        {true, true, {"Enter R100000001", "Room 100 0", "WholeFrame"}},
+        {true, false, {"Enter R100000001", "Room 100 0", "WholeFrame", "ShowWindow"}},
+        {false, false, {"Enter R100000001"}},
+    };
+    for (const Case& c : cases) {
+        game.log.clear();
+        game.warps = c.warps;
+        game.visible = c.visible;
+        window->SetWaiting(true);
+        window->KnockAnswered("R100000001", true);
+        EXPECT_EQ(game.log, c.log);
+        EXPECT_FALSE(window->IsWaiting());
+        EXPECT_TRUE(OpenMessageBoxes().empty() || !OpenMessageBoxes().front()->shown());
+    }
     game.log.clear();
     game.visible = false;
     window->KnockAnswered("R100000001", false);
@@ -435,7 +458,7 @@ TEST_F(MainWindow, VisitorWaitsForTheOwner)
         Log log;
     };
     const Case cases[] = {
-        {"the owner answers", -1, {"Enter R1"}},
+        {"the owner answers", -1, {"Enter R1", "Room 100 0", "WholeFrame"}},
         {"the visitor gives up", FXTarvoMessageBox::ANSWER_SECOND, {"StopKnock R1"}},
         {"three minutes pass", FXTarvoMessageBox::ANSWER_TIMEOUT, {"StopKnock R1"}},
         {"the window goes", -2, {"StopKnock R1"}},
@@ -581,3 +604,87 @@ TEST_F(MainWindow, TheBoardHoldsTheBar)
 }
 
 } // namespace
+
+// The toolkit's own drag notifications get fixed answers, so only the program's drag
+// and drop acts on the window.
+TEST_F(MainWindow, TheToolkitsOwnDragAndDropGetsFixedAnswers)
+{
+    Build();
+    const struct {
+        FXuint type;
+        long answer;
+    } cases[] = {{SEL_BEGINDRAG, 0}, {SEL_ENDDRAG, 1}, {SEL_DRAGGED, 1}, {SEL_DND_ENTER, 1},
+                 {SEL_DND_LEAVE, 1}, {SEL_DND_DROP, 0}, {SEL_DND_MOTION, 1}, {SEL_DND_REQUEST, 0}};
+    for (const auto& c : cases) EXPECT_EQ(window->handle(window, FXSEL(c.type, 0), nullptr), c.answer) << c.type;
+}
+
+// The program's game services answer from the game context and the game window.
+TEST(ClientGameServices, AnswerFromTheContextAndTheGameWindow)
+{
+    bool shown = false;
+    int shows = 0;
+    ClientMainWindowGame game([] {}, {[&] { return shown; }, [&] { ++shows; }});
+    ASSERT_EQ(GetGameContext()->localCharacter, nullptr);
+    ASSERT_EQ(GetGameContext()->world, nullptr);
+    EXPECT_FALSE(game.HasLocalCharacter());
+    EXPECT_TRUE(game.OutdoorWorld()); // no world yet: outdoors
+    game.EndFishing();                // nobody fishing: nothing happens
+    EXPECT_FALSE(game.GameWindowVisible());
+    game.ShowGameWindow();
+    EXPECT_EQ(shows, 1);
+    shown = true;
+    EXPECT_TRUE(game.GameWindowVisible());
+    // Without a game window it always shows.
+    ClientMainWindowGame windowless([] {});
+    EXPECT_TRUE(windowless.GameWindowVisible());
+    windowless.ShowGameWindow();
+}
+
+// A banner opens the first address while it shows the picture at the index, else the
+// second, and only in the edition with language index 2; the browser opener gets the
+// address as one argument, and an address that is not http or https opens nothing.
+TEST_F(MainWindow, AdvertBannersOpenTheirLinkInOneEdition)
+{
+    Build();
+    std::vector<std::vector<std::string>> opened;
+    platform::SetSpawnHook([&](const std::vector<std::string>& argv) {
+        opened.push_back(argv);
+        return true;
+    });
+    SetAdvertLinks(AdvertLinks{"https://example.org/first", "https://example.org/second"});
+    FXIcon a(&fx.app, 901), b(&fx.app, 902);
+    auto* banner = new FXLabel(window, "", &a);
+    const std::vector<FXIcon*> pictures{&a, &b};
+    struct Case {
+        LONG edition;
+        FXIcon* shown;
+        int count, index;
+        std::string link; // "" nothing opened
+    };
+    const Case cases[] = {
+        {2, &a, 2, 0, "https://example.org/first"},  {2, &b, 2, 0, "https://example.org/second"},
+        {2, &a, 1, -1, "https://example.org/second"}, {2, &b, 1, 0, "https://example.org/second"},
+        {0, &a, 2, 0, ""},                             {1, &a, 2, 0, ""},
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        GetGameContext()->languageIndex = c.edition;
+        banner->setIcon(c.shown);
+        OpenAdvertBanner(banner, pictures, c.count, c.index);
+        if (c.link.empty()) {
+            EXPECT_TRUE(opened.empty());
+        } else {
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0].back(), c.link);
+        }
+    }
+    opened.clear();
+    SetAdvertLinks(AdvertLinks{"file:///etc/passwd", "https://x.org/a;rm -rf ~"});
+    GetGameContext()->languageIndex = 2;
+    OpenAdvertBanner(banner, pictures, 2, 0);
+    OpenAdvertBanner(banner, pictures, 2, -1);
+    EXPECT_TRUE(opened.empty());
+    GetGameContext()->languageIndex = 0;
+    SetAdvertLinks(std::nullopt);
+    platform::SetSpawnHook(nullptr);
+}

@@ -15,6 +15,7 @@
 #include "tarvofox/FXTopWindow.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowPicking.h"
+#include "widgets/UDNDManager.h"
 
 namespace {
 
@@ -195,6 +196,18 @@ public:
     bool empty = false;
 };
 
+// The main window, counting the plain commands (id 0) it sends itself.
+class CountingMainWindow : public FXTarvoMainWindow {
+public:
+    using FXTarvoMainWindow::FXTarvoMainWindow;
+    long handle(FXObject* sender, FXSelector sel, void* ptr) override
+    {
+        if (sel == FXSEL(SEL_COMMAND, 0)) ++commands;
+        return FXTarvoMainWindow::handle(sender, sel, ptr);
+    }
+    int commands = 0;
+};
+
 class PointerOverTheView : public ::testing::Test {
 protected:
     PointerOverTheView()
@@ -209,7 +222,7 @@ protected:
         outside.places[24] = interior;
         outside.places[43] = tips;
         g_logonRecord.userLevel = userLevel;
-        window = new FXTarvoMainWindow(&fx.app, outside);
+        window = new CountingMainWindow(&fx.app, outside);
         fx.app.create();
         window->show();
         fx.Frame();
@@ -266,7 +279,7 @@ protected:
     FakeProfile* profile = nullptr;
     FakeInterior* interior = nullptr;
     FXDialogBox* tips = nullptr;
-    FXTarvoMainWindow* window = nullptr;
+    CountingMainWindow* window = nullptr;
 };
 
 TEST_F(PointerOverTheView, ClicksSelectAndHighlight)
@@ -461,6 +474,44 @@ TEST_F(PointerOverTheView, PaintsSelectionHoverPreviewAndDebugLines)
     EXPECT_EQ(scene.log[3].rfind("text 30,460 ", 0), 0u);
     EXPECT_EQ(scene.log[4].rfind("text 30,490 ", 0), 0u);
     EXPECT_NE(scene.log[4].find("carp"), std::string::npos);
+    // There, an item dragged over the view also shows the box its drop is tested with.
+    scene.fishing = false;
+    GetDragBox() = DragBox{{7, 0, 0}, {}};
+    window->SetDragPreview(&scene.objectA, true);
+    scene.log.clear();
+    Paint();
+    EXPECT_EQ(scene.log, (Log{"grid 7 10 FFFFFFFF", "pick 0", "preview A at 42", "text 10,100 Mouse Over:B", "overlay B"}));
+    window->SetDragPreview(nullptr, false);
+    GetDragBox() = DragBox{};
+}
+
+// A press over the view takes the keyboard from a dialog; a click that does not move
+// also goes out as a plain command (id 0).
+TEST_F(PointerOverTheView, APressTakesTheKeyboardAndAStillClickIsACommand)
+{
+    struct Case {
+        const char* what;
+        FXuint press, release;
+        int releaseX;
+        int commands;
+    };
+    const Case cases[] = {
+        {"a still left click", SEL_LEFTBUTTONPRESS, SEL_LEFTBUTTONRELEASE, 400, 1},
+        {"a left click that moved", SEL_LEFTBUTTONPRESS, SEL_LEFTBUTTONRELEASE, 403, 0},
+        {"a right click", SEL_RIGHTBUTTONPRESS, SEL_RIGHTBUTTONRELEASE, 400, 0},
+    };
+    tips->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tips->setFocus();
+        ASSERT_FALSE(window->hasFocus());
+        window->commands = 0;
+        Send(c.press, 400, 300);
+        EXPECT_TRUE(window->hasFocus());
+        EXPECT_FALSE(tips->hasFocus());
+        Send(c.release, c.releaseX, 300);
+        EXPECT_EQ(window->commands, c.commands);
+    }
 }
 
 TEST_F(PointerOverTheView, FarSelectedPlayerIsLetGo)

@@ -115,3 +115,26 @@ TEST_F(Script, LinesAreTakenWhenWholeAndBadOnesAreSkipped)
 }
 
 } // namespace
+
+// "frame" asks the program to keep a frame: no input, only when the program listens
+// for it, and the lines after it wait until the program has kept it.
+TEST_F(Script, AFrameLineAsksTheProgramAndTheRestWaits)
+{
+    InputScript script(file);
+    Append("frame\n");
+    EXPECT_TRUE(script.Poll());
+    EXPECT_EQ(Inputs(), Words{}); // not understood: nothing asked, nothing pushed
+    int asked = 0;
+    script.SetFrameRequest([&] { ++asked; });
+    Append("frame\ntext a\nframe now\n");
+    EXPECT_TRUE(script.Poll());
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(script.Poll()); // held
+    EXPECT_EQ(Inputs(), Words{});
+    script.FrameKept();
+    EXPECT_TRUE(script.Poll());
+    EXPECT_EQ(Inputs(), Words{"text a"});
+    EXPECT_TRUE(script.Poll()); // "frame now" is no frame line
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Inputs(), Words{});
+}

@@ -53,6 +53,15 @@ static const FXMapEntry FXTarvoMainWindowMap[] = {
     TFX_MAPFUNC(SEL_RIGHTBUTTONPRESS, 0, FXTarvoMainWindow::onRightBtnPress),
     TFX_MAPFUNC(SEL_RIGHTBUTTONRELEASE, 0, FXTarvoMainWindow::onRightBtnRelease),
     TFX_MAPFUNC(SEL_MOTION, 0, FXTarvoMainWindow::onMotion),
+    // The program's own drag and drop: the toolkit's never acts on the window.
+    TFX_MAPFUNC(SEL_BEGINDRAG, 0, FXTarvoMainWindow::onAnswerZero),
+    TFX_MAPFUNC(SEL_ENDDRAG, 0, FXTarvoMainWindow::onAnswerOne),
+    TFX_MAPFUNC(SEL_DRAGGED, 0, FXTarvoMainWindow::onAnswerOne),
+    TFX_MAPFUNC(SEL_DND_ENTER, 0, FXTarvoMainWindow::onAnswerOne),
+    TFX_MAPFUNC(SEL_DND_LEAVE, 0, FXTarvoMainWindow::onAnswerOne),
+    TFX_MAPFUNC(SEL_DND_DROP, 0, FXTarvoMainWindow::onAnswerZero),
+    TFX_MAPFUNC(SEL_DND_MOTION, 0, FXTarvoMainWindow::onAnswerOne),
+    TFX_MAPFUNC(SEL_DND_REQUEST, 0, FXTarvoMainWindow::onAnswerZero),
 };
 TFX_IMPLEMENT(FXTarvoMainWindow, FXMainWindow, FXTarvoMainWindowMap, TFX_COUNT(FXTarvoMainWindowMap))
 

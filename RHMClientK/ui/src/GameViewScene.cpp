@@ -6,6 +6,8 @@
 
 #include "app/GameContext.h"
 #include "app/LogonProcedure.h"
+#include "objects/FishingItems.h"
+#include "objects/FishingSequence.h"
 #include "objects/FurnitureObject.h"
 #include "objects/GamePass.h"
 #include "objects/ItemObject.h"
@@ -61,6 +63,12 @@ bool CContextLocalCharacter::HoldingFishRod()
 {
     CYLocalCharacter* self = GetGameContext()->localCharacter;
     return self && self->IsHoldingFishRod();
+}
+
+const CYFishRodItemObject* CContextLocalCharacter::HeldRod()
+{
+    CYLocalCharacter* self = GetGameContext()->localCharacter;
+    return self ? self->HeldRod() : nullptr;
 }
 
 void CContextLocalCharacter::ResetIdleTimer()
@@ -365,4 +373,20 @@ bool CGameViewScene::OpensInterior(void* item)
     CYBaseObject* o = Object(item);
     if (!o || o->useCallback || !o->IsKindOf(CLASS_FURNITURE)) return false;
     return IsNameListed(CString(static_cast<CYItemObject*>(o)->displayName));
+}
+
+bool CGameViewScene::FishState(FishLines& lines)
+{
+    const CYFishRodItemObject* rod = m_local ? m_local->HeldRod() : nullptr;
+    if (!rod || !rod->hookedFish) return false;
+    lines.a[0] = rod->castPoint.x;
+    lines.a[1] = rod->castPoint.y;
+    lines.a[2] = rod->castPoint.z;
+    lines.b[0] = rod->lineLength;
+    lines.b[1] = rod->biteTimer;
+    lines.fishName = rod->hookedFish->name.c_str();
+    lines.c = rod->catchLength;
+    lines.d = static_cast<int>(rod->catchStrength);
+    lines.boxNumber = static_cast<int>(FishingHost().SelectedBait());
+    return true;
 }

@@ -145,6 +145,7 @@ long FXTarvoMainWindow::onLeave(FXObject*, FXSelector, void* ptr)
 }
 
 long FXTarvoMainWindow::onAnswerZero(FXObject*, FXSelector, void*) { return 0; }
+long FXTarvoMainWindow::onAnswerOne(FXObject*, FXSelector, void*) { return 1; }
 
 long FXTarvoMainWindow::onCommand(FXObject*, FXSelector sel, void*)
 {
@@ -238,17 +239,28 @@ constexpr float kSelectedPlayerReach = 600.0f;
 bool HandleOnlyFurniture(int itemId) { return itemId == 0xC00E7 || itemId == 0xC0109 || itemId == 0xC0113; }
 
 IInteriorBox* InteriorOf(FXWindow* box) { return dynamic_cast<IInteriorBox*>(box); }
+
+// The pointer's steps are written out at a debug level only.
+void DebugTrace(const char* line)
+{
+    if (GetGameContext()->debugLevel) fxwarning("%s", line);
+}
 } // namespace
 
 long FXTarvoMainWindow::onLeftBtnPress(FXObject*, FXSelector, void* ptr)
 {
     m_rotationSteps = 0;
     if (!isEnabled()) return 1;
+    // A press over the view takes the keyboard from the chat line and the dialogs.
+    handle(this, FXSEL(SEL_FOCUS_SELF, 0), ptr);
     grab();
+    DebugTrace("onLeftBtnPress: LeftBtnPress\n");
     const auto* ev = static_cast<const FXEvent*>(ptr);
     m_leftDown = true;
     m_pressX = ev ? ev->win_x : 0;
+    m_pressY = ev ? ev->win_y : 0;
     if (notify(SEL_LEFTBUTTONPRESS, ptr)) return 1;
+    if (ev && ev->click_count == 1) DebugTrace("onLeftBtnPress: Try Drag\n");
     // A press over the 3D view may become a drag of the furniture under it; a press on
     // a turning handle turns the selected furniture instead.
     if (ev && ev->click_count == 1 && m_pointerMode != 3 && !DndManager().IsDragging()) {
@@ -282,8 +294,13 @@ long FXTarvoMainWindow::onLeftBtnRelease(FXObject*, FXSelector, void* ptr)
     }
     const auto* ev = static_cast<const FXEvent*>(ptr);
     if (!ev) return 1;
-    if (ev->click_count == 1) handle(this, FXSEL(SEL_CLICKED, 0), ptr);
-    else if (ev->click_count == 2) handle(this, FXSEL(SEL_DOUBLECLICKED, 0), ptr);
+    DebugTrace("onLeftRelease in tarvomainwindow\n");
+    if (ev->click_count == 1) {
+        handle(this, FXSEL(SEL_CLICKED, 0), ptr);
+        // A click that did not move also goes out as a plain command, which nothing
+        // here takes.
+        if (ev->win_x == m_pressX && ev->win_y == m_pressY) handle(this, FXSEL(SEL_COMMAND, 0), nullptr);
+    } else if (ev->click_count == 2) handle(this, FXSEL(SEL_DOUBLECLICKED, 0), ptr);
     else if (ev->click_count == 3) handle(this, FXSEL(SEL_TRIPLECLICKED, 0), ptr);
     return 1;
 }
@@ -379,6 +396,7 @@ long FXTarvoMainWindow::onDoubleClicked(FXObject*, FXSelector, void* ptr)
 long FXTarvoMainWindow::onRightBtnPress(FXObject*, FXSelector, void* ptr)
 {
     if (!isEnabled()) return 0;
+    handle(this, FXSEL(SEL_FOCUS_SELF, 0), ptr);
     grab();
     if (notify(SEL_RIGHTBUTTONPRESS, ptr)) return 1;
     if (m_app) {

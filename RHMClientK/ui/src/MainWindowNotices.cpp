@@ -17,6 +17,7 @@
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowPicking.h"
 #include "widgets/FXTarvoMessageBox.h"
+#include "widgets/UDNDManager.h"
 
 // The web panel starts from an argument vector, never a shell line; the user's name
 // follows the page's text.
@@ -35,6 +36,8 @@ constexpr int kKnockSound = 61;
 constexpr FXuint kKnockBoxMs = 60000;
 constexpr FXuint kRefusedBoxMs = 2000;
 constexpr FXuint kWaitBoxMs = 180000;
+// The room code an accepted visitor enters with.
+constexpr const char* kKnockRoomCode = "100";
 constexpr int kBeginnerTipPlace = 43;
 constexpr int kTipSound = 19;
 constexpr float kGridCell = 10.0f;
@@ -108,11 +111,17 @@ void FXTarvoMainWindow::paintScene()
         scene->DrawGridBox(m_selectionBox, kGridCell, kWhite);
         scene->DrawOverlay(m_selected);
     }
-    if (m_dragPreview && m_dragged && scene->IsKind(m_dragged, CLASS_ITEM) && m_app &&
-        m_app->getCursorWindow() == this && scene->HasGraphic(m_dragged)) {
-        const IViewScene::Hit hit = scene->Pick(m_app->getPointerX(), m_app->getPointerY(), 0);
-        scene->DrawPreviewAt(m_dragged, hit.point);
-        for (int i = 0; i < 3; ++i) m_dragHitPoint[i] = hit.point[i];
+    if (m_dragPreview && m_dragged && scene->IsKind(m_dragged, CLASS_ITEM)) {
+        // The debug display shows the box the drop would test against the world.
+        if (debug) {
+            const DragBox& d = GetDragBox();
+            scene->DrawGridBox(OrientedBox{d.origin, d.edges[0], d.edges[1], d.edges[2]}, kGridCell, kWhite);
+        }
+        if (m_app && m_app->getCursorWindow() == this && scene->HasGraphic(m_dragged)) {
+            const IViewScene::Hit hit = scene->Pick(m_app->getPointerX(), m_app->getPointerY(), 0);
+            scene->DrawPreviewAt(m_dragged, hit.point);
+            for (int i = 0; i < 3; ++i) m_dragHitPoint[i] = hit.point[i];
+        }
     }
     if (m_hovered) {
         if (debug) scene->DrawText(10, 100, "Mouse Over:" + scene->NameOf(m_hovered));
@@ -291,7 +300,13 @@ void FXTarvoMainWindow::KnockAnswered(const std::string& roomCode, bool accepted
     SetWaiting(false);
     closeKnockWaitBox();
     if (accepted) {
-        MainWindowGame().EnterPrivateRoom(roomCode);
+        // The owner let the visitor in: into the room, drawn whole, in a window that
+        // shows.
+        IMainWindowGame& game = MainWindowGame();
+        if (!game.EnterPrivateRoom(roomCode)) return;
+        game.EnterRoom(kKnockRoomCode, 0);
+        game.DrawWholeFrame();
+        if (!game.GameWindowVisible()) game.ShowGameWindow();
         return;
     }
     ShowMessageBox(nullptr, GetUiString(35), GetUiString(296), RefusedAnswer, MBOX_NONE, 0, 0, 1, 1, MBOX_TIMEOUT,

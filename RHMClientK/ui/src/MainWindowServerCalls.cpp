@@ -4,6 +4,11 @@
 
 #include "app/SoundFrontEnd.h"
 #include "core/RHMClient.h"
+#include "app/GameContext.h"
+#include "objects/LocalCharacter.h"
+#include "objects/PlaceEntry.h"
+#include "objects/PlaceScene.h"
+#include "world/World.h"
 
 namespace {
 constexpr SSMACHINEID kNone = SSMACHINEID::None;
@@ -52,6 +57,30 @@ void ClientMainWindowGame::EndGame()
 bool ClientMainWindowGame::EnterPrivateRoom(const std::string& roomCode)
 {
     return g_client && g_client->WarpIntoAnotherPortal(1, roomCode.c_str(), CString("")) == 0;
+}
+
+void ClientMainWindowGame::EndFishing()
+{
+    CYLocalCharacter* me = GetGameContext()->localCharacter;
+    if (me && me->IsHoldingFishRod()) me->EndFishing();
+}
+
+bool ClientMainWindowGame::HasLocalCharacter() { return GetGameContext()->localCharacter != nullptr; }
+
+// Rooms have world numbers from 9999 up; without a world the user is outdoors.
+bool ClientMainWindowGame::OutdoorWorld()
+{
+    const CYWorld* world = GetGameContext()->world;
+    return !world || world->worldNumber < 9999;
+}
+
+void ClientMainWindowGame::EnterRoom(const std::string& roomCode, int portal) { ::EnterRoom(roomCode.c_str(), portal); }
+
+void ClientMainWindowGame::DrawWholeFrame() { PlaceScene().SetFrameCallback(false); }
+
+void ClientMainWindowGame::ShowGameWindow()
+{
+    if (m_window.show) m_window.show();
 }
 
 // Until the world keeps its own day, the game clock is the local time of day.

@@ -101,6 +101,7 @@ bool InputScript::Push(const std::string& line)
 
 bool InputScript::Poll()
 {
+    if (m_holding) return false;
     std::ifstream in(m_file, std::ios::binary);
     if (in) {
         in.seekg(static_cast<std::streamoff>(m_offset));
@@ -121,6 +122,11 @@ bool InputScript::Poll()
     m_pending.erase(0, end + 1);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) return true;
+    if (line == "frame" && m_frameRequest) {
+        m_holding = true;
+        m_frameRequest();
+        return true;
+    }
     if (line.size() > kMaxLine || !Push(line)) std::fprintf(stderr, "input script: line not understood: %.80s\n", line.c_str());
     return true;
 }

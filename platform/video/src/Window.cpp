@@ -129,6 +129,18 @@ void Window::SetFullscreen(bool fullscreen)
 
 bool Window::IsFullscreen() const { return impl_->fullscreen; }
 
+bool Window::IsShown() const
+{
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    return (flags & SDL_WINDOW_SHOWN) != 0 && (flags & SDL_WINDOW_HIDDEN) == 0;
+}
+
+void Window::Show()
+{
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+}
+
 bool Window::WaitsForVerticalBlank() const
 {
     SDL_RendererInfo info{};

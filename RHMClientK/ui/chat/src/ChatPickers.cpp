@@ -10,8 +10,9 @@
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIconList.h"
 #include "tarvofox/FXLabel.h"
-#include "tarvofox/FXList.h"
 #include "tarvofox/FXTabBook.h"
+#include "widgets/FXTableList.h"
+#include "widgets/FXYItemList.h"
 
 namespace {
 
@@ -56,20 +57,24 @@ FXChattingLanguageIconDialog::FXChattingLanguageIconDialog(FXApp* app, FXIcon* h
         };
         new FXTabItem(m_tabs, "", picture(group.first), 0);
         auto* page = new FXVerticalFrame(m_tabs, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 0, 0);
-        auto* list = new FXIconList(page, this, ID_PICK, ICONLIST_BIG_ICONS | ICONLIST_COLUMNS | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+        auto* list = new FXYItemList(page, this, ID_PICK,
+                                     YLIST_BIG_ICONS | YLIST_COLUMNS | YLIST_FLOW_ROWS | ICONLIST_SINGLESELECT |
+                                         LAYOUT_FILL_X | LAYOUT_FILL_Y,
+                                     0, 0, 0, 0);
         list->setBackColor(kListColour);
+        // The rows' data are icon numbers, not game items.
         for (int k = 0; k < group.count; ++k) {
             char digits[24] = {};
             std::snprintf(digits, sizeof digits, "%d%02d", static_cast<int>(g) + 1, k);
             const int icon = group.first + k;
-            list->appendItem(prefix + digits, picture(icon), picture(icon),
-                             reinterpret_cast<void*>(static_cast<std::intptr_t>(icon)));
+            list->appendItem(new FXYItem(prefix + digits, picture(icon), picture(icon),
+                                         reinterpret_cast<void*>(static_cast<std::intptr_t>(icon))));
         }
         m_lists.push_back(list);
     }
 }
 
-FXIconList* FXChattingLanguageIconDialog::getList(int group) const
+FXYItemList* FXChattingLanguageIconDialog::getList(int group) const
 {
     return group >= 0 && static_cast<size_t>(group) < m_lists.size() ? m_lists[static_cast<size_t>(group)] : nullptr;
 }
@@ -100,13 +105,18 @@ FXBodyLanguageBox::FXBodyLanguageBox(FXApp* app, const Pictures& pictures, chat:
       m_host(&host), m_arrow(pictures.arrow)
 {
     auto* frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    m_list = new FXList(frame, this, ID_PICK, LIST_BROWSESELECT | LAYOUT_EXPLICIT, 11, 0, 69, 81);
-    m_list->setBackColor(0xFF76947B);
-    m_list->setTextColor(0xFF141414);
-    m_list->setSelBackColor(0xFFD7FFDC);
-    for (int row = 0; row < kBodyRows; ++row)
-        m_list->appendItem(host.UiString(kBodyStrings[row]), nullptr,
-                           reinterpret_cast<void*>(static_cast<std::intptr_t>(kBodyActions[row])));
+    static const FXint kColumns[1] = {kColumnWidth};
+    m_list = new FXTableList(frame, kColumns, 1, kRowHeight, this, ID_PICK, LAYOUT_EXPLICIT, 11, 0, 69, 81,
+                             TABLE_SELECTION_MARKER);
+    m_list->setSelBackColour(0xFF76947B);
+    m_list->setTextColour(0xFF141414);
+    m_list->setLineColour(0xFFD7FFDC);
+    m_list->setMarkerIcon(m_arrow);
+    // The table's own green slider (range 0 to 0 while every row fits) is the box's.
+    for (int row = 0; row < kBodyRows; ++row) {
+        const std::uint32_t action = static_cast<std::uint32_t>(kBodyActions[row]);
+        m_list->appendItem(new FXTableItem(host.UiString(kBodyStrings[row]), 1, &action));
+    }
     new FXLabel(frame, "", pictures.left, LAYOUT_EXPLICIT, 0, 0, 11, 90, 0, 0, 0, 0);
     new FXLabel(frame, "", pictures.right, LAYOUT_EXPLICIT, 80, 0, 9, 90, 0, 0, 0, 0);
     new FXLabel(frame, "", pictures.bottom, LAYOUT_EXPLICIT, 11, 81, 69, 9, 0, 0, 0, 0);
@@ -119,9 +129,9 @@ int FXBodyLanguageBox::RowAction(int row)
 
 long FXBodyLanguageBox::onCmdPick(FXObject*, FXSelector, void*)
 {
-    const FXint row = m_list->getCurrentItem();
-    if (row < 0 || m_emoteSwitch == 0) return 1;
-    const int action = static_cast<int>(reinterpret_cast<std::intptr_t>(m_list->getItemData(row)));
+    const FXTableItem* row = m_list->getCurrentItem();
+    if (!row || m_emoteSwitch == 0) return 1;
+    const int action = static_cast<int>(row->getData(0));
     fxwarning("actionindex = %d\n", action);
     m_host->ChangeAction(action);
     return 1;

@@ -8,6 +8,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,9 +55,23 @@ public:
     virtual bool OutdoorWorld() = 0;
     // One-way StopKnock for the visitor's own knock; false when it could not be sent.
     virtual bool StopKnock(const std::string&) { return false; }
+    // After the warp into a room: enter it (room code, entry portal), draw the whole
+    // frame each frame again, and show the game window.
+    virtual void EnterRoom(const std::string&, int) {}
+    virtual void DrawWholeFrame() {}
+    virtual void ShowGameWindow() {}
 };
 // Gives a link button the main window's link cursor (nothing without a main window).
 void SetLinkCursor(FXWindow* widget);
+// A banner's advertising link: the first address when the banner shows the picture at
+// `index` among the first `count` pictures (all of them for a negative count), else the
+// second. Opened only in the edition with language index 2; -1 always takes the second.
+void OpenAdvertBanner(const FXLabel* banner, const std::vector<FXIcon*>& pictures, int count, int index);
+// The two addresses in place of the installation's settings (tests); none: the settings.
+struct AdvertLinks {
+    std::string first, second;
+};
+void SetAdvertLinks(std::optional<AdvertLinks> links);
 // Opens a page of the web panel with one text (the panel's own argument vector).
 void OpenMainWindowWebPanel(int page, const std::string& text);
 // The game's own (over the client connection and the shell); tests set a fake.
@@ -189,6 +204,7 @@ public:
     long onExitAnswer(FXObject*, FXSelector, void*);
     long onLeave(FXObject*, FXSelector, void*);
     long onAnswerZero(FXObject*, FXSelector, void*);
+    long onAnswerOne(FXObject*, FXSelector, void*);
     long onPaint(FXObject*, FXSelector, void*);
     long onLeftBtnPress(FXObject*, FXSelector, void*);
     long onLeftBtnRelease(FXObject*, FXSelector, void*);
@@ -287,7 +303,7 @@ private:
     OrientedBox m_selectionBox{};
     bool m_selectedIsPlayer = false;
     bool m_leftDown = false;
-    int m_pressX = 0;
+    int m_pressX = 0, m_pressY = 0;
     int m_rotationSteps = 0; // of the current press
     bool m_turned = false;   // the selected furniture turned during this press
     bool m_interiorOpened = false; // swallows the next right release

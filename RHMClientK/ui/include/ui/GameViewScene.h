@@ -12,6 +12,7 @@
 #include "ui/MainWindowPicking.h"
 
 class CYBaseObject;
+class CYFishRodItemObject;
 class CRenderView;
 
 class ILocalCharacterActions {
@@ -29,6 +30,8 @@ public:
     virtual void ReleaseHover(CYBaseObject&) {}
     // The other characters to pick besides the world's objects.
     virtual void TraceCharacters(TraceQuery&, IObjectView&) {}
+    // The fishing rod in the character's hand, or none.
+    virtual const CYFishRodItemObject* HeldRod() { return nullptr; }
 };
 
 // The game context's local character, and the other players' characters to pick.
@@ -42,6 +45,7 @@ public:
     void ResetIdleTimer() override;
     void ReleaseHover(CYBaseObject&) override;
     void TraceCharacters(TraceQuery& trace, IObjectView& view) override;
+    const CYFishRodItemObject* HeldRod() override;
 };
 
 class CGameViewScene : public IViewScene {
@@ -92,6 +96,9 @@ public:
     void DrawPreviewAt(void* item, const float point[3]) override;
     bool HasGraphic(void* item) override;
     bool OpensInterior(void* item) override;
+    // While the rod in the character's hand holds a caught fish: where the float
+    // went, the line, the fish and the fish box's chosen bait.
+    bool FishState(FishLines& lines) override;
 
 private:
     IObjectView& View();

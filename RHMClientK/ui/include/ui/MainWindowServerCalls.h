@@ -18,19 +18,31 @@ public:
 // go over the client connection; the end of the game is the shell's.
 class ClientMainWindowGame : public IMainWindowGame {
 public:
-    explicit ClientMainWindowGame(std::function<void()> endGame) : m_endGame(std::move(endGame)) {}
+    // The game window: whether it shows, and showing it (none: always shown).
+    struct GameWindow {
+        std::function<bool()> shown;
+        std::function<void()> show;
+    };
+    explicit ClientMainWindowGame(std::function<void()> endGame, GameWindow window = {})
+        : m_endGame(std::move(endGame)), m_window(std::move(window))
+    {
+    }
     bool AcceptKnock(const std::string& visitor, bool accept) override;
     void CancelOpenTrade() override {}
-    void EndFishing() override {}
+    void EndFishing() override;
     void EndGame() override;
     bool EnterPrivateRoom(const std::string& roomCode) override;
-    bool GameWindowVisible() override { return true; }
+    bool GameWindowVisible() override { return !m_window.shown || m_window.shown(); }
     void GameClock(int& hour, int& minute) override;
     void OpenWebPanel(int page, const std::string& text) override;
-    bool HasLocalCharacter() override { return false; }
-    bool OutdoorWorld() override { return true; }
+    bool HasLocalCharacter() override;
+    bool OutdoorWorld() override;
     bool StopKnock(const std::string& roomCode) override;
+    void EnterRoom(const std::string& roomCode, int portal) override;
+    void DrawWholeFrame() override;
+    void ShowGameWindow() override;
 
 private:
     std::function<void()> m_endGame;
+    GameWindow m_window;
 };

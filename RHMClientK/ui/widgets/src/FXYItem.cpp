@@ -74,6 +74,20 @@ FXYItem::FXYItem(const std::string& label, FXIcon* bigIcon, FXIcon* miniIcon, vo
 FXYItem::FXYItem(const FXYItem& other) : FXIconItem(other.m_label, other.m_bigIcon, other.m_miniIcon, other.m_data)
 {
     setState(other.getState());
+    m_showsItem = other.m_showsItem;
+}
+
+FXYItem* FXYItem::ForItem(const std::string& label, FXIcon* bigIcon, FXIcon* miniIcon, CYItemObject* item)
+{
+    auto* row = new FXYItem(label, bigIcon, miniIcon, item);
+    row->m_showsItem = item != nullptr;
+    return row;
+}
+
+CYItemObject* FXYItem::ItemOf(const FXIconItem* row)
+{
+    const auto* own = dynamic_cast<const FXYItem*>(row);
+    return own ? own->getItemObject() : nullptr;
 }
 
 FXuint FXYItem::getState() const
@@ -203,7 +217,7 @@ FXYItem* MakeRow(CYItemObject* item, FXuint state)
 {
     const std::string name = item->name.c_str();
     FXIcon* icon = TemplateIcon(item, 0);
-    auto* row = new FXYItem(name + "\t" + name, icon, icon, item);
+    FXYItem* row = FXYItem::ForItem(name + "\t" + name, icon, icon, item);
     row->setState(state);
     return row;
 }
@@ -240,9 +254,9 @@ BYTE CYItemInterfaceBaseObject::InsertItem(LONG index, CYItemObject* item)
 BYTE CYItemInterfaceBaseObject::RemoveItemAt(LONG index)
 {
     if (!list) return 0;
-    auto* row = static_cast<FXYItem*>(list->getItem(index));
+    const FXIconItem* row = list->getItem(index);
     if (!row) return 1;
-    LetGo(row->getItemObject());
+    LetGo(FXYItem::ItemOf(row));
     if (listKind == 14 && index == list->getCurrentItem()) ClearTradeDescription();
     list->removeItem(index);
     return 1;
@@ -261,7 +275,7 @@ BYTE CYItemInterfaceBaseObject::RemoveItem(CYItemObject* item)
 BYTE CYItemInterfaceBaseObject::ClearItems()
 {
     if (!list) return 0;
-    for (FXint i = 0; i < list->getNumItems(); ++i) LetGo(static_cast<FXYItem*>(list->getItem(i))->getItemObject());
+    for (FXint i = 0; i < list->getNumItems(); ++i) LetGo(FXYItem::ItemOf(list->getItem(i)));
     list->clearItems();
     return 1;
 }
@@ -270,7 +284,8 @@ BYTE CYItemInterfaceBaseObject::DeleteAllItems()
 {
     if (!list) return 0;
     for (FXint i = 0; i < list->getNumItems(); ++i) {
-        CYItemObject* item = static_cast<FXYItem*>(list->getItem(i))->getItemObject();
+        CYItemObject* item = FXYItem::ItemOf(list->getItem(i));
+        if (!item) continue;
         LetGo(item);
         delete item;
         list->getItem(i)->setData(nullptr);
@@ -283,8 +298,8 @@ FXYItem* CYItemInterfaceBaseObject::FindItemByKind(LONG kind) const
 {
     if (!list) return nullptr;
     for (FXint i = 0; i < list->getNumItems(); ++i) {
-        auto* row = static_cast<FXYItem*>(list->getItem(i));
-        if (row->getItemObject() && row->getItemObject()->IsKindOf(kind)) return row;
+        auto* row = dynamic_cast<FXYItem*>(list->getItem(i));
+        if (row && row->getItemObject() && row->getItemObject()->IsKindOf(kind)) return row;
     }
     return nullptr;
 }

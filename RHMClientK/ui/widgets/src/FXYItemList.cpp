@@ -69,7 +69,7 @@ FXYItemList::~FXYItemList()
 {
     // The items belong to whoever made them: the holder lets them go before it goes.
     for (FXint i = 0; i < getNumItems(); ++i) {
-        auto* item = static_cast<CYItemObject*>(getItem(i)->getData());
+        CYItemObject* item = FXYItem::ItemOf(getItem(i));
         if (item && item->parent == m_holder) m_holder->UnlinkDescendant(item), item->parent = nullptr;
     }
     m_holder->firstChild = nullptr;

@@ -227,7 +227,7 @@ int UDNDManager::BeginDragFromList()
     auto* list = dynamic_cast<FXYItemList*>(m_source);
     if (!list) return 0;
     const FXIconItem* row = list->getItem(list->getCurrentItem());
-    auto* object = row ? static_cast<CYBaseObject*>(row->getData()) : nullptr;
+    CYBaseObject* object = FXYItem::ItemOf(row);
     if (!object || !object->IsKindOf(CLASS_ITEM)) return 0;
     Carry(object);
     return 1;

@@ -8,9 +8,9 @@
 #include "tarvofox/FXTopWindow.h"
 
 class FXIcon;
-class FXIconList;
-class FXList;
+class FXTableList;
 class FXTabBook;
+class FXYItemList;
 
 namespace chat {
 class IChatLineHost;
@@ -35,7 +35,7 @@ public:
                                  FXObject* target, chat::IChatLineHost& host);
 
     FXTabBook* getTabBook() const { return m_tabs; }
-    FXIconList* getList(int group) const;
+    FXYItemList* getList(int group) const;
 
     long onCmdPick(FXObject*, FXSelector, void*);
 
@@ -44,7 +44,7 @@ protected:
     chat::IChatLineHost* m_host = nullptr;
     FXObject* m_pickTarget = nullptr;
     FXTabBook* m_tabs = nullptr;
-    std::vector<FXIconList*> m_lists;
+    std::vector<FXYItemList*> m_lists;
 };
 
 class FXBodyLanguageBox : public FXDialogBox {
@@ -58,6 +58,8 @@ public:
     static constexpr FXint kBottomGap = 79;
     static constexpr FXColor kFillColour = 0xFFBAEAC0;
     static constexpr FXColor kLineColour = 0xFF76947B;
+    static constexpr FXint kColumnWidth = 60;
+    static constexpr FXint kRowHeight = 16;
 
     struct Pictures {
         FXIcon* head = nullptr;     // "bodylanguagebox_head"
@@ -72,7 +74,7 @@ public:
 
     // The action of each row.
     static int RowAction(int row);
-    FXList* getList() const { return m_list; }
+    FXTableList* getList() const { return m_list; }
     // 0 while the avatar fishes: gestures are then not performed.
     void setEmoteSwitch(int on) { m_emoteSwitch = on; }
     int getEmoteSwitch() const { return m_emoteSwitch; }
@@ -86,7 +88,7 @@ public:
 protected:
     FXBodyLanguageBox() = default;
     chat::IChatLineHost* m_host = nullptr;
-    FXList* m_list = nullptr;
+    FXTableList* m_list = nullptr;
     FXIcon* m_arrow = nullptr;
     int m_emoteSwitch = 1;
 };

@@ -45,17 +45,26 @@ struct ItemListMarks {
 };
 ItemListMarks& GetItemListMarks();
 
-// A row: its data is the item object it shows.
+// A row. The holder's rows show a game item, which is their data; a row made by a
+// dialog for anything else (an icon number, say) keeps its data as the dialog's own,
+// and nothing of the list reads it as an item.
 class FXYItem : public FXIconItem {
     TFX_DECLARE(FXYItem)
 public:
+    // A row whose data is the caller's own.
     FXYItem(const std::string& label, FXIcon* bigIcon, FXIcon* miniIcon, void* data);
     FXYItem(const FXYItem& other);
     FXYItem& operator=(const FXYItem&) = delete;
+    // A row that shows a game item (the holder's).
+    static FXYItem* ForItem(const std::string& label, FXIcon* bigIcon, FXIcon* miniIcon, CYItemObject* item);
 
     FXuint getState() const;
     void setState(FXuint state);
-    CYItemObject* getItemObject() const { return static_cast<CYItemObject*>(m_data); }
+    // The game item the row shows; null for a row of other data.
+    CYItemObject* getItemObject() const { return m_showsItem ? static_cast<CYItemObject*>(m_data) : nullptr; }
+    // The game item a list row shows: null for rows of other data and for rows that
+    // are not the program's own.
+    static CYItemObject* ItemOf(const FXIconItem* row);
 
     FXint getWidth(const FXIconList* list) const override;
     FXint getHeight(const FXIconList* list) const override;
@@ -73,6 +82,7 @@ protected:
     void drawDetails(const FXYItemList* list, FXDCWindow& dc, FXint x, FXint y) const;
     FXuint m_marks = 0; // the program's bits 0x40..0x200
     FXint m_one = 1;
+    bool m_showsItem = false;
 };
 
 class FXYItemList : public FXIconList {

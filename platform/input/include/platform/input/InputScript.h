@@ -8,10 +8,13 @@
 //   click X Y            the pointer moves there, the left button goes down and up
 //   rclick X Y           the same with the right button
 // Unknown or damaged lines are skipped with a warning.
+// A line "frame" has the program keep the frame it shows next (SetFrameRequest); the
+// lines after it wait until it has.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +30,10 @@ public:
     // Reads what the file gained since the last call and pushes the next complete
     // line's events; true when a line was taken.
     bool Poll();
+    // What a "frame" line asks of the program; without it the line is not understood.
+    // The lines after it wait for FrameKept.
+    void SetFrameRequest(std::function<void()> request) { m_frameRequest = std::move(request); }
+    void FrameKept() { m_holding = false; }
 
     // The events of one line, pushed into SDL's queue (exposed for tests); false for
     // a line that is not understood.
@@ -36,6 +43,8 @@ private:
     std::filesystem::path m_file;
     std::uint64_t m_offset = 0;
     std::string m_pending;
+    std::function<void()> m_frameRequest;
+    bool m_holding = false;
 };
 
 } // namespace platform::input

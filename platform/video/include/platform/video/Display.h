@@ -31,6 +31,10 @@ public:
     // Switches between a window of the frame's size and the scaled desktop full screen.
     virtual void SetFullscreen(bool fullscreen) = 0;
     virtual bool IsFullscreen() const = 0;
+    // Whether the frame can be seen, and showing it (a presenter without a window
+    // always shows).
+    virtual bool IsShown() const { return true; }
+    virtual void Show() {}
 };
 
 // Keeps a copy of every presented frame; never touches a display.
@@ -68,6 +72,8 @@ public:
     void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
     void SetFullscreen(bool fullscreen) override;
     bool IsFullscreen() const override;
+    bool IsShown() const override;
+    void Show() override;
 
     SDL_Window* GetSDLWindow() const { return window_; }
     // True when presenting waits for the display's vertical blank.

@@ -1,0 +1,196 @@
+#include "BalloonCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/GameContext.h"
+#include "objects/Character.h"
+#include "objects/LocalCharacter.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXDrawTable.h"
+#include "tarvofox/FXFont.h"
+#include "ui/FXTarvoMainWindow.h"
+#include "world/GraphicObject.h"
+#include "world/RenderView.h"
+
+namespace {
+
+FXFont* BalloonFont()
+{
+    FXApp* app = GetGameContext()->app;
+    return app ? app->getNormalFont() : nullptr;
+}
+
+// An elliptic arc as short lines: enough steps that no step is longer than a pixel or two.
+void ArcLines(float cx, float cy, float rx, float ry, float from, float to)
+{
+    const drawingfuncs_s& t = fxDrawTable();
+    if (!t.drawLine) return;
+    const int steps = std::clamp(static_cast<int>(std::max(rx, ry) * std::fabs(to - from) / 2.0f) + 1, 1, 64);
+    auto at = [&](int i, int& x, int& y) {
+        const float a = from + (to - from) * static_cast<float>(i) / static_cast<float>(steps);
+        x = static_cast<int>(std::lround(cx + rx * std::cos(a)));
+        y = static_cast<int>(std::lround(cy - ry * std::sin(a)));
+    };
+    int x0 = 0, y0 = 0;
+    at(0, x0, y0);
+    for (int i = 1; i <= steps; ++i) {
+        int x1 = 0, y1 = 0;
+        at(i, x1, y1);
+        t.drawLine(x0, y0, x1, y1);
+        x0 = x1;
+        y0 = y1;
+    }
+}
+
+constexpr float kHalfPi = kPi / 2.0f;
+
+} // namespace
+
+Vec3 BalloonAnchor(const Vec3& p, bool avatar, LONG posture, float azimuth, float boxHeight)
+{
+    if (!avatar) return {p.x, p.y, p.z + boxHeight};
+    if (posture == kPostureLying) return {p.x - 50.0f * std::cos(azimuth), p.y - 50.0f * std::sin(azimuth), p.z + 30.0f};
+    if (posture == kPostureSitting) return {p.x, p.y, p.z + 90.0f};
+    return {p.x, p.y, p.z + 150.0f};
+}
+
+int CProgramBalloonCanvas::NextChar(const char* text, int length, int pos) const
+{
+    if (FXFont* f = BalloonFont()) return f->nextChar(text, length, pos);
+    return fxCharNext(text, length, pos);
+}
+
+int CProgramBalloonCanvas::TextWidth(const char* text, int length) const
+{
+    FXFont* f = BalloonFont();
+    return f ? f->getTextWidth(text, length) : 6 * length;
+}
+
+int CProgramBalloonCanvas::FontHeight() const
+{
+    FXFont* f = BalloonFont();
+    return f ? f->getFontHeight() : 12;
+}
+
+bool CProgramBalloonCanvas::IsDrawingPrimary() const { return g_renderView && g_renderView->IsDrawingPrimary(); }
+
+bool CProgramBalloonCanvas::Project(const Vec3& p, int& x, int& y) const
+{
+    return g_renderView && g_renderView->Project(p, x, y);
+}
+
+bool CProgramBalloonCanvas::IsHidden(CYBaseObject& owner) const
+{
+    const BoxBounds& b = owner.worldBox;
+    if (!g_renderView || !(b.min.x <= b.max.x)) return false;
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner{(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z};
+        if (g_renderView->IsPointUnoccludedFront(corner)) return false;
+    }
+    return true;
+}
+
+Vec3 CProgramBalloonCanvas::GraphicPosition(CYBaseObject& owner) const
+{
+    if (const CYNode* n = AsNode(owner.graphic)) return n->transform.position;
+    if (const auto* c = dynamic_cast<const CYCharacter*>(&owner)) return c->position;
+    const BoxBounds& b = owner.worldBox;
+    return {(b.min.x + b.max.x) / 2.0f, (b.min.y + b.max.y) / 2.0f, b.min.z};
+}
+
+Vec3 CProgramBalloonCanvas::Anchor(CYBaseObject& owner) const
+{
+    const auto* avatar = dynamic_cast<const CYCharacter*>(&owner);
+    const BoxBounds& b = owner.worldBox;
+    const float height = b.min.z <= b.max.z ? b.max.z - b.min.z : 0.0f;
+    return BalloonAnchor(GraphicPosition(owner), avatar != nullptr, avatar ? avatar->posture : 0, owner.azimuth, height);
+}
+
+std::string CProgramBalloonCanvas::SwearText() const
+{
+    FXTarvoMainWindow* w = GetGameContext()->mainWindow;
+    return w ? w->GetSwearText() : std::string();
+}
+
+LONG CProgramBalloonCanvas::LocalAction() const
+{
+    const CYLocalCharacter* me = GetGameContext()->localCharacter;
+    return me ? me->currentAction : 0;
+}
+
+void CProgramBalloonCanvas::SetColour(DWORD colour)
+{
+    if (const auto& t = fxDrawTable(); t.setForeground) t.setForeground(colour);
+}
+
+void CProgramBalloonCanvas::SetLineStyle(int style)
+{
+    if (const auto& t = fxDrawTable(); t.setLineStyle) t.setLineStyle(static_cast<FXuint>(style));
+}
+
+// The box row by row: full rows between the corners, rows inset by the circle in them.
+void CProgramBalloonCanvas::FillRoundRect(int x, int y, int w, int h, int radius)
+{
+    const drawingfuncs_s& t = fxDrawTable();
+    if (!t.fillRectangle || w <= 0 || h <= 0) return;
+    const int r = std::clamp(radius, 0, std::min(w, h) / 2);
+    for (int row = 0; row < r; ++row) {
+        const float dy = static_cast<float>(r - row) - 0.5f;
+        const int inset = r - static_cast<int>(std::lround(std::sqrt(std::max(0.0f, static_cast<float>(r * r) - dy * dy))));
+        t.fillRectangle(x + inset, y + row, w - 2 * inset, 1);
+        t.fillRectangle(x + inset, y + h - 1 - row, w - 2 * inset, 1);
+    }
+    t.fillRectangle(x, y + r, w, h - 2 * r);
+}
+
+// Four edges and four quarter arcs; the bottom edge is left open from gapX for gap
+// pixels (where the tail meets the box).
+void CProgramBalloonCanvas::OutlineRoundRect(int x, int y, int w, int h, int radius, int gapX, int gap)
+{
+    const drawingfuncs_s& t = fxDrawTable();
+    if (!t.drawLine || w <= 0 || h <= 0) return;
+    const int r = std::clamp(radius, 0, std::min(w, h) / 2);
+    const int right = x + w - 1, bottom = y + h - 1;
+    t.drawLine(x + r, y, right - r, y);
+    t.drawLine(x, y + r, x, bottom - r);
+    t.drawLine(right, y + r, right, bottom - r);
+    if (gap > 0 && gapX >= x + r && gapX <= right - r) {
+        if (gapX > x + r) t.drawLine(x + r, bottom, gapX - 1, bottom);
+        if (gapX + gap <= right - r) t.drawLine(gapX + gap, bottom, right - r, bottom);
+    } else {
+        t.drawLine(x + r, bottom, right - r, bottom);
+    }
+    if (r == 0) return;
+    const float fr = static_cast<float>(r);
+    ArcLines(static_cast<float>(x + r), static_cast<float>(y + r), fr, fr, kHalfPi, kPi);
+    ArcLines(static_cast<float>(right - r), static_cast<float>(y + r), fr, fr, 0, kHalfPi);
+    ArcLines(static_cast<float>(x + r), static_cast<float>(bottom - r), fr, fr, kPi, 3 * kHalfPi);
+    ArcLines(static_cast<float>(right - r), static_cast<float>(bottom - r), fr, fr, -kHalfPi, 0);
+}
+
+void CProgramBalloonCanvas::FillRect(int x, int y, int w, int h)
+{
+    if (const auto& t = fxDrawTable(); t.fillRectangle && w > 0 && h > 0) t.fillRectangle(x, y, w, h);
+}
+
+// The arc of the ellipse in the box (x, y, w, h), angles counter-clockwise from 3 o'clock.
+void CProgramBalloonCanvas::Arc(int x, int y, int w, int h, float from, float to)
+{
+    ArcLines(static_cast<float>(x) + static_cast<float>(w) / 2.0f, static_cast<float>(y) + static_cast<float>(h) / 2.0f,
+             static_cast<float>(w) / 2.0f, static_cast<float>(h) / 2.0f, from, to);
+}
+
+void CProgramBalloonCanvas::Text(int x, int y, const char* text, int length, DWORD colour, int effect)
+{
+    const drawingfuncs_s& t = fxDrawTable();
+    if (!t.drawTextEffect || !text || length <= 0) return;
+    if (t.setTextFont) t.setTextFont(BalloonFont());
+    if (t.setForeground) t.setForeground(colour);
+    t.drawTextEffect(x, y, text, length, effect);
+}
+
+// The present effects' sprites and squares are not drawn by this canvas.
+void CProgramBalloonCanvas::Sprite(const char*, int, int, int, DWORD) {}
+int CProgramBalloonCanvas::SpriteWidth(const char*) const { return 0; }
+void CProgramBalloonCanvas::FacingSquare(const char*, int, const Vec3&, float) {}
