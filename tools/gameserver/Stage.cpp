@@ -8,6 +8,7 @@
 #include "FurnitureState.h"
 #include "FishingState.h"
 #include "PlayerState.h"
+#include "RoomItemState.h"
 #include "gameserver/GameServer.h"
 #include "radedoziraze/EOClientBase.h"
 #include "radedoziraze/KWException.h"
@@ -26,7 +27,7 @@ namespace {
 
 constexpr DWORD kItemIdBase = kItemObjectIdBase;
 constexpr DWORD kMerchantIdBase = 0x20000000; // + the merchant's object row
-constexpr DWORD kFurnitureIdBase = 0x30000000; // + the furniture's object row
+constexpr DWORD kFurnitureIdBase = kFurnitureObjectIdBase;
 // Residents stand in places under made-up connections from here on: nothing is sent to
 // them.
 constexpr DWORD kFirstResident = 0xFFFF0000;
@@ -287,6 +288,18 @@ std::unique_ptr<Stage::Player> Stage::MakePlayer(SSMACHINEID connection, const s
         player->itemRows[id] = item.id;
         player->itemTemplates[id] = item.templateId;
         player->items[id] = std::move(object);
+    }
+    // Furniture taken back from the rooms.
+    for (const FurnitureRecord& r : CarriedFurnitureOf(m_state, account)) {
+        const EOOBJECTID id = MakeObjectId(kFurnitureIdBase + static_cast<DWORD>(r.id));
+        auto f = std::make_unique<Furniture>();
+        f->m_DBCode.value = ItemCode(r.id);
+        f->m_type.value = r.type;
+        f->m_existIn.value = EXISTIN_OWNER;
+        f->m_ownerUser.value = CString(account);
+        f->m_durability.value = r.durability;
+        priv->m_inventory.value.Add(id);
+        player->items[id] = std::move(f);
     }
     // The purse travels as one money object.
     const std::int64_t money = MoneyOf(m_state, account);
@@ -592,6 +605,56 @@ bool Stage::ChangeFurniture(const std::string& code, EOOBJECTID id, const Furnit
     if (!StoreFurniture(m_state, stored)) return false;
     std::sort(members.begin(), members.end());
     SendToPlace(place, UpdateMessage(f, id, members), true, SSMACHINEID::None);
+    return true;
+}
+
+// ---- the owner's hand on its furniture ----------------------------------------------
+
+bool Stage::MoveOwnFurniture(SSMACHINEID connection, EOOBJECTID id, const C3DVector& position, float az)
+{
+    std::string place;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const Player* player = Find(connection);
+        if (!player) return false;
+        const auto placeIt = m_places.find(player->place);
+        if (placeIt == m_places.end()) return false;
+        const auto row = placeIt->second->furnitureRows.find(id);
+        if (row == placeIt->second->furnitureRows.end() ||
+            !OwnFurnitureIn(m_state, player->account, player->place, row->second))
+            return false;
+        place = player->place;
+    }
+    FurnitureChange change;
+    change.position = position;
+    change.az = az;
+    return ChangeFurniture(place, id, change);
+}
+
+bool Stage::TakeFurnitureIntoInventory(SSMACHINEID connection, EOOBJECTID id)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    Player* player = Find(connection);
+    if (!player) return false;
+    const auto placeIt = m_places.find(player->place);
+    if (placeIt == m_places.end()) return false;
+    Place& place = *placeIt->second;
+    const auto it = place.furniture.find(id);
+    const auto row = place.furnitureRows.find(id);
+    if (it == place.furniture.end() || row == place.furnitureRows.end() ||
+        !OwnFurnitureIn(m_state, player->account, player->place, row->second) || !MoveFurnitureOut(m_state, row->second))
+        return false;
+    CSSPacket out(CSSPacket::modeStore);
+    out << static_cast<BYTE>(CEOClientBase::opMoveOut) << id;
+    SendToPlace(place, out, true, SSMACHINEID::None);
+    std::unique_ptr<Furniture> object = std::move(it->second);
+    place.furniture.erase(it);
+    place.furnitureRows.erase(row);
+    object->m_existIn.value = EXISTIN_OWNER;
+    Send(connection, CreateMessage(*object, connection, CEOClient::collWorld, id), true);
+    player->items[id] = std::move(object);
+    player->priv->m_inventory.value.Add(id);
+    SendPrivUpdate(*player, {WireIndex(player->priv->Table(), "inventory")});
     return true;
 }
 
