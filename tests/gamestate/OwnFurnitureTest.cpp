@@ -9,6 +9,7 @@
 #include "ReplicaTestSupport.h"
 #include "RoomItemState.h"
 #include "StateTestSupport.h"
+#include "VaseState.h"
 #include "gameserver/Stage.h"
 #include "replica/Furniture.h"
 #include "replica/Players.h"
@@ -33,7 +34,8 @@ gameserver::Options Config()
     for (const char* line : {"account player pw", "account anna pw",
                              "furniture 1010110001 0xC0001 at=-40,20,0 owner=player",
                              "furniture 1010110001 0xC0002 at=30,-30,0 owner=anna",
-                             "furniture 1010110002 0xC0003 at=0,0,0 owner=player"})
+                             "furniture 1010110002 0xC0003 at=0,0,0 owner=player",
+                             "furniture 1010110002 0x1B0001 at=5,5,0 owner=player flowers=2,3"})
         EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << line << ": " << error;
     return o;
 }
@@ -118,6 +120,37 @@ TEST_F(OwnFurniture, TakenBackItIsCarriedAndStaysSoAtTheNextLogOn)
     ASSERT_NE(again, nullptr);
     const auto& inv = again->m_inventory.value;
     EXPECT_NE(std::find(inv.begin(), inv.end(), ids[0]), inv.end());
+}
+
+TEST(VaseLines, TheFlowersOfAVaseAreAKindAndACount)
+{
+    const struct {
+        const char* option;
+        bool ok;
+    } cases[] = {
+        {"flowers=0,1", true}, {"flowers=6,99", true}, {"flowers=7,1", false}, {"flowers=-1,1", false},
+        {"flowers=2,0", false}, {"flowers=2,100", false}, {"flowers=2", false}, {"flowers=2,3,4", false},
+    };
+    for (const auto& c : cases) {
+        gameserver::Options o;
+        std::string error;
+        EXPECT_EQ(gameserver::ReadConfigLine(std::string("furniture 1 0x1B0001 ") + c.option, o, error), c.ok) << c.option;
+    }
+}
+
+TEST_F(OwnFurniture, AVaseOfTheConfigurationArrivesWithItsFlowers)
+{
+    stage.Leave(kOwner);
+    stage.Join(kOwner, "player", "1010110002");
+    const std::vector<EOOBJECTID> there = stage.FurnitureIn("1010110002");
+    ASSERT_EQ(there.size(), 2u);
+    const Furniture* plain = viewer.Object<Furniture>(ObjectIdValue(there[0]));
+    const Furniture* vase = viewer.Object<Furniture>(ObjectIdValue(there[1]));
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(vase, nullptr);
+    EXPECT_EQ(plain->m_noofFlowersInVase.value, 0);
+    EXPECT_EQ(vase->m_flowerTypeInVase.value, 2);
+    EXPECT_EQ(vase->m_noofFlowersInVase.value, 3);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "FishingState.h"
 #include "PlayerState.h"
 #include "RoomItemState.h"
+#include "VaseState.h"
 #include "gameserver/GameServer.h"
 #include "radedoziraze/EOClientBase.h"
 #include "radedoziraze/KWException.h"
@@ -539,6 +540,9 @@ void Stage::AddFurnitureLocked(Place& place, const std::string& code)
         f->m_URLLink.value = CString(r.link);
         f->m_durability.value = r.durability;
         f->m_existIn.value = static_cast<EXISTIN>(r.existIn);
+        const VaseFlowers flowers = VaseFlowersOf(m_state, r.id);
+        f->m_flowerTypeInVase.value = flowers.type;
+        f->m_noofFlowersInVase.value = flowers.count;
         const EOOBJECTID id = MakeObjectId(kFurnitureIdBase + static_cast<DWORD>(r.id));
         place.furnitureRows[id] = r.id;
         place.furniture[id] = std::move(f);
