@@ -11,6 +11,7 @@
 #include "RoomDragScene.h"
 #include "WidgetTestSupport.h"
 #include "app/GameContext.h"
+#include "objects/FlowerItems.h"
 #include "objects/FurnitureObject.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowDrops.h"
@@ -186,6 +187,35 @@ TEST_F(MainWindowDrag, ARightReleaseCancelsAndTheLeftReleaseAfterItDoesNothing)
     Mouse(EventType::ButtonRelease, 300, 300, 1);
     EXPECT_TRUE(host.calls.empty());
     EXPECT_EQ(chair->parent, world.get());
+}
+
+TEST_F(MainWindowDrag, AVaseCarriesItsFlowerToWhereItIsPut)
+{
+    auto* vase = new CYVaseItemObject("vase", -1, 0);
+    vase->SetGraphic(new CYGraphicObject("vase"));
+    vase->flags |= kItemFlagDefault | 0x4;
+    vase->eoInstanceId = 78;
+    vase->localBox = {{-5, -5, 0}, {5, 5, 30}};
+    world->PlaceObjectAt({200, 200, 0}, vase, 0);
+    auto* flower = new CYFlowerItemObject("rose", 0, 0, nullptr);
+    vase->PutFlower(flower);
+    ASSERT_EQ(vase->firstChild, flower);
+    scene.chair = vase;
+    chair = nullptr;
+
+    using platform::input::EventType;
+    Mouse(EventType::Motion, 200, 200);
+    Mouse(EventType::ButtonPress, 200, 200);
+    Mouse(EventType::Motion, 203, 203);
+    Mouse(EventType::Motion, 450, 250);
+    Mouse(EventType::ButtonRelease, 450, 250);
+    fx.Frame();
+    EXPECT_FLOAT_EQ(vase->entity->origin.x, 450);
+    ASSERT_EQ(vase->firstChild, flower);
+    ASSERT_NE(flower->entity, nullptr);
+    EXPECT_FLOAT_EQ(flower->entity->origin.x, 450);
+    EXPECT_FLOAT_EQ(flower->entity->origin.y, 250);
+    EXPECT_FLOAT_EQ(flower->entity->origin.z, flower->stemHeight); // the stem above the vase's floor
 }
 
 } // namespace

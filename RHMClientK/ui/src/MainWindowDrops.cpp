@@ -5,6 +5,7 @@
 #include "app/GameContext.h"
 #include "app/SoundFrontEnd.h"
 #include "app/Strings.h"
+#include "objects/FlowerItems.h"
 #include "objects/ItemObject.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowPicking.h"
@@ -145,6 +146,15 @@ bool MainWindowDropGame::PlaceObject(CYItemObject* object, const Vec3& point, fl
 void MainWindowDropGame::RecreateLampEffects(CYItemObject* lamp)
 {
     if (lamp) AttachLampEmitters(*lamp);
+}
+
+void MainWindowDropGame::MovePlant(CYBaseObject* pot, const Vec3& point)
+{
+    auto* flower = pot ? dynamic_cast<CYFlowerItemObject*>(pot->firstChild) : nullptr;
+    if (!flower) return;
+    const Vec3 at{point.x, point.y, point.z + flower->stemHeight};
+    if (flower->graphic && flower->graphic->IsKindOf(kGraphicNode)) static_cast<CYNode*>(flower->graphic)->SetPosition(at.x, at.y, at.z);
+    if (flower->entity) flower->entity->origin = at;
 }
 
 Vec3 MainWindowDropGame::GraphicPosition(CYBaseObject* object) { return PositionOf(object); }
