@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "DealState.h"
 #include "FishingState.h"
 #include "GameState.h"
 #include "OptionState.h"
@@ -109,6 +110,9 @@ public:
         result = 0;
     }
     void MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const EOOBJECTID& container, DWORD& result) override;
+    // ---- the user's offer in a trade: only its own items ------------------------------
+    void AddItemToDealSession(SSMACHINEID, const EOOBJECTID& item, const LONG& count, int& result) override;
+    void RemoveItemFromDealSession(SSMACHINEID, const EOOBJECTID& item) override;
     // ---- chat: relayed to the others in the place ------------------------------------
     void SendChatMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
     {
@@ -587,6 +591,27 @@ void Session::MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const E
     if (!m_loggedOn.load() || row < 0 || into < 0) return;
     try {
         if (MoveIntoContainer(m_server.State(), m_user, row, into)) result = kPlacementDone;
+    } catch (const StateError&) {
+    }
+}
+
+void Session::AddItemToDealSession(SSMACHINEID, const EOOBJECTID& item, const LONG& count, int& result)
+{
+    result = static_cast<int>(kPlacementRefused);
+    const std::int64_t row = ItemRowOfObject(item);
+    if (!m_loggedOn.load() || row < 0) return;
+    try {
+        if (OfferInDeal(m_server.State(), m_user, row, count)) result = static_cast<int>(kPlacementDone);
+    } catch (const StateError&) {
+    }
+}
+
+void Session::RemoveItemFromDealSession(SSMACHINEID, const EOOBJECTID& item)
+{
+    const std::int64_t row = ItemRowOfObject(item);
+    if (!m_loggedOn.load() || row < 0) return;
+    try {
+        WithdrawFromDeal(m_server.State(), m_user, row);
     } catch (const StateError&) {
     }
 }

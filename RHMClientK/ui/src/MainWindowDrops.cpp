@@ -5,6 +5,8 @@
 #include "app/GameContext.h"
 #include "app/SoundFrontEnd.h"
 #include "app/Strings.h"
+#include "core/DealCalls.h"
+#include "core/RHMClient.h"
 #include "objects/FlowerItems.h"
 #include "objects/ItemObject.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -158,6 +160,11 @@ void MainWindowDropGame::MovePlant(CYBaseObject* pot, const Vec3& point)
 }
 
 Vec3 MainWindowDropGame::GraphicPosition(CYBaseObject* object) { return PositionOf(object); }
+
+bool MainWindowDropGame::RemoveItemFromDealSession(CYItemObject* item)
+{
+    return item && g_client && rhmnet::SendRemoveItemFromDealSession(*g_client, item->eoInstanceId);
+}
 
 bool MainWindowDropGame::MoveItemIntoContainer(CYItemObject*, CYBaseObject*, DWORD& result)
 {

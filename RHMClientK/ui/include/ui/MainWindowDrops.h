@@ -61,7 +61,8 @@ public:
 
     bool MoveItemIntoContainer(CYItemObject*, CYBaseObject*, DWORD& result) override;
     bool MoveItemIntoInventory(CYItemObject* item, DWORD& result) override;
-    bool RemoveItemFromDealSession(CYItemObject*) override { return false; }
+    // Takes the item out of the user's offer on the server; false when the call did not go.
+    bool RemoveItemFromDealSession(CYItemObject* item) override;
 
     FXWindow* Inventory() override;
     int InventoryCount() override { return 0; }
