@@ -27,8 +27,11 @@ void CFishBoxHost::ResetFishBox()
 
 void CFishBoxHost::PutCaughtFishIntoInventory()
 {
+    // The rod is ready again by now (its cast values cleared): the hooked fish keeps its
+    // kind and length, the rod the grade its cast was answered with.
     const CYFishRodItemObject* rod = g_localCharacter ? g_localCharacter->HeldRod() : nullptr;
-    if (rod && rod->hookedFish) KeepCatch(static_cast<int>(rod->fishId), rod->catchLength, rod->replyExtra);
+    if (rod && rod->hookedFish)
+        KeepCatch(static_cast<int>(rod->hookedFish->id & 0xFFFF), rod->hookedFish->fishSize, rod->replyExtra);
 }
 
 bool CFishBoxHost::KeepCatch(int fish, float length, LONG grade)
