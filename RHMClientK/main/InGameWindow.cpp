@@ -21,6 +21,7 @@
 #include "ui/GameViewScene.h"
 #include "ui/MainWindowChat.h"
 #include "ui/MainWindowServerCalls.h"
+#include "ui/WorldServerCalls.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/UDNDManager.h"
 #include "widgets/WidgetPictures.h"
@@ -36,6 +37,8 @@ struct InGameWindow {
     // character and the other players, with the drag-and-drop manager's use check.
     CGameViewScene scene;
     CContextLocalCharacter local;
+    // The world's placements and take-backs go to the server over the connection.
+    CClientWorldCalls worldCalls;
     CRHMRpcServerToClient_Stub* handlers = nullptr;
     // What the chat balloons over the avatars are drawn with.
     CProgramBalloonCanvas balloons;
@@ -72,6 +75,7 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     g_window->scene.SetLocalActions(&g_window->local);
     g_window->scene.SetUseCheck([](CYBaseObject* o, int mode) { return CanUseObject(o, mode) != 0; });
     SetViewScene(&g_window->scene);
+    SetWorldServerCalls(&g_window->worldCalls);
     UseTarvoflForToolkit();
     // Until the world's render view exists (it loads the interface pictures), the
     // renderer loads them directly.
@@ -123,6 +127,7 @@ void StopInGameWindow()
     ReleaseRendererInterfacePictures();
     SetMainWindowGame(nullptr);
     if (ViewScene() == &g_window->scene) SetViewScene(nullptr);
+    SetWorldServerCalls(nullptr);
     delete g_window;
     g_window = nullptr;
 }

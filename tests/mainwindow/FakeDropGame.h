@@ -85,6 +85,10 @@ public:
         return placeOk;
     }
     void RecreateLampEffects(CYItemObject*) override { Log("LampEffects"); }
+    void MovePlant(CYBaseObject*, const Vec3& p) override
+    {
+        Log("MovePlant " + std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)));
+    }
     Vec3 LocalPosition() override { return {0, 0, 0}; }
     Vec3 GraphicPosition(CYBaseObject*) override { return objectPosition; }
     Vec3 objectPosition{100, 0, 0};

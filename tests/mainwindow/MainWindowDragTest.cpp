@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "MainWindowFakes.h"
+#include "RoomDragScene.h"
 #include "WidgetTestSupport.h"
 #include "app/GameContext.h"
+#include "objects/FlowerItems.h"
 #include "objects/FurnitureObject.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowDrops.h"
@@ -40,40 +42,6 @@ public:
     DWORD PlayEffect(LONG, float) override { return 0; }
     std::vector<std::string> calls;
     bool refuse = false;
-};
-
-// The 3D view: the chair where it stands, another table, the floor elsewhere.
-class RoomScene : public IViewScene {
-public:
-    RoomScene() { SetViewScene(this); }
-    ~RoomScene() override { SetViewScene(nullptr); }
-    Hit Pick(int x, int y, int) override
-    {
-        Hit h;
-        h.point[0] = static_cast<float>(x);
-        h.point[1] = static_cast<float>(y);
-        const Vec3 at = chair ? chair->entity->origin : Vec3{};
-        if (chair && chair->parent && std::abs(at.x - x) < 10 && std::abs(at.y - y) < 10) {
-            h.object = chair;
-            h.kind = CLASS_CHAIR;
-        } else {
-            h.object = world;
-            h.kind = CLASS_WORLD;
-        }
-        return h;
-    }
-    void Select(void*) override { log.push_back("select"); }
-    void Deselect(void*) override {}
-    void Use(void*) override {}
-    void WalkTo(const float*, bool) override {}
-    void WalkToAvatar(void*, bool) override {}
-    void GoThenAct(void*, const float*, bool) override {}
-    void Interact(void*) override {}
-    bool HoldingFishRod() override { return false; }
-    ItemCursor CursorOf(void*) override { return {}; }
-    CYBaseObject* chair = nullptr;
-    CYWorld* world = nullptr;
-    std::vector<std::string> log;
 };
 
 class MainWindowDrag : public ::testing::Test {
@@ -219,6 +187,35 @@ TEST_F(MainWindowDrag, ARightReleaseCancelsAndTheLeftReleaseAfterItDoesNothing)
     Mouse(EventType::ButtonRelease, 300, 300, 1);
     EXPECT_TRUE(host.calls.empty());
     EXPECT_EQ(chair->parent, world.get());
+}
+
+TEST_F(MainWindowDrag, AVaseCarriesItsFlowerToWhereItIsPut)
+{
+    auto* vase = new CYVaseItemObject("vase", -1, 0);
+    vase->SetGraphic(new CYGraphicObject("vase"));
+    vase->flags |= kItemFlagDefault | 0x4;
+    vase->eoInstanceId = 78;
+    vase->localBox = {{-5, -5, 0}, {5, 5, 30}};
+    world->PlaceObjectAt({200, 200, 0}, vase, 0);
+    auto* flower = new CYFlowerItemObject("rose", 0, 0, nullptr);
+    vase->PutFlower(flower);
+    ASSERT_EQ(vase->firstChild, flower);
+    scene.chair = vase;
+    chair = nullptr;
+
+    using platform::input::EventType;
+    Mouse(EventType::Motion, 200, 200);
+    Mouse(EventType::ButtonPress, 200, 200);
+    Mouse(EventType::Motion, 203, 203);
+    Mouse(EventType::Motion, 450, 250);
+    Mouse(EventType::ButtonRelease, 450, 250);
+    fx.Frame();
+    EXPECT_FLOAT_EQ(vase->entity->origin.x, 450);
+    ASSERT_EQ(vase->firstChild, flower);
+    ASSERT_NE(flower->entity, nullptr);
+    EXPECT_FLOAT_EQ(flower->entity->origin.x, 450);
+    EXPECT_FLOAT_EQ(flower->entity->origin.y, 250);
+    EXPECT_FLOAT_EQ(flower->entity->origin.z, flower->stemHeight); // the stem above the vase's floor
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // What the angler sees of the line: the float on the water in its ring of ripples at
 // the cast point, small while waiting, big while fighting. Drawn through the object
 // tree and the real renderer from the sample installation, looking straight down.
+// Beside it the scenery the angler stands in: the sample oak, its age's mesh and the
+// leaves the season puts on its marker points.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,6 +12,8 @@
 #include "objects/FishingItems.h"
 #include "objects/ItemObject.h"
 #include "objects/RenderViewObjectView.h"
+#include "objects/SceneryItems.h"
+#include "objects/TreeTable.h"
 #include "world/InterfaceIcons.h"
 #include "world/ItemFiles.h"
 
@@ -82,6 +86,29 @@ TEST_F(FishingFrameTest, FloatInSmallThenBigRipples)
     std::srand(5); // the fighting float's dip is random
     for (int i = 0; i < 4; ++i) DrawRod(*rod); // the big ring two pictures on
     EXPECT_TRUE(rhmtest::MatchesReference(Frame(250, 150, 300, 300), Golden("fishing_float_big_ripple.png"), kFrameRule));
+}
+
+TEST_F(FishingFrameTest, TheSampleOakDrawsItsMeshAndTheSeasonsLeaves)
+{
+    ASSERT_GT(LoadItemTablesIntoContext(*rv), 0);
+    const LONG oakId = FindItemIdByName("oak");
+    ASSERT_NE(oakId, 0);
+    std::unique_ptr<CYTreeItemObject> oak(static_cast<CYTreeItemObject*>(CloneItemById(oakId)));
+    ASSERT_NE(oak, nullptr);
+    ASSERT_NE(oak->graphic, nullptr);
+    LoadTreeTable(); // the sample's table: tree 1 in summer differs from the defaults
+    SetTreeSeason(10); // summer
+    AsNode(oak->graphic)->SetPosition(0, 0, 0);
+    PlainFrame();
+    Matrix4x4 view;
+    ASSERT_EQ(MatrixLookAt(view, Vec3{0, -160, 45}, Vec3{0, 0, 45}, Vec3{0, 0, 1}), 0);
+    rv->SetMatrix(1, view);
+    rv->SetMatrix(0, Matrix4x4::Identity());
+    flEnable(GL_TEXTURE_2D);
+    RenderViewObjectView objects(*rv);
+    oak->Draw(objects);
+    EXPECT_TRUE(rhmtest::MatchesReference(Frame(), Golden("oak_summer.png"), kFrameRule));
+    SetTreeSeason(0);
 }
 
 } // namespace

@@ -10,9 +10,14 @@
 
 #include "../net_core/NetCoreSupport.h"
 #include "GamePassFixture.h"
+#include "TemplateTable.h"
+#include "objects/FishingItems.h"
+#include "objects/FishingSequence.h"
 #include "objects/ItemObject.h"
 #include "objects/ObjectReplicas.h"
 #include "objects/PlaceEntry.h"
+#include "replica/Items.h"
+#include "ui/FishBoxHost.h"
 
 namespace {
 
@@ -45,7 +50,8 @@ protected:
         std::string error;
         for (const char* line : {"account ann pw", "account bob pw money=50", "appearance ann nick=Ann at=1000,-1000,0",
                                  "appearance bob nick=Bob at=1500,-1000,0", "item ann Clothing 394200 slot=2",
-                                 "item bob Clothing 394200 slot=2", "item bob Clothing 394210"})
+                                 "item bob Clothing 394200 slot=2", "item bob Clothing 394210",
+                                 "fishing 0000000001 result=0 size=1 fish=0 length=42.5 strength=2 cast=6 bite=3 kind=0 extra=55"})
             ASSERT_TRUE(gameserver::ReadConfigLine(line, o, error)) << error;
         server = &AddServer(o);
 
@@ -239,6 +245,108 @@ TEST_F(TwoClients, TheOwnInventoryAndWornDressFollowTheServer)
     me->RemoveDress(2, 0);
     for (int i = 0; i < 3; ++i) PassB();
     EXPECT_EQ(std::count(ui.calls.begin(), ui.calls.end(), "clear 2"), 1);
+}
+
+// A's own fishing host over A's connection; the terrain's cells are the points
+// divided by 32, all of it water.
+class AnglersHost : public CFishBoxHost {
+public:
+    using CFishBoxHost::CFishBoxHost;
+    bool WorldToCell(const Vec3& p, LONG& x, LONG& y) const override
+    {
+        x = static_cast<LONG>(p.x / 32);
+        y = static_cast<LONG>(-p.y / 32);
+        return true;
+    }
+};
+
+// A fishes through its own steps and keys against the server's fishing table; B's
+// game pass shows A's rod, the float at A's cast point in each stage, and the fish on
+// A's hook; the kept catch comes back into A's inventory.
+TEST_F(TwoClients, AFishesAndBSeesTheRodTheFloatAndTheCatch)
+{
+    ASSERT_TRUE(PassUntil([this] { return CharacterOfA() != nullptr; }));
+    auto* rodTemplate = new CYFishRodItemObject("Rod", 3, 4, nullptr);
+    rodTemplate->id = (CLASS_FISHROD << 16) | 0;
+    rodTemplate->minCastCells = 3;
+    rodTemplate->maxCastCells = 7;
+    rodTemplate->baitList = {0x2D0004};
+    auto* fishTemplate = new CYFishItemObject("Carp", 0, nullptr, -1);
+    fishTemplate->id = (CLASS_FISH << 16) | 0;
+    TemplateTable templates({rodTemplate, fishTemplate});
+    AnglersHost host(a.get());
+    SetFishingHost(&host);
+    auto state = [](LONG action) -> CYFishActionState& { return *static_cast<CYFishActionState*>(g_actionTable[0][action]); };
+    auto press = [this, &state](DWORD keys, float dt) {
+        CYGameContext* ctx = GetGameContext();
+        ctx->prevKeys = ctx->keys;
+        ctx->keys = keys;
+        Tick(ctx->gameTime + dt);
+        state(walker->currentAction).HandleInput(*walker, keys);
+    };
+    auto seenRod = [this]() -> CYFishRodItemObject* {
+        CYRemoteCharacter* c = CharacterOfA();
+        return c && c->heldItem && c->heldItem->IsKindOf(CLASS_FISHROD) ? static_cast<CYFishRodItemObject*>(c->heldItem) : nullptr;
+    };
+
+    // Ready: B sees A holding the rod.
+    walker->Prepare2Fish(static_cast<CYFishRodItemObject*>(rodTemplate->Clone()));
+    EXPECT_TRUE(PassUntil([&] { return seenRod() != nullptr; }));
+    // Charged by the jump key, cast on release: the server answers from the place's table.
+    walker->azimuth = 0;
+    press(kKeyJump, 0.5f);
+    press(0, 0.0f);
+    const CYFishRodItemObject* rod = walker->HeldRod();
+    ASSERT_NE(rod, nullptr);
+    ASSERT_EQ(rod->castValid, 1) << "the cast was answered";
+    EXPECT_EQ(rod->fishId, 0);
+    EXPECT_FLOAT_EQ(rod->catchLength, 42.5f);
+    EXPECT_EQ(rod->replyExtra, 55);
+    const Vec3 castPoint = rod->castPoint;
+    // Waiting: the float in its small ripple at A's cast point, for A and for B.
+    ASSERT_TRUE(state(54).OnSequenceEnd(*walker->animator));
+    EXPECT_EQ(walker->currentAction, 55);
+    EXPECT_TRUE(rod->FloatShown());
+    ASSERT_TRUE(PassUntil([&] {
+        const CYFishRodItemObject* r = seenRod();
+        return r && r->FloatShown() && r->rodStage == kRodWaiting && r->rippleState == kRippleSmall;
+    }));
+    EXPECT_FLOAT_EQ(seenRod()->castPoint.x, castPoint.x);
+    EXPECT_FLOAT_EQ(seenRod()->castPoint.y, castPoint.y);
+    // The bite and the fight: the big ripple on both sides.
+    walker->PullNPush();
+    EXPECT_EQ(walker->currentAction, 56);
+    ASSERT_TRUE(PassUntil([&] {
+        const CYFishRodItemObject* r = seenRod();
+        return r && r->FloatShown() && r->rodStage == rod->rodStage && r->rippleState == rod->rippleState;
+    }));
+    // Landed: the fish hangs on A's rod in B's scene.
+    walker->PullFishRod(0, 0);
+    ASSERT_TRUE(state(57).OnSequenceEnd(*walker->animator));
+    EXPECT_EQ(walker->currentAction, 53);
+    ASSERT_NE(walker->HeldRod()->hookedFish, nullptr);
+    ASSERT_TRUE(PassUntil([&] { return CharacterOfA() && CharacterOfA()->fishOnHook; }));
+
+    // Ending keeps the catch: the host keeps the local character's (here A's) fish.
+    CYLocalCharacter* bLocal = g_localCharacter;
+    g_localCharacter = walker.get();
+    walker->EndFishing();
+    g_localCharacter = bLocal;
+    EXPECT_EQ(host.LastKeepResult(), 0u);
+    EXPECT_TRUE(PassUntil([this] {
+        CEOClientIterBase it(a->Stage().GetColl(InStage_Client::CEOClient::collWorld));
+        while (it.Next())
+            if (auto* f = dynamic_cast<InStage_Client::Fish*>(it.GetObjectA()); f && f->m_type.value == 0x2B0000u) return true;
+        return false;
+    })) << "the kept fish is in A's inventory";
+    EXPECT_TRUE(PassUntil([&] { return seenRod() == nullptr; })) << "B sees A put the rod away";
+    SetFishingHost(nullptr);
+    // Each of A's fishing calls reached the server once.
+    for (DWORD id : {10307u, 10209u, 10211u}) {
+        int n = 0;
+        for (const gameserver::ReceivedCall& c : server->ReceivedCalls()) n += c.id == id ? 1 : 0;
+        EXPECT_EQ(n, 1) << id;
+    }
 }
 
 } // namespace

@@ -16,6 +16,9 @@
 #include "gameserver/GameServer.h"
 #include "gameserver/Stage.h"
 #include "objects/FurnitureObject.h"
+#include "objects/RenderViewObjectView.h"
+#include "ui/GameViewScene.h"
+#include "world/GraphicObject.h"
 #include "replica/Furniture.h"
 #include "replica/Hooks.h"
 #include "world/StageEvents.h"
@@ -143,6 +146,31 @@ TEST_F(RoomStageFrame, TheRoomsFurnitureComesMovesAndGoes)
     EXPECT_EQ(Placed(), (std::vector<std::string>{"sofa"}));
     PresentFrame();
     EXPECT_TRUE(rhmtest::MatchesReference(Primary(), Golden("room_furniture_gone.png")));
+}
+
+// The sofa carried across the room: while dragged its graphic is hidden from the room
+// and the main window's scene draws it where the pointer points, over the frame.
+TEST_F(RoomStageFrame, ADraggedSofaIsDrawnWhereThePointerPoints)
+{
+    At(7, 0);
+    world->entryPortalId = 0;
+    world->ChangeWorld(sampledata::kSampleRoomWorld, 0);
+    server.Join(kPlayer, "player", sampledata::kSampleRoomCode);
+    CYBaseObject* sofa = nullptr;
+    for (CYBaseObject* c = world->firstChild; c; c = c->nextSibling)
+        if (c->eoInstanceId != 0 && std::string(c->name.c_str()) == "sofa") sofa = c;
+    ASSERT_NE(sofa, nullptr);
+    ASSERT_NE(sofa->graphic, nullptr);
+    Camera({150, -150, 60}, {256, -256, 10});
+    sofa->graphic->visible = 0; // as a drag from the world begins
+    InvalidateBackground();
+    PresentFrame();
+    RenderViewObjectView view(*rv);
+    CGameViewScene preview(&view);
+    const float point[3] = {200, -290, 0};
+    preview.DrawPreviewAt(sofa, point);
+    EXPECT_TRUE(rhmtest::MatchesReference(Primary(), Golden("room_drag_preview.png")));
+    sofa->graphic->visible = 1;
 }
 
 } // namespace

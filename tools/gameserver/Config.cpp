@@ -21,6 +21,7 @@
 //   room-owner <account> <room code>
 //   furniture <place> <type> [at=X,Y,Z] [az=F] [owner=T] [appearance=N,...] [type2=N]
 //      [link=T] [durability=F] [exist=N]   (a furniture standing there from the start)
+//      [flowers=K,N]   (a vase holding N flowers of kind K)
 //   resident <account> <place>   (an avatar standing there without a connection)
 //   stored-place <account> <place code>   (the log-on tells it, at the appearance's place)
 //   on <call id> [times=N] [delay=MS] [nested=<id>:<hex>]... [after=<id>:<hex>]...
@@ -289,6 +290,12 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
             if (k == "durability" && ToFloat(v, f.durability)) continue;
             if (k == "type2" && ToValue(v, f.type2, 0xFFFFFFFFull)) continue;
             if (k == "exist" && ToValue(v, f.existIn, 0xFFFFFFFFull)) continue;
+            if (k == "flowers" && ToLongs(v, parts, 2) && parts.size() == 2 && parts[0] >= 0 && parts[0] <= 6 &&
+                parts[1] >= 1 && parts[1] <= 99) {
+                f.flowerType = parts[0];
+                f.flowerCount = parts[1];
+                continue;
+            }
             if (k == "appearance" && ToLongs(v, parts, 64) &&
                 std::all_of(parts.begin(), parts.end(), [](LONG n) { return n >= 0 && n <= 0xFFFF; })) {
                 f.appearance.assign(parts.begin(), parts.end());

@@ -3,11 +3,13 @@
 #include <arpa/inet.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "DealState.h"
 #include "FishingState.h"
 #include "GameState.h"
 #include "OptionState.h"
@@ -108,6 +110,9 @@ public:
         result = 0;
     }
     void MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const EOOBJECTID& container, DWORD& result) override;
+    // ---- the user's offer in a trade: only its own items ------------------------------
+    void AddItemToDealSession(SSMACHINEID, const EOOBJECTID& item, const LONG& count, int& result) override;
+    void RemoveItemFromDealSession(SSMACHINEID, const EOOBJECTID& item) override;
     // ---- chat: relayed to the others in the place ------------------------------------
     void SendChatMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
     {
@@ -488,6 +493,11 @@ std::int64_t ItemRowOfObject(const EOOBJECTID& item)
     const DWORD v = ObjectIdValue(item);
     return v > kItemObjectIdBase ? static_cast<std::int64_t>(v - kItemObjectIdBase) : -1;
 }
+bool IsFurnitureObject(const EOOBJECTID& id)
+{
+    const DWORD v = ObjectIdValue(id);
+    return v > kFurnitureObjectIdBase && v < kItemObjectIdBase;
+}
 } // namespace
 
 void Session::PlaceObject(SSMACHINEID, const EOOBJECTID& item, const C3DVector& position, const float& angle,
@@ -495,7 +505,18 @@ void Session::PlaceObject(SSMACHINEID, const EOOBJECTID& item, const C3DVector& 
 {
     result = kPlacementRefused;
     const std::int64_t row = ItemRowOfObject(item);
-    if (!m_loggedOn.load() || row < 0) return;
+    if (!m_loggedOn.load()) return;
+    if (IsFurnitureObject(item)) {
+        // Its owner's furniture in the room: moved, and seen moving by everyone there.
+        try {
+            if (std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z) &&
+                std::isfinite(angle) && m_server.m_stage->MoveOwnFurniture(m_id, item, position, angle))
+                result = kPlacementDone;
+        } catch (const StateError&) {
+        }
+        return;
+    }
+    if (row < 0) return;
     try {
         if (PlaceItem(m_server.State(), m_user, Placement{row, m_place, position.x, position.y, position.z, angle}))
             result = kPlacementDone;
@@ -508,7 +529,15 @@ void Session::MoveItemIntoInventory(SSMACHINEID, const EOOBJECTID& item, const C
     result = kPlacementRefused;
     const std::int64_t row = ItemRowOfObject(item);
     // Nobody takes back another user's things.
-    if (!m_loggedOn.load() || row < 0 || user.str() != m_user) return;
+    if (!m_loggedOn.load() || user.str() != m_user) return;
+    if (IsFurnitureObject(item)) {
+        try {
+            if (m_server.m_stage->TakeFurnitureIntoInventory(m_id, item)) result = kPlacementDone;
+        } catch (const StateError&) {
+        }
+        return;
+    }
+    if (row < 0) return;
     try {
         if (TakeItemBack(m_server.State(), m_user, row)) result = kPlacementDone;
     } catch (const StateError&) {
@@ -562,6 +591,27 @@ void Session::MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const E
     if (!m_loggedOn.load() || row < 0 || into < 0) return;
     try {
         if (MoveIntoContainer(m_server.State(), m_user, row, into)) result = kPlacementDone;
+    } catch (const StateError&) {
+    }
+}
+
+void Session::AddItemToDealSession(SSMACHINEID, const EOOBJECTID& item, const LONG& count, int& result)
+{
+    result = static_cast<int>(kPlacementRefused);
+    const std::int64_t row = ItemRowOfObject(item);
+    if (!m_loggedOn.load() || row < 0) return;
+    try {
+        if (OfferInDeal(m_server.State(), m_user, row, count)) result = static_cast<int>(kPlacementDone);
+    } catch (const StateError&) {
+    }
+}
+
+void Session::RemoveItemFromDealSession(SSMACHINEID, const EOOBJECTID& item)
+{
+    const std::int64_t row = ItemRowOfObject(item);
+    if (!m_loggedOn.load() || row < 0) return;
+    try {
+        WithdrawFromDeal(m_server.State(), m_user, row);
     } catch (const StateError&) {
     }
 }

@@ -8,6 +8,8 @@
 #include "FurnitureState.h"
 #include "FishingState.h"
 #include "PlayerState.h"
+#include "RoomItemState.h"
+#include "VaseState.h"
 #include "gameserver/GameServer.h"
 #include "radedoziraze/EOClientBase.h"
 #include "radedoziraze/KWException.h"
@@ -26,7 +28,7 @@ namespace {
 
 constexpr DWORD kItemIdBase = kItemObjectIdBase;
 constexpr DWORD kMerchantIdBase = 0x20000000; // + the merchant's object row
-constexpr DWORD kFurnitureIdBase = 0x30000000; // + the furniture's object row
+constexpr DWORD kFurnitureIdBase = kFurnitureObjectIdBase;
 // Residents stand in places under made-up connections from here on: nothing is sent to
 // them.
 constexpr DWORD kFirstResident = 0xFFFF0000;
@@ -288,6 +290,18 @@ std::unique_ptr<Stage::Player> Stage::MakePlayer(SSMACHINEID connection, const s
         player->itemTemplates[id] = item.templateId;
         player->items[id] = std::move(object);
     }
+    // Furniture taken back from the rooms.
+    for (const FurnitureRecord& r : CarriedFurnitureOf(m_state, account)) {
+        const EOOBJECTID id = MakeObjectId(kFurnitureIdBase + static_cast<DWORD>(r.id));
+        auto f = std::make_unique<Furniture>();
+        f->m_DBCode.value = ItemCode(r.id);
+        f->m_type.value = r.type;
+        f->m_existIn.value = EXISTIN_OWNER;
+        f->m_ownerUser.value = CString(account);
+        f->m_durability.value = r.durability;
+        priv->m_inventory.value.Add(id);
+        player->items[id] = std::move(f);
+    }
     // The purse travels as one money object.
     const std::int64_t money = MoneyOf(m_state, account);
     if (money > 0) {
@@ -526,6 +540,9 @@ void Stage::AddFurnitureLocked(Place& place, const std::string& code)
         f->m_URLLink.value = CString(r.link);
         f->m_durability.value = r.durability;
         f->m_existIn.value = static_cast<EXISTIN>(r.existIn);
+        const VaseFlowers flowers = VaseFlowersOf(m_state, r.id);
+        f->m_flowerTypeInVase.value = flowers.type;
+        f->m_noofFlowersInVase.value = flowers.count;
         const EOOBJECTID id = MakeObjectId(kFurnitureIdBase + static_cast<DWORD>(r.id));
         place.furnitureRows[id] = r.id;
         place.furniture[id] = std::move(f);
@@ -592,6 +609,56 @@ bool Stage::ChangeFurniture(const std::string& code, EOOBJECTID id, const Furnit
     if (!StoreFurniture(m_state, stored)) return false;
     std::sort(members.begin(), members.end());
     SendToPlace(place, UpdateMessage(f, id, members), true, SSMACHINEID::None);
+    return true;
+}
+
+// ---- the owner's hand on its furniture ----------------------------------------------
+
+bool Stage::MoveOwnFurniture(SSMACHINEID connection, EOOBJECTID id, const C3DVector& position, float az)
+{
+    std::string place;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const Player* player = Find(connection);
+        if (!player) return false;
+        const auto placeIt = m_places.find(player->place);
+        if (placeIt == m_places.end()) return false;
+        const auto row = placeIt->second->furnitureRows.find(id);
+        if (row == placeIt->second->furnitureRows.end() ||
+            !OwnFurnitureIn(m_state, player->account, player->place, row->second))
+            return false;
+        place = player->place;
+    }
+    FurnitureChange change;
+    change.position = position;
+    change.az = az;
+    return ChangeFurniture(place, id, change);
+}
+
+bool Stage::TakeFurnitureIntoInventory(SSMACHINEID connection, EOOBJECTID id)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    Player* player = Find(connection);
+    if (!player) return false;
+    const auto placeIt = m_places.find(player->place);
+    if (placeIt == m_places.end()) return false;
+    Place& place = *placeIt->second;
+    const auto it = place.furniture.find(id);
+    const auto row = place.furnitureRows.find(id);
+    if (it == place.furniture.end() || row == place.furnitureRows.end() ||
+        !OwnFurnitureIn(m_state, player->account, player->place, row->second) || !MoveFurnitureOut(m_state, row->second))
+        return false;
+    CSSPacket out(CSSPacket::modeStore);
+    out << static_cast<BYTE>(CEOClientBase::opMoveOut) << id;
+    SendToPlace(place, out, true, SSMACHINEID::None);
+    std::unique_ptr<Furniture> object = std::move(it->second);
+    place.furniture.erase(it);
+    place.furnitureRows.erase(row);
+    object->m_existIn.value = EXISTIN_OWNER;
+    Send(connection, CreateMessage(*object, connection, CEOClient::collWorld, id), true);
+    player->items[id] = std::move(object);
+    player->priv->m_inventory.value.Add(id);
+    SendPrivUpdate(*player, {WireIndex(player->priv->Table(), "inventory")});
     return true;
 }
 

@@ -28,4 +28,12 @@ bool CallUseSkill(CRHMClient& client, DWORD target, DWORD skill, int& amount, DW
            RPC_OK;
 }
 
+bool CallPutCaughtFishIntoInventory(CRHMClient& client, int fish, float length, LONG grade, DWORD& result, int& amount,
+                                    float& rate)
+{
+    return CRHMClient::Guarded([&] {
+               return client.PutCaughtFishIntoInventory(kNone, kNone, fish, length, grade, result, amount, rate);
+           }) == RPC_OK;
+}
+
 } // namespace rhmnet

@@ -23,5 +23,9 @@ void CallPrepareToFish(CRHMClient& client);
 // cell: the terrain cell's x and y; its third value travels as it is given.
 bool CallCastFishingRod(CRHMClient& client, const Vec3& cell, SHORT bait, SHORT lastFish, CastAnswer& answer);
 bool CallUseSkill(CRHMClient& client, DWORD target, DWORD skill, int& amount, DWORD& result);
+// Keeps the caught fish (its kind, length and the grade its cast answered) in the
+// user's inventory.
+bool CallPutCaughtFishIntoInventory(CRHMClient& client, int fish, float length, LONG grade, DWORD& result, int& amount,
+                                    float& rate);
 
 } // namespace rhmnet

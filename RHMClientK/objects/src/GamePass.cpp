@@ -81,6 +81,30 @@ public:
     {
         if (g_localCharacter && o && g_localCharacter->seat == o) g_localCharacter->LeaveFurniture();
     }
+    // What a storage holds and what a vase carries, as the server replicates them.
+    bool FindReplicatedFurniture(DWORD id, ReplicatedFurnitureInfo& out) override
+    {
+        const InStage_Client::Furniture* f = ::FindReplicatedFurniture(id);
+        if (!f) return false;
+        out.containedCount = f->m_contained.value.GetCount();
+        out.flowerCount = f->m_noofFlowersInVase.value;
+        out.flowerType = f->m_flowerTypeInVase.value;
+        return true;
+    }
+    CString UserName() override { return server ? server->UserName() : CString(); }
+    bool GetPlayerPrivilege(const CString& user, DWORD& result, bool& anywhere) override
+    {
+        return server ? server->GetPlayerPrivilege(user, result, anywhere) : IWorldHost::GetPlayerPrivilege(user, result, anywhere);
+    }
+    bool PlaceObject(DWORD id, const Vec3& p, float angle, DWORD& result) override
+    {
+        return server ? server->PlaceObject(id, p, angle, result) : IWorldHost::PlaceObject(id, p, angle, result);
+    }
+    bool MoveItemIntoInventory(DWORD id, const CString& user, DWORD& result) override
+    {
+        return server ? server->MoveItemIntoInventory(id, user, result) : IWorldHost::MoveItemIntoInventory(id, user, result);
+    }
+    IWorldHost* server = nullptr;
 };
 GameWorldHost g_worldHost;
 
@@ -149,6 +173,8 @@ void DeleteCharacter(CYCharacter* c)
 }
 
 } // namespace
+
+void SetWorldServerCalls(IWorldHost* calls) { g_worldHost.server = calls; }
 
 void SetGamePassClock(GamePassClock clock) { g_clock = clock; }
 

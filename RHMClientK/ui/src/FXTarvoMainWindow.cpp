@@ -22,6 +22,7 @@
 #include "chat/FXChattingTextFieldDialog.h"
 #include "chat/ChatPickers.h"
 #include "ui/FXOptionBox.h"
+#include "ui/FishBoxHost.h"
 #include "ui/MainWindowChat.h"
 #include "ui/MainWindowDrops.h"
 #include "ui/SwearWords.h"
@@ -217,6 +218,8 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
                                        LoadWidgetPicture("item_select")};
     DndManager().SetGame(m_dropGame.get());
     m_swearWords = LoadSwearList();
+    m_fishBoxHost = std::make_unique<CFishBoxHost>();
+    SetFishingHost(m_fishBoxHost.get());
 }
 
 FXTarvoMainWindow::~FXTarvoMainWindow()
@@ -230,6 +233,7 @@ FXTarvoMainWindow::~FXTarvoMainWindow()
     // A drag still going ends without a drop; then the manager forgets this window.
     if (DndManager().IsDragging()) DndManager().CancelDrag();
     if (DndManager().Game() == m_dropGame.get()) DndManager().SetGame(nullptr);
+    if (&FishingHost() == m_fishBoxHost.get()) SetFishingHost(nullptr);
     GetItemListMarks() = ItemListMarks{};
     if (m_knockBox && m_knockBox->shown()) m_knockBox->hide();
     // Visitors still waiting are refused: the room's owner is leaving.

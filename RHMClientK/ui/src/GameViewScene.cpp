@@ -346,24 +346,28 @@ std::string CGameViewScene::NameOf(void* object) { return object ? std::string(O
 bool CGameViewScene::HasGraphic(void* item) { return item && AsNode(Object(item)->graphic); }
 
 // The dragged item drawn where it would stand, then put back; a pot's flower stands in
-// it, raised by the pot's height.
+// it, raised by the pot's height. A carried item's graphic is hidden from the room (no
+// trace hits it, the background leaves it out): the preview shows it for its own draw.
 void CGameViewScene::DrawPreviewAt(void* item, const float point[3])
 {
     CYBaseObject* o = Object(item);
     CYNode* node = o ? AsNode(o->graphic) : nullptr;
     if (!node) return;
-    const Vec3 saved = node->transform.position;
-    node->transform.position = ToVec(point);
-    View().RenderGraphic(*o->graphic);
-    node->transform.position = saved;
+    auto drawAt = [this](CYBaseObject& object, CYNode& n, const Vec3& at) {
+        const Vec3 saved = n.transform.position;
+        const BYTE shown = n.visible;
+        n.transform.position = at;
+        n.visible = 1;
+        View().RenderGraphic(*object.graphic);
+        n.visible = shown;
+        n.transform.position = saved;
+    };
+    drawAt(*o, *node, ToVec(point));
     CYBaseObject* flower = o->firstChild;
     CYNode* flowerNode = flower ? AsNode(flower->graphic) : nullptr;
     if ((o->IsKindOf(CLASS_VASE) || o->IsKindOf(CLASS_FLOWERPOT)) && flowerNode) {
-        const Vec3 kept = flowerNode->transform.position;
         const float height = o->localBox.max.z > o->localBox.min.z ? o->localBox.max.z - o->localBox.min.z : 0.0f;
-        flowerNode->transform.position = {point[0], point[1], point[2] + height};
-        View().RenderGraphic(*flower->graphic);
-        flowerNode->transform.position = kept;
+        drawAt(*flower, *flowerNode, {point[0], point[1], point[2] + height});
     }
 }
 

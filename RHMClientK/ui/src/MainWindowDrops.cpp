@@ -5,6 +5,9 @@
 #include "app/GameContext.h"
 #include "app/SoundFrontEnd.h"
 #include "app/Strings.h"
+#include "core/DealCalls.h"
+#include "core/RHMClient.h"
+#include "objects/FlowerItems.h"
 #include "objects/ItemObject.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowPicking.h"
@@ -147,7 +150,21 @@ void MainWindowDropGame::RecreateLampEffects(CYItemObject* lamp)
     if (lamp) AttachLampEmitters(*lamp);
 }
 
+void MainWindowDropGame::MovePlant(CYBaseObject* pot, const Vec3& point)
+{
+    auto* flower = pot ? dynamic_cast<CYFlowerItemObject*>(pot->firstChild) : nullptr;
+    if (!flower) return;
+    const Vec3 at{point.x, point.y, point.z + flower->stemHeight};
+    if (flower->graphic && flower->graphic->IsKindOf(kGraphicNode)) static_cast<CYNode*>(flower->graphic)->SetPosition(at.x, at.y, at.z);
+    if (flower->entity) flower->entity->origin = at;
+}
+
 Vec3 MainWindowDropGame::GraphicPosition(CYBaseObject* object) { return PositionOf(object); }
+
+bool MainWindowDropGame::RemoveItemFromDealSession(CYItemObject* item)
+{
+    return item && g_client && rhmnet::SendRemoveItemFromDealSession(*g_client, item->eoInstanceId);
+}
 
 bool MainWindowDropGame::MoveItemIntoContainer(CYItemObject*, CYBaseObject*, DWORD& result)
 {

@@ -43,6 +43,11 @@ struct ReplicatedPlayers {
 // What the client's object manager holds now (nothing without one).
 ReplicatedPlayers CollectReplicatedPlayers();
 
+// The world's calls to the game server (log-on name, placement privilege, putting
+// down and taking back): the running client binds its connection's; null, none.
+class IWorldHost;
+void SetWorldServerCalls(IWorldHost* calls);
+
 // The game's seconds clock (tests set their own; null: the program's).
 using GamePassClock = float (*)();
 void SetGamePassClock(GamePassClock clock);

@@ -29,6 +29,7 @@ class FXRichFont;
 class FXTarvoMessageBox;
 class FXToolTip;
 class MainWindowDropGame;
+class CFishBoxHost;
 struct FXTimer;
 
 // What the main window asks of the game and the server beyond the dialogs' services.
@@ -225,6 +226,9 @@ public:
     // Item drag and drop over the 3D view: armed by a left press, begun by the first
     // motion after it.
     MainWindowDropGame* GetDropGame() const { return m_dropGame.get(); }
+    // What the user's fishing steps reach of the fish box, the server and the world,
+    // bound while this window lives.
+    CFishBoxHost* GetFishBoxHost() const { return m_fishBoxHost.get(); }
     bool IsDraggingFromWorld() const { return m_worldDragging; }
 
     // The day clock's x for a time of day (the 408-pixel strip).
@@ -308,6 +312,7 @@ private:
     bool m_turned = false;   // the selected furniture turned during this press
     bool m_interiorOpened = false; // swallows the next right release
     std::unique_ptr<MainWindowDropGame> m_dropGame;
+    std::unique_ptr<CFishBoxHost> m_fishBoxHost;
     bool m_worldDragArmed = false;
     bool m_worldDragging = false;
     FXint m_dragPressX = 0, m_dragPressY = 0;

@@ -41,6 +41,7 @@ public:
     bool TakeBackFurniture(CYItemObject* object, bool notify) override;
     bool PlaceObject(CYItemObject* object, const Vec3& point, float angle) override;
     void RecreateLampEffects(CYItemObject* lamp) override;
+    void MovePlant(CYBaseObject* pot, const Vec3& point) override;
     // The local character's own services answer these once it is built; until then
     // the avatar stands at the origin in no action, wearing nothing.
     Vec3 LocalPosition() override { return m_localPosition; }
@@ -60,7 +61,8 @@ public:
 
     bool MoveItemIntoContainer(CYItemObject*, CYBaseObject*, DWORD& result) override;
     bool MoveItemIntoInventory(CYItemObject* item, DWORD& result) override;
-    bool RemoveItemFromDealSession(CYItemObject*) override { return false; }
+    // Takes the item out of the user's offer on the server; false when the call did not go.
+    bool RemoveItemFromDealSession(CYItemObject* item) override;
 
     FXWindow* Inventory() override;
     int InventoryCount() override { return 0; }

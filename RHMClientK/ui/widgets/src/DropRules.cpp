@@ -239,6 +239,7 @@ int UDNDManager::DropWorld2World(CYItemObject* item)
 {
     if (!item || m_trace.hitObject) return 0;
     m_game->TakeBackFurniture(item, false);
+    if (item->IsKindOf(CLASS_FLOWERPOT) || item->IsKindOf(CLASS_VASE)) m_game->MovePlant(item, m_trace.hitPoint);
     if (m_game->PlaceObject(item, m_trace.hitPoint, item->azimuth)) m_game->SelectObject(item);
     return 1;
 }

@@ -360,7 +360,10 @@ int UDNDManager::EndDragFromWorld()
     if (m_dropAllowed == 1) CallPair(kDndWorld, m_targetKind, kPhaseDrop);
     else if (IsLamp(object) && !object->firstChild) m_game->RecreateLampEffects(static_cast<CYItemObject*>(object));
     ShowGraphic(object, true);
-    if (HoldsPlant(object)) ShowGraphic(object->firstChild, true);
+    if (HoldsPlant(object) && object->firstChild) {
+        m_game->MovePlant(object, m_game->GraphicPosition(object));
+        ShowGraphic(object->firstChild, true);
+    }
     if (object && !object->IsKindOf(CLASS_PLAYER)) m_game->InvalidateBackground();
     m_game->SetDraggedObject(nullptr);
     if (object && object == m_game->UsedFurniture() && (m_game->LocalAction() == 4 || m_game->LocalAction() == 11))

@@ -148,6 +148,8 @@ struct FurnitureSeed {
     std::string link;             // its URL link
     float durability = 100;
     DWORD existIn = 1; // 1: in the world
+    // A vase's flowers: the flower kind and how many (none while the count is 0).
+    LONG flowerType = 0, flowerCount = 0;
 };
 // A player of the configuration standing in a place without a connection (seen by
 // the others there as any avatar).

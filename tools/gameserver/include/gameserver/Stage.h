@@ -35,6 +35,8 @@ struct ServerCall;
 
 // An item's replicated object id: this plus the item's row in the store.
 inline constexpr DWORD kItemObjectIdBase = 0x40000000;
+// A furniture's replicated object id: this plus its object's row.
+inline constexpr DWORD kFurnitureObjectIdBase = 0x30000000;
 inline constexpr DWORD kReplicationReliable = 20015;
 inline constexpr DWORD kReplicationDatagram = 20025;
 
@@ -95,6 +97,13 @@ public:
     std::vector<EOOBJECTID> FurnitureIn(const std::string& place);
     // Changes the place's furniture of that id; false when there is none.
     bool ChangeFurniture(const std::string& place, EOOBJECTID id, const FurnitureChange& change);
+    // The connection's user moves its own furniture in the place it is in (sent to
+    // everyone there); false for anybody else's, or one elsewhere.
+    bool MoveOwnFurniture(SSMACHINEID connection, EOOBJECTID id, const C3DVector& position, float az);
+    // The user's own furniture leaves the place it is in for the user's inventory: the
+    // place sees it go, the owner gets it as an inventory object, and the private
+    // data's inventory, both replicated. False for anybody else's.
+    bool TakeFurnitureIntoInventory(SSMACHINEID connection, EOOBJECTID id);
 
     // Updates of objects the sender does not own, or that did not read, so far.
     int DroppedUpdates() const;

@@ -56,6 +56,8 @@ public:
     virtual bool PlaceObject(CYItemObject* object, const Vec3& point, float angle) = 0;
     // Lamp effects made again as placing makes them.
     virtual void RecreateLampEffects(CYItemObject* lamp) = 0;
+    // The flower standing in a vase or flowerpot goes to the point raised by its stem.
+    virtual void MovePlant(CYBaseObject* pot, const Vec3& point) = 0;
     // Graphic positions of the local character and of an object.
     virtual Vec3 LocalPosition() = 0;
     virtual Vec3 GraphicPosition(CYBaseObject* object) = 0;

@@ -1,0 +1,156 @@
+// A user's own furniture in its room on the stand-in server: moved by the owner's
+// hand and seen moving, taken back into the owner's inventory (the room sees it go,
+// the owner's private data carries it, the next log-on too); nobody else's furniture
+// moves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ReplicaTestSupport.h"
+#include "RoomItemState.h"
+#include "StateTestSupport.h"
+#include "VaseState.h"
+#include "gameserver/Stage.h"
+#include "replica/Furniture.h"
+#include "replica/Players.h"
+
+namespace {
+
+using namespace replica_test;
+using gameserver::GameState;
+using gameserver::ServerCall;
+using InStage_Client::Furniture;
+using InStage_Client::PlayerPrivData;
+using statetest::TempFolder;
+
+constexpr SSMACHINEID kServer = static_cast<SSMACHINEID>(0x77);
+constexpr SSMACHINEID kOwner = static_cast<SSMACHINEID>(0x1001);
+constexpr const char* kRoom = "1010110001";
+
+gameserver::Options Config()
+{
+    gameserver::Options o;
+    std::string error;
+    for (const char* line : {"account player pw", "account anna pw",
+                             "furniture 1010110001 0xC0001 at=-40,20,0 owner=player",
+                             "furniture 1010110001 0xC0002 at=30,-30,0 owner=anna",
+                             "furniture 1010110002 0xC0003 at=0,0,0 owner=player",
+                             "furniture 1010110002 0x1B0001 at=5,5,0 owner=player flowers=2,3"})
+        EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << line << ": " << error;
+    return o;
+}
+
+class OwnFurniture : public ::testing::Test {
+protected:
+    OwnFurniture()
+        : state(folder / "state.db", Config()),
+          stage(state, [this](SSMACHINEID, const ServerCall& call) { viewer.Recv(Bytes(call.args.begin() + 4, call.args.end()), 0x77); },
+                kServer)
+    {
+        viewer.Start(static_cast<DWORD>(kOwner), 0x77);
+        stage.Join(kOwner, "player", kRoom);
+        ids = stage.FurnitureIn(kRoom);
+    }
+    // The owner's private data (the second object made for its connection).
+    PlayerPrivData* Priv() { return viewer.Object<PlayerPrivData>(0x10001); }
+    bool Carries(EOOBJECTID id)
+    {
+        const auto& inv = Priv()->m_inventory.value;
+        return std::find(inv.begin(), inv.end(), id) != inv.end();
+    }
+
+    TempFolder folder;
+    GameState state;
+    TestStage viewer;
+    gameserver::Stage stage;
+    std::vector<EOOBJECTID> ids;
+};
+
+TEST_F(OwnFurniture, OnlyTheOwnerMovesItAndTheRoomSeesTheMove)
+{
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_TRUE(stage.MoveOwnFurniture(kOwner, ids[0], C3DVector{100, 50, 0}, 1.5f));
+    const Furniture* mine = viewer.Object<Furniture>(ObjectIdValue(ids[0]));
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->m_position.value.x, 100.0f);
+    EXPECT_EQ(mine->m_az.value, 1.5f);
+    EXPECT_EQ(gameserver::FurnitureIn(state, kRoom).at(0).y, 50.0f);
+
+    const struct {
+        const char* what;
+        SSMACHINEID who;
+        EOOBJECTID id;
+    } refused[] = {
+        {"another user's furniture", kOwner, ids[1]},
+        {"the owner's furniture in another room", kOwner, MakeObjectId(ObjectIdValue(ids[1]) + 1)},
+        {"a connection in no place", static_cast<SSMACHINEID>(0x2002), ids[0]},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(stage.MoveOwnFurniture(c.who, c.id, C3DVector{1, 1, 1}, 0)) << c.what;
+        EXPECT_FALSE(stage.TakeFurnitureIntoInventory(c.who, c.id)) << c.what;
+    }
+    EXPECT_EQ(gameserver::FurnitureIn(state, kRoom).at(1).x, 30.0f);
+}
+
+TEST_F(OwnFurniture, TakenBackItIsCarriedAndStaysSoAtTheNextLogOn)
+{
+    ASSERT_EQ(ids.size(), 2u);
+    ASSERT_NE(Priv(), nullptr);
+    viewer.notices.clear();
+    ASSERT_TRUE(stage.TakeFurnitureIntoInventory(kOwner, ids[0]));
+    ASSERT_FALSE(viewer.notices.empty());
+    EXPECT_EQ(viewer.notices.at(0).rfind("movedOut", 0), 0u) << viewer.notices.at(0);
+    const Furniture* carried = viewer.Object<Furniture>(ObjectIdValue(ids[0]));
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried->m_existIn.value, InStage_Client::EXISTIN_OWNER);
+    EXPECT_EQ(carried->m_type.value, 0xC0001u);
+    EXPECT_TRUE(Carries(ids[0]));
+    EXPECT_EQ(stage.FurnitureIn(kRoom), (std::vector<EOOBJECTID>{ids[1]}));
+    EXPECT_FALSE(stage.TakeFurnitureIntoInventory(kOwner, ids[0])); // nothing to take twice
+
+    const auto held = gameserver::CarriedFurnitureOf(state, "player");
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].type, 0xC0001u);
+    EXPECT_TRUE(gameserver::CarriedFurnitureOf(state, "anna").empty());
+
+    stage.Leave(kOwner);
+    stage.Join(kOwner, "player", kRoom);
+    // The second log-on's private data: two objects further on.
+    const PlayerPrivData* again = viewer.Object<PlayerPrivData>(0x10003);
+    ASSERT_NE(again, nullptr);
+    const auto& inv = again->m_inventory.value;
+    EXPECT_NE(std::find(inv.begin(), inv.end(), ids[0]), inv.end());
+}
+
+TEST(VaseLines, TheFlowersOfAVaseAreAKindAndACount)
+{
+    const struct {
+        const char* option;
+        bool ok;
+    } cases[] = {
+        {"flowers=0,1", true}, {"flowers=6,99", true}, {"flowers=7,1", false}, {"flowers=-1,1", false},
+        {"flowers=2,0", false}, {"flowers=2,100", false}, {"flowers=2", false}, {"flowers=2,3,4", false},
+    };
+    for (const auto& c : cases) {
+        gameserver::Options o;
+        std::string error;
+        EXPECT_EQ(gameserver::ReadConfigLine(std::string("furniture 1 0x1B0001 ") + c.option, o, error), c.ok) << c.option;
+    }
+}
+
+TEST_F(OwnFurniture, AVaseOfTheConfigurationArrivesWithItsFlowers)
+{
+    stage.Leave(kOwner);
+    stage.Join(kOwner, "player", "1010110002");
+    const std::vector<EOOBJECTID> there = stage.FurnitureIn("1010110002");
+    ASSERT_EQ(there.size(), 2u);
+    const Furniture* plain = viewer.Object<Furniture>(ObjectIdValue(there[0]));
+    const Furniture* vase = viewer.Object<Furniture>(ObjectIdValue(there[1]));
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(vase, nullptr);
+    EXPECT_EQ(plain->m_noofFlowersInVase.value, 0);
+    EXPECT_EQ(vase->m_flowerTypeInVase.value, 2);
+    EXPECT_EQ(vase->m_noofFlowersInVase.value, 3);
+}
+
+} // namespace
