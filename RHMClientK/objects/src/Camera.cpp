@@ -8,12 +8,15 @@
 #include "objects/BaseObject.h"
 #include "world/Frame.h"
 #include "world/RenderView.h"
+#include "world/TerrainDraw.h"
 
 PublishedView g_publishedView;
 
 void RenderViewCameraScene::SetViewMatrix(const Matrix4x4& m)
 {
     if (g_renderView) g_renderView->SetMatrix(1, m);
+    // The terrain and Z-mesh pipeline draws through the same view.
+    for (int i = 0; i < 12; ++i) cameraTransform.m[i] = m.m[i];
 }
 
 void RenderViewCameraScene::InvalidateBackground() { ::InvalidateBackground(); }
