@@ -23,6 +23,7 @@
 #include "world/RenderView.h"
 #include "world/Terrain.h"
 #include "world/World.h"
+#include "world/WorldCreatures.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ COLORREF ToColorRef(DWORD argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 
 CProgramPlaceScene* g_place = nullptr;
 CProgramCharacterScene* g_characters = nullptr;
 CGameFrameHooks g_frameHooks;
+CWorldCreatures g_creatureWorld;
 
 } // namespace
 
@@ -230,7 +232,11 @@ void UninstallProgramScene()
     g_place = nullptr;
 }
 
-void InstallGameFrameHooks() { SetSceneHooks(&g_frameHooks); }
+void InstallGameFrameHooks()
+{
+    SetSceneHooks(&g_frameHooks);
+    SetCreatureWorld(&g_creatureWorld);
+}
 
 void RunGameScenePass()
 {

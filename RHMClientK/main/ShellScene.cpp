@@ -31,6 +31,8 @@ void CRendererLoading::SetForeground(int value) { flsetForeground(static_cast<CO
 void CRendererLoading::SetClipRectangle(int left, int top, int right, int bottom) { flsetClipRectangle(left, top, right, bottom); }
 void CRendererLoading::Perspective(float fovY, float aspect, float nearValue, float farValue)
 {
+    // The projection's screen scale is taken from the viewport: the whole screen.
+    flViewport(0, 0, 800, 600);
     fluPerspective(fovY, aspect, nearValue, farValue);
 }
 void CRendererLoading::LoadTexture(const char* file, int slot) { LoadTextureAs(file, slot); }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,13 +60,22 @@ TEST_F(SampleWorldFilesTest, WorldListNamesTheOutdoorWorldsAndRooms)
 TEST_F(SampleWorldFilesTest, WorldZeroObjectsAndScenery)
 {
     ASSERT_EQ(ReadWorldObjects("World_Common\\world0.yb", 0, 1, sink), WorldFileStatus::kRead);
-    // The portal, the stand lamp and the emitter; not the tower nor the kind-0 entry.
-    ASSERT_EQ(sink.objects.size(), 3u);
+    // The portal, the stand lamp and the emitter; not the tower nor the kind-0 entry;
+    // then the flocks with their five keys.
+    ASSERT_EQ(sink.objects.size(), 3u + std::size(sampledata::kSampleFlocks));
     EXPECT_EQ(sink.objects[0].first >> 16, 20);
     EXPECT_EQ(sink.objects[1].first >> 16, 14);
     ASSERT_EQ(sink.objects[1].second.properties.size(), 1u);
     EXPECT_EQ(sink.objects[1].second.properties[0].first, "LightOn");
     EXPECT_EQ(sink.objects[2].first >> 16, 48);
+    for (size_t i = 0; i < std::size(sampledata::kSampleFlocks); ++i) {
+        const auto& [id, entry] = sink.objects[3 + i];
+        EXPECT_EQ(id >> 16, 55) << i;
+        EXPECT_FLOAT_EQ(entry.x, sampledata::kSampleFlocks[i].x) << i;
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : entry.properties) keys.push_back(key);
+        EXPECT_EQ(keys, (std::vector<std::string>{"iFlockSize", "flFlockRadius", "flFlockSpeed", "flJumpSpeed", "flScale"}));
+    }
 
     ASSERT_EQ(ReadWorldScenery("World0\\world_static_m.yb", sink), WorldFileStatus::kRead);
     ASSERT_EQ(ReadWorldScenery("World0\\world_static_b.yb", sink), WorldFileStatus::kRead);

@@ -12,6 +12,8 @@
 #include "SampleInstall.h"
 #include "SampleItems.h"
 #include "SampleWorlds.h"
+#include "app/SoundFrontEnd.h"
+#include "creatures/Creatures.h"
 #include "objects/ItemObject.h"
 #include "platform/PathResolver.h"
 #include "world/SceneHooks.h"
@@ -77,6 +79,45 @@ TEST(SampleWorld, GroundAndItemsLoad)
             else name = name.substr(0, name.rfind('.')) + (name.substr(name.rfind('.')) == ".gif" ? ".dxr" : ".css");
         } else continue;
         EXPECT_TRUE(platform::ResolveInstallFile(name) && std::filesystem::exists(*platform::ResolveInstallFile(name))) << name;
+    }
+    FreeItemTemplates(table.data(), count);
+}
+
+// The sample flocks' templates: the member kinds the world places (each with its member
+// template), and sounds of the program's sound-name table whose waves are installed.
+TEST(SampleWorld, FlockTemplatesNameTheirMembersAndSounds)
+{
+    SampleFolder folder;
+    RecordingNotices notices;
+    FakeItemResources res;
+    std::vector<CYItemObject*> table(kMaxItemTemplates, nullptr);
+    LONG count = LoadItemTables(res, table.data());
+    struct Case {
+        const char* name;
+        LONG kind, memberTemplate;
+        const char* sound;
+    };
+    const Case cases[] = {{"butterflies", 0, 56 << 16, "S_FLY_0"},
+                          {"locusts", 3, 81 << 16, "S_CRIC_0"},
+                          {"crabs", 4, 82 << 16, ""},
+                          {"fireflies", 6, (56 << 16) | 4, "S_CRIC_0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CButterflyFlock* flock = nullptr;
+        for (LONG i = 0; i < count; ++i)
+            if (table[i] && table[i]->GetTypeCode() == CLASS_BIRD_FLOCKER && table[i]->name == c.name)
+                flock = static_cast<const CButterflyFlock*>(table[i]);
+        ASSERT_NE(flock, nullptr);
+        EXPECT_EQ(flock->memberKind, c.kind);
+        bool member = false;
+        for (LONG i = 0; i < count; ++i) member = member || (table[i] && table[i]->id == c.memberTemplate);
+        EXPECT_TRUE(member);
+        if (*c.sound) {
+            EXPECT_GE(SoundIdByName(c.sound), 0);
+            const auto wave = platform::ResolveInstallFile(std::string("wav\\") + c.sound + ".wav");
+            ASSERT_TRUE(wave.has_value());
+            EXPECT_GT(std::filesystem::file_size(*wave), 44u);
+        }
     }
     FreeItemTemplates(table.data(), count);
 }

@@ -5,6 +5,7 @@
 // same key as midnight: the daylight frame is taken at 07:00.
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ TEST_F(WorldFrameTest, OutdoorWorldThroughTheDayAndIntoARoom)
     EXPECT_TRUE(notices.notices.empty()) << notices.notices[0].text;
     std::vector<std::string> names;
     for (CYBaseObject* c = world->firstChild; c; c = c->nextSibling) names.emplace_back(c->name);
-    EXPECT_EQ(names.size(), 3u); // portal, stand lamp, emitter; no tower, no kind-0 entry
+    // Portal, stand lamp, emitter and the flocks; no tower, no kind-0 entry.
+    EXPECT_EQ(names.size(), 3u + std::size(sampledata::kSampleFlocks));
     EXPECT_EQ(world->root->objectCount, 4);
     EXPECT_EQ(world->lightKeys[5].fogStart, sampledata::SampleLightWord(5, 0));
     EXPECT_STREQ(world->GetAreaName(), "Riverside");

@@ -169,11 +169,20 @@ std::vector<Record> EffectRecords()
             Particle(40, "dust", 40)};
 }
 
-Record Creature(int kind, const std::string& name)
+Record Creature(int kind, const std::string& name, const std::string& model = {})
 {
     return {kind, name, [=](Out& o, Needs& n, const std::string&) {
-                o.str(name).str(name).i16(10).f32(0).str("").str(name + ".mdl");
+                o.str(name).str(name).i16(10).f32(0).str("").str(model.empty() ? name + ".mdl" : model);
                 n.icons.insert("Interface\\" + name + ".gif");
+            }};
+}
+
+// A flock template: its member kind (0 to 7) and the name of its looping sound.
+Record Flock(const std::string& name, int memberKind, const std::string& sound)
+{
+    return {55, name, [=](Out& o, Needs& n, const std::string&) {
+                o.str(name).i8(memberKind).str("butterflies").str("flock.z").str(sound);
+                n.icons.insert("Interface\\butterflies.gif");
             }};
 }
 
@@ -310,11 +319,14 @@ std::vector<Record> ItemFile()
     r.push_back(Particle(48, "stars", 48));
     for (Record& e : EffectRecords()) r.push_back(std::move(e));
     r.push_back(Creature(49, "windmill"));
-    r.push_back({55, "butterflies", [](Out& o, Needs& n, const std::string&) {
-                     o.str("butterflies").i8(56).str("butterflies").str("flock.z").str("");
-                     n.icons.insert("Interface\\butterflies.gif");
-                 }});
+    r.push_back(Flock("butterflies", 0, "S_FLY_0"));
+    r.push_back(Flock("locusts", 3, "S_CRIC_0"));
+    r.push_back(Flock("crabs", 4, ""));
+    r.push_back(Flock("fireflies", 6, "S_CRIC_0"));
     r.push_back(Creature(56, "butterfly"));
+    // The other butterflies of the flock kinds, in their template order (56, 1) .. (56, 4).
+    for (const char* variant : {"butterfly_b", "butterfly_diver", "butterfly_pale", "firefly"})
+        r.push_back(Creature(56, variant, "butterfly.mdl"));
     r.push_back(Creature(57, "moth"));
     r.push_back(Creature(81, "locust"));
     r.push_back(Creature(82, "crab"));

@@ -1,6 +1,7 @@
 #include "SampleWorldFiles.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -91,6 +92,23 @@ Bytes LightKeys()
     return o.b;
 }
 
+// Flocks of butterflies, locusts, crabs and fireflies in front of the start place
+// (the avatar enters world 0 at 0, 0), each with its five keys.
+std::vector<Placed> SampleFlocks()
+{
+    std::vector<Placed> out;
+    for (const SampleFlock& f : kSampleFlocks) {
+        char radius[16], speed[16], scale[16];
+        std::snprintf(radius, sizeof radius, "%g", f.radius);
+        std::snprintf(speed, sizeof speed, "%g", f.speed);
+        std::snprintf(scale, sizeof scale, "%g", f.scale);
+        out.push_back({-1, f.name, f.x, f.y, f.z, 0, 1,
+                       {{"iFlockSize", std::to_string(f.size)}, {"flFlockRadius", radius}, {"flFlockSpeed", speed},
+                        {"flJumpSpeed", "60"}, {"flScale", scale}}});
+    }
+    return out;
+}
+
 } // namespace
 
 int SampleLightWord(int k, int w)
@@ -124,13 +142,14 @@ bool WriteWorldFilesSample(const std::filesystem::path& folder, std::string* err
             return false;
         }
     // Everything stands on the plaza of world 0's ground (height 80 around (4096, -4096)).
-    const std::vector<Placed> world0 = {
+    std::vector<Placed> world0 = {
         {-1, portal, 4160, -4160, 80, 0, 1, {}},
         {-1, lamp, 4120, -4080, 80, 1.5708f, 1, {{"LightOn", "1"}}},
         {-1, emitter, 4080, -4120, 90, 0, 1, {}},
         {-1, tower, 4200, -4200, 80, 0, 1, {}},         // no towers outdoors from this file
         {0, sofa, 4150, -4150, 80, 0, 1, {{"Type", "1"}}}, // kind byte 0: nothing
     };
+    for (const Placed& flock : SampleFlocks()) world0.push_back(flock);
     const std::vector<Placed> staticM = {
         {0, table, 4060, -4060, 80, 0, 1, {}},
         {0, rug, 4090, -4060, 80, 0.7854f, 1, {}},

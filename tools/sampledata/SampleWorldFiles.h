@@ -17,6 +17,20 @@ struct SampleWorldListEntry {
 };
 inline constexpr SampleWorldListEntry kSampleWorldList[] = {
     {"Riverside", 0, 256, 256}, {"Hillside", 1, 256, 256}, {"Cottage", 10001, 16, 16}, {"Studio", 10002, 16, 16}};
+// The flocks world 0's object file places near the start place: template name, place,
+// size, radius, speed and draw scale.
+struct SampleFlock {
+    const char* name;
+    float x, y, z;
+    int size;
+    float radius, speed, scale;
+};
+inline constexpr SampleFlock kSampleFlocks[] = {
+    {"butterflies", 150, -40, 150, 6, 60, 60, 6},
+    {"locusts", 120, -120, 115, 5, 50, 40, 6},
+    {"crabs", 180, -90, 115, 4, 40, 20, 6},
+    {"fireflies", 220, -30, 160, 6, 70, 50, 6},
+};
 // World 0's lighting key k, word w (0..11); the spare float is k / 12.
 int SampleLightWord(int k, int w);
 

@@ -298,6 +298,8 @@ void UpdateGameFrame(ReplicatedPlayers& players)
     UpdateCharacters(players);
     if (!g_localCharacter || g_localCharacter->currentAction != kFishTug) {
         UpdateMerchants(players);
+        // The world's objects (the flocks among them) think on the frame clock.
+        if (ctx.world) CYBaseObject::ThinkTree(ctx.world->firstChild, ctx.drawTime);
         if (ctx.world) ctx.world->Update();
         FollowLocalCharacter();
     }
