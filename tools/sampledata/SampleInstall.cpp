@@ -17,6 +17,7 @@
 #include "SampleMainWindow.h"
 #include "SampleTravel.h"
 #include "ChatSample.h"
+#include "HandPhoneSample.h"
 #include "SampleTreeInfo.h"
 
 #include <cstdio>
@@ -97,6 +98,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteAvatarSample,
         WriteTreeInfoSample,
         WriteItemGrammarSample,
+        WriteHandPhoneSample,
     };
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;

@@ -189,6 +189,7 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
                                                    LoadWidgetPicture("optionbox_minititle")},
                                       &ClientOptionCalls(), this);
         m_dialogTable[kPlaceOptions] = m_optionBox;
+        buildBoard();
     }
     buildTopBar();
     buildBoxes();

@@ -22,6 +22,7 @@ class FXCursor;
 class FXHorizontalFrame;
 class FXIcon;
 class FXLabel;
+class FXOfficialBBDialog;
 class FXOptionBox;
 class FXPacker;
 class FXRichFont;
@@ -163,6 +164,8 @@ public:
     // Shows the chat bar at the bottom left: x 1, its bottom on the screen's last line.
     void ShowChatBar();
     FXCameraDialogBox* GetCameraBox() const { return m_cameraBox; }
+    // The official board in its place of the dialog table (null when another window is there).
+    FXOfficialBBDialog* GetBoard() const;
 
     // IMainWindowHost
     FXWindow* DialogAt(int place) override;
@@ -224,6 +227,8 @@ private:
     void buildChatIcons();
     void buildTopBar();
     void buildBoxes();
+    // The board, when no window came for its place from outside.
+    void buildBoard();
     void selectObject();
     bool turnSelected(const FXEvent& ev);
     bool overRotationHandle(const FXEvent& ev);
