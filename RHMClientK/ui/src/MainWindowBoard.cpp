@@ -3,7 +3,7 @@
 // the chat's receiver of the server's board calls reaches it here.
 #include "chat/FXOfficialBBDialog.h"
 #include "core/RHMClient.h"
-#include "rpc/Proxy.h"
+#include "chat/HandPhoneCalls.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowChat.h"
 
@@ -16,16 +16,11 @@ public:
     {
         if (!g_client) return false;
         bool found = false;
-        CString title, body;
-        char first = 0, second = 0;
-        const RPCRESULT r = CRHMClient::Guarded([&] {
-            return g_client->GetOfficialBBArticle(SSMACHINEID::None, SSMACHINEID::None, number, out.date, title, body,
-                                                  first, second, found);
+        CRHMClient::Guarded([&] {
+            found = chat::ProxyGetOfficialArticle(*g_client, number, out);
+            return RPC_OK;
         });
-        if (r != RPC_OK || !found) return false;
-        out.title = title.str();
-        out.body = body.str();
-        return true;
+        return found;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "chat/HandPhoneCalls.h"
 
+#include "chat/FXOfficialBBDialog.h"
 #include "rpc/Proxy.h"
 
 namespace chat {
@@ -17,6 +18,20 @@ bool ProxyHandPhoneCalls::UpdateMessage(int id)
 bool ProxyHandPhoneCalls::DeleteMessage(int id)
 {
     return m_proxy->HP_DeleteMessage(m_self, m_server, id) == RPC_OK;
+}
+
+bool ProxyGetOfficialArticle(CRHMRpcClientToServer_Proxy& proxy, int number, OfficialArticle& out)
+{
+    bool found = false;
+    CString title, body;
+    char first = 0, second = 0;
+    if (proxy.GetOfficialBBArticle(SSMACHINEID::None, SSMACHINEID::None, number, out.date, title, body, first, second,
+                                   found) != RPC_OK ||
+        !found)
+        return false;
+    out.title = title.str();
+    out.body = body.str();
+    return true;
 }
 
 } // namespace chat

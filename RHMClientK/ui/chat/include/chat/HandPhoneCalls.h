@@ -46,4 +46,10 @@ private:
     SSMACHINEID m_server;
 };
 
+struct OfficialArticle;
+
+// GetOfficialBBArticle through the proxy: true when the call went through and the
+// article was found.
+bool ProxyGetOfficialArticle(CRHMRpcClientToServer_Proxy& proxy, int number, OfficialArticle& out);
+
 } // namespace chat
