@@ -98,3 +98,8 @@ public:
 private:
     IMainWindowEventHost* m_host;
 };
+
+// The host over the running game: the client's connection, the bridge commands, the
+// local avatar and the other players, the main window and its chat history. The
+// environment box and the fishing panel are not built yet: their steps are traced.
+IMainWindowEventHost& ClientMainWindowEventHost();
