@@ -90,6 +90,7 @@ public:
     {
         Put("balloon " + std::to_string(kind) + " " + text + (picture ? " picture" : ""));
     }
+    void ShowLevelUpTip(int level) override { Put("level-up tip " + std::to_string(level)); }
     bool SendAddPlayerItem(int v1, DWORD v2, float v3, int, int, int, const _GUID&, int v7, const CString& t) override
     {
         Put("add item " + std::to_string(v1) + " " + std::to_string(v2) + " " + std::to_string(v3).substr(0, 4) + " " +
@@ -215,10 +216,11 @@ TEST_F(EventsTest, LevelUpsAndBalloonsGoOverKnownAvatarsOnly)
     host.level = 1;
     events.PlayerLevelUp(kNone, kNone, kOther);
     events.PlayerLevelUp(kNone, kNone, static_cast<SSMACHINEID>(0x9999));
+    events.ShowLevelUpTip(kNone, kNone, 7);
     events.ShowPlayerBalloon(kNone, kNone, kOther, 3);
     events.ShowPlayerBalloon(kNone, kNone, kOther, 0x7FFFFFFF);
     EXPECT_EQ(Take(), (std::vector<std::string>{"balloon 2 Bob Level Up!! picture", "balloon 2 Welcome to level 2! picture",
-                                                "balloon 5 "}));
+                                                "level-up tip 7", "balloon 5 "}));
 }
 
 TEST_F(EventsTest, FishingResultsSetTheBonusesAndWriteTheLine)

@@ -10,6 +10,10 @@ std::span<const SampleString> HandPhoneSampleStrings()
 {
     static const SampleString kStrings[] = {
         {239, "Official board"},
+        {678, "Tips"},
+        {1069, "Tips for new residents"},
+        // The level-up tip's first text: the nickname and the level.
+        {1071, "%s has reached level %d!"},
         {630, "Previous"},
         {631, "Next"},
         // The default friend group: the stand-in server names its group the same.
@@ -79,6 +83,30 @@ std::vector<Picture> HandPhonePictures()
         pictures.push_back({b.name, Rimmed(b.w, b.h, kPale, kDark)});
         pictures.push_back({std::string(b.name) + "_", Rimmed(b.w, b.h, kDark, kPale)});
     }
+    // The tips: frames, buttons, the beginner's nine pages and the level-up pictures.
+    for (const char* frame : {"beginnertip_topbar", "beginnertip_bottombar", "beginnertip_leftbar",
+                              "beginnertip_rightbar", "leveluptip_topbar", "leveluptip_bottombar",
+                              "leveluptip_leftbar", "leveluptip_rightbar"})
+        pictures.push_back({frame, Plain(16, 16, kGreen)});
+    const struct {
+        const char* name;
+        int w, h;
+    } kTipButtons[] = {{"beginnertip_prebtn", 30, 17}, {"beginnertip_nextbtn", 30, 17},
+                       {"beginnertip_closebtn", 30, 17}, {"leveluptip_detailbtn", 65, 25},
+                       {"leveluptip_closebtn", 46, 25}};
+    for (const auto& b : kTipButtons) {
+        pictures.push_back({b.name, Rimmed(b.w, b.h, kPale, kDark)});
+        pictures.push_back({std::string(b.name) + "_", Rimmed(b.w, b.h, kDark, kPale)});
+    }
+    for (int set = 0; set < 2; ++set)
+        for (int page = 0; page < (set == 0 ? 5 : 4); ++page)
+            pictures.push_back({"beginnertip" + std::to_string(set) + std::to_string(page),
+                                Rimmed(160, 120, 0x4080C0 + 0x101000 * static_cast<std::uint32_t>(page), kDark)});
+    pictures.push_back({"leveluptip_bg", Plain(160, 400, kPale)});
+    for (int sex = 0; sex < 2; ++sex)
+        for (const int threshold : {5, 10, 15, 20, 28, 33, 38, 43, 48, 53, 58, 63, 68, 71})
+            pictures.push_back({"leveluptip_left" + std::to_string(sex) + std::to_string(threshold),
+                                Rimmed(160, 400, sex ? 0xC08080 : 0x8080C0, kDark)});
     return pictures;
 }
 

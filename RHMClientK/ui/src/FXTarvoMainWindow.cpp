@@ -190,6 +190,7 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
                                       &ClientOptionCalls(), this);
         m_dialogTable[kPlaceOptions] = m_optionBox;
         buildBoard();
+        buildTips();
     }
     buildTopBar();
     buildBoxes();

@@ -159,6 +159,10 @@ public:
         const std::string picture = withPicture ? LevelUpPicture() : std::string();
         CreatePresentBalloon(c, text.c_str(), picture.empty() ? nullptr : picture.c_str(), kind, c->parent);
     }
+    void ShowLevelUpTip(int level) override
+    {
+        if (FXTarvoMainWindow* w = Window()) w->ShowLevelUpTip(level);
+    }
     bool SendAddPlayerItem(int v1, DWORD v2, float v3, int v4, int v5, int v6, const _GUID& uuid, int v7,
                            const CString& text) override
     {
@@ -192,4 +196,9 @@ IMainWindowEventHost& ClientMainWindowEventHost()
 {
     static ClientEventHost host;
     return host;
+}
+
+void SendConfirmLevelUpTip()
+{
+    if (g_client) CRHMClient::Guarded([] { return g_client->ConfirmLevelUpTip(SSMACHINEID::None, SSMACHINEID::None); });
 }

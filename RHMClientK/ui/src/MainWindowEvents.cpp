@@ -130,6 +130,12 @@ RPCRESULT CMainWindowEvents::PlayerLocationRequested(SSMACHINEID, SSMACHINEID, c
     return rhmrpc::RPC_OK;
 }
 
+RPCRESULT CMainWindowEvents::ShowLevelUpTip(SSMACHINEID, SSMACHINEID, const LONG& level)
+{
+    m_host->ShowLevelUpTip(static_cast<int>(level));
+    return rhmrpc::RPC_OK;
+}
+
 RPCRESULT CMainWindowEvents::PlayerLevelUp(SSMACHINEID, SSMACHINEID, const SSMACHINEID& player)
 {
     std::string name;

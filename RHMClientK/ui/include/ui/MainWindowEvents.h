@@ -59,6 +59,9 @@ public:
     // (the seventh flower template), when there is one.
     virtual void PresentBalloon(SSMACHINEID player, int kind, const std::string& text, bool withPicture) = 0;
 
+    // The level-up tip at a level (the server's ShowLevelUpTip).
+    virtual void ShowLevelUpTip(int level) = 0;
+
     virtual bool SendAddPlayerItem(int v1, DWORD v2, float v3, int v4, int v5, int v6, const _GUID& uuid, int v7,
                                    const CString& text) = 0;
     virtual bool SendSubPlayerItem(int v1, const _GUID& uuid, int v2, int v3, int v4) = 0;
@@ -84,6 +87,7 @@ public:
                              const C3DVector& position, const CString& text, const int& value) override;
     RPCRESULT PlayerLocationRequested(SSMACHINEID from, SSMACHINEID to, const CString& requester, const CString& name,
                                       const CString& text, const int& value, const bool& allowed) override;
+    RPCRESULT ShowLevelUpTip(SSMACHINEID from, SSMACHINEID to, const LONG& level) override;
     RPCRESULT PlayerLevelUp(SSMACHINEID from, SSMACHINEID to, const SSMACHINEID& player) override;
     RPCRESULT ShowPlayerBalloon(SSMACHINEID from, SSMACHINEID to, const SSMACHINEID& player, const LONG& kind) override;
     RPCRESULT FishingResultNotice(SSMACHINEID from, SSMACHINEID to, const DWORD& flags, const CString& name) override;
@@ -103,3 +107,5 @@ private:
 // local avatar and the other players, the main window and its chat history. The
 // environment box and the fishing panel are not built yet: their steps are traced.
 IMainWindowEventHost& ClientMainWindowEventHost();
+// ConfirmLevelUpTip over the client's connection (one-way).
+void SendConfirmLevelUpTip();
