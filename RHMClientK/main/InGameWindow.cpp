@@ -20,6 +20,7 @@
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/GameViewScene.h"
 #include "ui/MainWindowChat.h"
+#include "ui/MainWindowEvents.h"
 #include "ui/MainWindowServerCalls.h"
 #include "ui/WorldServerCalls.h"
 #include "widgets/FXTarvoMessageBox.h"
@@ -33,6 +34,7 @@ struct InGameWindow {
     FXMainWindow* main = nullptr;
     std::unique_ptr<ClientMainWindowGame> game;
     CProgramServerCalls calls;
+    CMainWindowEvents events{ClientMainWindowEventHost()};
     // What the pointer over the 3D view picks and acts on: the world, the user's own
     // character and the other players, with the drag-and-drop manager's use check.
     CGameViewScene scene;
@@ -89,6 +91,9 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     if (g_window->main) g_window->main->show();
     // The chat takes the server's chat calls and passes the rest on.
     CRHMRpcServerToClient_Stub* handlers = &g_window->calls;
+    // The main window's events (warps, purges, owner, fishing results, ...) before them.
+    g_window->events.SetServerCallHandlers(handlers);
+    handlers = &g_window->events;
     if (CMainWindowChat* chat = context->mainWindow ? context->mainWindow->GetChat() : nullptr) {
         chat->ServerCalls().SetServerCallHandlers(handlers);
         handlers = &chat->ServerCalls();

@@ -10,15 +10,18 @@
 #include "WidgetTestSupport.h"
 #include "app/LogonProcedure.h"
 #include "platform/ShellOpen.h"
+#include "app/Strings.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
+#include "chat/FXOfficialBBDialog.h"
 #include "ui/FXCameraDialogBox.h"
 #include "ui/FXOptionBox.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowServerCalls.h"
 #include "ui/SwearWords.h"
 #include "app/GameContext.h"
+#include "widgets/FXTableList.h"
 #include "widgets/FXTarvoMessageBox.h"
 
 namespace {
@@ -127,6 +130,9 @@ TEST_F(MainWindow, ConstructionFillsItsPlaces)
             EXPECT_EQ(d, window->GetCameraBox());
         } else if (place == kPlaceOptions) {
             EXPECT_EQ(d, window->GetOptionBox());
+        } else if (place == kPlaceOfficialBoard) {
+            ASSERT_NE(window->GetBoard(), nullptr);
+            EXPECT_EQ(d, window->GetBoard());
         } else if (std::find(stand.begin(), stand.end(), d) == stand.end()) {
             EXPECT_EQ(d, nullptr) << place;
         }
@@ -601,6 +607,26 @@ TEST_F(MainWindow, TheBoardHoldsTheBar)
     EXPECT_FALSE(board->shown());
     for (int i = 0; i < 6; ++i) fx.Frame(15);
     EXPECT_EQ(window->GetTopBarOffset(), -43);
+}
+
+// Without a board from outside the main window builds its own; the board notice points
+// at the board's first unread article, and closing the board refreshes it.
+TEST_F(MainWindow, TheBoardNoticeFollowsTheBoardsUnreadArticle)
+{
+    Build();
+    FXOfficialBBDialog* board = window->GetBoard();
+    ASSERT_NE(board, nullptr);
+    window->UpdateBoardNotice();
+    EXPECT_EQ(window->GetNoticeText()->getText(), GetUiString(663));
+    EXPECT_EQ(window->GetNoticeButton()->getIcon(), window->GetNoticeIcon(0));
+
+    const std::uint32_t unread[] = {0, 3, 4, 0};
+    board->GetList()->appendItem(new FXTableItem(std::vector<std::string>{"New prices", ""}, 4, unread));
+    window->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMainWindow::ID_NOTICE_LINE), nullptr);
+    EXPECT_TRUE(board->shown());
+    board->hide();
+    EXPECT_EQ(window->GetNoticeText()->getText(), "New prices");
+    EXPECT_EQ(window->GetNoticeButton()->getIcon(), window->GetNoticeIcon(3));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ChatSample.h"
+#include "HandPhoneSample.h"
 #include "MainWindowFakes.h"
 #include "SampleMainWindow.h"
 #include "WidgetTestSupport.h"
@@ -77,6 +78,7 @@ TEST(SampleMainWindow, EveryPictureTheWindowLoadsIsWritten)
     for (const auto& p : sampledata::MainWindowPictures()) written.insert(p.name);
     // The chat's own dialogs come with the main window; their pictures are the chat's part.
     for (const std::string& name : sampledata::ChatSamplePictureNames()) written.insert(name);
+    for (const std::string& name : sampledata::HandPhoneSamplePictureNames()) written.insert(name);
     for (const std::string& name : asked) EXPECT_TRUE(written.count(name)) << name;
     EXPECT_GT(asked.size(), 250u);
 }

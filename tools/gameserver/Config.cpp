@@ -30,6 +30,8 @@
 //      in the caller's place or a party line, as if the caller had sent it; '_' is a blank)
 //   knock <account> <visitor> [after=<call id>]   (a knock at the account's door after
 //      the server answered that call of it; GetOptionSound, 10009, unless told)
+//   friend <account> <group> [<friend account>]   (a friend group, with a friend in it)
+//   article <number> <yyyy-mm-dd> <title> <body>   (the official board; '_' is a blank)
 //
 // '#' starts a comment. Hex is written as pairs of digits; "-" is empty.
 #include <algorithm>
@@ -410,6 +412,7 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
     }
     if (IsTravelConfigVerb(verb)) return ReadTravelConfigLine(words, options, error) || fail(error);
     if (verb == "knock") return ReadKnockLine(words, options, error) || fail(error);
+    if (IsHandPhoneConfigVerb(verb)) return ReadHandPhoneConfigLine(words, options, error) || fail(error);
     return fail("unknown statement");
 }
 

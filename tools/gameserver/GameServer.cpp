@@ -11,11 +11,13 @@
 
 #include "DealState.h"
 #include "FishingState.h"
+#include "HandPhoneState.h"
 #include "GameState.h"
 #include "OptionState.h"
 #include "PlayerState.h"
 #include "TravelState.h"
 #include "WorldState.h"
+#include "gameserver/HandPhoneDesk.h"
 #include "gameserver/Stage.h"
 #include "radedoziraze/KWException.h"
 #include "radedoziraze/KWSocket.h"
@@ -195,8 +197,76 @@ public:
     {
         result = CrowdingOfZone(m_server.State(), zone, places);
     }
+    // ---- the hand phone: friends, calls and messages between users, the board ----
+    void HP_GetHandPhoneData(SSMACHINEID, std::vector<CFriendGroup>& groups) override { groups = Phone().Data(m_user); }
+    void HP_AddFriendGroup(SSMACHINEID, const CString& name, int& groupId, DWORD& result) override;
+    void HP_RenameFriendGroup(SSMACHINEID, const int& groupId, const CString& name, DWORD& result) override;
+    void HP_DeleteFriendGroup(SSMACHINEID, const int& groupId, DWORD& result) override
+    {
+        result = m_loggedOn.load() ? DeleteFriendGroup(m_server.State(), m_user, groupId) : kPhoneUnknown;
+    }
+    void HP_MoveFriendToGroup(SSMACHINEID, const int& groupId, const CString& userId, DWORD& result) override
+    {
+        result = m_loggedOn.load() ? MoveFriendToGroup(m_server.State(), m_user, groupId, userId.str()) : kPhoneUnknown;
+    }
+    void HP_DeleteFriend(SSMACHINEID, const CString& userId, DWORD& result) override
+    {
+        result = m_loggedOn.load() ? DeleteFriend(m_server.State(), m_user, userId.str()) : kPhoneUnknown;
+    }
+    void HP_RequestInsertingFriendList(SSMACHINEID, const SSMACHINEID& target) override
+    {
+        if (m_loggedOn.load()) Phone().RequestFriend(m_user, target);
+    }
+    void HP_ResponseInsertingFriendList(SSMACHINEID, const SSMACHINEID& requester, const bool& accept) override
+    {
+        if (m_loggedOn.load()) Phone().RespondFriend(m_user, requester, accept);
+    }
+    void HP_MakeHandPhoneCall(SSMACHINEID, const CString& callee) override
+    {
+        if (m_loggedOn.load()) Phone().MakeCall(m_user, callee.str());
+    }
+    void HP_ReceiveHandPhoneCall(SSMACHINEID, const CString& caller, const bool& accept) override
+    {
+        if (m_loggedOn.load()) Phone().AnswerCall(m_user, caller.str(), accept);
+    }
+    void HP_HangUpHandPhone(SSMACHINEID, const CString& other) override
+    {
+        if (m_loggedOn.load()) Phone().HangUp(m_user, other.str());
+    }
+    void HP_SendMessageOnPhone(SSMACHINEID, const CString& receiver, const CString& text) override
+    {
+        if (m_loggedOn.load()) Phone().Say(m_user, receiver.str(), text.str());
+    }
+    void HP_LeaveMessage(SSMACHINEID, const CString& receiver, const CString& text) override
+    {
+        if (m_loggedOn.load()) Phone().LeaveMessage(m_user, receiver.str(), text.str());
+    }
+    void HP_GetNewMessageAndOldMessageList(SSMACHINEID, std::vector<CPhoneMessage>& fresh,
+                                           std::vector<CPhoneMessage>& old) override
+    {
+        if (m_loggedOn.load()) MessagesOf(m_server.State(), m_user, fresh, old);
+    }
+    void HP_UpdateMessage(SSMACHINEID, const int& id) override
+    {
+        if (m_loggedOn.load()) MarkMessageRead(m_server.State(), m_user, id);
+    }
+    void HP_DeleteMessage(SSMACHINEID, const int& id) override
+    {
+        if (m_loggedOn.load()) DeleteMessages(m_server.State(), m_user, id);
+    }
+    void GetOfficialBBArticle(SSMACHINEID, const int& number, COleDateTime& date, CString& title, CString& body,
+                              char& first, char& second, bool& ok) override;
+    void GetPlayerLocation(SSMACHINEID, const CString& userId, CFLString<10>& placeCode, C3DVector& position,
+                           DWORD& result) override;
+    HandPhoneDesk& Phone() { return *m_server.m_phone; }
+    const std::string& CurrentPlace() const { return m_place; }
+
     // Leaves the place when the connection ends.
-    void Ended() { m_server.m_stage->Leave(m_id); }
+    void Ended()
+    {
+        m_server.m_stage->Leave(m_id);
+        if (m_loggedOn.exchange(false)) Phone().LoggedOff(m_user);
+    }
 
     static std::vector<BYTE> ToBytes(const CSSPacket& p)
     {
@@ -392,6 +462,7 @@ void Session::Logon(SSMACHINEID, const LOGONRECORD& in, LOGONRECORD& out, DWORD&
     m_user = id;
     m_loggedOn.store(true);
     result = kLogonOk;
+    m_afterReplyActions.push_back([this] { Phone().LoggedOn(m_user); });
 }
 
 void Session::QueryWarpDestination(SSMACHINEID, const CString& destination, const DWORD&, DWORD& state,
@@ -468,6 +539,43 @@ void Session::GetPortalOwner(SSMACHINEID, bool& ok, CString& owner)
     const std::optional<PlaceSetting> place = m_place.empty() ? std::nullopt : gameserver::PlaceOf(m_server.State(), m_place);
     ok = place.has_value();
     if (place) owner = CString(place->owner);
+}
+
+void Session::HP_AddFriendGroup(SSMACHINEID, const CString& name, int& groupId, DWORD& result)
+{
+    const std::optional<int> id = m_loggedOn.load() && !name.str().empty()
+                                      ? AddFriendGroup(m_server.State(), m_user, name.str())
+                                      : std::nullopt;
+    groupId = id.value_or(0);
+    result = id ? kPhoneDone : kPhoneUnknown;
+}
+
+void Session::HP_RenameFriendGroup(SSMACHINEID, const int& groupId, const CString& name, DWORD& result)
+{
+    result = m_loggedOn.load() && !name.str().empty() ? RenameFriendGroup(m_server.State(), m_user, groupId, name.str())
+                                                      : kPhoneUnknown;
+}
+
+void Session::GetOfficialBBArticle(SSMACHINEID, const int& number, COleDateTime& date, CString& title, CString& body,
+                                   char& first, char& second, bool& ok)
+{
+    const std::optional<Article> article = ArticleOf(m_server.State(), number);
+    ok = article.has_value();
+    first = second = '0';
+    if (!article) return;
+    date = COleDateTime(article->date);
+    title = CString(article->title);
+    body = CString(article->body);
+}
+
+// Where an on-line user is: the place code and result 0; 1 for a user off line.
+void Session::GetPlayerLocation(SSMACHINEID, const CString& userId, CFLString<10>& placeCode, C3DVector& position,
+                                DWORD& result)
+{
+    const std::string place = m_server.PlaceOfUser(userId.str());
+    result = place.empty() ? 1 : 0;
+    placeCode = CFLString<10>(place.c_str());
+    position = C3DVector{};
 }
 
 void Session::GetRoomStaffInfo(SSMACHINEID, std::vector<CNameLongRec>& staff, short& grade, DWORD& result)
@@ -672,6 +780,7 @@ bool GameServer::Start()
             if (target) target->SendCall(call);
         },
         static_cast<SSMACHINEID>(m_options.serverId));
+    if (!m_phone) StartPhone();
     RegisterPlaces();
     m_running.store(true);
     m_acceptThread = std::thread([this] { AcceptLoop(); });
@@ -777,6 +886,48 @@ void GameServer::Broadcast(const ServerCall& call)
     }
     for (const auto& s : sessions)
         if (s->LoggedOn()) s->SendCall(call);
+}
+
+std::shared_ptr<Session> GameServer::SessionOf(const std::string& user) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const auto& s : m_sessions)
+        if (s->LoggedOn() && s->User() == user) return s;
+    return nullptr;
+}
+
+std::string GameServer::PlaceOfUser(const std::string& user) const
+{
+    const auto s = SessionOf(user);
+    if (!s) return {};
+    // On line outside any place still counts as on line.
+    return s->CurrentPlace().empty() ? std::string("0000000001") : s->CurrentPlace();
+}
+
+void GameServer::StartPhone()
+{
+    HandPhoneDesk::Lines lines;
+    lines.sendTo = [this](const std::string& user, const ServerCall& call) {
+        const auto s = SessionOf(user);
+        return s && s->SendCall(call);
+    };
+    lines.placeOf = [this](const std::string& user) { return PlaceOfUser(user); };
+    lines.userOf = [this](SSMACHINEID id) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (const auto& s : m_sessions)
+            if (s->LoggedOn() && s->Id() == id) return s->User();
+        return std::string();
+    };
+    lines.machineOf = [this](const std::string& user) {
+        const auto s = SessionOf(user);
+        return s ? s->Id() : SSMACHINEID::None;
+    };
+    lines.now = [] {
+        // Days since 1899-12-30 (25569 days before 1970-01-01).
+        const auto since = std::chrono::system_clock::now().time_since_epoch();
+        return 25569.0 + std::chrono::duration<double>(since).count() / 86400.0;
+    };
+    m_phone = std::make_unique<HandPhoneDesk>(*m_state, std::move(lines));
 }
 
 void GameServer::RelayChat(SSMACHINEID sender, const std::string& senderUser, const ChatRequest& request)

@@ -17,6 +17,7 @@
 #include "SampleMainWindow.h"
 #include "SampleTravel.h"
 #include "ChatSample.h"
+#include "HandPhoneSample.h"
 #include "SampleTreeInfo.h"
 #include "SampleCreatureSounds.h"
 
@@ -99,6 +100,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteTreeInfoSample,
         WriteItemGrammarSample,
         WriteCreatureSoundSample,
+        WriteHandPhoneSample,
     };
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;

@@ -199,6 +199,8 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
                                                    LoadWidgetPicture("optionbox_minititle")},
                                       &ClientOptionCalls(), this);
         m_dialogTable[kPlaceOptions] = m_optionBox;
+        buildBoard();
+        buildTips();
     }
     buildTopBar();
     buildBoxes();

@@ -7,6 +7,7 @@
 #include "app/LogonProcedure.h"
 #include "app/SoundFrontEnd.h"
 #include "app/Strings.h"
+#include "chat/FXOfficialBBDialog.h"
 #include "app/UiFormat.h"
 #include "app/WebPages.h"
 #include "platform/CString.h"
@@ -16,6 +17,7 @@
 #include "objects/ObjectKinds.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowPicking.h"
+#include "widgets/FXTableList.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/UDNDManager.h"
 
@@ -155,12 +157,18 @@ void FXTarvoMainWindow::ShowNotice(int kind, const std::string& text)
     }
 }
 
-// Without the board dialog there is never a new article: the line shows text 663.
+// The first unread article of the board's list, with the new-article icon; else text 663.
 void FXTarvoMainWindow::UpdateBoardNotice()
 {
     m_noticeTimer = nullptr;
-    m_noticeButton->setIcon(m_noticeIcons[0]);
-    m_noticeText->setText(GetUiString(663));
+    const FXOfficialBBDialog* board = GetBoard();
+    if (const FXTableItem* unread = board ? board->FindUnreadItem() : nullptr) {
+        m_noticeButton->setIcon(m_noticeIcons[3]);
+        m_noticeText->setText(unread->getText(0));
+    } else {
+        m_noticeButton->setIcon(m_noticeIcons[0]);
+        m_noticeText->setText(GetUiString(663));
+    }
     m_noticeText->setTextColor(kNoticeColours[0]);
 }
 

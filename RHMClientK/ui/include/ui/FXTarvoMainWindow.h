@@ -23,6 +23,9 @@ class FXCursor;
 class FXHorizontalFrame;
 class FXIcon;
 class FXLabel;
+class FXBeginerTipDialog;
+class FXLevelUpTipDialog;
+class FXOfficialBBDialog;
 class FXOptionBox;
 class FXPacker;
 class FXRichFont;
@@ -179,6 +182,13 @@ public:
     // Shows the chat bar at the bottom left: x 1, its bottom on the screen's last line.
     void ShowChatBar();
     FXCameraDialogBox* GetCameraBox() const { return m_cameraBox; }
+    // The official board in its place of the dialog table (null when another window is there).
+    FXOfficialBBDialog* GetBoard() const;
+    // The tips (MainWindowTips.cpp).
+    FXBeginerTipDialog* GetBeginnerTip() const { return m_beginnerTip; }
+    FXLevelUpTipDialog* GetLevelUpTip() const { return m_levelUpTip; }
+    // The server's level-up tip: the level, then the dialog.
+    void ShowLevelUpTip(int level);
 
     // IMainWindowHost
     FXWindow* DialogAt(int place) override;
@@ -244,6 +254,9 @@ private:
     void buildChatIcons();
     void buildTopBar();
     void buildBoxes();
+    // The board, when no window came for its place from outside.
+    void buildBoard();
+    void buildTips();
     void selectObject();
     bool turnSelected(const FXEvent& ev);
     bool overRotationHandle(const FXEvent& ev);
@@ -287,6 +300,8 @@ private:
     FXCameraDialogBox* m_cameraBox = nullptr;
     FXOptionBox* m_optionBox = nullptr;
     FXWindow* m_handPhone = nullptr;
+    FXBeginerTipDialog* m_beginnerTip = nullptr;
+    FXLevelUpTipDialog* m_levelUpTip = nullptr;
     FXWindow* m_chatBar = nullptr;
     std::unique_ptr<CMainWindowChat> m_chat;
     FXTarvoMessageBox* m_exitBox = nullptr;

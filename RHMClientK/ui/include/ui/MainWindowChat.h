@@ -91,10 +91,11 @@ public:
     void MessageBox(const std::string& title, const std::string& text, unsigned closeAfterMs, bool modal) override;
     void ShowNotice(int kind, const std::string& text) override;
     bool MainWindowExists() override { return true; }
-    void SetLatestArticle(int articleId) override { m_latestArticle = articleId; }
-    bool BoardShown() override { return false; }
+    // The board's (MainWindowBoard.cpp).
+    void SetLatestArticle(int articleId) override;
+    bool BoardShown() override;
     void PlaySoundScaled(int id) override;
-    void ShowLatestArticle() override {}
+    void ShowLatestArticle() override;
     DWORD LogonLastWord() override;
 
 private:
@@ -106,5 +107,4 @@ private:
     FXBodyLanguageBox* m_bodyLanguage = nullptr;
     FXChattingTextFieldDialog* m_bar = nullptr;
     std::unique_ptr<chat::CChatServerCalls> m_receiver;
-    int m_latestArticle = 0;
 };

@@ -20,6 +20,7 @@ enum DialogPlace : int {
     kPlaceBodyLanguage = 21,
     kPlaceChatHistory = 22,
     kPlaceOptions = 23,
+    kPlaceOfficialBoard = 25,
     kPlaceCount = 46,
 };
 

@@ -166,6 +166,19 @@ struct FishingSeed {
     SHORT strength = 2, castTime = 6, biteTime = 3, kind = 0, extra = 0;
 };
 
+// A friend group of an account, with one friend in it when friendId is given.
+struct FriendSeed {
+    std::string account;
+    std::string group;
+    std::string friendId;
+};
+// An article of the official board.
+struct ArticleSeed {
+    int number = 0;
+    double date = 0; // days since 1899-12-30
+    std::string title, body;
+};
+
 struct Place {
     std::string code;
     DWORD state = 0;      // the query's answer for it when it is held here
@@ -235,6 +248,8 @@ struct Options {
     std::vector<StoredPlaceSeed> storedPlaces;
     std::vector<Party> parties;
     std::vector<KnockSeed> knocks;
+    std::vector<FriendSeed> friendSeeds;
+    std::vector<ArticleSeed> articles;
 };
 
 // Reads a configuration file into options (see the program's usage for the lines).
@@ -250,10 +265,14 @@ bool ReadTravelConfigLine(const std::vector<std::string>& words, Options& option
 // The "knock" line, and the knocks to send a connection of the user after its call.
 bool ReadKnockLine(const std::vector<std::string>& words, Options& options, std::string& error);
 std::vector<ServerCall> KnocksAfter(const Options& options, const std::string& user, DWORD answeredCall);
+// The hand phone's lines ("friend", "article").
+bool IsHandPhoneConfigVerb(const std::string& verb);
+bool ReadHandPhoneConfigLine(const std::vector<std::string>& words, Options& options, std::string& error);
 // "0a ff 01" or "0aff01" or "-" (empty).
 bool ParseHex(const std::string& text, std::vector<BYTE>& out);
 
 class GameState;
+class HandPhoneDesk;
 class Session;
 class Stage;
 
@@ -282,6 +301,8 @@ public:
     // Called on the connection's thread as each client call arrives (before it is
     // answered); set before Start.
     void SetCallObserver(std::function<void(DWORD id)> observer) { m_observer = std::move(observer); }
+    // The hand phone's calls between users; only after Start.
+    HandPhoneDesk& Phone() { return *m_phone; }
     // Sends a server call to every logged-on connection.
     void Broadcast(const ServerCall& call);
 
@@ -311,11 +332,20 @@ private:
     std::optional<Rule> TakeRule(DWORD id);
     void NoteCall(DWORD id, const std::vector<BYTE>& args);
     void RemoveSession(Session* s);
+    // The logged-on connection of a user; null when the user is off line.
+    std::shared_ptr<Session> SessionOf(const std::string& user) const;
+public:
+    // The place code of an on-line user; empty when off line.
+    std::string PlaceOfUser(const std::string& user) const;
+private:
+    // Makes the hand phone's desk over this server's connections.
+    void StartPhone();
 
     Options m_options;
     std::string m_startError;
     std::unique_ptr<GameState> m_state;
     std::unique_ptr<Stage> m_stage;
+    std::unique_ptr<HandPhoneDesk> m_phone;
     SOCKET m_listen = INVALID_SOCKET;
     unsigned m_port = 0;
     std::atomic<bool> m_running{false};

@@ -1,0 +1,91 @@
+#include "chat/FXFriendTreeList.h"
+
+#include <algorithm>
+
+#include "tarvofox/FXFont.h"
+
+TFX_IMPLEMENT(FXFriendTreeList, FXTreeList, nullptr, 0)
+
+FXFriendTreeList::FXFriendTreeList(FXComposite* parent, FXObject* target, FXSelector id, FXuint options, FXint x,
+                                   FXint y, FXint w, FXint h)
+    : FXTreeList(parent, target, id, options, x, y, w, h)
+{
+}
+
+FXint FXFriendTreeList::friendRowHeight() const
+{
+    const FXint font = (m_font ? m_font->getFontHeight() : 12) + 1;
+    return (std::max(font, m_minRowHeight) + 2) & ~1;
+}
+
+void FXFriendTreeList::layout()
+{
+    const FXint rowH = friendRowHeight();
+    const FXint base = (m_options & TREELIST_ROOT_BOXES) ? m_indent : 0;
+    FXint y = 0, w = 1;
+    for (FXTreeItem* it = m_first; it; it = it->getBelow()) {
+        const FXint x = base + it->depth() * m_indent;
+        if (!isItemVisibleRow(it)) {
+            it->setPosition(x, 0);
+            continue;
+        }
+        it->setPosition(x, y);
+        y += rowH;
+        if (!it->getText().empty()) w = std::max(w, x + it->getWidth(this) + 8);
+    }
+    m_contentW = w;
+    m_contentH = y;
+    FXScrollArea::layout();
+    m_vbar->setLine(rowH);
+}
+
+FXTreeItem* FXFriendTreeList::getItemAt(FXint x, FXint y) const
+{
+    x -= m_posX;
+    y -= m_posY;
+    const FXint rowH = friendRowHeight();
+    for (FXTreeItem* it = m_first; it; it = it->getBelow()) {
+        if (!isItemVisibleRow(it)) continue;
+        if (y >= it->getY() && y < it->getY() + rowH) return x >= it->getX() - m_indent ? it : nullptr;
+    }
+    return nullptr;
+}
+
+int FXFriendTreeList::GroupIdOf(const FXTreeItem* row)
+{
+    return row ? static_cast<int>(reinterpret_cast<std::intptr_t>(row->getData())) : 0;
+}
+
+void FXFriendTreeList::SetGroupId(FXTreeItem* row, int id)
+{
+    row->setData(reinterpret_cast<void*>(static_cast<std::intptr_t>(id)));
+}
+
+const std::string* FXFriendTreeList::AccountOf(const FXTreeItem* row)
+{
+    return row && row->getParent() ? static_cast<const std::string*>(row->getData()) : nullptr;
+}
+
+bool FXFriendTreeList::DropFriend(FXTreeItem* dragged, FXint x, FXint y)
+{
+    FXTreeItem* target = getItemAt(x, y);
+    if (target && !target->isDropAllowed()) target = target->getParent();
+    if (!target || !target->isDropAllowed()) return false;
+    if (target == getCurrentItem()) {
+        fxwarning("Same Tree Item onDndRequest \n");
+        return true;
+    }
+    const std::string* account = AccountOf(dragged);
+    if (!dragged || !account) return false;
+    m_dropTarget = target;
+    m_dragged = dragged;
+    setCurrentItem(dragged);
+    DWORD result = 1;
+    if (!m_calls || !m_calls->MoveFriendToGroup(GroupIdOf(target), *account, result) || result != 0) return true;
+    FXTreeItem* moved = appendItem(target, dragged->getText());
+    moved->setData(dragged->getData());
+    removeItem(dragged);
+    moved->setDraggable(true);
+    m_dragged = moved;
+    return true;
+}

@@ -1,0 +1,204 @@
+// The main window's server events over the running game.
+#include <cstdint>
+#include <cstring>
+
+#include "app/BridgeCommands.h"
+#include "app/ErrorBox.h"
+#include "app/GameContext.h"
+#include "app/LogonProcedure.h"
+#include "app/Strings.h"
+#include "chat/FXChattingHistoryDialog.h"
+#include "chat/MemoBox.h"
+#include "core/RHMClient.h"
+#include "objects/ChatBalloon.h"
+#include "objects/Character.h"
+#include "objects/GamePass.h"
+#include "objects/ItemObject.h"
+#include "objects/LocalCharacter.h"
+#include "objects/ObjectKinds.h"
+#include "objects/OtherPlayers.h"
+#include "tarvofox/FXFrame.h"
+#include "ui/FXTarvoMainWindow.h"
+#include "ui/MainWindowChat.h"
+#include "ui/MainWindowEvents.h"
+#include "ui/MainWindowHost.h"
+#include "widgets/FXTarvoMessageBox.h"
+#include "world/World.h"
+
+namespace {
+
+constexpr int kMessageTitleString = 35;
+// The level-up balloon's picture comes from this flower template (counting from 1).
+constexpr int kLevelUpFlowerTemplate = 7;
+
+FXTarvoMainWindow* Window()
+{
+    return GetGameContext()->mainWindow;
+}
+
+CYCharacter* Avatar(SSMACHINEID player)
+{
+    const auto it = g_playerCharacters.find(static_cast<DWORD>(player));
+    if (it != g_playerCharacters.end()) return it->second;
+    if (g_localCharacter && g_client && player != SSMACHINEID::None && player == g_client->Stage().GetLocalMachineID())
+        return g_localCharacter;
+    return nullptr;
+}
+
+// The name of the seventh flower template's picture; empty when there are fewer.
+std::string LevelUpPicture()
+{
+    SetTemplateKindFilter(CLASS_FLOWER);
+    CYItemObject* t = FirstTemplateOfKind();
+    for (int i = 1; t && i < kLevelUpFlowerTemplate; ++i) t = NextTemplateOfKind();
+    return t ? std::string(t->displayName, strnlen(t->displayName, sizeof t->displayName)) : std::string();
+}
+
+class ClientEventHost : public IMainWindowEventHost {
+public:
+    void Trace(const std::string& line) override { fxwarning("%s\n", line.c_str()); }
+    void ErrorBox(const std::string& text) override { ShowErrorBox("%s", text.c_str()); }
+    void MessageBox(const std::string& text) override
+    {
+        ShowMessageBox(nullptr, GetUiString(kMessageTitleString), text, nullptr, MBOX_OK, 0, 0, 1, 0, 0, nullptr, 0);
+    }
+    void ShowNotice(int kind, const std::string& text) override
+    {
+        if (FXTarvoMainWindow* w = Window()) w->ShowNotice(kind, text);
+    }
+    std::string UiString(int number) override { return GetUiString(number); }
+
+    int AccountMode() override { return g_logonRecord.accountMode; }
+    void SetAccountMode(int mode) override { g_logonRecord.accountMode = mode; }
+    void HideTopBar() override
+    {
+        if (FXTarvoMainWindow* w = Window(); w && w->GetTopBar()) w->GetTopBar()->hide();
+    }
+    void SetWarpArgument(int value) override { ::SetWarpArgument(value); }
+    bool CanWarpInto(int kind, const std::string& place, const std::string& extra) override
+    {
+        return g_client && g_client->CanWarpInto(kind, place.c_str(), extra.c_str());
+    }
+    void SetBridgeCommand(const std::string& name, const std::vector<std::string>& args) override
+    {
+        ::SetBridgeCommand(name, args);
+    }
+    long long AreaCode() override
+    {
+        const CYWorld* world = GetGameContext()->world;
+        return world ? world->placeCode : 0;
+    }
+    void QuitGame() override
+    {
+        // The exit question's "yes", without the question.
+        if (FXTarvoMainWindow* w = Window()) w->onExitAnswer(w, 0, reinterpret_cast<void*>(std::intptr_t{1}));
+    }
+    bool GetPortalOwner(std::string& owner) override
+    {
+        if (!g_client) return false;
+        bool ok = false;
+        CString name;
+        const RPCRESULT r = CRHMClient::Guarded(
+            [&] { return g_client->GetPortalOwner(SSMACHINEID::None, SSMACHINEID::None, ok, name); });
+        owner = name.str();
+        return r == RPC_OK && ok;
+    }
+    void SetWorldOwner(const std::string& owner) override { m_owner = owner; }
+    void EnableEnvironmentForOwner(const std::string& owner) override
+    {
+        fxwarning("the environment box is not built: its controls for %s wait\n", owner.c_str());
+    }
+    bool GetPlayerLocation(const std::string& user, std::string& place, C3DVector& position, DWORD& result) override
+    {
+        if (!g_client) return false;
+        CFLString<10> code;
+        const RPCRESULT r = CRHMClient::Guarded([&] {
+            return g_client->GetPlayerLocation(SSMACHINEID::None, SSMACHINEID::None, CString(user), code, position, result);
+        });
+        place = code.c_str();
+        return r == RPC_OK;
+    }
+    void SendPlayerLocation(const std::string& requester, const std::string& place, const C3DVector& position,
+                            const std::string& text, int warpArgument) override
+    {
+        if (!g_client) return;
+        DWORD result = 0;
+        CRHMClient::Guarded([&] {
+            return g_client->SendPlayerLocation(SSMACHINEID::None, SSMACHINEID::None, CString(requester), CString(place),
+                                                position, CString(text), warpArgument, result);
+        });
+    }
+    bool HasAvatar() override { return g_localCharacter != nullptr; }
+    std::string AvatarName() override { return g_localCharacter ? g_localCharacter->LabelName() : std::string(); }
+    int AvatarLevel() override { return g_logonRecord.userLevel; }
+    int AvatarAction() override { return g_localCharacter ? g_localCharacter->currentAction : 0; }
+    bool HoldingFishingRod() override { return g_localCharacter && g_localCharacter->IsHoldingFishRod(); }
+    void RecastFishingRod(DWORD flags) override
+    {
+        if (g_localCharacter) g_localCharacter->CastFishingRod(flags);
+    }
+    void SetFishBaitBonus(int bonus) override { fxwarning("fishing panel: bait bonus %d\n", bonus); }
+    void SetFishRodBonus(int bonus) override { fxwarning("fishing panel: rod bonus %d\n", bonus); }
+    void SetFishSkillRange(int from) override { fxwarning("fishing panel: skill range from %d\n", from); }
+    void HistoryLine(const std::string& text) override
+    {
+        FXTarvoMainWindow* w = Window();
+        if (CMainWindowChat* chat = w ? w->GetChat() : nullptr) chat->History()->AddLine(chat::kSystemSender, text, std::nullopt);
+    }
+    bool FindAvatar(SSMACHINEID player, std::string& name) override
+    {
+        CYCharacter* c = Avatar(player);
+        if (!c) return false;
+        name = c->LabelName();
+        return true;
+    }
+    void PresentBalloon(SSMACHINEID player, int kind, const std::string& text, bool withPicture) override
+    {
+        CYCharacter* c = Avatar(player);
+        if (!c) return;
+        const std::string picture = withPicture ? LevelUpPicture() : std::string();
+        CreatePresentBalloon(c, text.c_str(), picture.empty() ? nullptr : picture.c_str(), kind, c->parent);
+    }
+    void ShowLevelUpTip(int level) override
+    {
+        if (FXTarvoMainWindow* w = Window()) w->ShowLevelUpTip(level);
+    }
+    bool SendAddPlayerItem(int v1, DWORD v2, float v3, int v4, int v5, int v6, const _GUID& uuid, int v7,
+                           const CString& text) override
+    {
+        return g_client && CRHMClient::Guarded([&] {
+                               return g_client->AddPlayerItemFromClient(SSMACHINEID::None, SSMACHINEID::None, v1, v2, v3,
+                                                                        v4, v5, v6, uuid, v7, text);
+                           }) == RPC_OK;
+    }
+    bool SendSubPlayerItem(int v1, const _GUID& uuid, int v2, int v3, int v4) override
+    {
+        return g_client && CRHMClient::Guarded([&] {
+                               return g_client->SubPlayerItemFromClient(SSMACHINEID::None, SSMACHINEID::None, v1, uuid,
+                                                                        v2, v3, v4);
+                           }) == RPC_OK;
+    }
+    bool SendAddPlayerMoney(const CString& text, int v1, int v2, int v3, int v4) override
+    {
+        return g_client && CRHMClient::Guarded([&] {
+                               return g_client->AddPlayerMoneyFromClient(SSMACHINEID::None, SSMACHINEID::None, text, v1,
+                                                                         v2, v3, v4);
+                           }) == RPC_OK;
+    }
+
+private:
+    std::string m_owner;
+};
+
+} // namespace
+
+IMainWindowEventHost& ClientMainWindowEventHost()
+{
+    static ClientEventHost host;
+    return host;
+}
+
+void SendConfirmLevelUpTip()
+{
+    if (g_client) CRHMClient::Guarded([] { return g_client->ConfirmLevelUpTip(SSMACHINEID::None, SSMACHINEID::None); });
+}

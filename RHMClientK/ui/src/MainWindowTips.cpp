@@ -1,0 +1,66 @@
+// The main window's tips: built once with it, shown when the server says so (the
+// level-up tip) or, for the beginner tip, when the main window opens it.
+#include <chrono>
+#include <cstring>
+#include <random>
+
+#include "app/GameContext.h"
+#include "app/LogonProcedure.h"
+#include "app/Strings.h"
+#include "app/WebPages.h"
+#include "chat/FXTipDialogs.h"
+#include "objects/GamePass.h"
+#include "objects/LocalCharacter.h"
+#include "ui/FXTarvoMainWindow.h"
+
+// MainWindowEvents.h (its remote-call headers do not mix with the web panel's lists).
+void SendConfirmLevelUpTip();
+
+namespace {
+
+class ClientTipHost : public chat::ITipHost {
+public:
+    std::string UiString(int number) override { return GetUiString(number); }
+    bool MainWindowExists() override { return GetGameContext()->mainWindow != nullptr; }
+    bool HasLocalUser() override { return g_localCharacter != nullptr; }
+    int AvatarBody() override { return g_localCharacter ? static_cast<int>(g_localCharacter->body) : 0; }
+    int AvatarLevel() override { return g_logonRecord.userLevel; }
+    std::string AvatarName() override
+    {
+        if (!g_localCharacter) return std::string();
+        const char* label = g_localCharacter->labelText;
+        return std::string(label, strnlen(label, 50));
+    }
+    std::string AvatarNickname() override { return g_localCharacter ? g_localCharacter->LabelName() : std::string(); }
+    void ConfirmLevelUpTip() override { SendConfirmLevelUpTip(); }
+    void OpenWebPanel(int page, const std::vector<std::string>& texts) override
+    {
+        CStringList list;
+        for (const std::string& t : texts) list.AddTail(CString(t));
+        LaunchWebPanel(nullptr, page, list, 0);
+    }
+};
+
+// The beginner tip's set: a draw from a generator seeded with the time.
+int Draw()
+{
+    std::minstd_rand random(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+    return static_cast<int>(random() % 32768);
+}
+
+} // namespace
+
+void FXTarvoMainWindow::buildTips()
+{
+    if (!m_app) return;
+    static ClientTipHost host;
+    m_levelUpTip = new FXLevelUpTipDialog(m_app, host);
+    m_beginnerTip = new FXBeginerTipDialog(m_app, host, m_levelUpTip, Draw);
+}
+
+void FXTarvoMainWindow::ShowLevelUpTip(int level)
+{
+    if (!m_levelUpTip) return;
+    m_levelUpTip->SetLevel(level);
+    m_levelUpTip->show();
+}
