@@ -313,9 +313,11 @@ TEST_F(ItemFilesTest, FurnitureKindsAndTails)
     EXPECT_EQ(radio->interfaceKind, 0);
     auto* walls = At<CYWallSetFurnitureItemObject>(7);
     ASSERT_EQ(walls->variants.size(), 2u);
-    EXPECT_EQ(walls->variants[0].furniture, table[1]);
-    EXPECT_EQ(walls->variants[1].furniture, nullptr);
-    EXPECT_EQ(walls->variants[1].value, 2);
+    ASSERT_NE(walls->variants[0], nullptr); // a clone of the earlier furniture
+    EXPECT_EQ(walls->variants[0]->id, table[1]->id);
+    EXPECT_EQ(walls->variants[1], nullptr);
+    EXPECT_EQ(walls->variantPrices[1], 2);
+    EXPECT_EQ(walls->currentVariant, 0);
     auto* brook = At<CYSoundItemObject>(8);
     EXPECT_EQ(brook->soundKey, "water");
     EXPECT_STREQ(brook->soundName, "water");

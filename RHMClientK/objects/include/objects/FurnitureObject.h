@@ -2,6 +2,7 @@
 // and the furniture kinds with their seats, lamps, songs and variants.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -140,22 +141,55 @@ public:
     SeatPositions positions;
 };
 
-class CYWallFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_WALL> { RHM_ITEM_CLONE(CYWallFurnitureItemObject) public: using KindOf::KindOf; };
+// A wall belongs to the room: it cannot be dragged out of the world.
+class CYWallFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_WALL> { RHM_ITEM_CLONE(CYWallFurnitureItemObject)
+public:
+    CYWallFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr)
+        : KindOf(objectName, model, count, attach)
+    {
+        flags &= ~kItemFlagDefault;
+    }
+    CYWallFurnitureItemObject(const CYWallFurnitureItemObject& source) : KindOf(source) { flags &= ~kItemFlagDefault; }
+};
 
+// A wall that takes one of several shapes, each a furniture of its own. While a
+// variant is shown the wall set draws the variant's graphic (borrowed, never its own)
+// and works on a copy of the variant's element tables, written back to the variant
+// when another one is shown.
 class CYWallSetFurnitureItemObject : public KindOf<CYWallFurnitureItemObject, CLASS_WALL_SET> { RHM_ITEM_CLONE(CYWallSetFurnitureItemObject)
 public:
     using KindOf::KindOf;
-    struct Variant {
-        const CYFurnitureItemObject* furniture = nullptr;
-        SHORT value = 0;
-    };
-    void SetVariantCount(LONG n) { variants.assign(static_cast<size_t>(n < 0 ? 0 : n), Variant{}); }
-    void SetVariant(int index, const CYFurnitureItemObject* furniture, SHORT value);
-    void SetCurrentType(LONG index) { currentType = index; }
-    // The variants are borrowed: only the list of them goes.
+    // The template's variants cloned anew, its prices, its own graphic and tables
+    // dropped; variant 0 is shown.
+    CYWallSetFurnitureItemObject(const CYWallSetFurnitureItemObject& source);
+    CYWallSetFurnitureItemObject& operator=(const CYWallSetFurnitureItemObject&) = delete;
+    ~CYWallSetFurnitureItemObject() override;
+
+    void SetVariantCount(LONG n);
+    // Keeps a clone of the furniture (none for null: that variant is never shown).
+    void SetVariant(int index, const CYFurnitureItemObject* furniture, SHORT price);
+    // Shows the variant here (propagate 1: and on every same-id item of the holder).
+    // False when nothing changes: no variants, the variant already shown, an index
+    // outside the list or a variant that is missing.
+    bool SetCurrentType(LONG index, int propagate = 0);
+    // SetCurrentType, then the server learns the variant (type2) and its texture sets.
+    void SetCurrentTypeForNetwork(LONG index, int propagate);
+    void SetEOInstanceID(DWORD instanceId) override;
+    bool SetKeyValue(const char* key, const char* text) override;
+    bool GetKeyValue(const char* key, char* text) override;
+    // The variants' graphics are theirs: only the variants and prices go.
     void ReleaseGraphics() override;
-    std::vector<Variant> variants;
-    LONG currentType = 0;
+
+    const CYFurnitureItemObject* Variant(LONG index) const;
+    LONG VariantCount() const { return static_cast<LONG>(variants.size()); }
+
+    LONG currentVariant = -1;
+    std::vector<std::unique_ptr<CYFurnitureItemObject>> variants;
+    std::vector<SHORT> variantPrices;
+
+private:
+    // The shown variant's tables go back to it and the borrowed graphic is let go.
+    void GiveBackVariant();
 };
 
 // A vase holds one flower object as its first child: a single flower, or a bunch
