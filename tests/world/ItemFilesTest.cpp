@@ -324,7 +324,7 @@ TEST_F(ItemFilesTest, FurnitureKindsAndTails)
     EXPECT_EQ(brook->soundMessage, "brook.wav");
     EXPECT_FLOAT_EQ(brook->volume, 2.0f);
     EXPECT_EQ(brook->extraValue, -1);
-    EXPECT_EQ(At<CYInterfaceChairFurnitureItemObject>(9)->interfaceByte, 9);
+    EXPECT_EQ(At<CYInterfaceChairFurnitureItemObject>(9)->interfaceKind, 9);
     auto* piano = At<CYInstrumentFurnitureItemObject>(10);
     EXPECT_EQ(piano->positions.count, 1);
     EXPECT_EQ(piano->interfaceKind, 2);

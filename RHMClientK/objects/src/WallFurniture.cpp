@@ -13,8 +13,8 @@ namespace {
 
 Vec3 GraphicPosition(const CYGraphicObject* g)
 {
-    if (g && g->IsKindOf(kGraphicNode)) return static_cast<const CYNode*>(g)->transform.position;
-    return {};
+    const CYNode* node = AsNode(g);
+    return node ? node->transform.position : Vec3{};
 }
 
 // The appearance the server keeps for the shown variant: the stored one cut or padded
@@ -118,8 +118,7 @@ bool CYWallSetFurnitureItemObject::SetCurrentType(LONG index, int propagate)
     currentVariant = index;
     CYFurnitureItemObject& shown = *variants[static_cast<size_t>(index)];
     graphic = shown.graphic;
-    if (graphic && graphic->IsKindOf(kGraphicNode)) {
-        auto* node = static_cast<CYNode*>(graphic);
+    if (CYNode* node = AsNode(graphic)) {
         node->SetPosition(at.x, at.y, at.z);
         node->SetRotationZ(azimuth);
     }

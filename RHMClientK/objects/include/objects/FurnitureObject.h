@@ -80,16 +80,51 @@ struct SeatPositions {
     Point3 positions[kMax];
 };
 
+class CYCharacter;
+
+// The seat an avatar takes on furniture: the last seat offset turned by the avatar's
+// heading, from the furniture's node (the node itself without offsets).
+Vec3 SeatPoint(const CYBaseObject& furniture, const SeatPositions& seats, float azimuth);
+// Puts the character there facing the azimuth (node, record, current and previous
+// position).
+void PutCharacterAt(CYCharacter& character, const Vec3& at, float azimuth);
+
 class CYChairFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_CHAIR> { RHM_ITEM_CLONE(CYChairFurnitureItemObject)
 public:
-    using KindOf::KindOf;
+    CYChairFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr);
+    CYChairFurnitureItemObject(const CYChairFurnitureItemObject& source);
+    void SetEOInstanceID(DWORD instanceId) override;
+    DWORD GetUseFlags() const override { return 76; }
+    DWORD GetCursorAndUseFlags(LONG& cursor) const override
+    {
+        cursor = 7;
+        return 16;
+    }
+    // Sound 44, action 4, and the user on the last seat facing a quarter turn left of
+    // the chair; nothing for a non-player or while the chair is taken.
+    bool SitDown(CYBaseObject* user);
     SeatPositions seats;
+
+protected:
+    LONG OnInteract(LONG user, LONG, LONG, LONG);
 };
 
 class CYInterfaceChairFurnitureItemObject : public KindOf<CYChairFurnitureItemObject, CLASS_INTERFACE_CHAIR> { RHM_ITEM_CLONE(CYInterfaceChairFurnitureItemObject)
 public:
-    using KindOf::KindOf;
-    BYTE interfaceByte = 0;
+    CYInterfaceChairFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr);
+    CYInterfaceChairFurnitureItemObject(const CYInterfaceChairFurnitureItemObject& source);
+    DWORD GetUseFlags() const override { return interfaceKind == 8 || interfaceKind == 18 ? 40 : 8; }
+    DWORD GetCursorAndUseFlags(LONG& cursor) const override
+    {
+        cursor = 7;
+        return interfaceKind == 8 || interfaceKind == 18 ? 28 : 1;
+    }
+    // SitDown, then the shop menu (8) or beauty box (18) for this furniture.
+    void SitAndOpen(CYBaseObject* user);
+    BYTE interfaceKind = 0;
+
+private:
+    LONG OnSitAndOpen(LONG user, LONG, LONG, LONG);
 };
 
 class CYStandFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_STAND> { RHM_ITEM_CLONE(CYStandFurnitureItemObject)
@@ -103,12 +138,46 @@ public:
     BYTE lit = 0;
 };
 
+// A bed of one or two lying places; which are taken travels in the replicated switch
+// word: bit 1 place 0, bit 2 place 1.
 class CYBedFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_BED> { RHM_ITEM_CLONE(CYBedFurnitureItemObject)
 public:
-    using KindOf::KindOf;
-    void ResetIterators() { places.clear(); }
-    void AddPlace(float x, float y, float z) { places.push_back({x, y, z}); }
+    // One free place 50 units up until the reader gives the file's.
+    CYBedFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr);
+    // The template's places, all free.
+    CYBedFurnitureItemObject(const CYBedFurnitureItemObject& source);
+    void ResetIterators()
+    {
+        places.clear();
+        placeTaken.clear();
+    }
+    void ClearPlaces() { ResetIterators(); }
+    void AddPlace(float x, float y, float z)
+    {
+        places.push_back({x, y, z});
+        placeTaken.push_back(0);
+    }
+    void SetEOInstanceID(DWORD instanceId) override;
+    DWORD GetUseFlags() const override { return 76; }
+    DWORD GetCursorAndUseFlags(LONG& cursor) const override
+    {
+        cursor = 9;
+        return 16;
+    }
+    void RefreshPlaces();
+    void WritePlaces();
+    // The switch word becomes 0 (a bed going into the inventory).
+    void ClearOccupants();
+    // The user's place is freed and both bits are written again.
+    void LeaveBed(CYCharacter& user);
+    // Sound 8, action 11, and the user on its place: the owner on place 1 of a
+    // two-place bed, anybody else on place 0; false when refused.
+    bool LieDown(CYBaseObject* user);
     std::vector<Point3> places;
+    std::vector<BYTE> placeTaken;
+
+private:
+    LONG OnLieDown(LONG user, LONG, LONG, LONG);
 };
 
 class CYADTowerItemObject : public KindOf<CYFurnitureItemObject, CLASS_ADTOWER> { RHM_ITEM_CLONE(CYADTowerItemObject)
@@ -116,14 +185,50 @@ public:
     CYADTowerItemObject(const char* objectName, LONG model, LONG count) : KindOf(objectName, model, count, nullptr) {}
 };
 
+class IFurnitureStorageBox;
+
+// Furniture that opens a dialog: its own storage box (kinds 1 and 9) or one of the
+// main window's (see InterfaceUse).
 class CYInterfaceFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_INTERFACE_FURNITURE> { RHM_ITEM_CLONE(CYInterfaceFurnitureItemObject)
 public:
-    using KindOf::KindOf;
-    void SetInterfaceKind(BYTE kind) { interfaceKind = kind; }
-    BYTE interfaceKind = 0; // 1 = storage box
+    CYInterfaceFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr);
+    // No storage box of its own yet; the template's kind.
+    CYInterfaceFurnitureItemObject(const CYInterfaceFurnitureItemObject& source);
+    CYInterfaceFurnitureItemObject& operator=(const CYInterfaceFurnitureItemObject&) = delete;
+    ~CYInterfaceFurnitureItemObject() override;
+    // Kinds 6 and 8 are drawn in every frame.
+    void SetInterfaceKind(BYTE kind);
+    void SetEOInstanceID(DWORD instanceId) override;
+    DWORD GetUseFlags() const override;
+    DWORD GetCursorAndUseFlags(LONG& cursor) const override;
+    // Sound 60 and the kind's dialog; nothing for a non-player.
+    void InterfaceUse(CYBaseObject* user);
+    // The main window's dialog of the kind, when it exists and is hidden, shown for this
+    // furniture.
+    void OpenKindDialog(int kind);
+
+    std::unique_ptr<IFurnitureStorageBox> storageBox;
+    BYTE interfaceKind = 0;
+
+private:
+    LONG OnInterfaceUse(LONG user, LONG, LONG, LONG);
 };
 
-class CYMenuFurnitureItemObject : public KindOf<CYInterfaceFurnitureItemObject, CLASS_MENU> { RHM_ITEM_CLONE(CYMenuFurnitureItemObject) public: using KindOf::KindOf; };
+// A menu board: element 0 shows its texture sets in turn, one every half second.
+class CYMenuFurnitureItemObject : public KindOf<CYInterfaceFurnitureItemObject, CLASS_MENU> { RHM_ITEM_CLONE(CYMenuFurnitureItemObject)
+public:
+    static constexpr LONG kStaticMenuItem = 786662;
+    CYMenuFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr);
+    CYMenuFurnitureItemObject(const CYMenuFurnitureItemObject& source);
+    DWORD GetUseFlags() const override { return id == kStaticMenuItem ? 4 : 36; }
+    DWORD GetCursorAndUseFlags(LONG& cursor) const override
+    {
+        cursor = 15;
+        return id == kStaticMenuItem ? 16 : 28;
+    }
+    void CycleMenu();
+    LONG menuSet = 0;
+};
 
 class CYAudioFurnitureItemObject : public KindOf<CYInterfaceFurnitureItemObject, CLASS_AUDIO> { RHM_ITEM_CLONE(CYAudioFurnitureItemObject)
 public:
@@ -137,8 +242,16 @@ public:
 
 class CYInstrumentFurnitureItemObject : public KindOf<CYInterfaceFurnitureItemObject, CLASS_INSTRUMENT> { RHM_ITEM_CLONE(CYInstrumentFurnitureItemObject)
 public:
-    using KindOf::KindOf;
+    // Kind 37 until the reader says otherwise; no seats.
+    CYInstrumentFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr);
+    CYInstrumentFurnitureItemObject(const CYInstrumentFurnitureItemObject& source);
+    // Sound 60, the instrument's dialog and action 58 (kinds 37, 38), the room's music
+    // stopped, and the user on the last seat facing a quarter turn right of it.
+    void PlayInstrument(CYBaseObject* user);
     SeatPositions positions;
+
+private:
+    LONG OnPlayInstrument(LONG user, LONG, LONG, LONG);
 };
 
 // A wall belongs to the room: it cannot be dragged out of the world.
@@ -219,7 +332,28 @@ public:
 };
 class CYTableFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_TABLE> { RHM_ITEM_CLONE(CYTableFurnitureItemObject) public: using KindOf::KindOf; };
 class CYInteriorFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_INTERIOR> { RHM_ITEM_CLONE(CYInteriorFurnitureItemObject) public: using KindOf::KindOf; };
-class CYURLFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_URLFURNITURE> { RHM_ITEM_CLONE(CYURLFurnitureItemObject) public: using KindOf::KindOf; };
+// A picture that links to a web page.
+class CYURLFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_URLFURNITURE> { RHM_ITEM_CLONE(CYURLFurnitureItemObject)
+public:
+    static constexpr int kUrlBytes = 200;
+    CYURLFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr);
+    CYURLFurnitureItemObject(const CYURLFurnitureItemObject& source);
+    void SetEOInstanceID(DWORD instanceId) override;
+    bool SetKeyValue(const char* key, const char* text) override;
+    bool GetKeyValue(const char* key, char* text) override;
+    DWORD GetUseFlags() const override { return 4; }
+    DWORD GetCursorAndUseFlags(LONG& cursor) const override
+    {
+        cursor = 21;
+        return 16;
+    }
+    // The page opens only in the client of language index 2.
+    void OpenLink();
+    char url[kUrlBytes] = {};
+
+private:
+    LONG OnOpenLink(LONG, LONG, LONG, LONG);
+};
 class CYWindWingFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_WINDWING> { RHM_ITEM_CLONE(CYWindWingFurnitureItemObject) public: using KindOf::KindOf; };
 
 class CYChatBalloonItemObject;
