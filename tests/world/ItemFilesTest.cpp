@@ -308,9 +308,9 @@ TEST_F(ItemFilesTest, FurnitureKindsAndTails)
     EXPECT_EQ(At<CYBedFurnitureItemObject>(4)->places.size(), 2u);
     EXPECT_EQ(At<CYADTowerItemObject>(5)->id, 17 << 16); // the ad tower keeps its own number
     auto* radio = At<CYAudioFurnitureItemObject>(6);
-    ASSERT_EQ(radio->songs.size(), 1u);
-    EXPECT_EQ(radio->songs[0].title, "First song");
-    EXPECT_EQ(radio->interfaceKind, 0);
+    ASSERT_EQ(radio->tracks.size(), 1u);
+    EXPECT_EQ(radio->tracks[0].title, "First song");
+    EXPECT_EQ(radio->interfaceKind, 13);
     auto* walls = At<CYWallSetFurnitureItemObject>(7);
     ASSERT_EQ(walls->variants.size(), 2u);
     ASSERT_NE(walls->variants[0], nullptr); // a clone of the earlier furniture

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/FurnitureHost.h"
 #include "objects/ItemObject.h"
 
 struct Point3 {
@@ -127,15 +128,44 @@ private:
     LONG OnSitAndOpen(LONG user, LONG, LONG, LONG);
 };
 
+// A lamp: a point light of the render view while it stands in a room, switched for
+// everybody through the replicated switch word, with a glow over each bulb.
 class CYStandFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_STAND> { RHM_ITEM_CLONE(CYStandFurnitureItemObject)
 public:
-    using KindOf::KindOf;
+    static constexpr int kNoLight = 200;
+    static constexpr int kGlowLimit = 120;
+    CYStandFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr);
+    // The template's bulbs; dark, without a light.
+    CYStandFurnitureItemObject(const CYStandFurnitureItemObject& source);
     void SetLightPosition(int index, float x, float y, float z);
-    void LightOn() { lit = 1; }
-    void LightOff() { lit = 0; }
+    void LightOn();
+    void LightOff();
+    bool AttachTo(const ItemPlacement& placement) override;
+    bool Detach() override;
+    void SetEOInstanceID(DWORD instanceId) override;
+    bool SetKeyValue(const char* key, const char* text) override;
+    bool GetKeyValue(const char* key, char* text) override;
+    DWORD GetUseFlags() const override { return 20; }
+    DWORD GetCursorAndUseFlags(LONG& cursor) const override
+    {
+        cursor = lit ? 5 : 6;
+        return 20;
+    }
+    // The body, then a glow over every bulb while lit (the per-frame layer only).
+    bool DrawSelf(IObjectView& view) override;
+    // The half sizes of a bulb's glow at view depth z for an icon of w x h: false for a
+    // bulb at or behind the eye.
+    static bool GlowHalfSizes(float viewZ, int iconWidth, int iconHeight, int& w, int& h);
+    // A bulb projected inside the screen's 2-pixel border.
+    static bool GlowOnScreen(int x, int y);
 
-    Point3 lightPositions[3];
+    Point3 lightPositions[3] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}}; // z -1: no bulb
     BYTE lit = 0;
+    int lightSlot = kNoLight;
+
+private:
+    void SwitchLight(bool on);
+    LONG OnToggleLight(LONG, LONG, LONG, LONG);
 };
 
 // A bed of one or two lying places; which are taken travels in the replicated switch
@@ -230,14 +260,32 @@ public:
     LONG menuSet = 0;
 };
 
+// The jukebox: the room owner picks the room's music from its tracks.
 class CYAudioFurnitureItemObject : public KindOf<CYInterfaceFurnitureItemObject, CLASS_AUDIO> { RHM_ITEM_CLONE(CYAudioFurnitureItemObject)
 public:
-    using KindOf::KindOf;
-    struct Song {
-        std::string soundName, title;
-    };
-    void AddSong(const char* sound, const char* title) { songs.push_back({sound ? sound : "", title ? title : ""}); }
-    std::vector<Song> songs;
+    CYAudioFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr);
+    CYAudioFurnitureItemObject(const CYAudioFurnitureItemObject& source);
+    // A track of the sound's id (-1 for a name the sound tables do not know).
+    void AddSong(const char* sound, const char* title);
+    // The track becomes the room's music and the environment is sent, unless it plays
+    // already; an index outside the list is ignored.
+    void PlaySong(LONG index);
+    // The place's own music again (and the environment sent), unless it plays already.
+    void StopSong();
+    void OpenJukebox();
+    bool SetKeyValue(const char* key, const char* text) override;
+    bool GetKeyValue(const char* key, char* text) override;
+    DWORD GetUseFlags() const override { return 20; }
+    DWORD GetCursorAndUseFlags(LONG& cursor) const override
+    {
+        cursor = 10;
+        return 20;
+    }
+    std::vector<JukeboxTrack> tracks;
+    LONG songIndex = -1;
+
+private:
+    LONG OnOpenJukebox(LONG, LONG, LONG, LONG);
 };
 
 class CYInstrumentFurnitureItemObject : public KindOf<CYInterfaceFurnitureItemObject, CLASS_INSTRUMENT> { RHM_ITEM_CLONE(CYInstrumentFurnitureItemObject)
@@ -354,7 +402,20 @@ public:
 private:
     LONG OnOpenLink(LONG, LONG, LONG, LONG);
 };
-class CYWindWingFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_WINDWING> { RHM_ITEM_CLONE(CYWindWingFurnitureItemObject) public: using KindOf::KindOf; };
+// A windmill or fan: turns about its own axis by speed degrees a second of frame time.
+class CYWindWingFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_WINDWING> { RHM_ITEM_CLONE(CYWindWingFurnitureItemObject)
+public:
+    CYWindWingFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr);
+    CYWindWingFurnitureItemObject(const CYWindWingFurnitureItemObject& source);
+    bool SetKeyValue(const char* key, const char* text) override;
+    bool GetKeyValue(const char* key, char* text) override;
+    DWORD GetUseFlags() const override { return 1; }
+    bool DrawSelf(IObjectView& view) override;
+    // One frame's turn: the spin grows by the frame time times the speed.
+    void Spin(float seconds);
+    float speed = 45.0f;
+    float spinAngle = 0;
+};
 
 class CYChatBalloonItemObject;
 
