@@ -2,6 +2,7 @@
 // with a set world, language, staff list, dialogs and light slots.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -79,6 +80,46 @@ public:
     }
     void RemoveLight(int slot) override { Log("remove light " + std::to_string(slot)); }
     void SetLightEnabled(int slot, bool on) override { Log("light " + std::to_string(slot) + (on ? " on" : " off")); }
+    void ShowMessage(const char* text, const char* title, UINT style, std::function<void()> onAnswer) override
+    {
+        Log(std::string("message ") + text + " / " + title + " " + std::to_string(style));
+        answer = std::move(onAnswer);
+    }
+    bool Waiting() const override { return waiting; }
+    void HideShopMenu() override { Log("hide shop menu"); }
+    DWORD PlaceCode() const override { return place; }
+    bool EnterBoxShown() const override { return enterShown; }
+    std::string EnterBoxRoomCode() const override { return enterRoom; }
+    void SetEnterBoxRoomCode(const std::string& code) override
+    {
+        enterRoom = code;
+        Log("enter room " + code);
+    }
+    void HideEnterBox() override { Log("enter hide"); }
+    void RefreshEnterBoxRooms() override { Log("enter rooms"); }
+    void ShowEnterBoxFloor(int floor) override { Log("enter floor " + std::to_string(floor)); }
+    void ShowEnterBox() override { Log("enter show"); }
+    void CanWarpInto(const std::string& code) override { Log("can warp " + code); }
+    void LocalLeaveFurniture() override { Log("leave furniture"); }
+    void SetBridgeCommand(int index, const std::vector<std::string>& args) override
+    {
+        std::string line = "bridge " + std::to_string(index);
+        for (const auto& a : args) line += " " + a;
+        Log(line);
+    }
+    void SetWarpOriginRoomCode(DWORD code) override { Log("origin " + std::to_string(code)); }
+    void ShowTravelPage(const std::string& page, int index) override { Log("travel " + page + " " + std::to_string(index)); }
+    bool OpenPresentBox(DWORD id, bool& ok, LONG& first, LONG& amount) override
+    {
+        Log("open present " + std::to_string(id));
+        ok = presentOk;
+        first = 1;
+        amount = presentAmount;
+        return presentSent;
+    }
+    bool IsSelected(const CYBaseObject* o) const override { return o == selected; }
+    void DeselectObject() override { Log("deselect"); }
+    Vec3 LocalPosition() const override { return local; }
     LONG LanguageIndex() const override { return language; }
     void OpenUrl(const char* address) override { Log(std::string("url ") + address); }
     CYBaseObject* UserOf(LONG id) const override
@@ -98,6 +139,15 @@ public:
     bool placesOwnMusic = false;
     LONG language = 2;
     StorageBox* lastBox = nullptr;
+    std::function<void()> answer;
+    bool waiting = false;
+    DWORD place = 0;
+    bool enterShown = false;
+    std::string enterRoom;
+    bool presentSent = true, presentOk = true;
+    LONG presentAmount = 0;
+    const CYBaseObject* selected = nullptr;
+    Vec3 local;
 };
 
 } // namespace furniture_test

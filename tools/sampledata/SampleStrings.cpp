@@ -8,6 +8,7 @@
 #include "SampleWorldStrings.h"
 #include "ChatSample.h"
 #include "TravelSampleStrings.h"
+#include "FurnitureSampleStrings.h"
 #include "AvatarSample.h"
 
 namespace sampledata {
@@ -38,6 +39,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
         WorldSampleStrings,
         MainWindowSampleStrings,
         AvatarSampleStrings,
+        FurnitureSampleStrings,
     };
     return kTables;
 }

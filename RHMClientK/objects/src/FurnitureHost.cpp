@@ -56,6 +56,12 @@ void IFurnitureHost::SetLightEnabled(int slot, bool on)
     if (View()) View()->SetLightEnabled(slot, on);
 }
 
+Vec3 IFurnitureHost::LocalPosition() const
+{
+    const CYLocalCharacter* local = GetGameContext()->localCharacter;
+    return local ? local->position : Vec3{};
+}
+
 LONG IFurnitureHost::LanguageIndex() const { return GetGameContext()->languageIndex; }
 void IFurnitureHost::OpenUrl(const char* address) { ::OpenUrl(nullptr, address); }
 

@@ -6,6 +6,7 @@
 // dialog.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,43 @@ public:
     virtual int AddLight(const LightSlot& light);
     virtual void RemoveLight(int slot);
     virtual void SetLightEnabled(int slot, bool on);
+
+    // ---- portals and presents ----
+    // A message box of the main window; onAnswer runs once it is answered.
+    virtual void ShowMessage(const char*, const char*, UINT, std::function<void()> onAnswer) { (void)onAnswer; }
+    // The main window waits for a server answer.
+    virtual bool Waiting() const { return false; }
+    virtual void HideShopMenu() {}
+    // The world's current place code.
+    virtual DWORD PlaceCode() const { return 0; }
+    // The building box (its rooms or floors).
+    virtual bool EnterBoxShown() const { return false; }
+    virtual std::string EnterBoxRoomCode() const { return {}; }
+    virtual void SetEnterBoxRoomCode(const std::string&) {}
+    virtual void HideEnterBox() {}
+    virtual void RefreshEnterBoxRooms() {}
+    virtual void ShowEnterBoxFloor(int) {}
+    virtual void ShowEnterBox() {}
+    // Asked of the server before leaving a room; its answer is not used.
+    virtual void CanWarpInto(const std::string&) {}
+    virtual void LocalLeaveFurniture() {}
+    virtual void SetBridgeCommand(int, const std::vector<std::string>&) {}
+    virtual void SetWarpOriginRoomCode(DWORD) {}
+    // The travel box on a page (e.g. "t0") at an index, shown.
+    virtual void ShowTravelPage(const std::string&, int) {}
+    // The server's answer to opening a present box; false on a transport failure.
+    virtual bool OpenPresentBox(DWORD, bool& ok, LONG& first, LONG& amount)
+    {
+        ok = false;
+        first = amount = 0;
+        return false;
+    }
+    virtual bool IsSelected(const CYBaseObject*) const { return false; }
+    virtual void DeselectObject() {}
+    // Where the user's own avatar stands.
+    virtual Vec3 LocalPosition() const;
+    // The name the user logged on with.
+    virtual std::string UserName() const { return {}; }
 
     // ---- the client ----
     virtual LONG LanguageIndex() const;
