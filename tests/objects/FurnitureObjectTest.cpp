@@ -4,17 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "../replica/ReplicaTestSupport.h"
+#include "FurnitureReplicas.h"
 #include "../support/RecordingNotices.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ObjectReplicas.h"
 
-using namespace replica_test;
+using namespace furniture_test;
 
 namespace {
-
-constexpr DWORD kFurnitureId = 0x40;
-constexpr WORD kFurnitureClass = 1003;
 
 // A template of rows x 3 sets of two textures each, cloned as an instance.
 std::unique_ptr<CYFurnitureItemObject> MakeFurniture(LONG rows, LONG kind = CLASS_FURNITURE)
@@ -31,39 +28,6 @@ std::unique_ptr<CYFurnitureItemObject> MakeFurniture(LONG rows, LONG kind = CLAS
             for (int k = 0; k < 2; ++k) t->SetElementTexture(r, s, k, 100 * r + 10 * s + k);
     }
     return std::unique_ptr<CYFurnitureItemObject>(static_cast<CYFurnitureItemObject*>(t->Clone()));
-}
-
-// A stage holding one replicated furniture whose changes this client sends.
-struct Replicas {
-    TestStage stage;
-    Furniture* furniture = nullptr;
-    Replicas()
-    {
-        EXPECT_TRUE(stage.Start());
-        EXPECT_TRUE(stage.Recv(CreateMessage(kFurnitureId, kFurnitureClass, 0, FreshState(kFurnitureClass), 7)));
-        furniture = stage.Object<Furniture>(kFurnitureId);
-        SetObjectReplicas(&stage);
-    }
-    ~Replicas() { SetObjectReplicas(nullptr); }
-    // What one frame sends.
-    std::vector<Bytes> Frame()
-    {
-        stage.sent.clear();
-        stage.UpdateFrame(100);
-        std::vector<Bytes> out;
-        for (const auto& s : stage.sent) out.push_back(s.bytes);
-        return out;
-    }
-};
-
-// The change message of the furniture's appearance, written from the format: the
-// update header (1, object id), member 13 as a count and 16-bit sets, end mark 20.
-Bytes AppearanceChange(std::initializer_list<unsigned> sets)
-{
-    B b;
-    b.u8(1).u32(kFurnitureId).u8(13).i32(static_cast<LONG>(sets.size()));
-    for (unsigned s : sets) b.u16(s);
-    return b.u8(20);
 }
 
 } // namespace

@@ -203,12 +203,12 @@ TEST_F(RoomStageFrame, ASwitchedWallSetShowsItsVariantAndAMovedOutFurnitureLeave
     ASSERT_EQ(ids.size(), 3u);
     auto* wall = dynamic_cast<CYWallSetFurnitureItemObject*>(scene.FindBound(static_cast<DWORD>(ids[2])));
     ASSERT_NE(wall, nullptr);
-    EXPECT_EQ(wall->currentType, 0);
+    EXPECT_EQ(wall->currentVariant, 0);
     gameserver::FurnitureChange change;
     change.type2 = 1;
     client.sent.clear();
     ASSERT_TRUE(wallServer.ChangeFurniture(sampledata::kSampleRoomCode, ids[2], change));
-    EXPECT_EQ(wall->currentType, 1);
+    EXPECT_EQ(wall->currentVariant, 1);
     EXPECT_TRUE(client.sent.empty());
 
     gameserver::FurnitureChange out;

@@ -308,21 +308,23 @@ TEST_F(ItemFilesTest, FurnitureKindsAndTails)
     EXPECT_EQ(At<CYBedFurnitureItemObject>(4)->places.size(), 2u);
     EXPECT_EQ(At<CYADTowerItemObject>(5)->id, 17 << 16); // the ad tower keeps its own number
     auto* radio = At<CYAudioFurnitureItemObject>(6);
-    ASSERT_EQ(radio->songs.size(), 1u);
-    EXPECT_EQ(radio->songs[0].title, "First song");
-    EXPECT_EQ(radio->interfaceKind, 0);
+    ASSERT_EQ(radio->tracks.size(), 1u);
+    EXPECT_EQ(radio->tracks[0].title, "First song");
+    EXPECT_EQ(radio->interfaceKind, 13);
     auto* walls = At<CYWallSetFurnitureItemObject>(7);
     ASSERT_EQ(walls->variants.size(), 2u);
-    EXPECT_EQ(walls->variants[0].furniture, table[1]);
-    EXPECT_EQ(walls->variants[1].furniture, nullptr);
-    EXPECT_EQ(walls->variants[1].value, 2);
+    ASSERT_NE(walls->variants[0], nullptr); // a clone of the earlier furniture
+    EXPECT_EQ(walls->variants[0]->id, table[1]->id);
+    EXPECT_EQ(walls->variants[1], nullptr);
+    EXPECT_EQ(walls->variantPrices[1], 2);
+    EXPECT_EQ(walls->currentVariant, 0);
     auto* brook = At<CYSoundItemObject>(8);
     EXPECT_EQ(brook->soundKey, "water");
     EXPECT_STREQ(brook->soundName, "water");
     EXPECT_EQ(brook->soundMessage, "brook.wav");
     EXPECT_FLOAT_EQ(brook->volume, 2.0f);
     EXPECT_EQ(brook->extraValue, -1);
-    EXPECT_EQ(At<CYInterfaceChairFurnitureItemObject>(9)->interfaceByte, 9);
+    EXPECT_EQ(At<CYInterfaceChairFurnitureItemObject>(9)->interfaceKind, 9);
     auto* piano = At<CYInstrumentFurnitureItemObject>(10);
     EXPECT_EQ(piano->positions.count, 1);
     EXPECT_EQ(piano->interfaceKind, 2);

@@ -119,8 +119,8 @@ TEST_F(WorldChangeTest, ResetCameraAtTheEntryPortal)
     world->ChangeWorld(10001, 0);
     auto* other = static_cast<CYPortalItemObject*>(world->AddObject(portal->id, 0, 0, 0, 0, 1, nullptr));
     auto* gate = static_cast<CYPortalItemObject*>(world->AddObject(portal->id, 40, -60, 5, 0.5f, 2, nullptr));
-    other->portalId = 3;
-    gate->portalId = 4;
+    other->destinationCode = 3;
+    gate->destinationCode = 4;
     world->entryPortalId = 4;
 
     const struct {
@@ -128,7 +128,7 @@ TEST_F(WorldChangeTest, ResetCameraAtTheEntryPortal)
         bool camera;
     } cases[] = {{{1, 2, 3}, {4, 5, 6}, true}, {{1, 2, 0}, {4, 5, 6}, false}, {{1, 2, 3}, {4, 5, 0}, false}};
     for (const auto& k : cases) {
-        gate->cameraEye = k.eye;
+        gate->cameraPosition = k.eye;
         gate->cameraTarget = k.target;
         host.calls.clear();
         world->ResetCamera();

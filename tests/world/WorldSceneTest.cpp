@@ -469,7 +469,7 @@ TEST_F(WorldSceneTest, RemoveObject)
     EXPECT_EQ(world->firstChild->nextSibling, nullptr);
     backgroundInvalid = 0;
     EXPECT_TRUE(world->RemoveObject(5));
-    EXPECT_EQ(backgroundInvalid, 0);
+    EXPECT_EQ(backgroundInvalid, 1); // portals are static scenery too
     EXPECT_EQ(world->firstChild, nullptr);
     EXPECT_FALSE(world->RemoveObject(5));
 }

@@ -7,6 +7,7 @@
 #include "CoreState.h"
 #include "FurnitureState.h"
 #include "FishingState.h"
+#include "gameserver/FurnitureUpdates.h"
 #include "PlayerState.h"
 #include "RoomItemState.h"
 #include "VaseState.h"
@@ -380,6 +381,7 @@ void Stage::FromClient(SSMACHINEID connection, const BYTE* message, size_t lengt
         EOOBJECTID id{};
         in >> id;
         if (!player || id != player->castId) {
+            if (player && FurnitureFromClientLocked(*player, id, in, reliable)) return;
             ++m_dropped;
             return;
         }
@@ -659,6 +661,32 @@ bool Stage::TakeFurnitureIntoInventory(SSMACHINEID connection, EOOBJECTID id)
     player->items[id] = std::move(object);
     player->priv->m_inventory.value.Add(id);
     SendPrivUpdate(*player, {WireIndex(player->priv->Table(), "inventory")});
+    return true;
+}
+
+// A furniture of the sender's place: its switch and appearance are kept and told to
+// the others there; an update of anything else is dropped.
+bool Stage::FurnitureFromClientLocked(const Player& player, EOOBJECTID id, CSSPacket& in, bool reliable)
+{
+    const auto placeIt = m_places.find(player.place);
+    if (placeIt == m_places.end()) return false;
+    Place& place = *placeIt->second;
+    const auto it = place.furniture.find(id);
+    if (it == place.furniture.end()) return false;
+    Furniture& f = *it->second;
+    const std::optional<std::vector<int>> applied = ApplyClientFurnitureUpdate(f, in);
+    if (!applied) return false;
+    if (applied->empty()) return true;
+    FurnitureRecord stored;
+    stored.id = place.furnitureRows[id];
+    stored.type2 = f.m_type2.value;
+    stored.x = f.m_position.value.x;
+    stored.y = f.m_position.value.y;
+    stored.z = f.m_position.value.z;
+    stored.az = f.m_az.value;
+    stored.appearance = f.m_appearance.value;
+    if (!StoreFurniture(m_state, stored)) return false;
+    SendToPlace(place, UpdateMessage(f, id, *applied), reliable, player.connection);
     return true;
 }
 

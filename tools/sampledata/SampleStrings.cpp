@@ -8,6 +8,7 @@
 #include "SampleWorldStrings.h"
 #include "ChatSample.h"
 #include "TravelSampleStrings.h"
+#include "FurnitureSampleStrings.h"
 #include "AvatarSample.h"
 #include "HandPhoneSample.h"
 
@@ -40,6 +41,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
         MainWindowSampleStrings,
         AvatarSampleStrings,
         HandPhoneSampleStrings,
+        FurnitureSampleStrings,
     };
     return kTables;
 }

@@ -586,6 +586,11 @@ void CYCharacter::LeaveFurniture()
     seat = nullptr;
 }
 
+void CYCharacter::ReleaseBed(CYFurnitureItemObject& bed)
+{
+    if (bed.IsKindOf(CLASS_BED)) static_cast<CYBedFurnitureItemObject&>(bed).LeaveBed(*this);
+}
+
 // ---- dress slots ----
 
 CYDressItemObject* CYCharacter::DressAt(LONG slot) const

@@ -70,11 +70,6 @@ void CYStandFurnitureItemObject::SetLightPosition(int index, float x, float y, f
     if (index >= 0 && index < 3) lightPositions[index] = {x, y, z};
 }
 
-void CYWallSetFurnitureItemObject::SetVariant(int index, const CYFurnitureItemObject* furniture, SHORT value)
-{
-    if (index >= 0 && static_cast<size_t>(index) < variants.size()) variants[static_cast<size_t>(index)] = {furniture, value};
-}
-
 // ---- shut-down of templates: the records their clones borrow go ----
 
 void CYItemObject::ReleaseGraphics()
@@ -98,11 +93,5 @@ void CYFurnitureItemObject::ReleaseGraphics()
 {
     elementCount = 0;
     elements.clear();
-    KindOf::ReleaseGraphics();
-}
-
-void CYWallSetFurnitureItemObject::ReleaseGraphics()
-{
-    variants.clear();
     KindOf::ReleaseGraphics();
 }

@@ -84,3 +84,13 @@ void RenderViewObjectView::DrawTexturedQuad(const Vec3* corners, LONG texture, f
 {
     m_rv.DrawTexturedQuad(corners, static_cast<int>(texture), grey, alphaMode);
 }
+
+bool RenderViewObjectView::ViewDepth(const Vec3& p, float& z) const
+{
+    Matrix4x4 view;
+    m_rv.GetMatrix(1, view);
+    Vec3 v;
+    if (TransformPoint(v, p, view) != 0) return false;
+    z = v.z;
+    return true;
+}

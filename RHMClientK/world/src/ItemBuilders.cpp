@@ -510,7 +510,7 @@ Built BuildFurniture(RecordReader& r, LONG kind, CYItemObject* const* table, LON
     f->attach.firstIds = r.IdList();
     f->attach.secondIds = r.IdList();
     if (kind == 19 || kind == 86) static_cast<CYInterfaceFurnitureItemObject&>(*f).SetInterfaceKind(static_cast<BYTE>(r.U8()));
-    if (kind == 36) static_cast<CYInterfaceChairFurnitureItemObject&>(*f).interfaceByte = static_cast<BYTE>(r.U8());
+    if (kind == 36) static_cast<CYInterfaceChairFurnitureItemObject&>(*f).interfaceKind = static_cast<BYTE>(r.U8());
     ApplyHeader(*f, h);
     return f;
 }

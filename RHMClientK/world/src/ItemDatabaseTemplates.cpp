@@ -35,8 +35,8 @@ std::vector<ItemDbProperty> PropertiesOf(const CYItemObject& item, CYItemObject*
     if (item.IsKindOf(CLASS_DRESS)) return DressDbProperties(Byte(static_cast<const CYDressItemObject&>(item).slot));
     if (item.IsKindOf(CLASS_WALL_SET)) {
         std::vector<WORD> prices;
-        for (const auto& variant : static_cast<const CYWallSetFurnitureItemObject&>(item).variants)
-            prices.push_back(static_cast<WORD>(variant.value));
+        for (SHORT price : static_cast<const CYWallSetFurnitureItemObject&>(item).variantPrices)
+            prices.push_back(static_cast<WORD>(price));
         return WallSetDbProperties(prices);
     }
     if (item.IsKindOf(CLASS_FURNITURE)) {

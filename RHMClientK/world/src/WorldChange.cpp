@@ -211,7 +211,7 @@ void CYWorld::ResetCamera()
     } else {
         const CYPortalItemObject* portal = nullptr;
         for (CYBaseObject* c = firstChild; c && !portal; c = c->nextSibling)
-            if (c->GetTypeCode() == CLASS_PORTAL && static_cast<CYPortalItemObject*>(c)->portalId == entryPortalId)
+            if (c->GetTypeCode() == CLASS_PORTAL && static_cast<CYPortalItemObject*>(c)->destinationCode == entryPortalId)
                 portal = static_cast<CYPortalItemObject*>(c);
         if (portal) {
             const float a = portal->azimuth;
@@ -220,7 +220,7 @@ void CYWorld::ResetCamera()
             host.SetAvatarAzimuth(a);
             host.SetAvatarPosition(at);
             host.SetAvatarWalkTarget(at);
-            if (portal->cameraEye.z > 0 && portal->cameraTarget.z != 0) host.SetCameraEyeAndTarget(portal->cameraEye, portal->cameraTarget);
+            if (portal->cameraPosition.z > 0 && portal->cameraTarget.z != 0) host.SetCameraEyeAndTarget(portal->cameraPosition, portal->cameraTarget);
         } else {
             host.SetAvatarPosition({});
             host.SetAvatarWalkTarget({});

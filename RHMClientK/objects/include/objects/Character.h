@@ -80,8 +80,8 @@ public:
     // standing character that would slide faster than half the walking top speed
     // starts running. At the ideal position the slide stops.
     void SteerTowardIdealPosition();
-    // The user's own character gives the bed it leaves back.
-    virtual void ReleaseBed(CYFurnitureItemObject&) {}
+    // The bed it leaves frees its place (a player's).
+    virtual void ReleaseBed(CYFurnitureItemObject& bed);
 
     // ---- passes ----
     void Update() override;
@@ -148,6 +148,7 @@ public:
     BoxBounds collisionBox{};
     CYBaseObject* interactTarget = nullptr;
     CYFurnitureItemObject* seat = nullptr;
+    LONG bedPlace = -1; // the place of the bed it lies on
     CYItemObject* chatBalloon = nullptr;  // owned
     CYItemObject* otherBalloon = nullptr; // owned
     char labelText[100] = {};

@@ -296,10 +296,19 @@ public:
     LONG amount = 1;
 };
 
+// A wrapped present standing in a room: opening it asks the server what it holds.
 class CYPresentBoxItemObject : public KindOf<CYItemObject, CLASS_PRESENTBOX> { RHM_ITEM_CLONE(CYPresentBoxItemObject)
 public:
-    CYPresentBoxItemObject(const char* objectName, LONG model) : KindOf(objectName), modelSlot(model) {}
+    CYPresentBoxItemObject(const char* objectName, LONG model);
+    CYPresentBoxItemObject(const CYPresentBoxItemObject& source);
+    // The server's answer: the amount in a balloon over the box, sound 51; nothing
+    // when the call fails or is refused.
+    void OpenPresent();
     LONG modelSlot = -1;
+    LONG presentAmount = 0;
+
+private:
+    void OnOpenPresent(LONG);
 };
 
 // The Z-mesh, sprite, tree and dog item kinds: objects/SceneryItems.h.
@@ -321,14 +330,50 @@ public:
     CYBaseObject* wearer = nullptr;
 };
 
+// The object through which an avatar leaves a place: the travel map outdoors, a
+// building's rooms at a door, back out of a room at its exit.
 class CYPortalItemObject : public KindOf<CYItemObject, CLASS_PORTAL> { RHM_ITEM_CLONE(CYPortalItemObject)
 public:
-    CYPortalItemObject(const char* objectName, LONG model, const ItemAttachRecord* attach) : KindOf(objectName, attach), modelSlot(model) {}
+    static constexpr int kNameBytes = 100;
+    CYPortalItemObject(const char* objectName, LONG model, const ItemAttachRecord* attach);
+    CYPortalItemObject(const CYPortalItemObject& source);
+    bool SetKeyValue(const char* key, const char* text) override;
+    bool GetKeyValue(const char* key, char* text) override;
+    DWORD GetUseFlags() const override { return 76; }
+    DWORD GetCursorAndUseFlags(LONG& cursor) const override
+    {
+        cursor = enableEnter ? 3 : -1;
+        return 16;
+    }
+    void SetPortalName(const char* text);
+    // Marks the travel as by bus and prepares the warp (with sound 63 when used).
+    void PortalUse();
+    void PrepareWarp();
+    // The portal's name over it outdoors while it lets avatars in.
+    void DrawOverlay(IObjectView& view) override;
+
     LONG modelSlot = -1;
-    LONG portalId = 0;
-    // Where the camera looks from and at when an avatar arrives here (eye z 0: none).
-    Vec3 cameraEye, cameraTarget;
+    LONG destinationCode = 0; // DBCode: a building's room, or the entry it stands for
+    char portalName[kNameBytes] = {};
+    LONG portalType = 0;
+    // Where the camera looks from and at when an avatar arrives here (z 0: none).
+    Vec3 cameraPosition, cameraTarget;
+    LONG enableEnter = 1;
+    std::string information;
+    float targetAzimuth = 0;
+
+private:
+    LONG OnPortalUse(LONG, LONG, LONG, LONG);
+    void OnPortalNotify(LONG);
 };
+
+// The open message box of a closed portal, and how the travel box was reached.
+extern bool g_portalClosedBox;
+extern LONG g_travelByBus, g_travelByTaxi, g_travelRequest;
+
+// The server's notice of a present sent to an object of the world: an empty balloon
+// over it and sound 51, softer with the distance to the user's avatar.
+void PresentArrived(CYBaseObject* worldRoot, DWORD objectId);
 
 class CYFoodItemObject : public KindOf<CYItemObject, CLASS_FOOD> { RHM_ITEM_CLONE(CYFoodItemObject)
 public:

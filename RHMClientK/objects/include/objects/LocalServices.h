@@ -12,6 +12,7 @@
 #include "platform/Types.h"
 
 class CYLocalCharacter;
+class CYItemObject;
 
 class IPlayerServicesUi {
 public:
@@ -27,6 +28,10 @@ public:
     virtual int WearSlotOf(LONG /*type*/) const { return -1; }
     virtual void ShowWornIcon(int /*slot*/, LONG /*type*/, DWORD /*objectId*/, LONG /*durability*/) {}
     virtual void UpdateItemCount() {}
+    // The item the box shows for a replicated object; null when it shows none.
+    virtual CYItemObject* FindItemByObject(DWORD /*objectId*/) { return nullptr; }
+    // The gold the box shows.
+    virtual void SetGold(LONG /*amount*/) {}
     // ---- the trade box's partner side ----
     virtual bool DealItemShown(int /*index*/, DWORD /*objectId*/, LONG /*type*/, LONG /*count*/) { return false; }
     virtual void SetPartnerItem(int /*index*/, LONG /*type*/, float /*extra*/, DWORD /*objectId*/, LONG /*price*/, LONG /*durability*/) {}

@@ -39,6 +39,13 @@ public:
     virtual void DrawSprite3D(const Vec3&, float, LONG, float) {}
     virtual void DrawBillboard(const Vec3&, float, float, LONG, float) {}
     virtual void DrawTexturedQuad(const Vec3*, LONG, float, int) {}
+    // The depth of a world point in view space (negative in front of the eye); false
+    // when the view cannot tell.
+    virtual bool ViewDepth(const Vec3&, float& z) const
+    {
+        z = 0;
+        return false;
+    }
     // The screen position of a world point; false (and -1, -1) when off screen.
     virtual bool Project(const Vec3&, int& x, int& y) const
     {

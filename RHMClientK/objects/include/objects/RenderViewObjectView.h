@@ -24,6 +24,7 @@ public:
     void DrawGridBox(const OrientedBox&, float, DWORD) override {}
     void DrawGroundShadow(const BoxBounds& box, const Matrix4x4& matrix, float z) override;
     bool Project(const Vec3& p, int& x, int& y) const override;
+    bool ViewDepth(const Vec3& p, float& z) const override;
     bool IsBoxOccludedFront(const OrientedBox& box) const override;
     void DrawSprite3D(const Vec3& position, float size, LONG texture, float alpha) override;
     void DrawBillboard(const Vec3& centre, float halfWidth, float halfHeight, LONG texture, float maxHalfSize) override;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Types.h"
+#include "objects/ItemChangeHooks.h"
 #include "replica/Hooks.h"
 
 class CEOClientObject;
@@ -58,7 +59,8 @@ public:
     virtual bool TakeOffDress(DWORD id) = 0;
 };
 
-class CStageEvents : public InStage_Client::IReplicaHooks {
+// The item change hooks come with the stage: one set of hooks is installed.
+class CStageEvents : public CItemChangeHooks {
 public:
     CStageEvents(IStageScene& scene, IStageInterface& ui) : m_scene(scene), m_ui(ui) {}
 

@@ -127,6 +127,9 @@ private:
     void SendPrivUpdate(const Player& player, const std::vector<int>& members);
     Player* Find(SSMACHINEID connection);
     void AddFurnitureLocked(Place& place, const std::string& code);
+    // A client's update of a furniture in its place; false when it is none or the
+    // message does not read.
+    bool FurnitureFromClientLocked(const Player& player, EOOBJECTID id, CSSPacket& in, bool reliable);
 
     GameState& m_state;
     Sender m_send;

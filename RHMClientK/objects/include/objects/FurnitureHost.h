@@ -1,0 +1,125 @@
+// What furniture that acts needs of the rest of the client: the sounds it plays, the
+// main window's dialogs it opens (by interface kind), the room's music and
+// environment, the render view's lights, the web browser, and who its user is. One
+// seam: the running client installs the main window's; without one the neutral host
+// below plays through the sound front-end, reads the game context and opens no
+// dialog.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Maths.h"
+#include "platform/Types.h"
+
+class CYBaseObject;
+struct LightSlot;
+
+// A furniture's own storage box (wardrobe, chest), made on its first use.
+class IFurnitureStorageBox {
+public:
+    virtual ~IFurnitureStorageBox() = default;
+    virtual bool Shown() const = 0;
+    virtual void SetListType(int kind) = 0;
+    virtual void SetOwnerObject(CYBaseObject* furniture) = 0;
+    virtual void SetObjectId(DWORD objectId) = 0;
+    virtual void SetSizeClass(int sizeClass) = 0;
+    virtual void Show() = 0;
+};
+
+struct JukeboxTrack {
+    LONG soundId = -1;
+    std::string title;
+};
+
+class IFurnitureHost {
+public:
+    virtual ~IFurnitureHost() = default;
+
+    // ---- sound ----
+    // An effect at a volume, scaled by the options' effect volume or as it stands.
+    virtual void PlaySound(LONG id, float volume, bool scaled);
+
+    // ---- the main window's dialogs, by interface kind (8 shop menu, 13 jukebox, ...) ----
+    virtual bool DialogExists(int) const { return false; }
+    virtual bool DialogShown(int) const { return false; }
+    // The dialog of the kind gets the furniture's replicated id and is shown.
+    virtual void OpenDialog(int, DWORD) {}
+    virtual std::unique_ptr<IFurnitureStorageBox> CreateStorageBox() { return nullptr; }
+    // The room information box in its edit (1) or visitor (0) layout, shown.
+    virtual void ShowRoomInfo(int) {}
+    virtual void SetJukeboxTracks(const std::vector<JukeboxTrack>&) {}
+    // The room's music goes into the environment box, which sends the environment.
+    virtual void SendEnvironmentMusic(DWORD) {}
+    virtual bool IsRoomStaff(const char* name) const;
+
+    // ---- the world ----
+    virtual LONG WorldNumber() const;
+    virtual LONG CurrentMusicId() const;
+    virtual bool MusicIsPlacesOwn() const;
+    virtual void StopMusic();
+    virtual void PlayMusic(LONG soundId, bool keep);
+    virtual void InvalidateBackground();
+
+    // ---- the render view's lights (200: none) ----
+    virtual int AddLight(const LightSlot& light);
+    virtual void RemoveLight(int slot);
+    virtual void SetLightEnabled(int slot, bool on);
+
+    // ---- portals and presents ----
+    // A message box of the main window; onAnswer runs once it is answered.
+    virtual void ShowMessage(const char*, const char*, UINT, std::function<void()> onAnswer) { (void)onAnswer; }
+    // The main window waits for a server answer.
+    virtual bool Waiting() const { return false; }
+    virtual void HideShopMenu() {}
+    // The world's current place code.
+    virtual DWORD PlaceCode() const { return 0; }
+    // The building box (its rooms or floors).
+    virtual bool EnterBoxShown() const { return false; }
+    virtual std::string EnterBoxRoomCode() const { return {}; }
+    virtual void SetEnterBoxRoomCode(const std::string&) {}
+    virtual void HideEnterBox() {}
+    virtual void RefreshEnterBoxRooms() {}
+    virtual void ShowEnterBoxFloor(int) {}
+    virtual void ShowEnterBox() {}
+    // Asked of the server before leaving a room; its answer is not used.
+    virtual void CanWarpInto(const std::string&) {}
+    virtual void LocalLeaveFurniture() {}
+    virtual void SetBridgeCommand(int, const std::vector<std::string>&) {}
+    virtual void SetWarpOriginRoomCode(DWORD) {}
+    // The travel box on a page (e.g. "t0") at an index, shown.
+    virtual void ShowTravelPage(const std::string&, int) {}
+    // The server's answer to opening a present box; false on a transport failure.
+    virtual bool OpenPresentBox(DWORD, bool& ok, LONG& first, LONG& amount)
+    {
+        ok = false;
+        first = amount = 0;
+        return false;
+    }
+    virtual bool IsSelected(const CYBaseObject*) const { return false; }
+    virtual void DeselectObject() {}
+    // Where the user's own avatar stands.
+    virtual Vec3 LocalPosition() const;
+    // The name the user logged on with.
+    virtual std::string UserName() const { return {}; }
+
+    // ---- the client ----
+    virtual LONG LanguageIndex() const;
+    virtual void OpenUrl(const char* address);
+    // The object a use or interact callback names by its id: the user's own avatar.
+    virtual CYBaseObject* UserOf(LONG id) const;
+};
+
+// The installed host, or the neutral one.
+IFurnitureHost& FurnitureHost();
+// Installs a host (null restores the neutral one); the caller keeps it alive.
+void SetFurnitureHost(IFurnitureHost* host);
+
+// The main window's dialog of the kind, when it exists and is hidden, gets the
+// furniture's replicated id and is shown.
+void OpenFurnitureDialog(int kind, DWORD objectId);
+
+// A player's avatar: a character that is no non-player character.
+bool IsPlayerAvatar(const CYBaseObject* object);

@@ -1,0 +1,86 @@
+#include "objects/FurnitureHost.h"
+
+#include "app/GameContext.h"
+#include "app/SoundFrontEnd.h"
+#include "app/WebPages.h"
+#include "objects/LocalCharacter.h"
+#include "world/Frame.h"
+#include "world/RenderView.h"
+#include "world/World.h"
+
+namespace {
+
+IFurnitureHost g_neutralHost;
+IFurnitureHost* g_host = nullptr;
+
+CYWorld* World() { return GetGameContext()->world; }
+CRenderView* View() { return GetGameContext()->renderView; }
+
+} // namespace
+
+void IFurnitureHost::PlaySound(LONG id, float volume, bool scaled)
+{
+    if (scaled)
+        PlaySoundScaled(id, volume, false, false);
+    else
+        PlaySoundId(id, volume, false, false);
+}
+
+bool IFurnitureHost::IsRoomStaff(const char* name) const { return name && IsNameListed(CString(name)); }
+
+LONG IFurnitureHost::WorldNumber() const { return World() ? World()->WorldNumber() : 0; }
+LONG IFurnitureHost::CurrentMusicId() const { return World() ? World()->musicTrack : -1; }
+bool IFurnitureHost::MusicIsPlacesOwn() const { return World() && World()->IsMusicTrackValid(); }
+
+void IFurnitureHost::StopMusic()
+{
+    if (World()) World()->StopMusic();
+}
+
+void IFurnitureHost::PlayMusic(LONG soundId, bool keep)
+{
+    if (World()) World()->PlayMusic(soundId, keep);
+}
+
+void IFurnitureHost::InvalidateBackground() { ::InvalidateBackground(); }
+
+int IFurnitureHost::AddLight(const LightSlot& light) { return View() ? View()->AddLight(light) : 200; }
+
+void IFurnitureHost::RemoveLight(int slot)
+{
+    if (View()) View()->RemoveLight(slot);
+}
+
+void IFurnitureHost::SetLightEnabled(int slot, bool on)
+{
+    if (View()) View()->SetLightEnabled(slot, on);
+}
+
+Vec3 IFurnitureHost::LocalPosition() const
+{
+    const CYLocalCharacter* local = GetGameContext()->localCharacter;
+    return local ? local->position : Vec3{};
+}
+
+LONG IFurnitureHost::LanguageIndex() const { return GetGameContext()->languageIndex; }
+void IFurnitureHost::OpenUrl(const char* address) { ::OpenUrl(nullptr, address); }
+
+CYBaseObject* IFurnitureHost::UserOf(LONG id) const
+{
+    CYBaseObject* local = GetGameContext()->localCharacter;
+    return local && local->id == id ? local : nullptr;
+}
+
+IFurnitureHost& FurnitureHost() { return g_host ? *g_host : g_neutralHost; }
+void SetFurnitureHost(IFurnitureHost* host) { g_host = host; }
+
+void OpenFurnitureDialog(int kind, DWORD objectId)
+{
+    IFurnitureHost& host = FurnitureHost();
+    if (host.DialogExists(kind) && !host.DialogShown(kind)) host.OpenDialog(kind, objectId);
+}
+
+bool IsPlayerAvatar(const CYBaseObject* object)
+{
+    return object && object->IsKindOf(CLASS_PLAYER) && !object->IsKindOf(CLASS_NPCHARACTER);
+}

@@ -1,0 +1,199 @@
+// The server's durability, owner and money changes reaching the client's items.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "CharacterFixture.h"
+#include "FurnitureReplicas.h"
+#include "app/GameContext.h"
+#include "objects/FishingItems.h"
+#include "objects/FurnitureObject.h"
+#include "objects/ItemChangeHooks.h"
+#include "objects/LocalCharacter.h"
+#include "objects/LocalServices.h"
+#include "world/World.h"
+
+using namespace furniture_test;
+
+namespace {
+
+constexpr LONG kSofa = MakeItemId(CLASS_FURNITURE, 3);
+constexpr LONG kShirt = MakeItemId(CLASS_DRESS, 4);
+constexpr LONG kCard = MakeItemId(CLASS_TAROCARD, 5);
+constexpr DWORD kObject = 0x51;
+
+class ItemBox : public IPlayerServicesUi {
+public:
+    ItemBox() { SetPlayerServicesUi(this); }
+    ~ItemBox() override { SetPlayerServicesUi(nullptr); }
+    ItemBox(const ItemBox&) = delete;
+    ItemBox& operator=(const ItemBox&) = delete;
+    CYItemObject* FindItemByObject(DWORD id) override
+    {
+        const auto it = items.find(id);
+        return it == items.end() ? nullptr : it->second;
+    }
+    void SetGold(LONG amount) override { gold.push_back(amount); }
+    std::map<DWORD, CYItemObject*> items;
+    std::vector<LONG> gold;
+};
+
+// The replicated object of the class with the id, as the server made it.
+struct Replicated {
+    TestStage stage;
+    Replicated() { EXPECT_TRUE(stage.Start()); }
+    template <class T>
+    T* Make(WORD classId, DWORD subject = 9)
+    {
+        EXPECT_TRUE(stage.Recv(CreateMessage(kObject, classId, 0, FreshState(classId), subject)));
+        return stage.Object<T>(kObject);
+    }
+};
+
+template <class T>
+std::unique_ptr<T> Item(LONG id, const char* name = "item")
+{
+    auto item = std::make_unique<T>(name);
+    item->id = id;
+    return item;
+}
+
+std::unique_ptr<CYFurnitureItemObject> Sofa()
+{
+    auto f = std::make_unique<CYFurnitureItemObject>("sofa", -1, 0);
+    f->id = kSofa;
+    return f;
+}
+
+} // namespace
+
+TEST(ItemChangeHooks, FurnitureIsFoundByWhereItIs)
+{
+    struct Case {
+        const char* what;
+        InStage_Client::EXISTIN existIn;
+        DWORD type;
+        bool inBox, inWorld;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"in the inventory", InStage_Client::EXISTIN_OWNER, kSofa, true, false, true},
+        {"in the world", InStage_Client::EXISTIN_WORLD, kSofa, false, true, true},
+        {"placed elsewhere", static_cast<InStage_Client::EXISTIN>(2), kSofa, true, true, false},
+        {"another item id", InStage_Client::EXISTIN_OWNER, kSofa + 1, true, false, false},
+        {"the world does not hold it", InStage_Client::EXISTIN_WORLD, kSofa, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Replicated r;
+        auto* f = r.Make<Furniture>(1003);
+        ASSERT_NE(f, nullptr);
+        f->m_existIn.value = c.existIn;
+        f->m_type.value = c.type;
+        f->m_durability.value = 288;
+        f->m_ownerUser.value = "newowner";
+        ItemBox box;
+        IWorldHost host;
+        CYWorld world(&host);
+        GetGameContext()->world = &world;
+        auto boxed = Sofa();
+        CYFurnitureItemObject* placed = Sofa().release();
+        world.AttachChild(placed);
+        if (c.inBox) box.items[kObject] = boxed.get();
+        if (c.inWorld) placed->eoInstanceId = kObject;
+        CYItemObject* target = c.inBox ? boxed.get() : placed;
+        CItemChangeHooks hooks;
+        hooks.Furniture_OnChange_durability(*f);
+        hooks.Furniture_OnChange_ownerUser(*f);
+        GetGameContext()->world = nullptr;
+        EXPECT_EQ(target->durability, c.changed ? 288.5f / 144.0f : 0.0f);
+        EXPECT_STREQ(target->displayName, c.changed ? "newowner" : "");
+    }
+}
+
+TEST(ItemChangeHooks, DressTarotFishAndRodInTheInventoryOrOnTheAvatar)
+{
+    chartest::ActionTableScope actions;
+    auto base = chartest::MakeCharacter();
+    CYLocalCharacter me(*base, true);
+    GetGameContext()->localCharacter = &me;
+    ItemBox box;
+    Replicated r;
+
+    // A shirt worn in slot 3, not in the inventory: its durability arrives, its owner
+    // only while it is worn in slot 0.
+    auto* clothing = r.Make<InStage_Client::Clothing>(1002);
+    clothing->m_existIn.value = InStage_Client::EXISTIN_OWNER;
+    clothing->m_type.value = kShirt;
+    clothing->m_durability.value = 144;
+    clothing->m_ownerUser.value = "me";
+    auto* shirt = new CYDressItemObject("shirt", 3, 0, 0, nullptr);
+    shirt->id = kShirt;
+    delete me.dress[3];
+    me.dress[3] = shirt;
+    CItemChangeHooks hooks;
+    hooks.Clothing_OnChange_durability(*clothing);
+    hooks.Clothing_OnChange_ownerUser(*clothing);
+    EXPECT_FLOAT_EQ(shirt->durability, 144.5f / 144.0f);
+    EXPECT_STREQ(shirt->displayName, "");
+    me.dress[3] = nullptr;
+    delete me.dress[0];
+    me.dress[0] = shirt;
+    hooks.Clothing_OnChange_ownerUser(*clothing);
+    EXPECT_STREQ(shirt->displayName, "me");
+    clothing->m_existIn.value = InStage_Client::EXISTIN_WORLD; // only the inventory's
+    clothing->m_durability.value = 0;
+    hooks.Clothing_OnChange_durability(*clothing);
+    EXPECT_FLOAT_EQ(shirt->durability, 144.5f / 144.0f);
+
+    // A tarot card of the inventory: its expiry moves at once.
+    Replicated r2;
+    auto* card = r2.Make<InStage_Client::TaroCard>(1013);
+    card->m_existIn.value = InStage_Client::EXISTIN_OWNER;
+    card->m_type.value = kCard;
+    card->m_durability.value = 1440;
+    card->m_ownerUser.value = "reader";
+    auto tarot = std::make_unique<CYTaroCardItemObject>("card");
+    tarot->id = kCard;
+    box.items[kObject] = tarot.get();
+    hooks.TaroCard_OnChange_durability(*card);
+    hooks.TaroCard_OnChange_ownerUser(*card);
+    EXPECT_FLOAT_EQ(tarot->durability, 1440.5f / 144.0f);
+    EXPECT_STREQ(tarot->displayName, "reader");
+
+    // A rod held in the hand and bound to the object.
+    Replicated r3;
+    auto* rod = r3.Make<InStage_Client::FishingRod>(1009);
+    rod->m_existIn.value = InStage_Client::EXISTIN_OWNER;
+    rod->m_durability.value = 72;
+    box.items.clear();
+    auto* held = new CYFishRodItemObject("rod", -1, -1, nullptr);
+    held->eoInstanceId = kObject;
+    me.heldItem = held;
+    hooks.FishingRod_OnChange_durability(*rod);
+    EXPECT_FLOAT_EQ(held->durability, 72.5f / 144.0f);
+
+    GetGameContext()->localCharacter = nullptr;
+}
+
+TEST(ItemChangeHooks, OnlyTheUsersOwnMoneyIsShownAsGold)
+{
+    const struct {
+        const char* what;
+        DWORD subject;
+        bool shown;
+    } cases[] = {{"this machine's", 7, true}, {"the local subject", 0, true}, {"another player's", 9, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Replicated r;
+        SetObjectReplicas(&r.stage);
+        ItemBox box;
+        auto* money = r.Make<InStage_Client::Money>(1006, c.subject);
+        ASSERT_NE(money, nullptr);
+        money->m_amount.value = 750;
+        CItemChangeHooks().Money_OnChange_amount(*money);
+        SetObjectReplicas(nullptr);
+        EXPECT_EQ(box.gold, c.shown ? std::vector<LONG>{750} : std::vector<LONG>{});
+    }
+}
