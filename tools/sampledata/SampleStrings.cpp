@@ -9,6 +9,7 @@
 #include "ChatSample.h"
 #include "TravelSampleStrings.h"
 #include "AvatarSample.h"
+#include "InventorySample.h"
 
 namespace sampledata {
 
@@ -38,6 +39,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
         WorldSampleStrings,
         MainWindowSampleStrings,
         AvatarSampleStrings,
+        InventorySampleStrings,
     };
     return kTables;
 }

@@ -1,0 +1,70 @@
+// The inventory's and its item windows' language strings.
+#include "InventorySample.h"
+
+namespace sampledata {
+
+std::span<const SampleString> InventorySampleStrings()
+{
+    static const SampleString kStrings[] = {
+        {33, "Bound"},
+        {34, "A bound item cannot be traded."},
+        {37, "This dress is for the other sex."},
+        {38, "Inventory"},
+        {39, "Please wait for the answer first."},
+        {40, "You cannot fish here."},
+        {41, "Your level is too low for this rod."},
+        {42, "You already hold a rod."},
+        {43, "%d gold"},
+        {45, "Choose an item to give."},
+        {46, "A bound item cannot be given."},
+        {47, "That person does not take presents."},
+        {49, "Choose the person to give it to."},
+        {51, "Give %s the %s?"},
+        {52, "A trade is already under way."},
+        {53, "Choose an item to sell."},
+        {54, "This item cannot be sold."},
+        {55, "Sell it for %d gold?"},
+        {56, "Put in the items to trade."},
+        {59, "That person does not trade."},
+        {60, "Waiting for the answer..."},
+        {61, "Choose the person to trade with."},
+        {62, "There was no answer to the trade request."},
+        {63, "This item cannot be sold."},
+        {64, "Take it off before selling it."},
+        {65, "Enter an amount above nothing."},
+        {66, "You do not have that much gold."},
+        {67, "You gave %s the gold."},
+        {68, "You gave %s the present."},
+        {69, "%s cannot carry any more."},
+        {187, " days"},
+        {715, "Life"},
+        {717, "Items"},
+        {738, "How much gold?"},
+        {740, "Forever"},
+        {991, "Level"},
+        {1005, "You need a partner for this dress."},
+        {1006, "Your level is too low for this dress."},
+        {1011, "Name"},
+        {1019, "Put in the items to combine."},
+        {1023, "Put in the items to repair."},
+        {1028, "Take off the costume first."},
+        {1029, "The union box is full."},
+        {1041, "A bound item cannot be repaired."},
+        {1042, "A bound item cannot be combined."},
+        {1045, "Gifts and trades start above level 4."},
+        {1050, "Items"},
+        {1051, "Fishing"},
+        {1052, "Food"},
+        {1053, "Sell it for %d gold (freshness %d)?"},
+        {1070, "This rod is worn out."},
+        {1370, "Use the %s?"},
+        {1376, "You cannot eat that now."},
+        {1377, "You are full."},
+        {1378, "It has gone bad."},
+        {1379, "You cannot eat here."},
+        {1380, "You ate too much today."},
+    };
+    return kStrings;
+}
+
+} // namespace sampledata
