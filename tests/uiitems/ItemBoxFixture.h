@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DialogHarness.h"
+#include "gameserver/GameServer.h"
 #include "ItemBoxServices.h"
 #include "TemplateTable.h"
 #include "app/Strings.h"
@@ -171,7 +172,14 @@ public:
         log.push_back(line);
     }
 
+    bool GiveItem(DWORD machineId, DWORD objectId, LONG amount, int& result) override
+    {
+        log.push_back("give " + std::to_string(objectId));
+        return failGive ? false : CClientItemBoxGame::GiveItem(machineId, objectId, amount, result);
+    }
+
     Words log;
+    bool failGive = false;
     std::array<CYItemObject*, 12> slots{};
     std::vector<std::unique_ptr<CYItemObject>> moved;
     bool avatar = true;
@@ -191,7 +199,13 @@ class ItemBoxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        h = std::make_unique<dialogtest::DialogHarness>();
+        dialogtest::HarnessOptions options;
+        const std::vector<std::string> lines = ServerLines();
+        options.server = [lines](gameserver::Options& o) {
+            std::string error;
+            for (const std::string& line : lines) EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << line << ": " << error;
+        };
+        h = std::make_unique<dialogtest::DialogHarness>(options);
         ASSERT_TRUE(h->LoggedOn()) << h->Failure();
         table = std::make_unique<TemplateTable>(SampleTemplates());
         game = std::make_unique<RecordingItemBoxGame>(h->Client());
@@ -201,12 +215,23 @@ protected:
     void TearDown() override
     {
         DeleteAllMessageBoxes();
+        // The shared box pictures were this harness's application's.
+        ResetMessageBoxPictures();
         delete box;
         game.reset();
         table.reset();
         g_inventoryApplied = true;
     }
 
+    // Configuration lines of the stand-in server (items, prices, accounts).
+    virtual std::vector<std::string> ServerLines() const { return {}; }
+    // Answers the newest open message box (1 yes or OK, 2 no).
+    static void Answer(int answer)
+    {
+        const auto boxes = OpenMessageBoxes();
+        ASSERT_FALSE(boxes.empty());
+        boxes.front()->handle(boxes.front(), FXSEL(SEL_COMMAND, static_cast<FXuint>(52 + answer)), nullptr);
+    }
     // Items of the rebuild, object ids from 1000 on.
     void Hold(LONG id, float units = 144.0f * 2, float extra = 0)
     {

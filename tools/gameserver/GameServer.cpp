@@ -14,6 +14,7 @@
 #include "PlayerState.h"
 #include "TravelState.h"
 #include "WorldState.h"
+#include "gameserver/InventoryCalls.h"
 #include "gameserver/Stage.h"
 #include "radedoziraze/KWException.h"
 #include "radedoziraze/KWSocket.h"
@@ -108,6 +109,37 @@ public:
         result = 0;
     }
     void MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const EOOBJECTID& container, DWORD& result) override;
+    // ---- the inventory's actions (InventoryCalls.cpp) -----------------------------------
+    InventoryCaller Caller() { return InventoryCaller{m_server, m_id, m_user}; }
+    void SellItemToServer(SSMACHINEID, const EOOBJECTID& item, int& result) override
+    {
+        result = m_loggedOn.load() ? AnswerSellItem(Caller(), item) : 0;
+    }
+    void GiveItem(SSMACHINEID, const SSMACHINEID& target, const EOOBJECTID& item, const LONG& amount, int& result) override
+    {
+        result = m_loggedOn.load() ? AnswerGiveItem(Caller(), target, item, amount) : 0;
+    }
+    void GetPlayerLevel(SSMACHINEID, const CString& user, DWORD& result, LONG& level) override
+    {
+        AnswerGetPlayerLevel(Caller(), user.str(), result, level);
+    }
+    void UseTonicForLevelUp(SSMACHINEID, const EOOBJECTID& item, int& result) override
+    {
+        result = m_loggedOn.load() ? AnswerUseTonic(Caller(), item) : 0;
+    }
+    void UseFoodItem(SSMACHINEID, const EOOBJECTID& item, DWORD& result) override
+    {
+        result = m_loggedOn.load() ? AnswerUseFood(Caller(), item) : 11;
+    }
+    void UnionItems(SSMACHINEID, const EOOBJECTIDSET& items, DWORD& newItem, int& result) override
+    {
+        newItem = 0;
+        result = m_loggedOn.load() ? AnswerUnionItems(Caller(), items, newItem) : 36;
+    }
+    void RepairItems(SSMACHINEID, const EOOBJECTIDSET& items, int& result) override
+    {
+        result = m_loggedOn.load() ? AnswerRepairItems(Caller(), items) : 36;
+    }
     // ---- chat: relayed to the others in the place ------------------------------------
     void SendChatMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
     {
@@ -727,6 +759,25 @@ void GameServer::Broadcast(const ServerCall& call)
     }
     for (const auto& s : sessions)
         if (s->LoggedOn()) s->SendCall(call);
+}
+
+std::string GameServer::UserOf(SSMACHINEID connection) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const auto& s : m_sessions)
+        if (s->Id() == connection && s->LoggedOn()) return s->User();
+    return {};
+}
+
+void GameServer::SendTo(SSMACHINEID connection, const ServerCall& call)
+{
+    std::shared_ptr<Session> target;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (const auto& s : m_sessions)
+            if (s->Id() == connection && s->LoggedOn()) target = s;
+    }
+    if (target) target->SendCall(call);
 }
 
 void GameServer::RelayChat(SSMACHINEID sender, const std::string& senderUser, const ChatRequest& request)
