@@ -59,3 +59,23 @@ bool CClientItemBoxGame::CancelTrade(DWORD machineId)
     return CRHMClient::Guarded([&] { return m_client.CancelTrade(kNone, kNone, static_cast<SSMACHINEID>(machineId)); }) ==
            RPC_OK;
 }
+
+namespace {
+EOOBJECTIDSET SetOf(const std::vector<DWORD>& ids)
+{
+    EOOBJECTIDSET set;
+    for (DWORD id : ids) set.Add(MakeObjectId(id));
+    return set;
+}
+} // namespace
+
+bool CClientItemBoxGame::UnionItems(const std::vector<DWORD>& objectIds, DWORD& newItem, int& result)
+{
+    return CRHMClient::Guarded([&] { return m_client.UnionItems(kNone, kNone, SetOf(objectIds), newItem, result); }) ==
+           RPC_OK;
+}
+
+bool CClientItemBoxGame::RepairItems(const std::vector<DWORD>& objectIds, int& result)
+{
+    return CRHMClient::Guarded([&] { return m_client.RepairItems(kNone, kNone, SetOf(objectIds), result); }) == RPC_OK;
+}

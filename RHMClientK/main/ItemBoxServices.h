@@ -24,6 +24,7 @@ public:
     void SyncWornItems() override {}
     LONG CompletedDressSet() override { return 0; }
     std::string PartnerName() override { return {}; }
+    std::string AvatarName() override { return {}; }
     bool OnRodlessTerrain() override { return false; }
     bool InMountedAction() override { return false; }
     bool HoldingFishRod() override { return false; }
@@ -56,6 +57,8 @@ public:
     bool UseFoodItem(DWORD objectId, DWORD& result) override;
     bool RequestTradeToTarget(DWORD machineId) override;
     bool CancelTrade(DWORD machineId) override;
+    bool UnionItems(const std::vector<DWORD>& objectIds, DWORD& newItem, int& result) override;
+    bool RepairItems(const std::vector<DWORD>& objectIds, int& result) override;
 
 protected:
     CRHMClient& m_client;

@@ -16,6 +16,7 @@
 #include "TemplateTable.h"
 #include "app/Strings.h"
 #include "items/FXItemBox.h"
+#include "items/FXUnionBox.h"
 #include "objects/FishingItems.h"
 #include "objects/ItemObject.h"
 #include "objects/ObjectKinds.h"
@@ -131,15 +132,26 @@ public:
     void SyncWornItems() override { log.push_back("sync"); }
     LONG CompletedDressSet() override { return dressSet; }
     std::string PartnerName() override { return partner; }
+    std::string AvatarName() override { return "Me"; }
     bool OnRodlessTerrain() override { return rodlessTerrain; }
     bool InMountedAction() override { return mounted; }
     bool HoldingFishRod() override { return holdingRod; }
     void StartFishing(CYItemObject* rod) override { log.push_back("fish with " + std::string(rod->name.c_str())); }
     bool TradeLocked() override { return tradeLocked; }
     void OfferToTrade(CYItemObject* item) override { moved.emplace_back(item); log.push_back("offer"); }
-    int UnionItemCount() override { return unionCount; }
-    void AddToUnion(CYItemObject* item) override { moved.emplace_back(item); log.push_back("to union"); }
-    void AddToRepair(CYItemObject* item) override { moved.emplace_back(item); log.push_back("to repair"); }
+    int UnionItemCount() override { return unionBox ? unionBox->ItemCount() : unionCount; }
+    void AddToUnion(CYItemObject* item) override
+    {
+        log.push_back("to union");
+        if (unionBox) unionBox->AddItem(item, -1);
+        else moved.emplace_back(item);
+    }
+    void AddToRepair(CYItemObject* item) override
+    {
+        log.push_back("to repair");
+        if (repairBox) repairBox->AddItem(item, -1);
+        else moved.emplace_back(item);
+    }
     bool SelectedAvatar(AvatarRef& a) override
     {
         if (selected.machineId == 0) return false;
@@ -158,13 +170,23 @@ public:
     bool IsNameMarked(const std::string& user) override { return user == marked; }
     void ShowUnionBox(bool repair, FXint x, FXint y) override
     {
+        if (FXItemWorkBox* b = repair ? static_cast<FXItemWorkBox*>(repairBox) : unionBox) {
+            b->show();
+            b->move(x, y);
+            b->SetMessage(GetUiString(repair ? 1023 : 1019), true, false, false);
+        }
         log.push_back(std::string(repair ? "repair box at " : "union box at ") + std::to_string(x) + "," + std::to_string(y));
     }
     int LanguageIndex() override { return language; }
     void OpenBannerLink(int which) override { log.push_back("banner link " + std::to_string(which)); }
     void HideFishingBox() override { log.push_back("hide fishing box"); }
     void ShowTarotDeck() override { log.push_back("tarot deck"); }
-    void HideItemWindows() override { log.push_back("hide item windows"); }
+    void HideItemWindows() override
+    {
+        log.push_back("hide item windows");
+        for (FXItemWorkBox* b : {static_cast<FXItemWorkBox*>(unionBox), static_cast<FXItemWorkBox*>(repairBox)})
+            if (b && b->shown()) b->hide();
+    }
     void LaunchWebPanel(const std::vector<std::string>& texts) override
     {
         std::string line = "web panel";
@@ -180,6 +202,8 @@ public:
 
     Words log;
     bool failGive = false;
+    FXUnionBox* unionBox = nullptr;
+    FXRepairBox* repairBox = nullptr;
     std::array<CYItemObject*, 12> slots{};
     std::vector<std::unique_ptr<CYItemObject>> moved;
     bool avatar = true;

@@ -47,6 +47,8 @@ public:
     virtual void SyncWornItems() = 0;
     // The id of the dress set the worn items complete; 0 for none.
     virtual LONG CompletedDressSet() = 0;
+    // The avatar's display name.
+    virtual std::string AvatarName() = 0;
     // The partner's name from the user's private data, blanks trimmed; "" without one.
     virtual std::string PartnerName() = 0;
     // The terrain flag the avatar's movement sets, its mounted actions, its rod.
@@ -91,6 +93,8 @@ public:
     virtual void ReleaseFurniture(CYItemObject* item) = 0;
 
     // ---- the server ----
+    virtual bool UnionItems(const std::vector<DWORD>& objectIds, DWORD& newItem, int& result) = 0;
+    virtual bool RepairItems(const std::vector<DWORD>& objectIds, int& result) = 0;
     // False on a transport failure; result is the call's own code.
     virtual bool MoveItemIntoInventory(DWORD objectId, DWORD& result) = 0;
     virtual bool GiveItem(DWORD machineId, DWORD objectId, LONG amount, int& result) = 0;
