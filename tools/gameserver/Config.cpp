@@ -24,6 +24,8 @@
 //      [flowers=K,N]   (a vase holding N flowers of kind K)
 //   resident <account> <place>   (an avatar standing there without a connection)
 //   stored-place <account> <place code>   (the log-on tells it, at the appearance's place)
+//   price <template> <price> <life days> [unsellable] [bound] [food=N]   (the inventory's prices)
+//   recipe <template> <template> <result template> [kind=T]   (a union of two items)
 //   on <call id> [times=N] [delay=MS] [nested=<id>:<hex>]... [after=<id>:<hex>]...
 //      [relay=chat|whisper|party:<text>]... [reply=<hex> | noanswer | close | malformed]
 //      (relay: after the answer, the stand-in relays a line, a whisper meant for nobody
@@ -411,6 +413,7 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
         return true;
     }
     if (IsTravelConfigVerb(verb)) return ReadTravelConfigLine(words, options, error) || fail(error);
+    if (IsInventoryConfigVerb(verb)) return ReadInventoryConfigLine(words, options, error) || fail(error);
     if (verb == "knock") return ReadKnockLine(words, options, error) || fail(error);
     if (IsHandPhoneConfigVerb(verb)) return ReadHandPhoneConfigLine(words, options, error) || fail(error);
     return fail("unknown statement");

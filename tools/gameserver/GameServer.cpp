@@ -18,6 +18,7 @@
 #include "TravelState.h"
 #include "WorldState.h"
 #include "gameserver/HandPhoneDesk.h"
+#include "gameserver/InventoryCalls.h"
 #include "gameserver/Stage.h"
 #include "radedoziraze/KWException.h"
 #include "radedoziraze/KWSocket.h"
@@ -115,6 +116,37 @@ public:
     // ---- the user's offer in a trade: only its own items ------------------------------
     void AddItemToDealSession(SSMACHINEID, const EOOBJECTID& item, const LONG& count, int& result) override;
     void RemoveItemFromDealSession(SSMACHINEID, const EOOBJECTID& item) override;
+    // ---- the inventory's actions (InventoryCalls.cpp) -----------------------------------
+    InventoryCaller Caller() { return InventoryCaller{m_server, m_id, m_user}; }
+    void SellItemToServer(SSMACHINEID, const EOOBJECTID& item, int& result) override
+    {
+        result = m_loggedOn.load() ? AnswerSellItem(Caller(), item) : 0;
+    }
+    void GiveItem(SSMACHINEID, const SSMACHINEID& target, const EOOBJECTID& item, const LONG& amount, int& result) override
+    {
+        result = m_loggedOn.load() ? AnswerGiveItem(Caller(), target, item, amount) : 0;
+    }
+    void GetPlayerLevel(SSMACHINEID, const CString& user, DWORD& result, LONG& level) override
+    {
+        AnswerGetPlayerLevel(Caller(), user.str(), result, level);
+    }
+    void UseTonicForLevelUp(SSMACHINEID, const EOOBJECTID& item, int& result) override
+    {
+        result = m_loggedOn.load() ? AnswerUseTonic(Caller(), item) : 0;
+    }
+    void UseFoodItem(SSMACHINEID, const EOOBJECTID& item, DWORD& result) override
+    {
+        result = m_loggedOn.load() ? AnswerUseFood(Caller(), item) : 11;
+    }
+    void UnionItems(SSMACHINEID, const EOOBJECTIDSET& items, DWORD& newItem, int& result) override
+    {
+        newItem = 0;
+        result = m_loggedOn.load() ? AnswerUnionItems(Caller(), items, newItem) : 36;
+    }
+    void RepairItems(SSMACHINEID, const EOOBJECTIDSET& items, int& result) override
+    {
+        result = m_loggedOn.load() ? AnswerRepairItems(Caller(), items) : 36;
+    }
     // ---- chat: relayed to the others in the place ------------------------------------
     void SendChatMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
     {
@@ -928,6 +960,25 @@ void GameServer::StartPhone()
         return 25569.0 + std::chrono::duration<double>(since).count() / 86400.0;
     };
     m_phone = std::make_unique<HandPhoneDesk>(*m_state, std::move(lines));
+}
+
+std::string GameServer::UserOf(SSMACHINEID connection) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const auto& s : m_sessions)
+        if (s->Id() == connection && s->LoggedOn()) return s->User();
+    return {};
+}
+
+void GameServer::SendTo(SSMACHINEID connection, const ServerCall& call)
+{
+    std::shared_ptr<Session> target;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (const auto& s : m_sessions)
+            if (s->Id() == connection && s->LoggedOn()) target = s;
+    }
+    if (target) target->SendCall(call);
 }
 
 void GameServer::RelayChat(SSMACHINEID sender, const std::string& senderUser, const ChatRequest& request)

@@ -1,5 +1,6 @@
 #include "gameserver/Stage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "FurnitureState.h"
 #include "FishingState.h"
 #include "gameserver/FurnitureUpdates.h"
+#include "InventoryState.h"
 #include "PlayerState.h"
 #include "RoomItemState.h"
 #include "VaseState.h"
@@ -130,6 +132,7 @@ std::unique_ptr<CReplicatedObject> MakeItem(GameState& state, const CarriedItem&
     }
     auto fillRecord = [&](CItemRecord& r) {
         r.m_DBCode.value = ItemCode(item.id);
+        r.m_durability.value = static_cast<float>(DurabilityOf(state, item.id));
         r.m_type.value = static_cast<DWORD>(item.templateId);
         r.m_existIn.value = static_cast<EXISTIN>(item.existIn);
         r.m_ownerUser.value = CString(owner);
@@ -175,6 +178,7 @@ struct Stage::Player {
     std::map<EOOBJECTID, std::unique_ptr<CReplicatedObject>> items;
     std::map<EOOBJECTID, std::int64_t> itemRows;
     std::map<EOOBJECTID, std::int64_t> itemTemplates;
+    EOOBJECTID purseId = EOOBJECTID::None;
 };
 
 struct Stage::Place {
@@ -313,6 +317,7 @@ std::unique_ptr<Stage::Player> Stage::MakePlayer(SSMACHINEID connection, const s
         const EOOBJECTID id = MakeObjectId(m_nextId++);
         priv->m_inventory.value.Add(id);
         player->items[id] = std::move(purse);
+        player->purseId = id;
     }
     player->priv = std::move(priv);
     player->cast = std::move(cast);
@@ -688,6 +693,80 @@ bool Stage::FurnitureFromClientLocked(const Player& player, EOOBJECTID id, CSSPa
     if (!StoreFurniture(m_state, stored)) return false;
     SendToPlace(place, UpdateMessage(f, id, *applied), reliable, player.connection);
     return true;
+}
+
+void Stage::SyncInventory(const std::string& account)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (auto& [connection, player] : m_players) {
+        if (player->account != account) continue;
+        const std::vector<CarriedItem> now = CarriedItemsOf(m_state, account);
+        std::vector<int> privMembers;
+        // Items the store no longer gives the account go from the client.
+        for (auto it = player->itemRows.begin(); it != player->itemRows.end();) {
+            const std::int64_t row = it->second;
+            if (std::any_of(now.begin(), now.end(), [row](const CarriedItem& c) { return c.id == row; })) {
+                ++it;
+                continue;
+            }
+            const EOOBJECTID id = it->first;
+            Send(connection, DestroyMessage(id), true);
+            player->priv->m_inventory.value.Remove(id);
+            player->items.erase(id);
+            player->itemTemplates.erase(id);
+            it = player->itemRows.erase(it);
+            privMembers = {WireIndex(player->priv->Table(), "inventory")};
+        }
+        for (const CarriedItem& item : now) {
+            const EOOBJECTID id = MakeObjectId(kItemIdBase + static_cast<DWORD>(item.id));
+            const auto held = player->items.find(id);
+            if (held != player->items.end()) {
+                // A repaired item's durability.
+                if (auto* r = dynamic_cast<CItemRecord*>(held->second.get())) {
+                    const float d = static_cast<float>(DurabilityOf(m_state, item.id));
+                    if (r->m_durability.value != d) {
+                        r->m_durability.value = d;
+                        Send(connection, UpdateMessage(*r, id, {WireIndex(r->Table(), "durability")}), true);
+                    }
+                }
+                continue;
+            }
+            std::unique_ptr<CReplicatedObject> object = MakeItem(m_state, item, account);
+            if (!object) continue;
+            player->priv->m_inventory.value.Add(id);
+            player->itemRows[id] = item.id;
+            player->itemTemplates[id] = item.templateId;
+            Send(connection, CreateMessage(*object, connection, CEOClient::collWorld, id), true);
+            player->items[id] = std::move(object);
+            privMembers = {WireIndex(player->priv->Table(), "inventory")};
+        }
+        // The purse.
+        const LONG money = static_cast<LONG>(std::min<std::int64_t>(MoneyOf(m_state, account), 0x7FFFFFFF));
+        const auto purse = player->items.find(player->purseId);
+        if (purse != player->items.end()) {
+            auto* m = static_cast<Money*>(purse->second.get());
+            if (m->m_amount.value != money) {
+                m->m_amount.value = money;
+                Send(connection, UpdateMessage(*m, player->purseId, {WireIndex(m->Table(), "amount")}), true);
+            }
+        } else if (money > 0) {
+            auto m = std::make_unique<Money>();
+            m->m_amount.value = money;
+            m->m_ownerUser.value = CString(account);
+            const EOOBJECTID id = MakeObjectId(m_nextId++);
+            player->priv->m_inventory.value.Add(id);
+            Send(connection, CreateMessage(*m, connection, CEOClient::collWorld, id), true);
+            player->items[id] = std::move(m);
+            player->purseId = id;
+            privMembers = {WireIndex(player->priv->Table(), "inventory")};
+        }
+        const LONG level = LevelOf(m_state, account);
+        if (player->priv->m_level.value != level) {
+            player->priv->m_level.value = level;
+            privMembers.push_back(WireIndex(player->priv->Table(), "level"));
+        }
+        if (!privMembers.empty()) SendPrivUpdate(*player, privMembers);
+    }
 }
 
 } // namespace gameserver

@@ -11,6 +11,7 @@
 #include "FurnitureSampleStrings.h"
 #include "AvatarSample.h"
 #include "HandPhoneSample.h"
+#include "InventorySample.h"
 
 namespace sampledata {
 
@@ -42,6 +43,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
         AvatarSampleStrings,
         HandPhoneSampleStrings,
         FurnitureSampleStrings,
+        InventorySampleStrings,
     };
     return kTables;
 }

@@ -220,6 +220,22 @@ struct Rule {
     std::vector<ChatRequest> relays;
 };
 
+// A template as the server prices it (configuration line "price").
+struct PriceSeed {
+    DWORD templateId = 0;
+    std::int64_t price = 0;
+    std::int64_t lifeDays = 0;
+    bool unsellable = false;
+    bool bound = false;
+    DWORD foodResult = 0; // what eating it answers (0: eaten)
+};
+
+// Two templates that combine into a third (configuration line "recipe").
+struct RecipeSeed {
+    DWORD first = 0, second = 0, result = 0;
+    std::string resultKind = "Clothing";
+};
+
 struct Options {
     std::string listenAddress = "127.0.0.1";
     unsigned port = kDefaultPort; // 0: any free port
@@ -250,6 +266,8 @@ struct Options {
     std::vector<KnockSeed> knocks;
     std::vector<FriendSeed> friendSeeds;
     std::vector<ArticleSeed> articles;
+    std::vector<PriceSeed> prices;
+    std::vector<RecipeSeed> recipes;
 };
 
 // Reads a configuration file into options (see the program's usage for the lines).
@@ -268,6 +286,9 @@ std::vector<ServerCall> KnocksAfter(const Options& options, const std::string& u
 // The hand phone's lines ("friend", "article").
 bool IsHandPhoneConfigVerb(const std::string& verb);
 bool ReadHandPhoneConfigLine(const std::vector<std::string>& words, Options& options, std::string& error);
+// The inventory's lines ("price", "recipe").
+bool IsInventoryConfigVerb(const std::string& verb);
+bool ReadInventoryConfigLine(const std::vector<std::string>& words, Options& options, std::string& error);
 // "0a ff 01" or "0aff01" or "-" (empty).
 bool ParseHex(const std::string& text, std::vector<BYTE>& out);
 
@@ -315,6 +336,10 @@ public:
     int OpenSessions() const;
     // Waits until the call has arrived `count` times.
     bool WaitForCall(DWORD id, int count, DWORD timeoutMs = 5000) const;
+
+    // The account logged on at a connection ("" for none), and a call to it alone.
+    std::string UserOf(SSMACHINEID connection) const;
+    void SendTo(SSMACHINEID connection, const ServerCall& call);
 
     // Hands a chat call of one connection to the others in its place.
     void RelayChat(SSMACHINEID sender, const std::string& senderUser, const ChatRequest& request);

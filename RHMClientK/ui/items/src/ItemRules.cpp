@@ -1,0 +1,18 @@
+#include "items/ItemRules.h"
+
+#include "app/Strings.h"
+#include "objects/ItemObject.h"
+#include "platform/CString.h"
+
+bool IsBoundItem(const CYItemObject* item)
+{
+    const char* mark = GetUiString(33);
+    return item && *mark && CString(item->UserText()).CompareNoCase(mark) == 0;
+}
+
+LONG DressMark(const CYItemObject* item)
+{
+    if (!item) return 0;
+    const auto& ids = item->AttachInfo().firstIds;
+    return ids && !ids->empty() ? ids->front() : 0;
+}

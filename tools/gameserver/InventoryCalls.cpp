@@ -1,0 +1,122 @@
+#include "gameserver/InventoryCalls.h"
+
+#include <vector>
+
+#include "InventoryState.h"
+#include "PlayerState.h"
+#include "gameserver/GameServer.h"
+#include "gameserver/Stage.h"
+#include "rpc/ServerMirror.h"
+
+namespace gameserver {
+
+namespace {
+
+constexpr DWORD kPresentNotice = 20089;
+constexpr int kPresentItem = 1;
+constexpr int kPresentMoney = 2;
+constexpr DWORD kLevelKnown = 1;
+
+std::int64_t RowOf(const EOOBJECTID& item)
+{
+    const DWORD v = ObjectIdValue(item);
+    return v > kItemObjectIdBase ? static_cast<std::int64_t>(v - kItemObjectIdBase) : -1;
+}
+
+std::vector<std::int64_t> RowsOf(const EOOBJECTIDSET& items)
+{
+    std::vector<std::int64_t> rows;
+    for (EOOBJECTID id : items) rows.push_back(RowOf(id));
+    return rows;
+}
+
+ServerCall PresentNotice(const std::string& giver, DWORD present, int kind)
+{
+    CSSPacket args(CSSPacket::modeStore);
+    CRHMRpcServerMirror::EncodeArgs::InformRecvPresentInfo(args, CString(giver), present, kind);
+    return ServerCall{kPresentNotice, std::vector<BYTE>(args.GetBuffer(), args.GetBuffer() + args.GetSize())};
+}
+
+template <typename F>
+auto Guard(F&& f, decltype(f()) refused) -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const StateError&) {
+        return refused;
+    }
+}
+
+} // namespace
+
+int AnswerSellItem(const InventoryCaller& c, const EOOBJECTID& item)
+{
+    const int result = Guard([&] { return SellItem(c.server.State(), c.user, RowOf(item)); }, int{kRefused});
+    if (result == kSold) c.server.Places().SyncInventory(c.user);
+    return result;
+}
+
+int AnswerGiveItem(const InventoryCaller& c, SSMACHINEID target, const EOOBJECTID& item, LONG amount)
+{
+    const std::string to = c.server.UserOf(target);
+    if (to.empty()) return kRefused;
+    const std::int64_t row = RowOf(item);
+    GameState& state = c.server.State();
+    DWORD present = 0;
+    int kind = kPresentItem;
+    int result = kRefused;
+    if (row < 0) {
+        kind = kPresentMoney;
+        present = static_cast<DWORD>(amount);
+        result = Guard([&] { return GiveMoney(state, c.user, to, amount); }, int{kRefused});
+    } else {
+        const std::vector<CarriedItem> held = CarriedItemsOf(state, c.user);
+        for (const CarriedItem& i : held)
+            if (i.id == row) present = static_cast<DWORD>(i.templateId);
+        result = Guard([&] { return GiveItem(state, c.user, to, row); }, int{kRefused});
+    }
+    if (result != kGiven) return result;
+    c.server.Places().SyncInventory(c.user);
+    c.server.Places().SyncInventory(to);
+    const ServerCall notice = PresentNotice(c.user, present, kind);
+    c.server.SendTo(target, notice);
+    c.server.SendTo(c.id, notice);
+    return result;
+}
+
+void AnswerGetPlayerLevel(const InventoryCaller& c, const std::string& user, DWORD& result, LONG& level)
+{
+    level = Guard([&] { return LevelOf(c.server.State(), user); }, LONG{0});
+    result = level > 0 ? kLevelKnown : 0;
+}
+
+int AnswerUseTonic(const InventoryCaller& c, const EOOBJECTID& item)
+{
+    const int result = Guard([&] { return UseTonic(c.server.State(), c.user, RowOf(item)); }, int{kRefused});
+    if (result == kTonicUsed) c.server.Places().SyncInventory(c.user);
+    return result;
+}
+
+DWORD AnswerUseFood(const InventoryCaller& c, const EOOBJECTID& item)
+{
+    const DWORD result = Guard([&] { return UseFood(c.server.State(), c.user, RowOf(item)); }, DWORD{11});
+    if (result == 0) c.server.Places().SyncInventory(c.user);
+    return result;
+}
+
+int AnswerUnionItems(const InventoryCaller& c, const EOOBJECTIDSET& items, DWORD& newItem)
+{
+    const UnionAnswer a = Guard([&] { return UnionItems(c.server.State(), c.user, RowsOf(items)); }, UnionAnswer{});
+    newItem = a.newTemplate;
+    if (a.result == kUnionDone) c.server.Places().SyncInventory(c.user);
+    return a.result;
+}
+
+int AnswerRepairItems(const InventoryCaller& c, const EOOBJECTIDSET& items)
+{
+    const int result = Guard([&] { return RepairItems(c.server.State(), c.user, RowsOf(items)); }, int{kRepairOther});
+    if (result == kRepaired) c.server.Places().SyncInventory(c.user);
+    return result;
+}
+
+} // namespace gameserver

@@ -1,0 +1,32 @@
+// The inventory's calls as the stand-in answers them from its game state: the store
+// changes in one transaction, then the owners' clients are brought in line through
+// replication (the item gone, the gold, the level, a new or repaired item).
+#pragma once
+
+#include <string>
+
+#include "radedoziraze/EOObjectId.h"
+#include "radedoziraze/SSPacket.h"
+
+namespace gameserver {
+
+class GameServer;
+
+// The connection that called and its logged-on account.
+struct InventoryCaller {
+    GameServer& server;
+    SSMACHINEID id;
+    std::string user;
+};
+
+int AnswerSellItem(const InventoryCaller& c, const EOOBJECTID& item);
+// An item, or (for the purse) an amount of gold, to another logged-on account; both
+// are told with the present notice (20089: kind 1 an item, 2 money).
+int AnswerGiveItem(const InventoryCaller& c, SSMACHINEID target, const EOOBJECTID& item, LONG amount);
+void AnswerGetPlayerLevel(const InventoryCaller& c, const std::string& user, DWORD& result, LONG& level);
+int AnswerUseTonic(const InventoryCaller& c, const EOOBJECTID& item);
+DWORD AnswerUseFood(const InventoryCaller& c, const EOOBJECTID& item);
+int AnswerUnionItems(const InventoryCaller& c, const EOOBJECTIDSET& items, DWORD& newItem);
+int AnswerRepairItems(const InventoryCaller& c, const EOOBJECTIDSET& items);
+
+} // namespace gameserver
