@@ -126,9 +126,10 @@ open(dst, "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBB
                       chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 PY
 }
-# a's second kept frame: the bar holds "sale", the icon typed as "/i100" and a blank.
-# Exact but for the line's blinking caret.
-if crop "$work/a.ppm.2" 0 540 240 60 "$work/a_bar.png"; then
+# a's second kept frame: the bar (at x 1, its bottom on line 598; the world behind it
+# is left out) holds "sale", the icon typed as "/i100" and a blank. Exact but for the
+# line's blinking caret.
+if crop "$work/a.ppm.2" 1 563 114 36 "$work/a_bar.png"; then
   "$compare" "$work/a_bar.png" "$golden/chat_bar_typed.png" 0 0.01 || bad "a's chat bar is not the reviewed picture"
 else
   bad "a did not keep its frames"
