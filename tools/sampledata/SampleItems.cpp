@@ -299,6 +299,13 @@ std::vector<Record> ItemFile()
                      for (int i = 0; i < 22; ++i) o.f32(static_cast<float>(i * 2));
                      for (const char* icon : {"carp", "carp_1", "carp_2"}) n.icons.insert(std::string("Interface\\") + icon + ".gif");
                  }});
+    // The rod's second fish: pictures only, no mesh.
+    r.push_back({43, "perch", [](Out& o, Needs& n, const std::string&) {
+                     o.str("perch").str("A lake fish.").f32(10).f32(30).i16(1).i32(2).str("perch.gif").str("null").f32(2).str("perch_1.gif").str("perch_2.gif");
+                     o.f32(20);
+                     for (int i = 0; i < 22; ++i) o.f32(static_cast<float>(i));
+                     for (const char* icon : {"perch", "perch_1", "perch_2"}) n.icons.insert(std::string("Interface\\") + icon + ".gif");
+                 }});
     r.push_back({44, "rod", [](Out& o, Needs& n, const std::string&) {
                      o.str("rod").str("A fishing rod.").f32(100).f32(400).i16(2);
                      for (int i = 0; i < 4; ++i) {
