@@ -154,8 +154,8 @@ TEST(PhoneMessageRows, TextsAreCutToTwentyTwoBytesOnACharacter)
         {std::string(22, 'a'), std::string(22, 'a')},
         {std::string(23, 'a'), std::string(22, 'a')},
         // A two-byte character at bytes 22 and 23 does not fit: 21 bytes stay.
-        {std::string(21, 'a') + "\xB0\xA1" + "b", std::string(21, 'a')},
-        {std::string(20, 'a') + "\xB0\xA1" + "b", std::string(20, 'a') + "\xB0\xA1"},
+        {std::string(21, 'a').append("\xB0\xA1").append("b"), std::string(21, 'a')},
+        {std::string(20, 'a').append("\xB0\xA1").append("b"), std::string(20, 'a').append("\xB0\xA1")},
     };
     for (const auto& c : cases) EXPECT_EQ(MessageRowText(c.text), c.row) << c.text;
     EXPECT_EQ(MessageTimeText(COleDateTime(2026, 3, 4, 5, 6, 7)), "2026-03-04 05:06:07");
