@@ -403,6 +403,7 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
     }
     if (IsTravelConfigVerb(verb)) return ReadTravelConfigLine(words, options, error) || fail(error);
     if (verb == "knock") return ReadKnockLine(words, options, error) || fail(error);
+    if (verb == "present") return ReadPresentLine(words, options, error) || fail(error);
     return fail("unknown statement");
 }
 

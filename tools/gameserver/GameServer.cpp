@@ -108,6 +108,14 @@ public:
         result = 0;
     }
     void MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const EOOBJECTID& container, DWORD& result) override;
+    // A present box holds what the configuration says (nothing without a line).
+    void OpenPresentBox(SSMACHINEID, const EOOBJECTID&, bool& ok, LONG& first, LONG& amount) override
+    {
+        const PresentAnswer& a = m_server.m_options.present;
+        ok = m_loggedOn.load() && a.ok;
+        first = a.first;
+        amount = a.amount;
+    }
     // ---- chat: relayed to the others in the place ------------------------------------
     void SendChatMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
     {

@@ -164,6 +164,13 @@ struct FishingSeed {
     SHORT strength = 2, castTime = 6, biteTime = 3, kind = 0, extra = 0;
 };
 
+// The answer to opening a present box: every box holds this.
+struct PresentAnswer {
+    bool ok = false;
+    LONG first = 0;
+    LONG amount = 0;
+};
+
 struct Place {
     std::string code;
     DWORD state = 0;      // the query's answer for it when it is held here
@@ -224,6 +231,7 @@ struct Options {
     std::vector<FurnitureSeed> furniture;
     std::vector<ResidentSeed> residents;
     std::vector<FishingSeed> fishing;
+    PresentAnswer present; // line "present <amount> [first=N]"
     std::vector<Place> places;
     std::vector<Rule> rules;
     // The travel dialogs' answers.
@@ -247,6 +255,7 @@ bool IsTravelConfigVerb(const std::string& verb);
 bool ReadTravelConfigLine(const std::vector<std::string>& words, Options& options, std::string& error);
 // The "knock" line, and the knocks to send a connection of the user after its call.
 bool ReadKnockLine(const std::vector<std::string>& words, Options& options, std::string& error);
+bool ReadPresentLine(const std::vector<std::string>& words, Options& options, std::string& error);
 std::vector<ServerCall> KnocksAfter(const Options& options, const std::string& user, DWORD answeredCall);
 // "0a ff 01" or "0aff01" or "-" (empty).
 bool ParseHex(const std::string& text, std::vector<BYTE>& out);
