@@ -1,6 +1,9 @@
 #include "ProgramServerCalls.h"
 
+#include "app/GameContext.h"
+#include "objects/ItemObject.h"
 #include "objects/PlaceEntry.h"
+#include "world/World.h"
 
 RPCRESULT CProgramServerCalls::PortalLoaded(SSMACHINEID, SSMACHINEID)
 {
@@ -14,3 +17,8 @@ RPCRESULT CProgramServerCalls::PlayMusic(SSMACHINEID, SSMACHINEID, const EOOBJEC
     return rhmrpc::RPC_OK;
 }
 
+RPCRESULT CProgramServerCalls::PresentArrived(SSMACHINEID, SSMACHINEID, const EOOBJECTID& object, const LONG&)
+{
+    ::PresentArrived(GetGameContext()->world, ObjectIdValue(object));
+    return rhmrpc::RPC_OK;
+}

@@ -12,5 +12,8 @@ public:
     RPCRESULT Rpc20065(SSMACHINEID, SSMACHINEID, const float&) override { return rhmrpc::RPC_OK; }
     RPCRESULT Rpc20067(SSMACHINEID, SSMACHINEID, const float&) override { return rhmrpc::RPC_OK; }
     RPCRESULT Rpc20073(SSMACHINEID, SSMACHINEID, const float&) override { return rhmrpc::RPC_OK; }
+    // A present sent to an object of the world: a balloon over it and its sound.
+    RPCRESULT PresentArrived(SSMACHINEID from, SSMACHINEID to, const EOOBJECTID& object, const LONG& kind) override;
+    RPCRESULT Rpc20075(SSMACHINEID, SSMACHINEID, const EOOBJECTID&) override { return rhmrpc::RPC_OK; }
 };
 

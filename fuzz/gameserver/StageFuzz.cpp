@@ -1,5 +1,6 @@
 // Feeds arbitrary replication messages from a client into the stand-in server's places:
-// two players share a place, and every message comes from the first. Input: a sequence
+// two players share a place with a furniture (object 0x30000001), and every message
+// comes from the first. Input: a sequence
 // of [BYTE length][length bytes] messages; a length byte with its top bit set sends the
 // message as a datagram. Dropping a message is an acceptable answer; anything else (a
 // crash, a sanitizer report) is a fault.
@@ -18,7 +19,7 @@ gameserver::Options Config()
     gameserver::Options o;
     std::string error;
     for (const char* line : {"account a pw money=5", "account b pw", "item a Clothing 394200 slot=2",
-                             "merchant 0000000001 100 at=1,2,3"})
+                             "merchant 0000000001 100 at=1,2,3", "furniture 0000000001 0xE0000 at=4,5,6 appearance=1,2"})
         gameserver::ReadConfigLine(line, o, error);
     return o;
 }

@@ -121,3 +121,34 @@ TEST_F(FurnitureSwitch, RefusedFromElsewhereAndWhenTheMessageDoesNotRead)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PresentLines, ReadOrRefused)
+{
+    const struct {
+        const char* line;
+        bool ok;
+        LONG amount, first;
+    } cases[] = {
+        {"present 500", true, 500, 1},
+        {"present 0 first=2", true, 0, 2},
+        {"present", false, 0, 0},
+        {"present many", false, 0, 0},
+        {"present -5", false, 0, 0},
+        {"present 5 colour=1", false, 0, 0},
+        {"present 5 first=2 more", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        gameserver::Options o;
+        std::string error;
+        EXPECT_EQ(gameserver::ReadConfigLine(c.line, o, error), c.ok);
+        EXPECT_EQ(o.present.ok, c.ok);
+        if (!c.ok) continue;
+        EXPECT_EQ(o.present.amount, c.amount);
+        EXPECT_EQ(o.present.first, c.first);
+    }
+}
+
+} // namespace

@@ -5,8 +5,11 @@
 #include <memory>
 #include <string>
 
+#include <tarvofox/FXIcon.h>
+
 #include "FurnitureReplicas.h"
 #include "RecordingFurnitureHost.h"
+#include "RecordingObjectView.h"
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
 #include "world/GraphicObject.h"
@@ -218,4 +221,62 @@ TEST(WindWing, TurnsBySpeedAndKeepsItsSpeedText)
     EXPECT_STREQ(text, "12.500000");
     EXPECT_TRUE(wing->SetKeyValue("Speed", "nan"));
     EXPECT_EQ(wing->speed, 12.5f);
+}
+
+namespace {
+
+// Bulbs in front of (x > 0: on screen; y > 0: behind the eye) or on the border.
+class GlowView : public RecordingObjectView {
+public:
+    bool Project(const Vec3& p, int& x, int& y) const override
+    {
+        x = 400;
+        y = p.x < 95 ? 1 : 300; // the bulb left of the lamp lies on the screen's border
+        return true;
+    }
+    bool ViewDepth(const Vec3& p, float& z) const override
+    {
+        z = p.y > 205 ? 50.0f : -240.0f;
+        return true;
+    }
+    void DrawBillboard(const Vec3& c, float w, float h, LONG texture, float limit) override
+    {
+        calls.push_back("glow " + std::to_string(static_cast<int>(c.x)) + " " + std::to_string(static_cast<int>(w)) + "x" +
+                        std::to_string(static_cast<int>(h)) + " tex " + std::to_string(texture) + " limit " +
+                        std::to_string(static_cast<int>(limit)));
+    }
+};
+
+} // namespace
+
+TEST(Lamp, GlowsOverTheBulbsInFrontOnScreenWhileLit)
+{
+    RecordingFurnitureHost host;
+    FXIcon light(nullptr, 5, 16, 8);
+    g_itemEffectIcons.light = &light;
+    auto lamp = Lamp();
+    lamp->SetLightPosition(2, 0, 10, 90); // behind the eye
+    lamp->flags |= 0x4;
+    struct Case {
+        const char* what;
+        bool lit, primary;
+        std::vector<std::string> glows;
+    };
+    const Case cases[] = {
+        {"lit", true, true, {"glow 110 16x8 tex 5 limit 120"}},
+        {"dark", false, true, {}},
+        {"into the background", true, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.lit ? lamp->LightOn() : lamp->LightOff();
+        GlowView view;
+        view.primary = c.primary;
+        lamp->DrawSelf(view);
+        std::vector<std::string> glows;
+        for (const auto& call : view.calls)
+            if (call.rfind("glow", 0) == 0) glows.push_back(call);
+        EXPECT_EQ(glows, c.glows);
+    }
+    g_itemEffectIcons.light = nullptr;
 }

@@ -416,6 +416,7 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
     if (IsInventoryConfigVerb(verb)) return ReadInventoryConfigLine(words, options, error) || fail(error);
     if (verb == "knock") return ReadKnockLine(words, options, error) || fail(error);
     if (IsHandPhoneConfigVerb(verb)) return ReadHandPhoneConfigLine(words, options, error) || fail(error);
+    if (verb == "present") return ReadPresentLine(words, options, error) || fail(error);
     return fail("unknown statement");
 }
 

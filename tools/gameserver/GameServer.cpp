@@ -147,6 +147,14 @@ public:
     {
         result = m_loggedOn.load() ? AnswerRepairItems(Caller(), items) : 36;
     }
+    // A present box holds what the configuration says (nothing without a line).
+    void OpenPresentBox(SSMACHINEID, const EOOBJECTID&, bool& ok, LONG& first, LONG& amount) override
+    {
+        const PresentAnswer& a = m_server.m_options.present;
+        ok = m_loggedOn.load() && a.ok;
+        first = a.first;
+        amount = a.amount;
+    }
     // ---- chat: relayed to the others in the place ------------------------------------
     void SendChatMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
     {

@@ -179,6 +179,13 @@ struct ArticleSeed {
     std::string title, body;
 };
 
+// The answer to opening a present box: every box holds this.
+struct PresentAnswer {
+    bool ok = false;
+    LONG first = 0;
+    LONG amount = 0;
+};
+
 struct Place {
     std::string code;
     DWORD state = 0;      // the query's answer for it when it is held here
@@ -255,6 +262,7 @@ struct Options {
     std::vector<FurnitureSeed> furniture;
     std::vector<ResidentSeed> residents;
     std::vector<FishingSeed> fishing;
+    PresentAnswer present; // line "present <amount> [first=N]"
     std::vector<Place> places;
     std::vector<Rule> rules;
     // The travel dialogs' answers.
@@ -282,6 +290,7 @@ bool IsTravelConfigVerb(const std::string& verb);
 bool ReadTravelConfigLine(const std::vector<std::string>& words, Options& options, std::string& error);
 // The "knock" line, and the knocks to send a connection of the user after its call.
 bool ReadKnockLine(const std::vector<std::string>& words, Options& options, std::string& error);
+bool ReadPresentLine(const std::vector<std::string>& words, Options& options, std::string& error);
 std::vector<ServerCall> KnocksAfter(const Options& options, const std::string& user, DWORD answeredCall);
 // The hand phone's lines ("friend", "article").
 bool IsHandPhoneConfigVerb(const std::string& verb);

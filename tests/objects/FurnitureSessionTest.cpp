@@ -1,0 +1,229 @@
+// Two clients in one room of the stand-in server, in one process: what one does to a
+// lamp, a wall set or a bed reaches the other through the server, whose state keeps
+// it. Each client is a real replication manager with its own furniture objects; the
+// stage's change hooks apply what arrives.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "CharacterFixture.h"
+#include "FurnitureState.h"
+#include "RecordingFurnitureHost.h"
+#include "StateTestSupport.h"
+#include "../replica/ReplicaTestSupport.h"
+#include "gameserver/Stage.h"
+#include "objects/FurnitureObject.h"
+#include "objects/ObjectReplicas.h"
+#include "world/GraphicObject.h"
+#include "world/StageEvents.h"
+
+using namespace replica_test;
+
+namespace {
+
+constexpr SSMACHINEID kServer = static_cast<SSMACHINEID>(0x77);
+constexpr SSMACHINEID kA = static_cast<SSMACHINEID>(0x1001);
+constexpr SSMACHINEID kB = static_cast<SSMACHINEID>(0x1002);
+constexpr const char* kRoom = "1010110001";
+
+gameserver::Options Config()
+{
+    gameserver::Options o;
+    std::string error;
+    for (const char* line : {"account visitor pw", "account owner pw", "furniture 1010110001 0xE0000 at=10,0,0 owner=owner",
+                             "furniture 1010110001 0x190000 at=20,0,0 owner=owner", "furniture 1010110001 0xF0000 at=30,0,0 owner=owner"})
+        EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << line << ": " << error;
+    return o;
+}
+
+// What the stage needs of a client's scene: its objects by replicated id.
+class Scene : public IStageScene {
+public:
+    bool WorldExists() override { return true; }
+    DWORD WorldNumber() override { return 10001; }
+    CYBaseObject* AddObject(DWORD, float, float, float, float, DWORD, const char*, CEOClientObject*) override { return nullptr; }
+    bool RemoveObject(DWORD) override { return false; }
+    CYBaseObject* FindBound(DWORD id) override
+    {
+        const auto it = objects.find(id);
+        return it == objects.end() ? nullptr : it->second;
+    }
+    void PlaceAt(CYBaseObject*, float, float, float) override {}
+    float FlowerHeight(CYBaseObject*) override { return 0; }
+    void SetScale(CYBaseObject*, float) override {}
+    void RestartEmitter(CYBaseObject*, float, float, float) override {}
+    void MakeEmitters(CYBaseObject*, DWORD, float, float, float) override {}
+    void Turn(CYBaseObject*, float, float) override {}
+    void ShowWallSetVariant(CYBaseObject* o, DWORD v) override
+    {
+        if (auto* w = dynamic_cast<CYWallSetFurnitureItemObject*>(o)) w->SetCurrentType(static_cast<LONG>(v));
+    }
+    void InvalidateBackground() override {}
+    std::map<DWORD, CYBaseObject*> objects;
+};
+
+class NoInterface : public IStageInterface {
+public:
+    bool HasMainWindow() override { return false; }
+    void ShowNotice(const std::string&, int) override {}
+    bool GetPortalOwner(std::string&) override { return false; }
+    bool CancelDragOf(DWORD) override { return false; }
+    bool EndFishingWith(DWORD) override { return false; }
+    bool TakeOffDress(DWORD) override { return false; }
+};
+
+// One client: its replication manager, its stage hooks and its furniture.
+struct Client {
+    TestStage replicas;
+    Scene scene;
+    NoInterface ui;
+    CStageEvents events{scene, ui};
+    std::unique_ptr<CYStandFurnitureItemObject> lamp;
+    std::unique_ptr<CYWallSetFurnitureItemObject> wall;
+    std::unique_ptr<CYBedFurnitureItemObject> bed;
+};
+
+struct Shapes {
+    CYFurnitureItemObject plain{"plain", -1, 1}, arched{"arched", -1, 1};
+    Shapes()
+    {
+        plain.SetElement(0, "wall", 2, 1);
+        arched.SetElement(0, "wall", 2, 1);
+        plain.SetGraphic(new CYNode("plain"));
+        arched.SetGraphic(new CYNode("arched"));
+    }
+};
+
+class FurnitureSession : public ::testing::Test {
+protected:
+    FurnitureSession()
+        : state(folder / "state.db", Config()),
+          server(state, [this](SSMACHINEID to, const gameserver::ServerCall& call) { Deliver(to, call); }, kServer)
+    {
+        a.replicas.Start(static_cast<DWORD>(kA), 0x77);
+        b.replicas.Start(static_cast<DWORD>(kB), 0x77);
+        As(a);
+        server.Join(kA, "visitor", kRoom);
+        As(b);
+        server.Join(kB, "owner", kRoom);
+        ids = server.FurnitureIn(kRoom);
+        for (Client* c : {&a, &b}) {
+            As(*c);
+            c->lamp = std::make_unique<CYStandFurnitureItemObject>("lamp", -1, 0);
+            CYWallSetFurnitureItemObject walls("walls", -1, 0);
+            walls.SetVariantCount(2);
+            walls.SetVariant(0, &shapes.plain, 0);
+            walls.SetVariant(1, &shapes.arched, 10);
+            c->wall.reset(static_cast<CYWallSetFurnitureItemObject*>(walls.Clone()));
+            CYBedFurnitureItemObject bed("bed", -1, 0);
+            bed.ClearPlaces();
+            bed.AddPlace(0, -20, 10);
+            bed.AddPlace(0, 20, 10);
+            c->bed.reset(static_cast<CYBedFurnitureItemObject*>(bed.Clone()));
+            c->bed->SetDisplayName("owner");
+            CYBaseObject* objects[3] = {c->lamp.get(), c->wall.get(), c->bed.get()};
+            for (size_t i = 0; i < 3; ++i) {
+                c->scene.objects[ObjectIdValue(ids.at(i))] = objects[i];
+                objects[i]->SetEOInstanceID(ObjectIdValue(ids.at(i)));
+            }
+            Send(*c);
+        }
+    }
+    ~FurnitureSession() override
+    {
+        SetObjectReplicas(nullptr);
+        InStage_Client::SetReplicaHooks(nullptr);
+    }
+
+    // The client whose objects act now (one process holds both).
+    void As(Client& c)
+    {
+        SetObjectReplicas(&c.replicas);
+        InStage_Client::SetReplicaHooks(&c.events);
+    }
+    void Deliver(SSMACHINEID to, const gameserver::ServerCall& call)
+    {
+        Client& c = to == kA ? a : b;
+        As(c);
+        ASSERT_GE(call.args.size(), 4u);
+        ASSERT_TRUE(c.replicas.Recv(Bytes(call.args.begin() + 4, call.args.end()), 0x77));
+    }
+    // The client's frame: its changes go to the server.
+    void Send(Client& c)
+    {
+        As(c);
+        c.replicas.sent.clear();
+        c.replicas.UpdateFrame(100);
+        const std::vector<TestStage::Sent> out = c.replicas.sent;
+        for (const auto& s : out) server.FromClient(&c == &a ? kA : kB, s.bytes.data(), s.bytes.size(), true);
+    }
+    Furniture* Seen(Client& c, size_t i) { return c.replicas.Object<Furniture>(ObjectIdValue(ids.at(i))); }
+
+    statetest::TempFolder folder;
+    gameserver::GameState state;
+    Client a, b;
+    gameserver::Stage server;
+    std::vector<EOOBJECTID> ids;
+    Shapes shapes;
+    furniture_test::RecordingFurnitureHost host;
+};
+
+TEST_F(FurnitureSession, ALampAndAWallSetSwitchedByOneAreSeenByTheOther)
+{
+    ASSERT_EQ(ids.size(), 3u);
+    EXPECT_EQ(server.DroppedUpdates(), 0);
+    As(a);
+    a.lamp->Use(0, 0, 0, 0);
+    a.wall->SetCurrentTypeForNetwork(1, 0);
+    a.wall->ApplyTextureSet(0, 1);
+    a.wall->ChangeNewSetInElement(0, 1);
+    Send(a);
+    EXPECT_EQ(server.DroppedUpdates(), 0);
+    EXPECT_EQ(b.lamp->lit, 1);
+    EXPECT_EQ(b.wall->currentVariant, 1);
+    EXPECT_EQ(std::string(b.wall->graphic->name), "arched");
+    EXPECT_EQ(Seen(b, 1)->GetTextureSet(), (std::vector<WORD>{1}));
+    EXPECT_EQ(b.wall->currentSets, (std::vector<LONG>{1}));
+    // B's copies hold what the server sent: nothing goes back.
+    b.replicas.sent.clear();
+    As(b);
+    b.replicas.UpdateFrame(100);
+    EXPECT_TRUE(b.replicas.sent.empty());
+    const auto stored = gameserver::FurnitureIn(state, kRoom);
+    EXPECT_EQ(stored.at(0).type2, 1u);
+    EXPECT_EQ(stored.at(1).type2, 1u);
+    EXPECT_EQ(stored.at(1).appearance, (std::vector<WORD>{1}));
+}
+
+TEST_F(FurnitureSession, VisitorAndOwnerShareTheBed)
+{
+    chartest::ActionTableScope actions;
+    actions.FillAll();
+    auto visitor = chartest::MakeCharacter();
+    visitor->name = "visitor";
+    auto owner = chartest::MakeCharacter();
+    owner->name = "owner";
+
+    As(a);
+    ASSERT_TRUE(a.bed->LieDown(visitor.get()));
+    Send(a);
+    EXPECT_EQ(Seen(b, 2)->m_type2.value, 1u);
+    As(b);
+    ASSERT_TRUE(b.bed->LieDown(owner.get())); // B learns place 0 is taken first
+    EXPECT_EQ(owner->bedPlace, 1);
+    Send(b);
+    EXPECT_EQ(Seen(a, 2)->m_type2.value, 3u);
+    As(a);
+    a.bed->RefreshPlaces();
+    EXPECT_EQ(a.bed->placeTaken, (std::vector<BYTE>{1, 1}));
+
+    // The visitor gets up: the owner's bit stays for both.
+    As(a);
+    visitor->LeaveFurniture();
+    Send(a);
+    EXPECT_EQ(Seen(b, 2)->m_type2.value, 2u);
+    EXPECT_EQ(gameserver::FurnitureIn(state, kRoom).at(2).type2, 2u);
+}
+
+} // namespace
