@@ -18,6 +18,7 @@
 #include "SampleTravel.h"
 #include "ChatSample.h"
 #include "SampleTreeInfo.h"
+#include "InventorySample.h"
 
 #include <cstdio>
 #include <fstream>
@@ -97,6 +98,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteAvatarSample,
         WriteTreeInfoSample,
         WriteItemGrammarSample,
+        WriteInventorySkins,
     };
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;
