@@ -12,5 +12,8 @@ public:
     RPCRESULT Rpc20065(SSMACHINEID, SSMACHINEID, const float&) override { return rhmrpc::RPC_OK; }
     RPCRESULT Rpc20067(SSMACHINEID, SSMACHINEID, const float&) override { return rhmrpc::RPC_OK; }
     RPCRESULT Rpc20073(SSMACHINEID, SSMACHINEID, const float&) override { return rhmrpc::RPC_OK; }
+    // The server's item balloon over the avatar (ItemBalloonCall.cpp).
+    RPCRESULT InformItemBalloon(SSMACHINEID from, SSMACHINEID to, rhmrpc::HandlerParam<CString> text,
+                                rhmrpc::HandlerParam<LONG> itemIndex, rhmrpc::HandlerParam<CString> second) override;
 };
 
