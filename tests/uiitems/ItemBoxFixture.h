@@ -145,6 +145,7 @@ public:
     bool OnRodlessTerrain() override { return rodlessTerrain; }
     bool InMountedAction() override { return mounted; }
     bool HoldingFishRod() override { return holdingRod; }
+    CYItemObject* HeldRod() override { return heldRod; }
     void StartFishing(CYItemObject* rod) override { log.push_back("fish with " + std::string(rod->name.c_str())); }
     bool TradeLocked() override { return tradeLocked; }
     void OfferToTrade(CYItemObject* item) override { moved.emplace_back(item); log.push_back("offer"); }
@@ -211,6 +212,7 @@ public:
 
     Words log;
     bool failGive = false;
+    CYItemObject* heldRod = nullptr;
     FXUnionBox* unionBox = nullptr;
     FXRepairBox* repairBox = nullptr;
     std::array<CYItemObject*, 12> slots{};
