@@ -15,6 +15,16 @@ bool CClientItemBoxGame::MoveItemIntoInventory(DWORD objectId, DWORD& result)
            }) == RPC_OK;
 }
 
+void CClientItemBoxGame::SetWearingItem(DWORD objectId, LONG slot)
+{
+    CRHMClient::Guarded([&] { return m_client.SetWearingItem(kNone, kNone, MakeObjectId(objectId), static_cast<int>(slot)); });
+}
+
+void CClientItemBoxGame::ClearWearingItem(LONG slot)
+{
+    CRHMClient::Guarded([&] { return m_client.ClearWearingItem(kNone, kNone, static_cast<int>(slot)); });
+}
+
 bool CClientItemBoxGame::GiveItem(DWORD machineId, DWORD objectId, LONG amount, int& result)
 {
     return CRHMClient::Guarded([&] {

@@ -28,6 +28,7 @@ public:
     bool OnRodlessTerrain() override { return false; }
     bool InMountedAction() override { return false; }
     bool HoldingFishRod() override { return false; }
+    CYItemObject* HeldRod() override { return nullptr; }
     void StartFishing(CYItemObject*) override {}
     bool TradeLocked() override { return false; }
     void OfferToTrade(CYItemObject*) override {}
@@ -50,6 +51,8 @@ public:
     void ReleaseFurniture(CYItemObject*) override {}
 
     bool MoveItemIntoInventory(DWORD objectId, DWORD& result) override;
+    void SetWearingItem(DWORD objectId, LONG slot) override;
+    void ClearWearingItem(LONG slot) override;
     bool GiveItem(DWORD machineId, DWORD objectId, LONG amount, int& result) override;
     bool SellItemToServer(DWORD objectId, int& result) override;
     bool GetPlayerLevel(const std::string& userId, DWORD& result, LONG& level) override;

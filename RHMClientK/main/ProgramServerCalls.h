@@ -15,5 +15,8 @@ public:
     // A present sent to an object of the world: a balloon over it and its sound.
     RPCRESULT PresentArrived(SSMACHINEID from, SSMACHINEID to, const EOOBJECTID& object, const LONG& kind) override;
     RPCRESULT Rpc20075(SSMACHINEID, SSMACHINEID, const EOOBJECTID&) override { return rhmrpc::RPC_OK; }
+    // The server's item balloon over the avatar (ItemBalloonCall.cpp).
+    RPCRESULT InformItemBalloon(SSMACHINEID from, SSMACHINEID to, rhmrpc::HandlerParam<CString> text,
+                                rhmrpc::HandlerParam<LONG> itemIndex, rhmrpc::HandlerParam<CString> second) override;
 };
 

@@ -21,6 +21,7 @@
 #include "objects/ItemObject.h"
 #include "objects/ObjectKinds.h"
 #include "objects/PlaceEntry.h"
+#include "world/InterfaceIcons.h"
 #include "tarvofox/FXLabel.h"
 #include "widgets/FXButtonExEnableDND.h"
 #include "widgets/FXTarvoMessageBox.h"
@@ -59,12 +60,20 @@ inline CYItemObject* Named(CYItemObject* t, LONG id, float lifeDays, LONG price)
     return t;
 }
 
+// The sample installation's item pictures (after the harness wrote it).
+inline CYItemObject* Pictured(CYItemObject* t, const char* picture, bool gif)
+{
+    t->attach.icons = {LoadInterfaceIcon(picture, gif), nullptr};
+    return t;
+}
+
 inline CYItemObject* MakeDress(LONG id, const char* name, LONG part, LONG flags = 0, LONG mark = 0, LONG sex = 0,
                                LONG level = 0)
 {
     ItemAttachRecord a;
     a.gender = sex;
     if (mark != 0) a.firstIds = std::vector<LONG>{mark, 0};
+    a.icons = {LoadInterfaceIcon("m_suit_set", true), nullptr};
     auto* d = new CYDressItemObject(name, part, flags, 0, &a);
     d->requiredLevel = level;
     return Named(d, id, 30, 100);
@@ -74,16 +83,16 @@ inline std::vector<CYItemObject*> SampleTemplates()
 {
     std::vector<CYItemObject*> t;
     t.push_back(Named(new CYMoneyItemObject(), kMoney, -1, 0));
-    t.push_back(Named(new CYItemObject("Lantern"), kPlain, 10, 100));
-    auto* bound = new CYItemObject("Medal");
+    t.push_back(Pictured(Named(new CYItemObject("Lantern"), kPlain, 10, 100), "apple", false));
+    auto* bound = Pictured(new CYItemObject("Medal"), "worm_box", false);
     bound->SetUserText(GetUiString(33));
     t.push_back(Named(bound, kBound, 10, 100));
-    t.push_back(Named(new CYFoodItemObject(13, "Worm", -1, nullptr), kFoodBait, 5, 10));
-    t.push_back(Named(new CYFoodItemObject(14, "Tonic", -1, nullptr), kTonic, 5, 10));
-    t.push_back(Named(new CYFoodItemObject(16, "Bread", -1, nullptr), kMeal, 5, 10));
-    t.push_back(Named(new CYFishItemObject("Carp", 0, nullptr, -1), kFish, 3, 40));
-    t.push_back(Named(new CYFishRodItemObject("Rod", -1, -1, nullptr), kRod, 30, 200));
-    t.push_back(Named(new CYTaroCardItemObject("Tarot"), kTarot, -1, 5));
+    t.push_back(Pictured(Named(new CYFoodItemObject(13, "Worm", -1, nullptr), kFoodBait, 5, 10), "worm", true));
+    t.push_back(Pictured(Named(new CYFoodItemObject(14, "Tonic", -1, nullptr), kTonic, 5, 10), "skin_cream", false));
+    t.push_back(Pictured(Named(new CYFoodItemObject(16, "Bread", -1, nullptr), kMeal, 5, 10), "dark_cream", false));
+    t.push_back(Pictured(Named(new CYFishItemObject("Carp", 0, nullptr, -1), kFish, 3, 40), "carp", true));
+    t.push_back(Pictured(Named(new CYFishRodItemObject("Rod", -1, -1, nullptr), kRod, 30, 200), "worm_box", false));
+    t.push_back(Pictured(Named(new CYTaroCardItemObject("Tarot"), kTarot, -1, 5), "tarot_card", true));
     for (int part = 0; part < 12; ++part)
         t.push_back(MakeDress(Dress(part), ("Dress" + std::to_string(part)).c_str(), part));
     t.push_back(MakeDress(kSuit, "Suit", 11, CYDressItemObject::kFullSuit));
@@ -136,6 +145,7 @@ public:
     bool OnRodlessTerrain() override { return rodlessTerrain; }
     bool InMountedAction() override { return mounted; }
     bool HoldingFishRod() override { return holdingRod; }
+    CYItemObject* HeldRod() override { return heldRod; }
     void StartFishing(CYItemObject* rod) override { log.push_back("fish with " + std::string(rod->name.c_str())); }
     bool TradeLocked() override { return tradeLocked; }
     void OfferToTrade(CYItemObject* item) override { moved.emplace_back(item); log.push_back("offer"); }
@@ -202,6 +212,7 @@ public:
 
     Words log;
     bool failGive = false;
+    CYItemObject* heldRod = nullptr;
     FXUnionBox* unionBox = nullptr;
     FXRepairBox* repairBox = nullptr;
     std::array<CYItemObject*, 12> slots{};
@@ -224,6 +235,7 @@ protected:
     void SetUp() override
     {
         dialogtest::HarnessOptions options;
+        options.renderer = Renderer();
         const std::vector<std::string> lines = ServerLines();
         options.server = [lines](gameserver::Options& o) {
             std::string error;
@@ -247,6 +259,8 @@ protected:
         g_inventoryApplied = true;
     }
 
+    // Draw through the software renderer in place of the recording table.
+    virtual bool Renderer() const { return false; }
     // Configuration lines of the stand-in server (items, prices, accounts).
     virtual std::vector<std::string> ServerLines() const { return {}; }
     // Answers the newest open message box (1 yes or OK, 2 no).

@@ -5,6 +5,7 @@
 
 #include "ItemBoxFixture.h"
 #include "app/UiFormat.h"
+#include "items/ItemBoxServicesUi.h"
 #include "objects/FurnitureObject.h"
 
 namespace inventorytest {
@@ -201,6 +202,41 @@ TEST_F(ItemBoxTest, WebShopButtonsStayDisabledAndTheirHandlersStartThePanel)
     game->log.clear();
     box->handle(box, FXSEL(SEL_COMMAND, FXItemBox::ID_ITEM_SHOP), nullptr);
     EXPECT_TRUE(Log("web panel").empty());
+}
+
+} // namespace
+} // namespace inventorytest
+
+
+namespace inventorytest {
+namespace {
+
+TEST_F(ItemBoxTest, TheRebuildRefillsTheListsAndKeepsTheWornDressWorn)
+{
+    CItemBoxServicesUi ui(*box);
+    SetPlayerServicesUi(&ui);
+    CYItemObject* coat = CloneItemById(Dress(6));
+    game->slots[6] = coat;
+    // A first fill, then the same again (a show asks for it): nothing doubles.
+    for (int pass = 0; pass < 2; ++pass) {
+        PlayerServicesUi().ClearItemBox();
+        PlayerServicesUi().ItemChanged(kPlain, 1, 500, 288, 0);
+        PlayerServicesUi().ItemChanged(kMoney, 40, 501, -1, 0);
+        const int place = PlayerServicesUi().WearSlotOf(Dress(6));
+        PlayerServicesUi().ShowWornIcon(place, Dress(6), 502, 288);
+        PlayerServicesUi().UpdateItemCount();
+    }
+    EXPECT_EQ(Rows(0), (Words{"Lantern"}));
+    EXPECT_EQ(box->wornItem(4), coat);
+    EXPECT_EQ(box->gold, 40);
+    EXPECT_EQ(box->countLabel()->getText(), " 2/100");
+    EXPECT_EQ(PlayerServicesUi().WearSlotOf(kRod), 5);
+    EXPECT_EQ(PlayerServicesUi().WearSlotOf(MakeItemId(CLASS_ITEM, 999)), -1);
+    // The worn-item sync's announcements reach the server.
+    PlayerServicesUi().SetWearingItem(502, 6);
+    PlayerServicesUi().ClearWearingItem(6);
+    EXPECT_TRUE(h->PumpUntil([&] { return h->Received(10017).size() == 1 && h->Received(10019).size() == 1; }));
+    SetPlayerServicesUi(nullptr);
 }
 
 } // namespace

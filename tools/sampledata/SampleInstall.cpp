@@ -20,6 +20,7 @@
 #include "HandPhoneSample.h"
 #include "SampleTreeInfo.h"
 #include "SampleCreatureSounds.h"
+#include "InventorySample.h"
 
 #include <cstdio>
 #include <fstream>
@@ -101,6 +102,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteItemGrammarSample,
         WriteCreatureSoundSample,
         WriteHandPhoneSample,
+        WriteInventorySkins,
     };
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;

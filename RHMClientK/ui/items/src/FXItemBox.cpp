@@ -50,8 +50,10 @@ namespace {
 
 constexpr FXuint kDialogOptions = 0xfe0000;
 constexpr FXint kTitleHeight = 26;
-constexpr FXuint kWearOptions = 0xc00003c0;
-constexpr FXuint kListOptions = 0x1b138fc0;
+// The button and list style words; their low bits would be layout hints in this
+// toolkit, where the widgets stand at explicit places.
+constexpr FXuint kWearOptions = 0xc0000000;
+constexpr FXuint kListOptions = 0x1b138000;
 constexpr FXColor kPanel = 0xff529e6e;
 constexpr FXColor kLight = 0xff73de99;
 constexpr FXColor kDark = 0xff26653d;

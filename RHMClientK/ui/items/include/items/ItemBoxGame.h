@@ -55,6 +55,8 @@ public:
     virtual bool OnRodlessTerrain() = 0;
     virtual bool InMountedAction() = 0;
     virtual bool HoldingFishRod() = 0;
+    // The rod in the avatar's hand; null when none.
+    virtual CYItemObject* HeldRod() = 0;
     // Stops the avatar (action 0, speed 0) and starts fishing with the rod.
     virtual void StartFishing(CYItemObject* rod) = 0;
 
@@ -97,6 +99,9 @@ public:
     virtual bool RepairItems(const std::vector<DWORD>& objectIds, int& result) = 0;
     // False on a transport failure; result is the call's own code.
     virtual bool MoveItemIntoInventory(DWORD objectId, DWORD& result) = 0;
+    // The worn-item announcements (one-way).
+    virtual void SetWearingItem(DWORD objectId, LONG slot) = 0;
+    virtual void ClearWearingItem(LONG slot) = 0;
     virtual bool GiveItem(DWORD machineId, DWORD objectId, LONG amount, int& result) = 0;
     virtual bool SellItemToServer(DWORD objectId, int& result) = 0;
     virtual bool GetPlayerLevel(const std::string& userId, DWORD& result, LONG& level) = 0;

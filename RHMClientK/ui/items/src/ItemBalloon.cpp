@@ -1,0 +1,37 @@
+#include "items/ItemBalloon.h"
+
+#include <cstdint>
+
+#include "app/GameContext.h"
+#include "objects/ChatBalloon.h"
+#include "objects/ItemObject.h"
+#include "objects/LocalCharacter.h"
+#include "world/World.h"
+
+namespace {
+constexpr int kPresentKind = 1;
+}
+
+LONG ItemBalloonTemplateIndex(LONG itemIndex)
+{
+    const std::int64_t index = std::int64_t{itemIndex} + GetGameContext()->kindStart[CLASS_FLOWER];
+    return index >= 0 && index <= 0x7FFFFFFF ? static_cast<LONG>(index) : -1;
+}
+
+SvBalloonItemObject* ShowItemBalloon(CYBaseObject* avatar, CYBaseObject* root, const char* text, LONG itemIndex)
+{
+    if (!avatar) return nullptr;
+    const LONG index = ItemBalloonTemplateIndex(itemIndex);
+    // An index past the table names no picture: nothing is shown.
+    if (index < 0 || index >= GetGameContext()->templateCount) return nullptr;
+    const CYItemObject* t = GetTemplateByIndex(index);
+    if (!t) return nullptr;
+    return CreatePresentBalloon(avatar, text, t->name.c_str(), kPresentKind, root);
+}
+
+int InformItemBalloon(const char* text, LONG itemIndex)
+{
+    CYGameContext* ctx = GetGameContext();
+    ShowItemBalloon(ctx->localCharacter, ctx->world, text, itemIndex);
+    return 0;
+}

@@ -1,0 +1,29 @@
+#include "items/ItemBoxServicesUi.h"
+
+#include "items/FXItemBox.h"
+#include "items/ItemBoxGame.h"
+#include "objects/ItemObject.h"
+
+void CItemBoxServicesUi::ClearItemBox() { m_box.ClearAll(); }
+
+void CItemBoxServicesUi::ItemChanged(LONG type, LONG count, DWORD objectId, LONG durability, float extra)
+{
+    m_box.OnItemChanged(type, count, objectId, static_cast<float>(durability), extra);
+}
+
+int CItemBoxServicesUi::WearSlotOf(LONG type) const { return FXItemBox::KindOfItem(FindItemTemplate(type)); }
+
+void CItemBoxServicesUi::ShowWornIcon(int place, LONG type, DWORD, LONG)
+{
+    const CYItemObject* t = FindItemTemplate(type);
+    CYItemObject* worn = nullptr;
+    if (t && t->IsKindOf(CLASS_DRESS)) worn = m_box.game().WornDress(static_cast<int>(static_cast<const CYDressItemObject*>(t)->slot));
+    else if (t && t->IsKindOf(CLASS_FISHROD)) worn = m_box.game().HeldRod();
+    if (worn) m_box.SetWornItem(place, worn);
+}
+
+void CItemBoxServicesUi::UpdateItemCount() { m_box.UpdateCount(); }
+
+void CItemBoxServicesUi::SetWearingItem(DWORD objectId, LONG slot) { m_box.game().SetWearingItem(objectId, slot); }
+
+void CItemBoxServicesUi::ClearWearingItem(LONG slot) { m_box.game().ClearWearingItem(slot); }

@@ -1,0 +1,72 @@
+// The inventory's and the union and repair boxes' pictures: framed panels in the
+// boxes' greens, a darker pressed picture and a grey disabled one where the boxes ask.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "InventorySample.h"
+#include "SampleTextures.h"
+
+namespace sampledata {
+
+namespace {
+
+RgbImage Framed(int width, int height, std::uint32_t fill, std::uint32_t rim)
+{
+    RgbImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            const std::uint32_t c = edge ? rim : fill;
+            std::uint8_t* p = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
+            p[0] = static_cast<std::uint8_t>(c >> 16);
+            p[1] = static_cast<std::uint8_t>(c >> 8);
+            p[2] = static_cast<std::uint8_t>(c);
+        }
+    return image;
+}
+
+std::uint32_t Darker(std::uint32_t c) { return (c >> 1) & 0x7f7f7f; }
+
+struct Skin {
+    const char* name;
+    int width, height;
+    std::uint32_t fill;
+    bool pressed;  // "<name>_" as well
+    bool disabled; // "<name>_d" as well
+};
+
+const Skin kSkins[] = {
+    {"new_inv_header", 216, 26, 0x2f7a4a, false, false},  {"new_inv_minititle", 40, 26, 0x2f7a4a, false, false},
+    {"new_inv_sel", 32, 32, 0xf2d25a, false, false},      {"new_inv_gold", 35, 22, 0xd8b040, true, false},
+    {"new_inv_repair", 40, 22, 0x5a8fd8, true, false},    {"new_inv_deal", 40, 22, 0xd87a5a, true, false},
+    {"new_inv_give", 40, 22, 0xd85aa8, true, true},       {"new_inv_union", 40, 22, 0x8a5ad8, true, false},
+    {"new_inv_disposal", 40, 22, 0x7a7a7a, true, false},  {"itemshop", 102, 22, 0x40a0c0, true, true},
+    {"cashadd", 102, 22, 0xc0a040, true, true},           {"new_inv_under_bar", 207, 6, 0x26653d, false, false},
+    {"new_inv_ad0", 207, 31, 0xe8f4d8, false, false},     {"unionboxunder1", 205, 4, 0x226b3b, false, false},
+    {"unionboxunder21", 62, 20, 0x226b3b, false, false},  {"complexbutn", 49, 20, 0x73db9c, true, false},
+    {"dealboxunder21", 116, 20, 0x004395, false, false},  {"dealboxunder22", 26, 20, 0x73db9c, true, false},
+    {"dealboxunder23", 5, 20, 0x226b3b, false, false},    {"dealboxunder24", 49, 20, 0x73db9c, true, false},
+    {"dealboxunder25", 9, 20, 0x226b3b, false, false},    {"dealboxunder3", 205, 7, 0x226b3b, false, false},
+    {"itembox_ad1", 197, 31, 0xd8ecf4, false, false},     {"itembox_ad2", 197, 31, 0xf4ecd8, false, false},
+};
+
+} // namespace
+
+bool WriteInventorySkins(const std::filesystem::path& folder, std::string* error)
+{
+    for (const Skin& s : kSkins) {
+        const std::string base = std::string("Interface/") + s.name;
+        if (!WriteTexture(folder, base + ".gif", Framed(s.width, s.height, s.fill, Darker(s.fill)), error)) return false;
+        if (s.pressed && !WriteTexture(folder, base + "_.gif", Framed(s.width, s.height, Darker(s.fill), s.fill), error))
+            return false;
+        if (s.disabled && !WriteTexture(folder, base + "_d.gif", Framed(s.width, s.height, 0x909090, 0x606060), error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace sampledata
