@@ -3,6 +3,7 @@
 #include "app/GameContext.h"
 #include "core/RHMClient.h"
 #include "objects/EntityRecord.h"
+#include "objects/FlowerItems.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
 #include "objects/ObjectKinds.h"
@@ -37,6 +38,13 @@ void CWorldStageScene::PlaceAt(CYBaseObject* object, float x, float y, float z)
 {
     if (auto* g = dynamic_cast<CYNode*>(object->GetGraphic())) g->SetPosition(x, y, z);
     if (object->entity) object->entity->origin = {x, y, z};
+}
+
+// Anything but a flower item (a plant of another kind) stands at the pot's height.
+float CWorldStageScene::FlowerHeight(CYBaseObject* flower)
+{
+    const auto* f = dynamic_cast<const CYFlowerItemObject*>(flower);
+    return f ? f->stemHeight : 0.0f;
 }
 
 void CWorldStageScene::SetScale(CYBaseObject* object, float scale)

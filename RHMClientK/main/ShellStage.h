@@ -27,8 +27,8 @@ public:
     void InvalidateBackground() override {}
 };
 
-// The stage over the game context's world. The flower items carry no height above
-// their pot yet: a flower moves with its pot at the pot's height.
+// The stage over the game context's world. A flower moving with its pot or vase stands
+// at its stem height above it, as it was put in.
 class CWorldStageScene : public IStageScene {
 public:
     bool WorldExists() override;
@@ -38,7 +38,7 @@ public:
     bool RemoveObject(DWORD id) override;
     CYBaseObject* FindBound(DWORD id) override;
     void PlaceAt(CYBaseObject* object, float x, float y, float z) override;
-    float FlowerHeight(CYBaseObject*) override { return 0.0f; }
+    float FlowerHeight(CYBaseObject* flower) override;
     void SetScale(CYBaseObject* object, float scale) override;
     void RestartEmitter(CYBaseObject* emitter, float x, float y, float z) override;
     void MakeEmitters(CYBaseObject* lamp, DWORD itemId, float x, float y, float z) override;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Two running clients in one outdoor place, as two users would have them, each its
-# own process and XDG folders, both entering Town Square by the start warp at noon.
+# own process and XDG folders, both entering Town Square by the start warp at seven in the morning.
 # b comes first; then a right-clicks the plaza ahead of it and walks there. The server
 # relays a's cast, b's copy of a converges on where a stopped, and b's last frame
 # (written when b ends) shows a standing there: compared with the reviewed reference,
@@ -13,7 +13,7 @@ work= server_pid= a_pid= b_pid=
 trap 'kill "$a_pid" "$b_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
 start_stand_in "$server" "$sampledata" "account a pw" "account b pw" "place 1010100001" \
   "appearance a nick=Ann" "appearance b nick=Bob" || exit 1
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy RHM_GAME_TIME=12:00
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy RHM_GAME_TIME=07:00
 
 fail=0
 bad() { echo "FAIL $*"; fail=1; }

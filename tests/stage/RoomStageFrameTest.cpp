@@ -15,10 +15,12 @@
 #include "StateTestSupport.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/Stage.h"
+#include "objects/FlowerItems.h"
 #include "objects/FurnitureObject.h"
 #include "objects/RenderViewObjectView.h"
 #include "ui/GameViewScene.h"
 #include "world/GraphicObject.h"
+#include "objects/ItemObject.h"
 #include "replica/Furniture.h"
 #include "replica/Hooks.h"
 #include "world/StageEvents.h"
@@ -215,6 +217,27 @@ TEST_F(RoomStageFrame, ASwitchedWallSetShowsItsVariantAndAMovedOutFurnitureLeave
     out.moveOut = true;
     ASSERT_TRUE(wallServer.ChangeFurniture(sampledata::kSampleRoomCode, ids[0], out));
     EXPECT_EQ(Placed(), (std::vector<std::string>{"stand_lamp", "wall_set"}));
+}
+
+// A vase's flower stands at its stem height above the vase, so a moved vase takes it
+// along at that height; what the vase holds that is no flower item moves at its height.
+TEST_F(RoomStageFrame, AFlowerMovesWithItsVaseAtItsStemHeight)
+{
+    const CYItemObject* vaseTemplate = FindItemTemplate(FindItemIdByName("vase"));
+    const CYItemObject* flowerTemplate = FindItemTemplate(FindItemIdByName("flower1"));
+    ASSERT_NE(vaseTemplate, nullptr);
+    ASSERT_NE(flowerTemplate, nullptr);
+    auto* vase = dynamic_cast<CYVaseItemObject*>(CloneItemObject(*vaseTemplate));
+    auto* flower = dynamic_cast<CYFlowerItemObject*>(CloneItemObject(*flowerTemplate));
+    ASSERT_NE(vase, nullptr);
+    ASSERT_NE(flower, nullptr);
+    vase->PutFlower(flower);
+    ASSERT_EQ(vase->firstChild, flower);
+    EXPECT_GT(flower->stemHeight, 0.0f);
+    EXPECT_FLOAT_EQ(scene.FlowerHeight(vase->firstChild), flower->stemHeight);
+    EXPECT_FLOAT_EQ(scene.FlowerHeight(vase), 0.0f);
+    EXPECT_FLOAT_EQ(scene.FlowerHeight(nullptr), 0.0f);
+    delete vase; // and its flower
 }
 
 } // namespace

@@ -83,14 +83,19 @@ protected:
         fluPerspective(45.0f, 1.3333334f, -20.0f, -3000.0f);
         PreloadWorldResources();
         InitGameScene(*g_renderView);
+        for (FXIcon* icon : g_baseAvatarIcons) EXPECT_NE(icon, nullptr); // the bodies' pictures
         InstallGameFrameHooks();
         InstallProgramScene(h->Client());
         ClearBridgeCommand();
         ResetBridgeFirstWarp();
-        GetGameContext()->now = COleDateTime(2026, 12, 14, 12, 0, 0);
+        // Seven in the morning, whenever the test runs: the game passes keep the game's
+        // clock.
+        SetGameStartTime(7, 0);
+        GetGameContext()->now = GameDateTimeNow();
     }
     void TearDown() override
     {
+        SetGameStartTime(-1, 0);
         ClearBridgeCommand();
         ResetBridgeFirstWarp();
         if (h && h->LoggedOn()) {
@@ -139,6 +144,7 @@ TEST_F(WholeSession, StartWarpThenTravelMapMoveEnterThePlaces)
         h->Pump(1, 50);
         RunGameScenePass();
     }
+    EXPECT_EQ(GetGameContext()->now.GetHour(), 7); // the passes keep the game's clock
     InvalidateBackground();
     ASSERT_TRUE(DrawGameScene());
     // The sample textures are JPEG (a level may differ between libjpeg builds) and the

@@ -20,7 +20,10 @@ std::span<const SampleString> AvatarSampleStrings()
 
 bool WriteAvatarSample(const std::filesystem::path& folder, std::string* error)
 {
-    return WriteTexture(folder, "Interface/cursor.gif", Disc(16, 0xFFFFFF), error);
+    // The pointer, and the two bodies' pictures of the character editor.
+    return WriteTexture(folder, "Interface/cursor.gif", Disc(16, 0xFFFFFF), error) &&
+           WriteTexture(folder, "Interface/M1_CHARACTER.gif", Disc(64, 0x5078C8), error) &&
+           WriteTexture(folder, "Interface/F1_CHARACTER.gif", Disc(64, 0xC86478), error);
 }
 
 } // namespace sampledata

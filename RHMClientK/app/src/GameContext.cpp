@@ -10,23 +10,32 @@
 namespace {
 std::unique_ptr<CYGameContext> g_context;
 int g_startHour = -1, g_startMinute = 0;
+// The local time when the start was set, and the game's time it stands for.
+COleDateTime g_startLocal, g_startGame;
 } // namespace
 
 void SetGameStartTime(int hour, int minute)
 {
     g_startHour = hour >= 0 && hour < 24 ? hour : -1;
     g_startMinute = minute >= 0 && minute < 60 ? minute : 0;
+    if (g_startHour < 0) return;
+    g_startLocal = COleDateTime::GetCurrentTime();
+    g_startGame = COleDateTime(g_startLocal.GetYear(), g_startLocal.GetMonth(), g_startLocal.GetDay(), g_startHour,
+                               g_startMinute, 0);
+}
+
+COleDateTime GameDateTimeNow()
+{
+    const COleDateTime local = COleDateTime::GetCurrentTime();
+    if (g_startHour < 0) return local;
+    return g_startGame + COleDateTimeSpan(static_cast<double>(local) - static_cast<double>(g_startLocal));
 }
 
 CYGameContext* GetGameContext()
 {
     if (g_context) return g_context.get();
     g_context = std::make_unique<CYGameContext>();
-    g_context->now = COleDateTime::GetCurrentTime();
-    if (g_startHour >= 0) {
-        const COleDateTime& t = g_context->now;
-        g_context->now = COleDateTime(t.GetYear(), t.GetMonth(), t.GetDay(), g_startHour, g_startMinute, 0);
-    }
+    g_context->now = GameDateTimeNow();
     const CString language = LoadResString(IDS_LANGUAGE_NAME);
     // A table naming none of the three languages reads as English.
     g_context->languageIndex = 1;

@@ -38,6 +38,7 @@ using InStage_Client::PlayerPrivData;
 
 bool g_sceneReady = false;
 CYCharacter* g_baseAvatarModels[2] = {};
+FXIcon* g_baseAvatarIcons[2] = {};
 float g_avatarScale[3] = {kBodyBaseScale, kBodyBaseScale, kBodyBaseScale};
 std::map<DWORD, CYRemoteCharacter*> g_playerCharacters;
 std::map<DWORD, CYNPCharacter*> g_merchantCharacters;
@@ -215,6 +216,8 @@ bool LoadBaseAvatars(CRenderView& rv)
         c->animator->Advance(0.1f);
         c->UpdateBounds(nullptr);
         if (CYNode* root = AsNode(c->graphic)) root->SetScale(g_avatarScale[0], g_avatarScale[1], g_avatarScale[2]);
+        // The body's picture for the character editor, kept with the icons.
+        g_baseAvatarIcons[b.kind] = LoadInterfaceIcon(b.name, true);
     }
     GetGameContext()->baseCharacters = g_baseAvatarModels;
     return all;
@@ -303,7 +306,8 @@ void UpdateGameFrame(ReplicatedPlayers& players)
         if (ctx.world) ctx.world->Update();
         FollowLocalCharacter();
     }
-    ctx.now = COleDateTime::GetCurrentTime();
+    // The game's clock: a start time set for comparing frames runs on from its start.
+    ctx.now = GameDateTimeNow();
 }
 
 void UpdateCharacters(ReplicatedPlayers& players)
@@ -435,5 +439,7 @@ void DestroyGameObjects()
     }
     delete g_itemPointNode;
     g_itemPointNode = nullptr;
+    // The pictures go with the interface icons.
+    g_baseAvatarIcons[0] = g_baseAvatarIcons[1] = nullptr;
     g_sceneReady = false;
 }

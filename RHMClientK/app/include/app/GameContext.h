@@ -77,10 +77,12 @@ struct CYGameContext {
 // Created on the first call (language from resource string 14, `now` set, the C
 // library generator seeded); the same record afterwards. Never null.
 CYGameContext* GetGameContext();
-// Game contexts made from now on start at this time of day (today) in place of the
-// local time: a run whose frames are compared sees one light. A negative hour: the
-// local time again.
+// The game's clock starts at this time of day (today) in place of the local time and
+// runs on from the call: a run whose frames are compared sees one light. A negative
+// hour: the local time again.
 void SetGameStartTime(int hour, int minute);
+// The game's date and time: the local time, or the set start's time run on since.
+COleDateTime GameDateTimeNow();
 // The scene shut-down: empties the staff list and deletes the record; the next
 // GetGameContext makes a new one.
 void DeleteGameContext();

@@ -16,6 +16,7 @@ class CYRemoteCharacter;
 class CYNode;
 class CRenderView;
 class IObjectView;
+class FXIcon;
 namespace InStage_Client {
 class PlayerCast;
 class PlayerPrivData;
@@ -24,6 +25,9 @@ class Merchant;
 
 extern bool g_sceneReady;
 extern CYCharacter* g_baseAvatarModels[2];
+// Each base avatar's interface picture ("Interface\\M1_CHARACTER.gif", ...); released
+// with the other interface icons.
+extern FXIcon* g_baseAvatarIcons[2];
 extern float g_avatarScale[3];
 // One character per other player, by the player's owner machine.
 extern std::map<DWORD, CYRemoteCharacter*> g_playerCharacters;
