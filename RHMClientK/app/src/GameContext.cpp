@@ -1,4 +1,5 @@
 #include "app/GameContext.h"
+#include "app/GameTimeOfDay.h"
 
 #include <cstdlib>
 #include <memory>
@@ -16,6 +17,15 @@ void SetGameStartTime(int hour, int minute)
 {
     g_startHour = hour >= 0 && hour < 24 ? hour : -1;
     g_startMinute = minute >= 0 && minute < 60 ? minute : 0;
+}
+
+COleDateTime GameTimeOfDay()
+{
+    const COleDateTime local = COleDateTime::GetCurrentTime();
+    if (g_startHour < 0) return local;
+    static const COleDateTime started = local;
+    const COleDateTime start(started.GetYear(), started.GetMonth(), started.GetDay(), g_startHour, g_startMinute, 0);
+    return start + (local - started);
 }
 
 CYGameContext* GetGameContext()

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/GameContext.h"
+#include "app/GameTimeOfDay.h"
 #include "app/GameRandom.h"
 #include "objects/ActionTable.h"
 #include "objects/Camera.h"
@@ -269,7 +270,7 @@ void UpdateGameFrame(ReplicatedPlayers& players)
         if (ctx.world) ctx.world->Update();
         FollowLocalCharacter();
     }
-    ctx.now = COleDateTime::GetCurrentTime();
+    ctx.now = GameTimeOfDay();
 }
 
 void UpdateCharacters(ReplicatedPlayers& players)
