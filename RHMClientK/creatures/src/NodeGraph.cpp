@@ -353,9 +353,9 @@ void CNodeGraph::BuildLinkHash()
 {
     const auto size = static_cast<LONG>(links.size() * 3 / 2 + 3);
     hashSteps = MakeHashSteps(size);
-    // A step sharing a factor with the size would not reach every slot.
     hashTable.assign(static_cast<size_t>(size), -1);
-    for (size_t i = 0; i < links.size(); ++i) {
+    // The table holds 16-bit link indices: links past that range are not hashed.
+    for (size_t i = 0; i < links.size() && i <= 0x7FFF; ++i) {
         const LONG step = ((hashSteps[0] % size) + size) % size;
         LONG slot = 0;
         for (LONG probes = 0; probes < size; ++probes) {
@@ -417,16 +417,26 @@ void CNodeGraph::BuildRoutingTables()
         for (int cls = 0; cls < kGraphClasses; ++cls) {
             const LONG caps = cls ? kClassCapabilities : 0;
             for (LONG from = 0; from < count; ++from) {
-                // First hops of every destination.
+                // First hops of every destination, from one search over the whole graph.
+                Search(from, -1, hull, caps);
+                std::fill(hops.begin(), hops.end(), -1);
+                hops[static_cast<size_t>(from)] = from;
                 for (LONG to = 0; to < count; ++to) {
-                    hops[static_cast<size_t>(to)] = from;
-                    if (to == from) continue;
-                    const int n = Search(from, to, hull, caps);
-                    if (n >= 2) {
-                        LONG at = to;
-                        while (nodes[static_cast<size_t>(at)].previous != from) at = nodes[static_cast<size_t>(at)].previous;
-                        hops[static_cast<size_t>(to)] = at;
+                    if (hops[static_cast<size_t>(to)] >= 0) continue;
+                    if (nodes[static_cast<size_t>(to)].distance < -0.5f) {
+                        hops[static_cast<size_t>(to)] = from; // unreachable: the run stays put
+                        continue;
                     }
+                    // Up the previous nodes to one whose hop is known, then back down.
+                    std::vector<LONG> chain;
+                    LONG at = to;
+                    while (hops[static_cast<size_t>(at)] < 0 && nodes[static_cast<size_t>(at)].previous != from) {
+                        chain.push_back(at);
+                        at = nodes[static_cast<size_t>(at)].previous;
+                    }
+                    LONG hop = hops[static_cast<size_t>(at)] >= 0 ? hops[static_cast<size_t>(at)] : at;
+                    hops[static_cast<size_t>(at)] = hop;
+                    for (LONG c : chain) hops[static_cast<size_t>(c)] = hop;
                 }
                 std::vector<BYTE> row;
                 for (LONG to = 0; to < count;) {
@@ -466,7 +476,8 @@ void CNodeGraph::BuildRoutingTables()
 int CNodeGraph::Search(LONG from, LONG to, int hull, LONG)
 {
     const auto count = static_cast<LONG>(nodes.size());
-    if (from < 0 || from >= count || to < 0 || to >= count) return 0;
+    // A destination of -1 searches the whole graph.
+    if (from < 0 || from >= count || to < -1 || to >= count) return 0;
     const int bit = HullBit(hull);
     for (GraphNode& n : nodes) n.distance = -1, n.previous = -1;
     nodes[static_cast<size_t>(from)].distance = 0;
@@ -491,7 +502,7 @@ int CNodeGraph::Search(LONG from, LONG to, int hull, LONG)
             }
         }
     }
-    if (nodes[static_cast<size_t>(to)].distance < -0.5f) return 0;
+    if (to < 0 || nodes[static_cast<size_t>(to)].distance < -0.5f) return 0;
     int n = 1;
     for (LONG at = to; at != from; at = nodes[static_cast<size_t>(at)].previous) ++n;
     return n;
