@@ -26,10 +26,10 @@ struct SampleFlock {
     float radius, speed, scale;
 };
 inline constexpr SampleFlock kSampleFlocks[] = {
-    {"butterflies", 150, -40, 150, 6, 60, 60, 6},
-    {"locusts", 120, -120, 115, 5, 50, 40, 6},
-    {"crabs", 180, -90, 115, 4, 40, 20, 6},
-    {"fireflies", 220, -30, 160, 6, 70, 50, 6},
+    {"butterflies", 150, -40, 150, 6, 60, 60, 2},
+    {"locusts", 120, -120, 115, 5, 50, 40, 2},
+    {"crabs", 180, -90, 115, 4, 40, 20, 2},
+    {"fireflies", 220, -30, 160, 6, 70, 50, 2},
 };
 // World 0's lighting key k, word w (0..11); the spare float is k / 12.
 int SampleLightWord(int k, int w);

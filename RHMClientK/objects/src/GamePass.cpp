@@ -235,6 +235,7 @@ void InitGameScene(CRenderView& rv)
     rv.viewportHeight = 600;
     ctx.drawTime = Now();
     ctx.renderView = &rv;
+    rv.SetMatrix(0, Matrix4x4::Identity()); // the objects are placed in world space
     LoadItemTablesIntoContext(rv);
     LoadItemEffects(&rv);
     new CYWorld(&g_worldHost); // files itself in the context

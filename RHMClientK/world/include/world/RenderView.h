@@ -177,7 +177,7 @@ public:
     float LightModel(const Vec3& normal) const;
 
     // ---- fields ----
-    Matrix4x4 worldMatrix = Matrix4x4::Identity(); // objects are placed in world space
+    Matrix4x4 worldMatrix;
     Matrix4x4 viewMatrix;
     Matrix4x4 projectionMatrix;
     Matrix4x4 boneMatrices[kBoneSlotCount];
