@@ -205,7 +205,9 @@ TEST(FurnitureUse, InstrumentsSeatThePlayerFacingTheKeys)
         EXPECT_NEAR(a.player->azimuth, 0.0f, 1e-6f);
         EXPECT_EQ(a.player->seat, piano.get());
         EXPECT_NE(piano->flags & 0x2, 0u);
-        if (c.kind == 37) EXPECT_EQ(a.player->currentAction, 58);
+        if (c.kind == 37) {
+            EXPECT_EQ(a.player->currentAction, 58);
+        }
         a.player->LeaveFurniture();
     }
 }
