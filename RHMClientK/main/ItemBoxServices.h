@@ -6,49 +6,14 @@
 
 class CRHMClient;
 
-class CClientItemBoxGame : public IItemBoxGame {
+class CClientItemBoxGame : public NullItemBoxGame {
 public:
     explicit CClientItemBoxGame(CRHMClient& client) : m_client(client) {}
 
-    void PlayUiSound(int) override {}
-    void PlaySoundScaled(int, float) override {}
-    bool HasAvatar() override { return false; }
-    LONG AvatarSex() override { return 0; }
-    DWORD AvatarLevel() override { return 0; }
-    CYItemObject* WornDress(int) override { return nullptr; }
-    void AttachDress(CYItemObject*) override {}
-    CYItemObject* DetachDress(int) override { return nullptr; }
-    void ShowDefaultDress(int) override {}
-    void ShowDressOnAvatar(CYItemObject*) override {}
-    void ClearSpecialDressFlag(int) override {}
-    void SyncWornItems() override {}
-    LONG CompletedDressSet() override { return 0; }
-    std::string PartnerName() override { return {}; }
-    std::string AvatarName() override { return {}; }
-    bool OnRodlessTerrain() override { return false; }
-    bool InMountedAction() override { return false; }
-    bool HoldingFishRod() override { return false; }
-    CYItemObject* HeldRod() override { return nullptr; }
-    void StartFishing(CYItemObject*) override {}
-    bool TradeLocked() override { return false; }
-    void OfferToTrade(CYItemObject*) override {}
-    int UnionItemCount() override { return 0; }
-    void AddToUnion(CYItemObject*) override {}
-    void AddToRepair(CYItemObject*) override {}
     bool Waiting() override { return m_waiting; }
     void SetWaiting(bool on) override { m_waiting = on; }
-    bool SelectedAvatar(AvatarRef&) override { return false; }
-    bool FindAvatar(DWORD, AvatarRef&) override { return false; }
-    bool IsNameMarked(const std::string&) override { return false; }
-    void ShowUnionBox(bool, FXint, FXint) override {}
-    int LanguageIndex() override { return 0; }
-    void OpenBannerLink(int) override {}
-    void HideFishingBox() override {}
-    void ShowTarotDeck() override {}
-    void HideItemWindows() override {}
     void LaunchWebPanel(const std::vector<std::string>& texts) override;
     std::string UserId() override;
-    void ReleaseFurniture(CYItemObject*) override {}
 
     bool MoveItemIntoInventory(DWORD objectId, DWORD& result) override;
     void SetWearingItem(DWORD objectId, LONG slot) override;

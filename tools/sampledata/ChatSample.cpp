@@ -103,10 +103,7 @@ RgbImage Strip(int w, int h, std::uint32_t colour, std::uint32_t edge)
 
 namespace {
 
-struct Picture {
-    std::string name;
-    RgbImage image;
-};
+using Picture = NamedPicture;
 
 std::vector<Picture> ChatPictures()
 {
@@ -140,16 +137,12 @@ std::vector<Picture> ChatPictures()
 
 std::vector<std::string> ChatSamplePictureNames()
 {
-    std::vector<std::string> names;
-    for (const Picture& p : ChatPictures()) names.push_back(p.name);
-    return names;
+    return PictureNames(ChatPictures());
 }
 
 bool WriteChatSample(const std::filesystem::path& folder, std::string* error)
 {
-    for (const Picture& p : ChatPictures())
-        if (!WriteTexture(folder, "Interface/" + p.name + ".gif", p.image, error)) return false;
-    return true;
+    return WriteInterfacePictures(folder, ChatPictures(), error);
 }
 
 } // namespace sampledata

@@ -28,10 +28,7 @@ std::span<const SampleString> HandPhoneSampleStrings()
 
 namespace {
 
-struct Picture {
-    std::string name;
-    RgbImage image;
-};
+using Picture = NamedPicture;
 
 RgbImage Plain(int w, int h, std::uint32_t colour)
 {
@@ -114,16 +111,12 @@ std::vector<Picture> HandPhonePictures()
 
 std::vector<std::string> HandPhoneSamplePictureNames()
 {
-    std::vector<std::string> names;
-    for (const Picture& p : HandPhonePictures()) names.push_back(p.name);
-    return names;
+    return PictureNames(HandPhonePictures());
 }
 
 bool WriteHandPhoneSample(const std::filesystem::path& folder, std::string* error)
 {
-    for (const Picture& p : HandPhonePictures())
-        if (!WriteTexture(folder, "Interface/" + p.name + ".gif", p.image, error)) return false;
-    return true;
+    return WriteInterfacePictures(folder, HandPhonePictures(), error);
 }
 
 } // namespace sampledata

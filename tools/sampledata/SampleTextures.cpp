@@ -185,6 +185,21 @@ bool WriteTexture(const std::filesystem::path& folder, const std::string& relati
     return WriteBytes(folder / stored, bytes.data(), bytes.size(), error);
 }
 
+std::vector<std::string> PictureNames(const std::vector<NamedPicture>& pictures)
+{
+    std::vector<std::string> names;
+    for (const NamedPicture& p : pictures) names.push_back(p.name);
+    return names;
+}
+
+bool WriteInterfacePictures(const std::filesystem::path& folder, const std::vector<NamedPicture>& pictures,
+                            std::string* error)
+{
+    for (const NamedPicture& p : pictures)
+        if (!WriteTexture(folder, "Interface/" + p.name + ".gif", p.image, error)) return false;
+    return true;
+}
+
 RgbImage Checker(int size, std::uint32_t colourA, std::uint32_t colourB, int cells)
 {
     RgbImage image = Blank(size);

@@ -31,6 +31,15 @@ std::string StoredTextureName(const std::string& name);
 bool WriteTexture(const std::filesystem::path& folder, const std::string& relative, const RgbImage& image,
                   std::string* error);
 
+// A picture of the interface folder by its name (no extension), written as "<name>.gif".
+struct NamedPicture {
+    std::string name;
+    RgbImage image;
+};
+std::vector<std::string> PictureNames(const std::vector<NamedPicture>& pictures);
+bool WriteInterfacePictures(const std::filesystem::path& folder, const std::vector<NamedPicture>& pictures,
+                            std::string* error);
+
 // Small procedural pictures.
 RgbImage Checker(int size, std::uint32_t colourA, std::uint32_t colourB, int cells); // 0xRRGGBB
 RgbImage Gradient(int size, std::uint32_t from, std::uint32_t to);

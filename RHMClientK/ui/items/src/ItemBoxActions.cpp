@@ -32,29 +32,11 @@ FXIcon* PictureOf(const CYItemObject* item)
 
 FXItemBox* Box(FXObject* target) { return static_cast<FXItemBox*>(target); }
 
-int PresentAnswer(FXObject* t, int answer, FXTarvoMessageBox*)
+// A message box's answer handed to the box's own step.
+template <void (FXItemBox::*Step)(int)>
+int Answer(FXObject* t, int answer, FXTarvoMessageBox*)
 {
-    Box(t)->OnPresentAnswer(answer);
-    return 1;
-}
-int SellAnswer(FXObject* t, int answer, FXTarvoMessageBox*)
-{
-    Box(t)->OnSellAnswer(answer);
-    return 1;
-}
-int TonicAnswer(FXObject* t, int answer, FXTarvoMessageBox*)
-{
-    Box(t)->OnTonicAnswer(answer);
-    return 1;
-}
-int FoodAnswer(FXObject* t, int answer, FXTarvoMessageBox*)
-{
-    Box(t)->OnFoodAnswer(answer);
-    return 1;
-}
-int WaitingAnswer(FXObject* t, int answer, FXTarvoMessageBox*)
-{
-    Box(t)->OnWaitingBoxAnswer(answer);
+    (Box(t)->*Step)(answer);
     return 1;
 }
 
@@ -136,7 +118,7 @@ long FXItemBox::onCmdGive(FXObject*, FXSelector, void*)
     m_presentTarget = target;
     presentBox = ShowMessageBox(this, GetUiString(35),
                                 FormatUiTextOrValues(GetUiString(51), {target.displayName, item->name.str()}),
-                                &PresentAnswer, MBOX_NEW_YES_NO, 0, 0, 0, 1, kPictureLayout, PictureOf(item), 0);
+                                &Answer<&FXItemBox::OnPresentAnswer>, MBOX_NEW_YES_NO, 0, 0, 0, 1, kPictureLayout, PictureOf(item), 0);
     return 1;
 }
 
@@ -232,7 +214,7 @@ long FXItemBox::onCmdSell(FXObject*, FXSelector, void*)
     else
         text = FormatUiTextOrValues(GetUiString(55), {price});
     m_askedObject = item->eoInstanceId;
-    ShowMessageBox(this, GetUiString(35), text, &SellAnswer, MBOX_NEW_YES_NO, 0, 0, 0, 1, kPictureLayout,
+    ShowMessageBox(this, GetUiString(35), text, &Answer<&FXItemBox::OnSellAnswer>, MBOX_NEW_YES_NO, 0, 0, 0, 1, kPictureLayout,
                    PictureOf(item), 0);
     return 1;
 }
@@ -262,7 +244,7 @@ void FXItemBox::AskUseTonic()
     CYItemObject* item = currentItem();
     if (!item) return;
     m_askedObject = item->eoInstanceId;
-    ShowMessageBox(this, GetUiString(35), FormatUiTextOrValues(GetUiString(1370), {item->name.str()}), &TonicAnswer,
+    ShowMessageBox(this, GetUiString(35), FormatUiTextOrValues(GetUiString(1370), {item->name.str()}), &Answer<&FXItemBox::OnTonicAnswer>,
                    MBOX_NEW_YES_NO, 0, 0, 0, 1, kPictureLayout, PictureOf(item), 0);
 }
 
@@ -271,7 +253,7 @@ void FXItemBox::AskUseFood()
     CYItemObject* item = currentItem();
     if (!item) return;
     m_askedObject = item->eoInstanceId;
-    ShowMessageBox(this, GetUiString(35), FormatUiTextOrValues(GetUiString(1370), {item->name.str()}), &FoodAnswer,
+    ShowMessageBox(this, GetUiString(35), FormatUiTextOrValues(GetUiString(1370), {item->name.str()}), &Answer<&FXItemBox::OnFoodAnswer>,
                    MBOX_NEW_YES_NO, 0, 0, 0, 1, kPictureLayout, PictureOf(item), 0);
 }
 
@@ -346,7 +328,7 @@ long FXItemBox::onCmdRequestTrade(FXObject*, FXSelector, void*)
         return 1;
     }
     if (waitingBox) waitingBox->hide();
-    waitingBox = ShowMessageBox(this, GetUiString(60), GetUiString(60), &WaitingAnswer, MBOX_OK, 0, 0, 0, 0,
+    waitingBox = ShowMessageBox(this, GetUiString(60), GetUiString(60), &Answer<&FXItemBox::OnWaitingBoxAnswer>, MBOX_OK, 0, 0, 0, 0,
                                 kCancelLayout, nullptr, 0);
     m_game->SetWaiting(true);
     if (!m_game->RequestTradeToTarget(tradePartner.machineId)) {
