@@ -67,6 +67,7 @@ FXYItemList::FXYItemList(FXComposite* parent, FXObject* target, FXSelector sel, 
 
 FXYItemList::~FXYItemList()
 {
+    DndManager().Forget(this);
     // The items belong to whoever made them: the holder lets them go before it goes.
     for (FXint i = 0; i < getNumItems(); ++i) {
         CYItemObject* item = FXYItem::ItemOf(getItem(i));

@@ -99,6 +99,12 @@ public:
     int TargetKind() const { return m_targetKind; }
     FXWindow* Source() const { return m_source; }
     FXWindow* Target() const { return m_target; }
+    // A window that goes is no longer the gesture's source or target.
+    void Forget(const FXWindow* window)
+    {
+        if (m_source == window) m_source = nullptr;
+        if (m_target == window) m_target = nullptr;
+    }
     FXCursor* DragCursor() const { return m_dragCursor; }
     CYBaseObject* Carried() const { return m_carried.empty() ? nullptr : m_carried.front()->object; }
     const DragTrace& Trace() const { return m_trace; }
