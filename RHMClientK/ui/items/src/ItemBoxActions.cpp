@@ -184,18 +184,25 @@ void FXItemBox::OnGiveMoneyAnswer(int answer, const std::string& input)
     m_game->SetWaiting(false);
 }
 
+// A trade partner or a pending request refuses the actions, each with its notice.
+bool FXItemBox::RefusedWhileBusy()
+{
+    if (tradePartner.machineId != 0) {
+        ShowMessage(52);
+        return true;
+    }
+    if (m_game->Waiting()) {
+        ShowMessage(39);
+        return true;
+    }
+    return false;
+}
+
 // ---- sell ----
 
 long FXItemBox::onCmdSell(FXObject*, FXSelector, void*)
 {
-    if (tradePartner.machineId != 0) {
-        ShowMessage(52);
-        return 1;
-    }
-    if (m_game->Waiting()) {
-        ShowMessage(39);
-        return 1;
-    }
+    if (RefusedWhileBusy()) return 1;
     CYItemObject* item = currentItem();
     if (!item) {
         ShowMessage(53);
@@ -299,14 +306,7 @@ void FXItemBox::OnFoodAnswer(int answer)
 
 long FXItemBox::onCmdRequestTrade(FXObject*, FXSelector, void*)
 {
-    if (tradePartner.machineId != 0) {
-        ShowMessage(52);
-        return 1;
-    }
-    if (m_game->Waiting()) {
-        ShowMessage(39);
-        return 1;
-    }
+    if (RefusedWhileBusy()) return 1;
     AvatarRef partner;
     if (m_game->SelectedAvatar(partner)) {
         if (m_game->IsNameMarked(partner.userId)) {

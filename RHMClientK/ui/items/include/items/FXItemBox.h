@@ -89,6 +89,7 @@ public:
     void ChangeWorn(CYItemObject* item, bool wear, bool viaServer);
     bool TakeFishingRod(CYItemObject* item, bool fromList, bool take);
     // A modal OK box owned by the box: a language string, or a text made from one.
+    bool RefusedWhileBusy();
     void ShowMessage(int text);
     void ShowMessage(const std::string& text);
 
