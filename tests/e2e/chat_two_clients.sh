@@ -57,6 +57,9 @@ say b "key Return"
 start_client a
 entered a || { bad "a's chat bar"; cat "$work/a.out"; exit 1; }
 mode=$(sed -n 's/.*its mode button at \([0-9]*\),\([0-9]*\)$/\1 \2/p' "$work/a.out")
+# Both enter on one spot: a first steps ahead and to the right, so that b sees it apart.
+say a "rclick 560 230"
+sleep 3
 
 say a "text hello"
 say a "key Return"
