@@ -19,6 +19,7 @@
 #include "dialogs/PlainDialog.h"
 #include "app/Startup.h"
 #include "app/Strings.h"
+#include "objects/CameraControl.h"
 #include "platform/Clock.h"
 #include "platform/Notice.h"
 #include "platform/QuitSignals.h"
@@ -250,7 +251,8 @@ bool CGameShell::ExecuteBridgeCommands()
     }
     return ::ExecuteBridgeCommands(*m_bridge);
 }
-void CGameShell::ShowSystemNotice(const char* text) { MessageBoxA(nullptr, text, "Message...", MB_OK); }
+// In the main window's notice box once the game view has started, else a plain box.
+void CGameShell::ShowSystemNotice(const char* text) { ::ShowSystemNotice(text); }
 void CGameShell::SwitchDisplay() { flSwitcher(); }
 void CGameShell::ShowMessage(const char* text) { MessageBoxA(nullptr, text, "", MB_OK); }
 

@@ -100,8 +100,10 @@ TEST_F(MessageBoxes, AQuitOfTheProgramClosesAnOpenBoxAndLaterNoticesWaitForNobod
     platform::SetQuitCheck([] { return ++asked >= 3; });
     InstallDialogNoticeBoxes();
     windows.scripts["Message..."] = [](Surface&) {};
+    testing::internal::CaptureStderr();
     EXPECT_EQ(MessageBoxA(nullptr, "Do you want to quit?", "Message...", MB_YESNO), IDNO);
     EXPECT_EQ(windows.opened.size(), 1u);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Do you want to quit?"), std::string::npos); // in the log
     // Once the quit is due no box opens: the notice goes to standard error.
     testing::internal::CaptureStderr();
     EXPECT_EQ(MessageBoxA(nullptr, "Later", "Message...", MB_YESNO), IDYES);

@@ -25,6 +25,9 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$boxed" ] || { kill -KILL "$pid" 2>/dev/null; wait "$pid"; echo "no notice box"; exit 3; }
+# The box waits for its answer.
+sleep 1
+kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo "the client did not wait on its box"; exit 5; }
 [ "$how" = TERM ] && kill -TERM "$pid"
 # Gone within ten seconds, where the box alone would wait forever.
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
