@@ -21,6 +21,7 @@
 #include "platform/Notice.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXDrawTable.h"
+#include "ui/FXTarvoMainWindow.h"
 #include "world/Frame.h"
 #include "world/RenderView.h"
 #include "world/Terrain.h"
@@ -93,8 +94,19 @@ void CProgramPlaceScene::QueueWarpIntoOutside(const char* place, const char* x, 
 
 bool CProgramPlaceScene::HasMainWindow() const { return GetGameContext()->mainWindow != nullptr; }
 
-void CProgramPlaceScene::ShowConnectionErrorBox(const char* text) { MessageBoxA(nullptr, text, "Message...", MB_OK); }
-void CProgramPlaceScene::ShowInfoNotice(const char* text) { MessageBoxA(nullptr, text, "Message...", MB_OK); }
+// The main window's own boxes: they wait for their answer inside the game loop, which
+// goes on (the connection box's OK ends the game). Without the main window, a plain box.
+void CProgramPlaceScene::ShowConnectionErrorBox(const char* text)
+{
+    if (FXTarvoMainWindow* main = GetGameContext()->mainWindow) main->ShowConnectionErrorBox(text ? text : "");
+    else MessageBoxA(nullptr, text, "Message...", MB_OK);
+}
+
+void CProgramPlaceScene::ShowInfoNotice(const char* text)
+{
+    if (FXTarvoMainWindow* main = GetGameContext()->mainWindow) main->ShowInfoNotice(text ? text : "");
+    else MessageBoxA(nullptr, text, "Message...", MB_OK);
+}
 
 void CProgramPlaceScene::SetFrameCallback(bool interfaceOnly)
 {

@@ -8,6 +8,7 @@
 
 #include "ClientCore.h"
 #include "GameShell.h"
+#include "ProgramNeighbours.h"
 #include "ProgramScene.h"
 #include "ShellBridge.h"
 #include "ShellStage.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv)
 
     try {
         CRHMClient client;
+        CProgramNeighbours neighbours;
+        client.SetNeighbours(&neighbours);
         CClientCoreAdapter core(client);
         CClientTravelServices travel(client);
         SetTravelServices(&travel);
@@ -90,6 +93,7 @@ int main(int argc, char** argv)
                 UninstallProgramScene();
                 InStage_Client::SetReplicaHooks(nullptr);
                 client.Stage().SetNotices(nullptr);
+                client.SetNeighbours(nullptr);
             }
         } unhook{client};
         shell.SetStartWarpRunner([&client](const CStartWarpQueue& queue) {
