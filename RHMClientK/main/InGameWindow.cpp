@@ -8,6 +8,7 @@
 
 #include "app/GameContext.h"
 #include "chat/FXChattingTextFieldDialog.h"
+#include "chat/HandPhoneServerCalls.h"
 #include "core/RHMClient.h"
 #include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
@@ -21,6 +22,7 @@
 #include "ui/GameViewScene.h"
 #include "ui/MainWindowChat.h"
 #include "ui/MainWindowEvents.h"
+#include "ui/MainWindowPhone.h"
 #include "ui/MainWindowServerCalls.h"
 #include "ui/WorldServerCalls.h"
 #include "widgets/FXTarvoMessageBox.h"
@@ -35,6 +37,7 @@ struct InGameWindow {
     std::unique_ptr<ClientMainWindowGame> game;
     CProgramServerCalls calls;
     CMainWindowEvents events{ClientMainWindowEventHost()};
+    chat::CHandPhoneServerCalls phoneCalls{[] { return MainWindowHandPhone(); }};
     // What the pointer over the 3D view picks and acts on: the world, the user's own
     // character and the other players, with the drag-and-drop manager's use check.
     CGameViewScene scene;
@@ -94,6 +97,9 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     // The main window's events (warps, purges, owner, fishing results, ...) before them.
     g_window->events.SetServerCallHandlers(handlers);
     handlers = &g_window->events;
+    // The hand phone's events before them.
+    g_window->phoneCalls.SetServerCallHandlers(handlers);
+    handlers = &g_window->phoneCalls;
     if (CMainWindowChat* chat = context->mainWindow ? context->mainWindow->GetChat() : nullptr) {
         chat->ServerCalls().SetServerCallHandlers(handlers);
         handlers = &chat->ServerCalls();

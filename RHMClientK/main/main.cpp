@@ -12,6 +12,7 @@
 #include "ShellBridge.h"
 #include "ShellStage.h"
 #include "TravelServices.h"
+#include "ui/MainWindowPhone.h"
 #include "estate/FrontTravelBox.h"
 #include "app/SharedChannels.h"
 #include "app/GameContext.h"
@@ -68,7 +69,10 @@ int main(int argc, char** argv)
     }
 
     try {
+        // The core's reload of the friend list reaches the main window's hand phone.
+        CHandPhoneNeighbours neighbours;
         CRHMClient client;
+        client.SetNeighbours(&neighbours);
         CClientCoreAdapter core(client);
         CClientTravelServices travel(client);
         SetTravelServices(&travel);

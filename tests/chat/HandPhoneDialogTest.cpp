@@ -352,8 +352,11 @@ TEST_F(HandPhoneDialog, CallStatusesAnswersAndOptions)
     EXPECT_TRUE(phone->CallPartners().empty());
     EXPECT_EQ(Box(), before);
 
-    // Our call refused: the partner goes, the box says so.
+    // Our call refused: the partner goes, the box says so. (The server's own answer,
+    // status 2 for amy away, comes first.)
     DoubleClickRow(AmyRow());
+    ASSERT_TRUE(h.PumpUntil([] { return Box() && Box()->GetText() == GetUiString(954); }));
+    DeleteAllMessageBoxes();
     phone->OnCallAnswered("amy", "Amy", false);
     EXPECT_TRUE(phone->CallPartners().empty());
     EXPECT_EQ(Box()->GetText(), GetUiString(956));
