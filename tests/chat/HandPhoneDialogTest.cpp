@@ -503,3 +503,36 @@ TEST_F(HandPhoneDialog, MessagesAndFriendEditsOnTheirPages)
 }
 
 } // namespace
+
+namespace {
+
+class HandPhoneFrames : public HandPhoneDialog {
+protected:
+    HandPhoneFrames() : HandPhoneDialog(true) {}
+    rhmtest::RgbImage PhoneFrame()
+    {
+        h.Pump(1, 0);
+        return h.Frame(phone->getX(), phone->getY(), FXHandPhone::kWidth, FXHandPhone::kHeight);
+    }
+};
+
+// The friends page with both groups, amy on line (the logged-on colour), and the talk
+// page with a line each way and the input open.
+TEST_F(HandPhoneFrames, FriendsAndTalkPagesLookAsReviewed)
+{
+    phone->LoadHandPhoneData();
+    phone->OnFriendOnline("amy", false);
+    phone->show();
+    ASSERT_TRUE(h.Click(phone, FXHandPhone::ID_FRIENDS));
+    h.Pump();
+    const std::filesystem::path golden = CHAT_GOLDEN_DIR;
+    EXPECT_TRUE(rhmtest::MatchesReference(PhoneFrame(), golden / "hand_phone_friends.png"));
+
+    phone->OnCallAnswered("amy", "Amy", true);
+    phone->OnPhoneMessage("amy", "Amy", "Are you at the plaza?");
+    ASSERT_TRUE(h.Type(phone, FXHandPhone::ID_TALK, "On my way", true));
+    h.Type(phone, FXHandPhone::ID_TALK, "see you");
+    EXPECT_TRUE(rhmtest::MatchesReference(PhoneFrame(), golden / "hand_phone_talk.png"));
+}
+
+} // namespace
