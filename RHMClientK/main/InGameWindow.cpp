@@ -1,6 +1,7 @@
 #include "InGameWindow.h"
 
 #include "BalloonCanvas.h"
+#include "PhoneTrace.h"
 #include "ProgramServerCalls.h"
 
 #include <cstdio>
@@ -153,4 +154,5 @@ void FlushInGameWindow()
     if (!g_window || !g_window->app) return;
     FlushToolkitAndOverlay(g_window->app, static_cast<int>(GetGameContext()->debugLevel));
     TellChatBar();
+    TellHandPhone(static_cast<FXTarvoMainWindow*>(g_window->main));
 }
