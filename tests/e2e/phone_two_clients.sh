@@ -54,10 +54,11 @@ entered() { # name
   wait_for "$work/$1.out" "the hand phone button at\|first move into the world failed\|game ended" &&
     ! grep -q "first move into the world failed\|game ended" "$work/$1.out"
 }
-quit() { # name: through the exit box, then its exit code
-  say "$1" "key Escape"
+quit() { # name: the shown phone put away by its bar button, then through the exit box
+  click "$1" "the hand phone button"
   say "$1" "key Escape"
   say "$1" "key Return"
+  wait_for "$work/$1.out" "the game ended" || bad "$1 did not end through its exit box"
 }
 
 start_client b
