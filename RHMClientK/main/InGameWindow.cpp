@@ -1,6 +1,7 @@
 #include "InGameWindow.h"
 
 #include "BalloonCanvas.h"
+#include "PhoneTrace.h"
 #include "ProgramServerCalls.h"
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "app/GameContext.h"
 #include "chat/FXChattingTextFieldDialog.h"
+#include "chat/HandPhoneServerCalls.h"
 #include "core/RHMClient.h"
 #include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
@@ -21,6 +23,7 @@
 #include "ui/GameViewScene.h"
 #include "ui/MainWindowChat.h"
 #include "ui/MainWindowEvents.h"
+#include "ui/MainWindowPhone.h"
 #include "ui/MainWindowServerCalls.h"
 #include "ui/WorldServerCalls.h"
 #include "widgets/FXTarvoMessageBox.h"
@@ -35,6 +38,7 @@ struct InGameWindow {
     std::unique_ptr<ClientMainWindowGame> game;
     CProgramServerCalls calls;
     CMainWindowEvents events{ClientMainWindowEventHost()};
+    chat::CHandPhoneServerCalls phoneCalls{[] { return MainWindowHandPhone(); }};
     // What the pointer over the 3D view picks and acts on: the world, the user's own
     // character and the other players, with the drag-and-drop manager's use check.
     CGameViewScene scene;
@@ -94,6 +98,9 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     // The main window's events (warps, purges, owner, fishing results, ...) before them.
     g_window->events.SetServerCallHandlers(handlers);
     handlers = &g_window->events;
+    // The hand phone's events before them.
+    g_window->phoneCalls.SetServerCallHandlers(handlers);
+    handlers = &g_window->phoneCalls;
     if (CMainWindowChat* chat = context->mainWindow ? context->mainWindow->GetChat() : nullptr) {
         chat->ServerCalls().SetServerCallHandlers(handlers);
         handlers = &chat->ServerCalls();
@@ -147,4 +154,5 @@ void FlushInGameWindow()
     if (!g_window || !g_window->app) return;
     FlushToolkitAndOverlay(g_window->app, static_cast<int>(GetGameContext()->debugLevel));
     TellChatBar();
+    TellHandPhone(static_cast<FXTarvoMainWindow*>(g_window->main));
 }

@@ -1,11 +1,12 @@
 // What the client core asks of the running program: its system notices go where the
 // game's other system notices go (the main window's notice box once the game view has
-// started). Everything else keeps the core's defaults.
+// started), and its reload of the friend list reaches the main window's hand phone.
+// Everything else keeps the core's defaults.
 #pragma once
 
-#include "core/ClientServices.h"
+#include "ui/MainWindowPhone.h"
 
-class CProgramNeighbours : public rhmnet::CClientNeighbours {
+class CProgramNeighbours : public CHandPhoneNeighbours {
 public:
     void ShowSystemNotice(const char* text) override;
 };

@@ -69,8 +69,10 @@ int main(int argc, char** argv)
     }
 
     try {
-        CRHMClient client;
+        // The core's system notices go to the game's notice boxes, and its reload of
+        // the friend list reaches the main window's hand phone.
         CProgramNeighbours neighbours;
+        CRHMClient client;
         client.SetNeighbours(&neighbours);
         CClientCoreAdapter core(client);
         CClientTravelServices travel(client);

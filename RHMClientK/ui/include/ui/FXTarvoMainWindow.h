@@ -257,6 +257,8 @@ private:
     // The board, when no window came for its place from outside.
     void buildBoard();
     void buildTips();
+    // The hand phone, when none came from outside (MainWindowPhone.cpp).
+    void buildHandPhone();
     void selectObject();
     bool turnSelected(const FXEvent& ev);
     bool overRotationHandle(const FXEvent& ev);
@@ -300,6 +302,7 @@ private:
     FXCameraDialogBox* m_cameraBox = nullptr;
     FXOptionBox* m_optionBox = nullptr;
     FXWindow* m_handPhone = nullptr;
+    bool m_ownsHandPhone = false;
     FXBeginerTipDialog* m_beginnerTip = nullptr;
     FXLevelUpTipDialog* m_levelUpTip = nullptr;
     FXWindow* m_chatBar = nullptr;
