@@ -123,3 +123,11 @@ void OpenFurnitureDialog(int kind, DWORD objectId);
 
 // A player's avatar: a character that is no non-player character.
 bool IsPlayerAvatar(const CYBaseObject* object);
+
+// A main window dialog that shows one furniture's contents (a shop menu, the jukebox
+// box): it gets the furniture's replicated id before it is shown.
+class IFurnitureDialog {
+public:
+    virtual ~IFurnitureDialog() = default;
+    virtual void SetFurnitureObject(DWORD objectId) = 0;
+};
