@@ -176,7 +176,7 @@ std::vector<SampleRecordBytes> ActingFurnitureRecords()
 
 std::string SampleStudioServerConfig()
 {
-    // Template, place and what the line adds (owner, switch, link).
+    // Template, place about the room's middle (256, -256) and what the line adds.
     const struct {
         unsigned type;
         int x, y;
@@ -194,7 +194,7 @@ std::string SampleStudioServerConfig()
         {kSampleBenchTemplate, -60, 0, ""},
         {0xC0004, 0, 0, ""},    // the bed of two places
         {0xC0010, 60, 0, ""},   // the chair that opens a box
-        {kSampleTwinLampTemplate, 120, 0, " type2=1"},
+        {kSampleTwinLampTemplate, 120, 0, ""},
         {kSampleJukeboxTemplate, 180, 0, ""},
         {0xC0012, -120, -100, ""}, // the wind wing
         {0x100000, -60, -100, ""}, // the present box
@@ -205,8 +205,8 @@ std::string SampleStudioServerConfig()
            " title=Studio owner=player\n";
     for (const auto& f : kStanding) {
         char line[200];
-        std::snprintf(line, sizeof line, "furniture %s 0x%X at=%d,%d,0 owner=player%s\n", kSampleStudioCode, f.type, f.x, f.y,
-                      f.extra);
+        std::snprintf(line, sizeof line, "furniture %s 0x%X at=%d,%d,0 owner=player%s\n", kSampleStudioCode, f.type,
+                      256 + f.x, -256 + f.y, f.extra);
         out += line;
     }
     return out;
@@ -215,10 +215,10 @@ std::string SampleStudioServerConfig()
 bool WriteStudioWorldSample(const std::filesystem::path& folder, std::string* error)
 {
     // A bus stop, a building door of each kind and the room's exit.
-    const Bytes objects = StudioObjects({{-200, -200, "0", "0", "Bus stop"},
-                                         {-100, -200, "30000", "1020304", "Shops"},
-                                         {0, -200, "40000", "1010110", "Upper floor"},
-                                         {100, -200, "10000", "0", "Exit"}});
+    const Bytes objects = StudioObjects({{56, -456, "0", "0", "Bus stop"},
+                                         {156, -456, "30000", "1020304", "Shops"},
+                                         {256, -456, "40000", "1010110", "Upper floor"},
+                                         {356, -456, "10000", "0", "Exit"}});
     return WriteBytes(folder / "World_Common" / "world10002.yb", objects, error);
 }
 
