@@ -71,6 +71,11 @@ void CProgramFurnitureHost::OpenDialog(int kind, DWORD objectId)
     dialog->show();
 }
 
+void CProgramFurnitureHost::HideDialog(int kind)
+{
+    if (FXWindow* dialog = DialogAt(kind); dialog && dialog->shown()) dialog->hide();
+}
+
 int CProgramFurnitureHost::Answered(FXObject*, int, FXTarvoMessageBox* box)
 {
     auto* host = dynamic_cast<CProgramFurnitureHost*>(&FurnitureHost());

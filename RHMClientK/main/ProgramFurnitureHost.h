@@ -43,6 +43,7 @@ public:
     bool DialogExists(int kind) const override;
     bool DialogShown(int kind) const override;
     void OpenDialog(int kind, DWORD objectId) override;
+    void HideDialog(int kind) override;
 
     void ShowMessage(const char* text, const char* title, UINT style, std::function<void()> onAnswer) override;
     bool Waiting() const override;

@@ -27,6 +27,7 @@ public:
     virtual void SetObjectId(DWORD objectId) = 0;
     virtual void SetSizeClass(int sizeClass) = 0;
     virtual void Show() = 0;
+    virtual void Hide() {}
 };
 
 struct JukeboxTrack {
@@ -47,6 +48,7 @@ public:
     virtual bool DialogShown(int) const { return false; }
     // The dialog of the kind gets the furniture's replicated id and is shown.
     virtual void OpenDialog(int, DWORD) {}
+    virtual void HideDialog(int) {}
     virtual std::unique_ptr<IFurnitureStorageBox> CreateStorageBox() { return nullptr; }
     // The room information box in its edit (1) or visitor (0) layout, shown.
     virtual void ShowRoomInfo(int) {}
@@ -120,6 +122,12 @@ void SetFurnitureHost(IFurnitureHost* host);
 // The main window's dialog of the kind, when it exists and is hidden, gets the
 // furniture's replicated id and is shown.
 void OpenFurnitureDialog(int kind, DWORD objectId);
+
+// What a furniture put into the inventory leaves behind in the world: a bed lets its
+// occupants go (its switch 0, sent), a jukebox stops its song, a wardrobe's storage
+// box or an instrument's dialog is hidden.
+class CYItemObject;
+void ReleaseFurnitureForInventory(CYItemObject& item);
 
 // A player's avatar: a character that is no non-player character.
 bool IsPlayerAvatar(const CYBaseObject* object);
