@@ -2,6 +2,7 @@
 
 #include "BalloonCanvas.h"
 #include "PhoneTrace.h"
+#include "ProgramFurnitureHost.h"
 #include "ProgramServerCalls.h"
 
 #include <cstdio>
@@ -48,6 +49,8 @@ struct InGameWindow {
     CRHMRpcServerToClient_Stub* handlers = nullptr;
     // What the chat balloons over the avatars are drawn with.
     CProgramBalloonCanvas balloons;
+    // What the room's furniture opens and asks: the main window's dialogs and boxes.
+    std::unique_ptr<CProgramFurnitureHost> furniture;
     bool barTold = false;
 };
 InGameWindow* g_window = nullptr;
@@ -93,6 +96,7 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     context->app = g_window->app;
     context->mainWindow = static_cast<FXTarvoMainWindow*>(g_window->main);
     if (g_window->main) g_window->main->show();
+    if (g_client) g_window->furniture = std::make_unique<CProgramFurnitureHost>(*g_client, g_window->app);
     // The chat takes the server's chat calls and passes the rest on.
     CRHMRpcServerToClient_Stub* handlers = &g_window->calls;
     // The main window's events (warps, purges, owner, fishing results, ...) before them.
@@ -132,6 +136,7 @@ void StopInGameWindow()
     CYGameContext* context = GetGameContext();
     context->mainWindow = nullptr;
     context->app = nullptr;
+    g_window->furniture.reset();
     DeleteAllMessageBoxes();
     ResetMessageBoxPictures(); // they were the application's
     delete g_window->main;

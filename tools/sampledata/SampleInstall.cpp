@@ -21,6 +21,7 @@
 #include "SampleTreeInfo.h"
 #include "SampleCreatureSounds.h"
 #include "InventorySample.h"
+#include "SampleActingFurniture.h"
 
 #include <cstdio>
 #include <fstream>
@@ -103,6 +104,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteCreatureSoundSample,
         WriteHandPhoneSample,
         WriteInventorySkins,
+        WriteStudioWorldSample,
     };
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;
