@@ -1,6 +1,7 @@
 #include "InGameWindow.h"
 
 #include "BalloonCanvas.h"
+#include "ProgramItemBoxGame.h"
 #include "ProgramServerCalls.h"
 
 #include <cstdio>
@@ -9,6 +10,8 @@
 #include "app/GameContext.h"
 #include "chat/FXChattingTextFieldDialog.h"
 #include "core/RHMClient.h"
+#include "items/FXItemBox.h"
+#include "items/ItemBoxServicesUi.h"
 #include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
@@ -45,6 +48,10 @@ struct InGameWindow {
     // What the chat balloons over the avatars are drawn with.
     CProgramBalloonCanvas balloons;
     bool barTold = false;
+    // The main window's item boxes: their services, and the game objects' rebuild of
+    // the inventory into them.
+    std::unique_ptr<CProgramItemBoxGame> itemGame;
+    std::unique_ptr<CItemBoxServicesUi> itemUi;
 };
 InGameWindow* g_window = nullptr;
 
@@ -78,6 +85,10 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     g_window->scene.SetUseCheck([](CYBaseObject* o, int mode) { return CanUseObject(o, mode) != 0; });
     SetViewScene(&g_window->scene);
     SetWorldServerCalls(&g_window->worldCalls);
+    if (g_client) {
+        g_window->itemGame = std::make_unique<CProgramItemBoxGame>(*g_client);
+        SetItemBoxGame(g_window->itemGame.get());
+    }
     UseTarvoflForToolkit();
     // Until the world's render view exists (it loads the interface pictures), the
     // renderer loads them directly.
@@ -89,6 +100,10 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     context->app = g_window->app;
     context->mainWindow = static_cast<FXTarvoMainWindow*>(g_window->main);
     if (g_window->main) g_window->main->show();
+    if (FXItemBox* items = context->mainWindow ? context->mainWindow->GetItemBox() : nullptr) {
+        g_window->itemUi = std::make_unique<CItemBoxServicesUi>(*items);
+        SetPlayerServicesUi(g_window->itemUi.get());
+    }
     // The chat takes the server's chat calls and passes the rest on.
     CRHMRpcServerToClient_Stub* handlers = &g_window->calls;
     // The main window's events (warps, purges, owner, fishing results, ...) before them.
@@ -122,6 +137,7 @@ void StopInGameWindow()
     if (g_client && g_client->GetServerCallHandlers() == g_window->handlers) g_client->SetServerCallHandlers(nullptr);
     SetChatAvatars({});
     if (BalloonCanvas() == &g_window->balloons) SetBalloonCanvas(nullptr);
+    if (&PlayerServicesUi() == g_window->itemUi.get()) SetPlayerServicesUi(nullptr);
     CYGameContext* context = GetGameContext();
     context->mainWindow = nullptr;
     context->app = nullptr;
@@ -133,6 +149,7 @@ void StopInGameWindow()
     SetMainWindowGame(nullptr);
     if (ViewScene() == &g_window->scene) SetViewScene(nullptr);
     SetWorldServerCalls(nullptr);
+    if (&ItemBoxGame() == g_window->itemGame.get()) SetItemBoxGame(nullptr);
     delete g_window;
     g_window = nullptr;
 }

@@ -201,6 +201,7 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
         m_dialogTable[kPlaceOptions] = m_optionBox;
         buildBoard();
         buildTips();
+        buildItemBoxes();
     }
     buildTopBar();
     buildBoxes();
@@ -256,6 +257,7 @@ FXTarvoMainWindow::~FXTarvoMainWindow()
     delete m_infoBox;
     delete m_cameraBox;
     delete m_optionBox;
+    destroyItemBoxes();
     m_chat.reset();
     // The font the main window gave the application goes with it.
     if (m_ownFont && m_app && m_app->getNormalFont() == m_ownFont) m_app->setNormalFont(nullptr);
