@@ -145,3 +145,5 @@ void CProgramItemBoxGame::HideItemWindows()
     for (bool repair : {false, true})
         if (FXItemWorkBox* b = WorkBox(repair); b && b->shown()) b->hide();
 }
+
+int CProgramItemBoxGame::LanguageIndex() { return static_cast<int>(GetGameContext()->languageIndex); }

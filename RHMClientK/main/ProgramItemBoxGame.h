@@ -39,4 +39,5 @@ public:
     void AddToRepair(CYItemObject* item) override;
     void ShowUnionBox(bool repair, FXint x, FXint y) override;
     void HideItemWindows() override;
+    int LanguageIndex() override;
 };
