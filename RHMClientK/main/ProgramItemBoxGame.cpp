@@ -11,6 +11,7 @@
 #include "objects/LocalCharacter.h"
 #include "objects/LocalServices.h"
 #include "objects/OtherPlayers.h"
+#include "replica/Players.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowHost.h"
 
@@ -80,6 +81,16 @@ LONG CProgramItemBoxGame::CompletedDressSet()
 }
 
 std::string CProgramItemBoxGame::AvatarName() { return g_localCharacter ? g_localCharacter->LabelName() : ""; }
+
+std::string CProgramItemBoxGame::PartnerName()
+{
+    const InStage_Client::PlayerPrivData* own = CollectReplicatedPlayers().ownPrivData;
+    if (!own) return {};
+    std::string name = own->GetAvatarMate().str();
+    const size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
 
 bool CProgramItemBoxGame::InMountedAction() { return g_localCharacter && g_localCharacter->IsInMountedAction(); }
 

@@ -26,6 +26,7 @@ public:
     void SyncWornItems() override;
     LONG CompletedDressSet() override;
     std::string AvatarName() override;
+    std::string PartnerName() override;
     bool InMountedAction() override;
     bool HoldingFishRod() override;
     CYItemObject* HeldRod() override;
