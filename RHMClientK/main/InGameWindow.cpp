@@ -3,6 +3,7 @@
 #include "BalloonCanvas.h"
 #include "PhoneTrace.h"
 #include "ProgramFurnitureHost.h"
+#include "ProgramItemBoxGame.h"
 #include "ProgramServerCalls.h"
 
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include "chat/FXChattingTextFieldDialog.h"
 #include "chat/HandPhoneServerCalls.h"
 #include "core/RHMClient.h"
+#include "items/FXItemBox.h"
+#include "items/ItemBoxServicesUi.h"
 #include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
@@ -52,6 +55,10 @@ struct InGameWindow {
     // What the room's furniture opens and asks: the main window's dialogs and boxes.
     std::unique_ptr<CProgramFurnitureHost> furniture;
     bool barTold = false;
+    // The main window's item boxes: their services, and the game objects' rebuild of
+    // the inventory into them.
+    std::unique_ptr<CProgramItemBoxGame> itemGame;
+    std::unique_ptr<CItemBoxServicesUi> itemUi;
 };
 InGameWindow* g_window = nullptr;
 
@@ -85,6 +92,10 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     g_window->scene.SetUseCheck([](CYBaseObject* o, int mode) { return CanUseObject(o, mode) != 0; });
     SetViewScene(&g_window->scene);
     SetWorldServerCalls(&g_window->worldCalls);
+    if (g_client) {
+        g_window->itemGame = std::make_unique<CProgramItemBoxGame>(*g_client);
+        SetItemBoxGame(g_window->itemGame.get());
+    }
     UseTarvoflForToolkit();
     // Until the world's render view exists (it loads the interface pictures), the
     // renderer loads them directly.
@@ -97,6 +108,10 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     context->mainWindow = static_cast<FXTarvoMainWindow*>(g_window->main);
     if (g_window->main) g_window->main->show();
     if (g_client) g_window->furniture = std::make_unique<CProgramFurnitureHost>(*g_client, g_window->app);
+    if (FXItemBox* items = context->mainWindow ? context->mainWindow->GetItemBox() : nullptr) {
+        g_window->itemUi = std::make_unique<CItemBoxServicesUi>(*items);
+        SetPlayerServicesUi(g_window->itemUi.get());
+    }
     // The chat takes the server's chat calls and passes the rest on.
     CRHMRpcServerToClient_Stub* handlers = &g_window->calls;
     // The main window's events (warps, purges, owner, fishing results, ...) before them.
@@ -133,6 +148,7 @@ void StopInGameWindow()
     if (g_client && g_client->GetServerCallHandlers() == g_window->handlers) g_client->SetServerCallHandlers(nullptr);
     SetChatAvatars({});
     if (BalloonCanvas() == &g_window->balloons) SetBalloonCanvas(nullptr);
+    if (&PlayerServicesUi() == g_window->itemUi.get()) SetPlayerServicesUi(nullptr);
     CYGameContext* context = GetGameContext();
     context->mainWindow = nullptr;
     context->app = nullptr;
@@ -145,6 +161,7 @@ void StopInGameWindow()
     SetMainWindowGame(nullptr);
     if (ViewScene() == &g_window->scene) SetViewScene(nullptr);
     SetWorldServerCalls(nullptr);
+    if (&ItemBoxGame() == g_window->itemGame.get()) SetItemBoxGame(nullptr);
     delete g_window;
     g_window = nullptr;
 }

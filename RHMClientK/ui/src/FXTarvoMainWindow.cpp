@@ -202,6 +202,7 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
         buildBoard();
         buildTips();
         buildHandPhone();
+        buildItemBoxes();
     }
     buildTopBar();
     buildBoxes();
@@ -259,6 +260,7 @@ FXTarvoMainWindow::~FXTarvoMainWindow()
     delete m_optionBox;
     // The phone writes its messages' local copy as it goes.
     if (m_ownsHandPhone) delete m_handPhone;
+    destroyItemBoxes();
     m_chat.reset();
     // The font the main window gave the application goes with it.
     if (m_ownFont && m_app && m_app->getNormalFont() == m_ownFont) m_app->setNormalFont(nullptr);

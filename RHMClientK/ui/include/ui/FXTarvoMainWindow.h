@@ -27,6 +27,9 @@ class FXBeginerTipDialog;
 class FXLevelUpTipDialog;
 class FXOfficialBBDialog;
 class FXOptionBox;
+class FXItemBox;
+class FXUnionBox;
+class FXRepairBox;
 class FXPacker;
 class FXRichFont;
 class FXTarvoMessageBox;
@@ -189,6 +192,11 @@ public:
     FXLevelUpTipDialog* GetLevelUpTip() const { return m_levelUpTip; }
     // The server's level-up tip: the level, then the dialog.
     void ShowLevelUpTip(int level);
+    // The inventory and the union and repair boxes beside it (MainWindowItems.cpp);
+    // null until built, the inventory also when another window came for its place.
+    FXItemBox* GetItemBox() const { return m_itemBox; }
+    FXUnionBox* GetUnionBox() const { return m_unionBox; }
+    FXRepairBox* GetRepairBox() const { return m_repairBox; }
 
     // IMainWindowHost
     FXWindow* DialogAt(int place) override;
@@ -259,6 +267,9 @@ private:
     void buildTips();
     // The hand phone, when none came from outside (MainWindowPhone.cpp).
     void buildHandPhone();
+    // The inventory with its union and repair boxes, over the installed item services.
+    void buildItemBoxes();
+    void destroyItemBoxes();
     void selectObject();
     bool turnSelected(const FXEvent& ev);
     bool overRotationHandle(const FXEvent& ev);
@@ -331,6 +342,9 @@ private:
     bool m_interiorOpened = false; // swallows the next right release
     std::unique_ptr<MainWindowDropGame> m_dropGame;
     std::unique_ptr<CFishBoxHost> m_fishBoxHost;
+    FXItemBox* m_itemBox = nullptr;
+    FXUnionBox* m_unionBox = nullptr;
+    FXRepairBox* m_repairBox = nullptr;
     bool m_worldDragArmed = false;
     bool m_worldDragging = false;
     FXint m_dragPressX = 0, m_dragPressY = 0;
