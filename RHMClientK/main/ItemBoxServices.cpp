@@ -1,10 +1,18 @@
 #include "ItemBoxServices.h"
 
 #include "core/RHMClient.h"
+#include "items/FXDealBox.h"
 
 namespace {
 constexpr SSMACHINEID kNone = SSMACHINEID::None;
 } // namespace
+
+bool CClientItemBoxGame::TradeLocked() { return m_dealBox && (m_dealBox->committed || m_dealBox->partnerCommitted); }
+
+void CClientItemBoxGame::OfferToTrade(CYItemObject* item)
+{
+    if (m_dealBox) m_dealBox->AddItem(item, -1);
+}
 
 std::string CClientItemBoxGame::UserId() { return m_client.m_userName.str(); }
 
@@ -68,6 +76,31 @@ bool CClientItemBoxGame::CancelTrade(DWORD machineId)
 {
     return CRHMClient::Guarded([&] { return m_client.CancelTrade(kNone, kNone, static_cast<SSMACHINEID>(machineId)); }) ==
            RPC_OK;
+}
+
+bool CClientItemBoxGame::SendResponseToServer(DWORD requester, int answer)
+{
+    return CRHMClient::Guarded([&] {
+               return m_client.SendResponseToServer(kNone, kNone, static_cast<SSMACHINEID>(requester), answer);
+           }) == RPC_OK;
+}
+
+bool CClientItemBoxGame::CommitTrade()
+{
+    return CRHMClient::Guarded([&] { return m_client.CommitTrade(kNone, kNone); }) == RPC_OK;
+}
+
+bool CClientItemBoxGame::AddItemToDealSession(DWORD objectId, LONG amount, int& result)
+{
+    return CRHMClient::Guarded([&] {
+               return m_client.AddItemToDealSession(kNone, kNone, MakeObjectId(objectId), amount, result);
+           }) == RPC_OK;
+}
+
+bool CClientItemBoxGame::RemoveItemFromDealSession(DWORD objectId)
+{
+    return CRHMClient::Guarded(
+               [&] { return m_client.RemoveItemFromDealSession(kNone, kNone, MakeObjectId(objectId)); }) == RPC_OK;
 }
 
 namespace {

@@ -147,8 +147,14 @@ public:
     bool HoldingFishRod() override { return holdingRod; }
     CYItemObject* HeldRod() override { return heldRod; }
     void StartFishing(CYItemObject* rod) override { log.push_back("fish with " + std::string(rod->name.c_str())); }
-    bool TradeLocked() override { return tradeLocked; }
-    void OfferToTrade(CYItemObject* item) override { moved.emplace_back(item); log.push_back("offer"); }
+    bool TradeLocked() override { return tradeLocked || CClientItemBoxGame::TradeLocked(); }
+    // With a trade window set, offers go to it.
+    void OfferToTrade(CYItemObject* item) override
+    {
+        log.push_back("offer");
+        if (m_dealBox) CClientItemBoxGame::OfferToTrade(item);
+        else moved.emplace_back(item);
+    }
     int UnionItemCount() override { return unionBox ? unionBox->ItemCount() : unionCount; }
     void AddToUnion(CYItemObject* item) override
     {
@@ -189,6 +195,7 @@ public:
     }
     int LanguageIndex() override { return language; }
     void OpenBannerLink(int which) override { log.push_back("banner link " + std::to_string(which)); }
+    void ShowNotice(const std::string& text) override { log.push_back("notice " + text); }
     void HideFishingBox() override { log.push_back("hide fishing box"); }
     void ShowTarotDeck() override { log.push_back("tarot deck"); }
     void HideItemWindows() override

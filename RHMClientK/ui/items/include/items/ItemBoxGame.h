@@ -18,6 +18,9 @@ struct AvatarRef {
     DWORD machineId = 0;
     std::string userId;
     std::string displayName;
+    // Its graphic exists and is shown; it holds a fishing rod.
+    bool shown = true;
+    bool holdsRod = false;
 };
 
 class IItemBoxGame {
@@ -109,7 +112,14 @@ public:
     virtual bool UseFoodItem(DWORD objectId, DWORD& result) = 0;
     virtual bool RequestTradeToTarget(DWORD machineId) = 0;
     virtual bool CancelTrade(DWORD machineId) = 0;
-
+    // ---- the trade (one-way calls but the offer; false on a transport failure) ----
+    virtual bool SendResponseToServer(DWORD requester, int answer) = 0;
+    virtual bool CommitTrade() = 0;
+    virtual bool AddItemToDealSession(DWORD objectId, LONG amount, int& result) = 0;
+    virtual bool RemoveItemFromDealSession(DWORD objectId) = 0;
+    // The main window's notice bar, and the name list read again after a trade.
+    virtual void ShowNotice(const std::string& text) = 0;
+    virtual void UpdateNameList() = 0;
 };
 
 // Everything outside the box does nothing: requests fail, the avatar is absent.
@@ -166,4 +176,10 @@ public:
     bool UseFoodItem(DWORD, DWORD&) override { return false; }
     bool RequestTradeToTarget(DWORD) override { return false; }
     bool CancelTrade(DWORD) override { return false; }
+    bool SendResponseToServer(DWORD, int) override { return false; }
+    bool CommitTrade() override { return false; }
+    bool AddItemToDealSession(DWORD, LONG, int&) override { return false; }
+    bool RemoveItemFromDealSession(DWORD) override { return false; }
+    void ShowNotice(const std::string&) override {}
+    void UpdateNameList() override {}
 };

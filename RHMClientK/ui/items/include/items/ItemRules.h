@@ -1,6 +1,9 @@
 // Item facts the item dialogs share.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "platform/Types.h"
 
 class CYItemObject;
@@ -11,3 +14,8 @@ bool IsBoundItem(const CYItemObject* item);
 // The dress mark of an item's template: the first value of its first id list; 0 for
 // none or no item. -1 whole-body dress, -2 couple dress, -3 dress for the water.
 LONG DressMark(const CYItemObject* item);
+// A count the user typed, read as a decimal integer: leading blanks and a sign are
+// taken, reading stops at the first other character, and a number past the 32-bit
+// range reads as the nearest end of it (so a long row of digits cannot wrap round).
+// No digits read as 0.
+std::int64_t ParseTypedCount(const std::string& text);
