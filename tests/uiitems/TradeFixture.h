@@ -182,7 +182,10 @@ protected:
         const Words rows = Rows(0);
         for (size_t i = 0; i < rows.size(); ++i)
             if (rows[i] == name) {
-                DoubleClick(0, static_cast<int>(i));
+                // As the user does it in the shown list (no reshow of the box).
+                box->list(0)->setCurrentItem(static_cast<FXint>(i));
+                box->handle(box->list(0), FXSEL(SEL_COMMAND, FXItemBox::ID_LIST), nullptr);
+                box->handle(box->list(0), FXSEL(SEL_DOUBLECLICKED, FXItemBox::ID_LIST), nullptr);
                 return;
             }
         ADD_FAILURE() << "no row " << name;

@@ -52,6 +52,8 @@ const Skin kSkins[] = {
     {"dealboxunder23", 5, 20, 0x226b3b, false, false},    {"dealboxunder24", 49, 20, 0x73db9c, true, false},
     {"dealboxunder25", 9, 20, 0x226b3b, false, false},    {"dealboxunder3", 205, 7, 0x226b3b, false, false},
     {"itembox_ad1", 197, 31, 0xd8ecf4, false, false},     {"itembox_ad2", 197, 31, 0xf4ecd8, false, false},
+    {"dealboxunder1", 205, 4, 0x004395, false, false},    {"new_deal_gold", 74, 20, 0xd8b040, true, false},
+    {"dealbox_head", 16, 16, 0x0564b4, false, false},
 };
 
 } // namespace

@@ -1,0 +1,47 @@
+// The language strings of a trade between two users: the question and its answers,
+// the trade window's lines and messages, the results and the present notices.
+#include "TradeSample.h"
+
+namespace sampledata {
+
+std::span<const SampleString> TradeSampleStrings()
+{
+    static const SampleString kStrings[] = {
+        {70, "The trade was cancelled."},
+        {71, "Somebody fishing cannot trade."},
+        {72, "That person cannot trade now."},
+        {73, "The trade cannot start here."},
+        {74, "The trade is done."},
+        {75, "The other dealer has left."},
+        {76, "The trade did not go through."},
+        {77, "Somebody would carry more than 100 items."},
+        {78, "You sent the gold."},
+        {79, "%s gave you %s gold."},
+        {80, "You sent the present."},
+        {81, "%s gave you a %s."},
+        {82, "%s wants to trade with you. Trade?"},
+        {83, "That person is not here."},
+        {84, "%s does not want to trade."},
+        {85, "The other dealer has agreed. Agree within 30 seconds."},
+        {332, "Trade"},
+        {336, "%s offers"},
+        {339, "Double-click items to offer them."},
+        {340, "There is no trade to agree to."},
+        {341, "You have already agreed."},
+        {342, "Both agreed: the trade goes ahead."},
+        {343, "Waiting for %s to agree."},
+        {344, "You agreed."},
+        {345, "There is no trade to cancel."},
+        {346, "You have agreed: it cannot be cancelled now."},
+        {741, "Gold 0"},
+        {742, "Gold %d"},
+        {743, "Items 0"},
+        {744, "Items %d"},
+        {756, "That person has declined every trade."},
+        {947, "Put in something of yours first."},
+        {948, "The other side has put in nothing yet."},
+    };
+    return kStrings;
+}
+
+} // namespace sampledata
