@@ -103,6 +103,19 @@ bool CClientItemBoxGame::RemoveItemFromDealSession(DWORD objectId)
                [&] { return m_client.RemoveItemFromDealSession(kNone, kNone, MakeObjectId(objectId)); }) == RPC_OK;
 }
 
+bool CClientItemBoxGame::OpenContainerItem(DWORD container, DWORD& result)
+{
+    return CRHMClient::Guarded([&] { return m_client.OpenContainerItem(kNone, kNone, MakeObjectId(container), result); }) ==
+           RPC_OK;
+}
+
+bool CClientItemBoxGame::CloseContainerItem(DWORD container)
+{
+    DWORD result = 0;
+    return CRHMClient::Guarded([&] { return m_client.CloseContainerItem(kNone, kNone, MakeObjectId(container), result); }) ==
+           RPC_OK;
+}
+
 namespace {
 EOOBJECTIDSET SetOf(const std::vector<DWORD>& ids)
 {

@@ -35,6 +35,8 @@ public:
     bool CommitTrade() override;
     bool AddItemToDealSession(DWORD objectId, LONG amount, int& result) override;
     bool RemoveItemFromDealSession(DWORD objectId) override;
+    bool OpenContainerItem(DWORD container, DWORD& result) override;
+    bool CloseContainerItem(DWORD container) override;
     bool UnionItems(const std::vector<DWORD>& objectIds, DWORD& newItem, int& result) override;
     bool RepairItems(const std::vector<DWORD>& objectIds, int& result) override;
 

@@ -196,6 +196,7 @@ public:
     int LanguageIndex() override { return language; }
     void OpenBannerLink(int which) override { log.push_back("banner link " + std::to_string(which)); }
     void ShowNotice(const std::string& text) override { log.push_back("notice " + text); }
+    void OpenInterior(CYBaseObject*) override { log.push_back("interior"); }
     void HideFishingBox() override { log.push_back("hide fishing box"); }
     void ShowTarotDeck() override { log.push_back("tarot deck"); }
     void HideItemWindows() override

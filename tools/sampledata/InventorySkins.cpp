@@ -54,6 +54,10 @@ const Skin kSkins[] = {
     {"itembox_ad1", 197, 31, 0xd8ecf4, false, false},     {"itembox_ad2", 197, 31, 0xf4ecd8, false, false},
     {"dealboxunder1", 205, 4, 0x004395, false, false},    {"new_deal_gold", 74, 20, 0xd8b040, true, false},
     {"dealbox_head", 16, 16, 0x0564b4, false, false},
+    {"storageboxunder1", 205, 4, 0x539d9e, false, false}, {"storageboxunder21", 116, 20, 0x539d9e, false, false},
+    {"interior_btn", 68, 20, 0xa1f7f9, true, false},      {"storageboxunder22", 39, 20, 0x73dcde, true, false},
+    {"storageboxunder23", 3, 20, 0x256366, false, false}, {"storageboxunder24", 39, 20, 0x73dcde, true, false},
+    {"storageboxunder25", 8, 20, 0x256366, false, false}, {"storageboxunder3", 205, 7, 0x539d9e, false, false},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 // The language strings of a trade between two users: the question and its answers,
-// the trade window's lines and messages, the results and the present notices.
+// the trade window's lines and messages, the results and the present notices; the
+// storage box's title and its full-inventory refusal.
 #include "TradeSample.h"
 
 namespace sampledata {
@@ -23,6 +24,8 @@ std::span<const SampleString> TradeSampleStrings()
         {83, "That person is not here."},
         {84, "%s does not want to trade."},
         {85, "The other dealer has agreed. Agree within 30 seconds."},
+        {210, "The inventory is full."},
+        {331, "Storage"},
         {332, "Trade"},
         {336, "%s offers"},
         {339, "Double-click items to offer them."},

@@ -2,6 +2,7 @@
 
 #include "items/FXDealBox.h"
 #include "items/FXItemBox.h"
+#include "items/FXStorageBox.h"
 #include "items/ItemBoxGame.h"
 #include "objects/ItemObject.h"
 
@@ -54,3 +55,5 @@ void CItemBoxServicesUi::TrimPartnerList(int length)
 {
     if (FXDealBox* deal = TradeWindow(m_box)) deal->TrimList(FXDealBox::kPartner, length);
 }
+
+void CItemBoxServicesUi::RefreshOpenStorageBoxes() { FXStorageBox::RefreshOpenBoxes(); }

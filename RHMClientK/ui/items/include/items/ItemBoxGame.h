@@ -10,6 +10,7 @@
 #include "platform/Types.h"
 #include "tarvofox/fxdefs.h"
 
+class CYBaseObject;
 class CYItemObject;
 
 // An avatar of the world as the item dialogs remember it: by its ids, never by the
@@ -120,6 +121,11 @@ public:
     // The main window's notice bar, and the name list read again after a trade.
     virtual void ShowNotice(const std::string& text) = 0;
     virtual void UpdateNameList() = 0;
+    // ---- storage furniture ----
+    virtual bool OpenContainerItem(DWORD container, DWORD& result) = 0;
+    virtual bool CloseContainerItem(DWORD container) = 0;
+    // The main window's interior dialog for the furniture, unless it is shown already.
+    virtual void OpenInterior(CYBaseObject* furniture) = 0;
 };
 
 // Everything outside the box does nothing: requests fail, the avatar is absent.
@@ -182,4 +188,7 @@ public:
     bool RemoveItemFromDealSession(DWORD) override { return false; }
     void ShowNotice(const std::string&) override {}
     void UpdateNameList() override {}
+    bool OpenContainerItem(DWORD, DWORD&) override { return false; }
+    bool CloseContainerItem(DWORD) override { return false; }
+    void OpenInterior(CYBaseObject*) override {}
 };

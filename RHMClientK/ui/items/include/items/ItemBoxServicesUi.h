@@ -29,6 +29,8 @@ public:
     void SetPartnerItem(int index, LONG type, float extra, DWORD objectId, LONG price, LONG durability) override;
     void ClearPartnerSide() override;
     void TrimPartnerList(int length) override;
+    // The open storage boxes whose furniture's contents changed are rebuilt.
+    void RefreshOpenStorageBoxes() override;
 
 private:
     FXItemBox& m_box;
