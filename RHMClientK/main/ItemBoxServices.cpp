@@ -116,6 +116,15 @@ bool CClientItemBoxGame::CloseContainerItem(DWORD container)
            RPC_OK;
 }
 
+bool CClientItemBoxGame::GetShopInfo(DWORD& result, std::vector<ShopRecord>& goods)
+{
+    std::vector<CItemPriceRec> records;
+    if (CRHMClient::Guarded([&] { return m_client.GetShopInfo(kNone, kNone, result, records); }) != RPC_OK) return false;
+    goods.clear();
+    for (const CItemPriceRec& r : records) goods.push_back({r.itemType, r.tag.str(), r.pieces, r.stored, r.durability});
+    return true;
+}
+
 namespace {
 EOOBJECTIDSET SetOf(const std::vector<DWORD>& ids)
 {

@@ -37,6 +37,7 @@ public:
     bool RemoveItemFromDealSession(DWORD objectId) override;
     bool OpenContainerItem(DWORD container, DWORD& result) override;
     bool CloseContainerItem(DWORD container) override;
+    bool GetShopInfo(DWORD& result, std::vector<ShopRecord>& goods) override;
     bool UnionItems(const std::vector<DWORD>& objectIds, DWORD& newItem, int& result) override;
     bool RepairItems(const std::vector<DWORD>& objectIds, int& result) override;
 

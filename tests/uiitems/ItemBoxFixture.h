@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,17 @@ public:
     void OpenBannerLink(int which) override { log.push_back("banner link " + std::to_string(which)); }
     void ShowNotice(const std::string& text) override { log.push_back("notice " + text); }
     void OpenInterior(CYBaseObject*) override { log.push_back("interior"); }
+    // The shop's answer when set; the server's otherwise.
+    bool GetShopInfo(DWORD& result, std::vector<ShopRecord>& goods) override
+    {
+        log.push_back("shop info");
+        if (!shopGoods) return CClientItemBoxGame::GetShopInfo(result, goods);
+        result = shopResult;
+        goods = *shopGoods;
+        return true;
+    }
+    std::optional<std::vector<ShopRecord>> shopGoods;
+    DWORD shopResult = 2;
     void HideFishingBox() override { log.push_back("hide fishing box"); }
     void ShowTarotDeck() override { log.push_back("tarot deck"); }
     void HideItemWindows() override

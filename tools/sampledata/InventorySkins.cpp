@@ -58,6 +58,10 @@ const Skin kSkins[] = {
     {"interior_btn", 68, 20, 0xa1f7f9, true, false},      {"storageboxunder22", 39, 20, 0x73dcde, true, false},
     {"storageboxunder23", 3, 20, 0x256366, false, false}, {"storageboxunder24", 39, 20, 0x73dcde, true, false},
     {"storageboxunder25", 8, 20, 0x256366, false, false}, {"storageboxunder3", 205, 7, 0x539d9e, false, false},
+    {"nn_menu_bar1", 30, 26, 0x0059ad, false, false},     {"nn_menu_bar2", 10, 26, 0x0059ad, false, false},
+    {"nn_menu_bar3", 15, 26, 0x0059ad, false, false},     {"nn_menu_bar4", 30, 26, 0x0059ad, false, false},
+    {"nnmenu_set_buy", 87, 26, 0x18cbf7, true, true},     {"nnmenu_buy", 50, 26, 0x18cbf7, true, false},
+    {"nnmenu_cancel", 50, 26, 0x18cbf7, true, false},     {"nnmenu_cashbook", 60, 26, 0x18cbf7, true, false},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The language strings of a trade between two users: the question and its answers,
 // the trade window's lines and messages, the results and the present notices; the
-// storage box's title and its full-inventory refusal.
+// storage box's title and its full-inventory refusal; the shop window's tabs, sort keys
+// and captions.
 #include "TradeSample.h"
 
 namespace sampledata {
@@ -8,6 +9,7 @@ namespace sampledata {
 std::span<const SampleString> TradeSampleStrings()
 {
     static const SampleString kStrings[] = {
+        {19, "The shop is closed."},
         {70, "The trade was cancelled."},
         {71, "Somebody fishing cannot trade."},
         {72, "That person cannot trade now."},
@@ -24,6 +26,9 @@ std::span<const SampleString> TradeSampleStrings()
         {83, "That person is not here."},
         {84, "%s does not want to trade."},
         {85, "The other dealer has agreed. Agree within 30 seconds."},
+        {153, "All"},
+        {155, "Men"},
+        {156, "Women"},
         {210, "The inventory is full."},
         {331, "Storage"},
         {332, "Trade"},
@@ -43,6 +48,24 @@ std::span<const SampleString> TradeSampleStrings()
         {756, "That person has declined every trade."},
         {947, "Put in something of yours first."},
         {948, "The other side has put in nothing yet."},
+        {979, "Goods"},
+        {980, "Shoes"},
+        {981, "Sets"},
+        {982, "Special"},
+        {983, "Sort by"},
+        {984, "About it"},
+        {986, "Set price"},
+        {987, "Set"},
+        {988, "Shop"},
+        {989, "Price"},
+        {990, "Life"},
+        {992, "Tops first"},
+        {993, "Trousers first"},
+        {994, "Suits first"},
+        {995, "Heads first"},
+        {996, "Faces first"},
+        {1007, "Body"},
+        {1067, "Shop"},
     };
     return kStrings;
 }

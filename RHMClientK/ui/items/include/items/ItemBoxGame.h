@@ -24,6 +24,16 @@ struct AvatarRef {
     bool holdsRod = false;
 };
 
+// One good of a shop's answer: its template, count, price and durability, and the
+// shop code its record carries.
+struct ShopRecord {
+    LONG itemId = 0;
+    std::string code;
+    LONG count = 0;
+    LONG price = 0;
+    float durability = 0;
+};
+
 class IItemBoxGame {
 public:
     virtual ~IItemBoxGame() = default;
@@ -126,6 +136,8 @@ public:
     virtual bool CloseContainerItem(DWORD container) = 0;
     // The main window's interior dialog for the furniture, unless it is shown already.
     virtual void OpenInterior(CYBaseObject* furniture) = 0;
+    // ---- shops ----
+    virtual bool GetShopInfo(DWORD& result, std::vector<ShopRecord>& goods) = 0;
 };
 
 // Everything outside the box does nothing: requests fail, the avatar is absent.
@@ -191,4 +203,5 @@ public:
     bool OpenContainerItem(DWORD, DWORD&) override { return false; }
     bool CloseContainerItem(DWORD) override { return false; }
     void OpenInterior(CYBaseObject*) override {}
+    bool GetShopInfo(DWORD&, std::vector<ShopRecord>&) override { return false; }
 };
