@@ -2,10 +2,18 @@
 
 #include "core/RHMClient.h"
 #include "objects/FurnitureHost.h"
+#include "items/FXDealBox.h"
 
 namespace {
 constexpr SSMACHINEID kNone = SSMACHINEID::None;
 } // namespace
+
+bool CClientItemBoxGame::TradeLocked() { return m_dealBox && (m_dealBox->committed || m_dealBox->partnerCommitted); }
+
+void CClientItemBoxGame::OfferToTrade(CYItemObject* item)
+{
+    if (m_dealBox) m_dealBox->AddItem(item, -1);
+}
 
 std::string CClientItemBoxGame::UserId() { return m_client.m_userName.str(); }
 
@@ -69,6 +77,53 @@ bool CClientItemBoxGame::CancelTrade(DWORD machineId)
 {
     return CRHMClient::Guarded([&] { return m_client.CancelTrade(kNone, kNone, static_cast<SSMACHINEID>(machineId)); }) ==
            RPC_OK;
+}
+
+bool CClientItemBoxGame::SendResponseToServer(DWORD requester, int answer)
+{
+    return CRHMClient::Guarded([&] {
+               return m_client.SendResponseToServer(kNone, kNone, static_cast<SSMACHINEID>(requester), answer);
+           }) == RPC_OK;
+}
+
+bool CClientItemBoxGame::CommitTrade()
+{
+    return CRHMClient::Guarded([&] { return m_client.CommitTrade(kNone, kNone); }) == RPC_OK;
+}
+
+bool CClientItemBoxGame::AddItemToDealSession(DWORD objectId, LONG amount, int& result)
+{
+    return CRHMClient::Guarded([&] {
+               return m_client.AddItemToDealSession(kNone, kNone, MakeObjectId(objectId), amount, result);
+           }) == RPC_OK;
+}
+
+bool CClientItemBoxGame::RemoveItemFromDealSession(DWORD objectId)
+{
+    return CRHMClient::Guarded(
+               [&] { return m_client.RemoveItemFromDealSession(kNone, kNone, MakeObjectId(objectId)); }) == RPC_OK;
+}
+
+bool CClientItemBoxGame::OpenContainerItem(DWORD container, DWORD& result)
+{
+    return CRHMClient::Guarded([&] { return m_client.OpenContainerItem(kNone, kNone, MakeObjectId(container), result); }) ==
+           RPC_OK;
+}
+
+bool CClientItemBoxGame::CloseContainerItem(DWORD container)
+{
+    DWORD result = 0;
+    return CRHMClient::Guarded([&] { return m_client.CloseContainerItem(kNone, kNone, MakeObjectId(container), result); }) ==
+           RPC_OK;
+}
+
+bool CClientItemBoxGame::GetShopInfo(DWORD& result, std::vector<ShopRecord>& goods)
+{
+    std::vector<CItemPriceRec> records;
+    if (CRHMClient::Guarded([&] { return m_client.GetShopInfo(kNone, kNone, result, records); }) != RPC_OK) return false;
+    goods.clear();
+    for (const CItemPriceRec& r : records) goods.push_back({r.itemType, r.tag.str(), r.pieces, r.stored, r.durability});
+    return true;
 }
 
 namespace {

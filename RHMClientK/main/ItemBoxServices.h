@@ -5,10 +5,16 @@
 #include "items/ItemBoxGame.h"
 
 class CRHMClient;
+class FXDealBox;
 
 class CClientItemBoxGame : public NullItemBoxGame {
 public:
     explicit CClientItemBoxGame(CRHMClient& client) : m_client(client) {}
+
+    // The trade window offers go to; none: nothing is offered.
+    void SetDealBox(FXDealBox* box) { m_dealBox = box; }
+    bool TradeLocked() override;
+    void OfferToTrade(CYItemObject* item) override;
 
     bool Waiting() override { return m_waiting; }
     void SetWaiting(bool on) override { m_waiting = on; }
@@ -26,10 +32,18 @@ public:
     bool UseFoodItem(DWORD objectId, DWORD& result) override;
     bool RequestTradeToTarget(DWORD machineId) override;
     bool CancelTrade(DWORD machineId) override;
+    bool SendResponseToServer(DWORD requester, int answer) override;
+    bool CommitTrade() override;
+    bool AddItemToDealSession(DWORD objectId, LONG amount, int& result) override;
+    bool RemoveItemFromDealSession(DWORD objectId) override;
+    bool OpenContainerItem(DWORD container, DWORD& result) override;
+    bool CloseContainerItem(DWORD container) override;
+    bool GetShopInfo(DWORD& result, std::vector<ShopRecord>& goods) override;
     bool UnionItems(const std::vector<DWORD>& objectIds, DWORD& newItem, int& result) override;
     bool RepairItems(const std::vector<DWORD>& objectIds, int& result) override;
 
 protected:
     CRHMClient& m_client;
     bool m_waiting = false;
+    FXDealBox* m_dealBox = nullptr;
 };

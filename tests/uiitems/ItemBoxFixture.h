@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,8 +148,14 @@ public:
     bool HoldingFishRod() override { return holdingRod; }
     CYItemObject* HeldRod() override { return heldRod; }
     void StartFishing(CYItemObject* rod) override { log.push_back("fish with " + std::string(rod->name.c_str())); }
-    bool TradeLocked() override { return tradeLocked; }
-    void OfferToTrade(CYItemObject* item) override { moved.emplace_back(item); log.push_back("offer"); }
+    bool TradeLocked() override { return tradeLocked || CClientItemBoxGame::TradeLocked(); }
+    // With a trade window set, offers go to it.
+    void OfferToTrade(CYItemObject* item) override
+    {
+        log.push_back("offer");
+        if (m_dealBox) CClientItemBoxGame::OfferToTrade(item);
+        else moved.emplace_back(item);
+    }
     int UnionItemCount() override { return unionBox ? unionBox->ItemCount() : unionCount; }
     void AddToUnion(CYItemObject* item) override
     {
@@ -189,6 +196,19 @@ public:
     }
     int LanguageIndex() override { return language; }
     void OpenBannerLink(int which) override { log.push_back("banner link " + std::to_string(which)); }
+    void ShowNotice(const std::string& text) override { log.push_back("notice " + text); }
+    void OpenInterior(CYBaseObject*) override { log.push_back("interior"); }
+    // The shop's answer when set; the server's otherwise.
+    bool GetShopInfo(DWORD& result, std::vector<ShopRecord>& goods) override
+    {
+        log.push_back("shop info");
+        if (!shopGoods) return CClientItemBoxGame::GetShopInfo(result, goods);
+        result = shopResult;
+        goods = *shopGoods;
+        return true;
+    }
+    std::optional<std::vector<ShopRecord>> shopGoods;
+    DWORD shopResult = 2;
     void HideFishingBox() override { log.push_back("hide fishing box"); }
     void ShowTarotDeck() override { log.push_back("tarot deck"); }
     void HideItemWindows() override

@@ -40,7 +40,7 @@ TEST_F(DealServer, OnlyTheUsersOwnItemsAreOfferedAndTakenBack)
         {"an unknown item", 77, 1, 1},
         {"none of it", id(mine), 0, 1},
         {"more than is held", id(mine), 2, 1},
-        {"the user's dress", id(mine), 1, 0},
+        {"the user's dress", id(mine), 1, 32},
     };
     for (const auto& c : cases) {
         int result = 99;

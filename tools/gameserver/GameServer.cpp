@@ -20,6 +20,7 @@
 #include "gameserver/HandPhoneDesk.h"
 #include "gameserver/InventoryCalls.h"
 #include "gameserver/ScriptedChanges.h"
+#include "gameserver/TradeCalls.h"
 #include "gameserver/Stage.h"
 #include "radedoziraze/KWException.h"
 #include "radedoziraze/KWSocket.h"
@@ -117,6 +118,23 @@ public:
     // ---- the user's offer in a trade: only its own items ------------------------------
     void AddItemToDealSession(SSMACHINEID, const EOOBJECTID& item, const LONG& count, int& result) override;
     void RemoveItemFromDealSession(SSMACHINEID, const EOOBJECTID& item) override;
+    // ---- trades between two logged-on users (TradeCalls.cpp) ----
+    void RequestTradeToTarget(SSMACHINEID, const SSMACHINEID& target) override
+    {
+        if (m_loggedOn.load()) AnswerRequestTrade(Caller(), target);
+    }
+    void SendResponseToServer(SSMACHINEID, const SSMACHINEID& requester, const int& answer) override
+    {
+        if (m_loggedOn.load()) AnswerTradeResponse(Caller(), requester, answer);
+    }
+    void CommitTrade(SSMACHINEID) override
+    {
+        if (m_loggedOn.load()) AnswerCommitTrade(Caller());
+    }
+    void CancelTrade(SSMACHINEID, const SSMACHINEID&) override
+    {
+        if (m_loggedOn.load()) AnswerCancelTrade(Caller());
+    }
     // ---- the inventory's actions (InventoryCalls.cpp) -----------------------------------
     InventoryCaller Caller() { return InventoryCaller{m_server, m_id, m_user}; }
     void SellItemToServer(SSMACHINEID, const EOOBJECTID& item, int& result) override
@@ -306,7 +324,10 @@ public:
     void Ended()
     {
         m_server.m_stage->Leave(m_id);
-        if (m_loggedOn.exchange(false)) Phone().LoggedOff(m_user);
+        if (m_loggedOn.exchange(false)) {
+            Phone().LoggedOff(m_user);
+            DealerLeft(m_server, m_user);
+        }
     }
 
     static std::vector<BYTE> ToBytes(const CSSPacket& p)
@@ -747,23 +768,12 @@ void Session::MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const E
 
 void Session::AddItemToDealSession(SSMACHINEID, const EOOBJECTID& item, const LONG& count, int& result)
 {
-    result = static_cast<int>(kPlacementRefused);
-    const std::int64_t row = ItemRowOfObject(item);
-    if (!m_loggedOn.load() || row < 0) return;
-    try {
-        if (OfferInDeal(m_server.State(), m_user, row, count)) result = static_cast<int>(kPlacementDone);
-    } catch (const StateError&) {
-    }
+    result = m_loggedOn.load() ? AnswerAddToDeal(Caller(), item, count) : static_cast<int>(kPlacementRefused);
 }
 
 void Session::RemoveItemFromDealSession(SSMACHINEID, const EOOBJECTID& item)
 {
-    const std::int64_t row = ItemRowOfObject(item);
-    if (!m_loggedOn.load() || row < 0) return;
-    try {
-        WithdrawFromDeal(m_server.State(), m_user, row);
-    } catch (const StateError&) {
-    }
+    if (m_loggedOn.load()) AnswerRemoveFromDeal(Caller(), item);
 }
 
 // ---- the server ---------------------------------------------------------------------
@@ -978,6 +988,12 @@ std::string GameServer::UserOf(SSMACHINEID connection) const
     for (const auto& s : m_sessions)
         if (s->Id() == connection && s->LoggedOn()) return s->User();
     return {};
+}
+
+SSMACHINEID GameServer::MachineOf(const std::string& user) const
+{
+    const auto s = SessionOf(user);
+    return s ? s->Id() : SSMACHINEID::None;
 }
 
 void GameServer::SendTo(SSMACHINEID connection, const ServerCall& call)

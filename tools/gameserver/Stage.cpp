@@ -780,4 +780,109 @@ void Stage::SyncInventory(const std::string& account)
     }
 }
 
+// ---- trades ----
+
+struct Stage::Deal {
+    EOOBJECTID id = EOOBJECTID::None;
+    SSMACHINEID dealers[2] = {SSMACHINEID::None, SSMACHINEID::None};
+    DealSession session;
+    // Per side: its offered items as shown to the other dealer, and its gold object.
+    std::vector<EOOBJECTID> shown[2];
+    EOOBJECTID moneyId[2] = {EOOBJECTID::None, EOOBJECTID::None};
+    std::unique_ptr<Money> money[2];
+};
+
+EOOBJECTID Stage::PurseOf(SSMACHINEID connection) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto it = m_players.find(connection);
+    return it == m_players.end() ? EOOBJECTID::None : it->second->purseId;
+}
+
+void Stage::ShowDeal(const DealView& view)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto& slot = m_deals[view.dealer1];
+    const bool fresh = !slot;
+    if (fresh) {
+        slot = std::make_unique<Deal>();
+        slot->id = MakeObjectId(m_nextId++);
+        slot->dealers[0] = view.dealer1;
+        slot->dealers[1] = view.dealer2;
+    }
+    Deal& deal = *slot;
+    const std::vector<std::int64_t>* rows[2] = {&view.items1, &view.items2};
+    const std::int64_t gold[2] = {view.money1, view.money2};
+    EOOBJECTIDSET lists[2];
+    for (int side = 0; side < 2; ++side) {
+        const SSMACHINEID owner = deal.dealers[side], other = deal.dealers[1 - side];
+        Player* p = Find(owner);
+        std::vector<EOOBJECTID> now;
+        for (std::int64_t row : *rows[side]) {
+            const EOOBJECTID id = MakeObjectId(kItemIdBase + static_cast<DWORD>(row));
+            lists[side].Add(id);
+            now.push_back(id);
+        }
+        // The other dealer is sent the newly offered items and loses the withdrawn ones.
+        for (EOOBJECTID id : deal.shown[side])
+            if (std::find(now.begin(), now.end(), id) == now.end()) Send(other, DestroyMessage(id), true);
+        for (EOOBJECTID id : now) {
+            if (std::find(deal.shown[side].begin(), deal.shown[side].end(), id) != deal.shown[side].end()) continue;
+            if (!p) continue;
+            const auto item = p->items.find(id);
+            if (item != p->items.end()) Send(other, CreateMessage(*item->second, owner, CEOClient::collWorld, id), true);
+        }
+        deal.shown[side] = now;
+        // The gold offer: one money object both dealers see.
+        if (gold[side] > 0 && !deal.money[side]) {
+            deal.money[side] = std::make_unique<Money>();
+            deal.money[side]->m_amount.value = static_cast<LONG>(std::min<std::int64_t>(gold[side], 0x7FFFFFFF));
+            deal.moneyId[side] = MakeObjectId(m_nextId++);
+            for (SSMACHINEID to : deal.dealers)
+                Send(to, CreateMessage(*deal.money[side], owner, CEOClient::collWorld, deal.moneyId[side]), true);
+        } else if (deal.money[side]) {
+            const LONG amount = static_cast<LONG>(std::clamp<std::int64_t>(gold[side], 0, 0x7FFFFFFF));
+            if (deal.money[side]->m_amount.value != amount) {
+                deal.money[side]->m_amount.value = amount;
+                for (SSMACHINEID to : deal.dealers)
+                    Send(to, UpdateMessage(*deal.money[side], deal.moneyId[side], {WireIndex(deal.money[side]->Table(), "amount")}),
+                         true);
+            }
+        }
+    }
+    DealSession& s = deal.session;
+    s.m_ssmDealer1.value = deal.dealers[0];
+    s.m_ssmDealer2.value = deal.dealers[1];
+    const Player* p1 = Find(deal.dealers[0]);
+    const Player* p2 = Find(deal.dealers[1]);
+    s.m_dealer1.value = p1 ? p1->castId : EOOBJECTID::None;
+    s.m_dealer2.value = p2 ? p2->castId : EOOBJECTID::None;
+    s.m_itemList1.value = lists[0];
+    s.m_itemList2.value = lists[1];
+    s.m_eoUser1ExtraMoney.value = deal.moneyId[0];
+    s.m_eoUser2ExtraMoney.value = deal.moneyId[1];
+    s.m_confirmed1.value = view.confirmed1;
+    s.m_confirmed2.value = view.confirmed2;
+    std::vector<int> all;
+    for (int i = 0; i < s.Table().WireCount(); ++i) all.push_back(i);
+    for (SSMACHINEID to : deal.dealers)
+        Send(to, fresh ? CreateMessage(s, m_serverId, CEOClient::collDeals, deal.id) : UpdateMessage(s, deal.id, all), true);
+}
+
+void Stage::HideDeal(SSMACHINEID dealer)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_deals.begin();
+    while (it != m_deals.end() && it->second->dealers[0] != dealer && it->second->dealers[1] != dealer) ++it;
+    if (it == m_deals.end()) return;
+    Deal& deal = *it->second;
+    for (int side = 0; side < 2; ++side) {
+        for (EOOBJECTID id : deal.shown[side]) Send(deal.dealers[1 - side], DestroyMessage(id), true);
+        if (deal.money[side])
+            for (SSMACHINEID to : deal.dealers) Send(to, DestroyMessage(deal.moneyId[side]), true);
+    }
+    for (SSMACHINEID to : deal.dealers) Send(to, DestroyMessage(deal.id), true);
+    m_deals.erase(it);
+}
+
 } // namespace gameserver

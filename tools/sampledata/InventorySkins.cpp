@@ -68,6 +68,16 @@ const Skin kSkins[] = {
     {"FOOD", 16, 16, 0xd8b040, false, false},             {"WATER", 16, 16, 0x5a8fd8, false, false},
     {"CONDITION", 16, 16, 0x8a5ad8, false, false},        {"HEALTH", 16, 16, 0xd85a5a, false, false},
     {"ystar", 12, 12, 0xf2d25a, false, false},            {"gstar", 12, 12, 0x909090, false, false},
+    {"dealboxunder1", 205, 4, 0x004395, false, false},    {"new_deal_gold", 74, 20, 0xd8b040, true, false},
+    {"dealbox_head", 16, 16, 0x0564b4, false, false},
+    {"storageboxunder1", 205, 4, 0x539d9e, false, false}, {"storageboxunder21", 116, 20, 0x539d9e, false, false},
+    {"interior_btn", 68, 20, 0xa1f7f9, true, false},      {"storageboxunder22", 39, 20, 0x73dcde, true, false},
+    {"storageboxunder23", 3, 20, 0x256366, false, false}, {"storageboxunder24", 39, 20, 0x73dcde, true, false},
+    {"storageboxunder25", 8, 20, 0x256366, false, false}, {"storageboxunder3", 205, 7, 0x539d9e, false, false},
+    {"nn_menu_bar1", 30, 26, 0x0059ad, false, false},     {"nn_menu_bar2", 10, 26, 0x0059ad, false, false},
+    {"nn_menu_bar3", 15, 26, 0x0059ad, false, false},     {"nn_menu_bar4", 30, 26, 0x0059ad, false, false},
+    {"nnmenu_set_buy", 87, 26, 0x18cbf7, true, true},     {"nnmenu_buy", 50, 26, 0x18cbf7, true, false},
+    {"nnmenu_cancel", 50, 26, 0x18cbf7, true, false},     {"nnmenu_cashbook", 60, 26, 0x18cbf7, true, false},
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "AvatarSample.h"
 #include "HandPhoneSample.h"
 #include "InventorySample.h"
+#include "TradeSample.h"
 
 namespace sampledata {
 
@@ -44,6 +45,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
         HandPhoneSampleStrings,
         FurnitureSampleStrings,
         InventorySampleStrings,
+        TradeSampleStrings,
     };
     return kTables;
 }

@@ -1,6 +1,8 @@
 #include "items/ItemBoxServicesUi.h"
 
+#include "items/FXDealBox.h"
 #include "items/FXItemBox.h"
+#include "items/FXStorageBox.h"
 #include "items/ItemBoxGame.h"
 #include "objects/ItemObject.h"
 
@@ -31,3 +33,31 @@ void CItemBoxServicesUi::SetGold(LONG amount) { m_box.SetGold(amount, false); }
 void CItemBoxServicesUi::SetWearingItem(DWORD objectId, LONG slot) { m_box.game().SetWearingItem(objectId, slot); }
 
 void CItemBoxServicesUi::ClearWearingItem(LONG slot) { m_box.game().ClearWearingItem(slot); }
+
+namespace {
+FXDealBox* TradeWindow(const FXItemBox& box) { return box.trading ? box.dealBox : nullptr; }
+} // namespace
+
+bool CItemBoxServicesUi::DealItemShown(int index, DWORD objectId, LONG, LONG count)
+{
+    FXDealBox* deal = TradeWindow(m_box);
+    // Without a window there is nothing to rebuild.
+    return !deal || deal->CheckItemAt(objectId, index, count);
+}
+
+void CItemBoxServicesUi::SetPartnerItem(int, LONG type, float extra, DWORD objectId, LONG price, LONG durability)
+{
+    if (FXDealBox* deal = TradeWindow(m_box)) deal->SetPartnerItem(type, extra, objectId, price, durability);
+}
+
+void CItemBoxServicesUi::ClearPartnerSide()
+{
+    if (FXDealBox* deal = TradeWindow(m_box)) deal->ClearSide(FXDealBox::kPartner);
+}
+
+void CItemBoxServicesUi::TrimPartnerList(int length)
+{
+    if (FXDealBox* deal = TradeWindow(m_box)) deal->TrimList(FXDealBox::kPartner, length);
+}
+
+void CItemBoxServicesUi::RefreshOpenStorageBoxes() { FXStorageBox::RefreshOpenBoxes(); }

@@ -1,6 +1,7 @@
 #include "items/ItemRules.h"
 
 #include <cstdio>
+#include <algorithm>
 
 #include "app/Strings.h"
 #include "objects/ItemObject.h"
@@ -25,4 +26,20 @@ std::string DurabilityText(const CYItemObject* item)
     char text[64];
     std::snprintf(text, sizeof text, "%3.1f", static_cast<double>(item->durability));
     return std::string(text) + GetUiString(187);
+}
+
+std::int64_t ParseTypedCount(const std::string& text)
+{
+    constexpr std::int64_t kMost = 0x7fffffff, kLeast = -kMost - 1;
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > kMost + 1) value = kMost + 1; // stays in range while the digits go on
+    }
+    if (negative) return std::max(-value, kLeast);
+    return std::min(value, kMost);
 }

@@ -362,6 +362,8 @@ public:
 
     // The account logged on at a connection ("" for none), and a call to it alone.
     std::string UserOf(SSMACHINEID connection) const;
+    // The connection the user is logged on at; None when it is not.
+    SSMACHINEID MachineOf(const std::string& user) const;
     void SendTo(SSMACHINEID connection, const ServerCall& call);
 
     // Hands a chat call of one connection to the others in its place.

@@ -110,6 +110,22 @@ public:
     // data's inventory, both replicated. False for anybody else's.
     bool TakeFurnitureIntoInventory(SSMACHINEID connection, EOOBJECTID id);
 
+    // ---- trades (the end of Stage.cpp) ----
+    // What the two dealers of a trade are shown: one deal session (collection 3) with
+    // each side's offered items, gold and confirmation, the other side's offered items
+    // as objects, and each side's gold offer as a money object. Shown again after
+    // every change (only what changed is sent); HideDeal destroys all of it.
+    struct DealView {
+        SSMACHINEID dealer1 = SSMACHINEID::None, dealer2 = SSMACHINEID::None;
+        std::vector<std::int64_t> items1, items2; // item rows
+        std::int64_t money1 = 0, money2 = 0;
+        bool confirmed1 = false, confirmed2 = false;
+    };
+    void ShowDeal(const DealView& view);
+    void HideDeal(SSMACHINEID dealer);
+    // The connection's purse (its gold's object), or None.
+    EOOBJECTID PurseOf(SSMACHINEID connection) const;
+
     // Updates of objects the sender does not own, or that did not read, so far.
     int DroppedUpdates() const;
     std::optional<CastView> Cast(SSMACHINEID connection) const;
@@ -119,6 +135,7 @@ public:
 private:
     struct Player;
     struct Place;
+    struct Deal;
 
     // All under m_lock.
     std::unique_ptr<Player> MakePlayer(SSMACHINEID connection, const std::string& account);
@@ -145,6 +162,8 @@ private:
     DWORD m_nextId = 0x10000;
     int m_dropped = 0;
     DWORD m_residents = 0;
+    // Open trades by their first dealer.
+    std::map<SSMACHINEID, std::unique_ptr<Deal>> m_deals;
 };
 
 } // namespace gameserver

@@ -18,6 +18,7 @@ class FXButton;
 class FXButtonEx;
 class FXButtonExEnableDND;
 class FXDCWindow;
+class FXDealBox;
 class FXIcon;
 class FXLabel;
 class FXTarvoMessageBox;
@@ -127,6 +128,35 @@ public:
     long onDblClickBanner(FXObject*, FXSelector, void*);
     long onTimerRequestUnanswered(FXObject*, FXSelector, void*);
 
+    // ---- the trade (ItemBoxTrade.cpp) ----
+    // The server's calls of a trade: a request (20079), the answer to the user's
+    // request (20081), the partner's confirmation (20083), an abort (20085), the result
+    // (20087) and a present notice (20089).
+    void OnTradeRequested(DWORD requester);
+    void OnTradeAnswer(int code);
+    void OnPartnerCommitted();
+    void OnTradeAborted(int code);
+    void OnTradeResult(int code);
+    void OnPresentInfo(const std::string& giver, DWORD templateId, int kind);
+    // The question box to the asked user; its answer (1 yes).
+    void AskTradeRequest(const AvatarRef& requester);
+    void OnTradeQuestionAnswer(int answer);
+    // The notices that end the user's pending request.
+    void OnTradeRefused();
+    void OnTradeUnavailable();
+    void OnTradeDeclined();
+    void ShowPresentNotice(const CYItemObject& item, const std::string& giver, bool kindOne);
+    // Opens the trade window beside the box; ends the trade (the window stays three
+    // seconds with its result).
+    void StartTradeUI();
+    void EndTrade();
+    void StopTradeDeadline();
+    // The gold button while trading: the trade window's gold box.
+    void OfferGold();
+    long onTimerTradeFinished(FXObject*, FXSelector, void*);
+    long onTimerTradeDeadline(FXObject*, FXSelector, void*);
+    long onDblClickGold(FXObject*, FXSelector, void*);
+
     // ---- what the box holds, for its owners and tests ----
     int currentListIndex() const { return m_currentList; }
     FXYItemList* list(int i) const { return m_lists[static_cast<size_t>(i)]; }
@@ -161,6 +191,13 @@ public:
     FXTarvoMessageBox* presentBox = nullptr;
     FXTimer* requestTimer = nullptr;
     static constexpr FXuint kRequestWaitMs = 20000;
+    // The trade window the main window built; none: a trade opens nothing.
+    FXDealBox* dealBox = nullptr;
+    FXTarvoMessageBox* questionBox = nullptr;
+    FXTimer* tradeNoticeTimer = nullptr;
+    FXTimer* tradeDoneTimer = nullptr;
+    static constexpr FXuint kTradeDeadlineMs = 30000;
+    static constexpr FXuint kTradeShownMs = 3000;
 
 protected:
     FXItemBox() = default;
@@ -183,7 +220,9 @@ private:
     // A non-modal OK box titled with string 35.
     void notice(int text);
 
-    // What the open yes/no boxes are about.
+    // What the open yes/no boxes are about; the asker of the question box is kept by
+    // its ids, as the avatar may leave while the box is open.
+    AvatarRef m_asker;
     AvatarRef m_presentTarget;
     CYItemObject* m_presentItem = nullptr;
     DWORD m_askedObject = 0;

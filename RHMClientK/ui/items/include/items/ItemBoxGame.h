@@ -10,6 +10,7 @@
 #include "platform/Types.h"
 #include "tarvofox/fxdefs.h"
 
+class CYBaseObject;
 class CYItemObject;
 
 // An avatar of the world as the item dialogs remember it: by its ids, never by the
@@ -18,6 +19,19 @@ struct AvatarRef {
     DWORD machineId = 0;
     std::string userId;
     std::string displayName;
+    // Its graphic exists and is shown; it holds a fishing rod.
+    bool shown = true;
+    bool holdsRod = false;
+};
+
+// One good of a shop's answer: its template, count, price and durability, and the
+// shop code its record carries.
+struct ShopRecord {
+    LONG itemId = 0;
+    std::string code;
+    LONG count = 0;
+    LONG price = 0;
+    float durability = 0;
 };
 
 class IItemBoxGame {
@@ -109,7 +123,21 @@ public:
     virtual bool UseFoodItem(DWORD objectId, DWORD& result) = 0;
     virtual bool RequestTradeToTarget(DWORD machineId) = 0;
     virtual bool CancelTrade(DWORD machineId) = 0;
-
+    // ---- the trade (one-way calls but the offer; false on a transport failure) ----
+    virtual bool SendResponseToServer(DWORD requester, int answer) = 0;
+    virtual bool CommitTrade() = 0;
+    virtual bool AddItemToDealSession(DWORD objectId, LONG amount, int& result) = 0;
+    virtual bool RemoveItemFromDealSession(DWORD objectId) = 0;
+    // The main window's notice bar, and the name list read again after a trade.
+    virtual void ShowNotice(const std::string& text) = 0;
+    virtual void UpdateNameList() = 0;
+    // ---- storage furniture ----
+    virtual bool OpenContainerItem(DWORD container, DWORD& result) = 0;
+    virtual bool CloseContainerItem(DWORD container) = 0;
+    // The main window's interior dialog for the furniture, unless it is shown already.
+    virtual void OpenInterior(CYBaseObject* furniture) = 0;
+    // ---- shops ----
+    virtual bool GetShopInfo(DWORD& result, std::vector<ShopRecord>& goods) = 0;
 };
 
 // Everything outside the box does nothing: requests fail, the avatar is absent.
@@ -166,6 +194,16 @@ public:
     bool UseFoodItem(DWORD, DWORD&) override { return false; }
     bool RequestTradeToTarget(DWORD) override { return false; }
     bool CancelTrade(DWORD) override { return false; }
+    bool SendResponseToServer(DWORD, int) override { return false; }
+    bool CommitTrade() override { return false; }
+    bool AddItemToDealSession(DWORD, LONG, int&) override { return false; }
+    bool RemoveItemFromDealSession(DWORD) override { return false; }
+    void ShowNotice(const std::string&) override {}
+    void UpdateNameList() override {}
+    bool OpenContainerItem(DWORD, DWORD&) override { return false; }
+    bool CloseContainerItem(DWORD) override { return false; }
+    void OpenInterior(CYBaseObject*) override {}
+    bool GetShopInfo(DWORD&, std::vector<ShopRecord>&) override { return false; }
 };
 
 // The item services the main window builds its item boxes over: the program installs

@@ -1,7 +1,8 @@
 // The game-object layer's seam into the inventory: the rebuild from the replicated
 // private data clears the box, hands in every held item, puts the worn dress and the
 // held rod in their wear places and updates the count; the worn-item sync's
-// announcements go to the server.
+// announcements go to the server; the partner's side of an open trade goes to the
+// inventory's trade window.
 #pragma once
 
 #include "objects/LocalServices.h"
@@ -25,6 +26,13 @@ public:
     void SetGold(LONG amount) override;
     void SetWearingItem(DWORD objectId, LONG slot) override;
     void ClearWearingItem(LONG slot) override;
+    // The partner's side of the inventory's trade window, while the inventory trades.
+    bool DealItemShown(int index, DWORD objectId, LONG type, LONG count) override;
+    void SetPartnerItem(int index, LONG type, float extra, DWORD objectId, LONG price, LONG durability) override;
+    void ClearPartnerSide() override;
+    void TrimPartnerList(int length) override;
+    // The open storage boxes whose furniture's contents changed are rebuilt.
+    void RefreshOpenStorageBoxes() override;
 
 private:
     FXItemBox& m_box;

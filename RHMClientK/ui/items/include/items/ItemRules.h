@@ -1,6 +1,7 @@
 // Item facts the item dialogs share.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/Types.h"
@@ -16,3 +17,8 @@ LONG DressMark(const CYItemObject* item);
 // An item's durability as the detail labels show it: language string 740 for an item
 // without one (-1), else "%3.1f" days followed by language string 187.
 std::string DurabilityText(const CYItemObject* item);
+// A count the user typed, read as a decimal integer: leading blanks and a sign are
+// taken, reading stops at the first other character, and a number past the 32-bit
+// range reads as the nearest end of it (so a long row of digits cannot wrap round).
+// No digits read as 0.
+std::int64_t ParseTypedCount(const std::string& text);

@@ -1,0 +1,281 @@
+// A storage furniture's box on the harness: the client stands in the sample room with
+// a wardrobe of its own; the server's answers to opening, closing and selling are its
+// own or scripted, and the wardrobe's replicated contents are set as the server's
+// replication would leave them.
+#include <algorithm>
+
+#include "CoreState.h"
+#include "FurnitureState.h"
+#include "ItemBoxFixture.h"
+#include "NetCoreSupport.h"
+#include "PlayerState.h"
+#include "app/UiFormat.h"
+#include "gameserver/Stage.h"
+#include "items/FXStorageBox.h"
+#include "objects/ObjectReplicas.h"
+#include "replica/Furniture.h"
+#include "tarvofox/FXLabel.h"
+
+namespace inventorytest {
+namespace {
+
+constexpr const char* kRoom = "1010110001";
+
+class StorageTest : public ItemBoxTest {
+protected:
+    void SetUp() override
+    {
+        ItemBoxTest::SetUp();
+        if (HasFatalFailure()) return;
+        const auto rows = gameserver::FurnitureIn(h->Server().State(), kRoom);
+        ASSERT_EQ(rows.size(), 1u);
+        wardrobeId = gameserver::kFurnitureObjectIdBase + static_cast<DWORD>(rows[0].id);
+        for (const gameserver::CarriedItem& i : gameserver::CarriedItemsOf(h->Server().State(), "player"))
+            held.push_back(gameserver::kItemObjectIdBase + static_cast<DWORD>(i.id));
+        ASSERT_EQ(h->Client().WarpIntoAnotherPortal(1, kRoom, CString("")), 0);
+        SetObjectReplicas(&h->Client().Stage());
+        ASSERT_TRUE(h->PumpUntil([&] {
+            CEOClientObject* o = nullptr;
+            return FindReplicatedFurniture(wardrobeId) != nullptr &&
+                   h->Client().Stage().GetObjectA(MakeObjectId(held[0]), &o) == EO_SUCCESS &&
+                   h->Client().Stage().GetObjectA(MakeObjectId(held[1]), &o) == EO_SUCCESS;
+        }));
+        owner = std::make_unique<CYItemObject>("Wardrobe");
+        owner->SetDisplayName("player");
+        owner->eoInstanceId = wardrobeId;
+        storage = new FXStorageBox(&h->App(), *box, *game);
+        storage->create();
+        storage->SetListType(1);
+        storage->SetOwnerObject(owner.get());
+        storage->SetObjectId(wardrobeId);
+    }
+    void TearDown() override
+    {
+        DeleteAllMessageBoxes();
+        delete storage;
+        SetObjectReplicas(nullptr);
+        ItemBoxTest::TearDown();
+    }
+    std::vector<std::string> ServerLines() const override
+    {
+        auto t = [](LONG id) { return std::to_string(id); };
+        return {"furniture 1010110001 0xC0001 at=100,300,0 owner=player", "item player Clothing " + t(Dress(3)),
+                "item player Clothing " + t(Dress(4)), "item player Item " + t(kPlain),
+                "price " + t(Dress(3)) + " 100 30", "price " + t(Dress(4)) + " 100 30"};
+    }
+    // The wardrobe's replicated contents: these of the user's items, in this order.
+    void Contain(const std::vector<size_t>& which)
+    {
+        EOOBJECTIDSET set;
+        for (size_t i : which) set.Add(MakeObjectId(held.at(i)));
+        FindReplicatedFurniture(wardrobeId)->m_contained.value = set;
+    }
+    std::string Message() const { return storage->Message(); }
+    Words StoredRows() const
+    {
+        Words out;
+        for (FXint i = 0; i < storage->list()->getNumItems(); ++i)
+            out.push_back(static_cast<FXYItem*>(storage->list()->getItem(i))->getItemObject()->name.c_str());
+        return out;
+    }
+    void Script(DWORD id, gameserver::Answer answer, std::vector<BYTE> results = {})
+    {
+        gameserver::Rule r;
+        r.id = id;
+        r.times = 1;
+        r.answer = answer;
+        r.results = std::move(results);
+        h->Server().AddRule(r);
+    }
+    bool Open() const
+    {
+        const auto& open = FXStorageBox::OpenBoxes();
+        return std::find(open.begin(), open.end(), storage) != open.end();
+    }
+    bool Reported(const std::string& text) const
+    {
+        for (const auto& n : h->Notices().notices)
+            if (n.text == text + "\r\n") return true;
+        return false;
+    }
+    // Opens the box (the server's own answer) and fills it from the contents.
+    void OpenWith(const std::vector<size_t>& which)
+    {
+        storage->show();
+        ASSERT_TRUE(Open());
+        Contain(which);
+        FXStorageBox::RefreshOpenBoxes();
+    }
+
+    DWORD wardrobeId = 0;
+    std::vector<DWORD> held; // the user's items: Dress3, Dress4, Lantern
+    std::unique_ptr<CYItemObject> owner;
+    FXStorageBox* storage = nullptr;
+};
+
+TEST_F(StorageTest, OpeningResults)
+{
+    const struct {
+        DWORD result;
+        bool opened;
+        std::string report;
+    } results[] = {
+        {0, true, ""},
+        {2, true, ""},
+        {4, true, ""},
+        {1, false, "OpenContainerItem: no portal or not container"},
+        {3, false, "OpenContainerItem: no portal or not container"},
+        {5, false, "OpenContainerItem: open errorcode = 5"},
+        {0xFFFFFFFFu, false, "OpenContainerItem: open errorcode = -1"},
+    };
+    for (const auto& r : results) {
+        h->Notices().notices.clear();
+        Script(10197, gameserver::Answer::Bytes, nettest::Results(r.result));
+        storage->show();
+        EXPECT_EQ(storage->shown(), r.opened) << r.result;
+        EXPECT_EQ(Open(), r.opened) << r.result;
+        if (!r.report.empty()) {
+            EXPECT_TRUE(Reported(r.report)) << r.result;
+        }
+        EXPECT_EQ(Message(), "  Wardrobe");
+        if (r.opened) storage->hide();
+        EXPECT_FALSE(Open());
+    }
+    EXPECT_EQ(h->Received(10197).size(), 7u);
+    EXPECT_EQ(h->Received(10199).size(), 3u);
+}
+
+TEST_F(StorageTest, SizeClasses)
+{
+    const struct {
+        int asked, sizeClass;
+        FXint height;
+    } sizes[] = {{1, 1, 212}, {2, 2, 280}, {3, 3, 348}, {7, 3, 348}};
+    for (const auto& s : sizes) {
+        storage->SetSizeClass(s.asked);
+        storage->show();
+        EXPECT_EQ(storage->SizeClass(), s.sizeClass);
+        EXPECT_EQ(storage->getHeight(), s.height) << s.asked;
+        EXPECT_EQ(storage->Capacity(), 10 * s.sizeClass);
+        EXPECT_EQ(storage->detailLabel()->getY(), 80 + s.height - 212);
+        storage->hide();
+    }
+}
+
+TEST_F(StorageTest, TheRefreshFollowsCountAndOrderAndShowsDressOnly)
+{
+    OpenWith({0, 1});
+    EXPECT_EQ(StoredRows(), (Words{"Dress3", "Dress4"}));
+    EXPECT_TRUE(owner->flags & FXStorageBox::kFilledFlag);
+    EXPECT_FALSE(storage->IsListChanged());
+    // The same items in another order rebuild the list.
+    Contain({1, 0});
+    EXPECT_TRUE(storage->IsListChanged());
+    FXStorageBox::RefreshOpenBoxes();
+    EXPECT_EQ(StoredRows(), (Words{"Dress4", "Dress3"}));
+    // An object that is no dress is not shown, so the count differs at every pass.
+    Contain({0, 2});
+    FXStorageBox::RefreshOpenBoxes();
+    EXPECT_EQ(StoredRows(), (Words{"Dress3"}));
+    EXPECT_TRUE(storage->IsListChanged());
+    // Empty: the flag goes.
+    Contain({});
+    FXStorageBox::RefreshOpenBoxes();
+    EXPECT_TRUE(StoredRows().empty());
+    EXPECT_FALSE(owner->flags & FXStorageBox::kFilledFlag);
+    // A hidden box is not refreshed.
+    storage->hide();
+    Contain({0});
+    FXStorageBox::RefreshOpenBoxes();
+    EXPECT_TRUE(StoredRows().empty());
+}
+
+TEST_F(StorageTest, SellingAndTakingOut)
+{
+    OpenWith({0, 1});
+    game->SetWaiting(true);
+    storage->handle(storage, FXSEL(SEL_COMMAND, FXStorageBox::ID_SELL), nullptr);
+    EXPECT_EQ(Message(), "  " + std::string(GetUiString(39)));
+    game->SetWaiting(false);
+    storage->list()->setCurrentItem(-1);
+    storage->handle(storage, FXSEL(SEL_COMMAND, FXStorageBox::ID_SELL), nullptr);
+    EXPECT_EQ(Message(), "  " + std::string(GetUiString(53)));
+
+    // Refusals by the server (scripted), then a sale (the server's own).
+    const struct {
+        int result;
+        std::string message, report;
+    } sales[] = {
+        {4, GetUiString(63), ""},
+        {18, GetUiString(64), ""},
+        {7, "", "7 storagebox MSGCmdDisposal error"},
+    };
+    for (const auto& s : sales) {
+        h->Notices().notices.clear();
+        Script(10171, gameserver::Answer::Bytes, nettest::Results(s.result));
+        storage->list()->setCurrentItem(0);
+        storage->handle(storage, FXSEL(SEL_COMMAND, FXStorageBox::ID_SELL), nullptr);
+        const CYItemObject* first = static_cast<FXYItem*>(storage->list()->getItem(0))->getItemObject();
+        EXPECT_EQ(LastBox(), FormatUiTextOrValues(GetUiString(55), {first->GetTemplateValue()}));
+        Answer(1);
+        if (!s.message.empty()) {
+            EXPECT_EQ(Message(), "  " + s.message) << s.result;
+        }
+        if (!s.report.empty()) {
+            EXPECT_TRUE(Reported(s.report)) << s.result;
+        }
+        EXPECT_EQ(StoredRows().size(), 2u);
+        EXPECT_FALSE(game->Waiting());
+    }
+    storage->list()->setCurrentItem(0);
+    storage->handle(storage, FXSEL(SEL_COMMAND, FXStorageBox::ID_SELL), nullptr);
+    Answer(1);
+    EXPECT_EQ(StoredRows(), (Words{"Dress4"}));
+    EXPECT_EQ(Log("ui sound 64").size(), 1u);
+    EXPECT_EQ(gameserver::CarriedItemsOf(h->Server().State(), "player").size(), 2u);
+    // An item without durability is not sold.
+    static_cast<FXYItem*>(storage->list()->getItem(0))->getItemObject()->durability = -1.0f;
+    storage->list()->setCurrentItem(0);
+    storage->handle(storage, FXSEL(SEL_COMMAND, FXStorageBox::ID_SELL), nullptr);
+    EXPECT_EQ(LastBox(), GetUiString(54));
+    DeleteAllMessageBoxes();
+
+    // Taking out into a full inventory is refused (210); otherwise the dress goes to
+    // the inventory through the server.
+    for (int i = box->GetItemCount(); i < FXItemBox::kCapacity; ++i) Hold(kPlain);
+    storage->list()->setCurrentItem(0);
+    storage->handle(storage->list(), FXSEL(SEL_DOUBLECLICKED, FXStorageBox::ID_LIST), nullptr);
+    EXPECT_EQ(LastBox(), GetUiString(210));
+    EXPECT_EQ(StoredRows().size(), 1u);
+    box->ClearAll();
+    storage->list()->setCurrentItem(0);
+    storage->handle(storage->list(), FXSEL(SEL_DOUBLECLICKED, FXStorageBox::ID_LIST), nullptr);
+    EXPECT_TRUE(StoredRows().empty());
+    EXPECT_FALSE(owner->flags & FXStorageBox::kFilledFlag);
+    EXPECT_TRUE(h->PumpUntil([&] { return h->Received(10207).size() == 1; }));
+}
+
+TEST_F(StorageTest, InteriorForTheOwnerAndAFailedClose)
+{
+    OpenWith({0});
+    storage->handle(storage, FXSEL(SEL_COMMAND, FXStorageBox::ID_INTERIOR), nullptr);
+    EXPECT_EQ(Log("interior").size(), 1u);
+    owner->SetDisplayName("someone");
+    storage->handle(storage, FXSEL(SEL_COMMAND, FXStorageBox::ID_INTERIOR), nullptr);
+    EXPECT_EQ(Log("interior").size(), 1u);
+
+    // A close whose connection goes keeps the box shown and open.
+    Script(10199, gameserver::Answer::Close);
+    storage->handle(storage, FXSEL(SEL_COMMAND, FXStorageBox::ID_CLOSE), nullptr);
+    EXPECT_TRUE(Reported("CloseContainerItem rpc error"));
+    EXPECT_TRUE(storage->shown());
+    EXPECT_TRUE(Open());
+    EXPECT_EQ(StoredRows().size(), 1u);
+    // Destroyed with its furniture while its close fails again: it is no open box.
+    delete storage;
+    storage = nullptr;
+    EXPECT_TRUE(FXStorageBox::OpenBoxes().empty());
+}
+
+} // namespace
+} // namespace inventorytest

@@ -1,0 +1,60 @@
+// The open trade window: what it draws (the recording table) and how it looks (the
+// software renderer, against a reviewed reference).
+#include <algorithm>
+#include <filesystem>
+
+#include "TradeFixture.h"
+#include "app/UiFormat.h"
+
+namespace inventorytest {
+namespace {
+
+
+class TradeFrameTest : public TradeTest {
+protected:
+    bool Renderer() const override { return true; }
+    void Fill()
+    {
+        OpenTrade();
+        OfferRow("Lantern");
+        OfferGold("120");
+        ASSERT_EQ(peer.Offer(ItemOf("friend", Dress(5)), 1), FXDealBox::kOfferAccepted);
+        ASSERT_EQ(peer.Offer(ObjectIdValue(h->Server().Places().PurseOf(Friend())), 50), FXDealBox::kOfferAccepted);
+        ASSERT_TRUE(h->PumpUntil([&] {
+            PartnerPass();
+            return PartnerRows().size() == 2;
+        }));
+        deal->list(FXDealBox::kMine)->setCurrentItem(0);
+        deal->handle(deal->list(FXDealBox::kMine), FXSEL(SEL_COMMAND, FXDealBox::ID_MINE), nullptr);
+        h->Pump();
+    }
+};
+
+class TradeDrawingTest : public TradeFrameTest {
+protected:
+    bool Renderer() const override { return false; }
+};
+
+TEST_F(TradeDrawingTest, AnOpenTradeDrawsBothSidesTheirGoldAndTheMessage)
+{
+    Fill();
+    const std::vector<std::string> drawn = h->DrawnTree(deal);
+    auto drew = [&](const std::string& text) {
+        return std::any_of(drawn.begin(), drawn.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    for (const std::string& text :
+         {FormatUiTextOrValues(GetUiString(336), {"Me"}), FormatUiTextOrValues(GetUiString(336), {"Friend"}),
+          FormatUiTextOrValues(GetUiString(742), {120}), FormatUiTextOrValues(GetUiString(742), {50}),
+          std::string(GetUiString(56)), std::string("Lantern")})
+        EXPECT_TRUE(drew(text)) << text;
+}
+
+TEST_F(TradeFrameTest, AnOpenTradeLooksAsReviewed)
+{
+    Fill();
+    const rhmtest::RgbImage frame = h->Frame(deal->getX(), deal->getY(), deal->getWidth(), deal->getHeight());
+    EXPECT_TRUE(rhmtest::MatchesReference(frame, std::filesystem::path(RHM_INVENTORY_GOLDEN) / "trade_box.png"));
+}
+
+} // namespace
+} // namespace inventorytest

@@ -1,0 +1,182 @@
+#include "gameserver/TradeCalls.h"
+
+#include "DealState.h"
+#include "TradeState.h"
+#include "gameserver/GameServer.h"
+#include "gameserver/Stage.h"
+#include "rpc/ServerMirror.h"
+
+namespace gameserver {
+
+namespace {
+
+using Encode = CRHMRpcServerMirror::EncodeArgs;
+
+constexpr DWORD kTradeRequest = 20079, kTradeAnswer = 20081, kPartnerConfirmed = 20083, kTradeAborted = 20085,
+                kTradeResult = 20087;
+// The requester's answer codes (20081) and the abort code of a cancelled trade.
+constexpr int kAnswerAccepted = 0, kAnswerRefused = 1, kAnswerNotThere = 2, kAnswerWithdrawn = 5, kAnswerGone = 6;
+constexpr int kAbortCancelled = 3;
+// What the target answers (10163).
+constexpr int kSaidNo = 0, kSaidYes = 1, kRequesterNotSeen = 2;
+
+template <typename F>
+ServerCall Call(DWORD id, F&& encode)
+{
+    CSSPacket args(CSSPacket::modeStore);
+    encode(args);
+    return ServerCall{id, std::vector<BYTE>(args.GetBuffer(), args.GetBuffer() + args.GetSize())};
+}
+
+ServerCall Code(DWORD id, int code)
+{
+    return Call(id, [&](CSSPacket& p) {
+        if (id == kTradeAnswer) Encode::SendResponseToOrigin(p, code);
+        else if (id == kTradeAborted) Encode::AbortTrade(p, code);
+        else Encode::InformTradeResult(p, code);
+    });
+}
+
+std::int64_t RowOf(const EOOBJECTID& item)
+{
+    const DWORD v = ObjectIdValue(item);
+    return v > kItemObjectIdBase ? static_cast<std::int64_t>(v - kItemObjectIdBase) : -1;
+}
+
+template <typename F>
+auto Guard(F&& f, decltype(f()) refused) -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const StateError&) {
+        return refused;
+    }
+}
+
+// The two dealers see the trade as the store has it now.
+void ShowTrade(GameServer& server, const TradeRecord& t)
+{
+    Stage::DealView view;
+    view.dealer1 = server.MachineOf(t.requester);
+    view.dealer2 = server.MachineOf(t.target);
+    GameState& state = server.State();
+    for (const DealOffer& o : DealOffersOf(state, t.requester)) view.items1.push_back(o.item);
+    for (const DealOffer& o : DealOffersOf(state, t.target)) view.items2.push_back(o.item);
+    view.money1 = OfferedMoneyOf(state, t.requester);
+    view.money2 = OfferedMoneyOf(state, t.target);
+    view.confirmed1 = t.requesterConfirmed;
+    view.confirmed2 = t.targetConfirmed;
+    server.Places().ShowDeal(view);
+}
+
+void ShowTradeOf(GameServer& server, const std::string& user)
+{
+    const std::optional<TradeRecord> t = Guard([&] { return TradeOf(server.State(), user); }, std::optional<TradeRecord>{});
+    if (t && t->open) ShowTrade(server, *t);
+}
+
+} // namespace
+
+void AnswerRequestTrade(const InventoryCaller& c, SSMACHINEID target)
+{
+    const std::string to = c.server.UserOf(target);
+    if (to.empty() || !Guard([&] { return AskTrade(c.server.State(), c.user, to); }, false)) {
+        c.server.SendTo(c.id, Code(kTradeAnswer, kAnswerGone));
+        return;
+    }
+    const SSMACHINEID requester = c.id;
+    c.server.SendTo(target, Call(kTradeRequest, [&](CSSPacket& p) { Encode::RequestTradeFromServer(p, requester); }));
+}
+
+void AnswerTradeResponse(const InventoryCaller& c, SSMACHINEID requester, int answer)
+{
+    const std::string from = c.server.UserOf(requester);
+    const std::optional<TradeRecord> t = Guard([&] { return TradeOf(c.server.State(), c.user); }, std::optional<TradeRecord>{});
+    if (from.empty() || !t || t->open || t->requester != from || t->target != c.user) return;
+    if (answer == kSaidYes && Guard([&] { return OpenTrade(c.server.State(), from, c.user); }, false)) {
+        c.server.SendTo(requester, Code(kTradeAnswer, kAnswerAccepted));
+        ShowTradeOf(c.server, c.user);
+        return;
+    }
+    Guard([&] { return DropTrade(c.server.State(), c.user), true; }, false);
+    c.server.SendTo(requester, Code(kTradeAnswer, answer == kRequesterNotSeen ? kAnswerNotThere : kAnswerRefused));
+    (void)kSaidNo;
+}
+
+void AnswerCommitTrade(const InventoryCaller& c)
+{
+    GameState& state = c.server.State();
+    const std::optional<TradeRecord> t = Guard([&] { return TradeOf(state, c.user); }, std::optional<TradeRecord>{});
+    if (!t || !t->open) return;
+    const std::string partner = t->PartnerOf(c.user);
+    const SSMACHINEID other = c.server.MachineOf(partner);
+    if (other == SSMACHINEID::None) {
+        DealerLeft(c.server, partner);
+        return;
+    }
+    const bool both = Guard([&] { return ConfirmTrade(state, c.user); }, false);
+    c.server.SendTo(other, ServerCall{kPartnerConfirmed, {}});
+    if (!both) {
+        ShowTradeOf(c.server, c.user);
+        return;
+    }
+    const int result = Guard([&] { return CarryOutTrade(state, c.user); }, int{kTradeDealerLeft});
+    if (result == kTradeDone) {
+        c.server.Places().HideDeal(c.id);
+        c.server.Places().SyncInventory(c.user);
+        c.server.Places().SyncInventory(partner);
+    } else {
+        // Nothing moved; the trade ends for both.
+        Guard([&] { return DropTrade(state, c.user), true; }, false);
+        c.server.Places().HideDeal(c.id);
+    }
+    c.server.SendTo(c.id, Code(kTradeResult, result));
+    c.server.SendTo(other, Code(kTradeResult, result));
+}
+
+void AnswerCancelTrade(const InventoryCaller& c)
+{
+    const std::optional<TradeRecord> t = Guard([&] { return TradeOf(c.server.State(), c.user); }, std::optional<TradeRecord>{});
+    if (!t) return;
+    const SSMACHINEID other = c.server.MachineOf(t->PartnerOf(c.user));
+    Guard([&] { return DropTrade(c.server.State(), c.user), true; }, false);
+    if (t->open) {
+        c.server.Places().HideDeal(c.id);
+        c.server.SendTo(other, Code(kTradeAborted, kAbortCancelled));
+    } else if (t->requester == c.user) {
+        c.server.SendTo(other, Code(kTradeAnswer, kAnswerWithdrawn));
+    }
+}
+
+int AnswerAddToDeal(const InventoryCaller& c, const EOOBJECTID& item, LONG count)
+{
+    GameState& state = c.server.State();
+    int result = kOfferRefused;
+    if (item == c.server.Places().PurseOf(c.id) && item != EOOBJECTID::None)
+        result = Guard([&] { return OfferTradeMoney(state, c.user, count); }, int{kOfferRefused});
+    else if (const std::int64_t row = RowOf(item); row >= 0)
+        result = Guard([&] { return OfferTradeItem(state, c.user, row, count); }, int{kOfferRefused});
+    if (result == kOfferAccepted) ShowTradeOf(c.server, c.user);
+    return result;
+}
+
+void AnswerRemoveFromDeal(const InventoryCaller& c, const EOOBJECTID& item)
+{
+    const std::int64_t row = RowOf(item);
+    if (row < 0) return;
+    if (Guard([&] { return WithdrawFromDeal(c.server.State(), c.user, row); }, false)) ShowTradeOf(c.server, c.user);
+}
+
+void DealerLeft(GameServer& server, const std::string& user)
+{
+    const std::optional<TradeRecord> t = Guard([&] { return TradeOf(server.State(), user); }, std::optional<TradeRecord>{});
+    if (!t) return;
+    const SSMACHINEID other = server.MachineOf(t->PartnerOf(user));
+    Guard([&] { return DropTrade(server.State(), user), true; }, false);
+    server.Places().HideDeal(other);
+    if (t->open) server.SendTo(other, Code(kTradeResult, kTradeDealerLeft));
+    else if (t->requester == user) server.SendTo(other, Code(kTradeAnswer, kAnswerWithdrawn));
+    else server.SendTo(other, Code(kTradeAnswer, kAnswerGone));
+}
+
+} // namespace gameserver
