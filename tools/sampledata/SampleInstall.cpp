@@ -20,6 +20,7 @@
 #include "HandPhoneSample.h"
 #include "SampleTreeInfo.h"
 #include "SampleCreatureSounds.h"
+#include "HobbySample.h"
 #include "InventorySample.h"
 
 #include <cstdio>
@@ -103,6 +104,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteCreatureSoundSample,
         WriteHandPhoneSample,
         WriteInventorySkins,
+        WriteHobbySkins,
     };
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;

@@ -11,6 +11,7 @@
 #include "FurnitureSampleStrings.h"
 #include "AvatarSample.h"
 #include "HandPhoneSample.h"
+#include "HobbySample.h"
 #include "InventorySample.h"
 
 namespace sampledata {
@@ -44,6 +45,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
         HandPhoneSampleStrings,
         FurnitureSampleStrings,
         InventorySampleStrings,
+        HobbySampleStrings,
     };
     return kTables;
 }

@@ -36,4 +36,17 @@ bool CallPutCaughtFishIntoInventory(CRHMClient& client, int fish, float length, 
            }) == RPC_OK;
 }
 
+bool CallSellCaughtFish(CRHMClient& client, int fish, float length, LONG grade, DWORD& result, int& earned, int& amount,
+                        float& rate)
+{
+    return CRHMClient::Guarded([&] {
+               return client.SellCaughtFish(kNone, kNone, fish, length, grade, result, earned, amount, rate);
+           }) == RPC_OK;
+}
+
+bool CallSetFishingMode(CRHMClient& client, bool on)
+{
+    return CRHMClient::Guarded([&] { return client.SetFishingMode(kNone, kNone, on); }) == RPC_OK;
+}
+
 } // namespace rhmnet

@@ -28,4 +28,10 @@ bool CallUseSkill(CRHMClient& client, DWORD target, DWORD skill, int& amount, DW
 bool CallPutCaughtFishIntoInventory(CRHMClient& client, int fish, float length, LONG grade, DWORD& result, int& amount,
                                     float& rate);
 
+// Sells a caught fish that found no room (result 0 sold).
+bool CallSellCaughtFish(CRHMClient& client, int fish, float length, LONG grade, DWORD& result, int& earned, int& amount,
+                        float& rate);
+// One-way: false when it could not be sent.
+bool CallSetFishingMode(CRHMClient& client, bool on);
+
 } // namespace rhmnet

@@ -33,6 +33,7 @@ class FXTarvoMessageBox;
 class FXToolTip;
 class MainWindowDropGame;
 class CFishBoxHost;
+class FXFishBox;
 struct FXTimer;
 
 // What the main window asks of the game and the server beyond the dialogs' services.
@@ -194,7 +195,7 @@ public:
     FXWindow* DialogAt(int place) override;
     FXWindow* HandPhone() override { return m_handPhone; }
     FXWindow* ChatIconPicker() override;
-    FXWindow* FishBox() override { return nullptr; }
+    FXWindow* FishBox() override;
     bool GetChatMode(int& mode) override;
     void SetChatMode(int mode) override;
     bool MapButtonEnabled() override;
@@ -254,6 +255,7 @@ private:
     void buildChatIcons();
     void buildTopBar();
     void buildBoxes();
+    void buildFishBox();
     // The board, when no window came for its place from outside.
     void buildBoard();
     void buildTips();
@@ -328,6 +330,7 @@ private:
     bool m_interiorOpened = false; // swallows the next right release
     std::unique_ptr<MainWindowDropGame> m_dropGame;
     std::unique_ptr<CFishBoxHost> m_fishBoxHost;
+    FXFishBox* m_fishBox = nullptr;
     bool m_worldDragArmed = false;
     bool m_worldDragging = false;
     FXint m_dragPressX = 0, m_dragPressY = 0;

@@ -1,0 +1,88 @@
+// The hobby dialogs' pictures: framed panels; the gauge background is 138 pixels long
+// (the hit window and the timer are measured on it) and the hit-window picture as long,
+// since the panel shows as much of it as the window is wide.
+#include "HobbySample.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "SampleTextures.h"
+
+namespace sampledata {
+
+namespace {
+
+RgbImage Framed(int width, int height, std::uint32_t fill, std::uint32_t rim)
+{
+    RgbImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            const std::uint32_t c = edge ? rim : fill;
+            std::uint8_t* p = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
+            p[0] = static_cast<std::uint8_t>(c >> 16);
+            p[1] = static_cast<std::uint8_t>(c >> 8);
+            p[2] = static_cast<std::uint8_t>(c);
+        }
+    return image;
+}
+
+struct Skin {
+    const char* file; // with its extension: ".gif" or ".jpg"
+    int width, height;
+    std::uint32_t fill, rim;
+};
+
+const Skin kSkins[] = {
+    {"fishbox_head.gif", 170, 25, 0x2d505c, 0x15252a},      {"fishbox_left.gif", 8, 225, 0x4e8da3, 0x2d505c},
+    {"fishbox_right.gif", 9, 225, 0x4e8da3, 0x2d505c},      {"fishbox_sepbar.gif", 153, 5, 0x2d505c, 0x4e8da3},
+    {"fishbox_ad.gif", 153, 26, 0xe8f0d8, 0x8cb9c8},        {"fishbox_bottom.gif", 153, 6, 0x4e8da3, 0x2d505c},
+    {"fishbox_throw.jpg", 58, 63, 0x3070c0, 0x103060},      {"fishbox_throw_.jpg", 58, 63, 0x60a0f0, 0x103060},
+    {"fishbox_pull.jpg", 58, 63, 0xc07030, 0x603010},       {"fishbox_pull_.jpg", 58, 63, 0xf0a060, 0x603010},
+    {"fishbox_contain.jpg", 58, 63, 0x30a050, 0x105020},    {"fishbox_contain_.jpg", 58, 63, 0x60d080, 0x105020},
+    {"fishingrandom.jpg", 27, 27, 0xa050c0, 0x502060},      {"fishingrandom_.jpg", 27, 27, 0xd080f0, 0x502060},
+    {"fishbox_log.jpg", 27, 27, 0xc0b040, 0x605010},        {"fishbox_log_.jpg", 27, 27, 0xf0e070, 0x605010},
+    {"fishbox_bkground.gif", 138, 8, 0x8cb9c8, 0x2d515d},   {"fishbox_range.gif", 138, 8, 0x40e040, 0x208020},
+    {"fishbox_warn.gif", 138, 8, 0xf03030, 0x801010},       {"fishbox_timer.jpg", 6, 16, 0xf0f000, 0x606000},
+    {"fishbox_hp_b.gif", 20, 6, 0xe04040, 0x601010},        {"fishbox_hp.jpg", 20, 6, 0x404040, 0x202020},
+    {"fishbox_fish.gif", 30, 18, 0xf0a0c0, 0x804060},
+};
+
+constexpr SampleString kStrings[] = {
+    {472, "Fishing log"},
+    {473, "No room for the fish. Sell it for %d gold?"},
+    {1039, "%d fish sold for %d gold."},
+    {1040, "%d fish kept."},
+    {1043, "%d fish sold at %d%% for %d gold."},
+    {1044, "%d fish kept (%d%%)."},
+    {1054, "Fishing mode on"},
+    {1055, "Fishing mode off"},
+    {1057, "No room for the fish. Sell it for %d gold (%d%%)?"},
+};
+
+} // namespace
+
+std::span<const SampleString> HobbySampleStrings() { return kStrings; }
+
+std::vector<std::string> HobbySamplePictureNames()
+{
+    std::vector<std::string> names;
+    for (const Skin& s : kSkins) {
+        const std::string file = s.file;
+        names.push_back(file.substr(0, file.rfind('.')));
+    }
+    return names;
+}
+
+bool WriteHobbySkins(const std::filesystem::path& folder, std::string* error)
+{
+    for (const Skin& s : kSkins)
+        if (!WriteTexture(folder, std::string("Interface/") + s.file, Framed(s.width, s.height, s.fill, s.rim), error))
+            return false;
+    return true;
+}
+
+} // namespace sampledata
