@@ -49,10 +49,20 @@ const Skin kSkins[] = {
     {"fishbox_warn.gif", 138, 8, 0xf03030, 0x801010},       {"fishbox_timer.jpg", 6, 16, 0xf0f000, 0x606000},
     {"fishbox_hp_b.gif", 20, 6, 0xe04040, 0x601010},        {"fishbox_hp.jpg", 20, 6, 0x404040, 0x202020},
     {"fishbox_fish.gif", 30, 18, 0xf0a0c0, 0x804060},
+    {"fishlogbox_head.gif", 238, 22, 0x2d505c, 0x15252a},   {"fishlogbox_left.gif", 8, 196, 0x4e8da3, 0x2d505c},
+    {"fishlogbox_right.gif", 9, 196, 0x4e8da3, 0x2d505c},   {"fishlogbox_sep.gif", 221, 6, 0x2d505c, 0x4e8da3},
+    {"fishlogbox_ad.gif", 221, 33, 0xe8f0d8, 0x8cb9c8},     {"fishlogbox_bottom.gif", 221, 6, 0x4e8da3, 0x2d505c},
+    {"fishlogbox_sel.gif", 47, 20, 0xf0e070, 0x605010},
 };
 
 constexpr SampleString kStrings[] = {
     {472, "Fishing log"},
+    {474, "Fish"},
+    {475, "Holder"},
+    {476, "Longest"},
+    {477, "Dearest"},
+    {478, "Most"},
+    {479, "%d fish"},
     {473, "No room for the fish. Sell it for %d gold?"},
     {1039, "%d fish sold for %d gold."},
     {1040, "%d fish kept."},

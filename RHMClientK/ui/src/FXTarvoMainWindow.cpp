@@ -25,6 +25,7 @@
 #include "chat/ChatPickers.h"
 #include "ui/FXOptionBox.h"
 #include "ui/FishBoxHost.h"
+#include "ui/FXFishLogBox.h"
 #include "ui/FXFishBox.h"
 #include "ui/MainWindowChat.h"
 #include "ui/MainWindowDrops.h"
@@ -242,6 +243,7 @@ FXTarvoMainWindow::~FXTarvoMainWindow()
     if (&FishingHost() == m_fishBoxHost.get()) SetFishingHost(nullptr);
     if (m_fishBoxHost) m_fishBoxHost->SetBox(nullptr);
     delete m_fishBox;
+    delete m_fishLogBox;
     GetItemListMarks() = ItemListMarks{};
     if (m_knockBox && m_knockBox->shown()) m_knockBox->hide();
     // Visitors still waiting are refused: the room's owner is leaving.
@@ -395,6 +397,8 @@ void FXTarvoMainWindow::buildFishBox()
         if (m_chat) m_chat->History()->AddLine(chat::kSystemSender, text, std::nullopt);
     };
     links.setWaiting = [this](bool on) { SetWaiting(on); };
+    m_fishLogBox = new FXFishLogBox(m_app, *m_fishBoxHost, FXDialogSkin{LoadWidgetPicture("fishlogbox_head")});
+    links.showLog = [this] { m_fishLogBox->show(); };
 }
 
 FXWindow* FXTarvoMainWindow::FishBox() { return m_fishBox; }

@@ -2,6 +2,7 @@
 
 #include "app/ErrorBox.h"
 #include "app/GameContext.h"
+#include "app/LogonProcedure.h"
 #include "app/SoundFrontEnd.h"
 #include "core/FishingCalls.h"
 #include "core/RHMClient.h"
@@ -179,6 +180,12 @@ bool CFishBoxHost::CallSetFishingMode(bool on)
 {
     CRHMClient* client = Client();
     return client && rhmnet::CallSetFishingMode(*client, on);
+}
+
+bool CFishBoxHost::CallFishRanking(int ranking, DWORD& result, std::vector<CFishCatch>& records)
+{
+    CRHMClient* client = Client();
+    return client && rhmnet::CallFishRanking(*client, ranking, g_logonRecord.userId, result, records);
 }
 
 bool CFishBoxHost::HasAvatar() const { return g_localCharacter != nullptr; }

@@ -34,6 +34,7 @@ class FXToolTip;
 class MainWindowDropGame;
 class CFishBoxHost;
 class FXFishBox;
+class FXFishLogBox;
 struct FXTimer;
 
 // What the main window asks of the game and the server beyond the dialogs' services.
@@ -331,6 +332,7 @@ private:
     std::unique_ptr<MainWindowDropGame> m_dropGame;
     std::unique_ptr<CFishBoxHost> m_fishBoxHost;
     FXFishBox* m_fishBox = nullptr;
+    FXFishLogBox* m_fishLogBox = nullptr;
     bool m_worldDragArmed = false;
     bool m_worldDragging = false;
     FXint m_dragPressX = 0, m_dragPressY = 0;

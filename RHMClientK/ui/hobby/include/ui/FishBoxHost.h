@@ -10,8 +10,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "objects/FishingSequence.h"
+#include "rpc/Records.h"
 
 class CRHMClient;
 class CYFishRodItemObject;
@@ -57,6 +59,9 @@ public:
     virtual bool CallSellCatch(int fish, float length, LONG rate, DWORD& result, int& a, int& b, float& r);
     // One-way; false when it could not be sent.
     virtual bool CallSetFishingMode(bool on);
+    // A catch ranking for the user (0 longest, 1 dearest, 2 most fishes); false when
+    // the call did not come back.
+    virtual bool CallFishRanking(int ranking, DWORD& result, std::vector<CFishCatch>& records);
     // ---- the user's avatar, as the panel meets it ----
     virtual bool HasAvatar() const;
     virtual CYFishRodItemObject* HandRod() const;
