@@ -26,6 +26,7 @@
 #include "ui/FXOptionBox.h"
 #include "ui/FishBoxHost.h"
 #include "ui/FXFishLogBox.h"
+#include "ui/MainWindowFlowers.h"
 #include "ui/FXFishBox.h"
 #include "ui/MainWindowChat.h"
 #include "ui/MainWindowDrops.h"
@@ -244,6 +245,7 @@ FXTarvoMainWindow::~FXTarvoMainWindow()
     if (m_fishBoxHost) m_fishBoxHost->SetBox(nullptr);
     delete m_fishBox;
     delete m_fishLogBox;
+    delete m_flowerBox;
     GetItemListMarks() = ItemListMarks{};
     if (m_knockBox && m_knockBox->shown()) m_knockBox->hide();
     // Visitors still waiting are refused: the room's owner is leaving.
@@ -399,6 +401,9 @@ void FXTarvoMainWindow::buildFishBox()
     links.setWaiting = [this](bool on) { SetWaiting(on); };
     m_fishLogBox = new FXFishLogBox(m_app, *m_fishBoxHost, FXDialogSkin{LoadWidgetPicture("fishlogbox_head")});
     links.showLog = [this] { m_fishLogBox->show(); };
+    m_flowerHost = std::make_unique<CMainWindowFlowerHost>(*this);
+    m_flowerBox = new FXFlowerBox(m_app, *m_flowerHost,
+                                  FXDialogSkin{LoadWidgetPicture("new_flow_header"), LoadWidgetPicture("new_flow_headermini")});
 }
 
 FXWindow* FXTarvoMainWindow::FishBox() { return m_fishBox; }

@@ -35,6 +35,8 @@ class MainWindowDropGame;
 class CFishBoxHost;
 class FXFishBox;
 class FXFishLogBox;
+class FXFlowerBox;
+class CMainWindowFlowerHost;
 struct FXTimer;
 
 // What the main window asks of the game and the server beyond the dialogs' services.
@@ -241,6 +243,7 @@ public:
     // What the user's fishing steps reach of the fish box, the server and the world,
     // bound while this window lives.
     CFishBoxHost* GetFishBoxHost() const { return m_fishBoxHost.get(); }
+    FXFlowerBox* GetFlowerBox() const { return m_flowerBox; }
     bool IsDraggingFromWorld() const { return m_worldDragging; }
 
     // The day clock's x for a time of day (the 408-pixel strip).
@@ -333,6 +336,8 @@ private:
     std::unique_ptr<CFishBoxHost> m_fishBoxHost;
     FXFishBox* m_fishBox = nullptr;
     FXFishLogBox* m_fishLogBox = nullptr;
+    std::unique_ptr<CMainWindowFlowerHost> m_flowerHost;
+    FXFlowerBox* m_flowerBox = nullptr;
     bool m_worldDragArmed = false;
     bool m_worldDragging = false;
     FXint m_dragPressX = 0, m_dragPressY = 0;
