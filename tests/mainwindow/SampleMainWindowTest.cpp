@@ -8,6 +8,7 @@
 
 #include "ChatSample.h"
 #include "HandPhoneSample.h"
+#include "HobbySample.h"
 #include "MainWindowFakes.h"
 #include "SampleMainWindow.h"
 #include "WidgetTestSupport.h"
@@ -79,6 +80,7 @@ TEST(SampleMainWindow, EveryPictureTheWindowLoadsIsWritten)
     // The chat's own dialogs come with the main window; their pictures are the chat's part.
     for (const std::string& name : sampledata::ChatSamplePictureNames()) written.insert(name);
     for (const std::string& name : sampledata::HandPhoneSamplePictureNames()) written.insert(name);
+    for (const std::string& name : sampledata::HobbySamplePictureNames()) written.insert(name);
     for (const std::string& name : asked) EXPECT_TRUE(written.count(name)) << name;
     EXPECT_GT(asked.size(), 250u);
 }

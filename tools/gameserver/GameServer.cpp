@@ -11,6 +11,7 @@
 
 #include "DealState.h"
 #include "FishingState.h"
+#include "InventoryState.h"
 #include "HandPhoneState.h"
 #include "GameState.h"
 #include "OptionState.h"
@@ -21,6 +22,7 @@
 #include "gameserver/InventoryCalls.h"
 #include "gameserver/ScriptedChanges.h"
 #include "gameserver/TradeCalls.h"
+#include "gameserver/FishingCalls.h"
 #include "gameserver/Stage.h"
 #include "radedoziraze/KWException.h"
 #include "radedoziraze/KWSocket.h"
@@ -114,6 +116,26 @@ public:
         amount = 0;
         result = 0;
     }
+    // ---- the sale of a catch, the rankings and the fishing mode (FishingCalls.cpp) ----
+    void SellCaughtFish(SSMACHINEID, const int& fish, const float& length, const LONG& rate, DWORD& result, int& earned,
+                        int& amount, float& share) override
+    {
+        AnswerSellCaughtFish(FishingCaller(), fish, length, rate, result, earned, amount, share);
+    }
+    void GetCaughtLongFishesRecord(SSMACHINEID, const CString&, DWORD& result, std::vector<CFishCatch>& records) override
+    {
+        AnswerFishRanking(FishingCaller(), FishRankingKind::longest, result, records);
+    }
+    void GetCaughtExpensiveFishesRecord(SSMACHINEID, const CString&, DWORD& result, std::vector<CFishCatch>& records) override
+    {
+        AnswerFishRanking(FishingCaller(), FishRankingKind::dearest, result, records);
+    }
+    void GetCaughtNoofFishesRecord(SSMACHINEID, const CString&, DWORD& result, std::vector<CFishCatch>& records) override
+    {
+        AnswerFishRanking(FishingCaller(), FishRankingKind::mostFishes, result, records);
+    }
+    void SetFishingMode(SSMACHINEID, const bool& on) override { AnswerSetFishingMode(FishingCaller(), on); }
+    InventoryCaller FishingCaller() { return InventoryCaller{m_server, m_id, m_loggedOn.load() ? m_user : std::string()}; }
     void MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const EOOBJECTID& container, DWORD& result) override;
     // ---- the user's offer in a trade: only its own items ------------------------------
     void AddItemToDealSession(SSMACHINEID, const EOOBJECTID& item, const LONG& count, int& result) override;
@@ -745,12 +767,19 @@ void Session::PutCaughtFishIntoInventory(SSMACHINEID, const int& fish, const flo
     try {
         // The grade the client reports is the fish's random ratio, in percent.
         const LONG ratio = grade >= 0 && grade <= 100 ? grade : 0;
+        // A full inventory keeps nothing: the client offers to sell the fish.
+        if (HeldItemCount(m_server.State(), m_user) >= kInventoryCapacity) {
+            result = kFishNoRoom;
+            return;
+        }
         const std::int64_t row = KeepCaughtFish(m_server.State(), m_user, fish, length, ratio);
         if (row <= 0) return;
+        RecordCatch(m_server.State(), m_user, fish, length, FishPrice(m_server.State(), fish, length),
+                    static_cast<double>(COleDateTime::GetCurrentTime()));
         m_server.m_stage->AddInventoryItem(m_id, row);
         result = 0;
         amount = 1;
-        rate = static_cast<float>(ratio);
+        rate = static_cast<float>(ratio) * 0.01f;
     } catch (const StateError&) {
     }
 }

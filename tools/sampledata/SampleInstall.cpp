@@ -20,6 +20,7 @@
 #include "HandPhoneSample.h"
 #include "SampleTreeInfo.h"
 #include "SampleCreatureSounds.h"
+#include "HobbySample.h"
 #include "InventorySample.h"
 #include "SampleActingFurniture.h"
 
@@ -105,6 +106,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteHandPhoneSample,
         WriteInventorySkins,
         WriteStudioWorldSample,
+        WriteHobbySkins,
     };
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;

@@ -11,6 +11,7 @@
 #include "FurnitureSampleStrings.h"
 #include "AvatarSample.h"
 #include "HandPhoneSample.h"
+#include "HobbySample.h"
 #include "InventorySample.h"
 #include "TradeSample.h"
 
@@ -46,6 +47,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
         FurnitureSampleStrings,
         InventorySampleStrings,
         TradeSampleStrings,
+        HobbySampleStrings,
     };
     return kTables;
 }

@@ -36,4 +36,29 @@ bool CallPutCaughtFishIntoInventory(CRHMClient& client, int fish, float length, 
            }) == RPC_OK;
 }
 
+bool CallSellCaughtFish(CRHMClient& client, int fish, float length, LONG grade, DWORD& result, int& earned, int& amount,
+                        float& rate)
+{
+    return CRHMClient::Guarded([&] {
+               return client.SellCaughtFish(kNone, kNone, fish, length, grade, result, earned, amount, rate);
+           }) == RPC_OK;
+}
+
+bool CallSetFishingMode(CRHMClient& client, bool on)
+{
+    return CRHMClient::Guarded([&] { return client.SetFishingMode(kNone, kNone, on); }) == RPC_OK;
+}
+
+bool CallFishRanking(CRHMClient& client, int ranking, const char* userId, DWORD& result, std::vector<CFishCatch>& records)
+{
+    const CString user(userId ? userId : "");
+    return CRHMClient::Guarded([&] {
+               switch (ranking) {
+               case 0: return client.GetCaughtLongFishesRecord(kNone, kNone, user, result, records);
+               case 1: return client.GetCaughtExpensiveFishesRecord(kNone, kNone, user, result, records);
+               default: return client.GetCaughtNoofFishesRecord(kNone, kNone, user, result, records);
+               }
+           }) == RPC_OK;
+}
+
 } // namespace rhmnet

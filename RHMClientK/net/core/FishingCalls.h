@@ -4,8 +4,11 @@
 // come back; the server's result is left to the caller.
 #pragma once
 
+#include <vector>
+
 #include "app/Maths.h"
 #include "platform/Types.h"
+#include "rpc/Records.h"
 
 class CRHMClient;
 
@@ -27,5 +30,15 @@ bool CallUseSkill(CRHMClient& client, DWORD target, DWORD skill, int& amount, DW
 // user's inventory.
 bool CallPutCaughtFishIntoInventory(CRHMClient& client, int fish, float length, LONG grade, DWORD& result, int& amount,
                                     float& rate);
+
+// Sells a caught fish that found no room (result 0 sold).
+bool CallSellCaughtFish(CRHMClient& client, int fish, float length, LONG grade, DWORD& result, int& earned, int& amount,
+                        float& rate);
+// One-way: false when it could not be sent.
+bool CallSetFishingMode(CRHMClient& client, bool on);
+
+// One of the three catch rankings: 0 the longest fishes, 1 the dearest, 2 the most
+// fishes caught.
+bool CallFishRanking(CRHMClient& client, int ranking, const char* userId, DWORD& result, std::vector<CFishCatch>& records);
 
 } // namespace rhmnet

@@ -19,10 +19,15 @@
 #include "tarvofox/FXMapPacker.h"
 #include "tarvofox/FXToolTip.h"
 #include "ui/FXCameraDialogBox.h"
+#include "chat/FXChattingHistoryDialog.h"
+#include "chat/MemoBox.h"
 #include "chat/FXChattingTextFieldDialog.h"
 #include "chat/ChatPickers.h"
 #include "ui/FXOptionBox.h"
 #include "ui/FishBoxHost.h"
+#include "ui/FXFishLogBox.h"
+#include "ui/MainWindowFlowers.h"
+#include "ui/FXFishBox.h"
 #include "ui/MainWindowChat.h"
 #include "ui/MainWindowDrops.h"
 #include "ui/SwearWords.h"
@@ -224,6 +229,7 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
     m_swearWords = LoadSwearList();
     m_fishBoxHost = std::make_unique<CFishBoxHost>();
     SetFishingHost(m_fishBoxHost.get());
+    buildFishBox();
 }
 
 FXTarvoMainWindow::~FXTarvoMainWindow()
@@ -238,6 +244,10 @@ FXTarvoMainWindow::~FXTarvoMainWindow()
     if (DndManager().IsDragging()) DndManager().CancelDrag();
     if (DndManager().Game() == m_dropGame.get()) DndManager().SetGame(nullptr);
     if (&FishingHost() == m_fishBoxHost.get()) SetFishingHost(nullptr);
+    if (m_fishBoxHost) m_fishBoxHost->SetBox(nullptr);
+    delete m_fishBox;
+    delete m_fishLogBox;
+    delete m_flowerBox;
     GetItemListMarks() = ItemListMarks{};
     if (m_knockBox && m_knockBox->shown()) m_knockBox->hide();
     // Visitors still waiting are refused: the room's owner is leaving.
@@ -381,6 +391,27 @@ void FXTarvoMainWindow::buildBoxes()
     m_fatalBox = new FXTarvoMessageBox(m_app, title, GetUiString(676), this, ID_EXIT, MBOX_OK, 0, 0, 1, 1, 0, nullptr);
     m_infoBox = new FXTarvoMessageBox(m_app, title, GetUiString(677), nullptr, 0, MBOX_OK, 0, 0, 1, 1, 0, nullptr);
 }
+
+// The fishing panel joins the fishing steps' host; it tells the chat history, the
+// waiting mark and the fishing log through the host's links.
+void FXTarvoMainWindow::buildFishBox()
+{
+    if (!m_app) return;
+    m_fishBox = new FXFishBox(m_app, *m_fishBoxHost, FXDialogSkin{LoadWidgetPicture("fishbox_head")});
+    m_fishBoxHost->SetBox(m_fishBox);
+    FishBoxWindowLinks& links = m_fishBoxHost->Links();
+    links.historyLine = [this](const std::string& text) {
+        if (m_chat) m_chat->History()->AddLine(chat::kSystemSender, text, std::nullopt);
+    };
+    links.setWaiting = [this](bool on) { SetWaiting(on); };
+    m_fishLogBox = new FXFishLogBox(m_app, *m_fishBoxHost, FXDialogSkin{LoadWidgetPicture("fishlogbox_head")});
+    links.showLog = [this] { m_fishLogBox->show(); };
+    m_flowerHost = std::make_unique<CMainWindowFlowerHost>(*this);
+    m_flowerBox = new FXFlowerBox(m_app, *m_flowerHost,
+                                  FXDialogSkin{LoadWidgetPicture("new_flow_header"), LoadWidgetPicture("new_flow_headermini")});
+}
+
+FXWindow* FXTarvoMainWindow::FishBox() { return m_fishBox; }
 
 void FXTarvoMainWindow::create()
 {

@@ -18,6 +18,7 @@
 #include "objects/ObjectKinds.h"
 #include "objects/OtherPlayers.h"
 #include "tarvofox/FXFrame.h"
+#include "ui/FXFishBox.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowChat.h"
 #include "ui/MainWindowEvents.h"
@@ -137,9 +138,24 @@ public:
     {
         if (g_localCharacter) g_localCharacter->CastFishingRod(flags);
     }
-    void SetFishBaitBonus(int bonus) override { fxwarning("fishing panel: bait bonus %d\n", bonus); }
-    void SetFishRodBonus(int bonus) override { fxwarning("fishing panel: rod bonus %d\n", bonus); }
-    void SetFishSkillRange(int from) override { fxwarning("fishing panel: skill range from %d\n", from); }
+    // The fishing result's skills last on the panel until its next reset.
+    void SetFishBaitBonus(int bonus) override
+    {
+        if (FXFishBox* box = Panel()) box->SetPowerReduction(bonus);
+    }
+    void SetFishRodBonus(int bonus) override
+    {
+        if (FXFishBox* box = Panel()) box->SetPullBonus(bonus);
+    }
+    void SetFishSkillRange(int from) override
+    {
+        if (FXFishBox* box = Panel()) box->SetSkillRange(from);
+    }
+    FXFishBox* Panel()
+    {
+        FXTarvoMainWindow* w = Window();
+        return w ? dynamic_cast<FXFishBox*>(w->FishBox()) : nullptr;
+    }
     void HistoryLine(const std::string& text) override
     {
         FXTarvoMainWindow* w = Window();

@@ -7,6 +7,7 @@
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXTopWindow.h"
 #include "ui/FXCameraDialogBox.h"
+#include "ui/FXFishBox.h"
 #include "ui/FXOptionBox.h"
 #include "ui/MainWindowHost.h"
 #include "widgets/FXTarvoMessageBox.h"
@@ -250,6 +251,9 @@ long FXOptionBox::onHotKey(FXObject* sender, FXSelector sel, void* ptr)
         FXWindow* fish = m_host ? m_host->FishBox() : nullptr;
         if (!w || !fish || w != fish || std::strcmp(w->getClassName(), "FXFishBox") != 0) return 1;
         (void)ptr;
+        // The press and the release reach the action button of the panel's page.
+        const int page = static_cast<FXFishBox*>(fish)->CurrentPage();
+        fish->handle(this, FXSEL(id == HK_FISH_PRESS ? SEL_BUTTON_HELD : SEL_COMMAND, FXFishBox::ID_THROW + page), nullptr);
         return 1;
     }
     default: return 1; // consumed, no action

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "GameState.h"
 
@@ -27,6 +28,7 @@ struct CaughtFish {
 };
 
 inline constexpr DWORD kFishItemKind = 0x2B0000;
+inline constexpr DWORD kFishNoRoom = 13;
 // A kept fish lives three days (durability in tenths of an hour: 144 a day).
 inline constexpr float kCaughtFishDurability = 3 * 144.0f;
 
@@ -34,5 +36,28 @@ FishingAnswer FishingAnswerIn(GameState& state, const std::string& place);
 // Adds the fish to the account's items ("Fish", type 0x2B0000 | fish); its row id.
 std::int64_t KeepCaughtFish(GameState& state, const std::string& account, LONG fish, float length, LONG ratio);
 std::optional<CaughtFish> CaughtFishOf(GameState& state, std::int64_t item);
+
+// Every fish caught, kept or sold, with its holder and date: the rankings read them.
+struct CatchRecord {
+    DWORD fish = 0; // the fish's item index
+    float length = 0;
+    LONG price = 0;
+    std::string holder;
+    double when = 0; // a date as the wire carries it (days since 30 December 1899)
+    LONG count = 0;  // the holder's catches (the most-fishes ranking), else 1
+};
+enum class FishRankingKind { longest, dearest, mostFishes };
+
+// The account's items other than its gold (the inventory's capacity counts them).
+int HeldItemCount(GameState& state, const std::string& account);
+// The fish's price line, or a gold piece a centimetre without one.
+LONG FishPrice(GameState& state, LONG fish, float length);
+void RecordCatch(GameState& state, const std::string& holder, LONG fish, float length, LONG price, double when);
+// Sells a caught fish at the resale rate (1..100 percent, else the full price): the
+// gold goes to the account and the catch is recorded; the gold earned.
+LONG SellCatch(GameState& state, const std::string& account, LONG fish, float length, LONG rate, double when);
+std::vector<CatchRecord> FishRanking(GameState& state, FishRankingKind kind, int limit);
+void SetFishingModeOf(GameState& state, const std::string& account, bool on);
+bool FishingModeOf(GameState& state, const std::string& account);
 
 } // namespace gameserver

@@ -1,6 +1,7 @@
 #include "FishingState.h"
 
 #include "gameserver/GameServer.h"
+#include "InventoryState.h"
 
 namespace gameserver {
 
@@ -13,6 +14,11 @@ const SchemaStep kSteps[] = {
      "  kind INTEGER NOT NULL, extra INTEGER NOT NULL);"
      "CREATE TABLE caught_fish(item INTEGER PRIMARY KEY REFERENCES items(id) ON DELETE CASCADE,"
      "  length REAL NOT NULL, ratio INTEGER NOT NULL, durability REAL NOT NULL);",
+     nullptr},
+    {"fish catches, fishing modes",
+     "CREATE TABLE fish_catches(id INTEGER PRIMARY KEY, holder TEXT NOT NULL, fish INTEGER NOT NULL, length REAL NOT NULL,"
+     "  price INTEGER NOT NULL, caught_at REAL NOT NULL);"
+     "CREATE TABLE fishing_modes(account TEXT PRIMARY KEY, mode INTEGER NOT NULL);",
      nullptr},
 };
 
@@ -79,6 +85,88 @@ std::optional<CaughtFish> CaughtFishOf(GameState& state, std::int64_t item)
         if (!s.With(item).Step()) return std::nullopt;
         return CaughtFish{item, static_cast<DWORD>(s.Int(0)), static_cast<float>(s.Real(1)), static_cast<LONG>(s.Int(2)),
                           static_cast<float>(s.Real(3))};
+    });
+}
+
+int HeldItemCount(GameState& state, const std::string& account)
+{
+    return state.Read([&] {
+        Statement s = state.Prepare("SELECT count(*) FROM items WHERE owner = ? AND kind != 'Money'");
+        return s.With(account).Step() ? static_cast<int>(s.Int(0)) : 0;
+    });
+}
+
+LONG FishPrice(GameState& state, LONG fish, float length)
+{
+    const std::optional<PriceSeed> p = PriceOf(state, kFishItemKind | (static_cast<DWORD>(fish) & 0xFFFF));
+    if (p && p->price > 0) return static_cast<LONG>(p->price);
+    // A fish without a price line is worth a gold piece a centimetre.
+    return std::max<LONG>(1, static_cast<LONG>(length));
+}
+
+void RecordCatch(GameState& state, const std::string& holder, LONG fish, float length, LONG price, double when)
+{
+    state.Transaction([&] {
+        state.Prepare("INSERT INTO fish_catches(holder, fish, length, price, caught_at) VALUES(?, ?, ?, ?, ?)")
+            .With(holder, std::int64_t{fish & 0xFFFF}, double{length}, std::int64_t{price}, when)
+            .Run();
+        return true;
+    });
+}
+
+LONG SellCatch(GameState& state, const std::string& account, LONG fish, float length, LONG rate, double when)
+{
+    const LONG price = FishPrice(state, fish, length);
+    const LONG earned = rate >= 1 && rate <= 100 ? static_cast<LONG>(static_cast<double>(rate) * 0.01 * price) : price;
+    state.Transaction([&] {
+        state
+            .Prepare("INSERT INTO money(account, amount) VALUES(?2, max(?1, 0))"
+                     " ON CONFLICT(account) DO UPDATE SET amount = max(amount + ?1, 0)")
+            .With(std::int64_t{earned}, account)
+            .Run();
+        state.Prepare("INSERT INTO fish_catches(holder, fish, length, price, caught_at) VALUES(?, ?, ?, ?, ?)")
+            .With(account, std::int64_t{fish & 0xFFFF}, double{length}, std::int64_t{price}, when)
+            .Run();
+        return true;
+    });
+    return earned;
+}
+
+std::vector<CatchRecord> FishRanking(GameState& state, FishRankingKind kind, int limit)
+{
+    return state.Read([&] {
+        std::vector<CatchRecord> out;
+        const char* sql =
+            kind == FishRankingKind::longest
+                ? "SELECT fish, length, price, holder, caught_at, 1 FROM fish_catches ORDER BY length DESC, id LIMIT ?"
+            : kind == FishRankingKind::dearest
+                ? "SELECT fish, length, price, holder, caught_at, 1 FROM fish_catches ORDER BY price DESC, id LIMIT ?"
+                : "SELECT max(fish), max(length), max(price), holder, max(caught_at), count(*) FROM fish_catches"
+                  " GROUP BY holder ORDER BY count(*) DESC, min(id) LIMIT ?";
+        Statement s = state.Prepare(sql);
+        s.With(std::int64_t{limit});
+        while (s.Step())
+            out.push_back(CatchRecord{static_cast<DWORD>(s.Int(0)), static_cast<float>(s.Real(1)), static_cast<LONG>(s.Int(2)),
+                                      s.Text(3), s.Real(4), static_cast<LONG>(s.Int(5))});
+        return out;
+    });
+}
+
+void SetFishingModeOf(GameState& state, const std::string& account, bool on)
+{
+    state.Transaction([&] {
+        state.Prepare("INSERT INTO fishing_modes(account, mode) VALUES(?, ?) ON CONFLICT(account) DO UPDATE SET mode = excluded.mode")
+            .With(account, std::int64_t{on ? 1 : 0})
+            .Run();
+        return true;
+    });
+}
+
+bool FishingModeOf(GameState& state, const std::string& account)
+{
+    return state.Read([&] {
+        Statement s = state.Prepare("SELECT mode FROM fishing_modes WHERE account = ?");
+        return s.With(account).Step() && s.Int(0) != 0;
     });
 }
 

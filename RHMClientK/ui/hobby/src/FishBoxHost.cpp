@@ -2,6 +2,7 @@
 
 #include "app/ErrorBox.h"
 #include "app/GameContext.h"
+#include "app/LogonProcedure.h"
 #include "app/SoundFrontEnd.h"
 #include "core/FishingCalls.h"
 #include "core/RHMClient.h"
@@ -11,6 +12,8 @@
 #include "objects/LocalCharacter.h"
 #include "replica/Players.h"
 #include "tarvofox/FXObject.h"
+#include "ui/FXFishBox.h"
+#include "widgets/FXYItemList.h"
 #include "world/World.h"
 
 namespace {
@@ -19,14 +22,73 @@ const CYWorld* World() { return GetGameContext()->world; }
 
 CRHMClient* CFishBoxHost::Client() const { return m_client ? m_client : g_client; }
 
+// The end-fishing step hides the panel through the toolkit alone: the panel's own
+// hide would end fishing once more.
+void CFishBoxHost::ShowFishBox(bool shown)
+{
+    m_shown = shown;
+    if (!m_box) return;
+    if (shown)
+        m_box->show();
+    else
+        m_box->FXSkinDialog::hide();
+}
+
+void CFishBoxHost::SelectFishPage(int page)
+{
+    m_page = page;
+    if (m_box) m_box->SelectPage(page);
+}
+
+void CFishBoxHost::SetFishing(int flag)
+{
+    m_fishing = flag;
+    if (m_box) m_box->SetFishing(flag != 0);
+}
+
+void CFishBoxHost::Pull()
+{
+    if (m_box) m_box->onPull(nullptr, 0, nullptr);
+}
+
+void CFishBoxHost::StopPull()
+{
+    if (m_box) m_box->onCmdStopPull(nullptr, 0, nullptr);
+}
+
+void CFishBoxHost::ContainCatch()
+{
+    if (m_box) m_box->onCmdContain(nullptr, 0, nullptr);
+}
+
 void CFishBoxHost::ResetFishBox()
 {
     m_page = 0;
     m_fishing = 0;
+    if (m_box) m_box->Reset();
 }
+
+void CFishBoxHost::EnableBaitList(bool enabled)
+{
+    m_baitListEnabled = enabled;
+    if (m_box && m_box->BaitList()) {
+        if (enabled)
+            m_box->BaitList()->enable();
+        else
+            m_box->BaitList()->disable();
+    }
+}
+
+bool CFishBoxHost::ThrowButtonHeld() const { return m_box && m_box->ThrowHeld(); }
+
+LONG CFishBoxHost::SelectedBait() const { return m_box ? m_box->SelectedBait() : m_bait; }
 
 void CFishBoxHost::PutCaughtFishIntoInventory()
 {
+    if (m_box) {
+        m_box->PutCaughtFishIntoInventory();
+        return;
+    }
     // The rod is ready again by now (its cast values cleared): the hooked fish keeps its
     // kind and length, the rod the grade its cast was answered with.
     const CYFishRodItemObject* rod = g_localCharacter ? g_localCharacter->HeldRod() : nullptr;
@@ -36,11 +98,10 @@ void CFishBoxHost::PutCaughtFishIntoInventory()
 
 bool CFishBoxHost::KeepCatch(int fish, float length, LONG grade)
 {
-    CRHMClient* client = Client();
     DWORD result = 0;
     int amount = 0;
     float rate = 0;
-    if (!client || !rhmnet::CallPutCaughtFishIntoInventory(*client, fish, length, grade, result, amount, rate)) {
+    if (!CallKeepCatch(fish, length, grade, result, amount, rate)) {
         fxwarning("PutCaughtFishIntoInventory rpc error..");
         return false;
     }
@@ -100,3 +161,60 @@ LONG CFishBoxHost::LocalLevel() const
 }
 
 bool CFishBoxHost::DebugMode() const { return GetGameContext()->debugLevel != 0; }
+
+bool CFishBoxHost::CallKeepCatch(int fish, float length, LONG rate, DWORD& result, int& gained, float& r)
+{
+    CRHMClient* client = Client();
+    const bool ok = client && rhmnet::CallPutCaughtFishIntoInventory(*client, fish, length, rate, result, gained, r);
+    if (ok) m_keepResult = result;
+    return ok;
+}
+
+bool CFishBoxHost::CallSellCatch(int fish, float length, LONG rate, DWORD& result, int& a, int& b, float& r)
+{
+    CRHMClient* client = Client();
+    return client && rhmnet::CallSellCaughtFish(*client, fish, length, rate, result, a, b, r);
+}
+
+bool CFishBoxHost::CallSetFishingMode(bool on)
+{
+    CRHMClient* client = Client();
+    return client && rhmnet::CallSetFishingMode(*client, on);
+}
+
+bool CFishBoxHost::CallFishRanking(int ranking, DWORD& result, std::vector<CFishCatch>& records)
+{
+    CRHMClient* client = Client();
+    return client && rhmnet::CallFishRanking(*client, ranking, g_logonRecord.userId, result, records);
+}
+
+bool CFishBoxHost::HasAvatar() const { return g_localCharacter != nullptr; }
+
+CYFishRodItemObject* CFishBoxHost::HandRod() const { return g_localCharacter ? g_localCharacter->HeldRod() : nullptr; }
+
+LONG CFishBoxHost::AvatarAction() const { return g_localCharacter ? g_localCharacter->currentAction : 0; }
+
+void CFishBoxHost::PullOutStep(LONG fish)
+{
+    if (g_localCharacter) g_localCharacter->PullFishRod(fish, 0);
+}
+
+void CFishBoxHost::PrepareStep(CYFishRodItemObject* rod)
+{
+    if (g_localCharacter) g_localCharacter->Prepare2Fish(rod);
+}
+
+void CFishBoxHost::EndFishingStep()
+{
+    if (g_localCharacter) g_localCharacter->EndFishing();
+}
+
+void CFishBoxHost::PlayUiSound(LONG id) { ::PlayUiSound(id, false, false); }
+
+float CFishBoxHost::FrameSeconds() const
+{
+    const CYGameContext* ctx = GetGameContext();
+    return ctx->gameTime - ctx->prevGameTime;
+}
+
+LONG CFishBoxHost::LanguageIndex() const { return GetGameContext()->languageIndex; }

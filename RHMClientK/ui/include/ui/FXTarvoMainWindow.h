@@ -36,6 +36,10 @@ class FXTarvoMessageBox;
 class FXToolTip;
 class MainWindowDropGame;
 class CFishBoxHost;
+class FXFishBox;
+class FXFishLogBox;
+class FXFlowerBox;
+class CMainWindowFlowerHost;
 struct FXTimer;
 
 // What the main window asks of the game and the server beyond the dialogs' services.
@@ -202,7 +206,7 @@ public:
     FXWindow* DialogAt(int place) override;
     FXWindow* HandPhone() override { return m_handPhone; }
     FXWindow* ChatIconPicker() override;
-    FXWindow* FishBox() override { return nullptr; }
+    FXWindow* FishBox() override;
     bool GetChatMode(int& mode) override;
     void SetChatMode(int mode) override;
     bool MapButtonEnabled() override;
@@ -247,6 +251,7 @@ public:
     // What the user's fishing steps reach of the fish box, the server and the world,
     // bound while this window lives.
     CFishBoxHost* GetFishBoxHost() const { return m_fishBoxHost.get(); }
+    FXFlowerBox* GetFlowerBox() const { return m_flowerBox; }
     bool IsDraggingFromWorld() const { return m_worldDragging; }
 
     // The day clock's x for a time of day (the 408-pixel strip).
@@ -262,6 +267,7 @@ private:
     void buildChatIcons();
     void buildTopBar();
     void buildBoxes();
+    void buildFishBox();
     // The board, when no window came for its place from outside.
     void buildBoard();
     void buildTips();
@@ -345,6 +351,10 @@ private:
     FXItemBox* m_itemBox = nullptr;
     FXUnionBox* m_unionBox = nullptr;
     FXRepairBox* m_repairBox = nullptr;
+    FXFishBox* m_fishBox = nullptr;
+    FXFishLogBox* m_fishLogBox = nullptr;
+    std::unique_ptr<CMainWindowFlowerHost> m_flowerHost;
+    FXFlowerBox* m_flowerBox = nullptr;
     bool m_worldDragArmed = false;
     bool m_worldDragging = false;
     FXint m_dragPressX = 0, m_dragPressY = 0;

@@ -2,16 +2,31 @@
 // provides it: the fish box's state (shown, page, fishing flag, bait, the throw
 // button), the skill box's fishing state, the server's fishing calls over the client's
 // connection, the world's cells and ground, the effect sounds, the error box and the
-// trace line. The fish box panel itself joins here; until it does, its state is kept
-// here and the jump key alone charges the rod.
+// trace line. With the fish box panel bound (SetBox) the steps drive the panel and
+// the panel's buttons drive the steps; without one its state is kept here and the jump
+// key alone charges the rod. The panel reaches the avatar, the server, the sounds and
+// the main window only through the host, so tests put a host of their own in place.
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "objects/FishingSequence.h"
+#include "rpc/Records.h"
 
 class CRHMClient;
+class CYFishRodItemObject;
 class CYWorld;
+class FXFishBox;
+
+// What the panel asks of the main window; an empty link does nothing.
+struct FishBoxWindowLinks {
+    std::function<void(const std::string&)> historyLine; // a chat history line of "!system"
+    std::function<void()> showLog;
+    std::function<void(bool)> setWaiting;
+    std::function<void()> refreshParty;
+};
 
 class CFishBoxHost : public IFishingHost {
 public:
@@ -19,19 +34,48 @@ public:
     explicit CFishBoxHost(CRHMClient* client = nullptr) : m_client(client) {}
 
     // ---- the fish box ----
-    void ShowFishBox(bool shown) override { m_shown = shown; }
-    void SelectFishPage(int page) override { m_page = page; }
-    void SetFishing(int flag) override { m_fishing = flag; }
+    void SetBox(FXFishBox* box) { m_box = box; }
+    FXFishBox* Box() const { return m_box; }
+    FishBoxWindowLinks& Links() { return m_links; }
+    void ShowFishBox(bool shown) override;
+    void SelectFishPage(int page) override;
+    void SetFishing(int flag) override;
+    void Pull() override;
+    void StopPull() override;
+    void ContainCatch() override;
     void ResetFishBox() override;
-    void EnableBaitList(bool enabled) override { m_baitListEnabled = enabled; }
-    bool ThrowButtonHeld() const override { return false; }
-    LONG SelectedBait() const override { return m_bait; }
+    void EnableBaitList(bool enabled) override;
+    bool ThrowButtonHeld() const override;
+    LONG SelectedBait() const override;
     // Keeps the hooked fish of the local character's rod: its kind, length and the
     // grade of its cast go to the server, which answers with the inventory's fish.
     void PutCaughtFishIntoInventory() override;
     // The same for a fish of the given kind, length and grade; false when the call
     // did not come back.
     bool KeepCatch(int fish, float length, LONG grade);
+    // The keep call with its answer (result 0 kept, 13 no room; G and R).
+    virtual bool CallKeepCatch(int fish, float length, LONG rate, DWORD& result, int& gained, float& r);
+    // The sale of a caught fish (result 0 sold; A, B and R).
+    virtual bool CallSellCatch(int fish, float length, LONG rate, DWORD& result, int& a, int& b, float& r);
+    // One-way; false when it could not be sent.
+    virtual bool CallSetFishingMode(bool on);
+    // A catch ranking for the user (0 longest, 1 dearest, 2 most fishes); false when
+    // the call did not come back.
+    virtual bool CallFishRanking(int ranking, DWORD& result, std::vector<CFishCatch>& records);
+    // ---- the user's avatar, as the panel meets it ----
+    virtual bool HasAvatar() const;
+    virtual CYFishRodItemObject* HandRod() const;
+    virtual LONG AvatarAction() const;
+    // Fishing step 5 with a fish id, or -1: the fish got away.
+    virtual void PullOutStep(LONG fish);
+    virtual void PrepareStep(CYFishRodItemObject* rod);
+    virtual void EndFishingStep();
+    // ---- the rest of the program ----
+    virtual void PlayUiSound(LONG id);
+    // The game clock's last frame interval in seconds.
+    virtual float FrameSeconds() const;
+    virtual LONG LanguageIndex() const;
+    virtual void OpenLink(const char* address);
     // ---- the skill box ----
     LONG SkillFishingState() const override { return m_skillState; }
     void SetSkillFishingState(LONG state) override { m_skillState = state; }
@@ -58,9 +102,13 @@ public:
     // offers to sell it).
     DWORD LastKeepResult() const { return m_keepResult; }
 
-private:
+protected:
     CRHMClient* Client() const;
+
+private:
     CRHMClient* m_client = nullptr;
+    FXFishBox* m_box = nullptr;
+    FishBoxWindowLinks m_links;
     bool m_shown = false;
     int m_page = 0;
     int m_fishing = 0;

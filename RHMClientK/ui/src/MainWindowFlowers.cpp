@@ -1,0 +1,82 @@
+// The flower box's host in the running client: the main window's selected world
+// object as a target, the two flower calls over the client's connection, the vase's
+// own flower and the clocks and sounds of the game.
+#include "ui/MainWindowFlowers.h"
+
+#include "app/ErrorBox.h"
+#include "app/GameContext.h"
+#include "app/SoundFrontEnd.h"
+#include "core/RHMClient.h"
+#include "objects/Character.h"
+#include "objects/FlowerItems.h"
+#include "objects/FurnitureObject.h"
+#include "objects/ItemObject.h"
+#include "objects/ObjectKinds.h"
+#include "ui/FXTarvoMainWindow.h"
+
+namespace {
+
+constexpr SSMACHINEID kNone = SSMACHINEID::None;
+
+CYFlowerItemObject* FlowerTemplateOf(int slot)
+{
+    SetTemplateKindFilter(CLASS_FLOWER);
+    for (CYItemObject* t = FirstTemplateOfKind(); t; t = NextTemplateOfKind())
+        if (auto* f = dynamic_cast<CYFlowerItemObject*>(t); f && f->flowerKind == slot) return f;
+    return nullptr;
+}
+
+} // namespace
+
+bool CMainWindowFlowerHost::SelectedTarget(FlowerTarget& target)
+{
+    auto* object = static_cast<CYBaseObject*>(m_window.GetSelectedObject());
+    if (!object) return false;
+    target = FlowerTarget{};
+    target.type = object->GetTypeCode();
+    target.object = object;
+    target.objectId = object->eoInstanceId;
+    if (auto* avatar = dynamic_cast<CYCharacter*>(object)) {
+        target.type = CLASS_PLAYER;
+        target.userId.assign(avatar->labelText, strnlen(avatar->labelText, 50));
+        target.displayName = avatar->LabelName();
+    }
+    return true;
+}
+
+bool CMainWindowFlowerHost::CallMoveFlowerToVase(LONG kind, DWORD vase, DWORD& result)
+{
+    CRHMClient* client = g_client;
+    return client && CRHMClient::Guarded([&] { return client->MoveFlowerToVase(kNone, kNone, kind, MakeObjectId(vase), result); }) ==
+                         RPC_OK;
+}
+
+bool CMainWindowFlowerHost::CallSendFlowerToTarget(const std::string& user, LONG kind, DWORD& result)
+{
+    CRHMClient* client = g_client;
+    int first = 0;
+    return client && CRHMClient::Guarded([&] {
+                         return client->SendFlowerToTarget(kNone, kNone, CString(user.c_str()), kind, CString(""), first, result);
+                     }) == RPC_OK;
+}
+
+void CMainWindowFlowerHost::PutFlowerIntoVase(void* vase, int slot)
+{
+    auto* v = dynamic_cast<CYVaseItemObject*>(static_cast<CYBaseObject*>(vase));
+    CYFlowerItemObject* t = FlowerTemplateOf(slot);
+    if (!v || !t) return;
+    if (auto* flower = dynamic_cast<CYFlowerItemObject*>(CloneItemObject(*t))) v->PutFlower(flower);
+}
+
+float CMainWindowFlowerHost::TickSeconds() const { return GetGameContext()->gameTime; }
+
+void CMainWindowFlowerHost::PlaySound(LONG id) { PlaySoundScaled(id, 1.0f, false, false); }
+
+void CMainWindowFlowerHost::ShowErrorBox(const std::string& text) { ::ShowErrorBox("%s", text.c_str()); }
+
+void CMainWindowFlowerHost::FlowerTemplate(int slot, std::string& name, LONG& field)
+{
+    const CYFlowerItemObject* t = FlowerTemplateOf(slot);
+    name = t ? t->name.c_str() : "";
+    field = t ? t->requiredLevel : 0;
+}

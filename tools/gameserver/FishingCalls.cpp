@@ -1,0 +1,70 @@
+#include "gameserver/FishingCalls.h"
+
+#include "FishingState.h"
+#include "gameserver/GameServer.h"
+#include "gameserver/Stage.h"
+
+namespace gameserver {
+
+namespace {
+
+constexpr int kRankingRows = 10;
+constexpr DWORD kRefused = 1;
+
+double Now() { return static_cast<double>(COleDateTime::GetCurrentTime()); }
+
+bool RealFish(int fish, float length) { return fish >= 0 && fish <= 0xFFFF && length > 0 && length <= 100000.0f; }
+
+} // namespace
+
+void AnswerSellCaughtFish(const InventoryCaller& c, int fish, float length, LONG rate, DWORD& result, int& earned,
+                          int& amount, float& rate01)
+{
+    result = kRefused;
+    earned = amount = 0;
+    rate01 = 0;
+    if (c.user.empty() || !RealFish(fish, length)) return;
+    try {
+        earned = static_cast<int>(SellCatch(c.server.State(), c.user, fish, length, rate, Now()));
+    } catch (const StateError&) {
+        return;
+    }
+    c.server.Places().SyncInventory(c.user);
+    result = 0;
+    amount = 1;
+    rate01 = rate >= 1 && rate <= 100 ? static_cast<float>(rate) * 0.01f : 0.0f;
+}
+
+void AnswerFishRanking(const InventoryCaller& c, FishRankingKind kind, DWORD& result, std::vector<CFishCatch>& records)
+{
+    result = kRefused;
+    records.clear();
+    if (c.user.empty()) return;
+    try {
+        for (const CatchRecord& r : FishRanking(c.server.State(), kind, kRankingRows)) {
+            CFishCatch out;
+            out.fishKind = r.fish;
+            out.length = r.length;
+            out.price = static_cast<int>(r.price);
+            out.userId = CString(r.holder.c_str());
+            out.caughtAt = COleDateTime(r.when);
+            out.count = static_cast<int>(r.count);
+            records.push_back(out);
+        }
+    } catch (const StateError&) {
+        records.clear();
+        return;
+    }
+    result = 0;
+}
+
+void AnswerSetFishingMode(const InventoryCaller& c, bool on)
+{
+    if (c.user.empty()) return;
+    try {
+        SetFishingModeOf(c.server.State(), c.user, on);
+    } catch (const StateError&) {
+    }
+}
+
+} // namespace gameserver

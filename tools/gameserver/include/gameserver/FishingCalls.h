@@ -1,0 +1,22 @@
+// The fishing calls the stand-in answers from its game state beyond the cast: the sale
+// of a caught fish that found no room, the three catch rankings and the fishing mode.
+#pragma once
+
+#include <vector>
+
+#include "gameserver/InventoryCalls.h"
+#include "rpc/Records.h"
+
+namespace gameserver {
+
+enum class FishRankingKind;
+
+// Result 0 sold: the gold earned goes to the caller's purse (replicated), amount 1,
+// rate the resale rate as a share (0 for the full price).
+void AnswerSellCaughtFish(const InventoryCaller& c, int fish, float length, LONG rate, DWORD& result, int& earned,
+                          int& amount, float& rate01);
+// Result 0 and the ranking's first ten records.
+void AnswerFishRanking(const InventoryCaller& c, FishRankingKind kind, DWORD& result, std::vector<CFishCatch>& records);
+void AnswerSetFishingMode(const InventoryCaller& c, bool on);
+
+} // namespace gameserver
