@@ -37,10 +37,10 @@ start_client() { # name, milliseconds to run
 }
 entered() { wait_for "$work/$1.out" "the chat bar is shown"; }
 
-# b runs long enough for a to enter, walk and stop; a outlasts it.
-start_client b 15000
+# b runs long enough for a to enter, walk and stop and for b to click it; a outlasts it.
+start_client b 20000
 entered b || { bad "b did not enter"; cat "$work/b.out"; exit 1; }
-start_client a 40000
+start_client a 45000
 entered a || { bad "a did not enter"; cat "$work/a.out"; exit 1; }
 sleep 0.5
 echo "rclick 560 230" >> "$work/a.in" # the plaza, some 300 units ahead and to the right
