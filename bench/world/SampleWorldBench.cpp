@@ -3,8 +3,8 @@
 //   world's files read, its scenery made, the frame drawn), to world 0 and to room
 //   10001, with the files already in the disk cache; next to reading the same
 //   worlds' files' bytes;
-// - the whole frame of world 0 by day from the plaza with 100 furniture and 50
-//   avatars (one sample character drawn at fifty places), with the background kept
+// - the whole frame of world 0 by day from the plaza with 100 furniture, 50 avatars
+//   (one sample character drawn at fifty places) and the main window's bar, with the background kept
 //   and with it redrawn (as a moving camera does), next to the buffer copy and swap
 //   alone; the same frame's triangles, recorded from the renderer calls, replayed
 //   through Mesa (SampleWorldMesa.cpp).
@@ -31,7 +31,13 @@
 #include "app/Strings.h"
 #include "platform/PathResolver.h"
 #include "platform/video/Display.h"
+#include "tarvofox/FXApp.h"
 #include "tarvofox/FXObject.h"
+#include "tarvofox/ToolkitBridge.h"
+#include "tarvofox/ToolkitTarvofl.h"
+#include "ui/FXTarvoMainWindow.h"
+#include "widgets/FXTarvoMessageBox.h"
+#include "widgets/WidgetPictures.h"
 #include "world/Frame.h"
 #include "world/ItemFiles.h"
 #include "world/RenderView.h"
@@ -175,6 +181,22 @@ public:
             LoadCharacterAnimations(animator, "M1_CHARACTER");
         }
         MatrixLookAt(view, Vec3{3960, -3960, 170}, Vec3{4100, -4100, 90}, Vec3{0, 0, 1});
+        // The main window over the world, with its bar shown, as the client has it.
+        UseTarvoflForToolkit();
+        app = std::make_unique<FXApp>("", "Default");
+        app->setScreenSize(800, 600);
+        UseRendererInterfacePictures();
+        window = new FXTarvoMainWindow(app.get());
+        app->create();
+        window->show();
+        app->flush();
+    }
+    ~BusyPlaza()
+    {
+        DeleteAllMessageBoxes();
+        delete window;
+        app.reset();
+        ResetMessageBoxPictures();
     }
 
     void Frame(bool redrawBackground)
@@ -196,11 +218,14 @@ public:
             }
             i.rv->SetMatrix(0, Matrix4x4::Identity());
         }
+        FlushToolkitAndOverlay(app.get(), 0);
         flSwapBuffer(nullptr);
     }
 
     CYObject character;
     CYAnimator animator;
+    std::unique_ptr<FXApp> app;
+    FXTarvoMainWindow* window = nullptr;
     Matrix4x4 view;
     bool loaded = false;
 };
@@ -216,7 +241,7 @@ void BM_WholeFrameWorld0(benchmark::State& state)
     BusyPlaza& p = Plaza();
     p.Frame(true);
     for (auto _ : state) p.Frame(false);
-    state.SetLabel(p.loaded ? "100 furniture, 50 avatars" : "100 furniture, no avatars (the character did not load)");
+    state.SetLabel(p.loaded ? "100 furniture, 50 avatars, the bar" : "100 furniture, the bar, no avatars (the character did not load)");
 }
 
 void BM_WholeFrameWorld0NewBackground(benchmark::State& state)
