@@ -93,8 +93,8 @@ void CProgramFurnitureHost::ShowMessage(const char* text, const char* title, UIN
     const FXuint shownStyle = style ? style : MBOX_OK;
     FXTarvoMessageBox* box = ShowMessageBox(MainWindow(), title ? title : "", text ? text : "",
                                             onAnswer ? &Answered : nullptr, shownStyle, 0, 0, 1, 0, 0, nullptr, 0);
-    // A new box may take the address of one that went unanswered.
     if (!box) return;
+    // A new box may take the address of one that went unanswered: its entry is replaced.
     if (onAnswer)
         m_answers[box] = std::move(onAnswer);
     else
@@ -144,9 +144,8 @@ FXWorldMoveBox* CProgramFurnitureHost::TravelBox()
 
 bool CProgramFurnitureHost::EnterBoxShown() const
 {
-    auto* self = const_cast<CProgramFurnitureHost*>(this);
     const FXWindow* placed = DialogAt(kEnterBoxPlace);
-    const FXWindow* box = placed ? placed : self->m_ownEnterBox;
+    const FXWindow* box = placed ? placed : m_ownEnterBox;
     return box && box->shown();
 }
 
