@@ -1,6 +1,7 @@
 // The merchant's shop window on the harness: the shop's answer into four tabs with
 // their marks, the refusal, placing, sorting and the selected good's description.
 #include "ItemBoxFixture.h"
+#include "core/RHMClient.h"
 #include "items/FXMenuBox.h"
 #include "tarvofox/FXPopup.h"
 #include "tarvofox/FXText.h"
@@ -42,18 +43,35 @@ protected:
         }
         return out;
     }
+    std::vector<std::string> ServerLines() const override
+    {
+        auto t = [](LONG id) { return std::to_string(id); };
+        return {"shop 1010110001 " + t(kPlain) + " code=G price=300", "shop 1010110001 " + t(Dress(3)) + " code=N count=2",
+                "shop 1010110001 " + t(Dress(8))};
+    }
     FXMenuBox* menu = nullptr;
 };
 
 TEST_F(MenuBoxTest, ARefusedShopStaysHidden)
 {
-    game->shopGoods = std::vector<ShopRecord>{};
-    game->shopResult = 0;
+    // Outside any place the server has no shop to answer with.
     menu->show();
     EXPECT_FALSE(menu->shown());
     EXPECT_EQ(LastBox(), GetUiString(19));
     ASSERT_FALSE(h->Notices().notices.empty());
     EXPECT_EQ(h->Notices().notices.back().text, "GetShopInfo error result = 0\r\n");
+}
+
+TEST_F(MenuBoxTest, ThePlacesGoodsFromTheServer)
+{
+    ASSERT_EQ(h->Client().WarpIntoAnotherPortal(1, "1010110001", CString("")), 0);
+    menu->show();
+    ASSERT_TRUE(menu->shown());
+    EXPECT_EQ(Tab(0), (Words{"Lantern"}));
+    EXPECT_EQ(Tab(1), (Words{"Dress8"}));
+    EXPECT_EQ(Tab(3), (Words{"Dress3 N"}));
+    EXPECT_EQ(static_cast<FXYItem*>(menu->list(0)->getItem(0))->getItemObject()->GetTemplateValue(), 300);
+    ASSERT_EQ(h->Received(10185).size(), 1u);
 }
 
 TEST_F(MenuBoxTest, TabsMarksPlacingAndSorting)

@@ -144,3 +144,26 @@ TEST(TypedCount, ReadsDecimalAndSaturates)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ShopConfig, LinesAndTheirRefusals)
+{
+    gameserver::Options o;
+    std::string error;
+    ASSERT_TRUE(gameserver::ReadConfigLine("shop 0000000001 393217 code=N count=3 price=120 durability=14.5", o, error)) << error;
+    ASSERT_EQ(o.shopGoods.size(), 1u);
+    const gameserver::ShopSeed& s = o.shopGoods[0];
+    EXPECT_EQ(s.place, "0000000001");
+    EXPECT_EQ(s.templateId, 393217u);
+    EXPECT_EQ(s.code, "N");
+    EXPECT_EQ(s.count, 3);
+    EXPECT_EQ(s.price, 120);
+    EXPECT_DOUBLE_EQ(s.durability, 14.5);
+    for (const char* bad : {"shop", "shop 0000000001", "shop 0000000001 x", "shop 0000000001 1 count=-1",
+                            "shop 0000000001 1 durability=nan", "shop 0000000001 1 colour=3", "shop 0000000001 1 code=TOOLONGCODE"})
+        EXPECT_FALSE(gameserver::ReadConfigLine(bad, o, error)) << bad;
+    EXPECT_EQ(o.shopGoods.size(), 1u);
+}
+
+} // namespace

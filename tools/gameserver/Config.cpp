@@ -7,6 +7,7 @@
 //   state /path/to/state.db       the game state, shared with other instances
 //   account <id> <password> [level=N] [mode=N] [result=N] [busy=N] [expelled=N] [money=N] [outdoors=0|1]
 //   item <account> <kind> <template> [count=N] [exist=N] [slot=N]   (slot: worn there, 0..11)
+//   shop <place> <template> [code=X] [count=N] [price=N] [durability=F]   a good the place's merchants sell
 //   appearance <account> [name=T] [nick=T] [sex=N] [skin=N] [status=N] [at=X,Y,Z] [az=F]
 //      [flowers=N,N,N,N] [skills=N,...]
 //   environment <place> [world=N] [kind=N] [value=N] [colour=N] [switch=N] [music=N]
@@ -423,6 +424,7 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
     if (IsHandPhoneConfigVerb(verb)) return ReadHandPhoneConfigLine(words, options, error) || fail(error);
     if (verb == "present") return ReadPresentLine(words, options, error) || fail(error);
     if (verb == "change") return ReadChangeLine(words, options, error) || fail(error);
+    if (verb == "shop") return ReadShopConfigLine(words, options, error) || fail(error);
     return fail("unknown statement");
 }
 

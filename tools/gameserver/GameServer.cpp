@@ -16,6 +16,7 @@
 #include "GameState.h"
 #include "OptionState.h"
 #include "PlayerState.h"
+#include "ShopState.h"
 #include "TravelState.h"
 #include "WorldState.h"
 #include "gameserver/HandPhoneDesk.h"
@@ -140,6 +141,8 @@ public:
     // ---- the user's offer in a trade: only its own items ------------------------------
     void AddItemToDealSession(SSMACHINEID, const EOOBJECTID& item, const LONG& count, int& result) override;
     void RemoveItemFromDealSession(SSMACHINEID, const EOOBJECTID& item) override;
+    // ---- the shop of the place the user is in: 2 with its goods, 0 without any ----
+    void GetShopInfo(SSMACHINEID, DWORD& result, std::vector<CItemPriceRec>& items) override;
     // ---- trades between two logged-on users (TradeCalls.cpp) ----
     void RequestTradeToTarget(SSMACHINEID, const SSMACHINEID& target) override
     {
@@ -793,6 +796,29 @@ void Session::MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const E
         if (MoveIntoContainer(m_server.State(), m_user, row, into)) result = kPlacementDone;
     } catch (const StateError&) {
     }
+}
+
+void Session::GetShopInfo(SSMACHINEID, DWORD& result, std::vector<CItemPriceRec>& items)
+{
+    constexpr DWORD kShopAnswered = 2, kNoShop = 0;
+    items.clear();
+    result = kNoShop;
+    const std::string place = m_server.m_stage->PlaceOf(m_id);
+    if (!m_loggedOn.load() || place.empty()) return;
+    try {
+        for (const ShopGood& g : ShopGoodsIn(m_server.State(), place)) {
+            CItemPriceRec r;
+            r.itemType = static_cast<LONG>(g.templateId);
+            r.tag = CString(g.code);
+            r.pieces = static_cast<LONG>(g.count);
+            r.stored = static_cast<LONG>(g.price);
+            r.durability = static_cast<float>(g.durability);
+            items.push_back(r);
+        }
+    } catch (const StateError&) {
+        items.clear();
+    }
+    if (!items.empty()) result = kShopAnswered;
 }
 
 void Session::AddItemToDealSession(SSMACHINEID, const EOOBJECTID& item, const LONG& count, int& result)

@@ -238,6 +238,17 @@ struct Rule {
     std::vector<ChatRequest> relays;
 };
 
+// A good a place's merchants sell (configuration line "shop"): its template, the shop
+// code its record carries, and the count, price and durability it is sold with.
+struct ShopSeed {
+    std::string place;
+    DWORD templateId = 0;
+    std::string code;
+    std::int64_t count = 1;
+    std::int64_t price = 0;
+    double durability = 0;
+};
+
 // A template as the server prices it (configuration line "price").
 struct PriceSeed {
     DWORD templateId = 0;
@@ -288,6 +299,7 @@ struct Options {
     std::vector<PriceSeed> prices;
     std::vector<RecipeSeed> recipes;
     std::vector<ChangeSeed> changes;
+    std::vector<ShopSeed> shopGoods;
 };
 
 // Reads a configuration file into options (see the program's usage for the lines).
@@ -312,6 +324,8 @@ bool IsInventoryConfigVerb(const std::string& verb);
 bool ReadInventoryConfigLine(const std::vector<std::string>& words, Options& options, std::string& error);
 // The "change" line (ScriptedChanges.cpp).
 bool ReadChangeLine(const std::vector<std::string>& words, Options& options, std::string& error);
+// shop <place> <template> [code=X] [count=N] [price=N] [durability=F]
+bool ReadShopConfigLine(const std::vector<std::string>& words, Options& options, std::string& error);
 // "0a ff 01" or "0aff01" or "-" (empty).
 bool ParseHex(const std::string& text, std::vector<BYTE>& out);
 

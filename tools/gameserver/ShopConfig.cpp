@@ -1,0 +1,64 @@
+// The shops' configuration line: a good a place's merchants sell.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "gameserver/GameServer.h"
+
+namespace gameserver {
+
+namespace {
+
+bool Whole(const std::string& text, std::int64_t& out, std::int64_t high)
+{
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoll(text);
+    return out <= high;
+}
+
+bool Real(const std::string& text, double& out)
+{
+    try {
+        size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && std::isfinite(out);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool ReadShopConfigLine(const std::vector<std::string>& words, Options& options, std::string& error)
+{
+    ShopSeed s;
+    std::int64_t templ = 0;
+    if (words.size() < 3 || words[1].empty() || !Whole(words[2], templ, 0xFFFFFFFFll)) {
+        error = "shop needs a place and a template";
+        return false;
+    }
+    s.place = words[1];
+    s.templateId = static_cast<DWORD>(templ);
+    for (size_t i = 3; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        bool ok = false;
+        if (w.rfind("code=", 0) == 0) {
+            s.code = w.substr(5);
+            ok = s.code.size() <= 8;
+        } else if (w.rfind("count=", 0) == 0) {
+            ok = Whole(w.substr(6), s.count, 0x7FFFFFFF);
+        } else if (w.rfind("price=", 0) == 0) {
+            ok = Whole(w.substr(6), s.price, 0x7FFFFFFF);
+        } else if (w.rfind("durability=", 0) == 0) {
+            ok = Real(w.substr(11), s.durability);
+        }
+        if (!ok) {
+            error = "bad shop option " + w;
+            return false;
+        }
+    }
+    options.shopGoods.push_back(s);
+    return true;
+}
+
+} // namespace gameserver
