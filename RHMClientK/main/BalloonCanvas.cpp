@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Collision.h"
 #include "app/GameContext.h"
 #include "objects/Character.h"
 #include "objects/LocalCharacter.h"
+#include "objects/RenderViewObjectView.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXDrawTable.h"
 #include "tarvofox/FXFont.h"
@@ -80,15 +82,15 @@ bool CProgramBalloonCanvas::Project(const Vec3& p, int& x, int& y) const
     return g_renderView && g_renderView->Project(p, x, y);
 }
 
+// Hidden when every corner of the owner's own box (turned and scaled with its graphic)
+// lies behind what is drawn already; a corner in front or off the screen shows it.
 bool CProgramBalloonCanvas::IsHidden(CYBaseObject& owner) const
 {
-    const BoxBounds& b = owner.worldBox;
-    if (!g_renderView || !(b.min.x <= b.max.x)) return false;
-    for (int i = 0; i < 8; ++i) {
-        const Vec3 corner{(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z};
-        if (g_renderView->IsPointUnoccludedFront(corner)) return false;
-    }
-    return true;
+    if (!g_renderView || !owner.graphic || !(owner.localBox.min.x <= owner.localBox.max.x)) return false;
+    RenderViewObjectView view(*g_renderView);
+    OrientedBox box;
+    owner.GetWorldBoundingBox(view, box);
+    return view.IsBoxOccludedFront(box);
 }
 
 Vec3 CProgramBalloonCanvas::GraphicPosition(CYBaseObject& owner) const

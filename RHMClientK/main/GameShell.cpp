@@ -3,7 +3,7 @@
 #include "InGameWindow.h"
 #include "ProgramScene.h"
 
-#include <csignal>
+#include <atomic>
 #include <string>
 #include <vector>
 #include <cstdio>
@@ -19,26 +19,45 @@
 #include "dialogs/PlainDialog.h"
 #include "app/Startup.h"
 #include "app/Strings.h"
+#include "objects/CameraControl.h"
 #include "platform/Clock.h"
 #include "platform/Notice.h"
+#include "platform/QuitSignals.h"
 #include "platform/video/Display.h"
 #include "tarvofl/tarvofl.h"
 
 namespace {
 CGameShell* g_shell = nullptr;
-volatile sig_atomic_t g_quitRequested = 0;
+// Set by the quit signals' watcher thread and read by the main thread.
+std::atomic<bool> g_quitRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 DWORD g_quitAfterMs = 0;
 DWORD g_loopStart = 0;
+bool g_loopStarted = false;
+
+// The quit asked for, or the run time of RHM_QUIT_AFTER_MS up once the game loop runs.
+// Also asked by every modal box, so that neither waits for an answer.
+bool GameQuitDue()
+{
+    if (g_quitRequested.load()) return true;
+    return g_quitAfterMs && g_loopStarted && static_cast<DWORD>(timeGetTime() - g_loopStart) >= g_quitAfterMs;
+}
 } // namespace
 
-void RequestGameQuit() { g_quitRequested = 1; }
+void RequestGameQuit() { g_quitRequested.store(true); }
 void SetGameQuitAfter(DWORD ms) { g_quitAfterMs = ms; }
 
-CGameShell::CGameShell(bool headless) : m_headless(headless) { g_shell = this; }
+CGameShell::CGameShell(bool headless) : m_headless(headless)
+{
+    g_shell = this;
+    platform::SetQuitCheck(&GameQuitDue);
+}
 
 CGameShell::~CGameShell()
 {
-    if (g_shell == this) g_shell = nullptr;
+    if (g_shell != this) return;
+    platform::SetQuitCheck(nullptr);
+    g_shell = nullptr;
 }
 
 void CGameShell::RunLogonDialog(IClientCore& core)
@@ -125,6 +144,7 @@ void CGameShell::RunGameWindow(IClientCore& core)
         });
     };
     g_loopStart = timeGetTime();
+    g_loopStarted = true;
     const SessionEnd end = RunGameSession(core, *this, front, startWarp);
     StopInGameWindow();
     // Only a stop before the front window leaves the renderer running.
@@ -185,7 +205,7 @@ DWORD CGameShell::Now() { return timeGetTime(); }
 
 bool CGameShell::PeekMessage(WindowMessage& msg)
 {
-    if (g_quitRequested || (g_quitAfterMs && static_cast<DWORD>(timeGetTime() - g_loopStart) >= g_quitAfterMs)) {
+    if (GameQuitDue()) {
         msg = WindowMessage{WM_QUIT, 0, 0};
         return true;
     }
@@ -231,7 +251,8 @@ bool CGameShell::ExecuteBridgeCommands()
     }
     return ::ExecuteBridgeCommands(*m_bridge);
 }
-void CGameShell::ShowSystemNotice(const char* text) { MessageBoxA(nullptr, text, "Message...", MB_OK); }
+// In the main window's notice box once the game view has started, else a plain box.
+void CGameShell::ShowSystemNotice(const char* text) { ::ShowSystemNotice(text); }
 void CGameShell::SwitchDisplay() { flSwitcher(); }
 void CGameShell::ShowMessage(const char* text) { MessageBoxA(nullptr, text, "", MB_OK); }
 

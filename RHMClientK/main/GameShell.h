@@ -20,9 +20,10 @@ namespace platform::video {
 class Presenter;
 }
 
-// Ends the running game as WM_QUIT does; safe to call from a signal handler.
+// Ends the running game as WM_QUIT does; safe to call from any thread.
 void RequestGameQuit();
-// Ends the game by itself after this many milliseconds of game loop (0: never).
+// Ends the game by itself after this many milliseconds of game loop (0: never), even
+// while a modal box waits for an answer.
 void SetGameQuitAfter(DWORD ms);
 
 class CGameShell : public IClientShell, public IGameHost {

@@ -1,6 +1,9 @@
 #include "InGameWindow.h"
 
 #include "BalloonCanvas.h"
+#include "PhoneTrace.h"
+#include "ProgramFurnitureHost.h"
+#include "ProgramItemBoxGame.h"
 #include "ProgramServerCalls.h"
 
 #include <cstdio>
@@ -8,7 +11,10 @@
 
 #include "app/GameContext.h"
 #include "chat/FXChattingTextFieldDialog.h"
+#include "chat/HandPhoneServerCalls.h"
 #include "core/RHMClient.h"
+#include "items/FXItemBox.h"
+#include "items/ItemBoxServicesUi.h"
 #include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
@@ -21,6 +27,7 @@
 #include "ui/GameViewScene.h"
 #include "ui/MainWindowChat.h"
 #include "ui/MainWindowEvents.h"
+#include "ui/MainWindowPhone.h"
 #include "ui/MainWindowServerCalls.h"
 #include "ui/WorldServerCalls.h"
 #include "widgets/FXTarvoMessageBox.h"
@@ -35,6 +42,7 @@ struct InGameWindow {
     std::unique_ptr<ClientMainWindowGame> game;
     CProgramServerCalls calls;
     CMainWindowEvents events{ClientMainWindowEventHost()};
+    chat::CHandPhoneServerCalls phoneCalls{[] { return MainWindowHandPhone(); }};
     // What the pointer over the 3D view picks and acts on: the world, the user's own
     // character and the other players, with the drag-and-drop manager's use check.
     CGameViewScene scene;
@@ -44,7 +52,13 @@ struct InGameWindow {
     CRHMRpcServerToClient_Stub* handlers = nullptr;
     // What the chat balloons over the avatars are drawn with.
     CProgramBalloonCanvas balloons;
+    // What the room's furniture opens and asks: the main window's dialogs and boxes.
+    std::unique_ptr<CProgramFurnitureHost> furniture;
     bool barTold = false;
+    // The main window's item boxes: their services, and the game objects' rebuild of
+    // the inventory into them.
+    std::unique_ptr<CProgramItemBoxGame> itemGame;
+    std::unique_ptr<CItemBoxServicesUi> itemUi;
 };
 InGameWindow* g_window = nullptr;
 
@@ -78,6 +92,10 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     g_window->scene.SetUseCheck([](CYBaseObject* o, int mode) { return CanUseObject(o, mode) != 0; });
     SetViewScene(&g_window->scene);
     SetWorldServerCalls(&g_window->worldCalls);
+    if (g_client) {
+        g_window->itemGame = std::make_unique<CProgramItemBoxGame>(*g_client);
+        SetItemBoxGame(g_window->itemGame.get());
+    }
     UseTarvoflForToolkit();
     // Until the world's render view exists (it loads the interface pictures), the
     // renderer loads them directly.
@@ -89,11 +107,19 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     context->app = g_window->app;
     context->mainWindow = static_cast<FXTarvoMainWindow*>(g_window->main);
     if (g_window->main) g_window->main->show();
+    if (g_client) g_window->furniture = std::make_unique<CProgramFurnitureHost>(*g_client, g_window->app);
+    if (FXItemBox* items = context->mainWindow ? context->mainWindow->GetItemBox() : nullptr) {
+        g_window->itemUi = std::make_unique<CItemBoxServicesUi>(*items);
+        SetPlayerServicesUi(g_window->itemUi.get());
+    }
     // The chat takes the server's chat calls and passes the rest on.
     CRHMRpcServerToClient_Stub* handlers = &g_window->calls;
     // The main window's events (warps, purges, owner, fishing results, ...) before them.
     g_window->events.SetServerCallHandlers(handlers);
     handlers = &g_window->events;
+    // The hand phone's events before them.
+    g_window->phoneCalls.SetServerCallHandlers(handlers);
+    handlers = &g_window->phoneCalls;
     if (CMainWindowChat* chat = context->mainWindow ? context->mainWindow->GetChat() : nullptr) {
         chat->ServerCalls().SetServerCallHandlers(handlers);
         handlers = &chat->ServerCalls();
@@ -122,9 +148,11 @@ void StopInGameWindow()
     if (g_client && g_client->GetServerCallHandlers() == g_window->handlers) g_client->SetServerCallHandlers(nullptr);
     SetChatAvatars({});
     if (BalloonCanvas() == &g_window->balloons) SetBalloonCanvas(nullptr);
+    if (&PlayerServicesUi() == g_window->itemUi.get()) SetPlayerServicesUi(nullptr);
     CYGameContext* context = GetGameContext();
     context->mainWindow = nullptr;
     context->app = nullptr;
+    g_window->furniture.reset();
     DeleteAllMessageBoxes();
     ResetMessageBoxPictures(); // they were the application's
     delete g_window->main;
@@ -133,6 +161,7 @@ void StopInGameWindow()
     SetMainWindowGame(nullptr);
     if (ViewScene() == &g_window->scene) SetViewScene(nullptr);
     SetWorldServerCalls(nullptr);
+    if (&ItemBoxGame() == g_window->itemGame.get()) SetItemBoxGame(nullptr);
     delete g_window;
     g_window = nullptr;
 }
@@ -147,4 +176,5 @@ void FlushInGameWindow()
     if (!g_window || !g_window->app) return;
     FlushToolkitAndOverlay(g_window->app, static_cast<int>(GetGameContext()->debugLevel));
     TellChatBar();
+    TellHandPhone(static_cast<FXTarvoMainWindow*>(g_window->main));
 }

@@ -1,6 +1,7 @@
 #include "ItemBoxServices.h"
 
 #include "core/RHMClient.h"
+#include "objects/FurnitureHost.h"
 
 namespace {
 constexpr SSMACHINEID kNone = SSMACHINEID::None;
@@ -88,4 +89,9 @@ bool CClientItemBoxGame::UnionItems(const std::vector<DWORD>& objectIds, DWORD& 
 bool CClientItemBoxGame::RepairItems(const std::vector<DWORD>& objectIds, int& result)
 {
     return CRHMClient::Guarded([&] { return m_client.RepairItems(kNone, kNone, SetOf(objectIds), result); }) == RPC_OK;
+}
+
+void CClientItemBoxGame::ReleaseFurniture(CYItemObject* item)
+{
+    if (item) ReleaseFurnitureForInventory(*item);
 }

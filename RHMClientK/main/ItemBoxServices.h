@@ -14,6 +14,7 @@ public:
     void SetWaiting(bool on) override { m_waiting = on; }
     void LaunchWebPanel(const std::vector<std::string>& texts) override;
     std::string UserId() override;
+    void ReleaseFurniture(CYItemObject* item) override;
 
     bool MoveItemIntoInventory(DWORD objectId, DWORD& result) override;
     void SetWearingItem(DWORD objectId, LONG slot) override;

@@ -19,6 +19,9 @@
 #include "objects/PlaceScene.h"
 #include "objects/RenderViewObjectView.h"
 #include "platform/Notice.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXDrawTable.h"
+#include "ui/FXTarvoMainWindow.h"
 #include "world/Frame.h"
 #include "world/RenderView.h"
 #include "world/Terrain.h"
@@ -91,8 +94,19 @@ void CProgramPlaceScene::QueueWarpIntoOutside(const char* place, const char* x, 
 
 bool CProgramPlaceScene::HasMainWindow() const { return GetGameContext()->mainWindow != nullptr; }
 
-void CProgramPlaceScene::ShowConnectionErrorBox(const char* text) { MessageBoxA(nullptr, text, "Message...", MB_OK); }
-void CProgramPlaceScene::ShowInfoNotice(const char* text) { MessageBoxA(nullptr, text, "Message...", MB_OK); }
+// The main window's own boxes: they wait for their answer inside the game loop, which
+// goes on (the connection box's OK ends the game). Without the main window, a plain box.
+void CProgramPlaceScene::ShowConnectionErrorBox(const char* text)
+{
+    if (FXTarvoMainWindow* main = GetGameContext()->mainWindow) main->ShowConnectionErrorBox(text ? text : "");
+    else MessageBoxA(nullptr, text, "Message...", MB_OK);
+}
+
+void CProgramPlaceScene::ShowInfoNotice(const char* text)
+{
+    if (FXTarvoMainWindow* main = GetGameContext()->mainWindow) main->ShowInfoNotice(text ? text : "");
+    else MessageBoxA(nullptr, text, "Message...", MB_OK);
+}
 
 void CProgramPlaceScene::SetFrameCallback(bool interfaceOnly)
 {
@@ -166,16 +180,24 @@ LONG CProgramCharacterScene::WorldNumber() const
     return world ? world->worldNumber : 0;
 }
 
+// Name labels take the drawing bridge's colours and text effects (900 shadowed, 916
+// on a background too); the renderer's own text styles know neither and draw nothing.
 void CProgramCharacterScene::DrawLabel(const char* text, int x, int y, DWORD colour, DWORD outline, int style)
 {
-    if (!text) return;
+    const drawingfuncs_s& t = fxDrawTable();
+    if (!text || !t.drawTextEffect || !t.setForeground) return;
     const int n = static_cast<int>(std::strlen(text));
-    if (outline) {
-        flsetForeground(ToColorRef(outline));
-        for (int dx : {-1, 1}) fldrawTextEx(x + dx, y, text, n, static_cast<unsigned>(style));
+    if (n <= 0) return;
+    if (t.setTextFont) {
+        FXApp* app = GetGameContext()->app;
+        t.setTextFont(app ? app->getNormalFont() : nullptr);
     }
-    flsetForeground(ToColorRef(colour));
-    fldrawTextEx(x, y, text, n, static_cast<unsigned>(style));
+    if (outline) {
+        t.setForeground(outline);
+        for (int dx : {-1, 1}) t.drawTextEffect(x + dx, y, text, n, 0);
+    }
+    t.setForeground(colour);
+    t.drawTextEffect(x, y, text, n, style);
 }
 
 void CProgramCharacterScene::DrawDebugText(int x, int y, const char* text, DWORD colour)

@@ -8,6 +8,7 @@
 
 #include "ClientCore.h"
 #include "GameShell.h"
+#include "ProgramNeighbours.h"
 #include "ProgramScene.h"
 #include "ShellBridge.h"
 #include "ShellStage.h"
@@ -68,7 +69,11 @@ int main(int argc, char** argv)
     }
 
     try {
+        // The core's system notices go to the game's notice boxes, and its reload of
+        // the friend list reaches the main window's hand phone.
+        CProgramNeighbours neighbours;
         CRHMClient client;
+        client.SetNeighbours(&neighbours);
         CClientCoreAdapter core(client);
         CClientTravelServices travel(client);
         SetTravelServices(&travel);
@@ -90,6 +95,7 @@ int main(int argc, char** argv)
                 UninstallProgramScene();
                 InStage_Client::SetReplicaHooks(nullptr);
                 client.Stage().SetNotices(nullptr);
+                client.SetNeighbours(nullptr);
             }
         } unhook{client};
         shell.SetStartWarpRunner([&client](const CStartWarpQueue& queue) {

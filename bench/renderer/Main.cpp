@@ -1,62 +1,12 @@
 // One run, side by side: tarvofl, Mesa's single-threaded llvmpipe in this process, and
 // Mesa's softpipe in a child process (Mesa picks its driver once per process).
-#include <benchmark/benchmark.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <string>
-#include <vector>
 
-extern char** environ;
+#include "MesaChild.h"
 
 namespace rbench {
 void RegisterOurs();
 void RegisterMesa(const std::string& driver);
 } // namespace rbench
 
-int main(int argc, char** argv)
-{
-    std::vector<std::string> original(argv, argv + argc); // Initialize consumes its flags
-    const char* child = std::getenv("RHM_MESA_CHILD");
-    if (child != nullptr) {
-        rbench::RegisterMesa(child);
-    } else {
-        setenv("LP_NUM_THREADS", "0", 1); // llvmpipe on the calling thread only
-        unsetenv("GALLIUM_DRIVER");
-        rbench::RegisterOurs();
-        rbench::RegisterMesa("llvmpipe-1thread");
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (child == nullptr && std::getenv("RHM_NO_SOFTPIPE") == nullptr) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e != nullptr; ++e) {
-            if (std::strncmp(*e, "GALLIUM_DRIVER=", 15) != 0) {
-                env.emplace_back(*e);
-            }
-        }
-        env.emplace_back("GALLIUM_DRIVER=softpipe");
-        env.emplace_back("RHM_MESA_CHILD=softpipe");
-        std::vector<char*> envp;
-        for (std::string& s : env) {
-            envp.push_back(s.data());
-        }
-        envp.push_back(nullptr);
-        std::vector<char*> args;
-        for (std::string& a : original) {
-            args.push_back(a.data());
-        }
-        args.push_back(nullptr);
-        pid_t pid = 0;
-        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, args.data(), envp.data()) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-        }
-    }
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunWithMesaReference(argc, argv, &rbench::RegisterOurs, &rbench::RegisterMesa); }

@@ -6,8 +6,10 @@
 // - the whole frame of world 0 by day from the plaza with 100 furniture and 50
 //   avatars (one sample character drawn at fifty places), with the background kept
 //   and with it redrawn (as a moving camera does), next to the buffer copy and swap
-//   alone.
+//   alone; the same frame's triangles, recorded from the renderer calls, replayed
+//   through Mesa (SampleWorldMesa.cpp).
 #include <benchmark/benchmark.h>
+#include <tarvofl/flTesting.h>
 #include <tarvofl/tarvofl.h>
 #include <unistd.h>
 
@@ -234,10 +236,29 @@ void BM_CopyAndSwapOnly(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_WholeFrameWorld0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WholeFrameWorld0NewBackground)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CopyAndSwapOnly)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ChangeToWorld0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadWorld0Files)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChangeToRoom10001)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadRoom10001Files)->Unit(benchmark::kMillisecond);
+const tarvofl::testing::RecordedFrame& PlazaFrameTriangles()
+{
+    static tarvofl::testing::RecordedFrame frame;
+    static bool recorded = false;
+    if (!recorded) {
+        recorded = true;
+        BusyPlaza& p = Plaza();
+        tarvofl::testing::RecordTriangles(&frame);
+        p.Frame(true);
+        tarvofl::testing::RecordTriangles(nullptr);
+    }
+    return frame;
+}
+
+bool PlazaAvatarsLoaded() { return Plaza().loaded; }
+
+void RegisterSampleWorldBenchmarks()
+{
+    benchmark::RegisterBenchmark("BM_WholeFrameWorld0", BM_WholeFrameWorld0)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_WholeFrameWorld0NewBackground", BM_WholeFrameWorld0NewBackground)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_CopyAndSwapOnly", BM_CopyAndSwapOnly)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_ChangeToWorld0", BM_ChangeToWorld0)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ReadWorld0Files", BM_ReadWorld0Files)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ChangeToRoom10001", BM_ChangeToRoom10001)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ReadRoom10001Files", BM_ReadRoom10001Files)->Unit(benchmark::kMillisecond);
+}

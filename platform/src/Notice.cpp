@@ -60,8 +60,8 @@ void SetCursorHook(void (*hook)(bool visible))
 
 int MessageBoxA(void*, const char* text, const char* caption, UINT style)
 {
-    // Once the user has asked to quit by signal, no box may hold the way out waiting
-    // for an answer: the notice goes to stderr with its default answer.
-    if (platform::QuitSignalled()) return platform::StderrNotices().Show(text, caption, style);
+    // Once the user or the program has asked to quit, no box may hold the way out
+    // waiting for an answer: the notice goes to stderr with its default answer.
+    if (platform::QuitRequested()) return platform::StderrNotices().Show(text, caption, style);
     return platform::NoticeSink().Show(text, caption, style);
 }

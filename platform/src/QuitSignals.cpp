@@ -40,6 +40,19 @@ void OnQuitSignal(int)
 
 bool QuitSignalled() { return g_signalled.load(); }
 
+namespace {
+std::atomic<bool (*)()> g_quitCheck{nullptr};
+}
+
+void SetQuitCheck(bool (*check)()) { g_quitCheck.store(check); }
+
+bool QuitRequested()
+{
+    if (g_signalled.load()) return true;
+    bool (*check)() = g_quitCheck.load();
+    return check && check();
+}
+
 QuitSignalWatcher::QuitSignalWatcher(std::function<void()> onQuit, DWORD repeatMs)
     : m_onQuit(std::move(onQuit)), m_repeatMs(repeatMs ? repeatMs : kRepeatMs)
 {

@@ -107,6 +107,13 @@ extern std::int32_t g_colourArray[kMaxVertices][3];
 extern int g_vertexArrayCount;
 extern int g_colourArrayCount;
 
+// Recording of the triangles given (tarvofl::testing::RecordTriangles): the 3D paths
+// test g_recording and hand their primitive over only while it is set.
+extern bool g_recording;
+void RecordImmediate(const RasterVertex* v, int count, int mode);
+void RecordArrayPositions(const float* xyz, int count);
+void RecordArrayTriangle(const FLTriangleVertex& tri);
+
 // ---- Raster target and span state ------------------------------------------------
 struct Raster {
     std::uint16_t* colour = nullptr;

@@ -515,6 +515,9 @@ void flEnd()
     if (count == 0) {
         return;
     }
+    if (g_recording) [[unlikely]] {
+        RecordImmediate(g_immediate, g_count, g_s.primitiveMode);
+    }
     RasterVertex* v = g_clipOut;
     int minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
     for (int i = 0; i < count; ++i) {
@@ -564,6 +567,9 @@ void flVertexPointerEx(float* xyz, int count)
     }
     count = std::min(count, kMaxVertices); // the array holds 500 vertices
     g_vertexArrayCount = count;
+    if (g_recording) [[unlikely]] {
+        RecordArrayPositions(xyz, count);
+    }
     for (int i = 0; i < count; ++i) {
         RasterVertex& r = g_vertexArray[i];
         const bool wasOut = g_s.nearFarOut;
@@ -616,6 +622,9 @@ void flDrawSMDElements(unsigned int mode, FLTriangleVertex* tri)
         return;
     }
     g_s.translucent = false;
+    if (g_recording) [[unlikely]] {
+        RecordArrayTriangle(*tri);
+    }
     RasterVertex v[3];
     for (int k = 0; k < 3; ++k) {
         const FLTriangleVertex::Corner& c = tri->corner[2 - k];

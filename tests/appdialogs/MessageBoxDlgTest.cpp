@@ -5,6 +5,7 @@
 
 #include "DialogTestSupport.h"
 #include "dialogs/MessageBoxDlg.h"
+#include "platform/QuitSignals.h"
 
 namespace key = platform::input::key;
 
@@ -88,5 +89,26 @@ TEST_F(MessageBoxes, NoticesShowAsBoxes)
     testing::internal::CaptureStderr();
     EXPECT_EQ(MessageBoxA(nullptr, "No window", "", MB_YESNO), IDYES);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("No window"), std::string::npos);
+    platform::SetNoticeSink(&notices);
+}
+
+TEST_F(MessageBoxes, AQuitOfTheProgramClosesAnOpenBoxAndLaterNoticesWaitForNobody)
+{
+    // The program's check says "quit" from its third question on; the box has no input.
+    static int asked;
+    asked = 0;
+    platform::SetQuitCheck([] { return ++asked >= 3; });
+    InstallDialogNoticeBoxes();
+    windows.scripts["Message..."] = [](Surface&) {};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxA(nullptr, "Do you want to quit?", "Message...", MB_YESNO), IDNO);
+    EXPECT_EQ(windows.opened.size(), 1u);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Do you want to quit?"), std::string::npos); // in the log
+    // Once the quit is due no box opens: the notice goes to standard error.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxA(nullptr, "Later", "Message...", MB_YESNO), IDYES);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Later"), std::string::npos);
+    EXPECT_EQ(windows.opened.size(), 1u);
+    platform::SetQuitCheck(nullptr);
     platform::SetNoticeSink(&notices);
 }

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Two running clients in one outdoor place, as two users would have them, each its
 # own process and XDG folders, both entering Town Square by the start warp at seven in the morning.
-# b comes first; then a right-clicks the plaza ahead of it and walks there. The server
-# relays a's cast, b's copy of a converges on where a stopped, and b's last frame
-# (written when b ends) shows a standing there: compared with the reviewed reference,
-# and a's ground shadow looked for at that spot, so a frame without a never passes.
+# b comes first; then a right-clicks the plaza ahead of it, to the right, and walks
+# there. The server relays a's cast and b's copy of a converges on where a stopped;
+# b clicks a, which selects a and shows its name label. b's last frame (written when b
+# ends) shows a standing there with "Ann" over it: compared with the reviewed
+# reference, and a's ground shadow and label looked for, so a frame without a, or with
+# a unselected, never passes.
 set -u
 qvld=$1 server=$2 sampledata=$3 compare=$4 reference=$5
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -41,7 +43,9 @@ entered b || { bad "b did not enter"; cat "$work/b.out"; exit 1; }
 start_client a 40000
 entered a || { bad "a did not enter"; cat "$work/a.out"; exit 1; }
 sleep 0.5
-echo "rclick 400 200" >> "$work/a.in" # the plaza, some 300 units ahead
+echo "rclick 560 230" >> "$work/a.in" # the plaza, some 300 units ahead and to the right
+sleep 4 # a has stopped
+echo "click 565 170" >> "$work/b.in" # a's body in b's view
 wait "$b_pid"; b_code=$?
 b_pid=
 [ "$b_code" -eq 0 ] || bad "b ended with $b_code"
@@ -52,21 +56,27 @@ a_pid=
 [ "$a_code" -eq 0 ] || bad "a ended with $a_code"
 
 python3 "$here/ppm_to_png.py" "$work/b.ppm" "$work/b.png" || bad "b wrote no frame"
-# Where a stopped, b sees a's ground shadow: near-black pixels the plaza has none of.
-shadow=$(python3 - "$work/b.ppm" <<'PY'
+# Where a stopped, b sees a's ground shadow (near-black pixels the plaza has none of)
+# and over a its label in the selected avatar's green, a colour nothing else shows.
+read -r shadow label < <(python3 - "$work/b.ppm" <<'PY'
 import sys
 data = open(sys.argv[1], "rb").read()
 pixels = data[len(data) - 800 * 600 * 3:]
-dark = 0
-for y in range(170, 226):
-    for x in range(370, 431):
-        i = (y * 800 + x) * 3
-        if max(pixels[i:i + 3]) < 48:
-            dark += 1
-print(dark)
+def at(x, y):
+    i = (y * 800 + x) * 3
+    return pixels[i:i + 3]
+dark = sum(1 for y in range(195, 245) for x in range(520, 620) if max(at(x, y)) < 48)
+label = 0
+for y in range(60, 140):
+    for x in range(500, 660):
+        r, g, b = at(x, y)
+        if g > 230 and 100 <= r <= 150 and b < 30:
+            label += 1
+print(dark, label)
 PY
 )
-[ "${shadow:-0}" -ge 60 ] || bad "b's frame shows no avatar where a stopped (${shadow:-0} shadow pixels)"
+[ "${shadow:-0}" -ge 40 ] || bad "b's frame shows no avatar where a stopped (${shadow:-0} shadow pixels)"
+[ "${label:-0}" -ge 20 ] || bad "b's frame shows no label over a (${label:-0} label pixels)"
 # Frame times differ from run to run: the board's notice line comes and goes in the
 # top bar for a few seconds after the entry, a's stopping point moves by a pixel, and
 # the follow camera settles a fraction of a unit apart, which moves the far tiles'

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Two clients in one place, as two users would have them: each its own XDG folders,
 # both entering by the start warp. a is driven by SDL events from its input script:
-# it types "hello" and Enter, clicks the mode button to yell, types "sale" and Enter.
-# A rule of the stand-in then relays to b, as from a, a whisper meant for someone
-# else, another party's line and a plain line. b has typed the hidden debug words
-# before. Both quit through the exit box; then their history files are read back:
-# b holds a's lines under a's name and nothing of the masked ones, a its own lines.
-# Frames the clients kept on the way (the script's "frame" lines) are compared with
-# reviewed pictures: a's chat bar with its typed text and an icon.
+# it steps aside, types "hello" and Enter, clicks the mode button to yell, types
+# "sale" and Enter. After the "hello" a rule of the stand-in relays to b, as from a,
+# a plain line, a whisper meant for someone else and another party's line. b has
+# typed the hidden debug words before. Both quit through the exit box; then their
+# history files are read back: b holds a's lines under a's name and nothing of the
+# masked ones, a its own lines. Frames the clients kept on the way (the script's
+# "frame" lines) are compared with reviewed pictures: a's chat bar with its typed
+# text and an icon; b's view of a with the masked party line's balloon over it, then
+# with a's yell sign.
 set -u
 qvld=$1 server=$2 sampledata=$3 compare=$4 golden=$5
 . "$(dirname "$0")/stand_in.sh"
@@ -15,7 +17,7 @@ work= server_pid= a_pid= b_pid=
 trap 'kill "$a_pid" "$b_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
 start_stand_in "$server" "$sampledata" "account a pw" "account b pw" "place 1010100001" "environment 1010100001 world=1" \
   "appearance a nick=a" "appearance b nick=b" \
-  "on 10053 times=1 relay=whisper:psst relay=party:crew_plan relay=chat:done" || exit 1
+  "on 10049 times=1 relay=chat:done relay=whisper:psst relay=party:crew_plan" || exit 1
 
 fail=0
 bad() { echo "FAIL $*"; fail=1; }
@@ -39,6 +41,10 @@ start_client() { # name; sets the name's pid variable
 }
 say() { printf '%s\n' "$2" >> "$work/$1.in"; } # name, one input line
 history_of() { echo "$work/$1/data/rhm/Users/$1/chat.his"; }
+kept() { # FILE: up to 30 s for a kept frame
+  for _ in $(seq 300); do [ -s "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
 
 # Entering the world needs the program's place scene; until it answers the place
 # queries the first move fails and the game ends: nothing to test then.
@@ -57,19 +63,25 @@ say b "key Return"
 start_client a
 entered a || { bad "a's chat bar"; cat "$work/a.out"; exit 1; }
 mode=$(sed -n 's/.*its mode button at \([0-9]*\),\([0-9]*\)$/\1 \2/p' "$work/a.out")
+# Both enter on one spot: a first steps ahead and to the right, so that b sees it apart.
+say a "rclick 560 230"
+sleep 3
 
 say a "text hello"
 say a "key Return"
 say a "frame"
-wait_for "$(history_of b)" "hello" || bad "b did not store a's line"
+wait_for "$(history_of b)" "done" || bad "b did not store a's lines"
+sleep 0.5 # the masked lines come right after
 say b "frame"
+kept "$work/b.ppm.1" || bad "b did not keep its first frame" # before a yells
 # chat -> whisper -> yell
 say a "click $mode"
 say a "click $mode"
 say a "text sale /i100 "
 say a "frame"
 say a "key Return"
-wait_for "$(history_of b)" "done" || bad "b did not store the line after the masked ones"
+wait_for "$(history_of b)" "sale" || bad "b did not store a's yell"
+sleep 1 # a's sign comes with its cast's next update
 say b "frame"
 for n in a b; do
   say $n "key Escape"
@@ -101,7 +113,7 @@ PY
 }
 b_records=$(records b)
 a_records=$(records a)
-expected_b=$'a||hello\na||sale \x01\x01\x01\x02 \na||done'
+expected_b=$'a||hello\na||done\na||sale \x01\x01\x01\x02 '
 [ "$b_records" = "$expected_b" ] || bad "b's history: $b_records"
 expected_a=$'a||hello\na||sale \x01\x01\x01\x02 '
 [ "$a_records" = "$expected_a" ] || bad "a's history: $a_records"
@@ -134,6 +146,38 @@ if crop "$work/a.ppm.2" 1 563 114 36 "$work/a_bar.png"; then
 else
   bad "a did not keep its frames"
 fi
+# b's kept frames, cropped to a (stepped aside, to the right of b's own avatar; the
+# debug lines b's hidden words show are left out): first the masked party line's
+# balloon over a, then a's yell sign. a's stopping point differs by a pixel or two from
+# run to run and the checkered body makes every such pixel count, so 8 per channel and
+# 8 % of the pixels may differ; a itself is looked for by its suit's blue and the
+# balloon by its grey fill, which nothing else in that part of the view has.
+looked_for() { # kept frame: "<balloon fill pixels> <suit blue pixels>" in the crop
+  python3 - "$1" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+magic, size, depth, pixels = data.split(b"\n", 3)
+w = int(size.split()[0])
+fill = blue = 0
+for y in range(68, 304):
+    for x in range(440, 800):
+        r, g, b = pixels[(y * w + x) * 3:(y * w + x) * 3 + 3]
+        fill += (r, g, b) == (0x5A, 0x59, 0x5A)
+        blue += b > r + 40 and b > g + 40
+print(fill, blue)
+PY
+}
+for k in 1:chat_b_sees_a_masked 2:chat_b_sees_a_sign; do
+  n=${k%%:*} name=${k#*:}
+  if crop "$work/b.ppm.$n" 440 68 360 236 "$work/$name.png"; then
+    "$compare" "$work/$name.png" "$golden/$name.png" 8 0.08 || bad "b's frame $n is not the reviewed $name.png"
+    read -r fill blue < <(looked_for "$work/b.ppm.$n")
+    [ "${blue:-0}" -ge 300 ] || bad "b's frame $n does not show a (${blue:-0} suit pixels)"
+    [ "${fill:-0}" -ge 200 ] || bad "b's frame $n shows no balloon over a (${fill:-0} fill pixels)"
+  else
+    bad "b did not keep its frame $n"
+  fi
+done
 # KEEP_FRAMES=DIR keeps the run's files (frames, histories, logs) there for a look.
 [ -n "${KEEP_FRAMES:-}" ] && cp -r "$work"/. "$KEEP_FRAMES"/
 [ $fail -eq 0 ] && echo "ok two clients talk and keep their histories"

@@ -20,6 +20,26 @@ check() { # name, expected exit code, expected text, command...
     echo "ok $name"
   fi
 }
+# For runs whose length is the machine's: runs the client until its output shows
+# WAIT (at most 30 s), then ends it with SIGTERM as a desktop would; it must then
+# leave with CODE and have printed TEXT.
+check_until() { # name, expected exit code, text to wait for, expected text, command...
+  local name=$1 code=$2 wait_for=$3 text=$4; shift 4
+  (cd "$work/inst" && exec "$@") > "$work/out.txt" 2>&1 &
+  local pid=$! got
+  for _ in $(seq 300); do
+    grep -q -- "$wait_for" "$work/out.txt" && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -TERM "$pid" 2>/dev/null
+  wait "$pid"; got=$?
+  if [ "$got" -ne "$code" ] || ! grep -q -- "$text" "$work/out.txt"; then
+    echo "FAIL $name: exit $got (wanted $code), output:"; cat "$work/out.txt"; fail=1
+  else
+    echo "ok $name"
+  fi
+}
 check "logs on and runs the game loop" 0 "logged on as player" env RHM_QUIT_AFTER_MS=1500 "$qvld" -nu -i player -psw secret
 grep -Eq "the game ended after [1-9][0-9]* frames" "$work/out.txt" || { echo "FAIL: no frames drawn"; cat "$work/out.txt"; fail=1; }
 # After the log-on the front window holds the client until a place is picked; the
@@ -27,7 +47,7 @@ grep -Eq "the game ended after [1-9][0-9]* frames" "$work/out.txt" || { echo "FA
 grep -q "the front window is shown" "$work/out.txt" || { echo "FAIL: no front window after log-on"; cat "$work/out.txt"; fail=1; }
 # After log-on the front window asks for a place; a start warp goes straight in, and
 # the main window comes up once the scene is loaded.
-check "a start warp enters the world" 0 "logged on as player" env RHM_QUIT_AFTER_MS=2500 "$qvld" -nu -i player -psw secret -auto -pt 0 -pc 1010100001
+check_until "a start warp enters the world" 0 "the main window is shown" "logged on as player" "$qvld" -nu -i player -psw secret -auto -pt 0 -pc 1010100001
 grep -q "the main window is shown" "$work/out.txt" || { echo "FAIL: no main window after the start warp"; cat "$work/out.txt"; fail=1; }
 check "the password may come from the environment" 0 "logged on as player" env RHM_QUIT_AFTER_MS=200 RHM_PASSWORD=secret "$qvld" -nu -i player
 check "or from an inherited descriptor" 0 "logged on as player" bash -c 'RHM_QUIT_AFTER_MS=200 exec "$0" -nu -i player -pswfd 3 3<<<secret' "$qvld"
@@ -36,7 +56,7 @@ check "or from an inherited descriptor" 0 "logged on as player" bash -c 'RHM_QUI
 # neither password is there.
 (cd "$work/inst" && RHM_QUIT_AFTER_MS=1000 exec "$qvld" -nu -i player -psw secret -rpsw roompw) > "$work/out.txt" 2>&1 &
 client_pid=$!
-for _ in $(seq 20); do grep -q "logged on" "$work/out.txt" && break; sleep 0.1; done
+for _ in $(seq 100); do grep -q "logged on" "$work/out.txt" && break; sleep 0.1; done
 listing=$(tr '\0' ' ' < "/proc/$client_pid/cmdline")
 wait "$client_pid"
 case "$listing" in

@@ -1,43 +1,83 @@
 #!/usr/bin/env bash
 # The README's run as a new user tries it: the client started against the stand-in
-# server with the sample's server lines and the start warp into Town Square, headless,
-# its last frame written by RHM_FRAME_FILE. By day the butterflies' orange shows in
-# front of the start place; by night they are gone and the fireflies glow there. The
-# creatures move on the client's real clock, so the frames are checked by colour in
-# the flocks' part of the picture, not pixel by pixel.
+# server with the sample's server lines and the start warp into Town Square, headless.
+# The flocks live on the grass east of the plaza, out of the start view: the first
+# frame (kept by an input-script "frame" line, written by RHM_FRAME_FILE) shows none of
+# them. The user right-clicks the plaza's east edge (the camera turns after the walking
+# avatar), then the grass among the flocks; two frames kept there a second and a half
+# apart show them moving. By day the butterflies' orange; by night the fireflies'
+# glows, which must show nothing of the key colour's purple. The creatures move on the
+# client's real clock, so the frames are checked by colour, not pixel by pixel.
 set -u
 qvld=$1 server=$2 sampledata=$3
 here="$(cd "$(dirname "$0")" && pwd)"
 command -v python3 > /dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
 . "$here/stand_in.sh"
-work= server_pid= scratch=$(mktemp -d)
-trap 'kill "$server_pid" 2>/dev/null; rm -rf "$work" "$scratch"' EXIT
+work= server_pid= client_pid= scratch=$(mktemp -d)
+trap 'kill "$client_pid" "$server_pid" 2>/dev/null; rm -rf "$work" "$scratch"' EXIT
 "$sampledata" "$scratch/inst" --server-config "$scratch/lines" > /dev/null || exit 1
 mapfile -t extra < <(grep -v '^#' "$scratch/lines")
 start_stand_in "$server" "$sampledata" "${extra[@]}" || exit 1
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 fail=0
-frame() { # game time, frame file
-  (cd "$work/inst" && RHM_QUIT_AFTER_MS=4000 RHM_GAME_TIME=$1 RHM_FRAME_FILE=$2 \
-    "$qvld" -nu -i player -psw secret -auto -pt 0 -pc 1010100001) > "$work/out.txt" 2>&1
-  grep -q "the avatar stands at 0 0" "$work/out.txt" && [ -s "$2" ] ||
-    { echo "FAIL: no frame in Town Square at $1"; cat "$work/out.txt"; fail=1; return 1; }
+bad() { echo "FAIL: $*"; fail=1; }
+wait_for() { # file pattern: up to 30 s
+  for _ in $(seq 300); do
+    grep -aq -- "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
 }
-count() { python3 "$here/frame_colours.py" "$@"; }
-# The flocks stand in front of the start place: this box of the picture.
-box="250 120 300 250"
-# The butterflies' orange (the terrain's reds and browns lie outside it).
-orange_range="150 255 60 170 0 90"
-[ -n "${RHM_KEEP_FRAMES:-}" ] && trap 'kill "$server_pid" 2>/dev/null; cp "$work"/*.ppm "$RHM_KEEP_FRAMES"/; rm -rf "$work" "$scratch"' EXIT
-if frame 07:00 "$work/day.ppm"; then
-  orange=$(count "$work/day.ppm" --count $box $orange_range)
-  [ "$orange" -ge 50 ] && echo "ok butterflies by day ($orange orange pixels)" ||
-    { echo "FAIL: no butterflies by day ($orange orange pixels)"; fail=1; }
+wait_file() { for _ in $(seq 300); do [ -s "$1" ] && return 0; sleep 0.1; done; return 1; }
+say() { echo "$1" >> "$work/$run.in"; }
+# Kept frames: $run.ppm.1 the start view, .2 and .3 among the flocks.
+visit() { # run name, game time
+  run=$1
+  : > "$work/$run.in"
+  (cd "$work/inst" && RHM_INPUT_SCRIPT="$work/$run.in" RHM_QUIT_AFTER_MS=60000 RHM_GAME_TIME=$2 \
+    RHM_FRAME_FILE="$work/$run.ppm" exec "$qvld" -nu -i player -psw secret -auto -pt 0 -pc 1010100001) \
+    > "$work/$run.out" 2>&1 &
+  client_pid=$!
+  wait_for "$work/$run.out" "the chat bar is shown" && grep -q "the avatar stands at 4096 -3750" "$work/$run.out" ||
+    { bad "$run: not in Town Square"; cat "$work/$run.out"; return 1; }
+  sleep 0.5
+  say frame
+  wait_file "$work/$run.ppm.1" || { bad "$run: no start frame"; return 1; }
+  say "rclick 110 250" # the plaza's east edge, left of the avatar
+  sleep 4
+  say "rclick 250 230" # the grass among the flocks
+  sleep 4
+  say frame
+  sleep 1.5
+  say frame
+  wait_file "$work/$run.ppm.3" || { bad "$run: no frames among the flocks"; cat "$work/$run.out"; return 1; }
+  printf 'key Escape\nkey Return\n' >> "$work/$run.in"
+  wait "$client_pid" || bad "$run: the client ended with $?"
+  client_pid=
+}
+colours() { python3 "$here/frame_colours.py" "$@"; }
+# The world below the top bar and above the chat bar.
+play="0 60 800 480"
+# The butterflies' orange (the terrain's reds and browns and the plaza's lamps lie outside it).
+orange="150 255 60 170 0 90"
+glow="240 255 240 255 200 255"
+[ -n "${RHM_KEEP_FRAMES:-}" ] && trap 'kill "$client_pid" "$server_pid" 2>/dev/null; cp "$work"/*.ppm* "$RHM_KEEP_FRAMES"/; rm -rf "$work" "$scratch"' EXIT
+
+if visit day 07:00; then
+  start=$(colours "$work/day.ppm.1" --count $play $orange)
+  [ "$start" -lt 20 ] || bad "the start view shows the flocks ($start orange pixels)"
+  seen=$(colours "$work/day.ppm.2" --count $play $orange)
+  moved=$(colours "$work/day.ppm.2" --moved "$work/day.ppm.3" $play $orange)
+  [ "$seen" -ge 200 ] && [ "$moved" -ge 40 ] && echo "ok butterflies by day ($seen orange pixels, $moved moved)" ||
+    bad "by day $seen orange pixels among the flocks, $moved moved"
 fi
-if frame 23:30 "$work/night.ppm"; then
-  orange=$(count "$work/night.ppm" --count $box $orange_range)
-  glow=$(count "$work/night.ppm" --count $box 240 255 240 255 200 255)
-  [ "$orange" -lt 20 ] && [ "$glow" -ge 100 ] && echo "ok fireflies by night ($glow glowing pixels)" ||
-    { echo "FAIL: by night $orange orange and $glow glowing pixels"; fail=1; }
+if visit night 23:30; then
+  seen=$(colours "$work/night.ppm.2" --count $play $glow)
+  moved=$(colours "$work/night.ppm.2" --moved "$work/night.ppm.3" $play $glow)
+  purple=$(( $(colours "$work/night.ppm.2" --purple $play) + $(colours "$work/night.ppm.3" --purple $play) ))
+  [ "$seen" -ge 300 ] && [ "$moved" -ge 40 ] && [ "$purple" -eq 0 ] &&
+    echo "ok fireflies by night ($seen glowing pixels, $moved moved, no purple)" ||
+    bad "by night $seen glowing pixels, $moved moved, $purple purple"
 fi
 exit $fail

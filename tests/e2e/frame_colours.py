@@ -5,6 +5,11 @@
     frame_colours.py FRAME.ppm --count X Y W H RLO RHI GLO GHI BLO BHI
                                                  pixels of the box whose channels
                                                  lie in the ranges
+    frame_colours.py FRAME.ppm --moved OTHER.ppm X Y W H RLO RHI GLO GHI BLO BHI
+                                                 pixels of the box in the ranges in
+                                                 one frame and not in the other
+    frame_colours.py FRAME.ppm --purple X Y W H  pixels of the box whose red and blue
+                                                 both exceed green by more than 48
 
 Only the standard library."""
 import struct
@@ -35,22 +40,42 @@ def write_png(path, width, height, pixels):
         out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
+def in_ranges(pixels, i, ranges):
+    return all(ranges[2 * c] <= pixels[i + c] <= ranges[2 * c + 1] for c in range(3))
+
+
+def count_box(width, height, box, test):
+    x, y, w, h = box
+    count = 0
+    for row in range(max(y, 0), min(y + h, height)):
+        for col in range(max(x, 0), min(x + w, width)):
+            if test((row * width + col) * 3):
+                count += 1
+    return count
+
+
 def main(argv):
     width, height, pixels = read_ppm(argv[1])
     if len(argv) == 3:
         write_png(argv[2], width, height, pixels)
         return 0
-    if len(argv) != 13 or argv[2] != "--count":
+    mode = argv[2] if len(argv) > 2 else ""
+    if mode == "--count" and len(argv) == 13:
+        values = [int(v) for v in argv[3:]]
+        print(count_box(width, height, values[:4], lambda i: in_ranges(pixels, i, values[4:])))
+    elif mode == "--moved" and len(argv) == 14:
+        other_width, other_height, other = read_ppm(argv[3])
+        if (other_width, other_height) != (width, height):
+            raise ValueError("the frames differ in size")
+        values = [int(v) for v in argv[4:]]
+        r = values[4:]
+        print(count_box(width, height, values[:4], lambda i: in_ranges(pixels, i, r) != in_ranges(other, i, r)))
+    elif mode == "--purple" and len(argv) == 7:
+        print(count_box(width, height, [int(v) for v in argv[3:]],
+                        lambda i: pixels[i] > pixels[i + 1] + 48 and pixels[i + 2] > pixels[i + 1] + 48))
+    else:
         print(__doc__, file=sys.stderr)
         return 2
-    x, y, w, h, *ranges = (int(v) for v in argv[3:])
-    count = 0
-    for row in range(max(y, 0), min(y + h, height)):
-        for col in range(max(x, 0), min(x + w, width)):
-            i = (row * width + col) * 3
-            if all(ranges[2 * c] <= pixels[i + c] <= ranges[2 * c + 1] for c in range(3)):
-                count += 1
-    print(count)
     return 0
 
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes a binary PPM picture (as the running client saves its last frame) as a PNG.
 
-    ppm_to_png.py IN.ppm OUT.png
+    ppm_to_png.py IN.ppm OUT.png [X Y W H]
+
+With a rectangle only that part of the picture is written.
 """
 import struct
 import sys
@@ -42,7 +44,16 @@ def write_png(path, width, height, pixels):
         out.write(chunk(b"IEND", b""))
 
 
+def crop(width, height, pixels, x, y, w, h):
+    if x < 0 or y < 0 or w <= 0 or h <= 0 or x + w > width or y + h > height:
+        raise ValueError("the rectangle leaves the picture")
+    return w, h, b"".join(pixels[((y + r) * width + x) * 3:((y + r) * width + x + w) * 3] for r in range(h))
+
+
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 7):
         sys.exit(__doc__)
-    write_png(sys.argv[2], *read_ppm(sys.argv[1]))
+    picture = read_ppm(sys.argv[1])
+    if len(sys.argv) == 7:
+        picture = crop(*picture, *map(int, sys.argv[3:7]))
+    write_png(sys.argv[2], *picture)

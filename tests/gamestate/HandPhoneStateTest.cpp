@@ -203,13 +203,16 @@ TEST_F(DeskTest, CallsRingOnlyAFreeCalleeOnLineAndLinesOnlyReachThePartner)
 
     desk.MakeCall("a", "b");
     EXPECT_EQ(SentIds("b"), (std::vector<DWORD>{20107}));
+    EXPECT_EQ(LastArgs("b"), Call(0, [](CSSPacket& p) {
+                                 Encode::HP_HandPhoneCallArrived(p, CString("a"), CString("a"));
+                             }).args);
     // A line before the call is taken goes nowhere; so does an answer for another caller.
     desk.Say("a", "b", "early");
     desk.AnswerCall("b", "c", true);
     EXPECT_EQ(SentIds("b"), (std::vector<DWORD>{20107}));
     desk.AnswerCall("b", "a", true);
     EXPECT_EQ(LastArgs("a"), Call(0, [](CSSPacket& p) {
-                                 Encode::HP_HandPhoneCallAnswered(p, CString("a"), CString("b"), true);
+                                 Encode::HP_HandPhoneCallAnswered(p, CString("b"), CString("Bee"), true);
                              }).args);
     EXPECT_EQ(desk.PartnerOf("a"), "b");
 
@@ -220,7 +223,7 @@ TEST_F(DeskTest, CallsRingOnlyAFreeCalleeOnLineAndLinesOnlyReachThePartner)
     desk.Say("a", "b", "hello");
     EXPECT_EQ(SentIds("b"), (std::vector<DWORD>{20107, 20113}));
     EXPECT_EQ(LastArgs("b"), Call(0, [](CSSPacket& p) {
-                                 Encode::HP_MessageOnPhoneArrived(p, CString("a"), CString("b"), CString("hello"));
+                                 Encode::HP_MessageOnPhoneArrived(p, CString("a"), CString("a"), CString("hello"));
                              }).args);
     desk.HangUp("b", "a");
     EXPECT_EQ(SentIds("a").back(), 20111u);

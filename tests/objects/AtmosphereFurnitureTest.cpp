@@ -80,6 +80,10 @@ TEST(Jukebox, PlaysATrackAndSendsTheEnvironmentOnlyOnAChange)
     host.placesOwnMusic = false;
     box->StopSong();
     EXPECT_EQ(host.calls, (Calls{"stop music", "play music -1", "environment music 0"}));
+    // Into the inventory: the same.
+    host.calls.clear();
+    ReleaseFurnitureForInventory(*box);
+    EXPECT_EQ(host.calls, (Calls{"stop music", "play music -1", "environment music 0"}));
 }
 
 TEST(Jukebox, OpensItsBoxWithTheTracksOnlyWhenTheBoxExists)

@@ -7,6 +7,7 @@
 
 #include "RenderFixture.h"
 #include "SampleInstall.h"
+#include "app/Collision.h"
 #include "objects/ActionTable.h"
 #include "objects/Character.h"
 #include "objects/ItemObject.h"
@@ -76,7 +77,7 @@ protected:
     {
         PlainFrame();
         Matrix4x4 view;
-        ASSERT_EQ(MatrixLookAt(view, Vec3{1018, -1090, 26}, Vec3{1018, -1000, 5}, Vec3{0, 0, 1}), 0);
+        ASSERT_EQ(MatrixLookAt(view, Vec3{1480, -1560, 260}, Vec3{1075, -1000, 80}, Vec3{0, 0, 1}), 0);
         rv->SetMatrix(1, view);
         rv->SetMatrix(0, Matrix4x4::Identity());
         flEnable(GL_TEXTURE_2D);
@@ -130,9 +131,11 @@ TEST_F(AvatarSceneTest, DressedAvatarsStandWalkSitAndLie)
     EXPECT_EQ(set, FindItemIdByName("m_suit_set"));
 
     man.position = {1000, -1000, 0};
-    woman.position = {1030, -1000, 0};
+    woman.position = {1150, -1000, 0};
     man.azimuth = woman.azimuth = -1.5707964f; // facing the camera
     man.castsShadow = woman.castsShadow = 1;
+    man.SetBodySize(3, true); // the size every avatar is drawn at (0.18 of the model)
+    woman.SetBodySize(3, true);
 
     // He stands; she walks towards the camera.
     Pass(1.0f, man, woman);
@@ -144,8 +147,7 @@ TEST_F(AvatarSceneTest, DressedAvatarsStandWalkSitAndLie)
     EXPECT_LT(woman.position.y, -1010.0f);
     DrawScene(man, woman);
     EXPECT_TRUE(rhmtest::MatchesReference(Frame(150, 100, 500, 450), Golden("avatars_stand_walk.png"), kFrameRule));
-    // The shadows are drawn from the fixed 240-unit collision column, shrunk to 0.8:
-    // far wider than the sample bodies, so they overlap on the floor.
+    // The shadows are drawn under the fixed 240-unit collision column at the body's scale.
     EXPECT_EQ(shadows, (std::vector<int>{1, 1}));
 
     // He sits, she lies down: no shadows.
@@ -171,4 +173,53 @@ TEST_F(AvatarSceneTest, DressedAvatarsStandWalkSitAndLie)
     EXPECT_TRUE(rhmtest::MatchesReference(Frame(150, 100, 500, 450), Golden("avatars_up_lying.png"), kFrameRule));
     EXPECT_EQ(shadows, (std::vector<int>{1, 0}));
     EXPECT_TRUE(notices.notices.empty());
+}
+
+// A click on another avatar traces a segment from the eye: the avatar is hit by its
+// box, which runs from its feet to most of its height and is as wide as its body, and
+// not beside or above it. The box is measured from the model's bone boxes once drawn.
+TEST_F(AvatarSceneTest, AnAvatarIsPickedByItsBody)
+{
+    ASSERT_GT(LoadItemTablesIntoContext(*rv), 0);
+    ResetDefaultDressIds();
+    LoadAnimationList(rv);
+    CYCharacter base(0, "M1_CHARACTER");
+    ASSERT_TRUE(base.LoadBaseModel("M1_CHARACTER", *rv));
+    CYCharacter other(base, false);
+    other.position = {1000, -1000, 0};
+    other.azimuth = -1.5707964f;
+    other.SetBodySize(3, true);
+    Pass(1.0f, other, other);
+    other.ChangeAction(0, true);
+    Run(1.05f, 1.2f, other, other);
+    DrawScene(other, other);
+    EXPECT_LT(other.localBox.min.z, other.localBox.max.z);
+
+    CountingView view(*rv);
+    const Vec3 eye{1075, -1450, 200};
+    struct Case {
+        const char* what;
+        Vec3 through;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"the waist", {1000, -1000, 95}, true},
+        {"the shins", {1000, -1000, 30}, true},
+        {"beside the hip", {1040, -1000, 95}, false},
+        {"above the head", {1000, -1000, 260}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TraceQuery trace;
+        InitTraceResult(trace);
+        trace.queryType = TraceQuery::segment;
+        trace.start = eye;
+        trace.end = {eye.x + 2 * (c.through.x - eye.x), eye.y + 2 * (c.through.y - eye.y), eye.z + 2 * (c.through.z - eye.z)};
+        other.TraceTest(trace, view);
+        EXPECT_EQ(trace.hitObject == &other, c.hit);
+        if (c.hit) {
+            EXPECT_GT(trace.nearest, 0.4f); // near the body, about half way along
+            EXPECT_LT(trace.nearest, 0.5f);
+        }
+    }
 }

@@ -1,9 +1,11 @@
 // Smoke, bubbles and twinkles: how they spawn, age, end and draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <tarvofox/FXIcon.h>
 
@@ -108,6 +110,17 @@ TEST_F(ParticleTest, SmokeSpawnsAroundItsTotalEnergyAndClonesStartWithTwenty)
     EXPECT_FLOAT_EQ(c->radius, 300.0f);
     EXPECT_FLOAT_EQ(c->totalEnergy, 30.0f); // the rest start at the defaults
     EXPECT_FALSE(c->SetKeyValue("Colour", "1"));
+
+    // Drawn per frame only, each particle added onto the scene with depth writes off.
+    BillboardView view;
+    view.primary = false;
+    c->DrawSelf(view);
+    EXPECT_TRUE(view.boards.empty());
+    EXPECT_TRUE(view.calls.empty());
+    view.primary = true;
+    c->DrawSelf(view);
+    EXPECT_EQ(view.boards.size(), 20u);
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"additive", "additive off"}));
 }
 
 TEST_F(ParticleTest, BurstSmokeSpawnsOnlyAfterTheAvatarMoved)
@@ -269,6 +282,11 @@ TEST_F(TwinkleTest, DecorationsDrawOnlyIntoTheBackgroundAndBlinkersOnlyPerFrame)
     blink->DrawSelf(view);
     EXPECT_GE(view.boards.size(), 4u);
     EXPECT_FALSE(view.redraw); // the flag is as it was
+    // Glows and lamps are added onto the scene (their pictures' black adds nothing),
+    // then plain drawing comes back.
+    EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "additive"), 1);
+    EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "additive off"), 1);
+    EXPECT_LT(std::find(view.calls.begin(), view.calls.end(), "additive"), std::find(view.calls.begin(), view.calls.end(), "additive off"));
     view.boards.clear();
     view.primary = false;
     blink->DrawSelf(view);

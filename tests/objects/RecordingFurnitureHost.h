@@ -33,6 +33,11 @@ public:
             shown = true;
             host->Log("storage show");
         }
+        void Hide() override
+        {
+            shown = false;
+            host->Log("storage hide");
+        }
     };
 
     void Log(const std::string& line) { calls.push_back(line); }
@@ -50,6 +55,7 @@ public:
     bool DialogExists(int kind) const override { return dialogs.count(kind) != 0; }
     bool DialogShown(int kind) const override { return shownDialogs.count(kind) != 0; }
     void OpenDialog(int kind, DWORD id) override { Log("open " + std::to_string(kind) + " " + std::to_string(id)); }
+    void HideDialog(int kind) override { Log("hide " + std::to_string(kind)); }
     std::unique_ptr<IFurnitureStorageBox> CreateStorageBox() override
     {
         Log("storage new");

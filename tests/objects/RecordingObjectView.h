@@ -32,6 +32,7 @@ public:
     {
         calls.push_back(on ? "blend " + std::to_string(static_cast<int>(s * 10)) + "/" + std::to_string(static_cast<int>(d * 10)) : "blend off");
     }
+    void SetAdditiveBlend(bool on) override { calls.push_back(on ? "additive" : "additive off"); }
     void RenderGraphic(CYGraphicObject& g) override
     {
         calls.push_back(std::string("render ") + g.name);

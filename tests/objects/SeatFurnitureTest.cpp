@@ -170,6 +170,34 @@ TEST(FurnitureUse, AWardrobeMakesOneStorageBoxAndOnlyPlayersUseIt)
     EXPECT_TRUE(host.calls.empty());
 }
 
+// Put into the inventory, a wardrobe hides its open storage box and an instrument its
+// open dialog; other interface furniture and closed boxes are left alone.
+TEST(FurnitureUse, FurnitureIntoTheInventoryHidesWhatItOpened)
+{
+    Avatars a;
+    RecordingFurnitureHost host;
+    auto wardrobe = Interface<CYInterfaceFurnitureItemObject>(1);
+    wardrobe->InterfaceUse(a.player.get());
+    host.calls.clear();
+    ReleaseFurnitureForInventory(*wardrobe);
+    EXPECT_EQ(host.calls, Calls{"storage hide"});
+    host.calls.clear();
+    ReleaseFurnitureForInventory(*wardrobe); // already hidden
+    EXPECT_TRUE(host.calls.empty());
+
+    host.shownDialogs = {37, 8};
+    const struct {
+        BYTE kind;
+        Calls calls;
+    } cases[] = {{37, {"hide 37"}}, {38, {}}, {8, {}}, {9, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        host.calls.clear();
+        ReleaseFurnitureForInventory(*Interface<CYInterfaceFurnitureItemObject>(c.kind));
+        EXPECT_EQ(host.calls, c.calls);
+    }
+}
+
 TEST(FurnitureUse, InstrumentsSeatThePlayerFacingTheKeys)
 {
     const float q = 1.5707964f;
@@ -351,6 +379,10 @@ TEST(Seats, ATwoPlaceBedIsSharedByOwnerAndVisitorThroughTheSwitch)
 
     // Into the inventory: nobody lies there any more.
     shared->ClearOccupants();
+    EXPECT_EQ(r.Frame(), std::vector<Bytes>{Type2Change(0)});
+    EXPECT_TRUE(shared->LieDown(second.player.get()));
+    EXPECT_EQ(r.Frame(), std::vector<Bytes>{Type2Change(1)});
+    ReleaseFurnitureForInventory(*shared);
     EXPECT_EQ(r.Frame(), std::vector<Bytes>{Type2Change(0)});
 }
 

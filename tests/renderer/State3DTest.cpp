@@ -213,3 +213,92 @@ TEST_F(RendererTest, TooManyVerticesAreIgnored)
 }
 
 } // namespace
+
+namespace {
+
+using tarvofl::testing::RecordedFrame;
+
+// The triangles recorded from the 3D calls: as given, with the state in force.
+TEST_F(RendererTest, RecordingKeepsTheTrianglesAsGiven)
+{
+    const std::vector<std::uint8_t> texels(4 * 4 * 3, 200);
+    flTexImage2D(GL_TEXTURE_2D, 9, 3, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    flBindTexture(GL_TEXTURE_2D, 9);
+    auto quad = [](unsigned mode) {
+        flBegin(mode);
+        const float corners[4][2] = {{-10, 10}, {-10, -10}, {10, -10}, {10, 10}};
+        for (const auto& c : corners) {
+            flColor4f(0.5f, 0.25f, 1.0f, 0.5f);
+            flTexCoord2f(c[0] > 0 ? 1.0f : 0.0f, c[1] > 0 ? 0.0f : 0.5f);
+            flVertex3f(c[0], c[1], -100.0f);
+        }
+        flEnd();
+    };
+    quad(GL_QUADS); // not recorded: recording is off
+
+    RecordedFrame frame;
+    tarvofl::testing::RecordTriangles(&frame);
+    quad(GL_QUADS);        // one polygon: two triangles of a fan
+    quad(GL_TRIANGLE_STRIP); // two, the second turned to keep the winding
+    flBegin(GL_LINES);     // lines are not triangles
+    flVertex3f(0, 0, -100);
+    flVertex3f(5, 5, -100);
+    flEnd();
+    // A vertex array triangle, its corners taken in the renderer's order (last first).
+    flDisable(GL_TEXTURE_2D);
+    flEnable(GL_BLEND);
+    float xyz[9] = {0, 0, -50, 4, 0, -50, 0, 4, -50};
+    float rgb[3] = {1, 0, 0};
+    flVertexPointerEx(xyz, 3);
+    flColorPointer(rgb, 1);
+    FLTriangleVertex tri;
+    for (int k = 0; k < 3; ++k) tri.corner[k] = {k, 0, 0.25f * static_cast<float>(k), 0.0f};
+    flDrawSMDElements(GL_TRIANGLES, &tri);
+    tarvofl::testing::RecordTriangles(nullptr);
+    quad(GL_QUADS);
+
+    ASSERT_EQ(frame.triangles.size(), 5u);
+    ASSERT_EQ(frame.projections.size(), 1u);
+    EXPECT_EQ(frame.projections[0].centreX, 400);
+    EXPECT_EQ(frame.projections[0].scaleX, flGetFovX());
+    EXPECT_FLOAT_EQ(frame.projections[0].zNear, 10.0f);
+    EXPECT_FLOAT_EQ(frame.projections[0].zFar, 1000.0f);
+    struct Corner {
+        float x, y, s, t;
+    };
+    const Corner fan[3] = {{-10, 10, 0, 0}, {-10, -10, 0, 0.5f}, {10, -10, 1, 0.5f}};
+    const auto& first = frame.triangles[0];
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FLOAT_EQ(first.v[k].x, fan[k].x) << k;
+        EXPECT_FLOAT_EQ(first.v[k].y, fan[k].y) << k;
+        EXPECT_FLOAT_EQ(first.v[k].z, -100.0f) << k;
+        EXPECT_NEAR(first.v[k].s, fan[k].s, 1e-4f) << k;
+        EXPECT_NEAR(first.v[k].t, fan[k].t, 1e-4f) << k;
+        EXPECT_NEAR(first.v[k].r, 0.5f, 1e-4f);
+        EXPECT_NEAR(first.v[k].g, 0.25f, 1e-4f);
+        EXPECT_NEAR(first.v[k].b, 1.0f, 1e-4f);
+        EXPECT_NEAR(first.v[k].a, 0.5f, 1e-4f);
+    }
+    using namespace tarvofl::testing;
+    EXPECT_EQ(first.texture, 9);
+    EXPECT_EQ(first.flags, kRecordDepthTest | kRecordDepthWrite | kRecordFog | kRecordCull);
+    EXPECT_FLOAT_EQ(frame.triangles[1].v[2].x, 10.0f); // (0, 2, 3) of the fan
+    EXPECT_FLOAT_EQ(frame.triangles[1].v[2].y, 10.0f);
+    // The strip's second triangle is (1, 0, 2) over its vertices 1, 2, 3.
+    EXPECT_FLOAT_EQ(frame.triangles[3].v[0].x, 10.0f);
+    EXPECT_FLOAT_EQ(frame.triangles[3].v[0].y, -10.0f);
+    EXPECT_FLOAT_EQ(frame.triangles[3].v[1].y, -10.0f);
+    EXPECT_FLOAT_EQ(frame.triangles[3].v[1].x, -10.0f);
+    const auto& array = frame.triangles[4];
+    EXPECT_EQ(array.texture, -1);
+    EXPECT_TRUE(array.flags & kRecordBlend);
+    const float wantX[3] = {0, 4, 0}, wantS[3] = {0.5f, 0.25f, 0.0f};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FLOAT_EQ(array.v[k].x, wantX[2 - k]) << k;
+        EXPECT_FLOAT_EQ(array.v[k].z, -50.0f) << k;
+        EXPECT_FLOAT_EQ(array.v[k].s, wantS[k]) << k;
+        EXPECT_FLOAT_EQ(array.v[k].r, 1.0f) << k;
+    }
+}
+
+} // namespace

@@ -7,9 +7,14 @@
 #include <string>
 #include <vector>
 
+#include <platform/video/Display.h>
+#include <tarvofl/tarvofl.h>
+
 #include "BalloonCanvas.h"
 #include "Recorder.h"
 #include "objects/Character.h"
+#include "world/GraphicObject.h"
+#include "world/RenderView.h"
 
 namespace {
 
@@ -93,6 +98,52 @@ TEST(BalloonCanvas, DrawsRoundBoxesWithAnOpenTailGapAndText)
     rec::Clear();
     canvas.Text(3, 4, "hello", 5, 0xFFFAFFFA, 900);
     EXPECT_EQ(rec::Only({"fore(", "textEffect("}), (Log{"fore(FFFAFFFA)", "textEffect(3,4,hello,900)"}));
+}
+
+// A balloon hides when its owner is behind what is drawn: every corner of the owner's
+// box (moved with its graphic) behind a wall; seen in the open or with the wall behind
+// it, it shows.
+TEST(BalloonCanvas, HiddenOnlyBehindWhatIsDrawn)
+{
+    static platform::video::HeadlessPresenter presenter;
+    flInit(&presenter, nullptr);
+    flEnable(GL_DEPTH_TEST);
+    flViewport(0, 0, 800, 600);
+    fluPerspective(45, 1.3333334f, -20, -3000);
+    CRenderView* rv = CreateRenderView();
+    rv->SetMatrix(0, Matrix4x4::Identity());
+    rv->SetMatrix(1, Matrix4x4::Identity()); // the eye at the origin, looking down -z
+    rv->SelectPrimary();
+    flDisable(GL_TEXTURE_2D);
+
+    CYBaseObject owner("owner");
+    auto* node = new CYNode("owner");
+    node->transform.position = {0, 0, -300};
+    owner.SetGraphic(node);
+    owner.localBox = {{-10, -10, 0}, {10, 10, 20}};
+    auto wallAt = [](float z) {
+        flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (z == 0) return;
+        flColor(1, 1, 1);
+        flBegin(GL_QUADS);
+        flVertex3f(-200, -150, z);
+        flVertex3f(200, -150, z);
+        flVertex3f(200, 150, z);
+        flVertex3f(-200, 150, z);
+        flEnd();
+    };
+    struct Case {
+        const char* what;
+        float wall;
+        bool hidden;
+    };
+    const Case cases[] = {{"nothing drawn", 0, false}, {"a wall in front", -100, true}, {"a wall behind", -500, false}};
+    CProgramBalloonCanvas canvas;
+    for (const Case& c : cases) {
+        wallAt(c.wall);
+        EXPECT_EQ(canvas.IsHidden(owner), c.hidden) << c.what;
+    }
+    DestroyRenderView();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "DialogHarness.h"
 #include "HarnessSdlInput.h"
+#include "app/GameContext.h"
 #include "app/LogonProcedure.h"
 #include "chat/ChatCalls.h"
 #include "chat/ChatPickers.h"
@@ -18,6 +19,8 @@
 #include "chat/MemoBox.h"
 #include "objects/ChatBalloon.h"
 #include "objects/Character.h"
+#include "objects/ItemObject.h"
+#include "objects/OtherPlayers.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -25,6 +28,7 @@
 #include "ui/MainWindowServerCalls.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/WidgetPictures.h"
+#include "world/World.h"
 
 namespace {
 
@@ -211,6 +215,59 @@ TEST_F(MainWindowChat, TheUsersOwnBalloonAndYellSign)
     input.Key(SDLK_F2);
     EXPECT_EQ(ChatBalloonOf(&me), nullptr);
     ASSERT_TRUE(h.PumpUntil([&] { return h.Received(10235).size() == 1; }));
+}
+
+// A whisper goes to the avatar selected in the main window, by the machine of its
+// cast; nothing else selected is a target.
+TEST_F(MainWindowChat, AWhisperGoesToTheSelectedAvatar)
+{
+    CYCharacter base(0, "base");
+    CYRemoteCharacter other(base, false);
+    other.ownerMachine = 0x4242;
+    CYRemoteCharacter unowned(base, false);
+    CYCharacter me(0, "me");
+    CYItemObject item("item");
+    struct Case {
+        const char* what;
+        void* selected;
+        bool target;
+    };
+    const Case cases[] = {
+        {"another user's avatar", &other, true},
+        {"nothing", nullptr, false},
+        {"the user's own avatar", &me, false},
+        {"an avatar without a machine", &unowned, false},
+        {"an item", &item, false},
+    };
+    for (const Case& c : cases) {
+        window->SelectObject(c.selected);
+        SSMACHINEID target = SSMACHINEID::None;
+        EXPECT_EQ(chat->WhisperTarget(target), c.target) << c.what;
+        EXPECT_EQ(target, c.target ? static_cast<SSMACHINEID>(0x4242) : SSMACHINEID::None) << c.what;
+    }
+    window->SelectObject(nullptr);
+}
+
+// An item of the world speaks by its replicated object: a speech balloon over it,
+// nothing stored; an object the world does not hold, or none, says nothing.
+TEST_F(MainWindowChat, AnItemSpeaksByItsReplicatedObject)
+{
+    CYWorld world;
+    auto* vase = new CYItemObject("vase");
+    vase->eoInstanceId = 77;
+    world.AttachChild(vase);
+    CYWorld* before = GetGameContext()->world;
+    GetGameContext()->world = &world;
+    for (DWORD id : {0u, 78u})
+        chat->ServerCalls().RecvObjectChatLine(SSMACHINEID::None, SSMACHINEID::None, static_cast<EOOBJECTID>(id), CString("no"), 0);
+    EXPECT_EQ(vase->firstChild, nullptr);
+    chat->ServerCalls().RecvObjectChatLine(SSMACHINEID::None, SSMACHINEID::None, static_cast<EOOBJECTID>(77), CString("hi there"), 0);
+    const auto* balloon = dynamic_cast<const CYChatBalloonItemObject*>(vase->firstChild);
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_EQ(balloon->kind, 1);
+    EXPECT_EQ(balloon->lines[0], "hi there");
+    EXPECT_FALSE(chat::TheMemoBox().GetRecord(1));
+    GetGameContext()->world = before;
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 
 #include "DialogHarness.h"
 #include "ImageCompare.h"
+#include "GameShell.h"
+#include "ProgramNeighbours.h"
 #include "ProgramScene.h"
 #include "ShellBridge.h"
 #include "ClientCore.h"
@@ -27,12 +29,15 @@
 #include "estate/FXWorldMoveBox.h"
 #include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
+#include "objects/CameraControl.h"
 #include "objects/PlaceScene.h"
 #include "world/Frame.h"
 #include "world/RenderView.h"
 #include "world/World.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXLabel.h"
+#include "ui/FXTarvoMainWindow.h"
+#include "widgets/FXTarvoMessageBox.h"
 
 namespace {
 
@@ -176,6 +181,54 @@ TEST_F(WholeSession, StartWarpThenTravelMapMoveEnterThePlaces)
     EXPECT_FLOAT_EQ(Standing().x, 40.0f);
     EXPECT_FLOAT_EQ(Standing().y, -60.0f);
     for (const auto& n : h->Notices().notices) ADD_FAILURE() << "notice: " << n.text;
+}
+
+TEST_F(WholeSession, NoticesGoToTheMainWindowsBoxesOnceTheViewHasStarted)
+{
+    CShellBridgeServices bridge(h->Client());
+    CGameShell shell(true);
+    CProgramNeighbours neighbours;
+    // Every way the program shows a system notice, and the connection notice.
+    const std::vector<std::function<void(const char*)>> systemNotices{
+        [](const char* t) { ShowSystemNotice(t); },
+        [&](const char* t) { shell.ShowSystemNotice(t); },
+        [&](const char* t) { bridge.ShowSystemNotice(t); },
+        [&](const char* t) { neighbours.ShowSystemNotice(t); },
+    };
+    // Before any place: plain boxes, even with a main window.
+    auto* window = new FXTarvoMainWindow(&h->App());
+    h->App().create();
+    GetGameContext()->mainWindow = window;
+    for (const auto& show : systemNotices) show("early");
+    ShowConnectionNotice("early lost");
+    EXPECT_EQ(h->Notices().notices.size(), systemNotices.size() + 1);
+    EXPECT_FALSE(window->GetInfoNoticeBox()->shown());
+    EXPECT_FALSE(window->GetFatalNoticeBox()->shown());
+    h->Notices().notices.clear();
+
+    SetBridgeCommand(std::string_view("WarpIntoOutside"), {"1010100001", "4096", "-3750", "80", "270"});
+    ASSERT_TRUE(ExecuteBridgeCommands(bridge));
+    ASSERT_TRUE(PlaceScene().FrameCallbackSet());
+    for (const auto& show : systemNotices) {
+        show("busy");
+        FXTarvoMessageBox* info = window->GetInfoNoticeBox();
+        EXPECT_TRUE(info->shown());
+        EXPECT_EQ(info->GetText(), "busy");
+        EXPECT_TRUE(h->App().isModal(info));
+        info->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMessageBox::ID_FIRST_BUTTON), nullptr);
+        EXPECT_FALSE(info->shown());
+    }
+    ShowConnectionNotice("lost");
+    ShowConnectionNotice("again"); // one box: the first text stays
+    EXPECT_TRUE(window->GetFatalNoticeBox()->shown());
+    EXPECT_EQ(window->GetFatalNoticeBox()->GetText(), "lost");
+    EXPECT_TRUE(h->App().isModal(window->GetFatalNoticeBox()));
+    for (const auto& n : h->Notices().notices) ADD_FAILURE() << "plain box: " << n.text;
+
+    GetGameContext()->mainWindow = nullptr;
+    DeleteAllMessageBoxes();
+    delete window;
+    ResetMessageBoxPictures();
 }
 
 } // namespace

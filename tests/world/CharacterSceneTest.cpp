@@ -46,23 +46,26 @@ protected:
         LoadCharacterAnimations(c.animator, name);
     }
 
-    void Draw(Character& c, float x)
+    // At the scale the game draws every avatar with (0.18), side by side along y.
+    void Draw(Character& c, float y)
     {
         Matrix4x4 place = Matrix4x4::Identity();
-        place.at(0, 3) = x;
+        for (int i = 0; i < 3; ++i) place.at(i, i) = 0.18f;
+        place.at(1, 3) = y;
         rv->SetMatrix(0, place);
         c.object.graphic->Render(*rv);
     }
 
+    // Seen from in front (they face +x) and to their right.
     void DrawBoth(Character& m, Character& f)
     {
         flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         Matrix4x4 view;
-        ASSERT_EQ(MatrixLookAt(view, Vec3{-55, -30, 18}, Vec3{0, 0, 9}, Vec3{0, 0, 1}), 0);
+        ASSERT_EQ(MatrixLookAt(view, Vec3{550, -300, 180}, Vec3{0, 0, 90}, Vec3{0, 0, 1}), 0);
         rv->SetMatrix(1, view);
         flEnable(GL_TEXTURE_2D);
-        Draw(m, -6);
-        Draw(f, 6);
+        Draw(m, 60);
+        Draw(f, -60);
     }
 
     // Advances in frame-sized steps, as the action states do.

@@ -17,12 +17,13 @@ namespace {
 
 std::string Golden(const char* name) { return (std::filesystem::path(RHM_WORLD_GOLDEN_DIR) / name).string(); }
 
-// The client's creature world with the player standing where the start warp puts it.
+// The client's creature world with the player standing where the start warp puts it;
+// the flocks live on the grass east of the plaza.
 class PlayerAtStart : public CWorldCreatures {
 public:
     bool LocalPlayerPosition(Vec3& out) const override
     {
-        out = {0, 0, 109};
+        out = {4096, -3750, 80}; // Town Square's plaza
         return true;
     }
 };
@@ -73,7 +74,7 @@ TEST_F(FlockSceneTest, FlocksLiveAboutTheirHomesNearTheStartPlace)
     At(7, 0);
     world->ChangeWorld(0, 0);
     EXPECT_TRUE(notices.notices.empty()) << notices.notices[0].text;
-    Camera({60, -250, 260}, {170, -80, 100});
+    Camera({4500, -3780, 230}, {4770, -3780, 70});
     Run(6);
     for (const sampledata::SampleFlock& f : sampledata::kSampleFlocks) {
         SCOPED_TRACE(f.name);
@@ -106,11 +107,20 @@ TEST_F(FlockSceneTest, FlocksLiveAboutTheirHomesNearTheStartPlace)
     // At 23:30 (key 11) only the fireflies are out, each with its glow.
     At(23, 30);
     world->Update();
-    Camera({60, -220, 230}, {200, -20, 165});
+    Camera({4560, -3720, 230}, {4850, -3720, 120});
     Run(2);
     EXPECT_TRUE(Flock("fireflies")->IsActive());
     EXPECT_FALSE(Flock("butterflies")->IsActive());
-    EXPECT_TRUE(rhmtest::MatchesReference(Primary(), Golden("flocks_night.png")));
+    const rhmtest::RgbImage night = Primary();
+    // The glows are added onto the night: nothing of them may come out purple (the
+    // key colour's hue), as a glow picture with a key-coloured rim would.
+    int purple = 0;
+    for (size_t i = 0; i + 2 < night.rgb.size(); i += 3) {
+        const int r = night.rgb[i], g = night.rgb[i + 1], b = night.rgb[i + 2];
+        if (r > g + 48 && b > g + 48) ++purple;
+    }
+    EXPECT_EQ(purple, 0);
+    EXPECT_TRUE(rhmtest::MatchesReference(night, Golden("flocks_night.png")));
 }
 
 } // namespace

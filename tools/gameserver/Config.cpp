@@ -34,6 +34,11 @@
 //      the server answered that call of it; GetOptionSound, 10009, unless told)
 //   friend <account> <group> [<friend account>]   (a friend group, with a friend in it)
 //   article <number> <yyyy-mm-dd> <title> <body>   (the official board; '_' is a blank)
+//   change <account> after=<call id> present <n> [kind=N] | durability <template> <value> |
+//      money <amount> | owner <n> <name> | furniture-durability <n> <value>
+//      (after the server answered that call of the account: a present arrives at the n-th
+//      furniture of the account's place, an item's durability, the purse, a furniture's
+//      owner or durability changes; the clients there follow)
 //
 // '#' starts a comment. Hex is written as pairs of digits; "-" is empty.
 #include <algorithm>
@@ -417,6 +422,7 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
     if (verb == "knock") return ReadKnockLine(words, options, error) || fail(error);
     if (IsHandPhoneConfigVerb(verb)) return ReadHandPhoneConfigLine(words, options, error) || fail(error);
     if (verb == "present") return ReadPresentLine(words, options, error) || fail(error);
+    if (verb == "change") return ReadChangeLine(words, options, error) || fail(error);
     return fail("unknown statement");
 }
 

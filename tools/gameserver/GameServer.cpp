@@ -20,6 +20,7 @@
 #include "WorldState.h"
 #include "gameserver/HandPhoneDesk.h"
 #include "gameserver/InventoryCalls.h"
+#include "gameserver/ScriptedChanges.h"
 #include "gameserver/FishingCalls.h"
 #include "gameserver/Stage.h"
 #include "radedoziraze/KWException.h"
@@ -440,6 +441,7 @@ void Session::Serve(const scriptserver::Request& request)
     actions.swap(m_afterReplyActions);
     for (const auto& action : actions) action();
     for (const ServerCall& call : after) SendCall(call);
+    RunChangesAfter(m_server, m_server.m_options.changes, m_user, request.id);
     if (rule)
         for (const ChatRequest& relay : rule->relays) m_server.RelayChat(m_id, m_user, relay);
     if (m_expelAfterReply) {

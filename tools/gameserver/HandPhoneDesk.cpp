@@ -91,7 +91,10 @@ void HandPhoneDesk::MakeCall(const std::string& caller, const std::string& calle
         free = callee != caller && !m_talking.count(callee) && !m_ringing.count(callee) && !m_talking.count(caller);
         if (free) m_ringing[callee] = caller;
     }
-    const ServerCall ring = Call(kCallArrived, [&](CSSPacket& a) { Encode::HP_HandPhoneCallArrived(a, CString(caller), CString()); });
+    // The callee's phone shows who calls by the caller's nickname.
+    const std::string nick = NicknameOf(m_state, caller);
+    const ServerCall ring =
+        Call(kCallArrived, [&](CSSPacket& a) { Encode::HP_HandPhoneCallArrived(a, CString(caller), CString(nick)); });
     if (free && !m_lines.placeOf(callee).empty() && m_lines.sendTo(callee, ring)) return;
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -114,8 +117,10 @@ void HandPhoneDesk::AnswerCall(const std::string& callee, const std::string& cal
             m_talking[caller] = callee;
         }
     }
+    // The caller learns who answered: the callee's account and nickname.
+    const std::string nick = NicknameOf(m_state, callee);
     m_lines.sendTo(caller, Call(kCallAnswered, [&](CSSPacket& a) {
-                       Encode::HP_HandPhoneCallAnswered(a, CString(caller), CString(callee), accept);
+                       Encode::HP_HandPhoneCallAnswered(a, CString(callee), CString(nick), accept);
                    }));
 }
 
@@ -140,8 +145,9 @@ void HandPhoneDesk::HangUp(const std::string& user, const std::string& other)
 void HandPhoneDesk::Say(const std::string& sender, const std::string& receiver, const std::string& text)
 {
     if (PartnerOf(sender) != receiver) return;
+    const std::string nick = NicknameOf(m_state, sender);
     m_lines.sendTo(receiver, Call(kLineArrived, [&](CSSPacket& a) {
-                       Encode::HP_MessageOnPhoneArrived(a, CString(sender), CString(receiver), CString(text));
+                       Encode::HP_MessageOnPhoneArrived(a, CString(sender), CString(nick), CString(text));
                    }));
 }
 

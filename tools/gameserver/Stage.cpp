@@ -604,6 +604,17 @@ bool Stage::ChangeFurniture(const std::string& code, EOOBJECTID id, const Furnit
         f.m_appearance.value = *change.appearance;
         members.push_back(index(&nm::appearance));
     }
+    if (change.owner || change.durability) {
+        if (change.owner) {
+            f.m_ownerUser.value = CString(*change.owner);
+            members.push_back(index(&nm::ownerUser));
+        }
+        if (change.durability) {
+            f.m_durability.value = *change.durability;
+            members.push_back(index(&nm::durability));
+        }
+        if (!StoreFurnitureHolder(m_state, row, f.m_ownerUser.value.c_str(), f.m_durability.value)) return false;
+    }
     if (members.empty()) return true;
     FurnitureRecord stored;
     stored.id = row;

@@ -22,6 +22,33 @@ std::span<const SampleString> HandPhoneSampleStrings()
         {967, " asks to be your friend."},
         {968, " is now your friend."},
         {969, " turned down your request."},
+        // The hand phone.
+        {258, "Your message has been left."},
+        {262, "Friends"},
+        {263, "Messages"},
+        {264, "Options"},
+        {284, "%s has logged on."},
+        {951, "Talking with %s"},
+        {954, "Your friend cannot take the call. Leave a message?"},
+        {955, "The line is busy."},
+        {956, "Your friend did not take the call."},
+        {957, "Your friend is not on line."},
+        {965, "Refuse calls: on"},
+        {966, "Hand phone"},
+        {970, " is calling you. Answer?"},
+        {971, "The call has ended."},
+        {972, "New group"},
+        {973, "Rename group"},
+        {974, "Delete group"},
+        {975, "Delete friend"},
+        {976, "Delete all"},
+        {977, "Delete all"},
+        {978, "Delete"},
+        {1003, "You cannot call from here."},
+        {1004, "You cannot be called now."},
+        {1061, "Announce friends: off"},
+        {1062, "Announce friends: on"},
+        {1063, "Refuse calls: off"},
     };
     return kStrings;
 }
@@ -104,6 +131,35 @@ std::vector<Picture> HandPhonePictures()
         for (const int threshold : {5, 10, 15, 20, 28, 33, 38, 43, 48, 53, 58, 63, 68, 71})
             pictures.push_back({"leveluptip_left" + std::to_string(sex) + std::to_string(threshold),
                                 Rimmed(160, 400, sex ? 0xC08080 : 0x8080C0, kDark)});
+    // The hand phone: frame pieces, buttons with their pressed faces, the idle and
+    // opening animations (each frame its own shade) and the screen's background.
+    constexpr std::uint32_t kPhone = 0x6B926B, kScreen = 0xBDEAC0, kKey = 0xA2D5A7;
+    const struct {
+        const char* name;
+        int w, h;
+        std::uint32_t colour;
+    } kPhonePieces[] = {{"handphone12", 133, 19, kPhone}, {"handphone21", 17, 23, kPhone},
+                        {"handphone22", 149, 23, kScreen}, {"handphone23", 17, 23, kPhone},
+                        {"handphone31", 183, 145, kScreen}, {"handphone41", 183, 28, kPhone},
+                        {"handphone51", 12, 22, kPhone}, {"handphone55", 12, 22, kPhone},
+                        {"handphone61", 183, 1, kDark}, {"handphone71", 60, 22, kPhone},
+                        {"handphone73", 60, 22, kPhone}, {"handphone81", 183, 49, kPhone}};
+    for (const auto& p : kPhonePieces) pictures.push_back({p.name, Rimmed(p.w, p.h, p.colour, kDark)});
+    const struct {
+        const char* name;
+        int w, h;
+    } kPhoneButtons[] = {{"handphone11", 30, 19}, {"handphone13", 20, 19}, {"handphone52", 53, 22},
+                         {"handphone53", 53, 22}, {"handphone54", 53, 22}, {"handphone72", 63, 22}};
+    for (const auto& b : kPhoneButtons) {
+        pictures.push_back({b.name, Rimmed(b.w, b.h, kKey, kDark)});
+        pictures.push_back({std::string(b.name) + "_", Rimmed(b.w, b.h, kDark, kKey)});
+    }
+    for (int i = 1; i <= 3; ++i)
+        pictures.push_back({"handphone31m" + std::to_string(i),
+                            Rimmed(183, 145, 0x305030 + 0x102010 * static_cast<std::uint32_t>(i), kDark)});
+    for (int i = 1; i <= 9; ++i)
+        pictures.push_back({"handphone31i" + std::to_string(i),
+                            Rimmed(183, 145, 0x203828 + 0x0C120C * static_cast<std::uint32_t>(i), kDark)});
     return pictures;
 }
 

@@ -1,5 +1,6 @@
-// The inventory's and the union and repair boxes' pictures: framed panels in the
-// boxes' greens, a darker pressed picture and a grey disabled one where the boxes ask.
+// The inventory's, the union and repair boxes', the detail panels' and the money
+// dialogs' pictures: framed panels in the boxes' greens, a darker pressed picture and a
+// grey disabled one where the boxes ask.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,6 +53,21 @@ const Skin kSkins[] = {
     {"dealboxunder23", 5, 20, 0x226b3b, false, false},    {"dealboxunder24", 49, 20, 0x73db9c, true, false},
     {"dealboxunder25", 9, 20, 0x226b3b, false, false},    {"dealboxunder3", 205, 7, 0x226b3b, false, false},
     {"itembox_ad1", 197, 31, 0xd8ecf4, false, false},     {"itembox_ad2", 197, 31, 0xf4ecd8, false, false},
+    // The finance box and the balance book.
+    {"financebox21", 12, 127, 0x2f7a4a, false, false},    {"financebox26", 10, 127, 0x2f7a4a, false, false},
+    {"financebox22", 61, 17, 0xd8b040, true, false},      {"financebox23", 61, 17, 0xd8b040, true, false},
+    {"financebox24", 61, 17, 0x5a8fd8, true, false},      {"financebox25", 61, 17, 0x5a8fd8, true, false},
+    {"financebox3", 131, 5, 0x26653d, false, false},      {"financebox41", 51, 14, 0x2f7a4a, false, false},
+    {"financebox42", 28, 14, 0xd87a5a, true, false},      {"financebox43", 52, 14, 0x2f7a4a, false, false},
+    {"financebox5", 131, 5, 0x26653d, false, false},      {"balancebox11", 81, 13, 0x73db9c, true, false},
+    {"balancebox12", 81, 13, 0x73db9c, true, false},      {"balancebox_left", 10, 266, 0x2f7a4a, false, false},
+    {"balancebox_right", 10, 266, 0x2f7a4a, false, false}, {"balancebox_bottom", 221, 12, 0x2f7a4a, false, false},
+    {"balancebox_plus", 9, 9, 0xe8f4d8, false, false},    {"balancebox_minus", 9, 9, 0xe8f4d8, false, false},
+    {"balancebox_combobtn", 9, 14, 0x73db9c, false, false},
+    // The deal panel's state pictures and stars.
+    {"FOOD", 16, 16, 0xd8b040, false, false},             {"WATER", 16, 16, 0x5a8fd8, false, false},
+    {"CONDITION", 16, 16, 0x8a5ad8, false, false},        {"HEALTH", 16, 16, 0xd85a5a, false, false},
+    {"ystar", 12, 12, 0xf2d25a, false, false},            {"gstar", 12, 12, 0x909090, false, false},
 };
 
 } // namespace

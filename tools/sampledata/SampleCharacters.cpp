@@ -37,8 +37,8 @@ struct BoneDef {
     float x, y, z; // position under the parent
 };
 
-// About twenty bones; "Bip01_Spine" comes before its parent "Bip01". Units are world
-// units (a character stands about 1.8 tall), z up, facing -y.
+// About twenty bones; "Bip01_Spine" comes before its parent "Bip01". Units are metres
+// (a character stands about 1.8 tall), z up, facing -y.
 const BoneDef kBones[] = {
     {"Bip01_Spine", 1, 0, 0, 0.1f},        {"Bip01", -1, 0, 0, 0.95f},
     {"Bip01_Neck", 19, 0, 0, 0.25f},       {"Bip01_Head", 2, 0, 0, 0.08f},
@@ -52,9 +52,11 @@ const BoneDef kBones[] = {
     {"Bip01_Ponytail", 3, 0, 0.1f, 0.15f}, {"Bip01_Spine1", 0, 0, 0, 0.2f},
 };
 constexpr int kBoneCount = static_cast<int>(sizeof kBones / sizeof kBones[0]);
-// The tables above are in metres; the world's furniture stands about 20 units tall,
-// so a unit is a decimetre.
-constexpr float kUnit = 10.0f;
+// The tables above are in metres. The game draws every avatar at 0.18 of its model's
+// size in a world whose unit is a centimetre (a walk is 135 units a second, a jump
+// rises some 30, the collision column is 240 model units wide), so a metre of the
+// model is 100 / 0.18 model units and the character stands about 180 units tall.
+constexpr float kUnit = 100.0f / 0.18f;
 
 enum Bone {
     kSpine = 0, kRoot = 1, kNeck = 2, kHead = 3, kLUpper = 4, kLFore = 5, kLHand = 6, kRUpper = 7, kRFore = 8,
@@ -67,6 +69,17 @@ struct Block {
     int bone;
     float x0, y0, z0, x1, y1, z1;
 };
+
+// The tables face -y; the game turns an avatar by its heading about z and moves it
+// along (cos, sin) of that heading, so a model must face +x. Everything is written
+// turned a quarter turn about z: (x, y) becomes (-y, x). A turn of the tables about x
+// becomes one about y, and one about y one about -x (each motion turns a bone about
+// one axis only, so this is exact).
+struct Turned {
+    float x, y;
+};
+Turned Turn(float x, float y) { return {-y, x}; }
+Block Turn(const Block& b) { return {b.bone, -b.y1, b.x0, b.z0, -b.y0, b.x1, b.z1}; }
 
 struct Part {
     std::string name; // the dress part
@@ -114,14 +127,15 @@ void Mesh(Out& o, const Part& part, int texture)
     static const float kNormals[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
     const int n = static_cast<int>(part.blocks.size());
     o.tag(5).i8(6).str(part.name).i8(texture).i16(8 * n);
-    for (const Block& b : part.blocks) {
+    for (const Block& table : part.blocks) {
+        const Block b = Turn(table);
         for (int c = 0; c < 8; ++c) {
             o.i8(b.bone).f32(kUnit * (c & 4 ? b.x1 : b.x0)).f32(kUnit * (c & 2 ? b.y1 : b.y0)).f32(kUnit * (c & 1 ? b.z1 : b.z0));
         }
     }
     o.i16(6 * n);
     for (const Block& b : part.blocks) {
-        for (const auto& nv : kNormals) o.i8(b.bone).f32(nv[0]).f32(nv[1]).f32(nv[2]);
+        for (const auto& nv : kNormals) o.i8(b.bone).f32(nv[0]).f32(nv[1]).f32(nv[2]); // a turned box has the same six
     }
     o.i16(12 * n);
     static const float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -142,7 +156,8 @@ void Mesh(Out& o, const Part& part, int texture)
 void BoneKey(Out& o, int bone, float rx, float ry, float rz, float dz = 0)
 {
     const BoneDef& d = kBones[bone];
-    o.f32(kUnit * d.x).f32(kUnit * d.y).f32(kUnit * (d.z + dz)).f32(rx).f32(ry).f32(rz);
+    const Turned t = Turn(d.x, d.y);
+    o.f32(kUnit * t.x).f32(kUnit * t.y).f32(kUnit * (d.z + dz)).f32(-ry).f32(rx).f32(rz);
 }
 
 // The pose of every bone at a phase of 0..1 for one kind of motion.
@@ -255,21 +270,35 @@ std::vector<std::uint8_t> CharacterBoneFile(int gender)
     for (const BoneDef& d : kBones) o.i8(d.parent).str(d.name);
     o.tag(9).i8(10); // an empty chunk
     o.tag(5).i8(1).i8(kBoneCount);
-    for (const BoneDef& d : kBones) o.f32(kUnit * d.x).f32(kUnit * d.y).f32(kUnit * d.z).f32(0).f32(0).f32(0);
+    for (const BoneDef& d : kBones) {
+        const Turned t = Turn(d.x, d.y);
+        o.f32(kUnit * t.x).f32(kUnit * t.y).f32(kUnit * d.z).f32(0).f32(0).f32(0);
+    }
     const std::vector<Part> parts = Parts(gender);
     o.tag(5).i8(5).i32(static_cast<std::int32_t>(parts.size()));
     for (const Part& p : parts) o.str(p.name + ".jpg");
     for (size_t i = 0; i < parts.size(); ++i) Mesh(o, parts[i], static_cast<int>(i));
     o.tag(5).i8(8);
     for (int i = 0; i < 6; ++i) o.f32(1.0f);
-    // Boxes for the head and the hands (picking and the name tag use them).
-    o.tag(5).i8(7).i8(3);
-    const float boxes[3][7] = {{kHead, -0.12f, -0.12f, 0, 0.12f, 0.12f, 0.28f},
-                               {kLHand, 0, -0.04f, -0.04f, 0.1f, 0.04f, 0.04f},
-                               {kRHand, -0.1f, -0.04f, -0.04f, 0, 0.04f, 0.04f}};
-    for (const auto& box : boxes) {
-        o.i16(static_cast<int>(box[0]));
-        for (int i = 1; i < 7; ++i) o.f32(kUnit * box[i]);
+    // A box on every bone that carries a block, around its blocks of every dress part:
+    // together they are the body's bounds, which its pick box, name tag and balloon
+    // are measured from.
+    std::vector<Block> boxes;
+    for (int bone = 0; bone < kBoneCount; ++bone) {
+        Block box{bone, 1e9f, 1e9f, 1e9f, -1e9f, -1e9f, -1e9f};
+        for (const Part& p : parts) {
+            for (const Block& b : p.blocks) {
+                if (b.bone != bone) continue;
+                box = {bone, std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::min(box.z0, b.z0),
+                       std::max(box.x1, b.x1), std::max(box.y1, b.y1), std::max(box.z1, b.z1)};
+            }
+        }
+        if (box.x0 < box.x1) boxes.push_back(Turn(box));
+    }
+    o.tag(5).i8(7).i8(static_cast<int>(boxes.size()));
+    for (const Block& b : boxes) {
+        o.i16(b.bone);
+        for (float v : {b.x0, b.y0, b.z0, b.x1, b.y1, b.z1}) o.f32(kUnit * v);
     }
     o.tag(0xFF);
     return o.b;

@@ -22,6 +22,7 @@
 #include "SampleCreatureSounds.h"
 #include "HobbySample.h"
 #include "InventorySample.h"
+#include "SampleActingFurniture.h"
 
 #include <cstdio>
 #include <fstream>
@@ -104,6 +105,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteCreatureSoundSample,
         WriteHandPhoneSample,
         WriteInventorySkins,
+        WriteStudioWorldSample,
         WriteHobbySkins,
     };
     for (Writer write : kWriters)

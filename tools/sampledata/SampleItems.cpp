@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 
+#include "SampleActingFurniture.h"
 #include "SampleFiles.h"
 #include "SampleTextures.h"
 
@@ -259,6 +260,12 @@ std::vector<Record> FurnitureFile()
     r.push_back(Furniture(38, "notice_board", nullptr));
     r.push_back(Furniture(83, "windmill_wing", nullptr));
     r.push_back(Furniture(86, "piano", [](Out& o) { Seats(o, 1); }));
+    for (const SampleRecordBytes& x : ActingFurnitureRecords())
+        r.push_back({x.kind, x.name, [x](Out& o, Needs& n, const std::string&) {
+                         o.b.insert(o.b.end(), x.bytes.begin(), x.bytes.end());
+                         n.icons.insert(x.icons.begin(), x.icons.end());
+                         n.textures.insert(x.textures.begin(), x.textures.end());
+                     }});
     return r;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "SampleActingFurniture.h"
+
 namespace sampledata {
 
 std::string SampleRoomServerConfig()
@@ -17,7 +19,7 @@ std::string SampleRoomServerConfig()
                        "environment 1010100001 world=0 title=Town_Square\n"
                        "environment ") +
            kSampleRoomCode + " world=" + std::to_string(kSampleRoomWorld) + " title=Sea_view owner=player\n" +
-           furniture + "resident anna " + kSampleRoomCode + "\n";
+           furniture + "resident anna " + kSampleRoomCode + "\n" + SampleStudioServerConfig();
 }
 
 } // namespace sampledata

@@ -92,8 +92,9 @@ Bytes LightKeys()
     return o.b;
 }
 
-// Flocks of butterflies, locusts, crabs and fireflies in front of the start place
-// (the avatar enters world 0 at 0, 0), each with its five keys.
+// Flocks of butterflies, locusts, crabs and fireflies on the grass east of Town
+// Square's plaza, out of the start view (the avatar enters at 4096, -3750 facing
+// south) and within a flock's 1200-unit reach, each with its five keys.
 std::vector<Placed> SampleFlocks()
 {
     std::vector<Placed> out;

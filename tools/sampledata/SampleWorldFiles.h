@@ -17,8 +17,8 @@ struct SampleWorldListEntry {
 };
 inline constexpr SampleWorldListEntry kSampleWorldList[] = {
     {"Riverside", 0, 256, 256}, {"Hillside", 1, 256, 256}, {"Cottage", 10001, 16, 16}, {"Studio", 10002, 16, 16}};
-// The flocks world 0's object file places near the start place: template name, place,
-// size, radius, speed and draw scale.
+// The flocks world 0's object file places east of the start place, beyond the start
+// view: template name, place, size, radius, speed and draw scale.
 struct SampleFlock {
     const char* name;
     float x, y, z;
@@ -26,10 +26,10 @@ struct SampleFlock {
     float radius, speed, scale;
 };
 inline constexpr SampleFlock kSampleFlocks[] = {
-    {"butterflies", 150, -40, 150, 6, 60, 60, 2},
-    {"locusts", 120, -120, 115, 5, 50, 40, 2},
-    {"crabs", 180, -90, 115, 4, 40, 20, 2},
-    {"fireflies", 220, -30, 160, 6, 70, 50, 2},
+    {"butterflies", 4750, -3700, 110, 6, 60, 60, 2},
+    {"locusts", 4800, -3800, 55, 5, 50, 40, 2},
+    {"crabs", 4720, -3860, 58, 4, 40, 20, 2},
+    {"fireflies", 4850, -3720, 115, 6, 70, 50, 2},
 };
 // World 0's lighting key k, word w (0..11); the spare float is k / 12.
 int SampleLightWord(int k, int w);

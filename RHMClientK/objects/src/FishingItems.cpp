@@ -464,5 +464,11 @@ bool CYFishRodItemObject::DrawSelf(IObjectView& view)
     UpdateTipPositions();
     if (floatHidden) floatObject->Show(true);
     if (lineHidden) lineObject->Show(true);
+    // An item draws only itself and its holder draws only the item, so the rod draws the
+    // fish on its hook (the angler's own catch, or one replayed for another player);
+    // the floats among its children are drawn above.
+    if (!goOn)
+        for (CYBaseObject* child = firstChild; child; child = child->nextSibling)
+            if (child->IsKindOf(CLASS_FISH)) child->DrawSelf(view);
     return goOn;
 }

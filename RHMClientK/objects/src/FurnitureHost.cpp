@@ -3,6 +3,7 @@
 #include "app/GameContext.h"
 #include "app/SoundFrontEnd.h"
 #include "app/WebPages.h"
+#include "objects/FurnitureObject.h"
 #include "objects/LocalCharacter.h"
 #include "world/Frame.h"
 #include "world/RenderView.h"
@@ -83,4 +84,17 @@ void OpenFurnitureDialog(int kind, DWORD objectId)
 bool IsPlayerAvatar(const CYBaseObject* object)
 {
     return object && object->IsKindOf(CLASS_PLAYER) && !object->IsKindOf(CLASS_NPCHARACTER);
+}
+
+void ReleaseFurnitureForInventory(CYItemObject& item)
+{
+    if (auto* bed = dynamic_cast<CYBedFurnitureItemObject*>(&item)) {
+        bed->ClearOccupants();
+    } else if (auto* jukebox = dynamic_cast<CYAudioFurnitureItemObject*>(&item)) {
+        jukebox->StopSong();
+    } else if (auto* furniture = dynamic_cast<CYInterfaceFurnitureItemObject*>(&item)) {
+        const int kind = furniture->interfaceKind;
+        if (kind == 1 && furniture->storageBox && furniture->storageBox->Shown()) furniture->storageBox->Hide();
+        if ((kind == 37 || kind == 38) && FurnitureHost().DialogShown(kind)) FurnitureHost().HideDialog(kind);
+    }
 }

@@ -252,10 +252,12 @@ bool CYSmoke::DrawSelf(IObjectView& view)
 {
     if (!BoxInView(view)) return true;
     if (!view.IsDrawingPrimary()) return true;
+    view.SetAdditiveBlend(true);
     for (size_t i = 0; i < particles.size() && i < particleAges.size(); ++i) {
         const Particle& p = particles[i];
         if (p.alive) view.DrawBillboard(p.position, p.size * emitterScale, p.size * emitterScale, texture, kNoSizeLimit);
     }
+    view.SetAdditiveBlend(false);
     return true;
 }
 
@@ -447,6 +449,8 @@ bool CYTwinkle::DrawSelf(IObjectView& view)
     if (mode == kBlinking) view.SetRedrawFlag(true);
     const ItemEffectIcons& fx = g_itemEffectIcons;
     const float s = emitterScale;
+    // Glows and lamps are added onto the scene as the smoke is.
+    view.SetAdditiveBlend(true);
     for (size_t i = 0; i < particles.size() && i < particleAges.size(); ++i) {
         const Particle& p = particles[i];
         if (!p.alive) continue;
@@ -472,6 +476,7 @@ bool CYTwinkle::DrawSelf(IObjectView& view)
         default: break;
         }
     }
+    view.SetAdditiveBlend(false);
     if (view.GetRedrawFlag() != redraw) view.SetRedrawFlag(redraw);
     return true;
 }

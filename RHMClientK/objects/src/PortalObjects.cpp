@@ -65,6 +65,7 @@ Vec3 NodeOrOrigin(const CYBaseObject& o)
 CYPortalItemObject::CYPortalItemObject(const char* objectName, LONG model, const ItemAttachRecord* attach)
     : KindOf(objectName, attach), modelSlot(model)
 {
+    LoadZMesh(model);
     azimuth = 0;
     flags = (flags & ~kItemFlagDefault) | 0x8u;
     const char* info = GetUiString(kDefaultInformation);

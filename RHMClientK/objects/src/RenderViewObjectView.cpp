@@ -43,6 +43,17 @@ void RenderViewObjectView::SetAlphaBlend(bool on, float source, float dest)
     }
 }
 
+void RenderViewObjectView::SetAdditiveBlend(bool on)
+{
+    if (on) {
+        flDepthMask(0);
+        flEnable(GL_BLEND);
+    } else {
+        flDisable(GL_BLEND);
+        flDepthMask(1);
+    }
+}
+
 void RenderViewObjectView::RenderGraphic(CYGraphicObject& graphic) { graphic.Render(m_rv); }
 void RenderViewObjectView::PickGraphic(CYGraphicObject& graphic, TraceQuery& trace) { graphic.Pick(trace); }
 

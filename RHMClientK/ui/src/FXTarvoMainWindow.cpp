@@ -206,6 +206,8 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
         m_dialogTable[kPlaceOptions] = m_optionBox;
         buildBoard();
         buildTips();
+        buildHandPhone();
+        buildItemBoxes();
     }
     buildTopBar();
     buildBoxes();
@@ -266,6 +268,9 @@ FXTarvoMainWindow::~FXTarvoMainWindow()
     delete m_infoBox;
     delete m_cameraBox;
     delete m_optionBox;
+    // The phone writes its messages' local copy as it goes.
+    if (m_ownsHandPhone) delete m_handPhone;
+    destroyItemBoxes();
     m_chat.reset();
     // The font the main window gave the application goes with it.
     if (m_ownFont && m_app && m_app->getNormalFont() == m_ownFont) m_app->setNormalFont(nullptr);

@@ -18,6 +18,8 @@
 #include "estate/FXWorldMoveBox.h"
 #include "objects/ChatBalloon.h"
 #include "objects/Character.h"
+#include "objects/ObjectKinds.h"
+#include "objects/OtherPlayers.h"
 #include "replica/Players.h"
 #include "tarvofox/FXApp.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -31,6 +33,7 @@ namespace {
 constexpr int kTravelPlace = 30;
 constexpr DWORD kHiddenObjectFlag = 0x80000;
 constexpr int kMessageTitleString = 35;
+constexpr int kObjectBalloonKind = 1; // what an item says: a plain speech balloon
 
 ChatAvatars g_avatars;
 
@@ -240,11 +243,15 @@ void CMainWindowChat::RemoveYellSign()
     delete sign;
 }
 
+// A whisper goes to the avatar selected in the main window: another user's, by the
+// machine its cast belongs to.
 bool CMainWindowChat::WhisperTarget(SSMACHINEID& target)
 {
-    (void)target;
-    // The selected avatar's machine is known once the scene keeps other players.
-    return false;
+    auto* selected = static_cast<CYBaseObject*>(m_window->GetSelectedObject());
+    auto* other = dynamic_cast<CYRemoteCharacter*>(selected);
+    if (!other || other->GetTypeCode() != CLASS_PLAYER || other->ownerMachine == 0) return false;
+    target = static_cast<SSMACHINEID>(other->ownerMachine);
+    return true;
 }
 
 int CMainWindowChat::WorldNumber()
@@ -300,10 +307,15 @@ void CMainWindowChat::ShowBalloon(SSMACHINEID speaker, int kind, const std::stri
     if (CYCharacter* avatar = AvatarOf(speaker)) CreateChatBalloon(kind, avatar, text.c_str());
 }
 
-bool CMainWindowChat::ShowObjectBalloon(EOOBJECTID, const std::string&)
+// An item of the world that speaks, found by its replicated object.
+bool CMainWindowChat::ShowObjectBalloon(EOOBJECTID object, const std::string& text)
 {
-    // The scene's table of items by replicated id is not kept yet.
-    return false;
+    CYWorld* world = GetGameContext()->world;
+    if (!world || object == EOOBJECTID::None) return false;
+    CYBaseObject* item = world->FindByInstanceId(static_cast<DWORD>(object));
+    if (!item || !item->IsKindOf(CLASS_ITEM)) return false;
+    CreateChatBalloon(kObjectBalloonKind, item, text.c_str());
+    return true;
 }
 
 std::string CMainWindowChat::FilterSwearWords(const std::string& text)

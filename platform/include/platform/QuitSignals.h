@@ -38,4 +38,11 @@ private:
 // True once SIGINT or SIGTERM arrived while a watcher was installed.
 bool QuitSignalled();
 
+// The program's own reasons to end (its quit request, a run time that is up), asked
+// beside the signals by every loop that waits for the user, such as a modal box's:
+// nothing may hold the way out waiting for an answer. nullptr: signals only.
+void SetQuitCheck(bool (*check)());
+// True once a quit signal arrived or the program's check says so.
+bool QuitRequested();
+
 } // namespace platform

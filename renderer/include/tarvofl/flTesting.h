@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace tarvofl::testing {
 
@@ -90,5 +91,41 @@ enum class SpanPath { Best, Avx2, Scalar };
 bool SetSpanPath(SpanPath path);
 // Name of the instruction set the span loops use now ("avx512", "avx2", "scalar").
 const char* SpanPathName();
+
+// The triangles the 3D calls hand the renderer, recorded as they were given (camera
+// space, before clipping, culling and fog), so that a benchmark can replay one frame's
+// work elsewhere. Off unless a sink is set; while off it costs one test of a flag per
+// primitive (flEnd, flDrawSMDElements) and per vertex array. Drawing-thread only.
+struct RecordedVertex {
+    float x = 0, y = 0, z = 0; // camera space: the eye looks down -z
+    float s = 0, t = 0;        // texture coordinates (0..1 is the whole picture)
+    float r = 0, g = 0, b = 0, a = 1;
+};
+// How the renderer projects camera space: screen x = scaleX * x / -z + centreX,
+// screen y = scaleY * y / z + centreY (rows downwards); depth from zNear to zFar.
+struct RecordedProjection {
+    int scaleX = 0, scaleY = 0, centreX = 0, centreY = 0;
+    float zNear = 0, zFar = 0;
+    bool operator==(const RecordedProjection&) const = default;
+};
+enum : std::uint16_t {
+    kRecordDepthTest = 1, kRecordDepthWrite = 2, kRecordBlend = 4, kRecordFog = 8, kRecordCull = 16,
+    kRecordCullFront = 32, kRecordKeyed = 64
+};
+struct RecordedTriangle {
+    RecordedVertex v[3];
+    int texture = -1;            // the bound texture slot; -1 untextured
+    std::uint16_t flags = 0;     // kRecord...
+    std::uint16_t projection = 0; // index into RecordedFrame::projections
+};
+struct RecordedFrame {
+    std::vector<RecordedProjection> projections;
+    std::vector<RecordedTriangle> triangles;
+    // Linear fog in camera-space distance, as the renderer's fog ramp runs.
+    float fogStart = 0, fogEnd = 0, fogColour[3] = {0, 0, 0};
+};
+// Starts recording into `frame` (appending), or stops with nullptr. Orthographic
+// (interface) primitives and lines are not recorded.
+void RecordTriangles(RecordedFrame* frame);
 
 } // namespace tarvofl::testing

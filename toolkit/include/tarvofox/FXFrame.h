@@ -56,6 +56,8 @@ public:
     void setFrameStyle(FXuint style);
     void setBorderColor(FXColor c) { m_borderColor = c; }
     FXColor getBorderColor() const { return m_borderColor; }
+    void setHiliteColor(FXColor c) { m_hiliteColor = c; }
+    void setShadowColor(FXColor c) { m_shadowColor = c; }
     void setPadLeft(FXint p) { m_padLeft = p; recalc(); }
     void setPadRight(FXint p) { m_padRight = p; recalc(); }
     void setPadTop(FXint p) { m_padTop = p; recalc(); }

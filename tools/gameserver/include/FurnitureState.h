@@ -28,6 +28,8 @@ std::vector<FurnitureRecord> FurnitureIn(GameState& state, const std::string& pl
 // Writes a furniture's position, heading, switch and appearance back; false for a
 // row that is not a furniture.
 bool StoreFurniture(GameState& state, const FurnitureRecord& furniture);
+// Writes a furniture's owner and durability back; false for a row that is not a furniture.
+bool StoreFurnitureHolder(GameState& state, std::int64_t id, const std::string& owner, float durability);
 // The furniture leaves its place (moved out of the room, kept) or goes for good.
 bool MoveFurnitureOut(GameState& state, std::int64_t id);
 bool DestroyFurniture(GameState& state, std::int64_t id);

@@ -24,6 +24,8 @@ std::optional<PriceSeed> PriceOf(GameState& state, DWORD templateId);
 double DurabilityOf(GameState& state, std::int64_t item);
 void SetDurability(GameState& state, std::int64_t item, double durability);
 LONG LevelOf(GameState& state, const std::string& account);
+// The account's purse grows by the amount (shrinks for a negative one, never below 0).
+void ChangeMoney(GameState& state, const std::string& account, std::int64_t amount);
 
 // The answers of the calls, as the client reads them.
 enum : int {

@@ -95,6 +95,16 @@ bool StoreFurniture(GameState& state, const FurnitureRecord& f)
     });
 }
 
+bool StoreFurnitureHolder(GameState& state, std::int64_t id, const std::string& owner, float durability)
+{
+    return state.Transaction([&] {
+        state.Prepare("UPDATE furnishings SET furniture_owner = ?, durability = ? WHERE object = ?")
+            .With(owner, double{durability}, id)
+            .Run();
+        return state.Changes() == 1;
+    });
+}
+
 bool MoveFurnitureOut(GameState& state, std::int64_t id)
 {
     return state.Transaction([&] {

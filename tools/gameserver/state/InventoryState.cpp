@@ -76,6 +76,8 @@ bool IsBound(GameState& state, DWORD templateId)
 
 } // namespace
 
+void ChangeMoney(GameState& state, const std::string& account, std::int64_t amount) { AddMoney(state, account, amount); }
+
 const StatePart& InventoryStatePart()
 {
     static const StatePart part{"Inventory", kSteps, Fill};

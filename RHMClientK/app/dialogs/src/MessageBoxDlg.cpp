@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/QuitSignals.h"
 #include "platform/video/DialogSurface.h"
 
 namespace {
@@ -116,10 +117,11 @@ public:
         CMessageBoxDlg box(text, caption, style, screenWidth);
         const int result = box.DoModal();
         platform::video::GiveKeyboardFocus(focused);
-        if (result < 0) {
+        // A box that could not open, or that a quit closed unanswered, leaves its text
+        // in the log.
+        if (result < 0 || platform::QuitRequested())
             std::fprintf(stderr, "[%s] %s\n", caption ? caption : "", text ? text : "");
-            return platform::DefaultAnswer(style);
-        }
+        if (result < 0) return platform::DefaultAnswer(style);
         return CMessageBoxDlg::Answer(style, result);
     }
 };

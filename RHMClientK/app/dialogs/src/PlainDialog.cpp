@@ -120,7 +120,7 @@ int CPlainDialog::DoModal()
     m_ended = false;
     m_result = IDCANCEL;
     while (!m_ended && m_surface) {
-        if (platform::QuitSignalled()) EndDialog(IDCANCEL);
+        if (platform::QuitRequested()) EndDialog(IDCANCEL);
         InputEvent ev;
         bool any = false;
         while (!m_ended && m_surface && m_surface->Poll(ev)) {

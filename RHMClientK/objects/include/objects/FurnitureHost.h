@@ -27,6 +27,7 @@ public:
     virtual void SetObjectId(DWORD objectId) = 0;
     virtual void SetSizeClass(int sizeClass) = 0;
     virtual void Show() = 0;
+    virtual void Hide() {}
 };
 
 struct JukeboxTrack {
@@ -47,6 +48,7 @@ public:
     virtual bool DialogShown(int) const { return false; }
     // The dialog of the kind gets the furniture's replicated id and is shown.
     virtual void OpenDialog(int, DWORD) {}
+    virtual void HideDialog(int) {}
     virtual std::unique_ptr<IFurnitureStorageBox> CreateStorageBox() { return nullptr; }
     // The room information box in its edit (1) or visitor (0) layout, shown.
     virtual void ShowRoomInfo(int) {}
@@ -121,5 +123,19 @@ void SetFurnitureHost(IFurnitureHost* host);
 // furniture's replicated id and is shown.
 void OpenFurnitureDialog(int kind, DWORD objectId);
 
+// What a furniture put into the inventory leaves behind in the world: a bed lets its
+// occupants go (its switch 0, sent), a jukebox stops its song, a wardrobe's storage
+// box or an instrument's dialog is hidden.
+class CYItemObject;
+void ReleaseFurnitureForInventory(CYItemObject& item);
+
 // A player's avatar: a character that is no non-player character.
 bool IsPlayerAvatar(const CYBaseObject* object);
+
+// A main window dialog that shows one furniture's contents (a shop menu, the jukebox
+// box): it gets the furniture's replicated id before it is shown.
+class IFurnitureDialog {
+public:
+    virtual ~IFurnitureDialog() = default;
+    virtual void SetFurnitureObject(DWORD objectId) = 0;
+};

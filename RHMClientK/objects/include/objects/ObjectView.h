@@ -39,6 +39,9 @@ public:
     virtual void DrawSprite3D(const Vec3&, float, LONG, float) {}
     virtual void DrawBillboard(const Vec3&, float, float, LONG, float) {}
     virtual void DrawTexturedQuad(const Vec3*, LONG, float, int) {}
+    // Pictures added onto what is drawn (glows, smoke), depth writes off; or back to
+    // plain drawing with depth writes.
+    virtual void SetAdditiveBlend(bool) {}
     // The depth of a world point in view space (negative in front of the eye); false
     // when the view cannot tell.
     virtual bool ViewDepth(const Vec3&, float& z) const

@@ -17,6 +17,7 @@ public:
     float GetDarkness() const override;
     void SetDarkness(float level) override;
     void SetAlphaBlend(bool on, float source, float dest) override;
+    void SetAdditiveBlend(bool on) override;
     void RenderGraphic(CYGraphicObject& graphic) override;
     void PickGraphic(CYGraphicObject& graphic, TraceQuery& trace) override;
     Matrix4x4 GraphicRootMatrix(const CYGraphicObject& graphic) const override;

@@ -27,6 +27,9 @@ class FXBeginerTipDialog;
 class FXLevelUpTipDialog;
 class FXOfficialBBDialog;
 class FXOptionBox;
+class FXItemBox;
+class FXUnionBox;
+class FXRepairBox;
 class FXPacker;
 class FXRichFont;
 class FXTarvoMessageBox;
@@ -193,6 +196,11 @@ public:
     FXLevelUpTipDialog* GetLevelUpTip() const { return m_levelUpTip; }
     // The server's level-up tip: the level, then the dialog.
     void ShowLevelUpTip(int level);
+    // The inventory and the union and repair boxes beside it (MainWindowItems.cpp);
+    // null until built, the inventory also when another window came for its place.
+    FXItemBox* GetItemBox() const { return m_itemBox; }
+    FXUnionBox* GetUnionBox() const { return m_unionBox; }
+    FXRepairBox* GetRepairBox() const { return m_repairBox; }
 
     // IMainWindowHost
     FXWindow* DialogAt(int place) override;
@@ -263,6 +271,11 @@ private:
     // The board, when no window came for its place from outside.
     void buildBoard();
     void buildTips();
+    // The hand phone, when none came from outside (MainWindowPhone.cpp).
+    void buildHandPhone();
+    // The inventory with its union and repair boxes, over the installed item services.
+    void buildItemBoxes();
+    void destroyItemBoxes();
     void selectObject();
     bool turnSelected(const FXEvent& ev);
     bool overRotationHandle(const FXEvent& ev);
@@ -306,6 +319,7 @@ private:
     FXCameraDialogBox* m_cameraBox = nullptr;
     FXOptionBox* m_optionBox = nullptr;
     FXWindow* m_handPhone = nullptr;
+    bool m_ownsHandPhone = false;
     FXBeginerTipDialog* m_beginnerTip = nullptr;
     FXLevelUpTipDialog* m_levelUpTip = nullptr;
     FXWindow* m_chatBar = nullptr;
@@ -334,6 +348,9 @@ private:
     bool m_interiorOpened = false; // swallows the next right release
     std::unique_ptr<MainWindowDropGame> m_dropGame;
     std::unique_ptr<CFishBoxHost> m_fishBoxHost;
+    FXItemBox* m_itemBox = nullptr;
+    FXUnionBox* m_unionBox = nullptr;
+    FXRepairBox* m_repairBox = nullptr;
     FXFishBox* m_fishBox = nullptr;
     FXFishLogBox* m_fishLogBox = nullptr;
     std::unique_ptr<CMainWindowFlowerHost> m_flowerHost;

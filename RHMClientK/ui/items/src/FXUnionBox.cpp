@@ -3,9 +3,11 @@
 #include "items/FXUnionBox.h"
 
 #include <algorithm>
+#include <array>
 
 #include "app/Strings.h"
 #include "app/UiFormat.h"
+#include "items/FXCollectionItemDescription.h"
 #include "items/FXItemBox.h"
 #include "items/ItemBoxGame.h"
 #include "objects/ItemObject.h"
@@ -38,14 +40,18 @@ constexpr int kShowSound = 38;
 constexpr int kUnionSound = 247;
 constexpr int kUnionNothingSound = 248;
 
-// The colours of the two boxes: body, inner panel base and hilite, caption base.
+// The colours of the two boxes: body, inner panel base and hilite, caption base, the
+// detail panel's five (hilite, shadow, caption, value, text).
 struct Look {
     FXColor body, panel, panelHilite, caption;
     int title, captionText, message, opened;
     int drag;
+    std::array<FXColor, 5> details;
 };
-constexpr Look kUnionLook{0xff226b3b, 0xff529e6e, 0xff73db9c, 0xff3d6e4e, 1017, 1018, 1020, 1019, 40};
-constexpr Look kRepairLook{0xff004395, 0xff4da1df, 0xffa8dffb, 0xff0564b4, 1021, 1022, 1024, 1023, 41};
+constexpr Look kUnionLook{0xff226b3b, 0xff529e6e, 0xff73db9c, 0xff3d6e4e, 1017, 1018, 1020, 1019, 40,
+                          {0xff73db9c, 0xff226b3b, 0xff529e6e, 0xff71b48c, 0xff001320}};
+constexpr Look kRepairLook{0xff004395, 0xff4da1df, 0xffa8dffb, 0xff0564b4, 1021, 1022, 1024, 1023, 41,
+                           {0xffa8dffb, 0xff004d9d, 0xff4da1df, 0xff3e86bc, 0xff001320}};
 
 // Refusal texts of the server's results.
 int ResultText(bool repair, int result)
@@ -104,6 +110,8 @@ FXItemWorkBox::FXItemWorkBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& gam
     m_list = new FXYItemList(panel, this, ID_LIST, 0x11068c00 | LAYOUT_EXPLICIT, 5, 22, 183, 48, 5, 1, 32, 32);
     m_list->setOwnerDialog(this);
     m_list->GetHolder()->SetDragKind(look.drag);
+    const auto& d = look.details;
+    m_details = new FXCollectionItemDescription(panel, 4, 73, 185, 34, d[0], d[1], d[2], d[3], d[4]);
 
     Picture(outer, "unionboxunder1", 0, 116, kWidth, 4);
     auto* buttons = new FXHorizontalFrame(outer, LAYOUT_EXPLICIT, 0, 120, kWidth, 20, 0, 0, 0, 0, 0, 0);
@@ -149,6 +157,7 @@ void FXItemWorkBox::show()
     FXSkinDialog::show();
     if (!m_inventory->shown()) m_inventory->show();
     m_caption->setText(FormatUiTextOrValues(GetUiString(look.captionText), {m_game->AvatarName()}));
+    m_details->SetItem(nullptr);
     SetMessage(GetUiString(look.message), false, true, true);
     m_game->PlayUiSound(kShowSound);
 }
@@ -258,6 +267,8 @@ long FXItemWorkBox::onCmdClose(FXObject*, FXSelector, void*)
 
 long FXItemWorkBox::onCmdSelect(FXObject*, FXSelector, void*)
 {
+    if (auto* it = dynamic_cast<FXYItem*>(m_list->getItem(m_list->getCurrentItem())))
+        m_details->SetItem(it->getItemObject());
     fxShowBannerOfRow(m_banner, m_bannerImages[0], m_bannerImages[1], m_list->getCurrentItem());
     return 1;
 }

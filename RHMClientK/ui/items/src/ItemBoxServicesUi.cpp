@@ -24,6 +24,10 @@ void CItemBoxServicesUi::ShowWornIcon(int place, LONG type, DWORD, LONG)
 
 void CItemBoxServicesUi::UpdateItemCount() { m_box.UpdateCount(); }
 
+CYItemObject* CItemBoxServicesUi::FindItemByObject(DWORD objectId) { return m_box.FindItemByObject(objectId); }
+
+void CItemBoxServicesUi::SetGold(LONG amount) { m_box.SetGold(amount, false); }
+
 void CItemBoxServicesUi::SetWearingItem(DWORD objectId, LONG slot) { m_box.game().SetWearingItem(objectId, slot); }
 
 void CItemBoxServicesUi::ClearWearingItem(LONG slot) { m_box.game().ClearWearingItem(slot); }

@@ -54,13 +54,7 @@ void FXItemBox::showDetails(const CYItemObject* item, bool withLength)
     } else {
         m_nameLabel->setText(item->name.c_str());
     }
-    if (item->durability == -1.0f) {
-        m_durabilityLabel->setText(GetUiString(740));
-    } else {
-        char text[64];
-        std::snprintf(text, sizeof text, "%3.1f", static_cast<double>(item->durability));
-        m_durabilityLabel->setText(std::string(text) + GetUiString(187));
-    }
+    m_durabilityLabel->setText(DurabilityText(item));
     m_levelLabel->setText(std::to_string(static_cast<DWORD>(item->requiredLevel)));
 }
 

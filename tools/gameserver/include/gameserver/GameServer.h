@@ -186,6 +186,17 @@ struct PresentAnswer {
     LONG amount = 0;
 };
 
+// A change the configuration plays after the server answered a call of an account's
+// connection (see ScriptedChanges.cpp).
+struct ChangeSeed {
+    std::string account;
+    DWORD afterCall = 0;
+    std::string what;  // present, durability, money, owner, furniture-durability
+    std::int64_t subject = 0; // the place's furniture index, or the item template
+    double value = 0;  // durability, amount of money, present kind
+    std::string text;  // the new owner
+};
+
 struct Place {
     std::string code;
     DWORD state = 0;      // the query's answer for it when it is held here
@@ -276,6 +287,7 @@ struct Options {
     std::vector<ArticleSeed> articles;
     std::vector<PriceSeed> prices;
     std::vector<RecipeSeed> recipes;
+    std::vector<ChangeSeed> changes;
 };
 
 // Reads a configuration file into options (see the program's usage for the lines).
@@ -298,6 +310,8 @@ bool ReadHandPhoneConfigLine(const std::vector<std::string>& words, Options& opt
 // The inventory's lines ("price", "recipe").
 bool IsInventoryConfigVerb(const std::string& verb);
 bool ReadInventoryConfigLine(const std::vector<std::string>& words, Options& options, std::string& error);
+// The "change" line (ScriptedChanges.cpp).
+bool ReadChangeLine(const std::vector<std::string>& words, Options& options, std::string& error);
 // "0a ff 01" or "0aff01" or "-" (empty).
 bool ParseHex(const std::string& text, std::vector<BYTE>& out);
 

@@ -59,6 +59,8 @@ struct FurnitureChange {
     std::optional<float> az;
     std::optional<DWORD> type2; // switched
     std::optional<std::vector<WORD>> appearance;
+    std::optional<std::string> owner;
+    std::optional<float> durability;
     bool moveOut = false; // leaves the place's scope (kept in the store)
     bool destroy = false; // goes for good
 };

@@ -37,6 +37,11 @@ public:
     FXint friendRowHeight() const;
     void setMinRowHeight(FXint h) { m_minRowHeight = h; recalc(); }
     void setMoveCalls(chat::IFriendMoveCalls* calls) { m_calls = calls; }
+    void setSelectionColours(FXColor back, FXColor text)
+    {
+        m_selBackColor = back;
+        m_selTextColor = text;
+    }
 
     // The drop of the dragged friend row on the row at (x, y) (view coordinates):
     // false when not handled (no row there, or neither it nor its parent takes drops).

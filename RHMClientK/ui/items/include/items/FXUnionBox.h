@@ -13,6 +13,7 @@
 class CYItemObject;
 class FXButton;
 class FXButtonEx;
+class FXCollectionItemDescription;
 class FXItemBox;
 class FXLabel;
 class FXYItemList;
@@ -56,6 +57,7 @@ public:
     FXLabel* captionLabel() const { return m_caption; }
     FXButton* bannerButton() const { return m_banner; }
     FXButtonEx* webButton() const { return m_webButton; }
+    FXCollectionItemDescription* details() const { return m_details; }
 
 protected:
     FXItemWorkBox() = default;
@@ -71,6 +73,7 @@ protected:
     FXButton* m_banner = nullptr;
     std::array<FXIcon*, 2> m_bannerImages{};
     FXButtonEx* m_webButton = nullptr;
+    FXCollectionItemDescription* m_details = nullptr;
 };
 
 class FXUnionBox : public FXItemWorkBox {

@@ -167,3 +167,8 @@ public:
     bool RequestTradeToTarget(DWORD) override { return false; }
     bool CancelTrade(DWORD) override { return false; }
 };
+
+// The item services the main window builds its item boxes over: the program installs
+// its own before the main window is made; until then (and after null) a NullItemBoxGame.
+IItemBoxGame& ItemBoxGame();
+void SetItemBoxGame(IItemBoxGame* game);

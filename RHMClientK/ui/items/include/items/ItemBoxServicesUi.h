@@ -21,6 +21,8 @@ public:
     // to the wear place.
     void ShowWornIcon(int place, LONG type, DWORD objectId, LONG durability) override;
     void UpdateItemCount() override;
+    CYItemObject* FindItemByObject(DWORD objectId) override;
+    void SetGold(LONG amount) override;
     void SetWearingItem(DWORD objectId, LONG slot) override;
     void ClearWearingItem(LONG slot) override;
 

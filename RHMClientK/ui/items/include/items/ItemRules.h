@@ -1,6 +1,8 @@
 // Item facts the item dialogs share.
 #pragma once
 
+#include <string>
+
 #include "platform/Types.h"
 
 class CYItemObject;
@@ -11,3 +13,6 @@ bool IsBoundItem(const CYItemObject* item);
 // The dress mark of an item's template: the first value of its first id list; 0 for
 // none or no item. -1 whole-body dress, -2 couple dress, -3 dress for the water.
 LONG DressMark(const CYItemObject* item);
+// An item's durability as the detail labels show it: language string 740 for an item
+// without one (-1), else "%3.1f" days followed by language string 187.
+std::string DurabilityText(const CYItemObject* item);

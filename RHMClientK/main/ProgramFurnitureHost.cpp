@@ -1,0 +1,235 @@
+#include "ProgramFurnitureHost.h"
+
+#include "TravelServices.h"
+#include "app/BridgeCommands.h"
+#include "app/GameContext.h"
+#include "app/Strings.h"
+#include "core/RHMClient.h"
+#include "estate/FXEnterBox.h"
+#include "estate/FXWorldMoveBox.h"
+#include "objects/LocalCharacter.h"
+#include "tarvofox/FXApp.h"
+#include "ui/FXTarvoMainWindow.h"
+#include "widgets/FXTarvoMessageBox.h"
+#include "widgets/WidgetPictures.h"
+#include "world/World.h"
+
+namespace {
+
+constexpr int kEnterBoxTitle = 1065;
+constexpr int kTravelBoxTitle = 1064;
+constexpr int kTravelHoverCursor = 22;
+// A room exit's question before the knock: the answer is not used.
+constexpr int kRoomExitWarpKind = 0;
+
+FXTarvoMainWindow* MainWindow() { return FXTarvoMainWindow::Instance(); }
+
+FXDialogSkin BoxSkin(const char* header)
+{
+    FXDialogSkin skin;
+    skin.header = LoadWidgetPicture(header, false);
+    skin.close = LoadWidgetPicture("steel_xi");
+    skin.closePressed = LoadWidgetPicture("steel_xi_");
+    return skin;
+}
+
+} // namespace
+
+CProgramFurnitureHost::CProgramFurnitureHost(CRHMClient& client, FXApp* app) : m_client(client), m_app(app)
+{
+    SetFurnitureHost(this);
+}
+
+CProgramFurnitureHost::~CProgramFurnitureHost()
+{
+    if (&FurnitureHost() == this) SetFurnitureHost(nullptr);
+    if (auto* travel = dynamic_cast<CClientTravelServices*>(TravelServices()); travel && travel->EntranceBox() == m_ownEnterBox)
+        travel->SetEntranceBox(nullptr);
+    delete m_ownEnterBox;
+    delete m_ownTravelBox;
+}
+
+FXWindow* CProgramFurnitureHost::DialogAt(int place) const
+{
+    FXTarvoMainWindow* window = MainWindow();
+    return window ? window->DialogAt(place) : nullptr;
+}
+
+bool CProgramFurnitureHost::DialogExists(int kind) const { return DialogAt(kind) != nullptr; }
+
+bool CProgramFurnitureHost::DialogShown(int kind) const
+{
+    const FXWindow* dialog = DialogAt(kind);
+    return dialog && dialog->shown();
+}
+
+void CProgramFurnitureHost::OpenDialog(int kind, DWORD objectId)
+{
+    FXWindow* dialog = DialogAt(kind);
+    if (!dialog) return;
+    if (auto* shows = dynamic_cast<IFurnitureDialog*>(dialog)) shows->SetFurnitureObject(objectId);
+    dialog->show();
+}
+
+void CProgramFurnitureHost::HideDialog(int kind)
+{
+    if (FXWindow* dialog = DialogAt(kind); dialog && dialog->shown()) dialog->hide();
+}
+
+int CProgramFurnitureHost::Answered(FXObject*, int, FXTarvoMessageBox* box)
+{
+    auto* host = dynamic_cast<CProgramFurnitureHost*>(&FurnitureHost());
+    if (!host) return 0;
+    const auto it = host->m_answers.find(box);
+    if (it == host->m_answers.end()) return 0;
+    const std::function<void()> run = std::move(it->second);
+    host->m_answers.erase(it);
+    if (run) run();
+    return 0;
+}
+
+void CProgramFurnitureHost::ShowMessage(const char* text, const char* title, UINT style, std::function<void()> onAnswer)
+{
+    const FXuint shownStyle = style ? style : MBOX_OK;
+    FXTarvoMessageBox* box = ShowMessageBox(MainWindow(), title ? title : "", text ? text : "",
+                                            onAnswer ? &Answered : nullptr, shownStyle, 0, 0, 1, 0, 0, nullptr, 0);
+    // A new box may take the address of one that went unanswered.
+    if (!box) return;
+    if (onAnswer)
+        m_answers[box] = std::move(onAnswer);
+    else
+        m_answers.erase(box);
+}
+
+bool CProgramFurnitureHost::Waiting() const
+{
+    const FXTarvoMainWindow* window = MainWindow();
+    return window && window->IsWaiting();
+}
+
+void CProgramFurnitureHost::HideShopMenu()
+{
+    if (FXWindow* menu = DialogAt(kShopMenuPlace); menu && menu->shown()) menu->hide();
+}
+
+DWORD CProgramFurnitureHost::PlaceCode() const
+{
+    const CYWorld* world = GetGameContext()->world;
+    return world ? static_cast<DWORD>(world->placeCode) : 0;
+}
+
+FXEnterBox* CProgramFurnitureHost::EnterBox()
+{
+    if (auto* box = dynamic_cast<FXEnterBox*>(DialogAt(kEnterBoxPlace))) return box;
+    if (!m_ownEnterBox && m_app) {
+        m_ownEnterBox = new FXEnterBox(m_app, GetUiString(kEnterBoxTitle), BoxSkin("enterbox_head"));
+        m_ownEnterBox->create();
+        if (auto* travel = dynamic_cast<CClientTravelServices*>(TravelServices()); travel && !travel->EntranceBox())
+            travel->SetEntranceBox(m_ownEnterBox);
+    }
+    return m_ownEnterBox;
+}
+
+FXWorldMoveBox* CProgramFurnitureHost::TravelBox()
+{
+    if (auto* box = dynamic_cast<FXWorldMoveBox*>(DialogAt(kTravelBoxPlace))) return box;
+    if (!m_ownTravelBox && m_app) {
+        FXTarvoMainWindow* window = MainWindow();
+        m_ownTravelBox = new FXWorldMoveBox(m_app, GetUiString(kTravelBoxTitle), BoxSkin("movebox_head"), false,
+                                            window ? window->GetCursor(kTravelHoverCursor) : nullptr);
+        m_ownTravelBox->create();
+    }
+    return m_ownTravelBox;
+}
+
+bool CProgramFurnitureHost::EnterBoxShown() const
+{
+    auto* self = const_cast<CProgramFurnitureHost*>(this);
+    const FXWindow* placed = DialogAt(kEnterBoxPlace);
+    const FXWindow* box = placed ? placed : self->m_ownEnterBox;
+    return box && box->shown();
+}
+
+std::string CProgramFurnitureHost::EnterBoxRoomCode() const
+{
+    if (const auto* box = dynamic_cast<const FXEnterBox*>(DialogAt(kEnterBoxPlace))) return box->buildingCode();
+    return m_ownEnterBox ? m_ownEnterBox->buildingCode() : std::string();
+}
+
+void CProgramFurnitureHost::SetEnterBoxRoomCode(const std::string& code)
+{
+    if (FXEnterBox* box = EnterBox()) box->setBuildingCode(code);
+}
+
+void CProgramFurnitureHost::HideEnterBox()
+{
+    if (FXEnterBox* box = EnterBox(); box && box->shown()) box->hide();
+}
+
+void CProgramFurnitureHost::RefreshEnterBoxRooms()
+{
+    if (FXEnterBox* box = EnterBox()) box->RefreshRooms();
+}
+
+void CProgramFurnitureHost::ShowEnterBoxFloor(int floor)
+{
+    if (FXEnterBox* box = EnterBox()) box->ShowFloor(floor);
+}
+
+void CProgramFurnitureHost::ShowEnterBox()
+{
+    if (FXEnterBox* box = EnterBox()) box->show();
+}
+
+void CProgramFurnitureHost::CanWarpInto(const std::string& building)
+{
+    (void)m_client.CanWarpInto(kRoomExitWarpKind, building.c_str());
+}
+
+void CProgramFurnitureHost::LocalLeaveFurniture()
+{
+    if (CYLocalCharacter* local = GetGameContext()->localCharacter) local->LeaveFurniture();
+}
+
+void CProgramFurnitureHost::SetBridgeCommand(int id, const std::vector<std::string>& args)
+{
+    // Furniture names a command by the table's own number.
+    for (const BridgeCommandInfo& row : BridgeCommandTable())
+        if (row.id == id) {
+            ::SetBridgeCommand(std::string_view(row.name), args);
+            return;
+        }
+}
+
+void CProgramFurnitureHost::SetWarpOriginRoomCode(DWORD code) { ::SetWarpOriginRoomCode(static_cast<int>(code)); }
+
+void CProgramFurnitureHost::ShowTravelPage(const std::string& page, int index)
+{
+    FXWorldMoveBox* box = TravelBox();
+    if (!box) return;
+    box->ChangePage(page, index);
+    box->show();
+}
+
+bool CProgramFurnitureHost::OpenPresentBox(DWORD objectId, bool& ok, LONG& first, LONG& amount)
+{
+    ok = false;
+    first = amount = 0;
+    const RPCRESULT r = CRHMClient::Guarded([&] {
+        return m_client.OpenPresentBox(SSMACHINEID::None, SSMACHINEID::None, MakeObjectId(objectId), ok, first, amount);
+    });
+    return r == rhmrpc::RPC_OK;
+}
+
+bool CProgramFurnitureHost::IsSelected(const CYBaseObject* object) const
+{
+    const FXTarvoMainWindow* window = MainWindow();
+    return window && object && window->GetSelectedObject() == object;
+}
+
+void CProgramFurnitureHost::DeselectObject()
+{
+    if (FXTarvoMainWindow* window = MainWindow()) window->DeselectObject();
+}
+
+std::string CProgramFurnitureHost::UserName() const { return m_client.m_userName.c_str(); }

@@ -1,0 +1,86 @@
+// What furniture that acts reaches in the running client: the main window's dialogs by
+// their place, its message boxes, waiting flag and selection, the travel and building
+// boxes, the server (present boxes, the warp question) and the pending bridge command.
+// Installed as the furniture host while it lives.
+//
+// The travel box and the building box come from the main window's places 30 and 29;
+// while those places are empty the host builds its own on first use (and hands the
+// building box to the travel services, whose buttons reach it). What belongs to boxes
+// the client does not build yet (the storage boxes, the room information and
+// environment boxes, the jukebox's track list) stays the neutral host's: nothing opens.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "objects/FurnitureHost.h"
+
+class CRHMClient;
+class FXApp;
+class FXEnterBox;
+class FXObject;
+class FXTarvoMainWindow;
+class FXTarvoMessageBox;
+class FXWindow;
+class FXWorldMoveBox;
+
+class CProgramFurnitureHost : public IFurnitureHost {
+public:
+    // Places of the main window's dialog table the portals use.
+    static constexpr int kEnterBoxPlace = 29;
+    static constexpr int kTravelBoxPlace = 30;
+    static constexpr int kShopMenuPlace = 8;
+
+    // The host asks `client` and builds its boxes on `app`; it reaches the main window
+    // through FXTarvoMainWindow::Instance() (none: the dialogs do nothing).
+    CProgramFurnitureHost(CRHMClient& client, FXApp* app);
+    ~CProgramFurnitureHost() override;
+    CProgramFurnitureHost(const CProgramFurnitureHost&) = delete;
+    CProgramFurnitureHost& operator=(const CProgramFurnitureHost&) = delete;
+
+    bool DialogExists(int kind) const override;
+    bool DialogShown(int kind) const override;
+    void OpenDialog(int kind, DWORD objectId) override;
+    void HideDialog(int kind) override;
+
+    void ShowMessage(const char* text, const char* title, UINT style, std::function<void()> onAnswer) override;
+    bool Waiting() const override;
+    void HideShopMenu() override;
+    DWORD PlaceCode() const override;
+
+    bool EnterBoxShown() const override;
+    std::string EnterBoxRoomCode() const override;
+    void SetEnterBoxRoomCode(const std::string& code) override;
+    void HideEnterBox() override;
+    void RefreshEnterBoxRooms() override;
+    void ShowEnterBoxFloor(int floor) override;
+    void ShowEnterBox() override;
+
+    void CanWarpInto(const std::string& building) override;
+    void LocalLeaveFurniture() override;
+    void SetBridgeCommand(int id, const std::vector<std::string>& args) override;
+    void SetWarpOriginRoomCode(DWORD code) override;
+    void ShowTravelPage(const std::string& page, int index) override;
+
+    bool OpenPresentBox(DWORD objectId, bool& ok, LONG& first, LONG& amount) override;
+    bool IsSelected(const CYBaseObject* object) const override;
+    void DeselectObject() override;
+    std::string UserName() const override;
+
+    // The boxes the portals reach (built on first use when the main window has none).
+    FXEnterBox* EnterBox();
+    FXWorldMoveBox* TravelBox();
+
+private:
+    FXWindow* DialogAt(int place) const;
+    static int Answered(FXObject* target, int answer, FXTarvoMessageBox* box);
+
+    CRHMClient& m_client;
+    FXApp* m_app = nullptr;
+    FXEnterBox* m_ownEnterBox = nullptr;
+    FXWorldMoveBox* m_ownTravelBox = nullptr;
+    // What each open message box runs once answered.
+    std::map<FXTarvoMessageBox*, std::function<void()>> m_answers;
+};

@@ -1,0 +1,175 @@
+#include "ProgramItemBoxGame.h"
+
+#include <cstring>
+
+#include "app/GameContext.h"
+#include "app/SoundFrontEnd.h"
+#include "app/Strings.h"
+#include "items/FXUnionBox.h"
+#include "objects/FishingItems.h"
+#include "objects/GamePass.h"
+#include "objects/ItemObject.h"
+#include "objects/LocalCharacter.h"
+#include "objects/LocalServices.h"
+#include "objects/OtherPlayers.h"
+#include "replica/Players.h"
+#include "ui/FXTarvoMainWindow.h"
+#include "ui/MainWindowHost.h"
+
+namespace {
+
+FXTarvoMainWindow* Window() { return GetGameContext()->mainWindow; }
+
+FXItemWorkBox* WorkBox(bool repair)
+{
+    FXTarvoMainWindow* w = Window();
+    if (!w) return nullptr;
+    return repair ? static_cast<FXItemWorkBox*>(w->GetRepairBox()) : static_cast<FXItemWorkBox*>(w->GetUnionBox());
+}
+
+void Describe(DWORD machineId, const CYCharacter& ch, AvatarRef& avatar)
+{
+    avatar.machineId = machineId;
+    avatar.userId.assign(ch.labelText, strnlen(ch.labelText, 50));
+    avatar.displayName = ch.LabelName();
+}
+
+} // namespace
+
+void CProgramItemBoxGame::PlayUiSound(int id) { ::PlayUiSound(id, false, false); }
+
+void CProgramItemBoxGame::PlaySoundScaled(int id, float volume) { ::PlaySoundScaled(id, volume, false, false); }
+
+bool CProgramItemBoxGame::HasAvatar() { return g_localCharacter != nullptr; }
+
+LONG CProgramItemBoxGame::AvatarSex() { return GameServices().LocalSex(); }
+
+DWORD CProgramItemBoxGame::AvatarLevel() { return g_localCharacter ? static_cast<DWORD>(g_localCharacter->level) : 0; }
+
+CYItemObject* CProgramItemBoxGame::WornDress(int slot) { return g_localCharacter ? g_localCharacter->DressAt(slot) : nullptr; }
+
+void CProgramItemBoxGame::AttachDress(CYItemObject* item)
+{
+    if (g_localCharacter && item) item->AttachTo({g_localCharacter, {}});
+}
+
+CYItemObject* CProgramItemBoxGame::DetachDress(int slot)
+{
+    CYDressItemObject* worn = g_localCharacter ? g_localCharacter->DressAt(slot) : nullptr;
+    if (worn) worn->Detach();
+    return worn;
+}
+
+void CProgramItemBoxGame::ShowDefaultDress(int part)
+{
+    if (g_localCharacter) g_localCharacter->ShowDefaultDress(part);
+}
+
+void CProgramItemBoxGame::ShowDressOnAvatar(CYItemObject* dress)
+{
+    if (auto* d = dynamic_cast<CYDressItemObject*>(dress); d && g_localCharacter) d->ShowOnCharacter(*g_localCharacter);
+}
+
+void CProgramItemBoxGame::SyncWornItems()
+{
+    if (g_localCharacter) UpdateItemSlots(*g_localCharacter);
+}
+
+LONG CProgramItemBoxGame::CompletedDressSet()
+{
+    LONG set = 0;
+    return g_localCharacter && CheckCompleteDressSet(set, *g_localCharacter) ? set : 0;
+}
+
+std::string CProgramItemBoxGame::AvatarName() { return g_localCharacter ? g_localCharacter->LabelName() : ""; }
+
+std::string CProgramItemBoxGame::PartnerName()
+{
+    const InStage_Client::PlayerPrivData* own = CollectReplicatedPlayers().ownPrivData;
+    if (!own) return {};
+    std::string name = own->GetAvatarMate().str();
+    const size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+bool CProgramItemBoxGame::InMountedAction() { return g_localCharacter && g_localCharacter->IsInMountedAction(); }
+
+bool CProgramItemBoxGame::HoldingFishRod() { return g_localCharacter && g_localCharacter->IsHoldingFishRod(); }
+
+CYItemObject* CProgramItemBoxGame::HeldRod() { return g_localCharacter ? g_localCharacter->HeldRod() : nullptr; }
+
+void CProgramItemBoxGame::StartFishing(CYItemObject* rod)
+{
+    if (!g_localCharacter || !rod || !rod->IsKindOf(CLASS_FISHROD)) return;
+    g_localCharacter->ChangeAction(0, true);
+    g_localCharacter->speed = 0;
+    g_localCharacter->Prepare2Fish(static_cast<CYFishRodItemObject*>(CloneItemObject(*rod)));
+}
+
+void CProgramItemBoxGame::HideFishingBox()
+{
+    if (FXTarvoMainWindow* w = Window())
+        if (FXWindow* box = w->FishBox(); box && box->shown()) box->hide();
+}
+
+bool CProgramItemBoxGame::Waiting() { return Window() ? Window()->IsWaiting() : CClientItemBoxGame::Waiting(); }
+
+void CProgramItemBoxGame::SetWaiting(bool on)
+{
+    if (Window()) Window()->SetWaiting(on);
+    else CClientItemBoxGame::SetWaiting(on);
+}
+
+bool CProgramItemBoxGame::SelectedAvatar(AvatarRef& avatar)
+{
+    const void* selected = Window() ? Window()->GetSelectedObject() : nullptr;
+    if (!selected) return false;
+    for (const auto& [machine, ch] : g_playerCharacters)
+        if (ch && static_cast<const void*>(static_cast<const CYBaseObject*>(ch)) == selected) {
+            Describe(machine, *ch, avatar);
+            return true;
+        }
+    return false;
+}
+
+bool CProgramItemBoxGame::FindAvatar(DWORD machineId, AvatarRef& avatar)
+{
+    const auto it = g_playerCharacters.find(machineId);
+    if (it == g_playerCharacters.end() || !it->second) return false;
+    Describe(machineId, *it->second, avatar);
+    return true;
+}
+
+int CProgramItemBoxGame::UnionItemCount()
+{
+    FXItemWorkBox* b = WorkBox(false);
+    return b ? b->ItemCount() : 0;
+}
+
+void CProgramItemBoxGame::AddToUnion(CYItemObject* item)
+{
+    if (FXItemWorkBox* b = WorkBox(false)) b->AddItem(item, -1);
+}
+
+void CProgramItemBoxGame::AddToRepair(CYItemObject* item)
+{
+    if (FXItemWorkBox* b = WorkBox(true)) b->AddItem(item, -1);
+}
+
+void CProgramItemBoxGame::ShowUnionBox(bool repair, FXint x, FXint y)
+{
+    FXItemWorkBox* b = WorkBox(repair);
+    if (!b) return;
+    b->show();
+    b->move(x, y);
+    b->SetMessage(GetUiString(repair ? 1023 : 1019), true, false, false);
+}
+
+void CProgramItemBoxGame::HideItemWindows()
+{
+    for (bool repair : {false, true})
+        if (FXItemWorkBox* b = WorkBox(repair); b && b->shown()) b->hide();
+}
+
+int CProgramItemBoxGame::LanguageIndex() { return static_cast<int>(GetGameContext()->languageIndex); }

@@ -1,0 +1,48 @@
+// The running client's item services: the server calls of CClientItemBoxGame, the
+// user's own avatar (its dress slots, level, rod) and the main window's union and
+// repair boxes, waiting flag and selection. Installed for the main window's item
+// boxes while the game window lives.
+#pragma once
+
+#include "ItemBoxServices.h"
+
+class FXTarvoMainWindow;
+
+class CProgramItemBoxGame : public CClientItemBoxGame {
+public:
+    using CClientItemBoxGame::CClientItemBoxGame;
+
+    void PlayUiSound(int id) override;
+    void PlaySoundScaled(int id, float volume) override;
+
+    bool HasAvatar() override;
+    LONG AvatarSex() override;
+    DWORD AvatarLevel() override;
+    CYItemObject* WornDress(int slot) override;
+    void AttachDress(CYItemObject* item) override;
+    CYItemObject* DetachDress(int slot) override;
+    void ShowDefaultDress(int part) override;
+    void ShowDressOnAvatar(CYItemObject* dress) override;
+    void SyncWornItems() override;
+    LONG CompletedDressSet() override;
+    std::string AvatarName() override;
+    std::string PartnerName() override;
+    bool InMountedAction() override;
+    bool HoldingFishRod() override;
+    CYItemObject* HeldRod() override;
+    // The avatar stops and takes a copy of the rod in its hand: the fishing steps own it.
+    void StartFishing(CYItemObject* rod) override;
+    // Closing the fishing panel ends fishing.
+    void HideFishingBox() override;
+
+    bool Waiting() override;
+    void SetWaiting(bool on) override;
+    bool SelectedAvatar(AvatarRef& avatar) override;
+    bool FindAvatar(DWORD machineId, AvatarRef& avatar) override;
+    int UnionItemCount() override;
+    void AddToUnion(CYItemObject* item) override;
+    void AddToRepair(CYItemObject* item) override;
+    void ShowUnionBox(bool repair, FXint x, FXint y) override;
+    void HideItemWindows() override;
+    int LanguageIndex() override;
+};

@@ -1,0 +1,253 @@
+// Two clients in the sample studio on the stand-in server's stage, in one process: a
+// visitor (A) with its own furniture objects switches the twin lamp on, turns the
+// wall set to its arched variant and lies down on the bed; the owner (B), whose
+// stage events put the studio's furniture into the rendered world, sees all three
+// after the relay and takes the bed's other place, which A then sees. B's frame, with
+// every furniture of the studio and its portals in place, is compared with a reviewed
+// reference.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+#include "CharacterFixture.h"
+#include "ReplicaTestSupport.h"
+#include "SampleActingFurniture.h"
+#include "SampleRoom.h"
+#include "SampleWorldFrame.h"
+#include "ShellStage.h"
+#include "StateTestSupport.h"
+#include "gameserver/GameServer.h"
+#include "gameserver/Stage.h"
+#include "objects/FurnitureObject.h"
+#include "objects/ObjectReplicas.h"
+#include "replica/Furniture.h"
+#include "replica/Hooks.h"
+#include "world/StageEvents.h"
+
+namespace {
+
+using gameserver::ServerCall;
+
+constexpr SSMACHINEID kServer = static_cast<SSMACHINEID>(0x77);
+constexpr SSMACHINEID kA = static_cast<SSMACHINEID>(0x1001);
+constexpr SSMACHINEID kB = static_cast<SSMACHINEID>(0x1002);
+
+gameserver::Options StudioOptions()
+{
+    gameserver::Options o;
+    std::string error;
+    std::istringstream lines("account player secret\naccount visitor pw\n" + sampledata::SampleRoomServerConfig());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << line << ": " << error;
+    }
+    return o;
+}
+
+// B's replication manager tells the stage events, as the program's does.
+class RenderedStage : public replica_test::TestStage {
+public:
+    explicit RenderedStage(CStageEvents& events) : m_events(events) {}
+
+protected:
+    bool OnObjectCreated(SSMACHINEID, CEOClientObject* o) override { return m_events.OnObjectCreated(o), true; }
+    bool OnObjectDestroyed(SSMACHINEID, CEOClientObject* o) override { return m_events.OnObjectDestroyed(o), true; }
+
+private:
+    CStageEvents& m_events;
+};
+
+class Owner : public IStageInterface {
+public:
+    bool HasMainWindow() override { return false; }
+    void ShowNotice(const std::string&, int) override {}
+    bool GetPortalOwner(std::string& owner) override
+    {
+        owner = "player";
+        return true;
+    }
+    bool CancelDragOf(DWORD) override { return false; }
+    bool EndFishingWith(DWORD) override { return false; }
+    bool TakeOffDress(DWORD) override { return false; }
+};
+
+// A's scene: its own objects by replicated id.
+class OwnScene : public IStageScene {
+public:
+    bool WorldExists() override { return true; }
+    DWORD WorldNumber() override { return sampledata::kSampleStudioWorld; }
+    CYBaseObject* AddObject(DWORD, float, float, float, float, DWORD, const char*, CEOClientObject*) override { return nullptr; }
+    bool RemoveObject(DWORD) override { return false; }
+    CYBaseObject* FindBound(DWORD id) override
+    {
+        const auto it = objects.find(id);
+        return it == objects.end() ? nullptr : it->second;
+    }
+    void PlaceAt(CYBaseObject*, float, float, float) override {}
+    float FlowerHeight(CYBaseObject*) override { return 0; }
+    void SetScale(CYBaseObject*, float) override {}
+    void RestartEmitter(CYBaseObject*, float, float, float) override {}
+    void MakeEmitters(CYBaseObject*, DWORD, float, float, float) override {}
+    void Turn(CYBaseObject*, float, float) override {}
+    void ShowWallSetVariant(CYBaseObject* o, DWORD v) override
+    {
+        if (auto* w = dynamic_cast<CYWallSetFurnitureItemObject*>(o)) w->SetCurrentType(static_cast<LONG>(v));
+    }
+    void InvalidateBackground() override {}
+    std::map<DWORD, CYBaseObject*> objects;
+};
+
+class StudioTwoClients : public wtest::SampleWorldFrameTest {
+protected:
+    void SetUp() override
+    {
+        SampleWorldFrameTest::SetUp();
+        GetGameContext()->world = world.get();
+        a.Start(static_cast<DWORD>(kA), static_cast<DWORD>(kServer));
+        b.Start(static_cast<DWORD>(kB), static_cast<DWORD>(kServer));
+    }
+    void TearDown() override
+    {
+        for (auto& o : own) o.reset();
+        SetObjectReplicas(nullptr);
+        InStage_Client::SetReplicaHooks(nullptr);
+        GetGameContext()->world = nullptr;
+        SampleWorldFrameTest::TearDown();
+    }
+    // The client whose objects act now (one process holds both).
+    void AsA()
+    {
+        SetObjectReplicas(&a);
+        InStage_Client::SetReplicaHooks(&aEvents);
+    }
+    void AsB()
+    {
+        SetObjectReplicas(&b);
+        InStage_Client::SetReplicaHooks(&bEvents);
+    }
+    void Deliver(SSMACHINEID to, const ServerCall& call)
+    {
+        ASSERT_GE(call.args.size(), 4u);
+        const replica_test::Bytes message(call.args.begin() + 4, call.args.end());
+        if (to == kA) {
+            AsA();
+            ASSERT_TRUE(a.Recv(message, static_cast<DWORD>(kServer)));
+        } else if (to == kB) {
+            AsB();
+            ASSERT_TRUE(b.Recv(message, static_cast<DWORD>(kServer)));
+        }
+    }
+    // A client's frame: its changes go to the server.
+    void Send(replica_test::TestStage& c, SSMACHINEID id)
+    {
+        if (&c == &a) AsA(); else AsB();
+        c.sent.clear();
+        c.UpdateFrame(100);
+        const std::vector<replica_test::TestStage::Sent> out = c.sent;
+        for (const auto& s : out) server.FromClient(id, s.bytes.data(), s.bytes.size(), true);
+    }
+    // B's world object of a studio furniture.
+    template <class T>
+    T* InWorld(EOOBJECTID id) const
+    {
+        for (CYBaseObject* c = world->firstChild; c; c = c->nextSibling)
+            if (c->eoInstanceId == ObjectIdValue(id)) return dynamic_cast<T*>(c);
+        return nullptr;
+    }
+    // A's own copy of a template, bound to the furniture's replicated object.
+    template <class T>
+    T* Own(unsigned templateId, EOOBJECTID id)
+    {
+        AsA();
+        own.emplace_back(CloneItemById(static_cast<LONG>(templateId)));
+        auto* object = dynamic_cast<T*>(own.back().get());
+        if (!object) return nullptr;
+        aScene.objects[ObjectIdValue(id)] = object;
+        object->SetEOInstanceID(ObjectIdValue(id));
+        return object;
+    }
+
+    statetest::TempFolder folder;
+    gameserver::GameState state{folder / "state.db", StudioOptions()};
+    gameserver::Stage server{state, [this](SSMACHINEID to, const ServerCall& call) { Deliver(to, call); }, kServer};
+    OwnScene aScene;
+    Owner ui;
+    CStageEvents aEvents{aScene, ui};
+    replica_test::TestStage a;
+    CWorldStageScene bScene;
+    CStageEvents bEvents{bScene, ui};
+    RenderedStage b{bEvents};
+    std::vector<std::unique_ptr<CYItemObject>> own;
+};
+
+} // namespace
+
+TEST_F(StudioTwoClients, ALampAWallSetAndASharedBedLookTheSameToBoth)
+{
+    chartest::ActionTableScope actions;
+    actions.FillAll();
+    At(21, 0); // at night, so that the lamp's glow shows
+    world->entryPortalId = 0;
+    world->ChangeWorld(sampledata::kSampleStudioWorld, 0);
+    AsB();
+    server.Join(kB, "player", sampledata::kSampleStudioCode);
+    AsA();
+    server.Join(kA, "visitor", sampledata::kSampleStudioCode);
+    const std::vector<EOOBJECTID> ids = server.FurnitureIn(sampledata::kSampleStudioCode);
+    ASSERT_EQ(ids.size(), 17u);
+    const EOOBJECTID wallId = ids[0], bedId = ids[10], lampId = ids[12];
+
+    auto* lampB = InWorld<CYStandFurnitureItemObject>(lampId);
+    auto* wallB = InWorld<CYWallSetFurnitureItemObject>(wallId);
+    auto* bedB = InWorld<CYBedFurnitureItemObject>(bedId);
+    ASSERT_NE(lampB, nullptr);
+    ASSERT_NE(wallB, nullptr);
+    ASSERT_NE(bedB, nullptr);
+    EXPECT_EQ(lampB->lit, 0);
+    EXPECT_EQ(wallB->currentVariant, 0);
+
+    auto* lampA = Own<CYStandFurnitureItemObject>(sampledata::kSampleTwinLampTemplate, lampId);
+    auto* wallA = Own<CYWallSetFurnitureItemObject>(sampledata::kSampleWallSet3Template, wallId);
+    auto* bedA = Own<CYBedFurnitureItemObject>(0xC0004, bedId);
+    ASSERT_NE(lampA, nullptr);
+    ASSERT_NE(wallA, nullptr);
+    ASSERT_NE(bedA, nullptr);
+
+    // The visitor switches the lamp on, turns the wall to its arched variant and lies
+    // down in place 0.
+    auto visitor = chartest::MakeCharacter();
+    visitor->name = "visitor";
+    AsA();
+    lampA->Use(0, 0, 0, 0);
+    wallA->SetCurrentTypeForNetwork(2, 0);
+    ASSERT_TRUE(bedA->LieDown(visitor.get()));
+    EXPECT_EQ(visitor->bedPlace, 0);
+    Send(a, kA);
+    EXPECT_EQ(server.DroppedUpdates(), 0);
+
+    // The owner sees all three and takes the other place.
+    EXPECT_EQ(lampB->lit, 1);
+    EXPECT_EQ(wallB->currentVariant, 2);
+    auto owner = chartest::MakeCharacter();
+    owner->name = "player";
+    AsB();
+    ASSERT_TRUE(bedB->LieDown(owner.get()));
+    EXPECT_EQ(owner->bedPlace, 1);
+    Send(b, kB);
+    AsA();
+    bedA->RefreshPlaces();
+    EXPECT_EQ(bedA->placeTaken, (std::vector<BYTE>{1, 1}));
+    AsB();
+    bedB->RefreshPlaces();
+    EXPECT_EQ(bedB->placeTaken, (std::vector<BYTE>{1, 1}));
+
+    // From above the portals' row: the four portals in front, then the wind wing, the
+    // present box and the tower, the seats, bed, lamp and jukebox, and at the back the
+    // wall set among the boxes.
+    Camera({256, -620, 420}, {256, -260, 0});
+    PresentFrame();
+    EXPECT_TRUE(rhmtest::MatchesReference(Primary(), std::string(RHM_STAGE_GOLDEN_DIR) + "/studio_two_clients.png"));
+    visitor->LeaveFurniture();
+    owner->LeaveFurniture();
+}

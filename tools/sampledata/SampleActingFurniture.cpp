@@ -1,0 +1,225 @@
+#include "SampleActingFurniture.h"
+
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "SampleRoom.h"
+
+namespace sampledata {
+namespace {
+
+// One record's bytes (little-endian, texts NUL-ended) and what it names.
+struct Writer {
+    SampleRecordBytes r;
+    Writer& str(const std::string& s)
+    {
+        r.bytes.insert(r.bytes.end(), s.begin(), s.end());
+        r.bytes.push_back(0);
+        return *this;
+    }
+    Writer& u8(int v)
+    {
+        r.bytes.push_back(static_cast<std::uint8_t>(v));
+        return *this;
+    }
+    Writer& i16(int v)
+    {
+        Put16(r.bytes, static_cast<std::uint16_t>(v));
+        return *this;
+    }
+    Writer& i32(std::int32_t v)
+    {
+        Put32(r.bytes, static_cast<std::uint32_t>(v));
+        return *this;
+    }
+    Writer& f32(float f)
+    {
+        std::uint32_t u = 0;
+        std::memcpy(&u, &f, 4);
+        Put32(r.bytes, u);
+        return *this;
+    }
+    Writer& seats(const std::vector<std::pair<float, float>>& places)
+    {
+        u8(static_cast<int>(places.size()));
+        for (const auto& [x, y] : places) f32(x).f32(y).f32(12);
+        return *this;
+    }
+};
+
+// A furniture record up to its kind's own part: the header, the model and element 0
+// with `sets` texture sets of one texture each.
+Writer Furniture(int kind, const std::string& name, int sets)
+{
+    Writer w;
+    w.r.kind = kind;
+    w.r.name = name;
+    const std::string icon = name + ".gif";
+    w.str(name).str(icon).i16(500).f32(static_cast<float>(2000 + kind)).i16(1).str("The " + name + ".");
+    w.r.icons.push_back("Interface\\" + icon);
+    w.str(name + ".z").u8(1);
+    w.str("element0").u8(sets).u8(1);
+    for (int s = 0; s < sets; ++s) {
+        const std::string tex = name + "_0" + std::to_string(s);
+        w.str(tex).u8(0).i16(s);
+        w.r.textures.push_back("Material\\" + tex + ".jpg");
+    }
+    return w;
+}
+
+// The end of every furniture record: the two id lists (empty), then an interface kind
+// for the kinds that carry one.
+SampleRecordBytes End(Writer& w, int interfaceKind = -1)
+{
+    w.u8(0).u8(0);
+    if (interfaceKind >= 0) w.u8(interfaceKind);
+    return std::move(w.r);
+}
+
+// The world object file's bytes: magic, one group of the entries, each the template
+// name, position, angle and scale, and its keys.
+struct Portal {
+    float x, y;
+    const char* type;
+    const char* destination;
+    const char* name;
+};
+
+Bytes StudioObjects(const std::vector<Portal>& portals)
+{
+    Bytes b;
+    auto str = [&](const std::string& s) {
+        b.insert(b.end(), s.begin(), s.end());
+        b.push_back(0);
+    };
+    auto f32 = [&](float f) {
+        std::uint32_t u = 0;
+        std::memcpy(&u, &f, 4);
+        Put32(b, u);
+    };
+    const std::string magic = "yworld 1018bin";
+    b.insert(b.end(), magic.begin(), magic.end());
+    b.push_back(0x09);
+    b.push_back(0);
+    b.push_back(0x0E);
+    b.push_back(4);
+    str("objects");
+    str("");
+    Put16(b, static_cast<std::uint32_t>(portals.size()));
+    for (const Portal& p : portals) {
+        b.push_back(0x0E);
+        b.push_back(0xFF); // no kind byte: the template decides
+        str("gate");
+        for (float f : {p.x, p.y, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f}) f32(f);
+        for (const auto& [key, value] : std::vector<std::pair<const char*, const char*>>{
+                 {"PortalType", p.type}, {"DBCode", p.destination}, {"PortalName", p.name}}) {
+            b.push_back(0x01);
+            str(key);
+            str(value);
+        }
+        b.push_back(0x0F);
+    }
+    b.push_back(0xFF);
+    return b;
+}
+
+} // namespace
+
+std::vector<SampleRecordBytes> ActingFurnitureRecords()
+{
+    std::vector<SampleRecordBytes> out;
+    {
+        Writer w = Furniture(12, "wall_arch", 1);
+        out.push_back(End(w));
+    }
+    {
+        Writer w = Furniture(25, "wall_set3", 1);
+        w.u8(3).str("wall").i16(0).str("wall_panel").i16(1).str("wall_arch").i16(2);
+        out.push_back(End(w));
+    }
+    for (const auto& [name, kind] : std::vector<std::pair<const char*, int>>{
+             {"wardrobe", 1}, {"chest", 9}, {"notice_stand", 6}, {"shop_counter", 8}}) {
+        Writer w = Furniture(19, name, 1);
+        out.push_back(End(w, kind));
+    }
+    {
+        Writer w = Furniture(18, "menu_sign", 4);
+        out.push_back(End(w));
+    }
+    {
+        Writer w = Furniture(86, "grand_piano", 1);
+        w.seats({{-12, 20}, {12, 20}});
+        out.push_back(End(w, 37));
+    }
+    {
+        Writer w = Furniture(38, "url_picture", 1);
+        out.push_back(End(w));
+    }
+    {
+        Writer w = Furniture(13, "bench", 1);
+        w.seats({{-20, 0}, {0, 0}, {20, 0}});
+        out.push_back(End(w));
+    }
+    {
+        Writer w = Furniture(14, "twin_lamp", 1);
+        w.u8(2).f32(-15).f32(0).f32(70).f32(15).f32(0).f32(70);
+        out.push_back(End(w));
+    }
+    {
+        Writer w = Furniture(21, "jukebox", 1);
+        w.u8(3).str("song01").str("Morning").str("song02").str("Evening").str("song03").str("Night");
+        out.push_back(End(w));
+    }
+    return out;
+}
+
+std::string SampleStudioServerConfig()
+{
+    // Template, place about the room's middle (256, -256) and what the line adds.
+    const struct {
+        unsigned type;
+        int x, y;
+        const char* extra;
+    } kStanding[] = {
+        {kSampleWallSet3Template, 0, 120, " appearance=0"},
+        {kSampleWardrobeTemplate, -180, 100, ""},
+        {kSampleChestTemplate, -120, 100, ""},
+        {kSampleNoticeStandTemplate, -60, 100, ""},
+        {kSampleShopCounterTemplate, 60, 100, ""},
+        {kSampleMenuSignTemplate, 120, 100, ""},
+        {kSampleGrandPianoTemplate, 180, 100, ""},
+        {kSampleUrlPictureTemplate, -180, 0, " link=http://127.0.0.1/"},
+        {0xC0002, -120, 0, ""}, // the chair of one seat
+        {kSampleBenchTemplate, -60, 0, ""},
+        {0xC0004, 0, 0, ""},    // the bed of two places
+        {0xC0010, 60, 0, ""},   // the chair that opens a box
+        {kSampleTwinLampTemplate, 120, 0, ""},
+        {kSampleJukeboxTemplate, 180, 0, ""},
+        {0xC0012, -120, -100, ""}, // the wind wing
+        {0x100000, -60, -100, ""}, // the present box
+        {0x110000, 60, -100, ""},  // the advertising tower
+    };
+    std::string out = "# the studio: one furniture of each kind that acts\n";
+    out += std::string("environment ") + kSampleStudioCode + " world=" + std::to_string(kSampleStudioWorld) +
+           " title=Studio owner=player\n";
+    for (const auto& f : kStanding) {
+        char line[200];
+        std::snprintf(line, sizeof line, "furniture %s 0x%X at=%d,%d,0 owner=player%s\n", kSampleStudioCode, f.type,
+                      256 + f.x, -256 + f.y, f.extra);
+        out += line;
+    }
+    return out;
+}
+
+bool WriteStudioWorldSample(const std::filesystem::path& folder, std::string* error)
+{
+    // A bus stop, a building door of each kind and the room's exit.
+    const Bytes objects = StudioObjects({{56, -456, "0", "0", "Bus stop"},
+                                         {156, -456, "30000", "1020304", "Shops"},
+                                         {256, -456, "40000", "1010110", "Upper floor"},
+                                         {356, -456, "10000", "0", "Exit"}});
+    return WriteBytes(folder / "World_Common" / "world10002.yb", objects, error);
+}
+
+} // namespace sampledata
