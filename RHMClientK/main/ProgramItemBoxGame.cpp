@@ -6,6 +6,7 @@
 #include "app/SoundFrontEnd.h"
 #include "app/Strings.h"
 #include "items/FXUnionBox.h"
+#include "objects/FishingItems.h"
 #include "objects/GamePass.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
@@ -97,6 +98,20 @@ bool CProgramItemBoxGame::InMountedAction() { return g_localCharacter && g_local
 bool CProgramItemBoxGame::HoldingFishRod() { return g_localCharacter && g_localCharacter->IsHoldingFishRod(); }
 
 CYItemObject* CProgramItemBoxGame::HeldRod() { return g_localCharacter ? g_localCharacter->HeldRod() : nullptr; }
+
+void CProgramItemBoxGame::StartFishing(CYItemObject* rod)
+{
+    if (!g_localCharacter || !rod || !rod->IsKindOf(CLASS_FISHROD)) return;
+    g_localCharacter->ChangeAction(0, true);
+    g_localCharacter->speed = 0;
+    g_localCharacter->Prepare2Fish(static_cast<CYFishRodItemObject*>(CloneItemObject(*rod)));
+}
+
+void CProgramItemBoxGame::HideFishingBox()
+{
+    if (FXTarvoMainWindow* w = Window())
+        if (FXWindow* box = w->FishBox(); box && box->shown()) box->hide();
+}
 
 bool CProgramItemBoxGame::Waiting() { return Window() ? Window()->IsWaiting() : CClientItemBoxGame::Waiting(); }
 

@@ -30,6 +30,10 @@ public:
     bool InMountedAction() override;
     bool HoldingFishRod() override;
     CYItemObject* HeldRod() override;
+    // The avatar stops and takes a copy of the rod in its hand: the fishing steps own it.
+    void StartFishing(CYItemObject* rod) override;
+    // Closing the fishing panel ends fishing.
+    void HideFishingBox() override;
 
     bool Waiting() override;
     void SetWaiting(bool on) override;
