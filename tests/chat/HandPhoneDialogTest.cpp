@@ -536,3 +536,25 @@ TEST_F(HandPhoneFrames, FriendsAndTalkPagesLookAsReviewed)
 }
 
 } // namespace
+
+namespace {
+
+// A talk line keeps its first 210 bytes and never half of a two-byte character.
+TEST(HandPhoneTalkLine, IsCutOnACharacter)
+{
+    const std::string kana = "\x82\xA0"; // one two-byte character
+    const struct {
+        std::string text;
+        size_t kept;
+    } kCases[] = {
+        {"", 0},
+        {std::string(210, 'a'), 210},
+        {std::string(211, 'a'), 210},
+        {std::string(208, 'a') + kana + "b", 210},
+        {std::string(209, 'a') + kana, 209},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(chat::CutOnCharacter(c.text, chat::kTalkLineBytes), c.text.substr(0, c.kept)) << c.text.size();
+}
+
+} // namespace
