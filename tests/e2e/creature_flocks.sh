@@ -59,8 +59,9 @@ visit() { # run name, game time
 colours() { python3 "$here/frame_colours.py" "$@"; }
 # The world below the top bar and above the chat bar.
 play="0 60 800 480"
-# The butterflies' orange (the terrain's reds and browns and the plaza's lamps lie outside it).
-orange="150 255 60 170 0 90"
+# The butterflies' orange (the terrain's reds and browns, the plaza's lamps and the
+# avatars' dress, all bluer, lie outside it).
+orange="150 255 60 170 0 60"
 glow="240 255 240 255 200 255"
 [ -n "${RHM_KEEP_FRAMES:-}" ] && trap 'kill "$client_pid" "$server_pid" 2>/dev/null; cp "$work"/*.ppm* "$RHM_KEEP_FRAMES"/; rm -rf "$work" "$scratch"' EXIT
 
