@@ -9,7 +9,9 @@
                                                  pixels of the box in the ranges in
                                                  one frame and not in the other
     frame_colours.py FRAME.ppm --purple X Y W H  pixels of the box whose red and blue
-                                                 both exceed green by more than 48
+                                                 both exceed green by more than 96 (the key
+                                                 colour's magenta; the avatars' pinks at
+                                                 night stay under it)
 
 Only the standard library."""
 import struct
@@ -72,7 +74,7 @@ def main(argv):
         print(count_box(width, height, values[:4], lambda i: in_ranges(pixels, i, r) != in_ranges(other, i, r)))
     elif mode == "--purple" and len(argv) == 7:
         print(count_box(width, height, [int(v) for v in argv[3:]],
-                        lambda i: pixels[i] > pixels[i + 1] + 48 and pixels[i + 2] > pixels[i + 1] + 48))
+                        lambda i: pixels[i] > pixels[i + 1] + 96 and pixels[i + 2] > pixels[i + 1] + 96))
     else:
         print(__doc__, file=sys.stderr)
         return 2
