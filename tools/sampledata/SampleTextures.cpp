@@ -242,4 +242,22 @@ RgbImage Disc(int size, std::uint32_t colour)
     return image;
 }
 
+RgbImage Framed(int width, int height, std::uint32_t fill, std::uint32_t rim)
+{
+    RgbImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            const std::uint32_t c = edge ? rim : fill;
+            std::uint8_t* p = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
+            p[0] = static_cast<std::uint8_t>(c >> 16);
+            p[1] = static_cast<std::uint8_t>(c >> 8);
+            p[2] = static_cast<std::uint8_t>(c);
+        }
+    return image;
+}
+
 } // namespace sampledata

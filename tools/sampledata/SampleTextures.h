@@ -45,5 +45,7 @@ RgbImage Checker(int size, std::uint32_t colourA, std::uint32_t colourB, int cel
 RgbImage Gradient(int size, std::uint32_t from, std::uint32_t to);
 // A disc on the key colour: the part outside it is transparent.
 RgbImage Disc(int size, std::uint32_t colour);
+// A panel of one colour with a one-pixel rim of another (0xRRGGBB).
+RgbImage Framed(int width, int height, std::uint32_t fill, std::uint32_t rim);
 
 } // namespace sampledata
