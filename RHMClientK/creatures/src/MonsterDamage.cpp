@@ -2,7 +2,9 @@
 // fades out or bursts apart.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "app/ErrorBox.h"
 #include "app/GameContext.h"
 #include "creatures/Creatures.h"
 #include "creatures/SoundList.h"
@@ -300,4 +302,28 @@ void CBaseMonster::RemoveSelfThink()
     RemoveEntity(this);
 }
 
-Vector CBaseMonster::AttackDirection() { return {}; }
+Vector CBaseMonster::attackDirection;
+
+CYItemObject* MakeGib(const char*)
+{
+    CYItemObject* gib = nullptr;
+    try {
+        gib = CloneItemById(kGibTemplate);
+    } catch (const CYException& e) {
+        // Missing item data must not end a creature's think: no gib.
+        std::fprintf(stderr, "gib: %s\n", e.what());
+        return nullptr;
+    }
+    if (!gib) return nullptr;
+    CYEntityRecord& r = *gib->entity;
+    r.moveType = 10;
+    r.solid = 3;
+    r.className = InternEntityString("gib");
+    SetEntityBounds(r, {}, {});
+    if (CBaseMonster* creature = gib->AsCreature()) {
+        creature->renderAmount = 255;
+        creature->renderMode = 0;
+        creature->renderFx = 0;
+    }
+    return gib;
+}

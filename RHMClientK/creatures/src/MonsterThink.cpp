@@ -7,6 +7,7 @@
 
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
+#include "creatures/CarriedItems.h"
 #include "creatures/Creatures.h"
 #include "creatures/SoundGroups.h"
 #include "creatures/SoundList.h"
@@ -38,6 +39,7 @@ CBaseMonster::~CBaseMonster()
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     for (CBaseMonster* c : list) c->Forget(this);
     ForgetTraceHit(this);
+    ForgetDamageTarget(this);
 }
 
 void CBaseMonster::Forget(CYBaseObject* gone)

@@ -213,7 +213,8 @@ public:
     bool CorpseIsFlat();
     virtual void OnOwnedCreatureKilled(CYEntityRecord&) {}
     // The direction the last attack came from: nothing in the client sets it.
-    static Vector AttackDirection();
+    static Vector AttackDirection() { return attackDirection; }
+    static Vector attackDirection;
     // The object removes itself from the world after the delay (its think).
     void ScheduleRemoval(float delay);
     void RemoveSelfThink();
@@ -290,6 +291,11 @@ CYBaseObject::ThinkFn CreatureThink(void (T::*fn)())
 {
     return static_cast<CYBaseObject::ThinkFn>(fn);
 }
+
+// A gib piece: a copy of the item template 0x390000 set to bounce; null (and a
+// warning) when the item data hold no such template.
+inline constexpr LONG kGibTemplate = 0x390000;
+CYItemObject* MakeGib(const char* modelName);
 
 // What every object answers the brain: its eye point, whether a creature's eye can
 // see it, its spawn flags (0 for anything but a creature).
