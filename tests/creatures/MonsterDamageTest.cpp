@@ -200,3 +200,35 @@ TEST_F(Damage, AmmunitionIndexesWrapAndWeaponIdsAreChecked)
     EXPECT_EQ(AmmoIndexByName("Ammo7"), 7);
     EXPECT_EQ(AmmoIndexByName("ammo8"), -1);
 }
+
+TEST_F(Damage, AttacksOnOthers)
+{
+    CTestCreature& c = Spawn("c", {0, 0, 0});
+    CTestCreature& other = Spawn("other", {100, 0, 0});
+    // The push of a blow: 73728 / volume x damage x 5, at most 1000.
+    c.entity->size = {32, 32, 72};
+    EXPECT_FLOAT_EQ(c.DamagePush(10), 73728.0f / (32 * 32 * 72) * 50);
+    EXPECT_FLOAT_EQ(c.DamagePush(1000), 1000);
+    // Aiming: the context's forward without an enemy; towards where it was last seen.
+    GetGameContext()->forward = {0, 1, 0};
+    EXPECT_FLOAT_EQ(c.AimDirection({0, 0, 0}).y, 1);
+    c.enemy = &other;
+    c.enemyLastSeenAt = {100, 0, 0};
+    other.entity->absMin = {84, -16, 0};
+    other.entity->absMax = {116, 16, 72};
+    const Vector aim = c.AimDirection({0, 0, 0});
+    EXPECT_FLOAT_EQ(aim.x, 1);
+    EXPECT_GT(aim.z, 0); // up to the enemy's aim point
+    c.enemy = nullptr;
+    // What needs the world's sphere search, hull trace or creation by name does nothing.
+    c.DamageInRadius({100, 0, 0}, &c, nullptr, 500, 1250, 0, 2);
+    EXPECT_EQ(c.HullAttack(64, 500, 2), nullptr);
+    EXPECT_EQ(c.DropCarriedItem("weapon_crowbar", {}, {}), nullptr);
+    EXPECT_FLOAT_EQ(other.entity->health, 100);
+    // Shots are traced; a hit gathers no damage here.
+    c.ShootBullets(3, {0, 0, 40}, {1, 0, 0}, {0.01f, 0.01f, 0}, 500, 0, 20, nullptr);
+    EXPECT_FLOAT_EQ(other.entity->health, 100);
+    EXPECT_EQ(LastTraceHitObject(), &other);
+    EXPECT_FLOAT_EQ(ClampGibVelocity({3000, 0, 0}).x, 1500);
+    EXPECT_FLOAT_EQ(ClampGibVelocity({0, 1000, 0}).y, 1000);
+}

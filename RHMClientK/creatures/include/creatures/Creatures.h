@@ -218,6 +218,16 @@ public:
     // The object removes itself from the world after the delay (its think).
     void ScheduleRemoval(float delay);
     void RemoveSelfThink();
+    // Attacks on others (MonsterAttacks.cpp).
+    float DamagePush(float damage) const;
+    Vector AimDirection(const Vector& source);
+    CYBaseObject* DropCarriedItem(const char* className, const Vector& position, const Vector& angles);
+    void DamageInRadius(const Vector& source, CYBaseObject* inflictor, CYBaseObject* attacker, float damage, float radius,
+                        LONG ignoredKind, DWORD kinds);
+    void ShootBullets(int count, const Vector& source, const Vector& direction, const Vector& spread, float distance,
+                      int tracerInterval, float damage, CYBaseObject* attacker);
+    int BleedAlongTrace(int count, float spread, const TraceQuery& trace, const Vector& direction);
+    CYBaseObject* HullAttack(float distance, float damage, DWORD kinds);
     // The scripted sequence's hold on the creature (MonsterScript.cpp).
     virtual bool AcceptsScript(bool disregardState, LONG interruptLevel);
     bool CancelScript();
@@ -296,6 +306,8 @@ CYBaseObject::ThinkFn CreatureThink(void (T::*fn)())
 // warning) when the item data hold no such template.
 inline constexpr LONG kGibTemplate = 0x390000;
 CYItemObject* MakeGib(const char* modelName);
+// A gib's speed is capped at 1500.
+Vector ClampGibVelocity(const Vector& velocity);
 
 // What every object answers the brain: its eye point, whether a creature's eye can
 // see it, its spawn flags (0 for anything but a creature).
