@@ -9,17 +9,12 @@
 #include "app/GameRandom.h"
 #include "creatures/CarriedItems.h"
 #include "creatures/Creatures.h"
+#include "BrainMaths.h"
 
 namespace {
 
-Vector ToVector(const Vec3& v) { return {v.x, v.y, v.z}; }
-Vec3 ToVec3(const Vector& v) { return {v.x, v.y, v.z}; }
+using namespace brainmaths;
 
-Vector Unit(const Vector& v)
-{
-    const float l = v.Length();
-    return l > 0 ? v * (1.0f / l) : Vector{};
-}
 
 // The objects a sphere search finds: none in the client.
 int FindInSphere(CYBaseObject**, int, const Vector&, float) { return 0; }
@@ -38,7 +33,7 @@ Vector CBaseMonster::AimDirection(const Vector& source)
 {
     if (!enemy || !enemy->entity) return ToVector(GetGameContext()->forward);
     const Vec3 aim = enemy->GetAimPoint(), origin = enemy->entity->origin;
-    return Unit(enemyLastSeenAt - source) + Vector(aim.x - origin.x, aim.y - origin.y, aim.z - origin.z);
+    return Normalised(enemyLastSeenAt - source) + Vector(aim.x - origin.x, aim.y - origin.y, aim.z - origin.z);
 }
 
 CYBaseObject* CBaseMonster::DropCarriedItem(const char* className, const Vector&, const Vector&)

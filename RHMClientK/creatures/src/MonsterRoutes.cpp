@@ -8,21 +8,15 @@
 #include "app/GameRandom.h"
 #include "creatures/Creatures.h"
 #include "creatures/NodeGraph.h"
+#include "BrainMaths.h"
 
 namespace {
 
+using namespace brainmaths;
+
 constexpr float kRadiansToDegrees = 57.29578f;
 
-Vector ToVector(const Vec3& v) { return {v.x, v.y, v.z}; }
-Vec3 ToVec3(const Vector& v) { return {v.x, v.y, v.z}; }
-float Distance(const Vector& a, const Vector& b) { return (a - b).Length(); }
-float Distance2D(const Vector& a, const Vector& b) { return Vector(b.x - a.x, b.y - a.y, 0).Length(); }
 
-Vector Normalised(const Vector& v, const Vector& otherwise)
-{
-    const float l = v.Length();
-    return l > 0 ? v * (1.0f / l) : otherwise;
-}
 
 bool LineClear(const Vector& from, const Vector& to, CYBaseObject* ignore)
 {

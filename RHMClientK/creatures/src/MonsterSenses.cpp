@@ -6,26 +6,18 @@
 #include "app/GameRandom.h"
 #include "creatures/Creatures.h"
 #include "creatures/SoundList.h"
+#include "BrainMaths.h"
 
 namespace {
 
+using namespace brainmaths;
+
 constexpr float kFarAway = 8192.0f;
 
-float Distance(const Vector& a, const Vector& b) { return (a - b).Length(); }
-
-Vector ToVector(const Vec3& v) { return {v.x, v.y, v.z}; }
 
 Vector OriginOf(CYBaseObject& o) { return o.entity ? ToVector(o.entity->origin) : Vector{}; }
 
-// The 2D unit direction from a to b; zero when they coincide.
-Vector Flat(const Vector& a, const Vector& b)
-{
-    Vector d{b.x - a.x, b.y - a.y, 0};
-    const float l = d.Length();
-    return l > 0 ? d * (1.0f / l) : Vector{};
-}
 
-float Dot(const Vector& a, const Vector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 } // namespace
 

@@ -22,8 +22,9 @@ constexpr int kMaxSchedulePasses = 10;
 // goes away must clear.
 std::vector<CBaseMonster*>& Thinkers()
 {
-    static std::vector<CBaseMonster*> list;
-    return list;
+    // Never destroyed: a creature may go away after the program's statics.
+    static auto* list = new std::vector<CBaseMonster*>;
+    return *list;
 }
 
 void EmptySoundHook(CYBaseObject* creature, const char* text, float volume, float attenuation, int pitch)

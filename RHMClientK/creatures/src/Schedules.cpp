@@ -11,8 +11,11 @@
 #include "creatures/Creatures.h"
 #include "creatures/NodeGraph.h"
 #include "creatures/SoundList.h"
+#include "BrainMaths.h"
 
 namespace {
+
+using namespace brainmaths;
 
 // Table indexes of the schedules the code names.
 enum : int {
@@ -37,7 +40,6 @@ constexpr TypeRow kTypes[] = {
     {33, kDie}, {34, kIdleTrigger}, {38, kBarnacleVictim}, {39, kBarnacleChomp},
 };
 
-Vector ToVector(const Vec3& v) { return {v.x, v.y, v.z}; }
 float Now() { return GetGameTime(); }
 
 // ---- the shared pieces of the task behaviours ----
