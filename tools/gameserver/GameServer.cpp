@@ -24,6 +24,7 @@
 #include "gameserver/ScriptedChanges.h"
 #include "gameserver/TradeCalls.h"
 #include "gameserver/FishingCalls.h"
+#include "gameserver/HobbyCalls.h"
 #include "gameserver/Stage.h"
 #include "radedoziraze/KWException.h"
 #include "radedoziraze/KWSocket.h"
@@ -136,6 +137,26 @@ public:
         AnswerFishRanking(FishingCaller(), FishRankingKind::mostFishes, result, records);
     }
     void SetFishingMode(SSMACHINEID, const bool& on) override { AnswerSetFishingMode(FishingCaller(), on); }
+    // ---- flowers to vases and avatars, tarot readings relayed (HobbyCalls.cpp) ----
+    void MoveFlowerToVase(SSMACHINEID, const LONG& kind, const EOOBJECTID& vase, DWORD& result) override
+    {
+        result = AnswerMoveFlowerToVase(FishingCaller(), kind, vase);
+    }
+    void SendFlowerToTarget(SSMACHINEID, const CString& target, const LONG& kind, const CString&, int& first,
+                            DWORD& result) override
+    {
+        first = 0;
+        result = AnswerSendFlowerToTarget(FishingCaller(), target.str(), kind);
+    }
+    void SendTaroCardToTarget(SSMACHINEID, const SSMACHINEID& target, const int& card, const bool& reversed,
+                              const int& kind, const CString& text) override
+    {
+        RelayTaroCard(FishingCaller(), target, card, reversed, kind, text.str());
+    }
+    void SendOKSignalToOrigin(SSMACHINEID, const SSMACHINEID& origin) override
+    {
+        RelayTaroReceipt(FishingCaller(), origin);
+    }
     InventoryCaller FishingCaller() { return InventoryCaller{m_server, m_id, m_loggedOn.load() ? m_user : std::string()}; }
     void MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const EOOBJECTID& container, DWORD& result) override;
     // ---- the user's offer in a trade: only its own items ------------------------------
