@@ -27,8 +27,10 @@
 #include "ui/GameViewScene.h"
 #include "ui/MainWindowChat.h"
 #include "ui/MainWindowEvents.h"
+#include "ui/MainWindowHobbies.h"
 #include "ui/MainWindowPhone.h"
 #include "ui/MainWindowServerCalls.h"
+#include "ui/TarotServerCalls.h"
 #include "ui/WorldServerCalls.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/UDNDManager.h"
@@ -43,6 +45,7 @@ struct InGameWindow {
     CProgramServerCalls calls;
     CMainWindowEvents events{ClientMainWindowEventHost()};
     chat::CHandPhoneServerCalls phoneCalls{[] { return MainWindowHandPhone(); }};
+    CTarotServerCalls tarotCalls;
     // What the pointer over the 3D view picks and acts on: the world, the user's own
     // character and the other players, with the drag-and-drop manager's use check.
     CGameViewScene scene;
@@ -120,6 +123,11 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     // The hand phone's events before them.
     g_window->phoneCalls.SetServerCallHandlers(handlers);
     handlers = &g_window->phoneCalls;
+    // The tarot cards and their receipts before them.
+    if (CMainWindowHobbies* hobbies = context->mainWindow ? context->mainWindow->GetHobbies() : nullptr)
+        g_window->tarotCalls.SetReceiver(hobbies->TarotReceiver());
+    g_window->tarotCalls.SetServerCallHandlers(handlers);
+    handlers = &g_window->tarotCalls;
     if (CMainWindowChat* chat = context->mainWindow ? context->mainWindow->GetChat() : nullptr) {
         chat->ServerCalls().SetServerCallHandlers(handlers);
         handlers = &chat->ServerCalls();

@@ -26,6 +26,7 @@
 #include "ui/FXOptionBox.h"
 #include "ui/FishBoxHost.h"
 #include "ui/FXFishLogBox.h"
+#include "ui/MainWindowHobbies.h"
 #include "ui/MainWindowFlowers.h"
 #include "ui/FXFishBox.h"
 #include "ui/MainWindowChat.h"
@@ -230,6 +231,7 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
     m_fishBoxHost = std::make_unique<CFishBoxHost>();
     SetFishingHost(m_fishBoxHost.get());
     buildFishBox();
+    m_hobbies = std::make_unique<CMainWindowHobbies>(*this, m_app);
 }
 
 FXTarvoMainWindow::~FXTarvoMainWindow()
@@ -248,6 +250,7 @@ FXTarvoMainWindow::~FXTarvoMainWindow()
     delete m_fishBox;
     delete m_fishLogBox;
     delete m_flowerBox;
+    m_hobbies.reset();
     GetItemListMarks() = ItemListMarks{};
     if (m_knockBox && m_knockBox->shown()) m_knockBox->hide();
     // Visitors still waiting are refused: the room's owner is leaving.

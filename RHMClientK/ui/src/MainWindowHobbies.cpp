@@ -1,0 +1,105 @@
+// The tarot boxes in the running client: the selected avatar and the avatars present
+// come from the scene's players (by machine), the two tarot calls go over the
+// client's connection, and the draw is seeded from the system clock.
+#include "ui/MainWindowHobbies.h"
+
+#include <cstring>
+
+#include "app/ErrorBox.h"
+#include "core/RHMClient.h"
+#include "objects/Character.h"
+#include "objects/GamePass.h"
+#include "objects/OtherPlayers.h"
+#include "platform/Clock.h"
+#include "ui/FXTarvoMainWindow.h"
+#include "ui/SwearWords.h"
+#include "ui/TarotTableBoxes.h"
+#include "widgets/WidgetPictures.h"
+
+namespace {
+
+constexpr SSMACHINEID kNone = SSMACHINEID::None;
+
+std::string UserIdOf(const CYCharacter& c) { return std::string(c.labelText, strnlen(c.labelText, 50)); }
+
+bool SameIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+TarotAvatar AvatarOf(DWORD machine, const CYCharacter& c) { return TarotAvatar{machine, UserIdOf(c), c.LabelName()}; }
+
+DWORD SystemMilliseconds() { return timeGetTime(); }
+
+} // namespace
+
+bool CMainWindowTarotHost::SelectedAvatar(TarotAvatar& avatar)
+{
+    const void* selected = m_window.GetSelectedObject();
+    if (!selected) return false;
+    for (const auto& [machine, player] : g_playerCharacters) {
+        if (static_cast<const void*>(static_cast<CYBaseObject*>(player)) != selected) continue;
+        avatar = AvatarOf(machine, *player);
+        return true;
+    }
+    return false;
+}
+
+bool CMainWindowTarotHost::AvatarOfUser(const std::string& userId, TarotAvatar& avatar)
+{
+    for (const auto& [machine, player] : g_playerCharacters) {
+        if (!player || !SameIgnoringCase(UserIdOf(*player), userId)) continue;
+        avatar = AvatarOf(machine, *player);
+        return true;
+    }
+    return false;
+}
+
+bool CMainWindowTarotHost::SendTaroCard(DWORD machine, int card, bool reversed, int kind, const std::string& text)
+{
+    CRHMClient* client = g_client;
+    return client && CRHMClient::Guarded([&] {
+                         return client->SendTaroCardToTarget(kNone, kNone, static_cast<SSMACHINEID>(machine), card,
+                                                             reversed, kind, CString(text.c_str()));
+                     }) == RPC_OK;
+}
+
+bool CMainWindowTarotHost::SendOKSignal(DWORD machine)
+{
+    CRHMClient* client = g_client;
+    return client && CRHMClient::Guarded([&] {
+                         return client->SendOKSignalToOrigin(kNone, kNone, static_cast<SSMACHINEID>(machine));
+                     }) == RPC_OK;
+}
+
+bool CMainWindowTarotHost::HasSwearWord(const std::string& text)
+{
+    std::string copy = text;
+    return m_window.FilterSwearWords(copy);
+}
+
+DWORD CMainWindowTarotHost::Milliseconds() { return SystemMilliseconds(); }
+
+void CMainWindowTarotHost::ShowErrorBox(const std::string& text) { ::ShowErrorBox("%s", text.c_str()); }
+
+CMainWindowHobbies::CMainWindowHobbies(FXTarvoMainWindow& window, FXApp* app) : m_tarotHost(window)
+{
+    if (!app) return;
+    const FXDialogSkin taro{LoadWidgetPicture("taro_header"), nullptr, LoadWidgetPicture("taro_x")};
+    m_deck = new FXTaroCardDeckBox(app, m_tarotHost, taro);
+    m_receiveBox = new FXTaroCardRecvBox(app, m_tarotHost, taro);
+    m_receiver = std::make_unique<CTarotReceiver>(app, m_tarotHost, taro);
+    m_table = new FXTaroTableBox(app, SystemMilliseconds,
+                                 FXDialogSkin{LoadWidgetPicture("taro_table_main_header"), nullptr, LoadWidgetPicture("taro_x")});
+    m_tableIntro = new FXTaroTableInitBox(
+        app, *m_table, FXDialogSkin{LoadWidgetPicture("taro_table_intro_header"), nullptr, LoadWidgetPicture("taro_x")});
+}
+
+CMainWindowHobbies::~CMainWindowHobbies()
+{
+    m_receiver.reset();
+    delete m_tableIntro;
+    delete m_table;
+    delete m_receiveBox;
+    delete m_deck;
+}
