@@ -232,6 +232,8 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
     SetFishingHost(m_fishBoxHost.get());
     buildFishBox();
     m_hobbies = std::make_unique<CMainWindowHobbies>(*this, m_app);
+    for (const auto& [place, box] : m_hobbies->DialogPlaces())
+        if (!m_dialogTable[static_cast<std::size_t>(place)]) m_dialogTable[static_cast<std::size_t>(place)] = box;
 }
 
 FXTarvoMainWindow::~FXTarvoMainWindow()
@@ -250,6 +252,8 @@ FXTarvoMainWindow::~FXTarvoMainWindow()
     delete m_fishBox;
     delete m_fishLogBox;
     delete m_flowerBox;
+    for (const auto& [place, box] : m_hobbies ? m_hobbies->DialogPlaces() : std::vector<std::pair<int, FXWindow*>>{})
+        if (m_dialogTable[static_cast<std::size_t>(place)] == box) m_dialogTable[static_cast<std::size_t>(place)] = nullptr;
     m_hobbies.reset();
     GetItemListMarks() = ItemListMarks{};
     if (m_knockBox && m_knockBox->shown()) m_knockBox->hide();

@@ -6,11 +6,20 @@
 #include <cstring>
 
 #include "app/ErrorBox.h"
+#include "app/GameContext.h"
+#include "app/GameKeys.h"
+#include "app/SoundFrontEnd.h"
+#include "chat/FXChattingText.h"
+#include "chat/FXChattingTextFieldDialog.h"
+#include "objects/FurnitureObject.h"
+#include "objects/LocalCharacter.h"
+#include "world/World.h"
 #include "core/RHMClient.h"
 #include "objects/Character.h"
 #include "objects/GamePass.h"
 #include "objects/OtherPlayers.h"
 #include "platform/Clock.h"
+#include "tarvofox/FXLabel.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/SwearWords.h"
 #include "ui/TarotTableBoxes.h"
@@ -82,7 +91,53 @@ DWORD CMainWindowTarotHost::Milliseconds() { return SystemMilliseconds(); }
 
 void CMainWindowTarotHost::ShowErrorBox(const std::string& text) { ::ShowErrorBox("%s", text.c_str()); }
 
-CMainWindowHobbies::CMainWindowHobbies(FXTarvoMainWindow& window, FXApp* app) : m_tarotHost(window)
+bool CMainWindowInstrumentHost::ShiftHeld()
+{
+    return ((static_cast<unsigned>(static_cast<unsigned short>(GetGameKeyState(VK_SHIFT))) >> 8) & 0xFF) == 0x80;
+}
+
+void CMainWindowInstrumentHost::PlayNote(int sound) { PlaySoundId(sound, 1.0f, false, false); }
+
+void CMainWindowInstrumentHost::SendNote(int sound)
+{
+    if (auto* bar = dynamic_cast<FXChattingTextFieldDialog*>(m_window.GetChatBar()))
+        if (FXChattingText* line = bar->getLine()) line->SendCode(sound);
+}
+
+void CMainWindowInstrumentHost::LeaveFurniture()
+{
+    if (!g_localCharacter) return;
+    g_localCharacter->LeaveFurniture();
+    g_localCharacter->ChangeAction(0, true);
+}
+
+namespace {
+
+CYAudioFurnitureItemObject* JukeboxOf(DWORD id)
+{
+    CYWorld* world = GetGameContext()->world;
+    return world ? dynamic_cast<CYAudioFurnitureItemObject*>(world->FindByInstanceId(id)) : nullptr;
+}
+
+} // namespace
+
+void CMainWindowAudioHost::PlaySong(DWORD jukebox, int index)
+{
+    if (CYAudioFurnitureItemObject* j = JukeboxOf(jukebox)) j->PlaySong(index);
+}
+
+void CMainWindowAudioHost::StopSong(DWORD jukebox)
+{
+    if (CYAudioFurnitureItemObject* j = JukeboxOf(jukebox)) j->StopSong();
+}
+
+void CMainWindowAudioHost::OpenBanner(FXButton* banner, FXIcon* picture)
+{
+    OpenAdvertBanner(banner, {picture}, 1, 0);
+}
+
+CMainWindowHobbies::CMainWindowHobbies(FXTarvoMainWindow& window, FXApp* app)
+    : m_tarotHost(window), m_instrumentHost(window)
 {
     if (!app) return;
     const FXDialogSkin taro{LoadWidgetPicture("taro_header"), nullptr, LoadWidgetPicture("taro_x")};
@@ -93,11 +148,23 @@ CMainWindowHobbies::CMainWindowHobbies(FXTarvoMainWindow& window, FXApp* app) : 
                                  FXDialogSkin{LoadWidgetPicture("taro_table_main_header"), nullptr, LoadWidgetPicture("taro_x")});
     m_tableIntro = new FXTaroTableInitBox(
         app, *m_table, FXDialogSkin{LoadWidgetPicture("taro_table_intro_header"), nullptr, LoadWidgetPicture("taro_x")});
+    m_piano = new FXBrightAcousticPiano(app, m_instrumentHost);
+    m_organ = new FXDrawbarOrgan(app, m_instrumentHost);
+    m_audio = new FXAudioBox(app, m_audioHost, FXDialogSkin{LoadWidgetPicture("audiobox_head")});
+}
+
+std::vector<std::pair<int, FXWindow*>> CMainWindowHobbies::DialogPlaces() const
+{
+    if (!m_audio) return {};
+    return {{13, m_audio}, {37, m_piano}, {38, m_organ}};
 }
 
 CMainWindowHobbies::~CMainWindowHobbies()
 {
     m_receiver.reset();
+    delete m_audio;
+    delete m_organ;
+    delete m_piano;
     delete m_tableIntro;
     delete m_table;
     delete m_receiveBox;

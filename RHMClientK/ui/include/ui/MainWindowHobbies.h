@@ -1,12 +1,19 @@
 // The hobby boxes the main window builds beside the fishing and flower boxes: the
-// tarot deck, the tarot receive boxes and the tarot table boxes, with their host over
-// the client's connection and the avatars in the world.
+// tarot deck, the tarot receive boxes and the tarot table boxes, the piano and the
+// organ, and the jukebox's panel, with their hosts over the client's connection, the
+// avatars and furniture in the world, the chat line and the sound front-end.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "ui/AudioBox.h"
+#include "ui/Instruments.h"
 #include "ui/TarotBoxes.h"
+
+class FXWindow;
 
 class FXApp;
 class FXTarvoMainWindow;
@@ -28,6 +35,25 @@ private:
     FXTarvoMainWindow& m_window;
 };
 
+class CMainWindowInstrumentHost : public IInstrumentHost {
+public:
+    explicit CMainWindowInstrumentHost(FXTarvoMainWindow& window) : m_window(window) {}
+    bool ShiftHeld() override;
+    void PlayNote(int sound) override;
+    void SendNote(int sound) override;
+    void LeaveFurniture() override;
+
+private:
+    FXTarvoMainWindow& m_window;
+};
+
+class CMainWindowAudioHost : public IAudioBoxHost {
+public:
+    void PlaySong(DWORD jukebox, int index) override;
+    void StopSong(DWORD jukebox) override;
+    void OpenBanner(FXButton* banner, FXIcon* picture) override;
+};
+
 class CMainWindowHobbies {
 public:
     CMainWindowHobbies(FXTarvoMainWindow& window, FXApp* app);
@@ -39,6 +65,9 @@ public:
     CTarotReceiver* TarotReceiver() const { return m_receiver.get(); }
     FXTaroTableInitBox* TarotTableIntro() const { return m_tableIntro; }
     FXTaroTableBox* TarotTable() const { return m_table; }
+    // The boxes furniture opens, by their place in the main window's dialog table:
+    // 13 the jukebox, 37 the piano, 38 the organ.
+    std::vector<std::pair<int, FXWindow*>> DialogPlaces() const;
 
 private:
     CMainWindowTarotHost m_tarotHost;
@@ -48,4 +77,9 @@ private:
     std::unique_ptr<CTarotReceiver> m_receiver;
     FXTaroTableInitBox* m_tableIntro = nullptr;
     FXTaroTableBox* m_table = nullptr;
+    CMainWindowInstrumentHost m_instrumentHost;
+    FXBrightAcousticPiano* m_piano = nullptr;
+    FXDrawbarOrgan* m_organ = nullptr;
+    CMainWindowAudioHost m_audioHost;
+    FXAudioBox* m_audio = nullptr;
 };
