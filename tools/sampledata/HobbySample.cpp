@@ -191,6 +191,17 @@ std::vector<NamedSkin> AllSkins()
     gif("audioboxunder25", 82, 20, 0x757557, 0x3a3a2b);
     gif("audioboxunder3", 231, 6, 0x757557, 0x3a3a2b);
     gif("menubox_ad1", 223, 34, 0xe8f0d8, 0x8cb9c8);
+    // The flower card and the cook box.
+    gif("flower_rec_head", 337, 22, 0x2c3e15, 0x16200a);
+    gif("flower_rec_close", 15, 15, 0xc04040, 0x601010);
+    out.push_back({"flower_rec_body.jpg", 337, 61, 0xd8ecc0, 0x2c3e15});
+    gif("cookboxunder1", 205, 4, 0x6c6c6c, 0x363636);
+    gif("cookboxunder21", 90, 20, 0x6c6c6c, 0x363636);
+    button("cookboxunder22", 62, 20, 0xc08040, false);
+    gif("cookboxunder23", 5, 20, 0x6c6c6c, 0x363636);
+    button("cookboxunder24", 39, 20, 0x8080c0, false);
+    gif("cookboxunder25", 9, 20, 0x6c6c6c, 0x363636);
+    gif("cookboxunder3", 205, 6, 0x6c6c6c, 0x363636);
     return out;
 }
 

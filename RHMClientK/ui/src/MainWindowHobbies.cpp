@@ -11,7 +11,10 @@
 #include "app/SoundFrontEnd.h"
 #include "chat/FXChattingText.h"
 #include "chat/FXChattingTextFieldDialog.h"
+#include "objects/FlowerItems.h"
 #include "objects/FurnitureObject.h"
+#include "objects/ItemObject.h"
+#include "objects/ObjectKinds.h"
 #include "objects/LocalCharacter.h"
 #include "world/World.h"
 #include "core/RHMClient.h"
@@ -136,6 +139,23 @@ void CMainWindowAudioHost::OpenBanner(FXButton* banner, FXIcon* picture)
     OpenAdvertBanner(banner, {picture}, 1, 0);
 }
 
+bool CMainWindowFlowerRecordHost::FlowerAt(int index, FlowerCardFlower& flower)
+{
+    SetTemplateKindFilter(CLASS_FLOWER);
+    int position = 0;
+    for (CYItemObject* t = FirstTemplateOfKind(); t; t = NextTemplateOfKind(), ++position) {
+        if (position != index) continue;
+        flower.name = t->name.c_str();
+        if (const auto* f = dynamic_cast<const CYFlowerItemObject*>(t)) flower.defaultMessage = f->flowerMessage;
+        const std::vector<FXIcon*>& icons = t->AttachInfo().icons;
+        flower.picture = icons.empty() ? nullptr : icons.front();
+        return true;
+    }
+    return false;
+}
+
+void CMainWindowFlowerRecordHost::PlaySound(LONG id) { PlaySoundScaled(id, 1.0f, false, false); }
+
 CMainWindowHobbies::CMainWindowHobbies(FXTarvoMainWindow& window, FXApp* app)
     : m_tarotHost(window), m_instrumentHost(window)
 {
@@ -151,6 +171,10 @@ CMainWindowHobbies::CMainWindowHobbies(FXTarvoMainWindow& window, FXApp* app)
     m_piano = new FXBrightAcousticPiano(app, m_instrumentHost);
     m_organ = new FXDrawbarOrgan(app, m_instrumentHost);
     m_audio = new FXAudioBox(app, m_audioHost, FXDialogSkin{LoadWidgetPicture("audiobox_head")});
+    const FXDialogSkin card{LoadWidgetPicture("flower_rec_head"), nullptr, LoadWidgetPicture("flower_rec_close")};
+    FXIcon* body = LoadWidgetPicture("flower_rec_body", false);
+    m_flowerRecord = new FXFlowerRecBox(app, card, body);
+    m_flowerRecords = std::make_unique<CFlowerRecords>(app, m_flowerRecordHost, card, body);
 }
 
 std::vector<std::pair<int, FXWindow*>> CMainWindowHobbies::DialogPlaces() const
@@ -162,6 +186,8 @@ std::vector<std::pair<int, FXWindow*>> CMainWindowHobbies::DialogPlaces() const
 CMainWindowHobbies::~CMainWindowHobbies()
 {
     m_receiver.reset();
+    m_flowerRecords.reset();
+    delete m_flowerRecord;
     delete m_audio;
     delete m_organ;
     delete m_piano;

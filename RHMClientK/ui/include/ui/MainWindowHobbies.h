@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/AudioBox.h"
+#include "ui/FlowerRecordBox.h"
 #include "ui/Instruments.h"
 #include "ui/TarotBoxes.h"
 
@@ -54,6 +55,13 @@ public:
     void OpenBanner(FXButton* banner, FXIcon* picture) override;
 };
 
+// The flower templates in template order, and the sound front-end.
+class CMainWindowFlowerRecordHost : public IFlowerRecordHost {
+public:
+    bool FlowerAt(int index, FlowerCardFlower& flower) override;
+    void PlaySound(LONG id) override;
+};
+
 class CMainWindowHobbies {
 public:
     CMainWindowHobbies(FXTarvoMainWindow& window, FXApp* app);
@@ -65,6 +73,8 @@ public:
     CTarotReceiver* TarotReceiver() const { return m_receiver.get(); }
     FXTaroTableInitBox* TarotTableIntro() const { return m_tableIntro; }
     FXTaroTableBox* TarotTable() const { return m_table; }
+    // A fresh card per flower received (nothing in the client calls it yet).
+    CFlowerRecords* FlowerRecords() const { return m_flowerRecords.get(); }
     // The boxes furniture opens, by their place in the main window's dialog table:
     // 13 the jukebox, 37 the piano, 38 the organ.
     std::vector<std::pair<int, FXWindow*>> DialogPlaces() const;
@@ -82,4 +92,8 @@ private:
     FXDrawbarOrgan* m_organ = nullptr;
     CMainWindowAudioHost m_audioHost;
     FXAudioBox* m_audio = nullptr;
+    CMainWindowFlowerRecordHost m_flowerRecordHost;
+    // Built at start-up and never shown.
+    FXFlowerRecBox* m_flowerRecord = nullptr;
+    std::unique_ptr<CFlowerRecords> m_flowerRecords;
 };
