@@ -112,11 +112,13 @@ public:
                         float& length, short& strength, short& castTime, short& biteTime, short& kind, short& extra) override;
     void PutCaughtFishIntoInventory(SSMACHINEID, const int& fish, const float& length, const LONG& grade, DWORD& result,
                                     int& amount, float& rate) override;
-    // The fishing skill is always granted; nothing is counted yet.
-    void UseSkill(SSMACHINEID, const SSMACHINEID&, const DWORD&, int& amount, DWORD& result) override
+    // The fishing skill is always granted; nothing is counted yet. The wait for a bite
+    // (no skill bits) hears the place's fishing result flags, when it has any.
+    void UseSkill(SSMACHINEID, const SSMACHINEID&, const DWORD& skill, int& amount, DWORD& result) override
     {
         amount = 0;
         result = 0;
+        if (skill == 0) m_afterReplyActions.push_back([this] { AnswerFishingWait(FishingCaller(), m_place); });
     }
     // ---- the sale of a catch, the rankings and the fishing mode (FishingCalls.cpp) ----
     void SellCaughtFish(SSMACHINEID, const int& fish, const float& length, const LONG& rate, DWORD& result, int& earned,
