@@ -2,12 +2,15 @@
 // the jukebox's panel (its rows, play and stop) with recording hosts.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "DialogHarness.h"
+#include "app/SoundFrontEnd.h"
 #include "app/Strings.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/AudioBox.h"
@@ -167,6 +170,25 @@ TEST_F(InstrumentTest, TheJukeboxListsItsSongsAndPlaysTheSelectedOne)
     audio->SetTrackList({{50, "Other"}});
     EXPECT_EQ(Rows(*audio), (Words{"Other"}));
     EXPECT_EQ(audio->ListedJukebox(), 0x3002u);
+}
+
+// Every note an instrument plays is a sound file of the sample where the client looks
+// for it: a short 16-bit mono wave.
+TEST_F(InstrumentTest, TheSampleHasAWaveForEveryNote)
+{
+    for (int id = 99; id <= 242; ++id) {
+        std::string name = EffectFileName(id).str();
+        for (char& c : name)
+            if (c == '\\') c = '/';
+        std::ifstream in(h.Installation() / name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 44u) << name;
+        // "RIFF", size, "WAVE", "fmt ", 16, PCM 1, mono 1, 11025 Hz, 22050 bytes/s, block 2, 16 bits.
+        EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+        EXPECT_EQ(bytes.substr(8, 28), std::string("WAVEfmt \x10\0\0\0\x01\0\x01\0\x11\x2b\0\0\x22\x56\0\0\x02\0\x10\0", 28))
+            << name;
+    }
 }
 
 } // namespace

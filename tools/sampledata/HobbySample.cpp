@@ -3,10 +3,13 @@
 // since the panel shows as much of it as the window is wide.
 #include "HobbySample.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "SampleCreatureSounds.h"
 #include "SampleTextures.h"
 
 namespace sampledata {
@@ -221,6 +224,36 @@ bool WriteHobbySkins(const std::filesystem::path& folder, std::string* error)
     for (const NamedSkin& s : AllSkins())
         if (!WriteTexture(folder, "Interface/" + s.file, Framed(s.width, s.height, s.fill, s.rim), error))
             return false;
+    return true;
+}
+
+std::string NoteSoundName(int id)
+{
+    if (id < 99 || id > 242) return {};
+    static constexpr unsigned kRunStarts[4] = {0x0130, 0x01B0, 0x1030, 0x10B0};
+    char name[16];
+    std::snprintf(name, sizeof name, "S_GM%04X", kRunStarts[(id - 99) / 36] + static_cast<unsigned>((id - 99) % 36));
+    return name;
+}
+
+bool WriteHobbySounds(const std::filesystem::path& folder, std::string* error)
+{
+    constexpr std::uint32_t kRate = 11025;
+    constexpr double kPi = 3.14159265358979;
+    for (int id = 99; id <= 242; ++id) {
+        const int run = (id - 99) / 36;
+        const double pitch = 130.81 * std::pow(2.0, ((id - 99) % 36) / 12.0);
+        const bool organ = run >= 2, second = run % 2 == 1;
+        std::vector<std::int16_t> s(kRate / 4);
+        for (size_t i = 0; i < s.size(); ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            const double envelope = organ ? std::min(1.0, (0.25 - t) * 40) : std::exp(-t * 12);
+            double wave = std::sin(2 * kPi * pitch * t) + (second ? 0.5 : 0.25) * std::sin(4 * kPi * pitch * t);
+            if (organ) wave += 0.3 * std::sin(6 * kPi * pitch * t);
+            s[i] = static_cast<std::int16_t>(5000.0 * envelope * wave);
+        }
+        if (!WriteBytes(folder / "wav" / (NoteSoundName(id) + ".wav"), WaveFile(s, kRate), error)) return false;
+    }
     return true;
 }
 
