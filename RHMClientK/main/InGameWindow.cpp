@@ -27,6 +27,7 @@
 #include "ui/GameViewScene.h"
 #include "ui/MainWindowChat.h"
 #include "ui/MainWindowEvents.h"
+#include "ui/MainWindowFlowers.h"
 #include "ui/MainWindowHobbies.h"
 #include "ui/MainWindowPhone.h"
 #include "ui/MainWindowServerCalls.h"
@@ -112,7 +113,7 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     if (g_window->main) g_window->main->show();
     if (g_client) g_window->furniture = std::make_unique<CProgramFurnitureHost>(*g_client, g_window->app);
     if (FXItemBox* items = context->mainWindow ? context->mainWindow->GetItemBox() : nullptr) {
-        g_window->itemUi = std::make_unique<CItemBoxServicesUi>(*items);
+        g_window->itemUi = std::make_unique<CMainWindowServicesUi>(*items, *context->mainWindow);
         SetPlayerServicesUi(g_window->itemUi.get());
     }
     // The chat takes the server's chat calls and passes the rest on.
