@@ -358,6 +358,7 @@ private:
     FXFishLogBox* m_fishLogBox = nullptr;
     std::unique_ptr<CMainWindowFlowerHost> m_flowerHost;
     FXFlowerBox* m_flowerBox = nullptr;
+    FXButtonEx* m_flowerBarButton = nullptr;
     std::unique_ptr<CMainWindowHobbies> m_hobbies;
     bool m_worldDragArmed = false;
     bool m_worldDragging = false;
