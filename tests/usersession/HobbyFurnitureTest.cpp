@@ -10,12 +10,14 @@
 
 #include "DialogHarness.h"
 #include "ProgramFurnitureHost.h"
+#include "ProgramItemBoxGame.h"
 #include "app/GameContext.h"
 #include "chat/ChatCodes.h"
 #include "objects/FurnitureObject.h"
 #include "ui/AudioBox.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/Instruments.h"
+#include "ui/MainWindowHobbies.h"
 #include "ui/MainWindowServerCalls.h"
 #include "widgets/FXTableList.h"
 #include "widgets/FXTarvoMessageBox.h"
@@ -100,6 +102,19 @@ TEST_F(HobbyFurnitureTest, TheJukeboxListsTheSongsOfTheFurnitureUsedAndPlaysThem
     host->log.clear();
     box->handle(box, FXSEL(SEL_COMMAND, FXAudioBox::ID_STOP), nullptr);
     EXPECT_EQ(host->log, (std::vector<std::string>{"stop music", "music -1", "environment 0"}));
+}
+
+// Using a tarot card in the inventory shows the deck at its first page.
+TEST_F(HobbyFurnitureTest, ATarotCardShowsTheDeck)
+{
+    GetGameContext()->mainWindow = window;
+    CProgramItemBoxGame items(h.Client());
+    FXTaroCardDeckBox* deck = window->GetHobbies()->TarotDeck();
+    ASSERT_NE(deck, nullptr);
+    items.ShowTarotDeck();
+    EXPECT_TRUE(deck->shown());
+    EXPECT_EQ(deck->Page(), 0);
+    GetGameContext()->mainWindow = nullptr;
 }
 
 } // namespace
