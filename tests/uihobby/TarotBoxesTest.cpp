@@ -3,6 +3,7 @@
 // through the stand-in server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -343,6 +344,33 @@ TEST_F(TarotTest, AReadingGoesToAnotherUserAndTheirsComesBackAndIsAnswered)
     in >> name;
     EXPECT_EQ(name.str(), "Player");
     h->Client().SetServerCallHandlers(nullptr);
+}
+
+} // namespace
+namespace {
+
+bool Has(const Words& drawn, const std::string& word) { return std::find(drawn.begin(), drawn.end(), word) != drawn.end(); }
+
+// The panel's rules and frames come with the reading pages; the receive box draws its
+// own short rules and taller text frame.
+TEST_F(TarotTest, TheBoxesDrawTheirPanels)
+{
+    Deck();
+    Words drawn = h->Drawn(deck);
+    EXPECT_TRUE(Has(drawn, "fill(9,25,310,249)"));
+    EXPECT_FALSE(Has(drawn, "line(9,100,318,100)"));
+    Press(deck, FXTaroCardDeckBox::ID_INTRO1, SEL_DOUBLECLICKED);
+    drawn = h->Drawn(deck);
+    for (const char* word : {"fore(FF5B7487)", "line(9,100,318,100)", "line(9,103,318,103)", "rect(137,107,179,18)",
+                             "rect(137,129,179,116)", "line(314,130,314,244)", "line(138,130,314,130)"})
+        EXPECT_TRUE(Has(drawn, word)) << word;
+
+    receiver = std::make_unique<CTarotReceiver>(&h->App(), host, FXDialogSkin{});
+    FXTaroCardRecvBox* box = receiver->Received(1, 0, "x", "ann", "");
+    drawn = h->Drawn(box);
+    for (const char* word : {"fill(9,25,310,249)", "line(9,100,12,100)", "rect(137,31,179,18)", "rect(137,53,179,192)",
+                             "line(314,54,314,244)", "line(138,54,314,54)"})
+        EXPECT_TRUE(Has(drawn, word)) << word;
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // positions with next, and the notes kept per position.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "DialogHarness.h"
 #include "app/GameRandom.h"
@@ -132,6 +134,26 @@ TEST_F(TarotTableTest, SendOneKeepsTheNoteOfThePositionPickedFreely)
     Press(FXTaroTableBox::ID_VIEW);
     EXPECT_FALSE(table->DoneAt(7));
     EXPECT_EQ(table->Selected(), -1);
+}
+
+// The choice page is drawn grey; the others in the deck's blues.
+TEST_F(TarotTableTest, TheChoicePageIsDrawnGrey)
+{
+    const auto has = [](const std::vector<std::string>& drawn, const std::string& word) {
+        return std::find(drawn.begin(), drawn.end(), word) != drawn.end();
+    };
+    table->SetSpreadMode(0);
+    table->show();
+    std::vector<std::string> drawn = h.Drawn(table);
+    EXPECT_TRUE(has(drawn, "fill(9,25,425,249)"));
+    EXPECT_TRUE(has(drawn, "line(119,25,119,273)"));
+    EXPECT_TRUE(has(drawn, "fore(FF7CA4B4)"));
+    Press(FXTaroTableBox::ID_VIEW);
+    drawn = h.Drawn(table);
+    EXPECT_TRUE(has(drawn, "fill(122,25,312,249)"));
+    EXPECT_TRUE(has(drawn, "fore(FFBDC3C3)"));
+    EXPECT_TRUE(has(drawn, "rect(252,206,179,45)"));
+    EXPECT_FALSE(has(drawn, "fill(9,25,425,249)"));
 }
 
 } // namespace
