@@ -22,6 +22,12 @@ inline FXLabel* PictureLabel(FXComposite* p, FXIcon* icon, FXint x, FXint y, FXi
     return l;
 }
 
+// An edge of a box's skin: a picture label with margins of 2.
+inline void Edge(FXComposite* p, const std::string& picture, FXint x, FXint y, FXint w, FXint h)
+{
+    PictureLabel(p, Gif(picture), x, y, w, h, 2);
+}
+
 // A picture button: normal, pressed and (when given) disabled picture names.
 inline FXButtonEx* PictureButton(FXComposite* p, FXObject* target, FXuint id, const std::string& normal,
                                  const std::string& pressed, const std::string& disabled, FXint x, FXint y, FXint w,
