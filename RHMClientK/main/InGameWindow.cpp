@@ -27,8 +27,11 @@
 #include "ui/GameViewScene.h"
 #include "ui/MainWindowChat.h"
 #include "ui/MainWindowEvents.h"
+#include "ui/MainWindowFlowers.h"
+#include "ui/MainWindowHobbies.h"
 #include "ui/MainWindowPhone.h"
 #include "ui/MainWindowServerCalls.h"
+#include "ui/TarotServerCalls.h"
 #include "ui/WorldServerCalls.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/UDNDManager.h"
@@ -43,6 +46,7 @@ struct InGameWindow {
     CProgramServerCalls calls;
     CMainWindowEvents events{ClientMainWindowEventHost()};
     chat::CHandPhoneServerCalls phoneCalls{[] { return MainWindowHandPhone(); }};
+    CTarotServerCalls tarotCalls;
     // What the pointer over the 3D view picks and acts on: the world, the user's own
     // character and the other players, with the drag-and-drop manager's use check.
     CGameViewScene scene;
@@ -109,7 +113,7 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     if (g_window->main) g_window->main->show();
     if (g_client) g_window->furniture = std::make_unique<CProgramFurnitureHost>(*g_client, g_window->app);
     if (FXItemBox* items = context->mainWindow ? context->mainWindow->GetItemBox() : nullptr) {
-        g_window->itemUi = std::make_unique<CItemBoxServicesUi>(*items);
+        g_window->itemUi = std::make_unique<CMainWindowServicesUi>(*items, *context->mainWindow);
         SetPlayerServicesUi(g_window->itemUi.get());
     }
     // The chat takes the server's chat calls and passes the rest on.
@@ -120,6 +124,11 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     // The hand phone's events before them.
     g_window->phoneCalls.SetServerCallHandlers(handlers);
     handlers = &g_window->phoneCalls;
+    // The tarot cards and their receipts before them.
+    if (CMainWindowHobbies* hobbies = context->mainWindow ? context->mainWindow->GetHobbies() : nullptr)
+        g_window->tarotCalls.SetReceiver(hobbies->TarotReceiver());
+    g_window->tarotCalls.SetServerCallHandlers(handlers);
+    handlers = &g_window->tarotCalls;
     if (CMainWindowChat* chat = context->mainWindow ? context->mainWindow->GetChat() : nullptr) {
         chat->ServerCalls().SetServerCallHandlers(handlers);
         handlers = &chat->ServerCalls();

@@ -10,6 +10,7 @@
 #include "objects/LocalCharacter.h"
 #include "tarvofox/FXApp.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/AudioBox.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/WidgetPictures.h"
 #include "world/World.h"
@@ -74,6 +75,11 @@ void CProgramFurnitureHost::OpenDialog(int kind, DWORD objectId)
 void CProgramFurnitureHost::HideDialog(int kind)
 {
     if (FXWindow* dialog = DialogAt(kind); dialog && dialog->shown()) dialog->hide();
+}
+
+void CProgramFurnitureHost::SetJukeboxTracks(const std::vector<JukeboxTrack>& tracks)
+{
+    if (auto* box = dynamic_cast<FXAudioBox*>(DialogAt(kJukeboxPlace))) box->SetTrackList(tracks);
 }
 
 int CProgramFurnitureHost::Answered(FXObject*, int, FXTarvoMessageBox* box)

@@ -7,7 +7,7 @@
 // while those places are empty the host builds its own on first use (and hands the
 // building box to the travel services, whose buttons reach it). What belongs to boxes
 // the client does not build yet (the storage boxes, the room information and
-// environment boxes, the jukebox's track list) stays the neutral host's: nothing opens.
+// environment boxes) stays the neutral host's: nothing opens.
 #pragma once
 
 #include <functional>
@@ -32,6 +32,7 @@ public:
     static constexpr int kEnterBoxPlace = 29;
     static constexpr int kTravelBoxPlace = 30;
     static constexpr int kShopMenuPlace = 8;
+    static constexpr int kJukeboxPlace = 13;
 
     // The host asks `client` and builds its boxes on `app`; it reaches the main window
     // through FXTarvoMainWindow::Instance() (none: the dialogs do nothing).
@@ -44,6 +45,8 @@ public:
     bool DialogShown(int kind) const override;
     void OpenDialog(int kind, DWORD objectId) override;
     void HideDialog(int kind) override;
+    // The jukebox's panel (place 13) lists the songs of the jukebox it was opened for.
+    void SetJukeboxTracks(const std::vector<JukeboxTrack>& tracks) override;
 
     void ShowMessage(const char* text, const char* title, UINT style, std::function<void()> onAnswer) override;
     bool Waiting() const override;

@@ -14,6 +14,7 @@
 #include "objects/OtherPlayers.h"
 #include "replica/Players.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/MainWindowHobbies.h"
 #include "ui/MainWindowHost.h"
 
 namespace {
@@ -170,6 +171,13 @@ void CProgramItemBoxGame::HideItemWindows()
 {
     for (bool repair : {false, true})
         if (FXItemWorkBox* b = WorkBox(repair); b && b->shown()) b->hide();
+}
+
+void CProgramItemBoxGame::ShowTarotDeck()
+{
+    FXTarvoMainWindow* window = GetGameContext()->mainWindow;
+    CMainWindowHobbies* hobbies = window ? window->GetHobbies() : nullptr;
+    if (FXTaroCardDeckBox* deck = hobbies ? hobbies->TarotDeck() : nullptr; deck && !deck->shown()) deck->show();
 }
 
 int CProgramItemBoxGame::LanguageIndex() { return static_cast<int>(GetGameContext()->languageIndex); }

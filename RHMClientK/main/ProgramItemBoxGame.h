@@ -34,6 +34,8 @@ public:
     void StartFishing(CYItemObject* rod) override;
     // Closing the fishing panel ends fishing.
     void HideFishingBox() override;
+    // Using a tarot card shows the main window's tarot deck when it is hidden.
+    void ShowTarotDeck() override;
 
     bool Waiting() override;
     void SetWaiting(bool on) override;

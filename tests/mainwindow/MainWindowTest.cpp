@@ -133,6 +133,9 @@ TEST_F(MainWindow, ConstructionFillsItsPlaces)
         } else if (place == kPlaceOfficialBoard) {
             ASSERT_NE(window->GetBoard(), nullptr);
             EXPECT_EQ(d, window->GetBoard());
+        } else if (place == 13 || place == 26 || place == 37 || place == 38) {
+            // The jukebox's panel, the flower box, the piano and the organ: the window's own.
+            EXPECT_NE(d, nullptr) << place;
         } else if (std::find(stand.begin(), stand.end(), d) == stand.end()) {
             EXPECT_EQ(d, nullptr) << place;
         }

@@ -15,6 +15,7 @@
 //   staff <place> <name> [grade=N]
 //   merchant <place> <type> [at=X,Y,Z] [az=F] [text=T]
 //   fishing <place> [result=N] [size=N] [fish=N] [length=F] [strength=N] [cast=S] [bite=S] [kind=N] [extra=N]
+//      [skill=N]   (the result flags told to a player there waiting for a bite, 20137)
 //   place <code> [state=N] [warp=N]
 //   room <building> <id> <code> [number=T] [lock=1|2|3] [visitors=N] [capacity=N] [name=T]
 //      [second=T] [third=T] [about=T] [password=T]       ('_' in a text stands for a blank)
@@ -117,6 +118,7 @@ bool ParseFishingLine(const std::vector<std::string>& words, std::vector<Fishing
                      : k == "bite" ? &f.biteTime : k == "kind" ? &f.kind : k == "extra" ? &f.extra : nullptr;
         if (small && ToValue(v, *small, 0x7FFF)) continue;
         if (k == "result" && ToValue(v, f.result, 0xFFFFFFFFull)) continue;
+        if (k == "skill" && ToValue(v, f.skillFlags, 0xFFFFFFFFull)) continue;
         if (k == "length" && ToFloat(v, f.length)) continue;
         return false;
     }

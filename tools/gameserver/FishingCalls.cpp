@@ -1,8 +1,10 @@
 #include "gameserver/FishingCalls.h"
 
 #include "FishingState.h"
+#include "PlayerState.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/Stage.h"
+#include "rpc/ServerMirror.h"
 
 namespace gameserver {
 
@@ -10,6 +12,7 @@ namespace {
 
 constexpr int kRankingRows = 10;
 constexpr DWORD kRefused = 1;
+constexpr DWORD kFishingResultNotice = 20137;
 
 double Now() { return static_cast<double>(COleDateTime::GetCurrentTime()); }
 
@@ -56,6 +59,23 @@ void AnswerFishRanking(const InventoryCaller& c, FishRankingKind kind, DWORD& re
         return;
     }
     result = 0;
+}
+
+void AnswerFishingWait(const InventoryCaller& c, const std::string& place)
+{
+    if (c.user.empty()) return;
+    DWORD flags = 0;
+    std::string name = c.user;
+    try {
+        flags = FishingAnswerIn(c.server.State(), place).skillFlags;
+        if (const std::optional<AvatarRecord> a = AvatarOf(c.server.State(), c.user); a && !a->name.empty()) name = a->name;
+    } catch (const StateError&) {
+        return;
+    }
+    if (flags == 0) return;
+    CSSPacket args(CSSPacket::modeStore);
+    CRHMRpcServerMirror::EncodeArgs::FishingResultNotice(args, flags, CString(name));
+    c.server.SendTo(c.id, ServerCall{kFishingResultNotice, std::vector<BYTE>(args.GetBuffer(), args.GetBuffer() + args.GetSize())});
 }
 
 void AnswerSetFishingMode(const InventoryCaller& c, bool on)

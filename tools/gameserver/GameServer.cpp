@@ -24,6 +24,7 @@
 #include "gameserver/ScriptedChanges.h"
 #include "gameserver/TradeCalls.h"
 #include "gameserver/FishingCalls.h"
+#include "gameserver/HobbyCalls.h"
 #include "gameserver/Stage.h"
 #include "radedoziraze/KWException.h"
 #include "radedoziraze/KWSocket.h"
@@ -111,11 +112,13 @@ public:
                         float& length, short& strength, short& castTime, short& biteTime, short& kind, short& extra) override;
     void PutCaughtFishIntoInventory(SSMACHINEID, const int& fish, const float& length, const LONG& grade, DWORD& result,
                                     int& amount, float& rate) override;
-    // The fishing skill is always granted; nothing is counted yet.
-    void UseSkill(SSMACHINEID, const SSMACHINEID&, const DWORD&, int& amount, DWORD& result) override
+    // The fishing skill is always granted; nothing is counted yet. The wait for a bite
+    // (no skill bits) hears the place's fishing result flags, when it has any.
+    void UseSkill(SSMACHINEID, const SSMACHINEID&, const DWORD& skill, int& amount, DWORD& result) override
     {
         amount = 0;
         result = 0;
+        if (skill == 0) m_afterReplyActions.push_back([this] { AnswerFishingWait(FishingCaller(), m_place); });
     }
     // ---- the sale of a catch, the rankings and the fishing mode (FishingCalls.cpp) ----
     void SellCaughtFish(SSMACHINEID, const int& fish, const float& length, const LONG& rate, DWORD& result, int& earned,
@@ -136,6 +139,26 @@ public:
         AnswerFishRanking(FishingCaller(), FishRankingKind::mostFishes, result, records);
     }
     void SetFishingMode(SSMACHINEID, const bool& on) override { AnswerSetFishingMode(FishingCaller(), on); }
+    // ---- flowers to vases and avatars, tarot readings relayed (HobbyCalls.cpp) ----
+    void MoveFlowerToVase(SSMACHINEID, const LONG& kind, const EOOBJECTID& vase, DWORD& result) override
+    {
+        result = AnswerMoveFlowerToVase(FishingCaller(), kind, vase);
+    }
+    void SendFlowerToTarget(SSMACHINEID, const CString& target, const LONG& kind, const CString&, int& first,
+                            DWORD& result) override
+    {
+        first = 0;
+        result = AnswerSendFlowerToTarget(FishingCaller(), target.str(), kind);
+    }
+    void SendTaroCardToTarget(SSMACHINEID, const SSMACHINEID& target, const int& card, const bool& reversed,
+                              const int& kind, const CString& text) override
+    {
+        RelayTaroCard(FishingCaller(), target, card, reversed, kind, text.str());
+    }
+    void SendOKSignalToOrigin(SSMACHINEID, const SSMACHINEID& origin) override
+    {
+        RelayTaroReceipt(FishingCaller(), origin);
+    }
     InventoryCaller FishingCaller() { return InventoryCaller{m_server, m_id, m_loggedOn.load() ? m_user : std::string()}; }
     void MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const EOOBJECTID& container, DWORD& result) override;
     // ---- the user's offer in a trade: only its own items ------------------------------

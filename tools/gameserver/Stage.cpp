@@ -776,6 +776,19 @@ void Stage::SyncInventory(const std::string& account)
             player->priv->m_level.value = level;
             privMembers.push_back(WireIndex(player->priv->Table(), "level"));
         }
+        // The four flower counts.
+        const std::vector<LONG> flowers = AvatarOf(m_state, account).value_or(AvatarRecord{}).flowers;
+        PlayerPrivData& priv = *player->priv;
+        const std::pair<LONG*, const char*> held[] = {{&priv.m_noofAffordableFlower0s.value, "noofAffordableFlower0s"},
+                                                      {&priv.m_noofAffordableFlower1s.value, "noofAffordableFlower1s"},
+                                                      {&priv.m_noofAffordableFlower2s.value, "noofAffordableFlower2s"},
+                                                      {&priv.m_noofAffordableFlower3s.value, "noofAffordableFlower3s"}};
+        for (size_t i = 0; i < 4; ++i) {
+            const LONG count = i < flowers.size() ? flowers[i] : 0;
+            if (*held[i].first == count) continue;
+            *held[i].first = count;
+            privMembers.push_back(WireIndex(priv.Table(), held[i].second));
+        }
         if (!privMembers.empty()) SendPrivUpdate(*player, privMembers);
     }
 }

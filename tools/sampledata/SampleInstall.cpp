@@ -107,6 +107,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteInventorySkins,
         WriteStudioWorldSample,
         WriteHobbySkins,
+        WriteHobbySounds,
     };
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;

@@ -39,6 +39,7 @@ class CFishBoxHost;
 class FXFishBox;
 class FXFishLogBox;
 class FXFlowerBox;
+class CMainWindowHobbies;
 class CMainWindowFlowerHost;
 struct FXTimer;
 
@@ -252,6 +253,8 @@ public:
     // bound while this window lives.
     CFishBoxHost* GetFishBoxHost() const { return m_fishBoxHost.get(); }
     FXFlowerBox* GetFlowerBox() const { return m_flowerBox; }
+    // The tarot, instrument and jukebox boxes (MainWindowHobbies.cpp).
+    CMainWindowHobbies* GetHobbies() const { return m_hobbies.get(); }
     bool IsDraggingFromWorld() const { return m_worldDragging; }
 
     // The day clock's x for a time of day (the 408-pixel strip).
@@ -355,6 +358,8 @@ private:
     FXFishLogBox* m_fishLogBox = nullptr;
     std::unique_ptr<CMainWindowFlowerHost> m_flowerHost;
     FXFlowerBox* m_flowerBox = nullptr;
+    FXButtonEx* m_flowerBarButton = nullptr;
+    std::unique_ptr<CMainWindowHobbies> m_hobbies;
     bool m_worldDragArmed = false;
     bool m_worldDragging = false;
     FXint m_dragPressX = 0, m_dragPressY = 0;

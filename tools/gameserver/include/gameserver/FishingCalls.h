@@ -2,6 +2,7 @@
 // of a caught fish that found no room, the three catch rankings and the fishing mode.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "gameserver/InventoryCalls.h"
@@ -18,5 +19,8 @@ void AnswerSellCaughtFish(const InventoryCaller& c, int fish, float length, LONG
 // Result 0 and the ranking's first ten records.
 void AnswerFishRanking(const InventoryCaller& c, FishRankingKind kind, DWORD& result, std::vector<CFishCatch>& records);
 void AnswerSetFishingMode(const InventoryCaller& c, bool on);
+// A player waiting for a bite in the place hears the place's fishing result flags
+// (20137, with its shown name); nothing when the place has none.
+void AnswerFishingWait(const InventoryCaller& c, const std::string& place);
 
 } // namespace gameserver

@@ -164,6 +164,7 @@ struct FishingSeed {
     SHORT sizeClass = 1, fish = 1;
     float length = 40.0f;
     SHORT strength = 2, castTime = 6, biteTime = 3, kind = 0, extra = 0;
+    DWORD skillFlags = 0; // the fishing result flags a player waiting for a bite is told (20137)
 };
 
 // A friend group of an account, with one friend in it when friendId is given.
