@@ -20,6 +20,7 @@
 class CRHMClient;
 class FXApp;
 class FXEnterBox;
+class FXEstateBox;
 class FXObject;
 class FXTarvoMainWindow;
 class FXTarvoMessageBox;
@@ -80,6 +81,7 @@ private:
     CRHMClient& m_client;
     FXApp* m_app = nullptr;
     FXEnterBox* m_ownEnterBox = nullptr;
+    FXEstateBox* m_ownEstateBox = nullptr;
     FXWorldMoveBox* m_ownTravelBox = nullptr;
     // What each open message box runs once answered.
     std::map<FXTarvoMessageBox*, std::function<void()>> m_answers;

@@ -380,6 +380,13 @@ public:
     SSMACHINEID MachineOf(const std::string& user) const;
     void SendTo(SSMACHINEID connection, const ServerCall& call);
 
+    // The logged-on connections in a place (the estate calls' visitors).
+    struct PersonInPlace {
+        SSMACHINEID id = SSMACHINEID::None;
+        std::string user;
+    };
+    std::vector<PersonInPlace> PeopleIn(const std::string& place) const;
+
     // Hands a chat call of one connection to the others in its place.
     void RelayChat(SSMACHINEID sender, const std::string& senderUser, const ChatRequest& request);
 

@@ -1,0 +1,16 @@
+// The estate and room dialogs' sample installation data: their skins (estate box,
+// interior dialogs, room profile and environment boxes) and language strings.
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "SampleStrings.h"
+
+namespace sampledata {
+
+bool WriteEstateSkins(const std::filesystem::path& folder, std::string* error);
+std::span<const SampleString> EstateSampleStrings();
+
+} // namespace sampledata
