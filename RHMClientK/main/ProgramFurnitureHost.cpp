@@ -7,6 +7,8 @@
 #include "core/RHMClient.h"
 #include "estate/FXEnterBox.h"
 #include "estate/FXEstateBox.h"
+#include "estate/FXEnvironmentInformationBox.h"
+#include "estate/FXRoomInfoBox.h"
 #include "estate/FXWorldMoveBox.h"
 #include "objects/LocalCharacter.h"
 #include "tarvofox/FXApp.h"
@@ -239,3 +241,19 @@ void CProgramFurnitureHost::DeselectObject()
 }
 
 std::string CProgramFurnitureHost::UserName() const { return m_client.m_userName.c_str(); }
+
+void CProgramFurnitureHost::ShowRoomInfo(int mode)
+{
+    FXTarvoMainWindow* window = MainWindow();
+    if (!window || !window->GetRoomInfoBox()) return;
+    window->GetRoomInfoBox()->SetMode(mode);
+    window->GetRoomInfoBox()->show();
+}
+
+void CProgramFurnitureHost::SendEnvironmentMusic(DWORD track)
+{
+    FXTarvoMainWindow* window = MainWindow();
+    if (!window || !window->GetEnvironmentBox()) return;
+    window->GetEnvironmentBox()->SetMusic(track);
+    window->GetEnvironmentBox()->SendEnvironment();
+}

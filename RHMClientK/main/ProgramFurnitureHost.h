@@ -66,6 +66,9 @@ public:
     void ShowTravelPage(const std::string& page, int index) override;
 
     bool OpenPresentBox(DWORD objectId, bool& ok, LONG& first, LONG& amount) override;
+    // The room profile box and the environment box of the main window.
+    void ShowRoomInfo(int mode) override;
+    void SendEnvironmentMusic(DWORD track) override;
     bool IsSelected(const CYBaseObject* object) const override;
     void DeselectObject() override;
     std::string UserName() const override;

@@ -32,6 +32,8 @@ protected:
             o.accounts[0].money = gold;
             // The sample's rooms name their owner.
             if (user != "player") o.accounts.push_back({"player", "secret", 1, 0, std::nullopt, 0, 0});
+            // A second account for the tests with a visitor.
+            if (user != "anna") o.accounts.push_back({"anna", "secret", 1, 0, std::nullopt, 0, 0});
         };
         h = std::make_unique<dialogtest::DialogHarness>(options);
         ASSERT_TRUE(h->LoggedOn()) << h->Failure();

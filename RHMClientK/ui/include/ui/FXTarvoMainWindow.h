@@ -39,6 +39,8 @@ class CFishBoxHost;
 class FXFishBox;
 class FXFishLogBox;
 class FXFlowerBox;
+class FXEnvironmentInformationBox;
+class FXRoomInfoBox;
 class CMainWindowFlowerHost;
 struct FXTimer;
 
@@ -201,6 +203,11 @@ public:
     FXItemBox* GetItemBox() const { return m_itemBox; }
     FXUnionBox* GetUnionBox() const { return m_unionBox; }
     FXRepairBox* GetRepairBox() const { return m_repairBox; }
+    // The room dialogs (MainWindowEstate.cpp): the environment box in place 33, which
+    // the bar's room-light button toggles, and the room profile box; null until built.
+    FXEnvironmentInformationBox* GetEnvironmentBox() const { return m_environmentBox; }
+    FXRoomInfoBox* GetRoomInfoBox() const { return m_roomInfoBox; }
+    FXButtonEx* GetHomeLightButton() const { return m_homeLightButton; }
 
     // IMainWindowHost
     FXWindow* DialogAt(int place) override;
@@ -276,6 +283,8 @@ private:
     // The inventory with its union and repair boxes, over the installed item services.
     void buildItemBoxes();
     void destroyItemBoxes();
+    void buildEstateBoxes();
+    void destroyEstateBoxes();
     void selectObject();
     bool turnSelected(const FXEvent& ev);
     bool overRotationHandle(const FXEvent& ev);
@@ -316,6 +325,8 @@ private:
     std::string m_swearText;
     std::vector<std::string> m_swearWords;
     std::array<FXWindow*, kPlaceCount> m_dialogTable{};
+    FXEnvironmentInformationBox* m_environmentBox = nullptr;
+    FXRoomInfoBox* m_roomInfoBox = nullptr;
     FXCameraDialogBox* m_cameraBox = nullptr;
     FXOptionBox* m_optionBox = nullptr;
     FXWindow* m_handPhone = nullptr;
