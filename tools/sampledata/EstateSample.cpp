@@ -73,6 +73,8 @@ constexpr Panel kPanels[] = {
     {"envbox_dot", 6, 6, 0xffe040, false},
     {"envbox_special", 8, 8, 0xb040d0, false},
     {"envbox_traffic", 8, 20, 0x40d040, false},
+    // The close button of the estate and room boxes' title bars.
+    {"steel_xi", 14, 14, 0x8a8a9a, true},
     // The name box of the room cards.
     {"zmmsg_back", 260, 140, 0x8fbe90, false},
     {"zmmsg_yes", 40, 18, 0x49854f, false},
@@ -81,16 +83,23 @@ constexpr Panel kPanels[] = {
     {"zmmsg_no_on", 40, 18, 0xa56f69, false},
 };
 
-} // namespace
-
-bool WriteEstateSkins(const std::filesystem::path& folder, std::string* error)
+std::vector<NamedPicture> EstatePictures()
 {
     std::vector<NamedPicture> pictures;
     for (const Panel& p : kPanels) {
         pictures.push_back({p.name, Framed(p.width, p.height, p.fill, Darker(p.fill))});
         if (p.pressed) pictures.push_back({std::string(p.name) + "_", Framed(p.width, p.height, Darker(p.fill), p.fill)});
     }
-    return WriteInterfacePictures(folder, pictures, error);
+    return pictures;
+}
+
+} // namespace
+
+std::vector<std::string> EstateSamplePictureNames() { return PictureNames(EstatePictures()); }
+
+bool WriteEstateSkins(const std::filesystem::path& folder, std::string* error)
+{
+    return WriteInterfacePictures(folder, EstatePictures(), error);
 }
 
 std::span<const SampleString> EstateSampleStrings()

@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "SampleStrings.h"
 
 namespace sampledata {
 
 bool WriteEstateSkins(const std::filesystem::path& folder, std::string* error);
+// The names of the pictures it writes.
+std::vector<std::string> EstateSamplePictureNames();
 std::span<const SampleString> EstateSampleStrings();
 
 } // namespace sampledata
