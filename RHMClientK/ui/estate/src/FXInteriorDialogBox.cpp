@@ -159,7 +159,7 @@ FXInteriorDialogBox::~FXInteriorDialogBox()
     // The rows' icons are the pool's and the object's.
     m_textures->clearItems();
     m_variants->clearItems();
-    delete m_confirm;
+    // The confirmation is a window of the application's own, which goes with it.
 }
 
 void FXInteriorDialogBox::invalidate()
