@@ -28,8 +28,10 @@ protected:
         dialogtest::HarnessOptions options;
         options.user = user;
         options.renderer = renderer;
-        options.server = [gold, user](gameserver::Options& o) {
+        options.server = [gold, user, this](gameserver::Options& o) {
             o.accounts[0].money = gold;
+            std::string error;
+            for (const std::string& line : serverLines) EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << error;
             // The sample's rooms name their owner.
             if (user != "player") o.accounts.push_back({"player", "secret", 1, 0, std::nullopt, 0, 0});
             // A second account for the tests with a visitor.
@@ -73,6 +75,8 @@ protected:
     FXEstateBox* estate = nullptr;
     FXEnterBox* enter = nullptr;
     LONG inventoryGold = 0;
+    // More lines of the stand-in server's configuration, read before it starts.
+    std::vector<std::string> serverLines;
 };
 
 } // namespace estatetest

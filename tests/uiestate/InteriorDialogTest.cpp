@@ -2,7 +2,16 @@
 // of each part's textures (25 at most) and a wall set's variants, the confirmation's
 // rows and total, the purchase with the server's answers, and the rooms that keep
 // their changes without asking.
+#include <sstream>
+
+#include "CoreState.h"
 #include "EstateFixture.h"
+#include "EstateSample.h"
+#include "FurnitureState.h"
+#include "SampleActingFurniture.h"
+#include "SampleRoom.h"
+#include "core/RHMClient.h"
+#include "gameserver/Stage.h"
 #include "estate/FXInteriorDialogBox.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
@@ -243,6 +252,89 @@ TEST_F(InteriorDialog, NoChangeAsksNothingAndFreeRoomsKeepWithoutAsking)
     h->Pump();
     EXPECT_EQ(LastError(), "Message...: GetInteriorTotalPrice rpc error\r\n");
     EXPECT_EQ(sofa.inUse[2], 1);
+}
+
+} // namespace
+
+namespace {
+
+// The stand-in server's side: the sample's prices, the owner's gold and the
+// furniture's new look in the store and on the stage.
+class InteriorServer : public EstateTest {
+protected:
+    void SetUp() override
+    {
+        std::istringstream prices(sampledata::EstateServerConfig());
+        for (std::string line; std::getline(prices, line);)
+            if (!line.empty() && line[0] != '#') serverLines.push_back(line);
+        char line[160];
+        std::snprintf(line, sizeof line, "furniture 1010110001 0x%X at=100,100,0 owner=player appearance=0,0",
+                      sampledata::kSampleSofaTemplate);
+        serverLines.push_back(line);
+        std::snprintf(line, sizeof line, "furniture 1010110001 0x%X at=200,100,0 owner=player", sampledata::kSampleWallSet3Template);
+        serverLines.push_back(line);
+        std::snprintf(line, sizeof line, "furniture 1010110001 0x%X at=300,100,0 owner=anna appearance=0,0",
+                      sampledata::kSampleSofaTemplate);
+        serverLines.push_back(line);
+        Start("player", 3);
+        ASSERT_EQ(h->Client().WarpIntoAnotherPortal(1, "1010110001", CString("")), 0);
+    }
+    // The furniture's object id by its place in the room.
+    LONG Furniture(size_t index) const
+    {
+        const auto ids = h->Server().Places().FurnitureIn("1010110001");
+        return index < ids.size() ? static_cast<LONG>(ObjectIdValue(ids[index])) : 0;
+    }
+    int Buy(std::vector<InteriorChange> order)
+    {
+        int total = -1;
+        EXPECT_TRUE(EstateServices()->GetInteriorTotalPrice(order, total));
+        return total;
+    }
+    gameserver::FurnitureRecord Stored(size_t index) const
+    {
+        return gameserver::FurnitureIn(h->Server().State(), "1010110001").at(index);
+    }
+};
+
+TEST_F(InteriorServer, TexturesAndVariantsAtTheirPricesWithTheGold)
+{
+    ASSERT_NE(Furniture(0), 0);
+    struct Case {
+        std::vector<InteriorChange> order;
+        int total;
+        std::int64_t goldAfter;
+    };
+    const Case cases[] = {
+        {{{Furniture(0), 1, 2}}, 2, 1},                      // texture 2 of part 1: 2 gold
+        {{{Furniture(0), 0, 2}}, 0, 1},                      // short of gold: nothing
+        {{{Furniture(0), 0, 9}}, 0, 1},                      // no such texture
+        {{{Furniture(2), 0, 1}}, 0, 1},                      // anna's sofa
+        {{{Furniture(1), 1, -1}}, 1, 0},                     // the wall set's variant 1
+        {{{Furniture(0), 0, 0}, {Furniture(0), 1, 0}}, 1, 0}, // free textures still count as bought
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        EXPECT_EQ(Buy(c.order), c.total);
+        EXPECT_EQ(gameserver::MoneyOf(h->Server().State(), "player"), c.goldAfter);
+    }
+    EXPECT_EQ(Stored(0).appearance, (std::vector<WORD>{0, 0}));
+    EXPECT_EQ(Stored(1).type2, 1u);
+    EXPECT_EQ(Stored(2).appearance, (std::vector<WORD>{0, 0}));
+}
+
+TEST_F(InteriorServer, ABoughtTextureIsStoredAndOrdersOfUnequalListsAreRefused)
+{
+    EXPECT_EQ(Buy({{Furniture(0), 1, 2}}), 2);
+    EXPECT_EQ(Stored(0).appearance, (std::vector<WORD>{0, 2}));
+    // Three lists of unequal length never reach the store.
+    int total = -1;
+    CInteriorOrder order;
+    order.interiorIds = {static_cast<UINT>(Furniture(0))};
+    order.partIndexes = {0, 1};
+    order.newItems = {1};
+    ASSERT_EQ(h->Client().GetInteriorTotalPrice(SSMACHINEID::None, SSMACHINEID::None, order, total), RPC_OK);
+    EXPECT_EQ(total, 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "gameserver/EstateCalls.h"
 
 #include "EstateState.h"
+#include "FurnitureState.h"
 #include "PlayerState.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/Stage.h"
@@ -133,6 +134,32 @@ bool AnswerSetPortalEnvironment(const EstateCaller& c, LONG light, LONG saturati
     for (const GameServer::PersonInPlace& person : c.who.server.PeopleIn(c.place))
         if (person.id != c.who.id) c.who.server.SendTo(person.id, ServerCall{kEnvironmentChanged, {}});
     return true;
+}
+
+int AnswerInteriorTotalPrice(const EstateCaller& c, const CInteriorOrder& order)
+{
+    if (c.who.user.empty() || c.place.empty()) return 0;
+    const size_t n = order.interiorIds.size();
+    if (order.partIndexes.size() != n || order.newItems.size() != n) return 0;
+    std::vector<InteriorOrderEntry> entries;
+    for (size_t i = 0; i < n; ++i) {
+        const DWORD id = order.interiorIds[i];
+        if (id <= kFurnitureObjectIdBase || id >= kItemObjectIdBase) return 0;
+        entries.push_back({static_cast<std::int64_t>(id - kFurnitureObjectIdBase), static_cast<LONG>(order.partIndexes[i]),
+                           static_cast<LONG>(order.newItems[i])});
+    }
+    std::vector<FurnitureRecord> changed;
+    const int total = Guard([&] { return BuyInterior(c.who.server.State(), c.who.user, c.place, entries, changed); }, 0);
+    if (total == 0) return 0;
+    // Everybody in the room sees the furniture re-dressed; the buyer its gold.
+    for (const FurnitureRecord& f : changed) {
+        FurnitureChange change;
+        change.appearance = f.appearance;
+        change.type2 = f.type2;
+        c.who.server.Places().ChangeFurniture(c.place, MakeObjectId(kFurnitureObjectIdBase + static_cast<DWORD>(f.id)), change);
+    }
+    c.who.server.Places().SyncInventory(c.who.user);
+    return total;
 }
 
 } // namespace gameserver

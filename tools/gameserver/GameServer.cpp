@@ -328,6 +328,10 @@ public:
         result = AnswerSetPrivRoomProfile(Estate(), name.str(), introduction.str(), limit, kind, password.str());
     }
     void PurgePlayer(SSMACHINEID, const SSMACHINEID& visitor, bool& ok) override { ok = AnswerPurgePlayer(Estate(), visitor); }
+    void GetInteriorTotalPrice(SSMACHINEID, const CInteriorOrder& order, int& total) override
+    {
+        total = AnswerInteriorTotalPrice(Estate(), order);
+    }
     void SetPortalEnvironment(SSMACHINEID, const CString&, const LONG& light, const LONG& saturation, const DWORD& tint,
                               const LONG& special, const DWORD& music, bool& ok) override
     {

@@ -1,8 +1,11 @@
 #include "EstateSample.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
+#include "SampleActingFurniture.h"
+#include "SampleRoom.h"
 #include "SampleTextures.h"
 
 namespace sampledata {
@@ -182,6 +185,23 @@ std::span<const SampleString> EstateSampleStrings()
         {662, "Type the name of the room you want to visit."},
     };
     return kStrings;
+}
+
+std::string EstateServerConfig()
+{
+    std::string out = "# re-dressing prices of the sample furniture\n";
+    char line[96];
+    for (int part = 0; part < 2; ++part)
+        for (int texture = 0; texture < 3; ++texture) {
+            std::snprintf(line, sizeof line, "interior-price %u part=%d texture=%d price=%d\n", kSampleSofaTemplate, part,
+                          texture, texture);
+            out += line;
+        }
+    for (int variant = 0; variant < 3; ++variant) {
+        std::snprintf(line, sizeof line, "interior-price %u variant=%d price=%d\n", kSampleWallSet3Template, variant, variant);
+        out += line;
+    }
+    return out;
 }
 
 } // namespace sampledata

@@ -15,5 +15,8 @@ bool WriteEstateSkins(const std::filesystem::path& folder, std::string* error);
 // The names of the pictures it writes.
 std::vector<std::string> EstateSamplePictureNames();
 std::span<const SampleString> EstateSampleStrings();
+// The stand-in server's re-dressing prices of the sample furniture: the sofa's two
+// parts' textures and the three-way wall set's variants, as the item files price them.
+std::string EstateServerConfig();
 
 } // namespace sampledata

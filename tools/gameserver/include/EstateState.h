@@ -69,4 +69,18 @@ void StoreEnvironment(GameState& state, const std::string& place, const StoredEn
 // The place's owner: its configured owner, else the account owning the room.
 std::string OwnerOfPlace(GameState& state, const std::string& place);
 
+// One re-dressed part of the caller's furniture (its store row): a texture, or with
+// texture -1 the wall set's variant `part`.
+struct InteriorOrderEntry {
+    std::int64_t furniture = 0;
+    LONG part = 0;
+    LONG texture = 0;
+};
+struct FurnitureRecord;
+// Prices the order from the price table and takes the gold: the total (at least 1),
+// or 0 when a furniture is not the caller's or not in the place, a price is unknown
+// or the gold is short; `changed` holds the furniture as it is to look now.
+int BuyInterior(GameState& state, const std::string& account, const std::string& place,
+                const std::vector<InteriorOrderEntry>& order, std::vector<FurnitureRecord>& changed);
+
 } // namespace gameserver

@@ -1,8 +1,10 @@
 #include "EstateState.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "CoreState.h"
+#include "FurnitureState.h"
 #include "InventoryState.h"
 
 namespace gameserver {
@@ -21,7 +23,21 @@ const SchemaStep kSteps[] = {
      "ALTER TABLE rooms ADD COLUMN visitor_limit INTEGER NOT NULL DEFAULT 10;"
      "CREATE INDEX rooms_code ON rooms(code);",
      nullptr},
+    // What re-dressing costs: a texture of a template's part, or (part -1) a variant.
+    {"interior prices",
+     "CREATE TABLE interior_prices(template INTEGER NOT NULL, part INTEGER NOT NULL, item INTEGER NOT NULL,"
+     "  price INTEGER NOT NULL CHECK(price >= 0), PRIMARY KEY(template, part, item));",
+     nullptr},
 };
+
+void Fill(GameState& state, const Options& config)
+{
+    Statement price = state.Prepare("INSERT OR IGNORE INTO interior_prices(template, part, item, price) VALUES(?, ?, ?, ?)");
+    for (const InteriorPriceSeed& p : config.interiorPrices) {
+        price.Reset();
+        price.With(std::int64_t{p.templateId}, p.part, p.item, p.price).Run();
+    }
+}
 
 constexpr RoomKindPrice kKinds[] = {
     {10006, 3000, 1500, 4},  {10000, 7000, 3500, 7},   {10001, 7000, 3500, 7},  {10002, 8000, 4000, 10},
@@ -87,7 +103,7 @@ void AddRoom(GameState& state, const std::string& building, const std::string& c
 
 const StatePart& EstateStatePart()
 {
-    static const StatePart part{"Estate", kSteps, nullptr};
+    static const StatePart part{"Estate", kSteps, Fill};
     return part;
 }
 
@@ -241,6 +257,43 @@ std::string OwnerOfPlace(GameState& state, const std::string& place)
         if (s.With(place).Step()) return s.Text(0);
         Statement owner = state.Prepare("SELECT id FROM accounts WHERE room_code = ?");
         return owner.With(place).Step() ? owner.Text(0) : std::string();
+    });
+}
+
+int BuyInterior(GameState& state, const std::string& account, const std::string& place,
+                const std::vector<InteriorOrderEntry>& order, std::vector<FurnitureRecord>& changed)
+{
+    return state.Transaction([&]() -> int {
+        changed.clear();
+        std::vector<FurnitureRecord> standing = FurnitureIn(state, place);
+        std::int64_t total = 0;
+        Statement price = state.Prepare("SELECT price FROM interior_prices WHERE template = ? AND part = ? AND item = ?");
+        for (const InteriorOrderEntry& e : order) {
+            auto it = std::find_if(standing.begin(), standing.end(), [&](const FurnitureRecord& f) { return f.id == e.furniture; });
+            // Only the caller's own furniture of this place is re-dressed.
+            if (it == standing.end() || it->owner != account) return 0;
+            const bool variant = e.texture < 0;
+            const LONG part = variant ? -1 : e.part;
+            const LONG item = variant ? e.part : e.texture;
+            if (e.part < 0 || e.part > 0xFFFF || item > 0xFFFF) return 0;
+            price.Reset();
+            if (!price.With(std::int64_t{it->type}, part, item).Step()) return 0;
+            total += price.Int(0);
+            if (variant) {
+                it->type2 = static_cast<DWORD>(item);
+            } else {
+                if (it->appearance.size() <= static_cast<size_t>(part)) it->appearance.resize(static_cast<size_t>(part) + 1, 0);
+                it->appearance[static_cast<size_t>(part)] = static_cast<WORD>(item);
+            }
+            if (std::none_of(changed.begin(), changed.end(), [&](const FurnitureRecord& f) { return f.id == it->id; }))
+                changed.push_back(*it);
+            else
+                *std::find_if(changed.begin(), changed.end(), [&](const FurnitureRecord& f) { return f.id == it->id; }) = *it;
+        }
+        if (order.empty() || MoneyOf(state, account) < total) return 0;
+        ChangeMoney(state, account, -total);
+        // A change that costs nothing still went through.
+        return static_cast<int>(std::clamp<std::int64_t>(total, 1, 0x7FFFFFFF));
     });
 }
 

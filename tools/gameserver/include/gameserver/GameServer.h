@@ -265,6 +265,15 @@ struct RecipeSeed {
     std::string resultKind = "Clothing";
 };
 
+// What re-dressing a furniture template costs (configuration line "interior-price"):
+// a texture of a part, or (part -1) a wall set's variant.
+struct InteriorPriceSeed {
+    DWORD templateId = 0;
+    LONG part = 0;
+    LONG item = 0;
+    std::int64_t price = 0;
+};
+
 struct Options {
     std::string listenAddress = "127.0.0.1";
     unsigned port = kDefaultPort; // 0: any free port
@@ -300,6 +309,7 @@ struct Options {
     std::vector<RecipeSeed> recipes;
     std::vector<ChangeSeed> changes;
     std::vector<ShopSeed> shopGoods;
+    std::vector<InteriorPriceSeed> interiorPrices;
 };
 
 // Reads a configuration file into options (see the program's usage for the lines).
@@ -326,6 +336,8 @@ bool ReadInventoryConfigLine(const std::vector<std::string>& words, Options& opt
 bool ReadChangeLine(const std::vector<std::string>& words, Options& options, std::string& error);
 // shop <place> <template> [code=X] [count=N] [price=N] [durability=F]
 bool ReadShopConfigLine(const std::vector<std::string>& words, Options& options, std::string& error);
+// interior-price <template> part=<p> texture=<t> price=<n> | interior-price <template> variant=<v> price=<n>
+bool ReadInteriorPriceLine(const std::vector<std::string>& words, Options& options, std::string& error);
 // "0a ff 01" or "0aff01" or "-" (empty).
 bool ParseHex(const std::string& text, std::vector<BYTE>& out);
 
