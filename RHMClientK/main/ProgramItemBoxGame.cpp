@@ -173,3 +173,8 @@ void CProgramItemBoxGame::HideItemWindows()
 }
 
 int CProgramItemBoxGame::LanguageIndex() { return static_cast<int>(GetGameContext()->languageIndex); }
+
+void CProgramItemBoxGame::OpenInterior(CYBaseObject* furniture)
+{
+    if (FXTarvoMainWindow* window = FXTarvoMainWindow::Instance()) window->OpenInterior(furniture);
+}

@@ -7,6 +7,7 @@
 
 #include "app/GameContext.h"
 #include "estate/FXEnvironmentInformationBox.h"
+#include "estate/FXInteriorDialogBox.h"
 #include "estate/FXRoomInfoBox.h"
 #include "objects/Character.h"
 #include "objects/GamePass.h"
@@ -48,6 +49,7 @@ void FXTarvoMainWindow::buildEstateBoxes()
     links.findAvatar = &FindAvatarByName;
     links.staffCount = [] { return static_cast<int>(GetGameContext()->roomStaff.size()); };
     m_roomInfoBox = new FXRoomInfoBox(m_app, Skin("roominfobox_head"), std::move(links));
+    buildInteriorBox();
     if (m_dialogTable[kEnvironmentPlace]) return;
     m_environmentBox = new FXEnvironmentInformationBox(m_app, Skin("envbox_head"));
     m_environmentBox->SetOwnerBarHook([this](bool owner) {
@@ -69,4 +71,6 @@ void FXTarvoMainWindow::destroyEstateBoxes()
     m_environmentBox = nullptr;
     delete m_roomInfoBox;
     m_roomInfoBox = nullptr;
+    delete m_interiorBox;
+    m_interiorBox = nullptr;
 }

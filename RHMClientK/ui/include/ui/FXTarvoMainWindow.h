@@ -41,6 +41,8 @@ class FXFishLogBox;
 class FXFlowerBox;
 class FXEnvironmentInformationBox;
 class FXRoomInfoBox;
+class FXInteriorDialogBox;
+class CYBaseObject;
 class CMainWindowFlowerHost;
 struct FXTimer;
 
@@ -208,6 +210,10 @@ public:
     FXEnvironmentInformationBox* GetEnvironmentBox() const { return m_environmentBox; }
     FXRoomInfoBox* GetRoomInfoBox() const { return m_roomInfoBox; }
     FXButtonEx* GetHomeLightButton() const { return m_homeLightButton; }
+    // The interior dialog (MainWindowInterior.cpp) and its opening for a furniture
+    // (nothing while it is shown, hidden again when the furniture offers no choice).
+    FXInteriorDialogBox* GetInteriorBox() const { return m_interiorBox; }
+    void OpenInterior(CYBaseObject* furniture);
 
     // IMainWindowHost
     FXWindow* DialogAt(int place) override;
@@ -285,6 +291,7 @@ private:
     void destroyItemBoxes();
     void buildEstateBoxes();
     void destroyEstateBoxes();
+    void buildInteriorBox();
     void selectObject();
     bool turnSelected(const FXEvent& ev);
     bool overRotationHandle(const FXEvent& ev);
@@ -327,6 +334,7 @@ private:
     std::array<FXWindow*, kPlaceCount> m_dialogTable{};
     FXEnvironmentInformationBox* m_environmentBox = nullptr;
     FXRoomInfoBox* m_roomInfoBox = nullptr;
+    FXInteriorDialogBox* m_interiorBox = nullptr;
     FXCameraDialogBox* m_cameraBox = nullptr;
     FXOptionBox* m_optionBox = nullptr;
     FXWindow* m_handPhone = nullptr;
