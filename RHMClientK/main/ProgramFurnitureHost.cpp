@@ -6,6 +6,9 @@
 #include "app/Strings.h"
 #include "core/RHMClient.h"
 #include "estate/FXEnterBox.h"
+#include "estate/FXEstateBox.h"
+#include "estate/FXEnvironmentInformationBox.h"
+#include "estate/FXRoomInfoBox.h"
 #include "estate/FXWorldMoveBox.h"
 #include "objects/LocalCharacter.h"
 #include "tarvofox/FXApp.h"
@@ -18,6 +21,7 @@
 namespace {
 
 constexpr int kEnterBoxTitle = 1065;
+constexpr int kEstateBoxTitle = 1066;
 constexpr int kTravelBoxTitle = 1064;
 constexpr int kTravelHoverCursor = 22;
 // A room exit's question before the knock: the answer is not used.
@@ -47,6 +51,7 @@ CProgramFurnitureHost::~CProgramFurnitureHost()
     if (auto* travel = dynamic_cast<CClientTravelServices*>(TravelServices()); travel && travel->EntranceBox() == m_ownEnterBox)
         travel->SetEntranceBox(nullptr);
     delete m_ownEnterBox;
+    delete m_ownEstateBox;
     delete m_ownTravelBox;
 }
 
@@ -130,6 +135,10 @@ FXEnterBox* CProgramFurnitureHost::EnterBox()
     if (!m_ownEnterBox && m_app) {
         m_ownEnterBox = new FXEnterBox(m_app, GetUiString(kEnterBoxTitle), BoxSkin("enterbox_head"));
         m_ownEnterBox->create();
+        // Its estate buttons open the estate box made with it.
+        m_ownEstateBox = new FXEstateBox(m_app, GetUiString(kEstateBoxTitle), BoxSkin("enterbox_head"));
+        m_ownEstateBox->create();
+        m_ownEnterBox->setEstateBox(m_ownEstateBox);
         if (auto* travel = dynamic_cast<CClientTravelServices*>(TravelServices()); travel && !travel->EntranceBox())
             travel->SetEntranceBox(m_ownEnterBox);
     }
@@ -238,3 +247,19 @@ void CProgramFurnitureHost::DeselectObject()
 }
 
 std::string CProgramFurnitureHost::UserName() const { return m_client.m_userName.c_str(); }
+
+void CProgramFurnitureHost::ShowRoomInfo(int mode)
+{
+    FXTarvoMainWindow* window = MainWindow();
+    if (!window || !window->GetRoomInfoBox()) return;
+    window->GetRoomInfoBox()->SetMode(mode);
+    window->GetRoomInfoBox()->show();
+}
+
+void CProgramFurnitureHost::SendEnvironmentMusic(DWORD track)
+{
+    FXTarvoMainWindow* window = MainWindow();
+    if (!window || !window->GetEnvironmentBox()) return;
+    window->GetEnvironmentBox()->SetMusic(track);
+    window->GetEnvironmentBox()->SendEnvironment();
+}

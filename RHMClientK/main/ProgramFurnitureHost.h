@@ -20,6 +20,7 @@
 class CRHMClient;
 class FXApp;
 class FXEnterBox;
+class FXEstateBox;
 class FXObject;
 class FXTarvoMainWindow;
 class FXTarvoMessageBox;
@@ -68,6 +69,9 @@ public:
     void ShowTravelPage(const std::string& page, int index) override;
 
     bool OpenPresentBox(DWORD objectId, bool& ok, LONG& first, LONG& amount) override;
+    // The room profile box and the environment box of the main window.
+    void ShowRoomInfo(int mode) override;
+    void SendEnvironmentMusic(DWORD track) override;
     bool IsSelected(const CYBaseObject* object) const override;
     void DeselectObject() override;
     std::string UserName() const override;
@@ -83,6 +87,7 @@ private:
     CRHMClient& m_client;
     FXApp* m_app = nullptr;
     FXEnterBox* m_ownEnterBox = nullptr;
+    FXEstateBox* m_ownEstateBox = nullptr;
     FXWorldMoveBox* m_ownTravelBox = nullptr;
     // What each open message box runs once answered.
     std::map<FXTarvoMessageBox*, std::function<void()>> m_answers;

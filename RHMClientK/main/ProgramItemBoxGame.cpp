@@ -181,3 +181,8 @@ void CProgramItemBoxGame::ShowTarotDeck()
 }
 
 int CProgramItemBoxGame::LanguageIndex() { return static_cast<int>(GetGameContext()->languageIndex); }
+
+void CProgramItemBoxGame::OpenInterior(CYBaseObject* furniture)
+{
+    if (FXTarvoMainWindow* window = FXTarvoMainWindow::Instance()) window->OpenInterior(furniture);
+}

@@ -13,6 +13,8 @@ public:
     using CClientItemBoxGame::CClientItemBoxGame;
 
     void PlayUiSound(int id) override;
+    // The main window's interior dialog for the storage box's furniture.
+    void OpenInterior(CYBaseObject* furniture) override;
     void PlaySoundScaled(int id, float volume) override;
 
     bool HasAvatar() override;

@@ -11,6 +11,8 @@
 #include "app/GameContext.h"
 #include "app/SoundFrontEnd.h"
 #include "core/RHMClient.h"
+#include "estate/FXEnvironmentInformationBox.h"
+#include "ui/FXTarvoMainWindow.h"
 #include "objects/ChatBalloon.h"
 #include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
@@ -273,4 +275,12 @@ bool DrawGameScene()
     else
         PresentFrame();
     return true;
+}
+
+void CProgramPlaceScene::FillEnvironmentBox(const char* owner, LONG light, LONG saturation, LONG special, BYTE red,
+                                            BYTE green, BYTE blue, DWORD music)
+{
+    FXTarvoMainWindow* window = FXTarvoMainWindow::Instance();
+    if (window && window->GetEnvironmentBox())
+        window->GetEnvironmentBox()->SetEnvironment(owner, light, saturation, special, red, green, blue, 0, music);
 }

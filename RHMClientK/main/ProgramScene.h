@@ -49,6 +49,9 @@ public:
     void ShowArrivalNotice(const char* text) override;
     void RefreshLocalBodySize(bool indoors) override;
     void PlaceLocalCharacterAtEntry() override;
+    // The room's environment goes into the main window's environment box.
+    void FillEnvironmentBox(const char* owner, LONG light, LONG saturation, LONG special, BYTE red, BYTE green, BYTE blue,
+                            DWORD music) override;
 
     // Only the interface is drawn (the character editor).
     bool InterfaceOnly() const { return m_interfaceOnly; }

@@ -17,6 +17,7 @@
 #include "chat/FXOfficialBBDialog.h"
 #include "ui/FXCameraDialogBox.h"
 #include "ui/FXOptionBox.h"
+#include "estate/FXEnvironmentInformationBox.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowServerCalls.h"
 #include "ui/SwearWords.h"
@@ -130,6 +131,9 @@ TEST_F(MainWindow, ConstructionFillsItsPlaces)
             EXPECT_EQ(d, window->GetCameraBox());
         } else if (place == kPlaceOptions) {
             EXPECT_EQ(d, window->GetOptionBox());
+        } else if (place == 33) {
+            ASSERT_NE(window->GetEnvironmentBox(), nullptr);
+            EXPECT_EQ(d, static_cast<FXWindow*>(window->GetEnvironmentBox())) << "the room-light button's box";
         } else if (place == kPlaceOfficialBoard) {
             ASSERT_NE(window->GetBoard(), nullptr);
             EXPECT_EQ(d, window->GetBoard());

@@ -427,6 +427,7 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
     if (verb == "present") return ReadPresentLine(words, options, error) || fail(error);
     if (verb == "change") return ReadChangeLine(words, options, error) || fail(error);
     if (verb == "shop") return ReadShopConfigLine(words, options, error) || fail(error);
+    if (verb == "interior-price") return ReadInteriorPriceLine(words, options, error) || fail(error);
     return fail("unknown statement");
 }
 

@@ -25,6 +25,8 @@
 #include "gameserver/TradeCalls.h"
 #include "gameserver/FishingCalls.h"
 #include "gameserver/HobbyCalls.h"
+#include "gameserver/EstateCalls.h"
+#include "EstateState.h"
 #include "gameserver/Stage.h"
 #include "radedoziraze/KWException.h"
 #include "radedoziraze/KWSocket.h"
@@ -303,6 +305,60 @@ public:
     void GetPortalDensity(SSMACHINEID, const char& zone, DWORD& result, std::vector<CPortalDensityRec>& places) override
     {
         result = CrowdingOfZone(m_server.State(), zone, places);
+    }
+    // ---- rooms bought, sold, borrowed and entered; their profile and environment ----
+    EstateCaller Estate() { return EstateCaller{InventoryCaller{m_server, m_id, m_loggedOn.load() ? m_user : std::string()}, m_place}; }
+    void BuyPrivRoom(SSMACHINEID, const CString& building, const LONG& kind, DWORD& result, CFLString<10>& code) override
+    {
+        std::string text;
+        AnswerBuyPrivRoom(Estate(), building.str(), kind, result, text);
+        code = CFLString<10>(text.c_str());
+    }
+    void SellPrivRoom(SSMACHINEID, const CString& code, DWORD& result) override { result = AnswerSellPrivRoom(Estate(), code.str()); }
+    void GetPortalPrice(SSMACHINEID, const CString& code, DWORD& result, int& price) override
+    {
+        AnswerGetPortalPrice(Estate(), code.str(), result, price);
+    }
+    void BorrowChattel(SSMACHINEID, const CString& building, const LONG& kind, DWORD& result, CFLString<10>& code) override
+    {
+        std::string text;
+        AnswerBorrowChattel(Estate(), building.str(), kind, result, text);
+        code = CFLString<10>(text.c_str());
+    }
+    void CheckPrivRoomPassword(SSMACHINEID, const CString& code, const CString& password, BYTE& result) override
+    {
+        result = AnswerCheckPrivRoomPassword(Estate(), code.str(), password.str());
+    }
+    void GetPrivRoomProfile(SSMACHINEID, const CString& code, DWORD& result, CString& name, CString& title, CString& owner,
+                            CString& introduction, int& limit, int& kind, CString& password, CStringList& names,
+                            CStringList& nicknames) override
+    {
+        const ProfileAnswer a = AnswerGetPrivRoomProfile(Estate(), code.str());
+        result = a.result;
+        name = CString(a.name);
+        title = CString(a.title);
+        owner = CString(a.owner);
+        introduction = CString(a.introduction);
+        limit = a.limit;
+        kind = a.kind;
+        password = CString(a.password);
+        for (const std::string& n : a.names) names.push_back(CString(n));
+        for (const std::string& n : a.nicknames) nicknames.push_back(CString(n));
+    }
+    void SetPrivRoomProfile(SSMACHINEID, const CString& name, const CString& introduction, const int& limit, const int& kind,
+                            const CString& password, DWORD& result) override
+    {
+        result = AnswerSetPrivRoomProfile(Estate(), name.str(), introduction.str(), limit, kind, password.str());
+    }
+    void PurgePlayer(SSMACHINEID, const SSMACHINEID& visitor, bool& ok) override { ok = AnswerPurgePlayer(Estate(), visitor); }
+    void GetInteriorTotalPrice(SSMACHINEID, const CInteriorOrder& order, int& total) override
+    {
+        total = AnswerInteriorTotalPrice(Estate(), order);
+    }
+    void SetPortalEnvironment(SSMACHINEID, const CString&, const LONG& light, const LONG& saturation, const DWORD& tint,
+                              const LONG& special, const DWORD& music, bool& ok) override
+    {
+        ok = AnswerSetPortalEnvironment(Estate(), light, saturation, tint, special, music);
     }
     // ---- the hand phone: friends, calls and messages between users, the board ----
     void HP_GetHandPhoneData(SSMACHINEID, std::vector<CFriendGroup>& groups) override { groups = Phone().Data(m_user); }
@@ -601,6 +657,12 @@ BYTE Session::Warp(const CString& destination, bool room)
             m_place = p.code;
         }
         return p.warpResult;
+    }
+    // Rooms bought or borrowed in play are held here as well.
+    if (room && RoomHeld(m_server.State(), destination.str())) {
+        m_afterReply.push_back(ServerCall{kPortalLoaded, {}});
+        m_place = destination.str();
+        return 0;
     }
     return kWarpNotHere;
 }
@@ -1107,6 +1169,19 @@ void GameServer::RelayChat(SSMACHINEID sender, const std::string& senderUser, co
             if (s->Id() == call.to) s->SendCall(ServerCall{call.id, call.args});
 }
 
+std::vector<GameServer::PersonInPlace> GameServer::PeopleIn(const std::string& place) const
+{
+    std::vector<std::shared_ptr<Session>> sessions;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        sessions = m_sessions;
+    }
+    std::vector<PersonInPlace> people;
+    for (const auto& s : sessions)
+        if (s->LoggedOn() && !place.empty() && m_stage->PlaceOf(s->Id()) == place) people.push_back({s->Id(), s->User()});
+    return people;
+}
+
 void GameServer::NoteCall(DWORD id, const std::vector<BYTE>& args)
 {
     {
@@ -1186,6 +1261,12 @@ bool GameServer::FindPlace(const std::string& code, std::string& address, unsign
         address = m_options.listenAddress;
         port = m_port;
         place = p;
+        return true;
+    }
+    if (m_state && RoomHeld(*m_state, code)) {
+        address = m_options.listenAddress;
+        port = m_port;
+        place = Place{code, 0, 0};
         return true;
     }
     if (m_options.registry.empty()) return false;

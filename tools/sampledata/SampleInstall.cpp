@@ -23,6 +23,7 @@
 #include "HobbySample.h"
 #include "InventorySample.h"
 #include "SampleActingFurniture.h"
+#include "EstateSample.h"
 
 #include <cstdio>
 #include <fstream>
@@ -108,6 +109,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteStudioWorldSample,
         WriteHobbySkins,
         WriteHobbySounds,
+        WriteEstateSkins,
     };
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;

@@ -14,6 +14,7 @@
 #include "HobbySample.h"
 #include "InventorySample.h"
 #include "TradeSample.h"
+#include "EstateSample.h"
 
 namespace sampledata {
 
@@ -48,6 +49,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
         InventorySampleStrings,
         TradeSampleStrings,
         HobbySampleStrings,
+        EstateSampleStrings,
     };
     return kTables;
 }

@@ -209,6 +209,7 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
         buildTips();
         buildHandPhone();
         buildItemBoxes();
+        buildEstateBoxes();
     }
     buildTopBar();
     buildBoxes();
@@ -282,6 +283,7 @@ FXTarvoMainWindow::~FXTarvoMainWindow()
     // The phone writes its messages' local copy as it goes.
     if (m_ownsHandPhone) delete m_handPhone;
     destroyItemBoxes();
+    destroyEstateBoxes();
     m_chat.reset();
     // The font the main window gave the application goes with it.
     if (m_ownFont && m_app && m_app->getNormalFont() == m_ownFont) m_app->setNormalFont(nullptr);

@@ -40,6 +40,10 @@ class FXFishBox;
 class FXFishLogBox;
 class FXFlowerBox;
 class CMainWindowHobbies;
+class FXEnvironmentInformationBox;
+class FXRoomInfoBox;
+class FXInteriorDialogBox;
+class CYBaseObject;
 class CMainWindowFlowerHost;
 struct FXTimer;
 
@@ -202,6 +206,15 @@ public:
     FXItemBox* GetItemBox() const { return m_itemBox; }
     FXUnionBox* GetUnionBox() const { return m_unionBox; }
     FXRepairBox* GetRepairBox() const { return m_repairBox; }
+    // The room dialogs (MainWindowEstate.cpp): the environment box in place 33, which
+    // the bar's room-light button toggles, and the room profile box; null until built.
+    FXEnvironmentInformationBox* GetEnvironmentBox() const { return m_environmentBox; }
+    FXRoomInfoBox* GetRoomInfoBox() const { return m_roomInfoBox; }
+    FXButtonEx* GetHomeLightButton() const { return m_homeLightButton; }
+    // The interior dialog (MainWindowInterior.cpp) and its opening for a furniture
+    // (nothing while it is shown, hidden again when the furniture offers no choice).
+    FXInteriorDialogBox* GetInteriorBox() const { return m_interiorBox; }
+    void OpenInterior(CYBaseObject* furniture);
 
     // IMainWindowHost
     FXWindow* DialogAt(int place) override;
@@ -279,6 +292,9 @@ private:
     // The inventory with its union and repair boxes, over the installed item services.
     void buildItemBoxes();
     void destroyItemBoxes();
+    void buildEstateBoxes();
+    void destroyEstateBoxes();
+    void buildInteriorBox();
     void selectObject();
     bool turnSelected(const FXEvent& ev);
     bool overRotationHandle(const FXEvent& ev);
@@ -319,6 +335,9 @@ private:
     std::string m_swearText;
     std::vector<std::string> m_swearWords;
     std::array<FXWindow*, kPlaceCount> m_dialogTable{};
+    FXEnvironmentInformationBox* m_environmentBox = nullptr;
+    FXRoomInfoBox* m_roomInfoBox = nullptr;
+    FXInteriorDialogBox* m_interiorBox = nullptr;
     FXCameraDialogBox* m_cameraBox = nullptr;
     FXOptionBox* m_optionBox = nullptr;
     FXWindow* m_handPhone = nullptr;

@@ -266,6 +266,15 @@ struct RecipeSeed {
     std::string resultKind = "Clothing";
 };
 
+// What re-dressing a furniture template costs (configuration line "interior-price"):
+// a texture of a part, or (part -1) a wall set's variant.
+struct InteriorPriceSeed {
+    DWORD templateId = 0;
+    LONG part = 0;
+    LONG item = 0;
+    std::int64_t price = 0;
+};
+
 struct Options {
     std::string listenAddress = "127.0.0.1";
     unsigned port = kDefaultPort; // 0: any free port
@@ -301,6 +310,7 @@ struct Options {
     std::vector<RecipeSeed> recipes;
     std::vector<ChangeSeed> changes;
     std::vector<ShopSeed> shopGoods;
+    std::vector<InteriorPriceSeed> interiorPrices;
 };
 
 // Reads a configuration file into options (see the program's usage for the lines).
@@ -327,6 +337,8 @@ bool ReadInventoryConfigLine(const std::vector<std::string>& words, Options& opt
 bool ReadChangeLine(const std::vector<std::string>& words, Options& options, std::string& error);
 // shop <place> <template> [code=X] [count=N] [price=N] [durability=F]
 bool ReadShopConfigLine(const std::vector<std::string>& words, Options& options, std::string& error);
+// interior-price <template> part=<p> texture=<t> price=<n> | interior-price <template> variant=<v> price=<n>
+bool ReadInteriorPriceLine(const std::vector<std::string>& words, Options& options, std::string& error);
 // "0a ff 01" or "0aff01" or "-" (empty).
 bool ParseHex(const std::string& text, std::vector<BYTE>& out);
 
@@ -380,6 +392,13 @@ public:
     // The connection the user is logged on at; None when it is not.
     SSMACHINEID MachineOf(const std::string& user) const;
     void SendTo(SSMACHINEID connection, const ServerCall& call);
+
+    // The logged-on connections in a place (the estate calls' visitors).
+    struct PersonInPlace {
+        SSMACHINEID id = SSMACHINEID::None;
+        std::string user;
+    };
+    std::vector<PersonInPlace> PeopleIn(const std::string& place) const;
 
     // Hands a chat call of one connection to the others in its place.
     void RelayChat(SSMACHINEID sender, const std::string& senderUser, const ChatRequest& request);
