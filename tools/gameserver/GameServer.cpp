@@ -23,6 +23,7 @@
 #include "gameserver/InventoryCalls.h"
 #include "gameserver/ScriptedChanges.h"
 #include "gameserver/TradeCalls.h"
+#include "gameserver/ShopCalls.h"
 #include "gameserver/FishingCalls.h"
 #include "gameserver/Stage.h"
 #include "radedoziraze/KWException.h"
@@ -143,6 +144,20 @@ public:
     void RemoveItemFromDealSession(SSMACHINEID, const EOOBJECTID& item) override;
     // ---- the shop of the place the user is in: 2 with its goods, 0 without any ----
     void GetShopInfo(SSMACHINEID, DWORD& result, std::vector<CItemPriceRec>& items) override;
+    // ---- the shop's sales (ShopCalls.cpp) ----
+    void BuyItemFromServer(SSMACHINEID, const DWORD& templ, const int& count, EOOBJECTID& item, int& result) override
+    {
+        AnswerBuyItem(ShopCaller(), templ, count, item, result);
+    }
+    void BuySetItemFromServer(SSMACHINEID, const DWORD& set, const int&, int& result) override
+    {
+        result = AnswerBuySet(ShopCaller(), set);
+    }
+    void BuyFlower(SSMACHINEID, const LONG& flower, const int& count, const int&, DWORD& result) override
+    {
+        result = AnswerBuyFlower(ShopCaller(), flower, count);
+    }
+    InventoryCaller ShopCaller() { return InventoryCaller{m_server, m_id, m_loggedOn.load() ? m_user : std::string()}; }
     // ---- trades between two logged-on users (TradeCalls.cpp) ----
     void RequestTradeToTarget(SSMACHINEID, const SSMACHINEID& target) override
     {

@@ -776,6 +776,17 @@ void Stage::SyncInventory(const std::string& account)
             player->priv->m_level.value = level;
             privMembers.push_back(WireIndex(player->priv->Table(), "level"));
         }
+        // Flowers bought.
+        const std::vector<LONG> flowers = AvatarOf(m_state, account).value_or(AvatarRecord{}).flowers;
+        LONG* counts[] = {&player->priv->m_noofAffordableFlower0s.value, &player->priv->m_noofAffordableFlower1s.value,
+                          &player->priv->m_noofAffordableFlower2s.value, &player->priv->m_noofAffordableFlower3s.value};
+        const char* names[] = {"noofAffordableFlower0s", "noofAffordableFlower1s", "noofAffordableFlower2s",
+                               "noofAffordableFlower3s"};
+        for (size_t i = 0; i < 4 && i < flowers.size(); ++i)
+            if (*counts[i] != flowers[i]) {
+                *counts[i] = flowers[i];
+                privMembers.push_back(WireIndex(player->priv->Table(), names[i]));
+            }
         if (!privMembers.empty()) SendPrivUpdate(*player, privMembers);
     }
 }
