@@ -2,12 +2,13 @@
 // throttle, every answer's text, the flower count box, hair and skin worn at once, the
 // set tab's purchase, the inventory rebuilt after a purchase, and the try-on preview.
 // The sample room's shop sells the goods; the player's purse gets 5000 gold when the
-// shop is first asked.
+// shop is first asked. Also the hair shop, which sells from the same shop.
 #include "ItemBoxFixture.h"
 #include "CoreState.h"
 #include "PlayerState.h"
 #include "app/UiFormat.h"
 #include "core/RHMClient.h"
+#include "items/FXBeautyBox.h"
 #include "items/FXMenuBox.h"
 #include "objects/FlowerItems.h"
 #include "objects/PlaceEntry.h"
@@ -381,6 +382,133 @@ TEST_F(MenuBuyTest, ThePreviewTriesGoodsOnTheCurrentDress)
     Pick(kPlain);
     ASSERT_NE(menu->previewGood(), nullptr);
     EXPECT_STREQ(menu->previewGood()->name.c_str(), "Lantern");
+}
+
+class BeautyBoxTest : public MenuBuyTest {
+protected:
+    void SetUp() override
+    {
+        MenuBuyTest::SetUp();
+        if (HasFatalFailure()) return;
+        menu->hide();
+        beauty = new FXBeautyBox(&h->App(), *game);
+        beauty->create();
+        game->log.clear();
+    }
+    void TearDown() override
+    {
+        delete beauty;
+        MenuBuyTest::TearDown();
+    }
+    Words Goods() const
+    {
+        Words out;
+        for (FXint i = 0; i < beauty->list()->getNumItems(); ++i)
+            out.push_back(static_cast<FXYItem*>(beauty->list()->getItem(i))->getItemObject()->name.c_str());
+        return out;
+    }
+    void Choose(const char* name)
+    {
+        for (FXint i = 0; i < beauty->list()->getNumItems(); ++i)
+            if (std::string(static_cast<FXYItem*>(beauty->list()->getItem(i))->getItemObject()->name.c_str()) == name) {
+                beauty->list()->setCurrentItem(i);
+                beauty->handle(beauty->list(), FXSEL(SEL_COMMAND, FXBeautyBox::ID_LIST), nullptr);
+                return;
+            }
+        ADD_FAILURE() << "no good " << name;
+    }
+    void Press(FXuint id) { beauty->handle(beauty, FXSEL(SEL_COMMAND, id), nullptr); }
+    // The message label's text as an animated, left-set message shows it.
+    std::string Animated(int text) const { return "  " + std::string(GetUiString(text)); }
+    bool Lists(const std::string& name) const
+    {
+        const Words goods = Goods();
+        return std::find(goods.begin(), goods.end(), name) != goods.end();
+    }
+    FXBeautyBox* beauty = nullptr;
+};
+
+TEST_F(BeautyBoxTest, ListsTheUsersBodyKindOnlyAndAsksOncePerShow)
+{
+    const std::string hairName = "Dress1";
+    beauty->show();
+    ASSERT_TRUE(beauty->shown());
+    // Of the hair and the dress the shop sells, only what fits the first body kind.
+    EXPECT_FALSE(Lists("LongHair"));
+    EXPECT_TRUE(Lists(hairName));
+    beauty->show();
+    EXPECT_EQ(Log("shop info").size(), 1u) << "a shown box asks nothing";
+    beauty->hide();
+    game->sex = 1;
+    beauty->show();
+    EXPECT_TRUE(Lists("LongHair"));
+    EXPECT_FALSE(Lists(hairName));
+    EXPECT_EQ(Log("shop info").size(), 2u);
+
+    // A refused list keeps the box hidden with 19.
+    beauty->hide();
+    game->shopGoods = std::vector<ShopRecord>{};
+    game->shopResult = 0;
+    beauty->show();
+    EXPECT_FALSE(beauty->shown());
+    EXPECT_EQ(beauty->Message(), Animated(19));
+}
+
+TEST_F(BeautyBoxTest, TryOnAndBuyingWithCountZero)
+{
+    game->slots[1] = CloneItemObject(*FindItemTemplate(Dress(3)));
+    static_cast<CYDressItemObject*>(game->slots[1])->slot = 1;
+    game->slots[5] = CloneItemObject(*FindItemTemplate(kHat));
+    beauty->show();
+    ASSERT_TRUE(beauty->shown());
+    // Without a row, or while the main window waits, nothing is asked.
+    Press(FXBeautyBox::ID_BUY);
+    EXPECT_EQ(beauty->Message(), Animated(21));
+    Choose("Dress1");
+    EXPECT_EQ(beauty->priceText(), "  50");
+    EXPECT_EQ(beauty->Message(), Animated(104));
+    game->SetWaiting(true);
+    Press(FXBeautyBox::ID_BUY);
+    EXPECT_EQ(beauty->Message(), Animated(22));
+    game->SetWaiting(false);
+    EXPECT_TRUE(Log("buy").empty());
+
+    // Tried on over the user's dress; the hat's place shows its default dress.
+    game->previews.clear();
+    Press(FXBeautyBox::ID_TRY_ON);
+    ASSERT_NE(beauty->previewDress(1), nullptr);
+    EXPECT_STREQ(beauty->previewDress(1)->name.c_str(), "Dress1");
+    EXPECT_EQ(beauty->previewDress(5), nullptr);
+    EXPECT_EQ(game->previews, (Words{"preview - Dress1 - - - - - - - - - -"}));
+
+    // The server's refusals keep the box.
+    const struct {
+        std::optional<int> result;
+        int text;
+    } answers[] = {{19, 25}, {35, 950}, {2, 23}, {std::nullopt, 23}};
+    for (const auto& a : answers) {
+        game->forcedBuy = a.result;
+        game->failBuy = !a.result;
+        Press(FXBeautyBox::ID_BUY);
+        EXPECT_EQ(beauty->Message(), Animated(a.text));
+        EXPECT_TRUE(beauty->shown());
+    }
+    // Bought with a count of 0 and worn at once.
+    game->forcedBuy.reset();
+    game->failBuy = false;
+    game->log.clear();
+    Press(FXBeautyBox::ID_BUY);
+    EXPECT_EQ(game->log, (Words{"buy " + std::to_string(kHair) + " x0", "detach Dress3", "attach Dress1", "sync",
+                                "restart action"}));
+    EXPECT_FALSE(beauty->shown());
+    EXPECT_FALSE(game->Waiting());
+    EXPECT_EQ(Held(), (Words{"Dress1"}));
+    // Closing restarts the avatar's action too.
+    beauty->show();
+    game->log.clear();
+    Press(FXBeautyBox::ID_CLOSE);
+    EXPECT_FALSE(beauty->shown());
+    EXPECT_EQ(game->log, (Words{"restart action"}));
 }
 
 } // namespace

@@ -24,8 +24,8 @@ void AnswerBuyItem(const InventoryCaller& c, DWORD templateId, int count, EOOBJE
 {
     item = EOOBJECTID::None;
     result = kShopRefused;
-    // One good a call: the client never asks for more.
-    if (c.user.empty() || count != 1) return;
+    // One good a call (the hair shop asks with a count of 0).
+    if (c.user.empty() || count < 0 || count > 1) return;
     const std::string place = c.server.Places().PlaceOf(c.id);
     if (place.empty()) return;
     const Purchase p = Guard([&] { return BuyGood(c.server.State(), c.user, place, templateId); }, Purchase{});
