@@ -6,8 +6,8 @@
 // The travel box and the building box come from the main window's places 30 and 29;
 // while those places are empty the host builds its own on first use (and hands the
 // building box to the travel services, whose buttons reach it). What belongs to boxes
-// the client does not build yet (the storage boxes, the room information and
-// environment boxes, the jukebox's track list) stays the neutral host's: nothing opens.
+// the client does not build yet (the room information and environment boxes, the
+// jukebox's track list) stays the neutral host's: nothing opens.
 #pragma once
 
 #include <functional>
@@ -44,6 +44,8 @@ public:
     bool DialogShown(int kind) const override;
     void OpenDialog(int kind, DWORD objectId) override;
     void HideDialog(int kind) override;
+    // A storage furniture's own box over the main window's inventory (none without it).
+    std::unique_ptr<IFurnitureStorageBox> CreateStorageBox() override;
 
     void ShowMessage(const char* text, const char* title, UINT style, std::function<void()> onAnswer) override;
     bool Waiting() const override;

@@ -14,6 +14,7 @@
 #include "objects/OtherPlayers.h"
 #include "replica/Players.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/FlowerBox.h"
 #include "ui/MainWindowHost.h"
 
 namespace {
@@ -173,3 +174,29 @@ void CProgramItemBoxGame::HideItemWindows()
 }
 
 int CProgramItemBoxGame::LanguageIndex() { return static_cast<int>(GetGameContext()->languageIndex); }
+
+void CProgramItemBoxGame::AttachSkin(CYItemObject* cream)
+{
+    std::unique_ptr<CYItemObject> kept(cream);
+    if (!g_localCharacter || !kept) return;
+    if (m_skin) m_skin->Detach();
+    ItemPlacement on;
+    on.holder = g_localCharacter;
+    if (kept->AttachTo(on)) m_skin = std::move(kept);
+}
+
+void CProgramItemBoxGame::RestartAvatarAction()
+{
+    if (g_localCharacter) g_localCharacter->RestartAction();
+}
+
+void CProgramItemBoxGame::ShowFlowerBox()
+{
+    if (FXTarvoMainWindow* w = Window())
+        if (FXWindow* box = w->GetFlowerBox(); box && !box->shown()) box->show();
+}
+
+void CProgramItemBoxGame::ShowOwnProfile()
+{
+    if (FXTarvoMainWindow* w = Window()) w->ShowOwnProfile();
+}
