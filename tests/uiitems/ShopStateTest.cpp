@@ -2,9 +2,13 @@
 // shop, each paid in one transaction and refused as the client reads it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
 #include "CoreState.h"
 #include "PlayerState.h"
 #include "ShopState.h"
+#include "ShopSample.h"
 #include "StateTestSupport.h"
 
 namespace {
@@ -117,6 +121,36 @@ TEST_F(ShopState, FlowersAddToTheirKindsCount)
     for (std::int64_t count : {0, -1, 10000}) EXPECT_EQ(BuyFlowers(state, "rich", kShop, 2, count), kShopRefused);
     EXPECT_EQ(BuyFlowers(state, "rich", kShop, 1, 1), kShopRefused) << "no such flower sold here";
     EXPECT_EQ(MoneyOf(state, "rich"), 940);
+}
+
+} // namespace
+
+namespace {
+
+// The sample server's shops: its lines read, and the merchants' goods are the sample's
+// own templates, the suit and the hat pieces of the suit set.
+TEST(SampleShops, TheSampleServersShopSellsSampleTemplates)
+{
+    Options o;
+    std::string error;
+    std::istringstream lines(sampledata::ShopServerConfig());
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] != '#') {
+            EXPECT_TRUE(ReadConfigLine(line, o, error)) << line << ": " << error;
+        }
+    }
+    EXPECT_TRUE(std::any_of(o.accounts.begin(), o.accounts.end(), [](const Account& a) { return a.id == "demo2"; }));
+    const DWORD set = sampledata::SampleTemplateId("m_suit_set");
+    ASSERT_NE(set, 0u);
+    int pieces = 0;
+    for (const ShopSeed& s : o.shopGoods) {
+        EXPECT_NE(s.templateId, 0u);
+        if (s.setId == set) ++pieces;
+    }
+    EXPECT_EQ(o.shopGoods.size(), 6u);
+    EXPECT_EQ(pieces, 2);
+    EXPECT_EQ(sampledata::SampleTemplateId("m_nude00"), 0x60000u);
+    EXPECT_EQ(sampledata::SampleTemplateId("no such template"), 0u);
 }
 
 } // namespace

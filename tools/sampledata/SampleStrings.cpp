@@ -14,6 +14,7 @@
 #include "HobbySample.h"
 #include "InventorySample.h"
 #include "TradeSample.h"
+#include "ShopSample.h"
 
 namespace sampledata {
 
@@ -48,6 +49,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
         InventorySampleStrings,
         TradeSampleStrings,
         HobbySampleStrings,
+        ShopSampleStrings,
     };
     return kTables;
 }

@@ -9,6 +9,7 @@
 #include "SampleFiles.h"
 #include "SampleInstall.h"
 #include "SampleRoom.h"
+#include "ShopSample.h"
 #include "SampleTravel.h"
 #include "UpdateServerData.h"
 
@@ -57,7 +58,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "rhm-sampledata: %s\n", error.c_str());
         return 1;
     }
-    if (!serverConfig.empty() && !sampledata::WriteBytes(serverConfig, sampledata::TravelServerConfig() + sampledata::SampleRoomServerConfig(), &error)) {
+    if (!serverConfig.empty() && !sampledata::WriteBytes(serverConfig, sampledata::TravelServerConfig() + sampledata::SampleRoomServerConfig() + sampledata::ShopServerConfig(), &error)) {
         std::fprintf(stderr, "rhm-sampledata: %s\n", error.c_str());
         return 1;
     }
