@@ -6,6 +6,9 @@
 #include <algorithm>
 
 #include "FurnitureState.h"
+#include "PlayerState.h"
+#include "StorageState.h"
+#include "app/UiFormat.h"
 #include "gameserver/Stage.h"
 #include "ItemBoxFixture.h"
 #include "ProgramFurnitureHost.h"
@@ -18,6 +21,7 @@
 #include "items/FXStorageBox.h"
 #include "objects/FurnitureHost.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/MainWindowDrops.h"
 #include "ui/MainWindowHost.h"
 #include "ui/MainWindowServerCalls.h"
 
@@ -54,7 +58,8 @@ protected:
         return {"shop 1010110001 " + std::to_string(kPlain) + " price=300",
                 "shop 1010110001 " + std::to_string(Dress(1)) + " price=50",
                 "shop 1010110001 " + std::to_string(kForWoman) + " price=50",
-                "furniture 1010110001 0xC0001 at=100,300,0 owner=player"};
+                "furniture 1010110001 0xC0001 at=100,300,0 owner=player",
+                "item player Clothing " + std::to_string(Dress(3))};
     }
     static bool Says(const Words& drawn, const std::string& text)
     {
@@ -141,6 +146,44 @@ TEST_F(ProgramShopsTest, AStorageFurnitureOpensItsOwnBox)
     EXPECT_TRUE(Says(drawn, "Wardrobe"));
     made.reset();
     EXPECT_TRUE(h->PumpUntil([&] { return h->Received(10199).size() == 1; })) << "closed as it goes";
+}
+
+TEST_F(ProgramShopsTest, TheDragGameReachesTheShopTheTradeAndTheStorage)
+{
+    MainWindowDropGame* drops = window->GetDropGame();
+    ASSERT_NE(drops, nullptr);
+    EXPECT_FALSE(drops->TradeOpen());
+    window->GetDealBox()->show();
+    EXPECT_TRUE(drops->TradeOpen());
+    window->GetDealBox()->hide();
+
+    // A good dragged from the shop onto the inventory asks the shop's question.
+    OpenFurnitureDialog(kPlaceMenuBox, 77);
+    CYItemObject* good = static_cast<FXYItem*>(window->GetMenuBox()->list(0)->getItem(0))->getItemObject();
+    drops->MenuAskBuy(good);
+    EXPECT_EQ(LastBox(), FormatUiStringOrValues(1049, {std::string(good->name.c_str()),
+                                                                    static_cast<int64_t>(good->GetTemplateValue())}));
+    DeleteAllMessageBoxes();
+
+    // An item dropped on a wardrobe goes into it on the server.
+    std::unique_ptr<IFurnitureStorageBox> made = FurnitureHost().CreateStorageBox();
+    auto* storage = dynamic_cast<FXStorageBox*>(made.get());
+    ASSERT_NE(storage, nullptr);
+    const auto rows = gameserver::FurnitureIn(h->Server().State(), kShop);
+    ASSERT_EQ(rows.size(), 1u);
+    CYItemObject wardrobe("Wardrobe");
+    wardrobe.eoInstanceId = gameserver::kFurnitureObjectIdBase + static_cast<DWORD>(rows[0].id);
+    made->SetOwnerObject(&wardrobe);
+    EXPECT_EQ(drops->StorageCapacity(storage), FXStorageBox::kItemsPerSizeClass);
+    EXPECT_EQ(drops->StorageFurniture(storage), &wardrobe);
+    const auto held = gameserver::CarriedItemsOf(h->Server().State(), "player");
+    ASSERT_FALSE(held.empty());
+    CYItemObject coat("Coat");
+    coat.eoInstanceId = gameserver::kItemObjectIdBase + static_cast<DWORD>(held[0].id);
+    DWORD result = 1;
+    ASSERT_TRUE(drops->MoveItemIntoContainer(&coat, &wardrobe, result));
+    EXPECT_EQ(result, 0u);
+    EXPECT_EQ(gameserver::StoredIn(h->Server().State(), rows[0].id).size(), 1u);
 }
 
 } // namespace

@@ -117,15 +117,21 @@ long FXMenuBox::onCmdBuy(FXObject*, FXSelector, void*)
     if (good->IsKindOf(CLASS_FLOWER)) {
         ConfirmBuy(good);
     } else {
-        const std::string text =
-            FormatUiStringOrValues(1049, {std::string(good->name.c_str()), static_cast<int64_t>(good->GetTemplateValue())});
-        if (FXTarvoMessageBox* box =
-                ShowMessageBox(this, GetUiString(kTitle), text, &OnBuyAnswer, MBOX_YES_NO, 0, 0, 0, 1, 0, nullptr, 0))
-            box->userData[0] = reinterpret_cast<std::uintptr_t>(good);
+        AskBuy(good);
     }
     // The question runs on; its answer arrives in the callback.
     m_game->SetWaiting(false);
     return 1;
+}
+
+void FXMenuBox::AskBuy(CYItemObject* good)
+{
+    if (!good) return;
+    const std::string text =
+        FormatUiStringOrValues(1049, {std::string(good->name.c_str()), static_cast<int64_t>(good->GetTemplateValue())});
+    if (FXTarvoMessageBox* box =
+            ShowMessageBox(this, GetUiString(kTitle), text, &OnBuyAnswer, MBOX_YES_NO, 0, 0, 0, 1, 0, nullptr, 0))
+        box->userData[0] = reinterpret_cast<std::uintptr_t>(good);
 }
 
 bool FXMenuBox::ConfirmBuy(CYItemObject* good)

@@ -76,6 +76,8 @@ public:
     // level is too low for the good). Also the drops onto the inventory and the flower
     // button.
     bool ConfirmBuy(CYItemObject* good);
+    // The buy question for a good other than flowers (also the drop onto the inventory).
+    void AskBuy(CYItemObject* good);
     // The answers of the buy question and of the flower count box (the box carries the good).
     static int OnBuyAnswer(FXObject* menu, int answer, FXTarvoMessageBox* box);
     static int OnFlowerCountAnswer(FXObject* menu, int answer, FXTarvoMessageBox* box);
