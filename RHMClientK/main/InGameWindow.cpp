@@ -15,6 +15,7 @@
 #include "core/RHMClient.h"
 #include "items/FXItemBox.h"
 #include "items/ItemBoxServicesUi.h"
+#include "items/TradeServerCalls.h"
 #include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
@@ -63,6 +64,8 @@ struct InGameWindow {
     // the inventory into them.
     std::unique_ptr<CProgramItemBoxGame> itemGame;
     std::unique_ptr<CItemBoxServicesUi> itemUi;
+    // The server's trade calls and present notices, handed to the inventory.
+    CTradeServerCalls tradeCalls;
 };
 InGameWindow* g_window = nullptr;
 
@@ -115,12 +118,17 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     if (FXItemBox* items = context->mainWindow ? context->mainWindow->GetItemBox() : nullptr) {
         g_window->itemUi = std::make_unique<CMainWindowServicesUi>(*items, *context->mainWindow);
         SetPlayerServicesUi(g_window->itemUi.get());
+        g_window->tradeCalls.SetInventory(items);
+        if (g_window->itemGame) g_window->itemGame->SetDealBox(items->dealBox);
     }
     // The chat takes the server's chat calls and passes the rest on.
     CRHMRpcServerToClient_Stub* handlers = &g_window->calls;
     // The main window's events (warps, purges, owner, fishing results, ...) before them.
     g_window->events.SetServerCallHandlers(handlers);
     handlers = &g_window->events;
+    // The trade's calls before them.
+    g_window->tradeCalls.SetServerCallHandlers(handlers);
+    handlers = &g_window->tradeCalls;
     // The hand phone's events before them.
     g_window->phoneCalls.SetServerCallHandlers(handlers);
     handlers = &g_window->phoneCalls;
@@ -158,6 +166,8 @@ void StopInGameWindow()
     SetChatAvatars({});
     if (BalloonCanvas() == &g_window->balloons) SetBalloonCanvas(nullptr);
     if (&PlayerServicesUi() == g_window->itemUi.get()) SetPlayerServicesUi(nullptr);
+    g_window->tradeCalls.SetInventory(nullptr);
+    if (g_window->itemGame) g_window->itemGame->SetDealBox(nullptr);
     CYGameContext* context = GetGameContext();
     context->mainWindow = nullptr;
     context->app = nullptr;

@@ -10,6 +10,8 @@
 #include "estate/FXEnvironmentInformationBox.h"
 #include "estate/FXRoomInfoBox.h"
 #include "estate/FXWorldMoveBox.h"
+#include "items/FXStorageBox.h"
+#include "items/ItemBoxGame.h"
 #include "objects/LocalCharacter.h"
 #include "tarvofox/FXApp.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -75,6 +77,15 @@ void CProgramFurnitureHost::OpenDialog(int kind, DWORD objectId)
     if (!dialog) return;
     if (auto* shows = dynamic_cast<IFurnitureDialog*>(dialog)) shows->SetFurnitureObject(objectId);
     dialog->show();
+}
+
+std::unique_ptr<IFurnitureStorageBox> CProgramFurnitureHost::CreateStorageBox()
+{
+    FXTarvoMainWindow* window = MainWindow();
+    if (!window || !window->GetItemBox() || !m_app) return nullptr;
+    auto box = std::make_unique<FXStorageBox>(m_app, *window->GetItemBox(), ItemBoxGame());
+    box->create();
+    return box;
 }
 
 void CProgramFurnitureHost::HideDialog(int kind)

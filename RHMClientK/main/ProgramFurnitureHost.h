@@ -6,8 +6,8 @@
 // The travel box and the building box come from the main window's places 30 and 29;
 // while those places are empty the host builds its own on first use (and hands the
 // building box to the travel services, whose buttons reach it). What belongs to boxes
-// the client does not build yet (the storage boxes, the room information and
-// environment boxes) stays the neutral host's: nothing opens.
+// the client does not build yet (the room information and environment boxes) stays
+// the neutral host's: nothing opens.
 #pragma once
 
 #include <functional>
@@ -48,6 +48,8 @@ public:
     void HideDialog(int kind) override;
     // The jukebox's panel (place 13) lists the songs of the jukebox it was opened for.
     void SetJukeboxTracks(const std::vector<JukeboxTrack>& tracks) override;
+    // A storage furniture's own box over the main window's inventory (none without it).
+    std::unique_ptr<IFurnitureStorageBox> CreateStorageBox() override;
 
     void ShowMessage(const char* text, const char* title, UINT style, std::function<void()> onAnswer) override;
     bool Waiting() const override;

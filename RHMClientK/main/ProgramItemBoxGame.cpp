@@ -15,6 +15,7 @@
 #include "replica/Players.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowHobbies.h"
+#include "ui/FlowerBox.h"
 #include "ui/MainWindowHost.h"
 
 namespace {
@@ -185,4 +186,28 @@ int CProgramItemBoxGame::LanguageIndex() { return static_cast<int>(GetGameContex
 void CProgramItemBoxGame::OpenInterior(CYBaseObject* furniture)
 {
     if (FXTarvoMainWindow* window = FXTarvoMainWindow::Instance()) window->OpenInterior(furniture);
+void CProgramItemBoxGame::AttachSkin(CYItemObject* cream)
+{
+    std::unique_ptr<CYItemObject> kept(cream);
+    if (!g_localCharacter || !kept) return;
+    if (m_skin) m_skin->Detach();
+    ItemPlacement on;
+    on.holder = g_localCharacter;
+    if (kept->AttachTo(on)) m_skin = std::move(kept);
+}
+
+void CProgramItemBoxGame::RestartAvatarAction()
+{
+    if (g_localCharacter) g_localCharacter->RestartAction();
+}
+
+void CProgramItemBoxGame::ShowFlowerBox()
+{
+    if (FXTarvoMainWindow* w = Window())
+        if (FXWindow* box = w->GetFlowerBox(); box && !box->shown()) box->show();
+}
+
+void CProgramItemBoxGame::ShowOwnProfile()
+{
+    if (FXTarvoMainWindow* w = Window()) w->ShowOwnProfile();
 }

@@ -4,7 +4,10 @@
 // boxes while the game window lives.
 #pragma once
 
+#include <memory>
+
 #include "ItemBoxServices.h"
+#include "objects/ItemObject.h"
 
 class FXTarvoMainWindow;
 
@@ -49,4 +52,14 @@ public:
     void ShowUnionBox(bool repair, FXint x, FXint y) override;
     void HideItemWindows() override;
     int LanguageIndex() override;
+
+    // ---- the shop's purchases ----
+    // The cream goes onto the user's avatar; the game keeps it while it is worn.
+    void AttachSkin(CYItemObject* cream) override;
+    void RestartAvatarAction() override;
+    void ShowFlowerBox() override;
+    void ShowOwnProfile() override;
+
+private:
+    std::unique_ptr<CYItemObject> m_skin;
 };

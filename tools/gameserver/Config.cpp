@@ -8,6 +8,7 @@
 //   account <id> <password> [level=N] [mode=N] [result=N] [busy=N] [expelled=N] [money=N] [outdoors=0|1]
 //   item <account> <kind> <template> [count=N] [exist=N] [slot=N]   (slot: worn there, 0..11)
 //   shop <place> <template> [code=X] [count=N] [price=N] [durability=F]   a good the place's merchants sell
+//      [level=N] [set=N] [flower=N]   (its level, the set it is a piece of, its flower kind)
 //   appearance <account> [name=T] [nick=T] [sex=N] [skin=N] [status=N] [at=X,Y,Z] [az=F]
 //      [flowers=N,N,N,N] [skills=N,...]
 //   environment <place> [world=N] [kind=N] [value=N] [colour=N] [switch=N] [music=N]

@@ -23,6 +23,8 @@
 #include "gameserver/InventoryCalls.h"
 #include "gameserver/ScriptedChanges.h"
 #include "gameserver/TradeCalls.h"
+#include "gameserver/ShopCalls.h"
+#include "gameserver/StorageCalls.h"
 #include "gameserver/FishingCalls.h"
 #include "gameserver/HobbyCalls.h"
 #include "gameserver/EstateCalls.h"
@@ -168,6 +170,26 @@ public:
     void RemoveItemFromDealSession(SSMACHINEID, const EOOBJECTID& item) override;
     // ---- the shop of the place the user is in: 2 with its goods, 0 without any ----
     void GetShopInfo(SSMACHINEID, DWORD& result, std::vector<CItemPriceRec>& items) override;
+    // ---- the shop's sales (ShopCalls.cpp) ----
+    void BuyItemFromServer(SSMACHINEID, const DWORD& templ, const int& count, EOOBJECTID& item, int& result) override
+    {
+        AnswerBuyItem(ShopCaller(), templ, count, item, result);
+    }
+    void BuySetItemFromServer(SSMACHINEID, const DWORD& set, const int&, int& result) override
+    {
+        result = AnswerBuySet(ShopCaller(), set);
+    }
+    void BuyFlower(SSMACHINEID, const LONG& flower, const int& count, const int&, DWORD& result) override
+    {
+        result = AnswerBuyFlower(ShopCaller(), flower, count);
+    }
+    // ---- storage furniture (StorageCalls.cpp) ----
+    void OpenContainerItem(SSMACHINEID, const EOOBJECTID& container, DWORD& result) override
+    {
+        result = AnswerOpenContainer(ShopCaller(), container);
+    }
+    void CloseContainerItem(SSMACHINEID, const EOOBJECTID&, DWORD& result) override { result = 0; }
+    InventoryCaller ShopCaller() { return InventoryCaller{m_server, m_id, m_loggedOn.load() ? m_user : std::string()}; }
     // ---- trades between two logged-on users (TradeCalls.cpp) ----
     void RequestTradeToTarget(SSMACHINEID, const SSMACHINEID& target) override
     {
@@ -189,7 +211,7 @@ public:
     InventoryCaller Caller() { return InventoryCaller{m_server, m_id, m_user}; }
     void SellItemToServer(SSMACHINEID, const EOOBJECTID& item, int& result) override
     {
-        result = m_loggedOn.load() ? AnswerSellItem(Caller(), item) : 0;
+        result = m_loggedOn.load() ? AnswerSellHeldOrStored(Caller(), item) : 0;
     }
     void GiveItem(SSMACHINEID, const SSMACHINEID& target, const EOOBJECTID& item, const LONG& amount, int& result) override
     {
@@ -819,6 +841,10 @@ void Session::MoveItemIntoInventory(SSMACHINEID, const EOOBJECTID& item, const C
         return;
     }
     if (row < 0) return;
+    if (AnswerTakeOutOfStorage(Caller(), row)) {
+        result = kPlacementDone;
+        return;
+    }
     try {
         if (TakeItemBack(m_server.State(), m_user, row)) result = kPlacementDone;
     } catch (const StateError&) {
@@ -876,7 +902,12 @@ void Session::MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const E
 {
     result = kPlacementRefused;
     const std::int64_t row = ItemRowOfObject(item), into = ItemRowOfObject(container);
-    if (!m_loggedOn.load() || row < 0 || into < 0) return;
+    if (!m_loggedOn.load() || row < 0) return;
+    if (IsFurnitureObject(container)) {
+        result = AnswerStoreItem(Caller(), row, container);
+        return;
+    }
+    if (into < 0) return;
     try {
         if (MoveIntoContainer(m_server.State(), m_user, row, into)) result = kPlacementDone;
     } catch (const StateError&) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "CoreState.h"
 #include "FurnitureState.h"
@@ -12,6 +13,7 @@
 #include "InventoryState.h"
 #include "PlayerState.h"
 #include "RoomItemState.h"
+#include "StorageState.h"
 #include "VaseState.h"
 #include "gameserver/GameServer.h"
 #include "radedoziraze/EOClientBase.h"
@@ -282,11 +284,13 @@ std::unique_ptr<Stage::Player> Stage::MakePlayer(SSMACHINEID connection, const s
     const C3DVector start{avatar.x, avatar.y, avatar.z}, still{};
     cast->m_position.dr.SetByRemote(&start, &still);
 
+    const std::set<std::int64_t> stored = StoredItemsOf(m_state, account);
     for (const CarriedItem& item : CarriedItemsOf(m_state, account)) {
         std::unique_ptr<CReplicatedObject> object = MakeItem(m_state, item, account);
         if (!object) continue;
         const EOOBJECTID id = MakeObjectId(kItemIdBase + static_cast<DWORD>(item.id));
-        priv->m_inventory.value.Add(id);
+        // An item in a storage furniture is the user's but not in its inventory.
+        if (!stored.count(item.id)) priv->m_inventory.value.Add(id);
         if (item.slot >= 0 && item.slot < kDressSlots) {
             priv->m_wearingItemCodes.value[static_cast<size_t>(item.slot)] = ItemCode(item.id);
             cast->m_wearingItemTypes.value[static_cast<size_t>(item.slot)] = static_cast<LONG>(item.templateId);
@@ -550,6 +554,7 @@ void Stage::AddFurnitureLocked(Place& place, const std::string& code)
         const VaseFlowers flowers = VaseFlowersOf(m_state, r.id);
         f->m_flowerTypeInVase.value = flowers.type;
         f->m_noofFlowersInVase.value = flowers.count;
+        for (std::int64_t item : StoredIn(m_state, r.id)) f->m_contained.value.AddTail(MakeObjectId(kItemIdBase + static_cast<DWORD>(item)));
         const EOOBJECTID id = MakeObjectId(kFurnitureIdBase + static_cast<DWORD>(r.id));
         place.furnitureRows[id] = r.id;
         place.furniture[id] = std::move(f);
@@ -603,6 +608,10 @@ bool Stage::ChangeFurniture(const std::string& code, EOOBJECTID id, const Furnit
     if (change.appearance) {
         f.m_appearance.value = *change.appearance;
         members.push_back(index(&nm::appearance));
+    }
+    if (change.contained) {
+        f.m_contained.value = *change.contained;
+        members.push_back(index(&nm::contained));
     }
     if (change.owner || change.durability) {
         if (change.owner) {
@@ -712,6 +721,7 @@ void Stage::SyncInventory(const std::string& account)
     for (auto& [connection, player] : m_players) {
         if (player->account != account) continue;
         const std::vector<CarriedItem> now = CarriedItemsOf(m_state, account);
+        const std::set<std::int64_t> stored = StoredItemsOf(m_state, account);
         std::vector<int> privMembers;
         // Items the store no longer gives the account go from the client.
         for (auto it = player->itemRows.begin(); it != player->itemRows.end();) {
@@ -731,6 +741,13 @@ void Stage::SyncInventory(const std::string& account)
         for (const CarriedItem& item : now) {
             const EOOBJECTID id = MakeObjectId(kItemIdBase + static_cast<DWORD>(item.id));
             const auto held = player->items.find(id);
+            // Into a storage furniture and back.
+            if (held != player->items.end() && stored.count(item.id) != 0 && player->priv->m_inventory.value.Remove(id))
+                privMembers = {WireIndex(player->priv->Table(), "inventory")};
+            if (held != player->items.end() && stored.count(item.id) == 0 && !player->priv->m_inventory.value.Find(id)) {
+                player->priv->m_inventory.value.Add(id);
+                privMembers = {WireIndex(player->priv->Table(), "inventory")};
+            }
             if (held != player->items.end()) {
                 // A repaired item's durability.
                 if (auto* r = dynamic_cast<CItemRecord*>(held->second.get())) {
@@ -744,7 +761,7 @@ void Stage::SyncInventory(const std::string& account)
             }
             std::unique_ptr<CReplicatedObject> object = MakeItem(m_state, item, account);
             if (!object) continue;
-            player->priv->m_inventory.value.Add(id);
+            if (!stored.count(item.id)) player->priv->m_inventory.value.Add(id);
             player->itemRows[id] = item.id;
             player->itemTemplates[id] = item.templateId;
             Send(connection, CreateMessage(*object, connection, CEOClient::collWorld, id), true);

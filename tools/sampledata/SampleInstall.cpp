@@ -24,6 +24,7 @@
 #include "InventorySample.h"
 #include "SampleActingFurniture.h"
 #include "EstateSample.h"
+#include "ShopSample.h"
 
 #include <cstdio>
 #include <fstream>
@@ -110,6 +111,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteHobbySkins,
         WriteHobbySounds,
         WriteEstateSkins,
+        WriteShopSkins,
     };
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;

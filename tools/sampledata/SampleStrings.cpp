@@ -15,6 +15,7 @@
 #include "InventorySample.h"
 #include "TradeSample.h"
 #include "EstateSample.h"
+#include "ShopSample.h"
 
 namespace sampledata {
 
@@ -50,6 +51,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
         TradeSampleStrings,
         HobbySampleStrings,
         EstateSampleStrings,
+        ShopSampleStrings,
     };
     return kTables;
 }

@@ -10,6 +10,7 @@
 #include "SampleInstall.h"
 #include "EstateSample.h"
 #include "SampleRoom.h"
+#include "ShopSample.h"
 #include "SampleTravel.h"
 #include "UpdateServerData.h"
 
@@ -58,7 +59,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "rhm-sampledata: %s\n", error.c_str());
         return 1;
     }
-    if (!serverConfig.empty() && !sampledata::WriteBytes(serverConfig, sampledata::TravelServerConfig() + sampledata::SampleRoomServerConfig() + sampledata::EstateServerConfig(), &error)) {
+    if (!serverConfig.empty() && !sampledata::WriteBytes(serverConfig, sampledata::TravelServerConfig() + sampledata::SampleRoomServerConfig() + sampledata::EstateServerConfig() + sampledata::ShopServerConfig(), &error)) {
         std::fprintf(stderr, "rhm-sampledata: %s\n", error.c_str());
         return 1;
     }

@@ -30,6 +30,12 @@ class FXOptionBox;
 class FXItemBox;
 class FXUnionBox;
 class FXRepairBox;
+class FXDealBox;
+class FXMenuBox;
+class FXBeautyBox;
+class FXNPCShopMenuDialog;
+class FXDealDialog;
+class FXStorageBox;
 class FXPacker;
 class FXRichFont;
 class FXTarvoMessageBox;
@@ -215,6 +221,15 @@ public:
     // (nothing while it is shown, hidden again when the furniture offers no choice).
     FXInteriorDialogBox* GetInteriorBox() const { return m_interiorBox; }
     void OpenInterior(CYBaseObject* furniture);
+    // The trade window (place 14), the shop window (8) and the hair shop (18); the
+    // basket shop and the second trade window that nothing shows; the storage boxes
+    // of list types 1 and 9 that nothing shows either.
+    FXDealBox* GetDealBox() const { return m_dealBox; }
+    FXMenuBox* GetMenuBox() const { return m_menuBox; }
+    FXBeautyBox* GetBeautyBox() const { return m_beautyBox; }
+    FXNPCShopMenuDialog* GetNPCShop() const { return m_npcShop; }
+    FXDealDialog* GetDealDialog() const { return m_dealDialog; }
+    FXStorageBox* GetStorageBox(int which) const { return m_storageBoxes[static_cast<std::size_t>(which)]; }
 
     // IMainWindowHost
     FXWindow* DialogAt(int place) override;
@@ -227,7 +242,8 @@ public:
     void FlipBarFix() override;
     void AskExit() override;
     void ShowOwnProfile() override {}
-    bool TradeOpen() override { return false; }
+    // The trade window is shown.
+    bool TradeOpen() override;
     int AccountMode() override;
 
     long onKeyPress(FXObject*, FXSelector, void*);
@@ -373,6 +389,12 @@ private:
     FXItemBox* m_itemBox = nullptr;
     FXUnionBox* m_unionBox = nullptr;
     FXRepairBox* m_repairBox = nullptr;
+    FXDealBox* m_dealBox = nullptr;
+    FXMenuBox* m_menuBox = nullptr;
+    FXBeautyBox* m_beautyBox = nullptr;
+    FXNPCShopMenuDialog* m_npcShop = nullptr;
+    FXDealDialog* m_dealDialog = nullptr;
+    std::array<FXStorageBox*, 2> m_storageBoxes{};
     FXFishBox* m_fishBox = nullptr;
     FXFishLogBox* m_fishLogBox = nullptr;
     std::unique_ptr<CMainWindowFlowerHost> m_flowerHost;

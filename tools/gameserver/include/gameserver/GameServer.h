@@ -248,6 +248,9 @@ struct ShopSeed {
     std::int64_t count = 1;
     std::int64_t price = 0;
     double durability = 0;
+    std::int64_t level = 0;   // level=N: not sold below it
+    DWORD setId = 0;          // set=N: a piece of that set
+    std::int64_t flower = -1; // flower=N: a flower good of that kind
 };
 
 // A template as the server prices it (configuration line "price").

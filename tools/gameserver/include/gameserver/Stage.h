@@ -61,6 +61,7 @@ struct FurnitureChange {
     std::optional<std::vector<WORD>> appearance;
     std::optional<std::string> owner;
     std::optional<float> durability;
+    std::optional<EOOBJECTIDSET> contained; // a storage furniture's contents
     bool moveOut = false; // leaves the place's scope (kept in the store)
     bool destroy = false; // goes for good
 };
