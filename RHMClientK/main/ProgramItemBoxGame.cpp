@@ -186,6 +186,8 @@ int CProgramItemBoxGame::LanguageIndex() { return static_cast<int>(GetGameContex
 void CProgramItemBoxGame::OpenInterior(CYBaseObject* furniture)
 {
     if (FXTarvoMainWindow* window = FXTarvoMainWindow::Instance()) window->OpenInterior(furniture);
+}
+
 void CProgramItemBoxGame::AttachSkin(CYItemObject* cream)
 {
     std::unique_ptr<CYItemObject> kept(cream);
