@@ -1,0 +1,29 @@
+// Settings that make runs of the client repeatable for tests, read from the
+// environment:
+//   RHM_FRAME_STEP_MS  the game's clock moves this many milliseconds (1..1000) with
+//                      each frame shown, whatever the real time, and the game runs one
+//                      update a frame
+//   RHM_RANDOM_SEED    the game's generators start from this seed
+//   RHM_FLOCK_REPORT   each frame an input script keeps also writes the world's flocks
+//                      (member counts, distances from home, heights) to this file with
+//                      the frame's number appended
+#pragma once
+
+#include <string>
+
+#include "platform/Types.h"
+
+// Installs the frame-step clock when RHM_FRAME_STEP_MS asks for it; passesShown gives
+// the frames shown so far. False when the clock stays the real one.
+bool InstallFrameStepClock(DWORD (*passesShown)());
+void RemoveFrameStepClock();
+// Seeds the game's generator, the creatures' generator and the C library's when
+// RHM_RANDOM_SEED is set.
+void SeedGeneratorsFromEnvironment();
+// The world's flocks as text: "player X Y Z azimuth DEGREES" where the user's avatar
+// stands and faces, then a "flock NAME x y z members N active A" line for each,
+// then a "member DISTANCE HEIGHT GROUND" line for each of its members (the distance
+// from its home across the ground, its height and the ground's below it).
+std::string FlockReport();
+// Writes the report for a kept frame when RHM_FLOCK_REPORT is set.
+void WriteFlockReportIfAsked(unsigned frameNumber);
