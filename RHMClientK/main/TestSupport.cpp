@@ -85,9 +85,9 @@ std::string FlockReport()
     if (!world) return out;
     char line[160];
     if (const CYLocalCharacter* me = g_localCharacter) {
-        std::snprintf(line, sizeof line, "player %.1f %.1f %.1f azimuth %.1f\n", static_cast<double>(me->position.x),
+        std::snprintf(line, sizeof line, "player %.1f %.1f %.1f azimuth %.1f action %d\n", static_cast<double>(me->position.x),
                       static_cast<double>(me->position.y), static_cast<double>(me->position.z),
-                      static_cast<double>(NormalizeRadians(me->azimuth) * 180 / kPi));
+                      static_cast<double>(NormalizeRadians(me->azimuth) * 180 / kPi), static_cast<int>(me->currentAction));
         out += line;
     }
     for (CYBaseObject* o = world->firstChild; o; o = o->nextSibling) {

@@ -20,8 +20,8 @@ void RemoveFrameStepClock();
 // Seeds the game's generator, the creatures' generator and the C library's when
 // RHM_RANDOM_SEED is set.
 void SeedGeneratorsFromEnvironment();
-// The world's flocks as text: "player X Y Z azimuth DEGREES" where the user's avatar
-// stands and faces, then a "flock NAME x y z members N active A" line for each,
+// The world's flocks as text: "player X Y Z azimuth DEGREES action N" where the user's
+// avatar stands and faces and what it does, then a "flock NAME x y z members N active A" line for each,
 // then a "member DISTANCE HEIGHT GROUND" line for each of its members (the distance
 // from its home across the ground, its height and the ground's below it).
 std::string FlockReport();

@@ -8,6 +8,7 @@
 
 #include "SampleFiles.h"
 #include "SampleInstall.h"
+#include "SampleFishing.h"
 #include "SampleRoom.h"
 #include "SampleTravel.h"
 #include "UpdateServerData.h"
@@ -57,7 +58,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "rhm-sampledata: %s\n", error.c_str());
         return 1;
     }
-    if (!serverConfig.empty() && !sampledata::WriteBytes(serverConfig, sampledata::TravelServerConfig() + sampledata::SampleRoomServerConfig(), &error)) {
+    if (!serverConfig.empty() && !sampledata::WriteBytes(serverConfig, sampledata::TravelServerConfig() + sampledata::SampleRoomServerConfig() +
+                                                                    sampledata::SampleFishingServerConfig(), &error)) {
         std::fprintf(stderr, "rhm-sampledata: %s\n", error.c_str());
         return 1;
     }
