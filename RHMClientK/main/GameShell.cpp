@@ -247,7 +247,7 @@ void CGameShell::DrawFrame()
         m_framesKept = m_framesAsked;
         if (const char* file = std::getenv("RHM_FRAME_FILE"); m_headless && file && *file)
             SaveLastFrame((std::string(file) + "." + std::to_string(m_framesKept)).c_str());
-        WriteFlockReportIfAsked(m_framesKept);
+        WriteSceneReportIfAsked(m_framesKept);
         if (m_inputScript) m_inputScript->FrameKept();
     }
     if (m_resumeAt && m_passes >= m_resumeAt) {

@@ -9,6 +9,7 @@
 #include "app/GameRandom.h"
 #include "creatures/CreatureWorld.h"
 #include "creatures/Creatures.h"
+#include "objects/FishingItems.h"
 #include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
 #include "world/World.h"
@@ -77,7 +78,7 @@ void SeedGeneratorsFromEnvironment()
     g_seedPending = true;
 }
 
-std::string FlockReport()
+std::string SceneReport()
 {
     std::string out;
     const CYGameContext* ctx = GetGameContext();
@@ -89,6 +90,15 @@ std::string FlockReport()
                       static_cast<double>(me->position.y), static_cast<double>(me->position.z),
                       static_cast<double>(NormalizeRadians(me->azimuth) * 180 / kPi), static_cast<int>(me->currentAction));
         out += line;
+        if (const CYFishRodItemObject* rod = me->HeldRod()) {
+            const Vec3 p = rod->castPoint;
+            const bool water = rod->castValid && world->IsWaterTile(world->GetCellValue(p.x, p.y));
+            std::snprintf(line, sizeof line, "rod stage %d ripple %d float %d cast %.1f %.1f %.1f water %d fish %d\n",
+                          static_cast<int>(rod->rodStage), static_cast<int>(rod->rippleState), rod->FloatShown() ? 1 : 0,
+                          static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z), water ? 1 : 0,
+                          rod->hookedFish ? static_cast<int>(rod->fishId) : -1);
+            out += line;
+        }
     }
     for (CYBaseObject* o = world->firstChild; o; o = o->nextSibling) {
         if (o->GetTypeCode() != CLASS_BIRD_FLOCKER) continue;
@@ -110,17 +120,17 @@ std::string FlockReport()
     return out;
 }
 
-void WriteFlockReportIfAsked(unsigned frameNumber)
+void WriteSceneReportIfAsked(unsigned frameNumber)
 {
-    const char* file = std::getenv("RHM_FLOCK_REPORT");
+    const char* file = std::getenv("RHM_SCENE_REPORT");
     if (!file || !*file) return;
     const std::string name = std::string(file) + "." + std::to_string(frameNumber);
-    const std::string text = FlockReport();
+    const std::string text = SceneReport();
     std::FILE* out = std::fopen(name.c_str(), "wb");
     if (!out) {
-        std::fprintf(stderr, "qvld: cannot write the flock report to %s\n", name.c_str());
+        std::fprintf(stderr, "qvld: cannot write the scene report to %s\n", name.c_str());
         return;
     }
     const bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (std::fclose(out) != 0 || !ok) std::fprintf(stderr, "qvld: cannot write the flock report to %s\n", name.c_str());
+    if (std::fclose(out) != 0 || !ok) std::fprintf(stderr, "qvld: cannot write the scene report to %s\n", name.c_str());
 }

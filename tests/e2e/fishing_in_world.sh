@@ -26,7 +26,8 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
-# Frames: .1 the catch kept, .2 the inventory's fishing page with the carp chosen.
+# Frames: .1 the float waiting, .2 the fight, .3 the catch kept, .4 the inventory's
+# fishing page with the carp chosen.
 cat > "$work/a.in" <<'EOF'
 wait 5
 keydown Right
@@ -43,10 +44,16 @@ wait 3
 click 396 192
 click 396 192
 wait 5
+key Escape
+wait 2
 keydown Left_Alt
 wait 40
 keyup Left_Alt
-wait 258
+wait 160
+frame
+wait 83
+frame
+wait 9
 keydown Left_Alt
 wait 2
 keyup Left_Alt
@@ -60,9 +67,11 @@ keydown Up
 wait 2
 keyup Up
 wait 20
-click 721 94
+click 363 20
 wait 3
-click 396 192
+click 431 160
+wait 3
+click 431 192
 wait 5
 frame
 click 363 20
@@ -71,12 +80,20 @@ key Escape
 key Return
 EOF
 (cd "$work/inst" && RHM_INPUT_SCRIPT="$work/a.in" RHM_QUIT_AFTER_MS=120000 RHM_GAME_TIME=07:00 RHM_FRAME_STEP_MS=50 \
-  RHM_RANDOM_SEED=28 RHM_FLOCK_REPORT="$work/a.report" RHM_FRAME_FILE="$work/a.ppm" \
+  RHM_RANDOM_SEED=28 RHM_SCENE_REPORT="$work/a.report" RHM_FRAME_FILE="$work/a.ppm" \
   exec "$qvld" -nu -i angler -psw angler -auto -pt 0 -pc 1010100001) > "$work/a.out" 2>&1
 code=$?
 [ $code -eq 0 ] || bad "the client ended with $code"
-# The avatar stands on the shore, facing the water, when it casts.
-grep -q "^player 3834.6 -3585.2 62.1 azimuth 147.7" "$work/a.report.1" || bad "not on the shore: $(head -1 "$work/a.report.1")"
+# The avatar stands on the shore, facing the water; the float waits on a water cell
+# among small ripples, then the fish pulls it under big ones; once the carp is kept the
+# rod is ready for the next cast with nothing on its hook.
+report() { grep -m1 "^$1 " "$work/a.report.$2" | cut -d' ' -f2-; }
+for c in "1|player|3834.6 -3585.2 62.1 azimuth 147.7 action 55" "1|rod|stage 2 ripple 1 float 1 cast 3726.4 -3516.7 23.9 water 1 fish -1" \
+  "2|rod|stage 3 ripple 2 float 1 cast 3726.4 -3516.7 23.9 water 1 fish -1" "3|rod|stage 1 ripple 0 float 0 cast 0.0 0.0 0.0 water 0 fish -1"; do
+  IFS='|' read -r frame what want <<< "$c"
+  got=$(report "$what" "$frame")
+  [ "$got" = "$want" ] || bad "frame $frame: $what $got, not $want"
+done
 # The fishing steps in their order: a cast the server answered, the bite, one pull in
 # the hit window that tired the fish, the catch, the next ready step, the end.
 steps=$(grep -o "^[1-6]\. [A-Za-z0-9]*\|^fish stamina -\?[0-9]*\|^[0-9]* <= [0-9]* <= [0-9]*" "$work/a.out" | tr '\n' ';')
@@ -95,7 +112,7 @@ PY
 )
 [ "$kept" = "[(2818048, 20.0)] [(0, 20.0)]" ] || bad "the server's state holds $kept"
 # The inventory box (216 x 381, centred after its page tab) with the carp chosen.
-python3 "$here/ppm_to_png.py" "$work/a.ppm.2" "$work/box.png" 292 110 216 381 &&
+python3 "$here/ppm_to_png.py" "$work/a.ppm.4" "$work/box.png" 292 110 216 381 &&
   "$compare" "$work/box.png" "$golden/fishing_inventory_carp.png" 0 0 || bad "the inventory is not the reviewed picture"
 grep -q "the user leaves the game" "$work/a.out" || bad "the client did not leave through the exit box"
 [ -n "${KEEP_FRAMES:-}" ] && cp "$work"/a.* "$KEEP_FRAMES"/

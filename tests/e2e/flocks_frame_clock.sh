@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The sample world's flocks in the running client on a fake clock: the stand-in server
 # on a free port, the client started with the frame-step clock (50 ms a frame), seeded
-# generators and a flock report. The input script is written whole before the start:
+# generators and a scene report. The input script is written whole before the start:
 # the avatar turns, walks east from Town Square by held keys and looks at the flocks
 # from their west. Each kept frame also writes the report: the member counts, each
 # member's distance from its home and its height are checked against the flocks the
@@ -44,7 +44,7 @@ key Escape
 key Return
 EOF
   (cd "$work/inst" && RHM_INPUT_SCRIPT="$work/$1.in" RHM_QUIT_AFTER_MS=120000 RHM_GAME_TIME=$2 RHM_FRAME_STEP_MS=50 \
-    RHM_RANDOM_SEED=34 RHM_FLOCK_REPORT="$work/$1.flocks" RHM_FRAME_FILE="$work/$1.ppm" \
+    RHM_RANDOM_SEED=34 RHM_SCENE_REPORT="$work/$1.flocks" RHM_FRAME_FILE="$work/$1.ppm" \
     exec "$qvld" -nu -i player -psw secret -auto -pt 0 -pc 1010100001) > "$work/$1.out" 2>&1
   local code=$?
   [ $code -eq 0 ] && [ -s "$work/$1.flocks.3" ] || { bad "$1: the client ended with $code"; cat "$work/$1.out"; return 1; }
