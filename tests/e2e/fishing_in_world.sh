@@ -2,16 +2,17 @@
 # Fishing in the running client against the stand-in server, with the sample's lines:
 # the sample angler enters Town Square by the start warp, turns and walks by held keys
 # to the lake shore north-west of the plaza, opens the inventory with the bar's bag
-# button, takes up the sample rod from the fishing page (a double click on its row),
-# charges the cast by holding Alt for two seconds and casts onto the water. The server
-# answers the cast from its fishing line: the float waits 3 s, the fish bites after
-# 2 s more, and one pull of Alt inside the fishing panel's hit window tires the carp.
-# A press of Alt keeps it (the server adds a Fish to the angler's items), Up ends
-# fishing, and the inventory's fishing page shows the carp beside the rod; its row
-# clicked, the box is compared with a reviewed picture. The bag hides the box and the
-# exit box ends the game. The client runs on the
-# frame-step clock with seeded generators, so the whole script is written before the
-# start and every step meets the same frame in every run.
+# button, takes up the sample rod from the fishing page (a double click on its row)
+# and lets Escape hide the inventory. Holding Alt for two seconds charges the cast onto
+# the water. The server answers the cast from its fishing line: the float waits 3 s,
+# the fish bites after 2 s more, and one pull of Alt inside the fishing panel's hit
+# window tires the carp. A press of Alt keeps it (the server adds a Fish to the
+# angler's items) and Up ends fishing. The scene report of each kept frame tells the
+# rod's stage, its float and where it fell; the inventory, shown again, has the carp
+# beside the rod put away, and with the carp's row clicked it is compared with a
+# reviewed picture. The bag hides the box and the exit box ends the game. The client
+# runs on the frame-step clock with seeded generators, so the whole script is written
+# before the start and every step meets the same frame in every run.
 set -u
 qvld=$1 server=$2 sampledata=$3 compare=$4 golden=$5
 here="$(cd "$(dirname "$0")" && pwd)"
