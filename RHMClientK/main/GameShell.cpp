@@ -12,6 +12,7 @@
 #include "app/BridgeCommands.h"
 #include "app/FrontWindow.h"
 #include "ShellScene.h"
+#include "TestSupport.h"
 #include "tarvofox/FXApp.h"
 #include "app/GameKeys.h"
 #include "app/SharedChannels.h"
@@ -100,6 +101,10 @@ void CGameShell::RunGameWindow(IClientCore& core)
             ++m_framesAsked;
             m_frameDue = m_passes + kFrameRequestPasses;
         });
+    if (m_inputScript) m_inputScript->SetWaitRequest([this](int frames) { m_resumeAt = m_passes + static_cast<DWORD>(frames); });
+    SeedGeneratorsFromEnvironment();
+    m_frameStepClock = InstallFrameStepClock([] { return g_shell ? g_shell->ScenePasses() : DWORD{0}; });
+    m_sceneStarted = false;
     if (m_copyDataDoor.Open(CopyDataDoorPath())) m_pump->SetCopyDataDoor(&m_copyDataDoor);
     // The interface font: 12 pixels for the Japanese tables, else 14.
     platform::font::FontSpec uiFont;
@@ -150,6 +155,8 @@ void CGameShell::RunGameWindow(IClientCore& core)
     // Only a stop before the front window leaves the renderer running.
     if (end == SessionEnd::badPlaceType) flUninit();
 
+    if (m_frameStepClock) RemoveFrameStepClock();
+    m_frameStepClock = false;
     SetGameKeyStateSource(nullptr);
     SetGameWindowHooks({});
     SetFrontTravelBoxMaker(nullptr);
@@ -209,7 +216,7 @@ bool CGameShell::PeekMessage(WindowMessage& msg)
         msg = WindowMessage{WM_QUIT, 0, 0};
         return true;
     }
-    if (m_inputScript) m_inputScript->Poll();
+    if (m_inputScript && (!m_frameStepClock || m_sceneStarted)) m_inputScript->Poll();
     platform::winmsg::Message m;
     if (!m_pump || !m_pump->Peek(m)) return false;
     m_lastInput = m;
@@ -223,7 +230,15 @@ LRESULT CGameShell::DispatchMessage(const WindowMessage& msg) { return GameWndPr
 
 void CGameShell::DrawFrame()
 {
+    // On the frame-step clock every frame follows exactly one update, run here after
+    // the pass's input whether or not the ticker had one due, so a key held for N
+    // frames moves the game alike in every run.
+    if (m_frameStepClock) RunGameScenePass();
     ++m_passes;
+    if (m_frameStepClock && !m_sceneStarted && GameSceneRunning()) {
+        m_sceneStarted = true;
+        m_sceneStartPass = m_passes;
+    }
     // The world sets the frame callback once a place is loaded; until then the game
     // window shows the empty frame with the main window over it.
     if (!DrawGameScene()) FlushInGameWindow();
@@ -232,14 +247,22 @@ void CGameShell::DrawFrame()
         m_framesKept = m_framesAsked;
         if (const char* file = std::getenv("RHM_FRAME_FILE"); m_headless && file && *file)
             SaveLastFrame((std::string(file) + "." + std::to_string(m_framesKept)).c_str());
+        WriteSceneReportIfAsked(m_framesKept);
         if (m_inputScript) m_inputScript->FrameKept();
+    }
+    if (m_resumeAt && m_passes >= m_resumeAt) {
+        m_resumeAt = 0;
+        if (m_inputScript) m_inputScript->Resume();
     }
     // The passes (and so the frames counted) follow the presentation rate; the game's
     // ticks come from the ticker and are not paced.
     m_pacer.FrameShown();
 }
 
-void CGameShell::UpdateGameFrame() { RunGameScenePass(); }
+void CGameShell::UpdateGameFrame()
+{
+    if (!m_frameStepClock) RunGameScenePass();
+}
 
 bool CGameShell::HasBridgeCommand() { return ::HasBridgeCommand(); }
 

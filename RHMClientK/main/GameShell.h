@@ -59,6 +59,8 @@ public:
     // Asks the running game to end as the window's close box does (any thread).
     void RequestClose();
     DWORD PassesRun() const { return m_passes; }
+    // On the frame-step clock: the frames shown since the game scene started.
+    DWORD ScenePasses() const { return m_sceneStarted ? m_passes - m_sceneStartPass : 0; }
 
 private:
     static void PostHook(UINT message, WPARAM wParam, LPARAM lParam);
@@ -82,4 +84,12 @@ private:
     StartWarpRunner m_startWarp;
     IBridgeServices* m_bridge = nullptr;
     platform::winmsg::Message m_lastInput; // the input of the message being dispatched
+    // A script's "wait N": the pass the lines after it go on at (0: none waiting).
+    DWORD m_resumeAt = 0;
+    // RHM_FRAME_STEP_MS: the game's clock follows the frames, one update a frame.
+    // The clock starts, and the input script is read, once the game scene runs, so a
+    // script written whole before the start meets the world at the same frame each run.
+    bool m_frameStepClock = false;
+    bool m_sceneStarted = false;
+    DWORD m_sceneStartPass = 0;
 };

@@ -262,6 +262,8 @@ void InstallGameFrameHooks()
     SetCreatureWorld(&g_creatureWorld);
 }
 
+bool GameSceneRunning() { return g_sceneReady && g_place && g_place->ViewStarted(); }
+
 void RunGameScenePass()
 {
     if (g_sceneReady && g_place && g_place->ViewStarted()) UpdateGameFrame();

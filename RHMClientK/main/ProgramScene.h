@@ -91,6 +91,8 @@ void UninstallProgramScene();
 void InstallGameFrameHooks();
 // One game pass of the scene once a place's view has started.
 void RunGameScenePass();
+// A place's view has started: the game passes run.
+bool GameSceneRunning();
 // The world and its avatars drawn (with the main window over them); false while no
 // place's view has started.
 bool DrawGameScene();

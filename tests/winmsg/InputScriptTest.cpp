@@ -138,3 +138,56 @@ TEST_F(Script, AFrameLineAsksTheProgramAndTheRestWaits)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Inputs(), Words{});
 }
+
+// Held keys and buttons: "keydown" and "mousedown" give only the press, "keyup" and
+// "mouseup" the release; a key held this way reads as held in the keyboard state the
+// game asks (SDL's own follows only the devices).
+TEST_F(Script, KeysAndTheLeftButtonAreHeldUntilReleased)
+{
+    InputScript script(file);
+    constexpr int kAlt = 0x12, kLeft = 0x25;
+    Append("keydown Left Alt\nkeydown Left\nmousedown 5 6\nkeyup Left\nmouseup 7 8\nkeydown Nothing\n");
+    ASSERT_TRUE(script.Poll());
+    EXPECT_EQ(Inputs(), Words{"press 65361 0"}); // the word after the name is not read
+    ASSERT_TRUE(script.Poll());
+    EXPECT_EQ(Inputs(), Words{"press 65361 0"});
+    EXPECT_EQ(platform::winmsg::MessagePump::AsyncKeyState(kLeft), static_cast<SHORT>(0x8000));
+    EXPECT_EQ(platform::winmsg::MessagePump::AsyncKeyState(kAlt), 0);
+    ASSERT_TRUE(script.Poll());
+    EXPECT_EQ(Inputs(), (Words{"move 5,6", "down 1"}));
+    ASSERT_TRUE(script.Poll());
+    EXPECT_EQ(Inputs(), Words{"release 65361"});
+    EXPECT_EQ(platform::winmsg::MessagePump::AsyncKeyState(kLeft), 0);
+    ASSERT_TRUE(script.Poll());
+    EXPECT_EQ(Inputs(), (Words{"move 7,8", "up 1"}));
+    ASSERT_TRUE(script.Poll());
+    EXPECT_EQ(Inputs(), Words{});
+    // Either Alt counts as the Alt key.
+    Append("keydown Right_Alt\n");
+    ASSERT_TRUE(script.Poll());
+    Inputs();
+    EXPECT_EQ(platform::winmsg::MessagePump::AsyncKeyState(kAlt), static_cast<SHORT>(0x8000));
+    Append("keyup Right_Alt\n");
+    ASSERT_TRUE(script.Poll());
+    Inputs();
+    EXPECT_EQ(platform::winmsg::MessagePump::AsyncKeyState(kAlt), 0);
+}
+
+// "wait N" asks the program to let N frames pass; the lines after it wait for Resume.
+// A count outside 1..100000, or a program that does not listen, makes it a bad line.
+TEST_F(Script, AWaitLineHoldsTheRestForItsFrames)
+{
+    InputScript script(file);
+    std::vector<int> asked;
+    Append("wait 3\n");
+    EXPECT_TRUE(script.Poll());
+    EXPECT_TRUE(asked.empty());
+    script.SetWaitRequest([&](int frames) { asked.push_back(frames); });
+    Append("wait 0\nwait 100001\nwait 2x\nwait 40\ntext a\n");
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(script.Poll());
+    EXPECT_EQ(asked, std::vector<int>{40});
+    EXPECT_FALSE(script.Poll()); // held
+    script.Resume();
+    EXPECT_TRUE(script.Poll());
+    EXPECT_EQ(Inputs(), Words{"text a"});
+}

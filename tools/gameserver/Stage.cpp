@@ -155,6 +155,15 @@ std::unique_ptr<CReplicatedObject> MakeItem(GameState& state, const CarriedItem&
         f->m_ownerUser.value = CString(owner);
         return f;
     }
+    if (item.kind == "FishingRod") {
+        auto r = std::make_unique<FishingRod>();
+        r->m_DBCode.value = ItemCode(item.id);
+        r->m_type.value = static_cast<DWORD>(item.templateId);
+        r->m_existIn.value = static_cast<EXISTIN>(item.existIn);
+        r->m_ownerUser.value = CString(owner);
+        r->m_durability.value = static_cast<float>(DurabilityOf(state, item.id));
+        return r;
+    }
     if (item.kind == "Money") {
         auto m = std::make_unique<Money>();
         m->m_DBCode.value = ItemCode(item.id);

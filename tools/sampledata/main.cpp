@@ -9,6 +9,7 @@
 #include "SampleFiles.h"
 #include "SampleInstall.h"
 #include "EstateSample.h"
+#include "SampleFishing.h"
 #include "SampleRoom.h"
 #include "ShopSample.h"
 #include "SampleTravel.h"
@@ -59,7 +60,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "rhm-sampledata: %s\n", error.c_str());
         return 1;
     }
-    if (!serverConfig.empty() && !sampledata::WriteBytes(serverConfig, sampledata::TravelServerConfig() + sampledata::SampleRoomServerConfig() + sampledata::EstateServerConfig() + sampledata::ShopServerConfig(), &error)) {
+    if (!serverConfig.empty() && !sampledata::WriteBytes(serverConfig, sampledata::TravelServerConfig() + sampledata::SampleRoomServerConfig() + sampledata::EstateServerConfig() + sampledata::ShopServerConfig() + sampledata::SampleFishingServerConfig(), &error)) {
         std::fprintf(stderr, "rhm-sampledata: %s\n", error.c_str());
         return 1;
     }

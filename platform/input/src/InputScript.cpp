@@ -14,6 +14,7 @@ namespace {
 // A line longer than this is not a line of ours: it is dropped.
 constexpr size_t kMaxLine = 4096;
 constexpr int kMaxCoordinate = 1 << 15;
+constexpr int kMaxWaitFrames = 100000;
 
 bool PushEvent(SDL_Event& ev) { return SDL_PushEvent(&ev) >= 0; }
 
@@ -59,13 +60,20 @@ bool InputScript::Push(const std::string& line)
         }
         return !text.empty();
     }
-    if (verb == "key") {
+    if (verb == "key" || verb == "keydown" || verb == "keyup") {
         std::string name, modWords;
-        in >> name >> modWords;
+        in >> name;
+        if (verb == "key") in >> modWords;
+        // Names with a blank ("Left Alt") are written with '_'.
+        for (char& c : name)
+            if (c == '_') c = ' ';
         const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
         Uint16 mods = 0;
         if (key == SDLK_UNKNOWN || !Modifiers(modWords, mods)) return false;
-        for (Uint32 type : {Uint32{SDL_KEYDOWN}, Uint32{SDL_KEYUP}}) {
+        std::vector<Uint32> types;
+        if (verb != "keyup") types.push_back(SDL_KEYDOWN);
+        if (verb != "keydown") types.push_back(SDL_KEYUP);
+        for (Uint32 type : types) {
             SDL_Event ev{};
             ev.type = type;
             ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
@@ -76,7 +84,7 @@ bool InputScript::Push(const std::string& line)
         }
         return true;
     }
-    if (verb == "click" || verb == "rclick") {
+    if (verb == "click" || verb == "rclick" || verb == "mousedown" || verb == "mouseup") {
         int x = -1, y = -1;
         if (!(in >> x >> y) || x < 0 || y < 0 || x > kMaxCoordinate || y > kMaxCoordinate) return false;
         SDL_Event move{};
@@ -84,10 +92,13 @@ bool InputScript::Push(const std::string& line)
         move.motion.x = x;
         move.motion.y = y;
         if (!PushEvent(move)) return false;
-        for (Uint32 type : {Uint32{SDL_MOUSEBUTTONDOWN}, Uint32{SDL_MOUSEBUTTONUP}}) {
+        std::vector<Uint32> types;
+        if (verb != "mouseup") types.push_back(SDL_MOUSEBUTTONDOWN);
+        if (verb != "mousedown") types.push_back(SDL_MOUSEBUTTONUP);
+        for (Uint32 type : types) {
             SDL_Event ev{};
             ev.type = type;
-            ev.button.button = verb == "click" ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
+            ev.button.button = verb == "rclick" ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
             ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
             ev.button.clicks = 1;
             ev.button.x = x;
@@ -126,6 +137,15 @@ bool InputScript::Poll()
         m_holding = true;
         m_frameRequest();
         return true;
+    }
+    if (line.compare(0, 5, "wait ") == 0 && m_waitRequest) {
+        char* end = nullptr;
+        const long frames = std::strtol(line.c_str() + 5, &end, 10);
+        if (end && *end == '\0' && frames >= 1 && frames <= kMaxWaitFrames) {
+            m_holding = true;
+            m_waitRequest(static_cast<int>(frames));
+            return true;
+        }
     }
     if (line.size() > kMaxLine || !Push(line)) std::fprintf(stderr, "input script: line not understood: %.80s\n", line.c_str());
     return true;

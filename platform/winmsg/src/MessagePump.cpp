@@ -2,9 +2,27 @@
 
 #include <SDL.h>
 
+#include <set>
+
 #include "platform/input/InputTranslator.h"
 
 namespace platform::winmsg {
+
+namespace {
+// Keys held by the key events the pumps handed out, by key code. SDL's own keyboard
+// state follows only the devices (and needs the video's keymap), so keys an input
+// script holds count through this.
+std::set<SDL_Keycode> g_keysHeldByEvents;
+
+void NoteKeyEvent(const SDL_Event& ev)
+{
+    // Keys let go while another window has the keyboard never send their release here.
+    if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) g_keysHeldByEvents.clear();
+    if (ev.type != SDL_KEYDOWN && ev.type != SDL_KEYUP) return;
+    if (ev.type == SDL_KEYDOWN) g_keysHeldByEvents.insert(ev.key.keysym.sym);
+    else g_keysHeldByEvents.erase(ev.key.keysym.sym);
+}
+} // namespace
 
 struct MessagePump::Impl {
     std::uint32_t windowId = 0;
@@ -117,6 +135,7 @@ bool MessagePump::Translate(const void* raw, Message& out)
 {
     const SDL_Event& ev = *static_cast<const SDL_Event*>(raw);
     out = Message{};
+    NoteKeyEvent(ev);
     auto ours = [&](std::uint32_t id) { return m_impl->windowId == 0 || id == m_impl->windowId; };
     switch (ev.type) {
     case SDL_QUIT:
@@ -165,31 +184,35 @@ bool MessagePump::Translate(const void* raw, Message& out)
 
 SHORT MessagePump::AsyncKeyState(int virtualKey)
 {
-    SDL_Scancode code = SDL_SCANCODE_UNKNOWN;
+    // The key's place on the keyboard and its code; a modifier's other side counts too.
+    SDL_Scancode code = SDL_SCANCODE_UNKNOWN, other = SDL_SCANCODE_UNKNOWN;
+    SDL_Keycode sym = SDLK_UNKNOWN, otherSym = SDLK_UNKNOWN;
     switch (virtualKey) {
-    case 0x25: code = SDL_SCANCODE_LEFT; break;
-    case 0x26: code = SDL_SCANCODE_UP; break;
-    case 0x27: code = SDL_SCANCODE_RIGHT; break;
-    case 0x28: code = SDL_SCANCODE_DOWN; break;
-    case 0x10: code = SDL_SCANCODE_LSHIFT; break;
-    case 0x11: code = SDL_SCANCODE_LCTRL; break;
-    case 0x12: code = SDL_SCANCODE_LALT; break;
+    case 0x25: code = SDL_SCANCODE_LEFT; sym = SDLK_LEFT; break;
+    case 0x26: code = SDL_SCANCODE_UP; sym = SDLK_UP; break;
+    case 0x27: code = SDL_SCANCODE_RIGHT; sym = SDLK_RIGHT; break;
+    case 0x28: code = SDL_SCANCODE_DOWN; sym = SDLK_DOWN; break;
+    case 0x10: code = SDL_SCANCODE_LSHIFT; other = SDL_SCANCODE_RSHIFT; sym = SDLK_LSHIFT; otherSym = SDLK_RSHIFT; break;
+    case 0x11: code = SDL_SCANCODE_LCTRL; other = SDL_SCANCODE_RCTRL; sym = SDLK_LCTRL; otherSym = SDLK_RCTRL; break;
+    case 0x12: code = SDL_SCANCODE_LALT; other = SDL_SCANCODE_RALT; sym = SDLK_LALT; otherSym = SDLK_RALT; break;
     case 0x14: return (SDL_GetModState() & KMOD_CAPS) ? static_cast<SHORT>(0x8000) : 0;
     default:
-        if (virtualKey >= 'A' && virtualKey <= 'Z') code = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (virtualKey - 'A'));
-        else if (virtualKey >= '0' && virtualKey <= '9')
+        if (virtualKey >= 'A' && virtualKey <= 'Z') {
+            code = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (virtualKey - 'A'));
+            sym = SDLK_a + (virtualKey - 'A');
+        } else if (virtualKey >= '0' && virtualKey <= '9') {
             code = virtualKey == '0' ? SDL_SCANCODE_0 : static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (virtualKey - '1'));
+            sym = SDLK_0 + (virtualKey - '0');
+        }
         break;
     }
     if (code == SDL_SCANCODE_UNKNOWN) return 0;
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
-    bool down = code < count && keys[code];
-    // Either side of a modifier counts.
-    if (!down && code == SDL_SCANCODE_LSHIFT) down = keys[SDL_SCANCODE_RSHIFT];
-    if (!down && code == SDL_SCANCODE_LCTRL) down = keys[SDL_SCANCODE_RCTRL];
-    if (!down && code == SDL_SCANCODE_LALT) down = keys[SDL_SCANCODE_RALT];
-    return down ? static_cast<SHORT>(0x8000) : 0;
+    auto held = [&](SDL_Scancode c, SDL_Keycode k) {
+        return (c != SDL_SCANCODE_UNKNOWN && c < count && keys[c]) || (k != SDLK_UNKNOWN && g_keysHeldByEvents.count(k) != 0);
+    };
+    return held(code, sym) || held(other, otherSym) ? static_cast<SHORT>(0x8000) : 0;
 }
 
 } // namespace platform::winmsg

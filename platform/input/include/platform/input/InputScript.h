@@ -4,12 +4,17 @@
 // input; lines are taken one per poll, in order:
 //   text WORDS...        typed text (UTF-8), one text event a byte
 //   key NAME [MODS]      a key pressed and released; NAME as SDL names keys
-//                        ("Return", "F2", "S"), MODS "ctrl", "shift", "alt" joined by '+'
+//                        ("Return", "F2", "S"; "Left_Alt" for "Left Alt"), MODS "ctrl", "shift", "alt" joined by '+'
 //   click X Y            the pointer moves there, the left button goes down and up
 //   rclick X Y           the same with the right button
+//   keydown NAME         a key pressed and held (NAME as for "key")
+//   keyup NAME           a held key released
+//   mousedown X Y        the pointer moves there and the left button goes down and stays
+//   mouseup X Y          the pointer moves there and the left button comes up
 // Unknown or damaged lines are skipped with a warning.
 // A line "frame" has the program keep the frame it shows next (SetFrameRequest); the
-// lines after it wait until it has.
+// lines after it wait until it has. A line "wait N" (N frames, 1 to 100000) asks the
+// program to let N frames pass (SetWaitRequest); the lines after it wait for Resume.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +39,10 @@ public:
     // The lines after it wait for FrameKept.
     void SetFrameRequest(std::function<void()> request) { m_frameRequest = std::move(request); }
     void FrameKept() { m_holding = false; }
+    // What a "wait N" line asks of the program: let N frames pass, then call Resume.
+    // Without it the line is not understood.
+    void SetWaitRequest(std::function<void(int)> request) { m_waitRequest = std::move(request); }
+    void Resume() { m_holding = false; }
 
     // The events of one line, pushed into SDL's queue (exposed for tests); false for
     // a line that is not understood.
@@ -44,6 +53,7 @@ private:
     std::uint64_t m_offset = 0;
     std::string m_pending;
     std::function<void()> m_frameRequest;
+    std::function<void(int)> m_waitRequest;
     bool m_holding = false;
 };
 
