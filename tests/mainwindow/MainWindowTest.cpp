@@ -15,6 +15,7 @@
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
 #include "chat/FXOfficialBBDialog.h"
+#include "chat/FXTipDialogs.h"
 #include "ui/FXCameraDialogBox.h"
 #include "ui/FXOptionBox.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -133,6 +134,10 @@ TEST_F(MainWindow, ConstructionFillsItsPlaces)
         } else if (place == kPlaceOfficialBoard) {
             ASSERT_NE(window->GetBoard(), nullptr);
             EXPECT_EQ(d, window->GetBoard());
+        } else if (place == 43 || place == 44) {
+            // The beginner tip and the level-up tip.
+            ASSERT_NE(d, nullptr) << place;
+            EXPECT_EQ(d, place == 43 ? static_cast<FXWindow*>(window->GetBeginnerTip()) : window->GetLevelUpTip());
         } else if (std::find(stand.begin(), stand.end(), d) == stand.end()) {
             EXPECT_EQ(d, nullptr) << place;
         }

@@ -18,6 +18,9 @@ void SendConfirmLevelUpTip();
 
 namespace {
 
+constexpr std::size_t kBeginnerTipPlace = 43;
+constexpr std::size_t kLevelUpTipPlace = 44;
+
 class ClientTipHost : public chat::ITipHost {
 public:
     std::string UiString(int number) override { return GetUiString(number); }
@@ -56,6 +59,10 @@ void FXTarvoMainWindow::buildTips()
     static ClientTipHost host;
     m_levelUpTip = new FXLevelUpTipDialog(m_app, host);
     m_beginnerTip = new FXBeginerTipDialog(m_app, host, m_levelUpTip, Draw);
+    // The tips take their places in the table unless a caller put its own there; the
+    // first paint opens the one in the beginner tip's place.
+    if (!m_dialogTable[kBeginnerTipPlace]) m_dialogTable[kBeginnerTipPlace] = m_beginnerTip;
+    if (!m_dialogTable[kLevelUpTipPlace]) m_dialogTable[kLevelUpTipPlace] = m_levelUpTip;
 }
 
 void FXTarvoMainWindow::ShowLevelUpTip(int level)
