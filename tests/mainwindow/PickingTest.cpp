@@ -13,6 +13,8 @@
 #include "app/LogonProcedure.h"
 #include "chat/FXTipDialogs.h"
 #include "tarvofox/FXLabel.h"
+#include "objects/GamePass.h"
+#include "objects/LocalCharacter.h"
 #include "objects/ObjectKinds.h"
 #include "tarvofox/FXTopWindow.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -568,6 +570,11 @@ TEST(BeginnerTips, TheWindowsOwnTipsOpenInTurnAsTheUserClosesThem)
     WidgetFixture fx;
     FakeServices services;
     g_logonRecord.userLevel = 1;
+    // The level-up tip takes the level the game pass copied to the avatar.
+    CYCharacter base(0, "player");
+    CYLocalCharacter avatar(base, true);
+    avatar.level = 3;
+    g_localCharacter = &avatar;
     auto* window = new FXTarvoMainWindow(&fx.app, MainWindowDialogs{});
     GetGameContext()->mainWindow = window;
     fx.app.create();
@@ -600,7 +607,7 @@ TEST(BeginnerTips, TheWindowsOwnTipsOpenInTurnAsTheUserClosesThem)
     click(beginner->GetButton(FXDialogBox::ID_CANCEL));
     EXPECT_FALSE(beginner->shown());
     ASSERT_TRUE(levelUp->shown());
-    EXPECT_EQ(levelUp->GetLevel(), 1);
+    EXPECT_EQ(levelUp->GetLevel(), 3);
     click(levelUp->GetButton(FXLevelUpTipDialog::ID_CLOSE));
     EXPECT_FALSE(levelUp->shown());
     window->update();
@@ -609,6 +616,7 @@ TEST(BeginnerTips, TheWindowsOwnTipsOpenInTurnAsTheUserClosesThem)
     EXPECT_FALSE(levelUp->shown());
     GetGameContext()->mainWindow = nullptr;
     delete window;
+    g_localCharacter = nullptr;
     g_logonRecord = LOGONRECORD{};
 }
 

@@ -5,7 +5,6 @@
 #include <random>
 
 #include "app/GameContext.h"
-#include "app/LogonProcedure.h"
 #include "app/Strings.h"
 #include "app/WebPages.h"
 #include "chat/FXTipDialogs.h"
@@ -27,7 +26,8 @@ public:
     bool MainWindowExists() override { return GetGameContext()->mainWindow != nullptr; }
     bool HasLocalUser() override { return g_localCharacter != nullptr; }
     int AvatarBody() override { return g_localCharacter ? static_cast<int>(g_localCharacter->body) : 0; }
-    int AvatarLevel() override { return g_logonRecord.userLevel; }
+    // The level the game pass copies from the server's data for the avatar.
+    int AvatarLevel() override { return g_localCharacter ? static_cast<int>(g_localCharacter->level) : 0; }
     std::string AvatarName() override
     {
         if (!g_localCharacter) return std::string();
