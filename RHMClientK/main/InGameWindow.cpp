@@ -2,6 +2,7 @@
 
 #include "BalloonCanvas.h"
 #include "PhoneTrace.h"
+#include "TipTrace.h"
 #include "ProgramFurnitureHost.h"
 #include "ProgramItemBoxGame.h"
 #include "ProgramServerCalls.h"
@@ -196,4 +197,5 @@ void FlushInGameWindow()
     FlushToolkitAndOverlay(g_window->app, static_cast<int>(GetGameContext()->debugLevel));
     TellChatBar();
     TellHandPhone(static_cast<FXTarvoMainWindow*>(g_window->main));
+    TellTips(static_cast<FXTarvoMainWindow*>(g_window->main));
 }

@@ -15,6 +15,7 @@
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
 #include "chat/FXOfficialBBDialog.h"
+#include "chat/FXTipDialogs.h"
 #include "ui/FXCameraDialogBox.h"
 #include "ui/FXOptionBox.h"
 #include "estate/FXEnvironmentInformationBox.h"
@@ -140,6 +141,10 @@ TEST_F(MainWindow, ConstructionFillsItsPlaces)
         } else if (place == 13 || place == 26 || place == 37 || place == 38) {
             // The jukebox's panel, the flower box, the piano and the organ: the window's own.
             EXPECT_NE(d, nullptr) << place;
+        } else if (place == 43 || place == 44) {
+            // The beginner tip and the level-up tip.
+            ASSERT_NE(d, nullptr) << place;
+            EXPECT_EQ(d, place == 43 ? static_cast<FXWindow*>(window->GetBeginnerTip()) : window->GetLevelUpTip());
         } else if (std::find(stand.begin(), stand.end(), d) == stand.end()) {
             EXPECT_EQ(d, nullptr) << place;
         }

@@ -136,7 +136,7 @@ public:
     }
     bool HasAvatar() override { return g_localCharacter != nullptr; }
     std::string AvatarName() override { return g_localCharacter ? g_localCharacter->LabelName() : std::string(); }
-    int AvatarLevel() override { return g_logonRecord.userLevel; }
+    int AvatarLevel() override { return g_localCharacter ? static_cast<int>(g_localCharacter->level) : 0; }
     int AvatarAction() override { return g_localCharacter ? g_localCharacter->currentAction : 0; }
     bool HoldingFishingRod() override { return g_localCharacter && g_localCharacter->IsHoldingFishRod(); }
     void RecastFishingRod(DWORD flags) override
