@@ -29,6 +29,8 @@
 #include "ui/MainWindowEvents.h"
 #include "ui/MainWindowPhone.h"
 #include "ui/MainWindowServerCalls.h"
+#include "social/SocialServerCalls.h"
+#include "ui/MainWindowSocial.h"
 #include "ui/WorldServerCalls.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/UDNDManager.h"
@@ -43,6 +45,10 @@ struct InGameWindow {
     CProgramServerCalls calls;
     CMainWindowEvents events{ClientMainWindowEventHost()};
     chat::CHandPhoneServerCalls phoneCalls{[] { return MainWindowHandPhone(); }};
+    CSocialServerCalls socialCalls{[] {
+        FXTarvoMainWindow* w = FXTarvoMainWindow::Instance();
+        return w ? SocialDialogs{w->GetPartyBox(), w->GetLocationBox(), w->GetJailBox()} : SocialDialogs{};
+    }};
     // What the pointer over the 3D view picks and acts on: the world, the user's own
     // character and the other players, with the drag-and-drop manager's use check.
     CGameViewScene scene;
@@ -109,7 +115,7 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     if (g_window->main) g_window->main->show();
     if (g_client) g_window->furniture = std::make_unique<CProgramFurnitureHost>(*g_client, g_window->app);
     if (FXItemBox* items = context->mainWindow ? context->mainWindow->GetItemBox() : nullptr) {
-        g_window->itemUi = std::make_unique<CItemBoxServicesUi>(*items);
+        g_window->itemUi = std::make_unique<CProgramServicesUi>(*items);
         SetPlayerServicesUi(g_window->itemUi.get());
     }
     // The chat takes the server's chat calls and passes the rest on.
@@ -120,6 +126,9 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     // The hand phone's events before them.
     g_window->phoneCalls.SetServerCallHandlers(handlers);
     handlers = &g_window->phoneCalls;
+    // The party, jail and location calls before them.
+    g_window->socialCalls.SetServerCallHandlers(handlers);
+    handlers = &g_window->socialCalls;
     if (CMainWindowChat* chat = context->mainWindow ? context->mainWindow->GetChat() : nullptr) {
         chat->ServerCalls().SetServerCallHandlers(handlers);
         handlers = &chat->ServerCalls();

@@ -49,6 +49,14 @@ public:
     void ShowArrivalNotice(const char* text) override;
     void RefreshLocalBodySize(bool indoors) override;
     void PlaceLocalCharacterAtEntry() override;
+    // The character editor (ProgramSceneSocial.cpp): the main window hidden with its
+    // dialogs, the editor reset and shown.
+    void ShowMainWindow(bool show) override;
+    void HideOwnedDialogs() override;
+    void ShowCharacterEditDialog() override;
+    bool CharacterEditDialogShown() const override;
+    // Outdoor world entry: the jail box's durations by the new staff rank.
+    void RefillJailReasons() override;
 
     // Only the interface is drawn (the character editor).
     bool InterfaceOnly() const { return m_interfaceOnly; }

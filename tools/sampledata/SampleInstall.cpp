@@ -23,6 +23,7 @@
 #include "HobbySample.h"
 #include "InventorySample.h"
 #include "SampleActingFurniture.h"
+#include "SocialSample.h"
 
 #include <cstdio>
 #include <fstream>
@@ -107,6 +108,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteInventorySkins,
         WriteStudioWorldSample,
         WriteHobbySkins,
+        WriteSocialSample,
     };
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;

@@ -11,6 +11,7 @@
 #include "FurnitureSampleStrings.h"
 #include "AvatarSample.h"
 #include "HandPhoneSample.h"
+#include "SocialSample.h"
 #include "HobbySample.h"
 #include "InventorySample.h"
 #include "TradeSample.h"
@@ -48,6 +49,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
         InventorySampleStrings,
         TradeSampleStrings,
         HobbySampleStrings,
+        SocialSampleStrings,
     };
     return kTables;
 }

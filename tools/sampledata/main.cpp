@@ -10,6 +10,7 @@
 #include "SampleInstall.h"
 #include "SampleRoom.h"
 #include "SampleTravel.h"
+#include "SocialSample.h"
 #include "UpdateServerData.h"
 
 int main(int argc, char** argv)
@@ -57,7 +58,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "rhm-sampledata: %s\n", error.c_str());
         return 1;
     }
-    if (!serverConfig.empty() && !sampledata::WriteBytes(serverConfig, sampledata::TravelServerConfig() + sampledata::SampleRoomServerConfig(), &error)) {
+    if (!serverConfig.empty() && !sampledata::WriteBytes(serverConfig, sampledata::TravelServerConfig() + sampledata::SampleRoomServerConfig() +
+                                                        sampledata::SocialServerConfig(), &error)) {
         std::fprintf(stderr, "rhm-sampledata: %s\n", error.c_str());
         return 1;
     }

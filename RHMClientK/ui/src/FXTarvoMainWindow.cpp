@@ -230,6 +230,7 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
     m_fishBoxHost = std::make_unique<CFishBoxHost>();
     SetFishingHost(m_fishBoxHost.get());
     buildFishBox();
+    if (m_app) buildSocialBoxes();
 }
 
 FXTarvoMainWindow::~FXTarvoMainWindow()
@@ -248,6 +249,7 @@ FXTarvoMainWindow::~FXTarvoMainWindow()
     delete m_fishBox;
     delete m_fishLogBox;
     delete m_flowerBox;
+    destroySocialBoxes();
     GetItemListMarks() = ItemListMarks{};
     if (m_knockBox && m_knockBox->shown()) m_knockBox->hide();
     // Visitors still waiting are refused: the room's owner is leaving.

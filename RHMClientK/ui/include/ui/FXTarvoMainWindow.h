@@ -40,6 +40,12 @@ class FXFishBox;
 class FXFishLogBox;
 class FXFlowerBox;
 class CMainWindowFlowerHost;
+class FXAvatarInfoBox;
+class FXPartyDialogBox;
+class FXSkillBox;
+class FXLoginInfoBox;
+class FXGoToJailBox;
+class FXCharacterEditDialog;
 struct FXTimer;
 
 // What the main window asks of the game and the server beyond the dialogs' services.
@@ -212,7 +218,7 @@ public:
     bool MapButtonEnabled() override;
     void FlipBarFix() override;
     void AskExit() override;
-    void ShowOwnProfile() override {}
+    void ShowOwnProfile() override;
     bool TradeOpen() override { return false; }
     int AccountMode() override;
 
@@ -253,6 +259,13 @@ public:
     CFishBoxHost* GetFishBoxHost() const { return m_fishBoxHost.get(); }
     FXFlowerBox* GetFlowerBox() const { return m_flowerBox; }
     bool IsDraggingFromWorld() const { return m_worldDragging; }
+    // The social dialogs (MainWindowSocial.cpp): the profile box also stands at place 31.
+    FXAvatarInfoBox* GetProfileBox() const { return m_profileBox; }
+    FXPartyDialogBox* GetPartyBox() const { return m_partyBox; }
+    FXSkillBox* GetSkillBox() const { return m_skillBox; }
+    FXLoginInfoBox* GetLocationBox() const { return m_locationBox; }
+    FXGoToJailBox* GetJailBox() const { return m_jailBox; }
+    FXCharacterEditDialog* GetCharacterEditor() const { return m_characterEditor; }
 
     // The day clock's x for a time of day (the 408-pixel strip).
     static FXint DayClockX(int hour, int minute);
@@ -276,6 +289,8 @@ private:
     // The inventory with its union and repair boxes, over the installed item services.
     void buildItemBoxes();
     void destroyItemBoxes();
+    void buildSocialBoxes();
+    void destroySocialBoxes();
     void selectObject();
     bool turnSelected(const FXEvent& ev);
     bool overRotationHandle(const FXEvent& ev);
@@ -355,6 +370,12 @@ private:
     FXFishLogBox* m_fishLogBox = nullptr;
     std::unique_ptr<CMainWindowFlowerHost> m_flowerHost;
     FXFlowerBox* m_flowerBox = nullptr;
+    FXAvatarInfoBox* m_profileBox = nullptr;
+    FXPartyDialogBox* m_partyBox = nullptr;
+    FXSkillBox* m_skillBox = nullptr;
+    FXLoginInfoBox* m_locationBox = nullptr;
+    FXGoToJailBox* m_jailBox = nullptr;
+    FXCharacterEditDialog* m_characterEditor = nullptr;
     bool m_worldDragArmed = false;
     bool m_worldDragging = false;
     FXint m_dragPressX = 0, m_dragPressY = 0;

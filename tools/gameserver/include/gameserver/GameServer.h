@@ -7,6 +7,7 @@
 // bodies).
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -265,6 +266,16 @@ struct RecipeSeed {
     std::string resultKind = "Clothing";
 };
 
+// An account's profile as the profile box shows it (configuration line "profile").
+struct ProfileSeed {
+    std::string account;
+    std::string role;
+    std::array<LONG, 4> flowers{};
+    LONG lover = 0, friends = 0;
+    float ratio = 0;
+    std::string mate, houses;
+};
+
 struct Options {
     std::string listenAddress = "127.0.0.1";
     unsigned port = kDefaultPort; // 0: any free port
@@ -300,6 +311,7 @@ struct Options {
     std::vector<RecipeSeed> recipes;
     std::vector<ChangeSeed> changes;
     std::vector<ShopSeed> shopGoods;
+    std::vector<ProfileSeed> profiles;
 };
 
 // Reads a configuration file into options (see the program's usage for the lines).
@@ -326,6 +338,8 @@ bool ReadInventoryConfigLine(const std::vector<std::string>& words, Options& opt
 bool ReadChangeLine(const std::vector<std::string>& words, Options& options, std::string& error);
 // shop <place> <template> [code=X] [count=N] [price=N] [durability=F]
 bool ReadShopConfigLine(const std::vector<std::string>& words, Options& options, std::string& error);
+// profile <account> [role=T] [points=L,B,C,F] [lover=N] [friend=N] [ratio=F] [mate=T] [houses=T]
+bool ReadProfileConfigLine(const std::vector<std::string>& words, Options& options, std::string& error);
 // "0a ff 01" or "0aff01" or "-" (empty).
 bool ParseHex(const std::string& text, std::vector<BYTE>& out);
 
