@@ -34,6 +34,8 @@
 #include "ui/MainWindowPhone.h"
 #include "ui/MainWindowServerCalls.h"
 #include "ui/TarotServerCalls.h"
+#include "social/SocialServerCalls.h"
+#include "ui/MainWindowSocial.h"
 #include "ui/WorldServerCalls.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/UDNDManager.h"
@@ -49,6 +51,10 @@ struct InGameWindow {
     CMainWindowEvents events{ClientMainWindowEventHost()};
     chat::CHandPhoneServerCalls phoneCalls{[] { return MainWindowHandPhone(); }};
     CTarotServerCalls tarotCalls;
+    CSocialServerCalls socialCalls{[] {
+        FXTarvoMainWindow* w = FXTarvoMainWindow::Instance();
+        return w ? SocialDialogs{w->GetPartyBox(), w->GetLocationBox(), w->GetJailBox()} : SocialDialogs{};
+    }};
     // What the pointer over the 3D view picks and acts on: the world, the user's own
     // character and the other players, with the drag-and-drop manager's use check.
     CGameViewScene scene;
@@ -138,6 +144,9 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
         g_window->tarotCalls.SetReceiver(hobbies->TarotReceiver());
     g_window->tarotCalls.SetServerCallHandlers(handlers);
     handlers = &g_window->tarotCalls;
+    // The party, jail and location calls before them.
+    g_window->socialCalls.SetServerCallHandlers(handlers);
+    handlers = &g_window->socialCalls;
     if (CMainWindowChat* chat = context->mainWindow ? context->mainWindow->GetChat() : nullptr) {
         chat->ServerCalls().SetServerCallHandlers(handlers);
         handlers = &chat->ServerCalls();

@@ -14,6 +14,7 @@
 //   environment <place> [world=N] [kind=N] [value=N] [colour=N] [switch=N] [music=N]
 //      [weather=N] [owner=T] [title=T]
 //   staff <place> <name> [grade=N]
+//   profile <account> [role=T] [points=L,B,C,F] [lover=N] [friend=N] [ratio=F] [mate=T] [houses=T]
 //   merchant <place> <type> [at=X,Y,Z] [az=F] [text=T]
 //   fishing <place> [result=N] [size=N] [fish=N] [length=F] [strength=N] [cast=S] [bite=S] [kind=N] [extra=N]
 //      [skill=N]   (the result flags told to a player there waiting for a bite, 20137)
@@ -429,6 +430,7 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
     if (verb == "change") return ReadChangeLine(words, options, error) || fail(error);
     if (verb == "shop") return ReadShopConfigLine(words, options, error) || fail(error);
     if (verb == "interior-price") return ReadInteriorPriceLine(words, options, error) || fail(error);
+    if (verb == "profile") return ReadProfileConfigLine(words, options, error) || fail(error);
     return fail("unknown statement");
 }
 

@@ -25,6 +25,7 @@
 #include "gameserver/TradeCalls.h"
 #include "gameserver/ShopCalls.h"
 #include "gameserver/StorageCalls.h"
+#include "gameserver/SocialCalls.h"
 #include "gameserver/FishingCalls.h"
 #include "gameserver/HobbyCalls.h"
 #include "gameserver/EstateCalls.h"
@@ -116,13 +117,53 @@ public:
                         float& length, short& strength, short& castTime, short& biteTime, short& kind, short& extra) override;
     void PutCaughtFishIntoInventory(SSMACHINEID, const int& fish, const float& length, const LONG& grade, DWORD& result,
                                     int& amount, float& rate) override;
-    // The fishing skill is always granted; nothing is counted yet. The wait for a bite
-    // (no skill bits) hears the place's fishing result flags, when it has any.
-    void UseSkill(SSMACHINEID, const SSMACHINEID&, const DWORD& skill, int& amount, DWORD& result) override
+    // Skills cost their uses (SocialCalls.cpp); the fishing notice costs nothing. The
+    // wait for a bite (no skill bits) hears the place's fishing result flags, when it has any.
+    void UseSkill(SSMACHINEID, const SSMACHINEID& target, const DWORD& skill, int& amount, DWORD& result) override
     {
-        amount = 0;
-        result = 0;
+        AnswerUseSkill(FishingCaller(), target, skill, amount, result);
         if (skill == 0) m_afterReplyActions.push_back([this] { AnswerFishingWait(FishingCaller(), m_place); });
+    }
+    // ---- profiles, parties, place names and jail requests (SocialCalls.cpp) ----
+    void GetPlayerProfile(SSMACHINEID, const CString& user, DWORD& result, LONG& level, float& ratio, CString& role,
+                          LONG& like, LONG& beauty, LONG& cute, LONG& fun, LONG& lover, LONG& friends, CString& mate,
+                          CString& houses) override
+    {
+        LONG flowers[4] = {};
+        AnswerGetPlayerProfile(FishingCaller(), user.str(), result, level, ratio, role, flowers, lover, friends, mate,
+                               houses);
+        like = flowers[0];
+        beauty = flowers[1];
+        cute = flowers[2];
+        fun = flowers[3];
+    }
+    void SetLocalPlayerRole(SSMACHINEID, const CString& role) override { AnswerSetLocalPlayerRole(FishingCaller(), role.str()); }
+    void PT_MakeParty(SSMACHINEID, const CString& invitee) override { AnswerMakeParty(FishingCaller(), invitee.str()); }
+    void PT_ReceiveParty(SSMACHINEID, const CString& inviter, const bool& accept) override
+    {
+        AnswerReceiveParty(FishingCaller(), inviter.str(), accept);
+    }
+    void PT_GetPartyInfo(SSMACHINEID, std::vector<CPartyMember>& members) override
+    {
+        AnswerGetPartyInfo(FishingCaller(), members);
+    }
+    void PT_SetPartyInfo(SSMACHINEID, const CString& name, const int& mode) override
+    {
+        AnswerSetPartyInfo(FishingCaller(), name.str(), mode);
+    }
+    void GetBuildingFullName(SSMACHINEID, const CString& place, DWORD& result, CString& name) override
+    {
+        AnswerGetBuildingFullName(FishingCaller(), place.str(), result, name);
+    }
+    void SendPlayerToJail(SSMACHINEID, const CString& target, const CString& room, const C3DVector&, const LONG&,
+                          const LONG& hours, LONG& result) override
+    {
+        result = AnswerSendPlayerToJail(FishingCaller(), target.str(), room.str(), hours);
+    }
+    void AnswerGoToJail(SSMACHINEID, const CString&, const CString&, const CString&, const CString&, const int& request,
+                        const bool& accept) override
+    {
+        AnswerGoToJailAnswer(FishingCaller(), request, accept);
     }
     // ---- the sale of a catch, the rankings and the fishing mode (FishingCalls.cpp) ----
     void SellCaughtFish(SSMACHINEID, const int& fish, const float& length, const LONG& rate, DWORD& result, int& earned,

@@ -515,6 +515,26 @@ void Stage::SetPublicInformation(SSMACHINEID connection, const std::string& text
 
 void Stage::ClearPublicInformation(SSMACHINEID connection) { SetPublicInformation(connection, std::string()); }
 
+void Stage::SetAvatarStatus(SSMACHINEID connection, DWORD flags)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    Player* player = Find(connection);
+    if (!player || player->cast->m_avatarStatusFlags.value == flags) return;
+    player->cast->m_avatarStatusFlags.value = flags;
+    const std::vector<int> member{WireIndex(player->cast->Table(), "AvatarStatusFlags")};
+    RelayCast(*player, member, true);
+    Send(connection, UpdateMessage(*player->cast, player->castId, member), true);
+}
+
+void Stage::SetSkillUses(SSMACHINEID connection, const std::vector<LONG>& uses)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    Player* player = Find(connection);
+    if (!player || player->priv->m_noofAffordableskills.value == uses) return;
+    player->priv->m_noofAffordableskills.value = uses;
+    SendPrivUpdate(*player, {WireIndex(player->priv->Table(), "noofAffordableskills")});
+}
+
 int Stage::DroppedUpdates() const
 {
     std::lock_guard<std::mutex> guard(m_lock);

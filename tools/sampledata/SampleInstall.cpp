@@ -25,6 +25,7 @@
 #include "SampleActingFurniture.h"
 #include "EstateSample.h"
 #include "ShopSample.h"
+#include "SocialSample.h"
 
 #include <cstdio>
 #include <fstream>
@@ -112,6 +113,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteHobbySounds,
         WriteEstateSkins,
         WriteShopSkins,
+        WriteSocialSample,
     };
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;

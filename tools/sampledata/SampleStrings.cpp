@@ -11,6 +11,7 @@
 #include "FurnitureSampleStrings.h"
 #include "AvatarSample.h"
 #include "HandPhoneSample.h"
+#include "SocialSample.h"
 #include "HobbySample.h"
 #include "InventorySample.h"
 #include "TradeSample.h"
@@ -52,6 +53,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
         HobbySampleStrings,
         EstateSampleStrings,
         ShopSampleStrings,
+        SocialSampleStrings,
     };
     return kTables;
 }

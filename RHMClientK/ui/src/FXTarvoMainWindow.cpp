@@ -238,6 +238,7 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
     m_hobbies = std::make_unique<CMainWindowHobbies>(*this, m_app);
     for (const auto& [place, box] : m_hobbies->DialogPlaces())
         if (!m_dialogTable[static_cast<std::size_t>(place)]) m_dialogTable[static_cast<std::size_t>(place)] = box;
+    if (m_app) buildSocialBoxes();
 }
 
 FXTarvoMainWindow::~FXTarvoMainWindow()
@@ -260,6 +261,7 @@ FXTarvoMainWindow::~FXTarvoMainWindow()
     for (const auto& [place, box] : m_hobbies ? m_hobbies->DialogPlaces() : std::vector<std::pair<int, FXWindow*>>{})
         if (m_dialogTable[static_cast<std::size_t>(place)] == box) m_dialogTable[static_cast<std::size_t>(place)] = nullptr;
     m_hobbies.reset();
+    destroySocialBoxes();
     GetItemListMarks() = ItemListMarks{};
     if (m_knockBox && m_knockBox->shown()) m_knockBox->hide();
     // Visitors still waiting are refused: the room's owner is leaving.

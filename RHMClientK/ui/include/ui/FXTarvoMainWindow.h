@@ -51,6 +51,12 @@ class FXRoomInfoBox;
 class FXInteriorDialogBox;
 class CYBaseObject;
 class CMainWindowFlowerHost;
+class FXAvatarInfoBox;
+class FXPartyDialogBox;
+class FXSkillBox;
+class FXLoginInfoBox;
+class FXGoToJailBox;
+class FXCharacterEditDialog;
 struct FXTimer;
 
 // What the main window asks of the game and the server beyond the dialogs' services.
@@ -241,7 +247,7 @@ public:
     bool MapButtonEnabled() override;
     void FlipBarFix() override;
     void AskExit() override;
-    void ShowOwnProfile() override {}
+    void ShowOwnProfile() override;
     // The trade window is shown.
     bool TradeOpen() override;
     int AccountMode() override;
@@ -285,6 +291,13 @@ public:
     // The tarot, instrument and jukebox boxes (MainWindowHobbies.cpp).
     CMainWindowHobbies* GetHobbies() const { return m_hobbies.get(); }
     bool IsDraggingFromWorld() const { return m_worldDragging; }
+    // The social dialogs (MainWindowSocial.cpp): the profile box also stands at place 31.
+    FXAvatarInfoBox* GetProfileBox() const { return m_profileBox; }
+    FXPartyDialogBox* GetPartyBox() const { return m_partyBox; }
+    FXSkillBox* GetSkillBox() const { return m_skillBox; }
+    FXLoginInfoBox* GetLocationBox() const { return m_locationBox; }
+    FXGoToJailBox* GetJailBox() const { return m_jailBox; }
+    FXCharacterEditDialog* GetCharacterEditor() const { return m_characterEditor; }
 
     // The day clock's x for a time of day (the 408-pixel strip).
     static FXint DayClockX(int hour, int minute);
@@ -311,6 +324,8 @@ private:
     void buildEstateBoxes();
     void destroyEstateBoxes();
     void buildInteriorBox();
+    void buildSocialBoxes();
+    void destroySocialBoxes();
     void selectObject();
     bool turnSelected(const FXEvent& ev);
     bool overRotationHandle(const FXEvent& ev);
@@ -401,6 +416,12 @@ private:
     FXFlowerBox* m_flowerBox = nullptr;
     FXButtonEx* m_flowerBarButton = nullptr;
     std::unique_ptr<CMainWindowHobbies> m_hobbies;
+    FXAvatarInfoBox* m_profileBox = nullptr;
+    FXPartyDialogBox* m_partyBox = nullptr;
+    FXSkillBox* m_skillBox = nullptr;
+    FXLoginInfoBox* m_locationBox = nullptr;
+    FXGoToJailBox* m_jailBox = nullptr;
+    FXCharacterEditDialog* m_characterEditor = nullptr;
     bool m_worldDragArmed = false;
     bool m_worldDragging = false;
     FXint m_dragPressX = 0, m_dragPressY = 0;

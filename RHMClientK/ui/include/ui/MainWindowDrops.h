@@ -99,7 +99,8 @@ public:
     void MenuAdd(CYItemObject* item, int index) override;
     void CookCommand() override {}
     int MoveFlowerToVase(CYBaseObject*, int) override { return 0; }
-    int UseSkill(CYBaseObject*, int) override { return 0; }
+    // A skill button dropped on the world: the skill box gives it (MainWindowSocial.cpp).
+    int UseSkill(CYBaseObject* target, int skill) override;
     void ReplaceHandItem(CYItemObject* clone) override;
 
 private:

@@ -22,12 +22,14 @@ private:
     FXTarvoMainWindow& m_window;
 };
 
-// The player's services in the running client: the inventory's, and the four flower
-// counts of the replicated private data going to the main window's flower box.
+// The player's services in the running client: the inventory's, the four flower
+// counts of the replicated private data going to the main window's flower box, and the
+// skill uses going to its skill box (MainWindowSocial.cpp).
 class CMainWindowServicesUi : public CItemBoxServicesUi {
 public:
     CMainWindowServicesUi(FXItemBox& box, FXTarvoMainWindow& window) : CItemBoxServicesUi(box), m_window(window) {}
     void SetFlower(int index, LONG count) override;
+    void SetSkill(int index, LONG count) override;
 
 private:
     FXTarvoMainWindow& m_window;

@@ -7,6 +7,7 @@
 // bodies).
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -276,6 +277,14 @@ struct InteriorPriceSeed {
     LONG part = 0;
     LONG item = 0;
     std::int64_t price = 0;
+// An account's profile as the profile box shows it (configuration line "profile").
+struct ProfileSeed {
+    std::string account;
+    std::string role;
+    std::array<LONG, 4> flowers{};
+    LONG lover = 0, friends = 0;
+    float ratio = 0;
+    std::string mate, houses;
 };
 
 struct Options {
@@ -314,6 +323,7 @@ struct Options {
     std::vector<ChangeSeed> changes;
     std::vector<ShopSeed> shopGoods;
     std::vector<InteriorPriceSeed> interiorPrices;
+    std::vector<ProfileSeed> profiles;
 };
 
 // Reads a configuration file into options (see the program's usage for the lines).
@@ -342,6 +352,8 @@ bool ReadChangeLine(const std::vector<std::string>& words, Options& options, std
 bool ReadShopConfigLine(const std::vector<std::string>& words, Options& options, std::string& error);
 // interior-price <template> part=<p> texture=<t> price=<n> | interior-price <template> variant=<v> price=<n>
 bool ReadInteriorPriceLine(const std::vector<std::string>& words, Options& options, std::string& error);
+// profile <account> [role=T] [points=L,B,C,F] [lover=N] [friend=N] [ratio=F] [mate=T] [houses=T]
+bool ReadProfileConfigLine(const std::vector<std::string>& words, Options& options, std::string& error);
 // "0a ff 01" or "0aff01" or "-" (empty).
 bool ParseHex(const std::string& text, std::vector<BYTE>& out);
 

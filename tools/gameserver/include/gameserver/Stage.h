@@ -98,6 +98,10 @@ public:
     // The public information over the avatar (10233, 10235).
     void SetPublicInformation(SSMACHINEID connection, const std::string& text);
     void ClearPublicInformation(SSMACHINEID connection);
+    // The avatar's status flags (its cast, relayed to the place and to itself) and the
+    // uses left of its skills (its private data), as the store now has them.
+    void SetAvatarStatus(SSMACHINEID connection, DWORD flags);
+    void SetSkillUses(SSMACHINEID connection, const std::vector<LONG>& uses);
 
     // The furniture standing in a place, in the order it was set up.
     std::vector<EOOBJECTID> FurnitureIn(const std::string& place);
