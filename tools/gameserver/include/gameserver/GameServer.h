@@ -277,6 +277,8 @@ struct InteriorPriceSeed {
     LONG part = 0;
     LONG item = 0;
     std::int64_t price = 0;
+};
+
 // An account's profile as the profile box shows it (configuration line "profile").
 struct ProfileSeed {
     std::string account;
