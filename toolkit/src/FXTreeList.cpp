@@ -109,9 +109,10 @@ bool FXTreeList::isItemVisibleRow(const FXTreeItem* item) const
     return !((m_options & TREELIST_HIDE_MARKED) && item->isHiddenMarked());
 }
 
-void FXTreeList::layout()
+void FXTreeList::layout() { layoutRows(getRowHeight(), false); }
+
+void FXTreeList::layoutRows(FXint rowH, bool textRowsOnly)
 {
-    const FXint rowH = getRowHeight();
     const FXint base = (m_options & TREELIST_ROOT_BOXES) ? m_indent : 0;
     FXint y = 0, w = 1;
     for (FXTreeItem* it = m_first; it; it = it->getBelow()) {
@@ -122,7 +123,7 @@ void FXTreeList::layout()
         }
         it->setPosition(x, y);
         y += rowH;
-        w = std::max(w, x + it->getWidth(this) + 8);
+        if (!textRowsOnly || !it->getText().empty()) w = std::max(w, x + it->getWidth(this) + 8);
     }
     m_contentW = w;
     m_contentH = y;

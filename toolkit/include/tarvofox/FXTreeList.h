@@ -130,6 +130,9 @@ public:
 protected:
     FXTreeList() = default;
     void deleteTree(FXTreeItem* item);
+    // Places the shown rows rowH apart, each indented by its depth, and sizes the
+    // content; textRowsOnly: only rows with text widen it.
+    void layoutRows(FXint rowH, bool textRowsOnly);
     FXTreeItem* m_first = nullptr;
     FXTreeItem* m_last = nullptr;
     FXTreeItem* m_current = nullptr;

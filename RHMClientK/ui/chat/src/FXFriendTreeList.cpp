@@ -18,26 +18,8 @@ FXint FXFriendTreeList::friendRowHeight() const
     return (std::max(font, m_minRowHeight) + 2) & ~1;
 }
 
-void FXFriendTreeList::layout()
-{
-    const FXint rowH = friendRowHeight();
-    const FXint base = (m_options & TREELIST_ROOT_BOXES) ? m_indent : 0;
-    FXint y = 0, w = 1;
-    for (FXTreeItem* it = m_first; it; it = it->getBelow()) {
-        const FXint x = base + it->depth() * m_indent;
-        if (!isItemVisibleRow(it)) {
-            it->setPosition(x, 0);
-            continue;
-        }
-        it->setPosition(x, y);
-        y += rowH;
-        if (!it->getText().empty()) w = std::max(w, x + it->getWidth(this) + 8);
-    }
-    m_contentW = w;
-    m_contentH = y;
-    FXScrollArea::layout();
-    m_vbar->setLine(rowH);
-}
+// Rows of the friend list's own height; a row without text does not widen the list.
+void FXFriendTreeList::layout() { layoutRows(friendRowHeight(), true); }
 
 FXTreeItem* FXFriendTreeList::getItemAt(FXint x, FXint y) const
 {
