@@ -9,9 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "ToolkitFrame.h"
-#include "app/GameContext.h"
-#include "app/UiFormat.h"
+#include "ItemBenchScene.h"
 #include "items/FXDealBox.h"
 #include "items/FXItemBox.h"
 #include "items/FXStorageBox.h"
@@ -81,10 +79,7 @@ public:
     bool CloseContainerItem(DWORD) override { return true; }
 };
 
-struct TradeScene {
-    ToolkitFrameRenderer renderer;
-    platform::FakeClock clock{1000};
-    FXApp* app = nullptr;
+struct TradeScene : ItemBenchScene {
     OpeningGame game;
     BenchStage stage;
     std::vector<FXStorageBox*> storage;
@@ -92,31 +87,10 @@ struct TradeScene {
     std::vector<std::vector<DWORD>> stored;
     FXItemBox* box = nullptr;
     FXDealBox* deal = nullptr;
-    std::vector<std::unique_ptr<CYItemObject>> templates;
-    std::vector<CYItemObject*> table;
-    CYItemObject** savedTable = nullptr;
-    LONG savedCount = 0;
     std::vector<DWORD> ids;
 
-    TradeScene()
+    TradeScene() : ItemBenchScene(false)
     {
-        platform::SetClock(&clock);
-        SetUiFormatTraceSink([](const char*) {});
-        app = new FXApp("", "Default");
-        app->setScreenSize(800, 600);
-        for (int i = 0; i < 10; ++i) {
-            auto t = std::make_unique<CYItemObject>(("item" + std::to_string(i)).c_str());
-            t->id = MakeItemId(CLASS_ITEM, i + 1);
-            t->durability = 10;
-            t->price = 100;
-            table.push_back(t.get());
-            templates.push_back(std::move(t));
-        }
-        CYGameContext* ctx = GetGameContext();
-        savedTable = ctx->templates;
-        savedCount = ctx->templateCount;
-        ctx->templates = table.data();
-        ctx->templateCount = static_cast<LONG>(table.size());
         box = new FXItemBox(app, game);
         deal = new FXDealBox(app, *box, game);
         app->create();
@@ -155,13 +129,9 @@ struct TradeScene {
     }
     ~TradeScene()
     {
-        delete app;
+        // The boxes close their containers through the game: they go before it.
+        DeleteApp();
         SetObjectReplicas(nullptr);
-        CYGameContext* ctx = GetGameContext();
-        ctx->templates = savedTable;
-        ctx->templateCount = savedCount;
-        fxSetFontService(nullptr);
-        platform::SetClock(nullptr);
     }
     void Rebuild()
     {
