@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "social/FXAvatarInfoBox.h"
 #include "MainWindowFakes.h"
 #include "WidgetTestSupport.h"
 #include "app/LogonProcedure.h"
@@ -145,6 +146,9 @@ TEST_F(MainWindow, ConstructionFillsItsPlaces)
             // The beginner tip and the level-up tip.
             ASSERT_NE(d, nullptr) << place;
             EXPECT_EQ(d, place == 43 ? static_cast<FXWindow*>(window->GetBeginnerTip()) : window->GetLevelUpTip());
+        } else if (place == 31) { // the avatar profile, where a double click on an avatar finds it
+            ASSERT_NE(window->GetProfileBox(), nullptr);
+            EXPECT_EQ(d, static_cast<FXWindow*>(window->GetProfileBox()));
         } else if (std::find(stand.begin(), stand.end(), d) == stand.end()) {
             EXPECT_EQ(d, nullptr) << place;
         }

@@ -1,6 +1,8 @@
 // The location card and the jail box on the harness: the title by the server or the
 // area, the clock, the server's count, the durations by rank, the confirmation, and a
 // staff member jailing the second account, whose answer reaches the server.
+#include <algorithm>
+
 #include "SocialFixture.h"
 #include "PlayerState.h"
 #include "SocialState.h"
@@ -62,6 +64,21 @@ TEST_F(LocationTest, TitleByTheServerInARoomAndByTheAreaOutdoors)
     EXPECT_EQ(box->Title(), "<" + place->title + ">");
 }
 
+TEST_F(LocationTest, DrawsTheTitleCentredOnItsBand)
+{
+    box->show();
+    const std::vector<std::string> drawn = h.Drawn(box);
+    auto has = [&](const std::string& line) { return std::find(drawn.begin(), drawn.end(), line) != drawn.end(); };
+    EXPECT_TRUE(has("fore(FF84B28C)"));
+    EXPECT_TRUE(has("fill(5,10,215,18)"));
+    EXPECT_TRUE(has("fill(5,28,215,93)"));
+    const auto title = std::find_if(drawn.begin(), drawn.end(), [](const std::string& l) { return l.rfind("text(", 0) == 0; });
+    ASSERT_NE(title, drawn.end());
+    EXPECT_NE(title->find("<Town Square>"), std::string::npos) << *title;
+    // The 23 lines of the bottom band.
+    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), [](const std::string& l) { return l.rfind("line(5,1", 0) == 0; }), 23);
+}
+
 TEST_F(LocationTest, TheClockByTheHour)
 {
     box->show();
@@ -117,9 +134,10 @@ TEST_F(JailTest, TheZeroHoursItemOnlyHidesTheBox)
 {
     jail->SetTarget("friend", "Friendly");
     jail->show();
-    std::string heading;
-    for (const std::string& l : h.DrawnTree(jail)) heading += l;
+    std::string drawn;
+    for (const std::string& l : h.DrawnTree(jail)) drawn += l + "\n";
     EXPECT_EQ(jail->Heading()->getText(), FormatUiStringOrValues(113, {"Friendly"}));
+    EXPECT_NE(drawn.find(FormatUiStringOrValues(113, {"Friendly"})), std::string::npos) << drawn;
     jail->HoursCombo()->setCurrentItem(0);
     jail->handle(jail, FXSEL(SEL_COMMAND, FXGoToJailBox::ID_CONFIRM), nullptr);
     EXPECT_FALSE(jail->shown());

@@ -140,6 +140,7 @@ TEST_F(PartyDialogTest, TheLeaderLeavingAPartyOfTwoDissolvesIt)
     EXPECT_EQ(host.history.back(), GetUiString(628));
     // The list still held the player: the dialog stays until the own leave.
     party->UpdatePartyList("player", "Player", 0);
+    EXPECT_EQ(host.history.back(), std::string("Player") + GetUiString(629));
     EXPECT_TRUE(party->Members().empty());
     EXPECT_FALSE(party->shown());
 }

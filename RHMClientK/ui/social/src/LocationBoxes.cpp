@@ -121,6 +121,11 @@ void FXLoginInfoBox::SetCount(DWORD count)
     m_secondCount->setText(FormatUiStringOrValues(kCountText, {static_cast<std::int64_t>(count)}));
 }
 
+void FXLoginInfoBox::SetVisitorCount(bool total, int count)
+{
+    m_count->setText(FormatUiStringOrValues(total ? 206 : 205, {count}));
+}
+
 void FXLoginInfoBox::UpdateClock()
 {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;

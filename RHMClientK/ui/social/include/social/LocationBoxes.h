@@ -23,6 +23,9 @@ public:
     void show() override;
     // The server's count (20029).
     void SetCount(DWORD count);
+    // The first count label: language string 206 (total) or 205 with a number. Nothing
+    // in the game calls it.
+    void SetVisitorCount(bool total, int count);
     // The clock label from the game clock (every update while shown).
     void UpdateClock();
     const std::string& Title() const { return m_title; }
