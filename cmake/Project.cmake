@@ -109,6 +109,13 @@ set(RHM_TEST_UNITY_TARGETS
   placescene_tests renderer_start_tests sampledata_tests sorvikweb_sample_tests
   sound_system_tests stage_frame_tests stage_tests test_support_tests
   toolkit_pixel_tests trade_state_tests travel_dialog_tests)
+# These compile in batches with GCC (the default and tsan builds); the clang build
+# (asan) of them in batches has not been tried yet.
+set(RHM_TEST_UNITY_GCC_TARGETS
+  chat_tests estate_tests gamepass_session_tests gamepass_tests mainwindow_tests
+  objects_hobby_tests platform_crypto_tests platform_private_file_tests
+  platform_signal_tests platform_tests replica_tests rpc_tests
+  sorvikweb_core_tests sound_tests)
 set(RHM_TEST_UNITY_SKIP
   app/GameWindowTest.cpp
   chat/ChatBarTest.cpp
@@ -165,7 +172,11 @@ set(RHM_TEST_UNITY_SKIP
   world/TerrainPickTest.cpp
   world/ZMeshObjectTest.cpp)
 function(rhm_test_unity target)
-  if(NOT RHM_TEST_UNITY OR NOT target IN_LIST RHM_TEST_UNITY_TARGETS)
+  if(NOT RHM_TEST_UNITY)
+    return()
+  endif()
+  if(NOT target IN_LIST RHM_TEST_UNITY_TARGETS
+     AND NOT (CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND target IN_LIST RHM_TEST_UNITY_GCC_TARGETS))
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
@@ -191,6 +202,9 @@ endfunction()
 set(RHM_TEST_PROCESSES "case" CACHE STRING "CTest runs each GoogleTest case (case) or a few shards of each executable (shards)")
 set_property(CACHE RHM_TEST_PROCESSES PROPERTY STRINGS case shards)
 set(RHM_TEST_SHARDS 4 CACHE STRING "Processes per test executable when RHM_TEST_PROCESSES is shards")
+# Executables with a case that fails after some other case in the same process
+# (state left behind): one process per case until that is mended.
+set(RHM_TEST_CASE_PROCESSES renderer_tests toolkit_tests)
 
 function(rhm_add_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
@@ -206,7 +220,11 @@ function(rhm_add_test)
   if(T_LABEL STREQUAL "engine" OR T_NAME IN_LIST RHM_ASAN_TESTS)
     set(_asan TRUE)
   endif()
-  if(RHM_TEST_PROCESSES STREQUAL "shards")
+  set(_shards FALSE)
+  if(RHM_TEST_PROCESSES STREQUAL "shards" AND NOT T_NAME IN_LIST RHM_TEST_CASE_PROCESSES)
+    set(_shards TRUE)
+  endif()
+  if(_shards)
     set(_labels ${T_LABEL})
     if(_asan)
       list(APPEND _labels asan)
@@ -226,7 +244,7 @@ function(rhm_add_test)
       PROPERTIES LABELS ${T_LABEL} TIMEOUT 120
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
-  if(_asan AND NOT RHM_TEST_PROCESSES STREQUAL "shards")
+  if(_asan AND NOT _shards)
     # The discovered tests get their labels from a list the discovery cannot pass
     # on, so a second file, read by CTest after the discovered tests, adds "asan".
     set(_asan_labels ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_asan_labels.cmake)
