@@ -87,25 +87,108 @@ function(rhm_use_test_pch target)
 endfunction()
 
 # The files of one test executable parse mostly the same project headers, which is
-# most of their compile time: they compile together, a few files per unit. A file
-# that cannot share a unit with its neighbours (names of its own that clash with
-# theirs) is listed here by its path below tests/.
-option(RHM_TEST_UNITY "Test executables compile their files in batches" OFF)
-set(RHM_TEST_UNITY_SKIP)
+# most of their compile time: the executables listed here compile their files
+# together, a few per unit. A file that cannot share a unit with its neighbours
+# (helpers of its own under the names of theirs) is listed in RHM_TEST_UNITY_SKIP
+# by its path below tests/ and compiles alone.
+option(RHM_TEST_UNITY "Test executables compile their files in batches" ON)
+set(RHM_TEST_UNITY_TARGETS
+  app_messenger_tests app_services_tests appdialogs_tests appdialogs_window_tests
+  balloon_canvas_tests chat_dialog_tests chat_frame_tests chat_server_tests
+  creatures_tests dialog_harness_tests engine_net_client_tests engine_net_debug_tests
+  engine_net_listen_tests engine_net_rpc_tests engine_net_rpw_tests
+  engine_net_socket_tests engine_net_sync_tests engine_net_thread_tests
+  engine_packet_tests engine_periph_net_tests engine_periph_tests
+  engine_periph_thread_tests engine_replica_loopback_tests engine_replica_tests
+  gamepass_session_frame_tests hobby_tests inventory_balloon_tests
+  inventory_state_tests inventory_tests launcher_format_tests launcher_startup_tests
+  launcher_update_tests loading_frame_tests loading_real_tests loading_tests
+  loading_view_tests mainwindow_chat_tests mainwindow_frame_tests
+  mainwindow_server_tests net_core_tests net_fishing_calls_tests net_world_calls_tests
+  objects_avatar_tests objects_fishing_frame_tests objects_furniture_session_tests
+  placescene_tests renderer_start_tests sampledata_tests sorvikweb_sample_tests
+  sound_system_tests stage_frame_tests stage_tests test_support_tests
+  toolkit_pixel_tests trade_state_tests travel_dialog_tests)
+# These compile in batches with GCC (the default and tsan builds); the clang build
+# (asan) of them in batches has not been tried yet.
+set(RHM_TEST_UNITY_GCC_TARGETS
+  chat_tests estate_tests gamepass_session_tests gamepass_tests mainwindow_tests
+  objects_hobby_tests platform_crypto_tests platform_private_file_tests
+  platform_signal_tests platform_tests replica_tests rpc_tests
+  sorvikweb_core_tests sound_tests)
+set(RHM_TEST_UNITY_SKIP
+  app/GameWindowTest.cpp
+  chat/ChatBarTest.cpp
+  chat/ChatCallsTest.cpp
+  chat/ChatFakes.cpp
+  chat/HandPhoneMessagesTest.cpp
+  chat/ReceivedChatTest.cpp
+  engine_replica/ObjectIdTest.cpp
+  gamestate/FishingStateTest.cpp
+  gamestate/FurnitureSwitchTest.cpp
+  gamestate/HandPhoneStateTest.cpp
+  gamestate/OwnFurnitureTest.cpp
+  gamestate/RoomFurnitureTest.cpp
+  gamestate/TravelStateTest.cpp
+  launcher/UnpackTest.cpp
+  loading/FrontWindowTest.cpp
+  loading/GameSessionTest.cpp
+  loading/SceneLifeTest.cpp
+  mainwindow/CameraBoxTest.cpp
+  mainwindow/HotKeyTest.cpp
+  mainwindow/ItemListFrameTest.cpp
+  mainwindow/ItemListScene.cpp
+  mainwindow/KnockBoxesTest.cpp
+  mainwindow/MainWindowItemsTest.cpp
+  mainwindow/MainWindowTest.cpp
+  mainwindow/MessageBoxTest.cpp
+  mainwindow/OptionBoxTest.cpp
+  mainwindow/PickingTest.cpp
+  mainwindow/RendererPictures.cpp
+  objects/ActionStateTest.cpp
+  objects/ActionTableTest.cpp
+  objects/AtmosphereFurnitureTest.cpp
+  objects/CharacterTest.cpp
+  objects/DressTest.cpp
+  objects/ItemChangeHooksTest.cpp
+  objects/PortalTest.cpp
+  objects/ReleaseAndSteerTest.cpp
+  replica/BadInputTest.cpp
+  replica/MembersTest.cpp
+  rpc/ClientConnectionTest.cpp
+  rpc/GoldenCallTest.cpp
+  stage/StudioTwoClientsFrameTest.cpp
+  talk/CharacterLabelTest.cpp
+  talk/ReceivedOnHarnessTest.cpp
+  toolkit/BridgeTest.cpp
+  uihobby/FlowerBoxTest.cpp
+  uiitems/ItemDetailsTest.cpp
+  world/AnimationPackTest.cpp
+  world/DataTablesTest.cpp
+  world/ItemDatabaseTemplatesTest.cpp
+  world/ModelDrawTest.cpp
+  world/OldWorldFilesTest.cpp
+  world/StudioModelTest.cpp
+  world/TerrainPickTest.cpp
+  world/ZMeshObjectTest.cpp)
 function(rhm_test_unity target)
   if(NOT RHM_TEST_UNITY)
+    return()
+  endif()
+  if(NOT target IN_LIST RHM_TEST_UNITY_TARGETS
+     AND NOT (CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND target IN_LIST RHM_TEST_UNITY_GCC_TARGETS))
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   # A fixture in a file's anonymous namespace is that file's own even when the file
   # is included into a unit, which is what the warning is about.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-  get_target_property(_sources ${target} SOURCES)
-  foreach(src IN LISTS _sources)
-    get_filename_component(_abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-    file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR}/tests ${_abs})
-    if(_rel IN_LIST RHM_TEST_UNITY_SKIP)
-      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  # Every listed file of this folder, also one added to the target later.
+  file(RELATIVE_PATH _here ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(_file IN LISTS RHM_TEST_UNITY_SKIP)
+    get_filename_component(_dir ${_file} DIRECTORY)
+    if(_dir STREQUAL _here)
+      set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/${_file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endforeach()
 endfunction()
@@ -119,6 +202,9 @@ endfunction()
 set(RHM_TEST_PROCESSES "case" CACHE STRING "CTest runs each GoogleTest case (case) or a few shards of each executable (shards)")
 set_property(CACHE RHM_TEST_PROCESSES PROPERTY STRINGS case shards)
 set(RHM_TEST_SHARDS 4 CACHE STRING "Processes per test executable when RHM_TEST_PROCESSES is shards")
+# Executables with a case that fails after some other case in the same process
+# (state left behind): one process per case until that is mended.
+set(RHM_TEST_CASE_PROCESSES renderer_tests toolkit_tests)
 
 function(rhm_add_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
@@ -134,7 +220,11 @@ function(rhm_add_test)
   if(T_LABEL STREQUAL "engine" OR T_NAME IN_LIST RHM_ASAN_TESTS)
     set(_asan TRUE)
   endif()
-  if(RHM_TEST_PROCESSES STREQUAL "shards")
+  set(_shards FALSE)
+  if(RHM_TEST_PROCESSES STREQUAL "shards" AND NOT T_NAME IN_LIST RHM_TEST_CASE_PROCESSES)
+    set(_shards TRUE)
+  endif()
+  if(_shards)
     set(_labels ${T_LABEL})
     if(_asan)
       list(APPEND _labels asan)
@@ -154,7 +244,7 @@ function(rhm_add_test)
       PROPERTIES LABELS ${T_LABEL} TIMEOUT 120
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
-  if(_asan AND NOT RHM_TEST_PROCESSES STREQUAL "shards")
+  if(_asan AND NOT _shards)
     # The discovered tests get their labels from a list the discovery cannot pass
     # on, so a second file, read by CTest after the discovered tests, adds "asan".
     set(_asan_labels ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_asan_labels.cmake)
