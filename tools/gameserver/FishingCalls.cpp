@@ -1,5 +1,8 @@
 #include "gameserver/FishingCalls.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "FishingState.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/Stage.h"
@@ -56,6 +59,16 @@ void AnswerFishRanking(const InventoryCaller& c, FishRankingKind kind, DWORD& re
         return;
     }
     result = 0;
+}
+
+void NoteFishingCall(const std::string& user, const char* format, ...)
+{
+    char text[160];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    std::fprintf(stderr, "fishing: %s %s\n", user.empty() ? "-" : user.c_str(), text);
 }
 
 void AnswerSetFishingMode(const InventoryCaller& c, bool on)

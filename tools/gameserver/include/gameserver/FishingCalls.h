@@ -2,6 +2,7 @@
 // of a caught fish that found no room, the three catch rankings and the fishing mode.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "gameserver/InventoryCalls.h"
@@ -18,5 +19,9 @@ void AnswerSellCaughtFish(const InventoryCaller& c, int fish, float length, LONG
 // Result 0 and the ranking's first ten records.
 void AnswerFishRanking(const InventoryCaller& c, FishRankingKind kind, DWORD& result, std::vector<CFishCatch>& records);
 void AnswerSetFishingMode(const InventoryCaller& c, bool on);
+// One line on the server's log for each fishing call a user makes ("fishing: USER
+// WHAT"), so a run against the stand-in shows which calls arrived and what they were
+// answered.
+void NoteFishingCall(const std::string& user, const char* format, ...) RHM_PRINTF(2, 3);
 
 } // namespace gameserver
