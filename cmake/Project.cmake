@@ -73,6 +73,10 @@ function(rhm_use_test_pch target)
     add_executable(rhm_test_pch EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/TestPch.cpp)
     target_link_libraries(rhm_test_pch PRIVATE rhm_options GTest::gtest GTest::gmock GTest::gtest_main)
     target_precompile_headers(rhm_test_pch PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+    if(RHM_TEST_UNITY)
+      # The flags of the executables that share the header (rhm_test_unity).
+      target_compile_options(rhm_test_pch PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    endif()
   endif()
   target_precompile_headers(${target} REUSE_FROM rhm_test_pch)
   if(CCACHE_PROGRAM)
@@ -81,6 +85,40 @@ function(rhm_use_test_pch target)
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
   endif()
 endfunction()
+
+# The files of one test executable parse mostly the same project headers, which is
+# most of their compile time: they compile together, a few files per unit. A file
+# that cannot share a unit with its neighbours (names of its own that clash with
+# theirs) is listed here by its path below tests/.
+option(RHM_TEST_UNITY "Test executables compile their files in batches" OFF)
+set(RHM_TEST_UNITY_SKIP)
+function(rhm_test_unity target)
+  if(NOT RHM_TEST_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # A fixture in a file's anonymous namespace is that file's own even when the file
+  # is included into a unit, which is what the warning is about.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  get_target_property(_sources ${target} SOURCES)
+  foreach(src IN LISTS _sources)
+    get_filename_component(_abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR}/tests ${_abs})
+    if(_rel IN_LIST RHM_TEST_UNITY_SKIP)
+      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
+# How CTest runs a test executable. "case": every GoogleTest case is a CTest test
+# of its own, in a process of its own (`ctest -R Suite.Case` picks one). "shards":
+# the executable's cases run in RHM_TEST_SHARDS processes (CTest tests
+# <name>/<i>of<n>), which saves a start per case; a sanitizer's start costs far
+# more than most cases. A failing shard's output names each failed case
+# ("[  FAILED  ] Suite.Case"); run one case by hand with --gtest_filter=Suite.Case.
+set(RHM_TEST_PROCESSES "case" CACHE STRING "CTest runs each GoogleTest case (case) or a few shards of each executable (shards)")
+set_property(CACHE RHM_TEST_PROCESSES PROPERTY STRINGS case shards)
+set(RHM_TEST_SHARDS 4 CACHE STRING "Processes per test executable when RHM_TEST_PROCESSES is shards")
 
 function(rhm_add_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
@@ -91,11 +129,32 @@ function(rhm_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} rhm_options GTest::gtest GTest::gmock GTest::gtest_main)
   rhm_use_test_pch(${T_NAME})
-  gtest_discover_tests(${T_NAME}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${T_LABEL} TIMEOUT 120
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  rhm_test_unity(${T_NAME})
+  set(_asan FALSE)
   if(T_LABEL STREQUAL "engine" OR T_NAME IN_LIST RHM_ASAN_TESTS)
+    set(_asan TRUE)
+  endif()
+  if(RHM_TEST_PROCESSES STREQUAL "shards")
+    set(_labels ${T_LABEL})
+    if(_asan)
+      list(APPEND _labels asan)
+    endif()
+    foreach(_i RANGE 1 ${RHM_TEST_SHARDS})
+      math(EXPR _index "${_i} - 1")
+      set(_shard ${T_NAME}/${_i}of${RHM_TEST_SHARDS})
+      add_test(NAME ${_shard} COMMAND ${T_NAME} --gtest_brief=1
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      # A shard holds many cases: its time limit is the sum a slow one may need.
+      set_tests_properties(${_shard} PROPERTIES LABELS "${_labels}" TIMEOUT 1800
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${RHM_TEST_SHARDS};GTEST_SHARD_INDEX=${_index}")
+    endforeach()
+  else()
+    gtest_discover_tests(${T_NAME}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS ${T_LABEL} TIMEOUT 120
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  if(_asan AND NOT RHM_TEST_PROCESSES STREQUAL "shards")
     # The discovered tests get their labels from a list the discovery cannot pass
     # on, so a second file, read by CTest after the discovered tests, adds "asan".
     set(_asan_labels ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_asan_labels.cmake)
@@ -104,6 +163,8 @@ function(rhm_add_test)
       "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${T_LABEL};asan\")\n"
       "endforeach()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_asan_labels})
+  endif()
+  if(_asan)
     if(NOT TARGET check-asan)
       add_custom_target(check-asan)
     endif()

@@ -2,6 +2,7 @@
 
 #include "BalloonCanvas.h"
 #include "PhoneTrace.h"
+#include "TipTrace.h"
 #include "ProgramFurnitureHost.h"
 #include "ProgramItemBoxGame.h"
 #include "ProgramServerCalls.h"
@@ -15,6 +16,7 @@
 #include "core/RHMClient.h"
 #include "items/FXItemBox.h"
 #include "items/ItemBoxServicesUi.h"
+#include "items/TradeServerCalls.h"
 #include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
@@ -27,8 +29,13 @@
 #include "ui/GameViewScene.h"
 #include "ui/MainWindowChat.h"
 #include "ui/MainWindowEvents.h"
+#include "ui/MainWindowFlowers.h"
+#include "ui/MainWindowHobbies.h"
 #include "ui/MainWindowPhone.h"
 #include "ui/MainWindowServerCalls.h"
+#include "ui/TarotServerCalls.h"
+#include "social/SocialServerCalls.h"
+#include "ui/MainWindowSocial.h"
 #include "ui/WorldServerCalls.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/UDNDManager.h"
@@ -43,6 +50,11 @@ struct InGameWindow {
     CProgramServerCalls calls;
     CMainWindowEvents events{ClientMainWindowEventHost()};
     chat::CHandPhoneServerCalls phoneCalls{[] { return MainWindowHandPhone(); }};
+    CTarotServerCalls tarotCalls;
+    CSocialServerCalls socialCalls{[] {
+        FXTarvoMainWindow* w = FXTarvoMainWindow::Instance();
+        return w ? SocialDialogs{w->GetPartyBox(), w->GetLocationBox(), w->GetJailBox()} : SocialDialogs{};
+    }};
     // What the pointer over the 3D view picks and acts on: the world, the user's own
     // character and the other players, with the drag-and-drop manager's use check.
     CGameViewScene scene;
@@ -59,6 +71,8 @@ struct InGameWindow {
     // the inventory into them.
     std::unique_ptr<CProgramItemBoxGame> itemGame;
     std::unique_ptr<CItemBoxServicesUi> itemUi;
+    // The server's trade calls and present notices, handed to the inventory.
+    CTradeServerCalls tradeCalls;
 };
 InGameWindow* g_window = nullptr;
 
@@ -109,17 +123,30 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     if (g_window->main) g_window->main->show();
     if (g_client) g_window->furniture = std::make_unique<CProgramFurnitureHost>(*g_client, g_window->app);
     if (FXItemBox* items = context->mainWindow ? context->mainWindow->GetItemBox() : nullptr) {
-        g_window->itemUi = std::make_unique<CItemBoxServicesUi>(*items);
+        g_window->itemUi = std::make_unique<CMainWindowServicesUi>(*items, *context->mainWindow);
         SetPlayerServicesUi(g_window->itemUi.get());
+        g_window->tradeCalls.SetInventory(items);
+        if (g_window->itemGame) g_window->itemGame->SetDealBox(items->dealBox);
     }
     // The chat takes the server's chat calls and passes the rest on.
     CRHMRpcServerToClient_Stub* handlers = &g_window->calls;
     // The main window's events (warps, purges, owner, fishing results, ...) before them.
     g_window->events.SetServerCallHandlers(handlers);
     handlers = &g_window->events;
+    // The trade's calls before them.
+    g_window->tradeCalls.SetServerCallHandlers(handlers);
+    handlers = &g_window->tradeCalls;
     // The hand phone's events before them.
     g_window->phoneCalls.SetServerCallHandlers(handlers);
     handlers = &g_window->phoneCalls;
+    // The tarot cards and their receipts before them.
+    if (CMainWindowHobbies* hobbies = context->mainWindow ? context->mainWindow->GetHobbies() : nullptr)
+        g_window->tarotCalls.SetReceiver(hobbies->TarotReceiver());
+    g_window->tarotCalls.SetServerCallHandlers(handlers);
+    handlers = &g_window->tarotCalls;
+    // The party, jail and location calls before them.
+    g_window->socialCalls.SetServerCallHandlers(handlers);
+    handlers = &g_window->socialCalls;
     if (CMainWindowChat* chat = context->mainWindow ? context->mainWindow->GetChat() : nullptr) {
         chat->ServerCalls().SetServerCallHandlers(handlers);
         handlers = &chat->ServerCalls();
@@ -149,6 +176,8 @@ void StopInGameWindow()
     SetChatAvatars({});
     if (BalloonCanvas() == &g_window->balloons) SetBalloonCanvas(nullptr);
     if (&PlayerServicesUi() == g_window->itemUi.get()) SetPlayerServicesUi(nullptr);
+    g_window->tradeCalls.SetInventory(nullptr);
+    if (g_window->itemGame) g_window->itemGame->SetDealBox(nullptr);
     CYGameContext* context = GetGameContext();
     context->mainWindow = nullptr;
     context->app = nullptr;
@@ -177,4 +206,5 @@ void FlushInGameWindow()
     FlushToolkitAndOverlay(g_window->app, static_cast<int>(GetGameContext()->debugLevel));
     TellChatBar();
     TellHandPhone(static_cast<FXTarvoMainWindow*>(g_window->main));
+    TellTips(static_cast<FXTarvoMainWindow*>(g_window->main));
 }

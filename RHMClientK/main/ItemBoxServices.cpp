@@ -126,6 +126,29 @@ bool CClientItemBoxGame::GetShopInfo(DWORD& result, std::vector<ShopRecord>& goo
     return true;
 }
 
+bool CClientItemBoxGame::BuyItemFromServer(LONG itemId, int count, DWORD& objectId, int& result)
+{
+    EOOBJECTID item = EOOBJECTID::None;
+    if (CRHMClient::Guarded([&] {
+            return m_client.BuyItemFromServer(kNone, kNone, static_cast<DWORD>(itemId), count, item, result);
+        }) != RPC_OK)
+        return false;
+    objectId = ObjectIdValue(item);
+    return true;
+}
+
+bool CClientItemBoxGame::BuySetItemFromServer(LONG setId, int& result)
+{
+    return CRHMClient::Guarded([&] {
+               return m_client.BuySetItemFromServer(kNone, kNone, static_cast<DWORD>(setId), 0, result);
+           }) == RPC_OK;
+}
+
+bool CClientItemBoxGame::BuyFlower(LONG flowerType, int count, DWORD& result)
+{
+    return CRHMClient::Guarded([&] { return m_client.BuyFlower(kNone, kNone, flowerType, count, 0, result); }) == RPC_OK;
+}
+
 namespace {
 EOOBJECTIDSET SetOf(const std::vector<DWORD>& ids)
 {

@@ -39,6 +39,9 @@ public:
     bool OpenContainerItem(DWORD container, DWORD& result) override;
     bool CloseContainerItem(DWORD container) override;
     bool GetShopInfo(DWORD& result, std::vector<ShopRecord>& goods) override;
+    bool BuyItemFromServer(LONG itemId, int count, DWORD& objectId, int& result) override;
+    bool BuySetItemFromServer(LONG setId, int& result) override;
+    bool BuyFlower(LONG flowerType, int count, DWORD& result) override;
     bool UnionItems(const std::vector<DWORD>& objectIds, DWORD& newItem, int& result) override;
     bool RepairItems(const std::vector<DWORD>& objectIds, int& result) override;
 

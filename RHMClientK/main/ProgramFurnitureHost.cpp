@@ -6,10 +6,16 @@
 #include "app/Strings.h"
 #include "core/RHMClient.h"
 #include "estate/FXEnterBox.h"
+#include "estate/FXEstateBox.h"
+#include "estate/FXEnvironmentInformationBox.h"
+#include "estate/FXRoomInfoBox.h"
 #include "estate/FXWorldMoveBox.h"
+#include "items/FXStorageBox.h"
+#include "items/ItemBoxGame.h"
 #include "objects/LocalCharacter.h"
 #include "tarvofox/FXApp.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/AudioBox.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/WidgetPictures.h"
 #include "world/World.h"
@@ -17,6 +23,7 @@
 namespace {
 
 constexpr int kEnterBoxTitle = 1065;
+constexpr int kEstateBoxTitle = 1066;
 constexpr int kTravelBoxTitle = 1064;
 constexpr int kTravelHoverCursor = 22;
 // A room exit's question before the knock: the answer is not used.
@@ -46,6 +53,7 @@ CProgramFurnitureHost::~CProgramFurnitureHost()
     if (auto* travel = dynamic_cast<CClientTravelServices*>(TravelServices()); travel && travel->EntranceBox() == m_ownEnterBox)
         travel->SetEntranceBox(nullptr);
     delete m_ownEnterBox;
+    delete m_ownEstateBox;
     delete m_ownTravelBox;
 }
 
@@ -71,9 +79,23 @@ void CProgramFurnitureHost::OpenDialog(int kind, DWORD objectId)
     dialog->show();
 }
 
+std::unique_ptr<IFurnitureStorageBox> CProgramFurnitureHost::CreateStorageBox()
+{
+    FXTarvoMainWindow* window = MainWindow();
+    if (!window || !window->GetItemBox() || !m_app) return nullptr;
+    auto box = std::make_unique<FXStorageBox>(m_app, *window->GetItemBox(), ItemBoxGame());
+    box->create();
+    return box;
+}
+
 void CProgramFurnitureHost::HideDialog(int kind)
 {
     if (FXWindow* dialog = DialogAt(kind); dialog && dialog->shown()) dialog->hide();
+}
+
+void CProgramFurnitureHost::SetJukeboxTracks(const std::vector<JukeboxTrack>& tracks)
+{
+    if (auto* box = dynamic_cast<FXAudioBox*>(DialogAt(kJukeboxPlace))) box->SetTrackList(tracks);
 }
 
 int CProgramFurnitureHost::Answered(FXObject*, int, FXTarvoMessageBox* box)
@@ -124,6 +146,10 @@ FXEnterBox* CProgramFurnitureHost::EnterBox()
     if (!m_ownEnterBox && m_app) {
         m_ownEnterBox = new FXEnterBox(m_app, GetUiString(kEnterBoxTitle), BoxSkin("enterbox_head"));
         m_ownEnterBox->create();
+        // Its estate buttons open the estate box made with it.
+        m_ownEstateBox = new FXEstateBox(m_app, GetUiString(kEstateBoxTitle), BoxSkin("enterbox_head"));
+        m_ownEstateBox->create();
+        m_ownEnterBox->setEstateBox(m_ownEstateBox);
         if (auto* travel = dynamic_cast<CClientTravelServices*>(TravelServices()); travel && !travel->EntranceBox())
             travel->SetEntranceBox(m_ownEnterBox);
     }
@@ -232,3 +258,19 @@ void CProgramFurnitureHost::DeselectObject()
 }
 
 std::string CProgramFurnitureHost::UserName() const { return m_client.m_userName.c_str(); }
+
+void CProgramFurnitureHost::ShowRoomInfo(int mode)
+{
+    FXTarvoMainWindow* window = MainWindow();
+    if (!window || !window->GetRoomInfoBox()) return;
+    window->GetRoomInfoBox()->SetMode(mode);
+    window->GetRoomInfoBox()->show();
+}
+
+void CProgramFurnitureHost::SendEnvironmentMusic(DWORD track)
+{
+    FXTarvoMainWindow* window = MainWindow();
+    if (!window || !window->GetEnvironmentBox()) return;
+    window->GetEnvironmentBox()->SetMusic(track);
+    window->GetEnvironmentBox()->SendEnvironment();
+}

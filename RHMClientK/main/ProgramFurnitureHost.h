@@ -6,8 +6,8 @@
 // The travel box and the building box come from the main window's places 30 and 29;
 // while those places are empty the host builds its own on first use (and hands the
 // building box to the travel services, whose buttons reach it). What belongs to boxes
-// the client does not build yet (the storage boxes, the room information and
-// environment boxes, the jukebox's track list) stays the neutral host's: nothing opens.
+// the client does not build yet (the room information and environment boxes) stays
+// the neutral host's: nothing opens.
 #pragma once
 
 #include <functional>
@@ -20,6 +20,7 @@
 class CRHMClient;
 class FXApp;
 class FXEnterBox;
+class FXEstateBox;
 class FXObject;
 class FXTarvoMainWindow;
 class FXTarvoMessageBox;
@@ -32,6 +33,7 @@ public:
     static constexpr int kEnterBoxPlace = 29;
     static constexpr int kTravelBoxPlace = 30;
     static constexpr int kShopMenuPlace = 8;
+    static constexpr int kJukeboxPlace = 13;
 
     // The host asks `client` and builds its boxes on `app`; it reaches the main window
     // through FXTarvoMainWindow::Instance() (none: the dialogs do nothing).
@@ -44,6 +46,10 @@ public:
     bool DialogShown(int kind) const override;
     void OpenDialog(int kind, DWORD objectId) override;
     void HideDialog(int kind) override;
+    // The jukebox's panel (place 13) lists the songs of the jukebox it was opened for.
+    void SetJukeboxTracks(const std::vector<JukeboxTrack>& tracks) override;
+    // A storage furniture's own box over the main window's inventory (none without it).
+    std::unique_ptr<IFurnitureStorageBox> CreateStorageBox() override;
 
     void ShowMessage(const char* text, const char* title, UINT style, std::function<void()> onAnswer) override;
     bool Waiting() const override;
@@ -65,6 +71,9 @@ public:
     void ShowTravelPage(const std::string& page, int index) override;
 
     bool OpenPresentBox(DWORD objectId, bool& ok, LONG& first, LONG& amount) override;
+    // The room profile box and the environment box of the main window.
+    void ShowRoomInfo(int mode) override;
+    void SendEnvironmentMusic(DWORD track) override;
     bool IsSelected(const CYBaseObject* object) const override;
     void DeselectObject() override;
     std::string UserName() const override;
@@ -80,6 +89,7 @@ private:
     CRHMClient& m_client;
     FXApp* m_app = nullptr;
     FXEnterBox* m_ownEnterBox = nullptr;
+    FXEstateBox* m_ownEstateBox = nullptr;
     FXWorldMoveBox* m_ownTravelBox = nullptr;
     // What each open message box runs once answered.
     std::map<FXTarvoMessageBox*, std::function<void()>> m_answers;

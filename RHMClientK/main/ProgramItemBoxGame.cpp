@@ -14,6 +14,8 @@
 #include "objects/OtherPlayers.h"
 #include "replica/Players.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/MainWindowHobbies.h"
+#include "ui/FlowerBox.h"
 #include "ui/MainWindowHost.h"
 
 namespace {
@@ -172,4 +174,42 @@ void CProgramItemBoxGame::HideItemWindows()
         if (FXItemWorkBox* b = WorkBox(repair); b && b->shown()) b->hide();
 }
 
+void CProgramItemBoxGame::ShowTarotDeck()
+{
+    FXTarvoMainWindow* window = GetGameContext()->mainWindow;
+    CMainWindowHobbies* hobbies = window ? window->GetHobbies() : nullptr;
+    if (FXTaroCardDeckBox* deck = hobbies ? hobbies->TarotDeck() : nullptr; deck && !deck->shown()) deck->show();
+}
+
 int CProgramItemBoxGame::LanguageIndex() { return static_cast<int>(GetGameContext()->languageIndex); }
+
+void CProgramItemBoxGame::OpenInterior(CYBaseObject* furniture)
+{
+    if (FXTarvoMainWindow* window = FXTarvoMainWindow::Instance()) window->OpenInterior(furniture);
+}
+
+void CProgramItemBoxGame::AttachSkin(CYItemObject* cream)
+{
+    std::unique_ptr<CYItemObject> kept(cream);
+    if (!g_localCharacter || !kept) return;
+    if (m_skin) m_skin->Detach();
+    ItemPlacement on;
+    on.holder = g_localCharacter;
+    if (kept->AttachTo(on)) m_skin = std::move(kept);
+}
+
+void CProgramItemBoxGame::RestartAvatarAction()
+{
+    if (g_localCharacter) g_localCharacter->RestartAction();
+}
+
+void CProgramItemBoxGame::ShowFlowerBox()
+{
+    if (FXTarvoMainWindow* w = Window())
+        if (FXWindow* box = w->GetFlowerBox(); box && !box->shown()) box->show();
+}
+
+void CProgramItemBoxGame::ShowOwnProfile()
+{
+    if (FXTarvoMainWindow* w = Window()) w->ShowOwnProfile();
+}

@@ -4,7 +4,10 @@
 // boxes while the game window lives.
 #pragma once
 
+#include <memory>
+
 #include "ItemBoxServices.h"
+#include "objects/ItemObject.h"
 
 class FXTarvoMainWindow;
 
@@ -13,6 +16,8 @@ public:
     using CClientItemBoxGame::CClientItemBoxGame;
 
     void PlayUiSound(int id) override;
+    // The main window's interior dialog for the storage box's furniture.
+    void OpenInterior(CYBaseObject* furniture) override;
     void PlaySoundScaled(int id, float volume) override;
 
     bool HasAvatar() override;
@@ -34,6 +39,8 @@ public:
     void StartFishing(CYItemObject* rod) override;
     // Closing the fishing panel ends fishing.
     void HideFishingBox() override;
+    // Using a tarot card shows the main window's tarot deck when it is hidden.
+    void ShowTarotDeck() override;
 
     bool Waiting() override;
     void SetWaiting(bool on) override;
@@ -45,4 +52,14 @@ public:
     void ShowUnionBox(bool repair, FXint x, FXint y) override;
     void HideItemWindows() override;
     int LanguageIndex() override;
+
+    // ---- the shop's purchases ----
+    // The cream goes onto the user's avatar; the game keeps it while it is worn.
+    void AttachSkin(CYItemObject* cream) override;
+    void RestartAvatarAction() override;
+    void ShowFlowerBox() override;
+    void ShowOwnProfile() override;
+
+private:
+    std::unique_ptr<CYItemObject> m_skin;
 };

@@ -11,6 +11,8 @@
 #include "app/GameContext.h"
 #include "app/SoundFrontEnd.h"
 #include "core/RHMClient.h"
+#include "estate/FXEnvironmentInformationBox.h"
+#include "ui/FXTarvoMainWindow.h"
 #include "objects/ChatBalloon.h"
 #include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
@@ -31,6 +33,8 @@
 namespace {
 
 constexpr SSMACHINEID kNone = SSMACHINEID::None;
+// The game window's frame.
+constexpr int kScreenWidth = 800, kScreenHeight = 600;
 
 CYWorld* World() { return GetGameContext()->world; }
 
@@ -192,12 +196,20 @@ void CProgramCharacterScene::DrawLabel(const char* text, int x, int y, DWORD col
         FXApp* app = GetGameContext()->app;
         t.setTextFont(app ? app->getNormalFont() : nullptr);
     }
+    // Labels are placed on the whole screen: the origin and the clip the toolkit's last
+    // drawn window left behind (a dialog's, say) would move or cut them.
+    FXPoint32 origin;
+    if (t.get2DOrigin) t.get2DOrigin(&origin);
+    const FXPoint32 screen;
+    if (t.set2DOrigin) t.set2DOrigin(&screen);
+    if (t.setClipRectangle) t.setClipRectangle(0, 0, kScreenWidth - 1, kScreenHeight - 1);
     if (outline) {
         t.setForeground(outline);
         for (int dx : {-1, 1}) t.drawTextEffect(x + dx, y, text, n, 0);
     }
     t.setForeground(colour);
     t.drawTextEffect(x, y, text, n, style);
+    if (t.set2DOrigin) t.set2DOrigin(&origin);
 }
 
 void CProgramCharacterScene::DrawDebugText(int x, int y, const char* text, DWORD colour)
@@ -275,4 +287,12 @@ bool DrawGameScene()
     else
         PresentFrame();
     return true;
+}
+
+void CProgramPlaceScene::FillEnvironmentBox(const char* owner, LONG light, LONG saturation, LONG special, BYTE red,
+                                            BYTE green, BYTE blue, DWORD music)
+{
+    FXTarvoMainWindow* window = FXTarvoMainWindow::Instance();
+    if (window && window->GetEnvironmentBox())
+        window->GetEnvironmentBox()->SetEnvironment(owner, light, saturation, special, red, green, blue, 0, music);
 }

@@ -49,6 +49,17 @@ public:
     void ShowArrivalNotice(const char* text) override;
     void RefreshLocalBodySize(bool indoors) override;
     void PlaceLocalCharacterAtEntry() override;
+    // The room's environment goes into the main window's environment box.
+    void FillEnvironmentBox(const char* owner, LONG light, LONG saturation, LONG special, BYTE red, BYTE green, BYTE blue,
+                            DWORD music) override;
+    // The character editor (ProgramSceneSocial.cpp): the main window hidden with its
+    // dialogs, the editor reset and shown.
+    void ShowMainWindow(bool show) override;
+    void HideOwnedDialogs() override;
+    void ShowCharacterEditDialog() override;
+    bool CharacterEditDialogShown() const override;
+    // Outdoor world entry: the jail box's durations by the new staff rank.
+    void RefillJailReasons() override;
 
     // Only the interface is drawn (the character editor).
     bool InterfaceOnly() const { return m_interfaceOnly; }

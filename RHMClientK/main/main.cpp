@@ -13,6 +13,7 @@
 #include "ShellBridge.h"
 #include "ShellStage.h"
 #include "TravelServices.h"
+#include "ClientEstateServices.h"
 #include "estate/FrontTravelBox.h"
 #include "app/SharedChannels.h"
 #include "app/GameContext.h"
@@ -77,6 +78,8 @@ int main(int argc, char** argv)
         CClientCoreAdapter core(client);
         CClientTravelServices travel(client);
         SetTravelServices(&travel);
+        CClientEstateServices estate(client);
+        SetEstateServices(&estate);
         SetFrontTravelBoxMaker(&MakeFrontTravelBox);
         CGameShell shell(headless);
         CShellBridgeServices bridge(client);

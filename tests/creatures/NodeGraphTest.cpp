@@ -199,6 +199,35 @@ TEST(NodeGraph, ShortestPathsStayInsideTheGraphAndTheBuffer)
     EXPECT_EQ(path[2], -7);
 }
 
+// A hub with 50 spokes, each with three tips, each tip with one node beyond it: 150
+// tips wait in the search at once, more than the small queue holds, and the nodes
+// beyond them must still be reached.
+TEST(NodeGraph, TheSearchReachesEveryNodeOfAWideGraph)
+{
+    CNodeGraph g;
+    std::vector<GraphLink> links;
+    auto add = [&](float x, float y) {
+        g.AddNode({x, y, 0}, 0, 0, 0, false);
+        return static_cast<LONG>(g.nodes.size() - 1);
+    };
+    auto both = [&](LONG a, LONG b) { links.push_back(Link(a, b)), links.push_back(Link(b, a)); };
+    const LONG hub = add(0, 0);
+    for (int i = 0; i < 50; ++i) {
+        const float a = static_cast<float>(i) * 0.12566f; // 7.2 degrees apart
+        const LONG spoke = add(100 * std::cos(a), 100 * std::sin(a));
+        both(hub, spoke);
+        for (const float turn : {-0.35f, 0.0f, 0.35f}) {
+            const float x = 100 * std::cos(a) + 50 * std::cos(a + turn), y = 100 * std::sin(a) + 50 * std::sin(a + turn);
+            const LONG tip = add(x, y);
+            both(spoke, tip);
+            both(tip, add(x + 30 * std::cos(a + turn), y + 30 * std::sin(a + turn)));
+        }
+    }
+    g.Build(links, nullptr);
+    ASSERT_EQ(g.links.size(), links.size()); // nothing rejected as inline
+    for (LONG to = 1; to < static_cast<LONG>(g.nodes.size()); ++to) ASSERT_GT(g.SearchedLength(0, to, 0, 0), 99.0f) << to;
+}
+
 TEST(NodeGraph, NearestNodeMatchesABruteForceScanAndCachesARepeat)
 {
     for (unsigned seed : {4u, 5u}) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Two running clients in one outdoor place, as two users would have them, each its
 # own process and XDG folders, both entering Town Square by the start warp at seven in the morning.
-# b comes first; then a right-clicks the plaza ahead of it, to the right, and walks
+# b comes first; both put away the tips a new user gets; then a right-clicks the plaza ahead of it, to the right, and walks
 # there. The server relays a's cast and b's copy of a converges on where a stopped;
 # b clicks a, which selects a and shows its name label. b's last frame (written when b
 # ends) shows a standing there with "Ann" over it: compared with the reviewed
@@ -38,10 +38,12 @@ start_client() { # name, milliseconds to run
 entered() { wait_for "$work/$1.out" "the chat bar is shown"; }
 
 # b runs long enough for a to enter, walk and stop and for b to click it; a outlasts it.
-start_client b 20000
+start_client b 25000
 entered b || { bad "b did not enter"; cat "$work/b.out"; exit 1; }
+close_tips "$work/b.out" "$work/b.in" || bad "b could not close its tips"
 start_client a 45000
 entered a || { bad "a did not enter"; cat "$work/a.out"; exit 1; }
+close_tips "$work/a.out" "$work/a.in" || bad "a could not close its tips"
 sleep 0.5
 echo "rclick 560 230" >> "$work/a.in" # the plaza, some 300 units ahead and to the right
 sleep 4 # a has stopped

@@ -58,10 +58,12 @@ if ! entered b; then
     { echo "SKIP the running client does not enter the world yet"; exit 77; }
   bad "b's chat bar"; cat "$work/b.out"; exit 1
 fi
+close_tips "$work/b.out" "$work/b.in" || bad "b could not close its tips"
 say b "text !kowatenribu100"
 say b "key Return"
 start_client a
 entered a || { bad "a's chat bar"; cat "$work/a.out"; exit 1; }
+close_tips "$work/a.out" "$work/a.in" || bad "a could not close its tips"
 mode=$(sed -n 's/.*its mode button at \([0-9]*\),\([0-9]*\)$/\1 \2/p' "$work/a.out")
 # Both enter on one spot: a first steps ahead and to the right, so that b sees it apart.
 say a "rclick 560 230"

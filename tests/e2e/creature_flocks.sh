@@ -41,6 +41,7 @@ visit() { # run name, game time
   client_pid=$!
   wait_for "$work/$run.out" "the chat bar is shown" && grep -q "the avatar stands at 4096 -3750" "$work/$run.out" ||
     { bad "$run: not in Town Square"; cat "$work/$run.out"; return 1; }
+  close_tips "$work/$run.out" "$work/$run.in" || bad "$run: the tips stayed"
   sleep 0.5
   say frame
   wait_file "$work/$run.ppm.1" || { bad "$run: no start frame"; return 1; }

@@ -35,8 +35,9 @@ if [ "$(xdotool search --onlyvisible --pid "$pid" | wc -l)" -gt 1 ]; then
 fi
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 sleep 0.5
-# Clicks over the 3D view pick in the scene (select, double click, walk) first.
-xdotool mousemove --window "$window" 400 300
+# Clicks over the 3D view pick in the scene (select, double click, walk) first, beside
+# the beginner tip a new user's window opens in its middle, which stays open.
+xdotool mousemove --window "$window" 100 300
 xdotool click 1 && xdotool click --repeat 2 --delay 50 1 && xdotool click 3
 sleep 0.3
 xdotool key Escape

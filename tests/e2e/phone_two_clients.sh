@@ -67,8 +67,10 @@ if ! entered b; then
     { echo "SKIP the running client does not enter the world yet"; exit 77; }
   bad "b's main window"; cat "$work/b.out"; exit 1
 fi
+close_tips "$work/b.out" "$work/b.in" || bad "b could not close its tips"
 start_client a
 entered a || { bad "a's main window"; cat "$work/a.out"; exit 1; }
+close_tips "$work/a.out" "$work/a.in" || bad "a could not close its tips"
 
 # a calls b from the friends page; b takes the call.
 click a "the hand phone button"
@@ -100,6 +102,7 @@ wait_for "$work/a.out" 'a message box says "Your message has been left."' || bad
 # b logs on again and reads it.
 start_client b
 entered b || { bad "b's second main window"; cat "$work/b.out"; }
+close_tips "$work/b.out" "$work/b.in" || bad "b could not close its tips again"
 click b "the hand phone button"
 click b "shows page 1, its friends button at [0-9]*,[0-9]*, its messages button"
 click b "the hand phone's message 0" 2

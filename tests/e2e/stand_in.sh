@@ -20,3 +20,21 @@ start_stand_in() { # server sampledata [config lines...]
   [ -n "$port" ] || { echo "the stand-in server did not start"; cat "$work/server.log"; return 1; }
   "$sampledata" "$work/inst" --port "$port" > /dev/null
 }
+
+# A new user's main window opens the beginner tip over its middle; closing it opens the
+# level-up tip. close_tips OUT IN puts both away as the user does, by clicks (written
+# to the client's input script IN) where the client's output OUT says their close
+# controls are.
+close_tips() { # client output, client input script
+  local what xy
+  for what in "the beginner tip's corner close" "the level-up tip's close"; do
+    xy=
+    for _ in $(seq 300); do
+      xy=$(grep -a -- "$what at" "$1" 2>/dev/null | tail -1 | sed -n "s/.*$what at \([0-9]*\),\([0-9]*\).*/\1 \2/p")
+      [ -n "$xy" ] && break
+      sleep 0.1
+    done
+    [ -n "$xy" ] || { echo "no $what in $1"; return 1; }
+    printf 'click %s\n' "$xy" >> "$2"
+  done
+}

@@ -26,7 +26,7 @@ dialogtest::HarnessOptions Pier()
     o.server = [](gameserver::Options& s) {
         std::string error;
         EXPECT_TRUE(gameserver::ReadConfigLine(
-            "fishing 1010100001 result=0 size=1 fish=3 length=42.5 strength=2 cast=6 bite=3 kind=18 extra=77", s, error))
+            "fishing 1010100001 result=0 size=1 fish=3 length=42.5 strength=2 cast=6 bite=3 kind=18 extra=77 skill=0x30", s, error))
             << error;
     };
     return o;
@@ -122,6 +122,32 @@ TEST_F(FishBoxHostOnHarness, TheStepsCallsReachTheServerAndTheCatchComesBackRepl
     EXPECT_EQ(fish->m_fishingRandomRatio.value, 77);
     const InStage_Client::PlayerPrivData* own = Replicated<InStage_Client::PlayerPrivData>().at(0);
     ASSERT_TRUE(h.PumpUntil([&] { return own->m_inventory.value.GetCount() > 0; }));
+}
+
+// The server's fishing result flags for the place reach a player waiting for a bite.
+class ResultNotices : public CRHMRpcServerToClient_Stub {
+public:
+    RPCRESULT FishingResultNotice(SSMACHINEID, SSMACHINEID, const DWORD& flags, const CString& name) override
+    {
+        heard.push_back(std::to_string(flags) + " " + name.str());
+        return rhmrpc::RPC_OK;
+    }
+    std::vector<std::string> heard;
+};
+
+TEST_F(FishBoxHostOnHarness, AWaitForABiteHearsThePlacesFishingResultFlags)
+{
+    ResultNotices notices;
+    h.Client().SetServerCallHandlers(&notices);
+    // Outside the place nothing is told.
+    host->UseSkill();
+    h.Pump(3);
+    EXPECT_TRUE(notices.heard.empty());
+    ASSERT_EQ(h.Client().WarpIntoAnotherPortal(0, "1010100001", CString("")), 0);
+    host->UseSkill();
+    ASSERT_TRUE(h.PumpUntil([&] { return !notices.heard.empty(); }));
+    EXPECT_EQ(notices.heard, (std::vector<std::string>{"48 player"}));
+    h.Client().SetServerCallHandlers(nullptr);
 }
 
 } // namespace

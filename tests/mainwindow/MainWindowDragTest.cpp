@@ -11,6 +11,7 @@
 #include "RoomDragScene.h"
 #include "WidgetTestSupport.h"
 #include "app/GameContext.h"
+#include "app/LogonProcedure.h"
 #include "objects/FlowerItems.h"
 #include "objects/FurnitureObject.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -52,6 +53,8 @@ protected:
         world->worldNumber = 10000;
         GetGameContext()->world = world.get();
         GetGameContext()->roomStaff.push_back({CString("player"), 1});
+        // The room's master is past the beginner's tips, which would cover the floor.
+        g_logonRecord.userLevel = 2;
         window = new FXTarvoMainWindow(&fx.app, MainWindowDialogs{});
         fx.app.create();
         window->show();
@@ -75,6 +78,7 @@ protected:
         delete window;
         GetGameContext()->world = nullptr;
         GetGameContext()->roomStaff.clear();
+        g_logonRecord = LOGONRECORD{};
     }
     void Mouse(platform::input::EventType type, int x, int y, int button = 1)
     {

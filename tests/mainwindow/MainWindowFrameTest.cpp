@@ -16,6 +16,7 @@
 #include "MainWindowFakes.h"
 #include "RendererPictures.h"
 #include "SampleMainWindow.h"
+#include "app/LogonProcedure.h"
 #include "app/UiFormat.h"
 #include "platform/Clock.h"
 #include "tarvofox/FXApp.h"
@@ -71,6 +72,8 @@ protected:
         ResetMessageBoxPictures();
         app = new FXApp("", "Default");
         app->setScreenSize(800, 600);
+        // A user past the beginner's tips: the tips have frames of their own.
+        g_logonRecord.userLevel = 2;
     }
     // The pictures as textures made in the test, or read by the renderer from a sample
     // installation as the program reads them.
@@ -99,6 +102,7 @@ protected:
         flSetInstallRoot(nullptr);
         fxSetFontService(nullptr);
         platform::SetClock(nullptr);
+        g_logonRecord = LOGONRECORD{};
     }
     rhmtest::RgbImage Frame(FXint x, FXint y, FXint w, FXint h)
     {

@@ -15,8 +15,10 @@
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
 #include "chat/FXOfficialBBDialog.h"
+#include "chat/FXTipDialogs.h"
 #include "ui/FXCameraDialogBox.h"
 #include "ui/FXOptionBox.h"
+#include "estate/FXEnvironmentInformationBox.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowServerCalls.h"
 #include "ui/SwearWords.h"
@@ -130,9 +132,19 @@ TEST_F(MainWindow, ConstructionFillsItsPlaces)
             EXPECT_EQ(d, window->GetCameraBox());
         } else if (place == kPlaceOptions) {
             EXPECT_EQ(d, window->GetOptionBox());
+        } else if (place == 33) {
+            ASSERT_NE(window->GetEnvironmentBox(), nullptr);
+            EXPECT_EQ(d, static_cast<FXWindow*>(window->GetEnvironmentBox())) << "the room-light button's box";
         } else if (place == kPlaceOfficialBoard) {
             ASSERT_NE(window->GetBoard(), nullptr);
             EXPECT_EQ(d, window->GetBoard());
+        } else if (place == 13 || place == 26 || place == 37 || place == 38) {
+            // The jukebox's panel, the flower box, the piano and the organ: the window's own.
+            EXPECT_NE(d, nullptr) << place;
+        } else if (place == 43 || place == 44) {
+            // The beginner tip and the level-up tip.
+            ASSERT_NE(d, nullptr) << place;
+            EXPECT_EQ(d, place == 43 ? static_cast<FXWindow*>(window->GetBeginnerTip()) : window->GetLevelUpTip());
         } else if (std::find(stand.begin(), stand.end(), d) == stand.end()) {
             EXPECT_EQ(d, nullptr) << place;
         }

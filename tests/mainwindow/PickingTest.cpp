@@ -11,6 +11,10 @@
 #include "WidgetTestSupport.h"
 #include "app/GameContext.h"
 #include "app/LogonProcedure.h"
+#include "chat/FXTipDialogs.h"
+#include "tarvofox/FXLabel.h"
+#include "objects/GamePass.h"
+#include "objects/LocalCharacter.h"
 #include "objects/ObjectKinds.h"
 #include "tarvofox/FXTopWindow.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -556,6 +560,64 @@ TEST(BeginnerTips, ShowOnTheFirstPaintOfABeginner)
         delete tips;
         g_logonRecord = LOGONRECORD{};
     }
+}
+
+// The window's own tips, closed by the pointer as a new user closes them: the corner
+// button ends the beginner tip on its first page, which opens the level-up tip; that
+// one's close button puts it away too, and nothing opens them again.
+TEST(BeginnerTips, TheWindowsOwnTipsOpenInTurnAsTheUserClosesThem)
+{
+    WidgetFixture fx;
+    FakeServices services;
+    g_logonRecord.userLevel = 1;
+    // The level-up tip takes the level the game pass copied to the avatar.
+    CYCharacter base(0, "player");
+    CYLocalCharacter avatar(base, true);
+    avatar.level = 3;
+    g_localCharacter = &avatar;
+    auto* window = new FXTarvoMainWindow(&fx.app, MainWindowDialogs{});
+    GetGameContext()->mainWindow = window;
+    fx.app.create();
+    window->show();
+    fx.Frame();
+    FXBeginerTipDialog* beginner = window->GetBeginnerTip();
+    FXLevelUpTipDialog* levelUp = window->GetLevelUpTip();
+    ASSERT_NE(beginner, nullptr);
+    ASSERT_NE(levelUp, nullptr);
+    EXPECT_EQ(window->DialogAt(43), beginner);
+    EXPECT_EQ(window->DialogAt(44), levelUp);
+    EXPECT_TRUE(beginner->shown());
+    EXPECT_FALSE(levelUp->shown());
+    EXPECT_EQ(beginner->getX(), (800 - FXBeginerTipDialog::kWidth) / 2);
+    EXPECT_EQ(beginner->getY(), (600 - FXBeginerTipDialog::kHeight) / 2);
+    auto click = [&](FXWindow* w) {
+        const int x = w->getRootX() + w->getWidth() / 2, y = w->getRootY() + w->getHeight() / 2;
+        for (auto type : {platform::input::EventType::Motion, platform::input::EventType::ButtonPress,
+                          platform::input::EventType::ButtonRelease}) {
+            platform::input::InputEvent ev;
+            ev.type = type;
+            ev.x = x;
+            ev.y = y;
+            ev.button = 1;
+            ev.clickCount = 1;
+            fx.app.EventProc(ev);
+        }
+        fx.Frame(20);
+    };
+    click(beginner->GetButton(FXDialogBox::ID_CANCEL));
+    EXPECT_FALSE(beginner->shown());
+    ASSERT_TRUE(levelUp->shown());
+    EXPECT_EQ(levelUp->GetLevel(), 3);
+    click(levelUp->GetButton(FXLevelUpTipDialog::ID_CLOSE));
+    EXPECT_FALSE(levelUp->shown());
+    window->update();
+    fx.Frame(20);
+    EXPECT_FALSE(beginner->shown());
+    EXPECT_FALSE(levelUp->shown());
+    GetGameContext()->mainWindow = nullptr;
+    delete window;
+    g_localCharacter = nullptr;
+    g_logonRecord = LOGONRECORD{};
 }
 
 TEST_F(PointerOverTheView, RightClicksWalkRunOrAct)

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "ChatSample.h"
+#include "EstateSample.h"
 #include "HandPhoneSample.h"
 #include "HobbySample.h"
+#include "SocialSample.h"
 #include "MainWindowFakes.h"
 #include "SampleMainWindow.h"
 #include "WidgetTestSupport.h"
@@ -81,6 +83,8 @@ TEST(SampleMainWindow, EveryPictureTheWindowLoadsIsWritten)
     for (const std::string& name : sampledata::ChatSamplePictureNames()) written.insert(name);
     for (const std::string& name : sampledata::HandPhoneSamplePictureNames()) written.insert(name);
     for (const std::string& name : sampledata::HobbySamplePictureNames()) written.insert(name);
+    for (const std::string& name : sampledata::EstateSamplePictureNames()) written.insert(name);
+    for (const std::string& name : sampledata::SocialSamplePictureNames()) written.insert(name);
     for (const std::string& name : asked) EXPECT_TRUE(written.count(name)) << name;
     EXPECT_GT(asked.size(), 250u);
 }

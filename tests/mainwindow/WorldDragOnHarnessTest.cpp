@@ -13,6 +13,8 @@
 #include "MainWindowFakes.h"
 #include "RoomDragScene.h"
 #include "app/GameContext.h"
+#include "chat/FXTipDialogs.h"
+#include "tarvofox/FXLabel.h"
 #include "core/RHMClient.h"
 #include "gameserver/Stage.h"
 #include "objects/FurnitureObject.h"
@@ -67,6 +69,18 @@ protected:
         h.App().create();
         window->show();
         h.Pump();
+        // The stand-in's player is new: the beginner tip covers the middle of the room
+        // until the user puts it away with its corner button, and then the level-up tip
+        // when that one opens.
+        FXBeginerTipDialog* tip = window->GetBeginnerTip();
+        ASSERT_TRUE(tip && tip->shown());
+        input.Click(tip->GetButton(FXDialogBox::ID_CANCEL));
+        h.Pump();
+        if (FXLevelUpTipDialog* up = window->GetLevelUpTip(); up && up->shown()) {
+            input.Click(up->GetButton(FXLevelUpTipDialog::ID_CLOSE));
+            h.Pump();
+        }
+        ASSERT_FALSE(tip->shown());
         // The scene objects the room's replicated furniture made.
         chair = new CYChairFurnitureItemObject("chair", -1, 0);
         chair->SetGraphic(new CYGraphicObject("chair"));

@@ -15,6 +15,7 @@
 #include "SampleInstall.h"
 #include "SampleTravel.h"
 #include "TravelServices.h"
+#include "ClientEstateServices.h"
 #include "app/BridgeCommands.h"
 #include "app/Startup.h"
 #include "platform/AppFolders.h"
@@ -161,6 +162,8 @@ DialogHarness::~DialogHarness()
     if (m_run) FinishClient(*m_core, *m_shell, *m_run);
     SetTravelServices(nullptr);
     m_travel.reset();
+    SetEstateServices(nullptr);
+    m_estate.reset();
     m_core.reset();
     m_client.reset();
     if (m_server) m_server->Stop();
@@ -210,6 +213,8 @@ void DialogHarness::StartClient(const HarnessOptions& options)
     m_shell = std::make_unique<Shell>();
     m_travel = std::make_unique<CClientTravelServices>(*m_client);
     SetTravelServices(m_travel.get());
+    m_estate = std::make_unique<CClientEstateServices>(*m_client);
+    SetEstateServices(m_estate.get());
     ResetTravelFlags();
     ClearBridgeCommand();
     m_run = std::make_unique<ClientRun>();

@@ -49,6 +49,7 @@ class FXWindow;
 class FXMainWindow;
 class CClientCoreAdapter;
 class CClientTravelServices;
+class CClientEstateServices;
 
 namespace dialogtest {
 
@@ -151,6 +152,7 @@ private:
     std::unique_ptr<CClientCoreAdapter> m_core;
     std::unique_ptr<Shell> m_shell;
     std::unique_ptr<CClientTravelServices> m_travel;
+    std::unique_ptr<CClientEstateServices> m_estate;
     std::unique_ptr<ClientRun> m_run;
     std::unique_ptr<FXApp> m_app;
     FXMainWindow* m_window = nullptr;

@@ -152,6 +152,9 @@ TEST_F(WidgetFixture, ButtonExHeldCommandAndSounds)
     app.EventProc(e);
     EXPECT_EQ(sink.got, (std::vector<FXuint>{SEL_BUTTON_HELD, SEL_COMMAND}));
     EXPECT_EQ(rec::Only({"PlayUiSound"}), (std::vector<std::string>{"PlayUiSound(67,0,0)", "PlayUiSound(18,0,0)"}));
+    // The sounds set no drawing origin or clip: the game draws its labels and balloons
+    // between the toolkit's paints, in screen pixels.
+    EXPECT_TRUE(rec::Only({"flsetClipRectangle"}).empty());
 }
 
 TEST_F(WidgetFixture, ToggleButtonFlipsAndReportsItsState)

@@ -209,6 +209,54 @@ public:
     }
     std::optional<std::vector<ShopRecord>> shopGoods;
     DWORD shopResult = 2;
+    // The shop's purchases: the server's answers unless a result is forced or the
+    // transport fails.
+    bool BuyItemFromServer(LONG itemId, int count, DWORD& objectId, int& result) override
+    {
+        log.push_back("buy " + std::to_string(itemId) + " x" + std::to_string(count));
+        if (failBuy) return false;
+        if (!forcedBuy) return CClientItemBoxGame::BuyItemFromServer(itemId, count, objectId, result);
+        result = *forcedBuy;
+        objectId = 4242;
+        return true;
+    }
+    bool BuySetItemFromServer(LONG setId, int& result) override
+    {
+        log.push_back("buy set " + std::to_string(setId));
+        if (failBuy) return false;
+        if (!forcedBuy) return CClientItemBoxGame::BuySetItemFromServer(setId, result);
+        result = *forcedBuy;
+        return true;
+    }
+    bool BuyFlower(LONG kind, int count, DWORD& result) override
+    {
+        log.push_back("buy flower " + std::to_string(kind) + " x" + std::to_string(count));
+        if (failBuy) return false;
+        if (!forcedBuy) return CClientItemBoxGame::BuyFlower(kind, count, result);
+        result = static_cast<DWORD>(*forcedBuy);
+        return true;
+    }
+    void AttachSkin(CYItemObject* cream) override
+    {
+        log.push_back("skin " + std::string(cream->name.c_str()) + " #" + std::to_string(cream->eoInstanceId));
+        skin.reset(cream);
+    }
+    void RestartAvatarAction() override { log.push_back("restart action"); }
+    void ShowFlowerBox() override { log.push_back("flower box"); }
+    void ShowOwnProfile() override { log.push_back("own profile"); }
+    // The preview avatar as the names it wears ("-" for a default dress) and its skin.
+    CYGraphicObject* MakePreviewAvatar(const std::array<CYItemObject*, 12>& dress, CYItemObject* cream) override
+    {
+        std::string line = "preview";
+        for (const CYItemObject* d : dress) line += std::string(" ") + (d ? d->name.c_str() : "-");
+        if (cream) line += std::string(" skin ") + cream->name.c_str();
+        previews.push_back(line);
+        return nullptr;
+    }
+    std::optional<int> forcedBuy;
+    bool failBuy = false;
+    std::unique_ptr<CYItemObject> skin;
+    Words previews;
     void HideFishingBox() override { log.push_back("hide fishing box"); }
     void ShowTarotDeck() override { log.push_back("tarot deck"); }
     void HideItemWindows() override

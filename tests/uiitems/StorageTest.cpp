@@ -9,7 +9,9 @@
 #include "ItemBoxFixture.h"
 #include "NetCoreSupport.h"
 #include "PlayerState.h"
+#include "StorageState.h"
 #include "app/UiFormat.h"
+#include "core/WorldCalls.h"
 #include "gameserver/Stage.h"
 #include "items/FXStorageBox.h"
 #include "objects/ObjectReplicas.h"
@@ -253,6 +255,42 @@ TEST_F(StorageTest, SellingAndTakingOut)
     EXPECT_TRUE(StoredRows().empty());
     EXPECT_FALSE(owner->flags & FXStorageBox::kFilledFlag);
     EXPECT_TRUE(h->PumpUntil([&] { return h->Received(10207).size() == 1; }));
+}
+
+TEST_F(StorageTest, TheServerKeepsTheContents)
+{
+    storage->show();
+    ASSERT_TRUE(Open());
+    auto contained = [&] { return FindReplicatedFurniture(wardrobeId)->m_contained.value.GetCount(); };
+    auto stored = [&] { return gameserver::StoredIn(h->Server().State(), wardrobeId - gameserver::kFurnitureObjectIdBase); };
+    // Put in by the drop on the wardrobe: the place sees the contents, the box follows.
+    for (size_t i : {1, 0}) {
+        DWORD result = 1;
+        ASSERT_TRUE(rhmnet::CallMoveItemIntoContainer(h->Client(), held[i], wardrobeId, result));
+        EXPECT_EQ(result, 0u);
+    }
+    ASSERT_TRUE(h->PumpUntil([&] { return contained() == 2; }));
+    FXStorageBox::RefreshOpenBoxes();
+    EXPECT_EQ(StoredRows(), (Words{"Dress4", "Dress3"}));
+    EXPECT_TRUE(owner->flags & FXStorageBox::kFilledFlag);
+
+    // Taken out by double-click: back in the inventory on the server.
+    storage->list()->setCurrentItem(0);
+    storage->handle(storage->list(), FXSEL(SEL_DOUBLECLICKED, FXStorageBox::ID_LIST), nullptr);
+    ASSERT_TRUE(h->PumpUntil([&] { return contained() == 1; }));
+    EXPECT_EQ(stored().size(), 1u);
+    FXStorageBox::RefreshOpenBoxes();
+    EXPECT_EQ(StoredRows(), (Words{"Dress3"}));
+
+    // Sold from the box: the wardrobe is empty.
+    storage->list()->setCurrentItem(0);
+    storage->handle(storage, FXSEL(SEL_COMMAND, FXStorageBox::ID_SELL), nullptr);
+    Answer(1);
+    ASSERT_TRUE(h->PumpUntil([&] { return contained() == 0; }));
+    EXPECT_TRUE(stored().empty());
+    FXStorageBox::RefreshOpenBoxes();
+    EXPECT_TRUE(StoredRows().empty());
+    EXPECT_FALSE(owner->flags & FXStorageBox::kFilledFlag);
 }
 
 TEST_F(StorageTest, InteriorForTheOwnerAndAFailedClose)

@@ -119,8 +119,8 @@ TEST_F(ProgramFurnitureHostTest, DialogsOfTheTableOpenOnceWithTheFurnituresId)
     OpenFurnitureDialog(kPlaceInventory, 0x4412); // already shown: unchanged
     EXPECT_EQ(inventory->shownObject, 0x4411u);
 
-    // Places the client fills with nothing (the storage, jukebox and trade boxes) open nothing.
-    for (int kind : {1, 13, 14, 18}) {
+    // Places the client fills with nothing (the storage and trade boxes) open nothing.
+    for (int kind : {1, 14, 18}) {
         SCOPED_TRACE(kind);
         EXPECT_FALSE(host->DialogExists(kind));
         OpenFurnitureDialog(kind, 0x4411);

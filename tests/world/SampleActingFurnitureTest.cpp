@@ -36,7 +36,12 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }
-    void SetUp() override { count = LoadItemTables(res, table.data()); }
+    // The ids are the ones a program's first load gives: its running numbers start at 0.
+    void SetUp() override
+    {
+        g_itemNumbering = {};
+        count = LoadItemTables(res, table.data());
+    }
     void TearDown() override
     {
         for (LONG i = 0; i < count; ++i) delete table[static_cast<size_t>(i)];

@@ -35,6 +35,7 @@ protected:
         nextArtifactModel = nextLampModel = nextGrassTexture = nextTileTexture = nextAlphaTexture = 0;
         ClearTextureNameIndex();
         PreloadWorldResources();
+        g_itemNumbering = {}; // the item ids of a program's first load
         LoadItemTablesIntoContext(*rv);
         ResetTerrainMaps();
         terrainCulling = 1;

@@ -16,6 +16,7 @@
 #include "creatures/Creatures.h"
 #include "objects/ItemObject.h"
 #include "platform/PathResolver.h"
+#include "world/ItemFiles.h"
 #include "world/SceneHooks.h"
 #include "world/Terrain.h"
 
@@ -29,6 +30,7 @@ public:
         std::string error;
         EXPECT_TRUE(sampledata::WriteInstallation(root, {}, &error)) << error;
         platform::SetInstallationRoot(root);
+        g_itemNumbering = {}; // the item ids of a program's first load
     }
     ~SampleFolder()
     {

@@ -2,6 +2,7 @@
 
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXDC.h"
+#include "tarvofox/FXDrawTable.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
@@ -65,19 +66,15 @@ long FXButtonEx::onPaint(FXObject*, FXSelector, void*)
 
 long FXButtonEx::onEnter(FXObject* sender, FXSelector sel, void* ptr)
 {
-    if (isEnabled() && m_enterSound) {
-        FXDCWindow dc(this);
-        dc.playSound(m_enterSound);
-    }
+    // Sounds go straight to the table: a drawing context here, outside the paint, would
+    // leave its origin and clip to whatever the game draws next.
+    if (isEnabled() && m_enterSound) fxDrawTable().playSound(m_enterSound);
     return FXButton::onEnter(sender, sel, ptr);
 }
 
 void FXButtonEx::pressed()
 {
-    if (m_pressSound) {
-        FXDCWindow dc(this);
-        dc.playSound(m_pressSound);
-    }
+    if (m_pressSound) fxDrawTable().playSound(m_pressSound);
     notify(SEL_BUTTON_HELD, nullptr);
 }
 

@@ -8,13 +8,16 @@
 //   account <id> <password> [level=N] [mode=N] [result=N] [busy=N] [expelled=N] [money=N] [outdoors=0|1]
 //   item <account> <kind> <template> [count=N] [exist=N] [slot=N]   (slot: worn there, 0..11)
 //   shop <place> <template> [code=X] [count=N] [price=N] [durability=F]   a good the place's merchants sell
+//      [level=N] [set=N] [flower=N]   (its level, the set it is a piece of, its flower kind)
 //   appearance <account> [name=T] [nick=T] [sex=N] [skin=N] [status=N] [at=X,Y,Z] [az=F]
 //      [flowers=N,N,N,N] [skills=N,...]
 //   environment <place> [world=N] [kind=N] [value=N] [colour=N] [switch=N] [music=N]
 //      [weather=N] [owner=T] [title=T]
 //   staff <place> <name> [grade=N]
+//   profile <account> [role=T] [points=L,B,C,F] [lover=N] [friend=N] [ratio=F] [mate=T] [houses=T]
 //   merchant <place> <type> [at=X,Y,Z] [az=F] [text=T]
 //   fishing <place> [result=N] [size=N] [fish=N] [length=F] [strength=N] [cast=S] [bite=S] [kind=N] [extra=N]
+//      [skill=N]   (the result flags told to a player there waiting for a bite, 20137)
 //   place <code> [state=N] [warp=N]
 //   room <building> <id> <code> [number=T] [lock=1|2|3] [visitors=N] [capacity=N] [name=T]
 //      [second=T] [third=T] [about=T] [password=T]       ('_' in a text stands for a blank)
@@ -117,6 +120,7 @@ bool ParseFishingLine(const std::vector<std::string>& words, std::vector<Fishing
                      : k == "bite" ? &f.biteTime : k == "kind" ? &f.kind : k == "extra" ? &f.extra : nullptr;
         if (small && ToValue(v, *small, 0x7FFF)) continue;
         if (k == "result" && ToValue(v, f.result, 0xFFFFFFFFull)) continue;
+        if (k == "skill" && ToValue(v, f.skillFlags, 0xFFFFFFFFull)) continue;
         if (k == "length" && ToFloat(v, f.length)) continue;
         return false;
     }
@@ -425,6 +429,8 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
     if (verb == "present") return ReadPresentLine(words, options, error) || fail(error);
     if (verb == "change") return ReadChangeLine(words, options, error) || fail(error);
     if (verb == "shop") return ReadShopConfigLine(words, options, error) || fail(error);
+    if (verb == "interior-price") return ReadInteriorPriceLine(words, options, error) || fail(error);
+    if (verb == "profile") return ReadProfileConfigLine(words, options, error) || fail(error);
     return fail("unknown statement");
 }
 

@@ -4,8 +4,10 @@
 #include <cstdio>
 
 #include "FishingState.h"
+#include "PlayerState.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/Stage.h"
+#include "rpc/ServerMirror.h"
 
 namespace gameserver {
 
@@ -13,6 +15,7 @@ namespace {
 
 constexpr int kRankingRows = 10;
 constexpr DWORD kRefused = 1;
+constexpr DWORD kFishingResultNotice = 20137;
 
 double Now() { return static_cast<double>(COleDateTime::GetCurrentTime()); }
 
@@ -69,6 +72,23 @@ void NoteFishingCall(const std::string& user, const char* format, ...)
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     std::fprintf(stderr, "fishing: %s %s\n", user.empty() ? "-" : user.c_str(), text);
+}
+
+void AnswerFishingWait(const InventoryCaller& c, const std::string& place)
+{
+    if (c.user.empty()) return;
+    DWORD flags = 0;
+    std::string name = c.user;
+    try {
+        flags = FishingAnswerIn(c.server.State(), place).skillFlags;
+        if (const std::optional<AvatarRecord> a = AvatarOf(c.server.State(), c.user); a && !a->name.empty()) name = a->name;
+    } catch (const StateError&) {
+        return;
+    }
+    if (flags == 0) return;
+    CSSPacket args(CSSPacket::modeStore);
+    CRHMRpcServerMirror::EncodeArgs::FishingResultNotice(args, flags, CString(name));
+    c.server.SendTo(c.id, ServerCall{kFishingResultNotice, std::vector<BYTE>(args.GetBuffer(), args.GetBuffer() + args.GetSize())});
 }
 
 void AnswerSetFishingMode(const InventoryCaller& c, bool on)

@@ -23,7 +23,13 @@
 #include "gameserver/InventoryCalls.h"
 #include "gameserver/ScriptedChanges.h"
 #include "gameserver/TradeCalls.h"
+#include "gameserver/ShopCalls.h"
+#include "gameserver/StorageCalls.h"
+#include "gameserver/SocialCalls.h"
 #include "gameserver/FishingCalls.h"
+#include "gameserver/HobbyCalls.h"
+#include "gameserver/EstateCalls.h"
+#include "EstateState.h"
 #include "gameserver/Stage.h"
 #include "radedoziraze/KWException.h"
 #include "radedoziraze/KWSocket.h"
@@ -111,12 +117,56 @@ public:
                         float& length, short& strength, short& castTime, short& biteTime, short& kind, short& extra) override;
     void PutCaughtFishIntoInventory(SSMACHINEID, const int& fish, const float& length, const LONG& grade, DWORD& result,
                                     int& amount, float& rate) override;
-    // The fishing skill is always granted; nothing is counted yet.
-    void UseSkill(SSMACHINEID, const SSMACHINEID&, const DWORD&, int& amount, DWORD& result) override
+    // Skills cost their uses (SocialCalls.cpp); the fishing notice costs nothing. The
+    // wait for a bite (no skill bits) hears the place's fishing result flags, when it has any.
+    void UseSkill(SSMACHINEID, const SSMACHINEID& target, const DWORD& skill, int& amount, DWORD& result) override
     {
-        amount = 0;
-        result = 0;
-        NoteFishingCall(m_user, "uses a skill");
+        AnswerUseSkill(FishingCaller(), target, skill, amount, result);
+        if (skill == 0) {
+            NoteFishingCall(m_user, "uses a skill");
+            m_afterReplyActions.push_back([this] { AnswerFishingWait(FishingCaller(), m_place); });
+        }
+    }
+    // ---- profiles, parties, place names and jail requests (SocialCalls.cpp) ----
+    void GetPlayerProfile(SSMACHINEID, const CString& user, DWORD& result, LONG& level, float& ratio, CString& role,
+                          LONG& like, LONG& beauty, LONG& cute, LONG& fun, LONG& lover, LONG& friends, CString& mate,
+                          CString& houses) override
+    {
+        LONG flowers[4] = {};
+        AnswerGetPlayerProfile(FishingCaller(), user.str(), result, level, ratio, role, flowers, lover, friends, mate,
+                               houses);
+        like = flowers[0];
+        beauty = flowers[1];
+        cute = flowers[2];
+        fun = flowers[3];
+    }
+    void SetLocalPlayerRole(SSMACHINEID, const CString& role) override { AnswerSetLocalPlayerRole(FishingCaller(), role.str()); }
+    void PT_MakeParty(SSMACHINEID, const CString& invitee) override { AnswerMakeParty(FishingCaller(), invitee.str()); }
+    void PT_ReceiveParty(SSMACHINEID, const CString& inviter, const bool& accept) override
+    {
+        AnswerReceiveParty(FishingCaller(), inviter.str(), accept);
+    }
+    void PT_GetPartyInfo(SSMACHINEID, std::vector<CPartyMember>& members) override
+    {
+        AnswerGetPartyInfo(FishingCaller(), members);
+    }
+    void PT_SetPartyInfo(SSMACHINEID, const CString& name, const int& mode) override
+    {
+        AnswerSetPartyInfo(FishingCaller(), name.str(), mode);
+    }
+    void GetBuildingFullName(SSMACHINEID, const CString& place, DWORD& result, CString& name) override
+    {
+        AnswerGetBuildingFullName(FishingCaller(), place.str(), result, name);
+    }
+    void SendPlayerToJail(SSMACHINEID, const CString& target, const CString& room, const C3DVector&, const LONG&,
+                          const LONG& hours, LONG& result) override
+    {
+        result = AnswerSendPlayerToJail(FishingCaller(), target.str(), room.str(), hours);
+    }
+    void AnswerGoToJail(SSMACHINEID, const CString&, const CString&, const CString&, const CString&, const int& request,
+                        const bool& accept) override
+    {
+        AnswerGoToJailAnswer(FishingCaller(), request, accept);
     }
     void PrepareToFish(SSMACHINEID) override { NoteFishingCall(m_user, "prepares to fish"); }
     // ---- the sale of a catch, the rankings and the fishing mode (FishingCalls.cpp) ----
@@ -138,6 +188,26 @@ public:
         AnswerFishRanking(FishingCaller(), FishRankingKind::mostFishes, result, records);
     }
     void SetFishingMode(SSMACHINEID, const bool& on) override { AnswerSetFishingMode(FishingCaller(), on); }
+    // ---- flowers to vases and avatars, tarot readings relayed (HobbyCalls.cpp) ----
+    void MoveFlowerToVase(SSMACHINEID, const LONG& kind, const EOOBJECTID& vase, DWORD& result) override
+    {
+        result = AnswerMoveFlowerToVase(FishingCaller(), kind, vase);
+    }
+    void SendFlowerToTarget(SSMACHINEID, const CString& target, const LONG& kind, const CString&, int& first,
+                            DWORD& result) override
+    {
+        first = 0;
+        result = AnswerSendFlowerToTarget(FishingCaller(), target.str(), kind);
+    }
+    void SendTaroCardToTarget(SSMACHINEID, const SSMACHINEID& target, const int& card, const bool& reversed,
+                              const int& kind, const CString& text) override
+    {
+        RelayTaroCard(FishingCaller(), target, card, reversed, kind, text.str());
+    }
+    void SendOKSignalToOrigin(SSMACHINEID, const SSMACHINEID& origin) override
+    {
+        RelayTaroReceipt(FishingCaller(), origin);
+    }
     InventoryCaller FishingCaller() { return InventoryCaller{m_server, m_id, m_loggedOn.load() ? m_user : std::string()}; }
     void MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const EOOBJECTID& container, DWORD& result) override;
     // ---- the user's offer in a trade: only its own items ------------------------------
@@ -145,6 +215,26 @@ public:
     void RemoveItemFromDealSession(SSMACHINEID, const EOOBJECTID& item) override;
     // ---- the shop of the place the user is in: 2 with its goods, 0 without any ----
     void GetShopInfo(SSMACHINEID, DWORD& result, std::vector<CItemPriceRec>& items) override;
+    // ---- the shop's sales (ShopCalls.cpp) ----
+    void BuyItemFromServer(SSMACHINEID, const DWORD& templ, const int& count, EOOBJECTID& item, int& result) override
+    {
+        AnswerBuyItem(ShopCaller(), templ, count, item, result);
+    }
+    void BuySetItemFromServer(SSMACHINEID, const DWORD& set, const int&, int& result) override
+    {
+        result = AnswerBuySet(ShopCaller(), set);
+    }
+    void BuyFlower(SSMACHINEID, const LONG& flower, const int& count, const int&, DWORD& result) override
+    {
+        result = AnswerBuyFlower(ShopCaller(), flower, count);
+    }
+    // ---- storage furniture (StorageCalls.cpp) ----
+    void OpenContainerItem(SSMACHINEID, const EOOBJECTID& container, DWORD& result) override
+    {
+        result = AnswerOpenContainer(ShopCaller(), container);
+    }
+    void CloseContainerItem(SSMACHINEID, const EOOBJECTID&, DWORD& result) override { result = 0; }
+    InventoryCaller ShopCaller() { return InventoryCaller{m_server, m_id, m_loggedOn.load() ? m_user : std::string()}; }
     // ---- trades between two logged-on users (TradeCalls.cpp) ----
     void RequestTradeToTarget(SSMACHINEID, const SSMACHINEID& target) override
     {
@@ -166,7 +256,7 @@ public:
     InventoryCaller Caller() { return InventoryCaller{m_server, m_id, m_user}; }
     void SellItemToServer(SSMACHINEID, const EOOBJECTID& item, int& result) override
     {
-        result = m_loggedOn.load() ? AnswerSellItem(Caller(), item) : 0;
+        result = m_loggedOn.load() ? AnswerSellHeldOrStored(Caller(), item) : 0;
     }
     void GiveItem(SSMACHINEID, const SSMACHINEID& target, const EOOBJECTID& item, const LONG& amount, int& result) override
     {
@@ -282,6 +372,60 @@ public:
     void GetPortalDensity(SSMACHINEID, const char& zone, DWORD& result, std::vector<CPortalDensityRec>& places) override
     {
         result = CrowdingOfZone(m_server.State(), zone, places);
+    }
+    // ---- rooms bought, sold, borrowed and entered; their profile and environment ----
+    EstateCaller Estate() { return EstateCaller{InventoryCaller{m_server, m_id, m_loggedOn.load() ? m_user : std::string()}, m_place}; }
+    void BuyPrivRoom(SSMACHINEID, const CString& building, const LONG& kind, DWORD& result, CFLString<10>& code) override
+    {
+        std::string text;
+        AnswerBuyPrivRoom(Estate(), building.str(), kind, result, text);
+        code = CFLString<10>(text.c_str());
+    }
+    void SellPrivRoom(SSMACHINEID, const CString& code, DWORD& result) override { result = AnswerSellPrivRoom(Estate(), code.str()); }
+    void GetPortalPrice(SSMACHINEID, const CString& code, DWORD& result, int& price) override
+    {
+        AnswerGetPortalPrice(Estate(), code.str(), result, price);
+    }
+    void BorrowChattel(SSMACHINEID, const CString& building, const LONG& kind, DWORD& result, CFLString<10>& code) override
+    {
+        std::string text;
+        AnswerBorrowChattel(Estate(), building.str(), kind, result, text);
+        code = CFLString<10>(text.c_str());
+    }
+    void CheckPrivRoomPassword(SSMACHINEID, const CString& code, const CString& password, BYTE& result) override
+    {
+        result = AnswerCheckPrivRoomPassword(Estate(), code.str(), password.str());
+    }
+    void GetPrivRoomProfile(SSMACHINEID, const CString& code, DWORD& result, CString& name, CString& title, CString& owner,
+                            CString& introduction, int& limit, int& kind, CString& password, CStringList& names,
+                            CStringList& nicknames) override
+    {
+        const ProfileAnswer a = AnswerGetPrivRoomProfile(Estate(), code.str());
+        result = a.result;
+        name = CString(a.name);
+        title = CString(a.title);
+        owner = CString(a.owner);
+        introduction = CString(a.introduction);
+        limit = a.limit;
+        kind = a.kind;
+        password = CString(a.password);
+        for (const std::string& n : a.names) names.push_back(CString(n));
+        for (const std::string& n : a.nicknames) nicknames.push_back(CString(n));
+    }
+    void SetPrivRoomProfile(SSMACHINEID, const CString& name, const CString& introduction, const int& limit, const int& kind,
+                            const CString& password, DWORD& result) override
+    {
+        result = AnswerSetPrivRoomProfile(Estate(), name.str(), introduction.str(), limit, kind, password.str());
+    }
+    void PurgePlayer(SSMACHINEID, const SSMACHINEID& visitor, bool& ok) override { ok = AnswerPurgePlayer(Estate(), visitor); }
+    void GetInteriorTotalPrice(SSMACHINEID, const CInteriorOrder& order, int& total) override
+    {
+        total = AnswerInteriorTotalPrice(Estate(), order);
+    }
+    void SetPortalEnvironment(SSMACHINEID, const CString&, const LONG& light, const LONG& saturation, const DWORD& tint,
+                              const LONG& special, const DWORD& music, bool& ok) override
+    {
+        ok = AnswerSetPortalEnvironment(Estate(), light, saturation, tint, special, music);
     }
     // ---- the hand phone: friends, calls and messages between users, the board ----
     void HP_GetHandPhoneData(SSMACHINEID, std::vector<CFriendGroup>& groups) override { groups = Phone().Data(m_user); }
@@ -581,6 +725,12 @@ BYTE Session::Warp(const CString& destination, bool room)
         }
         return p.warpResult;
     }
+    // Rooms bought or borrowed in play are held here as well.
+    if (room && RoomHeld(m_server.State(), destination.str())) {
+        m_afterReply.push_back(ServerCall{kPortalLoaded, {}});
+        m_place = destination.str();
+        return 0;
+    }
     return kWarpNotHere;
 }
 
@@ -736,6 +886,10 @@ void Session::MoveItemIntoInventory(SSMACHINEID, const EOOBJECTID& item, const C
         return;
     }
     if (row < 0) return;
+    if (AnswerTakeOutOfStorage(Caller(), row)) {
+        result = kPlacementDone;
+        return;
+    }
     try {
         if (TakeItemBack(m_server.State(), m_user, row)) result = kPlacementDone;
     } catch (const StateError&) {
@@ -796,7 +950,12 @@ void Session::MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const E
 {
     result = kPlacementRefused;
     const std::int64_t row = ItemRowOfObject(item), into = ItemRowOfObject(container);
-    if (!m_loggedOn.load() || row < 0 || into < 0) return;
+    if (!m_loggedOn.load() || row < 0) return;
+    if (IsFurnitureObject(container)) {
+        result = AnswerStoreItem(Caller(), row, container);
+        return;
+    }
+    if (into < 0) return;
     try {
         if (MoveIntoContainer(m_server.State(), m_user, row, into)) result = kPlacementDone;
     } catch (const StateError&) {
@@ -1089,6 +1248,19 @@ void GameServer::RelayChat(SSMACHINEID sender, const std::string& senderUser, co
             if (s->Id() == call.to) s->SendCall(ServerCall{call.id, call.args});
 }
 
+std::vector<GameServer::PersonInPlace> GameServer::PeopleIn(const std::string& place) const
+{
+    std::vector<std::shared_ptr<Session>> sessions;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        sessions = m_sessions;
+    }
+    std::vector<PersonInPlace> people;
+    for (const auto& s : sessions)
+        if (s->LoggedOn() && !place.empty() && m_stage->PlaceOf(s->Id()) == place) people.push_back({s->Id(), s->User()});
+    return people;
+}
+
 void GameServer::NoteCall(DWORD id, const std::vector<BYTE>& args)
 {
     {
@@ -1168,6 +1340,12 @@ bool GameServer::FindPlace(const std::string& code, std::string& address, unsign
         address = m_options.listenAddress;
         port = m_port;
         place = p;
+        return true;
+    }
+    if (m_state && RoomHeld(*m_state, code)) {
+        address = m_options.listenAddress;
+        port = m_port;
+        place = Place{code, 0, 0};
         return true;
     }
     if (m_options.registry.empty()) return false;

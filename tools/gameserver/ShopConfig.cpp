@@ -51,6 +51,18 @@ bool ReadShopConfigLine(const std::vector<std::string>& words, Options& options,
             ok = Whole(w.substr(6), s.price, 0x7FFFFFFF);
         } else if (w.rfind("durability=", 0) == 0) {
             ok = Real(w.substr(11), s.durability);
+        } else if (w.rfind("level=", 0) == 0) {
+            ok = Whole(w.substr(6), s.level, 0x7FFFFFFF);
+        } else if (w.rfind("set=", 0) == 0) {
+            std::int64_t set = 0;
+            ok = Whole(w.substr(4), set, 0xFFFFFFFFll);
+            s.setId = static_cast<DWORD>(set);
+        } else if (w.rfind("flower=", 0) == 0) {
+            // Flower kinds are signed bytes.
+            const std::string v = w.substr(7);
+            const bool negative = !v.empty() && v[0] == '-';
+            ok = Whole(negative ? v.substr(1) : v, s.flower, 128) && (negative || s.flower <= 127);
+            if (negative) s.flower = -s.flower;
         }
         if (!ok) {
             error = "bad shop option " + w;

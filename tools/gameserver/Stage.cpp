@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "CoreState.h"
 #include "FurnitureState.h"
@@ -12,6 +13,7 @@
 #include "InventoryState.h"
 #include "PlayerState.h"
 #include "RoomItemState.h"
+#include "StorageState.h"
 #include "VaseState.h"
 #include "gameserver/GameServer.h"
 #include "radedoziraze/EOClientBase.h"
@@ -291,11 +293,13 @@ std::unique_ptr<Stage::Player> Stage::MakePlayer(SSMACHINEID connection, const s
     const C3DVector start{avatar.x, avatar.y, avatar.z}, still{};
     cast->m_position.dr.SetByRemote(&start, &still);
 
+    const std::set<std::int64_t> stored = StoredItemsOf(m_state, account);
     for (const CarriedItem& item : CarriedItemsOf(m_state, account)) {
         std::unique_ptr<CReplicatedObject> object = MakeItem(m_state, item, account);
         if (!object) continue;
         const EOOBJECTID id = MakeObjectId(kItemIdBase + static_cast<DWORD>(item.id));
-        priv->m_inventory.value.Add(id);
+        // An item in a storage furniture is the user's but not in its inventory.
+        if (!stored.count(item.id)) priv->m_inventory.value.Add(id);
         if (item.slot >= 0 && item.slot < kDressSlots) {
             priv->m_wearingItemCodes.value[static_cast<size_t>(item.slot)] = ItemCode(item.id);
             cast->m_wearingItemTypes.value[static_cast<size_t>(item.slot)] = static_cast<LONG>(item.templateId);
@@ -511,6 +515,26 @@ void Stage::SetPublicInformation(SSMACHINEID connection, const std::string& text
 
 void Stage::ClearPublicInformation(SSMACHINEID connection) { SetPublicInformation(connection, std::string()); }
 
+void Stage::SetAvatarStatus(SSMACHINEID connection, DWORD flags)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    Player* player = Find(connection);
+    if (!player || player->cast->m_avatarStatusFlags.value == flags) return;
+    player->cast->m_avatarStatusFlags.value = flags;
+    const std::vector<int> member{WireIndex(player->cast->Table(), "AvatarStatusFlags")};
+    RelayCast(*player, member, true);
+    Send(connection, UpdateMessage(*player->cast, player->castId, member), true);
+}
+
+void Stage::SetSkillUses(SSMACHINEID connection, const std::vector<LONG>& uses)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    Player* player = Find(connection);
+    if (!player || player->priv->m_noofAffordableskills.value == uses) return;
+    player->priv->m_noofAffordableskills.value = uses;
+    SendPrivUpdate(*player, {WireIndex(player->priv->Table(), "noofAffordableskills")});
+}
+
 int Stage::DroppedUpdates() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -559,6 +583,7 @@ void Stage::AddFurnitureLocked(Place& place, const std::string& code)
         const VaseFlowers flowers = VaseFlowersOf(m_state, r.id);
         f->m_flowerTypeInVase.value = flowers.type;
         f->m_noofFlowersInVase.value = flowers.count;
+        for (std::int64_t item : StoredIn(m_state, r.id)) f->m_contained.value.AddTail(MakeObjectId(kItemIdBase + static_cast<DWORD>(item)));
         const EOOBJECTID id = MakeObjectId(kFurnitureIdBase + static_cast<DWORD>(r.id));
         place.furnitureRows[id] = r.id;
         place.furniture[id] = std::move(f);
@@ -612,6 +637,10 @@ bool Stage::ChangeFurniture(const std::string& code, EOOBJECTID id, const Furnit
     if (change.appearance) {
         f.m_appearance.value = *change.appearance;
         members.push_back(index(&nm::appearance));
+    }
+    if (change.contained) {
+        f.m_contained.value = *change.contained;
+        members.push_back(index(&nm::contained));
     }
     if (change.owner || change.durability) {
         if (change.owner) {
@@ -721,6 +750,7 @@ void Stage::SyncInventory(const std::string& account)
     for (auto& [connection, player] : m_players) {
         if (player->account != account) continue;
         const std::vector<CarriedItem> now = CarriedItemsOf(m_state, account);
+        const std::set<std::int64_t> stored = StoredItemsOf(m_state, account);
         std::vector<int> privMembers;
         // Items the store no longer gives the account go from the client.
         for (auto it = player->itemRows.begin(); it != player->itemRows.end();) {
@@ -740,6 +770,13 @@ void Stage::SyncInventory(const std::string& account)
         for (const CarriedItem& item : now) {
             const EOOBJECTID id = MakeObjectId(kItemIdBase + static_cast<DWORD>(item.id));
             const auto held = player->items.find(id);
+            // Into a storage furniture and back.
+            if (held != player->items.end() && stored.count(item.id) != 0 && player->priv->m_inventory.value.Remove(id))
+                privMembers = {WireIndex(player->priv->Table(), "inventory")};
+            if (held != player->items.end() && stored.count(item.id) == 0 && !player->priv->m_inventory.value.Find(id)) {
+                player->priv->m_inventory.value.Add(id);
+                privMembers = {WireIndex(player->priv->Table(), "inventory")};
+            }
             if (held != player->items.end()) {
                 // A repaired item's durability.
                 if (auto* r = dynamic_cast<CItemRecord*>(held->second.get())) {
@@ -753,7 +790,7 @@ void Stage::SyncInventory(const std::string& account)
             }
             std::unique_ptr<CReplicatedObject> object = MakeItem(m_state, item, account);
             if (!object) continue;
-            player->priv->m_inventory.value.Add(id);
+            if (!stored.count(item.id)) player->priv->m_inventory.value.Add(id);
             player->itemRows[id] = item.id;
             player->itemTemplates[id] = item.templateId;
             Send(connection, CreateMessage(*object, connection, CEOClient::collWorld, id), true);
@@ -784,6 +821,19 @@ void Stage::SyncInventory(const std::string& account)
         if (player->priv->m_level.value != level) {
             player->priv->m_level.value = level;
             privMembers.push_back(WireIndex(player->priv->Table(), "level"));
+        }
+        // The four flower counts.
+        const std::vector<LONG> flowers = AvatarOf(m_state, account).value_or(AvatarRecord{}).flowers;
+        PlayerPrivData& priv = *player->priv;
+        const std::pair<LONG*, const char*> held[] = {{&priv.m_noofAffordableFlower0s.value, "noofAffordableFlower0s"},
+                                                      {&priv.m_noofAffordableFlower1s.value, "noofAffordableFlower1s"},
+                                                      {&priv.m_noofAffordableFlower2s.value, "noofAffordableFlower2s"},
+                                                      {&priv.m_noofAffordableFlower3s.value, "noofAffordableFlower3s"}};
+        for (size_t i = 0; i < 4; ++i) {
+            const LONG count = i < flowers.size() ? flowers[i] : 0;
+            if (*held[i].first == count) continue;
+            *held[i].first = count;
+            privMembers.push_back(WireIndex(priv.Table(), held[i].second));
         }
         if (!privMembers.empty()) SendPrivUpdate(*player, privMembers);
     }

@@ -3,9 +3,13 @@
 // since the panel shows as much of it as the window is wide.
 #include "HobbySample.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "SampleCreatureSounds.h"
 #include "SampleTextures.h"
 
 namespace sampledata {
@@ -69,7 +73,140 @@ constexpr SampleString kStrings[] = {
     {1054, "Fishing mode on"},
     {1055, "Fishing mode off"},
     {1057, "No room for the fish. Sell it for %d gold (%d%%)?"},
+    {349, "Pick a song, then play."},
+    {350, "The jukebox plays the songs"},
+    {351, "of the room it stands in."},
+    {352, "Stop ends the song"},
+    {353, "and brings the room's"},
+    {354, "own music back."},
+    {759, "Choose a kind of reading."},
+    {760, "Shuffle, then draw a card."},
+    {761, "Past and present"},
+    {762, "Love"},
+    {763, "Today"},
+    {919, "Select an avatar to send the reading to."},
+    {942, "%s has read your card."},
+    {943, "The reading went to %s."},
+    {944, "Read the card; edit the text and send it."},
+    {945, "A tarot card for you."},
+    {946, "Mind your words."},
+    {896, "The Fool"},
+    {897, "The Magician"},
+    {898, "The High Priestess"},
+    {899, "The Empress"},
+    {900, "The Emperor"},
+    {901, "The Hierophant"},
+    {902, "The Lovers"},
+    {903, "The Chariot"},
+    {904, "Strength"},
+    {905, "The Hermit"},
+    {906, "Wheel of Fortune"},
+    {907, "Justice"},
+    {908, "The Hanged Man"},
+    {909, "Death"},
+    {910, "Temperance"},
+    {911, "The Devil"},
+    {912, "The Tower"},
+    {913, "The Star"},
+    {914, "The Moon"},
+    {915, "The Sun"},
+    {916, "Judgement"},
+    {917, "The World"},
 };
+
+struct NamedSkin {
+    std::string file;
+    int width, height;
+    std::uint32_t fill, rim;
+};
+
+// Every picture: the table above, then the tarot boxes', the instruments' and the
+// jukebox's, listed by name groups since many share a size.
+std::vector<NamedSkin> AllSkins()
+{
+    std::vector<NamedSkin> out;
+    for (const Skin& s : kSkins) out.push_back({s.file, s.width, s.height, s.fill, s.rim});
+    const auto gif = [&](const std::string& name, int w, int h, std::uint32_t fill, std::uint32_t rim) {
+        out.push_back({name + ".gif", w, h, fill, rim});
+    };
+    // A button's normal, pressed and (with d) disabled pictures.
+    const auto button = [&](const std::string& name, int w, int h, std::uint32_t fill, bool d) {
+        gif(name, w, h, fill, 0x15344c);
+        gif(name + "_", w, h, fill | 0x404040, 0x15344c);
+        if (d) gif(name + "_d", w, h, 0x909090, 0x606060);
+    };
+    // Tarot.
+    gif("taro_header", 328, 25, 0x15344c, 0x0a1a26);
+    gif("taro_x", 15, 15, 0xc04040, 0x601010);
+    gif("taro_left", 9, 249, 0x7ca4b4, 0x44535c);
+    gif("taro_right", 9, 249, 0x7ca4b4, 0x44535c);
+    gif("taro_bottom", 328, 7, 0x7ca4b4, 0x44535c);
+    for (std::uint32_t i = 1; i <= 3; ++i) button("taro_intro_btn" + std::to_string(i), 68, 68, 0x3050a0 + 0x200000 * i, false);
+    gif("taro_introback", 310, 173, 0xcdecf6, 0x97cadb);
+    for (std::uint32_t i = 0; i < 5; ++i) gif("taro_main_ani" + std::to_string(i), 111, 44, 0x604080 + 0x100010 * i, 0x302040);
+    for (const char* b : {"mix", "result", "retry", "view", "send", "next"}) button(std::string("taro_main_") + b, 55, 16, 0x5b7487, true);
+    for (const char* b : {"first", "edit"}) button(std::string("taro_main_") + b, 55, 16, 0x5b7487, false);
+    button("taro_recv_end", 55, 16, 0x5b7487, true);
+    gif("taro_table_intro_header", 208, 25, 0x15344c, 0x0a1a26);
+    gif("taro_table_main_header", 443, 25, 0x15344c, 0x0a1a26);
+    gif("taro_table_intro_left", 9, 97, 0x7ca4b4, 0x44535c);
+    gif("taro_table_intro_right", 9, 97, 0x7ca4b4, 0x44535c);
+    gif("taro_table_intro_bottom", 208, 7, 0x7ca4b4, 0x44535c);
+    button("taro_table_intro_btn1", 112, 40, 0x3070a0, false);
+    button("taro_table_intro_btn2", 112, 40, 0x30a070, false);
+    gif("taro_table_main_left", 9, 249, 0x7ca4b4, 0x44535c);
+    gif("taro_table_main_right", 9, 249, 0x7ca4b4, 0x44535c);
+    gif("taro_table_main_bottom", 443, 7, 0x7ca4b4, 0x44535c);
+    gif("taro_main_plate", 98, 66, 0x604080, 0x302040);
+    button("taro_table_main_mix", 60, 16, 0x5b7487, true);
+    button("taro_table_main_arrange", 60, 16, 0x5b7487, true);
+    button("taro_table_card", 20, 34, 0xe0d0a0, true);
+    button("taro_table_send_one", 105, 21, 0x5b7487, true);
+    button("taro_table_send_all", 105, 21, 0x5b7487, true);
+    out.push_back({"tarocard_back.jpg", 120, 240, 0x402060, 0xe0c060});
+    for (std::uint32_t c = 0; c < 22; ++c) {
+        out.push_back({"tarocard" + std::to_string(c) + ".jpg", 120, 240, 0xf0e0b0 - c * 0x0a0604, 0x604020});
+        out.push_back({"tarocard" + std::to_string(c) + "_b.jpg", 120, 240, 0xb0e0f0 - c * 0x0a0604, 0x204060});
+    }
+    // The piano and the organ.
+    gif("PianoForte1", 426, 1, 0x402010, 0x402010);
+    gif("PianoForte21", 27, 31, 0x603018, 0x301008);
+    gif("PianoForte22", 372, 31, 0x603018, 0x301008);
+    gif("PianoForte23", 27, 31, 0x603018, 0x301008);
+    gif("PianoForte3", 426, 8, 0x502810, 0x301008);
+    gif("PianoForte41", 18, 105, 0x502810, 0x301008);
+    gif("PianoForte42", 18, 105, 0x502810, 0x301008);
+    gif("PianoForte5", 426, 8, 0x502810, 0x301008);
+    gif("instrumentClose", 15, 15, 0xc04040, 0x601010);
+    button("instrumentPrimary", 15, 15, 0x40c040, false);
+    button("instrumentAlternative", 15, 15, 0x4040c0, false);
+    button("ivory0", 18, 105, 0xf8f4e8, false);
+    button("ivory1", 19, 105, 0xf8f4e8, false);
+    gif("ebony", 10, 70, 0x181818, 0x000000);
+    gif("ebony_", 10, 70, 0x484848, 0x000000);
+    // The jukebox.
+    gif("audiobox_head", 231, 24, 0x2d4892, 0x00135c);
+    gif("audioboxunder1", 231, 4, 0x757557, 0x3a3a2b);
+    gif("audioboxunder21", 82, 20, 0x757557, 0x3a3a2b);
+    button("audioboxunder22", 30, 20, 0x40a040, false);
+    gif("audioboxunder23", 7, 20, 0x757557, 0x3a3a2b);
+    button("audioboxunder24", 30, 20, 0xa04040, false);
+    gif("audioboxunder25", 82, 20, 0x757557, 0x3a3a2b);
+    gif("audioboxunder3", 231, 6, 0x757557, 0x3a3a2b);
+    gif("menubox_ad1", 223, 34, 0xe8f0d8, 0x8cb9c8);
+    // The flower card and the cook box.
+    gif("flower_rec_head", 337, 22, 0x2c3e15, 0x16200a);
+    gif("flower_rec_close", 15, 15, 0xc04040, 0x601010);
+    out.push_back({"flower_rec_body.jpg", 337, 61, 0xd8ecc0, 0x2c3e15});
+    gif("cookboxunder1", 205, 4, 0x6c6c6c, 0x363636);
+    gif("cookboxunder21", 90, 20, 0x6c6c6c, 0x363636);
+    button("cookboxunder22", 62, 20, 0xc08040, false);
+    gif("cookboxunder23", 5, 20, 0x6c6c6c, 0x363636);
+    button("cookboxunder24", 39, 20, 0x8080c0, false);
+    gif("cookboxunder25", 9, 20, 0x6c6c6c, 0x363636);
+    gif("cookboxunder3", 205, 6, 0x6c6c6c, 0x363636);
+    return out;
+}
 
 } // namespace
 
@@ -78,18 +215,45 @@ std::span<const SampleString> HobbySampleStrings() { return kStrings; }
 std::vector<std::string> HobbySamplePictureNames()
 {
     std::vector<std::string> names;
-    for (const Skin& s : kSkins) {
-        const std::string file = s.file;
-        names.push_back(file.substr(0, file.rfind('.')));
-    }
+    for (const NamedSkin& s : AllSkins()) names.push_back(s.file.substr(0, s.file.rfind('.')));
     return names;
 }
 
 bool WriteHobbySkins(const std::filesystem::path& folder, std::string* error)
 {
-    for (const Skin& s : kSkins)
-        if (!WriteTexture(folder, std::string("Interface/") + s.file, Framed(s.width, s.height, s.fill, s.rim), error))
+    for (const NamedSkin& s : AllSkins())
+        if (!WriteTexture(folder, "Interface/" + s.file, Framed(s.width, s.height, s.fill, s.rim), error))
             return false;
+    return true;
+}
+
+std::string NoteSoundName(int id)
+{
+    if (id < 99 || id > 242) return {};
+    static constexpr unsigned kRunStarts[4] = {0x0130, 0x01B0, 0x1030, 0x10B0};
+    char name[16];
+    std::snprintf(name, sizeof name, "S_GM%04X", kRunStarts[(id - 99) / 36] + static_cast<unsigned>((id - 99) % 36));
+    return name;
+}
+
+bool WriteHobbySounds(const std::filesystem::path& folder, std::string* error)
+{
+    constexpr std::uint32_t kRate = 11025;
+    constexpr double kPi = 3.14159265358979;
+    for (int id = 99; id <= 242; ++id) {
+        const int run = (id - 99) / 36;
+        const double pitch = 130.81 * std::pow(2.0, ((id - 99) % 36) / 12.0);
+        const bool organ = run >= 2, second = run % 2 == 1;
+        std::vector<std::int16_t> s(kRate / 4);
+        for (size_t i = 0; i < s.size(); ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            const double envelope = organ ? std::min(1.0, (0.25 - t) * 40) : std::exp(-t * 12);
+            double wave = std::sin(2 * kPi * pitch * t) + (second ? 0.5 : 0.25) * std::sin(4 * kPi * pitch * t);
+            if (organ) wave += 0.3 * std::sin(6 * kPi * pitch * t);
+            s[i] = static_cast<std::int16_t>(5000.0 * envelope * wave);
+        }
+        if (!WriteBytes(folder / "wav" / (NoteSoundName(id) + ".wav"), WaveFile(s, kRate), error)) return false;
+    }
     return true;
 }
 

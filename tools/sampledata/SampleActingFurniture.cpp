@@ -171,6 +171,12 @@ std::vector<SampleRecordBytes> ActingFurnitureRecords()
         w.u8(3).str("song01").str("Morning").str("song02").str("Evening").str("song03").str("Night");
         out.push_back(End(w));
     }
+    {
+        // The organ: an instrument whose keys play the organ's sounds.
+        Writer w = Furniture(86, "organ", 1);
+        w.seats({{0, 20}});
+        out.push_back(End(w, 38));
+    }
     return out;
 }
 

@@ -23,6 +23,9 @@
 #include "HobbySample.h"
 #include "InventorySample.h"
 #include "SampleActingFurniture.h"
+#include "EstateSample.h"
+#include "ShopSample.h"
+#include "SocialSample.h"
 
 #include <cstdio>
 #include <fstream>
@@ -107,6 +110,10 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteInventorySkins,
         WriteStudioWorldSample,
         WriteHobbySkins,
+        WriteHobbySounds,
+        WriteEstateSkins,
+        WriteShopSkins,
+        WriteSocialSample,
     };
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;

@@ -326,6 +326,28 @@ std::vector<Record> ItemFile()
                      n.icons.insert("Interface\\worm.gif");
                      n.icons.insert("Interface\\worm_box.jpg");
                  }});
+    // The starter rod (free, level 1, every one of the 22 bait kinds) and a dearer rod
+    // of a higher level that takes its place once the avatar reaches that level.
+    const auto rod = [&](const char* name, float price, int level, std::vector<float> baits) {
+        r.push_back({44, name, [name, price, level, baits](Out& o, Needs& n, const std::string&) {
+                         o.str(name).str("A fishing rod.").f32(100).f32(price).i16(level);
+                         for (int i = 0; i < 4; ++i) {
+                             o.str("rod" + std::to_string(i) + ".gif");
+                             n.icons.insert("Interface\\rod" + std::to_string(i) + ".gif");
+                         }
+                         o.str("rod.z").str("rod_line.z").f32(1).f32(0.5f).f32(2).f32(3).f32(4);
+                         o.f32(static_cast<float>(baits.size()));
+                         for (float b : baits) o.f32(b);
+                     }});
+    };
+    std::vector<float> everyBait;
+    for (int i = 0; i < 22; ++i) everyBait.push_back(static_cast<float>(0x2D0000 + i));
+    for (const char* bait : {"fly", "shrimp"})
+        r.push_back({45, bait, [bait](Out& o, Needs& n, const std::string&) {
+                         o.str(bait).str("Bait.").str("worm.gif").str("worm_box.jpg");
+                         n.icons.insert("Interface\\worm.gif");
+                         n.icons.insert("Interface\\worm_box.jpg");
+                     }});
     r.push_back(Particle(39, "sparkle", 48));
     r.push_back(Particle(40, "smoke", 40));
     r.push_back(Particle(41, "snowfall", 40));

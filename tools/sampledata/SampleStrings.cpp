@@ -11,9 +11,12 @@
 #include "FurnitureSampleStrings.h"
 #include "AvatarSample.h"
 #include "HandPhoneSample.h"
+#include "SocialSample.h"
 #include "HobbySample.h"
 #include "InventorySample.h"
 #include "TradeSample.h"
+#include "EstateSample.h"
+#include "ShopSample.h"
 
 namespace sampledata {
 
@@ -48,6 +51,9 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
         InventorySampleStrings,
         TradeSampleStrings,
         HobbySampleStrings,
+        EstateSampleStrings,
+        ShopSampleStrings,
+        SocialSampleStrings,
     };
     return kTables;
 }

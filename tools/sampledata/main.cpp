@@ -8,9 +8,12 @@
 
 #include "SampleFiles.h"
 #include "SampleInstall.h"
+#include "EstateSample.h"
 #include "SampleFishing.h"
 #include "SampleRoom.h"
+#include "ShopSample.h"
 #include "SampleTravel.h"
+#include "SocialSample.h"
 #include "UpdateServerData.h"
 
 int main(int argc, char** argv)
@@ -58,8 +61,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "rhm-sampledata: %s\n", error.c_str());
         return 1;
     }
-    if (!serverConfig.empty() && !sampledata::WriteBytes(serverConfig, sampledata::TravelServerConfig() + sampledata::SampleRoomServerConfig() +
-                                                                    sampledata::SampleFishingServerConfig(), &error)) {
+    if (!serverConfig.empty() && !sampledata::WriteBytes(serverConfig, sampledata::TravelServerConfig() + sampledata::SampleRoomServerConfig() + sampledata::EstateServerConfig() + sampledata::ShopServerConfig() + sampledata::SampleFishingServerConfig() + sampledata::SocialServerConfig(), &error)) {
         std::fprintf(stderr, "rhm-sampledata: %s\n", error.c_str());
         return 1;
     }

@@ -305,7 +305,7 @@ void CButterfly::LeaveFlock(CButterfly* who)
     who->ClearFlockLinks();
 }
 
-void CButterfly::OnKilled()
+void CButterfly::OnKilled(CYBaseObject*, LONG)
 {
     for (CButterfly* m = leader; m; m = m->nextMember) m->alarmTime = Now() + 15.0f;
     if (leader) leader->LeaveFlock(this);

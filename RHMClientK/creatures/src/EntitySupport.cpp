@@ -73,6 +73,10 @@ void y_set_move_direction(CYEntityRecord& record)
     record.angles = {};
 }
 
+namespace {
+CYBaseObject* g_lastTraceHit = nullptr; // compared, never followed
+} // namespace
+
 void TraceSegment(const Vec3& start, const Vec3& end, int, CYBaseObject* ignore, TraceQuery& result)
 {
     InitTraceResult(result);
@@ -84,6 +88,14 @@ void TraceSegment(const Vec3& start, const Vec3& end, int, CYBaseObject* ignore,
     result.bounds.max = {std::max(start.x, end.x), std::max(start.y, end.y), std::max(start.z, end.z)};
     CreatureWorld().TraceTest(result);
     if (!result.hitObject) result.nearest = 1.0f;
+    g_lastTraceHit = result.hitObject;
+}
+
+CYBaseObject* LastTraceHitObject() { return g_lastTraceHit; }
+
+void ForgetTraceHit(const CYBaseObject* gone)
+{
+    if (g_lastTraceHit == gone) g_lastTraceHit = nullptr;
 }
 
 void TraceBox(const Vec3& start, const Vec3& end, int flag, int, CYBaseObject* ignore, TraceQuery& result)

@@ -481,11 +481,17 @@ int CNodeGraph::Search(LONG from, LONG to, int hull, LONG)
     const int bit = HullBit(hull);
     for (GraphNode& n : nodes) n.distance = -1, n.previous = -1;
     nodes[static_cast<size_t>(from)].distance = 0;
-    NodeQueue queue;
-    queue.Insert(from, 0);
-    while (queue.Count() > 0) {
-        float d = 0;
-        const LONG at = queue.Pop(d);
+    // The search's own heap holds every entry it is given (at most one per link and
+    // the start): a bounded queue would drop nodes of a wide graph and lose paths.
+    using Entry = std::pair<float, LONG>;
+    std::vector<Entry> queue;
+    queue.reserve(links.size() + 1);
+    const auto later = [](const Entry& a, const Entry& b) { return a.first > b.first; };
+    queue.emplace_back(0.0f, from);
+    while (!queue.empty()) {
+        std::pop_heap(queue.begin(), queue.end(), later);
+        const LONG at = queue.back().second;
+        queue.pop_back();
         if (at == to) break;
         const GraphNode& n = nodes[static_cast<size_t>(at)];
         for (LONG k = 0; k < n.linkCount; ++k) {
@@ -498,7 +504,8 @@ int CNodeGraph::Search(LONG from, LONG to, int hull, LONG)
             if (dest.distance < -0.5f || dest.distance > nd + 0.001f) {
                 dest.distance = nd;
                 dest.previous = at;
-                queue.Insert(l.destination, nd);
+                queue.emplace_back(nd, l.destination);
+                std::push_heap(queue.begin(), queue.end(), later);
             }
         }
     }

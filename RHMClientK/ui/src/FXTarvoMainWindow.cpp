@@ -26,6 +26,7 @@
 #include "ui/FXOptionBox.h"
 #include "ui/FishBoxHost.h"
 #include "ui/FXFishLogBox.h"
+#include "ui/MainWindowHobbies.h"
 #include "ui/MainWindowFlowers.h"
 #include "ui/FXFishBox.h"
 #include "ui/MainWindowChat.h"
@@ -208,6 +209,7 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
         buildTips();
         buildHandPhone();
         buildItemBoxes();
+        buildEstateBoxes();
     }
     buildTopBar();
     buildBoxes();
@@ -230,6 +232,13 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
     m_fishBoxHost = std::make_unique<CFishBoxHost>();
     SetFishingHost(m_fishBoxHost.get());
     buildFishBox();
+    // The flower box is the window's own: its place and the bar's flower button.
+    if (m_flowerBox && !m_dialogTable[kPlaceFlowerBox]) m_dialogTable[kPlaceFlowerBox] = m_flowerBox;
+    if (m_flowerBarButton && !m_flowerBarButton->getTarget()) m_flowerBarButton->setTarget(m_dialogTable[kPlaceFlowerBox]);
+    m_hobbies = std::make_unique<CMainWindowHobbies>(*this, m_app);
+    for (const auto& [place, box] : m_hobbies->DialogPlaces())
+        if (!m_dialogTable[static_cast<std::size_t>(place)]) m_dialogTable[static_cast<std::size_t>(place)] = box;
+    if (m_app) buildSocialBoxes();
 }
 
 FXTarvoMainWindow::~FXTarvoMainWindow()
@@ -247,7 +256,12 @@ FXTarvoMainWindow::~FXTarvoMainWindow()
     if (m_fishBoxHost) m_fishBoxHost->SetBox(nullptr);
     delete m_fishBox;
     delete m_fishLogBox;
+    if (m_dialogTable[kPlaceFlowerBox] == m_flowerBox) m_dialogTable[kPlaceFlowerBox] = nullptr;
     delete m_flowerBox;
+    for (const auto& [place, box] : m_hobbies ? m_hobbies->DialogPlaces() : std::vector<std::pair<int, FXWindow*>>{})
+        if (m_dialogTable[static_cast<std::size_t>(place)] == box) m_dialogTable[static_cast<std::size_t>(place)] = nullptr;
+    m_hobbies.reset();
+    destroySocialBoxes();
     GetItemListMarks() = ItemListMarks{};
     if (m_knockBox && m_knockBox->shown()) m_knockBox->hide();
     // Visitors still waiting are refused: the room's owner is leaving.
@@ -271,6 +285,7 @@ FXTarvoMainWindow::~FXTarvoMainWindow()
     // The phone writes its messages' local copy as it goes.
     if (m_ownsHandPhone) delete m_handPhone;
     destroyItemBoxes();
+    destroyEstateBoxes();
     m_chat.reset();
     // The font the main window gave the application goes with it.
     if (m_ownFont && m_app && m_app->getNormalFont() == m_ownFont) m_app->setNormalFont(nullptr);
@@ -360,8 +375,8 @@ void FXTarvoMainWindow::buildTopBar()
     m_homeLightButton = BarButton(menu, "homelight_btn", "homelight_btn_", "homelight_btn_d", toggles(33),
                                   FXWindow::ID_TOGGLESHOWN, 186, 5, 31, 30, 674, 67, 18);
     m_homeLightButton->hide();
-    BarButton(menu, "flowerbox", "flowerbox_pr", "flowerbox_off", toggles(26), FXWindow::ID_TOGGLESHOWN, 217, 5, 31,
-              30, 669, 0, 0, kMainFlowerButtonType);
+    m_flowerBarButton = BarButton(menu, "flowerbox", "flowerbox_pr", "flowerbox_off", toggles(26), FXWindow::ID_TOGGLESHOWN,
+                                  217, 5, 31, 30, 669, 0, 0, kMainFlowerButtonType);
     BarButton(menu, "move_btn", "move_btn_", "move_btn_d", toggles(45), FXWindow::ID_TOGGLESHOWN, 248, 5, 31, 30,
               1048, 67, 18);
     BarPicture(m_topBar, "btn_right8", 533, 0, 30, kBarHeight);

@@ -6,6 +6,7 @@
 #include "app/SoundFrontEnd.h"
 #include "app/Strings.h"
 #include "core/DealCalls.h"
+#include "core/WorldCalls.h"
 #include "core/RHMClient.h"
 #include "objects/FlowerItems.h"
 #include "objects/ItemObject.h"
@@ -166,10 +167,11 @@ bool MainWindowDropGame::RemoveItemFromDealSession(CYItemObject* item)
     return item && g_client && rhmnet::SendRemoveItemFromDealSession(*g_client, item->eoInstanceId);
 }
 
-bool MainWindowDropGame::MoveItemIntoContainer(CYItemObject*, CYBaseObject*, DWORD& result)
+bool MainWindowDropGame::MoveItemIntoContainer(CYItemObject* item, CYBaseObject* container, DWORD& result)
 {
     result = 1;
-    return false;
+    return item && container && g_client &&
+           rhmnet::CallMoveItemIntoContainer(*g_client, item->eoInstanceId, container->eoInstanceId, result);
 }
 
 bool MainWindowDropGame::MoveItemIntoInventory(CYItemObject* item, DWORD& result)

@@ -18,6 +18,7 @@
 #include "objects/ObjectKinds.h"
 #include "objects/OtherPlayers.h"
 #include "tarvofox/FXFrame.h"
+#include "estate/FXEnvironmentInformationBox.h"
 #include "ui/FXFishBox.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowChat.h"
@@ -107,7 +108,11 @@ public:
     void SetWorldOwner(const std::string& owner) override { m_owner = owner; }
     void EnableEnvironmentForOwner(const std::string& owner) override
     {
-        fxwarning("the environment box is not built: its controls for %s wait\n", owner.c_str());
+        if (FXTarvoMainWindow* w = Window(); w && w->GetEnvironmentBox()) w->GetEnvironmentBox()->EnableForOwner(owner);
+    }
+    void PortalEnvironmentChanged() override
+    {
+        if (FXTarvoMainWindow* w = Window(); w && w->GetEnvironmentBox()) w->GetEnvironmentBox()->PortalEnvironmentChanged();
     }
     bool GetPlayerLocation(const std::string& user, std::string& place, C3DVector& position, DWORD& result) override
     {
@@ -131,7 +136,7 @@ public:
     }
     bool HasAvatar() override { return g_localCharacter != nullptr; }
     std::string AvatarName() override { return g_localCharacter ? g_localCharacter->LabelName() : std::string(); }
-    int AvatarLevel() override { return g_logonRecord.userLevel; }
+    int AvatarLevel() override { return g_localCharacter ? static_cast<int>(g_localCharacter->level) : 0; }
     int AvatarAction() override { return g_localCharacter ? g_localCharacter->currentAction : 0; }
     bool HoldingFishingRod() override { return g_localCharacter && g_localCharacter->IsHoldingFishRod(); }
     void RecastFishingRod(DWORD flags) override

@@ -67,6 +67,12 @@ RPCRESULT CMainWindowEvents::PortalOwnerUserChanged(SSMACHINEID, SSMACHINEID)
     return rhmrpc::RPC_OK;
 }
 
+RPCRESULT CMainWindowEvents::PortalEnvironmentChanged(SSMACHINEID, SSMACHINEID)
+{
+    m_host->PortalEnvironmentChanged();
+    return rhmrpc::RPC_OK;
+}
+
 RPCRESULT CMainWindowEvents::Purged(SSMACHINEID, SSMACHINEID)
 {
     m_host->Trace("Purged");

@@ -80,3 +80,8 @@ void CMainWindowFlowerHost::FlowerTemplate(int slot, std::string& name, LONG& fi
     name = t ? t->name.c_str() : "";
     field = t ? t->requiredLevel : 0;
 }
+
+void CMainWindowServicesUi::SetFlower(int index, LONG count)
+{
+    if (FXFlowerBox* box = m_window.GetFlowerBox()) box->SetFlower(index, static_cast<int>(count));
+}

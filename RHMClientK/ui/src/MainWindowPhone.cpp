@@ -1,6 +1,7 @@
 // The main window's hand phone: built once with it when no phone came from outside,
 // its calls over the client's connection, its boxes and sounds the game's.
 #include "ui/MainWindowPhone.h"
+#include "social/FXAvatarInfoBox.h"
 
 #include <cstring>
 
@@ -168,8 +169,16 @@ public:
     }
     std::string OwnNickname() override { return g_localCharacter ? g_localCharacter->LabelName() : std::string(); }
     void PlaySound(int id) override { PlaySoundId(id, 1.0f, false, false); }
-    // The avatar info box is not built: no avatar is shown.
-    bool ShownAvatar(std::string&, SSMACHINEID&) override { return false; }
+    // The avatar the profile box shows, as it stands now.
+    bool ShownAvatar(std::string& nickname, SSMACHINEID& owner) override
+    {
+        FXTarvoMainWindow* w = FXTarvoMainWindow::Instance();
+        SocialAvatar avatar;
+        if (!w || !w->GetProfileBox() || !w->GetProfileBox()->ShownAvatar(avatar)) return false;
+        nickname = avatar.nickname;
+        owner = avatar.machine;
+        return true;
+    }
     std::string AccountOfNickname(const std::string& nickname) override
     {
         for (const auto& [machine, character] : g_playerCharacters)

@@ -5,7 +5,6 @@
 #include <random>
 
 #include "app/GameContext.h"
-#include "app/LogonProcedure.h"
 #include "app/Strings.h"
 #include "app/WebPages.h"
 #include "chat/FXTipDialogs.h"
@@ -18,13 +17,17 @@ void SendConfirmLevelUpTip();
 
 namespace {
 
+constexpr std::size_t kBeginnerTipPlace = 43;
+constexpr std::size_t kLevelUpTipPlace = 44;
+
 class ClientTipHost : public chat::ITipHost {
 public:
     std::string UiString(int number) override { return GetUiString(number); }
     bool MainWindowExists() override { return GetGameContext()->mainWindow != nullptr; }
     bool HasLocalUser() override { return g_localCharacter != nullptr; }
     int AvatarBody() override { return g_localCharacter ? static_cast<int>(g_localCharacter->body) : 0; }
-    int AvatarLevel() override { return g_logonRecord.userLevel; }
+    // The level the game pass copies from the server's data for the avatar.
+    int AvatarLevel() override { return g_localCharacter ? static_cast<int>(g_localCharacter->level) : 0; }
     std::string AvatarName() override
     {
         if (!g_localCharacter) return std::string();
@@ -56,6 +59,10 @@ void FXTarvoMainWindow::buildTips()
     static ClientTipHost host;
     m_levelUpTip = new FXLevelUpTipDialog(m_app, host);
     m_beginnerTip = new FXBeginerTipDialog(m_app, host, m_levelUpTip, Draw);
+    // The tips take their places in the table unless a caller put its own there; the
+    // first paint opens the one in the beginner tip's place.
+    if (!m_dialogTable[kBeginnerTipPlace]) m_dialogTable[kBeginnerTipPlace] = m_beginnerTip;
+    if (!m_dialogTable[kLevelUpTipPlace]) m_dialogTable[kLevelUpTipPlace] = m_levelUpTip;
 }
 
 void FXTarvoMainWindow::ShowLevelUpTip(int level)

@@ -17,6 +17,7 @@ struct FishingAnswer {
     SHORT sizeClass = 0, fish = 0;
     float length = 0;
     SHORT strength = 0, castTime = 0, biteTime = 0, kind = 0, extra = 0;
+    DWORD skillFlags = 0; // told to a player waiting for a bite there (20137); 0: nothing
 };
 
 struct CaughtFish {

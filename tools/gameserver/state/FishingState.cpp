@@ -20,15 +20,18 @@ const SchemaStep kSteps[] = {
      "  price INTEGER NOT NULL, caught_at REAL NOT NULL);"
      "CREATE TABLE fishing_modes(account TEXT PRIMARY KEY, mode INTEGER NOT NULL);",
      nullptr},
+    // The result flags the place tells a player waiting for a bite (its fishing skill).
+    {"fishing skill flags", "ALTER TABLE fishing ADD COLUMN skill_flags INTEGER NOT NULL DEFAULT 0;", nullptr},
 };
 
 void Fill(GameState& state, const Options& config)
 {
     for (const FishingSeed& f : config.fishing)
         state
-            .Prepare("INSERT OR IGNORE INTO fishing(place, result, size_class, fish, length, strength, cast_time, bite_time, kind, extra)"
-                     " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .With(f.place, std::int64_t{f.result}, f.sizeClass, f.fish, double{f.length}, f.strength, f.castTime, f.biteTime, f.kind, f.extra)
+            .Prepare("INSERT OR IGNORE INTO fishing(place, result, size_class, fish, length, strength, cast_time, bite_time, kind, extra,"
+                     " skill_flags) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .With(f.place, std::int64_t{f.result}, f.sizeClass, f.fish, double{f.length}, f.strength, f.castTime, f.biteTime, f.kind, f.extra,
+                  std::int64_t{f.skillFlags})
             .Run();
 }
 
@@ -45,7 +48,8 @@ FishingAnswer FishingAnswerIn(GameState& state, const std::string& place)
     return state.Read([&] {
         FishingAnswer a;
         Statement s = state.Prepare(
-            "SELECT result, size_class, fish, length, strength, cast_time, bite_time, kind, extra FROM fishing WHERE place = ?");
+            "SELECT result, size_class, fish, length, strength, cast_time, bite_time, kind, extra, skill_flags FROM fishing"
+            " WHERE place = ?");
         if (!s.With(place).Step()) return a;
         a.result = static_cast<DWORD>(s.Int(0));
         a.sizeClass = static_cast<SHORT>(s.Int(1));
@@ -56,6 +60,7 @@ FishingAnswer FishingAnswerIn(GameState& state, const std::string& place)
         a.biteTime = static_cast<SHORT>(s.Int(6));
         a.kind = static_cast<SHORT>(s.Int(7));
         a.extra = static_cast<SHORT>(s.Int(8));
+        a.skillFlags = static_cast<DWORD>(s.Int(9));
         return a;
     });
 }

@@ -1,7 +1,9 @@
 #include "VaseState.h"
 
 #include <map>
+#include <vector>
 
+#include "StateLists.h"
 #include "gameserver/GameServer.h"
 
 namespace gameserver {
@@ -49,6 +51,36 @@ VaseFlowers VaseFlowersOf(GameState& state, std::int64_t furniture)
             v.count = static_cast<LONG>(s.Int(1));
         }
         return v;
+    });
+}
+
+bool ChangeFlowers(GameState& state, const std::string& account, int slot, LONG delta)
+{
+    if (slot < 0 || slot > 3) return false;
+    return state.Transaction([&] {
+        Statement s = state.Prepare("SELECT flowers FROM accounts WHERE id = ?");
+        if (!s.With(account).Step()) return false;
+        std::vector<LONG> counts = SplitNumbers<LONG>(s.Text(0));
+        counts.resize(4, 0);
+        const std::int64_t now = std::int64_t{counts[static_cast<size_t>(slot)]} + delta;
+        if (now < 0 || now > 0x7FFFFFFF) return false;
+        counts[static_cast<size_t>(slot)] = static_cast<LONG>(now);
+        state.Prepare("UPDATE accounts SET flowers = ? WHERE id = ?").With(JoinNumbers(counts), account).Run();
+        return true;
+    });
+}
+
+bool AddFlowerToVase(GameState& state, std::int64_t furniture, LONG kind)
+{
+    return state.Transaction([&] {
+        Statement s = state.Prepare("SELECT 1 FROM objects WHERE id = ? AND class = 1003");
+        if (!s.With(furniture).Step()) return false;
+        state
+            .Prepare("INSERT INTO vase_flowers(object, kind, count) VALUES(?1, ?2, 1) ON CONFLICT(object) DO UPDATE SET"
+                     " count = CASE WHEN kind = ?2 THEN count + 1 ELSE 1 END, kind = ?2")
+            .With(furniture, std::int64_t{kind})
+            .Run();
+        return true;
     });
 }
 

@@ -4,15 +4,11 @@
 // is not part of these classes yet: its slots answer the plain defaults.
 #pragma once
 
+#include "creatures/Brain.h"
 #include "creatures/CreatureWorld.h"
 #include "creatures/EntitySupport.h"
 #include "creatures/Vector.h"
 #include "objects/ItemObject.h"
-
-// Activities a model's sequences carry (the ones the ambient creatures use).
-enum Activity : LONG {
-    ACT_IDLE = 1, ACT_GUARD = 2, ACT_WALK_GX = 3, ACT_RUN_GX = 4, ACT_FLY = 5,
-};
 
 // An animated item that can be switched and can move or turn itself in a given time.
 class CBaseToggle : public KindOf<CYAnimatingItemObject, CLASS_TOGGLE> { RHM_ITEM_CLONE(CBaseToggle)
@@ -47,10 +43,15 @@ float AxisComponentDelta(DWORD flags, const Vec3& a, const Vec3& b);
 void SetAxisMoveDirection(DWORD flags, CYEntityRecord& record);
 
 // The base of every creature. Only construction, keys and ChangeActivity run for the
-// ambient creatures; the brain's fields start cleared and wait for it.
+// ambient creatures; a creature class that calls InitCreature gets the brain: senses,
+// enemies, schedules of tasks, routes, damage and death.
 class CBaseMonster : public KindOf<CBaseToggle, CLASS_MONSTER> { RHM_ITEM_CLONE(CBaseMonster)
 public:
     using KindOf::KindOf;
+    CBaseMonster(const CBaseMonster&) = default;
+    // Creatures whose brain runs let go of a creature that goes away.
+    ~CBaseMonster() override;
+    void Forget(CYBaseObject* gone);
     // "TriggerTarget" (text not kept) and "TriggerCondition" (decimal), exact case.
     bool SetKeyValue(const char* key, const char* value) override;
     bool GetKeyValue(const char* key, char* out) override;
@@ -67,6 +68,169 @@ public:
     void ChangeSequenceByName(const char* sequenceName);
     virtual void AdjustYawSpeed() {}
     virtual LONG RestActivity() { return ACT_IDLE; }
+    // The model has a sequence for the activity.
+    bool HasActivity(LONG activity) const { return PickSequenceForActivity(activity) >= 0; }
+
+    // ---- thinking cycle and state (MonsterThink.cpp) ----
+    virtual void InitCreature();
+    virtual void StartCreature();
+    virtual void BrainThink();
+    virtual void UpdateBrain();
+    virtual LONG DecideIdealState();
+    virtual DWORD MaskedConditions();
+    void OnAnimationEvent(const ModelEvent& event) override;
+    virtual void Talk(const char* text, float duration, float volume, float attenuation);
+    virtual void TalkScripted(const char* text, float duration, float volume, float attenuation) { Talk(text, duration, volume, attenuation); }
+    virtual void StopTalking();
+    virtual bool CanTalk() { return IsAlive(); }
+    virtual void OnScheduleSwitch() {}
+    virtual void BeforeScheduleHook() {}
+    virtual void RefreshWeapons() {}
+    virtual void SoundDeath() {}
+    virtual void SoundAlert() {}
+    virtual void SoundIdle() {}
+    virtual void SoundPain() {}
+    virtual void ReleaseFollow(LONG) {}
+    void RunSchedule();
+    void SwitchSchedule(const Schedule* next);
+    void ClearSchedule();
+    void AdvanceTask();
+    bool ScheduleStillValid() const;
+    DWORD InterruptingConditions() const;
+    const ScheduleTask* CurrentTask() const;
+    bool HasSchedule() const { return schedule != nullptr; }
+    bool TaskRunning() const { return taskStatus != TASK_COMPLETE && taskStatus != TASK_RUNNING_MOVEMENT; }
+    void FinishMovement();
+    void SetCreatureState(LONG state);
+    bool CheckTriggerCondition();
+    void PauseFoodSmell(float seconds);
+    bool FoodSmellAllowed() const;
+    void TaskComplete();
+    void TaskFail() { conditionBits |= COND_TASK_FAILED; }
+    // The think and use routines InitCreature installs.
+    void StartThink() { StartCreature(); }
+    void BrainThinkCallback() { BrainThink(); }
+    LONG AlertUse(LONG, LONG, LONG, LONG);
+
+    // ---- schedules and tasks (Schedules.cpp) ----
+    virtual const Schedule* ScheduleForType(LONG type);
+    virtual const Schedule* ChooseSchedule();
+    const Schedule* BaseChooseSchedule();
+    virtual const Schedule* LookupScheduleName(const char* name);
+    virtual void BeginTask(const ScheduleTask& task);
+    virtual void ContinueTask(const ScheduleTask& task);
+    virtual bool CanBusyIdle() { return false; }
+    virtual bool AcceptsHint(LONG) { return false; }
+    virtual void OnCaughtBite();
+    virtual void OnCaughtRelease();
+
+    // ---- senses, enemies and attitudes (MonsterSenses.cpp) ----
+    virtual LONG AttitudeTowards(CYBaseObject* other);
+    virtual void SurveyCreatures(float distance);
+    void HearingScan();
+    virtual bool UpdateEnemyState(CYBaseObject* currentEnemy);
+    bool UpdateEnemyMemory();
+    virtual CYBaseObject* PickVisibleEnemy();
+    void RememberEnemy(CYBaseObject* object, const Vector& position);
+    bool RecallEnemy();
+    void CheckAttacks(CYBaseObject* target, float distance);
+    virtual bool IsObjectInSight(CYBaseObject* object);
+    virtual bool IsPointInSight(const Vector& point);
+    virtual bool CanAttackFarA(float dot, float distance);
+    virtual bool CanAttackFarB(float dot, float distance);
+    virtual bool CanAttackNearA(float dot, float distance);
+    virtual bool CanAttackNearB(float dot, float distance);
+    virtual bool AttackChecksAllowed() { return (conditionBits & COND_SEE_ENEMY) && !(conditionBits & COND_ENEMY_TOOFAR); }
+    virtual DWORD HeardSoundKinds() { return 7; }
+    virtual float HearingScale() { return 1.0f; }
+    virtual LONG ClosestHeardSound();
+    virtual LONG ClosestScent();
+    float SoundMargin(LONG sound) const;
+    // The seen list of the last sight scan, the latest found first.
+    static constexpr int kMaxSeen = 100;
+    int SeenCount() const { return seenCount; }
+    CYBaseObject* Seen(int i) const { return i >= 0 && i < seenCount ? seen[i] : nullptr; }
+
+    // ---- movement and routes (MonsterRoutes.cpp) ----
+    bool GoToEnemy(LONG activity, float wait);
+    bool GoToTarget(LONG activity, float wait);
+    bool GoToPosition(LONG activity, float wait, const Vector& position);
+    bool GoToNode(LONG activity, float wait, const Vector& position);
+    void ClearRoute();
+    void ResetRoute();
+    bool RouteEmpty() const;
+    bool RebuildRoute();
+    bool PlanRoute(const Vector& goal, DWORD kind, CYBaseObject* target);
+    bool RouteToNode(const Vector& goal);
+    void InsertWaypoint(const Vector& position, DWORD kind);
+    void SimplifyRoute(CYBaseObject* target);
+    void AdvanceWaypoint(float distance);
+    virtual LONG TestLocalMove(const Vector& start, const Vector& end, CYBaseObject* target, float* distance);
+    virtual bool FindDetour(const Vector& start, const Vector& end, float distance, CYBaseObject* target, Vector& point);
+    virtual void FollowRoute(float interval);
+    virtual void ExecuteStep(CYBaseObject* target, const Vector& direction, float interval);
+    virtual bool WaypointReached(float distance) { return distance <= 8.0f; }
+    virtual void Halt() { idealActivity = RestActivity(); }
+    void FaceTowards(const Vector& point);
+    float YawToward(const Vector& direction) const;
+    float YawDifference() const;
+    bool IsFacingIdealYaw() const;
+    void PickTurnActivity();
+    virtual float TurnTowardIdealYaw(float speed);
+    virtual bool RouteNearTarget(const Vector& threat, const Vector& viewOffset, float minimum, float maximum);
+    virtual bool FindCoverNode(const Vector& threat, const Vector& viewOffset, float minimum, float maximum);
+    bool FindSidewaysCover(const Vector& threat, const Vector& viewOffset);
+    LONG FindHintSpotNode();
+    virtual bool IsCoverUsable(const Vector&) { return true; }
+    virtual float CoverSearchRadius() { return 784.0f; }
+    virtual Vector GetWeaponOrigin();
+    // The creature's forward and side vectors from its angles.
+    Vector Forward() const;
+    Vector Side() const;
+    Vector Origin() const { return {entity->origin.x, entity->origin.y, entity->origin.z}; }
+
+    // ---- damage, death and gibs (MonsterDamage.cpp) ----
+    virtual LONG ApplyDamage(CYBaseObject* inflictor, CYBaseObject* attacker, float amount, DWORD kinds);
+    virtual LONG AddHealth(float amount, DWORD kinds);
+    virtual void OnKilled(CYBaseObject* attacker, LONG gibMode);
+    virtual bool CorpseFades() const { return (spawnFlags & 0x200) || ownerObject != nullptr; }
+    virtual void InitCorpse();
+    virtual void BecomeCorpse();
+    virtual LONG ChooseDeathActivity();
+    virtual void BurstIntoGibs();
+    virtual bool UsesFleshGibs() const;
+    virtual bool UsesAlienGibs() const;
+    virtual void FadeAway();
+    LONG DamageCorpse(CYBaseObject* attacker, float amount, DWORD kinds);
+    bool ShouldGib(LONG gibMode) const;
+    void GibOrCorpse();
+    LONG FlinchActivity();
+    void StartFade();
+    void FadeThink();
+    void CorpseThink();
+    // The dying task's run: once the death sequence has ended the body lies still.
+    void RunDying();
+    bool CorpseIsFlat();
+    virtual void OnOwnedCreatureKilled(CYEntityRecord&) {}
+    // The direction the last attack came from: nothing in the client sets it.
+    static Vector AttackDirection() { return attackDirection; }
+    static Vector attackDirection;
+    // The object removes itself from the world after the delay (its think).
+    void ScheduleRemoval(float delay);
+    void RemoveSelfThink();
+    // Attacks on others (MonsterAttacks.cpp).
+    float DamagePush(float damage) const;
+    Vector AimDirection(const Vector& source);
+    CYBaseObject* DropCarriedItem(const char* className, const Vector& position, const Vector& angles);
+    void DamageInRadius(const Vector& source, CYBaseObject* inflictor, CYBaseObject* attacker, float damage, float radius,
+                        LONG ignoredKind, DWORD kinds);
+    void ShootBullets(int count, const Vector& source, const Vector& direction, const Vector& spread, float distance,
+                      int tracerInterval, float damage, CYBaseObject* attacker);
+    int BleedAlongTrace(int count, float spread, const TraceQuery& trace, const Vector& direction);
+    CYBaseObject* HullAttack(float distance, float damage, DWORD kinds);
+    // The scripted sequence's hold on the creature (MonsterScript.cpp).
+    virtual bool AcceptsScript(bool disregardState, LONG interruptLevel);
+    bool CancelScript();
 
     DWORD conditionBits = 0;
     CYBaseObject* enemy = nullptr;
@@ -82,7 +246,7 @@ public:
     LONG creatureState = 0;
     LONG idealCreatureState = 0;
     LONG taskStatus = 0;
-    const void* schedule = nullptr;
+    const Schedule* schedule = nullptr;
     LONG scheduleStep = 0;
     struct Waypoint {
         Vector position;
@@ -110,8 +274,52 @@ public:
     LONG triggerTarget = 0;
     Vector weaponOffset;
     LONG scriptPhase = 0;
-    CYBaseObject* script = nullptr;
+    ICreatureScript* script = nullptr; // not owned
+
+    // Record values only a creature with a brain reads or writes; they are kept here
+    // so that the record every scene object carries stays as it is.
+    float idealYaw = 0;    // degrees
+    float yawSpeed = 0;    // degrees per tenth of a second
+    DWORD spawnFlags = 0;  // 1 wait for the player to see it, 4, 0x10 blind, 0x200 fade the corpse
+    LONG renderMode = 0;
+    float renderAmount = 0;
+    LONG renderFx = 0;
+    LONG target = 0;                      // string-pool offset of the goal's name; 0 none
+    CYBaseObject* ownerObject = nullptr;  // the object that made the creature; not owned
+    CYBaseObject* goalObject = nullptr;   // path corner or script spot; not owned
+    float damageTaken = 0;
+
+private:
+    CYBaseObject* seen[kMaxSeen] = {};
+    int seenCount = 0;
 };
+
+// Hands a think, use or animation callback of a creature class to the object's
+// callback slots.
+template <class T>
+CYBaseObject::ThinkFn CreatureThink(void (T::*fn)())
+{
+    return static_cast<CYBaseObject::ThinkFn>(fn);
+}
+
+// A gib piece: a copy of the item template 0x390000 set to bounce; null (and a
+// warning) when the item data hold no such template.
+inline constexpr LONG kGibTemplate = 0x390000;
+CYItemObject* MakeGib(const char* modelName);
+// A gib's speed is capped at 1500.
+Vector ClampGibVelocity(const Vector& velocity);
+
+// What every object answers the brain: its eye point, whether a creature's eye can
+// see it, its spawn flags (0 for anything but a creature).
+Vector EyePointOf(CYBaseObject& object);
+bool CanSeeObject(CYBaseObject& viewer, CYBaseObject& object);
+DWORD SpawnFlagsOf(CYBaseObject& object);
+
+// The attitude table: (kind A, kind B, attitude) rows; a pair not in it has 0.
+struct AttitudeRow {
+    LONG kindA, kindB, attitude;
+};
+inline constexpr AttitudeRow kAttitudes[] = {{CLASS_FROG, CLASS_FROG, 1}, {CLASS_FROG, CLASS_PLAYER, 1}};
 
 // The flying ambient creature and the base of the ground ones: a think chain picks a
 // step that runs every 0.1 s while it is in view.
@@ -130,7 +338,7 @@ public:
     void StepThink() { FlightStep(); }
     void DivingStep();
     void FallThink();
-    void OnKilled();
+    void OnKilled(CYBaseObject* attacker, LONG gibMode) override;
     void UpdateAttitude();
     void AvoidFlockMates();
     void AddFlockMember(CButterfly* member);

@@ -34,6 +34,10 @@ void y_set_move_direction(CYEntityRecord& record);
 void TraceSegment(const Vec3& start, const Vec3& end, int flag, CYBaseObject* ignore, TraceQuery& result);
 void TraceBox(const Vec3& start, const Vec3& end, int flag, int hull, CYBaseObject* ignore, TraceQuery& result);
 void y_get_last_trace(TraceQuery& result);
+// The object the last segment or box trace hit; null when it hit nothing.
+CYBaseObject* LastTraceHitObject();
+// An object that goes away is no longer the last hit.
+void ForgetTraceHit(const CYBaseObject* gone);
 
 // ---- bounds and origin (removal: RemoveEntity) ----
 void SetEntityBounds(CYEntityRecord& record, const Vec3& mins, const Vec3& maxs);

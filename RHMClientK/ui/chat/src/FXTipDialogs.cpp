@@ -48,6 +48,13 @@ FXLabel* Picture(FXComposite* parent, const char* name, FXint x, FXint y, FXint 
     return l;
 }
 
+// The title bar's button: see-through, over the strip and title the dialog paints.
+void TitleStrip(FXComposite* parent, FXSelector id, FXint w)
+{
+    auto* b = new FXButton(parent, "", nullptr, parent, id, LAYOUT_EXPLICIT, 0, 0, w, 22);
+    b->setBackColor(0);
+}
+
 FXButtonEx* Button(FXComposite* parent, const char* name, FXObject* target, FXuint id, FXint x, FXint y, FXint w,
                    FXint h, bool pressedFace = true)
 {
@@ -81,9 +88,9 @@ FXLevelUpTipDialog::FXLevelUpTipDialog(FXApp* app, chat::ITipHost& host)
     Picture(this, "leveluptip_bottombar", 0, 414, 522, 6);
     Picture(this, "leveluptip_leftbar", 0, 6, 6, 408);
     Picture(this, "leveluptip_rightbar", 516, 6, 6, 408);
-    new FXButton(this, "", nullptr, this, ID_TITLE_STRIP, LAYOUT_EXPLICIT, 0, 0, 502, 22);
-    Button(this, "leveluptip_detailbtn", this, ID_DETAIL, 354, 382, 65, 25);
-    Button(this, "leveluptip_closebtn", this, ID_CLOSE, 425, 382, 46, 25);
+    TitleStrip(this, ID_TITLE_STRIP, 502);
+    m_detail = Button(this, "leveluptip_detailbtn", this, ID_DETAIL, 354, 382, 65, 25);
+    m_close = Button(this, "leveluptip_closebtn", this, ID_CLOSE, 425, 382, 46, 25);
     const FXint paneY[3] = {94, 134, 214}, paneH[3] = {55, 55, 164};
     for (int i = 0; i < 3; ++i) {
         m_panes[i] = new FXText(this, nullptr, 0, TEXT_READONLY | TEXT_WORDWRAP | LAYOUT_EXPLICIT, 174, paneY[i], 314, paneH[i]);
@@ -101,6 +108,11 @@ FXLevelUpTipDialog::FXLevelUpTipDialog(FXApp* app, chat::ITipHost& host)
 }
 
 FXLevelUpTipDialog::~FXLevelUpTipDialog() = default;
+
+FXButtonEx* FXLevelUpTipDialog::GetButton(FXuint id) const
+{
+    return id == ID_CLOSE ? m_close : id == ID_DETAIL ? m_detail : nullptr;
+}
 
 std::string FXLevelUpTipDialog::GetPaneText(int pane) const
 {
@@ -168,8 +180,8 @@ FXBeginerTipDialog::FXBeginerTipDialog(FXApp* app, chat::ITipHost& host, FXLevel
     Picture(this, "beginnertip_bottombar", 0, 344, 452, 29);
     Picture(this, "beginnertip_leftbar", 0, 9, 9, 335);
     Picture(this, "beginnertip_rightbar", 443, 9, 9, 335);
-    new FXButton(this, "", nullptr, this, ID_TITLE_STRIP, LAYOUT_EXPLICIT, 0, 0, 432, 22);
-    Button(this, "officialbb_close", this, FXDialogBox::ID_CANCEL, 435, 11, 9, 9, false);
+    TitleStrip(this, ID_TITLE_STRIP, 432);
+    m_corner = Button(this, "officialbb_close", this, FXDialogBox::ID_CANCEL, 435, 11, 9, 9, false);
     m_prev = Button(this, "beginnertip_prebtn", this, ID_PREV, 20, 348, 30, 17);
     m_next = Button(this, "beginnertip_nextbtn", this, ID_NEXT, 402, 348, 30, 17);
     m_close = Button(this, "beginnertip_closebtn", this, ID_CLOSE, 402, 348, 30, 17);
@@ -193,7 +205,7 @@ FXBeginerTipDialog::~FXBeginerTipDialog() = default;
 
 FXButtonEx* FXBeginerTipDialog::GetButton(FXuint id) const
 {
-    return id == ID_PREV ? m_prev : id == ID_NEXT ? m_next : id == ID_CLOSE ? m_close : nullptr;
+    return id == ID_PREV ? m_prev : id == ID_NEXT ? m_next : id == ID_CLOSE ? m_close : id == ID_CANCEL ? m_corner : nullptr;
 }
 
 FXIcon* FXBeginerTipDialog::GetPagePicture() const

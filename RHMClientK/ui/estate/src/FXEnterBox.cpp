@@ -1,5 +1,7 @@
 #include "estate/FXEnterBox.h"
 
+#include "estate/EstateFrame.h"
+
 #include "app/BridgeCommands.h"
 #include "app/ErrorBox.h"
 #include "app/LogonProcedure.h"
@@ -19,16 +21,36 @@
 
 static const FXMapEntry FXEnterBoxMap[] = {
     TFX_MAPFUNC(SEL_PAINT, 0, FXEnterBox::onPaint),
+    TFX_MAPFUNC(SEL_COMMAND, 53, FXEnterBox::onCmdHome),
+    TFX_MAPFUNC(SEL_COMMAND, 57, FXEnterBox::onCmdHome),
+    TFX_MAPFUNC(SEL_COMMAND, 61, FXEnterBox::onCmdHome),
+    TFX_MAPFUNC(SEL_COMMAND, 66, FXEnterBox::onCmdHome),
+    TFX_MAPFUNC(SEL_COMMAND, 54, FXEnterBox::onCmdEstate),
+    TFX_MAPFUNC(SEL_COMMAND, 58, FXEnterBox::onCmdEstate),
+    TFX_MAPFUNC(SEL_COMMAND, 55, FXEnterBox::onCmdEnterGround),
+    TFX_MAPFUNC(SEL_DOUBLECLICKED, FXEnterBox::ID_GROUND_LIST, FXEnterBox::onCmdEnterGround),
+    TFX_MAPFUNC(SEL_COMMAND, 59, FXEnterBox::onCmdEnterUpper),
+    TFX_MAPFUNC(SEL_DOUBLECLICKED, FXEnterBox::ID_UPPER_LIST, FXEnterBox::onCmdEnterUpper),
+    TFX_MAPFUNC(SEL_COMMAND, 62, FXEnterBox::onCmdEnterShop),
+    TFX_MAPFUNC(SEL_DOUBLECLICKED, FXEnterBox::ID_SHOP_LIST, FXEnterBox::onCmdEnterShop),
+    TFX_MAPFUNC(SEL_COMMAND, 64, FXEnterBox::onCmdPassword),
+    TFX_MAPFUNC(SEL_COMMAND, 68, FXEnterBox::onCmdPassword),
+    TFX_MAPFUNC(SEL_COMMAND, FXEnterBox::ID_PASSWORD, FXEnterBox::onCmdPassword),
+    TFX_MAPFUNC(SEL_COMMAND, 65, FXEnterBox::onCmdBack),
+    TFX_MAPFUNC(SEL_COMMAND, 67, FXEnterBox::onCmdBack),
+    TFX_MAPFUNC(SEL_COMMAND, 56, FXEnterBox::onCmdClose),
+    TFX_MAPFUNC(SEL_COMMAND, 60, FXEnterBox::onCmdClose),
+    TFX_MAPFUNC(SEL_COMMAND, 63, FXEnterBox::onCmdClose),
+    TFX_MAPFUNC(SEL_COMMAND, 69, FXEnterBox::onCmdClose),
+    TFX_MAPFUNC(SEL_COMMAND, FXEnterBox::ID_GROUND_LIST, FXEnterBox::onCmdDescription),
+    TFX_MAPFUNC(SEL_COMMAND, FXEnterBox::ID_UPPER_LIST, FXEnterBox::onCmdDescription),
+    TFX_MAPFUNC(SEL_COMMAND, FXEnterBox::ID_SHOP_LIST, FXEnterBox::onCmdDescription),
 };
 TFX_IMPLEMENT(FXEnterBox, FXSkinDialog, FXEnterBoxMap, TFX_COUNT(FXEnterBoxMap))
 
 namespace {
 
-constexpr FXColor kOuterEdge[] = {0xffd8d6d6, 0xff050d27, 0xff0a1a53, 0xff7f8aa6};
-constexpr FXColor kRightEdge[] = {0xffa0a1a1, 0xff040510, 0xff040715, 0xff7f8aa6};
-constexpr FXColor kPanelBack = 0xffdaeff3;
 constexpr FXColor kTextColour = 0xff3c3c3c;
-constexpr FXint kTitleBarHeight = 20;
 
 struct ButtonSpec {
     int id;
@@ -64,11 +86,6 @@ void Tell(int text)
     if (ITravelServices* s = TravelServices()) s->ShowMessage(GetUiString(35), GetUiString(text), false);
 }
 
-void DrawIcons(FXDCWindow& dc, const std::array<FXIcon*, 4>& icons, const FXint (&at)[4][2])
-{
-    for (size_t i = 0; i < icons.size(); ++i) dc.drawIcon(icons[i], at[i][0], at[i][1]);
-}
-
 } // namespace
 
 FXEnterBox::FXEnterBox(FXApp* app, const std::string& title, const FXDialogSkin& skin)
@@ -80,10 +97,10 @@ FXEnterBox::FXEnterBox(FXApp* app, const std::string& title, const FXDialogSkin&
     if (FXButtonEx* close = getCloseButton()) close->setTipText(GetUiString(4));
 
     m_tableHead = Gif("enterbox_tablehead");
-    m_emblems = {Gif("estatebox_tarvo"), Gif("enterbox_tarvo")};
+    m_back = LoadEstateBackPictures();
+    m_passwordEmblem = Gif("enterbox_tarvo");
     const char* sides[] = {"left", "top", "right", "bottom"};
     for (size_t i = 0; i < 4; ++i) {
-        m_frame[i] = Gif(std::string("estatebox_text") + sides[i]);
         m_listFrames[0][i] = Gif(std::string("enterbox_list") + sides[i]);
         m_listFrames[1][i] = Gif(std::string("enterbox_list2") + sides[i]);
         m_listFrames[2][i] = Gif(std::string("enterbox_list3") + sides[i]);
@@ -91,21 +108,10 @@ FXEnterBox::FXEnterBox(FXApp* app, const std::string& title, const FXDialogSkin&
     m_locks = {Gif("enterbox_unlocked"), Gif("enterbox_locked"), Gif("enterbox_friend")};
     for (int i = 0; i < kShopCategories; ++i) m_shopTitles[static_cast<size_t>(i)] = Gif("shoptitle_img" + std::to_string(i));
 
-    auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleBarHeight, kWidth, kHeight - kTitleBarHeight, 0, 0, 0, 0, 0, 0);
-    outer->setBackColor(0);
-    auto* inner = new FXVerticalFrame(outer, LAYOUT_EXPLICIT, 0, 0, 450, 411, 0, 0, 0, 0, 0, 0);
-    inner->setBackColor(0);
-    new FXWoodLike(inner, 0, 0, 4, 407, kOuterEdge, FXWoodLike::LEFT_EDGE);
-    new FXWoodLike(inner, 446, 0, 4, 407, kRightEdge, FXWoodLike::RIGHT_EDGE);
-    new FXWoodLike(inner, 0, 407, 450, 4, kOuterEdge, FXWoodLike::BOTTOM_EDGE);
-
-    m_titleLine = new FXLabel(inner, "", nullptr, JUSTIFY_LEFT | LAYOUT_EXPLICIT, 91, 268, 346, 20, 2, 2, 2, 2);
-    m_titleLine->setBackColor(kPanelBack);
-    m_titleLine->setTextColor(kTextColour);
-    m_textPanel = new FXText(inner, nullptr, 0, TEXT_READONLY | LAYOUT_EXPLICIT, 29, 301, 400, 66);
-    m_textPanel->setBackColor(0xffcff4e9);
-    m_textPanel->setTextColor(kTextColour);
-    m_textPanel->setLineSpacing(3);
+    const EstateBody body = BuildEstateBody(this);
+    FXVerticalFrame* inner = body.inner;
+    m_titleLine = body.titleLine;
+    m_textPanel = body.textPanel;
     m_textPanel->setText(GetUiString(515));
 
     for (size_t i = 0; i < m_buttons.size(); ++i) {
@@ -303,16 +309,11 @@ long FXEnterBox::onPaint(FXObject* sender, FXSelector sel, void* ptr)
 {
     FXSkinDialog::onPaint(sender, sel, ptr);
     FXDCWindow dc(this);
-    dc.setForeground(kPanelBack);
-    dc.fillRectangle(0, 20, 450, 411);
-    dc.drawIcon(m_emblems[0], 12, 286);
-    dc.setForeground(0xffcff4e9);
-    dc.fillRectangle(17, 319, 415, 70);
-    DrawIcons(dc, m_frame, {{10, 312}, {17, 312}, {431, 312}, {17, 388}});
+    PaintEstateBack(dc, m_back);
 
     constexpr FXColor kHeaderBack = 0xff0f185f, kHeaderText = 0xff5e92b9;
     if (m_mode == kShops) {
-        DrawIcons(dc, m_listFrames[1], {{12, 27}, {16, 27}, {433, 27}, {16, 277}});
+        DrawEstateIcons(dc, m_listFrames[1], {{12, 27}, {16, 27}, {433, 27}, {16, 277}});
         dc.setForeground(kHeaderBack);
         dc.fillRectangle(16, 30, 417, 20);
         for (size_t i = 0; i < std::size(kShopBands); ++i) {
@@ -325,7 +326,7 @@ long FXEnterBox::onPaint(FXObject* sender, FXSelector sel, void* ptr)
         dc.drawText(221, 34, GetUiString(109));
         dc.drawText(362, 34, GetUiString(106));
     } else if (m_mode == kPassword) {
-        DrawIcons(dc, m_listFrames[2], {{11, 26}, {15, 26}, {432, 26}, {15, 277}});
+        DrawEstateIcons(dc, m_listFrames[2], {{11, 26}, {15, 26}, {432, 26}, {15, 277}});
         dc.setForeground(kHeaderBack);
         dc.fillRectangle(15, 30, 417, 20);
         dc.setForeground(0xff567e97);
@@ -336,9 +337,9 @@ long FXEnterBox::onPaint(FXObject* sender, FXSelector sel, void* ptr)
         dc.drawText(109, 100, GetUiString(111));
         dc.drawText(109, 121, GetUiString(112));
         dc.drawText(93, 153, "Password");
-        dc.drawIcon(m_emblems[1], 139, 230);
+        dc.drawIcon(m_passwordEmblem, 139, 230);
     } else {
-        DrawIcons(dc, m_listFrames[0], {{12, 25}, {16, 25}, {433, 25}, {16, 277}});
+        DrawEstateIcons(dc, m_listFrames[0], {{12, 25}, {16, 25}, {433, 25}, {16, 277}});
         dc.setForeground(kHeaderBack);
         dc.fillRectangle(16, 30, 417, 20);
         dc.drawIcon(m_tableHead, 64, 30);

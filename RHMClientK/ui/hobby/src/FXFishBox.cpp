@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "HobbyKit.h"
 #include "app/Strings.h"
 #include "objects/FishingItems.h"
 #include "objects/ItemObject.h"
@@ -43,14 +44,9 @@ constexpr LONG kBaitItemKind = static_cast<LONG>(CLASS_FISHBAIT) << 16;
 constexpr int kStarterBaits = 22;
 constexpr const char* kAdvertLink = "http://ad.example.net/e/m.pl?h=2319&g=52&m=19&t=img";
 
-FXIcon* Gif(const char* name) { return LoadWidgetPicture(name, true); }
-FXIcon* Jpg(const char* name) { return LoadWidgetPicture(name, false); }
-
-void Edge(FXComposite* p, const char* picture, FXint x, FXint y, FXint w, FXint h)
-{
-    auto* l = new FXLabel(p, "", Gif(picture), LAYOUT_EXPLICIT, x, y, w, h, 2, 2, 2, 2);
-    l->setBackColor(0);
-}
+using hobby::Gif;
+using hobby::Jpg;
+using hobby::Edge;
 
 FXButtonEx* SkinButton(FXComposite* p, FXObject* target, FXuint id, FXIcon* normal, FXIcon* pressed, FXIcon* disabled,
                        const std::string& tip, FXint x, FXint y, FXint w, FXint h, FXushort enter, FXushort press)

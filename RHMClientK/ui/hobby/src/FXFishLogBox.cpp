@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "HobbyKit.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
 #include "objects/ItemObject.h"
@@ -34,13 +35,8 @@ constexpr const char* kFetchErrors[3][2] = {
 };
 constexpr FXint kCaptionX[3] = {25, 92, 159};
 
-FXIcon* Gif(const char* name) { return LoadWidgetPicture(name, true); }
-
-void Edge(FXComposite* p, const char* picture, FXint x, FXint y, FXint w, FXint h)
-{
-    auto* l = new FXLabel(p, "", Gif(picture), LAYOUT_EXPLICIT, x, y, w, h, 2, 2, 2, 2);
-    l->setBackColor(0);
-}
+using hobby::Gif;
+using hobby::Edge;
 
 FXLabel* RowLabel(FXComposite* p, const std::string& text, FXint x, FXint y)
 {

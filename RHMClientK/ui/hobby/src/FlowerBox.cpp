@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "HobbyKit.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
 #include "tarvofox/FXApp.h"
@@ -38,7 +39,7 @@ struct Place {
 };
 constexpr Place kFlowerPlaces[FXFlowerBox::kSlots] = {{4, -3, 64, 73}, {69, -3, 65, 73}, {4, 71, 64, 72}, {69, 71, 65, 72}};
 
-FXIcon* Gif(const std::string& name) { return LoadWidgetPicture(name.c_str(), true); }
+using hobby::Gif;
 
 int AnswerGive(FXObject* target, int, FXTarvoMessageBox*)
 {

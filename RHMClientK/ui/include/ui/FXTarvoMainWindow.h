@@ -30,6 +30,12 @@ class FXOptionBox;
 class FXItemBox;
 class FXUnionBox;
 class FXRepairBox;
+class FXDealBox;
+class FXMenuBox;
+class FXBeautyBox;
+class FXNPCShopMenuDialog;
+class FXDealDialog;
+class FXStorageBox;
 class FXPacker;
 class FXRichFont;
 class FXTarvoMessageBox;
@@ -39,7 +45,18 @@ class CFishBoxHost;
 class FXFishBox;
 class FXFishLogBox;
 class FXFlowerBox;
+class CMainWindowHobbies;
+class FXEnvironmentInformationBox;
+class FXRoomInfoBox;
+class FXInteriorDialogBox;
+class CYBaseObject;
 class CMainWindowFlowerHost;
+class FXAvatarInfoBox;
+class FXPartyDialogBox;
+class FXSkillBox;
+class FXLoginInfoBox;
+class FXGoToJailBox;
+class FXCharacterEditDialog;
 struct FXTimer;
 
 // What the main window asks of the game and the server beyond the dialogs' services.
@@ -201,6 +218,24 @@ public:
     FXItemBox* GetItemBox() const { return m_itemBox; }
     FXUnionBox* GetUnionBox() const { return m_unionBox; }
     FXRepairBox* GetRepairBox() const { return m_repairBox; }
+    // The room dialogs (MainWindowEstate.cpp): the environment box in place 33, which
+    // the bar's room-light button toggles, and the room profile box; null until built.
+    FXEnvironmentInformationBox* GetEnvironmentBox() const { return m_environmentBox; }
+    FXRoomInfoBox* GetRoomInfoBox() const { return m_roomInfoBox; }
+    FXButtonEx* GetHomeLightButton() const { return m_homeLightButton; }
+    // The interior dialog (MainWindowInterior.cpp) and its opening for a furniture
+    // (nothing while it is shown, hidden again when the furniture offers no choice).
+    FXInteriorDialogBox* GetInteriorBox() const { return m_interiorBox; }
+    void OpenInterior(CYBaseObject* furniture);
+    // The trade window (place 14), the shop window (8) and the hair shop (18); the
+    // basket shop and the second trade window that nothing shows; the storage boxes
+    // of list types 1 and 9 that nothing shows either.
+    FXDealBox* GetDealBox() const { return m_dealBox; }
+    FXMenuBox* GetMenuBox() const { return m_menuBox; }
+    FXBeautyBox* GetBeautyBox() const { return m_beautyBox; }
+    FXNPCShopMenuDialog* GetNPCShop() const { return m_npcShop; }
+    FXDealDialog* GetDealDialog() const { return m_dealDialog; }
+    FXStorageBox* GetStorageBox(int which) const { return m_storageBoxes[static_cast<std::size_t>(which)]; }
 
     // IMainWindowHost
     FXWindow* DialogAt(int place) override;
@@ -212,8 +247,9 @@ public:
     bool MapButtonEnabled() override;
     void FlipBarFix() override;
     void AskExit() override;
-    void ShowOwnProfile() override {}
-    bool TradeOpen() override { return false; }
+    void ShowOwnProfile() override;
+    // The trade window is shown.
+    bool TradeOpen() override;
     int AccountMode() override;
 
     long onKeyPress(FXObject*, FXSelector, void*);
@@ -252,7 +288,16 @@ public:
     // bound while this window lives.
     CFishBoxHost* GetFishBoxHost() const { return m_fishBoxHost.get(); }
     FXFlowerBox* GetFlowerBox() const { return m_flowerBox; }
+    // The tarot, instrument and jukebox boxes (MainWindowHobbies.cpp).
+    CMainWindowHobbies* GetHobbies() const { return m_hobbies.get(); }
     bool IsDraggingFromWorld() const { return m_worldDragging; }
+    // The social dialogs (MainWindowSocial.cpp): the profile box also stands at place 31.
+    FXAvatarInfoBox* GetProfileBox() const { return m_profileBox; }
+    FXPartyDialogBox* GetPartyBox() const { return m_partyBox; }
+    FXSkillBox* GetSkillBox() const { return m_skillBox; }
+    FXLoginInfoBox* GetLocationBox() const { return m_locationBox; }
+    FXGoToJailBox* GetJailBox() const { return m_jailBox; }
+    FXCharacterEditDialog* GetCharacterEditor() const { return m_characterEditor; }
 
     // The day clock's x for a time of day (the 408-pixel strip).
     static FXint DayClockX(int hour, int minute);
@@ -276,6 +321,11 @@ private:
     // The inventory with its union and repair boxes, over the installed item services.
     void buildItemBoxes();
     void destroyItemBoxes();
+    void buildEstateBoxes();
+    void destroyEstateBoxes();
+    void buildInteriorBox();
+    void buildSocialBoxes();
+    void destroySocialBoxes();
     void selectObject();
     bool turnSelected(const FXEvent& ev);
     bool overRotationHandle(const FXEvent& ev);
@@ -316,6 +366,9 @@ private:
     std::string m_swearText;
     std::vector<std::string> m_swearWords;
     std::array<FXWindow*, kPlaceCount> m_dialogTable{};
+    FXEnvironmentInformationBox* m_environmentBox = nullptr;
+    FXRoomInfoBox* m_roomInfoBox = nullptr;
+    FXInteriorDialogBox* m_interiorBox = nullptr;
     FXCameraDialogBox* m_cameraBox = nullptr;
     FXOptionBox* m_optionBox = nullptr;
     FXWindow* m_handPhone = nullptr;
@@ -351,10 +404,24 @@ private:
     FXItemBox* m_itemBox = nullptr;
     FXUnionBox* m_unionBox = nullptr;
     FXRepairBox* m_repairBox = nullptr;
+    FXDealBox* m_dealBox = nullptr;
+    FXMenuBox* m_menuBox = nullptr;
+    FXBeautyBox* m_beautyBox = nullptr;
+    FXNPCShopMenuDialog* m_npcShop = nullptr;
+    FXDealDialog* m_dealDialog = nullptr;
+    std::array<FXStorageBox*, 2> m_storageBoxes{};
     FXFishBox* m_fishBox = nullptr;
     FXFishLogBox* m_fishLogBox = nullptr;
     std::unique_ptr<CMainWindowFlowerHost> m_flowerHost;
     FXFlowerBox* m_flowerBox = nullptr;
+    FXButtonEx* m_flowerBarButton = nullptr;
+    std::unique_ptr<CMainWindowHobbies> m_hobbies;
+    FXAvatarInfoBox* m_profileBox = nullptr;
+    FXPartyDialogBox* m_partyBox = nullptr;
+    FXSkillBox* m_skillBox = nullptr;
+    FXLoginInfoBox* m_locationBox = nullptr;
+    FXGoToJailBox* m_jailBox = nullptr;
+    FXCharacterEditDialog* m_characterEditor = nullptr;
     bool m_worldDragArmed = false;
     bool m_worldDragging = false;
     FXint m_dragPressX = 0, m_dragPressY = 0;

@@ -70,7 +70,8 @@ public:
     bool HasYellSign() override;
     void RemoveYellSign() override;
     bool WhisperTarget(SSMACHINEID& target) override;
-    std::string PartyName() override { return std::string(); }
+    // The party dialog's leader name (empty while the user is in no party).
+    std::string PartyName() override;
     int WorldNumber() override;
     int64_t AreaCode() override;
     void OpenTaxiMap(const std::string& page, int subPage) override;

@@ -77,7 +77,7 @@ public:
     CYItemObject* WornItem(int) override { return nullptr; }
     LONG InventoryGold() override { return 0; }
 
-    bool TradeOpen() override { return false; }
+    bool TradeOpen() override;
     bool TradeLock(int) override { return false; }
     FXWindow* TradeWindow() override { return nullptr; }
     void TradeAdd(CYItemObject*, int) override {}
@@ -85,19 +85,22 @@ public:
     LONG OfferedGold() override { return 0; }
     void AskGoldAmount(int, LONG, bool) override {}
 
-    int StorageCapacity(FXWindow*) override { return 0; }
-    CYBaseObject* StorageFurniture(FXWindow*) override { return nullptr; }
-    void StorageAdd(FXWindow*, CYItemObject*, int) override {}
-    void StorageRefreshOwner(FXWindow*) override {}
-    void StorageMoveToInventory(FXWindow*, CYItemObject*) override {}
+    // The storage boxes (MainWindowShopDrops.cpp).
+    int StorageCapacity(FXWindow* box) override;
+    CYBaseObject* StorageFurniture(FXWindow* box) override;
+    void StorageAdd(FXWindow* box, CYItemObject* item, int index) override;
+    void StorageRefreshOwner(FXWindow* box) override;
+    void StorageMoveToInventory(FXWindow* box, CYItemObject* item) override;
 
-    void MenuMessage(int) override {}
-    void MenuConfirmBuy(CYItemObject*) override {}
-    void MenuAskBuy(CYItemObject*) override {}
-    void MenuAdd(CYItemObject*, int) override {}
+    // The shop window (MainWindowShopDrops.cpp).
+    void MenuMessage(int text) override;
+    void MenuConfirmBuy(CYItemObject* item) override;
+    void MenuAskBuy(CYItemObject* item) override;
+    void MenuAdd(CYItemObject* item, int index) override;
     void CookCommand() override {}
     int MoveFlowerToVase(CYBaseObject*, int) override { return 0; }
-    int UseSkill(CYBaseObject*, int) override { return 0; }
+    // A skill button dropped on the world: the skill box gives it (MainWindowSocial.cpp).
+    int UseSkill(CYBaseObject* target, int skill) override;
     void ReplaceHandItem(CYItemObject* clone) override;
 
 private:

@@ -36,6 +36,8 @@ public:
     virtual bool GetPortalOwner(std::string& owner) = 0;
     virtual void SetWorldOwner(const std::string& owner) = 0;
     virtual void EnableEnvironmentForOwner(const std::string& owner) = 0;
+    // The server changed the place's environment: the environment box fetches it.
+    virtual void PortalEnvironmentChanged() {}
     // GetPlayerLocation of the user: false on a transport failure.
     virtual bool GetPlayerLocation(const std::string& user, std::string& place, C3DVector& position, DWORD& result) = 0;
     virtual void SendPlayerLocation(const std::string& requester, const std::string& place, const C3DVector& position,
@@ -82,6 +84,7 @@ public:
 
     RPCRESULT PortalOwnerUserChanged(SSMACHINEID from, SSMACHINEID to) override;
     RPCRESULT Purged(SSMACHINEID from, SSMACHINEID to) override;
+    RPCRESULT PortalEnvironmentChanged(SSMACHINEID from, SSMACHINEID to) override;
     RPCRESULT Disconnected(SSMACHINEID from, SSMACHINEID to, const DWORD& reason) override;
     RPCRESULT WarpToLocation(SSMACHINEID from, SSMACHINEID to, const char* placeCode, const LONG& zone,
                              const C3DVector& position, const CString& text, const int& value) override;

@@ -1,6 +1,7 @@
 // The flower box's host in the running client (see MainWindowFlowers.cpp).
 #pragma once
 
+#include "items/ItemBoxServicesUi.h"
 #include "ui/FlowerBox.h"
 
 class FXTarvoMainWindow;
@@ -16,6 +17,19 @@ public:
     void PlaySound(LONG id) override;
     void ShowErrorBox(const std::string& text) override;
     void FlowerTemplate(int slot, std::string& name, LONG& field) override;
+
+private:
+    FXTarvoMainWindow& m_window;
+};
+
+// The player's services in the running client: the inventory's, the four flower
+// counts of the replicated private data going to the main window's flower box, and the
+// skill uses going to its skill box (MainWindowSocial.cpp).
+class CMainWindowServicesUi : public CItemBoxServicesUi {
+public:
+    CMainWindowServicesUi(FXItemBox& box, FXTarvoMainWindow& window) : CItemBoxServicesUi(box), m_window(window) {}
+    void SetFlower(int index, LONG count) override;
+    void SetSkill(int index, LONG count) override;
 
 private:
     FXTarvoMainWindow& m_window;

@@ -21,6 +21,7 @@ enum DialogPlace : int {
     kPlaceChatHistory = 22,
     kPlaceOptions = 23,
     kPlaceOfficialBoard = 25,
+    kPlaceFlowerBox = 26,
     kPlaceCount = 46,
 };
 

@@ -16,6 +16,7 @@
 #include "tarvofox/FXText.h"
 #include "tarvofox/FXWoodLike.h"
 #include "widgets/FXTarvoMessageBox.h"
+#include "widgets/FXYCanvas.h"
 #include "widgets/FXYItemList.h"
 #include "world/InterfaceIcons.h"
 
@@ -26,6 +27,9 @@ static const FXMapEntry FXMenuBoxMap[] = {
     TFX_MAPFUNCS(SEL_COMMAND, FXMenuBox::ID_TAB0, FXMenuBox::ID_TAB3, FXMenuBox::onCmdTab),
     TFX_MAPFUNC(SEL_COMMAND, FXMenuBox::ID_SORT, FXMenuBox::onCmdSort),
     TFX_MAPFUNC(SEL_COMMAND, FXMenuBox::ID_CASH_BOOK, FXMenuBox::onCmdCashBook),
+    TFX_MAPFUNC(SEL_COMMAND, FXMenuBox::ID_BUY, FXMenuBox::onCmdBuy),
+    TFX_MAPFUNC(SEL_COMMAND, FXMenuBox::ID_BUY_SET, FXMenuBox::onCmdBuySet),
+    TFX_MAPFUNC(SEL_UPDATE, 0, FXMenuBox::onUpdate),
 };
 TFX_IMPLEMENT(FXMenuBox, FXSkinDialog, FXMenuBoxMap, TFX_COUNT(FXMenuBoxMap))
 
@@ -69,6 +73,11 @@ FXMenuBox::FXMenuBox(FXApp* app, IItemBoxGame& game)
     new FXWoodLike(frame, 546, 0, 4, 372, wood, FXWoodLike::RIGHT_EDGE);
     new FXWoodLike(frame, 0, 372, 550, 4, wood, FXWoodLike::BOTTOM_EDGE);
     Text(frame, 988, 32, 8, 71, 14);
+    auto* previewFrame = new FXLabel(frame, "", nullptr, LAYOUT_EXPLICIT, 14, 27, 110, 237);
+    previewFrame->setBackColor(0xff72dafa);
+    previewFrame->setTextColor(0xff0058af);
+    m_canvas = new FXDressYCanvas(frame, nullptr, nullptr, 0, LAYOUT_EXPLICIT, 15, 28, 108, 235);
+    m_canvas->setBackColor(0xff010101);
     const FXint tabX[] = {144, 206, 263, 336}, tabW[] = {60, 55, 71, 59};
     for (int t = 0; t < kTabs; ++t) {
         new FXButton(frame, GetUiString(979 + t), nullptr, this, static_cast<FXSelector>(ID_TAB0 + t), LAYOUT_EXPLICIT,
@@ -112,6 +121,7 @@ FXMenuBox::FXMenuBox(FXApp* app, IItemBoxGame& game)
 
 FXMenuBox::~FXMenuBox()
 {
+    ReleasePreview();
     for (FXYItemList* l : m_lists)
         if (l && l->GetHolder()) l->GetHolder()->DeleteAllItems();
     if (m_setPieces && m_setPieces->GetHolder()) m_setPieces->GetHolder()->DeleteAllItems();
@@ -132,6 +142,7 @@ void FXMenuBox::show()
         }
         for (const ShopRecord& g : goods) AddItemListFromNetwork(g.itemId, g.count, g.price, g.durability, g.code);
         m_currentTab = 0;
+        RebuildPreview();
     }
     for (FXYItemList* l : m_lists) l->hide();
     for (FXLabel* l : {m_setName, m_setPrice, m_setText, m_setCaptions[0], m_setCaptions[1]}) l->hide();
@@ -157,7 +168,14 @@ void FXMenuBox::show()
     onCmdSort(m_sort, 0, nullptr);
 }
 
-void FXMenuBox::hide() { FXSkinDialog::hide(); }
+void FXMenuBox::hide()
+{
+    FXSkinDialog::hide();
+    if (m_subBox) {
+        m_subBox->hide();
+        m_subBox = nullptr;
+    }
+}
 
 void FXMenuBox::AddItemListFromNetwork(LONG itemId, LONG count, LONG price, float durability, const std::string& code)
 {
@@ -258,7 +276,11 @@ long FXMenuBox::onCmdSelect(FXObject* sender, FXSelector, void*)
     if (!good) return 1;
     m_description->setText(good->UserText());
     clearSet();
+    if (good->IsKindOf(CLASS_SKINCREAM)) TrySkin(*good);
+    else if (!good->IsKindOf(CLASS_DRESS) && !good->IsKindOf(CLASS_TAROCARD) && !good->IsKindOf(CLASS_FOOD))
+        ShowGoodAlone(*good);
     if (!good->IsKindOf(CLASS_DRESS)) return 1;
+    TryOn(*good);
     const LONG setId = static_cast<const CYDressItemObject*>(good)->setId;
     const CYItemObject* set = setId != 0 ? FindItemTemplate(setId) : nullptr;
     if (!set) return 1;

@@ -23,5 +23,8 @@ void AnswerSetFishingMode(const InventoryCaller& c, bool on);
 // WHAT"), so a run against the stand-in shows which calls arrived and what they were
 // answered.
 void NoteFishingCall(const std::string& user, const char* format, ...) RHM_PRINTF(2, 3);
+// A player waiting for a bite in the place hears the place's fishing result flags
+// (20137, with its shown name); nothing when the place has none.
+void AnswerFishingWait(const InventoryCaller& c, const std::string& place);
 
 } // namespace gameserver

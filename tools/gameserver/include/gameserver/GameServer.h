@@ -7,6 +7,7 @@
 // bodies).
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -164,6 +165,7 @@ struct FishingSeed {
     SHORT sizeClass = 1, fish = 1;
     float length = 40.0f;
     SHORT strength = 2, castTime = 6, biteTime = 3, kind = 0, extra = 0;
+    DWORD skillFlags = 0; // the fishing result flags a player waiting for a bite is told (20137)
 };
 
 // A friend group of an account, with one friend in it when friendId is given.
@@ -247,6 +249,9 @@ struct ShopSeed {
     std::int64_t count = 1;
     std::int64_t price = 0;
     double durability = 0;
+    std::int64_t level = 0;   // level=N: not sold below it
+    DWORD setId = 0;          // set=N: a piece of that set
+    std::int64_t flower = -1; // flower=N: a flower good of that kind
 };
 
 // A template as the server prices it (configuration line "price").
@@ -263,6 +268,25 @@ struct PriceSeed {
 struct RecipeSeed {
     DWORD first = 0, second = 0, result = 0;
     std::string resultKind = "Clothing";
+};
+
+// What re-dressing a furniture template costs (configuration line "interior-price"):
+// a texture of a part, or (part -1) a wall set's variant.
+struct InteriorPriceSeed {
+    DWORD templateId = 0;
+    LONG part = 0;
+    LONG item = 0;
+    std::int64_t price = 0;
+};
+
+// An account's profile as the profile box shows it (configuration line "profile").
+struct ProfileSeed {
+    std::string account;
+    std::string role;
+    std::array<LONG, 4> flowers{};
+    LONG lover = 0, friends = 0;
+    float ratio = 0;
+    std::string mate, houses;
 };
 
 struct Options {
@@ -300,6 +324,8 @@ struct Options {
     std::vector<RecipeSeed> recipes;
     std::vector<ChangeSeed> changes;
     std::vector<ShopSeed> shopGoods;
+    std::vector<InteriorPriceSeed> interiorPrices;
+    std::vector<ProfileSeed> profiles;
 };
 
 // Reads a configuration file into options (see the program's usage for the lines).
@@ -326,6 +352,10 @@ bool ReadInventoryConfigLine(const std::vector<std::string>& words, Options& opt
 bool ReadChangeLine(const std::vector<std::string>& words, Options& options, std::string& error);
 // shop <place> <template> [code=X] [count=N] [price=N] [durability=F]
 bool ReadShopConfigLine(const std::vector<std::string>& words, Options& options, std::string& error);
+// interior-price <template> part=<p> texture=<t> price=<n> | interior-price <template> variant=<v> price=<n>
+bool ReadInteriorPriceLine(const std::vector<std::string>& words, Options& options, std::string& error);
+// profile <account> [role=T] [points=L,B,C,F] [lover=N] [friend=N] [ratio=F] [mate=T] [houses=T]
+bool ReadProfileConfigLine(const std::vector<std::string>& words, Options& options, std::string& error);
 // "0a ff 01" or "0aff01" or "-" (empty).
 bool ParseHex(const std::string& text, std::vector<BYTE>& out);
 
@@ -379,6 +409,13 @@ public:
     // The connection the user is logged on at; None when it is not.
     SSMACHINEID MachineOf(const std::string& user) const;
     void SendTo(SSMACHINEID connection, const ServerCall& call);
+
+    // The logged-on connections in a place (the estate calls' visitors).
+    struct PersonInPlace {
+        SSMACHINEID id = SSMACHINEID::None;
+        std::string user;
+    };
+    std::vector<PersonInPlace> PeopleIn(const std::string& place) const;
 
     // Hands a chat call of one connection to the others in its place.
     void RelayChat(SSMACHINEID sender, const std::string& senderUser, const ChatRequest& request);

@@ -61,6 +61,7 @@ struct FurnitureChange {
     std::optional<std::vector<WORD>> appearance;
     std::optional<std::string> owner;
     std::optional<float> durability;
+    std::optional<EOOBJECTIDSET> contained; // a storage furniture's contents
     bool moveOut = false; // leaves the place's scope (kept in the store)
     bool destroy = false; // goes for good
 };
@@ -91,12 +92,16 @@ public:
     // and the private data's inventory, both replicated. False when the item is not
     // the account's or of no inventory kind.
     bool AddInventoryItem(SSMACHINEID connection, std::int64_t row);
-    // After the store changed the account's items, purse or level: what the owner's
+    // After the store changed the account's items, purse, level or flowers: what the owner's
     // client holds is brought in line (destroyed, created and updated objects).
     void SyncInventory(const std::string& account);
     // The public information over the avatar (10233, 10235).
     void SetPublicInformation(SSMACHINEID connection, const std::string& text);
     void ClearPublicInformation(SSMACHINEID connection);
+    // The avatar's status flags (its cast, relayed to the place and to itself) and the
+    // uses left of its skills (its private data), as the store now has them.
+    void SetAvatarStatus(SSMACHINEID connection, DWORD flags);
+    void SetSkillUses(SSMACHINEID connection, const std::vector<LONG>& uses);
 
     // The furniture standing in a place, in the order it was set up.
     std::vector<EOOBJECTID> FurnitureIn(const std::string& place);

@@ -57,6 +57,8 @@ public:
     int GetSex() const { return m_sex; }
     FXIcon* GetPicture() const { return m_picture; }
     std::string GetPaneText(int pane) const;
+    // The close (ID_CLOSE) and detail (ID_DETAIL) buttons; null for any other id.
+    FXButtonEx* GetButton(FXuint id) const;
 
     void show() override;
     void hide() override;
@@ -76,6 +78,8 @@ private:
     FXIcon* m_background = nullptr;
     std::array<FXText*, 3> m_panes{};
     std::array<std::array<FXIcon*, 14>, 2> m_pictures{};
+    FXButtonEx* m_close = nullptr;
+    FXButtonEx* m_detail = nullptr;
 };
 
 class FXBeginerTipDialog : public FXDialogBox {
@@ -92,6 +96,8 @@ public:
     int GetPage() const { return m_page; }
     int GetPageCount() const { return m_pageCount; }
     std::string GetPageLabel() const;
+    // Previous, next, the last page's close, and the corner button (ID_CANCEL), which
+    // closes the tip on any page; null for any other id.
     FXButtonEx* GetButton(FXuint id) const;
     FXIcon* GetPagePicture() const;
 
@@ -118,5 +124,6 @@ private:
     FXButtonEx* m_prev = nullptr;
     FXButtonEx* m_next = nullptr;
     FXButtonEx* m_close = nullptr;
+    FXButtonEx* m_corner = nullptr;
     std::array<FXIcon*, 9> m_pictures{};
 };

@@ -1,17 +1,20 @@
 // The building entrance box: the private rooms of a building's ground or upper floor
 // or the shops of a shop building, with how full each is, and a password mode for
-// locked rooms. Callers write the building code and choose a mode; the buttons'
-// actions (enter, go home, estate, password) belong to the estate dialogs.
+// locked rooms. Callers write the building code and choose a mode; its buttons go
+// home, enter a room or shop (after the server's password check for ground-floor
+// rooms), ask for a password and open the estate box for the building.
 #pragma once
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "estate/EstateFrame.h"
 #include "estate/TravelServices.h"
 #include "tarvofox/FXSkinDialog.h"
 
 class FXButtonEx;
+class FXEstateBox;
 class FXTableList;
 class FXLabel;
 class FXText;
@@ -77,7 +80,20 @@ public:
     // The server's rooms as the rows of a list (70, 71 or 72).
     static Row MakeRow(int listId, const BuildingRoom& room);
 
+    // The estate box the estate buttons open (the main window's); none: they do nothing.
+    void setEstateBox(FXEstateBox* box) { m_estateBox = box; }
+    FXEstateBox* estateBox() const { return m_estateBox; }
+
     long onPaint(FXObject*, FXSelector, void*);
+    long onCmdHome(FXObject*, FXSelector, void*);
+    long onCmdEstate(FXObject*, FXSelector, void*);
+    long onCmdEnterGround(FXObject*, FXSelector, void*);
+    long onCmdEnterUpper(FXObject*, FXSelector, void*);
+    long onCmdEnterShop(FXObject*, FXSelector, void*);
+    long onCmdPassword(FXObject*, FXSelector, void*);
+    long onCmdBack(FXObject*, FXSelector, void*);
+    long onCmdClose(FXObject*, FXSelector, void*);
+    long onCmdDescription(FXObject*, FXSelector, void*);
 
 protected:
     FXEnterBox() = default;
@@ -88,8 +104,15 @@ private:
     void fillList(int listId, const std::vector<BuildingRoom>& rooms);
     void showButtons(int first, int last, int home);
     void emptyBuilding();
+    // The selected row of a list; null without one.
+    const Row* selectedRow(int listId) const;
+    static int LockValue(const Row& row);
+    // Queues a warp after the server's yes; false (cursor restored) on its no.
+    bool warp(int kind, int command, const std::vector<std::string>& args);
+    void goHome();
 
     std::string m_buildingCode;
+    FXEstateBox* m_estateBox = nullptr;
     int m_mode = 0;
     int m_previousMode = 0;
     std::string m_ownRoomCode;
@@ -100,8 +123,8 @@ private:
     FXText* m_textPanel = nullptr;
     std::array<FXButtonEx*, kButtons> m_buttons{};
     FXIcon* m_tableHead = nullptr;
-    std::array<FXIcon*, 2> m_emblems{};
-    std::array<FXIcon*, 4> m_frame{};
+    EstateBackPictures m_back;
+    FXIcon* m_passwordEmblem = nullptr;
     std::array<std::array<FXIcon*, 4>, 3> m_listFrames{};
     std::array<FXIcon*, 3> m_locks{};
     std::array<FXIcon*, kShopCategories> m_shopTitles{};

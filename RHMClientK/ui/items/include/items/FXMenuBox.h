@@ -2,7 +2,9 @@
 // the goods into four tabs (ordinary goods, dress of slots 7 to 10, set pieces, goods
 // of a marked shop code), re-orders a tab by the chosen key and shows the selected
 // good's description and, for a set piece, its set. The main window builds one and
-// shows it when a merchant is used.
+// shows it when a merchant is used. Buying (the buy and set-buy buttons, the flower
+// count box, hair and skin worn at once) is in MenuBoxBuy.cpp, the try-on preview in
+// MenuBoxPreview.cpp.
 #pragma once
 
 #include <array>
@@ -11,8 +13,12 @@
 #include "platform/Types.h"
 #include "tarvofox/FXSkinDialog.h"
 
+class CYGraphicObject;
 class CYItemObject;
 class FXButton;
+class FXDressYCanvas;
+class FXItemBox;
+class FXTarvoMessageBox;
 class FXButtonEx;
 class FXComboBox;
 class FXLabel;
@@ -40,6 +46,10 @@ public:
     static constexpr FXint kFirstY = 0;
     // The shop answer's word for success.
     static constexpr DWORD kShopAnswered = 2;
+    // One press of each buy button a second; the inventory rebuilt 1.5 s after a purchase.
+    static constexpr DWORD kPressGapMs = 1000;
+    static constexpr DWORD kRebuildAfterMs = 1500;
+    static constexpr int kDressSlots = 12;
 
     FXMenuBox(FXApp* app, IItemBoxGame& game);
     ~FXMenuBox() override;
@@ -56,6 +66,29 @@ public:
     void ShowMessage(const std::string& text, bool show);
     CYItemObject* FindItemById(DWORD objectId) const;
     void OnHotKey(bool) {}
+    // The buy buttons' last presses are forgotten (a new session of the program).
+    static void ForgetPresses();
+    // The inventory the purchases go to (its count, the bought item selected on arrival).
+    void SetItemBox(FXItemBox* inventory) { m_inventory = inventory; }
+
+    // ---- purchases ----
+    // The flower path: the count box (false and language string 734 when the user's
+    // level is too low for the good). Also the drops onto the inventory and the flower
+    // button.
+    bool ConfirmBuy(CYItemObject* good);
+    // The buy question for a good other than flowers (also the drop onto the inventory).
+    void AskBuy(CYItemObject* good);
+    // The answers of the buy question and of the flower count box (the box carries the good).
+    static int OnBuyAnswer(FXObject* menu, int answer, FXTarvoMessageBox* box);
+    static int OnFlowerCountAnswer(FXObject* menu, int answer, FXTarvoMessageBox* box);
+    void BuyAnswered(int answer, CYItemObject* good);
+    void FlowerCountAnswered(int answer, CYItemObject* good, const std::string& typed);
+    // Hair and skin cream are worn as soon as they are bought.
+    bool BuyHair(CYItemObject* good);
+    bool BuySkin(CYItemObject* good);
+    long onCmdBuy(FXObject*, FXSelector, void*);
+    long onCmdBuySet(FXObject*, FXSelector, void*);
+    long onUpdate(FXObject*, FXSelector, void*);
 
     long onCmdClose(FXObject*, FXSelector, void*);
     long onCmdSelect(FXObject*, FXSelector, void*);
@@ -73,12 +106,30 @@ public:
     FXLabel* setPriceLabel() const { return m_setPrice; }
     FXYItemList* setPieces() const { return m_setPieces; }
     FXButtonEx* setBuyButton() const { return m_setBuy; }
+    FXTarvoMessageBox* subBox() const { return m_subBox; }
+    bool buyDone() const { return m_buyDone; }
+    // The preview: the twelve worn copies, the tried skin, the single good shown alone.
+    CYItemObject* previewDress(int slot) const { return m_previewDress[static_cast<size_t>(slot)]; }
+    CYItemObject* previewSkin() const { return m_previewSkin; }
+    CYItemObject* previewGood() const { return m_previewGood; }
+    FXDressYCanvas* canvas() const { return m_canvas; }
 
 protected:
     FXMenuBox() = default;
 
 private:
     void clearSet();
+    // The preview avatar made again over the user's current dress; a dress good of the
+    // avatar's body tried on over it; a skin cream of its body tried; another good
+    // shown alone.
+    void RebuildPreview();
+    void TryOn(const CYItemObject& good);
+    void TrySkin(const CYItemObject& good);
+    void ShowGoodAlone(const CYItemObject& good);
+    void ReleasePreview();
+    void ShowText(int text);
+    void ShowBuyResult(int result, const CYItemObject& good, bool wornAtOnce);
+    void Bought(LONG itemId, const std::string& name);
 
     IItemBoxGame* m_game = nullptr;
     std::array<FXYItemList*, kTabs> m_lists{};
@@ -92,4 +143,16 @@ private:
     FXButtonEx* m_setBuy = nullptr;
     int m_currentTab = 0;
     bool m_placed = false;
+    FXItemBox* m_inventory = nullptr;
+    FXTarvoMessageBox* m_subBox = nullptr;
+    bool m_buyDone = false;
+    DWORD m_buyDoneAt = 0;
+    FXDressYCanvas* m_canvas = nullptr;
+    CYGraphicObject* m_previewAvatar = nullptr;
+    std::array<CYItemObject*, kDressSlots> m_previewDress{};
+    CYItemObject* m_previewSkin = nullptr;
+    CYItemObject* m_previewGood = nullptr;
+    // Shared by every shop window: the last press of each buy button.
+    static DWORD s_lastBuy;
+    static DWORD s_lastSetBuy;
 };

@@ -91,6 +91,7 @@ public:
     int SizeClass() const { return m_sizeClass; }
     int Capacity() const { return m_sizeClass * kItemsPerSizeClass; }
     DWORD ObjectId() const { return m_objectId; }
+    CYBaseObject* Owner() const { return m_owner; }
     FXLabel* detailLabel() const { return m_detail; }
     std::string Message() const;
 

@@ -4,6 +4,7 @@
 // character; tests give a recording one.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "tarvofox/fxdefs.h"
 
 class CYBaseObject;
+class CYGraphicObject;
 class CYItemObject;
 
 // An avatar of the world as the item dialogs remember it: by its ids, never by the
@@ -138,6 +140,23 @@ public:
     virtual void OpenInterior(CYBaseObject* furniture) = 0;
     // ---- shops ----
     virtual bool GetShopInfo(DWORD& result, std::vector<ShopRecord>& goods) = 0;
+    // ---- the shop's purchases (false on a transport failure) ----
+    virtual bool BuyItemFromServer(LONG itemId, int count, DWORD& objectId, int& result) = 0;
+    virtual bool BuySetItemFromServer(LONG setId, int& result) = 0;
+    virtual bool BuyFlower(LONG flowerType, int count, DWORD& result) = 0;
+    // The skin cream goes onto the avatar at once (its skin changes).
+    virtual void AttachSkin(CYItemObject* cream) = 0;
+    // The avatar's current action starts again (after new hair or skin).
+    virtual void RestartAvatarAction() = 0;
+    // The main window's flower box, shown when hidden; its avatar profile box given the
+    // user's own avatar and shown when hidden.
+    virtual void ShowFlowerBox() = 0;
+    virtual void ShowOwnProfile() = 0;
+    // The preview avatar of the shop: a character of the user's body kind and
+    // appearance wearing the twelve items (null: the slot's default dress) and the
+    // skin cream (null: its own skin); null when none can be made.
+    virtual CYGraphicObject* MakePreviewAvatar(const std::array<CYItemObject*, 12>& dress, CYItemObject* skin) = 0;
+    virtual void ReleasePreviewAvatar(CYGraphicObject* avatar) = 0;
 };
 
 // Everything outside the box does nothing: requests fail, the avatar is absent.
@@ -204,6 +223,15 @@ public:
     bool CloseContainerItem(DWORD) override { return false; }
     void OpenInterior(CYBaseObject*) override {}
     bool GetShopInfo(DWORD&, std::vector<ShopRecord>&) override { return false; }
+    bool BuyItemFromServer(LONG, int, DWORD&, int&) override { return false; }
+    bool BuySetItemFromServer(LONG, int&) override { return false; }
+    bool BuyFlower(LONG, int, DWORD&) override { return false; }
+    void AttachSkin(CYItemObject*) override {}
+    void RestartAvatarAction() override {}
+    void ShowFlowerBox() override {}
+    void ShowOwnProfile() override {}
+    CYGraphicObject* MakePreviewAvatar(const std::array<CYItemObject*, 12>&, CYItemObject*) override { return nullptr; }
+    void ReleasePreviewAvatar(CYGraphicObject*) override {}
 };
 
 // The item services the main window builds its item boxes over: the program installs

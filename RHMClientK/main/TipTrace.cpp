@@ -1,0 +1,38 @@
+#include "TipTrace.h"
+
+#include <cstdio>
+#include <string>
+
+#include "chat/FXTipDialogs.h"
+#include "tarvofox/FXLabel.h"
+#include "ui/FXTarvoMainWindow.h"
+
+namespace {
+
+void Tell(std::string& last, const std::string& text)
+{
+    if (text == last) return;
+    last = text;
+    if (!text.empty()) std::fprintf(stderr, "qvld: %s\n", text.c_str());
+}
+
+std::string Where(const char* what, const FXWindow* dialog, const FXWindow* control)
+{
+    if (!dialog || !dialog->shown() || !control || !control->shown() || control->getWidth() <= 0) return std::string();
+    return std::string(what) + " at " + std::to_string(control->getRootX() + control->getWidth() / 2) + "," +
+           std::to_string(control->getRootY() + control->getHeight() / 2);
+}
+
+std::string g_beginner, g_levelUp;
+
+} // namespace
+
+void TellTips(FXTarvoMainWindow* window)
+{
+    if (!window) return;
+    // The beginner tip's corner button closes it on any page.
+    if (const FXBeginerTipDialog* tip = window->GetBeginnerTip())
+        Tell(g_beginner, Where("the beginner tip's corner close", tip, tip->GetButton(FXDialogBox::ID_CANCEL)));
+    if (const FXLevelUpTipDialog* tip = window->GetLevelUpTip())
+        Tell(g_levelUp, Where("the level-up tip's close", tip, tip->GetButton(FXLevelUpTipDialog::ID_CLOSE)));
+}

@@ -1,0 +1,321 @@
+#include "social/FXCharacterEditDialog.h"
+
+#include <cmath>
+
+#include "app/Strings.h"
+#include "chat/FXHandPhone.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXFrame.h"
+#include "tarvofox/FXIcon.h"
+#include "tarvofox/FXLabel.h"
+#include "tarvofox/FXSlider.h"
+#include "tarvofox/FXTextField.h"
+#include "widgets/FXTarvoMessageBox.h"
+#include "widgets/WidgetPictures.h"
+
+static const FXMapEntry FXCharacterEditDialogMap[] = {
+    TFX_MAPFUNC(SEL_PAINT, 0, FXCharacterEditDialog::onPaint),
+    TFX_MAPFUNCS(SEL_COMMAND, FXCharacterEditDialog::ID_MAN, FXCharacterEditDialog::ID_WOMAN,
+                 FXCharacterEditDialog::onCmdSex),
+    TFX_MAPFUNC(SEL_COMMAND, FXCharacterEditDialog::ID_BODY_SIZE, FXCharacterEditDialog::onCmdBodySize),
+    TFX_MAPFUNC(SEL_CHANGED, FXCharacterEditDialog::ID_BODY_SIZE, FXCharacterEditDialog::onCmdBodySize),
+    TFX_MAPFUNC(SEL_COMMAND, FXCharacterEditDialog::ID_SAVE, FXCharacterEditDialog::onCmdSave),
+    TFX_MAPFUNC(SEL_COMMAND, FXCharacterEditDialog::ID_REVERT_NAME, FXCharacterEditDialog::onCmdRevertName),
+    TFX_MAPFUNC(SEL_COMMAND, FXCharacterEditDialog::ID_EXIT, FXCharacterEditDialog::onCmdExit),
+    TFX_MAPFUNC(SEL_COMMAND, FXCharacterEditDialog::ID_RETURN, FXCharacterEditDialog::onCmdReturn),
+    TFX_MAPFUNCS(SEL_COMMAND, FXCharacterEditDialog::ID_WHITE, FXCharacterEditDialog::ID_SKIN_LAST,
+                 FXCharacterEditDialog::onCmdSkin),
+    TFX_MAPFUNC(SEL_MSGBOX_ANSWER, FXCharacterEditDialog::ID_SEX_ANSWER, FXCharacterEditDialog::onSexConfirmAnswer),
+    TFX_MAPFUNC(SEL_MSGBOX_ANSWER, FXCharacterEditDialog::ID_SAVE, FXCharacterEditDialog::onSavedAnswer),
+    TFX_MAPFUNC(SEL_CLICKED, 0, FXCharacterEditDialog::onClickStage),
+};
+TFX_IMPLEMENT(FXCharacterEditDialog, FXSkinDialog, FXCharacterEditDialogMap, TFX_COUNT(FXCharacterEditDialogMap))
+
+namespace {
+
+constexpr FXint kScreenW = 800, kScreenH = 600;
+constexpr int kNoticeTitle = 35, kSexText = 559, kEmptyNameText = 560, kSavedText = 561;
+constexpr FXuint kBoxStyle = 0x10200000;
+constexpr float kStepSeconds = 0.1f, kStepAngle = 0.05f, kRadius = 100.0f;
+constexpr float kPi = 3.14159265f;
+
+FXIcon* Gif(const std::string& name) { return LoadWidgetPicture(name.c_str(), true); }
+
+void Skin(FXComposite* p, const char* name, FXint x, FXint y, FXint w, FXint h)
+{
+    auto* l = new FXLabel(p, "", Gif(name), LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0);
+    l->setBackColor(0);
+}
+
+FXButtonEx* Toggle(FXComposite* p, FXObject* target, FXuint id, const std::string& base, FXint x, FXint y, FXint w,
+                   FXint h)
+{
+    auto* b = new FXButtonEx(p, "", Gif(base), target, id, LAYOUT_EXPLICIT, x, y, w, h);
+    b->setPressedIcon(Gif(base + "_on"));
+    b->setBackColor(0);
+    return b;
+}
+
+} // namespace
+
+FXCharacterEditDialog::FXCharacterEditDialog(FXApp* app, ISocialHost& host, ICharacterStage& stage)
+    : FXSkinDialog(app, "CharacterEditWidow", FXDialogSkin{}, 0xfe0000, 0, 0, kScreenW, kScreenH, 0, 0, 0, 0),
+      m_host(&host), m_stage(&stage)
+{
+    setBackColor(0);
+    const std::string title = GetUiString(kNoticeTitle);
+    m_sexBox = new FXTarvoMessageBox(app, title, GetUiString(kSexText), this, ID_SEX_ANSWER, kBoxStyle, 0, 0, 1, 1, 0,
+                                     nullptr);
+    m_emptyNameBox = new FXTarvoMessageBox(app, title, GetUiString(kEmptyNameText), nullptr, 0, kBoxStyle, 0, 0, 1, 1, 0,
+                                           nullptr);
+    m_savedBox = new FXTarvoMessageBox(app, title, GetUiString(kSavedText), this, ID_SAVE, kBoxStyle, 0, 0, 1, 1, 0,
+                                       nullptr);
+    // The stage fills the middle; the skins frame it.
+    Skin(this, "ci_l_bar", 0, 0, 40, 520);
+    Skin(this, "ci_tarvo", 40, 0, 200, 60);
+    Skin(this, "ci_r_bar", 760, 0, 40, 520);
+    Skin(this, "ci_title", 40, 430, 420, 24);
+    Skin(this, "ci_btn_1", 40, 454, 40, 40);
+    m_manButton = Toggle(this, this, ID_MAN, "ci_man", 80, 454, 40, 40);
+    m_womanButton = Toggle(this, this, ID_WOMAN, "ci_woman", 120, 454, 40, 40);
+    Skin(this, "ci_btn_2", 160, 454, 20, 40);
+    m_skins[0] = Toggle(this, this, ID_WHITE, "ci_w", 180, 454, 30, 40);
+    m_skins[1] = Toggle(this, this, ID_YELLOW, "ci_y", 210, 454, 30, 40);
+    m_skins[2] = Toggle(this, this, ID_BLACK, "ci_b", 240, 454, 30, 40);
+    auto* sliderBack = new FXLabel(this, "", Gif("ci_btn_sli"), LAYOUT_EXPLICIT, 270, 454, 190, 40, 0, 0, 0, 0);
+    sliderBack->setBackColor(0);
+    m_slider = new FXSlider(this, this, ID_BODY_SIZE, SLIDER_HORIZONTAL | LAYOUT_EXPLICIT, 270 + 47, 454 + 7, 67, 10);
+    m_slider->setRange(1, 5);
+    m_slider->setValue(3);
+    Skin(this, "ci_bottom", 40, 494, 420, 26);
+    Skin(this, "ci_title_r", 460, 430, 300, 24);
+    m_save = Toggle(this, this, ID_SAVE, "ci_save", 460, 454, 100, 40);
+    Skin(this, "ci_btn_m", 560, 454, 40, 40);
+    m_exit = Toggle(this, this, ID_EXIT, "ci_exit", 600, 454, 100, 40);
+    Skin(this, "ci_btn_r", 700, 454, 60, 40);
+    Skin(this, "ci_bottom_r", 460, 494, 300, 26);
+    Skin(this, "ci_border_l", 0, 520, 40, 80);
+    Skin(this, "ci_nick", 40, 520, 120, 80);
+    auto* field = new FXLabel(this, "", Gif("ci_nick_field"), LAYOUT_EXPLICIT, 160, 520, 200, 80, 0, 0, 0, 0);
+    field->setBackColor(0);
+    m_name = new FXTextField(this, 12, this, 0, TEXTFIELD_READONLY | LAYOUT_EXPLICIT, 170, 550, 180, 18);
+    m_name->setTextColor(0xff1a392b);
+    Skin(this, "ci_nick_r", 360, 520, 40, 80);
+    Skin(this, "ci_nick_bar", 400, 520, 360, 80);
+    Skin(this, "ci_border_r", 760, 520, 40, 80);
+    addAccelerator(MKHOTKEY(0, KEY::Return), ID_RETURN);
+    addAccelerator(MKHOTKEY(0, KEY::Escape), ID_EXIT);
+    pressSex(true);
+    pressSkin(0);
+}
+
+FXCharacterEditDialog::~FXCharacterEditDialog()
+{
+    delete m_sexBox;
+    delete m_emptyNameBox;
+    delete m_savedBox;
+}
+
+FXButtonEx* FXCharacterEditDialog::GetButton(FXuint id) const
+{
+    switch (id) {
+    case ID_MAN: return m_manButton;
+    case ID_WOMAN: return m_womanButton;
+    case ID_WHITE:
+    case ID_YELLOW:
+    case ID_BLACK: return m_skins[id - ID_WHITE];
+    case ID_SAVE: return m_save;
+    case ID_EXIT: return m_exit;
+    default: return nullptr;
+    }
+}
+
+void FXCharacterEditDialog::setPressed(FXButtonEx* button, bool pressed)
+{
+    button->setState(pressed ? STATE_DOWN : STATE_UP);
+    button->setChecked(pressed);
+    button->update();
+}
+
+void FXCharacterEditDialog::pressSkin(int skin)
+{
+    for (int i = 0; i < 3; ++i) setPressed(m_skins[static_cast<size_t>(i)], i == skin);
+}
+
+void FXCharacterEditDialog::pressSex(bool man)
+{
+    m_man = man ? 1 : 0;
+    setPressed(m_manButton, man);
+    setPressed(m_womanButton, !man);
+}
+
+void FXCharacterEditDialog::Reset()
+{
+    ReleasePreview();
+    setFocus();
+}
+
+void FXCharacterEditDialog::ReleasePreview()
+{
+    m_current = m_lastDrawn = -1;
+    for (int i = 0; i < kSlots; ++i) {
+        Slot& s = m_slots[static_cast<size_t>(i)];
+        if (s.filled) m_stage->ReleasePreview(i);
+        s.filled = false;
+        s.button = nullptr;
+    }
+}
+
+void FXCharacterEditDialog::SetSlot(int slot, FXButtonEx* button, const std::string& name, int baseModel,
+                                    const std::array<DWORD, 6>& dress, int skin, int bodySize)
+{
+    if (slot < 0 || slot >= kSlots) return;
+    Slot& s = m_slots[static_cast<size_t>(slot)];
+    if (s.filled) m_stage->ReleasePreview(slot);
+    s.button = button;
+    s.name = chat::CutOnCharacter(name, 99);
+    s.baseModel = baseModel;
+    s.skin = skin;
+    s.bodySize = bodySize;
+    s.filled = m_stage->MakePreview(slot, baseModel, skin, dress, bodySize);
+}
+
+void FXCharacterEditDialog::SelectSlot(int slot)
+{
+    if (slot < 0 || slot >= kSlots) return;
+    m_current = m_lastDrawn = slot;
+    const Slot& s = m_slots[static_cast<size_t>(slot)];
+    m_name->setText(s.name);
+    m_selectionChanged = 1;
+    pressSkin(s.skin);
+    m_slider->setValue(s.bodySize);
+    // Base models 0 and 1 are the man's and the woman's bodies.
+    pressSex(s.baseModel != 1);
+}
+
+void FXCharacterEditDialog::SwitchSex(bool man)
+{
+    pressSex(man);
+    if (hasSlot()) {
+        Slot& s = m_slots[static_cast<size_t>(m_current)];
+        m_stage->ReleasePreview(m_current);
+        s.baseModel = man ? 0 : 1;
+        s.skin = 0;
+        s.bodySize = 3;
+        s.filled = m_stage->MakePreview(m_current, s.baseModel, 0, {}, 3);
+    }
+    m_slider->setValue(3);
+    pressSkin(0);
+}
+
+long FXCharacterEditDialog::onCmdSex(FXObject*, FXSelector sel, void*)
+{
+    if (!hasSlot()) return 1;
+    const bool man = FXSELID(sel) == ID_MAN;
+    if (man == (m_man != 0)) return 1;
+    SwitchSex(man);
+    return 1;
+}
+
+long FXCharacterEditDialog::onSexConfirmAnswer(FXObject*, FXSelector, void* data)
+{
+    if (static_cast<int>(reinterpret_cast<std::intptr_t>(data)) == 1) SwitchSex(m_man == 0);
+    return 1;
+}
+
+long FXCharacterEditDialog::onCmdBodySize(FXObject*, FXSelector, void*)
+{
+    if (!hasSlot()) return 1;
+    m_slots[static_cast<size_t>(m_current)].bodySize = m_slider->getValue();
+    m_stage->SetPreviewBodySize(m_current, m_slider->getValue());
+    return 1;
+}
+
+long FXCharacterEditDialog::onCmdSkin(FXObject*, FXSelector sel, void*)
+{
+    const int skin = static_cast<int>(FXSELID(sel)) - ID_WHITE;
+    if (!hasSlot() || skin < 0 || skin > 2) return 1;
+    m_slots[static_cast<size_t>(m_current)].skin = skin;
+    pressSkin(skin);
+    m_stage->SetPreviewSkin(m_current, skin);
+    return 1;
+}
+
+long FXCharacterEditDialog::onCmdSave(FXObject*, FXSelector, void*)
+{
+    if (m_name->getText().empty() || !hasSlot()) {
+        m_emptyNameBox->show();
+        return 1;
+    }
+    m_changed[static_cast<size_t>(m_current)] = 0;
+    // At most 12 characters, a two-byte character counting as one.
+    const std::string& text = m_name->getText();
+    size_t bytes = 0, characters = 0;
+    while (bytes < text.size() && characters < kNameCharacters) {
+        bytes += static_cast<unsigned char>(text[bytes]) >= 0x80 && bytes + 1 < text.size() ? 2 : 1;
+        ++characters;
+    }
+    m_slots[static_cast<size_t>(m_current)].name = text.substr(0, bytes);
+    m_savedBox->show();
+    return 1;
+}
+
+long FXCharacterEditDialog::onSavedAnswer(FXObject*, FXSelector, void*)
+{
+    m_host->ShowTravelPage("z0");
+    return 1;
+}
+
+long FXCharacterEditDialog::onCmdRevertName(FXObject*, FXSelector, void*)
+{
+    if (hasSlot()) m_name->setText(m_slots[static_cast<size_t>(m_current)].name);
+    return 1;
+}
+
+long FXCharacterEditDialog::onCmdExit(FXObject*, FXSelector, void*)
+{
+    m_host->ShowQuitDialog();
+    return 1;
+}
+
+long FXCharacterEditDialog::onClickStage(FXObject*, FXSelector, void* data)
+{
+    const auto* ev = static_cast<const FXEvent*>(data);
+    if (ev && ev->win_x >= 285 && ev->win_x <= 355 && ev->win_y >= 120 && ev->win_y <= 300) m_turning ^= 1;
+    return 1;
+}
+
+// The stage is drawn with the dialog, every frame while it shows.
+long FXCharacterEditDialog::onPaint(FXObject* sender, FXSelector sel, void* data)
+{
+    PaintStage(m_host->TickSeconds());
+    return FXSkinDialog::onPaint(sender, sel, data);
+}
+
+void FXCharacterEditDialog::PaintStage(float now)
+{
+    m_stage->SetLightFactor(0.745f);
+    if (m_lastStep < 0) m_lastStep = now;
+    if (now - m_lastStep >= kStepSeconds) {
+        m_lastStep = now;
+        if (m_turning && hasSlot()) m_slots[static_cast<size_t>(m_current)].angle += kStepAngle;
+    }
+    if (!m_turning && !m_selectionChanged && m_lastDrawn == m_current) return;
+    m_stage->BeginStage();
+    if (hasSlot()) {
+        const int slot = m_current;
+        Slot& s = m_slots[static_cast<size_t>(slot)];
+        const float place = static_cast<float>(slot) * 2 * kPi / 3;
+        float f = (std::cos(s.angle) + 1) / 2;
+        if (f < 0.4f) f -= 0.1f;
+        if (f < 0.05f) f = 0.05f;
+        if (m_turning || slot != m_lastDrawn) f = 0.2f;
+        else f = std::fmin(std::fmax(f, 0.0f), 1.0f);
+        m_stage->SetLightFactor(f);
+        m_stage->DrawPreview(slot, kRadius * std::cos(place), kRadius * std::sin(place), s.angle);
+        m_lastDrawn = slot;
+    }
+    m_selectionChanged = 0;
+    m_stage->EndStage();
+    m_stage->SetLightFactor(0.9f);
+}

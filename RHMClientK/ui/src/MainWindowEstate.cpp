@@ -1,0 +1,76 @@
+// The main window's room dialogs: the environment box in place 33 (the bar's
+// room-light button toggles it; it shows that button only to the place's owner, the
+// map button to everybody else) and the room profile box, which the room-information
+// furniture opens.
+#include <cstdio>
+#include <strings.h>
+
+#include "app/GameContext.h"
+#include "estate/FXEnvironmentInformationBox.h"
+#include "estate/FXInteriorDialogBox.h"
+#include "estate/FXRoomInfoBox.h"
+#include "objects/Character.h"
+#include "objects/GamePass.h"
+#include "objects/OtherPlayers.h"
+#include "tarvofox/FXLabel.h"
+#include "ui/FXTarvoMainWindow.h"
+#include "widgets/WidgetPictures.h"
+#include "world/World.h"
+
+namespace {
+constexpr int kEnvironmentPlace = 33;
+
+FXDialogSkin Skin(const char* header)
+{
+    FXDialogSkin skin;
+    skin.header = LoadWidgetPicture(header, false);
+    skin.close = LoadWidgetPicture("steel_xi");
+    skin.closePressed = LoadWidgetPicture("steel_xi_");
+    return skin;
+}
+
+// The avatar standing here whose user name is `name` (ignoring case): its machine.
+bool FindAvatarByName(const std::string& name, DWORD& machine)
+{
+    for (const auto& [id, character] : g_playerCharacters)
+        if (character && ::strncasecmp(character->labelText, name.c_str(), 50) == 0) {
+            machine = id;
+            return true;
+        }
+    return false;
+}
+} // namespace
+
+void FXTarvoMainWindow::buildEstateBoxes()
+{
+    if (!m_app) return;
+    FXRoomInfoBox::Links links;
+    links.roomCode = [] { return WorldEnvironmentEffects().PlaceCode(); };
+    links.findAvatar = &FindAvatarByName;
+    links.staffCount = [] { return static_cast<int>(GetGameContext()->roomStaff.size()); };
+    m_roomInfoBox = new FXRoomInfoBox(m_app, Skin("roominfobox_head"), std::move(links));
+    buildInteriorBox();
+    if (m_dialogTable[kEnvironmentPlace]) return;
+    m_environmentBox = new FXEnvironmentInformationBox(m_app, Skin("envbox_head"));
+    m_environmentBox->SetOwnerBarHook([this](bool owner) {
+        if (!m_homeLightButton || !m_mapButton) return;
+        FXButtonEx* shown = owner ? m_homeLightButton : m_mapButton;
+        FXButtonEx* hidden = owner ? m_mapButton : m_homeLightButton;
+        hidden->hide();
+        hidden->disable();
+        shown->show();
+        shown->enable();
+    });
+    m_dialogTable[kEnvironmentPlace] = m_environmentBox;
+}
+
+void FXTarvoMainWindow::destroyEstateBoxes()
+{
+    if (m_environmentBox && m_dialogTable[kEnvironmentPlace] == m_environmentBox) m_dialogTable[kEnvironmentPlace] = nullptr;
+    delete m_environmentBox;
+    m_environmentBox = nullptr;
+    delete m_roomInfoBox;
+    m_roomInfoBox = nullptr;
+    delete m_interiorBox;
+    m_interiorBox = nullptr;
+}

@@ -1,0 +1,302 @@
+// The room environment box on the dialog harness: the light and saturation steps,
+// the tint sliders, the special switch and their effect on the picture (a recording
+// stand-in for the renderer and the world), the owner's controls, what is sent when
+// the box is hidden, the server's announcement with its music rule, and an owner's
+// change reaching another account in the room.
+#include <cmath>
+
+#include "RoomPeer.h"
+#include "estate/FXEnvironmentInformationBox.h"
+#include "objects/ObjectReplicas.h"
+#include "tarvofox/FXSlider.h"
+#include "ui/MainWindowEvents.h"
+
+using namespace estatetest;
+
+namespace {
+
+struct RecordingEffects : IEnvironmentEffects {
+    void SetLightFactor(float f) override { calls.push_back("light " + std::to_string(std::lround(f * 255))); }
+    void RebuildTerrainLight() override { calls.push_back("terrain"); }
+    void SetSaturation(int r, int g, int b, int mix) override
+    {
+        calls.push_back("flSetSaturation(0," + std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) + "," +
+                        std::to_string(mix) + ")");
+    }
+    void InvalidateBackground() override { calls.push_back("background"); }
+    std::string PlaceCode() override { return place; }
+    void SetPlaceCode(const std::string& code) override { place = code; }
+    LONG WorldNumber() override { return world; }
+    LONG CurrentMusic() override { return music; }
+    void RestartMusic(LONG track) override { calls.push_back("music " + std::to_string(track)); }
+
+    std::vector<std::string> calls;
+    std::string place = "1010110001";
+    LONG world = 10001;
+    LONG music = 0;
+};
+
+std::vector<BYTE> EnvironmentAnswer(bool ok, const char* place, LONG light, LONG saturation, DWORD tint, LONG special,
+                                    DWORD music)
+{
+    return Results(ok, DWORD{1}, CFLString<300>(place), light, saturation, tint, special, music, 0);
+}
+
+class EnvironmentBox : public EstateTest {
+protected:
+    void Build(const std::string& user = "player")
+    {
+        Start(user);
+        ProgramEnvironment() = EnvironmentValues{};
+        box = new FXEnvironmentInformationBox(&h->App(), FXDialogSkin{}, &effects);
+        box->SetOwnerBarHook([this](bool owner) { ownerBar.push_back(owner); });
+        h->App().create();
+    }
+    bool Press(int id)
+    {
+        const bool clicked = h->Click(box, static_cast<FXuint>(id));
+        h->Pump();
+        return clicked;
+    }
+    std::string Last(const char* prefix) const
+    {
+        for (auto it = effects.calls.rbegin(); it != effects.calls.rend(); ++it)
+            if (it->rfind(prefix, 0) == 0) return *it;
+        return "";
+    }
+
+    RecordingEffects effects;
+    FXEnvironmentInformationBox* box = nullptr;
+    std::vector<bool> ownerBar;
+};
+
+TEST_F(EnvironmentBox, LightAndSaturationStepRoundAndApplyAtOnce)
+{
+    Build();
+    const int factors[] = {100, 136, 172, 208, 245};
+    for (int level = 0; level < 5; ++level)
+        EXPECT_EQ(std::lround(FXEnvironmentInformationBox::LightFactor(level) * 255), factors[level]) << level;
+
+    box->show();
+    h->Pump();
+    for (int press = 1; press <= 5; ++press) {
+        effects.calls.clear();
+        EXPECT_TRUE(Press(FXEnvironmentInformationBox::ID_LIGHT));
+        EXPECT_EQ(box->lightLevel(), press % 5);
+        EXPECT_EQ(effects.calls, (Words{"light " + std::to_string(factors[press % 5]), "terrain",
+                                        "flSetSaturation(0,0,0,0,1)", "background"}));
+    }
+    const int mixes[] = {10, 20, 30, 1};
+    for (int mix : mixes) {
+        EXPECT_TRUE(Press(FXEnvironmentInformationBox::ID_SATURATION));
+        EXPECT_EQ(Last("flSetSaturation"), "flSetSaturation(0,0,0,0," + std::to_string(mix) + ")");
+    }
+    // The sliders tint at once; the special switch flips between 0 and 3.
+    box->slider(FXEnvironmentInformationBox::ID_GREEN)->setValue(-7);
+    box->handle(box->slider(FXEnvironmentInformationBox::ID_GREEN), FXSEL(SEL_COMMAND, FXEnvironmentInformationBox::ID_GREEN), nullptr);
+    EXPECT_EQ(Last("flSetSaturation"), "flSetSaturation(0,0,-7,0,1)");
+    EXPECT_TRUE(Press(FXEnvironmentInformationBox::ID_SPECIAL));
+    EXPECT_EQ(box->specialState(), 3);
+    EXPECT_EQ(ProgramEnvironment().specialEffect, 1);
+    EXPECT_TRUE(Press(FXEnvironmentInformationBox::ID_SPECIAL));
+    EXPECT_EQ(box->specialState(), 0);
+    EXPECT_TRUE(h->Received(10137).empty()) << "nothing is sent while the box is open";
+}
+
+TEST_F(EnvironmentBox, AnAnnouncedEnvironmentIsBroughtIntoRange)
+{
+    Build();
+    struct Case {
+        LONG light, saturation, special;
+        BYTE r, g, b;
+        int level, step, mix, red, green, blue;
+        LONG state;
+    };
+    const Case cases[] = {
+        {2, 1, 0, 0, 128, 255, 2, 1, 10, -16, 0, 15, 0},
+        {7, 6, 5, 128, 128, 128, 2, 2, 20, 0, 0, 0, 3},
+        // Negative remainders would index the gauge below zero: they wrap.
+        {-3, -1, 0, 8, 16, 136, 2, 3, 30, -15, -14, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.light);
+        effects.calls.clear();
+        box->SetEnvironment(nullptr, c.light, c.saturation, c.special, c.r, c.g, c.b, 0, 42);
+        EXPECT_EQ(box->lightLevel(), c.level);
+        EXPECT_EQ(box->saturationStep(), c.step);
+        EXPECT_EQ(box->specialState(), c.state);
+        EXPECT_EQ(box->music(), 42u);
+        EXPECT_EQ(box->slider(FXEnvironmentInformationBox::ID_RED)->getValue(), c.red);
+        EXPECT_EQ(box->slider(FXEnvironmentInformationBox::ID_BLUE)->getValue(), c.blue);
+        EXPECT_EQ(effects.calls, (Words{"light " + std::to_string(std::lround(FXEnvironmentInformationBox::LightFactor(c.level) * 255)),
+                                        "terrain",
+                                        "flSetSaturation(0," + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
+                                            std::to_string(c.blue) + "," + std::to_string(c.mix) + ")",
+                                        "background"}));
+        // The gauge's dots are drawn in range.
+        EXPECT_FALSE(h->Drawn(box).empty());
+    }
+    // The top slider position does not fit the byte: it is kept as 255.
+    EXPECT_EQ(FXEnvironmentInformationBox::TintByte(16), 255);
+    EXPECT_EQ(FXEnvironmentInformationBox::TintByte(-16), 0);
+    EXPECT_EQ(FXEnvironmentInformationBox::TintByte(0), 128);
+}
+
+TEST_F(EnvironmentBox, OnlyTheOwnerGetsTheControls)
+{
+    Build();
+    box->SetEnvironment("PLAYER", 0, 0, 0, 128, 128, 128, 0, 0);
+    EXPECT_TRUE(box->controlsEnabled());
+    box->SetEnvironment("anna", 0, 0, 0, 128, 128, 128, 0, 0);
+    EXPECT_FALSE(box->controlsEnabled());
+    EXPECT_FALSE(box->slider(FXEnvironmentInformationBox::ID_RED)->isEnabled());
+    box->SetEnvironment(nullptr, 0, 0, 0, 128, 128, 128, 0, 0);
+    EXPECT_FALSE(box->controlsEnabled()) << "an announcement leaves the controls as they are";
+    EXPECT_EQ(ownerBar, (std::vector<bool>{true, false}));
+    box->EnableForOwner("player");
+    EXPECT_TRUE(box->controlsEnabled());
+    box->EnableForOwner("someone");
+    EXPECT_FALSE(box->controlsEnabled());
+}
+
+TEST_F(EnvironmentBox, NothingIsSentBeforeTheSecondHide)
+{
+    Build();
+    box->show();
+    box->hide();
+    h->Pump();
+    EXPECT_TRUE(h->Received(10137).empty());
+    box->show();
+    EXPECT_TRUE(Press(FXEnvironmentInformationBox::ID_LIGHT));
+    EXPECT_TRUE(Press(FXEnvironmentInformationBox::ID_SATURATION));
+    EXPECT_TRUE(Press(FXEnvironmentInformationBox::ID_SPECIAL));
+    box->slider(FXEnvironmentInformationBox::ID_RED)->setValue(16);
+    box->handle(box->slider(FXEnvironmentInformationBox::ID_RED), FXSEL(SEL_COMMAND, FXEnvironmentInformationBox::ID_RED), nullptr);
+    box->SetMusic(7);
+    box->hide();
+    h->Pump();
+    const auto sent = h->Received(10137);
+    ASSERT_EQ(sent.size(), 1u);
+    // Place, light 1, step 1, tint 0x8080FF (red at the top), special 3, music 7.
+    EXPECT_EQ(sent[0].args, (Words{"1010110001", "1", "1", std::to_string(0x8080FF), "3", "7"}));
+}
+
+TEST_F(EnvironmentBox, TheServersAnnouncementAndItsMusicRule)
+{
+    Build();
+    // A failed question applies nothing.
+    Once(10135, EnvironmentAnswer(false, "", 4, 3, 0, 3, 0));
+    box->PortalEnvironmentChanged();
+    EXPECT_TRUE(effects.calls.empty());
+    EXPECT_EQ(box->lightLevel(), 0);
+
+    struct Case {
+        LONG world, current;
+        DWORD returned;
+        std::string restart; // "" none
+    };
+    const Case cases[] = {
+        {10001, 5, 0, ""},         // a room's own track plays on
+        {10001, 9, 0, "music -1"}, // not a room track: the place's default
+        {10001, 5, 12, "music 12"},
+        {10001, 12, 12, ""},       // the same track
+        {1, 5, 0, "music -1"},     // outdoors the default comes back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.world) + "/" + std::to_string(c.current) + "/" + std::to_string(c.returned));
+        effects.calls.clear();
+        effects.world = c.world;
+        effects.music = c.current;
+        Once(10135, EnvironmentAnswer(true, "1010110009", 3, 0, 0x808080, 0, c.returned));
+        box->PortalEnvironmentChanged();
+        EXPECT_EQ(box->lightLevel(), 3);
+        EXPECT_EQ(effects.place, "1010110009");
+        EXPECT_EQ(Last("music"), c.restart);
+    }
+}
+
+TEST_F(EnvironmentBox, TheOwnersLightChangeReachesTheOtherAccount)
+{
+    // The harness's "player" owns the sample room and stands in it; "anna" comes in.
+    Build();
+    ASSERT_EQ(h->Client().WarpIntoAnotherPortal(1, "1010110001", CString("")), 0);
+    SetObjectReplicas(&h->Client().Stage());
+    struct Unset {
+        ~Unset() { SetObjectReplicas(nullptr); }
+    } unset;
+    auto joined = [&] { return h->Server().Places().PlaceOf(h->Server().MachineOf("player")) == "1010110001"; };
+    ASSERT_TRUE(h->Server().WaitForCall(10059, 1));
+    ASSERT_TRUE(h->PumpUntil(joined) || joined());
+    RoomPeer anna;
+    ASSERT_TRUE(anna.Enter(h->Server(), "anna", "1010110001"));
+
+    box->show();
+    box->hide(); // the first hide after start-up sends nothing
+    box->show();
+    EXPECT_TRUE(Press(FXEnvironmentInformationBox::ID_LIGHT));
+    EXPECT_TRUE(Press(FXEnvironmentInformationBox::ID_LIGHT));
+    box->hide();
+    h->Pump();
+    ASSERT_EQ(h->Received(10137).size(), 1u);
+    EXPECT_TRUE(anna.Hears(20033));
+    bool ok = false;
+    LONG light = -1;
+    ASSERT_TRUE(anna.Environment(ok, light));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(light, 2);
+
+    // The other account's client: its main window's events fetch the place's
+    // environment and light the picture the same way.
+    struct Host : IMainWindowEventHost {
+        FXEnvironmentInformationBox* box = nullptr;
+        void PortalEnvironmentChanged() override { box->PortalEnvironmentChanged(); }
+        void Trace(const std::string&) override {}
+        void ErrorBox(const std::string&) override {}
+        void MessageBox(const std::string&) override {}
+        void ShowNotice(int, const std::string&) override {}
+        std::string UiString(int) override { return {}; }
+        int AccountMode() override { return 0; }
+        void SetAccountMode(int) override {}
+        void HideTopBar() override {}
+        void SetWarpArgument(int) override {}
+        bool CanWarpInto(int, const std::string&, const std::string&) override { return false; }
+        void SetBridgeCommand(const std::string&, const std::vector<std::string>&) override {}
+        long long AreaCode() override { return 0; }
+        void QuitGame() override {}
+        bool GetPortalOwner(std::string&) override { return false; }
+        void SetWorldOwner(const std::string&) override {}
+        void EnableEnvironmentForOwner(const std::string&) override {}
+        bool GetPlayerLocation(const std::string&, std::string&, C3DVector&, DWORD&) override { return false; }
+        void SendPlayerLocation(const std::string&, const std::string&, const C3DVector&, const std::string&, int) override {}
+        bool HasAvatar() override { return false; }
+        std::string AvatarName() override { return {}; }
+        int AvatarLevel() override { return 0; }
+        int AvatarAction() override { return 0; }
+        bool HoldingFishingRod() override { return false; }
+        void RecastFishingRod(DWORD) override {}
+        void SetFishBaitBonus(int) override {}
+        void SetFishRodBonus(int) override {}
+        void SetFishSkillRange(int) override {}
+        void HistoryLine(const std::string&) override {}
+        bool FindAvatar(SSMACHINEID, std::string&) override { return false; }
+        void PresentBalloon(SSMACHINEID, int, const std::string&, bool) override {}
+        void ShowLevelUpTip(int) override {}
+        bool SendAddPlayerItem(int, DWORD, float, int, int, int, const _GUID&, int, const CString&) override { return false; }
+        bool SendSubPlayerItem(int, const _GUID&, int, int, int) override { return false; }
+        bool SendAddPlayerMoney(const CString&, int, int, int, int) override { return false; }
+    } host;
+    RecordingEffects visitorEffects;
+    auto* visitorBox = new FXEnvironmentInformationBox(&h->App(), FXDialogSkin{}, &visitorEffects);
+    visitorBox->create();
+    host.box = visitorBox;
+    CMainWindowEvents events(host);
+    // The announcement as the other client receives it, through its event handlers.
+    h->Client().SetServerCallHandlers(&events);
+    h->Server().SendTo(h->Server().MachineOf("player"), gameserver::ServerCall{20033, {}});
+    EXPECT_TRUE(h->PumpUntil([&] { return visitorBox->lightLevel() == 2; }));
+    h->Client().SetServerCallHandlers(nullptr);
+    EXPECT_EQ(visitorEffects.calls.front(), "light 172");
+    delete visitorBox;
+}
+
+} // namespace

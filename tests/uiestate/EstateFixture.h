@@ -1,0 +1,82 @@
+// The estate dialogs on the dialog harness: a client logged on to the stand-in
+// server, whose game state holds the sample map's buildings and rooms, with the
+// estate box and the building entrance box built on it and joined as the program
+// joins them.
+#pragma once
+
+#include "../travel/TravelFixture.h"
+#include "estate/FXEstateBox.h"
+#include "tarvofox/FXText.h"
+
+namespace estatetest {
+
+using namespace traveltest;
+
+// The sample's ground-floor building and its three rooms (open, locked with the
+// password "open", friends only), the upper-floor tower and its room, and a shop
+// building.
+inline constexpr const char* kFlats = "1010100010";
+inline constexpr const char* kTower = "1010100012";
+inline constexpr const char* kArcade = "1010100011";
+
+class EstateTest : public ::testing::Test {
+protected:
+    // Logs `user` on (a new account with `gold` on the server unless it is the sample's
+    // room owner "player") and builds both boxes.
+    void Start(const std::string& user = "buyer", std::int64_t gold = 0, bool renderer = false)
+    {
+        dialogtest::HarnessOptions options;
+        options.user = user;
+        options.renderer = renderer;
+        options.server = [gold, user, this](gameserver::Options& o) {
+            o.accounts[0].money = gold;
+            std::string error;
+            for (const std::string& line : serverLines) EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << error;
+            // The sample's rooms name their owner.
+            if (user != "player") o.accounts.push_back({"player", "secret", 1, 0, std::nullopt, 0, 0});
+            // A second account for the tests with a visitor.
+            if (user != "anna") o.accounts.push_back({"anna", "secret", 1, 0, std::nullopt, 0, 0});
+        };
+        h = std::make_unique<dialogtest::DialogHarness>(options);
+        ASSERT_TRUE(h->LoggedOn()) << h->Failure();
+        estate = new FXEstateBox(&h->App(), GetUiString(1066), FXDialogSkin{});
+        enter = new FXEnterBox(&h->App(), GetUiString(1065), FXDialogSkin{});
+        enter->setEstateBox(estate);
+        h->App().create();
+        h->Travel().SetEntranceBox(enter);
+        h->Travel().SetInventoryGold(&inventoryGold);
+    }
+    void TearDown() override { DeleteAllMessageBoxes(); }
+
+    std::vector<int> ShownButtons(FXWindow* box, int first, int last) const
+    {
+        std::vector<int> ids;
+        for (int id = first; id <= last; ++id)
+            if (FXWindow* b = dialogtest::DialogHarness::Find(box, static_cast<FXuint>(id)); b && b->shown()) ids.push_back(id);
+        return ids;
+    }
+    std::string Panel(FXText* text) const { return text->getText(); }
+    // What the error box said last ("" for nothing).
+    std::string LastError() const
+    {
+        const auto& notices = h->Notices().notices;
+        return notices.empty() ? std::string() : notices.back().caption + ": " + notices.back().text;
+    }
+    static std::string LastBox()
+    {
+        const auto boxes = OpenMessageBoxes();
+        if (boxes.empty()) return "";
+        return std::string(boxes.front()->GetLayout() ? "new: " : "classic: ") + boxes.front()->GetText();
+    }
+    // The server's answer to `id` for the next call only.
+    void Once(DWORD id, std::vector<BYTE> results) { h->Server().AddFirstRule(Answer(id, std::move(results), 1)); }
+
+    std::unique_ptr<dialogtest::DialogHarness> h;
+    FXEstateBox* estate = nullptr;
+    FXEnterBox* enter = nullptr;
+    LONG inventoryGold = 0;
+    // More lines of the stand-in server's configuration, read before it starts.
+    std::vector<std::string> serverLines;
+};
+
+} // namespace estatetest

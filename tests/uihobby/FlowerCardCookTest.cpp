@@ -1,0 +1,145 @@
+// The flower cards (a fresh card per flower received, the flower's own message when
+// none came) and the cook box (a copy of the dish into the inventory, refused when it
+// is full; dishes bound to their objects).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DialogHarness.h"
+#include "app/Strings.h"
+#include "objects/FurnitureObject.h"
+#include "objects/ItemObject.h"
+#include "tarvofox/FXText.h"
+#include "ui/CookBox.h"
+#include "ui/FlowerRecordBox.h"
+#include "widgets/FXTarvoMessageBox.h"
+#include "widgets/FXYItemList.h"
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+class RecordingHosts : public IFlowerRecordHost, public ICookBoxHost {
+public:
+    bool FlowerAt(int index, FlowerCardFlower& f) override
+    {
+        if (index != 2) return false;
+        f = {"Tulip", "With love", nullptr};
+        return true;
+    }
+    void PlaySound(LONG id) override { log.push_back("sound " + std::to_string(id)); }
+    int InventoryCount() override { return count; }
+    void AddToInventory(CYItemObject* item) override
+    {
+        log.push_back(std::string("add ") + item->name.c_str());
+        added.emplace_back(item);
+    }
+    CYItemObject* CloneTemplate(LONG id) override
+    {
+        if (id == 12) return new CYStandFurnitureItemObject("Lamp", -1, 0);
+        return id == 7 ? new CYItemObject("Soup") : nullptr;
+    }
+    bool ReadyStand(DWORD objectId) override
+    {
+        log.push_back("stand " + std::to_string(objectId));
+        return standOk;
+    }
+    void ShowErrorBox(const std::string& text) override { log.push_back("error box " + text); }
+    void OpenBanner(FXButton*, const std::vector<FXIcon*>& pictures) override
+    {
+        log.push_back("banner " + std::to_string(pictures.size()));
+    }
+
+    Words log;
+    int count = 0;
+    bool standOk = true;
+    std::vector<std::unique_ptr<CYItemObject>> added;
+};
+
+class FlowerCardCookTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(h.LoggedOn()) << h.Failure(); }
+    void TearDown() override
+    {
+        DeleteAllMessageBoxes();
+        records.reset();
+        if (cook) {
+            for (FXint i = 0; i < cook->Dishes()->getNumItems(); ++i) delete FXYItem::ItemOf(cook->Dishes()->getItem(i));
+            delete cook;
+        }
+    }
+
+    dialogtest::DialogHarness h;
+    RecordingHosts hosts;
+    std::unique_ptr<CFlowerRecords> records;
+    FXCookBox* cook = nullptr;
+};
+
+TEST_F(FlowerCardCookTest, EachFlowerGetsAFreshCard)
+{
+    records = std::make_unique<CFlowerRecords>(&h.App(), hosts, FXDialogSkin{}, nullptr);
+    FXFlowerRecBox* first = records->Show("Ann", 2, "");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->shown());
+    EXPECT_EQ(first->Sender(), "Ann");
+    EXPECT_EQ(first->FlowerName(), "Tulip");
+    EXPECT_EQ(first->MessageView()->getText(), "With love");
+    EXPECT_EQ(hosts.log, (Words{"sound 87"}));
+    // A second flower: a second card; one naming no flower shows no name.
+    FXFlowerRecBox* second = records->Show("Bob", 9, "hi");
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->FlowerName(), "");
+    EXPECT_EQ(second->MessageView()->getText(), "hi");
+    EXPECT_EQ(records->Cards().size(), 2u);
+    // Hidden cards go when the next one comes.
+    first->hide();
+    second->hide();
+    FXFlowerRecBox* third = records->Show("Cy", 2, "x");
+    EXPECT_EQ(records->Cards(), (std::vector<FXFlowerRecBox*>{third}));
+}
+
+TEST_F(FlowerCardCookTest, CookingPutsACopyOfTheDishIntoTheInventoryUnlessItIsFull)
+{
+    cook = new FXCookBox(&h.App(), hosts, "", FXDialogSkin{});
+    h.App().create();
+    cook->AddDish(7, 0x40000009);
+    cook->AddDish(99, 1); // no such template
+    ASSERT_EQ(cook->Dishes()->getNumItems(), 1);
+    const CYItemObject* dish = FXYItem::ItemOf(cook->Dishes()->getItem(0));
+    ASSERT_NE(dish, nullptr);
+    EXPECT_EQ(dish->eoInstanceId, 0x40000009u);
+
+    hosts.count = 99;
+    cook->handle(cook, FXSEL(SEL_COMMAND, FXCookBox::ID_COOK), nullptr);
+    cook->handle(cook, FXSEL(SEL_DOUBLECLICKED, FXCookBox::ID_DISHES), nullptr);
+    EXPECT_EQ(hosts.log, (Words{"add Soup", "add Soup"}));
+    EXPECT_NE(hosts.added.at(0).get(), dish);
+    hosts.count = 100;
+    cook->handle(cook, FXSEL(SEL_COMMAND, FXCookBox::ID_COOK), nullptr);
+    EXPECT_EQ(hosts.log.size(), 2u);
+    const auto boxes = OpenMessageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front()->GetText(), GetUiString(210));
+}
+
+TEST_F(FlowerCardCookTest, AStandDishIsReadiedOrRefusedAndDishesGoWhereTheyAreAsked)
+{
+    cook = new FXCookBox(&h.App(), hosts, "", FXDialogSkin{});
+    h.App().create();
+    cook->AddDish(12, 0x3000000a);
+    EXPECT_EQ(hosts.log, (Words{"stand 805306378"}));
+    hosts.standOk = false;
+    cook->AddDish(12, 0x3000000b);
+    EXPECT_EQ(hosts.log.back(), "error box EOGetObject ::  CYStandFurnitureItemObject::SetEOInstanceID has problem");
+    EXPECT_EQ(cook->Dishes()->getNumItems(), 1);
+    cook->InsertDish(new CYItemObject("Bread"), 0);
+    cook->InsertDish(new CYItemObject("Pie"), -1);
+    EXPECT_EQ(std::string(FXYItem::ItemOf(cook->Dishes()->getItem(0))->name.c_str()), "Bread");
+    EXPECT_EQ(std::string(FXYItem::ItemOf(cook->Dishes()->getItem(2))->name.c_str()), "Pie");
+    cook->handle(cook, FXSEL(SEL_DOUBLECLICKED, FXCookBox::ID_BANNER), nullptr);
+    EXPECT_EQ(hosts.log.back(), "banner 2");
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+// The item dialogs as the running client opens them, on the harness: the main window
+// builds the trade window, the shop window, the hair shop, the basket shop and the
+// second trade window (the last two never shown); furniture of the shop kinds opens
+// its dialog and a storage furniture its own box through the program's furniture
+// host. Each opened dialog's drawing and server calls are checked.
+#include <algorithm>
+
+#include "FurnitureState.h"
+#include "PlayerState.h"
+#include "StorageState.h"
+#include "app/UiFormat.h"
+#include "gameserver/Stage.h"
+#include "ItemBoxFixture.h"
+#include "ProgramFurnitureHost.h"
+#include "core/RHMClient.h"
+#include "items/FXBeautyBox.h"
+#include "items/FXDealBox.h"
+#include "items/FXDealDialog.h"
+#include "items/FXMenuBox.h"
+#include "items/FXNPCShopMenuDialog.h"
+#include "items/FXStorageBox.h"
+#include "objects/FurnitureHost.h"
+#include "ui/FXTarvoMainWindow.h"
+#include "ui/MainWindowDrops.h"
+#include "ui/MainWindowHost.h"
+#include "ui/MainWindowServerCalls.h"
+
+namespace inventorytest {
+namespace {
+
+constexpr const char* kShop = "1010110001";
+constexpr int kPlaceTrade = 14, kPlaceBeauty = 18;
+
+class ProgramShopsTest : public ItemBoxTest {
+protected:
+    void SetUp() override
+    {
+        ItemBoxTest::SetUp();
+        if (HasFatalFailure()) return;
+        SetItemBoxGame(game.get());
+        SetMainWindowGame(&mainGame);
+        window = new FXTarvoMainWindow(&h->App());
+        h->App().create();
+        host = std::make_unique<CProgramFurnitureHost>(h->Client(), &h->App());
+        ASSERT_EQ(h->Client().WarpIntoAnotherPortal(1, kShop, CString("")), 0);
+    }
+    void TearDown() override
+    {
+        host.reset();
+        DeleteAllMessageBoxes();
+        delete window;
+        SetMainWindowGame(nullptr);
+        SetItemBoxGame(nullptr);
+        ItemBoxTest::TearDown();
+    }
+    std::vector<std::string> ServerLines() const override
+    {
+        return {"shop 1010110001 " + std::to_string(kPlain) + " price=300",
+                "shop 1010110001 " + std::to_string(Dress(1)) + " price=50",
+                "shop 1010110001 " + std::to_string(kForWoman) + " price=50",
+                "furniture 1010110001 0xC0001 at=100,300,0 owner=player",
+                "item player Clothing " + std::to_string(Dress(3))};
+    }
+    static bool Says(const Words& drawn, const std::string& text)
+    {
+        return std::any_of(drawn.begin(), drawn.end(), [&](const std::string& c) { return c.find(text) != std::string::npos; });
+    }
+
+    ClientMainWindowGame mainGame{[] {}};
+    FXTarvoMainWindow* window = nullptr;
+    std::unique_ptr<CProgramFurnitureHost> host;
+};
+
+TEST_F(ProgramShopsTest, TheMainWindowBuildsTheItemDialogsInTheirPlaces)
+{
+    ASSERT_NE(window->GetMenuBox(), nullptr);
+    EXPECT_EQ(window->DialogAt(kPlaceMenuBox), window->GetMenuBox());
+    EXPECT_EQ(window->DialogAt(kPlaceBeauty), window->GetBeautyBox());
+    EXPECT_EQ(window->DialogAt(kPlaceTrade), window->GetDealBox());
+    EXPECT_EQ(window->GetItemBox()->dealBox, window->GetDealBox());
+    // Built, and shown by nothing.
+    for (FXWindow* w : std::initializer_list<FXWindow*>{window->GetNPCShop(), window->GetDealDialog(),
+                                                       window->GetStorageBox(0), window->GetStorageBox(1)}) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->shown());
+    }
+    // A trade is open while the trade window is shown.
+    EXPECT_FALSE(window->TradeOpen());
+    window->GetDealBox()->show();
+    EXPECT_TRUE(window->TradeOpen());
+    window->GetDealBox()->hide();
+    EXPECT_FALSE(window->TradeOpen());
+}
+
+TEST_F(ProgramShopsTest, ShopFurnitureOpensTheShopWindowAndTheHairShop)
+{
+    // A shop counter (interface kind 8) and a hair counter (18) as the furniture's use
+    // opens them.
+    OpenFurnitureDialog(kPlaceMenuBox, 77);
+    FXMenuBox* menu = window->GetMenuBox();
+    ASSERT_TRUE(menu->shown());
+    EXPECT_EQ(h->Received(10185).size(), 1u);
+    Words drawn = h->DrawnTree(menu);
+    EXPECT_TRUE(Says(drawn, GetUiString(1067))) << "the title";
+    EXPECT_TRUE(Says(drawn, GetUiString(979))) << "the first tab";
+    EXPECT_EQ(menu->list(0)->getNumItems() + menu->list(1)->getNumItems(), 3);
+    // A purchase from the opened window reaches the server.
+    menu->list(0)->setCurrentItem(0);
+    menu->handle(menu, FXSEL(SEL_COMMAND, FXMenuBox::ID_BUY), nullptr);
+    Answer(1);
+    EXPECT_EQ(h->Received(10173).size(), 1u);
+    DeleteAllMessageBoxes();
+
+    // Hidden by the main window's hide-all.
+    window->HideDialogs(true);
+    EXPECT_FALSE(menu->shown());
+
+    OpenFurnitureDialog(kPlaceBeauty, 78);
+    FXBeautyBox* beauty = window->GetBeautyBox();
+    ASSERT_TRUE(beauty->shown());
+    EXPECT_EQ(h->Received(10185).size(), 2u);
+    drawn = h->DrawnTree(beauty);
+    EXPECT_TRUE(Says(drawn, GetUiString(440)));
+    EXPECT_TRUE(Says(drawn, GetUiString(441)));
+    EXPECT_EQ(beauty->list()->getNumItems(), 2) << "not the second body kind's skirt";
+}
+
+TEST_F(ProgramShopsTest, AStorageFurnitureOpensItsOwnBox)
+{
+    std::unique_ptr<IFurnitureStorageBox> made = FurnitureHost().CreateStorageBox();
+    ASSERT_NE(made, nullptr);
+    auto* storage = dynamic_cast<FXStorageBox*>(made.get());
+    ASSERT_NE(storage, nullptr);
+    const auto rows = gameserver::FurnitureIn(h->Server().State(), kShop);
+    ASSERT_EQ(rows.size(), 1u);
+    CYItemObject wardrobe("Wardrobe");
+    wardrobe.SetDisplayName("player");
+    made->SetListType(1);
+    made->SetOwnerObject(&wardrobe);
+    made->SetObjectId(gameserver::kFurnitureObjectIdBase + static_cast<DWORD>(rows[0].id));
+    made->SetSizeClass(1);
+    made->Show();
+    ASSERT_TRUE(storage->shown());
+    EXPECT_EQ(h->Received(10197).size(), 1u);
+    const Words drawn = h->DrawnTree(storage);
+    EXPECT_TRUE(Says(drawn, "Wardrobe"));
+    made.reset();
+    EXPECT_TRUE(h->PumpUntil([&] { return h->Received(10199).size() == 1; })) << "closed as it goes";
+}
+
+TEST_F(ProgramShopsTest, TheDragGameReachesTheShopTheTradeAndTheStorage)
+{
+    MainWindowDropGame* drops = window->GetDropGame();
+    ASSERT_NE(drops, nullptr);
+    EXPECT_FALSE(drops->TradeOpen());
+    window->GetDealBox()->show();
+    EXPECT_TRUE(drops->TradeOpen());
+    window->GetDealBox()->hide();
+
+    // A good dragged from the shop onto the inventory asks the shop's question.
+    OpenFurnitureDialog(kPlaceMenuBox, 77);
+    CYItemObject* good = static_cast<FXYItem*>(window->GetMenuBox()->list(0)->getItem(0))->getItemObject();
+    drops->MenuAskBuy(good);
+    EXPECT_EQ(LastBox(), FormatUiStringOrValues(1049, {std::string(good->name.c_str()),
+                                                                    static_cast<int64_t>(good->GetTemplateValue())}));
+    DeleteAllMessageBoxes();
+
+    // An item dropped on a wardrobe goes into it on the server.
+    std::unique_ptr<IFurnitureStorageBox> made = FurnitureHost().CreateStorageBox();
+    auto* storage = dynamic_cast<FXStorageBox*>(made.get());
+    ASSERT_NE(storage, nullptr);
+    const auto rows = gameserver::FurnitureIn(h->Server().State(), kShop);
+    ASSERT_EQ(rows.size(), 1u);
+    CYItemObject wardrobe("Wardrobe");
+    wardrobe.eoInstanceId = gameserver::kFurnitureObjectIdBase + static_cast<DWORD>(rows[0].id);
+    made->SetOwnerObject(&wardrobe);
+    EXPECT_EQ(drops->StorageCapacity(storage), FXStorageBox::kItemsPerSizeClass);
+    EXPECT_EQ(drops->StorageFurniture(storage), &wardrobe);
+    const auto held = gameserver::CarriedItemsOf(h->Server().State(), "player");
+    ASSERT_FALSE(held.empty());
+    CYItemObject coat("Coat");
+    coat.eoInstanceId = gameserver::kItemObjectIdBase + static_cast<DWORD>(held[0].id);
+    DWORD result = 1;
+    ASSERT_TRUE(drops->MoveItemIntoContainer(&coat, &wardrobe, result));
+    EXPECT_EQ(result, 0u);
+    EXPECT_EQ(gameserver::StoredIn(h->Server().State(), rows[0].id).size(), 1u);
+}
+
+} // namespace
+} // namespace inventorytest

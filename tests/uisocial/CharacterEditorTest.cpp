@@ -1,0 +1,153 @@
+// The character editor on the harness: the empty stage it opens on, the buttons that
+// act on no slot, the empty-name box, Escape, the saved answer, and the slot
+// operations with a recording stage.
+#include "SocialFixture.h"
+#include "app/Strings.h"
+#include "social/FXCharacterEditDialog.h"
+#include "tarvofox/FXLabel.h"
+#include "tarvofox/FXSlider.h"
+#include "tarvofox/FXTextField.h"
+
+namespace socialtest {
+namespace {
+
+class RecordingStage : public ICharacterStage {
+public:
+    void SetLightFactor(float f) override { light.push_back(f); }
+    void BeginStage() override { log.push_back("begin"); }
+    bool MakePreview(int slot, int model, int skin, const std::array<DWORD, 6>&, int size) override
+    {
+        log.push_back("make " + std::to_string(slot) + " " + std::to_string(model) + " " + std::to_string(skin) + " " +
+                      std::to_string(size));
+        return true;
+    }
+    void ReleasePreview(int slot) override { log.push_back("release " + std::to_string(slot)); }
+    void SetPreviewSkin(int slot, int skin) override { log.push_back("skin " + std::to_string(slot) + " " + std::to_string(skin)); }
+    void SetPreviewBodySize(int slot, int size) override
+    {
+        log.push_back("size " + std::to_string(slot) + " " + std::to_string(size));
+    }
+    void DrawPreview(int slot, float, float, float angle) override
+    {
+        log.push_back("draw " + std::to_string(slot));
+        angles.push_back(angle);
+    }
+    void EndStage() override { log.push_back("end"); }
+    std::vector<std::string> log;
+    std::vector<float> light, angles;
+};
+
+class CharacterEditorTest : public SocialTest {
+protected:
+    void SetUp() override
+    {
+        SocialTest::SetUp();
+        if (HasFatalFailure()) return;
+        editor = new FXCharacterEditDialog(&h.App(), host, stage);
+        h.App().create();
+        editor->Reset();
+        editor->show();
+    }
+    void TearDown() override
+    {
+        delete editor;
+        SocialTest::TearDown();
+    }
+    bool Pressed(FXuint id) const { return editor->GetButton(id)->getState() == STATE_DOWN; }
+    FXCharacterEditDialog* editor = nullptr;
+    RecordingStage stage;
+};
+
+TEST_F(CharacterEditorTest, OpensOnAnEmptyStageWithManWhiteAndSizeThree)
+{
+    EXPECT_TRUE(Pressed(FXCharacterEditDialog::ID_MAN));
+    EXPECT_FALSE(Pressed(FXCharacterEditDialog::ID_WOMAN));
+    EXPECT_TRUE(Pressed(FXCharacterEditDialog::ID_WHITE));
+    EXPECT_FALSE(Pressed(FXCharacterEditDialog::ID_YELLOW));
+    EXPECT_EQ(editor->BodySlider()->getValue(), 3);
+    EXPECT_EQ(editor->CurrentSlot(), -1);
+    h.Pump();
+    EXPECT_EQ(std::count(stage.log.begin(), stage.log.end(), "draw 0"), 0);
+    // Nothing to act on: sex, skin, size and revert change nothing.
+    for (FXuint id : {FXCharacterEditDialog::ID_WOMAN, FXCharacterEditDialog::ID_BLACK, FXCharacterEditDialog::ID_BODY_SIZE,
+                      FXCharacterEditDialog::ID_REVERT_NAME})
+        editor->handle(editor, FXSEL(SEL_COMMAND, id), nullptr);
+    EXPECT_TRUE(Pressed(FXCharacterEditDialog::ID_MAN));
+    EXPECT_TRUE(Pressed(FXCharacterEditDialog::ID_WHITE));
+    EXPECT_TRUE(editor->IsMan());
+    EXPECT_TRUE(stage.log.empty() || stage.log.front() == "begin");
+    // Save with the empty name field: the empty-name box.
+    ASSERT_TRUE(h.Click(editor, FXCharacterEditDialog::ID_SAVE));
+    h.Pump();
+    EXPECT_TRUE(editor->EmptyNameBox()->shown());
+    EXPECT_FALSE(editor->SavedBox()->shown());
+}
+
+TEST_F(CharacterEditorTest, EscapeAsksToQuitAndTheSavedAnswerOpensTheTravelBox)
+{
+    editor->handle(editor, FXSEL(SEL_COMMAND, FXCharacterEditDialog::ID_EXIT), nullptr);
+    editor->handle(editor, FXSEL(SEL_MSGBOX_ANSWER, FXCharacterEditDialog::ID_SAVE), reinterpret_cast<void*>(1));
+    EXPECT_EQ(host.log, (std::vector<std::string>{"quit dialog", "travel z0"}));
+}
+
+TEST_F(CharacterEditorTest, SlotOperations)
+{
+    editor->SetSlot(1, nullptr, "Rosalind", 1, {0, 0, 0, 0, 0, 0}, 2, 4);
+    editor->SelectSlot(1);
+    EXPECT_EQ(editor->CurrentSlot(), 1);
+    EXPECT_EQ(editor->NameField()->getText(), "Rosalind");
+    EXPECT_TRUE(Pressed(FXCharacterEditDialog::ID_WOMAN));
+    EXPECT_TRUE(Pressed(FXCharacterEditDialog::ID_BLACK));
+    EXPECT_EQ(editor->BodySlider()->getValue(), 4);
+    editor->handle(editor, FXSEL(SEL_COMMAND, FXCharacterEditDialog::ID_YELLOW), nullptr);
+    EXPECT_TRUE(Pressed(FXCharacterEditDialog::ID_YELLOW));
+    EXPECT_FALSE(Pressed(FXCharacterEditDialog::ID_BLACK));
+    editor->BodySlider()->setValue(2);
+    editor->handle(editor, FXSEL(SEL_COMMAND, FXCharacterEditDialog::ID_BODY_SIZE), nullptr);
+    // The man button switches the body: a new avatar of model 0, white, size 3.
+    editor->handle(editor, FXSEL(SEL_COMMAND, FXCharacterEditDialog::ID_MAN), nullptr);
+    EXPECT_TRUE(editor->IsMan());
+    EXPECT_TRUE(Pressed(FXCharacterEditDialog::ID_WHITE));
+    EXPECT_EQ(editor->BodySlider()->getValue(), 3);
+    EXPECT_EQ(stage.log, (std::vector<std::string>{"make 1 1 2 4", "skin 1 1", "size 1 2", "release 1", "make 1 0 0 3"}));
+    // A long name is saved cut to 12 characters; the saved box follows.
+    editor->NameField()->setText("Rosalind the Second");
+    editor->handle(editor, FXSEL(SEL_COMMAND, FXCharacterEditDialog::ID_SAVE), nullptr);
+    EXPECT_EQ(editor->GetSlot(1).name, "Rosalind the");
+    EXPECT_TRUE(editor->SavedBox()->shown());
+    editor->NameField()->setText("other");
+    editor->handle(editor, FXSEL(SEL_COMMAND, FXCharacterEditDialog::ID_REVERT_NAME), nullptr);
+    EXPECT_EQ(editor->NameField()->getText(), "Rosalind the");
+    editor->ReleasePreview();
+    EXPECT_EQ(editor->CurrentSlot(), -1);
+    EXPECT_EQ(stage.log.back(), "release 1");
+}
+
+TEST_F(CharacterEditorTest, AClickOnTheStageTurnsTheAvatar)
+{
+    editor->SetSlot(0, nullptr, "Al", 0, {}, 0, 3);
+    editor->SelectSlot(0);
+    FXEvent off;
+    off.win_x = 100;
+    off.win_y = 200;
+    editor->handle(editor, FXSEL(SEL_CLICKED, 0), &off);
+    EXPECT_FALSE(editor->Turning());
+    FXEvent on;
+    on.win_x = 300;
+    on.win_y = 200;
+    editor->handle(editor, FXSEL(SEL_CLICKED, 0), &on);
+    EXPECT_TRUE(editor->Turning());
+    stage.angles.clear();
+    editor->PaintStage(10.0f);
+    editor->PaintStage(10.05f);
+    editor->PaintStage(10.15f);
+    ASSERT_EQ(stage.angles.size(), 3u);
+    EXPECT_FLOAT_EQ(stage.angles[0], 0.0f);
+    EXPECT_FLOAT_EQ(stage.angles[2], 0.05f);
+    // While turning the light is dimmed to 0.2, then set back to 0.9 after the stage.
+    EXPECT_FLOAT_EQ(stage.light[stage.light.size() - 2], 0.2f);
+    EXPECT_FLOAT_EQ(stage.light.back(), 0.9f);
+}
+
+} // namespace
+} // namespace socialtest

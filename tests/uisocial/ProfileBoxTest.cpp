@@ -1,0 +1,284 @@
+// The avatar profile box on the harness: another avatar's profile from the stand-in
+// server, the own profile from the private data, the button rules, the role, the
+// party invitation and acceptance, the detail page, an avatar that leaves, and the
+// box as drawn.
+#include <filesystem>
+
+#include "SocialFixture.h"
+#include "SocialState.h"
+#include "app/Strings.h"
+#include "app/UiFormat.h"
+#include "social/FXAvatarInfoBox.h"
+#include "social/FXPartyDialogBox.h"
+#include "tarvofox/FXLabel.h"
+#include "tarvofox/FXList.h"
+#include "tarvofox/FXPopup.h"
+#include "tarvofox/FXTextField.h"
+
+namespace socialtest {
+namespace {
+
+constexpr auto kOther = static_cast<SSMACHINEID>(0x5001);
+
+class ProfileBoxTest : public SocialTest {
+protected:
+    void SetUp() override
+    {
+        SocialTest::SetUp();
+        if (HasFatalFailure()) return;
+        party = new FXPartyDialogBox(&h.App(), host, FXDialogSkin{});
+        box = new FXAvatarInfoBox(&h.App(), host, FXDialogSkin{});
+        box->SetPartyDialog(party);
+        h.App().create();
+        host.others[kOther] = SocialAvatar{kOther, false, "friend", "Friendly", 0, 0};
+        host.profile = ProfileValues{};
+        host.profile->level = 7;
+        host.profile->role = "Mine";
+    }
+    void TearDown() override
+    {
+        delete box;
+        delete party;
+        SocialTest::TearDown();
+    }
+    void ShowOther()
+    {
+        box->SetShownAvatar(kOther, false);
+        box->show();
+    }
+    void ShowOwn()
+    {
+        box->SetShownAvatar(Me(), true);
+        box->show();
+    }
+    struct Shown {
+        bool shown, enabled;
+        bool operator==(const Shown&) const = default;
+    };
+    static Shown State(FXButtonEx* b) { return {b->shown(), b->isEnabled()}; }
+
+    FXPartyDialogBox* party = nullptr;
+    FXAvatarInfoBox* box = nullptr;
+};
+
+TEST_F(ProfileBoxTest, AnotherAvatarsProfileComesFromTheServer)
+{
+    ShowOther();
+    const auto asked = h.Received(10037);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].args, (std::vector<std::string>{"friend"}));
+    EXPECT_EQ(box->ShownUserName(), "friend");
+    EXPECT_EQ(box->getTitleLabel()->getText(), FormatUiStringOrValues(753, {"Friendly"}));
+    EXPECT_EQ(box->TitleLabel()->getText(), std::string(GetUiString(1013)) + "/" + GetUiString(707));
+    EXPECT_EQ(box->Stars(), 1);
+    EXPECT_EQ(box->LevelLabel()->getText(), "25");
+    EXPECT_EQ(box->RatioLabel()->getText(), "42.50%");
+    EXPECT_EQ(box->RoleField()->getText(), "Gardener");
+    const char* counts[] = {"300", "150", "0", "MAX"};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(box->CountLabel(k)->getText(), counts[k]);
+    // Points are shown a tenth, cut.
+    EXPECT_EQ(box->LoverLabel()->getText(), "7");
+    EXPECT_EQ(box->FriendLabel()->getText(), "123");
+    EXPECT_EQ(box->MateLabel()->getText(), "Anna");
+    FXComboBox* houses = box->HouseCombo();
+    ASSERT_EQ(houses->getNumItems(), 3);
+    EXPECT_EQ(houses->getList()->getItemText(0), "Sea view");
+    EXPECT_EQ(houses->getList()->getItemText(2), "");
+    EXPECT_EQ(houses->getCurrentItem(), 0);
+    EXPECT_FALSE(box->RoleField()->isEnabled());
+    EXPECT_FALSE(box->Button(FXAvatarInfoBox::ID_SAVE)->shown());
+}
+
+TEST_F(ProfileBoxTest, AFailedProfileLeavesTheBoxAsItWas)
+{
+    ShowOther();
+    host.others[kOther].name = "nobody"; // no such account: the server answers 1
+    box->RefreshProfile();
+    EXPECT_EQ(h.Received(10037).size(), 2u);
+    EXPECT_EQ(box->LevelLabel()->getText(), "25");
+    EXPECT_EQ(box->RoleField()->getText(), "Gardener");
+}
+
+TEST_F(ProfileBoxTest, SocialButtonsOfAnotherAvatarByStaffRankDressAndMark)
+{
+    struct Case {
+        int staff, dress;
+        DWORD objectFlags;
+        bool notFriend;
+        Shown jail, invite, friendButton;
+    } const cases[] = {
+        {0, 4, 0, true, {false, false}, {true, true}, {true, true}},
+        {2, 3, 0, true, {true, false}, {true, true}, {true, true}},
+        {2, 4, 0, false, {true, true}, {true, true}, {true, false}},
+        {0, 0, 0x100000, true, {false, false}, {true, false}, {true, true}},
+    };
+    for (const Case& c : cases) {
+        host.staffRank = c.staff;
+        host.specialDress = c.dress;
+        host.notFriend = c.notFriend;
+        host.others[kOther].objectFlags = c.objectFlags;
+        ShowOther();
+        SCOPED_TRACE(std::to_string(c.staff) + " " + std::to_string(c.dress));
+        EXPECT_EQ(State(box->Button(FXAvatarInfoBox::ID_JAIL)), c.jail);
+        EXPECT_EQ(State(box->Button(FXAvatarInfoBox::ID_PARTY_INVITE)), c.invite);
+        EXPECT_EQ(State(box->Button(FXAvatarInfoBox::ID_FRIEND)), c.friendButton);
+        EXPECT_EQ(State(box->Button(FXAvatarInfoBox::ID_PARTY_INFO)), (Shown{false, false}));
+        EXPECT_FALSE(box->AcceptOn()->shown());
+        EXPECT_FALSE(box->AcceptOff()->shown());
+    }
+}
+
+TEST_F(ProfileBoxTest, OwnProfileShowsThePartyOrTheAcceptanceSetting)
+{
+    ShowOwn();
+    EXPECT_TRUE(h.Received(10037).empty());
+    EXPECT_EQ(box->ShownUserName(), "player");
+    EXPECT_EQ(box->LevelLabel()->getText(), "7");
+    EXPECT_EQ(box->RoleField()->getText(), "Mine");
+    EXPECT_TRUE(box->RoleField()->isEnabled());
+    EXPECT_EQ(State(box->AcceptOn()), (Shown{true, true}));
+    EXPECT_EQ(State(box->AcceptOff()), (Shown{false, false}));
+    EXPECT_FALSE(box->Button(FXAvatarInfoBox::ID_JAIL)->shown());
+    EXPECT_FALSE(box->Button(FXAvatarInfoBox::ID_PARTY_INVITE)->shown());
+    EXPECT_FALSE(box->Button(FXAvatarInfoBox::ID_FRIEND)->isEnabled());
+    host.me->statusFlags = 0x2;
+    box->show();
+    EXPECT_EQ(State(box->AcceptOn()), (Shown{false, false}));
+    EXPECT_EQ(State(box->AcceptOff()), (Shown{true, true}));
+    // In a party: the party button, and neither acceptance button.
+    party->AnswerInvitation("friend", 1);
+    box->show();
+    EXPECT_EQ(State(box->Button(FXAvatarInfoBox::ID_PARTY_INFO)), (Shown{true, true}));
+    EXPECT_FALSE(box->AcceptOn()->shown());
+    EXPECT_FALSE(box->AcceptOff()->shown());
+}
+
+TEST_F(ProfileBoxTest, AcceptanceSwitchesWithTheServer)
+{
+    ShowOwn();
+    box->handle(box, FXSEL(SEL_COMMAND, FXAvatarInfoBox::ID_PARTY_ACCEPT), nullptr);
+    ASSERT_TRUE(h.PumpUntil([&] { return h.Received(10289).size() == 1; }));
+    EXPECT_EQ(h.Received(10289)[0].args, (std::vector<std::string>{"player", "2"}));
+    EXPECT_EQ(State(box->AcceptOff()), (Shown{true, true}));
+    EXPECT_EQ(State(box->AcceptOn()), (Shown{false, false}));
+    ASSERT_TRUE(h.PumpUntil([&] { return gameserver::StatusOf(h.Server().State(), "player") == 0x2; }));
+    host.me->statusFlags = 0x2;
+    box->handle(box, FXSEL(SEL_COMMAND, FXAvatarInfoBox::ID_PARTY_ACCEPT), nullptr);
+    ASSERT_TRUE(h.PumpUntil([&] { return gameserver::StatusOf(h.Server().State(), "player") == 0; }));
+    EXPECT_EQ(h.Received(10289)[1].args, (std::vector<std::string>{"player", "3"}));
+    EXPECT_EQ(State(box->AcceptOn()), (Shown{true, true}));
+}
+
+TEST_F(ProfileBoxTest, StaffSeeTheirStaffRoleAndSendIt)
+{
+    host.staffRank = 3;
+    ShowOwn();
+    EXPECT_EQ(box->RoleField()->getText(), GetUiString(246));
+    EXPECT_FALSE(box->RoleField()->isEnabled());
+    ASSERT_TRUE(h.PumpUntil([&] {
+        const auto p = gameserver::ProfileOf(h.Server().State(), "player");
+        return p && p->role == GetUiString(246);
+    }));
+    EXPECT_EQ(h.Received(10035).at(0).args, (std::vector<std::string>{GetUiString(246)}));
+    // Staff cannot save another role.
+    box->handle(box, FXSEL(SEL_COMMAND, FXAvatarInfoBox::ID_SAVE), nullptr);
+    h.Pump();
+    EXPECT_EQ(h.Received(10035).size(), 1u);
+}
+
+TEST_F(ProfileBoxTest, TheTypedRoleIsCutAndSaved)
+{
+    ShowOwn();
+    FXTextField* role = box->RoleField();
+    role->setText(std::string(25, 'x'), true);
+    EXPECT_EQ(role->getText(), std::string(24, 'x'));
+    role->setText("two\nlines", true);
+    EXPECT_EQ(role->getText(), "two");
+    ASSERT_TRUE(h.Click(box, FXAvatarInfoBox::ID_SAVE));
+    ASSERT_TRUE(h.PumpUntil([&] {
+        const auto p = gameserver::ProfileOf(h.Server().State(), "player");
+        return p && p->role == "two";
+    }));
+}
+
+TEST_F(ProfileBoxTest, InvitingAskesTheServerUnlessTheAvatarTakesNoInvitations)
+{
+    host.others[kOther].statusFlags = 0x2;
+    ShowOther();
+    box->handle(box, FXSEL(SEL_COMMAND, FXAvatarInfoBox::ID_PARTY_INVITE), nullptr);
+    EXPECT_EQ(NewestBoxText(), FormatUiStringOrValues(1059, {"Friendly"}));
+    FXTarvoMessageBox* notice = OpenMessageBoxes().front();
+    h.Pump(1, 4900);
+    EXPECT_TRUE(notice->shown());
+    h.Pump(2, 100);
+    EXPECT_FALSE(notice->shown());
+    EXPECT_TRUE(h.Received(10283).empty());
+    host.others[kOther].statusFlags = 0;
+    box->show();
+    box->handle(box, FXSEL(SEL_COMMAND, FXAvatarInfoBox::ID_PARTY_INVITE), nullptr);
+    ASSERT_TRUE(h.PumpUntil([&] { return h.Received(10283).size() == 1; }));
+    EXPECT_EQ(h.Received(10283)[0].args, (std::vector<std::string>{"friend"}));
+    EXPECT_FALSE(box->Button(FXAvatarInfoBox::ID_PARTY_INVITE)->isEnabled());
+}
+
+TEST_F(ProfileBoxTest, FriendAndDetailButtons)
+{
+    ShowOther();
+    ASSERT_TRUE(h.Click(box, FXAvatarInfoBox::ID_FRIEND));
+    h.Pump();
+    EXPECT_FALSE(box->Button(FXAvatarInfoBox::ID_FRIEND)->isEnabled());
+    ASSERT_TRUE(h.Click(box, FXAvatarInfoBox::ID_DETAIL));
+    h.Pump();
+    box->SetShownAvatar(Me(), true);
+    box->show();
+    box->handle(box, FXSEL(SEL_COMMAND, FXAvatarInfoBox::ID_DETAIL), nullptr);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"friend request", "web 1 201 player friend", "web 1 201 player player"}));
+}
+
+TEST_F(ProfileBoxTest, AnAvatarThatLeftKeepsItsValuesWithoutTheSocialButtons)
+{
+    host.staffRank = 2;
+    host.specialDress = 4;
+    ShowOther();
+    ASSERT_TRUE(box->Button(FXAvatarInfoBox::ID_JAIL)->isEnabled());
+    host.others.erase(kOther);
+    box->show();
+    EXPECT_EQ(h.Received(10037).size(), 1u);
+    EXPECT_EQ(box->LevelLabel()->getText(), "25");
+    for (FXuint id : {FXAvatarInfoBox::ID_FRIEND, FXAvatarInfoBox::ID_PARTY_INVITE, FXAvatarInfoBox::ID_JAIL})
+        EXPECT_FALSE(box->Button(id)->isEnabled()) << id;
+    box->handle(box, FXSEL(SEL_COMMAND, FXAvatarInfoBox::ID_PARTY_INVITE), nullptr);
+    h.Pump();
+    EXPECT_TRUE(h.Received(10283).empty());
+}
+
+// Drawn by the software renderer: one star of three, the experience bar at 42.5 %, and
+// the fourth flower's full bar (the largest count sets the scale).
+class ProfileFrameTest : public SocialTest {
+protected:
+    ProfileFrameTest() : SocialTest(true) {}
+};
+
+TEST_F(ProfileFrameTest, AnotherAvatarsProfileLooksAsReviewed)
+{
+    auto* party = new FXPartyDialogBox(&h.App(), host, FXDialogSkin{});
+    auto* box = new FXAvatarInfoBox(&h.App(), host, FXDialogSkin{});
+    box->SetPartyDialog(party);
+    h.App().create();
+    host.others[kOther] = SocialAvatar{kOther, false, "friend", "Friendly", 0, 0};
+    host.staffRank = 2;
+    host.specialDress = 4;
+    box->SetShownAvatar(kOther, false);
+    box->show();
+    // 130 pixels of 2-pixel bar icons for the largest count (100000); 300 of it is less
+    // than one icon.
+    EXPECT_EQ(box->BarLengths(), (std::array<int, 4>{0, 0, 0, 65}));
+    EXPECT_EQ(box->Stars(), 1);
+    const rhmtest::RgbImage frame = h.Frame(box->getX(), box->getY(), box->getWidth(), box->getHeight());
+    EXPECT_TRUE(rhmtest::MatchesReference(frame, std::filesystem::path(RHM_SOCIAL_GOLDEN) / "profile_box.png"));
+    delete box;
+    delete party;
+}
+
+} // namespace
+} // namespace socialtest

@@ -1,0 +1,136 @@
+// The skill box on the harness: the two cool-downs on the game clock, each refusal,
+// the server's answers and uses, the chat line, and the switch skill.
+#include "SocialFixture.h"
+#include "SocialState.h"
+#include "app/Strings.h"
+#include "app/UiFormat.h"
+#include "social/FXSkillBox.h"
+#include "widgets/FXButtonExEnableDND.h"
+
+namespace socialtest {
+namespace {
+
+class SkillBoxTest : public SocialTest {
+protected:
+    void SetUp() override
+    {
+        SocialTest::SetUp();
+        if (HasFatalFailure()) return;
+        StartFriend();
+        if (HasFatalFailure()) return;
+        box = new FXSkillBox(&h.App(), host, FXDialogSkin{});
+        h.App().create();
+        for (int k = 0; k < FXSkillBox::kSkills; ++k) box->SetSkill(k, k == 1 ? 3 : k == 2 ? 2 : k == 9 ? 1 : 0);
+        box->show();
+        target = host.others[Friend()];
+    }
+    void TearDown() override
+    {
+        delete box;
+        SocialTest::TearDown();
+    }
+    // Gives the skill at a time; the box's text, "" when none came.
+    std::string Give(int index, float at)
+    {
+        DeleteAllMessageBoxes();
+        host.now = at;
+        box->UseSkill(&target, true, index);
+        return NewestBoxText();
+    }
+    size_t Uses() { return h.Received(10303).size(); }
+
+    FXSkillBox* box = nullptr;
+    SocialAvatar target;
+};
+
+TEST_F(SkillBoxTest, CoolDownsOnTheGameClock)
+{
+    // The first use ever is not held back; a second within ten seconds is, without a call.
+    EXPECT_EQ(Give(1, 1000), "");
+    EXPECT_EQ(Uses(), 1u);
+    EXPECT_EQ(Give(1, 1009), GetUiString(1396));
+    EXPECT_EQ(Uses(), 1u);
+    EXPECT_EQ(Give(2, 1010), "");
+    EXPECT_EQ(Uses(), 2u);
+    // A skill above 8 blocks those for 150 s, the others for 10 s only.
+    EXPECT_EQ(Give(9, 1020), "");
+    EXPECT_EQ(Give(1, 1031), "");
+    EXPECT_EQ(Give(9, 1169), GetUiString(1396));
+    EXPECT_EQ(Uses(), 4u);
+    // The server counted the uses: none of skill 9 is left.
+    EXPECT_EQ(Give(9, 1171), GetUiString(1374));
+    EXPECT_EQ(Uses(), 5u);
+    EXPECT_TRUE(box->GiveButton()->isEnabled());
+    EXPECT_EQ(host.log, (std::vector<std::string>{"sound 87", "sound 87", "sound 87", "sound 87"}));
+}
+
+TEST_F(SkillBoxTest, RefusalsBeforeAnyCall)
+{
+    host.selected.reset();
+    box->handle(box, FXSEL(SEL_COMMAND, FXSkillBox::ID_GIVE), nullptr);
+    EXPECT_EQ(NewestBoxText(), GetUiString(1394)); // no skill chosen
+    box->handle(box, FXSEL(SEL_COMMAND, FXSkillBox::ID_SKILL0 + 1), nullptr);
+    EXPECT_EQ(box->SelectedSkill(), 1);
+    box->handle(box, FXSEL(SEL_COMMAND, FXSkillBox::ID_GIVE), nullptr);
+    EXPECT_EQ(NewestBoxText(), GetUiString(1395)); // nothing selected
+    host.selected = target;
+    host.selectedIsAvatar = false; // a piece of furniture
+    box->handle(box, FXSEL(SEL_COMMAND, FXSkillBox::ID_GIVE), nullptr);
+    EXPECT_EQ(NewestBoxText(), GetUiString(1395));
+    EXPECT_EQ(Give(3, 100), GetUiString(1374)); // no uses
+    EXPECT_EQ(Give(12, 100), GetUiString(1394));
+    EXPECT_EQ(Uses(), 0u);
+    EXPECT_TRUE(box->GiveButton()->isEnabled());
+}
+
+TEST_F(SkillBoxTest, TheServersRefusalsByResult)
+{
+    for (auto [result, text] : {std::pair{5, 1375}, {6, 1373}, {8, 1371}, {9, 1372}, {12, 1396}, {77, 1376}}) {
+        CSSPacket reply(CSSPacket::modeStore);
+        reply << int{0} << DWORD(result);
+        h.Server().AddFirstRule(OneRule(10303, gameserver::Answer::Bytes,
+                                         std::vector<BYTE>(reply.GetBuffer(), reply.GetBuffer() + reply.GetSize())));
+        EXPECT_EQ(Give(1, 5000.0f + static_cast<float>(result) * 100), GetUiString(text)) << result;
+    }
+}
+
+TEST_F(SkillBoxTest, AGivenSkillTellsTheCountAndTheUsesFollowTheServer)
+{
+    EXPECT_EQ(Give(1, 100), "");
+    // The server answers the uses left (2) and replicates them.
+    EXPECT_EQ(host.history, (std::vector<std::string>{FormatUiStringOrValues(1040, {2})}));
+    const auto call = h.Received(10303).at(0);
+    EXPECT_EQ(call.args.at(1), "16"); // skill 1's bit
+    EXPECT_EQ(gameserver::SkillUsesOf(h.Server().State(), "player").at(1), 2);
+}
+
+TEST_F(SkillBoxTest, TheSwitchSkillHasNoCoolDownAndLocks)
+{
+    ASSERT_TRUE(box->SkillButton(0)->isEnabled());
+    box->handle(box, FXSEL(SEL_COMMAND, FXSkillBox::ID_SKILL0), nullptr);
+    EXPECT_EQ(box->SwitchState(), 1);
+    ASSERT_TRUE(h.PumpUntil([&] { return Uses() == 1; }));
+    EXPECT_EQ(h.Received(10303)[0].args.at(1), "8");
+    box->handle(box, FXSEL(SEL_COMMAND, FXSkillBox::ID_SKILL0), nullptr);
+    EXPECT_EQ(box->SwitchState(), 0);
+    // It started no cool-down.
+    EXPECT_EQ(Give(1, 100), "");
+    box->SetSwitchState(2);
+    box->handle(box, FXSEL(SEL_COMMAND, FXSkillBox::ID_SKILL0), nullptr);
+    EXPECT_EQ(box->SwitchState(), 2);
+    EXPECT_EQ(Uses(), 3u);
+}
+
+TEST_F(SkillBoxTest, SkillsWithoutUsesAreOffAndShowNoCount)
+{
+    for (int k = 1; k < FXSkillBox::kSkills; ++k)
+        EXPECT_EQ(box->SkillButton(k)->isEnabled(), k == 1 || k == 2 || k == 9) << k;
+    std::vector<std::string> counts;
+    for (const std::string& l : h.Drawn(box))
+        if (l.rfind("text(", 0) == 0 && l.find("Skills") == std::string::npos) counts.push_back(l);
+    // Each count one pixel right and two below its box (x 13 or 55, y 30 + 39 a row, under the title band).
+    EXPECT_EQ(counts, (std::vector<std::string>{"text(56,65, 3)", "text(14,104, 2)", "text(56,221, 1)"}));
+}
+
+} // namespace
+} // namespace socialtest

@@ -1,0 +1,130 @@
+// The shops' pictures (framed panels in each dialog's colours; a darker pressed
+// picture where a button asks), their language strings and the stand-in server's
+// merchants with their goods.
+#include "ShopSample.h"
+
+#include <cstdint>
+
+#include "SampleItems.h"
+#include "SampleRoom.h"
+#include "SampleTextures.h"
+
+namespace sampledata {
+
+namespace {
+
+std::uint32_t Darker(std::uint32_t c) { return (c >> 1) & 0x7f7f7f; }
+
+struct Skin {
+    const char* name;
+    int width, height;
+    std::uint32_t fill;
+    const char* pressedSuffix; // the pressed picture's suffix, or none
+};
+
+const Skin kSkins[] = {
+    // The hair shop.
+    {"hairbox_head", 16, 16, 0x402c67, nullptr},     {"hairbox_ad", 208, 31, 0xd0bee7, nullptr},
+    {"hairbox_sel1", 32, 32, 0xede1f5, nullptr},     {"hairboxunder1", 216, 4, 0x6d6e6c, nullptr},
+    {"hairboxunder21", 101, 20, 0xb6a4cb, nullptr},  {"hairboxunder22", 62, 20, 0xd0bee7, "_"},
+    {"hairboxunder23", 5, 20, 0xb6a4cb, nullptr},    {"hairboxunder24", 39, 20, 0xd0bee7, "_"},
+    {"hairboxunder25", 9, 20, 0xb6a4cb, nullptr},    {"hairboxunder3", 216, 6, 0x6d6e6c, nullptr},
+    {"nnmenu_head", 16, 16, 0x0059ad, nullptr},
+    // The basket shop.
+    {"npc_head", 16, 16, 0x008dfe, nullptr},         {"barv", 4, 290, 0x63c2e3, nullptr},
+    {"detail", 14, 14, 0x87b7e1, nullptr},           {"big", 14, 14, 0x87b7e1, nullptr},
+    {"mini", 14, 14, 0x87b7e1, nullptr},             {"bag_common1", 40, 16, 0x63c2e3, nullptr},
+    {"ds_upper", 40, 16, 0x63c2e3, nullptr},         {"basket_in", 24, 22, 0x87b7e1, "_pr"},
+    {"basket_out", 24, 22, 0x87b7e1, "_pr"},         {"basket_total", 16, 22, 0x87b7e1, nullptr},
+    {"basket_ok", 24, 22, 0x87b7e1, "_pr"},          {"basket_cancel", 24, 22, 0x87b7e1, "_pr"},
+    {"ad1", 173, 31, 0xd8ecf4, nullptr},             {"ad2", 173, 31, 0xf4ecd8, nullptr},
+    {"ad3", 173, 31, 0xecd8f4, nullptr},
+    // The second trade window.
+    {"deal_head", 16, 16, 0x8592d0, nullptr},        {"deal_barv", 4, 308, 0x8592d0, nullptr},
+    {"deal_barvr", 4, 308, 0x8592d0, nullptr},       {"deal_up", 16, 9, 0xa5b2f0, nullptr},
+    {"deal_down", 16, 9, 0xa5b2f0, nullptr},         {"deal_btn", 40, 20, 0xa5b2f0, nullptr},
+    {"deal_btn_on", 40, 20, 0x6572b0, nullptr},      {"deal_btm_0", 20, 20, 0x8592d0, nullptr},
+    {"deal_btm_1", 20, 20, 0x8592d0, nullptr},       {"deal_btm_2", 20, 20, 0x8592d0, nullptr},
+};
+
+} // namespace
+
+std::uint32_t SampleTemplateId(const std::string& name)
+{
+    // Templates are numbered from 0 in file order within their kind (the dress, set and
+    // flower kinds are groups of their own).
+    int counts[256] = {};
+    for (const SampleItem& item : SampleItems()) {
+        const int kind = item.kind & 0xff;
+        if (item.name == name) return (static_cast<std::uint32_t>(kind) << 16) | static_cast<std::uint32_t>(counts[kind]);
+        ++counts[kind];
+    }
+    return 0;
+}
+
+bool WriteShopSkins(const std::filesystem::path& folder, std::string* error)
+{
+    for (const Skin& s : kSkins) {
+        const std::string base = std::string("Interface/") + s.name;
+        if (!WriteTexture(folder, base + ".gif", Framed(s.width, s.height, s.fill, Darker(s.fill)), error)) return false;
+        if (s.pressedSuffix &&
+            !WriteTexture(folder, base + s.pressedSuffix + ".gif", Framed(s.width, s.height, Darker(s.fill), s.fill), error))
+            return false;
+    }
+    return true;
+}
+
+std::span<const SampleString> ShopSampleStrings()
+{
+    static const SampleString kStrings[] = {
+        {21, "Choose a good first."},
+        {23, "The purchase failed."},
+        {24, "You bought the flowers."},
+        {26, "Flowers cannot be bought now."},
+        {28, "You bought %s."},
+        {104, "Try a style on before you buy it."},
+        {288, "%d"},
+        {289, "%d p"},
+        {440, "Hair shop"},
+        {441, "Try on"},
+        {442, "Price "},
+        {653, "The goods are in your bag."},
+        {655, "The basket is empty again."},
+        {665, "Shop"},
+        {734, "Your level is too low for that."},
+        {748, "How many flowers?"},
+        {749, "flowers"},
+        {950, "That cannot be bought now."},
+        {997, "That dress is for women."},
+        {998, "That dress is for men."},
+        {1049, "Buy %s for %d gold?"},
+    };
+    return kStrings;
+}
+
+std::string ShopServerConfig()
+{
+    // A merchant (type 1) and a hair merchant (type 2) in the player's room; the
+    // merchant sells the dress, the sets and the flowers of the sample templates, the
+    // hair merchant the hair.
+    const std::string room = kSampleRoomCode;
+    std::string config = "# the shops, and a second account to trade with\n"
+                         "account demo2 demo2 money=5000\n"
+                         "appearance demo2 nick=Demo2 sex=1\n"
+                         "merchant " + room + " 1 at=150,-300,0 text=Merchant\n"
+                         "merchant " + room + " 2 at=180,-300,0 text=Hair_merchant\n";
+    const std::string set = " set=" + std::to_string(SampleTemplateId("m_suit_set"));
+    const struct {
+        const char* name;
+        std::string more;
+    } goods[] = {
+        {"m_coat01", " code=G price=120"}, {"m_suit01", " code=N price=300" + set}, {"m_hat01", " code=S price=80" + set},
+        {"m_hair02", " price=50"},         {"f_hair01", " price=50"},               {"f_suit01", " code=L price=300"},
+    };
+    for (const auto& g : goods)
+        if (const std::uint32_t id = SampleTemplateId(g.name))
+            config += "shop " + room + " " + std::to_string(id) + g.more + "\n";
+    return config;
+}
+
+} // namespace sampledata

@@ -1,0 +1,23 @@
+// The sample's share for the shops: the hair shop's, the basket shop's and the second
+// trade window's pictures, the purchases' language strings, and the stand-in server's
+// merchants, their goods and a second demo account.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "SampleStrings.h"
+
+namespace sampledata {
+
+bool WriteShopSkins(const std::filesystem::path& folder, std::string* error);
+std::span<const SampleString> ShopSampleStrings();
+// Server lines: a merchant and a hair merchant in the sample room with their goods,
+// and a second demo account.
+std::string ShopServerConfig();
+// The item id the loader gives the sample template of that name; 0 for none.
+std::uint32_t SampleTemplateId(const std::string& name);
+
+} // namespace sampledata
