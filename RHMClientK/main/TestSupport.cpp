@@ -12,6 +12,7 @@
 #include "objects/FishingItems.h"
 #include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
+#include "objects/OtherPlayers.h"
 #include "world/World.h"
 
 namespace {
@@ -85,20 +86,29 @@ std::string SceneReport()
     const CYWorld* world = ctx->world;
     if (!world) return out;
     char line[160];
-    if (const CYLocalCharacter* me = g_localCharacter) {
-        std::snprintf(line, sizeof line, "player %.1f %.1f %.1f azimuth %.1f action %d\n", static_cast<double>(me->position.x),
-                      static_cast<double>(me->position.y), static_cast<double>(me->position.z),
-                      static_cast<double>(NormalizeRadians(me->azimuth) * 180 / kPi), static_cast<int>(me->currentAction));
+    // A character's place and action, then the rod in its hand.
+    auto character = [&](const char* what, const CYCharacter& c) {
+        std::snprintf(line, sizeof line, "%s %.1f %.1f %.1f azimuth %.1f action %d\n", what, static_cast<double>(c.position.x),
+                      static_cast<double>(c.position.y), static_cast<double>(c.position.z),
+                      static_cast<double>(NormalizeRadians(c.azimuth) * 180 / kPi), static_cast<int>(c.currentAction));
         out += line;
-        if (const CYFishRodItemObject* rod = me->HeldRod()) {
-            const Vec3 p = rod->castPoint;
-            const bool water = rod->castValid && world->IsWaterTile(world->GetCellValue(p.x, p.y));
-            std::snprintf(line, sizeof line, "rod stage %d ripple %d float %d cast %.1f %.1f %.1f water %d fish %d\n",
-                          static_cast<int>(rod->rodStage), static_cast<int>(rod->rippleState), rod->FloatShown() ? 1 : 0,
-                          static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z), water ? 1 : 0,
-                          rod->hookedFish ? static_cast<int>(rod->fishId) : -1);
-            out += line;
-        }
+        const CYFishRodItemObject* rod = c.HeldRod();
+        if (!rod) return;
+        const Vec3 p = rod->castPoint;
+        // Another player's rod knows its cast point only from the replay, with its float out.
+        const bool water = (rod->castValid || rod->FloatShown()) && world->IsWaterTile(world->GetCellValue(p.x, p.y));
+        std::snprintf(line, sizeof line, "rod stage %d ripple %d float %d cast %.1f %.1f %.1f water %d fish %d\n",
+                      static_cast<int>(rod->rodStage), static_cast<int>(rod->rippleState), rod->FloatShown() ? 1 : 0,
+                      static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z), water ? 1 : 0,
+                      rod->hookedFish ? static_cast<int>(rod->fishId) : -1);
+        out += line;
+    };
+    if (const CYLocalCharacter* me = g_localCharacter) character("player", *me);
+    for (const auto& [machine, other] : g_playerCharacters) {
+        if (!other) continue;
+        std::string name = "other ";
+        for (const char* c = other->LabelName(); *c && name.size() < 40; ++c) name += *c == ' ' ? '_' : *c;
+        character(name.c_str(), *other);
     }
     for (CYBaseObject* o = world->firstChild; o; o = o->nextSibling) {
         if (o->GetTypeCode() != CLASS_BIRD_FLOCKER) continue;

@@ -24,8 +24,10 @@ void SeedGeneratorsFromEnvironment();
 // The scene as text: "player X Y Z azimuth DEGREES action N" where the user's avatar
 // stands and faces and what it does; with a rod in its hand "rod stage S ripple R
 // float F cast X Y Z water W fish ID" (the rod's fishing stage and ripples, the float
-// shown, the cast point and whether it lies on a water cell, the hooked fish or -1);
-// then a "flock NAME X Y Z members N active A" line for each flock, each followed by a
+// shown, the cast point and whether it lies on a water cell (known while the cast is
+// valid or the float out), the hooked fish or -1);
+// the same two lines for each other player seen, the first as "other NAME X Y Z ..."
+// (blanks in the name as '_'); then a "flock NAME X Y Z members N active A" line for each flock, each followed by a
 // "member DISTANCE HEIGHT GROUND" line for each of its members (the distance from its
 // home across the ground, its height and the ground's below it).
 std::string SceneReport();

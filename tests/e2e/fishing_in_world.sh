@@ -12,14 +12,17 @@
 # beside the rod put away, and with the carp's row clicked it is compared with a
 # reviewed picture. The bag hides the box and the exit box ends the game. The client
 # runs on the frame-step clock with seeded generators, so the whole script is written
-# before the start and every step meets the same frame in every run.
+# before the start and every step meets the same frame in every run. A second client,
+# the sample player, stands a little behind the angler's start looking the same way;
+# while the angler fishes it keeps frames whose scene reports must show the angler's
+# rod replayed through the float's waiting and the fight, its float on the water.
 set -u
 qvld=$1 server=$2 sampledata=$3 compare=$4 golden=$5
 here="$(cd "$(dirname "$0")" && pwd)"
 command -v python3 > /dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
 . "$here/stand_in.sh"
-work= server_pid= scratch=$(mktemp -d)
-trap 'kill "$server_pid" 2>/dev/null; rm -rf "$work" "$scratch"' EXIT
+work= server_pid= watcher_pid= scratch=$(mktemp -d)
+trap 'kill "$watcher_pid" "$server_pid" 2>/dev/null; rm -rf "$work" "$scratch"' EXIT
 "$sampledata" "$scratch/inst" --server-config "$scratch/lines" > /dev/null || exit 1
 mapfile -t extra < <(grep -v '^#' "$scratch/lines")
 start_stand_in "$server" "$sampledata" "state @work@/state.db" "${extra[@]}" || exit 1
@@ -27,6 +30,17 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
+# The watcher turns towards the lake and steps back out of the angler's way; its
+# frames are asked for while the angler fishes.
+printf 'wait 5\nkeydown Right\nwait 17\nkeyup Right\nkeydown Down\nwait 10\nkeyup Down\n' > "$work/b.in"
+mkdir -p -m 700 "$work/b" "$work/b/run"
+(cd "$work/inst" && XDG_RUNTIME_DIR="$work/b/run" XDG_CONFIG_HOME="$work/b/config" XDG_DATA_HOME="$work/b/data" \
+  RHM_INPUT_SCRIPT="$work/b.in" RHM_QUIT_AFTER_MS=120000 RHM_GAME_TIME=07:00 RHM_FRAME_STEP_MS=50 \
+  RHM_SCENE_REPORT="$work/b.report" RHM_FRAME_FILE="$work/b.ppm" \
+  exec "$qvld" -nu -i player -psw secret -auto -pt 0 -pc 1010100001) > "$work/b.out" 2>&1 &
+watcher_pid=$!
+for _ in $(seq 600); do grep -q "the chat bar is shown" "$work/b.out" 2>/dev/null && break; sleep 0.1; done
+grep -q "the chat bar is shown" "$work/b.out" || { bad "the watcher did not enter the world"; cat "$work/b.out"; exit 1; }
 # Frames: .1 the float waiting, .2 the fight, .3 the catch kept, .4 the inventory's
 # fishing page with the carp chosen.
 cat > "$work/a.in" <<'EOF'
@@ -82,9 +96,34 @@ key Return
 EOF
 (cd "$work/inst" && RHM_INPUT_SCRIPT="$work/a.in" RHM_QUIT_AFTER_MS=120000 RHM_GAME_TIME=07:00 RHM_FRAME_STEP_MS=50 \
   RHM_RANDOM_SEED=28 RHM_SCENE_REPORT="$work/a.report" RHM_FRAME_FILE="$work/a.ppm" \
-  exec "$qvld" -nu -i angler -psw angler -auto -pt 0 -pc 1010100001) > "$work/a.out" 2>&1
+  exec "$qvld" -nu -i angler -psw angler -auto -pt 0 -pc 1010100001) > "$work/a.out" 2>&1 &
+angler_pid=$!
+# From the float's first frame until the angler's game ends the watcher keeps frames.
+for _ in $(seq 1200); do [ -s "$work/a.report.1" ] && break; sleep 0.05; done
+while kill -0 "$angler_pid" 2>/dev/null; do
+  echo frame >> "$work/b.in"
+  sleep 0.1
+done
+wait "$angler_pid"
 code=$?
 [ $code -eq 0 ] || bad "the client ended with $code"
+printf 'key Escape\nkey Return\n' >> "$work/b.in"
+wait "$watcher_pid"
+watcher_pid=
+# The watcher saw the angler's rod wait with its float on the water where the angler
+# cast, and then fight.
+cat "$work"/b.report.* 2>/dev/null | grep -A1 "^other Angler " | grep "^rod " > "$work/b.rods"
+python3 - "$work/b.rods" <<'PY' || bad "the watcher never saw the angler's float wait and fight on the water"
+import sys
+seen = set()
+for line in open(sys.argv[1]):
+    w = line.split()
+    stage, ripple, shown, x, y, water = int(w[2]), int(w[4]), int(w[6]), float(w[8]), float(w[9]), int(w[12])
+    if shown and water and abs(x - 3726.4) < 3 and abs(y + 3516.7) < 3:
+        seen.add((stage, ripple))
+print("the watcher saw the float in", sorted(seen))
+sys.exit(0 if {(2, 1), (3, 2)} <= seen else 1)
+PY
 # The avatar stands on the shore, facing the water; the float waits on a water cell
 # among small ripples, then the fish pulls it under big ones; once the carp is kept the
 # rod is ready for the next cast with nothing on its hook.
@@ -98,8 +137,13 @@ done
 # The fishing steps in their order: a cast the server answered, the bite, one pull in
 # the hit window that tired the fish, the catch, the next ready step, the end.
 steps=$(grep -o "^[1-6]\. [A-Za-z0-9]*\|^fish stamina -\?[0-9]*\|^[0-9]* <= [0-9]* <= [0-9]*" "$work/a.out" | tr '\n' ';')
-want='1. Prepare2Fish;2. ThrowFishRod;3. WaitForfish;4. PullNPush;27 <= 93 <= 111;5. PullFishRod;fish stamina -25;1. Prepare2Fish;1. Prepare2Fish;6. EndFishing;'
+want='1. Prepare2Fish;2. ThrowFishRod;3. WaitForfish;4. PullNPush;23 <= 93 <= 115;5. PullFishRod;fish stamina -25;1. Prepare2Fish;1. Prepare2Fish;6. EndFishing;'
 [ "$steps" = "$want" ] || bad "the fishing steps were: $steps"
+# The server received each fishing call of the angler, in its order: ready, the cast at
+# the water cell 4 cells ahead (answered 0), the skill as the float waits, the keep.
+calls=$(grep "^fishing: angler " "$work/server.log" | cut -d' ' -f3- | tr '\n' ';')
+want_calls='prepares to fish;casts at cell 116 109 with bait 0, last fish -1: result 0;uses a skill;keeps fish 0 of 20.0 cm;prepares to fish;'
+[ "$calls" = "$want_calls" ] || bad "the server's fishing calls were: $calls"
 # The server keeps the carp: a Fish of type 0x2B0000 in the angler's items, 20 cm long,
 # and the catch recorded.
 kept=$(python3 - "$work/state.db" <<'PY'
@@ -112,8 +156,8 @@ print(fish, catches)
 PY
 )
 [ "$kept" = "[(2818048, 20.0)] [(0, 20.0)]" ] || bad "the server's state holds $kept"
-# The inventory box (216 x 381, centred after its page tab) with the carp chosen.
-python3 "$here/ppm_to_png.py" "$work/a.ppm.4" "$work/box.png" 292 110 216 381 &&
+# The inventory box (216 x 380, centred after its page tab) with the carp chosen.
+python3 "$here/ppm_to_png.py" "$work/a.ppm.4" "$work/box.png" 292 110 216 380 &&
   "$compare" "$work/box.png" "$golden/fishing_inventory_carp.png" 0 0 || bad "the inventory is not the reviewed picture"
 grep -q "the user leaves the game" "$work/a.out" || bad "the client did not leave through the exit box"
 [ -n "${KEEP_FRAMES:-}" ] && cp "$work"/a.* "$KEEP_FRAMES"/

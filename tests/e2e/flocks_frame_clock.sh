@@ -7,7 +7,8 @@
 # member's distance from its home and its height are checked against the flocks the
 # sample world places, and the world in the first frame among them is compared with a
 # reviewed picture, pixel for pixel (the clock and the generators make it the same every run).
-# By night only the fireflies are out.
+# By night only the fireflies are out. The sample angler walks (of level 25, it is
+# shown no beginner tips over the view).
 set -u
 qvld=$1 server=$2 sampledata=$3 compare=$4 golden=$5
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -45,7 +46,7 @@ key Return
 EOF
   (cd "$work/inst" && RHM_INPUT_SCRIPT="$work/$1.in" RHM_QUIT_AFTER_MS=120000 RHM_GAME_TIME=$2 RHM_FRAME_STEP_MS=50 \
     RHM_RANDOM_SEED=34 RHM_SCENE_REPORT="$work/$1.flocks" RHM_FRAME_FILE="$work/$1.ppm" \
-    exec "$qvld" -nu -i player -psw secret -auto -pt 0 -pc 1010100001) > "$work/$1.out" 2>&1
+    exec "$qvld" -nu -i angler -psw angler -auto -pt 0 -pc 1010100001) > "$work/$1.out" 2>&1
   local code=$?
   [ $code -eq 0 ] && [ -s "$work/$1.flocks.3" ] || { bad "$1: the client ended with $code"; cat "$work/$1.out"; return 1; }
 }

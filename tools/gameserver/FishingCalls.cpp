@@ -1,5 +1,8 @@
 #include "gameserver/FishingCalls.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "FishingState.h"
 #include "PlayerState.h"
 #include "gameserver/GameServer.h"
@@ -59,6 +62,16 @@ void AnswerFishRanking(const InventoryCaller& c, FishRankingKind kind, DWORD& re
         return;
     }
     result = 0;
+}
+
+void NoteFishingCall(const std::string& user, const char* format, ...)
+{
+    char text[160];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    std::fprintf(stderr, "fishing: %s %s\n", user.empty() ? "-" : user.c_str(), text);
 }
 
 void AnswerFishingWait(const InventoryCaller& c, const std::string& place)

@@ -122,7 +122,10 @@ public:
     void UseSkill(SSMACHINEID, const SSMACHINEID& target, const DWORD& skill, int& amount, DWORD& result) override
     {
         AnswerUseSkill(FishingCaller(), target, skill, amount, result);
-        if (skill == 0) m_afterReplyActions.push_back([this] { AnswerFishingWait(FishingCaller(), m_place); });
+        if (skill == 0) {
+            NoteFishingCall(m_user, "uses a skill");
+            m_afterReplyActions.push_back([this] { AnswerFishingWait(FishingCaller(), m_place); });
+        }
     }
     // ---- profiles, parties, place names and jail requests (SocialCalls.cpp) ----
     void GetPlayerProfile(SSMACHINEID, const CString& user, DWORD& result, LONG& level, float& ratio, CString& role,
@@ -165,6 +168,7 @@ public:
     {
         AnswerGoToJailAnswer(FishingCaller(), request, accept);
     }
+    void PrepareToFish(SSMACHINEID) override { NoteFishingCall(m_user, "prepares to fish"); }
     // ---- the sale of a catch, the rankings and the fishing mode (FishingCalls.cpp) ----
     void SellCaughtFish(SSMACHINEID, const int& fish, const float& length, const LONG& rate, DWORD& result, int& earned,
                         int& amount, float& share) override
@@ -892,8 +896,8 @@ void Session::MoveItemIntoInventory(SSMACHINEID, const EOOBJECTID& item, const C
     }
 }
 
-void Session::CastFishingRod(SSMACHINEID, const C3DVector&, const short&, const short&, DWORD& result, short& sizeClass, short& fish,
-                             float& length, short& strength, short& castTime, short& biteTime, short& kind, short& extra)
+void Session::CastFishingRod(SSMACHINEID, const C3DVector& cell, const short& bait, const short& lastFish, DWORD& result,
+                             short& sizeClass, short& fish, float& length, short& strength, short& castTime, short& biteTime, short& kind, short& extra)
 {
     FishingAnswer a;
     try {
@@ -909,6 +913,8 @@ void Session::CastFishingRod(SSMACHINEID, const C3DVector&, const short&, const 
     biteTime = a.biteTime;
     kind = a.kind;
     extra = a.extra;
+    NoteFishingCall(m_user, "casts at cell %.0f %.0f with bait %d, last fish %d: result %u", static_cast<double>(cell.x),
+                    static_cast<double>(cell.y), static_cast<int>(bait), static_cast<int>(lastFish), static_cast<unsigned>(result));
 }
 
 void Session::PutCaughtFishIntoInventory(SSMACHINEID, const int& fish, const float& length, const LONG& grade, DWORD& result,
@@ -935,6 +941,7 @@ void Session::PutCaughtFishIntoInventory(SSMACHINEID, const int& fish, const flo
         result = 0;
         amount = 1;
         rate = static_cast<float>(ratio) * 0.01f;
+        NoteFishingCall(m_user, "keeps fish %d of %.1f cm", fish, static_cast<double>(length));
     } catch (const StateError&) {
     }
 }

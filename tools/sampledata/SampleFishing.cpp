@@ -7,9 +7,9 @@ std::string SampleFishingServerConfig()
     const std::string rod = std::to_string(kSampleRodTemplate), carp = std::to_string(kSampleCarpTemplate);
     // A cast bites after 3 s and 2 s more; a carp of 20 cm and strength 1 tires after
     // one good pull. The rod lasts 30 days; a carp sells for 40 gold.
-    return "# fishing at Town Square: an angler of level 5 owns the sample rod (it asks for level 2)\n"
+    return "# fishing at Town Square: an angler of level 25 (every bite holds) owns the sample rod (it asks for level 2)\n"
            "fishing 1010100001 result=0 size=0 fish=0 length=20 strength=1 cast=3 bite=2 kind=0\n"
-           "account angler angler level=5\n"
+           "account angler angler level=25\n"
            "appearance angler nick=Angler\n"
            "item angler FishingRod " + rod + "\n"
            "price " + rod + " 100 30\n"

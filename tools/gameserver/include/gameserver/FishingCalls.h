@@ -19,6 +19,10 @@ void AnswerSellCaughtFish(const InventoryCaller& c, int fish, float length, LONG
 // Result 0 and the ranking's first ten records.
 void AnswerFishRanking(const InventoryCaller& c, FishRankingKind kind, DWORD& result, std::vector<CFishCatch>& records);
 void AnswerSetFishingMode(const InventoryCaller& c, bool on);
+// One line on the server's log for each fishing call a user makes ("fishing: USER
+// WHAT"), so a run against the stand-in shows which calls arrived and what they were
+// answered.
+void NoteFishingCall(const std::string& user, const char* format, ...) RHM_PRINTF(2, 3);
 // A player waiting for a bite in the place hears the place's fishing result flags
 // (20137, with its shown name); nothing when the place has none.
 void AnswerFishingWait(const InventoryCaller& c, const std::string& place);
