@@ -193,6 +193,7 @@ TEST_F(EstateBox, APurchaseWarpsIntoTheNewRoomAndASecondIsRefused)
     ASSERT_EQ(gameserver::PrivRoomCodeOf(h->Server().State(), "buyer", code), 2u);
     EXPECT_EQ(code.size(), 10u);
     EXPECT_EQ(PendingBridgeCommands(), (Words{"WarpIntoPrivRoom", code}));
+    EXPECT_EQ(h->Received(10073).back().args, (Words{code, "1"})) << "the warp question asks for a private room";
     EXPECT_FALSE(estate->shown());
     EXPECT_EQ(gameserver::MoneyOf(h->Server().State(), "buyer"), 1000);
     const auto bought = h->Received(10145);

@@ -285,12 +285,12 @@ void FXRoomInfoBox::save()
     const std::string& name = m_visitorNames[static_cast<size_t>(chosen)];
     DWORD machine = 0;
     if (!m_links.findAvatar || !m_links.findAvatar(name, machine)) {
-        fxwarning("the visitor to send away is gone: %s\n", name.c_str());
+        fxwarning("\xC2\xD1\xBE\xC6\xB3\xBB\xB7\xC1\xB0\xED \xC7\xDF\xC1\xF6\xB8\xB8 %s \xB0\xA1 \xBE\xF8\xB4\xD9....\n", name.c_str());
         return;
     }
     bool ok = false;
     if (!services->PurgePlayer(machine, ok) || !ok) fxwarning("PurgePlayer rpc error, or not success\n");
-    else fxwarning("purge done....\n");
+    else fxwarning("purge \xBC\xBA\xB0\xF8....\n");
 }
 
 long FXRoomInfoBox::onCmdConfirm(FXObject*, FXSelector, void*)
