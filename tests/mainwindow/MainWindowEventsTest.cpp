@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/MainWindowEvents.h"
+#include "app/GameContext.h"
 
 namespace {
 
@@ -237,6 +238,15 @@ TEST_F(EventsTest, FishingResultsSetTheBonusesAndWriteTheLine)
                                                 "skill 65", "history Bob caught: a fish"}));
     host.rod = false;
     events.FishingResultNotice(kNone, kNone, 0x10, CString("Bob"));
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(EventsTest, TheServersTimeStandsInTheGameClockUntilTheNextPass)
+{
+    const COleDateTime server(2026, 3, 4, 21, 30, 0);
+    events.SetServerTime({}, {}, server);
+    EXPECT_EQ(static_cast<double>(GetGameContext()->now), static_cast<double>(server));
+    EXPECT_EQ(GetGameContext()->now.GetHour(), 21);
     EXPECT_TRUE(Take().empty());
 }
 

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <strings.h>
 
+#include "app/GameContext.h"
 #include "app/UiFormat.h"
 
 namespace {
@@ -139,6 +140,12 @@ RPCRESULT CMainWindowEvents::PlayerLocationRequested(SSMACHINEID, SSMACHINEID, c
 RPCRESULT CMainWindowEvents::ShowLevelUpTip(SSMACHINEID, SSMACHINEID, const LONG& level)
 {
     m_host->ShowLevelUpTip(static_cast<int>(level));
+    return rhmrpc::RPC_OK;
+}
+
+RPCRESULT CMainWindowEvents::SetServerTime(SSMACHINEID, SSMACHINEID, const COleDateTime& time)
+{
+    GetGameContext()->now = time;
     return rhmrpc::RPC_OK;
 }
 

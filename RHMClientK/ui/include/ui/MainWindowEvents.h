@@ -91,6 +91,9 @@ public:
     RPCRESULT PlayerLocationRequested(SSMACHINEID from, SSMACHINEID to, const CString& requester, const CString& name,
                                       const CString& text, const int& value, const bool& allowed) override;
     RPCRESULT ShowLevelUpTip(SSMACHINEID from, SSMACHINEID to, const LONG& level) override;
+    // The server's date and time stand in the game's clock until the next game pass
+    // writes the local one there again.
+    RPCRESULT SetServerTime(SSMACHINEID from, SSMACHINEID to, const COleDateTime& time) override;
     RPCRESULT PlayerLevelUp(SSMACHINEID from, SSMACHINEID to, const SSMACHINEID& player) override;
     RPCRESULT ShowPlayerBalloon(SSMACHINEID from, SSMACHINEID to, const SSMACHINEID& player, const LONG& kind) override;
     RPCRESULT FishingResultNotice(SSMACHINEID from, SSMACHINEID to, const DWORD& flags, const CString& name) override;
