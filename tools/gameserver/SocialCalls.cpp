@@ -170,11 +170,17 @@ void AnswerUseSkill(const InventoryCaller& c, SSMACHINEID target, DWORD skill, i
 {
     amount = 0;
     result = kSkillRefused;
-    if (c.user.empty() || c.server.UserOf(target).empty()) return;
+    if (c.user.empty()) return;
+    // The wait for a bite (no skill bits) names no avatar and costs nothing.
+    if (skill == 0) {
+        result = kSkillDone;
+        return;
+    }
+    if (c.server.UserOf(target).empty()) return;
     int index = -1;
     for (int k = 0; k < kSkills; ++k)
         if (skill == (8u << k)) index = k;
-    if (skill == 0 || index == 0) {
+    if (index == 0) {
         result = kSkillDone;
         return;
     }

@@ -102,7 +102,12 @@ std::vector<std::string> EstateSamplePictureNames() { return PictureNames(Estate
 
 bool WriteEstateSkins(const std::filesystem::path& folder, std::string* error)
 {
-    return WriteInterfacePictures(folder, EstatePictures(), error);
+    if (!WriteInterfacePictures(folder, EstatePictures(), error)) return false;
+    // The room boxes load their title strips as JPEG pictures.
+    for (const NamedPicture& p : EstatePictures())
+        if (p.name == "roominfobox_head" || p.name == "envbox_head")
+            if (!WriteTexture(folder, "Interface/" + p.name + ".jpg", p.image, error)) return false;
+    return true;
 }
 
 std::span<const SampleString> EstateSampleStrings()
@@ -171,7 +176,6 @@ std::span<const SampleString> EstateSampleStrings()
         {639, "Do you want to buy"},
         {640, "these changes?"},
         {641, "Part"},
-        {442, "Price"},
         {642, "Total"},
         {643, "Your gold pays for it."},
         {644, "You do not have enough gold for these changes."},
