@@ -36,6 +36,7 @@ void EmptySoundHook(CYBaseObject* creature, const char* text, float volume, floa
 
 CBaseMonster::~CBaseMonster()
 {
+    if (script) script->Release(*this); // the script stops holding a creature that goes
     auto& list = Thinkers();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     for (CBaseMonster* c : list) c->Forget(this);

@@ -1,0 +1,366 @@
+#include "creatures/Birds.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <strings.h>
+
+#include "app/ErrorBox.h"
+#include "app/GameContext.h"
+#include "app/GameRandom.h"
+
+namespace {
+
+constexpr float kStepInterval = 0.1f;
+constexpr float kTraceLength = 400.0f;
+constexpr float kTurnRate = 75.0f;
+
+float Now() { return GetGameTime(); }
+bool KeyIs(const char* key, const char* name) { return key && strcasecmp(key, name) == 0; }
+
+float Length(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+Vec3 Along(const Vec3& from, const Vec3& direction, float distance)
+{
+    return {from.x + direction.x * distance, from.y + direction.y * distance, from.z + direction.z * distance};
+}
+float TraceFraction(const Vec3& from, const Vec3& to, CYBaseObject* ignore)
+{
+    TraceQuery trace;
+    TraceSegment(from, to, 1, ignore, trace);
+    return trace.nearest;
+}
+
+} // namespace
+
+// ---- the bird ----
+
+CBird::CBird(const char* objectName, const char* model, const ItemAttachRecord* attach) : KindOf(objectName, model, attach)
+{
+    CBird::StartUp();
+    leader = this;
+}
+
+CBird::CBird(const CBird& source) : KindOf(source)
+{
+    CBird::StartUp();
+    leader = this;
+}
+
+void CBird::StartUp()
+{
+    InitFlyerRecord();
+    entity->frame = 0;
+}
+
+void CBird::InitFlyerRecord()
+{
+    CYEntityRecord& r = *entity;
+    r.deadFlag = 0;
+    r.className = InternEntityString("monster_flyer");
+    r.solid = 3;
+    r.moveType = 5;
+    r.takeDamage = 0;
+    r.health = 1.0f;
+    avoiding = 0;
+    viewConeCosine = 0.2f;
+    SetEntityBounds(r, {-5, -5, 0}, {5, 5, 2});
+}
+
+void CBird::StartThink()
+{
+    thinkCallback = static_cast<ThinkFn>(&CBird::ChooseStepThink);
+    nextThinkTime = Now() + kStepInterval;
+}
+
+void CBird::ChooseStepThink()
+{
+    nextThinkTime = Now() + kStepInterval;
+    thinkCallback = leader == this ? static_cast<ThinkFn>(&CBird::LeaderStep) : static_cast<ThinkFn>(&CBird::FollowerStep);
+    ChangeActivity(ACT_FLY);
+    RestartSequence();
+    UpdateAttitude();
+    entity->speed = kCruisingSpeed;
+}
+
+bool CBird::IsPathBlocked()
+{
+    CYEntityRecord& r = *entity;
+    const float now = Now();
+    bool blocked = false;
+    for (float side : {0.0f, 12.0f, -12.0f}) {
+        const Vec3 from = Along(r.origin, r.right, side);
+        if (TraceFraction(from, Along(from, r.forward, kTraceLength), this) < 1.0f) blocked = true;
+    }
+    if (!blocked && now - lastBlockedTime > static_cast<float>(RandomInt(2, 4))) blocked = true;
+    if (blocked) lastBlockedTime = now;
+    return blocked;
+}
+
+void CBird::LeaderStep()
+{
+    nextThinkTime = Now() + kStepInterval;
+    CYEntityRecord& r = *entity;
+    AnglesToAxes(r.angles, r.forward, r.right, r.up);
+    if (IsPathBlocked()) {
+        avoiding = 1;
+        if (!turning) {
+            const Vec3 left{-r.right.x, -r.right.y, -r.right.z};
+            const float right = TraceFraction(r.origin, Along(r.origin, r.right, kTraceLength), this);
+            const float other = TraceFraction(r.origin, Along(r.origin, left, kTraceLength), this);
+            if (right > other) r.avelocity.z = -kTurnRate;
+            else if (right < other) r.avelocity.z = kTurnRate;
+            else r.avelocity.z = RandomInt(0, 1) ? kTurnRate : -kTurnRate;
+            turning = 1;
+        }
+        r.velocity = {r.forward.x * r.speed, r.forward.y * r.speed, r.forward.z * r.speed};
+        if (alarmTime < Now()) {
+            PickCallSound();
+            alarmTime = Now() + RandomFloat(1, 3);
+        }
+    } else {
+        turning = 0;
+        r.avelocity.z = 0;
+        avoiding = 0;
+        r.speed = std::fmin(r.speed + 5.0f, kCruisingSpeed);
+        r.velocity = {r.forward.x * r.speed, r.forward.y * r.speed, r.forward.z * r.speed};
+    }
+    UpdateAttitude();
+}
+
+void CBird::FollowerStep()
+{
+    nextThinkTime = Now() + kStepInterval;
+    if (!leader || leader == this) {
+        thinkCallback = static_cast<ThinkFn>(&CBird::LeaderStep);
+        return;
+    }
+    CYEntityRecord& r = *entity;
+    const CYEntityRecord& l = *leader->entity;
+    r.angles = l.angles;
+    AnglesToAxes(r.angles, r.forward, r.right, r.up);
+    const Vec3 toLeader{l.origin.x - r.origin.x, l.origin.y - r.origin.y, l.origin.z - r.origin.z};
+    const float distance = Length(toLeader);
+    const bool sees = CanSeeObject(*this, *leader);
+    if (sees && distance > 256.0f) targetSpeed = l.speed * 1.5f;
+    else if (!sees || distance < 100.0f) targetSpeed = l.speed * 0.5f;
+    AvoidFlockMates();
+    Vec3 direction = r.forward;
+    if (distance > 256.0f) {
+        direction = {direction.x + toLeader.x / distance, direction.y + toLeader.y / distance, direction.z + toLeader.z / distance};
+        const float n = Length(direction);
+        if (n > 0) direction = {direction.x / n, direction.y / n, direction.z / n};
+    }
+    targetSpeed = std::fmin(targetSpeed, 250.0f);
+    if (r.speed < targetSpeed) r.speed = std::fmin(r.speed + 10.0f, targetSpeed);
+    else if (r.speed > targetSpeed) r.speed = std::fmax(r.speed - 10.0f, targetSpeed);
+    r.velocity = {direction.x * r.speed, direction.y * r.speed, direction.z * r.speed};
+    UpdateAttitude();
+}
+
+void CBird::UpdateAttitude()
+{
+    CYEntityRecord& r = *entity;
+    float rate = std::fabs((r.speed - smoothedSpeed) * 0.1f);
+    if (rate < 0.25f) rate = 0.25f;
+    if (rate > 1.9f) rate = 1.9f;
+    r.frameRate = rate;
+    smoothedSpeed = smoothedSpeed * 0.8f + r.speed * 0.2f;
+    r.avelocity.x = -(rate * 5.0f + r.angles.x);
+    r.avelocity.y = -(r.avelocity.z + r.angles.y);
+    ReadSequenceEnded(0);
+}
+
+void CBird::PickCallSound()
+{
+    static constexpr const char* kCalls[2] = {"boid/boid_alert1.wav", "boid/boid_alert2.wav"};
+    lastCall = static_cast<LONG>(RandomInt(0, 1));
+    EntityNullHook(this, kCalls[lastCall], 1.0f, 0.8f, 0, 100);
+}
+
+void CBird::OnKilled(CYBaseObject*, LONG)
+{
+    for (CBird* m = leader; m; m = m->nextMember) m->alarmTime = Now() + 15.0f;
+    if (leader) leader->LeaveFlock(this);
+    CYEntityRecord& r = *entity;
+    r.deadFlag = 2;
+    r.frameRate = 0;
+    r.effects = 32;
+    SetEntityBounds(r, {}, {});
+    r.moveType = 6;
+    thinkCallback = static_cast<ThinkFn>(&CBird::FallThink);
+    nextThinkTime = Now() + kStepInterval;
+}
+
+void CBird::FallThink()
+{
+    CYEntityRecord& r = *entity;
+    if (!(r.entityFlags & kOnGround)) return;
+    const bool onWorld = r.groundEntity && r.groundEntity->entity && EntityString(r.groundEntity->entity->className) &&
+                         std::string(EntityString(r.groundEntity->entity->className)) == "worldspawn";
+    if (onWorld) {
+        r.velocity = {};
+        thinkCallback = nullptr;
+    } else {
+        r.entityFlags &= ~kOnGround;
+        nextThinkTime = Now() + kStepInterval;
+    }
+}
+
+void CBird::AddFlockMember(CBird* member)
+{
+    if (!member) return;
+    member->nextMember = nextMember;
+    nextMember = member;
+    member->leader = this;
+}
+
+int CBird::CountFlockMembers() const
+{
+    int n = 0;
+    for (const CBird* m = leader; m; m = m->nextMember) ++n;
+    return n;
+}
+
+void CBird::ClearFlockLinks() { leader = nextMember = nullptr; }
+
+void CBird::DisbandFlock()
+{
+    for (CBird* m = leader; m;) {
+        CBird* next = m->nextMember;
+        m->ClearFlockLinks();
+        m = next;
+    }
+}
+
+void CBird::LeaveFlock(CBird* who)
+{
+    if (!who) return;
+    if (CountFlockMembers() < 3) {
+        DisbandFlock();
+        return;
+    }
+    if (who == this) {
+        CBird* heir = nextMember;
+        for (CBird* m = heir; m; m = m->nextMember) m->leader = heir;
+        ClearFlockLinks();
+        return;
+    }
+    for (CBird* m = this; m; m = m->nextMember)
+        if (m->nextMember == who) {
+            m->nextMember = who->nextMember;
+            break;
+        }
+    who->ClearFlockLinks();
+}
+
+void CBird::JoinNearbyFlyers()
+{
+    // The search for other flyers finds nothing in the client: a bird alone leads itself.
+    if (!leader) leader = this;
+    thinkCallback = static_cast<ThinkFn>(&CBird::StartThink);
+    nextThinkTime = Now();
+}
+
+void CBird::AlignWithMates()
+{
+    const CYEntityRecord& r = *entity;
+    for (CBird* mate = leader; mate; mate = mate->nextMember) {
+        if (mate == this) continue;
+        CYEntityRecord& m = *mate->entity;
+        const Vec3 toMate{m.origin.x - r.origin.x, m.origin.y - r.origin.y, m.origin.z - r.origin.z};
+        const float d = Length(toMate), speed = Length(m.velocity);
+        if (d > 100.0f || d == 0 || speed == 0) continue;
+        Vec3 half{m.velocity.x / speed + toMate.x / d, m.velocity.y / speed + toMate.y / d, m.velocity.z / speed + toMate.z / d};
+        const float n = Length(half);
+        if (n == 0) continue;
+        m.velocity = {half.x / n * speed, half.y / n * speed, half.z / n * speed};
+    }
+}
+
+void CBird::AvoidFlockMates()
+{
+    CYEntityRecord& r = *entity;
+    for (CBird* mate = leader; mate; mate = mate->nextMember) {
+        if (mate == this) continue;
+        const Vec3 away{r.origin.x - mate->entity->origin.x, r.origin.y - mate->entity->origin.y, r.origin.z - mate->entity->origin.z};
+        const float d = Length(away);
+        if (d > 100.0f) continue;
+        if (d == 0) {
+            r.velocity.z += 1;
+            continue;
+        }
+        r.velocity = {r.velocity.x + away.x / d, r.velocity.y + away.y / d, r.velocity.z + away.z / d};
+    }
+}
+
+// ---- the flock point ----
+
+CBirdFlock::CBirdFlock(const char* objectName) : KindOf(objectName) { nextThinkTime = Now() + 0.2f; }
+
+CBirdFlock::CBirdFlock(const CBirdFlock& source) : KindOf(source), flockSize(1), radius(100.0f) { nextThinkTime = Now() + 0.2f; }
+
+bool CBirdFlock::SetKeyValue(const char* key, const char* value)
+{
+    const char* text = value ? value : "";
+    if (KeyIs(key, "iFlockSize")) flockSize = std::atoi(text);
+    else if (KeyIs(key, "flFlockRadius")) radius = std::strtof(text, nullptr);
+    else return CYItemObject::SetKeyValue(key, value);
+    return true;
+}
+
+bool CBirdFlock::GetKeyValue(const char* key, char* out)
+{
+    if (!out) return CYItemObject::GetKeyValue(key, out);
+    if (KeyIs(key, "iFlockSize")) std::snprintf(out, 64, "%d", static_cast<int>(flockSize));
+    else if (KeyIs(key, "flFlockRadius")) std::snprintf(out, 64, "%.4f", static_cast<double>(radius));
+    else return CYItemObject::GetKeyValue(key, out);
+    return true;
+}
+
+CBird* CBirdFlock::CreateBirds()
+{
+    CBird* first = nullptr;
+    const CYEntityRecord& f = *entity;
+    for (LONG i = 0; i < flockSize; ++i) {
+        CYItemObject* made = nullptr;
+        try {
+            made = CloneItemById(MakeItemId(CLASS_BIRD, 0));
+        } catch (const CYException& e) {
+            // Missing item data must not end the program: keep the birds made so far.
+            std::fprintf(stderr, "bird flock %s: %s\n", static_cast<const char*>(name), e.what());
+            break;
+        }
+        auto* bird = dynamic_cast<CBird*>(made);
+        if (!bird) {
+            std::fprintf(stderr, "bird flock %s: the bird template is no bird\n", static_cast<const char*>(name));
+            delete made;
+            break;
+        }
+        if (parent) parent->AttachChild(bird);
+        if (!first) {
+            first = bird;
+            bird->leader = bird;
+        } else {
+            first->AddFlockMember(bird);
+        }
+        CYEntityRecord& r = *bird->entity;
+        SetEntityOrigin(r, {f.origin.x + RandomFloat(-radius, radius), f.origin.y + RandomFloat(-radius, radius),
+                            f.origin.z + RandomFloat(0, 16)});
+        r.moveType = 5;
+        bird->InitFlyerRecord();
+        r.entityFlags &= ~kOnGround;
+        r.velocity = {};
+        r.angles = f.angles;
+        r.frame = 0;
+        bird->thinkCallback = static_cast<ThinkFn>(&CBird::StartThink);
+        bird->nextThinkTime = Now() + 0.2f;
+    }
+    return first;
+}
+
+void CBirdFlock::StartUp()
+{
+    CreateBirds();
+    RemoveEntity(this);
+}
