@@ -90,8 +90,10 @@ endfunction()
 # most of their compile time: the executables listed here compile their files
 # together, a few per unit. A file that cannot share a unit with its neighbours
 # (helpers of its own under the names of theirs) is listed in RHM_TEST_UNITY_SKIP
-# by its path below tests/ and compiles alone.
-option(RHM_TEST_UNITY "Test executables compile their files in batches" ON)
+# by its path below tests/ and compiles alone. Off until every listed executable
+# builds batched again: files added since the list was made clash with their
+# neighbours (trade_state_tests).
+option(RHM_TEST_UNITY "Test executables compile their files in batches" OFF)
 set(RHM_TEST_UNITY_TARGETS
   app_messenger_tests app_services_tests appdialogs_tests appdialogs_window_tests
   balloon_canvas_tests chat_dialog_tests chat_frame_tests chat_server_tests
