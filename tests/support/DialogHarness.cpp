@@ -270,12 +270,15 @@ void DialogHarness::Pump(int passes, DWORD ms)
 
 bool DialogHarness::PumpUntil(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 2000; ++i) {
+    // A wall-clock limit, not a count of passes: on a loaded machine the server's
+    // threads may not run for seconds at a time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
         Pump(1, 0);
         if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    } while (std::chrono::steady_clock::now() < deadline);
+    return done();
 }
 
 FXWindow* DialogHarness::Find(FXWindow* under, FXuint id)

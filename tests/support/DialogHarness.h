@@ -101,7 +101,7 @@ public:
     // Game-window passes: each moves the clock by `ms`, runs the server calls the
     // client has queued, and flushes the toolkit (time-outs, updates, painting).
     void Pump(int passes = 1, DWORD ms = 100);
-    // Pumps until `done` holds, waiting up to two seconds of real time for the
+    // Pumps until `done` holds, waiting up to ten seconds of real time for the
     // server's threads; false when it never held.
     bool PumpUntil(const std::function<bool()>& done);
 
