@@ -2,6 +2,7 @@
 #include <string>
 
 #include "HobbyKit.h"
+#include "TarotPanel.h"
 #include "app/GameRandom.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
@@ -30,11 +31,11 @@ TFX_IMPLEMENT(FXTaroCardDeckBox, FXSkinDialog, FXTaroCardDeckBoxMap, TFX_COUNT(F
 namespace {
 
 constexpr FXuint kDialogOptions = 0xfa0000;
-constexpr FXuint kTextOptions = 0x8113c0;
 constexpr int kMix = 0, kResult = 1, kRetry = 2, kView = 3, kSend = 4, kFirst = 5, kEdit = 6;
 constexpr int kChooseText = 759, kDrawText = 760, kReadText = 944, kSwearText = 946, kNoAvatarText = 919;
 constexpr int kSentText = 943, kTitleText = 35, kKindNames = 761;
-constexpr FXColor kPanel = 0xffcdecf6, kInk = 0xff15344c;
+// The card name stands under the draw's animation, the reading under it.
+constexpr FXint kNameTop = 83;
 
 struct Action {
     const char* picture;
@@ -60,14 +61,7 @@ FXTaroCardDeckBox::FXTaroCardDeckBox(FXApp* app, ITarotHost& host, const FXDialo
     : FXSkinDialog(app, "", skin, kDialogOptions, 0, 0, kWidth, kHeight, 2, 2, 300, 18), m_host(&host)
 {
     m_titleLabel->setTextColor(0xffffffff);
-    auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0,
-                                      0, 0, 0);
-    outer->setBackColor(0);
-    auto* frame = new FXVerticalFrame(outer, LAYOUT_EXPLICIT, 0, 0, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0, 0, 0);
-    frame->setBackColor(0);
-    hobby::PictureLabel(frame, hobby::Gif("taro_left"), 0, 0, 9, 249);
-    hobby::PictureLabel(frame, hobby::Gif("taro_right"), 319, 0, 9, 249);
-    hobby::PictureLabel(frame, hobby::Gif("taro_bottom"), 0, 249, 328, 7);
+    FXVerticalFrame* frame = tarot::BoxFrame(*this, kWidth, kHeight, kTitleHeight);
     for (int k = 0; k < 3; ++k) {
         const std::string name = "taro_intro_btn" + std::to_string(k + 1);
         m_intro[k] = hobby::PictureButton(frame, this, static_cast<FXuint>(ID_INTRO1 + k), name, name + "_", "",
@@ -88,16 +82,8 @@ FXTaroCardDeckBox::FXTaroCardDeckBox(FXApp* app, ITarotHost& host, const FXDialo
                                             std::string(a.picture) + "_", a.disabled, a.x, a.y, 55, 16);
     }
     m_actions[kSend]->hide();
-    m_cardName = new FXLabel(frame, "AAAAAA", nullptr, LAYOUT_EXPLICIT | FRAME_SUNKEN, 138, 83, 177, 17, 2, 2, 2, 2);
-    m_cardName->setHiliteColor(0xffa4e4f4);
-    m_cardName->setShadowColor(0xff44535c);
-    m_cardName->setBackColor(kPanel);
-    m_cardName->setTextColor(kInk);
-    m_text = new FXText(frame, this, ID_TEXT, kTextOptions | LAYOUT_EXPLICIT, 139, 106, 175, 113);
-    m_text->setBackColor(kPanel);
-    m_text->setTextColor(kInk);
-    m_text->setMarginLeft(0);
-    m_text->setLineSpacing(4);
+    m_cardName = tarot::CardNameLabel(frame, kNameTop);
+    m_text = tarot::ReadingView(frame, this, ID_TEXT, kNameTop);
 }
 
 FXTaroCardDeckBox::~FXTaroCardDeckBox() = default;
@@ -158,8 +144,8 @@ void FXTaroCardDeckBox::SetPage(int page)
         m_cardName->show();
         m_text->show();
         m_text->setText("");
-        getApp()->setColor(COLOR_SELBACK, kPanel);
-        getApp()->setColor(COLOR_SELFORE, kPanel);
+        getApp()->setColor(COLOR_SELBACK, tarot::kPanel);
+        getApp()->setColor(COLOR_SELFORE, tarot::kPanel);
         m_text->disable();
         m_cardName->setText(GetUiString(kKindNames + m_kind));
         SetMessage(GetUiString(kDrawText));
@@ -304,22 +290,8 @@ long FXTaroCardDeckBox::onPaint(FXObject* sender, FXSelector sel, void* data)
 {
     FXSkinDialog::onPaint(sender, sel, data);
     FXDCWindow dc(this);
-    dc.setForeground(0xff97cadb);
-    dc.fillRectangle(9, 25, 310, 249);
+    tarot::PaintPanel(dc);
     if (m_page != 1 && m_page != 2) return 1;
-    constexpr FXColor kRule[4] = {0xff5b7487, 0xff648495, 0xff7ca4b4, 0xffacdcec};
-    for (int i = 0; i < 4; ++i) {
-        dc.setForeground(kRule[i]);
-        dc.drawLine(9, 100 + i, 318, 100 + i);
-    }
-    dc.setForeground(0xff7ca4b4);
-    dc.drawRectangle(137, 107, 179, 18);
-    dc.drawRectangle(137, 129, 179, 116);
-    dc.setForeground(0xffa4e4f4);
-    dc.drawLine(138, 244, 314, 244);
-    dc.drawLine(314, 130, 314, 244);
-    dc.setForeground(0xff44535c);
-    dc.drawLine(138, 130, 138, 244);
-    dc.drawLine(138, 130, 314, 130);
+    tarot::PaintReadingFrames(dc, 318, kNameTop);
     return 1;
 }

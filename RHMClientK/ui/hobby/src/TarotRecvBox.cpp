@@ -2,6 +2,7 @@
 #include <string>
 
 #include "HobbyKit.h"
+#include "TarotPanel.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
 #include "tarvofox/FXApp.h"
@@ -20,9 +21,9 @@ TFX_IMPLEMENT(FXTaroCardRecvBox, FXSkinDialog, FXTaroCardRecvBoxMap, TFX_COUNT(F
 namespace {
 
 constexpr FXuint kDialogOptions = 0xfa0000;
-constexpr FXuint kTextOptions = 0x8113c0;
 constexpr int kOpenedText = 945, kSeenText = 942, kTitleText = 35;
-constexpr FXColor kPanel = 0xffcdecf6, kInk = 0xff15344c;
+// With no draw to make, the card name stands at the top and the reading runs long.
+constexpr FXint kNameTop = 7;
 
 } // namespace
 
@@ -30,26 +31,11 @@ FXTaroCardRecvBox::FXTaroCardRecvBox(FXApp* app, ITarotHost& host, const FXDialo
     : FXSkinDialog(app, "", skin, kDialogOptions, 0, 0, kWidth, kHeight, 2, 2, 300, 18), m_host(&host)
 {
     m_titleLabel->setTextColor(0xffffffff);
-    auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0,
-                                      0, 0, 0);
-    outer->setBackColor(0);
-    auto* frame = new FXVerticalFrame(outer, LAYOUT_EXPLICIT, 0, 0, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0, 0, 0);
-    frame->setBackColor(0);
-    hobby::PictureLabel(frame, hobby::Gif("taro_left"), 0, 0, 9, 249);
-    hobby::PictureLabel(frame, hobby::Gif("taro_right"), 319, 0, 9, 249);
-    hobby::PictureLabel(frame, hobby::Gif("taro_bottom"), 0, 249, 328, 7);
+    FXVerticalFrame* frame = tarot::BoxFrame(*this, kWidth, kHeight, kTitleHeight);
     m_picture = hobby::PictureLabel(frame, tarot::CardPicture(-1, -1), 13, 6, 120, 240, 2);
     hobby::PictureButton(frame, this, ID_END, "taro_recv_end", "taro_recv_end_", "taro_recv_end_d", 248, 227, 55, 16);
-    m_cardName = new FXLabel(frame, "AAAAAA", nullptr, LAYOUT_EXPLICIT | FRAME_SUNKEN, 138, 7, 177, 17, 2, 2, 2, 2);
-    m_cardName->setHiliteColor(0xffa4e4f4);
-    m_cardName->setShadowColor(0xff44535c);
-    m_cardName->setBackColor(kPanel);
-    m_cardName->setTextColor(kInk);
-    m_text = new FXText(frame, nullptr, 0, kTextOptions | LAYOUT_EXPLICIT, 139, 30, 175, 189);
-    m_text->setBackColor(kPanel);
-    m_text->setTextColor(kInk);
-    m_text->setMarginLeft(0);
-    m_text->setLineSpacing(4);
+    m_cardName = tarot::CardNameLabel(frame, kNameTop);
+    m_text = tarot::ReadingView(frame, nullptr, 0, kNameTop);
     m_text->disable();
 }
 
@@ -100,25 +86,11 @@ long FXTaroCardRecvBox::onCmdEnd(FXObject*, FXSelector, void*)
 long FXTaroCardRecvBox::onPaint(FXObject* sender, FXSelector sel, void* data)
 {
     FXSkinDialog::onPaint(sender, sel, data);
-    getApp()->setColor(COLOR_SELBACK, kPanel);
-    getApp()->setColor(COLOR_SELFORE, kPanel);
+    getApp()->setColor(COLOR_SELBACK, tarot::kPanel);
+    getApp()->setColor(COLOR_SELFORE, tarot::kPanel);
     FXDCWindow dc(this);
-    dc.setForeground(0xff97cadb);
-    dc.fillRectangle(9, 25, 310, 249);
-    constexpr FXColor kRule[4] = {0xff5b7487, 0xff648495, 0xff7ca4b4, 0xffacdcec};
-    for (int i = 0; i < 4; ++i) {
-        dc.setForeground(kRule[i]);
-        dc.drawLine(9, 100 + i, 12, 100 + i);
-    }
-    dc.setForeground(0xff7ca4b4);
-    dc.drawRectangle(137, 31, 179, 18);
-    dc.drawRectangle(137, 53, 179, 192);
-    dc.setForeground(0xffa4e4f4);
-    dc.drawLine(138, 244, 314, 244);
-    dc.drawLine(314, 54, 314, 244);
-    dc.setForeground(0xff44535c);
-    dc.drawLine(138, 54, 138, 244);
-    dc.drawLine(138, 54, 314, 54);
+    tarot::PaintPanel(dc);
+    tarot::PaintReadingFrames(dc, 12, kNameTop);
     return 1;
 }
 
