@@ -3,16 +3,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <strings.h>
 
 #include "app/ErrorBox.h"
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
+#include "FlyerFlock.h"
 
 namespace {
 
-constexpr float kStepInterval = 0.1f;
+using flyer::kStepInterval;
 constexpr float kTraceLength = 400.0f;
 constexpr float kTurnRate = 75.0f;
 
@@ -53,19 +53,7 @@ void CBird::StartUp()
     entity->frame = 0;
 }
 
-void CBird::InitFlyerRecord()
-{
-    CYEntityRecord& r = *entity;
-    r.deadFlag = 0;
-    r.className = InternEntityString("monster_flyer");
-    r.solid = 3;
-    r.moveType = 5;
-    r.takeDamage = 0;
-    r.health = 1.0f;
-    avoiding = 0;
-    viewConeCosine = 0.2f;
-    SetEntityBounds(r, {-5, -5, 0}, {5, 5, 2});
-}
+void CBird::InitFlyerRecord() { flyer::InitRecord(*this); }
 
 void CBird::StartThink()
 {
@@ -161,11 +149,7 @@ void CBird::FollowerStep()
 void CBird::UpdateAttitude()
 {
     CYEntityRecord& r = *entity;
-    float rate = std::fabs((r.speed - smoothedSpeed) * 0.1f);
-    if (rate < 0.25f) rate = 0.25f;
-    if (rate > 1.9f) rate = 1.9f;
-    r.frameRate = rate;
-    smoothedSpeed = smoothedSpeed * 0.8f + r.speed * 0.2f;
+    const float rate = flyer::FrameRateFromSpeed(r, smoothedSpeed, 0.25f, 1.9f);
     r.avelocity.x = -(rate * 5.0f + r.angles.x);
     r.avelocity.y = -(r.avelocity.z + r.angles.y);
     ReadSequenceEnded(0);
@@ -178,81 +162,19 @@ void CBird::PickCallSound()
     EntityNullHook(this, kCalls[lastCall], 1.0f, 0.8f, 0, 100);
 }
 
-void CBird::OnKilled(CYBaseObject*, LONG)
-{
-    for (CBird* m = leader; m; m = m->nextMember) m->alarmTime = Now() + 15.0f;
-    if (leader) leader->LeaveFlock(this);
-    CYEntityRecord& r = *entity;
-    r.deadFlag = 2;
-    r.frameRate = 0;
-    r.effects = 32;
-    SetEntityBounds(r, {}, {});
-    r.moveType = 6;
-    thinkCallback = static_cast<ThinkFn>(&CBird::FallThink);
-    nextThinkTime = Now() + kStepInterval;
-}
+void CBird::OnKilled(CYBaseObject*, LONG) { flyer::Kill(*this, &CBird::FallThink); }
 
-void CBird::FallThink()
-{
-    CYEntityRecord& r = *entity;
-    if (!(r.entityFlags & kOnGround)) return;
-    const bool onWorld = r.groundEntity && r.groundEntity->entity && EntityString(r.groundEntity->entity->className) &&
-                         std::string(EntityString(r.groundEntity->entity->className)) == "worldspawn";
-    if (onWorld) {
-        r.velocity = {};
-        thinkCallback = nullptr;
-    } else {
-        r.entityFlags &= ~kOnGround;
-        nextThinkTime = Now() + kStepInterval;
-    }
-}
+void CBird::FallThink() { flyer::FallStep(*this); }
 
-void CBird::AddFlockMember(CBird* member)
-{
-    if (!member) return;
-    member->nextMember = nextMember;
-    nextMember = member;
-    member->leader = this;
-}
+void CBird::AddFlockMember(CBird* member) { flyer::AddMember(*this, member); }
 
-int CBird::CountFlockMembers() const
-{
-    int n = 0;
-    for (const CBird* m = leader; m; m = m->nextMember) ++n;
-    return n;
-}
+int CBird::CountFlockMembers() const { return flyer::CountMembers(*this); }
 
-void CBird::ClearFlockLinks() { leader = nextMember = nullptr; }
+void CBird::ClearFlockLinks() { flyer::ClearLinks(*this); }
 
-void CBird::DisbandFlock()
-{
-    for (CBird* m = leader; m;) {
-        CBird* next = m->nextMember;
-        m->ClearFlockLinks();
-        m = next;
-    }
-}
+void CBird::DisbandFlock() { flyer::Disband(*this); }
 
-void CBird::LeaveFlock(CBird* who)
-{
-    if (!who) return;
-    if (CountFlockMembers() < 3) {
-        DisbandFlock();
-        return;
-    }
-    if (who == this) {
-        CBird* heir = nextMember;
-        for (CBird* m = heir; m; m = m->nextMember) m->leader = heir;
-        ClearFlockLinks();
-        return;
-    }
-    for (CBird* m = this; m; m = m->nextMember)
-        if (m->nextMember == who) {
-            m->nextMember = who->nextMember;
-            break;
-        }
-    who->ClearFlockLinks();
-}
+void CBird::LeaveFlock(CBird* who) { flyer::Leave(*this, who); }
 
 void CBird::JoinNearbyFlyers()
 {
@@ -278,21 +200,7 @@ void CBird::AlignWithMates()
     }
 }
 
-void CBird::AvoidFlockMates()
-{
-    CYEntityRecord& r = *entity;
-    for (CBird* mate = leader; mate; mate = mate->nextMember) {
-        if (mate == this) continue;
-        const Vec3 away{r.origin.x - mate->entity->origin.x, r.origin.y - mate->entity->origin.y, r.origin.z - mate->entity->origin.z};
-        const float d = Length(away);
-        if (d > 100.0f) continue;
-        if (d == 0) {
-            r.velocity.z += 1;
-            continue;
-        }
-        r.velocity = {r.velocity.x + away.x / d, r.velocity.y + away.y / d, r.velocity.z + away.z / d};
-    }
-}
+void CBird::AvoidFlockMates() { flyer::AvoidMates(*this); }
 
 // ---- the flock point ----
 

@@ -1,14 +1,14 @@
 #include <cmath>
-#include <string>
 
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
+#include "FlyerFlock.h"
 #include "creatures/Creatures.h"
 #include "objects/ObjectView.h"
 
 namespace {
 
-constexpr float kStepInterval = 0.1f;
+using flyer::kStepInterval;
 constexpr float kPiF = 3.14159265f;
 constexpr float kHalfTurnScale = 0.0055555557f; // 1 / 180
 constexpr LONG TemplateOf(LONG kind, LONG index) { return kind << 16 | index; }
@@ -66,19 +66,7 @@ void CButterfly::StartUp()
     nextThinkTime = Now() + kStepInterval;
 }
 
-void CButterfly::InitFlyerRecord()
-{
-    CYEntityRecord& r = *entity;
-    r.deadFlag = 0;
-    r.className = InternEntityString("monster_flyer");
-    r.solid = 3;
-    r.moveType = 5;
-    r.takeDamage = 0;
-    r.health = 1.0f;
-    avoiding = 0;
-    viewConeCosine = 0.2f;
-    SetEntityBounds(r, {-5, -5, 0}, {5, 5, 2});
-}
+void CButterfly::InitFlyerRecord() { flyer::InitRecord(*this); }
 
 void CButterfly::StartThink()
 {
@@ -211,30 +199,12 @@ void CButterfly::DivingStep()
     UpdateAttitude();
 }
 
-void CButterfly::AvoidFlockMates()
-{
-    CYEntityRecord& r = *entity;
-    for (CButterfly* mate = leader; mate; mate = mate->nextMember) {
-        if (mate == this) continue;
-        const Vec3 away{r.origin.x - mate->entity->origin.x, r.origin.y - mate->entity->origin.y, r.origin.z - mate->entity->origin.z};
-        const float d = std::sqrt(away.x * away.x + away.y * away.y + away.z * away.z);
-        if (d > 100.0f) continue;
-        if (d == 0) {
-            r.velocity.z += 1;
-            continue;
-        }
-        r.velocity = {r.velocity.x + away.x / d, r.velocity.y + away.y / d, r.velocity.z + away.z / d};
-    }
-}
+void CButterfly::AvoidFlockMates() { flyer::AvoidMates(*this); }
 
 void CButterfly::UpdateAttitude()
 {
     CYEntityRecord& r = *entity;
-    float rate = std::fabs((r.speed - smoothedSpeed) * 0.1f);
-    if (rate < 0.5f) rate = 0.5f;
-    if (rate > 3.8f) rate = 3.8f;
-    r.frameRate = rate;
-    smoothedSpeed = smoothedSpeed * 0.8f + r.speed * 0.2f;
+    flyer::FrameRateFromSpeed(r, smoothedSpeed, 0.5f, 3.8f);
     const float h = r.origin.z - home.z;
     if (h < -wanderRadius * 0.5f)
         r.avelocity.y = std::fabs(r.angles.y);
@@ -257,82 +227,19 @@ bool CButterfly::DrawSelf(IObjectView& view)
     return walkOn;
 }
 
-void CButterfly::AddFlockMember(CButterfly* member)
-{
-    if (!member) return;
-    member->nextMember = nextMember;
-    nextMember = member;
-    member->leader = this;
-}
+void CButterfly::AddFlockMember(CButterfly* member) { flyer::AddMember(*this, member); }
 
-int CButterfly::CountFlockMembers() const
-{
-    int n = 0;
-    for (const CButterfly* m = leader; m; m = m->nextMember) ++n;
-    return n;
-}
+int CButterfly::CountFlockMembers() const { return flyer::CountMembers(*this); }
 
-void CButterfly::ClearFlockLinks() { leader = nextMember = nullptr; }
+void CButterfly::ClearFlockLinks() { flyer::ClearLinks(*this); }
 
-void CButterfly::DisbandFlock()
-{
-    for (CButterfly* m = leader; m;) {
-        CButterfly* next = m->nextMember;
-        m->ClearFlockLinks();
-        m = next;
-    }
-}
+void CButterfly::DisbandFlock() { flyer::Disband(*this); }
 
-void CButterfly::LeaveFlock(CButterfly* who)
-{
-    if (!who) return;
-    if (CountFlockMembers() < 3) {
-        DisbandFlock();
-        return;
-    }
-    if (who == this) {
-        CButterfly* heir = nextMember;
-        for (CButterfly* m = heir; m; m = m->nextMember) m->leader = heir;
-        if (heir) heir->enemyLastSeenAt = enemyLastSeenAt;
-        ClearFlockLinks();
-        return;
-    }
-    for (CButterfly* m = this; m; m = m->nextMember)
-        if (m->nextMember == who) {
-            m->nextMember = who->nextMember;
-            break;
-        }
-    who->ClearFlockLinks();
-}
+void CButterfly::LeaveFlock(CButterfly* who) { flyer::Leave(*this, who); }
 
-void CButterfly::OnKilled(CYBaseObject*, LONG)
-{
-    for (CButterfly* m = leader; m; m = m->nextMember) m->alarmTime = Now() + 15.0f;
-    if (leader) leader->LeaveFlock(this);
-    CYEntityRecord& r = *entity;
-    r.deadFlag = 2;
-    r.frameRate = 0;
-    r.effects = 32;
-    SetEntityBounds(r, {}, {});
-    r.moveType = 6;
-    thinkCallback = static_cast<ThinkFn>(&CButterfly::FallThink);
-    nextThinkTime = Now() + kStepInterval;
-}
+void CButterfly::OnKilled(CYBaseObject*, LONG) { flyer::Kill(*this, &CButterfly::FallThink); }
 
-void CButterfly::FallThink()
-{
-    CYEntityRecord& r = *entity;
-    if (!(r.entityFlags & kOnGround)) return;
-    const bool onWorld = r.groundEntity && r.groundEntity->entity &&
-                         std::string(EntityString(r.groundEntity->entity->className)) == "worldspawn";
-    if (onWorld) {
-        r.velocity = {};
-        thinkCallback = nullptr;
-    } else {
-        r.entityFlags &= ~kOnGround;
-        nextThinkTime = Now() + kStepInterval;
-    }
-}
+void CButterfly::FallThink() { flyer::FallStep(*this); }
 
 // ---- locust and crab ----
 
