@@ -16,38 +16,32 @@ namespace sampledata {
 
 namespace {
 
-struct Skin {
-    const char* file; // with its extension: ".gif" or ".jpg"
-    int width, height;
-    std::uint32_t fill, rim;
-};
-
-const Skin kSkins[] = {
-    {"fishbox_head.gif", 170, 25, 0x2d505c, 0x15252a},      {"fishbox_left.gif", 8, 225, 0x4e8da3, 0x2d505c},
-    {"fishbox_right.gif", 9, 225, 0x4e8da3, 0x2d505c},      {"fishbox_sepbar.gif", 153, 5, 0x2d505c, 0x4e8da3},
-    {"fishbox_ad.gif", 153, 26, 0xe8f0d8, 0x8cb9c8},        {"fishbox_bottom.gif", 153, 6, 0x4e8da3, 0x2d505c},
-    {"fishbox_throw.jpg", 58, 63, 0x3070c0, 0x103060},      {"fishbox_throw_.jpg", 58, 63, 0x60a0f0, 0x103060},
-    {"fishbox_pull.jpg", 58, 63, 0xc07030, 0x603010},       {"fishbox_pull_.jpg", 58, 63, 0xf0a060, 0x603010},
-    {"fishbox_contain.jpg", 58, 63, 0x30a050, 0x105020},    {"fishbox_contain_.jpg", 58, 63, 0x60d080, 0x105020},
-    {"fishingrandom.jpg", 27, 27, 0xa050c0, 0x502060},      {"fishingrandom_.jpg", 27, 27, 0xd080f0, 0x502060},
-    {"fishbox_log.jpg", 27, 27, 0xc0b040, 0x605010},        {"fishbox_log_.jpg", 27, 27, 0xf0e070, 0x605010},
-    {"fishbox_bkground.gif", 138, 8, 0x8cb9c8, 0x2d515d},   {"fishbox_range.gif", 138, 8, 0x40e040, 0x208020},
-    {"fishbox_warn.gif", 138, 8, 0xf03030, 0x801010},       {"fishbox_timer.jpg", 6, 16, 0xf0f000, 0x606000},
-    {"fishbox_hp_b.gif", 20, 6, 0xe04040, 0x601010},        {"fishbox_hp.jpg", 20, 6, 0x404040, 0x202020},
-    {"fishbox_fish.gif", 30, 18, 0xf0a0c0, 0x804060},
-    {"fishlogbox_head.gif", 238, 22, 0x2d505c, 0x15252a},   {"fishlogbox_left.gif", 8, 196, 0x4e8da3, 0x2d505c},
-    {"fishlogbox_right.gif", 9, 196, 0x4e8da3, 0x2d505c},   {"fishlogbox_sep.gif", 221, 6, 0x2d505c, 0x4e8da3},
-    {"fishlogbox_ad.gif", 221, 33, 0xe8f0d8, 0x8cb9c8},     {"fishlogbox_bottom.gif", 221, 6, 0x4e8da3, 0x2d505c},
-    {"fishlogbox_sel.gif", 47, 20, 0xf0e070, 0x605010},
-    {"new_flow_header.gif", 139, 26, 0x0a1a53, 0x050d27},   {"new_flow_headermini.gif", 40, 26, 0x0a1a53, 0x050d27},
-    {"new_flow_give.gif", 51, 22, 0x74aebc, 0x1f3038},      {"new_flow_give_.gif", 51, 22, 0xb4d3db, 0x1f3038},
-    {"new_flow_close.gif", 52, 22, 0x74aebc, 0x1f3038},     {"new_flow_close_.gif", 52, 22, 0xb4d3db, 0x1f3038},
-    {"new_flow_fl1.gif", 64, 73, 0xe04060, 0x601020},       {"new_flow_fl1_.gif", 64, 73, 0xf080a0, 0x601020},
-    {"new_flow_fl1_d.gif", 64, 73, 0x909090, 0x606060},     {"new_flow_fl2.gif", 65, 73, 0xf0e040, 0x606010},
-    {"new_flow_fl2_.gif", 65, 73, 0xf8f0a0, 0x606010},      {"new_flow_fl2_d.gif", 65, 73, 0x909090, 0x606060},
-    {"new_flow_fl3.gif", 64, 72, 0x8040e0, 0x301060},       {"new_flow_fl3_.gif", 64, 72, 0xc0a0f8, 0x301060},
-    {"new_flow_fl3_d.gif", 64, 72, 0x909090, 0x606060},     {"new_flow_fl4.gif", 65, 72, 0xf0f0f0, 0x808080},
-    {"new_flow_fl4_.gif", 65, 72, 0xffffff, 0x808080},      {"new_flow_fl4_d.gif", 65, 72, 0x909090, 0x606060},
+const FramedSkin kSkins[] = {
+    {"fishbox_head", 170, 25, 0x2d505c, 0x15252a},        {"fishbox_left", 8, 225, 0x4e8da3, 0x2d505c},
+    {"fishbox_right", 9, 225, 0x4e8da3, 0x2d505c},        {"fishbox_sepbar", 153, 5, 0x2d505c, 0x4e8da3},
+    {"fishbox_ad", 153, 26, 0xe8f0d8, 0x8cb9c8},          {"fishbox_bottom", 153, 6, 0x4e8da3, 0x2d505c},
+    {"fishbox_throw", 58, 63, 0x3070c0, 0x103060, true},  {"fishbox_throw_", 58, 63, 0x60a0f0, 0x103060, true},
+    {"fishbox_pull", 58, 63, 0xc07030, 0x603010, true},   {"fishbox_pull_", 58, 63, 0xf0a060, 0x603010, true},
+    {"fishbox_contain", 58, 63, 0x30a050, 0x105020, true}, {"fishbox_contain_", 58, 63, 0x60d080, 0x105020, true},
+    {"fishingrandom", 27, 27, 0xa050c0, 0x502060, true},  {"fishingrandom_", 27, 27, 0xd080f0, 0x502060, true},
+    {"fishbox_log", 27, 27, 0xc0b040, 0x605010, true},    {"fishbox_log_", 27, 27, 0xf0e070, 0x605010, true},
+    {"fishbox_bkground", 138, 8, 0x8cb9c8, 0x2d515d},     {"fishbox_range", 138, 8, 0x40e040, 0x208020},
+    {"fishbox_warn", 138, 8, 0xf03030, 0x801010},         {"fishbox_timer", 6, 16, 0xf0f000, 0x606000, true},
+    {"fishbox_hp_b", 20, 6, 0xe04040, 0x601010},          {"fishbox_hp", 20, 6, 0x404040, 0x202020, true},
+    {"fishbox_fish", 30, 18, 0xf0a0c0, 0x804060},
+    {"fishlogbox_head", 238, 22, 0x2d505c, 0x15252a},     {"fishlogbox_left", 8, 196, 0x4e8da3, 0x2d505c},
+    {"fishlogbox_right", 9, 196, 0x4e8da3, 0x2d505c},     {"fishlogbox_sep", 221, 6, 0x2d505c, 0x4e8da3},
+    {"fishlogbox_ad", 221, 33, 0xe8f0d8, 0x8cb9c8},       {"fishlogbox_bottom", 221, 6, 0x4e8da3, 0x2d505c},
+    {"fishlogbox_sel", 47, 20, 0xf0e070, 0x605010},
+    {"new_flow_header", 139, 26, 0x0a1a53, 0x050d27},     {"new_flow_headermini", 40, 26, 0x0a1a53, 0x050d27},
+    {"new_flow_give", 51, 22, 0x74aebc, 0x1f3038},        {"new_flow_give_", 51, 22, 0xb4d3db, 0x1f3038},
+    {"new_flow_close", 52, 22, 0x74aebc, 0x1f3038},       {"new_flow_close_", 52, 22, 0xb4d3db, 0x1f3038},
+    {"new_flow_fl1", 64, 73, 0xe04060, 0x601020},         {"new_flow_fl1_", 64, 73, 0xf080a0, 0x601020},
+    {"new_flow_fl1_d", 64, 73, 0x909090, 0x606060},       {"new_flow_fl2", 65, 73, 0xf0e040, 0x606010},
+    {"new_flow_fl2_", 65, 73, 0xf8f0a0, 0x606010},        {"new_flow_fl2_d", 65, 73, 0x909090, 0x606060},
+    {"new_flow_fl3", 64, 72, 0x8040e0, 0x301060},         {"new_flow_fl3_", 64, 72, 0xc0a0f8, 0x301060},
+    {"new_flow_fl3_d", 64, 72, 0x909090, 0x606060},       {"new_flow_fl4", 65, 72, 0xf0f0f0, 0x808080},
+    {"new_flow_fl4_", 65, 72, 0xffffff, 0x808080},        {"new_flow_fl4_d", 65, 72, 0x909090, 0x606060},
 };
 
 constexpr SampleString kStrings[] = {
@@ -114,97 +108,117 @@ constexpr SampleString kStrings[] = {
     {917, "The World"},
 };
 
-struct NamedSkin {
-    std::string file;
-    int width, height;
-    std::uint32_t fill, rim;
+// The tarot boxes', the instruments', the jukebox's, the flower card's and the cook
+// box's panels.
+const FramedSkin kPanels[] = {
+    // Tarot.
+    {"taro_header", 328, 25, 0x15344c, 0x0a1a26},
+    {"taro_x", 15, 15, 0xc04040, 0x601010},
+    {"taro_left", 9, 249, 0x7ca4b4, 0x44535c},
+    {"taro_right", 9, 249, 0x7ca4b4, 0x44535c},
+    {"taro_bottom", 328, 7, 0x7ca4b4, 0x44535c},
+    {"taro_introback", 310, 173, 0xcdecf6, 0x97cadb},
+    {"taro_table_intro_header", 208, 25, 0x15344c, 0x0a1a26},
+    {"taro_table_main_header", 443, 25, 0x15344c, 0x0a1a26},
+    {"taro_table_intro_left", 9, 97, 0x7ca4b4, 0x44535c},
+    {"taro_table_intro_right", 9, 97, 0x7ca4b4, 0x44535c},
+    {"taro_table_intro_bottom", 208, 7, 0x7ca4b4, 0x44535c},
+    {"taro_table_main_left", 9, 249, 0x7ca4b4, 0x44535c},
+    {"taro_table_main_right", 9, 249, 0x7ca4b4, 0x44535c},
+    {"taro_table_main_bottom", 443, 7, 0x7ca4b4, 0x44535c},
+    {"taro_main_plate", 98, 66, 0x604080, 0x302040},
+    // The piano and the organ.
+    {"PianoForte1", 426, 1, 0x402010, 0x402010},
+    {"PianoForte21", 27, 31, 0x603018, 0x301008},
+    {"PianoForte22", 372, 31, 0x603018, 0x301008},
+    {"PianoForte23", 27, 31, 0x603018, 0x301008},
+    {"PianoForte3", 426, 8, 0x502810, 0x301008},
+    {"PianoForte41", 18, 105, 0x502810, 0x301008},
+    {"PianoForte42", 18, 105, 0x502810, 0x301008},
+    {"PianoForte5", 426, 8, 0x502810, 0x301008},
+    {"instrumentClose", 15, 15, 0xc04040, 0x601010},
+    {"ebony", 10, 70, 0x181818, 0x000000},
+    {"ebony_", 10, 70, 0x484848, 0x000000},
+    // The jukebox.
+    {"audiobox_head", 231, 24, 0x2d4892, 0x00135c},
+    {"audioboxunder1", 231, 4, 0x757557, 0x3a3a2b},
+    {"audioboxunder21", 82, 20, 0x757557, 0x3a3a2b},
+    {"audioboxunder23", 7, 20, 0x757557, 0x3a3a2b},
+    {"audioboxunder25", 82, 20, 0x757557, 0x3a3a2b},
+    {"audioboxunder3", 231, 6, 0x757557, 0x3a3a2b},
+    {"menubox_ad1", 223, 34, 0xe8f0d8, 0x8cb9c8},
+    // The flower card and the cook box.
+    {"flower_rec_head", 337, 22, 0x2c3e15, 0x16200a},
+    {"flower_rec_close", 15, 15, 0xc04040, 0x601010},
+    {"flower_rec_body", 337, 61, 0xd8ecc0, 0x2c3e15, true},
+    {"cookboxunder1", 205, 4, 0x6c6c6c, 0x363636},
+    {"cookboxunder21", 90, 20, 0x6c6c6c, 0x363636},
+    {"cookboxunder23", 5, 20, 0x6c6c6c, 0x363636},
+    {"cookboxunder25", 9, 20, 0x6c6c6c, 0x363636},
+    {"cookboxunder3", 205, 6, 0x6c6c6c, 0x363636},
 };
 
-// Every picture: the table above, then the tarot boxes', the instruments' and the
-// jukebox's, listed by name groups since many share a size.
-std::vector<NamedSkin> AllSkins()
-{
-    std::vector<NamedSkin> out;
-    for (const Skin& s : kSkins) out.push_back({s.file, s.width, s.height, s.fill, s.rim});
-    const auto gif = [&](const std::string& name, int w, int h, std::uint32_t fill, std::uint32_t rim) {
-        out.push_back({name + ".gif", w, h, fill, rim});
-    };
-    // A button's normal, pressed and (with d) disabled pictures.
-    const auto button = [&](const std::string& name, int w, int h, std::uint32_t fill, bool d) {
-        gif(name, w, h, fill, 0x15344c);
-        gif(name + "_", w, h, fill | 0x404040, 0x15344c);
-        if (d) gif(name + "_d", w, h, 0x909090, 0x606060);
-    };
+// Buttons, all on one dark rim: pressed a shade lighter, grey where disabled.
+struct Button {
+    const char* name = nullptr;
+    int width = 0, height = 0;
+    std::uint32_t fill = 0;
+    bool disabled = false;
+};
+const Button kButtons[] = {
     // Tarot.
-    gif("taro_header", 328, 25, 0x15344c, 0x0a1a26);
-    gif("taro_x", 15, 15, 0xc04040, 0x601010);
-    gif("taro_left", 9, 249, 0x7ca4b4, 0x44535c);
-    gif("taro_right", 9, 249, 0x7ca4b4, 0x44535c);
-    gif("taro_bottom", 328, 7, 0x7ca4b4, 0x44535c);
-    for (std::uint32_t i = 1; i <= 3; ++i) button("taro_intro_btn" + std::to_string(i), 68, 68, 0x3050a0 + 0x200000 * i, false);
-    gif("taro_introback", 310, 173, 0xcdecf6, 0x97cadb);
-    for (std::uint32_t i = 0; i < 5; ++i) gif("taro_main_ani" + std::to_string(i), 111, 44, 0x604080 + 0x100010 * i, 0x302040);
-    for (const char* b : {"mix", "result", "retry", "view", "send", "next"}) button(std::string("taro_main_") + b, 55, 16, 0x5b7487, true);
-    for (const char* b : {"first", "edit"}) button(std::string("taro_main_") + b, 55, 16, 0x5b7487, false);
-    button("taro_recv_end", 55, 16, 0x5b7487, true);
-    gif("taro_table_intro_header", 208, 25, 0x15344c, 0x0a1a26);
-    gif("taro_table_main_header", 443, 25, 0x15344c, 0x0a1a26);
-    gif("taro_table_intro_left", 9, 97, 0x7ca4b4, 0x44535c);
-    gif("taro_table_intro_right", 9, 97, 0x7ca4b4, 0x44535c);
-    gif("taro_table_intro_bottom", 208, 7, 0x7ca4b4, 0x44535c);
-    button("taro_table_intro_btn1", 112, 40, 0x3070a0, false);
-    button("taro_table_intro_btn2", 112, 40, 0x30a070, false);
-    gif("taro_table_main_left", 9, 249, 0x7ca4b4, 0x44535c);
-    gif("taro_table_main_right", 9, 249, 0x7ca4b4, 0x44535c);
-    gif("taro_table_main_bottom", 443, 7, 0x7ca4b4, 0x44535c);
-    gif("taro_main_plate", 98, 66, 0x604080, 0x302040);
-    button("taro_table_main_mix", 60, 16, 0x5b7487, true);
-    button("taro_table_main_arrange", 60, 16, 0x5b7487, true);
-    button("taro_table_card", 20, 34, 0xe0d0a0, true);
-    button("taro_table_send_one", 105, 21, 0x5b7487, true);
-    button("taro_table_send_all", 105, 21, 0x5b7487, true);
-    out.push_back({"tarocard_back.jpg", 120, 240, 0x402060, 0xe0c060});
-    for (std::uint32_t c = 0; c < 22; ++c) {
-        out.push_back({"tarocard" + std::to_string(c) + ".jpg", 120, 240, 0xf0e0b0 - c * 0x0a0604, 0x604020});
-        out.push_back({"tarocard" + std::to_string(c) + "_b.jpg", 120, 240, 0xb0e0f0 - c * 0x0a0604, 0x204060});
-    }
+    {"taro_main_mix", 55, 16, 0x5b7487, true},
+    {"taro_main_result", 55, 16, 0x5b7487, true},
+    {"taro_main_retry", 55, 16, 0x5b7487, true},
+    {"taro_main_view", 55, 16, 0x5b7487, true},
+    {"taro_main_send", 55, 16, 0x5b7487, true},
+    {"taro_main_next", 55, 16, 0x5b7487, true},
+    {"taro_main_first", 55, 16, 0x5b7487, false},
+    {"taro_main_edit", 55, 16, 0x5b7487, false},
+    {"taro_recv_end", 55, 16, 0x5b7487, true},
+    {"taro_table_intro_btn1", 112, 40, 0x3070a0, false},
+    {"taro_table_intro_btn2", 112, 40, 0x30a070, false},
+    {"taro_table_main_mix", 60, 16, 0x5b7487, true},
+    {"taro_table_main_arrange", 60, 16, 0x5b7487, true},
+    {"taro_table_card", 20, 34, 0xe0d0a0, true},
+    {"taro_table_send_one", 105, 21, 0x5b7487, true},
+    {"taro_table_send_all", 105, 21, 0x5b7487, true},
     // The piano and the organ.
-    gif("PianoForte1", 426, 1, 0x402010, 0x402010);
-    gif("PianoForte21", 27, 31, 0x603018, 0x301008);
-    gif("PianoForte22", 372, 31, 0x603018, 0x301008);
-    gif("PianoForte23", 27, 31, 0x603018, 0x301008);
-    gif("PianoForte3", 426, 8, 0x502810, 0x301008);
-    gif("PianoForte41", 18, 105, 0x502810, 0x301008);
-    gif("PianoForte42", 18, 105, 0x502810, 0x301008);
-    gif("PianoForte5", 426, 8, 0x502810, 0x301008);
-    gif("instrumentClose", 15, 15, 0xc04040, 0x601010);
-    button("instrumentPrimary", 15, 15, 0x40c040, false);
-    button("instrumentAlternative", 15, 15, 0x4040c0, false);
-    button("ivory0", 18, 105, 0xf8f4e8, false);
-    button("ivory1", 19, 105, 0xf8f4e8, false);
-    gif("ebony", 10, 70, 0x181818, 0x000000);
-    gif("ebony_", 10, 70, 0x484848, 0x000000);
+    {"instrumentPrimary", 15, 15, 0x40c040, false},
+    {"instrumentAlternative", 15, 15, 0x4040c0, false},
+    {"ivory0", 18, 105, 0xf8f4e8, false},
+    {"ivory1", 19, 105, 0xf8f4e8, false},
     // The jukebox.
-    gif("audiobox_head", 231, 24, 0x2d4892, 0x00135c);
-    gif("audioboxunder1", 231, 4, 0x757557, 0x3a3a2b);
-    gif("audioboxunder21", 82, 20, 0x757557, 0x3a3a2b);
-    button("audioboxunder22", 30, 20, 0x40a040, false);
-    gif("audioboxunder23", 7, 20, 0x757557, 0x3a3a2b);
-    button("audioboxunder24", 30, 20, 0xa04040, false);
-    gif("audioboxunder25", 82, 20, 0x757557, 0x3a3a2b);
-    gif("audioboxunder3", 231, 6, 0x757557, 0x3a3a2b);
-    gif("menubox_ad1", 223, 34, 0xe8f0d8, 0x8cb9c8);
+    {"audioboxunder22", 30, 20, 0x40a040, false},
+    {"audioboxunder24", 30, 20, 0xa04040, false},
     // The flower card and the cook box.
-    gif("flower_rec_head", 337, 22, 0x2c3e15, 0x16200a);
-    gif("flower_rec_close", 15, 15, 0xc04040, 0x601010);
-    out.push_back({"flower_rec_body.jpg", 337, 61, 0xd8ecc0, 0x2c3e15});
-    gif("cookboxunder1", 205, 4, 0x6c6c6c, 0x363636);
-    gif("cookboxunder21", 90, 20, 0x6c6c6c, 0x363636);
-    button("cookboxunder22", 62, 20, 0xc08040, false);
-    gif("cookboxunder23", 5, 20, 0x6c6c6c, 0x363636);
-    button("cookboxunder24", 39, 20, 0x8080c0, false);
-    gif("cookboxunder25", 9, 20, 0x6c6c6c, 0x363636);
-    gif("cookboxunder3", 205, 6, 0x6c6c6c, 0x363636);
+    {"cookboxunder22", 62, 20, 0xc08040, false},
+    {"cookboxunder24", 39, 20, 0x8080c0, false},
+};
+
+void AddHobbyButton(std::vector<NamedPicture>& out, const std::string& name, int width, int height,
+                    std::uint32_t fill, bool disabled)
+{
+    AddButton(out, name, width, height, fill, fill | 0x404040, 0x15344c, disabled);
+}
+
+// Every picture: the tables, then the ones numbered in runs.
+std::vector<NamedPicture> HobbyPictures()
+{
+    std::vector<NamedPicture> out;
+    AddFramed(out, kSkins);
+    AddFramed(out, kPanels);
+    for (const Button& b : kButtons) AddHobbyButton(out, b.name, b.width, b.height, b.fill, b.disabled);
+    for (std::uint32_t i = 1; i <= 3; ++i)
+        AddHobbyButton(out, "taro_intro_btn" + std::to_string(i), 68, 68, 0x3050a0 + 0x200000 * i, false);
+    for (std::uint32_t i = 0; i < 5; ++i)
+        out.push_back({"taro_main_ani" + std::to_string(i), Framed(111, 44, 0x604080 + 0x100010 * i, 0x302040)});
+    out.push_back({"tarocard_back", Framed(120, 240, 0x402060, 0xe0c060), true});
+    for (std::uint32_t c = 0; c < 22; ++c) {
+        out.push_back({"tarocard" + std::to_string(c), Framed(120, 240, 0xf0e0b0 - c * 0x0a0604, 0x604020), true});
+        out.push_back(
+            {"tarocard" + std::to_string(c) + "_b", Framed(120, 240, 0xb0e0f0 - c * 0x0a0604, 0x204060), true});
+    }
     return out;
 }
 
@@ -212,19 +226,11 @@ std::vector<NamedSkin> AllSkins()
 
 std::span<const SampleString> HobbySampleStrings() { return kStrings; }
 
-std::vector<std::string> HobbySamplePictureNames()
-{
-    std::vector<std::string> names;
-    for (const NamedSkin& s : AllSkins()) names.push_back(s.file.substr(0, s.file.rfind('.')));
-    return names;
-}
+std::vector<std::string> HobbySamplePictureNames() { return PictureNames(HobbyPictures()); }
 
 bool WriteHobbySkins(const std::filesystem::path& folder, std::string* error)
 {
-    for (const NamedSkin& s : AllSkins())
-        if (!WriteTexture(folder, "Interface/" + s.file, Framed(s.width, s.height, s.fill, s.rim), error))
-            return false;
-    return true;
+    return WriteInterfacePictures(folder, HobbyPictures(), error);
 }
 
 std::string NoteSoundName(int id)

@@ -196,7 +196,7 @@ bool WriteInterfacePictures(const std::filesystem::path& folder, const std::vect
                             std::string* error)
 {
     for (const NamedPicture& p : pictures)
-        if (!WriteTexture(folder, "Interface/" + p.name + ".gif", p.image, error)) return false;
+        if (!WriteTexture(folder, "Interface/" + p.name + (p.jpeg ? ".jpg" : ".gif"), p.image, error)) return false;
     return true;
 }
 
@@ -258,6 +258,19 @@ RgbImage Framed(int width, int height, std::uint32_t fill, std::uint32_t rim)
             p[2] = static_cast<std::uint8_t>(c);
         }
     return image;
+}
+
+void AddFramed(std::vector<NamedPicture>& pictures, std::span<const FramedSkin> skins)
+{
+    for (const FramedSkin& s : skins) pictures.push_back({s.name, Framed(s.width, s.height, s.fill, s.rim), s.jpeg});
+}
+
+void AddButton(std::vector<NamedPicture>& pictures, const std::string& name, int width, int height,
+               std::uint32_t fill, std::uint32_t pressedFill, std::uint32_t rim, bool disabled)
+{
+    pictures.push_back({name, Framed(width, height, fill, rim)});
+    pictures.push_back({name + "_", Framed(width, height, pressedFill, rim)});
+    if (disabled) pictures.push_back({name + "_d", Framed(width, height, 0x909090, 0x606060)});
 }
 
 } // namespace sampledata

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,12 @@ std::string StoredTextureName(const std::string& name);
 bool WriteTexture(const std::filesystem::path& folder, const std::string& relative, const RgbImage& image,
                   std::string* error);
 
-// A picture of the interface folder by its name (no extension), written as "<name>.gif".
+// A picture of the interface folder by its name (no extension), written as "<name>.gif"
+// (as "<name>.jpg" for a JPEG).
 struct NamedPicture {
     std::string name;
     RgbImage image;
+    bool jpeg = false;
 };
 std::vector<std::string> PictureNames(const std::vector<NamedPicture>& pictures);
 bool WriteInterfacePictures(const std::filesystem::path& folder, const std::vector<NamedPicture>& pictures,
@@ -47,5 +50,20 @@ RgbImage Gradient(int size, std::uint32_t from, std::uint32_t to);
 RgbImage Disc(int size, std::uint32_t colour);
 // A panel of one colour with a one-pixel rim of another (0xRRGGBB).
 RgbImage Framed(int width, int height, std::uint32_t fill, std::uint32_t rim);
+
+// A row of a table of interface panels: name (no extension), size, fill and rim
+// (0xRRGGBB), a JPEG where asked.
+struct FramedSkin {
+    const char* name = nullptr;
+    int width = 0, height = 0;
+    std::uint32_t fill = 0, rim = 0;
+    bool jpeg = false;
+};
+// The rows as framed pictures, added to the list.
+void AddFramed(std::vector<NamedPicture>& pictures, std::span<const FramedSkin> skins);
+// A button's pictures, added to the list: normal, pressed ("_") with its own fill on
+// the same rim, and where asked disabled ("_d") in grey.
+void AddButton(std::vector<NamedPicture>& pictures, const std::string& name, int width, int height,
+               std::uint32_t fill, std::uint32_t pressedFill, std::uint32_t rim, bool disabled);
 
 } // namespace sampledata

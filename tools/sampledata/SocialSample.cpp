@@ -9,14 +9,8 @@ namespace sampledata {
 
 namespace {
 
-struct Skin {
-    const char* name;
-    int width, height;
-    std::uint32_t fill, rim;
-};
-
 // Buttons come in pairs: normal, pressed ("_") and, where the dialogs ask, disabled ("_d").
-const Skin kSkins[] = {
+const FramedSkin kSkins[] = {
     {"new_ava_header", 219, 27, 0x0a1a53, 0x050d27}, {"new_ava_minititle", 40, 27, 0x0a1a53, 0x050d27},
     {"new_ava_levelup", 46, 18, 0xf0c040, 0x806010}, {"new_ava_save", 34, 17, 0x74aebc, 0x1f3038},
     {"new_ava_save_", 34, 17, 0xb4d3db, 0x1f3038},   {"new_ava_flo1", 19, 15, 0xe04060, 0x601020},
@@ -163,33 +157,26 @@ constexpr SampleString kStrings[] = {
     {561, "The character is saved."},
 };
 
+std::vector<NamedPicture> SocialPictures()
+{
+    std::vector<NamedPicture> pictures;
+    AddFramed(pictures, kSkins);
+    for (int k = 1; k <= 12; ++k) {
+        const std::uint32_t c = kSkillColours[k - 1], light = (c >> 1 & 0x7f7f7f) + 0x808080;
+        AddButton(pictures, "skillbox_icon" + std::to_string(k), 38, 38, c, light, 0x202020, true);
+    }
+    return pictures;
+}
+
 } // namespace
 
 std::span<const SampleString> SocialSampleStrings() { return kStrings; }
 
-std::vector<std::string> SocialSamplePictureNames()
-{
-    std::vector<std::string> names;
-    for (const Skin& s : kSkins) names.push_back(s.name);
-    for (int k = 1; k <= 12; ++k)
-        for (const char* tail : {"", "_", "_d"}) names.push_back("skillbox_icon" + std::to_string(k) + tail);
-    return names;
-}
+std::vector<std::string> SocialSamplePictureNames() { return PictureNames(SocialPictures()); }
 
 bool WriteSocialSample(const std::filesystem::path& folder, std::string* error)
 {
-    for (const Skin& s : kSkins)
-        if (!WriteTexture(folder, std::string("Interface/") + s.name + ".gif", Framed(s.width, s.height, s.fill, s.rim),
-                          error))
-            return false;
-    for (int k = 1; k <= 12; ++k) {
-        const std::uint32_t c = kSkillColours[k - 1], light = (c >> 1 & 0x7f7f7f) + 0x808080;
-        const std::string base = "Interface/skillbox_icon" + std::to_string(k);
-        if (!WriteTexture(folder, base + ".gif", Framed(38, 38, c, 0x202020), error) ||
-            !WriteTexture(folder, base + "_.gif", Framed(38, 38, light, 0x202020), error) ||
-            !WriteTexture(folder, base + "_d.gif", Framed(38, 38, 0x909090, 0x606060), error))
-            return false;
-    }
+    if (!WriteInterfacePictures(folder, SocialPictures(), error)) return false;
     // The report page joins the installation's settings.
     platform::SetRegistryFiles(folder / "settings.reg", folder / ".sample-user.reg");
     HKEY key = nullptr;
