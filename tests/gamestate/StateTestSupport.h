@@ -1,10 +1,13 @@
-// A fresh folder for a state file, and the configuration the holdings tests start from.
+// A fresh folder for a state file, the configuration the holdings tests start from, and
+// options read from configuration lines.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -46,6 +49,19 @@ inline gameserver::Options ThreeAccounts()
         for (int t = 1; t <= 3; ++t)
             gameserver::ReadConfigLine(std::string("item ") + who + " Furniture " + std::to_string(t) + " count=10", o,
                                        error);
+    return o;
+}
+
+// The options of these lines; blank lines and lines starting with '#' are skipped.
+inline gameserver::Options OptionsFromLines(const std::string& text)
+{
+    gameserver::Options o;
+    std::string error;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << line << ": " << error;
+    }
     return o;
 }
 

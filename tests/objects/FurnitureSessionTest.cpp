@@ -4,12 +4,12 @@
 // stage's change hooks apply what arrives.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 
 #include "CharacterFixture.h"
 #include "FurnitureState.h"
 #include "RecordingFurnitureHost.h"
+#include "StageClients.h"
 #include "StateTestSupport.h"
 #include "../replica/ReplicaTestSupport.h"
 #include "gameserver/Stage.h"
@@ -29,55 +29,17 @@ constexpr const char* kRoom = "1010110001";
 
 gameserver::Options Config()
 {
-    gameserver::Options o;
-    std::string error;
-    for (const char* line : {"account visitor pw", "account owner pw", "furniture 1010110001 0xE0000 at=10,0,0 owner=owner",
-                             "furniture 1010110001 0x190000 at=20,0,0 owner=owner", "furniture 1010110001 0xF0000 at=30,0,0 owner=owner"})
-        EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << line << ": " << error;
-    return o;
+    return statetest::OptionsFromLines("account visitor pw\naccount owner pw\n"
+                                       "furniture 1010110001 0xE0000 at=10,0,0 owner=owner\n"
+                                       "furniture 1010110001 0x190000 at=20,0,0 owner=owner\n"
+                                       "furniture 1010110001 0xF0000 at=30,0,0 owner=owner\n");
 }
-
-// What the stage needs of a client's scene: its objects by replicated id.
-class Scene : public IStageScene {
-public:
-    bool WorldExists() override { return true; }
-    DWORD WorldNumber() override { return 10001; }
-    CYBaseObject* AddObject(DWORD, float, float, float, float, DWORD, const char*, CEOClientObject*) override { return nullptr; }
-    bool RemoveObject(DWORD) override { return false; }
-    CYBaseObject* FindBound(DWORD id) override
-    {
-        const auto it = objects.find(id);
-        return it == objects.end() ? nullptr : it->second;
-    }
-    void PlaceAt(CYBaseObject*, float, float, float) override {}
-    float FlowerHeight(CYBaseObject*) override { return 0; }
-    void SetScale(CYBaseObject*, float) override {}
-    void RestartEmitter(CYBaseObject*, float, float, float) override {}
-    void MakeEmitters(CYBaseObject*, DWORD, float, float, float) override {}
-    void Turn(CYBaseObject*, float, float) override {}
-    void ShowWallSetVariant(CYBaseObject* o, DWORD v) override
-    {
-        if (auto* w = dynamic_cast<CYWallSetFurnitureItemObject*>(o)) w->SetCurrentType(static_cast<LONG>(v));
-    }
-    void InvalidateBackground() override {}
-    std::map<DWORD, CYBaseObject*> objects;
-};
-
-class NoInterface : public IStageInterface {
-public:
-    bool HasMainWindow() override { return false; }
-    void ShowNotice(const std::string&, int) override {}
-    bool GetPortalOwner(std::string&) override { return false; }
-    bool CancelDragOf(DWORD) override { return false; }
-    bool EndFishingWith(DWORD) override { return false; }
-    bool TakeOffDress(DWORD) override { return false; }
-};
 
 // One client: its replication manager, its stage hooks and its furniture.
 struct Client {
     TestStage replicas;
-    Scene scene;
-    NoInterface ui;
+    stagetest::OwnScene scene{10001};
+    stagetest::QuietInterface ui;
     CStageEvents events{scene, ui};
     std::unique_ptr<CYStandFurnitureItemObject> lamp;
     std::unique_ptr<CYWallSetFurnitureItemObject> wall;
@@ -146,17 +108,13 @@ protected:
     {
         Client& c = to == kA ? a : b;
         As(c);
-        ASSERT_GE(call.args.size(), 4u);
-        ASSERT_TRUE(c.replicas.Recv(Bytes(call.args.begin() + 4, call.args.end()), 0x77));
+        stagetest::Deliver(c.replicas, call, kServer);
     }
     // The client's frame: its changes go to the server.
     void Send(Client& c)
     {
         As(c);
-        c.replicas.sent.clear();
-        c.replicas.UpdateFrame(100);
-        const std::vector<TestStage::Sent> out = c.replicas.sent;
-        for (const auto& s : out) server.FromClient(&c == &a ? kA : kB, s.bytes.data(), s.bytes.size(), true);
+        stagetest::SendFrame(c.replicas, server, &c == &a ? kA : kB);
     }
     Furniture* Seen(Client& c, size_t i) { return c.replicas.Object<Furniture>(ObjectIdValue(ids.at(i))); }
 

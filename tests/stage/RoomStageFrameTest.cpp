@@ -6,12 +6,11 @@
 // references.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "ReplicaTestSupport.h"
 #include "SampleRoom.h"
 #include "SampleWorldFrame.h"
 #include "ShellStage.h"
+#include "StageClients.h"
 #include "StateTestSupport.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/Stage.h"
@@ -36,45 +35,8 @@ std::string Golden(const char* name) { return std::string(RHM_STAGE_GOLDEN_DIR) 
 
 gameserver::Options ServerOptions()
 {
-    gameserver::Options o;
-    std::string error;
-    std::istringstream lines("account player secret\n" + sampledata::SampleRoomServerConfig());
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << line << ": " << error;
-    }
-    return o;
+    return statetest::OptionsFromLines("account player secret\n" + sampledata::SampleRoomServerConfig());
 }
-
-// The client's replication manager: its notices go to the stage events as the
-// program's do.
-class ClientStage : public replica_test::TestStage {
-public:
-    explicit ClientStage(CStageEvents& events) : m_events(events) {}
-
-protected:
-    bool OnObjectCreated(SSMACHINEID, CEOClientObject* o) override { return m_events.OnObjectCreated(o), true; }
-    bool OnObjectDestroyed(SSMACHINEID, CEOClientObject* o) override { return m_events.OnObjectDestroyed(o), true; }
-    bool OnObjectMovedIn(CEOClientObject* o) override { return m_events.OnObjectMovedIn(o), true; }
-    bool OnObjectMovedOut(CEOClientObject* o) override { return m_events.OnObjectMovedOut(o), true; }
-
-private:
-    CStageEvents& m_events;
-};
-
-class NoInterface : public IStageInterface {
-public:
-    bool HasMainWindow() override { return false; }
-    void ShowNotice(const std::string&, int) override {}
-    bool GetPortalOwner(std::string& owner) override
-    {
-        owner = "player";
-        return true;
-    }
-    bool CancelDragOf(DWORD) override { return false; }
-    bool EndFishingWith(DWORD) override { return false; }
-    bool TakeOffDress(DWORD) override { return false; }
-};
 
 class RoomStageFrame : public wtest::SampleWorldFrameTest {
 protected:
@@ -91,11 +53,7 @@ protected:
         GetGameContext()->world = nullptr;
         SampleWorldFrameTest::TearDown();
     }
-    void Deliver(const ServerCall& call)
-    {
-        ASSERT_GE(call.args.size(), 4u);
-        ASSERT_TRUE(client.Recv(replica_test::Bytes(call.args.begin() + 4, call.args.end()), static_cast<DWORD>(kServer)));
-    }
+    void Deliver(const ServerCall& call) { stagetest::Deliver(client, call, kServer); }
     // The scene objects the world holds for replicated items, by name.
     std::vector<std::string> Placed() const
     {
@@ -112,9 +70,9 @@ protected:
                              },
                              kServer};
     CWorldStageScene scene;
-    NoInterface ui;
+    stagetest::QuietInterface ui{"player"};
     CStageEvents events{scene, ui};
-    ClientStage client{events};
+    stagetest::EventsStage client{events};
 };
 
 TEST_F(RoomStageFrame, TheRoomsFurnitureComesMovesAndGoes)

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 
 #include "CharacterFixture.h"
 #include "ReplicaTestSupport.h"
@@ -16,6 +15,7 @@
 #include "SampleRoom.h"
 #include "SampleWorldFrame.h"
 #include "ShellStage.h"
+#include "StageClients.h"
 #include "StateTestSupport.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/Stage.h"
@@ -35,68 +35,9 @@ constexpr SSMACHINEID kB = static_cast<SSMACHINEID>(0x1002);
 
 gameserver::Options StudioOptions()
 {
-    gameserver::Options o;
-    std::string error;
-    std::istringstream lines("account player secret\naccount visitor pw\n" + sampledata::SampleRoomServerConfig());
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << line << ": " << error;
-    }
-    return o;
+    return statetest::OptionsFromLines("account player secret\naccount visitor pw\n" +
+                                       sampledata::SampleRoomServerConfig());
 }
-
-// B's replication manager tells the stage events, as the program's does.
-class RenderedStage : public replica_test::TestStage {
-public:
-    explicit RenderedStage(CStageEvents& events) : m_events(events) {}
-
-protected:
-    bool OnObjectCreated(SSMACHINEID, CEOClientObject* o) override { return m_events.OnObjectCreated(o), true; }
-    bool OnObjectDestroyed(SSMACHINEID, CEOClientObject* o) override { return m_events.OnObjectDestroyed(o), true; }
-
-private:
-    CStageEvents& m_events;
-};
-
-class Owner : public IStageInterface {
-public:
-    bool HasMainWindow() override { return false; }
-    void ShowNotice(const std::string&, int) override {}
-    bool GetPortalOwner(std::string& owner) override
-    {
-        owner = "player";
-        return true;
-    }
-    bool CancelDragOf(DWORD) override { return false; }
-    bool EndFishingWith(DWORD) override { return false; }
-    bool TakeOffDress(DWORD) override { return false; }
-};
-
-// A's scene: its own objects by replicated id.
-class OwnScene : public IStageScene {
-public:
-    bool WorldExists() override { return true; }
-    DWORD WorldNumber() override { return sampledata::kSampleStudioWorld; }
-    CYBaseObject* AddObject(DWORD, float, float, float, float, DWORD, const char*, CEOClientObject*) override { return nullptr; }
-    bool RemoveObject(DWORD) override { return false; }
-    CYBaseObject* FindBound(DWORD id) override
-    {
-        const auto it = objects.find(id);
-        return it == objects.end() ? nullptr : it->second;
-    }
-    void PlaceAt(CYBaseObject*, float, float, float) override {}
-    float FlowerHeight(CYBaseObject*) override { return 0; }
-    void SetScale(CYBaseObject*, float) override {}
-    void RestartEmitter(CYBaseObject*, float, float, float) override {}
-    void MakeEmitters(CYBaseObject*, DWORD, float, float, float) override {}
-    void Turn(CYBaseObject*, float, float) override {}
-    void ShowWallSetVariant(CYBaseObject* o, DWORD v) override
-    {
-        if (auto* w = dynamic_cast<CYWallSetFurnitureItemObject*>(o)) w->SetCurrentType(static_cast<LONG>(v));
-    }
-    void InvalidateBackground() override {}
-    std::map<DWORD, CYBaseObject*> objects;
-};
 
 class StudioTwoClients : public wtest::SampleWorldFrameTest {
 protected:
@@ -128,24 +69,19 @@ protected:
     }
     void Deliver(SSMACHINEID to, const ServerCall& call)
     {
-        ASSERT_GE(call.args.size(), 4u);
-        const replica_test::Bytes message(call.args.begin() + 4, call.args.end());
         if (to == kA) {
             AsA();
-            ASSERT_TRUE(a.Recv(message, static_cast<DWORD>(kServer)));
+            stagetest::Deliver(a, call, kServer);
         } else if (to == kB) {
             AsB();
-            ASSERT_TRUE(b.Recv(message, static_cast<DWORD>(kServer)));
+            stagetest::Deliver(b, call, kServer);
         }
     }
     // A client's frame: its changes go to the server.
     void Send(replica_test::TestStage& c, SSMACHINEID id)
     {
         if (&c == &a) AsA(); else AsB();
-        c.sent.clear();
-        c.UpdateFrame(100);
-        const std::vector<replica_test::TestStage::Sent> out = c.sent;
-        for (const auto& s : out) server.FromClient(id, s.bytes.data(), s.bytes.size(), true);
+        stagetest::SendFrame(c, server, id);
     }
     // B's world object of a studio furniture.
     template <class T>
@@ -171,13 +107,13 @@ protected:
     statetest::TempFolder folder;
     gameserver::GameState state{folder / "state.db", StudioOptions()};
     gameserver::Stage server{state, [this](SSMACHINEID to, const ServerCall& call) { Deliver(to, call); }, kServer};
-    OwnScene aScene;
-    Owner ui;
+    stagetest::OwnScene aScene{sampledata::kSampleStudioWorld};
+    stagetest::QuietInterface ui{"player"};
     CStageEvents aEvents{aScene, ui};
     replica_test::TestStage a;
     CWorldStageScene bScene;
     CStageEvents bEvents{bScene, ui};
-    RenderedStage b{bEvents};
+    stagetest::EventsStage b{bEvents};
     std::vector<std::unique_ptr<CYItemObject>> own;
 };
 
