@@ -35,14 +35,6 @@ using chatfake::Printable;
 
 namespace {
 
-class HistoryHost : public IChatHistoryHost {
-public:
-    std::string AvatarName() override { return "Me"; }
-    FXint TopBarBottom() override { return 0; }
-    bool ScreenModeFlag() override { return false; }
-    int32_t Now() override { return 1100000000; }
-};
-
 class ChatBarTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -118,7 +110,7 @@ protected:
     Log log;
     chatfake::Host host{log};
     chatfake::Calls calls{log};
-    HistoryHost historyHost;
+    chatfake::HistoryHost historyHost;
     FXApp app{"", "Default"};
     FXChatBarPictures pictures;
     FXRichFont* font = nullptr;

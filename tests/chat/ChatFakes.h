@@ -5,14 +5,30 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chat/ChatCalls.h"
 #include "chat/ChatLineHost.h"
+#include "chat/FXChattingHistoryDialog.h"
 
 namespace chatfake {
 
 std::string Printable(const std::string& bytes);
+
+// The history dialog's host: the avatar's name ("Me" unless given), no top bar, a
+// window rather than the full screen, and a fixed time.
+class HistoryHost : public IChatHistoryHost {
+public:
+    explicit HistoryHost(std::string avatar = "Me") : m_avatar(std::move(avatar)) {}
+    std::string AvatarName() override { return m_avatar; }
+    FXint TopBarBottom() override { return 0; }
+    bool ScreenModeFlag() override { return false; }
+    int32_t Now() override { return 1100000000; }
+
+private:
+    std::string m_avatar;
+};
 
 class Calls : public chat::IChatCalls {
 public:

@@ -14,6 +14,7 @@
 #include "ChatFakes.h"
 #include "ImageCompare.h"
 #include "TempAppFolders.h"
+#include "ToolkitOnRenderer.h"
 #include "chat/ChatCodes.h"
 #include "chat/FXChattingHistoryDialog.h"
 #include "chat/FXChattingText.h"
@@ -55,32 +56,12 @@ void MakeTexture(int id, int w, int h, std::uint32_t rgb, bool face)
     flTexImage2D(GL_TEXTURE_2D, id, 3, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
 }
 
-class HistoryHost : public IChatHistoryHost {
-public:
-    std::string AvatarName() override { return "Me"; }
-    FXint TopBarBottom() override { return 0; }
-    bool ScreenModeFlag() override { return false; }
-    int32_t Now() override { return 1100000000; }
-};
-
 class ChatFrames : public ::testing::Test {
 protected:
-    static platform::video::HeadlessPresenter& Presenter()
-    {
-        static platform::video::HeadlessPresenter p;
-        return p;
-    }
     void SetUp() override
     {
-        flInit(&Presenter(), nullptr);
-        flRenderPrimary();
+        rhmtest::StartToolkitOnRenderer();
         std::fill_n(Buffer(), 800 * 600, std::uint16_t{0});
-        POINT o{};
-        flSet2DOrigin(o);
-        flsetClipRectangle(0, 0, 799, 599);
-        flsetTextFont(nullptr);
-        flsetTextBack(false);
-        UseTarvoflForToolkit();
         app = new FXApp("", "Default");
         main = new FXMainWindow(app, "main", nullptr, nullptr, DECOR_NONE, 0, 0, 800, 600);
         main->setBackColor(FXRGB(40, 60, 90));
@@ -142,7 +123,7 @@ TEST_F(ChatFrames, HistoryRowsInTheirColours)
     TempAppFolders folders;
     chat::UMemoBox store;
     ASSERT_TRUE(store.OpenIn(folders.Root(), chat::kChatHistoryName));
-    HistoryHost host;
+    chatfake::HistoryHost host;
     auto* history = new FXChattingHistoryDialog(app, FXDialogSkin{}, FXChattingHistoryPictures{}, store, host);
     history->getList()->setFont(font);
     font->registerIcon(Icon(3010, 16, 16, 0xF0D040, true));

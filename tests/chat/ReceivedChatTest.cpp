@@ -90,14 +90,6 @@ public:
     std::vector<std::string> got;
 };
 
-class HistoryHost : public IChatHistoryHost {
-public:
-    std::string AvatarName() override { return "Me"; }
-    FXint TopBarBottom() override { return 0; }
-    bool ScreenModeFlag() override { return false; }
-    int32_t Now() override { return 1100000000; }
-};
-
 class Received : public ::testing::Test {
 protected:
     void SetUp() override
@@ -122,7 +114,7 @@ protected:
     platform::FakeClock clock{0};
     FXApp app{"", "Default"};
     chat::UMemoBox store;
-    HistoryHost historyHost;
+    chatfake::HistoryHost historyHost;
     FXChattingHistoryDialog* history = nullptr;
     Log log;
     ReceiverHost host{log};

@@ -12,6 +12,7 @@
 
 #include "ImageCompare.h"
 #include "ItemListScene.h"
+#include "ToolkitOnRenderer.h"
 #include "app/UiFormat.h"
 #include "platform/Clock.h"
 #include "tarvofox/FXApp.h"
@@ -22,23 +23,11 @@ namespace {
 
 class ItemListFrames : public ::testing::Test {
 protected:
-    static platform::video::HeadlessPresenter& Presenter()
-    {
-        static platform::video::HeadlessPresenter p;
-        return p;
-    }
     ItemListFrames()
     {
         platform::SetClock(&clock);
         SetUiFormatTraceSink([](const char*) {});
-        flInit(&Presenter(), nullptr);
-        flRenderPrimary();
-        POINT o{};
-        flSet2DOrigin(o);
-        flsetClipRectangle(0, 0, 799, 599);
-        flsetTextFont(nullptr);
-        flsetTextBack(false);
-        UseTarvoflForToolkit();
+        rhmtest::StartToolkitOnRenderer();
         app = new FXApp("", "Default");
         app->setScreenSize(800, 600);
     }

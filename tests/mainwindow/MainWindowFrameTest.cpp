@@ -16,6 +16,7 @@
 #include "MainWindowFakes.h"
 #include "RendererPictures.h"
 #include "SampleMainWindow.h"
+#include "ToolkitOnRenderer.h"
 #include "app/LogonProcedure.h"
 #include "app/UiFormat.h"
 #include "platform/Clock.h"
@@ -52,23 +53,11 @@ public:
 
 class MainWindowFrames : public ::testing::Test {
 protected:
-    static platform::video::HeadlessPresenter& Presenter()
-    {
-        static platform::video::HeadlessPresenter p;
-        return p;
-    }
     MainWindowFrames()
     {
         platform::SetClock(&clock);
         SetUiFormatTraceSink([](const char*) {}); // no language table here
-        flInit(&Presenter(), nullptr);
-        flRenderPrimary();
-        POINT o{};
-        flSet2DOrigin(o);
-        flsetClipRectangle(0, 0, 799, 599);
-        flsetTextFont(nullptr);
-        flsetTextBack(false);
-        UseTarvoflForToolkit();
+        rhmtest::StartToolkitOnRenderer();
         ResetMessageBoxPictures();
         app = new FXApp("", "Default");
         app->setScreenSize(800, 600);

@@ -15,6 +15,7 @@
 #include "SampleInstall.h"
 #include "SampleTravel.h"
 #include "TravelServices.h"
+#include "ToolkitOnRenderer.h"
 #include "ClientEstateServices.h"
 #include "app/BridgeCommands.h"
 #include "app/Startup.h"
@@ -102,12 +103,6 @@ void PrepareServerState(gameserver::Options& options, const std::filesystem::pat
     std::filesystem::create_directories(folder);
     options.registry = folder / "registry";
     options.state = folder / "state.db";
-}
-
-platform::video::HeadlessPresenter& Presenter()
-{
-    static platform::video::HeadlessPresenter presenter;
-    return presenter;
 }
 
 } // namespace
@@ -232,15 +227,7 @@ void DialogHarness::StartToolkit(bool renderer)
     m_renderer = renderer;
     ResetInterfaceIcons();
     if (renderer) {
-        flInit(&Presenter(), nullptr);
-        flRenderPrimary();
-        POINT origin{};
-        flSet2DOrigin(origin);
-        flsetClipRectangle(0, 0, 799, 599);
-        // The renderer's own font: frames do not depend on the fonts a machine has.
-        flsetTextFont(nullptr);
-        flsetTextBack(false);
-        UseTarvoflForToolkit();
+        rhmtest::StartToolkitOnRenderer();
         // The interface pictures load through the render view as textures.
         CreateRenderView();
     } else {

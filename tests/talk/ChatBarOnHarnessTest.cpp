@@ -36,14 +36,6 @@ public:
     FXWorldMoveBox* box = nullptr;
 };
 
-class HistoryHost : public IChatHistoryHost {
-public:
-    std::string AvatarName() override { return "Me"; }
-    FXint TopBarBottom() override { return 0; }
-    bool ScreenModeFlag() override { return false; }
-    int32_t Now() override { return 1100000000; }
-};
-
 class ChatBarOnHarness : public ::testing::Test {
 protected:
     void SetUp() override
@@ -87,7 +79,7 @@ protected:
     chat::UMemoBox store;
     std::vector<std::string> log;
     TaxiHost host{log};
-    HistoryHost historyHost;
+    chatfake::HistoryHost historyHost;
     std::unique_ptr<chat::ProxyChatCalls> calls;
     FXChattingHistoryDialog* history = nullptr;
     FXChattingTextFieldDialog* bar = nullptr;

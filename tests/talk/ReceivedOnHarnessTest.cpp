@@ -51,14 +51,6 @@ public:
     Words balloons;
 };
 
-class HistoryHost : public IChatHistoryHost {
-public:
-    std::string AvatarName() override { return "player"; }
-    FXint TopBarBottom() override { return 0; }
-    bool ScreenModeFlag() override { return false; }
-    int32_t Now() override { return 1100000000; }
-};
-
 // Warps the connection into the sample's first place and starts its replication there.
 void EnterPlace(nettest::RawClient& client)
 {
@@ -88,7 +80,7 @@ TEST(ReceivedOnHarness, LinesFromAnotherConnectionAreShownStoredOrMasked)
     const auto folder = h.Installation() / "history";
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(store.OpenIn(folder, chat::kChatHistoryName));
-    HistoryHost historyHost;
+    chatfake::HistoryHost historyHost{"player"};
     auto* history = new FXChattingHistoryDialog(&h.App(), FXDialogSkin{}, FXChattingHistoryPictures{}, store, historyHost);
     Receiver receiver;
     chat::CChatServerCalls calls(receiver, *history);

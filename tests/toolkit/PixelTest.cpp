@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ToolkitOnRenderer.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
@@ -20,22 +21,10 @@ constexpr std::uint16_t Rgb5(int r, int g, int b) { return static_cast<std::uint
 
 class Pixels : public ::testing::Test {
 protected:
-    static platform::video::HeadlessPresenter& Presenter()
-    {
-        static platform::video::HeadlessPresenter p;
-        return p;
-    }
     void SetUp() override
     {
-        flInit(&Presenter(), nullptr);
-        flRenderPrimary();
+        rhmtest::StartToolkitOnRenderer();
         std::fill_n(Buffer(), 800 * 600, std::uint16_t{0});
-        POINT o{};
-        flSet2DOrigin(o);
-        flsetClipRectangle(0, 0, 799, 599);
-        flsetTextFont(nullptr);
-        flsetTextBack(false);
-        UseTarvoflForToolkit();
         app = new FXApp("", "Default");
         main = new FXMainWindow(app, "main", nullptr, nullptr, DECOR_NONE, 0, 0, 800, 600);
     }
