@@ -415,17 +415,25 @@ bool CYCharacter::DrawSelf(IObjectView& view)
     return goOn;
 }
 
-void CYCharacter::DrawOverlay(IObjectView& view)
+bool CYCharacter::PlaceOverlayLabel(IObjectView& view, int& x, int& y)
 {
     flags |= kCharOverlayDrawn;
     OrientedBox box;
     GetWorldBoundingBox(view, box);
-    if (view.IsBoxOccludedFront(box)) return;
+    if (view.IsBoxOccludedFront(box)) return false;
     LONG rect[4];
     GetScreenRect(view, rect);
-    const int left = rect[0], top = rect[1];
-    const int y = posture == kPostureLying ? top + 10 : (posture == kPostureStanding ? top - 25 : top);
-    DrawStatusIcons(left, y);
+    const int top = rect[1];
+    x = rect[0];
+    y = posture == kPostureLying ? top + 10 : (posture == kPostureStanding ? top - 25 : top);
+    DrawStatusIcons(x, y);
+    return true;
+}
+
+void CYCharacter::DrawOverlay(IObjectView& view)
+{
+    int left = 0, y = 0;
+    if (!PlaceOverlayLabel(view, left, y)) return;
     DWORD colour = 0xFFFFFFFFu, outline = 0;
     int style = 900;
     if (flags & kCharLabelOutlined) {

@@ -411,15 +411,8 @@ bool CYLocalCharacter::DrawSelf(IObjectView& view)
 
 void CYLocalCharacter::DrawOverlay(IObjectView& view)
 {
-    flags |= kCharOverlayDrawn;
-    OrientedBox box;
-    GetWorldBoundingBox(view, box);
-    if (view.IsBoxOccludedFront(box)) return;
-    LONG rect[4];
-    GetScreenRect(view, rect);
-    const int left = rect[0], top = rect[1];
-    const int y = posture == kPostureLying ? top + 10 : (posture == kPostureStanding ? top - 25 : top);
-    DrawStatusIcons(left, y);
+    int left = 0, y = 0;
+    if (!PlaceOverlayLabel(view, left, y)) return;
     const IPlaceScene& scene = PlaceScene();
     const float fps = scene.FramesPerSecond();
     // The label's colour tells the connection's health.

@@ -88,6 +88,10 @@ public:
     bool DrawSelf(IObjectView& view) override;
     void DrawOverlay(IObjectView& view) override;
     void DrawStatusIcons(int x, int y);
+    // How every character's overlay starts: it counts as drawn; false when its box is
+    // hidden in front, else the name label's place (x, and y by posture) with the
+    // status icons drawn there.
+    bool PlaceOverlayLabel(IObjectView& view, int& x, int& y);
     void TraceTest(TraceQuery& trace, IObjectView& view) override;
     void OnCollisionBoxChanged(const BoxBounds& box) override { collisionBox = box; }
     void HandleCollisionEvents();
