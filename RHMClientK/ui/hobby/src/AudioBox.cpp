@@ -29,12 +29,6 @@ FXVerticalFrame* Frame(FXComposite* p, FXint w, FXint h, FXint pad = 0)
     return f;
 }
 
-void Strip(FXComposite* p, const char* picture, FXint w, FXint h)
-{
-    auto* l = new FXLabel(p, "", hobby::Gif(picture), LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, w, h, 2, 2, 2, 2);
-    l->setBackColor(0);
-}
-
 } // namespace
 
 FXAudioBox::FXAudioBox(FXApp* app, IAudioBoxHost& host, const FXDialogSkin& skin)
@@ -54,15 +48,7 @@ FXAudioBox::FXAudioBox(FXApp* app, IAudioBoxHost& host, const FXDialogSkin& skin
     m_tracks->setSelBackColour(0xff040000);
     m_tracks->setLineColour(0xffbaa7aa);
     for (int i = 0; i < kIntroRows; ++i) m_tracks->appendItem(new FXTableItem(std::string(GetUiString(kIntroText + i))));
-    Strip(body, "audioboxunder1", kWidth, 4);
-    auto* buttons = new FXHorizontalFrame(body, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, kWidth, 20, 0, 0, 0, 0, 0, 0);
-    buttons->setBackColor(0);
-    hobby::PictureLabel(buttons, hobby::Gif("audioboxunder21"), 0, 0, 82, 20, 2);
-    hobby::PictureButton(buttons, this, ID_PLAY, "audioboxunder22", "audioboxunder22_", "", 82, 0, 30, 20);
-    hobby::PictureLabel(buttons, hobby::Gif("audioboxunder23"), 112, 0, 7, 20, 2);
-    hobby::PictureButton(buttons, this, ID_STOP, "audioboxunder24", "audioboxunder24_", "", 119, 0, 30, 20);
-    hobby::PictureLabel(buttons, hobby::Gif("audioboxunder25"), 149, 0, 82, 20, 2);
-    Strip(body, "audioboxunder3", kWidth, 6);
+    hobby::ButtonBar(body, this, "audioboxunder", {82, 30, 7, 30, 82}, ID_PLAY, ID_STOP, kWidth, 2);
     FXVerticalFrame* foot = Frame(body, kWidth, 38);
     new FXWoodLike(foot, 0, 0, 4, 34, kWood, FXWoodLike::LEFT_EDGE);
     new FXWoodLike(foot, 227, 0, 4, 34, kWood, FXWoodLike::RIGHT_EDGE);

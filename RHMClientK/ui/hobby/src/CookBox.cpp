@@ -27,12 +27,6 @@ constexpr int kTitleText = 35, kFullText = 210;
 constexpr FXColor kLeftWood[] = {0xffd8d6d6, 0xff050d27, 0xff0a1a53, 0xff7f8aa6};
 constexpr FXColor kRightWood[] = {0xffa0a1a1, 0xff040510, 0xff040715, 0xff7f8aa6};
 
-void Strip(FXComposite* p, const char* picture, FXint w, FXint h)
-{
-    auto* l = new FXLabel(p, "", hobby::Gif(picture), LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, w, h, 0, 0, 0, 0);
-    l->setBackColor(0);
-}
-
 } // namespace
 
 FXCookBox::FXCookBox(FXApp* app, ICookBoxHost& host, const std::string& title, const FXDialogSkin& skin)
@@ -49,15 +43,7 @@ FXCookBox::FXCookBox(FXApp* app, ICookBoxHost& host, const std::string& title, c
     well->setBackColor(0xffc0b1c3);
     m_dishes = new FXYItemList(well, this, ID_DISHES, kListOptions | LAYOUT_EXPLICIT, 1, 4, 194, 34);
     m_dishes->setRowMode(10);
-    Strip(body, "cookboxunder1", kWidth, 4);
-    auto* buttons = new FXHorizontalFrame(body, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, kWidth, 20, 0, 0, 0, 0, 0, 0);
-    buttons->setBackColor(0);
-    hobby::PictureLabel(buttons, hobby::Gif("cookboxunder21"), 0, 0, 90, 20);
-    hobby::PictureButton(buttons, this, ID_COOK, "cookboxunder22", "cookboxunder22_", "", 90, 0, 62, 20);
-    hobby::PictureLabel(buttons, hobby::Gif("cookboxunder23"), 152, 0, 5, 20);
-    hobby::PictureButton(buttons, this, ID_CLOSE, "cookboxunder24", "cookboxunder24_", "", 157, 0, 39, 20);
-    hobby::PictureLabel(buttons, hobby::Gif("cookboxunder25"), 196, 0, 9, 20);
-    Strip(body, "cookboxunder3", kWidth, 6);
+    hobby::ButtonBar(body, this, "cookboxunder", {90, 62, 5, 39, 9}, ID_COOK, ID_CLOSE, kWidth, 0);
     auto* foot = new FXVerticalFrame(body, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, kWidth, 35, 0, 0, 0, 0, 0, 0);
     foot->setBackColor(0);
     new FXWoodLike(foot, 0, 0, 4, 31, kLeftWood, FXWoodLike::LEFT_EDGE);

@@ -70,11 +70,7 @@ bool IsStarterRod(const CYFishRodItemObject& rod)
 FXFishBox::FXFishBox(FXApp* app, CFishBoxHost& host, const FXDialogSkin& skin)
     : FXSkinDialog(app, "", skin, kDialogOptions, 0, 0, kWidth, kHeight, 0, 0, kWidth, kTitleHeight), m_host(&host)
 {
-    auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0,
-                                      0, 0, 0);
-    outer->setBackColor(0);
-    auto* frame = new FXVerticalFrame(outer, LAYOUT_EXPLICIT, 0, 0, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0, 0, 0);
-    frame->setBackColor(0);
+    FXVerticalFrame* frame = hobby::BodyFrame(this, kWidth, kHeight, kTitleHeight);
     Edge(frame, "fishbox_left", 0, 0, 8, 225);
     Edge(frame, "fishbox_right", 161, 0, 9, 225);
     Edge(frame, "fishbox_sepbar", 8, 187, 153, 5);

@@ -51,11 +51,7 @@ FXLabel* RowLabel(FXComposite* p, const std::string& text, FXint x, FXint y)
 FXFishLogBox::FXFishLogBox(FXApp* app, CFishBoxHost& host, const FXDialogSkin& skin)
     : FXSkinDialog(app, "", skin, kDialogOptions, 0, 0, kWidth, kHeight, 0, 0, kWidth, kTitleHeight), m_host(&host)
 {
-    auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0,
-                                      0, 0, 0);
-    outer->setBackColor(0);
-    auto* frame = new FXVerticalFrame(outer, LAYOUT_EXPLICIT, 0, 0, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0, 0, 0);
-    frame->setBackColor(0);
+    FXVerticalFrame* frame = hobby::BodyFrame(this, kWidth, kHeight, kTitleHeight);
     Edge(frame, "fishlogbox_left", 0, 0, 8, 196);
     Edge(frame, "fishlogbox_right", 229, 0, 9, 196);
     Edge(frame, "fishlogbox_sep", 8, 151, 221, 6);

@@ -57,11 +57,7 @@ FXFlowerBox::FXFlowerBox(FXApp* app, IFlowerBoxHost& host, const FXDialogSkin& s
 {
     m_titleLabel->setTextColor(0xffc6dbde);
     m_titleLabel->setPadBottom(2);
-    auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0,
-                                      0, 0, 0);
-    outer->setBackColor(0);
-    auto* frame = new FXVerticalFrame(outer, LAYOUT_EXPLICIT, 0, 0, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0, 0, 0);
-    frame->setBackColor(0);
+    FXVerticalFrame* frame = hobby::BodyFrame(this, kWidth, kHeight, kTitleHeight);
     new FXWoodLike(frame, 0, 0, 4, 170, kLeftWood, FXWoodLike::LEFT_EDGE);
     new FXWoodLike(frame, 134, 0, 4, 170, kRightWood, FXWoodLike::RIGHT_EDGE);
     new FXWoodLike(frame, 0, 170, 138, 4, kLeftWood, FXWoodLike::BOTTOM_EDGE);

@@ -16,11 +16,7 @@ constexpr FXint kTitleHeight = 25;
 
 FXVerticalFrame* BoxFrame(FXSkinDialog& box, FXint width, FXint height, FXint titleHeight)
 {
-    auto* outer = new FXVerticalFrame(&box, LAYOUT_EXPLICIT, 0, titleHeight, width, height - titleHeight, 0, 0, 0, 0, 0,
-                                      0);
-    outer->setBackColor(0);
-    auto* frame = new FXVerticalFrame(outer, LAYOUT_EXPLICIT, 0, 0, width, height - titleHeight, 0, 0, 0, 0, 0, 0);
-    frame->setBackColor(0);
+    FXVerticalFrame* frame = hobby::BodyFrame(&box, width, height, titleHeight);
     hobby::PictureLabel(frame, hobby::Gif("taro_left"), 0, 0, 9, 249);
     hobby::PictureLabel(frame, hobby::Gif("taro_right"), 319, 0, 9, 249);
     hobby::PictureLabel(frame, hobby::Gif("taro_bottom"), 0, 249, 328, 7);
