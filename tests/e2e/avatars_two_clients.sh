@@ -19,13 +19,6 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy RHM_GAME_TIME=07:00
 
 fail=0
 bad() { echo "FAIL $*"; fail=1; }
-wait_for() { # file pattern: up to 30 s
-  for _ in $(seq 300); do
-    grep -aq -- "$2" "$1" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
 start_client() { # name, milliseconds to run
   local n=$1
   mkdir -p -m 700 "$work/$n" "$work/$n/run"

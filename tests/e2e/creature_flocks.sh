@@ -22,13 +22,6 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
-wait_for() { # file pattern: up to 30 s
-  for _ in $(seq 300); do
-    grep -aq -- "$2" "$1" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
 wait_file() { for _ in $(seq 300); do [ -s "$1" ] && return 0; sleep 0.1; done; return 1; }
 say() { echo "$1" >> "$work/$run.in"; }
 # Kept frames: $run.ppm.1 the start view, .2 and .3 among the flocks.

@@ -19,14 +19,6 @@ start_stand_in "$server" "$sampledata" "state @work@/state.db" "account a pw" "a
 
 fail=0
 bad() { echo "FAIL $*"; fail=1; }
-# wait_for FILE PATTERN: up to 30 s for the pattern to appear in the file (bytes).
-wait_for() {
-  for _ in $(seq 300); do
-    [ -f "$1" ] && grep -aq -- "$2" "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 start_client() { # name; sets the name's pid variable; its output goes on after earlier runs'
   local n=$1
   mkdir -p -m 700 "$work/$n" "$work/$n/run"

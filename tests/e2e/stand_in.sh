@@ -21,6 +21,16 @@ start_stand_in() { # server sampledata [config lines...]
   "$sampledata" "$work/inst" --port "$port" > /dev/null
 }
 
+# wait_for FILE PATTERN: up to 30 s for the pattern to appear in the file (bytes; the
+# file need not exist yet).
+wait_for() {
+  for _ in $(seq 300); do
+    grep -aq -- "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # A new user's main window opens the beginner tip over its middle; closing it opens the
 # level-up tip. close_tips OUT IN puts both away as the user does, by clicks (written
 # to the client's input script IN) where the client's output OUT says their close
