@@ -53,18 +53,6 @@ std::span<const SampleString> ChatSampleStrings()
 
 namespace {
 
-
-RgbImage Filled(int w, int h, std::uint32_t colour)
-{
-    RgbImage image{w, h, ImageBytes(static_cast<size_t>(w) * static_cast<size_t>(h) * 3)};
-    for (size_t i = 0; i < image.pixels.size(); i += 3) {
-        image.pixels[i] = static_cast<std::uint8_t>(colour >> 16);
-        image.pixels[i + 1] = static_cast<std::uint8_t>(colour >> 8);
-        image.pixels[i + 2] = static_cast<std::uint8_t>(colour);
-    }
-    return image;
-}
-
 void Put(RgbImage& image, int x, int y, std::uint32_t colour)
 {
     if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;

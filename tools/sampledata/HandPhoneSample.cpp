@@ -57,45 +57,19 @@ namespace {
 
 using Picture = NamedPicture;
 
-RgbImage Plain(int w, int h, std::uint32_t colour)
-{
-    RgbImage image{w, h, ImageBytes(static_cast<size_t>(w) * static_cast<size_t>(h) * 3)};
-    for (size_t i = 0; i < image.pixels.size(); i += 3) {
-        image.pixels[i] = static_cast<std::uint8_t>(colour >> 16);
-        image.pixels[i + 1] = static_cast<std::uint8_t>(colour >> 8);
-        image.pixels[i + 2] = static_cast<std::uint8_t>(colour);
-    }
-    return image;
-}
-
-// A frame piece: the board's green with a darker rim.
-RgbImage Rimmed(int w, int h, std::uint32_t colour, std::uint32_t rim)
-{
-    RgbImage image = Plain(w, h, colour);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (x == 0 || y == 0 || x == w - 1 || y == h - 1) {
-                const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
-                image.pixels[at] = static_cast<std::uint8_t>(rim >> 16);
-                image.pixels[at + 1] = static_cast<std::uint8_t>(rim >> 8);
-                image.pixels[at + 2] = static_cast<std::uint8_t>(rim);
-            }
-    return image;
-}
-
 std::vector<Picture> HandPhonePictures()
 {
     constexpr std::uint32_t kGreen = 0x8FB785, kDark = 0x3D553F, kPale = 0xAFDCB5;
     std::vector<Picture> pictures = {
-        {"officialbb_top", Plain(228, 9, kDark)},
-        {"officialbb_bottom", Rimmed(228, 29, kGreen, kDark)},
-        {"officialbb_close", Rimmed(9, 9, 0xC04040, kDark)},
-        {"officialbb_left", Plain(9, 183, kGreen)},
-        {"officialbb_right", Plain(9, 183, kGreen)},
-        {"officialbb_left2", Plain(9, 183, kGreen)},
-        {"officialbb_right2", Plain(9, 183, kGreen)},
-        {"officialbb_list_top", Plain(10, 13, kDark)},
-        {"officialbb_eye_top", Plain(16, 12, kDark)},
+        {"officialbb_top", Filled(228, 9, kDark)},
+        {"officialbb_bottom", Framed(228, 29, kGreen, kDark)},
+        {"officialbb_close", Framed(9, 9, 0xC04040, kDark)},
+        {"officialbb_left", Filled(9, 183, kGreen)},
+        {"officialbb_right", Filled(9, 183, kGreen)},
+        {"officialbb_left2", Filled(9, 183, kGreen)},
+        {"officialbb_right2", Filled(9, 183, kGreen)},
+        {"officialbb_list_top", Filled(10, 13, kDark)},
+        {"officialbb_eye_top", Filled(16, 12, kDark)},
     };
     // The buttons, each with its pressed face.
     const struct {
@@ -104,14 +78,14 @@ std::vector<Picture> HandPhonePictures()
     } kButtons[] = {{"officialbb_prev", 5, 9}, {"officialbb_next", 5, 9}, {"officialbb_list", 13, 15},
                     {"officialbb_eye", 21, 17}, {"officialbb_del", 13, 15}};
     for (const auto& b : kButtons) {
-        pictures.push_back({b.name, Rimmed(b.w, b.h, kPale, kDark)});
-        pictures.push_back({std::string(b.name) + "_", Rimmed(b.w, b.h, kDark, kPale)});
+        pictures.push_back({b.name, Framed(b.w, b.h, kPale, kDark)});
+        pictures.push_back({std::string(b.name) + "_", Framed(b.w, b.h, kDark, kPale)});
     }
     // The tips: frames, buttons, the beginner's nine pages and the level-up pictures.
     for (const char* frame : {"beginnertip_topbar", "beginnertip_bottombar", "beginnertip_leftbar",
                               "beginnertip_rightbar", "leveluptip_topbar", "leveluptip_bottombar",
                               "leveluptip_leftbar", "leveluptip_rightbar"})
-        pictures.push_back({frame, Plain(16, 16, kGreen)});
+        pictures.push_back({frame, Filled(16, 16, kGreen)});
     const struct {
         const char* name;
         int w, h;
@@ -119,18 +93,18 @@ std::vector<Picture> HandPhonePictures()
                        {"beginnertip_closebtn", 30, 17}, {"leveluptip_detailbtn", 65, 25},
                        {"leveluptip_closebtn", 46, 25}};
     for (const auto& b : kTipButtons) {
-        pictures.push_back({b.name, Rimmed(b.w, b.h, kPale, kDark)});
-        pictures.push_back({std::string(b.name) + "_", Rimmed(b.w, b.h, kDark, kPale)});
+        pictures.push_back({b.name, Framed(b.w, b.h, kPale, kDark)});
+        pictures.push_back({std::string(b.name) + "_", Framed(b.w, b.h, kDark, kPale)});
     }
     for (int set = 0; set < 2; ++set)
         for (int page = 0; page < (set == 0 ? 5 : 4); ++page)
             pictures.push_back({"beginnertip" + std::to_string(set) + std::to_string(page),
-                                Rimmed(160, 120, 0x4080C0 + 0x101000 * static_cast<std::uint32_t>(page), kDark)});
-    pictures.push_back({"leveluptip_bg", Plain(160, 400, kPale)});
+                                Framed(160, 120, 0x4080C0 + 0x101000 * static_cast<std::uint32_t>(page), kDark)});
+    pictures.push_back({"leveluptip_bg", Filled(160, 400, kPale)});
     for (int sex = 0; sex < 2; ++sex)
         for (const int threshold : {5, 10, 15, 20, 28, 33, 38, 43, 48, 53, 58, 63, 68, 71})
             pictures.push_back({"leveluptip_left" + std::to_string(sex) + std::to_string(threshold),
-                                Rimmed(160, 400, sex ? 0xC08080 : 0x8080C0, kDark)});
+                                Framed(160, 400, sex ? 0xC08080 : 0x8080C0, kDark)});
     // The hand phone: frame pieces, buttons with their pressed faces, the idle and
     // opening animations (each frame its own shade) and the screen's background.
     constexpr std::uint32_t kPhone = 0x6B926B, kScreen = 0xBDEAC0, kKey = 0xA2D5A7;
@@ -144,22 +118,22 @@ std::vector<Picture> HandPhonePictures()
                         {"handphone51", 12, 22, kPhone}, {"handphone55", 12, 22, kPhone},
                         {"handphone61", 183, 1, kDark}, {"handphone71", 60, 22, kPhone},
                         {"handphone73", 60, 22, kPhone}, {"handphone81", 183, 49, kPhone}};
-    for (const auto& p : kPhonePieces) pictures.push_back({p.name, Rimmed(p.w, p.h, p.colour, kDark)});
+    for (const auto& p : kPhonePieces) pictures.push_back({p.name, Framed(p.w, p.h, p.colour, kDark)});
     const struct {
         const char* name;
         int w, h;
     } kPhoneButtons[] = {{"handphone11", 30, 19}, {"handphone13", 20, 19}, {"handphone52", 53, 22},
                          {"handphone53", 53, 22}, {"handphone54", 53, 22}, {"handphone72", 63, 22}};
     for (const auto& b : kPhoneButtons) {
-        pictures.push_back({b.name, Rimmed(b.w, b.h, kKey, kDark)});
-        pictures.push_back({std::string(b.name) + "_", Rimmed(b.w, b.h, kDark, kKey)});
+        pictures.push_back({b.name, Framed(b.w, b.h, kKey, kDark)});
+        pictures.push_back({std::string(b.name) + "_", Framed(b.w, b.h, kDark, kKey)});
     }
     for (int i = 1; i <= 3; ++i)
         pictures.push_back({"handphone31m" + std::to_string(i),
-                            Rimmed(183, 145, 0x305030 + 0x102010 * static_cast<std::uint32_t>(i), kDark)});
+                            Framed(183, 145, 0x305030 + 0x102010 * static_cast<std::uint32_t>(i), kDark)});
     for (int i = 1; i <= 9; ++i)
         pictures.push_back({"handphone31i" + std::to_string(i),
-                            Rimmed(183, 145, 0x203828 + 0x0C120C * static_cast<std::uint32_t>(i), kDark)});
+                            Framed(183, 145, 0x203828 + 0x0C120C * static_cast<std::uint32_t>(i), kDark)});
     return pictures;
 }
 

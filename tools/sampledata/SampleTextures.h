@@ -50,6 +50,8 @@ RgbImage Gradient(int size, std::uint32_t from, std::uint32_t to);
 RgbImage Disc(int size, std::uint32_t colour);
 // A panel of one colour with a one-pixel rim of another (0xRRGGBB).
 RgbImage Framed(int width, int height, std::uint32_t fill, std::uint32_t rim);
+// A picture of one colour (0xRRGGBB).
+inline RgbImage Filled(int width, int height, std::uint32_t colour) { return Framed(width, height, colour, colour); }
 
 // A row of a table of interface panels: name (no extension), size, fill and rim
 // (0xRRGGBB), a JPEG where asked.
