@@ -73,7 +73,7 @@ function(rhm_use_test_pch target)
     add_executable(rhm_test_pch EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/TestPch.cpp)
     target_link_libraries(rhm_test_pch PRIVATE rhm_options GTest::gtest GTest::gmock GTest::gtest_main)
     target_precompile_headers(rhm_test_pch PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
-    if(RHM_TEST_UNITY)
+    if(RHM_TEST_BATCHES)
       # The flags of the executables that share the header (rhm_test_unity).
       target_compile_options(rhm_test_pch PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     endif()
@@ -87,37 +87,22 @@ function(rhm_use_test_pch target)
 endfunction()
 
 # The files of one test executable parse mostly the same project headers, which is
-# most of their compile time: the executables listed here compile their files
-# together, a few per unit. A file that cannot share a unit with its neighbours
-# (helpers of its own under the names of theirs) is listed in RHM_TEST_UNITY_SKIP
-# by its path below tests/ and compiles alone. Off until every listed executable
-# builds batched again: files added since the list was made clash with their
-# neighbours (trade_state_tests).
-option(RHM_TEST_UNITY "Test executables compile their files in batches" OFF)
-set(RHM_TEST_UNITY_TARGETS
-  app_messenger_tests app_services_tests appdialogs_tests appdialogs_window_tests
-  balloon_canvas_tests chat_dialog_tests chat_frame_tests chat_server_tests
-  creatures_tests dialog_harness_tests engine_net_client_tests engine_net_debug_tests
-  engine_net_listen_tests engine_net_rpc_tests engine_net_rpw_tests
-  engine_net_socket_tests engine_net_sync_tests engine_net_thread_tests
-  engine_packet_tests engine_periph_net_tests engine_periph_tests
-  engine_periph_thread_tests engine_replica_loopback_tests engine_replica_tests
-  gamepass_session_frame_tests hobby_tests inventory_balloon_tests
-  inventory_state_tests inventory_tests launcher_format_tests launcher_startup_tests
-  launcher_update_tests loading_frame_tests loading_real_tests loading_tests
-  loading_view_tests mainwindow_chat_tests mainwindow_frame_tests
-  mainwindow_server_tests net_core_tests net_fishing_calls_tests net_world_calls_tests
-  objects_avatar_tests objects_fishing_frame_tests objects_furniture_session_tests
-  placescene_tests renderer_start_tests sampledata_tests sorvikweb_sample_tests
-  sound_system_tests stage_frame_tests stage_tests test_support_tests
-  toolkit_pixel_tests trade_state_tests travel_dialog_tests)
-# These compile in batches with GCC (the default and tsan builds); the clang build
-# (asan) of them in batches has not been tried yet.
-set(RHM_TEST_UNITY_GCC_TARGETS
-  chat_tests estate_tests gamepass_session_tests gamepass_tests mainwindow_tests
-  objects_hobby_tests platform_crypto_tests platform_private_file_tests
-  platform_signal_tests platform_tests replica_tests rpc_tests
-  sorvikweb_core_tests sound_tests)
+# most of their compile time: every test executable compiles its files together, a
+# few per unit (a file costs about half as much as alone).
+#
+# FILE-LOCAL NAMES MUST BE DISTINCT WITHIN A TEST EXECUTABLE: a helper, constant or
+# fixture in a file's anonymous namespace (or `static`) shares its unit with the
+# other files of the same executable, so two files that both define `kHat` or
+# `MakeConfig` no longer compile. Name such helpers after the file (`kShopHat`), or
+# put one shared definition in a support header when they are truly the same thing.
+# (The switch has a new name so that build folders configured while batching was
+# off batch too: a cached option keeps its old value.)
+#
+# A file that cannot share a unit with its neighbours is listed in
+# RHM_TEST_UNITY_SKIP by its path below tests/ and compiles alone; an executable
+# that cannot be batched at all is listed in RHM_TEST_UNITY_SKIP_TARGETS.
+option(RHM_TEST_BATCHES "Test executables compile their files in batches" ON)
+set(RHM_TEST_UNITY_SKIP_TARGETS)
 set(RHM_TEST_UNITY_SKIP
   app/GameWindowTest.cpp
   chat/ChatBarTest.cpp
@@ -174,11 +159,10 @@ set(RHM_TEST_UNITY_SKIP
   world/TerrainPickTest.cpp
   world/ZMeshObjectTest.cpp)
 function(rhm_test_unity target)
-  if(NOT RHM_TEST_UNITY)
+  if(NOT RHM_TEST_BATCHES)
     return()
   endif()
-  if(NOT target IN_LIST RHM_TEST_UNITY_TARGETS
-     AND NOT (CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND target IN_LIST RHM_TEST_UNITY_GCC_TARGETS))
+  if(target IN_LIST RHM_TEST_UNITY_SKIP_TARGETS)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
@@ -194,6 +178,149 @@ function(rhm_test_unity target)
     endif()
   endforeach()
 endfunction()
+
+# The libraries listed here compile their files in batches too: their files parse
+# the same client headers, which costs more than their own code. A file that cannot
+# share a unit (a macro or a file-local name of its own that a neighbour also uses)
+# is listed in RHM_LIBRARY_UNITY_SKIP by its path below the source tree and compiles
+# alone. The same rule as for the tests: file-local names distinct within a library.
+set(RHM_LIBRARY_UNITY
+  sorvikweb_core
+  rhm_rpc rhm_net rhm_replica rhm_app rhm_appdialogs rhm_world rhm_objects rhm_creatures
+  rhm_widgets rhm_ui rhm_chat rhm_estate rhm_hobby rhm_items rhm_social rhm_shell
+  rhm_launcher rhm_sampledata)
+set(RHM_LIBRARY_UNITY_SKIP
+  RHMClientK/app/dialogs/src/PlainDialog.cpp
+  RHMClientK/app/src/GameWindow.cpp
+  RHMClientK/app/src/LoadingPictures.cpp
+  RHMClientK/creatures/src/AmbientSounds.cpp
+  RHMClientK/creatures/src/Birds.cpp
+  RHMClientK/creatures/src/Butterfly.cpp
+  RHMClientK/creatures/src/Creatures.cpp
+  RHMClientK/creatures/src/EntitySupport.cpp
+  RHMClientK/creatures/src/Gibs.cpp
+  RHMClientK/creatures/src/MonsterThink.cpp
+  RHMClientK/creatures/src/NodeGraph.cpp
+  RHMClientK/creatures/src/Schedules.cpp
+  RHMClientK/creatures/src/ScriptedSequence.cpp
+  RHMClientK/creatures/src/ScriptedSpeech.cpp
+  RHMClientK/main/ClientEstateServices.cpp
+  RHMClientK/main/ItemBoxServices.cpp
+  RHMClientK/main/ProgramScene.cpp
+  RHMClientK/main/TipTrace.cpp
+  RHMClientK/net/core/FishingCalls.cpp
+  RHMClientK/net/core/Warp.cpp
+  RHMClientK/net/core/WorldCalls.cpp
+  RHMClientK/net/rpc/Proxy.cpp
+  RHMClientK/objects/src/AtmosphereFurniture.cpp
+  RHMClientK/objects/src/Camera.cpp
+  RHMClientK/objects/src/CameraControl.cpp
+  RHMClientK/objects/src/ChatBalloon.cpp
+  RHMClientK/objects/src/Dress.cpp
+  RHMClientK/objects/src/FurnitureHost.cpp
+  RHMClientK/objects/src/GamePass.cpp
+  RHMClientK/objects/src/LocalCharacter.cpp
+  RHMClientK/objects/src/LocalServices.cpp
+  RHMClientK/objects/src/MotionRecorder.cpp
+  RHMClientK/objects/src/OtherPlayers.cpp
+  RHMClientK/objects/src/ParticleSystems.cpp
+  RHMClientK/objects/src/PlaceEntry.cpp
+  RHMClientK/objects/src/SceneryItems.cpp
+  RHMClientK/objects/src/SeatFurniture.cpp
+  RHMClientK/objects/src/WallFurniture.cpp
+  RHMClientK/replica/src/Factories.cpp
+  RHMClientK/replica/src/Items.cpp
+  RHMClientK/ui/chat/src/FXChattingText.cpp
+  RHMClientK/ui/chat/src/FXHandPhone.cpp
+  RHMClientK/ui/chat/src/FXOfficialBBDialog.cpp
+  RHMClientK/ui/chat/src/HandPhoneFriends.cpp
+  RHMClientK/ui/chat/src/HandPhoneMessages.cpp
+  RHMClientK/ui/chat/src/HandPhonePages.cpp
+  RHMClientK/ui/estate/src/EstateFrame.cpp
+  RHMClientK/ui/estate/src/FXEnterBox.cpp
+  RHMClientK/ui/estate/src/FXEnvironmentInformationBox.cpp
+  RHMClientK/ui/estate/src/FXEstateBox.cpp
+  RHMClientK/ui/estate/src/FXInteriorDialogBox.cpp
+  RHMClientK/ui/estate/src/FXRoomInfoBox.cpp
+  RHMClientK/ui/estate/src/FXWorldMoveBox.cpp
+  RHMClientK/ui/hobby/src/AudioBox.cpp
+  RHMClientK/ui/hobby/src/CookBox.cpp
+  RHMClientK/ui/hobby/src/FXFishBox.cpp
+  RHMClientK/ui/hobby/src/FlowerBox.cpp
+  RHMClientK/ui/hobby/src/FlowerRecordBox.cpp
+  RHMClientK/ui/hobby/src/Instruments.cpp
+  RHMClientK/ui/hobby/src/TarotDeckBox.cpp
+  RHMClientK/ui/hobby/src/TarotRecvBox.cpp
+  RHMClientK/ui/hobby/src/TarotTableBoxes.cpp
+  RHMClientK/ui/items/src/FXBeautyBox.cpp
+  RHMClientK/ui/items/src/FXDealBox.cpp
+  RHMClientK/ui/items/src/FXDealDialog.cpp
+  RHMClientK/ui/items/src/FXDressChangeDialogBox.cpp
+  RHMClientK/ui/items/src/FXFinanceBox.cpp
+  RHMClientK/ui/items/src/FXItemBox.cpp
+  RHMClientK/ui/items/src/FXMenuBox.cpp
+  RHMClientK/ui/items/src/FXNPCShopMenuDialog.cpp
+  RHMClientK/ui/items/src/FXStorageBox.cpp
+  RHMClientK/ui/items/src/FXUnionBox.cpp
+  RHMClientK/ui/items/src/MenuBoxPreview.cpp
+  RHMClientK/ui/social/src/FXAvatarInfoBox.cpp
+  RHMClientK/ui/social/src/FXCharacterEditDialog.cpp
+  RHMClientK/ui/social/src/FXSkillBox.cpp
+  RHMClientK/ui/social/src/LocationBoxes.cpp
+  RHMClientK/ui/src/GameServices.cpp
+  RHMClientK/ui/src/MainWindowChat.cpp
+  RHMClientK/ui/src/MainWindowFlowers.cpp
+  RHMClientK/ui/src/MainWindowInput.cpp
+  RHMClientK/ui/src/MainWindowServerCalls.cpp
+  RHMClientK/ui/src/MainWindowTips.cpp
+  RHMClientK/ui/widgets/src/DropRules.cpp
+  RHMClientK/world/src/ItemResources.cpp
+  RHMClientK/world/src/Materials.cpp
+  RHMClientK/world/src/ModelDraw.cpp
+  RHMClientK/world/src/RenderView.cpp
+  RHMClientK/world/src/TerrainLight.cpp
+  RHMClientK/world/src/WorldFiles.cpp
+  RHMClientK/world/src/WorldLight.cpp
+  RHMClientK/world/src/WorldObjects.cpp
+  RHMClientK/world/src/WorldWeather.cpp
+  RHMClientK/world/src/ZMeshObject.cpp
+  RHMClientK/world/src/ZMeshRead.cpp
+  RHMClientK/world/src/ZModelCache.cpp
+  tools/sampledata/ChatSample.cpp
+  tools/sampledata/HobbySample.cpp
+  tools/sampledata/InventorySkins.cpp
+  tools/sampledata/SampleCharacters.cpp
+  tools/sampledata/SampleItems.cpp
+  tools/sampledata/SampleLoadingPictures.cpp
+  tools/sampledata/SampleMainWindow.cpp
+  tools/sampledata/SampleModels.cpp
+  tools/sampledata/SampleTextures.cpp
+  tools/sampledata/SampleTravel.cpp
+  tools/sampledata/SampleWorldFiles.cpp
+  tools/sampledata/SocialSample.cpp)
+option(RHM_LIBRARY_BATCHES "Listed libraries compile their files in batches" ON)
+function(rhm_batch_libraries)
+  if(NOT RHM_LIBRARY_BATCHES)
+    return()
+  endif()
+  foreach(_target IN LISTS RHM_LIBRARY_UNITY)
+    if(NOT TARGET ${_target})
+      continue()
+    endif()
+    set_target_properties(${_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    get_target_property(_sources ${_target} SOURCES)
+    get_target_property(_source_dir ${_target} SOURCE_DIR)
+    foreach(_src IN LISTS _sources)
+      get_filename_component(_path ${_src} ABSOLUTE BASE_DIR ${_source_dir})
+      file(RELATIVE_PATH _path ${PROJECT_SOURCE_DIR} ${_path})
+      if(_path IN_LIST RHM_LIBRARY_UNITY_SKIP)
+        set_source_files_properties(${_src} TARGET_DIRECTORY ${_target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+# After every folder has made its targets.
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL rhm_batch_libraries)
 
 # How CTest runs a test executable. "case": every GoogleTest case is a CTest test
 # of its own, in a process of its own (`ctest -R Suite.Case` picks one). "shards":

@@ -5,7 +5,7 @@
 namespace {
 constexpr SSMACHINEID kNone = SSMACHINEID::None;
 
-std::vector<std::string> Texts(const CStringList& list)
+std::vector<std::string> Texts(const CStringVector& list)
 {
     std::vector<std::string> out;
     for (const CString& s : list) out.push_back(s.str());
@@ -54,7 +54,7 @@ bool CClientEstateServices::GetPrivRoomProfile(const std::string& roomCode, DWOR
 {
     CString name, title, owner, introduction, password;
     int limit = 0, kind = 0;
-    CStringList names, nicknames;
+    CStringVector names, nicknames;
     const RPCRESULT r = CRHMClient::Guarded([&] {
         return m_client.GetPrivRoomProfile(kNone, kNone, CString(roomCode), result, name, title, owner, introduction, limit,
                                            kind, password, names, nicknames);

@@ -17,7 +17,7 @@ namespace {
 std::vector<BYTE> ProfileAnswer(DWORD result, int limit, int kind, const std::vector<std::string>& names,
                                 const std::vector<std::string>& nicknames)
 {
-    CStringList n, k;
+    CStringVector n, k;
     for (const std::string& s : names) n.push_back(CString(s));
     for (const std::string& s : nicknames) k.push_back(CString(s));
     return Results(result, CString("Sea view"), CString("Welcome"), CString("player"), CString("Hello there"), limit, kind,

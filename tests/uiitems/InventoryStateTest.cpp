@@ -8,6 +8,7 @@
 #include "InventoryState.h"
 #include "PlayerState.h"
 #include "ReplicaTestSupport.h"
+#include "StateItemTemplates.h"
 #include "StateTestSupport.h"
 #include "gameserver/Stage.h"
 #include "replica/Items.h"
@@ -20,10 +21,9 @@ using statetest::TempFolder;
 
 constexpr SSMACHINEID kServer = static_cast<SSMACHINEID>(0x77);
 constexpr SSMACHINEID kA = static_cast<SSMACHINEID>(0x1001);
-constexpr DWORD kCoat = 0x60005, kHat = 0x60006, kCape = 0x60007, kRing = 0x30001, kMedal = 0x30002;
-constexpr DWORD kTonic = 0x1D000E, kBread = 0x1D0010, kStale = 0x1D0011;
+using namespace stateitems;
 
-Options Config(int extraItemsForB = 0)
+Options InventoryOptions(int extraItemsForB = 0)
 {
     Options o;
     std::string error;
@@ -64,7 +64,7 @@ TEST(InventoryConfig, BadLinesAreRefused)
 
 class InventoryState : public ::testing::Test {
 protected:
-    explicit InventoryState(int extraForB = 0) : state(folder / "state.db", Config(extraForB)) {}
+    explicit InventoryState(int extraForB = 0) : state(folder / "state.db", InventoryOptions(extraForB)) {}
     // The account's row of a template (the first one).
     std::int64_t Row(const std::string& account, DWORD templ)
     {

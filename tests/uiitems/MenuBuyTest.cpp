@@ -17,7 +17,7 @@
 namespace inventorytest {
 namespace {
 
-constexpr const char* kShop = "1010110001";
+constexpr const char* kBuyShop = "1010110001";
 inline const LONG kHair = Dress(1);
 inline const LONG kOtherHair = MakeItemId(CLASS_DRESS, 30); // hair of the second body kind
 inline const LONG kGown = 393929;                           // the second body kind's wedding dress
@@ -63,7 +63,7 @@ protected:
         menu = new FXMenuBox(&h->App(), *game);
         menu->create();
         menu->SetItemBox(box);
-        ASSERT_EQ(h->Client().WarpIntoAnotherPortal(1, kShop, CString("")), 0);
+        ASSERT_EQ(h->Client().WarpIntoAnotherPortal(1, kBuyShop, CString("")), 0);
         menu->show();
         ASSERT_TRUE(menu->shown());
     }
@@ -75,7 +75,7 @@ protected:
     }
     std::vector<std::string> ServerLines() const override
     {
-        const auto good = [](LONG id, const std::string& more) { return "shop " + std::string(kShop) + " " + std::to_string(id) + more; };
+        const auto good = [](LONG id, const std::string& more) { return "shop " + std::string(kBuyShop) + " " + std::to_string(id) + more; };
         std::vector<std::string> lines = {
             "change player after=10185 money 5000",
             good(kPlain, " price=300"),

@@ -9,6 +9,7 @@
 #include "PlayerState.h"
 #include "ShopState.h"
 #include "ShopSample.h"
+#include "StateItemTemplates.h"
 #include "StateTestSupport.h"
 
 namespace {
@@ -16,11 +17,11 @@ namespace {
 using namespace gameserver;
 using statetest::TempFolder;
 
-constexpr DWORD kCoat = 0x60005, kHat = 0x60006, kCrown = 0x6000A, kCream = 0x540001, kBread = 0x1D0010;
+using namespace stateitems;
 constexpr DWORD kRose = 0x170001, kSet = 0x5C0001;
 const std::string kShop = "1010110001";
 
-Options Config()
+Options ShopOptions()
 {
     Options o;
     std::string error;
@@ -43,7 +44,7 @@ Options Config()
 
 class ShopState : public ::testing::Test {
 protected:
-    ShopState() : state(folder / "state.db", Config()) {}
+    ShopState() : state(folder / "state.db", ShopOptions()) {}
     std::vector<DWORD> Templates(const std::string& account)
     {
         std::vector<DWORD> out;

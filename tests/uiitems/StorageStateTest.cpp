@@ -5,6 +5,7 @@
 #include "FurnitureState.h"
 #include "InventoryState.h"
 #include "PlayerState.h"
+#include "StateItemTemplates.h"
 #include "StateTestSupport.h"
 #include "StorageState.h"
 
@@ -13,9 +14,9 @@ namespace {
 using namespace gameserver;
 using statetest::TempFolder;
 
-constexpr DWORD kCoat = 0x60005;
+using namespace stateitems;
 
-Options Config()
+Options StorageOptions()
 {
     Options o;
     std::string error;
@@ -32,7 +33,7 @@ Options Config()
 
 class StorageState : public ::testing::Test {
 protected:
-    StorageState() : state(folder / "state.db", Config())
+    StorageState() : state(folder / "state.db", StorageOptions())
     {
         for (const FurnitureRecord& f : FurnitureIn(state, "1010110001")) (f.owner == "a" ? mine : theirs) = f.id;
         for (const CarriedItem& i : CarriedItemsOf(state, "a")) {

@@ -6,6 +6,7 @@
 #include "CoreState.h"
 #include "DealState.h"
 #include "PlayerState.h"
+#include "StateItemTemplates.h"
 #include "StateTestSupport.h"
 #include "TradeState.h"
 #include "items/ItemRules.h"
@@ -15,9 +16,9 @@ namespace {
 using namespace gameserver;
 using statetest::TempFolder;
 
-constexpr DWORD kCoat = 0x60005, kHat = 0x60006, kMedal = 0x30002, kBread = 0x1D0010;
+using namespace stateitems;
 
-Options Config(int breadsForB)
+Options TradeOptions(int breadsForB)
 {
     Options o;
     std::string error;
@@ -34,7 +35,7 @@ Options Config(int breadsForB)
 
 class TradeState : public ::testing::Test {
 protected:
-    explicit TradeState(int breadsForB = 0) : state(folder / "state.db", Config(breadsForB)) {}
+    explicit TradeState(int breadsForB = 0) : state(folder / "state.db", TradeOptions(breadsForB)) {}
     std::int64_t Row(const std::string& account, DWORD templ)
     {
         for (const CarriedItem& i : CarriedItemsOf(state, account))

@@ -397,8 +397,8 @@ public:
         result = AnswerCheckPrivRoomPassword(Estate(), code.str(), password.str());
     }
     void GetPrivRoomProfile(SSMACHINEID, const CString& code, DWORD& result, CString& name, CString& title, CString& owner,
-                            CString& introduction, int& limit, int& kind, CString& password, CStringList& names,
-                            CStringList& nicknames) override
+                            CString& introduction, int& limit, int& kind, CString& password, CStringVector& names,
+                            CStringVector& nicknames) override
     {
         const ProfileAnswer a = AnswerGetPrivRoomProfile(Estate(), code.str());
         result = a.result;

@@ -13,7 +13,8 @@
 #include "rpc/Records.h"
 
 using LongList = std::vector<LONG>;
-using CStringList = std::vector<CString>;
+// A list of texts on the wire (the registry's CStringList is a class of its own).
+using CStringVector = std::vector<CString>;
 
 #define RHM_RPC_CLIENT_CALLS(CALL, SEND)                                                                   \
     /* log-on, options, wear, rooms, chat */                                                               \
@@ -42,7 +43,7 @@ using CStringList = std::vector<CString>;
     CALL(10039, GetPortalDensity, (char, zoneCode), (DWORD, result, std::vector<CPortalDensityRec>, places)) \
     CALL(10041, GetPrivRoomProfile, (CString, roomCode),                                                   \
          (DWORD, result, CString, v1, CString, v2, CString, v3, CString, v4, int, v5, int, v6, CString, v7, \
-          CStringList, list1, CStringList, list2))                                                         \
+          CStringVector, list1, CStringVector, list2))                                                         \
     CALL(10043, Rpc10043, (CString, text), (DWORD, result, int, value))                                    \
     CALL(10045, Rpc10045, (CString, text), (DWORD, result, int, value1, int, value2))                      \
     CALL(10047, SetPrivRoomProfile, (CString, roomCode, CString, text1, int, value1, int, value2, CString, text2), \
@@ -82,10 +83,10 @@ using CStringList = std::vector<CString>;
     SEND(10099, Rpc10099, (DWORD, value, bool, flag))                                                      \
     SEND(10101, Rpc10101, (DWORD, value))                                                                  \
     SEND(10103, Rpc10103, (DWORD, value, CString, text))                                                   \
-    CALL(10105, Rpc10105, (), (bool, ok, CStringList, names))                                              \
-    CALL(10107, Rpc10107, (), (bool, ok, CStringList, names))                                              \
-    CALL(10109, Rpc10109, (), (bool, ok, CStringList, names))                                              \
-    CALL(10111, Rpc10111, (), (DWORD, result, CStringList, names))                                         \
+    CALL(10105, Rpc10105, (), (bool, ok, CStringVector, names))                                              \
+    CALL(10107, Rpc10107, (), (bool, ok, CStringVector, names))                                              \
+    CALL(10109, Rpc10109, (), (bool, ok, CStringVector, names))                                              \
+    CALL(10111, Rpc10111, (), (DWORD, result, CStringVector, names))                                         \
     CALL(10113, Rpc10113, (CString, first, CString, second), (DWORD, result))                              \
     CALL(10115, Rpc10115, (CString, text), (DWORD, result))                                                \
     CALL(10117, Rpc10117, (CString, text), (DWORD, result))                                                \
