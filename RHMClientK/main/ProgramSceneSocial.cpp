@@ -1,5 +1,7 @@
 #include "ProgramScene.h"
 
+#include <tarvofl/tarvofl.h>
+
 #include "app/GameContext.h"
 #include "social/FXCharacterEditDialog.h"
 #include "social/LocationBoxes.h"
@@ -25,6 +27,23 @@ void CProgramPlaceScene::ShowCharacterEditDialog()
     if (!editor) return;
     editor->Reset();
     editor->show();
+}
+
+void CProgramPlaceScene::HideCharacterEditDialog()
+{
+    FXTarvoMainWindow* w = FXTarvoMainWindow::Instance();
+    FXCharacterEditDialog* editor = w ? w->GetCharacterEditor() : nullptr;
+    if (!editor) return;
+    editor->hide();
+    editor->ReleasePreview();
+}
+
+// Only the renderer's fog turns black: the world's own colour comes back with its
+// light at the next place.
+void CProgramPlaceScene::SetFogBlack()
+{
+    float black[3] = {0, 0, 0};
+    flFogfv(GL_FOG_COLOR, black);
 }
 
 bool CProgramPlaceScene::CharacterEditDialogShown() const

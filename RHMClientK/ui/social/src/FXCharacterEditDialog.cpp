@@ -28,6 +28,8 @@ static const FXMapEntry FXCharacterEditDialogMap[] = {
     TFX_MAPFUNC(SEL_MSGBOX_ANSWER, FXCharacterEditDialog::ID_SEX_ANSWER, FXCharacterEditDialog::onSexConfirmAnswer),
     TFX_MAPFUNC(SEL_MSGBOX_ANSWER, FXCharacterEditDialog::ID_SAVE, FXCharacterEditDialog::onSavedAnswer),
     TFX_MAPFUNC(SEL_CLICKED, 0, FXCharacterEditDialog::onClickStage),
+    // The toolkit sends no click of its own to a window's background: the release is it.
+    TFX_MAPFUNC(SEL_LEFTBUTTONRELEASE, 0, FXCharacterEditDialog::onClickStage),
 };
 TFX_IMPLEMENT(FXCharacterEditDialog, FXSkinDialog, FXCharacterEditDialogMap, TFX_COUNT(FXCharacterEditDialogMap))
 
@@ -111,6 +113,8 @@ FXCharacterEditDialog::FXCharacterEditDialog(FXApp* app, ISocialHost& host, ICha
 
 FXCharacterEditDialog::~FXCharacterEditDialog()
 {
+    // The preview avatars are the stage's: they go before the editor.
+    ReleasePreview();
     delete m_sexBox;
     delete m_emptyNameBox;
     delete m_savedBox;
@@ -152,6 +156,8 @@ void FXCharacterEditDialog::pressSex(bool man)
 void FXCharacterEditDialog::Reset()
 {
     ReleasePreview();
+    // The first frame clears the stage, so it opens empty whatever was drawn before.
+    m_selectionChanged = 1;
     setFocus();
 }
 
@@ -203,6 +209,7 @@ void FXCharacterEditDialog::SwitchSex(bool man)
         s.skin = 0;
         s.bodySize = 3;
         s.filled = m_stage->MakePreview(m_current, s.baseModel, 0, {}, 3);
+        m_selectionChanged = 1;
     }
     m_slider->setValue(3);
     pressSkin(0);
@@ -228,6 +235,8 @@ long FXCharacterEditDialog::onCmdBodySize(FXObject*, FXSelector, void*)
     if (!hasSlot()) return 1;
     m_slots[static_cast<size_t>(m_current)].bodySize = m_slider->getValue();
     m_stage->SetPreviewBodySize(m_current, m_slider->getValue());
+    // The stage is drawn again for a change of the figure, not only while it turns.
+    m_selectionChanged = 1;
     return 1;
 }
 
@@ -238,6 +247,7 @@ long FXCharacterEditDialog::onCmdSkin(FXObject*, FXSelector sel, void*)
     m_slots[static_cast<size_t>(m_current)].skin = skin;
     pressSkin(skin);
     m_stage->SetPreviewSkin(m_current, skin);
+    m_selectionChanged = 1;
     return 1;
 }
 
@@ -286,15 +296,17 @@ long FXCharacterEditDialog::onClickStage(FXObject*, FXSelector, void* data)
 }
 
 // The stage is drawn with the dialog, every frame while it shows.
-long FXCharacterEditDialog::onPaint(FXObject* sender, FXSelector sel, void* data)
+// The dialog itself is see-through and frameless: its pictures are its children.
+long FXCharacterEditDialog::onPaint(FXObject*, FXSelector, void*)
 {
     PaintStage(m_host->TickSeconds());
-    return FXSkinDialog::onPaint(sender, sel, data);
+    return 1;
 }
 
 void FXCharacterEditDialog::PaintStage(float now)
 {
     m_stage->SetLightFactor(0.745f);
+    m_stage->SetFrameTime(now);
     if (m_lastStep < 0) m_lastStep = now;
     if (now - m_lastStep >= kStepSeconds) {
         m_lastStep = now;
