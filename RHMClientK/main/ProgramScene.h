@@ -60,6 +60,9 @@ public:
     // A place entered: the editor hidden, its previews released.
     void HideCharacterEditDialog() override;
     void SetFogBlack() override;
+    // The program's quit dialog: the main window's exit box.
+    bool QuitDialogShown() const override;
+    void RunQuitDialog() override;
     bool CharacterEditDialogShown() const override;
     // Outdoor world entry: the jail box's durations by the new staff rank.
     void RefillJailReasons() override;

@@ -6,6 +6,7 @@
 #include "social/FXCharacterEditDialog.h"
 #include "social/LocationBoxes.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "widgets/FXTarvoMessageBox.h"
 
 void CProgramPlaceScene::ShowMainWindow(bool show)
 {
@@ -44,6 +45,17 @@ void CProgramPlaceScene::SetFogBlack()
 {
     float black[3] = {0, 0, 0};
     flFogfv(GL_FOG_COLOR, black);
+}
+
+bool CProgramPlaceScene::QuitDialogShown() const
+{
+    const FXTarvoMainWindow* w = FXTarvoMainWindow::Instance();
+    return w && w->GetExitBox() && w->GetExitBox()->shown();
+}
+
+void CProgramPlaceScene::RunQuitDialog()
+{
+    if (FXTarvoMainWindow* w = FXTarvoMainWindow::Instance()) w->AskExit();
 }
 
 bool CProgramPlaceScene::CharacterEditDialogShown() const

@@ -297,6 +297,14 @@ TEST_F(WholeSession, TheCharacterEditorOpensByBridgeCommandAndLeadsBackThroughTh
     EXPECT_TRUE(Pressed(editor, FXCharacterEditDialog::ID_WHITE));
     EXPECT_EQ(editor->BodySlider()->getValue(), 3);
     auto& stage = dynamic_cast<CProgramCharacterStage&>(editor->Stage());
+    // Escape asks whether to quit (the main window's exit box); No stays in the editor.
+    input.Key(SDLK_ESCAPE);
+    FXTarvoMessageBox* exitBox = window->GetExitBox();
+    ASSERT_TRUE(exitBox->shown());
+    ASSERT_TRUE(h->Click(exitBox, FXTarvoMessageBox::ID_SECOND_BUTTON));
+    h->Pump();
+    EXPECT_FALSE(exitBox->shown());
+    EXPECT_TRUE(editor->shown());
 
     // The empty stage: the world's frame is cleared away, nothing stands on it.
     ASSERT_TRUE(DrawGameScene());

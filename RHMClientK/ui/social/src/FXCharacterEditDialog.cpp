@@ -156,8 +156,6 @@ void FXCharacterEditDialog::pressSex(bool man)
 void FXCharacterEditDialog::Reset()
 {
     ReleasePreview();
-    // The first frame clears the stage, so it opens empty whatever was drawn before.
-    m_selectionChanged = 1;
     setFocus();
 }
 
@@ -209,7 +207,6 @@ void FXCharacterEditDialog::SwitchSex(bool man)
         s.skin = 0;
         s.bodySize = 3;
         s.filled = m_stage->MakePreview(m_current, s.baseModel, 0, {}, 3);
-        m_selectionChanged = 1;
     }
     m_slider->setValue(3);
     pressSkin(0);
@@ -235,8 +232,6 @@ long FXCharacterEditDialog::onCmdBodySize(FXObject*, FXSelector, void*)
     if (!hasSlot()) return 1;
     m_slots[static_cast<size_t>(m_current)].bodySize = m_slider->getValue();
     m_stage->SetPreviewBodySize(m_current, m_slider->getValue());
-    // The stage is drawn again for a change of the figure, not only while it turns.
-    m_selectionChanged = 1;
     return 1;
 }
 
@@ -247,7 +242,6 @@ long FXCharacterEditDialog::onCmdSkin(FXObject*, FXSelector sel, void*)
     m_slots[static_cast<size_t>(m_current)].skin = skin;
     pressSkin(skin);
     m_stage->SetPreviewSkin(m_current, skin);
-    m_selectionChanged = 1;
     return 1;
 }
 
@@ -312,7 +306,9 @@ void FXCharacterEditDialog::PaintStage(float now)
         m_lastStep = now;
         if (m_turning && hasSlot()) m_slots[static_cast<size_t>(m_current)].angle += kStepAngle;
     }
-    if (!m_turning && !m_selectionChanged && m_lastDrawn == m_current) return;
+    // The stage is cleared and drawn every frame: the frame under the editor is never
+    // drawn again, so a skipped frame would keep a box that has gone, or a figure that
+    // has changed.
     m_stage->BeginStage();
     if (hasSlot()) {
         const int slot = m_current;
