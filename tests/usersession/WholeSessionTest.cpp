@@ -362,6 +362,7 @@ TEST_F(WholeSession, TheCharacterEditorOpensByBridgeCommandAndLeadsBackThroughTh
     ASSERT_TRUE(h->Click(editor, FXCharacterEditDialog::ID_SAVE));
     h->Pump();
     ASSERT_TRUE(editor->SavedBox()->shown());
+    EXPECT_TRUE(h->App().isModal(editor->SavedBox()));
     ASSERT_TRUE(h->Click(editor->SavedBox(), FXTarvoMessageBox::ID_FIRST_BUTTON));
     h->Pump();
     FXWorldMoveBox* travel = furniture.TravelBox();

@@ -141,6 +141,13 @@ void FXCharacterEditDialog::setPressed(FXButtonEx* button, bool pressed)
     button->update();
 }
 
+void FXCharacterEditDialog::runModal(FXTarvoMessageBox* box)
+{
+    if (!box->isCreated()) box->create();
+    box->show();
+    if (getApp()) getApp()->runModalFor(box);
+}
+
 void FXCharacterEditDialog::pressSkin(int skin)
 {
     for (int i = 0; i < 3; ++i) setPressed(m_skins[static_cast<size_t>(i)], i == skin);
@@ -248,7 +255,7 @@ long FXCharacterEditDialog::onCmdSkin(FXObject*, FXSelector sel, void*)
 long FXCharacterEditDialog::onCmdSave(FXObject*, FXSelector, void*)
 {
     if (m_name->getText().empty() || !hasSlot()) {
-        m_emptyNameBox->show();
+        runModal(m_emptyNameBox);
         return 1;
     }
     m_changed[static_cast<size_t>(m_current)] = 0;
@@ -260,7 +267,7 @@ long FXCharacterEditDialog::onCmdSave(FXObject*, FXSelector, void*)
         ++characters;
     }
     m_slots[static_cast<size_t>(m_current)].name = text.substr(0, bytes);
-    m_savedBox->show();
+    runModal(m_savedBox);
     return 1;
 }
 

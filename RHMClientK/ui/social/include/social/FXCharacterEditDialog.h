@@ -106,6 +106,8 @@ protected:
     FXCharacterEditDialog() = default;
 
 private:
+    // The box shown; the editor waits for its answer.
+    void runModal(FXTarvoMessageBox* box);
     void pressSkin(int skin);
     void pressSex(bool man);
     bool hasSlot() const { return m_current >= 0 && m_current < kSlots && m_slots[static_cast<size_t>(m_current)].filled; }
