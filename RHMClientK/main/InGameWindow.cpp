@@ -37,6 +37,7 @@
 #include "social/SocialServerCalls.h"
 #include "ui/MainWindowSocial.h"
 #include "ui/WorldServerCalls.h"
+#include "ui/MainWindowWorld.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/UDNDManager.h"
 #include "widgets/WidgetPictures.h"
@@ -61,6 +62,8 @@ struct InGameWindow {
     CContextLocalCharacter local;
     // The world's placements and take-backs go to the server over the connection.
     CClientWorldCalls worldCalls;
+    // What a world change does to the main window.
+    CMainWindowWorldSteps worldWindow;
     CRHMRpcServerToClient_Stub* handlers = nullptr;
     // What the chat balloons over the avatars are drawn with.
     CProgramBalloonCanvas balloons;
@@ -106,6 +109,7 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     g_window->scene.SetUseCheck([](CYBaseObject* o, int mode) { return CanUseObject(o, mode) != 0; });
     SetViewScene(&g_window->scene);
     SetWorldServerCalls(&g_window->worldCalls);
+    SetWorldMainWindow(&g_window->worldWindow);
     if (g_client) {
         g_window->itemGame = std::make_unique<CProgramItemBoxGame>(*g_client);
         SetItemBoxGame(g_window->itemGame.get());
@@ -190,6 +194,7 @@ void StopInGameWindow()
     SetMainWindowGame(nullptr);
     if (ViewScene() == &g_window->scene) SetViewScene(nullptr);
     SetWorldServerCalls(nullptr);
+    SetWorldMainWindow(nullptr);
     if (&ItemBoxGame() == g_window->itemGame.get()) SetItemBoxGame(nullptr);
     delete g_window;
     g_window = nullptr;

@@ -57,6 +57,12 @@ public:
     void ShowMainWindow(bool show) override;
     void HideOwnedDialogs() override;
     void ShowCharacterEditDialog() override;
+    // A place entered: the editor hidden, its previews released.
+    void HideCharacterEditDialog() override;
+    void SetFogBlack() override;
+    // The program's quit dialog: the main window's exit box.
+    bool QuitDialogShown() const override;
+    void RunQuitDialog() override;
     bool CharacterEditDialogShown() const override;
     // Outdoor world entry: the jail box's durations by the new staff rank.
     void RefillJailReasons() override;

@@ -330,3 +330,16 @@ TEST_F(WidgetFixture, ATextFieldDrawsItsSelectionInItsOwnColours)
                                                "fore(FF010101)", "text(2,2,abcd)", "clip(10,10,109,29)",
                                                "fore(FF3C3C3C)"}));
 }
+
+// A field that gets its text before its size (a combo box's, laid out by the combo)
+// draws the text from its start once laid out, not scrolled for the width it had then.
+TEST_F(WidgetFixture, ATextFieldFilledBeforeItsSizeShowsTheTextFromItsStart)
+{
+    auto* field = new FXTextField(dlg, 10, nullptr, 0, 0, 0, 0, 0, 0, 2, 2, 2, 2);
+    field->setText("abcd");
+    field->position(10, 10, 100, 20);
+    Frame();
+    rec::Clear();
+    field->handle(nullptr, FXSEL(SEL_PAINT, 0), nullptr);
+    EXPECT_EQ(rec::Only({"text("}), (std::vector<std::string>{"text(2,2,abcd)"}));
+}

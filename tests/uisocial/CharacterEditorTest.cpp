@@ -80,6 +80,7 @@ TEST_F(CharacterEditorTest, OpensOnAnEmptyStageWithManWhiteAndSizeThree)
     ASSERT_TRUE(h.Click(editor, FXCharacterEditDialog::ID_SAVE));
     h.Pump();
     EXPECT_TRUE(editor->EmptyNameBox()->shown());
+    EXPECT_TRUE(h.App().isModal(editor->EmptyNameBox()));
     EXPECT_FALSE(editor->SavedBox()->shown());
 }
 

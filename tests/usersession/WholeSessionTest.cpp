@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "DialogHarness.h"
+#include "HarnessSdlInput.h"
 #include "ImageCompare.h"
 #include "GameShell.h"
+#include "ProgramFurnitureHost.h"
 #include "ProgramNeighbours.h"
 #include "ProgramScene.h"
 #include "ShellBridge.h"
@@ -27,7 +29,10 @@
 #include "app/Strings.h"
 #include "core/RHMClient.h"
 #include "estate/FXWorldMoveBox.h"
+#include "social/FXAvatarInfoBox.h"
+#include "social/FXCharacterEditDialog.h"
 #include "objects/GamePass.h"
+#include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
 #include "objects/CameraControl.h"
 #include "objects/PlaceScene.h"
@@ -36,7 +41,11 @@
 #include "world/World.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXLabel.h"
+#include "tarvofox/FXSlider.h"
+#include "tarvofox/FXTextField.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/MainWindowSocial.h"
+#include "ui/MainWindowWorld.h"
 #include "widgets/FXTarvoMessageBox.h"
 
 namespace {
@@ -232,3 +241,157 @@ TEST_F(WholeSession, NoticesGoToTheMainWindowsBoxesOnceTheViewHasStarted)
 }
 
 } // namespace
+
+namespace {
+
+// The main window, telling which kind of world each change entered.
+class KindRecordingMainWindow : public FXTarvoMainWindow {
+public:
+    using FXTarvoMainWindow::FXTarvoMainWindow;
+    void OnIndoorWorld() override { kinds.push_back("indoor"); }
+    void OnOutdoorWorld() override { kinds.push_back("outdoor"); }
+    Words kinds;
+};
+
+bool Pressed(FXCharacterEditDialog* editor, FXuint id) { return editor->GetButton(id)->getState() == STATE_DOWN; }
+
+} // namespace
+
+// "SetPlayerAppearance" through the program's bridge: the server lets the user leave,
+// the main window and its dialogs go, the editor opens on an empty stage with the man,
+// white skin and size 3. A slot filled through the slot operations (nothing in the game
+// fills one) shows its figure on the stage, which follows the sex, skin and size
+// buttons and turns when the stage is clicked. The saved answer opens the program's
+// travel box on "z0", and the move from there puts the editor away and the main
+// window back. Every world change tells the main window the world's kind.
+TEST_F(WholeSession, TheCharacterEditorOpensByBridgeCommandAndLeadsBackThroughTheTravelBox)
+{
+    CShellBridgeServices bridge(h->Client());
+    auto* window = new KindRecordingMainWindow(&h->App());
+    h->App().create();
+    GetGameContext()->mainWindow = window;
+    window->show();
+    CMainWindowWorldSteps worldSteps;
+    SetWorldMainWindow(&worldSteps);
+    CProgramFurnitureHost furniture(h->Client(), &h->App());
+    SdlInput input(*h);
+    ASSERT_TRUE(input.Ok());
+
+    SetBridgeCommand(std::string_view("WarpIntoOutside"), {"1010100001", "4096", "-3750", "80", "270"});
+    ASSERT_TRUE(ExecuteBridgeCommands(bridge));
+    EXPECT_EQ(window->kinds, (Words{"outdoor"}));
+    EXPECT_TRUE(window->GetChatBar()->shown());
+    // An open dialog of the main window goes with it.
+    window->GetProfileBox()->show();
+
+    SetBridgeCommand(kBridgeSetPlayerAppearance, {});
+    ASSERT_TRUE(ExecuteBridgeCommands(bridge));
+    EXPECT_EQ(h->Received().back().name, "LeaveCurrentPortal");
+    FXCharacterEditDialog* editor = window->GetCharacterEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->shown());
+    EXPECT_TRUE(PlaceScene().CharacterEditDialogShown());
+    EXPECT_FALSE(window->shown());
+    EXPECT_FALSE(window->GetProfileBox()->shown());
+    EXPECT_TRUE(Pressed(editor, FXCharacterEditDialog::ID_MAN));
+    EXPECT_TRUE(Pressed(editor, FXCharacterEditDialog::ID_WHITE));
+    EXPECT_EQ(editor->BodySlider()->getValue(), 3);
+    auto& stage = dynamic_cast<CProgramCharacterStage&>(editor->Stage());
+    // Escape asks whether to quit (the main window's exit box); No stays in the editor.
+    input.Key(SDLK_ESCAPE);
+    FXTarvoMessageBox* exitBox = window->GetExitBox();
+    ASSERT_TRUE(exitBox->shown());
+    ASSERT_TRUE(h->Click(exitBox, FXTarvoMessageBox::ID_SECOND_BUTTON));
+    h->Pump();
+    EXPECT_FALSE(exitBox->shown());
+    EXPECT_TRUE(editor->shown());
+
+    // The empty stage: the world's frame is cleared away, nothing stands on it.
+    ASSERT_TRUE(DrawGameScene());
+    const rhmtest::RgbImage empty = h->Frame(60, 80, 680, 340);
+    EXPECT_TRUE(std::all_of(empty.rgb.begin(), empty.rgb.end(), [](std::uint8_t v) { return v == 0; }));
+
+    // A man in the sample's coat and hat, white, size 3, facing the camera.
+    const auto coat = static_cast<DWORD>(FindItemIdByName("m_coat01")), hat = static_cast<DWORD>(FindItemIdByName("m_hat01"));
+    editor->SetSlot(0, nullptr, "Tom", 0, {0, 0, coat, 0, 0, hat}, 0, 3);
+    editor->SelectSlot(0);
+    ASSERT_NE(stage.Preview(0), nullptr);
+    EXPECT_EQ(editor->NameField()->getText(), "Tom");
+    ASSERT_TRUE(DrawGameScene());
+    EXPECT_TRUE(rhmtest::MatchesReference(h->Frame(), Golden("character_editor_man.png"), {12, 0.002}));
+
+    // The woman's body, black skin, size 5: a new figure without the man's dress, and
+    // each choice drawn at once.
+    const auto stageFrame = [&] {
+        EXPECT_TRUE(DrawGameScene());
+        return h->Frame(40, 60, 720, 370).rgb;
+    };
+    std::vector<std::vector<std::uint8_t>> shown{stageFrame()};
+    ASSERT_TRUE(h->Click(editor, FXCharacterEditDialog::ID_WOMAN));
+    shown.push_back(stageFrame());
+    ASSERT_TRUE(h->Click(editor, FXCharacterEditDialog::ID_BLACK));
+    shown.push_back(stageFrame());
+    editor->BodySlider()->setValue(5);
+    editor->handle(editor->BodySlider(), FXSEL(SEL_COMMAND, FXCharacterEditDialog::ID_BODY_SIZE), nullptr);
+    shown.push_back(stageFrame());
+    for (size_t i = 1; i < shown.size(); ++i) EXPECT_NE(shown[i], shown[i - 1]) << "choice " << i;
+    ASSERT_NE(stage.Preview(0), nullptr);
+    EXPECT_EQ(stage.Preview(0)->body, 1);
+    EXPECT_EQ(stage.Preview(0)->skinType, 2);
+    EXPECT_EQ(stage.Preview(0)->bodySize, 5);
+    EXPECT_TRUE(Pressed(editor, FXCharacterEditDialog::ID_WOMAN));
+    EXPECT_TRUE(Pressed(editor, FXCharacterEditDialog::ID_BLACK));
+    ASSERT_TRUE(DrawGameScene());
+    EXPECT_TRUE(rhmtest::MatchesReference(h->Frame(), Golden("character_editor_woman.png"), {12, 0.002}));
+
+    // A click on the figure starts the turntable: a twentieth of a radian each tenth
+    // of a second; a click beside the stage does nothing.
+    input.Button(100, 200, true);
+    input.Button(100, 200, false);
+    EXPECT_FALSE(editor->Turning());
+    input.Button(320, 200, true);
+    input.Button(320, 200, false);
+    EXPECT_TRUE(editor->Turning());
+    for (int i = 0; i < 4; ++i) {
+        GetGameContext()->gameTime += 0.11f;
+        h->Frame();
+    }
+    EXPECT_NEAR(stage.Preview(0)->azimuth, 0.2f, 1e-4f);
+
+    // Saved: the box, then the travel box on the zone page.
+    ASSERT_TRUE(h->Click(editor, FXCharacterEditDialog::ID_SAVE));
+    h->Pump();
+    ASSERT_TRUE(editor->SavedBox()->shown());
+    EXPECT_TRUE(h->App().isModal(editor->SavedBox()));
+    ASSERT_TRUE(h->Click(editor->SavedBox(), FXTarvoMessageBox::ID_FIRST_BUTTON));
+    h->Pump();
+    FXWorldMoveBox* travel = furniture.TravelBox();
+    ASSERT_NE(travel, nullptr);
+    EXPECT_TRUE(travel->shown());
+    EXPECT_EQ(travel->currentPage(), "z0");
+
+    // The move: the editor goes with its preview, the main window comes back.
+    travel->ChangePage("t0", 0);
+    h->Pump();
+    const int pier = ButtonOf(travel, "t0_pier");
+    ASSERT_GE(pier, 0);
+    ASSERT_TRUE(h->Click(travel, static_cast<FXuint>(pier)));
+    ASSERT_TRUE(h->Click(travel, FXWorldMoveBox::ID_MOVE));
+    ASSERT_TRUE(ExecuteBridgeCommands(bridge));
+    EXPECT_FALSE(editor->shown());
+    EXPECT_EQ(stage.Preview(0), nullptr);
+    EXPECT_EQ(editor->CurrentSlot(), -1);
+    EXPECT_TRUE(window->shown());
+    EXPECT_EQ(window->kinds, (Words{"outdoor", "outdoor"}));
+
+    // A room is indoors.
+    GetGameContext()->world->ChangeWorld(10001, 12345);
+    EXPECT_EQ(window->kinds, (Words{"outdoor", "outdoor", "indoor"}));
+    for (const auto& n : h->Notices().notices) ADD_FAILURE() << "notice: " << n.text;
+
+    SetWorldMainWindow(nullptr);
+    GetGameContext()->mainWindow = nullptr;
+    DeleteAllMessageBoxes();
+    delete window;
+    ResetMessageBoxPictures();
+}

@@ -122,6 +122,15 @@ void FXTextField::setText(const std::string& text, bool notify)
     if (notify) changed();
 }
 
+// A text set before the field had its size was scrolled for no room at all: the
+// scroll is worked out again for the size it has now.
+void FXTextField::layout()
+{
+    m_shift = 0;
+    makeCursorVisible();
+    FXFrame::layout();
+}
+
 void FXTextField::setCursorPos(FXint pos)
 {
     const FXint n = static_cast<FXint>(m_text.size());

@@ -105,7 +105,34 @@ public:
     {
         return server ? server->MoveItemIntoInventory(id, user, result) : IWorldHost::MoveItemIntoInventory(id, user, result);
     }
+    // What a world change does to the main window, when there is one.
+    bool HasMainWindow() override { return window && window->HasMainWindow(); }
+    void DeselectObject() override
+    {
+        if (window) window->DeselectObject();
+    }
+    void ShowNotice(int kind, const char* text) override
+    {
+        if (window) window->ShowNotice(kind, text);
+    }
+    void CloseInteriorDialogs() override
+    {
+        if (window) window->CloseInteriorDialogs();
+    }
+    void OnWorldKind(bool outdoor) override
+    {
+        if (window) window->OnWorldKind(outdoor);
+    }
+    void ShowChatBar() override
+    {
+        if (window) window->ShowChatBar();
+    }
+    void HideDialogs() override
+    {
+        if (window) window->HideDialogs();
+    }
     IWorldHost* server = nullptr;
+    IWorldHost* window = nullptr;
 };
 GameWorldHost g_worldHost;
 
@@ -176,6 +203,7 @@ void DeleteCharacter(CYCharacter* c)
 } // namespace
 
 void SetWorldServerCalls(IWorldHost* calls) { g_worldHost.server = calls; }
+void SetWorldMainWindow(IWorldHost* window) { g_worldHost.window = window; }
 
 void SetGamePassClock(GamePassClock clock) { g_clock = clock; }
 
@@ -434,6 +462,8 @@ void DestroyGameObjects()
     delete ctx.world; // the world clears the context's pointer
     ctx.world = nullptr;
     if (ctx.templates) FreeItemTemplates(ctx.templates, ctx.templateCount);
+    // The default dress ids were looked up in the templates just freed.
+    ResetDefaultDressIds();
     if (ctx.camera) {
         delete ctx.camera;
         ctx.camera = nullptr;

@@ -15,10 +15,10 @@
 #include "chat/FXHandPhone.h"
 #include "chat/MemoBox.h"
 #include "core/RHMClient.h"
-#include "estate/FXWorldMoveBox.h"
 #include "objects/CameraControl.h"
 #include "objects/Character.h"
 #include "objects/FlowerItems.h"
+#include "objects/FurnitureHost.h"
 #include "objects/GamePass.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
@@ -40,7 +40,6 @@
 namespace {
 
 constexpr int kProfilePlace = 31;
-constexpr int kTravelBoxPlace = 30;
 
 std::string Name(const CYCharacter& c) { return std::string(c.labelText, strnlen(c.labelText, 50)); }
 
@@ -212,14 +211,9 @@ int CProgramSocialHost::Random(int count)
 
 void CProgramSocialHost::ShowQuitDialog() { ::ShowQuitDialog(); }
 
-void CProgramSocialHost::ShowTravelPage(const std::string& page)
-{
-    FXTarvoMainWindow* w = FXTarvoMainWindow::Instance();
-    if (auto* travel = w ? dynamic_cast<FXWorldMoveBox*>(w->DialogAt(kTravelBoxPlace)) : nullptr) {
-        travel->ChangePage(page.c_str(), 0);
-        travel->show();
-    }
-}
+// The program's travel box: the main window's place, or the one the furniture host
+// builds while that place is empty.
+void CProgramSocialHost::ShowTravelPage(const std::string& page) { FurnitureHost().ShowTravelPage(page, 0); }
 
 void FXTarvoMainWindow::buildSocialBoxes()
 {

@@ -22,6 +22,7 @@ public:
     bool canFocus() const override { return true; }
     FXint getDefaultWidth() override;
     FXint getDefaultHeight() override;
+    void layout() override;
     void setFocus() override;
     void killFocus() override;
 

@@ -51,6 +51,9 @@ ReplicatedPlayers CollectReplicatedPlayers();
 // down and taking back): the running client binds its connection's; null, none.
 class IWorldHost;
 void SetWorldServerCalls(IWorldHost* calls);
+// What a world change does to the main window (its selection, notice line, dialogs,
+// chat bar and world kind): the running client binds its main window's; null, none.
+void SetWorldMainWindow(IWorldHost* window);
 
 // The game's seconds clock (tests set their own; null: the program's).
 using GamePassClock = float (*)();

@@ -158,8 +158,9 @@ public:
     bool IsNameMarkedB(const std::string&) const { return false; }
     bool IsNameMarkedC(const std::string&) const { return false; }
     void OnMessengerNotify(int) {}
-    void OnIndoorWorld() {}
-    void OnOutdoorWorld() {}
+    // Told at every world change, after the selection and the notice line.
+    virtual void OnIndoorWorld() {}
+    virtual void OnOutdoorWorld() {}
 
     // Notices: kinds 0 to 3 show text in the kind's colour for 30 s; kind 4 resets the
     // line (only while the bar is fixed).

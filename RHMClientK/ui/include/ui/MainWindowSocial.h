@@ -7,6 +7,9 @@
 #include "social/FXCharacterEditDialog.h"
 #include "items/ItemBoxServicesUi.h"
 #include "social/SocialHost.h"
+#include "app/Maths.h"
+
+class CYCharacter;
 
 class CProgramSocialHost : public ISocialHost {
 public:
@@ -39,17 +42,32 @@ public:
     static bool AvatarOfObject(const void* object, SocialAvatar& avatar);
 };
 
-// The editor's stage in the running client: nothing fills the slots, so no preview
-// avatar is built and the stage draws nothing over the cleared frame.
+// The editor's stage in the running client: the preview avatars are made from the
+// base avatars with their dress and skin, and drawn through the renderer over a
+// cleared frame, seen from in front, the camera on the avatar of the current slot.
 class CProgramCharacterStage : public ICharacterStage {
 public:
-    void SetLightFactor(float) override {}
-    void BeginStage() override {}
-    bool MakePreview(int, int, int, const std::array<DWORD, 6>&, int) override { return false; }
-    void ReleasePreview(int) override {}
-    void SetPreviewSkin(int, int) override {}
-    void SetPreviewBodySize(int, int) override {}
-    void DrawPreview(int, float, float, float) override {}
-    void EndStage() override {}
-};
+    CProgramCharacterStage() = default;
+    CProgramCharacterStage(const CProgramCharacterStage&) = delete;
+    CProgramCharacterStage& operator=(const CProgramCharacterStage&) = delete;
+    ~CProgramCharacterStage() override;
 
+    void SetLightFactor(float factor) override;
+    void SetFrameTime(float seconds) override;
+    void BeginStage() override;
+    bool MakePreview(int slot, int baseModel, int skin, const std::array<DWORD, 6>& dress, int bodySize) override;
+    void ReleasePreview(int slot) override;
+    void SetPreviewSkin(int slot, int skin) override;
+    void SetPreviewBodySize(int slot, int size) override;
+    void DrawPreview(int slot, float x, float y, float angle) override;
+    void EndStage() override;
+
+    // The slot's preview avatar; null when it has none.
+    const CYCharacter* Preview(int slot) const;
+
+private:
+    static constexpr int kSlots = 3;
+    std::array<CYCharacter*, kSlots> m_previews{};
+    Matrix4x4 m_savedWorld = Matrix4x4::Identity();
+    Matrix4x4 m_savedView = Matrix4x4::Identity();
+};

@@ -100,6 +100,12 @@ FXAvatarInfoBox::FXAvatarInfoBox(FXApp* app, ISocialHost& host, const FXDialogSk
     m_mate = Label(body, "", 69, 193, 140, 14);
     Label(body, GetUiString(1002), 7, 213, 58, 14);
     m_houses = new FXComboBox(body, 10, this, ID_HOUSES, COMBOBOX_STATIC | LAYOUT_EXPLICIT, 69, 213, 140, 14);
+    // The row is 14 pixels high: the house name takes all of it, as the role does its row.
+    FXTextField* houseField = m_houses->getField();
+    houseField->setPadTop(0);
+    houseField->setPadBottom(0);
+    houseField->setPadLeft(1);
+    houseField->setPadRight(1);
     Label(body, GetUiString(705), 10, 238, 58, 14);
     m_lover = Label(body, "", 69, 238, 38, 14);
     Label(body, GetUiString(706), 114, 238, 58, 14);

@@ -28,6 +28,8 @@ static const FXMapEntry FXCharacterEditDialogMap[] = {
     TFX_MAPFUNC(SEL_MSGBOX_ANSWER, FXCharacterEditDialog::ID_SEX_ANSWER, FXCharacterEditDialog::onSexConfirmAnswer),
     TFX_MAPFUNC(SEL_MSGBOX_ANSWER, FXCharacterEditDialog::ID_SAVE, FXCharacterEditDialog::onSavedAnswer),
     TFX_MAPFUNC(SEL_CLICKED, 0, FXCharacterEditDialog::onClickStage),
+    // The toolkit sends no click of its own to a window's background: the release is it.
+    TFX_MAPFUNC(SEL_LEFTBUTTONRELEASE, 0, FXCharacterEditDialog::onClickStage),
 };
 TFX_IMPLEMENT(FXCharacterEditDialog, FXSkinDialog, FXCharacterEditDialogMap, TFX_COUNT(FXCharacterEditDialogMap))
 
@@ -111,6 +113,8 @@ FXCharacterEditDialog::FXCharacterEditDialog(FXApp* app, ISocialHost& host, ICha
 
 FXCharacterEditDialog::~FXCharacterEditDialog()
 {
+    // The preview avatars are the stage's: they go before the editor.
+    ReleasePreview();
     delete m_sexBox;
     delete m_emptyNameBox;
     delete m_savedBox;
@@ -135,6 +139,13 @@ void FXCharacterEditDialog::setPressed(FXButtonEx* button, bool pressed)
     button->setState(pressed ? STATE_DOWN : STATE_UP);
     button->setChecked(pressed);
     button->update();
+}
+
+void FXCharacterEditDialog::runModal(FXTarvoMessageBox* box)
+{
+    if (!box->isCreated()) box->create();
+    box->show();
+    if (getApp()) getApp()->runModalFor(box);
 }
 
 void FXCharacterEditDialog::pressSkin(int skin)
@@ -244,7 +255,7 @@ long FXCharacterEditDialog::onCmdSkin(FXObject*, FXSelector sel, void*)
 long FXCharacterEditDialog::onCmdSave(FXObject*, FXSelector, void*)
 {
     if (m_name->getText().empty() || !hasSlot()) {
-        m_emptyNameBox->show();
+        runModal(m_emptyNameBox);
         return 1;
     }
     m_changed[static_cast<size_t>(m_current)] = 0;
@@ -256,7 +267,7 @@ long FXCharacterEditDialog::onCmdSave(FXObject*, FXSelector, void*)
         ++characters;
     }
     m_slots[static_cast<size_t>(m_current)].name = text.substr(0, bytes);
-    m_savedBox->show();
+    runModal(m_savedBox);
     return 1;
 }
 
@@ -286,21 +297,25 @@ long FXCharacterEditDialog::onClickStage(FXObject*, FXSelector, void* data)
 }
 
 // The stage is drawn with the dialog, every frame while it shows.
-long FXCharacterEditDialog::onPaint(FXObject* sender, FXSelector sel, void* data)
+// The dialog itself is see-through and frameless: its pictures are its children.
+long FXCharacterEditDialog::onPaint(FXObject*, FXSelector, void*)
 {
     PaintStage(m_host->TickSeconds());
-    return FXSkinDialog::onPaint(sender, sel, data);
+    return 1;
 }
 
 void FXCharacterEditDialog::PaintStage(float now)
 {
     m_stage->SetLightFactor(0.745f);
+    m_stage->SetFrameTime(now);
     if (m_lastStep < 0) m_lastStep = now;
     if (now - m_lastStep >= kStepSeconds) {
         m_lastStep = now;
         if (m_turning && hasSlot()) m_slots[static_cast<size_t>(m_current)].angle += kStepAngle;
     }
-    if (!m_turning && !m_selectionChanged && m_lastDrawn == m_current) return;
+    // The stage is cleared and drawn every frame: the frame under the editor is never
+    // drawn again, so a skipped frame would keep a box that has gone, or a figure that
+    // has changed.
     m_stage->BeginStage();
     if (hasSlot()) {
         const int slot = m_current;

@@ -21,6 +21,8 @@ class ICharacterStage {
 public:
     virtual ~ICharacterStage() = default;
     virtual void SetLightFactor(float factor) = 0;
+    // The frame's time (seconds): the avatars animate on it.
+    virtual void SetFrameTime(float) {}
     // Projection, camera, clear and fog (on), ready for an avatar.
     virtual void BeginStage() = 0;
     // Builds the slot's preview avatar; false when it cannot be made.
@@ -86,6 +88,7 @@ public:
     FXTextField* NameField() const { return m_name; }
     FXTarvoMessageBox* EmptyNameBox() const { return m_emptyNameBox; }
     FXTarvoMessageBox* SavedBox() const { return m_savedBox; }
+    ICharacterStage& Stage() const { return *m_stage; }
 
     long onPaint(FXObject*, FXSelector, void*);
     long onCmdSex(FXObject*, FXSelector, void*);
@@ -103,6 +106,8 @@ protected:
     FXCharacterEditDialog() = default;
 
 private:
+    // The box shown; the editor waits for its answer.
+    void runModal(FXTarvoMessageBox* box);
     void pressSkin(int skin);
     void pressSex(bool man);
     bool hasSlot() const { return m_current >= 0 && m_current < kSlots && m_slots[static_cast<size_t>(m_current)].filled; }
