@@ -10,6 +10,7 @@
 #include "objects/ObjectReplicas.h"
 #include "tarvofox/FXSlider.h"
 #include "ui/MainWindowEvents.h"
+#include "world/Frame.h"
 
 using namespace estatetest;
 
@@ -23,6 +24,7 @@ struct RecordingEffects : IEnvironmentEffects {
         calls.push_back("flSetSaturation(0," + std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) + "," +
                         std::to_string(mix) + ")");
     }
+    void SetSpecialEffect(bool on) override { calls.push_back(on ? "special 1" : "special 0"); }
     void InvalidateBackground() override { calls.push_back("background"); }
     std::string PlaceCode() override { return place; }
     void SetPlaceCode(const std::string& code) override { place = code; }
@@ -95,11 +97,13 @@ TEST_F(EnvironmentBox, LightAndSaturationStepRoundAndApplyAtOnce)
     box->slider(FXEnvironmentInformationBox::ID_GREEN)->setValue(-7);
     box->handle(box->slider(FXEnvironmentInformationBox::ID_GREEN), FXSEL(SEL_COMMAND, FXEnvironmentInformationBox::ID_GREEN), nullptr);
     EXPECT_EQ(Last("flSetSaturation"), "flSetSaturation(0,0,-7,0,1)");
+    effects.calls.clear();
     EXPECT_TRUE(Press(FXEnvironmentInformationBox::ID_SPECIAL));
     EXPECT_EQ(box->specialState(), 3);
-    EXPECT_EQ(ProgramEnvironment().specialEffect, 1);
+    EXPECT_EQ(effects.calls, (Words{"special 1", "background"}));
     EXPECT_TRUE(Press(FXEnvironmentInformationBox::ID_SPECIAL));
     EXPECT_EQ(box->specialState(), 0);
+    EXPECT_EQ(Last("special"), "special 0");
     EXPECT_TRUE(h->Received(10137).empty()) << "nothing is sent while the box is open";
 }
 
@@ -129,7 +133,7 @@ TEST_F(EnvironmentBox, AnAnnouncedEnvironmentIsBroughtIntoRange)
         EXPECT_EQ(box->slider(FXEnvironmentInformationBox::ID_RED)->getValue(), c.red);
         EXPECT_EQ(box->slider(FXEnvironmentInformationBox::ID_BLUE)->getValue(), c.blue);
         EXPECT_EQ(effects.calls, (Words{"light " + std::to_string(std::lround(FXEnvironmentInformationBox::LightFactor(c.level) * 255)),
-                                        "terrain",
+                                        c.state ? "special 1" : "special 0", "terrain",
                                         "flSetSaturation(0," + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
                                             std::to_string(c.blue) + "," + std::to_string(c.mix) + ")",
                                         "background"}));
@@ -140,6 +144,32 @@ TEST_F(EnvironmentBox, AnAnnouncedEnvironmentIsBroughtIntoRange)
     EXPECT_EQ(FXEnvironmentInformationBox::TintByte(16), 255);
     EXPECT_EQ(FXEnvironmentInformationBox::TintByte(-16), 0);
     EXPECT_EQ(FXEnvironmentInformationBox::TintByte(0), 128);
+}
+
+TEST_F(EnvironmentBox, TheSpecialSwitchIsTheBackgroundsSoftFocus)
+{
+    // The world's own effects: the switch sets the flag the background drawing reads
+    // and has the background drawn again.
+    Start("player");
+    ProgramEnvironment() = EnvironmentValues{};
+    auto* own = new FXEnvironmentInformationBox(&h->App(), FXDialogSkin{});
+    h->App().create();
+    softFocusBackground = 0;
+    own->show();
+    h->Pump();
+    for (BYTE expected : {1, 0}) {
+        backgroundInvalid = 0;
+        EXPECT_TRUE(h->Click(own, FXEnvironmentInformationBox::ID_SPECIAL));
+        h->Pump();
+        EXPECT_EQ(softFocusBackground, expected);
+        EXPECT_EQ(backgroundInvalid, 1);
+    }
+    // An announced environment sets it too.
+    own->SetEnvironment(nullptr, 0, 0, 3, 128, 128, 128, 0, 0);
+    EXPECT_EQ(softFocusBackground, 1);
+    own->SetEnvironment(nullptr, 0, 0, 0, 128, 128, 128, 0, 0);
+    EXPECT_EQ(softFocusBackground, 0);
+    delete own;
 }
 
 TEST_F(EnvironmentBox, OnlyTheOwnerGetsTheControls)
