@@ -203,7 +203,13 @@ TEST_F(InteriorOnFurniture, AWallSetVariantShowsOnEverySiblingAndANoPutsThemBack
 
     // Not bought: both walls go back.
     Open(*walls[0]);
-    EXPECT_EQ(box->variantList()->getNumItems(), walls[0]->VariantCount());
+    ASSERT_EQ(box->variantList()->getNumItems(), walls[0]->VariantCount());
+    // Each variant's row shows its item's icon (the sample's drawn walls).
+    for (int v = 0; v < walls[0]->VariantCount(); ++v) {
+        const std::vector<FXIcon*>& icons = walls[0]->Variant(v)->AttachInfo().icons;
+        ASSERT_FALSE(icons.empty()) << v;
+        EXPECT_EQ(static_cast<FXIconItem*>(box->variantList()->getItem(v))->getBigIcon(), icons.front()) << v;
+    }
     box->variantList()->setCurrentItem(2);
     box->handle(box->variantList(), FXSEL(SEL_CLICKED, FXInteriorDialogBox::ID_VARIANTS), nullptr);
     EXPECT_EQ(walls[0]->currentVariant, 2);

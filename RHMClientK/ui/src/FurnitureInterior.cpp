@@ -67,7 +67,14 @@ std::string CFurnitureInterior::VariantName(int v) const
     return variant ? ShownName(*variant) : std::string();
 }
 
-FXIcon* CFurnitureInterior::VariantIcon(int) const { return nullptr; }
+FXIcon* CFurnitureInterior::VariantIcon(int v) const
+{
+    // A variant shows the first icon of its item.
+    const CYFurnitureItemObject* variant = m_wallSet ? m_wallSet->Variant(v) : nullptr;
+    if (!variant) return nullptr;
+    const std::vector<FXIcon*>& icons = variant->AttachInfo().icons;
+    return icons.empty() ? nullptr : icons.front();
+}
 
 int CFurnitureInterior::VariantPrice(int v) const
 {
