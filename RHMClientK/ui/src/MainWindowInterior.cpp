@@ -1,14 +1,44 @@
 // The main window's interior dialog, over the room's furniture: a piece's elements
-// and texture sets, a wall set's variants. The storage box opens it for its
-// furniture when the user owns it.
+// and texture sets, a wall set's variants. A double click on the owner's furniture
+// and the storage box open it.
 #include "estate/FXInteriorDialogBox.h"
 #include "ui/FurnitureInterior.h"
+#include "ui/MainWindowPicking.h"
 #include "widgets/FXYItemList.h"
 #include "objects/FurnitureObject.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "world/Frame.h"
 #include "world/World.h"
 #include "app/GameContext.h"
+
+namespace {
+
+constexpr int kInteriorPlace = 24;
+
+// The dialog as the main window's double click asks it, over the picked object.
+class FXMainInteriorBox : public FXInteriorDialogBox, public IInteriorBox {
+public:
+    using FXInteriorDialogBox::FXInteriorDialogBox;
+    void SetRoom(void* furniture) override
+    {
+        if (CYFurnitureItemObject* f = Furniture(furniture)) FXInteriorDialogBox::SetRoom(std::make_unique<CFurnitureInterior>(*f), 1);
+    }
+    bool ListsEmpty() override { return textureList()->getNumItems() == 0 && variantList()->getNumItems() == 0; }
+    bool Shows(void* furniture) override
+    {
+        const CYFurnitureItemObject* f = Furniture(furniture);
+        return f && object() && object()->Identity() == f;
+    }
+
+private:
+    // The picked object (a scene object) as furniture, or null.
+    static CYFurnitureItemObject* Furniture(void* picked)
+    {
+        return picked ? dynamic_cast<CYFurnitureItemObject*>(static_cast<CYBaseObject*>(picked)) : nullptr;
+    }
+};
+
+} // namespace
 
 void FXTarvoMainWindow::buildInteriorBox()
 {
@@ -19,7 +49,8 @@ void FXTarvoMainWindow::buildInteriorBox()
         return world ? world->WorldNumber() : LONG{0};
     };
     links.invalidateBackground = [] { ::InvalidateBackground(); };
-    m_interiorBox = new FXInteriorDialogBox(m_app, std::move(links));
+    m_interiorBox = new FXMainInteriorBox(m_app, std::move(links));
+    if (!m_dialogTable[kInteriorPlace]) m_dialogTable[kInteriorPlace] = m_interiorBox;
 }
 
 void FXTarvoMainWindow::OpenInterior(CYBaseObject* furniture)
