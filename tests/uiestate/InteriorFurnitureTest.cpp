@@ -92,7 +92,7 @@ protected:
         g_itemNumbering = {};
         ASSERT_GT(LoadItemTablesIntoContext(resources), 0);
         FXInteriorDialogBox::Links links;
-        links.worldNumber = [] { return LONG{sampledata::kSampleRoomWorld}; };
+        links.worldNumber = [this] { return worldNumber; };
         links.invalidateBackground = [] {};
         box = new FXInteriorDialogBox(&h->App(), std::move(links));
         h->App().create();
@@ -165,6 +165,7 @@ protected:
     std::unique_ptr<CStageEvents> events;
     std::unique_ptr<CShellStageNotices> notices;
     FXInteriorDialogBox* box = nullptr;
+    LONG worldNumber = sampledata::kSampleRoomWorld;
 };
 
 TEST_F(InteriorOnFurniture, ATexturePreviewedOnTheSofaIsBoughtAndComesBackReplicated)
@@ -192,6 +193,28 @@ TEST_F(InteriorOnFurniture, ATexturePreviewedOnTheSofaIsBoughtAndComesBackReplic
     EXPECT_EQ(gameserver::FurnitureIn(h->Server().State(), kRoom).at(0).appearance, (std::vector<WORD>{0, 2}));
     ASSERT_TRUE(h->PumpUntil([&] { return Replica(sofa)->GetTextureSet() == InStage_Client::CAppearance{0, 2}; }));
     EXPECT_EQ(sofa->currentSets, (std::vector<LONG>{0, 2}));
+}
+
+TEST_F(InteriorOnFurniture, RoomsOfTheFreeClassKeepTheLookThroughTheReplication)
+{
+    worldNumber = 40001;
+    CYFurnitureItemObject* sofa = Sofa();
+    ASSERT_NE(sofa, nullptr);
+    Open(*sofa);
+    box->partSelector()->setCurrentItem(0, true);
+    box->textureList()->setCurrentItem(1);
+    box->handle(box->textureList(), FXSEL(SEL_CLICKED, FXInteriorDialogBox::ID_TEXTURES), nullptr);
+    box->handle(box, FXSEL(SEL_COMMAND, FXInteriorDialogBox::ID_CLOSE_BOX), nullptr);
+    h->Pump();
+    EXPECT_FALSE(box->confirmation()->shown());
+    EXPECT_TRUE(h->Received(10201).empty()) << "nothing is bought";
+    EXPECT_EQ(Replica(sofa)->GetTextureSet(), (InStage_Client::CAppearance{1, 0}));
+    // The game loop's next tick sends the replication's changes; the server keeps them.
+    h->Client().UpdateFrame();
+    EXPECT_TRUE(h->PumpUntil([&] {
+        return gameserver::FurnitureIn(h->Server().State(), kRoom).at(0).appearance == std::vector<WORD>{1, 0};
+    }));
+    EXPECT_EQ(gameserver::MoneyOf(h->Server().State(), "player"), 100);
 }
 
 TEST_F(InteriorOnFurniture, AWallSetVariantShowsOnEverySiblingAndANoPutsThemBack)

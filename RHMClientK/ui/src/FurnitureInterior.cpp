@@ -91,7 +91,9 @@ void CFurnitureInterior::PreviewVariant(int v)
 
 void CFurnitureInterior::ApplyToSiblings()
 {
-    if (m_wallSet && m_wallSet->currentVariant >= 0) m_wallSet->SetCurrentType(m_wallSet->currentVariant, 1);
+    // Kept: the shown variant and textures go to the replicated furniture, on every
+    // sibling of the same item.
+    if (m_wallSet && m_wallSet->currentVariant >= 0) m_wallSet->SetCurrentTypeForNetwork(m_wallSet->currentVariant, 1);
     for (int p = 0; p < PartCount(); ++p)
-        if (TextureInUse(p) >= 0) m_f.ApplyTextureSetAll(p, TextureInUse(p), 1);
+        if (TextureInUse(p) >= 0) m_f.ChangeNewSetInElementAll(p, TextureInUse(p), 1);
 }
