@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "RoomPeer.h"
+#include "estate/FXEnvControlDialogBox.h"
 #include "estate/FXEnvironmentInformationBox.h"
 #include "objects/ObjectReplicas.h"
 #include "tarvofox/FXSlider.h"
@@ -170,6 +171,54 @@ TEST_F(EnvironmentBox, TheSpecialSwitchIsTheBackgroundsSoftFocus)
     own->SetEnvironment(nullptr, 0, 0, 0, 128, 128, 128, 0, 0);
     EXPECT_EQ(softFocusBackground, 0);
     delete own;
+}
+
+TEST_F(EnvironmentBox, TheDevelopmentPanelsSlidersCloseAndMinimise)
+{
+    Start("player");
+    ProgramEnvironment() = EnvironmentValues{};
+    struct Owner : FXObject {
+        long handle(FXObject*, FXSelector sel, void*) override
+        {
+            heard.push_back(sel);
+            return 1;
+        }
+        std::vector<FXSelector> heard;
+    } owner;
+    auto* panel = new FXEnvControlDialogBox(&h->App(), &owner, &effects);
+    h->App().create();
+    EXPECT_EQ(panel->getX(), 320);
+    EXPECT_EQ(panel->getWidth(), 350);
+    // Sliders as a tool would give it: the light as a share of 255, the grey mix and
+    // the tint as they stand.
+    auto* slider = new FXSlider(panel, nullptr, 0);
+    slider->setRange(-300, 300);
+    auto slide = [&](int id, int value) {
+        slider->setValue(value);
+        panel->handle(slider, FXSEL(SEL_COMMAND, static_cast<FXuint>(id)), nullptr);
+    };
+    slide(FXEnvControlDialogBox::ID_LIGHT, 200);
+    EXPECT_EQ(effects.calls, (Words{"light 200", "terrain", "flSetSaturation(0,0,0,0,1)", "background"}));
+    slide(FXEnvControlDialogBox::ID_LIGHT, 300);
+    EXPECT_EQ(Last("light"), "light 255") << "no brighter than the full light";
+    slide(FXEnvControlDialogBox::ID_SATURATION, 20);
+    slide(FXEnvControlDialogBox::ID_GREEN, -5);
+    EXPECT_EQ(Last("flSetSaturation"), "flSetSaturation(0,0,-5,0,20)");
+
+    // Minimise parks it at the corner and puts it back; closing tells the owner first.
+    panel->show();
+    panel->handle(panel, FXSEL(SEL_COMMAND, FXTopWindow::ID_MINIMIZE), nullptr);
+    EXPECT_TRUE(panel->parked());
+    EXPECT_EQ(panel->getX(), 800 - 350);
+    EXPECT_EQ(panel->getY(), 600 - 140);
+    panel->handle(panel, FXSEL(SEL_COMMAND, FXTopWindow::ID_MINIMIZE), nullptr);
+    EXPECT_EQ(panel->getX(), 320);
+    EXPECT_EQ(panel->getY(), 20);
+    panel->handle(panel, FXSEL(SEL_CLOSE, 0), nullptr);
+    EXPECT_EQ(owner.heard, (std::vector<FXSelector>{FXSEL(SEL_COMMAND, FXEnvControlDialogBox::kClosedNotice)}));
+    EXPECT_FALSE(panel->shown());
+    delete panel;
+    ProgramEnvironment() = EnvironmentValues{};
 }
 
 TEST_F(EnvironmentBox, OnlyTheOwnerGetsTheControls)
