@@ -13,6 +13,7 @@
 #include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
+#include "world/RenderView.h"
 #include "world/World.h"
 
 namespace {
@@ -104,6 +105,11 @@ std::string SceneReport()
         out += line;
     };
     if (const CYLocalCharacter* me = g_localCharacter) character("player", *me);
+    // The picture's environment: the light factor as a share of 255.
+    if (const CRenderView* view = g_renderView) {
+        std::snprintf(line, sizeof line, "light %ld\n", std::lround(static_cast<double>(view->lightLevel) * 255));
+        out += line;
+    }
     for (const auto& [machine, other] : g_playerCharacters) {
         if (!other) continue;
         std::string name = "other ";

@@ -26,6 +26,7 @@ void SeedGeneratorsFromEnvironment();
 // float F cast X Y Z water W fish ID" (the rod's fishing stage and ripples, the float
 // shown, the cast point and whether it lies on a water cell (known while the cast is
 // valid or the float out), the hooked fish or -1);
+// "light L", the picture's light factor as a share of 255;
 // the same two lines for each other player seen, the first as "other NAME X Y Z ..."
 // (blanks in the name as '_'); then a "flock NAME X Y Z members N active A" line for each flock, each followed by a
 // "member DISTANCE HEIGHT GROUND" line for each of its members (the distance from its

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "chat/FXTipDialogs.h"
+#include "estate/FXEnvironmentInformationBox.h"
+#include "tarvofox/FXLabel.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/FXTarvoMainWindow.h"
 
@@ -23,7 +25,7 @@ std::string Where(const char* what, const FXWindow* dialog, const FXWindow* cont
            std::to_string(control->getRootY() + control->getHeight() / 2);
 }
 
-std::string g_beginner, g_levelUp;
+std::string g_beginner, g_levelUp, g_roomLight, g_environment;
 
 } // namespace
 
@@ -35,4 +37,9 @@ void TellTips(FXTarvoMainWindow* window)
         Tell(g_beginner, Where("the beginner tip's corner close", tip, tip->GetButton(FXDialogBox::ID_CANCEL)));
     if (const FXLevelUpTipDialog* tip = window->GetLevelUpTip())
         Tell(g_levelUp, Where("the level-up tip's close", tip, tip->GetButton(FXLevelUpTipDialog::ID_CLOSE)));
+    // The room's owner has the bar's room-light button; it toggles the environment box.
+    if (const FXButtonEx* light = window->GetHomeLightButton())
+        Tell(g_roomLight, Where("the bar's room-light button", light, light));
+    if (const FXEnvironmentInformationBox* box = window->GetEnvironmentBox())
+        Tell(g_environment, Where("the environment box's light button", box, box->button(FXEnvironmentInformationBox::ID_LIGHT)));
 }

@@ -1,6 +1,8 @@
-// Where the tips' close controls are while a tip is shown, on standard error as they
-// change: for a user reading along, and for tests that drive the running client with
-// SDL events and close the tips as a new user would before doing something else.
+// Where the tips' close controls are while a tip is shown, and the room owner's
+// light controls (the bar's button and the environment box's light button) while
+// they are shown, on standard error as they change: for a user reading along, and
+// for tests that drive the running client with SDL events and close the tips as a new
+// user would before doing something else.
 #pragma once
 
 class FXTarvoMainWindow;

@@ -20,6 +20,10 @@
 #include "ui/FXCameraDialogBox.h"
 #include "ui/FXOptionBox.h"
 #include "estate/FXEnvironmentInformationBox.h"
+#include "estate/FXInteriorDialogBox.h"
+#include "objects/FurnitureObject.h"
+#include "ui/MainWindowPicking.h"
+#include "widgets/FXYItemList.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowServerCalls.h"
 #include "ui/SwearWords.h"
@@ -146,6 +150,9 @@ TEST_F(MainWindow, ConstructionFillsItsPlaces)
             // The beginner tip and the level-up tip.
             ASSERT_NE(d, nullptr) << place;
             EXPECT_EQ(d, place == 43 ? static_cast<FXWindow*>(window->GetBeginnerTip()) : window->GetLevelUpTip());
+        } else if (place == 24) { // the interior box, where a double click on furniture finds it
+            ASSERT_NE(window->GetInteriorBox(), nullptr);
+            EXPECT_EQ(d, static_cast<FXWindow*>(window->GetInteriorBox()));
         } else if (place == 31) { // the avatar profile, where a double click on an avatar finds it
             ASSERT_NE(window->GetProfileBox(), nullptr);
             EXPECT_EQ(d, static_cast<FXWindow*>(window->GetProfileBox()));
@@ -196,6 +203,24 @@ TEST_F(MainWindow, ConstructionFillsItsPlaces)
     }
     EXPECT_TRUE(window->GetTopBar()->shown());
     EXPECT_TRUE(window->IsBarFixed());
+}
+
+TEST_F(MainWindow, TheInteriorBoxTakesThePickedFurniture)
+{
+    // What a double click on the owner's furniture gives the box: the picked object.
+    Build();
+    auto* box = dynamic_cast<IInteriorBox*>(window->DialogAt(24));
+    ASSERT_NE(box, nullptr);
+    CYFurnitureItemObject sofa("sofa", -1, 1);
+    sofa.SetElement(0, "seat", 3, 1);
+    CYBaseObject notFurniture;
+    box->SetRoom(static_cast<CYBaseObject*>(&notFurniture));
+    EXPECT_TRUE(box->ListsEmpty()) << "nothing to re-dress";
+    box->SetRoom(static_cast<CYBaseObject*>(&sofa));
+    EXPECT_FALSE(box->ListsEmpty());
+    EXPECT_EQ(window->GetInteriorBox()->textureList()->getNumItems(), 3);
+    EXPECT_TRUE(box->Shows(static_cast<CYBaseObject*>(&sofa)));
+    EXPECT_FALSE(box->Shows(static_cast<CYBaseObject*>(&notFurniture)));
 }
 
 TEST_F(MainWindow, GuestAccountHidesTheBar)

@@ -6,10 +6,12 @@
 #include <cmath>
 
 #include "RoomPeer.h"
+#include "estate/FXEnvControlDialogBox.h"
 #include "estate/FXEnvironmentInformationBox.h"
 #include "objects/ObjectReplicas.h"
 #include "tarvofox/FXSlider.h"
 #include "ui/MainWindowEvents.h"
+#include "world/Frame.h"
 
 using namespace estatetest;
 
@@ -23,6 +25,7 @@ struct RecordingEffects : IEnvironmentEffects {
         calls.push_back("flSetSaturation(0," + std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) + "," +
                         std::to_string(mix) + ")");
     }
+    void SetSpecialEffect(bool on) override { calls.push_back(on ? "special 1" : "special 0"); }
     void InvalidateBackground() override { calls.push_back("background"); }
     std::string PlaceCode() override { return place; }
     void SetPlaceCode(const std::string& code) override { place = code; }
@@ -95,11 +98,13 @@ TEST_F(EnvironmentBox, LightAndSaturationStepRoundAndApplyAtOnce)
     box->slider(FXEnvironmentInformationBox::ID_GREEN)->setValue(-7);
     box->handle(box->slider(FXEnvironmentInformationBox::ID_GREEN), FXSEL(SEL_COMMAND, FXEnvironmentInformationBox::ID_GREEN), nullptr);
     EXPECT_EQ(Last("flSetSaturation"), "flSetSaturation(0,0,-7,0,1)");
+    effects.calls.clear();
     EXPECT_TRUE(Press(FXEnvironmentInformationBox::ID_SPECIAL));
     EXPECT_EQ(box->specialState(), 3);
-    EXPECT_EQ(ProgramEnvironment().specialEffect, 1);
+    EXPECT_EQ(effects.calls, (Words{"special 1", "background"}));
     EXPECT_TRUE(Press(FXEnvironmentInformationBox::ID_SPECIAL));
     EXPECT_EQ(box->specialState(), 0);
+    EXPECT_EQ(Last("special"), "special 0");
     EXPECT_TRUE(h->Received(10137).empty()) << "nothing is sent while the box is open";
 }
 
@@ -129,7 +134,7 @@ TEST_F(EnvironmentBox, AnAnnouncedEnvironmentIsBroughtIntoRange)
         EXPECT_EQ(box->slider(FXEnvironmentInformationBox::ID_RED)->getValue(), c.red);
         EXPECT_EQ(box->slider(FXEnvironmentInformationBox::ID_BLUE)->getValue(), c.blue);
         EXPECT_EQ(effects.calls, (Words{"light " + std::to_string(std::lround(FXEnvironmentInformationBox::LightFactor(c.level) * 255)),
-                                        "terrain",
+                                        c.state ? "special 1" : "special 0", "terrain",
                                         "flSetSaturation(0," + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
                                             std::to_string(c.blue) + "," + std::to_string(c.mix) + ")",
                                         "background"}));
@@ -140,6 +145,80 @@ TEST_F(EnvironmentBox, AnAnnouncedEnvironmentIsBroughtIntoRange)
     EXPECT_EQ(FXEnvironmentInformationBox::TintByte(16), 255);
     EXPECT_EQ(FXEnvironmentInformationBox::TintByte(-16), 0);
     EXPECT_EQ(FXEnvironmentInformationBox::TintByte(0), 128);
+}
+
+TEST_F(EnvironmentBox, TheSpecialSwitchIsTheBackgroundsSoftFocus)
+{
+    // The world's own effects: the switch sets the flag the background drawing reads
+    // and has the background drawn again.
+    Start("player");
+    ProgramEnvironment() = EnvironmentValues{};
+    auto* own = new FXEnvironmentInformationBox(&h->App(), FXDialogSkin{});
+    h->App().create();
+    softFocusBackground = 0;
+    own->show();
+    h->Pump();
+    for (BYTE expected : {1, 0}) {
+        backgroundInvalid = 0;
+        EXPECT_TRUE(h->Click(own, FXEnvironmentInformationBox::ID_SPECIAL));
+        h->Pump();
+        EXPECT_EQ(softFocusBackground, expected);
+        EXPECT_EQ(backgroundInvalid, 1);
+    }
+    // An announced environment sets it too.
+    own->SetEnvironment(nullptr, 0, 0, 3, 128, 128, 128, 0, 0);
+    EXPECT_EQ(softFocusBackground, 1);
+    own->SetEnvironment(nullptr, 0, 0, 0, 128, 128, 128, 0, 0);
+    EXPECT_EQ(softFocusBackground, 0);
+    delete own;
+}
+
+TEST_F(EnvironmentBox, TheDevelopmentPanelsSlidersCloseAndMinimise)
+{
+    Start("player");
+    ProgramEnvironment() = EnvironmentValues{};
+    struct Owner : FXObject {
+        long handle(FXObject*, FXSelector sel, void*) override
+        {
+            heard.push_back(sel);
+            return 1;
+        }
+        std::vector<FXSelector> heard;
+    } owner;
+    auto* panel = new FXEnvControlDialogBox(&h->App(), &owner, &effects);
+    h->App().create();
+    EXPECT_EQ(panel->getX(), 320);
+    EXPECT_EQ(panel->getWidth(), 350);
+    // Sliders as a tool would give it: the light as a share of 255, the grey mix and
+    // the tint as they stand.
+    auto* slider = new FXSlider(panel, nullptr, 0);
+    slider->setRange(-300, 300);
+    auto slide = [&](int id, int value) {
+        slider->setValue(value);
+        panel->handle(slider, FXSEL(SEL_COMMAND, static_cast<FXuint>(id)), nullptr);
+    };
+    slide(FXEnvControlDialogBox::ID_LIGHT, 200);
+    EXPECT_EQ(effects.calls, (Words{"light 200", "terrain", "flSetSaturation(0,0,0,0,1)", "background"}));
+    slide(FXEnvControlDialogBox::ID_LIGHT, 300);
+    EXPECT_EQ(Last("light"), "light 255") << "no brighter than the full light";
+    slide(FXEnvControlDialogBox::ID_SATURATION, 20);
+    slide(FXEnvControlDialogBox::ID_GREEN, -5);
+    EXPECT_EQ(Last("flSetSaturation"), "flSetSaturation(0,0,-5,0,20)");
+
+    // Minimise parks it at the corner and puts it back; closing tells the owner first.
+    panel->show();
+    panel->handle(panel, FXSEL(SEL_COMMAND, FXTopWindow::ID_MINIMIZE), nullptr);
+    EXPECT_TRUE(panel->parked());
+    EXPECT_EQ(panel->getX(), 800 - 350);
+    EXPECT_EQ(panel->getY(), 600 - 140);
+    panel->handle(panel, FXSEL(SEL_COMMAND, FXTopWindow::ID_MINIMIZE), nullptr);
+    EXPECT_EQ(panel->getX(), 320);
+    EXPECT_EQ(panel->getY(), 20);
+    panel->handle(panel, FXSEL(SEL_CLOSE, 0), nullptr);
+    EXPECT_EQ(owner.heard, (std::vector<FXSelector>{FXSEL(SEL_COMMAND, FXEnvControlDialogBox::kClosedNotice)}));
+    EXPECT_FALSE(panel->shown());
+    delete panel;
+    ProgramEnvironment() = EnvironmentValues{};
 }
 
 TEST_F(EnvironmentBox, OnlyTheOwnerGetsTheControls)

@@ -3,6 +3,9 @@
 // server's calls back.
 #pragma once
 
+#include <chrono>
+#include <thread>
+
 #include "EstateFixture.h"
 #include "NetCoreSupport.h"
 #include "gameserver/Stage.h"
@@ -17,7 +20,15 @@ public:
         BYTE warped = 0xff;
         if (!Call(10075, warped, CString("0000000000"), CString(room), CString(""), 0) || warped != 0) return false;
         bool ok = false;
-        return Call(10059, ok) && ok;
+        if (!Call(10059, ok) || !ok) return false;
+        // The server joins the place after it has answered: wait for that, so that
+        // what the room's owner asks next already counts this account in.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (server.Places().PlaceOf(server.MachineOf(account)) != room) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
     }
     // A client call and its first result; false when no answer came.
     template <typename R, typename... In>

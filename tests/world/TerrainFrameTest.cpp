@@ -32,14 +32,22 @@ public:
     LONG Weather() const override { return weather; }
     void RefreshSceneTree() override
     {
-        calls.push_back(flGetCurrentBuffer() == flGetPrimaryBuffer() ? "world primary" : "world back");
+        const bool back = flGetCurrentBuffer() != flGetPrimaryBuffer();
+        calls.push_back(back ? "world back" : "world primary");
         if (invalidateWhileDrawing) InvalidateBackground();
+        // A white square among the background's static objects.
+        if (back && lightSquare) {
+            auto* pixels = reinterpret_cast<std::uint16_t*>(flGetCurrentBuffer());
+            for (int y = 290; y < 310; ++y)
+                for (int x = 390; x < 410; ++x) pixels[y * 800 + x] = 0xFFFF;
+        }
     }
     void DrawStatusLine(int, int) override { calls.push_back("status"); }
     void FlushToolkitAndOverlay() override { calls.push_back("dialogs"); }
     LONG world = 0;
     LONG weather = 0;
     bool invalidateWhileDrawing = false;
+    bool lightSquare = false;
     std::vector<std::string> calls;
 };
 
@@ -178,6 +186,22 @@ TEST_F(TerrainFrameTest, OneRedrawPerBurstAndTheFrameOrder)
     scene.calls.clear();
     PresentFrameNoBackground();
     EXPECT_EQ(scene.calls, (std::vector<std::string>{"dialogs"}));
+}
+
+TEST_F(TerrainFrameTest, TheSpecialEffectGlowsOverTheBackground)
+{
+    // The room environment's special switch is the background's soft focus: the
+    // background pass glows, so the light spreads past the square's edge.
+    scene.lightSquare = true;
+    for (BYTE on : {0, 1}) {
+        SCOPED_TRACE(static_cast<int>(on));
+        softFocusBackground = on;
+        InvalidateBackground();
+        PresentFrame();
+        EXPECT_EQ(Primary(412, 300, 1, 1).rgb[0] > 0, on == 1) << "beside the square";
+        EXPECT_GT(Primary(400, 300, 1, 1).rgb[0], 240) << "the square itself";
+    }
+    softFocusBackground = 0;
 }
 
 TEST_F(TerrainFrameTest, PreloadFillsItsSlotsInOrderAndCountersContinue)

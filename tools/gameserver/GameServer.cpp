@@ -318,6 +318,10 @@ public:
         // The place's objects follow the answer, once the client's replication runs.
         if (ok && !m_place.empty())
             m_afterReplyActions.push_back([this] { m_server.m_stage->Join(m_id, m_user, m_place); });
+        if (ok && m_roomLoadPending) {
+            m_roomLoadPending = false;
+            m_afterReply.push_back(ServerCall{kPortalLoaded, {}});
+        }
     }
     void EOSendMessageReliable(SSMACHINEID, const BYTEARRAY& message) override
     {
@@ -542,6 +546,8 @@ private:
     std::vector<std::function<void()>> m_afterReplyActions;
     // The place the last accepted warp led to.
     std::string m_place;
+    // A room warp's "loaded" signal waits for the client's replication to start there.
+    bool m_roomLoadPending = false;
     std::shared_ptr<Session> m_expelAfterReply;
 };
 
@@ -719,15 +725,18 @@ BYTE Session::Warp(const CString& destination, bool room)
     for (const Place& p : m_server.m_options.places) {
         if (p.code != destination.str()) continue;
         if (p.warpResult == 0) {
-            // A room is shown once the server says it is loaded; an outdoor place at once.
-            if (room) m_afterReply.push_back(ServerCall{kPortalLoaded, {}});
+            // A room is shown once the server says it is loaded, which it does once the
+            // client has entered it and started its replication there (sent at once,
+            // the client could take it before it has changed worlds and never show the
+            // room); an outdoor place at once.
+            m_roomLoadPending = room;
             m_place = p.code;
         }
         return p.warpResult;
     }
     // Rooms bought or borrowed in play are held here as well.
     if (room && RoomHeld(m_server.State(), destination.str())) {
-        m_afterReply.push_back(ServerCall{kPortalLoaded, {}});
+        m_roomLoadPending = true;
         m_place = destination.str();
         return 0;
     }

@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <fstream>
 #include <vector>
+#include "WallSetIcons.h"
 
 namespace sampledata {
 namespace {
@@ -114,6 +115,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteEstateSkins,
         WriteShopSkins,
         WriteSocialSample,
+        WriteWallSetIcons,
     };
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;

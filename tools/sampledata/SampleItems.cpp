@@ -9,6 +9,7 @@
 #include "SampleActingFurniture.h"
 #include "SampleFiles.h"
 #include "SampleTextures.h"
+#include "WallSetIcons.h"
 
 namespace sampledata {
 namespace {
@@ -442,6 +443,7 @@ bool WriteItemSample(const std::filesystem::path& folder, std::string* error)
         !WriteBytes(folder / "Item" / "item.yb", items.data(), items.size(), error))
         return false;
     for (const std::string& icon : needs.icons) {
+        if (IsWallSetIcon(icon)) continue; // drawn by their own writer
         const std::string name = icon.find('.') == std::string::npos ? icon + ".jpg" : icon;
         if (!WriteTexture(folder, Slashed(name), Picture(name, 32), error)) return false;
     }

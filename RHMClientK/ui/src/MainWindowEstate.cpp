@@ -18,7 +18,7 @@
 #include "world/World.h"
 
 namespace {
-constexpr int kEnvironmentPlace = 33;
+constexpr int kEnvironmentPlace = 33, kInteriorPlace = 24;
 
 FXDialogSkin Skin(const char* header)
 {
@@ -71,6 +71,7 @@ void FXTarvoMainWindow::destroyEstateBoxes()
     m_environmentBox = nullptr;
     delete m_roomInfoBox;
     m_roomInfoBox = nullptr;
+    if (m_interiorBox && m_dialogTable[kInteriorPlace] == m_interiorBox) m_dialogTable[kInteriorPlace] = nullptr;
     delete m_interiorBox;
     m_interiorBox = nullptr;
 }

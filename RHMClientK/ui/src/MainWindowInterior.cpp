@@ -1,9 +1,9 @@
 // The main window's interior dialog, over the room's furniture: a piece's elements
-// and texture sets, a wall set's variants. The storage box opens it for its
-// furniture when the user owns it.
-#include <cstring>
-
+// and texture sets, a wall set's variants. A double click on the owner's furniture
+// and the storage box open it.
 #include "estate/FXInteriorDialogBox.h"
+#include "ui/FurnitureInterior.h"
+#include "ui/MainWindowPicking.h"
 #include "widgets/FXYItemList.h"
 #include "objects/FurnitureObject.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -13,67 +13,29 @@
 
 namespace {
 
-// A furniture (or a wall set) as the dialog sees it.
-class FurnitureInterior : public IInteriorObject {
-public:
-    explicit FurnitureInterior(CYFurnitureItemObject& f) : m_f(f), m_wallSet(dynamic_cast<CYWallSetFurnitureItemObject*>(&f)) {}
+constexpr int kInteriorPlace = 24;
 
-    const void* Identity() const override { return &m_f; }
-    std::string Name() const override { return std::string(m_f.displayName, strnlen(m_f.displayName, sizeof m_f.displayName)); }
-    LONG PurchaseId() const override { return static_cast<LONG>(m_f.eoInstanceId); }
-    LONG ObjectId() const override { return static_cast<LONG>(m_f.eoInstanceId); }
-    int PartCount() const override { return static_cast<int>(m_f.elements.size()); }
-    std::string PartName(int p) const override { return Element(p) ? Element(p)->name : std::string(); }
-    int TextureCount(int p) const override { return Element(p) ? static_cast<int>(Element(p)->setCount) : 0; }
-    LONG TextureImage(int p, int t) const override
+// The dialog as the main window's double click asks it, over the picked object.
+class FXMainInteriorBox : public FXInteriorDialogBox, public IInteriorBox {
+public:
+    using FXInteriorDialogBox::FXInteriorDialogBox;
+    void SetRoom(void* furniture) override
     {
-        const auto* e = Element(p);
-        const size_t at = e ? static_cast<size_t>(t) * static_cast<size_t>(std::max<LONG>(e->texturesPerSet, 1)) : 0;
-        return e && t >= 0 && at < e->textures.size() ? e->textures[at] : -1;
+        if (CYFurnitureItemObject* f = Furniture(furniture)) FXInteriorDialogBox::SetRoom(std::make_unique<CFurnitureInterior>(*f), 1);
     }
-    int TexturePrice(int p, int t) const override
+    bool ListsEmpty() override { return textureList()->getNumItems() == 0 && variantList()->getNumItems() == 0; }
+    bool Shows(void* furniture) override
     {
-        const auto* e = Element(p);
-        return e && t >= 0 && static_cast<size_t>(t) < e->defaults.size() ? e->defaults[static_cast<size_t>(t)] : 0;
-    }
-    int TextureInUse(int p) const override
-    {
-        return p >= 0 && static_cast<size_t>(p) < m_f.currentSets.size() ? static_cast<int>(m_f.currentSets[static_cast<size_t>(p)]) : -1;
-    }
-    void ApplyTexture(int p, int t) override { m_f.ApplyTextureSetAll(p, t, m_wallSet ? 1 : 0); }
-    bool IsWallSet() const override { return m_wallSet != nullptr; }
-    int VariantCount() const override { return m_wallSet ? static_cast<int>(m_wallSet->VariantCount()) : 0; }
-    std::string VariantName(int v) const override
-    {
-        const CYFurnitureItemObject* variant = m_wallSet ? m_wallSet->Variant(v) : nullptr;
-        return variant ? std::string(variant->displayName, strnlen(variant->displayName, sizeof variant->displayName)) : std::string();
-    }
-    FXIcon* VariantIcon(int) const override { return nullptr; }
-    int VariantPrice(int v) const override
-    {
-        return m_wallSet && v >= 0 && static_cast<size_t>(v) < m_wallSet->variantPrices.size()
-                   ? m_wallSet->variantPrices[static_cast<size_t>(v)]
-                   : 0;
-    }
-    int VariantInUse() const override { return m_wallSet ? static_cast<int>(m_wallSet->currentVariant) : -1; }
-    void PreviewVariant(int v) override
-    {
-        if (m_wallSet) m_wallSet->SetCurrentType(v, 1);
-    }
-    void ApplyToSiblings() override
-    {
-        if (m_wallSet && m_wallSet->currentVariant >= 0) m_wallSet->SetCurrentType(m_wallSet->currentVariant, 1);
-        for (int p = 0; p < PartCount(); ++p)
-            if (TextureInUse(p) >= 0) m_f.ApplyTextureSetAll(p, TextureInUse(p), 1);
+        const CYFurnitureItemObject* f = Furniture(furniture);
+        return f && object() && object()->Identity() == f;
     }
 
 private:
-    const CYFurnitureItemObject::Element* Element(int p) const
+    // The picked object (a scene object) as furniture, or null.
+    static CYFurnitureItemObject* Furniture(void* picked)
     {
-        return p >= 0 && static_cast<size_t>(p) < m_f.elements.size() ? &m_f.elements[static_cast<size_t>(p)] : nullptr;
+        return picked ? dynamic_cast<CYFurnitureItemObject*>(static_cast<CYBaseObject*>(picked)) : nullptr;
     }
-    CYFurnitureItemObject& m_f;
-    CYWallSetFurnitureItemObject* m_wallSet = nullptr;
 };
 
 } // namespace
@@ -87,14 +49,15 @@ void FXTarvoMainWindow::buildInteriorBox()
         return world ? world->WorldNumber() : LONG{0};
     };
     links.invalidateBackground = [] { ::InvalidateBackground(); };
-    m_interiorBox = new FXInteriorDialogBox(m_app, std::move(links));
+    m_interiorBox = new FXMainInteriorBox(m_app, std::move(links));
+    if (!m_dialogTable[kInteriorPlace]) m_dialogTable[kInteriorPlace] = m_interiorBox;
 }
 
 void FXTarvoMainWindow::OpenInterior(CYBaseObject* furniture)
 {
     auto* f = dynamic_cast<CYFurnitureItemObject*>(furniture);
     if (!f || !m_interiorBox || m_interiorBox->shown()) return;
-    m_interiorBox->SetRoom(std::make_unique<FurnitureInterior>(*f), 1);
+    m_interiorBox->SetRoom(std::make_unique<CFurnitureInterior>(*f), 1);
     m_interiorBox->show();
     m_interiorBox->position(400, 300, m_interiorBox->getWidth(), m_interiorBox->getHeight());
     // Nothing to choose: the dialog goes again.

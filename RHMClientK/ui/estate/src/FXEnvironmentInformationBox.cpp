@@ -62,6 +62,7 @@ public:
         if (GetGameContext()->world) ::RebuildTerrainLight();
     }
     void SetSaturation(int red, int green, int blue, int greyMix) override { flSetSaturation(0, red, green, blue, greyMix); }
+    void SetSpecialEffect(bool on) override { softFocusBackground = on ? 1 : 0; }
     void InvalidateBackground() override { ::InvalidateBackground(); }
     std::string PlaceCode() override
     {
@@ -236,7 +237,7 @@ void FXEnvironmentInformationBox::SetEnvironment(const char* owner, LONG light, 
     m_saturation = Wrap(saturation, kSaturationSteps);
     v.saturationValue = SaturationValue(m_saturation);
     m_special = special ? kSpecialOn : 0;
-    v.specialEffect = m_special ? 1 : 0;
+    m_effects->SetSpecialEffect(m_special != 0);
     showSpecial();
     v.red = TintComponent(red);
     v.green = TintComponent(green);
@@ -304,7 +305,7 @@ long FXEnvironmentInformationBox::onCmdSaturation(FXObject*, FXSelector, void*)
 long FXEnvironmentInformationBox::onCmdSpecial(FXObject*, FXSelector, void*)
 {
     m_special = m_special ? 0 : kSpecialOn;
-    ProgramEnvironment().specialEffect = m_special ? 1 : 0;
+    m_effects->SetSpecialEffect(m_special != 0);
     showSpecial();
     m_effects->InvalidateBackground();
     return 1;

@@ -23,6 +23,9 @@ public:
     virtual void SetLightFactor(float factor) = 0;
     virtual void RebuildTerrainLight() = 0;
     virtual void SetSaturation(int red, int green, int blue, int greyMix) = 0;
+    // The special effect: the background drawing's soft focus (a glow over the
+    // background), on or off.
+    virtual void SetSpecialEffect(bool on) = 0;
     virtual void InvalidateBackground() = 0;
     // The world's current place code (empty without a world) and its change.
     virtual std::string PlaceCode() = 0;
@@ -35,12 +38,11 @@ public:
 IEnvironmentEffects& WorldEnvironmentEffects();
 
 // The picture's environment, one for the program: the tint components (-16 to 16),
-// the saturation's grey mix (1, 10, 20 or 30), the special effect the background
-// drawing reads, and whether the box has not been hidden yet.
+// the saturation's grey mix (1, 10, 20 or 30), and whether the box has not been
+// hidden yet. The special effect's flag is the background drawing's own.
 struct EnvironmentValues {
     int red = 0, green = 0, blue = 0;
     int saturationValue = 1;
-    BYTE specialEffect = 0;
     BYTE firstHide = 1;
 };
 EnvironmentValues& ProgramEnvironment();

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The room's light set by its owner, seen by a visitor: two running clients with the
+# sample's lines, each its own XDG folders, both entering the player's room by the
+# start warp (kind 1). The visitor (demo2) keeps a frame first. The owner (player)
+# puts its tips away, opens the environment box with the bar's room-light button,
+# closes it and opens it again (the first close after the start sends nothing), raises
+# the light two steps and closes the box: the environment goes to the server, which
+# announces it to the room. The visitor keeps frames until its scene report shows the
+# new light factor (172 of 255 for level 2; the room starts at 100 for level 0); that
+# frame must be brighter than the first one where the room's light shows. The server's state holds the new
+# level; both clients quit through the exit box.
+set -u
+qvld=$1 server=$2 sampledata=$3
+here="$(cd "$(dirname "$0")" && pwd)"
+command -v python3 > /dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
+. "$here/stand_in.sh"
+work= server_pid= a_pid= b_pid= scratch=$(mktemp -d)
+trap 'kill "$a_pid" "$b_pid" "$server_pid" 2>/dev/null; rm -rf "$work" "$scratch"' EXIT
+"$sampledata" "$scratch/inst" --server-config "$scratch/lines" > /dev/null || exit 1
+mapfile -t extra < <(grep -v '^#' "$scratch/lines")
+start_stand_in "$server" "$sampledata" "state @work@/state.db" "${extra[@]}" || exit 1
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+fail=0
+bad() { echo "FAIL: $*"; fail=1; }
+# until_seen SECONDS COMMAND...: polls the command every 0.1 s for up to SECONDS.
+until_seen() {
+  local tries=$(($1 * 10)); shift
+  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+lines_of() { grep -ac -- "$2" "$1" 2>/dev/null || true; } # FILE PATTERN: how many lines hold it
+has_lines() { [ "$(lines_of "$1" "$2")" -ge "$3" ]; }      # FILE PATTERN N
+start_client() { # name account password
+  local n=$1
+  mkdir -p -m 700 "$work/$n" "$work/$n/run"
+  : > "$work/$n.in"
+  (cd "$work/inst" && XDG_RUNTIME_DIR="$work/$n/run" XDG_CONFIG_HOME="$work/$n/config" \
+    XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS=150000 \
+    RHM_FRAME_FILE="$work/$n.ppm" RHM_SCENE_REPORT="$work/$n.report" RHM_GAME_TIME=07:00 \
+    exec "$qvld" -nu -i "$2" -psw "$3" -auto -pt 1 -pc 1010110001) > "$work/$n.out" 2>&1 &
+  eval "${n}_pid=$!"
+}
+say() { printf '%s\n' "$2" >> "$work/$1.in"; } # name, one input line
+entered() { # name
+  until_seen 60 has_lines "$work/$1.out" "the chat bar is shown\|game ended" 1 &&
+    ! grep -q "game ended" "$work/$1.out"
+}
+light_in() { sed -n 's/^light \([0-9]*\)$/\1/p' "$1" 2>/dev/null; } # report file
+# where OUT WHAT N: the place of the Nth "WHAT at X,Y" line of a client's output.
+where() {
+  until_seen 60 has_lines "$1" "$2 at" "$3" || return 1
+  grep -a -- "$2 at" "$1" | sed -n "$3s/.*$2 at \([0-9]*\),\([0-9]*\).*/\1 \2/p"
+}
+
+start_client b demo2 demo2
+entered b || { bad "the visitor did not enter the room"; cat "$work/b.out"; exit 1; }
+close_tips "$work/b.out" "$work/b.in" || bad "the visitor could not close its tips"
+start_client a player secret
+entered a || { bad "the owner did not enter the room"; cat "$work/a.out"; exit 1; }
+close_tips "$work/a.out" "$work/a.in" || bad "the owner could not close its tips"
+
+# The visitor's picture before the change.
+say b frame
+until_seen 60 test -s "$work/b.report.1" || bad "the visitor kept no first frame"
+before=$(light_in "$work/b.report.1")
+[ "$before" = 100 ] || bad "the visitor's room starts at light ${before:-none}, not 100"
+
+bar=$(where "$work/a.out" "the bar's room-light button" 1) || { bad "the owner has no room-light button"; exit 1; }
+say a "click $bar"
+where "$work/a.out" "the environment box's light button" 1 > /dev/null || bad "the environment box did not open"
+say a "click $bar"
+say a "click $bar"
+light=$(where "$work/a.out" "the environment box's light button" 2) || { bad "the environment box did not open again"; exit 1; }
+say a "click $light"
+say a "click $light"
+say a "click $bar"
+say a frame
+until_seen 60 test -s "$work/a.report.1" || bad "the owner kept no frame"
+[ "$(light_in "$work/a.report.1")" = 172 ] || bad "the owner's own light is $(light_in "$work/a.report.1"), not 172"
+
+# The visitor keeps frames until the announced light shows, for up to 60 s.
+n=1 seen=
+for _ in $(seq 120); do
+  n=$((n + 1))
+  say b frame
+  until_seen 30 test -s "$work/b.report.$n" || break
+  [ "$(light_in "$work/b.report.$n")" = 172 ] && { seen=$n; break; }
+  sleep 0.4
+done
+[ -n "$seen" ] || bad "the visitor never saw the owner's light (last report: $(cat "$work/b.report.$n" 2>/dev/null))"
+
+# Brighter: the room's floor takes its light from the room itself and the avatars are
+# drawn at no less than 0.9, but the small objects standing left of the avatars (both
+# clients enter on one spot with the same camera) follow the room's light. Their
+# part of the view must be at least a tenth brighter.
+mean() {
+  python3 - "$1" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+magic, size, depth, pixels = data.split(b"\n", 3)
+w = int(size.split()[0])
+total = sum(sum(pixels[(y * w + 320) * 3:(y * w + 372) * 3]) for y in range(318, 385))
+print(total * 10 // (52 * 67 * 3))
+PY
+}
+if [ -n "$seen" ]; then
+  dark=$(mean "$work/b.ppm.1") bright=$(mean "$work/b.ppm.$seen")
+  [ "$bright" -ge $((dark * 11 / 10)) ] || bad "the visitor's view is not brighter: $dark then $bright (tenths of a level)"
+fi
+# The server keeps the room's new level.
+stored=$(python3 - "$work/state.db" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+print(db.execute("SELECT env_kind FROM places WHERE code = '1010110001'").fetchone())
+PY
+)
+[ "$stored" = "(2,)" ] || bad "the server keeps the room's light as $stored"
+
+for n in a b; do
+  say $n "key Escape"
+  say $n "key Return"
+done
+wait "$a_pid"; a_code=$?
+wait "$b_pid"; b_code=$?
+a_pid= b_pid=
+[ "$a_code" -eq 0 ] && [ "$b_code" -eq 0 ] || bad "exit codes: owner $a_code, visitor $b_code"
+[ -n "${KEEP_FRAMES:-}" ] && cp "$work"/[ab].* "$KEEP_FRAMES"/
+[ $fail -eq 0 ] && echo "ok the owner's light reaches the visitor" ||
+  { echo "--- owner"; cat "$work/a.out"; echo "--- visitor"; cat "$work/b.out"; echo "--- server"; cat "$work/server.log"; }
+exit $fail
