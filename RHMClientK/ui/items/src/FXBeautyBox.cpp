@@ -10,6 +10,7 @@
 #include "items/ItemBoxGame.h"
 #include "items/ShopGoods.h"
 #include "objects/ItemObject.h"
+#include "tarvofox/FXDC.h"
 #include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
@@ -25,6 +26,7 @@ static const FXMapEntry FXBeautyBoxMap[] = {
     TFX_MAPFUNC(SEL_DOUBLECLICKED, FXBeautyBox::ID_LIST, FXBeautyBox::onCmdTryOn),
     TFX_MAPFUNC(SEL_COMMAND, FXBeautyBox::ID_TRY_ON, FXBeautyBox::onCmdTryOn),
     TFX_MAPFUNC(SEL_DOUBLECLICKED, FXBeautyBox::ID_BANNER, FXBeautyBox::onCmdAdvert),
+    TFX_MAPFUNC(SEL_PAINT, 0, FXBeautyBox::onPaint),
 };
 TFX_IMPLEMENT(FXBeautyBox, FXSkinDialog, FXBeautyBoxMap, TFX_COUNT(FXBeautyBoxMap))
 
@@ -37,6 +39,12 @@ constexpr LONG kHatSlot = 5;
 constexpr FXint kTitleHeight = 24;
 constexpr FXColor kBody = 0xffb6a4cb;
 constexpr FXColor kWell = 0xff6d6e6c;
+constexpr FXColor kPale = 0xffd0bee7;
+constexpr FXColor kLit = 0xffede1f5;
+constexpr FXColor kShade = 0xff211022;
+constexpr FXColor kInk = 0xff141414;
+// A sixteenth of a turn.
+constexpr float kWomanTurn = 0.19635f;
 
 FXIcon* Gif(const char* name) { return LoadInterfaceIcon(name, true); }
 
@@ -67,22 +75,22 @@ FXBeautyBox::FXBeautyBox(FXApp* app, IItemBoxGame& game)
 
     auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0, 0, 0);
     outer->setBackColor(0);
+    // See-through: the box paints the wells, the captions and the price under it.
     auto* top = new FXHorizontalFrame(outer, LAYOUT_EXPLICIT, 0, 0, kWidth, 76, 0, 0, 0, 0, 0, 0);
-    top->setBackColor(kBody);
+    top->setBackColor(0);
     const FXColor wood[] = {kBody, 0xff402c67, 0xffede1f5, kBody};
     new FXWoodLike(top, 0, 0, 4, 76, wood, FXWoodLike::LEFT_EDGE);
     new FXWoodLike(top, 212, 0, 4, 76, wood, FXWoodLike::RIGHT_EDGE);
     m_canvas = new FXDressYCanvas(top, nullptr, nullptr, 0, LAYOUT_EXPLICIT, 9, 5, 52, 49);
     m_canvas->setBackColor(0xff402c67);
-    new FXButton(top, "", nullptr, this, ID_TRY_ON, 0x200003c0 | LAYOUT_EXPLICIT, 8, 56, 52, 14);
+    // An invisible button over the well's caption, which the box paints.
+    auto* tryOn = new FXButton(top, "", nullptr, this, ID_TRY_ON, 0x200003c0 | LAYOUT_EXPLICIT, 8, 56, 52, 14);
+    tryOn->setBackColor(0);
     auto* holder = new FXVerticalFrame(top, LAYOUT_EXPLICIT, 65, 5, 143, 47, 0, 0, 0, 0, 0, 0);
-    holder->setBackColor(kWell);
+    holder->setBackColor(0);
     m_list = new FXYItemList(holder, this, ID_LIST, 0x31068f00 | LAYOUT_EXPLICIT, 0, 0, 143, 47);
     m_list->setOwnerDialog(this);
     m_list->GetHolder()->SetDragKind(18);
-    new FXLabel(top, GetUiString(441), nullptr, LAYOUT_EXPLICIT | JUSTIFY_LEFT, 12, 58, 49, 14);
-    m_priceLabel = new FXLabel(top, "", nullptr, LAYOUT_EXPLICIT | JUSTIFY_LEFT, 104, 58, 104, 14);
-    m_priceLabel->setBackColor(0xffd0bee7);
 
     Picture(outer, "hairboxunder1", 0, 76, kWidth, 4);
     auto* bar = new FXHorizontalFrame(outer, LAYOUT_EXPLICIT, 0, 80, kWidth, 20, 0, 0, 0, 0, 0, 0);
@@ -136,11 +144,23 @@ void FXBeautyBox::DressPreview()
         delete d;
         d = slot == kHatSlot ? nullptr : CopyOf(m_game->WornDress(slot));
     }
-    m_previewAvatar = m_game->MakePreviewAvatar(m_previewDress, nullptr);
-    if (m_canvas) {
-        m_canvas->model = m_previewAvatar;
-        m_canvas->dirty = true;
-    }
+    // A full-size avatar: the canvas shows its head and the hair. A woman's is turned a
+    // little so that the style is seen from the side too.
+    const bool woman = m_game->AvatarSex() == 1;
+    PreviewPose pose;
+    pose.scale = 1.0f;
+    pose.turn = woman ? kWomanTurn : 0;
+    pose.seconds = 0.4f;
+    pose.hairLast = true;
+    const PreviewAvatar made = m_game->MakePreviewAvatar(m_previewDress, nullptr, pose);
+    m_previewAvatar = made.graphic;
+    if (!m_canvas) return;
+    const float side = woman ? 10.0f : -5.0f, height = made.top + 60.0f;
+    m_canvas->setEye(1600.0f, side, height);
+    m_canvas->setTarget(0, side, height);
+    m_canvas->model = m_previewAvatar;
+    m_canvas->modelLoaded = m_previewAvatar != nullptr;
+    m_canvas->dirty = true;
 }
 
 void FXBeautyBox::show()
@@ -222,7 +242,7 @@ long FXBeautyBox::onCmdSelect(FXObject*, FXSelector, void*)
     char price[16];
     std::snprintf(price, sizeof price, "%4d", static_cast<int>(good->GetTemplateValue()));
     m_priceText = price;
-    m_priceLabel->setText(std::string(GetUiString(442)) + m_priceText + " \\");
+    update();
     m_banner->setIcon(m_bannerIcon);
     SetMessage(GetUiString(104), true, false, false);
     return 1;
@@ -295,5 +315,55 @@ long FXBeautyBox::onCmdClose(FXObject*, FXSelector, void*)
 long FXBeautyBox::onCmdAdvert(FXObject*, FXSelector, void*)
 {
     if (m_game->LanguageIndex() == 2) m_game->OpenBannerLink(0);
+    return 1;
+}
+
+// ---- painting ----
+
+long FXBeautyBox::onPaint(FXObject* sender, FXSelector sel, void* data)
+{
+    FXSkinDialog::onPaint(sender, sel, data);
+    FXDCWindow dc(this);
+    auto line = [&dc](FXColor c, FXint x1, FXint y1, FXint x2, FXint y2) {
+        dc.setForeground(c);
+        dc.drawLine(x1, y1, x2, y2);
+    };
+    auto fill = [&dc](FXColor c, FXint x, FXint y, FXint w, FXint h) {
+        dc.setForeground(c);
+        dc.fillRectangle(x, y, w, h);
+    };
+    // The raised body of the upper part.
+    fill(kWell, 4, 24, 208, 76);
+    fill(kBody, 5, 25, 206, 74);
+    line(kLit, 5, 25, 209, 25);
+    line(kLit, 5, 25, 5, 97);
+    line(kShade, 210, 25, 210, 98);
+    line(kShade, 5, 98, 210, 98);
+    // The sunken preview well with its caption strip.
+    fill(0xff402c67, 9, 29, 52, 49);
+    fill(kPale, 10, 80, 51, 14);
+    line(kShade, 8, 28, 61, 28);
+    line(kShade, 8, 28, 8, 94);
+    line(kShade, 8, 94, 61, 94);
+    line(kShade, 61, 28, 61, 94);
+    line(kShade, 9, 78, 60, 78);
+    line(kLit, 9, 79, 9, 93);
+    line(kLit, 9, 79, 60, 79);
+    line(kLit, 8, 95, 62, 95);
+    line(kLit, 62, 28, 62, 95);
+    dc.setForeground(kInk);
+    dc.drawText(12, 82, GetUiString(441));
+    // The wells of the list and of the price.
+    auto well = [&](FXColor c, FXint top, FXint bottom) {
+        fill(c, 65, top, 143, bottom - top + 1);
+        line(kInk, 65, top, 207, top);
+        line(kInk, 65, bottom, 207, bottom);
+        line(kInk, 65, top, 65, bottom);
+        line(kInk, 207, top, 207, bottom);
+    };
+    well(kWell, 28, 65);
+    well(kPale, 79, 94);
+    dc.setForeground(kInk);
+    dc.drawTextEffect(104, 82, std::string(GetUiString(442)) + m_priceText + " \\", 700);
     return 1;
 }

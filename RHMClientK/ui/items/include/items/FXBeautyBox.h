@@ -51,12 +51,14 @@ public:
     long onCmdSelect(FXObject*, FXSelector, void*);
     long onCmdTryOn(FXObject*, FXSelector, void*);
     long onCmdAdvert(FXObject*, FXSelector, void*);
+    long onPaint(FXObject*, FXSelector, void*);
 
     // ---- for owners and tests ----
     FXYItemList* list() const { return m_list; }
     const std::string& priceText() const { return m_priceText; }
     std::string Message() const;
     CYItemObject* previewDress(int slot) const { return m_previewDress[static_cast<size_t>(slot)]; }
+    FXDressYCanvas* canvas() const { return m_canvas; }
 
 protected:
     FXBeautyBox() = default;
@@ -73,7 +75,6 @@ private:
     FXIcon* m_bannerIcon = nullptr;
     FXButton* m_banner = nullptr;
     std::string m_priceText;
-    FXLabel* m_priceLabel = nullptr;
     FXDressYCanvas* m_canvas = nullptr;
     CYGraphicObject* m_previewAvatar = nullptr;
     std::array<CYItemObject*, kDressSlots> m_previewDress{};

@@ -89,6 +89,7 @@ public:
     long onCmdBuy(FXObject*, FXSelector, void*);
     long onCmdBuySet(FXObject*, FXSelector, void*);
     long onUpdate(FXObject*, FXSelector, void*);
+    long onPaint(FXObject*, FXSelector, void*);
 
     long onCmdClose(FXObject*, FXSelector, void*);
     long onCmdSelect(FXObject*, FXSelector, void*);
@@ -123,6 +124,8 @@ private:
     // avatar's body tried on over it; a skin cream of its body tried; another good
     // shown alone.
     void RebuildPreview();
+    // A new preview avatar in the preview's dress and skin, in the canvas.
+    void DressPreview();
     void TryOn(const CYItemObject& good);
     void TrySkin(const CYItemObject& good);
     void ShowGoodAlone(const CYItemObject& good);
