@@ -131,7 +131,11 @@ private:
     void ShowGoodAlone(const CYItemObject& good);
     void ReleasePreview();
     void ShowText(int text);
-    void ShowBuyResult(int result, const CYItemObject& good, bool wornAtOnce);
+    // The good of the current tab's current row; null when none.
+    CYItemObject* CurrentGood() const;
+    // One of the good from the server: false (with the failure or refusal shown) unless
+    // bought; a good worn at once reads the failure text for a full inventory too.
+    bool BuyOne(const CYItemObject& good, bool wornAtOnce, DWORD& objectId);
     void Bought(LONG itemId, const std::string& name);
 
     IItemBoxGame* m_game = nullptr;
