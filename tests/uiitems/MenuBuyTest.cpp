@@ -435,8 +435,13 @@ protected:
 TEST_F(BeautyBoxTest, ListsTheUsersBodyKindOnlyAndAsksOncePerShow)
 {
     const std::string hairName = "Dress1";
+    // A user without hair is previewed in the body's dress alone.
+    game->slots[0] = CloneItemObject(*FindItemTemplate(Dress(0)));
+    game->slots[3] = CloneItemObject(*FindItemTemplate(Dress(3)));
+    game->previews.clear();
     beauty->show();
     ASSERT_TRUE(beauty->shown());
+    EXPECT_EQ(game->previews, (Words{"preview Dress0 - - - - - - - - - - -"}));
     // Of the hair and the dress the shop sells, only what fits the first body kind.
     EXPECT_FALSE(Lists("LongHair"));
     EXPECT_TRUE(Lists(hairName));

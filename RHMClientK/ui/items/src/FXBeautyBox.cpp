@@ -67,7 +67,7 @@ CYItemObject* CopyOf(const CYItemObject* item) { return item ? CloneItemObject(*
 } // namespace
 
 FXBeautyBox::FXBeautyBox(FXApp* app, IItemBoxGame& game)
-    : FXSkinDialog(app, GetUiString(440), FXDialogSkin{}, 0x2fe0000, 0, 0, kWidth, kHeight, 16, 7, 150, 17), m_game(&game)
+    : FXSkinDialog(app, GetUiString(440), FXDialogSkin{Gif("hairbox_head")}, 0x2fe0000, 0, 0, kWidth, kHeight, 16, 7, 150, 17), m_game(&game)
 {
     m_titleLabel->SetMaxScroll(2);
     m_titleLabel->SetDefaultString(GetUiString(440));
@@ -133,16 +133,16 @@ void FXBeautyBox::ReleasePreview()
     }
 }
 
-void FXBeautyBox::DressPreview()
+void FXBeautyBox::DressPreview(bool wholeDress)
 {
     if (m_previewAvatar) m_game->ReleasePreviewAvatar(m_previewAvatar);
-    // Everything the user wears but the hair; the hat's place shows its default dress
-    // so that the hair is seen whole.
+    // Everything the user wears but the hair (or only the body, for a user without
+    // hair); the hat's place shows its default dress so that the hair is seen whole.
     for (int slot = 0; slot < kDressSlots; ++slot) {
         if (slot == kHairSlot) continue;
         CYItemObject*& d = m_previewDress[static_cast<size_t>(slot)];
         delete d;
-        d = slot == kHatSlot ? nullptr : CopyOf(m_game->WornDress(slot));
+        d = slot == kHatSlot || (!wholeDress && slot != 0) ? nullptr : CopyOf(m_game->WornDress(slot));
     }
     // A full-size avatar: the canvas shows its head and the hair. A woman's is turned a
     // little so that the style is seen from the side too.
@@ -168,7 +168,7 @@ void FXBeautyBox::show()
     if (shown()) return;
     ReleasePreview();
     m_previewDress[kHairSlot] = CopyOf(m_game->WornDress(kHairSlot));
-    DressPreview();
+    DressPreview(m_previewDress[kHairSlot] != nullptr);
     m_list->GetHolder()->DeleteAllItems();
     DWORD result = 0;
     std::vector<ShopRecord> goods;
@@ -255,7 +255,7 @@ long FXBeautyBox::onCmdTryOn(FXObject*, FXSelector, void*)
     CYItemObject*& hair = m_previewDress[kHairSlot];
     delete hair;
     hair = CloneItemObject(*good);
-    DressPreview();
+    DressPreview(true);
     return 1;
 }
 

@@ -64,7 +64,7 @@ CYItemObject* RowItem(const FXYItemList* l, FXint row)
 } // namespace
 
 FXMenuBox::FXMenuBox(FXApp* app, IItemBoxGame& game)
-    : FXSkinDialog(app, GetUiString(1067), FXDialogSkin{}, 0xfa0000, 0, 0, kWidth, kHeight, 2, 2, 139, 18), m_game(&game)
+    : FXSkinDialog(app, GetUiString(1067), FXDialogSkin{Gif("nnmenu_head")}, 0xfa0000, 0, 0, kWidth, kHeight, 2, 2, 139, 18), m_game(&game)
 {
     m_titleLabel->setTextColor(0xffc6dbde);
     auto* frame = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, 25, kWidth, 376, 4, 4, 4, 4, 0, 0);

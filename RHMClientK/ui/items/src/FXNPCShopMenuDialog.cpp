@@ -115,7 +115,7 @@ static const FXMapEntry FXNPCShopMenuDialogMap[] = {
 TFX_IMPLEMENT(FXNPCShopMenuDialog, FXSkinDialog, FXNPCShopMenuDialogMap, TFX_COUNT(FXNPCShopMenuDialogMap))
 
 FXNPCShopMenuDialog::FXNPCShopMenuDialog(FXApp* app, IItemBoxGame& game)
-    : FXSkinDialog(app, GetUiString(665), FXDialogSkin{}, 0x2fa0000, 0, 0, kWidth, kHeight, 31, 7, 120, 17), m_game(&game)
+    : FXSkinDialog(app, GetUiString(665), FXDialogSkin{Gif("npc_head")}, 0x2fa0000, 0, 0, kWidth, kHeight, 31, 7, 120, 17), m_game(&game)
 {
     m_titleLabel->setTextColor(0xff010101);
     m_titleLabel->setJustify(JUSTIFY_LEFT);

@@ -64,8 +64,9 @@ protected:
     FXBeautyBox() = default;
 
 private:
-    // The preview avatar in the user's dress (all but the hair) with the hair copy.
-    void DressPreview();
+    // The preview avatar in the user's dress (all but the hair, or only the body) with
+    // the hair copy.
+    void DressPreview(bool wholeDress);
     void ReleasePreview();
     CYItemObject* currentGood() const;
     bool keepGood(CYItemObject* good);
