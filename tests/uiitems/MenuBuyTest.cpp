@@ -573,7 +573,7 @@ TEST_F(BeautyBoxTest, ItDrawsItsWellsAndTheBoldPriceOfTheChosenStyle)
     auto has = [&](const std::string& call) { return std::find(drawn.begin(), drawn.end(), call) != drawn.end(); };
     for (const char* call : {"fill(4,24,208,76)", "fill(5,25,206,74)", "line(5,25,209,25)", "line(210,25,210,98)",
                              "fill(9,29,52,49)", "fill(10,80,51,14)", "line(9,78,60,78)", "line(62,28,62,95)",
-                             "fill(65,28,143,38)", "line(207,28,207,65)", "fill(65,79,143,16)", "line(65,94,207,94)"})
+                             "fill(65,28,143,38)", "rect(65,28,143,38)", "fill(65,79,143,16)", "rect(65,79,143,16)"})
         EXPECT_TRUE(has(call)) << call;
     EXPECT_TRUE(has("text(12,82," + std::string(GetUiString(441)) + ")"));
     EXPECT_TRUE(has("textEffect(104,82," + std::string(GetUiString(442)) + "  50 \\,700)"));

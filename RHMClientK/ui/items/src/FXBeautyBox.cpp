@@ -3,6 +3,7 @@
 #include "items/FXBeautyBox.h"
 
 #include <cstdio>
+#include <tuple>
 #include <vector>
 
 #include "app/ErrorBox.h"
@@ -62,8 +63,6 @@ FXButtonEx* Button(FXComposite* p, FXObject* tgt, FXuint id, const char* name, F
     return b;
 }
 
-CYItemObject* CopyOf(const CYItemObject* item) { return item ? CloneItemObject(*item) : nullptr; }
-
 } // namespace
 
 FXBeautyBox::FXBeautyBox(FXApp* app, IItemBoxGame& game)
@@ -122,28 +121,15 @@ void FXBeautyBox::SetMessage(const std::string& text, bool animate, bool centred
     fxSetMessage(m_titleLabel, text, animate, centred, emphasised);
 }
 
-void FXBeautyBox::ReleasePreview()
-{
-    if (m_canvas) m_canvas->model = nullptr;
-    if (m_previewAvatar) m_game->ReleasePreviewAvatar(m_previewAvatar);
-    m_previewAvatar = nullptr;
-    for (CYItemObject*& d : m_previewDress) {
-        delete d;
-        d = nullptr;
-    }
-}
+void FXBeautyBox::ReleasePreview() { m_preview.Release(*m_game, m_canvas); }
 
 void FXBeautyBox::DressPreview(bool wholeDress)
 {
-    if (m_previewAvatar) m_game->ReleasePreviewAvatar(m_previewAvatar);
     // Everything the user wears but the hair (or only the body, for a user without
     // hair); the hat's place shows its default dress so that the hair is seen whole.
-    for (int slot = 0; slot < kDressSlots; ++slot) {
-        if (slot == kHairSlot) continue;
-        CYItemObject*& d = m_previewDress[static_cast<size_t>(slot)];
-        delete d;
-        d = slot == kHatSlot || (!wholeDress && slot != 0) ? nullptr : CopyOf(m_game->WornDress(slot));
-    }
+    for (int slot = 0; slot < kDressSlots; ++slot)
+        if (slot != kHairSlot)
+            m_preview.Wear(slot, slot == kHatSlot || (!wholeDress && slot != 0) ? nullptr : m_game->WornDress(slot));
     // A full-size avatar: the canvas shows its head and the hair. A woman's is turned a
     // little so that the style is seen from the side too.
     const bool woman = m_game->AvatarSex() == 1;
@@ -152,23 +138,15 @@ void FXBeautyBox::DressPreview(bool wholeDress)
     pose.turn = woman ? kWomanTurn : 0;
     pose.seconds = 0.4f;
     pose.hairLast = true;
-    const PreviewAvatar made = m_game->MakePreviewAvatar(m_previewDress, nullptr, pose);
-    m_previewAvatar = made.graphic;
-    if (!m_canvas) return;
-    const float side = woman ? 10.0f : -5.0f, height = made.top + 60.0f;
-    m_canvas->setEye(1600.0f, side, height);
-    m_canvas->setTarget(0, side, height);
-    m_canvas->model = m_previewAvatar;
-    m_canvas->modelLoaded = m_previewAvatar != nullptr;
-    m_canvas->dirty = true;
+    m_preview.Remake(*m_game, nullptr, pose, m_canvas, woman ? 10.0f : -5.0f, 60.0f);
 }
 
 void FXBeautyBox::show()
 {
     if (shown()) return;
     ReleasePreview();
-    m_previewDress[kHairSlot] = CopyOf(m_game->WornDress(kHairSlot));
-    DressPreview(m_previewDress[kHairSlot] != nullptr);
+    m_preview.Wear(kHairSlot, m_game->WornDress(kHairSlot));
+    DressPreview(m_preview.dress(kHairSlot) != nullptr);
     m_list->GetHolder()->DeleteAllItems();
     DWORD result = 0;
     std::vector<ShopRecord> goods;
@@ -252,9 +230,7 @@ long FXBeautyBox::onCmdTryOn(FXObject*, FXSelector, void*)
 {
     const CYItemObject* good = currentGood();
     if (!good) return 1;
-    CYItemObject*& hair = m_previewDress[kHairSlot];
-    delete hair;
-    hair = CloneItemObject(*good);
+    m_preview.Wear(kHairSlot, good);
     DressPreview(true);
     return 1;
 }
@@ -324,45 +300,37 @@ long FXBeautyBox::onPaint(FXObject* sender, FXSelector sel, void* data)
 {
     FXSkinDialog::onPaint(sender, sel, data);
     FXDCWindow dc(this);
-    auto line = [&dc](FXColor c, FXint x1, FXint y1, FXint x2, FXint y2) {
-        dc.setForeground(c);
-        dc.drawLine(x1, y1, x2, y2);
-    };
     auto fill = [&dc](FXColor c, FXint x, FXint y, FXint w, FXint h) {
         dc.setForeground(c);
         dc.fillRectangle(x, y, w, h);
     };
-    // The raised body of the upper part.
+    // The raised body of the upper part, the sunken preview well and its caption strip.
     fill(kWell, 4, 24, 208, 76);
     fill(kBody, 5, 25, 206, 74);
-    line(kLit, 5, 25, 209, 25);
-    line(kLit, 5, 25, 5, 97);
-    line(kShade, 210, 25, 210, 98);
-    line(kShade, 5, 98, 210, 98);
-    // The sunken preview well with its caption strip.
     fill(0xff402c67, 9, 29, 52, 49);
     fill(kPale, 10, 80, 51, 14);
-    line(kShade, 8, 28, 61, 28);
-    line(kShade, 8, 28, 8, 94);
-    line(kShade, 8, 94, 61, 94);
-    line(kShade, 61, 28, 61, 94);
-    line(kShade, 9, 78, 60, 78);
-    line(kLit, 9, 79, 9, 93);
-    line(kLit, 9, 79, 60, 79);
-    line(kLit, 8, 95, 62, 95);
-    line(kLit, 62, 28, 62, 95);
+    struct Line {
+        FXColor colour;
+        FXint x1, y1, x2, y2;
+    };
+    static constexpr Line kEdges[] = {
+        {kLit, 5, 25, 209, 25},  {kLit, 5, 25, 5, 97},    {kShade, 210, 25, 210, 98}, {kShade, 5, 98, 210, 98},
+        {kShade, 8, 28, 61, 28}, {kShade, 8, 28, 8, 94},  {kShade, 8, 94, 61, 94},    {kShade, 61, 28, 61, 94},
+        {kShade, 9, 78, 60, 78}, {kLit, 9, 79, 9, 93},    {kLit, 9, 79, 60, 79},      {kLit, 8, 95, 62, 95},
+        {kLit, 62, 28, 62, 95},
+    };
+    for (const Line& l : kEdges) {
+        dc.setForeground(l.colour);
+        dc.drawLine(l.x1, l.y1, l.x2, l.y2);
+    }
     dc.setForeground(kInk);
     dc.drawText(12, 82, GetUiString(441));
-    // The wells of the list and of the price.
-    auto well = [&](FXColor c, FXint top, FXint bottom) {
-        fill(c, 65, top, 143, bottom - top + 1);
-        line(kInk, 65, top, 207, top);
-        line(kInk, 65, bottom, 207, bottom);
-        line(kInk, 65, top, 65, bottom);
-        line(kInk, 207, top, 207, bottom);
-    };
-    well(kWell, 28, 65);
-    well(kPale, 79, 94);
+    // The wells of the list and of the price, framed in ink.
+    for (const auto& [colour, top, bottom] : {std::tuple{kWell, 28, 65}, std::tuple{kPale, 79, 94}}) {
+        fill(colour, 65, top, 143, bottom - top + 1);
+        dc.setForeground(kInk);
+        dc.drawRectangle(65, top, 143, bottom - top + 1);
+    }
     dc.setForeground(kInk);
     dc.drawTextEffect(104, 82, std::string(GetUiString(442)) + m_priceText + " \\", 700);
     return 1;

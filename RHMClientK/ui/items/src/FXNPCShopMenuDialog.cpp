@@ -135,6 +135,10 @@ FXNPCShopMenuDialog::FXNPCShopMenuDialog(FXApp* app, IItemBoxGame& game)
         auto* page = new FXVerticalFrame(m_tabs, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 5, 5, 5, 5, 0, 0);
         m_lists[t] = new FXYItemList(page, this, ID_LIST, 0x3118c00 | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0);
         m_lists[t]->setOwnerDialog(this);
+        // Two narrow empty columns for the detail view; nothing is dropped onto the goods.
+        m_lists[t]->getHeader()->appendItem("", 10);
+        m_lists[t]->getHeader()->appendItem("", 10);
+        m_lists[t]->dropDisable();
     }
     m_descriptionHolder = new FXVerticalFrame(content, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 66, 0, 0, 0, 0, 0, 0);
     m_detail = new FXCollectionItemDescription(m_descriptionHolder, 0, 0, 165, 66, 0xff8ad9f5, 0xff3a8fb1, 0xff0a1450,

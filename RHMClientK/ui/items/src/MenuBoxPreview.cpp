@@ -16,19 +16,11 @@ bool FitsBody(const CYItemObject& good, LONG sex)
     return body == 2 || body == sex;
 }
 
-CYItemObject* CopyOf(const CYItemObject* item) { return item ? CloneItemObject(*item) : nullptr; }
-
 } // namespace
 
 void FXMenuBox::ReleasePreview()
 {
-    if (m_canvas) m_canvas->model = nullptr;
-    if (m_previewAvatar) m_game->ReleasePreviewAvatar(m_previewAvatar);
-    m_previewAvatar = nullptr;
-    for (CYItemObject*& d : m_previewDress) {
-        delete d;
-        d = nullptr;
-    }
+    m_preview.Release(*m_game, m_canvas);
     delete m_previewSkin;
     m_previewSkin = nullptr;
     delete m_previewGood;
@@ -38,31 +30,18 @@ void FXMenuBox::ReleasePreview()
 void FXMenuBox::RebuildPreview()
 {
     // The user's own dress, fresh copies (an empty slot shows its default dress).
-    for (int slot = 0; slot < kDressSlots; ++slot) {
-        CYItemObject*& d = m_previewDress[static_cast<size_t>(slot)];
-        delete d;
-        d = CopyOf(m_game->WornDress(slot));
-    }
+    for (int slot = 0; slot < kDressSlots; ++slot) m_preview.Wear(slot, m_game->WornDress(slot));
     DressPreview();
 }
 
 void FXMenuBox::DressPreview()
 {
-    if (m_previewAvatar) m_game->ReleasePreviewAvatar(m_previewAvatar);
     // A woman's body is drawn a little larger, and the camera looks from a little
     // lower over a man's head.
     const bool woman = m_game->AvatarSex() == 1;
     PreviewPose pose;
     pose.scale = woman ? 0.4f : 0.38f;
-    const PreviewAvatar made = m_game->MakePreviewAvatar(m_previewDress, m_previewSkin, pose);
-    m_previewAvatar = made.graphic;
-    if (!m_canvas) return;
-    const float height = made.top + (woman ? 35.0f : 40.0f);
-    m_canvas->setEye(1600.0f, 0, height);
-    m_canvas->setTarget(0, 0, height);
-    m_canvas->model = m_previewAvatar;
-    m_canvas->modelLoaded = m_previewAvatar != nullptr;
-    m_canvas->dirty = true;
+    m_preview.Remake(*m_game, m_previewSkin, pose, m_canvas, 0, woman ? 35.0f : 40.0f);
 }
 
 void FXMenuBox::TryOn(const CYItemObject& good)
@@ -70,11 +49,9 @@ void FXMenuBox::TryOn(const CYItemObject& good)
     RebuildPreview();
     const LONG slot = static_cast<const CYDressItemObject&>(good).slot;
     if (!FitsBody(good, m_game->AvatarSex()) || slot < 0 || slot >= kDressSlots) return;
-    CYItemObject*& d = m_previewDress[static_cast<size_t>(slot)];
     // A good the avatar already wears changes nothing.
-    if (d && d->id == good.id) return;
-    delete d;
-    d = CloneItemObject(good);
+    if (const CYItemObject* worn = m_preview.dress(static_cast<int>(slot)); worn && worn->id == good.id) return;
+    m_preview.Wear(static_cast<int>(slot), &good);
     DressPreview();
 }
 

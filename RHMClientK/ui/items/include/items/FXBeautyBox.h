@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "items/ShopPreview.h"
 #include "platform/Types.h"
 #include "tarvofox/FXSkinDialog.h"
 
@@ -57,7 +58,7 @@ public:
     FXYItemList* list() const { return m_list; }
     const std::string& priceText() const { return m_priceText; }
     std::string Message() const;
-    CYItemObject* previewDress(int slot) const { return m_previewDress[static_cast<size_t>(slot)]; }
+    CYItemObject* previewDress(int slot) const { return m_preview.dress(slot); }
     FXDressYCanvas* canvas() const { return m_canvas; }
 
 protected:
@@ -77,6 +78,5 @@ private:
     FXButton* m_banner = nullptr;
     std::string m_priceText;
     FXDressYCanvas* m_canvas = nullptr;
-    CYGraphicObject* m_previewAvatar = nullptr;
-    std::array<CYItemObject*, kDressSlots> m_previewDress{};
+    ShopPreview m_preview;
 };

@@ -10,6 +10,7 @@
 #include <array>
 #include <string>
 
+#include "items/ShopPreview.h"
 #include "platform/Types.h"
 #include "tarvofox/FXSkinDialog.h"
 
@@ -110,7 +111,7 @@ public:
     FXTarvoMessageBox* subBox() const { return m_subBox; }
     bool buyDone() const { return m_buyDone; }
     // The preview: the twelve worn copies, the tried skin, the single good shown alone.
-    CYItemObject* previewDress(int slot) const { return m_previewDress[static_cast<size_t>(slot)]; }
+    CYItemObject* previewDress(int slot) const { return m_preview.dress(slot); }
     CYItemObject* previewSkin() const { return m_previewSkin; }
     CYItemObject* previewGood() const { return m_previewGood; }
     FXDressYCanvas* canvas() const { return m_canvas; }
@@ -155,8 +156,7 @@ private:
     bool m_buyDone = false;
     DWORD m_buyDoneAt = 0;
     FXDressYCanvas* m_canvas = nullptr;
-    CYGraphicObject* m_previewAvatar = nullptr;
-    std::array<CYItemObject*, kDressSlots> m_previewDress{};
+    ShopPreview m_preview;
     CYItemObject* m_previewSkin = nullptr;
     CYItemObject* m_previewGood = nullptr;
     // Shared by every shop window: the last press of each buy button.
