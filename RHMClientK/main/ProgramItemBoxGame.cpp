@@ -6,6 +6,7 @@
 #include "app/SoundFrontEnd.h"
 #include "app/Strings.h"
 #include "items/FXUnionBox.h"
+#include "objects/Character.h"
 #include "objects/FishingItems.h"
 #include "objects/GamePass.h"
 #include "objects/ItemObject.h"
@@ -17,6 +18,7 @@
 #include "ui/MainWindowHobbies.h"
 #include "ui/FlowerBox.h"
 #include "ui/MainWindowHost.h"
+#include "world/GraphicObject.h"
 
 namespace {
 
@@ -212,4 +214,51 @@ void CProgramItemBoxGame::ShowFlowerBox()
 void CProgramItemBoxGame::ShowOwnProfile()
 {
     if (FXTarvoMainWindow* w = Window()) w->ShowOwnProfile();
+}
+
+CProgramItemBoxGame::~CProgramItemBoxGame() = default;
+
+PreviewAvatar CProgramItemBoxGame::MakePreviewAvatar(const std::array<CYItemObject*, 12>& dress, CYItemObject* skin,
+                                                     const PreviewPose& pose)
+{
+    CYCharacter** bases = GetGameContext()->baseCharacters;
+    CYCharacter* base = g_localCharacter && bases ? bases[g_localCharacter->body == 1 ? 1 : 0] : nullptr;
+    if (!base || !base->graphic) return {};
+    auto avatar = std::make_unique<CYCharacter>(*base, true);
+    // A tried skin cream of the body shows its skin on every part worn.
+    avatar->skinType = g_localCharacter->skinType;
+    if (skin && skin->IsKindOf(CLASS_SKINCREAM)) {
+        const LONG sex = skin->AttachInfo().gender, type = static_cast<const CYSkinCreamItemObject*>(skin)->skinType;
+        if ((sex == 2 || sex == avatar->body) && type >= 0 && type < 3) avatar->skinType = type;
+    }
+    avatar->bodySize = g_localCharacter->bodySize;
+    if (CYNode* root = AsNode(avatar->graphic)) {
+        root->SetScale(pose.scale, pose.scale, pose.scale);
+        root->SetPosition(0, 0, 0);
+        root->SetRotationZ(pose.turn);
+    }
+    // Copies of the shop's copies: the avatar owns what it wears.
+    avatar->ResetNodeFlags();
+    auto wear = [&](int slot) {
+        CYItemObject* item = dress[static_cast<size_t>(slot)];
+        CYItemObject* copy = item ? CloneItemObject(*item) : nullptr;
+        if (copy && copy->AttachTo({avatar.get(), {}})) return;
+        delete copy;
+        avatar->ShowDefaultDress(slot);
+    };
+    for (int slot = 0; slot < kDressSlotCount; ++slot)
+        if (!pose.hairLast || slot != 1) wear(slot);
+    if (pose.hairLast) wear(1);
+    avatar->ChangeAction(0, false);
+    if (avatar->animator) avatar->animator->Advance(pose.seconds);
+    const Matrix4x4 standing = Matrix4x4::Identity();
+    avatar->UpdateBounds(&standing);
+    const PreviewAvatar made{avatar->graphic, avatar->worldBox.max.z};
+    m_previews.push_back(std::move(avatar));
+    return made;
+}
+
+void CProgramItemBoxGame::ReleasePreviewAvatar(CYGraphicObject* graphic)
+{
+    std::erase_if(m_previews, [graphic](const std::unique_ptr<CYCharacter>& c) { return c->graphic == graphic; });
 }

@@ -5,15 +5,18 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "ItemBoxServices.h"
 #include "objects/ItemObject.h"
 
+class CYCharacter;
 class FXTarvoMainWindow;
 
 class CProgramItemBoxGame : public CClientItemBoxGame {
 public:
     using CClientItemBoxGame::CClientItemBoxGame;
+    ~CProgramItemBoxGame() override;
 
     void PlayUiSound(int id) override;
     // The main window's interior dialog for the storage box's furniture.
@@ -59,7 +62,13 @@ public:
     void RestartAvatarAction() override;
     void ShowFlowerBox() override;
     void ShowOwnProfile() override;
+    // The shops' preview avatars: copies of the user's body, made from the loaded base
+    // avatar and kept here until the shop lets them go.
+    PreviewAvatar MakePreviewAvatar(const std::array<CYItemObject*, 12>& dress, CYItemObject* skin,
+                                    const PreviewPose& pose) override;
+    void ReleasePreviewAvatar(CYGraphicObject* avatar) override;
 
 private:
     std::unique_ptr<CYItemObject> m_skin;
+    std::vector<std::unique_ptr<CYCharacter>> m_previews;
 };

@@ -10,6 +10,7 @@
 
 #include "WidgetTestSupport.h"
 #include "tarvofox/FXTopWindow.h"
+#include "app/Collision.h"
 #include "widgets/FXYCanvas.h"
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
@@ -81,16 +82,20 @@ TEST_F(Canvas, ViewLooksFromTheEyeAtTheTargetInTheRenderersAxes)
     const Matrix4x4 v = c.getView();
     const float d = std::sqrt(600.0f * 600.0f * 2);
     ExpectNear(Apply(v, {600, 0, 600}), {0, 0, 0});  // the eye at the origin
-    ExpectNear(Apply(v, {0, 0, 0}), {0, d, 0});      // ahead becomes the renderer's y
-    // Up (made orthogonal to the view) becomes -z; right (up x view) stays x.
+    ExpectNear(Apply(v, {0, 0, 0}), {0, 0, -d});     // ahead is -z, as the game's camera has it
+    // Up (made orthogonal to the view) becomes y; right (view x up) x.
     const float k = std::sqrt(0.5f);
-    ExpectNear(Apply(v, {600 - k, 0, 600 + k}), {0, 0, -1});
-    ExpectNear(Apply(v, {600, -1, 600}), {1, 0, 0});
+    ExpectNear(Apply(v, {600 - k, 0, 600 + k}), {0, 1, 0});
+    ExpectNear(Apply(v, {600, 1, 600}), {1, 0, 0});
+    // The same view as the game's camera gives the renderer.
+    Matrix4x4 game;
+    ASSERT_EQ(MatrixLookAt(game, {600, 0, 600}, {0, 0, 0}, {0, 0, 1}), 0);
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(v.m[i], game.m[i], 1e-4f) << i;
     // An up along the view falls back to the vertical axis; eye on target changes nothing.
     c.setEye(0, 0, 500);
     c.setTarget(0, 0, 0);
     c.setUp(0, 0, 1);
-    ExpectNear(Apply(c.getView(), {0, 0, 0}), {0, 500, 0});
+    ExpectNear(Apply(c.getView(), {0, 0, 0}), {0, 0, -500});
     const Matrix4x4 before = c.getView();
     c.setTarget(0, 0, 500);
     for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(c.getView().m[i], before.m[i]);

@@ -22,6 +22,7 @@
 #include "objects/ItemObject.h"
 #include "objects/ObjectKinds.h"
 #include "objects/PlaceEntry.h"
+#include "world/GraphicObject.h"
 #include "world/InterfaceIcons.h"
 #include "tarvofox/FXLabel.h"
 #include "widgets/FXButtonExEnableDND.h"
@@ -245,14 +246,24 @@ public:
     void ShowFlowerBox() override { log.push_back("flower box"); }
     void ShowOwnProfile() override { log.push_back("own profile"); }
     // The preview avatar as the names it wears ("-" for a default dress) and its skin.
-    CYGraphicObject* MakePreviewAvatar(const std::array<CYItemObject*, 12>& dress, CYItemObject* cream) override
+    PreviewAvatar MakePreviewAvatar(const std::array<CYItemObject*, 12>& dress, CYItemObject* cream,
+                                    const PreviewPose& pose) override
     {
         std::string line = "preview";
         for (const CYItemObject* d : dress) line += std::string(" ") + (d ? d->name.c_str() : "-");
         if (cream) line += std::string(" skin ") + cream->name.c_str();
         previews.push_back(line);
-        return nullptr;
+        poses.push_back(pose);
+        return {&previewGraphic, previewTop};
     }
+    void ReleasePreviewAvatar(CYGraphicObject* avatar) override
+    {
+        if (avatar != &previewGraphic) ADD_FAILURE() << "a preview avatar that was never made";
+    }
+    // Every preview is this graphic, its box topped at previewTop.
+    std::vector<PreviewPose> poses;
+    CYGraphicObject previewGraphic;
+    float previewTop = 0;
     std::optional<int> forcedBuy;
     bool failBuy = false;
     std::unique_ptr<CYItemObject> skin;

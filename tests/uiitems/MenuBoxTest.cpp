@@ -1,5 +1,7 @@
 // The merchant's shop window on the harness: the shop's answer into four tabs with
 // their marks, the refusal, placing, sorting and the selected good's description.
+#include <algorithm>
+
 #include "ItemBoxFixture.h"
 #include "core/RHMClient.h"
 #include "items/FXMenuBox.h"
@@ -121,6 +123,49 @@ TEST_F(MenuBoxTest, TabsMarksPlacingAndSorting)
     EXPECT_EQ(menu->getY(), (600 - FXMenuBox::kHeight) / 2);
     EXPECT_EQ(Log("shop info").size(), 2u);
     EXPECT_EQ(menu->currentTab(), 0);
+}
+
+// Whether the recorded drawing holds the calls in this order (others may come between).
+bool DrawsInOrder(const Words& drawn, const Words& calls)
+{
+    auto at = drawn.begin();
+    for (const std::string& c : calls) {
+        at = std::find(at, drawn.end(), c);
+        if (at == drawn.end()) return false;
+        ++at;
+    }
+    return true;
+}
+
+TEST_F(MenuBoxTest, ItsOwnDrawingLeavesTheCurrentTabOpen)
+{
+    game->shopGoods = std::vector<ShopRecord>{{kPlain, "G", 1, 300, 0}};
+    menu->show();
+    ASSERT_TRUE(menu->shown());
+    const Words drawn = h->Drawn(menu);
+    // The body, the well behind the goods, the separators and the description area.
+    EXPECT_TRUE(DrawsInOrder(drawn, {"fore(FF0088CF)", "fill(4,24,542,372)", "fore(FF0059AD)", "fill(143,52,253,216)"}));
+    for (const Words& separator : {Words{"fore(FF0059AD)", "line(143,275,539,275)", "fore(FF18CBF7)", "line(143,276,539,276)"},
+                                   Words{"fore(FF0059AD)", "line(13,319,539,319)", "fore(FF18CBF7)", "line(13,320,539,320)"},
+                                   Words{"fore(FF0059AD)", "line(13,360,539,360)", "fore(FF18CBF7)", "line(13,361,539,361)"}})
+        EXPECT_TRUE(DrawsInOrder(drawn, separator)) << separator[1];
+    EXPECT_TRUE(DrawsInOrder(drawn, {"fore(FF08BAFF)", "fill(417,111,123,158)", "fore(FF0859AD)"}));
+    // The tab row: borders, tops and highlights of every tab, and the line to the right.
+    for (const char* line : {"line(142,28,142,45)", "line(395,28,395,45)", "line(143,27,203,27)", "line(335,27,394,27)",
+                             "line(143,29,143,44)", "line(396,29,396,44)", "line(396,46,538,46)", "line(396,45,538,45)",
+                             "line(13,28,395,28)", "line(13,27,141,27)"})
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), line), drawn.end()) << line;
+    // The tabs not shown are closed below; the shown one is open.
+    const struct {
+        int tab;
+        const char* closing;
+    } tabs[] = {{0, "line(143,46,203,46)"}, {1, "line(205,46,260,46)"}, {2, "line(262,46,333,46)"}, {3, "line(335,46,394,46)"}};
+    for (int shown : {0, 2}) {
+        menu->handle(menu, FXSEL(SEL_COMMAND, FXMenuBox::ID_TAB0 + shown), nullptr);
+        const Words now = h->Drawn(menu);
+        for (const auto& t : tabs)
+            EXPECT_EQ(std::find(now.begin(), now.end(), t.closing) == now.end(), t.tab == shown) << shown << " " << t.closing;
+    }
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 // set tab's purchase, the inventory rebuilt after a purchase, and the try-on preview.
 // The sample room's shop sells the goods; the player's purse gets 5000 gold when the
 // shop is first asked. Also the hair shop, which sells from the same shop.
+#include <cmath>
+
 #include "ItemBoxFixture.h"
 #include "CoreState.h"
 #include "PlayerState.h"
+#include "app/Collision.h"
 #include "app/UiFormat.h"
 #include "core/RHMClient.h"
 #include "items/FXBeautyBox.h"
@@ -13,6 +16,7 @@
 #include "objects/FlowerItems.h"
 #include "objects/PlaceEntry.h"
 #include "tarvofox/FXTextField.h"
+#include "widgets/FXYCanvas.h"
 
 namespace inventorytest {
 namespace {
@@ -431,8 +435,13 @@ protected:
 TEST_F(BeautyBoxTest, ListsTheUsersBodyKindOnlyAndAsksOncePerShow)
 {
     const std::string hairName = "Dress1";
+    // A user without hair is previewed in the body's dress alone.
+    game->slots[0] = CloneItemObject(*FindItemTemplate(Dress(0)));
+    game->slots[3] = CloneItemObject(*FindItemTemplate(Dress(3)));
+    game->previews.clear();
     beauty->show();
     ASSERT_TRUE(beauty->shown());
+    EXPECT_EQ(game->previews, (Words{"preview Dress0 - - - - - - - - - - -"}));
     // Of the hair and the dress the shop sells, only what fits the first body kind.
     EXPECT_FALSE(Lists("LongHair"));
     EXPECT_TRUE(Lists(hairName));
@@ -509,6 +518,65 @@ TEST_F(BeautyBoxTest, TryOnAndBuyingWithCountZero)
     Press(FXBeautyBox::ID_CLOSE);
     EXPECT_FALSE(beauty->shown());
     EXPECT_EQ(game->log, (Words{"restart action"}));
+}
+
+TEST_F(BeautyBoxTest, EachBoxPosesItsPreviewAndLooksAtItsTop)
+{
+    // The view the canvas has when it looks from the eye at the target.
+    auto looksFrom = [](const FXYCanvas* canvas, const Vec3& eye, const Vec3& target) {
+        Matrix4x4 expected;
+        MatrixLookAt(expected, eye, target, {0, 0, 1});
+        for (int i = 0; i < 16; ++i)
+            if (std::fabs(canvas->getView().m[i] - expected.m[i]) > 1e-3f) return false;
+        return true;
+    };
+    game->previewTop = 300;
+    const struct {
+        LONG sex;
+        float menuScale, menuHeight, hairTurn, hairSide;
+    } bodies[] = {{0, 0.38f, 340, 0, -5}, {1, 0.4f, 335, 0.19635f, 10}};
+    for (const auto& b : bodies) {
+        SCOPED_TRACE(b.sex);
+        game->sex = b.sex;
+        game->poses.clear();
+        menu->show();
+        Pick(kPlain);
+        Pick(Dress(3));
+        ASSERT_FALSE(game->poses.empty());
+        EXPECT_FLOAT_EQ(game->poses.back().scale, b.menuScale);
+        EXPECT_FLOAT_EQ(game->poses.back().seconds, 0.1f);
+        EXPECT_FALSE(game->poses.back().hairLast);
+        EXPECT_EQ(menu->canvas()->model, &game->previewGraphic) << "the avatar again after a good shown alone";
+        EXPECT_TRUE(menu->canvas()->modelLoaded);
+        EXPECT_TRUE(looksFrom(menu->canvas(), {1600, 0, b.menuHeight}, {0, 0, b.menuHeight}));
+        menu->hide();
+
+        game->poses.clear();
+        beauty->show();
+        ASSERT_EQ(game->poses.size(), 1u);
+        const PreviewPose& pose = game->poses.back();
+        EXPECT_FLOAT_EQ(pose.scale, 1.0f) << "the hair shop's avatar is full-size";
+        EXPECT_FLOAT_EQ(pose.turn, b.hairTurn);
+        EXPECT_FLOAT_EQ(pose.seconds, 0.4f);
+        EXPECT_TRUE(pose.hairLast);
+        EXPECT_TRUE(looksFrom(beauty->canvas(), {1600, b.hairSide, 360}, {0, b.hairSide, 360}));
+        beauty->hide();
+    }
+}
+
+TEST_F(BeautyBoxTest, ItDrawsItsWellsAndTheBoldPriceOfTheChosenStyle)
+{
+    beauty->show();
+    ASSERT_TRUE(beauty->shown());
+    Choose("Dress1");
+    const Words drawn = h->Drawn(beauty);
+    auto has = [&](const std::string& call) { return std::find(drawn.begin(), drawn.end(), call) != drawn.end(); };
+    for (const char* call : {"fill(4,24,208,76)", "fill(5,25,206,74)", "line(5,25,209,25)", "line(210,25,210,98)",
+                             "fill(9,29,52,49)", "fill(10,80,51,14)", "line(9,78,60,78)", "line(62,28,62,95)",
+                             "fill(65,28,143,38)", "rect(65,28,143,38)", "fill(65,79,143,16)", "rect(65,79,143,16)"})
+        EXPECT_TRUE(has(call)) << call;
+    EXPECT_TRUE(has("text(12,82," + std::string(GetUiString(441)) + ")"));
+    EXPECT_TRUE(has("textEffect(104,82," + std::string(GetUiString(442)) + "  50 \\,700)"));
 }
 
 } // namespace

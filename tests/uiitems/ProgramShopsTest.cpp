@@ -123,6 +123,13 @@ TEST_F(ProgramShopsTest, ShopFurnitureOpensTheShopWindowAndTheHairShop)
     EXPECT_TRUE(Says(drawn, GetUiString(440)));
     EXPECT_TRUE(Says(drawn, GetUiString(441)));
     EXPECT_EQ(beauty->list()->getNumItems(), 2) << "not the second body kind's skirt";
+
+    // The hide-all closes the hair shop as its close button does: the avatar's action
+    // starts again.
+    game->log.clear();
+    window->HideDialogs(true);
+    EXPECT_FALSE(beauty->shown());
+    EXPECT_EQ(Log("restart"), (Words{"restart action"}));
 }
 
 TEST_F(ProgramShopsTest, AStorageFurnitureOpensItsOwnBox)

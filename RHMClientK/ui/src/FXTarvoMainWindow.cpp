@@ -23,6 +23,8 @@
 #include "chat/MemoBox.h"
 #include "chat/FXChattingTextFieldDialog.h"
 #include "chat/ChatPickers.h"
+#include "items/FXBeautyBox.h"
+#include "items/FXMenuBox.h"
 #include "ui/FXOptionBox.h"
 #include "ui/FishBoxHost.h"
 #include "ui/FXFishLogBox.h"
@@ -450,8 +452,15 @@ void FXTarvoMainWindow::HideDialogs(bool all)
         case 7: case 19: case 21: case 22: case 23: case 26: case 28:
             if (all) d->hide();
             break;
+        // The shop window and the hair shop close through their own close command (the
+        // hair shop also puts the avatar back into its action); a dialog there that has
+        // no such command is simply hidden.
         case 8:
-        case 18: d->handle(this, FXSEL(SEL_COMMAND, FXWindow::ID_HIDE), nullptr); break;
+        case 18: {
+            static_assert(static_cast<int>(FXMenuBox::ID_CLOSE) == static_cast<int>(FXBeautyBox::ID_CLOSE));
+            if (!d->handle(this, FXSEL(SEL_COMMAND, FXMenuBox::ID_CLOSE), nullptr)) d->hide();
+            break;
+        }
         case 20:
             if (MainWindowGame().OutdoorWorld()) d->show();
             else d->hide();

@@ -3,6 +3,7 @@
 #include "items/FXBeautyBox.h"
 
 #include <cstdio>
+#include <tuple>
 #include <vector>
 
 #include "app/ErrorBox.h"
@@ -10,6 +11,7 @@
 #include "items/ItemBoxGame.h"
 #include "items/ShopGoods.h"
 #include "objects/ItemObject.h"
+#include "tarvofox/FXDC.h"
 #include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
@@ -25,6 +27,7 @@ static const FXMapEntry FXBeautyBoxMap[] = {
     TFX_MAPFUNC(SEL_DOUBLECLICKED, FXBeautyBox::ID_LIST, FXBeautyBox::onCmdTryOn),
     TFX_MAPFUNC(SEL_COMMAND, FXBeautyBox::ID_TRY_ON, FXBeautyBox::onCmdTryOn),
     TFX_MAPFUNC(SEL_DOUBLECLICKED, FXBeautyBox::ID_BANNER, FXBeautyBox::onCmdAdvert),
+    TFX_MAPFUNC(SEL_PAINT, 0, FXBeautyBox::onPaint),
 };
 TFX_IMPLEMENT(FXBeautyBox, FXSkinDialog, FXBeautyBoxMap, TFX_COUNT(FXBeautyBoxMap))
 
@@ -37,6 +40,12 @@ constexpr LONG kHatSlot = 5;
 constexpr FXint kTitleHeight = 24;
 constexpr FXColor kBody = 0xffb6a4cb;
 constexpr FXColor kWell = 0xff6d6e6c;
+constexpr FXColor kPale = 0xffd0bee7;
+constexpr FXColor kLit = 0xffede1f5;
+constexpr FXColor kShade = 0xff211022;
+constexpr FXColor kInk = 0xff141414;
+// A sixteenth of a turn.
+constexpr float kWomanTurn = 0.19635f;
 
 FXIcon* Gif(const char* name) { return LoadInterfaceIcon(name, true); }
 
@@ -54,12 +63,10 @@ FXButtonEx* Button(FXComposite* p, FXObject* tgt, FXuint id, const char* name, F
     return b;
 }
 
-CYItemObject* CopyOf(const CYItemObject* item) { return item ? CloneItemObject(*item) : nullptr; }
-
 } // namespace
 
 FXBeautyBox::FXBeautyBox(FXApp* app, IItemBoxGame& game)
-    : FXSkinDialog(app, GetUiString(440), FXDialogSkin{}, 0x2fe0000, 0, 0, kWidth, kHeight, 16, 7, 150, 17), m_game(&game)
+    : FXSkinDialog(app, GetUiString(440), FXDialogSkin{Gif("hairbox_head")}, 0x2fe0000, 0, 0, kWidth, kHeight, 16, 7, 150, 17), m_game(&game)
 {
     m_titleLabel->SetMaxScroll(2);
     m_titleLabel->SetDefaultString(GetUiString(440));
@@ -67,22 +74,22 @@ FXBeautyBox::FXBeautyBox(FXApp* app, IItemBoxGame& game)
 
     auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0, 0, 0);
     outer->setBackColor(0);
+    // See-through: the box paints the wells, the captions and the price under it.
     auto* top = new FXHorizontalFrame(outer, LAYOUT_EXPLICIT, 0, 0, kWidth, 76, 0, 0, 0, 0, 0, 0);
-    top->setBackColor(kBody);
+    top->setBackColor(0);
     const FXColor wood[] = {kBody, 0xff402c67, 0xffede1f5, kBody};
     new FXWoodLike(top, 0, 0, 4, 76, wood, FXWoodLike::LEFT_EDGE);
     new FXWoodLike(top, 212, 0, 4, 76, wood, FXWoodLike::RIGHT_EDGE);
     m_canvas = new FXDressYCanvas(top, nullptr, nullptr, 0, LAYOUT_EXPLICIT, 9, 5, 52, 49);
     m_canvas->setBackColor(0xff402c67);
-    new FXButton(top, "", nullptr, this, ID_TRY_ON, 0x200003c0 | LAYOUT_EXPLICIT, 8, 56, 52, 14);
+    // An invisible button over the well's caption, which the box paints.
+    auto* tryOn = new FXButton(top, "", nullptr, this, ID_TRY_ON, 0x200003c0 | LAYOUT_EXPLICIT, 8, 56, 52, 14);
+    tryOn->setBackColor(0);
     auto* holder = new FXVerticalFrame(top, LAYOUT_EXPLICIT, 65, 5, 143, 47, 0, 0, 0, 0, 0, 0);
-    holder->setBackColor(kWell);
+    holder->setBackColor(0);
     m_list = new FXYItemList(holder, this, ID_LIST, 0x31068f00 | LAYOUT_EXPLICIT, 0, 0, 143, 47);
     m_list->setOwnerDialog(this);
     m_list->GetHolder()->SetDragKind(18);
-    new FXLabel(top, GetUiString(441), nullptr, LAYOUT_EXPLICIT | JUSTIFY_LEFT, 12, 58, 49, 14);
-    m_priceLabel = new FXLabel(top, "", nullptr, LAYOUT_EXPLICIT | JUSTIFY_LEFT, 104, 58, 104, 14);
-    m_priceLabel->setBackColor(0xffd0bee7);
 
     Picture(outer, "hairboxunder1", 0, 76, kWidth, 4);
     auto* bar = new FXHorizontalFrame(outer, LAYOUT_EXPLICIT, 0, 80, kWidth, 20, 0, 0, 0, 0, 0, 0);
@@ -114,41 +121,32 @@ void FXBeautyBox::SetMessage(const std::string& text, bool animate, bool centred
     fxSetMessage(m_titleLabel, text, animate, centred, emphasised);
 }
 
-void FXBeautyBox::ReleasePreview()
-{
-    if (m_canvas) m_canvas->model = nullptr;
-    if (m_previewAvatar) m_game->ReleasePreviewAvatar(m_previewAvatar);
-    m_previewAvatar = nullptr;
-    for (CYItemObject*& d : m_previewDress) {
-        delete d;
-        d = nullptr;
-    }
-}
+void FXBeautyBox::ReleasePreview() { m_preview.Release(*m_game, m_canvas); }
 
-void FXBeautyBox::DressPreview()
+void FXBeautyBox::DressPreview(bool wholeDress)
 {
-    if (m_previewAvatar) m_game->ReleasePreviewAvatar(m_previewAvatar);
-    // Everything the user wears but the hair; the hat's place shows its default dress
-    // so that the hair is seen whole.
-    for (int slot = 0; slot < kDressSlots; ++slot) {
-        if (slot == kHairSlot) continue;
-        CYItemObject*& d = m_previewDress[static_cast<size_t>(slot)];
-        delete d;
-        d = slot == kHatSlot ? nullptr : CopyOf(m_game->WornDress(slot));
-    }
-    m_previewAvatar = m_game->MakePreviewAvatar(m_previewDress, nullptr);
-    if (m_canvas) {
-        m_canvas->model = m_previewAvatar;
-        m_canvas->dirty = true;
-    }
+    // Everything the user wears but the hair (or only the body, for a user without
+    // hair); the hat's place shows its default dress so that the hair is seen whole.
+    for (int slot = 0; slot < kDressSlots; ++slot)
+        if (slot != kHairSlot)
+            m_preview.Wear(slot, slot == kHatSlot || (!wholeDress && slot != 0) ? nullptr : m_game->WornDress(slot));
+    // A full-size avatar: the canvas shows its head and the hair. A woman's is turned a
+    // little so that the style is seen from the side too.
+    const bool woman = m_game->AvatarSex() == 1;
+    PreviewPose pose;
+    pose.scale = 1.0f;
+    pose.turn = woman ? kWomanTurn : 0;
+    pose.seconds = 0.4f;
+    pose.hairLast = true;
+    m_preview.Remake(*m_game, nullptr, pose, m_canvas, woman ? 10.0f : -5.0f, 60.0f);
 }
 
 void FXBeautyBox::show()
 {
     if (shown()) return;
     ReleasePreview();
-    m_previewDress[kHairSlot] = CopyOf(m_game->WornDress(kHairSlot));
-    DressPreview();
+    m_preview.Wear(kHairSlot, m_game->WornDress(kHairSlot));
+    DressPreview(m_preview.dress(kHairSlot) != nullptr);
     m_list->GetHolder()->DeleteAllItems();
     DWORD result = 0;
     std::vector<ShopRecord> goods;
@@ -222,7 +220,7 @@ long FXBeautyBox::onCmdSelect(FXObject*, FXSelector, void*)
     char price[16];
     std::snprintf(price, sizeof price, "%4d", static_cast<int>(good->GetTemplateValue()));
     m_priceText = price;
-    m_priceLabel->setText(std::string(GetUiString(442)) + m_priceText + " \\");
+    update();
     m_banner->setIcon(m_bannerIcon);
     SetMessage(GetUiString(104), true, false, false);
     return 1;
@@ -232,10 +230,8 @@ long FXBeautyBox::onCmdTryOn(FXObject*, FXSelector, void*)
 {
     const CYItemObject* good = currentGood();
     if (!good) return 1;
-    CYItemObject*& hair = m_previewDress[kHairSlot];
-    delete hair;
-    hair = CloneItemObject(*good);
-    DressPreview();
+    m_preview.Wear(kHairSlot, good);
+    DressPreview(true);
     return 1;
 }
 
@@ -295,5 +291,47 @@ long FXBeautyBox::onCmdClose(FXObject*, FXSelector, void*)
 long FXBeautyBox::onCmdAdvert(FXObject*, FXSelector, void*)
 {
     if (m_game->LanguageIndex() == 2) m_game->OpenBannerLink(0);
+    return 1;
+}
+
+// ---- painting ----
+
+long FXBeautyBox::onPaint(FXObject* sender, FXSelector sel, void* data)
+{
+    FXSkinDialog::onPaint(sender, sel, data);
+    FXDCWindow dc(this);
+    auto fill = [&dc](FXColor c, FXint x, FXint y, FXint w, FXint h) {
+        dc.setForeground(c);
+        dc.fillRectangle(x, y, w, h);
+    };
+    // The raised body of the upper part, the sunken preview well and its caption strip.
+    fill(kWell, 4, 24, 208, 76);
+    fill(kBody, 5, 25, 206, 74);
+    fill(0xff402c67, 9, 29, 52, 49);
+    fill(kPale, 10, 80, 51, 14);
+    struct Line {
+        FXColor colour;
+        FXint x1, y1, x2, y2;
+    };
+    static constexpr Line kEdges[] = {
+        {kLit, 5, 25, 209, 25},  {kLit, 5, 25, 5, 97},    {kShade, 210, 25, 210, 98}, {kShade, 5, 98, 210, 98},
+        {kShade, 8, 28, 61, 28}, {kShade, 8, 28, 8, 94},  {kShade, 8, 94, 61, 94},    {kShade, 61, 28, 61, 94},
+        {kShade, 9, 78, 60, 78}, {kLit, 9, 79, 9, 93},    {kLit, 9, 79, 60, 79},      {kLit, 8, 95, 62, 95},
+        {kLit, 62, 28, 62, 95},
+    };
+    for (const Line& l : kEdges) {
+        dc.setForeground(l.colour);
+        dc.drawLine(l.x1, l.y1, l.x2, l.y2);
+    }
+    dc.setForeground(kInk);
+    dc.drawText(12, 82, GetUiString(441));
+    // The wells of the list and of the price, framed in ink.
+    for (const auto& [colour, top, bottom] : {std::tuple{kWell, 28, 65}, std::tuple{kPale, 79, 94}}) {
+        fill(colour, 65, top, 143, bottom - top + 1);
+        dc.setForeground(kInk);
+        dc.drawRectangle(65, top, 143, bottom - top + 1);
+    }
+    dc.setForeground(kInk);
+    dc.drawTextEffect(104, 82, std::string(GetUiString(442)) + m_priceText + " \\", 700);
     return 1;
 }

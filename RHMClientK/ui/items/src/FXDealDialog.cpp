@@ -30,7 +30,7 @@ FXButtonEx* Button(FXComposite* p, FXObject* tgt, FXuint id, const char* text)
 
 } // namespace
 
-FXDealDialog::FXDealDialog(FXApp* app) : FXSkinDialog(app, "Deal", FXDialogSkin{}, 0xfa0000, 0, 0, kWidth, kHeight)
+FXDealDialog::FXDealDialog(FXApp* app) : FXSkinDialog(app, "Deal", FXDialogSkin{Gif("deal_head")}, 0xfa0000, 0, 0, kWidth, kHeight)
 {
     auto* body = new FXHorizontalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 24, 0, 0, 0);
     new FXLabel(body, "", Gif("deal_barv"), LAYOUT_FILL_Y);

@@ -30,6 +30,7 @@ static const FXMapEntry FXMenuBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXMenuBox::ID_BUY, FXMenuBox::onCmdBuy),
     TFX_MAPFUNC(SEL_COMMAND, FXMenuBox::ID_BUY_SET, FXMenuBox::onCmdBuySet),
     TFX_MAPFUNC(SEL_UPDATE, 0, FXMenuBox::onUpdate),
+    TFX_MAPFUNC(SEL_PAINT, 0, FXMenuBox::onPaint),
 };
 TFX_IMPLEMENT(FXMenuBox, FXSkinDialog, FXMenuBoxMap, TFX_COUNT(FXMenuBoxMap))
 
@@ -63,11 +64,12 @@ CYItemObject* RowItem(const FXYItemList* l, FXint row)
 } // namespace
 
 FXMenuBox::FXMenuBox(FXApp* app, IItemBoxGame& game)
-    : FXSkinDialog(app, GetUiString(1067), FXDialogSkin{}, 0xfa0000, 0, 0, kWidth, kHeight, 2, 2, 139, 18), m_game(&game)
+    : FXSkinDialog(app, GetUiString(1067), FXDialogSkin{Gif("nnmenu_head")}, 0xfa0000, 0, 0, kWidth, kHeight, 2, 2, 139, 18), m_game(&game)
 {
     m_titleLabel->setTextColor(0xffc6dbde);
     auto* frame = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, 25, kWidth, 376, 4, 4, 4, 4, 0, 0);
-    frame->setBackColor(0xff0088cf);
+    // See-through: the box paints its body and lines under the widgets.
+    frame->setBackColor(0);
     const FXColor wood[] = {0xff0088cf, 0xff0059ad, 0xff18cbf7, 0xff0088cf};
     new FXWoodLike(frame, 0, 0, 4, 372, wood, FXWoodLike::LEFT_EDGE);
     new FXWoodLike(frame, 546, 0, 4, 372, wood, FXWoodLike::RIGHT_EDGE);

@@ -115,7 +115,7 @@ static const FXMapEntry FXNPCShopMenuDialogMap[] = {
 TFX_IMPLEMENT(FXNPCShopMenuDialog, FXSkinDialog, FXNPCShopMenuDialogMap, TFX_COUNT(FXNPCShopMenuDialogMap))
 
 FXNPCShopMenuDialog::FXNPCShopMenuDialog(FXApp* app, IItemBoxGame& game)
-    : FXSkinDialog(app, GetUiString(665), FXDialogSkin{}, 0x2fa0000, 0, 0, kWidth, kHeight, 31, 7, 120, 17), m_game(&game)
+    : FXSkinDialog(app, GetUiString(665), FXDialogSkin{Gif("npc_head")}, 0x2fa0000, 0, 0, kWidth, kHeight, 31, 7, 120, 17), m_game(&game)
 {
     m_titleLabel->setTextColor(0xff010101);
     m_titleLabel->setJustify(JUSTIFY_LEFT);
@@ -135,6 +135,10 @@ FXNPCShopMenuDialog::FXNPCShopMenuDialog(FXApp* app, IItemBoxGame& game)
         auto* page = new FXVerticalFrame(m_tabs, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 5, 5, 5, 5, 0, 0);
         m_lists[t] = new FXYItemList(page, this, ID_LIST, 0x3118c00 | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0);
         m_lists[t]->setOwnerDialog(this);
+        // Two narrow empty columns for the detail view; nothing is dropped onto the goods.
+        m_lists[t]->getHeader()->appendItem("", 10);
+        m_lists[t]->getHeader()->appendItem("", 10);
+        m_lists[t]->dropDisable();
     }
     m_descriptionHolder = new FXVerticalFrame(content, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 66, 0, 0, 0, 0, 0, 0);
     m_detail = new FXCollectionItemDescription(m_descriptionHolder, 0, 0, 165, 66, 0xff8ad9f5, 0xff3a8fb1, 0xff0a1450,

@@ -87,6 +87,14 @@ void FXMenuBox::ForgetPresses()
 
 void FXMenuBox::ShowText(int text) { ShowMessage(GetUiString(text), true); }
 
+CYItemObject* FXMenuBox::CurrentGood() const
+{
+    const FXYItemList* l = list(m_currentTab);
+    const FXint row = l->getCurrentItem();
+    auto* it = row >= 0 ? dynamic_cast<FXYItem*>(l->getItem(row)) : nullptr;
+    return it ? it->getItemObject() : nullptr;
+}
+
 void FXMenuBox::Bought(LONG itemId, const std::string& name)
 {
     m_buyDone = true;
@@ -101,10 +109,7 @@ void FXMenuBox::Bought(LONG itemId, const std::string& name)
 long FXMenuBox::onCmdBuy(FXObject*, FXSelector, void*)
 {
     if (Throttled(s_lastBuy)) return 1;
-    FXYItemList* l = list(m_currentTab);
-    const FXint row = l->getCurrentItem();
-    auto* it = row >= 0 ? dynamic_cast<FXYItem*>(l->getItem(row)) : nullptr;
-    CYItemObject* good = it ? it->getItemObject() : nullptr;
+    CYItemObject* good = CurrentGood();
     if (!good) {
         ShowText(kNoRowText);
         return 1;
@@ -206,6 +211,14 @@ void FXMenuBox::BuyAnswered(int answer, CYItemObject* good)
             if (auto* it = dynamic_cast<FXYItem*>(l->getItem(row)); it && it->getItemObject() == good) listed = true;
     if (!listed) return;
     const std::string name = good->name.c_str();
+    // Hair and skin cream are worn at once: the shop closes and the avatar starts its
+    // action again in its new looks.
+    auto wornAtOnce = [&](bool bought) {
+        if (!bought) return;
+        hide();
+        m_game->RestartAvatarAction();
+        ShowMessage(FormatUiStringOrValues(kBoughtText, {name}), true);
+    };
     if (good->IsKindOf(CLASS_DRESS)) {
         const LONG sex = m_game->AvatarSex();
         if (Within(good->id, kSecondBodyOnly) && sex != 1) {
@@ -216,40 +229,30 @@ void FXMenuBox::BuyAnswered(int answer, CYItemObject* good)
             ShowText(998);
             return;
         }
-        if (static_cast<const CYDressItemObject*>(good)->slot == kHairSlot) {
-            if (BuyHair(good)) {
-                hide();
-                m_game->RestartAvatarAction();
-                ShowMessage(FormatUiStringOrValues(kBoughtText, {name}), true);
-            }
-            return;
-        }
+        if (static_cast<const CYDressItemObject*>(good)->slot == kHairSlot) return wornAtOnce(BuyHair(good));
     }
-    if (good->IsKindOf(CLASS_SKINCREAM)) {
-        if (BuySkin(good)) {
-            hide();
-            m_game->RestartAvatarAction();
-            ShowMessage(FormatUiStringOrValues(kBoughtText, {name}), true);
-        }
-        return;
-    }
+    if (good->IsKindOf(CLASS_SKINCREAM)) return wornAtOnce(BuySkin(good));
     if (m_inventory && m_inventory->GetItemCount() >= FXItemBox::kCapacity) {
         ShowText(kFullText);
         return;
     }
     DWORD objectId = 0;
-    int result = 0;
-    if (!m_game->BuyItemFromServer(good->id, 1, objectId, result)) {
-        ShowErrorBox("BuyItemFromServer RPC error");
-        ShowText(kFailedText);
-        return;
-    }
-    if (result != kBought) {
-        ShowText(RefusalText(result, false));
-        return;
-    }
+    if (!BuyOne(*good, false, objectId)) return;
     Bought(good->id, name);
     if (m_inventory) m_inventory->OnItemBought(good);
+}
+
+bool FXMenuBox::BuyOne(const CYItemObject& good, bool wornAtOnce, DWORD& objectId)
+{
+    int result = 0;
+    if (!m_game->BuyItemFromServer(good.id, 1, objectId, result)) {
+        ShowErrorBox("BuyItemFromServer RPC error");
+        ShowText(kFailedText);
+        return false;
+    }
+    if (result == kBought) return true;
+    ShowText(RefusalText(result, wornAtOnce));
+    return false;
 }
 
 // The template's body kind (2 fits both).
@@ -261,18 +264,8 @@ static bool FitsBody(const CYItemObject& good, LONG sex)
 
 bool FXMenuBox::BuyHair(CYItemObject* good)
 {
-    if (!good || !FitsBody(*good, m_game->AvatarSex())) return false;
     DWORD objectId = 0;
-    int result = 0;
-    if (!m_game->BuyItemFromServer(good->id, 1, objectId, result)) {
-        ShowErrorBox("BuyItemFromServer RPC error");
-        ShowText(kFailedText);
-        return false;
-    }
-    if (result != kBought) {
-        ShowText(RefusalText(result, true));
-        return false;
-    }
+    if (!good || !FitsBody(*good, m_game->AvatarSex()) || !BuyOne(*good, true, objectId)) return false;
     CYItemObject* hair = CloneItemObject(*good);
     if (!hair) return false;
     const int slot = static_cast<int>(static_cast<const CYDressItemObject*>(good)->slot);
@@ -285,18 +278,8 @@ bool FXMenuBox::BuyHair(CYItemObject* good)
 
 bool FXMenuBox::BuySkin(CYItemObject* good)
 {
-    if (!good || !FitsBody(*good, m_game->AvatarSex())) return false;
     DWORD objectId = 0;
-    int result = 0;
-    if (!m_game->BuyItemFromServer(good->id, 1, objectId, result)) {
-        ShowErrorBox("BuyItemFromServer RPC error");
-        ShowText(kFailedText);
-        return false;
-    }
-    if (result != kBought) {
-        ShowText(RefusalText(result, true));
-        return false;
-    }
+    if (!good || !FitsBody(*good, m_game->AvatarSex()) || !BuyOne(*good, true, objectId)) return false;
     CYItemObject* cream = CloneItemObject(*good);
     if (!cream) return false;
     cream->eoInstanceId = objectId;
@@ -307,10 +290,7 @@ bool FXMenuBox::BuySkin(CYItemObject* good)
 long FXMenuBox::onCmdBuySet(FXObject*, FXSelector, void*)
 {
     if (Throttled(s_lastSetBuy) || m_currentTab != 2) return 1;
-    FXYItemList* l = list(m_currentTab);
-    const FXint row = l->getCurrentItem();
-    auto* it = row >= 0 ? dynamic_cast<FXYItem*>(l->getItem(row)) : nullptr;
-    const CYItemObject* good = it ? it->getItemObject() : nullptr;
+    const CYItemObject* good = CurrentGood();
     if (!good) {
         ShowText(kNoRowText);
         return 1;

@@ -5,6 +5,7 @@
 #include "items/ItemBoxGame.h"
 #include "objects/ItemObject.h"
 #include "widgets/FXYCanvas.h"
+#include "world/GraphicObject.h"
 
 namespace {
 
@@ -15,19 +16,11 @@ bool FitsBody(const CYItemObject& good, LONG sex)
     return body == 2 || body == sex;
 }
 
-CYItemObject* CopyOf(const CYItemObject* item) { return item ? CloneItemObject(*item) : nullptr; }
-
 } // namespace
 
 void FXMenuBox::ReleasePreview()
 {
-    if (m_canvas) m_canvas->model = nullptr;
-    if (m_previewAvatar) m_game->ReleasePreviewAvatar(m_previewAvatar);
-    m_previewAvatar = nullptr;
-    for (CYItemObject*& d : m_previewDress) {
-        delete d;
-        d = nullptr;
-    }
+    m_preview.Release(*m_game, m_canvas);
     delete m_previewSkin;
     m_previewSkin = nullptr;
     delete m_previewGood;
@@ -36,19 +29,19 @@ void FXMenuBox::ReleasePreview()
 
 void FXMenuBox::RebuildPreview()
 {
-    if (m_previewAvatar) m_game->ReleasePreviewAvatar(m_previewAvatar);
-    m_previewAvatar = nullptr;
     // The user's own dress, fresh copies (an empty slot shows its default dress).
-    for (int slot = 0; slot < kDressSlots; ++slot) {
-        CYItemObject*& d = m_previewDress[static_cast<size_t>(slot)];
-        delete d;
-        d = CopyOf(m_game->WornDress(slot));
-    }
-    m_previewAvatar = m_game->MakePreviewAvatar(m_previewDress, m_previewSkin);
-    if (m_canvas) {
-        m_canvas->model = m_previewAvatar;
-        m_canvas->dirty = true;
-    }
+    for (int slot = 0; slot < kDressSlots; ++slot) m_preview.Wear(slot, m_game->WornDress(slot));
+    DressPreview();
+}
+
+void FXMenuBox::DressPreview()
+{
+    // A woman's body is drawn a little larger, and the camera looks from a little
+    // lower over a man's head.
+    const bool woman = m_game->AvatarSex() == 1;
+    PreviewPose pose;
+    pose.scale = woman ? 0.4f : 0.38f;
+    m_preview.Remake(*m_game, m_previewSkin, pose, m_canvas, 0, woman ? 35.0f : 40.0f);
 }
 
 void FXMenuBox::TryOn(const CYItemObject& good)
@@ -56,17 +49,10 @@ void FXMenuBox::TryOn(const CYItemObject& good)
     RebuildPreview();
     const LONG slot = static_cast<const CYDressItemObject&>(good).slot;
     if (!FitsBody(good, m_game->AvatarSex()) || slot < 0 || slot >= kDressSlots) return;
-    CYItemObject*& d = m_previewDress[static_cast<size_t>(slot)];
     // A good the avatar already wears changes nothing.
-    if (d && d->id == good.id) return;
-    delete d;
-    d = CloneItemObject(good);
-    if (m_previewAvatar) m_game->ReleasePreviewAvatar(m_previewAvatar);
-    m_previewAvatar = m_game->MakePreviewAvatar(m_previewDress, m_previewSkin);
-    if (m_canvas) {
-        m_canvas->model = m_previewAvatar;
-        m_canvas->dirty = true;
-    }
+    if (const CYItemObject* worn = m_preview.dress(static_cast<int>(slot)); worn && worn->id == good.id) return;
+    m_preview.Wear(static_cast<int>(slot), &good);
+    DressPreview();
 }
 
 void FXMenuBox::TrySkin(const CYItemObject& good)
@@ -84,8 +70,19 @@ void FXMenuBox::ShowGoodAlone(const CYItemObject& good)
 {
     delete m_previewGood;
     m_previewGood = CloneItemObject(good);
-    if (m_canvas) {
-        m_canvas->model = m_previewGood ? m_previewGood->graphic : nullptr;
-        m_canvas->dirty = true;
+    if (!m_canvas) return;
+    CYGraphicObject* graphic = m_previewGood ? m_previewGood->graphic : nullptr;
+    if (graphic) {
+        // The good seen from above one corner, wherever its model stands.
+        BoxBounds box{{1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f}};
+        graphic->UpdateBounds(Matrix4x4::Identity(), box);
+        if (box.min.x <= box.max.x) {
+            const Vec3 c{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2};
+            m_canvas->setEye(-c.x - 500.0f, c.y + 500.0f, 3.0f * box.max.z);
+            m_canvas->setTarget(c.x, c.y, c.z);
+        }
     }
+    m_canvas->model = graphic;
+    m_canvas->modelLoaded = graphic != nullptr;
+    m_canvas->dirty = true;
 }

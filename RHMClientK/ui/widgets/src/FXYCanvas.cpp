@@ -81,8 +81,9 @@ void FXYCanvas::setUp(float x, float y, float z)
     rebuildView();
 }
 
-// A look-at matrix for column vectors (p' = M p, as the render view takes them), then
-// the game's z-up axes turned into the renderer's: x stays, y becomes z, z becomes -y.
+// A look-at matrix for column vectors (p' = M p, as the render view takes them), in the
+// axes the game's own camera gives the renderer: right, up, and the view along -z.
+// Drawing with another hand would leave everything behind the eye, or mirrored.
 void FXYCanvas::rebuildView()
 {
     dirty = true;
@@ -101,21 +102,17 @@ void FXYCanvas::rebuildView()
             Normalise(u);
         }
     }
-    const Vec3 r = Cross(u, d);
+    const Vec3 r = Cross(d, u);
+    const Vec3 back{-d.x, -d.y, -d.z};
     Matrix4x4 look = Matrix4x4::Identity();
-    const Vec3 axes[3] = {r, u, d};
+    const Vec3 axes[3] = {r, u, back};
     for (int row = 0; row < 3; ++row) {
         look.at(row, 0) = axes[row].x;
         look.at(row, 1) = axes[row].y;
         look.at(row, 2) = axes[row].z;
         look.at(row, 3) = -Dot(m_eye, axes[row]);
     }
-    Matrix4x4 change;
-    change.at(0, 0) = 1;
-    change.at(1, 2) = 1;
-    change.at(2, 1) = -1;
-    change.at(3, 3) = 1;
-    m_view = Product(change, look);
+    m_view = look;
 }
 
 Matrix4x4 FXYCanvas::modelViewMatrix() const

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "items/ShopPreview.h"
 #include "platform/Types.h"
 #include "tarvofox/FXSkinDialog.h"
 
@@ -51,19 +52,22 @@ public:
     long onCmdSelect(FXObject*, FXSelector, void*);
     long onCmdTryOn(FXObject*, FXSelector, void*);
     long onCmdAdvert(FXObject*, FXSelector, void*);
+    long onPaint(FXObject*, FXSelector, void*);
 
     // ---- for owners and tests ----
     FXYItemList* list() const { return m_list; }
     const std::string& priceText() const { return m_priceText; }
     std::string Message() const;
-    CYItemObject* previewDress(int slot) const { return m_previewDress[static_cast<size_t>(slot)]; }
+    CYItemObject* previewDress(int slot) const { return m_preview.dress(slot); }
+    FXDressYCanvas* canvas() const { return m_canvas; }
 
 protected:
     FXBeautyBox() = default;
 
 private:
-    // The preview avatar in the user's dress (all but the hair) with the hair copy.
-    void DressPreview();
+    // The preview avatar in the user's dress (all but the hair, or only the body) with
+    // the hair copy.
+    void DressPreview(bool wholeDress);
     void ReleasePreview();
     CYItemObject* currentGood() const;
     bool keepGood(CYItemObject* good);
@@ -73,8 +77,6 @@ private:
     FXIcon* m_bannerIcon = nullptr;
     FXButton* m_banner = nullptr;
     std::string m_priceText;
-    FXLabel* m_priceLabel = nullptr;
     FXDressYCanvas* m_canvas = nullptr;
-    CYGraphicObject* m_previewAvatar = nullptr;
-    std::array<CYItemObject*, kDressSlots> m_previewDress{};
+    ShopPreview m_preview;
 };

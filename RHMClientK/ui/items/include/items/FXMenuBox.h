@@ -10,6 +10,7 @@
 #include <array>
 #include <string>
 
+#include "items/ShopPreview.h"
 #include "platform/Types.h"
 #include "tarvofox/FXSkinDialog.h"
 
@@ -89,6 +90,7 @@ public:
     long onCmdBuy(FXObject*, FXSelector, void*);
     long onCmdBuySet(FXObject*, FXSelector, void*);
     long onUpdate(FXObject*, FXSelector, void*);
+    long onPaint(FXObject*, FXSelector, void*);
 
     long onCmdClose(FXObject*, FXSelector, void*);
     long onCmdSelect(FXObject*, FXSelector, void*);
@@ -109,7 +111,7 @@ public:
     FXTarvoMessageBox* subBox() const { return m_subBox; }
     bool buyDone() const { return m_buyDone; }
     // The preview: the twelve worn copies, the tried skin, the single good shown alone.
-    CYItemObject* previewDress(int slot) const { return m_previewDress[static_cast<size_t>(slot)]; }
+    CYItemObject* previewDress(int slot) const { return m_preview.dress(slot); }
     CYItemObject* previewSkin() const { return m_previewSkin; }
     CYItemObject* previewGood() const { return m_previewGood; }
     FXDressYCanvas* canvas() const { return m_canvas; }
@@ -123,12 +125,18 @@ private:
     // avatar's body tried on over it; a skin cream of its body tried; another good
     // shown alone.
     void RebuildPreview();
+    // A new preview avatar in the preview's dress and skin, in the canvas.
+    void DressPreview();
     void TryOn(const CYItemObject& good);
     void TrySkin(const CYItemObject& good);
     void ShowGoodAlone(const CYItemObject& good);
     void ReleasePreview();
     void ShowText(int text);
-    void ShowBuyResult(int result, const CYItemObject& good, bool wornAtOnce);
+    // The good of the current tab's current row; null when none.
+    CYItemObject* CurrentGood() const;
+    // One of the good from the server: false (with the failure or refusal shown) unless
+    // bought; a good worn at once reads the failure text for a full inventory too.
+    bool BuyOne(const CYItemObject& good, bool wornAtOnce, DWORD& objectId);
     void Bought(LONG itemId, const std::string& name);
 
     IItemBoxGame* m_game = nullptr;
@@ -148,8 +156,7 @@ private:
     bool m_buyDone = false;
     DWORD m_buyDoneAt = 0;
     FXDressYCanvas* m_canvas = nullptr;
-    CYGraphicObject* m_previewAvatar = nullptr;
-    std::array<CYItemObject*, kDressSlots> m_previewDress{};
+    ShopPreview m_preview;
     CYItemObject* m_previewSkin = nullptr;
     CYItemObject* m_previewGood = nullptr;
     // Shared by every shop window: the last press of each buy button.

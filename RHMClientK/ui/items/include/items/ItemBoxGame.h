@@ -36,6 +36,24 @@ struct ShopRecord {
     float durability = 0;
 };
 
+// How a shop poses its preview avatar: the scale of its body (the world's avatars
+// stand at 0.18), its turn about the vertical axis in radians, how far its standing
+// animation has run, and whether the hair goes on after the rest of the dress (as
+// the hair shop tries a style over everything else).
+struct PreviewPose {
+    float scale = 0.18f;
+    float turn = 0;
+    float seconds = 0.1f;
+    bool hairLast = false;
+};
+
+// A preview avatar made: its graphic (owned by the maker until released) and the top
+// of its box, where the shop's canvas looks.
+struct PreviewAvatar {
+    CYGraphicObject* graphic = nullptr;
+    float top = 0;
+};
+
 class IItemBoxGame {
 public:
     virtual ~IItemBoxGame() = default;
@@ -152,10 +170,12 @@ public:
     // user's own avatar and shown when hidden.
     virtual void ShowFlowerBox() = 0;
     virtual void ShowOwnProfile() = 0;
-    // The preview avatar of the shop: a character of the user's body kind and
-    // appearance wearing the twelve items (null: the slot's default dress) and the
-    // skin cream (null: its own skin); null when none can be made.
-    virtual CYGraphicObject* MakePreviewAvatar(const std::array<CYItemObject*, 12>& dress, CYItemObject* skin) = 0;
+    // The preview avatar of a shop: a character of the user's body kind and
+    // appearance wearing copies of the twelve items (null: the slot's default dress)
+    // and of the skin cream (null: its own skin), posed as asked; no graphic when
+    // none can be made.
+    virtual PreviewAvatar MakePreviewAvatar(const std::array<CYItemObject*, 12>& dress, CYItemObject* skin,
+                                            const PreviewPose& pose) = 0;
     virtual void ReleasePreviewAvatar(CYGraphicObject* avatar) = 0;
 };
 
@@ -230,7 +250,10 @@ public:
     void RestartAvatarAction() override {}
     void ShowFlowerBox() override {}
     void ShowOwnProfile() override {}
-    CYGraphicObject* MakePreviewAvatar(const std::array<CYItemObject*, 12>&, CYItemObject*) override { return nullptr; }
+    PreviewAvatar MakePreviewAvatar(const std::array<CYItemObject*, 12>&, CYItemObject*, const PreviewPose&) override
+    {
+        return {};
+    }
     void ReleasePreviewAvatar(CYGraphicObject*) override {}
 };
 

@@ -1,0 +1,132 @@
+// The shop window and the hair shop as the running client draws them: the scene
+// loaded from the sample installation, the user's avatar copied into the preview
+// canvas by the program's item services, a coat tried on in the shop window, and the
+// hair shop with its wells and the chosen style's price, against reviewed references.
+#include <gtest/gtest.h>
+#include <tarvofl/tarvofl.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "DialogHarness.h"
+#include "ImageCompare.h"
+#include "ProgramItemBoxGame.h"
+#include "ShopSample.h"
+#include "core/RHMClient.h"
+#include "gameserver/GameServer.h"
+#include "items/FXBeautyBox.h"
+#include "items/FXMenuBox.h"
+#include "objects/Character.h"
+#include "objects/GamePass.h"
+#include "objects/ItemObject.h"
+#include "objects/LocalCharacter.h"
+#include "widgets/FXTarvoMessageBox.h"
+#include "widgets/FXYCanvas.h"
+#include "widgets/FXYItemList.h"
+#include "world/Frame.h"
+#include "world/ItemFiles.h"
+#include "world/RenderView.h"
+
+namespace {
+
+constexpr const char* kShop = "1010110001";
+
+std::filesystem::path Golden(const char* name) { return std::filesystem::path(RHM_INVENTORY_GOLDEN) / name; }
+
+class ShopPreviewFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dialogtest::HarnessOptions o;
+        o.renderer = true;
+        o.server = [](gameserver::Options& s) {
+            std::string error;
+            for (const char* name : {"m_coat01", "m_hair02", "f_hair01"}) {
+                const std::string line = "shop " + std::string(kShop) + " " +
+                                         std::to_string(sampledata::SampleTemplateId(name)) + " price=120";
+                EXPECT_TRUE(gameserver::ReadConfigLine(line, s, error)) << error;
+            }
+        };
+        h = std::make_unique<dialogtest::DialogHarness>(o);
+        ASSERT_TRUE(h->LoggedOn()) << h->Failure();
+        ASSERT_NE(g_renderView, nullptr);
+        // The game's projection and the scene as the loader makes them: the sample
+        // templates, the two base avatars and the user's avatar in its default dress.
+        fluPerspective(45.0f, 1.3333334f, -20.0f, -3000.0f);
+        PreloadWorldResources();
+        g_itemNumbering = {}; // the item ids of a program's first load
+        InitGameScene(*g_renderView);
+        ASSERT_NE(g_localCharacter, nullptr);
+        game = std::make_unique<CProgramItemBoxGame>(h->Client());
+        ASSERT_EQ(h->Client().WarpIntoAnotherPortal(1, kShop, CString("")), 0);
+    }
+    void TearDown() override
+    {
+        DeleteAllMessageBoxes();
+        ResetMessageBoxPictures();
+        // The boxes let their preview avatars go before the scene's base avatars go.
+        delete menu;
+        delete beauty;
+        game.reset();
+        if (h && h->LoggedOn()) DestroyGameObjects();
+        h.reset();
+    }
+    // Makes the row of the named good current and selects it.
+    static bool Pick(FXYItemList* list, FXObject* box, const char* name)
+    {
+        for (FXint row = 0; row < list->getNumItems(); ++row)
+            if (std::string(static_cast<FXYItem*>(list->getItem(row))->getItemObject()->name.c_str()) == name) {
+                list->setCurrentItem(row);
+                box->handle(list, FXSEL(SEL_COMMAND, 53), nullptr);
+                return true;
+            }
+        return false;
+    }
+    rhmtest::RgbImage Shot(FXWindow* w) { return h->Frame(w->getX(), w->getY(), w->getWidth(), w->getHeight()); }
+
+    std::unique_ptr<dialogtest::DialogHarness> h;
+    std::unique_ptr<CProgramItemBoxGame> game;
+    FXMenuBox* menu = nullptr;
+    FXBeautyBox* beauty = nullptr;
+};
+
+TEST_F(ShopPreviewFrameTest, TheShopWindowShowsTheAvatarWithTheCoatTriedOn)
+{
+    menu = new FXMenuBox(&h->App(), *game);
+    h->App().create();
+    // The first opening stands at the screen's right; the next one is centred, whole.
+    menu->show();
+    menu->hide();
+    menu->show();
+    ASSERT_TRUE(menu->shown());
+    ASSERT_TRUE(Pick(menu->list(0), menu, "m_coat01"));
+    // The preview is a copy: the user's own avatar still wears its default dress.
+    ASSERT_NE(menu->previewDress(3), nullptr);
+    EXPECT_STREQ(menu->previewDress(3)->name.c_str(), "m_coat01");
+    EXPECT_EQ(g_localCharacter->DressAt(3), nullptr);
+    ASSERT_NE(menu->canvas()->model, nullptr);
+    EXPECT_TRUE(menu->canvas()->modelLoaded);
+    h->Pump();
+    EXPECT_TRUE(rhmtest::MatchesReference(Shot(menu), Golden("shop_preview.png")));
+}
+
+// The hair shop's camera looks level from just over the avatar's top, which with the
+// sample avatar (its box reaches over the head) leaves the head under the well's lower
+// edge: the reference shows the well, the caption and the price.
+TEST_F(ShopPreviewFrameTest, TheHairShopDrawsItsWellsAndThePriceOfTheChosenStyle)
+{
+    beauty = new FXBeautyBox(&h->App(), *game);
+    h->App().create();
+    beauty->show();
+    ASSERT_TRUE(beauty->shown());
+    ASSERT_TRUE(Pick(beauty->list(), beauty, "m_hair02")) << "the man's hair is listed, the woman's is not";
+    EXPECT_FALSE(Pick(beauty->list(), beauty, "f_hair01"));
+    ASSERT_TRUE(Pick(beauty->list(), beauty, "m_hair02"));
+    beauty->handle(beauty, FXSEL(SEL_COMMAND, FXBeautyBox::ID_TRY_ON), nullptr);
+    ASSERT_NE(beauty->canvas()->model, nullptr);
+    h->Pump();
+    EXPECT_TRUE(rhmtest::MatchesReference(Shot(beauty), Golden("hair_shop.png")));
+}
+
+} // namespace
