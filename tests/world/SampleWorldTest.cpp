@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "FakeItemResources.h"
@@ -120,6 +122,70 @@ TEST(SampleWorld, FlockTemplatesNameTheirMembersAndSounds)
             ASSERT_TRUE(wave.has_value());
             EXPECT_GT(std::filesystem::file_size(*wave), 44u);
         }
+    }
+    FreeItemTemplates(table.data(), count);
+}
+
+// The shops' stock among the sample templates: the body-kind dress under the ids the
+// shops know, sets of them, hair of the hair slot, and flowers with and without the
+// level flag, as the client's reader makes them.
+TEST(SampleWorld, ShopStockUnderItsIds)
+{
+    SampleFolder folder;
+    RecordingNotices notices;
+    FakeItemResources res;
+    std::vector<CYItemObject*> table(kMaxItemTemplates, nullptr);
+    LONG count = LoadItemTables(res, table.data());
+    EXPECT_TRUE(notices.notices.empty());
+    const auto byId = [&](LONG id) -> const CYItemObject* {
+        for (LONG i = 0; i < count; ++i)
+            if (table[i] && table[i]->id == id) return table[i];
+        return nullptr;
+    };
+    const auto byName = [&](const char* name) -> const CYItemObject* {
+        for (LONG i = 0; i < count; ++i)
+            if (table[i] && table[i]->name == name) return table[i];
+        return nullptr;
+    };
+    const struct {
+        LONG id;
+        const char* name;
+        LONG body, slot;
+    } dress[] = {
+        {393929, "f_blouse", 1, 3}, {393930, "f_skirt", 1, 6}, {393931, "f_gloves", 1, 2}, {393932, "f_cap", 1, 5},
+        {393961, "m_shirt", 0, 3},  {393962, "m_trousers", 0, 6}, {393963, "m_gloves", 0, 2}, {393964, "m_cap", 0, 5},
+    };
+    for (const auto& d : dress) {
+        SCOPED_TRACE(d.name);
+        const auto* t = dynamic_cast<const CYDressItemObject*>(byId(d.id));
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->name == d.name);
+        EXPECT_EQ(t->AttachInfo().gender, d.body);
+        EXPECT_EQ(t->slot, d.slot);
+    }
+    // The ids between are taken by spare dress that no shop sells.
+    EXPECT_EQ(byId(393928)->GetTypeCode(), CLASS_DRESS);
+    EXPECT_EQ(byId(393960)->GetTypeCode(), CLASS_DRESS);
+    const struct {
+        const char* set;
+        std::vector<std::string> pieces;
+    } sets[] = {{"f_blouse_set", {"f_blouse", "f_skirt"}}, {"m_shirt_set", {"m_shirt", "m_trousers"}}};
+    for (const auto& s : sets) {
+        const auto* set = dynamic_cast<const CYSetDressItemObject*>(byName(s.set));
+        ASSERT_NE(set, nullptr) << s.set;
+        EXPECT_EQ(set->memberNames, s.pieces);
+    }
+    for (const auto& [name, body] : {std::pair{"m_hair_short", LONG{0}}, std::pair{"f_hair_long", LONG{1}}}) {
+        const auto* hair = dynamic_cast<const CYDressItemObject*>(byName(name));
+        ASSERT_NE(hair, nullptr) << name;
+        EXPECT_EQ(hair->slot, 1) << name;
+        EXPECT_EQ(hair->AttachInfo().gender, body) << name;
+    }
+    // The level flag: flowers 2 and 3 are for every level.
+    for (int flower = 0; flower < 7; ++flower) {
+        const CYItemObject* f = byName(("flower" + std::to_string(flower)).c_str());
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(static_cast<int>(f->requiredLevel), flower == 2 || flower == 3 ? 0 : 1) << flower;
     }
     FreeItemTemplates(table.data(), count);
 }
