@@ -2,6 +2,8 @@
 // the replicated contents, selling and taking items out.
 #include "items/FXStorageBox.h"
 
+#include "DialogFoot.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,22 +54,6 @@ constexpr FXuint kPictureLayout = 2;
 
 std::vector<FXStorageBox*> g_openBoxes;
 
-FXIcon* Gif(const char* name) { return LoadInterfaceIcon(name, true); }
-
-FXLabel* Picture(FXComposite* p, const char* name, FXint x, FXint y, FXint w, FXint h)
-{
-    auto* l = new FXLabel(p, "", Gif(name), LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0);
-    l->setBackColor(0);
-    return l;
-}
-
-FXButtonEx* Button(FXComposite* p, FXObject* tgt, FXuint id, const char* name, FXint x, FXint w)
-{
-    auto* b = new FXButtonEx(p, "", Gif(name), tgt, id, LAYOUT_EXPLICIT, x, 0, w, 20);
-    b->setPressedIcon(Gif((std::string(name) + "_").c_str()));
-    return b;
-}
-
 int SellAnswer(FXObject* target, int answer, FXTarvoMessageBox* box)
 {
     static_cast<FXStorageBox*>(target)->OnSellAnswer(answer, box ? reinterpret_cast<CYItemObject*>(box->userData[0]) : nullptr);
@@ -98,7 +84,7 @@ FXStorageBox::FXStorageBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
     m_titleLabel->SetMaxScroll(2);
     m_titleLabel->SetDefaultString(GetUiString(331));
     m_titleLabel->setJustify(JUSTIFY_LEFT);
-    m_bannerImages = {Gif("itembox_ad2"), Gif("itembox_ad1")};
+    m_bannerImages = {itemdialogs::Gif("itembox_ad2"), itemdialogs::Gif("itembox_ad1")};
 
     auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0, 0, 0);
     outer->setBackColor(0);
@@ -119,21 +105,14 @@ FXStorageBox::FXStorageBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
 
     m_below = new FXVerticalFrame(outer, LAYOUT_EXPLICIT, 0, kContentHeight, kWidth, 66, 0, 0, 0, 0, 0, 0);
     m_below->setBackColor(0);
-    Picture(m_below, "storageboxunder1", 0, 0, kWidth, 4);
-    auto* buttons = new FXHorizontalFrame(m_below, LAYOUT_EXPLICIT, 0, 4, kWidth, 20, 0, 0, 0, 0, 0, 0);
-    buttons->setBackColor(0);
-    Picture(buttons, "storageboxunder21", 0, 0, 116, 20);
-    Button(buttons, this, ID_INTERIOR, "interior_btn", 8, 68);
-    Button(buttons, this, ID_SELL, "storageboxunder22", 116, 39);
-    Picture(buttons, "storageboxunder23", 155, 0, 3, 20);
-    Button(buttons, this, ID_CLOSE, "storageboxunder24", 158, 39);
-    Picture(buttons, "storageboxunder25", 197, 0, 8, 20);
-    Picture(m_below, "storageboxunder3", 0, 24, kWidth, 7);
-    auto* bannerFrame = new FXHorizontalFrame(m_below, LAYOUT_EXPLICIT, 0, 31, kWidth, 35, 0, 0, 0, 0, 0, 0);
-    bannerFrame->setBackColor(kBody);
-    new FXWoodLike(bannerFrame, 0, 0, 4, 31, wood, FXWoodLike::LEFT_EDGE);
-    new FXWoodLike(bannerFrame, 201, 0, 4, 31, wood, FXWoodLike::RIGHT_EDGE);
-    m_banner = new FXButton(bannerFrame, "", m_bannerImages[0], this, ID_BANNER, LAYOUT_EXPLICIT, 4, 0, 197, 31);
+    m_banner = itemdialogs::AddDialogFoot(m_below, this, 0, kWidth, {"storageboxunder1", "storageboxunder3", 7, kBody, wood, true},
+                                          {{"storageboxunder21", 0, 116},
+                                           {"interior_btn", 8, 68, ID_INTERIOR},
+                                           {"storageboxunder22", 116, 39, ID_SELL},
+                                           {"storageboxunder23", 155, 3},
+                                           {"storageboxunder24", 158, 39, ID_CLOSE},
+                                           {"storageboxunder25", 197, 8}},
+                                          m_bannerImages[0], ID_BANNER);
 }
 
 FXStorageBox::~FXStorageBox()
