@@ -73,7 +73,7 @@ protected:
         ASSERT_NE(wardrobeRow, 0);
         ASSERT_EQ(h->Client().WarpIntoAnotherPortal(1, sampledata::kSampleStudioCode, CString("")), 0);
         SetObjectReplicas(&h->Client().Stage());
-        ASSERT_TRUE(h->PumpUntil([&] { return FindReplicatedFurniture(WardrobeId()) && Contained().size() == 3; }));
+        ASSERT_TRUE(h->PumpUntil([&] { return Contained().size() == 3 && AllReplicated(Contained()); }));
         // The wardrobe as the world makes it from its template and replicated object.
         CYItemObject* made = CloneItemById(static_cast<LONG>(sampledata::kSampleWardrobeTemplate));
         wardrobe.reset(dynamic_cast<CYInterfaceFurnitureItemObject*>(made));
@@ -111,6 +111,14 @@ protected:
         if (const auto* f = FindReplicatedFurniture(WardrobeId()))
             for (const EOOBJECTID id : f->m_contained.value) out.push_back(ObjectIdValue(id));
         return out;
+    }
+    // Whether the client holds the replicated objects of all these ids.
+    bool AllReplicated(const std::vector<DWORD>& ids) const
+    {
+        return std::all_of(ids.begin(), ids.end(), [&](DWORD id) {
+            CEOClientObject* o = nullptr;
+            return h->Client().Stage().GetObjectA(MakeObjectId(id), &o) == EO_SUCCESS;
+        });
     }
     std::int64_t TemplateOfRow(std::int64_t row) const
     {
@@ -214,7 +222,7 @@ TEST_F(ProgramStorageTest, TheWardrobeOpensTakesOutAndTakesInUpToItsCapacity)
     ASSERT_TRUE(h->PumpUntil([&] { return InReplicatedInventory(caps[0]); }));
     ASSERT_TRUE(DragIntoWardrobe(caps[0]));
     EXPECT_EQ(h->Received(10203).size(), 1u);
-    ASSERT_TRUE(h->PumpUntil([&] { return Contained().size() == 3 && !InReplicatedInventory(caps[0]); }));
+    ASSERT_TRUE(h->PumpUntil([&] { return Contained().size() == 3 && AllReplicated(Contained()) && !InReplicatedInventory(caps[0]); }));
     EXPECT_EQ(Stored().back(), static_cast<std::int64_t>(caps[0] - gameserver::kItemObjectIdBase));
     FXStorageBox::RefreshOpenBoxes();
     EXPECT_EQ(StoredRows(), (Words{"m_trousers", "f_blouse", "m_cap"}));
@@ -226,7 +234,7 @@ TEST_F(ProgramStorageTest, TheWardrobeOpensTakesOutAndTakesInUpToItsCapacity)
         ASSERT_TRUE(rhmnet::CallMoveItemIntoContainer(h->Client(), caps[i], WardrobeId(), result));
         EXPECT_EQ(result, 0u);
     }
-    ASSERT_TRUE(h->PumpUntil([&] { return Contained().size() == 10; }));
+    ASSERT_TRUE(h->PumpUntil([&] { return Contained().size() == 10 && AllReplicated(Contained()); }));
     FXStorageBox::RefreshOpenBoxes();
     ASSERT_EQ(storage->list()->getNumItems(), 10);
     const size_t asked = h->Received(10203).size();

@@ -10,6 +10,7 @@
 #include "app/ErrorBox.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
+#include "items/FXCollectionItemDescription.h"
 #include "items/FXItemBox.h"
 #include "items/ItemBoxGame.h"
 #include "items/ItemRules.h"
@@ -44,6 +45,9 @@ constexpr FXColor kBody = 0xff004395;
 constexpr FXColor kSideBase = 0xff4da1df;
 constexpr FXColor kSideHilite = 0xffa8dffb;
 constexpr FXColor kHeaderBar = 0xff0564b4;
+constexpr FXColor kDetailShadow = 0xff004d9d;
+constexpr FXColor kDetailValue = 0xff3e86bc;
+constexpr FXColor kDetailText = 0xff001320;
 constexpr FXColor kHeaderText = 0xffcdf0ff;
 constexpr FXint kTitleHeight = 24;
 constexpr FXint kContentHeight = 260;
@@ -102,8 +106,8 @@ FXDealBox::FXDealBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
                                      183, 48, 5, 1, 32, 32);
         m_lists[s]->setOwnerDialog(this);
         m_lists[s]->GetHolder()->SetDragKind(side == kMine ? 14 : 0);
-        m_detail[s] = TextLabel(frame, 0, 4, 73, 185, 34);
-        m_detail[s]->setText("");
+        m_detail[s] = new FXCollectionItemDescription(frame, 4, 73, 185, 34, kSideHilite, kDetailShadow, kSideBase,
+                                                      kDetailValue, kDetailText);
         m_second[s] = TextLabel(frame, 743, 1, 109, 73, 14);
         m_gold[s] = TextLabel(frame, 741, 76, 109, 114, 14);
     }
@@ -296,12 +300,7 @@ void FXDealBox::SetMessage(const std::string& text, bool animate, bool centred, 
 void FXDealBox::ShowItemInPanel(const CYItemObject* item, int side)
 {
     if (side != kMine && side != kPartner) return;
-    std::string text;
-    if (item) {
-        text = item->name.str();
-        if (IsMoney(item)) text = FormatUiTextOrValues(GetUiString(742), {CountOf(item)});
-    }
-    m_detail[static_cast<size_t>(side)]->setText(text);
+    m_detail[static_cast<size_t>(side)]->SetItem(item);
 }
 
 // ---- gold ----

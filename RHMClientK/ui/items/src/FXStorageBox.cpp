@@ -10,6 +10,7 @@
 #include "app/ErrorBox.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
+#include "items/FXCollectionItemDescription.h"
 #include "items/FXItemBox.h"
 #include "items/ItemBoxGame.h"
 #include "items/ItemRules.h"
@@ -46,7 +47,10 @@ namespace {
 constexpr FXColor kBody = 0xffa1f7f9;
 constexpr FXColor kInner = 0xff539d9e;
 constexpr FXColor kInnerHilite = 0xff73dcde;
+constexpr FXColor kInnerShadow = 0xff256366;
 constexpr FXColor kListBase = 0xff254345;
+constexpr FXColor kDetailValue = 0xff3e8486;
+constexpr FXColor kDetailText = 0xff001320;
 constexpr FXint kTitleHeight = 24;
 constexpr FXint kContentHeight = 122;
 constexpr int kSoldSound = 64;
@@ -100,8 +104,8 @@ FXStorageBox::FXStorageBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
     m_list = new FXYItemList(m_listFrame, this, ID_LIST, 0x1b078c00 | LAYOUT_EXPLICIT, 1, 1, 181, 70, 5, 2, 32, 32);
     m_list->setOwnerDialog(this);
     m_list->GetHolder()->SetDragKind(1);
-    m_detail = new FXLabel(m_inner, "", nullptr, LAYOUT_EXPLICIT | JUSTIFY_LEFT, 4, 80, 185, 34);
-    m_detail->setBackColor(0);
+    m_detail = new FXCollectionItemDescription(m_inner, 4, 80, 185, 34, kInnerHilite, kInnerShadow, kInner, kDetailValue,
+                                               kDetailText);
 
     m_below = new FXVerticalFrame(outer, LAYOUT_EXPLICIT, 0, kContentHeight, kWidth, 66, 0, 0, 0, 0, 0, 0);
     m_below->setBackColor(0);
@@ -291,7 +295,7 @@ void FXStorageBox::addContainedItem(DWORD objectId, LONG type, float durability)
 void FXStorageBox::clearRows()
 {
     if (m_list && m_list->GetHolder()) m_list->GetHolder()->DeleteAllItems();
-    if (m_detail) m_detail->setText("");
+    if (m_detail) m_detail->SetItem(nullptr);
 }
 
 // ---- entry points ----
@@ -351,7 +355,7 @@ long FXStorageBox::onCmdSelect(FXObject*, FXSelector, void*)
     const FXint row = m_list->getCurrentItem();
     const CYItemObject* item = row >= 0 ? RowItem(m_list, row) : nullptr;
     if (!item) return 1;
-    m_detail->setText(item->name.str());
+    m_detail->SetItem(item);
     fxShowBannerOfRow(m_banner, m_bannerImages[0], m_bannerImages[1], row);
     return 1;
 }
