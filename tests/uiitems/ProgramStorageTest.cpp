@@ -126,18 +126,6 @@ protected:
             if (i.id == row) return i.templateId;
         return 0;
     }
-    // Whether the user's replicated private data lists the item among the inventory.
-    bool InReplicatedInventory(DWORD objectId) const
-    {
-        for (DWORD id = 0x10000; id < 0x10010; ++id) {
-            CEOClientObject* o = nullptr;
-            if (h->Client().Stage().GetObjectA(MakeObjectId(id), &o) != EO_SUCCESS) continue;
-            if (const auto* priv = dynamic_cast<InStage_Client::PlayerPrivData*>(o))
-                for (const EOOBJECTID item : priv->m_inventory.value)
-                    if (ObjectIdValue(item) == objectId) return true;
-        }
-        return false;
-    }
     Words StoredRows() const
     {
         Words out;

@@ -43,6 +43,24 @@ public:
     std::filesystem::path root;
 };
 
+// The sample's item templates as the client's reader makes them, freed at the end.
+struct SampleTemplates {
+    SampleFolder folder;
+    RecordingNotices notices;
+    FakeItemResources res;
+    std::vector<CYItemObject*> table = std::vector<CYItemObject*>(kMaxItemTemplates, nullptr);
+    LONG count = LoadItemTables(res, table.data());
+    ~SampleTemplates() { FreeItemTemplates(table.data(), count); }
+    // The first template that `take` takes; null when none.
+    template <class F>
+    const CYItemObject* First(F take) const
+    {
+        for (LONG i = 0; i < count; ++i)
+            if (table[i] && take(*table[i])) return table[i];
+        return nullptr;
+    }
+};
+
 class WorldZero : public ISceneHooks {
 public:
     LONG WorldNumber() const override { return 0; }
@@ -91,11 +109,7 @@ TEST(SampleWorld, GroundAndItemsLoad)
 // template), and sounds of the program's sound-name table whose waves are installed.
 TEST(SampleWorld, FlockTemplatesNameTheirMembersAndSounds)
 {
-    SampleFolder folder;
-    RecordingNotices notices;
-    FakeItemResources res;
-    std::vector<CYItemObject*> table(kMaxItemTemplates, nullptr);
-    LONG count = LoadItemTables(res, table.data());
+    const SampleTemplates t;
     struct Case {
         const char* name;
         LONG kind, memberTemplate;
@@ -107,15 +121,11 @@ TEST(SampleWorld, FlockTemplatesNameTheirMembersAndSounds)
                           {"fireflies", 6, (56 << 16) | 4, "S_CRIC_0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CButterflyFlock* flock = nullptr;
-        for (LONG i = 0; i < count; ++i)
-            if (table[i] && table[i]->GetTypeCode() == CLASS_BIRD_FLOCKER && table[i]->name == c.name)
-                flock = static_cast<const CButterflyFlock*>(table[i]);
+        const auto* flock = static_cast<const CButterflyFlock*>(
+            t.First([&](const CYItemObject& i) { return i.GetTypeCode() == CLASS_BIRD_FLOCKER && i.name == c.name; }));
         ASSERT_NE(flock, nullptr);
         EXPECT_EQ(flock->memberKind, c.kind);
-        bool member = false;
-        for (LONG i = 0; i < count; ++i) member = member || (table[i] && table[i]->id == c.memberTemplate);
-        EXPECT_TRUE(member);
+        EXPECT_NE(t.First([&](const CYItemObject& i) { return i.id == c.memberTemplate; }), nullptr);
         if (*c.sound) {
             EXPECT_GE(SoundIdByName(c.sound), 0);
             const auto wave = platform::ResolveInstallFile(std::string("wav\\") + c.sound + ".wav");
@@ -123,7 +133,6 @@ TEST(SampleWorld, FlockTemplatesNameTheirMembersAndSounds)
             EXPECT_GT(std::filesystem::file_size(*wave), 44u);
         }
     }
-    FreeItemTemplates(table.data(), count);
 }
 
 // The shops' stock among the sample templates: the body-kind dress under the ids the
@@ -131,22 +140,10 @@ TEST(SampleWorld, FlockTemplatesNameTheirMembersAndSounds)
 // level flag, as the client's reader makes them.
 TEST(SampleWorld, ShopStockUnderItsIds)
 {
-    SampleFolder folder;
-    RecordingNotices notices;
-    FakeItemResources res;
-    std::vector<CYItemObject*> table(kMaxItemTemplates, nullptr);
-    LONG count = LoadItemTables(res, table.data());
-    EXPECT_TRUE(notices.notices.empty());
-    const auto byId = [&](LONG id) -> const CYItemObject* {
-        for (LONG i = 0; i < count; ++i)
-            if (table[i] && table[i]->id == id) return table[i];
-        return nullptr;
-    };
-    const auto byName = [&](const char* name) -> const CYItemObject* {
-        for (LONG i = 0; i < count; ++i)
-            if (table[i] && table[i]->name == name) return table[i];
-        return nullptr;
-    };
+    const SampleTemplates t;
+    EXPECT_TRUE(t.notices.notices.empty());
+    const auto byId = [&](LONG id) { return t.First([&](const CYItemObject& i) { return i.id == id; }); };
+    const auto byName = [&](const char* name) { return t.First([&](const CYItemObject& i) { return i.name == name; }); };
     const struct {
         LONG id;
         const char* name;
@@ -187,5 +184,4 @@ TEST(SampleWorld, ShopStockUnderItsIds)
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(static_cast<int>(f->requiredLevel), flower == 2 || flower == 3 ? 0 : 1) << flower;
     }
-    FreeItemTemplates(table.data(), count);
 }

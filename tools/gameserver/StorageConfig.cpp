@@ -7,22 +7,11 @@
 
 namespace gameserver {
 
-namespace {
-
-bool Whole(const std::string& text, std::int64_t& out, std::int64_t high)
-{
-    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    out = std::stoll(text);
-    return out <= high;
-}
-
-} // namespace
-
 bool ReadStoredLine(const std::vector<std::string>& words, Options& options, std::string& error)
 {
     std::int64_t furniture = 0, templ = 0;
-    if (words.size() != 5 || words[1].empty() || !Whole(words[2], furniture, 0xFFFF) || words[3].empty() ||
-        !Whole(words[4], templ, 0xFFFFFFFFll)) {
+    if (words.size() != 5 || words[1].empty() || !ReadWholeNumber(words[2], furniture, 0xFFFF) || words[3].empty() ||
+        !ReadWholeNumber(words[4], templ, 0xFFFFFFFFll)) {
         error = "stored needs a place, a furniture number, a kind and a template";
         return false;
     }
