@@ -23,6 +23,8 @@
 #include "objects/ObjectKinds.h"
 #include "objects/PlaceEntry.h"
 #include "world/GraphicObject.h"
+#include "core/RHMClient.h"
+#include "replica/Players.h"
 #include "world/InterfaceIcons.h"
 #include "tarvofox/FXLabel.h"
 #include "widgets/FXButtonExEnableDND.h"
@@ -374,6 +376,18 @@ protected:
     {
         Select(list, row);
         box->handle(box->list(list), FXSEL(SEL_DOUBLECLICKED, FXItemBox::ID_LIST), nullptr);
+    }
+    // Whether the user's replicated private data lists the object among the inventory.
+    bool InReplicatedInventory(DWORD objectId) const
+    {
+        for (DWORD id = 0x10000; id < 0x10010; ++id) {
+            CEOClientObject* o = nullptr;
+            if (h->Client().Stage().GetObjectA(MakeObjectId(id), &o) != EO_SUCCESS) continue;
+            if (const auto* priv = dynamic_cast<InStage_Client::PlayerPrivData*>(o))
+                for (const EOOBJECTID item : priv->m_inventory.value)
+                    if (ObjectIdValue(item) == objectId) return true;
+        }
+        return false;
     }
     // The newest open message box's text; "" for none.
     static std::string LastBox()

@@ -181,7 +181,7 @@ TEST_F(ProgramShopsTest, TheDragGameReachesTheShopTheTradeAndTheStorage)
     CYItemObject wardrobe("Wardrobe");
     wardrobe.eoInstanceId = gameserver::kFurnitureObjectIdBase + static_cast<DWORD>(rows[0].id);
     made->SetOwnerObject(&wardrobe);
-    EXPECT_EQ(drops->StorageCapacity(storage), FXStorageBox::kItemsPerSizeClass);
+    EXPECT_EQ(drops->StorageCapacity(storage), 1) << "the size class";
     EXPECT_EQ(drops->StorageFurniture(storage), &wardrobe);
     const auto held = gameserver::CarriedItemsOf(h->Server().State(), "player");
     ASSERT_FALSE(held.empty());

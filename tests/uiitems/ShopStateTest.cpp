@@ -148,7 +148,7 @@ TEST(SampleShops, TheSampleServersShopSellsSampleTemplates)
         EXPECT_NE(s.templateId, 0u);
         if (s.setId == set) ++pieces;
     }
-    EXPECT_EQ(o.shopGoods.size(), 6u);
+    EXPECT_EQ(o.shopGoods.size(), 17u);
     EXPECT_EQ(pieces, 2);
     EXPECT_EQ(sampledata::SampleTemplateId("m_nude00"), 0x60000u);
     EXPECT_EQ(sampledata::SampleTemplateId("no such template"), 0u);

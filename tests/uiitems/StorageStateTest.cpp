@@ -2,11 +2,18 @@
 // wardrobe, its capacity, the order of its contents, and taking back and selling.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
 #include "FurnitureState.h"
+#include "CoreState.h"
 #include "InventoryState.h"
 #include "PlayerState.h"
 #include "StateItemTemplates.h"
 #include "StateTestSupport.h"
+#include "SampleActingFurniture.h"
+#include "SampleRoom.h"
+#include "ShopSample.h"
 #include "StorageState.h"
 
 namespace {
@@ -82,6 +89,74 @@ TEST_F(StorageState, CapacityTakingBackAndSelling)
     ASSERT_EQ(SellItem(state, "a", coats[1]), kSold);
     EXPECT_EQ(StoredIn(state, mine).size(), static_cast<size_t>(kStorageCapacity - 1));
     EXPECT_FALSE(StorageOf(state, coats[1]).has_value());
+}
+
+// Clothes lying in a wardrobe from the start: the owner's, in the order of the lines,
+// given once however often the server starts again.
+TEST(StorageSeeds, ConfiguredContentsAreTheOwnersAndGivenOnce)
+{
+    Options o;
+    std::string error;
+    for (const char* line : {"account a pw", "furniture 1010110001 0xC0001 owner=a", "furniture 1010110001 0xC0001 owner=ghost",
+                             "stored 1010110001 0 Clothing 393221", "stored 1010110001 0 Clothing 393222",
+                             "stored 1010110001 1 Clothing 393223", "stored 1010110001 7 Clothing 393224"})
+        ASSERT_TRUE(ReadConfigLine(line, o, error)) << line << ": " << error;
+    for (const char* bad : {"stored 1010110001 0 Clothing", "stored 1010110001 x Clothing 1", "stored 1010110001 0 Clothing -1",
+                            "stored 1010110001 0 Clothing 1 more"}) {
+        Options ignored;
+        EXPECT_FALSE(ReadConfigLine(bad, ignored, error)) << bad;
+    }
+    TempFolder folder;
+    std::int64_t wardrobe = 0, kept = 0;
+    {
+        GameState state(folder / "state.db", o);
+        const auto furniture = FurnitureIn(state, "1010110001");
+        ASSERT_EQ(furniture.size(), 2u);
+        wardrobe = furniture[0].id;
+        const std::vector<std::int64_t> stored = StoredIn(state, wardrobe);
+        ASSERT_EQ(stored.size(), 2u);
+        std::vector<std::int64_t> templates;
+        for (const ItemRow& i : ItemsOf(state, "a")) {
+            EXPECT_EQ(i.kind, "Clothing");
+            templates.push_back(i.templateId);
+        }
+        EXPECT_EQ(templates, (std::vector<std::int64_t>{393221, 393222}));
+        EXPECT_EQ(StoredItemsOf(state, "a"), (std::set<std::int64_t>(stored.begin(), stored.end())));
+        EXPECT_TRUE(StoredIn(state, furniture[1].id).empty()) << "the owner is no account";
+        ASSERT_TRUE(TakeOutOfStorage(state, "a", stored[0]));
+        kept = stored[1];
+    }
+    GameState again(folder / "state.db", o);
+    EXPECT_EQ(StoredIn(again, wardrobe), (std::vector<std::int64_t>{kept})) << "nothing given twice, nothing put back";
+    EXPECT_EQ(ItemsOf(again, "a").size(), 2u);
+}
+
+// The sample's studio: the player's wardrobe and chest hold the player's clothes.
+TEST(StorageSeeds, TheSampleStudiosWardrobeAndChestHoldClothes)
+{
+    Options o;
+    std::string error;
+    std::istringstream lines("account player secret\n" + sampledata::SampleRoomServerConfig());
+    for (std::string line; std::getline(lines, line);)
+        ASSERT_TRUE(ReadConfigLine(line, o, error)) << line << ": " << error;
+    TempFolder folder;
+    GameState state(folder / "state.db", o);
+    std::map<DWORD, std::vector<std::int64_t>> contents;
+    for (const FurnitureRecord& f : FurnitureIn(state, sampledata::kSampleStudioCode))
+        for (std::int64_t item : StoredIn(state, f.id)) contents[f.type].push_back(item);
+    std::map<std::int64_t, std::int64_t> templateOf;
+    for (const ItemRow& i : ItemsOf(state, "player")) templateOf[i.id] = i.templateId;
+    const auto templates = [&](DWORD furniture) {
+        std::vector<std::int64_t> out;
+        for (std::int64_t item : contents[furniture]) out.push_back(templateOf[item]);
+        return out;
+    };
+    using sampledata::SampleTemplateId;
+    EXPECT_EQ(templates(sampledata::kSampleWardrobeTemplate),
+              (std::vector<std::int64_t>{SampleTemplateId("m_shirt"), SampleTemplateId("m_trousers"), SampleTemplateId("f_blouse")}));
+    EXPECT_EQ(templates(sampledata::kSampleChestTemplate),
+              (std::vector<std::int64_t>{SampleTemplateId("m_hat01"), SampleTemplateId("m_coat01")}));
+    EXPECT_EQ(contents.size(), 2u) << "nothing else holds anything";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "app/UiFormat.h"
 #include "core/WorldCalls.h"
 #include "gameserver/Stage.h"
+#include "items/FXCollectionItemDescription.h"
 #include "items/FXStorageBox.h"
 #include "objects/ObjectReplicas.h"
 #include "replica/Furniture.h"
@@ -159,7 +160,7 @@ TEST_F(StorageTest, SizeClasses)
         EXPECT_EQ(storage->SizeClass(), s.sizeClass);
         EXPECT_EQ(storage->getHeight(), s.height) << s.asked;
         EXPECT_EQ(storage->Capacity(), 10 * s.sizeClass);
-        EXPECT_EQ(storage->detailLabel()->getY(), 80 + s.height - 212);
+        EXPECT_EQ(storage->details()->getY(), 80 + s.height - 212);
         storage->hide();
     }
 }
@@ -175,10 +176,16 @@ TEST_F(StorageTest, TheRefreshFollowsCountAndOrderAndShowsDressOnly)
     EXPECT_TRUE(storage->IsListChanged());
     FXStorageBox::RefreshOpenBoxes();
     EXPECT_EQ(StoredRows(), (Words{"Dress4", "Dress3"}));
+    // A chosen row shows its facts in the detail panel; a rebuild empties it.
+    storage->list()->setCurrentItem(1);
+    storage->handle(storage->list(), FXSEL(SEL_COMMAND, FXStorageBox::ID_LIST), nullptr);
+    EXPECT_EQ(storage->details()->nameLabel()->getText(), "Dress3");
+    EXPECT_EQ(storage->details()->levelLabel()->getText(), "0");
     // An object that is no dress is not shown, so the count differs at every pass.
     Contain({0, 2});
     FXStorageBox::RefreshOpenBoxes();
     EXPECT_EQ(StoredRows(), (Words{"Dress3"}));
+    EXPECT_EQ(storage->details()->nameLabel()->getText(), "");
     EXPECT_TRUE(storage->IsListChanged());
     // Empty: the flag goes.
     Contain({});

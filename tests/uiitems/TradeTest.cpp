@@ -211,16 +211,7 @@ TEST_F(TradeTest, AFullTradeThroughTheServer)
     ASSERT_NE(dress, 0u);
     EXPECT_NE(ItemOf("friend", kPlain), 0u);
     EXPECT_FALSE(gameserver::TradeOf(state, "player").has_value());
-    ASSERT_TRUE(h->PumpUntil([&] {
-        for (DWORD id = 0x10000; id < 0x10010; ++id) {
-            CEOClientObject* o = nullptr;
-            if (h->Client().Stage().GetObjectA(MakeObjectId(id), &o) != EO_SUCCESS) continue;
-            if (const auto* priv = dynamic_cast<InStage_Client::PlayerPrivData*>(o))
-                for (const EOOBJECTID item : priv->m_inventory.value)
-                    if (ObjectIdValue(item) == dress) return true;
-        }
-        return false;
-    }));
+    ASSERT_TRUE(h->PumpUntil([&] { return InReplicatedInventory(dress); }));
 }
 
 TEST_F(TradeTest, TheDeadlineAndTheWindowsOwnRules)

@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "FakeItemResources.h"
@@ -39,6 +41,24 @@ public:
         std::filesystem::remove_all(root, ec);
     }
     std::filesystem::path root;
+};
+
+// The sample's item templates as the client's reader makes them, freed at the end.
+struct SampleTemplates {
+    SampleFolder folder;
+    RecordingNotices notices;
+    FakeItemResources res;
+    std::vector<CYItemObject*> table = std::vector<CYItemObject*>(kMaxItemTemplates, nullptr);
+    LONG count = LoadItemTables(res, table.data());
+    ~SampleTemplates() { FreeItemTemplates(table.data(), count); }
+    // The first template that `take` takes; null when none.
+    template <class F>
+    const CYItemObject* First(F take) const
+    {
+        for (LONG i = 0; i < count; ++i)
+            if (table[i] && take(*table[i])) return table[i];
+        return nullptr;
+    }
 };
 
 class WorldZero : public ISceneHooks {
@@ -89,11 +109,7 @@ TEST(SampleWorld, GroundAndItemsLoad)
 // template), and sounds of the program's sound-name table whose waves are installed.
 TEST(SampleWorld, FlockTemplatesNameTheirMembersAndSounds)
 {
-    SampleFolder folder;
-    RecordingNotices notices;
-    FakeItemResources res;
-    std::vector<CYItemObject*> table(kMaxItemTemplates, nullptr);
-    LONG count = LoadItemTables(res, table.data());
+    const SampleTemplates t;
     struct Case {
         const char* name;
         LONG kind, memberTemplate;
@@ -105,15 +121,11 @@ TEST(SampleWorld, FlockTemplatesNameTheirMembersAndSounds)
                           {"fireflies", 6, (56 << 16) | 4, "S_CRIC_0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CButterflyFlock* flock = nullptr;
-        for (LONG i = 0; i < count; ++i)
-            if (table[i] && table[i]->GetTypeCode() == CLASS_BIRD_FLOCKER && table[i]->name == c.name)
-                flock = static_cast<const CButterflyFlock*>(table[i]);
+        const auto* flock = static_cast<const CButterflyFlock*>(
+            t.First([&](const CYItemObject& i) { return i.GetTypeCode() == CLASS_BIRD_FLOCKER && i.name == c.name; }));
         ASSERT_NE(flock, nullptr);
         EXPECT_EQ(flock->memberKind, c.kind);
-        bool member = false;
-        for (LONG i = 0; i < count; ++i) member = member || (table[i] && table[i]->id == c.memberTemplate);
-        EXPECT_TRUE(member);
+        EXPECT_NE(t.First([&](const CYItemObject& i) { return i.id == c.memberTemplate; }), nullptr);
         if (*c.sound) {
             EXPECT_GE(SoundIdByName(c.sound), 0);
             const auto wave = platform::ResolveInstallFile(std::string("wav\\") + c.sound + ".wav");
@@ -121,5 +133,55 @@ TEST(SampleWorld, FlockTemplatesNameTheirMembersAndSounds)
             EXPECT_GT(std::filesystem::file_size(*wave), 44u);
         }
     }
-    FreeItemTemplates(table.data(), count);
+}
+
+// The shops' stock among the sample templates: the body-kind dress under the ids the
+// shops know, sets of them, hair of the hair slot, and flowers with and without the
+// level flag, as the client's reader makes them.
+TEST(SampleWorld, ShopStockUnderItsIds)
+{
+    const SampleTemplates t;
+    EXPECT_TRUE(t.notices.notices.empty());
+    const auto byId = [&](LONG id) { return t.First([&](const CYItemObject& i) { return i.id == id; }); };
+    const auto byName = [&](const char* name) { return t.First([&](const CYItemObject& i) { return i.name == name; }); };
+    const struct {
+        LONG id;
+        const char* name;
+        LONG body, slot;
+    } dress[] = {
+        {393929, "f_blouse", 1, 3}, {393930, "f_skirt", 1, 6}, {393931, "f_gloves", 1, 2}, {393932, "f_cap", 1, 5},
+        {393961, "m_shirt", 0, 3},  {393962, "m_trousers", 0, 6}, {393963, "m_gloves", 0, 2}, {393964, "m_cap", 0, 5},
+    };
+    for (const auto& d : dress) {
+        SCOPED_TRACE(d.name);
+        const auto* t = dynamic_cast<const CYDressItemObject*>(byId(d.id));
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->name == d.name);
+        EXPECT_EQ(t->AttachInfo().gender, d.body);
+        EXPECT_EQ(t->slot, d.slot);
+    }
+    // The ids between are taken by spare dress that no shop sells.
+    EXPECT_EQ(byId(393928)->GetTypeCode(), CLASS_DRESS);
+    EXPECT_EQ(byId(393960)->GetTypeCode(), CLASS_DRESS);
+    const struct {
+        const char* set;
+        std::vector<std::string> pieces;
+    } sets[] = {{"f_blouse_set", {"f_blouse", "f_skirt"}}, {"m_shirt_set", {"m_shirt", "m_trousers"}}};
+    for (const auto& s : sets) {
+        const auto* set = dynamic_cast<const CYSetDressItemObject*>(byName(s.set));
+        ASSERT_NE(set, nullptr) << s.set;
+        EXPECT_EQ(set->memberNames, s.pieces);
+    }
+    for (const auto& [name, body] : {std::pair{"m_hair_short", LONG{0}}, std::pair{"f_hair_long", LONG{1}}}) {
+        const auto* hair = dynamic_cast<const CYDressItemObject*>(byName(name));
+        ASSERT_NE(hair, nullptr) << name;
+        EXPECT_EQ(hair->slot, 1) << name;
+        EXPECT_EQ(hair->AttachInfo().gender, body) << name;
+    }
+    // The level flag: flowers 2 and 3 are for every level.
+    for (int flower = 0; flower < 7; ++flower) {
+        const CYItemObject* f = byName(("flower" + std::to_string(flower)).c_str());
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(static_cast<int>(f->requiredLevel), flower == 2 || flower == 3 ? 0 : 1) << flower;
+    }
 }

@@ -27,6 +27,8 @@
 //      [link=T] [durability=F] [exist=N]   (a furniture standing there from the start)
 //      [flowers=K,N]   (a vase holding N flowers of kind K)
 //   resident <account> <place>   (an avatar standing there without a connection)
+//   stored <place> <n> <kind> <template>   (an item of the owner's in the place's n-th
+//      furniture line, a wardrobe or chest, from the start)
 //   stored-place <account> <place code>   (the log-on tells it, at the appearance's place)
 //   price <template> <price> <life days> [unsellable] [bound] [food=N]   (the inventory's prices)
 //   recipe <template> <template> <result template> [kind=T]   (a union of two items)
@@ -431,6 +433,7 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
     if (verb == "shop") return ReadShopConfigLine(words, options, error) || fail(error);
     if (verb == "interior-price") return ReadInteriorPriceLine(words, options, error) || fail(error);
     if (verb == "profile") return ReadProfileConfigLine(words, options, error) || fail(error);
+    if (verb == "stored") return ReadStoredLine(words, options, error) || fail(error);
     return fail("unknown statement");
 }
 

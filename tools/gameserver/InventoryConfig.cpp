@@ -9,17 +9,10 @@ namespace gameserver {
 
 namespace {
 
-bool Whole(const std::string& text, std::int64_t& out, std::int64_t high)
-{
-    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    out = std::stoll(text);
-    return out <= high;
-}
-
 bool Template(const std::string& text, DWORD& out)
 {
     std::int64_t v = 0;
-    if (!Whole(text, v, 0xFFFFFFFFll)) return false;
+    if (!ReadWholeNumber(text, v, 0xFFFFFFFFll)) return false;
     out = static_cast<DWORD>(v);
     return true;
 }
@@ -32,8 +25,8 @@ bool ReadInventoryConfigLine(const std::vector<std::string>& words, Options& opt
 {
     if (words.size() >= 4 && words[0] == "price") {
         PriceSeed p;
-        if (!Template(words[1], p.templateId) || !Whole(words[2], p.price, 0x7FFFFFFF) ||
-            !Whole(words[3], p.lifeDays, 100000)) {
+        if (!Template(words[1], p.templateId) || !ReadWholeNumber(words[2], p.price, 0x7FFFFFFF) ||
+            !ReadWholeNumber(words[3], p.lifeDays, 100000)) {
             error = "price needs a template, a price and a life in days";
             return false;
         }
@@ -41,7 +34,7 @@ bool ReadInventoryConfigLine(const std::vector<std::string>& words, Options& opt
             std::int64_t food = 0;
             if (words[i] == "unsellable") p.unsellable = true;
             else if (words[i] == "bound") p.bound = true;
-            else if (words[i].rfind("food=", 0) == 0 && Whole(words[i].substr(5), food, 0xFFFF)) p.foodResult = static_cast<DWORD>(food);
+            else if (words[i].rfind("food=", 0) == 0 && ReadWholeNumber(words[i].substr(5), food, 0xFFFF)) p.foodResult = static_cast<DWORD>(food);
             else {
                 error = "bad price option " + words[i];
                 return false;

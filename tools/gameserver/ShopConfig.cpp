@@ -9,13 +9,6 @@ namespace gameserver {
 
 namespace {
 
-bool Whole(const std::string& text, std::int64_t& out, std::int64_t high)
-{
-    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    out = std::stoll(text);
-    return out <= high;
-}
-
 bool Real(const std::string& text, double& out)
 {
     try {
@@ -33,7 +26,7 @@ bool ReadShopConfigLine(const std::vector<std::string>& words, Options& options,
 {
     ShopSeed s;
     std::int64_t templ = 0;
-    if (words.size() < 3 || words[1].empty() || !Whole(words[2], templ, 0xFFFFFFFFll)) {
+    if (words.size() < 3 || words[1].empty() || !ReadWholeNumber(words[2], templ, 0xFFFFFFFFll)) {
         error = "shop needs a place and a template";
         return false;
     }
@@ -46,22 +39,22 @@ bool ReadShopConfigLine(const std::vector<std::string>& words, Options& options,
             s.code = w.substr(5);
             ok = s.code.size() <= 8;
         } else if (w.rfind("count=", 0) == 0) {
-            ok = Whole(w.substr(6), s.count, 0x7FFFFFFF);
+            ok = ReadWholeNumber(w.substr(6), s.count, 0x7FFFFFFF);
         } else if (w.rfind("price=", 0) == 0) {
-            ok = Whole(w.substr(6), s.price, 0x7FFFFFFF);
+            ok = ReadWholeNumber(w.substr(6), s.price, 0x7FFFFFFF);
         } else if (w.rfind("durability=", 0) == 0) {
             ok = Real(w.substr(11), s.durability);
         } else if (w.rfind("level=", 0) == 0) {
-            ok = Whole(w.substr(6), s.level, 0x7FFFFFFF);
+            ok = ReadWholeNumber(w.substr(6), s.level, 0x7FFFFFFF);
         } else if (w.rfind("set=", 0) == 0) {
             std::int64_t set = 0;
-            ok = Whole(w.substr(4), set, 0xFFFFFFFFll);
+            ok = ReadWholeNumber(w.substr(4), set, 0xFFFFFFFFll);
             s.setId = static_cast<DWORD>(set);
         } else if (w.rfind("flower=", 0) == 0) {
             // Flower kinds are signed bytes.
             const std::string v = w.substr(7);
             const bool negative = !v.empty() && v[0] == '-';
-            ok = Whole(negative ? v.substr(1) : v, s.flower, 128) && (negative || s.flower <= 127);
+            ok = ReadWholeNumber(negative ? v.substr(1) : v, s.flower, 128) && (negative || s.flower <= 127);
             if (negative) s.flower = -s.flower;
         }
         if (!ok) {

@@ -1,52 +1,18 @@
 #include "SampleActingFurniture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
+#include "SampleDressStock.h"
+#include "SampleRecordWriter.h"
 #include "SampleRoom.h"
 
 namespace sampledata {
 namespace {
 
-// One record's bytes (little-endian, texts NUL-ended) and what it names.
-struct Writer {
-    SampleRecordBytes r;
-    Writer& str(const std::string& s)
-    {
-        r.bytes.insert(r.bytes.end(), s.begin(), s.end());
-        r.bytes.push_back(0);
-        return *this;
-    }
-    Writer& u8(int v)
-    {
-        r.bytes.push_back(static_cast<std::uint8_t>(v));
-        return *this;
-    }
-    Writer& i16(int v)
-    {
-        Put16(r.bytes, static_cast<std::uint16_t>(v));
-        return *this;
-    }
-    Writer& i32(std::int32_t v)
-    {
-        Put32(r.bytes, static_cast<std::uint32_t>(v));
-        return *this;
-    }
-    Writer& f32(float f)
-    {
-        std::uint32_t u = 0;
-        std::memcpy(&u, &f, 4);
-        Put32(r.bytes, u);
-        return *this;
-    }
-    Writer& seats(const std::vector<std::pair<float, float>>& places)
-    {
-        u8(static_cast<int>(places.size()));
-        for (const auto& [x, y] : places) f32(x).f32(y).f32(12);
-        return *this;
-    }
-};
+using Writer = RecordWriter;
 
 // A furniture record up to its kind's own part: the header, the model and element 0
 // with `sets` texture sets of one texture each.
@@ -215,7 +181,11 @@ std::string SampleStudioServerConfig()
                       256 + f.x, -256 + f.y, f.extra);
         out += line;
     }
-    return out;
+    const auto number = [&](unsigned type) {
+        return static_cast<int>(std::find_if(std::begin(kStanding), std::end(kStanding), [&](const auto& f) { return f.type == type; }) -
+                                std::begin(kStanding));
+    };
+    return out + StoredClothesServerConfig(kSampleStudioCode, number(kSampleWardrobeTemplate), number(kSampleChestTemplate));
 }
 
 bool WriteStudioWorldSample(const std::filesystem::path& folder, std::string* error)

@@ -1,5 +1,6 @@
 #include "SampleItems.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <set>
 
 #include "SampleActingFurniture.h"
+#include "SampleDressStock.h"
 #include "SampleFiles.h"
 #include "SampleTextures.h"
 #include "WallSetIcons.h"
@@ -80,6 +82,16 @@ Record Dress(const std::string& name, int gender, int slot, const std::vector<st
 
 void Lists(Out& o) { o.i8(0).i8(0); }
 
+// A record whose bytes another part of the sample wrote.
+Record Written(const SampleRecordBytes& x)
+{
+    return {x.kind, x.name, [x](Out& o, Needs& n, const std::string&) {
+                o.b.insert(o.b.end(), x.bytes.begin(), x.bytes.end());
+                n.icons.insert(x.icons.begin(), x.icons.end());
+                n.textures.insert(x.textures.begin(), x.textures.end());
+            }};
+}
+
 // Furniture of a kind: one element of one set, or two elements of three sets.
 Record Furniture(int kind, const std::string& name, std::function<void(Out&)> tail, bool threeSets = false)
 {
@@ -123,7 +135,10 @@ Record Flower(int number)
 {
     const std::string name = "flower" + std::to_string(number);
     return {23, name, [=](Out& o, Needs& n, const std::string&) {
-                o.str(name).str("For you").str("A flower.").f32(30).f32(100 + number).f32(20 + number).i16(1).i8(2);
+                // Flowers 2 and 3 are for every level; the others carry the level flag
+                // (not for the first four levels).
+                const int levelFlag = number == 2 || number == 3 ? 0 : 1;
+                o.str(name).str("For you").str("A flower.").f32(30).f32(100 + number).f32(20 + number).i16(levelFlag).i8(2);
                 for (int i = 1; i <= 2; ++i) {
                     o.str(name + "_" + std::to_string(i));
                     n.icons.insert("Interface\\" + name + "_" + std::to_string(i) + ".gif");
@@ -234,6 +249,8 @@ std::vector<Record> DressFile()
                              }
                      }});
     }
+    const auto dress = static_cast<int>(std::count_if(r.begin(), r.end(), [](const Record& x) { return x.kind == 6; }));
+    for (const SampleRecordBytes& x : DressStockRecords(dress)) r.push_back(Written(x));
     return r;
 }
 
@@ -261,12 +278,7 @@ std::vector<Record> FurnitureFile()
     r.push_back(Furniture(38, "notice_board", nullptr));
     r.push_back(Furniture(83, "windmill_wing", nullptr));
     r.push_back(Furniture(86, "piano", [](Out& o) { Seats(o, 1); }));
-    for (const SampleRecordBytes& x : ActingFurnitureRecords())
-        r.push_back({x.kind, x.name, [x](Out& o, Needs& n, const std::string&) {
-                         o.b.insert(o.b.end(), x.bytes.begin(), x.bytes.end());
-                         n.icons.insert(x.icons.begin(), x.icons.end());
-                         n.textures.insert(x.textures.begin(), x.textures.end());
-                     }});
+    for (const SampleRecordBytes& x : ActingFurnitureRecords()) r.push_back(Written(x));
     return r;
 }
 

@@ -114,12 +114,20 @@ std::string ShopServerConfig()
                          "merchant " + room + " 1 at=150,-300,0 text=Merchant\n"
                          "merchant " + room + " 2 at=180,-300,0 text=Hair_merchant\n";
     const std::string set = " set=" + std::to_string(SampleTemplateId("m_suit_set"));
+    const std::string womensSet = " set=" + std::to_string(SampleTemplateId("f_blouse_set"));
+    const std::string mensSet = " set=" + std::to_string(SampleTemplateId("m_shirt_set"));
     const struct {
         const char* name;
         std::string more;
     } goods[] = {
         {"m_coat01", " code=G price=120"}, {"m_suit01", " code=N price=300" + set}, {"m_hat01", " code=S price=80" + set},
         {"m_hair02", " price=50"},         {"f_hair01", " price=50"},               {"f_suit01", " code=L price=300"},
+        // The shops' body-kind dress with a set of each, hair of the hair slot, skin
+        // cream, and flowers with and without the level flag.
+        {"f_blouse", " code=N price=140" + womensSet}, {"f_skirt", " price=120" + womensSet}, {"f_gloves", " price=40"},
+        {"m_shirt", " code=N price=130" + mensSet},    {"m_trousers", " price=110" + mensSet}, {"m_cap", " code=S price=50"},
+        {"m_hair_short", " count=0 price=60"},          {"f_hair_long", " count=0 price=60"},    {"skin_cream", " price=50"},
+        {"flower0", " price=30 flower=0"},             {"flower2", " price=25 flower=2"},
     };
     for (const auto& g : goods)
         if (const std::uint32_t id = SampleTemplateId(g.name))

@@ -9,18 +9,25 @@
 #include "ui/FXTarvoMainWindow.h"
 
 namespace {
-FXStorageBox* Storage(FXWindow* box) { return dynamic_cast<FXStorageBox*>(box); }
+// The box a drop place belongs to: the drag reaches its list, not the box.
+FXStorageBox* Storage(FXWindow* place)
+{
+    for (FXWindow* w = place; w; w = w->getParent())
+        if (auto* box = dynamic_cast<FXStorageBox*>(w)) return box;
+    return nullptr;
+}
 } // namespace
 
 bool MainWindowDropGame::TradeOpen() { return m_window && m_window->TradeOpen(); }
 
 int MainWindowDropGame::StorageCapacity(FXWindow* box)
 {
-    // The wardrobes' capacity is the main window's first storage box's.
+    // The wardrobes' size class is the main window's first storage box's; the drop
+    // rules make ten items of each class.
     const FXStorageBox* first = m_window ? m_window->GetStorageBox(0) : nullptr;
-    if (first) return first->Capacity();
+    if (first) return first->SizeClass();
     const FXStorageBox* own = Storage(box);
-    return own ? own->Capacity() : 0;
+    return own ? own->SizeClass() : 0;
 }
 
 CYBaseObject* MainWindowDropGame::StorageFurniture(FXWindow* box)

@@ -1,5 +1,7 @@
 #include "StorageState.h"
 
+#include <map>
+
 #include "gameserver/GameServer.h"
 
 namespace gameserver {
@@ -22,11 +24,38 @@ bool OwnsFurniture(GameState& state, const std::string& account, std::int64_t fu
     return s.With(furniture, account).Step();
 }
 
+// The configuration's stored items, each seeded once (a restart neither adds it again
+// nor puts back what was taken out). A furniture whose owner is no account holds
+// nothing: its contents would be nobody's.
+void Fill(GameState& state, const Options& config)
+{
+    std::map<std::string, int> perFurniture;
+    for (const StoredSeed& i : config.stored) {
+        const std::string furnitureSeed = "furniture:" + i.place + ":" + std::to_string(i.furniture);
+        const std::string seed = "stored:" + i.place + ":" + std::to_string(i.furniture) + ":" +
+                                 std::to_string(perFurniture[furnitureSeed]++);
+        Statement f = state.Prepare("SELECT o.id, f.furniture_owner FROM objects o JOIN furnishings f ON f.object = o.id"
+                                    " JOIN accounts a ON a.id = f.furniture_owner WHERE o.seed = ?");
+        if (!f.With(furnitureSeed).Step()) continue;
+        const std::int64_t furniture = f.Int(0);
+        const std::string owner = f.Text(1);
+        state.Prepare("INSERT OR IGNORE INTO items(owner, kind, template, seed) VALUES(?, ?, ?, ?)")
+            .With(owner, i.kind, std::int64_t{i.templateId}, seed)
+            .Run();
+        if (state.Changes() != 1) continue;
+        state
+            .Prepare("INSERT INTO stored_items(item, furniture, arrival)"
+                     " VALUES(?1, ?2, (SELECT ifnull(max(arrival), 0) + 1 FROM stored_items WHERE furniture = ?2))")
+            .With(state.LastInsertId(), furniture)
+            .Run();
+    }
+}
+
 } // namespace
 
 const StatePart& StorageStatePart()
 {
-    static const StatePart part{"Storage", kSteps, nullptr};
+    static const StatePart part{"Storage", kSteps, Fill};
     return part;
 }
 

@@ -2,6 +2,8 @@
 // and the purchase.
 #include "items/FXBeautyBox.h"
 
+#include "DialogFoot.h"
+
 #include <cstdio>
 #include <tuple>
 #include <vector>
@@ -47,30 +49,14 @@ constexpr FXColor kInk = 0xff141414;
 // A sixteenth of a turn.
 constexpr float kWomanTurn = 0.19635f;
 
-FXIcon* Gif(const char* name) { return LoadInterfaceIcon(name, true); }
-
-FXLabel* Picture(FXComposite* p, const char* name, FXint x, FXint y, FXint w, FXint h)
-{
-    auto* l = new FXLabel(p, "", Gif(name), LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0);
-    l->setBackColor(0);
-    return l;
-}
-
-FXButtonEx* Button(FXComposite* p, FXObject* tgt, FXuint id, const char* name, FXint x, FXint w)
-{
-    auto* b = new FXButtonEx(p, "", Gif(name), tgt, id, LAYOUT_EXPLICIT, x, 0, w, 20);
-    b->setPressedIcon(Gif((std::string(name) + "_").c_str()));
-    return b;
-}
-
 } // namespace
 
 FXBeautyBox::FXBeautyBox(FXApp* app, IItemBoxGame& game)
-    : FXSkinDialog(app, GetUiString(440), FXDialogSkin{Gif("hairbox_head")}, 0x2fe0000, 0, 0, kWidth, kHeight, 16, 7, 150, 17), m_game(&game)
+    : FXSkinDialog(app, GetUiString(440), FXDialogSkin{itemdialogs::Gif("hairbox_head")}, 0x2fe0000, 0, 0, kWidth, kHeight, 16, 7, 150, 17), m_game(&game)
 {
     m_titleLabel->SetMaxScroll(2);
     m_titleLabel->SetDefaultString(GetUiString(440));
-    m_bannerIcon = Gif("hairbox_ad");
+    m_bannerIcon = itemdialogs::Gif("hairbox_ad");
 
     auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0, 0, 0);
     outer->setBackColor(0);
@@ -91,21 +77,13 @@ FXBeautyBox::FXBeautyBox(FXApp* app, IItemBoxGame& game)
     m_list->setOwnerDialog(this);
     m_list->GetHolder()->SetDragKind(18);
 
-    Picture(outer, "hairboxunder1", 0, 76, kWidth, 4);
-    auto* bar = new FXHorizontalFrame(outer, LAYOUT_EXPLICIT, 0, 80, kWidth, 20, 0, 0, 0, 0, 0, 0);
-    bar->setBackColor(0);
-    Picture(bar, "hairboxunder21", 0, 0, 101, 20);
-    Button(bar, this, ID_BUY, "hairboxunder22", 101, 62);
-    Picture(bar, "hairboxunder23", 163, 0, 5, 20);
-    Button(bar, this, ID_CLOSE, "hairboxunder24", 168, 39);
-    Picture(bar, "hairboxunder25", 207, 0, 9, 20);
-    Picture(outer, "hairboxunder3", 0, 100, kWidth, 6);
-    auto* bannerFrame = new FXHorizontalFrame(outer, LAYOUT_EXPLICIT, 0, 106, kWidth, 35, 0, 0, 0, 0, 0, 0);
-    bannerFrame->setBackColor(kBody);
-    new FXWoodLike(bannerFrame, 0, 0, 4, 31, wood, FXWoodLike::LEFT_EDGE);
-    new FXWoodLike(bannerFrame, 212, 0, 4, 31, wood, FXWoodLike::RIGHT_EDGE);
-    new FXWoodLike(bannerFrame, 0, 31, kWidth, 4, wood, FXWoodLike::BOTTOM_EDGE);
-    m_banner = new FXButton(bannerFrame, "", m_bannerIcon, this, ID_BANNER, LAYOUT_EXPLICIT, 4, 0, 208, 31);
+    m_banner = itemdialogs::AddDialogFoot(outer, this, 76, kWidth, {"hairboxunder1", "hairboxunder3", 6, kBody, wood, true},
+                                          {{"hairboxunder21", 0, 101},
+                                           {"hairboxunder22", 101, 62, ID_BUY},
+                                           {"hairboxunder23", 163, 5},
+                                           {"hairboxunder24", 168, 39, ID_CLOSE},
+                                           {"hairboxunder25", 207, 9}},
+                                          m_bannerIcon, ID_BANNER);
 }
 
 FXBeautyBox::~FXBeautyBox()

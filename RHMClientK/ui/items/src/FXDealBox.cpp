@@ -2,12 +2,15 @@
 // rows from the replicated deal session, confirming and cancelling.
 #include "items/FXDealBox.h"
 
+#include "DialogFoot.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "app/ErrorBox.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
+#include "items/FXCollectionItemDescription.h"
 #include "items/FXItemBox.h"
 #include "items/ItemBoxGame.h"
 #include "items/ItemRules.h"
@@ -42,27 +45,14 @@ constexpr FXColor kBody = 0xff004395;
 constexpr FXColor kSideBase = 0xff4da1df;
 constexpr FXColor kSideHilite = 0xffa8dffb;
 constexpr FXColor kHeaderBar = 0xff0564b4;
+constexpr FXColor kDetailShadow = 0xff004d9d;
+constexpr FXColor kDetailValue = 0xff3e86bc;
+constexpr FXColor kDetailText = 0xff001320;
 constexpr FXColor kHeaderText = 0xffcdf0ff;
 constexpr FXint kTitleHeight = 24;
 constexpr FXint kContentHeight = 260;
 constexpr int kShowSound = 38;
 constexpr int kGoldInputKind = 3;
-
-FXIcon* Gif(const char* name) { return LoadInterfaceIcon(name, true); }
-
-FXLabel* Picture(FXComposite* p, const char* name, FXint x, FXint y, FXint w, FXint h)
-{
-    auto* l = new FXLabel(p, "", Gif(name), LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0);
-    l->setBackColor(0);
-    return l;
-}
-
-FXButtonEx* Button(FXComposite* p, FXObject* tgt, FXuint id, const char* name, FXint x, FXint y, FXint w)
-{
-    auto* b = new FXButtonEx(p, "", Gif(name), tgt, id, LAYOUT_EXPLICIT, x, y, w, 20);
-    b->setPressedIcon(Gif((std::string(name) + "_").c_str()));
-    return b;
-}
 
 FXLabel* TextLabel(FXComposite* p, int text, FXint x, FXint y, FXint w, FXint h)
 {
@@ -95,7 +85,7 @@ FXDealBox::FXDealBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
     m_titleLabel->SetDefaultString(GetUiString(332));
     m_titleLabel->setJustify(JUSTIFY_LEFT);
     m_titleLabel->setTextEffect(kEmphasisedTextEffect);
-    m_bannerImages = {Gif("itembox_ad2"), Gif("itembox_ad1")};
+    m_bannerImages = {itemdialogs::Gif("itembox_ad2"), itemdialogs::Gif("itembox_ad1")};
 
     auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0, 0, 0);
     outer->setBackColor(0);
@@ -116,28 +106,20 @@ FXDealBox::FXDealBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
                                      183, 48, 5, 1, 32, 32);
         m_lists[s]->setOwnerDialog(this);
         m_lists[s]->GetHolder()->SetDragKind(side == kMine ? 14 : 0);
-        m_detail[s] = TextLabel(frame, 0, 4, 73, 185, 34);
-        m_detail[s]->setText("");
+        m_detail[s] = new FXCollectionItemDescription(frame, 4, 73, 185, 34, kSideHilite, kDetailShadow, kSideBase,
+                                                      kDetailValue, kDetailText);
         m_second[s] = TextLabel(frame, 743, 1, 109, 73, 14);
         m_gold[s] = TextLabel(frame, 741, 76, 109, 114, 14);
     }
 
-    Picture(outer, "dealboxunder1", 0, kContentHeight, kWidth, 4);
-    auto* buttons = new FXHorizontalFrame(outer, LAYOUT_EXPLICIT, 0, kContentHeight + 4, kWidth, 20, 0, 0, 0, 0, 0, 0);
-    buttons->setBackColor(0);
-    Picture(buttons, "dealboxunder21", 0, 0, 116, 20);
-    auto* gold = new FXButtonEx(buttons, "", Gif("new_deal_gold"), this, ID_GOLD, LAYOUT_EXPLICIT, 38, -1, 74, 20);
-    gold->setPressedIcon(Gif("new_deal_gold_"));
-    Button(buttons, this, ID_COMMIT, "dealboxunder22", 116, 0, 26);
-    Picture(buttons, "dealboxunder23", 142, 0, 5, 20);
-    Button(buttons, this, ID_CANCEL, "dealboxunder24", 147, 0, 49);
-    Picture(buttons, "dealboxunder25", 196, 0, 9, 20);
-    Picture(outer, "dealboxunder3", 0, kContentHeight + 24, kWidth, 7);
-    auto* bannerFrame = new FXHorizontalFrame(outer, LAYOUT_EXPLICIT, 0, kContentHeight + 31, kWidth, 35, 0, 0, 0, 0, 0, 0);
-    bannerFrame->setBackColor(kBody);
-    new FXWoodLike(bannerFrame, 0, 0, 4, 31, wood, FXWoodLike::LEFT_EDGE);
-    new FXWoodLike(bannerFrame, 201, 0, 4, 31, wood, FXWoodLike::RIGHT_EDGE);
-    m_banner = new FXButton(bannerFrame, "", m_bannerImages[0], this, ID_BANNER, LAYOUT_EXPLICIT, 4, 0, 197, 31);
+    m_banner = itemdialogs::AddDialogFoot(outer, this, kContentHeight, kWidth, {"dealboxunder1", "dealboxunder3", 7, kBody, wood, false},
+                                          {{"dealboxunder21", 0, 116},
+                                           {"new_deal_gold", 38, 74, ID_GOLD, -1},
+                                           {"dealboxunder22", 116, 26, ID_COMMIT},
+                                           {"dealboxunder23", 142, 5},
+                                           {"dealboxunder24", 147, 49, ID_CANCEL},
+                                           {"dealboxunder25", 196, 9}},
+                                          m_bannerImages[0], ID_BANNER);
 }
 
 FXDealBox::~FXDealBox()
@@ -318,12 +300,7 @@ void FXDealBox::SetMessage(const std::string& text, bool animate, bool centred, 
 void FXDealBox::ShowItemInPanel(const CYItemObject* item, int side)
 {
     if (side != kMine && side != kPartner) return;
-    std::string text;
-    if (item) {
-        text = item->name.str();
-        if (IsMoney(item)) text = FormatUiTextOrValues(GetUiString(742), {CountOf(item)});
-    }
-    m_detail[static_cast<size_t>(side)]->setText(text);
+    m_detail[static_cast<size_t>(side)]->SetItem(item);
 }
 
 // ---- gold ----

@@ -2,12 +2,15 @@
 // the replicated contents, selling and taking items out.
 #include "items/FXStorageBox.h"
 
+#include "DialogFoot.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "app/ErrorBox.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
+#include "items/FXCollectionItemDescription.h"
 #include "items/FXItemBox.h"
 #include "items/ItemBoxGame.h"
 #include "items/ItemRules.h"
@@ -44,29 +47,16 @@ namespace {
 constexpr FXColor kBody = 0xffa1f7f9;
 constexpr FXColor kInner = 0xff539d9e;
 constexpr FXColor kInnerHilite = 0xff73dcde;
+constexpr FXColor kInnerShadow = 0xff256366;
 constexpr FXColor kListBase = 0xff254345;
+constexpr FXColor kDetailValue = 0xff3e8486;
+constexpr FXColor kDetailText = 0xff001320;
 constexpr FXint kTitleHeight = 24;
 constexpr FXint kContentHeight = 122;
 constexpr int kSoldSound = 64;
 constexpr FXuint kPictureLayout = 2;
 
 std::vector<FXStorageBox*> g_openBoxes;
-
-FXIcon* Gif(const char* name) { return LoadInterfaceIcon(name, true); }
-
-FXLabel* Picture(FXComposite* p, const char* name, FXint x, FXint y, FXint w, FXint h)
-{
-    auto* l = new FXLabel(p, "", Gif(name), LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0);
-    l->setBackColor(0);
-    return l;
-}
-
-FXButtonEx* Button(FXComposite* p, FXObject* tgt, FXuint id, const char* name, FXint x, FXint w)
-{
-    auto* b = new FXButtonEx(p, "", Gif(name), tgt, id, LAYOUT_EXPLICIT, x, 0, w, 20);
-    b->setPressedIcon(Gif((std::string(name) + "_").c_str()));
-    return b;
-}
 
 int SellAnswer(FXObject* target, int answer, FXTarvoMessageBox* box)
 {
@@ -98,7 +88,7 @@ FXStorageBox::FXStorageBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
     m_titleLabel->SetMaxScroll(2);
     m_titleLabel->SetDefaultString(GetUiString(331));
     m_titleLabel->setJustify(JUSTIFY_LEFT);
-    m_bannerImages = {Gif("itembox_ad2"), Gif("itembox_ad1")};
+    m_bannerImages = {itemdialogs::Gif("itembox_ad2"), itemdialogs::Gif("itembox_ad1")};
 
     auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0, 0, 0);
     outer->setBackColor(0);
@@ -114,26 +104,19 @@ FXStorageBox::FXStorageBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
     m_list = new FXYItemList(m_listFrame, this, ID_LIST, 0x1b078c00 | LAYOUT_EXPLICIT, 1, 1, 181, 70, 5, 2, 32, 32);
     m_list->setOwnerDialog(this);
     m_list->GetHolder()->SetDragKind(1);
-    m_detail = new FXLabel(m_inner, "", nullptr, LAYOUT_EXPLICIT | JUSTIFY_LEFT, 4, 80, 185, 34);
-    m_detail->setBackColor(0);
+    m_detail = new FXCollectionItemDescription(m_inner, 4, 80, 185, 34, kInnerHilite, kInnerShadow, kInner, kDetailValue,
+                                               kDetailText);
 
     m_below = new FXVerticalFrame(outer, LAYOUT_EXPLICIT, 0, kContentHeight, kWidth, 66, 0, 0, 0, 0, 0, 0);
     m_below->setBackColor(0);
-    Picture(m_below, "storageboxunder1", 0, 0, kWidth, 4);
-    auto* buttons = new FXHorizontalFrame(m_below, LAYOUT_EXPLICIT, 0, 4, kWidth, 20, 0, 0, 0, 0, 0, 0);
-    buttons->setBackColor(0);
-    Picture(buttons, "storageboxunder21", 0, 0, 116, 20);
-    Button(buttons, this, ID_INTERIOR, "interior_btn", 8, 68);
-    Button(buttons, this, ID_SELL, "storageboxunder22", 116, 39);
-    Picture(buttons, "storageboxunder23", 155, 0, 3, 20);
-    Button(buttons, this, ID_CLOSE, "storageboxunder24", 158, 39);
-    Picture(buttons, "storageboxunder25", 197, 0, 8, 20);
-    Picture(m_below, "storageboxunder3", 0, 24, kWidth, 7);
-    auto* bannerFrame = new FXHorizontalFrame(m_below, LAYOUT_EXPLICIT, 0, 31, kWidth, 35, 0, 0, 0, 0, 0, 0);
-    bannerFrame->setBackColor(kBody);
-    new FXWoodLike(bannerFrame, 0, 0, 4, 31, wood, FXWoodLike::LEFT_EDGE);
-    new FXWoodLike(bannerFrame, 201, 0, 4, 31, wood, FXWoodLike::RIGHT_EDGE);
-    m_banner = new FXButton(bannerFrame, "", m_bannerImages[0], this, ID_BANNER, LAYOUT_EXPLICIT, 4, 0, 197, 31);
+    m_banner = itemdialogs::AddDialogFoot(m_below, this, 0, kWidth, {"storageboxunder1", "storageboxunder3", 7, kBody, wood, true},
+                                          {{"storageboxunder21", 0, 116},
+                                           {"interior_btn", 8, 68, ID_INTERIOR},
+                                           {"storageboxunder22", 116, 39, ID_SELL},
+                                           {"storageboxunder23", 155, 3},
+                                           {"storageboxunder24", 158, 39, ID_CLOSE},
+                                           {"storageboxunder25", 197, 8}},
+                                          m_bannerImages[0], ID_BANNER);
 }
 
 FXStorageBox::~FXStorageBox()
@@ -312,7 +295,7 @@ void FXStorageBox::addContainedItem(DWORD objectId, LONG type, float durability)
 void FXStorageBox::clearRows()
 {
     if (m_list && m_list->GetHolder()) m_list->GetHolder()->DeleteAllItems();
-    if (m_detail) m_detail->setText("");
+    if (m_detail) m_detail->SetItem(nullptr);
 }
 
 // ---- entry points ----
@@ -372,7 +355,7 @@ long FXStorageBox::onCmdSelect(FXObject*, FXSelector, void*)
     const FXint row = m_list->getCurrentItem();
     const CYItemObject* item = row >= 0 ? RowItem(m_list, row) : nullptr;
     if (!item) return 1;
-    m_detail->setText(item->name.str());
+    m_detail->SetItem(item);
     fxShowBannerOfRow(m_banner, m_bannerImages[0], m_bannerImages[1], row);
     return 1;
 }

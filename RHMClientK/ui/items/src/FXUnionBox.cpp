@@ -2,6 +2,8 @@
 // quote, the confirmation and the server's answer.
 #include "items/FXUnionBox.h"
 
+#include "DialogFoot.h"
+
 #include <algorithm>
 #include <array>
 
@@ -60,22 +62,6 @@ int ResultText(bool repair, int result)
     return result == 19 ? 25 : result == 20 ? 1035 : result == 36 ? 1036 : 0;
 }
 
-FXIcon* Gif(const char* name) { return LoadInterfaceIcon(name, true); }
-
-FXLabel* Picture(FXComposite* p, const char* name, FXint x, FXint y, FXint w, FXint h)
-{
-    auto* l = new FXLabel(p, "", Gif(name), LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0);
-    l->setBackColor(0);
-    return l;
-}
-
-FXButtonEx* Button(FXComposite* p, FXObject* tgt, FXuint id, const char* name, FXint x, FXint w)
-{
-    auto* b = new FXButtonEx(p, "", Gif(name), tgt, id, LAYOUT_EXPLICIT, x, 0, w, 20);
-    b->setPressedIcon(Gif((std::string(name) + "_").c_str()));
-    return b;
-}
-
 int ConfirmAnswer(FXObject* target, int answer, FXTarvoMessageBox*)
 {
     static_cast<FXItemWorkBox*>(target)->OnAnswer(answer);
@@ -113,26 +99,23 @@ FXItemWorkBox::FXItemWorkBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& gam
     const auto& d = look.details;
     m_details = new FXCollectionItemDescription(panel, 4, 73, 185, 34, d[0], d[1], d[2], d[3], d[4]);
 
-    Picture(outer, "unionboxunder1", 0, 116, kWidth, 4);
-    auto* buttons = new FXHorizontalFrame(outer, LAYOUT_EXPLICIT, 0, 120, kWidth, 20, 0, 0, 0, 0, 0, 0);
-    buttons->setBackColor(0);
+    m_bannerImages = {itemdialogs::Gif("itembox_ad2"), itemdialogs::Gif("itembox_ad1")};
+    // The repair box's bar has no web button.
+    const itemdialogs::FootLook foot{"unionboxunder1", "dealboxunder3", 7, look.body, {}, false};
+    const itemdialogs::FootPiece go{"dealboxunder22", 116, 26, ID_GO}, gap{"dealboxunder23", 142, 5},
+        close{"dealboxunder24", 147, 49, ID_CLOSE}, end{"dealboxunder25", 196, 9};
     if (repair) {
-        Picture(buttons, "dealboxunder21", 0, 0, 116, 20);
+        m_banner = itemdialogs::AddDialogFoot(outer, this, 116, kWidth, foot, {{"dealboxunder21", 0, 116}, go, gap, close, end},
+                                              m_bannerImages[0], ID_BANNER);
     } else {
-        Picture(buttons, "unionboxunder21", 0, 0, 62, 20);
-        m_webButton = Button(buttons, this, ID_WEB, "complexbutn", 62, 49);
+        m_banner = itemdialogs::AddDialogFoot(outer, this, 116, kWidth, foot,
+                                              {{"unionboxunder21", 0, 62},
+                                               {"complexbutn", 62, 49, ID_WEB, 0, &m_webButton},
+                                               {"dealboxunder23", 111, 5},
+                                               go, gap, close, end},
+                                              m_bannerImages[0], ID_BANNER);
         m_webButton->disable();
-        Picture(buttons, "dealboxunder23", 111, 0, 5, 20);
     }
-    Button(buttons, this, ID_GO, "dealboxunder22", 116, 26);
-    Picture(buttons, "dealboxunder23", 142, 0, 5, 20);
-    Button(buttons, this, ID_CLOSE, "dealboxunder24", 147, 49);
-    Picture(buttons, "dealboxunder25", 196, 0, 9, 20);
-    Picture(outer, "dealboxunder3", 0, 140, kWidth, 7);
-    auto* bannerFrame = new FXHorizontalFrame(outer, LAYOUT_EXPLICIT, 0, 147, kWidth, 35, 0, 0, 0, 0, 0, 0);
-    bannerFrame->setBackColor(look.body);
-    m_bannerImages = {Gif("itembox_ad2"), Gif("itembox_ad1")};
-    m_banner = new FXButton(bannerFrame, "", m_bannerImages[0], this, ID_BANNER, LAYOUT_EXPLICIT, 4, 0, 197, 31);
 }
 
 void FXItemWorkBox::AddItem(CYItemObject* item, int index)

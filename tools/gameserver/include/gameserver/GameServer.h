@@ -254,6 +254,16 @@ struct ShopSeed {
     std::int64_t flower = -1; // flower=N: a flower good of that kind
 };
 
+// An item lying in a storage furniture from the start (configuration line "stored"):
+// the furniture is the place's n-th furniture line (from 0), and the item is its
+// owner's.
+struct StoredSeed {
+    std::string place;
+    int furniture = 0;
+    std::string kind; // the item's class name
+    DWORD templateId = 0;
+};
+
 // A template as the server prices it (configuration line "price").
 struct PriceSeed {
     DWORD templateId = 0;
@@ -326,6 +336,7 @@ struct Options {
     std::vector<ShopSeed> shopGoods;
     std::vector<InteriorPriceSeed> interiorPrices;
     std::vector<ProfileSeed> profiles;
+    std::vector<StoredSeed> stored;
 };
 
 // Reads a configuration file into options (see the program's usage for the lines).
@@ -356,6 +367,10 @@ bool ReadShopConfigLine(const std::vector<std::string>& words, Options& options,
 bool ReadInteriorPriceLine(const std::vector<std::string>& words, Options& options, std::string& error);
 // profile <account> [role=T] [points=L,B,C,F] [lover=N] [friend=N] [ratio=F] [mate=T] [houses=T]
 bool ReadProfileConfigLine(const std::vector<std::string>& words, Options& options, std::string& error);
+// stored <place> <furniture number> <kind> <template>
+bool ReadStoredLine(const std::vector<std::string>& words, Options& options, std::string& error);
+// A configuration word that is a whole decimal number from 0 to high (no sign).
+bool ReadWholeNumber(const std::string& text, std::int64_t& out, std::int64_t high);
 // "0a ff 01" or "0aff01" or "-" (empty).
 bool ParseHex(const std::string& text, std::vector<BYTE>& out);
 

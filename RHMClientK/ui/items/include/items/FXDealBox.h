@@ -17,6 +17,7 @@ class CYItemObject;
 class FXButton;
 class FXButtonEx;
 class FXItemBox;
+class FXCollectionItemDescription;
 class FXLabel;
 class FXTarvoMessageBox;
 class FXYItemList;
@@ -84,7 +85,7 @@ public:
     FXLabel* headerLabel(int side) const { return m_header[static_cast<size_t>(side)]; }
     FXLabel* goldLabel(int side) const { return m_gold[static_cast<size_t>(side)]; }
     FXLabel* secondLabel(int side) const { return m_second[static_cast<size_t>(side)]; }
-    FXLabel* detailLabel(int side) const { return m_detail[static_cast<size_t>(side)]; }
+    FXCollectionItemDescription* details(int side) const { return m_detail[static_cast<size_t>(side)]; }
     FXButton* bannerButton() const { return m_banner; }
     std::string Message() const;
 
@@ -108,5 +109,5 @@ private:
     std::array<FXLabel*, 2> m_second{};
     std::array<FXYItemList*, 2> m_lists{};
     // The detail panels: the item's name and what it is worth.
-    std::array<FXLabel*, 2> m_detail{};
+    std::array<FXCollectionItemDescription*, 2> m_detail{};
 };

@@ -17,6 +17,7 @@ class CYItemObject;
 class FXButton;
 class FXButtonEx;
 class FXItemBox;
+class FXCollectionItemDescription;
 class FXLabel;
 class FXPacker;
 class FXWoodLike;
@@ -92,7 +93,7 @@ public:
     int Capacity() const { return m_sizeClass * kItemsPerSizeClass; }
     DWORD ObjectId() const { return m_objectId; }
     CYBaseObject* Owner() const { return m_owner; }
-    FXLabel* detailLabel() const { return m_detail; }
+    FXCollectionItemDescription* details() const { return m_detail; }
     std::string Message() const;
 
 protected:
@@ -118,6 +119,6 @@ private:
     FXPacker* m_listFrame = nullptr;
     std::array<FXWoodLike*, 2> m_edges{};
     FXYItemList* m_list = nullptr;
-    FXLabel* m_detail = nullptr;
+    FXCollectionItemDescription* m_detail = nullptr;
     FXPacker* m_below = nullptr;
 };

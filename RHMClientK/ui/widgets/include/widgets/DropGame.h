@@ -106,6 +106,7 @@ public:
     virtual void AskGoldAmount(int text, LONG amount, bool formatted) = 0;
 
     // ---- storage box (the wardrobe list's owner) ----
+    // The size class (ten items each) the drop into a wardrobe is held to.
     virtual int StorageCapacity(FXWindow* list) = 0;
     virtual CYBaseObject* StorageFurniture(FXWindow* list) = 0;
     virtual void StorageAdd(FXWindow* list, CYItemObject* item, int index) = 0;
