@@ -355,6 +355,8 @@ std::vector<Record> ItemFile()
     };
     std::vector<float> everyBait;
     for (int i = 0; i < 22; ++i) everyBait.push_back(static_cast<float>(0x2D0000 + i));
+    rod("starter_rod", 0, 1, everyBait);
+    rod("long_rod", 900, 10, {0x2D0000, 0x2D0001, 0x2D0002});
     for (const char* bait : {"fly", "shrimp"})
         r.push_back({45, bait, [bait](Out& o, Needs& n, const std::string&) {
                          o.str(bait).str("Bait.").str("worm.gif").str("worm_box.jpg");

@@ -1,4 +1,5 @@
 #include "ui/MainWindowChat.h"
+#include "ui/DialogPlaces.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr int kTravelPlace = 30;
 constexpr DWORD kHiddenObjectFlag = 0x80000;
 constexpr int kMessageTitleString = 35;
 constexpr int kObjectBalloonKind = 1; // what an item says: a plain speech balloon
@@ -268,7 +268,7 @@ int64_t CMainWindowChat::AreaCode()
 
 void CMainWindowChat::OpenTaxiMap(const std::string& page, int subPage)
 {
-    if (auto* box = dynamic_cast<FXWorldMoveBox*>(m_window->DialogAt(kTravelPlace)))
+    if (auto* box = dynamic_cast<FXWorldMoveBox*>(m_window->DialogAt(dialogplace::kTravel)))
         chat::OpenTaxiTravelMap(*box, page, subPage, static_cast<int>(AreaCode()));
 }
 

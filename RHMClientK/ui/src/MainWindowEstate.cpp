@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <strings.h>
 
+#include "ui/DialogPlaces.h"
 #include "app/GameContext.h"
 #include "estate/FXEnvironmentInformationBox.h"
 #include "estate/FXInteriorDialogBox.h"
@@ -18,7 +19,7 @@
 #include "world/World.h"
 
 namespace {
-constexpr int kEnvironmentPlace = 33, kInteriorPlace = 24;
+
 
 FXDialogSkin Skin(const char* header)
 {
@@ -50,7 +51,7 @@ void FXTarvoMainWindow::buildEstateBoxes()
     links.staffCount = [] { return static_cast<int>(GetGameContext()->roomStaff.size()); };
     m_roomInfoBox = new FXRoomInfoBox(m_app, Skin("roominfobox_head"), std::move(links));
     buildInteriorBox();
-    if (m_dialogTable[kEnvironmentPlace]) return;
+    if (m_dialogTable[dialogplace::kEnvironment]) return;
     m_environmentBox = new FXEnvironmentInformationBox(m_app, Skin("envbox_head"));
     m_environmentBox->SetOwnerBarHook([this](bool owner) {
         if (!m_homeLightButton || !m_mapButton) return;
@@ -61,17 +62,17 @@ void FXTarvoMainWindow::buildEstateBoxes()
         shown->show();
         shown->enable();
     });
-    m_dialogTable[kEnvironmentPlace] = m_environmentBox;
+    m_dialogTable[dialogplace::kEnvironment] = m_environmentBox;
 }
 
 void FXTarvoMainWindow::destroyEstateBoxes()
 {
-    if (m_environmentBox && m_dialogTable[kEnvironmentPlace] == m_environmentBox) m_dialogTable[kEnvironmentPlace] = nullptr;
+    if (m_environmentBox && m_dialogTable[dialogplace::kEnvironment] == m_environmentBox) m_dialogTable[dialogplace::kEnvironment] = nullptr;
     delete m_environmentBox;
     m_environmentBox = nullptr;
     delete m_roomInfoBox;
     m_roomInfoBox = nullptr;
-    if (m_interiorBox && m_dialogTable[kInteriorPlace] == m_interiorBox) m_dialogTable[kInteriorPlace] = nullptr;
+    if (m_interiorBox && m_dialogTable[dialogplace::kInterior] == m_interiorBox) m_dialogTable[dialogplace::kInterior] = nullptr;
     delete m_interiorBox;
     m_interiorBox = nullptr;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ui/DialogPlaces.h"
 #include "app/GameContext.h"
 #include "app/SoundFrontEnd.h"
 #include "objects/CameraControl.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr int kBarSound = 37;
 constexpr int kBoardSound = 19;
 constexpr FXint kBarStep = 10;
-constexpr int kBoardPlace = 25, kEnvironmentBoxPlace = 33;
 
 bool PassedOnKey(FXuint code)
 {
@@ -88,8 +88,8 @@ long FXTarvoMainWindow::onUpdate(FXObject*, FXSelector, void*)
         FXWindow* d = DialogAt(place);
         return d && d->shown();
     };
-    if (!IsBarFixed() && !m_topBarTimer && m_topBar && m_topBar->shown() && !shown(kEnvironmentBoxPlace) &&
-        !shown(kBoardPlace)) {
+    if (!IsBarFixed() && !m_topBarTimer && m_topBar && m_topBar->shown() && !shown(dialogplace::kEnvironment) &&
+        !shown(dialogplace::kBoard)) {
         const FXint y = m_app->getPointerY();
         if (y < kBarHeight / 2 && m_topBarOffset < 0) {
             if (m_topBarOffset == -kBarHeight) PlayUiSound(kBarSound, false, false);
@@ -169,7 +169,7 @@ long FXTarvoMainWindow::onCommand(FXObject*, FXSelector sel, void*)
         if (m_noticeTimer) m_app->removeTimeout(m_noticeTimer);
         m_noticeTimer = nullptr;
         // The notice line opens the board under the bar, or closes it.
-        FXWindow* board = DialogAt(kBoardPlace);
+        FXWindow* board = DialogAt(dialogplace::kBoard);
         if (!board) return 1;
         if (board->shown()) {
             board->hide();
@@ -230,7 +230,6 @@ long FXTarvoMainWindow::onExitAnswer(FXObject*, FXSelector, void* ptr)
 
 namespace {
 constexpr FXuint kRightHoldMs = 1000;
-constexpr int kPianoPlace = 37, kOrganPlace = 38, kInteriorPlace = 24, kProfilePlace = 31, kEnvironmentPlace = 33;
 constexpr int kRotateCursor = 8, kAvatarCursor = 19;
 constexpr int kHandlePixels = 9;
 constexpr float kSelectedPlayerReach = 600.0f;
@@ -325,7 +324,7 @@ void FXTarvoMainWindow::selectObject()
     } else if (m_selectedIsPlayer) {
         scene->Select(m_selected);
     }
-    FXWindow* environment = DialogAt(kEnvironmentPlace);
+    FXWindow* environment = DialogAt(dialogplace::kEnvironment);
     if (environment && environment->shown()) environment->hide();
 }
 
@@ -368,7 +367,7 @@ long FXTarvoMainWindow::onDoubleClicked(FXObject*, FXSelector, void* ptr)
     const IViewScene::Hit hit = scene->Pick(ev->win_x, ev->win_y, 4);
     if (!hit.object) return 1;
     if ((hit.otherPlayer && !scene->IsStaff(hit.object)) || scene->IsLocalPlayer(hit.object)) {
-        FXWindow* profile = DialogAt(kProfilePlace);
+        FXWindow* profile = DialogAt(dialogplace::kProfile);
         if (auto* box = dynamic_cast<IAvatarProfileBox*>(profile)) {
             box->SetAvatar(hit.object);
             profile->show();
@@ -377,7 +376,7 @@ long FXTarvoMainWindow::onDoubleClicked(FXObject*, FXSelector, void* ptr)
     }
     if (!scene->IsKind(hit.object, CLASS_ITEM) || !hit.usable) return 1;
     scene->Use(hit.object);
-    FXWindow* interior = DialogAt(kInteriorPlace);
+    FXWindow* interior = DialogAt(dialogplace::kInterior);
     IInteriorBox* box = InteriorOf(interior);
     if (!box || interior->shown() || !scene->OpensInterior(hit.object)) return 1;
     box->SetRoom(hit.object);
@@ -435,7 +434,7 @@ long FXTarvoMainWindow::onRightBtnRelease(FXObject*, FXSelector, void* ptr)
         FXWindow* d = DialogAt(place);
         return d && d->shown();
     };
-    const bool allowed = WalkAllowed(scene->HoldingFishRod(), shown(kPianoPlace), shown(kOrganPlace));
+    const bool allowed = WalkAllowed(scene->HoldingFishRod(), shown(dialogplace::kPiano), shown(dialogplace::kOrgan));
     const bool run = ev->click_count == 2;
     switch (RightClickFor(hit.kind, hit.otherPlayer, hit.usable, m_pointerMode)) {
     case RightClick::WalkToPoint:
@@ -486,10 +485,10 @@ bool FXTarvoMainWindow::overRotationHandle(const FXEvent& ev)
     for (int i = 0; i < count; ++i) {
         if (std::abs(corners[i][0] - ev.win_x) > kHandlePixels || std::abs(corners[i][1] - ev.win_y) > kHandlePixels)
             continue;
-        IInteriorBox* interior = InteriorOf(DialogAt(kInteriorPlace));
+        IInteriorBox* interior = InteriorOf(DialogAt(dialogplace::kInterior));
         const bool item = scene->IsKind(m_selected, CLASS_ITEM);
         if (!item || (!scene->IsKind(m_selected, CLASS_WALL) && scene->RoomMaster() &&
-                      !(interior && DialogAt(kInteriorPlace)->shown() && interior->Shows(m_selected)))) {
+                      !(interior && DialogAt(dialogplace::kInterior)->shown() && interior->Shows(m_selected)))) {
             m_pointerMode = 3;
             setDefaultCursor(m_cursors[kRotateCursor]);
         }

@@ -1,6 +1,7 @@
 // The main window's interior dialog, over the room's furniture: a piece's elements
 // and texture sets, a wall set's variants. A double click on the owner's furniture
 // and the storage box open it.
+#include "ui/DialogPlaces.h"
 #include "estate/FXInteriorDialogBox.h"
 #include "ui/FurnitureInterior.h"
 #include "ui/MainWindowPicking.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kInteriorPlace = 24;
+
 
 // The dialog as the main window's double click asks it, over the picked object.
 class FXMainInteriorBox : public FXInteriorDialogBox, public IInteriorBox {
@@ -50,7 +51,7 @@ void FXTarvoMainWindow::buildInteriorBox()
     };
     links.invalidateBackground = [] { ::InvalidateBackground(); };
     m_interiorBox = new FXMainInteriorBox(m_app, std::move(links));
-    if (!m_dialogTable[kInteriorPlace]) m_dialogTable[kInteriorPlace] = m_interiorBox;
+    if (!m_dialogTable[dialogplace::kInterior]) m_dialogTable[dialogplace::kInterior] = m_interiorBox;
 }
 
 void FXTarvoMainWindow::OpenInterior(CYBaseObject* furniture)

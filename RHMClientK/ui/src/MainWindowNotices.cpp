@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "ui/DialogPlaces.h"
 #include "app/GameContext.h"
 #include "app/LogonProcedure.h"
 #include "app/SoundFrontEnd.h"
@@ -40,7 +41,6 @@ constexpr FXuint kRefusedBoxMs = 2000;
 constexpr FXuint kWaitBoxMs = 180000;
 // The room code an accepted visitor enters with.
 constexpr const char* kKnockRoomCode = "100";
-constexpr int kBeginnerTipPlace = 43;
 constexpr int kTipSound = 19;
 constexpr float kGridCell = 10.0f;
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
@@ -86,7 +86,7 @@ long FXTarvoMainWindow::onPaint(FXObject*, FXSelector, void*)
     if (m_firstPaint) {
         m_firstPaint = false;
         // Beginners are greeted with the tips, centred in the game window.
-        FXWindow* tips = DialogAt(kBeginnerTipPlace);
+        FXWindow* tips = DialogAt(dialogplace::kBeginnerTip);
         if (g_logonRecord.userLevel < 2 && tips) {
             PlaySoundScaled(kTipSound, 1.0f, false, false);
             tips->position((getWidth() - tips->getWidth()) / 2, (getHeight() - tips->getHeight()) / 2, tips->getWidth(),

@@ -3,6 +3,7 @@
 // location card, the jail box and the character editor, over the running client.
 #include "ui/MainWindowSocial.h"
 #include "ui/MainWindowFlowers.h"
+#include "ui/DialogPlaces.h"
 
 #include <cstring>
 #include <ctime>
@@ -39,7 +40,6 @@
 
 namespace {
 
-constexpr int kProfilePlace = 31;
 
 std::string Name(const CYCharacter& c) { return std::string(c.labelText, strnlen(c.labelText, 50)); }
 
@@ -229,7 +229,7 @@ void FXTarvoMainWindow::buildSocialBoxes()
     profile->SetJailBox(m_jailBox);
     m_partyBox->SetProfileBox(profile);
     m_profileBox = profile;
-    if (!m_dialogTable[kProfilePlace]) m_dialogTable[kProfilePlace] = profile;
+    if (!m_dialogTable[dialogplace::kProfile]) m_dialogTable[dialogplace::kProfile] = profile;
     m_skillBox = new FXSkillBox(m_app, h, FXDialogSkin{LoadWidgetPicture("skillbox_head")});
     m_skillBox->SetPartyDialog(m_partyBox);
     m_locationBox = new FXLoginInfoBox(m_app, h);
@@ -246,7 +246,7 @@ void FXTarvoMainWindow::ShowOwnProfile()
 
 void FXTarvoMainWindow::destroySocialBoxes()
 {
-    if (m_dialogTable[kProfilePlace] == m_profileBox) m_dialogTable[kProfilePlace] = nullptr;
+    if (m_dialogTable[dialogplace::kProfile] == m_profileBox) m_dialogTable[dialogplace::kProfile] = nullptr;
     for (FXWindow* w : std::initializer_list<FXWindow*>{m_profileBox, m_partyBox, m_skillBox, m_locationBox, m_jailBox,
                                                        m_characterEditor})
         delete w;
