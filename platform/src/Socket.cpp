@@ -136,10 +136,13 @@ int SockRecv(SOCKET s, void* data, int n)
 }
 
 namespace {
-constexpr int kMaxIov = 1024;
-}
 
-int SockSendV(SOCKET s, const WSABUF* buffers, int count)
+constexpr int kMaxIov = 1024;
+
+// Gathers or scatters through the buffers with io (sendmsg or recvmsg, given the
+// message), again while a signal interrupts it.
+template <typename Io>
+int TransferV(const WSABUF* buffers, int count, Io io)
 {
     if (count <= 0 || count > kMaxIov) {
         t_lastError = WSAEINVAL;
@@ -151,28 +154,22 @@ int SockSendV(SOCKET s, const WSABUF* buffers, int count)
     m.msg_iov = iov;
     m.msg_iovlen = static_cast<size_t>(count);
     for (;;) {
-        const ssize_t r = ::sendmsg(s, &m, MSG_NOSIGNAL);
+        const ssize_t r = io(m);
         if (r >= 0) return static_cast<int>(r);
         if (errno != EINTR) return SetErrno();
     }
+}
+
+} // namespace
+
+int SockSendV(SOCKET s, const WSABUF* buffers, int count)
+{
+    return TransferV(buffers, count, [s](const msghdr& m) { return ::sendmsg(s, &m, MSG_NOSIGNAL); });
 }
 
 int SockRecvV(SOCKET s, const WSABUF* buffers, int count)
 {
-    if (count <= 0 || count > kMaxIov) {
-        t_lastError = WSAEINVAL;
-        return -1;
-    }
-    iovec iov[kMaxIov];
-    for (int i = 0; i < count; ++i) iov[i] = {buffers[i].buf, buffers[i].len};
-    msghdr m{};
-    m.msg_iov = iov;
-    m.msg_iovlen = static_cast<size_t>(count);
-    for (;;) {
-        const ssize_t r = ::recvmsg(s, &m, 0);
-        if (r >= 0) return static_cast<int>(r);
-        if (errno != EINTR) return SetErrno();
-    }
+    return TransferV(buffers, count, [s](msghdr& m) { return ::recvmsg(s, &m, 0); });
 }
 
 int SockSendTo(SOCKET s, const void* data, int n, const sockaddr_in& to)

@@ -518,36 +518,38 @@ void CKWSocket::Warning(const char* format, ...)
 
 // ---- free helpers -------------------------------------------------------------------
 
-bool KWSendSp(SOCKET s, const void* data, int n, int* sent)
+namespace {
+
+// Repeats step(offset, bytes left) until all n bytes have moved or a step moves none;
+// `moved` (when given) tells how many did.
+template <typename Step>
+bool MoveAll(int n, int* moved, Step step)
 {
     int done = 0;
-    const auto* p = static_cast<const BYTE*>(data);
     while (done < n) {
-        const int r = platform::SockSend(s, p + done, n - done);
+        const int r = step(done, n - done);
         if (r <= 0) {
-            if (sent) *sent = done;
+            if (moved) *moved = done;
             return false;
         }
         done += r;
     }
-    if (sent) *sent = done;
+    if (moved) *moved = done;
     return true;
+}
+
+} // namespace
+
+bool KWSendSp(SOCKET s, const void* data, int n, int* sent)
+{
+    const auto* p = static_cast<const BYTE*>(data);
+    return MoveAll(n, sent, [&](int at, int left) { return platform::SockSend(s, p + at, left); });
 }
 
 bool KWRecvSp(SOCKET s, void* data, int n, int* received)
 {
-    int done = 0;
     auto* p = static_cast<BYTE*>(data);
-    while (done < n) {
-        const int r = platform::SockRecv(s, p + done, n - done);
-        if (r <= 0) {
-            if (received) *received = done;
-            return false;
-        }
-        done += r;
-    }
-    if (received) *received = done;
-    return true;
+    return MoveAll(n, received, [&](int at, int left) { return platform::SockRecv(s, p + at, left); });
 }
 
 CString Dump(const sockaddr_in& address) { return DottedText(address.sin_addr); }
