@@ -6,6 +6,7 @@
 #include "chat/FXTipDialogs.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "widgets/FXTarvoMessageBox.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ std::string Where(const char* what, const FXWindow* dialog, const FXWindow* cont
            std::to_string(control->getRootY() + control->getHeight() / 2);
 }
 
-std::string g_beginner, g_levelUp;
+std::string g_beginner, g_levelUp, g_exit;
 
 } // namespace
 
@@ -35,4 +36,10 @@ void TellTips(FXTarvoMainWindow* window)
         Tell(g_beginner, Where("the beginner tip's corner close", tip, tip->GetButton(FXDialogBox::ID_CANCEL)));
     if (const FXLevelUpTipDialog* tip = window->GetLevelUpTip())
         Tell(g_levelUp, Where("the level-up tip's close", tip, tip->GetButton(FXLevelUpTipDialog::ID_CLOSE)));
+}
+
+void TellExitQuestion(FXTarvoMainWindow* window)
+{
+    const FXWindow* box = window ? window->GetExitBox() : nullptr;
+    Tell(g_exit, box && box->shown() ? "the exit question is shown" : "");
 }

@@ -178,6 +178,7 @@ void DeleteCharacter(CYCharacter* c)
 void SetWorldServerCalls(IWorldHost* calls) { g_worldHost.server = calls; }
 
 void SetGamePassClock(GamePassClock clock) { g_clock = clock; }
+GamePassClock CurrentGamePassClock() { return g_clock; }
 
 ReplicatedPlayers CollectReplicatedPlayers()
 {
