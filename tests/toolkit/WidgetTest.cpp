@@ -107,6 +107,7 @@ TFX_IMPLEMENT(StorageLike, FXSkinDialog, nullptr, 0)
 
 TEST_F(WidgetFixture, AHideWhoseServerCallFailsLeavesTheDialogShown)
 {
+    g_warnings.clear();
     fxsetwarningsink(Warn);
     auto* box = new StorageLike(&app);
     app.create();
