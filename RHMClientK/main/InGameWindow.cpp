@@ -212,4 +212,5 @@ void FlushInGameWindow()
     TellChatBar();
     TellHandPhone(static_cast<FXTarvoMainWindow*>(g_window->main));
     TellTips(static_cast<FXTarvoMainWindow*>(g_window->main));
+    TellExitQuestion(static_cast<FXTarvoMainWindow*>(g_window->main));
 }

@@ -2,7 +2,7 @@
 // environment:
 //   RHM_FRAME_STEP_MS  the game's clock moves this many milliseconds (1..1000) with
 //                      each frame shown, whatever the real time, and the game runs one
-//                      update a frame
+//                      update a frame (the fishing's long timers count by it too)
 //   RHM_RANDOM_SEED    the game's generators start from this seed
 //   RHM_SCENE_REPORT   each frame an input script keeps also writes the scene (the
 //                      avatar, its rod, the world's flocks with their member counts,

@@ -6,8 +6,8 @@
 #include "chat/FXTipDialogs.h"
 #include "estate/FXEnvironmentInformationBox.h"
 #include "tarvofox/FXLabel.h"
-#include "tarvofox/FXLabel.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "widgets/FXTarvoMessageBox.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ std::string Where(const char* what, const FXWindow* dialog, const FXWindow* cont
            std::to_string(control->getRootY() + control->getHeight() / 2);
 }
 
-std::string g_beginner, g_levelUp, g_roomLight, g_environment;
+std::string g_beginner, g_levelUp, g_roomLight, g_environment, g_exit;
 
 } // namespace
 
@@ -42,4 +42,10 @@ void TellTips(FXTarvoMainWindow* window)
         Tell(g_roomLight, Where("the bar's room-light button", light, light));
     if (const FXEnvironmentInformationBox* box = window->GetEnvironmentBox())
         Tell(g_environment, Where("the environment box's light button", box, box->button(FXEnvironmentInformationBox::ID_LIGHT)));
+}
+
+void TellExitQuestion(FXTarvoMainWindow* window)
+{
+    const FXWindow* box = window ? window->GetExitBox() : nullptr;
+    Tell(g_exit, box && box->shown() ? "the exit question is shown" : "");
 }

@@ -40,6 +40,13 @@ const unsigned short* BackDepth() { return g_backDepth; }
 const unsigned short* PrimaryDepth() { return g_primaryDepth; }
 const unsigned short* DisplayPixels() { return g_displayPixels; }
 
+void ClearImmediateVertices()
+{
+    std::fill_n(g_immediate, kMaxVertices, RasterVertex{});
+    g_cursor = 0;
+    g_count = 0;
+}
+
 void ImmediateVertex(int i, std::int32_t out[12])
 {
     if (i < 0 || i >= kMaxVertices) {

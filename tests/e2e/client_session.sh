@@ -56,7 +56,7 @@ check "or from an inherited descriptor" 0 "logged on as player" bash -c 'RHM_QUI
 # neither password is there.
 (cd "$work/inst" && RHM_QUIT_AFTER_MS=1000 exec "$qvld" -nu -i player -psw secret -rpsw roompw) > "$work/out.txt" 2>&1 &
 client_pid=$!
-for _ in $(seq 100); do grep -q "logged on" "$work/out.txt" && break; sleep 0.1; done
+wait_until 30 grep -q "logged on" "$work/out.txt"
 listing=$(tr '\0' ' ' < "/proc/$client_pid/cmdline")
 wait "$client_pid"
 case "$listing" in
@@ -84,7 +84,7 @@ check "without -nu nothing connects" 1 "You can't launch qvld.exe directly." "$q
 # Exit code 2: the server goes away while the game runs.
 (cd "$work/inst" && RHM_QUIT_AFTER_MS=20000 exec "$qvld" -nu -i player -psw secret) > "$work/out.txt" 2>&1 &
 client_pid=$!
-for _ in $(seq 50); do grep -q "logged on" "$work/out.txt" && break; sleep 0.1; done
+wait_until 30 grep -q "logged on" "$work/out.txt"
 kill "$server_pid"
 wait "$client_pid"
 got=$?

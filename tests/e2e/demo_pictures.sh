@@ -24,7 +24,7 @@ unset RHM_HEADLESS SDL_VIDEODRIVER
 cd "$work/inst"
 # The driver leaves through the exit box; the client's own end is a safety net that
 # must outlast the pointer's steps on a busy machine.
-RHM_QUIT_AFTER_MS=100000 RHM_GAME_TIME=07:00 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+RHM_DEMO_CLIENT_OUT="$work/client.txt" RHM_QUIT_AFTER_MS=100000 RHM_GAME_TIME=07:00 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   "$0" -nu -i player -psw secret > "$1/client.txt" 2>&1 &
   client=$!
   "$2" "$1/pictures"

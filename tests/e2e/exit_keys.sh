@@ -6,7 +6,8 @@
 # test reports itself skipped (77).
 set -u
 qvld=$1 server=$2 sampledata=$3
-. "$(dirname "$0")/stand_in.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/stand_in.sh"
 work= server_pid=
 trap 'kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
 start_stand_in "$server" "$sampledata" "place 1010100001" || exit 1
@@ -17,9 +18,11 @@ cat > "$work/session.sh" <<'SESSION'
 # Runs inside the X server: the client, then the pointer and the keys once its main
 # window is up.
 qvld=$1 out=$2
+. "$3"
 RHM_QUIT_AFTER_MS=60000 "$qvld" -nu -w -i player -psw secret -auto -pt 0 -pc 1010100001 > "$out" 2>&1 &
 pid=$!
-for _ in $(seq 300); do grep -q "the main window is shown" "$out" && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+shown_or_gone() { grep -q "the main window is shown" "$out" || ! kill -0 "$pid" 2>/dev/null; }
+wait_until 60 shown_or_gone
 grep -q "the main window is shown" "$out" || { kill "$pid"; wait "$pid"; echo "no main window"; exit 3; }
 windows=$(xdotool search --sync --onlyvisible --pid "$pid")
 window=$(printf '%s\n' "$windows" | head -n 1)
@@ -41,14 +44,17 @@ xdotool mousemove --window "$window" 100 300
 xdotool click 1 && xdotool click --repeat 2 --delay 50 1 && xdotool click 3
 sleep 0.3
 xdotool key Escape
-sleep 0.5
+# Enter answers the question only once it is open: a busy machine may take a while.
+wait_until 20 grep -q "the exit question is shown" "$out" ||
+  { kill "$pid"; wait "$pid"; echo "Escape did not open the exit question"; exit 4; }
 xdotool key Return
 # The client ends by itself, well before its own minute is up.
-for _ in $(seq 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+gone() { ! kill -0 "$pid" 2>/dev/null; }
+wait_until 30 gone
 if kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid"; echo "still running after Enter"; exit 4; fi
 wait "$pid"
 SESSION
-(cd "$work/inst" && xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" "$qvld" "$work/out.txt") > "$work/session.txt" 2>&1
+(cd "$work/inst" && xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" "$qvld" "$work/out.txt" "$here/stand_in.sh") > "$work/session.txt" 2>&1
 got=$?
 if [ "$got" -eq 77 ]; then
   echo "skipped: the move into the world failed, so the main window did not stay"

@@ -5,7 +5,8 @@
 # the warp), shown in a real window under Xvfb.
 set -u
 qvld=$1 server=$2 sampledata=$3
-. "$(dirname "$0")/stand_in.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/stand_in.sh"
 work= server_pid=
 trap 'kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
 start_stand_in "$server" "$sampledata" "place 1010100001 warp=5" || exit 1
@@ -15,28 +16,31 @@ export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 cat > "$work/session.sh" <<'SESSION'
 # Runs inside the X server. $3: "timer" (the run time ends it) or "TERM".
 qvld=$1 out=$2 how=$3
-after=60000; [ "$how" = timer ] && after=6000
+. "$4"
+# The run time leaves room for a busy machine to open the box and let it wait a second.
+after=60000; [ "$how" = timer ] && after=15000
 RHM_QUIT_AFTER_MS=$after "$qvld" -nu -w -i player -psw secret -auto -pt 0 -pc 1010100001 > "$out" 2>&1 &
 pid=$!
 boxed=
-for _ in $(seq 100); do
-  [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -gt 1 ] && { boxed=1; break; }
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
+boxed_or_gone() {
+  [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -gt 1 ] && { boxed=1; return 0; }
+  ! kill -0 "$pid" 2>/dev/null
+}
+wait_until 30 boxed_or_gone
 [ -n "$boxed" ] || { kill -KILL "$pid" 2>/dev/null; wait "$pid"; echo "no notice box"; exit 3; }
 # The box waits for its answer.
 sleep 1
 kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo "the client did not wait on its box"; exit 5; }
 [ "$how" = TERM ] && kill -TERM "$pid"
-# Gone within ten seconds, where the box alone would wait forever.
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+# Gone within half a minute, where the box alone would wait forever.
+gone() { ! kill -0 "$pid" 2>/dev/null; }
+wait_until 30 gone
 if kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; wait "$pid"; echo "still waiting on the box"; exit 4; fi
 wait "$pid"
 SESSION
 fail=0
 for how in timer TERM; do
-  (cd "$work/inst" && xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" "$qvld" "$work/out.txt" "$how") > "$work/session.txt" 2>&1
+  (cd "$work/inst" && xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" "$qvld" "$work/out.txt" "$how" "$here/stand_in.sh") > "$work/session.txt" 2>&1
   got=$?
   if [ "$got" -le 1 ] && grep -q "The first move into the world failed" "$work/out.txt"; then
     echo "ok the $how ends the client while its notice box is open (exit $got)"

@@ -10,12 +10,10 @@ trap 'kill "$server_pid" 2>/dev/null; kill -KILL "$client_pid" 2>/dev/null; rm -
 start_stand_in "$server" "$sampledata" 'on 10001 noanswer' || exit 1
 
 fail=0
-# Waits at most ten seconds for the client; sets code to its exit code (124: it hung).
+# Waits at most thirty seconds for the client; sets code to its exit code (124: it hung).
+client_gone() { ! kill -0 "$client_pid" 2>/dev/null; }
 wait_client() {
-  for _ in $(seq 100); do
-    if ! kill -0 "$client_pid" 2>/dev/null; then wait "$client_pid"; code=$?; return; fi
-    sleep 0.1
-  done
+  if wait_until 30 client_gone; then wait "$client_pid"; code=$?; return; fi
   kill -KILL "$client_pid" 2>/dev/null; wait "$client_pid" 2>/dev/null
   code=124
 }

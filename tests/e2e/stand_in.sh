@@ -3,6 +3,18 @@
 # sample installation written for it. Sets work, server_pid and port; the caller's
 # EXIT trap stops the server and removes the folder. "@work@" in a configuration line
 # stands for the work folder (a state file kept there, say).
+
+# Runs the command every tenth of a second until it succeeds, for at most the given
+# seconds of real time (a machine busy with other tests may take a while to start
+# a client); false when it never did.
+wait_until() { # seconds command [args...]
+  local end=$((SECONDS + $1)); shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+
 start_stand_in() { # server sampledata [config lines...]
   local server=$1 sampledata=$2; shift 2
   work=$(mktemp -d)
@@ -12,11 +24,8 @@ start_stand_in() { # server sampledata [config lines...]
   "$server" --config "$work/server.conf" > "$work/server.log" 2>&1 &
   server_pid=$!
   port=
-  for _ in $(seq 50); do
-    port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/server.log")
-    [ -n "$port" ] && break
-    sleep 0.1
-  done
+  wait_until 30 grep -q '^listening on 127\.0\.0\.1:[0-9]*$' "$work/server.log"
+  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/server.log")
   [ -n "$port" ] || { echo "the stand-in server did not start"; cat "$work/server.log"; return 1; }
   "$sampledata" "$work/inst" --port "$port" > /dev/null
 }
@@ -38,12 +47,8 @@ wait_for() {
 close_tips() { # client output, client input script
   local what xy
   for what in "the beginner tip's corner close" "the level-up tip's close"; do
-    xy=
-    for _ in $(seq 300); do
-      xy=$(grep -a -- "$what at" "$1" 2>/dev/null | tail -1 | sed -n "s/.*$what at \([0-9]*\),\([0-9]*\).*/\1 \2/p")
-      [ -n "$xy" ] && break
-      sleep 0.1
-    done
+    wait_until 60 grep -q -a -- "$what at [0-9]*,[0-9]*" "$1" 2>/dev/null
+    xy=$(grep -a -- "$what at" "$1" 2>/dev/null | tail -1 | sed -n "s/.*$what at \([0-9]*\),\([0-9]*\).*/\1 \2/p")
     [ -n "$xy" ] || { echo "no $what in $1"; return 1; }
     printf 'click %s\n' "$xy" >> "$2"
   done

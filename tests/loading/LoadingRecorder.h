@@ -56,11 +56,12 @@ public:
     // Waits (real time, bounded) until `count` calls start with the prefix.
     bool WaitFor(const std::string& prefix, size_t count) const
     {
-        for (int i = 0; i < 20000; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
             if (Only(prefix).size() >= count) return true;
             std::this_thread::sleep_for(std::chrono::microseconds(250));
-        }
-        return false;
+        } while (std::chrono::steady_clock::now() < deadline);
+        return Only(prefix).size() >= count;
     }
 
 private:

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../support/RecordingNotices.h"
@@ -22,6 +24,11 @@
 #include <arpa/inet.h>
 
 namespace nettest {
+
+// How long a test waits for something the server is sure to send or do: generous,
+// since on a loaded machine its threads may not run for seconds at a time. A wait
+// that expects nothing passes its own short limit.
+inline constexpr DWORD kServerWaitMs = 10000;
 
 // Advances at once on every sleep and keeps the sleeps in order.
 class RecordingClock : public platform::IClock {
@@ -145,11 +152,11 @@ public:
         kwframe::WriteHeader(hs + 8, kwframe::kConnectConfirm, 0);
         hs[17] = 1;
         BYTE echo[12];
-        if (!m_conn->SendRaw(hs, 20) || !m_conn->ReadBytes(echo, 12)) return false;
+        if (!m_conn->SendRaw(hs, 20) || !m_conn->ReadBytes(echo, 12, kServerWaitMs)) return false;
         CSSPacket version(CSSPacket::modeStore);
         version << SSVERSIONINFO(1, 5, 50);
         scriptserver::Request reply;
-        return m_conn->SendRequest(500001, m_serial++, version) && m_conn->ReadRequest(reply);
+        return m_conn->SendRequest(500001, m_serial++, version) && m_conn->ReadRequest(reply, kServerWaitMs);
     }
     // The server's result, or -1 when no answer came.
     long long Logon(const char* id, const char* password)
@@ -160,7 +167,8 @@ public:
         CSSPacket args(CSSPacket::modeStore);
         args << record;
         scriptserver::Request reply;
-        if (!m_conn->SendRequest(10001, m_serial++, args) || !m_conn->ReadRequestWithId(10002, reply)) return -1;
+        if (!m_conn->SendRequest(10001, m_serial++, args) || !m_conn->ReadRequestWithId(10002, reply, kServerWaitMs))
+            return -1;
         CSSPacket results(CSSPacket::modeLoad);
         results.Assign(reply.args.data(), static_cast<int>(reply.args.size()));
         DWORD result = 0;
@@ -170,11 +178,11 @@ public:
 
     // A client call with its argument bytes; the server's next call of an id.
     bool Send(DWORD id, const CSSPacket& args) { return m_conn->SendRequest(id, m_serial++, args); }
-    bool Receive(DWORD id, scriptserver::Request& request, DWORD timeoutMs = 5000)
+    bool Receive(DWORD id, scriptserver::Request& request, DWORD timeoutMs = kServerWaitMs)
     {
         return m_conn->ReadRequestWithId(id, request, timeoutMs);
     }
-    bool ReceiveAny(scriptserver::Request& request, DWORD timeoutMs = 5000)
+    bool ReceiveAny(scriptserver::Request& request, DWORD timeoutMs = kServerWaitMs)
     {
         return m_conn->ReadRequest(request, timeoutMs);
     }
@@ -188,11 +196,12 @@ private:
 // Waits until the client's receive thread has queued n messages.
 inline bool WaitQueued(CRHMClient& client, int n)
 {
-    for (int i = 0; i < 400; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kServerWaitMs);
+    do {
         if (client.GetRecvQueueAmount() >= n) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    } while (std::chrono::steady_clock::now() < deadline);
+    return client.GetRecvQueueAmount() >= n;
 }
 
 // A client core with its fakes, and one server.

@@ -10,6 +10,7 @@
 #include "TemplateTable.h"
 #include "objects/FishingItems.h"
 #include "objects/FishingSequence.h"
+#include "objects/GamePass.h"
 #include "objects/ParticleSystems.h"
 #include "objects/PlaceScene.h"
 
@@ -66,7 +67,7 @@ public:
     void PlayLoopingSound(LONG id) override { sounds.push_back(1000 + id); }
     void StopSound(LONG id) override { sounds.push_back(-id); }
     LONG LocalLevel() const override { return level; }
-    DWORD Milliseconds() const override { return ms; }
+    DWORD Milliseconds() const override { return ownClock ? ms : IFishingHost::Milliseconds(); }
     void AddEffect(CYBaseObject* e) override
     {
         effects.emplace_back(e);
@@ -83,6 +84,7 @@ public:
     bool onMap = true, throwHeld = false;
     LONG selectedBait = 0, skillState = 0, level = 0;
     DWORD ms = 0;
+    bool ownClock = true; // false: the client's clock, as the program's host reads it
 };
 
 class NearScene : public IPlaceScene {
@@ -135,6 +137,7 @@ protected:
         templates.reset();
         SetFishingHost(nullptr);
         SetPlaceScene(nullptr);
+        SetGamePassClock(nullptr);
         LocalFishing() = LocalFishingState{};
     }
     template <class T>
@@ -305,6 +308,30 @@ TEST_F(FishingSequenceTest, WaitBiteFightAndLand)
     for (const std::string& t : host.traces)
         if (t.size() > 2 && t[1] == '.') numbered.push_back(t);
     EXPECT_EQ(numbered, steps);
+}
+
+TEST_F(FishingSequenceTest, LongTimersCountByTheGamesOwnClockWhenItHasOne)
+{
+    // A test run's frame-step clock moves the game's time whatever the wall clock
+    // does: the bite retry's long timer counts by it as the short ones do.
+    host.ownClock = false;
+    SetGamePassClock([] { return GetGameContext()->gameTime; });
+    host.replies = {Reply(0, 1, 6, 2)};
+    Cast(*me, 0.5f);
+    CYFishRodItemObject* rod = me->HeldRod();
+    ASSERT_TRUE(State(54).OnSequenceEnd(*me->animator));
+    for (int i = 0; i < 6; ++i) Pass(*me, 1.0f, 0);
+    ASSERT_EQ(rod->biteFlag, 1);
+    host.level = -100;
+    Pass(*me, 2.0f, 0);
+    ASSERT_EQ(LocalFishing().biteRetries, 1);
+    ASSERT_GT(rod->biteTimer, 10.0f);
+    Pass(*me, 6.0f, 0);
+    EXPECT_EQ(me->currentAction, 55); // not yet
+    Pass(*me, 14.0f, 0);
+    Pass(*me, 0.1f, 0);
+    EXPECT_EQ(me->currentAction, 56);
+    EXPECT_EQ(LocalFishing().biteRetries, 0);
 }
 
 TEST_F(FishingSequenceTest, EndingWithTheLineOutPullsOutFirstAndUnknownFishIsAMiss)

@@ -161,15 +161,17 @@ protected:
         ctx->drawTime = g_now;
         UpdateGameFrame();
     }
-    // Passes of both until done holds, waiting briefly for the server's threads.
+    // Passes of both until done holds, waiting for the server's threads up to a limit
+    // in real time (a loaded machine may not run them for seconds).
     bool PassUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 200; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nettest::kServerWaitMs);
+        do {
             if (a) PassA();
             PassB();
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        } while (std::chrono::steady_clock::now() < deadline);
         return false;
     }
     CYRemoteCharacter* CharacterOfA()

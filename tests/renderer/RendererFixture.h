@@ -24,7 +24,8 @@ inline platform::video::HeadlessPresenter& Presenter()
     return presenter;
 }
 
-// Puts every 3D and 2D switch back to its value at load and clears both buffer pairs.
+// Puts every 3D and 2D switch and the immediate-mode records back to their values at
+// load and clears both buffer pairs.
 inline void ResetRenderer()
 {
     flInit(&Presenter(), nullptr);
@@ -61,6 +62,7 @@ inline void ResetRenderer()
     flsetTextBack(false);
     flsetLineStyle(0);
     flBindTexture(GL_TEXTURE_2D, 0xFFFFFFFFu);
+    tarvofl::testing::ClearImmediateVertices();
 }
 
 class RendererTest : public ::testing::Test {

@@ -95,6 +95,12 @@ void InstallRecordingTable()
         T_texW, T_texH,
     };
     GiveFnptrsToInterface(&table);
+    // A fresh drawing state: a frame's end puts back the origin it found.
+    g_origin = FXPoint32{};
+    g_fore = 0;
+    // The table alone: the bridge's extra functions an earlier test may have
+    // installed would draw beside it.
+    GiveETCfuncToInterface(nullptr);
 }
 
 ToolkitRenderer2D RecordingRenderer()
@@ -132,6 +138,8 @@ ToolkitRenderer2D RecordingRenderer()
 
 void InstallRecordingBridge()
 {
+    g_origin = FXPoint32{};
+    g_fore = 0;
     FillToolkitDrawTable(RecordingRenderer());
     InstallToolkitDrawFunctions();
     InstallToolkitExtraFunctions();

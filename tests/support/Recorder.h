@@ -12,7 +12,8 @@ namespace rec {
 
 std::vector<std::string>& Log();
 void Clear();
-// Installs the recording drawing table (the toolkit level).
+// Installs the recording drawing table (the toolkit level), without the bridge's
+// extra functions.
 void InstallRecordingTable();
 // The recording renderer for the bridge; the bridge's table is then installed.
 ToolkitRenderer2D RecordingRenderer();

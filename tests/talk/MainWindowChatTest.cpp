@@ -16,6 +16,7 @@
 #include "chat/FXChattingHistoryDialog.h"
 #include "chat/FXChattingText.h"
 #include "chat/FXChattingTextFieldDialog.h"
+#include "chat/FXTipDialogs.h"
 #include "chat/MemoBox.h"
 #include "objects/ChatBalloon.h"
 #include "objects/Character.h"
@@ -156,6 +157,23 @@ TEST_F(MainWindowChat, TypingOverTheGameWindowTalks)
     EXPECT_EQ(first->text, "hello");
     EXPECT_EQ(second->text, "sale");
     EXPECT_FALSE(store.GetRecord(3));
+}
+
+// A new user's window opens with the tips over it; once the user has clicked them
+// away, typing talks again, whatever dialog is on top.
+TEST_F(MainWindowChat, TypingTalksAgainOnceTheTipsAreClosed)
+{
+    FXBeginerTipDialog* tip = window->GetBeginnerTip();
+    ASSERT_TRUE(tip && tip->shown());
+    input.Click(tip->GetButton(FXDialogBox::ID_CANCEL));
+    h.Pump();
+    if (FXLevelUpTipDialog* up = window->GetLevelUpTip(); up && up->shown()) {
+        input.Click(up->GetButton(FXLevelUpTipDialog::ID_CLOSE));
+        h.Pump();
+    }
+    ASSERT_FALSE(tip->shown());
+    input.Text("hi");
+    EXPECT_EQ(bar->getLine()->getText(), "hi");
 }
 
 TEST_F(MainWindowChat, ALineOfManyBreaksKeepsToTheBalloonsTable)

@@ -107,6 +107,7 @@ TFX_IMPLEMENT(StorageLike, FXSkinDialog, nullptr, 0)
 
 TEST_F(WidgetFixture, AHideWhoseServerCallFailsLeavesTheDialogShown)
 {
+    g_warnings.clear();
     fxsetwarningsink(Warn);
     auto* box = new StorageLike(&app);
     app.create();
@@ -225,6 +226,24 @@ TEST_F(WidgetFixture, HidingTheFocusedDialogGivesTheFocusBackAndDragsKeepAGrip)
     EXPECT_EQ(app.getFocusWindow(), box);
     box->hide();
     EXPECT_EQ(app.getFocusWindow(), main);
+    // Back to the window that had it, not to whatever dialog lies on top: a bar
+    // shown over the main window after it took the focus keeps out of the way.
+    auto* bar = new FXSkinDialog(&app, "bar", FXDialogSkin{}, DECOR_NONE, 0, 500, 800, 100, 0, 0, 200, 20);
+    bar->create();
+    bar->show();
+    box->show();
+    box->setFocus();
+    box->hide();
+    EXPECT_EQ(app.getFocusWindow(), main);
+    // A window gone from the history is passed over; with none left the topmost takes it.
+    box->show();
+    box->setFocus();
+    delete main;
+    main = nullptr;
+    box->hide();
+    EXPECT_EQ(app.getFocusWindow(), bar);
+    bar->hide();
+    delete bar;
 
     box->show();
     platform::input::InputEvent e;

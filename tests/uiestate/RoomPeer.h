@@ -37,7 +37,7 @@ public:
         CSSPacket p(CSSPacket::modeStore);
         if constexpr (sizeof...(In) > 0) (p << ... << in);
         scriptserver::Request r;
-        if (!raw.Send(id, p) || !raw.Receive(id + 1, r, 10000)) return false;
+        if (!raw.Send(id, p) || !raw.Receive(id + 1, r)) return false;
         CSSPacket results(CSSPacket::modeLoad);
         results.Assign(r.args.data(), static_cast<int>(r.args.size()));
         results >> result;
@@ -48,7 +48,7 @@ public:
     {
         CSSPacket p(CSSPacket::modeStore);
         scriptserver::Request r;
-        if (!raw.Send(10135, p) || !raw.Receive(10136, r, 10000)) return false;
+        if (!raw.Send(10135, p) || !raw.Receive(10136, r)) return false;
         CSSPacket results(CSSPacket::modeLoad);
         results.Assign(r.args.data(), static_cast<int>(r.args.size()));
         DWORD world = 0;
@@ -56,7 +56,7 @@ public:
         results >> ok >> world >> title >> light;
         return true;
     }
-    bool Hears(DWORD id, DWORD timeoutMs = 10000)
+    bool Hears(DWORD id, DWORD timeoutMs = nettest::kServerWaitMs)
     {
         scriptserver::Request r;
         return raw.Receive(id, r, timeoutMs);

@@ -46,7 +46,7 @@ public:
     int Hears(DWORD id)
     {
         scriptserver::Request r;
-        if (!raw.Receive(id, r, 3000)) return -1;
+        if (!raw.Receive(id, r)) return -1;
         if (r.args.size() < 4) return 0; // a call without arguments
         CSSPacket p(CSSPacket::modeLoad);
         p.Assign(r.args.data(), static_cast<int>(r.args.size()));
@@ -59,7 +59,7 @@ public:
     {
         if (!Send(10157, MakeObjectId(objectId), count)) return -1;
         scriptserver::Request r;
-        if (!raw.Receive(10158, r, 3000)) return -1;
+        if (!raw.Receive(10158, r)) return -1;
         CSSPacket p(CSSPacket::modeLoad);
         p.Assign(r.args.data(), static_cast<int>(r.args.size()));
         int result = -1;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -159,6 +160,7 @@ TEST(StudioModel, FrameAdvanceWrapsAndSetsTheFinishedFlag)
         int sequence;
         float from, dt, to;
         bool finished;
+        float rate = 1.0f; // the owner's frame rate
     } cases[] = {
         {4, 8.5f, 0.5f, 0.5f, true},  // 10 frames at 10 per second: dt counts as 0.1, 9.5 wraps past frame 9
         {4, 0.0f, 0.05f, 0.5f, false},
@@ -166,11 +168,18 @@ TEST(StudioModel, FrameAdvanceWrapsAndSetsTheFinishedFlag)
         {4, 1.0f, -1.0f, 1.0f, false}, // a clock that went back does not run the model backwards
         {1, 0.7f, 0.05f, 0.0f, false}, // one frame: always 0
         {0, 4.5f, 0.1f, 0.5f, true},   // 6 frames: 5 is the last
+        {4, 3.25f, 0.1f, 3.25f, false, 0.0f}, // a corpse's rate 0 holds its frame
+        {4, 1.0f, 0.1f, 3.0f, false, 2.0f},   // a wing beating twice as fast
+        {4, 1.0f, 0.1f, 1.5f, false, 0.5f},
+        {4, 8.5f, 0.1f, 1.5f, true, 2.0f},    // the rate takes it past the last frame
+        {4, 2.0f, 0.1f, 2.0f, false, -1.0f},  // never backwards
+        {4, 2.0f, 0.1f, 2.0f, false, std::numeric_limits<float>::quiet_NaN()},
     };
     for (const Case& c : cases) {
         Loaded l;
         l.record.sequence = c.sequence;
         l.record.frame = c.from;
+        l.record.frameRate = c.rate;
         l.model.Advance(c.dt);
         EXPECT_NEAR(l.record.frame, c.to, 1e-4f) << c.sequence << " " << c.from;
         EXPECT_EQ(l.model.IsSequenceFinished(), c.finished) << c.sequence << " " << c.from;

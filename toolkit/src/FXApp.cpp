@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "tarvofox/FXAccelTable.h"
@@ -10,6 +12,7 @@
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXToolTip.h"
 #include "tarvofox/FXTopWindow.h"
+#include "FocusHistory.h"
 
 using platform::input::EventType;
 using platform::input::InputEvent;
@@ -56,10 +59,48 @@ FXApp::FXApp(const char*, const char*)
     m_root = new FXRootWindow(this, 800, 600);
 }
 
+namespace focushistory {
+namespace {
+// Never destroyed: an application that outlives the others at the program's end
+// still finds it.
+std::map<const FXApp*, std::vector<FXWindow*>>& History()
+{
+    static auto* history = new std::map<const FXApp*, std::vector<FXWindow*>>;
+    return *history;
+}
+} // namespace
+
+void Took(const FXApp* app, FXWindow* window)
+{
+    std::vector<FXWindow*>& h = History()[app];
+    std::erase(h, window);
+    h.push_back(window);
+}
+
+void Gone(const FXApp* app, const FXWindow* window)
+{
+    const auto it = History().find(app);
+    if (it == History().end()) return;
+    if (!window) History().erase(it);
+    else std::erase(it->second, window);
+}
+
+FXWindow* Before(const FXApp* app, const FXWindow* leaving)
+{
+    const auto it = History().find(app);
+    if (it == History().end()) return nullptr;
+    for (auto w = it->second.rbegin(); w != it->second.rend(); ++w)
+        if (*w != leaving && (*w)->shown() && (*w)->canFocus()) return *w;
+    return nullptr;
+}
+
+} // namespace focushistory
+
 FXApp::~FXApp()
 {
     delete m_root;
     m_root = nullptr;
+    focushistory::Gone(this, nullptr);
     m_timers.clear();
     for (auto*& c : m_ownCursors) {
         delete c;
@@ -237,6 +278,7 @@ void FXApp::setFocusWindow(FXWindow* w)
     m_focus = nullptr;
     if (oldDeep) oldDeep->handle(oldDeep, FXSEL(SEL_FOCUSOUT, 0), nullptr);
     m_focus = w;
+    if (w) focushistory::Took(this, w);
     if (FXWindow* d = deepest(w)) d->handle(d, FXSEL(SEL_FOCUSIN, 0), nullptr);
 }
 
@@ -260,6 +302,7 @@ FXWindow* FXApp::getWindowAt(FXint rx, FXint ry) const
 void FXApp::windowGone(FXWindow* w)
 {
     if (m_focus == w) m_focus = nullptr;
+    focushistory::Gone(this, w);
     if (m_grab == w) m_grab = nullptr;
     if (m_popup == w) m_popup = nullptr;
     if (m_drag.source == w) m_drag = DragState{};

@@ -10,6 +10,7 @@
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLayout.h"
 #include "tarvofox/FXToolTip.h"
+#include "FocusHistory.h"
 
 TFX_IMPLEMENT(FXShell, FXComposite, nullptr, 0)
 
@@ -33,7 +34,12 @@ void FXShell::hide()
     if (hadFocus) m_app->setFocusWindow(nullptr);
     FXWindow::hide();
     if (!hadFocus) return;
-    // The focus goes to the topmost shell still shown that takes it.
+    // The focus goes back to the window that had it before, else to the topmost
+    // shell still shown that takes it.
+    if (FXWindow* before = focushistory::Before(m_app, this)) {
+        m_app->setFocusWindow(before);
+        return;
+    }
     for (FXWindow* s = m_app->getRootWindow()->getLast(); s; s = s->getPrev()) {
         if (s != this && s->shown() && s->canFocus()) {
             m_app->setFocusWindow(s);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,6 +14,7 @@
 #include "objects/ActionTable.h"
 #include "objects/Character.h"
 #include "objects/FishingItems.h"
+#include "objects/GamePass.h"
 #include "objects/ParticleSystems.h"
 #include "objects/PlaceScene.h"
 #include "platform/Clock.h"
@@ -92,7 +94,16 @@ void Trace(const char* line) { FishingHost().Trace(line); }
 
 } // namespace
 
-DWORD IFishingHost::Milliseconds() const { return timeGetTime(); }
+DWORD IFishingHost::Milliseconds() const
+{
+    // A game clock of its own (a test's, or one step per frame shown) stands for the
+    // wall clock too, so that the long timers keep pace with the short ones.
+    if (const GamePassClock clock = CurrentGamePassClock()) {
+        const double ms = std::floor(static_cast<double>(clock()) * 1000.0 + 0.5);
+        return ms > 0 ? static_cast<DWORD>(static_cast<std::uint64_t>(ms)) : DWORD{0};
+    }
+    return timeGetTime();
+}
 void IFishingHost::AddEffect(CYBaseObject* effect) { delete effect; }
 IFishingHost& FishingHost() { return *g_host; }
 void SetFishingHost(IFishingHost* host) { g_host = host ? host : &g_neutralHost; }

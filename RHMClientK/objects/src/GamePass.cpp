@@ -206,6 +206,7 @@ void SetWorldServerCalls(IWorldHost* calls) { g_worldHost.server = calls; }
 void SetWorldMainWindow(IWorldHost* window) { g_worldHost.window = window; }
 
 void SetGamePassClock(GamePassClock clock) { g_clock = clock; }
+GamePassClock CurrentGamePassClock() { return g_clock; }
 
 ReplicatedPlayers CollectReplicatedPlayers()
 {

@@ -214,7 +214,10 @@ void CCModel::Advance(float dt)
     StudioSequenceInfo s;
     if (!Data().Sequence(CurrentSequence(), s)) return;
     dt = std::clamp(dt, 0.0f, 0.1f);
-    float frame = state->frame + s.fps * dt;
+    // The owner's frame rate scales the sequence's own: the creatures slow or speed
+    // their wings with it, and a corpse at rate 0 lies still.
+    const float rate = std::isfinite(state->frameRate) ? std::max(state->frameRate, 0.0f) : 0.0f;
+    float frame = state->frame + s.fps * rate * dt;
     if (s.frameCount > 1) {
         const float last = static_cast<float>(s.frameCount - 1);
         if (frame > last) state->sequenceEnded = 1;

@@ -31,6 +31,9 @@ const unsigned short* DisplayPixels(); // what the swap presents
 // Immediate-mode record i as the last flVertex3f calls left it: x, y, z, u, v, r, g, b,
 // fog, alpha, secondU, secondV.
 void ImmediateVertex(int i, std::int32_t out[12]);
+// Every immediate-mode record back to its value at load: a vertex keeps the colour
+// and texture coordinates its record last held, so one test's would reach the next.
+void ClearImmediateVertices();
 int ScaleX();
 int ScaleY();
 int NearBound();

@@ -63,7 +63,7 @@ public:
     virtual void StopSound(LONG) {}
     virtual LONG LocalLevel() const { return 0; }
     virtual bool DebugMode() const { return false; }
-    // The client's millisecond clock.
+    // The client's millisecond clock; the game pass's clock when one is set.
     virtual DWORD Milliseconds() const;
     // A splash effect joins the world at the point.
     // Without a world to take it, the effect is deleted.

@@ -58,6 +58,8 @@ void SetWorldMainWindow(IWorldHost* window);
 // The game's seconds clock (tests set their own; null: the program's).
 using GamePassClock = float (*)();
 void SetGamePassClock(GamePassClock clock);
+// The clock set above; null while the game runs on the program's own.
+GamePassClock CurrentGamePassClock();
 
 // The scene: templates, effects, the world, the actions, the two base avatars, the
 // placeholder local character, the camera, the cursor and the item point node.

@@ -128,8 +128,9 @@ public:
     bool IsKindOf(int kind) const override { return kind == kGraphicStudioModel || kind == kGraphicAny; }
 
     // ---- animation controls over the state ----
-    // Advances the state's frame by the sequence's frames per second x dt (dt at most
-    // 0.1 s), setting the sequence-ended flag when it passes the last frame.
+    // Advances the state's frame by the sequence's frames per second x the state's
+    // frame rate x dt (dt at most 0.1 s), setting the sequence-ended flag when it
+    // passes the last frame.
     void Advance(float dt);
     // n above the count becomes 0, a negative n the last sequence; a value equal to the
     // count is kept (and drawn as sequence 0). Frame 0. Returns what was stored.
