@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr const char* kShop = "1010110001";
+constexpr const char* kPreviewShop = "1010110001";
 
 std::filesystem::path Golden(const char* name) { return std::filesystem::path(RHM_INVENTORY_GOLDEN) / name; }
 
@@ -43,7 +43,7 @@ protected:
         o.server = [](gameserver::Options& s) {
             std::string error;
             for (const char* name : {"m_coat01", "m_hair02", "f_hair01"}) {
-                const std::string line = "shop " + std::string(kShop) + " " +
+                const std::string line = "shop " + std::string(kPreviewShop) + " " +
                                          std::to_string(sampledata::SampleTemplateId(name)) + " price=120";
                 EXPECT_TRUE(gameserver::ReadConfigLine(line, s, error)) << error;
             }
@@ -59,7 +59,7 @@ protected:
         InitGameScene(*g_renderView);
         ASSERT_NE(g_localCharacter, nullptr);
         game = std::make_unique<CProgramItemBoxGame>(h->Client());
-        ASSERT_EQ(h->Client().WarpIntoAnotherPortal(1, kShop, CString("")), 0);
+        ASSERT_EQ(h->Client().WarpIntoAnotherPortal(1, kPreviewShop, CString("")), 0);
     }
     void TearDown() override
     {
