@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kInteriorPlace = 24;
+constexpr int kInteriorDialogPlace = 24;
 
 // The dialog as the main window's double click asks it, over the picked object.
 class FXMainInteriorBox : public FXInteriorDialogBox, public IInteriorBox {
@@ -50,7 +50,7 @@ void FXTarvoMainWindow::buildInteriorBox()
     };
     links.invalidateBackground = [] { ::InvalidateBackground(); };
     m_interiorBox = new FXMainInteriorBox(m_app, std::move(links));
-    if (!m_dialogTable[kInteriorPlace]) m_dialogTable[kInteriorPlace] = m_interiorBox;
+    if (!m_dialogTable[kInteriorDialogPlace]) m_dialogTable[kInteriorDialogPlace] = m_interiorBox;
 }
 
 void FXTarvoMainWindow::OpenInterior(CYBaseObject* furniture)
