@@ -271,7 +271,6 @@ set(RHM_LIBRARY_UNITY_SKIP
   RHMClientK/ui/src/MainWindowChat.cpp
   RHMClientK/ui/src/MainWindowFlowers.cpp
   RHMClientK/ui/src/MainWindowInput.cpp
-  RHMClientK/ui/src/MainWindowInterior.cpp
   RHMClientK/ui/src/MainWindowServerCalls.cpp
   RHMClientK/ui/src/MainWindowTips.cpp
   RHMClientK/ui/widgets/src/DropRules.cpp

@@ -14,8 +14,6 @@
 
 namespace {
 
-
-
 // The dialog as the main window's double click asks it, over the picked object.
 class FXMainInteriorBox : public FXInteriorDialogBox, public IInteriorBox {
 public:
