@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "ItemBoxServices.h"
+#include "objects/Character.h"
 #include "objects/ItemObject.h"
 
-class CYCharacter;
 class FXTarvoMainWindow;
 
 class CProgramItemBoxGame : public CClientItemBoxGame {
