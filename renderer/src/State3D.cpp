@@ -363,6 +363,15 @@ void flGet(unsigned int pname, void* out)
     }
 }
 
+bool flGetProjection(float out[6])
+{
+    if (out != nullptr) {
+        const float values[6] = {g_s.frLeft, g_s.frRight, g_s.frBottom, g_s.frTop, -g_s.frNear, -g_s.frFar};
+        std::memcpy(out, values, sizeof values);
+    }
+    return g_s.ortho;
+}
+
 int flGetFovX() { return g_s.scaleX; }
 int flGetFovY() { return g_s.scaleY; }
 

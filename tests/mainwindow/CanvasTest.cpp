@@ -5,6 +5,7 @@
 
 #include <tarvofl/tarvofl.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -42,8 +43,11 @@ public:
         rv.GetMatrix(1, m);
         seen.push_back(m);
         fogOnWhileDrawn = flIsEnabled(2912);
+        orthoWhileDrawn = flGetProjection(projectionWhileDrawn.data());
     }
     std::vector<Matrix4x4> seen;
+    std::array<float, 6> projectionWhileDrawn{};
+    bool orthoWhileDrawn = false;
     bool fogOnWhileDrawn = true;
 };
 
@@ -125,6 +129,39 @@ TEST_F(Canvas, PaintDrawsTheModelInItsViewportAndGivesTheViewBack)
     rv.GetMatrix(1, after);
     EXPECT_FLOAT_EQ(after.at(0, 3), 7);
     EXPECT_FALSE(c->dirty);
+}
+
+// The screen's projection scaled into a small viewport would show only a few pixels'
+// cut of the screen: the canvas keeps the vertical field of view over its own height and
+// takes its own aspect, for a perspective and an orthographic projection alike.
+TEST_F(Canvas, TheModelIsProjectedIntoTheCanvasAndTheScreensProjectionGivenBack)
+{
+    const struct {
+        bool ortho;
+        std::array<float, 6> screen;
+        std::array<float, 6> canvas; // 100 x 50 inside: twice as wide as high
+    } cases[] = {
+        {false, {-4, 4, 3, -3, -20, -3000}, {-6, 6, 3, -3, -20, -3000}},
+        {true, {-40, 40, -30, 30, -1, -100}, {-60, 60, -30, 30, -1, -100}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.ortho ? "orthographic" : "perspective");
+        const auto& s = k.screen;
+        if (k.ortho) flOrtho(s[0], s[1], s[2], s[3], s[4], s[5]);
+        else flFrustum(s[0], s[1], s[2], s[3], s[4], s[5]);
+        SeenModel model;
+        auto* c = new FXYCanvas(holder, &model, LAYOUT_EXPLICIT, 0, 0, 100, 50);
+        c->create();
+        c->handle(c, FXSEL(SEL_PAINT, 0), nullptr);
+        delete c;
+        ASSERT_EQ(model.seen.size(), 1u);
+        EXPECT_EQ(model.orthoWhileDrawn, k.ortho);
+        for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(model.projectionWhileDrawn[i], k.canvas[i]) << i;
+        std::array<float, 6> after{};
+        EXPECT_EQ(flGetProjection(after.data()), k.ortho);
+        for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(after[i], s[i]) << i;
+    }
+    fluPerspective(45.0f, 800.0f / 600.0f, -10.0f, -1000.0f);
 }
 
 TEST_F(Canvas, ACanvasWithoutAModelDrawsOnlyItsFrame)

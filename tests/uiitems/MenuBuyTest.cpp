@@ -482,13 +482,16 @@ TEST_F(BeautyBoxTest, TryOnAndBuyingWithCountZero)
     game->SetWaiting(false);
     EXPECT_TRUE(Log("buy").empty());
 
-    // Tried on over the user's dress; the hat's place shows its default dress.
+    // Opened with the user's own hair and the hat's place in its default dress; a style
+    // tried on goes over the user's whole dress, the hat put back on.
+    EXPECT_EQ(beauty->previewDress(5), nullptr);
     game->previews.clear();
     Press(FXBeautyBox::ID_TRY_ON);
     ASSERT_NE(beauty->previewDress(1), nullptr);
     EXPECT_STREQ(beauty->previewDress(1)->name.c_str(), "Dress1");
-    EXPECT_EQ(beauty->previewDress(5), nullptr);
-    EXPECT_EQ(game->previews, (Words{"preview - Dress1 - - - - - - - - - -"}));
+    ASSERT_NE(beauty->previewDress(5), nullptr);
+    EXPECT_NE(beauty->previewDress(5), game->slots[5]) << "a copy of the worn hat";
+    EXPECT_EQ(game->previews, (Words{"preview - Dress1 - - - Hat - - - - - -"}));
 
     // The server's refusals keep the box.
     const struct {

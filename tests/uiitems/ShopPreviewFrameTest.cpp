@@ -111,9 +111,10 @@ TEST_F(ShopPreviewFrameTest, TheShopWindowShowsTheAvatarWithTheCoatTriedOn)
     EXPECT_TRUE(rhmtest::MatchesReference(Shot(menu), Golden("shop_preview.png")));
 }
 
-// The hair shop's camera looks level from just over the avatar's top, which with the
-// sample avatar (its box reaches over the head) leaves the head under the well's lower
-// edge: the reference shows the well, the caption and the price.
+// The hair shop's camera looks level from just over the avatar's top with the game's
+// field of view over its small well: the whole full-size avatar stands small in it,
+// the tried-on style on its head just under the well's middle, with the caption and
+// the price beside.
 TEST_F(ShopPreviewFrameTest, TheHairShopDrawsItsWellsAndThePriceOfTheChosenStyle)
 {
     beauty = new FXBeautyBox(&h->App(), *game);

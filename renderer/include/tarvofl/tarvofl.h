@@ -60,6 +60,9 @@ void flFrustum(float left, float right, float bottom, float top, float nearValue
 void flOrtho(float left, float right, float bottom, float top, float nearValue, float farValue);
 void fluPerspective(float fovY, float aspect, float nearValue, float farValue);
 void flGet(unsigned int pname, void* out);
+// The projection as flFrustum or flOrtho last took it (left, right, bottom, top, near,
+// far, as given), so that it can be set again; true when it is orthographic.
+bool flGetProjection(float out[6]);
 int flGetFovX();
 int flGetFovY();
 bool flProjection(int x, int y, int z, int& sx, int& sy);

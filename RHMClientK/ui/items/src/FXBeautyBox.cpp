@@ -101,13 +101,15 @@ void FXBeautyBox::SetMessage(const std::string& text, bool animate, bool centred
 
 void FXBeautyBox::ReleasePreview() { m_preview.Release(*m_game, m_canvas); }
 
-void FXBeautyBox::DressPreview(bool wholeDress)
+void FXBeautyBox::DressPreview(bool wholeDress, bool hatOff)
 {
     // Everything the user wears but the hair (or only the body, for a user without
-    // hair); the hat's place shows its default dress so that the hair is seen whole.
+    // hair). On opening the hat's place shows its default dress so that the user's own
+    // hair is seen whole; a style tried on is shown as it will be worn, under the hat.
     for (int slot = 0; slot < kDressSlots; ++slot)
         if (slot != kHairSlot)
-            m_preview.Wear(slot, slot == kHatSlot || (!wholeDress && slot != 0) ? nullptr : m_game->WornDress(slot));
+            m_preview.Wear(slot, (hatOff && slot == kHatSlot) || (!wholeDress && slot != 0) ? nullptr
+                                                                                          : m_game->WornDress(slot));
     // A full-size avatar: the canvas shows its head and the hair. A woman's is turned a
     // little so that the style is seen from the side too.
     const bool woman = m_game->AvatarSex() == 1;
@@ -124,7 +126,7 @@ void FXBeautyBox::show()
     if (shown()) return;
     ReleasePreview();
     m_preview.Wear(kHairSlot, m_game->WornDress(kHairSlot));
-    DressPreview(m_preview.dress(kHairSlot) != nullptr);
+    DressPreview(m_preview.dress(kHairSlot) != nullptr, true);
     m_list->GetHolder()->DeleteAllItems();
     DWORD result = 0;
     std::vector<ShopRecord> goods;
@@ -209,7 +211,7 @@ long FXBeautyBox::onCmdTryOn(FXObject*, FXSelector, void*)
     const CYItemObject* good = currentGood();
     if (!good) return 1;
     m_preview.Wear(kHairSlot, good);
-    DressPreview(true);
+    DressPreview(true, false);
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <tarvofl/tarvofl.h>
 
+#include <array>
 #include <cmath>
 
 #include "tarvofox/FXDC.h"
@@ -39,6 +40,27 @@ Matrix4x4 Product(const Matrix4x4& a, const Matrix4x4& b)
             out.at(r, c) = s;
         }
     return out;
+}
+using Projection = std::array<float, 6>; // left, right, bottom, top, near, far
+
+// The screen's projection narrowed or widened to a viewport of w x h: the vertical
+// extent (the field of view) stays, the horizontal one follows the aspect.
+Projection ProjectionFor(const float screen[6], int w, int h)
+{
+    Projection p = std::to_array<float, 6>({screen[0], screen[1], screen[2], screen[3], screen[4], screen[5]});
+    if (w <= 0 || h <= 0) return p;
+    const float centre = (screen[0] + screen[1]) / 2;
+    const float half = std::fabs(screen[2] - screen[3]) / 2 * static_cast<float>(w) / static_cast<float>(h);
+    const bool leftToRight = screen[1] >= screen[0];
+    p[0] = leftToRight ? centre - half : centre + half;
+    p[1] = leftToRight ? centre + half : centre - half;
+    return p;
+}
+
+void SetProjection(const Projection& p, bool ortho)
+{
+    if (ortho) flOrtho(p[0], p[1], p[2], p[3], p[4], p[5]);
+    else flFrustum(p[0], p[1], p[2], p[3], p[4], p[5]);
 }
 } // namespace
 
@@ -146,17 +168,25 @@ long FXYCanvas::onPaint(FXObject*, FXSelector, void*)
         const FXint b = m_border;
         const int vx = sx + m_padLeft + 2 * b, vy = sy + m_padTop + 2 * b;
         const int vw = m_width - m_padRight - m_padLeft - b, vh = m_height - m_padBottom - m_padTop - b;
+        float screen[6] = {};
+        const bool ortho = flGetProjection(screen);
         rv->SetViewportAndClearDepth(vx, vy, vw, vh);
         if (g_probe) g_probe(vx, vy, vw, vh);
+        // The renderer takes its screen scale from the viewport when the projection is
+        // set, so the screen's projection would draw the canvas as a 52-pixel cut out of
+        // the full screen. Project into the canvas as the game's camera projects into the
+        // screen: the same vertical field of view over the canvas's height, at its aspect.
+        SetProjection(ProjectionFor(screen, vw, vh), ortho);
         Matrix4x4 saved;
         rv->GetMatrix(1, saved);
-        rv->SetMatrix(1, modelViewMatrix());
+        rv->SetMatrix(1, modelViewMatrix()); // the culling planes follow the canvas's projection
         beforeRender();
         model->Render(*rv);
-        rv->SetMatrix(1, saved);
         const int fw = static_cast<int>(rv->viewportWidth), fh = static_cast<int>(rv->viewportHeight);
         rv->SetViewportAndClearDepth(0, 0, fw, fh);
         if (g_probe) g_probe(0, 0, fw, fh);
+        SetProjection(std::to_array(screen), ortho);
+        rv->SetMatrix(1, saved);
     }
     dirty = false;
     return 1;

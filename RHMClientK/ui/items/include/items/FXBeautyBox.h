@@ -67,7 +67,9 @@ protected:
 private:
     // The preview avatar in the user's dress (all but the hair, or only the body) with
     // the hair copy.
-    void DressPreview(bool wholeDress);
+    // wholeDress: everything the user wears, else the body's dress alone; hatOff: the
+    // hat's place in its default dress.
+    void DressPreview(bool wholeDress, bool hatOff);
     void ReleasePreview();
     CYItemObject* currentGood() const;
     bool keepGood(CYItemObject* good);
