@@ -26,6 +26,7 @@
 #include "widgets/FXYItemList.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowServerCalls.h"
+#include "ui/MainWindowWorld.h"
 #include "ui/SwearWords.h"
 #include "app/GameContext.h"
 #include "widgets/FXTableList.h"
@@ -221,6 +222,13 @@ TEST_F(MainWindow, TheInteriorBoxTakesThePickedFurniture)
     EXPECT_EQ(window->GetInteriorBox()->textureList()->getNumItems(), 3);
     EXPECT_TRUE(box->Shows(static_cast<CYBaseObject*>(&sofa)));
     EXPECT_FALSE(box->Shows(static_cast<CYBaseObject*>(&notFurniture)));
+
+    // A world change deletes the furniture: the box lets go of it first.
+    window->GetInteriorBox()->show();
+    CMainWindowWorldSteps().CloseInteriorDialogs();
+    EXPECT_FALSE(window->GetInteriorBox()->shown());
+    EXPECT_EQ(window->GetInteriorBox()->object(), nullptr);
+    EXPECT_FALSE(box->Shows(static_cast<CYBaseObject*>(&sofa)));
 }
 
 TEST_F(MainWindow, GuestAccountHidesTheBar)

@@ -62,3 +62,13 @@ void FXTarvoMainWindow::OpenInterior(CYBaseObject* furniture)
     // Nothing to choose: the dialog goes again.
     if (m_interiorBox->textureList()->getNumItems() == 0 && m_interiorBox->variantList()->getNumItems() == 0) m_interiorBox->hide();
 }
+
+void FXTarvoMainWindow::CloseInteriorDialogs()
+{
+    if (!m_interiorBox) return;
+    m_interiorBox->confirmation()->hide();
+    if (m_interiorBox->object())
+        m_interiorBox->Cancelled();
+    else
+        m_interiorBox->hide();
+}

@@ -17,6 +17,11 @@ void CMainWindowWorldSteps::ShowNotice(int kind, const char* text)
     if (FXTarvoMainWindow* w = FXTarvoMainWindow::Instance()) w->ShowNotice(kind, text ? text : "");
 }
 
+void CMainWindowWorldSteps::CloseInteriorDialogs()
+{
+    if (FXTarvoMainWindow* w = FXTarvoMainWindow::Instance()) w->CloseInteriorDialogs();
+}
+
 void CMainWindowWorldSteps::OnWorldKind(bool outdoor)
 {
     FXTarvoMainWindow* w = FXTarvoMainWindow::Instance();

@@ -228,6 +228,9 @@ public:
     // (nothing while it is shown, hidden again when the furniture offers no choice).
     FXInteriorDialogBox* GetInteriorBox() const { return m_interiorBox; }
     void OpenInterior(CYBaseObject* furniture);
+    // A world change: the interior dialog and its confirmation go, the furniture's
+    // look goes back, and the dialog lets go of the furniture before it is deleted.
+    void CloseInteriorDialogs();
     // The trade window (place 14), the shop window (8) and the hair shop (18); the
     // basket shop and the second trade window that nothing shows; the storage boxes
     // of list types 1 and 9 that nothing shows either.

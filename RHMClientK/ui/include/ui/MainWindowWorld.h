@@ -11,6 +11,7 @@ public:
     bool HasMainWindow() override;
     void DeselectObject() override;
     void ShowNotice(int kind, const char* text) override;
+    void CloseInteriorDialogs() override;
     void OnWorldKind(bool outdoor) override;
     void ShowChatBar() override;
     void HideDialogs() override;
