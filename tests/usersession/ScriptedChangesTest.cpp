@@ -150,7 +150,9 @@ TEST_F(ScriptedChanges, WhatTheServerChangesAfterAPresentReachesTheClientsItems)
     ASSERT_TRUE(h.PumpUntil([&] { return inventory.gold == 350; })) << inventory.gold;
 
     // The chair: a present arrived at it, a new owner, ten days left.
-    ASSERT_TRUE(h.PumpUntil([&] { return std::string(chair->displayName) == "visitor"; }));
+    // The owner and the days left come as separate field updates.
+    ASSERT_TRUE(h.PumpUntil([&] { return std::string(chair->displayName) == "visitor" && chair->durability > 0.0f; }))
+        << chair->displayName << " " << chair->durability;
     EXPECT_NEAR(chair->durability, 10.0f, 0.01f);
     EXPECT_NE(Balloon(*chair), nullptr);
 
