@@ -4,11 +4,8 @@
 // binds them), and the dialog previews textures and a wall set's variant on those
 // objects. The purchase goes to the server, whose answer re-dresses the replicated
 // furniture, and the replication brings the bought look back to the objects.
-#include <sstream>
-
 #include "CoreState.h"
 #include "EstateFixture.h"
-#include "EstateSample.h"
 #include "FakeItemResources.h"
 #include "FurnitureState.h"
 #include "SampleActingFurniture.h"
@@ -75,17 +72,9 @@ class InteriorOnFurniture : public EstateTest {
 protected:
     void SetUp() override
     {
-        std::istringstream prices(sampledata::EstateServerConfig());
-        for (std::string line; std::getline(prices, line);)
-            if (!line.empty() && line[0] != '#') serverLines.push_back(line);
-        char line[160];
-        std::snprintf(line, sizeof line, "furniture %s 0x%X at=100,100,0 owner=player appearance=0,0", kRoom,
-                      sampledata::kSampleSofaTemplate);
-        serverLines.push_back(line);
-        for (int x : {200, 300}) {
-            std::snprintf(line, sizeof line, "furniture %s 0x%X at=%d,100,0 owner=player", kRoom, sampledata::kSampleWallSet3Template, x);
-            serverLines.push_back(line);
-        }
+        ServeInterior(kRoom, {{sampledata::kSampleSofaTemplate, 100, "player", true},
+                              {sampledata::kSampleWallSet3Template, 200, "player", false},
+                              {sampledata::kSampleWallSet3Template, 300, "player", false}});
         Start("player", 100);
         // The sample's item files, read as the scene set-up reads them, with the item
         // ids of a program's first load.
