@@ -117,14 +117,7 @@ PY
 )
 [ "$stored" = "(2,)" ] || bad "the server keeps the room's light as $stored"
 
-for n in a b; do
-  say $n "key Escape"
-  say $n "key Return"
-done
-wait "$a_pid"; a_code=$?
-wait "$b_pid"; b_code=$?
-a_pid= b_pid=
-[ "$a_code" -eq 0 ] && [ "$b_code" -eq 0 ] || bad "exit codes: owner $a_code, visitor $b_code"
+quit_clients a b || bad "exit codes (a the owner, b the visitor): $exit_codes"
 [ -n "${KEEP_FRAMES:-}" ] && cp "$work"/[ab].* "$KEEP_FRAMES"/
 [ $fail -eq 0 ] && echo "ok the owner's light reaches the visitor" ||
   { echo "--- owner"; cat "$work/a.out"; echo "--- visitor"; cat "$work/b.out"; echo "--- server"; cat "$work/server.log"; }

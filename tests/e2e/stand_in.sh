@@ -53,3 +53,20 @@ close_tips() { # client output, client input script
     printf 'click %s\n' "$xy" >> "$2"
   done
 }
+
+# quit_clients NAME...: each named client answers its exit box as the user does (Escape,
+# then Return, written to its input script $work/NAME.in); then waits for each to end
+# (its pid in NAME_pid, cleared once it has). Sets exit_codes to "NAME CODE ..." and is
+# false when any ended with a code other than 0.
+quit_clients() {
+  local n code ok=0
+  for n in "$@"; do printf 'key Escape\nkey Return\n' >> "$work/$n.in"; done
+  exit_codes=
+  for n in "$@"; do
+    eval "wait \"\$${n}_pid\""; code=$?
+    eval "${n}_pid="
+    exit_codes="${exit_codes:+$exit_codes }$n $code"
+    [ "$code" -eq 0 ] || ok=1
+  done
+  return $ok
+}
