@@ -19,7 +19,7 @@ constexpr int kFurniture = 500;
 
 // The room: a root whose children are the placed furniture, searched in order as the
 // world searches its children.
-class RoomScene : public IStageScene {
+class RoomScene : public CNoWorldScene {
 public:
     RoomScene() : root(std::make_unique<CYItemObject>("room")), furniture("sofa", -1, 0) {}
     bool WorldExists() override { return true; }
@@ -34,16 +34,6 @@ public:
         root->AttachChild(clone);
         return clone;
     }
-    bool RemoveObject(DWORD) override { return false; }
-    CYBaseObject* FindBound(DWORD) override { return nullptr; }
-    void PlaceAt(CYBaseObject*, float, float, float) override {}
-    float FlowerHeight(CYBaseObject*) override { return 0; }
-    void SetScale(CYBaseObject*, float) override {}
-    void RestartEmitter(CYBaseObject*, float, float, float) override {}
-    void MakeEmitters(CYBaseObject*, DWORD, float, float, float) override {}
-    void Turn(CYBaseObject*, float, float) override {}
-    void ShowWallSetVariant(CYBaseObject*, DWORD) override {}
-    void InvalidateBackground() override {}
 
     std::unique_ptr<CYItemObject> root;
     CYFurnitureItemObject furniture;

@@ -33,7 +33,7 @@ constexpr const char* kRoom = "1010110001";
 // The room as the stage fills it: each placed furniture a clone of its item template
 // under one holder (so that a wall set's siblings find each other), bound to its
 // replicated object.
-class RoomScene : public IStageScene {
+class RoomScene : public CNoWorldScene {
 public:
     bool WorldExists() override { return true; }
     DWORD WorldNumber() override { return sampledata::kSampleRoomWorld; }
@@ -46,24 +46,16 @@ public:
         clone->SetEOInstanceID(id);
         return clone;
     }
-    bool RemoveObject(DWORD) override { return false; }
     CYBaseObject* FindBound(DWORD id) override
     {
         for (CYBaseObject* c = holder.firstChild; c; c = c->nextSibling)
             if (c->eoInstanceId == id) return c;
         return nullptr;
     }
-    void PlaceAt(CYBaseObject*, float, float, float) override {}
-    float FlowerHeight(CYBaseObject*) override { return 0; }
-    void SetScale(CYBaseObject*, float) override {}
-    void RestartEmitter(CYBaseObject*, float, float, float) override {}
-    void MakeEmitters(CYBaseObject*, DWORD, float, float, float) override {}
-    void Turn(CYBaseObject*, float, float) override {}
     void ShowWallSetVariant(CYBaseObject* o, DWORD v) override
     {
         if (auto* w = dynamic_cast<CYWallSetFurnitureItemObject*>(o)) w->SetCurrentType(static_cast<LONG>(v), 0);
     }
-    void InvalidateBackground() override {}
 
     CYBaseObject holder;
 };
