@@ -12,6 +12,8 @@
 #include "replica/Furniture.h"
 #include "world/StageEvents.h"
 
+#include "ServerFedStage.h"
+
 namespace {
 
 using namespace InStage_Client;
@@ -50,14 +52,8 @@ public:
 };
 
 // A manager that makes the replicated furniture with their ids and sends nothing.
-class Manager : public CEOClient {
+class Manager : public ServerFedStage {
 public:
-    Manager()
-    {
-        const SSMACHINEID local = static_cast<SSMACHINEID>(7), server = static_cast<SSMACHINEID>(1);
-        Init(&local, &server);
-    }
-    ~Manager() override { Uninit(); }
     Furniture* Create(DWORD id)
     {
         CEOClientObject* fresh = InStage_Client::CreateObject(1003);
@@ -69,24 +65,11 @@ public:
         message.Write(state.GetBuffer(), static_cast<unsigned>(state.GetSize()));
         CSSPacket in(CSSPacket::modeLoad);
         in.Assign(message.GetBuffer(), message.GetSize());
-        const SSMACHINEID from = static_cast<SSMACHINEID>(1);
-        RecvMessage(&from, in, 1);
+        FromServer(in);
         CEOClientObject* o = nullptr;
         if (GetObjectA(MakeObjectId(id), &o) != EO_SUCCESS) return nullptr;
         return dynamic_cast<Furniture*>(o);
     }
-
-protected:
-    bool SendReplicationMessage(SSMACHINEID, SSMACHINEID, CSSPacket&, DWORD) override { return true; }
-    bool OnInit(SSMACHINEID, SSMACHINEID, bool& ok) override { return ok = true; }
-    bool RequestDestroyObjects(SSMACHINEID, SSMACHINEID, const EOOBJECTIDS&, EODESTROYRESULT&) override { return false; }
-    bool RequestCreateObjects(SSMACHINEID, SSMACHINEID, SSMACHINEID, WORD, BYTE, int, EOOBJECTIDS&) override { return false; }
-    bool RequestCreateObjectWithID(SSMACHINEID, SSMACHINEID, SSMACHINEID, WORD, BYTE, EOOBJECTID, bool&) override { return false; }
-    bool OnObjectCreated(SSMACHINEID, CEOClientObject*) override { return true; }
-    bool OnObjectDestroyed(SSMACHINEID, CEOClientObject*) override { return true; }
-    bool OnObjectMovedIn(CEOClientObject*) override { return true; }
-    bool OnObjectMovedOut(CEOClientObject*) override { return true; }
-    bool OnObjectRefreshed(EOOBJECTID) override { return true; }
 };
 
 struct Furnished {
