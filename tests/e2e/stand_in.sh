@@ -30,6 +30,20 @@ start_stand_in() { # server sampledata [config lines...]
   "$sampledata" "$work/inst" --port "$port" > /dev/null
 }
 
+# start_sample_stand_in server sampledata [config lines...]: start_stand_in with the
+# given lines followed by the sample installation's own server lines (its comments
+# left out), read from a sample written aside for them.
+start_sample_stand_in() {
+  local server=$1 sampledata=$2 aside
+  shift 2
+  aside=$(mktemp -d)
+  "$sampledata" "$aside/inst" --server-config "$aside/lines" > /dev/null || { rm -rf "$aside"; return 1; }
+  local sample
+  mapfile -t sample < <(grep -v '^#' "$aside/lines")
+  rm -rf "$aside"
+  start_stand_in "$server" "$sampledata" "$@" "${sample[@]}"
+}
+
 # wait_for FILE PATTERN: up to 30 s for the pattern to appear in the file (bytes; the
 # file need not exist yet).
 wait_for() {
