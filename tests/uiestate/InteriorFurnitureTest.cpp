@@ -8,6 +8,7 @@
 #include "EstateFixture.h"
 #include "FakeItemResources.h"
 #include "FurnitureState.h"
+#include "LoadedItemTables.h"
 #include "SampleActingFurniture.h"
 #include "SampleRoom.h"
 #include "ShellStage.h"
@@ -103,10 +104,7 @@ protected:
         InStage_Client::SetReplicaHooks(nullptr);
         if (h) h->Client().Stage().SetNotices(nullptr);
         SetObjectReplicas(nullptr);
-        CYGameContext* ctx = GetGameContext();
-        FreeItemTemplates(ctx->templates, ctx->templateCount);
-        delete[] ctx->templates;
-        ctx->templates = nullptr;
+        FreeLoadedItemTables();
         EstateTest::TearDown();
     }
     template <class T>
