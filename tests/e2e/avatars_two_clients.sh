@@ -45,10 +45,7 @@ wait "$b_pid"; b_code=$?
 b_pid=
 [ "$b_code" -eq 0 ] || bad "b ended with $b_code"
 grep -q "the game ended" "$work/b.out" || bad "b did not end its game"
-printf 'key Escape\nkey Return\n' >> "$work/a.in"
-wait "$a_pid"; a_code=$?
-a_pid=
-[ "$a_code" -eq 0 ] || bad "a ended with $a_code"
+quit_clients a || bad "exit code: $exit_codes"
 
 python3 "$here/ppm_to_png.py" "$work/b.ppm" "$work/b.png" || bad "b wrote no frame"
 # Where a stopped, b sees a's ground shadow (near-black pixels the plaza has none of)

@@ -77,14 +77,7 @@ say a "key Return"
 wait_for "$(history_of b)" "sale" || bad "b did not store a's yell"
 sleep 1 # a's sign comes with its cast's next update
 say b "frame"
-for n in a b; do
-  say $n "key Escape"
-  say $n "key Return"
-done
-wait "$a_pid"; a_code=$?
-wait "$b_pid"; b_code=$?
-a_pid= b_pid=
-[ "$a_code" -eq 0 ] && [ "$b_code" -eq 0 ] || bad "exit codes a $a_code b $b_code"
+quit_clients a b || bad "exit codes $exit_codes"
 
 # The history files: the index holds 24-byte entries (flag, then the lengths of sender,
 # receiver, time, tag and text); the data their fields back to back.

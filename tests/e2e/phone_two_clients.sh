@@ -46,11 +46,10 @@ entered() { # name
   wait_for "$work/$1.out" "the hand phone button at\|first move into the world failed\|game ended" &&
     ! grep -q "first move into the world failed\|game ended" "$work/$1.out"
 }
-quit() { # name: the shown phone put away by its bar button, then through the exit box
+quit() { # name, its run: the shown phone put away by its bar button, then through the exit box
   click "$1" "the hand phone button"
-  say "$1" "key Escape"
-  say "$1" "key Return"
-  wait_for "$work/$1.out" "the game ended" || bad "$1 did not end through its exit box"
+  quit_clients "$1" || bad "$2 ended: $exit_codes"
+  grep -q "the game ended" "$work/$1.out" || bad "$1 did not end through its exit box"
 }
 
 start_client b
@@ -76,10 +75,7 @@ say a "key Return"
 wait_for "$work/b.out" "its conversation holds 2 rows" || bad "b did not hear a's line"
 say b "frame"
 wait_for "$work/b.ppm.1" "" || bad "b kept no frame"
-quit b
-wait "$b_pid"; b_code=$?
-b_pid=
-[ "$b_code" -eq 0 ] || bad "b's first run ended with $b_code"
+quit b "b's first run"
 
 # b is away: a leaves a message.
 wait_for "$work/a.out" 'a message box says "The call has ended."' || bad "a was not told the call ended"
@@ -100,14 +96,8 @@ click b "shows page 1, its friends button at [0-9]*,[0-9]*, its messages button"
 click b "the hand phone's message 0" 2
 wait_for "$work/b.out" "shows page 4" || bad "b did not open the message"
 sleep 1
-quit b
-wait "$b_pid"; b_code=$?
-b_pid=
-[ "$b_code" -eq 0 ] || bad "b's second run ended with $b_code"
-quit a
-wait "$a_pid"; a_code=$?
-a_pid=
-[ "$a_code" -eq 0 ] || bad "a ended with $a_code"
+quit b "b's second run"
+quit a "a's run"
 
 # The stand-in holds the message, read; b's own copy is its record, byte for byte.
 python3 - "$work/state.db" "$work/b/data/rhm/Users/b/handphonemsg" <<'PY' || bad "b's message file"

@@ -30,6 +30,20 @@ start_stand_in() { # server sampledata [config lines...]
   "$sampledata" "$work/inst" --port "$port" > /dev/null
 }
 
+# start_sample_stand_in server sampledata [config lines...]: start_stand_in with the
+# given lines followed by the sample installation's own server lines (its comments
+# left out), read from a sample written aside for them.
+start_sample_stand_in() {
+  local server=$1 sampledata=$2 aside
+  shift 2
+  aside=$(mktemp -d)
+  "$sampledata" "$aside/inst" --server-config "$aside/lines" > /dev/null || { rm -rf "$aside"; return 1; }
+  local sample
+  mapfile -t sample < <(grep -v '^#' "$aside/lines")
+  rm -rf "$aside"
+  start_stand_in "$server" "$sampledata" "$@" "${sample[@]}"
+}
+
 # wait_for FILE PATTERN: up to 30 s for the pattern to appear in the file (bytes; the
 # file need not exist yet).
 wait_for() {
@@ -52,4 +66,21 @@ close_tips() { # client output, client input script
     [ -n "$xy" ] || { echo "no $what in $1"; return 1; }
     printf 'click %s\n' "$xy" >> "$2"
   done
+}
+
+# quit_clients NAME...: each named client answers its exit box as the user does (Escape,
+# then Return, written to its input script $work/NAME.in); then waits for each to end
+# (its pid in NAME_pid, cleared once it has). Sets exit_codes to "NAME CODE ..." and is
+# false when any ended with a code other than 0.
+quit_clients() {
+  local n code ok=0
+  for n in "$@"; do printf 'key Escape\nkey Return\n' >> "$work/$n.in"; done
+  exit_codes=
+  for n in "$@"; do
+    eval "wait \"\$${n}_pid\""; code=$?
+    eval "${n}_pid="
+    exit_codes="${exit_codes:+$exit_codes }$n $code"
+    [ "$code" -eq 0 ] || ok=1
+  done
+  return $ok
 }

@@ -4,6 +4,7 @@
 
 #include "InventoryState.h"
 #include "PlayerState.h"
+#include "StateGuard.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/Stage.h"
 #include "rpc/ServerMirror.h"
@@ -35,16 +36,6 @@ ServerCall PresentNotice(const std::string& giver, DWORD present, int kind)
     CSSPacket args(CSSPacket::modeStore);
     CRHMRpcServerMirror::EncodeArgs::InformRecvPresentInfo(args, CString(giver), present, kind);
     return ServerCall{kPresentNotice, std::vector<BYTE>(args.GetBuffer(), args.GetBuffer() + args.GetSize())};
-}
-
-template <typename F>
-auto Guard(F&& f, decltype(f()) refused) -> decltype(f())
-{
-    try {
-        return f();
-    } catch (const StateError&) {
-        return refused;
-    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "InventoryState.h"
 #include "PlayerState.h"
 #include "SocialState.h"
+#include "StateGuard.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/Stage.h"
 #include "rpc/ServerMirror.h"
@@ -54,16 +55,6 @@ int StaffRankOf(GameServer& server, const std::string& user)
     for (const StaffMember& m : StaffOf(server.State(), place))
         if (m.name == user) return static_cast<int>(m.grade);
     return 0;
-}
-
-template <typename F>
-auto Guard(F&& f, decltype(f()) refused) -> decltype(f())
-{
-    try {
-        return f();
-    } catch (const StateError&) {
-        return refused;
-    }
 }
 
 } // namespace

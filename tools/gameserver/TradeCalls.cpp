@@ -1,6 +1,7 @@
 #include "gameserver/TradeCalls.h"
 
 #include "DealState.h"
+#include "StateGuard.h"
 #include "TradeState.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/Stage.h"
@@ -41,16 +42,6 @@ std::int64_t RowOf(const EOOBJECTID& item)
 {
     const DWORD v = ObjectIdValue(item);
     return v > kItemObjectIdBase ? static_cast<std::int64_t>(v - kItemObjectIdBase) : -1;
-}
-
-template <typename F>
-auto Guard(F&& f, decltype(f()) refused) -> decltype(f())
-{
-    try {
-        return f();
-    } catch (const StateError&) {
-        return refused;
-    }
 }
 
 // The two dealers see the trade as the store has it now.
