@@ -12,7 +12,7 @@ GameWindowState g_gameWindow;
 namespace {
 GameWindowHooks g_hooks;
 constexpr int kLaterBridgeFailure = 452; // language string shown when a later bridge run fails
-constexpr const char* kConnectionClosed = "Server connection is closed by network problems..";
+constexpr const char* kGameWindowConnectionClosed = "Server connection is closed by network problems..";
 
 // Runs the pending ticks of this pass: at most six, the network messages after each,
 // and the game update on the last. False when the core stopped running and the loop
@@ -49,7 +49,7 @@ void CheckConnection(IGameCore& core, IGameHost& host)
     const LONG state = core.ConnectionState();
     if (state < 0 || state > 1) {
         g_gameWindow.connectionLost = true;
-        host.ShowMessage(kConnectionClosed);
+        host.ShowMessage(kGameWindowConnectionClosed);
         core.Stop();
     }
 }
