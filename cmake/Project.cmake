@@ -102,6 +102,9 @@ endfunction()
 # RHM_TEST_UNITY_SKIP by its path below tests/ and compiles alone; an executable
 # that cannot be batched at all is listed in RHM_TEST_UNITY_SKIP_TARGETS.
 option(RHM_TEST_BATCHES "Test executables compile their files in batches" ON)
+# Files per batch; 0 puts each executable's files into one unit, which shows every
+# clash within it at once.
+set(RHM_TEST_BATCH_SIZE 8 CACHE STRING "Files per batch of a test executable (0: the whole executable in one unit)")
 set(RHM_TEST_UNITY_SKIP_TARGETS)
 set(RHM_TEST_UNITY_SKIP
   app/GameWindowTest.cpp
@@ -165,7 +168,7 @@ function(rhm_test_unity target)
   if(target IN_LIST RHM_TEST_UNITY_SKIP_TARGETS)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${RHM_TEST_BATCH_SIZE})
   # A fixture in a file's anonymous namespace is that file's own even when the file
   # is included into a unit, which is what the warning is about.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
@@ -189,116 +192,12 @@ set(RHM_LIBRARY_UNITY
   rhm_rpc rhm_net rhm_replica rhm_app rhm_appdialogs rhm_world rhm_objects rhm_creatures
   rhm_widgets rhm_ui rhm_chat rhm_estate rhm_hobby rhm_items rhm_social rhm_shell
   rhm_launcher rhm_sampledata)
-set(RHM_LIBRARY_UNITY_SKIP
-  RHMClientK/app/dialogs/src/PlainDialog.cpp
-  RHMClientK/app/src/GameWindow.cpp
-  RHMClientK/app/src/LoadingPictures.cpp
-  RHMClientK/creatures/src/AmbientSounds.cpp
-  RHMClientK/creatures/src/Birds.cpp
-  RHMClientK/creatures/src/Butterfly.cpp
-  RHMClientK/creatures/src/Creatures.cpp
-  RHMClientK/creatures/src/EntitySupport.cpp
-  RHMClientK/creatures/src/Gibs.cpp
-  RHMClientK/creatures/src/MonsterThink.cpp
-  RHMClientK/creatures/src/NodeGraph.cpp
-  RHMClientK/creatures/src/Schedules.cpp
-  RHMClientK/creatures/src/ScriptedSequence.cpp
-  RHMClientK/creatures/src/ScriptedSpeech.cpp
-  RHMClientK/main/ClientEstateServices.cpp
-  RHMClientK/main/ItemBoxServices.cpp
-  RHMClientK/main/ProgramScene.cpp
-  RHMClientK/main/TipTrace.cpp
-  RHMClientK/net/core/FishingCalls.cpp
-  RHMClientK/net/core/Warp.cpp
-  RHMClientK/net/core/WorldCalls.cpp
-  RHMClientK/net/rpc/Proxy.cpp
-  RHMClientK/objects/src/AtmosphereFurniture.cpp
-  RHMClientK/objects/src/Camera.cpp
-  RHMClientK/objects/src/CameraControl.cpp
-  RHMClientK/objects/src/ChatBalloon.cpp
-  RHMClientK/objects/src/Dress.cpp
-  RHMClientK/objects/src/FurnitureHost.cpp
-  RHMClientK/objects/src/GamePass.cpp
-  RHMClientK/objects/src/LocalCharacter.cpp
-  RHMClientK/objects/src/LocalServices.cpp
-  RHMClientK/objects/src/MotionRecorder.cpp
-  RHMClientK/objects/src/OtherPlayers.cpp
-  RHMClientK/objects/src/ParticleSystems.cpp
-  RHMClientK/objects/src/PlaceEntry.cpp
-  RHMClientK/objects/src/SceneryItems.cpp
-  RHMClientK/objects/src/SeatFurniture.cpp
-  RHMClientK/objects/src/WallFurniture.cpp
-  RHMClientK/replica/src/Factories.cpp
-  RHMClientK/replica/src/Items.cpp
-  RHMClientK/ui/chat/src/FXChattingText.cpp
-  RHMClientK/ui/chat/src/FXHandPhone.cpp
-  RHMClientK/ui/chat/src/FXOfficialBBDialog.cpp
-  RHMClientK/ui/chat/src/HandPhoneFriends.cpp
-  RHMClientK/ui/chat/src/HandPhoneMessages.cpp
-  RHMClientK/ui/chat/src/HandPhonePages.cpp
-  RHMClientK/ui/estate/src/EstateFrame.cpp
-  RHMClientK/ui/estate/src/FXEnterBox.cpp
-  RHMClientK/ui/estate/src/FXEnvironmentInformationBox.cpp
-  RHMClientK/ui/estate/src/FXEstateBox.cpp
-  RHMClientK/ui/estate/src/FXInteriorDialogBox.cpp
-  RHMClientK/ui/estate/src/FXRoomInfoBox.cpp
-  RHMClientK/ui/estate/src/FXWorldMoveBox.cpp
-  RHMClientK/ui/hobby/src/AudioBox.cpp
-  RHMClientK/ui/hobby/src/CookBox.cpp
-  RHMClientK/ui/hobby/src/FXFishBox.cpp
-  RHMClientK/ui/hobby/src/FlowerBox.cpp
-  RHMClientK/ui/hobby/src/FlowerRecordBox.cpp
-  RHMClientK/ui/hobby/src/Instruments.cpp
-  RHMClientK/ui/hobby/src/TarotDeckBox.cpp
-  RHMClientK/ui/hobby/src/TarotRecvBox.cpp
-  RHMClientK/ui/hobby/src/TarotTableBoxes.cpp
-  RHMClientK/ui/items/src/FXBeautyBox.cpp
-  RHMClientK/ui/items/src/FXDealBox.cpp
-  RHMClientK/ui/items/src/FXDealDialog.cpp
-  RHMClientK/ui/items/src/FXDressChangeDialogBox.cpp
-  RHMClientK/ui/items/src/FXFinanceBox.cpp
-  RHMClientK/ui/items/src/FXItemBox.cpp
-  RHMClientK/ui/items/src/FXMenuBox.cpp
-  RHMClientK/ui/items/src/FXNPCShopMenuDialog.cpp
-  RHMClientK/ui/items/src/FXStorageBox.cpp
-  RHMClientK/ui/items/src/FXUnionBox.cpp
-  RHMClientK/ui/items/src/MenuBoxPreview.cpp
-  RHMClientK/ui/social/src/FXAvatarInfoBox.cpp
-  RHMClientK/ui/social/src/FXCharacterEditDialog.cpp
-  RHMClientK/ui/social/src/FXSkillBox.cpp
-  RHMClientK/ui/social/src/LocationBoxes.cpp
-  RHMClientK/ui/src/GameServices.cpp
-  RHMClientK/ui/src/MainWindowChat.cpp
-  RHMClientK/ui/src/MainWindowFlowers.cpp
-  RHMClientK/ui/src/MainWindowInput.cpp
-  RHMClientK/ui/src/MainWindowServerCalls.cpp
-  RHMClientK/ui/src/MainWindowTips.cpp
-  RHMClientK/ui/widgets/src/DropRules.cpp
-  RHMClientK/world/src/ItemResources.cpp
-  RHMClientK/world/src/Materials.cpp
-  RHMClientK/world/src/ModelDraw.cpp
-  RHMClientK/world/src/RenderView.cpp
-  RHMClientK/world/src/TerrainLight.cpp
-  RHMClientK/world/src/WorldFiles.cpp
-  RHMClientK/world/src/WorldLight.cpp
-  RHMClientK/world/src/WorldObjects.cpp
-  RHMClientK/world/src/WorldWeather.cpp
-  RHMClientK/world/src/ZMeshObject.cpp
-  RHMClientK/world/src/ZMeshRead.cpp
-  RHMClientK/world/src/ZModelCache.cpp
-  tools/sampledata/ChatSample.cpp
-  tools/sampledata/HobbySample.cpp
-  tools/sampledata/InventorySkins.cpp
-  tools/sampledata/SampleCharacters.cpp
-  tools/sampledata/SampleItems.cpp
-  tools/sampledata/SampleLoadingPictures.cpp
-  tools/sampledata/SampleMainWindow.cpp
-  tools/sampledata/SampleModels.cpp
-  tools/sampledata/SampleTextures.cpp
-  tools/sampledata/SampleTravel.cpp
-  tools/sampledata/SampleWorldFiles.cpp
-  tools/sampledata/SocialSample.cpp)
+set(RHM_LIBRARY_UNITY_SKIP)
 option(RHM_LIBRARY_BATCHES "Listed libraries compile their files in batches" ON)
+# Files per batch. 0 puts each library's files into one unit, which shows every
+# clash of file-local names within a library at once (batches of 8 show only those
+# of files that happen to share a batch, and the batches move as files are added).
+set(RHM_LIBRARY_BATCH_SIZE 8 CACHE STRING "Files per batch of a batched library (0: the whole library in one unit)")
 function(rhm_batch_libraries)
   if(NOT RHM_LIBRARY_BATCHES)
     return()
@@ -307,7 +206,7 @@ function(rhm_batch_libraries)
     if(NOT TARGET ${_target})
       continue()
     endif()
-    set_target_properties(${_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${RHM_LIBRARY_BATCH_SIZE})
     get_target_property(_sources ${_target} SOURCES)
     get_target_property(_source_dir ${_target} SOURCE_DIR)
     foreach(_src IN LISTS _sources)

@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr SSMACHINEID kNone = SSMACHINEID::None;
+constexpr SSMACHINEID kSceneNone = SSMACHINEID::None;
 // The game window's frame.
 constexpr int kScreenWidth = 800, kScreenHeight = 600;
 
@@ -55,7 +55,7 @@ bool CProgramPlaceScene::GetPortalEnvironment(PortalEnvironment& env)
 {
     CFLString<300> title;
     const RPCRESULT r = CRHMClient::Guarded([&] {
-        return m_client.GetPortalEnvironment(kNone, kNone, env.ok, env.world, title, env.kind, env.value, env.colour, env.further,
+        return m_client.GetPortalEnvironment(kSceneNone, kSceneNone, env.ok, env.world, title, env.kind, env.value, env.colour, env.further,
                                              env.music, env.weather);
     });
     env.placeName = title.c_str();
@@ -64,14 +64,14 @@ bool CProgramPlaceScene::GetPortalEnvironment(PortalEnvironment& env)
 
 bool CProgramPlaceScene::GetPortalOwner(bool& ok, CString& owner)
 {
-    return CRHMClient::Guarded([&] { return m_client.GetPortalOwner(kNone, kNone, ok, owner); }) == RPC_OK;
+    return CRHMClient::Guarded([&] { return m_client.GetPortalOwner(kSceneNone, kSceneNone, ok, owner); }) == RPC_OK;
 }
 
 bool CProgramPlaceScene::GetRoomStaffInfo(std::vector<std::pair<CString, LONG>>& staff, DWORD& result)
 {
     std::vector<CNameLongRec> list;
     short grade = 0;
-    if (CRHMClient::Guarded([&] { return m_client.GetRoomStaffInfo(kNone, kNone, list, grade, result); }) != RPC_OK) return false;
+    if (CRHMClient::Guarded([&] { return m_client.GetRoomStaffInfo(kSceneNone, kSceneNone, list, grade, result); }) != RPC_OK) return false;
     m_client.m_roomStaffValue = grade;
     staff.clear();
     for (const CNameLongRec& r : list) staff.emplace_back(r.name, r.value);
@@ -82,7 +82,7 @@ bool CProgramPlaceScene::GetLocalPlayerAppearance(DWORD& result, CString& text, 
 {
     LongList values = items;
     const RPCRESULT r = CRHMClient::Guarded(
-        [&] { return m_client.GetLocalPlayerAppearance(kNone, kNone, UserId(), result, text, sex, skin, values); });
+        [&] { return m_client.GetLocalPlayerAppearance(kSceneNone, kSceneNone, UserId(), result, text, sex, skin, values); });
     items = values;
     return r == RPC_OK;
 }

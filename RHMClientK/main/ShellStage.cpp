@@ -12,24 +12,24 @@
 #include "world/World.h"
 
 namespace {
-CYWorld* World() { return GetGameContext()->world; }
+CYWorld* StageWorld() { return GetGameContext()->world; }
 } // namespace
 
-bool CWorldStageScene::WorldExists() { return World() != nullptr && World()->WorldNumber() != kNoWorld; }
-DWORD CWorldStageScene::WorldNumber() { return World() ? static_cast<DWORD>(World()->WorldNumber()) : 0xFFFFFFFFu; }
+bool CWorldStageScene::WorldExists() { return StageWorld() != nullptr && StageWorld()->WorldNumber() != kNoWorld; }
+DWORD CWorldStageScene::WorldNumber() { return StageWorld() ? static_cast<DWORD>(StageWorld()->WorldNumber()) : 0xFFFFFFFFu; }
 
 CYBaseObject* CWorldStageScene::AddObject(DWORD itemId, float x, float y, float z, float az, DWORD id, const char* owner,
                                           CEOClientObject*)
 {
-    return World() ? World()->AddObject(static_cast<LONG>(itemId), x, y, z, az, id, owner) : nullptr;
+    return StageWorld() ? StageWorld()->AddObject(static_cast<LONG>(itemId), x, y, z, az, id, owner) : nullptr;
 }
 
-bool CWorldStageScene::RemoveObject(DWORD id) { return World() && World()->RemoveObject(id); }
+bool CWorldStageScene::RemoveObject(DWORD id) { return StageWorld() && StageWorld()->RemoveObject(id); }
 
 CYBaseObject* CWorldStageScene::FindBound(DWORD id)
 {
-    if (!World()) return nullptr;
-    for (CYBaseObject* c = World()->firstChild; c; c = c->nextSibling)
+    if (!StageWorld()) return nullptr;
+    for (CYBaseObject* c = StageWorld()->firstChild; c; c = c->nextSibling)
         if (c->IsKindOf(CLASS_ITEM) && c->eoInstanceId == id) return c;
     return nullptr;
 }

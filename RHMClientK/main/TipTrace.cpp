@@ -11,7 +11,7 @@
 
 namespace {
 
-void Tell(std::string& last, const std::string& text)
+void TipTell(std::string& last, const std::string& text)
 {
     if (text == last) return;
     last = text;
@@ -34,18 +34,18 @@ void TellTips(FXTarvoMainWindow* window)
     if (!window) return;
     // The beginner tip's corner button closes it on any page.
     if (const FXBeginerTipDialog* tip = window->GetBeginnerTip())
-        Tell(g_beginner, Where("the beginner tip's corner close", tip, tip->GetButton(FXDialogBox::ID_CANCEL)));
+        TipTell(g_beginner, Where("the beginner tip's corner close", tip, tip->GetButton(FXDialogBox::ID_CANCEL)));
     if (const FXLevelUpTipDialog* tip = window->GetLevelUpTip())
-        Tell(g_levelUp, Where("the level-up tip's close", tip, tip->GetButton(FXLevelUpTipDialog::ID_CLOSE)));
+        TipTell(g_levelUp, Where("the level-up tip's close", tip, tip->GetButton(FXLevelUpTipDialog::ID_CLOSE)));
     // The room's owner has the bar's room-light button; it toggles the environment box.
     if (const FXButtonEx* light = window->GetHomeLightButton())
-        Tell(g_roomLight, Where("the bar's room-light button", light, light));
+        TipTell(g_roomLight, Where("the bar's room-light button", light, light));
     if (const FXEnvironmentInformationBox* box = window->GetEnvironmentBox())
-        Tell(g_environment, Where("the environment box's light button", box, box->button(FXEnvironmentInformationBox::ID_LIGHT)));
+        TipTell(g_environment, Where("the environment box's light button", box, box->button(FXEnvironmentInformationBox::ID_LIGHT)));
 }
 
 void TellExitQuestion(FXTarvoMainWindow* window)
 {
     const FXWindow* box = window ? window->GetExitBox() : nullptr;
-    Tell(g_exit, box && box->shown() ? "the exit question is shown" : "");
+    TipTell(g_exit, box && box->shown() ? "the exit question is shown" : "");
 }

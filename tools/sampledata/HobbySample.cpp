@@ -110,7 +110,7 @@ constexpr SampleString kStrings[] = {
 
 // The tarot boxes', the instruments', the jukebox's, the flower card's and the cook
 // box's panels.
-const FramedSkin kPanels[] = {
+const FramedSkin kHobbyPanels[] = {
     // Tarot.
     {"taro_header", 328, 25, 0x15344c, 0x0a1a26},
     {"taro_x", 15, 15, 0xc04040, 0x601010},
@@ -159,13 +159,13 @@ const FramedSkin kPanels[] = {
 };
 
 // Buttons, all on one dark rim: pressed a shade lighter, grey where disabled.
-struct Button {
+struct HobbyButton {
     const char* name = nullptr;
     int width = 0, height = 0;
     std::uint32_t fill = 0;
     bool disabled = false;
 };
-const Button kButtons[] = {
+const HobbyButton kButtons[] = {
     // Tarot.
     {"taro_main_mix", 55, 16, 0x5b7487, true},
     {"taro_main_result", 55, 16, 0x5b7487, true},
@@ -207,8 +207,8 @@ std::vector<NamedPicture> HobbyPictures()
 {
     std::vector<NamedPicture> out;
     AddFramed(out, kSkins);
-    AddFramed(out, kPanels);
-    for (const Button& b : kButtons) AddHobbyButton(out, b.name, b.width, b.height, b.fill, b.disabled);
+    AddFramed(out, kHobbyPanels);
+    for (const HobbyButton& b : kButtons) AddHobbyButton(out, b.name, b.width, b.height, b.fill, b.disabled);
     for (std::uint32_t i = 1; i <= 3; ++i)
         AddHobbyButton(out, "taro_intro_btn" + std::to_string(i), 68, 68, 0x3050a0 + 0x200000 * i, false);
     for (std::uint32_t i = 0; i < 5; ++i)

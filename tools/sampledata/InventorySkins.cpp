@@ -12,9 +12,9 @@ namespace sampledata {
 
 namespace {
 
-std::uint32_t Darker(std::uint32_t c) { return (c >> 1) & 0x7f7f7f; }
+std::uint32_t InventoryDarker(std::uint32_t c) { return (c >> 1) & 0x7f7f7f; }
 
-struct Skin {
+struct InventorySkin {
     const char* name;
     int width, height;
     std::uint32_t fill;
@@ -22,7 +22,7 @@ struct Skin {
     bool disabled; // "<name>_d" as well
 };
 
-const Skin kSkins[] = {
+const InventorySkin kInventorySkins[] = {
     {"new_inv_header", 216, 26, 0x2f7a4a, false, false},  {"new_inv_minititle", 40, 26, 0x2f7a4a, false, false},
     {"new_inv_sel", 32, 32, 0xf2d25a, false, false},      {"new_inv_gold", 35, 22, 0xd8b040, true, false},
     {"new_inv_repair", 40, 22, 0x5a8fd8, true, false},    {"new_inv_deal", 40, 22, 0xd87a5a, true, false},
@@ -66,10 +66,10 @@ const Skin kSkins[] = {
 
 bool WriteInventorySkins(const std::filesystem::path& folder, std::string* error)
 {
-    for (const Skin& s : kSkins) {
+    for (const InventorySkin& s : kInventorySkins) {
         const std::string base = std::string("Interface/") + s.name;
-        if (!WriteTexture(folder, base + ".gif", Framed(s.width, s.height, s.fill, Darker(s.fill)), error)) return false;
-        if (s.pressed && !WriteTexture(folder, base + "_.gif", Framed(s.width, s.height, Darker(s.fill), s.fill), error))
+        if (!WriteTexture(folder, base + ".gif", Framed(s.width, s.height, s.fill, InventoryDarker(s.fill)), error)) return false;
+        if (s.pressed && !WriteTexture(folder, base + "_.gif", Framed(s.width, s.height, InventoryDarker(s.fill), s.fill), error))
             return false;
         if (s.disabled && !WriteTexture(folder, base + "_d.gif", Framed(s.width, s.height, 0x909090, 0x606060), error))
             return false;

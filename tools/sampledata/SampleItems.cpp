@@ -17,25 +17,25 @@ namespace sampledata {
 namespace {
 
 // One item record's bytes, little-endian as the files store them.
-struct Out {
+struct ItemsOut {
     Bytes b;
-    Out& str(const std::string& s)
+    ItemsOut& str(const std::string& s)
     {
         b.insert(b.end(), s.begin(), s.end());
         b.push_back(0);
         return *this;
     }
-    Out& i8(int v) { b.push_back(static_cast<std::uint8_t>(static_cast<std::int8_t>(v))); return *this; }
-    Out& u8(int v) { b.push_back(static_cast<std::uint8_t>(v)); return *this; }
-    Out& i16(int v) { return le(static_cast<std::uint32_t>(static_cast<std::uint16_t>(v)), 2); }
-    Out& i32(std::int32_t v) { return le(static_cast<std::uint32_t>(v), 4); }
-    Out& f32(float f)
+    ItemsOut& i8(int v) { b.push_back(static_cast<std::uint8_t>(static_cast<std::int8_t>(v))); return *this; }
+    ItemsOut& u8(int v) { b.push_back(static_cast<std::uint8_t>(v)); return *this; }
+    ItemsOut& i16(int v) { return le(static_cast<std::uint32_t>(static_cast<std::uint16_t>(v)), 2); }
+    ItemsOut& i32(std::int32_t v) { return le(static_cast<std::uint32_t>(v), 4); }
+    ItemsOut& f32(float f)
     {
         std::uint32_t u;
         std::memcpy(&u, &f, 4);
         return le(u, 4);
     }
-    Out& le(std::uint32_t v, int n)
+    ItemsOut& le(std::uint32_t v, int n)
     {
         for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
         return *this;
@@ -51,11 +51,11 @@ struct Needs {
 struct Record {
     int kind;
     std::string name;
-    std::function<void(Out&, Needs&, const std::string&)> body;
+    std::function<void(ItemsOut&, Needs&, const std::string&)> body;
 };
 
 // The common header: name, icon, durability, price, level, description.
-void Header(Out& o, Needs& n, const std::string& name, const std::string& icon, int durability, int price, int level)
+void Header(ItemsOut& o, Needs& n, const std::string& name, const std::string& icon, int durability, int price, int level)
 {
     o.str(name).str(icon).i16(durability).f32(static_cast<float>(price)).i16(level).str("The " + name + ".");
     if (!icon.empty()) n.icons.insert("Interface\\" + icon);
@@ -63,7 +63,7 @@ void Header(Out& o, Needs& n, const std::string& name, const std::string& icon, 
 
 Record Dress(const std::string& name, int gender, int slot, const std::vector<std::string>& parts, std::vector<int> ids = {}, int flags = 0)
 {
-    return {6, name, [=](Out& o, Needs& n, const std::string&) {
+    return {6, name, [=](ItemsOut& o, Needs& n, const std::string&) {
                 Header(o, n, name, name + ".gif", 100, slot * 10, 1);
                 o.i8(gender).i8(slot).i32(flags).i8(static_cast<int>(parts.size()));
                 const std::string folder = gender == 0 ? "M1_CHARACTER\\Texture\\" : "F1_CHARACTER\\Texture\\";
@@ -80,12 +80,12 @@ Record Dress(const std::string& name, int gender, int slot, const std::vector<st
             }};
 }
 
-void Lists(Out& o) { o.i8(0).i8(0); }
+void Lists(ItemsOut& o) { o.i8(0).i8(0); }
 
 // A record whose bytes another part of the sample wrote.
 Record Written(const SampleRecordBytes& x)
 {
-    return {x.kind, x.name, [x](Out& o, Needs& n, const std::string&) {
+    return {x.kind, x.name, [x](ItemsOut& o, Needs& n, const std::string&) {
                 o.b.insert(o.b.end(), x.bytes.begin(), x.bytes.end());
                 n.icons.insert(x.icons.begin(), x.icons.end());
                 n.textures.insert(x.textures.begin(), x.textures.end());
@@ -93,9 +93,9 @@ Record Written(const SampleRecordBytes& x)
 }
 
 // Furniture of a kind: one element of one set, or two elements of three sets.
-Record Furniture(int kind, const std::string& name, std::function<void(Out&)> tail, bool threeSets = false)
+Record Furniture(int kind, const std::string& name, std::function<void(ItemsOut&)> tail, bool threeSets = false)
 {
-    return {kind, name, [=](Out& o, Needs& n, const std::string&) {
+    return {kind, name, [=](ItemsOut& o, Needs& n, const std::string&) {
                 Header(o, n, name, name + (kind % 2 ? ".jpg" : ".gif"), 500, 1000 + kind, 1);
                 o.str(name + ".z");
                 const int elements = threeSets ? 2 : 1;
@@ -117,7 +117,7 @@ Record Furniture(int kind, const std::string& name, std::function<void(Out&)> ta
             }};
 }
 
-void Seats(Out& o, int n)
+void Seats(ItemsOut& o, int n)
 {
     o.u8(n);
     for (int i = 0; i < n; ++i) o.f32(-10.0f + 20.0f * i).f32(0).f32(12);
@@ -125,7 +125,7 @@ void Seats(Out& o, int n)
 
 Record Simple(int kind, const std::string& name)
 {
-    return {kind, name, [=](Out& o, Needs& n, const std::string&) {
+    return {kind, name, [=](ItemsOut& o, Needs& n, const std::string&) {
                 o.str(name).str(name).str(name + ".z");
                 n.icons.insert("Interface\\" + name + ".gif");
             }};
@@ -134,7 +134,7 @@ Record Simple(int kind, const std::string& name)
 Record Flower(int number)
 {
     const std::string name = "flower" + std::to_string(number);
-    return {23, name, [=](Out& o, Needs& n, const std::string&) {
+    return {23, name, [=](ItemsOut& o, Needs& n, const std::string&) {
                 // Flowers 2 and 3 are for every level; the others carry the level flag
                 // (not for the first four levels).
                 const int levelFlag = number == 2 || number == 3 ? 0 : 1;
@@ -148,7 +148,7 @@ Record Flower(int number)
 
 Record Particle(int kind, const std::string& name, int effect)
 {
-    return {kind, name, [=](Out& o, Needs& n, const std::string&) {
+    return {kind, name, [=](ItemsOut& o, Needs& n, const std::string&) {
                 o.str(name).str(name).str("").i16(effect);
                 n.icons.insert("Interface\\" + name + ".gif");
                 if (effect == 48) {
@@ -166,7 +166,7 @@ Record Particle(int kind, const std::string& name, int effect)
 // A twinkle of one mode along a path of the given number of points.
 Record Twinkle(const std::string& name, int mode, int points)
 {
-    return {48, name, [=](Out& o, Needs& n, const std::string&) {
+    return {48, name, [=](ItemsOut& o, Needs& n, const std::string&) {
                 o.str(name).str(name).str("").i16(48).f32(static_cast<float>(points));
                 n.icons.insert("Interface\\" + name + ".gif");
                 for (int i = 0; i < points; ++i) o.f32(10.0f + 15.0f * static_cast<float>(i));
@@ -188,7 +188,7 @@ std::vector<Record> EffectRecords()
 
 Record Creature(int kind, const std::string& name, const std::string& model = {})
 {
-    return {kind, name, [=](Out& o, Needs& n, const std::string&) {
+    return {kind, name, [=](ItemsOut& o, Needs& n, const std::string&) {
                 o.str(name).str(name).i16(10).f32(0).str("").str(model.empty() ? name + ".mdl" : model);
                 n.icons.insert("Interface\\" + name + ".gif");
             }};
@@ -197,7 +197,7 @@ Record Creature(int kind, const std::string& name, const std::string& model = {}
 // A flock template: its member kind (0 to 7) and the name of its looping sound.
 Record Flock(const std::string& name, int memberKind, const std::string& sound)
 {
-    return {55, name, [=](Out& o, Needs& n, const std::string&) {
+    return {55, name, [=](ItemsOut& o, Needs& n, const std::string&) {
                 o.str(name).i8(memberKind).str("butterflies").str("flock.z").str(sound);
                 n.icons.insert("Interface\\butterflies.gif");
             }};
@@ -227,17 +227,17 @@ std::vector<Record> DressFile()
     r.push_back(Dress("f_hair01", 1, 0, {"f_hair"}));
     r.push_back(Dress("f_suit01", 1, 11, {"f_body", "f_arm", "f_leg"}, {}, 0x8000));
     r.push_back(Dress("m_coat01", 0, 3, {"m_body"}, {}, 0x200));
-    r.push_back({7, "m_hair_set", [](Out& o, Needs& n, const std::string&) {
+    r.push_back({7, "m_hair_set", [](ItemsOut& o, Needs& n, const std::string&) {
                      o.str("m_hair_set").str("m_hair_set").i16(100).i16(300).str("Two hair styles.").i8(2).str("M_HAIR01").str("m_hair02");
                      n.icons.insert("Interface\\m_hair_set.jpg");
                  }});
-    r.push_back({92, "m_suit_set", [](Out& o, Needs& n, const std::string&) {
+    r.push_back({92, "m_suit_set", [](ItemsOut& o, Needs& n, const std::string&) {
                      Header(o, n, "m_suit_set", "m_suit_set.gif", 100, 900, 1);
                      o.i8(0).i32(2).str("m_suit01").str("m_hat01").i32(0x2).i32(0).i32(0).i32(0);
                  }});
     for (int g = 0; g < 2; ++g) {
         const std::string name = g == 0 ? "m_face" : "f_face";
-        r.push_back({10, name, [=](Out& o, Needs& n, const std::string&) {
+        r.push_back({10, name, [=](ItemsOut& o, Needs& n, const std::string&) {
                          o.str(name).i8(g).str(name + "_blink").i8(2).i8(3);
                          for (float t : {2.0f, 0.1f, 0.1f}) o.f32(t);
                          const std::string folder = g == 0 ? "M1_CHARACTER\\Texture\\" : "F1_CHARACTER\\Texture\\";
@@ -259,25 +259,25 @@ std::vector<Record> FurnitureFile()
     std::vector<Record> r;
     r.push_back(Furniture(12, "sofa", nullptr, true));
     r.push_back(Furniture(12, "wall_panel", nullptr));
-    r.push_back(Furniture(13, "chair", [](Out& o) { Seats(o, 1); }));
-    r.push_back(Furniture(14, "stand_lamp", [](Out& o) { o.i8(1).f32(0).f32(0).f32(60); }));
-    r.push_back(Furniture(15, "bed", [](Out& o) { o.i8(2).f32(-10).f32(0).f32(20).f32(10).f32(0).f32(20); }));
+    r.push_back(Furniture(13, "chair", [](ItemsOut& o) { Seats(o, 1); }));
+    r.push_back(Furniture(14, "stand_lamp", [](ItemsOut& o) { o.i8(1).f32(0).f32(0).f32(60); }));
+    r.push_back(Furniture(15, "bed", [](ItemsOut& o) { o.i8(2).f32(-10).f32(0).f32(20).f32(10).f32(0).f32(20); }));
     r.push_back(Furniture(17, "ad_tower", nullptr));
     r.push_back(Furniture(18, "menu_board", nullptr));
     r.push_back(Furniture(19, "storage_box", nullptr));
-    r.push_back(Furniture(21, "radio", [](Out& o) { o.i8(2).str("song01").str("Morning").str("song02").str("Evening"); }));
-    r.push_back(Furniture(34, "bird_song", [](Out& o) { o.str("bird").f32(400).f32(0.8f).i32(1).str("Birds sing here."); }));
+    r.push_back(Furniture(21, "radio", [](ItemsOut& o) { o.i8(2).str("song01").str("Morning").str("song02").str("Evening"); }));
+    r.push_back(Furniture(34, "bird_song", [](ItemsOut& o) { o.str("bird").f32(400).f32(0.8f).i32(1).str("Birds sing here."); }));
     r.push_back(Furniture(24, "wall", nullptr));
-    r.push_back(Furniture(25, "wall_set", [](Out& o) { o.i8(2).str("WALL").i16(0).str("wall_panel").i16(1); }));
+    r.push_back(Furniture(25, "wall_set", [](ItemsOut& o) { o.i8(2).str("WALL").i16(0).str("wall_panel").i16(1); }));
     r.push_back(Furniture(30, "vase", nullptr));
     r.push_back(Furniture(31, "flowerpot", nullptr));
     r.push_back(Furniture(32, "table", nullptr));
     r.push_back(Furniture(33, "rug", nullptr));
-    r.push_back(Furniture(34, "fountain", [](Out& o) { o.str("water").f32(0.8f).f32(300.0f).i32(1).str("fountain.wav"); }));
-    r.push_back(Furniture(36, "game_chair", [](Out& o) { Seats(o, 2); }));
+    r.push_back(Furniture(34, "fountain", [](ItemsOut& o) { o.str("water").f32(0.8f).f32(300.0f).i32(1).str("fountain.wav"); }));
+    r.push_back(Furniture(36, "game_chair", [](ItemsOut& o) { Seats(o, 2); }));
     r.push_back(Furniture(38, "notice_board", nullptr));
     r.push_back(Furniture(83, "windmill_wing", nullptr));
-    r.push_back(Furniture(86, "piano", [](Out& o) { Seats(o, 1); }));
+    r.push_back(Furniture(86, "piano", [](ItemsOut& o) { Seats(o, 1); }));
     for (const SampleRecordBytes& x : ActingFurnitureRecords()) r.push_back(Written(x));
     return r;
 }
@@ -286,18 +286,18 @@ std::vector<Record> ItemFile()
 {
     std::vector<Record> r;
     r.push_back(Simple(16, "present_box"));
-    r.push_back({22, "Money", [](Out& o, Needs& n, const std::string&) {
+    r.push_back({22, "Money", [](ItemsOut& o, Needs& n, const std::string&) {
                      o.str("Money").str("money").str("money.z");
                      n.icons.insert("Interface\\money.gif");
                  }});
     r.push_back(Simple(28, "stone"));
     r.push_back(Simple(47, "note"));
-    r.push_back({20, "gate", [](Out& o, Needs& n, const std::string&) {
+    r.push_back({20, "gate", [](ItemsOut& o, Needs& n, const std::string&) {
                      o.str("gate").str("gate.z");
                      n.icons.insert("Interface\\gate.jpg");
                  }});
     for (int i = 0; i < 7; ++i) r.push_back(Flower(i));
-    r.push_back({27, "oak", [](Out& o, Needs& n, const std::string&) {
+    r.push_back({27, "oak", [](ItemsOut& o, Needs& n, const std::string&) {
                      o.str("oak").str("oak");
                      n.icons.insert("Interface\\oak.gif");
                      for (int s = 0; s < 4; ++s) {
@@ -309,24 +309,24 @@ std::vector<Record> ItemFile()
                          }
                      }
                  }});
-    r.push_back({29, "apple", [](Out& o, Needs& n, const std::string&) {
+    r.push_back({29, "apple", [](ItemsOut& o, Needs& n, const std::string&) {
                      o.str("apple").str("A fresh apple.").f32(10).f32(20).i16(1).str("apple.jpg").str("apple.z").f32(2).i8(1).i32(0x1D0000).i8(0);
                      n.icons.insert("Interface\\apple.jpg");
                  }});
-    r.push_back({43, "carp", [](Out& o, Needs& n, const std::string&) {
+    r.push_back({43, "carp", [](ItemsOut& o, Needs& n, const std::string&) {
                      o.str("carp").str("A river fish.").f32(10).f32(50).i16(1).i32(3).str("carp.gif").str("carp.z").f32(2).str("carp_1.gif").str("carp_2.gif");
                      o.f32(30);
                      for (int i = 0; i < 22; ++i) o.f32(static_cast<float>(i * 2));
                      for (const char* icon : {"carp", "carp_1", "carp_2"}) n.icons.insert(std::string("Interface\\") + icon + ".gif");
                  }});
     // The rod's second fish: pictures only, no mesh.
-    r.push_back({43, "perch", [](Out& o, Needs& n, const std::string&) {
+    r.push_back({43, "perch", [](ItemsOut& o, Needs& n, const std::string&) {
                      o.str("perch").str("A lake fish.").f32(10).f32(30).i16(1).i32(2).str("perch.gif").str("null").f32(2).str("perch_1.gif").str("perch_2.gif");
                      o.f32(20);
                      for (int i = 0; i < 22; ++i) o.f32(static_cast<float>(i));
                      for (const char* icon : {"perch", "perch_1", "perch_2"}) n.icons.insert(std::string("Interface\\") + icon + ".gif");
                  }});
-    r.push_back({44, "rod", [](Out& o, Needs& n, const std::string&) {
+    r.push_back({44, "rod", [](ItemsOut& o, Needs& n, const std::string&) {
                      o.str("rod").str("A fishing rod.").f32(100).f32(400).i16(2);
                      for (int i = 0; i < 4; ++i) {
                          o.str("rod" + std::to_string(i) + ".gif");
@@ -334,7 +334,7 @@ std::vector<Record> ItemFile()
                      }
                      o.str("rod.z").str("rod_line.z").f32(1).f32(0.5f).f32(2).f32(3).f32(4).f32(2).f32(0x2B0000).f32(0x2B0001);
                  }});
-    r.push_back({45, "worm", [](Out& o, Needs& n, const std::string&) {
+    r.push_back({45, "worm", [](ItemsOut& o, Needs& n, const std::string&) {
                      o.str("worm").str("Bait.").str("worm.gif").str("worm_box.jpg");
                      n.icons.insert("Interface\\worm.gif");
                      n.icons.insert("Interface\\worm_box.jpg");
@@ -342,7 +342,7 @@ std::vector<Record> ItemFile()
     // The starter rod (free, level 1, every one of the 22 bait kinds) and a dearer rod
     // of a higher level that takes its place once the avatar reaches that level.
     const auto rod = [&](const char* name, float price, int level, std::vector<float> baits) {
-        r.push_back({44, name, [name, price, level, baits](Out& o, Needs& n, const std::string&) {
+        r.push_back({44, name, [name, price, level, baits](ItemsOut& o, Needs& n, const std::string&) {
                          o.str(name).str("A fishing rod.").f32(100).f32(price).i16(level);
                          for (int i = 0; i < 4; ++i) {
                              o.str("rod" + std::to_string(i) + ".gif");
@@ -358,7 +358,7 @@ std::vector<Record> ItemFile()
     rod("starter_rod", 0, 1, everyBait);
     rod("long_rod", 900, 10, {0x2D0000, 0x2D0001, 0x2D0002});
     for (const char* bait : {"fly", "shrimp"})
-        r.push_back({45, bait, [bait](Out& o, Needs& n, const std::string&) {
+        r.push_back({45, bait, [bait](ItemsOut& o, Needs& n, const std::string&) {
                          o.str(bait).str("Bait.").str("worm.gif").str("worm_box.jpg");
                          n.icons.insert("Interface\\worm.gif");
                          n.icons.insert("Interface\\worm_box.jpg");
@@ -381,22 +381,22 @@ std::vector<Record> ItemFile()
     r.push_back(Creature(57, "moth"));
     r.push_back(Creature(81, "locust"));
     r.push_back(Creature(82, "crab"));
-    r.push_back({84, "skin_cream", [](Out& o, Needs& n, const std::string&) {
+    r.push_back({84, "skin_cream", [](ItemsOut& o, Needs& n, const std::string&) {
                      Header(o, n, "skin_cream", "skin_cream.jpg", 1, 50, 1);
                      o.i8(1).i8(2);
                  }});
-    r.push_back({84, "dark_cream", [](Out& o, Needs& n, const std::string&) {
+    r.push_back({84, "dark_cream", [](ItemsOut& o, Needs& n, const std::string&) {
                      Header(o, n, "dark_cream", "dark_cream.jpg", 1, 80, 1);
                      o.i8(2).i8(2);
                  }});
-    r.push_back({85, "tarot_card", [](Out& o, Needs& n, const std::string&) { Header(o, n, "tarot_card", "tarot_card.gif", 1, 10, 1); }});
-    r.push_back({91, "_avartarlife_", [](Out&, Needs&, const std::string&) {}});
+    r.push_back({85, "tarot_card", [](ItemsOut& o, Needs& n, const std::string&) { Header(o, n, "tarot_card", "tarot_card.gif", 1, 10, 1); }});
+    r.push_back({91, "_avartarlife_", [](ItemsOut&, Needs&, const std::string&) {}});
     return r;
 }
 
 // The tag token before each record: plain tags of the token stream, varied, and once
 // a word tag with its text.
-void Tag(Out& o, size_t index)
+void Tag(ItemsOut& o, size_t index)
 {
     static const std::uint8_t kTags[] = {0x05, 0x09, 0x0B, 0x0E, 0x0F, 0x2A};
     if (index == 3) {
@@ -410,7 +410,7 @@ void Tag(Out& o, size_t index)
 
 Bytes File(const std::vector<Record>& records, Needs& needs)
 {
-    Out o;
+    ItemsOut o;
     for (char c : std::string("yitem 1215bin")) o.u8(c);
     for (size_t i = 0; i < records.size(); ++i) {
         Tag(o, i);
@@ -421,7 +421,7 @@ Bytes File(const std::vector<Record>& records, Needs& needs)
     return o.b;
 }
 
-std::uint32_t Colour(const std::string& name)
+std::uint32_t ItemColour(const std::string& name)
 {
     std::uint32_t h = 2166136261u;
     for (char c : name) h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
@@ -429,7 +429,7 @@ std::uint32_t Colour(const std::string& name)
 }
 
 // A small picture in the name's colour, checked with a lighter shade.
-RgbImage Picture(const std::string& name, int w) { return Checker(w, Colour(name), 0xE0E0E0, 4); }
+RgbImage ItemPicture(const std::string& name, int w) { return Checker(w, ItemColour(name), 0xE0E0E0, 4); }
 
 } // namespace
 
@@ -459,10 +459,10 @@ bool WriteItemSample(const std::filesystem::path& folder, std::string* error)
     for (const std::string& icon : needs.icons) {
         if (IsWallSetIcon(icon)) continue; // drawn by their own writer
         const std::string name = icon.find('.') == std::string::npos ? icon + ".jpg" : icon;
-        if (!WriteTexture(folder, Slashed(name), Picture(name, 32), error)) return false;
+        if (!WriteTexture(folder, Slashed(name), ItemPicture(name, 32), error)) return false;
     }
     for (const std::string& tex : needs.textures)
-        if (!WriteTexture(folder, Slashed(tex), Picture(tex, 16), error)) return false;
+        if (!WriteTexture(folder, Slashed(tex), ItemPicture(tex, 16), error)) return false;
     return true;
 }
 

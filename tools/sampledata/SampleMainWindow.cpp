@@ -60,7 +60,7 @@ constexpr Faced kFaced[] = {
 
 constexpr int kChatGroups[7] = {18, 18, 11, 21, 15, 31, 12};
 
-constexpr std::uint32_t kKey = 0xFF00FF; // the renderer's see-through colour
+constexpr std::uint32_t kMainWindowKey = 0xFF00FF; // the renderer's see-through colour
 
 bool EndsWith(const std::string& s, const char* tail)
 {
@@ -125,7 +125,7 @@ RgbImage MainWindowPictureImage(const MainWindowPicture& picture)
         for (int x = 0; x < image.width; ++x) {
             const bool border = x == 0 || y == 0 || x == image.width - 1 || y == image.height - 1;
             const bool corner = round && (x == 0 || x == image.width - 1) && (y == 0 || y == image.height - 1);
-            Set(image, x, y, corner ? kKey : border ? edge : fill);
+            Set(image, x, y, corner ? kMainWindowKey : border ? edge : fill);
         }
     return image;
 }

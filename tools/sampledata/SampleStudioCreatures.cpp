@@ -13,7 +13,7 @@ namespace sampledata {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kCreaturesPi = 3.14159265f;
 
 // Builds a body-part model corner by corner; meshes are kept per skin reference.
 struct ModelBuilder {
@@ -88,7 +88,7 @@ StudioChannelSpec Frames(const std::vector<float>& values, float scale)
 std::vector<float> Wave(int frames, float amplitude, float offset = 0)
 {
     std::vector<float> v;
-    for (int f = 0; f < frames; ++f) v.push_back(offset + amplitude * std::sin(2 * kPi * static_cast<float>(f) / static_cast<float>(frames - 1)));
+    for (int f = 0; f < frames; ++f) v.push_back(offset + amplitude * std::sin(2 * kCreaturesPi * static_cast<float>(f) / static_cast<float>(frames - 1)));
     return v;
 }
 
@@ -278,7 +278,7 @@ StudioModelSpec SampleCrabModel()
     const int nt = b.Normal(0, 0, 0, 1), nu = b.Normal(0, 0, 0, -1);
     int rim[8], nrim[8];
     for (int i = 0; i < 8; ++i) {
-        const float a = 2 * kPi * static_cast<float>(i) / 8;
+        const float a = 2 * kCreaturesPi * static_cast<float>(i) / 8;
         rim[i] = b.Vertex(0, rx * std::cos(a), ry * std::sin(a), 1.2f);
         nrim[i] = b.Normal(0, std::cos(a), std::sin(a), 0.6f);
     }
@@ -340,7 +340,7 @@ StudioModelSpec SampleWindmillModel()
     turn.blendStart = {0, 0};
     turn.blendEnd = {90, 0};
     StudioBlendSpec first(2), second(2);
-    second[1][3] = Frames({kPi / 2}, kAngleScale);
+    second[1][3] = Frames({kCreaturesPi / 2}, kAngleScale);
     turn.blends = {first, second};
     m.sequences = {turn};
     m.textures = {Texture8("mill.bmp", 8, 8, {0xE0D0B0, 0x806040}, StripePattern)};

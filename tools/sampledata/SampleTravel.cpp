@@ -30,7 +30,7 @@ RgbImage Panel(int width, int height, std::uint32_t fill, std::uint32_t rim)
     return image;
 }
 
-std::uint32_t Darker(std::uint32_t c) { return (c >> 1) & 0x7f7f7f; }
+std::uint32_t TravelDarker(std::uint32_t c) { return (c >> 1) & 0x7f7f7f; }
 
 // A map: land with roads every `step` pixels and a coast along the bottom.
 RgbImage MapPicture(int width, int height, std::uint32_t land, int step)
@@ -49,16 +49,16 @@ RgbImage MapPicture(int width, int height, std::uint32_t land, int step)
     return image;
 }
 
-struct Picture {
+struct TravelPicture {
     std::string name;
     int width, height;
     std::uint32_t fill;
     bool pressed; // a darker "<name>_" as well
 };
 
-std::vector<Picture> Pictures()
+std::vector<TravelPicture> Pictures()
 {
-    std::vector<Picture> out = {
+    std::vector<TravelPicture> out = {
         {"estatebox_textleft", 7, 80, 0x7f8aa6, false},  {"estatebox_texttop", 414, 5, 0x7f8aa6, false},
         {"estatebox_textright", 7, 80, 0x7f8aa6, false}, {"estatebox_textbottom", 414, 5, 0x7f8aa6, false},
         {"movebox_top", 161, 3, 0x30488f, false},        {"movebox_right", 4, 260, 0x30488f, false},
@@ -156,11 +156,11 @@ std::string TravelPortalList()
 
 bool WriteTravelSkins(const std::filesystem::path& folder, std::string* error)
 {
-    for (const Picture& p : Pictures()) {
-        if (!WriteTexture(folder, "Interface/" + p.name + ".gif", Panel(p.width, p.height, p.fill, Darker(p.fill)), error))
+    for (const TravelPicture& p : Pictures()) {
+        if (!WriteTexture(folder, "Interface/" + p.name + ".gif", Panel(p.width, p.height, p.fill, TravelDarker(p.fill)), error))
             return false;
         if (p.pressed &&
-            !WriteTexture(folder, "Interface/" + p.name + "_.gif", Panel(p.width, p.height, Darker(p.fill), p.fill), error))
+            !WriteTexture(folder, "Interface/" + p.name + "_.gif", Panel(p.width, p.height, TravelDarker(p.fill), p.fill), error))
             return false;
     }
     const std::uint32_t zoneLand[] = {0x9ccf8a, 0xc8b88a, 0x8ab8cf};

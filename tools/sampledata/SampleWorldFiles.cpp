@@ -11,27 +11,27 @@
 namespace sampledata {
 namespace {
 
-struct Out {
+struct WorldFilesOut {
     Bytes b;
-    Out& raw(const char* s, size_t n)
+    WorldFilesOut& raw(const char* s, size_t n)
     {
         b.insert(b.end(), s, s + n);
         return *this;
     }
-    Out& str(const std::string& s) { return raw(s.c_str(), s.size() + 1); }
-    Out& u8(int v)
+    WorldFilesOut& str(const std::string& s) { return raw(s.c_str(), s.size() + 1); }
+    WorldFilesOut& u8(int v)
     {
         b.push_back(static_cast<std::uint8_t>(v));
         return *this;
     }
-    Out& le(std::uint32_t v, int n)
+    WorldFilesOut& le(std::uint32_t v, int n)
     {
         for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
         return *this;
     }
-    Out& i16(int v) { return le(static_cast<std::uint16_t>(v), 2); }
-    Out& i32(std::int32_t v) { return le(static_cast<std::uint32_t>(v), 4); }
-    Out& f32(float f)
+    WorldFilesOut& i16(int v) { return le(static_cast<std::uint16_t>(v), 2); }
+    WorldFilesOut& i32(std::int32_t v) { return le(static_cast<std::uint32_t>(v), 4); }
+    WorldFilesOut& f32(float f)
     {
         std::uint32_t u;
         std::memcpy(&u, &f, 4);
@@ -59,7 +59,7 @@ struct Placed {
 // Magic, a token and a byte that opens no group, then one group of the entries.
 Bytes WorldFile(const std::vector<Placed>& entries)
 {
-    Out o;
+    WorldFilesOut o;
     o.raw("yworld 1018bin", 14);
     o.u8(kTagBrace).u8(0);
     o.u8(kTagOpen).u8(4).str("objects").str("").i16(static_cast<int>(entries.size()));
@@ -75,7 +75,7 @@ Bytes WorldFile(const std::vector<Placed>& entries)
 
 Bytes WorldList()
 {
-    Out o;
+    WorldFilesOut o;
     o.raw("yworld 1215bin", 14);
     for (const SampleWorldListEntry& e : kSampleWorldList) o.u8(kTagString).str(e.name).i32(e.id).i32(e.width).i32(e.height);
     o.u8(kTagEnd);
@@ -84,7 +84,7 @@ Bytes WorldList()
 
 Bytes LightKeys()
 {
-    Out o;
+    WorldFilesOut o;
     for (int k = 0; k < 12; ++k) {
         for (int w = 0; w < 12; ++w) o.i32(SampleLightWord(k, w));
         o.f32(static_cast<float>(k) / 12.0f);

@@ -13,16 +13,16 @@ namespace sampledata {
 
 namespace {
 
-std::uint32_t Darker(std::uint32_t c) { return (c >> 1) & 0x7f7f7f; }
+std::uint32_t ShopDarker(std::uint32_t c) { return (c >> 1) & 0x7f7f7f; }
 
-struct Skin {
+struct ShopSkin {
     const char* name;
     int width, height;
     std::uint32_t fill;
     const char* pressedSuffix; // the pressed picture's suffix, or none
 };
 
-const Skin kSkins[] = {
+const ShopSkin kShopSkins[] = {
     // The hair shop.
     {"hairbox_head", 16, 16, 0x402c67, nullptr},     {"hairbox_ad", 208, 31, 0xd0bee7, nullptr},
     {"hairbox_sel1", 32, 32, 0xede1f5, nullptr},     {"hairboxunder1", 216, 4, 0x6d6e6c, nullptr},
@@ -64,11 +64,11 @@ std::uint32_t SampleTemplateId(const std::string& name)
 
 bool WriteShopSkins(const std::filesystem::path& folder, std::string* error)
 {
-    for (const Skin& s : kSkins) {
+    for (const ShopSkin& s : kShopSkins) {
         const std::string base = std::string("Interface/") + s.name;
-        if (!WriteTexture(folder, base + ".gif", Framed(s.width, s.height, s.fill, Darker(s.fill)), error)) return false;
+        if (!WriteTexture(folder, base + ".gif", Framed(s.width, s.height, s.fill, ShopDarker(s.fill)), error)) return false;
         if (s.pressedSuffix &&
-            !WriteTexture(folder, base + s.pressedSuffix + ".gif", Framed(s.width, s.height, Darker(s.fill), s.fill), error))
+            !WriteTexture(folder, base + s.pressedSuffix + ".gif", Framed(s.width, s.height, ShopDarker(s.fill), s.fill), error))
             return false;
     }
     return true;

@@ -10,7 +10,7 @@ namespace sampledata {
 namespace {
 
 // Buttons come in pairs: normal, pressed ("_") and, where the dialogs ask, disabled ("_d").
-const FramedSkin kSkins[] = {
+const FramedSkin kSocialSkins[] = {
     {"new_ava_header", 219, 27, 0x0a1a53, 0x050d27}, {"new_ava_minititle", 40, 27, 0x0a1a53, 0x050d27},
     {"new_ava_levelup", 46, 18, 0xf0c040, 0x806010}, {"new_ava_save", 34, 17, 0x74aebc, 0x1f3038},
     {"new_ava_save_", 34, 17, 0xb4d3db, 0x1f3038},   {"new_ava_flo1", 19, 15, 0xe04060, 0x601020},
@@ -69,7 +69,7 @@ const FramedSkin kSkins[] = {
 constexpr std::uint32_t kSkillColours[12] = {0xe04060, 0xf0a020, 0xf0e040, 0x60c040, 0x30a0a0, 0x3070c0,
                                              0x8040e0, 0xc040c0, 0xa06030, 0x40e0c0, 0xe0e0e0, 0xf06030};
 
-constexpr SampleString kStrings[] = {
+constexpr SampleString kSocialStrings[] = {
     // The profile box.
     {700, "Level"},
     {701, "Lv."},
@@ -160,7 +160,7 @@ constexpr SampleString kStrings[] = {
 std::vector<NamedPicture> SocialPictures()
 {
     std::vector<NamedPicture> pictures;
-    AddFramed(pictures, kSkins);
+    AddFramed(pictures, kSocialSkins);
     for (int k = 1; k <= 12; ++k) {
         const std::uint32_t c = kSkillColours[k - 1], light = (c >> 1 & 0x7f7f7f) + 0x808080;
         AddButton(pictures, "skillbox_icon" + std::to_string(k), 38, 38, c, light, 0x202020, true);
@@ -170,7 +170,7 @@ std::vector<NamedPicture> SocialPictures()
 
 } // namespace
 
-std::span<const SampleString> SocialSampleStrings() { return kStrings; }
+std::span<const SampleString> SocialSampleStrings() { return kSocialStrings; }
 
 std::vector<std::string> SocialSamplePictureNames() { return PictureNames(SocialPictures()); }
 

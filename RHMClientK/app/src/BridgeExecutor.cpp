@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/BridgeCommands.h"
+#include "app/Maths.h"
 #include "app/Startup.h"
 #include "app/Strings.h"
 #include "platform/Exception.h"
@@ -17,7 +18,6 @@ namespace {
 bool g_firstWarpDone = false;
 
 constexpr int kRefusedOtherText = 30; // language string of result 4
-constexpr float kPi = 3.1415927f;
 // Where "WarpIntoBuildingFront" puts the player: in front of the building.
 constexpr float kFrontX = 4832.0f, kFrontY = -3872.0f, kFrontZ = 100.0f;
 

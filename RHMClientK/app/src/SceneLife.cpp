@@ -18,7 +18,7 @@ std::mutex g_failureLock;
 std::string g_failure;
 bool g_sceneAlive = false; // main thread only
 
-constexpr DWORD kPollMs = 10;
+constexpr DWORD kSceneLifePollMs = 10;
 
 class CLoaderThread : public CSimpleThread {
 public:
@@ -104,7 +104,7 @@ void y_start_thread()
 void WaitForLoader()
 {
     // A loader that never started has nothing to wait for.
-    while (!GetLoadingFlags().loaderDone.load() && LoaderThread().IsWorking()) Sleep(kPollMs);
+    while (!GetLoadingFlags().loaderDone.load() && LoaderThread().IsWorking()) Sleep(kSceneLifePollMs);
     LoaderThread().WaitUntilThreadEnd(INFINITE_WAIT);
 }
 

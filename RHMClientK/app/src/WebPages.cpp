@@ -12,7 +12,7 @@
 namespace {
 
 WebPanelStarter g_starter;
-WebPanelSleep g_sleep;
+WebPanelSleep g_webPagesSleep;
 
 // Formats into a line of kWebPanelLineBytes; false when the result would not fit.
 bool Append(std::string& line, const char* text)
@@ -81,8 +81,8 @@ void LaunchWebPanel(void*, int page, const CStringList& texts, int mode)
     char first[kWebPanelLineBytes];
     std::snprintf(first, sizeof first, "%s +w %d +e", kWebPanelFileName, page); // at most 27 bytes
     StartLine(first);
-    if (g_sleep)
-        g_sleep(500);
+    if (g_webPagesSleep)
+        g_webPagesSleep(500);
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     if (!secondFits) {
@@ -95,5 +95,5 @@ void LaunchWebPanel(void*, int page, const CStringList& texts, int mode)
 void SetWebPanelHooks(WebPanelStarter starter, WebPanelSleep sleep)
 {
     g_starter = std::move(starter);
-    g_sleep = std::move(sleep);
+    g_webPagesSleep = std::move(sleep);
 }

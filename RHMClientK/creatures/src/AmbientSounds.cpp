@@ -31,7 +31,6 @@ constexpr AmbientPreset kPresets[kAmbientPresetCount] = {
 constexpr float kRampInterval = 0.1f;
 constexpr float kLfoInterval = 0.2f;
 
-float Now() { return GetGameTime(); }
 LONG Clamp(LONG v, LONG lo, LONG hi) { return v < lo ? lo : v > hi ? hi : v; }
 // A ramp of 1 to 100 becomes its step (101 - value) x 64; 0 stays "no ramp".
 LONG RampStep(LONG value) { return value ? (101 - value) * 64 : 0; }
@@ -107,13 +106,13 @@ void CAmbientGeneric::StartUp()
     else attenuation = 0.8f;
     if (message.empty()) {
         thinkCallback = static_cast<ThinkFn>(&CAmbientGeneric::RemoveSelfThink);
-        nextThinkTime = Now() + 0.1f;
+        nextThinkTime = GetGameTime() + 0.1f;
         return;
     }
     entity->solid = 0;
     entity->moveType = 0;
     thinkCallback = static_cast<ThinkFn>(&CAmbientGeneric::RampThink);
-    nextThinkTime = Now();
+    nextThinkTime = GetGameTime();
     active = 0;
     looping = (spawnFlags & 0x20) ? 0 : 1;
     LoadResources();
@@ -126,7 +125,7 @@ void CAmbientGeneric::LoadResources()
         active = 1;
         Emit();
     }
-    nextThinkTime = Now() + kRampInterval;
+    nextThinkTime = GetGameTime() + kRampInterval;
 }
 
 void CAmbientGeneric::InitDynamics()
@@ -170,7 +169,7 @@ void CAmbientGeneric::InitDynamics()
     }
     lfoPhase = 0;
     lfoStep = lfoRate ? std::max<LONG>(1, lfoRate / 256) : 0;
-    lfoNext = Now() + kLfoInterval;
+    lfoNext = GetGameTime() + kLfoInterval;
 }
 
 void CAmbientGeneric::Emit()
@@ -203,7 +202,7 @@ LONG CAmbientGeneric::Use(LONG, LONG, LONG useType, LONG valueBits)
         InitDynamics();
         active = 1;
         Emit();
-        nextThinkTime = Now() + kRampInterval;
+        nextThinkTime = GetGameTime() + kRampInterval;
     } else if (!on && active) {
         if (cycleCount > 0) {
             --cycleCount;
@@ -212,7 +211,7 @@ LONG CAmbientGeneric::Use(LONG, LONG, LONG useType, LONG valueBits)
             volumeStep = fadeOut ? -volumeRun / RampTicks(fadeOut) : 0;
             pitchStep = spinDown ? (pitchStart * 256 - pitchRun) / RampTicks(spinDown) : 0;
             fadeIn = spinUp = 0;
-            nextThinkTime = Now() + kRampInterval;
+            nextThinkTime = GetGameTime() + kRampInterval;
         } else {
             Stop();
         }
@@ -223,7 +222,7 @@ LONG CAmbientGeneric::Use(LONG, LONG, LONG useType, LONG valueBits)
 void CAmbientGeneric::RampThink()
 {
     if (!active) {
-        nextThinkTime = Now() + kRampInterval;
+        nextThinkTime = GetGameTime() + kRampInterval;
         return;
     }
     const LONG pitchBefore = pitchRun / 256, volumeBefore = volumeRun / 256;
@@ -257,8 +256,8 @@ void CAmbientGeneric::RampThink()
         volumeRun = Clamp(volumeRun, 0, 100 * 256);
     }
     LONG pitchWave = 0, volumeWave = 0;
-    if (lfoType && lfoStep && Now() >= lfoNext) {
-        lfoNext = Now() + kLfoInterval;
+    if (lfoType && lfoStep && GetGameTime() >= lfoNext) {
+        lfoNext = GetGameTime() + kLfoInterval;
         lfoPhase = (lfoPhase + lfoStep) % 256;
         LONG wave = 0; // -128 .. 127
         if (lfoType == 1) wave = lfoPhase < 128 ? 127 : -128;
@@ -275,7 +274,7 @@ void CAmbientGeneric::RampThink()
         ++emitCount;
         EntityNullHook(this, message.c_str(), static_cast<float>(volumeNow) * 0.01f, attenuation, 0x10 | 0x40, pitchNow);
     }
-    nextThinkTime = Now() + kRampInterval;
+    nextThinkTime = GetGameTime() + kRampInterval;
 }
 
 void CAmbientGeneric::RemoveSelfThink() { RemoveEntity(this); }
@@ -291,7 +290,7 @@ PlayerSoundZone& LocalSoundZone()
 CEnvSound::CEnvSound() : KindOf("EnvSound")
 {
     thinkCallback = static_cast<ThinkFn>(&CEnvSound::ZoneThink);
-    nextThinkTime = Now() + RandomFloat(0, 0.5f);
+    nextThinkTime = GetGameTime() + RandomFloat(0, 0.5f);
 }
 
 bool CEnvSound::SetKeyValue(const char* key, const char* value)
@@ -328,18 +327,18 @@ void CEnvSound::ZoneThink()
 {
     CYBaseObject* player = y_local_player_if_near(*this);
     if (!player) {
-        nextThinkTime = Now() + 0.75f;
+        nextThinkTime = GetGameTime() + 0.75f;
         return;
     }
     PlayerSoundZone& zone = LocalSoundZone();
     float distance = 0;
     if (zone.zone == this) {
         if (InRange(*player, distance) && zone.range > 0) {
-            nextThinkTime = Now() + 0.25f;
+            nextThinkTime = GetGameTime() + 0.25f;
             return;
         }
         zone = PlayerSoundZone{};
-        nextThinkTime = Now() + 0.75f;
+        nextThinkTime = GetGameTime() + 0.75f;
         return;
     }
     if (InRange(*player, distance) && (zone.range == 0 || distance < zone.range)) {
@@ -347,7 +346,7 @@ void CEnvSound::ZoneThink()
         zone.roomType = roomType;
         zone.range = distance;
     }
-    nextThinkTime = Now() + 0.25f;
+    nextThinkTime = GetGameTime() + 0.25f;
 }
 
 // ---- the loudspeaker ----
@@ -374,7 +373,7 @@ void CSpeaker::StartUp()
 {
     if (preset == 0 && message.empty()) {
         thinkCallback = static_cast<ThinkFn>(&CSpeaker::RemoveSelfThink);
-        nextThinkTime = Now() + 0.1f;
+        nextThinkTime = GetGameTime() + 0.1f;
         return;
     }
     entity->solid = 0;
@@ -387,7 +386,7 @@ void CSpeaker::LoadResources()
 {
     if (spawnFlags & 1) return; // starts silent until switched on
     thinkCallback = static_cast<ThinkFn>(&CSpeaker::AnnounceThink);
-    nextThinkTime = Now() + RandomFloat(5, 15);
+    nextThinkTime = GetGameTime() + RandomFloat(5, 15);
 }
 
 const char* CSpeaker::GroupOfPreset(LONG preset)
@@ -399,7 +398,7 @@ const char* CSpeaker::GroupOfPreset(LONG preset)
 
 void CSpeaker::AnnounceThink()
 {
-    const float now = Now();
+    const float now = GetGameTime();
     if (nextAnnouncement > now) {
         nextThinkTime = nextAnnouncement + RandomFloat(5, 10);
         return;
@@ -429,7 +428,7 @@ LONG CSpeaker::Use(LONG, LONG, LONG useType, LONG)
         return 0;
     }
     thinkCallback = static_cast<ThinkFn>(&CSpeaker::AnnounceThink);
-    nextThinkTime = Now() + 0.1f;
+    nextThinkTime = GetGameTime() + 0.1f;
     return 0;
 }
 

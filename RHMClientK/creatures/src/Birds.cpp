@@ -16,7 +16,6 @@ using flyer::kStepInterval;
 constexpr float kTraceLength = 400.0f;
 constexpr float kTurnRate = 75.0f;
 
-float Now() { return GetGameTime(); }
 bool KeyIs(const char* key, const char* name) { return key && strcasecmp(key, name) == 0; }
 
 float Length(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
@@ -58,12 +57,12 @@ void CBird::InitFlyerRecord() { flyer::InitRecord(*this); }
 void CBird::StartThink()
 {
     thinkCallback = static_cast<ThinkFn>(&CBird::ChooseStepThink);
-    nextThinkTime = Now() + kStepInterval;
+    nextThinkTime = GetGameTime() + kStepInterval;
 }
 
 void CBird::ChooseStepThink()
 {
-    nextThinkTime = Now() + kStepInterval;
+    nextThinkTime = GetGameTime() + kStepInterval;
     thinkCallback = leader == this ? static_cast<ThinkFn>(&CBird::LeaderStep) : static_cast<ThinkFn>(&CBird::FollowerStep);
     ChangeActivity(ACT_FLY);
     RestartSequence();
@@ -74,7 +73,7 @@ void CBird::ChooseStepThink()
 bool CBird::IsPathBlocked()
 {
     CYEntityRecord& r = *entity;
-    const float now = Now();
+    const float now = GetGameTime();
     bool blocked = false;
     for (float side : {0.0f, 12.0f, -12.0f}) {
         const Vec3 from = Along(r.origin, r.right, side);
@@ -87,7 +86,7 @@ bool CBird::IsPathBlocked()
 
 void CBird::LeaderStep()
 {
-    nextThinkTime = Now() + kStepInterval;
+    nextThinkTime = GetGameTime() + kStepInterval;
     CYEntityRecord& r = *entity;
     AnglesToAxes(r.angles, r.forward, r.right, r.up);
     if (IsPathBlocked()) {
@@ -102,9 +101,9 @@ void CBird::LeaderStep()
             turning = 1;
         }
         r.velocity = {r.forward.x * r.speed, r.forward.y * r.speed, r.forward.z * r.speed};
-        if (alarmTime < Now()) {
+        if (alarmTime < GetGameTime()) {
             PickCallSound();
-            alarmTime = Now() + RandomFloat(1, 3);
+            alarmTime = GetGameTime() + RandomFloat(1, 3);
         }
     } else {
         turning = 0;
@@ -118,7 +117,7 @@ void CBird::LeaderStep()
 
 void CBird::FollowerStep()
 {
-    nextThinkTime = Now() + kStepInterval;
+    nextThinkTime = GetGameTime() + kStepInterval;
     if (!leader || leader == this) {
         thinkCallback = static_cast<ThinkFn>(&CBird::LeaderStep);
         return;
@@ -181,7 +180,7 @@ void CBird::JoinNearbyFlyers()
     // The search for other flyers finds nothing in the client: a bird alone leads itself.
     if (!leader) leader = this;
     thinkCallback = static_cast<ThinkFn>(&CBird::StartThink);
-    nextThinkTime = Now();
+    nextThinkTime = GetGameTime();
 }
 
 void CBird::AlignWithMates()
@@ -204,9 +203,9 @@ void CBird::AvoidFlockMates() { flyer::AvoidMates(*this); }
 
 // ---- the flock point ----
 
-CBirdFlock::CBirdFlock(const char* objectName) : KindOf(objectName) { nextThinkTime = Now() + 0.2f; }
+CBirdFlock::CBirdFlock(const char* objectName) : KindOf(objectName) { nextThinkTime = GetGameTime() + 0.2f; }
 
-CBirdFlock::CBirdFlock(const CBirdFlock& source) : KindOf(source), flockSize(1), radius(100.0f) { nextThinkTime = Now() + 0.2f; }
+CBirdFlock::CBirdFlock(const CBirdFlock& source) : KindOf(source), flockSize(1), radius(100.0f) { nextThinkTime = GetGameTime() + 0.2f; }
 
 bool CBirdFlock::SetKeyValue(const char* key, const char* value)
 {
@@ -262,7 +261,7 @@ CBird* CBirdFlock::CreateBirds()
         r.angles = f.angles;
         r.frame = 0;
         bird->thinkCallback = static_cast<ThinkFn>(&CBird::StartThink);
-        bird->nextThinkTime = Now() + 0.2f;
+        bird->nextThinkTime = GetGameTime() + 0.2f;
     }
     return first;
 }

@@ -17,7 +17,6 @@ constexpr LONG kDiver = TemplateOf(CLASS_BIRD, 2);
 constexpr LONG kGlowFlyer = TemplateOf(CLASS_BIRD, 4);
 constexpr DWORD kAlphaBlendFlag = 0x80000000u;
 
-float Now() { return GetGameTime(); }
 
 float HorizontalDistance(const Vec3& a, const Vec3& b)
 {
@@ -63,7 +62,7 @@ void CButterfly::StartUp()
     InitFlyerRecord();
     entity->frame = 0;
     thinkCallback = static_cast<ThinkFn>(&CButterfly::StartThink);
-    nextThinkTime = Now() + kStepInterval;
+    nextThinkTime = GetGameTime() + kStepInterval;
 }
 
 void CButterfly::InitFlyerRecord() { flyer::InitRecord(*this); }
@@ -71,12 +70,12 @@ void CButterfly::InitFlyerRecord() { flyer::InitRecord(*this); }
 void CButterfly::StartThink()
 {
     thinkCallback = static_cast<ThinkFn>(&CButterfly::ChooseStepThink);
-    nextThinkTime = Now() + kStepInterval;
+    nextThinkTime = GetGameTime() + kStepInterval;
 }
 
 void CButterfly::ChooseStepThink()
 {
-    nextThinkTime = Now() + kStepInterval;
+    nextThinkTime = GetGameTime() + kStepInterval;
     entity->origin = GraphicPosition(*this);
     thinkCallback = TemplateId() == kDiver ? static_cast<ThinkFn>(&CButterfly::DivingStep) : static_cast<ThinkFn>(&CButterfly::StepThink);
     RestartSequence();
@@ -86,7 +85,7 @@ void CButterfly::ChooseStepThink()
 
 bool CButterfly::StepOpening()
 {
-    nextThinkTime = Now() + kStepInterval;
+    nextThinkTime = GetGameTime() + kStepInterval;
     if (IObjectView* view = CreatureWorld().View()) {
         OrientedBox box;
         GetWorldBoundingBox(*view, box);

@@ -20,7 +20,7 @@ constexpr LONG kMemberTemplates[8] = {
     CLASS_CRAB << 16 | 0, CLASS_BIRD << 16 | 3, CLASS_BIRD << 16 | 4, CLASS_BIRD << 16 | 5,
 };
 
-float Distance(const Vec3& a, const Vec3& b)
+float FlockDistance(const Vec3& a, const Vec3& b)
 {
     const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -75,20 +75,20 @@ void CButterflyFlock::DeleteMembers()
 }
 
 namespace {
-bool KeyIs(const char* key, const char* name) { return key && strcasecmp(key, name) == 0; }
+bool FlockKeyIs(const char* key, const char* name) { return key && strcasecmp(key, name) == 0; }
 } // namespace
 
 bool CButterflyFlock::SetKeyValue(const char* key, const char* value)
 {
     const char* text = value ? value : "";
-    if (KeyIs(key, "iFlockSize")) {
+    if (FlockKeyIs(key, "iFlockSize")) {
         flockSize = std::atoi(text);
         return true;
     }
-    float* field = KeyIs(key, "flFlockRadius") ? &radius
-                   : KeyIs(key, "flFlockSpeed") ? &speed
-                   : KeyIs(key, "flJumpSpeed")  ? &jumpSpeed
-                   : KeyIs(key, "flScale")      ? &scale
+    float* field = FlockKeyIs(key, "flFlockRadius") ? &radius
+                   : FlockKeyIs(key, "flFlockSpeed") ? &speed
+                   : FlockKeyIs(key, "flJumpSpeed")  ? &jumpSpeed
+                   : FlockKeyIs(key, "flScale")      ? &scale
                                                 : nullptr;
     if (!field) return CYItemObject::SetKeyValue(key, value);
     *field = std::strtof(text, nullptr);
@@ -99,14 +99,14 @@ bool CButterflyFlock::SetKeyValue(const char* key, const char* value)
 bool CButterflyFlock::GetKeyValue(const char* key, char* out)
 {
     if (!out) return CYItemObject::GetKeyValue(key, out);
-    if (KeyIs(key, "iFlockSize")) {
+    if (FlockKeyIs(key, "iFlockSize")) {
         std::snprintf(out, 64, "%d", static_cast<int>(flockSize));
         return true;
     }
-    const float* field = KeyIs(key, "flFlockRadius") ? &radius
-                         : KeyIs(key, "flFlockSpeed") ? &speed
-                         : KeyIs(key, "flJumpSpeed")  ? &jumpSpeed
-                         : KeyIs(key, "flScale")      ? &scale
+    const float* field = FlockKeyIs(key, "flFlockRadius") ? &radius
+                         : FlockKeyIs(key, "flFlockSpeed") ? &speed
+                         : FlockKeyIs(key, "flJumpSpeed")  ? &jumpSpeed
+                         : FlockKeyIs(key, "flScale")      ? &scale
                                                       : nullptr;
     if (!field) return CYItemObject::GetKeyValue(key, out);
     std::snprintf(out, 64, "%.4f", static_cast<double>(*field));
@@ -188,7 +188,7 @@ bool CButterflyFlock::IsActive() const
     ICreatureWorld& world = CreatureWorld();
     Vec3 player;
     if (!world.LocalPlayerPosition(player)) return false;
-    if (Distance(GraphicPosition(*this), player) > kActiveDistance) return false;
+    if (FlockDistance(GraphicPosition(*this), player) > kActiveDistance) return false;
     if (memberKind >= 0 && memberKind <= 4) return !world.IsNight();
     if (memberKind == 6 || memberKind == 7) {
         const LONG key = world.EnvironmentKeyIndex();
@@ -217,7 +217,7 @@ void CButterflyFlock::SoundStep()
     ICreatureWorld& world = CreatureWorld();
     Vec3 player;
     if (!world.LocalPlayerPosition(player)) return;
-    const float d = Distance(GraphicPosition(*this), player);
+    const float d = FlockDistance(GraphicPosition(*this), player);
     const float range = 2.0f * radius;
     if (d >= range || soundIndex == -1) {
         world.StopSound(soundHandle);

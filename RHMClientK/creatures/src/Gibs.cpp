@@ -10,7 +10,6 @@
 
 namespace {
 
-float Now() { return GetGameTime(); }
 
 // A dead creature's pieces fly faster the more it was hurt.
 Vector ScaledVelocity(const CBaseMonster& creature, const Vector& v)
@@ -43,7 +42,7 @@ CGib* MakeGibPiece(CYBaseObject* besides)
     gib->material = 9;
     gib->decalsLeft = 5;
     gib->thinkCallback = CreatureThink(&CGib::WaitLandThink);
-    gib->nextThinkTime = Now() + 4.0f;
+    gib->nextThinkTime = GetGameTime() + 4.0f;
     if (besides && besides->parent) besides->parent->AttachChild(gib);
     return gib;
 }
@@ -53,11 +52,11 @@ void CGib::WaitLandThink()
     const CYEntityRecord& r = *entity;
     if (r.velocity.x == 0 && r.velocity.y == 0 && r.velocity.z == 0) {
         thinkCallback = CreatureThink(&CBaseMonster::StartFade);
-        nextThinkTime = Now() + lifeTime;
+        nextThinkTime = GetGameTime() + lifeTime;
         if (gibBlood != -1) SoundListInsert(16, {r.origin.x, r.origin.y, r.origin.z}, 384, 25.0f);
         return;
     }
-    nextThinkTime = Now() + 0.5f;
+    nextThinkTime = GetGameTime() + 0.5f;
 }
 
 void CGib::Contact(CYBaseObject*)

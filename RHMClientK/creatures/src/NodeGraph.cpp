@@ -34,7 +34,7 @@ const char kDashes[] = "--------------------------------------------------------
 int HullBit(int hull) { return hull >= 0 && hull < kGraphHulls ? 1 << hull : 0; }
 int ClassOf(LONG capabilities) { return (capabilities & kClassCapabilities) ? 1 : 0; }
 
-float Distance(const Vec3& a, const Vec3& b)
+float NodeDistance(const Vec3& a, const Vec3& b)
 {
     const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -263,7 +263,7 @@ void CNodeGraph::Build(std::vector<GraphLink> input, std::string* report)
         n.firstLink = static_cast<LONG>(links.size());
         n.linkCount = static_cast<LONG>(perNode[static_cast<size_t>(i)].size());
         for (GraphLink l : perNode[static_cast<size_t>(i)]) {
-            l.length = Distance(n.origin, nodes[static_cast<size_t>(l.destination)].origin);
+            l.length = NodeDistance(n.origin, nodes[static_cast<size_t>(l.destination)].origin);
             links.push_back(l);
         }
     }
@@ -648,7 +648,7 @@ LONG CNodeGraph::NearestNode(const Vec3& position, LONG kindMask)
         if (!(n.kind & kindMask)) return;
         for (int a = 0; a < 3; ++a)
             if (n.region[a] < lo[a] || n.region[a] > hi[a]) return;
-        const float d = Distance(position, n.origin);
+        const float d = NodeDistance(position, n.origin);
         if (d >= best || !clear(position, n.origin)) return;
         best = d;
         bestNode = i;

@@ -40,7 +40,6 @@ constexpr TypeRow kTypes[] = {
     {33, kDie}, {34, kIdleTrigger}, {38, kBarnacleVictim}, {39, kBarnacleChomp},
 };
 
-float Now() { return GetGameTime(); }
 
 // ---- the shared pieces of the task behaviours ----
 
@@ -64,10 +63,10 @@ void CompleteOrFail(CBaseMonster& c, bool ok) { ok ? c.TaskComplete() : c.TaskFa
 void Complete(CBaseMonster& c, float) { c.TaskComplete(); }
 void Nothing(CBaseMonster&, float) {}
 
-void StartWait(CBaseMonster& c, float argument) { c.waitUntil = Now() + argument; }
+void StartWait(CBaseMonster& c, float argument) { c.waitUntil = GetGameTime() + argument; }
 void RunWait(CBaseMonster& c, float)
 {
-    if (Now() >= c.waitUntil) c.TaskComplete();
+    if (GetGameTime() >= c.waitUntil) c.TaskComplete();
 }
 
 const GraphNode* HintNode(const CBaseMonster& c)
@@ -84,7 +83,7 @@ Vector ViewOffsetOf(CYBaseObject& o) { return o.entity ? ToVector(o.entity->view
 
 void CoverFound(CBaseMonster& c, bool found, float argument)
 {
-    if (found) c.moveWaitUntil = Now() + argument;
+    if (found) c.moveWaitUntil = GetGameTime() + argument;
     CompleteOrFail(c, found);
 }
 
@@ -179,7 +178,7 @@ constexpr TaskBehaviour kTasks[] = {
      [](CBaseMonster& c, float) {
          Face(c, c.enemyLastSeenAt);
          Turn(c);
-         if (Now() >= c.waitUntil) c.TaskComplete();
+         if (GetGameTime() >= c.waitUntil) c.TaskComplete();
      }},
     {3, Nothing,
      [](CBaseMonster& c, float) {
@@ -259,7 +258,7 @@ constexpr TaskBehaviour kTasks[] = {
          c.TaskComplete();
      },
      Nothing},
-    {21, [](CBaseMonster& c, float) { c.moveWaitUntil = Now(), c.TaskComplete(); }, Nothing},
+    {21, [](CBaseMonster& c, float) { c.moveWaitUntil = GetGameTime(), c.TaskComplete(); }, Nothing},
     {22, [](CBaseMonster& c, float) { c.savedPosition = c.Origin(), c.TaskComplete(); }, Nothing},
     {23, [](CBaseMonster& c, float) { c.savedPosition = {}, c.TaskComplete(); }, Nothing},
     {24,
@@ -408,7 +407,7 @@ constexpr TaskBehaviour kTasks[] = {
          c.ClearRoute();
      },
      Nothing},
-    {82, [](CBaseMonster& c, float a) { c.waitUntil = Now() + RandomFloat(0.1f, a); }, RunWait},
+    {82, [](CBaseMonster& c, float a) { c.waitUntil = GetGameTime() + RandomFloat(0.1f, a); }, RunWait},
     {83, Nothing, Nothing},
     {84,
      [](CBaseMonster& c, float) {

@@ -12,7 +12,6 @@ const char* const kScriptClass = "scripted_sequence";
 IScriptLookup g_defaultLookup;
 IScriptLookup* g_lookup = &g_defaultLookup;
 
-float Now() { return GetGameTime(); }
 bool Is(const char* key, const char* name) { return std::strcmp(key, name) == 0; }
 
 CScriptedSequence* AsScript(CYBaseObject* object)
@@ -85,16 +84,16 @@ void CScriptedSequence::Setup()
     const bool named = EntityString(entity->targetName)[0] != 0;
     if (!named || IdleName()[0]) {
         thinkCallback = CreatureThink(&CScriptedSequence::ScriptThink);
-        nextThinkTime = Now() + 1.0f;
+        nextThinkTime = GetGameTime() + 1.0f;
     }
-    if (named) startTime = Now() + kFarAhead; // waits to be used
+    if (named) startTime = GetGameTime() + kFarAhead; // waits to be used
     interruptible = (spawnFlags & 0x20) ? 0 : 1;
 }
 
 LONG CScriptedSequence::Use(LONG, LONG, LONG, LONG)
 {
     if (captured && captured->scriptPhase != 0)
-        startTime = Now() + 0.05f;
+        startTime = GetGameTime() + 0.05f;
     else
         ScriptThink();
     return 0;
@@ -108,7 +107,7 @@ void CScriptedSequence::ScriptThink()
     }
     CancelNamedScripts();
     thinkCallback = CreatureThink(&CScriptedSequence::ScriptThink);
-    nextThinkTime = Now() + 1.0f;
+    nextThinkTime = GetGameTime() + 1.0f;
 }
 
 CBaseMonster* CScriptedSequence::FindActor()
@@ -160,7 +159,7 @@ void CScriptedSequence::TakeControl(CBaseMonster& creature)
         c.avelocity = {};
         c.effects |= 0x20;
         creature.scriptPhase = 1;
-        startTime = Now() + kFarAhead;
+        startTime = GetGameTime() + kFarAhead;
         break;
     default: break;
     }
@@ -193,7 +192,7 @@ void CScriptedSequence::StartWaiting(CBaseMonster& creature)
 
 bool CScriptedSequence::KeepWaiting(CBaseMonster& creature)
 {
-    if (delayCount > 0 || Now() < startTime) return false;
+    if (delayCount > 0 || GetGameTime() < startTime) return false;
     // A script that ends here has let the creature go: nothing more to start on it.
     if (!StartAnimation(creature, PlayName(), true)) return true;
     if (creature.sequenceFinished) creature.ClearSchedule();
@@ -275,7 +274,7 @@ void CScriptedSequence::HoldNamedScripts(bool add)
         if (add) {
             ++s->delayCount;
         } else if (--s->delayCount <= 0) {
-            s->startTime = Now() + 0.05f;
+            s->startTime = GetGameTime() + 0.05f;
         }
     }
 }

@@ -3,7 +3,6 @@
 #include <cstring>
 
 namespace {
-float Now() { return GetGameTime(); }
 } // namespace
 
 void CScriptedSpeech::Setup()
@@ -12,7 +11,7 @@ void CScriptedSpeech::Setup()
     active = 1;
     if (!EntityString(entity->targetName)[0]) {
         thinkCallback = CreatureThink(&CScriptedSpeech::SpeechThink);
-        nextThinkTime = Now() + 1.0f;
+        nextThinkTime = GetGameTime() + 1.0f;
     }
     attenuation = attenuationMode == 1 ? 1.25f : attenuationMode == 2 ? 0.8f : attenuationMode == 3 ? 0.0f : 2.0f;
     attenuationMode = 0;
@@ -30,7 +29,7 @@ void CScriptedSpeech::SpeechThink()
     CBaseMonster* speaker = FindSpeaker();
     if (!speaker) {
         thinkCallback = CreatureThink(&CScriptedSpeech::SpeechThink);
-        nextThinkTime = Now() + repeatDelay + 0.5f;
+        nextThinkTime = GetGameTime() + repeatDelay + 0.5f;
         return;
     }
     Speak(*speaker);
@@ -39,7 +38,7 @@ void CScriptedSpeech::SpeechThink()
         return;
     }
     thinkCallback = CreatureThink(&CScriptedSpeech::Rearm);
-    nextThinkTime = Now() + repeatDelay + duration;
+    nextThinkTime = GetGameTime() + repeatDelay + duration;
     active = 0;
 }
 
@@ -48,7 +47,7 @@ void CScriptedSpeech::Rearm()
     active = 1;
     if (!EntityString(entity->targetName)[0]) {
         thinkCallback = CreatureThink(&CScriptedSpeech::SpeechThink);
-        nextThinkTime = Now() + 0.1f;
+        nextThinkTime = GetGameTime() + 0.1f;
     }
 }
 

@@ -7,31 +7,31 @@
 #include "creatures/Creatures.h"
 
 namespace {
-bool Is(const char* key, const char* name) { return key && std::strcmp(key, name) == 0; }
+bool ToggleKeyIs(const char* key, const char* name) { return key && std::strcmp(key, name) == 0; }
 } // namespace
 
 // ---- toggle ----
 
 bool CBaseToggle::SetKeyValue(const char* key, const char* value)
 {
-    float* field = Is(key, "lip") ? &lip : Is(key, "wait") ? &wait : Is(key, "distance") ? &distance : nullptr;
+    float* field = ToggleKeyIs(key, "lip") ? &lip : ToggleKeyIs(key, "wait") ? &wait : ToggleKeyIs(key, "distance") ? &distance : nullptr;
     if (field) {
         *field = value ? std::strtof(value, nullptr) : 0.0f;
         return true;
     }
-    if (Is(key, "master")) return true; // masters are not looked up in the client
+    if (ToggleKeyIs(key, "master")) return true; // masters are not looked up in the client
     return CBaseDelay::SetKeyValue(key, value);
 }
 
 // out holds at least 64 bytes.
 bool CBaseToggle::GetKeyValue(const char* key, char* out)
 {
-    const float* field = Is(key, "lip") ? &lip : Is(key, "wait") ? &wait : Is(key, "distance") ? &distance : nullptr;
+    const float* field = ToggleKeyIs(key, "lip") ? &lip : ToggleKeyIs(key, "wait") ? &wait : ToggleKeyIs(key, "distance") ? &distance : nullptr;
     if (field && out) {
         std::snprintf(out, 64, "%.4f", static_cast<double>(*field));
         return true;
     }
-    if (Is(key, "master") && out) {
+    if (ToggleKeyIs(key, "master") && out) {
         std::snprintf(out, 64, "%s", "");
         return true;
     }
@@ -103,11 +103,11 @@ void SetAxisMoveDirection(DWORD flags, CYEntityRecord& record)
 
 bool CBaseMonster::SetKeyValue(const char* key, const char* value)
 {
-    if (Is(key, "TriggerTarget")) {
+    if (ToggleKeyIs(key, "TriggerTarget")) {
         triggerTarget = 0; // targets are not looked up in the client
         return true;
     }
-    if (Is(key, "TriggerCondition")) {
+    if (ToggleKeyIs(key, "TriggerCondition")) {
         triggerCondition = value ? std::atoi(value) : 0;
         return true;
     }
@@ -116,11 +116,11 @@ bool CBaseMonster::SetKeyValue(const char* key, const char* value)
 
 bool CBaseMonster::GetKeyValue(const char* key, char* out)
 {
-    if (Is(key, "TriggerTarget") && out) {
+    if (ToggleKeyIs(key, "TriggerTarget") && out) {
         out[0] = '\0';
         return true;
     }
-    if (Is(key, "TriggerCondition") && out) {
+    if (ToggleKeyIs(key, "TriggerCondition") && out) {
         std::snprintf(out, 64, "%d", static_cast<int>(triggerCondition));
         return true;
     }

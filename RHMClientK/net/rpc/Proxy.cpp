@@ -60,3 +60,5 @@ bool CRHMRpcClientToServer_Proxy::IsReplyId(DWORD id)
     }
 
 RHM_RPC_CLIENT_CALLS(RHM_PROXY_CALL, RHM_PROXY_SEND)
+#undef RHM_PROXY_SEND
+#undef RHM_PROXY_CALL

@@ -41,7 +41,7 @@ float RenderViewCameraScene::FovY() const { return static_cast<float>(flGetFovY(
 namespace {
 
 Vec3 Sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 Add(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec3 CameraAdd(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vec3 Scale(const Vec3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
 
 constexpr float kPiF = 3.1415927f;
@@ -157,8 +157,8 @@ void CYCamera::Pan(float dx, float dy)
 {
     Vec3 f;
     const Vec3 m = PanDelta(dx, dy, f);
-    eye = Add(eye, m);
-    target = Add(eye, f);
+    eye = CameraAdd(eye, m);
+    target = CameraAdd(eye, f);
     Changed();
 }
 
@@ -169,10 +169,10 @@ void CYCamera::PanGround(float dx, float dy)
     const float denom = target.z - m.z - eye.z;
     if (std::fabs(denom) > 1e-6f) {
         const float k = (target.z - eye.z) / denom;
-        const Vec3 x = Add(eye, Scale(Sub(Sub(target, m), eye), k));
+        const Vec3 x = CameraAdd(eye, Scale(Sub(Sub(target, m), eye), k));
         const Vec3 shift = Sub(target, x);
-        eye = Add(eye, shift);
-        target = Add(target, shift);
+        eye = CameraAdd(eye, shift);
+        target = CameraAdd(target, shift);
     }
     Changed();
 }

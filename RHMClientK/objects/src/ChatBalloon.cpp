@@ -33,7 +33,7 @@ constexpr KindStyle kStyles[5] = {
 
 const KindStyle& StyleOf(int kind) { return kStyles[kind >= 0 && kind < 5 ? kind : 1]; }
 
-float FrameTime() { return GetGameContext()->drawTime; }
+float BalloonFrameTime() { return GetGameContext()->drawTime; }
 
 } // namespace
 
@@ -195,7 +195,7 @@ CYChatBalloonItemObject* CreateChatBalloon(int kind, CYBaseObject* owner, const 
     auto* balloon = new CYChatBalloonItemObject("Test");
     balloon->owner = owner;
     if (avatar) g_avatarBalloons[owner] = balloon;
-    balloon->created = FrameTime();
+    balloon->created = BalloonFrameTime();
     balloon->nextThinkTime = balloon->created + CYChatBalloonItemObject::kShowSeconds;
     balloon->thinkCallback = static_cast<CYBaseObject::ThinkFn>(&CYChatBalloonItemObject::TimeUp);
     ItemPlacement placement;

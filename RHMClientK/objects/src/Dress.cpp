@@ -296,23 +296,23 @@ void LinkDressSets()
 
 namespace {
 
-struct DefaultDress {
+struct DefaultDressEntry {
     LONG id = -1;
 };
-DefaultDress g_defaultDress[2][kDressSlotCount];
+DefaultDressEntry g_defaultDress[2][kDressSlotCount];
 
 } // namespace
 
 void ResetDefaultDressIds()
 {
     for (auto& body : g_defaultDress)
-        for (DefaultDress& d : body) d.id = -1;
+        for (DefaultDressEntry& d : body) d.id = -1;
 }
 
 LONG FindDefaultDressId(LONG body, LONG slot)
 {
     if (body < 0 || body > 1 || slot < 0 || slot >= kDressSlotCount) return -1;
-    DefaultDress& entry = g_defaultDress[body][slot];
+    DefaultDressEntry& entry = g_defaultDress[body][slot];
     if (entry.id != -1) return entry.id;
     char wanted[16];
     std::snprintf(wanted, sizeof wanted, "%s_nude%02d", body == 0 ? "m" : "f", static_cast<int>(slot));

@@ -11,8 +11,8 @@
 
 namespace {
 
-IFurnitureHost g_neutralHost;
-IFurnitureHost* g_host = nullptr;
+IFurnitureHost g_neutralFurnitureHost;
+IFurnitureHost* g_furnitureHost = nullptr;
 
 CYWorld* World() { return GetGameContext()->world; }
 CRenderView* View() { return GetGameContext()->renderView; }
@@ -72,8 +72,8 @@ CYBaseObject* IFurnitureHost::UserOf(LONG id) const
     return local && local->id == id ? local : nullptr;
 }
 
-IFurnitureHost& FurnitureHost() { return g_host ? *g_host : g_neutralHost; }
-void SetFurnitureHost(IFurnitureHost* host) { g_host = host; }
+IFurnitureHost& FurnitureHost() { return g_furnitureHost ? *g_furnitureHost : g_neutralFurnitureHost; }
+void SetFurnitureHost(IFurnitureHost* host) { g_furnitureHost = host; }
 
 void OpenFurnitureDialog(int kind, DWORD objectId)
 {

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr float kQuarterTurn = 1.5707964f;
+constexpr float kInterfaceQuarterTurn = 1.5707964f;
 constexpr LONG kFirstRoomWorld = 9999;
-constexpr LONG kInterfaceClick = 60;
+constexpr LONG kInterfaceFurnitureClick = 60;
 constexpr LONG kPlayInstrumentAction = 58;
 constexpr float kMenuStepSeconds = 0.5f;
 
@@ -112,7 +112,7 @@ void CYInterfaceFurnitureItemObject::InterfaceUse(CYBaseObject* user)
 {
     if (!IsPlayerAvatar(user)) return;
     IFurnitureHost& host = FurnitureHost();
-    host.PlaySound(kInterfaceClick, 1.0f, true);
+    host.PlaySound(kInterfaceFurnitureClick, 1.0f, true);
     switch (interfaceKind) {
     case 1: case 9:
         if (!storageBox) {
@@ -163,13 +163,13 @@ void CYInstrumentFurnitureItemObject::PlayInstrument(CYBaseObject* user)
     if (!IsPlayerAvatar(user)) return;
     auto& player = static_cast<CYCharacter&>(*user);
     IFurnitureHost& host = FurnitureHost();
-    host.PlaySound(kInterfaceClick, 1.0f, true);
+    host.PlaySound(kInterfaceFurnitureClick, 1.0f, true);
     if (IsInstrumentKind(interfaceKind)) {
         OpenKindDialog(interfaceKind);
         player.ChangeAction(kPlayInstrumentAction, true);
         if (host.WorldNumber() >= kFirstRoomWorld) host.StopMusic();
     }
-    const float heading = azimuth - kQuarterTurn;
+    const float heading = azimuth - kInterfaceQuarterTurn;
     PutCharacterAt(player, SeatPoint(*this, positions, heading), heading);
     player.OccupyFurniture(this);
 }

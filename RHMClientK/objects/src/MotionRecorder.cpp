@@ -10,7 +10,7 @@
 
 namespace {
 
-Vec3 NodePositionOf(const CYBaseObject& o)
+Vec3 RecorderNodePosition(const CYBaseObject& o)
 {
     if (o.graphic && o.graphic->IsKindOf(kGraphicNode)) return static_cast<const CYNode*>(o.graphic)->transform.position;
     return o.entity ? o.entity->origin : Vec3{};
@@ -44,7 +44,7 @@ LONG CYMotionRecorder::Now() const { return static_cast<LONG>(m_clock() - m_star
 void CYMotionRecorder::Clear(const CYBaseObject& object)
 {
     m_samples.clear();
-    m_lastPosition = NodePositionOf(object);
+    m_lastPosition = RecorderNodePosition(object);
     Rewind();
 }
 
@@ -65,7 +65,7 @@ void CYMotionRecorder::Add(LONG key, const MotionSample& s)
 void CYMotionRecorder::RecordMotion(const CYBaseObject& object)
 {
     const LONG key = Now();
-    const Vec3 p = NodePositionOf(object);
+    const Vec3 p = RecorderNodePosition(object);
     MotionSample s;
     s.kind = 1;
     const float dx = p.x - m_lastPosition.x, dy = p.y - m_lastPosition.y;
@@ -107,7 +107,7 @@ void CYMotionRecorder::Play(CYBaseObject& object)
                 character->nextAction = s.action;
             } else {
                 object.azimuth += s.azimuthChange;
-                Vec3 p = NodePositionOf(object);
+                Vec3 p = RecorderNodePosition(object);
                 p = {p.x + std::cos(object.azimuth) * s.distance, p.y + std::sin(object.azimuth) * s.distance, p.z + s.heightChange};
                 if (object.graphic && object.graphic->IsKindOf(kGraphicNode)) static_cast<CYNode*>(object.graphic)->SetPosition(p.x, p.y, p.z);
                 if (object.entity) object.entity->origin = p;

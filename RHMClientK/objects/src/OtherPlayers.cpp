@@ -23,7 +23,7 @@ using InStage_Client::PlayerCast;
 
 namespace {
 
-constexpr float kMaxTurn[2] = {2.3726f, 2.268f};
+constexpr float kOtherMaxTurn[2] = {2.3726f, 2.268f};
 constexpr LONG kRodKind = 0x2c0000;
 constexpr LONG kFishKind = 0x2b0000;
 constexpr const char* kNoSign = "No PublicInfo";
@@ -43,7 +43,7 @@ bool MarkA(const char*) { return false; }
 bool HiddenByName(const char*) { return false; }
 bool MarkC(const char*) { return false; }
 
-bool Outdoors() { return CharacterScene().WorldNumber() < 9999; }
+bool OtherOutdoors() { return CharacterScene().WorldNumber() < 9999; }
 
 void SetRootScale(CYCharacter& c)
 {
@@ -144,14 +144,14 @@ CYRemoteCharacter* CreatePlayerCharacter(const PlayerCast& cast, DWORD ownerMach
     if (HiddenByName(name.c_str())) return nullptr;
     CYCharacter* base = g_baseAvatarModels[cast.GetAvatarSex() == 2 ? 1 : 0];
     if (!base) return nullptr;
-    if (!Outdoors()) PlaceScene().ShowArrivalNotice(FormatUiString(324, {cast.GetNickName().c_str()}).c_str());
+    if (!OtherOutdoors()) PlaceScene().ShowArrivalNotice(FormatUiString(324, {cast.GetNickName().c_str()}).c_str());
 
     auto* ch = new CYRemoteCharacter(*base, true);
     SetRootScale(*ch);
     ch->ownerMachine = ownerMachine;
     g_playerCharacters[ownerMachine] = ch;
     ch->castsShadow = 1;
-    ch->SetBodySize(g_localCharacter ? g_localCharacter->bodySize : 3, Outdoors());
+    ch->SetBodySize(g_localCharacter ? g_localCharacter->bodySize : 3, OtherOutdoors());
     if (MarkA(name.c_str())) ch->flags |= kCharLabelBlue;
     if (MarkC(name.c_str())) ch->flags |= kCharLabelCyan;
     const float az = NormalizeRadians(cast.GetAz());
@@ -239,7 +239,7 @@ void Steer(CYRemoteCharacter& ch, float dt)
 
 void Turn(CYRemoteCharacter& ch, float dt)
 {
-    const float limit = kMaxTurn[ch.body == 1 ? 1 : 0];
+    const float limit = kOtherMaxTurn[ch.body == 1 ? 1 : 0];
     float turn = std::clamp(NormalizeRadians(ch.idealAzimuth - ch.azimuth) / dt, -limit, limit);
     if (std::fabs(ch.azimuth - ch.idealAzimuth) < 0.2f) {
         ch.azimuth = ch.idealAzimuth;

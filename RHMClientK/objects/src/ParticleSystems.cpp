@@ -20,7 +20,7 @@ constexpr float kFullTurn = 6.2831855f;
 
 bool KeyIs(const char* key, const char* name) { return key && strcasecmp(key, name) == 0; }
 
-float Distance(const Vec3& a, const Vec3& b)
+float ParticleDistance(const Vec3& a, const Vec3& b)
 {
     const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -30,10 +30,10 @@ float Distance(const Vec3& a, const Vec3& b)
 float LocalDistance(const Vec3& p)
 {
     IPlaceScene& scene = PlaceScene();
-    return scene.HasLocalCharacter() ? Distance(p, scene.LocalPosition()) : 1e30f;
+    return scene.HasLocalCharacter() ? ParticleDistance(p, scene.LocalPosition()) : 1e30f;
 }
 
-LONG IconTexture(const FXIcon* icon) { return icon ? icon->getTexture() : -1; }
+LONG ParticleIconTexture(const FXIcon* icon) { return icon ? icon->getTexture() : -1; }
 
 // The pictures are camera-facing; nothing limits their size beyond the effects' own.
 constexpr float kNoSizeLimit = 1e6f;
@@ -314,7 +314,7 @@ void CYBubbles::Update()
         p.velocity.z -= dt * params.gravity;
         p.previousPosition = p.position;
         p.position = {p.position.x + dt * p.velocity.x, p.position.y + dt * p.velocity.y, p.position.z + dt * p.velocity.z};
-        if (Distance(p.position, home) > params.radius) p.energy = static_cast<LONG>(static_cast<float>(p.energy) - 2 * dt);
+        if (ParticleDistance(p.position, home) > params.radius) p.energy = static_cast<LONG>(static_cast<float>(p.energy) - 2 * dt);
         worldBox.min = {std::min(worldBox.min.x, p.position.x), std::min(worldBox.min.y, p.position.y), std::min(worldBox.min.z, p.position.z)};
         worldBox.max = {std::max(worldBox.max.x, p.position.x), std::max(worldBox.max.y, p.position.y), std::max(worldBox.max.z, p.position.z)};
         if (p.energy < 1 || !(p.size > 0)) {
@@ -455,22 +455,22 @@ bool CYTwinkle::DrawSelf(IObjectView& view)
         const Particle& p = particles[i];
         if (!p.alive) continue;
         switch (mode) {
-        case kDecoration: view.DrawBillboard(p.position, p.size * s, p.size * s, IconTexture(fx.an01), kNoSizeLimit); break;
+        case kDecoration: view.DrawBillboard(p.position, p.size * s, p.size * s, ParticleIconTexture(fx.an01), kNoSizeLimit); break;
         case kBlinking: {
             const LONG colour = std::clamp<LONG>(p.energy, 0, 2);
             const FXIcon* glow[3] = {fx.light, fx.light02, fx.light01};
             const FXIcon* lamp[3] = {fx.xmass02, fx.xmass01, fx.xmass03};
-            if (p.size > 0) view.DrawBillboard(p.position, 22 * s, 22 * s, IconTexture(glow[colour]), kNoSizeLimit);
+            if (p.size > 0) view.DrawBillboard(p.position, 22 * s, 22 * s, ParticleIconTexture(glow[colour]), kNoSizeLimit);
             // An unlit lamp is drawn greyed by its texture's own shade: the picture is the same.
-            view.DrawBillboard(p.position, 7.5f * s, 7.5f * s, IconTexture(lamp[colour]), kNoSizeLimit);
+            view.DrawBillboard(p.position, 7.5f * s, 7.5f * s, ParticleIconTexture(lamp[colour]), kNoSizeLimit);
             break;
         }
         case kSparkles:
         case kRunningLight: {
             const float w = p.size * s * 12;
             if (w < 1) break;
-            if (mode == kRunningLight) view.DrawBillboard(p.position, w, w, IconTexture(fx.light), kNoSizeLimit);
-            view.DrawBillboard(p.position, w, w, IconTexture(fx.light03), kNoSizeLimit);
+            if (mode == kRunningLight) view.DrawBillboard(p.position, w, w, ParticleIconTexture(fx.light), kNoSizeLimit);
+            view.DrawBillboard(p.position, w, w, ParticleIconTexture(fx.light03), kNoSizeLimit);
             break;
         }
         default: break;

@@ -12,10 +12,10 @@ bool g_inventoryApplied = true;
 
 namespace {
 
-constexpr LONG kFirstRoomWorld = 9999;
+constexpr LONG kPlaceFirstRoomWorld = 9999;
 constexpr DWORD kAppearanceOk = 2;
 
-bool Outdoors(LONG world) { return world >= 0 && world < kFirstRoomWorld; }
+bool Outdoors(LONG world) { return world >= 0 && world < kPlaceFirstRoomWorld; }
 
 // The steps both entries begin with: the whole frame drawn, the music stopped, the
 // main window shown and the character editor put away.
@@ -130,7 +130,7 @@ void EnterOutside(const char* worldCode, float x, float y, float z, float angle,
     scene.SetPlaceName(env.placeName.c_str());
     scene.ChangeWorld(env.world, worldCode ? worldCode : "");
     CreateLocalCharacterFromServer();
-    if (env.world < static_cast<DWORD>(kFirstRoomWorld)) {
+    if (env.world < static_cast<DWORD>(kPlaceFirstRoomWorld)) {
         scene.SetViewStarted(true);
         StartWorldView();
     }

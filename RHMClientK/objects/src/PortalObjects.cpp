@@ -34,7 +34,7 @@ constexpr LONG kLastOutdoorWorld = 9998;
 constexpr DWORD kPortalNameColour = 0xFF64FFFF;
 constexpr int kPortalNameEffect = 900;
 
-bool IsKey(const char* key, const char* name) { return key && CString(key).CompareNoCase(name) == 0; }
+bool PortalIsKey(const char* key, const char* name) { return key && CString(key).CompareNoCase(name) == 0; }
 
 std::string Digits(const char* format, long long value)
 {
@@ -93,14 +93,14 @@ void CYPortalItemObject::SetPortalName(const char* text) { CopyText(portalName, 
 bool CYPortalItemObject::SetKeyValue(const char* key, const char* text)
 {
     const char* t = text ? text : "";
-    if (IsKey(key, "PortalName")) SetPortalName(t);
-    else if (IsKey(key, "DBCode")) destinationCode = static_cast<LONG>(std::strtol(t, nullptr, 10));
-    else if (IsKey(key, "PortalType")) portalType = static_cast<LONG>(std::strtol(t, nullptr, 10));
-    else if (IsKey(key, "CameraPosition")) ReadVector(t, cameraPosition);
-    else if (IsKey(key, "CameraTargetPosition")) ReadVector(t, cameraTarget);
-    else if (IsKey(key, "EnableEnter")) enableEnter = static_cast<LONG>(std::strtol(t, nullptr, 10));
-    else if (IsKey(key, "Information")) information = t;
-    else if (IsKey(key, "TargetAZ")) {
+    if (PortalIsKey(key, "PortalName")) SetPortalName(t);
+    else if (PortalIsKey(key, "DBCode")) destinationCode = static_cast<LONG>(std::strtol(t, nullptr, 10));
+    else if (PortalIsKey(key, "PortalType")) portalType = static_cast<LONG>(std::strtol(t, nullptr, 10));
+    else if (PortalIsKey(key, "CameraPosition")) ReadVector(t, cameraPosition);
+    else if (PortalIsKey(key, "CameraTargetPosition")) ReadVector(t, cameraTarget);
+    else if (PortalIsKey(key, "EnableEnter")) enableEnter = static_cast<LONG>(std::strtol(t, nullptr, 10));
+    else if (PortalIsKey(key, "Information")) information = t;
+    else if (PortalIsKey(key, "TargetAZ")) {
         const float v = std::strtof(t, nullptr);
         if (std::isfinite(v)) targetAzimuth = v;
     } else
@@ -112,16 +112,16 @@ bool CYPortalItemObject::GetKeyValue(const char* key, char* text)
 {
     if (!text) return false;
     constexpr size_t kOut = 256;
-    if (IsKey(key, "PortalName")) std::snprintf(text, kOut, "%s", portalName);
-    else if (IsKey(key, "DBCode")) std::snprintf(text, kOut, "%d", static_cast<int>(destinationCode));
-    else if (IsKey(key, "PortalType")) std::snprintf(text, kOut, "%d", static_cast<int>(portalType));
-    else if (IsKey(key, "CameraPosition"))
+    if (PortalIsKey(key, "PortalName")) std::snprintf(text, kOut, "%s", portalName);
+    else if (PortalIsKey(key, "DBCode")) std::snprintf(text, kOut, "%d", static_cast<int>(destinationCode));
+    else if (PortalIsKey(key, "PortalType")) std::snprintf(text, kOut, "%d", static_cast<int>(portalType));
+    else if (PortalIsKey(key, "CameraPosition"))
         std::snprintf(text, kOut, "%.4f %.4f %.4f", double{cameraPosition.x}, double{cameraPosition.y}, double{cameraPosition.z});
-    else if (IsKey(key, "CameraTargetPosition"))
+    else if (PortalIsKey(key, "CameraTargetPosition"))
         std::snprintf(text, kOut, "%.4f %.4f %.4f", double{cameraTarget.x}, double{cameraTarget.y}, double{cameraTarget.z});
-    else if (IsKey(key, "EnableEnter")) std::snprintf(text, kOut, "%d", static_cast<int>(enableEnter));
-    else if (IsKey(key, "Information")) std::snprintf(text, kOut, "%s", information.c_str());
-    else if (IsKey(key, "TargetAZ")) std::snprintf(text, kOut, "%.4f", double{targetAzimuth});
+    else if (PortalIsKey(key, "EnableEnter")) std::snprintf(text, kOut, "%d", static_cast<int>(enableEnter));
+    else if (PortalIsKey(key, "Information")) std::snprintf(text, kOut, "%s", information.c_str());
+    else if (PortalIsKey(key, "TargetAZ")) std::snprintf(text, kOut, "%.4f", double{targetAzimuth});
     else
         return CYItemObject::GetKeyValue(key, text);
     return true;

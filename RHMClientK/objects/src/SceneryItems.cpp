@@ -15,7 +15,7 @@
 
 namespace {
 
-bool KeyIs(const char* key, const char* name) { return key && strcasecmp(key, name) == 0; }
+bool SceneryKeyIs(const char* key, const char* name) { return key && strcasecmp(key, name) == 0; }
 
 CYASEGraphicObject* FindMesh(CYGraphicObject* g)
 {
@@ -95,14 +95,14 @@ void CYZMeshItemObject::SetZMeshIndex(LONG n)
 
 bool CYZMeshItemObject::SetKeyValue(const char* key, const char* value)
 {
-    if (!KeyIs(key, "ZMeshIndex")) return CYItemObject::SetKeyValue(key, value);
+    if (!SceneryKeyIs(key, "ZMeshIndex")) return CYItemObject::SetKeyValue(key, value);
     SetZMeshIndex(std::atoi(value ? value : "0"));
     return true;
 }
 
 bool CYZMeshItemObject::GetKeyValue(const char* key, char* out)
 {
-    if (!KeyIs(key, "ZMeshIndex")) return CYItemObject::GetKeyValue(key, out);
+    if (!SceneryKeyIs(key, "ZMeshIndex")) return CYItemObject::GetKeyValue(key, out);
     std::sprintf(out, "%d", static_cast<int>(ZMeshIndex()));
     return true;
 }
@@ -148,7 +148,7 @@ LONG CY2DSpriteItemObject::Image() const
 
 bool CY2DSpriteItemObject::SetKeyValue(const char* key, const char* value)
 {
-    if (!KeyIs(key, "PicIndex")) return CYItemObject::SetKeyValue(key, value);
+    if (!SceneryKeyIs(key, "PicIndex")) return CYItemObject::SetKeyValue(key, value);
     const LONG v = std::atoi(value ? value : "0");
     SetImage((v < 3400 ? v : v - 3401) + kSpritePictureBase);
     return true;
@@ -156,7 +156,7 @@ bool CY2DSpriteItemObject::SetKeyValue(const char* key, const char* value)
 
 bool CY2DSpriteItemObject::GetKeyValue(const char* key, char* out)
 {
-    if (!KeyIs(key, "PicIndex")) return CYItemObject::GetKeyValue(key, out);
+    if (!SceneryKeyIs(key, "PicIndex")) return CYItemObject::GetKeyValue(key, out);
     std::sprintf(out, "%d", static_cast<int>(Image() - kSpritePictureBase));
     return true;
 }
@@ -289,14 +289,14 @@ void CYTreeItemObject::TraceTest(TraceQuery& trace, IObjectView& view)
 
 bool CYTreeItemObject::SetKeyValue(const char* key, const char* value)
 {
-    if (!KeyIs(key, "TreeAge")) return CYZMeshItemObject::SetKeyValue(key, value);
+    if (!SceneryKeyIs(key, "TreeAge")) return CYZMeshItemObject::SetKeyValue(key, value);
     SetAge(std::atoi(value ? value : "0"));
     return true;
 }
 
 bool CYTreeItemObject::GetKeyValue(const char* key, char* out)
 {
-    if (!KeyIs(key, "TreeAge")) return CYZMeshItemObject::GetKeyValue(key, out);
+    if (!SceneryKeyIs(key, "TreeAge")) return CYZMeshItemObject::GetKeyValue(key, out);
     std::sprintf(out, "%d", static_cast<int>(treeAge));
     return true;
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr float kQuarterTurn = 1.5707964f;
+constexpr float kSeatQuarterTurn = 1.5707964f;
 constexpr LONG kSitSound = 44;
 constexpr LONG kSitAction = 4;
 constexpr LONG kLieSound = 8;
@@ -50,7 +50,7 @@ bool CYChairFurnitureItemObject::SitDown(CYBaseObject* user)
     auto& player = static_cast<CYCharacter&>(*user);
     FurnitureHost().PlaySound(kSitSound, 1.0f, false);
     player.ChangeAction(kSitAction, true);
-    const float heading = azimuth + kQuarterTurn;
+    const float heading = azimuth + kSeatQuarterTurn;
     PutCharacterAt(player, SeatPoint(*this, seats, heading), heading);
     player.OccupyFurniture(this);
     return true;
@@ -175,7 +175,7 @@ bool CYBedFurnitureItemObject::LieDown(CYBaseObject* user)
     if (index >= places.size() || taken(index)) return false;
     FurnitureHost().PlaySound(kLieSound, 1.0f, false);
     player.ChangeAction(kLieAction, true);
-    const float heading = azimuth + kQuarterTurn;
+    const float heading = azimuth + kSeatQuarterTurn;
     SeatPositions one;
     one.count = 1;
     one.positions[0] = places[index];

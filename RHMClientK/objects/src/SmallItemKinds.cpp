@@ -14,7 +14,7 @@ namespace {
 
 bool IsMusic(LONG id) { return id > 0xFFFF; }
 
-bool KeyIs(const char* key, const char* name) { return key && CString(key).CompareNoCase(name) == 0; }
+bool SmallKindKeyIs(const char* key, const char* name) { return key && CString(key).CompareNoCase(name) == 0; }
 
 } // namespace
 
@@ -47,12 +47,12 @@ void CYSoundItemObject::SetSoundMessage(const char* text)
 
 bool CYSoundItemObject::SetKeyValue(const char* key, const char* text)
 {
-    if (KeyIs(key, "Range") || KeyIs(key, "Volume")) {
-        float& field = KeyIs(key, "Range") ? range : volume;
+    if (SmallKindKeyIs(key, "Range") || SmallKindKeyIs(key, "Volume")) {
+        float& field = SmallKindKeyIs(key, "Range") ? range : volume;
         field = text ? std::strtof(text, nullptr) : 0.0f;
         return true;
     }
-    if (KeyIs(key, "SoundName")) {
+    if (SmallKindKeyIs(key, "SoundName")) {
         std::snprintf(soundName, sizeof soundName, "%.29s", text ? text : "");
         soundId = PlaceScene().SoundIdByName(soundName);
         return true;
@@ -63,11 +63,11 @@ bool CYSoundItemObject::SetKeyValue(const char* key, const char* text)
 bool CYSoundItemObject::GetKeyValue(const char* key, char* text)
 {
     if (!text) return false;
-    if (KeyIs(key, "Range") || KeyIs(key, "Volume")) {
-        std::snprintf(text, 32, "%.7g", static_cast<double>(KeyIs(key, "Range") ? range : volume));
+    if (SmallKindKeyIs(key, "Range") || SmallKindKeyIs(key, "Volume")) {
+        std::snprintf(text, 32, "%.7g", static_cast<double>(SmallKindKeyIs(key, "Range") ? range : volume));
         return true;
     }
-    if (KeyIs(key, "SoundName")) {
+    if (SmallKindKeyIs(key, "SoundName")) {
         std::snprintf(text, kNameBytes, "%s", soundName);
         return true;
     }

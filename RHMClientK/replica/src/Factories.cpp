@@ -48,5 +48,6 @@ CEOClientObjectData* CreateObjectData(WORD classId)
     void C::H() { GetReplicaHooks().C##_##H(*this); }
 RHM_REPLICA_HOOKS(RHM_HOOK_BODY)
 #undef RHM_HOOK_BODY
+#undef RHM_REPLICA_CLASSES
 
 } // namespace InStage_Client

@@ -45,35 +45,35 @@ const ClassTable kTaroCardTable{1013, "TaroCard", kTaroCardMembers.data(), 11, 1
 const ClassTable kAvatarLifeTable{1014, "AvatarLife", kAvatarLifeMembers.data(), 11, 1, &g_runtimeClasses[14]};
 const ClassTable kFoodItemTable{1015, "FoodItem", kFoodItemMembers.data(), 11, 1, &g_runtimeClasses[15]};
 
-using M = Money;
-using MD = Money_Data;
+using MoneyObj = Money;
+using MoneyRec = Money_Data;
 constexpr MemberSpec kMoneyMembers[] = {
-    Member<&M::m_DBCode, &MD::DBCode>(&nm::DBCode, "UUID", readOnly, nullptr, idxMoney),
-    Member<&M::m_position, &MD::position_position>(&nm::position_position, "C3DVector", writable),
-    Member<&M::m_existIn, &MD::existIn>(&nm::existIn, "EXISTIN"),
-    Member<&M::m_amount, &MD::amount>(&nm::amount, "long", readOnly, &HookThunk<&M::OnChange_amount>),
-    Member<&M::m_ownerUser, &MD::ownerUser>(&nm::ownerUser, "CString", readOnly, &HookThunk<&M::OnChange_ownerUser>),
-    Member<&M::m_type, &MD::type>(&nm::type, "DWORD", writable),
-    Member<&M::m_container, &MD::container>(&nm::container, "EOOBJECTID", writable),
+    Member<&MoneyObj::m_DBCode, &MoneyRec::DBCode>(&nm::DBCode, "UUID", readOnly, nullptr, idxMoney),
+    Member<&MoneyObj::m_position, &MoneyRec::position_position>(&nm::position_position, "C3DVector", writable),
+    Member<&MoneyObj::m_existIn, &MoneyRec::existIn>(&nm::existIn, "EXISTIN"),
+    Member<&MoneyObj::m_amount, &MoneyRec::amount>(&nm::amount, "long", readOnly, &HookThunk<&MoneyObj::OnChange_amount>),
+    Member<&MoneyObj::m_ownerUser, &MoneyRec::ownerUser>(&nm::ownerUser, "CString", readOnly, &HookThunk<&MoneyObj::OnChange_ownerUser>),
+    Member<&MoneyObj::m_type, &MoneyRec::type>(&nm::type, "DWORD", writable),
+    Member<&MoneyObj::m_container, &MoneyRec::container>(&nm::container, "EOOBJECTID", writable),
 };
 const ClassTable kMoneyTable{1006, "Money", kMoneyMembers, std::size(kMoneyMembers), 0, &g_runtimeClasses[6]};
 
-using F = Flower;
-using FD = Flower_Data;
+using FlowerObj = Flower;
+using FlowerRec = Flower_Data;
 constexpr MemberSpec kFlowerMembers[] = {
-    Member<&F::m_lastUpdatedTime, &FD::lastUpdatedTime>(&nm::lastUpdatedTime, "COleDateTime"),
-    Member<&F::m_DBCode, &FD::DBCode>(&nm::DBCode, "UUID", readOnly, nullptr, idxFlower),
-    Member<&F::m_ownerUser, &FD::ownerUser>(&nm::ownerUser, "CString", readOnly, &HookThunk<&F::OnChange_ownerUser>),
-    Member<&F::m_type, &FD::type>(&nm::type, "DWORD", writable),
-    Member<&F::m_bSeed, &FD::bSeed>(&nm::bSeed, "BOOL", writable),
-    Member<&F::m_position, &FD::position_position>(&nm::position_position, "C3DVector", writable),
-    Member<&F::m_existIn, &FD::existIn>(&nm::existIn, "EXISTIN"),
-    Member<&F::m_odtGrowingTime, &FD::odtGrowingTime>(&nm::odtGrowingTime, "COleDateTime", writable),
-    Member<&F::m_odtHarvestingTime, &FD::odtHarvestingTime>(&nm::odtHarvestingTime, "COleDateTime", writable),
-    Member<&F::m_eWhere, &FD::eWhere>(&nm::eWhere, "EXISTFLOWERIN", writable),
-    Member<&F::m_growingRate, &FD::GrowingRate>(&nm::GrowingRate, "float", writable),
-    Member<&F::m_eFlowerState, &FD::eFlowerState>(&nm::eFlowerState, "GROWINGRESULT", writable),
-    Member<&F::m_container, &FD::container>(&nm::container, "EOOBJECTID", writable),
+    Member<&FlowerObj::m_lastUpdatedTime, &FlowerRec::lastUpdatedTime>(&nm::lastUpdatedTime, "COleDateTime"),
+    Member<&FlowerObj::m_DBCode, &FlowerRec::DBCode>(&nm::DBCode, "UUID", readOnly, nullptr, idxFlower),
+    Member<&FlowerObj::m_ownerUser, &FlowerRec::ownerUser>(&nm::ownerUser, "CString", readOnly, &HookThunk<&FlowerObj::OnChange_ownerUser>),
+    Member<&FlowerObj::m_type, &FlowerRec::type>(&nm::type, "DWORD", writable),
+    Member<&FlowerObj::m_bSeed, &FlowerRec::bSeed>(&nm::bSeed, "BOOL", writable),
+    Member<&FlowerObj::m_position, &FlowerRec::position_position>(&nm::position_position, "C3DVector", writable),
+    Member<&FlowerObj::m_existIn, &FlowerRec::existIn>(&nm::existIn, "EXISTIN"),
+    Member<&FlowerObj::m_odtGrowingTime, &FlowerRec::odtGrowingTime>(&nm::odtGrowingTime, "COleDateTime", writable),
+    Member<&FlowerObj::m_odtHarvestingTime, &FlowerRec::odtHarvestingTime>(&nm::odtHarvestingTime, "COleDateTime", writable),
+    Member<&FlowerObj::m_eWhere, &FlowerRec::eWhere>(&nm::eWhere, "EXISTFLOWERIN", writable),
+    Member<&FlowerObj::m_growingRate, &FlowerRec::GrowingRate>(&nm::GrowingRate, "float", writable),
+    Member<&FlowerObj::m_eFlowerState, &FlowerRec::eFlowerState>(&nm::eFlowerState, "GROWINGRESULT", writable),
+    Member<&FlowerObj::m_container, &FlowerRec::container>(&nm::container, "EOOBJECTID", writable),
 };
 const ClassTable kFlowerTable{1007, "Flower", kFlowerMembers, std::size(kFlowerMembers), 1, &g_runtimeClasses[7]};
 

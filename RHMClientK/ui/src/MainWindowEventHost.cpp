@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kMessageTitleString = 35;
+constexpr int kEventHostMessageTitle = 35;
 // The level-up balloon's picture comes from this flower template (counting from 1).
 constexpr int kLevelUpFlowerTemplate = 7;
 
@@ -62,7 +62,7 @@ public:
     void ErrorBox(const std::string& text) override { ShowErrorBox("%s", text.c_str()); }
     void MessageBox(const std::string& text) override
     {
-        ShowMessageBox(nullptr, GetUiString(kMessageTitleString), text, nullptr, MBOX_OK, 0, 0, 1, 0, 0, nullptr, 0);
+        ShowMessageBox(nullptr, GetUiString(kEventHostMessageTitle), text, nullptr, MBOX_OK, 0, 0, 1, 0, 0, nullptr, 0);
     }
     void ShowNotice(int kind, const std::string& text) override
     {

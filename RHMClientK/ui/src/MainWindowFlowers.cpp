@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr SSMACHINEID kNone = SSMACHINEID::None;
+constexpr SSMACHINEID kFlowersNone = SSMACHINEID::None;
 
 CYFlowerItemObject* FlowerTemplateOf(int slot)
 {
@@ -47,7 +47,7 @@ bool CMainWindowFlowerHost::SelectedTarget(FlowerTarget& target)
 bool CMainWindowFlowerHost::CallMoveFlowerToVase(LONG kind, DWORD vase, DWORD& result)
 {
     CRHMClient* client = g_client;
-    return client && CRHMClient::Guarded([&] { return client->MoveFlowerToVase(kNone, kNone, kind, MakeObjectId(vase), result); }) ==
+    return client && CRHMClient::Guarded([&] { return client->MoveFlowerToVase(kFlowersNone, kFlowersNone, kind, MakeObjectId(vase), result); }) ==
                          RPC_OK;
 }
 
@@ -56,7 +56,7 @@ bool CMainWindowFlowerHost::CallSendFlowerToTarget(const std::string& user, LONG
     CRHMClient* client = g_client;
     int first = 0;
     return client && CRHMClient::Guarded([&] {
-                         return client->SendFlowerToTarget(kNone, kNone, CString(user.c_str()), kind, CString(""), first, result);
+                         return client->SendFlowerToTarget(kFlowersNone, kFlowersNone, CString(user.c_str()), kind, CString(""), first, result);
                      }) == RPC_OK;
 }
 

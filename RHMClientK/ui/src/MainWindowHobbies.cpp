@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr SSMACHINEID kNone = SSMACHINEID::None;
+constexpr SSMACHINEID kHobbiesNone = SSMACHINEID::None;
 
 std::string UserIdOf(const CYCharacter& c) { return std::string(c.labelText, strnlen(c.labelText, 50)); }
 
@@ -71,7 +71,7 @@ bool CMainWindowTarotHost::SendTaroCard(DWORD machine, int card, bool reversed, 
 {
     CRHMClient* client = g_client;
     return client && CRHMClient::Guarded([&] {
-                         return client->SendTaroCardToTarget(kNone, kNone, static_cast<SSMACHINEID>(machine), card,
+                         return client->SendTaroCardToTarget(kHobbiesNone, kHobbiesNone, static_cast<SSMACHINEID>(machine), card,
                                                              reversed, kind, CString(text.c_str()));
                      }) == RPC_OK;
 }
@@ -80,7 +80,7 @@ bool CMainWindowTarotHost::SendOKSignal(DWORD machine)
 {
     CRHMClient* client = g_client;
     return client && CRHMClient::Guarded([&] {
-                         return client->SendOKSignalToOrigin(kNone, kNone, static_cast<SSMACHINEID>(machine));
+                         return client->SendOKSignalToOrigin(kHobbiesNone, kHobbiesNone, static_cast<SSMACHINEID>(machine));
                      }) == RPC_OK;
 }
 

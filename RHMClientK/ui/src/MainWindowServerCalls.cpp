@@ -11,7 +11,7 @@
 #include "world/World.h"
 
 namespace {
-constexpr SSMACHINEID kNone = SSMACHINEID::None;
+constexpr SSMACHINEID kServerCallsNone = SSMACHINEID::None;
 }
 
 RPCRESULT CMainWindowServerCalls::KnockStarted(SSMACHINEID, SSMACHINEID, const char* knocker)
@@ -35,7 +35,7 @@ RPCRESULT CMainWindowServerCalls::KnockAnswered(SSMACHINEID, SSMACHINEID, const 
 bool ClientMainWindowGame::AcceptKnock(const std::string& visitor, bool accept)
 {
     if (!g_client) return false;
-    return CRHMClient::Guarded([&] { return g_client->AcceptKnock(kNone, kNone, CString(visitor.c_str()), accept); }) ==
+    return CRHMClient::Guarded([&] { return g_client->AcceptKnock(kServerCallsNone, kServerCallsNone, CString(visitor.c_str()), accept); }) ==
            RPC_OK;
 }
 
@@ -43,7 +43,7 @@ bool ClientMainWindowGame::StopKnock(const std::string& roomCode)
 {
     if (!g_client) return false;
     bool ok = false;
-    return CRHMClient::Guarded([&] { return g_client->StopKnock(kNone, kNone, CString(roomCode.c_str()), ok); }) ==
+    return CRHMClient::Guarded([&] { return g_client->StopKnock(kServerCallsNone, kServerCallsNone, CString(roomCode.c_str()), ok); }) ==
                RPC_OK &&
            ok;
 }

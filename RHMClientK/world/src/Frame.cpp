@@ -25,7 +25,7 @@ namespace {
 
 // The renderer capability that is on while the background is drawn.
 constexpr unsigned kBackgroundPassCapability = 2881;
-constexpr int kArtifactCount = 200, kLampCount = 30, kGrassCount = 60, kTreeKinds = 20, kTileCount = 300, kAlphaCount = 60;
+constexpr int kArtifactCount = 200, kLampCount = 30, kGrassCount = 60, kFrameTreeKinds = 20, kTileCount = 300, kAlphaCount = 60;
 constexpr float kArtifactScale = 0.012f, kTreeScale = 0.025f, kMarkerScale = 0.002f;
 constexpr int kLabelModelSlot = 361, kPointModelSlot = 360;
 
@@ -119,7 +119,7 @@ void LoadLampModel(int n)
 
 void LoadTreeModels(int k)
 {
-    if (k < 0 || k >= kTreeKinds) return;
+    if (k < 0 || k >= kFrameTreeKinds) return;
     const CString prefix = TreeFilePrefix(k);
     for (int i = 0; i < 4; ++i) {
         const int slot = TreeModelSlot(k, i);
@@ -159,7 +159,7 @@ void PreloadWorldModels()
     for (int i = 0; i < kArtifactCount; ++i) LoadArtifactModel(Next(nextArtifactModel));
     for (int i = 0; i < kLampCount; ++i) LoadLampModel(Next(nextLampModel));
     for (int i = 0; i < kGrassCount; ++i) LoadGrassTexture(Next(nextGrassTexture));
-    for (int k = 0; k < kTreeKinds; ++k) LoadTreeModels(k);
+    for (int k = 0; k < kFrameTreeKinds; ++k) LoadTreeModels(k);
     for (int i = 0; i < kTileCount; ++i) LoadTileTexture(Next(nextTileTexture));
     for (int i = 0; i < kAlphaCount; ++i) LoadAlphaTexture(Next(nextAlphaTexture));
 }

@@ -22,7 +22,7 @@ std::atomic<bool> g_listsLoaded{false};
 std::mutex g_pathSlotLock;
 int g_nextPathSlot = kZFirstPathSlot;
 
-CRenderView* View() { return GetGameContext()->renderView; }
+CRenderView* MaterialsView() { return GetGameContext()->renderView; }
 
 std::string MaterialPath(const char* name) { return std::string(kMaterialFolder) + name; }
 
@@ -73,7 +73,7 @@ void ReadDayNight(CYStream& in)
         night[i] = SetTextureFlagByPath(MaterialPath(nightName.c_str()).c_str(), 1);
         day[i] = FindOrLoadMaterial(dayName.c_str());
     }
-    if (CRenderView* rv = View()) {
+    if (CRenderView* rv = MaterialsView()) {
         rv->SetDayNightPairs(night, day);
     }
 }
@@ -82,7 +82,7 @@ void ReadDayNight(CYStream& in)
 
 int FindOrLoadMaterial(const char* name)
 {
-    CRenderView* rv = View();
+    CRenderView* rv = MaterialsView();
     if (name == nullptr || name[0] == '\0' || rv == nullptr) {
         return -1;
     }
@@ -98,7 +98,7 @@ int FindOrLoadMaterial(const char* name)
 
 bool LoadTextureAs(const char* file, int slot)
 {
-    CRenderView* rv = View();
+    CRenderView* rv = MaterialsView();
     if (file == nullptr || file[0] == '\0' || rv == nullptr) {
         return false;
     }
@@ -108,20 +108,20 @@ bool LoadTextureAs(const char* file, int slot)
 
 void ReleaseTextureSlot(int slot)
 {
-    if (CRenderView* rv = View()) {
+    if (CRenderView* rv = MaterialsView()) {
         rv->ReleaseTexture(slot);
     }
 }
 
 int FindTextureFile(const char* path)
 {
-    CRenderView* rv = View();
+    CRenderView* rv = MaterialsView();
     return rv != nullptr ? rv->FindTextureByPath(path) : -1;
 }
 
 int SetTextureFlagByPath(const char* path, BYTE flag)
 {
-    CRenderView* rv = View();
+    CRenderView* rv = MaterialsView();
     if (rv == nullptr) {
         return -1;
     }

@@ -12,7 +12,7 @@ namespace {
 
 SpriteEffect g_effects[kSpriteEffectCount];
 
-Vec3 ToView(const CRenderView& rv, const Vec3& p)
+Vec3 SpriteToView(const CRenderView& rv, const Vec3& p)
 {
     Vec3 out;
     TransformPoint(out, p, rv.viewMatrix);
@@ -23,7 +23,7 @@ Vec3 WorldToView(const CRenderView& rv, const Vec3& p)
 {
     Vec3 w;
     TransformPoint(w, p, rv.worldMatrix);
-    return ToView(rv, w);
+    return SpriteToView(rv, w);
 }
 
 void Vertex(const Vec3& v) { flVertex3f(v.x, v.y, v.z); }
@@ -42,7 +42,7 @@ void WhiteVertex(float u, float v, const Vec3& p)
 int CRenderView::DrawBillboard(const Vec3& centre, float halfWidth, float halfHeight, int texture, float maxHalfSize)
 {
     if (halfWidth < 1 || halfHeight < 1 || halfWidth > maxHalfSize || halfHeight > maxHalfSize) return 1;
-    const Vec3 c = ToView(*this, centre);
+    const Vec3 c = SpriteToView(*this, centre);
     BindTexture(texture);
     const Vec3 bl{c.x - halfWidth, c.y - halfHeight, c.z}, br{c.x + halfWidth, c.y - halfHeight, c.z};
     const Vec3 tr{c.x + halfWidth, c.y + halfHeight, c.z}, tl{c.x - halfWidth, c.y + halfHeight, c.z};
@@ -113,7 +113,7 @@ void CRenderView::DrawBlobShadow(const float box[6], const Matrix4x4& matrix)
         Vec3 w;
         TransformPoint(w, Vec3{x, y, box[2]}, m);
         w.z = shadowPlaneZ + 1;
-        return ToView(*this, w);
+        return SpriteToView(*this, w);
     };
     const Vec3 minMin = corner(box[0], box[1]), maxMin = corner(box[3], box[1]);
     const Vec3 maxMax = corner(box[3], box[4]), minMax = corner(box[0], box[4]);
@@ -151,9 +151,9 @@ void CRenderView::DrawSelectionBrackets(const float box[12], float tickLength, D
             VectorScaleAdd(corner, along, edges[e], end);
             flBegin(6913); // one line: the renderer draws each begin/end as one shape
             flColor3f(r, g, b);
-            Vertex(ToView(*this, corner));
+            Vertex(SpriteToView(*this, corner));
             flColor3f(r, g, b);
-            Vertex(ToView(*this, end));
+            Vertex(SpriteToView(*this, end));
             flEnd();
         }
     }

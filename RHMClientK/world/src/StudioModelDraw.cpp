@@ -145,7 +145,7 @@ void BlendPoses(int bones, QuatXYZW* q1, Vec3* p1, QuatXYZW* q2, const Vec3* p2,
     }
 }
 
-Matrix3x4 TopRows(const Matrix4x4& m)
+Matrix3x4 StudioTopRows(const Matrix4x4& m)
 {
     Matrix3x4 out;
     std::copy_n(m.m, 12, out.m);
@@ -236,7 +236,7 @@ void CCModel::Render(CRenderView& rv)
 
         Matrix4x4 viewWorld;
         MatrixMultiply4(viewWorld, world, view); // view x world
-        const Matrix3x4 vw = TopRows(viewWorld);
+        const Matrix3x4 vw = StudioTopRows(viewWorld);
         for (int i = 0; i < bones; ++i) {
             Matrix3x4 combined;
             MatrixMultiply(vw, g_work.bones[i], combined);

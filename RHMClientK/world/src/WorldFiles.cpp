@@ -11,17 +11,17 @@
 
 namespace {
 
-constexpr int kMagicBytes = 14;
-constexpr const char* kListMagic = "yworld 1215bin";
+constexpr int kWorldMagicBytes = 14;
+constexpr const char* kWorldListMagic = "yworld 1215bin";
 constexpr const char* kOldListMagic = "yworld 0927bin";
-constexpr BYTE kGroupMark = 4;
-constexpr LONG kFirstRoomWorld = 9999;
+constexpr BYTE kWorldGroupMark = 4;
+constexpr LONG kWorldFilesFirstRoomWorld = 9999;
 constexpr LONG kAdTowerClass = 17;
 constexpr LONG kPortalClass = 20;
 
-bool ReadMagic(CYStream& s, char (&head)[kMagicBytes])
+bool ReadMagic(CYStream& s, char (&head)[kWorldMagicBytes])
 {
-    s.ReadBytes(head, kMagicBytes);
+    s.ReadBytes(head, kWorldMagicBytes);
     return !s.IsOverrun();
 }
 
@@ -62,8 +62,8 @@ EntryResult ReadEntry(CYStream& s, WorldFileEntry& e)
 template <class OnGroup, class OnEntry>
 WorldFileStatus WalkBody(CYStream& s, const char* what, OnGroup onGroup, OnEntry onEntry)
 {
-    char head[kMagicBytes];
-    if (!ReadMagic(s, head) || std::memcmp(head, kWorldFileMagic, kMagicBytes) != 0) {
+    char head[kWorldMagicBytes];
+    if (!ReadMagic(s, head) || std::memcmp(head, kWorldFileMagic, kWorldMagicBytes) != 0) {
         ShowErrorBox("Invalid World File");
         return WorldFileStatus::kBadMagic;
     }
@@ -71,7 +71,7 @@ WorldFileStatus WalkBody(CYStream& s, const char* what, OnGroup onGroup, OnEntry
         if (s.NextToken() == kTokenEnd) return WorldFileStatus::kRead;
         const BYTE mark = s.ReadByte();
         if (s.IsOverrun()) return WorldFileStatus::kRead;
-        if (mark != kGroupMark) continue;
+        if (mark != kWorldGroupMark) continue;
         const std::string group = s.ReadString();
         const std::string model = s.ReadString();
         const SHORT count = static_cast<SHORT>(s.ReadShort());
@@ -249,9 +249,9 @@ void WorldList::DeleteWorldEntry(int index)
 bool ParseWorldList(CYStream& s, WorldList& list)
 {
     list = WorldList{};
-    char head[kMagicBytes];
+    char head[kWorldMagicBytes];
     if (!ReadMagic(s, head) ||
-        (std::memcmp(head, kListMagic, kMagicBytes) != 0 && std::memcmp(head, kOldListMagic, kMagicBytes) != 0)) {
+        (std::memcmp(head, kWorldListMagic, kWorldMagicBytes) != 0 && std::memcmp(head, kOldListMagic, kWorldMagicBytes) != 0)) {
         ShowErrorBox("Invalid World File");
         return false;
     }
@@ -298,7 +298,7 @@ bool LoadWorldList(WorldList& list)
 bool WorldObjectEntryWanted(LONG worldNumber, signed char kind, LONG id)
 {
     if (kind != -1) return false;
-    if (static_cast<DWORD>(worldNumber) < static_cast<DWORD>(kFirstRoomWorld))
+    if (static_cast<DWORD>(worldNumber) < static_cast<DWORD>(kWorldFilesFirstRoomWorld))
         return (id >> 16) != kAdTowerClass && id != 0xC0077 && id != 0xC00E6;
     return (id >> 16) == kPortalClass; // rooms take only portals from this file
 }

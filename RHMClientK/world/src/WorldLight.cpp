@@ -17,12 +17,12 @@
 Vec3 sunDirections[4] = {{-0.707f, 0, 0.707f}, {-0.316f, 0, 0.9487f}, {0.316f, 0, 0.9487f}, {0.2425f, 0, 0.97f}};
 
 namespace {
-constexpr unsigned kFogDensity = 2914, kFogStart = 2915;
+constexpr unsigned kLightFogDensity = 2914, kLightFogStart = 2915;
 constexpr LONG kBackgroundAge = 42000; // frames after which a light change redraws the background
 constexpr float kShadeLevel = 117.0f / 255.0f;
 constexpr int kSunIndex = 3;
 
-bool Outdoor(LONG n) { return static_cast<DWORD>(n) < static_cast<DWORD>(kRoomWorldStart); }
+bool LightOutdoor(LONG n) { return static_cast<DWORD>(n) < static_cast<DWORD>(kRoomWorldStart); }
 
 bool SameKey(const LightKey& a, const LightKey& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 } // namespace
@@ -75,10 +75,10 @@ void CYWorld::LightingStep()
         g_fogColour[2] = static_cast<float>(blended.fogBlue) / 255.0f;
         flFogfv(0, g_fogColour);
         g_fogDensity = static_cast<float>(blended.fogDensity) / 255.0f;
-        flFogf(kFogDensity, g_fogDensity / 255.0f);
+        flFogf(kLightFogDensity, g_fogDensity / 255.0f);
         // A start from a lighting file may be any word: wrapped, never overflowed.
         g_fogStart = static_cast<LONG>(static_cast<std::int64_t>(blended.fogStart) * 512);
-        flFogf(kFogStart, static_cast<float>(g_fogStart / 512));
+        flFogf(kLightFogStart, static_cast<float>(g_fogStart / 512));
     }
     // Every revision sets the shade and the sun's direction; they go before the
     // terrain light is rebuilt, so the rebuild already sees them.
@@ -115,7 +115,7 @@ void CYWorld::PlayMusic(LONG track, bool keep)
         // Seeded from the game's clock (the context's `now`, in seconds), so a test
         // that sets the clock gets the same pick every time.
         std::srand(static_cast<unsigned>(static_cast<long long>(static_cast<double>(GetGameContext()->now) * 86400.0)));
-        if (Outdoor(worldNumber))
+        if (LightOutdoor(worldNumber))
             track = std::rand() % 4;
         else if (track < 0)
             track = std::rand() % 4 + 4;

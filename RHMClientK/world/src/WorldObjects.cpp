@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr DWORD kFlagPlaced = 0x4;
-constexpr DWORD kFlagStatic = 0x8;
+constexpr DWORD kObjectsFlagPlaced = 0x4;
+constexpr DWORD kObjectsFlagStatic = 0x8;
 constexpr DWORD kFlagNew = 0x10;
 constexpr DWORD kFlagStorageHolds = 0x100;
-constexpr LONG kScaledItem = 0xC010A;
+constexpr LONG kObjectsScaledItem = 0xC010A;
 constexpr LONG kLampItems[] = {0xC00E7, 0xC0109, 0xC0113};
 constexpr LONG kLowLampItem = 0xC0113;
 constexpr LONG kLampEmitters[2] = {0x270007, 0x270008};
@@ -40,7 +40,7 @@ void SetNodeScale(CYBaseObject& o, float x, float y, float z)
     if (o.graphic && o.graphic->IsKindOf(kGraphicNode)) static_cast<CYNode*>(o.graphic)->SetScale(x, y, z);
 }
 
-Vec3 NodePosition(const CYBaseObject& o)
+Vec3 ObjectsNodePosition(const CYBaseObject& o)
 {
     if (o.graphic && o.graphic->IsKindOf(kGraphicNode)) return static_cast<const CYNode*>(o.graphic)->transform.position;
     return o.entity ? o.entity->origin : Vec3{};
@@ -78,7 +78,7 @@ bool IsLampItem(LONG id)
 void AttachLampEmitters(CYItemObject& lamp)
 {
     if (!IsLampItem(lamp.id) || lamp.firstChild) return;
-    Vec3 at = NodePosition(lamp);
+    Vec3 at = ObjectsNodePosition(lamp);
     if (lamp.id == kLowLampItem) at.z -= 10;
     for (int i = 0; i < 2; ++i) {
         CYItemObject* e = CloneOrReport(kLampEmitters[i]);
@@ -98,11 +98,11 @@ CYBaseObject* CYWorld::AddObject(LONG itemId, float x, float y, float z, float a
         if (c->IsKindOf(CLASS_ITEM) && c->eoInstanceId == objectId) return c;
     CYItemObject* o = CloneOrReport(itemId);
     if (!o) return nullptr;
-    o->flags |= kFlagPlaced;
+    o->flags |= kObjectsFlagPlaced;
     o->SetEOInstanceID(objectId);
     o->AttachTo({this, {x, y, z}});
     PlaceObjectNode(*o, {x, y, z}, angle);
-    if (o->flags & kFlagStatic) InvalidateBackground();
+    if (o->flags & kObjectsFlagStatic) InvalidateBackground();
     if (displayName) o->SetDisplayName(displayName);
 
     if (auto* f = dynamic_cast<CYInterfaceFurnitureItemObject*>(o); f && o->GetTypeCode() == CLASS_INTERFACE_FURNITURE && f->interfaceKind == 1) {
@@ -141,7 +141,7 @@ CYBaseObject* CYWorld::AddObject(LONG itemId, float x, float y, float z, float a
         if (invalidate) InvalidateBackground();
         ps->Restart();
     }
-    if (itemId == kScaledItem) SetNodeScale(*o, 0.34f, 0.34f, 0.34f);
+    if (itemId == kObjectsScaledItem) SetNodeScale(*o, 0.34f, 0.34f, 0.34f);
     AttachLampEmitters(*o);
     return o;
 }
@@ -153,7 +153,7 @@ bool CYWorld::RemoveObject(DWORD objectId)
         if (c->IsKindOf(CLASS_ITEM) && c->eoInstanceId == objectId) found = c;
     if (!found) return false;
     static_cast<CYItemObject*>(found)->Detach();
-    if (found->flags & kFlagStatic) InvalidateBackground();
+    if (found->flags & kObjectsFlagStatic) InvalidateBackground();
     Host().ForgetObject(found);
     Host().LeaveFurnitureIfOn(found);
     delete found;
@@ -203,7 +203,7 @@ void CYWorld::AddWorldObject(LONG id, const WorldFileEntry& e)
     CYItemObject* o = CloneOrReport(id);
     if (!o) return;
     if (o->GetTypeCode() != CLASS_TWINKLE) SetNodeScale(*o, 1, 1, 1);
-    o->flags |= kFlagPlaced;
+    o->flags |= kObjectsFlagPlaced;
     o->AttachTo({this, {e.x, e.y, e.z}});
     PlaceObjectNode(*o, {e.x, e.y, e.z}, e.angle);
     if (o->GetTypeCode() == CLASS_TWINKLE) {

@@ -36,7 +36,7 @@ Matrix3x4 HeadingRotation()
 
 Vec3 Add(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
-void Vertex(const Vec3& v) { flVertex3f(v.x, v.y, v.z); }
+void WeatherVertex(const Vec3& v) { flVertex3f(v.x, v.y, v.z); }
 
 // Thresholds reached: one level per step, at most nine.
 int StepsReached(float seconds, float step)
@@ -78,13 +78,13 @@ void DrawRainDrop(const Vec3& p, int, int state)
     if (state == 1) {
         Vec3 v;
         MatrixTransformPoint(e, combinedTransform, v);
-        Vertex(v), flColor3f(0.8f, 0.8f, 0.8f), Vertex({v.x - 4, v.y + 6, v.z});
-        flColor3f(0.8f, 0.8f, 0.8f), Vertex(v), flColor3f(0.8f, 0.8f, 0.8f), Vertex({v.x + 4, v.y + 6, v.z});
+        WeatherVertex(v), flColor3f(0.8f, 0.8f, 0.8f), WeatherVertex({v.x - 4, v.y + 6, v.z});
+        flColor3f(0.8f, 0.8f, 0.8f), WeatherVertex(v), flColor3f(0.8f, 0.8f, 0.8f), WeatherVertex({v.x + 4, v.y + 6, v.z});
     } else {
         Vec3 a, b;
         MatrixTransformPoint(p, combinedTransform, a);
         MatrixTransformPoint(e, combinedTransform, b);
-        Vertex(a), flColor3f(0.8f, 0.8f, 0.8f), Vertex(b);
+        WeatherVertex(a), flColor3f(0.8f, 0.8f, 0.8f), WeatherVertex(b);
     }
     flEnd();
 }

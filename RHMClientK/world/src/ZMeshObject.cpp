@@ -14,7 +14,7 @@ Vec3 g_moveDirection;
 
 namespace {
 
-Matrix3x4 TopRows(const Matrix4x4& m)
+Matrix3x4 ZMeshTopRows(const Matrix4x4& m)
 {
     Matrix3x4 out;
     std::copy_n(m.m, 12, out.m);
@@ -185,7 +185,7 @@ bool CYASEGraphicObject::Pick(TraceQuery& q)
 {
     if (!visible) return next != nullptr && next->Pick(q);
     if (HasBox() && slot >= 0) {
-        const Matrix3x4 m = TopRows(q.nodeMatrix);
+        const Matrix3x4 m = ZMeshTopRows(q.nodeMatrix);
         if (q.queryType == TraceQuery::segment || q.queryType == TraceQuery::segmentAlt) {
             if (RayHitsZModel(q.start, q.end, m, slot)) {
                 Vec3 along, total;

@@ -21,7 +21,7 @@ namespace {
 ZModelSlot g_slots[kZModelSlotCount];
 std::vector<Vec3> g_pickVertices; // grows to the largest object picked, then stays
 
-bool ValidSlot(int slot, const char* what)
+bool CacheValidSlot(int slot, const char* what)
 {
     if (slot >= 0 && slot < kZModelSlotCount) {
         return true;
@@ -36,7 +36,7 @@ ZModelSlot& ZModelCacheSlot(int slot) { return g_slots[slot]; }
 
 bool RegisterZModel(const char* path, int slot, float scale)
 {
-    if (!ValidSlot(slot, "RegisterZModel")) {
+    if (!CacheValidSlot(slot, "RegisterZModel")) {
         return false;
     }
     if (path == nullptr || std::strlen(path) >= kZPathBytes) {
@@ -65,7 +65,7 @@ int FindZModelByPath(const char* path)
 
 ZModelSlot* GetZModel(int slot)
 {
-    if (!ValidSlot(slot, "GetZModel")) {
+    if (!CacheValidSlot(slot, "GetZModel")) {
         return nullptr;
     }
     ZModelSlot& s = g_slots[slot];
@@ -83,7 +83,7 @@ const ZHull* GetZModelHull(int slot)
 
 bool FreeZModel(int slot)
 {
-    if (!ValidSlot(slot, "FreeZModel")) {
+    if (!CacheValidSlot(slot, "FreeZModel")) {
         return false;
     }
     ZModelSlot& s = g_slots[slot];
@@ -109,7 +109,7 @@ void UnloadAllZModels()
 
 bool ReloadZModel(int slot)
 {
-    if (!ValidSlot(slot, "ReloadZModel")) {
+    if (!CacheValidSlot(slot, "ReloadZModel")) {
         return false;
     }
     for (const ZMaterial& m : g_slots[slot].materials) {

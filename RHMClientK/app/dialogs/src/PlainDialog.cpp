@@ -14,14 +14,14 @@ namespace {
 
 constexpr COLORREF Rgb(int r, int g, int b) { return static_cast<COLORREF>(r | (g << 8) | (b << 16)); }
 constexpr COLORREF kFace = Rgb(212, 208, 200);
-constexpr COLORREF kEdge = Rgb(64, 64, 64);
+constexpr COLORREF kPlainEdge = Rgb(64, 64, 64);
 constexpr COLORREF kText = Rgb(0, 0, 0);
-constexpr COLORREF kButton = Rgb(232, 230, 226);
-constexpr COLORREF kButtonHover = Rgb(250, 246, 205);
+constexpr COLORREF kPlainButton = Rgb(232, 230, 226);
+constexpr COLORREF kPlainButtonHover = Rgb(250, 246, 205);
 constexpr COLORREF kCaption = Rgb(10, 36, 106);
 constexpr COLORREF kCaptionText = Rgb(255, 255, 255);
-constexpr int kMargin = 12;
-constexpr int kCaptionHeight = 18;
+constexpr int kPlainMargin = 12;
+constexpr int kPlainCaptionHeight = 18;
 
 platform::font::Font* TextFont() { return platform::font::FontService::Instance().DefaultFont(); }
 
@@ -202,27 +202,27 @@ void CPlainDialog::Paint()
         int top = 0;
         if (!m_caption.empty()) {
             flsetForeground(kCaption);
-            flfillRectangle(0, 0, w, kCaptionHeight);
-            DrawText(6, (kCaptionHeight - LineHeight()) / 2, m_caption.data(), m_caption.size(), kCaptionText);
-            top = kCaptionHeight;
+            flfillRectangle(0, 0, w, kPlainCaptionHeight);
+            DrawText(6, (kPlainCaptionHeight - LineHeight()) / 2, m_caption.data(), m_caption.size(), kCaptionText);
+            top = kPlainCaptionHeight;
         }
-        flsetForeground(kEdge);
+        flsetForeground(kPlainEdge);
         fldrawRectangle(0, 0, w, h);
         // A centred text wraps as a centred static text does: each line centred, the
         // block in the middle; otherwise the lines run from the top left.
-        const std::vector<std::string> lines = WrapDialogText(m_text, w - 2 * kMargin);
+        const std::vector<std::string> lines = WrapDialogText(m_text, w - 2 * kPlainMargin);
         const int step = DialogLineStep();
-        int y = m_centred ? top + (h - top - static_cast<int>(lines.size()) * step + 2) / 2 : top + kMargin;
+        int y = m_centred ? top + (h - top - static_cast<int>(lines.size()) * step + 2) / 2 : top + kPlainMargin;
         for (const std::string& line : lines) {
-            const int x = m_centred ? (w - TextWidth(line.data(), line.size())) / 2 : kMargin;
+            const int x = m_centred ? (w - TextWidth(line.data(), line.size())) / 2 : kPlainMargin;
             DrawText(x, y, line.data(), line.size());
             y += step;
         }
         for (std::size_t i = 0; i < m_buttons.size(); ++i) {
             const Button& b = m_buttons[i];
-            flsetForeground(b.hovered ? kButtonHover : kButton);
+            flsetForeground(b.hovered ? kPlainButtonHover : kPlainButton);
             flfillRectangle(b.x, b.y, b.w, b.h);
-            flsetForeground(kEdge);
+            flsetForeground(kPlainEdge);
             fldrawRectangle(b.x, b.y, b.w, b.h);
             if (static_cast<int>(i) == m_default) fldrawRectangle(b.x + 1, b.y + 1, b.w - 2, b.h - 2);
             const int tw = TextWidth(b.label.data(), b.label.size());

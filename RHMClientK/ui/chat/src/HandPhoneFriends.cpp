@@ -11,47 +11,47 @@ constexpr int kAcceptedString = 968, kRefusedString = 969, kLoggedOnString = 284
 } // namespace
 
 namespace {
-constexpr SSMACHINEID kNone = SSMACHINEID::None;
+constexpr SSMACHINEID kFriendsNone = SSMACHINEID::None;
 } // namespace
 
 bool ProxyHandPhoneFriendCalls::MoveFriendToGroup(int groupId, const std::string& friendId, DWORD& result)
 {
-    return m_proxy->HP_MoveFriendToGroup(kNone, kNone, groupId, CString(friendId), result) == RPC_OK;
+    return m_proxy->HP_MoveFriendToGroup(kFriendsNone, kFriendsNone, groupId, CString(friendId), result) == RPC_OK;
 }
 
 bool ProxyHandPhoneFriendCalls::GetHandPhoneData(std::vector<CFriendGroup>& groups)
 {
-    return m_proxy->HP_GetHandPhoneData(kNone, kNone, groups) == RPC_OK;
+    return m_proxy->HP_GetHandPhoneData(kFriendsNone, kFriendsNone, groups) == RPC_OK;
 }
 
 bool ProxyHandPhoneFriendCalls::AddFriendGroup(const std::string& name, int& groupId, DWORD& result)
 {
-    return m_proxy->HP_AddFriendGroup(kNone, kNone, groupId, CString(name), result) == RPC_OK;
+    return m_proxy->HP_AddFriendGroup(kFriendsNone, kFriendsNone, groupId, CString(name), result) == RPC_OK;
 }
 
 bool ProxyHandPhoneFriendCalls::RenameFriendGroup(int groupId, const std::string& name, DWORD& result)
 {
-    return m_proxy->HP_RenameFriendGroup(kNone, kNone, groupId, CString(name), result) == RPC_OK;
+    return m_proxy->HP_RenameFriendGroup(kFriendsNone, kFriendsNone, groupId, CString(name), result) == RPC_OK;
 }
 
 bool ProxyHandPhoneFriendCalls::DeleteFriendGroup(int groupId, DWORD& result)
 {
-    return m_proxy->HP_DeleteFriendGroup(kNone, kNone, groupId, result) == RPC_OK;
+    return m_proxy->HP_DeleteFriendGroup(kFriendsNone, kFriendsNone, groupId, result) == RPC_OK;
 }
 
 bool ProxyHandPhoneFriendCalls::DeleteFriend(const std::string& friendId, DWORD& result)
 {
-    return m_proxy->HP_DeleteFriend(kNone, kNone, CString(friendId), result) == RPC_OK;
+    return m_proxy->HP_DeleteFriend(kFriendsNone, kFriendsNone, CString(friendId), result) == RPC_OK;
 }
 
 bool ProxyHandPhoneFriendCalls::RequestInsertingFriendList(SSMACHINEID target)
 {
-    return m_proxy->HP_RequestInsertingFriendList(kNone, kNone, target) == RPC_OK;
+    return m_proxy->HP_RequestInsertingFriendList(kFriendsNone, kFriendsNone, target) == RPC_OK;
 }
 
 bool ProxyHandPhoneFriendCalls::ResponseInsertingFriendList(SSMACHINEID requester, bool accept)
 {
-    return m_proxy->HP_ResponseInsertingFriendList(kNone, kNone, requester, accept) == RPC_OK;
+    return m_proxy->HP_ResponseInsertingFriendList(kFriendsNone, kFriendsNone, requester, accept) == RPC_OK;
 }
 
 std::string ShortNickname(const std::string& nickname)

@@ -23,9 +23,9 @@ constexpr FXColor kSelectionColour = 0xFF0A220A, kMessageSelText = 0xFF23452D;
 constexpr FXColor kOptionBack = 0xFFCDFCDB, kOptionText = 0xFF193021, kOptionHover = 0xFF558B68;
 constexpr FXint kPageY = 42, kPageHeight = 145, kInnerWidth = 159, kInnerHeight = 139;
 constexpr int kGetTipClose = 261, kTipFriends = 262, kTipMessages = 263, kTipOptions = 264;
-constexpr int kRefuseOffString = 1063, kNotifyOffString = 1061;
+constexpr int kPagesRefuseOffString = 1063, kPagesNotifyOffString = 1061;
 
-FXLabel* Picture(FXComposite* parent, const char* name, FXint x, FXint y, FXint w, FXint h)
+FXLabel* PagesPicture(FXComposite* parent, const char* name, FXint x, FXint y, FXint w, FXint h)
 {
     auto* l = new FXLabel(parent, "", LoadWidgetPicture(name), LABEL_NORMAL | LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0);
     l->setBackColor(0);
@@ -82,17 +82,17 @@ void FXHandPhone::buildWidgets()
     new FXButtonEx(this, "", LoadWidgetPicture("handphone12"), this, ID_TITLE, TEXT_OVER_ICON | LAYOUT_EXPLICIT, 30, 0,
                    133, 19);
     m_closeButton = Button(this, "handphone13", this, ID_CLOSE, 163, 0, 20, 19, host.UiString(kGetTipClose));
-    Picture(this, "handphone21", 0, 19, 17, 23);
+    PagesPicture(this, "handphone21", 0, 19, 17, 23);
     m_title = new FXLabel(this, host.UiString(966), LoadWidgetPicture("handphone22"),
                           TEXT_OVER_ICON | LAYOUT_EXPLICIT, 17, 19, 149, 23, 0, 0, 0, 0);
     m_title->setBackColor(0);
-    Picture(this, "handphone23", 166, 19, 17, 23);
+    PagesPicture(this, "handphone23", 166, 19, 17, 23);
 
     // The pages.
     for (int page = 0; page < kPageCount; ++page) {
         auto* p = new FXPacker(this, LAYOUT_EXPLICIT, 0, kPageY, kWidth, kPageHeight, 0, 0, 0, 0, 0, 0);
         p->setBackColor(0);
-        if (page >= kFriends) Picture(p, "handphone31", 0, 0, kWidth, kPageHeight);
+        if (page >= kFriends) PagesPicture(p, "handphone31", 0, 0, kWidth, kPageHeight);
         m_pages[static_cast<size_t>(page)] = p;
     }
     m_idle = new FXAnimationButton(m_pages[kIdle], "", LoadWidgetPicture("handphone31m1"), this, ID_IDLE,
@@ -108,9 +108,9 @@ void FXHandPhone::buildWidgets()
     m_messageView = new FXText(m_pages[kReading], nullptr, 0, TEXT_READONLY | TEXT_WORDWRAP | LAYOUT_EXPLICIT, 12, 3,
                                kInnerWidth, kInnerHeight);
     m_messageView->disable();
-    m_refuseButton = new FXButtonEx(m_pages[kOptions], host.UiString(kRefuseOffString), nullptr, this, ID_REFUSE_CALLS,
+    m_refuseButton = new FXButtonEx(m_pages[kOptions], host.UiString(kPagesRefuseOffString), nullptr, this, ID_REFUSE_CALLS,
                                     JUSTIFY_LEFT | LAYOUT_EXPLICIT, 0, 0, kWidth, 20);
-    m_notifyButton = new FXButtonEx(m_pages[kOptions], host.UiString(kNotifyOffString), nullptr, this,
+    m_notifyButton = new FXButtonEx(m_pages[kOptions], host.UiString(kPagesNotifyOffString), nullptr, this,
                                     ID_NOTIFY_FRIENDS, JUSTIFY_LEFT | LAYOUT_EXPLICIT, 0, 20, kWidth, 20);
     for (FXButtonEx* b : {m_refuseButton, m_notifyButton}) {
         b->setTextColor(0xFF000000);
@@ -120,19 +120,19 @@ void FXHandPhone::buildWidgets()
                                     kInnerHeight, true, MEMOLIST_SHOW_LAST);
 
     // The bottom rows.
-    Picture(this, "handphone41", 0, 187, kWidth, 28);
-    Picture(this, "handphone51", 0, 215, 12, 22);
+    PagesPicture(this, "handphone41", 0, 187, kWidth, 28);
+    PagesPicture(this, "handphone51", 0, 215, 12, 22);
     m_friendsButton = Button(this, "handphone52", this, ID_FRIENDS, 12, 215, 53, 22, host.UiString(kTipFriends));
     m_messagesButton = Button(this, "handphone53", this, ID_MESSAGES, 65, 215, 53, 22, host.UiString(kTipMessages));
     m_hangUpButton = Button(this, "handphone54", this, ID_HANG_UP, 118, 215, 53, 22, host.UiString(kGetTipClose));
-    Picture(this, "handphone55", 171, 215, 12, 22);
-    Picture(this, "handphone61", 0, 237, kWidth, 1);
-    Picture(this, "handphone71", 0, 238, 60, 22);
+    PagesPicture(this, "handphone55", 171, 215, 12, 22);
+    PagesPicture(this, "handphone61", 0, 237, kWidth, 1);
+    PagesPicture(this, "handphone71", 0, 238, 60, 22);
     m_optionsButton = Button(this, "handphone72", this, ID_OPTIONS, 60, 238, 63, 22, host.UiString(kTipOptions));
-    Picture(this, "handphone73", 123, 238, 60, 22);
+    PagesPicture(this, "handphone73", 123, 238, 60, 22);
     auto* talkRow = new FXPacker(this, LAYOUT_EXPLICIT, 0, 260, kWidth, 49, 0, 0, 0, 0, 0, 0);
     talkRow->setBackColor(0);
-    Picture(talkRow, "handphone81", 0, 0, kWidth, 49);
+    PagesPicture(talkRow, "handphone81", 0, 0, kWidth, 49);
     m_talk = new FXText(talkRow, this, ID_TALK, LAYOUT_EXPLICIT, 17, 12, 149, 27);
     m_talk->hide();
 

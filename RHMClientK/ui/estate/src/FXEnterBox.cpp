@@ -50,7 +50,7 @@ TFX_IMPLEMENT(FXEnterBox, FXSkinDialog, FXEnterBoxMap, TFX_COUNT(FXEnterBoxMap))
 
 namespace {
 
-constexpr FXColor kTextColour = 0xff3c3c3c;
+constexpr FXColor kEnterTextColour = 0xff3c3c3c;
 
 struct ButtonSpec {
     int id;
@@ -130,7 +130,7 @@ FXEnterBox::FXEnterBox(FXApp* app, const std::string& title, const FXDialogSkin&
         auto* list = new FXTableList(inner, shops ? shopColumns : roomColumns, shops ? 4 : 5, shops ? 45 : 24, this,
                                      static_cast<FXuint>(id), LAYOUT_EXPLICIT, 16, shops ? 30 : 35, 417, shops ? 227 : 217,
                                      shops ? TABLE_ROOMS_TWO_LINE : TABLE_ROOMS);
-        list->setTextColour(shops ? 0xff020202 : kTextColour);
+        list->setTextColour(shops ? 0xff020202 : kEnterTextColour);
         list->setSelBackColour(shops ? 0xff4afef0 : 0xff0000e5);
         list->getSlider()->setBorderColor(shops ? 0xffd0ceba : 0xffb6cdcf);
         list->setHeaderHeight(shops ? 64 : 32);
@@ -141,7 +141,7 @@ FXEnterBox::FXEnterBox(FXApp* app, const std::string& title, const FXDialogSkin&
     }
     m_password = new FXTextField(inner, 16, this, ID_PASSWORD, TEXTFIELD_PASSWD | TEXTFIELD_ENTER_ONLY | LAYOUT_EXPLICIT, 173, 130, 117, 21, 2, 2, 2, 2);
     m_password->setBackColor(0xffffffff);
-    m_password->setTextColor(kTextColour);
+    m_password->setTextColor(kEnterTextColour);
     m_password->setSelBackColor(0xffdfdfdf);
     m_password->setSelTextColor(0xff010101);
     m_password->hide();

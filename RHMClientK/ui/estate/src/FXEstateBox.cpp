@@ -41,29 +41,29 @@ TFX_IMPLEMENT(FXEstateBox, FXSkinDialog, FXEstateBoxMap, TFX_COUNT(FXEstateBoxMa
 
 namespace {
 
-constexpr DWORD kCallOk = 2;
+constexpr DWORD kEstateCallOk = 2;
 constexpr DWORD kAlreadyOwnsARoom = 17;
 constexpr FXColor kPaintText = 0xff2c1c84;
 constexpr FXint kTextRight = 431;
 constexpr FXint kBoldWeight = 700;
 
-struct ButtonSpec {
+struct EstateButtonSpec {
     const char* image;
     FXint x, w;
 };
-constexpr ButtonSpec kButtonSpecs[] = {
+constexpr EstateButtonSpec kEstateButtonSpecs[] = {
     {"estatebox_btn11", 252, 57}, {"estatebox_btn12", 315, 57}, {"estatebox_btn13", 378, 57},
     {"estatebox_btn41", 262, 38}, {"estatebox_btn42", 306, 66}, {"estatebox_btn13", 378, 57},
     {"estatebox_btn11", 231, 57}, {"estatebox_btn22", 295, 77}, {"estatebox_btn13", 378, 57},
     {"estatebox_btn41", 262, 38}, {"estatebox_btn42", 306, 66}, {"estatebox_btn13", 378, 57},
     {"estatebox_btn41", 324, 38}, {"estatebox_btn42", 369, 66},
 };
-static_assert(std::size(kButtonSpecs) == FXEstateBox::kButtons);
+static_assert(std::size(kEstateButtonSpecs) == FXEstateBox::kButtons);
 
 // The buttons of each mode.
 constexpr int kModeButtons[5][2] = {{53, 55}, {56, 58}, {59, 61}, {62, 64}, {65, 66}};
 
-FXIcon* Gif(const std::string& name) { return LoadInterfaceIcon(name.c_str(), true); }
+FXIcon* EstateGif(const std::string& name) { return LoadInterfaceIcon(name.c_str(), true); }
 
 ITravelServices* Travel() { return TravelServices(); }
 
@@ -89,11 +89,11 @@ FXEstateBox::FXEstateBox(FXApp* app, const std::string& title, const FXDialogSki
     : FXSkinDialog(app, title, skin, DECOR_NONE, 0, 0, 451, 432, 2, 2, 139, 18)
 {
     if (FXButtonEx* close = getCloseButton()) close->setTipText(GetUiString(4));
-    m_heads = {Gif("estatebox_head1"), Gif("estatebox_head2")};
-    m_fronts = {Gif("estatebox_front1"), Gif("estatebox_front2")};
+    m_heads = {EstateGif("estatebox_head1"), EstateGif("estatebox_head2")};
+    m_fronts = {EstateGif("estatebox_front1"), EstateGif("estatebox_front2")};
     m_back = LoadEstateBackPictures();
     const char* sides[] = {"left", "top", "right", "bottom"};
-    for (size_t i = 0; i < 4; ++i) m_listFrame[i] = Gif(std::string("estatebox_list") + sides[i]);
+    for (size_t i = 0; i < 4; ++i) m_listFrame[i] = EstateGif(std::string("estatebox_list") + sides[i]);
 
     const EstateBody body = BuildEstateBody(this);
     m_titleLine = body.titleLine;
@@ -101,16 +101,16 @@ FXEstateBox::FXEstateBox(FXApp* app, const std::string& title, const FXDialogSki
 
     m_kindList = new FXYItemList(body.inner, this, ID_KIND_LIST, 0x4b138fc0 | LAYOUT_EXPLICIT, 38, 13, 392, 245);
     for (const RoomKind& kind : Kinds()) {
-        auto* row = new FXYItem(GetUiString(kind.label), Gif(kind.image), nullptr, const_cast<RoomKind*>(&kind));
+        auto* row = new FXYItem(GetUiString(kind.label), EstateGif(kind.image), nullptr, const_cast<RoomKind*>(&kind));
         m_kindList->appendItem(row);
     }
     m_kindList->hide();
 
     for (size_t i = 0; i < m_buttons.size(); ++i) {
-        const ButtonSpec& b = kButtonSpecs[i];
-        auto* button = new FXButtonEx(body.inner, "", Gif(b.image), this, static_cast<FXuint>(ID_BUTTON_FIRST + static_cast<int>(i)),
+        const EstateButtonSpec& b = kEstateButtonSpecs[i];
+        auto* button = new FXButtonEx(body.inner, "", EstateGif(b.image), this, static_cast<FXuint>(ID_BUTTON_FIRST + static_cast<int>(i)),
                                       LAYOUT_EXPLICIT, b.x, 378, b.w, 23);
-        button->setPressedIcon(Gif(std::string(b.image) + "_"));
+        button->setPressedIcon(EstateGif(std::string(b.image) + "_"));
         m_buttons[i] = button;
     }
     SetMode(kChoose);
@@ -159,7 +159,7 @@ void FXEstateBox::SetMode(int mode)
         DWORD result = 0;
         int price = 0;
         IEstateServices* services = EstateServices();
-        if (!services || !services->GetPortalPrice(m_ownRoomCode, result, price) || result != kCallOk) {
+        if (!services || !services->GetPortalPrice(m_ownRoomCode, result, price) || result != kEstateCallOk) {
             ShowErrorBox("GetPortalPrice error =%d", static_cast<int>(result));
             break;
         }
@@ -179,7 +179,7 @@ bool FXEstateBox::fetchOwnRoom()
     DWORD result = 0;
     std::string code;
     ITravelServices* services = Travel();
-    if (!services || !services->GetPrivRoomCodeOfPlayer(g_logonRecord.userId, result, code) || result != kCallOk) {
+    if (!services || !services->GetPrivRoomCodeOfPlayer(g_logonRecord.userId, result, code) || result != kEstateCallOk) {
         ShowErrorBox("GetPrivRoomCodeOfPlayer error =%d", static_cast<int>(result));
         return false;
     }
@@ -207,7 +207,7 @@ long FXEstateBox::onCmdConfirmSale(FXObject*, FXSelector, void*)
 {
     DWORD result = 0;
     IEstateServices* services = EstateServices();
-    if (!services || !services->SellPrivRoom(m_ownRoomCode, result) || result != kCallOk) {
+    if (!services || !services->SellPrivRoom(m_ownRoomCode, result) || result != kEstateCallOk) {
         ShowErrorBox("SellPrivRoom error =%d", static_cast<int>(result));
         return 1;
     }
@@ -250,7 +250,7 @@ long FXEstateBox::onCmdConfirmPurchase(FXObject*, FXSelector, void*)
         tell(497);
         return 1;
     }
-    if (!delivered || result != kCallOk) {
+    if (!delivered || result != kEstateCallOk) {
         ShowErrorBox("BuyPrivRoom error =%d", static_cast<int>(result));
         tell(500);
         return 1;
@@ -270,7 +270,7 @@ long FXEstateBox::onCmdBorrow(FXObject*, FXSelector, void*)
     DWORD result = 0;
     std::string room;
     IEstateServices* services = EstateServices();
-    if (!services || !services->BorrowChattel(m_buildingCode, kChattelKind, result, room) || result != kCallOk) {
+    if (!services || !services->BorrowChattel(m_buildingCode, kChattelKind, result, room) || result != kEstateCallOk) {
         ShowErrorBox("BorrowChattel error =%d", static_cast<int>(result));
         return 1;
     }

@@ -36,12 +36,12 @@ TFX_IMPLEMENT(FXRoomInfoBox, FXSkinDialog, FXRoomInfoBoxMap, TFX_COUNT(FXRoomInf
 
 namespace {
 
-constexpr FXint kTitleBand = 27;
-constexpr DWORD kCallOk = 2;
+constexpr FXint kRoomInfoTitleBand = 27;
+constexpr DWORD kRoomInfoCallOk = 2;
 constexpr int kNobody = 132;
-constexpr FXColor kCaptionGreen = 0xff2a6a3c, kBlack = 0xff010101, kWhite = 0xffffffff;
+constexpr FXColor kCaptionGreen = 0xff2a6a3c, kRoomInfoBlack = 0xff010101, kWhite = 0xffffffff;
 
-bool SameName(const std::string& a, const std::string& b)
+bool RoomInfoSameName(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && ::strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
@@ -110,10 +110,10 @@ bool FXRoomInfoBox::LimitIntroduction(std::string& text)
 }
 
 FXRoomInfoBox::FXRoomInfoBox(FXApp* app, const FXDialogSkin& skin, Links links)
-    : FXSkinDialog(app, "", skin, DECOR_NONE, 0, 0, 412, 297, 0, 0, 0, kTitleBand), m_links(std::move(links))
+    : FXSkinDialog(app, "", skin, DECOR_NONE, 0, 0, 412, 297, 0, 0, 0, kRoomInfoTitleBand), m_links(std::move(links))
 {
     if (FXButtonEx* close = getCloseButton()) close->setTipText(GetUiString(4));
-    auto* body = new FXPacker(this, LAYOUT_EXPLICIT, 0, kTitleBand, 412, 270, 0, 0, 0, 0, 0, 0);
+    auto* body = new FXPacker(this, LAYOUT_EXPLICIT, 0, kRoomInfoTitleBand, 412, 270, 0, 0, 0, 0, 0, 0);
     body->setBackColor(0);
     new FXLabel(body, "", LoadInterfaceIcon("roominfobox_left", true), LAYOUT_EXPLICIT, 0, 0, 11, 260, 0, 0, 0, 0);
     new FXLabel(body, "", LoadInterfaceIcon("roominfobox_right", true), LAYOUT_EXPLICIT, 403, 0, 9, 260, 0, 0, 0, 0);
@@ -189,13 +189,13 @@ void FXRoomInfoBox::SetMode(int mode)
     place(m_nameCaption, 13, edit ? 38 : 51, true);
     place(m_name, edit ? 60 : 61, edit ? 38 : 51, true);
     m_name->setBackColor(edit ? kWhite : 0xffaedbc8);
-    m_name->setTextColor(edit ? kBlack : kBlack);
+    m_name->setTextColor(edit ? kRoomInfoBlack : kRoomInfoBlack);
     m_name->setEditable(edit);
     place(m_ownerCaption, 212, edit ? 38 : 51, true);
     place(m_owner, 259, edit ? 38 : 51, true);
     place(m_introCaption, 14, edit ? 70 : 91, true);
     place(m_introduction, 14, edit ? 96 : 116, true);
-    m_introduction->setTextColor(edit ? kWhite : kBlack);
+    m_introduction->setTextColor(edit ? kWhite : kRoomInfoBlack);
     m_introduction->setEditable(edit);
     for (FXWindow* w : {static_cast<FXWindow*>(m_passwordCaption), static_cast<FXWindow*>(m_kindCaption),
                         static_cast<FXWindow*>(m_kind), static_cast<FXWindow*>(m_limitCaption),
@@ -229,7 +229,7 @@ void FXRoomInfoBox::fetch()
     RoomProfile p;
     IEstateServices* services = EstateServices();
     const std::string room = m_links.roomCode ? m_links.roomCode() : std::string();
-    if (!services || !services->GetPrivRoomProfile(room, result, p) || result != kCallOk) {
+    if (!services || !services->GetPrivRoomProfile(room, result, p) || result != kRoomInfoCallOk) {
         fxwarning("GetPrivRoomProfile rpc error, or not success = %d\n", static_cast<int>(result));
         return;
     }
@@ -253,7 +253,7 @@ void FXRoomInfoBox::fetch()
         // Names and nicknames of unequal length: the shorter decides.
         const size_t n = std::min(p.visitorNames.size(), p.visitorNicknames.size());
         for (size_t i = 0; i < n; ++i) {
-            if (SameName(p.visitorNames[i], g_logonRecord.userId)) continue;
+            if (RoomInfoSameName(p.visitorNames[i], g_logonRecord.userId)) continue;
             m_purge->appendItem(p.visitorNicknames[i]);
             m_visitorNames.push_back(p.visitorNames[i]);
         }
@@ -276,7 +276,7 @@ void FXRoomInfoBox::save()
     p.password = m_password->getText();
     DWORD result = 0;
     IEstateServices* services = EstateServices();
-    if (!services || !services->SetPrivRoomProfile(p, result) || result != kCallOk) {
+    if (!services || !services->SetPrivRoomProfile(p, result) || result != kRoomInfoCallOk) {
         fxwarning("SetPrivRoomProfile rpc error, or not success = %d\n", static_cast<int>(result));
         return;
     }

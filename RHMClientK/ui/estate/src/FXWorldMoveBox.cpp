@@ -40,10 +40,10 @@ TFX_IMPLEMENT(FXWorldMoveBox, FXSkinDialog, FXWorldMoveBoxMap, TFX_COUNT(FXWorld
 
 namespace {
 
-constexpr FXColor kOuterEdge[] = {0xffd8d6d6, 0xff050d27, 0xff0a1a53, 0xff7f8aa6};
-constexpr FXColor kRightEdge[] = {0xffa0a1a1, 0xff040510, 0xff040715, 0xff7f8aa6};
-constexpr FXColor kPanelBack = 0xffdaeff3;
-constexpr FXColor kTextColour = 0xff3c3c3c;
+constexpr FXColor kMoveOuterEdge[] = {0xffd8d6d6, 0xff050d27, 0xff0a1a53, 0xff7f8aa6};
+constexpr FXColor kMoveRightEdge[] = {0xffa0a1a1, 0xff040510, 0xff040715, 0xff7f8aa6};
+constexpr FXColor kMovePanelBack = 0xffdaeff3;
+constexpr FXColor kMoveTextColour = 0xff3c3c3c;
 constexpr FXuint kTitleLineOptions = JUSTIFY_LEFT | LAYOUT_EXPLICIT;
 constexpr FXuint kTextPanelOptions = TEXT_AUTOSCROLL | TEXT_READONLY | 0x50000 | LAYOUT_EXPLICIT;
 constexpr FXuint kPortalButtonOptions = 0x40000000 | LAYOUT_EXPLICIT;
@@ -65,13 +65,13 @@ constexpr LegendText kTaxiLines[] = {{119, 277, 33}, {120, 279, 46}, {121, 277, 
 constexpr LegendText kCommonLines[] = {{697, 287, 86}, {698, 284, 101}, {699, 304, 116}};
 constexpr FXint kLowerLegendY[] = {159, 182, 205, 226, 248};
 
-FXIcon* Gif(const char* name) { return LoadInterfaceIcon(name, true); }
+FXIcon* MoveGif(const char* name) { return LoadInterfaceIcon(name, true); }
 
 FXButtonEx* PictureButton(FXComposite* parent, FXObject* target, FXuint id, const char* image, FXint x, FXint y, FXint w,
                           FXint h)
 {
-    auto* b = new FXButtonEx(parent, "", Gif(image), target, id, LAYOUT_EXPLICIT, x, y, w, h);
-    b->setPressedIcon(Gif((std::string(image) + "_").c_str()));
+    auto* b = new FXButtonEx(parent, "", MoveGif(image), target, id, LAYOUT_EXPLICIT, x, y, w, h);
+    b->setPressedIcon(MoveGif((std::string(image) + "_").c_str()));
     return b;
 }
 
@@ -95,30 +95,30 @@ FXWorldMoveBox::FXWorldMoveBox(FXApp* app, const std::string& title, const FXDia
     if (FXButtonEx* close = getCloseButton()) close->setTipText(GetUiString(4));
 
     for (int i = 0; i < kZoneMaps; ++i)
-        m_zoneMaps[static_cast<size_t>(i)] = Gif(("movebox_zonemap" + std::to_string(i)).c_str());
+        m_zoneMaps[static_cast<size_t>(i)] = MoveGif(("movebox_zonemap" + std::to_string(i)).c_str());
     for (int i = 0; i < kTownMaps; ++i)
-        m_townMaps[static_cast<size_t>(i)] = Gif(("movebox_townmap" + std::to_string(i)).c_str());
+        m_townMaps[static_cast<size_t>(i)] = MoveGif(("movebox_townmap" + std::to_string(i)).c_str());
     const char* frames[] = {"estatebox_textleft", "estatebox_texttop", "estatebox_textright", "estatebox_textbottom"};
-    for (size_t i = 0; i < m_frame.size(); ++i) m_frame[i] = Gif(frames[i]);
+    for (size_t i = 0; i < m_frame.size(); ++i) m_frame[i] = MoveGif(frames[i]);
     const char* townFrames[] = {"movebox_top", "movebox_right", "movebox_bottom"};
-    for (size_t i = 0; i < m_townFrame.size(); ++i) m_townFrame[i] = Gif(townFrames[i]);
-    m_emblem = Gif("estatebox_tarvo");
-    m_legendMark = Gif("movebox_mark");
+    for (size_t i = 0; i < m_townFrame.size(); ++i) m_townFrame[i] = MoveGif(townFrames[i]);
+    m_emblem = MoveGif("estatebox_tarvo");
+    m_legendMark = MoveGif("movebox_mark");
 
     // The frames are see-through: the box paints the background and legend beneath.
     auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleBarHeight, kWidth, kHeight - kTitleBarHeight, 0, 0, 0, 0, 0, 0);
     outer->setBackColor(0);
     auto* inner = new FXVerticalFrame(outer, LAYOUT_EXPLICIT, 0, 0, 450, 411, 0, 0, 0, 0, 0, 0);
     inner->setBackColor(0);
-    new FXWoodLike(inner, 0, 0, 4, 407, kOuterEdge, FXWoodLike::LEFT_EDGE);
-    new FXWoodLike(inner, 446, 0, 4, 407, kRightEdge, FXWoodLike::RIGHT_EDGE);
-    new FXWoodLike(inner, 0, 407, 450, 4, kOuterEdge, FXWoodLike::BOTTOM_EDGE);
+    new FXWoodLike(inner, 0, 0, 4, 407, kMoveOuterEdge, FXWoodLike::LEFT_EDGE);
+    new FXWoodLike(inner, 446, 0, 4, 407, kMoveRightEdge, FXWoodLike::RIGHT_EDGE);
+    new FXWoodLike(inner, 0, 407, 450, 4, kMoveOuterEdge, FXWoodLike::BOTTOM_EDGE);
 
     m_titleLine = new FXLabel(inner, "", nullptr, kTitleLineOptions, 91, 272, 346, 20, 2, 2, 2, 2);
-    m_titleLine->setBackColor(kPanelBack);
-    m_titleLine->setTextColor(kTextColour);
+    m_titleLine->setBackColor(kMovePanelBack);
+    m_titleLine->setTextColor(kMoveTextColour);
     m_textPanel = new FXText(inner, nullptr, 0, kTextPanelOptions, 20, 303, 419, 66);
-    m_textPanel->setTextColor(kTextColour);
+    m_textPanel->setTextColor(kMoveTextColour);
     m_textPanel->setMarginLeft(0);
     m_textPanel->setLineSpacing(4);
 
@@ -337,7 +337,7 @@ long FXWorldMoveBox::onPaint(FXObject* sender, FXSelector sel, void* ptr)
 {
     FXSkinDialog::onPaint(sender, sel, ptr);
     FXDCWindow dc(this);
-    dc.setForeground(kPanelBack);
+    dc.setForeground(kMovePanelBack);
     dc.fillRectangle(0, 20, 450, 411);
     dc.drawIcon(m_emblem, 12, 290);
     dc.setForeground(0xffcff4e9);

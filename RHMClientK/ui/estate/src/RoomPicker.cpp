@@ -33,7 +33,7 @@ TFX_IMPLEMENT(FXTempEnteranceDialog, FXDialogBox, FXTempEnteranceDialogMap, TFX_
 
 namespace {
 constexpr FXint kLeft = 30, kTop = 20, kRowGap = 5;
-constexpr FXColor kSelectedFrame = 0xff0000c8, kNameColour = 0xffc8c800, kWhite = 0xffffffff;
+constexpr FXColor kSelectedFrame = 0xff0000c8, kNameColour = 0xffc8c800, kPickerWhite = 0xffffffff;
 } // namespace
 
 FXEnteranceDialog::FXEnteranceDialog(FXApp* app, FXWindow* mainWindow)
@@ -107,7 +107,7 @@ long FXEnteranceDialog::onPaint(FXObject* sender, FXSelector sel, void* ptr)
         dc.setForeground(kNameColour);
         dc.drawText(x + 60, y + 16, card.name);
         dc.drawText(x + 61, y + 16, card.name);
-        dc.setForeground(kWhite);
+        dc.setForeground(kPickerWhite);
         dc.drawText(x + 60, y + 34, card.second);
         dc.drawText(x + 60, y + 52,
                     std::string(GetUiString(656)) + std::to_string(card.count) + "/" + std::to_string(card.capacity));

@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::string& NameOf(const PortalInfo& portal) { return portal.displayName.empty() ? portal.title : portal.displayName; }
+const std::string& MapNameOf(const PortalInfo& portal) { return portal.displayName.empty() ? portal.title : portal.displayName; }
 
 // The arrow pointing along +x before it is turned.
 constexpr int kArrow[3][8][2] = {
@@ -42,7 +42,7 @@ std::string WorldMapTitle(const PortalList& list, int64_t worldCode)
     const std::string zonePage = PortalKeyField(townEntry->key, 0);
     for (const auto& portal : list) {
         if (portal && platform::EqualsNoCase(PortalKeyField(portal->key, 1), zonePage))
-            return NameOf(*portal) + " / " + NameOf(*townEntry);
+            return MapNameOf(*portal) + " / " + MapNameOf(*townEntry);
     }
     return std::string();
 }

@@ -21,7 +21,7 @@ TFX_IMPLEMENT(FXCookBox, FXSkinDialog, FXCookBoxMap, TFX_COUNT(FXCookBoxMap))
 
 namespace {
 
-constexpr FXuint kDialogOptions = 0x2fe0000;
+constexpr FXuint kCookDialogOptions = 0x2fe0000;
 constexpr FXuint kListOptions = 0x6078e00;
 constexpr int kTitleText = 35, kFullText = 210;
 constexpr FXColor kLeftWood[] = {0xffd8d6d6, 0xff050d27, 0xff0a1a53, 0xff7f8aa6};
@@ -30,7 +30,7 @@ constexpr FXColor kRightWood[] = {0xffa0a1a1, 0xff040510, 0xff040715, 0xff7f8aa6
 } // namespace
 
 FXCookBox::FXCookBox(FXApp* app, ICookBoxHost& host, const std::string& title, const FXDialogSkin& skin)
-    : FXSkinDialog(app, title, skin, kDialogOptions, 0, 0, kWidth, kHeight, 16, 7, 150, 0), m_host(&host)
+    : FXSkinDialog(app, title, skin, kCookDialogOptions, 0, 0, kWidth, kHeight, 16, 7, 150, 0), m_host(&host)
 {
     auto* body = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0,
                                      0, 0);

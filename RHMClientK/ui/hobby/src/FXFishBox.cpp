@@ -36,9 +36,9 @@ TFX_IMPLEMENT(FXFishBox, FXSkinDialog, FXFishBoxMap, TFX_COUNT(FXFishBoxMap))
 
 namespace {
 
-constexpr FXuint kDialogOptions = 0xfa0000;
+constexpr FXuint kFishDialogOptions = 0xfa0000;
 // The list's style word; its low bits would be layout hints in this toolkit.
-constexpr FXuint kListOptions = 0x81168fc0 & ~0xfffu;
+constexpr FXuint kFishListOptions = 0x81168fc0 & ~0xfffu;
 constexpr int kBaitRowKind = 27; // no drag-and-drop place: bait rows cannot be dragged
 constexpr LONG kBaitItemKind = static_cast<LONG>(CLASS_FISHBAIT) << 16;
 constexpr int kStarterBaits = 22;
@@ -68,7 +68,7 @@ bool IsStarterRod(const CYFishRodItemObject& rod)
 } // namespace
 
 FXFishBox::FXFishBox(FXApp* app, CFishBoxHost& host, const FXDialogSkin& skin)
-    : FXSkinDialog(app, "", skin, kDialogOptions, 0, 0, kWidth, kHeight, 0, 0, kWidth, kTitleHeight), m_host(&host)
+    : FXSkinDialog(app, "", skin, kFishDialogOptions, 0, 0, kWidth, kHeight, 0, 0, kWidth, kTitleHeight), m_host(&host)
 {
     FXVerticalFrame* frame = hobby::BodyFrame(this, kWidth, kHeight, kTitleHeight);
     Edge(frame, "fishbox_left", 0, 0, 8, 225);
@@ -78,7 +78,7 @@ FXFishBox::FXFishBox(FXApp* app, CFishBoxHost& host, const FXDialogSkin& skin)
     m_banner->setBackColor(0);
     Edge(frame, "fishbox_bottom", 8, 219, 153, 6);
 
-    m_baitList = new FXYItemList(frame, this, ID_BAIT_LIST, kListOptions | LAYOUT_EXPLICIT, 16, 6, 138, 68);
+    m_baitList = new FXYItemList(frame, this, ID_BAIT_LIST, kFishListOptions | LAYOUT_EXPLICIT, 16, 6, 138, 68);
     m_baitList->setOwnerDialog(this);
     m_baitList->GetHolder()->SetDragKind(kBaitRowKind);
     m_baitList->setBackColor(0xff010000);

@@ -26,7 +26,7 @@ TFX_IMPLEMENT(FXFishLogBox, FXSkinDialog, FXFishLogBoxMap, TFX_COUNT(FXFishLogBo
 
 namespace {
 
-constexpr FXuint kDialogOptions = 0xfa0000;
+constexpr FXuint kFishLogDialogOptions = 0xfa0000;
 constexpr const char* kCommunityLink = "http://community.example.net/";
 constexpr const char* kFetchErrors[3][2] = {
     {"GetCaughtLongFishesRecord rpc error", "GetCaughtLongFishesRecord result = %d"},
@@ -49,7 +49,7 @@ FXLabel* RowLabel(FXComposite* p, const std::string& text, FXint x, FXint y)
 } // namespace
 
 FXFishLogBox::FXFishLogBox(FXApp* app, CFishBoxHost& host, const FXDialogSkin& skin)
-    : FXSkinDialog(app, "", skin, kDialogOptions, 0, 0, kWidth, kHeight, 0, 0, kWidth, kTitleHeight), m_host(&host)
+    : FXSkinDialog(app, "", skin, kFishLogDialogOptions, 0, 0, kWidth, kHeight, 0, 0, kWidth, kTitleHeight), m_host(&host)
 {
     FXVerticalFrame* frame = hobby::BodyFrame(this, kWidth, kHeight, kTitleHeight);
     Edge(frame, "fishlogbox_left", 0, 0, 8, 196);

@@ -27,13 +27,13 @@ TFX_IMPLEMENT(FXFlowerBox, FXSkinDialog, FXFlowerBoxMap, TFX_COUNT(FXFlowerBoxMa
 
 namespace {
 
-constexpr FXuint kDialogOptions = 0xfe0000;
+constexpr FXuint kFlowerDialogOptions = 0xfe0000;
 constexpr LONG kVaseKind = 30, kAvatarKind = 1;
 constexpr int kNoSelection = 445, kNoTarget = 446, kNoFlower = 447, kInVase = 449;
-constexpr int kRefused = 452, kNotGiven = 453, kGiven = 454, kTitle = 35, kTipText = 444;
+constexpr int kRefused = 452, kNotGiven = 453, kGiven = 454, kFlowerTitle = 35, kTipText = 444;
 constexpr LONG kGiveSound = 87;
-constexpr FXColor kLeftWood[] = {0xffd8d6d6, 0xff050d27, 0xff0a1a53, 0xff7f8aa6};
-constexpr FXColor kRightWood[] = {0xffa0a1a1, 0xff040510, 0xff040715, 0xff7f8aa6};
+constexpr FXColor kFlowerLeftWood[] = {0xffd8d6d6, 0xff050d27, 0xff0a1a53, 0xff7f8aa6};
+constexpr FXColor kFlowerRightWood[] = {0xffa0a1a1, 0xff040510, 0xff040715, 0xff7f8aa6};
 struct Place {
     FXint x, y, w, h;
 };
@@ -52,15 +52,15 @@ int AnswerGive(FXObject* target, int, FXTarvoMessageBox*)
 int FXFlowerBox::KindOfFlower(int number) { return number >= 0 && number <= 6 ? number : -1; }
 
 FXFlowerBox::FXFlowerBox(FXApp* app, IFlowerBoxHost& host, const FXDialogSkin& skin)
-    : FXSkinDialog(app, GetUiString(408), skin, kDialogOptions, 0, 0, kWidth, kHeight, 2, 2, kWidth, kTitleHeight),
+    : FXSkinDialog(app, GetUiString(408), skin, kFlowerDialogOptions, 0, 0, kWidth, kHeight, 2, 2, kWidth, kTitleHeight),
       m_host(&host)
 {
     m_titleLabel->setTextColor(0xffc6dbde);
     m_titleLabel->setPadBottom(2);
     FXVerticalFrame* frame = hobby::BodyFrame(this, kWidth, kHeight, kTitleHeight);
-    new FXWoodLike(frame, 0, 0, 4, 170, kLeftWood, FXWoodLike::LEFT_EDGE);
-    new FXWoodLike(frame, 134, 0, 4, 170, kRightWood, FXWoodLike::RIGHT_EDGE);
-    new FXWoodLike(frame, 0, 170, 138, 4, kLeftWood, FXWoodLike::BOTTOM_EDGE);
+    new FXWoodLike(frame, 0, 0, 4, 170, kFlowerLeftWood, FXWoodLike::LEFT_EDGE);
+    new FXWoodLike(frame, 134, 0, 4, 170, kFlowerRightWood, FXWoodLike::RIGHT_EDGE);
+    new FXWoodLike(frame, 0, 170, 138, 4, kFlowerLeftWood, FXWoodLike::BOTTOM_EDGE);
     m_give = new FXButtonEx(frame, "", Gif("new_flow_give"), this, ID_GIVE, LAYOUT_EXPLICIT, 9, 146, 51, 22);
     m_give->setPressedIcon(Gif("new_flow_give_"));
     m_give->setDisabledIcon(Gif("new_flow_give_"));
@@ -189,7 +189,7 @@ void FXFlowerBox::MoveFlowerToVase(const FlowerTarget* target, int slot)
             return;
         }
         m_host->PutFlowerIntoVase(target->object, slot);
-        ShowMessageBox(this, GetUiString(kTitle), GetUiString(kInVase), nullptr, MBOX_OK, 0, 0, 1, 1, 1, nullptr, 0);
+        ShowMessageBox(this, GetUiString(kFlowerTitle), GetUiString(kInVase), nullptr, MBOX_OK, 0, 0, 1, 1, 1, nullptr, 0);
         EnableGive();
         return;
     }
@@ -206,7 +206,7 @@ void FXFlowerBox::MoveFlowerToVase(const FlowerTarget* target, int slot)
         text = FormatUiStringOrValues(kGiven, {target->displayName});
         m_lastSend = now;
     }
-    ShowMessageBox(this, GetUiString(kTitle), text, AnswerGive, MBOX_OK, 0, 0, 1, 1, 1, nullptr, 0);
+    ShowMessageBox(this, GetUiString(kFlowerTitle), text, AnswerGive, MBOX_OK, 0, 0, 1, 1, 1, nullptr, 0);
     m_host->PlaySound(kGiveSound);
 }
 

@@ -14,14 +14,14 @@ TFX_IMPLEMENT(FXFlowerRecBox, FXSkinDialog, FXFlowerRecBoxMap, TFX_COUNT(FXFlowe
 
 namespace {
 
-constexpr FXuint kDialogOptions = 0xfa0000;
+constexpr FXuint kRecordDialogOptions = 0xfa0000;
 constexpr FXuint kTextOptions = 26543040;
 constexpr LONG kArrivedSound = 87;
 
 } // namespace
 
 FXFlowerRecBox::FXFlowerRecBox(FXApp* app, const FXDialogSkin& skin, FXIcon* body)
-    : FXSkinDialog(app, "", skin, kDialogOptions, 0, 0, kWidth, kHeight, 0, 0, kWidth, kTitleHeight), m_body(body)
+    : FXSkinDialog(app, "", skin, kRecordDialogOptions, 0, 0, kWidth, kHeight, 0, 0, kWidth, kTitleHeight), m_body(body)
 {
     auto* frame = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0,
                                       0, 0);

@@ -21,7 +21,7 @@ TFX_IMPLEMENT(FXDrawbarOrgan, FXPianoForte, nullptr, 0)
 
 namespace {
 
-constexpr FXuint kDialogOptions = 0xfa0000;
+constexpr FXuint kInstrumentDialogOptions = 0xfa0000;
 
 struct Key {
     const char* picture;
@@ -51,7 +51,7 @@ FXButtonEx* Indicator(FXComposite* p, FXObject* target, FXuint id, const char* p
 
 FXInstrument::FXInstrument(FXApp* app, IInstrumentHost& host, FXint width, FXint height, int primaryBase,
                            int alternativeBase)
-    : FXSkinDialog(app, "", FXDialogSkin{}, kDialogOptions, 0, 0, width, height, 0, 0, 0, 0),
+    : FXSkinDialog(app, "", FXDialogSkin{}, kInstrumentDialogOptions, 0, 0, width, height, 0, 0, 0, 0),
       m_primaryBase(primaryBase), m_alternativeBase(alternativeBase), m_host(&host)
 {
 }

@@ -30,10 +30,10 @@ TFX_IMPLEMENT(FXTaroCardDeckBox, FXSkinDialog, FXTaroCardDeckBoxMap, TFX_COUNT(F
 
 namespace {
 
-constexpr FXuint kDialogOptions = 0xfa0000;
+constexpr FXuint kDeckDialogOptions = 0xfa0000;
 constexpr int kMix = 0, kResult = 1, kRetry = 2, kView = 3, kSend = 4, kFirst = 5, kEdit = 6;
 constexpr int kChooseText = 759, kDrawText = 760, kReadText = 944, kSwearText = 946, kNoAvatarText = 919;
-constexpr int kSentText = 943, kTitleText = 35, kKindNames = 761;
+constexpr int kSentText = 943, kDeckTitleText = 35, kKindNames = 761;
 // The card name stands under the draw's animation, the reading under it.
 constexpr FXint kNameTop = 83;
 
@@ -58,7 +58,7 @@ void Enable(FXWindow* w, bool on)
 } // namespace
 
 FXTaroCardDeckBox::FXTaroCardDeckBox(FXApp* app, ITarotHost& host, const FXDialogSkin& skin)
-    : FXSkinDialog(app, "", skin, kDialogOptions, 0, 0, kWidth, kHeight, 2, 2, 300, 18), m_host(&host)
+    : FXSkinDialog(app, "", skin, kDeckDialogOptions, 0, 0, kWidth, kHeight, 2, 2, 300, 18), m_host(&host)
 {
     m_titleLabel->setTextColor(0xffffffff);
     FXVerticalFrame* frame = tarot::BoxFrame(*this, kWidth, kHeight, kTitleHeight);
@@ -280,7 +280,7 @@ long FXTaroCardDeckBox::onCmdSend(FXObject*, FXSelector, void*)
         m_host->ShowErrorBox("SendTaroCardToTarget rpc error");
         return 1;
     }
-    ShowMessageBox(nullptr, GetUiString(kTitleText), FormatUiStringOrValues(kSentText, {avatar.displayName}), nullptr,
+    ShowMessageBox(nullptr, GetUiString(kDeckTitleText), FormatUiStringOrValues(kSentText, {avatar.displayName}), nullptr,
                    MBOX_OK, 0, 0, 1, 0, 1, nullptr, 0);
     SetPage(1);
     return 1;

@@ -20,22 +20,22 @@ TFX_IMPLEMENT(FXTaroCardRecvBox, FXSkinDialog, FXTaroCardRecvBoxMap, TFX_COUNT(F
 
 namespace {
 
-constexpr FXuint kDialogOptions = 0xfa0000;
-constexpr int kOpenedText = 945, kSeenText = 942, kTitleText = 35;
+constexpr FXuint kRecvDialogOptions = 0xfa0000;
+constexpr int kOpenedText = 945, kSeenText = 942, kRecvTitleText = 35;
 // With no draw to make, the card name stands at the top and the reading runs long.
-constexpr FXint kNameTop = 7;
+constexpr FXint kRecvNameTop = 7;
 
 } // namespace
 
 FXTaroCardRecvBox::FXTaroCardRecvBox(FXApp* app, ITarotHost& host, const FXDialogSkin& skin)
-    : FXSkinDialog(app, "", skin, kDialogOptions, 0, 0, kWidth, kHeight, 2, 2, 300, 18), m_host(&host)
+    : FXSkinDialog(app, "", skin, kRecvDialogOptions, 0, 0, kWidth, kHeight, 2, 2, 300, 18), m_host(&host)
 {
     m_titleLabel->setTextColor(0xffffffff);
     FXVerticalFrame* frame = tarot::BoxFrame(*this, kWidth, kHeight, kTitleHeight);
     m_picture = hobby::PictureLabel(frame, tarot::CardPicture(-1, -1), 13, 6, 120, 240, 2);
     hobby::PictureButton(frame, this, ID_END, "taro_recv_end", "taro_recv_end_", "taro_recv_end_d", 248, 227, 55, 16);
-    m_cardName = tarot::CardNameLabel(frame, kNameTop);
-    m_text = tarot::ReadingView(frame, nullptr, 0, kNameTop);
+    m_cardName = tarot::CardNameLabel(frame, kRecvNameTop);
+    m_text = tarot::ReadingView(frame, nullptr, 0, kRecvNameTop);
     m_text->disable();
 }
 
@@ -90,7 +90,7 @@ long FXTaroCardRecvBox::onPaint(FXObject* sender, FXSelector sel, void* data)
     getApp()->setColor(COLOR_SELFORE, tarot::kPanel);
     FXDCWindow dc(this);
     tarot::PaintPanel(dc);
-    tarot::PaintReadingFrames(dc, 12, kNameTop);
+    tarot::PaintReadingFrames(dc, 12, kRecvNameTop);
     return 1;
 }
 
@@ -119,6 +119,6 @@ FXTaroCardRecvBox* CTarotReceiver::Received(int card, int orientation, const std
 
 void CTarotReceiver::ReceiptArrived(const std::string& name)
 {
-    ShowMessageBox(nullptr, GetUiString(kTitleText), FormatUiStringOrValues(kSeenText, {name}), nullptr, MBOX_OK, 0, 0,
+    ShowMessageBox(nullptr, GetUiString(kRecvTitleText), FormatUiStringOrValues(kSeenText, {name}), nullptr, MBOX_OK, 0, 0,
                    1, 0, 1, nullptr, 0);
 }

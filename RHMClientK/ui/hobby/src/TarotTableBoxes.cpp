@@ -36,13 +36,13 @@ TFX_IMPLEMENT(FXTaroTableBox, FXSkinDialog, FXTaroTableBoxMap, TFX_COUNT(FXTaroT
 
 namespace {
 
-constexpr FXuint kDialogOptions = 0xfa0000;
-constexpr FXuint kTextOptions = 0x8113c0;
+constexpr FXuint kTableDialogOptions = 0xfa0000;
+constexpr FXuint kTableTextOptions = 0x8113c0;
 constexpr int kCaptionTexts = 920, kSendCaptionText = 924, kPositionTexts = 925;
 constexpr FXColor kInk = 0xff15344c, kGreyInk = 0xff7d7f81;
 constexpr FXColor kPanel = 0xffcdecf6, kGreyPanel = 0xffebeeef;
 // Index of each button in the table box's row of eight, by id - ID_MIX.
-constexpr int kMix = 0, kArrange = 1, kRetry = 2, kView = 3, kNext = 4, kSend = 5, kSendOne = 6, kSendAll = 7;
+constexpr int kTableMix = 0, kArrange = 1, kTableRetry = 2, kTableView = 3, kNext = 4, kTableSend = 5, kSendOne = 6, kSendAll = 7;
 
 FXVerticalFrame* Body(FXSkinDialog* box, FXint width, FXint height, FXint title)
 {
@@ -62,13 +62,13 @@ FXLabel* FramedLabel(FXComposite* p, FXint x, FXint y)
 
 FXText* TextView(FXComposite* p, FXObject* target, FXuint id, FXint x, FXint y, FXint w, FXint h)
 {
-    auto* t = new FXText(p, target, id, kTextOptions | LAYOUT_EXPLICIT, x, y, w, h);
+    auto* t = new FXText(p, target, id, kTableTextOptions | LAYOUT_EXPLICIT, x, y, w, h);
     t->setMarginLeft(0);
     t->setLineSpacing(4);
     return t;
 }
 
-void Enable(FXWindow* w, bool on)
+void TableEnable(FXWindow* w, bool on)
 {
     if (on) w->enable();
     else w->disable();
@@ -77,7 +77,7 @@ void Enable(FXWindow* w, bool on)
 } // namespace
 
 FXTaroTableInitBox::FXTaroTableInitBox(FXApp* app, FXTaroTableBox& table, const FXDialogSkin& skin)
-    : FXSkinDialog(app, "", skin, kDialogOptions, 0, 0, kWidth, kHeight, 2, 2, 200, 20), m_table(&table)
+    : FXSkinDialog(app, "", skin, kTableDialogOptions, 0, 0, kWidth, kHeight, 2, 2, 200, 20), m_table(&table)
 {
     m_titleLabel->setTextColor(0xffffffff);
     FXVerticalFrame* frame = Body(this, kWidth, kHeight, kTitleHeight);
@@ -113,7 +113,7 @@ long FXTaroTableInitBox::onPaint(FXObject* sender, FXSelector sel, void* data)
 }
 
 FXTaroTableBox::FXTaroTableBox(FXApp* app, DWORD (*milliseconds)(), const FXDialogSkin& skin)
-    : FXSkinDialog(app, "", skin, kDialogOptions, 0, 0, kWidth, kHeight, 2, 2, 200, 20), m_milliseconds(milliseconds)
+    : FXSkinDialog(app, "", skin, kTableDialogOptions, 0, 0, kWidth, kHeight, 2, 2, 200, 20), m_milliseconds(milliseconds)
 {
     m_titleLabel->setTextColor(0xffffffff);
     FXVerticalFrame* frame = Body(this, kWidth, kHeight, kTitleHeight);
@@ -189,7 +189,7 @@ void FXTaroTableBox::ShowSpread(bool enabled)
     for (int k = 0; k < SpreadSize(); ++k) {
         FXButtonEx* b = SpreadButton(k);
         b->show();
-        Enable(b, enabled);
+        TableEnable(b, enabled);
     }
 }
 
@@ -228,13 +228,13 @@ void FXTaroTableBox::SetPage(int page)
     m_note->setText("");
     const auto showButton = [&](int index, bool enabled) {
         m_buttons[static_cast<std::size_t>(index)]->show();
-        Enable(m_buttons[static_cast<std::size_t>(index)], enabled);
+        TableEnable(m_buttons[static_cast<std::size_t>(index)], enabled);
     };
     switch (page) {
     case 0:
         m_animation->show();
-        showButton(kMix, true);
-        for (int i : {kArrange, kRetry, kView}) showButton(i, false);
+        showButton(kTableMix, true);
+        for (int i : {kArrange, kTableRetry, kTableView}) showButton(i, false);
         Style(false);
         m_reading->disable();
         m_note->disable();
@@ -255,8 +255,8 @@ void FXTaroTableBox::SetPage(int page)
         const bool all = page == 2;
         showButton(kSendOne, !all);
         showButton(kSendAll, all);
-        showButton(kRetry, true);
-        showButton(all ? kNext : kSend, true);
+        showButton(kTableRetry, true);
+        showButton(all ? kNext : kTableSend, true);
         Style(false);
         m_reading->disable();
         m_note->enable();
@@ -279,7 +279,7 @@ void FXTaroTableBox::show()
 long FXTaroTableBox::onCmdMix(FXObject*, FXSelector, void*)
 {
     SetPage(0);
-    m_buttons[kMix]->enable();
+    m_buttons[kTableMix]->enable();
     m_buttons[kArrange]->enable();
     std::vector<FXIcon*> frames;
     for (int i = 0; i < 5; ++i) frames.push_back(hobby::Gif("taro_main_ani" + std::to_string(i)));
@@ -305,8 +305,8 @@ long FXTaroTableBox::onCmdArrange(FXObject*, FXSelector, void*)
 
 void FXTaroTableBox::OpenPosition(int k)
 {
-    m_buttons[kRetry]->enable();
-    m_buttons[kView]->enable();
+    m_buttons[kTableRetry]->enable();
+    m_buttons[kTableView]->enable();
     m_position->setText(GetUiString(kPositionTexts + k));
     m_cardName->setText(tarot::CardName(m_cards[Index(k)]));
     m_reading->setText("aaaa");
@@ -354,8 +354,8 @@ long FXTaroTableBox::onCmdNext(FXObject*, FXSelector, void*)
         return 1;
     }
     m_buttons[kNext]->hide();
-    m_buttons[kSend]->show();
-    m_buttons[kSend]->enable();
+    m_buttons[kTableSend]->show();
+    m_buttons[kTableSend]->enable();
     return 1;
 }
 

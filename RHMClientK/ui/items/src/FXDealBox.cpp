@@ -41,7 +41,7 @@ TFX_IMPLEMENT(FXDealBox, FXSkinDialog, FXDealBoxMap, TFX_COUNT(FXDealBoxMap))
 
 namespace {
 
-constexpr FXColor kBody = 0xff004395;
+constexpr FXColor kDealBody = 0xff004395;
 constexpr FXColor kSideBase = 0xff4da1df;
 constexpr FXColor kSideHilite = 0xffa8dffb;
 constexpr FXColor kHeaderBar = 0xff0564b4;
@@ -49,7 +49,7 @@ constexpr FXColor kDetailShadow = 0xff004d9d;
 constexpr FXColor kDetailValue = 0xff3e86bc;
 constexpr FXColor kDetailText = 0xff001320;
 constexpr FXColor kHeaderText = 0xffcdf0ff;
-constexpr FXint kTitleHeight = 24;
+constexpr FXint kDealTitleHeight = 24;
 constexpr FXint kContentHeight = 260;
 constexpr int kShowSound = 38;
 constexpr int kGoldInputKind = 3;
@@ -87,11 +87,11 @@ FXDealBox::FXDealBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
     m_titleLabel->setTextEffect(kEmphasisedTextEffect);
     m_bannerImages = {itemdialogs::Gif("itembox_ad2"), itemdialogs::Gif("itembox_ad1")};
 
-    auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0, 0, 0);
+    auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kDealTitleHeight, kWidth, kHeight - kDealTitleHeight, 0, 0, 0, 0, 0, 0);
     outer->setBackColor(0);
     auto* content = new FXHorizontalFrame(outer, LAYOUT_EXPLICIT, 0, 0, kWidth, kContentHeight, 0, 0, 0, 0, 0, 0);
-    content->setBackColor(kBody);
-    const FXColor wood[] = {kBody, kSideBase, kSideHilite, kBody};
+    content->setBackColor(kDealBody);
+    const FXColor wood[] = {kDealBody, kSideBase, kSideHilite, kDealBody};
     new FXWoodLike(content, 0, 0, 4, kContentHeight, wood, FXWoodLike::LEFT_EDGE);
     new FXWoodLike(content, 201, 0, 4, kContentHeight, wood, FXWoodLike::RIGHT_EDGE);
     for (int side = 0; side < 2; ++side) {
@@ -112,7 +112,7 @@ FXDealBox::FXDealBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
         m_gold[s] = TextLabel(frame, 741, 76, 109, 114, 14);
     }
 
-    m_banner = itemdialogs::AddDialogFoot(outer, this, kContentHeight, kWidth, {"dealboxunder1", "dealboxunder3", 7, kBody, wood, false},
+    m_banner = itemdialogs::AddDialogFoot(outer, this, kContentHeight, kWidth, {"dealboxunder1", "dealboxunder3", 7, kDealBody, wood, false},
                                           {{"dealboxunder21", 0, 116},
                                            {"new_deal_gold", 38, 74, ID_GOLD, -1},
                                            {"dealboxunder22", 116, 26, ID_COMMIT},

@@ -32,11 +32,11 @@ constexpr FXColor kPanelGreen = 0xff6db690;
 constexpr FXColor kConnector = 0xff395236;
 constexpr FXColor kDropBorder = 0xff2d4b32;
 
-FXIcon* Gif(const std::string& name) { return LoadInterfaceIcon(name.c_str(), true); }
+FXIcon* FinanceGif(const std::string& name) { return LoadInterfaceIcon(name.c_str(), true); }
 
 FXLabel* Picture(FXComposite* p, const char* name, FXint x, FXint y, FXint w, FXint h)
 {
-    auto* l = new FXLabel(p, "", Gif(name), LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0);
+    auto* l = new FXLabel(p, "", FinanceGif(name), LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0);
     l->setBackColor(0);
     return l;
 }
@@ -50,8 +50,8 @@ FXLabel* Text(FXComposite* p, const std::string& text, FXint x, FXint y, FXint w
 
 FXButtonEx* Button(FXComposite* p, FXObject* tgt, FXuint id, const char* name, FXint x, FXint y, FXint w, FXint h)
 {
-    auto* b = new FXButtonEx(p, "", Gif(name), tgt, id, LAYOUT_EXPLICIT, x, y, w, h);
-    b->setPressedIcon(Gif(std::string(name) + "_"));
+    auto* b = new FXButtonEx(p, "", FinanceGif(name), tgt, id, LAYOUT_EXPLICIT, x, y, w, h);
+    b->setPressedIcon(FinanceGif(std::string(name) + "_"));
     return b;
 }
 
@@ -129,7 +129,7 @@ FXBalanceBook::FXBalanceBook(FXApp* app)
     static const FXint kColumns[5] = {44, 44, 44, 44, 45};
     m_table = Table(frame, this, ID_TABLE, kColumns, 5, 10, 53, 221, 181);
     m_table->setHeaderHeight(18);
-    m_pictures = {Gif("balancebox_plus"), Gif("balancebox_minus"), Gif("balancebox_combobtn")};
+    m_pictures = {FinanceGif("balancebox_plus"), FinanceGif("balancebox_minus"), FinanceGif("balancebox_combobtn")};
     m_selectors[0] = Text(frame, "", 27, 20, 46, 14);
     new FXButtonEx(frame, "", m_pictures[2], this, ID_OPEN_FIRST, LAYOUT_EXPLICIT, 72, 20, 9, 14);
     m_selectors[1] = Text(frame, "", 103, 20, 34, 14);

@@ -52,7 +52,7 @@ TFX_IMPLEMENT(FXItemBox, FXSkinDialog, FXItemBoxMap, TFX_COUNT(FXItemBoxMap))
 namespace {
 
 constexpr FXuint kDialogOptions = 0xfe0000;
-constexpr FXint kTitleHeight = 26;
+constexpr FXint kItemBoxTitleHeight = 26;
 // The button and list style words; their low bits would be layout hints in this
 // toolkit, where the widgets stand at explicit places.
 constexpr FXuint kWearOptions = 0xc0000000;
@@ -69,14 +69,14 @@ constexpr FXColor kFrameColours[] = {0xff0e0a0e, 0xff244530, 0xff6ac68e};
 constexpr FXint kWearPlaceXY[FXItemBox::kWearPlaces][2] = {{12, 6},  {45, 6},   {12, 39},  {45, 39},  {12, 78},
                                                            {45, 78}, {12, 111}, {45, 111}, {12, 150}, {45, 150}};
 
-FXIcon* Gif(const char* name) { return LoadInterfaceIcon(name, true); }
+FXIcon* ItemBoxGif(const char* name) { return LoadInterfaceIcon(name, true); }
 
 FXButtonEx* ActionButton(FXComposite* p, FXObject* tgt, FXuint id, const char* name, FXint x, FXint y, FXint w,
                          bool disabledPicture)
 {
-    auto* b = new FXButtonEx(p, "", Gif(name), tgt, id, LAYOUT_EXPLICIT, x, y, w, 22);
-    b->setPressedIcon(Gif((std::string(name) + "_").c_str()));
-    if (disabledPicture) b->setDisabledIcon(Gif((std::string(name) + "_d").c_str()));
+    auto* b = new FXButtonEx(p, "", ItemBoxGif(name), tgt, id, LAYOUT_EXPLICIT, x, y, w, 22);
+    b->setPressedIcon(ItemBoxGif((std::string(name) + "_").c_str()));
+    if (disabledPicture) b->setDisabledIcon(ItemBoxGif((std::string(name) + "_d").c_str()));
     return b;
 }
 
@@ -87,27 +87,27 @@ FXLabel* Label(FXComposite* p, const std::string& text, FXint x, FXint y, FXint 
     return l;
 }
 
-bool IsMoney(const CYItemObject* item) { return item && item->GetTypeCode() == CLASS_MONEY; }
+bool ItemBoxIsMoney(const CYItemObject* item) { return item && item->GetTypeCode() == CLASS_MONEY; }
 
 } // namespace
 
 FXItemBox::FXItemBox(FXApp* app, IItemBoxGame& game)
-    : FXSkinDialog(app, GetUiString(38), FXDialogSkin{Gif("new_inv_header"), Gif("new_inv_minititle")}, kDialogOptions,
-                   0, 0, kWidth, kHeight, 0, 0, kWidth, kTitleHeight),
+    : FXSkinDialog(app, GetUiString(38), FXDialogSkin{ItemBoxGif("new_inv_header"), ItemBoxGif("new_inv_minititle")}, kDialogOptions,
+                   0, 0, kWidth, kHeight, 0, 0, kWidth, kItemBoxTitleHeight),
       m_game(&game)
 {
     m_titleLabel->setTextColor(0xffc6dbde);
     m_titleLabel->setTextEffect(kEmphasisedTextEffect);
     m_titleLabel->setPadBottom(2);
 
-    auto* frame = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0,
+    auto* frame = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kItemBoxTitleHeight, kWidth, kHeight - kItemBoxTitleHeight, 0, 0, 0,
                                       0, 0, 0);
     frame->setBackColor(0);
     new FXWoodLike(frame, 0, 0, 4, 349, kWood, FXWoodLike::LEFT_EDGE);
     new FXWoodLike(frame, 211, 0, 4, 349, kWood, FXWoodLike::RIGHT_EDGE);
     new FXWoodLike(frame, 0, 349, 215, 4, kWood, FXWoodLike::BOTTOM_EDGE);
 
-    FXIcon* selected = Gif("new_inv_sel");
+    FXIcon* selected = ItemBoxGif("new_inv_sel");
     for (int p = 0; p < kWearPlaces; ++p) {
         auto* b = new FXButtonExEnableDND(14 + p, frame, "", nullptr, selected, nullptr, this,
                                           static_cast<FXSelector>(ID_WEAR_FIRST + p), kWearOptions | LAYOUT_EXPLICIT,
@@ -146,7 +146,7 @@ FXItemBox::FXItemBox(FXApp* app, IItemBoxGame& game)
     m_levelLabel = Label(frame, "", 144, 214, 63, 15);
     Label(frame, GetUiString(717), 10, 240, 32, 19);
     m_countLabel = Label(frame, "", 43, 240, 46, 20);
-    m_goldButton = new FXButtonExEnableDND(2, frame, "", Gif("new_inv_gold"), Gif("new_inv_gold_"), nullptr, this, ID_GOLD,
+    m_goldButton = new FXButtonExEnableDND(2, frame, "", ItemBoxGif("new_inv_gold"), ItemBoxGif("new_inv_gold_"), nullptr, this, ID_GOLD,
                                            LAYOUT_EXPLICIT, 91, 238, 35, 22);
     m_goldLabel = Label(frame, "", 126, 240, 81, 20);
 
@@ -160,10 +160,10 @@ FXItemBox::FXItemBox(FXApp* app, IItemBoxGame& game)
     m_itemShopButton->disable();
     m_cashButton->disable();
 
-    auto* bar = new FXLabel(frame, "", Gif("new_inv_under_bar"), LAYOUT_EXPLICIT, 4, 311, 207, 6, 0, 0, 0, 0);
+    auto* bar = new FXLabel(frame, "", ItemBoxGif("new_inv_under_bar"), LAYOUT_EXPLICIT, 4, 311, 207, 6, 0, 0, 0, 0);
     bar->setBackColor(0);
-    m_banner[0] = Gif("new_inv_ad0");
-    m_banner[1] = Gif("new_inv_ad0");
+    m_banner[0] = ItemBoxGif("new_inv_ad0");
+    m_banner[1] = ItemBoxGif("new_inv_ad0");
     m_bannerButton = new FXButton(frame, "", m_banner[0], this, ID_BANNER, LAYOUT_EXPLICIT, 4, 317, 207, 31);
 
     SetGold(0, false);
@@ -255,7 +255,7 @@ int FXItemBox::KindOfItem(const CYItemObject* item)
 void FXItemBox::AddItem(CYItemObject* item, int index)
 {
     if (!item) return;
-    if (IsMoney(item)) {
+    if (ItemBoxIsMoney(item)) {
         SetGold(static_cast<CYMoneyItemObject*>(item)->amount, false);
         return;
     }
@@ -308,7 +308,7 @@ void FXItemBox::OnItemChanged(LONG itemId, LONG amount, DWORD objectId, float du
 
 void FXItemBox::RemoveFromList(CYItemObject* item)
 {
-    if (!item || IsMoney(item)) return;
+    if (!item || ItemBoxIsMoney(item)) return;
     currentList()->GetHolder()->RemoveItem(item);
     UpdateCount();
 }
@@ -393,7 +393,7 @@ long FXItemBox::onPaint(FXObject* sender, FXSelector sel, void* data)
 void FXItemBox::paintPanel(FXDCWindow& dc)
 {
     // Dialog coordinates; the widgets' are the frame's, which starts under the title.
-    const FXint top = kTitleHeight;
+    const FXint top = kItemBoxTitleHeight;
     dc.setForeground(kPanel);
     dc.fillRectangle(4, 24, 207, 265);
     // The page tabs over the list: the current one open, the others closed below.

@@ -39,7 +39,7 @@ namespace {
 constexpr int kShopRefused = 19;
 constexpr int kSortTexts[] = {1011, 1007, 989, 990, 991, 992, 993, 994, 995, 996};
 
-FXIcon* Gif(const char* name) { return LoadInterfaceIcon(name, true); }
+FXIcon* MenuGif(const char* name) { return LoadInterfaceIcon(name, true); }
 
 FXLabel* Text(FXComposite* p, int text, FXint x, FXint y, FXint w, FXint h)
 {
@@ -50,8 +50,8 @@ FXLabel* Text(FXComposite* p, int text, FXint x, FXint y, FXint w, FXint h)
 
 FXButtonEx* Button(FXComposite* p, FXObject* tgt, FXuint id, const char* name, FXint x, FXint w)
 {
-    auto* b = new FXButtonEx(p, "", Gif(name), tgt, id, LAYOUT_EXPLICIT, x, 0, w, 26);
-    b->setPressedIcon(Gif((std::string(name) + "_").c_str()));
+    auto* b = new FXButtonEx(p, "", MenuGif(name), tgt, id, LAYOUT_EXPLICIT, x, 0, w, 26);
+    b->setPressedIcon(MenuGif((std::string(name) + "_").c_str()));
     return b;
 }
 
@@ -64,7 +64,7 @@ CYItemObject* RowItem(const FXYItemList* l, FXint row)
 } // namespace
 
 FXMenuBox::FXMenuBox(FXApp* app, IItemBoxGame& game)
-    : FXSkinDialog(app, GetUiString(1067), FXDialogSkin{Gif("nnmenu_head")}, 0xfa0000, 0, 0, kWidth, kHeight, 2, 2, 139, 18), m_game(&game)
+    : FXSkinDialog(app, GetUiString(1067), FXDialogSkin{MenuGif("nnmenu_head")}, 0xfa0000, 0, 0, kWidth, kHeight, 2, 2, 139, 18), m_game(&game)
 {
     m_titleLabel->setTextColor(0xffc6dbde);
     auto* frame = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, 25, kWidth, 376, 4, 4, 4, 4, 0, 0);
@@ -109,16 +109,16 @@ FXMenuBox::FXMenuBox(FXApp* app, IItemBoxGame& game)
     m_setCaptions[2] = m_setName;
     auto* bar = new FXHorizontalFrame(frame, LAYOUT_EXPLICIT, 0, 344, 546, 26, 0, 0, 0, 0, 0, 0);
     bar->setBackColor(0);
-    new FXLabel(bar, "", Gif("nn_menu_bar1"), LAYOUT_EXPLICIT, 103, 0, 30, 26);
+    new FXLabel(bar, "", MenuGif("nn_menu_bar1"), LAYOUT_EXPLICIT, 103, 0, 30, 26);
     m_setBuy = Button(bar, this, ID_BUY_SET, "nnmenu_set_buy", 133, 87);
-    m_setBuy->setDisabledIcon(Gif("nnmenu_set_buy_d"));
-    new FXLabel(bar, "", Gif("nn_menu_bar2"), LAYOUT_EXPLICIT, 220, 0, 10, 26);
+    m_setBuy->setDisabledIcon(MenuGif("nnmenu_set_buy_d"));
+    new FXLabel(bar, "", MenuGif("nn_menu_bar2"), LAYOUT_EXPLICIT, 220, 0, 10, 26);
     Button(bar, this, ID_BUY, "nnmenu_buy", 230, 50);
-    new FXLabel(bar, "", Gif("nn_menu_bar2"), LAYOUT_EXPLICIT, 280, 0, 10, 26);
+    new FXLabel(bar, "", MenuGif("nn_menu_bar2"), LAYOUT_EXPLICIT, 280, 0, 10, 26);
     Button(bar, this, ID_CLOSE, "nnmenu_cancel", 290, 50);
-    new FXLabel(bar, "", Gif("nn_menu_bar3"), LAYOUT_EXPLICIT, 340, 0, 15, 26);
+    new FXLabel(bar, "", MenuGif("nn_menu_bar3"), LAYOUT_EXPLICIT, 340, 0, 15, 26);
     Button(bar, this, ID_CASH_BOOK, "nnmenu_cashbook", 355, 60)->disable();
-    new FXLabel(bar, "", Gif("nn_menu_bar4"), LAYOUT_EXPLICIT, 415, 0, 30, 26);
+    new FXLabel(bar, "", MenuGif("nn_menu_bar4"), LAYOUT_EXPLICIT, 415, 0, 30, 26);
 }
 
 FXMenuBox::~FXMenuBox()

@@ -32,12 +32,12 @@ constexpr FXint kCutTo = 60;
 constexpr FXint kCountEnd = 85;
 constexpr FXint kRowPad = 4;
 
-FXIcon* Gif(const char* name) { return LoadInterfaceIcon(name, true); }
+FXIcon* ShopGif(const char* name) { return LoadInterfaceIcon(name, true); }
 
-FXButtonEx* Button(FXComposite* p, FXObject* tgt, FXuint id, const char* name)
+FXButtonEx* ShopButton(FXComposite* p, FXObject* tgt, FXuint id, const char* name)
 {
-    auto* b = new FXButtonEx(p, "", Gif(name), tgt, id, 0);
-    b->setPressedIcon(Gif((std::string(name) + "_pr").c_str()));
+    auto* b = new FXButtonEx(p, "", ShopGif(name), tgt, id, 0);
+    b->setPressedIcon(ShopGif((std::string(name) + "_pr").c_str()));
     return b;
 }
 
@@ -115,23 +115,23 @@ static const FXMapEntry FXNPCShopMenuDialogMap[] = {
 TFX_IMPLEMENT(FXNPCShopMenuDialog, FXSkinDialog, FXNPCShopMenuDialogMap, TFX_COUNT(FXNPCShopMenuDialogMap))
 
 FXNPCShopMenuDialog::FXNPCShopMenuDialog(FXApp* app, IItemBoxGame& game)
-    : FXSkinDialog(app, GetUiString(665), FXDialogSkin{Gif("npc_head")}, 0x2fa0000, 0, 0, kWidth, kHeight, 31, 7, 120, 17), m_game(&game)
+    : FXSkinDialog(app, GetUiString(665), FXDialogSkin{ShopGif("npc_head")}, 0x2fa0000, 0, 0, kWidth, kHeight, 31, 7, 120, 17), m_game(&game)
 {
     m_titleLabel->setTextColor(0xff010101);
     m_titleLabel->setJustify(JUSTIFY_LEFT);
     auto* body = new FXHorizontalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 24, 0, 0, 0);
-    new FXLabel(body, "", Gif("barv"), LAYOUT_FILL_Y);
+    new FXLabel(body, "", ShopGif("barv"), LAYOUT_FILL_Y);
     auto* content = new FXVerticalFrame(body, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 2, 2, 2, 2, 0, 0);
     content->setBackColor(0xff63c2e3);
-    new FXLabel(body, "", Gif("barv"), LAYOUT_FILL_Y);
+    new FXLabel(body, "", ShopGif("barv"), LAYOUT_FILL_Y);
     auto* titleButtons = new FXHorizontalFrame(content, LAYOUT_RIGHT, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    new FXButton(titleButtons, "", Gif("detail"), this, ID_DETAIL_VIEW, 0);
-    new FXButton(titleButtons, "", Gif("big"), this, ID_BIG_VIEW, 0);
-    new FXButton(titleButtons, "", Gif("mini"), this, ID_MINI_VIEW, 0);
+    new FXButton(titleButtons, "", ShopGif("detail"), this, ID_DETAIL_VIEW, 0);
+    new FXButton(titleButtons, "", ShopGif("big"), this, ID_BIG_VIEW, 0);
+    new FXButton(titleButtons, "", ShopGif("mini"), this, ID_MINI_VIEW, 0);
     m_tabs = new FXTabBook(content, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     const char* tabIcons[] = {"bag_common1", "ds_upper"};
     for (size_t t = 0; t < m_lists.size(); ++t) {
-        new FXTabItem(m_tabs, "", Gif(tabIcons[t]), 0);
+        new FXTabItem(m_tabs, "", ShopGif(tabIcons[t]), 0);
         auto* page = new FXVerticalFrame(m_tabs, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 5, 5, 5, 5, 0, 0);
         m_lists[t] = new FXYItemList(page, this, ID_LIST, 0x3118c00 | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0);
         m_lists[t]->setOwnerDialog(this);
@@ -154,12 +154,12 @@ FXNPCShopMenuDialog::FXNPCShopMenuDialog(FXApp* app, IItemBoxGame& game)
     m_message->setEditable(false);
     auto* bar = new FXHorizontalFrame(content, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 27, 0, 0, 0, 0, 0, 0);
     bar->setBackColor(0xff87b7e1);
-    Button(bar, this, ID_BASKET_IN, "basket_in");
-    Button(bar, this, ID_BASKET_OUT, "basket_out");
-    m_total = new FXLabel(bar, "", Gif("basket_total"), LAYOUT_FILL_X | JUSTIFY_LEFT);
-    Button(bar, this, ID_OK, "basket_ok");
-    Button(bar, this, ID_CANCEL, "basket_cancel");
-    m_bannerIcons = {Gif("ad1"), Gif("ad2"), Gif("ad3")};
+    ShopButton(bar, this, ID_BASKET_IN, "basket_in");
+    ShopButton(bar, this, ID_BASKET_OUT, "basket_out");
+    m_total = new FXLabel(bar, "", ShopGif("basket_total"), LAYOUT_FILL_X | JUSTIFY_LEFT);
+    ShopButton(bar, this, ID_OK, "basket_ok");
+    ShopButton(bar, this, ID_CANCEL, "basket_cancel");
+    m_bannerIcons = {ShopGif("ad1"), ShopGif("ad2"), ShopGif("ad3")};
     m_banner = new FXLabel(content, "", m_bannerIcons[0], LAYOUT_FILL_X);
 }
 

@@ -44,15 +44,15 @@ TFX_IMPLEMENT(FXStorageBox, FXSkinDialog, FXStorageBoxMap, TFX_COUNT(FXStorageBo
 
 namespace {
 
-constexpr FXColor kBody = 0xffa1f7f9;
+constexpr FXColor kStorageBody = 0xffa1f7f9;
 constexpr FXColor kInner = 0xff539d9e;
 constexpr FXColor kInnerHilite = 0xff73dcde;
 constexpr FXColor kInnerShadow = 0xff256366;
 constexpr FXColor kListBase = 0xff254345;
-constexpr FXColor kDetailValue = 0xff3e8486;
-constexpr FXColor kDetailText = 0xff001320;
-constexpr FXint kTitleHeight = 24;
-constexpr FXint kContentHeight = 122;
+constexpr FXColor kStorageDetailValue = 0xff3e8486;
+constexpr FXColor kStorageDetailText = 0xff001320;
+constexpr FXint kStorageTitleHeight = 24;
+constexpr FXint kStorageContentHeight = 122;
 constexpr int kSoldSound = 64;
 constexpr FXuint kPictureLayout = 2;
 
@@ -64,7 +64,7 @@ int SellAnswer(FXObject* target, int answer, FXTarvoMessageBox* box)
     return 1;
 }
 
-CYItemObject* RowItem(const FXYItemList* l, FXint row)
+CYItemObject* StorageRowItem(const FXYItemList* l, FXint row)
 {
     auto* it = dynamic_cast<FXYItem*>(l->getItem(row));
     return it ? it->getItemObject() : nullptr;
@@ -90,13 +90,13 @@ FXStorageBox::FXStorageBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
     m_titleLabel->setJustify(JUSTIFY_LEFT);
     m_bannerImages = {itemdialogs::Gif("itembox_ad2"), itemdialogs::Gif("itembox_ad1")};
 
-    auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0, 0, 0);
+    auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kStorageTitleHeight, kWidth, kHeight - kStorageTitleHeight, 0, 0, 0, 0, 0, 0);
     outer->setBackColor(0);
-    m_content = new FXHorizontalFrame(outer, LAYOUT_EXPLICIT, 0, 0, kWidth, kContentHeight, 0, 0, 0, 0, 0, 0);
-    m_content->setBackColor(kBody);
-    const FXColor wood[] = {kBody, kInner, kInnerHilite, kBody};
-    m_edges[0] = new FXWoodLike(m_content, 0, 0, 4, kContentHeight, wood, FXWoodLike::LEFT_EDGE);
-    m_edges[1] = new FXWoodLike(m_content, 201, 0, 4, kContentHeight, wood, FXWoodLike::RIGHT_EDGE);
+    m_content = new FXHorizontalFrame(outer, LAYOUT_EXPLICIT, 0, 0, kWidth, kStorageContentHeight, 0, 0, 0, 0, 0, 0);
+    m_content->setBackColor(kStorageBody);
+    const FXColor wood[] = {kStorageBody, kInner, kInnerHilite, kStorageBody};
+    m_edges[0] = new FXWoodLike(m_content, 0, 0, 4, kStorageContentHeight, wood, FXWoodLike::LEFT_EDGE);
+    m_edges[1] = new FXWoodLike(m_content, 201, 0, 4, kStorageContentHeight, wood, FXWoodLike::RIGHT_EDGE);
     m_inner = new FXVerticalFrame(m_content, LAYOUT_EXPLICIT, 6, 1, 193, 118, 0, 0, 0, 0, 0, 0);
     m_inner->setBackColor(kInner);
     m_listFrame = new FXVerticalFrame(m_inner, LAYOUT_EXPLICIT, 5, 5, 183, 72, 0, 0, 0, 0, 0, 0);
@@ -104,12 +104,12 @@ FXStorageBox::FXStorageBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
     m_list = new FXYItemList(m_listFrame, this, ID_LIST, 0x1b078c00 | LAYOUT_EXPLICIT, 1, 1, 181, 70, 5, 2, 32, 32);
     m_list->setOwnerDialog(this);
     m_list->GetHolder()->SetDragKind(1);
-    m_detail = new FXCollectionItemDescription(m_inner, 4, 80, 185, 34, kInnerHilite, kInnerShadow, kInner, kDetailValue,
-                                               kDetailText);
+    m_detail = new FXCollectionItemDescription(m_inner, 4, 80, 185, 34, kInnerHilite, kInnerShadow, kInner, kStorageDetailValue,
+                                               kStorageDetailText);
 
-    m_below = new FXVerticalFrame(outer, LAYOUT_EXPLICIT, 0, kContentHeight, kWidth, 66, 0, 0, 0, 0, 0, 0);
+    m_below = new FXVerticalFrame(outer, LAYOUT_EXPLICIT, 0, kStorageContentHeight, kWidth, 66, 0, 0, 0, 0, 0, 0);
     m_below->setBackColor(0);
-    m_banner = itemdialogs::AddDialogFoot(m_below, this, 0, kWidth, {"storageboxunder1", "storageboxunder3", 7, kBody, wood, true},
+    m_banner = itemdialogs::AddDialogFoot(m_below, this, 0, kWidth, {"storageboxunder1", "storageboxunder3", 7, kStorageBody, wood, true},
                                           {{"storageboxunder21", 0, 116},
                                            {"interior_btn", 8, 68, ID_INTERIOR},
                                            {"storageboxunder22", 116, 39, ID_SELL},
@@ -165,11 +165,11 @@ void FXStorageBox::applySize()
     m_list->resize(181, 70 + extra);
     m_list->setRowMode(m_sizeClass * 2);
     m_inner->resize(193, 118 + extra);
-    for (FXWoodLike* e : m_edges) e->resize(4, kContentHeight + extra);
-    m_content->resize(kWidth, kContentHeight + extra);
+    for (FXWoodLike* e : m_edges) e->resize(4, kStorageContentHeight + extra);
+    m_content->resize(kWidth, kStorageContentHeight + extra);
     m_detail->move(4, 80 + extra);
-    m_below->move(0, kContentHeight + extra);
-    m_content->getParent()->resize(kWidth, kHeight - kTitleHeight + extra);
+    m_below->move(0, kStorageContentHeight + extra);
+    m_content->getParent()->resize(kWidth, kHeight - kStorageTitleHeight + extra);
     resize(kWidth, kHeight + extra);
 }
 
@@ -243,7 +243,7 @@ bool FXStorageBox::IsListChanged() const
     }
     int index = 0;
     for (EOOBJECTID id : contents) {
-        const CYItemObject* item = RowItem(m_list, index);
+        const CYItemObject* item = StorageRowItem(m_list, index);
         if (!item || item->eoInstanceId != ObjectIdValue(id)) {
             fxwarning("내용이 다르다...%d index\n", index);
             return true;
@@ -344,7 +344,7 @@ void FXStorageBox::SetMessage(const std::string& text, bool animate, bool centre
 CYItemObject* FXStorageBox::FindItemByObject(DWORD objectId) const
 {
     for (FXint row = 0; row < m_list->getNumItems(); ++row)
-        if (CYItemObject* item = RowItem(m_list, row); item && item->eoInstanceId == objectId) return item;
+        if (CYItemObject* item = StorageRowItem(m_list, row); item && item->eoInstanceId == objectId) return item;
     return nullptr;
 }
 
@@ -353,7 +353,7 @@ CYItemObject* FXStorageBox::FindItemByObject(DWORD objectId) const
 long FXStorageBox::onCmdSelect(FXObject*, FXSelector, void*)
 {
     const FXint row = m_list->getCurrentItem();
-    const CYItemObject* item = row >= 0 ? RowItem(m_list, row) : nullptr;
+    const CYItemObject* item = row >= 0 ? StorageRowItem(m_list, row) : nullptr;
     if (!item) return 1;
     m_detail->SetItem(item);
     fxShowBannerOfRow(m_banner, m_bannerImages[0], m_bannerImages[1], row);
@@ -367,7 +367,7 @@ long FXStorageBox::onCmdSell(FXObject*, FXSelector, void*)
         return 1;
     }
     const FXint row = m_list->getCurrentItem();
-    CYItemObject* item = row >= 0 ? RowItem(m_list, row) : nullptr;
+    CYItemObject* item = row >= 0 ? StorageRowItem(m_list, row) : nullptr;
     if (!item) {
         SetMessage(GetUiString(53), true, false, false);
         return 1;
@@ -410,7 +410,7 @@ void FXStorageBox::OnSellAnswer(int answer, CYItemObject* item)
 long FXStorageBox::onCmdTakeOut(FXObject*, FXSelector, void*)
 {
     const FXint row = m_list->getCurrentItem();
-    CYItemObject* item = row >= 0 ? RowItem(m_list, row) : nullptr;
+    CYItemObject* item = row >= 0 ? StorageRowItem(m_list, row) : nullptr;
     if (!item) return 1;
     if (item->IsKindOf(CLASS_DRESS)) {
         if (m_inventory->GetItemCount() >= FXItemBox::kCapacity) {

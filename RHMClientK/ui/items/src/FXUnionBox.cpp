@@ -38,7 +38,7 @@ TFX_IMPLEMENT(FXRepairBox, FXItemWorkBox, nullptr, 0)
 namespace {
 
 constexpr DWORD kDone = 1;
-constexpr int kShowSound = 38;
+constexpr int kUnionShowSound = 38;
 constexpr int kUnionSound = 247;
 constexpr int kUnionNothingSound = 248;
 
@@ -142,7 +142,7 @@ void FXItemWorkBox::show()
     m_caption->setText(FormatUiTextOrValues(GetUiString(look.captionText), {m_game->AvatarName()}));
     m_details->SetItem(nullptr);
     SetMessage(GetUiString(look.message), false, true, true);
-    m_game->PlayUiSound(kShowSound);
+    m_game->PlayUiSound(kUnionShowSound);
 }
 
 void FXItemWorkBox::hide()

@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr int kSoldSound = 64;
+constexpr int kActionsSoldSound = 64;
 constexpr int kTonicSound = 49;
 constexpr int kLowestGivingLevel = 4;
-constexpr FXuint kPictureLayout = 2;
+constexpr FXuint kActionsPictureLayout = 2;
 constexpr FXuint kCancelLayout = 4;
 
 FXIcon* PictureOf(const CYItemObject* item)
@@ -118,7 +118,7 @@ long FXItemBox::onCmdGive(FXObject*, FXSelector, void*)
     m_presentTarget = target;
     presentBox = ShowMessageBox(this, GetUiString(35),
                                 FormatUiTextOrValues(GetUiString(51), {target.displayName, item->name.str()}),
-                                &Answer<&FXItemBox::OnPresentAnswer>, MBOX_NEW_YES_NO, 0, 0, 0, 1, kPictureLayout, PictureOf(item), 0);
+                                &Answer<&FXItemBox::OnPresentAnswer>, MBOX_NEW_YES_NO, 0, 0, 0, 1, kActionsPictureLayout, PictureOf(item), 0);
     return 1;
 }
 
@@ -221,7 +221,7 @@ long FXItemBox::onCmdSell(FXObject*, FXSelector, void*)
     else
         text = FormatUiTextOrValues(GetUiString(55), {price});
     m_askedObject = item->eoInstanceId;
-    ShowMessageBox(this, GetUiString(35), text, &Answer<&FXItemBox::OnSellAnswer>, MBOX_NEW_YES_NO, 0, 0, 0, 1, kPictureLayout,
+    ShowMessageBox(this, GetUiString(35), text, &Answer<&FXItemBox::OnSellAnswer>, MBOX_NEW_YES_NO, 0, 0, 0, 1, kActionsPictureLayout,
                    PictureOf(item), 0);
     return 1;
 }
@@ -237,7 +237,7 @@ void FXItemBox::OnSellAnswer(int answer)
     m_game->SetWaiting(true);
     int result = 0;
     if (!m_game->SellItemToServer(item->eoInstanceId, result)) ShowErrorBox("error FXItemBox::SellItemToServer");
-    else if (result == 1) m_game->PlayUiSound(kSoldSound);
+    else if (result == 1) m_game->PlayUiSound(kActionsSoldSound);
     else if (result == 4) ShowMessage(63);
     else if (result == 18) ShowMessage(64);
     else ShowErrorBox("%d MSGCmdDisposal error", result);
@@ -252,7 +252,7 @@ void FXItemBox::AskUseTonic()
     if (!item) return;
     m_askedObject = item->eoInstanceId;
     ShowMessageBox(this, GetUiString(35), FormatUiTextOrValues(GetUiString(1370), {item->name.str()}), &Answer<&FXItemBox::OnTonicAnswer>,
-                   MBOX_NEW_YES_NO, 0, 0, 0, 1, kPictureLayout, PictureOf(item), 0);
+                   MBOX_NEW_YES_NO, 0, 0, 0, 1, kActionsPictureLayout, PictureOf(item), 0);
 }
 
 void FXItemBox::AskUseFood()
@@ -261,7 +261,7 @@ void FXItemBox::AskUseFood()
     if (!item) return;
     m_askedObject = item->eoInstanceId;
     ShowMessageBox(this, GetUiString(35), FormatUiTextOrValues(GetUiString(1370), {item->name.str()}), &Answer<&FXItemBox::OnFoodAnswer>,
-                   MBOX_NEW_YES_NO, 0, 0, 0, 1, kPictureLayout, PictureOf(item), 0);
+                   MBOX_NEW_YES_NO, 0, 0, 0, 1, kActionsPictureLayout, PictureOf(item), 0);
 }
 
 void FXItemBox::OnTonicAnswer(int answer)

@@ -43,3 +43,9 @@ std::int64_t ParseTypedCount(const std::string& text)
     if (negative) return std::max(-value, kLeast);
     return std::min(value, kMost);
 }
+
+bool FitsBody(const CYItemObject& good, LONG sex)
+{
+    const LONG body = good.AttachInfo().gender;
+    return body == 2 || body == sex;
+}

@@ -25,11 +25,11 @@ DWORD FXMenuBox::s_lastSetBuy = 0;
 namespace {
 
 enum : int {
-    kBought = 1,
+    kBuyBought = 1,
     kNoRoom = 2,
-    kRefused = 19,
+    kBuyRefused = 19,
     kLevelTooLow = 21,
-    kRefusedOther = 35,
+    kBuyRefusedOther = 35,
 };
 enum : DWORD { kFlowersBought = 0, kFlowersRefused = 3, kFlowersRefusedOther = 5 };
 
@@ -42,7 +42,7 @@ constexpr int kBusyText = 22;
 constexpr int kLevelText = 734;
 constexpr int kFlowerInputKind = 3;
 constexpr int kFlowerKinds = 4;
-constexpr LONG kHairSlot = 1;
+constexpr LONG kBuyHairSlot = 1;
 // Wedding dress that only one body kind may buy.
 constexpr LONG kSecondBodyOnly[] = {393929, 393932};
 constexpr LONG kFirstBodyOnly[] = {393961, 393964};
@@ -54,9 +54,9 @@ int RefusalText(int result, bool wornAtOnce)
 {
     switch (result) {
     case kNoRoom: return wornAtOnce ? kFailedText : kFullText;
-    case kRefused: return 25;
+    case kBuyRefused: return 25;
     case kLevelTooLow: return kLevelText;
-    case kRefusedOther: return 950;
+    case kBuyRefusedOther: return 950;
     default: return kFailedText;
     }
 }
@@ -229,7 +229,7 @@ void FXMenuBox::BuyAnswered(int answer, CYItemObject* good)
             ShowText(998);
             return;
         }
-        if (static_cast<const CYDressItemObject*>(good)->slot == kHairSlot) return wornAtOnce(BuyHair(good));
+        if (static_cast<const CYDressItemObject*>(good)->slot == kBuyHairSlot) return wornAtOnce(BuyHair(good));
     }
     if (good->IsKindOf(CLASS_SKINCREAM)) return wornAtOnce(BuySkin(good));
     if (m_inventory && m_inventory->GetItemCount() >= FXItemBox::kCapacity) {
@@ -250,16 +250,9 @@ bool FXMenuBox::BuyOne(const CYItemObject& good, bool wornAtOnce, DWORD& objectI
         ShowText(kFailedText);
         return false;
     }
-    if (result == kBought) return true;
+    if (result == kBuyBought) return true;
     ShowText(RefusalText(result, wornAtOnce));
     return false;
-}
-
-// The template's body kind (2 fits both).
-static bool FitsBody(const CYItemObject& good, LONG sex)
-{
-    const LONG body = good.AttachInfo().gender;
-    return body == 2 || body == sex;
 }
 
 bool FXMenuBox::BuyHair(CYItemObject* good)
@@ -317,7 +310,7 @@ long FXMenuBox::onCmdBuySet(FXObject*, FXSelector, void*)
         return 1;
     }
     m_game->SetWaiting(false);
-    if (result != kBought) {
+    if (result != kBuyBought) {
         ShowText(RefusalText(result, false));
         return 1;
     }

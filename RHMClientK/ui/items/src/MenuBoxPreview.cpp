@@ -3,20 +3,11 @@
 // skin; any other good is shown alone in the canvas.
 #include "items/FXMenuBox.h"
 #include "items/ItemBoxGame.h"
+#include "items/ItemRules.h"
 #include "objects/ItemObject.h"
 #include "widgets/FXYCanvas.h"
 #include "world/GraphicObject.h"
 
-namespace {
-
-// The good's body kind fits the avatar's (a template for both fits either).
-bool FitsBody(const CYItemObject& good, LONG sex)
-{
-    const LONG body = good.AttachInfo().gender;
-    return body == 2 || body == sex;
-}
-
-} // namespace
 
 void FXMenuBox::ReleasePreview()
 {

@@ -36,24 +36,24 @@ TFX_IMPLEMENT(FXCharacterEditDialog, FXSkinDialog, FXCharacterEditDialogMap, TFX
 namespace {
 
 constexpr FXint kScreenW = 800, kScreenH = 600;
-constexpr int kNoticeTitle = 35, kSexText = 559, kEmptyNameText = 560, kSavedText = 561;
+constexpr int kEditNoticeTitle = 35, kSexText = 559, kEmptyNameText = 560, kSavedText = 561;
 constexpr FXuint kBoxStyle = 0x10200000;
 constexpr float kStepSeconds = 0.1f, kStepAngle = 0.05f, kRadius = 100.0f;
 constexpr float kPi = 3.14159265f;
 
-FXIcon* Gif(const std::string& name) { return LoadWidgetPicture(name.c_str(), true); }
+FXIcon* EditGif(const std::string& name) { return LoadWidgetPicture(name.c_str(), true); }
 
 void Skin(FXComposite* p, const char* name, FXint x, FXint y, FXint w, FXint h)
 {
-    auto* l = new FXLabel(p, "", Gif(name), LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0);
+    auto* l = new FXLabel(p, "", EditGif(name), LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0);
     l->setBackColor(0);
 }
 
 FXButtonEx* Toggle(FXComposite* p, FXObject* target, FXuint id, const std::string& base, FXint x, FXint y, FXint w,
                    FXint h)
 {
-    auto* b = new FXButtonEx(p, "", Gif(base), target, id, LAYOUT_EXPLICIT, x, y, w, h);
-    b->setPressedIcon(Gif(base + "_on"));
+    auto* b = new FXButtonEx(p, "", EditGif(base), target, id, LAYOUT_EXPLICIT, x, y, w, h);
+    b->setPressedIcon(EditGif(base + "_on"));
     b->setBackColor(0);
     return b;
 }
@@ -65,7 +65,7 @@ FXCharacterEditDialog::FXCharacterEditDialog(FXApp* app, ISocialHost& host, ICha
       m_host(&host), m_stage(&stage)
 {
     setBackColor(0);
-    const std::string title = GetUiString(kNoticeTitle);
+    const std::string title = GetUiString(kEditNoticeTitle);
     m_sexBox = new FXTarvoMessageBox(app, title, GetUiString(kSexText), this, ID_SEX_ANSWER, kBoxStyle, 0, 0, 1, 1, 0,
                                      nullptr);
     m_emptyNameBox = new FXTarvoMessageBox(app, title, GetUiString(kEmptyNameText), nullptr, 0, kBoxStyle, 0, 0, 1, 1, 0,
@@ -84,7 +84,7 @@ FXCharacterEditDialog::FXCharacterEditDialog(FXApp* app, ISocialHost& host, ICha
     m_skins[0] = Toggle(this, this, ID_WHITE, "ci_w", 180, 454, 30, 40);
     m_skins[1] = Toggle(this, this, ID_YELLOW, "ci_y", 210, 454, 30, 40);
     m_skins[2] = Toggle(this, this, ID_BLACK, "ci_b", 240, 454, 30, 40);
-    auto* sliderBack = new FXLabel(this, "", Gif("ci_btn_sli"), LAYOUT_EXPLICIT, 270, 454, 190, 40, 0, 0, 0, 0);
+    auto* sliderBack = new FXLabel(this, "", EditGif("ci_btn_sli"), LAYOUT_EXPLICIT, 270, 454, 190, 40, 0, 0, 0, 0);
     sliderBack->setBackColor(0);
     m_slider = new FXSlider(this, this, ID_BODY_SIZE, SLIDER_HORIZONTAL | LAYOUT_EXPLICIT, 270 + 47, 454 + 7, 67, 10);
     m_slider->setRange(1, 5);
@@ -98,7 +98,7 @@ FXCharacterEditDialog::FXCharacterEditDialog(FXApp* app, ISocialHost& host, ICha
     Skin(this, "ci_bottom_r", 460, 494, 300, 26);
     Skin(this, "ci_border_l", 0, 520, 40, 80);
     Skin(this, "ci_nick", 40, 520, 120, 80);
-    auto* field = new FXLabel(this, "", Gif("ci_nick_field"), LAYOUT_EXPLICIT, 160, 520, 200, 80, 0, 0, 0, 0);
+    auto* field = new FXLabel(this, "", EditGif("ci_nick_field"), LAYOUT_EXPLICIT, 160, 520, 200, 80, 0, 0, 0, 0);
     field->setBackColor(0);
     m_name = new FXTextField(this, 12, this, 0, TEXTFIELD_READONLY | LAYOUT_EXPLICIT, 170, 550, 180, 18);
     m_name->setTextColor(0xff1a392b);

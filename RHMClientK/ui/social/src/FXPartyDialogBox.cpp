@@ -23,19 +23,19 @@ TFX_IMPLEMENT(FXPartyDialogBox, FXSkinDialog, FXPartyDialogBoxMap, TFX_COUNT(FXP
 
 namespace {
 
-constexpr FXuint kDialogOptions = 0xfe0000;
-constexpr SSMACHINEID kNone = SSMACHINEID::None;
-constexpr int kNoticeTitle = 35, kInvited = 627, kRefused = 725, kDissolved = 628, kLeft = 629, kJoined = 633;
+constexpr FXuint kPartyDialogOptions = 0xfe0000;
+constexpr SSMACHINEID kPartyNone = SSMACHINEID::None;
+constexpr int kPartyNoticeTitle = 35, kInvited = 627, kRefused = 725, kDissolved = 628, kLeft = 629, kJoined = 633;
 constexpr int kResultTexts[] = {634, 726, 727, 724}; // codes 5 to 8
 constexpr FXuint kNoticeMs = 5000;
 
-FXIcon* Gif(const std::string& name) { return LoadWidgetPicture(name.c_str(), true); }
+FXIcon* PartyGif(const std::string& name) { return LoadWidgetPicture(name.c_str(), true); }
 
 FXButtonEx* Button(FXComposite* p, FXObject* target, FXuint id, const std::string& base, FXint x)
 {
-    auto* b = new FXButtonEx(p, "", Gif(base), target, id, LAYOUT_EXPLICIT, x, 10, 58, 18);
-    b->setPressedIcon(Gif(base + "_"));
-    b->setDisabledIcon(Gif(base + "_d"));
+    auto* b = new FXButtonEx(p, "", PartyGif(base), target, id, LAYOUT_EXPLICIT, x, 10, 58, 18);
+    b->setPressedIcon(PartyGif(base + "_"));
+    b->setDisabledIcon(PartyGif(base + "_d"));
     b->setSounds(67, 18);
     b->setBackColor(0);
     return b;
@@ -43,7 +43,7 @@ FXButtonEx* Button(FXComposite* p, FXObject* target, FXuint id, const std::strin
 
 void Notice(FXObject* owner, const std::string& text)
 {
-    ShowMessageBox(owner, GetUiString(kNoticeTitle), text, nullptr, MBOX_OK, 0, 0, 1, 0, MBOX_TIMEOUT | 1, nullptr,
+    ShowMessageBox(owner, GetUiString(kPartyNoticeTitle), text, nullptr, MBOX_OK, 0, 0, 1, 0, MBOX_TIMEOUT | 1, nullptr,
                    kNoticeMs);
 }
 
@@ -56,10 +56,10 @@ int AnswerInvitationBox(FXObject* target, int answer, FXTarvoMessageBox* box)
 } // namespace
 
 FXPartyDialogBox::FXPartyDialogBox(FXApp* app, ISocialHost& host, const FXDialogSkin& skin)
-    : FXSkinDialog(app, "", skin, kDialogOptions, 0, 0, kWidth, kHeight, 2, 2, kWidth - 4, 20), m_host(&host)
+    : FXSkinDialog(app, "", skin, kPartyDialogOptions, 0, 0, kWidth, kHeight, 2, 2, kWidth - 4, 20), m_host(&host)
 {
     setBackColor(0xff141414);
-    auto* centre = new FXLabel(this, "", Gif("party_center"), LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, 96, 0, 0, 0, 0);
+    auto* centre = new FXLabel(this, "", PartyGif("party_center"), LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, 96, 0, 0, 0, 0);
     (void)centre;
     auto* frame = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, 96, 0, 0, 0, 0, 0, 0);
     frame->setBackColor(0);
@@ -70,12 +70,12 @@ FXPartyDialogBox::FXPartyDialogBox(FXApp* app, ISocialHost& host, const FXDialog
     m_list->setTextColor(0xff000000);
     auto* bottom = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight + 96, kWidth, 38, 0, 0, 0, 0, 0, 0);
     bottom->setBackColor(0);
-    new FXLabel(bottom, "", Gif("party_bottom"), LAYOUT_EXPLICIT, 0, 0, kWidth, 38, 0, 0, 0, 0);
+    new FXLabel(bottom, "", PartyGif("party_bottom"), LAYOUT_EXPLICIT, 0, 0, kWidth, 38, 0, 0, 0, 0);
     m_release = Button(bottom, this, ID_RELEASE, "partyrelease", 10);
     m_refresh = Button(bottom, this, ID_REFRESH, "partyinforefresh", 81);
     m_detail = Button(bottom, this, ID_DETAIL, "DetailUserInfo", 152);
-    m_leaderIcon = Gif("party_arrow");
-    m_memberIcon = Gif("party_arrowd");
+    m_leaderIcon = PartyGif("party_arrow");
+    m_memberIcon = PartyGif("party_arrowd");
 }
 
 FXPartyDialogBox::~FXPartyDialogBox() = default;
@@ -97,7 +97,7 @@ void FXPartyDialogBox::show()
 bool FXPartyDialogBox::setPartyInfo(const std::string& name, int mode)
 {
     CRHMClient* client = m_host->Client();
-    if (client && CRHMClient::Guarded([&] { return client->PT_SetPartyInfo(kNone, kNone, CString(name.c_str()), mode); }) ==
+    if (client && CRHMClient::Guarded([&] { return client->PT_SetPartyInfo(kPartyNone, kPartyNone, CString(name.c_str()), mode); }) ==
                       RPC_OK)
         return true;
     fxwarning("Error: PT_SetPartyInfo\n");
@@ -108,7 +108,7 @@ bool FXPartyDialogBox::receiveParty(const std::string& inviter, bool accept)
 {
     CRHMClient* client = m_host->Client();
     if (client &&
-        CRHMClient::Guarded([&] { return client->PT_ReceiveParty(kNone, kNone, CString(inviter.c_str()), accept); }) ==
+        CRHMClient::Guarded([&] { return client->PT_ReceiveParty(kPartyNone, kPartyNone, CString(inviter.c_str()), accept); }) ==
             RPC_OK)
         return true;
     fxwarning("Error: PT_ReceiveParty\n");
@@ -214,7 +214,7 @@ void FXPartyDialogBox::fetchMembers()
 {
     CRHMClient* client = m_host->Client();
     std::vector<CPartyMember> members;
-    if (!client || CRHMClient::Guarded([&] { return client->PT_GetPartyInfo(kNone, kNone, members); }) != RPC_OK) {
+    if (!client || CRHMClient::Guarded([&] { return client->PT_GetPartyInfo(kPartyNone, kPartyNone, members); }) != RPC_OK) {
         fxwarning("Error: PT_GetPartyInfo\n");
         return;
     }

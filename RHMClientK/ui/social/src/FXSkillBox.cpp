@@ -28,15 +28,15 @@ TFX_IMPLEMENT(FXSkillBox, FXSkinDialog, FXSkillBoxMap, TFX_COUNT(FXSkillBoxMap))
 
 namespace {
 
-constexpr SSMACHINEID kNone = SSMACHINEID::None;
+constexpr SSMACHINEID kSkillNone = SSMACHINEID::None;
 constexpr int kTitle = 1381, kFirstTip = 1382, kWait = 1396, kNoSkill = 1394, kNoTarget = 1395, kNoUses = 1374;
 constexpr int kGivenLine = 1040;
 constexpr int kSkillSound = 87;
 constexpr int kFirstLongSkill = 9;
-constexpr FXColor kLeftWood[] = {0xffd8d6d6, 0xff050d27, 0xff0a1a53, 0xff7f8aa6};
-constexpr FXColor kRightWood[] = {0xffa0a1a1, 0xff040510, 0xff040715, 0xff7f8aa6};
+constexpr FXColor kSkillLeftWood[] = {0xffd8d6d6, 0xff050d27, 0xff0a1a53, 0xff7f8aa6};
+constexpr FXColor kSkillRightWood[] = {0xffa0a1a1, 0xff040510, 0xff040715, 0xff7f8aa6};
 
-FXIcon* Gif(const std::string& name) { return LoadWidgetPicture(name.c_str(), true); }
+FXIcon* SkillGif(const std::string& name) { return LoadWidgetPicture(name.c_str(), true); }
 
 } // namespace
 
@@ -45,20 +45,20 @@ FXSkillBox::FXSkillBox(FXApp* app, ISocialHost& host, const FXDialogSkin& skin)
 {
     auto* body = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, 271, 0, 0, 0, 0, 0, 0);
     body->setBackColor(0);
-    new FXWoodLike(body, 0, 0, 7, 264, kLeftWood, FXWoodLike::LEFT_EDGE);
-    new FXWoodLike(body, 94, 0, 7, 264, kRightWood, FXWoodLike::RIGHT_EDGE);
-    new FXWoodLike(body, 0, 264, 100, 7, kLeftWood, FXWoodLike::BOTTOM_EDGE);
-    m_give = new FXButtonEx(body, "", Gif("skillbox_give"), this, ID_GIVE, LAYOUT_EXPLICIT, 12, 241, 76, 21);
-    m_give->setPressedIcon(Gif("skillbox_give_"));
-    m_give->setDisabledIcon(Gif("skillbox_give_"));
+    new FXWoodLike(body, 0, 0, 7, 264, kSkillLeftWood, FXWoodLike::LEFT_EDGE);
+    new FXWoodLike(body, 94, 0, 7, 264, kSkillRightWood, FXWoodLike::RIGHT_EDGE);
+    new FXWoodLike(body, 0, 264, 100, 7, kSkillLeftWood, FXWoodLike::BOTTOM_EDGE);
+    m_give = new FXButtonEx(body, "", SkillGif("skillbox_give"), this, ID_GIVE, LAYOUT_EXPLICIT, 12, 241, 76, 21);
+    m_give->setPressedIcon(SkillGif("skillbox_give_"));
+    m_give->setDisabledIcon(SkillGif("skillbox_give_"));
     m_give->setBackColor(0);
     for (int k = 0; k < kSkills; ++k) {
         const auto i = static_cast<size_t>(k);
         char name[32];
         std::snprintf(name, sizeof name, "skillbox_icon%d", k + 1);
-        m_normal[i] = Gif(name);
-        m_disabled[i] = Gif(std::string(name) + "_d");
-        m_pressed[i] = Gif(std::string(name) + "_");
+        m_normal[i] = SkillGif(name);
+        m_disabled[i] = SkillGif(std::string(name) + "_d");
+        m_pressed[i] = SkillGif(std::string(name) + "_");
         auto* b = new FXButtonExEnableDND(k == 0 ? 0 : 24 + k, body, "", nullptr, nullptr, nullptr, this,
                                           static_cast<FXSelector>(ID_SKILL0 + k), LAYOUT_EXPLICIT, k % 2 == 0 ? 10 : 52,
                                           4 + 39 * (k / 2), 38, 38);
@@ -67,8 +67,8 @@ FXSkillBox::FXSkillBox(FXApp* app, ISocialHost& host, const FXDialogSkin& skin)
         b->setTipText(std::string("\t") + GetUiString(kFirstTip + k));
         m_buttons[i] = b;
     }
-    m_background = Gif("skillbox_bg");
-    m_countBox = Gif("skillbox_numberbox");
+    m_background = SkillGif("skillbox_bg");
+    m_countBox = SkillGif("skillbox_numberbox");
 }
 
 FXSkillBox::~FXSkillBox() = default;
@@ -106,7 +106,7 @@ bool FXSkillBox::callUseSkill(SSMACHINEID target, int index, int& amount, DWORD&
 {
     CRHMClient* client = m_host->Client();
     return client && CRHMClient::Guarded([&] {
-                         return client->UseSkill(kNone, kNone, target, rhmrpc::SkillBit(index), amount, result);
+                         return client->UseSkill(kSkillNone, kSkillNone, target, rhmrpc::SkillBit(index), amount, result);
                      }) == RPC_OK;
 }
 

@@ -34,18 +34,18 @@ TFX_IMPLEMENT(FXGoToJailBox, FXSkinDialog, FXGoToJailBoxMap, TFX_COUNT(FXGoToJai
 
 namespace {
 
-constexpr SSMACHINEID kNone = SSMACHINEID::None;
+constexpr SSMACHINEID kLocationNone = SSMACHINEID::None;
 constexpr int kFirstRoomWorld = 9999;
-constexpr FXColor kCard = 0xffaddbb5, kCardText = 0xff243423, kBand = 0xff84b28c;
+constexpr FXColor kCard = 0xffaddbb5, kCardText = 0xff243423, kLocationBand = 0xff84b28c;
 constexpr FXColor kLines[] = {0xff7b9a6b, 0xff84aa7b};
 constexpr int kCountText = 207, kMorning = 209, kAfternoon = 208;
-constexpr int kNoticeTitle = 35, kHeading = 113, kConfirm = 114, kAsked = 44, kHourItem = 249, kDayItem = 250;
-constexpr FXColor kLeftWood[] = {0xffd8d6d6, 0xff050d27, 0xff0a1a53, 0xff7f8aa6};
-constexpr FXColor kRightWood[] = {0xffa0a1a1, 0xff040510, 0xff040715, 0xff7f8aa6};
+constexpr int kLocationNoticeTitle = 35, kHeading = 113, kConfirm = 114, kAsked = 44, kHourItem = 249, kDayItem = 250;
+constexpr FXColor kLocationLeftWood[] = {0xffd8d6d6, 0xff050d27, 0xff0a1a53, 0xff7f8aa6};
+constexpr FXColor kLocationRightWood[] = {0xffa0a1a1, 0xff040510, 0xff040715, 0xff7f8aa6};
 // The jail rooms one is sent to, and the tail of their codes.
 constexpr const char* kJailRooms[] = {"0010117", "0010310", "0010518"};
 
-FXIcon* Gif(const std::string& name) { return LoadWidgetPicture(name.c_str(), true); }
+FXIcon* LocationGif(const std::string& name) { return LoadWidgetPicture(name.c_str(), true); }
 
 FXLabel* CardLabel(FXComposite* p, FXint x, FXint y, FXint w, FXint h)
 {
@@ -74,13 +74,13 @@ int AnswerQuestionBox(FXObject* target, int answer, FXTarvoMessageBox*)
 FXLoginInfoBox::FXLoginInfoBox(FXApp* app, ISocialHost& host)
     : FXSkinDialog(app, "", FXDialogSkin{}, 0xfe0000, 0, 0, kWidth, kHeight, 0, 0, 0, 0), m_host(&host)
 {
-    new FXLabel(this, "", Gif("logininfo_head"), LAYOUT_EXPLICIT, 0, 0, 226, 10, 0, 0, 0, 0);
-    new FXLabel(this, "", Gif("logininfo_left"), LAYOUT_EXPLICIT, 0, 10, 5, 134, 0, 0, 0, 0);
-    new FXLabel(this, "", Gif("logininfo_right"), LAYOUT_EXPLICIT, 220, 10, 6, 134, 0, 0, 0, 0);
-    new FXLabel(this, "", Gif("logininfo_bottom"), LAYOUT_EXPLICIT, 0, 144, 226, 5, 0, 0, 0, 0);
+    new FXLabel(this, "", LocationGif("logininfo_head"), LAYOUT_EXPLICIT, 0, 0, 226, 10, 0, 0, 0, 0);
+    new FXLabel(this, "", LocationGif("logininfo_left"), LAYOUT_EXPLICIT, 0, 10, 5, 134, 0, 0, 0, 0);
+    new FXLabel(this, "", LocationGif("logininfo_right"), LAYOUT_EXPLICIT, 220, 10, 6, 134, 0, 0, 0, 0);
+    new FXLabel(this, "", LocationGif("logininfo_bottom"), LAYOUT_EXPLICIT, 0, 144, 226, 5, 0, 0, 0, 0);
     auto* title = new FXButtonEx(this, "", nullptr, nullptr, ID_TITLE_BUTTON, LAYOUT_EXPLICIT, 0, 0, 205, 28);
     title->setBackColor(0);
-    auto* close = new FXButtonEx(this, "", Gif("officialbb_close"), this, ID_CLOSE, LAYOUT_EXPLICIT, 205, 11, 9, 9);
+    auto* close = new FXButtonEx(this, "", LocationGif("officialbb_close"), this, ID_CLOSE, LAYOUT_EXPLICIT, 205, 11, 9, 9);
     close->setTipText(std::string("\t") + GetUiString(4));
     close->setBackColor(0);
     m_count = CardLabel(this, 11, 37, 197, 16);
@@ -99,7 +99,7 @@ void FXLoginInfoBox::show()
         CString name;
         const std::string code = m_host->RoomCode();
         const RPCRESULT r = client ? CRHMClient::Guarded([&] {
-            return client->GetBuildingFullName(kNone, kNone, CString(code.c_str()), result, name);
+            return client->GetBuildingFullName(kLocationNone, kLocationNone, CString(code.c_str()), result, name);
         })
                                    : RPC_SENDERROR;
         if (r != RPC_OK || result != rhmrpc::kRoomCallSuccess) {
@@ -152,7 +152,7 @@ long FXLoginInfoBox::onPaint(FXObject* sender, FXSelector sel, void* data)
 {
     FXSkinDialog::onPaint(sender, sel, data);
     FXDCWindow dc(this);
-    dc.setForeground(kBand);
+    dc.setForeground(kLocationBand);
     dc.fillRectangle(5, 10, 215, 18);
     dc.setForeground(kCardText);
     dc.drawText((getWidth() - m_titleWidth) / 2, 13 + 12, m_title);
@@ -172,20 +172,20 @@ FXGoToJailBox::FXGoToJailBox(FXApp* app, ISocialHost& host, const FXDialogSkin& 
 {
     auto* body = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, 75, 0, 0, 0, 0, 0, 0);
     body->setBackColor(0);
-    new FXWoodLike(body, 0, 0, 4, 71, kLeftWood, FXWoodLike::LEFT_EDGE);
-    new FXWoodLike(body, 296, 0, 4, 71, kRightWood, FXWoodLike::RIGHT_EDGE);
-    new FXWoodLike(body, 0, 71, 300, 4, kLeftWood, FXWoodLike::BOTTOM_EDGE);
+    new FXWoodLike(body, 0, 0, 4, 71, kLocationLeftWood, FXWoodLike::LEFT_EDGE);
+    new FXWoodLike(body, 296, 0, 4, 71, kLocationRightWood, FXWoodLike::RIGHT_EDGE);
+    new FXWoodLike(body, 0, 71, 300, 4, kLocationLeftWood, FXWoodLike::BOTTOM_EDGE);
     m_heading = new FXLabel(body, GetUiString(241), nullptr, LAYOUT_EXPLICIT, 0, 7, 300, 30, 0, 0, 0, 0);
     m_heading->setBackColor(0);
     for (auto [text, x] : {std::pair{247, 2}, std::pair{248, 91}}) {
         auto* l = new FXLabel(body, GetUiString(text), nullptr, LAYOUT_EXPLICIT, x, 20, 77, 75, 0, 0, 0, 0);
         l->setBackColor(0);
     }
-    auto* confirm = new FXButtonEx(body, "", Gif("new_room_confirm"), this, ID_CONFIRM, LAYOUT_EXPLICIT, 190, 20, 77, 75);
-    confirm->setPressedIcon(Gif("new_room_confirm_"));
+    auto* confirm = new FXButtonEx(body, "", LocationGif("new_room_confirm"), this, ID_CONFIRM, LAYOUT_EXPLICIT, 190, 20, 77, 75);
+    confirm->setPressedIcon(LocationGif("new_room_confirm_"));
     confirm->setBackColor(0);
-    auto* cancel = new FXButtonEx(body, "", Gif("new_room_cancel"), this, ID_CANCEL_JAIL, LAYOUT_EXPLICIT, 235, 20, 77, 75);
-    cancel->setPressedIcon(Gif("new_room_cancel_"));
+    auto* cancel = new FXButtonEx(body, "", LocationGif("new_room_cancel"), this, ID_CANCEL_JAIL, LAYOUT_EXPLICIT, 235, 20, 77, 75);
+    cancel->setPressedIcon(LocationGif("new_room_cancel_"));
     cancel->setBackColor(0);
     m_days = new FXComboBox(body, 4, this, ID_DAYS, COMBOBOX_STATIC | LAYOUT_EXPLICIT, 56, 48, 40, 18);
     m_hours = new FXComboBox(body, 4, this, ID_HOURS, COMBOBOX_STATIC | LAYOUT_EXPLICIT, 147, 48, 50, 18);
@@ -227,7 +227,7 @@ long FXGoToJailBox::onCmdConfirm(FXObject*, FXSelector, void*)
     if (JailHours(dayItem, hourItem) < 0) return 1;
     m_daysValue = kJailDays[static_cast<size_t>(dayItem)];
     m_hoursValue = kJailHours[static_cast<size_t>(hourItem)];
-    ShowMessageBox(this, GetUiString(kNoticeTitle),
+    ShowMessageBox(this, GetUiString(kLocationNoticeTitle),
                    FormatUiStringOrValues(kConfirm, {m_targetNickname, m_daysValue, m_hoursValue}), AnswerConfirmBox,
                    MBOX_NEW_YES_NO, 0, 0, 1, 1, 1, nullptr, 0);
     return 1;
@@ -243,7 +243,7 @@ void FXGoToJailBox::AnswerConfirm(int answer)
     LONG unused = 0;
     if (!client) return;
     CRHMClient::Guarded([&] {
-        return client->SendPlayerToJail(kNone, kNone, CString(m_targetName.c_str()), CString(room.c_str()), C3DVector{},
+        return client->SendPlayerToJail(kLocationNone, kLocationNone, CString(m_targetName.c_str()), CString(room.c_str()), C3DVector{},
                                         1, m_daysValue * 24 + m_hoursValue, unused);
     });
 }
@@ -260,7 +260,7 @@ void FXGoToJailBox::AskGoToJail(const std::string& text1, const std::string& nam
     m_requestText1 = text1;
     m_requestText3 = text3;
     m_requestValue = value;
-    ShowMessageBox(this, GetUiString(kNoticeTitle), FormatUiStringOrValues(kAsked, {name}), AnswerQuestionBox,
+    ShowMessageBox(this, GetUiString(kLocationNoticeTitle), FormatUiStringOrValues(kAsked, {name}), AnswerQuestionBox,
                    MBOX_NEW_YES_NO, 0, 0, 1, 1, 1, nullptr, 0);
 }
 
@@ -271,7 +271,7 @@ void FXGoToJailBox::AnswerQuestion(int answer)
     CRHMClient* client = m_host->Client();
     if (!client) return;
     CRHMClient::Guarded([&] {
-        return client->AnswerGoToJail(kNone, kNone, CString(m_requestText1.c_str()), CString(me.name.c_str()),
+        return client->AnswerGoToJail(kLocationNone, kLocationNone, CString(m_requestText1.c_str()), CString(me.name.c_str()),
                                       CString(me.nickname.c_str()), CString(m_requestText3.c_str()), m_requestValue,
                                       answer == FXTarvoMessageBox::ANSWER_FIRST);
     });

@@ -22,3 +22,5 @@ std::string DurabilityText(const CYItemObject* item);
 // range reads as the nearest end of it (so a long row of digits cannot wrap round).
 // No digits read as 0.
 std::int64_t ParseTypedCount(const std::string& text);
+// A good's template fits an avatar of body kind `sex` (a template of kind 2 fits both).
+bool FitsBody(const CYItemObject& good, LONG sex);
