@@ -118,8 +118,7 @@ PY
 [ "$stored" = "(2,)" ] || bad "the server keeps the room's light as $stored"
 
 for n in a b; do
-  say $n "key Escape"
-  say $n "key Return"
+  leave_game "$work/$n.out" "$work/$n.in" || { bad "$n was not asked whether to leave"; eval "kill \"\$${n}_pid\""; }
 done
 wait "$a_pid"; a_code=$?
 wait "$b_pid"; b_code=$?

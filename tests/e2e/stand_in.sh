@@ -53,3 +53,31 @@ close_tips() { # client output, client input script
     printf 'click %s\n' "$xy" >> "$2"
   done
 }
+
+# lines_at_least FILE PATTERN N: the file holds at least N lines with the pattern.
+lines_at_least() {
+  local n
+  n=$(grep -ac -- "$2" "$1" 2>/dev/null)
+  [ "${n:-0}" -ge "$3" ]
+}
+
+# stopped_at OUT N: waits up to 60 s for the client's Nth "the avatar stands at" line
+# (the first is where it entered, each later one where it stopped after walking to a
+# clicked spot) and prints its place, "X Y Z".
+stopped_at() {
+  wait_until 60 lines_at_least "$1" "the avatar stands at" "$2" || return 1
+  grep -a -- "the avatar stands at" "$1" | sed -n "$2s/.*the avatar stands at \([-0-9]* [-0-9]* [-0-9]*\)\$/\1/p"
+}
+
+# sees_standing OUT NAME "X Y Z": waits up to 60 s for the client's view of NAME's
+# avatar to come to rest there: the owner's last announcement (which may come some
+# time after it stopped) has reached the client and its copy has caught up.
+sees_standing() { wait_until 60 grep -aq -- "$2's avatar stands at $3\$" "$1"; }
+
+# leave_game OUT IN: the user's Escape, then Return once the client says the exit
+# question is shown.
+leave_game() {
+  printf 'key Escape\n' >> "$2"
+  wait_until 60 grep -aq -- "the exit question is shown" "$1" || return 1
+  printf 'key Return\n' >> "$2"
+}
