@@ -1,5 +1,6 @@
 #include "InGameWindow.h"
 
+#include "AvatarTrace.h"
 #include "BalloonCanvas.h"
 #include "PhoneTrace.h"
 #include "TipTrace.h"
@@ -213,4 +214,5 @@ void FlushInGameWindow()
     TellHandPhone(static_cast<FXTarvoMainWindow*>(g_window->main));
     TellTips(static_cast<FXTarvoMainWindow*>(g_window->main));
     TellExitQuestion(static_cast<FXTarvoMainWindow*>(g_window->main));
+    TellAvatars();
 }

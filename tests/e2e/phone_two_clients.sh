@@ -25,7 +25,7 @@ start_client() { # name; sets the name's pid variable; its output goes on after 
   : > "$work/$n.in"
   : > "$work/$n.out"
   (cd "$work/inst" && XDG_RUNTIME_DIR="$work/$n/run" XDG_CONFIG_HOME="$work/$n/config" \
-    XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS=90000 \
+    XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS=200000 \
     RHM_FRAME_FILE="$work/$n.ppm" RHM_GAME_TIME=07:00 \
     exec "$qvld" -nu -i "$n" -psw pw -auto -pt 0 -pc 1010100001) > "$work/$n.out" 2>&1 &
   eval "${n}_pid=$!"
@@ -95,7 +95,16 @@ click b "the hand phone button"
 click b "shows page 1, its friends button at [0-9]*,[0-9]*, its messages button"
 click b "the hand phone's message 0" 2
 wait_for "$work/b.out" "shows page 4" || bad "b did not open the message"
-sleep 1
+# The stand-in marks it read as b's call arrives; b leaves only then, so that its
+# going cannot overtake the call.
+marked_read() {
+  python3 - "$work/state.db" <<'PY'
+import sqlite3, sys
+row = sqlite3.connect(sys.argv[1]).execute("SELECT read FROM phone_messages WHERE receiver = 'b'").fetchone()
+sys.exit(0 if row and row[0] == 1 else 1)
+PY
+}
+wait_until 60 marked_read || bad "the stand-in did not mark b's message read"
 quit b "b's second run"
 quit a "a's run"
 
