@@ -4,6 +4,7 @@
 // its dialog and a storage furniture its own box through the program's furniture
 // host. Each opened dialog's drawing and server calls are checked.
 #include <algorithm>
+#include <functional>
 
 #include "FurnitureState.h"
 #include "PlayerState.h"
@@ -19,6 +20,11 @@
 #include "items/FXMenuBox.h"
 #include "items/FXNPCShopMenuDialog.h"
 #include "items/FXStorageBox.h"
+#include "items/FXUnionBox.h"
+#include "tarvofox/FXLabel.h"
+#include "ui/AudioBox.h"
+#include "widgets/FXTableList.h"
+#include "ui/FXFishBox.h"
 #include "objects/FurnitureHost.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowDrops.h"
@@ -191,6 +197,80 @@ TEST_F(ProgramShopsTest, TheDragGameReachesTheShopTheTradeAndTheStorage)
     ASSERT_TRUE(drops->MoveItemIntoContainer(&coat, &wardrobe, result));
     EXPECT_EQ(result, 0u);
     EXPECT_EQ(gameserver::StoredIn(h->Server().State(), rows[0].id).size(), 1u);
+}
+
+// Every advertising banner takes the main window's banner colour as its dialog shows
+// (the storage box also when it fails to open and hides again) or as a row is chosen.
+TEST_F(ProgramShopsTest, BannersTakeTheMainWindowsBannerColourOnShowAndSelect)
+{
+    // Until something changes it, the setting is the text colour the banners are built with.
+    EXPECT_EQ(window->GetBannerColor(), h->App().getForeColor());
+    EXPECT_EQ(static_cast<FXLabel*>(h->Find(window->GetDealBox(), FXDealBox::ID_BANNER))->getTextColor(),
+              window->GetBannerColor());
+    constexpr FXColor kBanner = 0xFF2468AC;
+    window->SetBannerColor(kBanner);
+
+    std::unique_ptr<IFurnitureStorageBox> made = FurnitureHost().CreateStorageBox();
+    auto* storage = dynamic_cast<FXStorageBox*>(made.get());
+    ASSERT_NE(storage, nullptr);
+    const auto rows = gameserver::FurnitureIn(h->Server().State(), kShop);
+    ASSERT_EQ(rows.size(), 1u);
+    CYItemObject wardrobe("Wardrobe");
+    wardrobe.SetDisplayName("player");
+    made->SetListType(1);
+    made->SetOwnerObject(&wardrobe);
+    made->SetSizeClass(1);
+    const DWORD wardrobeId = gameserver::kFurnitureObjectIdBase + static_cast<DWORD>(rows[0].id);
+    auto* jukebox = dynamic_cast<FXAudioBox*>(window->DialogAt(13));
+    ASSERT_NE(jukebox, nullptr);
+
+    struct Case {
+        const char* what;
+        FXWindow* dialog;
+        FXuint bannerId;
+        std::function<void()> act;
+        bool shownAfter;
+    };
+    const Case cases[] = {
+        {"inventory", window->GetItemBox(), FXItemBox::ID_BANNER, [&] { window->GetItemBox()->show(); }, true},
+        {"union box", window->GetUnionBox(), FXUnionBox::ID_BANNER, [&] { window->GetUnionBox()->show(); }, true},
+        {"repair box", window->GetRepairBox(), FXUnionBox::ID_BANNER, [&] { window->GetRepairBox()->show(); }, true},
+        {"trade window", window->GetDealBox(), FXDealBox::ID_BANNER, [&] { window->GetDealBox()->show(); }, true},
+        {"storage that is no container", storage, FXStorageBox::ID_BANNER,
+         [&] {
+             made->SetObjectId(wardrobeId + 999);
+             made->Show();
+             DeleteAllMessageBoxes();
+         },
+         false},
+        {"storage opened", storage, FXStorageBox::ID_BANNER,
+         [&] {
+             made->SetObjectId(wardrobeId);
+             made->Show();
+         },
+         true},
+        {"hair shop", window->GetBeautyBox(), FXBeautyBox::ID_BANNER, [&] { OpenFurnitureDialog(kPlaceBeauty, 78); }, true},
+        {"fishing panel", window->FishBox(), FXFishBox::ID_BANNER, [&] { window->FishBox()->show(); }, true},
+        {"jukebox row", jukebox, FXAudioBox::ID_BANNER,
+         [&] {
+             jukebox->SetFurnitureObject(0x3001);
+             jukebox->SetTrackList({{40, "Rain"}});
+             jukebox->Tracks()->selectItem(0);
+             jukebox->handle(jukebox, FXSEL(SEL_COMMAND, FXAudioBox::ID_TRACKS), nullptr);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.dialog, nullptr);
+        auto* banner = dynamic_cast<FXLabel*>(h->Find(c.dialog, c.bannerId));
+        ASSERT_NE(banner, nullptr);
+        banner->setTextColor(0);
+        c.act();
+        EXPECT_EQ(c.dialog->shown(), c.shownAfter);
+        EXPECT_EQ(banner->getTextColor(), kBanner);
+    }
+    made.reset();
 }
 
 } // namespace

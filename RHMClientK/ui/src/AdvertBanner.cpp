@@ -1,5 +1,6 @@
 // The advertising banners of the item dialogs: a double click opens the banner's link
-// in the browser, in the one edition that has them.
+// in the browser, in the one edition that has them; their label colour follows the
+// main window's setting.
 #include <algorithm>
 #include <optional>
 
@@ -42,4 +43,10 @@ void OpenAdvertBanner(const FXLabel* banner, const std::vector<FXIcon*>& picture
     const std::string link = AdvertAddress(position == index);
     // Only an http or https address opens, as one argument of the browser opener.
     if (!link.empty()) OpenUrl(nullptr, link.c_str());
+}
+
+void SetLabelColorFromMainWindow(FXLabel* label)
+{
+    if (FXTarvoMainWindow* window = FXTarvoMainWindow::Instance(); label && window)
+        label->setTextColor(window->GetBannerColor());
 }

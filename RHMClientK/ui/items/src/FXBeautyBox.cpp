@@ -137,6 +137,7 @@ void FXBeautyBox::show()
     }
     for (const ShopRecord& g : goods) AddItemFromNetwork(g.itemId, g.count, g.price, g.durability, g.code);
     FXSkinDialog::show();
+    m_game->SetLabelColorFromMainWindow(m_banner);
 }
 
 bool FXBeautyBox::keepGood(CYItemObject* good)
