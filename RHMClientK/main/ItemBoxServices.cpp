@@ -176,3 +176,5 @@ void CClientItemBoxGame::ReleaseFurniture(CYItemObject* item)
 }
 
 void CClientItemBoxGame::SetLabelColorFromMainWindow(FXLabel* banner) { ::SetLabelColorFromMainWindow(banner); }
+
+void CClientItemBoxGame::OpenBannerLink(int which) { OpenAdvertLink(which == 0); }

@@ -22,6 +22,7 @@ public:
     std::string UserId() override;
     void ReleaseFurniture(CYItemObject* item) override;
     void SetLabelColorFromMainWindow(FXLabel* banner) override;
+    void OpenBannerLink(int which) override;
 
     bool MoveItemIntoInventory(DWORD objectId, DWORD& result) override;
     void SetWearingItem(DWORD objectId, LONG slot) override;

@@ -9,6 +9,7 @@
 #include "FurnitureState.h"
 #include "PlayerState.h"
 #include "StorageState.h"
+#include "app/GameContext.h"
 #include "app/UiFormat.h"
 #include "gameserver/Stage.h"
 #include "ItemBoxFixture.h"
@@ -26,6 +27,7 @@
 #include "widgets/FXTableList.h"
 #include "ui/FXFishBox.h"
 #include "objects/FurnitureHost.h"
+#include "platform/ShellOpen.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowDrops.h"
 #include "ui/MainWindowHost.h"
@@ -271,6 +273,39 @@ TEST_F(ProgramShopsTest, BannersTakeTheMainWindowsBannerColourOnShowAndSelect)
         EXPECT_EQ(banner->getTextColor(), kBanner);
     }
     made.reset();
+}
+
+// In the edition with advertising, a double click on a banner opens its address: the
+// hair shop's always the second, the others the first while their first picture shows.
+TEST_F(ProgramShopsTest, BannersOpenTheirAdvertisingAddress)
+{
+    std::vector<std::string> opened;
+    platform::SetSpawnHook([&](const std::vector<std::string>& argv) {
+        opened.push_back(argv.back());
+        return true;
+    });
+    SetAdvertLinks(AdvertLinks{"https://example.org/first", "https://example.org/second"});
+    GetGameContext()->languageIndex = 2;
+    game->language = 2;
+    OpenFurnitureDialog(kPlaceBeauty, 78);
+    window->GetDealBox()->show();
+    const struct {
+        FXWindow* dialog;
+        FXuint bannerId;
+        const char* link;
+    } cases[] = {
+        {window->GetBeautyBox(), FXBeautyBox::ID_BANNER, "https://example.org/second"},
+        {window->GetDealBox(), FXDealBox::ID_BANNER, "https://example.org/first"},
+        {window->GetItemBox(), FXItemBox::ID_BANNER, "https://example.org/first"},
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        c.dialog->handle(c.dialog, FXSEL(SEL_DOUBLECLICKED, c.bannerId), nullptr);
+        EXPECT_EQ(opened, (std::vector<std::string>{c.link})) << c.dialog->getClassName();
+    }
+    GetGameContext()->languageIndex = 0;
+    SetAdvertLinks(std::nullopt);
+    platform::SetSpawnHook(nullptr);
 }
 
 } // namespace

@@ -40,7 +40,13 @@ void OpenAdvertBanner(const FXLabel* banner, const std::vector<FXIcon*>& picture
     const auto end = pictures.begin() + n;
     const auto at = std::find(pictures.begin(), end, banner->getIcon());
     const int position = at == end ? -1 : static_cast<int>(at - pictures.begin());
-    const std::string link = AdvertAddress(position == index);
+    OpenAdvertLink(position == index);
+}
+
+void OpenAdvertLink(bool first)
+{
+    if (GetGameContext()->languageIndex != kAdvertEdition) return;
+    const std::string link = AdvertAddress(first);
     // Only an http or https address opens, as one argument of the browser opener.
     if (!link.empty()) OpenUrl(nullptr, link.c_str());
 }

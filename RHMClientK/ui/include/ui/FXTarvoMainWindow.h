@@ -95,6 +95,8 @@ void SetLinkCursor(FXWindow* widget);
 // `index` among the first `count` pictures (all of them for a negative count), else the
 // second. Opened only in the edition with language index 2; -1 always takes the second.
 void OpenAdvertBanner(const FXLabel* banner, const std::vector<FXIcon*>& pictures, int count, int index);
+// The first or the second advertising address, in the edition that has them.
+void OpenAdvertLink(bool first);
 // The two addresses in place of the installation's settings (tests); none: the settings.
 struct AdvertLinks {
     std::string first, second;

@@ -57,6 +57,7 @@ FXBeautyBox::FXBeautyBox(FXApp* app, IItemBoxGame& game)
     : FXSkinDialog(app, GetUiString(440), FXDialogSkin{itemdialogs::Gif("hairbox_head")}, 0x2fe0000, 0, 0, kWidth, kHeight, 16, 7, 150, 17), m_game(&game)
 {
     m_titleLabel->SetMaxScroll(2);
+    m_titleLabel->setTextEffect(kEmphasisedTextEffect);
     m_titleLabel->SetDefaultString(GetUiString(440));
     m_bannerIcon = itemdialogs::Gif("hairbox_ad");
 
@@ -279,7 +280,8 @@ long FXBeautyBox::onCmdClose(FXObject*, FXSelector, void*)
 
 long FXBeautyBox::onCmdAdvert(FXObject*, FXSelector, void*)
 {
-    if (m_game->LanguageIndex() == 2) m_game->OpenBannerLink(0);
+    // The hair shop's one banner picture always opens the second address.
+    if (m_game->LanguageIndex() == 2) m_game->OpenBannerLink(1);
     return 1;
 }
 
