@@ -152,6 +152,7 @@ void FXDealBox::show()
     }
     SetMessage(GetUiString(339), false, true, true);
     m_game->PlayUiSound(kShowSound);
+    m_game->SetLabelColorFromMainWindow(m_banner);
 }
 
 void FXDealBox::hide()

@@ -200,11 +200,13 @@ void FXStorageBox::show()
             fxwarning("ok open 수납장....\n");
             registerOpen();
             UpdateFilledFlag();
+            m_game->SetLabelColorFromMainWindow(m_banner);
             return;
         }
     }
     FXSkinDialog::hide();
     UpdateFilledFlag();
+    m_game->SetLabelColorFromMainWindow(m_banner);
 }
 
 void FXStorageBox::hide()
