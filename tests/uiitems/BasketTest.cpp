@@ -216,6 +216,10 @@ TEST_F(BasketTest, TheSecondTradeWindowFoldsItsDetailsOut)
     deal->AppendItems({CloneItemObject(*FindItemTemplate(kPlain))});
     const FXint height = deal->getHeight();
     EXPECT_EQ(height, FXDealDialog::kHeight);
+    for (int side : {0, 1}) {
+        EXPECT_EQ(deal->list(side)->getHeader()->getNumItems(), 2) << side;
+        EXPECT_EQ(deal->list(side)->getHeader()->getItemSize(1), 10) << side;
+    }
     deal->handle(deal, FXSEL(SEL_COMMAND, FXDealDialog::ID_TOGGLE_SECOND), nullptr);
     EXPECT_FALSE(deal->detailHolder(1)->shown());
     EXPECT_EQ(deal->getHeight(), height - FXDealDialog::kDetailHeight);

@@ -343,6 +343,93 @@ TEST_F(TradeTest, CancellingAndFailuresGiveTheOfferBack)
     EXPECT_EQ(box->tradeDoneTimer, nullptr);
 }
 
+// What the server refuses is reported and stays where it was: an item it knows to be
+// worn (the inventory did not), and more gold than the account holds.
+TEST_F(TradeTest, TheServersRefusalsAreReportedAndNothingIsOffered)
+{
+    OpenTrade();
+    box->OnItemChanged(Dress(4), 1, ItemOf("player", Dress(4)), 144.0f * 3, 0);
+    h->Notices().notices.clear();
+    OfferRow("Dress4");
+    EXPECT_TRUE(HasNotice(*h, "error AddItemToDealSession"));
+    EXPECT_TRUE(MyRows().empty());
+    EXPECT_NE(std::find(Rows(0).begin(), Rows(0).end(), "Dress4"), Rows(0).end()) << "back in the inventory";
+
+    // The inventory believes in 500 gold; the server holds 300.
+    box->SetGold(500, false);
+    h->Notices().notices.clear();
+    OfferGold("400");
+    EXPECT_TRUE(HasNotice(*h, "money error AddItemToDealSession"));
+    EXPECT_TRUE(MyRows().empty());
+    EXPECT_EQ(box->goldLabel()->getText(), FormatUiTextOrValues(GetUiString(43), {500})) << "nothing taken off the gold shown";
+    EXPECT_EQ(deal->GetOfferedGold(), -1);
+    EXPECT_TRUE(gameserver::DealOffersOf(h->Server().State(), "player").empty());
+}
+
+// The partner's rows as the game pass writes them: a fish keeps its length, money its
+// whole amount; a row stays while it shows the same object, and a differing one goes
+// with every row after it.
+TEST_F(TradeTest, PartnerRowsKeepTheirObjectsAndTheirPlace)
+{
+    OpenTrade();
+    deal->SetPartnerItem(kFish, 41.5f, 0x901, 0, 3);
+    deal->SetPartnerItem(kPlain, 1.0f, 0x902, 0, 10);
+    deal->SetPartnerItem(FXDealBox::kMoneyTypeCode, 75.9f, 0x903, 0, -1);
+    ASSERT_EQ(PartnerRows(), (Words{"Carp", "Lantern", "gold 75"}));
+    EXPECT_FLOAT_EQ(static_cast<const CYFishItemObject*>(static_cast<FXYItem*>(deal->list(FXDealBox::kPartner)->getItem(0))
+                                                            ->getItemObject())
+                        ->fishSize,
+                    41.5f);
+    const struct {
+        DWORD object;
+        int index;
+        LONG amount;
+        bool same;
+        Words after;
+    } checks[] = {
+        {0x901, 0, 1, true, {"Carp", "Lantern", "gold 75"}},
+        {0x903, 2, 75, true, {"Carp", "Lantern", "gold 75"}},
+        {0x903, 5, 75, false, {"Carp", "Lantern", "gold 75"}},
+        {0x903, 2, 80, false, {"Carp", "Lantern"}},
+        {0x999, 1, 1, false, {"Carp"}},
+    };
+    for (const auto& c : checks) {
+        EXPECT_EQ(deal->CheckItemAt(c.object, c.index, c.amount), c.same) << c.index << " " << c.amount;
+        EXPECT_EQ(PartnerRows(), c.after) << c.index << " " << c.amount;
+    }
+}
+
+// A partner's item whose template this installation lacks is left out with a warning;
+// the trade goes on with the rest.
+class TradeUnknownTemplateTest : public TradeTest {
+protected:
+    static inline const LONG kNoTemplate = Dress(99);
+    std::vector<std::string> ServerLines() const override
+    {
+        std::vector<std::string> lines = TradeTest::ServerLines();
+        lines.push_back("item friend Clothing " + std::to_string(kNoTemplate));
+        return lines;
+    }
+};
+
+TEST_F(TradeUnknownTemplateTest, APartnersItemOfNoTemplateIsLeftOut)
+{
+    OpenTrade();
+    EXPECT_EQ(peer.Offer(ItemOf("friend", kNoTemplate), 1), FXDealBox::kOfferAccepted);
+    EXPECT_EQ(peer.Offer(ItemOf("friend", Dress(5)), 1), FXDealBox::kOfferAccepted);
+    ASSERT_TRUE(h->PumpUntil([&] {
+        PartnerPass();
+        return PartnerRows() == Words{"Dress5"};
+    }));
+    // Later passes keep the row as it is.
+    const FXYItem* row = static_cast<FXYItem*>(deal->list(FXDealBox::kPartner)->getItem(0));
+    const CYItemObject* item = row->getItemObject();
+    PartnerPass();
+    ASSERT_EQ(PartnerRows(), (Words{"Dress5"}));
+    EXPECT_EQ(static_cast<FXYItem*>(deal->list(FXDealBox::kPartner)->getItem(0))->getItemObject(), item);
+    EXPECT_TRUE(box->trading);
+}
+
 TEST_F(TradeTest, AbortCodesAndPresentNotices)
 {
     // Aborts outside a trade: notices, reports, the question box closed by 3.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "app/ErrorBox.h"
 #include "app/GameContext.h"
@@ -162,6 +163,9 @@ void UpdateItemSlots(CYLocalCharacter& local)
     }
 }
 
+// The partner's items already reported as having no template (each is reported once).
+static std::set<DWORD> g_unknownPartnerItems;
+
 int UpdatePartnerItems(const std::vector<DWORD>& ids)
 {
     if (!g_ui->ItemBoxReady()) {
@@ -201,6 +205,17 @@ int UpdatePartnerItems(const std::vector<DWORD>& ids)
             continue;
         }
         if (type == 0) continue;
+        // A template this installation lacks: the row is left out and not counted, so
+        // the rows after it keep their places and are not built again every pass.
+        if (!FindItemTemplate(type)) {
+            if (g_unknownPartnerItems.insert(id).second) {
+                char line[96];
+                std::snprintf(line, sizeof line, "a partner's item of template %d that no template has: not shown\n",
+                              static_cast<int>(type));
+                PlaceScene().Trace(line);
+            }
+            continue;
+        }
         if (!g_ui->DealItemShown(index, id, type, 1)) {
             g_ui->SetPartnerItem(index, type, extra, id, price, durability);
             changed = true;
