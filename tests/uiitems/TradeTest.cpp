@@ -430,6 +430,89 @@ TEST_F(TradeUnknownTemplateTest, APartnersItemOfNoTemplateIsLeftOut)
     EXPECT_TRUE(box->trading);
 }
 
+// The codes the stand-in server never sends by itself come by its configuration's
+// rules, after the server has answered the user's own call as usual.
+class TradeScriptedCodesTest : public TradeTest {
+protected:
+    std::vector<std::string> ServerLines() const override
+    {
+        std::vector<std::string> lines = TradeTest::ServerLines();
+        for (const char* rule : {"on 10161 times=1 after=20081:04000000", "on 10157 times=1 after=20085:05000000",
+                                 "on 10165 times=1 after=20087:12000000"})
+            lines.push_back(rule);
+        return lines;
+    }
+};
+
+TEST_F(TradeScriptedCodesTest, RulesBringTheRareCodesAfterTheUsersCalls)
+{
+    // The request goes to the friend, and the rule's 4 is reported as unknown.
+    box->handle(box, FXSEL(SEL_COMMAND, FXItemBox::ID_TRADE), nullptr);
+    ASSERT_TRUE(h->PumpUntil([&] { return HasNotice(*h, "4 SendResponseToOrigin:::"); }));
+    EXPECT_FALSE(box->trading);
+    EXPECT_FALSE(game->Waiting());
+    EXPECT_EQ(box->waitingBox, nullptr);
+    ASSERT_GE(peer.Hears(20079), 0);
+    ASSERT_TRUE(peer.Send(10163, Me(), 0));
+    ASSERT_TRUE(h->PumpUntil([&] { return box->tradePartner.machineId == 0; }));
+    DeleteAllMessageBoxes();
+
+    // An accepted offer, then the abort notice 73.
+    OpenTrade();
+    OfferRow("Lantern");
+    ASSERT_TRUE(h->PumpUntil([&] { return LastBox() == GetUiString(73); }));
+    EXPECT_EQ(MyRows(), (Words{"Lantern"}));
+    EXPECT_TRUE(box->trading);
+
+    // The user confirms; the rule's result 18 ends the trade with 64 and the offer
+    // comes back.
+    EXPECT_EQ(peer.Offer(ItemOf("friend", Dress(5)), 1), FXDealBox::kOfferAccepted);
+    ASSERT_TRUE(h->PumpUntil([&] {
+        PartnerPass();
+        return PartnerRows().size() == 1;
+    }));
+    PressDeal(FXDealBox::ID_COMMIT);
+    EXPECT_EQ(peer.Hears(20083), 0);
+    ASSERT_TRUE(h->PumpUntil([&] { return box->tradeDoneTimer != nullptr; }));
+    EXPECT_EQ(Message(), Text(64));
+    EXPECT_FALSE(box->tradeSucceeded);
+    h->Pump(1, 3000);
+    h->Pump(1, 0);
+    EXPECT_FALSE(deal->shown());
+    EXPECT_NE(std::find(Rows(0).begin(), Rows(0).end(), "Lantern"), Rows(0).end());
+}
+
+// A partner who quits ends what was going on: a waiting request with 6 (756), an open
+// trade with result 2 (75), the offer coming back.
+TEST_F(TradeTest, APartnerWhoQuitsEndsTheRequestOrTheTrade)
+{
+    box->handle(box, FXSEL(SEL_COMMAND, FXItemBox::ID_TRADE), nullptr);
+    ASSERT_GE(peer.Hears(20079), 0);
+    peer.raw.Close();
+    ASSERT_TRUE(h->PumpUntil([&] { return box->waitingBox == nullptr; }));
+    EXPECT_EQ(LastBox(), GetUiString(756));
+    EXPECT_FALSE(gameserver::TradeOf(h->Server().State(), "player").has_value());
+    DeleteAllMessageBoxes();
+
+    ASSERT_TRUE(peer.Start(h->Server()));
+    ASSERT_TRUE(h->PumpUntil([&] { return Friend() != SSMACHINEID::None; }));
+    h->Server().Places().Join(Friend(), "friend", kTradeRoom);
+    partner = {static_cast<DWORD>(Friend()), "friend", "Friend"};
+    game->world = {partner};
+    OpenTrade();
+    OfferRow("Lantern");
+    peer.raw.Close();
+    ASSERT_TRUE(h->PumpUntil([&] { return box->tradeDoneTimer != nullptr; }));
+    EXPECT_EQ(Message(), Text(75));
+    EXPECT_FALSE(box->tradeSucceeded);
+    h->Pump(1, 3000);
+    h->Pump(1, 0);
+    EXPECT_FALSE(deal->shown());
+    EXPECT_TRUE(MyRows().empty());
+    EXPECT_NE(std::find(Rows(0).begin(), Rows(0).end(), "Lantern"), Rows(0).end());
+    EXPECT_FALSE(gameserver::TradeOf(h->Server().State(), "player").has_value());
+}
+
 TEST_F(TradeTest, AbortCodesAndPresentNotices)
 {
     // Aborts outside a trade: notices, reports, the question box closed by 3.

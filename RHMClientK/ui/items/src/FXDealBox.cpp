@@ -105,6 +105,7 @@ FXDealBox::FXDealBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
         m_lists[s] = new FXYItemList(frame, this, side == kMine ? ID_MINE : ID_PARTNER, 0x11068c00 | LAYOUT_EXPLICIT, 5, 22,
                                      183, 48, 5, 1, 32, 32);
         m_lists[s]->setOwnerDialog(this);
+        m_lists[s]->getHeader()->appendItem("", 10);
         m_lists[s]->GetHolder()->SetDragKind(side == kMine ? 14 : 0);
         m_detail[s] = new FXCollectionItemDescription(frame, 4, 73, 185, 34, kSideHilite, kDetailShadow, kSideBase,
                                                       kDetailValue, kDetailText);
