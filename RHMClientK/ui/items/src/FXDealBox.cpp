@@ -337,10 +337,15 @@ void FXDealBox::SetGoldOffer(LONG amount)
 
 void FXDealBox::OpenGoldBox()
 {
-    if (!m_inventory->trading || committed || partnerCommitted) return;
-    goldBox = ShowMessageBox(this, GetUiString(35), GetUiString(738), &GoldAnswer, 0, 0, 0, 0, 1, kGoldInputKind, nullptr, 0);
     const LONG offered = GetOfferedGold();
-    if (goldBox) goldBox->SetInputText(std::to_string(offered < 0 ? 0 : offered));
+    OpenGoldBox(GetUiString(738), offered < 0 ? 0 : offered);
+}
+
+void FXDealBox::OpenGoldBox(const std::string& text, LONG amount)
+{
+    if (!m_inventory->trading || committed || partnerCommitted) return;
+    goldBox = ShowMessageBox(this, GetUiString(35), text, &GoldAnswer, 0, 0, 0, 0, 1, kGoldInputKind, nullptr, 0);
+    if (goldBox) goldBox->SetInputText(std::to_string(amount));
 }
 
 void FXDealBox::OnGoldAmountAnswer(int answer, const std::string& typed)
