@@ -155,5 +155,23 @@ TEST_F(TradeDragTest, MoneyDraggedAsksForTheAmount)
     deal->committed = 0;
 }
 
+// An item dropped on another avatar asks it for a trade as the deal button does, and
+// the inventory's own messages reach its message box.
+TEST_F(TradeDragTest, ADropOnAnotherAvatarAsksForATrade)
+{
+    inventory->trading = 0;
+    inventory->tradePartner = {};
+    deal->hide();
+    game->selected = {0x4444, "friend", "Friend"};
+    game->world = {game->selected};
+    MainWindowDropGame* drops = window->GetDropGame();
+    drops->RequestTradeToTarget(nullptr);
+    ASSERT_TRUE(h->PumpUntil([&] { return h->Received(10161).size() == 1; }));
+    EXPECT_EQ(inventory->tradePartner.userId, "friend");
+    DeleteAllMessageBoxes();
+    drops->InventoryMessage(39);
+    EXPECT_EQ(LastBox(), GetUiString(39));
+}
+
 } // namespace
 } // namespace inventorytest
