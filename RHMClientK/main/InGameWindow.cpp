@@ -3,6 +3,7 @@
 #include "BalloonCanvas.h"
 #include "PhoneTrace.h"
 #include "TipTrace.h"
+#include "StorageTrace.h"
 #include "ProgramFurnitureHost.h"
 #include "ProgramItemBoxGame.h"
 #include "ProgramServerCalls.h"
@@ -213,4 +214,5 @@ void FlushInGameWindow()
     TellHandPhone(static_cast<FXTarvoMainWindow*>(g_window->main));
     TellTips(static_cast<FXTarvoMainWindow*>(g_window->main));
     TellExitQuestion(static_cast<FXTarvoMainWindow*>(g_window->main));
+    TellStorage(static_cast<FXTarvoMainWindow*>(g_window->main));
 }

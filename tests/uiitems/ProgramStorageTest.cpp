@@ -239,5 +239,26 @@ TEST_F(ProgramStorageTest, TheWardrobeOpensTakesOutAndTakesInUpToItsCapacity)
     EXPECT_TRUE(FXStorageBox::OpenBoxes().empty());
 }
 
+// The program lets every storage box of the world's furniture go before its toolkit
+// application goes (the furniture itself lives until the world goes): an open box
+// closes its container on the way, and the furniture keeps no box.
+TEST_F(ProgramStorageTest, ReleasedBoxesCloseTheirContainersAndLeaveTheFurniture)
+{
+    PlayerAvatar avatar;
+    wardrobe->InterfaceUse(&avatar);
+    ASSERT_NE(wardrobe->storageBox, nullptr);
+    ASSERT_EQ(FXStorageBox::OpenBoxes().size(), 1u);
+    // A tree as the world holds it: the wardrobe below another object.
+    CYObject root("world");
+    auto* shelf = new CYObject("shelf");
+    root.AttachChild(shelf);
+    CYInterfaceFurnitureItemObject* held = wardrobe.release();
+    shelf->AttachChild(held);
+    ReleaseStorageBoxes(&root);
+    EXPECT_EQ(held->storageBox, nullptr);
+    EXPECT_TRUE(FXStorageBox::OpenBoxes().empty());
+    EXPECT_TRUE(h->PumpUntil([&] { return h->Received(10199).size() == 1; }));
+}
+
 } // namespace
 } // namespace inventorytest
