@@ -4,6 +4,7 @@
 #include "BalloonCanvas.h"
 #include "PhoneTrace.h"
 #include "TipTrace.h"
+#include "StorageTrace.h"
 #include "ProgramFurnitureHost.h"
 #include "ProgramItemBoxGame.h"
 #include "ProgramServerCalls.h"
@@ -215,4 +216,5 @@ void FlushInGameWindow()
     TellTips(static_cast<FXTarvoMainWindow*>(g_window->main));
     TellExitQuestion(static_cast<FXTarvoMainWindow*>(g_window->main));
     TellAvatars();
+    TellStorage(static_cast<FXTarvoMainWindow*>(g_window->main));
 }

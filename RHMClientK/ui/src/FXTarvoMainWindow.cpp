@@ -25,6 +25,7 @@
 #include "chat/ChatPickers.h"
 #include "items/FXBeautyBox.h"
 #include "items/FXMenuBox.h"
+#include "items/FXStorageBox.h"
 #include "ui/FXOptionBox.h"
 #include "ui/FishBoxHost.h"
 #include "ui/FXFishLogBox.h"
@@ -471,6 +472,8 @@ void FXTarvoMainWindow::HideDialogs(bool all)
         default: d->hide(); break;
         }
     }
+    // The furniture's open storage boxes close their containers; their rows stay.
+    FXStorageBox::CloseOpenBoxes();
 }
 
 FXint FXTarvoMainWindow::GetTopBarBottom() const { return kBarHeight - m_topBarOffset; }

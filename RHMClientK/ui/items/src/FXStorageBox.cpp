@@ -146,6 +146,13 @@ void FXStorageBox::RefreshOpenBoxes()
         if (b->shown() && b->IsListChanged()) b->OpenContainer();
 }
 
+void FXStorageBox::CloseOpenBoxes()
+{
+    const std::vector<FXStorageBox*> boxes = g_openBoxes;
+    for (FXStorageBox* b : boxes) b->CloseContainer();
+    g_openBoxes.clear();
+}
+
 // ---- set-up ----
 
 void FXStorageBox::SetListType(int kind) { m_list->GetHolder()->SetDragKind(kind); }
