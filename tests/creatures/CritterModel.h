@@ -30,18 +30,6 @@ inline StudioSequenceSpec Sequence(const char* name, int activity, int weight, i
     return s;
 }
 
-inline StudioSubModelSpec Triangle(const char* name)
-{
-    StudioSubModelSpec m;
-    m.name = name;
-    m.vertices = {{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}};
-    m.vertexBones = {0, 0, 0};
-    m.normals = {{{0, 0, 1}}};
-    m.normalBones = {0};
-    m.meshes = {StudioMeshSpec{0, {3, 0, 0, 0, 0, 1, 0, 2, 0, 2, 0, 0, 2}}};
-    return m;
-}
-
 // Sequences: 0 "hover" (act 1, weight 1, 11 frames at 10/s, loops, movement 30, 40,
 // events at 0, 2, 9 and a 5001 at 5), 1 "perch" (act 1, weight 3, 1 frame), 2 "walk" (act 3, loops,
 // entry 1 exit 2), 3 "guard" (act 2, once), 4 "still" (act 7, weight 0), 5 "tilt"
@@ -84,8 +72,8 @@ inline StudioModelSpec Description()
     t.palette.assign(768, 255);
     m.textures = {t};
     m.skins = {{0}};
-    m.bodyParts = {StudioBodyPartSpec{"body", 1, {Triangle("a"), Triangle("b")}},
-                   StudioBodyPartSpec{"head", 2, {Triangle("c"), Triangle("d"), Triangle("e")}}};
+    m.bodyParts = {StudioBodyPartSpec{"body", 1, {StudioTriangle("a"), StudioTriangle("b")}},
+                   StudioBodyPartSpec{"head", 2, {StudioTriangle("c"), StudioTriangle("d"), StudioTriangle("e")}}};
     m.transitionNodes = 2;
     m.transitions = {0, 2, 1, 0};
     return m;

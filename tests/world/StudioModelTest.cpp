@@ -69,19 +69,6 @@ StudioSequenceSpec Sequence(const char* name, int frames, float fps, std::vector
     return s;
 }
 
-// One triangle on the root bone, drawn with skin reference 0.
-StudioSubModelSpec Triangle(const char* name)
-{
-    StudioSubModelSpec m;
-    m.name = name;
-    m.vertices = {{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}};
-    m.vertexBones = {0, 0, 0};
-    m.normals = {{{0, 0, 1}}};
-    m.normalBones = {0};
-    m.meshes = {StudioMeshSpec{0, {3, 0, 0, 0, 0, 1, 0, 2, 0, 2, 0, 0, 2}}};
-    return m;
-}
-
 // The probe: a root with a wrapping turn (controller index 0), a sliding y (index 1) and
 // a mouth on z (index 4), and a child one unit along x; sequences of run-length values,
 // two and four blends, motion and a long one; two body parts of 2 and 3 models; two
@@ -130,8 +117,8 @@ StudioModelSpec Probe()
     t.palette.assign(768, 255);
     m.textures = {t};
     m.skins = {{0}, {0}};
-    m.bodyParts = {StudioBodyPartSpec{"body", 1, {Triangle("a"), Triangle("b")}},
-                   StudioBodyPartSpec{"head", 2, {Triangle("c"), Triangle("d"), Triangle("e")}}};
+    m.bodyParts = {StudioBodyPartSpec{"body", 1, {StudioTriangle("a"), StudioTriangle("b")}},
+                   StudioBodyPartSpec{"head", 2, {StudioTriangle("c"), StudioTriangle("d"), StudioTriangle("e")}}};
     m.transitionNodes = 2;
     m.transitions = {0, 1, 2, 0};
     return m;
@@ -540,7 +527,7 @@ TEST(StudioModelWriter, PutsEveryRecordWhereTheLayoutSays)
     m.bones = {Bone("root", -1, 2.5f)};
     m.controllers = {{0, 32 | 0x8000, 0, 360, 0, 0}};
     m.sequences = {Sequence("s", 2, 15, {RootAt(9)})};
-    m.bodyParts = {StudioBodyPartSpec{"body", 1, {Triangle("a")}}};
+    m.bodyParts = {StudioBodyPartSpec{"body", 1, {StudioTriangle("a")}}};
     m.skins = {{0}};
     const Bytes b = WriteStudioModel(m);
     const auto i32 = [&](std::size_t at) {

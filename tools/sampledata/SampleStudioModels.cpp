@@ -301,4 +301,16 @@ Bytes WriteStudioTextureFile(const StudioModelSpec& m)
     return f.b;
 }
 
+StudioSubModelSpec StudioTriangle(const char* name)
+{
+    StudioSubModelSpec m;
+    m.name = name;
+    m.vertices = {{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}};
+    m.vertexBones = {0, 0, 0};
+    m.normals = {{{0, 0, 1}}};
+    m.normalBones = {0};
+    m.meshes = {StudioMeshSpec{0, {3, 0, 0, 0, 0, 1, 0, 2, 0, 2, 0, 0, 2}}};
+    return m;
+}
+
 } // namespace sampledata

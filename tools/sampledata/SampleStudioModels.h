@@ -121,6 +121,8 @@ Bytes WriteStudioModel(const StudioModelSpec& model);
 Bytes WriteStudioGroupFile(const StudioModelSpec& model, int group);
 // A texture companion: the textures and skins of model, no bones or body parts.
 Bytes WriteStudioTextureFile(const StudioModelSpec& model);
+// A model of one triangle on the root bone, drawn with skin reference 0.
+StudioSubModelSpec StudioTriangle(const char* name);
 
 // The sample models: butterfly, moth (+ mothT), crab (+ crab01), locust (an image
 // texture), windmill (a sequence of two blends).
