@@ -39,7 +39,7 @@ inline int Red5(std::uint16_t p) { return (p >> redShift) & 31; }
 inline int Green5(std::uint16_t p) { return (p >> greenShift) & 31; }
 inline int Blue5(std::uint16_t p) { return p & 31; }
 
-// ---- Display (Part: display surface) ---------------------------------------------
+// ---- Display: the display surface -----------------------------------------------
 struct Target {
     std::uint16_t* colour = nullptr;
     std::uint16_t* depth = nullptr;
