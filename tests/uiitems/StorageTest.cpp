@@ -9,6 +9,7 @@
 #include "ItemBoxFixture.h"
 #include "NetCoreSupport.h"
 #include "PlayerState.h"
+#include "InventoryState.h"
 #include "StorageState.h"
 #include "app/UiFormat.h"
 #include "core/WorldCalls.h"
@@ -320,6 +321,125 @@ TEST_F(StorageTest, InteriorForTheOwnerAndAFailedClose)
     delete storage;
     storage = nullptr;
     EXPECT_TRUE(FXStorageBox::OpenBoxes().empty());
+}
+
+// The stand-in server's own answers to the storage calls through the client's
+// connection: only the user's own furniture in the user's place opens and takes things,
+// ten at most, only the user's loose things go in, only the user takes them out, and a
+// stored thing sold leaves the furniture's contents.
+class StorageServerRules : public ItemBoxTest {
+protected:
+    void SetUp() override
+    {
+        ItemBoxTest::SetUp();
+        if (HasFatalFailure()) return;
+        gameserver::GameState& state = h->Server().State();
+        for (const gameserver::FurnitureRecord& f : gameserver::FurnitureIn(state, kRoom))
+            (f.owner == "player" ? mine : theirs) = Id(gameserver::kFurnitureObjectIdBase, f.id);
+        elsewhere = Id(gameserver::kFurnitureObjectIdBase, gameserver::FurnitureIn(state, "1010110002").at(0).id);
+        for (const gameserver::CarriedItem& i : gameserver::CarriedItemsOf(state, "player"))
+            (i.slot >= 0 ? worn : i.kind == "Money" ? money : coats.emplace_back()) = Id(gameserver::kItemObjectIdBase, i.id);
+        ASSERT_EQ(coats.size(), 11u);
+        ASSERT_EQ(h->Client().WarpIntoAnotherPortal(1, kRoom, CString("")), 0);
+        SetObjectReplicas(&h->Client().Stage());
+        ASSERT_TRUE(h->PumpUntil([&] { return FindReplicatedFurniture(mine) != nullptr; }));
+    }
+    void TearDown() override
+    {
+        SetObjectReplicas(nullptr);
+        ItemBoxTest::TearDown();
+    }
+    std::vector<std::string> ServerLines() const override
+    {
+        std::vector<std::string> lines = {"account anna anna",
+                                          "furniture 1010110001 0xC0016 at=100,300,0 owner=player",
+                                          "furniture 1010110001 0xC0016 at=200,300,0 owner=anna",
+                                          "furniture 1010110002 0xC0016 owner=player",
+                                          "item player Clothing " + std::to_string(Dress(4)) + " slot=3",
+                                          "item player Money 0 count=50",
+                                          "price " + std::to_string(Dress(3)) + " 100 30"};
+        for (int i = 0; i < 11; ++i) lines.push_back("item player Clothing " + std::to_string(Dress(3)));
+        return lines;
+    }
+    static DWORD Id(DWORD base, std::int64_t row) { return base + static_cast<DWORD>(row); }
+    DWORD Store(DWORD item, DWORD furniture)
+    {
+        DWORD result = 99;
+        EXPECT_TRUE(rhmnet::CallMoveItemIntoContainer(h->Client(), item, furniture, result));
+        return result;
+    }
+    std::vector<std::int64_t> StoredIn(DWORD furniture) const
+    {
+        return gameserver::StoredIn(h->Server().State(), furniture - gameserver::kFurnitureObjectIdBase);
+    }
+    std::int64_t Row(DWORD item) const { return item - gameserver::kItemObjectIdBase; }
+    size_t Contained() const { return static_cast<size_t>(FindReplicatedFurniture(mine)->m_contained.value.GetCount()); }
+
+    DWORD mine = 0, theirs = 0, elsewhere = 0, worn = 0, money = 0;
+    std::vector<DWORD> coats;
+};
+
+TEST_F(StorageServerRules, OpeningAndClosing)
+{
+    const struct {
+        const char* what;
+        DWORD container, result;
+    } cases[] = {
+        {"the user's own wardrobe", mine, gameserver::kContainerOpened},
+        {"another user's wardrobe", theirs, gameserver::kNotYourContainer},
+        {"the user's wardrobe in another place", elsewhere, gameserver::kNoContainer},
+        {"a thing the user holds", coats[0], gameserver::kNoContainer},
+        {"no object", 0, gameserver::kNoContainer},
+    };
+    for (const auto& c : cases) {
+        DWORD result = 99;
+        ASSERT_TRUE(game->OpenContainerItem(c.container, result)) << c.what;
+        EXPECT_EQ(result, c.result) << c.what;
+    }
+    EXPECT_TRUE(game->CloseContainerItem(mine));
+    EXPECT_EQ(h->Received(10199).size(), 1u);
+}
+
+TEST_F(StorageServerRules, PuttingInTakingOutAndSelling)
+{
+    const struct {
+        const char* what;
+        DWORD item, furniture;
+    } refused[] = {
+        {"into another user's wardrobe", coats[0], theirs},
+        {"into the user's wardrobe in another place", coats[0], elsewhere},
+        {"a worn dress", worn, mine},
+        {"money", money, mine},
+        {"into furniture that does not exist", coats[0], Id(gameserver::kFurnitureObjectIdBase, 9999)},
+    };
+    for (const auto& r : refused) EXPECT_EQ(Store(r.item, r.furniture), 1u) << r.what;
+    EXPECT_TRUE(StoredIn(mine).empty());
+    EXPECT_TRUE(StoredIn(theirs).empty());
+
+    // Ten go in, in order, and the replicated contents follow; the eleventh is refused.
+    for (size_t i = 0; i < 10; ++i) ASSERT_EQ(Store(coats[i], mine), 0u) << i;
+    EXPECT_EQ(Store(coats[0], mine), 1u) << "in once";
+    EXPECT_EQ(Store(coats[10], mine), 1u) << "full";
+    ASSERT_EQ(StoredIn(mine).size(), 10u);
+    EXPECT_EQ(StoredIn(mine).front(), Row(coats[0]));
+    ASSERT_TRUE(h->PumpUntil([&] { return Contained() == 10; }));
+
+    // Only the user takes a stored thing out; then there is room again.
+    DWORD result = 99;
+    ASSERT_TRUE(rhmnet::CallMoveItemIntoInventory(h->Client(), coats[0], CString("anna"), result));
+    EXPECT_NE(result, 0u);
+    ASSERT_TRUE(rhmnet::CallMoveItemIntoInventory(h->Client(), coats[0], CString("player"), result));
+    EXPECT_EQ(result, 0u);
+    EXPECT_FALSE(gameserver::StorageOf(h->Server().State(), Row(coats[0])).has_value());
+    EXPECT_EQ(Store(coats[10], mine), 0u);
+
+    // A stored coat sold leaves the wardrobe and its replicated contents.
+    int sold = 0;
+    ASSERT_TRUE(game->SellItemToServer(coats[1], sold));
+    EXPECT_EQ(sold, gameserver::kSold);
+    EXPECT_EQ(StoredIn(mine).size(), 9u);
+    EXPECT_FALSE(gameserver::StorageOf(h->Server().State(), Row(coats[1])).has_value());
+    EXPECT_TRUE(h->PumpUntil([&] { return Contained() == 9; }));
 }
 
 } // namespace
