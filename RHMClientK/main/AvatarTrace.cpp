@@ -31,10 +31,10 @@ struct OtherTold {
 OwnWalk g_ownWalk;
 std::map<DWORD, OtherTold> g_othersTold;
 
-float Length3(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-bool SamePlace(const Vec3& a, const Vec3& b) { return Length3({a.x - b.x, a.y - b.y, a.z - b.z}) < 0.01f; }
+float RestLength(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+bool SameRestPlace(const Vec3& a, const Vec3& b) { return RestLength({a.x - b.x, a.y - b.y, a.z - b.z}) < 0.01f; }
 
-std::string Place(const Vec3& p)
+std::string RestPlaceText(const Vec3& p)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%.0f %.0f %.0f", p.x, p.y, p.z);
@@ -49,28 +49,28 @@ void TellOwnAvatar()
         return;
     }
     if (c->flags & kToTargetFlags) g_ownWalk.walking = true;
-    const bool still = g_ownWalk.placed && SamePlace(g_ownWalk.last, c->position) && c->speed == 0 &&
-                       Length3(c->slideVelocity) < 0.01f && !(c->flags & kToTargetFlags);
+    const bool still = g_ownWalk.placed && SameRestPlace(g_ownWalk.last, c->position) && c->speed == 0 &&
+                       RestLength(c->slideVelocity) < 0.01f && !(c->flags & kToTargetFlags);
     g_ownWalk.last = c->position;
     g_ownWalk.placed = true;
     if (!g_ownWalk.walking || !still) return;
     g_ownWalk.walking = false;
-    std::fprintf(stderr, "qvld: the avatar stands at %s\n", Place(c->position).c_str());
+    std::fprintf(stderr, "qvld: the avatar stands at %s\n", RestPlaceText(c->position).c_str());
 }
 
 // At rest: on the place last announced, neither sliding nor announced as moving, and
 // turned to where it faces.
 bool AtRest(const CYRemoteCharacter& c)
 {
-    return SamePlace(c.position, c.idealPosition) && Length3(c.slideVelocity) < 0.01f &&
-           Length3(c.reportedVelocity) < 0.01f && c.azimuth == c.idealAzimuth;
+    return SameRestPlace(c.position, c.idealPosition) && RestLength(c.slideVelocity) < 0.01f &&
+           RestLength(c.reportedVelocity) < 0.01f && c.azimuth == c.idealAzimuth;
 }
 
 void TellOther(const CYRemoteCharacter& c, OtherTold& told)
 {
     const char* name = c.labelText;
     if (!*name) return;
-    const std::string rest = AtRest(c) ? Place(c.position) : std::string();
+    const std::string rest = AtRest(c) ? RestPlaceText(c.position) : std::string();
     if (rest != told.rest && !rest.empty()) std::fprintf(stderr, "qvld: %s's avatar stands at %s\n", name, rest.c_str());
     told.rest = rest;
 

@@ -18,6 +18,7 @@
 #include "ToolkitOnRenderer.h"
 #include "ClientEstateServices.h"
 #include "app/BridgeCommands.h"
+#include "app/GameContext.h"
 #include "app/Startup.h"
 #include "platform/AppFolders.h"
 #include "platform/PathResolver.h"
@@ -31,7 +32,9 @@
 #include "tarvofox/ToolkitTarvofl.h"
 #include "world/Frame.h"
 #include "world/InterfaceIcons.h"
+#include "world/ItemFiles.h"
 #include "world/RenderView.h"
+#include "world/StudioModelFile.h"
 #include "world/ZModel.h"
 
 namespace dialogtest {
@@ -137,6 +140,7 @@ DialogHarness::DialogHarness(HarnessOptions options)
     m_oldDirectory = std::filesystem::current_path(ec);
     platform::SetAppFoldersRoot(m_root / "user");
     platform::SetClock(&m_clock);
+    RestartGameSeconds();
     g_current = this;
 
     StartServer(options);
@@ -149,13 +153,7 @@ DialogHarness::~DialogHarness()
 {
     // The interface pictures belong to this application and renderer.
     ResetInterfaceIcons();
-    if (m_renderer) {
-        // The world's models and preloaded series were read into this render view: the
-        // next harness reads and loads them again, as a new program would.
-        UnloadAllZModels();
-        nextArtifactModel = nextLampModel = nextGrassTexture = nextTileTexture = nextAlphaTexture = 0;
-        DestroyRenderView();
-    }
+    if (m_renderer) DestroyRenderView();
     if (m_app) {
         m_app.reset();
         m_window = nullptr;
@@ -234,6 +232,13 @@ void DialogHarness::StartToolkit(bool renderer)
 {
     m_renderer = renderer;
     ResetInterfaceIcons();
+    // The client starts as a new program would, whatever an earlier harness of this
+    // process loaded: the world's models read again into the new render view, the
+    // preloaded series, the avatars' texture ids and the item ids from their starts.
+    UnloadAllZModels();
+    nextArtifactModel = nextLampModel = nextGrassTexture = nextTileTexture = nextAlphaTexture = 0;
+    ResetStudioTextureIdsForTest();
+    g_itemNumbering = {};
     if (renderer) {
         rhmtest::StartToolkitOnRenderer();
         // The interface pictures load through the render view as textures.

@@ -45,6 +45,7 @@ protected:
     {
         ItemBoxTest::SetUp();
         if (HasFatalFailure()) return;
+        FXMenuBox::ForgetPresses(); // an earlier test's presses, on another clock, would hold the buttons back
         SetItemBoxGame(game.get());
         SetMainWindowGame(&mainGame);
         window = new FXTarvoMainWindow(&h->App());

@@ -52,16 +52,29 @@ void DeleteGameContext()
     g_context.reset();
 }
 
+namespace {
+struct GameSecondsCount {
+    bool started = false;
+    DWORD last = 0;
+    ULONGLONG elapsed = 0;
+};
+GameSecondsCount g_gameSeconds;
+} // namespace
+
 float GameSeconds()
 {
-    static const DWORD start = timeGetTime();
-    static DWORD last = start;
-    static ULONGLONG elapsed = 0;
+    GameSecondsCount& c = g_gameSeconds;
     const DWORD now = timeGetTime();
-    elapsed += static_cast<DWORD>(now - last); // unsigned difference: survives the wrap
-    last = now;
-    return static_cast<float>(static_cast<double>(elapsed) * 0.001);
+    if (!c.started) {
+        c.started = true;
+        c.last = now;
+    }
+    c.elapsed += static_cast<DWORD>(now - c.last); // unsigned difference: survives the wrap
+    c.last = now;
+    return static_cast<float>(static_cast<double>(c.elapsed) * 0.001);
 }
+
+void RestartGameSeconds() { g_gameSeconds = GameSecondsCount{}; }
 
 bool IsNameListed(const CString& name)
 {

@@ -91,6 +91,10 @@ void DeleteGameContext();
 // millisecond clock wraps after 49 days and a float of seconds since boot loses its
 // milliseconds after a few days, so time counts from the program's start in 64 bits.
 float GameSeconds();
+// Counts from 0 again from the next call: for a millisecond clock put in place of the
+// one counted so far (a test's own clock), whose difference to the last reading means
+// nothing and would throw the count (and the precision of its seconds) far off.
+void RestartGameSeconds();
 
 // The offset of the text in the context's entity string pool, appending it the first
 // time; 0 for null or "".
