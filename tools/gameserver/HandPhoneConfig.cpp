@@ -2,19 +2,12 @@
 // "article <number> <yyyy-mm-dd> <title> <body>" ('_' stands for a blank in texts).
 #include <cstdio>
 
+#include "CallHelpers.h"
+
 #include "gameserver/GameServer.h"
 #include "platform/OleDateTime.h"
 
 namespace gameserver {
-
-namespace {
-std::string Blanks(std::string text)
-{
-    for (char& c : text)
-        if (c == '_') c = ' ';
-    return text;
-}
-} // namespace
 
 bool IsHandPhoneConfigVerb(const std::string& verb)
 {

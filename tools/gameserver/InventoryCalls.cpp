@@ -1,5 +1,7 @@
 #include "gameserver/InventoryCalls.h"
 
+#include "CallHelpers.h"
+
 #include <vector>
 
 #include "InventoryState.h"
@@ -17,12 +19,6 @@ constexpr int kPresentItem = 1;
 constexpr int kPresentMoney = 2;
 constexpr DWORD kLevelKnown = 1;
 
-std::int64_t RowOf(const EOOBJECTID& item)
-{
-    const DWORD v = ObjectIdValue(item);
-    return v > kItemObjectIdBase ? static_cast<std::int64_t>(v - kItemObjectIdBase) : -1;
-}
-
 std::vector<std::int64_t> RowsOf(const EOOBJECTIDSET& items)
 {
     std::vector<std::int64_t> rows;
@@ -35,16 +31,6 @@ ServerCall PresentNotice(const std::string& giver, DWORD present, int kind)
     CSSPacket args(CSSPacket::modeStore);
     CRHMRpcServerMirror::EncodeArgs::InformRecvPresentInfo(args, CString(giver), present, kind);
     return ServerCall{kPresentNotice, std::vector<BYTE>(args.GetBuffer(), args.GetBuffer() + args.GetSize())};
-}
-
-template <typename F>
-auto Guard(F&& f, decltype(f()) refused) -> decltype(f())
-{
-    try {
-        return f();
-    } catch (const StateError&) {
-        return refused;
-    }
 }
 
 } // namespace

@@ -2,18 +2,13 @@
 // [ratio=F] [mate=T] [houses=T]" ('_' stands for a blank in texts).
 #include <cstdio>
 
+#include "CallHelpers.h"
+
 #include "gameserver/GameServer.h"
 
 namespace gameserver {
 
 namespace {
-std::string Blanks(std::string text)
-{
-    for (char& c : text)
-        if (c == '_') c = ' ';
-    return text;
-}
-
 bool Number(const std::string& text, LONG& value)
 {
     int v = 0;

@@ -4,7 +4,7 @@ namespace gameserver {
 
 namespace {
 
-constexpr DWORD kFurnitureClass = 1003;
+constexpr DWORD kRoomItemFurnitureClass = 1003;
 
 const char* const kColumns =
     "SELECT o.id, f.type, f.x, f.y, f.z, f.az, f.furniture_owner, f.type2, f.link, f.durability"
@@ -34,7 +34,7 @@ std::optional<FurnitureRecord> OwnFurnitureIn(GameState& state, const std::strin
     if (account.empty()) return std::nullopt;
     return state.Read([&]() -> std::optional<FurnitureRecord> {
         Statement s = state.Prepare(std::string(kColumns) + "AND o.place = ? AND o.id = ?");
-        if (!s.With(kFurnitureClass, account, place, row).Step()) return std::nullopt;
+        if (!s.With(kRoomItemFurnitureClass, account, place, row).Step()) return std::nullopt;
         return Row(s);
     });
 }
@@ -44,7 +44,7 @@ std::vector<FurnitureRecord> CarriedFurnitureOf(GameState& state, const std::str
     return state.Read([&] {
         std::vector<FurnitureRecord> out;
         Statement s = state.Prepare(std::string(kColumns) + "AND o.place IS NULL ORDER BY o.id");
-        s.With(kFurnitureClass, account);
+        s.With(kRoomItemFurnitureClass, account);
         while (s.Step()) {
             FurnitureRecord f = Row(s);
             f.existIn = 0;
