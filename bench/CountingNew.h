@@ -3,6 +3,8 @@
 // replaces the global operators new and delete.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -26,3 +28,15 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
+
+// Draws one frame first (tables made, buffers grown), then one a round, and reports
+// the rounds' allocations per frame.
+template <class Frame>
+void DrawCountingAllocations(benchmark::State& state, Frame&& frame)
+{
+    frame();
+    const long long before = g_allocations.load();
+    for (auto _ : state) frame();
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+}

@@ -238,7 +238,7 @@ set_property(CACHE RHM_TEST_PROCESSES PROPERTY STRINGS case shards)
 set(RHM_TEST_SHARDS 4 CACHE STRING "Processes per test executable when RHM_TEST_PROCESSES is shards")
 # Executables with a case that fails after some other case in the same process
 # (state left behind): one process per case until that is mended.
-set(RHM_TEST_CASE_PROCESSES mainwindow_chat_tests)
+set(RHM_TEST_CASE_PROCESSES)
 
 function(rhm_add_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})

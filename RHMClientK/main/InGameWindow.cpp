@@ -1,8 +1,10 @@
 #include "InGameWindow.h"
 
+#include "AvatarTrace.h"
 #include "BalloonCanvas.h"
 #include "PhoneTrace.h"
 #include "TipTrace.h"
+#include "StorageTrace.h"
 #include "ProgramFurnitureHost.h"
 #include "ProgramItemBoxGame.h"
 #include "ProgramServerCalls.h"
@@ -213,4 +215,6 @@ void FlushInGameWindow()
     TellHandPhone(static_cast<FXTarvoMainWindow*>(g_window->main));
     TellTips(static_cast<FXTarvoMainWindow*>(g_window->main));
     TellExitQuestion(static_cast<FXTarvoMainWindow*>(g_window->main));
+    TellAvatars();
+    TellStorage(static_cast<FXTarvoMainWindow*>(g_window->main));
 }

@@ -3,6 +3,7 @@
 #include "core/RHMClient.h"
 #include "objects/FurnitureHost.h"
 #include "items/FXDealBox.h"
+#include "ui/FXTarvoMainWindow.h"
 
 namespace {
 constexpr SSMACHINEID kItemBoxNone = SSMACHINEID::None;
@@ -173,3 +174,7 @@ void CClientItemBoxGame::ReleaseFurniture(CYItemObject* item)
 {
     if (item) ReleaseFurnitureForInventory(*item);
 }
+
+void CClientItemBoxGame::SetLabelColorFromMainWindow(FXLabel* banner) { ::SetLabelColorFromMainWindow(banner); }
+
+void CClientItemBoxGame::OpenBannerLink(int which) { OpenAdvertLink(which == 0); }

@@ -21,6 +21,8 @@ public:
     void LaunchWebPanel(const std::vector<std::string>& texts) override;
     std::string UserId() override;
     void ReleaseFurniture(CYItemObject* item) override;
+    void SetLabelColorFromMainWindow(FXLabel* banner) override;
+    void OpenBannerLink(int which) override;
 
     bool MoveItemIntoInventory(DWORD objectId, DWORD& result) override;
     void SetWearingItem(DWORD objectId, LONG slot) override;

@@ -12,6 +12,7 @@
 #include "estate/FXWorldMoveBox.h"
 #include "items/FXStorageBox.h"
 #include "items/ItemBoxGame.h"
+#include "objects/FurnitureObject.h"
 #include "objects/LocalCharacter.h"
 #include "tarvofox/FXApp.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -49,6 +50,9 @@ CProgramFurnitureHost::CProgramFurnitureHost(CRHMClient& client, FXApp* app) : m
 
 CProgramFurnitureHost::~CProgramFurnitureHost()
 {
+    // The storage boxes this host made are windows of the application, which goes
+    // after the host; the world's furniture that keeps them goes later still.
+    if (const CYGameContext* context = GetGameContext(); context && context->world) ReleaseStorageBoxes(context->world);
     if (&FurnitureHost() == this) SetFurnitureHost(nullptr);
     if (auto* travel = dynamic_cast<CClientTravelServices*>(TravelServices()); travel && travel->EntranceBox() == m_ownEnterBox)
         travel->SetEntranceBox(nullptr);

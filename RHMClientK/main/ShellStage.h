@@ -1,6 +1,5 @@
 // The stage in the program: the client core's replication notices and the furniture's
-// change hooks go to CStageEvents. The world scene and the in-game interface plug in
-// their sides when they exist; until then no world exists and nothing is placed.
+// change hooks go to CStageEvents, over the game context's world.
 #pragma once
 
 #include <string>
@@ -9,23 +8,6 @@
 #include "world/StageEvents.h"
 
 class CRHMClient;
-
-class CNoWorldScene : public IStageScene {
-public:
-    bool WorldExists() override { return false; }
-    DWORD WorldNumber() override { return 0xFFFFFFFFu; }
-    CYBaseObject* AddObject(DWORD, float, float, float, float, DWORD, const char*, CEOClientObject*) override { return nullptr; }
-    bool RemoveObject(DWORD) override { return false; }
-    CYBaseObject* FindBound(DWORD) override { return nullptr; }
-    void PlaceAt(CYBaseObject*, float, float, float) override {}
-    float FlowerHeight(CYBaseObject*) override { return 0.0f; }
-    void SetScale(CYBaseObject*, float) override {}
-    void RestartEmitter(CYBaseObject*, float, float, float) override {}
-    void MakeEmitters(CYBaseObject*, DWORD, float, float, float) override {}
-    void Turn(CYBaseObject*, float, float) override {}
-    void ShowWallSetVariant(CYBaseObject*, DWORD) override {}
-    void InvalidateBackground() override {}
-};
 
 // The stage over the game context's world. A flower moving with its pot or vase stands
 // at its stem height above it, as it was put in.

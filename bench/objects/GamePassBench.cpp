@@ -17,21 +17,17 @@
 #include "replica/EOClient.h"
 #include "replica/Players.h"
 
+#include "ServerFedStage.h"
+
 namespace {
 
 using namespace InStage_Client;
 
 constexpr int kPlayers = 200;
-constexpr DWORD kSelf = 7;
+constexpr DWORD kSelf = ServerFedStage::kOwnMachine;
 
-class BenchStage : public CEOClient {
+class BenchStage : public ServerFedStage {
 public:
-    BenchStage()
-    {
-        const SSMACHINEID local = static_cast<SSMACHINEID>(kSelf), server = static_cast<SSMACHINEID>(1);
-        Init(&local, &server);
-    }
-    ~BenchStage() override { Uninit(); }
     void Create(WORD classId, BYTE coll, DWORD id, DWORD subject)
     {
         std::unique_ptr<CEOClientObject> fresh(InStage_Client::CreateObject(classId));
@@ -41,21 +37,8 @@ public:
         fresh->SerializeState(msg, false);
         CSSPacket in(CSSPacket::modeLoad);
         in.Assign(msg.GetBuffer(), msg.GetSize());
-        const SSMACHINEID from = static_cast<SSMACHINEID>(1);
-        RecvMessage(&from, in, 1);
+        FromServer(in);
     }
-
-protected:
-    bool SendReplicationMessage(SSMACHINEID, SSMACHINEID, CSSPacket&, DWORD) override { return true; }
-    bool OnInit(SSMACHINEID, SSMACHINEID, bool& ok) override { return ok = true; }
-    bool RequestDestroyObjects(SSMACHINEID, SSMACHINEID, const EOOBJECTIDS&, EODESTROYRESULT&) override { return false; }
-    bool RequestCreateObjects(SSMACHINEID, SSMACHINEID, SSMACHINEID, WORD, BYTE, int, EOOBJECTIDS&) override { return false; }
-    bool RequestCreateObjectWithID(SSMACHINEID, SSMACHINEID, SSMACHINEID, WORD, BYTE, EOOBJECTID, bool&) override { return false; }
-    bool OnObjectCreated(SSMACHINEID, CEOClientObject*) override { return true; }
-    bool OnObjectDestroyed(SSMACHINEID, CEOClientObject*) override { return true; }
-    bool OnObjectMovedIn(CEOClientObject*) override { return true; }
-    bool OnObjectMovedOut(CEOClientObject*) override { return true; }
-    bool OnObjectRefreshed(EOOBJECTID) override { return true; }
 };
 
 // Everything is in view.

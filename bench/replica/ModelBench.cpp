@@ -16,24 +16,19 @@
 #include "replica/Players.h"
 
 #include "CountingNew.h"
+#include "ServerFedStage.h"
 
 namespace {
 
 using namespace InStage_Client;
 
-class BenchStage : public CEOClient {
+// Counts what it would send.
+class BenchStage : public ServerFedStage {
 public:
-    BenchStage()
-    {
-        const SSMACHINEID local = static_cast<SSMACHINEID>(7), server = static_cast<SSMACHINEID>(1);
-        Init(&local, &server);
-    }
-    ~BenchStage() override { Uninit(); }
     void Recv(CSSPacket& p)
     {
-        const SSMACHINEID from = static_cast<SSMACHINEID>(1);
         p.Rewind();
-        RecvMessage(&from, p, 1);
+        FromServer(p);
     }
     long long sentBytes = 0;
     long long sentMessages = 0;
@@ -45,21 +40,6 @@ protected:
         ++sentMessages;
         return true;
     }
-    bool OnInit(SSMACHINEID, SSMACHINEID, bool& ok) override { return ok = true; }
-    bool RequestDestroyObjects(SSMACHINEID, SSMACHINEID, const EOOBJECTIDS&, EODESTROYRESULT&) override { return false; }
-    bool RequestCreateObjects(SSMACHINEID, SSMACHINEID, SSMACHINEID, WORD, BYTE, int, EOOBJECTIDS&) override
-    {
-        return false;
-    }
-    bool RequestCreateObjectWithID(SSMACHINEID, SSMACHINEID, SSMACHINEID, WORD, BYTE, EOOBJECTID, bool&) override
-    {
-        return false;
-    }
-    bool OnObjectCreated(SSMACHINEID, CEOClientObject*) override { return true; }
-    bool OnObjectDestroyed(SSMACHINEID, CEOClientObject*) override { return true; }
-    bool OnObjectMovedIn(CEOClientObject*) override { return true; }
-    bool OnObjectMovedOut(CEOClientObject*) override { return true; }
-    bool OnObjectRefreshed(EOOBJECTID) override { return true; }
 };
 
 CSSPacket Store() { return CSSPacket(CSSPacket::modeStore); }

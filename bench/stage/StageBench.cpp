@@ -12,6 +12,8 @@
 #include "replica/Furniture.h"
 #include "world/StageEvents.h"
 
+#include "ServerFedStage.h"
+
 namespace {
 
 using namespace InStage_Client;
@@ -19,7 +21,7 @@ constexpr int kFurniture = 500;
 
 // The room: a root whose children are the placed furniture, searched in order as the
 // world searches its children.
-class RoomScene : public IStageScene {
+class RoomScene : public CNoWorldScene {
 public:
     RoomScene() : root(std::make_unique<CYItemObject>("room")), furniture("sofa", -1, 0) {}
     bool WorldExists() override { return true; }
@@ -34,16 +36,6 @@ public:
         root->AttachChild(clone);
         return clone;
     }
-    bool RemoveObject(DWORD) override { return false; }
-    CYBaseObject* FindBound(DWORD) override { return nullptr; }
-    void PlaceAt(CYBaseObject*, float, float, float) override {}
-    float FlowerHeight(CYBaseObject*) override { return 0; }
-    void SetScale(CYBaseObject*, float) override {}
-    void RestartEmitter(CYBaseObject*, float, float, float) override {}
-    void MakeEmitters(CYBaseObject*, DWORD, float, float, float) override {}
-    void Turn(CYBaseObject*, float, float) override {}
-    void ShowWallSetVariant(CYBaseObject*, DWORD) override {}
-    void InvalidateBackground() override {}
 
     std::unique_ptr<CYItemObject> root;
     CYFurnitureItemObject furniture;
@@ -60,14 +52,8 @@ public:
 };
 
 // A manager that makes the replicated furniture with their ids and sends nothing.
-class Manager : public CEOClient {
+class Manager : public ServerFedStage {
 public:
-    Manager()
-    {
-        const SSMACHINEID local = static_cast<SSMACHINEID>(7), server = static_cast<SSMACHINEID>(1);
-        Init(&local, &server);
-    }
-    ~Manager() override { Uninit(); }
     Furniture* Create(DWORD id)
     {
         CEOClientObject* fresh = InStage_Client::CreateObject(1003);
@@ -79,24 +65,11 @@ public:
         message.Write(state.GetBuffer(), static_cast<unsigned>(state.GetSize()));
         CSSPacket in(CSSPacket::modeLoad);
         in.Assign(message.GetBuffer(), message.GetSize());
-        const SSMACHINEID from = static_cast<SSMACHINEID>(1);
-        RecvMessage(&from, in, 1);
+        FromServer(in);
         CEOClientObject* o = nullptr;
         if (GetObjectA(MakeObjectId(id), &o) != EO_SUCCESS) return nullptr;
         return dynamic_cast<Furniture*>(o);
     }
-
-protected:
-    bool SendReplicationMessage(SSMACHINEID, SSMACHINEID, CSSPacket&, DWORD) override { return true; }
-    bool OnInit(SSMACHINEID, SSMACHINEID, bool& ok) override { return ok = true; }
-    bool RequestDestroyObjects(SSMACHINEID, SSMACHINEID, const EOOBJECTIDS&, EODESTROYRESULT&) override { return false; }
-    bool RequestCreateObjects(SSMACHINEID, SSMACHINEID, SSMACHINEID, WORD, BYTE, int, EOOBJECTIDS&) override { return false; }
-    bool RequestCreateObjectWithID(SSMACHINEID, SSMACHINEID, SSMACHINEID, WORD, BYTE, EOOBJECTID, bool&) override { return false; }
-    bool OnObjectCreated(SSMACHINEID, CEOClientObject*) override { return true; }
-    bool OnObjectDestroyed(SSMACHINEID, CEOClientObject*) override { return true; }
-    bool OnObjectMovedIn(CEOClientObject*) override { return true; }
-    bool OnObjectMovedOut(CEOClientObject*) override { return true; }
-    bool OnObjectRefreshed(EOOBJECTID) override { return true; }
 };
 
 struct Furnished {

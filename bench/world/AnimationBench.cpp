@@ -27,6 +27,7 @@
 #include "world/RenderView.h"
 
 #include "CountingNew.h"
+#include "GameView.h"
 
 namespace {
 
@@ -134,13 +135,8 @@ struct Skin {
 
     Skin()
     {
-        flInit(&presenter, nullptr);
-        flEnable(GL_CULL_FACE);
-        flEnable(GL_DEPTH_TEST);
+        StartGameView(presenter);
         flDisable(GL_FOG);
-        flViewport(0, 0, 800, 600);
-        fluPerspective(45, 1.3333334f, -20, -3000);
-        flRenderPrimary();
         CRenderView* rv = CreateRenderView();
         Matrix4x4 view;
         MatrixLookAt(view, Vec3{0, -60, 10}, Vec3{0, 0, 9}, Vec3{0, 0, 1});
@@ -202,11 +198,7 @@ void BM_DrawSMDMesh(benchmark::State& state)
         rv.DrawSMDMesh(static_cast<int>(s.vertices.size()), s.vertices.data(), static_cast<int>(s.normals.size()),
                        s.normals.data(), static_cast<int>(s.elements.size()), s.elements.data());
     };
-    frame(); // buffers grown
-    const long long before = g_allocations.load();
-    for (auto _ : state) frame();
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+    DrawCountingAllocations(state, frame);
     state.counters["triangles"] = static_cast<double>(s.elements.size());
 }
 BENCHMARK(BM_DrawSMDMesh)->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GameView.h"
 #include "SampleWorlds.h"
 #include "app/Collision.h"
 #include "platform/PathResolver.h"
@@ -28,11 +29,7 @@ public:
         std::string error;
         sampledata::WriteWorldSample(root, &error);
         platform::SetInstallationRoot(root);
-        flInit(&presenter, nullptr);
-        flEnable(GL_CULL_FACE);
-        flEnable(GL_DEPTH_TEST);
-        flViewport(0, 0, 800, 600);
-        fluPerspective(45, 1.3333334f, -20, -3000);
+        StartGameView(presenter);
         flSetInstallRoot(root.c_str());
         rv = CreateRenderView();
         PreloadWorldResources();

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "GameView.h"
 #include "SampleInstall.h"
 #include "objects/BaseObject.h"
 #include "objects/ItemObject.h"
@@ -55,12 +56,7 @@ public:
         std::string error;
         sampledata::WriteInstallation(root, sampledata::Options{}, &error);
         platform::SetInstallationRoot(root);
-        flInit(&presenter, nullptr);
-        flEnable(GL_CULL_FACE);
-        flEnable(GL_DEPTH_TEST);
-        flViewport(0, 0, 800, 600);
-        fluPerspective(45, 1.3333334f, -20, -3000);
-        flRenderPrimary();
+        StartGameView(presenter);
         flSetInstallRoot(root.c_str());
         fxsetwarningsink([](const char*) {});
         LoadLanguageStrings();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "GameView.h"
 #include "SampleWorldFiles.h"
 #include "SampleWorlds.h"
 #include "objects/Camera.h"
@@ -68,11 +69,7 @@ public:
         sampledata::WriteWorldFilesSample(root, &error);
         platform::SetInstallationRoot(root);
         platform::SetNoticeSink(&notices);
-        flInit(&presenter, nullptr);
-        flEnable(GL_CULL_FACE);
-        flEnable(GL_DEPTH_TEST);
-        flViewport(0, 0, 800, 600);
-        fluPerspective(45, 1.3333334f, -20, -3000);
+        StartGameView(presenter);
         flSetInstallRoot(root.c_str());
         rv = CreateRenderView();
         PreloadWorldResources();

@@ -23,6 +23,7 @@
 #include "world/StudioModel.h"
 
 #include "CountingNew.h"
+#include "GameView.h"
 
 namespace {
 
@@ -121,13 +122,8 @@ struct Scene {
 
     Scene()
     {
-        flInit(&presenter, nullptr);
-        flEnable(GL_CULL_FACE);
-        flEnable(GL_DEPTH_TEST);
+        StartGameView(presenter);
         flDisable(GL_FOG);
-        flViewport(0, 0, 800, 600);
-        fluPerspective(45, 1.3333334f, -20, -3000);
-        flRenderPrimary();
         CRenderView* rv = CreateRenderView();
         Matrix4x4 view;
         MatrixLookAt(view, Vec3{0, -60, 10}, Vec3{0, 0, 9}, Vec3{0, 0, 1});
@@ -191,11 +187,7 @@ void BM_StudioModelPoseAndDraw(benchmark::State& state)
         flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         s.model.Render(rv);
     };
-    frame();
-    const long long before = g_allocations.load();
-    for (auto _ : state) frame();
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+    DrawCountingAllocations(state, frame);
     state.counters["triangles"] = static_cast<double>(s.corners.size() / 3);
 }
 BENCHMARK(BM_StudioModelPoseAndDraw)->Unit(benchmark::kMicrosecond);

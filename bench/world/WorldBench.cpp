@@ -31,6 +31,7 @@
 #include "world/ZModel.h"
 
 #include "CountingNew.h"
+#include "GameView.h"
 
 namespace {
 
@@ -52,14 +53,9 @@ struct Scene {
         sampledata::WriteTexture(folder, "material/stone.jpg", sampledata::Checker(64, 0x808080, 0xA0A0A0, 8), &error);
         platform::SetInstallationRoot(folder);
         flSetInstallRoot(folder.c_str());
-        flInit(&presenter, nullptr);
-        flEnable(GL_CULL_FACE);
+        StartGameView(presenter);
         flEnable(GL_CLIP_PLANE0);
-        flEnable(GL_DEPTH_TEST);
         flDisable(GL_FOG);
-        flViewport(0, 0, 800, 600);
-        fluPerspective(45, 1.3333334f, -20, -3000);
-        flRenderPrimary();
         CRenderView* rv = CreateRenderView();
         Matrix4x4 view;
         MatrixLookAt(view, Vec3{0, -300, 150}, Vec3{0, 0, 20}, Vec3{0, 0, 1});
@@ -132,11 +128,7 @@ void BM_ZMeshObjects(benchmark::State& state)
             scene.objects[static_cast<size_t>(i)]->Render(rv);
         }
     };
-    frame(); // tables made, buffers grown
-    const long long before = g_allocations.load();
-    for (auto _ : state) frame();
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+    DrawCountingAllocations(state, frame);
 }
 BENCHMARK(BM_ZMeshObjects)->Unit(benchmark::kMillisecond);
 

@@ -204,6 +204,14 @@ TEST_F(Received, EachCallShowsAndStoresByItsRules)
     }
 }
 
+// GCC 12 reports the standard library's own copy into these long strings as out of
+// bounds once it is inlined here (false -Warray-bounds and -Wstringop-overflow);
+// nothing reads or writes past an end.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 TEST_F(Received, ArticleBoxOnlyWhenItsConditionsHold)
 {
     const SSMACHINEID none = SSMACHINEID::None;
@@ -235,6 +243,9 @@ TEST_F(Received, ArticleBoxOnlyWhenItsConditionsHold)
     }
     EXPECT_EQ(chat::ArticleBoxText(dbcs).size(), 999u + 4u);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST_F(Received, OtherCallsGoOnToTheNextHandler)
 {

@@ -3,10 +3,10 @@
 # own process and XDG folders, both entering Town Square by the start warp at seven in the morning.
 # b comes first; both put away the tips a new user gets; then a right-clicks the plaza ahead of it, to the right, and walks
 # there. The server relays a's cast and b's copy of a converges on where a stopped;
-# b clicks a, which selects a and shows its name label. b's last frame (written when b
-# ends) shows a standing there with "Ann" over it: compared with the reviewed
-# reference, and a's ground shadow and label looked for, so a frame without a, or with
-# a unselected, never passes.
+# b clicks a, which selects a and shows its name label, and keeps a frame: it shows a
+# standing there with "Ann" over it, compared with the reviewed reference, and a's
+# ground shadow and label looked for, so a frame without a, or with a unselected,
+# never passes. Both leave through the exit box.
 set -u
 qvld=$1 server=$2 sampledata=$3 compare=$4 reference=$5
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -30,30 +30,28 @@ start_client() { # name, milliseconds to run
 }
 entered() { wait_for "$work/$1.out" "the chat bar is shown"; }
 
-# b runs long enough for a to enter, walk and stop and for b to click it; a outlasts it.
-start_client b 25000
+# The run time is a safety net only: both leave through the exit box.
+start_client b 110000
 entered b || { bad "b did not enter"; cat "$work/b.out"; exit 1; }
 close_tips "$work/b.out" "$work/b.in" || bad "b could not close its tips"
-start_client a 45000
+start_client a 110000
 entered a || { bad "a did not enter"; cat "$work/a.out"; exit 1; }
 close_tips "$work/a.out" "$work/a.in" || bad "a could not close its tips"
-sleep 0.5
 echo "rclick 560 230" >> "$work/a.in" # the plaza, some 300 units ahead and to the right
-sleep 4 # a has stopped
+# b clicks a once its copy of a has come to rest where a stopped (a's announcement of
+# its stop may come some time after it).
+stop=$(stopped_at "$work/a.out" 2) && [ -n "$stop" ] || bad "a did not stop after its walk"
+sees_standing "$work/b.out" a "$stop" || bad "b did not see a come to rest at ${stop:-none}"
 echo "click 565 170" >> "$work/b.in" # a's body in b's view
-wait "$b_pid"; b_code=$?
-b_pid=
-[ "$b_code" -eq 0 ] || bad "b ended with $b_code"
+echo "frame" >> "$work/b.in"
+wait_for "$work/b.ppm.1" "" || bad "b kept no frame"
+quit_clients b a || bad "exit codes: $exit_codes"
 grep -q "the game ended" "$work/b.out" || bad "b did not end its game"
-printf 'key Escape\nkey Return\n' >> "$work/a.in"
-wait "$a_pid"; a_code=$?
-a_pid=
-[ "$a_code" -eq 0 ] || bad "a ended with $a_code"
 
-python3 "$here/ppm_to_png.py" "$work/b.ppm" "$work/b.png" || bad "b wrote no frame"
+python3 "$here/ppm_to_png.py" "$work/b.ppm.1" "$work/b.png" || bad "b kept no frame"
 # Where a stopped, b sees a's ground shadow (near-black pixels the plaza has none of)
 # and over a its label in the selected avatar's green, a colour nothing else shows.
-read -r shadow label < <(python3 - "$work/b.ppm" <<'PY'
+read -r shadow label < <(python3 - "$work/b.ppm.1" <<'PY'
 import sys
 data = open(sys.argv[1], "rb").read()
 pixels = data[len(data) - 800 * 600 * 3:]
@@ -78,6 +76,8 @@ PY
 # edges by a pixel. At most 2 % of the pixels may differ; the shadow check above is
 # what a missing avatar fails.
 "$compare" "$work/b.png" "$reference" 8 0.02 || bad "b's frame is not the reviewed one"
+# KEEP_FRAMES=DIR keeps the run's files (frames, logs) there for a look.
+[ -n "${KEEP_FRAMES:-}" ] && cp "$work"/[ab].* "$KEEP_FRAMES"/
 [ $fail -eq 0 ] && echo "ok b sees a walk"
 [ $fail -eq 0 ] || { echo "--- a"; cat "$work/a.out"; echo "--- b"; cat "$work/b.out"; }
 exit $fail

@@ -26,7 +26,7 @@ start_client() { # name; sets the name's pid variable
   mkdir -p -m 700 "$work/$n" "$work/$n/run"
   : > "$work/$n.in"
   (cd "$work/inst" && XDG_RUNTIME_DIR="$work/$n/run" XDG_CONFIG_HOME="$work/$n/config" \
-    XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS=60000 \
+    XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS=170000 \
     RHM_FRAME_FILE="$work/$n.ppm" RHM_GAME_TIME=07:00 \
     exec "$qvld" -nu -i "$n" -psw pw -auto -pt 0 -pc 1010100001) > "$work/$n.out" 2>&1 &
   eval "${n}_pid=$!"
@@ -58,14 +58,19 @@ entered a || { bad "a's chat bar"; cat "$work/a.out"; exit 1; }
 close_tips "$work/a.out" "$work/a.in" || bad "a could not close its tips"
 mode=$(sed -n 's/.*its mode button at \([0-9]*\),\([0-9]*\)$/\1 \2/p' "$work/a.out")
 # Both enter on one spot: a first steps ahead and to the right, so that b sees it apart.
+# b's frames show a where it stopped: b's copy must have come to rest there too, which
+# takes a's announcement of its stop (up to two seconds after it stopped).
 say a "rclick 560 230"
-sleep 3
+stop=$(stopped_at "$work/a.out" 2) && [ -n "$stop" ] || bad "a did not stop after its walk"
+sees_standing "$work/b.out" a "$stop" || bad "b did not see a come to rest at ${stop:-none}"
 
 say a "text hello"
 say a "key Return"
 say a "frame"
 wait_for "$(history_of b)" "done" || bad "b did not store a's lines"
-sleep 0.5 # the masked lines come right after
+# The masked lines come right after; the party line is the last, its balloon replaces
+# the others' (and hides five seconds after it came).
+wait_for "$work/b.out" "a's balloon says \"Party:" || bad "b did not show a's masked party line"
 say b "frame"
 kept "$work/b.ppm.1" || bad "b did not keep its first frame" # before a yells
 # chat -> whisper -> yell
@@ -75,16 +80,11 @@ say a "text sale /i100 "
 say a "frame"
 say a "key Return"
 wait_for "$(history_of b)" "sale" || bad "b did not store a's yell"
-sleep 1 # a's sign comes with its cast's next update
+# a's sign comes with its cast's next update.
+wait_for "$work/b.out" "a's sign says \"sale" || bad "b did not show a's yell sign"
 say b "frame"
-for n in a b; do
-  say $n "key Escape"
-  say $n "key Return"
-done
-wait "$a_pid"; a_code=$?
-wait "$b_pid"; b_code=$?
-a_pid= b_pid=
-[ "$a_code" -eq 0 ] && [ "$b_code" -eq 0 ] || bad "exit codes a $a_code b $b_code"
+kept "$work/b.ppm.2" || bad "b did not keep its second frame"
+quit_clients a b || bad "exit codes $exit_codes"
 
 # The history files: the index holds 24-byte entries (flag, then the lengths of sender,
 # receiver, time, tag and text); the data their fields back to back.

@@ -13,11 +13,9 @@ qvld=$1 server=$2 sampledata=$3
 here="$(cd "$(dirname "$0")" && pwd)"
 command -v python3 > /dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
 . "$here/stand_in.sh"
-work= server_pid= client_pid= scratch=$(mktemp -d)
-trap 'kill "$client_pid" "$server_pid" 2>/dev/null; rm -rf "$work" "$scratch"' EXIT
-"$sampledata" "$scratch/inst" --server-config "$scratch/lines" > /dev/null || exit 1
-mapfile -t extra < <(grep -v '^#' "$scratch/lines")
-start_stand_in "$server" "$sampledata" "${extra[@]}" || exit 1
+work= server_pid= client_pid=
+trap 'kill "$client_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
+start_sample_stand_in "$server" "$sampledata" || exit 1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 fail=0
@@ -57,7 +55,7 @@ play="0 60 800 480"
 # avatars' dress, all bluer, lie outside it).
 orange="150 255 60 170 0 60"
 glow="240 255 240 255 200 255"
-[ -n "${RHM_KEEP_FRAMES:-}" ] && trap 'kill "$client_pid" "$server_pid" 2>/dev/null; cp "$work"/*.ppm* "$RHM_KEEP_FRAMES"/; rm -rf "$work" "$scratch"' EXIT
+[ -n "${RHM_KEEP_FRAMES:-}" ] && trap 'kill "$client_pid" "$server_pid" 2>/dev/null; cp "$work"/*.ppm* "$RHM_KEEP_FRAMES"/; rm -rf "$work"' EXIT
 
 if visit day 07:00; then
   start=$(colours "$work/day.ppm.1" --count $play $orange)

@@ -13,12 +13,10 @@ for tool in xvfb-run xdotool xwd; do
   command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed (scripts/setup installs it)"; exit 77; }
 done
 . "$here/stand_in.sh"
-work= server_pid= scratch=$(mktemp -d)
-trap 'kill "$server_pid" 2>/dev/null; rm -rf "$work" "$scratch"' EXIT
+work= server_pid=
+trap 'kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
 # The sample's own server lines (its places, rooms and furniture) join the server's.
-"$sampledata" "$scratch/inst" --server-config "$scratch/lines" > /dev/null || exit 1
-mapfile -t extra < <(grep -v '^#' "$scratch/lines")
-start_stand_in "$server" "$sampledata" "${extra[@]}" || exit 1
+start_sample_stand_in "$server" "$sampledata" || exit 1
 unset RHM_HEADLESS SDL_VIDEODRIVER
 
 cd "$work/inst"

@@ -25,7 +25,7 @@ start_client() { # name; sets the name's pid variable; its output goes on after 
   : > "$work/$n.in"
   : > "$work/$n.out"
   (cd "$work/inst" && XDG_RUNTIME_DIR="$work/$n/run" XDG_CONFIG_HOME="$work/$n/config" \
-    XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS=90000 \
+    XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS=200000 \
     RHM_FRAME_FILE="$work/$n.ppm" RHM_GAME_TIME=07:00 \
     exec "$qvld" -nu -i "$n" -psw pw -auto -pt 0 -pc 1010100001) > "$work/$n.out" 2>&1 &
   eval "${n}_pid=$!"
@@ -46,11 +46,10 @@ entered() { # name
   wait_for "$work/$1.out" "the hand phone button at\|first move into the world failed\|game ended" &&
     ! grep -q "first move into the world failed\|game ended" "$work/$1.out"
 }
-quit() { # name: the shown phone put away by its bar button, then through the exit box
+quit() { # name, its run: the shown phone put away by its bar button, then through the exit box
   click "$1" "the hand phone button"
-  say "$1" "key Escape"
-  say "$1" "key Return"
-  wait_for "$work/$1.out" "the game ended" || bad "$1 did not end through its exit box"
+  quit_clients "$1" || bad "$2 ended: $exit_codes"
+  grep -q "the game ended" "$work/$1.out" || bad "$1 did not end through its exit box"
 }
 
 start_client b
@@ -76,10 +75,7 @@ say a "key Return"
 wait_for "$work/b.out" "its conversation holds 2 rows" || bad "b did not hear a's line"
 say b "frame"
 wait_for "$work/b.ppm.1" "" || bad "b kept no frame"
-quit b
-wait "$b_pid"; b_code=$?
-b_pid=
-[ "$b_code" -eq 0 ] || bad "b's first run ended with $b_code"
+quit b "b's first run"
 
 # b is away: a leaves a message.
 wait_for "$work/a.out" 'a message box says "The call has ended."' || bad "a was not told the call ended"
@@ -99,15 +95,18 @@ click b "the hand phone button"
 click b "shows page 1, its friends button at [0-9]*,[0-9]*, its messages button"
 click b "the hand phone's message 0" 2
 wait_for "$work/b.out" "shows page 4" || bad "b did not open the message"
-sleep 1
-quit b
-wait "$b_pid"; b_code=$?
-b_pid=
-[ "$b_code" -eq 0 ] || bad "b's second run ended with $b_code"
-quit a
-wait "$a_pid"; a_code=$?
-a_pid=
-[ "$a_code" -eq 0 ] || bad "a ended with $a_code"
+# The stand-in marks it read as b's call arrives; b leaves only then, so that its
+# going cannot overtake the call.
+marked_read() {
+  python3 - "$work/state.db" <<'PY'
+import sqlite3, sys
+row = sqlite3.connect(sys.argv[1]).execute("SELECT read FROM phone_messages WHERE receiver = 'b'").fetchone()
+sys.exit(0 if row and row[0] == 1 else 1)
+PY
+}
+wait_until 60 marked_read || bad "the stand-in did not mark b's message read"
+quit b "b's second run"
+quit a "a's run"
 
 # The stand-in holds the message, read; b's own copy is its record, byte for byte.
 python3 - "$work/state.db" "$work/b/data/rhm/Users/b/handphonemsg" <<'PY' || bad "b's message file"

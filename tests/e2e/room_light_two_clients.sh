@@ -14,11 +14,9 @@ qvld=$1 server=$2 sampledata=$3
 here="$(cd "$(dirname "$0")" && pwd)"
 command -v python3 > /dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
 . "$here/stand_in.sh"
-work= server_pid= a_pid= b_pid= scratch=$(mktemp -d)
-trap 'kill "$a_pid" "$b_pid" "$server_pid" 2>/dev/null; rm -rf "$work" "$scratch"' EXIT
-"$sampledata" "$scratch/inst" --server-config "$scratch/lines" > /dev/null || exit 1
-mapfile -t extra < <(grep -v '^#' "$scratch/lines")
-start_stand_in "$server" "$sampledata" "state @work@/state.db" "${extra[@]}" || exit 1
+work= server_pid= a_pid= b_pid=
+trap 'kill "$a_pid" "$b_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
+start_sample_stand_in "$server" "$sampledata" "state @work@/state.db" || exit 1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 fail=0
@@ -117,14 +115,7 @@ PY
 )
 [ "$stored" = "(2,)" ] || bad "the server keeps the room's light as $stored"
 
-for n in a b; do
-  say $n "key Escape"
-  say $n "key Return"
-done
-wait "$a_pid"; a_code=$?
-wait "$b_pid"; b_code=$?
-a_pid= b_pid=
-[ "$a_code" -eq 0 ] && [ "$b_code" -eq 0 ] || bad "exit codes: owner $a_code, visitor $b_code"
+quit_clients a b || bad "exit codes (a the owner, b the visitor): $exit_codes"
 [ -n "${KEEP_FRAMES:-}" ] && cp "$work"/[ab].* "$KEEP_FRAMES"/
 [ $fail -eq 0 ] && echo "ok the owner's light reaches the visitor" ||
   { echo "--- owner"; cat "$work/a.out"; echo "--- visitor"; cat "$work/b.out"; echo "--- server"; cat "$work/server.log"; }

@@ -30,6 +30,20 @@ start_stand_in() { # server sampledata [config lines...]
   "$sampledata" "$work/inst" --port "$port" > /dev/null
 }
 
+# start_sample_stand_in server sampledata [config lines...]: start_stand_in with the
+# given lines followed by the sample installation's own server lines (its comments
+# left out), read from a sample written aside for them.
+start_sample_stand_in() {
+  local server=$1 sampledata=$2 aside
+  shift 2
+  aside=$(mktemp -d)
+  "$sampledata" "$aside/inst" --server-config "$aside/lines" > /dev/null || { rm -rf "$aside"; return 1; }
+  local sample
+  mapfile -t sample < <(grep -v '^#' "$aside/lines")
+  rm -rf "$aside"
+  start_stand_in "$server" "$sampledata" "$@" "${sample[@]}"
+}
+
 # wait_for FILE PATTERN: up to 30 s for the pattern to appear in the file (bytes; the
 # file need not exist yet).
 wait_for() {
@@ -52,4 +66,51 @@ close_tips() { # client output, client input script
     [ -n "$xy" ] || { echo "no $what in $1"; return 1; }
     printf 'click %s\n' "$xy" >> "$2"
   done
+}
+
+# lines_at_least FILE PATTERN N: the file holds at least N lines with the pattern.
+lines_at_least() {
+  local n
+  n=$(grep -ac -- "$2" "$1" 2>/dev/null)
+  [ "${n:-0}" -ge "$3" ]
+}
+
+# stopped_at OUT N: waits up to 60 s for the client's Nth "the avatar stands at" line
+# (the first is where it entered, each later one where it stopped after walking to a
+# clicked spot) and prints its place, "X Y Z".
+stopped_at() {
+  wait_until 60 lines_at_least "$1" "the avatar stands at" "$2" || return 1
+  grep -a -- "the avatar stands at" "$1" | sed -n "$2s/.*the avatar stands at \([-0-9]* [-0-9]* [-0-9]*\)\$/\1/p"
+}
+
+# sees_standing OUT NAME "X Y Z": waits up to 60 s for the client's view of NAME's
+# avatar to come to rest there: the owner's last announcement (which may come some
+# time after it stopped) has reached the client and its copy has caught up.
+sees_standing() { wait_until 60 grep -aq -- "$2's avatar stands at $3\$" "$1"; }
+
+# leave_game OUT IN: the user's Escape, then Return once the client says the exit
+# question is shown.
+leave_game() {
+  printf 'key Escape\n' >> "$2"
+  wait_until 60 grep -aq -- "the exit question is shown" "$1" || return 1
+  printf 'key Return\n' >> "$2"
+}
+
+# quit_clients NAME...: each named client answers its exit box as the user does (Escape,
+# then Return, written to its input script $work/NAME.in); then waits for each to end
+# (its pid in NAME_pid, cleared once it has). Sets exit_codes to "NAME CODE ..." and is
+# false when any ended with a code other than 0.
+quit_clients() {
+  local n code ok=0
+  for n in "$@"; do
+    leave_game "$work/$n.out" "$work/$n.in" || { echo "FAIL $n did not ask whether to leave"; eval "kill \"\$${n}_pid\""; }
+  done
+  exit_codes=
+  for n in "$@"; do
+    eval "wait \"\$${n}_pid\""; code=$?
+    eval "${n}_pid="
+    exit_codes="${exit_codes:+$exit_codes }$n $code"
+    [ "$code" -eq 0 ] || ok=1
+  done
+  return $ok
 }

@@ -1,6 +1,7 @@
 // The sync layer: events, pulses, semaphores, waits with time-outs, critical
 // sections and threads with their start/end hooks.
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -11,11 +12,17 @@
 
 namespace {
 
-// Spins (yielding) until pred holds; a hang shows as the test's time-out.
+// Spins (yielding) until pred holds, for at most 30 s of real time; false when it
+// never did.
 template <class Pred>
-void SpinUntil(Pred pred)
+bool SpinUntil(Pred pred)
 {
-    while (!pred()) std::this_thread::yield();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end) return pred();
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 TEST(SyncEvent, ManualStaysSignalledAutoResetsAfterOneWait)
@@ -74,12 +81,22 @@ TEST(SyncEvent, PulseReleasesAllWaitersOfManualOneOfAuto)
     };
     for (Case c : {Case{true, 3}, Case{false, 1}}) {
         HANDLE ev = CreateEvent(c.manual, false);
-        Waiters w(ev, 3, 200);
-        SpinUntil([&] { return platform::WaitingThreads(ev) == 3; });
+        // The waiters' own limit is far beyond the test's waits, so a slow machine
+        // cannot time one out before the pulse.
+        Waiters w(ev, 3, 60000);
+        ASSERT_TRUE(SpinUntil([&] { return platform::WaitingThreads(ev) == 3; }));
         PulseEvent(ev);
-        w.Join();
-        EXPECT_EQ(w.released.load(), c.expectReleased) << c.manual;
+        ASSERT_TRUE(SpinUntil([&] { return w.released.load() == c.expectReleased; })) << c.manual;
+        // The pulse let the others wait on, and left the event unsignalled.
+        EXPECT_EQ(platform::WaitingThreads(ev), static_cast<DWORD>(3 - c.expectReleased)) << c.manual;
         EXPECT_EQ(WaitForSingleObject(ev, 0), WAIT_TIMEOUT);
+        // Let the rest go one by one.
+        for (int left = 3 - c.expectReleased; left > 0; --left) {
+            SetEvent(ev);
+            ASSERT_TRUE(SpinUntil([&] { return w.released.load() == 3 - left + 1; }));
+        }
+        w.Join();
+        EXPECT_EQ(w.released.load(), 3);
         CloseHandle(ev);
     }
 }

@@ -65,6 +65,14 @@ TEST(PortalList, ReadsEntriesFieldsAndOptions)
                                                  "Interface\\pic.gif"}));
 }
 
+// GCC 12 reports the standard library's own copy into these long strings as out of
+// bounds once it is inlined here (false -Warray-bounds and -Wstringop-overflow);
+// nothing reads or writes past an end.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 TEST(PortalList, UnknownOptionEndsTheLoadAndImagesOffLoadsNothing)
 {
     TempInstall install;
@@ -97,6 +105,9 @@ TEST(PortalList, UnknownOptionEndsTheLoadAndImagesOffLoadsNothing)
     EXPECT_FALSE(LoadPortalList("interface\\portal_list.yb", list, false));
     EXPECT_EQ(list.size(), 1u);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST(PortalList, ImagesWithoutALoaderComeFromTheInterfaceIconCache)
 {

@@ -1,6 +1,7 @@
 // Two clients in one room: what one of them sends about a furniture of the room. The
-// switch and the appearance are kept and reach the other; the rest stays the
-// server's. The clients are played by real replication managers.
+// switch is kept and reaches the other; so is the appearance when the sender owns the
+// room or the furniture; the rest stays the server's. The clients are played by real
+// replication managers.
 #include <gtest/gtest.h>
 
 #include "FurnitureState.h"
@@ -28,7 +29,9 @@ gameserver::Options Config()
     gameserver::Options o;
     std::string error;
     for (const char* line : {"account player pw", "account anna pw", "account carl pw",
-                             "furniture 1010110001 0xE0000 at=-40,20,0 owner=player appearance=0,0 type2=0"})
+                             "furniture 1010110001 0xE0000 at=-40,20,0 owner=player appearance=0,0 type2=0",
+                             "room-owner player 1010110001",
+                             "furniture 1010110001 0xE0000 at=40,20,0 owner=anna appearance=0,0 type2=0"})
         EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << line << ": " << error;
     return o;
 }
@@ -45,6 +48,7 @@ protected:
         stage.Join(kB, "anna", kRoom);
         stage.Join(kElsewhere, "carl", "1010110002");
         lamp = stage.FurnitureIn(kRoom).at(0);
+        annasLamp = stage.FurnitureIn(kRoom).at(1);
         toA = toB = 0;
     }
 
@@ -60,15 +64,17 @@ protected:
             ASSERT_TRUE(b.Recv(message, 0x77));
         }
     }
-    Furniture* SeenBy(TestStage& client) { return client.Object<Furniture>(ObjectIdValue(lamp)); }
+    Furniture* SeenBy(TestStage& client, EOOBJECTID which) { return client.Object<Furniture>(ObjectIdValue(which)); }
+    Furniture* SeenBy(TestStage& client) { return SeenBy(client, lamp); }
     void Send(SSMACHINEID from, const Bytes& message) { stage.FromClient(from, message.data(), message.size(), true); }
-    B Update() { return std::move(B().u8(1).u32(ObjectIdValue(lamp))); }
+    B Update(EOOBJECTID which) { return std::move(B().u8(1).u32(ObjectIdValue(which))); }
+    B Update() { return Update(lamp); }
 
     TempFolder folder;
     GameState state;
     gameserver::Stage stage;
     TestStage a, b;
-    EOOBJECTID lamp{};
+    EOOBJECTID lamp{}, annasLamp{};
     int toA = 0, toB = 0;
 };
 
@@ -84,7 +90,7 @@ TEST_F(FurnitureSwitch, SwitchAndAppearanceReachTheOthersAndAreKept)
     EXPECT_EQ(seen->GetTextureSet(), (std::vector<WORD>{2, 1}));
     EXPECT_EQ(seen->m_position.value.x, -40.0f);
     const auto stored = gameserver::FurnitureIn(state, kRoom);
-    ASSERT_EQ(stored.size(), 1u);
+    ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[0].type2, 1u);
     EXPECT_EQ(stored[0].appearance, (std::vector<WORD>{2, 1}));
     EXPECT_EQ(stored[0].x, -40.0f);
@@ -94,6 +100,52 @@ TEST_F(FurnitureSwitch, SwitchAndAppearanceReachTheOthersAndAreKept)
     Send(kB, Update().u8(4).vec(1, 2, 3).u8(20).bytes);
     EXPECT_EQ(toA + toB, 1);
     EXPECT_EQ(stage.DroppedUpdates(), 0);
+}
+
+// Re-dressing is the room owner's (player, A) and each furniture owner's (anna, B, her
+// own lamp); a visitor's re-dress of another's furniture is refused while its switch in
+// the same message goes through, and the visitor is told the appearance that stands.
+TEST_F(FurnitureSwitch, OnlyTheRoomsOwnerAndTheFurnituresOwnerReDress)
+{
+    const struct {
+        const char* what;
+        SSMACHINEID from;
+        bool annas;
+        bool kept;
+    } cases[] = {
+        {"the room's owner, another's furniture", kA, true, true},
+        {"the furniture's owner, a visitor", kB, true, true},
+        {"a visitor, the room owner's furniture", kB, false, false},
+    };
+    WORD set = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const EOOBJECTID which = c.annas ? annasLamp : lamp;
+        const auto stored = [&] {
+            for (const auto& f : gameserver::FurnitureIn(state, kRoom))
+                if (MakeObjectId(gameserver::kFurnitureObjectIdBase + static_cast<DWORD>(f.id)) == which) return f;
+            return gameserver::FurnitureRecord{};
+        };
+        const std::vector<WORD> before = stored().appearance;
+        const DWORD switched = SeenBy(a, which)->m_type2.value + 1;
+        ++set;
+        toA = toB = 0;
+        // type2 (3), appearance (13) = {set, 0}, end mark 20.
+        Send(c.from, Update(which).u8(3).u32(switched).u8(13).i32(2).u16(set).u16(0).u8(20).bytes);
+        TestStage& other = c.from == kA ? b : a;
+        TestStage& sender = c.from == kA ? a : b;
+        EXPECT_EQ(SeenBy(other, which)->m_type2.value, switched);
+        EXPECT_EQ(stored().type2, switched);
+        const std::vector<WORD> now = c.kept ? std::vector<WORD>{set, 0} : before;
+        EXPECT_EQ(stored().appearance, now);
+        EXPECT_EQ(SeenBy(other, which)->GetTextureSet(), now);
+        // A refused sender hears back; an accepted one holds its own change.
+        EXPECT_EQ(c.from == kA ? toA : toB, c.kept ? 0 : 1);
+        if (!c.kept) {
+            EXPECT_EQ(SeenBy(sender, which)->GetTextureSet(), before);
+        }
+        EXPECT_EQ(stage.DroppedUpdates(), 0);
+    }
 }
 
 TEST_F(FurnitureSwitch, RefusedFromElsewhereAndWhenTheMessageDoesNotRead)

@@ -74,6 +74,14 @@ TEST(ChatRelay, EachKindOfLineReachesEachPeerAsWritten)
     EXPECT_TRUE(gameserver::PlanChat(a, {}, cases[0].request, parties).empty());
 }
 
+// GCC 12 reports the standard library's own copy into these long strings as out of
+// bounds once it is inlined here (false -Warray-bounds and -Wstringop-overflow);
+// nothing reads or writes past an end.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 TEST(ChatRelay, TextsAreCutTo300BytesOnAWholeCharacter)
 {
     struct Case {
@@ -88,6 +96,9 @@ TEST(ChatRelay, TextsAreCutTo300BytesOnAWholeCharacter)
     };
     for (const Case& c : cases) EXPECT_EQ(gameserver::CutChatText(c.text).size(), c.kept);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 class ChatRelayServer : public ClientFixture {};
 

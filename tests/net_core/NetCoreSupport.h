@@ -133,10 +133,13 @@ inline gameserver::Rule Act(DWORD id, gameserver::Answer answer, int times = -1)
 // start-up call and log-on requests written frame by frame.
 class RawClient {
 public:
-    ~RawClient()
+    ~RawClient() { Close(); }
+    // Ends the connection, as a client that quits; Connect may start a new one.
+    void Close()
     {
         m_conn.reset();
         if (m_socket != INVALID_SOCKET) platform::SockClose(m_socket);
+        m_socket = INVALID_SOCKET;
     }
     bool Connect(const std::string& address, unsigned port)
     {

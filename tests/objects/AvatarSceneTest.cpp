@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "RenderFixture.h"
-#include "SampleInstall.h"
+#include "SampleFrameFixture.h"
 #include "app/Collision.h"
 #include "objects/ActionTable.h"
 #include "objects/Character.h"
@@ -16,8 +15,6 @@
 #include "world/InterfaceIcons.h"
 
 #include <tarvofox/FXIcon.h>
-
-using wtest::RenderTest;
 
 namespace {
 
@@ -33,28 +30,13 @@ public:
     int shadows = 0;
 };
 
-class AvatarSceneTest : public RenderTest {
+class AvatarSceneTest : public SampleFrameTest {
 protected:
-    void SetUp() override
-    {
-        RenderTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(sampledata::WriteInstallation(install.Root(), sampledata::Options{}, &error)) << error;
-        CYGameContext* ctx = GetGameContext();
-        ctx->drawTime = ctx->prevDrawTime = ctx->gameTime = ctx->prevGameTime = 0;
-    }
     void TearDown() override
     {
         FreeAnimationList();
-        CYGameContext* ctx = GetGameContext();
-        FreeItemTemplates(ctx->templates, ctx->templateCount);
-        delete[] ctx->templates; // the table the loader made
-        ctx->templates = nullptr;
-        ResetInterfaceIcons();
-        g_itemEffectIcons = ItemEffectIcons{};
         ResetDefaultDressIds();
-        ctx->drawTime = ctx->prevDrawTime = ctx->gameTime = ctx->prevGameTime = 0;
-        RenderTest::TearDown();
+        SampleFrameTest::TearDown();
     }
 
     // One pass at time t: the tick, then the frame.

@@ -7,8 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "RenderFixture.h"
-#include "SampleInstall.h"
+#include "SampleFrameFixture.h"
 #include "objects/FishingItems.h"
 #include "objects/ItemObject.h"
 #include "objects/RenderViewObjectView.h"
@@ -19,31 +18,10 @@
 
 #include <tarvofl/tarvofl.h>
 
-using wtest::RenderTest;
-
 namespace {
 
-class FishingFrameTest : public RenderTest {
+class FishingFrameTest : public SampleFrameTest {
 protected:
-    void SetUp() override
-    {
-        RenderTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(sampledata::WriteInstallation(install.Root(), sampledata::Options{}, &error)) << error;
-        CYGameContext* ctx = GetGameContext();
-        ctx->drawTime = ctx->prevDrawTime = ctx->gameTime = ctx->prevGameTime = 0;
-    }
-    void TearDown() override
-    {
-        CYGameContext* ctx = GetGameContext();
-        FreeItemTemplates(ctx->templates, ctx->templateCount);
-        delete[] ctx->templates;
-        ctx->templates = nullptr;
-        ResetInterfaceIcons();
-        g_itemEffectIcons = ItemEffectIcons{};
-        ctx->drawTime = ctx->prevDrawTime = ctx->gameTime = ctx->prevGameTime = 0;
-        RenderTest::TearDown();
-    }
     // One frame of 0.1 s of the rod, seen from above the cast point.
     void DrawRod(CYFishRodItemObject& rod)
     {

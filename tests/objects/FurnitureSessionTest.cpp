@@ -1,6 +1,6 @@
 // Two clients in one room of the stand-in server, in one process: what one does to a
 // lamp, a wall set or a bed reaches the other through the server, whose state keeps
-// it. Each client is a real replication manager with its own furniture objects; the
+// it; only the owner re-dresses. Each client is a real replication manager with its own furniture objects; the
 // stage's change hooks apply what arrives.
 #include <gtest/gtest.h>
 
@@ -134,20 +134,31 @@ TEST_F(FurnitureSession, ALampAndAWallSetSwitchedByOneAreSeenByTheOther)
     As(a);
     a.lamp->Use(0, 0, 0, 0);
     a.wall->SetCurrentTypeForNetwork(1, 0);
-    a.wall->ApplyTextureSet(0, 1);
-    a.wall->ChangeNewSetInElement(0, 1);
     Send(a);
     EXPECT_EQ(server.DroppedUpdates(), 0);
     EXPECT_EQ(b.lamp->lit, 1);
     EXPECT_EQ(b.wall->currentVariant, 1);
     EXPECT_EQ(std::string(b.wall->graphic->name), "arched");
-    EXPECT_EQ(Seen(b, 1)->GetTextureSet(), (std::vector<WORD>{1}));
-    EXPECT_EQ(b.wall->currentSets, (std::vector<LONG>{1}));
     // B's copies hold what the server sent: nothing goes back.
     b.replicas.sent.clear();
     As(b);
     b.replicas.UpdateFrame(100);
     EXPECT_TRUE(b.replicas.sent.empty());
+
+    // The owner re-dresses its wall; the visitor sees it.
+    b.wall->ApplyTextureSet(0, 1);
+    b.wall->ChangeNewSetInElement(0, 1);
+    Send(b);
+    EXPECT_EQ(Seen(a, 1)->GetTextureSet(), (std::vector<WORD>{1}));
+    EXPECT_EQ(a.wall->currentSets, (std::vector<LONG>{1}));
+
+    // The visitor's own re-dress is refused and put back on its screen.
+    As(a);
+    a.wall->ApplyTextureSet(0, 0);
+    a.wall->ChangeNewSetInElement(0, 0);
+    Send(a);
+    EXPECT_EQ(a.wall->currentSets, (std::vector<LONG>{1}));
+    EXPECT_EQ(b.wall->currentSets, (std::vector<LONG>{1}));
     const auto stored = gameserver::FurnitureIn(state, kRoom);
     EXPECT_EQ(stored.at(0).type2, 1u);
     EXPECT_EQ(stored.at(1).type2, 1u);

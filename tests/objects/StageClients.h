@@ -36,32 +36,20 @@ private:
 };
 
 // A client's scene that holds its own objects by replicated id in the given world.
-class OwnScene : public IStageScene {
+class OwnScene : public CNoWorldScene {
 public:
     explicit OwnScene(DWORD world) : m_world(world) {}
     bool WorldExists() override { return true; }
     DWORD WorldNumber() override { return m_world; }
-    CYBaseObject* AddObject(DWORD, float, float, float, float, DWORD, const char*, CEOClientObject*) override
-    {
-        return nullptr;
-    }
-    bool RemoveObject(DWORD) override { return false; }
     CYBaseObject* FindBound(DWORD id) override
     {
         const auto it = objects.find(id);
         return it == objects.end() ? nullptr : it->second;
     }
-    void PlaceAt(CYBaseObject*, float, float, float) override {}
-    float FlowerHeight(CYBaseObject*) override { return 0; }
-    void SetScale(CYBaseObject*, float) override {}
-    void RestartEmitter(CYBaseObject*, float, float, float) override {}
-    void MakeEmitters(CYBaseObject*, DWORD, float, float, float) override {}
-    void Turn(CYBaseObject*, float, float) override {}
     void ShowWallSetVariant(CYBaseObject* o, DWORD v) override
     {
         if (auto* w = dynamic_cast<CYWallSetFurnitureItemObject*>(o)) w->SetCurrentType(static_cast<LONG>(v));
     }
-    void InvalidateBackground() override {}
     std::map<DWORD, CYBaseObject*> objects;
 
 private:

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "LoadedItemTables.h"
 #include "RenderFixture.h"
 #include "SampleInstall.h"
 #include "TwoClientsFixture.h"
@@ -59,8 +60,7 @@ protected:
         DestroyGameObjects();
         CYGameContext* ctx = GetGameContext();
         if (opened) {
-            if (ctx->templates) FreeItemTemplates(ctx->templates, ctx->templateCount);
-            delete[] ctx->templates;
+            FreeLoadedItemTables();
             ResetInterfaceIcons();
             g_itemEffectIcons = ItemEffectIcons{};
             renderer.Close();

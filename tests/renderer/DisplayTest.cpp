@@ -55,13 +55,13 @@ TEST_F(RendererTest, CallerTargetSetsTransparentColourAndKeepsDepth)
 TEST_F(RendererTest, SwapPresentsTheDisplayBitmapAndCounts)
 {
     const unsigned before = flGetFrameCount();
-    const std::uint32_t presents = rtest::Presenter().PresentCount();
+    const std::uint32_t presents = rhmtest::FramePresenter().PresentCount();
     Pixels()[0] = 0x1234;
     EXPECT_EQ(flSwapBuffer(nullptr), 1);
     EXPECT_EQ(flGetFrameCount(), before + 1);
-    EXPECT_EQ(rtest::Presenter().PresentCount(), presents + 1);
+    EXPECT_EQ(rhmtest::FramePresenter().PresentCount(), presents + 1);
     int w = 0, h = 0;
-    const auto frame = rtest::Presenter().LastFrame(&w, &h);
+    const auto frame = rhmtest::FramePresenter().LastFrame(&w, &h);
     ASSERT_EQ(w, 800);
     ASSERT_EQ(h, 600);
     EXPECT_EQ(frame[0], 0x1234);
@@ -73,20 +73,20 @@ TEST_F(RendererTest, SwapPresentsTheDisplayBitmapAndCounts)
     flRenderPrimary();
     EXPECT_EQ(flGetCurrentBuffer(), reinterpret_cast<unsigned char*>(other.data()));
     flSwapBuffer(nullptr);
-    EXPECT_EQ(rtest::Presenter().LastFrame()[0], 0x1234);
+    EXPECT_EQ(rhmtest::FramePresenter().LastFrame()[0], 0x1234);
     flSetPrimaryBuffer(display);
     flRenderPrimary();
 }
 
 TEST_F(RendererTest, SwitcherTogglesTheScaledFullScreen)
 {
-    EXPECT_FALSE(rtest::Presenter().IsFullscreen());
+    EXPECT_FALSE(rhmtest::FramePresenter().IsFullscreen());
     flSwitcher();
-    EXPECT_TRUE(rtest::Presenter().IsFullscreen());
+    EXPECT_TRUE(rhmtest::FramePresenter().IsFullscreen());
     EXPECT_EQ(flSwapBuffer(nullptr), 1);
     flSwitcher();
-    EXPECT_FALSE(rtest::Presenter().IsFullscreen());
-    EXPECT_EQ(flGetScreenWnd(), &rtest::Presenter());
+    EXPECT_FALSE(rhmtest::FramePresenter().IsFullscreen());
+    EXPECT_EQ(flGetScreenWnd(), &rhmtest::FramePresenter());
 }
 
 TEST_F(RendererTest, CopiesMoveBothColourAndDepth)

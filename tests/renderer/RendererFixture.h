@@ -1,11 +1,9 @@
-// Shared set-up for the renderer's tests: one headless presenter, the renderer
-// initialised on it, and every switch put back to its initial value before each test.
+// Shared set-up for the renderer's tests: the renderer on the process's one headless
+// presenter, and every switch put back to its initial value before each test.
 #pragma once
 
 #include <tarvofl/flTesting.h>
 #include <tarvofl/tarvofl.h>
-
-#include <platform/video/Display.h>
 
 #include <gtest/gtest.h>
 
@@ -16,19 +14,15 @@
 #include <string>
 #include <vector>
 
-namespace rtest {
+#include "../support/FramePresenter.h"
 
-inline platform::video::HeadlessPresenter& Presenter()
-{
-    static platform::video::HeadlessPresenter presenter;
-    return presenter;
-}
+namespace rtest {
 
 // Puts every 3D and 2D switch and the immediate-mode records back to their values at
 // load and clears both buffer pairs.
 inline void ResetRenderer()
 {
-    flInit(&Presenter(), nullptr);
+    rhmtest::StartRendererOnFramePresenter();
     for (unsigned cap : {GL_CULL_FACE, GL_FOG, GL_DEPTH_TEST, GL_TEXTURE_2D, GL_CLIP_PLANE0}) {
         flEnable(cap);
     }
@@ -53,13 +47,8 @@ inline void ResetRenderer()
     std::fill_n(reinterpret_cast<std::uint16_t*>(flGetPrimaryBuffer()), 800 * 600, std::uint16_t{0});
     std::fill_n(const_cast<unsigned short*>(tarvofl::testing::BackColour()), 800 * 600, 0);
     std::fill_n(const_cast<unsigned short*>(tarvofl::testing::BackDepth()), 800 * 600, 0);
-    POINT origin{};
-    flSet2DOrigin(origin);
-    flsetClipRectangle(0, 0, 799, 599);
     flsetForeground(0);
     flsetBackground(0);
-    flsetTextFont(nullptr);
-    flsetTextBack(false);
     flsetLineStyle(0);
     flBindTexture(GL_TEXTURE_2D, 0xFFFFFFFFu);
     tarvofl::testing::ClearImmediateVertices();

@@ -7,12 +7,15 @@
 
 #include <filesystem>
 
+#include "FakeItemResources.h"
 #include "RecordingNotices.h"
 #include "SampleInstall.h"
 #include "app/Registry.h"
 #include "app/Startup.h"
 #include "app/Strings.h"
+#include "objects/ItemObject.h"
 #include "platform/PathResolver.h"
+#include "world/ItemFiles.h"
 
 TEST(SampleInstall, TheClientReadsWhatTheWriterWrote)
 {
@@ -59,4 +62,39 @@ TEST(SampleInstall, EveryStringNumberIsGivenOnce)
             EXPECT_LT(s.number, 32768) << "the count is a signed 16-bit number";
             EXPECT_TRUE(seen.insert(s.number).second) << "string " << s.number << " given twice";
         }
+}
+
+// The sample's dress as the client reads it: hair is worn in the hair slot (1), so an
+// avatar keeps its body (slot 0) under it; and the text the item lists and shops put
+// before a dress of body 0, the men's, names men (the women's text is 155).
+TEST(SampleInstall, HairSitsInTheHairSlotAndDressTextsNameTheirBody)
+{
+    const auto root = std::filesystem::temp_directory_path() / ("rhm-sample-dress-" + std::to_string(::getpid()));
+    std::string error;
+    ASSERT_TRUE(sampledata::WriteInstallation(root, {"127.0.0.9", 7123}, &error)) << error;
+    platform::SetInstallationRoot(root);
+
+    RecordingNotices notices;
+    LoadLanguageStrings();
+    EXPECT_EQ(std::string(GetUiString(156)), "Men");
+    EXPECT_EQ(std::string(GetUiString(155)), "Women");
+
+    g_itemNumbering = {};
+    FakeItemResources resources;
+    std::vector<CYItemObject*> table(kMaxItemTemplates, nullptr);
+    LONG count = 0;
+    ASSERT_TRUE(ReadItemFile("Item\\item_dress.yb", resources, table.data(), count));
+    int hair = 0;
+    for (LONG i = 0; i < count; ++i) {
+        const auto* dress = dynamic_cast<const CYDressItemObject*>(table[static_cast<size_t>(i)]);
+        if (!dress || std::string(dress->name.c_str()).find("hair") == std::string::npos) continue;
+        ++hair;
+        EXPECT_EQ(dress->slot, 1) << dress->name.c_str();
+    }
+    EXPECT_GT(hair, 0);
+    FreeItemTemplates(table.data(), count);
+    g_itemNumbering = {};
+
+    platform::SetInstallationRoot({});
+    std::filesystem::remove_all(root);
 }

@@ -29,8 +29,10 @@
 #include "tarvofox/FXTopWindow.h"
 #include "tarvofox/FXWindow.h"
 #include "tarvofox/ToolkitTarvofl.h"
+#include "world/Frame.h"
 #include "world/InterfaceIcons.h"
 #include "world/RenderView.h"
+#include "world/ZModel.h"
 
 namespace dialogtest {
 
@@ -147,7 +149,13 @@ DialogHarness::~DialogHarness()
 {
     // The interface pictures belong to this application and renderer.
     ResetInterfaceIcons();
-    if (m_renderer) DestroyRenderView();
+    if (m_renderer) {
+        // The world's models and preloaded series were read into this render view: the
+        // next harness reads and loads them again, as a new program would.
+        UnloadAllZModels();
+        nextArtifactModel = nextLampModel = nextGrassTexture = nextTileTexture = nextAlphaTexture = 0;
+        DestroyRenderView();
+    }
     if (m_app) {
         m_app.reset();
         m_window = nullptr;

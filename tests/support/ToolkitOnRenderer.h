@@ -1,31 +1,15 @@
 // The toolkit drawing through the software renderer into its 800 x 600 primary frame,
-// headless: one presenter for the test process, the 2D origin at the frame's corner,
-// clipped to the frame, and the renderer's own font drawn without a background, so
-// that frames do not depend on the fonts a machine has.
+// headless, on the test process's one presenter.
 #pragma once
 
-#include <platform/video/Display.h>
-#include <tarvofl/tarvofl.h>
-
+#include "FramePresenter.h"
 #include "tarvofox/ToolkitTarvofl.h"
 
 namespace rhmtest {
 
-inline platform::video::HeadlessPresenter& FramePresenter()
-{
-    static platform::video::HeadlessPresenter presenter;
-    return presenter;
-}
-
 inline void StartToolkitOnRenderer()
 {
-    flInit(&FramePresenter(), nullptr);
-    flRenderPrimary();
-    POINT origin{};
-    flSet2DOrigin(origin);
-    flsetClipRectangle(0, 0, 799, 599);
-    flsetTextFont(nullptr);
-    flsetTextBack(false);
+    StartRendererOnFramePresenter();
     UseTarvoflForToolkit();
 }
 

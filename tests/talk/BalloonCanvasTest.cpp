@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include <platform/video/Display.h>
 #include <tarvofl/tarvofl.h>
 
 #include "BalloonCanvas.h"
+#include "FramePresenter.h"
 #include "Recorder.h"
 #include "objects/Character.h"
 #include "world/GraphicObject.h"
@@ -105,8 +105,7 @@ TEST(BalloonCanvas, DrawsRoundBoxesWithAnOpenTailGapAndText)
 // it, it shows.
 TEST(BalloonCanvas, HiddenOnlyBehindWhatIsDrawn)
 {
-    static platform::video::HeadlessPresenter presenter;
-    flInit(&presenter, nullptr);
+    flInit(&rhmtest::FramePresenter(), nullptr);
     flEnable(GL_DEPTH_TEST);
     flViewport(0, 0, 800, 600);
     fluPerspective(45, 1.3333334f, -20, -3000);

@@ -31,7 +31,12 @@ public:
     using chatfake::Host::Host;
     void OpenTaxiMap(const std::string& page, int subPage) override
     {
-        chat::OpenTaxiTravelMap(*box, page, subPage, static_cast<int>(area));
+        chat::OpenTaxiTravelMap(
+            [this](const std::string& p, int zone) {
+                box->ChangePage(p, zone);
+                box->show();
+            },
+            page, subPage, static_cast<int>(area));
     }
     FXWorldMoveBox* box = nullptr;
 };

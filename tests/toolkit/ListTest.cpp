@@ -6,6 +6,7 @@
 
 #include "Recorder.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXFrame.h"
 #include "tarvofox/FXList.h"
 #include "tarvofox/FXTopWindow.h"
 
@@ -128,6 +129,47 @@ TEST_F(ListFixture, ScrollingKeepsTheCurrentRowVisibleAndOnlyVisibleRowsDraw)
     EXPECT_EQ(l->getNumItems(), 199);
     l->clearItems();
     EXPECT_EQ(l->getCurrentItem(), -1);
+    app.flush();
+    EXPECT_FALSE(l->verticalScrollBar()->shown());
+}
+
+// The visible row count is the room a list asks of its frame; the scroll style says
+// when its bars show, whatever the rows.
+TEST_F(ListFixture, VisibleRowsAndScrollStyleChangeWhatTheListShows)
+{
+    auto* frame = new FXVerticalFrame(dlg, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    auto* l = new FXList(frame, &notes, 7, LIST_BROWSESELECT | LAYOUT_FILL_X);
+    for (int i = 0; i < 40; ++i) l->appendItem("row " + std::to_string(i));
+    app.create();
+    dlg->show();
+    app.flush();
+    EXPECT_EQ(l->getHeight(), 5 * 14 + 2) << "as many rows as it holds, up to 5";
+
+    for (int rows : {3, 10}) {
+        l->setNumVisible(rows);
+        rec::Clear();
+        app.flush();
+        EXPECT_EQ(l->getHeight(), rows * 14 + 2) << rows;
+        EXPECT_TRUE(l->verticalScrollBar()->shown()) << rows;
+        EXPECT_EQ(rec::Only({"text("}).size(), static_cast<size_t>(rows + 1)) << "the rows in view, one cut";
+    }
+
+    // Bars never: all 40 rows are out of view below, and still no bar.
+    l->setScrollStyle(HSCROLLER_NEVER | VSCROLLER_NEVER);
+    app.flush();
+    EXPECT_FALSE(l->verticalScrollBar()->shown());
+    EXPECT_FALSE(l->horizontalScrollBar()->shown());
+    EXPECT_EQ(l->getViewportWidth(), l->getWidth());
+    // Bars always: both show even when every row fits.
+    l->clearItems();
+    l->appendItem("one");
+    l->setScrollStyle(HSCROLLER_ALWAYS | VSCROLLER_ALWAYS);
+    app.flush();
+    EXPECT_TRUE(l->verticalScrollBar()->shown());
+    EXPECT_TRUE(l->horizontalScrollBar()->shown());
+    EXPECT_EQ(l->getScrollStyle(), HSCROLLER_ALWAYS | VSCROLLER_ALWAYS);
+    EXPECT_EQ(l->getListStyle(), LIST_BROWSESELECT) << "the list's own style is kept";
+    l->setScrollStyle(SCROLLERS_NORMAL);
     app.flush();
     EXPECT_FALSE(l->verticalScrollBar()->shown());
 }

@@ -298,14 +298,8 @@ TEST_F(EnvironmentBox, TheOwnersLightChangeReachesTheOtherAccount)
 {
     // The harness's "player" owns the sample room and stands in it; "anna" comes in.
     Build();
-    ASSERT_EQ(h->Client().WarpIntoAnotherPortal(1, "1010110001", CString("")), 0);
-    SetObjectReplicas(&h->Client().Stage());
-    struct Unset {
-        ~Unset() { SetObjectReplicas(nullptr); }
-    } unset;
-    auto joined = [&] { return h->Server().Places().PlaceOf(h->Server().MachineOf("player")) == "1010110001"; };
-    ASSERT_TRUE(h->Server().WaitForCall(10059, 1));
-    ASSERT_TRUE(h->PumpUntil(joined) || joined());
+    OwnerInRoom owner;
+    ASSERT_NO_FATAL_FAILURE(owner.Enter(*h, "1010110001"));
     RoomPeer anna;
     ASSERT_TRUE(anna.Enter(h->Server(), "anna", "1010110001"));
 

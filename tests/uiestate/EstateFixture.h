@@ -4,7 +4,12 @@
 // joins them.
 #pragma once
 
+#include <cstdio>
+#include <initializer_list>
+#include <sstream>
+
 #include "../travel/TravelFixture.h"
+#include "EstateSample.h"
 #include "estate/FXEstateBox.h"
 #include "tarvofox/FXText.h"
 
@@ -70,6 +75,27 @@ protected:
     }
     // The server's answer to `id` for the next call only.
     void Once(DWORD id, std::vector<BYTE> results) { h->Server().AddFirstRule(Answer(id, std::move(results), 1)); }
+    // One furniture the stand-in server places in a room, at (x, 100, 0); with
+    // `appearance` it starts in its first texture and variant.
+    struct Placed {
+        DWORD type = 0;
+        int x = 0;
+        const char* owner = "player";
+        bool appearance = false;
+    };
+    // The interior dialog's server: the sample's prices and these furniture in `room`.
+    void ServeInterior(const char* room, std::initializer_list<Placed> furniture)
+    {
+        std::istringstream prices(sampledata::EstateServerConfig());
+        for (std::string line; std::getline(prices, line);)
+            if (!line.empty() && line[0] != '#') serverLines.push_back(line);
+        for (const Placed& f : furniture) {
+            char line[160];
+            std::snprintf(line, sizeof line, "furniture %s 0x%X at=%d,100,0 owner=%s%s", room, f.type, f.x, f.owner,
+                          f.appearance ? " appearance=0,0" : "");
+            serverLines.push_back(line);
+        }
+    }
 
     std::unique_ptr<dialogtest::DialogHarness> h;
     FXEstateBox* estate = nullptr;

@@ -2,11 +2,8 @@
 // of each part's textures (25 at most) and a wall set's variants, the confirmation's
 // rows and total, the purchase with the server's answers, and the rooms that keep
 // their changes without asking.
-#include <sstream>
-
 #include "CoreState.h"
 #include "EstateFixture.h"
-#include "EstateSample.h"
 #include "FurnitureState.h"
 #include "SampleActingFurniture.h"
 #include "SampleRoom.h"
@@ -264,18 +261,9 @@ class InteriorServer : public EstateTest {
 protected:
     void SetUp() override
     {
-        std::istringstream prices(sampledata::EstateServerConfig());
-        for (std::string line; std::getline(prices, line);)
-            if (!line.empty() && line[0] != '#') serverLines.push_back(line);
-        char line[160];
-        std::snprintf(line, sizeof line, "furniture 1010110001 0x%X at=100,100,0 owner=player appearance=0,0",
-                      sampledata::kSampleSofaTemplate);
-        serverLines.push_back(line);
-        std::snprintf(line, sizeof line, "furniture 1010110001 0x%X at=200,100,0 owner=player", sampledata::kSampleWallSet3Template);
-        serverLines.push_back(line);
-        std::snprintf(line, sizeof line, "furniture 1010110001 0x%X at=300,100,0 owner=anna appearance=0,0",
-                      sampledata::kSampleSofaTemplate);
-        serverLines.push_back(line);
+        ServeInterior("1010110001", {{sampledata::kSampleSofaTemplate, 100, "player", true},
+                                     {sampledata::kSampleWallSet3Template, 200, "player", false},
+                                     {sampledata::kSampleSofaTemplate, 300, "anna", true}});
         Start("player", 3);
         ASSERT_EQ(h->Client().WarpIntoAnotherPortal(1, "1010110001", CString("")), 0);
     }

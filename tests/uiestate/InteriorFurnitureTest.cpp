@@ -4,13 +4,11 @@
 // binds them), and the dialog previews textures and a wall set's variant on those
 // objects. The purchase goes to the server, whose answer re-dresses the replicated
 // furniture, and the replication brings the bought look back to the objects.
-#include <sstream>
-
 #include "CoreState.h"
 #include "EstateFixture.h"
-#include "EstateSample.h"
 #include "FakeItemResources.h"
 #include "FurnitureState.h"
+#include "LoadedItemTables.h"
 #include "SampleActingFurniture.h"
 #include "SampleRoom.h"
 #include "ShellStage.h"
@@ -36,7 +34,7 @@ constexpr const char* kRoom = "1010110001";
 // The room as the stage fills it: each placed furniture a clone of its item template
 // under one holder (so that a wall set's siblings find each other), bound to its
 // replicated object.
-class RoomScene : public IStageScene {
+class RoomScene : public CNoWorldScene {
 public:
     bool WorldExists() override { return true; }
     DWORD WorldNumber() override { return sampledata::kSampleRoomWorld; }
@@ -49,24 +47,16 @@ public:
         clone->SetEOInstanceID(id);
         return clone;
     }
-    bool RemoveObject(DWORD) override { return false; }
     CYBaseObject* FindBound(DWORD id) override
     {
         for (CYBaseObject* c = holder.firstChild; c; c = c->nextSibling)
             if (c->eoInstanceId == id) return c;
         return nullptr;
     }
-    void PlaceAt(CYBaseObject*, float, float, float) override {}
-    float FlowerHeight(CYBaseObject*) override { return 0; }
-    void SetScale(CYBaseObject*, float) override {}
-    void RestartEmitter(CYBaseObject*, float, float, float) override {}
-    void MakeEmitters(CYBaseObject*, DWORD, float, float, float) override {}
-    void Turn(CYBaseObject*, float, float) override {}
     void ShowWallSetVariant(CYBaseObject* o, DWORD v) override
     {
         if (auto* w = dynamic_cast<CYWallSetFurnitureItemObject*>(o)) w->SetCurrentType(static_cast<LONG>(v), 0);
     }
-    void InvalidateBackground() override {}
 
     CYBaseObject holder;
 };
@@ -75,17 +65,9 @@ class InteriorOnFurniture : public EstateTest {
 protected:
     void SetUp() override
     {
-        std::istringstream prices(sampledata::EstateServerConfig());
-        for (std::string line; std::getline(prices, line);)
-            if (!line.empty() && line[0] != '#') serverLines.push_back(line);
-        char line[160];
-        std::snprintf(line, sizeof line, "furniture %s 0x%X at=100,100,0 owner=player appearance=0,0", kRoom,
-                      sampledata::kSampleSofaTemplate);
-        serverLines.push_back(line);
-        for (int x : {200, 300}) {
-            std::snprintf(line, sizeof line, "furniture %s 0x%X at=%d,100,0 owner=player", kRoom, sampledata::kSampleWallSet3Template, x);
-            serverLines.push_back(line);
-        }
+        ServeInterior(kRoom, {{sampledata::kSampleSofaTemplate, 100, "player", true},
+                              {sampledata::kSampleWallSet3Template, 200, "player", false},
+                              {sampledata::kSampleWallSet3Template, 300, "player", false}});
         Start("player", 100);
         // The sample's item files, read as the scene set-up reads them, with the item
         // ids of a program's first load.
@@ -122,10 +104,7 @@ protected:
         InStage_Client::SetReplicaHooks(nullptr);
         if (h) h->Client().Stage().SetNotices(nullptr);
         SetObjectReplicas(nullptr);
-        CYGameContext* ctx = GetGameContext();
-        FreeItemTemplates(ctx->templates, ctx->templateCount);
-        delete[] ctx->templates;
-        ctx->templates = nullptr;
+        FreeLoadedItemTables();
         EstateTest::TearDown();
     }
     template <class T>

@@ -207,14 +207,8 @@ TEST_F(RoomInfoBox, ConfirmApplyAndCancel)
 TEST_F(RoomInfoBox, SavingStoresTheProfileAndSendsTheChosenVisitorAway)
 {
     Build();
-    ASSERT_EQ(h->Client().WarpIntoAnotherPortal(1, "1010110001", CString("")), 0);
-    SetObjectReplicas(&h->Client().Stage());
-    struct Unset {
-        ~Unset() { SetObjectReplicas(nullptr); }
-    } unset;
-    auto joined = [&] { return h->Server().Places().PlaceOf(h->Server().MachineOf("player")) == "1010110001"; };
-    ASSERT_TRUE(h->Server().WaitForCall(10059, 1));
-    ASSERT_TRUE(h->PumpUntil(joined) || joined());
+    OwnerInRoom owner;
+    ASSERT_NO_FATAL_FAILURE(owner.Enter(*h, "1010110001"));
     RoomPeer anna;
     ASSERT_TRUE(anna.Enter(h->Server(), "anna", "1010110001"));
 

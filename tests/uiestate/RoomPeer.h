@@ -9,6 +9,7 @@
 #include "EstateFixture.h"
 #include "NetCoreSupport.h"
 #include "gameserver/Stage.h"
+#include "objects/ObjectReplicas.h"
 
 namespace estatetest {
 
@@ -63,6 +64,32 @@ public:
     }
 
     nettest::RawClient raw;
+};
+
+// The harness's user in a room with the room's objects replicated to its client,
+// counted in the room's place by the server; the replicas are unset when it goes.
+class OwnerInRoom {
+public:
+    OwnerInRoom() = default;
+    OwnerInRoom(const OwnerInRoom&) = delete;
+    OwnerInRoom& operator=(const OwnerInRoom&) = delete;
+    ~OwnerInRoom()
+    {
+        if (m_replicas) SetObjectReplicas(nullptr);
+    }
+    // Fails fatally on the way (callers wrap it in ASSERT_NO_FATAL_FAILURE).
+    void Enter(dialogtest::DialogHarness& h, const std::string& room, const char* account = "player")
+    {
+        ASSERT_EQ(h.Client().WarpIntoAnotherPortal(1, room.c_str(), CString("")), 0);
+        SetObjectReplicas(&h.Client().Stage());
+        m_replicas = true;
+        auto joined = [&] { return h.Server().Places().PlaceOf(h.Server().MachineOf(account)) == room; };
+        ASSERT_TRUE(h.Server().WaitForCall(10059, 1));
+        ASSERT_TRUE(h.PumpUntil(joined) || joined());
+    }
+
+private:
+    bool m_replicas = false;
 };
 
 } // namespace estatetest

@@ -51,6 +51,8 @@ public:
     {
         log.push_back("banner " + std::to_string(pictures.size()));
     }
+    void SetLabelColorFromMainWindow(FXLabel* banner) override { banner->setTextColor(kBannerColor); }
+    static constexpr FXColor kBannerColor = 0xFF3366CC;
 
     Words log;
     int count = 0;
@@ -140,6 +142,26 @@ TEST_F(FlowerCardCookTest, AStandDishIsReadiedOrRefusedAndDishesGoWhereTheyAreAs
     EXPECT_EQ(std::string(FXYItem::ItemOf(cook->Dishes()->getItem(2))->name.c_str()), "Pie");
     cook->handle(cook, FXSEL(SEL_DOUBLECLICKED, FXCookBox::ID_BANNER), nullptr);
     EXPECT_EQ(hosts.log.back(), "banner 2");
+}
+
+// Choosing a dish turns the banner to the dish's picture (by its row's parity) in the
+// main window's banner colour, and lets the row go again.
+TEST_F(FlowerCardCookTest, SelectingADishSetsTheBannersPictureAndColour)
+{
+    cook = new FXCookBox(&h.App(), hosts, "", FXDialogSkin{});
+    h.App().create();
+    FXIcon* first = cook->Banner()->getIcon();
+    cook->InsertDish(new CYItemObject("Bread"), -1);
+    cook->InsertDish(new CYItemObject("Pie"), -1);
+    cook->Dishes()->setCurrentItem(1);
+    cook->Dishes()->selectItem(1);
+    cook->handle(cook, FXSEL(SEL_COMMAND, FXCookBox::ID_DISHES), nullptr);
+    EXPECT_NE(cook->Banner()->getIcon(), first);
+    EXPECT_EQ(cook->Banner()->getTextColor(), RecordingHosts::kBannerColor);
+    EXPECT_FALSE(cook->Dishes()->isItemSelected(1));
+    cook->Dishes()->setCurrentItem(0);
+    cook->handle(cook, FXSEL(SEL_COMMAND, FXCookBox::ID_DISHES), nullptr);
+    EXPECT_EQ(cook->Banner()->getIcon(), first);
 }
 
 } // namespace

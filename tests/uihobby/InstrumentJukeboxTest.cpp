@@ -40,6 +40,7 @@ public:
     }
     void StopSong(DWORD jukebox) override { log.push_back("stop " + std::to_string(jukebox)); }
     void OpenBanner(FXButton*, FXIcon*) override { log.push_back("banner"); }
+    void SetLabelColorFromMainWindow(FXLabel*) override { log.push_back("banner colour"); }
     Words log;
 };
 

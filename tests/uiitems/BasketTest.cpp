@@ -2,7 +2,10 @@
 // harness: basket counts and prices, the total, names cut with "..", OK and Cancel
 // with their messages and timers, and the second window's fold-outs. Nothing in the
 // game shows either; the main window only builds them.
+#include <algorithm>
+
 #include "ItemBoxFixture.h"
+#include "app/UiFormat.h"
 #include "items/FXCollectionItemDescription.h"
 #include "items/FXDealDialog.h"
 #include "items/FXNPCShopMenuDialog.h"
@@ -117,6 +120,95 @@ TEST_F(BasketTest, LongNamesAreCutWholeCharactersFirst)
     EXPECT_LT(wideCut.size(), wide.size());
 }
 
+// A basket row: the name from the left, the count ending 85 pixels on, the price
+// ending at the list's right edge (before the bar when one shows).
+TEST_F(BasketTest, ABasketRowDrawsItsNameCountAndPrice)
+{
+    Pick(0);
+    for (int i = 0; i < 3; ++i) Press(FXNPCShopMenuDialog::ID_BASKET_IN);
+    FXList* basket = shop->basket();
+    basket->position(0, 0, 160, 35);
+    basket->layout();
+    const FXFont& font = *basket->getFont();
+    const std::string count = FormatUiStringOrValues(288, {3}), price = FormatUiStringOrValues(289, {300});
+    const Words drawn = h->Drawn(basket);
+    const auto drew = [&](FXint x, const std::string& text) {
+        return std::count_if(drawn.begin(), drawn.end(), [&](const std::string& c) {
+                   return c.rfind("text(" + std::to_string(x) + ",", 0) == 0 && c.find("," + text + ")") != std::string::npos;
+               }) == 1;
+    };
+    EXPECT_TRUE(drew(3, "Lantern")) << ::testing::PrintToString(drawn);
+    EXPECT_TRUE(drew(3 + 85 - font.getTextWidth(count), count)) << ::testing::PrintToString(drawn);
+    EXPECT_TRUE(drew(160 - font.getTextWidth(price), price)) << ::testing::PrintToString(drawn);
+}
+
+// Each view sets the current tab's goods list (its look and when its bars show) and
+// folds the description in or out; the other tab's list keeps its own.
+TEST_F(BasketTest, ViewsSetTheGoodsListAndFoldTheDescription)
+{
+    EXPECT_EQ(shop->basket()->getNumVisible(), 30);
+    EXPECT_FALSE(shop->descriptionHolder()->shown());
+    const FXuint always = HSCROLLER_ALWAYS | VSCROLLER_ALWAYS, never = HSCROLLER_NEVER | VSCROLLER_NEVER;
+    const struct {
+        FXuint view;
+        FXuint listStyle;
+        FXuint scrollStyle;
+        bool description;
+    } cases[] = {{FXNPCShopMenuDialog::ID_MINI_VIEW, 0x1000000, never, true},
+                 {FXNPCShopMenuDialog::ID_MINI_VIEW, 0x1000000, never, true},
+                 {FXNPCShopMenuDialog::ID_BIG_VIEW, 0x3000000, always, false},
+                 {FXNPCShopMenuDialog::ID_MINI_VIEW, 0x1000000, never, true},
+                 {FXNPCShopMenuDialog::ID_DETAIL_VIEW, 0, always, false},
+                 {FXNPCShopMenuDialog::ID_DETAIL_VIEW, 0, always, false}};
+    const FXint tabsHeight = shop->tabs()->getHeight();
+    for (const auto& c : cases) {
+        Press(c.view);
+        EXPECT_EQ(shop->list(0)->getListStyle() & 0x3800000u, c.listStyle) << c.view;
+        EXPECT_EQ(shop->list(0)->getScrollStyle(), c.scrollStyle) << c.view;
+        EXPECT_EQ(shop->descriptionHolder()->shown(), c.description) << c.view;
+        EXPECT_EQ(shop->tabs()->getHeight(), tabsHeight + (c.description ? 66 : 0)) << c.view;
+    }
+    const FXuint second = shop->list(1)->getScrollStyle();
+    shop->tabs()->setCurrent(1);
+    Press(FXNPCShopMenuDialog::ID_MINI_VIEW);
+    EXPECT_EQ(shop->list(1)->getScrollStyle(), never);
+    EXPECT_NE(second, never);
+    EXPECT_EQ(shop->list(0)->getScrollStyle(), always);
+}
+
+// Choosing a good shows it in the detail panel and turns the banner by the row.
+TEST_F(BasketTest, ChoosingAGoodShowsItAndTurnsTheBanner)
+{
+    for (FXint row : {1, 0}) {
+        Pick(row);
+        EXPECT_EQ(shop->detail()->nameLabel()->getText(), row == 0 ? "Lantern" : "Carp");
+        EXPECT_EQ(shop->banner()->getIcon(), shop->bannerIcon(row % 3));
+    }
+}
+
+// Closing puts the avatar's own dress back, slot by slot, and empties the basket; a
+// merchant the client does not know keeps the box from opening.
+TEST_F(BasketTest, ClosingRedressesTheAvatarAndAnUnknownMerchantIsReported)
+{
+    game->slots[3] = CloneItemObject(*FindItemTemplate(Dress(3)));
+    Pick(0);
+    Press(FXNPCShopMenuDialog::ID_BASKET_IN);
+    game->log.clear();
+    shop->handle(shop, FXSEL(SEL_CLOSE, 0), nullptr);
+    EXPECT_EQ(game->log, (Words{"default dress 0", "default dress 1", "default dress 2", "show Dress3",
+                                "default dress 4", "default dress 5", "default dress 6", "default dress 7",
+                                "default dress 8", "default dress 9", "default dress 10", "default dress 11"}));
+    EXPECT_TRUE(Basket().empty());
+    EXPECT_EQ(shop->totalLabel()->getText(), "");
+    EXPECT_FALSE(shop->shown());
+
+    shop->SetMerchant(0x7fff0001);
+    shop->show();
+    EXPECT_FALSE(shop->shown());
+    ASSERT_FALSE(h->Notices().notices.empty());
+    EXPECT_EQ(h->Notices().notices.back().text, "There is Soem Error in Npc ShopShow\r\n");
+}
+
 TEST_F(BasketTest, TheSecondTradeWindowFoldsItsDetailsOut)
 {
     auto* deal = new FXDealDialog(&h->App());
@@ -124,6 +216,10 @@ TEST_F(BasketTest, TheSecondTradeWindowFoldsItsDetailsOut)
     deal->AppendItems({CloneItemObject(*FindItemTemplate(kPlain))});
     const FXint height = deal->getHeight();
     EXPECT_EQ(height, FXDealDialog::kHeight);
+    for (int side : {0, 1}) {
+        EXPECT_EQ(deal->list(side)->getHeader()->getNumItems(), 2) << side;
+        EXPECT_EQ(deal->list(side)->getHeader()->getItemSize(1), 10) << side;
+    }
     deal->handle(deal, FXSEL(SEL_COMMAND, FXDealDialog::ID_TOGGLE_SECOND), nullptr);
     EXPECT_FALSE(deal->detailHolder(1)->shown());
     EXPECT_EQ(deal->getHeight(), height - FXDealDialog::kDetailHeight);

@@ -198,7 +198,11 @@ public:
         log.push_back(std::string(repair ? "repair box at " : "union box at ") + std::to_string(x) + "," + std::to_string(y));
     }
     int LanguageIndex() override { return language; }
-    void OpenBannerLink(int which) override { log.push_back("banner link " + std::to_string(which)); }
+    void OpenBannerLink(int which) override
+    {
+        log.push_back("banner link " + std::to_string(which));
+        CClientItemBoxGame::OpenBannerLink(which);
+    }
     void ShowNotice(const std::string& text) override { log.push_back("notice " + text); }
     void OpenInterior(CYBaseObject*) override { log.push_back("interior"); }
     // The shop's answer when set; the server's otherwise.

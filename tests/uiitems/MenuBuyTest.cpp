@@ -16,6 +16,7 @@
 #include "objects/FlowerItems.h"
 #include "objects/PlaceEntry.h"
 #include "tarvofox/FXTextField.h"
+#include "tarvofox/FXScrollArea.h"
 #include "widgets/FXYCanvas.h"
 
 namespace inventorytest {
@@ -582,5 +583,28 @@ TEST_F(BeautyBoxTest, ItDrawsItsWellsAndTheBoldPriceOfTheChosenStyle)
     EXPECT_TRUE(has("textEffect(104,82," + std::string(GetUiString(442)) + "  50 \\,700)"));
 }
 
+// The hair shop's list: one narrow header column, rows without a margin, the shop's own
+// selection frame (drawn in the frame test), and a pale bar with a dark thumb once the
+// styles overflow the well.
+TEST_F(BeautyBoxTest, TheListHasOneNarrowColumnItsOwnFrameAndAPaleBar)
+{
+    FXYItemList* list = beauty->list();
+    ASSERT_EQ(list->getHeader()->getNumItems(), 1);
+    EXPECT_EQ(list->getHeader()->getItemSize(0), 10);
+    EXPECT_EQ(list->getRowMode(), 3);
+    EXPECT_NE(list->getSelectionIcon(), nullptr);
+    EXPECT_TRUE(list->getListStyle() & YLIST_OWN_SELECTION_ICON);
+
+    game->shopGoods = std::vector<ShopRecord>(8, ShopRecord{kHair, "", 1, 50, 0});
+    beauty->show();
+    ASSERT_EQ(list->getNumItems(), 8);
+    FXScrollBar* bar = list->verticalScrollBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->shown());
+    Words colours;
+    for (const std::string& call : h->Drawn(bar))
+        if (call.rfind("fore(", 0) == 0) colours.push_back(call);
+    EXPECT_EQ(colours, (Words{"fore(FFD0BEE7)", "fore(FF422C67)"})) << "the track, then the thumb";
+}
 } // namespace
 } // namespace inventorytest

@@ -4,10 +4,12 @@
 // its dialog and a storage furniture its own box through the program's furniture
 // host. Each opened dialog's drawing and server calls are checked.
 #include <algorithm>
+#include <functional>
 
 #include "FurnitureState.h"
 #include "PlayerState.h"
 #include "StorageState.h"
+#include "app/GameContext.h"
 #include "app/UiFormat.h"
 #include "gameserver/Stage.h"
 #include "ItemBoxFixture.h"
@@ -19,7 +21,13 @@
 #include "items/FXMenuBox.h"
 #include "items/FXNPCShopMenuDialog.h"
 #include "items/FXStorageBox.h"
+#include "items/FXUnionBox.h"
+#include "tarvofox/FXLabel.h"
+#include "ui/AudioBox.h"
+#include "widgets/FXTableList.h"
+#include "ui/FXFishBox.h"
 #include "objects/FurnitureHost.h"
+#include "platform/ShellOpen.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowDrops.h"
 #include "ui/MainWindowHost.h"
@@ -191,6 +199,113 @@ TEST_F(ProgramShopsTest, TheDragGameReachesTheShopTheTradeAndTheStorage)
     ASSERT_TRUE(drops->MoveItemIntoContainer(&coat, &wardrobe, result));
     EXPECT_EQ(result, 0u);
     EXPECT_EQ(gameserver::StoredIn(h->Server().State(), rows[0].id).size(), 1u);
+}
+
+// Every advertising banner takes the main window's banner colour as its dialog shows
+// (the storage box also when it fails to open and hides again) or as a row is chosen.
+TEST_F(ProgramShopsTest, BannersTakeTheMainWindowsBannerColourOnShowAndSelect)
+{
+    // Until something changes it, the setting is the text colour the banners are built with.
+    EXPECT_EQ(window->GetBannerColor(), h->App().getForeColor());
+    EXPECT_EQ(static_cast<FXLabel*>(h->Find(window->GetDealBox(), FXDealBox::ID_BANNER))->getTextColor(),
+              window->GetBannerColor());
+    constexpr FXColor kBanner = 0xFF2468AC;
+    window->SetBannerColor(kBanner);
+
+    std::unique_ptr<IFurnitureStorageBox> made = FurnitureHost().CreateStorageBox();
+    auto* storage = dynamic_cast<FXStorageBox*>(made.get());
+    ASSERT_NE(storage, nullptr);
+    const auto rows = gameserver::FurnitureIn(h->Server().State(), kShop);
+    ASSERT_EQ(rows.size(), 1u);
+    CYItemObject wardrobe("Wardrobe");
+    wardrobe.SetDisplayName("player");
+    made->SetListType(1);
+    made->SetOwnerObject(&wardrobe);
+    made->SetSizeClass(1);
+    const DWORD wardrobeId = gameserver::kFurnitureObjectIdBase + static_cast<DWORD>(rows[0].id);
+    auto* jukebox = dynamic_cast<FXAudioBox*>(window->DialogAt(13));
+    ASSERT_NE(jukebox, nullptr);
+
+    struct Case {
+        const char* what;
+        FXWindow* dialog;
+        FXuint bannerId;
+        std::function<void()> act;
+        bool shownAfter;
+    };
+    const Case cases[] = {
+        {"inventory", window->GetItemBox(), FXItemBox::ID_BANNER, [&] { window->GetItemBox()->show(); }, true},
+        {"union box", window->GetUnionBox(), FXUnionBox::ID_BANNER, [&] { window->GetUnionBox()->show(); }, true},
+        {"repair box", window->GetRepairBox(), FXUnionBox::ID_BANNER, [&] { window->GetRepairBox()->show(); }, true},
+        {"trade window", window->GetDealBox(), FXDealBox::ID_BANNER, [&] { window->GetDealBox()->show(); }, true},
+        {"storage that is no container", storage, FXStorageBox::ID_BANNER,
+         [&] {
+             made->SetObjectId(wardrobeId + 999);
+             made->Show();
+             DeleteAllMessageBoxes();
+         },
+         false},
+        {"storage opened", storage, FXStorageBox::ID_BANNER,
+         [&] {
+             made->SetObjectId(wardrobeId);
+             made->Show();
+         },
+         true},
+        {"hair shop", window->GetBeautyBox(), FXBeautyBox::ID_BANNER, [&] { OpenFurnitureDialog(kPlaceBeauty, 78); }, true},
+        {"fishing panel", window->FishBox(), FXFishBox::ID_BANNER, [&] { window->FishBox()->show(); }, true},
+        {"jukebox row", jukebox, FXAudioBox::ID_BANNER,
+         [&] {
+             jukebox->SetFurnitureObject(0x3001);
+             jukebox->SetTrackList({{40, "Rain"}});
+             jukebox->Tracks()->selectItem(0);
+             jukebox->handle(jukebox, FXSEL(SEL_COMMAND, FXAudioBox::ID_TRACKS), nullptr);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.dialog, nullptr);
+        auto* banner = dynamic_cast<FXLabel*>(h->Find(c.dialog, c.bannerId));
+        ASSERT_NE(banner, nullptr);
+        banner->setTextColor(0);
+        c.act();
+        EXPECT_EQ(c.dialog->shown(), c.shownAfter);
+        EXPECT_EQ(banner->getTextColor(), kBanner);
+    }
+    made.reset();
+}
+
+// In the edition with advertising, a double click on a banner opens its address: the
+// hair shop's always the second, the others the first while their first picture shows.
+TEST_F(ProgramShopsTest, BannersOpenTheirAdvertisingAddress)
+{
+    std::vector<std::string> opened;
+    platform::SetSpawnHook([&](const std::vector<std::string>& argv) {
+        opened.push_back(argv.back());
+        return true;
+    });
+    SetAdvertLinks(AdvertLinks{"https://example.org/first", "https://example.org/second"});
+    GetGameContext()->languageIndex = 2;
+    game->language = 2;
+    OpenFurnitureDialog(kPlaceBeauty, 78);
+    window->GetDealBox()->show();
+    const struct {
+        FXWindow* dialog;
+        FXuint bannerId;
+        const char* link;
+    } cases[] = {
+        {window->GetBeautyBox(), FXBeautyBox::ID_BANNER, "https://example.org/second"},
+        {window->GetDealBox(), FXDealBox::ID_BANNER, "https://example.org/first"},
+        {window->GetItemBox(), FXItemBox::ID_BANNER, "https://example.org/first"},
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        c.dialog->handle(c.dialog, FXSEL(SEL_DOUBLECLICKED, c.bannerId), nullptr);
+        EXPECT_EQ(opened, (std::vector<std::string>{c.link})) << c.dialog->getClassName();
+    }
+    GetGameContext()->languageIndex = 0;
+    SetAdvertLinks(std::nullopt);
+    platform::SetSpawnHook(nullptr);
 }
 
 } // namespace

@@ -144,9 +144,9 @@ protected:
                 out.push_back(gameserver::kItemObjectIdBase + static_cast<DWORD>(i.id));
         return out;
     }
-    // Drags the inventory's row of that object onto the storage box's list, as the
+    // Drags the inventory's row of that object onto the open storage box's list, as the
     // pointer would; false when the drag could not start.
-    bool DragIntoWardrobe(DWORD objectId)
+    bool DragOntoTheBox(DWORD objectId)
     {
         FXItemBox* inventory = window->GetItemBox();
         inventory->OnItemChanged(Template("m_cap"), 1, objectId, 144.0f * 30, 0);
@@ -208,7 +208,7 @@ TEST_F(ProgramStorageTest, TheWardrobeOpensTakesOutAndTakesInUpToItsCapacity)
     std::vector<DWORD> caps = LooseCaps();
     ASSERT_EQ(caps.size(), 9u);
     ASSERT_TRUE(h->PumpUntil([&] { return InReplicatedInventory(caps[0]); }));
-    ASSERT_TRUE(DragIntoWardrobe(caps[0]));
+    ASSERT_TRUE(DragOntoTheBox(caps[0]));
     EXPECT_EQ(h->Received(10203).size(), 1u);
     ASSERT_TRUE(h->PumpUntil([&] { return Contained().size() == 3 && AllReplicated(Contained()) && !InReplicatedInventory(caps[0]); }));
     EXPECT_EQ(Stored().back(), static_cast<std::int64_t>(caps[0] - gameserver::kItemObjectIdBase));
@@ -226,7 +226,7 @@ TEST_F(ProgramStorageTest, TheWardrobeOpensTakesOutAndTakesInUpToItsCapacity)
     FXStorageBox::RefreshOpenBoxes();
     ASSERT_EQ(storage->list()->getNumItems(), 10);
     const size_t asked = h->Received(10203).size();
-    ASSERT_TRUE(DragIntoWardrobe(caps[8]));
+    ASSERT_TRUE(DragOntoTheBox(caps[8]));
     EXPECT_EQ(LastBox(), GetUiString(210));
     EXPECT_EQ(h->Received(10203).size(), asked);
     EXPECT_EQ(Stored().size(), 10u);
@@ -237,6 +237,80 @@ TEST_F(ProgramStorageTest, TheWardrobeOpensTakesOutAndTakesInUpToItsCapacity)
     storage->hide();
     EXPECT_TRUE(h->PumpUntil([&] { return h->Received(10199).size() == 1; }));
     EXPECT_TRUE(FXStorageBox::OpenBoxes().empty());
+}
+
+// The main window's hide-all (a world change, say) closes the open wardrobe's
+// container and forgets the open boxes; the rows stay for the next opening.
+TEST_F(ProgramStorageTest, HideAllClosesTheOpenWardrobeAndKeepsItsRows)
+{
+    PlayerAvatar avatar;
+    wardrobe->InterfaceUse(&avatar);
+    storage = dynamic_cast<FXStorageBox*>(wardrobe->storageBox.get());
+    ASSERT_NE(storage, nullptr);
+    FXStorageBox::RefreshOpenBoxes();
+    ASSERT_EQ(storage->list()->getNumItems(), 3);
+    window->HideDialogs(false);
+    EXPECT_FALSE(storage->shown());
+    EXPECT_TRUE(FXStorageBox::OpenBoxes().empty());
+    EXPECT_EQ(storage->list()->getNumItems(), 3);
+    EXPECT_TRUE(h->PumpUntil([&] { return h->Received(10199).size() == 1; }));
+}
+
+// The chest's list (type 9) is no drag place: nothing is dragged onto it or out of it,
+// so only a double click takes its clothes out.
+TEST_F(ProgramStorageTest, TheChestTakesNoPartInDrags)
+{
+    std::int64_t chestRow = 0;
+    for (const gameserver::FurnitureRecord& f : gameserver::FurnitureIn(h->Server().State(), sampledata::kSampleStudioCode))
+        if (f.type == sampledata::kSampleChestTemplate) chestRow = f.id;
+    ASSERT_NE(chestRow, 0);
+    std::unique_ptr<CYInterfaceFurnitureItemObject> chest(
+        dynamic_cast<CYInterfaceFurnitureItemObject*>(CloneItemById(static_cast<LONG>(sampledata::kSampleChestTemplate))));
+    ASSERT_NE(chest, nullptr);
+    ASSERT_EQ(chest->interfaceKind, 9);
+    chest->SetDisplayName("player");
+    chest->SetEOInstanceID(gameserver::kFurnitureObjectIdBase + static_cast<DWORD>(chestRow));
+    PlayerAvatar avatar;
+    chest->InterfaceUse(&avatar);
+    storage = dynamic_cast<FXStorageBox*>(chest->storageBox.get());
+    ASSERT_NE(storage, nullptr);
+    ASSERT_TRUE(h->PumpUntil([&] {
+        FXStorageBox::RefreshOpenBoxes();
+        return storage->list()->getNumItems() == 2;
+    }));
+    EXPECT_EQ(storage->list()->GetDragType(), -1);
+    storage->list()->setCurrentItem(0);
+    FXEvent ev;
+    EXPECT_EQ(DndManager().BeginDrag(storage->list(), &ev), 0);
+    const std::vector<DWORD> caps = LooseCaps();
+    ASSERT_TRUE(h->PumpUntil([&] { return InReplicatedInventory(caps[0]); }));
+    EXPECT_TRUE(DragOntoTheBox(caps[0]));
+    EXPECT_TRUE(h->Received(10203).empty());
+    EXPECT_EQ(gameserver::StoredIn(h->Server().State(), chestRow).size(), 2u);
+    EXPECT_EQ(LooseCaps().size(), caps.size());
+    storage->hide();
+    chest.reset();
+}
+
+// The program lets every storage box of the world's furniture go before its toolkit
+// application goes (the furniture itself lives until the world goes): an open box
+// closes its container on the way, and the furniture keeps no box.
+TEST_F(ProgramStorageTest, ReleasedBoxesCloseTheirContainersAndLeaveTheFurniture)
+{
+    PlayerAvatar avatar;
+    wardrobe->InterfaceUse(&avatar);
+    ASSERT_NE(wardrobe->storageBox, nullptr);
+    ASSERT_EQ(FXStorageBox::OpenBoxes().size(), 1u);
+    // A tree as the world holds it: the wardrobe below another object.
+    CYObject root("world");
+    auto* shelf = new CYObject("shelf");
+    root.AttachChild(shelf);
+    CYInterfaceFurnitureItemObject* held = wardrobe.release();
+    shelf->AttachChild(held);
+    ReleaseStorageBoxes(&root);
+    EXPECT_EQ(held->storageBox, nullptr);
+    EXPECT_TRUE(FXStorageBox::OpenBoxes().empty());
+    EXPECT_TRUE(h->PumpUntil([&] { return h->Received(10199).size() == 1; }));
 }
 
 } // namespace

@@ -21,10 +21,12 @@
 #include "objects/GamePass.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
+#include "tarvofox/FXIcon.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/FXYCanvas.h"
 #include "widgets/FXYItemList.h"
 #include "world/Frame.h"
+#include "world/InterfaceIcons.h"
 #include "world/ItemFiles.h"
 #include "world/RenderView.h"
 
@@ -65,6 +67,7 @@ protected:
     {
         DeleteAllMessageBoxes();
         ResetMessageBoxPictures();
+        GetItemListMarks() = ItemListMarks{};
         // The boxes let their preview avatars go before the scene's base avatars go.
         delete menu;
         delete beauty;
@@ -114,7 +117,7 @@ TEST_F(ShopPreviewFrameTest, TheShopWindowShowsTheAvatarWithTheCoatTriedOn)
 // The hair shop's camera looks level from just over the avatar's top with the game's
 // field of view over its small well: the whole full-size avatar stands small in it,
 // the tried-on style on its head just under the well's middle, with the caption and
-// the price beside.
+// the price beside; the chosen style in the list wears the shop's pale frame.
 TEST_F(ShopPreviewFrameTest, TheHairShopDrawsItsWellsAndThePriceOfTheChosenStyle)
 {
     beauty = new FXBeautyBox(&h->App(), *game);
@@ -124,6 +127,15 @@ TEST_F(ShopPreviewFrameTest, TheHairShopDrawsItsWellsAndThePriceOfTheChosenStyle
     ASSERT_TRUE(Pick(beauty->list(), beauty, "m_hair02")) << "the man's hair is listed, the woman's is not";
     EXPECT_FALSE(Pick(beauty->list(), beauty, "f_hair01"));
     ASSERT_TRUE(Pick(beauty->list(), beauty, "m_hair02"));
+    // Chosen as a click chooses it: the shop's own frame goes round the style.
+    FXYItemList* list = beauty->list();
+    GetItemListMarks().select = LoadInterfaceIcon("item_select", true); // as the main window loads it
+    list->selectItem(list->getCurrentItem());
+    FXIcon* frame = LoadInterfaceIcon("hairbox_sel1", true);
+    ASSERT_NE(list->getSelectionIcon(), nullptr);
+    EXPECT_GE(frame->getTexture(), 0);
+    EXPECT_EQ(list->getSelectionIcon()->getTexture(), frame->getTexture());
+    EXPECT_EQ(frame->getWidth(), 36);
     beauty->handle(beauty, FXSEL(SEL_COMMAND, FXBeautyBox::ID_TRY_ON), nullptr);
     ASSERT_NE(beauty->canvas()->model, nullptr);
     h->Pump();

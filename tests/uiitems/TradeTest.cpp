@@ -343,6 +343,176 @@ TEST_F(TradeTest, CancellingAndFailuresGiveTheOfferBack)
     EXPECT_EQ(box->tradeDoneTimer, nullptr);
 }
 
+// What the server refuses is reported and stays where it was: an item it knows to be
+// worn (the inventory did not), and more gold than the account holds.
+TEST_F(TradeTest, TheServersRefusalsAreReportedAndNothingIsOffered)
+{
+    OpenTrade();
+    box->OnItemChanged(Dress(4), 1, ItemOf("player", Dress(4)), 144.0f * 3, 0);
+    h->Notices().notices.clear();
+    OfferRow("Dress4");
+    EXPECT_TRUE(HasNotice(*h, "error AddItemToDealSession"));
+    EXPECT_TRUE(MyRows().empty());
+    EXPECT_NE(std::find(Rows(0).begin(), Rows(0).end(), "Dress4"), Rows(0).end()) << "back in the inventory";
+
+    // The inventory believes in 500 gold; the server holds 300.
+    box->SetGold(500, false);
+    h->Notices().notices.clear();
+    OfferGold("400");
+    EXPECT_TRUE(HasNotice(*h, "money error AddItemToDealSession"));
+    EXPECT_TRUE(MyRows().empty());
+    EXPECT_EQ(box->goldLabel()->getText(), FormatUiTextOrValues(GetUiString(43), {500})) << "nothing taken off the gold shown";
+    EXPECT_EQ(deal->GetOfferedGold(), -1);
+    EXPECT_TRUE(gameserver::DealOffersOf(h->Server().State(), "player").empty());
+}
+
+// The partner's rows as the game pass writes them: a fish keeps its length, money its
+// whole amount; a row stays while it shows the same object, and a differing one goes
+// with every row after it.
+TEST_F(TradeTest, PartnerRowsKeepTheirObjectsAndTheirPlace)
+{
+    OpenTrade();
+    deal->SetPartnerItem(kFish, 41.5f, 0x901, 0, 3);
+    deal->SetPartnerItem(kPlain, 1.0f, 0x902, 0, 10);
+    deal->SetPartnerItem(FXDealBox::kMoneyTypeCode, 75.9f, 0x903, 0, -1);
+    ASSERT_EQ(PartnerRows(), (Words{"Carp", "Lantern", "gold 75"}));
+    EXPECT_FLOAT_EQ(static_cast<const CYFishItemObject*>(static_cast<FXYItem*>(deal->list(FXDealBox::kPartner)->getItem(0))
+                                                            ->getItemObject())
+                        ->fishSize,
+                    41.5f);
+    const struct {
+        DWORD object;
+        int index;
+        LONG amount;
+        bool same;
+        Words after;
+    } checks[] = {
+        {0x901, 0, 1, true, {"Carp", "Lantern", "gold 75"}},
+        {0x903, 2, 75, true, {"Carp", "Lantern", "gold 75"}},
+        {0x903, 5, 75, false, {"Carp", "Lantern", "gold 75"}},
+        {0x903, 2, 80, false, {"Carp", "Lantern"}},
+        {0x999, 1, 1, false, {"Carp"}},
+    };
+    for (const auto& c : checks) {
+        EXPECT_EQ(deal->CheckItemAt(c.object, c.index, c.amount), c.same) << c.index << " " << c.amount;
+        EXPECT_EQ(PartnerRows(), c.after) << c.index << " " << c.amount;
+    }
+}
+
+// A partner's item whose template this installation lacks is left out with a warning;
+// the trade goes on with the rest.
+class TradeUnknownTemplateTest : public TradeTest {
+protected:
+    static inline const LONG kNoTemplate = Dress(99);
+    std::vector<std::string> ServerLines() const override
+    {
+        std::vector<std::string> lines = TradeTest::ServerLines();
+        lines.push_back("item friend Clothing " + std::to_string(kNoTemplate));
+        return lines;
+    }
+};
+
+TEST_F(TradeUnknownTemplateTest, APartnersItemOfNoTemplateIsLeftOut)
+{
+    OpenTrade();
+    EXPECT_EQ(peer.Offer(ItemOf("friend", kNoTemplate), 1), FXDealBox::kOfferAccepted);
+    EXPECT_EQ(peer.Offer(ItemOf("friend", Dress(5)), 1), FXDealBox::kOfferAccepted);
+    ASSERT_TRUE(h->PumpUntil([&] {
+        PartnerPass();
+        return PartnerRows() == Words{"Dress5"};
+    }));
+    // Later passes keep the row as it is.
+    const FXYItem* row = static_cast<FXYItem*>(deal->list(FXDealBox::kPartner)->getItem(0));
+    const CYItemObject* item = row->getItemObject();
+    PartnerPass();
+    ASSERT_EQ(PartnerRows(), (Words{"Dress5"}));
+    EXPECT_EQ(static_cast<FXYItem*>(deal->list(FXDealBox::kPartner)->getItem(0))->getItemObject(), item);
+    EXPECT_TRUE(box->trading);
+}
+
+// The codes the stand-in server never sends by itself come by its configuration's
+// rules, after the server has answered the user's own call as usual.
+class TradeScriptedCodesTest : public TradeTest {
+protected:
+    std::vector<std::string> ServerLines() const override
+    {
+        std::vector<std::string> lines = TradeTest::ServerLines();
+        for (const char* rule : {"on 10161 times=1 after=20081:04000000", "on 10157 times=1 after=20085:05000000",
+                                 "on 10165 times=1 after=20087:12000000"})
+            lines.push_back(rule);
+        return lines;
+    }
+};
+
+TEST_F(TradeScriptedCodesTest, RulesBringTheRareCodesAfterTheUsersCalls)
+{
+    // The request goes to the friend, and the rule's 4 is reported as unknown.
+    box->handle(box, FXSEL(SEL_COMMAND, FXItemBox::ID_TRADE), nullptr);
+    ASSERT_TRUE(h->PumpUntil([&] { return HasNotice(*h, "4 SendResponseToOrigin:::"); }));
+    EXPECT_FALSE(box->trading);
+    EXPECT_FALSE(game->Waiting());
+    EXPECT_EQ(box->waitingBox, nullptr);
+    ASSERT_GE(peer.Hears(20079), 0);
+    ASSERT_TRUE(peer.Send(10163, Me(), 0));
+    ASSERT_TRUE(h->PumpUntil([&] { return box->tradePartner.machineId == 0; }));
+    DeleteAllMessageBoxes();
+
+    // An accepted offer, then the abort notice 73.
+    OpenTrade();
+    OfferRow("Lantern");
+    ASSERT_TRUE(h->PumpUntil([&] { return LastBox() == GetUiString(73); }));
+    EXPECT_EQ(MyRows(), (Words{"Lantern"}));
+    EXPECT_TRUE(box->trading);
+
+    // The user confirms; the rule's result 18 ends the trade with 64 and the offer
+    // comes back.
+    EXPECT_EQ(peer.Offer(ItemOf("friend", Dress(5)), 1), FXDealBox::kOfferAccepted);
+    ASSERT_TRUE(h->PumpUntil([&] {
+        PartnerPass();
+        return PartnerRows().size() == 1;
+    }));
+    PressDeal(FXDealBox::ID_COMMIT);
+    EXPECT_EQ(peer.Hears(20083), 0);
+    ASSERT_TRUE(h->PumpUntil([&] { return box->tradeDoneTimer != nullptr; }));
+    EXPECT_EQ(Message(), Text(64));
+    EXPECT_FALSE(box->tradeSucceeded);
+    h->Pump(1, 3000);
+    h->Pump(1, 0);
+    EXPECT_FALSE(deal->shown());
+    EXPECT_NE(std::find(Rows(0).begin(), Rows(0).end(), "Lantern"), Rows(0).end());
+}
+
+// A partner who quits ends what was going on: a waiting request with 6 (756), an open
+// trade with result 2 (75), the offer coming back.
+TEST_F(TradeTest, APartnerWhoQuitsEndsTheRequestOrTheTrade)
+{
+    box->handle(box, FXSEL(SEL_COMMAND, FXItemBox::ID_TRADE), nullptr);
+    ASSERT_GE(peer.Hears(20079), 0);
+    peer.raw.Close();
+    ASSERT_TRUE(h->PumpUntil([&] { return box->waitingBox == nullptr; }));
+    EXPECT_EQ(LastBox(), GetUiString(756));
+    EXPECT_FALSE(gameserver::TradeOf(h->Server().State(), "player").has_value());
+    DeleteAllMessageBoxes();
+
+    ASSERT_TRUE(peer.Start(h->Server()));
+    ASSERT_TRUE(h->PumpUntil([&] { return Friend() != SSMACHINEID::None; }));
+    h->Server().Places().Join(Friend(), "friend", kTradeRoom);
+    partner = {static_cast<DWORD>(Friend()), "friend", "Friend"};
+    game->world = {partner};
+    OpenTrade();
+    OfferRow("Lantern");
+    peer.raw.Close();
+    ASSERT_TRUE(h->PumpUntil([&] { return box->tradeDoneTimer != nullptr; }));
+    EXPECT_EQ(Message(), Text(75));
+    EXPECT_FALSE(box->tradeSucceeded);
+    h->Pump(1, 3000);
+    h->Pump(1, 0);
+    EXPECT_FALSE(deal->shown());
+    EXPECT_TRUE(MyRows().empty());
+    EXPECT_NE(std::find(Rows(0).begin(), Rows(0).end(), "Lantern"), Rows(0).end());
+    EXPECT_FALSE(gameserver::TradeOf(h->Server().State(), "player").has_value());
+}
+
 TEST_F(TradeTest, AbortCodesAndPresentNotices)
 {
     // Aborts outside a trade: notices, reports, the question box closed by 3.

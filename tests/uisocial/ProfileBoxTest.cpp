@@ -3,6 +3,7 @@
 // party invitation and acceptance, the detail page, an avatar that leaves, and the
 // box as drawn.
 #include <filesystem>
+#include <set>
 
 #include "SocialFixture.h"
 #include "SocialState.h"
@@ -10,6 +11,8 @@
 #include "app/UiFormat.h"
 #include "social/FXAvatarInfoBox.h"
 #include "social/FXPartyDialogBox.h"
+#include "social/SocialTexts.h"
+#include "tarvofox/FXFont.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXList.h"
 #include "tarvofox/FXPopup.h"
@@ -278,6 +281,25 @@ TEST_F(ProfileFrameTest, AnotherAvatarsProfileLooksAsReviewed)
     EXPECT_TRUE(rhmtest::MatchesReference(frame, std::filesystem::path(RHM_SOCIAL_GOLDEN) / "profile_box.png"));
     delete box;
     delete party;
+}
+
+// Measured in the drawn font: the level title's label is as wide as it is, and the
+// installation's titles fit it at every level and staff rank.
+TEST_F(ProfileFrameTest, EveryLevelTitleFitsItsLabel)
+{
+    auto* box = new FXAvatarInfoBox(&h.App(), host, FXDialogSkin{});
+    h.App().create();
+    std::set<std::string> titles;
+    for (int rank : {0, 1, 2})
+        for (int level = 0; level <= 100; ++level) {
+            std::string title;
+            GetLevelTitle(level, rank, title);
+            titles.insert(title);
+        }
+    FXLabel* label = box->TitleLabel();
+    for (const std::string& title : titles)
+        EXPECT_LE(label->getFont()->getTextWidth(title), label->getWidth()) << '"' << title << '"';
+    delete box;
 }
 
 } // namespace

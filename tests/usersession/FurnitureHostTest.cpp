@@ -16,9 +16,11 @@
 #include "core/RHMClient.h"
 #include "estate/FXEnterBox.h"
 #include "estate/FXWorldMoveBox.h"
+#include "estate/TravelServices.h"
 #include "objects/ItemObject.h"
 #include "tarvofox/FXTopWindow.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/MainWindowChat.h"
 #include "ui/MainWindowServerCalls.h"
 #include "tarvofox/FXLabel.h"
 #include "widgets/FXTarvoMessageBox.h"
@@ -166,6 +168,25 @@ TEST_F(ProgramFurnitureHostTest, PortalsOpenTheTravelAndBuildingBoxes)
     Portal(10000, 0)->Use(0, 0, 0, 0);
     EXPECT_EQ(PendingBridgeCommands(), (std::vector<std::string>{"KnockAndWarpIntoPrivRoom", "1010100000", "1010100"}));
     EXPECT_FALSE(h.Received(10073).empty());
+}
+
+// The chat's taxi word reaches the same travel box the portals open: the main window
+// holds none of its own.
+TEST_F(ProgramFurnitureHostTest, TheChatsTaxiWordOpensTheProgramsTravelBox)
+{
+    ASSERT_NE(window->GetChat(), nullptr);
+    ASSERT_EQ(window->DialogAt(CProgramFurnitureHost::kTravelBoxPlace), nullptr);
+    ResetTravelFlags();
+    window->GetChat()->OpenTaxiMap("t0", 0);
+    FXWorldMoveBox* travel = host->TravelBox();
+    ASSERT_NE(travel, nullptr);
+    EXPECT_TRUE(travel->shown());
+    EXPECT_EQ(travel->currentPage(), "t0");
+    EXPECT_EQ(travel->currentZone(), 0);
+    EXPECT_EQ(TaxiMode, 1);
+    EXPECT_EQ(BusMode, 0);
+    EXPECT_EQ(TravelOpenedInWorld, 1);
+    ResetTravelFlags();
 }
 
 TEST_F(ProgramFurnitureHostTest, AClosedPortalsMessageIsOneBoxUntilAnswered)

@@ -171,6 +171,10 @@ TEST_F(Script, KeysAndTheLeftButtonAreHeldUntilReleased)
     ASSERT_TRUE(script.Poll());
     Inputs();
     EXPECT_EQ(platform::winmsg::MessagePump::AsyncKeyState(kAlt), 0);
+    // A drag: the button held while the pointer moves on its own.
+    Append("mousedown 1 2\nmove 3 4\nmove 9 9\nmouseup 9 9\n");
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(script.Poll());
+    EXPECT_EQ(Inputs(), (Words{"move 1,2", "down 1", "move 3,4", "move 9,9", "move 9,9", "up 1"}));
 }
 
 // "wait N" asks the program to let N frames pass; the lines after it wait for Resume.

@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 #include <tarvofl/tarvofl.h>
 
-#include <platform/video/Display.h>
-
 #include <string>
 #include <vector>
 
+#include "FramePresenter.h"
 #include "ImageCompare.h"
 #include "RecordingNotices.h"
 #include "SampleTextures.h"
@@ -22,12 +21,6 @@
 
 namespace wtest {
 
-inline platform::video::HeadlessPresenter& Presenter()
-{
-    static platform::video::HeadlessPresenter presenter;
-    return presenter;
-}
-
 inline std::vector<std::string>& Warnings()
 {
     static std::vector<std::string> warnings;
@@ -38,7 +31,7 @@ class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        flInit(&Presenter(), nullptr);
+        flInit(&rhmtest::FramePresenter(), nullptr);
         flEnable(GL_CULL_FACE);
         flEnable(GL_CLIP_PLANE0);
         flEnable(GL_DEPTH_TEST);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "LoadedItemTables.h"
 #include "RenderFixture.h"
 #include "SampleInstall.h"
 #include "WorldTestSupport.h"
@@ -49,10 +50,7 @@ protected:
     {
         world.reset();
         ReleaseAllBlocks();
-        CYGameContext* ctx = GetGameContext();
-        FreeItemTemplates(ctx->templates, ctx->templateCount);
-        delete[] ctx->templates; // the table the scene set-up made
-        ctx->templates = nullptr;
+        FreeLoadedItemTables();
         ReleaseInterfaceIcons();
         ResetInterfaceIcons();
         fxsetwarningsink(nullptr);

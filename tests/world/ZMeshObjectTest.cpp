@@ -4,6 +4,7 @@
 #include "SampleModels.h"
 #include "world/ModelDraw.h"
 #include "world/ZMeshObject.h"
+#include "objects/FurnitureObject.h"
 
 using wtest::RenderTest;
 
@@ -178,4 +179,25 @@ TEST_F(ZMeshObjectTest, PicksAndBoundsFollowTheNodeMatrix)
     object.Pick(q);
     EXPECT_EQ(q.hitNode, nullptr);
     g_moveDirection = {};
+}
+
+// A furniture template measures its Z mesh once, and every clone placed in the world
+// has its world box where it stands: picks and the selection box go by these boxes.
+TEST_F(ZMeshObjectTest, FurnitureIsMeasuredAndAPlacedCloneBoxedWhereItStands)
+{
+    CYFurnitureItemObject furniture("square", slot, 0);
+    EXPECT_NEAR(furniture.localBox.min.x, -1, 1e-4f);
+    EXPECT_NEAR(furniture.localBox.max.y, 1, 1e-4f);
+    CYBaseObject world("world");
+    auto* placed = static_cast<CYFurnitureItemObject*>(CloneItemObject(furniture));
+    ASSERT_NE(placed, nullptr);
+    ASSERT_TRUE(placed->AttachTo({&world, {100, -40, 10}}));
+    EXPECT_NEAR(placed->worldBox.min.x, 99, 1e-4f);
+    EXPECT_NEAR(placed->worldBox.max.x, 101, 1e-4f);
+    EXPECT_NEAR(placed->worldBox.min.y, -41, 1e-4f);
+    EXPECT_NEAR(placed->worldBox.max.z, 10, 1e-4f);
+    // An item without a graphic keeps the empty box.
+    auto* bare = new CYItemObject("bare");
+    ASSERT_TRUE(bare->AttachTo({&world, {5, 5, 5}}));
+    EXPECT_GT(bare->worldBox.min.x, bare->worldBox.max.x);
 }

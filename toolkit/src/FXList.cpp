@@ -84,7 +84,18 @@ FXint FXList::getContentWidth()
 
 FXint FXList::getContentHeight() { return getItemHeight() * getNumItems(); }
 FXint FXList::getDefaultWidth() { return FXScrollArea::getDefaultWidth(); }
-FXint FXList::getDefaultHeight() { return getItemHeight() * std::min(getNumItems(), 5) + 2; }
+FXint FXList::getDefaultHeight()
+{
+    return getItemHeight() * (m_numVisible > 0 ? m_numVisible : std::min(getNumItems(), 5)) + 2;
+}
+
+void FXList::setNumVisible(FXint rows)
+{
+    rows = std::max(rows, 0);
+    if (rows == m_numVisible) return;
+    m_numVisible = rows;
+    recalc();
+}
 
 void FXList::layout()
 {

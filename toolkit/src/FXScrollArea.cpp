@@ -214,6 +214,13 @@ void FXScrollArea::layout()
     m_flags &= ~FLAG_DIRTY;
 }
 
+void FXScrollArea::setScrollStyle(FXuint style)
+{
+    const FXuint old = m_options;
+    m_options = (m_options & ~SCROLLERS_MASK) | (style & SCROLLERS_MASK);
+    if (old != m_options) recalc();
+}
+
 void FXScrollArea::setPosition(FXint x, FXint y)
 {
     const FXint minX = std::min(0, getViewportWidth() - getContentWidth());

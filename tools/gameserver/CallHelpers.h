@@ -1,4 +1,5 @@
-// The small helpers the stand-in server's call and configuration files share.
+// The small helpers the stand-in server's call and configuration files share
+// (with the state guard of StateGuard.h).
 #pragma once
 
 #include <cstdint>
@@ -6,22 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "GameState.h"
+#include "StateGuard.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/Stage.h"
 
 namespace gameserver {
-
-// Runs a read or change of the game state; a state error gives `refused` instead.
-template <typename F>
-auto Guard(F&& f, decltype(f()) refused) -> decltype(f())
-{
-    try {
-        return f();
-    } catch (const StateError&) {
-        return refused;
-    }
-}
 
 // A call to a client, its arguments written by `encode`.
 template <typename F>

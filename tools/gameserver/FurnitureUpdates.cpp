@@ -12,19 +12,22 @@ using namespace InStage_Client;
 
 namespace {
 
-bool ClientMaySwitch(const MemberSpec& spec)
+bool IsAppearance(const MemberSpec& spec) { return spec.name == &nm::appearance; }
+
+bool ClientMaySet(const MemberSpec& spec, bool mayRedress)
 {
-    return spec.name == &nm::type2 || spec.name == &nm::appearance;
+    return spec.name == &nm::type2 || (mayRedress && IsAppearance(spec));
 }
 
 } // namespace
 
-std::optional<std::vector<int>> ApplyClientFurnitureUpdate(Furniture& furniture, CSSPacket& in)
+std::optional<ClientFurnitureUpdate> ApplyClientFurnitureUpdate(Furniture& furniture, CSSPacket& in, bool mayRedress)
 {
     const ClassTable& table = furniture.Table();
     const int n = table.WireCount();
     Furniture scratch;
     std::vector<int> applied;
+    bool refused = false;
     try {
         for (int pass = 0;; ++pass) {
             BYTE index = 0;
@@ -36,7 +39,8 @@ std::optional<std::vector<int>> ApplyClientFurnitureUpdate(Furniture& furniture,
             const MemberSpec& spec = table.Wire(index);
             if (spec.kind != MemberKind::plain || !spec.ops || !spec.ops->read) return std::nullopt;
             spec.ops->read(in, spec.ref(scratch).value);
-            if (ClientMaySwitch(spec) && std::find(applied.begin(), applied.end(), index) == applied.end())
+            if (IsAppearance(spec) && !mayRedress) refused = true;
+            if (ClientMaySet(spec, mayRedress) && std::find(applied.begin(), applied.end(), index) == applied.end())
                 applied.push_back(index);
         }
     } catch (const std::exception&) {
@@ -47,7 +51,7 @@ std::optional<std::vector<int>> ApplyClientFurnitureUpdate(Furniture& furniture,
         spec.ops->assign(spec.ref(furniture).value, spec.ref(scratch).value);
     }
     std::sort(applied.begin(), applied.end());
-    return applied;
+    return ClientFurnitureUpdate{std::move(applied), refused};
 }
 
 } // namespace gameserver

@@ -21,7 +21,7 @@ bool ReadHandPhoneConfigLine(const std::vector<std::string>& words, Options& opt
             error = "friend <account> <group> [<friend>]";
             return false;
         }
-        options.friendSeeds.push_back(FriendSeed{words[1], Blanks(words[2]), words.size() == 4 ? words[3] : ""});
+        options.friendSeeds.push_back(FriendSeed{words[1], ConfigText(words[2]), words.size() == 4 ? words[3] : ""});
         return true;
     }
     if (words.size() != 5) {
@@ -42,8 +42,8 @@ bool ReadHandPhoneConfigLine(const std::vector<std::string>& words, Options& opt
         return false;
     }
     a.date = date;
-    a.title = Blanks(words[3]);
-    a.body = Blanks(words[4]);
+    a.title = ConfigText(words[3]);
+    a.body = ConfigText(words[4]);
     options.articles.push_back(a);
     return true;
 }

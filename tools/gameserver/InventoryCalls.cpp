@@ -6,6 +6,7 @@
 
 #include "InventoryState.h"
 #include "PlayerState.h"
+#include "StateGuard.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/Stage.h"
 #include "rpc/ServerMirror.h"

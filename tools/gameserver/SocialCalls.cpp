@@ -8,6 +8,7 @@
 #include "InventoryState.h"
 #include "PlayerState.h"
 #include "SocialState.h"
+#include "StateGuard.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/Stage.h"
 #include "rpc/ServerMirror.h"

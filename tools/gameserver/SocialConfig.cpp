@@ -36,9 +36,9 @@ bool ReadProfileConfigLine(const std::vector<std::string>& words, Options& optio
         }
         const std::string key = w.substr(0, eq), value = w.substr(eq + 1);
         bool ok = true;
-        if (key == "role") p.role = Blanks(value);
-        else if (key == "mate") p.mate = Blanks(value);
-        else if (key == "houses") p.houses = Blanks(value);
+        if (key == "role") p.role = ConfigText(value);
+        else if (key == "mate") p.mate = ConfigText(value);
+        else if (key == "houses") p.houses = ConfigText(value);
         else if (key == "lover") ok = Number(value, p.lover);
         else if (key == "friend") ok = Number(value, p.friends);
         else if (key == "ratio") ok = std::sscanf(value.c_str(), "%f", &p.ratio) == 1;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "CoreState.h"
+#include "EstateState.h"
 #include "FurnitureState.h"
 #include "FishingState.h"
 #include "gameserver/FurnitureUpdates.h"
@@ -718,8 +719,22 @@ bool Stage::TakeFurnitureIntoInventory(SSMACHINEID connection, EOOBJECTID id)
     return true;
 }
 
-// A furniture of the sender's place: its switch and appearance are kept and told to
-// the others there; an update of anything else is dropped.
+// The room's owner re-dresses whatever stands in it, and the furniture's owner its own
+// (as the priced re-dress allows); visitors only switch.
+bool Stage::MayRedress(const Player& player, const Furniture& furniture)
+{
+    if (player.account.empty()) return false;
+    if (player.account == furniture.m_ownerUser.value.c_str()) return true;
+    try {
+        return OwnerOfPlace(m_state, player.place) == player.account;
+    } catch (const StateError&) {
+        return false;
+    }
+}
+
+// A furniture of the sender's place: its switch is kept and told to the others there,
+// and so is its appearance when the sender may re-dress it; an update of anything else
+// is dropped.
 bool Stage::FurnitureFromClientLocked(const Player& player, EOOBJECTID id, CSSPacket& in, bool reliable)
 {
     const auto placeIt = m_places.find(player.place);
@@ -728,9 +743,13 @@ bool Stage::FurnitureFromClientLocked(const Player& player, EOOBJECTID id, CSSPa
     const auto it = place.furniture.find(id);
     if (it == place.furniture.end()) return false;
     Furniture& f = *it->second;
-    const std::optional<std::vector<int>> applied = ApplyClientFurnitureUpdate(f, in);
-    if (!applied) return false;
-    if (applied->empty()) return true;
+    const std::optional<ClientFurnitureUpdate> update = ApplyClientFurnitureUpdate(f, in, MayRedress(player, f));
+    if (!update) return false;
+    // A refused re-dress: the sender is told what everybody else still sees.
+    if (update->redressRefused)
+        Send(player.connection, UpdateMessage(f, id, {WireIndex(f.Table(), "appearance")}), true);
+    const std::vector<int>& applied = update->applied;
+    if (applied.empty()) return true;
     FurnitureRecord stored;
     stored.id = place.furnitureRows[id];
     stored.type2 = f.m_type2.value;
@@ -740,7 +759,7 @@ bool Stage::FurnitureFromClientLocked(const Player& player, EOOBJECTID id, CSSPa
     stored.az = f.m_az.value;
     stored.appearance = f.m_appearance.value;
     if (!StoreFurniture(m_state, stored)) return false;
-    SendToPlace(place, UpdateMessage(f, id, *applied), reliable, player.connection);
+    SendToPlace(place, UpdateMessage(f, id, applied), reliable, player.connection);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "CallHelpers.h"
 
 #include "DealState.h"
+#include "StateGuard.h"
 #include "TradeState.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/Stage.h"

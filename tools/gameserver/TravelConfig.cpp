@@ -18,14 +18,6 @@ bool Number(const std::string& text, LONG& out, LONG low, LONG high)
     return true;
 }
 
-// Texts are single words: '_' stands for a blank.
-std::string Text(std::string word)
-{
-    for (char& c : word)
-        if (c == '_') c = ' ';
-    return word;
-}
-
 bool ReadRoom(const std::vector<std::string>& words, Options& options, std::string& error)
 {
     RoomSeed r;
@@ -48,7 +40,7 @@ bool ReadRoom(const std::vector<std::string>& words, Options& options, std::stri
         bool ok = eq != std::string::npos;
         if (!ok) {
         } else if (k == "number") {
-            r.number = Text(v);
+            r.number = ConfigText(v);
             ok = r.number.size() <= 3;
         } else if (k == "lock") {
             ok = Number(v, r.lock, 1, 3);
@@ -57,13 +49,13 @@ bool ReadRoom(const std::vector<std::string>& words, Options& options, std::stri
         } else if (k == "capacity") {
             ok = Number(v, r.capacity, 0, 0x7FFFFFFF);
         } else if (k == "name") {
-            r.name = Text(v);
+            r.name = ConfigText(v);
         } else if (k == "second") {
-            r.second = Text(v);
+            r.second = ConfigText(v);
         } else if (k == "third") {
-            r.third = Text(v);
+            r.third = ConfigText(v);
         } else if (k == "about") {
-            r.description = Text(v);
+            r.description = ConfigText(v);
         } else if (k == "password") {
             r.password = v;
         } else {

@@ -220,11 +220,11 @@ std::vector<Record> DressFile()
             if (slot == 6) parts = {p + "leg"};
             r.push_back(Dress(name, g, slot, parts));
         }
-    r.push_back(Dress("m_hair01", 0, 0, {"m_hair"}, {-2}));
-    r.push_back(Dress("m_hair02", 0, 0, {"m_hair"}));
+    r.push_back(Dress("m_hair01", 0, 1, {"m_hair"}, {-2}));
+    r.push_back(Dress("m_hair02", 0, 1, {"m_hair"}));
     r.push_back(Dress("m_hat01", 0, 5, {"m_hat"}, {0x60001, 0x60002}, 0x80));
     r.push_back(Dress("m_suit01", 0, 11, {"m_body", "m_arm", "m_leg"}, {}, 0x8000));
-    r.push_back(Dress("f_hair01", 1, 0, {"f_hair"}));
+    r.push_back(Dress("f_hair01", 1, 1, {"f_hair"}));
     r.push_back(Dress("f_suit01", 1, 11, {"f_body", "f_arm", "f_leg"}, {}, 0x8000));
     r.push_back(Dress("m_coat01", 0, 3, {"m_body"}, {}, 0x200));
     r.push_back({7, "m_hair_set", [](ItemsOut& o, Needs& n, const std::string&) {

@@ -14,6 +14,7 @@ namespace sampledata {
 namespace {
 
 std::uint32_t ShopDarker(std::uint32_t c) { return (c >> 1) & 0x7f7f7f; }
+constexpr std::uint32_t kKeyColour = 0xFF00FF; // the renderer's see-through colour
 
 struct ShopSkin {
     const char* name;
@@ -25,7 +26,7 @@ struct ShopSkin {
 const ShopSkin kShopSkins[] = {
     // The hair shop.
     {"hairbox_head", 16, 16, 0x402c67, nullptr},     {"hairbox_ad", 208, 31, 0xd0bee7, nullptr},
-    {"hairbox_sel1", 32, 32, 0xede1f5, nullptr},     {"hairboxunder1", 216, 4, 0x6d6e6c, nullptr},
+    {"hairboxunder1", 216, 4, 0x6d6e6c, nullptr},
     {"hairboxunder21", 101, 20, 0xb6a4cb, nullptr},  {"hairboxunder22", 62, 20, 0xd0bee7, "_"},
     {"hairboxunder23", 5, 20, 0xb6a4cb, nullptr},    {"hairboxunder24", 39, 20, 0xd0bee7, "_"},
     {"hairboxunder25", 9, 20, 0xb6a4cb, nullptr},    {"hairboxunder3", 216, 6, 0x6d6e6c, nullptr},
@@ -71,6 +72,9 @@ bool WriteShopSkins(const std::filesystem::path& folder, std::string* error)
             !WriteTexture(folder, base + s.pressedSuffix + ".gif", Framed(s.width, s.height, ShopDarker(s.fill), s.fill), error))
             return false;
     }
+    // The hair shop's selection frame goes over a 32-pixel icon: a pale rim round a
+    // see-through middle.
+    if (!WriteTexture(folder, "Interface/hairbox_sel1.gif", Framed(36, 36, kKeyColour, 0xede1f5), error)) return false;
     return true;
 }
 

@@ -27,8 +27,9 @@ std::span<const SampleString> TradeSampleStrings()
         {84, "%s does not want to trade."},
         {85, "The other dealer has agreed. Agree within 30 seconds."},
         {153, "All"},
-        {155, "Men"},
-        {156, "Women"},
+        // Before a dress's level: 156 for the men's (body 0), 155 for the women's.
+        {155, "Women"},
+        {156, "Men"},
         {210, "The inventory is full."},
         {331, "Storage"},
         {332, "Trade"},

@@ -11,22 +11,13 @@
 
 namespace {
 
-constexpr const char* kConnectionClosed = "Server connection is closed by network problems..";
 constexpr size_t kMaxErrorText = 300;
 
-// The network part of a pass: the pending ticks (at most six) and the queued messages;
-// no game update before the world exists.
+// The network part of a pass: the pending ticks and the queued messages; no game
+// update before the world exists.
 void RunNetwork(IGameCore& core)
 {
-    DWORD n = core.PendingTicks();
-    if (n > kMaxTicksPerPass) n = kMaxTicksPerPass;
-    core.SetTicksThisPass(n);
-    core.ConsumeTicks(n);
-    core.ProcessQueuedMessages();
-    for (DWORD i = 0; i < n; ++i) {
-        core.UpdateFrame();
-        core.ProcessQueuedMessages();
-    }
+    RunPendingTicks(core, [](bool) { return true; });
 }
 
 // The loop; true to go on into the game.
@@ -37,12 +28,7 @@ bool FrontLoop(IGameCore& core, IFrontHost& host, bool startWarpQueued)
     while (!done) {
         if (HasBridgeCommand()) return true;
         RunNetwork(core);
-        const LONG state = core.ConnectionState();
-        if (state < 0 || state > 1) {
-            g_gameWindow.connectionLost = true;
-            host.ShowMessage(kConnectionClosed);
-            core.Stop();
-        }
+        CheckConnection(core, host);
         if (!core.IsRunning()) return false;
         WindowMessage msg;
         while (!done && host.PeekMessage(msg)) {

@@ -12,25 +12,16 @@ GameWindowState g_gameWindow;
 namespace {
 GameWindowHooks g_hooks;
 constexpr int kLaterBridgeFailure = 452; // language string shown when a later bridge run fails
-constexpr const char* kGameWindowConnectionClosed = "Server connection is closed by network problems..";
 
-// Runs the pending ticks of this pass: at most six, the network messages after each,
-// and the game update on the last. False when the core stopped running and the loop
-// must end (checked only when checkRunning is set).
+// Runs the pending ticks of this pass with the game update on the last. False when
+// the core stopped running and the loop must end (checked only when checkRunning is
+// set).
 bool RunTicks(IGameCore& core, IGameHost& host, bool checkRunning)
 {
-    DWORD n = core.PendingTicks();
-    if (n > kMaxTicksPerPass) n = kMaxTicksPerPass;
-    core.SetTicksThisPass(n);
-    core.ConsumeTicks(n);
-    core.ProcessQueuedMessages();
-    for (DWORD i = 0; i < n; ++i) {
-        core.UpdateFrame();
-        core.ProcessQueuedMessages();
-        if (i + 1 == n) host.UpdateGameFrame();
-        if (checkRunning && !core.IsRunning()) return false;
-    }
-    return true;
+    return RunPendingTicks(core, [&](bool last) {
+        if (last) host.UpdateGameFrame();
+        return !checkRunning || core.IsRunning();
+    });
 }
 
 // False when WM_QUIT was taken.
@@ -42,16 +33,6 @@ bool PumpMessages(IGameHost& host)
         host.DispatchMessage(msg);
     }
     return true;
-}
-
-void CheckConnection(IGameCore& core, IGameHost& host)
-{
-    const LONG state = core.ConnectionState();
-    if (state < 0 || state > 1) {
-        g_gameWindow.connectionLost = true;
-        host.ShowMessage(kGameWindowConnectionClosed);
-        core.Stop();
-    }
 }
 
 } // namespace

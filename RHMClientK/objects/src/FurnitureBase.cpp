@@ -43,6 +43,8 @@ CYFurnitureItemObject::CYFurnitureItemObject(const char* objectName, LONG model,
     : KindOf(objectName, a), modelSlot(model), elementCount(count < 0 ? 0 : count), elements(static_cast<size_t>(elementCount))
 {
     LoadZMesh(model);
+    // Measured once here: every clone copies the box, and picks and drawing need it.
+    if (graphic) UpdateBounds(nullptr);
     SetUpInstance();
 }
 

@@ -135,6 +135,14 @@ void CYInterfaceFurnitureItemObject::InterfaceUse(CYBaseObject* user)
     }
 }
 
+void ReleaseStorageBoxes(CYBaseObject* root)
+{
+    for (CYBaseObject* o = root; o; o = o->nextSibling) {
+        if (auto* f = dynamic_cast<CYInterfaceFurnitureItemObject*>(o)) f->storageBox.reset();
+        ReleaseStorageBoxes(o->firstChild);
+    }
+}
+
 // ---- instruments ----
 
 CYInstrumentFurnitureItemObject::CYInstrumentFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach)

@@ -36,6 +36,9 @@ bool CYItemObject::AttachTo(const ItemPlacement& placement)
     if (graphic) {
         if (graphic->IsKindOf(kGraphicNode)) static_cast<CYNode*>(graphic)->transform.position = placement.offset;
         entity->origin = placement.offset;
+        // The world box where it now stands: picks find an item by it.
+        const Matrix4x4 identity = Matrix4x4::Identity();
+        UpdateBounds(&identity);
     }
     return true;
 }

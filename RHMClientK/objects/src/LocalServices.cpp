@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <utility>
 
 #include "app/ErrorBox.h"
 #include "app/GameContext.h"
@@ -162,6 +164,10 @@ void UpdateItemSlots(CYLocalCharacter& local)
     }
 }
 
+// The partner's items (object id and template) already found to have no template;
+// each is reported once.
+static std::set<std::pair<DWORD, LONG>> g_unknownPartnerItems;
+
 int UpdatePartnerItems(const std::vector<DWORD>& ids)
 {
     if (!g_ui->ItemBoxReady()) {
@@ -201,7 +207,19 @@ int UpdatePartnerItems(const std::vector<DWORD>& ids)
             continue;
         }
         if (type == 0) continue;
+        // An item whose template this installation lacks is left out and not counted,
+        // so the rows after it keep their places and are not built again every pass.
+        // The template is looked up only for a row that is not shown yet.
+        if (g_unknownPartnerItems.count({id, type})) continue;
         if (!g_ui->DealItemShown(index, id, type, 1)) {
+            if (!FindItemTemplate(type)) {
+                g_unknownPartnerItems.insert({id, type});
+                char line[96];
+                std::snprintf(line, sizeof line, "a partner's item of template %d that no template has: not shown\n",
+                              static_cast<int>(type));
+                PlaceScene().Trace(line);
+                continue;
+            }
             g_ui->SetPartnerItem(index, type, extra, id, price, durability);
             changed = true;
         }

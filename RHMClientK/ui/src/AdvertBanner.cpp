@@ -1,5 +1,6 @@
 // The advertising banners of the item dialogs: a double click opens the banner's link
-// in the browser, in the one edition that has them.
+// in the browser, in the one edition that has them; their label colour follows the
+// main window's setting.
 #include <algorithm>
 #include <optional>
 
@@ -39,7 +40,19 @@ void OpenAdvertBanner(const FXLabel* banner, const std::vector<FXIcon*>& picture
     const auto end = pictures.begin() + n;
     const auto at = std::find(pictures.begin(), end, banner->getIcon());
     const int position = at == end ? -1 : static_cast<int>(at - pictures.begin());
-    const std::string link = AdvertAddress(position == index);
+    OpenAdvertLink(position == index);
+}
+
+void OpenAdvertLink(bool first)
+{
+    if (GetGameContext()->languageIndex != kAdvertEdition) return;
+    const std::string link = AdvertAddress(first);
     // Only an http or https address opens, as one argument of the browser opener.
     if (!link.empty()) OpenUrl(nullptr, link.c_str());
+}
+
+void SetLabelColorFromMainWindow(FXLabel* label)
+{
+    if (FXTarvoMainWindow* window = FXTarvoMainWindow::Instance(); label && window)
+        label->setTextColor(window->GetBannerColor());
 }

@@ -25,6 +25,7 @@
 #include "chat/ChatPickers.h"
 #include "items/FXBeautyBox.h"
 #include "items/FXMenuBox.h"
+#include "items/FXStorageBox.h"
 #include "ui/FXOptionBox.h"
 #include "ui/FishBoxHost.h"
 #include "ui/FXFishLogBox.h"
@@ -183,6 +184,8 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
     m_swearText = SwearReplacement(swearNumber);
     if (m_app)
         for (FXuint i = 0; i < 6; ++i) m_app->setColorSetting(i, kColourSettings[i]);
+    // The banners' label colour starts as the text colour the boxes are built with.
+    m_bannerColor = m_app ? m_app->getForeColor() : kColourSettings[COLOR_FORE];
 
     // The dialogs that exist: those built elsewhere come in their places; the camera
     // box and the options dialog are the main window's own. An empty place stays empty.
@@ -421,6 +424,7 @@ void FXTarvoMainWindow::buildFishBox()
         if (m_chat) m_chat->History()->AddLine(chat::kSystemSender, text, std::nullopt);
     };
     links.setWaiting = [this](bool on) { SetWaiting(on); };
+    links.bannerColor = [](FXLabel* banner) { SetLabelColorFromMainWindow(banner); };
     m_fishLogBox = new FXFishLogBox(m_app, *m_fishBoxHost, FXDialogSkin{LoadWidgetPicture("fishlogbox_head")});
     links.showLog = [this] { m_fishLogBox->show(); };
     m_flowerHost = std::make_unique<CMainWindowFlowerHost>(*this);
@@ -468,6 +472,8 @@ void FXTarvoMainWindow::HideDialogs(bool all)
         default: d->hide(); break;
         }
     }
+    // The furniture's open storage boxes close their containers; their rows stay.
+    FXStorageBox::CloseOpenBoxes();
 }
 
 FXint FXTarvoMainWindow::GetTopBarBottom() const { return kBarHeight - m_topBarOffset; }

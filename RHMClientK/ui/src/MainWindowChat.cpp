@@ -1,5 +1,4 @@
 #include "ui/MainWindowChat.h"
-#include "ui/DialogPlaces.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,9 +15,9 @@
 #include "chat/FXChattingTextFieldDialog.h"
 #include "chat/MemoBox.h"
 #include "core/RHMClient.h"
-#include "estate/FXWorldMoveBox.h"
 #include "objects/ChatBalloon.h"
 #include "objects/Character.h"
+#include "objects/FurnitureHost.h"
 #include "objects/ObjectKinds.h"
 #include "objects/OtherPlayers.h"
 #include "replica/Players.h"
@@ -268,8 +267,9 @@ int64_t CMainWindowChat::AreaCode()
 
 void CMainWindowChat::OpenTaxiMap(const std::string& page, int subPage)
 {
-    if (auto* box = dynamic_cast<FXWorldMoveBox*>(m_window->DialogAt(dialogplace::kTravel)))
-        chat::OpenTaxiTravelMap(*box, page, subPage, static_cast<int>(AreaCode()));
+    // The program's travel box belongs to its furniture host, which portals open too.
+    chat::OpenTaxiTravelMap([](const std::string& p, int zone) { FurnitureHost().ShowTravelPage(p, zone); }, page,
+                            subPage, static_cast<int>(AreaCode()));
 }
 
 int32_t CMainWindowChat::Now() { return static_cast<int32_t>(std::time(nullptr)); }

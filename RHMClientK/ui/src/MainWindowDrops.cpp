@@ -8,6 +8,7 @@
 #include "core/DealCalls.h"
 #include "core/WorldCalls.h"
 #include "core/RHMClient.h"
+#include "items/FXItemBox.h"
 #include "objects/FlowerItems.h"
 #include "objects/ItemObject.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -183,9 +184,14 @@ bool MainWindowDropGame::MoveItemIntoInventory(CYItemObject* item, DWORD& result
 
 FXWindow* MainWindowDropGame::Inventory() { return m_window ? m_window->DialogAt(kPlaceInventory) : nullptr; }
 
-void MainWindowDropGame::InventoryAdd(CYItemObject* item, int)
+void MainWindowDropGame::InventoryAdd(CYItemObject* item, int index)
 {
-    if (item && !item->parent) m_taken.emplace_back(item);
+    if (!item || item->parent) return;
+    // A row dragged out of a dialog goes back into the inventory; what the world gave
+    // up comes back by replication.
+    FXItemBox* box = m_window ? m_window->GetItemBox() : nullptr;
+    if (box && DndManager().SourceKind() != kDndWorld) box->AddItem(item, index);
+    else m_taken.emplace_back(item);
 }
 
 void MainWindowDropGame::ReplaceHandItem(CYItemObject* clone) { delete clone; }

@@ -139,6 +139,8 @@ void CMainWindowAudioHost::OpenBanner(FXButton* banner, FXIcon* picture)
     OpenAdvertBanner(banner, {picture}, 1, 0);
 }
 
+void CMainWindowAudioHost::SetLabelColorFromMainWindow(FXLabel* banner) { ::SetLabelColorFromMainWindow(banner); }
+
 bool CMainWindowFlowerRecordHost::FlowerAt(int index, FlowerCardFlower& flower)
 {
     SetTemplateKindFilter(CLASS_FLOWER);

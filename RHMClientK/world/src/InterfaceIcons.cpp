@@ -17,6 +17,7 @@
 namespace {
 
 FXIcon* g_icons[kIconCapacity] = {};
+unsigned g_iconGeneration = 0;
 LONG g_iconCount = 0;
 SHORT g_widths[kIconCapacity] = {};
 SHORT g_heights[kIconCapacity] = {};
@@ -99,6 +100,7 @@ void ReleaseInterfaceIcon(int index)
     std::lock_guard<platform::CriticalSection> lock(TextureLoadLock());
     if (index < 0 || index >= kIconCapacity || g_icons[index] == nullptr) return;
     if (CRenderView* rv = GetGameContext()->renderView) rv->ReleaseTexture(g_icons[index]->getTexture());
+    ++g_iconGeneration;
     delete g_icons[index];
     g_icons[index] = nullptr;
 }
@@ -106,6 +108,7 @@ void ReleaseInterfaceIcon(int index)
 int ReleaseInterfaceIcons()
 {
     std::lock_guard<platform::CriticalSection> lock(TextureLoadLock());
+    ++g_iconGeneration;
     for (FXIcon*& icon : g_icons) {
         delete icon;
         icon = nullptr;
@@ -142,3 +145,5 @@ void ResetInterfaceIcons()
     g_tableOpened = false;
     for (int i = 0; i < kIconCapacity; ++i) g_widths[i] = g_heights[i] = 0;
 }
+
+unsigned InterfaceIconGeneration() { return g_iconGeneration; }

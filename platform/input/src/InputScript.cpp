@@ -84,7 +84,7 @@ bool InputScript::Push(const std::string& line)
         }
         return true;
     }
-    if (verb == "click" || verb == "rclick" || verb == "mousedown" || verb == "mouseup") {
+    if (verb == "click" || verb == "rclick" || verb == "mousedown" || verb == "mouseup" || verb == "move") {
         int x = -1, y = -1;
         if (!(in >> x >> y) || x < 0 || y < 0 || x > kMaxCoordinate || y > kMaxCoordinate) return false;
         SDL_Event move{};
@@ -92,6 +92,7 @@ bool InputScript::Push(const std::string& line)
         move.motion.x = x;
         move.motion.y = y;
         if (!PushEvent(move)) return false;
+        if (verb == "move") return true;
         std::vector<Uint32> types;
         if (verb != "mouseup") types.push_back(SDL_MOUSEBUTTONDOWN);
         if (verb != "mousedown") types.push_back(SDL_MOUSEBUTTONUP);

@@ -60,6 +60,10 @@ public:
     FXint getItemHeight() const;
     FXuint getListStyle() const { return m_options & (LIST_SELECTMASK | LIST_AUTOSELECT); }
     void setListStyle(FXuint style);
+    // The rows the list asks room for; 0 (the default) asks for as many as it holds,
+    // up to 5.
+    FXint getNumVisible() const { return m_numVisible; }
+    void setNumVisible(FXint rows);
     void setTextColor(FXColor c) { m_textColor = c; }
     void setSelBackColor(FXColor c) { m_selBackColor = c; }
     void setSelTextColor(FXColor c) { m_selTextColor = c; }
@@ -74,5 +78,6 @@ protected:
     FXList() = default;
     void clickSelect(FXint index, FXuint state);
     FXint m_pressed = -1;
+    FXint m_numVisible = 0;
     std::string m_empty;
 };

@@ -52,6 +52,7 @@ inline constexpr FXuint HSCROLLER_NEVER = 0x20000;
 inline constexpr FXuint VSCROLLER_NEVER = 0x40000;
 inline constexpr FXuint HSCROLLING_OFF = HSCROLLER_NEVER;
 inline constexpr FXuint VSCROLLING_OFF = VSCROLLER_NEVER;
+inline constexpr FXuint SCROLLERS_MASK = HSCROLLER_ALWAYS | VSCROLLER_ALWAYS | HSCROLLER_NEVER | VSCROLLER_NEVER;
 
 class FXScrollArea : public FXComposite {
     TFX_DECLARE(FXScrollArea)
@@ -74,6 +75,10 @@ public:
     FXint getYPosition() const { return m_posY; }
     FXScrollBar* verticalScrollBar() const { return m_vbar; }
     FXScrollBar* horizontalScrollBar() const { return m_hbar; }
+    // When the bars show: the HSCROLLER_ and VSCROLLER_ bits (always, never, or
+    // neither: only when the content is larger than the view).
+    FXuint getScrollStyle() const { return m_options & SCROLLERS_MASK; }
+    void setScrollStyle(FXuint style);
     // Scrolls so that the rectangle (content coordinates) is in view.
     void makeVisible(FXint x, FXint y, FXint w, FXint h);
 

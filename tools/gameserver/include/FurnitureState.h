@@ -25,6 +25,10 @@ struct FurnitureRecord {
 
 // The furniture in a place, in the order it was set up.
 std::vector<FurnitureRecord> FurnitureIn(GameState& state, const std::string& place);
+// The select of a furniture's record up to its conditions (the object as `o`, its
+// furnishing as `f`), and the record from a row of it.
+extern const char* const kFurnitureRecordSelect;
+FurnitureRecord FurnitureRecordOf(Statement& row);
 // Writes a furniture's position, heading, switch and appearance back; false for a
 // row that is not a furniture.
 bool StoreFurniture(GameState& state, const FurnitureRecord& furniture);

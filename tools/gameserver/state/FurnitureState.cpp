@@ -57,30 +57,35 @@ const StatePart& FurnitureStatePart()
     return part;
 }
 
+const char* const kFurnitureRecordSelect =
+    "SELECT o.id, f.type, f.x, f.y, f.z, f.az, f.furniture_owner, f.appearance, f.type2, f.link, f.durability,"
+    " f.exist_in FROM objects o JOIN furnishings f ON f.object = o.id";
+
+FurnitureRecord FurnitureRecordOf(Statement& s)
+{
+    FurnitureRecord f;
+    f.id = s.Int(0);
+    f.type = static_cast<DWORD>(s.Int(1));
+    f.x = static_cast<float>(s.Real(2));
+    f.y = static_cast<float>(s.Real(3));
+    f.z = static_cast<float>(s.Real(4));
+    f.az = static_cast<float>(s.Real(5));
+    f.owner = s.Text(6);
+    f.appearance = SplitNumbers<WORD>(s.Text(7));
+    f.type2 = static_cast<DWORD>(s.Int(8));
+    f.link = s.Text(9);
+    f.durability = static_cast<float>(s.Real(10));
+    f.existIn = static_cast<DWORD>(s.Int(11));
+    return f;
+}
+
 std::vector<FurnitureRecord> FurnitureIn(GameState& state, const std::string& place)
 {
     return state.Read([&] {
         std::vector<FurnitureRecord> out;
-        Statement s = state.Prepare(
-            "SELECT o.id, f.type, f.x, f.y, f.z, f.az, f.furniture_owner, f.appearance, f.type2, f.link, f.durability,"
-            " f.exist_in FROM objects o JOIN furnishings f ON f.object = o.id WHERE o.place = ? ORDER BY o.id");
+        Statement s = state.Prepare(std::string(kFurnitureRecordSelect) + " WHERE o.place = ? ORDER BY o.id");
         s.With(place);
-        while (s.Step()) {
-            FurnitureRecord f;
-            f.id = s.Int(0);
-            f.type = static_cast<DWORD>(s.Int(1));
-            f.x = static_cast<float>(s.Real(2));
-            f.y = static_cast<float>(s.Real(3));
-            f.z = static_cast<float>(s.Real(4));
-            f.az = static_cast<float>(s.Real(5));
-            f.owner = s.Text(6);
-            f.appearance = SplitNumbers<WORD>(s.Text(7));
-            f.type2 = static_cast<DWORD>(s.Int(8));
-            f.link = s.Text(9);
-            f.durability = static_cast<float>(s.Real(10));
-            f.existIn = static_cast<DWORD>(s.Int(11));
-            out.push_back(std::move(f));
-        }
+        while (s.Step()) out.push_back(FurnitureRecordOf(s));
         return out;
     });
 }

@@ -6,24 +6,10 @@ namespace {
 
 constexpr DWORD kRoomItemFurnitureClass = 1003;
 
-const char* const kColumns =
-    "SELECT o.id, f.type, f.x, f.y, f.z, f.az, f.furniture_owner, f.type2, f.link, f.durability"
-    " FROM objects o JOIN furnishings f ON f.object = o.id WHERE o.class = ? AND f.furniture_owner = ? ";
-
-FurnitureRecord Row(Statement& s)
+// A user's own furniture; the callers add the rest of the conditions.
+std::string OwnFurnitureSelect()
 {
-    FurnitureRecord f;
-    f.id = s.Int(0);
-    f.type = static_cast<DWORD>(s.Int(1));
-    f.x = static_cast<float>(s.Real(2));
-    f.y = static_cast<float>(s.Real(3));
-    f.z = static_cast<float>(s.Real(4));
-    f.az = static_cast<float>(s.Real(5));
-    f.owner = s.Text(6);
-    f.type2 = static_cast<DWORD>(s.Int(7));
-    f.link = s.Text(8);
-    f.durability = static_cast<float>(s.Real(9));
-    return f;
+    return std::string(kFurnitureRecordSelect) + " WHERE o.class = ? AND f.furniture_owner = ? ";
 }
 
 } // namespace
@@ -33,9 +19,9 @@ std::optional<FurnitureRecord> OwnFurnitureIn(GameState& state, const std::strin
 {
     if (account.empty()) return std::nullopt;
     return state.Read([&]() -> std::optional<FurnitureRecord> {
-        Statement s = state.Prepare(std::string(kColumns) + "AND o.place = ? AND o.id = ?");
+        Statement s = state.Prepare(OwnFurnitureSelect() + "AND o.place = ? AND o.id = ?");
         if (!s.With(kRoomItemFurnitureClass, account, place, row).Step()) return std::nullopt;
-        return Row(s);
+        return FurnitureRecordOf(s);
     });
 }
 
@@ -43,10 +29,10 @@ std::vector<FurnitureRecord> CarriedFurnitureOf(GameState& state, const std::str
 {
     return state.Read([&] {
         std::vector<FurnitureRecord> out;
-        Statement s = state.Prepare(std::string(kColumns) + "AND o.place IS NULL ORDER BY o.id");
+        Statement s = state.Prepare(OwnFurnitureSelect() + "AND o.place IS NULL ORDER BY o.id");
         s.With(kRoomItemFurnitureClass, account);
         while (s.Step()) {
-            FurnitureRecord f = Row(s);
+            FurnitureRecord f = FurnitureRecordOf(s);
             f.existIn = 0;
             out.push_back(std::move(f));
         }

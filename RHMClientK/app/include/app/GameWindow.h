@@ -99,6 +99,38 @@ inline constexpr DWORD kInactiveFrameMs = 500;
 
 enum class PassResult { goOn, quit, stopped };
 
+// The pending ticks of a pass (at most kMaxTicksPerPass): the queued messages before
+// the first and after each, then `afterTick(last)`, whose false ends the pass there.
+// False when it did.
+template <class AfterTick>
+bool RunPendingTicks(IGameCore& core, AfterTick&& afterTick)
+{
+    DWORD n = core.PendingTicks();
+    if (n > kMaxTicksPerPass) n = kMaxTicksPerPass;
+    core.SetTicksThisPass(n);
+    core.ConsumeTicks(n);
+    core.ProcessQueuedMessages();
+    for (DWORD i = 0; i < n; ++i) {
+        core.UpdateFrame();
+        core.ProcessQueuedMessages();
+        if (!afterTick(i + 1 == n)) return false;
+    }
+    return true;
+}
+
+// When the server connection has gone: marks it lost, tells the user through the
+// host's message box and stops the core.
+template <class Host>
+void CheckConnection(IGameCore& core, Host& host)
+{
+    const LONG state = core.ConnectionState();
+    if (state < 0 || state > 1) {
+        g_gameWindow.connectionLost = true;
+        host.ShowMessage("Server connection is closed by network problems..");
+        core.Stop();
+    }
+}
+
 // One pass of the loop; the loop runs passes until one does not return goOn.
 PassResult RunGamePass(IGameCore& core, IGameHost& host);
 // Passes until the loop ends; sets and clears gameLoopRunning. A platform exception

@@ -244,6 +244,11 @@ private:
     LONG OnInterfaceUse(LONG user, LONG, LONG, LONG);
 };
 
+// Every storage furniture in the tree under `root` (the root and its siblings too) lets
+// go of its box. The boxes are toolkit windows: they must go before the application
+// that made them, while the furniture may live on until the world goes.
+void ReleaseStorageBoxes(CYBaseObject* root);
+
 // A menu board: element 0 shows its texture sets in turn, one every half second.
 class CYMenuFurnitureItemObject : public KindOf<CYInterfaceFurnitureItemObject, CLASS_MENU> { RHM_ITEM_CLONE(CYMenuFurnitureItemObject)
 public:

@@ -1,19 +1,17 @@
 #include "chat/ChatTaxi.h"
 
 #include "core/RHMClient.h"
-#include "estate/FXWorldMoveBox.h"
 #include "estate/TravelServices.h"
 
 namespace chat {
 
-void OpenTaxiTravelMap(FXWorldMoveBox& box, const std::string& page, int subPage, int roomCode)
+void OpenTaxiTravelMap(const ShowTravelPage& show, const std::string& page, int subPage, int roomCode)
 {
     TaxiMode = 1;
     BusMode = 0;
     TravelOpenedInWorld = 1;
     SetWarpOriginRoomCode(roomCode);
-    box.ChangePage(page, subPage);
-    box.show();
+    if (show) show(page, subPage);
 }
 
 } // namespace chat

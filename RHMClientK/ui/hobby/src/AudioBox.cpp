@@ -82,7 +82,10 @@ long FXAudioBox::onCmdStop(FXObject*, FXSelector, void*)
 
 long FXAudioBox::onCmdSelect(FXObject*, FXSelector, void*)
 {
-    if (m_tracks->getSelected() >= 0) m_banner->setIcon(m_bannerImage);
+    if (m_tracks->getSelected() >= 0) {
+        m_banner->setIcon(m_bannerImage);
+        m_host->SetLabelColorFromMainWindow(m_banner);
+    }
     return 1;
 }
 

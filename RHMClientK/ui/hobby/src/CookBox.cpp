@@ -106,6 +106,7 @@ long FXCookBox::onCmdSelect(FXObject*, FXSelector, void*)
     const FXint row = m_dishes->getCurrentItem();
     if (row < 0) return 1;
     m_banner->setIcon(m_bannerImages[static_cast<std::size_t>(row % 2)]);
+    m_host->SetLabelColorFromMainWindow(m_banner);
     m_dishes->killSelection();
     return 1;
 }

@@ -194,6 +194,7 @@ void FXFishBox::show()
     }
     FXSkinDialog::show();
     raise();
+    if (m_host->Links().bannerColor) m_host->Links().bannerColor(m_banner);
     const FXint count = m_baitList->getNumItems();
     const FXint row = remembered > 0 && remembered < count ? remembered : 0;
     if (count > 0) {

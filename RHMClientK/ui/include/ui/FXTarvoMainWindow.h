@@ -95,11 +95,16 @@ void SetLinkCursor(FXWindow* widget);
 // `index` among the first `count` pictures (all of them for a negative count), else the
 // second. Opened only in the edition with language index 2; -1 always takes the second.
 void OpenAdvertBanner(const FXLabel* banner, const std::vector<FXIcon*>& pictures, int count, int index);
+// The first or the second advertising address, in the edition that has them.
+void OpenAdvertLink(bool first);
 // The two addresses in place of the installation's settings (tests); none: the settings.
 struct AdvertLinks {
     std::string first, second;
 };
 void SetAdvertLinks(std::optional<AdvertLinks> links);
+// Gives a label or banner the main window's banner colour as its text colour (nothing
+// without a main window).
+void SetLabelColorFromMainWindow(FXLabel* label);
 // Opens a page of the web panel with one text (the panel's own argument vector).
 void OpenMainWindowWebPanel(int page, const std::string& text);
 // The game's own (over the client connection and the shell); tests set a fake.
@@ -240,6 +245,9 @@ public:
     FXNPCShopMenuDialog* GetNPCShop() const { return m_npcShop; }
     FXDealDialog* GetDealDialog() const { return m_dealDialog; }
     FXStorageBox* GetStorageBox(int which) const { return m_storageBoxes[static_cast<std::size_t>(which)]; }
+    // The label colour of the dialogs' advertising banners.
+    FXColor GetBannerColor() const { return m_bannerColor; }
+    void SetBannerColor(FXColor color) { m_bannerColor = color; }
 
     // IMainWindowHost
     FXWindow* DialogAt(int place) override;
@@ -426,6 +434,7 @@ private:
     FXLoginInfoBox* m_locationBox = nullptr;
     FXGoToJailBox* m_jailBox = nullptr;
     FXCharacterEditDialog* m_characterEditor = nullptr;
+    FXColor m_bannerColor = 0;
     bool m_worldDragArmed = false;
     bool m_worldDragging = false;
     FXint m_dragPressX = 0, m_dragPressY = 0;

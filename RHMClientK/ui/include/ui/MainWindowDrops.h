@@ -65,25 +65,32 @@ public:
     bool RemoveItemFromDealSession(CYItemObject* item) override;
 
     FXWindow* Inventory() override;
-    int InventoryCount() override { return 0; }
-    void UpdateInventoryCount() override {}
-    // Without the inventory dialog the server lists the item again later; the object
-    // taken out of the world is kept until the main window goes.
+    // The inventory's rows and gold (MainWindowTradeDrops.cpp).
+    int InventoryCount() override;
+    void UpdateInventoryCount() override;
+    // A row from a dialog goes back into the inventory. An object taken out of the
+    // world (or any row without the inventory dialog) is kept until the main window
+    // goes; the server lists the item again later.
     void InventoryAdd(CYItemObject* item, int index) override;
     int KindOfItem(CYItemObject*) override { return -1; }
     void DropItem(CYItemObject*, int, int) override {}
-    void RequestTradeToTarget(CYBaseObject*) override {}
-    void InventoryMessage(int) override {}
+    // An item dropped on another avatar asks it for a trade as the deal button does
+    // (the drop has just selected it); the inventory's message line (MainWindowTradeDrops.cpp).
+    void RequestTradeToTarget(CYBaseObject* player) override;
+    void InventoryMessage(int text) override;
     CYItemObject* WornItem(int) override { return nullptr; }
-    LONG InventoryGold() override { return 0; }
+    LONG InventoryGold() override;
 
+    // The trade window (MainWindowTradeDrops.cpp): lock A is the user's confirmation,
+    // B the user's cancellation, C the partner's confirmation.
     bool TradeOpen() override;
-    bool TradeLock(int) override { return false; }
-    FXWindow* TradeWindow() override { return nullptr; }
-    void TradeAdd(CYItemObject*, int) override {}
-    void TradeTrimList() override {}
-    LONG OfferedGold() override { return 0; }
-    void AskGoldAmount(int, LONG, bool) override {}
+    bool TradeLock(int which) override;
+    FXWindow* TradeWindow() override;
+    void TradeAdd(CYItemObject* item, int index) override;
+    void TradeTrimList() override;
+    // The gold offered, 0 when none.
+    LONG OfferedGold() override;
+    void AskGoldAmount(int text, LONG amount, bool formatted) override;
 
     // The storage boxes (MainWindowShopDrops.cpp).
     int StorageCapacity(FXWindow* box) override;

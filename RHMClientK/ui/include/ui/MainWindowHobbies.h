@@ -53,6 +53,7 @@ public:
     void PlaySong(DWORD jukebox, int index) override;
     void StopSong(DWORD jukebox) override;
     void OpenBanner(FXButton* banner, FXIcon* picture) override;
+    void SetLabelColorFromMainWindow(FXLabel* banner) override;
 };
 
 // The flower templates in template order, and the sound front-end.

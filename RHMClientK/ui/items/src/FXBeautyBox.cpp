@@ -17,6 +17,7 @@
 #include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
+#include "tarvofox/FXScrollArea.h"
 #include "tarvofox/FXWoodLike.h"
 #include "widgets/FXYCanvas.h"
 #include "widgets/FXYItemList.h"
@@ -46,6 +47,7 @@ constexpr FXColor kPale = 0xffd0bee7;
 constexpr FXColor kLit = 0xffede1f5;
 constexpr FXColor kShade = 0xff211022;
 constexpr FXColor kInk = 0xff141414;
+constexpr FXColor kBarShadow = 0xff422c67;
 // A sixteenth of a turn.
 constexpr float kWomanTurn = 0.19635f;
 
@@ -55,6 +57,7 @@ FXBeautyBox::FXBeautyBox(FXApp* app, IItemBoxGame& game)
     : FXSkinDialog(app, GetUiString(440), FXDialogSkin{itemdialogs::Gif("hairbox_head")}, 0x2fe0000, 0, 0, kWidth, kHeight, 16, 7, 150, 17), m_game(&game)
 {
     m_titleLabel->SetMaxScroll(2);
+    m_titleLabel->setTextEffect(kEmphasisedTextEffect);
     m_titleLabel->SetDefaultString(GetUiString(440));
     m_bannerIcon = itemdialogs::Gif("hairbox_ad");
 
@@ -76,6 +79,12 @@ FXBeautyBox::FXBeautyBox(FXApp* app, IItemBoxGame& game)
     m_list = new FXYItemList(holder, this, ID_LIST, 0x31068f00 | LAYOUT_EXPLICIT, 0, 0, 143, 47);
     m_list->setOwnerDialog(this);
     m_list->GetHolder()->SetDragKind(18);
+    m_list->getHeader()->appendItem("", 10);
+    // The shop's own frame marks the chosen style; rows lie tight in the small well.
+    m_list->setSelectionIcon(itemdialogs::Gif("hairbox_sel1"));
+    m_list->setRowMode(3);
+    // The bar is drawn flat: its track in the pale well colour, the thumb in the shade.
+    if (FXScrollBar* bar = m_list->verticalScrollBar()) bar->setColors(kPale, kBarShadow);
 
     m_banner = itemdialogs::AddDialogFoot(outer, this, 76, kWidth, {"hairboxunder1", "hairboxunder3", 6, kBody, wood, true},
                                           {{"hairboxunder21", 0, 101},
@@ -137,6 +146,7 @@ void FXBeautyBox::show()
     }
     for (const ShopRecord& g : goods) AddItemFromNetwork(g.itemId, g.count, g.price, g.durability, g.code);
     FXSkinDialog::show();
+    m_game->SetLabelColorFromMainWindow(m_banner);
 }
 
 bool FXBeautyBox::keepGood(CYItemObject* good)
@@ -270,7 +280,8 @@ long FXBeautyBox::onCmdClose(FXObject*, FXSelector, void*)
 
 long FXBeautyBox::onCmdAdvert(FXObject*, FXSelector, void*)
 {
-    if (m_game->LanguageIndex() == 2) m_game->OpenBannerLink(0);
+    // The hair shop's one banner picture always opens the second address.
+    if (m_game->LanguageIndex() == 2) m_game->OpenBannerLink(1);
     return 1;
 }
 
@@ -313,5 +324,7 @@ long FXBeautyBox::onPaint(FXObject* sender, FXSelector sel, void* data)
     }
     dc.setForeground(kInk);
     dc.drawTextEffect(104, 82, std::string(GetUiString(442)) + m_priceText + " \\", 700);
+    // The window is marked for its next picture, the price line with it.
+    update();
     return 1;
 }

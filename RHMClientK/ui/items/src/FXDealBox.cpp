@@ -105,6 +105,7 @@ FXDealBox::FXDealBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
         m_lists[s] = new FXYItemList(frame, this, side == kMine ? ID_MINE : ID_PARTNER, 0x11068c00 | LAYOUT_EXPLICIT, 5, 22,
                                      183, 48, 5, 1, 32, 32);
         m_lists[s]->setOwnerDialog(this);
+        m_lists[s]->getHeader()->appendItem("", 10);
         m_lists[s]->GetHolder()->SetDragKind(side == kMine ? 14 : 0);
         m_detail[s] = new FXCollectionItemDescription(frame, 4, 73, 185, 34, kSideHilite, kDetailShadow, kSideBase,
                                                       kDetailValue, kDetailText);
@@ -152,6 +153,7 @@ void FXDealBox::show()
     }
     SetMessage(GetUiString(339), false, true, true);
     m_game->PlayUiSound(kShowSound);
+    m_game->SetLabelColorFromMainWindow(m_banner);
 }
 
 void FXDealBox::hide()
@@ -336,10 +338,15 @@ void FXDealBox::SetGoldOffer(LONG amount)
 
 void FXDealBox::OpenGoldBox()
 {
-    if (!m_inventory->trading || committed || partnerCommitted) return;
-    goldBox = ShowMessageBox(this, GetUiString(35), GetUiString(738), &GoldAnswer, 0, 0, 0, 0, 1, kGoldInputKind, nullptr, 0);
     const LONG offered = GetOfferedGold();
-    if (goldBox) goldBox->SetInputText(std::to_string(offered < 0 ? 0 : offered));
+    OpenGoldBox(GetUiString(738), offered < 0 ? 0 : offered);
+}
+
+void FXDealBox::OpenGoldBox(const std::string& text, LONG amount)
+{
+    if (!m_inventory->trading || committed || partnerCommitted) return;
+    goldBox = ShowMessageBox(this, GetUiString(35), text, &GoldAnswer, 0, 0, 0, 0, 1, kGoldInputKind, nullptr, 0);
+    if (goldBox) goldBox->SetInputText(std::to_string(amount));
 }
 
 void FXDealBox::OnGoldAmountAnswer(int answer, const std::string& typed)

@@ -43,6 +43,10 @@ FXDealDialog::FXDealDialog(FXApp* app) : FXSkinDialog(app, "Deal", FXDialogSkin{
         m_lists[side] = new FXYItemList(frame, this, static_cast<FXSelector>(ID_LIST_FIRST + side),
                                         0x3078e00 | LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 36);
         m_lists[side]->setOwnerDialog(this);
+        // Two narrow empty columns for the detail rows; nothing is dropped onto the lists.
+        m_lists[side]->getHeader()->appendItem("", 10);
+        m_lists[side]->getHeader()->appendItem("", 10);
+        m_lists[side]->dropDisable();
         auto* bar = new FXHorizontalFrame(content, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0);
         new FXButton(bar, "", Gif(side == 0 ? "deal_up" : "deal_down"), this, static_cast<FXSelector>(ID_TOGGLE_FIRST + side), 0);
         m_holders[side] = new FXVerticalFrame(content, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, kDetailHeight, 0, 0, 0, 0, 0, 0);

@@ -195,6 +195,7 @@ void FXItemBox::show()
     FXSkinDialog::show();
     raise();
     giveButton->enable();
+    m_game->SetLabelColorFromMainWindow(m_bannerButton);
     recalc();
 }
 

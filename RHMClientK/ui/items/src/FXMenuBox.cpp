@@ -10,6 +10,7 @@
 #include "items/ShopGoods.h"
 #include "objects/ItemObject.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXPopup.h"
@@ -67,6 +68,8 @@ FXMenuBox::FXMenuBox(FXApp* app, IItemBoxGame& game)
     : FXSkinDialog(app, GetUiString(1067), FXDialogSkin{MenuGif("nnmenu_head")}, 0xfa0000, 0, 0, kWidth, kHeight, 2, 2, 139, 18), m_game(&game)
 {
     m_titleLabel->setTextColor(0xffc6dbde);
+    m_titleLabel->setTextEffect(kEmphasisedTextEffect);
+    m_titleLabel->setPadBottom(2);
     auto* frame = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, 25, kWidth, 376, 4, 4, 4, 4, 0, 0);
     // See-through: the box paints its body and lines under the widgets.
     frame->setBackColor(0);

@@ -146,6 +146,7 @@ FXNPCShopMenuDialog::FXNPCShopMenuDialog(FXApp* app, IItemBoxGame& game)
     m_descriptionHolder->hide();
     m_switcher = new FXSwitcher(content, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 35);
     m_basket = new FXList(m_switcher, this, ID_BASKET, LIST_BROWSESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    m_basket->setNumVisible(30);
     m_basket->setTextColor(0xff0a1450);
     m_basket->setSelTextColor(0xff0a1450);
     m_basket->setSelBackColor(0xff008dfe);
@@ -271,6 +272,8 @@ long FXNPCShopMenuDialog::onCmdView(FXObject*, FXSelector sel, void*)
     const FXuint id = FXSELID(sel);
     const bool mini = id == ID_MINI_VIEW;
     FXYItemList* l = currentList();
+    // The small icons fill the page without bars; the other views always show both.
+    l->setScrollStyle(mini ? HSCROLLER_NEVER | VSCROLLER_NEVER : HSCROLLER_ALWAYS | VSCROLLER_ALWAYS);
     l->setListStyle(id == ID_DETAIL_VIEW ? 0 : mini ? 0x1000000 : 0x3000000);
     if (m_descriptionHolder->shown() != mini) onCmdToggleDescription(this, 0, nullptr);
     return 1;

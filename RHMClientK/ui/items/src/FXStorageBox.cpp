@@ -146,6 +146,13 @@ void FXStorageBox::RefreshOpenBoxes()
         if (b->shown() && b->IsListChanged()) b->OpenContainer();
 }
 
+void FXStorageBox::CloseOpenBoxes()
+{
+    const std::vector<FXStorageBox*> boxes = g_openBoxes;
+    for (FXStorageBox* b : boxes) b->CloseContainer();
+    g_openBoxes.clear();
+}
+
 // ---- set-up ----
 
 void FXStorageBox::SetListType(int kind) { m_list->GetHolder()->SetDragKind(kind); }
@@ -200,11 +207,13 @@ void FXStorageBox::show()
             fxwarning("ok open 수납장....\n");
             registerOpen();
             UpdateFilledFlag();
+            m_game->SetLabelColorFromMainWindow(m_banner);
             return;
         }
     }
     FXSkinDialog::hide();
     UpdateFilledFlag();
+    m_game->SetLabelColorFromMainWindow(m_banner);
 }
 
 void FXStorageBox::hide()

@@ -143,6 +143,7 @@ void FXItemWorkBox::show()
     m_details->SetItem(nullptr);
     SetMessage(GetUiString(look.message), false, true, true);
     m_game->PlayUiSound(kUnionShowSound);
+    m_game->SetLabelColorFromMainWindow(m_banner);
 }
 
 void FXItemWorkBox::hide()

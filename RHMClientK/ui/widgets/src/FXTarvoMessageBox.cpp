@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "app/Strings.h"
@@ -43,13 +44,16 @@ std::map<std::string, FXIcon*>& Pictures()
     return pictures;
 }
 
-bool g_picturesLoaded = false;
+// The pictures are loaded once for every box, and again once those loaded may have
+// gone with their loader or application (tests make many in one process).
+std::optional<unsigned> g_picturesGeneration;
 
 void LoadPictures()
 {
-    if (g_picturesLoaded) return;
-    g_picturesLoaded = true;
+    const unsigned generation = WidgetPictureGeneration();
+    if (g_picturesGeneration == generation) return;
     for (const char* name : kPictureNames) Pictures()[name] = LoadWidgetPicture(name, true);
+    g_picturesGeneration = generation;
 }
 
 // The open boxes, newest first.
@@ -198,7 +202,7 @@ FXIcon* MessageBoxPicture(const char* name)
 void ResetMessageBoxPictures()
 {
     Pictures().clear();
-    g_picturesLoaded = false;
+    g_picturesGeneration.reset();
 }
 
 FXTarvoMessageBox::FXTarvoMessageBox(FXApp* app, const std::string& title, const std::string& text,

@@ -12,6 +12,7 @@
 namespace {
 
 WidgetPictureLoader g_loader = nullptr;
+unsigned g_loaderGeneration = 0;
 
 constexpr int kFirstPictureSlot = 14000;
 constexpr int kLastPictureSlot = 14999;
@@ -44,13 +45,14 @@ FXIcon* RendererPicture(const char* name, bool gif)
 void UseRendererInterfacePictures()
 {
     if (!g_rendererPictures) g_rendererPictures = new RendererPictures;
-    g_loader = RendererPicture;
+    SetWidgetPictureLoader(RendererPicture);
 }
 
 void ReleaseRendererInterfacePictures()
 {
     if (g_loader == RendererPicture) g_loader = nullptr;
     if (!g_rendererPictures) return;
+    ++g_loaderGeneration;
     for (int slot = kFirstPictureSlot; slot < g_rendererPictures->nextSlot; ++slot)
         flReleaseTexture(static_cast<unsigned>(slot));
     delete g_rendererPictures;
@@ -63,4 +65,11 @@ FXIcon* LoadWidgetPicture(const char* name, bool gif)
     return LoadInterfaceIcon(name, gif);
 }
 
-void SetWidgetPictureLoader(WidgetPictureLoader loader) { g_loader = loader; }
+void SetWidgetPictureLoader(WidgetPictureLoader loader)
+{
+    if (loader != g_loader) ++g_loaderGeneration;
+    g_loader = loader;
+}
+
+// Both only go up, so their sum changes whenever either does.
+unsigned WidgetPictureGeneration() { return g_loaderGeneration + InterfaceIconGeneration(); }

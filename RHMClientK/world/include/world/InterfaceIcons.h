@@ -33,3 +33,6 @@ LONG InterfaceIconCount();
 void IconTableSize(int index, SHORT& width, SHORT& height);
 // Forgets every icon and the table (for a fresh scene in tests).
 void ResetInterfaceIcons();
+// Goes up whenever an icon handed out before is destroyed: a cache of icons that sees
+// it change must make its icons again.
+unsigned InterfaceIconGeneration();

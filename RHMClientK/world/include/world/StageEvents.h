@@ -42,6 +42,25 @@ public:
     virtual void InvalidateBackground() = 0;
 };
 
+// A scene without a world: nothing is placed, found or changed. Stand-ins for the
+// world derive from it and give only what they need.
+class CNoWorldScene : public IStageScene {
+public:
+    bool WorldExists() override { return false; }
+    DWORD WorldNumber() override { return 0xFFFFFFFFu; }
+    CYBaseObject* AddObject(DWORD, float, float, float, float, DWORD, const char*, CEOClientObject*) override { return nullptr; }
+    bool RemoveObject(DWORD) override { return false; }
+    CYBaseObject* FindBound(DWORD) override { return nullptr; }
+    void PlaceAt(CYBaseObject*, float, float, float) override {}
+    float FlowerHeight(CYBaseObject*) override { return 0.0f; }
+    void SetScale(CYBaseObject*, float) override {}
+    void RestartEmitter(CYBaseObject*, float, float, float) override {}
+    void MakeEmitters(CYBaseObject*, DWORD, float, float, float) override {}
+    void Turn(CYBaseObject*, float, float) override {}
+    void ShowWallSetVariant(CYBaseObject*, DWORD) override {}
+    void InvalidateBackground() override {}
+};
+
 // What the stage needs of the interface, the local avatar and the server.
 class IStageInterface {
 public:

@@ -1,5 +1,6 @@
 // Changes a client sends to a furniture of its place: anyone in the room may switch
-// it (type2) and re-dress it (appearance); every other member stays the server's.
+// it (type2: the lamp, the bed's places); only those with a right to it re-dress it
+// (appearance); every other member stays the server's.
 #pragma once
 
 #include <optional>
@@ -10,10 +11,18 @@
 
 namespace gameserver {
 
+struct ClientFurnitureUpdate {
+    // The wire numbers applied, in ascending order.
+    std::vector<int> applied;
+    // A re-dress came from someone without the right to it; the appearance is unchanged.
+    bool redressRefused = false;
+};
+
 // Reads the members of one update message (after its object id) into a copy, then
-// applies the switch and the appearance to the furniture. The wire numbers applied,
-// in ascending order; nothing when the message does not read to its end mark (the
-// furniture is then unchanged). Other members are read and dropped.
-std::optional<std::vector<int>> ApplyClientFurnitureUpdate(InStage_Client::Furniture& furniture, CSSPacket& in);
+// applies the switch, and the appearance when `mayRedress`, to the furniture. Nothing
+// when the message does not read to its end mark (the furniture is then unchanged).
+// Other members are read and dropped.
+std::optional<ClientFurnitureUpdate> ApplyClientFurnitureUpdate(InStage_Client::Furniture& furniture, CSSPacket& in,
+                                                                bool mayRedress);
 
 } // namespace gameserver

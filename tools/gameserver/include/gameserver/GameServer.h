@@ -371,6 +371,8 @@ bool ReadProfileConfigLine(const std::vector<std::string>& words, Options& optio
 bool ReadStoredLine(const std::vector<std::string>& words, Options& options, std::string& error);
 // A configuration word that is a whole decimal number from 0 to high (no sign).
 bool ReadWholeNumber(const std::string& text, std::int64_t& out, std::int64_t high);
+// A configuration word that is a text: '_' stands for a blank.
+std::string ConfigText(std::string word);
 // "0a ff 01" or "0aff01" or "-" (empty).
 bool ParseHex(const std::string& text, std::vector<BYTE>& out);
 

@@ -157,6 +157,7 @@ private:
     // A client's update of a furniture in its place; false when it is none or the
     // message does not read.
     bool FurnitureFromClientLocked(const Player& player, EOOBJECTID id, CSSPacket& in, bool reliable);
+    bool MayRedress(const Player& player, const InStage_Client::Furniture& furniture);
 
     GameState& m_state;
     Sender m_send;

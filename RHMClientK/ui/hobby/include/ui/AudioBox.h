@@ -11,6 +11,7 @@
 
 class FXButton;
 class FXIcon;
+class FXLabel;
 class FXTableList;
 
 class IAudioBoxHost {
@@ -22,6 +23,8 @@ public:
     virtual void StopSong(DWORD jukebox) = 0;
     // The banner's advertising link.
     virtual void OpenBanner(FXButton* banner, FXIcon* picture) = 0;
+    // The banner's label colour from the main window's setting.
+    virtual void SetLabelColorFromMainWindow(FXLabel* banner) = 0;
 };
 
 class FXAudioBox : public FXSkinDialog, public IFurnitureDialog {

@@ -12,6 +12,7 @@
 class CYItemObject;
 class FXButton;
 class FXIcon;
+class FXLabel;
 class FXYItemList;
 
 class ICookBoxHost {
@@ -28,6 +29,8 @@ public:
     virtual bool ReadyStand(DWORD objectId) = 0;
     virtual void ShowErrorBox(const std::string& text) = 0;
     virtual void OpenBanner(FXButton* banner, const std::vector<FXIcon*>& pictures) = 0;
+    // The banner's label colour from the main window's setting.
+    virtual void SetLabelColorFromMainWindow(FXLabel* banner) = 0;
 };
 
 class FXCookBox : public FXSkinDialog {

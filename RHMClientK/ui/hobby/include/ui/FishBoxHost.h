@@ -19,6 +19,7 @@ class CRHMClient;
 class CYFishRodItemObject;
 class CYWorld;
 class FXFishBox;
+class FXLabel;
 
 // What the panel asks of the main window; an empty link does nothing.
 struct FishBoxWindowLinks {
@@ -26,6 +27,7 @@ struct FishBoxWindowLinks {
     std::function<void()> showLog;
     std::function<void(bool)> setWaiting;
     std::function<void()> refreshParty;
+    std::function<void(FXLabel*)> bannerColor; // the main window's banner label colour
 };
 
 class CFishBoxHost : public IFishingHost {

@@ -67,8 +67,11 @@ public:
     void SetGoldOffer(LONG amount);
     // The count of the own first money row; -1 when there is none.
     LONG GetOfferedGold() const;
-    // The gold input box (owner this window); forwarded here by the inventory.
+    // The gold input box (owner this window); forwarded here by the inventory. It asks
+    // with text 738 and the current offer typed in; a drag asks with its own text and
+    // amount. Nothing opens unless a trade is open and no side has confirmed.
     void OpenGoldBox();
+    void OpenGoldBox(const std::string& text, LONG amount);
     void OnGoldAmountAnswer(int answer, const std::string& typed);
     // Every own row back to the inventory, last first; a money row as the stored gold.
     void GiveBackOwnRows();

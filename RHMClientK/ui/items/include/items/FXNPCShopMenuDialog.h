@@ -96,6 +96,9 @@ public:
     FXSwitcher* switcher() const { return m_switcher; }
     FXText* messageText() const { return m_message; }
     FXPacker* descriptionHolder() const { return m_descriptionHolder; }
+    FXCollectionItemDescription* detail() const { return m_detail; }
+    FXLabel* banner() const { return m_banner; }
+    FXIcon* bannerIcon(int i) const { return m_bannerIcons[static_cast<size_t>(i)]; }
 
 protected:
     FXNPCShopMenuDialog() = default;

@@ -69,6 +69,9 @@ public:
     // Every open box that is shown and changed is rebuilt.
     static void RefreshOpenBoxes();
     static const std::vector<FXStorageBox*>& OpenBoxes();
+    // The main window's hide-all: every open box closes its container and the list of
+    // open boxes is emptied.
+    static void CloseOpenBoxes();
 
     // ---- entry points ----
     void AddItem(CYItemObject* item, int index);

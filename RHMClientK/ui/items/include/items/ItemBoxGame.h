@@ -14,6 +14,7 @@
 class CYBaseObject;
 class CYGraphicObject;
 class CYItemObject;
+class FXLabel;
 
 // An avatar of the world as the item dialogs remember it: by its ids, never by the
 // object, which goes when the avatar leaves.
@@ -116,6 +117,8 @@ public:
     // The installation's language index and the two advertiser links of the banner.
     virtual int LanguageIndex() = 0;
     virtual void OpenBannerLink(int which) = 0;
+    // The banner's label colour from the main window's setting.
+    virtual void SetLabelColorFromMainWindow(FXLabel* banner) = 0;
     virtual void HideFishingBox() = 0;
     virtual void ShowTarotDeck() = 0;
     // Hides the trade window and the union and repair boxes.
@@ -215,6 +218,7 @@ public:
     void ShowUnionBox(bool, FXint, FXint) override {}
     int LanguageIndex() override { return 0; }
     void OpenBannerLink(int) override {}
+    void SetLabelColorFromMainWindow(FXLabel*) override {}
     void HideFishingBox() override {}
     void ShowTarotDeck() override {}
     void HideItemWindows() override {}

@@ -10,6 +10,10 @@ using WidgetPictureLoader = FXIcon* (*)(const char* name, bool gif);
 // The picture "Interface\<name>" (.gif when gif, else .jpg); null when it cannot be made.
 FXIcon* LoadWidgetPicture(const char* name, bool gif = true);
 void SetWidgetPictureLoader(WidgetPictureLoader loader);
+// Goes up whenever pictures handed out before may have gone (another loader, the
+// renderer's pictures released, interface icons destroyed): a cache of pictures that
+// sees it change must load them again.
+unsigned WidgetPictureGeneration();
 
 // Loads the pictures through the software renderer by their installation names, in
 // texture slots 14000 to 14999 of their own (for a program without the world's render

@@ -11,6 +11,7 @@
 //   keyup NAME           a held key released
 //   mousedown X Y        the pointer moves there and the left button goes down and stays
 //   mouseup X Y          the pointer moves there and the left button comes up
+//   move X Y             the pointer moves there, the buttons as they are (a drag's way)
 // Unknown or damaged lines are skipped with a warning.
 // A line "frame" has the program keep the frame it shows next (SetFrameRequest); the
 // lines after it wait until it has. A line "wait N" (N frames, 1 to 100000) asks the

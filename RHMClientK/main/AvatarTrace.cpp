@@ -1,0 +1,101 @@
+#include "AvatarTrace.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "objects/ChatBalloon.h"
+#include "objects/GamePass.h"
+#include "objects/LocalCharacter.h"
+#include "objects/OtherPlayers.h"
+
+namespace {
+
+constexpr DWORD kToTargetFlags = kCharWalkToTarget | kCharRunToTarget;
+
+struct OwnWalk {
+    bool walking = false; // walked to a target since the last report
+    bool placed = false;
+    Vec3 last;
+};
+
+// What was last told of another player's avatar: its resting place (empty while it
+// moves) and its balloon.
+struct OtherTold {
+    std::string rest;
+    std::string balloon;
+    float balloonMade = -1;
+};
+
+OwnWalk g_ownWalk;
+std::map<DWORD, OtherTold> g_othersTold;
+
+float Length3(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+bool SamePlace(const Vec3& a, const Vec3& b) { return Length3({a.x - b.x, a.y - b.y, a.z - b.z}) < 0.01f; }
+
+std::string Place(const Vec3& p)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f %.0f %.0f", p.x, p.y, p.z);
+    return text;
+}
+
+void TellOwnAvatar()
+{
+    const CYLocalCharacter* c = g_localCharacter;
+    if (!c) {
+        g_ownWalk = OwnWalk{};
+        return;
+    }
+    if (c->flags & kToTargetFlags) g_ownWalk.walking = true;
+    const bool still = g_ownWalk.placed && SamePlace(g_ownWalk.last, c->position) && c->speed == 0 &&
+                       Length3(c->slideVelocity) < 0.01f && !(c->flags & kToTargetFlags);
+    g_ownWalk.last = c->position;
+    g_ownWalk.placed = true;
+    if (!g_ownWalk.walking || !still) return;
+    g_ownWalk.walking = false;
+    std::fprintf(stderr, "qvld: the avatar stands at %s\n", Place(c->position).c_str());
+}
+
+// At rest: on the place last announced, neither sliding nor announced as moving, and
+// turned to where it faces.
+bool AtRest(const CYRemoteCharacter& c)
+{
+    return SamePlace(c.position, c.idealPosition) && Length3(c.slideVelocity) < 0.01f &&
+           Length3(c.reportedVelocity) < 0.01f && c.azimuth == c.idealAzimuth;
+}
+
+void TellOther(const CYRemoteCharacter& c, OtherTold& told)
+{
+    const char* name = c.labelText;
+    if (!*name) return;
+    const std::string rest = AtRest(c) ? Place(c.position) : std::string();
+    if (rest != told.rest && !rest.empty()) std::fprintf(stderr, "qvld: %s's avatar stands at %s\n", name, rest.c_str());
+    told.rest = rest;
+
+    const CYChatBalloonItemObject* balloon = ChatBalloonOf(&c);
+    if (!balloon) {
+        told.balloon.clear();
+        told.balloonMade = -1;
+        return;
+    }
+    std::string text;
+    for (int i = 0; i < balloon->lineCount && i < CYChatBalloonItemObject::kMaxLines; ++i)
+        text += (i ? " " : "") + balloon->lines[i];
+    if (text == told.balloon && balloon->created == told.balloonMade) return;
+    told.balloon = text;
+    told.balloonMade = balloon->created;
+    std::fprintf(stderr, "qvld: %s's %s says \"%s\"\n", name, balloon->sourceText.empty() ? "balloon" : "sign", text.c_str());
+}
+
+} // namespace
+
+void TellAvatars()
+{
+    TellOwnAvatar();
+    for (auto it = g_othersTold.begin(); it != g_othersTold.end();)
+        it = g_playerCharacters.count(it->first) ? std::next(it) : g_othersTold.erase(it);
+    for (const auto& [owner, c] : g_playerCharacters)
+        if (c) TellOther(*c, g_othersTold[owner]);
+}

@@ -1,0 +1,131 @@
+#include "StorageTrace.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/Collision.h"
+#include "app/GameContext.h"
+#include "items/FXItemBox.h"
+#include "items/FXStorageBox.h"
+#include "objects/FurnitureObject.h"
+#include "ui/FXTarvoMainWindow.h"
+#include "ui/MainWindowPicking.h"
+#include "widgets/FXYItemList.h"
+#include "world/RenderView.h"
+#include "world/World.h"
+
+namespace {
+
+// Prints the text when it differs from what this key printed last.
+void TellStorageLine(std::string& last, const std::string& text)
+{
+    if (text == last) return;
+    last = text;
+    if (!text.empty()) std::fprintf(stderr, "qvld: %s\n", text.c_str());
+}
+
+std::string StoragePoint(FXint x, FXint y) { return std::to_string(x) + "," + std::to_string(y); }
+
+// Every window up to the top is shown and the window has a size.
+bool StorageDrawn(const FXWindow* w)
+{
+    for (const FXWindow* p = w; p && p->getParent(); p = p->getParent())
+        if (!p->shown()) return false;
+    return w && w->getWidth() > 0;
+}
+
+// The window under `under` that sends `id` to `target` (a dialog's button).
+const FXWindow* SenderOf(const FXWindow* under, const FXObject* target, FXSelector id)
+{
+    if (!under) return nullptr;
+    if (under->getTarget() == target && under->getSelector() == id) return under;
+    for (const FXWindow* c = under->getFirst(); c; c = c->getNext())
+        if (const FXWindow* found = SenderOf(c, target, id)) return found;
+    return nullptr;
+}
+
+// The middle of a list's row on the screen.
+std::string RowPoint(const FXYItemList* list, FXint row)
+{
+    const FXRectangle r = list->itemRect(row);
+    return StoragePoint(list->getRootX() + list->getXPosition() + r.x + r.w / 2,
+                        list->getRootY() + list->getYPosition() + r.y + r.h / 2);
+}
+
+// The names of a list's rows, blank-separated.
+std::string RowNames(const FXYItemList* list)
+{
+    std::string names;
+    for (FXint i = 0; i < list->getNumItems(); ++i) {
+        const CYItemObject* item = FXYItem::ItemOf(list->getItem(i));
+        names += (names.empty() ? "" : " ") + std::string(item ? item->name.c_str() : "?");
+    }
+    return names;
+}
+
+// Where each storage furniture of the world (wardrobe, chest) can be picked on the
+// screen: the middle of its box's top, which shows first from the usual camera above,
+// when it lies in the picture and a pick there finds that furniture.
+std::string FurnitureLines()
+{
+    CYGameContext* context = GetGameContext();
+    IViewScene* scene = ViewScene();
+    if (!context || !context->world || !context->renderView || !scene) return std::string();
+    std::string out;
+    const auto visit = [&](auto&& self, CYBaseObject* o) -> void {
+        for (; o; o = o->nextSibling) {
+            const auto* f = o->IsKindOf(CLASS_INTERFACE_FURNITURE) ? static_cast<CYInterfaceFurnitureItemObject*>(o) : nullptr;
+            OrientedBox box;
+            int x = -1, y = -1;
+            if (f && (f->interfaceKind == 1 || f->interfaceKind == 9) && scene->WorldBox(o, box)) {
+                const Vec3 top{box.origin.x + (box.edgeA.x + box.edgeB.x) / 2 + box.edgeC.x,
+                               box.origin.y + (box.edgeA.y + box.edgeB.y) / 2 + box.edgeC.y,
+                               box.origin.z + (box.edgeA.z + box.edgeB.z) / 2 + box.edgeC.z};
+                if (context->renderView->Project(top, x, y) && x >= 0 && y >= 0 && x < 800 && y < 600 &&
+                    scene->Pick(x, y, 4).object == o)
+                    out += std::string(out.empty() ? "" : "\nqvld: ") + (f->interfaceKind == 1 ? "the wardrobe" : "the chest") +
+                           " at " + StoragePoint(x, y);
+            }
+            self(self, o->firstChild);
+        }
+    };
+    visit(visit, context->world->firstChild);
+    return out;
+}
+
+constexpr const char* kNoBox = "no storage box is shown";
+std::string g_furniture, g_storageBox, g_inventory;
+
+} // namespace
+
+void TellStorage(FXTarvoMainWindow* window)
+{
+    if (!window) return;
+    TellStorageLine(g_furniture, FurnitureLines());
+
+    std::string box;
+    for (const FXStorageBox* b : FXStorageBox::OpenBoxes()) {
+        if (!StorageDrawn(b) || !StorageDrawn(b->list())) continue;
+        const FXYItemList* list = b->list();
+        box = "the storage box shows " + std::to_string(list->getNumItems()) + " items (" + RowNames(list) + ")";
+        if (list->getNumItems() > 0) box += ", its first row at " + RowPoint(list, 0);
+        if (const FXWindow* close = SenderOf(b, b, FXStorageBox::ID_CLOSE); StorageDrawn(close))
+            box += ", its close button at " +
+                   StoragePoint(close->getRootX() + close->getWidth() / 2, close->getRootY() + close->getHeight() / 2);
+        break;
+    }
+    // Said once when the last shown box goes, so that a closing can be waited for.
+    if (box.empty() && !g_storageBox.empty() && g_storageBox != kNoBox) box = kNoBox;
+    TellStorageLine(g_storageBox, box);
+
+    std::string items;
+    const FXItemBox* inventory = window->GetItemBox();
+    if (inventory && StorageDrawn(inventory)) {
+        const FXYItemList* list = inventory->list(inventory->currentListIndex());
+        if (StorageDrawn(list)) {
+            items = "the inventory's page shows " + std::to_string(list->getNumItems()) + " items (" + RowNames(list) + ")";
+            if (list->getNumItems() > 0) items += ", its first row at " + RowPoint(list, 0);
+        }
+    }
+    TellStorageLine(g_inventory, items);
+}
