@@ -191,8 +191,14 @@ set(RHM_LIBRARY_UNITY
   sorvikweb_core
   rhm_rpc rhm_net rhm_replica rhm_app rhm_appdialogs rhm_world rhm_objects rhm_creatures
   rhm_widgets rhm_ui rhm_chat rhm_estate rhm_hobby rhm_items rhm_social rhm_shell
-  rhm_launcher rhm_sampledata)
-set(RHM_LIBRARY_UNITY_SKIP)
+  rhm_launcher rhm_sampledata
+  rhm_gameserver
+  KWc platform tarvofl TarvoYSnd tarvofox)
+# The renderer's fillers for wider vector units give their loops the same names as
+# the plain ones on purpose (one per instruction set, picked at run time).
+set(RHM_LIBRARY_UNITY_SKIP
+  renderer/src/FillersAvx2.cpp
+  renderer/src/FillersAvx512.cpp)
 option(RHM_LIBRARY_BATCHES "Listed libraries compile their files in batches" ON)
 # Files per batch. 0 puts each library's files into one unit, which shows every
 # clash of file-local names within a library at once (batches of 8 show only those

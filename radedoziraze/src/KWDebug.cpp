@@ -7,6 +7,10 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+// <fcntl.h> names two lock kinds as macros that would rewrite the read-write
+// mutex's LOCK_READ and LOCK_WRITE in the files batched after this one.
+#undef LOCK_READ
+#undef LOCK_WRITE
 
 #include "platform/Clock.h"
 

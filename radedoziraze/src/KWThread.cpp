@@ -11,16 +11,16 @@
 
 namespace {
 
-struct Registry {
+struct ThreadRegistry {
     std::map<DWORD, CKWThreadData*> threads;
     int count = 0;
     CEvent noThreadActive{true, true}; // manual-reset, signalled at load
     CCriticalSection lock;
 };
 
-Registry& Reg()
+ThreadRegistry& Reg()
 {
-    static Registry* registry = new Registry; // lives to the very end of the process
+    static ThreadRegistry* registry = new ThreadRegistry; // lives to the very end of the process
     return *registry;
 }
 
@@ -33,7 +33,7 @@ struct Slot {
         if (record) CKWThreadData::ThreadUninit();
     }
 };
-thread_local Slot t_slot;
+thread_local Slot t_threadSlot;
 
 } // namespace
 
@@ -42,17 +42,17 @@ thread_local Slot t_slot;
 void CKWThreadData::ProcessInit() { Reg(); }
 void CKWThreadData::ProcessUninit() {}
 
-CKWThreadData* CKWThreadData::Current() { return t_slot.record; }
+CKWThreadData* CKWThreadData::Current() { return t_threadSlot.record; }
 
 void CKWThreadData::ThreadInit()
 {
-    if (t_slot.record) return; // already registered: keep the record and the count
-    Registry& r = Reg();
+    if (t_threadSlot.record) return; // already registered: keep the record and the count
+    ThreadRegistry& r = Reg();
     std::lock_guard<CCriticalSection> guard(r.lock);
     ++r.count;
     r.noThreadActive.ResetEvent();
     auto* record = new CKWThreadData;
-    t_slot.record = record;
+    t_threadSlot.record = record;
     record->m_thread = DuplicateHandle(::GetCurrentThread());
     if (!record->m_thread) KWThrowException("CKWThreadData::ThreadInit() Failure.");
     record->m_threadId = GetCurrentThreadId();
@@ -61,9 +61,9 @@ void CKWThreadData::ThreadInit()
 
 void CKWThreadData::ThreadUninit()
 {
-    CKWThreadData* record = t_slot.record;
+    CKWThreadData* record = t_threadSlot.record;
     if (!record) return;
-    Registry& r = Reg();
+    ThreadRegistry& r = Reg();
     {
         std::lock_guard<CCriticalSection> guard(r.lock);
         --r.count;
@@ -74,12 +74,12 @@ void CKWThreadData::ThreadUninit()
     // The record is the handle's only holder.
     if (record->m_thread) CloseHandle(record->m_thread);
     delete record;
-    t_slot.record = nullptr;
+    t_threadSlot.record = nullptr;
 }
 
 int KWGetNoofThreads()
 {
-    Registry& r = Reg();
+    ThreadRegistry& r = Reg();
     std::lock_guard<CCriticalSection> guard(r.lock);
     return r.count;
 }
@@ -88,7 +88,7 @@ bool KWWaitForNoThreadActive(DWORD milliseconds) { return Reg().noThreadActive.L
 
 int KWGetThreadList(THREADLISTITEM* items, int capacity)
 {
-    Registry& r = Reg();
+    ThreadRegistry& r = Reg();
     std::lock_guard<CCriticalSection> guard(r.lock);
     int n = 0;
     for (auto& [id, record] : r.threads) {
@@ -105,7 +105,7 @@ int KWGetThreadList(THREADLISTITEM* items, int capacity)
 
 const char* GetThreadName()
 {
-    CKWThreadData* record = t_slot.record;
+    CKWThreadData* record = t_threadSlot.record;
     if (!record) return "";
     std::lock_guard<CCriticalSection> guard(Reg().lock);
     return record->m_name;
@@ -113,7 +113,7 @@ const char* GetThreadName()
 
 void SetThreadName(const char* name)
 {
-    CKWThreadData* record = t_slot.record;
+    CKWThreadData* record = t_threadSlot.record;
     if (!record) return;
     std::lock_guard<CCriticalSection> guard(Reg().lock);
     record->m_name = name;
@@ -121,7 +121,7 @@ void SetThreadName(const char* name)
 
 const char* GetThreadName(DWORD threadId)
 {
-    Registry& r = Reg();
+    ThreadRegistry& r = Reg();
     std::lock_guard<CCriticalSection> guard(r.lock);
     auto it = r.threads.find(threadId);
     return it == r.threads.end() ? nullptr : it->second->m_name;
@@ -129,7 +129,7 @@ const char* GetThreadName(DWORD threadId)
 
 void SetThreadName(DWORD threadId, const char* name)
 {
-    Registry& r = Reg();
+    ThreadRegistry& r = Reg();
     std::lock_guard<CCriticalSection> guard(r.lock);
     auto it = r.threads.find(threadId);
     if (it != r.threads.end()) it->second->m_name = name;
@@ -139,12 +139,12 @@ HANDLE GetCurrentRealThread() { return DuplicateHandle(::GetCurrentThread()); }
 
 void CError::SetUserLastError(DWORD code)
 {
-    if (CKWThreadData* record = t_slot.record) record->m_userLastError = code;
+    if (CKWThreadData* record = t_threadSlot.record) record->m_userLastError = code;
 }
 
 DWORD CError::GetUserLastError(DWORD)
 {
-    CKWThreadData* record = t_slot.record;
+    CKWThreadData* record = t_threadSlot.record;
     return record ? record->m_userLastError : 0;
 }
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-DWORD Self() { return platform::CurrentThreadId(); }
+DWORD SyncSelf() { return platform::CurrentThreadId(); }
 
 } // namespace
 
@@ -31,7 +31,7 @@ bool CRPWSyncChecker::ReadLock()
     std::lock_guard lock(m_lock);
     if (m_flags == 0)
         return true;
-    const DWORD self = Self();
+    const DWORD self = SyncSelf();
     if (m_writes != 0 && m_owner != self)
         return CommitInvalid("RPWSyncChecker", ruleReadWhileWritten);
     RLockedThreads_Add(self);
@@ -44,7 +44,7 @@ bool CRPWSyncChecker::PreWriteLock()
     std::lock_guard lock(m_lock);
     if (m_flags == 0)
         return true;
-    const DWORD self = Self();
+    const DWORD self = SyncSelf();
     if (m_owner == self && (m_preWrites > 0 || m_writes > 0)) {
         ++m_preWrites;
         return true;
@@ -63,7 +63,7 @@ bool CRPWSyncChecker::WriteLock()
     std::lock_guard lock(m_lock);
     if (m_flags == 0)
         return true;
-    const DWORD self = Self();
+    const DWORD self = SyncSelf();
     if (m_owner == self && m_writes > 0) {
         ++m_writes;
         return true;
@@ -88,7 +88,7 @@ bool CRPWSyncChecker::ReadUnlock()
     std::lock_guard lock(m_lock);
     if (m_flags == 0)
         return true;
-    RLockedThreads_Remove(Self());
+    RLockedThreads_Remove(SyncSelf());
     --m_reads;
     return true;
 }
@@ -122,32 +122,32 @@ int CRPWSyncChecker::GetConcurrentReadLockCount() const
 bool CRPWSyncChecker::IsReadLockedByCurrentThread() const
 {
     std::lock_guard lock(m_lock);
-    return m_reads != 0 && m_readers.count(Self()) != 0;
+    return m_reads != 0 && m_readers.count(SyncSelf()) != 0;
 }
 
 bool CRPWSyncChecker::IsWriteOrPreWriteLockedByCurrentThread() const
 {
     std::lock_guard lock(m_lock);
-    return m_owner == Self();
+    return m_owner == SyncSelf();
 }
 
 bool CRPWSyncChecker::IsWriteLockedByCurrentThread() const
 {
     std::lock_guard lock(m_lock);
-    return m_writes > 0 && m_owner == Self();
+    return m_writes > 0 && m_owner == SyncSelf();
 }
 
 bool CRPWSyncChecker::IsPreWriteLockedByCurrentThread() const
 {
     std::lock_guard lock(m_lock);
-    return m_preWrites > 0 && m_owner == Self();
+    return m_preWrites > 0 && m_owner == SyncSelf();
 }
 
 // ---- CFastRWMutex ---------------------------------------------------------------
 
 void CFastRWMutex::StartRead()
 {
-    const DWORD self = Self();
+    const DWORD self = SyncSelf();
     std::unique_lock lock(m_lock);
     if (m_writer == self) {
         ++m_ownerReads;
@@ -159,7 +159,7 @@ void CFastRWMutex::StartRead()
 
 void CFastRWMutex::StopRead()
 {
-    const DWORD self = Self();
+    const DWORD self = SyncSelf();
     std::lock_guard lock(m_lock);
     if (m_writer == self && m_ownerReads > 0) {
         --m_ownerReads;
@@ -171,7 +171,7 @@ void CFastRWMutex::StopRead()
 
 void CFastRWMutex::StartWrite()
 {
-    const DWORD self = Self();
+    const DWORD self = SyncSelf();
     std::unique_lock lock(m_lock);
     if (m_writer == self) {
         ++m_writeDepth;
@@ -184,7 +184,7 @@ void CFastRWMutex::StartWrite()
 
 void CFastRWMutex::StopWrite()
 {
-    const DWORD self = Self();
+    const DWORD self = SyncSelf();
     std::lock_guard lock(m_lock);
     if (m_writer != self)
         return;
@@ -200,11 +200,11 @@ void CFastRWMutex::StopWrite()
 bool CFastRWMutex::CanRead()
 {
     std::lock_guard lock(m_lock);
-    return m_writer == 0 || m_writer == Self();
+    return m_writer == 0 || m_writer == SyncSelf();
 }
 
 bool CFastRWMutex::CanWrite()
 {
     std::lock_guard lock(m_lock);
-    return m_writer == Self() || (m_writer == 0 && m_readers == 0);
+    return m_writer == SyncSelf() || (m_writer == 0 && m_readers == 0);
 }

@@ -19,7 +19,7 @@ namespace tarvofl::detail {
 
 namespace {
 
-constexpr std::size_t kMaxStoredFile = 64u << 20;
+constexpr std::size_t kMaxStoredJpeg = 64u << 20;
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -194,7 +194,7 @@ bool ReadJpegTexture(const char* name, DecodedImage& out)
     const std::string stored = lower.substr(0, at) + ".css";
     std::vector<unsigned char> bytes;
     const auto path = ResolveTextureFile(stored);
-    if (!path || !ReadStoredFile(*path, bytes, kMaxStoredFile)) {
+    if (!path || !ReadStoredFile(*path, bytes, kMaxStoredJpeg)) {
         std::fprintf(stderr, "can't open %s\n", name);
         return false;
     }

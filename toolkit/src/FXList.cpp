@@ -10,7 +10,7 @@
 namespace {
 constexpr FXint kRowPad = 1;
 constexpr FXint kSideMargin = 2;
-constexpr FXint kIconGap = 3;
+constexpr FXint kListIconGap = 3;
 } // namespace
 
 TFX_IMPLEMENT(FXListItem, FXObject, nullptr, 0)
@@ -18,7 +18,7 @@ TFX_IMPLEMENT(FXListItem, FXObject, nullptr, 0)
 FXint FXListItem::getWidth(const FXList* list) const
 {
     FXint w = kSideMargin * 2;
-    if (m_icon) w += m_icon->getWidth() + kIconGap;
+    if (m_icon) w += m_icon->getWidth() + kListIconGap;
     if (list->getFont() && !m_label.empty()) w += list->getFont()->getTextWidth(m_label);
     return w;
 }
@@ -39,7 +39,7 @@ void FXListItem::draw(const FXList* list, FXDCWindow& dc, FXint x, FXint y, FXin
     FXint tx = x + kSideMargin;
     if (m_icon) {
         dc.drawIcon(m_icon, tx, y + (h - m_icon->getHeight()) / 2);
-        tx += m_icon->getWidth() + kIconGap;
+        tx += m_icon->getWidth() + kListIconGap;
     }
     if (!m_label.empty() && list->getFont()) {
         dc.setFont(list->getFont());

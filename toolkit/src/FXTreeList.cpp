@@ -9,7 +9,7 @@
 
 namespace {
 constexpr FXint kBoxSize = 9;
-constexpr FXint kIconGap = 4;
+constexpr FXint kTreeIconGap = 4;
 } // namespace
 
 TFX_IMPLEMENT(FXTreeItem, FXObject, nullptr, 0)
@@ -46,7 +46,7 @@ FXTreeItem* FXTreeItem::getBelow(bool all) const
 FXint FXTreeItem::getWidth(const FXTreeList* list) const
 {
     FXIcon* icon = m_expanded ? m_openIcon : m_closedIcon;
-    FXint w = icon ? icon->getWidth() + kIconGap : 0;
+    FXint w = icon ? icon->getWidth() + kTreeIconGap : 0;
     if (list->getFont() && !m_label.empty()) w += list->getFont()->getTextWidth(m_label);
     return w + 4;
 }
@@ -62,7 +62,7 @@ void FXTreeItem::draw(const FXTreeList* list, FXDCWindow& dc, FXint x, FXint y, 
     FXint tx = x + 2;
     if (icon) {
         dc.drawIcon(icon, tx, y + (h - icon->getHeight()) / 2);
-        tx += icon->getWidth() + kIconGap;
+        tx += icon->getWidth() + kTreeIconGap;
     }
     FXFont* font = list->getFont();
     if (!font) return;

@@ -12,8 +12,8 @@
 namespace {
 
 ToolkitRenderer2D g_r;
-drawingfuncs_s g_table{};
-ETCfuncs_s g_etc{};
+drawingfuncs_s g_bridgeTable{};
+ETCfuncs_s g_bridgeEtc{};
 
 FXFont* g_font = nullptr;
 FXRichFont* g_rich = nullptr;
@@ -189,38 +189,38 @@ bool ToolkitIconsVisible() { return g_icons; }
 void FillToolkitDrawTable(const ToolkitRenderer2D& r)
 {
     g_r = r;
-    g_table = drawingfuncs_s{};
-    g_table.set2DOrigin = r.set2DOrigin;
-    g_table.get2DOrigin = r.get2DOrigin;
-    g_table.add2DOrigin = r.add2DOrigin;
-    g_table.draw2DSprite = r.draw2DSprite;
-    g_table.draw2DSpriteShaded = r.draw2DSpriteShaded;
-    g_table.setForeground = ToolkitSetForeground;
-    g_table.drawLine = r.drawLine;
-    g_table.fillRectangle = r.fillRectangle;
-    g_table.drawRectangle = r.drawRectangle;
-    g_table.drawRoundRectangle = r.drawRoundRectangle;
-    g_table.setTextFont = ToolkitSetTextFont;
-    g_table.drawText = ToolkitDrawText;
-    g_table.drawTextEffect = ToolkitDrawTextEffect;
-    g_table.setClipRectangle = r.setClipRectangle;
-    g_table.fillPolygon = ToolkitFillPolygon;
-    g_table.setStipple = r.setStipple;
-    g_table.setLineStyle = r.setLineStyle;
-    g_table.playSound = ToolkitPlaySound;
-    g_table.beginBufferDraw = ToolkitBeginBufferDraw;
-    g_table.endBufferDraw = ToolkitEndBufferDraw;
-    g_table.setBackground = ToolkitSetBackground;
-    g_table.texWidth = ToolkitTexWidth;
-    g_table.texHeight = ToolkitTexHeight;
-    g_etc.setViewKeyboard = ToolkitSetViewKeyboard;
+    g_bridgeTable = drawingfuncs_s{};
+    g_bridgeTable.set2DOrigin = r.set2DOrigin;
+    g_bridgeTable.get2DOrigin = r.get2DOrigin;
+    g_bridgeTable.add2DOrigin = r.add2DOrigin;
+    g_bridgeTable.draw2DSprite = r.draw2DSprite;
+    g_bridgeTable.draw2DSpriteShaded = r.draw2DSpriteShaded;
+    g_bridgeTable.setForeground = ToolkitSetForeground;
+    g_bridgeTable.drawLine = r.drawLine;
+    g_bridgeTable.fillRectangle = r.fillRectangle;
+    g_bridgeTable.drawRectangle = r.drawRectangle;
+    g_bridgeTable.drawRoundRectangle = r.drawRoundRectangle;
+    g_bridgeTable.setTextFont = ToolkitSetTextFont;
+    g_bridgeTable.drawText = ToolkitDrawText;
+    g_bridgeTable.drawTextEffect = ToolkitDrawTextEffect;
+    g_bridgeTable.setClipRectangle = r.setClipRectangle;
+    g_bridgeTable.fillPolygon = ToolkitFillPolygon;
+    g_bridgeTable.setStipple = r.setStipple;
+    g_bridgeTable.setLineStyle = r.setLineStyle;
+    g_bridgeTable.playSound = ToolkitPlaySound;
+    g_bridgeTable.beginBufferDraw = ToolkitBeginBufferDraw;
+    g_bridgeTable.endBufferDraw = ToolkitEndBufferDraw;
+    g_bridgeTable.setBackground = ToolkitSetBackground;
+    g_bridgeTable.texWidth = ToolkitTexWidth;
+    g_bridgeTable.texHeight = ToolkitTexHeight;
+    g_bridgeEtc.setViewKeyboard = ToolkitSetViewKeyboard;
 }
 
-const drawingfuncs_s& ToolkitDrawTable() { return g_table; }
+const drawingfuncs_s& ToolkitDrawTable() { return g_bridgeTable; }
 
 void InstallToolkitDrawFunctions()
 {
-    GiveFnptrsToInterface(&g_table);
+    GiveFnptrsToInterface(&g_bridgeTable);
     g_font = nullptr;
     g_rich = nullptr;
     g_icons = false;
@@ -228,7 +228,7 @@ void InstallToolkitDrawFunctions()
 
 void InstallToolkitExtraFunctions()
 {
-    GiveETCfuncToInterface(&g_etc);
+    GiveETCfuncToInterface(&g_bridgeEtc);
 }
 
 FXApp* CreateToolkitApp(const ToolkitAppHandles& handles, const std::function<FXMainWindow*(FXApp*)>& makeMain,

@@ -1,5 +1,7 @@
 #include "gameserver/EstateCalls.h"
 
+#include "CallHelpers.h"
+
 #include "EstateState.h"
 #include "FurnitureState.h"
 #include "PlayerState.h"
@@ -12,16 +14,6 @@ namespace {
 
 constexpr DWORD kEnvironmentChanged = 20033;
 constexpr DWORD kPurged = 20037;
-
-template <typename F>
-auto Guard(F&& f, decltype(f()) refused) -> decltype(f())
-{
-    try {
-        return f();
-    } catch (const StateError&) {
-        return refused;
-    }
-}
 
 bool OwnsPlace(const EstateCaller& c)
 {

@@ -14,7 +14,7 @@ namespace gameserver {
 namespace {
 
 constexpr int kRankingRows = 10;
-constexpr DWORD kRefused = 1;
+constexpr DWORD kFishingRefused = 1;
 constexpr DWORD kFishingResultNotice = 20137;
 
 double Now() { return static_cast<double>(COleDateTime::GetCurrentTime()); }
@@ -26,7 +26,7 @@ bool RealFish(int fish, float length) { return fish >= 0 && fish <= 0xFFFF && le
 void AnswerSellCaughtFish(const InventoryCaller& c, int fish, float length, LONG rate, DWORD& result, int& earned,
                           int& amount, float& rate01)
 {
-    result = kRefused;
+    result = kFishingRefused;
     earned = amount = 0;
     rate01 = 0;
     if (c.user.empty() || !RealFish(fish, length)) return;
@@ -43,7 +43,7 @@ void AnswerSellCaughtFish(const InventoryCaller& c, int fish, float length, LONG
 
 void AnswerFishRanking(const InventoryCaller& c, FishRankingKind kind, DWORD& result, std::vector<CFishCatch>& records)
 {
-    result = kRefused;
+    result = kFishingRefused;
     records.clear();
     if (c.user.empty()) return;
     try {

@@ -2,6 +2,8 @@
 // "article <number> <yyyy-mm-dd> <title> <body>" ('_' stands for a blank in texts).
 #include <cstdio>
 
+#include "CallHelpers.h"
+
 #include "gameserver/GameServer.h"
 #include "platform/OleDateTime.h"
 

@@ -1,5 +1,7 @@
 #include "gameserver/HandPhoneDesk.h"
 
+#include "CallHelpers.h"
+
 #include <cstdio>
 
 #include "HandPhoneState.h"
@@ -14,14 +16,6 @@ constexpr DWORD kFriendRequested = 20103, kFriendResponded = 20105;
 constexpr DWORD kCallArrived = 20107, kCallAnswered = 20109, kHungUp = 20111, kLineArrived = 20113;
 constexpr DWORD kLeftMessageArrived = 20115, kCallStatusChanged = 20117;
 constexpr DWORD kFriendLoggedOn = 20133, kFriendLoggedOff = 20135;
-
-template <typename F>
-ServerCall Call(DWORD id, F&& encode)
-{
-    CSSPacket args(CSSPacket::modeStore);
-    encode(args);
-    return ServerCall{id, std::vector<BYTE>(args.GetBuffer(), args.GetBuffer() + args.GetSize())};
-}
 
 using Encode = CRHMRpcServerMirror::EncodeArgs;
 

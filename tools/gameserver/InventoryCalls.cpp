@@ -1,5 +1,7 @@
 #include "gameserver/InventoryCalls.h"
 
+#include "CallHelpers.h"
+
 #include <vector>
 
 #include "InventoryState.h"
@@ -17,12 +19,6 @@ constexpr DWORD kPresentNotice = 20089;
 constexpr int kPresentItem = 1;
 constexpr int kPresentMoney = 2;
 constexpr DWORD kLevelKnown = 1;
-
-std::int64_t RowOf(const EOOBJECTID& item)
-{
-    const DWORD v = ObjectIdValue(item);
-    return v > kItemObjectIdBase ? static_cast<std::int64_t>(v - kItemObjectIdBase) : -1;
-}
 
 std::vector<std::int64_t> RowsOf(const EOOBJECTIDSET& items)
 {

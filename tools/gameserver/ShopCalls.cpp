@@ -9,7 +9,7 @@ namespace gameserver {
 namespace {
 
 template <typename T, typename F>
-T Guard(F&& f, T refused)
+T ShopGuard(F&& f, T refused)
 {
     try {
         return f();
@@ -28,7 +28,7 @@ void AnswerBuyItem(const InventoryCaller& c, DWORD templateId, int count, EOOBJE
     if (c.user.empty() || count < 0 || count > 1) return;
     const std::string place = c.server.Places().PlaceOf(c.id);
     if (place.empty()) return;
-    const Purchase p = Guard([&] { return BuyGood(c.server.State(), c.user, place, templateId); }, Purchase{});
+    const Purchase p = ShopGuard([&] { return BuyGood(c.server.State(), c.user, place, templateId); }, Purchase{});
     result = p.result;
     if (p.result != kBought) return;
     item = MakeObjectId(kItemObjectIdBase + static_cast<DWORD>(p.item));
@@ -39,7 +39,7 @@ int AnswerBuySet(const InventoryCaller& c, DWORD setId)
 {
     const std::string place = c.user.empty() ? std::string() : c.server.Places().PlaceOf(c.id);
     if (place.empty()) return kShopRefused;
-    const int result = Guard([&] { return BuySet(c.server.State(), c.user, place, setId); }, int{kShopRefused});
+    const int result = ShopGuard([&] { return BuySet(c.server.State(), c.user, place, setId); }, int{kShopRefused});
     if (result == kBought) c.server.Places().SyncInventory(c.user);
     return result;
 }
@@ -49,7 +49,7 @@ DWORD AnswerBuyFlower(const InventoryCaller& c, LONG flower, int count)
     const std::string place = c.user.empty() ? std::string() : c.server.Places().PlaceOf(c.id);
     if (place.empty()) return kShopRefused;
     const int result =
-        Guard([&] { return BuyFlowers(c.server.State(), c.user, place, flower, count); }, int{kShopRefused});
+        ShopGuard([&] { return BuyFlowers(c.server.State(), c.user, place, flower, count); }, int{kShopRefused});
     if (result == kFlowersBought) c.server.Places().SyncInventory(c.user);
     return static_cast<DWORD>(result);
 }

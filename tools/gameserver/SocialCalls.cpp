@@ -1,5 +1,7 @@
 #include "gameserver/SocialCalls.h"
 
+#include "CallHelpers.h"
+
 #include <algorithm>
 
 #include "HandPhoneState.h"
@@ -25,14 +27,6 @@ constexpr int kSkills = 12;
 constexpr LONG kJailRefused = 1, kJailAsked = 0;
 // The longest jail a staff rank may give, in days (its last day item), plus 16 hours.
 constexpr LONG kDaysOfRank[] = {0, 1, 3, 5, 7, 10};
-
-template <typename F>
-ServerCall Call(DWORD id, F&& encode)
-{
-    CSSPacket args(CSSPacket::modeStore);
-    encode(args);
-    return ServerCall{id, std::vector<BYTE>(args.GetBuffer(), args.GetBuffer() + args.GetSize())};
-}
 
 void SendToUser(GameServer& server, const std::string& user, const ServerCall& call)
 {

@@ -2,6 +2,8 @@
 // [ratio=F] [mate=T] [houses=T]" ('_' stands for a blank in texts).
 #include <cstdio>
 
+#include "CallHelpers.h"
+
 #include "gameserver/GameServer.h"
 
 namespace gameserver {

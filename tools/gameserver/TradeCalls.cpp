@@ -1,5 +1,7 @@
 #include "gameserver/TradeCalls.h"
 
+#include "CallHelpers.h"
+
 #include "DealState.h"
 #include "StateGuard.h"
 #include "TradeState.h"
@@ -21,14 +23,6 @@ constexpr int kAbortCancelled = 3;
 // What the target answers (10163).
 constexpr int kSaidNo = 0, kSaidYes = 1, kRequesterNotSeen = 2;
 
-template <typename F>
-ServerCall Call(DWORD id, F&& encode)
-{
-    CSSPacket args(CSSPacket::modeStore);
-    encode(args);
-    return ServerCall{id, std::vector<BYTE>(args.GetBuffer(), args.GetBuffer() + args.GetSize())};
-}
-
 ServerCall Code(DWORD id, int code)
 {
     return Call(id, [&](CSSPacket& p) {
@@ -36,12 +30,6 @@ ServerCall Code(DWORD id, int code)
         else if (id == kTradeAborted) Encode::AbortTrade(p, code);
         else Encode::InformTradeResult(p, code);
     });
-}
-
-std::int64_t RowOf(const EOOBJECTID& item)
-{
-    const DWORD v = ObjectIdValue(item);
-    return v > kItemObjectIdBase ? static_cast<std::int64_t>(v - kItemObjectIdBase) : -1;
 }
 
 // The two dealers see the trade as the store has it now.

@@ -6,7 +6,7 @@ namespace gameserver {
 
 namespace {
 
-const SchemaStep kSteps[] = {
+const SchemaStep kCoreSteps[] = {
     {"accounts, places, objects, items, money",
      // Passwords stay in the configuration: the state file holds no secret.
      "CREATE TABLE accounts(id TEXT PRIMARY KEY, level INTEGER NOT NULL DEFAULT 1, mode INTEGER NOT NULL DEFAULT 0);"
@@ -31,7 +31,7 @@ void RequireAccount(GameState& state, const std::string& account)
     if (!s.With(account).Step()) throw StateError("no account " + account, 0);
 }
 
-void Fill(GameState& state, const Options& config)
+void FillCore(GameState& state, const Options& config)
 {
     Statement account = state.Prepare("INSERT OR IGNORE INTO accounts(id, level, mode) VALUES(?, ?, ?)");
     Statement money = state.Prepare("INSERT OR IGNORE INTO money(account, amount) VALUES(?, ?)");
@@ -79,7 +79,7 @@ std::string ItemSeedKey(const std::string& account, int n) { return "item:" + ac
 
 const StatePart& CoreStatePart()
 {
-    static const StatePart part{"Core", kSteps, Fill};
+    static const StatePart part{"Core", kCoreSteps, FillCore};
     return part;
 }
 

@@ -4,7 +4,7 @@ namespace gameserver {
 
 namespace {
 
-const SchemaStep kSteps[] = {
+const SchemaStep kDealSteps[] = {
     {"deal offers",
      "CREATE TABLE deal_offers(item INTEGER PRIMARY KEY REFERENCES items(id) ON DELETE CASCADE,"
      "  account TEXT NOT NULL REFERENCES accounts(id), count INTEGER NOT NULL CHECK(count > 0));",
@@ -15,7 +15,7 @@ const SchemaStep kSteps[] = {
 
 const StatePart& DealsStatePart()
 {
-    static const StatePart part{"Deals", kSteps, nullptr};
+    static const StatePart part{"Deals", kDealSteps, nullptr};
     return part;
 }
 

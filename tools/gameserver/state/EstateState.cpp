@@ -11,7 +11,7 @@ namespace gameserver {
 
 namespace {
 
-const SchemaStep kSteps[] = {
+const SchemaStep kEstateSteps[] = {
     // A room's kind (what it was bought as, 0 for a configured one), who borrowed it,
     // and the profile the room's box edits (its name, lock and password are the
     // room list's own columns).
@@ -30,7 +30,7 @@ const SchemaStep kSteps[] = {
      nullptr},
 };
 
-void Fill(GameState& state, const Options& config)
+void FillEstate(GameState& state, const Options& config)
 {
     Statement price = state.Prepare("INSERT OR IGNORE INTO interior_prices(template, part, item, price) VALUES(?, ?, ?, ?)");
     for (const InteriorPriceSeed& p : config.interiorPrices) {
@@ -103,7 +103,7 @@ void AddRoom(GameState& state, const std::string& building, const std::string& c
 
 const StatePart& EstateStatePart()
 {
-    static const StatePart part{"Estate", kSteps, Fill};
+    static const StatePart part{"Estate", kEstateSteps, FillEstate};
     return part;
 }
 

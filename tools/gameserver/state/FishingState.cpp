@@ -7,7 +7,7 @@ namespace gameserver {
 
 namespace {
 
-const SchemaStep kSteps[] = {
+const SchemaStep kFishingSteps[] = {
     {"fishing places, caught fish",
      "CREATE TABLE fishing(place TEXT PRIMARY KEY, result INTEGER NOT NULL, size_class INTEGER NOT NULL, fish INTEGER NOT NULL,"
      "  length REAL NOT NULL, strength INTEGER NOT NULL, cast_time INTEGER NOT NULL, bite_time INTEGER NOT NULL,"
@@ -24,7 +24,7 @@ const SchemaStep kSteps[] = {
     {"fishing skill flags", "ALTER TABLE fishing ADD COLUMN skill_flags INTEGER NOT NULL DEFAULT 0;", nullptr},
 };
 
-void Fill(GameState& state, const Options& config)
+void FillFishing(GameState& state, const Options& config)
 {
     for (const FishingSeed& f : config.fishing)
         state
@@ -39,7 +39,7 @@ void Fill(GameState& state, const Options& config)
 
 const StatePart& FishingStatePart()
 {
-    static const StatePart part{"Fishing", kSteps, Fill};
+    static const StatePart part{"Fishing", kFishingSteps, FillFishing};
     return part;
 }
 

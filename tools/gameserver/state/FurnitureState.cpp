@@ -9,7 +9,7 @@ namespace gameserver {
 
 namespace {
 
-const SchemaStep kSteps[] = {
+const SchemaStep kFurnitureSteps[] = {
     {"furniture",
      "CREATE TABLE furnishings(object INTEGER PRIMARY KEY REFERENCES objects(id) ON DELETE CASCADE,"
      "  type INTEGER NOT NULL, x REAL NOT NULL DEFAULT 0, y REAL NOT NULL DEFAULT 0, z REAL NOT NULL DEFAULT 0,"
@@ -23,7 +23,7 @@ const SchemaStep kSteps[] = {
 
 constexpr DWORD kFurnitureClass = 1003;
 
-void Fill(GameState& state, const Options& config)
+void FillFurniture(GameState& state, const Options& config)
 {
     std::map<std::string, int> perPlace;
     for (const FurnitureSeed& f : config.furniture) {
@@ -53,7 +53,7 @@ void Fill(GameState& state, const Options& config)
 
 const StatePart& FurnitureStatePart()
 {
-    static const StatePart part{"Furniture", kSteps, Fill};
+    static const StatePart part{"Furniture", kFurnitureSteps, FillFurniture};
     return part;
 }
 

@@ -6,7 +6,7 @@ namespace gameserver {
 
 namespace {
 
-const SchemaStep kSteps[] = {
+const SchemaStep kHandPhoneSteps[] = {
     {"friend groups, friends, left messages, board articles",
      "CREATE TABLE friend_groups(id INTEGER PRIMARY KEY, owner TEXT NOT NULL, name TEXT NOT NULL, UNIQUE(owner, name));"
      "CREATE TABLE friends(owner TEXT NOT NULL, friend TEXT NOT NULL,"
@@ -26,7 +26,7 @@ std::int64_t GroupNamed(GameState& state, const std::string& owner, const std::s
     return s.Int(0);
 }
 
-void Fill(GameState& state, const Options& config)
+void FillHandPhone(GameState& state, const Options& config)
 {
     for (const FriendSeed& f : config.friendSeeds) {
         const std::int64_t group = GroupNamed(state, f.account, f.group);
@@ -71,7 +71,7 @@ std::optional<Article> ArticleWhere(GameState& state, const char* sql, std::opti
 
 const StatePart& HandPhoneStatePart()
 {
-    static const StatePart part{"HandPhone", kSteps, Fill};
+    static const StatePart part{"HandPhone", kHandPhoneSteps, FillHandPhone};
     return part;
 }
 

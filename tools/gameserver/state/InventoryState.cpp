@@ -10,7 +10,7 @@ namespace gameserver {
 
 namespace {
 
-const SchemaStep kSteps[] = {
+const SchemaStep kInventorySteps[] = {
     {"item prices, item durability, union recipes",
      "CREATE TABLE item_prices(template INTEGER PRIMARY KEY, price INTEGER NOT NULL DEFAULT 0,"
      "  life_days INTEGER NOT NULL DEFAULT 0, unsellable INTEGER NOT NULL DEFAULT 0, bound INTEGER NOT NULL DEFAULT 0,"
@@ -21,7 +21,7 @@ const SchemaStep kSteps[] = {
      nullptr},
 };
 
-void Fill(GameState& state, const Options& config)
+void FillInventory(GameState& state, const Options& config)
 {
     for (const PriceSeed& p : config.prices)
         state
@@ -80,7 +80,7 @@ void ChangeMoney(GameState& state, const std::string& account, std::int64_t amou
 
 const StatePart& InventoryStatePart()
 {
-    static const StatePart part{"Inventory", kSteps, Fill};
+    static const StatePart part{"Inventory", kInventorySteps, FillInventory};
     return part;
 }
 

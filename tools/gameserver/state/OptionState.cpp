@@ -4,7 +4,7 @@ namespace gameserver {
 
 namespace {
 
-const SchemaStep kSteps[] = {
+const SchemaStep kOptionsSteps[] = {
     {"sound and macros",
      "CREATE TABLE sound_options(account TEXT PRIMARY KEY REFERENCES accounts(id), sound_on INTEGER NOT NULL,"
      "  second_on INTEGER NOT NULL, v0 REAL NOT NULL, v1 REAL NOT NULL, v2 REAL NOT NULL, v3 REAL NOT NULL,"
@@ -19,7 +19,7 @@ const SchemaStep kSteps[] = {
 
 const StatePart& OptionsStatePart()
 {
-    static const StatePart part{"Options", kSteps, nullptr};
+    static const StatePart part{"Options", kOptionsSteps, nullptr};
     return part;
 }
 

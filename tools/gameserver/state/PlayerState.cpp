@@ -8,7 +8,7 @@ namespace gameserver {
 
 namespace {
 
-const SchemaStep kSteps[] = {
+const SchemaStep kPlayerSteps[] = {
     {"appearance",
      // set_up marks an account whose appearance the configuration has given once.
      "ALTER TABLE accounts ADD COLUMN name TEXT NOT NULL DEFAULT '';"
@@ -49,7 +49,7 @@ const SchemaStep kSteps[] = {
 
 constexpr DWORD kMerchantClass = 1005;
 
-void Fill(GameState& state, const Options& config)
+void FillPlayer(GameState& state, const Options& config)
 {
     for (const AppearanceSeed& a : config.appearances) {
         Statement known = state.Prepare("SELECT 1 FROM accounts WHERE id = ?");
@@ -104,7 +104,7 @@ void Fill(GameState& state, const Options& config)
 
 const StatePart& PlayersStatePart()
 {
-    static const StatePart part{"Players", kSteps, Fill};
+    static const StatePart part{"Players", kPlayerSteps, FillPlayer};
     return part;
 }
 

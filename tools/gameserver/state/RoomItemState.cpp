@@ -4,7 +4,7 @@ namespace gameserver {
 
 namespace {
 
-constexpr DWORD kFurnitureClass = 1003;
+constexpr DWORD kRoomItemFurnitureClass = 1003;
 
 // A user's own furniture; the callers add the rest of the conditions.
 std::string OwnFurnitureSelect()
@@ -20,7 +20,7 @@ std::optional<FurnitureRecord> OwnFurnitureIn(GameState& state, const std::strin
     if (account.empty()) return std::nullopt;
     return state.Read([&]() -> std::optional<FurnitureRecord> {
         Statement s = state.Prepare(OwnFurnitureSelect() + "AND o.place = ? AND o.id = ?");
-        if (!s.With(kFurnitureClass, account, place, row).Step()) return std::nullopt;
+        if (!s.With(kRoomItemFurnitureClass, account, place, row).Step()) return std::nullopt;
         return FurnitureRecordOf(s);
     });
 }
@@ -30,7 +30,7 @@ std::vector<FurnitureRecord> CarriedFurnitureOf(GameState& state, const std::str
     return state.Read([&] {
         std::vector<FurnitureRecord> out;
         Statement s = state.Prepare(OwnFurnitureSelect() + "AND o.place IS NULL ORDER BY o.id");
-        s.With(kFurnitureClass, account);
+        s.With(kRoomItemFurnitureClass, account);
         while (s.Step()) {
             FurnitureRecord f = FurnitureRecordOf(s);
             f.existIn = 0;

@@ -11,7 +11,7 @@ namespace gameserver {
 
 namespace {
 
-const SchemaStep kSteps[] = {
+const SchemaStep kShopSteps[] = {
     {"shop goods",
      "CREATE TABLE shop_goods(id INTEGER PRIMARY KEY, place TEXT NOT NULL, template INTEGER NOT NULL,"
      "  code TEXT NOT NULL DEFAULT '', count INTEGER NOT NULL DEFAULT 1, price INTEGER NOT NULL DEFAULT 0,"
@@ -64,7 +64,7 @@ std::int64_t NewItem(GameState& state, const std::string& account, DWORD templat
     return AddItem(state, row);
 }
 
-void Fill(GameState& state, const Options& config)
+void FillShop(GameState& state, const Options& config)
 {
     int n = 0;
     for (const ShopSeed& s : config.shopGoods) {
@@ -85,7 +85,7 @@ void Fill(GameState& state, const Options& config)
 
 const StatePart& ShopsStatePart()
 {
-    static const StatePart part{"Shops", kSteps, &Fill};
+    static const StatePart part{"Shops", kShopSteps, &FillShop};
     return part;
 }
 

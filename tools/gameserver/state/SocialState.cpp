@@ -7,7 +7,7 @@ namespace gameserver {
 
 namespace {
 
-const SchemaStep kSteps[] = {
+const SchemaStep kSocialSteps[] = {
     {"profiles, parties, invitations, jail requests",
      "CREATE TABLE profiles(account TEXT PRIMARY KEY REFERENCES accounts(id), role TEXT NOT NULL DEFAULT '',"
      "  like_points INTEGER NOT NULL DEFAULT 0, beauty_points INTEGER NOT NULL DEFAULT 0,"
@@ -23,7 +23,7 @@ const SchemaStep kSteps[] = {
      nullptr},
 };
 
-void Fill(GameState& state, const Options& config)
+void FillSocial(GameState& state, const Options& config)
 {
     for (const ProfileSeed& p : config.profiles) {
         state
@@ -41,7 +41,7 @@ void Fill(GameState& state, const Options& config)
 
 const StatePart& SocialStatePart()
 {
-    static const StatePart part{"Social", kSteps, &Fill};
+    static const StatePart part{"Social", kSocialSteps, &FillSocial};
     return part;
 }
 

@@ -8,7 +8,7 @@ namespace gameserver {
 
 namespace {
 
-const SchemaStep kSteps[] = {
+const SchemaStep kStorageSteps[] = {
     {"stored items",
      // An item sold or given up leaves its furniture with it; so does everything in a
      // furniture that goes for good.
@@ -27,7 +27,7 @@ bool OwnsFurniture(GameState& state, const std::string& account, std::int64_t fu
 // The configuration's stored items, each seeded once (a restart neither adds it again
 // nor puts back what was taken out). A furniture whose owner is no account holds
 // nothing: its contents would be nobody's.
-void Fill(GameState& state, const Options& config)
+void FillStorage(GameState& state, const Options& config)
 {
     std::map<std::string, int> perFurniture;
     for (const StoredSeed& i : config.stored) {
@@ -55,7 +55,7 @@ void Fill(GameState& state, const Options& config)
 
 const StatePart& StorageStatePart()
 {
-    static const StatePart part{"Storage", kSteps, Fill};
+    static const StatePart part{"Storage", kStorageSteps, FillStorage};
     return part;
 }
 

@@ -10,7 +10,7 @@ namespace gameserver {
 
 namespace {
 
-const SchemaStep kSteps[] = {
+const SchemaStep kTradeSteps[] = {
     {"trades and gold offers",
      "CREATE TABLE trades(requester TEXT PRIMARY KEY REFERENCES accounts(id),"
      "  target TEXT NOT NULL UNIQUE REFERENCES accounts(id), open INTEGER NOT NULL DEFAULT 0,"
@@ -38,7 +38,7 @@ void DropOffers(GameState& state, const std::string& account)
 
 const StatePart& TradesStatePart()
 {
-    static const StatePart part{"Trades", kSteps, nullptr};
+    static const StatePart part{"Trades", kTradeSteps, nullptr};
     return part;
 }
 

@@ -6,7 +6,7 @@ namespace gameserver {
 
 namespace {
 
-const SchemaStep kSteps[] = {
+const SchemaStep kTravelSteps[] = {
     {"rooms, owners and crowding",
      "ALTER TABLE accounts ADD COLUMN room_code TEXT NOT NULL DEFAULT '';"
      "CREATE TABLE rooms(building TEXT NOT NULL, id INTEGER NOT NULL, name TEXT NOT NULL DEFAULT '',"
@@ -25,7 +25,7 @@ const SchemaStep kSteps[] = {
 };
 
 // What the configuration names and the database lacks; what play changed stays.
-void Fill(GameState& state, const Options& config)
+void FillTravel(GameState& state, const Options& config)
 {
     Statement room = state.Prepare(
         "INSERT OR IGNORE INTO rooms(building, id, name, second, third, description, visitors, capacity, number, lock,"
@@ -61,7 +61,7 @@ void Fill(GameState& state, const Options& config)
 
 const StatePart& TravelStatePart()
 {
-    static const StatePart part{"Travel", kSteps, Fill};
+    static const StatePart part{"Travel", kTravelSteps, FillTravel};
     return part;
 }
 

@@ -10,7 +10,7 @@ namespace gameserver {
 
 namespace {
 
-const SchemaStep kSteps[] = {
+const SchemaStep kVaseSteps[] = {
     {"vase flowers",
      "CREATE TABLE vase_flowers(object INTEGER PRIMARY KEY REFERENCES objects(id) ON DELETE CASCADE,"
      "  kind INTEGER NOT NULL, count INTEGER NOT NULL CHECK(count >= 0));",
@@ -19,7 +19,7 @@ const SchemaStep kSteps[] = {
 
 // The furniture lines name their objects by place and order (as the furniture part
 // seeds them); a vase's flowers are added once, and what play changed stays.
-void Fill(GameState& state, const Options& config)
+void FillVase(GameState& state, const Options& config)
 {
     std::map<std::string, int> perPlace;
     for (const FurnitureSeed& f : config.furniture) {
@@ -37,7 +37,7 @@ void Fill(GameState& state, const Options& config)
 
 const StatePart& VasesStatePart()
 {
-    static const StatePart part{"Vases", kSteps, Fill};
+    static const StatePart part{"Vases", kVaseSteps, FillVase};
     return part;
 }
 

@@ -4,7 +4,7 @@ namespace gameserver {
 
 namespace {
 
-const SchemaStep kSteps[] = {
+const SchemaStep kWorldSteps[] = {
     {"placements",
      "CREATE TABLE placements(item INTEGER PRIMARY KEY REFERENCES items(id) ON DELETE CASCADE,"
      "  place TEXT NOT NULL, x REAL NOT NULL, y REAL NOT NULL, z REAL NOT NULL, azimuth REAL NOT NULL);",
@@ -21,7 +21,7 @@ bool Holds(GameState& state, const std::string& account, std::int64_t item)
 
 const StatePart& WorldStatePart()
 {
-    static const StatePart part{"World", kSteps, nullptr};
+    static const StatePart part{"World", kWorldSteps, nullptr};
     return part;
 }
 
