@@ -213,6 +213,9 @@ function(rhm_batch_libraries)
       continue()
     endif()
     set_target_properties(${_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${RHM_LIBRARY_BATCH_SIZE})
+    # A batch includes its files as if they were headers, so GCC takes a file's own
+    # anonymous types for a header's (as for the tests above).
+    target_compile_options(${_target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     get_target_property(_sources ${_target} SOURCES)
     get_target_property(_source_dir ${_target} SOURCE_DIR)
     foreach(_src IN LISTS _sources)
