@@ -161,11 +161,15 @@ TEST(RPWMutex, TooLongWaitIsReportedOnUnlock)
     } m;
     m.SetTooLongWaitTime(1);
     ASSERT_TRUE(m.WriteLock(0));
+    std::atomic<bool> asking{false};
     std::thread other([&] {
+        asking = true;
         EXPECT_TRUE(m.ReadLock(INFINITE));
         m.ReadUnlock();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A busy machine may start the reader late: give it time once it is on its way in.
+    while (!asking.load()) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     m.WriteUnlock();
     other.join();
     EXPECT_GT(m.waited.load(), 1u);
