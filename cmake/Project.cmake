@@ -193,7 +193,11 @@ set(RHM_LIBRARY_UNITY
   rhm_widgets rhm_ui rhm_chat rhm_estate rhm_hobby rhm_items rhm_social rhm_shell
   rhm_launcher rhm_sampledata
   rhm_gameserver
-  KWc platform tarvofl TarvoYSnd tarvofox)
+  KWc tarvofl TarvoYSnd tarvofox)
+# Not `platform`: it is a static library that several shared libraries link, and each
+# takes the members it needs. A batch makes one member of many files, so every shared
+# library would carry its own copy of the batch's globals (AddressSanitizer reports
+# them as one-definition violations).
 # The renderer's fillers for wider vector units give their loops the same names as
 # the plain ones on purpose (one per instruction set, picked at run time).
 set(RHM_LIBRARY_UNITY_SKIP
