@@ -36,7 +36,13 @@ bool Headless()
 // Runs before the program's other start-up code, so the password leaves the process
 // list as early as the program can reach it (the C library hands the arguments to
 // these functions as to main).
-__attribute__((constructor(101))) void HideSecretsEarly(int argc, char** argv, char**) { TakeStartupWords(argc, argv); }
+__attribute__((constructor(101))) void HideSecretsEarly(int argc, char** argv, char**)
+{
+    // A quit signal before the watcher below exists still ends the start-up the usual
+    // way (exit 1), not by the signal's default action.
+    platform::CatchQuitSignalsEarly();
+    TakeStartupWords(argc, argv);
+}
 
 } // namespace
 

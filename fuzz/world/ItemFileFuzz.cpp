@@ -6,6 +6,7 @@
 
 #include "objects/ItemObject.h"
 #include "platform/Notice.h"
+#include "world/InterfaceIcons.h"
 #include "world/ItemFiles.h"
 #include "world/YStream.h"
 
@@ -42,5 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadOpenItemFile(resources, table.data(), count);
     }
     FreeItemTemplates(table.data(), count);
+    // Templates such as a fishing rod make interface icons of their own; each input
+    // starts from an empty icon list, as a program reading its files once does.
+    ResetInterfaceIcons();
     return 0;
 }

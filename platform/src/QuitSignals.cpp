@@ -40,6 +40,17 @@ void OnQuitSignal(int)
 
 bool QuitSignalled() { return g_signalled.load(); }
 
+void CatchQuitSignalsEarly()
+{
+    struct sigaction action{};
+    action.sa_handler = &OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, SIGINT);
+    sigaddset(&action.sa_mask, SIGTERM);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
 namespace {
 std::atomic<bool (*)()> g_quitCheck{nullptr};
 }
@@ -90,7 +101,9 @@ QuitSignalWatcher::~QuitSignalWatcher()
 void QuitSignalWatcher::Run()
 {
     const int fd = g_eventFd.load();
-    bool quitting = false;
+    // A signal caught before the watcher started is acted on at once.
+    bool quitting = g_signalled.load();
+    if (quitting && m_onQuit) m_onQuit();
     for (;;) {
         pollfd p{fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, quitting ? static_cast<int>(m_repeatMs) : -1);

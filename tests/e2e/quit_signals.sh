@@ -12,6 +12,14 @@ start_stand_in "$server" "$sampledata" 'on 10001 noanswer' || exit 1
 fail=0
 # Waits at most thirty seconds for the client; sets code to its exit code (124: it hung).
 client_gone() { ! kill -0 "$client_pid" 2>/dev/null; }
+# True once the process (qvld itself, not the shell before its exec) has a handler
+# for SIGTERM: bit 15 of its caught-signals mask.
+catches_term() {
+  local mask
+  [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$(readlink -f "$qvld")" ] || return 1
+  mask=$(sed -n 's/^SigCgt:\t*//p' "/proc/$1/status" 2>/dev/null)
+  [ -n "$mask" ] && (( (16#$mask >> 14) & 1 ))
+}
 wait_client() {
   if wait_until 30 client_gone; then wait "$client_pid"; code=$?; return; fi
   kill -KILL "$client_pid" 2>/dev/null; wait "$client_pid" 2>/dev/null
@@ -28,9 +36,11 @@ expect() { # name, wanted code, got code, wanted text
 for sig in TERM INT; do
   (cd "$work/inst" && exec "$qvld" -nu -i player -psw secret) > "$work/out.txt" 2>&1 &
   client_pid=$!
-  # Long enough to reach the log-on call; the cancel repeats, so an earlier signal
-  # ends the call as well.
-  sleep 0.5
+  # As soon as the client catches the signal (its first moments, long before the
+  # log-on call): the quit is kept until the client can act on it, and the cancel
+  # repeats, so the log-on call it then makes ends as well. A slow build (sanitizers)
+  # takes seconds to get there; a fixed wait would hit it earlier or later.
+  wait_until 30 catches_term "$client_pid" || echo "the client never caught SIGTERM"
   kill -"$sig" "$client_pid"
   wait_client
   expect "SIG$sig ends a client waiting for an answer" 1 "$code" "did not start a game"

@@ -87,3 +87,20 @@ TEST_F(QuitSignals, OneWatcherPerProcessAndNothingRunsWithoutASignal)
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+// A signal in a program's first moments, before its watcher exists, is kept for the
+// watcher instead of ending the process.
+TEST_F(QuitSignals, ASignalCaughtBeforeTheWatcherRunsItsActionOnceItStarts)
+{
+    EXPECT_EXIT(
+        {
+            platform::CatchQuitSignalsEarly();
+            ::raise(SIGTERM);
+            if (!platform::QuitSignalled()) _exit(10);
+            std::atomic<bool> ran{false};
+            platform::QuitSignalWatcher watcher([&] { ran = true; });
+            if (!Eventually([&] { return ran.load(); })) _exit(11);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

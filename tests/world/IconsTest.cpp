@@ -112,7 +112,9 @@ TEST_F(IconsTest, OversizedTablesAndListsStayInsideTheirArrays)
     EXPECT_EQ(Warnings().size(), 1u);
     EXPECT_EQ(InterfaceIconCount(), kIconCapacity + 1);
     EXPECT_EQ(InterfaceIconAt(kIconCapacity), nullptr);
-    delete extra; // not listed: its maker owns it
+    // Not listed, yet freed with the rest: no maker of icons frees one (a fishing rod's
+    // template makes ten), so an unlisted icon left to its maker was never freed.
+    EXPECT_EQ(ReleaseInterfaceIcons(), kIconCapacity + 1);
 }
 
 TEST_F(IconsTest, HasExtensionCutsTheNameAtItsFirstDot)

@@ -17,6 +17,9 @@
 namespace {
 
 FXIcon* g_icons[kIconCapacity] = {};
+// Icons made after the list was full: nobody can look them up by index, but they are
+// still this module's to free, with the rest.
+std::vector<FXIcon*> g_overflowIcons;
 unsigned g_iconGeneration = 0;
 LONG g_iconCount = 0;
 SHORT g_widths[kIconCapacity] = {};
@@ -85,6 +88,7 @@ FXIcon* LoadInterfaceIcon(const char* name, bool gif)
         g_icons[g_iconCount] = icon;
     } else {
         KWWarning("interface icon %s: the icon list is full", text.c_str());
+        g_overflowIcons.push_back(icon);
     }
     ++g_iconCount;
     return icon;
@@ -113,6 +117,8 @@ int ReleaseInterfaceIcons()
         delete icon;
         icon = nullptr;
     }
+    for (FXIcon* icon : g_overflowIcons) delete icon;
+    g_overflowIcons.clear();
     return g_iconCount;
 }
 

@@ -35,8 +35,14 @@ private:
     std::thread m_thread;
 };
 
-// True once SIGINT or SIGTERM arrived while a watcher was installed.
+// True once SIGINT or SIGTERM arrived while a watcher was installed, or after
+// CatchQuitSignalsEarly.
 bool QuitSignalled();
+
+// For a program's first moments, before its watcher exists: a quit signal is only
+// recorded (and the default action restored for a second one), and the watcher acts
+// on it as soon as it starts, instead of the first signal ending the process.
+void CatchQuitSignalsEarly();
 
 // The program's own reasons to end (its quit request, a run time that is up), asked
 // beside the signals by every loop that waits for the user, such as a modal box's:
