@@ -21,6 +21,7 @@
 #include "widgets/ItemEditGrammar.h"
 #include "widgets/WorldEditBoxes.h"
 #include "world/GraphicObject.h"
+#include "world/World.h"
 
 namespace {
 
@@ -328,6 +329,42 @@ TEST_F(WorldEditBoxTest, RefreshFillsItsListWithClonesOfTheTemplatesOfItsKinds)
             EXPECT_EQ(shown->GetTypeCode(), from->GetTypeCode());
         }
     }
+}
+
+// Drawn by the software renderer: every field of the item editor inside its 300 x 260,
+// the class's fields listed with their values, and a choices field chosen in its combo
+// box.
+class ItemEditFrameTest : public ::testing::Test {
+protected:
+    static dialogtest::HarnessOptions Options()
+    {
+        dialogtest::HarnessOptions o;
+        o.renderer = true;
+        return o;
+    }
+    void TearDown() override { CloseWorldEditBoxes(); }
+    dialogtest::DialogHarness h{Options()};
+    RecordingWorldEditHost host;
+};
+
+TEST_F(ItemEditFrameTest, TheItemEditorLooksAsReviewed)
+{
+    ASSERT_TRUE(h.LoggedOn()) << h.Failure();
+    KeyedItem<CLASS_CHAIR> chair{"chair"};
+    chair.SetGraphic(new CYNode("chair"));
+    PlaceObjectNode(chair, Vec3{120.5f, -64, 8}, 1.25f);
+    host.selected = &chair;
+    FXItemEditBox* box = OpenItemEditBox(&h.App(), host);
+    h.App().create();
+    box->move(0, 0);
+    ASSERT_TRUE(box->SelectField(4));
+    box->Field(FXItemEditBox::ID_VALUE)->setText("2", true);
+    ASSERT_TRUE(box->SelectField(2));
+    box->Choices()->setCurrentItem(2, true);
+    h.Pump();
+    const rhmtest::RgbImage frame = h.Frame(0, 0, box->getWidth(), box->getHeight());
+    EXPECT_TRUE(rhmtest::MatchesReference(frame, std::filesystem::path(RHM_MAINWINDOW_GOLDEN_DIR) / "item_edit_box.png"));
+    CloseWorldEditBoxes();
 }
 
 TEST_F(WorldEditTest, TheTreeEditorsOkDoesNothing)

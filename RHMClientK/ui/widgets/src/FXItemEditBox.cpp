@@ -73,10 +73,11 @@ CYNode* NodeOf(const CYBaseObject* object)
                                                                                : nullptr;
 }
 
-FXTextField* LabelledField(FXComposite* row, const char* label, FXint columns, FXObject* target, FXuint id)
+FXTextField* LabelledField(FXComposite* row, const char* label, FXint columns, FXObject* target, FXuint id,
+                          bool fill = true)
 {
     new FXLabel(row, label);
-    return new FXTextField(row, columns, target, id, TEXTFIELD_NORMAL | LAYOUT_FILL_X);
+    return new FXTextField(row, columns, target, id, TEXTFIELD_NORMAL | (fill ? LAYOUT_FILL_X : 0u));
 }
 
 } // namespace
@@ -84,7 +85,7 @@ FXTextField* LabelledField(FXComposite* row, const char* label, FXint columns, F
 FXItemEditBox::FXItemEditBox(FXApp* app, IWorldEditHost& host)
     : FXDialogBox(app, kWorldEditTitle, DECOR_TITLE | DECOR_BORDER, 0, 0, kWidth, kHeight), m_host(&host)
 {
-    auto* body = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 2, 2);
+    FXVerticalFrame* body = WorldEditBody(this);
     auto* row = new FXHorizontalFrame(body, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
     m_position = LabelledField(row, "Postion : ", 24, this, ID_POSITION);
     row = new FXHorizontalFrame(body, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -92,8 +93,9 @@ FXItemEditBox::FXItemEditBox(FXApp* app, IWorldEditHost& host)
     m_y = LabelledField(row, "Y : ", 7, this, ID_Y);
     m_z = LabelledField(row, "Z : ", 7, this, ID_Z);
     row = new FXHorizontalFrame(body, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
-    m_azimuth = LabelledField(row, "AZ : ", 7, this, ID_AZIMUTH);
-    m_scale = LabelledField(row, "Scale : ", 16, this, ID_SCALE);
+    m_azimuth = LabelledField(row, "AZ : ", 7, this, ID_AZIMUTH, false);
+    row = new FXHorizontalFrame(body, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
+    m_scale = LabelledField(row, "Scale : ", 20, this, ID_SCALE);
     m_fields = new FXList(body, this, ID_FIELDS, LIST_BROWSESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
     m_value = new FXTextField(body, 30, this, ID_VALUE, TEXTFIELD_NORMAL | LAYOUT_FILL_X);
     m_choices = new FXComboBox(body, 28, this, ID_CHOICE, COMBOBOX_STATIC | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
@@ -218,6 +220,7 @@ bool FXItemEditBox::SelectField(FXint n)
     if (m_class < 0 || n < 0 || !ItemField(GetItemEditTables(), m_class, static_cast<size_t>(n), name, type))
         return false;
     m_field = n;
+    m_fields->setCurrentItem(n);
     const std::string value = FieldValue(n);
     if (type == kFieldChoices) {
         m_choices->clearItems();

@@ -24,6 +24,9 @@ TFX_IMPLEMENT(FXPortalListTest, FXDialogBox, FXPortalListTestMap, TFX_COUNT(FXPo
 
 namespace {
 
+// The title line's height, from the box's top edge.
+constexpr FXint kTitleBand = 20;
+
 void OkCancelRow(FXComposite* parent, FXObject* target, FXuint ok, FXuint cancel)
 {
     auto* row = new FXHorizontalFrame(parent, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4);
@@ -32,6 +35,13 @@ void OkCancelRow(FXComposite* parent, FXObject* target, FXuint ok, FXuint cancel
 }
 
 } // namespace
+
+FXVerticalFrame* WorldEditBody(FXDialogBox* box)
+{
+    const FXint pad = box->getPadLeft();
+    return new FXVerticalFrame(box, LAYOUT_EXPLICIT, pad, kTitleBand, box->getWidth() - 2 * pad,
+                               box->getHeight() - kTitleBand - pad, 0, 0, 0, 0, 2, 2);
+}
 
 FXPortalListTest::FXPortalListTest(FXApp* app, bool notify)
     : FXDialogBox(app, kWorldEditTitle, DECOR_TITLE | DECOR_BORDER, 0, 0, kWidth, kHeight), m_notify(notify)
@@ -93,7 +103,7 @@ bool ListedOn(int tab, const CYItemObject& t)
 FXWorldEditBox::FXWorldEditBox(FXApp* app, IWorldEditHost& host)
     : FXDialogBox(app, kWorldEditBoxTitle, DECOR_TITLE | DECOR_BORDER, 0, 0, kWidth, kHeight), m_host(&host)
 {
-    m_tabs = new FXTabBook(this, nullptr, 0, TABBOOK_LEFTTABS | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    m_tabs = new FXTabBook(WorldEditBody(this), nullptr, 0, TABBOOK_LEFTTABS | LAYOUT_FILL_X | LAYOUT_FILL_Y);
     new FXTabItem(m_tabs, "Room");
     auto* rooms = new FXVerticalFrame(m_tabs, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 2, 2, 2, 2, 0, 1);
     const WorldList& worlds = host.Worlds();
@@ -118,7 +128,7 @@ FXWorldEditBox::FXWorldEditBox(FXApp* app, IWorldEditHost& host)
         new FXTabItem(m_tabs, kItemTabNames[n]);
         auto* page = new FXVerticalFrame(m_tabs, LAYOUT_FILL_X | LAYOUT_FILL_Y);
         new FXButton(page, "Refresh", nullptr, this, static_cast<FXSelector>(ID_REFRESH_FIRST + n));
-        m_lists[n] = new FXYItemList(page, this, 0, YLIST_MINI_ICONS | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0);
+        m_lists[n] = new FXYItemList(page, this, 0, ICONLIST_SINGLESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0);
     }
 }
 
@@ -173,6 +183,8 @@ void FXWorldEditBox::Refill(int tab)
         FXIcon* icon = icons.empty() ? nullptr : icons.front();
         list->appendItem(FXYItem::ForItem(name + "\t" + name, icon, icon, clone));
     }
+    list->recalcItemSizes();
+    list->recalc();
 }
 
 // ---- the tree editor ----

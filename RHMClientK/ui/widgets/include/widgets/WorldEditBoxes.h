@@ -41,6 +41,10 @@ public:
 inline constexpr const char* kWorldEditTitle = "World Edit";
 inline constexpr const char* kWorldEditBoxTitle = "World Edit Box";
 
+class FXVerticalFrame;
+// The body of a box: the box's client area below the title line it draws.
+FXVerticalFrame* WorldEditBody(FXDialogBox* box);
+
 // OK and Cancel hide the box; built with its notify flag, they then end the front
 // window's wait (OK as done, Cancel as quit).
 class FXPortalListTest : public FXDialogBox {
