@@ -329,6 +329,8 @@ TEST_F(WorldEditBoxTest, RefreshFillsItsListWithClonesOfTheTemplatesOfItsKinds)
             EXPECT_EQ(shown->GetTypeCode(), from->GetTypeCode());
         }
     }
+    // The clones go with the box, before the templates they were made from.
+    CloseWorldEditBoxes();
 }
 
 // Drawn by the software renderer: every field of the item editor inside its 300 x 260,
