@@ -127,6 +127,14 @@ TEST_F(ItemEditTest, ShowsTheSelectedObjectAndItsClassFieldsFromTheInstallations
     EXPECT_EQ(Text(FXItemEditBox::ID_AZIMUTH), "0.5000");
     EXPECT_EQ(Text(FXItemEditBox::ID_SCALE), "1.0000 1.0000 1.0000");
     EXPECT_EQ(Rows(), (std::vector<std::string>{"name : ", "price : ", "texture : ", "flags : ", "seats : "}));
+    // A click on a row of the list chooses that field for editing.
+    EXPECT_EQ(box->SelectedField(), -1);
+    FXList* list = box->FieldList();
+    const FXint row = list->getItemAt(list->getWidth() / 2, list->getHeight() / 2);
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(h.Click(box, FXItemEditBox::ID_FIELDS));
+    h.Pump();
+    EXPECT_EQ(box->SelectedField(), row);
     // Opened again: the same box.
     EXPECT_EQ(OpenItemEditBox(&h.App(), host), box);
 }
