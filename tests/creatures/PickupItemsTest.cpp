@@ -151,6 +151,10 @@ TEST_F(PickupItems, AFallingItemMaterializesOnceOnTheGround)
     Pass(0.11f);
     EXPECT_EQ(ammo.entity->effects, kEffectMaterialize);
     EXPECT_TRUE(ammo.touch == static_cast<CBasePlayerItem::TouchFn>(&CBasePlayerAmmo::AmmoContact));
+    auto& weapon = Weapon();
+    weapon.ItemRespawn();
+    Pass(0.11f);
+    EXPECT_TRUE(weapon.touch == static_cast<CBasePlayerItem::TouchFn>(&CBasePlayerItem::ItemContact));
 }
 
 TEST_F(PickupItems, OnlyACarrierTakesAnItemAndARefusedOneStaysInTheWorld)

@@ -92,7 +92,9 @@ void CBasePlayerItem::ItemRespawn()
 void CBasePlayerItem::ItemMaterializeThink()
 {
     ItemMaterialize();
-    touch = ItemTouch(&CBasePlayerAmmo::AmmoContact);
+    // Ammunition comes back as ammunition; any other item keeps the pickup touch
+    // (the ammunition touch on it would treat it as what it is not).
+    if (dynamic_cast<CBasePlayerAmmo*>(this)) touch = ItemTouch(&CBasePlayerAmmo::AmmoContact);
 }
 
 void CBasePlayerItem::ItemContact(CYBaseObject* other)
