@@ -11,7 +11,9 @@
 
 #include "app/GameRandom.h"
 #include "creatures/NodeGraph.h"
+#include "objects/BaseObject.h"
 #include "platform/AppFolders.h"
+#include "TempAppFolders.h"
 
 namespace {
 
@@ -40,6 +42,14 @@ void RandomGraph(CNodeGraph& g, int n, unsigned seed, std::vector<GraphLink>& li
     }
 }
 
+std::vector<BYTE> ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::filesystem::path GraphsFolder() { return platform::DataFolder() / "maps" / "graphs"; }
+
 TEST(NodeGraph, WithoutAGraphEveryQueryAnswersNothing)
 {
     CNodeGraph g;
@@ -51,6 +61,11 @@ TEST(NodeGraph, WithoutAGraphEveryQueryAnswersNothing)
     EXPECT_EQ(g.FindLink(0, 1), -1);
     EXPECT_EQ(g.NextNodeInRoute(0, 1, 0, 0), 0);
     EXPECT_EQ(g.WriteGraph("map"), 0);
+    EXPECT_FALSE(g.LinkPassable(0));
+    EXPECT_FALSE(g.ShowNode(0));
+    EXPECT_EQ(g.TestPath(), 0);
+    CYEntityRecord creature;
+    EXPECT_EQ(g.NearestNodeFor({1, 2, 3}, creature), -1);
     EXPECT_EQ(HullOf(5, {-12, -12, 0}), 3);
     EXPECT_EQ(HullOf(0, {-12, -12, 0}), 0);
     EXPECT_EQ(HullOf(0, {-32, -32, 0}), 2);
@@ -97,7 +112,10 @@ TEST(NodeGraph, SortingNumbersNodesByTheirLinksFromNodeZero)
     // 0 -> 3, 3 -> 1; node 2 is never reached.
     std::string report;
     g.mapName = "field";
-    g.Build({Link(0, 3), Link(3, 0), Link(3, 1), Link(1, 3)}, &report);
+    TempAppFolders folders;
+    EXPECT_TRUE(g.Build({Link(0, 3), Link(3, 0), Link(3, 1), Link(1, 3)}, &report));
+    // The last step writes the graph file.
+    EXPECT_EQ(ReadFile(GraphsFolder() / "field.nod"), g.GraphFileBytes());
     std::vector<int> hints;
     for (const GraphNode& n : g.nodes) hints.push_back(n.hintType);
     EXPECT_EQ(hints, (std::vector<int>{0, 3, 1, 2}));
@@ -377,6 +395,147 @@ TEST(NodeGraph, AGraphOfTwoNodesWritesTheseBytes)
     EXPECT_EQ(onDisk, h.b);
     platform::SetAppFoldersRoot({});
     std::filesystem::remove_all(root);
+}
+
+TEST(NodeGraph, EachLinkKeepsTheHullsThatWalkedItAndOneWithoutAnyGoes)
+{
+    struct Case {
+        LONG walked; // the hulls the walk and the flying trace let through
+        LONG kept;   // 0: the link is rejected
+        const char* line;
+    };
+    const Case cases[] = {
+        {15, 15, nullptr},
+        {7, 7, nullptr},
+        {1 | 8, 1 | 8, "NODE_HUMAN_HULL step 0.000000\n"},
+        {1 | 4 | 8, 1 | 8, "NODE_HUMAN_HULL step 0.000000\n"}, // the large hull falls with the human one
+        {3, 3, "NODE_LARGE_HULL step 0.000000\n"},
+        {8, 8, "NODE_SMALL_HULL step 0.000000\n"},
+        {2 | 4, 0, "NODE_SMALL_HULL step 0.000000\nRejected Node   1 - Unreachable by Any Hull\n"},
+    };
+    for (const Case& c : cases) {
+        CNodeGraph g;
+        g.AddNode({0, 0, 0}, 0, 0, 0, false);
+        g.AddNode({100, 0, 0}, 0, 0, 0, false);
+        std::string report;
+        EXPECT_TRUE(g.Build({Link(0, 1, c.walked), Link(1, 0, 15)}, &report));
+        const size_t section = report.find("Walk Rejection:\n");
+        ASSERT_NE(section, std::string::npos);
+        const size_t inLine = report.find("InLine Rejection:\n");
+        ASSERT_GT(inLine, section);
+        const std::string body = report.substr(section, inLine - section);
+        if (c.line) EXPECT_NE(body.find(c.line), std::string::npos) << c.walked << "\n" << body;
+        else EXPECT_EQ(body.find("step"), std::string::npos) << c.walked;
+        const LONG li = g.FindLink(0, 1);
+        if (c.kept == 0) {
+            EXPECT_EQ(li, -1);
+            EXPECT_EQ(g.links.size(), 1u);
+        } else {
+            ASSERT_GE(li, 0);
+            EXPECT_EQ(g.links[static_cast<size_t>(li)].hulls, c.kept) << c.walked;
+        }
+    }
+}
+
+TEST(NodeGraph, WithoutAnyLinkTheBuildStopsAtTheNodeListWithABadNode)
+{
+    TempAppFolders folders;
+    for (const std::vector<GraphLink>& links : {std::vector<GraphLink>{}, std::vector<GraphLink>{Link(0, 0), Link(0, 9), Link(-1, 1)}}) {
+        CNodeGraph g;
+        g.mapName = "field";
+        g.AddNode({0, 0, 0}, 0, 0, 0, false);
+        g.AddNode({50, 0, 0}, 0, 0, 0, false);
+        std::string report;
+        EXPECT_FALSE(g.Build(links, &report));
+        EXPECT_EQ(g.badNode, 0);
+        EXPECT_EQ(g.present, 0);
+        EXPECT_NE(report.find("2 Total Nodes\n"), std::string::npos);
+        EXPECT_EQ(report.find("Walk Rejection:"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(GraphsFolder() / "field.nod"));
+    }
+    CNodeGraph none;
+    EXPECT_FALSE(none.Build({}, nullptr));
+    EXPECT_EQ(none.badNode, -1);
+}
+
+TEST(NodeGraph, TheRoutingTablesTestFindsALinkThatChangedAfterTheBuild)
+{
+    CNodeGraph g;
+    EXPECT_TRUE(g.TestRoutingTables()); // nothing to compare
+    std::vector<GraphLink> links;
+    RandomGraph(g, 30, 4, links);
+    g.Build(links, nullptr);
+    EXPECT_TRUE(g.TestRoutingTables());
+
+    // A triangle whose direct side becomes longer than the way round: the tables
+    // still send the direct way.
+    CNodeGraph t;
+    t.AddNode({0, 0, 0}, 0, 0, 0, false);
+    t.AddNode({100, 80, 0}, 0, 0, 0, false);
+    t.AddNode({200, 0, 0}, 0, 0, 0, false);
+    t.Build({Link(0, 1), Link(1, 0), Link(1, 2), Link(2, 1), Link(0, 2), Link(2, 0)}, nullptr);
+    EXPECT_TRUE(t.TestRoutingTables());
+    t.links[static_cast<size_t>(t.FindLink(0, 2))].length = 1000;
+    EXPECT_FALSE(t.TestRoutingTables());
+}
+
+TEST(NodeGraph, LinkingClearsTheDoorsAndDoorLinksArePassable)
+{
+    CNodeGraph g;
+    for (int i = 0; i < 3; ++i) g.AddNode({static_cast<float>(i * 100), 0, 0}, 0, 0, 0, false);
+    g.Build({Link(0, 1), Link(1, 0), Link(1, 2), Link(2, 1)}, nullptr);
+    CYObject door("door");
+    for (GraphLink& l : g.links) l.door = &door;
+    g.routed = 0; // by the search, which asks about every door
+    LONG path[4] = {};
+    EXPECT_TRUE(g.LinkPassable(0));
+    EXPECT_EQ(g.FindShortestPath(path, 4, 0, 2, 0, 0), 3);
+    g.linked = 0;
+    EXPECT_FALSE(g.LinkPassable(0));
+    EXPECT_EQ(g.SetGraphLinked(), 1);
+    EXPECT_EQ(g.linked, 1);
+    for (const GraphLink& l : g.links) EXPECT_EQ(l.door, nullptr);
+}
+
+TEST(NodeGraph, NodesShownTheNearestNodeForACreatureAndTheTestPath)
+{
+    CNodeGraph g;
+    g.lineClear = [](const Vec3&, const Vec3&) { return true; };
+    // Node 0 in the middle of a ring of 19 (the last an air node), linked to each.
+    g.AddNode({0, 0, 0}, 0, 0, 0, false);
+    for (int i = 1; i < 20; ++i) g.AddNode({100 * std::cos(i * 0.33f), 100 * std::sin(i * 0.33f), 0}, 0, 0, 0, i == 19);
+    std::vector<GraphLink> links;
+    for (int i = 1; i < 20; ++i) links.push_back(Link(0, i)), links.push_back(Link(i, 0));
+    g.Build(links, nullptr);
+    for (const auto& [index, shown] : {std::pair{0, true}, std::pair{19, true}, std::pair{-1, false}, std::pair{20, false}})
+        EXPECT_EQ(g.ShowNode(index), shown) << index;
+    EXPECT_EQ(g.TestPath(), 2); // node 0 links straight to every node
+    // A walking creature takes the land node, a flying one the air node.
+    CYEntityRecord walker, flyer;
+    flyer.moveType = 5;
+    const Vec3 airNode = g.nodes[19].origin;
+    ASSERT_EQ(g.nodes[19].kind, kNodeAir);
+    EXPECT_EQ(g.nodes[static_cast<size_t>(g.NearestNodeFor(airNode, walker))].kind, kNodeLand);
+    EXPECT_EQ(g.NearestNodeFor(airNode, flyer), 19); // the same place, asked for other kinds
+    EXPECT_EQ(g.nodes[static_cast<size_t>(g.NearestNodeFor({0, 0, 0}, flyer))].kind, kNodeAir);
+}
+
+TEST(NodeGraph, TheGraphFileIsNamedButNeverOpened)
+{
+    TempAppFolders folders;
+    std::string graph = "x", map = "x";
+    EXPECT_EQ(CNodeGraph::NameGraphFile("field", &graph), 0);
+    EXPECT_EQ(graph, "maps/graphs/field.nod");
+    EXPECT_TRUE(std::filesystem::is_directory(GraphsFolder()));
+    EXPECT_FALSE(std::filesystem::exists(GraphsFolder() / "field.nod"));
+    EXPECT_EQ(CNodeGraph::NameGraphFiles("field", &graph, &map), 0);
+    EXPECT_EQ(graph, "maps/graphs/field.nod");
+    EXPECT_EQ(map, "maps/field.bsp");
+    for (const char* refused : {"", "../up", "a/b", "a\\b"}) {
+        EXPECT_EQ(CNodeGraph::NameGraphFile(refused, &graph), 0);
+        EXPECT_EQ(CNodeGraph::NameGraphFiles(refused, &graph, &map), 0);
+        EXPECT_TRUE(graph.empty() && map.empty()) << refused;
+    }
 }
 
 } // namespace

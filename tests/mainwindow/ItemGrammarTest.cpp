@@ -66,6 +66,19 @@ TEST(ItemGrammar, TheSampleInstallationsGrammarReadsWithoutErrors)
     EXPECT_EQ(r.tables.choices.at("texture").size(), 3u);
 }
 
+TEST(ItemGrammar, ReadingAgainOffersEachChoiceOnce)
+{
+    const std::string text = sampledata::ItemGrammarText();
+    ItemEditTables tables;
+    for (int pass = 0; pass < 2; ++pass) {
+        CYStream s;
+        ASSERT_TRUE(s.OpenMemory(reinterpret_cast<const BYTE*>(text.data()), text.size(), true));
+        ASSERT_TRUE(ReadItemGrammar(s, tables, [](const char*) {}));
+    }
+    EXPECT_EQ(tables.choices.at("texture"),
+              (std::vector<std::pair<LONG, std::string>>{{0, "wood"}, {1, "stone"}, {2, "cloth"}}));
+}
+
 TEST(ItemGrammar, ErrorsNameWhatWasMissing)
 {
     const struct {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "FakeItemResources.h"
 #include "RecordingNotices.h"
@@ -47,6 +49,16 @@ TEST(SampleInstall, TheClientReadsWhatTheWriterWrote)
     EXPECT_EQ(StartupPortalList[10]->placeCode, "1010100002");
     EXPECT_FLOAT_EQ(StartupPortalList[10]->angle, 90.0f);
     EXPECT_TRUE(notices.notices.empty());
+
+    // The editor's class grammar, byte for byte.
+    std::ifstream grammar(root / "Item" / "item.ycd", std::ios::binary);
+    const std::string grammarText((std::istreambuf_iterator<char>(grammar)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(grammarText,
+              "// Object classes and the fields the editor shows for them.\n"
+              "CLASS_ITEM : CLASS_NONE [ name string price integer ]\n"
+              "CLASS_FURNITURE : CLASS_ITEM [ texture choices [ 0 wood 1 stone 2 cloth ] flags flags ]\n"
+              "CLASS_CHAIR : CLASS_FURNITURE [ seats integer ]\n"
+              "CLASS_STAND : CLASS_FURNITURE [ light integer ]\n");
 
     platform::SetRegistryFiles({}, {});
     platform::SetInstallationRoot({});

@@ -1,5 +1,7 @@
 // The skill box on the harness: the two cool-downs on the game clock, each refusal,
 // the server's answers and uses, the chat line, and the switch skill.
+#include <cstdint>
+
 #include "SocialFixture.h"
 #include "SocialState.h"
 #include "app/Strings.h"
@@ -128,8 +130,41 @@ TEST_F(SkillBoxTest, SkillsWithoutUsesAreOffAndShowNoCount)
     std::vector<std::string> counts;
     for (const std::string& l : h.Drawn(box))
         if (l.rfind("text(", 0) == 0 && l.find("Skills") == std::string::npos) counts.push_back(l);
-    // Each count one pixel right and two below its box (x 13 or 55, y 30 + 39 a row, under the title band).
-    EXPECT_EQ(counts, (std::vector<std::string>{"text(56,65, 3)", "text(14,104, 2)", "text(56,221, 1)"}));
+    // Each count's top one pixel right and two below its box's corner (x 13 or 55,
+    // y 30 + 39 a row, under the 23-pixel title band), after every face.
+    EXPECT_EQ(counts, (std::vector<std::string>{"text(56,55, 3)", "text(14,94, 2)", "text(56,211, 1)"}));
+}
+
+// Drawn by the software renderer: every count's digits are white inside its box, where
+// neither its own face nor the next row's covers them.
+class SkillFrameTest : public SocialTest {
+protected:
+    SkillFrameTest() : SocialTest(true) {}
+};
+
+TEST_F(SkillFrameTest, TheCountsShowInsideTheirBoxes)
+{
+    auto* box = new FXSkillBox(&h.App(), host, FXDialogSkin{});
+    h.App().create();
+    const int uses[FXSkillBox::kSkills] = {0, 3, 2, 0, 0, 0, 0, 0, 0, 1, 0, 12};
+    for (int k = 0; k < FXSkillBox::kSkills; ++k) box->SetSkill(k, uses[k]);
+    box->show();
+    const rhmtest::RgbImage frame = h.Frame(box->getX(), box->getY(), box->getWidth(), box->getHeight());
+    const auto white = [&frame](int x, int y) {
+        const std::uint8_t* p = frame.At(x, y);
+        return p[0] > 0xe0 && p[1] > 0xe0 && p[2] > 0xe0;
+    };
+    for (int k = 0; k < FXSkillBox::kSkills; ++k) {
+        // The count box: 16 x 11 at x 13 or 55, y 30 + 39 a row under the title band.
+        const int bx = k % 2 == 0 ? 13 : 55, by = 23 + (k / 2) * 39 + 30;
+        int inside = 0;
+        for (int y = by; y < by + 11; ++y)
+            for (int x = bx; x < bx + 16; ++x) inside += white(x, y) ? 1 : 0;
+        if (uses[k] > 0) EXPECT_GT(inside, 4) << "skill " << k;
+        else EXPECT_EQ(inside, 0) << "skill " << k;
+    }
+    EXPECT_TRUE(rhmtest::MatchesReference(frame, std::filesystem::path(RHM_SOCIAL_GOLDEN) / "skill_box.png"));
+    delete box;
 }
 
 } // namespace

@@ -51,15 +51,17 @@ int PickDecalForObject(CYBaseObject* object, int)
     return 0;
 }
 
-void MarkBulletHit(const TraceQuery& trace, int bulletKind)
+int MarkBulletHit(const TraceQuery& trace, int bulletKind)
 {
     CYBaseObject* hit = trace.hitObject;
-    if (!hit || !hit->entity || (hit->entity->solid != 4 && hit->entity->moveType != 13)) return;
-    PickDecalForObject(hit, bulletKind == 5 ? 128 : 2);
+    if (!hit || !hit->entity || (hit->entity->solid != 4 && hit->entity->moveType != 13)) return -1;
+    const int kind = bulletKind == 5 ? 128 : 2;
+    PickDecalForObject(hit, kind);
     if (bulletKind == 5)
         EntityNullHookA();
     else
         EntityNullHookB();
+    return kind;
 }
 
 LONG RegisterAmmoName(const char* name)

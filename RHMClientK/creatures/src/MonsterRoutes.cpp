@@ -136,9 +136,8 @@ bool CBaseMonster::PlanRoute(const Vector& goal, DWORD kind, CYBaseObject* goalT
 bool CBaseMonster::RouteToNode(const Vector& goal)
 {
     CNodeGraph& graph = NodeGraph();
-    const LONG kind = NodeKindOf(entity->moveType, entity->waterLevel);
-    const LONG from = graph.NearestNode(entity->origin, kind);
-    const LONG to = graph.NearestNode(ToVec3(goal), kind);
+    const LONG from = graph.NearestNodeFor(entity->origin, *entity);
+    const LONG to = graph.NearestNodeFor(ToVec3(goal), *entity);
     if (from < 0 || to < 0) return false;
     LONG path[8] = {};
     const int n = graph.FindShortestPath(path, 8, from, to, HullOf(entity->moveType, entity->mins), static_cast<LONG>(capabilityBits));
@@ -430,8 +429,7 @@ bool CBaseMonster::RouteNearTarget(const Vector& threat, const Vector& viewOffse
     if (!graph.present || !graph.linked) return false;
     if (maximum == 0) maximum = 784.0f;
     minimum = std::min(minimum, maximum * 0.5f);
-    const LONG kind = NodeKindOf(entity->moveType, entity->waterLevel);
-    const LONG own = graph.NearestNode(entity->origin, kind);
+    const LONG own = graph.NearestNodeFor(entity->origin, *entity);
     if (own < 0) return false;
     const auto count = static_cast<LONG>(graph.nodes.size());
     const int hull = HullOf(entity->moveType, entity->mins);
@@ -457,9 +455,8 @@ bool CBaseMonster::FindCoverNode(const Vector& threat, const Vector& viewOffset,
     if (!graph.present || !graph.linked) return false;
     if (maximum == 0) maximum = 784.0f;
     minimum = std::min(minimum, maximum * 0.5f);
-    const LONG kind = NodeKindOf(entity->moveType, entity->waterLevel);
-    const LONG own = graph.NearestNode(entity->origin, kind);
-    const LONG theirs = graph.NearestNode(ToVec3(threat), kind);
+    const LONG own = graph.NearestNodeFor(entity->origin, *entity);
+    const LONG theirs = graph.NearestNodeFor(ToVec3(threat), *entity);
     if (own < 0) return false;
     const auto count = static_cast<LONG>(graph.nodes.size());
     const int hull = HullOf(entity->moveType, entity->mins);

@@ -8,7 +8,6 @@
 
 #include "app/GameRandom.h"
 #include "creatures/EntitySupport.h"
-#include "platform/AppFolders.h"
 
 namespace {
 
@@ -57,31 +56,6 @@ std::vector<LONG> HashStepList()
     }
     return out;
 }
-
-// Little-endian writers for the graph file.
-struct Bytes {
-    std::vector<BYTE>& out;
-    void U8(BYTE v) { out.push_back(v); }
-    void I16(std::int16_t v)
-    {
-        const auto u = static_cast<std::uint16_t>(v);
-        U8(static_cast<BYTE>(u & 0xFF));
-        U8(static_cast<BYTE>(u >> 8));
-    }
-    void I32(LONG v)
-    {
-        const auto u = static_cast<std::uint32_t>(v);
-        for (int i = 0; i < 4; ++i) U8(static_cast<BYTE>((u >> (8 * i)) & 0xFF));
-    }
-    void F32(float f)
-    {
-        std::uint32_t u;
-        std::memcpy(&u, &f, 4);
-        I32(static_cast<LONG>(u));
-    }
-    void Vec(const Vec3& v) { F32(v.x), F32(v.y), F32(v.z); }
-    void Zeros(size_t n) { out.insert(out.end(), n, 0); }
-};
 
 } // namespace
 
@@ -234,9 +208,10 @@ int CNodeGraph::RejectInlineLinks(std::vector<GraphNode>& graphNodes, std::vecto
     return removed;
 }
 
-void CNodeGraph::Build(std::vector<GraphLink> input, std::string* report)
+bool CNodeGraph::Build(std::vector<GraphLink> input, std::string* report)
 {
     const auto count = static_cast<LONG>(nodes.size());
+    badNode = -1;
     Line(report, "Node Graph Report for map:  %s.bsp\n", mapName.c_str());
     Line(report, "%d Total Nodes\n\n", static_cast<int>(count));
     for (LONG i = 0; i < count; ++i) {
@@ -253,9 +228,17 @@ void CNodeGraph::Build(std::vector<GraphLink> input, std::string* report)
     }
     Line(report, "\n\n");
     std::vector<std::vector<GraphLink>> perNode(static_cast<size_t>(count));
+    size_t found = 0;
     for (const GraphLink& l : input)
         if (l.source >= 0 && l.source < count && l.destination >= 0 && l.destination < count && l.source != l.destination)
-            perNode[static_cast<size_t>(l.source)].push_back(l);
+            perNode[static_cast<size_t>(l.source)].push_back(l), ++found;
+    if (found == 0) {
+        // Nothing links: the first node (where the search found nothing) is the one to
+        // show, and the graph stays unbuilt.
+        badNode = count > 0 ? 0 : -1;
+        return false;
+    }
+    RejectUnwalkableLinks(perNode, report);
     RejectInlineLinks(nodes, perNode, report);
     links.clear();
     for (LONG i = 0; i < count; ++i) {
@@ -291,6 +274,39 @@ void CNodeGraph::Build(std::vector<GraphLink> input, std::string* report)
     present = linked = 1;
     routed = 0;
     BuildRoutingTables();
+    WriteGraph(mapName);
+    return true;
+}
+
+void CNodeGraph::RejectUnwalkableLinks(std::vector<std::vector<GraphLink>>& perNode, std::string* report)
+{
+    static const char* const kHullNames[3] = {"NODE_SMALL_HULL", "NODE_HUMAN_HULL", "NODE_LARGE_HULL"};
+    Line(report, "%s", kDashes);
+    Line(report, "Walk Rejection:\n");
+    Line(report, "%s", kDashes);
+    for (std::vector<GraphLink>& ls : perNode)
+        for (size_t k = 0; k < ls.size();) {
+            GraphLink& l = ls[k];
+            const LONG walked = l.hulls;
+            l.hulls = kHullSmallBit | kHullHumanBit | kHullLargeBit | kHullFlyBit;
+            // A hull that cannot walk the link takes the larger hulls with it: they
+            // cannot pass where a smaller one could not.
+            for (int hull = 0; hull < 3; ++hull)
+                if (!(walked & (1 << hull))) {
+                    l.hulls &= ((1 << hull) - 1) | kHullFlyBit;
+                    Line(report, "%s step %f\n", kHullNames[hull], 0.0);
+                    break;
+                }
+            if (!(walked & kHullFlyBit)) l.hulls &= ~kHullFlyBit;
+            if (l.hulls == 0) {
+                Line(report, "Rejected Node %3d - Unreachable by ", static_cast<int>(l.destination));
+                Line(report, "Any Hull\n");
+                ls[k] = ls.back();
+                ls.pop_back();
+            } else {
+                ++k;
+            }
+        }
 }
 
 void CNodeGraph::SortNodes()
@@ -498,7 +514,7 @@ int CNodeGraph::Search(LONG from, LONG to, int hull, LONG)
             const size_t li = static_cast<size_t>(n.firstLink + k);
             if (li >= links.size()) break;
             const GraphLink& l = links[li];
-            if (!(l.hulls & bit)) continue;
+            if (!(l.hulls & bit) || (l.door && !LinkPassable(static_cast<LONG>(li)))) continue;
             const float nd = n.distance + l.length;
             GraphNode& dest = nodes[static_cast<size_t>(l.destination)];
             if (dest.distance < -0.5f || dest.distance > nd + 0.001f) {
@@ -619,7 +635,10 @@ float CNodeGraph::SearchedLength(LONG from, LONG to, int hull, LONG capabilities
 LONG CNodeGraph::NearestNode(const Vec3& position, LONG kindMask)
 {
     if (!present || !linked || nodes.empty()) return -1;
-    if (lastValid && lastQuery.x == position.x && lastQuery.y == position.y && lastQuery.z == position.z) return lastResult;
+    // The cached answer holds for the kinds it was found for only: a flyer asking
+    // where a walker just asked must not be sent to a land node.
+    if (lastValid && lastMask == kindMask && lastQuery.x == position.x && lastQuery.y == position.y && lastQuery.z == position.z)
+        return lastResult;
     if (++stampCounter == -1 || stampCounter <= 0) {
         for (SortedNode& s : sorted) s.stamp = 0;
         stampCounter = 1;
@@ -674,69 +693,58 @@ LONG CNodeGraph::NearestNode(const Vec3& position, LONG kindMask)
     }
     lastQuery = position;
     lastResult = static_cast<std::int16_t>(bestNode);
+    lastMask = kindMask;
     lastValid = true;
     return bestNode;
 }
 
-// ---- the graph file --------------------------------------------------------------------
-
-bool CNodeGraph::IsSafeMapName(const std::string& mapName)
+bool CNodeGraph::TestRoutingTables()
 {
-    return !mapName.empty() && mapName.find('/') == std::string::npos && mapName.find('\\') == std::string::npos &&
-           mapName.find("..") == std::string::npos && mapName.find('\0') == std::string::npos;
+    const auto count = static_cast<LONG>(nodes.size());
+    for (int hull = 0; hull < kGraphHulls; ++hull)
+        for (int cls = 0; cls < kGraphClasses; ++cls) {
+            const LONG caps = cls ? kClassCapabilities : 0;
+            for (LONG from = 0; from < count; ++from)
+                for (LONG to = 0; to < count; ++to) {
+                    const float routedLength = PathLength(from, to, hull, caps);
+                    const float searched = SearchedLength(from, to, hull, caps);
+                    if (std::fabs(routedLength - searched) > 0.1f) {
+                        // Once more, so that a debugger stopped here can step through both.
+                        PathLength(from, to, hull, caps);
+                        SearchedLength(from, to, hull, caps);
+                        return false;
+                    }
+                }
+        }
+    return true;
 }
 
-std::vector<BYTE> CNodeGraph::GraphFileBytes() const
+int CNodeGraph::SetGraphLinked()
 {
-    std::vector<BYTE> out;
-    Bytes o{out};
-    o.I32(kGraphFileVersion);
-    const size_t imageStart = out.size();
-    o.I32(present), o.I32(linked), o.I32(routed);
-    o.I32(0), o.I32(0), o.I32(0); // node, link and routing pointers
-    o.I32(static_cast<LONG>(nodes.size())), o.I32(static_cast<LONG>(links.size())), o.I32(static_cast<LONG>(routingData.size()));
-    o.I32(0); // sorted records pointer
-    for (const auto& axis : rangeStart)
-        for (LONG v : axis) o.I32(v);
-    for (const auto& axis : rangeEnd)
-        for (LONG v : axis) o.I32(v);
-    o.Zeros(2092); // the running search's state
-    o.Vec(boundsMin), o.Vec(boundsMax);
-    o.Vec(lastQuery), o.I16(lastResult), o.I16(0);
-    for (LONG s : hashSteps) o.I32(s);
-    o.I32(0); // hash table pointer
-    o.I32(static_cast<LONG>(hashTable.size()));
-    o.I32(hintSearchIndex), o.I32(coverSearchIndex);
-    (void)imageStart;
-    for (const GraphNode& n : nodes) {
-        o.Vec(n.origin), o.Vec(n.testOrigin);
-        o.U8(n.region[0]), o.U8(n.region[1]), o.U8(n.region[2]), o.U8(0);
-        o.I32(n.kind), o.I32(n.linkCount), o.I32(n.firstLink);
-        for (const auto& hull : n.routing)
-            for (LONG v : hull) o.I32(v);
-        o.F32(n.distance), o.I32(n.previous);
-        o.I16(n.hintType), o.I16(n.hintActivity);
-        o.F32(n.hintYaw);
-    }
-    for (const GraphLink& l : links) {
-        o.I32(l.source), o.I32(l.destination), o.I32(0);
-        for (char c : l.modelName) o.U8(static_cast<BYTE>(c));
-        o.I32(l.hulls), o.F32(l.length);
-    }
-    for (const SortedNode& s : sorted) o.I32(s.order[0]), o.I32(s.order[1]), o.I32(s.order[2]), o.I32(s.stamp);
-    out.insert(out.end(), routingData.begin(), routingData.end());
-    for (std::int16_t h : hashTable) o.I16(h);
-    return out;
+    for (GraphLink& l : links) l.door = nullptr;
+    linked = 1;
+    return 1;
 }
 
-int CNodeGraph::WriteGraph(const std::string& mapName) const
+LONG CNodeGraph::NearestNodeFor(const Vec3& position, const CYEntityRecord& creature)
 {
-    if (!present || !linked || !IsSafeMapName(mapName)) return 0;
-    const std::filesystem::path folder = platform::DataFolder() / "maps" / "graphs";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const std::vector<BYTE> bytes = GraphFileBytes();
-    return platform::WriteFileAtomically(folder / (mapName + ".nod"), bytes.data(), bytes.size(), 0600) ? 1 : 0;
+    return NearestNode(position, NodeKindOf(creature.moveType, creature.waterLevel));
+}
+
+bool CNodeGraph::LinkPassable(LONG) const { return present && linked; }
+
+bool CNodeGraph::ShowNode(LONG index) const
+{
+    if (!present || !linked || index < 0 || index >= static_cast<LONG>(nodes.size())) return false;
+    EntityNullHookG(nodes[static_cast<size_t>(index)].origin);
+    return true;
+}
+
+int CNodeGraph::TestPath()
+{
+    if (!present || !linked) return 0;
+    LONG path[kMaxPathHops + 1] = {};
+    return FindShortestPath(path, kMaxPathHops + 1, 0, 19, 0, 0);
 }
 
 // ---- creatures ------------------------------------------------------------------------

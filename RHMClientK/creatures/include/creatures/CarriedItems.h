@@ -30,7 +30,9 @@ void ForgetDamageTarget(const CYBaseObject* gone);
 // ---- bullet marks ----
 // The object's damage decal, or a random one of 0 to 4 without an object.
 int PickDecalForObject(CYBaseObject* object, int kind);
-void MarkBulletHit(const TraceQuery& trace, int bulletKind);
+// Marks what the trace hit when it takes marks (solid kind 4 or move kind 13): the
+// decal kind asked for (128 for bullet kind 5, else 2); -1 without a mark.
+int MarkBulletHit(const TraceQuery& trace, int bulletKind);
 inline int TraceDecalStub(const TraceQuery&) { return 0; }
 
 // ---- ammunition and weapons ----

@@ -101,3 +101,8 @@ inline void EntityNullHookF() {}
 inline void EntityNullHookG(const Vec3&) {}
 inline void EntityNullHookH() {}
 inline void EntityNullHookI() {}
+inline void EntityNullHookJ() {}
+inline void EntityNullHookK() {}
+inline void EntityNullHookL() {}
+inline void EntityNullHookM() {}
+inline int EntityStubZeroG() { return 0; }

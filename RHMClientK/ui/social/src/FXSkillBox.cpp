@@ -195,13 +195,19 @@ long FXSkillBox::onPaint(FXObject* sender, FXSelector sel, void* data)
         else face = b->isEnabled() ? m_normal[i] : m_disabled[i];
         // The faces are drawn here, under the counts, so the buttons carry none.
         if (face) dc.drawIcon(face, b->getX(), kTitleHeight + b->getY());
+    }
+    // Every face first: a count box reaches the bottom edge of its button, where the next
+    // row's faces would cover a count drawn before them.
+    dc.setForeground(0xffffffff);
+    for (int k = 0; k < kSkills; ++k) {
+        const auto i = static_cast<size_t>(k);
         if (m_uses[i] <= 0) continue;
-        const FXint x = k % 2 == 0 ? 13 : 55, y = (k / 2) * 39 + 30;
-        if (m_countBox) dc.drawIcon(m_countBox, x, kTitleHeight + y);
+        const FXint x = k % 2 == 0 ? 13 : 55, y = kTitleHeight + (k / 2) * 39 + 30;
+        if (m_countBox) dc.drawIcon(m_countBox, x, y);
         char count[16];
         std::snprintf(count, sizeof count, "%2d", m_uses[i]);
-        dc.setForeground(0xffffffff);
-        dc.drawText(x + 1, kTitleHeight + y + 2 + 10, count);
+        // Text is placed by its top edge: the digits sit inside their box.
+        dc.drawText(x + 1, y + 2, count);
     }
     return 1;
 }

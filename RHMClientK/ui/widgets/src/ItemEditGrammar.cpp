@@ -25,16 +25,23 @@ size_t CountFields(const ItemEditTables& t, int cls, int depth)
     return CountFields(t, r.base, depth + 1) + r.names.size();
 }
 
-bool FieldAt(const ItemEditTables& t, int cls, size_t n, std::string& name, BYTE& type, int depth)
+// The record that declares field n of a class, and the field's index in it.
+const ItemClassRecord* Declaring(const ItemEditTables& t, int cls, size_t& n, int depth)
 {
-    if (cls < 0 || cls >= ItemEditTables::kClassCount || depth > ItemEditTables::kClassCount) return false;
+    if (cls < 0 || cls >= ItemEditTables::kClassCount || depth > ItemEditTables::kClassCount) return nullptr;
     const ItemClassRecord& r = t.classes[static_cast<size_t>(cls)];
     const size_t inherited = CountFields(t, r.base, depth + 1);
-    if (n < inherited) return FieldAt(t, r.base, n, name, type, depth + 1);
+    if (n < inherited) return Declaring(t, r.base, n, depth + 1);
     n -= inherited;
-    if (n >= r.names.size()) return false;
-    name = r.names[n];
-    type = r.types[n];
+    return n < r.names.size() ? &r : nullptr;
+}
+
+bool FieldAt(const ItemEditTables& t, int cls, size_t n, std::string& name, BYTE& type, int depth)
+{
+    const ItemClassRecord* r = Declaring(t, cls, n, depth);
+    if (!r) return false;
+    name = r->names[n];
+    type = r->types[n];
     return true;
 }
 
@@ -53,6 +60,9 @@ bool ReadItemGrammar(CYStream& s, ItemEditTables& t, const GrammarErrorSink& sin
         else ShowErrorBox("%s", text);
     };
     for (ItemClassRecord& r : t.classes) r.base = -1;
+    // The choices come from this file alone: a second reading (each opener reads the
+    // file) would otherwise offer every choice twice.
+    t.choices.clear();
     for (;;) {
         LONG k = s.NextToken();
         if (k == kTokenEnd) return true;
@@ -144,4 +154,12 @@ size_t ItemFieldCount(const ItemEditTables& t, int cls) { return CountFields(t, 
 bool ItemField(const ItemEditTables& t, int cls, size_t n, std::string& name, BYTE& type)
 {
     return FieldAt(t, cls, n, name, type, 0);
+}
+
+std::string* ItemFieldValue(ItemEditTables& t, int cls, size_t n)
+{
+    const ItemClassRecord* r = Declaring(t, cls, n, 0);
+    // The values list grows with the names; a record filled by hand may lack some.
+    if (!r || n >= r->values.size()) return nullptr;
+    return const_cast<std::string*>(&r->values[n]);
 }

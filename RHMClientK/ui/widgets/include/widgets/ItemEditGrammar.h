@@ -35,7 +35,8 @@ struct ItemEditTables {
 ItemEditTables& GetItemEditTables();
 
 using GrammarErrorSink = std::function<void(const char* text)>;
-// Reads class blocks from a text stream until its end. Errors go to the sink (the
+// Reads class blocks from a text stream until its end, in place of the choice lists
+// read before. Errors go to the sink (the
 // error box by default); a missing ":", base name, "[" or closing "]", and a class
 // name outside the 93 classes, end the reading (false).
 bool ReadItemGrammar(CYStream& stream, ItemEditTables& tables, const GrammarErrorSink& error = {});
@@ -47,3 +48,6 @@ bool LoadItemGrammar(const GrammarErrorSink& error = {});
 size_t ItemFieldCount(const ItemEditTables& tables, int cls);
 // Field n of a class (name and type); false outside its fields.
 bool ItemField(const ItemEditTables& tables, int cls, size_t n, std::string& name, BYTE& type);
+// The value of field n of a class, held by the class that declares the field; null
+// outside its fields.
+std::string* ItemFieldValue(ItemEditTables& tables, int cls, size_t n);
