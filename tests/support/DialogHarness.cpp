@@ -271,8 +271,11 @@ void DialogHarness::Pump(int passes, DWORD ms)
 bool DialogHarness::PumpUntil(const std::function<bool()>& done)
 {
     // A wall-clock limit, not a count of passes: on a loaded machine the server's
-    // threads may not run for seconds at a time.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // threads may not run for seconds at a time. A minute holds on two cores shared
+    // with a parallel build and the rest of the suite (the longest answer seen there
+    // took a few seconds); what passes returns as soon as it sees its state, so only a
+    // real failure waits that long.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     do {
         Pump(1, 0);
         if (done()) return true;

@@ -1,5 +1,7 @@
 #include "gameserver/TradeCalls.h"
 
+#include <mutex>
+
 #include "CallHelpers.h"
 
 #include "DealState.h"
@@ -48,8 +50,25 @@ void ShowTrade(GameServer& server, const TradeRecord& t)
     server.Places().ShowDeal(view);
 }
 
+// Both dealers' sessions show the trade, each on its own thread, after each change.
+// Reading the store and showing what was read happen under one lock, so a view read
+// before a later change can never be shown after that change's own view (the partner
+// would lose an offer that the store holds), nor bring back a trade already hidden.
+std::mutex& TradeViewLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+void HideTrade(GameServer& server, SSMACHINEID dealer)
+{
+    std::lock_guard<std::mutex> guard(TradeViewLock());
+    server.Places().HideDeal(dealer);
+}
+
 void ShowTradeOf(GameServer& server, const std::string& user)
 {
+    std::lock_guard<std::mutex> guard(TradeViewLock());
     const std::optional<TradeRecord> t = Guard([&] { return TradeOf(server.State(), user); }, std::optional<TradeRecord>{});
     if (t && t->open) ShowTrade(server, *t);
 }
@@ -101,13 +120,13 @@ void AnswerCommitTrade(const InventoryCaller& c)
     }
     const int result = Guard([&] { return CarryOutTrade(state, c.user); }, int{kTradeDealerLeft});
     if (result == kTradeDone) {
-        c.server.Places().HideDeal(c.id);
+        HideTrade(c.server, c.id);
         c.server.Places().SyncInventory(c.user);
         c.server.Places().SyncInventory(partner);
     } else {
         // Nothing moved; the trade ends for both.
         Guard([&] { return DropTrade(state, c.user), true; }, false);
-        c.server.Places().HideDeal(c.id);
+        HideTrade(c.server, c.id);
     }
     c.server.SendTo(c.id, Code(kTradeResult, result));
     c.server.SendTo(other, Code(kTradeResult, result));
@@ -120,7 +139,7 @@ void AnswerCancelTrade(const InventoryCaller& c)
     const SSMACHINEID other = c.server.MachineOf(t->PartnerOf(c.user));
     Guard([&] { return DropTrade(c.server.State(), c.user), true; }, false);
     if (t->open) {
-        c.server.Places().HideDeal(c.id);
+        HideTrade(c.server, c.id);
         c.server.SendTo(other, Code(kTradeAborted, kAbortCancelled));
     } else if (t->requester == c.user) {
         c.server.SendTo(other, Code(kTradeAnswer, kAnswerWithdrawn));
@@ -152,7 +171,7 @@ void DealerLeft(GameServer& server, const std::string& user)
     if (!t) return;
     const SSMACHINEID other = server.MachineOf(t->PartnerOf(user));
     Guard([&] { return DropTrade(server.State(), user), true; }, false);
-    server.Places().HideDeal(other);
+    HideTrade(server, other);
     if (t->open) server.SendTo(other, Code(kTradeResult, kTradeDealerLeft));
     else if (t->requester == user) server.SendTo(other, Code(kTradeAnswer, kAnswerWithdrawn));
     else server.SendTo(other, Code(kTradeAnswer, kAnswerGone));
