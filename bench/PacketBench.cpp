@@ -1,6 +1,7 @@
 // Packet throughput: typed values (ints, floats, texts) per second, written and
-// read, and bulk copies, each beside a plain std::vector append or read or a memcpy
-// of the same bytes so the overhead is visible.
+// read (through the operators and through a cursor), and bulk copies, each beside a
+// plain std::vector append or read or a memcpy of the same bytes so the overhead is
+// visible.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -92,7 +93,45 @@ void VectorRead(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kValues);
 }
 
+// The same runs through a cursor, which keeps the point in a register for the run.
+template <typename T>
+void CursorWrite(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CSSPacket p(CSSPacket::modeStore);
+        {
+            CSSPacket::Cursor c(p);
+            for (int i = 0; i < kValues; ++i) c << static_cast<T>(i);
+        }
+        benchmark::DoNotOptimize(p.GetBuffer());
+    }
+    state.SetItemsProcessed(state.iterations() * kValues);
+}
+
+template <typename T>
+void CursorRead(benchmark::State& state)
+{
+    CSSPacket src(CSSPacket::modeStore);
+    for (int i = 0; i < kValues; ++i) src << static_cast<T>(i);
+    CSSPacket in(CSSPacket::modeLoad);
+    in.Assign(src.GetBuffer(), src.GetSize());
+    for (auto _ : state) {
+        in.Rewind();
+        CSSPacket::Cursor c(in);
+        T v = 0;
+        for (int i = 0; i < kValues; ++i) {
+            c >> v;
+            benchmark::DoNotOptimize(v);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kValues);
+}
+
 void BM_PacketWriteFloats(benchmark::State& state) { PacketWrite<float>(state); }
+void BM_CursorWriteFloats(benchmark::State& state) { CursorWrite<float>(state); }
+void BM_CursorReadFloats(benchmark::State& state) { CursorRead<float>(state); }
+void BM_CursorWriteInts(benchmark::State& state) { CursorWrite<int>(state); }
+void BM_CursorReadInts(benchmark::State& state) { CursorRead<int>(state); }
 void BM_VectorAppendFloats(benchmark::State& state) { VectorWrite<float>(state); }
 void BM_PacketReadFloats(benchmark::State& state) { PacketRead<float>(state); }
 void BM_VectorReadFloats(benchmark::State& state) { VectorRead<float>(state); }
@@ -201,12 +240,16 @@ void BM_MemcpyBulk(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PacketWriteInts);
+BENCHMARK(BM_CursorWriteInts);
 BENCHMARK(BM_VectorAppendInts);
 BENCHMARK(BM_PacketReadInts);
+BENCHMARK(BM_CursorReadInts);
 BENCHMARK(BM_VectorReadInts);
 BENCHMARK(BM_PacketWriteFloats);
+BENCHMARK(BM_CursorWriteFloats);
 BENCHMARK(BM_VectorAppendFloats);
 BENCHMARK(BM_PacketReadFloats);
+BENCHMARK(BM_CursorReadFloats);
 BENCHMARK(BM_VectorReadFloats);
 BENCHMARK(BM_PacketWriteTexts);
 BENCHMARK(BM_VectorAppendTexts);

@@ -1,7 +1,7 @@
-// Showing the chat history dialog: the newest rows read one by one by number, each
-// read walking the index from its start, until the rows fill 3200 pixels; next to
-// one sequential read of both files. The bare fill of 200 rows by number is kept
-// beside it for comparison with earlier figures.
+// Showing the chat history dialog: the newest rows read from the store in runs (a
+// walk of the index each) until the rows fill 3200 pixels; next to one sequential
+// read of both files. The bare fill of 200 rows read one by one by number, each read
+// walking the index from its start, is kept beside it as the cost a run saves.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -110,11 +110,15 @@ Installation& The()
     return installation;
 }
 
+// Set by every world change the benchmarks make: the plaza is set up again after one.
+bool plazaLeft = true;
+
 // The change into the world and its first frame; the change away from it before
 // each round is not timed.
 void ChangeAndDraw(benchmark::State& state, DWORD number, Vec3 eye, Vec3 at)
 {
     Installation& i = The();
+    plazaLeft = true;
     Matrix4x4 view;
     MatrixLookAt(view, eye, at, Vec3{0, 0, 1});
     for (auto _ : state) {
@@ -159,14 +163,7 @@ public:
     BusyPlaza() : character("M1_CHARACTER")
     {
         Installation& i = The();
-        i.world->entryPortalId = 0;
-        i.world->ChangeWorld(0, 0);
-        const char* kinds[] = {"sofa", "table", "chair", "rug", "stand_lamp"};
-        for (int n = 0; n < 100; ++n) {
-            const LONG id = FindItemIdByName(kinds[n % 5]);
-            const float x = 3980.0f + 24.0f * static_cast<float>(n % 10), y = -3980.0f - 24.0f * static_cast<float>(n / 10);
-            if (id) i.world->AddObject(id, x, y, 80, 0.3f * static_cast<float>(n), 9000 + static_cast<DWORD>(n), "bench");
-        }
+        Enter();
         {
             TexturePrefixScope scope("M1_CHARACTER\\");
             loaded = character.LoadBoneFile("M1_CHARACTER", *i.rv);
@@ -187,6 +184,24 @@ public:
         window->show();
         app->flush();
     }
+    // Back to world 0 with its furniture when a world change ran meanwhile (the room
+    // benchmark leaves the world in the room): the plaza's frames and its recorded
+    // triangles are always of the plaza.
+    void Enter()
+    {
+        Installation& i = The();
+        if (!plazaLeft) return;
+        plazaLeft = false;
+        i.world->entryPortalId = 0;
+        i.world->ChangeWorld(0, 0);
+        const char* kinds[] = {"sofa", "table", "chair", "rug", "stand_lamp"};
+        for (int n = 0; n < 100; ++n) {
+            const LONG id = FindItemIdByName(kinds[n % 5]);
+            const float x = 3980.0f + 24.0f * static_cast<float>(n % 10), y = -3980.0f - 24.0f * static_cast<float>(n / 10);
+            if (id) i.world->AddObject(id, x, y, 80, 0.3f * static_cast<float>(n), 9000 + static_cast<DWORD>(n), "bench");
+        }
+    }
+
     ~BusyPlaza()
     {
         DeleteAllMessageBoxes();
@@ -229,6 +244,7 @@ public:
 BusyPlaza& Plaza()
 {
     static BusyPlaza plaza;
+    plaza.Enter();
     return plaza;
 }
 

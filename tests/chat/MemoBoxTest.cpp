@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "TempAppFolders.h"
 #include "chat/MemoBox.h"
@@ -135,6 +137,45 @@ TEST_F(MemoBoxTest, DeletedRecordsAreSkippedAndDroppedOnReopen)
     EXPECT_EQ(box.GetRecord(1)->text, "new");
 }
 
+// A run of records read in one walk is what reading them one by one gives: live
+// records only, in order, clamped to the records there are.
+TEST_F(MemoBoxTest, RunsOfRecordsAreTheRecordsByNumber)
+{
+    ASSERT_TRUE(box.OpenIn(UserHistoryFolder("amy"), "runs.his"));
+    for (int i = 1; i <= 9; ++i)
+        box.Append(UMemo("s" + std::to_string(i), std::nullopt, i, i % 2 ? std::nullopt : std::optional<std::string>(kPartyTag),
+                         std::string(static_cast<size_t>(i), 't')));
+    box.MarkDeleted(3); // the third record, s3
+    box.MarkDeleted(6); // the sixth live one, s7
+    const struct {
+        int first, last;
+        std::vector<std::string> senders;
+    } cases[] = {
+        {1, 7, {"s1", "s2", "s4", "s5", "s6", "s8", "s9"}},
+        {3, 5, {"s4", "s5", "s6"}},
+        {6, 6, {"s8"}},
+        {-4, 2, {"s1", "s2"}},
+        {6, 50, {"s8", "s9"}},
+        {5, 4, {}},
+        {8, 9, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));
+        const auto run = box.GetRecords(c.first, c.last);
+        ASSERT_EQ(run.size(), c.senders.size());
+        for (size_t k = 0; k < run.size(); ++k) {
+            const auto one = box.GetRecord(std::max(c.first, 1) + static_cast<int>(k));
+            ASSERT_TRUE(one);
+            EXPECT_EQ(run[k]->sender, c.senders[k]);
+            EXPECT_EQ(run[k]->sender, one->sender);
+            EXPECT_EQ(run[k]->time, one->time);
+            EXPECT_EQ(run[k]->tag, one->tag);
+            EXPECT_EQ(run[k]->text, one->text);
+            EXPECT_EQ(run[k]->receiver, one->receiver);
+        }
+    }
+}
+
 TEST_F(MemoBoxTest, NextDoesNotDisturbReadingByNumber)
 {
     ASSERT_TRUE(box.Open(kChatHistoryName, "amy"));
@@ -246,6 +287,9 @@ TEST_F(MemoBoxTest, DamagedIndexesGiveNone)
         WriteFile(box.IndexPath(), c.index);
         for (int n = 1; n < c.firstBad; ++n) EXPECT_TRUE(box.GetRecord(n)) << n;
         for (int n = c.firstBad; n <= 3; ++n) EXPECT_FALSE(box.GetRecord(n)) << n;
+        // A run gives the records before the damage, and only those.
+        EXPECT_EQ(box.GetRecords(1, 3).size(), static_cast<size_t>(c.firstBad - 1));
+        EXPECT_TRUE(box.GetRecords(c.firstBad, 3).empty());
     }
 }
 

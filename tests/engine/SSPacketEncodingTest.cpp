@@ -194,3 +194,66 @@ TEST(PacketEncoding, ATextReadsUpToItsFirstNul)
     EXPECT_STREQ(s, "a");
     EXPECT_EQ(in.GetPoint(), 5);
 }
+
+// A cursor's run of values gives the bytes the operators give, with markers when the
+// switch is on, across the growth out of the packet's inline bytes; reading them back
+// through a cursor stops at the end with the operators' error and point.
+TEST_P(PacketEncoding, ACursorWritesAndReadsTheOperatorsBytes)
+{
+    const bool checked = GetParam();
+    CheckTypeGuard guard(checked);
+    const Bytes one = checked ? Bytes{0xFF, 0xC0, 0xBD, 0xF0, 0xFF, 0xFF, 0x00, 0x00, 0xC0, 0x3F, 0xFF, 0xFE, 0xFF}
+                              : Bytes{0xC0, 0xBD, 0xF0, 0xFF, 0x00, 0x00, 0xC0, 0x3F, 0xFE, 0xFF};
+    constexpr int kRuns = 40; // 400 or 520 bytes: past the inline buffer
+    CSSPacket p(CSSPacket::modeStore);
+    {
+        CSSPacket::Cursor c(p);
+        for (int i = 0; i < kRuns; ++i) c << -1000000 << 1.5f << static_cast<short>(-2);
+    }
+    Bytes expected;
+    for (int i = 0; i < kRuns; ++i) expected.insert(expected.end(), one.begin(), one.end());
+    EXPECT_EQ(PacketBytes(p), expected);
+    EXPECT_EQ(p.GetPoint(), p.GetSize());
+
+    // Writing after the point was moved back overwrites and keeps the size.
+    p.SetPoint(0);
+    {
+        CSSPacket::Cursor c(p);
+        c << -1000000;
+    }
+    EXPECT_EQ(p.GetPoint(), checked ? 5 : 4);
+    EXPECT_EQ(PacketBytes(p), expected);
+
+    CSSPacket in = LoadPacket(expected);
+    CSSPacket::Cursor c(in);
+    for (int i = 0; i < kRuns; ++i) {
+        int a = 0;
+        float b = 0;
+        short s = 0;
+        c >> a >> b >> s;
+        ASSERT_EQ(a, -1000000);
+        ASSERT_EQ(b, 1.5f);
+        ASSERT_EQ(s, -2);
+    }
+    int past = 7;
+    EXPECT_THROW(c >> past, CKWSocketException);
+    EXPECT_EQ(past, 7);
+    c.Store();
+    EXPECT_EQ(in.GetPoint(), static_cast<int>(expected.size()));
+    EXPECT_FALSE(in.IsVirgin());
+}
+
+// A value cut short is read as the operator reads it: the bytes there fill the low
+// bytes and the point reaches the end.
+TEST(PacketEncoding, ACursorReadsAShortValueAsTheOperatorDoes)
+{
+    CSSPacket in = LoadPacket({0x01, 0x02, 0x03, 0x04, 0x05, 0x06});
+    {
+        CSSPacket::Cursor c(in);
+        int a = 0, b = 0x7F7F7F7F;
+        c >> a >> b;
+        EXPECT_EQ(a, 0x04030201);
+        EXPECT_EQ(b, 0x7F7F0605);
+    }
+    EXPECT_EQ(in.GetPoint(), 6);
+}

@@ -96,14 +96,21 @@ bool WritePng(const std::filesystem::path& path, const RgbImage& img)
         }
         return ::testing::AssertionSuccess() << "reference rewritten: " << reference;
     }
-    const std::filesystem::path dir = OutputDir();
-    const std::filesystem::path actualPath = dir / (name + ".actual.png");
     RgbImage expected;
     if (!ReadPng(reference, expected)) {
+        const std::filesystem::path actualPath = OutputDir() / (name + ".actual.png");
         WritePng(actualPath, actual);
         return ::testing::AssertionFailure() << "no readable reference " << reference << "; actual frame written to "
                                              << actualPath;
     }
+    return MatchesImage(actual, expected, name, rule);
+}
+
+::testing::AssertionResult MatchesImage(const RgbImage& actual, const RgbImage& expected, const std::string& name,
+                                        const CompareRule& rule)
+{
+    const std::filesystem::path dir = OutputDir();
+    const std::filesystem::path actualPath = dir / (name + ".actual.png");
     if (expected.width != actual.width || expected.height != actual.height) {
         WritePng(actualPath, actual);
         return ::testing::AssertionFailure() << name << ": size " << actual.width << "x" << actual.height

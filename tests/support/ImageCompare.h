@@ -40,5 +40,9 @@ struct CompareRule {
 // written actual/diff files.
 ::testing::AssertionResult MatchesReference(const RgbImage& actual, const std::filesystem::path& reference,
                                             const CompareRule& rule = {});
+// The same rule against a frame the test drew itself (a redraw from scratch, say);
+// a failure writes "<name>.actual.png" and "<name>.diff.png".
+::testing::AssertionResult MatchesImage(const RgbImage& actual, const RgbImage& expected, const std::string& name,
+                                        const CompareRule& rule = {});
 
 }  // namespace rhmtest

@@ -63,8 +63,14 @@ TEST_F(ImageCompare, PngRoundTripAndRules)
     EXPECT_TRUE(rhmtest::MatchesReference(nearly, path, {2, 0.0}));
     EXPECT_TRUE(rhmtest::MatchesReference(nearly, path, {0, 1.0 / 128}));
 
+    // A frame drawn by the test itself is held to the same rule.
+    EXPECT_TRUE(rhmtest::MatchesImage(ref, ref, "same"));
+    EXPECT_FALSE(rhmtest::MatchesImage(nearly, ref, "nearly"));
+    EXPECT_TRUE(rhmtest::MatchesImage(nearly, ref, "nearly", {2, 0.0}));
+
     RgbImage smaller = Gradient(8, 8);
     EXPECT_FALSE(rhmtest::MatchesReference(smaller, path));
+    EXPECT_FALSE(rhmtest::MatchesImage(smaller, ref, "smaller"));
     EXPECT_FALSE(rhmtest::MatchesReference(ref, dir_ / "missing.png"));
 }
 

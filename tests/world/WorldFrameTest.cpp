@@ -77,3 +77,48 @@ TEST_F(WorldFrameTest, OutdoorWorldThroughTheDayAndIntoARoom)
 }
 
 } // namespace
+
+namespace {
+
+// A character standing still on the plaza: every game pass the camera follows it to
+// where it already is and publishes the same view. The background is drawn once,
+// again when the light of the hour moves on, never for a view that did not change;
+// and the frame after the passes is the frame a redraw from scratch gives.
+TEST_F(WorldFrameTest, StandingStillRedrawsOnlyForTheLight)
+{
+    At(7, 0);
+    world->ChangeWorld(0, 0);
+    CYCamera camera({3960, -3960, 170}, {4100, -4100, 90}, {0, 0, 1});
+    rv->SetMatrix(0, Matrix4x4::Identity());
+    camera.SetAt(camera.target);
+    PresentFrame();
+    const LONG firstDrawn = lastInvalidationFrame;
+    CYGameContext* ctx = GetGameContext();
+    int redraws = 0;
+    for (int pass = 0; pass < 100; ++pass) {
+        const LONG before = lastInvalidationFrame;
+        // Three seconds of the game's clock a pass: the light's three-minute step
+        // comes once on the way.
+        ctx->now = ctx->now + COleDateTimeSpan(3.0 / 86400.0);
+        ctx->prevDrawTime = ctx->drawTime;
+        ctx->drawTime += 0.1f;
+        CYBaseObject::ThinkTree(world->firstChild, ctx->drawTime);
+        world->Update();
+        const Vec3 target = camera.target;
+        const float yaw = camera.GetYaw();
+        camera.MoveTargetTo(target);
+        camera.SetYaw(yaw);
+        PresentFrame();
+        if (lastInvalidationFrame != before) ++redraws;
+    }
+    EXPECT_NE(lastInvalidationFrame, firstDrawn);
+    EXPECT_EQ(redraws, 1);
+    ctx->prevDrawTime = ctx->drawTime;
+    const rhmtest::RgbImage idle = Primary();
+    InvalidateBackground();
+    PresentFrame();
+    EXPECT_TRUE(rhmtest::MatchesImage(idle, Primary(), "world0_standing_still"));
+    ctx->prevDrawTime = ctx->drawTime = 0;
+}
+
+} // namespace

@@ -131,13 +131,15 @@ TEST_F(WorldLightTest, LightingStepEveryThreeMinutesOutdoors)
     EXPECT_EQ(world->currentLight.sunLevel, 0);
 }
 
-TEST_F(WorldLightTest, ALightChangeRedrawsAnOldBackground)
+// However recently the background was drawn: a standing camera redraws nothing, so
+// without this a new light would wait for the next move.
+TEST_F(WorldLightTest, ALightChangeRedrawsTheBackground)
 {
     world->ChangeWorld(0, 0);
     const struct {
         LONG lastInvalidation, frame;
         BYTE invalid;
-    } cases[] = {{0, 42000, 0}, {0, 42001, 1}, {100, 42101, 1}, {100, 100, 0}};
+    } cases[] = {{0, 42000, 1}, {0, 42001, 1}, {100, 42101, 1}, {100, 100, 1}};
     LONG fog = 10;
     for (const auto& k : cases) {
         SetKey(4, ++fog);

@@ -20,7 +20,9 @@ void RenderViewCameraScene::SetViewMatrix(const Matrix4x4& m)
     for (int k = 0; k < 12; ++k) cameraTransform.m[k] = m.m[k];
 }
 
-void RenderViewCameraScene::InvalidateBackground() { ::InvalidateBackground(); }
+// The follow publishes the view every game pass, moved or not: the frame redraws
+// the background only when the view differs from the one it was drawn with.
+void RenderViewCameraScene::InvalidateBackground() { ::InvalidateBackgroundView(); }
 
 float RenderViewCameraScene::TraceSegment(const Vec3& from, const Vec3& to)
 {

@@ -4,6 +4,7 @@
 #include <tarvofl/tarvofl.h>
 
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 
 #include "platform/AppFolders.h"
@@ -31,6 +32,32 @@ constexpr int kLabelModelSlot = 361, kPointModelSlot = 360;
 
 LONG photoCounter = 0;
 
+// The view the background was last drawn with: the render view's view matrix and the
+// terrain's camera rows. A camera that publishes the same view again (the follow of
+// a character standing still, every game pass) costs no redraw.
+struct DrawnView {
+    Matrix4x4 view;
+    Matrix3x4 camera;
+    bool known = false;
+};
+DrawnView drawnView;
+BYTE viewPublished = 0;
+
+DrawnView CurrentView()
+{
+    DrawnView v;
+    if (g_renderView) g_renderView->GetMatrix(1, v.view);
+    v.camera = cameraTransform;
+    v.known = true;
+    return v;
+}
+
+bool SameView(const DrawnView& a, const DrawnView& b)
+{
+    return a.known && b.known && std::memcmp(a.view.m, b.view.m, sizeof a.view.m) == 0 &&
+           std::memcmp(a.camera.m, b.camera.m, sizeof a.camera.m) == 0;
+}
+
 void Viewport()
 {
     const CRenderView* view = g_renderView;
@@ -48,6 +75,8 @@ void InvalidateBackground()
     lastInvalidationFrame = frameCount;
 }
 
+void InvalidateBackgroundView() { viewPublished = 1; }
+
 void RedrawBackground()
 {
     flRenderBack();
@@ -61,6 +90,10 @@ void RedrawBackground()
 
 LONG PresentFrame()
 {
+    if (viewPublished) {
+        viewPublished = 0;
+        if (backgroundInvalid != 1 && !SameView(CurrentView(), drawnView)) InvalidateBackground();
+    }
     if (backgroundInvalid == 1) {
         backgroundInvalid = 0;
         flEnable(kBackgroundPassCapability);
@@ -68,6 +101,8 @@ LONG PresentFrame()
         RedrawBackground();
         flDisable(kBackgroundPassCapability);
         backgroundInvalid = 0; // an invalidation raised while drawing is dropped
+        viewPublished = 0;
+        drawnView = CurrentView();
     }
     flCopyBackToPrimary();
     flRenderPrimary();

@@ -18,7 +18,6 @@ Vec3 sunDirections[4] = {{-0.707f, 0, 0.707f}, {-0.316f, 0, 0.9487f}, {0.316f, 0
 
 namespace {
 constexpr unsigned kLightFogDensity = 2914, kLightFogStart = 2915;
-constexpr LONG kBackgroundAge = 42000; // frames after which a light change redraws the background
 constexpr float kShadeLevel = 117.0f / 255.0f;
 constexpr int kSunIndex = 3;
 
@@ -89,8 +88,9 @@ void CYWorld::LightingStep()
     }
     if (changed) {
         RebuildTerrainLight();
-        if (static_cast<DWORD>(lastInvalidationFrame) + static_cast<DWORD>(kBackgroundAge) < static_cast<DWORD>(frameCount))
-            InvalidateBackground();
+        // The background is drawn in the light: a new light redraws it, however
+        // recently it was drawn (the camera no longer redraws it every game pass).
+        InvalidateBackground();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <netinet/in.h>
@@ -145,6 +146,79 @@ public:
     CSSPacket& operator>>(float& v) { return ReadValue(v); }
     CSSPacket& operator>>(double& v) { return ReadValue(v); }
     CSSPacket& operator>>(CSSPacket& inner);
+
+    // A run of plain values through locals: the point, the buffer and its ends are
+    // copied in when the cursor is made and handed back when it ends (or at Store),
+    // so a loop of values keeps them in registers instead of reloading and storing
+    // the packet's members for every value. The bytes and the errors are those of the
+    // operators: type markers, growth, a short read and the end of the data go
+    // through the packet itself. While a cursor is open the packet is used only
+    // through it.
+    class Cursor {
+    public:
+        explicit Cursor(CSSPacket& packet) : m_packet(&packet) { Load(); }
+        ~Cursor() { Store(); }
+        Cursor(const Cursor&) = delete;
+        Cursor& operator=(const Cursor&) = delete;
+
+        template <typename T>
+            requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+        Cursor& operator<<(T v)
+        {
+            if (m_writeEnd - m_point >= static_cast<int>(sizeof v)) {
+                std::memcpy(m_buffer + m_point, &v, sizeof v);
+                m_point += static_cast<int>(sizeof v);
+                m_wrote = true;
+                return *this;
+            }
+            Store();
+            *m_packet << v;
+            Load();
+            return *this;
+        }
+        template <typename T>
+            requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+        Cursor& operator>>(T& v)
+        {
+            if (m_readEnd - m_point >= static_cast<int>(sizeof v)) {
+                std::memcpy(&v, m_buffer + m_point, sizeof v);
+                m_point += static_cast<int>(sizeof v);
+                m_read = true;
+                return *this;
+            }
+            Store();
+            *m_packet >> v;
+            Load();
+            return *this;
+        }
+        // Hands the point (and the size a write reached) back to the packet.
+        void Store() noexcept
+        {
+            m_packet->m_point = m_point;
+            if (m_wrote && m_point > m_packet->m_size) m_packet->m_size = m_point;
+            if (m_read) m_packet->m_read = true;
+        }
+
+    private:
+        void Load() noexcept
+        {
+            const CSSPacket& p = *m_packet;
+            m_buffer = p.m_buffer;
+            m_point = p.m_point;
+            // An end at the point sends every value through the packet.
+            m_writeEnd = (p.m_mode & modeStore) && !s_checkType ? p.m_capacity : m_point;
+            m_readEnd = (p.m_mode & modeLoad) && !s_checkType ? p.m_size : m_point;
+            m_wrote = m_read = false;
+        }
+
+        CSSPacket* m_packet;
+        BYTE* m_buffer = nullptr;
+        int m_point = 0;
+        int m_writeEnd = 0;
+        int m_readEnd = 0;
+        bool m_wrote = false;
+        bool m_read = false;
+    };
 
 private:
     // The common case inline (no type markers, room in the buffer, or the whole value

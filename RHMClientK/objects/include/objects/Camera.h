@@ -1,6 +1,7 @@
 // The one scene camera: eye, target and up. Every change rebuilds the view matrix,
-// hands it to the scene, publishes the view angles program-wide and invalidates the
-// static background, so the next frame redraws it.
+// hands it to the scene, publishes the view angles program-wide and tells the scene
+// to invalidate the static background (the running client's scene redraws it only
+// when the view differs from the one it was drawn with).
 #pragma once
 
 #include <deque>

@@ -1,6 +1,8 @@
 #include "chat/FXChattingHistoryDialog.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "chat/FXMemoList.h"
 #include "chat/MemoBox.h"
@@ -17,6 +19,14 @@ FXColor HistoryRowColour(const chat::UMemo& record, std::string_view avatarName)
 }
 
 TFX_IMPLEMENT(FXChattingHistoryDialog, FXSkinDialog, nullptr, 0)
+
+namespace {
+
+// Records of the first run read from the store: about half the kept height of
+// one-line rows, so a full list takes two walks.
+constexpr int kFirstRun = 128;
+
+} // namespace
 
 FXChattingHistoryDialog::FXChattingHistoryDialog(FXApp* app, const FXDialogSkin& skin,
                                                  const FXChattingHistoryPictures& pictures, chat::UMemoBox& store,
@@ -83,15 +93,27 @@ void FXChattingHistoryDialog::show()
     if (!m_filled) {
         m_rowsHeight = 0;
         const std::string self = m_host->AvatarName();
-        for (int n = m_count; n >= m_first; --n) {
-            std::unique_ptr<chat::UMemo> record = m_store->GetRecord(n);
-            if (!record) break;
-            m_list->insertItem(0, new SorvikListMemoItem(*record, HistoryRowColour(*record, self)));
-            m_rowsHeight += m_list->rowHeight(1);
-            if (m_rowsHeight >= kKeptHeight) {
-                m_first = n;
-                break;
+        // Newest first until the rows fill the kept height. The records come from the
+        // store in runs, each one walk of its index, the runs doubling: a few walks
+        // whatever the number of rows, not one per row.
+        int batch = kFirstRun;
+        bool full = false;
+        for (int last = m_count; !full && last >= m_first; batch = batch < (1 << 20) ? batch * 2 : batch) {
+            const int first = std::max(m_first, last - batch + 1);
+            std::vector<std::unique_ptr<chat::UMemo>> run = m_store->GetRecords(first, last);
+            // A run cut short is missing its newest record: no row past it is shown.
+            if (static_cast<int>(run.size()) != last - first + 1) break;
+            for (int k = static_cast<int>(run.size()) - 1; k >= 0; --k) {
+                const chat::UMemo& record = *run[static_cast<size_t>(k)];
+                m_list->insertItem(0, new SorvikListMemoItem(record, HistoryRowColour(record, self)));
+                m_rowsHeight += m_list->rowHeight(1);
+                if (m_rowsHeight >= kKeptHeight) {
+                    m_first = first + k;
+                    full = true;
+                    break;
+                }
             }
+            last = first - 1;
         }
     } else {
         appendRecord(m_count);

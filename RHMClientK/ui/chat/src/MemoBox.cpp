@@ -210,7 +210,8 @@ int64_t UMemoBox::DataSize()
     return FileSize(m_data);
 }
 
-bool UMemoBox::Seek(int n, Entry& entry, int64_t& dataOffset)
+template <typename Visit>
+bool UMemoBox::Walk(int first, int n, Entry& entry, int64_t& dataOffset, Visit&& visit)
 {
     if (!IsOpen() || n < 1) return false;
     // Whatever was read ahead may be stale when another copy of the program for the
@@ -233,11 +234,14 @@ bool UMemoBox::Seek(int n, Entry& entry, int64_t& dataOffset)
             const int64_t total = Total(entry.lengths);
             // Every entry walked must lie inside the data, or the offsets after it mean nothing.
             if (total > dataSize - offset) return false;
-            if (entry.flag == kLive && ++count == n) {
-                dataOffset = offset;
-                m_cursorIndex = at;
-                m_cursorData = offset;
-                return true;
+            if (entry.flag == kLive && ++count >= first) {
+                if (count == n) {
+                    dataOffset = offset;
+                    m_cursorIndex = at;
+                    m_cursorData = offset;
+                    return true;
+                }
+                if (!visit(entry, offset)) return false;
             }
             offset += total;
         }
@@ -246,20 +250,58 @@ bool UMemoBox::Seek(int n, Entry& entry, int64_t& dataOffset)
     }
 }
 
-std::unique_ptr<UMemo> UMemoBox::ReadRecord(const Entry& entry, int64_t dataOffset)
+bool UMemoBox::Seek(int n, Entry& entry, int64_t& dataOffset)
 {
-    if (!chat::Seek(m_data, dataOffset)) return nullptr;
+    return Walk(n, n, entry, dataOffset, [](const Entry&, int64_t) { return true; });
+}
+
+std::vector<std::unique_ptr<UMemo>> UMemoBox::GetRecords(int first, int last)
+{
+    std::vector<std::unique_ptr<UMemo>> records;
+    first = std::max(first, 1);
+    if (last < first) return records;
+    std::vector<std::pair<Entry, int64_t>> places;
+    places.reserve(static_cast<size_t>(last - first + 1));
+    Entry entry;
+    int64_t offset = 0;
+    const bool found = Walk(first, last, entry, offset, [&](const Entry& e, int64_t at) {
+        places.emplace_back(e, at);
+        return true;
+    });
+    if (found) places.emplace_back(entry, offset);
+    if (places.empty()) return records;
+    // The records' bytes lie together (deleted ones' between them): one read.
+    const int64_t start = places.front().second;
+    const int64_t end = places.back().second + Total(places.back().first.lengths);
+    std::string bytes(static_cast<size_t>(end - start), '\0');
+    if (!chat::Seek(m_data, start) || std::fread(bytes.data(), 1, bytes.size(), m_data) != bytes.size()) return records;
+    records.reserve(places.size());
+    for (const auto& [e, at] : places)
+        records.push_back(MakeRecord(e, std::string_view(bytes).substr(static_cast<size_t>(at - start))));
+    return records;
+}
+
+std::unique_ptr<UMemo> UMemoBox::MakeRecord(const Entry& entry, std::string_view bytes)
+{
     std::optional<std::string> fields[kMemoFieldCount];
+    size_t at = 0;
     for (size_t i = 0; i < kMemoFieldCount; ++i) {
         const auto length = static_cast<size_t>(entry.lengths[i]);
         if (length == 0) continue;
-        std::string bytes(length, '\0');
-        if (std::fread(bytes.data(), 1, length, m_data) != length) return nullptr;
-        fields[i] = std::move(bytes);
+        fields[i] = std::string(bytes.substr(at, length));
+        at += length;
     }
     const int32_t time = fields[kTimeField] ? ParseTime(*fields[kTimeField]) : 0;
     return std::make_unique<UMemo>(std::move(fields[0]), std::move(fields[1]), time, std::move(fields[3]),
                                    std::move(fields[4]));
+}
+
+std::unique_ptr<UMemo> UMemoBox::ReadRecord(const Entry& entry, int64_t dataOffset)
+{
+    if (!chat::Seek(m_data, dataOffset)) return nullptr;
+    std::string bytes(static_cast<size_t>(Total(entry.lengths)), '\0');
+    if (std::fread(bytes.data(), 1, bytes.size(), m_data) != bytes.size()) return nullptr;
+    return MakeRecord(entry, bytes);
 }
 
 std::unique_ptr<UMemo> UMemoBox::GetRecord(int n)

@@ -23,10 +23,13 @@ extern LONG nextArtifactModel, nextLampModel, nextGrassTexture, nextTileTexture,
 
 // Marks the background for a redraw before the next frame.
 void InvalidateBackground();
-// The frame callback: redraws the background when it was invalidated (an
-// invalidation raised meanwhile is dropped), copies it into the primary buffer and
-// draws the status line, the moving objects and the dialogs on top. Returns the new
-// frameCount.
+// The camera published its view: the background is redrawn before the next frame
+// only when the view differs from the one it was last drawn with.
+void InvalidateBackgroundView();
+// The frame callback: redraws the background when it was invalidated, or when the
+// camera published a view other than the one it was drawn with (an invalidation
+// raised while drawing is dropped), copies it into the primary buffer and draws the
+// status line, the moving objects and the dialogs on top. Returns the new frameCount.
 LONG PresentFrame();
 // Where no world is drawn: fog off, the primary buffer, the dialogs.
 void PresentFrameNoBackground();

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace chat {
 
@@ -74,6 +75,10 @@ public:
     // 1..count, while closed, or when the index up to that record does not agree
     // with the data file (an entry cut short, a length beyond the data, a bad flag).
     std::unique_ptr<UMemo> GetRecord(int n);
+    // The live records first..last in order, found with one walk of the index: as
+    // many as GetRecord would give one by one, stopping before the first it would
+    // refuse (so a damaged index gives the records before the damage).
+    std::vector<std::unique_ptr<UMemo>> GetRecords(int first, int last);
     // Marks the n-th live record deleted, or every record with n = -1.
     void MarkDeleted(int n);
     // Moves the read position past the record there and any deleted ones after it.
@@ -94,7 +99,13 @@ private:
     // Walks to the n-th live entry: leaves the index at its start, gives its data
     // offset. False when there is none or the index is damaged.
     bool Seek(int n, Entry& entry, int64_t& dataOffset);
+    // The same, handing every live entry from number first to n to visit (entry,
+    // data offset) on the way; visit returns false to stop the walk.
+    template <typename Visit>
+    bool Walk(int first, int n, Entry& entry, int64_t& dataOffset, Visit&& visit);
     std::unique_ptr<UMemo> ReadRecord(const Entry& entry, int64_t dataOffset);
+    // The record from its entry and its bytes (which the walk checked are there).
+    static std::unique_ptr<UMemo> MakeRecord(const Entry& entry, std::string_view bytes);
     bool Compact();
     int64_t DataSize();
 
