@@ -36,10 +36,12 @@ visit() { # run name, game time
   sleep 0.5
   say frame
   wait_file "$work/$run.ppm.1" || { bad "$run: no start frame"; return 1; }
+  # Each walk ends where the client says the avatar stands again (its first such
+  # line is where it entered), however long a busy machine takes to get there.
   say "rclick 110 250" # the plaza's east edge, left of the avatar
-  sleep 4
+  stopped_at "$work/$run.out" 2 > /dev/null || bad "$run: the first walk did not end"
   say "rclick 250 230" # the grass among the flocks
-  sleep 4
+  stopped_at "$work/$run.out" 3 > /dev/null || bad "$run: the walk among the flocks did not end"
   say frame
   sleep 1.5
   say frame

@@ -44,10 +44,10 @@ start_sample_stand_in() {
   start_stand_in "$server" "$sampledata" "$@" "${sample[@]}"
 }
 
-# wait_for FILE PATTERN: up to 30 s for the pattern to appear in the file (bytes; the
+# wait_for FILE PATTERN: up to 60 s for the pattern to appear in the file (bytes; the
 # file need not exist yet).
 wait_for() {
-  for _ in $(seq 300); do
+  for _ in $(seq 600); do
     grep -aq -- "$2" "$1" 2>/dev/null && return 0
     sleep 0.1
   done
