@@ -4,7 +4,9 @@
 # with the skills button, and hides the chat bar with Escape on the chat line; the
 # next letter typed brings the bar back. Each step keeps a frame; the map, the skill
 # box and the chat bar's corner are compared with reviewed pictures, and a frame
-# without the dialog with the one before it opened.
+# without the dialog with the one before it opened. Then the board and help buttons
+# start the web board panel found beside the installed client (a stand-in that writes
+# down its command lines).
 set -u
 qvld=$1 server=$2 sampledata=$3 compare=$4 golden=$5
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -17,8 +19,12 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 fail=0
 bad() { echo "FAIL $*"; fail=1; }
 : > "$work/a.in"
+# The client installed as a user has it, with the panel beside it.
+cp "$qvld" "$work/inst/qvld"
+printf '#!/bin/sh\necho "$*" >> "%s/panel.txt"\n' "$work" > "$work/inst/sorvikweb"
+chmod +x "$work/inst/sorvikweb"
 (cd "$work/inst" && RHM_INPUT_SCRIPT="$work/a.in" RHM_QUIT_AFTER_MS=90000 RHM_FRAME_FILE="$work/a.ppm" \
-  RHM_GAME_TIME=07:00 exec "$qvld" -nu -i player -psw secret -auto -pt 0 -pc 1010100001) > "$work/a.out" 2>&1 &
+  RHM_GAME_TIME=07:00 exec ./qvld -nu -i player -psw secret -auto -pt 0 -pc 1010100001) > "$work/a.out" 2>&1 &
 client_pid=$!
 say() { printf '%s\n' "$@" >> "$work/a.in"; }
 frames=0
@@ -69,9 +75,18 @@ say "text b"
 keep chat-back
 crop chat-back 0 562 46 38
 same chat-back "$work/chat-before.png" || bad "the typed letter did not bring the chat bar back ($work/chat-back.png)"
-# Escape on the chat line hides the bar again; the next one asks whether to leave.
-say "key Escape"
-leave_game "$work/a.out" "$work/a.in" || bad "no exit question"
+# The board button (31 into the menu panel), then the help button (0): each closes
+# the panel's page, then opens it for the user half a second later.
+say "click 301 20"
+wait_until 30 lines_at_least "$work/panel.txt" "" 2 || bad "the board button started no panel"
+say "click 270 20"
+wait_until 30 lines_at_least "$work/panel.txt" "" 4 || bad "the help button started no panel"
+printf '%s\n' "+w 1 +e" "+w 1 +a0 102 +a1 player" "+w 2 +e" "+w 2 +a0 10101 +a1 player" > "$work/panel.expected"
+cmp -s "$work/panel.txt" "$work/panel.expected" || { bad "the panel was started otherwise:"; cat "$work/panel.txt"; }
+# The bar's close button asks whether to leave; Return answers yes.
+say "click 788 13"
+wait_until 60 grep -aq -- "the exit question is shown" "$work/a.out" || bad "no exit question"
+say "key Return"
 wait "$client_pid"; code=$?; client_pid=
 [ $code -eq 0 ] || bad "the client ended with $code"
 [ $fail -eq 0 ] || cat "$work/a.out"
