@@ -9,6 +9,7 @@
 #include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
+#include "platform/Trace.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void TellOwnAvatar()
     g_ownWalk.placed = true;
     if (!g_ownWalk.walking || !still) return;
     g_ownWalk.walking = false;
-    std::fprintf(stderr, "qvld: the avatar stands at %s\n", RestPlaceText(c->position).c_str());
+    platform::Trace("qvld: the avatar stands at %s\n", RestPlaceText(c->position).c_str());
 }
 
 // At rest: on the place last announced, neither sliding nor announced as moving, and
@@ -71,7 +72,7 @@ void TellOther(const CYRemoteCharacter& c, OtherTold& told)
     const char* name = c.labelText;
     if (!*name) return;
     const std::string rest = AtRest(c) ? RestPlaceText(c.position) : std::string();
-    if (rest != told.rest && !rest.empty()) std::fprintf(stderr, "qvld: %s's avatar stands at %s\n", name, rest.c_str());
+    if (rest != told.rest && !rest.empty()) platform::Trace("qvld: %s's avatar stands at %s\n", name, rest.c_str());
     told.rest = rest;
 
     const CYChatBalloonItemObject* balloon = ChatBalloonOf(&c);
@@ -86,7 +87,7 @@ void TellOther(const CYRemoteCharacter& c, OtherTold& told)
     if (text == told.balloon && balloon->created == told.balloonMade) return;
     told.balloon = text;
     told.balloonMade = balloon->created;
-    std::fprintf(stderr, "qvld: %s's %s says \"%s\"\n", name, balloon->sourceText.empty() ? "balloon" : "sign", text.c_str());
+    platform::Trace("qvld: %s's %s says \"%s\"\n", name, balloon->sourceText.empty() ? "balloon" : "sign", text.c_str());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "InGameWindow.h"
 #include "ProgramScene.h"
+#include "platform/Trace.h"
 
 #include <atomic>
 #include <string>
@@ -75,7 +76,7 @@ void CGameShell::RunLogonDialog(IClientCore& core)
 void CGameShell::RunGameWindow(IClientCore& core)
 {
     m_core = &core;
-    std::fprintf(stderr, "qvld: logged on as %s\n", g_logonRecord.userId);
+    platform::Trace("qvld: logged on as %s\n", g_logonRecord.userId);
     std::string error;
     const char* rateSetting = std::getenv("RHM_FRAME_RATE");
     if (m_headless) {
@@ -116,7 +117,7 @@ void CGameShell::RunGameWindow(IClientCore& core)
     steps.createInterface = [this] {
         StartInGameWindow(
             [] {
-                std::fprintf(stderr, "qvld: the user leaves the game\n");
+                platform::Trace("qvld: the user leaves the game\n");
                 RequestGameQuit();
             },
             m_presenter.get());

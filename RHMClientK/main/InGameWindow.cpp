@@ -8,6 +8,7 @@
 #include "ProgramFurnitureHost.h"
 #include "ProgramItemBoxGame.h"
 #include "ProgramServerCalls.h"
+#include "platform/Trace.h"
 
 #include <cstdio>
 #include <memory>
@@ -89,7 +90,7 @@ void TellChatBar()
     auto* bar = dynamic_cast<FXChattingTextFieldDialog*>(static_cast<FXTarvoMainWindow*>(g_window->main)->GetChatBar());
     if (!bar || !bar->shown() || bar->getModeButton()->getWidth() <= 0) return;
     const FXWindow* mode = bar->getModeButton();
-    std::fprintf(stderr, "qvld: the chat bar is shown, its mode button at %d,%d\n",
+    platform::Trace("qvld: the chat bar is shown, its mode button at %d,%d\n",
                  mode->getRootX() + mode->getWidth() / 2, mode->getRootY() + mode->getHeight() / 2);
     g_window->barTold = true;
 }
@@ -172,7 +173,7 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     // The world's change shows the chat bar; until the running client changes worlds
     // it comes up with the main window.
     if (context->mainWindow) context->mainWindow->ShowChatBar();
-    std::fprintf(stderr, "qvld: the main window is shown\n");
+    platform::Trace("qvld: the main window is shown\n");
 }
 
 void StopInGameWindow()

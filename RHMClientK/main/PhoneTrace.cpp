@@ -6,6 +6,7 @@
 #include "chat/FXFriendTreeList.h"
 #include "chat/FXHandPhone.h"
 #include "chat/FXMemoList.h"
+#include "platform/Trace.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXList.h"
 #include "tarvofox/FXText.h"
@@ -41,7 +42,7 @@ void Tell(std::string& last, const std::string& text)
 {
     if (text == last) return;
     last = text;
-    if (!text.empty()) std::fprintf(stderr, "qvld: %s\n", text.c_str());
+    if (!text.empty()) platform::Trace("qvld: %s\n", text.c_str());
 }
 
 std::string g_button, g_page, g_rows, g_boxes;

@@ -12,6 +12,7 @@
 #include "app/SoundFrontEnd.h"
 #include "core/RHMClient.h"
 #include "estate/FXEnvironmentInformationBox.h"
+#include "platform/Trace.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "objects/ChatBalloon.h"
 #include "objects/GamePass.h"
@@ -121,10 +122,7 @@ void CProgramPlaceScene::SetFrameCallback(bool interfaceOnly)
 void CProgramPlaceScene::DestroyGameWindow() { RequestGameQuit(); }
 void CProgramPlaceScene::StopClient() { m_client.Stop(); }
 
-void CProgramPlaceScene::Trace(const char* text)
-{
-    if (GetGameContext()->debugLevel != 0) std::fputs(text, stderr);
-}
+void CProgramPlaceScene::Trace(const char* text) { platform::Trace("%s", text); }
 
 void CProgramPlaceScene::TraceWorld(TraceQuery& query)
 {
@@ -145,7 +143,7 @@ void CProgramPlaceScene::PlaySoundEffect(LONG id) { PlayEffectScaled(id, false, 
 float CProgramPlaceScene::FramesPerSecond() const { return m_client.m_framesPerSecond; }
 void CProgramPlaceScene::SetFramesPerSecond(float fps) { m_client.m_framesPerSecond = fps; }
 float CProgramPlaceScene::PositionAnnounceThreshold() const { return m_client.m_positionAnnounceThreshold; }
-void CProgramPlaceScene::ShowArrivalNotice(const char* text) { std::fprintf(stderr, "qvld: %s\n", text); }
+void CProgramPlaceScene::ShowArrivalNotice(const char* text) { platform::Trace("qvld: %s\n", text); }
 
 void CProgramPlaceScene::RefreshLocalBodySize(bool indoors)
 {
@@ -160,7 +158,7 @@ void CProgramPlaceScene::PlaceLocalCharacterAtEntry()
         if (CYWorld* world = World(); world && world->worldNumber < 9999) c->position.z = world->GetGroundHeight(c->position.x, c->position.y);
         c->previousPosition = c->position;
         c->flags &= ~static_cast<DWORD>(kCharWalkToTarget | kCharRunToTarget);
-        std::fprintf(stderr, "qvld: the avatar stands at %.0f %.0f %.0f\n", c->position.x, c->position.y, c->position.z);
+        platform::Trace("qvld: the avatar stands at %.0f %.0f %.0f\n", c->position.x, c->position.y, c->position.z);
     }
 }
 

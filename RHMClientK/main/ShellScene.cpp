@@ -2,6 +2,7 @@
 
 #include "ProgramScene.h"
 #include "objects/GamePass.h"
+#include "platform/Trace.h"
 
 #include <cstdio>
 
@@ -98,7 +99,7 @@ void CShellFront::CreateFrontWindow()
     m_app = ::CreateToolkitApp(handles, [](FXApp* app) { return new FXTarvoFrontWindow(app); }, &main);
     m_front = dynamic_cast<FXTarvoFrontWindow*>(main);
     if (main) main->show();
-    std::fprintf(stderr, "qvld: the front window is shown\n");
+    platform::Trace("qvld: the front window is shown\n");
 }
 
 void CShellFront::WarpToStoredPlace()
@@ -134,7 +135,7 @@ void CShellFront::DeleteToolkitApp()
 
 void CShellFront::ShowStatus(const char* text)
 {
-    if (text && *text) std::fprintf(stderr, "qvld: %s\n", text);
+    if (text && *text) platform::Trace("qvld: %s\n", text);
 }
 
 // ---- the travel box of the front window ----------------------------------------------

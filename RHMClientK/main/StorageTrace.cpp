@@ -8,6 +8,7 @@
 #include "items/FXItemBox.h"
 #include "items/FXStorageBox.h"
 #include "objects/FurnitureObject.h"
+#include "platform/Trace.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowPicking.h"
 #include "widgets/FXYItemList.h"
@@ -21,7 +22,7 @@ void TellStorageLine(std::string& last, const std::string& text)
 {
     if (text == last) return;
     last = text;
-    if (!text.empty()) std::fprintf(stderr, "qvld: %s\n", text.c_str());
+    if (!text.empty()) platform::Trace("qvld: %s\n", text.c_str());
 }
 
 std::string StoragePoint(FXint x, FXint y) { return std::to_string(x) + "," + std::to_string(y); }

@@ -5,6 +5,7 @@
 
 #include "chat/FXTipDialogs.h"
 #include "estate/FXEnvironmentInformationBox.h"
+#include "platform/Trace.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "widgets/FXTarvoMessageBox.h"
@@ -15,7 +16,7 @@ void TipTell(std::string& last, const std::string& text)
 {
     if (text == last) return;
     last = text;
-    if (!text.empty()) std::fprintf(stderr, "qvld: %s\n", text.c_str());
+    if (!text.empty()) platform::Trace("qvld: %s\n", text.c_str());
 }
 
 std::string Where(const char* what, const FXWindow* dialog, const FXWindow* control)

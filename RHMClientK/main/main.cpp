@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "platform/Trace.h"
 
 #include "ClientCore.h"
 #include "GameShell.h"
@@ -113,7 +114,7 @@ int main(int argc, char** argv)
         });
         const StartupEnd end = RunClient(core, shell, words);
         if (end == StartupEnd::gameEnded)
-            std::fprintf(stderr, "qvld: the game ended after %u frames\n", static_cast<unsigned>(shell.PassesRun()));
+            platform::Trace("qvld: the game ended after %u frames\n", static_cast<unsigned>(shell.PassesRun()));
         else if (end == StartupEnd::connectionLost)
             std::fprintf(stderr, "qvld: the connection to the server was lost after %u frames\n", static_cast<unsigned>(shell.PassesRun()));
         else

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/Trace.h"
+
 namespace tarvofl::detail {
 
 TextureSlot g_slots[kTextureSlots];
@@ -131,9 +133,7 @@ bool flOpenJPEG(const char* name, unsigned int id)
         std::fprintf(stderr, "texture name too long: %s\n", name);
         return false; // it would not fit the slot
     }
-    if (length >= 70) {
-        std::fprintf(stderr, "%s\n", name);
-    }
+    if (length >= 70) platform::Trace("a long texture name: %s\n", name);
     std::lock_guard<std::recursive_mutex> lock(g_textureLock);
     Register(name, static_cast<int>(id));
     return true;

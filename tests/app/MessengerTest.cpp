@@ -15,6 +15,7 @@
 
 #include "app/GameWindow.h"
 #include "app/SharedChannels.h"
+#include "platform/Trace.h"
 #include "platform/winmsg/MessagePump.h"
 #include "tarvofox/FXObject.h"
 
@@ -139,9 +140,9 @@ TEST(MessengerCopyData, CodesAndTheirActions)
 TEST(MessengerCopyData, MissingRecordIsTracedAndAnswersZero)
 {
     g_warnings.clear();
-    fxsetwarningsink(&RecordWarning);
+    platform::SetTraceSink(&RecordWarning);
     EXPECT_EQ(HandleMessengerCopyData(0, nullptr), 0);
-    fxsetwarningsink(nullptr);
+    platform::SetTraceSink(nullptr);
     EXPECT_EQ(g_warnings, (Events{"이상하다...copydata에 NULL이 오다니...\n"}));
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/WebPages.h"
+#include "platform/PathResolver.h"
 #include "platform/ProgramStart.h"
 #include "platform/ShellOpen.h"
 #include "tarvofox/FXObject.h"
@@ -123,6 +124,46 @@ TEST_F(WebPanel, FailedFirstStartStillTriesTheSecond)
     LaunchWebPanel(nullptr, 0, List({"a"}), 0);
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[2], (Words{"sorvikweb", "+w", "0", "+a0", "a"}));
+}
+
+// The panel is looked for beside the client first (an installed client, or the
+// build's, where the panel is linked beside it), then in the installation the client
+// plays (a client run from the build tree); a file that is not executable is passed by.
+TEST(WebPanelProgram, FoundBesideTheClientThenInTheInstallation)
+{
+    TempAppFolders folders;
+    const std::filesystem::path own = folders.Root() / "client", inst = folders.Root() / "installation";
+    std::filesystem::create_directories(own);
+    std::filesystem::create_directories(inst);
+    auto place = [](const std::filesystem::path& dir, bool executable) {
+        std::ofstream(dir / "sorvikweb") << "#!/bin/sh\n";
+        std::filesystem::permissions(dir / "sorvikweb", executable ? std::filesystem::perms::owner_all
+                                                                    : std::filesystem::perms::owner_read);
+    };
+    struct Case {
+        const char* name;
+        int ownFile, instFile; // 0 none, 1 executable, 2 not executable
+        std::filesystem::path found;
+    };
+    const Case cases[] = {
+        {"only in the installation", 0, 1, inst / "sorvikweb"},
+        {"in both", 1, 1, own / "sorvikweb"},
+        {"beside the client, not executable", 2, 1, inst / "sorvikweb"},
+        {"in neither", 0, 2, ""},
+    };
+    platform::SetOwnProgramFolder(own.string());
+    platform::SetInstallationRoot(inst);
+    for (const Case& c : cases) {
+        for (const auto& dir : {own, inst}) std::filesystem::remove(dir / "sorvikweb");
+        if (c.ownFile) place(own, c.ownFile == 1);
+        if (c.instFile) place(inst, c.instFile == 1);
+        const std::string found = platform::FindCompanionProgram("sorvikweb");
+        // A panel installed on PATH may answer the last case; anything else is a fault.
+        if (c.found.empty() && found.find(folders.Root().string()) != 0) continue;
+        EXPECT_EQ(found, c.found.string()) << c.name;
+    }
+    platform::SetInstallationRoot({});
+    platform::SetOwnProgramFolder("");
 }
 
 TEST(WebPanelProgram, FakePanelInTheClientFolderRecordsItsArgv)

@@ -20,6 +20,7 @@
 #include "chat/FXChattingTextFieldDialog.h"
 #include "chat/MemoBox.h"
 #include "platform/Clock.h"
+#include "platform/Trace.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXIcon.h"
@@ -541,7 +542,7 @@ TEST_F(ChatBarTest, BodyLanguageBoxGesturesPlacementAndPaint)
     };
     const Row rows[] = {{"s393", 33}, {"s394", 31}, {"s395", 16}, {"s396", 39}, {"s397", 18}};
     g_trace.clear();
-    fxsetwarningsink(&Trace);
+    platform::SetTraceSink(&Trace);
     for (int r = 0; r < 5; ++r) {
         EXPECT_EQ(list->retrieveItem(r)->getText(0), rows[r].label);
         list->selectItem(r);
@@ -549,13 +550,14 @@ TEST_F(ChatBarTest, BodyLanguageBoxGesturesPlacementAndPaint)
         box.handle(list, FXSEL(SEL_COMMAND, FXBodyLanguageBox::ID_PICK), nullptr);
         EXPECT_EQ(log, Log{"action " + std::to_string(rows[r].action)});
     }
+    ASSERT_FALSE(g_trace.empty());
     EXPECT_EQ(g_trace.front(), "actionindex = 33\n");
     // While the avatar fishes nothing is performed.
     box.setEmoteSwitch(0);
     log.clear();
     box.handle(list, FXSEL(SEL_COMMAND, FXBodyLanguageBox::ID_PICK), nullptr);
     EXPECT_EQ(log, Log{});
-    fxsetwarningsink(nullptr);
+    platform::SetTraceSink(nullptr);
 
     // First above the bottom 79 pixels in the lower right corner; once moved, centred.
     box.show();

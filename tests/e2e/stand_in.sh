@@ -19,7 +19,8 @@ start_stand_in() { # server sampledata [config lines...]
   local server=$1 sampledata=$2; shift 2
   work=$(mktemp -d)
   mkdir -m 700 "$work/run"
-  export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" RHM_HEADLESS=1
+  # The clients' traces are what the scripts read: where an avatar stopped, which box shows.
+  export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" RHM_HEADLESS=1 RHM_TRACE=1
   { printf 'listen 127.0.0.1\nport 0\naccount player secret\n'; [ $# -eq 0 ] || printf '%s\n' "$@" | sed "s|@work@|$work|g"; } > "$work/server.conf"
   "$server" --config "$work/server.conf" > "$work/server.log" 2>&1 &
   server_pid=$!

@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'kill "$server_pid" "$update_pid" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -m 700 "$work/run"
 export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-export RHM_HEADLESS=1 RHM_QUIT_AFTER_MS=1500
+export RHM_HEADLESS=1 RHM_QUIT_AFTER_MS=1500 RHM_TRACE=1
 
 printf 'listen 127.0.0.1\nport 0\naccount player secret\n' > "$work/server.conf"
 "$server" --config "$work/server.conf" > "$work/server.log" 2>&1 &

@@ -14,6 +14,7 @@
 #include "WidgetTestSupport.h"
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
+#include "platform/Trace.h"
 #include "tarvofox/FXTopWindow.h"
 #include "widgets/FXButtonExEnableDND.h"
 #include "widgets/FXYItemList.h"
@@ -67,7 +68,9 @@ class DragDrop : public ::testing::Test {
 public:
     DragDrop()
     {
+        // The drag rules' traces and the toolkit's warnings, in the order they come.
         fxsetwarningsink(&RecordTrace);
+        platform::SetTraceSink(&RecordTrace);
         g_traces.clear();
         DndManager().SetGame(&game);
         GetGameContext()->roomStaff.clear();
@@ -95,6 +98,7 @@ public:
         DndManager().SetGame(nullptr);
         GetGameContext()->roomStaff.clear();
         fxsetwarningsink(nullptr);
+        platform::SetTraceSink(nullptr);
         delete shell;
         // Items still attached to the room go with it; the others are deleted here.
         const std::set<CYItemObject*> live = g_live;

@@ -2,6 +2,7 @@
 // notices, knocks and the way out.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "ui/FXOptionBox.h"
 #include "estate/FXEnvironmentInformationBox.h"
 #include "estate/FXInteriorDialogBox.h"
+#include "estate/FXMapDialog.h"
+#include "social/FXSkillBox.h"
 #include "objects/FurnitureObject.h"
 #include "ui/MainWindowPicking.h"
 #include "widgets/FXYItemList.h"
@@ -204,6 +207,54 @@ TEST_F(MainWindow, ConstructionFillsItsPlaces)
     }
     EXPECT_TRUE(window->GetTopBar()->shown());
     EXPECT_TRUE(window->IsBarFixed());
+}
+
+// Without dialogs from outside, the window's own world map stands in place 20 and its
+// skill box in place 45: the bar's buttons show and hide them by a click, and Ctrl+4
+// (the options box's hot key 90) toggles the map.
+TEST_F(MainWindow, TheBarOpensTheWindowsOwnMapAndSkillBox)
+{
+    Build();
+    auto* map = dynamic_cast<FXMapDialog*>(window->DialogAt(kPlaceMap));
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(window->GetSkillBox(), nullptr);
+    EXPECT_EQ(window->DialogAt(kPlaceSkills), static_cast<FXWindow*>(window->GetSkillBox()));
+    EXPECT_EQ(window->GetMapButton()->getTarget(), map);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool mapShown, skillsShown;
+    };
+    // The menu panel starts at x 255; its buttons are 31 x 30 at y 5.
+    const Step steps[] = {
+        {"the map button", [&] { fx.Click(255 + 186 + 15, 20); }, true, false},
+        {"the skills button", [&] { fx.Click(255 + 248 + 15, 20); }, true, true},
+        {"Ctrl+4", [&] { window->GetOptionBox()->handle(window, FXSEL(SEL_KEYPRESS, 90), nullptr); }, false, true},
+        {"the skills button again", [&] { fx.Click(255 + 248 + 15, 20); }, false, false},
+        {"Ctrl+4 again", [&] { window->GetOptionBox()->handle(window, FXSEL(SEL_KEYPRESS, 90), nullptr); }, true, false},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        fx.Frame();
+        EXPECT_EQ(map->shown(), step.mapShown) << step.what;
+        EXPECT_EQ(window->GetSkillBox()->shown(), step.skillsShown) << step.what;
+    }
+}
+
+// Escape on the chat line hides the bar as it hides any focused dialog; the next key
+// typed over the view shows it again and goes into the line.
+TEST_F(MainWindow, EscapeHidesTheChatBarAndTypingBringsItBack)
+{
+    Build();
+    chat->show();
+    window->setFocus();
+    EXPECT_EQ(window->GetOptionBox()->handle(chat, FXSEL(SEL_KEYPRESS, 116), nullptr), 1);
+    EXPECT_FALSE(chat->shown());
+    FXEvent ev;
+    ev.code = 'a';
+    window->handle(&fx.app, FXSEL(SEL_KEYPRESS, 0), &ev);
+    EXPECT_TRUE(chat->shown());
+    EXPECT_EQ(chat->keys, std::vector<FXuint>{'a'});
 }
 
 TEST_F(MainWindow, TheInteriorBoxTakesThePickedFurniture)

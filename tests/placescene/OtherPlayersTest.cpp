@@ -208,7 +208,10 @@ TEST_F(OtherPlayers, TheFishingRecordIsSeventeenLongs)
     }
 }
 
-TEST_F(OtherPlayers, TheRecordReplaysTheRodFloatAndStages)
+// Each fishing action of the record is replayed through the angler's own steps: the
+// character enters the action (the cast, the wait, the pull), and the rod shows its
+// form, float and stages.
+TEST_F(OtherPlayers, TheRecordReplaysTheAnglersStepsWithTheRod)
 {
     ActionTableScope filled;
     filled.FillAll();
@@ -233,6 +236,7 @@ TEST_F(OtherPlayers, TheRecordReplaysTheRodFloatAndStages)
         cast->m_actionIndex.value = c.action;
         ApplyPlayerState(ch, *cast);
         ASSERT_NE(ch.heldItem, nullptr) << c.action;
+        EXPECT_EQ(ch.currentAction, c.action) << "the character replays the action itself";
         auto* rod = static_cast<CYFishRodItemObject*>(ch.heldItem);
         EXPECT_EQ(rod->rodStage, c.stage) << c.action;
         EXPECT_EQ(rod->rippleState, c.ripple) << c.action;

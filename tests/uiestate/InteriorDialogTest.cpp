@@ -95,9 +95,10 @@ protected:
         box->variantList()->setCurrentItem(v);
         box->handle(box->variantList(), FXSEL(SEL_CLICKED, FXInteriorDialogBox::ID_VARIANTS), nullptr);
     }
+    // The user's click on the close corner.
     void Close()
     {
-        box->handle(box, FXSEL(SEL_COMMAND, FXInteriorDialogBox::ID_CLOSE_BOX), nullptr);
+        EXPECT_TRUE(h->Click(box, FXInteriorDialogBox::ID_CLOSE_BOX)) << "the close corner is covered";
         h->Pump();
     }
     std::vector<std::vector<std::string>> Rows() const

@@ -6,6 +6,7 @@
 #include "platform/AppFolders.h"
 #include "platform/Clock.h"
 #include "platform/Protect.h"
+#include "platform/Trace.h"
 #include "tarvofox/FXObject.h"
 
 // ---- one area ------------------------------------------------------------------
@@ -251,7 +252,7 @@ void SetMessengerTargets(IMessengerTargets* targets) { g_targets = targets; }
 LONG HandleMessengerCopyData(WPARAM, const COPYDATASTRUCT* record)
 {
     if (!record) {
-        fxwarning("이상하다...copydata에 NULL이 오다니...\n");
+        platform::Trace("이상하다...copydata에 NULL이 오다니...\n");
         return 0;
     }
     const ULONGLONG code = record->dwData;

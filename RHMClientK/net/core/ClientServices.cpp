@@ -5,6 +5,7 @@
 
 #include "platform/Notice.h"
 #include "platform/ShellOpen.h"
+#include "platform/Trace.h"
 
 namespace rhmnet {
 
@@ -23,10 +24,8 @@ bool CClientNeighbours::WebPagePending() { return platform::WebOpenerRunning(); 
 
 void CClientNeighbours::Trace(const char* text)
 {
-    // The debug monitor is a developer's tool: its lines go to standard error only
-    // when asked for.
-    static const bool on = std::getenv("RHM_CLIENT_TRACE") != nullptr;
-    if (on) std::fprintf(stderr, "[Client Logon] %s\n", text);
+    // The debug monitor is a developer's tool: its lines are traces.
+    platform::Trace("[Client Logon] %s\n", text);
 }
 
 } // namespace rhmnet

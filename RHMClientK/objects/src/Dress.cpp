@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <strings.h>
 
 #include "app/GameContext.h"
 #include "objects/Character.h"
@@ -22,6 +23,35 @@ bool AnyWornHas(const CYCharacter& c, LONG flag)
     for (CYItemObject* item : c.dress)
         if (const CYDressItemObject* d = DressOf(item); d && (d->dressFlags & flag)) return true;
     return false;
+}
+
+bool SharesPart(const CYDressItemObject& a, const CYDressItemObject& b)
+{
+    for (const CYDressItemObject::Part& p : a.parts)
+        for (const CYDressItemObject::Part& q : b.parts)
+            if (strcasecmp(p.name, q.name) == 0) return true;
+    return false;
+}
+
+// A dress shows and textures parts of the body's own model, and another slot's dress
+// may show the same part (a shirt over the torso that the body's default shows): when
+// `gone` comes off, whatever else covers one of its parts shows again, so the body
+// stays whole. The slot rules still hold: no default legs under a dress that covers
+// them, no default hair under a hat that hides it.
+void ShowWhatElseCovers(CYCharacter& c, const CYDressItemObject& gone)
+{
+    for (LONG s = 0; s < kDressSlotCount; ++s) {
+        if (s == gone.slot) continue;
+        if (CYDressItemObject* worn = c.DressAt(s)) {
+            if (SharesPart(*worn, gone)) worn->ShowOnCharacter(c);
+            continue;
+        }
+        if (s == 6 && AnyWornHas(c, CYDressItemObject::kCoversSlot6)) continue;
+        if (s == 1 && AnyWornHas(c, CYDressItemObject::kHidesHair)) continue;
+        const LONG id = FindDefaultDressId(c.body, s);
+        const CYDressItemObject* d = id > 0 ? DressOf(FindItemTemplate(id)) : nullptr;
+        if (d && SharesPart(*d, gone)) c.ShowDefaultDress(s);
+    }
 }
 
 } // namespace
@@ -147,6 +177,7 @@ bool CYDressItemObject::Detach()
         else
             c.ShowDefaultDress(6);
     }
+    ShowWhatElseCovers(c, *this);
     HideGraphic(*this, 1);
     wearer = nullptr;
     return true;

@@ -6,6 +6,7 @@
 #include "objects/LocalCharacter.h"
 #include "objects/LocalServices.h"
 #include "objects/ObjectReplicas.h"
+#include "platform/Trace.h"
 #include "radedoziraze/EOClientBase.h"
 #include "replica/Furniture.h"
 #include "replica/Items.h"
@@ -69,7 +70,7 @@ void CItemChangeHooks::Furniture_OnChange_ownerUser(Furniture& f)
     if (!item) return;
     const CString owner = f.GetOwnerUser();
     item->SetDisplayName(owner.c_str());
-    fxwarning("Furniture::OnChange_ownerUser ...%s\n", owner.c_str());
+    platform::Trace("Furniture::OnChange_ownerUser ...%s\n", owner.c_str());
 }
 
 void CItemChangeHooks::Clothing_OnChange_durability(Clothing& c)
@@ -107,7 +108,7 @@ void CItemChangeHooks::TaroCard_OnChange_ownerUser(TaroCard& t)
     if (!item || !item->IsKindOf(CLASS_TAROCARD) || static_cast<DWORD>(item->id) != t.GetType()) return;
     const CString owner = t.GetOwnerUser();
     item->SetDisplayName(owner.c_str());
-    fxwarning("TaroCard::OnChange_ownerUser ...%s\n", owner.c_str());
+    platform::Trace("TaroCard::OnChange_ownerUser ...%s\n", owner.c_str());
 }
 
 void CItemChangeHooks::Fish_OnChange_durability(Fish& f)

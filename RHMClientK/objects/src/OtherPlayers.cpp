@@ -249,17 +249,6 @@ void Turn(CYRemoteCharacter& ch, float dt)
     if (ch.graphic) ch.graphic->visible = 1;
 }
 
-// What the angler's own steps show of the rod, from the stage pair and cast point its
-// record announces: straight while ready, bent once cast, the float on the water while
-// waiting and fighting.
-void ShowReplayedRod(CYFishRodItemObject& rod, LONG action, const FishingStateRecord& r)
-{
-    rod.SetRodModel(action == 53 ? 1 : 0);
-    rod.castPoint = r.castPoint;
-    rod.ShowFloat(action == 55 || action == 56);
-    rod.SetStage(r.state1, r.state2);
-}
-
 void ReplayAction(CYRemoteCharacter& ch, const PlayerCast& cast)
 {
     const LONG wanted = cast.GetActionIndex();
@@ -285,20 +274,44 @@ void ReplayAction(CYRemoteCharacter& ch, const PlayerCast& cast)
     if (!ch.fishResync) return;
     ch.fishOnHook = false;
     if (!record.valid) return;
-    CYItemObject* rod = CloneByIndex(kRodKind, record.rodIndex);
-    if (!rod) return;
+    CYItemObject* clone = CloneByIndex(kRodKind, record.rodIndex);
+    if (!clone) return;
     delete ch.heldItem;
-    ch.heldItem = rod;
-    if (wanted == 53 && record.fishIndex != -1) {
-        if (CYItemObject* fish = CloneByIndex(kFishKind, record.fishIndex)) {
-            rod->AttachChild(fish);
-            if (fish->graphic) fish->graphic->visible = 1;
-            ch.fishOnHook = true;
-        }
+    ch.heldItem = clone;
+    CYFishRodItemObject* rod = ch.HeldRod();
+    // The angler's own steps replayed: the character's action, the rod's form, the
+    // float and the splash as the angler's client shows them.
+    switch (wanted) {
+    case 53:
+        if (record.fishIndex != -1)
+            if (CYItemObject* fish = CloneByIndex(kFishKind, record.fishIndex)) {
+                if (!fish->AttachTo({clone, record.castPoint})) clone->AttachChild(fish);
+                if (fish->graphic) fish->graphic->visible = 1;
+                ch.fishOnHook = true;
+            }
+        ch.Prepare2Fish(rod);
+        break;
+    case 54: ch.ThrowFishRod(); break;
+    case 55:
+        ch.WaitForfish(record.castPoint);
+        if (rod) rod->SetStage(record.state1, record.state2);
+        ch.rodState = record.state1;
+        break;
+    case 56:
+        if (rod) rod->castPoint = record.castPoint;
+        ch.PullNPush();
+        break;
+    default:
+        if (rod) rod->castPoint = record.castPoint;
+        ch.PullFishRod(record.fishIndex, 0);
+        break;
     }
-    if (rod->IsKindOf(CLASS_FISHROD)) ShowReplayedRod(*static_cast<CYFishRodItemObject*>(rod), wanted, record);
-    if (wanted == 55) ch.rodState = record.state1;
-    ch.ApplyAction(wanted, false);
+    // A fresh rod joins the replay at this step: it takes the form and the cast point
+    // the angler's rod has there (straight while getting ready, bent once cast).
+    if (rod) {
+        rod->SetRodModel(wanted == 53 ? 1 : 0);
+        rod->castPoint = record.castPoint;
+    }
 }
 
 } // namespace

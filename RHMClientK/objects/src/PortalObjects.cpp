@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include "platform/Trace.h"
 
 #include "app/GameContext.h"
 #include "app/Strings.h"
@@ -174,7 +175,7 @@ void CYPortalItemObject::PrepareWarp()
         // A building's door: the destination's room with the place's building digit.
         std::string room = Digits("%.7lld", static_cast<long long>(destinationCode));
         if (room.size() > 2 && placeDigits.size() > 2) room[2] = placeDigits[2];
-        fxwarning("PrepareWarp에서 Dest DBCode = %s\n", room.c_str());
+        platform::Trace("PrepareWarp에서 Dest DBCode = %s\n", room.c_str());
         if (!(host.EnterBoxShown() && CString(host.EnterBoxRoomCode().c_str()).CompareNoCase(room.c_str()) == 0)) {
             host.SetEnterBoxRoomCode(room);
             host.HideEnterBox();

@@ -21,6 +21,8 @@
 #include "ui/FXCameraDialogBox.h"
 #include "chat/FXChattingHistoryDialog.h"
 #include "chat/MemoBox.h"
+#include "estate/FXMapDialog.h"
+#include "social/FXSkillBox.h"
 #include "chat/FXChattingTextFieldDialog.h"
 #include "chat/ChatPickers.h"
 #include "items/FXBeautyBox.h"
@@ -244,6 +246,9 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
     for (const auto& [place, box] : m_hobbies->DialogPlaces())
         if (!m_dialogTable[static_cast<std::size_t>(place)]) m_dialogTable[static_cast<std::size_t>(place)] = box;
     if (m_app) buildSocialBoxes();
+    // The skill box is built after the bar: its place and the bar's skills button.
+    if (m_skillBox && !m_dialogTable[kPlaceSkills]) m_dialogTable[kPlaceSkills] = m_skillBox;
+    if (m_skillBarButton && !m_skillBarButton->getTarget()) m_skillBarButton->setTarget(m_dialogTable[kPlaceSkills]);
 }
 
 FXTarvoMainWindow::~FXTarvoMainWindow()
@@ -266,6 +271,7 @@ FXTarvoMainWindow::~FXTarvoMainWindow()
     for (const auto& [place, box] : m_hobbies ? m_hobbies->DialogPlaces() : std::vector<std::pair<int, FXWindow*>>{})
         if (m_dialogTable[static_cast<std::size_t>(place)] == box) m_dialogTable[static_cast<std::size_t>(place)] = nullptr;
     m_hobbies.reset();
+    if (m_dialogTable[kPlaceSkills] == m_skillBox) m_dialogTable[kPlaceSkills] = nullptr;
     destroySocialBoxes();
     GetItemListMarks() = ItemListMarks{};
     if (m_knockBox && m_knockBox->shown()) m_knockBox->hide();
@@ -382,8 +388,8 @@ void FXTarvoMainWindow::buildTopBar()
     m_homeLightButton->hide();
     m_flowerBarButton = BarButton(menu, "flowerbox", "flowerbox_pr", "flowerbox_off", toggles(26), FXWindow::ID_TOGGLESHOWN,
                                   217, 5, 31, 30, 669, 0, 0, kMainFlowerButtonType);
-    BarButton(menu, "move_btn", "move_btn_", "move_btn_d", toggles(45), FXWindow::ID_TOGGLESHOWN, 248, 5, 31, 30,
-              1048, 67, 18);
+    m_skillBarButton = BarButton(menu, "move_btn", "move_btn_", "move_btn_d", toggles(kPlaceSkills),
+                                 FXWindow::ID_TOGGLESHOWN, 248, 5, 31, 30, 1048, 67, 18);
     BarPicture(m_topBar, "btn_right8", 533, 0, 30, kBarHeight);
     // Clock panel: the 408-pixel day strip slides inside a 203-pixel window.
     auto* clock = new FXPacker(m_topBar, LAYOUT_EXPLICIT, 563, 0, 203, kBarHeight, 0, 0, 0, 0, 0, 0);

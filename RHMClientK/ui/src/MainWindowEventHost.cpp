@@ -1,6 +1,7 @@
 // The main window's server events over the running game.
 #include <cstdint>
 #include <cstring>
+#include "platform/Trace.h"
 
 #include "app/BridgeCommands.h"
 #include "app/ErrorBox.h"
@@ -58,7 +59,7 @@ std::string LevelUpPicture()
 
 class ClientEventHost : public IMainWindowEventHost {
 public:
-    void Trace(const std::string& line) override { fxwarning("%s\n", line.c_str()); }
+    void Trace(const std::string& line) override { platform::Trace("%s\n", line.c_str()); }
     void ErrorBox(const std::string& text) override { ShowErrorBox("%s", text.c_str()); }
     void MessageBox(const std::string& text) override
     {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include "platform/Trace.h"
 
 #include "ui/DialogPlaces.h"
 #include "app/GameContext.h"
@@ -156,6 +157,9 @@ long FXTarvoMainWindow::onCommand(FXObject*, FXSelector sel, void*)
         if (FXWindow* map = DialogAt(kPlaceMap)) map->handle(this, FXSEL(SEL_COMMAND, FXWindow::ID_TOGGLESHOWN), nullptr);
         return 1;
     case ID_FOCUS_CHAT:
+        // Escape on the chat line hides the bar like any focused dialog; the next
+        // typed key brings it back where it stood.
+        if (m_chatBar && !m_chatBar->shown()) m_chatBar->show();
         if (auto* bar = dynamic_cast<FXChattingTextFieldDialog*>(m_chatBar)) bar->FocusLine();
         else if (m_chatBar) m_chatBar->setFocus();
         return 1;
@@ -239,11 +243,7 @@ bool HandleOnlyFurniture(int itemId) { return itemId == 0xC00E7 || itemId == 0xC
 
 IInteriorBox* InteriorOf(FXWindow* box) { return dynamic_cast<IInteriorBox*>(box); }
 
-// The pointer's steps are written out at a debug level only.
-void DebugTrace(const char* line)
-{
-    if (GetGameContext()->debugLevel) fxwarning("%s", line);
-}
+void DebugTrace(const char* line) { platform::Trace("%s", line); }
 } // namespace
 
 long FXTarvoMainWindow::onLeftBtnPress(FXObject*, FXSelector, void* ptr)
@@ -459,7 +459,7 @@ bool FXTarvoMainWindow::turnSelected(const FXEvent& ev)
     IViewScene* scene = ViewScene();
     if (m_pointerMode != 3 || !scene || !m_selected || !scene->CanTurn(m_selected)) return false;
     setDefaultCursor(m_cursors[kRotateCursor]);
-    if (GetGameContext()->debugLevel) fxwarning("mouse_click_x : %d , mouse_x : %d\n", m_pressX, ev.win_x);
+    if (GetGameContext()->debugLevel) platform::Trace("mouse_click_x : %d , mouse_x : %d\n", m_pressX, ev.win_x);
     const int steps = RotationSteps(m_pressX, ev.win_x);
     if (steps == m_rotationSteps) return true;
     const TurnPlan plan = PlanTurn(m_rotationSteps, steps);

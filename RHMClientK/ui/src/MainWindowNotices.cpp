@@ -2,6 +2,7 @@
 // the user's room, and the game's own services it uses.
 #include <algorithm>
 #include <cstdint>
+#include "platform/Trace.h"
 
 #include "ui/DialogPlaces.h"
 #include "app/GameContext.h"
@@ -205,7 +206,7 @@ void FXTarvoMainWindow::KnockStarted(const std::string& visitor)
     if (!m_knockQueue.empty()) {
         for (const std::string& queued : m_knockQueue)
             if (SameName(queued, visitor)) {
-                fxwarning("a second knock of %s\n", visitor.c_str());
+                platform::Trace("a second knock of %s\n", visitor.c_str());
                 return;
             }
         m_knockQueue.push_back(visitor);
@@ -248,7 +249,7 @@ int FXTarvoMainWindow::OwnerAnswer(FXObject*, int answer, FXTarvoMessageBox* box
     FXTarvoMainWindow* self = Instance();
     if (!self || self->m_knockBox != box) return 1;
     if (!MainWindowGame().AcceptKnock(box->userText, answer == 1)) fxwarning("AcceptKnock RPC error\n");
-    fxwarning("MsgCmdRoomMaster....AcceptKnock(%d)\n", answer == 1 ? 1 : 0);
+    platform::Trace("MsgCmdRoomMaster....AcceptKnock(%d)\n", answer == 1 ? 1 : 0);
     self->m_knockBox = nullptr; // the box hides itself after this answer
     self->nextKnock();
     return 1;
@@ -278,7 +279,7 @@ void FXTarvoMainWindow::WaitForKnockAnswer(const std::string& roomCode)
     m_knockWaitBox = ShowMessageBox(nullptr, GetUiString(35), GetUiString(294), WaitAnswer, MBOX_NO, 0, 0, 1, 9,
                                     MBOX_TIMEOUT, nullptr, kWaitBoxMs);
     m_knockWaitBox->userText = roomCode;
-    fxwarning("trying to enter the room %s\n", roomCode.c_str());
+    platform::Trace("trying to enter the room %s\n", roomCode.c_str());
 }
 
 int FXTarvoMainWindow::WaitAnswer(FXObject*, int answer, FXTarvoMessageBox* box)

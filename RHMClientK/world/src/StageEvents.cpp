@@ -7,6 +7,7 @@
 #include "objects/FurnitureObject.h"
 #include "objects/ObjectKinds.h"
 #include "platform/PathResolver.h"
+#include "platform/Trace.h"
 #include "replica/Furniture.h"
 #include "replica/Players.h"
 #include "tarvofox/FXObject.h"
@@ -81,7 +82,7 @@ void CStageEvents::PlayerLeft(CEOClientObject* object)
         ShowErrorBox("PlayerDismissed에서 GetPortalOwner실패..");
         return;
     }
-    fxwarning("방주인은 %s이다..\n", owner.c_str());
+    platform::Trace("방주인은 %s이다..\n", owner.c_str());
     if (!m_ui.HasMainWindow()) return;
     const auto* player = dynamic_cast<const PlayerCast*>(object);
     if (!player) return;
@@ -99,7 +100,7 @@ void CStageEvents::OnObjectDestroyed(CEOClientObject* object)
     const DWORD id = IdOf(object);
     if (m_ui.CancelDragOf(id)) return;
     if (m_ui.EndFishingWith(id)) {
-        fxwarning("낚시대가 내구가 0여서 없어진다..\n");
+        platform::Trace("낚시대가 내구가 0여서 없어진다..\n");
         return;
     }
     if (m_ui.TakeOffDress(id)) return;

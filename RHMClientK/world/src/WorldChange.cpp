@@ -2,6 +2,7 @@
 // back through the server, placing the avatar after a change, and the ground
 // questions of the avatars.
 #include <tarvofl/tarvofl.h>
+#include "platform/Trace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,9 +123,9 @@ void CYWorld::ChangeWorld(LONG n, LONG code)
         bool anywhere = false;
         if (host.GetPlayerPrivilege(host.UserName(), result, anywhere) && result == kPrivilegeAnswered) {
             g_canPlaceOutdoors = anywhere ? 1 : 0;
-            fxwarning("나는 월드바깥에 물건을 내려 놓을 수 있다..O,X? %d\n", static_cast<int>(g_canPlaceOutdoors));
+            platform::Trace("나는 월드바깥에 물건을 내려 놓을 수 있다..O,X? %d\n", static_cast<int>(g_canPlaceOutdoors));
         } else {
-            fxwarning("GetPlayerPrivilege result = %d\n", static_cast<int>(result));
+            platform::Trace("GetPlayerPrivilege result = %d\n", static_cast<int>(result));
             g_canPlaceOutdoors = 0;
         }
     }

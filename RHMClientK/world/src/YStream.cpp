@@ -1,17 +1,25 @@
 #include "world/YStream.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/PathResolver.h"
+#include "platform/Trace.h"
 #include "radedoziraze/KWException.h"
 
 CYStream g_sharedStream;
 LONG g_tokenLineCount = 0;
 
-void DebugTrace(const char*, ...) {}
+void DebugTrace(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    platform::TraceV(format, args);
+    va_end(args);
+}
 
 namespace {
 

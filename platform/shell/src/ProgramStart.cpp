@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/KnownFolders.h"
+#include "platform/PathResolver.h"
 
 extern char** environ;
 
@@ -52,6 +53,10 @@ std::string FindCompanionProgram(const std::string& fileName)
     if (fileName.empty() || fileName.find('/') != std::string::npos) return {};
     const std::string own = OwnFolder();
     if (!own.empty() && IsExecutableFile(own + "/" + fileName)) return own + "/" + fileName;
+    // A client run from the build tree finds the companion in the installation it plays.
+    const std::string installation = InstallationRoot().string();
+    if (!installation.empty() && installation[0] == '/' && IsExecutableFile(installation + "/" + fileName))
+        return installation + "/" + fileName;
     const char* path = std::getenv("PATH");
     if (!path) return {};
     const std::string dirs(path);

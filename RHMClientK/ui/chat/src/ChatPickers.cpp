@@ -5,6 +5,7 @@
 
 #include "chat/ChatIcons.h"
 #include "chat/ChatLineHost.h"
+#include "platform/Trace.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFrame.h"
@@ -132,7 +133,7 @@ long FXBodyLanguageBox::onCmdPick(FXObject*, FXSelector, void*)
     const FXTableItem* row = m_list->getCurrentItem();
     if (!row || m_emoteSwitch == 0) return 1;
     const int action = static_cast<int>(row->getData(0));
-    fxwarning("actionindex = %d\n", action);
+    platform::Trace("actionindex = %d\n", action);
     m_host->ChangeAction(action);
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Trace.h"
 #include "tarvofox/FXFont.h"
 
 TFX_IMPLEMENT(FXFriendTreeList, FXTreeList, nullptr, 0)
@@ -54,7 +55,7 @@ bool FXFriendTreeList::DropFriend(FXTreeItem* dragged, FXint x, FXint y)
     if (target && !target->isDropAllowed()) target = target->getParent();
     if (!target || !target->isDropAllowed()) return false;
     if (target == getCurrentItem()) {
-        fxwarning("Same Tree Item onDndRequest \n");
+        platform::Trace("Same Tree Item onDndRequest \n");
         return true;
     }
     const std::string* account = AccountOf(dragged);

@@ -1,6 +1,7 @@
 #include "estate/FXEnterBox.h"
 
 #include "estate/EstateFrame.h"
+#include "platform/Trace.h"
 
 #include "app/BridgeCommands.h"
 #include "app/ErrorBox.h"
@@ -212,7 +213,7 @@ void FXEnterBox::show()
         ShowErrorBox("GetPrivRoomCodeOfPlayer error =%d", static_cast<int>(result));
         return;
     }
-    fxwarning("GetPrivRoomCodeOfPlayer ok............\n");
+    platform::Trace("GetPrivRoomCodeOfPlayer ok............\n");
     m_ownRoomCode = code;
     HasOwnRoom = m_ownRoomCode.empty() ? 0 : 1;
     FXButtonEx* home = button(53);
@@ -231,7 +232,7 @@ bool FXEnterBox::readRooms(int listId, std::vector<BuildingRoom>& rooms)
         ShowErrorBox("GetRoomInfosOfBuilding error =%d", static_cast<int>(result));
         return false;
     }
-    fxwarning("GetRoomInfosOfBuilding ok............\n");
+    platform::Trace("GetRoomInfosOfBuilding ok............\n");
     fillList(listId, rooms);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "app/UiFormat.h"
 #include "estate/EstateServices.h"
 #include "estate/TravelServices.h"
+#include "platform/Trace.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXDialogKit.h"
@@ -163,7 +164,7 @@ void FXEstateBox::SetMode(int mode)
             ShowErrorBox("GetPortalPrice error =%d", static_cast<int>(result));
             break;
         }
-        fxwarning("GetPortalPrice ok............\n");
+        platform::Trace("GetPortalPrice ok............\n");
         m_price = price;
         break;
     }
@@ -211,7 +212,7 @@ long FXEstateBox::onCmdConfirmSale(FXObject*, FXSelector, void*)
         ShowErrorBox("SellPrivRoom error =%d", static_cast<int>(result));
         return 1;
     }
-    fxwarning("SellPrivRoom ok............\n");
+    platform::Trace("SellPrivRoom ok............\n");
     hide();
     return 1;
 }

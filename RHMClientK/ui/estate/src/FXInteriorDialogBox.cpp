@@ -150,6 +150,10 @@ FXInteriorDialogBox::FXInteriorDialogBox(FXApp* app, Links links)
     for (FXYItemList* l : {m_variants, m_textures}) l->setCurrentItem(-1);
     m_variantTab = variantTab;
     m_textureTab = textureTab;
+    // The close corner and the part selector sit over the tab book's header row: they
+    // stay above the frame, which would otherwise take their clicks.
+    close->raise();
+    m_parts->raise();
     m_pool.resize(kIconPool);
     m_confirm = new FXInteriorConfirmDialogBox(app, *this);
 }

@@ -6,6 +6,7 @@
 #include "app/LogonProcedure.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
+#include "platform/Trace.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXDialogKit.h"
@@ -285,12 +286,12 @@ void FXRoomInfoBox::save()
     const std::string& name = m_visitorNames[static_cast<size_t>(chosen)];
     DWORD machine = 0;
     if (!m_links.findAvatar || !m_links.findAvatar(name, machine)) {
-        fxwarning("\xC2\xD1\xBE\xC6\xB3\xBB\xB7\xC1\xB0\xED \xC7\xDF\xC1\xF6\xB8\xB8 %s \xB0\xA1 \xBE\xF8\xB4\xD9....\n", name.c_str());
+        platform::Trace("\xC2\xD1\xBE\xC6\xB3\xBB\xB7\xC1\xB0\xED \xC7\xDF\xC1\xF6\xB8\xB8 %s \xB0\xA1 \xBE\xF8\xB4\xD9....\n", name.c_str());
         return;
     }
     bool ok = false;
     if (!services->PurgePlayer(machine, ok) || !ok) fxwarning("PurgePlayer rpc error, or not success\n");
-    else fxwarning("purge \xBC\xBA\xB0\xF8....\n");
+    else platform::Trace("purge \xBC\xBA\xB0\xF8....\n");
 }
 
 long FXRoomInfoBox::onCmdConfirm(FXObject*, FXSelector, void*)
@@ -397,7 +398,7 @@ long FXRoomInfoBox::onCmdPurge(FXObject*, FXSelector, void*)
     m_modified = true;
     const int chosen = m_purge->getCurrentItem();
     if (chosen >= 0 && static_cast<size_t>(chosen) < m_visitorNames.size())
-        fxwarning("onCmdPurge ...%s\n", m_visitorNames[static_cast<size_t>(chosen)].c_str());
+        platform::Trace("onCmdPurge ...%s\n", m_visitorNames[static_cast<size_t>(chosen)].c_str());
     return 1;
 }
 

@@ -1,6 +1,7 @@
 // The travel box's pages: its widgets, the page switch, the portal buttons' selection,
 // the way up and the painted legend. The journeys are in WorldMoveBoxMoves.cpp.
 #include "estate/FXWorldMoveBox.h"
+#include "platform/Trace.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -153,7 +154,7 @@ void FXWorldMoveBox::show()
         ShowErrorBox("GetPrivRoomCodeOfPlayer error =%d", static_cast<int>(result));
         return;
     }
-    fxwarning("GetPrivRoomCodeOfPlayer ok............\n");
+    platform::Trace("GetPrivRoomCodeOfPlayer ok............\n");
     m_ownRoomCode = code;
     if (m_ownRoomCode.empty()) m_homeButton->hide();
 }
@@ -165,7 +166,7 @@ void FXWorldMoveBox::ChangePage(const std::string& page, int zone)
     for (FXButtonEx* b : m_portalButtons) b->hide();
     m_upperButton->hide();
     m_zone = zone;
-    fxwarning("ChangePage zone = %d\n", zone);
+    platform::Trace("ChangePage zone = %d\n", zone);
 
     const int language = static_cast<int>(GetGameContext()->languageIndex);
     bool zonePage = false;
@@ -268,7 +269,7 @@ void FXWorldMoveBox::layoutButtons(bool zonePage)
                         capacity = e.capacity;
                     }
             const double ratio = capacity != 0 ? static_cast<double>(count) / capacity : 0.0;
-            fxwarning("GetPortalDensity....%d / %d = %f\n", static_cast<int>(count), static_cast<int>(capacity), ratio);
+            platform::Trace("GetPortalDensity....%d / %d = %f\n", static_cast<int>(count), static_cast<int>(capacity), ratio);
             // Compared without dividing: a capacity of 0 counts as full once anyone is there.
             if (static_cast<double>(count) > kCrowdedRatio * static_cast<double>(capacity)) b->setIcon(portal.crowdedIcon);
         }
@@ -324,7 +325,7 @@ long FXWorldMoveBox::onCmdUpperMap(FXObject*, FXSelector, void*)
         if (PortalKeyField(p->key, 1) != m_page) continue;
         std::string parent = PortalKeyField(p->key, 0);
         if (!parent.empty() && (parent[0] == 'z' || parent[0] == 'Z')) {
-            fxwarning("onCmdUpperMap zone = %d\n", m_zone);
+            platform::Trace("onCmdUpperMap zone = %d\n", m_zone);
             parent = FormatUiText("z%d", {m_zone});
         }
         ChangePage(parent, m_zone);

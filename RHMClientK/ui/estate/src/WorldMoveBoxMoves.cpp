@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "platform/Trace.h"
 
 #include "app/BridgeCommands.h"
 #include "app/ErrorBox.h"
@@ -96,7 +97,7 @@ long FXWorldMoveBox::onCmdMovePortal(FXObject*, FXSelector, void*)
     // The zone digit is written into the code on every journey, refused or not; a
     // code too short to have the digit keeps its characters.
     if (portal->placeCode.size() >= 3) portal->placeCode[2] = ZoneDigit(m_zone);
-    fxwarning("onCmdMovePortal zone = %d, %s\n", m_zone, portal->placeCode.c_str());
+    platform::Trace("onCmdMovePortal zone = %d, %s\n", m_zone, portal->placeCode.c_str());
     setBusy(true);
 
     const float* p = portal->position;
@@ -115,7 +116,7 @@ void FXWorldMoveBox::journeyFirstEntry(PortalInfo& portal, bool building, bool c
         closeAfterWarp();
         return;
     }
-    fxwarning("onCmdMovePortal 초기다.\n");
+    platform::Trace("onCmdMovePortal 초기다.\n");
     if (building || closed) {
         WarpQueued = 0;
         setBusy(false);
@@ -133,7 +134,7 @@ void FXWorldMoveBox::journeyFirstEntry(PortalInfo& portal, bool building, bool c
 
 void FXWorldMoveBox::journeyBus(PortalInfo& portal, bool building, bool closed)
 {
-    fxwarning("onCmdMovePortal 버스다.\n");
+    platform::Trace("onCmdMovePortal 버스다.\n");
     ITravelServices* services = TravelServices();
     if (building || closed) {
         setBusy(false);
@@ -148,7 +149,7 @@ void FXWorldMoveBox::journeyBus(PortalInfo& portal, bool building, bool closed)
     }
     const int64_t current = (services ? services->CurrentWorldCode() : 0) / 1000;
     const int64_t destination = PlaceCodeNumber(portal.placeCode) / 1000;
-    fxwarning("onCmdMovePortal 버스다. Cur=%.7lld, Dest=%.7lld포탈이다.\n", static_cast<long long>(current),
+    platform::Trace("onCmdMovePortal 버스다. Cur=%.7lld, Dest=%.7lld포탈이다.\n", static_cast<long long>(current),
               static_cast<long long>(destination));
     if (CanWarp(0, portal.placeCode) || current == destination) {
         WarpArgument(0);
@@ -164,7 +165,7 @@ void FXWorldMoveBox::journeyTaxi(PortalInfo& portal, bool building, bool closed)
 {
     LONG lover = 0, friendly = 0;
     Points(lover, friendly);
-    fxwarning("onCmdMovePortal 택시다.\n");
+    platform::Trace("onCmdMovePortal 택시다.\n");
     if (closed) {
         setBusy(false);
         Refuse(130, true);
@@ -197,7 +198,7 @@ void FXWorldMoveBox::journeyTaxi(PortalInfo& portal, bool building, bool closed)
     }
     const int64_t current = (services ? services->CurrentWorldCode() : 0) / 1000;
     const int64_t destination = PlaceCodeNumber(portal.placeCode) / 1000;
-    fxwarning("onCmdMovePortal 택시다. Cur=%.7lld, Dest=%.7lld\n", static_cast<long long>(current),
+    platform::Trace("onCmdMovePortal 택시다. Cur=%.7lld, Dest=%.7lld\n", static_cast<long long>(current),
               static_cast<long long>(destination));
     if (CanWarp(0, portal.placeCode) || current == destination) {
         WarpArgument(50);

@@ -10,6 +10,7 @@
 #include "objects/FishingItems.h"
 #include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
+#include "platform/Trace.h"
 #include "replica/Players.h"
 #include "tarvofox/FXObject.h"
 #include "ui/FXFishBox.h"
@@ -136,7 +137,7 @@ void CFishBoxHost::UseSkill()
 
 void CFishBoxHost::ShowErrorBox(const char* text) { ::ShowErrorBox("%s", text ? text : ""); }
 
-void CFishBoxHost::Trace(const char* line) { fxwarning("%s", line ? line : ""); }
+void CFishBoxHost::Trace(const char* line) { platform::Trace("%s", line ? line : ""); }
 
 bool CFishBoxHost::WorldToCell(const Vec3& p, LONG& column, LONG& row) const
 {

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <string>
+#include "platform/Trace.h"
 
 #include "HobbyKit.h"
 #include "TarotPanel.h"
@@ -201,7 +202,7 @@ long FXTaroCardDeckBox::onCmdResult(FXObject*, FXSelector, void*)
     const DWORD seed = m_host->Milliseconds() % 100;
     const int card = static_cast<int>(RandomIntSeeded(seed, 0, tarot::kCards - 1));
     const int orientation = m_kind == 2 ? 0 : static_cast<int>(RandomIntSeeded(seed + 1, 0, 1));
-    fxwarning("card\xeb\x8a\x94 %d\xec\x9d\xb4\xea\xb3\xa0 up_down\xeb\x8a\x94 %d\xec\x9d\xb4\xeb\x8b\xa4. \n", card,
+    platform::Trace("card\xeb\x8a\x94 %d\xec\x9d\xb4\xea\xb3\xa0 up_down\xeb\x8a\x94 %d\xec\x9d\xb4\xeb\x8b\xa4. \n", card,
             orientation);
     m_card = card;
     m_orientation = orientation;

@@ -5,6 +5,7 @@
 #include "HobbyKit.h"
 #include "app/GameRandom.h"
 #include "app/Strings.h"
+#include "platform/Trace.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXText.h"
@@ -296,7 +297,7 @@ long FXTaroTableBox::onCmdArrange(FXObject*, FXSelector, void*)
         m_cards[Index(i)] = static_cast<int>(RandomIntSeeded(b, 0, tarot::kCards - 1));
         m_orientations[Index(i)] = static_cast<int>(RandomIntSeeded(b, 0, 1));
         m_notes[Index(i)].clear();
-        fxwarning("card[%d]\xeb\x8a\x94 %d\xec\x9d\xb4\xea\xb3\xa0 up_down[%d]\xeb\x8a\x94 %d\xec\x9d\xb4\xeb\x8b\xa4. \n", i,
+        platform::Trace("card[%d]\xeb\x8a\x94 %d\xec\x9d\xb4\xea\xb3\xa0 up_down[%d]\xeb\x8a\x94 %d\xec\x9d\xb4\xeb\x8b\xa4. \n", i,
                   m_cards[Index(i)], i, m_orientations[Index(i)]);
     }
     ShowSpread(true);

@@ -49,6 +49,8 @@ class CMainWindowHobbies;
 class FXEnvironmentInformationBox;
 class FXRoomInfoBox;
 class FXInteriorDialogBox;
+class FXMapDialog;
+class IWorldMapSource;
 class CYBaseObject;
 class CMainWindowFlowerHost;
 class FXAvatarInfoBox;
@@ -381,6 +383,8 @@ private:
     FXEnvironmentInformationBox* m_environmentBox = nullptr;
     FXRoomInfoBox* m_roomInfoBox = nullptr;
     FXInteriorDialogBox* m_interiorBox = nullptr;
+    FXMapDialog* m_mapDialog = nullptr;
+    std::unique_ptr<IWorldMapSource> m_mapSource;
     FXCameraDialogBox* m_cameraBox = nullptr;
     FXOptionBox* m_optionBox = nullptr;
     FXWindow* m_handPhone = nullptr;
@@ -431,6 +435,7 @@ private:
     FXAvatarInfoBox* m_profileBox = nullptr;
     FXPartyDialogBox* m_partyBox = nullptr;
     FXSkillBox* m_skillBox = nullptr;
+    FXButtonEx* m_skillBarButton = nullptr;
     FXLoginInfoBox* m_locationBox = nullptr;
     FXGoToJailBox* m_jailBox = nullptr;
     FXCharacterEditDialog* m_characterEditor = nullptr;

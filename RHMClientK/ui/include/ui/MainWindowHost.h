@@ -22,6 +22,7 @@ enum DialogPlace : int {
     kPlaceOptions = 23,
     kPlaceOfficialBoard = 25,
     kPlaceFlowerBox = 26,
+    kPlaceSkills = 45,
     kPlaceCount = 46,
 };
 

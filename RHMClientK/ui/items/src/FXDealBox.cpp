@@ -1,6 +1,7 @@
 // The trade window: its widgets, offers and withdrawals, the gold offer, the partner's
 // rows from the replicated deal session, confirming and cancelling.
 #include "items/FXDealBox.h"
+#include "platform/Trace.h"
 
 #include "DialogFoot.h"
 
@@ -254,9 +255,9 @@ void FXDealBox::SetPartnerItem(LONG typeCode, float value, DWORD objectId, LONG 
         static_cast<CYMoneyItemObject*>(item)->amount =
             !(whole > 0.0f) ? 0 : whole >= 2147483647.0f ? 0x7fffffff : static_cast<LONG>(whole);
     } else {
-        fxwarning("recv price = %d,dur = %d\n", static_cast<int>(price), static_cast<int>(durability));
+        platform::Trace("recv price = %d,dur = %d\n", static_cast<int>(price), static_cast<int>(durability));
         item->SetDurability(static_cast<float>(durability));
-        fxwarning("calc price = %d\n", static_cast<int>(item->GetTemplateValue()));
+        platform::Trace("calc price = %d\n", static_cast<int>(item->GetTemplateValue()));
     }
     FXYItemList* l = list(kPartner);
     l->GetHolder()->AppendItem(item);

@@ -1,6 +1,7 @@
 // The shop window's lists: filling from the shop's answer, the tabs, sorting and the
 // selected good's description and set.
 #include "items/FXMenuBox.h"
+#include "platform/Trace.h"
 
 #include <vector>
 
@@ -192,7 +193,7 @@ void FXMenuBox::AddItemListFromNetwork(LONG itemId, LONG count, LONG price, floa
     }
     CYItemObject* good = CloneItemObject(*t);
     if (!good) return;
-    fxwarning("FXMenuBox::AddItemListFromNetwork ... %s, %d 개 \n", good->name.c_str(), static_cast<int>(count));
+    platform::Trace("FXMenuBox::AddItemListFromNetwork ... %s, %d 개 \n", good->name.c_str(), static_cast<int>(count));
     if (durability > 0) good->SetDurability(durability);
     if (price > 0) good->price = price;
     const int tab = ShopTabOf(*good, code);

@@ -1,6 +1,7 @@
 // The storage furniture's box: opening and closing the container, the refresh from
 // the replicated contents, selling and taking items out.
 #include "items/FXStorageBox.h"
+#include "platform/Trace.h"
 
 #include "DialogFoot.h"
 
@@ -198,13 +199,13 @@ void FXStorageBox::show()
     if (!m_game->OpenContainerItem(m_objectId, result)) {
         ShowErrorBox("OpenContainerItem rpc error");
     } else {
-        fxwarning("############# OpenContainerItem result = %d\n", static_cast<int>(result));
+        platform::Trace("############# OpenContainerItem result = %d\n", static_cast<int>(result));
         if (result > 4) {
             ShowErrorBox("OpenContainerItem: open errorcode = %d", static_cast<int>(result));
         } else if (result == 1 || result == 3) {
             ShowErrorBox("OpenContainerItem: no portal or not container");
         } else {
-            fxwarning("ok open 수납장....\n");
+            platform::Trace("ok open 수납장....\n");
             registerOpen();
             UpdateFilledFlag();
             m_game->SetLabelColorFromMainWindow(m_banner);
@@ -247,14 +248,14 @@ bool FXStorageBox::IsListChanged() const
         return false;
     }
     if (contents.GetCount() != m_list->getNumItems()) {
-        fxwarning("갯수가 다르다....%d로 바뀜..\n", contents.GetCount());
+        platform::Trace("갯수가 다르다....%d로 바뀜..\n", contents.GetCount());
         return true;
     }
     int index = 0;
     for (EOOBJECTID id : contents) {
         const CYItemObject* item = StorageRowItem(m_list, index);
         if (!item || item->eoInstanceId != ObjectIdValue(id)) {
-            fxwarning("내용이 다르다...%d index\n", index);
+            platform::Trace("내용이 다르다...%d index\n", index);
             return true;
         }
         ++index;

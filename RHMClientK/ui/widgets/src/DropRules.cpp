@@ -5,6 +5,7 @@
 // the pointer, the drop state) are taken once by RunRule; a rule gives only its own.
 #include <cstring>
 #include <iterator>
+#include "platform/Trace.h"
 
 #include "app/Strings.h"
 #include "objects/FurnitureObject.h"
@@ -59,7 +60,7 @@ int StorageRows(FXWindow* w)
 }
 } // namespace
 
-void UDNDManager::Trace(const char* name) const { fxwarning("%s......\n", name); }
+void UDNDManager::Trace(const char* name) const { platform::Trace("%s......\n", name); }
 
 bool UDNDManager::InViewBounds() const
 {
@@ -382,7 +383,7 @@ int UDNDManager::HoverItemBox2ItemDressBtn(CYItemObject* item)
 {
     const int slot = TargetTypeId() - 14;
     const int kind = m_game->KindOfItem(item);
-    fxwarning("slot_type %d, how_button %d ....\n", kind, slot);
+    platform::Trace("slot_type %d, how_button %d ....\n", kind, slot);
     if (item->IsKindOf(CLASS_DRESS) && SexOf(item) != m_game->LocalSex()) return 0;
     return kind == slot ? 3 : 0;
 }

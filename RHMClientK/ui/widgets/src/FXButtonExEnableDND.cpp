@@ -1,5 +1,6 @@
 #include "widgets/FXButtonExEnableDND.h"
 
+#include "platform/Trace.h"
 #include "widgets/UDNDManager.h"
 
 static const FXMapEntry FXButtonExEnableDNDMap[] = {
@@ -36,9 +37,9 @@ long FXButtonExEnableDND::onLeftBtnPress(FXObject*, FXSelector, void* ptr)
     if (!isEnabled()) return 1;
     setFocus();
     grab();
-    fxwarning("onLeftBtnPress: LeftBtnPress\n");
+    platform::Trace("onLeftBtnPress: LeftBtnPress\n");
     if (notify(SEL_LEFTBUTTONPRESS, ptr) || !ev || ev->click_count != 1) return 1;
-    fxwarning("onLeftBtnPress: Try Drag\n");
+    platform::Trace("onLeftBtnPress: Try Drag\n");
     m_flags |= FLAG_PRESSED | FLAG_TRYDRAG;
     m_state = STATE_DOWN;
     m_pressX = ev->win_x;
@@ -75,12 +76,12 @@ long FXButtonExEnableDND::onLeftBtnRelease(FXObject*, FXSelector, void* ptr)
     update();
     if (notify(SEL_LEFTBUTTONRELEASE, ptr)) return 1;
     if (m_flags & FLAG_DODRAG) {
-        fxwarning("onLeftRelease: endDrag\n");
+        platform::Trace("onLeftRelease: endDrag\n");
         DndManager().EndDrag(ev);
         m_flags &= ~FLAG_DODRAG;
         return 1;
     }
-    fxwarning("onLeftRelease in tarvomainwindow\n");
+    platform::Trace("onLeftRelease in tarvomainwindow\n");
     const int clicks = ev ? ev->click_count : 1;
     if (clicks == 1) {
         notify(SEL_CLICKED, reinterpret_cast<void*>(1));

@@ -1,5 +1,6 @@
 // Starts a companion program of the client (the web board panel) by its file name:
-// looked up in the running program's own folder first, then on PATH, and started
+// looked up in the running program's own folder first, then in the installation
+// folder (an absolute one only), then on PATH, and started
 // with an argument vector, never through a shell. The child gets its own session
 // and /dev/null as standard input; it is reaped when it ends.
 #pragma once
@@ -10,8 +11,9 @@
 
 namespace platform {
 
-// The full path of a program file: the own folder first, then each PATH entry. A
-// name holding a slash is refused. Empty when nothing executable is found.
+// The full path of a program file: the own folder first, then the installation
+// folder, then each PATH entry. A name holding a slash is refused. Empty when nothing
+// executable is found.
 std::string FindCompanionProgram(const std::string& fileName);
 
 // Starts the program found for argv[0] with argv; false when it is not found or
