@@ -1,5 +1,7 @@
 #include "HandPhoneSample.h"
 
+#include "InterfaceArt.h"
+
 #include <cstdint>
 
 #include "SampleTextures.h"
@@ -96,15 +98,37 @@ std::vector<Picture> HandPhonePictures()
         pictures.push_back({b.name, Framed(b.w, b.h, kPale, kDark)});
         pictures.push_back({std::string(b.name) + "_", Framed(b.w, b.h, kDark, kPale)});
     }
+    // The nine pages fill the tip box's page frame (432 x 305 at 10, 33; drawn at 20, 41).
+    const struct {
+        Pictogram picture;
+        const char* title;
+        const char* text;
+    } kTipPages[2][5] = {
+        {{Pictogram::Figure, "Walking", "Click on the ground to walk there. Double-click to run. Click a chair or a bed to sit or lie on it."},
+         {Pictogram::Bubble, "Talking", "Type in the chat bar and press Enter to talk. The buttons beside it change how loud you speak, add icons and gestures."},
+         {Pictogram::Bag, "Your bag", "The bag on the top bar holds what you own. Drag furniture from it into your room to place it."},
+         {Pictogram::Map, "Travelling", "Open the map on the top bar, pick a place and press Move to go there."},
+         {Pictogram::Phone, "Friends", "Your phone keeps your friends. Send them notes and see who is in the game."}},
+        {{Pictogram::Camera, "The camera", "Turn the camera with the arrow keys. The camera box on the top bar zooms and takes photos."},
+         {Pictogram::Flower, "Flowers", "Buy flowers in the shops, then give them to a friend or put them in a vase."},
+         {Pictogram::Star, "Skills", "Skills cheer other residents up. Find them under the star on the top bar."},
+         {Pictogram::Gear, "Options", "The options box sets the music, the sounds, your keys and your chat macros."},
+         {Pictogram::None, "", ""}},
+    };
     for (int set = 0; set < 2; ++set)
-        for (int page = 0; page < (set == 0 ? 5 : 4); ++page)
-            pictures.push_back({"beginnertip" + std::to_string(set) + std::to_string(page),
-                                Framed(160, 120, 0x4080C0 + 0x101000 * static_cast<std::uint32_t>(page), kDark)});
+        for (int page = 0; page < (set == 0 ? 5 : 4); ++page) {
+            const auto& p = kTipPages[set][page];
+            pictures.push_back({"beginnertip" + std::to_string(set) + std::to_string(page), TipPage(412, 290, p.picture, p.title, p.text)});
+        }
     pictures.push_back({"leveluptip_bg", Filled(160, 400, kPale)});
     for (int sex = 0; sex < 2; ++sex)
-        for (const int threshold : {5, 10, 15, 20, 28, 33, 38, 43, 48, 53, 58, 63, 68, 71})
-            pictures.push_back({"leveluptip_left" + std::to_string(sex) + std::to_string(threshold),
-                                Framed(160, 400, sex ? 0xC08080 : 0x8080C0, kDark)});
+        for (const int threshold : {5, 10, 15, 20, 28, 33, 38, 43, 48, 53, 58, 63, 68, 71}) {
+            RgbImage picture = Filled(160, 400, sex ? 0xF6E3E6 : 0xE3EAF6);
+            DrawPictogram(picture, Pictogram::Figure, 10, 60, 140, 220, sex ? 0xC05A78 : 0x3E64A8);
+            DrawCentredText(picture, "Level " + std::to_string(threshold), 80, 330, 150, 22, true, 0x1E2A44);
+            DrawPictogram(picture, Pictogram::Star, 50, 4, 60, 60, 0xFFD23F);
+            pictures.push_back({"leveluptip_left" + std::to_string(sex) + std::to_string(threshold), picture});
+        }
     // The hand phone: frame pieces, buttons with their pressed faces, the idle and
     // opening animations (each frame its own shade) and the screen's background.
     constexpr std::uint32_t kPhone = 0x6B926B, kScreen = 0xBDEAC0, kKey = 0xA2D5A7;

@@ -160,6 +160,9 @@ void BoneKey(Out& o, int bone, float rx, float ry, float rz, float dz = 0)
     o.f32(kUnit * t.x).f32(kUnit * t.y).f32(kUnit * (d.z + dz)).f32(-ry).f32(rx).f32(rz);
 }
 
+// How far the upper arms turn down from the model's arms-out build (radians).
+constexpr float kArmsDown = 1.35f;
+
 // The pose of every bone at a phase of 0..1 for one kind of motion.
 using Pose = std::function<void(int bone, float phase, float& rx, float& ry, float& rz, float& dz)>;
 
@@ -185,10 +188,10 @@ Pose MotionFor(int slot)
             if (bone == kRoot) dz = -0.45f;
         };
     case ANI_JUMP1: case ANI_JUMP2:
-        return [](int bone, float ph, float& rx, float&, float& rz, float& dz) {
+        return [](int bone, float ph, float& rx, float& ry, float&, float& dz) {
             if (bone == kRoot) dz = 0.6f * std::sin(3.1415927f * ph);
-            if (bone == kLUpper) rz = 1.2f * std::sin(3.1415927f * ph);
-            if (bone == kRUpper) rz = -1.2f * std::sin(3.1415927f * ph);
+            if (bone == kLUpper) ry = -2.0f * std::sin(3.1415927f * ph);
+            if (bone == kRUpper) ry = 2.0f * std::sin(3.1415927f * ph);
             if (bone == kLCalf || bone == kRCalf) rx = 0.6f * std::sin(3.1415927f * ph);
         };
     case ANI_SLEEP1:
@@ -199,12 +202,57 @@ Pose MotionFor(int slot)
                 dz = -0.8f;
             }
         };
-    case ANI_DANCE1_1: case ANI_DANCE1_2: case ANI_DANCE1_3:
+    case ANI_DANCE1_1: case ANI_DANCE1_2: case ANI_DANCE1_3: case 26: case 27: case 28: case 46: case 50:
         return [=](int bone, float ph, float&, float& ry, float& rz, float&) {
-            if (bone == kLUpper) rz = 1.3f + swing(0.4f, ph, 0);
-            if (bone == kRUpper) rz = -1.3f + swing(0.4f, ph, 0.5f);
+            if (bone == kLUpper) ry = -1.3f - kArmsDown + swing(0.4f, ph, 0);
+            if (bone == kRUpper) ry = 1.3f + kArmsDown + swing(0.4f, ph, 0.5f);
             if (bone == kSpine) ry = swing(0.3f, ph, 0);
             if (bone == kSpine1) rz = swing(0.4f, ph, 0.25f);
+        };
+    case 13: case 33: case 47:
+        // A wave: the right arm up, the forearm swinging.
+        return [=](int bone, float ph, float&, float& ry, float& rz, float&) {
+            if (bone == kRUpper) ry = 2.6f;
+            if (bone == kRFore) rz = swing(0.6f, ph * 2, 0);
+        };
+    case 14: case 15: case 18: case 19:
+        // Laughing and joy: both arms up, a bounce.
+        return [=](int bone, float ph, float&, float& ry, float&, float& dz) {
+            if (bone == kLUpper) ry = -2.2f - swing(0.5f, ph * 2, 0);
+            if (bone == kRUpper) ry = 2.2f + swing(0.5f, ph * 2, 0);
+            if (bone == kRoot) dz = 0.08f * std::fabs(swing(1, ph * 2, 0));
+        };
+    case 16: case 17:
+        // Crying: the head down, the hands to the face.
+        return [=](int bone, float ph, float& rx, float&, float&, float&) {
+            if (bone == kHead) rx = 0.5f + swing(0.1f, ph * 3, 0);
+            if (bone == kSpine1) rx = 0.2f + swing(0.35f, ph * 3, 0); // sobbing
+            if (bone == kLUpper || bone == kRUpper) rx = -1.2f;
+            if (bone == kLFore || bone == kRFore) rx = -1.4f;
+        };
+    case 20: case 21: case 24: case 25:
+        // Anger and cold: a shake.
+        return [=](int bone, float ph, float&, float& ry, float&, float&) {
+            if (bone == kSpine) ry = swing(0.15f, ph * 6, 0);
+            if (bone == kLUpper) ry = -0.5f - swing(0.4f, ph * 6, 0);
+            if (bone == kRUpper) ry = 0.5f + swing(0.4f, ph * 6, 0);
+        };
+    case 22: case 23:
+        // Thanks: a bow.
+        return [=](int bone, float ph, float& rx, float&, float&, float&) {
+            if (bone == kSpine) rx = 0.7f * std::sin(3.1415927f * ph);
+        };
+    case 34: case 35: case 36: case 37: case 38: case 39: case 40: case 41:
+        // Fishing: both arms forward on the rod; the cast swings it over, the pull leans back.
+        return [=](int bone, float ph, float& rx, float&, float&, float&) {
+            // Getting ready lifts the rod, the cast swings it over, waiting bobs it, the
+            // pull tugs it.
+            const float cast = slot == 36   ? 1.2f * std::sin(3.1415927f * ph)
+                               : slot >= 40 ? swing(0.5f, ph * 2, 0)
+                               : slot <= 35 ? 0.6f * ph
+                                            : swing(0.4f, ph, 0);
+            if (bone == kLUpper || bone == kRUpper) rx = -1.1f - cast;
+            if (bone == kSpine) rx = slot >= 40 ? -0.2f - 0.1f * std::fabs(swing(1, ph * 2, 0)) : 0.0f;
         };
     default: {
         // Idle and the variations: a breathing sway, each slot its own amount.
@@ -231,6 +279,9 @@ int FramesFor(int slot)
 
 void AnimationChunk(Out& o, int frames, const Pose& pose, int tag)
 {
+    // The model is built with its arms out; every motion starts from arms down at the
+    // sides, the poses above turning the upper arms from there.
+    constexpr float kRest[2] = {kArmsDown, -kArmsDown};
     o.tag(tag).i8(1).i8(frames).i8(kBoneCount);
     for (int f = 0; f < frames; ++f) {
         o.i8(f); // frame times 0..F-1: one key-time unit a frame
@@ -238,6 +289,8 @@ void AnimationChunk(Out& o, int frames, const Pose& pose, int tag)
         for (int b = 0; b < kBoneCount; ++b) {
             float rx = 0, ry = 0, rz = 0, dz = 0;
             pose(b, phase, rx, ry, rz, dz);
+            if (b == kLUpper) ry += kRest[0];
+            if (b == kRUpper) ry += kRest[1];
             BoneKey(o, b, rx, ry, rz, dz);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "InterfaceArt.h"
 #include "SampleTextures.h"
 
 namespace sampledata {
@@ -125,13 +126,13 @@ bool WriteLoadingPictures(const std::filesystem::path& folder, std::string* erro
         RgbImage image;
     };
     const Picture pictures[] = {
-        {"Interface/intro.gif", Panel(400, 300, 0x203060, 0x6080C0, 0xF0E0A0)},
+        {"Interface/intro.gif", TownView(400, 300, 0x7FB8F0, "Welcome to Town Square")},
         {"Interface/intro_ba.gif", Panel(282, 16, 0x40C040, 0x107010, 0x80F080)},
-        {"Interface/enter_building.gif", Panel(320, 240, 0x604020, 0xC09060, 0xF0D0A0)},
-        {"Interface/out.gif", Panel(320, 240, 0x206020, 0x80C080, 0xD0F0D0)},
-        {"Interface/loading1.gif", Panel(200, 150, 0x602020, 0xC06060, 0xF0A0A0)},
-        {"Interface/loading2.gif", Panel(200, 150, 0x206060, 0x60C0C0, 0xA0F0F0)},
-        {"Interface/loading3.gif", Panel(200, 150, 0x602060, 0xC060C0, 0xF0A0F0)},
+        {"Interface/enter_building.gif", TownView(320, 240, 0xF0B070, "Going inside...")},
+        {"Interface/out.gif", TownView(320, 240, 0x7FB8F0, "Going outside...")},
+        {"Interface/loading1.gif", TownView(200, 150, 0x7FB8F0, "Loading the town")},
+        {"Interface/loading2.gif", TownView(200, 150, 0xF0A070, "Loading your room")},
+        {"Interface/loading3.gif", TownView(200, 150, 0x203870, "Loading the evening")},
     };
     for (const Picture& p : pictures)
         if (!WriteTexture(folder, p.name, p.image, error)) return false;

@@ -1,7 +1,10 @@
 #include "SampleMainWindow.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
+#include "InterfaceArt.h"
 #include "SampleTextures.h"
 
 namespace sampledata {
@@ -76,6 +79,48 @@ void Set(RgbImage& image, int x, int y, std::uint32_t rgb)
     p[2] = static_cast<std::uint8_t>(rgb);
 }
 
+// The top bar's own panels: one dark blue with a lit rim, so that the buttons and the
+// notice text stand out and nothing behind the bar shows through.
+constexpr std::uint32_t kBarPanel = 0x1B3350, kBarRim = 0x4F7FAE;
+
+bool IsBarPanel(const std::string& n)
+{
+    return n == "btn_top8" || n == "btn_bottom8" || n == "btn_right8" || n == "notify_plane8" ||
+           n == "environment_top8" || n == "environment_bottom8" || n == "monthday8" || n == "interior_dis";
+}
+
+// The day strip that slides behind the clock window: night, dawn, day, dusk, night,
+// twice over its 408 pixels, with a sun at each noon and a moon at each midnight.
+RgbImage DayStrip(int width, int height)
+{
+    RgbImage image = Filled(width, height, 0);
+    constexpr std::uint32_t kStops[] = {0x0C1838, 0xE08850, 0x7EC0F0, 0x7EC0F0, 0xE07040, 0x0C1838};
+    constexpr int kStopCount = static_cast<int>(std::size(kStops)) - 1;
+    const int half = width / 2;
+    for (int x = 0; x < width; ++x) {
+        const double t = static_cast<double>(x % half) / half * kStopCount;
+        const int i = std::min(kStopCount - 1, static_cast<int>(t));
+        const double f = t - i;
+        std::uint32_t c = 0;
+        for (int shift : {16, 8, 0}) {
+            const double a = (kStops[i] >> shift) & 0xFF, b = (kStops[i + 1] >> shift) & 0xFF;
+            c |= static_cast<std::uint32_t>(a + (b - a) * f) << shift;
+        }
+        for (int y = 0; y < height; ++y) Set(image, x, y, c);
+    }
+    for (int day = 0; day < 2; ++day) {
+        const int noon = day * half + half / 2, midnight = day * half;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int dy = y - height / 2;
+                if ((x - noon) * (x - noon) + dy * dy <= 49) Set(image, x, y, 0xFFE060);
+                const int dm = x - midnight - 10;
+                if (dm * dm + dy * dy <= 25 && (dm - 3) * (dm - 3) + dy * dy > 16) Set(image, x, y, 0xF0F0D0);
+            }
+    }
+    return image;
+}
+
 } // namespace
 
 std::vector<MainWindowPicture> MainWindowPictures()
@@ -100,6 +145,11 @@ std::vector<MainWindowPicture> MainWindowPictures()
 RgbImage MainWindowPictureImage(const MainWindowPicture& picture)
 {
     const std::string& n = picture.name;
+    if (n == "environment_roll") return DayStrip(picture.width, picture.height);
+    // The notice and the date carry dark text: their panels are light.
+    if (n == "zmmsg_back" || n == "zmmsg_newback") return Framed(picture.width, picture.height, 0xEEF3F8, kBarRim);
+    if (n == "notify_plane8" || n == "monthday8") return Framed(picture.width, picture.height, 0xE6EDF5, kBarRim);
+    if (IsBarPanel(n)) return Framed(picture.width, picture.height, kBarPanel, kBarRim);
     const bool pressed = EndsWith(n, "_on") || EndsWith(n, "_pr") || (EndsWith(n, "_") && n.find("zoom") == std::string::npos);
     const bool disabled = EndsWith(n, "_d") || EndsWith(n, "_off");
     std::string base = n;
@@ -127,6 +177,7 @@ RgbImage MainWindowPictureImage(const MainWindowPicture& picture)
             const bool corner = round && (x == 0 || x == image.width - 1) && (y == 0 || y == image.height - 1);
             Set(image, x, y, corner ? kMainWindowKey : border ? edge : fill);
         }
+    DressInterfacePicture(n, image);
     return image;
 }
 
@@ -200,7 +251,7 @@ std::span<const SampleString> MainWindowSampleStrings()
 {
     static const SampleString kStrings[] = {
         // 35, the boxes' title, is the travel sample's.
-        {86, "Sound"}, {87, "Background music"}, {88, "Effects"}, {89, "Interface"}, {90, "Music"},
+        {86, "Sound"}, {87, "BG music"}, {88, "Effects"}, {89, "Interface"}, {90, "Music"},
         {91, "Key"}, {92, "Action"}, {93, "Sound"}, {94, "Text"}, {95, "Key"}, {96, "Action"}, {97, "Text"},
         {98, "The keys below work anywhere in the game."}, {99, "Keys of a dialog work while it has the focus."},
         {100, "Function keys 5 to 12 are kept for macros."}, {101, "Action"},

@@ -17,6 +17,7 @@
 #include "TradeSample.h"
 #include "EstateSample.h"
 #include "ShopSample.h"
+#include "SampleGameTexts.h"
 
 namespace sampledata {
 
@@ -54,6 +55,7 @@ std::span<std::span<const SampleString> (* const)()> SampleStringTables()
         EstateSampleStrings,
         ShopSampleStrings,
         SocialSampleStrings,
+        GameTextSampleStrings,
     };
     return kTables;
 }

@@ -1,4 +1,6 @@
 #include "SampleTextures.h"
+
+#include "InterfaceArt.h"
 #include "SampleFiles.h"
 
 #include <jpeglib.h>
@@ -180,7 +182,16 @@ bool WriteTexture(const std::filesystem::path& folder, const std::string& relati
 {
     const std::string stored = StoredTextureName(relative);
     const bool gif = stored.size() >= 4 && stored.compare(stored.size() - 4, 4, ".dxr") == 0;
-    ImageBytes bytes = gif ? EncodeGif(image) : EncodeJpeg(image);
+    // Interface pictures take the common look whichever sample writes them.
+    const RgbImage* picture = &image;
+    RgbImage dressed;
+    if (relative.rfind("Interface/", 0) == 0) {
+        std::string name = relative.substr(10);
+        name = name.substr(0, name.rfind('.'));
+        dressed = image;
+        if (DressInterfacePicture(name, dressed)) picture = &dressed;
+    }
+    ImageBytes bytes = gif ? EncodeGif(*picture) : EncodeJpeg(*picture);
     tarvofl::MaskTextureBytes(bytes.data(), bytes.size());
     return WriteBytes(folder / stored, bytes.data(), bytes.size(), error);
 }

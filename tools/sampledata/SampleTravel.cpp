@@ -1,5 +1,7 @@
 #include "SampleTravel.h"
 
+#include "InterfaceArt.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -72,8 +74,7 @@ std::vector<TravelPicture> Pictures()
         {"enterbox_unlocked", 18, 18, 0x60c060, false},  {"enterbox_locked", 18, 18, 0xc06060, false},
         {"enterbox_friend", 18, 18, 0xe0a040, false},
         // The map's own buttons: zones on the world page, towns, places and buildings.
-        {"movebox_zone0", 120, 90, 0x72bb8c, true},      {"movebox_zone1", 120, 90, 0xb0a070, true},
-        {"movebox_zone2", 120, 90, 0x70a0c8, true},      {"movebox_town", 48, 24, 0xf0e0b0, true},
+        {"movebox_town", 48, 24, 0xf0e0b0, true},
         {"movebox_town_off", 48, 24, 0xa0a0a0, false},   {"movebox_town_full", 48, 24, 0xe07060, false},
         {"movebox_place", 24, 24, 0xf8f0d0, true},       {"movebox_house", 28, 28, 0xd0b090, true},
     };
@@ -162,6 +163,18 @@ bool WriteTravelSkins(const std::filesystem::path& folder, std::string* error)
         if (p.pressed &&
             !WriteTexture(folder, "Interface/" + p.name + "_.gif", Panel(p.width, p.height, TravelDarker(p.fill), p.fill), error))
             return false;
+    }
+    // The world page's zone buttons: a view of each zone under its name.
+    const struct {
+        const char* name;
+        std::uint32_t sky;
+    } kZones[] = {{"Green Zone", 0x7FB8F0}, {"Hill Zone", 0xA8C8E8}, {"Lake Zone", 0x6FA8E0}};
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "Interface/movebox_zone" + std::to_string(i);
+        RgbImage view = TownView(120, 90, kZones[i].sky, kZones[i].name);
+        if (!WriteTexture(folder, name + ".gif", view, error)) return false;
+        for (std::size_t b = 0; b < view.pixels.size(); ++b) view.pixels[b] = static_cast<std::uint8_t>(view.pixels[b] * 3 / 4);
+        if (!WriteTexture(folder, name + "_.gif", view, error)) return false;
     }
     const std::uint32_t zoneLand[] = {0x9ccf8a, 0xc8b88a, 0x8ab8cf};
     for (int i = 0; i < 9; ++i)

@@ -76,23 +76,45 @@ void CYChatBalloonItemObject::Layout(const char* text)
         width = std::max(width, lineWidth);
     };
     int start = 0, pos = 0, lineWidth = 0;
+    // The last space of the line so far, and the line's width before it: a line breaks
+    // there when it can, so that words stay whole.
+    int space = -1, widthBeforeSpace = 0;
     while (pos < length) {
         if (text[pos] == '\n') {
             emit(start, pos, lineWidth);
             start = ++pos;
             lineWidth = 0;
+            space = -1;
             continue;
         }
         int next = canvas ? canvas->NextChar(text, length, pos) : pos + 1;
         if (next <= pos || next > length) next = pos + 1;
         int w = canvas ? canvas->TextWidth(text + pos, next - pos) : 6 * (next - pos);
         if (w <= 4) w = 4;
-        // A character that does not fit starts the next line; one wider than the
-        // whole line stands alone on its own.
+        // A character that does not fit starts the next line, from the word it is in
+        // when the line has a space before it; one wider than the whole line stands
+        // alone on its own.
         if (lineWidth + w > kWrapWidth && pos > start) {
-            emit(start, pos, lineWidth);
-            start = pos;
-            lineWidth = 0;
+            if (space > start && text[pos] != ' ') {
+                emit(start, space, widthBeforeSpace);
+                const int spaceWidth = canvas ? std::max(4, canvas->TextWidth(text + space, 1)) : 6;
+                lineWidth -= widthBeforeSpace + spaceWidth;
+                start = space + 1;
+            } else {
+                emit(start, pos, lineWidth);
+                lineWidth = 0;
+                start = text[pos] == ' ' ? next : pos;
+                if (text[pos] == ' ') {
+                    pos = next;
+                    space = -1;
+                    continue;
+                }
+            }
+            space = -1;
+        }
+        if (text[pos] == ' ') {
+            space = pos;
+            widthBeforeSpace = lineWidth;
         }
         lineWidth += w;
         pos = next;

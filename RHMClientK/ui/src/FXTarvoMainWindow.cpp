@@ -399,6 +399,9 @@ void FXTarvoMainWindow::buildTopBar()
     strip->setBackColor(0);
     strip->setWindowStyleEx(1);
     m_dayClock = BarButton(strip, "environment_roll", nullptr, nullptr, this, ID_DAY_CLOCK, 0, 0, 408, 26, 0, 68, 0);
+    // The strip's start again right after its end: moved left by up to 408 pixels, the
+    // strip alone would leave the window's right part empty and the world would show.
+    m_dayClockTail = BarButton(strip, "environment_roll", nullptr, nullptr, this, ID_DAY_CLOCK, 408, 0, 408, 26, 0, 68, 0);
     BarPicture(clock, "environment_bottom8", 0, 33, 203, 10);
     m_dateLabel = BarPicture(m_topBar, "monthday8", 766, 0, 34, kBarHeight);
     m_closeButton = BarButton(m_topBar, "main_close", "main_close_pr", nullptr, this, ID_EXIT, 780, 5, 16, 17, 0, 68, 19);

@@ -105,6 +105,9 @@ long FXTarvoMainWindow::onUpdate(FXObject*, FXSelector, void*)
         MainWindowGame().GameClock(hour, minute);
         m_dayClock->position(DayClockX(hour, minute), m_dayClock->getY(), m_dayClock->getWidth(),
                              m_dayClock->getHeight());
+        if (m_dayClockTail)
+            m_dayClockTail->position(m_dayClock->getX() + m_dayClock->getWidth(), m_dayClock->getY(),
+                                     m_dayClockTail->getWidth(), m_dayClockTail->getHeight());
     }
     FXWindow* focus = m_app->getFocusWindow();
     if (focus && !focus->canFocus() && !m_app->isBlockedByModal(this)) setFocus();

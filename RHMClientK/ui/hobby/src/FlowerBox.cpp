@@ -52,7 +52,8 @@ int AnswerGive(FXObject* target, int, FXTarvoMessageBox*)
 int FXFlowerBox::KindOfFlower(int number) { return number >= 0 && number <= 6 ? number : -1; }
 
 FXFlowerBox::FXFlowerBox(FXApp* app, IFlowerBoxHost& host, const FXDialogSkin& skin)
-    : FXSkinDialog(app, GetUiString(408), skin, kFlowerDialogOptions, 0, 0, kWidth, kHeight, 2, 2, kWidth, kTitleHeight),
+    // Titled by its bar button's name: string 408 also names the phone's hot key.
+    : FXSkinDialog(app, GetUiString(669), skin, kFlowerDialogOptions, 0, 0, kWidth, kHeight, 2, 2, kWidth, kTitleHeight),
       m_host(&host)
 {
     m_titleLabel->setTextColor(0xffc6dbde);

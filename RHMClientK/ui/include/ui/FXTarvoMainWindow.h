@@ -365,6 +365,7 @@ private:
     std::array<FXIcon*, 4> m_noticeIcons{};
     FXTimer* m_noticeTimer = nullptr;
     FXButtonEx* m_dayClock = nullptr;
+    FXButtonEx* m_dayClockTail = nullptr; // the strip's start, after its end
     FXLabel* m_dateLabel = nullptr;
     FXButtonEx* m_barFixToggle = nullptr;
     FXButtonEx* m_closeButton = nullptr;
