@@ -6,6 +6,7 @@
 #include "HobbyKit.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
+#include "objects/FlowerItems.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFrame.h"
@@ -49,7 +50,7 @@ int AnswerGive(FXObject* target, int, FXTarvoMessageBox*)
 
 } // namespace
 
-int FXFlowerBox::KindOfFlower(int number) { return number >= 0 && number <= 6 ? number : -1; }
+int FXFlowerBox::KindOfFlower(int number) { return FlowerKindOfNumber(number); }
 
 FXFlowerBox::FXFlowerBox(FXApp* app, IFlowerBoxHost& host, const FXDialogSkin& skin)
     : FXSkinDialog(app, GetUiString(408), skin, kFlowerDialogOptions, 0, 0, kWidth, kHeight, 2, 2, kWidth, kTitleHeight),
