@@ -10,9 +10,9 @@
 
 #include "app/GameContext.h"
 #include "creatures/Creatures.h"
+#include "objects/FlowerItems.h"
 #include "objects/FurnitureObject.h"
 #include "platform/CString.h"
-#include "ui/FlowerBox.h"
 #include "world/ItemFiles.h"
 #include "world/YStream.h"
 
@@ -654,7 +654,7 @@ Built BuildFlower(RecordReader& r, LONG number)
     flower->durability = durability;
     flower->price = a;
     flower->requiredLevel = level;
-    flower->flowerKind = FXFlowerBox::KindOfFlower(number);
+    flower->flowerKind = FlowerKindOfNumber(number);
     return flower;
 }
 

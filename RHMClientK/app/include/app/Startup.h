@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "estate/PortalList.h"
 #include "platform/CString.h"
 #include "platform/InstanceLock.h"
 #include "platform/Types.h"
+#include "world/PortalList.h"
 
 struct StartupSettingsRecord {
     CString serverAddress;

@@ -10,6 +10,10 @@ inline constexpr DWORD kFlagHoldsFlower = 0x100;
 inline constexpr DWORD kFlagFlowerPictureChosen = 0x10000000;
 inline constexpr BYTE kFlowerBloomed = 4;
 
+// The kind of flower an item file's flower number names: 0 to 6 is the kind (and the
+// flower box's slot) of the same index, any other number none (-1).
+inline constexpr int FlowerKindOfNumber(int number) { return number >= 0 && number <= 6 ? number : -1; }
+
 class CYFlowerItemObject : public KindOf<CYItemObject, CLASS_FLOWER> { RHM_ITEM_CLONE(CYFlowerItemObject)
 public:
     // A template: the graphic holds one hidden picture per icon after the first; the

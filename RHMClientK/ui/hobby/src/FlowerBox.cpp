@@ -6,6 +6,7 @@
 #include "HobbyKit.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
+#include "objects/FlowerItems.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFrame.h"
@@ -49,7 +50,7 @@ int AnswerGive(FXObject* target, int, FXTarvoMessageBox*)
 
 } // namespace
 
-int FXFlowerBox::KindOfFlower(int number) { return number >= 0 && number <= 6 ? number : -1; }
+int FXFlowerBox::KindOfFlower(int number) { return FlowerKindOfNumber(number); }
 
 FXFlowerBox::FXFlowerBox(FXApp* app, IFlowerBoxHost& host, const FXDialogSkin& skin)
     // Titled by its bar button's name: string 408 also names the phone's hot key.

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "TempInstall.h"
-#include "estate/PortalList.h"
 #include "world/InterfaceIcons.h"
+#include "world/PortalList.h"
 
 namespace {
 

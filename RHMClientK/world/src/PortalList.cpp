@@ -1,4 +1,4 @@
-#include "estate/PortalList.h"
+#include "world/PortalList.h"
 
 #include <cmath>
 #include <string>
