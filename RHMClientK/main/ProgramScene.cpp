@@ -145,7 +145,6 @@ void CProgramPlaceScene::PlaySoundEffect(LONG id) { PlayEffectScaled(id, false, 
 float CProgramPlaceScene::FramesPerSecond() const { return m_client.m_framesPerSecond; }
 void CProgramPlaceScene::SetFramesPerSecond(float fps) { m_client.m_framesPerSecond = fps; }
 float CProgramPlaceScene::PositionAnnounceThreshold() const { return m_client.m_positionAnnounceThreshold; }
-void CProgramPlaceScene::ShowArrivalNotice(const char* text) { std::fprintf(stderr, "qvld: %s\n", text); }
 
 void CProgramPlaceScene::RefreshLocalBodySize(bool indoors)
 {
