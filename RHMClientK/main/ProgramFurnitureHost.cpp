@@ -172,6 +172,13 @@ FXWorldMoveBox* CProgramFurnitureHost::TravelBox()
     return m_ownTravelBox;
 }
 
+void CProgramFurnitureHost::HideTravelBox()
+{
+    FXWindow* placed = DialogAt(kTravelBoxPlace);
+    for (FXWindow* box : {placed, static_cast<FXWindow*>(m_ownTravelBox)})
+        if (box && box->shown()) box->hide();
+}
+
 bool CProgramFurnitureHost::EnterBoxShown() const
 {
     const FXWindow* placed = DialogAt(kEnterBoxPlace);

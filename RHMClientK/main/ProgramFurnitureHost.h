@@ -81,6 +81,8 @@ public:
     // The boxes the portals reach (built on first use when the main window has none).
     FXEnterBox* EnterBox();
     FXWorldMoveBox* TravelBox();
+    // The travel map goes when the avatar walks off (in its place or the host's own).
+    void HideTravelBox();
 
 private:
     FXWindow* DialogAt(int place) const;

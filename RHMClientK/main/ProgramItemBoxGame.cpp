@@ -5,6 +5,7 @@
 #include "app/GameContext.h"
 #include "app/SoundFrontEnd.h"
 #include "app/Strings.h"
+#include "core/RHMClient.h"
 #include "items/FXUnionBox.h"
 #include "objects/Character.h"
 #include "objects/FishingItems.h"
@@ -262,3 +263,28 @@ void CProgramItemBoxGame::ReleasePreviewAvatar(CYGraphicObject* graphic)
 {
     std::erase_if(m_previews, [graphic](const std::unique_ptr<CYCharacter>& c) { return c->graphic == graphic; });
 }
+
+void CProgramItemBoxGame::ClearSpecialDressFlag(int part)
+{
+    if (part >= 2 && part <= 5) m_client.m_itemSlotFlags[part - 2] = false;
+}
+
+bool CProgramItemBoxGame::OnRodlessTerrain()
+{
+    const CYLocalCharacter* local = g_localCharacter;
+    return local && local->inWater != 0;
+}
+
+bool CProgramItemBoxGame::IsNameMarked(const std::string& userId)
+{
+    const FXTarvoMainWindow* w = FXTarvoMainWindow::Instance();
+    return w && w->IsNameMarkedA(userId);
+}
+
+void CProgramItemBoxGame::ShowNotice(const std::string& text)
+{
+    if (FXTarvoMainWindow* w = FXTarvoMainWindow::Instance()) w->ShowNotice(0, text);
+}
+
+// The room staff name list keeps names only, and a trade changes none of them.
+void CProgramItemBoxGame::UpdateNameList() {}

@@ -55,6 +55,14 @@ public:
     void ShowUnionBox(bool repair, FXint x, FXint y) override;
     void HideItemWindows() override;
     int LanguageIndex() override;
+    // The client's uniform flag of a dress part (2 to 5) is cleared when it is taken off.
+    void ClearSpecialDressFlag(int part) override;
+    // In water the avatar takes no rod in hand (unless riding or in its water dress).
+    bool OnRodlessTerrain() override;
+    bool IsNameMarked(const std::string& userId) override;
+    // The main window's notice bar (kind 0).
+    void ShowNotice(const std::string& text) override;
+    void UpdateNameList() override;
 
     // ---- the shop's purchases ----
     // The cream goes onto the user's avatar; the game keeps it while it is worn.

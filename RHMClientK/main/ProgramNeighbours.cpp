@@ -1,5 +1,34 @@
 #include "ProgramNeighbours.h"
 
+#include "app/GameContext.h"
+#include "app/GameWindow.h"
 #include "objects/CameraControl.h"
+#include "world/World.h"
+#include "world/YStream.h"
 
 void CProgramNeighbours::ShowSystemNotice(const char* text) { ::ShowSystemNotice(text); }
+
+rhmnet::WorldPlace CProgramNeighbours::CurrentPlace()
+{
+    rhmnet::WorldPlace place;
+    if (const CYWorld* world = GetGameContext()->world) {
+        place.inWorld = true;
+        place.worldNumber = world->worldNumber;
+        place.placeCode = world->placeCode;
+    }
+    return place;
+}
+
+// The party dialog keeps no text of its own beside its party: nothing to clear.
+void CProgramNeighbours::ClearPartyText() {}
+
+// The world's trace entry, which has no effect.
+void CProgramNeighbours::DebugTrace(const char* text) { ::DebugTrace("%s", text ? text : ""); }
+
+// The game window's own handler, which does nothing.
+void CProgramNeighbours::OnServerNotResponding() { ::OnServerNotResponding(); }
+
+bool CProgramNeighbours::IsGameActive() { return g_gameWindow.gameActive; }
+
+void CProgramNeighbours::ShowStatus(const char* text) { m_status.Show(text ? text : ""); }
+void CProgramNeighbours::HideStatus() { m_status.Hide(); }

@@ -1,12 +1,25 @@
 // What the client core asks of the running program: its system notices go where the
 // game's other system notices go (the main window's notice box once the game view has
-// started), and its reload of the friend list reaches the main window's hand phone.
-// Everything else keeps the core's defaults.
+// started), its reload of the friend list reaches the main window's hand phone, the
+// warp's origin comes from the game context's world, the shut-down status is the
+// status window, and the no-response call goes to the game window's.
 #pragma once
 
+#include "dialogs/PlainDialog.h"
 #include "ui/MainWindowPhone.h"
 
 class CProgramNeighbours : public CHandPhoneNeighbours {
 public:
     void ShowSystemNotice(const char* text) override;
+    rhmnet::WorldPlace CurrentPlace() override;
+    void ClearPartyText() override;
+    void DebugTrace(const char* text) override;
+    void OnServerNotResponding() override;
+    // The game window is active (the no-response test runs only then).
+    bool IsGameActive() override;
+    void ShowStatus(const char* text) override;
+    void HideStatus() override;
+
+private:
+    CStatusWindow m_status;
 };

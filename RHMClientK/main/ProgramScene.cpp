@@ -143,7 +143,6 @@ void CProgramPlaceScene::PlaySoundEffect(LONG id) { PlayEffectScaled(id, false, 
 float CProgramPlaceScene::FramesPerSecond() const { return m_client.m_framesPerSecond; }
 void CProgramPlaceScene::SetFramesPerSecond(float fps) { m_client.m_framesPerSecond = fps; }
 float CProgramPlaceScene::PositionAnnounceThreshold() const { return m_client.m_positionAnnounceThreshold; }
-void CProgramPlaceScene::ShowArrivalNotice(const char* text) { platform::Trace("qvld: %s\n", text); }
 
 void CProgramPlaceScene::RefreshLocalBodySize(bool indoors)
 {

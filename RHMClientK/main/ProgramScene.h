@@ -67,6 +67,28 @@ public:
     // Outdoor world entry: the jail box's durations by the new staff rank.
     void RefillJailReasons() override;
 
+    // The main window, the renderer and the connection (ProgramSceneWindow.cpp).
+    bool PassesBackgroundDepthTest(const OrientedBox& box) const override;
+    float RoundTripSeconds() const override;
+    float PingMilliseconds() const override;
+    void SocketTotals(DWORD out[4]) const override;
+    void DrawMoveMarker(const Vec3& p) override;
+    int CameraBoxZoomLevel() const override;
+    std::string FilterSwearWords(const std::string& text) const override;
+    void DeselectObject() override;
+    void SetBusyCursor(bool busy) override;
+    bool BridgeBlocked() const override;
+    void EnableFog() override;
+    void ClearFrameEffect() override;
+    void SetLightPosition(const Vec3& p) override;
+    COleDateTime Today() const override;
+    bool MessengerWindowExists() const override;
+    void MessengerNotify(int code) override;
+    void SetMapButton(bool on) override;
+    void SetRoomLightButton(bool on) override;
+    void HideRoomEnvironmentBox() override;
+    void HideWorldMapDialog() override;
+
     // Only the interface is drawn (the character editor).
     bool InterfaceOnly() const { return m_interfaceOnly; }
 
@@ -83,6 +105,11 @@ public:
     LONG WorldNumber() const override;
     void DrawLabel(const char* text, int x, int y, DWORD colour, DWORD outline, int style) override;
     void DrawDebugText(int x, int y, const char* text, DWORD colour) override;
+    // The main window's side (ProgramSceneWindow.cpp).
+    void HideTravelMap() override;
+    bool IsSelected(const CYCharacter& character) const override;
+    void ForgetCharacter(const CYCharacter& character) override;
+    void DrawStatusIcon(int icon, int x, int y) override;
 };
 
 // The world's frame hooks with the avatars drawn after the world's own objects in the

@@ -1,5 +1,7 @@
 #include "ShellScene.h"
 
+#include "ui/FXTarvoMainWindow.h"
+
 #include "ProgramScene.h"
 #include "objects/GamePass.h"
 #include "platform/Trace.h"
@@ -45,8 +47,15 @@ void CRendererLoading::Sprite(int x, int y, int w, int h, int mode, int slot) { 
 void CRendererLoading::Swap() { flSwapBuffer(nullptr); }
 float CRendererLoading::IconLoadProgress() { return GetIconLoadProgress(); }
 float CRendererLoading::WarpProgress() { return static_cast<float>(GetWarpProgress()); }
-// The in-game main window comes with the interface; nothing to hide before it.
-void CRendererLoading::ShowMainWindow(bool) {}
+// The loading pictures take the screen from the main window while they play (before
+// the main window is built there is nothing to hide).
+void CRendererLoading::ShowMainWindow(bool show)
+{
+    FXTarvoMainWindow* w = FXTarvoMainWindow::Instance();
+    if (!w) return;
+    if (show) w->show();
+    else w->hide();
+}
 
 // ---- scene -------------------------------------------------------------------------
 

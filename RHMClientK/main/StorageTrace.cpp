@@ -7,6 +7,7 @@
 #include "app/GameContext.h"
 #include "items/FXItemBox.h"
 #include "items/FXStorageBox.h"
+#include "widgets/FXButtonExEnableDND.h"
 #include "objects/FurnitureObject.h"
 #include "platform/Trace.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -126,6 +127,16 @@ void TellStorage(FXTarvoMainWindow* window)
         if (StorageDrawn(list)) {
             items = "the inventory's page shows " + std::to_string(list->getNumItems()) + " items (" + RowNames(list) + ")";
             if (list->getNumItems() > 0) items += ", its first row at " + RowPoint(list, 0);
+            // What the avatar wears in which wear place, and where each place is.
+            std::string worn, places;
+            for (int p = 0; p < FXItemBox::kWearPlaces; ++p) {
+                if (const CYItemObject* item = inventory->wornItem(p))
+                    worn += (worn.empty() ? "" : " ") + std::to_string(p) + "=" + item->name.c_str();
+                const FXWindow* b = inventory->wearButton(p);
+                places += (places.empty() ? "" : " ") +
+                          StoragePoint(b->getRootX() + b->getWidth() / 2, b->getRootY() + b->getHeight() / 2);
+            }
+            items += "; worn (" + worn + "); wear places " + places;
         }
     }
     TellStorageLine(g_inventory, items);

@@ -13,6 +13,7 @@
 #include "objects/LocalCharacter.h"
 #include "objects/ObjectReplicas.h"
 #include "objects/OtherPlayers.h"
+#include "RecordingPlaceScene.h"
 #include "objects/PlaceScene.h"
 #include "replica/EOClient.h"
 #include "replica/Players.h"
@@ -42,7 +43,7 @@ public:
 };
 
 // Everything is in view.
-class OpenScene : public IPlaceScene {
+class OpenScene : public RecordingPlaceScene {
 public:
     bool ProjectToScreen(const Vec3&, int& x, int& y) const override
     {

@@ -9,6 +9,7 @@
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
 #include "objects/ParticleSystems.h"
+#include "RecordingPlaceScene.h"
 #include "objects/PlaceScene.h"
 #include "objects/SceneryItems.h"
 #include "objects/TreeTable.h"
@@ -24,7 +25,7 @@ public:
     float sink = 0;
 };
 
-class NearScene : public IPlaceScene {
+class NearScene : public RecordingPlaceScene {
 public:
     bool HasLocalCharacter() const override { return true; }
     Vec3 LocalPosition() const override { return {}; }

@@ -9,12 +9,13 @@
 #include "app/GameContext.h"
 #include "objects/GamePass.h"
 #include "objects/OtherPlayers.h"
+#include "RecordingPlaceScene.h"
 #include "objects/PlaceScene.h"
 #include "replica/Players.h"
 
 namespace {
 
-class OpenScene : public IPlaceScene {
+class OpenScene : public RecordingPlaceScene {
 public:
     bool ProjectToScreen(const Vec3&, int& x, int& y) const override
     {

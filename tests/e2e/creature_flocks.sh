@@ -3,9 +3,9 @@
 # server with the sample's server lines and the start warp into Town Square, headless.
 # The flocks live on the grass east of the plaza, out of the start view: the first
 # frame (kept by an input-script "frame" line, written by RHM_FRAME_FILE) shows none of
-# them. The user right-clicks the plaza's east edge (the camera turns after the walking
-# avatar), then the grass among the flocks; two frames kept there a second and a half
-# apart show them moving. By day the butterflies' orange; by night the fireflies'
+# them. The user right-clicks beyond the plaza's east edge (the camera turns behind the
+# avatar as it nears the screen's edge), then the grass among the flocks; two frames
+# kept there a second and a half apart show them moving. By day the butterflies' orange; by night the fireflies'
 # glows, which must show nothing of the key colour's purple. The creatures move on the
 # client's real clock, so the frames are checked by colour, not pixel by pixel.
 set -u
@@ -38,7 +38,7 @@ visit() { # run name, game time
   wait_file "$work/$run.ppm.1" || { bad "$run: no start frame"; return 1; }
   # Each walk ends where the client says the avatar stands again (its first such
   # line is where it entered), however long a busy machine takes to get there.
-  say "rclick 110 250" # the plaza's east edge, left of the avatar
+  say "rclick 60 250" # beyond the plaza's east edge, left of the avatar: the camera turns behind it near the edge
   stopped_at "$work/$run.out" 2 > /dev/null || bad "$run: the first walk did not end"
   say "rclick 250 230" # the grass among the flocks
   stopped_at "$work/$run.out" 3 > /dev/null || bad "$run: the walk among the flocks did not end"

@@ -306,11 +306,11 @@ TEST(WebPageOpener, OnlyWebAddressesReachTheOpenerAsOneArgument)
         {"-http://a", false},
         {"", false},
     };
-    rhmnet::CClientNeighbours shell;
+    RecordingNeighbours shell;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         spawned.clear();
-        EXPECT_EQ(shell.OpenWebPage(c.url), c.opened);
+        EXPECT_EQ(shell.CClientNeighbours::OpenWebPage(c.url), c.opened);
         if (c.opened) {
             EXPECT_EQ(spawned, (std::vector<std::vector<std::string>>{{"xdg-open", c.url}}));
         } else {
@@ -337,7 +337,7 @@ TEST(WebPageOpener, AnOpenerIsPendingUntilItEnds)
     EXPECT_FALSE(platform::WebOpenerRunning());
     ASSERT_TRUE(platform::OpenWebAddress("https://example.org/"));
     EXPECT_TRUE(platform::WebOpenerRunning());
-    EXPECT_TRUE(rhmnet::CClientNeighbours().WebPagePending());
+    EXPECT_TRUE(RecordingNeighbours().CClientNeighbours::WebPagePending());
     std::ofstream(dir / "go").put('1');
     bool ended = false;
     for (int i = 0; i < 400 && !ended; ++i) {

@@ -74,6 +74,7 @@ public:
     void ShowStatus(const char* text) override { status.push_back(text); }
     void HideStatus() override { status.push_back("<hidden>"); }
     void OnServerNotResponding() override { ++notResponding; }
+    bool IsGameActive() override { return gameActive; }
 
     bool HasTrace(const std::string& start) const
     {
@@ -89,6 +90,7 @@ public:
     int handPhoneReloads = 0;
     int notResponding = 0;
     bool pagePending = false;
+    bool gameActive = true;
 };
 
 inline gameserver::Options ServerOptions(const std::string& address = "127.0.0.1")

@@ -11,6 +11,7 @@
 #include "app/GameContext.h"
 #include "objects/ActionTable.h"
 #include "objects/Character.h"
+#include "RecordingCharacterScene.h"
 #include "objects/CharacterScene.h"
 #include "world/Animator.h"
 #include "world/GraphicObject.h"
@@ -110,49 +111,6 @@ public:
     }
 };
 
-class RecordingScene : public ICharacterScene {
-public:
-    RecordingScene() { SetCharacterScene(this); }
-    ~RecordingScene() override { SetCharacterScene(nullptr); }
-    RecordingScene(const RecordingScene&) = delete;
-    RecordingScene& operator=(const RecordingScene&) = delete;
-
-    bool IsWater(float x, float) const override { return x >= waterFromX; }
-    float GroundHeight(float, float) const override { return ground; }
-    LONG WorldNumber() const override { return world; }
-    void HideTravelMap() override { ++travelMapHidden; }
-    bool IsSelected(const CYCharacter& c) const override { return &c == selected; }
-    void ForgetCharacter(const CYCharacter& c) override { forgotten.push_back(c.LabelName()); }
-    void DrawStatusIcon(int icon, int x, int y) override
-    {
-        drawn.push_back("icon " + std::to_string(icon) + " " + std::to_string(x) + "," + std::to_string(y));
-    }
-    void DrawLabel(const char* text, int, int, DWORD colour, DWORD outline, int style) override
-    {
-        label = text;
-        labelColour = colour;
-        labelOutline = outline;
-        labelStyle = style;
-    }
-
-    void DrawDebugText(int x, int y, const char* text, DWORD colour) override
-    {
-        char head[24];
-        std::snprintf(head, sizeof head, "%d,%d %08X ", x, y, static_cast<unsigned>(colour));
-        debug.push_back(head + std::string(text));
-    }
-
-    float waterFromX = 1e9f;
-    float ground = 0;
-    LONG world = 0;
-    int travelMapHidden = 0;
-    const CYCharacter* selected = nullptr;
-    std::vector<std::string> forgotten;
-    std::vector<std::string> drawn;
-    std::vector<std::string> debug;
-    std::string label;
-    DWORD labelColour = 0, labelOutline = 0;
-    int labelStyle = 0;
-};
+using RecordingScene = RecordingCharacterScene;
 
 } // namespace chartest

@@ -12,6 +12,7 @@
 #include "objects/FishingSequence.h"
 #include "objects/GamePass.h"
 #include "objects/ParticleSystems.h"
+#include "RecordingPlaceScene.h"
 #include "objects/PlaceScene.h"
 
 namespace {
@@ -87,7 +88,7 @@ public:
     bool ownClock = true; // false: the client's clock, as the program's host reads it
 };
 
-class NearScene : public IPlaceScene {
+class NearScene : public RecordingPlaceScene {
 public:
     bool HasLocalCharacter() const override { return true; }
     Vec3 LocalPosition() const override { return local; }

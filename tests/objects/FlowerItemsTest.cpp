@@ -5,12 +5,13 @@
 #include "RecordingObjectView.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
+#include "RecordingPlaceScene.h"
 #include "objects/PlaceScene.h"
 #include "world/GraphicObject.h"
 
 namespace {
 
-class DeselectCountingScene : public IPlaceScene {
+class DeselectCountingScene : public RecordingPlaceScene {
 public:
     void DeselectObject() override { ++deselects; }
     void InvalidateBackground() override { ++redraws; }

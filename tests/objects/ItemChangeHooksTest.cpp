@@ -11,6 +11,7 @@
 #include "objects/FurnitureObject.h"
 #include "objects/ItemChangeHooks.h"
 #include "objects/LocalCharacter.h"
+#include "RecordingPlayerServicesUi.h"
 #include "objects/LocalServices.h"
 #include "world/World.h"
 
@@ -23,20 +24,12 @@ constexpr LONG kShirt = MakeItemId(CLASS_DRESS, 4);
 constexpr LONG kCard = MakeItemId(CLASS_TAROCARD, 5);
 constexpr DWORD kObject = 0x51;
 
-class ItemBox : public IPlayerServicesUi {
+class ItemBox : public RecordingPlayerServicesUi {
 public:
     ItemBox() { SetPlayerServicesUi(this); }
     ~ItemBox() override { SetPlayerServicesUi(nullptr); }
     ItemBox(const ItemBox&) = delete;
     ItemBox& operator=(const ItemBox&) = delete;
-    CYItemObject* FindItemByObject(DWORD id) override
-    {
-        const auto it = items.find(id);
-        return it == items.end() ? nullptr : it->second;
-    }
-    void SetGold(LONG amount) override { gold.push_back(amount); }
-    std::map<DWORD, CYItemObject*> items;
-    std::vector<LONG> gold;
 };
 
 // The replicated object of the class with the id, as the server made it.
@@ -100,7 +93,7 @@ TEST(ItemChangeHooks, FurnitureIsFoundByWhereItIs)
         auto boxed = Sofa();
         CYFurnitureItemObject* placed = Sofa().release();
         world.AttachChild(placed);
-        if (c.inBox) box.items[kObject] = boxed.get();
+        if (c.inBox) box.byObject[kObject] = boxed.get();
         if (c.inWorld) placed->eoInstanceId = kObject;
         CYItemObject* target = c.inBox ? boxed.get() : placed;
         CItemChangeHooks hooks;
@@ -156,7 +149,7 @@ TEST(ItemChangeHooks, DressTarotFishAndRodInTheInventoryOrOnTheAvatar)
     card->m_ownerUser.value = "reader";
     auto tarot = std::make_unique<CYTaroCardItemObject>("card");
     tarot->id = kCard;
-    box.items[kObject] = tarot.get();
+    box.byObject[kObject] = tarot.get();
     hooks.TaroCard_OnChange_durability(*card);
     hooks.TaroCard_OnChange_ownerUser(*card);
     EXPECT_FLOAT_EQ(tarot->durability, 1440.5f / 144.0f);
@@ -167,7 +160,7 @@ TEST(ItemChangeHooks, DressTarotFishAndRodInTheInventoryOrOnTheAvatar)
     auto* rod = r3.Make<InStage_Client::FishingRod>(1009);
     rod->m_existIn.value = InStage_Client::EXISTIN_OWNER;
     rod->m_durability.value = 72;
-    box.items.clear();
+    box.byObject.clear();
     auto* held = new CYFishRodItemObject("rod", -1, -1, nullptr);
     held->eoInstanceId = kObject;
     me.heldItem = held;

@@ -12,12 +12,13 @@
 #include "RecordingObjectView.h"
 #include "app/GameContext.h"
 #include "objects/ParticleSystems.h"
+#include "RecordingPlaceScene.h"
 #include "objects/PlaceScene.h"
 #include "world/GraphicObject.h"
 
 namespace {
 
-class LocalScene : public IPlaceScene {
+class LocalScene : public RecordingPlaceScene {
 public:
     bool HasLocalCharacter() const override { return true; }
     Vec3 LocalPosition() const override { return local; }

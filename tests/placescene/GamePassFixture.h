@@ -10,6 +10,7 @@
 #include "CharacterFixture.h"
 #include "PlaceSceneFake.h"
 #include "RecordingObjectView.h"
+#include "RecordingPlayerServicesUi.h"
 #include "app/GameContext.h"
 #include "app/GameKeys.h"
 #include "app/GameWindow.h"
@@ -52,23 +53,12 @@ public:
     std::vector<LONG> sounds;
 };
 
-class ServicesUi : public IPlayerServicesUi {
+class ServicesUi : public RecordingPlayerServicesUi {
 public:
     ServicesUi() { SetPlayerServicesUi(this); }
     ~ServicesUi() override { SetPlayerServicesUi(nullptr); }
     ServicesUi(const ServicesUi&) = delete;
     ServicesUi& operator=(const ServicesUi&) = delete;
-    void SetWearingItem(DWORD id, LONG slot) override { calls.push_back("wear " + std::to_string(id) + " in " + std::to_string(slot)); }
-    void ClearWearingItem(LONG slot) override { calls.push_back("clear " + std::to_string(slot)); }
-    void SetUniformFlag(int slot) override { calls.push_back("uniform " + std::to_string(slot)); }
-    void SetFlower(int i, LONG n) override { calls.push_back("flower " + std::to_string(i) + "=" + std::to_string(n)); }
-    void SetSkill(int i, LONG n) override { calls.push_back("skill " + std::to_string(i) + "=" + std::to_string(n)); }
-    void ItemChanged(LONG type, LONG count, DWORD, LONG, float) override
-    {
-        items.push_back("item " + std::to_string(type) + " x" + std::to_string(count));
-    }
-    std::vector<std::string> calls;
-    std::vector<std::string> items;
 };
 
 class GamePassTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 
 #include "ItemBoxFixture.h"
 #include "app/UiFormat.h"
+#include "RecordingPlayerServicesUi.h"
 #include "items/ItemBoxServicesUi.h"
 #include "objects/FurnitureObject.h"
 
@@ -213,7 +214,7 @@ namespace {
 
 TEST_F(ItemBoxTest, TheRebuildRefillsTheListsAndKeepsTheWornDressWorn)
 {
-    CItemBoxServicesUi ui(*box);
+    RecordingWindowServices<CItemBoxServicesUi> ui(*box);
     SetPlayerServicesUi(&ui);
     CYItemObject* coat = CloneItemById(Dress(6));
     game->slots[6] = coat;

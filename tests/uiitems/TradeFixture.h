@@ -17,6 +17,7 @@
 #include "PlayerState.h"
 #include "gameserver/Stage.h"
 #include "items/FXDealBox.h"
+#include "RecordingPlayerServicesUi.h"
 #include "items/ItemBoxServicesUi.h"
 #include "items/TradeServerCalls.h"
 #include "objects/LocalServices.h"
@@ -92,7 +93,7 @@ protected:
         game->SetDealBox(deal);
         calls.SetInventory(box);
         h->Client().SetServerCallHandlers(&calls);
-        ui = std::make_unique<CItemBoxServicesUi>(*box);
+        ui = std::make_unique<RecordingWindowServices<CItemBoxServicesUi>>(*box);
         SetPlayerServicesUi(ui.get());
 
         box->show();

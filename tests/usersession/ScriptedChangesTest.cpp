@@ -22,6 +22,7 @@
 #include "objects/ChatBalloon.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemChangeHooks.h"
+#include "RecordingPlayerServicesUi.h"
 #include "objects/LocalServices.h"
 #include "objects/ObjectReplicas.h"
 #include "replica/Items.h"
@@ -52,13 +53,13 @@ dialogtest::HarnessOptions Scripted()
 }
 
 // The inventory box's side of the hooks: one dress in it, and the gold it shows.
-class Inventory : public IPlayerServicesUi {
+class Inventory : public RecordingPlayerServicesUi {
 public:
     CYItemObject* FindItemByObject(DWORD objectId) override { return objectId == shirtId ? shirt : nullptr; }
-    void SetGold(LONG amount) override { gold = amount; }
+    void SetGold(LONG amount) override { lastGold = amount; }
     DWORD shirtId = 0;
     CYItemObject* shirt = nullptr;
-    LONG gold = -1;
+    LONG lastGold = -1;
 };
 
 class ScriptedChanges : public ::testing::Test {
@@ -147,7 +148,7 @@ TEST_F(ScriptedChanges, WhatTheServerChangesAfterAPresentReachesTheClientsItems)
     DurabilityGauge gauge;
     ASSERT_TRUE(shirt->GetDurabilityGauge(gauge));
     EXPECT_NEAR(gauge.ratio, 0.5f, 0.01f);
-    ASSERT_TRUE(h.PumpUntil([&] { return inventory.gold == 350; })) << inventory.gold;
+    ASSERT_TRUE(h.PumpUntil([&] { return inventory.lastGold == 350; })) << inventory.lastGold;
 
     // The chair: a present arrived at it, a new owner, ten days left.
     // The owner and the days left come as separate field updates.

@@ -23,6 +23,7 @@
 #include "ShellBridge.h"
 #include "ClientCore.h"
 #include "app/BridgeCommands.h"
+#include "app/Collision.h"
 #include "app/GameContext.h"
 #include "app/StartWarp.h"
 #include "app/Startup.h"
@@ -43,6 +44,7 @@
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXSlider.h"
 #include "tarvofox/FXTextField.h"
+#include "ui/FXCameraDialogBox.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowSocial.h"
 #include "ui/MainWindowWorld.h"
@@ -395,3 +397,67 @@ TEST_F(WholeSession, TheCharacterEditorOpensByBridgeCommandAndLeadsBackThroughTh
     delete window;
     ResetMessageBoxPictures();
 }
+
+namespace {
+
+// The program's scene and neighbours answer from the main window, the world and the
+// background depth, not with a fixed value: the bar's buttons follow the place kind,
+// the camera box's zoom and the request lock reach the scene, a warp sends the place
+// it leaves, and only a box behind the background counts as hidden.
+TEST_F(WholeSession, TheProgramsSceneAnswersFromTheWindowTheWorldAndTheBackground)
+{
+    CShellBridgeServices bridge(h->Client());
+    auto* window = new FXTarvoMainWindow(&h->App());
+    h->App().create();
+    GetGameContext()->mainWindow = window;
+    SetBridgeCommand(std::string_view("WarpIntoOutside"), {"1010100001", "4096", "-3750", "80", "270"});
+    ASSERT_TRUE(ExecuteBridgeCommands(bridge));
+
+    IPlaceScene& scene = PlaceScene();
+    struct ButtonCase {
+        bool outdoors;
+        bool map, light;
+    };
+    for (const ButtonCase c : {ButtonCase{true, true, false}, ButtonCase{false, false, true}}) {
+        SCOPED_TRACE(c.outdoors ? "outdoors" : "room");
+        scene.SetMapButton(c.outdoors);
+        scene.SetRoomLightButton(!c.outdoors);
+        EXPECT_EQ(window->GetMapButton()->shown(), c.map);
+        EXPECT_EQ(window->GetMapButton()->isEnabled(), c.map);
+        EXPECT_EQ(window->GetHomeLightButton()->shown(), c.light);
+        EXPECT_EQ(window->GetHomeLightButton()->isEnabled(), c.light);
+    }
+    EXPECT_EQ(scene.CameraBoxZoomLevel(), window->GetCameraBox()->zoomLevel());
+    window->SetWaiting(true);
+    EXPECT_TRUE(scene.BridgeBlocked());
+    window->SetWaiting(false);
+    EXPECT_FALSE(scene.BridgeBlocked());
+
+    // The warp's origin is the square's own code.
+    const rhmnet::WorldPlace place = CProgramNeighbours().CurrentPlace();
+    EXPECT_TRUE(place.inWorld);
+    EXPECT_EQ(place.worldNumber, 0);
+    EXPECT_EQ(place.placeCode, 1010100001);
+
+    // After a drawn frame: the avatar stands in sight; the same box sunk deep under the
+    // plaza lies behind the ground.
+    for (int i = 0; i < 10; ++i) {
+        h->Pump(1, 50);
+        RunGameScenePass();
+    }
+    InvalidateBackground();
+    ASSERT_TRUE(DrawGameScene());
+    const Vec3 at = Standing();
+    const OrientedBox standing{{at.x - 20, at.y - 20, at.z}, {40, 0, 0}, {0, 40, 0}, {0, 0, 150}};
+    const OrientedBox buried{{at.x - 20, at.y - 20, at.z - 300}, {40, 0, 0}, {0, 40, 0}, {0, 0, 100}};
+    EXPECT_FALSE(scene.PassesBackgroundDepthTest(standing));
+    EXPECT_TRUE(scene.PassesBackgroundDepthTest(buried));
+    EXPECT_FALSE(g_localCharacter->flags & kCharInView) << "the camera may turn while the avatar is in sight";
+
+    GetGameContext()->mainWindow = nullptr;
+    DeleteAllMessageBoxes();
+    delete window;
+    ResetMessageBoxPictures();
+}
+
+} // namespace

@@ -11,6 +11,7 @@
 #include "objects/PlaceEntry.h"
 #include "world/RenderView.h"
 #include "world/Terrain.h"
+#include "RecordingPlaceScene.h"
 #include "world/WorldPlaceScene.h"
 
 using namespace worldtest;
@@ -331,7 +332,7 @@ TEST_F(WorldChangeTest, SeasonAndTitle)
 
 namespace {
 
-class EntryScene : public WorldPlaceScene {
+class EntryScene : public RecordingSceneRest<WorldPlaceScene> {
 public:
     bool GetPortalEnvironment(PortalEnvironment& env) override
     {

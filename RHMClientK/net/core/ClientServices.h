@@ -1,7 +1,8 @@
 // What the client core needs of the client's other parts: notices, the current
 // world, the party and hand-phone dialogs, the debug monitor, the shell's web-page
-// opener and its server address. The shell installs the real implementation when
-// it builds those parts; until then (and in tests) the defaults below stand in.
+// opener and its server address. The program installs its own (CProgramNeighbours)
+// when it builds those parts; until then the core's quiet neighbours stand in, and
+// tests install the recording one.
 #pragma once
 
 #include "platform/CString.h"
@@ -28,17 +29,17 @@ public:
     virtual void ShowChatNotice(const char* text);
     // A system notice when the in-game interface exists, else a box.
     virtual void ShowSystemNotice(const char* text);
-    // The world the game context holds; no world by default.
-    virtual WorldPlace CurrentPlace() { return {}; }
+    // The world the game context holds.
+    virtual WorldPlace CurrentPlace() = 0;
     // The party dialog's current text is cleared after a server change.
-    virtual void ClearPartyText() {}
+    virtual void ClearPartyText() = 0;
     // The hand phone reloads its friend groups (after a server change, first warp).
-    virtual void ReloadHandPhone() {}
+    virtual void ReloadHandPhone() = 0;
     // The world's debug trace line ("%d\t\t\tWarpInto[%d]%s").
-    virtual void DebugTrace(const char* text) { (void)text; }
+    virtual void DebugTrace(const char* text) = 0;
     // Called every 2 s while the window is active and the server does not respond.
-    virtual void OnServerNotResponding() {}
-    virtual bool IsGameActive() { return true; }
+    virtual void OnServerNotResponding() = 0;
+    virtual bool IsGameActive() = 0;
     // The shell's current server address, refreshed after every warp call.
     virtual void SetServerAddress(const CString& host, unsigned port);
     // Opens a web address in the user's browser (http and https only).
@@ -49,8 +50,8 @@ public:
     // never carry the log-on record or the password.
     virtual void Trace(const char* text);
     // The shut-down status box (string 117) and its end.
-    virtual void ShowStatus(const char* text) { (void)text; }
-    virtual void HideStatus() {}
+    virtual void ShowStatus(const char* text) = 0;
+    virtual void HideStatus() = 0;
 
     CString serverAddress;
     unsigned serverPort = 0;

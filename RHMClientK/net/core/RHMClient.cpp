@@ -13,9 +13,23 @@ namespace {
 // The version this program announces when a connection starts.
 const SSVERSIONINFO kProgramVersion{1, 5, 50};
 
+// The neighbours of a core that runs without the game's windows (the tools, and the
+// program until it installs its own): no world, no dialogs, the game counted active.
+class QuietNeighbours final : public rhmnet::CClientNeighbours {
+public:
+    rhmnet::WorldPlace CurrentPlace() override { return {}; }
+    void ClearPartyText() override {}
+    void ReloadHandPhone() override {}
+    void DebugTrace(const char*) override {}
+    void OnServerNotResponding() override {}
+    bool IsGameActive() override { return true; }
+    void ShowStatus(const char*) override {}
+    void HideStatus() override {}
+};
+
 rhmnet::CClientNeighbours& DefaultNeighbours()
 {
-    static rhmnet::CClientNeighbours neighbours;
+    static QuietNeighbours neighbours;
     return neighbours;
 }
 

@@ -21,8 +21,83 @@ int g_cameraRotationStep = 1;
 
 namespace {
 
-IPlaceScene g_neutralScene;
-IPlaceScene* g_placeScene = nullptr;
+// The scene of the tools and tests that run game objects without the program: no
+// character, no main window, no world, no server.
+class QuietPlaceScene final : public IPlaceScene {
+public:
+    void TraceWorld(TraceQuery&) override {}
+    Vec3 TerrainNormal(float, float) const override { return {0, 0, 1}; }
+    bool PassesBackgroundDepthTest(const OrientedBox&) const override { return false; }
+    void PlaySoundEffect(LONG) override {}
+    float FramesPerSecond() const override { return 30; }
+    void SetFramesPerSecond(float) override {}
+    float RoundTripSeconds() const override { return 0; }
+    void DrawMoveMarker(const Vec3&) override {}
+    bool CharacterEditDialogShown() const override { return false; }
+    float PositionAnnounceThreshold() const override { return 10; }
+    void ShowArrivalNotice(const char*) override {}
+    std::string FilterSwearWords(const std::string& text) const override { return text; }
+    void SocketTotals(DWORD out[4]) const override { out[0] = out[1] = out[2] = out[3] = 0; }
+    float PingMilliseconds() const override { return 0; }
+    bool HasMainWindow() const override { return false; }
+    void DeselectObject() override {}
+    void ShowConnectionErrorBox(const char*) override {}
+    void ShowInfoNotice(const char*) override {}
+    void SetBusyCursor(bool) override {}
+    bool QuitDialogShown() const override { return false; }
+    void RunQuitDialog() override {}
+    int CameraBoxZoomLevel() const override { return 3; }
+    bool FrameCallbackSet() const override { return false; }
+    void SetFrameCallback(bool) override {}
+    void DestroyGameWindow() override {}
+    void StopClient() override {}
+    void Trace(const char*) override {}
+    COleDateTime Today() const override { return COleDateTime::GetCurrentTime(); }
+    bool GetPortalEnvironment(PortalEnvironment&) override { return false; }
+    bool GetPortalOwner(bool&, CString&) override { return false; }
+    bool GetRoomStaffInfo(std::vector<std::pair<CString, LONG>>&, DWORD&) override { return false; }
+    bool GetLocalPlayerAppearance(DWORD&, CString&, LONG&, LONG&, std::vector<LONG>&) override { return false; }
+    CString UserId() const override { return CString(); }
+    bool CanWarpInto(int, const char*) override { return false; }
+    void QueueWarpIntoOutside(const char*, const char*, const char*, const char*, const char*) override {}
+    bool BridgeBlocked() const override { return false; }
+    bool HasWorld() const override { return false; }
+    LONG WorldNumber() const override { return -1; }
+    LONG WorldCode() const override { return 0; }
+    void ChangeWorld(DWORD, const char*) override {}
+    void SetEntryPortal(LONG) override {}
+    void SetStartPosition(const Vec3&, float) override {}
+    void SetTitle(const char*) override {}
+    void SetPlaceName(const char*) override {}
+    void SetSeasonOption(int) override {}
+    void SetWeather(int) override {}
+    bool ViewStarted() const override { return false; }
+    void SetViewStarted(bool) override {}
+    void PlayMusic(int) override {}
+    void StopMusic() override {}
+    void EnableFog() override {}
+    void SetFogBlack() override {}
+    void ClearFrameEffect() override {}
+    void InvalidateBackground() override {}
+    void SetLightPosition(const Vec3&) override {}
+    void PlaceLocalCharacterAtEntry() override {}
+    void RefreshLocalBodySize(bool) override {}
+    void ShowMainWindow(bool) override {}
+    void HideCharacterEditDialog() override {}
+    void ShowCharacterEditDialog() override {}
+    void HideOwnedDialogs() override {}
+    void FillEnvironmentBox(const char*, LONG, LONG, LONG, BYTE, BYTE, BYTE, DWORD) override {}
+    void RefillJailReasons() override {}
+    bool MessengerWindowExists() const override { return false; }
+    void MessengerNotify(int) override {}
+    void SetMapButton(bool) override {}
+    void SetRoomLightButton(bool) override {}
+    void HideRoomEnvironmentBox() override {}
+    void HideWorldMapDialog() override {}
+};
+
+QuietPlaceScene g_quietPlaceScene;
+IPlaceScene* g_placeScene = &g_quietPlaceScene;
 
 constexpr float kQuarterTurn = 0.7853982f; // 45 degrees
 constexpr float kHalfPi = 1.5707963f;
@@ -77,8 +152,8 @@ LONG IPlaceScene::PlayLoopingSound(LONG id, float volume)
 void IPlaceScene::SetSoundVolume(LONG handle, float volume, bool music) { ::SetSoundVolume(handle, volume, music); }
 void IPlaceScene::StopSound(LONG handle, bool music) { StopSoundOrMusic(handle, music); }
 
-IPlaceScene& PlaceScene() { return g_placeScene ? *g_placeScene : g_neutralScene; }
-void SetPlaceScene(IPlaceScene* scene) { g_placeScene = scene; }
+IPlaceScene& PlaceScene() { return *g_placeScene; }
+void SetPlaceScene(IPlaceScene* scene) { g_placeScene = scene ? scene : &g_quietPlaceScene; }
 
 void ShowConnectionNotice(const char* text) { ShowNotice(text, true); }
 void ShowSystemNotice(const char* text) { ShowNotice(text, false); }

@@ -18,7 +18,21 @@
 
 namespace {
 
-ICharacterScene g_quietScene;
+// The scene of characters made where no window is (the sample writer, tests).
+class QuietCharacterScene final : public ICharacterScene {
+public:
+    bool IsWater(float, float) const override { return false; }
+    float GroundHeight(float, float) const override { return 0; }
+    LONG WorldNumber() const override { return 0; }
+    void HideTravelMap() override {}
+    bool IsSelected(const CYCharacter&) const override { return false; }
+    void ForgetCharacter(const CYCharacter&) override {}
+    void DrawStatusIcon(int, int, int) override {}
+    void DrawLabel(const char*, int, int, DWORD, DWORD, int) override {}
+    void DrawDebugText(int, int, const char*, DWORD) override {}
+};
+
+QuietCharacterScene g_quietScene;
 ICharacterScene* g_scene = &g_quietScene;
 
 constexpr DWORD kLabelFlags = kCharShowLabel | kCharLabelBlue | kCharLabelOutlined | kCharLabelPink | kCharLabelOrange;

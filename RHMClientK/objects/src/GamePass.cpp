@@ -6,6 +6,7 @@
 #include "app/Collision.h"
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
+#include "app/LogonProcedure.h"
 #include "objects/ActionTable.h"
 #include "objects/Camera.h"
 #include "objects/CameraControl.h"
@@ -54,6 +55,8 @@ RenderViewCameraScene g_cameraScene;
 
 float Now() { return g_clock ? g_clock() : GameSeconds(); }
 
+void DeleteCharacter(CYCharacter* c);
+
 // What the world asks of the avatar and the camera: the local character is put where
 // a place is entered.
 class GameWorldHost : public IWorldHost {
@@ -74,6 +77,21 @@ public:
         if (g_localCharacter) g_localCharacter->azimuth = a;
     }
     void ResetCameraView() override { ::ResetCameraView(false, false); }
+    // An entry portal's own view of the place.
+    void SetCameraEyeAndTarget(const Vec3& eye, const Vec3& target) override
+    {
+        if (CYCamera* camera = GetGameContext()->camera) {
+            camera->SetFrom(eye);
+            camera->SetAt(target);
+        }
+    }
+    // The merchants' characters go with the old place; the next pass makes the new ones.
+    void ClearMerchantScenes() override
+    {
+        for (auto& [id, m] : g_merchantCharacters) DeleteCharacter(m);
+        g_merchantCharacters.clear();
+    }
+    LONG AccountWord() override { return g_logonRecord.accountMode; }
     void ResetIdleTimer() override
     {
         if (g_localCharacter) g_localCharacter->ResetIdleTimer();
@@ -110,6 +128,10 @@ public:
     void DeselectObject() override
     {
         if (window) window->DeselectObject();
+    }
+    void ForgetObject(CYBaseObject* object) override
+    {
+        if (window) window->ForgetObject(object);
     }
     void ShowNotice(int kind, const char* text) override
     {

@@ -31,7 +31,33 @@ bool g_merchantTurning = false;
 
 namespace {
 
-IPlayerServicesUi g_quietUi;
+// The seam before the main window's is installed (and for tools): no inventory is
+// built, so nothing is shown, dragged or announced.
+class QuietServicesUi final : public IPlayerServicesUi {
+public:
+    bool ItemBoxReady() const override { return false; }
+    bool PointerItemInItemBox() const override { return false; }
+    void CancelDrag() override {}
+    void ClearItemBox() override {}
+    void ItemChanged(LONG, LONG, DWORD, LONG, float) override {}
+    int WearSlotOf(LONG) const override { return -1; }
+    void ShowWornIcon(int, LONG, DWORD, LONG) override {}
+    void UpdateItemCount() override {}
+    CYItemObject* FindItemByObject(DWORD) override { return nullptr; }
+    void SetGold(LONG) override {}
+    bool DealItemShown(int, DWORD, LONG, LONG) override { return false; }
+    void SetPartnerItem(int, LONG, float, DWORD, LONG, LONG) override {}
+    void ClearPartnerSide() override {}
+    void TrimPartnerList(int) override {}
+    void SetFlower(int, LONG) override {}
+    void SetSkill(int, LONG) override {}
+    void RefreshOpenStorageBoxes() override {}
+    void SetUniformFlag(int) override {}
+    void SetWearingItem(DWORD, LONG) override {}
+    void ClearWearingItem(LONG) override {}
+};
+
+QuietServicesUi g_quietUi;
 IPlayerServicesUi* g_ui = &g_quietUi;
 
 constexpr LONG kMoneyItem = 0x160000;

@@ -434,6 +434,9 @@ void FXTarvoMainWindow::buildFishBox()
     };
     links.setWaiting = [this](bool on) { SetWaiting(on); };
     links.bannerColor = [](FXLabel* banner) { SetLabelColorFromMainWindow(banner); };
+    links.fishingSwitches = [this](bool on) {
+        if (FXBodyLanguageBox* gestures = m_chat ? m_chat->BodyLanguage() : nullptr) gestures->setEmoteSwitch(on ? 1 : 0);
+    };
     m_fishLogBox = new FXFishLogBox(m_app, *m_fishBoxHost, FXDialogSkin{LoadWidgetPicture("fishlogbox_head")});
     links.showLog = [this] { m_fishLogBox->show(); };
     m_flowerHost = std::make_unique<CMainWindowFlowerHost>(*this);

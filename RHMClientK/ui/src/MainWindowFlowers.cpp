@@ -12,7 +12,9 @@
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
 #include "objects/ObjectKinds.h"
+#include "items/FXItemBox.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "widgets/UDNDManager.h"
 
 namespace {
 
@@ -30,9 +32,17 @@ CYFlowerItemObject* FlowerTemplateOf(int slot)
 
 bool CMainWindowFlowerHost::SelectedTarget(FlowerTarget& target)
 {
-    auto* object = static_cast<CYBaseObject*>(m_window.GetSelectedObject());
+    void* object = m_window.GetSelectedObject();
     if (!object) return false;
-    target = FlowerTarget{};
+    target = TargetOf(object);
+    return true;
+}
+
+FlowerTarget CMainWindowFlowerHost::TargetOf(void* picked)
+{
+    FlowerTarget target;
+    auto* object = static_cast<CYBaseObject*>(picked);
+    if (!object) return target;
     target.type = object->GetTypeCode();
     target.object = object;
     target.objectId = object->eoInstanceId;
@@ -41,7 +51,7 @@ bool CMainWindowFlowerHost::SelectedTarget(FlowerTarget& target)
         target.userId.assign(avatar->labelText, strnlen(avatar->labelText, 50));
         target.displayName = avatar->LabelName();
     }
-    return true;
+    return target;
 }
 
 bool CMainWindowFlowerHost::CallMoveFlowerToVase(LONG kind, DWORD vase, DWORD& result)
@@ -79,6 +89,21 @@ void CMainWindowFlowerHost::FlowerTemplate(int slot, std::string& name, LONG& fi
     const CYFlowerItemObject* t = FlowerTemplateOf(slot);
     name = t ? t->name.c_str() : "";
     field = t ? t->requiredLevel : 0;
+}
+
+bool CMainWindowServicesUi::PointerItemInItemBox() const
+{
+    const auto* item = static_cast<const CYBaseObject*>(m_window.GetDraggedObject());
+    const FXItemBox* box = m_window.GetItemBox();
+    if (!item || !box || !item->IsKindOf(CLASS_ITEM)) return false;
+    return box->FindItemByObject(static_cast<const CYItemObject*>(item)->eoInstanceId) == item;
+}
+
+void CMainWindowServicesUi::CancelDrag() { DndManager().CancelDrag(); }
+
+void CMainWindowServicesUi::SetUniformFlag(int slot)
+{
+    if (g_client && slot >= 2 && slot <= 5) g_client->m_itemSlotFlags[slot - 2] = true;
 }
 
 void CMainWindowServicesUi::SetFlower(int index, LONG count)

@@ -12,6 +12,14 @@ void CMainWindowWorldSteps::DeselectObject()
     }
 }
 
+void CMainWindowWorldSteps::ForgetObject(CYBaseObject* object)
+{
+    FXTarvoMainWindow* w = FXTarvoMainWindow::Instance();
+    if (!w || !object) return;
+    if (w->GetSelectedObject() == object) w->DeselectObject();
+    if (w->GetHoveredObject() == object) w->ClearHoveredObject();
+}
+
 void CMainWindowWorldSteps::ShowNotice(int kind, const char* text)
 {
     if (FXTarvoMainWindow* w = FXTarvoMainWindow::Instance()) w->ShowNotice(kind, text ? text : "");

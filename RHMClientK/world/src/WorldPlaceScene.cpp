@@ -37,6 +37,11 @@ void WorldPlaceScene::SetTitle(const char* text)
     if (World()) World()->SetTitle(text);
 }
 
+void WorldPlaceScene::SetPlaceName(const char* text)
+{
+    if (CYWorld* w = World()) w->placeName = text ? text : "";
+}
+
 void WorldPlaceScene::SetSeasonOption(int season)
 {
     if (World()) World()->SetSeason(season);

@@ -1,8 +1,9 @@
 // What characters need of the scene around them and of the main window: the terrain
 // under a point, the world number, the travel map, the selection and the label and
-// icon drawing of the overlay. One narrow seam: the scene and the main window bind
-// the real one; without one, a do-nothing scene answers (dry land at height 0,
-// outdoors, nothing selected, nothing drawn).
+// icon drawing of the overlay. One narrow seam: the program binds its own
+// (main/ProgramScene); until then a quiet scene answers (dry land at height 0,
+// outdoors, nothing selected, nothing drawn) for the tools and tests that make
+// characters without a window.
 #pragma once
 
 #include "platform/Types.h"
@@ -13,24 +14,24 @@ class ICharacterScene {
 public:
     virtual ~ICharacterScene() = default;
     // True when the terrain cell under (x, y) is water.
-    virtual bool IsWater(float, float) const { return false; }
-    virtual float GroundHeight(float, float) const { return 0; }
+    virtual bool IsWater(float, float) const = 0;
+    virtual float GroundHeight(float, float) const = 0;
     // 9999 and above: a room.
-    virtual LONG WorldNumber() const { return 0; }
+    virtual LONG WorldNumber() const = 0;
     // Hides the travel map when it is shown.
-    virtual void HideTravelMap() {}
+    virtual void HideTravelMap() = 0;
     // The main window's selected object.
-    virtual bool IsSelected(const CYCharacter&) const { return false; }
+    virtual bool IsSelected(const CYCharacter&) const = 0;
     // The character is going: the main window and the local character forget it.
-    virtual void ForgetCharacter(const CYCharacter&) {}
-    virtual void DrawStatusIcon(int, int, int) {}
+    virtual void ForgetCharacter(const CYCharacter&) = 0;
+    virtual void DrawStatusIcon(int, int, int) = 0;
     // Text in a colour, with an outline colour (0: none) and a drawing-bridge style.
-    virtual void DrawLabel(const char*, int, int, DWORD, DWORD, int) {}
+    virtual void DrawLabel(const char*, int, int, DWORD, DWORD, int) = 0;
     // A line of the debug display (debug level above 0).
-    virtual void DrawDebugText(int, int, const char*, DWORD) {}
+    virtual void DrawDebugText(int, int, const char*, DWORD) = 0;
 };
 
 // The scene characters use; never null.
 ICharacterScene& CharacterScene();
-// null: back to the do-nothing scene.
+// null: back to the quiet scene.
 void SetCharacterScene(ICharacterScene* scene);

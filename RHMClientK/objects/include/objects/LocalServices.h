@@ -3,7 +3,8 @@
 // the partner side of an open trade, flower and skill counters, open storage boxes),
 // and every replicated merchant gets a non-player character that turns toward the
 // user. The dialogs and the server's one-way calls are reached through one seam; the
-// running client installs the main window's, tests a recording one.
+// running client installs the main window's (CMainWindowServicesUi), tests the
+// recording one; until one is installed a quiet seam with no inventory answers.
 #pragma once
 
 #include <array>
@@ -18,37 +19,37 @@ class IPlayerServicesUi {
 public:
     virtual ~IPlayerServicesUi() = default;
     // ---- the item box ----
-    virtual bool ItemBoxReady() const { return false; }
+    virtual bool ItemBoxReady() const = 0;
     // The item the main window tracks for the pointer is one of the item box's.
-    virtual bool PointerItemInItemBox() const { return false; }
-    virtual void CancelDrag() {}
-    virtual void ClearItemBox() {}
-    virtual void ItemChanged(LONG /*type*/, LONG /*count*/, DWORD /*objectId*/, LONG /*durability*/, float /*extra*/) {}
+    virtual bool PointerItemInItemBox() const = 0;
+    virtual void CancelDrag() = 0;
+    virtual void ClearItemBox() = 0;
+    virtual void ItemChanged(LONG /*type*/, LONG /*count*/, DWORD /*objectId*/, LONG /*durability*/, float /*extra*/) = 0;
     // The wear-slot icon the item box keeps for an item type; -1 for none.
-    virtual int WearSlotOf(LONG /*type*/) const { return -1; }
-    virtual void ShowWornIcon(int /*slot*/, LONG /*type*/, DWORD /*objectId*/, LONG /*durability*/) {}
-    virtual void UpdateItemCount() {}
+    virtual int WearSlotOf(LONG /*type*/) const = 0;
+    virtual void ShowWornIcon(int /*slot*/, LONG /*type*/, DWORD /*objectId*/, LONG /*durability*/) = 0;
+    virtual void UpdateItemCount() = 0;
     // The item the box shows for a replicated object; null when it shows none.
-    virtual CYItemObject* FindItemByObject(DWORD /*objectId*/) { return nullptr; }
+    virtual CYItemObject* FindItemByObject(DWORD /*objectId*/) = 0;
     // The gold the box shows.
-    virtual void SetGold(LONG /*amount*/) {}
+    virtual void SetGold(LONG /*amount*/) = 0;
     // ---- the trade box's partner side ----
-    virtual bool DealItemShown(int /*index*/, DWORD /*objectId*/, LONG /*type*/, LONG /*count*/) { return false; }
-    virtual void SetPartnerItem(int /*index*/, LONG /*type*/, float /*extra*/, DWORD /*objectId*/, LONG /*price*/, LONG /*durability*/) {}
-    virtual void ClearPartnerSide() {}
-    virtual void TrimPartnerList(int /*length*/) {}
+    virtual bool DealItemShown(int /*index*/, DWORD /*objectId*/, LONG /*type*/, LONG /*count*/) = 0;
+    virtual void SetPartnerItem(int /*index*/, LONG /*type*/, float /*extra*/, DWORD /*objectId*/, LONG /*price*/, LONG /*durability*/) = 0;
+    virtual void ClearPartnerSide() = 0;
+    virtual void TrimPartnerList(int /*length*/) = 0;
     // ---- counters, storage, uniform ----
-    virtual void SetFlower(int /*index*/, LONG /*count*/) {}
-    virtual void SetSkill(int /*index*/, LONG /*count*/) {}
-    virtual void RefreshOpenStorageBoxes() {}
-    virtual void SetUniformFlag(int /*slot*/) {}
+    virtual void SetFlower(int /*index*/, LONG /*count*/) = 0;
+    virtual void SetSkill(int /*index*/, LONG /*count*/) = 0;
+    virtual void RefreshOpenStorageBoxes() = 0;
+    virtual void SetUniformFlag(int /*slot*/) = 0;
     // ---- the server's one-way calls ----
-    virtual void SetWearingItem(DWORD /*objectId*/, LONG /*slot*/) {}
-    virtual void ClearWearingItem(LONG /*slot*/) {}
+    virtual void SetWearingItem(DWORD /*objectId*/, LONG /*slot*/) = 0;
+    virtual void ClearWearingItem(LONG /*slot*/) = 0;
 };
 
 IPlayerServicesUi& PlayerServicesUi();
-// null: back to the one that does nothing.
+// null: back to the quiet seam.
 void SetPlayerServicesUi(IPlayerServicesUi* ui);
 
 // The ids last announced for the 12 dress slots; filled on the first UpdateItemSlots.

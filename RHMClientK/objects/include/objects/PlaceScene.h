@@ -1,7 +1,9 @@
 // What the scene control asks of the parts of the client that live elsewhere: the
 // local character, the main window and its boxes, the game window and the client
-// core. The running client installs an adapter over the real ones; until one is
-// installed the neutral answers below hold (no character, no main window).
+// core. The running client installs its adapter over the real ones (main/ProgramScene);
+// tests install the recording scene of tests/support; tools run with a quiet one. The
+// answers about the characters themselves, the sound front-end and the projection are
+// the library's.
 #pragma once
 
 #include <string>
@@ -48,30 +50,29 @@ public:
     // ---- what the local character's movement asks of the world ----
     // Runs the query through the world's object tree; the hit (object, fraction,
     // normal) is left in it. Without a world nothing is hit.
-    virtual void TraceWorld(TraceQuery&) {}
-    virtual Vec3 TerrainNormal(float, float) const { return {0, 0, 1}; }
+    virtual void TraceWorld(TraceQuery&) = 0;
+    virtual Vec3 TerrainNormal(float, float) const = 0;
     // True when the box passes the depth test against the static background.
-    virtual bool PassesBackgroundDepthTest(const OrientedBox&) const { return true; }
-    virtual void PlaySoundEffect(LONG) {}
+    virtual bool PassesBackgroundDepthTest(const OrientedBox&) const = 0;
+    virtual void PlaySoundEffect(LONG) = 0;
     // The client's measured frame rate and round trip (seconds).
-    virtual float FramesPerSecond() const { return 30; }
+    virtual float FramesPerSecond() const = 0;
     // Each drawn frame hands the measured rate to the client.
-    virtual void SetFramesPerSecond(float) {}
-    virtual float RoundTripSeconds() const { return 0; }
-    // The click-to-move marker, and the ground shadow plane while the body draws.
-    virtual void DrawMoveMarker(const Vec3&) {}
-    virtual void SetShadowPlane(bool, float) {}
+    virtual void SetFramesPerSecond(float) = 0;
+    virtual float RoundTripSeconds() const = 0;
+    // The click-to-move marker.
+    virtual void DrawMoveMarker(const Vec3&) = 0;
 
     // ---- what the game pass asks of the window, the client and the main window ----
-    virtual bool CharacterEditDialogShown() const { return false; }
+    virtual bool CharacterEditDialogShown() const = 0;
     // The distance the server asks the own position to be announced after.
-    virtual float PositionAnnounceThreshold() const { return 10; }
+    virtual float PositionAnnounceThreshold() const = 0;
     // A notice of kind 0 in the main window (another player arriving in a room).
-    virtual void ShowArrivalNotice(const char*) {}
-    virtual std::string FilterSwearWords(const std::string& text) const { return text; }
+    virtual void ShowArrivalNotice(const char*) = 0;
+    virtual std::string FilterSwearWords(const std::string& text) const = 0;
     // The engine's socket totals: bytes received, bytes sent, messages received, sent.
-    virtual void SocketTotals(DWORD out[4]) const { out[0] = out[1] = out[2] = out[3] = 0; }
-    virtual float PingMilliseconds() const { return 0; }
+    virtual void SocketTotals(DWORD out[4]) const = 0;
+    virtual float PingMilliseconds() const = 0;
 
     // ---- avatars' bodies (0 male, 1 female) and dress ----
     // Characters answer from their body and dress slots; other objects have none.
@@ -89,18 +90,18 @@ public:
     virtual void StopSound(LONG handle, bool music);
 
     // ---- the main window ----
-    virtual bool HasMainWindow() const { return false; }
+    virtual bool HasMainWindow() const = 0;
     // The main window forgets its selected object (one that is about to go).
-    virtual void DeselectObject() {}
+    virtual void DeselectObject() = 0;
     // The connection-error box (run modally unless it shows already) and the plain
     // notice box of the main window.
-    virtual void ShowConnectionErrorBox(const char*) {}
-    virtual void ShowInfoNotice(const char*) {}
-    virtual void SetBusyCursor(bool) {}
-    virtual bool QuitDialogShown() const { return false; }
-    virtual void RunQuitDialog() {}
+    virtual void ShowConnectionErrorBox(const char*) = 0;
+    virtual void ShowInfoNotice(const char*) = 0;
+    virtual void SetBusyCursor(bool) = 0;
+    virtual bool QuitDialogShown() const = 0;
+    virtual void RunQuitDialog() = 0;
     // The camera box's zoom level.
-    virtual int CameraBoxZoomLevel() const { return 3; }
+    virtual int CameraBoxZoomLevel() const = 0;
 
     // ---- the screen ----
     // The screen position of a world point (the render view's projection); false when
@@ -109,72 +110,73 @@ public:
 
     // ---- the frame, the game window and the client core ----
     // True once the game view has been started (a frame callback is set).
-    virtual bool FrameCallbackSet() const { return false; }
+    virtual bool FrameCallbackSet() const = 0;
     // The frame callback: the whole frame, or the interface alone (character editor).
-    virtual void SetFrameCallback(bool /*interfaceOnly*/) {}
-    virtual void DestroyGameWindow() {}
-    virtual void StopClient() {}
-    virtual void Trace(const char*) {}
+    virtual void SetFrameCallback(bool /*interfaceOnly*/) = 0;
+    virtual void DestroyGameWindow() = 0;
+    virtual void StopClient() = 0;
+    virtual void Trace(const char*) = 0;
     // The local date (the season follows its month).
-    virtual COleDateTime Today() const { return COleDateTime::GetCurrentTime(); }
+    virtual COleDateTime Today() const = 0;
 
     // ---- the server's answers (false: the call failed on the way) ----
-    virtual bool GetPortalEnvironment(PortalEnvironment&) { return false; }
-    virtual bool GetPortalOwner(bool&, CString&) { return false; }
-    virtual bool GetRoomStaffInfo(std::vector<std::pair<CString, LONG>>&, DWORD&) { return false; }
-    virtual bool GetLocalPlayerAppearance(DWORD&, CString&, LONG&, LONG&, std::vector<LONG>&) { return false; }
-    virtual CString UserId() const { return CString(); }
-    virtual bool CanWarpInto(int, const char*) { return false; }
+    virtual bool GetPortalEnvironment(PortalEnvironment&) = 0;
+    virtual bool GetPortalOwner(bool&, CString&) = 0;
+    virtual bool GetRoomStaffInfo(std::vector<std::pair<CString, LONG>>&, DWORD&) = 0;
+    virtual bool GetLocalPlayerAppearance(DWORD&, CString&, LONG&, LONG&, std::vector<LONG>&) = 0;
+    virtual CString UserId() const = 0;
+    virtual bool CanWarpInto(int, const char*) = 0;
     // The shell's bridge command WarpIntoOutside with its five texts.
-    virtual void QueueWarpIntoOutside(const char*, const char*, const char*, const char*, const char*) {}
-    virtual bool BridgeBlocked() const { return false; }
+    virtual void QueueWarpIntoOutside(const char*, const char*, const char*, const char*, const char*) = 0;
+    virtual bool BridgeBlocked() const = 0;
 
     // ---- the world ----
-    virtual bool HasWorld() const { return false; }
-    virtual LONG WorldNumber() const { return -1; }
-    virtual LONG WorldCode() const { return 0; }
-    virtual void ChangeWorld(DWORD, const char*) {}
-    virtual void SetEntryPortal(LONG) {}
-    virtual void SetStartPosition(const Vec3&, float) {}
-    virtual void SetTitle(const char*) {}
-    virtual void SetPlaceName(const char*) {}
-    virtual void SetSeasonOption(int) {}
-    virtual void SetWeather(int) {}
-    virtual bool ViewStarted() const { return false; }
-    virtual void SetViewStarted(bool) {}
-    virtual void PlayMusic(int) {} // -1: the place's own choice
-    virtual void StopMusic() {}
-    virtual void EnableFog() {}
-    virtual void SetFogBlack() {}
-    virtual void ClearFrameEffect() {}
-    virtual void InvalidateBackground() {}
-    virtual void SetLightPosition(const Vec3&) {}
-    virtual void PlaceLocalCharacterAtEntry() {}
+    virtual bool HasWorld() const = 0;
+    virtual LONG WorldNumber() const = 0;
+    virtual LONG WorldCode() const = 0;
+    virtual void ChangeWorld(DWORD, const char*) = 0;
+    virtual void SetEntryPortal(LONG) = 0;
+    virtual void SetStartPosition(const Vec3&, float) = 0;
+    virtual void SetTitle(const char*) = 0;
+    virtual void SetPlaceName(const char*) = 0;
+    virtual void SetSeasonOption(int) = 0;
+    virtual void SetWeather(int) = 0;
+    virtual bool ViewStarted() const = 0;
+    virtual void SetViewStarted(bool) = 0;
+    virtual void PlayMusic(int) = 0; // -1: the place's own choice
+    virtual void StopMusic() = 0;
+    virtual void EnableFog() = 0;
+    virtual void SetFogBlack() = 0;
+    virtual void ClearFrameEffect() = 0;
+    virtual void InvalidateBackground() = 0;
+    virtual void SetLightPosition(const Vec3&) = 0;
+    virtual void PlaceLocalCharacterAtEntry() = 0;
 
     // ---- the local character's making ----
     // Deletes the old local character and makes one of the body (sex 2: the second).
     virtual void MakeLocalCharacter(LONG sex, LONG skin);
     // Sets the body size again with its current size (indoors with the room's correction).
-    virtual void RefreshLocalBodySize(bool /*indoors*/) {}
+    virtual void RefreshLocalBodySize(bool /*indoors*/) = 0;
 
     // ---- the main window and its dialogs ----
-    virtual void ShowMainWindow(bool) {}
-    virtual void HideCharacterEditDialog() {} // and releases its preview
-    virtual void ShowCharacterEditDialog() {} // shown and reset
-    virtual void HideOwnedDialogs() {}
+    virtual void ShowMainWindow(bool) = 0;
+    virtual void HideCharacterEditDialog() = 0; // and releases its preview
+    virtual void ShowCharacterEditDialog() = 0; // shown and reset
+    virtual void HideOwnedDialogs() = 0;
     // Owner, kind, value, the further long, red, green, blue, music.
-    virtual void FillEnvironmentBox(const char*, LONG, LONG, LONG, BYTE, BYTE, BYTE, DWORD) {}
-    virtual void RefillJailReasons() {}
-    virtual bool MessengerWindowExists() const { return false; }
-    virtual void MessengerNotify(int) {}
+    virtual void FillEnvironmentBox(const char*, LONG, LONG, LONG, BYTE, BYTE, BYTE, DWORD) = 0;
+    virtual void RefillJailReasons() = 0;
+    virtual bool MessengerWindowExists() const = 0;
+    virtual void MessengerNotify(int) = 0;
     // The map button (outdoors) and the room-light button (rooms): shown and enabled or not.
-    virtual void SetMapButton(bool) {}
-    virtual void SetRoomLightButton(bool) {}
-    virtual void HideRoomEnvironmentBox() {}
-    virtual void HideWorldMapDialog() {}
+    virtual void SetMapButton(bool) = 0;
+    virtual void SetRoomLightButton(bool) = 0;
+    virtual void HideRoomEnvironmentBox() = 0;
+    virtual void HideWorldMapDialog() = 0;
 };
 
-// The installed scene, or the neutral one.
+// The installed scene, or the quiet one of the tools and tests (no character, no
+// main window, no world).
 IPlaceScene& PlaceScene();
-// Installs a scene (null restores the neutral one); the caller keeps it alive.
+// Installs a scene (null restores the quiet one); the caller keeps it alive.
 void SetPlaceScene(IPlaceScene* scene);

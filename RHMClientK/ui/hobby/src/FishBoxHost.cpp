@@ -139,6 +139,12 @@ void CFishBoxHost::ShowErrorBox(const char* text) { ::ShowErrorBox("%s", text ? 
 
 void CFishBoxHost::Trace(const char* line) { platform::Trace("%s", line ? line : ""); }
 
+// The options dialog keeps no switch of its own in this client: the gesture picker's is the one.
+void CFishBoxHost::SetFishingSwitches(bool on)
+{
+    if (m_links.fishingSwitches) m_links.fishingSwitches(on);
+}
+
 bool CFishBoxHost::WorldToCell(const Vec3& p, LONG& column, LONG& row) const
 {
     const CYWorld* world = World();

@@ -288,6 +288,8 @@ public:
     long onMotion(FXObject*, FXSelector, void*);
     void* GetHoveredObject() const { return m_hovered; }
     void* GetSelectedObject() const { return m_selected; }
+    // The item dragged over the 3D view (null when none).
+    void* GetDraggedObject() const { return m_dragged; }
     void DeselectObject();
     int GetPointerMode() const { return m_pointerMode; }
     // An item dragged over the 3D view: its preview is drawn where the pointer points.

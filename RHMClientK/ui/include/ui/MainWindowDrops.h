@@ -30,7 +30,8 @@ public:
     bool IsWaiting() override;
     void SetWaiting(bool on) override;
     void InvalidateBackground() override;
-    CYBaseObject* InteriorEditedObject() override { return nullptr; }
+    // The furniture the shown interior dialog edits (MainWindowLocalDrops.cpp).
+    CYBaseObject* InteriorEditedObject() override;
     void PlaySoundScaled(int id, float volume) override;
     void PlayUiSound(int id) override;
     void MessageBox(FXWindow* owner, int title, const std::string& text, bool modal) override;
@@ -42,22 +43,24 @@ public:
     bool PlaceObject(CYItemObject* object, const Vec3& point, float angle) override;
     void RecreateLampEffects(CYItemObject* lamp) override;
     void MovePlant(CYBaseObject* pot, const Vec3& point) override;
-    // The local character's own services answer these once it is built; until then
-    // the avatar stands at the origin in no action, wearing nothing.
-    Vec3 LocalPosition() override { return m_localPosition; }
+    // The local character (MainWindowLocalDrops.cpp); without one it stands at the
+    // origin in no action, wearing nothing.
+    Vec3 LocalPosition() override;
     Vec3 GraphicPosition(CYBaseObject* object) override;
-    LONG LocalSex() override { return m_localSex; }
-    // The level lives with the player's private data; until it is known no level rule
-    // refuses a dress.
-    LONG LocalLevel() override { return 0x7fffffff; }
-    CYBaseObject* LocalOccupiedFurniture() override { return nullptr; }
-    CYBaseObject* UsedFurniture() override { return nullptr; }
-    LONG LocalAction() override { return 0; }
-    void LeaveUsedFurniture() override {}
-    CYItemObject* WornDress(int) override { return nullptr; }
-    std::string AvatarMateName() override { return {}; }
-    LONG DressBodyValue(CYItemObject*) override { return 0; }
-    bool SwitchOffChair(CYItemObject*) override { return false; }
+    LONG LocalSex() override;
+    LONG LocalLevel() override;
+    // The seat it sits or lies on.
+    CYBaseObject* LocalOccupiedFurniture() override;
+    // What it walks to in order to use, else its seat; leaving it ends the action.
+    CYBaseObject* UsedFurniture() override;
+    LONG LocalAction() override;
+    void LeaveUsedFurniture() override;
+    CYItemObject* WornDress(int slot) override;
+    // The partner's name from the user's replicated private data.
+    std::string AvatarMateName() override;
+    LONG DressBodyValue(CYItemObject* dress) override;
+    // A chair put down is switched off for everybody (its replicated switch).
+    bool SwitchOffChair(CYItemObject* chair) override;
 
     bool MoveItemIntoContainer(CYItemObject*, CYBaseObject*, DWORD& result) override;
     bool MoveItemIntoInventory(CYItemObject* item, DWORD& result) override;
@@ -72,13 +75,14 @@ public:
     // world (or any row without the inventory dialog) is kept until the main window
     // goes; the server lists the item again later.
     void InventoryAdd(CYItemObject* item, int index) override;
-    int KindOfItem(CYItemObject*) override { return -1; }
-    void DropItem(CYItemObject*, int, int) override {}
+    // The inventory's wear places (MainWindowLocalDrops.cpp).
+    int KindOfItem(CYItemObject* item) override;
+    void DropItem(CYItemObject* item, int releaseSlot, int wear) override;
     // An item dropped on another avatar asks it for a trade as the deal button does
     // (the drop has just selected it); the inventory's message line (MainWindowTradeDrops.cpp).
     void RequestTradeToTarget(CYBaseObject* player) override;
     void InventoryMessage(int text) override;
-    CYItemObject* WornItem(int) override { return nullptr; }
+    CYItemObject* WornItem(int place) override;
     LONG InventoryGold() override;
 
     // The trade window (MainWindowTradeDrops.cpp): lock A is the user's confirmation,
@@ -104,8 +108,10 @@ public:
     void MenuConfirmBuy(CYItemObject* item) override;
     void MenuAskBuy(CYItemObject* item) override;
     void MenuAdd(CYItemObject* item, int index) override;
-    void CookCommand() override {}
-    int MoveFlowerToVase(CYBaseObject*, int) override { return 0; }
+    // No cook box is built in this client: nothing can be dropped from it.
+    void CookCommand() override;
+    // A flower button dropped on a vase or an avatar: the flower box gives the flower.
+    int MoveFlowerToVase(CYBaseObject* target, int slot) override;
     // A skill button dropped on the world: the skill box gives it (MainWindowSocial.cpp).
     int UseSkill(CYBaseObject* target, int skill) override;
     void ReplaceHandItem(CYItemObject* clone) override;
@@ -114,8 +120,6 @@ private:
     FXTarvoMainWindow* m_window = nullptr;
     CYBaseObject* m_dragged = nullptr;
     bool m_preview = false;
-    Vec3 m_localPosition;
-    LONG m_localSex = 0;
     // Objects taken out of the world while no inventory dialog lists them.
     std::vector<std::unique_ptr<CYItemObject>> m_taken;
 };

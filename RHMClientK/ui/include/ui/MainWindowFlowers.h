@@ -10,6 +10,8 @@ class CMainWindowFlowerHost : public IFlowerBoxHost {
 public:
     explicit CMainWindowFlowerHost(FXTarvoMainWindow& window) : m_window(window) {}
     bool SelectedTarget(FlowerTarget& target) override;
+    // A world object as the flower box's target (a vase, or an avatar by its user id).
+    static FlowerTarget TargetOf(void* object);
     bool CallMoveFlowerToVase(LONG kind, DWORD vase, DWORD& result) override;
     bool CallSendFlowerToTarget(const std::string& user, LONG kind, DWORD& result) override;
     void PutFlowerIntoVase(void* vase, int slot) override;
@@ -30,6 +32,11 @@ public:
     CMainWindowServicesUi(FXItemBox& box, FXTarvoMainWindow& window) : CItemBoxServicesUi(box), m_window(window) {}
     void SetFlower(int index, LONG count) override;
     void SetSkill(int index, LONG count) override;
+    // The item the main window drags over the 3D view is one of the inventory's.
+    bool PointerItemInItemBox() const override;
+    void CancelDrag() override;
+    // The client's uniform flag of a dress slot (2 to 5), which the profile box counts.
+    void SetUniformFlag(int slot) override;
 
 private:
     FXTarvoMainWindow& m_window;

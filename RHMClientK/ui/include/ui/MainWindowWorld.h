@@ -10,6 +10,8 @@ class CMainWindowWorldSteps : public IWorldHost {
 public:
     bool HasMainWindow() override;
     void DeselectObject() override;
+    // The main window lets go of an object that leaves the world (selected or pointed at).
+    void ForgetObject(CYBaseObject* object) override;
     void ShowNotice(int kind, const char* text) override;
     void CloseInteriorDialogs() override;
     void OnWorldKind(bool outdoor) override;

@@ -262,6 +262,8 @@ public:
     LONG season = 0;
     LONG worldNumber = kNoWorld;
     std::string title;
+    // The name of the place entered last, as the server gave it.
+    std::string placeName;
 
 private:
     IWorldHost m_defaultHost;

@@ -19,6 +19,7 @@ public:
     void SetEntryPortal(LONG portal) override;
     void SetStartPosition(const Vec3& p, float azimuth) override;
     void SetTitle(const char* text) override;
+    void SetPlaceName(const char* text) override;
     void SetSeasonOption(int season) override;
     void SetWeather(int flags) override;
     bool ViewStarted() const override;

@@ -28,6 +28,7 @@ struct FishBoxWindowLinks {
     std::function<void(bool)> setWaiting;
     std::function<void()> refreshParty;
     std::function<void(FXLabel*)> bannerColor; // the main window's banner label colour
+    std::function<void(bool)> fishingSwitches;  // the gesture picker's emote switch
 };
 
 class CFishBoxHost : public IFishingHost {
@@ -81,6 +82,8 @@ public:
     // ---- the skill box ----
     LONG SkillFishingState() const override { return m_skillState; }
     void SetSkillFishingState(LONG state) override { m_skillState = state; }
+    // Off while the avatar fishes: the gestures that would end the fishing action.
+    void SetFishingSwitches(bool on) override;
     // ---- the server ----
     void PrepareToFish() override;
     bool CastFishingRod(const Vec3& cell, SHORT bait, SHORT lastFish, FishingCastReply& reply) override;
