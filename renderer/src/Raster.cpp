@@ -325,8 +325,12 @@ void PerspectiveSpan(int y, int selector, bool second)
                 tu = TrueCoord(scale, endU), tv = TrueCoord(scale, endV);
             }
             s.du = RunStep(tu, s.u, run), s.dv = RunStep(tv, s.v, run);
+            // Stepped by addition: the same wrapped values as start + k * step, without
+            // a 32-bit multiply the baseline instruction set lacks in vector form.
+            std::int32_t pu = s.u, pv = s.v;
             for (int k = 0; k < run; ++k) {
-                us[at + k] = WAdd(s.u, WMul(s.du, k)), vs[at + k] = WAdd(s.v, WMul(s.dv, k));
+                us[at + k] = pu, vs[at + k] = pv;
+                pu = WAdd(pu, s.du), pv = WAdd(pv, s.dv);
             }
             s.x = x;
             // What the run's filler leaves behind, then the run's end coordinates.
