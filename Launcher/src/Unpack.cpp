@@ -98,6 +98,18 @@ void CAutoUpdateDlg::UnpackCabinet(const std::filesystem::path& cabinet, const s
             std::filesystem::remove(temp, ec);
             return false;
         }
+        // The new file's bytes are on disk before the rename, so after a crash the name
+        // holds either the old file or the whole new one; syncing the folder only makes
+        // the rename itself last. The workers' many renames share one sync per folder at
+        // their end; a staged file is synced at once, before the staging list names it.
+        {
+            std::lock_guard<std::mutex> lock(m_folderLock);
+            if (m_deferFolderSync && r.staged.empty()) {
+                m_renamedFolders.insert(final.parent_path());
+                r.code = kUpdateSuccess;
+                return true;
+            }
+        }
         SyncFolder(final.parent_path());
         r.code = kUpdateSuccess;
         return true;
@@ -126,4 +138,15 @@ void CAutoUpdateDlg::UnpackCabinet(const std::filesystem::path& cabinet, const s
                   cabinet.c_str(), r.target.c_str(), static_cast<int>(ErrnoToFileError(number)));
     r.code = kUpdateUnpackError;
     r.detail = detail;
+}
+
+void CAutoUpdateDlg::SyncRenamedFolders()
+{
+    std::set<std::filesystem::path> folders;
+    {
+        std::lock_guard<std::mutex> lock(m_folderLock);
+        m_deferFolderSync = false;
+        folders.swap(m_renamedFolders);
+    }
+    for (const auto& folder : folders) SyncFolder(folder);
 }

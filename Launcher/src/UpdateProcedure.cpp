@@ -175,9 +175,14 @@ UpdateResultPtr CAutoUpdateDlg::UpdateProcedure()
         }
         m_view.Post([this, text = LauncherString(26)] { m_view.SetStatusLine(text); });
 
+        {
+            std::lock_guard<std::mutex> lock(m_folderLock);
+            m_deferFolderSync = true;
+        }
         std::thread workers[kWorkers];
         for (auto& w : workers) w = std::thread([this] { DownloadWorker(); });
         for (auto& w : workers) w.join();
+        SyncRenamedFolders();
 
         EnsureDeleteFile(m_settings.root / "list.pat");
         EnsureDeleteFile(m_settings.root / "_ad.pat");

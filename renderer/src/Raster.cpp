@@ -54,6 +54,18 @@ inline std::int32_t TruncD(double d)
     return static_cast<std::int32_t>(d);
 }
 
+// 1 / n as a float for the span widths up to this size, each made exactly as the
+// division would make it: a double division per span costs more than a short span.
+constexpr int kSpanReciprocals = 1024;
+const std::array<float, kSpanReciprocals> kSpanReciprocal = [] {
+    std::array<float, kSpanReciprocals> t{};
+    for (int n = 1; n < kSpanReciprocals; ++n) {
+        t[static_cast<std::size_t>(n)] = static_cast<float>(1.0 / n);
+    }
+    return t;
+}();
+inline float SpanReciprocal(int n) { return n < kSpanReciprocals ? kSpanReciprocal[static_cast<std::size_t>(n)] : static_cast<float>(1.0 / n); }
+
 inline bool Textured() { return g_bind.ready && g_s.texture2D; }
 
 // ---- vertex preparation -------------------------------------------------------------
@@ -212,7 +224,7 @@ void AffineSpan(int y, int leftSide, int selector, bool second)
     if (!(left < g_raster.clipRight && right > g_raster.clipLeft && n > 0)) {
         return;
     }
-    const float f = static_cast<float>(1.0 / n);
+    const float f = SpanReciprocal(n);
     auto step = [f](std::int32_t a, std::int32_t b) { return RoundF(static_cast<float>(static_cast<std::int64_t>(a) - b) * f); };
     Span& s = g_span;
     s = Span{};
@@ -238,12 +250,19 @@ void AffineSpan(int y, int leftSide, int selector, bool second)
               g_raster.depth + static_cast<std::ptrdiff_t>(y) * g_raster.depthPitch + left, n);
 }
 
-// True coordinate from a divided one: 2^30 / d * q.
-inline std::int32_t TrueCoord(std::int32_t d, std::int32_t q)
+// True coordinate from a divided one: 2^30 / d * q. The quotient is the same for every
+// coordinate a run divides by one depth, so it is taken once (the same double each time).
+inline double TrueScale(std::int32_t d) { return 1073741824.0 / (d == 0 ? 1.0 : static_cast<double>(d)); }
+inline std::int32_t TrueCoord(double scale, std::int32_t q) { return TruncD(scale * static_cast<double>(q)); }
+
+// (to - from) / run for a run of at most eight pixels; eight, the common length, divides
+// by a constant.
+inline std::int32_t RunStep(std::int32_t to, std::int32_t from, int run)
 {
-    const double dd = d == 0 ? 1.0 : static_cast<double>(d);
-    return TruncD(1073741824.0 / dd * static_cast<double>(q));
+    const std::int64_t d = static_cast<std::int64_t>(to) - from;
+    return Wrap(run == 8 ? d / 8 : d / run);
 }
+
 
 constexpr int kCoordSpan = 1024;
 
@@ -257,7 +276,7 @@ void PerspectiveSpan(int y, int selector, bool second)
     if (!(left < g_raster.clipRight && right > g_raster.clipLeft && n > 0)) {
         return;
     }
-    const float f = static_cast<float>(1.0 / n);
+    const float f = SpanReciprocal(n);
     auto step = [f](std::int32_t a, std::int32_t b) { return RoundF(static_cast<float>(static_cast<std::int64_t>(a) - b) * f); };
     Span& s = g_span;
     s = Span{};
@@ -283,9 +302,10 @@ void PerspectiveSpan(int y, int selector, bool second)
         endSU = Steps(endSU, dsuq, -back), endSV = Steps(endSV, dsvq, -back);
     }
     s.y = y;
-    s.u = TrueCoord(s.depth, uq), s.v = TrueCoord(s.depth, vq);
+    const double startScale = TrueScale(s.depth);
+    s.u = TrueCoord(startScale, uq), s.v = TrueCoord(startScale, vq);
     if (second) {
-        s.su = TrueCoord(s.depth, suq), s.sv = TrueCoord(s.depth, svq);
+        s.su = TrueCoord(startScale, suq), s.sv = TrueCoord(startScale, svq);
     }
     if (selector == 3 && !second && n <= kCoordSpan && TexturedAlongCoordsUsable()) {
         // The runs' coordinates first, exactly as run by run, then one filler call over
@@ -298,13 +318,19 @@ void PerspectiveSpan(int y, int selector, bool second)
             std::int32_t tu = 0, tv = 0;
             if (run == 8) {
                 uq = Steps(uq, duq, 8), vq = Steps(vq, dvq, 8);
-                tu = TrueCoord(s.depth, uq), tv = TrueCoord(s.depth, vq);
+                const double scale = TrueScale(s.depth);
+                tu = TrueCoord(scale, uq), tv = TrueCoord(scale, vq);
             } else {
-                tu = TrueCoord(endDepth, endU), tv = TrueCoord(endDepth, endV);
+                const double scale = TrueScale(endDepth);
+                tu = TrueCoord(scale, endU), tv = TrueCoord(scale, endV);
             }
-            s.du = Wrap((static_cast<std::int64_t>(tu) - s.u) / run), s.dv = Wrap((static_cast<std::int64_t>(tv) - s.v) / run);
+            s.du = RunStep(tu, s.u, run), s.dv = RunStep(tv, s.v, run);
+            // Stepped by addition: the same wrapped values as start + k * step, without
+            // a 32-bit multiply the baseline instruction set lacks in vector form.
+            std::int32_t pu = s.u, pv = s.v;
             for (int k = 0; k < run; ++k) {
-                us[at + k] = WAdd(s.u, WMul(s.du, k)), vs[at + k] = WAdd(s.v, WMul(s.dv, k));
+                us[at + k] = pu, vs[at + k] = pv;
+                pu = WAdd(pu, s.du), pv = WAdd(pv, s.dv);
             }
             s.x = x;
             // What the run's filler leaves behind, then the run's end coordinates.
@@ -332,15 +358,17 @@ void PerspectiveSpan(int y, int selector, bool second)
             uq = Steps(uq, duq, 8), vq = Steps(vq, dvq, 8);
             suq = Steps(suq, dsuq, 8), svq = Steps(svq, dsvq, 8);
             // The run's start depth divides the advanced coordinates.
-            tu = TrueCoord(s.depth, uq), tv = TrueCoord(s.depth, vq);
-            tsu = TrueCoord(s.depth, suq), tsv = TrueCoord(s.depth, svq);
+            const double scale = TrueScale(s.depth);
+            tu = TrueCoord(scale, uq), tv = TrueCoord(scale, vq);
+            tsu = TrueCoord(scale, suq), tsv = TrueCoord(scale, svq);
         } else {
-            tu = TrueCoord(endDepth, endU), tv = TrueCoord(endDepth, endV);
-            tsu = TrueCoord(endDepth, endSU), tsv = TrueCoord(endDepth, endSV);
+            const double scale = TrueScale(endDepth);
+            tu = TrueCoord(scale, endU), tv = TrueCoord(scale, endV);
+            tsu = TrueCoord(scale, endSU), tsv = TrueCoord(scale, endSV);
         }
-        s.du = Wrap((static_cast<std::int64_t>(tu) - s.u) / run), s.dv = Wrap((static_cast<std::int64_t>(tv) - s.v) / run);
+        s.du = RunStep(tu, s.u, run), s.dv = RunStep(tv, s.v, run);
         if (second) {
-            s.dsu = Wrap((static_cast<std::int64_t>(tsu) - s.su) / run), s.dsv = Wrap((static_cast<std::int64_t>(tsv) - s.sv) / run);
+            s.dsu = RunStep(tsu, s.su, run), s.dsv = RunStep(tsv, s.sv, run);
         }
         s.x = x;
         if (fill != nullptr) {

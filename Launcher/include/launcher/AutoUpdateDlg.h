@@ -12,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -110,6 +111,10 @@ private:
     bool ReadList(const std::string& listFile, CUpdateResult& r, bool* stop);
     void PostRows();
     void WriteStagedLine(const std::string& name, CUpdateResult& w);
+    // The folders that received renamed files while the workers ran, each synced once
+    // when they are done, so that the renames outlast a crash before anything that
+    // follows the update is written.
+    void SyncRenamedFolders();
 
     IUpdateView& m_view;
     UpdateSettings m_settings;
@@ -121,6 +126,9 @@ private:
     std::deque<CUpdateFileEntry> m_queue;
     std::vector<std::pair<std::thread::id, std::string>> m_rows;
     std::FILE* m_silent = nullptr;
+    std::mutex m_folderLock;                    // the two below
+    bool m_deferFolderSync = false;             // set while the workers run
+    std::set<std::filesystem::path> m_renamedFolders;
     std::atomic<bool> m_cancel{false};
     bool m_restart = false;
     UpdateResultPtr m_held;

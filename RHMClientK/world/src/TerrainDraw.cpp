@@ -51,13 +51,6 @@ void SetCoords(CellTexCoords& out, int rotation, int u, int v, int w, int h)
 float Height(int c, int r) { return g_terrain.heightLayer[c + kTerrainSize * r] * 2.0f; }
 float Brightness(int c, int r) { return g_terrain.lightLayer[c + kTerrainSize * r] / 255.0f; }
 
-void SendPoint(float x, float y, float z)
-{
-    Vec3 out;
-    MatrixTransformPoint(Vec3{x, y, z}, combinedTransform, out);
-    flVertex3f(out.x, out.y, out.z);
-}
-
 // A texture slot's renderer texture, or -1.
 LONG RendererId(int slot)
 {
@@ -125,12 +118,18 @@ void DrawTerrainCell(int r, int c, int tile, int rotation, int)
     // Corners P00, P01, P11, P10.
     const int cc[4] = {c, c, c + 1, c + 1};
     const int rr[4] = {r, r + 1, r + 1, r};
+    // Two corners are shared by both triangles: each corner is lit and transformed once.
+    float bright[4];
+    Vec3 eye[4];
+    for (int k = 0; k < 4; ++k) {
+        bright[k] = Brightness(cc[k], rr[k]);
+        MatrixTransformPoint(Vec3{cc[k] * kTerrainSpacing, -rr[k] * kTerrainSpacing, Height(cc[k], rr[k])}, combinedTransform, eye[k]);
+    }
     auto corner = [&](int k) {
         flTexCoord2f(g_tileTexCoords.u[k], g_tileTexCoords.v[k]);
         flAlphaCoord2f(g_alphaTexCoords.u[k], g_alphaTexCoords.v[k]);
-        const float b = Brightness(cc[k], rr[k]);
-        flColor3f(b, b, b);
-        SendPoint(cc[k] * kTerrainSpacing, -rr[k] * kTerrainSpacing, Height(cc[k], rr[k]));
+        flColor3f(bright[k], bright[k], bright[k]);
+        flVertex3f(eye[k].x, eye[k].y, eye[k].z);
     };
     // The renderer fills the vertices of one begin-end pair as one polygon, so each
     // triangle is sent on its own.
