@@ -112,7 +112,7 @@ public:
 
 private:
     FXTarvoMainWindow* m_window = nullptr;
-    CYBaseObject* m_dragged = nullptr;
+    ObjectRef<CYBaseObject> m_dragged;
     bool m_preview = false;
     Vec3 m_localPosition;
     LONG m_localSex = 0;

@@ -262,6 +262,10 @@ public:
     LONG season = 0;
     LONG worldNumber = kNoWorld;
     std::string title;
+    // The furniture lifted for a move (TakeBackFurniture without telling the server)
+    // and where it stood: a move the server refuses puts it back there.
+    ObjectRef<CYItemObject> lifted;
+    Vec3 liftedFrom;
 
 private:
     IWorldHost m_defaultHost;
