@@ -24,6 +24,7 @@ struct OwnWalk {
 // What was last told of another player's avatar: its resting place (empty while it
 // moves) and its balloon.
 struct OtherTold {
+    std::string name;
     std::string rest;
     std::string balloon;
     float balloonMade = -1;
@@ -71,6 +72,7 @@ void TellOther(const CYRemoteCharacter& c, OtherTold& told)
 {
     const char* name = c.labelText;
     if (!*name) return;
+    told.name = name;
     const std::string rest = AtRest(c) ? RestPlaceText(c.position) : std::string();
     if (rest != told.rest && !rest.empty()) platform::Trace("qvld: %s's avatar stands at %s\n", name, rest.c_str());
     told.rest = rest;
@@ -95,8 +97,23 @@ void TellOther(const CYRemoteCharacter& c, OtherTold& told)
 void TellAvatars()
 {
     TellOwnAvatar();
-    for (auto it = g_othersTold.begin(); it != g_othersTold.end();)
-        it = g_playerCharacters.count(it->first) ? std::next(it) : g_othersTold.erase(it);
+    for (auto it = g_othersTold.begin(); it != g_othersTold.end();) {
+        if (g_playerCharacters.count(it->first)) {
+            ++it;
+            continue;
+        }
+        if (!it->second.name.empty()) std::fprintf(stderr, "qvld: %s's avatar has left\n", it->second.name.c_str());
+        it = g_othersTold.erase(it);
+    }
     for (const auto& [owner, c] : g_playerCharacters)
         if (c) TellOther(*c, g_othersTold[owner]);
+}
+
+void TellSelection(const void* selected)
+{
+    static const void* told = nullptr;
+    if (selected == told) return;
+    told = selected;
+    for (const auto& [owner, c] : g_playerCharacters)
+        if (c == selected && *c->labelText) std::fprintf(stderr, "qvld: %s's avatar is selected\n", c->labelText);
 }

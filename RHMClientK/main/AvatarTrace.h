@@ -8,4 +8,9 @@
 // stands at X Y Z", as at the entry); each other player's avatar whenever it comes to
 // rest ("NAME's avatar stands at X Y Z"); each new balloon over another player ("NAME's
 // balloon says ..." for a line, "NAME's sign says ..." for a public sign).
+// A player's avatar that went from the place ("NAME's avatar has left") is told by
+// TellAvatars too.
 void TellAvatars();
+// Another player's avatar selected in the main window ("NAME's avatar is selected"),
+// each time the selection changes to one.
+void TellSelection(const void* selected);

@@ -217,5 +217,6 @@ void FlushInGameWindow()
     TellTips(static_cast<FXTarvoMainWindow*>(g_window->main));
     TellExitQuestion(static_cast<FXTarvoMainWindow*>(g_window->main));
     TellAvatars();
+    if (const auto* main = static_cast<FXTarvoMainWindow*>(g_window->main)) TellSelection(main->GetSelectedObject());
     TellStorage(static_cast<FXTarvoMainWindow*>(g_window->main));
 }

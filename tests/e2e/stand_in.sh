@@ -15,6 +15,15 @@ wait_until() { # seconds command [args...]
   done
 }
 
+# use_build_folder: with RHM_E2E_BUILD set to a build folder (build/asan, say), the
+# caller's qvld, server and sampledata are that folder's programs.
+use_build_folder() {
+  [ -n "${RHM_E2E_BUILD:-}" ] || return 0
+  qvld="$RHM_E2E_BUILD/RHMClientK/qvld"
+  server="$RHM_E2E_BUILD/tools/gameserver/rhm-gameserver"
+  sampledata="$RHM_E2E_BUILD/tools/sampledata/rhm-sampledata"
+}
+
 start_stand_in() { # server sampledata [config lines...]
   local server=$1 sampledata=$2; shift 2
   work=$(mktemp -d)

@@ -1,7 +1,7 @@
 // A user's own furniture in its room on the stand-in server: moved by the owner's
 // hand and seen moving, taken back into the owner's inventory (the room sees it go,
-// the owner's private data carries it, the next log-on too); nobody else's furniture
-// moves.
+// the owner's private data carries it, the next log-on too) and set down again;
+// nobody else's furniture moves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,6 +120,45 @@ TEST_F(OwnFurniture, TakenBackItIsCarriedAndStaysSoAtTheNextLogOn)
     ASSERT_NE(again, nullptr);
     const auto& inv = again->m_inventory.value;
     EXPECT_NE(std::find(inv.begin(), inv.end(), ids[0]), inv.end());
+}
+
+TEST_F(OwnFurniture, TakenBackItIsSetDownAgainAndStaysInTheRoom)
+{
+    ASSERT_EQ(ids.size(), 2u);
+    ASSERT_TRUE(stage.TakeFurnitureIntoInventory(kOwner, ids[0]));
+    // Somebody with no place, and a setting-down in another room, are refused; the
+    // furniture stays carried.
+    EXPECT_FALSE(stage.MoveOwnFurniture(static_cast<SSMACHINEID>(0x2002), ids[0], C3DVector{1, 1, 0}, 0));
+    EXPECT_TRUE(Carries(ids[0]));
+
+    viewer.notices.clear();
+    ASSERT_TRUE(stage.MoveOwnFurniture(kOwner, ids[0], C3DVector{70, 80, 0}, 0.5f));
+    ASSERT_FALSE(viewer.notices.empty());
+    EXPECT_EQ(viewer.notices.at(0).rfind("movedOut", 0), 0u) << viewer.notices.at(0); // out of the bag first
+    const Furniture* standing = viewer.Object<Furniture>(ObjectIdValue(ids[0]));
+    ASSERT_NE(standing, nullptr);
+    EXPECT_NE(standing->m_existIn.value, InStage_Client::EXISTIN_OWNER);
+    EXPECT_EQ(standing->m_position.value.y, 80.0f);
+    EXPECT_EQ(standing->m_az.value, 0.5f);
+    EXPECT_EQ(standing->m_type.value, 0xC0001u);
+    EXPECT_FALSE(Carries(ids[0]));
+    EXPECT_EQ(stage.FurnitureIn(kRoom).size(), 2u);
+    EXPECT_TRUE(gameserver::CarriedFurnitureOf(state, "player").empty());
+    const auto stored = gameserver::FurnitureIn(state, kRoom);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored.at(0).x, 70.0f);
+    EXPECT_EQ(stored.at(0).az, 0.5f);
+
+    // Standing again, it moves as before, and the next log-on finds it in the room.
+    EXPECT_TRUE(stage.MoveOwnFurniture(kOwner, ids[0], C3DVector{60, 80, 0}, 0.5f));
+    stage.Leave(kOwner);
+    stage.Join(kOwner, "player", kRoom);
+    const PlayerPrivData* again = viewer.Object<PlayerPrivData>(0x10003);
+    ASSERT_NE(again, nullptr);
+    const auto& inv = again->m_inventory.value;
+    EXPECT_EQ(std::find(inv.begin(), inv.end(), ids[0]), inv.end());
+    EXPECT_EQ(stage.FurnitureIn(kRoom), ids);
+    EXPECT_EQ(gameserver::FurnitureIn(state, kRoom).at(0).x, 60.0f);
 }
 
 TEST(VaseLines, TheFlowersOfAVaseAreAKindAndACount)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,11 +15,17 @@
 #include "app/LogonProcedure.h"
 #include "chat/FXTipDialogs.h"
 #include "tarvofox/FXLabel.h"
+#include "objects/Camera.h"
+#include "objects/Character.h"
+#include "objects/ChatBalloon.h"
+#include "objects/FurnitureObject.h"
 #include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
 #include "objects/ObjectKinds.h"
 #include "tarvofox/FXTopWindow.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/FurnitureInterior.h"
+#include "ui/MainWindowDrops.h"
 #include "ui/MainWindowPicking.h"
 #include "widgets/UDNDManager.h"
 
@@ -373,6 +381,85 @@ TEST_F(PointerOverTheView, FurnitureTurnsByItsHandles)
     Send(SEL_MOTION, 205, 95);
     EXPECT_EQ(window->GetHoveredObject(), &scene.objectB);
     EXPECT_EQ(window->GetPointerMode(), 0);
+}
+
+// The server refuses the turn: the furniture turns back to the heading it keeps.
+TEST_F(PointerOverTheView, ARefusedTurnTurnsBack)
+{
+    scene.turns = true;
+    scene.placed = false;
+    SelectA();
+    Send(SEL_MOTION, 205, 95);
+    Send(SEL_LEFTBUTTONPRESS, 200, 100);
+    Send(SEL_MOTION, 262, 100); // two turns left
+    scene.log.clear();
+    Send(SEL_LEFTBUTTONRELEASE, 262, 100);
+    EXPECT_EQ(scene.log, (Log{"place A", "rotate right", "rotate right", "background"}));
+    EXPECT_EQ(window->GetPointerMode(), 0);
+}
+
+// A scene object can go at any time (a player leaves the place or quits, a furniture
+// is taken away): nothing that kept it past a frame still points at it afterwards.
+TEST_F(PointerOverTheView, NothingKeepsASceneObjectThatWent)
+{
+    MainWindowDropGame drops(window);
+    auto data = std::make_unique<UDNDData>(nullptr, 0);
+    DragTrace trace;
+    RenderViewCameraScene camera;
+    CYChatBalloonItemObject balloon("balloon");
+    CYCharacter walker(0, "walker");
+    std::unique_ptr<CFurnitureInterior> interior;
+    const struct {
+        const char* what;
+        std::function<void(CYBaseObject*)> hold;
+        std::function<const void*()> held;
+    } holders[] = {
+        {"the selection, a whisper's target",
+         [&](CYBaseObject* o) {
+             scene.hit = IViewScene::Hit{};
+             scene.hit.object = o;
+             scene.hit.kind = CLASS_PLAYER;
+             scene.hit.otherPlayer = true;
+             Send(SEL_CLICKED, 400, 300);
+         },
+         [&] { return window->GetSelectedObject(); }},
+        {"the pick highlight",
+         [&](CYBaseObject* o) {
+             scene.hit = IViewScene::Hit{};
+             scene.hit.object = o;
+             Send(SEL_MOTION, 400, 300);
+         },
+         [&] { return window->GetHoveredObject(); }},
+        {"the drag source", [&](CYBaseObject* o) { drops.SetDraggedObject(o); }, [&] { return drops.DraggedObject(); }},
+        {"the carried payload", [&](CYBaseObject* o) { data->object = o; }, [&] { return data->object.get(); }},
+        {"the drop's hit", [&](CYBaseObject* o) { trace.hitObject = o; }, [&] { return trace.hitObject.get(); }},
+        {"the camera's scene root", [&](CYBaseObject* o) { camera.root = o; }, [&] { return camera.root.get(); }},
+        {"a balloon's owner", [&](CYBaseObject* o) { balloon.owner = o; }, [&] { return balloon.owner.get(); }},
+        {"the seat walked to", [&](CYBaseObject* o) { walker.interactTarget = o; }, [&] { return walker.interactTarget.get(); }},
+        {"the object bumped into", [&](CYBaseObject* o) { walker.bumpedObject = o; }, [&] { return walker.bumpedObject.get(); }},
+    };
+    for (const auto& h : holders) {
+        auto* object = new CYBaseObject("going");
+        h.hold(object);
+        ASSERT_EQ(h.held(), object) << h.what;
+        delete object;
+        EXPECT_EQ(h.held(), nullptr) << h.what;
+    }
+
+    // The furniture the interior box shows goes: the box's view of it is empty.
+    auto* sofa = new CYFurnitureItemObject("sofa", 0, 0);
+    interior = std::make_unique<CFurnitureInterior>(*sofa);
+    EXPECT_EQ(interior->Identity(), sofa);
+    delete sofa;
+    EXPECT_EQ(interior->Identity(), nullptr);
+    EXPECT_EQ(interior->PartCount(), 0);
+    interior->ApplyToSiblings(); // reaches nothing
+
+    // The selected player who left is no longer looked at by the far-player check, and a
+    // deselection has nothing to let go of.
+    scene.log.clear();
+    window->DeselectObject();
+    EXPECT_EQ(scene.log, Log{});
 }
 
 TEST_F(PointerOverTheView, DoubleClicksShowProfilesAndOpenRooms)

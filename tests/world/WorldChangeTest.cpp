@@ -232,35 +232,61 @@ TEST_F(WorldChangeTest, LocalOnlyObjectsSendAndPlayNothing)
     delete lamp;
 }
 
-TEST_F(WorldChangeTest, RefusedPlacementKeepsTheLocalChange)
+// The client shows what the server keeps: a refused placement leaves the item out of
+// the world (its caller puts it back into the inventory), a refused move puts the
+// furniture back where it stood, a refused take-back leaves it standing.
+TEST_F(WorldChangeTest, RefusedPlacementShowsWhatTheServerKeeps)
 {
     world->ChangeWorld(0, 0);
     const struct {
         bool transport;
         DWORD result;
-    } cases[] = {{true, 3}, {false, 0}};
-    for (const auto& k : cases) {
+    } refusals[] = {{true, 3}, {false, 0}};
+    for (const auto& k : refusals) {
+        auto* lamp = Clone(stand);
+        host.transportUp = true;
+        host.serverResult = 0;
+        ASSERT_TRUE(world->PlaceObjectAt({1, 2, 3}, lamp, 0.5f));
+
         host.transportUp = k.transport;
         host.serverResult = k.result;
-        auto* lamp = Clone(stand);
         notices.notices.clear();
-        EXPECT_TRUE(world->PlaceObjectAt({1, 2, 3}, lamp, 0.5f));
+        // Lifted for a move and set down elsewhere: back at (1,2,3), still placed.
+        TraceQuery lift;
+        InitTraceResult(lift);
+        lift.hitObject = lamp;
+        ASSERT_TRUE(world->TakeBackFurniture(lift, false));
+        EXPECT_FALSE(world->PlaceObjectAt({40, 50, 60}, lamp, 0.5f));
         ASSERT_EQ(notices.notices.size(), 1u);
         EXPECT_EQ(notices.notices[0].text, "Some Problem in Place Object\r\n");
         EXPECT_EQ(lamp->parent, world.get());
+        EXPECT_EQ(lamp->entity->origin.x, 1.0f);
+        EXPECT_EQ(lamp->entity->origin.z, 3.0f);
+        EXPECT_TRUE(lamp->flags & 0x4);
+
+        // Refused take-back: the object stays in the world, still placed.
         notices.notices.clear();
-        // Refused by the server: the object stays in the world, still placed.
         EXPECT_FALSE(world->TakeBackObject(lamp));
         ASSERT_EQ(notices.notices.size(), 1u);
         EXPECT_EQ(notices.notices[0].text, "Furniture Delete Fail\r\n");
         EXPECT_EQ(lamp->parent, world.get());
         EXPECT_TRUE(lamp->flags & 0x4);
+
         TraceQuery local;
         InitTraceResult(local);
         local.hitObject = lamp;
         EXPECT_TRUE(world->TakeBackFurniture(local, false));
-        EXPECT_EQ(lamp->parent, nullptr);
         delete lamp;
+
+        // Set down from the inventory and refused: out of the world, not placed.
+        auto* bagged = Clone(stand);
+        notices.notices.clear();
+        EXPECT_FALSE(world->PlaceObjectAt({7, 8, 9}, bagged, 0.5f));
+        EXPECT_EQ(notices.notices.size(), 1u);
+        EXPECT_EQ(bagged->parent, nullptr);
+        EXPECT_EQ(bagged->flags & 0x4, 0u);
+        EXPECT_EQ(world->FindDescendant(bagged), nullptr);
+        delete bagged;
     }
 }
 

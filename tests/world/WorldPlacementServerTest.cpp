@@ -72,13 +72,16 @@ TEST_F(WorldPlacementServer, PlaceAndTakeBackAreKeptByTheServer)
     EXPECT_TRUE(notices.notices.empty());
     EXPECT_FALSE(gameserver::PlacementOf(server.State(), row).has_value());
 
-    // An object the server does not know of: the placement stays here and says so.
+    // An object the server does not know of: refused, said so, and not shown in the
+    // world, where the server has nothing.
     object->flags &= ~0x4u;
     object->eoInstanceId = 77;
-    EXPECT_TRUE(world.PlaceObjectAt({1, 2, 3}, object, 0));
+    EXPECT_FALSE(world.PlaceObjectAt({1, 2, 3}, object, 0));
     ASSERT_EQ(notices.notices.size(), 1u);
     EXPECT_EQ(notices.notices[0].text, "Some Problem in Place Object\r\n");
-    EXPECT_EQ(object->parent, &world);
+    EXPECT_EQ(object->parent, nullptr);
+    EXPECT_EQ(world.FindDescendant(object), nullptr);
+    delete object;
     world.ChangeWorld(-1, 0);
     ReleaseAllBlocks();
 }

@@ -676,20 +676,52 @@ bool Stage::MoveOwnFurniture(SSMACHINEID connection, EOOBJECTID id, const C3DVec
     std::string place;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        const Player* player = Find(connection);
+        Player* player = Find(connection);
         if (!player) return false;
         const auto placeIt = m_places.find(player->place);
         if (placeIt == m_places.end()) return false;
         const auto row = placeIt->second->furnitureRows.find(id);
-        if (row == placeIt->second->furnitureRows.end() ||
-            !OwnFurnitureIn(m_state, player->account, player->place, row->second))
-            return false;
+        if (row == placeIt->second->furnitureRows.end())
+            return SetDownCarriedFurnitureLocked(*player, *placeIt->second, id, position, az);
+        if (!OwnFurnitureIn(m_state, player->account, player->place, row->second)) return false;
         place = player->place;
     }
     FurnitureChange change;
     change.position = position;
     change.az = az;
     return ChangeFurniture(place, id, change);
+}
+
+// A furniture the user carries, set down again: the store has it in the place, the
+// owner's inventory loses it and everyone there (the owner too) gets it as a
+// furniture of the place.
+bool Stage::SetDownCarriedFurnitureLocked(Player& player, Place& place, EOOBJECTID id, const C3DVector& position, float az)
+{
+    const auto carried = player.items.find(id);
+    const DWORD value = ObjectIdValue(id);
+    if (carried == player.items.end() || value <= kFurnitureIdBase || !dynamic_cast<Furniture*>(carried->second.get()))
+        return false;
+    const std::int64_t row = static_cast<std::int64_t>(value - kFurnitureIdBase);
+    const std::optional<FurnitureRecord> stored =
+        SetDownCarriedFurniture(m_state, player.account, player.place, row, position.x, position.y, position.z, az);
+    if (!stored) return false;
+    std::unique_ptr<Furniture> object(static_cast<Furniture*>(carried->second.release()));
+    player.items.erase(carried);
+    player.priv->m_inventory.value.Remove(id);
+    CSSPacket gone(CSSPacket::modeStore);
+    gone << static_cast<BYTE>(CEOClientBase::opMoveOut) << id;
+    Send(player.connection, gone, true);
+    SendPrivUpdate(player, {WireIndex(player.priv->Table(), "inventory")});
+    object->m_type2.value = stored->type2;
+    object->m_position.value = position;
+    object->m_az.value = az;
+    object->m_appearance.value = stored->appearance;
+    object->m_URLLink.value = CString(stored->link);
+    object->m_existIn.value = static_cast<EXISTIN>(stored->existIn);
+    SendToPlace(place, CreateMessage(*object, m_serverId, CEOClient::collWorld, id), true, SSMACHINEID::None);
+    place.furnitureRows[id] = row;
+    place.furniture[id] = std::move(object);
+    return true;
 }
 
 bool Stage::TakeFurnitureIntoInventory(SSMACHINEID connection, EOOBJECTID id)

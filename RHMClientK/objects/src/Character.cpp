@@ -531,7 +531,7 @@ void CYCharacter::HandleCollisionEvents()
         flags &= ~static_cast<DWORD>(kCharWalkToTarget | kCharRunToTarget);
         bool near = false;
         if (bumpedObject && interactTarget && bumpedObject->IsKindOf(CLASS_CHAIR) && interactTarget->IsKindOf(CLASS_CHAIR)) {
-            const LONG number = static_cast<const CYItemObject*>(bumpedObject)->id & 0xFFFF;
+            const LONG number = static_cast<const CYItemObject*>(bumpedObject.get())->id & 0xFFFF;
             const CYNode* a = Root(bumpedObject->graphic);
             const CYNode* b = Root(interactTarget->graphic);
             if (number >= 89 && number <= 94 && a && b) {

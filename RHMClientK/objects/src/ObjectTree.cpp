@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "objects/BaseObject.h"
+#include "objects/SceneObjectRef.h"
 #include "world/GraphicObject.h"
 
 // Holds a weak reference to an object's life token: expired once the object is gone.
@@ -41,6 +42,7 @@ CYBaseObject::CYBaseObject(const CYBaseObject& source, bool keepName) : CYBaseOb
 
 CYBaseObject::~CYBaseObject()
 {
+    ForgetSceneObject(this);
     delete graphic;
     graphic = nullptr;
     // Siblings go one by one rather than through each other's destructors, so a long

@@ -9,22 +9,24 @@ namespace {
 
 std::string ShownName(const CYFurnitureItemObject& f) { return std::string(f.displayName, strnlen(f.displayName, sizeof f.displayName)); }
 
-const CYFurnitureItemObject::Element* ElementOf(const CYFurnitureItemObject& f, int p)
+const CYFurnitureItemObject::Element* ElementOf(const CYFurnitureItemObject* f, int p)
 {
-    return p >= 0 && static_cast<size_t>(p) < f.elements.size() ? &f.elements[static_cast<size_t>(p)] : nullptr;
+    return f && p >= 0 && static_cast<size_t>(p) < f->elements.size() ? &f->elements[static_cast<size_t>(p)] : nullptr;
 }
 
 } // namespace
 
 CFurnitureInterior::CFurnitureInterior(CYFurnitureItemObject& furniture)
-    : m_f(furniture), m_wallSet(dynamic_cast<CYWallSetFurnitureItemObject*>(&furniture))
+    : m_f(&furniture), m_wallSet(dynamic_cast<CYWallSetFurnitureItemObject*>(&furniture))
 {
 }
 
-std::string CFurnitureInterior::Name() const { return ShownName(m_f); }
-LONG CFurnitureInterior::PurchaseId() const { return static_cast<LONG>(m_f.eoInstanceId); }
-LONG CFurnitureInterior::ObjectId() const { return static_cast<LONG>(m_f.eoInstanceId); }
-int CFurnitureInterior::PartCount() const { return static_cast<int>(m_f.elements.size()); }
+// A furniture that left the scene while the box showed it has no name, parts or
+// variants; whatever the box asks of it then does nothing.
+std::string CFurnitureInterior::Name() const { return m_f ? ShownName(*m_f) : std::string(); }
+LONG CFurnitureInterior::PurchaseId() const { return m_f ? static_cast<LONG>(m_f->eoInstanceId) : 0; }
+LONG CFurnitureInterior::ObjectId() const { return m_f ? static_cast<LONG>(m_f->eoInstanceId) : 0; }
+int CFurnitureInterior::PartCount() const { return m_f ? static_cast<int>(m_f->elements.size()) : 0; }
 
 std::string CFurnitureInterior::PartName(int p) const
 {
@@ -54,10 +56,14 @@ int CFurnitureInterior::TexturePrice(int p, int t) const
 
 int CFurnitureInterior::TextureInUse(int p) const
 {
-    return p >= 0 && static_cast<size_t>(p) < m_f.currentSets.size() ? static_cast<int>(m_f.currentSets[static_cast<size_t>(p)]) : -1;
+    return m_f && p >= 0 && static_cast<size_t>(p) < m_f->currentSets.size() ? static_cast<int>(m_f->currentSets[static_cast<size_t>(p)])
+                                                                            : -1;
 }
 
-void CFurnitureInterior::ApplyTexture(int p, int t) { m_f.ApplyTextureSetAll(p, t, m_wallSet ? 1 : 0); }
+void CFurnitureInterior::ApplyTexture(int p, int t)
+{
+    if (m_f) m_f->ApplyTextureSetAll(p, t, m_wallSet ? 1 : 0);
+}
 
 int CFurnitureInterior::VariantCount() const { return m_wallSet ? static_cast<int>(m_wallSet->VariantCount()) : 0; }
 
@@ -95,5 +101,5 @@ void CFurnitureInterior::ApplyToSiblings()
     // sibling of the same item.
     if (m_wallSet && m_wallSet->currentVariant >= 0) m_wallSet->SetCurrentTypeForNetwork(m_wallSet->currentVariant, 1);
     for (int p = 0; p < PartCount(); ++p)
-        if (TextureInUse(p) >= 0) m_f.ChangeNewSetInElementAll(p, TextureInUse(p), 1);
+        if (TextureInUse(p) >= 0) m_f->ChangeNewSetInElementAll(p, TextureInUse(p), 1);
 }

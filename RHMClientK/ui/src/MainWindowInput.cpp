@@ -288,7 +288,17 @@ long FXTarvoMainWindow::onLeftBtnRelease(FXObject*, FXSelector, void* ptr)
     IViewScene* scene = ViewScene();
     if (m_pointerMode == 3 && m_turned) {
         // The turned furniture's new azimuth goes to the server once, at the release.
-        if (!scene || !m_selected || !scene->PlaceObject(m_selected)) fxwarning("Some Problem in Place Object\n");
+        if (!scene || !m_selected || !scene->PlaceObject(m_selected.get())) {
+            fxwarning("Some Problem in Place Object\n");
+            // Refused: the furniture turns back to the heading the server keeps.
+            if (scene && m_selected) {
+                const TurnPlan back = PlanTurn(m_rotationSteps, 0);
+                for (int i = 0; i < back.left; ++i) scene->RotateLeft(m_selected.get());
+                for (int i = 0; i < back.right; ++i) scene->RotateRight(m_selected.get());
+                m_rotationSteps = 0;
+                scene->InvalidateBackground();
+            }
+        }
         m_pointerMode = 0;
         setDefaultCursor(m_app ? m_app->getDefaultCursor(DEF_ARROW_CURSOR) : nullptr);
         m_turned = false;
@@ -309,7 +319,7 @@ long FXTarvoMainWindow::onLeftBtnRelease(FXObject*, FXSelector, void* ptr)
 
 void FXTarvoMainWindow::DeselectObject()
 {
-    if (m_selected && ViewScene()) ViewScene()->Deselect(m_selected);
+    if (m_selected && ViewScene()) ViewScene()->Deselect(m_selected.get());
     m_selected = nullptr;
     m_selectedIsPlayer = false;
 }
@@ -320,12 +330,12 @@ void FXTarvoMainWindow::selectObject()
 {
     IViewScene* scene = ViewScene();
     if (!scene || !m_selected) return;
-    if (scene->IsKind(m_selected, CLASS_ITEM) && !scene->IsKind(m_selected, CLASS_WALL) &&
-        !scene->IsKind(m_selected, CLASS_FLOAT) && !scene->IsKind(m_selected, CLASS_BUBBLE) && scene->RoomMaster()) {
-        scene->Select(m_selected);
-        scene->WorldBox(m_selected, m_selectionBox);
+    if (scene->IsKind(m_selected.get(), CLASS_ITEM) && !scene->IsKind(m_selected.get(), CLASS_WALL) &&
+        !scene->IsKind(m_selected.get(), CLASS_FLOAT) && !scene->IsKind(m_selected.get(), CLASS_BUBBLE) && scene->RoomMaster()) {
+        scene->Select(m_selected.get());
+        scene->WorldBox(m_selected.get(), m_selectionBox);
     } else if (m_selectedIsPlayer) {
-        scene->Select(m_selected);
+        scene->Select(m_selected.get());
     }
     FXWindow* environment = DialogAt(dialogplace::kEnvironment);
     if (environment && environment->shown()) environment->hide();
@@ -460,14 +470,14 @@ long FXTarvoMainWindow::onRightBtnRelease(FXObject*, FXSelector, void* ptr)
 bool FXTarvoMainWindow::turnSelected(const FXEvent& ev)
 {
     IViewScene* scene = ViewScene();
-    if (m_pointerMode != 3 || !scene || !m_selected || !scene->CanTurn(m_selected)) return false;
+    if (m_pointerMode != 3 || !scene || !m_selected || !scene->CanTurn(m_selected.get())) return false;
     setDefaultCursor(m_cursors[kRotateCursor]);
     if (GetGameContext()->debugLevel) platform::Trace("mouse_click_x : %d , mouse_x : %d\n", m_pressX, ev.win_x);
     const int steps = RotationSteps(m_pressX, ev.win_x);
     if (steps == m_rotationSteps) return true;
     const TurnPlan plan = PlanTurn(m_rotationSteps, steps);
-    for (int i = 0; i < plan.left; ++i) scene->RotateLeft(m_selected);
-    for (int i = 0; i < plan.right; ++i) scene->RotateRight(m_selected);
+    for (int i = 0; i < plan.left; ++i) scene->RotateLeft(m_selected.get());
+    for (int i = 0; i < plan.right; ++i) scene->RotateRight(m_selected.get());
     m_rotationSteps = steps;
     m_turned = true;
     scene->InvalidateBackground();
@@ -480,8 +490,8 @@ bool FXTarvoMainWindow::overRotationHandle(const FXEvent& ev)
 {
     IViewScene* scene = ViewScene();
     if (!m_selected || !scene) return false;
-    const bool turns = scene->CanTurn(m_selected);
-    if (!turns && !(scene->IsKind(m_selected, CLASS_FURNITURE) && HandleOnlyFurniture(scene->ItemId(m_selected))))
+    const bool turns = scene->CanTurn(m_selected.get());
+    if (!turns && !(scene->IsKind(m_selected.get(), CLASS_FURNITURE) && HandleOnlyFurniture(scene->ItemId(m_selected.get()))))
         return false;
     int corners[8][2] = {};
     const int count = std::clamp(scene->VisibleCorners(m_selectionBox, corners), 0, 8);
@@ -489,9 +499,9 @@ bool FXTarvoMainWindow::overRotationHandle(const FXEvent& ev)
         if (std::abs(corners[i][0] - ev.win_x) > kHandlePixels || std::abs(corners[i][1] - ev.win_y) > kHandlePixels)
             continue;
         IInteriorBox* interior = InteriorOf(DialogAt(dialogplace::kInterior));
-        const bool item = scene->IsKind(m_selected, CLASS_ITEM);
-        if (!item || (!scene->IsKind(m_selected, CLASS_WALL) && scene->RoomMaster() &&
-                      !(interior && DialogAt(dialogplace::kInterior)->shown() && interior->Shows(m_selected)))) {
+        const bool item = scene->IsKind(m_selected.get(), CLASS_ITEM);
+        if (!item || (!scene->IsKind(m_selected.get(), CLASS_WALL) && scene->RoomMaster() &&
+                      !(interior && DialogAt(dialogplace::kInterior)->shown() && interior->Shows(m_selected.get())))) {
             m_pointerMode = 3;
             setDefaultCursor(m_cursors[kRotateCursor]);
         }
@@ -559,6 +569,6 @@ void FXTarvoMainWindow::SetDragPreview(void* item, bool preview)
 void FXTarvoMainWindow::dropFarPlayer()
 {
     IViewScene* scene = ViewScene();
-    if (scene && m_selected && m_selectedIsPlayer && scene->DistanceToLocal(m_selected) >= kSelectedPlayerReach)
+    if (scene && m_selected && m_selectedIsPlayer && scene->DistanceToLocal(m_selected.get()) >= kSelectedPlayerReach)
         DeselectObject();
 }

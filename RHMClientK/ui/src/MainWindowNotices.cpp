@@ -108,29 +108,29 @@ void FXTarvoMainWindow::paintScene()
     IViewScene* scene = ViewScene();
     if (!scene) return;
     const bool debug = GetGameContext()->debugLevel != 0;
-    if (m_selected && scene->IsKind(m_selected, CLASS_ITEM) && !scene->BackgroundPending() &&
-        !scene->IsKind(m_selected, CLASS_WALL) && !scene->IsKind(m_selected, CLASS_PORTAL) && scene->RoomMaster() &&
-        scene->WorldBox(m_selected, m_selectionBox)) {
+    if (m_selected && scene->IsKind(m_selected.get(), CLASS_ITEM) && !scene->BackgroundPending() &&
+        !scene->IsKind(m_selected.get(), CLASS_WALL) && !scene->IsKind(m_selected.get(), CLASS_PORTAL) && scene->RoomMaster() &&
+        scene->WorldBox(m_selected.get(), m_selectionBox)) {
         scene->DrawGridBox(m_selectionBox, kGridCell, kWhite);
-        scene->DrawOverlay(m_selected);
+        scene->DrawOverlay(m_selected.get());
     }
-    if (m_dragPreview && m_dragged && scene->IsKind(m_dragged, CLASS_ITEM)) {
+    if (m_dragPreview && m_dragged && scene->IsKind(m_dragged.get(), CLASS_ITEM)) {
         // The debug display shows the box the drop would test against the world.
         if (debug) {
             const DragBox& d = GetDragBox();
             scene->DrawGridBox(OrientedBox{d.origin, d.edges[0], d.edges[1], d.edges[2]}, kGridCell, kWhite);
         }
-        if (m_app && m_app->getCursorWindow() == this && scene->HasGraphic(m_dragged)) {
+        if (m_app && m_app->getCursorWindow() == this && scene->HasGraphic(m_dragged.get())) {
             const IViewScene::Hit hit = scene->Pick(m_app->getPointerX(), m_app->getPointerY(), 0);
-            scene->DrawPreviewAt(m_dragged, hit.point);
+            scene->DrawPreviewAt(m_dragged.get(), hit.point);
             for (int i = 0; i < 3; ++i) m_dragHitPoint[i] = hit.point[i];
         }
     }
     if (m_hovered) {
-        if (debug) scene->DrawText(10, 100, "Mouse Over:" + scene->NameOf(m_hovered));
-        if (scene->IsKind(m_hovered, CLASS_PLAYER) || scene->IsKind(m_hovered, CLASS_NPCHARACTER) ||
-            scene->IsKind(m_hovered, CLASS_PORTAL))
-            scene->DrawOverlay(m_hovered);
+        if (debug) scene->DrawText(10, 100, "Mouse Over:" + scene->NameOf(m_hovered.get()));
+        if (scene->IsKind(m_hovered.get(), CLASS_PLAYER) || scene->IsKind(m_hovered.get(), CLASS_NPCHARACTER) ||
+            scene->IsKind(m_hovered.get(), CLASS_PORTAL))
+            scene->DrawOverlay(m_hovered.get());
     }
     IViewScene::FishLines fish;
     if (debug && scene->FishState(fish)) {

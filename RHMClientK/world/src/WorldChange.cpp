@@ -143,9 +143,24 @@ bool CYWorld::PlaceObject(TraceQuery& query, CYItemObject* object, float angle)
     IWorldHost& host = Host();
     if (!(object->flags & (kFlagPlaced | kFlagLocalOnly))) {
         DWORD result = 0;
-        if (!host.PlaceObject(object->eoInstanceId, query.hitPoint, object->azimuth, result) || result != 0)
+        if (!host.PlaceObject(object->eoInstanceId, query.hitPoint, object->azimuth, result) || result != 0) {
             ShowErrorBox("Some Problem in Place Object");
+            // The client shows what the server keeps: a refused move leaves the
+            // furniture where it stood, a refused placement leaves the item out of
+            // the world for its caller to put back into the inventory.
+            if (lifted == object) {
+                lifted = nullptr;
+                object->AttachTo({this, liftedFrom});
+                object->flags |= kFlagPlaced;
+            } else {
+                object->Detach();
+                if (FindDescendant(object)) UnlinkDescendant(object);
+            }
+            if (object->flags & kFlagStatic) InvalidateBackground();
+            return false;
+        }
     }
+    lifted = nullptr;
     object->SetDisplayName(host.UserName());
     object->flags |= kFlagPlaced;
     if (!(object->flags & kFlagLocalOnly)) host.PlayEffect(kPlaceSound, 1.0f);
@@ -186,6 +201,10 @@ bool CYWorld::TakeBackFurniture(TraceQuery& query, bool notify)
             ShowErrorBox("Furniture Delete Fail");
             return false;
         }
+    }
+    if (!notify && item->parent == this && item->entity) {
+        lifted = item;
+        liftedFrom = item->entity->origin;
     }
     item->flags &= ~kFlagPlaced;
     if (item->flags & kFlagStatic) InvalidateBackground();

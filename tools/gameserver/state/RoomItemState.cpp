@@ -40,4 +40,29 @@ std::vector<FurnitureRecord> CarriedFurnitureOf(GameState& state, const std::str
     });
 }
 
+std::optional<FurnitureRecord> SetDownCarriedFurniture(GameState& state, const std::string& account,
+                                                       const std::string& place, std::int64_t row, float x, float y,
+                                                       float z, float az)
+{
+    if (account.empty() || place.empty()) return std::nullopt;
+    return state.Transaction([&]() -> std::optional<FurnitureRecord> {
+        std::optional<FurnitureRecord> found;
+        {
+            Statement carried = state.Prepare(OwnFurnitureSelect() + "AND o.place IS NULL AND o.id = ?");
+            if (carried.With(kRoomItemFurnitureClass, account, row).Step()) found = FurnitureRecordOf(carried);
+        }
+        if (!found) return std::nullopt;
+        FurnitureRecord& f = *found;
+        state.Prepare("UPDATE objects SET place = ? WHERE id = ?").With(place, row).Run();
+        state.Prepare("UPDATE furnishings SET x = ?, y = ?, z = ?, az = ? WHERE object = ?")
+            .With(double{x}, double{y}, double{z}, double{az}, row)
+            .Run();
+        f.x = x;
+        f.y = y;
+        f.z = z;
+        f.az = az;
+        return found;
+    });
+}
+
 } // namespace gameserver

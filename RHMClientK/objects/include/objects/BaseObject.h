@@ -11,6 +11,7 @@
 #include "objects/EntityRecord.h"
 #include "objects/ObjectKinds.h"
 #include "objects/ObjectView.h"
+#include "objects/SceneObjectRef.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
 #include "world/Animator.h"

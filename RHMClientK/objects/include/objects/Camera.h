@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "app/Maths.h"
+#include "objects/SceneObjectRef.h"
 
 class CYBaseObject;
 class IObjectView;
@@ -35,7 +36,7 @@ public:
     float FovX() const override;
     float FovY() const override;
 
-    CYBaseObject* root = nullptr;
+    ObjectRef<CYBaseObject> root;
     IObjectView* view = nullptr;
 };
 

@@ -132,7 +132,7 @@ public:
     // Where the character is drawn this frame (set by the draw).
     Vec3 DrawPosition() const { return drawPosition; }
 
-    CYBaseObject* bumpedObject = nullptr;
+    ObjectRef<CYBaseObject> bumpedObject;
     CYItemObject* heldItem = nullptr; // owned
     CYGraphicObject* handBone = nullptr;
     BYTE castsShadow = 0;
@@ -150,7 +150,7 @@ public:
     Matrix4x4 handMatrix = Matrix4x4::Identity();
     LONG body = 0;
     BoxBounds collisionBox{};
-    CYBaseObject* interactTarget = nullptr;
+    ObjectRef<CYBaseObject> interactTarget;
     CYFurnitureItemObject* seat = nullptr;
     LONG bedPlace = -1; // the place of the bed it lies on
     CYItemObject* chatBalloon = nullptr;  // owned

@@ -80,7 +80,7 @@ public:
     int lineHeight = 0;
     int kind = 0;
     int shiftX = 0, shiftY = 0;
-    CYBaseObject* owner = nullptr;
+    ObjectRef<CYBaseObject> owner;
     std::string sourceText; // the text as given (a public sign is shown once)
 };
 
@@ -102,7 +102,7 @@ public:
     std::string picture;
     BYTE firstDraw = 1;
     int kind = 0;
-    CYBaseObject* owner = nullptr;
+    ObjectRef<CYBaseObject> owner;
     // Set when the balloon has ended; the pass that drew it deletes it.
     bool finished = false;
 };

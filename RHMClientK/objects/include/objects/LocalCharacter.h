@@ -32,7 +32,7 @@ public:
     void UpdateGround();
 
     Vec3 moveTarget;
-    CYCharacter* facedCharacter = nullptr;
+    ObjectRef<CYCharacter> facedCharacter;
     LONG level = 6;
     BYTE inWater = 0;
     Vec3 pushVelocity;

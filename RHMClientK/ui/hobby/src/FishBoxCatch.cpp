@@ -83,7 +83,7 @@ FXTarvoMessageBox* FXFishBox::OfferSale(CYItemObject* fish, int fullPrice, int r
 
 void FXFishBox::PutCaughtFishIntoInventory()
 {
-    CYFishRodItemObject* rod = m_rod ? m_rod : m_host->HandRod();
+    CYFishRodItemObject* rod = m_rod ? m_rod.get() : m_host->HandRod();
     if (!rod || !rod->hookedFish) return;
     CYFishItemObject* fish = rod->hookedFish;
     DWORD result = 0;
@@ -115,7 +115,7 @@ void FXFishBox::PutCaughtFishIntoInventory()
 long FXFishBox::onCmdContain(FXObject*, FXSelector, void*)
 {
     m_throwHeld = m_throwReleased = false;
-    CYFishRodItemObject* rod = m_rod ? m_rod : m_host->HandRod();
+    CYFishRodItemObject* rod = m_rod ? m_rod.get() : m_host->HandRod();
     if (!rod || !rod->hookedFish) return 1;
     CYFishItemObject* fish = rod->hookedFish;
     DWORD result = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Collision.h"
+#include "objects/SceneObjectRef.h"
 #include "tarvofox/FXTopWindow.h"
 #include "ui/MainWindowHost.h"
 
@@ -286,10 +287,10 @@ public:
     long onRightBtnPress(FXObject*, FXSelector, void*);
     long onRightBtnRelease(FXObject*, FXSelector, void*);
     long onMotion(FXObject*, FXSelector, void*);
-    void* GetHoveredObject() const { return m_hovered; }
-    void* GetSelectedObject() const { return m_selected; }
+    void* GetHoveredObject() const { return m_hovered.get(); }
+    void* GetSelectedObject() const { return m_selected.get(); }
     // The item dragged over the 3D view (null when none).
-    void* GetDraggedObject() const { return m_dragged; }
+    void* GetDraggedObject() const { return m_dragged.get(); }
     void DeselectObject();
     int GetPointerMode() const { return m_pointerMode; }
     // An item dragged over the 3D view: its preview is drawn where the pointer points.
@@ -406,9 +407,11 @@ private:
     FXRichFont* m_ownFont = nullptr;
     FXToolTip* m_tooltip = nullptr;
     bool m_firstPaint = true;
-    void* m_selected = nullptr;
-    void* m_hovered = nullptr;
-    void* m_dragged = nullptr;
+    // What the pointer selected, hovers over and drags: scene objects that may go at
+    // any time, so they empty themselves when their object is deleted.
+    SceneObjectRef m_selected{[this] { m_selectedIsPlayer = false; }};
+    SceneObjectRef m_hovered;
+    SceneObjectRef m_dragged;
     bool m_dragPreview = false;
     float m_dragHitPoint[3] = {0, 0, 0};
     OrientedBox m_selectionBox{};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "estate/FXInteriorDialogBox.h"
+#include "objects/SceneObjectRef.h"
 
 class CYFurnitureItemObject;
 class CYWallSetFurnitureItemObject;
@@ -13,7 +14,7 @@ class CFurnitureInterior : public IInteriorObject {
 public:
     explicit CFurnitureInterior(CYFurnitureItemObject& furniture);
 
-    const void* Identity() const override { return &m_f; }
+    const void* Identity() const override { return m_f.get(); }
     std::string Name() const override;
     LONG PurchaseId() const override;
     LONG ObjectId() const override;
@@ -34,6 +35,6 @@ public:
     void ApplyToSiblings() override;
 
 private:
-    CYFurnitureItemObject& m_f;
-    CYWallSetFurnitureItemObject* m_wallSet = nullptr;
+    ObjectRef<CYFurnitureItemObject> m_f;
+    ObjectRef<CYWallSetFurnitureItemObject> m_wallSet;
 };

@@ -118,7 +118,7 @@ public:
 
 private:
     FXTarvoMainWindow* m_window = nullptr;
-    CYBaseObject* m_dragged = nullptr;
+    ObjectRef<CYBaseObject> m_dragged;
     bool m_preview = false;
     // Objects taken out of the world while no inventory dialog lists them.
     std::vector<std::unique_ptr<CYItemObject>> m_taken;

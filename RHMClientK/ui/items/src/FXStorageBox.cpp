@@ -190,7 +190,7 @@ void FXStorageBox::show()
         move((root->getWidth() - getWidth()) / 2, (root->getHeight() - getHeight()) / 2);
     FXSkinDialog::show();
     raise();
-    const auto* item = dynamic_cast<const CYItemObject*>(m_owner);
+    const auto* item = dynamic_cast<const CYItemObject*>(m_owner.get());
     const std::string name = item ? item->name.str() : std::string();
     SetMessage(name, false, true, false);
     m_titleLabel->SetDefaultString(name);
@@ -438,7 +438,7 @@ long FXStorageBox::onCmdTakeOut(FXObject*, FXSelector, void*)
 
 long FXStorageBox::onCmdInterior(FXObject*, FXSelector, void*)
 {
-    const auto* item = dynamic_cast<const CYItemObject*>(m_owner);
+    const auto* item = dynamic_cast<const CYItemObject*>(m_owner.get());
     if (item && CString(item->displayName).CompareNoCase(m_game->UserId().c_str()) == 0) m_game->OpenInterior(m_owner);
     return 1;
 }

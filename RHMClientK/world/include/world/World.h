@@ -264,6 +264,10 @@ public:
     std::string title;
     // The name of the place entered last, as the server gave it.
     std::string placeName;
+    // The furniture lifted for a move (TakeBackFurniture without telling the server)
+    // and where it stood: a move the server refuses puts it back there.
+    ObjectRef<CYItemObject> lifted;
+    Vec3 liftedFrom;
 
 private:
     IWorldHost m_defaultHost;

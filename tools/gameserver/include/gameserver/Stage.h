@@ -108,7 +108,8 @@ public:
     // Changes the place's furniture of that id; false when there is none.
     bool ChangeFurniture(const std::string& place, EOOBJECTID id, const FurnitureChange& change);
     // The connection's user moves its own furniture in the place it is in (sent to
-    // everyone there); false for anybody else's, or one elsewhere.
+    // everyone there), or sets down one it carries; false for anybody else's, or one
+    // elsewhere.
     bool MoveOwnFurniture(SSMACHINEID connection, EOOBJECTID id, const C3DVector& position, float az);
     // The user's own furniture leaves the place it is in for the user's inventory: the
     // place sees it go, the owner gets it as an inventory object, and the private
@@ -154,6 +155,7 @@ private:
     void SendPrivUpdate(const Player& player, const std::vector<int>& members);
     Player* Find(SSMACHINEID connection);
     void AddFurnitureLocked(Place& place, const std::string& code);
+    bool SetDownCarriedFurnitureLocked(Player& player, Place& place, EOOBJECTID id, const C3DVector& position, float az);
     // A client's update of a furniture in its place; false when it is none or the
     // message does not read.
     bool FurnitureFromClientLocked(const Player& player, EOOBJECTID id, CSSPacket& in, bool reliable);

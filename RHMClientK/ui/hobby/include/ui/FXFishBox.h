@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "objects/SceneObjectRef.h"
 #include "platform/Types.h"
 #include "tarvofox/FXSkinDialog.h"
 
@@ -138,5 +139,5 @@ private:
     bool m_throwHeld = false;
     bool m_throwReleased = false;
     bool m_pulling = false;
-    CYFishRodItemObject* m_rod = nullptr;
+    ObjectRef<CYFishRodItemObject> m_rod;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "objects/FurnitureHost.h"
+#include "objects/SceneObjectRef.h"
 #include "platform/Types.h"
 #include "tarvofox/FXSkinDialog.h"
 
@@ -112,7 +113,7 @@ private:
 
     FXItemBox* m_inventory = nullptr;
     IItemBoxGame* m_game = nullptr;
-    CYBaseObject* m_owner = nullptr;
+    ObjectRef<CYBaseObject> m_owner;
     DWORD m_objectId = 0;
     int m_sizeClass = 1;
     std::array<FXIcon*, 2> m_bannerImages{};

@@ -12,6 +12,7 @@
 
 #include "app/Collision.h"
 #include "app/Maths.h"
+#include "objects/SceneObjectRef.h"
 #include "platform/Types.h"
 #include "tarvofox/fxdefs.h"
 
@@ -47,7 +48,7 @@ class UDNDData {
 public:
     UDNDData(CYBaseObject* o, DWORD v) : object(o), value(v) {}
     virtual ~UDNDData() = default;
-    CYBaseObject* object = nullptr;
+    ObjectRef<CYBaseObject> object;
     DWORD value = 0;
 };
 
@@ -57,7 +58,7 @@ struct DragTrace {
     int mode = 0; // 0 none, 1 ray, 2 box
     float fraction = 1.0f;
     Vec3 hitPoint;
-    CYBaseObject* hitObject = nullptr;
+    ObjectRef<CYBaseObject> hitObject;
 };
 
 // The oriented box of the carried object at its place under the pointer (drawn as a

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# A player who leaves while another client holds on to its avatar: a enters Town
+# Square by the start warp and stays there; b enters, walks into a's view and stops; a
+# clicks b (selected, so b is also the target of a's whispers) and clicks again (the
+# double click shows b's profile box); then b leaves through its exit box. b comes and
+# goes RHM_LEAVES times (30 unless set); a runs on through every leaving and quits with
+# exit code 0. RHM_E2E_BUILD=DIR (absolute) runs the client, the server and the sample writer of
+# that build folder instead (an AddressSanitizer build, say).
+set -u
+qvld=$1 server=$2 sampledata=$3
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/stand_in.sh"
+use_build_folder
+work= server_pid= a_pid= b_pid=
+trap 'kill "$a_pid" "$b_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
+start_stand_in "$server" "$sampledata" "account a pw" "account b pw" "place 1010100001" \
+  "appearance a nick=Ann" "appearance b nick=Bob" || exit 1
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy RHM_GAME_TIME=07:00
+leaves=${RHM_LEAVES:-30}
+
+fail=0
+bad() { echo "FAIL $*"; fail=1; }
+start_client() { # name, milliseconds to run (a safety net: each leaves by its exit box)
+  local n=$1
+  mkdir -p -m 700 "$work/$n" "$work/$n/run"
+  : > "$work/$n.in"
+  (cd "$work/inst" && XDG_RUNTIME_DIR="$work/$n/run" XDG_CONFIG_HOME="$work/$n/config" \
+    XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS=$2 \
+    exec "$qvld" -nu -i "$n" -psw pw -auto -pt 0 -pc 1010100001) > "$work/$n.out" 2>&1 &
+  eval "${n}_pid=$!"
+}
+entered() { wait_for "$work/$1.out" "the chat bar is shown"; }
+
+start_client a 3600000
+entered a || { bad "a did not enter"; cat "$work/a.out"; exit 1; }
+warp=$(stopped_at "$work/a.out" 1)
+b_away() { # n: a has seen b come to rest away from the warp at least n times
+  local n
+  n=$(grep -a -- "b's avatar stands at" "$work/a.out" | grep -vc -- "at $warp\$")
+  [ "${n:-0}" -ge "$1" ]
+}
+close_tips "$work/a.out" "$work/a.in" || bad "a could not close its tips"
+for i in $(seq "$leaves"); do
+  [ $fail -eq 0 ] || break
+  start_client b 600000
+  entered b || { bad "b did not enter ($i)"; cat "$work/b.out"; break; }
+  close_tips "$work/b.out" "$work/b.in" || { bad "b could not close its tips ($i)"; break; }
+  echo "rclick 560 230" >> "$work/b.in" # the plaza ahead of the warp, in a's view
+  stop=$(stopped_at "$work/b.out" 2) && [ -n "$stop" ] || { bad "b did not stop after its walk ($i)"; break; }
+  # a's copy comes to rest where b stopped, give or take a unit of rounding: away from
+  # the warp, for the i-th time.
+  wait_until 60 b_away "$i" || { bad "a did not see b come to rest near $stop ($i)"; break; }
+  printf 'click 565 170\nclick 565 170\n' >> "$work/a.in" # b's body: selected, then its profile
+  wait_until 60 lines_at_least "$work/a.out" "b's avatar is selected" "$i" || { bad "a did not select b ($i)"; break; }
+  leave_game "$work/b.out" "$work/b.in" || { bad "b did not ask whether to leave ($i)"; break; }
+  wait "$b_pid"; code=$?; b_pid=
+  [ "$code" -eq 0 ] || { bad "b ended with $code ($i)"; break; }
+  wait_until 60 lines_at_least "$work/a.out" "b's avatar has left" "$i" || { bad "a did not see b leave ($i)"; break; }
+  kill -0 "$a_pid" 2>/dev/null || { bad "a ended while b left ($i)"; break; }
+done
+if kill -0 "$a_pid" 2>/dev/null; then
+  quit_clients a || bad "a's exit code: $exit_codes"
+else
+  wait "$a_pid"; bad "a ended early with $?"; a_pid=
+fi
+grep -a "ERROR: AddressSanitizer\|runtime error" "$work/a.out" "$work"/b.out 2>/dev/null && bad "the sanitizer reported a fault"
+[ $fail -eq 0 ] && echo "ok b came and went $leaves times"
+[ $fail -eq 0 ] || { echo "--- a"; tail -50 "$work/a.out"; echo "--- b"; tail -30 "$work/b.out"; }
+exit $fail
