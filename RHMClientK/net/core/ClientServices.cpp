@@ -21,12 +21,17 @@ void CClientNeighbours::SetServerAddress(const CString& host, unsigned port)
 bool CClientNeighbours::OpenWebPage(const char* url) { return platform::OpenWebAddress(url); }
 bool CClientNeighbours::WebPagePending() { return platform::WebOpenerRunning(); }
 
+bool ClientTraceOn()
+{
+    static const bool on = std::getenv("RHM_CLIENT_TRACE") != nullptr;
+    return on;
+}
+
 void CClientNeighbours::Trace(const char* text)
 {
     // The debug monitor is a developer's tool: its lines go to standard error only
     // when asked for.
-    static const bool on = std::getenv("RHM_CLIENT_TRACE") != nullptr;
-    if (on) std::fprintf(stderr, "[Client Logon] %s\n", text);
+    if (ClientTraceOn()) std::fprintf(stderr, "[Client Logon] %s\n", text);
 }
 
 } // namespace rhmnet

@@ -56,6 +56,10 @@ public:
     unsigned serverPort = 0;
 };
 
+// The trace switch (RHM_CLIENT_TRACE set): the developer's lines on standard error,
+// read once.
+bool ClientTraceOn();
+
 // The stage's notices about mirrored objects, owned by the world; results ignored.
 class IStageNotices {
 public:
