@@ -1272,12 +1272,18 @@ std::vector<GameServer::PersonInPlace> GameServer::PeopleIn(const std::string& p
 
 void GameServer::NoteCall(DWORD id, const std::vector<BYTE>& args)
 {
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
+    std::unique_lock<std::mutex> guard(m_lock);
+    if (id >= 10000 && id < 20000 && (m_callCounts.count(id) != 0 || m_callCounts.size() < kNotedIds)) {
         ++m_callCounts[id];
         m_lastArgs[id] = args;
         m_received.push_back({id, args});
+        m_receivedBytes += args.size();
+        while (m_received.size() > kKeptCalls || (m_receivedBytes > kKeptCallBytes && m_received.size() > 1)) {
+            m_receivedBytes -= m_received.front().args.size();
+            m_received.pop_front();
+        }
     }
+    guard.unlock();
     m_callCv.notify_all();
     if (m_observer) m_observer(id);
 }
@@ -1285,7 +1291,7 @@ void GameServer::NoteCall(DWORD id, const std::vector<BYTE>& args)
 std::vector<ReceivedCall> GameServer::ReceivedCalls() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    return m_received;
+    return {m_received.begin(), m_received.end()};
 }
 
 int GameServer::CallCount(DWORD id) const
