@@ -1,6 +1,10 @@
 // The update procedure, its downloads and the dialog's choice of result, against
 // the update server script on loopback.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -124,6 +128,52 @@ TEST_F(UpdateRunTest, NothingToFetchStartsNoWorkerAndKeepsTheLists)
     EXPECT_FALSE(RowSeen("Data\\Notice.txt"));
     EXPECT_TRUE(Exists("list.pat"));
     EXPECT_TRUE(Exists("_ad.pat"));
+}
+
+// What a killed run left is removed by the next one: half-written unpack files of
+// ended processes in the installation, and temporary folders no run holds; a live
+// run's folder and this process's own unpack file stay.
+TEST_F(UpdateRunTest, LeftoversOfKilledRunsAreRemoved)
+{
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child); // its number now names no process
+    const std::string dead = ".rhm-unpack-" + std::to_string(child) + "-1";
+    const std::string mine = ".rhm-unpack-" + std::to_string(::getpid()) + "-1";
+    install.Write("Data/" + dead, "half");
+    install.Write(dead, "half");
+    install.Write("Data/" + mine, "in use");
+
+    const std::filesystem::path temp = install.Root().string() + "-tmp";
+    for (const char* name : {"rhm-update-killed", "rhm-update-in_use", "rhm-update-nolock"})
+        std::filesystem::create_directories(temp / name / "x");
+    for (const char* name : {"rhm-update-killed", "rhm-update-in_use"})
+        ::close(::open((temp / name / kTempLockName).c_str(), O_RDWR | O_CREAT, 0600));
+    const int held = ::open((temp / "rhm-update-in_use" / kTempLockName).c_str(), O_RDWR);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0); // a run in progress
+    const char* savedTmp = std::getenv("TMPDIR");
+    const std::string saved = savedTmp ? savedTmp : "";
+    ::setenv("TMPDIR", temp.c_str(), 1);
+
+    install.Write("Data/Notice.txt", "same bytes");
+    ASSERT_TRUE(SetFileLastWriteTime(install.Root() / "Data/Notice.txt", Listed()));
+    server.Offer("Data\\Notice.txt", "same bytes");
+    server.Finish();
+    UpdateServerProcess process(server.Dir());
+    const auto r = Run(process);
+    savedTmp ? ::setenv("TMPDIR", saved.c_str(), 1) : ::unsetenv("TMPDIR");
+    ::close(held);
+    EXPECT_EQ(r->code, kUpdateSuccess) << r->GetText();
+    EXPECT_FALSE(Exists("Data/" + dead));
+    EXPECT_FALSE(Exists(dead));
+    EXPECT_TRUE(Exists("Data/" + mine));
+    EXPECT_FALSE(std::filesystem::exists(temp / "rhm-update-killed"));
+    EXPECT_TRUE(std::filesystem::exists(temp / "rhm-update-in_use"));
+    EXPECT_TRUE(std::filesystem::exists(temp / "rhm-update-nolock")) << "too new to be sure";
+    std::error_code ec;
+    std::filesystem::remove_all(temp, ec);
 }
 
 TEST_F(UpdateRunTest, WithoutTheSecondListTheFirstIsFetchedAlone)
