@@ -14,6 +14,7 @@
 #include "TempInstall.h"
 #include "launcher/FileOps.h"
 #include "launcher/TimeOps.h"
+#include "platform/Download.h"
 
 namespace {
 
@@ -174,6 +175,45 @@ TEST_F(UpdateRunTest, LeftoversOfKilledRunsAreRemoved)
     EXPECT_TRUE(std::filesystem::exists(temp / "rhm-update-nolock")) << "too new to be sure";
     std::error_code ec;
     std::filesystem::remove_all(temp, ec);
+}
+
+// A body longer than the limit stops while it arrives, whether the server states
+// its length or not: never more than the limit reaches the disk.
+TEST_F(UpdateRunTest, DownloadsStopAtTheirLimit)
+{
+    const std::string body(4u << 20, 'z');
+    server.WriteServerFile("big.bin", std::vector<uint8_t>(body.begin(), body.end()));
+    const struct {
+        const char* what;
+        std::vector<std::string> serverWords;
+        uint64_t limit;
+        bool tooLarge;
+    } cases[] = {
+        {"stated length over the limit", {}, 1000, true},
+        {"no stated length", {"--no-length"}, 1000, true},
+        {"exactly the limit", {"--no-length"}, body.size(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UpdateServerProcess process(server.Dir(), c.serverWords);
+        ASSERT_NE(process.Port(), 0);
+        const std::filesystem::path local = install.Root().string() + "-download";
+        platform::HttpDownloader http;
+        uint64_t most = 0;
+        const auto outcome = http.Fetch(process.Url() + "/big.bin", local,
+                                        [&](uint64_t done, uint64_t, int) {
+                                            most = std::max(most, done);
+                                            return true;
+                                        },
+                                        c.limit);
+        EXPECT_EQ(outcome.tooLarge, c.tooLarge);
+        EXPECT_EQ(outcome.status == platform::DownloadStatus::Ok, !c.tooLarge);
+        EXPECT_LE(std::filesystem::file_size(local), c.limit);
+        if (c.tooLarge) {
+            EXPECT_LT(most, body.size()) << "the transfer went on to the end";
+        }
+        std::filesystem::remove(local);
+    }
 }
 
 TEST_F(UpdateRunTest, WithoutTheSecondListTheFirstIsFetchedAlone)
