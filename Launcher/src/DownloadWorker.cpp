@@ -40,7 +40,7 @@ std::string TransferRow(const std::string& name, uint64_t progress, uint64_t max
 } // namespace
 
 void CAutoUpdateDlg::Download(const std::string& name, const std::filesystem::path& local, bool /*viaCache*/,
-                              CUpdateResult& r, platform::HttpDownloader& http)
+                              CUpdateResult& r, platform::HttpDownloader& http, uint64_t maxBytes)
 {
     r.notFound = false;
     char text[600];
@@ -64,9 +64,17 @@ void CAutoUpdateDlg::Download(const std::string& name, const std::filesystem::pa
             MessageBoxA(nullptr, box, LauncherString(30).c_str(), MB_OK | MB_ICONSTOP);
         }
         const std::string url = MakeUpdateUrl(name);
-        const auto outcome = http.Fetch(url, local, [this, &t](uint64_t done, uint64_t total, int phase) {
-            return OnProgress(t, done, total, phase);
-        });
+        const auto outcome = http.Fetch(
+            url, local, [this, &t](uint64_t done, uint64_t total, int phase) { return OnProgress(t, done, total, phase); },
+            maxBytes);
+        if (outcome.tooLarge && !m_cancel) {
+            // Longer than listed: not what was signed, and nothing more of it is kept.
+            EnsureDeleteFile(local);
+            r.code = kUpdateInvalidFile;
+            r.file = name;
+            SetStatusText("");
+            return;
+        }
         switch (outcome.status) {
         case platform::DownloadStatus::NotFound:
             r.code = kUpdateNotFound;
@@ -192,7 +200,7 @@ void CAutoUpdateDlg::DownloadWorker()
                 w->code = kUpdateCancelled;
                 break;
             }
-            Download(e.name, tw, false, *w, http);
+            Download(e.name, tw, false, *w, http, e.compressedLength ? e.compressedLength : 1);
             if (w->code != kUpdateSuccess) break;
             if (w->notFound) {
                 w->code = kUpdateNotFound;

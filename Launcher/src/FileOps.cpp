@@ -1,6 +1,8 @@
 #include "launcher/FileOps.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +22,8 @@ thread_local DWORD t_lastError = 0;
 std::mutex g_lock;
 std::string g_baseAddress;
 std::filesystem::path g_tempFolder;
+// Held (flock) while this run uses its temporary folder: the next run knows it is in use.
+int g_tempLock = -1;
 std::atomic<int> g_tempCounter{0};
 } // namespace
 
@@ -145,6 +149,8 @@ std::filesystem::path DownloadTempFolder()
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/rhm-update-XXXXXX";
     if (!::mkdtemp(pattern.data())) return {};
     g_tempFolder = pattern;
+    g_tempLock = ::open((g_tempFolder / kTempLockName).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (g_tempLock >= 0) ::flock(g_tempLock, LOCK_EX);
     return g_tempFolder;
 }
 
@@ -155,6 +161,64 @@ void RemoveDownloadTempFolder()
     std::error_code ec;
     std::filesystem::remove_all(g_tempFolder, ec);
     g_tempFolder.clear();
+    if (g_tempLock >= 0) ::close(g_tempLock);
+    g_tempLock = -1;
+}
+
+namespace {
+
+// A temporary folder of an earlier run: this user's own folder (never a link) whose
+// lock no live run holds. A folder without its lock file is taken once it is old
+// enough that no run can still be about to make it.
+bool AbandonedTempFolder(const std::filesystem::path& folder)
+{
+    struct stat st{};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
+    const int fd = ::open((folder / kTempLockName).c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT && std::time(nullptr) - st.st_mtime > 600;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+// ".rhm-unpack-<pid>-<n>": a file an unpack was writing when its process ended.
+bool AbandonedUnpackFile(const std::filesystem::directory_entry& e)
+{
+    const std::string name = e.path().filename().string();
+    static constexpr char kPrefix[] = ".rhm-unpack-";
+    if (name.compare(0, sizeof kPrefix - 1, kPrefix) != 0) return false;
+    std::error_code ec;
+    if (!e.is_regular_file(ec) || e.is_symlink(ec)) return false;
+    char* end = nullptr;
+    const long pid = std::strtol(name.c_str() + sizeof kPrefix - 1, &end, 10);
+    if (pid <= 0 || !end || *end != '-') return false;
+    return pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+} // namespace
+
+int RemoveLeftoversOfEndedRuns(const std::filesystem::path& root)
+{
+    int removed = 0;
+    std::error_code ec;
+    const char* base = std::getenv("TMPDIR");
+    const std::filesystem::path temp = base && *base ? base : "/tmp";
+    for (std::filesystem::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != 17 || name.compare(0, 11, "rhm-update-") != 0 || it->path() == g_tempFolder) continue;
+        if (!AbandonedTempFolder(it->path())) continue;
+        std::error_code rm;
+        std::filesystem::remove_all(it->path(), rm);
+        if (!rm) ++removed;
+    }
+    // Links inside the installation are not followed: only its own folders are looked at.
+    std::filesystem::recursive_directory_iterator it(root, std::filesystem::directory_options::none, ec), end;
+    for (int seen = 0; !ec && it != end && seen < kMaxLeftoverScan; it.increment(ec), ++seen) {
+        if (!AbandonedUnpackFile(*it)) continue;
+        std::error_code rm;
+        if (std::filesystem::remove(it->path(), rm)) ++removed;
+    }
+    return removed;
 }
 
 std::filesystem::path MakeDownloadTempName()

@@ -58,5 +58,8 @@ std::vector<std::string> TakeArguments(int argc, char** argv)
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
     platform::HideArgumentValues(argc, argv, {"-psw", "-rpsw"});
+    // The launchers hand the password on to the client through the environment; the
+    // block they started with stops showing it.
+    platform::KeepEnvironmentSecretPrivate(platform::kPasswordVariable);
     return args;
 }

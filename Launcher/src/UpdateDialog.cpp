@@ -39,6 +39,7 @@ UpdateResultPtr CAutoUpdateDlg::RunUpdate()
         m_rows.clear();
     }
     m_cancel = false;
+    RemoveLeftoversOfEndedRuns(m_settings.root);
     m_view.RunModal(*this);
     if (m_updateThread.joinable()) {
         // The dialog was closed before the procedure reported: stop and wait.

@@ -16,7 +16,7 @@ std::optional<std::string> ReadSmallFile(const std::filesystem::path& file)
 {
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > (16u << 20)) return std::nullopt;
+    if (ec || size > kMaxListDownload) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), {});

@@ -211,6 +211,8 @@ void InGameWindowInput(const platform::input::InputEvent& ev)
 void FlushInGameWindow()
 {
     if (!g_window || !g_window->app) return;
+    if (CMainWindowChat* chat = GetGameContext()->mainWindow ? GetGameContext()->mainWindow->GetChat() : nullptr)
+        chat->ServerCalls().ShowQueuedNotice();
     FlushToolkitAndOverlay(g_window->app, static_cast<int>(GetGameContext()->debugLevel));
     TellChatBar();
     TellHandPhone(static_cast<FXTarvoMainWindow*>(g_window->main));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "chat/FXFriendTreeList.h"
+#include "core/ClientServices.h"
 #include "chat/FXHandPhone.h"
 #include "chat/FXMemoList.h"
 #include "platform/Trace.h"
@@ -85,6 +86,9 @@ void TellHandPhone(FXTarvoMainWindow* window)
     Tell(g_page, page);
     Tell(g_rows, rows);
 
+    // The boxes' lines are the trace's: a server sending notice after notice would
+    // otherwise fill standard error with them.
+    if (!platform::TraceOn()) return;
     std::string boxes;
     for (FXTarvoMessageBox* box : OpenMessageBoxes()) {
         FXWindow* first = box->GetButtonOf(FXTarvoMessageBox::ANSWER_FIRST);

@@ -20,9 +20,16 @@ std::filesystem::path g_testRoot;
 // The folder in the shared temporary folder that stands in for the user's own
 // folders when the environment names none: made private, and refused (empty) when
 // it is not a folder of this user's (someone else made it first, or planted a link).
+std::filesystem::path PrivateTempFolderPath()
+{
+    std::error_code ec;
+    const auto temp = std::filesystem::temp_directory_path(ec);
+    return (ec ? std::filesystem::path("/tmp") : temp) / (std::string(kAppName) + "-" + std::to_string(::getuid()));
+}
+
 std::filesystem::path PrivateTempFolder()
 {
-    const auto folder = std::filesystem::temp_directory_path() / (std::string(kAppName) + "-" + std::to_string(::getuid()));
+    const auto folder = PrivateTempFolderPath();
     ::mkdir(folder.c_str(), 0700);
     struct stat st{};
     if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return {};
@@ -41,11 +48,17 @@ std::filesystem::path UserFolder(const char* xdgName, const char* homeRelative, 
     return priv.empty() ? priv : priv / part;
 }
 
+// Makes each missing level private (0700) whatever the umask, as the XDG folders
+// above ours (~/.local, ~/.local/share) are meant to be; levels that exist stay as
+// they are, the program's own folder is made 0700.
 std::filesystem::path Ensure(const std::filesystem::path& folder)
 {
     if (folder.empty()) return folder;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    std::filesystem::path level;
+    for (const auto& part : folder) {
+        level /= part;
+        if (::mkdir(level.c_str(), 0700) == 0) ::chmod(level.c_str(), 0700);
+    }
     ::chmod(folder.c_str(), 0700);
     return folder;
 }
@@ -92,6 +105,20 @@ std::filesystem::path RuntimeFolder()
         return Ensure(std::filesystem::path(runtime) / kAppName);
     // No runtime folder: the private one in the temporary folder.
     return PrivateTempFolder();
+}
+
+std::string RuntimeFolderTrouble()
+{
+    if (!TestRoot().empty()) return {};
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
+        const auto folder = std::filesystem::path(runtime) / kAppName;
+        struct stat st{};
+        if (::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()) return {};
+        return "the runtime folder " + folder.string() + " is not a folder of this user's (check XDG_RUNTIME_DIR)";
+    }
+    if (!PrivateTempFolder().empty()) return {};
+    return "the runtime folder " + PrivateTempFolderPath().string() +
+           " belongs to another user or is not a folder; set XDG_RUNTIME_DIR to a private folder of your own";
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, const void* bytes, size_t size, unsigned mode)

@@ -62,11 +62,24 @@ std::optional<std::string> ReadSecretFromFd(int fd)
 
 std::optional<std::string> TakeEnvironmentSecret(const char* name)
 {
-    const char* value = name ? std::getenv(name) : nullptr;
+    char* value = name ? std::getenv(name) : nullptr;
     if (!value || !*value) return std::nullopt;
     std::string secret = value;
     ::unsetenv(name);
+    // The bytes stay where the process started with them (/proc/PID/environ shows
+    // that block to the same user for as long as the process runs) until cleared.
+    std::memset(value, 0, secret.size());
     return secret;
+}
+
+void KeepEnvironmentSecretPrivate(const char* name)
+{
+    char* value = name ? std::getenv(name) : nullptr;
+    if (!value || !*value) return;
+    const std::string secret = value;
+    // A copy of the variable for the programs started later; the first block cleared.
+    if (::setenv(name, secret.c_str(), 1) != 0) return;
+    if (std::getenv(name) != value) std::memset(value, 0, secret.size());
 }
 
 } // namespace platform

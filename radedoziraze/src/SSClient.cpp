@@ -1,5 +1,7 @@
 #include "radedoziraze/SSClient.h"
 
+#include "platform/QuitSignals.h"
+
 #include <poll.h>
 
 #include "platform/Clock.h"
@@ -106,6 +108,11 @@ SSRESULT CSSClient::ConnectToServer(const char* address, unsigned port)
                     MutualInitialize(SSMACHINEID::None, SSMACHINEID::None, m_version, callerId, netTime, serverId);
                 m_serverMachineId.store(serverId);
                 if (r != RPC_OK) {
+                    // A cancelled wait, the user's quit or the connection's end is not a
+                    // slow server: asking again would only hold the way out. (A cancel may
+                    // report an error an earlier call left on the thread, so the quit
+                    // request and the receive thread are asked as well.)
+                    if (r == RPC_CANCEL || platform::QuitRequested() || m_recvEnded.load()) break;
                     if (attempt + 1 < kInitAttempts) Sleep(kInitRetryMs);
                     continue;
                 }
@@ -246,7 +253,14 @@ bool CSSClient::WaitForQueueRoom(size_t bytes)
 void CSSClient::ProcessQueuedMessages()
 {
     std::lock_guard<CCriticalSection> guard(m_clientLock);
-    for (;;) {
+    // Only what is queued now: a server sending without a pause would otherwise keep
+    // the caller here for as long as it likes.
+    size_t left = 0;
+    {
+        std::lock_guard<CCriticalSection> q(m_queueLock);
+        left = m_queue.size();
+    }
+    for (; left > 0; --left) {
         QueueEntry entry;
         {
             std::lock_guard<CCriticalSection> q(m_queueLock);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/Clock.h"
+#include "platform/PrivateFiles.h"
 #include "radedoziraze/KWException.h"
 
 namespace {
@@ -104,7 +105,8 @@ private:
             m_path = std::string(cwd ? cwd : ".") + "/warnings.txt";
             std::free(cwd);
         }
-        m_file = std::fopen(m_path.c_str(), "a");
+        // Private, and never through a link planted under the name.
+        m_file = platform::OpenPrivateFile(m_path, false);
         if (!m_file) return false;
         std::fseek(m_file, 0, SEEK_END);
         const long size = std::ftell(m_file);
@@ -117,7 +119,7 @@ private:
         std::fclose(m_file);
         m_file = nullptr;
         std::rename(m_path.c_str(), (m_path + ".1").c_str());
-        m_file = std::fopen(m_path.c_str(), "w");
+        m_file = platform::OpenPrivateFile(m_path, true);
         m_bytes = 0;
     }
 

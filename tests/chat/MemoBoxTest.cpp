@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -291,6 +294,101 @@ TEST_F(MemoBoxTest, DamagedIndexesGiveNone)
         EXPECT_EQ(box.GetRecords(1, 3).size(), static_cast<size_t>(c.firstBad - 1));
         EXPECT_TRUE(box.GetRecords(c.firstBad, 3).empty());
     }
+}
+
+// Reads the pair as the format says, without the store: the live records' texts in
+// order, or a note of where the index and the data disagree.
+std::vector<std::string> TextsOnDisk(const UMemoBox& box, std::string& disagreement)
+{
+    const std::string index = ReadFile(box.IndexPath()), data = ReadFile(box.DataPath());
+    std::vector<std::string> texts;
+    if (index.size() % kMemoEntrySize) disagreement = "an index entry cut short";
+    size_t offset = 0;
+    for (size_t at = 0; at + kMemoEntrySize <= index.size(); at += kMemoEntrySize) {
+        uint32_t v[6];
+        for (int i = 0; i < 6; ++i) {
+            const auto* b = reinterpret_cast<const unsigned char*>(index.data() + at + 4 * i);
+            v[i] = b[0] | b[1] << 8 | b[2] << 16 | uint32_t{b[3]} << 24;
+        }
+        const size_t total = size_t{v[1]} + v[2] + v[3] + v[4] + v[5];
+        if (offset + total > data.size()) {
+            disagreement = "an entry beyond the data";
+            return texts;
+        }
+        if (v[0] == 0) texts.push_back(data.substr(offset + total - v[5], v[5]));
+        offset += total;
+    }
+    if (offset != data.size()) disagreement = "data no entry names";
+    return texts;
+}
+
+// A history that outgrows its bounds (by count or by bytes) loses its oldest records
+// down to three quarters of the bounds; what stays reads back by number, the index
+// and the data agree, and the dropped count says how far the numbers moved.
+TEST_F(MemoBoxTest, BoundsDropTheOldestRecords)
+{
+    const struct {
+        const char* what;
+        int64_t appended;
+        size_t textSize; // 0: the record's number as its text
+        int64_t dropped;
+    } cases[] = {
+        // 20000 fit; the next one drops 5001, leaving 14999 and the new one.
+        {"by count", kMaxMemoRecords + 1, 0, kMaxMemoRecords / 4 + 1},
+        // Records of 1 MiB and 13 bytes: seven fit in 8 MiB; the eighth drops three, so
+        // that it and the four before it take at most 6 MiB.
+        {"by bytes", 8, 1024 * 1024, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(box.Open(kChatHistoryName, "amy"));
+        for (int64_t i = 0; i < c.appended; ++i) {
+            std::string text = std::to_string(i);
+            if (c.textSize) text.resize(c.textSize, 'x');
+            ASSERT_TRUE(box.Append(UMemo("Amy", std::nullopt, 1100000000, std::nullopt, text)));
+        }
+        EXPECT_EQ(box.DroppedRecords(), c.dropped);
+        std::string disagreement;
+        const std::vector<std::string> texts = TextsOnDisk(box, disagreement);
+        EXPECT_EQ(disagreement, "");
+        ASSERT_EQ(static_cast<int64_t>(texts.size()), c.appended - c.dropped);
+        EXPECT_EQ(texts.front().substr(0, texts.front().find('x')), std::to_string(c.dropped));
+        const auto last = box.GetRecord(static_cast<int>(c.appended - c.dropped));
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->text, texts.back());
+        EXPECT_FALSE(box.GetRecord(static_cast<int>(c.appended - c.dropped + 1)));
+        EXPECT_LE(std::filesystem::file_size(box.DataPath()), static_cast<uintmax_t>(kMaxMemoDataBytes));
+        box.Close();
+    }
+}
+
+// A disk that takes only part of a record (here a file size limit, as a full disk
+// would) leaves the pair as it was; the store goes on once there is room again.
+TEST_F(MemoBoxTest, AFullDiskLeavesThePairAsItWas)
+{
+    ASSERT_TRUE(box.Open(kChatHistoryName, "amy"));
+    AppendThree(box);
+    const std::string data = ReadFile(box.DataPath()), index = ReadFile(box.IndexPath());
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = data.size() + 5; // room for 5 bytes of the next record's data
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const bool stored = box.Append(UMemo("Amy", std::nullopt, 1100000004, std::nullopt, "no room"));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(ReadFile(box.DataPath()), data);
+    EXPECT_EQ(ReadFile(box.IndexPath()), index);
+
+    ASSERT_TRUE(box.Append(UMemo("Amy", std::nullopt, 1100000005, std::nullopt, "room again")));
+    const auto fourth = box.GetRecord(4);
+    ASSERT_TRUE(fourth);
+    EXPECT_EQ(fourth->text, "room again");
+    std::string disagreement;
+    EXPECT_EQ(TextsOnDisk(box, disagreement).size(), 4u);
+    EXPECT_EQ(disagreement, "");
 }
 
 } // namespace

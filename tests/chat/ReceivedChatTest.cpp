@@ -60,6 +60,12 @@ public:
         Put("box " + title + " " + Printable(text.size() > 20 ? text.substr(0, 3) + ".." + text.substr(text.size() - 6) : text) +
             " " + std::to_string(closeAfterMs) + (modal ? " modal" : ""));
     }
+    void ShowNoticeBox(const std::string& title, const std::string& text, unsigned closeAfterMs) override
+    {
+        Put("notice box " + title + " " + Printable(text) + " " + std::to_string(closeAfterMs));
+        noticeOpen = true;
+    }
+    bool NoticeBoxOpen() override { return noticeOpen; }
     void ShowNotice(int kind, const std::string& text) override { Put("notice " + std::to_string(kind) + " " + text); }
     bool MainWindowExists() override { return mainWindow; }
     void SetLatestArticle(int articleId) override { Put("latest " + std::to_string(articleId)); }
@@ -71,6 +77,7 @@ public:
 
     LONG world = 1;
     bool mainWindow = true;
+    bool noticeOpen = false;
     bool boardShown = false;
     DWORD lastWord = 2;
 
@@ -174,11 +181,11 @@ TEST_F(Received, EachCallShowsAndStoresByItsRules)
         {"party notice", [&](auto& c) { c.InformNotice(none, none, "Bob", 4, "joined"); }, nullptr, {},
          {"Bob|!party|joined"}},
         {"notice box 0", [&](auto& c) { c.InformNotice(none, none, "srv", 0, "Hello"); }, nullptr,
-         {"box s35 Hello 5000"}, {}},
+         {"notice box s35 Hello 5000"}, {}},
         {"notice box 2", [&](auto& c) { c.InformNotice(none, none, "srv", 2, "Hello"); }, nullptr,
-         {"box s35 Hello 5000"}, {}},
+         {"notice box s35 Hello 5000"}, {}},
         {"notice box 3", [&](auto& c) { c.InformNotice(none, none, "srv", 3, "Hello"); }, nullptr,
-         {"box s35 Hello 5000"}, {}},
+         {"notice box s35 Hello 5000"}, {}},
         {"notice kind 5", [&](auto& c) { c.InformNotice(none, none, "srv", 5, "Hello"); }, nullptr, {}, {}},
         {"board updated", [&](auto& c) { c.BoardUpdated(none, none); }, nullptr, {"notice 3 s240"}, {}},
         {"board updated while shown", [&](auto& c) { c.BoardUpdated(none, none); },
@@ -202,6 +209,74 @@ TEST_F(Received, EachCallShowsAndStoresByItsRules)
         EXPECT_EQ(History(), c.history);
         store.Close();
     }
+}
+
+// A server sending notice after notice: one box at a time, the waiting ones bounded
+// (the newest kept), the ones left out counted in the next box shown.
+TEST_F(Received, NoticeFloodShowsOneBoxAtATime)
+{
+    const SSMACHINEID none = SSMACHINEID::None;
+    struct Case {
+        const char* name;
+        int sent;     // notices of kind 0, sent while the first box stays up
+        Log shown;    // the boxes, each closed as soon as it is up, until none waits
+    };
+    const Case cases[] = {
+        {"one notice", 1, {"notice box s35 n0 5000"}},
+        {"fewer than the bound wait whole", 3, {"notice box s35 n0 5000", "notice box s35 n1 5000", "notice box s35 n2 5000"}},
+        {"a flood keeps the newest", 10000,
+         {"notice box s35 n0 5000", "notice box s35 n9996\\x0A(9995 notices not shown) 5000", "notice box s35 n9997 5000",
+          "notice box s35 n9998 5000", "notice box s35 n9999 5000"}},
+        {"one left out", 6,
+         {"notice box s35 n0 5000", "notice box s35 n2\\x0A(1 notice not shown) 5000", "notice box s35 n3 5000", "notice box s35 n4 5000",
+          "notice box s35 n5 5000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host = ReceiverHost(log);
+        receiver = std::make_unique<chat::CChatServerCalls>(host, *history);
+        log.clear();
+        for (int i = 0; i < c.sent; ++i) {
+            receiver->InformNotice(none, none, "srv", i % 2 ? 2 : 0, ("n" + std::to_string(i)).c_str());
+            ASSERT_LE(log.size(), 1u) << "a second box while the first is up";
+            ASSERT_LE(receiver->QueuedNotices(), chat::kMaxQueuedNotices);
+        }
+        receiver->ShowQueuedNotice(); // a frame while the box is still up shows nothing more
+        ASSERT_EQ(log.size(), 1u);
+        for (size_t frames = 0; frames < 2 * chat::kMaxQueuedNotices && receiver->QueuedNotices(); ++frames) {
+            host.noticeOpen = false;
+            receiver->ShowQueuedNotice();
+        }
+        EXPECT_EQ(log, c.shown);
+        EXPECT_EQ(receiver->QueuedNotices(), 0u);
+    }
+}
+
+// History notices (kinds 1 and 4) from a server that sends them without a pause are
+// kept at a bounded rate; the ones left out are counted in a record of their own.
+TEST_F(Received, HistoryNoticesAreKeptAtABoundedRate)
+{
+    const SSMACHINEID none = SSMACHINEID::None;
+    TempAppFolders folders;
+    ASSERT_TRUE(store.OpenIn(folders.Root(), chat::kChatHistoryName));
+    receiver = std::make_unique<chat::CChatServerCalls>(host, *history);
+    int sent = 0;
+    auto send = [&](int n) {
+        for (int i = 0; i < n; ++i, ++sent)
+            receiver->InformNotice(none, none, "Bob", sent % 2 ? 4 : 1, ("n" + std::to_string(sent)).c_str());
+    };
+    send(200); // the burst is kept, the rest counted
+    std::vector<std::string> h = History();
+    ASSERT_EQ(h.size(), chat::kHistoryNoticeBurst);
+    EXPECT_EQ(h.front(), "!system|-|n0");
+    EXPECT_EQ(h.back(), "Bob|!party|n49");
+    clock.Advance(500); // half a second: ten more
+    send(100);
+    h = History();
+    ASSERT_EQ(h.size(), chat::kHistoryNoticeBurst + 11);
+    EXPECT_EQ(h[chat::kHistoryNoticeBurst], "!system|-|(150 notices not kept)");
+    EXPECT_EQ(h.back(), "Bob|!party|n209");
+    store.Close();
 }
 
 // GCC 12 reports the standard library's own copy into these long strings as out of

@@ -64,6 +64,20 @@ case "$listing" in
   *"-psw * -rpsw *"*) echo "ok the passwords are hidden" ;;
   *) echo "FAIL unexpected process list: $listing"; fail=1 ;;
 esac
+# The same user reads the environment the client started with: the password given
+# there is gone from it once read.
+(cd "$work/inst" && RHM_QUIT_AFTER_MS=1000 RHM_PASSWORD=secret exec "$qvld" -nu -i player) > "$work/out.txt" 2>&1 &
+client_pid=$!
+wait_until 30 grep -q "logged on" "$work/out.txt"
+started_with=$(tr '\0' '\n' < "/proc/$client_pid/environ")
+wait "$client_pid"
+if printf '%s\n' "$started_with" | grep -q "^RHM_PASSWORD=secret"; then
+  echo "FAIL /proc/PID/environ shows the password"; fail=1
+elif ! grep -q "logged on as player" "$work/out.txt"; then
+  echo "FAIL the password from the environment did not log on"; cat "$work/out.txt"; fail=1
+else
+  echo "ok the environment block no longer shows the password"
+fi
 check "a wrong password is refused" 1 "Logon Error..." "$qvld" -nu -i player -psw wrong
 check "a place type outside 0..4 stops before the game" 0 "the place type -pt 7 is not one of 0 to 4" "$qvld" -nu -i player -psw secret -auto -pt 7
 # An installation whose files cannot be read ends with a message, never an abort.

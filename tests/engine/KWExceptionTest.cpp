@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -116,6 +117,26 @@ TEST_F(WarningSink, DefaultSinkAppendsOneLinePerWarning)
     KWWarning("first %d", 1);
     KWWarning("second");
     EXPECT_EQ(Lines(dir / "warnings.txt"), (std::vector<std::string>{"first 1", "second"}));
+}
+
+// The file may hold what a server sent: it is the user's alone whatever the umask,
+// and a link planted under its name is not followed.
+TEST_F(WarningSink, TheFileIsPrivateAndNoLinkIsFollowed)
+{
+    const mode_t savedMask = ::umask(0);
+    KWWarning("private");
+    ::umask(savedMask);
+    struct stat st{};
+    ASSERT_EQ(::stat((dir / "warnings.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    KWCloseWarningFile();
+
+    fs::remove(dir / "warnings.txt");
+    { std::ofstream(dir / "target.txt") << "kept\n"; }
+    fs::create_symlink(dir / "target.txt", dir / "warnings.txt");
+    KWWarning("through the link");
+    KWCloseWarningFile();
+    EXPECT_EQ(Lines(dir / "target.txt"), (std::vector<std::string>{"kept"}));
 }
 
 TEST_F(WarningSink, RepeatsAreCountedAndABurstIsCutToTheLinesASecond)

@@ -5,12 +5,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "RpcTestSupport.h"
 #include "platform/Clock.h"
+#include "platform/QuitSignals.h"
+#include "radedoziraze/RPCThread.h"
 #include "radedoziraze/SSClient.h"
 #include "scriptserver/ScriptServer.h"
 
@@ -34,12 +37,14 @@ public:
         DWORD thread = 0;
     };
     std::vector<Other> others;
+    std::function<void()> onOther; // runs after each recorded message
 
     TestClient() { m_version = SSVERSIONINFO(1, 5, 50); }
     ~TestClient() override { Disconnect(); }
     bool ProcessOtherPacket(SSMACHINEID, CSSPacket& m, DWORD sockType) override
     {
         others.push_back({rpctest::Bytes(m), m.GetPoint(), sockType, GetCurrentThreadId()});
+        if (onOther) onOther();
         return true;
     }
     bool OnSocketError(DWORD, SOCKTYPE) override { return false; }
@@ -197,6 +202,47 @@ TEST_F(ClientFixture, ThreeUnansweredStartUpCallsGiveSevenAndNoStaleDisconnectRe
     EXPECT_EQ(client.GetState(), CSSClient::stateConnected);
 }
 
+// The quit signal cancels every blocked call, again and again: a start-up call that
+// was waiting then ends the connect at once, where asking again would hold the way
+// out. (The thread's last error may still be an earlier time-out, as here after the
+// test above, so the quit request is what tells.)
+std::atomic<bool> g_quitting{false};
+
+TEST_F(ClientFixture, ACancelledStartUpCallIsNotAskedAgain)
+{
+    RpcSetLastError(RPC_TIMEOUT);
+    platform::SetQuitCheck([] { return g_quitting.load(); });
+    platform::FakeClock clock(1000);
+    platform::SetClock(&clock);
+    RpcReplyTimeOut = INFINITE;
+    std::atomic<int> attempts{0};
+    server.SetOptions({Handshake::Echo, false});
+    server.SetScript([&](Connection& c) {
+        Request r;
+        while (c.ReadRequestWithId(KWRPC_MutualInitialize, r, 2000)) attempts.fetch_add(1);
+    });
+    std::atomic<bool> connected{false};
+    std::thread quitWatcher([&] {
+        for (int i = 0; i < 4000 && !connected.load(); ++i) {
+            if (attempts.load() > 0) {
+                g_quitting.store(true);
+                RpcCancelAllBlockedCall();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    EXPECT_EQ(Connect(), SS_INIT_FAILED);
+    connected.store(true);
+    quitWatcher.join();
+    platform::SetQuitCheck(nullptr);
+    g_quitting.store(false);
+    RpcSetLastError(RPC_OK);
+    platform::SetClock(nullptr);
+    ASSERT_TRUE(server.WaitScriptsDone(1));
+    EXPECT_EQ(attempts.load(), 1);
+    EXPECT_EQ(client.GetState(), CSSClient::stateDisconnected);
+}
+
 TEST_F(ClientFixture, ServerCallsAreQueuedAndRunOnlyInProcessQueuedMessages)
 {
     std::atomic<DWORD> confirmedTick{0};
@@ -235,6 +281,35 @@ TEST_F(ClientFixture, ServerCallsAreQueuedAndRunOnlyInProcessQueuedMessages)
     // ConfirmNetTime: id 500003, a serial, the tick count.
     ASSERT_EQ(confirmBody.size(), 12u);
     EXPECT_EQ(std::vector<BYTE>(confirmBody.begin(), confirmBody.begin() + 4), (std::vector<BYTE>{0x23, 0xA1, 0x07, 0x00}));
+}
+
+// A server that sends without a pause keeps the queue full: one drain runs only what
+// was queued when it began, so the game loop gets back to its own checks (the quit
+// signal among them) between drains.
+TEST_F(ClientFixture, ADrainRunsOnlyWhatWasQueuedWhenItBegan)
+{
+    std::atomic<bool> more{false};
+    server.SetScript([&](Connection& c) {
+        for (DWORD i = 0; i < 3; ++i) c.SendRequest(9999, i, Pack(static_cast<int>(i)));
+        for (int i = 0; i < 2000 && !more.load(); ++i) Connection::Delay(5);
+        for (DWORD i = 3; i < 6; ++i) c.SendRequest(9999, i, Pack(static_cast<int>(i)));
+        std::vector<BYTE> b;
+        c.ReadFrame(b, 2000);
+    });
+    ASSERT_EQ(Connect(), SS_OK);
+    while (client.GetRecvQueueAmount() < 3) ASSERT_TRUE(client.WaitForQueuedMessage(2000));
+    client.onOther = [&] {
+        if (more.exchange(true)) return;
+        // The first message runs while the other three arrive behind the two left.
+        for (int i = 0; i < 400 && client.GetRecvQueueAmount() < 5; ++i) client.WaitForQueuedMessage(5);
+    };
+    client.ProcessQueuedMessages();
+    EXPECT_EQ(client.others.size(), 3u);
+    EXPECT_EQ(client.GetRecvQueueAmount(), 3);
+    client.onOther = nullptr;
+    client.ProcessQueuedMessages();
+    ASSERT_EQ(client.others.size(), 6u);
+    EXPECT_EQ(client.others[5].bytes, rpctest::Dwords({9999, 5, 5}));
 }
 
 TEST_F(ClientFixture, AFrameArrivingOneByteAtATimeIsOneMessage)

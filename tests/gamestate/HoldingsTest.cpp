@@ -10,6 +10,7 @@
 #include <random>
 
 #include "CoreState.h"
+#include "InventoryState.h"
 #include "StateTestSupport.h"
 
 namespace {
@@ -47,6 +48,27 @@ std::int64_t FirstItemOf(GameState& state, const std::string& who, std::int64_t 
     for (const ItemRow& item : gameserver::ItemsOf(state, who))
         if (item.templateId == templateId) return item.id;
     return 0;
+}
+
+// A seeded item that play took out of the game (sold here) stays out after a restart
+// with the same configuration; the money from the sale stays too.
+TEST(GameStateHoldings, ASoldSeededItemStaysSoldAfterARestart)
+{
+    TempFolder folder;
+    const auto file = folder / "state.db";
+    gameserver::Options config = ThreeAccounts();
+    std::string error;
+    ASSERT_TRUE(gameserver::ReadConfigLine("price 2 50 30", config, error)) << error;
+    {
+        GameState state(file, config);
+        const std::int64_t sold = FirstItemOf(state, "a", 2);
+        ASSERT_NE(sold, 0);
+        ASSERT_EQ(gameserver::SellItem(state, "a", sold), gameserver::kSold);
+    }
+    GameState state(file, config);
+    EXPECT_EQ(FirstItemOf(state, "a", 2), 0);
+    EXPECT_EQ(gameserver::ItemsOf(state, "a").size(), 2u);
+    EXPECT_EQ(gameserver::MoneyOf(state, "a"), 1050);
 }
 
 TEST(GameStateHoldings, TheConfigurationFillsAFreshStateOnce)

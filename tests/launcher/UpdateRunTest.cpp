@@ -1,6 +1,10 @@
 // The update procedure, its downloads and the dialog's choice of result, against
 // the update server script on loopback.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,6 +14,7 @@
 #include "TempInstall.h"
 #include "launcher/FileOps.h"
 #include "launcher/TimeOps.h"
+#include "platform/Download.h"
 
 namespace {
 
@@ -124,6 +129,91 @@ TEST_F(UpdateRunTest, NothingToFetchStartsNoWorkerAndKeepsTheLists)
     EXPECT_FALSE(RowSeen("Data\\Notice.txt"));
     EXPECT_TRUE(Exists("list.pat"));
     EXPECT_TRUE(Exists("_ad.pat"));
+}
+
+// What a killed run left is removed by the next one: half-written unpack files of
+// ended processes in the installation, and temporary folders no run holds; a live
+// run's folder and this process's own unpack file stay.
+TEST_F(UpdateRunTest, LeftoversOfKilledRunsAreRemoved)
+{
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child); // its number now names no process
+    const std::string dead = ".rhm-unpack-" + std::to_string(child) + "-1";
+    const std::string mine = ".rhm-unpack-" + std::to_string(::getpid()) + "-1";
+    install.Write("Data/" + dead, "half");
+    install.Write(dead, "half");
+    install.Write("Data/" + mine, "in use");
+
+    const std::filesystem::path temp = install.Root().string() + "-tmp";
+    for (const char* name : {"rhm-update-killed", "rhm-update-in_use", "rhm-update-nolock"})
+        std::filesystem::create_directories(temp / name / "x");
+    for (const char* name : {"rhm-update-killed", "rhm-update-in_use"})
+        ::close(::open((temp / name / kTempLockName).c_str(), O_RDWR | O_CREAT, 0600));
+    const int held = ::open((temp / "rhm-update-in_use" / kTempLockName).c_str(), O_RDWR);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0); // a run in progress
+    const char* savedTmp = std::getenv("TMPDIR");
+    const std::string saved = savedTmp ? savedTmp : "";
+    ::setenv("TMPDIR", temp.c_str(), 1);
+
+    install.Write("Data/Notice.txt", "same bytes");
+    ASSERT_TRUE(SetFileLastWriteTime(install.Root() / "Data/Notice.txt", Listed()));
+    server.Offer("Data\\Notice.txt", "same bytes");
+    server.Finish();
+    UpdateServerProcess process(server.Dir());
+    const auto r = Run(process);
+    savedTmp ? ::setenv("TMPDIR", saved.c_str(), 1) : ::unsetenv("TMPDIR");
+    ::close(held);
+    EXPECT_EQ(r->code, kUpdateSuccess) << r->GetText();
+    EXPECT_FALSE(Exists("Data/" + dead));
+    EXPECT_FALSE(Exists(dead));
+    EXPECT_TRUE(Exists("Data/" + mine));
+    EXPECT_FALSE(std::filesystem::exists(temp / "rhm-update-killed"));
+    EXPECT_TRUE(std::filesystem::exists(temp / "rhm-update-in_use"));
+    EXPECT_TRUE(std::filesystem::exists(temp / "rhm-update-nolock")) << "too new to be sure";
+    std::error_code ec;
+    std::filesystem::remove_all(temp, ec);
+}
+
+// A body longer than the limit stops while it arrives, whether the server states
+// its length or not: never more than the limit reaches the disk.
+TEST_F(UpdateRunTest, DownloadsStopAtTheirLimit)
+{
+    const std::string body(4u << 20, 'z');
+    server.WriteServerFile("big.bin", std::vector<uint8_t>(body.begin(), body.end()));
+    const struct {
+        const char* what;
+        std::vector<std::string> serverWords;
+        uint64_t limit;
+        bool tooLarge;
+    } cases[] = {
+        {"stated length over the limit", {}, 1000, true},
+        {"no stated length", {"--no-length"}, 1000, true},
+        {"exactly the limit", {"--no-length"}, body.size(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UpdateServerProcess process(server.Dir(), c.serverWords);
+        ASSERT_NE(process.Port(), 0);
+        const std::filesystem::path local = install.Root().string() + "-download";
+        platform::HttpDownloader http;
+        uint64_t most = 0;
+        const auto outcome = http.Fetch(process.Url() + "/big.bin", local,
+                                        [&](uint64_t done, uint64_t, int) {
+                                            most = std::max(most, done);
+                                            return true;
+                                        },
+                                        c.limit);
+        EXPECT_EQ(outcome.tooLarge, c.tooLarge);
+        EXPECT_EQ(outcome.status == platform::DownloadStatus::Ok, !c.tooLarge);
+        EXPECT_LE(std::filesystem::file_size(local), c.limit);
+        if (c.tooLarge) {
+            EXPECT_LT(most, body.size()) << "the transfer went on to the end";
+        }
+        std::filesystem::remove(local);
+    }
 }
 
 TEST_F(UpdateRunTest, WithoutTheSecondListTheFirstIsFetchedAlone)

@@ -50,7 +50,7 @@ public:
         Put(line);
     }
     long long AreaCode() override { return area; }
-    void QuitGame() override { Put("quit"); }
+    void EndDisconnectedGame() override { Put("quit"); }
     bool GetPortalOwner(std::string& o) override
     {
         o = owner;

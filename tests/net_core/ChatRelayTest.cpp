@@ -3,6 +3,8 @@
 // text as a 16-bit length and its bytes, colour as a 32-bit word; a position as
 // three 32-bit floats), and the relay between real connections.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -195,4 +197,56 @@ TEST_F(ChatRelayServer, ARuleRelaysLinesAsTheCaller)
     EXPECT_EQ(got.args, (Bytes)ChatWire{}.U32(0x1001).Text("psst").U32(0xFF323232));
     ASSERT_TRUE(b.Receive(20011, got));
     EXPECT_EQ(got.args, (Bytes)ChatWire{}.U32(0x1001).Text("crew plan").U32(0xFF464646));
+}
+
+// One client in the place stops reading while another chats without a pause: the
+// sender's session never waits for it (it queues and goes on), a third client gets
+// every line, and the one that does not read is dropped once its queue stays full.
+TEST_F(ChatRelayServer, AClientThatDoesNotReadHoldsUpNoOne)
+{
+    gameserver::Options o = ServerOptions();
+    std::string error;
+    for (const char* line : {"account a pw", "account b pw", "account c pw", "place 0000000001"})
+        ASSERT_TRUE(gameserver::ReadConfigLine(line, o, error)) << error;
+    gameserver::GameServer& server = AddServer(o);
+    RawClient a, b, c;
+    for (RawClient* client : {&a, &b, &c}) {
+        ASSERT_TRUE(client->Connect("127.0.0.1", server.Port()));
+        ASSERT_EQ(client->Logon(client == &a ? "a" : client == &b ? "b" : "c", "pw"), 0);
+        CSSPacket warp(CSSPacket::modeStore);
+        warp << CString("") << CString("0000000001") << 0;
+        scriptserver::Request reply;
+        ASSERT_TRUE(client->Send(10079, warp));
+        ASSERT_TRUE(client->Receive(10080, reply));
+        ASSERT_TRUE(client->Send(10059, CSSPacket(CSSPacket::modeStore)));
+        ASSERT_TRUE(client->Receive(10060, reply));
+        ASSERT_TRUE(client->Receive(gameserver::kReplicationReliable, reply));
+    }
+    // b reads nothing from here on. Far more than the sockets between b and the
+    // server hold goes to it.
+    constexpr int kLines = 40000;
+    const std::string text(290, 'x');
+    std::atomic<bool> sent{false};
+    std::thread sender([&] {
+        for (int i = 0; i < kLines; ++i) {
+            CSSPacket line(CSSPacket::modeStore);
+            line << CString((std::to_string(i) + text).c_str()) << DWORD{0xFFFFFFFF};
+            if (!a.Send(10049, line)) return;
+        }
+        sent.store(true);
+    });
+    int got = 0;
+    scriptserver::Request r;
+    // Other frames keep coming to c (the place's replication) even when the lines stop,
+    // so the wait has a bound of its own.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (got < kLines && std::chrono::steady_clock::now() < giveUp)
+        if (c.ReceiveAny(r, 1000) && r.id == 20011u) ++got;
+    if (got < kLines) b.Close(); // the server stalled on b: let the sender go before failing
+    sender.join();
+    EXPECT_EQ(got, kLines);
+    EXPECT_TRUE(sent.load());
+    // b is dropped: the server holds two sessions once its queue stayed full.
+    for (int i = 0; i < 400 && server.OpenSessions() > 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    EXPECT_EQ(server.OpenSessions(), 2);
 }

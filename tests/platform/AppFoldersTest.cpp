@@ -84,6 +84,35 @@ TEST_F(NoHomeFolders, APrivateFolderMadeBySomeoneElseIsRefused)
     EXPECT_TRUE(platform::DataFolder().empty());
     EXPECT_TRUE(platform::RuntimeFolder().empty());
     EXPECT_TRUE(fs::is_empty(tmp / "theirs"));
+    // The user is told which folder and what to set.
+    const std::string trouble = platform::RuntimeFolderTrouble();
+    EXPECT_NE(trouble.find(priv.string()), std::string::npos) << trouble;
+    EXPECT_NE(trouble.find("XDG_RUNTIME_DIR"), std::string::npos) << trouble;
+    fs::remove(priv);
+    EXPECT_EQ(platform::RuntimeFolderTrouble(), "");
+}
+
+// Folders made on the way to the program's own (~/.local, ~/.local/share) are
+// private whatever the umask; folders that exist are left as they are.
+TEST_F(NoHomeFolders, FoldersMadeOnTheWayArePrivate)
+{
+    env.Set("HOME", (tmp / "home").string());
+    fs::create_directories(tmp / "home");
+    fs::permissions(tmp / "home", fs::perms(0755));
+    const mode_t savedMask = ::umask(0);
+    const fs::path data = platform::DataFolder();
+    const fs::path config = platform::ConfigFolder();
+    ::umask(savedMask);
+    EXPECT_EQ(data, tmp / "home" / ".local" / "share" / "rhm");
+    for (const fs::path& folder : {tmp / "home" / ".local", tmp / "home" / ".local" / "share", data,
+                                   tmp / "home" / ".config", config}) {
+        struct stat st{};
+        ASSERT_EQ(::lstat(folder.c_str(), &st), 0) << folder;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+    }
+    struct stat home{};
+    ASSERT_EQ(::lstat((tmp / "home").c_str(), &home), 0);
+    EXPECT_EQ(home.st_mode & 0777, 0755u);
 }
 
 TEST_F(NoHomeFolders, TheEnvironmentsFoldersComeFirst)

@@ -40,6 +40,8 @@ public:
     std::string FilterSwearWords(const std::string& text) override { return text; }
     std::string UiString(int index) override { return "s" + std::to_string(index); }
     void MessageBox(const std::string&, const std::string&, unsigned, bool) override {}
+    void ShowNoticeBox(const std::string&, const std::string&, unsigned) override {}
+    bool NoticeBoxOpen() override { return false; }
     void ShowNotice(int, const std::string&) override {}
     bool MainWindowExists() override { return true; }
     void SetLatestArticle(int) override {}

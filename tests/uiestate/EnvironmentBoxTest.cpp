@@ -335,7 +335,7 @@ TEST_F(EnvironmentBox, TheOwnersLightChangeReachesTheOtherAccount)
         bool CanWarpInto(int, const std::string&, const std::string&) override { return false; }
         void SetBridgeCommand(const std::string&, const std::vector<std::string>&) override {}
         long long AreaCode() override { return 0; }
-        void QuitGame() override {}
+        void EndDisconnectedGame() override {}
         bool GetPortalOwner(std::string&) override { return false; }
         void SetWorldOwner(const std::string&) override {}
         void EnableEnvironmentForOwner(const std::string&) override {}

@@ -103,6 +103,29 @@ TEST_F(TradeState, WhatMayBeOffered)
     EXPECT_TRUE(DealOffersOf(state, "a").empty());
 }
 
+// A trade still open when the server stopped (a crash) is called off at the next
+// start: both keep what they offered, the offers are gone and the pair may trade again.
+TEST_F(TradeState, AStartCancelsTradesLeftOpen)
+{
+    ASSERT_TRUE(AskTrade(state, "a", "b"));
+    ASSERT_TRUE(OpenTrade(state, "a", "b"));
+    ASSERT_EQ(OfferTradeItem(state, "a", Row("a", kCoat), 1), kOfferAccepted);
+    ASSERT_EQ(OfferTradeItem(state, "b", Row("b", kBread), 2), kOfferAccepted);
+    ASSERT_EQ(OfferTradeMoney(state, "a", 400), kOfferAccepted);
+
+    GameState restarted(folder / "state.db", TradeOptions(0));
+    EXPECT_FALSE(TradeOf(restarted, "a").has_value());
+    EXPECT_FALSE(TradeOf(restarted, "b").has_value());
+    EXPECT_TRUE(DealOffersOf(restarted, "a").empty());
+    EXPECT_TRUE(DealOffersOf(restarted, "b").empty());
+    EXPECT_EQ(OfferedMoneyOf(restarted, "a"), 0);
+    EXPECT_EQ(MoneyOf(restarted, "a"), 1000);
+    EXPECT_EQ(MoneyOf(restarted, "b"), 10);
+    EXPECT_EQ(CarriedItemsOf(restarted, "a").size(), 3u);
+    EXPECT_EQ(CarriedItemsOf(restarted, "b").size(), 1u);
+    EXPECT_TRUE(AskTrade(restarted, "b", "a")) << "the pair is free to ask again";
+}
+
 class FullTradeState : public TradeState {
 protected:
     FullTradeState() : TradeState(99) {}

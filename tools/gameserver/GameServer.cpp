@@ -27,6 +27,7 @@
 #include "gameserver/StorageCalls.h"
 #include "gameserver/SocialCalls.h"
 #include "gameserver/FishingCalls.h"
+#include "gameserver/Outbox.h"
 #include "gameserver/HobbyCalls.h"
 #include "gameserver/EstateCalls.h"
 #include "EstateState.h"
@@ -60,7 +61,13 @@ std::string Text(const char* field, size_t max)
 // One client connection: the server's side of the game's calls for it.
 class Session : public CRHMRpcServerMirror {
 public:
-    Session(GameServer& server, SOCKET s, SSMACHINEID id) : m_server(server), m_closer{s}, m_conn(s), m_id(id) {}
+    Session(GameServer& server, SOCKET s, SSMACHINEID id)
+        : m_server(server), m_closer{s}, m_conn(s), m_outbox(std::make_unique<Outbox>(s)), m_id(id)
+    {
+        // Every send goes through the outbox: a client that does not read holds up
+        // no one who sends to it.
+        m_conn.SetSender([this](const void* bytes, size_t n) { return m_outbox->Queue(bytes, n); });
+    }
 
     void Run();
     void Shutdown() { platform::SockShutdown(m_conn.Socket()); }
@@ -68,7 +75,7 @@ public:
     void Expel(DWORD reason)
     {
         SendCall(ServerCall{kDisconnected, ToBytes(scriptserver::Pack(reason))});
-        Shutdown();
+        m_outbox->CloseAfterSending();
     }
     bool SendCall(const ServerCall& call)
     {
@@ -536,6 +543,7 @@ private:
     GameServer& m_server;
     Closer m_closer;
     scriptserver::Connection m_conn;
+    std::unique_ptr<Outbox> m_outbox; // gone (its writer stopped) before the socket closes
     SSMACHINEID m_id;
     std::mutex m_sendLock;
     DWORD m_nextSerial = 1;
@@ -1272,12 +1280,18 @@ std::vector<GameServer::PersonInPlace> GameServer::PeopleIn(const std::string& p
 
 void GameServer::NoteCall(DWORD id, const std::vector<BYTE>& args)
 {
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
+    std::unique_lock<std::mutex> guard(m_lock);
+    if (id >= 10000 && id < 20000 && (m_callCounts.count(id) != 0 || m_callCounts.size() < kNotedIds)) {
         ++m_callCounts[id];
         m_lastArgs[id] = args;
         m_received.push_back({id, args});
+        m_receivedBytes += args.size();
+        while (m_received.size() > kKeptCalls || (m_receivedBytes > kKeptCallBytes && m_received.size() > 1)) {
+            m_receivedBytes -= m_received.front().args.size();
+            m_received.pop_front();
+        }
     }
+    guard.unlock();
     m_callCv.notify_all();
     if (m_observer) m_observer(id);
 }
@@ -1285,7 +1299,7 @@ void GameServer::NoteCall(DWORD id, const std::vector<BYTE>& args)
 std::vector<ReceivedCall> GameServer::ReceivedCalls() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    return m_received;
+    return {m_received.begin(), m_received.end()};
 }
 
 int GameServer::CallCount(DWORD id) const

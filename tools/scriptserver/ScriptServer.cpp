@@ -52,7 +52,11 @@ bool Connection::ReadRequestWithId(DWORD id, Request& request, DWORD timeoutMs)
     }
 }
 
-bool Connection::SendRaw(const void* bytes, size_t n) { return KWSendSp(m_socket, bytes, static_cast<int>(n), nullptr); }
+bool Connection::SendRaw(const void* bytes, size_t n)
+{
+    if (m_sender) return m_sender(bytes, n);
+    return KWSendSp(m_socket, bytes, static_cast<int>(n), nullptr);
+}
 
 bool Connection::SendFrame(const void* body, size_t n)
 {

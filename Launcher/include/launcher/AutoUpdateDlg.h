@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -26,6 +27,10 @@
 namespace platform {
 class HttpDownloader;
 }
+
+// The largest manifest, signature or update list the launcher reads.
+inline constexpr uint64_t kMaxListDownload = 16u << 20;
+
 class CAutoUpdateDlg;
 
 class IUpdateView {
@@ -73,8 +78,10 @@ public:
 
     // The steps, public for tests.
     UpdateResultPtr UpdateProcedure();
+    // Stops (invalid file) once the body passes maxBytes: the lists and the manifest
+    // at kMaxListDownload, each file's cabinet at its listed length.
     void Download(const std::string& name, const std::filesystem::path& local, bool viaCache, CUpdateResult& r,
-                  platform::HttpDownloader& http);
+                  platform::HttpDownloader& http, uint64_t maxBytes = kMaxListDownload);
     void UnpackCabinet(const std::filesystem::path& cabinet, const std::string& expected, bool stagingAllowed,
                        CUpdateResult& r);
     void DownloadWorker();

@@ -44,6 +44,15 @@ std::filesystem::path MakeDownloadTempName();
 // what is left in it (the launcher does so when its run ends).
 std::filesystem::path DownloadTempFolder();
 void RemoveDownloadTempFolder();
+// The lock file a run holds in its temporary folder while it runs.
+inline constexpr const char* kTempLockName = ".lock";
+// At most this many entries of the installation are looked at for leftovers.
+inline constexpr int kMaxLeftoverScan = 200000;
+// What a run that was killed left behind: its temporary folders ("rhm-update-*" in
+// the temporary folder, this user's, no run holding them) and the half-written
+// ".rhm-unpack-<pid>-<n>" files of ended processes in the installation. The count
+// removed.
+int RemoveLeftoversOfEndedRuns(const std::filesystem::path& root);
 
 // The update base address ("HTTPAddr2") and the address of a name on the server:
 // the base, a "/" when it does not end with one, and the name unchanged.

@@ -27,5 +27,6 @@ std::vector<std::string> SplitOptionWords(const std::vector<std::string>& args);
 bool ParseLaunchOptions(const std::vector<std::string>& args, LaunchOptions* out, bool restartOption);
 
 // Copies argv[1..] and then overwrites the value after "-psw" in the process's own
-// argument memory, so other users' process lists never show it.
+// argument memory, so other users' process lists never show it; RHM_PASSWORD stays
+// in the environment for the client but leaves the process's first environment block.
 std::vector<std::string> TakeArguments(int argc, char** argv);

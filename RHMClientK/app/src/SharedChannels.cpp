@@ -92,7 +92,11 @@ CYVaruKeeper::CYVaruKeeper()
 {
     m_memory.Reset();
     bool existed = false;
-    if (!m_memory.Create(kVaruChannelName, kVaruChannelSize, &existed)) throw CYChannelError("VARUKeeper initialization failure");
+    if (!m_memory.Create(kVaruChannelName, kVaruChannelSize, &existed)) {
+        // The usual cause is a runtime folder someone else holds: say which and what to set.
+        const std::string trouble = platform::RuntimeFolderTrouble();
+        throw CYChannelError(std::string("VARUKeeper initialization failure") + (trouble.empty() ? "" : ": " + trouble));
+    }
     if (!existed) {
         if (void* view = m_memory.Map()) {
             static_cast<char*>(view)[0] = '\0';
@@ -130,7 +134,10 @@ CYKwbmChannel::CYKwbmChannel()
 {
     m_memory.Reset();
     bool existed = false;
-    if (!m_memory.Create(kKwbmChannelName, kKwbmChannelSize, &existed)) throw CYChannelError("KWBM initialization failure");
+    if (!m_memory.Create(kKwbmChannelName, kKwbmChannelSize, &existed)) {
+        const std::string trouble = platform::RuntimeFolderTrouble();
+        throw CYChannelError(std::string("KWBM initialization failure") + (trouble.empty() ? "" : ": " + trouble));
+    }
     if (!existed) {
         if (void* view = m_memory.Map()) m_memory.Unmap(view);
     }

@@ -331,6 +331,20 @@ void CMainWindowChat::MessageBox(const std::string& title, const std::string& te
                    modal ? 1 : 0, closeAfterMs ? MBOX_TIMEOUT : 0, nullptr, closeAfterMs);
 }
 
+void CMainWindowChat::ShowNoticeBox(const std::string& title, const std::string& text, unsigned closeAfterMs)
+{
+    m_noticeBox = ShowMessageBox(nullptr, title, text, nullptr, MBOX_OK, 0, 0, 1, 0, MBOX_TIMEOUT, nullptr, closeAfterMs);
+}
+
+bool CMainWindowChat::NoticeBoxOpen()
+{
+    if (!m_noticeBox) return false;
+    for (FXTarvoMessageBox* box : OpenMessageBoxes())
+        if (box == m_noticeBox) return box->shown();
+    m_noticeBox = nullptr;
+    return false;
+}
+
 void CMainWindowChat::ShowNotice(int kind, const std::string& text) { m_window->ShowNotice(kind, text); }
 
 void CMainWindowChat::PlaySoundScaled(int id) { ::PlaySoundScaled(id, 1.0f, false, false); }

@@ -5,6 +5,7 @@
 
 #include "app/BridgeCommands.h"
 #include "app/ErrorBox.h"
+#include "app/GameWindow.h"
 #include "app/GameContext.h"
 #include "app/LogonProcedure.h"
 #include "app/Strings.h"
@@ -91,8 +92,9 @@ public:
         const CYWorld* world = GetGameContext()->world;
         return world ? world->placeCode : 0;
     }
-    void QuitGame() override
+    void EndDisconnectedGame() override
     {
+        g_gameWindow.connectionLost = true;
         // The exit question's "yes", without the question.
         if (FXTarvoMainWindow* w = Window()) w->onExitAnswer(w, 0, reinterpret_cast<void*>(std::intptr_t{1}));
     }

@@ -88,7 +88,7 @@ RPCRESULT CMainWindowEvents::Disconnected(SSMACHINEID, SSMACHINEID, const DWORD&
 {
     m_host->Trace("Disconnected " + std::to_string(reason));
     if (reason < std::size(kReasonStrings)) m_host->ErrorBox(m_host->UiString(kReasonStrings[reason]));
-    m_host->QuitGame();
+    m_host->EndDisconnectedGame();
     return rhmrpc::RPC_OK;
 }
 

@@ -19,6 +19,9 @@ void InitCurl()
 struct Transfer {
     int fd = -1;
     bool writeFailed = false;
+    uint64_t written = 0;
+    uint64_t maxBytes = 0; // 0: no limit
+    bool tooLarge = false;
     const DownloadProgressFn* progress = nullptr;
     curl_off_t lastNow = -1;
     curl_off_t lastTotal = 0;
@@ -28,6 +31,11 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
     const size_t bytes = size * count;
+    if (t->maxBytes && bytes > t->maxBytes - t->written) {
+        t->tooLarge = true;
+        return 0; // ends the transfer
+    }
+    t->written += bytes;
     size_t done = 0;
     while (done < bytes) {
         const ssize_t n = ::write(t->fd, data + done, bytes - done);
@@ -70,7 +78,7 @@ HttpDownloader::~HttpDownloader()
 }
 
 DownloadOutcome HttpDownloader::Fetch(const std::string& url, const std::filesystem::path& file,
-                                      const DownloadProgressFn& progress)
+                                      const DownloadProgressFn& progress, uint64_t maxBytes)
 {
     DownloadOutcome out;
     CURL* curl = static_cast<CURL*>(m_handle);
@@ -80,6 +88,7 @@ DownloadOutcome HttpDownloader::Fetch(const std::string& url, const std::filesys
     }
     Transfer t;
     t.progress = &progress;
+    t.maxBytes = maxBytes;
     t.fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (t.fd < 0) {
         out.error = "cannot write the local file";
@@ -99,6 +108,8 @@ DownloadOutcome HttpDownloader::Fetch(const std::string& url, const std::filesys
     // A stalled server ends the transfer instead of holding the worker for ever.
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    // A stated length over the limit is refused before any body arrives.
+    if (maxBytes) curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -111,6 +122,11 @@ DownloadOutcome HttpDownloader::Fetch(const std::string& url, const std::filesys
     const int closed = ::close(t.fd);
     out.httpCode = http;
     out.transferCode = static_cast<int>(code);
+    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        out.tooLarge = true;
+        out.error = "larger than allowed";
+        return out;
+    }
     if (code == CURLE_ABORTED_BY_CALLBACK) {
         out.status = DownloadStatus::Aborted;
         out.error = "aborted";

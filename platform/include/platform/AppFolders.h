@@ -19,6 +19,9 @@ std::filesystem::path DataFolder();
 // $XDG_RUNTIME_DIR/rhm, or a private folder under the temporary folder: lock files,
 // volatile settings and anything that must not outlive the login session.
 std::filesystem::path RuntimeFolder();
+// Why RuntimeFolder() gave nothing, for the user: the folder that was refused and
+// what to set instead; empty when the runtime folder is there.
+std::string RuntimeFolderTrouble();
 
 // The user's documents folder (not the program's own): $XDG_DOCUMENTS_DIR, else
 // ~/Documents, else "documents" in the private temporary folder. Not created.

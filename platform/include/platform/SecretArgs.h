@@ -9,6 +9,10 @@
 
 namespace platform {
 
+// The environment variable that hands the log-on password from the launchers to the
+// client.
+inline constexpr const char* kPasswordVariable = "RHM_PASSWORD";
+
 // What a hidden value shows in the process list, whatever its length.
 inline constexpr const char* kHiddenValueMask = "*";
 
@@ -24,7 +28,13 @@ void HideArgumentValues(int argc, char** argv, const std::vector<std::string>& o
 std::optional<std::string> ReadSecretFromFd(int fd);
 
 // The value of the environment variable, which is then removed so that no program
-// started later inherits it. Nothing when it is unset or empty.
+// started later inherits it, its bytes cleared in the environment block the process
+// started with. Nothing when it is unset or empty.
 std::optional<std::string> TakeEnvironmentSecret(const char* name);
+
+// For a program that hands the variable on to the ones it starts: the environment
+// keeps a copy of it, and the block the process started with (which the same user
+// reads in /proc/PID/environ) no longer shows its value.
+void KeepEnvironmentSecretPrivate(const char* name);
 
 } // namespace platform

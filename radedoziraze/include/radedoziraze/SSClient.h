@@ -84,7 +84,8 @@ public:
     using CKWRpcServerToClient_Stub::ProcessRequest;
 
     void Disconnect();
-    // Runs every queued message on the calling thread (the main thread).
+    // Runs the messages queued when it is called on the calling thread (the main
+    // thread); those arriving meanwhile wait for the next call.
     void ProcessQueuedMessages();
 
     LONG GetState();

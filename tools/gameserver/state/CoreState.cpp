@@ -23,6 +23,13 @@ const SchemaStep kCoreSteps[] = {
      "CREATE TABLE money(account TEXT PRIMARY KEY REFERENCES accounts(id),"
      "  amount INTEGER NOT NULL CHECK(amount >= 0));",
      nullptr},
+    // Every seed the file was ever given: an item play sold, ate or threw away is gone
+    // from items, and without this record the next start would give it again. Seeds
+    // given before the record existed are taken from the items still there.
+    {"seeds given",
+     "CREATE TABLE seeds_given(seed TEXT PRIMARY KEY);"
+     "INSERT OR IGNORE INTO seeds_given(seed) SELECT seed FROM items WHERE seed IS NOT NULL;",
+     nullptr},
 };
 
 void RequireAccount(GameState& state, const std::string& account)
@@ -46,15 +53,20 @@ void FillCore(GameState& state, const Options& config)
         place.Reset();
         place.With(p.code, p.state, p.warpResult).Run();
     }
-    // An item seeded once keeps its seed wherever it goes, so it is not given again.
+    // An item seeded once keeps its seed wherever it goes and its seed stays on record
+    // after it is gone, so it is never given again.
     Statement item = state.Prepare(
-        "INSERT OR IGNORE INTO items(owner, kind, template, count, exist_in, worn, seed) VALUES(?, ?, ?, ?, ?, ?, ?)");
+        "INSERT OR IGNORE INTO items(owner, kind, template, count, exist_in, worn, seed) SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7"
+        " WHERE NOT EXISTS(SELECT 1 FROM seeds_given WHERE seed = ?7)");
+    Statement given = state.Prepare("INSERT OR IGNORE INTO seeds_given(seed) VALUES(?)");
     std::map<std::string, int> perAccount;
     for (const ItemSeed& i : config.items) {
         RequireAccount(state, i.account);
         const std::string seed = ItemSeedKey(i.account, perAccount[i.account]++);
         item.Reset();
         item.With(i.account, i.kind, i.templateId, i.count, i.existIn, i.slot >= 0, seed).Run();
+        given.Reset();
+        given.With(seed).Run();
     }
 }
 

@@ -34,11 +34,28 @@ void DropOffers(GameState& state, const std::string& account)
     state.Prepare("DELETE FROM trade_money WHERE account = ?").With(account).Run();
 }
 
+// A trade open when the server stopped (a crash included) has no one left in it: it
+// is called off at the start, both sides' offers dropped, so each keeps what it
+// offered and the pair can ask again.
+void CancelTradesAtStart(GameState& state, const Options&)
+{
+    std::vector<std::string> sides;
+    {
+        Statement s = state.Prepare("SELECT requester, target FROM trades");
+        while (s.Step()) {
+            sides.push_back(s.Text(0));
+            sides.push_back(s.Text(1));
+        }
+    }
+    for (const std::string& account : sides) DropOffers(state, account);
+    state.Execute("DELETE FROM trades");
+}
+
 } // namespace
 
 const StatePart& TradesStatePart()
 {
-    static const StatePart part{"Trades", kTradeSteps, nullptr};
+    static const StatePart part{"Trades", kTradeSteps, CancelTradesAtStart};
     return part;
 }
 

@@ -2,6 +2,8 @@
 // record, and the outside messenger's copy-data messages.
 #pragma once
 
+#include <string>
+
 #include <filesystem>
 #include <functional>
 
@@ -77,11 +79,11 @@ private:
 
 class CYChannelError : public CException {
 public:
-    explicit CYChannelError(const char* text) : m_text(text) {}
-    const char* what() const noexcept override { return m_text; }
+    explicit CYChannelError(std::string text) : m_text(std::move(text)) {}
+    const char* what() const noexcept override { return m_text.c_str(); }
 
 private:
-    const char* m_text;
+    std::string m_text;
 };
 
 // Publishes the user id (offset 0) and the password, protected for this login

@@ -8,6 +8,7 @@
 
 #include "platform/CString.h"
 #include "platform/InstanceLock.h"
+#include "platform/SecretArgs.h"
 #include "platform/Types.h"
 #include "world/PortalList.h"
 
@@ -47,7 +48,7 @@ std::vector<std::string> ResolvePasswordWords(std::vector<std::string> words, co
 // argument area (other users read it through the process list); later calls return
 // the same words. The program calls it before anything else runs.
 const std::vector<std::string>& TakeStartupWords(int argc, char** argv);
-inline constexpr const char* kPasswordEnvironmentName = "RHM_PASSWORD";
+inline constexpr const char* kPasswordEnvironmentName = platform::kPasswordVariable;
 
 // The framework archive form of the "-solo" words: a 4-byte count, then each word as
 // a length (1 byte below 0xFF, else 0xFF and 2 bytes below 0xFFFF, else 0xFF 0xFFFF

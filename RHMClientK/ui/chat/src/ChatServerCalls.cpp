@@ -1,8 +1,11 @@
 #include "chat/ChatServerCalls.h"
 
+#include <algorithm>
+
 #include "chat/ChatCalls.h"
 #include "chat/FXChattingHistoryDialog.h"
 #include "chat/MemoBox.h"
+#include "platform/Clock.h"
 #include "tarvofox/FXFont.h"
 
 namespace chat {
@@ -106,14 +109,59 @@ RPCRESULT CChatServerCalls::InformNotice(SSMACHINEID, SSMACHINEID, const CString
                                          const CString& text)
 {
     if (kind > kMaxNoticeKind) return rhmrpc::RPC_OK;
-    if (kind == kHistoryNotice) {
-        m_history->AddLine(kSystemSender, text.str(), std::nullopt);
-    } else if (kind == kPartyNotice) {
-        m_history->AddLine(sender.str(), text.str(), std::string(kPartyTag));
+    if (kind == kHistoryNotice || kind == kPartyNotice) {
+        if (!takeHistoryNotice()) return rhmrpc::RPC_OK;
+        if (m_skippedHistoryNotices) {
+            m_history->AddLine(kSystemSender,
+                               "(" + std::to_string(m_skippedHistoryNotices) + " notices not kept)", std::nullopt);
+            m_skippedHistoryNotices = 0;
+        }
+        if (kind == kHistoryNotice)
+            m_history->AddLine(kSystemSender, text.str(), std::nullopt);
+        else
+            m_history->AddLine(sender.str(), text.str(), std::string(kPartyTag));
     } else {
-        m_host->MessageBox(m_host->UiString(kMessageTitleString), text.str(), kNoticeBoxMs, false);
+        if (m_notices.size() >= kMaxQueuedNotices) {
+            m_notices.pop_front();
+            ++m_droppedNotices;
+        }
+        m_notices.push_back(text.str());
+        ShowQueuedNotice();
     }
     return rhmrpc::RPC_OK;
+}
+
+bool CChatServerCalls::takeHistoryNotice()
+{
+    const DWORD now = timeGetTime();
+    if (!m_historyClockSet) {
+        m_historyFilledAt = now;
+        m_historyClockSet = true;
+    }
+    // Milliseconds that wrap: the difference is right across the wrap.
+    const DWORD elapsed = now - m_historyFilledAt;
+    m_historyFilledAt = now;
+    m_historyAllowance = std::min<uint64_t>(m_historyAllowance + uint64_t{elapsed} * kHistoryNoticesPerSecond,
+                                            uint64_t{kHistoryNoticeBurst} * 1000);
+    if (m_historyAllowance < 1000) {
+        ++m_skippedHistoryNotices;
+        return false;
+    }
+    m_historyAllowance -= 1000;
+    return true;
+}
+
+void CChatServerCalls::ShowQueuedNotice()
+{
+    if (m_notices.empty() || m_host->NoticeBoxOpen()) return;
+    std::string text = std::move(m_notices.front());
+    m_notices.pop_front();
+    if (m_droppedNotices) {
+        text += "\n(" + std::to_string(m_droppedNotices) + (m_droppedNotices == 1 ? " notice" : " notices") +
+                " not shown)";
+        m_droppedNotices = 0;
+    }
+    m_host->ShowNoticeBox(m_host->UiString(kMessageTitleString), text, kNoticeBoxMs);
 }
 
 RPCRESULT CChatServerCalls::Rpc20017(SSMACHINEID, SSMACHINEID, const DWORD&, const char*)

@@ -62,8 +62,13 @@ void FXChattingHistoryDialog::AddLine(const std::string& sender, const std::stri
 
 void FXChattingHistoryDialog::AddRecord(const chat::UMemo& record)
 {
-    m_store->Append(record);
-    ++m_count;
+    const int64_t droppedBefore = m_store->DroppedRecords();
+    const bool stored = m_store->Append(record);
+    // The store may have dropped its oldest records to stay inside its bounds: the
+    // numbers counted here move down with them.
+    const auto dropped = static_cast<int>(std::max<int64_t>(m_store->DroppedRecords() - droppedBefore, 0));
+    m_count = std::max(m_count - dropped, 0) + (stored ? 1 : 0);
+    m_first = std::max(m_first - dropped, 1);
     m_current = false;
     if (m_filled) appendNewest();
 }

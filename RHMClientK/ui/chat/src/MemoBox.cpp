@@ -69,6 +69,34 @@ int64_t FileSize(std::FILE* file)
     return std::ftell(file);
 }
 
+// The store's files write straight through: a write the disk refuses must not stay
+// behind in a buffer to land later at a place the index no longer agrees with.
+std::FILE* OpenStoreFile(const std::filesystem::path& path, bool truncate)
+{
+    std::FILE* file = platform::OpenPrivateFile(path, truncate);
+    if (file) std::setvbuf(file, nullptr, _IONBF, 0);
+    return file;
+}
+
+bool CutBack(const std::filesystem::path& path, int64_t size)
+{
+    std::error_code ec;
+    std::filesystem::resize_file(path, static_cast<uintmax_t>(size), ec);
+    return !ec;
+}
+
+// Copies `size` bytes (or to the end with -1) from `from` at `offset` to the end of `to`.
+bool CopyTail(std::FILE* from, int64_t offset, std::FILE* to)
+{
+    if (std::fseek(from, static_cast<long>(offset), SEEK_SET) != 0) return false;
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const size_t got = std::fread(buffer.data(), 1, buffer.size(), from);
+        if (got && std::fwrite(buffer.data(), 1, got, to) != got) return false;
+        if (got < buffer.size()) return !std::ferror(from);
+    }
+}
+
 } // namespace
 
 UMemo::UMemo(std::optional<std::string> sender_, std::optional<std::string> receiver_, int32_t time_,
@@ -137,13 +165,21 @@ bool UMemoBox::OpenIn(const std::filesystem::path& folder, std::string_view name
     }
     // Created when missing; the data file comes first and without it the index is
     // not opened.
-    m_data = platform::OpenPrivateFile(m_dataPath, false);
-    if (m_data) m_index = platform::OpenPrivateFile(m_indexPath, false);
-    if (!IsOpen()) {
+    if (!ReopenFiles(false)) {
         Close();
         return false;
     }
     return true;
+}
+
+bool UMemoBox::ReopenFiles(bool truncate)
+{
+    if (m_data) std::fclose(m_data);
+    if (m_index) std::fclose(m_index);
+    m_index = nullptr;
+    m_data = OpenStoreFile(m_dataPath, truncate);
+    if (m_data) m_index = OpenStoreFile(m_indexPath, truncate);
+    return IsOpen();
 }
 
 void UMemoBox::Close()
@@ -156,11 +192,12 @@ void UMemoBox::Close()
     m_indexPath.clear();
     m_cursorIndex = 0;
     m_cursorData = 0;
+    m_dropped = 0;
 }
 
-void UMemoBox::Append(const UMemo& memo)
+bool UMemoBox::Append(const UMemo& memo)
 {
-    if (!IsOpen()) return;
+    if (!IsOpen()) return false;
     const std::string time = std::to_string(memo.time);
     const std::string_view fields[kMemoFieldCount] = {
         memo.sender ? std::string_view(*memo.sender) : std::string_view(),
@@ -171,18 +208,93 @@ void UMemoBox::Append(const UMemo& memo)
     };
     std::array<unsigned char, kMemoEntrySize> entry{};
     PutLe32(entry.data(), kLive);
+    std::string bytes;
     for (size_t i = 0; i < kMemoFieldCount; ++i) {
-        if (fields[i].size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return;
+        if (fields[i].size() > static_cast<size_t>(kMaxMemoDataBytes / 4)) return false;
         PutLe32(entry.data() + 4 * (i + 1), static_cast<int32_t>(fields[i].size()));
+        bytes += fields[i];
     }
-    // The data go first, so an index entry never names bytes that were not written.
-    if (std::fseek(m_data, 0, SEEK_END) != 0 || std::fseek(m_index, 0, SEEK_END) != 0) return;
-    for (const auto field : fields) {
-        if (!field.empty()) std::fwrite(field.data(), 1, field.size(), m_data);
+    if (bytes.size() > static_cast<size_t>(kMaxMemoDataBytes / 4)) return false;
+    const auto incoming = static_cast<int64_t>(bytes.size());
+    int64_t dataSize = FileSize(m_data);
+    int64_t indexSize = FileSize(m_index);
+    if (dataSize < 0 || indexSize < 0) return false;
+    if (indexSize / static_cast<int64_t>(kMemoEntrySize) + 1 > kMaxMemoRecords ||
+        dataSize + incoming > kMaxMemoDataBytes) {
+        DropOldest(incoming);
+        if (!IsOpen()) return false;
+        dataSize = FileSize(m_data);
+        indexSize = FileSize(m_index);
+        if (dataSize < 0 || indexSize < 0) return false;
     }
-    std::fflush(m_data);
-    std::fwrite(entry.data(), 1, entry.size(), m_index);
-    std::fflush(m_index);
+    // The data go first, so an index entry never names bytes that were not written;
+    // what a full disk took only in part is cut off again.
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), m_data) != bytes.size()) {
+        std::clearerr(m_data);
+        CutBack(m_dataPath, dataSize);
+        return false;
+    }
+    if (std::fwrite(entry.data(), 1, entry.size(), m_index) != entry.size()) {
+        std::clearerr(m_index);
+        CutBack(m_indexPath, indexSize);
+        CutBack(m_dataPath, dataSize);
+        return false;
+    }
+    return true;
+}
+
+void UMemoBox::DropOldest(int64_t incoming)
+{
+    constexpr int64_t kKeptRecords = kMaxMemoRecords / 4 * 3;
+    constexpr int64_t kKeptBytes = kMaxMemoDataBytes / 4 * 3;
+    const int64_t dataSize = FileSize(m_data);
+    const int64_t indexSize = FileSize(m_index);
+    std::vector<unsigned char> index(static_cast<size_t>(std::max<int64_t>(indexSize, 0)));
+    bool ok = dataSize >= 0 && indexSize >= 0 && chat::Seek(m_index, 0) &&
+              std::fread(index.data(), 1, index.size(), m_index) == index.size();
+    // The first entry kept and where its data start: the oldest go until what stays
+    // (with the record on its way) fits three quarters of both bounds.
+    const auto entries = static_cast<int64_t>(index.size() / kMemoEntrySize);
+    int64_t first = 0, offset = 0, live = 0;
+    while (ok && first < entries && (entries - first + 1 > kKeptRecords || dataSize - offset + incoming > kKeptBytes)) {
+        Entry entry;
+        ok = DecodeEntry(index.data() + first * static_cast<int64_t>(kMemoEntrySize), entry);
+        offset += Total(entry.lengths);
+        if (entry.flag == kLive) ++live;
+        ++first;
+    }
+    ok = ok && offset <= dataSize;
+    // The rest goes into a new pair beside the old one, which then takes its place.
+    std::filesystem::path newData = m_dataPath, newIndex = m_indexPath;
+    newData += "1";
+    newIndex += "1";
+    std::FILE* outData = ok ? OpenStoreFile(newData, true) : nullptr;
+    std::FILE* outIndex = outData ? OpenStoreFile(newIndex, true) : nullptr;
+    const size_t keptIndex = index.size() - static_cast<size_t>(first) * kMemoEntrySize;
+    ok = outData && outIndex && CopyTail(m_data, offset, outData) &&
+         std::fwrite(index.data() + (index.size() - keptIndex), 1, keptIndex, outIndex) == keptIndex;
+    if (outData) std::fclose(outData);
+    if (outIndex) std::fclose(outIndex);
+    std::error_code ec;
+    if (ok) {
+        std::filesystem::rename(newData, m_dataPath, ec);
+        if (!ec) std::filesystem::rename(newIndex, m_indexPath, ec);
+        ok = !ec;
+    }
+    std::filesystem::remove(newData, ec);
+    std::filesystem::remove(newIndex, ec);
+    if (ok && ReopenFiles(false)) {
+        m_dropped += live;
+        return;
+    }
+    // No room for the copy (or the pair half renamed): an empty pair agrees with
+    // itself where a half-trimmed one would not.
+    int64_t allLive = 0;
+    for (int64_t i = 0; i < entries; ++i) {
+        Entry entry;
+        if (DecodeEntry(index.data() + i * static_cast<int64_t>(kMemoEntrySize), entry) && entry.flag == kLive) ++allLive;
+    }
+    if (ReopenFiles(true)) m_dropped += allLive;
 }
 
 bool UMemoBox::DecodeEntry(const unsigned char* bytes, Entry& entry)
@@ -365,8 +477,8 @@ bool UMemoBox::Compact()
     }
     std::FILE* inData = std::fopen(oldData.c_str(), "rb");
     std::FILE* inIndex = inData ? std::fopen(oldIndex.c_str(), "rb") : nullptr;
-    m_data = platform::OpenPrivateFile(m_dataPath, true);
-    if (m_data) m_index = platform::OpenPrivateFile(m_indexPath, true);
+    m_data = OpenStoreFile(m_dataPath, true);
+    if (m_data) m_index = OpenStoreFile(m_indexPath, true);
     if (inData && inIndex && IsOpen()) {
         const int64_t dataSize = FileSize(inData);
         int64_t offset = 0;

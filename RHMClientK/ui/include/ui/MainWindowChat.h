@@ -34,6 +34,8 @@ struct ChatAvatars {
 };
 void SetChatAvatars(ChatAvatars avatars);
 
+class FXTarvoMessageBox;
+
 class CMainWindowChat : public chat::IChatLineHost, public IChatHistoryHost, public chat::IChatReceiverHost {
 public:
     // Builds the dialogs (hidden) and opens the history of the logged-on user (the
@@ -90,6 +92,8 @@ public:
     bool ShowObjectBalloon(EOOBJECTID object, const std::string& text) override;
     std::string FilterSwearWords(const std::string& text) override;
     void MessageBox(const std::string& title, const std::string& text, unsigned closeAfterMs, bool modal) override;
+    void ShowNoticeBox(const std::string& title, const std::string& text, unsigned closeAfterMs) override;
+    bool NoticeBoxOpen() override;
     void ShowNotice(int kind, const std::string& text) override;
     bool MainWindowExists() override { return true; }
     // The board's (MainWindowBoard.cpp).
@@ -108,4 +112,7 @@ private:
     FXBodyLanguageBox* m_bodyLanguage = nullptr;
     FXChattingTextFieldDialog* m_bar = nullptr;
     std::unique_ptr<chat::CChatServerCalls> m_receiver;
+    // The notice box last shown; only compared with the open boxes, never followed
+    // before it is found among them (a hidden box is deleted by the next one made).
+    const FXTarvoMessageBox* m_noticeBox = nullptr;
 };

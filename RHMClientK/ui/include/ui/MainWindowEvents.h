@@ -29,8 +29,10 @@ public:
     virtual bool CanWarpInto(int kind, const std::string& place, const std::string& extra) = 0;
     virtual void SetBridgeCommand(const std::string& name, const std::vector<std::string>& args) = 0;
     virtual long long AreaCode() = 0;
-    // Runs the exit answer "yes": fishing, window, trade, sound, game window, client.
-    virtual void QuitGame() = 0;
+    // The server ended the session: runs the exit answer "yes" (fishing, window,
+    // trade, sound, game window, client) and the program ends as after a lost
+    // connection.
+    virtual void EndDisconnectedGame() = 0;
 
     // GetPortalOwner: false on a transport failure or a false flag.
     virtual bool GetPortalOwner(std::string& owner) = 0;

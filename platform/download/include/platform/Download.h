@@ -23,6 +23,7 @@ struct DownloadOutcome {
     long httpCode = 0;   // the last answer's status, 0 when none came
     int transferCode = 0; // the transfer library's own code, 0 for none
     std::string error;   // a short reason for logs
+    bool tooLarge = false; // the body passed the given limit (the transfer stopped there)
 };
 
 // Progress of one transfer: phase 5 while data arrives (bytes so far, total or 0
@@ -42,8 +43,11 @@ public:
 
     // A PEM file of trusted authorities in place of the system's; empty for those.
     void SetCaFile(const std::string& file) { m_caFile = file; }
-    // Writes the answer's body into file (created 0600 or emptied).
-    DownloadOutcome Fetch(const std::string& url, const std::filesystem::path& file, const DownloadProgressFn& progress);
+    // Writes the answer's body into file (created 0600 or emptied). With maxBytes, a
+    // body longer than that fails (tooLarge) as soon as it passes the limit, never
+    // more than maxBytes of it written.
+    DownloadOutcome Fetch(const std::string& url, const std::filesystem::path& file, const DownloadProgressFn& progress,
+                          uint64_t maxBytes = 0);
 
 private:
     void* m_handle = nullptr;

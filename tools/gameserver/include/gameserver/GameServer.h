@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -411,10 +412,16 @@ public:
     // Sends a server call to every logged-on connection.
     void Broadcast(const ServerCall& call);
 
-    // What arrived, for tests.
+    // What arrived, for tests. Only what a test can ask for, and bounded: calls of
+    // the game's ids (10000 to 19999), counted for at most kNotedIds of them, the
+    // last arguments of each, and the latest kKeptCalls calls within kKeptCallBytes.
+    // A connection's other calls (a hostile client's unknown ids) leave nothing.
+    static constexpr size_t kNotedIds = 2048;
+    static constexpr size_t kKeptCalls = 4096;
+    static constexpr size_t kKeptCallBytes = 8u << 20;
     int CallCount(DWORD id) const;
     std::vector<BYTE> LastArgs(DWORD id) const;
-    // Every client call in the order the connections handed them over.
+    // The latest client calls in the order the connections handed them over.
     std::vector<ReceivedCall> ReceivedCalls() const;
     int ConnectionCount() const { return m_connections.load(); }
     int OpenSessions() const;
@@ -477,7 +484,8 @@ private:
     std::vector<Rule> m_rules;
     std::map<DWORD, int> m_callCounts;
     std::map<DWORD, std::vector<BYTE>> m_lastArgs;
-    std::vector<ReceivedCall> m_received;
+    std::deque<ReceivedCall> m_received;
+    size_t m_receivedBytes = 0;
     std::map<std::string, int> m_busyLeft, m_expelledLeft;
     std::vector<std::shared_ptr<Session>> m_sessions;
     struct Worker {

@@ -59,6 +59,9 @@ public:
     bool ReadBytes(void* out, int n, DWORD timeoutMs = 5000);
 
     bool SendRaw(const void* bytes, size_t n);
+    // Hands every later send to `sender` (a queue with its own writer) instead of
+    // writing to the socket here; empty: the socket again.
+    void SetSender(std::function<bool(const void*, size_t)> sender) { m_sender = std::move(sender); }
     bool SendFrame(const void* body, size_t n);
     bool SendFrame(const CSSPacket& body) { return SendFrame(body.GetBuffer(), static_cast<size_t>(body.GetSize())); }
     bool SendReply(DWORD replyId, DWORD serial, const CSSPacket& results);
@@ -78,6 +81,7 @@ public:
 
 private:
     SOCKET m_socket;
+    std::function<bool(const void*, size_t)> m_sender;
     std::vector<Request> m_skipped;
 };
 

@@ -5,6 +5,8 @@
 // not about chat goes on to the next handler.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -19,6 +21,14 @@ namespace chat {
 inline constexpr size_t kMaxArticleBody = 1000;
 // Notices of kinds 0, 2 and 3 close themselves after this long.
 inline constexpr unsigned kNoticeBoxMs = 5000;
+// Notice boxes waiting while one is up: a server that floods them loses the oldest,
+// counted and told with the next box shown.
+inline constexpr size_t kMaxQueuedNotices = 4;
+// Notices for the history (kinds 1 and 4) are kept at this many a second, with this
+// many at once after a quiet spell; the rest are counted, and the count is kept in a
+// record of its own before the next notice that is.
+inline constexpr DWORD kHistoryNoticesPerSecond = 20;
+inline constexpr DWORD kHistoryNoticeBurst = 50;
 
 // The balloon kinds of received lines.
 enum ReceivedBalloon : int { kBalloonYell = 0, kBalloonSpeech = 1, kBalloonColoured = 2, kBalloonGrey = 3 };
@@ -43,6 +53,10 @@ public:
     virtual std::string UiString(int index) = 0;
     // An OK message box; closeAfterMs 0 keeps it until the user closes it.
     virtual void MessageBox(const std::string& title, const std::string& text, unsigned closeAfterMs, bool modal) = 0;
+    // The one box of the server's notices (kinds 0, 2 and 3), closing itself after
+    // closeAfterMs; NoticeBoxOpen says whether the last one shown is still up.
+    virtual void ShowNoticeBox(const std::string& title, const std::string& text, unsigned closeAfterMs) = 0;
+    virtual bool NoticeBoxOpen() = 0;
     // The main window's notice bar.
     virtual void ShowNotice(int kind, const std::string& text) = 0;
     virtual bool MainWindowExists() = 0;
@@ -79,6 +93,10 @@ public:
                                        const CString& title, const CString& body, const char& kind1,
                                        const char& kind2, const bool& flag) override;
 
+    // Puts the next waiting notice up once no notice box is (called each frame).
+    void ShowQueuedNotice();
+    size_t QueuedNotices() const { return m_notices.size(); }
+
 private:
     // Stores the line (sender: the speaker) and puts its balloon up.
     void storeAndShow(SSMACHINEID speaker, const std::string& name, int kind, const std::string& text,
@@ -87,6 +105,16 @@ private:
 
     IChatReceiverHost* m_host;
     FXChattingHistoryDialog* m_history;
+    // True when a history notice may be kept now.
+    bool takeHistoryNotice();
+
+    std::deque<std::string> m_notices;
+    uint64_t m_droppedNotices = 0;
+    // The history notices' allowance in thousandths of a notice, and when it was filled.
+    uint64_t m_historyAllowance = kHistoryNoticeBurst * 1000;
+    DWORD m_historyFilledAt = 0;
+    bool m_historyClockSet = false;
+    uint64_t m_skippedHistoryNotices = 0;
 };
 
 // The body of an article box: at most 1000 bytes, cut on a whole character, then "....".

@@ -27,6 +27,11 @@ inline constexpr char kSystemSender[] = "!system";
 inline constexpr char kPartyTag[] = "!party";
 // The history's name: opening it empties it, so each run starts afresh.
 inline constexpr char kChatHistoryName[] = "chat.his";
+// The store's bounds: a record that would take it past either first drops the
+// oldest records down to three quarters of both, so that a long run (or a server
+// sending notice after notice) never fills the disk.
+inline constexpr int64_t kMaxMemoRecords = 20000;
+inline constexpr int64_t kMaxMemoDataBytes = 8 * 1024 * 1024;
 
 // One chat record.
 class UMemo {
@@ -69,8 +74,14 @@ public:
     void Close();
     bool IsOpen() const { return m_data != nullptr && m_index != nullptr; }
 
-    // Adds a record at the end; dropped while closed.
-    void Append(const UMemo& memo);
+    // Adds a record at the end, first dropping the oldest ones when the bounds above
+    // would be passed; dropped while closed, when it alone is larger than a quarter
+    // of the data bound, or when the disk takes only part of it (both files are then
+    // cut back to what they held before). True when the record was stored.
+    bool Append(const UMemo& memo);
+    // The live records dropped from the front since the store was opened: record
+    // numbers taken earlier have moved down by as much.
+    int64_t DroppedRecords() const { return m_dropped; }
     // The n-th live record counting from 1 in file order; none for a number outside
     // 1..count, while closed, or when the index up to that record does not agree
     // with the data file (an entry cut short, a length beyond the data, a bad flag).
@@ -108,6 +119,10 @@ private:
     static std::unique_ptr<UMemo> MakeRecord(const Entry& entry, std::string_view bytes);
     bool Compact();
     int64_t DataSize();
+    // Rewrites the pair without its oldest records, leaving room for `incoming` more
+    // data bytes; when that cannot be written, empties both files.
+    void DropOldest(int64_t incoming);
+    bool ReopenFiles(bool truncate);
 
     std::filesystem::path m_dataPath;
     std::filesystem::path m_indexPath;
@@ -116,6 +131,7 @@ private:
     // The read position: an index entry and its data offset.
     int64_t m_cursorIndex = 0;
     int64_t m_cursorData = 0;
+    int64_t m_dropped = 0;
 };
 
 // The program's one history store.
