@@ -193,7 +193,9 @@ TEST(MainWindowEndToEnd, RealInputEventsDriveTheWindow)
             input.Key(SDLK_F4);
             EXPECT_EQ(window->IsBarFixed(), i == 1);
         }
-        // Escape asks; Enter answers Yes and the game ends.
+        // Escape with the chat line focused hides the chat bar, as in any focused
+        // dialog; over the window it asks, and Enter answers Yes and the game ends.
+        window->setFocus();
         input.Key(SDLK_ESCAPE);
         ASSERT_TRUE(window->GetExitBox()->shown());
         input.Key(SDLK_RETURN);

@@ -10,6 +10,7 @@
 
 #include "RecordingNotices.h"
 #include "TempInstall.h"
+#include "platform/Trace.h"
 #include "WorldTestSupport.h"
 #include "radedoziraze/KWException.h"
 #include "tarvofox/FXObject.h"
@@ -39,6 +40,7 @@ protected:
         gKWProcessWarning = [](const char* text) { Warnings().emplace_back(text); };
         Traces().clear();
         fxsetwarningsink([](const char* line) { Traces().emplace_back(line); });
+        platform::SetTraceSink([](const char* line) { Traces().emplace_back(line); });
         install.Write("World_Common/world.lst", WorldListBytes({{"Town", 0, 64, 32}, {"Hill", 1, 16, 16}, {"Cottage", 10001, 8, 8}}));
         scenery = templates.Add(new CYZMeshItemObject("Rock"), 1);
         portal = templates.Add(new CYPortalItemObject("Gate", -1, nullptr), 2);
@@ -52,6 +54,7 @@ protected:
         ReleaseAllBlocks();
         gKWProcessWarning = m_oldWarning;
         fxsetwarningsink(nullptr);
+        platform::SetTraceSink(nullptr);
     }
 
     CYItemObject* Clone(const CYItemObject* t) { return CloneItemById(t->id); }
