@@ -23,6 +23,8 @@ use_build_folder() {
   server="$RHM_E2E_BUILD/tools/gameserver/rhm-gameserver"
   sampledata="$RHM_E2E_BUILD/tools/sampledata/rhm-sampledata"
 }
+# Every script names its programs before it reads this file: RHM_E2E_BUILD reaches all.
+use_build_folder
 
 start_stand_in() { # server sampledata [config lines...]
   local server=$1 sampledata=$2; shift 2
