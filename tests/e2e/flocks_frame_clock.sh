@@ -2,7 +2,8 @@
 # The sample world's flocks in the running client on a fake clock: the stand-in server
 # on a free port, the client started with the frame-step clock (50 ms a frame), seeded
 # generators and a scene report. The input script is written whole before the start:
-# the avatar turns, walks east from Town Square by held keys and looks at the flocks
+# the avatar turns, walks east from Town Square by held keys (far enough beyond the
+# plaza that the camera, left where the entry put it, turns behind the avatar) and looks at the flocks
 # from their west. Each kept frame also writes the report: the member counts, each
 # member's distance from its home and its height are checked against the flocks the
 # sample world places, and the world in the first frame among them is compared with a
@@ -30,7 +31,7 @@ keydown Left
 wait 13
 keyup Left
 keydown Up
-wait 45
+wait 55
 keyup Up
 keydown Left
 wait 4
