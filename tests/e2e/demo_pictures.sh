@@ -39,8 +39,8 @@ if ! "$compare" "$work/pictures/1-travel-map.png" "$reference" 8 0; then
 fi
 grep -q "the avatar stands at" "$work/client.txt" || { echo "FAIL: the Move did not enter the world"; fail=1; }
 grep -q "problem with server connection" "$work/client.txt" "$work/drive.txt" && { echo "FAIL: the Move lost the server"; fail=1; }
-# The plaza from the start point at seven in the morning, the beginner tip a new user
-# gets open over its middle (either of its two sets); as for the travel map, 8 per
+# The plaza from the start point at seven in the morning, the avatar standing in it
+# (the driver has closed the tips a new user gets); as for the travel map, 8 per
 # channel, and 2 % of the pixels for the follow camera settling a fraction of a unit
 # apart (the far tiles' edges move by a pixel) and the board's notice line.
 if [ -n "$world_reference" ] && ! "$compare" "$work/pictures/5-world.png" "$world_reference" 8 0.02; then
