@@ -27,14 +27,16 @@ client_pid=$!
 say() { printf '%s\n' "$@" >> "$work/a.in"; }
 frames=0
 # torso WHAT: keeps the next frame and sets pink and green to the torso's pixels of
-# the body's and of the coat's checks.
+# the body's and of the coat's checks. The box lies inside the torso as the camera
+# shows it from the entry (x 388..411, y 200..234), clear of the ground, whose
+# grey-greens would count as the coat's.
 torso() {
   frames=$((frames + 1))
   say "wait 10" "frame"
   pink= green=
   wait_until 60 test -s "$work/a.ppm.$frames" || { bad "no frame $1"; return 1; }
-  pink=$(python3 "$here/frame_colours.py" "$work/a.ppm.$frames" --count 385 170 30 40 200 255 80 190 120 230)
-  green=$(python3 "$here/frame_colours.py" "$work/a.ppm.$frames" --count 385 170 30 40 60 150 100 180 80 170)
+  pink=$(python3 "$here/frame_colours.py" "$work/a.ppm.$frames" --count 388 200 24 35 200 255 80 190 120 230)
+  green=$(python3 "$here/frame_colours.py" "$work/a.ppm.$frames" --count 388 200 24 35 60 150 100 180 80 170)
 }
 if ! wait_for "$work/a.out" "the chat bar is shown\|game ended" || grep -q "game ended" "$work/a.out"; then
   bad "the client did not enter the world"; cat "$work/a.out"; exit 1
@@ -55,5 +57,6 @@ say "click 363 20"
 leave_game "$work/a.out" "$work/a.in" || bad "no exit question"
 wait "$client_pid"; code=$?; client_pid=
 [ $code -eq 0 ] || bad "the client ended with $code"
+[ -n "${KEEP_FRAMES:-}" ] && cp -r "$work"/. "$KEEP_FRAMES"/
 [ $fail -eq 0 ] && echo "ok the body stays whole" || cat "$work/a.out"
 exit $fail
