@@ -3,7 +3,8 @@
 # Square by the start warp and stays there; b enters, walks into a's view and stops; a
 # clicks b (selected, so b is also the target of a's whispers) and clicks again (the
 # double click shows b's profile box); then b leaves through its exit box. b comes and
-# goes RHM_LEAVES times (30 unless set); a runs on through every leaving and quits with
+# goes RHM_LEAVES times (10 unless set; the sanitizer run of the test command asks 30,
+# where a freed avatar still pointed at shows); a runs on through every leaving and quits with
 # exit code 0. RHM_E2E_BUILD=DIR (absolute) runs the client, the server and the sample writer of
 # that build folder instead (an AddressSanitizer build, say).
 set -u
@@ -16,7 +17,7 @@ trap 'kill "$a_pid" "$b_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
 start_stand_in "$server" "$sampledata" "account a pw" "account b pw" "place 1010100001" \
   "appearance a nick=Ann" "appearance b nick=Bob" || exit 1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy RHM_GAME_TIME=07:00
-leaves=${RHM_LEAVES:-30}
+leaves=${RHM_LEAVES:-10}
 
 fail=0
 bad() { echo "FAIL $*"; fail=1; }
