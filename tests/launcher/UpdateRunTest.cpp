@@ -164,6 +164,9 @@ TEST_F(UpdateRunTest, LeftoversOfKilledRunsAreRemoved)
     server.Finish();
     UpdateServerProcess process(server.Dir());
     const auto r = Run(process);
+    // The run's own temporary folder lies in the folder this test removes: it goes
+    // first, as at the launcher's end, so the next run in this process makes its own.
+    RemoveDownloadTempFolder();
     savedTmp ? ::setenv("TMPDIR", saved.c_str(), 1) : ::unsetenv("TMPDIR");
     ::close(held);
     EXPECT_EQ(r->code, kUpdateSuccess) << r->GetText();
