@@ -88,7 +88,12 @@ if [ -n "$from" ] && [ -n "$to" ]; then
   say "move $to"
   say "mouseup $to"
 fi
-seen "the storage box shows 3 items (m_trousers f_blouse m_cap)" || bad "the cap did not go into the box"
+# The rest of the run needs the cap in the box: a drag that did not land ends the run
+# here, with both logs, well inside the test's time limit.
+if ! seen "the storage box shows 3 items (m_trousers f_blouse m_cap)"; then
+  bad "the cap did not go into the box (dragged from ${from:-nowhere} to ${to:-nowhere})"
+  echo "--- client"; cat "$work/a.out"; echo "--- server"; cat "$work/server.log"; exit 1
+fi
 seen "the inventory's page shows 1 items (m_shirt)" || bad "the cap did not leave the inventory"
 wait_until 30 test "$(contents)" = "393962 393929 $cap" || bad "the server keeps $(contents) after the drag"
 
