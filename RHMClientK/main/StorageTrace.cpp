@@ -127,6 +127,9 @@ void TellStorage(FXTarvoMainWindow* window)
         if (StorageDrawn(list)) {
             items = "the inventory's page shows " + std::to_string(list->getNumItems()) + " items (" + RowNames(list) + ")";
             if (list->getNumItems() > 0) items += ", its first row at " + RowPoint(list, 0);
+            if (const FXWindow* trade = SenderOf(inventory, inventory, FXItemBox::ID_TRADE); StorageDrawn(trade))
+                items += ", its trade button at " + StoragePoint(trade->getRootX() + trade->getWidth() / 2,
+                                                                 trade->getRootY() + trade->getHeight() / 2);
             // What the avatar wears in which wear place, and where each place is.
             std::string worn, places;
             for (int p = 0; p < FXItemBox::kWearPlaces; ++p) {

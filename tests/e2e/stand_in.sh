@@ -115,7 +115,7 @@ leave_game() {
 quit_clients() {
   local n code ok=0
   for n in "$@"; do
-    leave_game "$work/$n.out" "$work/$n.in" || { echo "FAIL $n did not ask whether to leave"; eval "kill \"\$${n}_pid\""; }
+    leave_game "$work/$n.out" "$work/$n.in" || { echo "FAIL $n did not ask whether to leave"; eval "kill \"\$${n}_pid\""; ok=1; }
   done
   exit_codes=
   for n in "$@"; do
