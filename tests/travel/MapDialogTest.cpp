@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DialogHarness.h"
+#include "RecordingWorldMapSource.h"
 #include "app/Startup.h"
 #include "estate/FXMapDialog.h"
 #include "tarvofox/FXIcon.h"
@@ -20,36 +21,23 @@ using Calls = std::vector<std::string>;
 
 namespace {
 
-// The world and the local avatar are the test's; the portal list and the application
-// window are the harness client's.
-class HarnessMapSource : public IWorldMapSource {
+// The world and the local avatar are the test's; the application window is the
+// harness client's.
+class HarnessMapSource : public RecordingWorldMapSource {
 public:
     explicit HarnessMapSource(dialogtest::DialogHarness& h) : m_h(h) {}
-    int64_t WorldCode() override { return code; }
-    int WorldNumber() override { return world; }
-    bool AvatarPlace(float& x, float& ground, float& facing) override
-    {
-        x = avatar[0];
-        ground = avatar[1];
-        facing = avatar[2];
-        return hasAvatar;
-    }
-    const PortalList& Portals() override { return StartupPortalList; }
     void AppWindow(FXint& left, FXint& top, FXint& right, FXint& bottom) override
     {
         // Where the dialog stood when it was about to be centred.
         if (dialog) placedBeforeCentring.push_back({dialog->getX(), dialog->getY()});
         FXMainWindow& w = m_h.Window();
-        left = w.getX();
-        top = w.getY();
-        right = w.getX() + w.getWidth();
-        bottom = w.getY() + w.getHeight();
+        window[0] = w.getX();
+        window[1] = w.getY();
+        window[2] = w.getX() + w.getWidth();
+        window[3] = w.getY() + w.getHeight();
+        RecordingWorldMapSource::AppWindow(left, top, right, bottom);
     }
 
-    int64_t code = 1020300001; // zone 1, town 2: Hill Top
-    int world = 2;
-    float avatar[3] = {0, 0, 0};
-    bool hasAvatar = true;
     FXMapDialog* dialog = nullptr;
     std::vector<std::vector<int>> placedBeforeCentring;
 
