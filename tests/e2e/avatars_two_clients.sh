@@ -48,7 +48,9 @@ wait_for "$work/b.ppm.1" "" || bad "b kept no frame"
 quit_clients b a || bad "exit codes: $exit_codes"
 grep -q "the game ended" "$work/b.out" || bad "b did not end its game"
 
-python3 "$here/ppm_to_png.py" "$work/b.ppm.1" "$work/b.png" || bad "b kept no frame"
+# The picture below the top bar: the bar's time-of-day strip moves with the game clock,
+# which runs on while a slow machine gets both clients in.
+python3 "$here/ppm_to_png.py" "$work/b.ppm.1" "$work/b.png" 0 42 800 558 || bad "b kept no frame"
 # Where a stopped, b sees a's ground shadow (near-black pixels the plaza has none of)
 # and over a its label in the selected avatar's green, a colour nothing else shows.
 read -r shadow label < <(python3 - "$work/b.ppm.1" <<'PY'
@@ -70,8 +72,7 @@ PY
 )
 [ "${shadow:-0}" -ge 40 ] || bad "b's frame shows no avatar where a stopped (${shadow:-0} shadow pixels)"
 [ "${label:-0}" -ge 20 ] || bad "b's frame shows no label over a (${label:-0} label pixels)"
-# Frame times differ from run to run: the board's notice line comes and goes in the
-# top bar for a few seconds after the entry, a's stopping point moves by a pixel, and
+# Frame times differ from run to run: a's stopping point moves by a pixel, and
 # the follow camera settles a fraction of a unit apart, which moves the far tiles'
 # edges by a pixel. At most 2 % of the pixels may differ; the shadow check above is
 # what a missing avatar fails.
