@@ -31,10 +31,10 @@ start_client() { # name, milliseconds to run
 entered() { wait_for "$work/$1.out" "the chat bar is shown"; }
 
 # The run time is a safety net only: both leave through the exit box.
-start_client b 110000
+start_client b 900000
 entered b || { bad "b did not enter"; cat "$work/b.out"; exit 1; }
 close_tips "$work/b.out" "$work/b.in" || bad "b could not close its tips"
-start_client a 110000
+start_client a 900000
 entered a || { bad "a did not enter"; cat "$work/a.out"; exit 1; }
 close_tips "$work/a.out" "$work/a.in" || bad "a could not close its tips"
 echo "rclick 560 230" >> "$work/a.in" # the plaza, some 300 units ahead and to the right

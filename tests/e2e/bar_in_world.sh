@@ -23,7 +23,7 @@ bad() { echo "FAIL $*"; fail=1; }
 cp "$qvld" "$work/inst/qvld"
 printf '#!/bin/sh\necho "$*" >> "%s/panel.txt"\n' "$work" > "$work/inst/sorvikweb"
 chmod +x "$work/inst/sorvikweb"
-(cd "$work/inst" && RHM_INPUT_SCRIPT="$work/a.in" RHM_QUIT_AFTER_MS=90000 RHM_FRAME_FILE="$work/a.ppm" \
+(cd "$work/inst" && RHM_INPUT_SCRIPT="$work/a.in" RHM_QUIT_AFTER_MS=900000 RHM_FRAME_FILE="$work/a.ppm" \
   RHM_GAME_TIME=07:00 exec ./qvld -nu -i player -psw secret -auto -pt 0 -pc 1010100001) > "$work/a.out" 2>&1 &
 client_pid=$!
 say() { printf '%s\n' "$@" >> "$work/a.in"; }

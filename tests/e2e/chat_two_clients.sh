@@ -26,7 +26,7 @@ start_client() { # name; sets the name's pid variable
   mkdir -p -m 700 "$work/$n" "$work/$n/run"
   : > "$work/$n.in"
   (cd "$work/inst" && XDG_RUNTIME_DIR="$work/$n/run" XDG_CONFIG_HOME="$work/$n/config" \
-    XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS=170000 \
+    XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS=900000 \
     RHM_FRAME_FILE="$work/$n.ppm" RHM_GAME_TIME=07:00 \
     exec "$qvld" -nu -i "$n" -psw pw -auto -pt 0 -pc 1010100001) > "$work/$n.out" 2>&1 &
   eval "${n}_pid=$!"

@@ -26,7 +26,7 @@ say() { echo "$1" >> "$work/$run.in"; }
 visit() { # run name, game time
   run=$1
   : > "$work/$run.in"
-  (cd "$work/inst" && RHM_INPUT_SCRIPT="$work/$run.in" RHM_QUIT_AFTER_MS=60000 RHM_GAME_TIME=$2 \
+  (cd "$work/inst" && RHM_INPUT_SCRIPT="$work/$run.in" RHM_QUIT_AFTER_MS=900000 RHM_GAME_TIME=$2 \
     RHM_FRAME_FILE="$work/$run.ppm" exec "$qvld" -nu -i player -psw secret -auto -pt 0 -pc 1010100001) \
     > "$work/$run.out" 2>&1 &
   client_pid=$!

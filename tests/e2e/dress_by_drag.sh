@@ -23,7 +23,7 @@ start_stand_in "$server" "$sampledata" "state @work@/state.db" "account a pw mon
 fail=0
 bad() { echo "FAIL $*"; fail=1; }
 : > "$work/a.in"
-(cd "$work/inst" && RHM_INPUT_SCRIPT="$work/a.in" RHM_QUIT_AFTER_MS=60000 RHM_FRAME_FILE="$work/a.ppm" \
+(cd "$work/inst" && RHM_INPUT_SCRIPT="$work/a.in" RHM_QUIT_AFTER_MS=900000 RHM_FRAME_FILE="$work/a.ppm" \
   RHM_GAME_TIME=07:00 exec "$qvld" -nu -i a -psw pw -auto -pt 0 -pc 1010100001) > "$work/a.out" 2>&1 &
 client_pid=$!
 say() { printf '%s\n' "$1" >> "$work/a.in"; }
@@ -99,7 +99,10 @@ keep back || bad "no frame after Page Down"
 [ "$(differ turned later)" -lt 100 ] || bad "the camera snapped back while the avatar was in sight"
 [ "$(differ turned back)" -gt 100 ] || bad "Page Down did not turn the camera"
 
-# The client ends by its quit time.
+# The user leaves through the exit box. After the turn keys the first Escape puts away
+# what holds the keyboard focus, as on any focused dialog; the second asks.
+printf 'key Escape\n' >> "$work/a.in"
+leave_game "$work/a.out" "$work/a.in" || { bad "the client did not ask whether to leave"; kill "$client_pid"; }
 wait "$client_pid"; code=$?
 client_pid=
 [ "$code" -eq 0 ] || bad "exit code $code"

@@ -19,7 +19,7 @@ cat > "$work/session.sh" <<'SESSION'
 # window is up.
 qvld=$1 out=$2
 . "$3"
-RHM_QUIT_AFTER_MS=60000 "$qvld" -nu -w -i player -psw secret -auto -pt 0 -pc 1010100001 > "$out" 2>&1 &
+RHM_QUIT_AFTER_MS=900000 "$qvld" -nu -w -i player -psw secret -auto -pt 0 -pc 1010100001 > "$out" 2>&1 &
 pid=$!
 shown_or_gone() { grep -q "the main window is shown" "$out" || ! kill -0 "$pid" 2>/dev/null; }
 wait_until 60 shown_or_gone

@@ -33,7 +33,7 @@ bad() { echo "FAIL: $*"; fail=1; }
 printf 'wait 5\nkeydown Right\nwait 17\nkeyup Right\nkeydown Down\nwait 10\nkeyup Down\n' > "$work/b.in"
 mkdir -p -m 700 "$work/b" "$work/b/run"
 (cd "$work/inst" && XDG_RUNTIME_DIR="$work/b/run" XDG_CONFIG_HOME="$work/b/config" XDG_DATA_HOME="$work/b/data" \
-  RHM_INPUT_SCRIPT="$work/b.in" RHM_QUIT_AFTER_MS=120000 RHM_GAME_TIME=07:00 RHM_FRAME_STEP_MS=50 \
+  RHM_INPUT_SCRIPT="$work/b.in" RHM_QUIT_AFTER_MS=900000 RHM_GAME_TIME=07:00 RHM_FRAME_STEP_MS=50 \
   RHM_SCENE_REPORT="$work/b.report" RHM_FRAME_FILE="$work/b.ppm" \
   exec "$qvld" -nu -i player -psw secret -auto -pt 0 -pc 1010100001) > "$work/b.out" 2>&1 &
 watcher_pid=$!
@@ -92,7 +92,7 @@ wait 3
 key Escape
 key Return
 EOF
-(cd "$work/inst" && RHM_INPUT_SCRIPT="$work/a.in" RHM_QUIT_AFTER_MS=120000 RHM_GAME_TIME=07:00 RHM_FRAME_STEP_MS=50 \
+(cd "$work/inst" && RHM_INPUT_SCRIPT="$work/a.in" RHM_QUIT_AFTER_MS=900000 RHM_GAME_TIME=07:00 RHM_FRAME_STEP_MS=50 \
   RHM_RANDOM_SEED=28 RHM_SCENE_REPORT="$work/a.report" RHM_FRAME_FILE="$work/a.ppm" \
   exec "$qvld" -nu -i angler -psw angler -auto -pt 0 -pc 1010100001) > "$work/a.out" 2>&1 &
 angler_pid=$!

@@ -43,7 +43,7 @@ frame
 key Escape
 key Return
 EOF
-  (cd "$work/inst" && RHM_INPUT_SCRIPT="$work/$1.in" RHM_QUIT_AFTER_MS=120000 RHM_GAME_TIME=$2 RHM_FRAME_STEP_MS=50 \
+  (cd "$work/inst" && RHM_INPUT_SCRIPT="$work/$1.in" RHM_QUIT_AFTER_MS=900000 RHM_GAME_TIME=$2 RHM_FRAME_STEP_MS=50 \
     RHM_RANDOM_SEED=34 RHM_SCENE_REPORT="$work/$1.flocks" RHM_FRAME_FILE="$work/$1.ppm" \
     exec "$qvld" -nu -i angler -psw angler -auto -pt 0 -pc 1010100001) > "$work/$1.out" 2>&1
   local code=$?

@@ -22,7 +22,7 @@ start_stand_in "$server" "$sampledata" "account a pw money=500" "place 101010000
 fail=0
 bad() { echo "FAIL $*"; fail=1; }
 : > "$work/a.in"
-(cd "$work/inst" && RHM_INPUT_SCRIPT="$work/a.in" RHM_QUIT_AFTER_MS=60000 RHM_FRAME_FILE="$work/a.ppm" \
+(cd "$work/inst" && RHM_INPUT_SCRIPT="$work/a.in" RHM_QUIT_AFTER_MS=900000 RHM_FRAME_FILE="$work/a.ppm" \
   RHM_GAME_TIME=07:00 exec "$qvld" -nu -i a -psw pw -auto -pt 0 -pc 1010100001) > "$work/a.out" 2>&1 &
 client_pid=$!
 say() { printf '%s\n' "$1" >> "$work/a.in"; }

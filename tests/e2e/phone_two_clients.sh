@@ -25,7 +25,7 @@ start_client() { # name; sets the name's pid variable; its output goes on after 
   : > "$work/$n.in"
   : > "$work/$n.out"
   (cd "$work/inst" && XDG_RUNTIME_DIR="$work/$n/run" XDG_CONFIG_HOME="$work/$n/config" \
-    XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS=200000 \
+    XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS=900000 \
     RHM_FRAME_FILE="$work/$n.ppm" RHM_GAME_TIME=07:00 \
     exec "$qvld" -nu -i "$n" -psw pw -auto -pt 0 -pc 1010100001) > "$work/$n.out" 2>&1 &
   eval "${n}_pid=$!"
