@@ -277,7 +277,9 @@ FXint FXMemoList::getContentWidth()
 
 void FXMemoList::layout()
 {
-    if (!measured()) measureRows();
+    // Every row afresh: the font's metrics may have changed with the font service
+    // since the rows came in.
+    measureRows();
     FXList::layout();
     if (m_memoOptions & MEMOLIST_SHOW_LAST) scrollToEnd();
     update();

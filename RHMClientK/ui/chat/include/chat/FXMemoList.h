@@ -112,9 +112,10 @@ public:
     bool stepDown();
     FXint scrollPosition() const { return -m_posY; }
 
-    // Each row is measured once, when it comes into the list, and again only when
-    // the list's width or font changes (a row's text stays as it came): filling a
-    // list row by row wraps every row once.
+    // Each row is measured when it comes into the list, and all of them again at a
+    // layout or when the list's width or font changes (a row's text stays as it
+    // came): filling a list row by row wraps every row once, not every row again for
+    // each new one.
     FXint insertItem(FXint index, FXListItem* item) override;
     void removeItem(FXint index) override;
     void clearItems() override;
