@@ -80,7 +80,9 @@ void CGameShell::RunGameWindow(IClientCore& core)
     std::string error;
     const char* rateSetting = std::getenv("RHM_FRAME_RATE");
     if (m_headless) {
-        m_presenter = std::make_unique<platform::video::HeadlessPresenter>();
+        // Frames are kept only for a run that saves them.
+        const char* frameFile = std::getenv("RHM_FRAME_FILE");
+        m_presenter = std::make_unique<platform::video::HeadlessPresenter>(frameFile != nullptr && *frameFile != '\0');
         m_pacer.SetRate(platform::PresentationRate(rateSetting, false, 0));
     } else {
         auto window = platform::video::Window::Create(LoadResString(IDS_WINDOW_CLASS).str(), 800, 600, &error);

@@ -332,6 +332,20 @@ void OursPresentHeadless(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
 }
 
+// The interface's pictures: 32 x 32 keyed sprites over the frame, as the bars and
+// buttons draw theirs every frame.
+void OursSprites(benchmark::State& state)
+{
+    Setup();
+    flRenderPrimary();
+    flsetClipRectangle(0, 0, kWidth - 1, kHeight - 1);
+    for (auto _ : state) {
+        for (int k = 0; k < 200; ++k) flDraw2DSprite((k % 20) * 40, (k / 20) * 40, 32, 32, 0, 3);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 200 * 32 * 32);
+}
+
 void RegisterOurs()
 {
     benchmark::RegisterBenchmark("Textured/Ours", OursTexturedQuads)->Unit(benchmark::kMillisecond);
@@ -355,6 +369,7 @@ void RegisterOurs()
     benchmark::RegisterBenchmark("Buffers/CopyBackToPrimary", OursCopyBackToPrimary);
     benchmark::RegisterBenchmark("Buffers/Clear", OursClear);
     benchmark::RegisterBenchmark("Buffers/PresentHeadless", OursPresentHeadless);
+    benchmark::RegisterBenchmark("Sprites/Ours", OursSprites);
 }
 
 } // namespace rbench

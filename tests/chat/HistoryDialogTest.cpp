@@ -148,6 +148,20 @@ TEST_F(HistoryDialogTest, KeepsAbout3200PixelsAndDroppedRowsStayDropped)
     EXPECT_EQ(Rows().back(), "Amy : line 301");
 }
 
+TEST_F(HistoryDialogTest, ALineTheStoreRefusesLeavesTheRowsAsTheyWere)
+{
+    AddNumbered(1, 2);
+    dialog->show();
+    // Larger than the store takes: not stored, so not shown, and the newest stored
+    // line is not shown a second time in its place.
+    dialog->AddLine("Amy", std::string(static_cast<size_t>(chat::kMaxMemoDataBytes / 4) + 1, 'x'), std::nullopt);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Amy : line 1", "Amy : line 2"}));
+    EXPECT_EQ(dialog->recordCount(), 2);
+    AddNumbered(3, 3);
+    EXPECT_EQ(Rows().back(), "Amy : line 3");
+    EXPECT_EQ(dialog->getList()->getNumItems(), 3);
+}
+
 TEST_F(HistoryDialogTest, TallRowsCountByTheirHeight)
 {
     // 3 lines a row: 39 pixels; 83 rows reach 3237.

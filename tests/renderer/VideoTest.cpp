@@ -22,6 +22,12 @@ TEST(Video, HeadlessPresenterKeepsTheLastFrame)
     EXPECT_EQ(p.PresentCount(), 1u);
     p.SetFullscreen(true);
     EXPECT_TRUE(p.IsFullscreen());
+
+    // One that keeps no frames counts them all the same.
+    platform::video::HeadlessPresenter counting(false);
+    counting.Present(frame.data(), 4, 2, 5);
+    EXPECT_EQ(counting.PresentCount(), 1u);
+    EXPECT_TRUE(counting.LastFrame(&w, &h).empty());
 }
 
 TEST(Video, WindowPresentsUnderTheDummyDriver)

@@ -3,6 +3,7 @@
 // produced: by the render thread in real time, or by Render() in tests.
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -241,7 +242,10 @@ private:
             ALint state = AL_STOPPED;
             alGetSourcei(m_source, AL_SOURCE_STATE, &state);
             if (state != AL_PLAYING) alSourcePlay(m_source); // ran dry: start again
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            // Half a block's playing time: with four blocks queued a wake-up always
+            // finds at least two still to play, and the thread wakes some 86 times a
+            // second instead of 200.
+            std::this_thread::sleep_for(std::chrono::microseconds(kStreamFrames * 500000LL / std::max(m_options.sampleRate, 8000)));
         }
         alSourceStop(m_source);
         alSourcei(m_source, AL_BUFFER, 0);

@@ -9,7 +9,7 @@ void HeadlessPresenter::Present(const std::uint16_t* pixels, int width, int heig
 {
     std::lock_guard<std::mutex> lock(mutex_);
     ++presents_;
-    if (pixels == nullptr || width <= 0 || height <= 0 || pitch < width) {
+    if (!keepFrames_ || pixels == nullptr || width <= 0 || height <= 0 || pitch < width) {
         return;
     }
     frame_.resize(static_cast<std::size_t>(width) * height);

@@ -47,9 +47,11 @@ public:
 
     FXint appendItem(FXListItem* item);
     FXint appendItem(const std::string& text, FXIcon* icon = nullptr, void* data = nullptr);
-    FXint insertItem(FXint index, FXListItem* item);
-    void removeItem(FXint index);
-    void clearItems();
+    // Virtual so that a list which keeps something per row (its measured heights) can
+    // follow each change instead of measuring every row again.
+    virtual FXint insertItem(FXint index, FXListItem* item);
+    virtual void removeItem(FXint index);
+    virtual void clearItems();
     FXint findItem(const std::string& text) const;
     const std::string& getItemText(FXint index) const;
     void* getItemData(FXint index) const;

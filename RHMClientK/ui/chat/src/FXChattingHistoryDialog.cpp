@@ -69,18 +69,27 @@ void FXChattingHistoryDialog::AddRecord(const chat::UMemo& record)
     const auto dropped = static_cast<int>(std::max<int64_t>(m_store->DroppedRecords() - droppedBefore, 0));
     m_count = std::max(m_count - dropped, 0) + (stored ? 1 : 0);
     m_first = std::max(m_first - dropped, 1);
+    // A record the store refused leaves the rows as they were. A stored one is shown
+    // as given, which is what the store now holds as its newest: read back, it would
+    // cost a walk of the whole index for every line.
+    if (!stored) return;
     m_current = false;
-    if (m_filled) appendNewest();
+    if (m_filled) appendNewest(record);
 }
 
 bool FXChattingHistoryDialog::appendRecord(int n)
 {
     std::unique_ptr<chat::UMemo> record = m_store->GetRecord(n);
     if (!record) return false;
-    m_list->appendItem(new SorvikListMemoItem(*record, HistoryRowColour(*record, m_host->AvatarName())));
+    appendRow(*record);
+    return true;
+}
+
+void FXChattingHistoryDialog::appendRow(const chat::UMemo& record)
+{
+    m_list->appendItem(new SorvikListMemoItem(record, HistoryRowColour(record, m_host->AvatarName())));
     m_rowsHeight += m_list->rowHeight(m_list->getNumItems());
     trim();
-    return true;
 }
 
 void FXChattingHistoryDialog::trim()
@@ -148,10 +157,10 @@ void FXChattingHistoryDialog::hide()
     FXSkinDialog::hide();
 }
 
-void FXChattingHistoryDialog::appendNewest()
+void FXChattingHistoryDialog::appendNewest(const chat::UMemo& record)
 {
     if (m_current) return;
-    appendRecord(m_count);
+    appendRow(record);
     // Keeps the dialog's place and size while it lays out again.
     position(m_x, m_y, m_width, m_height, 1);
     m_filled = true;

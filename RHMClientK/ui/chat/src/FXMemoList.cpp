@@ -219,16 +219,55 @@ std::vector<std::string_view> FXMemoList::wrapParagraph(std::string_view paragra
 void FXMemoList::measureRows()
 {
     m_heights.resize(m_items.size());
-    for (size_t i = 0; i < m_items.size(); ++i) m_heights[i] = m_items[i]->getHeight(this);
+    m_contentHeight = 0;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        m_heights[i] = m_items[i]->getHeight(this);
+        m_contentHeight += m_heights[i];
+    }
     m_measuredWidth = m_width;
+    m_measuredFont = m_font;
+    m_measuredLine = lineHeight();
+}
+
+bool FXMemoList::measured() const
+{
+    return m_heights.size() == m_items.size() && m_measuredWidth == m_width && m_measuredFont == m_font &&
+           m_measuredLine == lineHeight();
+}
+
+FXint FXMemoList::insertItem(FXint index, FXListItem* item)
+{
+    // Measured before the row goes in, so that the heights still match the rows.
+    const bool keep = item && measured();
+    const FXint at = FXList::insertItem(index, item);
+    if (keep && at >= 0 && m_heights.size() + 1 == m_items.size()) {
+        const FXint h = item->getHeight(this);
+        m_heights.insert(m_heights.begin() + at, h);
+        m_contentHeight += h;
+    }
+    return at;
+}
+
+void FXMemoList::removeItem(FXint index)
+{
+    if (index >= 0 && index < getNumItems() && measured()) {
+        m_contentHeight -= m_heights[static_cast<size_t>(index)];
+        m_heights.erase(m_heights.begin() + index);
+    }
+    FXList::removeItem(index);
+}
+
+void FXMemoList::clearItems()
+{
+    FXList::clearItems();
+    m_heights.clear();
+    m_contentHeight = 0;
 }
 
 FXint FXMemoList::getContentHeight()
 {
-    if (needsLayout() || m_heights.size() != m_items.size() || m_measuredWidth != m_width) measureRows();
-    FXint sum = 0;
-    for (FXint h : m_heights) sum += h;
-    return sum;
+    if (!measured()) measureRows();
+    return m_contentHeight;
 }
 
 FXint FXMemoList::getContentWidth()
@@ -238,6 +277,8 @@ FXint FXMemoList::getContentWidth()
 
 void FXMemoList::layout()
 {
+    // Every row afresh: the font's metrics may have changed with the font service
+    // since the rows came in.
     measureRows();
     FXList::layout();
     if (m_memoOptions & MEMOLIST_SHOW_LAST) scrollToEnd();

@@ -92,10 +92,12 @@ public:
 
 protected:
     FXChattingHistoryDialog() = default;
-    void appendNewest();
+    // Shows the record just stored as the list's last row.
+    void appendNewest(const chat::UMemo& record);
     // Drops top rows while the rows reach the kept height.
     void trim();
     bool appendRecord(int n);
+    void appendRow(const chat::UMemo& record);
 
     chat::UMemoBox* m_store = nullptr;
     IChatHistoryHost* m_host = nullptr;

@@ -112,6 +112,14 @@ public:
     bool stepDown();
     FXint scrollPosition() const { return -m_posY; }
 
+    // Each row is measured when it comes into the list, and all of them again at a
+    // layout or when the list's width or font changes (a row's text stays as it
+    // came): filling a list row by row wraps every row once, not every row again for
+    // each new one.
+    FXint insertItem(FXint index, FXListItem* item) override;
+    void removeItem(FXint index) override;
+    void clearItems() override;
+
     void layout() override;
     FXint getContentHeight() override;
     FXint getContentWidth() override;
@@ -127,10 +135,15 @@ public:
 protected:
     FXMemoList() = default;
     void measureRows();
+    // True while m_heights holds every row measured for the present width and font.
+    bool measured() const;
     void stopRepeat();
 
     std::vector<FXint> m_heights;
+    FXint m_contentHeight = 0; // the sum of m_heights
     FXint m_measuredWidth = -1;
+    const FXFont* m_measuredFont = nullptr;
+    FXint m_measuredLine = -1;
     bool m_passive = false;
     bool m_wrap = false;
     bool m_dragging = false;

@@ -40,6 +40,11 @@ public:
 // Keeps a copy of every presented frame; never touches a display.
 class HeadlessPresenter final : public Presenter {
 public:
+    HeadlessPresenter() = default;
+    // A presenter that only counts: a headless run nobody takes frames from need not
+    // copy every frame it shows (LastFrame is then empty).
+    explicit HeadlessPresenter(bool keepFrames) : keepFrames_(keepFrames) {}
+
     void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
     void SetFullscreen(bool fullscreen) override;
     bool IsFullscreen() const override;
@@ -55,6 +60,7 @@ private:
     int height_ = 0;
     std::uint32_t presents_ = 0;
     bool fullscreen_ = false;
+    bool keepFrames_ = true;
 };
 
 // Connects to the display (initialises SDL's video subsystem) without opening a
