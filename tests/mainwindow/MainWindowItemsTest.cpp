@@ -3,24 +3,18 @@
 // union and repair boxes the inventory opens.
 #include <gtest/gtest.h>
 
+#include "NeutralItemBoxGame.h"
 #include "WidgetTestSupport.h"
 #include "items/FXItemBox.h"
 #include "items/FXUnionBox.h"
 #include "items/ItemBoxGame.h"
 #include "objects/ItemObject.h"
 #include "tarvofox/FXLabel.h"
-#include "widgets/FXYItemList.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowHost.h"
+#include "widgets/FXYItemList.h"
 
 namespace {
-
-// Records the main window's box requests; everything else as the quiet services.
-class RecordingGame : public NullItemBoxGame {
-public:
-    void PlayUiSound(int id) override { sounds.push_back(id); }
-    std::vector<int> sounds;
-};
 
 class MainWindowItems : public ::testing::Test {
 protected:
@@ -39,7 +33,7 @@ protected:
     }
 
     WidgetFixture fx;
-    RecordingGame game;
+    NeutralItemBoxGame game;
     FXTarvoMainWindow* window = nullptr;
 };
 
