@@ -3,7 +3,6 @@
 // union and repair boxes the inventory opens.
 #include <gtest/gtest.h>
 
-#include "NeutralItemBoxGame.h"
 #include "WidgetTestSupport.h"
 #include "items/FXItemBox.h"
 #include "items/FXUnionBox.h"
@@ -18,12 +17,7 @@ namespace {
 
 class MainWindowItems : public ::testing::Test {
 protected:
-    void SetUp() override { SetItemBoxGame(&game); }
-    ~MainWindowItems() override
-    {
-        delete window;
-        SetItemBoxGame(nullptr);
-    }
+    ~MainWindowItems() override { delete window; }
     void Build(const MainWindowDialogs& outside = {})
     {
         window = new FXTarvoMainWindow(&fx.app, outside);
@@ -33,7 +27,6 @@ protected:
     }
 
     WidgetFixture fx;
-    NeutralItemBoxGame game;
     FXTarvoMainWindow* window = nullptr;
 };
 
