@@ -9,8 +9,8 @@
 #include "world/World.h"
 #include "world/YStream.h"
 
-// The lost connection's notice comes while the game's windows may be going: a box of
-// its own.
+// A box whether or not the in-game interface exists: the chat window's line for this
+// notice is not wired yet.
 void CProgramNeighbours::ShowChatNotice(const char* text) { MessageBoxA(nullptr, text, "", MB_OK); }
 
 void CProgramNeighbours::ShowSystemNotice(const char* text) { ::ShowSystemNotice(text); }
