@@ -198,7 +198,7 @@ void StopInGameWindow()
     if (ViewScene() == &g_window->scene) SetViewScene(nullptr);
     SetWorldServerCalls(nullptr);
     SetWorldMainWindow(nullptr);
-    if (&ItemBoxGame() == g_window->itemGame.get()) SetItemBoxGame(nullptr);
+    if (g_window->itemGame && &ItemBoxGame() == g_window->itemGame.get()) SetItemBoxGame(nullptr);
     delete g_window;
     g_window = nullptr;
 }

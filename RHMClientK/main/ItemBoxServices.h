@@ -1,5 +1,6 @@
-// The inventory's services over the client core: its server calls. The avatar and the main window's other boxes are reached through the main
-// window once it exists; until then the avatar counts as absent and they do nothing.
+// The inventory's services over the client core: its server calls, the trade window's
+// offers, the waiting flag and the web panel. The avatar and the main window's other
+// boxes are the running program's part (CProgramItemBoxGame).
 #pragma once
 
 #include "items/ItemBoxGame.h"
@@ -7,7 +8,7 @@
 class CRHMClient;
 class FXDealBox;
 
-class CClientItemBoxGame : public NullItemBoxGame {
+class CClientItemBoxGame : public IItemBoxGame {
 public:
     explicit CClientItemBoxGame(CRHMClient& client) : m_client(client) {}
 

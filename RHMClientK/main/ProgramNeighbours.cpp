@@ -3,8 +3,15 @@
 #include "app/GameContext.h"
 #include "app/GameWindow.h"
 #include "objects/CameraControl.h"
+#include "platform/Notice.h"
+#include "platform/ShellOpen.h"
+#include "platform/Trace.h"
 #include "world/World.h"
 #include "world/YStream.h"
+
+// A box whether or not the in-game interface exists: the chat window's line for this
+// notice is not wired yet.
+void CProgramNeighbours::ShowChatNotice(const char* text) { MessageBoxA(nullptr, text, "", MB_OK); }
 
 void CProgramNeighbours::ShowSystemNotice(const char* text) { ::ShowSystemNotice(text); }
 
@@ -32,3 +39,9 @@ bool CProgramNeighbours::IsGameActive() { return g_gameWindow.gameActive; }
 
 void CProgramNeighbours::ShowStatus(const char* text) { m_status.Show(text ? text : ""); }
 void CProgramNeighbours::HideStatus() { m_status.Hide(); }
+
+bool CProgramNeighbours::OpenWebPage(const char* url) { return platform::OpenWebAddress(url); }
+bool CProgramNeighbours::WebPagePending() { return platform::WebOpenerRunning(); }
+
+// The debug monitor is a developer's tool: its lines are traces.
+void CProgramNeighbours::Trace(const char* text) { platform::Trace("[Client Logon] %s\n", text); }

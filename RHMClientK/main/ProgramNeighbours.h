@@ -10,6 +10,7 @@
 
 class CProgramNeighbours : public CHandPhoneNeighbours {
 public:
+    void ShowChatNotice(const char* text) override;
     void ShowSystemNotice(const char* text) override;
     rhmnet::WorldPlace CurrentPlace() override;
     void ClearPartyText() override;
@@ -19,6 +20,9 @@ public:
     bool IsGameActive() override;
     void ShowStatus(const char* text) override;
     void HideStatus() override;
+    bool OpenWebPage(const char* url) override;
+    bool WebPagePending() override;
+    void Trace(const char* text) override;
 
 private:
     CStatusWindow m_status;

@@ -73,8 +73,8 @@ void CClientTravelServices::PlayerPoints(LONG& lover, LONG& friendly)
 
 void CClientTravelServices::ServerAddress(std::string& address, unsigned& port)
 {
-    address = m_client.Neighbours().serverAddress.str();
-    port = m_client.Neighbours().serverPort;
+    address = m_client.ServerAddress().str();
+    port = m_client.ServerPort();
 }
 
 bool CClientTravelServices::InventoryGold(LONG& gold)

@@ -105,7 +105,6 @@ int main(int argc, char** argv)
                 UninstallProgramScene();
                 InStage_Client::SetReplicaHooks(nullptr);
                 client.Stage().SetNotices(nullptr);
-                client.SetNeighbours(nullptr);
             }
         } unhook{client};
         shell.SetStartWarpRunner([&client](const CStartWarpQueue& queue) {

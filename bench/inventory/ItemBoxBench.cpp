@@ -5,14 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include "ItemBenchScene.h"
+#include "NeutralItemBoxGame.h"
 #include "items/FXItemBox.h"
-#include "items/ItemBoxGame.h"
 #include "widgets/FXYItemList.h"
 
 namespace {
 
 // Everything outside the box does nothing.
-using QuietGame = NullItemBoxGame;
+using QuietGame = NeutralItemBoxGame;
 
 // Ten item templates with pictures of their own, the box open at its first place.
 struct InventoryScene : ItemBenchScene {

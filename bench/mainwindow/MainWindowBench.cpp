@@ -2,6 +2,7 @@
 // renderer: the top bar shown with every built dialog hidden, and with the options
 // box open; for scale, clearing the 960,000-byte frame in the same run.
 #include "MainWindowFakes.h"
+#include "NeutralItemBoxGame.h"
 #include "RendererPictures.h"
 #include "ToolkitFrame.h"
 #include "app/UiFormat.h"
@@ -16,6 +17,7 @@ struct Scene {
     ToolkitFrameRenderer renderer;
     platform::FakeClock clock{1000};
     FakeServices services;
+    NeutralItemBoxGame itemGame;
     FXApp* app = nullptr;
     FXTarvoMainWindow* window = nullptr;
 
@@ -26,6 +28,7 @@ struct Scene {
         app = new FXApp("", "Default");
         app->setScreenSize(800, 600);
         UseRendererPictures(app);
+        SetItemBoxGame(&itemGame);
         window = new FXTarvoMainWindow(app);
         app->create();
         window->show();
@@ -37,6 +40,7 @@ struct Scene {
         DeleteAllMessageBoxes();
         delete window;
         delete app;
+        SetItemBoxGame(nullptr);
         ResetMessageBoxPictures();
         UseRendererPictures(nullptr);
         platform::SetClock(nullptr);

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "QuietNeighbours.h"
 #include "core/LogonLink.h"
 #include "core/RHMClient.h"
 #include "gameserver/GameServer.h"
@@ -39,7 +40,9 @@ void BM_ClientCoreCall(benchmark::State& state)
         state.SkipWithError("the stand-in server does not start");
         return;
     }
+    QuietNeighbours neighbours;
     CRHMClient client;
+    client.SetNeighbours(&neighbours);
     CClientLogonLink link(client);
     LOGONRECORD record{};
     SetLogonText(record.userId, "bench");

@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "ItemBenchScene.h"
+#include "NeutralItemBoxGame.h"
 #include "items/FXDealBox.h"
 #include "items/FXItemBox.h"
 #include "items/FXStorageBox.h"
+#include "objects/ItemObject.h"
+#include "objects/ObjectKinds.h"
 #include "objects/ObjectReplicas.h"
+#include "platform/Clock.h"
 #include "replica/EOClient.h"
 #include "replica/Furniture.h"
 #include "replica/Items.h"
-#include "items/ItemBoxGame.h"
-#include "objects/ItemObject.h"
-#include "objects/ObjectKinds.h"
-#include "platform/Clock.h"
 #include "tarvofox/FXIcon.h"
 #include "widgets/FXYItemList.h"
 
@@ -68,19 +68,8 @@ protected:
     bool OnObjectRefreshed(EOOBJECTID) override { return true; }
 };
 
-// The server opens every container.
-class OpeningGame : public NullItemBoxGame {
-public:
-    bool OpenContainerItem(DWORD, DWORD& result) override
-    {
-        result = 0;
-        return true;
-    }
-    bool CloseContainerItem(DWORD) override { return true; }
-};
-
 struct TradeScene : ItemBenchScene {
-    OpeningGame game;
+    NeutralItemBoxGame game; // the server opens every container
     BenchStage stage;
     std::vector<FXStorageBox*> storage;
     std::vector<std::unique_ptr<CYItemObject>> furniture;
@@ -91,6 +80,7 @@ struct TradeScene : ItemBenchScene {
 
     TradeScene() : ItemBenchScene(false)
     {
+        game.containersOpen = true;
         box = new FXItemBox(app, game);
         deal = new FXDealBox(app, *box, game);
         app->create();

@@ -22,14 +22,12 @@
 #include <vector>
 
 #include "GameView.h"
+#include "NeutralItemBoxGame.h"
 #include "SampleInstall.h"
-#include "objects/BaseObject.h"
-#include "objects/ItemObject.h"
-#include "world/AnimationPack.h"
-#include "world/Animator.h"
-#include "world/GraphicObject.h"
 #include "app/GameContext.h"
 #include "app/Strings.h"
+#include "objects/BaseObject.h"
+#include "objects/ItemObject.h"
 #include "platform/PathResolver.h"
 #include "platform/video/Display.h"
 #include "tarvofox/FXApp.h"
@@ -39,7 +37,10 @@
 #include "ui/FXTarvoMainWindow.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/WidgetPictures.h"
+#include "world/AnimationPack.h"
+#include "world/Animator.h"
 #include "world/Frame.h"
+#include "world/GraphicObject.h"
 #include "world/ItemFiles.h"
 #include "world/RenderView.h"
 #include "world/Terrain.h"
@@ -179,6 +180,7 @@ public:
         app = std::make_unique<FXApp>("", "Default");
         app->setScreenSize(800, 600);
         UseRendererInterfacePictures();
+        SetItemBoxGame(&itemGame);
         window = new FXTarvoMainWindow(app.get());
         app->create();
         window->show();
@@ -207,6 +209,7 @@ public:
         DeleteAllMessageBoxes();
         delete window;
         app.reset();
+        SetItemBoxGame(nullptr);
         ResetMessageBoxPictures();
     }
 
@@ -235,6 +238,7 @@ public:
 
     CYObject character;
     CYAnimator animator;
+    NeutralItemBoxGame itemGame;
     std::unique_ptr<FXApp> app;
     FXTarvoMainWindow* window = nullptr;
     Matrix4x4 view;

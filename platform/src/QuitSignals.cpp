@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 
 namespace platform {
@@ -36,11 +37,9 @@ void OnQuitSignal(int)
     errno = savedErrno;
 }
 
-} // namespace
-
-bool QuitSignalled() { return g_signalled.load(); }
-
-void CatchQuitSignalsEarly()
+// Both signals share one handler; each is blocked while it runs so that a second
+// signal cannot interrupt the first half-way.
+void InstallQuitHandler()
 {
     struct sigaction action{};
     action.sa_handler = &OnQuitSignal;
@@ -50,6 +49,12 @@ void CatchQuitSignalsEarly()
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 }
+
+} // namespace
+
+bool QuitSignalled() { return g_signalled.load(); }
+
+void CatchQuitSignalsEarly() { InstallQuitHandler(); }
 
 namespace {
 std::atomic<bool (*)()> g_quitCheck{nullptr};
@@ -75,13 +80,7 @@ QuitSignalWatcher::QuitSignalWatcher(std::function<void()> onQuit, DWORD repeatM
     }
     g_eventFd.store(fd);
     m_thread = std::thread([this] { Run(); });
-    struct sigaction action{};
-    action.sa_handler = &OnQuitSignal;
-    sigemptyset(&action.sa_mask);
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    InstallQuitHandler();
     m_installed = true;
 }
 

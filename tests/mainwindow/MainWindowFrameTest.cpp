@@ -14,6 +14,7 @@
 
 #include "ImageCompare.h"
 #include "MainWindowFakes.h"
+#include "NeutralItemBoxGame.h"
 #include "RendererPictures.h"
 #include "SampleMainWindow.h"
 #include "ToolkitOnRenderer.h"
@@ -76,6 +77,7 @@ protected:
         } else {
             UseRendererPictures(app);
         }
+        SetItemBoxGame(&itemGame);
         window = new FXTarvoMainWindow(app);
         app->create();
         window->show();
@@ -85,6 +87,7 @@ protected:
         DeleteAllMessageBoxes();
         delete window;
         delete app;
+        SetItemBoxGame(nullptr);
         ResetMessageBoxPictures();
         UseRendererPictures(nullptr);
         ReleaseRendererInterfacePictures();
@@ -120,6 +123,7 @@ protected:
     FakeOptionCalls calls;
     NoGame game;
     FXApp* app = nullptr;
+    NeutralItemBoxGame itemGame;
     FXTarvoMainWindow* window = nullptr;
 };
 

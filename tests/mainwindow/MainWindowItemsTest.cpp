@@ -9,27 +9,15 @@
 #include "items/ItemBoxGame.h"
 #include "objects/ItemObject.h"
 #include "tarvofox/FXLabel.h"
-#include "widgets/FXYItemList.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowHost.h"
+#include "widgets/FXYItemList.h"
 
 namespace {
 
-// Records the main window's box requests; everything else as the quiet services.
-class RecordingGame : public NullItemBoxGame {
-public:
-    void PlayUiSound(int id) override { sounds.push_back(id); }
-    std::vector<int> sounds;
-};
-
 class MainWindowItems : public ::testing::Test {
 protected:
-    void SetUp() override { SetItemBoxGame(&game); }
-    ~MainWindowItems() override
-    {
-        delete window;
-        SetItemBoxGame(nullptr);
-    }
+    ~MainWindowItems() override { delete window; }
     void Build(const MainWindowDialogs& outside = {})
     {
         window = new FXTarvoMainWindow(&fx.app, outside);
@@ -39,7 +27,6 @@ protected:
     }
 
     WidgetFixture fx;
-    RecordingGame game;
     FXTarvoMainWindow* window = nullptr;
 };
 

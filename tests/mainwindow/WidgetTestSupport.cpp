@@ -42,6 +42,8 @@ WidgetFixture::WidgetFixture()
     g_store = new PictureStore;
     SetWidgetPictureLoader(FakePicture);
     ResetMessageBoxPictures();
+    // The main window's item boxes reach nothing until a test installs its services.
+    SetItemBoxGame(&itemGame);
     app.setScreenSize(800, 600);
     app.create();
 }
@@ -50,6 +52,7 @@ WidgetFixture::~WidgetFixture()
 {
     DeleteAllMessageBoxes();
     ResetMessageBoxPictures();
+    SetItemBoxGame(nullptr);
     SetWidgetPictureLoader(nullptr);
     delete g_store;
     g_store = nullptr;

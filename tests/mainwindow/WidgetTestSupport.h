@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "NeutralItemBoxGame.h"
 #include "Recorder.h"
 #include "platform/Clock.h"
 #include "tarvofox/FXApp.h"
@@ -27,6 +28,7 @@ public:
     void Click(FXint x, FXint y, int clicks = 1);
 
     platform::FakeClock clock{1000};
+    NeutralItemBoxGame itemGame;
     FXApp app;
     // The name of the picture on a texture, for the recorded sprite calls.
     static std::string PictureName(int texture);

@@ -306,11 +306,10 @@ TEST(WebPageOpener, OnlyWebAddressesReachTheOpenerAsOneArgument)
         {"-http://a", false},
         {"", false},
     };
-    RecordingNeighbours shell;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         spawned.clear();
-        EXPECT_EQ(shell.CClientNeighbours::OpenWebPage(c.url), c.opened);
+        EXPECT_EQ(platform::OpenWebAddress(c.url), c.opened);
         if (c.opened) {
             EXPECT_EQ(spawned, (std::vector<std::vector<std::string>>{{"xdg-open", c.url}}));
         } else {
@@ -337,7 +336,6 @@ TEST(WebPageOpener, AnOpenerIsPendingUntilItEnds)
     EXPECT_FALSE(platform::WebOpenerRunning());
     ASSERT_TRUE(platform::OpenWebAddress("https://example.org/"));
     EXPECT_TRUE(platform::WebOpenerRunning());
-    EXPECT_TRUE(RecordingNeighbours().CClientNeighbours::WebPagePending());
     std::ofstream(dir / "go").put('1');
     bool ended = false;
     for (int i = 0; i < 400 && !ended; ++i) {

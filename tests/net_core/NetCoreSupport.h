@@ -59,11 +59,6 @@ public:
         progressSeen.push_back(GetWarpProgress());
         debugTraces.push_back(text);
     }
-    void SetServerAddress(const CString& host, unsigned port) override
-    {
-        progressSeen.push_back(GetWarpProgress());
-        CClientNeighbours::SetServerAddress(host, port);
-    }
     bool WebPagePending() override { return pagePending; }
     bool OpenWebPage(const char* url) override
     {

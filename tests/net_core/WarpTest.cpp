@@ -104,13 +104,13 @@ TEST_F(Warps, ASuccessfulWarpOnTheSameServerPassesEveryProgressStep)
     EXPECT_EQ(server.ConnectionCount(), 1); // never reconnected
     EXPECT_TRUE(client->Stage().IsInitialised());
     EXPECT_EQ(GetWarpProgress(), 1.0);
-    // 0.2 when the place is read, 0.24 at the warp call, 0.7 when the server address
-    // is refreshed, 0.85 at the start of replication and in the debug trace.
-    EXPECT_EQ(neighbours.progressSeen, (std::vector<double>{0.2f, 0.7f, 0.85f}));
+    // 0.2 when the place is read, 0.24 at the warp call, 0.85 at the start of
+    // replication and in the debug trace.
+    EXPECT_EQ(neighbours.progressSeen, (std::vector<double>{0.2f, 0.85f}));
     EXPECT_EQ(atServer, (std::vector<double>{0.24f, 0.85f}));
     EXPECT_EQ(clock.sleeps, std::vector<DWORD>{500});
-    EXPECT_EQ(neighbours.serverAddress, "127.0.0.1");
-    EXPECT_EQ(neighbours.serverPort, server.Port());
+    EXPECT_EQ(client->ServerAddress(), "127.0.0.1");
+    EXPECT_EQ(client->ServerPort(), server.Port());
     ASSERT_EQ(neighbours.debugTraces.size(), 1u);
     EXPECT_EQ(neighbours.debugTraces[0], "0\t\t\tWarpInto[0]0000000001");
     // First successful preparation of the run: the hand phone reloads, the party
@@ -187,7 +187,7 @@ TEST_F(Warps, WarpToAnotherServerReconnectsAndLogsOnAgain)
     EXPECT_TRUE(client->Stage().IsInitialised());
     EXPECT_EQ(neighbours.partyCleared, 1);
     EXPECT_EQ(neighbours.handPhoneReloads, 1);
-    EXPECT_EQ(neighbours.serverAddress, "127.0.0.2");
+    EXPECT_EQ(client->ServerAddress(), "127.0.0.2");
     EXPECT_TRUE(neighbours.HasTrace("Trying to reconnecting to 127.0.0.2:"));
     EXPECT_TRUE(neighbours.HasTrace("Reconnecting to 127.0.0.2:"));
     // The old server saw the connection go.

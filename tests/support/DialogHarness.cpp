@@ -142,6 +142,8 @@ DialogHarness::DialogHarness(HarnessOptions options)
     platform::SetClock(&m_clock);
     RestartGameSeconds();
     g_current = this;
+    // The main window's item boxes reach nothing until a test installs its services.
+    SetItemBoxGame(&m_itemGame);
 
     StartServer(options);
     if (!m_failure.empty()) return;
@@ -160,6 +162,7 @@ DialogHarness::~DialogHarness()
     }
     if (m_renderer) fxSetFontService(nullptr);
     SetGameWindowHooks({});
+    SetItemBoxGame(nullptr);
     if (m_run) FinishClient(*m_core, *m_shell, *m_run);
     SetTravelServices(nullptr);
     m_travel.reset();
@@ -210,6 +213,7 @@ void DialogHarness::StartClient(const HarnessOptions& options)
 
     m_client = std::make_unique<CRHMClient>();
     m_client->SetClock(&m_clock);
+    m_client->SetNeighbours(&m_neighbours);
     m_core = std::make_unique<CClientCoreAdapter>(*m_client);
     m_shell = std::make_unique<Shell>();
     m_travel = std::make_unique<CClientTravelServices>(*m_client);

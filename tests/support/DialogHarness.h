@@ -37,6 +37,8 @@
 #include <vector>
 
 #include "ImageCompare.h"
+#include "NeutralItemBoxGame.h"
+#include "QuietNeighbours.h"
 #include "RecordingNotices.h"
 #include "app/ClientApp.h"
 #include "app/GameWindow.h"
@@ -147,6 +149,8 @@ private:
     std::filesystem::path m_root, m_install, m_serverState, m_oldDirectory;
     platform::FakeClock m_clock{100000};
     RecordingNotices m_notices;
+    QuietNeighbours m_neighbours;
+    NeutralItemBoxGame m_itemGame;
     std::unique_ptr<gameserver::GameServer> m_server;
     std::unique_ptr<CRHMClient> m_client;
     std::unique_ptr<CClientCoreAdapter> m_core;

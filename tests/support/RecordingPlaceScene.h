@@ -61,21 +61,22 @@ public:
     {
         Note("ask environment");
         out = environment;
-        return serverReaches;
+        return environmentReaches;
     }
     bool GetPortalOwner(bool& ok, CString& out) override
     {
         Note("ask owner");
-        ok = true;
+        ok = ownerAnswerOk;
         out = owner;
-        return serverReaches;
+        return ownerReaches;
     }
     bool GetRoomStaffInfo(std::vector<std::pair<CString, LONG>>& out, DWORD& result) override
     {
         Note("ask staff");
+        if (!staffReaches) return false;
         out = staff;
         result = 1;
-        return serverReaches;
+        return true;
     }
     bool GetLocalPlayerAppearance(DWORD& result, CString&, LONG& sex, LONG& skin, std::vector<LONG>&) override
     {
@@ -83,7 +84,7 @@ public:
         result = appearanceResult;
         sex = appearanceSex;
         skin = appearanceSkin;
-        return serverReaches;
+        return appearanceReaches;
     }
     CString UserId() const override { return userId; }
     bool CanWarpInto(int type, const char* place) override
@@ -101,7 +102,11 @@ public:
     void EnableFog() override { Note("fog on"); }
     void SetFogBlack() override { Note("fog black"); }
     void ClearFrameEffect() override { Note("frame effect cleared"); }
-    void SetLightPosition(const Vec3& p) override { lightPositions.push_back(p); }
+    void SetLightPosition(const Vec3& p) override
+    {
+        lightPositions.push_back(p);
+        Note("light " + std::to_string(static_cast<long>(p.x)) + " " + std::to_string(static_cast<long>(p.z)));
+    }
     void RefreshLocalBodySize(bool indoors) override { Note(indoors ? "body size indoors" : "body size outdoors"); }
 
     // ---- the main window's dialogs ----
@@ -148,7 +153,9 @@ public:
     bool frameCallback = false;
     COleDateTime today{2026, 5, 15, 12, 0, 0};
     PortalEnvironment environment;
-    bool serverReaches = false;
+    // Whether each server question gets an answer (none does by default).
+    bool environmentReaches = false, ownerReaches = false, staffReaches = false, appearanceReaches = false;
+    bool ownerAnswerOk = true;
     CString owner;
     std::vector<std::pair<CString, LONG>> staff;
     DWORD appearanceResult = 0;
@@ -176,21 +183,32 @@ public:
     void SetStartPosition(const Vec3& p, float a) override
     {
         Note("start " + std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y)) + " " +
-             std::to_string(static_cast<int>(p.z)) + " " + std::to_string(a));
+             std::to_string(static_cast<int>(p.z)) + " " + std::to_string(static_cast<int>(a)));
     }
     void SetTitle(const char* text) override { Note(std::string("title ") + text); }
     void SetPlaceName(const char* text) override { Note(std::string("place name ") + text); }
     void SetSeasonOption(int season) override { Note("season " + std::to_string(season)); }
     void SetWeather(int flags) override { Note("weather " + std::to_string(flags)); }
     bool ViewStarted() const override { return viewStarted; }
-    void SetViewStarted(bool started) override { viewStarted = started; }
+    void SetViewStarted(bool started) override
+    {
+        viewStarted = started;
+        Note(started ? "view started" : "view stopped");
+    }
     void PlayMusic(int track) override { Note("music " + std::to_string(track)); }
     void StopMusic() override { Note("music stopped"); }
     void InvalidateBackground() override { Note("background invalid"); }
     void PlaceLocalCharacterAtEntry() override { Note("avatar at entry"); }
+    // Makes the game's local character unless the test only follows the steps.
+    void MakeLocalCharacter(LONG sex, LONG skin) override
+    {
+        Note("local character " + std::to_string(sex) + " " + std::to_string(skin));
+        if (makesCharacter) IPlaceScene::MakeLocalCharacter(sex, skin);
+    }
 
     bool hasWorld = false;
     LONG worldNumber = -1;
     LONG worldCode = 0;
     bool viewStarted = false;
+    bool makesCharacter = true;
 };

@@ -204,6 +204,7 @@ public:
         CClientItemBoxGame::OpenBannerLink(which);
     }
     void ShowNotice(const std::string& text) override { log.push_back("notice " + text); }
+    void UpdateNameList() override { log.push_back("name list"); }
     void OpenInterior(CYBaseObject*) override { log.push_back("interior"); }
     // The shop's answer when set; the server's otherwise.
     bool GetShopInfo(DWORD& result, std::vector<ShopRecord>& goods) override

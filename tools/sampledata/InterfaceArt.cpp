@@ -54,6 +54,32 @@ platform::font::Font* FontOf(int pixelHeight, bool bold)
     return platform::font::FontService::Instance().CreateFont(spec);
 }
 
+// The font draws into a 16-bit mask of the picture's size; the mask's marked pixels
+// are then painted in the asked colour (the picture is 24-bit RGB).
+struct TextMask {
+    explicit TextMask(const RgbImage& image)
+        : pixels(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0)
+    {
+        target.pixels = pixels.data();
+        target.pitch = image.width;
+        target.width = image.width;
+        target.height = image.height;
+        target.clipRight = image.width - 1;
+        target.clipBottom = image.height - 1;
+        target.colour = 1;
+    }
+
+    void PaintOnto(RgbImage& image, std::uint32_t colour) const
+    {
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (pixels[static_cast<std::size_t>(y * image.width + x)]) Put(image, x, y, colour);
+    }
+
+    std::vector<std::uint16_t> pixels;
+    platform::font::DrawTarget target;
+};
+
 // ---- pictogram shapes, in a unit square (u right, v down) ----
 
 bool InCircle(double u, double v, double cx, double cy, double r) { return std::hypot(u - cx, v - cy) <= r; }
@@ -201,48 +227,78 @@ struct Label {
 
 constexpr Label kLabels[] = {
     // The top bar.
-    {"help_btn", "?", Pictogram::Help}, {"webboard_btn", nullptr, Pictogram::Board},
-    {"telepbox", nullptr, Pictogram::Phone}, {"bag", nullptr, Pictogram::Bag},
-    {"main_camera", nullptr, Pictogram::Camera}, {"main_option", nullptr, Pictogram::Gear},
-    {"umap", nullptr, Pictogram::Map}, {"homelight_btn", nullptr, Pictogram::Bulb},
-    {"flowerbox", nullptr, Pictogram::Flower}, {"move_btn", nullptr, Pictogram::Star},
+    {"help_btn", "?", Pictogram::Help},
+    {"webboard_btn", nullptr, Pictogram::Board},
+    {"telepbox", nullptr, Pictogram::Phone},
+    {"bag", nullptr, Pictogram::Bag},
+    {"main_camera", nullptr, Pictogram::Camera},
+    {"main_option", nullptr, Pictogram::Gear},
+    {"umap", nullptr, Pictogram::Map},
+    {"homelight_btn", nullptr, Pictogram::Bulb},
+    {"flowerbox", nullptr, Pictogram::Flower},
+    {"move_btn", nullptr, Pictogram::Star},
     {"main_close", nullptr, Pictogram::Cross},
-    {"notify_notification", nullptr, Pictogram::Bubble}, {"notify_caution", "!", Pictogram::Help},
-    {"notify_help", "?", Pictogram::Help}, {"notify_info", "i", Pictogram::Help},
+    {"notify_notification", nullptr, Pictogram::Bubble},
+    {"notify_caution", "!", Pictogram::Help},
+    {"notify_help", "?", Pictogram::Help},
+    {"notify_info", "i", Pictogram::Help},
     // Message boxes.
-    {"zmmsg_yes", "Yes", Pictogram::None}, {"zmmsg_no", "No", Pictogram::None},
-    {"zmmsg_newok", "OK", Pictogram::None}, {"zmmsg_newyes", "Yes", Pictogram::None},
-    {"zmmsg_newno", "No", Pictogram::None}, {"zmmsg_deal", "Deal", Pictogram::None},
+    {"zmmsg_yes", "Yes", Pictogram::None},
+    {"zmmsg_no", "No", Pictogram::None},
+    {"zmmsg_newok", "OK", Pictogram::None},
+    {"zmmsg_newyes", "Yes", Pictogram::None},
+    {"zmmsg_newno", "No", Pictogram::None},
+    {"zmmsg_deal", "Deal", Pictogram::None},
     // The camera box.
-    {"camerabox_highbtn", nullptr, Pictogram::ArrowUp}, {"camerabox_lowbtn", nullptr, Pictogram::ArrowDown},
-    {"camerabox_cwbtn", nullptr, Pictogram::ArrowLeft}, {"camerabox_ccwbtn", nullptr, Pictogram::ArrowRight},
-    {"camerabox_defaultbtn", "Reset", Pictogram::None}, {"camerabox_snapbtn", nullptr, Pictogram::Camera},
-    {"camerabox_modebtn", "View", Pictogram::None}, {"camerabox_zoombtn", "Zoom", Pictogram::None},
-    {"camerabox_zoomminusbtn_", nullptr, Pictogram::Minus}, {"camerabox_zoomplusbtn_", nullptr, Pictogram::Plus},
+    {"camerabox_highbtn", nullptr, Pictogram::ArrowUp},
+    {"camerabox_lowbtn", nullptr, Pictogram::ArrowDown},
+    {"camerabox_cwbtn", nullptr, Pictogram::ArrowLeft},
+    {"camerabox_ccwbtn", nullptr, Pictogram::ArrowRight},
+    {"camerabox_defaultbtn", "Reset", Pictogram::None},
+    {"camerabox_snapbtn", nullptr, Pictogram::Camera},
+    {"camerabox_modebtn", "View", Pictogram::None},
+    {"camerabox_zoombtn", "Zoom", Pictogram::None},
+    {"camerabox_zoomminusbtn_", nullptr, Pictogram::Minus},
+    {"camerabox_zoomplusbtn_", nullptr, Pictogram::Plus},
     // The options box.
-    {"optionbox_soundbtn", "Sound", Pictogram::None}, {"optionbox_macrobtn", "Macro", Pictogram::None},
-    {"optionbox_hotkeybtn", "Keys", Pictogram::None}, {"optionbox_playbtn", nullptr, Pictogram::Play},
-    {"optionbox_stopbtn", nullptr, Pictogram::Stop}, {"optionbox_savebtn", "Save", Pictogram::None},
-    {"optionbox_delbtn", "Delete", Pictogram::None}, {"optionbox_cancelbtn", "Cancel", Pictogram::None},
-    // The chat bar.
+    {"optionbox_soundbtn", "Sound", Pictogram::None},
+    {"optionbox_macrobtn", "Macro", Pictogram::None},
+    {"optionbox_hotkeybtn", "Keys", Pictogram::None},
+    {"optionbox_playbtn", nullptr, Pictogram::Play},
+    {"optionbox_stopbtn", nullptr, Pictogram::Stop},
+    {"optionbox_savebtn", "Save", Pictogram::None},
+    {"optionbox_delbtn", "Delete", Pictogram::None},
+    {"optionbox_cancelbtn", "Cancel", Pictogram::None},
     // The chat bar: the mode button shows its mode, the others what they open (their
     // labels, drawn over them, are empty: no word fits 23 pixels).
-    {"chat_chat", nullptr, Pictogram::Bubble}, {"chat_yell", nullptr, Pictogram::Shout},
-    {"chat_whisper", nullptr, Pictogram::Whisper}, {"chat_loud_whisper", nullptr, Pictogram::Whisper},
-    {"chat_icon", nullptr, Pictogram::Smiley}, {"chat_animation", nullptr, Pictogram::Figure},
+    {"chat_chat", nullptr, Pictogram::Bubble},
+    {"chat_yell", nullptr, Pictogram::Shout},
+    {"chat_whisper", nullptr, Pictogram::Whisper},
+    {"chat_loud_whisper", nullptr, Pictogram::Whisper},
+    {"chat_icon", nullptr, Pictogram::Smiley},
+    {"chat_animation", nullptr, Pictogram::Figure},
     {"chat_history", nullptr, Pictogram::Lines},
     // The travel and estate boxes.
-    {"enterbox_btn11", "My home", Pictogram::None}, {"enterbox_btn12", "Estates", Pictogram::None},
-    {"enterbox_btn22", "Estates", Pictogram::None}, {"enterbox_btn13", "Move", Pictogram::None},
-    {"estatebox_btn13", "Cancel", Pictogram::None}, {"enterbox_btn41", "Enter", Pictogram::None},
-    {"enterbox_btn42", "Back", Pictogram::None}, {"estatebox_btn22", "Back", Pictogram::None},
-    {"movebox_btn14", "Zoom out", Pictogram::None}, {"estatebox_btn11", "Buy", Pictogram::None},
-    {"estatebox_btn12", "Sell", Pictogram::None}, {"estatebox_btn41", "OK", Pictogram::None},
+    {"enterbox_btn11", "My home", Pictogram::None},
+    {"enterbox_btn12", "Estates", Pictogram::None},
+    {"enterbox_btn22", "Estates", Pictogram::None},
+    {"enterbox_btn13", "Move", Pictogram::None},
+    {"estatebox_btn13", "Cancel", Pictogram::None},
+    {"enterbox_btn41", "Enter", Pictogram::None},
+    {"enterbox_btn42", "Back", Pictogram::None},
+    {"estatebox_btn22", "Back", Pictogram::None},
+    {"movebox_btn14", "Zoom out", Pictogram::None},
+    {"estatebox_btn11", "Buy", Pictogram::None},
+    {"estatebox_btn12", "Sell", Pictogram::None},
+    {"estatebox_btn41", "OK", Pictogram::None},
     {"estatebox_btn42", "Back", Pictogram::None},
     // The tips.
-    {"beginnertip_prebtn", nullptr, Pictogram::ArrowLeft}, {"beginnertip_nextbtn", nullptr, Pictogram::ArrowRight},
-    {"beginnertip_closebtn", "OK", Pictogram::None}, {"leveluptip_detailbtn", "Details", Pictogram::None},
-    {"leveluptip_closebtn", "Close", Pictogram::None}, {"officialbb_close", nullptr, Pictogram::Cross},
+    {"beginnertip_prebtn", nullptr, Pictogram::ArrowLeft},
+    {"beginnertip_nextbtn", nullptr, Pictogram::ArrowRight},
+    {"beginnertip_closebtn", "OK", Pictogram::None},
+    {"leveluptip_detailbtn", "Details", Pictogram::None},
+    {"leveluptip_closebtn", "Close", Pictogram::None},
+    {"officialbb_close", nullptr, Pictogram::Cross},
 };
 
 // A picture name's state suffix.
@@ -341,21 +397,11 @@ int DrawCentredText(RgbImage& image, const std::string& text, int centreX, int c
         const int width = fonts.MeasureText(font, text.data(), text.size()).width;
         const platform::font::FontMetrics m = fonts.GetMetrics(font);
         if (width > maxWidth || (m.ascent > maxHeight + 2 && size > 8)) continue;
-        std::vector<std::uint16_t> mask(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
-        platform::font::DrawTarget target;
-        target.pixels = mask.data();
-        target.pitch = image.width;
-        target.width = image.width;
-        target.height = image.height;
-        target.clipRight = image.width - 1;
-        target.clipBottom = image.height - 1;
-        target.colour = 1;
+        TextMask mask(image);
         // Centre the capitals (about 0.72 of the em) on centreY.
         const int top = centreY - m.ascent + static_cast<int>(std::lround(size * 0.36));
-        fonts.DrawText(font, text.data(), text.size(), centreX - width / 2, top, target);
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x)
-                if (mask[static_cast<std::size_t>(y * image.width + x)]) Put(image, x, y, colour);
+        fonts.DrawText(font, text.data(), text.size(), centreX - width / 2, top, mask.target);
+        mask.PaintOnto(image, colour);
         return size;
     }
     return 0;
@@ -389,22 +435,12 @@ int DrawWrappedText(RgbImage& image, const std::string& text, int x, int y, int 
     auto& fonts = platform::font::FontService::Instance();
     platform::font::Font* font = FontOf(pixelHeight, bold);
     const int lineHeight = fonts.GetMetrics(font).height + 2;
-    std::vector<std::uint16_t> mask(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
-    platform::font::DrawTarget target;
-    target.pixels = mask.data();
-    target.pitch = image.width;
-    target.width = image.width;
-    target.height = image.height;
-    target.clipRight = image.width - 1;
-    target.clipBottom = image.height - 1;
-    target.colour = 1;
+    TextMask mask(image);
     for (const std::string& line : WrapWords(text, width, pixelHeight, bold)) {
-        fonts.DrawText(font, line.data(), line.size(), x, y, target);
+        fonts.DrawText(font, line.data(), line.size(), x, y, mask.target);
         y += lineHeight;
     }
-    for (int py = 0; py < image.height; ++py)
-        for (int px = 0; px < image.width; ++px)
-            if (mask[static_cast<std::size_t>(py * image.width + px)]) Put(image, px, py, colour);
+    mask.PaintOnto(image, colour);
     return y;
 }
 

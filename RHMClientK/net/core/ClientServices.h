@@ -1,8 +1,8 @@
 // What the client core needs of the client's other parts: notices, the current
-// world, the party and hand-phone dialogs, the debug monitor, the shell's web-page
-// opener and its server address. The program installs its own (CProgramNeighbours)
-// when it builds those parts; until then the core's quiet neighbours stand in, and
-// tests install the recording one.
+// world, the party and hand-phone dialogs, the debug monitor and the shell's web-page
+// opener. The program installs its own (CProgramNeighbours) before the core runs;
+// tests install the recording or the quiet one of tests/support. The server the core
+// is connected to is the core's own (CRHMClient::ServerAddress).
 #pragma once
 
 #include "platform/CString.h"
@@ -26,9 +26,9 @@ public:
     virtual ~CClientNeighbours() = default;
 
     // A line in the chat window when the in-game interface exists, else a box.
-    virtual void ShowChatNotice(const char* text);
+    virtual void ShowChatNotice(const char* text) = 0;
     // A system notice when the in-game interface exists, else a box.
-    virtual void ShowSystemNotice(const char* text);
+    virtual void ShowSystemNotice(const char* text) = 0;
     // The world the game context holds.
     virtual WorldPlace CurrentPlace() = 0;
     // The party dialog's current text is cleared after a server change.
@@ -40,21 +40,16 @@ public:
     // Called every 2 s while the window is active and the server does not respond.
     virtual void OnServerNotResponding() = 0;
     virtual bool IsGameActive() = 0;
-    // The shell's current server address, refreshed after every warp call.
-    virtual void SetServerAddress(const CString& host, unsigned port);
     // Opens a web address in the user's browser (http and https only).
-    virtual bool OpenWebPage(const char* url);
+    virtual bool OpenWebPage(const char* url) = 0;
     // True while a page opened earlier is still being handed to the browser.
-    virtual bool WebPagePending();
+    virtual bool WebPagePending() = 0;
     // A line for the debug monitor under the source name "Client Logon". The texts
     // never carry the log-on record or the password.
-    virtual void Trace(const char* text);
+    virtual void Trace(const char* text) = 0;
     // The shut-down status box (string 117) and its end.
     virtual void ShowStatus(const char* text) = 0;
     virtual void HideStatus() = 0;
-
-    CString serverAddress;
-    unsigned serverPort = 0;
 };
 
 // The stage's notices about mirrored objects, owned by the world; results ignored.

@@ -13,29 +13,9 @@ namespace {
 // The version this program announces when a connection starts.
 const SSVERSIONINFO kProgramVersion{1, 5, 50};
 
-// The neighbours of a core that runs without the game's windows (the tools, and the
-// program until it installs its own): no world, no dialogs, the game counted active.
-class QuietNeighbours final : public rhmnet::CClientNeighbours {
-public:
-    rhmnet::WorldPlace CurrentPlace() override { return {}; }
-    void ClearPartyText() override {}
-    void ReloadHandPhone() override {}
-    void DebugTrace(const char*) override {}
-    void OnServerNotResponding() override {}
-    bool IsGameActive() override { return true; }
-    void ShowStatus(const char*) override {}
-    void HideStatus() override {}
-};
-
-rhmnet::CClientNeighbours& DefaultNeighbours()
-{
-    static QuietNeighbours neighbours;
-    return neighbours;
-}
-
 } // namespace
 
-CRHMClient::CRHMClient() : m_ticker(std::make_unique<rhmnet::CClientTicker>()), m_neighbours(&DefaultNeighbours())
+CRHMClient::CRHMClient() : m_ticker(std::make_unique<rhmnet::CClientTicker>())
 {
     Attach(static_cast<CRPCStub*>(static_cast<CRHMRpcServerToClient_Stub*>(this)));
     Attach(static_cast<CRPCProxy*>(static_cast<CRHMRpcClientToServer_Proxy*>(this)));
@@ -57,10 +37,7 @@ CRHMClient::~CRHMClient()
     if (g_client == this) g_client = nullptr;
 }
 
-void CRHMClient::SetNeighbours(rhmnet::CClientNeighbours* neighbours)
-{
-    m_neighbours = neighbours ? neighbours : &DefaultNeighbours();
-}
+void CRHMClient::SetNeighbours(rhmnet::CClientNeighbours* neighbours) { m_neighbours = neighbours; }
 
 bool CServerCallForwarder::ProcessRequest(SSMACHINEID from, SSMACHINEID to, CSSPacket& message, DWORD flags)
 {
@@ -104,7 +81,7 @@ void CRHMClient::UpdateFrame()
     UpdateRates(now);
     if (now - m_lastNoResponseCheck >= kNoResponseCheckMs) {
         m_lastNoResponseCheck = now;
-        if (m_neighbours->IsGameActive() && NoResponseFromServer()) m_neighbours->OnServerNotResponding();
+        if (Neighbours().IsGameActive() && NoResponseFromServer()) Neighbours().OnServerNotResponding();
     }
     CSSClient::UpdateFrame(elapsed);
     m_lastUpdateTime = now;
@@ -129,11 +106,11 @@ void CRHMClient::UpdateRates(DWORD now)
 
 void CRHMClient::ShowShutdownWait()
 {
-    m_neighbours->ShowStatus(LoadResString(IDS_SHUTTING_DOWN));
+    Neighbours().ShowStatus(LoadResString(IDS_SHUTTING_DOWN));
     // The connection's receive thread is the only engine thread the client starts;
     // disconnecting joins it.
     Disconnect();
-    m_neighbours->HideStatus();
+    Neighbours().HideStatus();
 }
 
 // ---- the connection's hooks ------------------------------------------------------------
@@ -142,7 +119,7 @@ bool CRHMClient::ProcessOtherPacket(SSMACHINEID, CSSPacket&, DWORD) { return tru
 
 void CRHMClient::NoticeIfDestroyed(DWORD error)
 {
-    if (CKWSocket::IsDestroyedError(error)) m_neighbours->ShowChatNotice(LoadResString(IDS_DISCONNECTED));
+    if (CKWSocket::IsDestroyedError(error)) Neighbours().ShowChatNotice(LoadResString(IDS_DISCONNECTED));
 }
 
 bool CRHMClient::OnSocketError(DWORD error, SOCKTYPE)
@@ -208,14 +185,14 @@ CRHMClient::RPCRESULT CRHMClient::OpenWebPage(SSMACHINEID, SSMACHINEID, const CS
     // Every page starts a browser: a server must not be able to start them by the
     // hundred. One page at a time and one per interval; the rest are dropped.
     const DWORD now = ClientClock().NowMs();
-    if (m_neighbours->WebPagePending() || (m_serverPageOpened && now - m_lastServerPageTime < kServerPageIntervalMs)) {
+    if (Neighbours().WebPagePending() || (m_serverPageOpened && now - m_lastServerPageTime < kServerPageIntervalMs)) {
         KWWarning("web page from the server not opened (one at a time, one per %u ms): %s", kServerPageIntervalMs,
             url.c_str());
         return RPC_OK;
     }
     m_serverPageOpened = true;
     m_lastServerPageTime = now;
-    m_neighbours->OpenWebPage(url);
+    Neighbours().OpenWebPage(url);
     return RPC_OK;
 }
 
@@ -236,7 +213,7 @@ void CRHMClient::TraceLine(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    m_neighbours->Trace(text);
+    Neighbours().Trace(text);
 }
 
 void CRHMClient::NoteUnreadableReply(const char* what) { KWWarning("reply not readable: %s", what); }

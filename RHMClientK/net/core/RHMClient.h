@@ -12,6 +12,7 @@
 #include "core/ServerCallForwarder.h"
 #include "core/Ticker.h"
 #include "platform/Clock.h"
+#include "platform/Seam.h"
 #include "platform/Thread.h"
 #include "radedoziraze/SSClient.h"
 #include "rpc/Proxy.h"
@@ -92,7 +93,7 @@ public:
         }
     }
     static void NoteUnreadableReply(const char* what);
-    // Hands the connection's peer address to the shell as the current server.
+    // Keeps the connection's peer address as the current server.
     void SetServerAddressFromPeer();
 
     // ---- server calls of the client core ------------------------------------------
@@ -105,7 +106,14 @@ public:
 
     // ---- what the other parts plug in (tests plug in fakes) ----------------------
     void SetNeighbours(rhmnet::CClientNeighbours* neighbours);
-    rhmnet::CClientNeighbours& Neighbours() { return *m_neighbours; }
+    rhmnet::CClientNeighbours& Neighbours()
+    {
+        return platform::InstalledSeam(m_neighbours, "the client core's neighbours");
+    }
+    // The server the connection reached, as its peer address says after the log-on
+    // and after every warp call (empty and 0 before).
+    const CString& ServerAddress() const { return m_serverAddress; }
+    unsigned ServerPort() const { return m_serverPort; }
     // The clock of the updates and of every pause of the warp routines.
     void SetClock(platform::IClock* clock) { m_clock = clock; }
     platform::IClock& ClientClock() { return m_clock ? *m_clock : platform::Clock(); }
@@ -138,7 +146,9 @@ private:
     bool m_running = false;
     CInStage m_stage;
     CYVaruKeeper m_varuKeeper;
-    rhmnet::CClientNeighbours* m_neighbours;
+    rhmnet::CClientNeighbours* m_neighbours = nullptr;
+    CString m_serverAddress;
+    unsigned m_serverPort = 0;
     platform::IClock* m_clock = nullptr;
     DWORD m_lastNoResponseCheck = 0;
     bool m_serverPageOpened = false;

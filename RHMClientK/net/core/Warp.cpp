@@ -107,7 +107,7 @@ bool CRHMClient::RelogOn()
     for (int logons = 1;; ++logons) {
         DWORD result = 0;
         if (Guarded([&] { return Logon(kNone, kNone, g_logonRecord, g_logonRecord, result); }) != RPC_OK) {
-            m_neighbours->ShowSystemNotice(LoadResString(IDS_UNKNOWN_ERROR));
+            Neighbours().ShowSystemNotice(LoadResString(IDS_UNKNOWN_ERROR));
             return false;
         }
         if (result == kLogonOk) return true;
@@ -173,8 +173,8 @@ int CRHMClient::PreProcessWarp(const char* destination, int type)
         }
     }
 
-    if (serverChanged) m_neighbours->ClearPartyText();
-    if (serverChanged || !g_logonRecord.entered) m_neighbours->ReloadHandPhone();
+    if (serverChanged) Neighbours().ClearPartyText();
+    if (serverChanged || !g_logonRecord.entered) Neighbours().ReloadHandPhone();
     g_logonRecord.entered = true;
     return 0;
 }
@@ -188,7 +188,7 @@ int CRHMClient::WarpIntoAnotherPortal(int type, const char* destination, CString
     if (prepared != 0) return prepared;
     g_progress = 0.2f;
 
-    const rhmnet::WorldPlace place = m_neighbours->CurrentPlace();
+    const rhmnet::WorldPlace place = Neighbours().CurrentPlace();
     char originText[24];
     if (place.inWorld && place.worldNumber < kFirstPrivateWorld && g_warp.originSet)
         std::snprintf(originText, sizeof originText, "%.10d", g_warp.origin);
@@ -228,7 +228,7 @@ int CRHMClient::WarpIntoAnotherPortal(int type, const char* destination, CString
         TraceLine("CRHMClient::WarpIntoAnotherPortal End Type %d : ..at %s:%d ", type, kSource, __LINE__);
         char line[400];
         std::snprintf(line, sizeof line, "%d\t\t\tWarpInto[%d]%s", argument, type, destination);
-        m_neighbours->DebugTrace(line);
+        Neighbours().DebugTrace(line);
         if (r == 0) g_progress = 1.0f;
         return r;
     }
@@ -241,7 +241,10 @@ void CRHMClient::SetServerAddressFromPeer()
 {
     CString peer;
     unsigned peerPort = 0;
-    if (Socket().GetPeerName(peer, peerPort)) m_neighbours->SetServerAddress(peer, peerPort);
+    if (Socket().GetPeerName(peer, peerPort)) {
+        m_serverAddress = peer;
+        m_serverPort = peerPort;
+    }
 }
 
 int CRHMClient::PostProcessWarp()

@@ -1,10 +1,11 @@
 #include "items/ItemBoxGame.h"
 
+#include "platform/Seam.h"
+
 namespace {
-NullItemBoxGame g_quietGame;
-IItemBoxGame* g_game = &g_quietGame;
+IItemBoxGame* g_game = nullptr;
 } // namespace
 
-IItemBoxGame& ItemBoxGame() { return *g_game; }
+IItemBoxGame& ItemBoxGame() { return platform::InstalledSeam(g_game, "the item box services (SetItemBoxGame)"); }
 
-void SetItemBoxGame(IItemBoxGame* game) { g_game = game ? game : &g_quietGame; }
+void SetItemBoxGame(IItemBoxGame* game) { g_game = game; }
