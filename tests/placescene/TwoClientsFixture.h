@@ -182,9 +182,10 @@ protected:
     }
 
     gameserver::GameServer* server = nullptr;
-    std::unique_ptr<CRHMClient> a;
+    // The clock and the neighbours outlive the client that points at them.
     nettest::RecordingClock clockA;
     nettest::RecordingNeighbours neighboursA;
+    std::unique_ptr<CRHMClient> a;
     ActionTableScope table;
     RecordingScene chars;
     PassScene scene;
