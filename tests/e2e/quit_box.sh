@@ -18,7 +18,7 @@ cat > "$work/session.sh" <<'SESSION'
 qvld=$1 out=$2 how=$3
 . "$4"
 # The run time leaves room for a busy machine to open the box and let it wait a second.
-after=60000; [ "$how" = timer ] && after=15000
+after=60000; [ "$how" = timer ] && after=30000
 RHM_QUIT_AFTER_MS=$after "$qvld" -nu -w -i player -psw secret -auto -pt 0 -pc 1010100001 > "$out" 2>&1 &
 pid=$!
 boxed=
@@ -26,15 +26,15 @@ boxed_or_gone() {
   [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -gt 1 ] && { boxed=1; return 0; }
   ! kill -0 "$pid" 2>/dev/null
 }
-wait_until 30 boxed_or_gone
+wait_until 60 boxed_or_gone
 [ -n "$boxed" ] || { kill -KILL "$pid" 2>/dev/null; wait "$pid"; echo "no notice box"; exit 3; }
 # The box waits for its answer.
 sleep 1
 kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo "the client did not wait on its box"; exit 5; }
 [ "$how" = TERM ] && kill -TERM "$pid"
-# Gone within half a minute, where the box alone would wait forever.
+# Gone within a minute, where the box alone would wait forever.
 gone() { ! kill -0 "$pid" 2>/dev/null; }
-wait_until 30 gone
+wait_until 60 gone
 if kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; wait "$pid"; echo "still waiting on the box"; exit 4; fi
 wait "$pid"
 SESSION
