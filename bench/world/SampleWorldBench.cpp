@@ -22,14 +22,12 @@
 #include <vector>
 
 #include "GameView.h"
+#include "RecordingWorldHost.h"
 #include "SampleInstall.h"
-#include "objects/BaseObject.h"
-#include "objects/ItemObject.h"
-#include "world/AnimationPack.h"
-#include "world/Animator.h"
-#include "world/GraphicObject.h"
 #include "app/GameContext.h"
 #include "app/Strings.h"
+#include "objects/BaseObject.h"
+#include "objects/ItemObject.h"
 #include "platform/PathResolver.h"
 #include "platform/video/Display.h"
 #include "tarvofox/FXApp.h"
@@ -39,7 +37,10 @@
 #include "ui/FXTarvoMainWindow.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/WidgetPictures.h"
+#include "world/AnimationPack.h"
+#include "world/Animator.h"
 #include "world/Frame.h"
+#include "world/GraphicObject.h"
 #include "world/ItemFiles.h"
 #include "world/RenderView.h"
 #include "world/Terrain.h"
@@ -65,7 +66,7 @@ public:
         LoadItemTablesIntoContext(*rv);
         terrainCulling = 1;
         flEnable(GL_FOG);
-        world = std::make_unique<CYWorld>(&host);
+        world = std::make_unique<CYWorld>(host);
         GetGameContext()->now = COleDateTime(2026, 12, 14, 7, 0, 0);
     }
     ~Installation()
@@ -100,7 +101,7 @@ public:
     platform::video::HeadlessPresenter presenter;
     std::filesystem::path root;
     CRenderView* rv = nullptr;
-    IWorldHost host;
+    RecordingWorldHost host;
     std::unique_ptr<CYWorld> world;
 };
 

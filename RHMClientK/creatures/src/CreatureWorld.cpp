@@ -23,7 +23,23 @@ void ICreatureWorld::SetSoundVolume(LONG handle, float volume) { ::SetSoundVolum
 void ICreatureWorld::StopSound(LONG handle) { StopSoundOrMusic(handle, false); }
 
 namespace {
-ICreatureWorld g_neutral;
+
+// No world is loaded: nobody to meet, nothing to hit, no tree, day, everything seen.
+class CNoCreatureWorld final : public ICreatureWorld {
+public:
+    bool IsNight() const override { return false; }
+    CYBaseObject* LocalPlayer() const override { return nullptr; }
+    bool LocalPlayerPosition(Vec3&) const override { return false; }
+    void ForEachAvatar(const std::function<bool(CYBaseObject&)>&) const override {}
+    CYBaseObject* ObjectTreeRoot() const override { return nullptr; }
+    int QuadtreeCellCount() const override { return 0; }
+    CYBaseObject* QuadtreeCell(int) const override { return nullptr; }
+    void TraceTest(TraceQuery&) override {}
+    void DrawGlow(const Vec3&, float) override {}
+    IObjectView* View() const override { return nullptr; }
+};
+
+CNoCreatureWorld g_neutral;
 ICreatureWorld* g_world = nullptr;
 DWORD g_randState = 1;
 } // namespace
