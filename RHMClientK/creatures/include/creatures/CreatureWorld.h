@@ -16,14 +16,14 @@ class IObjectView;
 class ICreatureWorld {
 public:
     virtual ~ICreatureWorld() = default;
-    virtual float GroundHeight(float x, float y) const;
+    virtual float GroundHeight(float x, float y) const = 0;
     // The terrain cell value under a point; -1 outside the terrain.
-    virtual LONG CellValue(float x, float y) const;
-    virtual bool IsOutdoor() const;
+    virtual LONG CellValue(float x, float y) const = 0;
+    virtual bool IsOutdoor() const = 0;
     // The render context's night flag.
     virtual bool IsNight() const = 0;
     // The hour of the game clock modulo 12.
-    virtual LONG EnvironmentKeyIndex() const;
+    virtual LONG EnvironmentKeyIndex() const = 0;
     // The local character, with the world position of its graphic.
     virtual CYBaseObject* LocalPlayer() const = 0;
     virtual bool LocalPlayerPosition(Vec3& out) const = 0;
@@ -37,10 +37,10 @@ public:
     // Fills the trace from the world's objects (the world's trace test).
     virtual void TraceTest(TraceQuery& trace) = 0;
     // The ambient sounds, through the client's sound front-end.
-    virtual LONG PlaySoundLoop(LONG soundId, float volume);
-    virtual bool IsSoundPlaying(LONG handle);
-    virtual void SetSoundVolume(LONG handle, float volume);
-    virtual void StopSound(LONG handle);
+    virtual LONG PlaySoundLoop(LONG soundId, float volume) = 0;
+    virtual bool IsSoundPlaying(LONG handle) = 0;
+    virtual void SetSoundVolume(LONG handle, float volume) = 0;
+    virtual void StopSound(LONG handle) = 0;
     // The glow sprite over a creature, drawn in view space at its origin; nothing
     // without the "light" sprite.
     virtual void DrawGlow(const Vec3& origin, float scale) = 0;
@@ -51,6 +51,17 @@ public:
 ICreatureWorld& CreatureWorld();
 // Installs answers (null restores the "no world" ones); the caller keeps them alive.
 void SetCreatureWorld(ICreatureWorld* world);
+
+// What both the loaded world and "no world" answer alike: the loaded terrain's height,
+// whether the scene's world number is an outdoor one, the game clock's hour, and the
+// ambient sounds through the client's sound front-end.
+float TerrainGroundHeight(float x, float y);
+bool SceneIsOutdoor();
+LONG ClockEnvironmentKeyIndex();
+LONG PlayAmbientLoop(LONG soundId, float volume);
+bool AmbientPlaying(LONG handle);
+void SetAmbientVolume(LONG handle, float volume);
+void StopAmbient(LONG handle);
 
 // The generator behind the creature steps' random values (0 to 32767), seeded apart
 // from the game's own generator so that tests can pin both.
