@@ -236,10 +236,9 @@ void CGameFrameHooks::RefreshSceneTree()
     if (view.IsDrawingPrimary()) DrawDynamicObjects(view);
 }
 
-void CGameFrameHooks::DrawStatusLine(int x, int y)
-{
-    if (CYWorld* world = World()) world->DrawStatusLine(x, y);
-}
+// Nothing here: the statistics line (and the frame rate it stores) is drawn at the end
+// of DrawDynamicObjects, over the avatars, in RefreshSceneTree's frame pass.
+void CGameFrameHooks::DrawStatusLine(int, int) {}
 
 void CGameFrameHooks::FlushToolkitAndOverlay() { FlushInGameWindow(); }
 

@@ -120,7 +120,7 @@ public:
     LONG Weather() const override;
     void WalkWorldObjects(const std::function<void(CYBaseObject&, const Vec3&)>& visit) override;
     void RefreshSceneTree() override;
-    void DrawStatusLine(int x, int y) override;
+    void DrawStatusLine(int, int) override;
     void FlushToolkitAndOverlay() override;
 };
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "RecordingCreatureWorld.h"
 #include "SampleStudioModels.h"
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
@@ -23,13 +24,15 @@ constexpr int kFlocks = 64;
 constexpr int kMembers = 8;
 constexpr float kFrame = 1.0f / 60.0f;
 
-class NearWorld : public ICreatureWorld {
+// The player at the origin on flat ground; the ambient sounds are not the point and
+// stay unrecorded over the long run.
+class NearWorld : public RecordingCreatureWorld {
 public:
-    float GroundHeight(float, float) const override { return 0; }
-    bool LocalPlayerPosition(Vec3& out) const override
+    NearWorld()
     {
-        out = {};
-        return true;
+        // No outdoor terrain under the flocks: they never land.
+        outdoor = false;
+        cell = -1;
     }
     LONG PlaySoundLoop(LONG, float) override { return -1; }
     bool IsSoundPlaying(LONG) override { return false; }

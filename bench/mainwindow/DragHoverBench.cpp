@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "RecordingWorldHost.h"
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
 #include "ui/MainWindowDrops.h"
@@ -55,7 +56,8 @@ public:
 };
 
 struct Room {
-    CYWorld world;
+    RecordingWorldHost host;
+    CYWorld world{host};
     RoomView view{world};
     MainWindowDropGame game{nullptr};
     std::unique_ptr<CYFurnitureItemObject> carried;

@@ -23,6 +23,7 @@
 
 #include "GameView.h"
 #include "NeutralItemBoxGame.h"
+#include "RecordingWorldHost.h"
 #include "SampleInstall.h"
 #include "app/GameContext.h"
 #include "app/Strings.h"
@@ -66,7 +67,7 @@ public:
         LoadItemTablesIntoContext(*rv);
         terrainCulling = 1;
         flEnable(GL_FOG);
-        world = std::make_unique<CYWorld>(&host);
+        world = std::make_unique<CYWorld>(host);
         GetGameContext()->now = COleDateTime(2026, 12, 14, 7, 0, 0);
     }
     ~Installation()
@@ -101,7 +102,7 @@ public:
     platform::video::HeadlessPresenter presenter;
     std::filesystem::path root;
     CRenderView* rv = nullptr;
-    IWorldHost host;
+    RecordingWorldHost host;
     std::unique_ptr<CYWorld> world;
 };
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "GameView.h"
+#include "RecordingWorldHost.h"
 #include "SampleWorldFiles.h"
 #include "SampleWorlds.h"
 #include "objects/Camera.h"
@@ -73,7 +74,7 @@ public:
         flSetInstallRoot(root.c_str());
         rv = CreateRenderView();
         PreloadWorldResources();
-        world = std::make_unique<CYWorld>();
+        world = std::make_unique<CYWorld>(host);
         // Scenery strewn over the whole map, 20-unit boxes.
         std::srand(1);
         for (int i = 0; i < kObjects; ++i) {
@@ -103,6 +104,7 @@ public:
     platform::video::HeadlessPresenter presenter;
     std::filesystem::path root;
     CRenderView* rv = nullptr;
+    RecordingWorldHost host;
     std::unique_ptr<CYWorld> world;
     std::vector<CYBaseObject*> objects; // owned by the tree
 };

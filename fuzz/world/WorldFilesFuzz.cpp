@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "RecordingWorldFileSink.h"
 #include "platform/Notice.h"
 #include "radedoziraze/KWException.h"
 #include "world/GraphicObject.h"
@@ -21,7 +22,7 @@ public:
     int Show(const char*, const char*, UINT style) override { return platform::DefaultAnswer(style); }
 };
 
-class CountingSink : public IWorldFileSink {
+class NamingSink : public RecordingWorldFileSink {
 public:
     LONG FindItemIdByName(const char* name) override
     {
@@ -31,10 +32,6 @@ public:
         if (name[0] == 'T') return 0x110001;
         return 0x30000 + static_cast<LONG>(std::strlen(name));
     }
-    void AddWorldObject(LONG, const WorldFileEntry& e) override { properties += e.properties.size(); }
-    void SetWorldModel(const char* model) override { properties += std::strlen(model); }
-    void AddSceneryObject(LONG, const WorldFileEntry& e) override { properties += e.properties.size(); }
-    size_t properties = 0;
 };
 
 } // namespace
@@ -57,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bytes.insert(bytes.end(), data + 1, data + size);
     CYStream s;
     if (!s.OpenMemory(bytes.data(), bytes.size(), false)) return 0;
-    CountingSink sink;
+    NamingSink sink;
     switch (which) {
     case 0: {
         static WorldList list;

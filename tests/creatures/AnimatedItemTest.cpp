@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "CritterModel.h"
-#include "FakeCreatureWorld.h"
+#include "FrameTimes.h"
+#include "RecordingCreatureWorld.h"
 #include "RecordingNotices.h"
+#include "RecordingObjectView.h"
+#include "app/GameRandom.h"
 #include "creatures/Creatures.h"
 #include "objects/ModelQueries.h"
 #include "world/GraphicObject.h"

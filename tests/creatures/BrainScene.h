@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "CritterModel.h"
-#include "FakeCreatureWorld.h"
+#include "FrameTimes.h"
+#include "RecordingCreatureWorld.h"
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
 #include "creatures/Creatures.h"
@@ -72,11 +73,10 @@ public:
     bool IsPlayerObject() const override { return true; }
 };
 
-// The fake world with the scene's tree for the box query and a trace test that
-// stops at the walls and at solid objects.
-class BrainWorld : public FakeCreatureWorld {
+// The recording world with a trace test that stops at the walls and at the solid
+// objects of the scene's tree.
+class BrainWorld : public RecordingCreatureWorld {
 public:
-    CYBaseObject* ObjectTreeRoot() const override { return root; }
     void TraceTest(TraceQuery& trace) override
     {
         if (trace.queryType != TraceQuery::segment) return;
@@ -91,7 +91,6 @@ public:
         if (root)
             for (CYBaseObject* o = root->FirstDescendant(); o && !root->IsWalkDone(); o = root->NextDescendant()) test(*o);
     }
-    CYBaseObject* root = nullptr;
     std::vector<CYBaseObject*> walls;
 };
 

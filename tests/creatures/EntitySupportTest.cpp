@@ -6,38 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "FakeCreatureWorld.h"
+#include "FrameTimes.h"
+#include "RecordingCreatureWorld.h"
+#include "app/GameRandom.h"
 #include "creatures/EntitySupport.h"
 #include "creatures/SoundGroups.h"
 #include "objects/BaseObject.h"
 
 namespace {
-
-// A world whose avatars, tree and cells hold named boxes.
-class BoxWorld : public FakeCreatureWorld {
-public:
-    void ForEachAvatar(const std::function<bool(CYBaseObject&)>& f) const override
-    {
-        for (CYBaseObject* a : avatars)
-            if (!f(*a)) return;
-    }
-    CYBaseObject* ObjectTreeRoot() const override { return root; }
-    int QuadtreeCellCount() const override { return static_cast<int>(cells.size()); }
-    CYBaseObject* QuadtreeCell(int i) const override { return cells[static_cast<size_t>(i)]; }
-    void TraceTest(TraceQuery& trace) override
-    {
-        ++traces;
-        if (hit) {
-            trace.hitObject = hit;
-            trace.nearest = 0.25f;
-        }
-    }
-    std::vector<CYBaseObject*> avatars;
-    CYBaseObject* root = nullptr;
-    std::vector<CYBaseObject*> cells;
-    CYBaseObject* hit = nullptr;
-    int traces = 0;
-};
 
 CYBaseObject* Box(const char* name, float x)
 {
@@ -63,7 +39,7 @@ void RecordLine(CYBaseObject*, const char* text) { g_lines.emplace_back(text); }
 
 TEST_F(EntitySupport, TracesFillFromTheWorld)
 {
-    BoxWorld world;
+    RecordingCreatureWorld world;
     TraceQuery t;
     TraceSegment({5, 0, 0}, {1, 2, -3}, 0, nullptr, t);
     EXPECT_FLOAT_EQ(t.nearest, 1.0f); // nothing hit
@@ -82,7 +58,7 @@ TEST_F(EntitySupport, TracesFillFromTheWorld)
 
 TEST_F(EntitySupport, BoxQueryOrderAndLimit)
 {
-    BoxWorld world;
+    RecordingCreatureWorld world;
     CYBaseObject* player = Box("player", 0);
     world.player = player;
     world.avatars = {Box("avatar", 0), Box("far avatar", 100)};
@@ -126,7 +102,7 @@ TEST_F(EntitySupport, LookupsAndPlayerDistance)
     CYBaseObject item("item");
     EXPECT_EQ(GetEntityRecord(&item), item.entity);
 
-    FakeCreatureWorld world;
+    RecordingCreatureWorld world;
     CYBaseObject player("player");
     world.player = &player;
     item.entity->origin = {0, 0, 0};

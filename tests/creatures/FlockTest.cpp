@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "CritterModel.h"
-#include "FakeCreatureWorld.h"
+#include "FrameTimes.h"
+#include "RecordingCreatureWorld.h"
 #include "RecordingNotices.h"
+#include "RecordingObjectView.h"
+#include "app/GameRandom.h"
 #include "creatures/Creatures.h"
 
 namespace {
@@ -80,7 +83,7 @@ protected:
     }
     std::unique_ptr<TempInstall> install;
     RecordingNotices notices;
-    FakeCreatureWorld world;
+    RecordingCreatureWorld world;
 };
 
 using ThinkFn = CYBaseObject::ThinkFn;

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "CritterModel.h"
-#include "FakeCreatureWorld.h"
+#include "FrameTimes.h"
+#include "RecordingCreatureWorld.h"
 #include "RecordingNotices.h"
+#include "app/GameRandom.h"
 #include "creatures/Creatures.h"
 
 namespace {
@@ -21,7 +23,7 @@ protected:
     void TearDown() override { DeleteGameContext(); }
     std::unique_ptr<TempInstall> install;
     RecordingNotices notices;
-    FakeCreatureWorld world;
+    RecordingCreatureWorld world;
 };
 
 // A toggle that counts the ends of its moves.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RecordingObjectView.h"
+#include "RecordingWorldHost.h"
 #include "app/GameContext.h"
 #include "app/LogonProcedure.h"
 #include "objects/FishingItems.h"
@@ -18,21 +19,6 @@
 #include "world/World.h"
 
 namespace {
-
-// The server's answer to a placement, recorded.
-class PlacingHost : public IWorldHost {
-public:
-    bool PlaceObject(DWORD id, const Vec3& p, float angle, DWORD& result) override
-    {
-        placed.push_back(std::to_string(id) + " at " + std::to_string(static_cast<int>(p.x)) + " az " +
-                         std::to_string(static_cast<int>(angle * 100)));
-        result = answer;
-        return reachable;
-    }
-    std::vector<std::string> placed;
-    DWORD answer = 0;
-    bool reachable = true;
-};
 
 class Walker : public ILocalCharacterActions {
 public:
@@ -53,7 +39,7 @@ protected:
     GameViewSceneTest()
     {
         view.visibleFromX = -1e9f;
-        world = std::make_unique<CYWorld>(&host);
+        world = std::make_unique<CYWorld>(host);
         // Two pieces of furniture in a row along x, the nearer one (smaller hit
         // fraction) at x 100.
         near = Place(new CYChairFurnitureItemObject("Chair", -1, 0), 100, 0.3f);
@@ -86,7 +72,7 @@ protected:
         return o;
     }
 
-    PlacingHost host;
+    RecordingWorldHost host;
     RecordingObjectView view;
     std::unique_ptr<CYWorld> world;
     CYBaseObject* near = nullptr;
@@ -134,12 +120,13 @@ TEST_F(GameViewSceneTest, SelectionTurningAndPlacing)
     scene->RotateLeft(near);
     EXPECT_NE(near->azimuth, before);
     EXPECT_TRUE(scene->PlaceObject(near));
-    ASSERT_EQ(host.placed.size(), 1u);
-    EXPECT_EQ(host.placed[0].rfind("100 at 100 az ", 0), 0u);
-    host.answer = 5; // refused
+    const std::vector<std::string> placed = host.With("server PlaceObject");
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0].rfind("server PlaceObject 100 (100,", 0), 0u) << placed[0];
+    host.serverResult = 5; // refused
     EXPECT_FALSE(scene->PlaceObject(near));
-    host.answer = 0;
-    host.reachable = false;
+    host.serverResult = 0;
+    host.transportUp = false;
     EXPECT_FALSE(scene->PlaceObject(near));
     EXPECT_EQ(scene->ItemId(near), 0xC0001);
 }

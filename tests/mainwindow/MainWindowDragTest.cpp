@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MainWindowFakes.h"
+#include "RecordingWorldHost.h"
 #include "RoomDragScene.h"
 #include "WidgetTestSupport.h"
 #include "app/GameContext.h"
@@ -24,32 +25,14 @@
 
 namespace {
 
-class ServerHost : public IWorldHost {
-public:
-    CString UserName() override { return CString("player"); }
-    bool PlaceObject(DWORD id, const Vec3& p, float, DWORD& result) override
-    {
-        calls.push_back("PlaceObject " + std::to_string(id) + " " + std::to_string(static_cast<int>(p.x)) + "," +
-                        std::to_string(static_cast<int>(p.y)));
-        result = 0;
-        return true;
-    }
-    bool MoveItemIntoInventory(DWORD id, const CString& user, DWORD& result) override
-    {
-        calls.push_back("MoveItemIntoInventory " + std::to_string(id) + " " + user.c_str());
-        result = refuse ? 1 : 0;
-        return true;
-    }
-    DWORD PlayEffect(LONG, float) override { return 0; }
-    std::vector<std::string> calls;
-    bool refuse = false;
-};
+// The server's side of a drag, as the lines the host recorded.
+std::vector<std::string> ServerCalls(const RecordingWorldHost& host) { return host.With("server "); }
 
 class MainWindowDrag : public ::testing::Test {
 protected:
     MainWindowDrag()
     {
-        world = std::make_unique<CYWorld>(&host);
+        world = std::make_unique<CYWorld>(host);
         world->worldNumber = 10000;
         GetGameContext()->world = world.get();
         GetGameContext()->roomStaff.push_back({CString("player"), 1});
@@ -124,7 +107,7 @@ protected:
 
     WidgetFixture fx;
     FakeServices services;
-    ServerHost host;
+    RecordingWorldHost host;
     RoomScene scene;
     std::unique_ptr<CYWorld> world;
     FXTarvoMainWindow* window = nullptr;
@@ -145,7 +128,9 @@ TEST_F(MainWindowDrag, BagAndFlowerButtonsAreDropTargets)
 TEST_F(MainWindowDrag, TheChairMovesToFreeFloorAndNotOntoTheTable)
 {
     DragChair(400, 320);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"PlaceObject 77 400,320"}));
+    const std::vector<std::string> placed = ServerCalls(host);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0].rfind("server PlaceObject 77 (400,320,", 0), 0u) << placed[0];
     EXPECT_EQ(chair->parent, world.get());
     EXPECT_EQ(chair->graphic->visible, 1);
     EXPECT_EQ(window->GetSelectedObject(), chair);
@@ -153,7 +138,7 @@ TEST_F(MainWindowDrag, TheChairMovesToFreeFloorAndNotOntoTheTable)
 
     host.calls.clear();
     DragChair(600, 300);
-    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(ServerCalls(host).empty());
     EXPECT_EQ(chair->parent, world.get());
     EXPECT_FLOAT_EQ(chair->entity->origin.x, 400);
     EXPECT_EQ(chair->graphic->visible, 1);
@@ -163,16 +148,16 @@ TEST_F(MainWindowDrag, TheChairGoesIntoTheBagOnlyWhenTheServerTakesIt)
 {
     int x = 0, y = 0;
     Centre(DragButton(3), x, y);
-    host.refuse = true;
+    host.serverResult = 1; // refused
     DragChair(x, y);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"MoveItemIntoInventory 77 player"}));
+    EXPECT_EQ(ServerCalls(host), (std::vector<std::string>{"server MoveItemIntoInventory 77 player"}));
     EXPECT_EQ(chair->parent, world.get());
     EXPECT_EQ(chair->graphic->visible, 1);
 
-    host.refuse = false;
+    host.serverResult = 0;
     host.calls.clear();
     DragChair(x, y);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"MoveItemIntoInventory 77 player"}));
+    EXPECT_EQ(ServerCalls(host), (std::vector<std::string>{"server MoveItemIntoInventory 77 player"}));
     EXPECT_EQ(chair->parent, nullptr);
     EXPECT_EQ(world->FindDescendant(chair), nullptr);
 }
@@ -189,7 +174,7 @@ TEST_F(MainWindowDrag, ARightReleaseCancelsAndTheLeftReleaseAfterItDoesNothing)
     EXPECT_FALSE(DndManager().IsDragging());
     EXPECT_EQ(chair->graphic->visible, 1);
     Mouse(EventType::ButtonRelease, 300, 300, 1);
-    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(ServerCalls(host).empty());
     EXPECT_EQ(chair->parent, world.get());
 }
 

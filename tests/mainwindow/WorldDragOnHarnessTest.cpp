@@ -11,16 +11,17 @@
 #include "FurnitureState.h"
 #include "HarnessSdlInput.h"
 #include "MainWindowFakes.h"
+#include "RecordingWorldHost.h"
 #include "RoomDragScene.h"
 #include "app/GameContext.h"
 #include "chat/FXTipDialogs.h"
-#include "tarvofox/FXLabel.h"
 #include "core/RHMClient.h"
 #include "gameserver/Stage.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ObjectReplicas.h"
 #include "replica/Furniture.h"
 #include "replica/Players.h"
+#include "tarvofox/FXLabel.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowServerCalls.h"
 #include "ui/WorldServerCalls.h"
@@ -61,7 +62,8 @@ protected:
         ASSERT_TRUE(h.PumpUntil([&] { return Replicated(chairId) && Replicated(tableId); }));
 
         SetMainWindowGame(&game);
-        world = std::make_unique<CYWorld>(&calls);
+        worldHost.server = &calls;
+        world = std::make_unique<CYWorld>(worldHost);
         world->worldNumber = 10000;
         GetGameContext()->world = world.get();
         GetGameContext()->roomStaff.push_back({CString("player"), 1});
@@ -135,6 +137,7 @@ protected:
     FakeServices services;
     ClientMainWindowGame game{[] {}};
     CClientWorldCalls calls{&h.Client()};
+    RecordingWorldHost worldHost; // its server calls go on to `calls`
     RoomScene scene;
     std::unique_ptr<CYWorld> world;
     FXTarvoMainWindow* window = nullptr;

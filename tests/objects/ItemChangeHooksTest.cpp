@@ -6,12 +6,13 @@
 
 #include "CharacterFixture.h"
 #include "FurnitureReplicas.h"
+#include "RecordingPlayerServicesUi.h"
+#include "RecordingWorldHost.h"
 #include "app/GameContext.h"
 #include "objects/FishingItems.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemChangeHooks.h"
 #include "objects/LocalCharacter.h"
-#include "RecordingPlayerServicesUi.h"
 #include "objects/LocalServices.h"
 #include "world/World.h"
 
@@ -87,8 +88,8 @@ TEST(ItemChangeHooks, FurnitureIsFoundByWhereItIs)
         f->m_durability.value = 288;
         f->m_ownerUser.value = "newowner";
         ItemBox box;
-        IWorldHost host;
-        CYWorld world(&host);
+        RecordingWorldHost host;
+        CYWorld world(host);
         GetGameContext()->world = &world;
         auto boxed = Sofa();
         CYFurnitureItemObject* placed = Sofa().release();

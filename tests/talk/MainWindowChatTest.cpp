@@ -9,6 +9,7 @@
 
 #include "DialogHarness.h"
 #include "HarnessSdlInput.h"
+#include "RecordingWorldHost.h"
 #include "app/GameContext.h"
 #include "app/LogonProcedure.h"
 #include "chat/ChatCalls.h"
@@ -18,8 +19,8 @@
 #include "chat/FXChattingTextFieldDialog.h"
 #include "chat/FXTipDialogs.h"
 #include "chat/MemoBox.h"
-#include "objects/ChatBalloon.h"
 #include "objects/Character.h"
+#include "objects/ChatBalloon.h"
 #include "objects/ItemObject.h"
 #include "objects/OtherPlayers.h"
 #include "tarvofox/FXIcon.h"
@@ -270,7 +271,8 @@ TEST_F(MainWindowChat, AWhisperGoesToTheSelectedAvatar)
 // nothing stored; an object the world does not hold, or none, says nothing.
 TEST_F(MainWindowChat, AnItemSpeaksByItsReplicatedObject)
 {
-    CYWorld world;
+    RecordingWorldHost host;
+    CYWorld world(host);
     auto* vase = new CYItemObject("vase");
     vase->eoInstanceId = 77;
     world.AttachChild(vase);

@@ -10,6 +10,7 @@
 
 #include "DialogHarness.h"
 #include "ProgramFurnitureHost.h"
+#include "RecordingWorldHost.h"
 #include "TravelServices.h"
 #include "app/BridgeCommands.h"
 #include "app/GameContext.h"
@@ -18,11 +19,11 @@
 #include "estate/FXWorldMoveBox.h"
 #include "estate/TravelServices.h"
 #include "objects/ItemObject.h"
+#include "tarvofox/FXLabel.h"
 #include "tarvofox/FXTopWindow.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowChat.h"
 #include "ui/MainWindowServerCalls.h"
-#include "tarvofox/FXLabel.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "world/GraphicObject.h"
 #include "world/World.h"
@@ -60,7 +61,7 @@ protected:
         outside.places[kPlaceMenuBox] = shopMenu;
         window = new FXTarvoMainWindow(&h.App(), outside);
         h.App().create();
-        world = std::make_unique<CYWorld>();
+        world = std::make_unique<CYWorld>(worldHost);
         world->worldNumber = 0;
         world->placeCode = 1010100001;
         GetGameContext()->world = world.get();
@@ -99,6 +100,7 @@ protected:
     FXTarvoMainWindow* window = nullptr;
     FurnitureDialog* inventory = nullptr;
     FurnitureDialog* shopMenu = nullptr;
+    RecordingWorldHost worldHost;
     std::unique_ptr<CYWorld> world;
     std::unique_ptr<CProgramFurnitureHost> host;
 };

@@ -11,6 +11,7 @@
 #include "DialogHarness.h"
 #include "ProgramFurnitureHost.h"
 #include "ProgramItemBoxGame.h"
+#include "RecordingWorldHost.h"
 #include "app/GameContext.h"
 #include "chat/ChatCodes.h"
 #include "objects/FurnitureObject.h"
@@ -45,7 +46,7 @@ protected:
         SetMainWindowGame(&game);
         window = new FXTarvoMainWindow(&h.App());
         h.App().create();
-        world = std::make_unique<CYWorld>();
+        world = std::make_unique<CYWorld>(worldHost);
         world->placeCode = 1010100001;
         GetGameContext()->world = world.get();
         host = std::make_unique<MusicRecordingHost>(h.Client(), &h.App());
@@ -63,6 +64,7 @@ protected:
     dialogtest::DialogHarness h;
     ClientMainWindowGame game{[] {}};
     FXTarvoMainWindow* window = nullptr;
+    RecordingWorldHost worldHost;
     std::unique_ptr<CYWorld> world;
     std::unique_ptr<MusicRecordingHost> host;
 };

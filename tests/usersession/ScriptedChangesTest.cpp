@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "DialogHarness.h"
 #include "CoreState.h"
+#include "DialogHarness.h"
 #include "FurnitureState.h"
 #include "InventoryState.h"
 #include "PlayerState.h"
 #include "ProgramFurnitureHost.h"
 #include "ProgramServerCalls.h"
+#include "RecordingPlayerServicesUi.h"
+#include "RecordingWorldHost.h"
 #include "app/GameContext.h"
 #include "core/RHMClient.h"
 #include "gameserver/ScriptedChanges.h"
@@ -22,7 +24,6 @@
 #include "objects/ChatBalloon.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemChangeHooks.h"
-#include "RecordingPlayerServicesUi.h"
 #include "objects/LocalServices.h"
 #include "objects/ObjectReplicas.h"
 #include "replica/Items.h"
@@ -121,7 +122,8 @@ protected:
     Inventory inventory;
     CItemChangeHooks hooks;
     CProgramServerCalls calls;
-    CYWorld world;
+    RecordingWorldHost worldHost;
+    CYWorld world{worldHost};
     DWORD chairId = 0;
     CYFurnitureItemObject* chair = nullptr;
 };

@@ -11,6 +11,7 @@
 
 #include "FakeItemResources.h"
 #include "RecordingNotices.h"
+#include "RecordingWorldFileSink.h"
 #include "SampleActingFurniture.h"
 #include "SampleInstall.h"
 #include "objects/FurnitureObject.h"
@@ -68,13 +69,10 @@ protected:
 };
 std::filesystem::path SampleActingFurniture::root;
 
-class PortalSink : public IWorldFileSink {
+// The studio's portals are its only template.
+class PortalSink : public RecordingWorldFileSink {
 public:
-    LONG FindItemIdByName(const char* name) override { return std::string(name) == "gate" ? (20 << 16) : 0; }
-    void AddWorldObject(LONG, const WorldFileEntry& e) override { portals.push_back(e); }
-    void SetWorldModel(const char*) override {}
-    void AddSceneryObject(LONG, const WorldFileEntry&) override {}
-    std::vector<WorldFileEntry> portals;
+    PortalSink() { ids = {{"gate", 20 << 16}}; }
 };
 
 } // namespace
@@ -132,7 +130,7 @@ TEST_F(SampleActingFurniture, TheStudioHasAPortalOfEachType)
     PortalSink sink;
     ASSERT_EQ(ReadWorldObjects("World_Common\\world10002.yb", sampledata::kSampleStudioWorld, 1, sink), WorldFileStatus::kRead);
     std::vector<std::string> types;
-    for (const WorldFileEntry& e : sink.portals)
+    for (const auto& [id, e] : sink.objects)
         for (const auto& [key, value] : e.properties)
             if (key == "PortalType") types.push_back(value);
     EXPECT_EQ(types, (std::vector<std::string>{"0", "30000", "40000", "10000"}));

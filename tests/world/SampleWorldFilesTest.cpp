@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RecordingNotices.h"
+#include "RecordingWorldFileSink.h"
 #include "SampleItems.h"
 #include "SampleWorldFiles.h"
 #include "TempInstall.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // Every sample template answers kind << 16 | 1.
-class SampleSink : public IWorldFileSink {
+class SampleSink : public RecordingWorldFileSink {
 public:
     LONG FindItemIdByName(const char* name) override
     {
@@ -24,11 +25,6 @@ public:
             if (item.name == name) return (item.kind << 16) | 1;
         return 0;
     }
-    void AddWorldObject(LONG id, const WorldFileEntry& e) override { objects.push_back({id, e}); }
-    void SetWorldModel(const char* model) override { models.emplace_back(model); }
-    void AddSceneryObject(LONG id, const WorldFileEntry& e) override { scenery.push_back({id, e}); }
-    std::vector<std::pair<LONG, WorldFileEntry>> objects, scenery;
-    std::vector<std::string> models;
 };
 
 class SampleWorldFilesTest : public ::testing::Test {
@@ -63,11 +59,11 @@ TEST_F(SampleWorldFilesTest, WorldZeroObjectsAndScenery)
     // The portal, the stand lamp and the emitter; not the tower nor the kind-0 entry;
     // then the flocks with their five keys.
     ASSERT_EQ(sink.objects.size(), 3u + std::size(sampledata::kSampleFlocks));
-    EXPECT_EQ(sink.objects[0].first >> 16, 20);
-    EXPECT_EQ(sink.objects[1].first >> 16, 14);
-    ASSERT_EQ(sink.objects[1].second.properties.size(), 1u);
-    EXPECT_EQ(sink.objects[1].second.properties[0].first, "LightOn");
-    EXPECT_EQ(sink.objects[2].first >> 16, 48);
+    EXPECT_EQ(sink.objects[0].id >> 16, 20);
+    EXPECT_EQ(sink.objects[1].id >> 16, 14);
+    ASSERT_EQ(sink.objects[1].entry.properties.size(), 1u);
+    EXPECT_EQ(sink.objects[1].entry.properties[0].first, "LightOn");
+    EXPECT_EQ(sink.objects[2].id >> 16, 48);
     for (size_t i = 0; i < std::size(sampledata::kSampleFlocks); ++i) {
         const auto& [id, entry] = sink.objects[3 + i];
         EXPECT_EQ(id >> 16, 55) << i;
@@ -80,15 +76,15 @@ TEST_F(SampleWorldFilesTest, WorldZeroObjectsAndScenery)
     ASSERT_EQ(ReadWorldScenery("World0\\world_static_m.yb", sink), WorldFileStatus::kRead);
     ASSERT_EQ(ReadWorldScenery("World0\\world_static_b.yb", sink), WorldFileStatus::kRead);
     ASSERT_EQ(sink.scenery.size(), 4u);
-    EXPECT_FLOAT_EQ(sink.scenery[0].second.scale[0], 1);
-    EXPECT_FLOAT_EQ(sink.scenery[3].second.scale[2], 2);
+    EXPECT_FLOAT_EQ(sink.scenery[0].entry.scale[0], 1);
+    EXPECT_FLOAT_EQ(sink.scenery[3].entry.scale[2], 2);
     EXPECT_TRUE(sink.models.empty());
 
     // Rooms take only the portal.
     sink.objects.clear();
     ASSERT_EQ(ReadWorldObjects("World_Common\\world10001.yb", 10001, 1, sink), WorldFileStatus::kRead);
     ASSERT_EQ(sink.objects.size(), 1u);
-    EXPECT_EQ(sink.objects[0].first >> 16, 20);
+    EXPECT_EQ(sink.objects[0].id >> 16, 20);
     EXPECT_TRUE(notices.notices.empty());
 }
 

@@ -44,7 +44,7 @@ protected:
         overlayOff = 0;
         frameCount = lastInvalidationFrame = 0;
         flEnable(GL_FOG); // as the renderer set-up leaves it for a world
-        world = std::make_unique<CYWorld>(&host);
+        world = std::make_unique<CYWorld>(host);
     }
     void TearDown() override
     {
@@ -72,7 +72,7 @@ protected:
         return rhmtest::FromRgb565(reinterpret_cast<const std::uint16_t*>(flGetPrimaryBuffer()), 800, 0, 0, 800, 600);
     }
 
-    worldtest::RecordingHost host;
+    RecordingWorldHost host;
     std::unique_ptr<CYWorld> world;
 };
 

@@ -11,6 +11,7 @@
 
 #include "FakeItemResources.h"
 #include "RecordingNotices.h"
+#include "RecordingSceneHooks.h"
 #include "SampleInstall.h"
 #include "SampleItems.h"
 #include "SampleWorlds.h"
@@ -61,17 +62,12 @@ struct SampleTemplates {
     }
 };
 
-class WorldZero : public ISceneHooks {
-public:
-    LONG WorldNumber() const override { return 0; }
-};
-
 } // namespace
 
 TEST(SampleWorld, GroundAndItemsLoad)
 {
     SampleFolder folder;
-    WorldZero scene;
+    RecordingSceneHooks scene; // world 0
     SetSceneHooks(&scene);
     ResetTerrainMaps();
     LoadWorldMaps(0, 256);

@@ -7,29 +7,29 @@
 #include <vector>
 
 #include "ImageCompare.h"
+#include "RecordingSceneHooks.h"
 #include "RenderFixture.h"
 #include "SampleInstall.h"
+#include "SampleItems.h"
 #include "SampleWorlds.h"
+#include "objects/ItemObject.h"
 #include "platform/AppFolders.h"
 #include "tarvofox/FXIcon.h"
-#include "world/InterfaceIcons.h"
 #include "world/Frame.h"
+#include "world/InterfaceIcons.h"
+#include "world/ItemFiles.h"
 #include "world/SceneHooks.h"
 #include "world/Terrain.h"
 #include "world/TerrainDraw.h"
 #include "world/TerrainPick.h"
-#include "world/ItemFiles.h"
-#include "SampleItems.h"
-#include "objects/ItemObject.h"
 
 using wtest::RenderTest;
 
 namespace {
 
-class RecordingScene : public ISceneHooks {
+// The world's drawing pass says which buffer it drew into.
+class RecordingScene : public RecordingSceneHooks {
 public:
-    LONG WorldNumber() const override { return world; }
-    LONG Weather() const override { return weather; }
     void RefreshSceneTree() override
     {
         const bool back = flGetCurrentBuffer() != flGetPrimaryBuffer();
@@ -42,13 +42,8 @@ public:
                 for (int x = 390; x < 410; ++x) pixels[y * 800 + x] = 0xFFFF;
         }
     }
-    void DrawStatusLine(int, int) override { calls.push_back("status"); }
-    void FlushToolkitAndOverlay() override { calls.push_back("dialogs"); }
-    LONG world = 0;
-    LONG weather = 0;
     bool invalidateWhileDrawing = false;
     bool lightSquare = false;
-    std::vector<std::string> calls;
 };
 
 // Camera at eye looking at a point: the renderer's view and the terrain pipeline's.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingSceneHooks.h"
 #include "TempInstall.h"
 #include "objects/FurnitureObject.h"
 #include "world/Frame.h"
@@ -14,17 +15,6 @@
 #include "world/TerrainDraw.h"
 
 namespace {
-
-class FakeScene : public ISceneHooks {
-public:
-    LONG WorldNumber() const override { return world; }
-    void WalkWorldObjects(const std::function<void(CYBaseObject&, const Vec3&)>& visit) override
-    {
-        for (auto& o : objects) visit(*o.first, o.second);
-    }
-    LONG world = 0;
-    std::vector<std::pair<std::unique_ptr<CYBaseObject>, Vec3>> objects;
-};
 
 int Index(int c, int r) { return c + kTerrainSize * r; }
 
@@ -76,7 +66,7 @@ protected:
     }
 
     TempInstall install;
-    FakeScene scene;
+    RecordingSceneHooks scene;
 };
 
 } // namespace

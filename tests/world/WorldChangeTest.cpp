@@ -135,8 +135,8 @@ TEST_F(WorldChangeTest, ResetCameraAtTheEntryPortal)
         world->ResetCamera();
         const Vec3 at{40 + 100 * std::cos(0.5f), -60 + 100 * std::sin(0.5f), 55};
         EXPECT_EQ(host.calls[0], "azimuth 0.5");
-        EXPECT_EQ(host.calls[1], "avatar at " + RecordingHost::Text(at));
-        EXPECT_EQ(host.calls[2], "walk to " + RecordingHost::Text(at));
+        EXPECT_EQ(host.calls[1], "avatar at " + RecordingWorldHost::Text(at));
+        EXPECT_EQ(host.calls[2], "walk to " + RecordingWorldHost::Text(at));
         EXPECT_EQ(host.With("camera").size(), k.camera ? 1u : 0u);
         EXPECT_EQ(host.calls.back(), "merchants");
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RecordingNotices.h"
+#include "RecordingWorldFileSink.h"
 #include "TempInstall.h"
 #include "radedoziraze/KWException.h"
 #include "world/GraphicObject.h"
@@ -73,26 +74,14 @@ Bytes Magic(const char* magic = "yworld 1018bin")
     return b;
 }
 
-struct Added {
-    LONG id;
-    WorldFileEntry entry;
-};
-
-class RecordingSink : public IWorldFileSink {
+// The templates the files below name.
+class RecordingSink : public RecordingWorldFileSink {
 public:
-    LONG FindItemIdByName(const char* name) override
+    RecordingSink()
     {
-        const auto it = ids.find(name);
-        return it == ids.end() ? 0 : it->second;
+        ids = {{"Sofa", 0x30001}, {"Portal", 0x140002}, {"Tower", 0x110005},
+               {"Vase", 0xC0077}, {"Vase2", 0xC00E6},   {"Tree", 0x50010}};
     }
-    void AddWorldObject(LONG id, const WorldFileEntry& e) override { objects.push_back({id, e}); }
-    void SetWorldModel(const char* model) override { models.emplace_back(model); }
-    void AddSceneryObject(LONG id, const WorldFileEntry& e) override { scenery.push_back({id, e}); }
-
-    std::map<std::string, LONG> ids{{"Sofa", 0x30001},   {"Portal", 0x140002}, {"Tower", 0x110005},
-                                    {"Vase", 0xC0077},   {"Vase2", 0xC00E6},   {"Tree", 0x50010}};
-    std::vector<Added> objects, scenery;
-    std::vector<std::string> models;
 };
 
 std::vector<std::string>& Warnings()

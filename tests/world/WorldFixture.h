@@ -45,7 +45,7 @@ protected:
         scenery = templates.Add(new CYZMeshItemObject("Rock"), 1);
         portal = templates.Add(new CYPortalItemObject("Gate", -1, nullptr), 2);
         stand = templates.Add(new CYStandFurnitureItemObject("Lamp", -1, 0), 3);
-        world = std::make_unique<CYWorld>(&host);
+        world = std::make_unique<CYWorld>(host);
         backgroundInvalid = 0;
     }
     void TearDown() override
@@ -62,7 +62,7 @@ protected:
     TempInstall install;
     RecordingNotices notices;
     TemplateTable templates;
-    RecordingHost host;
+    RecordingWorldHost host;
     CYItemObject* scenery = nullptr;
     CYItemObject* portal = nullptr;
     CYItemObject* stand = nullptr;

@@ -19,7 +19,7 @@ using namespace nettest;
 namespace {
 
 // The scene's server calls go over the logged-on client.
-class ConnectedHost : public worldtest::RecordingHost {
+class ConnectedHost : public RecordingWorldHost {
 public:
     explicit ConnectedHost(CRHMClient& c) : client(c) {}
     CString UserName() override { return CString("alice"); }
@@ -52,7 +52,7 @@ TEST_F(WorldPlacementServer, PlaceAndTakeBackAreKeptByTheServer)
     worldtest::TemplateTable templates;
     auto* lamp = templates.Add(new CYStandFurnitureItemObject("Lamp", -1, 0), 3);
     ConnectedHost host(*client);
-    CYWorld world(&host);
+    CYWorld world(host);
     world.ChangeWorld(0, 0);
     EXPECT_EQ(g_canPlaceOutdoors, 0); // alice may not put things down outside
 

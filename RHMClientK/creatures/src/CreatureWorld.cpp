@@ -5,25 +5,50 @@
 #include "world/SceneHooks.h"
 #include "world/Terrain.h"
 
-float ICreatureWorld::GroundHeight(float x, float y) const { return GetTerrainHeight(x, y); }
+float TerrainGroundHeight(float x, float y) { return GetTerrainHeight(x, y); }
 
-LONG ICreatureWorld::CellValue(float, float) const { return -1; }
-
-bool ICreatureWorld::IsOutdoor() const
+bool SceneIsOutdoor()
 {
     const LONG n = SceneHooks().WorldNumber();
     return n >= 0 && n < 9999;
 }
 
-LONG ICreatureWorld::EnvironmentKeyIndex() const { return GetGameContext()->now.GetHour() % 12; }
+LONG ClockEnvironmentKeyIndex() { return GetGameContext()->now.GetHour() % 12; }
 
-LONG ICreatureWorld::PlaySoundLoop(LONG soundId, float volume) { return static_cast<LONG>(PlaySoundId(soundId, volume, true, false)); }
-bool ICreatureWorld::IsSoundPlaying(LONG handle) { return IsSoundIdPlaying(handle, false); }
-void ICreatureWorld::SetSoundVolume(LONG handle, float volume) { ::SetSoundVolume(handle, volume, false); }
-void ICreatureWorld::StopSound(LONG handle) { StopSoundOrMusic(handle, false); }
+LONG PlayAmbientLoop(LONG soundId, float volume)
+{
+    return static_cast<LONG>(PlaySoundId(soundId, volume, true, false));
+}
+bool AmbientPlaying(LONG handle) { return IsSoundIdPlaying(handle, false); }
+void SetAmbientVolume(LONG handle, float volume) { ::SetSoundVolume(handle, volume, false); }
+void StopAmbient(LONG handle) { StopSoundOrMusic(handle, false); }
 
 namespace {
-ICreatureWorld g_neutral;
+
+// No world is loaded: nobody to meet, nothing to hit, no tree, day, everything seen.
+class CNoCreatureWorld final : public ICreatureWorld {
+public:
+    float GroundHeight(float x, float y) const override { return TerrainGroundHeight(x, y); }
+    LONG CellValue(float, float) const override { return -1; }
+    bool IsOutdoor() const override { return SceneIsOutdoor(); }
+    LONG EnvironmentKeyIndex() const override { return ClockEnvironmentKeyIndex(); }
+    LONG PlaySoundLoop(LONG soundId, float volume) override { return PlayAmbientLoop(soundId, volume); }
+    bool IsSoundPlaying(LONG handle) override { return AmbientPlaying(handle); }
+    void SetSoundVolume(LONG handle, float volume) override { SetAmbientVolume(handle, volume); }
+    void StopSound(LONG handle) override { StopAmbient(handle); }
+    bool IsNight() const override { return false; }
+    CYBaseObject* LocalPlayer() const override { return nullptr; }
+    bool LocalPlayerPosition(Vec3&) const override { return false; }
+    void ForEachAvatar(const std::function<bool(CYBaseObject&)>&) const override {}
+    CYBaseObject* ObjectTreeRoot() const override { return nullptr; }
+    int QuadtreeCellCount() const override { return 0; }
+    CYBaseObject* QuadtreeCell(int) const override { return nullptr; }
+    void TraceTest(TraceQuery&) override {}
+    void DrawGlow(const Vec3&, float) override {}
+    IObjectView* View() const override { return nullptr; }
+};
+
+CNoCreatureWorld g_neutral;
 ICreatureWorld* g_world = nullptr;
 DWORD g_randState = 1;
 } // namespace

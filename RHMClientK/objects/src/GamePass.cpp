@@ -7,6 +7,7 @@
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
 #include "app/LogonProcedure.h"
+#include "app/SoundFrontEnd.h"
 #include "objects/ActionTable.h"
 #include "objects/Camera.h"
 #include "objects/CameraControl.h"
@@ -19,6 +20,7 @@
 #include "objects/ObjectReplicas.h"
 #include "objects/OtherPlayers.h"
 #include "objects/PlaceScene.h"
+#include "objects/TreeTable.h"
 #include "platform/Clock.h"
 #include "radedoziraze/EOClientBase.h"
 #include "replica/EOClient.h"
@@ -110,18 +112,29 @@ public:
         out.flowerType = f->m_flowerTypeInVase.value;
         return true;
     }
+    void SetTreeSeason(LONG value) override { ::SetTreeSeason(value); }
+    DWORD PlayEffect(LONG id, float volume) override { return PlaySoundScaled(id, volume, false, false); }
+    DWORD PlayMusicTrack(LONG track) override { return PlayEffectScaled(track, true, false); }
+    void StopSound(LONG id) override { StopSoundId(id); }
+    void SetSoundVolume(LONG handle, float volume, bool music) override { ::SetSoundVolume(handle, volume, music); }
+
+    // The server, while the client is connected; without a connection every call
+    // fails as a transport failure would.
     CString UserName() override { return server ? server->UserName() : CString(); }
     bool GetPlayerPrivilege(const CString& user, DWORD& result, bool& anywhere) override
     {
-        return server ? server->GetPlayerPrivilege(user, result, anywhere) : IWorldHost::GetPlayerPrivilege(user, result, anywhere);
+        result = 0;
+        return server && server->GetPlayerPrivilege(user, result, anywhere);
     }
     bool PlaceObject(DWORD id, const Vec3& p, float angle, DWORD& result) override
     {
-        return server ? server->PlaceObject(id, p, angle, result) : IWorldHost::PlaceObject(id, p, angle, result);
+        result = 0;
+        return server && server->PlaceObject(id, p, angle, result);
     }
     bool MoveItemIntoInventory(DWORD id, const CString& user, DWORD& result) override
     {
-        return server ? server->MoveItemIntoInventory(id, user, result) : IWorldHost::MoveItemIntoInventory(id, user, result);
+        result = 0;
+        return server && server->MoveItemIntoInventory(id, user, result);
     }
     // What a world change does to the main window, when there is one.
     bool HasMainWindow() override { return window && window->HasMainWindow(); }
@@ -153,8 +166,8 @@ public:
     {
         if (window) window->HideDialogs();
     }
-    IWorldHost* server = nullptr;
-    IWorldHost* window = nullptr;
+    IWorldServerCalls* server = nullptr;
+    IWorldMainWindow* window = nullptr;
 };
 GameWorldHost g_worldHost;
 
@@ -224,8 +237,8 @@ void DeleteCharacter(CYCharacter* c)
 
 } // namespace
 
-void SetWorldServerCalls(IWorldHost* calls) { g_worldHost.server = calls; }
-void SetWorldMainWindow(IWorldHost* window) { g_worldHost.window = window; }
+void SetWorldServerCalls(IWorldServerCalls* calls) { g_worldHost.server = calls; }
+void SetWorldMainWindow(IWorldMainWindow* window) { g_worldHost.window = window; }
 
 void SetGamePassClock(GamePassClock clock) { g_clock = clock; }
 GamePassClock CurrentGamePassClock() { return g_clock; }
@@ -289,7 +302,7 @@ void InitGameScene(CRenderView& rv)
     rv.SetMatrix(0, Matrix4x4::Identity()); // the objects are placed in world space
     LoadItemTablesIntoContext(rv);
     LoadItemEffects(&rv);
-    new CYWorld(&g_worldHost); // files itself in the context
+    new CYWorld(g_worldHost); // files itself in the context
     ctx.drawTime = ctx.prevGameTime = 0;
     ctx.texturePrefix[0] = '\0';
     g_sceneReady = true;

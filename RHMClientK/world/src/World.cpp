@@ -71,7 +71,7 @@ void PlaceObjectNode(CYBaseObject& object, const Vec3& p, float angle)
     object.azimuth = angle;
 }
 
-CYWorld::CYWorld(IWorldHost* host) : KindOf("World"), m_host(host ? host : &m_defaultHost)
+CYWorld::CYWorld(IWorldHost& host) : KindOf("World"), m_host(&host)
 {
     g_worldReady = 1;
     LoadWorldList(worldList);

@@ -56,13 +56,6 @@ Vec3 NodePosition(const CYBaseObject& o)
 
 void AttachLampEmitters(CYItemObject& lamp);
 
-// ---- the sound a host plays by default ----------------------------------------------
-
-DWORD IWorldHost::PlayEffect(LONG id, float volume) { return PlaySoundScaled(id, volume, false, false); }
-DWORD IWorldHost::PlayMusicTrack(LONG track) { return PlayEffectScaled(track, true, false); }
-void IWorldHost::StopSound(LONG id) { StopSoundId(id); }
-void IWorldHost::SetSoundVolume(LONG handle, float volume, bool music) { ::SetSoundVolume(handle, volume, music); }
-
 // ---- world change -------------------------------------------------------------------
 
 void CYWorld::ChangeWorld(LONG n, LONG code)
@@ -311,8 +304,6 @@ float CYWorld::GetGroundLight(float x, float y, float z) const
     }
     return std::clamp(light + 0.1f, 0.0f, 1.0f);
 }
-
-void IWorldHost::SetTreeSeason(LONG value) { ::SetTreeSeason(value); }
 
 void CYWorld::SetSeason(LONG value)
 {

@@ -42,7 +42,7 @@ CWorldCreatures::~CWorldCreatures() = default;
 float CWorldCreatures::GroundHeight(float x, float y) const
 {
     const CYWorld* w = LoadedWorld();
-    return Outdoors(w) ? w->GetGroundHeight(x, y) : ICreatureWorld::GroundHeight(x, y);
+    return Outdoors(w) ? w->GetGroundHeight(x, y) : TerrainGroundHeight(x, y);
 }
 
 LONG CWorldCreatures::CellValue(float x, float y) const
@@ -50,6 +50,13 @@ LONG CWorldCreatures::CellValue(float x, float y) const
     const CYWorld* w = LoadedWorld();
     return Outdoors(w) ? w->GetCellValue(x, y) : -1;
 }
+
+bool CWorldCreatures::IsOutdoor() const { return SceneIsOutdoor(); }
+LONG CWorldCreatures::EnvironmentKeyIndex() const { return ClockEnvironmentKeyIndex(); }
+LONG CWorldCreatures::PlaySoundLoop(LONG soundId, float volume) { return PlayAmbientLoop(soundId, volume); }
+bool CWorldCreatures::IsSoundPlaying(LONG handle) { return AmbientPlaying(handle); }
+void CWorldCreatures::SetSoundVolume(LONG handle, float volume) { SetAmbientVolume(handle, volume); }
+void CWorldCreatures::StopSound(LONG handle) { StopAmbient(handle); }
 
 bool CWorldCreatures::IsNight() const { return g_renderView && g_renderView->lampsLit != 0; }
 

@@ -1,7 +1,7 @@
 // What the creatures ask of the world they live in: ground height, terrain cells, the
-// local player, the quadtree's objects, traces and time of day. The world
-// installs its own answers; until then the neutral ones below hold (terrain heights
-// from the loaded terrain, no player, no cells, day time).
+// local player, the quadtree's objects, traces and time of day. The program installs
+// the loaded world's answers; until then the library's own "no world" holds (terrain
+// heights from the loaded terrain, no player, no cells, day time).
 #pragma once
 
 #include <functional>
@@ -16,40 +16,52 @@ class IObjectView;
 class ICreatureWorld {
 public:
     virtual ~ICreatureWorld() = default;
-    virtual float GroundHeight(float x, float y) const;
+    virtual float GroundHeight(float x, float y) const = 0;
     // The terrain cell value under a point; -1 outside the terrain.
-    virtual LONG CellValue(float x, float y) const;
-    virtual bool IsOutdoor() const;
+    virtual LONG CellValue(float x, float y) const = 0;
+    virtual bool IsOutdoor() const = 0;
     // The render context's night flag.
-    virtual bool IsNight() const { return false; }
+    virtual bool IsNight() const = 0;
     // The hour of the game clock modulo 12.
-    virtual LONG EnvironmentKeyIndex() const;
+    virtual LONG EnvironmentKeyIndex() const = 0;
     // The local character, with the world position of its graphic.
-    virtual CYBaseObject* LocalPlayer() const { return nullptr; }
-    virtual bool LocalPlayerPosition(Vec3&) const { return false; }
+    virtual CYBaseObject* LocalPlayer() const = 0;
+    virtual bool LocalPlayerPosition(Vec3& out) const = 0;
     // The other players' characters, then the root of the world's object tree.
-    virtual void ForEachAvatar(const std::function<bool(CYBaseObject&)>&) const {}
-    virtual CYBaseObject* ObjectTreeRoot() const { return nullptr; }
+    // The walk stops when the visit answers false.
+    virtual void ForEachAvatar(const std::function<bool(CYBaseObject&)>& visit) const = 0;
+    virtual CYBaseObject* ObjectTreeRoot() const = 0;
     // The first object linked in each of the quadtree's cells, in cell order.
-    virtual int QuadtreeCellCount() const { return 0; }
-    virtual CYBaseObject* QuadtreeCell(int) const { return nullptr; }
+    virtual int QuadtreeCellCount() const = 0;
+    virtual CYBaseObject* QuadtreeCell(int index) const = 0;
     // Fills the trace from the world's objects (the world's trace test).
-    virtual void TraceTest(TraceQuery&) {}
+    virtual void TraceTest(TraceQuery& trace) = 0;
     // The ambient sounds, through the client's sound front-end.
-    virtual LONG PlaySoundLoop(LONG soundId, float volume);
-    virtual bool IsSoundPlaying(LONG handle);
-    virtual void SetSoundVolume(LONG handle, float volume);
-    virtual void StopSound(LONG handle);
+    virtual LONG PlaySoundLoop(LONG soundId, float volume) = 0;
+    virtual bool IsSoundPlaying(LONG handle) = 0;
+    virtual void SetSoundVolume(LONG handle, float volume) = 0;
+    virtual void StopSound(LONG handle) = 0;
     // The glow sprite over a creature, drawn in view space at its origin; nothing
     // without the "light" sprite.
-    virtual void DrawGlow(const Vec3&, float) {}
+    virtual void DrawGlow(const Vec3& origin, float scale) = 0;
     // The view the creatures test their boxes against; null: everything is visible.
-    virtual IObjectView* View() const { return nullptr; }
+    virtual IObjectView* View() const = 0;
 };
 
 ICreatureWorld& CreatureWorld();
-// Installs answers (null restores the neutral ones); the caller keeps them alive.
+// Installs answers (null restores the "no world" ones); the caller keeps them alive.
 void SetCreatureWorld(ICreatureWorld* world);
+
+// What both the loaded world and "no world" answer alike: the loaded terrain's height,
+// whether the scene's world number is an outdoor one, the game clock's hour, and the
+// ambient sounds through the client's sound front-end.
+float TerrainGroundHeight(float x, float y);
+bool SceneIsOutdoor();
+LONG ClockEnvironmentKeyIndex();
+LONG PlayAmbientLoop(LONG soundId, float volume);
+bool AmbientPlaying(LONG handle);
+void SetAmbientVolume(LONG handle, float volume);
+void StopAmbient(LONG handle);
 
 // The generator behind the creature steps' random values (0 to 32767), seeded apart
 // from the game's own generator so that tests can pin both.

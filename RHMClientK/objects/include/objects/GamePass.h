@@ -49,11 +49,12 @@ ReplicatedPlayers CollectReplicatedPlayers();
 
 // The world's calls to the game server (log-on name, placement privilege, putting
 // down and taking back): the running client binds its connection's; null, none.
-class IWorldHost;
-void SetWorldServerCalls(IWorldHost* calls);
+class IWorldServerCalls;
+class IWorldMainWindow;
+void SetWorldServerCalls(IWorldServerCalls* calls);
 // What a world change does to the main window (its selection, notice line, dialogs,
 // chat bar and world kind): the running client binds its main window's; null, none.
-void SetWorldMainWindow(IWorldHost* window);
+void SetWorldMainWindow(IWorldMainWindow* window);
 
 // The game's seconds clock (tests set their own; null: the program's).
 using GamePassClock = float (*)();

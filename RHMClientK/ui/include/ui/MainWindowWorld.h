@@ -6,7 +6,7 @@
 
 #include "world/World.h"
 
-class CMainWindowWorldSteps : public IWorldHost {
+class CMainWindowWorldSteps : public IWorldMainWindow {
 public:
     bool HasMainWindow() override;
     void DeselectObject() override;

@@ -8,7 +8,7 @@
 
 class CRHMClient;
 
-class CClientWorldCalls : public IWorldHost {
+class CClientWorldCalls : public IWorldServerCalls {
 public:
     // null: the program's connection (g_client), looked up at each call.
     explicit CClientWorldCalls(CRHMClient* client = nullptr) : m_client(client) {}

@@ -1,7 +1,8 @@
 // What the terrain and the frame read of the scene: the current world, its weather,
-// the walk of its objects, the scene tree's drawing and the status line. The scene
-// installs its own hooks; until then the neutral defaults answer (no world, no
-// weather, no objects, nothing drawn).
+// the walk of its objects, the scene tree's drawing and the status line. The world
+// installs itself while it exists and the program its frame hooks over it; with
+// neither installed, the library's own "no scene" answers (no world, no weather, no
+// objects, nothing drawn).
 #pragma once
 
 #include <functional>
@@ -15,19 +16,20 @@ class ISceneHooks {
 public:
     virtual ~ISceneHooks() = default;
     // -1 no world; 0 to 9998 outdoor worlds; 9999 and above rooms.
-    virtual LONG WorldNumber() const { return -1; }
-    virtual LONG Weather() const { return 0; }
+    virtual LONG WorldNumber() const = 0;
+    virtual LONG Weather() const = 0;
     // Depth-first over the world's objects, each with the position of its node.
-    virtual void WalkWorldObjects(const std::function<void(CYBaseObject&, const Vec3&)>&) {}
+    virtual void WalkWorldObjects(const std::function<void(CYBaseObject&, const Vec3&)>& visit) = 0;
     // Draws the world's static objects into the background, the moving ones into the
     // primary buffer.
-    virtual void RefreshSceneTree() {}
-    virtual void DrawStatusLine(int, int) {}
+    virtual void RefreshSceneTree() = 0;
+    // The statistics line of the frame, at the given offset.
+    virtual void DrawStatusLine(int x, int y) = 0;
     // The dialogs drawn over the frame (the main window's toolkit and overlay).
-    virtual void FlushToolkitAndOverlay() {}
+    virtual void FlushToolkitAndOverlay() = 0;
 };
 
-// The installed hooks, or the neutral ones.
+// The installed hooks, or the "no scene" ones.
 ISceneHooks& SceneHooks();
-// Installs hooks (null restores the neutral ones); the caller keeps them alive.
+// Installs hooks (null restores the "no scene" ones); the caller keeps them alive.
 void SetSceneHooks(ISceneHooks* hooks);

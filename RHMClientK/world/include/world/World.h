@@ -39,73 +39,67 @@ struct ReplicatedFurnitureInfo {
     LONG flowerType = -1; // flowerTypeInVase
 };
 
-// What the world asks of the parts of the client around it: the local avatar, the
-// camera, the main window and its dialogs, the merchants, the replicated objects and
-// the server. The defaults stand for a client without those parts.
-class IWorldHost {
+// The world's calls to the game server: the log-on name, the outdoor-placement
+// privilege, putting an object down and taking it back into the inventory. Each
+// call answers false on a transport failure.
+class IWorldServerCalls {
 public:
-    virtual ~IWorldHost() = default;
+    virtual ~IWorldServerCalls() = default;
+    virtual CString UserName() = 0;
+    virtual bool GetPlayerPrivilege(const CString& user, DWORD& result, bool& placeAnywhere) = 0;
+    virtual bool PlaceObject(DWORD id, const Vec3& position, float angle, DWORD& result) = 0;
+    virtual bool MoveItemIntoInventory(DWORD id, const CString& user, DWORD& result) = 0;
+};
 
-    // ---- main window ----
-    virtual bool HasMainWindow() { return false; }
+// What a world change and a leaving object do to the main window.
+class IWorldMainWindow {
+public:
+    virtual ~IWorldMainWindow() = default;
+    virtual bool HasMainWindow() = 0;
     // Drops the selected object and clears the pointed-at one.
-    virtual void DeselectObject() {}
+    virtual void DeselectObject() = 0;
     // Clears the pointed-at and the selected object when either is this one.
-    virtual void ForgetObject(CYBaseObject*) {}
-    virtual void ShowNotice(int kind, const char* text) { (void)kind, (void)text; }
+    virtual void ForgetObject(CYBaseObject* object) = 0;
+    virtual void ShowNotice(int kind, const char* text) = 0;
     // Applies the interior dialog's preview and hides it, hides its second window.
-    virtual void CloseInteriorDialogs() {}
-    virtual void OnWorldKind(bool outdoor) { (void)outdoor; }
+    virtual void CloseInteriorDialogs() = 0;
+    virtual void OnWorldKind(bool outdoor) = 0;
     // Shows the chat bar at x 1, y 599 minus its height.
-    virtual void ShowChatBar() {}
-    virtual void HideDialogs() {}
+    virtual void ShowChatBar() = 0;
+    virtual void HideDialogs() = 0;
+};
+
+// What the world asks of the parts of the client around it: the main window and the
+// server (above), the local avatar, the camera, the merchants, the replicated
+// objects and sound.
+class IWorldHost : public IWorldServerCalls, public IWorldMainWindow {
+public:
+    ~IWorldHost() override = default;
 
     // ---- local avatar and camera ----
     // The avatar leaves the object when it sits or lies on it, and stops its action.
-    virtual void LeaveFurnitureIfOn(CYBaseObject*) {}
-    virtual void SetAvatarPosition(const Vec3&) {}
-    virtual void SetAvatarWalkTarget(const Vec3&) {}
-    virtual void SetAvatarAzimuth(float) {}
-    virtual void ResetCameraView() {}
-    virtual void SetCameraEyeAndTarget(const Vec3&, const Vec3&) {}
-    virtual void ResetIdleTimer() {}
-    virtual void ClearMerchantScenes() {}
-    // The trees' season value (season x 10 plus a blend fraction); by default the
-    // program-wide value the tree items read.
-    virtual void SetTreeSeason(LONG value);
+    virtual void LeaveFurnitureIfOn(CYBaseObject* object) = 0;
+    virtual void SetAvatarPosition(const Vec3& position) = 0;
+    virtual void SetAvatarWalkTarget(const Vec3& target) = 0;
+    virtual void SetAvatarAzimuth(float azimuth) = 0;
+    virtual void ResetCameraView() = 0;
+    virtual void SetCameraEyeAndTarget(const Vec3& eye, const Vec3& target) = 0;
+    virtual void ResetIdleTimer() = 0;
+    virtual void ClearMerchantScenes() = 0;
+    // The trees' season value (season x 10 plus a blend fraction).
+    virtual void SetTreeSeason(LONG value) = 0;
 
     // ---- log-on and replicated objects ----
-    virtual CString UserName() { return CString(); }
     // The account word of the log-on record.
-    virtual LONG AccountWord() { return 0; }
-    virtual bool FindReplicatedFurniture(DWORD id, ReplicatedFurnitureInfo& out) { (void)id, (void)out; return false; }
+    virtual LONG AccountWord() = 0;
+    virtual bool FindReplicatedFurniture(DWORD id, ReplicatedFurnitureInfo& out) = 0;
 
-    // ---- sound: the client's sound front-end by default ----
-    virtual DWORD PlayEffect(LONG id, float volume);
+    // ---- sound ----
+    virtual DWORD PlayEffect(LONG id, float volume) = 0;
     // A looping track; the handle it plays under.
-    virtual DWORD PlayMusicTrack(LONG track);
-    virtual void StopSound(LONG id);
-    virtual void SetSoundVolume(LONG handle, float volume, bool music);
-
-    // ---- the server's three calls: false on a transport failure ----
-    virtual bool GetPlayerPrivilege(const CString& user, DWORD& result, bool& placeAnywhere)
-    {
-        (void)user, (void)placeAnywhere;
-        result = 0;
-        return false;
-    }
-    virtual bool PlaceObject(DWORD id, const Vec3& position, float angle, DWORD& result)
-    {
-        (void)id, (void)position, (void)angle;
-        result = 0;
-        return false;
-    }
-    virtual bool MoveItemIntoInventory(DWORD id, const CString& user, DWORD& result)
-    {
-        (void)id, (void)user;
-        result = 0;
-        return false;
-    }
+    virtual DWORD PlayMusicTrack(LONG track) = 0;
+    virtual void StopSound(LONG id) = 0;
+    virtual void SetSoundVolume(LONG handle, float volume, bool music) = 0;
 };
 
 struct QuadtreeCell {
@@ -146,8 +140,8 @@ bool Vec3AllLessEqual(const Vec3& a, const Vec3& b);
 
 class CYWorld : public KindOf<CYObject, CLASS_WORLD>, public IWorldFileSink, public ISceneHooks {
 public:
-    // host: null for the defaults (kept for the world's life). Reads the world list.
-    explicit CYWorld(IWorldHost* host = nullptr);
+    // The host is kept for the world's life. Reads the world list.
+    explicit CYWorld(IWorldHost& host);
     ~CYWorld() override;
     CYWorld(const CYWorld&) = delete;
 
@@ -233,6 +227,11 @@ public:
     LONG Weather() const override { return weatherFlags; }
     void WalkWorldObjects(const std::function<void(CYBaseObject&, const Vec3&)>& visit) override;
     void RefreshSceneTree() override;
+    // The world alone has neither: the statistics line belongs to the game objects and
+    // the dialogs to the main window, whose frame hooks the program installs over the
+    // world's as soon as the scene is built.
+    void DrawStatusLine(int, int) override {}
+    void FlushToolkitAndOverlay() override {}
 
     IWorldHost& Host() { return *m_host; }
 
@@ -270,7 +269,6 @@ public:
     Vec3 liftedFrom;
 
 private:
-    IWorldHost m_defaultHost;
     IWorldHost* m_host = nullptr;
 };
 

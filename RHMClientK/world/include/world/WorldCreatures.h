@@ -18,6 +18,8 @@ public:
     ~CWorldCreatures() override;
     float GroundHeight(float x, float y) const override;
     LONG CellValue(float x, float y) const override;
+    bool IsOutdoor() const override;
+    LONG EnvironmentKeyIndex() const override;
     bool IsNight() const override;
     CYBaseObject* LocalPlayer() const override;
     bool LocalPlayerPosition(Vec3& out) const override;
@@ -30,6 +32,10 @@ public:
     // origin's depth, blended without writing depth.
     void DrawGlow(const Vec3& origin, float scale) override;
     IObjectView* View() const override;
+    LONG PlaySoundLoop(LONG soundId, float volume) override;
+    bool IsSoundPlaying(LONG handle) override;
+    void SetSoundVolume(LONG handle, float volume) override;
+    void StopSound(LONG handle) override;
 
 private:
     // The quadtree's cells depth first, gathered when the cell count is asked.

@@ -99,11 +99,11 @@ public:
     // The item id of a template name; 0 when no template has that name.
     virtual LONG FindItemIdByName(const char* name) = 0;
     // An object-file entry that makes an object (its template exists).
-    virtual void AddWorldObject(LONG id, const WorldFileEntry& entry) { (void)id, (void)entry; }
+    virtual void AddWorldObject(LONG id, const WorldFileEntry& entry) = 0;
     // A scenery group's model name, when it is not empty.
-    virtual void SetWorldModel(const char* modelName) { (void)modelName; }
+    virtual void SetWorldModel(const char* modelName) = 0;
     // A scenery entry whose template exists.
-    virtual void AddSceneryObject(LONG id, const WorldFileEntry& entry) { (void)id, (void)entry; }
+    virtual void AddSceneryObject(LONG id, const WorldFileEntry& entry) = 0;
 };
 
 enum class WorldFileStatus { kRead, kMissing, kBadMagic, kTruncated };

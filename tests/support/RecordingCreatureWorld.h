@@ -1,22 +1,21 @@
-// A creature world for tests: flat ground at a set height, a player that can be put
-// anywhere, a view that sees everything or nothing, a night switch, an hour, and a
-// log of the ambient sound calls.
+// The one recording fake of the creatures' world: flat ground at a set height, a
+// player that can be put anywhere, avatars, an object tree and quadtree cells the test
+// fills, a trace that hits a set object, a night switch, an hour, a view that sees
+// everything or nothing, and a log of the ambient sound and glow calls. It installs
+// itself for its life.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "RecordingObjectView.h"
-#include "app/GameContext.h"
-#include "app/GameRandom.h"
 #include "creatures/CreatureWorld.h"
 
-class FakeCreatureWorld : public ICreatureWorld {
+class RecordingCreatureWorld : public ICreatureWorld {
 public:
-    FakeCreatureWorld() { SetCreatureWorld(this); }
-    ~FakeCreatureWorld() override { SetCreatureWorld(nullptr); }
-    FakeCreatureWorld(const FakeCreatureWorld&) = delete;
-    FakeCreatureWorld& operator=(const FakeCreatureWorld&) = delete;
+    RecordingCreatureWorld() { SetCreatureWorld(this); }
+    ~RecordingCreatureWorld() override { SetCreatureWorld(nullptr); }
+    RecordingCreatureWorld(const RecordingCreatureWorld&) = delete;
+    RecordingCreatureWorld& operator=(const RecordingCreatureWorld&) = delete;
 
     float GroundHeight(float, float) const override { return ground; }
     LONG CellValue(float, float) const override { return cell; }
@@ -28,6 +27,23 @@ public:
     {
         out = playerAt;
         return hasPlayer;
+    }
+    void ForEachAvatar(const std::function<bool(CYBaseObject&)>& visit) const override
+    {
+        for (CYBaseObject* a : avatars)
+            if (!visit(*a)) return;
+    }
+    CYBaseObject* ObjectTreeRoot() const override { return root; }
+    int QuadtreeCellCount() const override { return static_cast<int>(cells.size()); }
+    CYBaseObject* QuadtreeCell(int i) const override { return cells[static_cast<size_t>(i)]; }
+    // Counted; a set `hit` is met a quarter of the way along.
+    void TraceTest(TraceQuery& trace) override
+    {
+        ++traces;
+        if (hit) {
+            trace.hitObject = hit;
+            trace.nearest = 0.25f;
+        }
     }
     LONG PlaySoundLoop(LONG id, float volume) override
     {
@@ -53,15 +69,12 @@ public:
     CYBaseObject* player = nullptr;
     bool hasPlayer = true;
     Vec3 playerAt;
+    std::vector<CYBaseObject*> avatars;
+    CYBaseObject* root = nullptr;
+    std::vector<CYBaseObject*> cells;
+    CYBaseObject* hit = nullptr;
+    int traces = 0;
     bool playing = false;
     std::vector<std::string> log;
     IObjectView* view = nullptr;
 };
-
-// A fake clock over the context's frame times.
-inline void SetFrameTimes(float previous, float now)
-{
-    CYGameContext* c = GetGameContext();
-    c->prevDrawTime = previous;
-    c->drawTime = now;
-}

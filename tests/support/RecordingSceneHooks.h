@@ -1,0 +1,32 @@
+// The one recording fake of the frame's scene hooks: the world number, the weather and
+// the objects to walk are public fields the test sets; the drawing hooks are recorded
+// as lines in `calls` ("refresh", "status", "dialogs"). A test that draws something of
+// its own derives and overrides only that hook.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "objects/BaseObject.h"
+#include "world/SceneHooks.h"
+
+class RecordingSceneHooks : public ISceneHooks {
+public:
+    LONG WorldNumber() const override { return world; }
+    LONG Weather() const override { return weather; }
+    void WalkWorldObjects(const std::function<void(CYBaseObject&, const Vec3&)>& visit) override
+    {
+        for (auto& [object, position] : objects) visit(*object, position);
+    }
+    void RefreshSceneTree() override { calls.emplace_back("refresh"); }
+    void DrawStatusLine(int, int) override { calls.emplace_back("status"); }
+    void FlushToolkitAndOverlay() override { calls.emplace_back("dialogs"); }
+
+    LONG world = 0;
+    LONG weather = 0;
+    // Walked in this order; the fake owns them.
+    std::vector<std::pair<std::unique_ptr<CYBaseObject>, Vec3>> objects;
+    std::vector<std::string> calls;
+};
