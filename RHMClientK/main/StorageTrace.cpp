@@ -67,7 +67,9 @@ std::string RowNames(const FXYItemList* list)
 
 // Where each storage furniture of the world (wardrobe, chest) can be picked on the
 // screen: the middle of its box's top, which shows first from the usual camera above,
-// when it lies in the picture and a pick there finds that furniture.
+// or, for furniture taller than the view reaches (a wardrobe near the camera), the
+// middle of its box; the first of them that lies in the picture and where a pick finds
+// that furniture.
 std::string FurnitureLines()
 {
     CYGameContext* context = GetGameContext();
@@ -80,11 +82,16 @@ std::string FurnitureLines()
             OrientedBox box;
             int x = -1, y = -1;
             if (f && (f->interfaceKind == 1 || f->interfaceKind == 9) && scene->WorldBox(o, box)) {
-                const Vec3 top{box.origin.x + (box.edgeA.x + box.edgeB.x) / 2 + box.edgeC.x,
-                               box.origin.y + (box.edgeA.y + box.edgeB.y) / 2 + box.edgeC.y,
-                               box.origin.z + (box.edgeA.z + box.edgeB.z) / 2 + box.edgeC.z};
-                if (context->renderView->Project(top, x, y) && x >= 0 && y >= 0 && x < 800 && y < 600 &&
-                    scene->Pick(x, y, 4).object == o)
+                bool found = false;
+                for (const float up : {1.0f, 0.5f}) {
+                    const Vec3 point{box.origin.x + (box.edgeA.x + box.edgeB.x) / 2 + box.edgeC.x * up,
+                                     box.origin.y + (box.edgeA.y + box.edgeB.y) / 2 + box.edgeC.y * up,
+                                     box.origin.z + (box.edgeA.z + box.edgeB.z) / 2 + box.edgeC.z * up};
+                    found = context->renderView->Project(point, x, y) && x >= 0 && y >= 0 && x < 800 && y < 600 &&
+                            scene->Pick(x, y, 4).object == o;
+                    if (found) break;
+                }
+                if (found)
                     out += std::string(out.empty() ? "" : "\nqvld: ") + (f->interfaceKind == 1 ? "the wardrobe" : "the chest") +
                            " at " + StoragePoint(x, y);
             }

@@ -117,7 +117,7 @@ std::span<const SampleString> EstateSampleStrings()
         {135, "Open to all"},
         {136, "Friends only"},
         {137, "With password"},
-        {144, "About the room"},
+        {144, "About"},
         {145, "Admission"},
         {146, "Password"},
         {148, "Send away"},

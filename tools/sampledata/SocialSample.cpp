@@ -27,8 +27,10 @@ const FramedSkin kSocialSkins[] = {
     {"partyregiston_", 58, 18, 0x70f0d0, 0x106050},  {"partyregistoff", 58, 18, 0xc03060, 0x601030},
     {"partyregistoff_", 58, 18, 0xf070a0, 0x601030}, {"black_normal", 34, 17, 0x303030, 0x101010},
     {"black_press", 34, 17, 0x606060, 0x101010},     {"black_normal_d", 34, 17, 0x909090, 0x606060},
-    {"detailuserinfoi", 72, 18, 0x5060a0, 0x202850}, {"detailuserinfoi_", 72, 18, 0x90a0e0, 0x202850},
-    {"detailuserinfoi_d", 72, 18, 0x909090, 0x606060},
+    // The details button's picture is a small square before its word, which the
+    // button's 72 pixels hold beside it.
+    {"detailuserinfoi", 16, 18, 0x5060a0, 0x202850}, {"detailuserinfoi_", 16, 18, 0x90a0e0, 0x202850},
+    {"detailuserinfoi_d", 16, 18, 0x909090, 0x606060},
     {"party_header", 220, 26, 0x141414, 0x0a220a},   {"party_center", 220, 96, 0xbaeac0, 0x6b926b},
     {"party_bottom", 220, 38, 0xa3d3a3, 0x6b926b},   {"party_arrow", 10, 10, 0xf0c040, 0x806010},
     {"party_arrowd", 10, 10, 0x6b926b, 0x0a220a},    {"partyrelease", 58, 18, 0xc04040, 0x601010},

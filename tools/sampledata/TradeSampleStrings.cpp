@@ -34,7 +34,7 @@ std::span<const SampleString> TradeSampleStrings()
         {331, "Storage"},
         {332, "Trade"},
         {336, "%s offers"},
-        {339, "Double-click items to offer them."},
+        {339, "Double-click to offer."},
         {340, "There is no trade to agree to."},
         {341, "You have already agreed."},
         {342, "Both agreed: the trade goes ahead."},
