@@ -20,9 +20,12 @@ public:
     void SetTicksThisPass(DWORD n) override { m_client.m_ticksThisPass = static_cast<int>(n); }
     // A bad call from the server fails on its own: the engine's exception is logged
     // and the rest of the queue still runs (each message leaves the queue before it runs).
+    // Each failure takes a message, so no more goes again than were queued at the start:
+    // a server sending bad calls without a pause does not keep the caller here.
     void ProcessQueuedMessages() override
     {
-        for (int guard = 0; guard < 100000; ++guard) {
+        const int queued = m_client.GetRecvQueueAmount();
+        for (int guard = 0; guard <= queued; ++guard) {
             try {
                 m_client.ProcessQueuedMessages();
                 return;

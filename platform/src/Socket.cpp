@@ -126,6 +126,16 @@ int SockSend(SOCKET s, const void* data, int n)
     }
 }
 
+int SockSendNow(SOCKET s, const void* data, int n)
+{
+    for (;;) {
+        const ssize_t r = ::send(s, data, static_cast<size_t>(n), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (r >= 0) return static_cast<int>(r);
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+        if (errno != EINTR) return SetErrno();
+    }
+}
+
 int SockRecv(SOCKET s, void* data, int n)
 {
     for (;;) {

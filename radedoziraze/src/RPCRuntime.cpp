@@ -103,6 +103,10 @@ bool CRPCRuntime::SendWithHeader(SSMACHINEID from, const SSMACHINEID* toList, DW
 
 bool CRPCRuntime::ProcessRequest(SSMACHINEID from, SSMACHINEID to, CSSPacket& message, DWORD sendMode)
 {
+    // Too short to hold a call id: no stub takes it. Said here once instead of by an
+    // exception from every stub's read, which a server sending empty frames without
+    // a pause would make the main thread's whole work.
+    if (message.GetSize() < static_cast<int>(sizeof(DWORD))) return false;
     for (CRPCStub* stub : m_stubs) {
         message.Rewind();
         if (stub->ProcessRequest(from, to, message, sendMode)) return true;

@@ -335,6 +335,28 @@ TEST_F(ClientFixture, AFrameArrivingOneByteAtATimeIsOneMessage)
     EXPECT_EQ(client.others[0].bytes, rpctest::Dwords({9999, 7, 42}));
 }
 
+// Frames too short to hold a call id (a hostile server sends empty ones without a
+// pause): no stub takes them, without an exception each, and they go on as others.
+TEST_F(ClientFixture, FramesTooShortForACallIdGoToNoStub)
+{
+    server.SetScript([](Connection& c) {
+        const BYTE bytes[3] = {1, 2, 3};
+        for (size_t n : {size_t{0}, size_t{1}, size_t{3}}) c.SendFrame(bytes, n);
+        const std::vector<BYTE> body = rpctest::Dwords({9999, 7, 42});
+        c.SendFrame(body.data(), body.size());
+        std::vector<BYTE> rest;
+        c.ReadFrame(rest, 2000);
+    });
+    ASSERT_EQ(Connect(), SS_OK);
+    while (client.GetRecvQueueAmount() < 4) ASSERT_TRUE(client.WaitForQueuedMessage(5000));
+    EXPECT_NO_THROW(client.ProcessQueuedMessages());
+    ASSERT_EQ(client.others.size(), 4u);
+    EXPECT_TRUE(client.others[0].bytes.empty());
+    EXPECT_EQ(client.others[1].bytes, (std::vector<BYTE>{1}));
+    EXPECT_EQ(client.others[2].bytes, (std::vector<BYTE>{1, 2, 3}));
+    EXPECT_EQ(client.others[3].bytes, rpctest::Dwords({9999, 7, 42}));
+}
+
 TEST_F(ClientFixture, NestedRequestsDuringACallRunOnTheCallingThreadInOrder)
 {
     server.SetScript([](Connection& c) {

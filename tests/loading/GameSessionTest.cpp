@@ -13,6 +13,7 @@
 #include "app/LogonProcedure.h"
 #include "app/Startup.h"
 #include "app/Strings.h"
+#include "platform/QuitSignals.h"
 
 using Calls = std::vector<std::string>;
 
@@ -142,6 +143,46 @@ TEST_F(GameSession, QuitInTheFrontWindowReleasesTheSceneOnly)
     front.messages = {WindowMessage{WM_FRONT_QUIT, 0, 0}};
     EXPECT_EQ(RunGameSession(core, host, front, nullptr), SessionEnd::frontQuit);
     EXPECT_EQ(Milestones(), Join({kStart, {"step DeleteGameContext"}}));
+}
+
+// A quit asked for in the front window or on the way in: the interface is not built
+// and the first move not made; the scene goes as after the game loop. The quit is
+// there once the log holds the given milestone (from the start for "").
+const CallLog* g_quitLog = nullptr;
+const char* g_quitFrom = "";
+bool QuitAfterMilestone()
+{
+    if (!g_quitLog) return false;
+    for (const std::string& c : g_quitLog->Calls())
+        if (c.rfind(g_quitFrom, 0) == 0) return true;
+    return false;
+}
+
+TEST_F(GameSession, AQuitOnTheWayInSkipsWhatIsLeftOfIt)
+{
+    struct Case {
+        const char* quitFrom;
+        Calls milestones;
+    };
+    const Case cases[] = {
+        {"", Join({kStart, kShutdown})},
+        {"step CreateToolkitApp", Join({kStart, {"step CreateToolkitApp"}, kShutdown})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quitFrom);
+        log.Clear();
+        ResetLoadingFlags();
+        g_gameWindow = GameWindowState();
+        front.messages = {WindowMessage{WM_FRONT_DONE, 0, 0}};
+        g_quitLog = &log;
+        g_quitFrom = c.quitFrom;
+        platform::SetQuitCheck(&QuitAfterMilestone);
+        EXPECT_EQ(RunGameSession(core, host, front, nullptr), SessionEnd::loopEnded);
+        platform::SetQuitCheck(nullptr);
+        g_quitLog = nullptr;
+        EXPECT_EQ(Milestones(), c.milestones);
+        EXPECT_FALSE(g_gameWindow.gameLoopRunning);
+    }
 }
 
 TEST_F(GameSession, LoaderFailureShowsItsTextAndEnds)

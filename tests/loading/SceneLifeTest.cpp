@@ -6,6 +6,7 @@
 #include "LoadingRecorder.h"
 #include "RecordingNotices.h"
 #include "app/LoadingScene.h"
+#include "platform/QuitSignals.h"
 
 using Calls = std::vector<std::string>;
 
@@ -124,4 +125,35 @@ TEST_F(SceneLife, LoaderFailureEndsTheWait)
     EXPECT_FALSE(GetLoadingFlags().animationRunning);
     y_shutdown_scene();
     EXPECT_EQ(log.Only("step DeleteGameContext").size(), 1u);
+}
+
+// A quit asked for while the loader works ends it after its current step: the way out
+// waits for it. No interface is built over the half-made world, and the scene is
+// released as usual.
+namespace {
+std::atomic<bool> g_quitAsked{false};
+bool QuitAsked() { return g_quitAsked.load(); }
+} // namespace
+
+TEST_F(SceneLife, AQuitEndsTheLoaderBetweenItsSteps)
+{
+    y_create_scene();
+    steps.hold = true;
+    y_start_thread();
+    ASSERT_TRUE(log.WaitFor("step InitGameScene", 1));
+    platform::SetQuitCheck(&QuitAsked);
+    g_quitAsked = true;
+    steps.hold = false;
+    GetLoadingFlags().frontPhase = false;
+    EXPECT_TRUE(y_finish_loading());
+    platform::SetQuitCheck(nullptr);
+    g_quitAsked = false;
+    EXPECT_TRUE(GetLoadingFlags().loaderStopped);
+    EXPECT_FALSE(GetLoadingFlags().loaderFailed);
+    EXPECT_TRUE(notices.notices.empty());
+    y_shutdown_game();
+    const Calls loaded(kLoader.begin(), kLoader.begin() + 5); // up to InitGameScene
+    EXPECT_EQ(Steps(), Join({kCreate, loaded, {"release 10461", "release 10462", "step ModelCacheShutdownHook",
+                                               "step DeleteToolkitApp"},
+                             kRelease}));
 }

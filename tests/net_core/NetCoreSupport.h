@@ -138,9 +138,15 @@ public:
         if (m_socket != INVALID_SOCKET) platform::SockClose(m_socket);
         m_socket = INVALID_SOCKET;
     }
-    bool Connect(const std::string& address, unsigned port)
+    // From the given loopback address (127.0.0.2, say) when one is given.
+    bool Connect(const std::string& address, unsigned port, const std::string& from = "")
     {
         m_socket = platform::SockCreate(SOCK_STREAM);
+        if (!from.empty()) {
+            sockaddr_in own{};
+            own.sin_family = AF_INET;
+            if (!platform::ParseDotted(from.c_str(), &own.sin_addr) || !platform::SockBind(m_socket, own)) return false;
+        }
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(static_cast<uint16_t>(port));

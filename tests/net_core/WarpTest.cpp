@@ -3,6 +3,7 @@
 // another one with a real reconnect and re-log-on, and the origin code.
 #include "NetCoreSupport.h"
 #include "app/Strings.h"
+#include "platform/QuitSignals.h"
 
 namespace {
 
@@ -168,6 +169,79 @@ TEST_F(Warps, ReplicationThatDoesNotStartEndsTheWarpDisconnected)
     EXPECT_EQ(clock.sleeps, (std::vector<DWORD>{500, 2000, 2000, 2000}));
     EXPECT_EQ(client->GetState(), CSSClient::stateDisconnected);
     EXPECT_TRUE(neighbours.HasTrace("CRHMClient::PostProcessWarp failure"));
+}
+
+// The user's quit (a signal, say) cancels the call a warp waits on; every try and
+// pause still left would only hold the way out. The quit comes with the pause given.
+const std::vector<DWORD>* g_sleepsSoFar = nullptr;
+size_t g_quitAfterSleeps = 0;
+bool QuitAfterSleeps() { return g_sleepsSoFar && g_sleepsSoFar->size() >= g_quitAfterSleeps; }
+
+TEST_F(Warps, AQuitEndsTheWarpsTriesAndPauses)
+{
+    struct Case {
+        const char* what;
+        size_t quitAfter;
+        std::function<int()> run;
+        int returned;
+        std::vector<DWORD> sleeps;
+        DWORD call;      // the call that is not asked again
+        int callsMade;   // how often it was
+    };
+    const auto stalledReplication = [this] {
+        LoggedOnServer().AddRule(Answer(kEOInitialize, Results(false)));
+        return client->WarpIntoAnotherPortal(0, "0000000001", "");
+    };
+    const Case cases[] = {
+        {"replication that does not start, quit in the first pause", 1, stalledReplication, 3, {500}, kEOInitialize, 0},
+        {"replication that does not start, quit after its first try", 2, stalledReplication, 3, {500, 2000},
+         kEOInitialize, 1},
+        {"a warp to a busy destination", 1,
+         [this] {
+             LoggedOnServer().AddRule(Answer(kQuery, QueryAnswer(1)));
+             return client->WarpIntoAnotherPortal(0, "0000000001", "");
+         },
+         2, {1000}, kQuery, 1},
+        {"asking whether a busy destination can be entered", 1,
+         [this] {
+             LoggedOnServer().AddRule(Answer(kQuery, QueryAnswer(1)));
+             return client->CanWarpInto(0, "0000000001") ? 1 : 0;
+         },
+         0, {1000}, kQuery, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clock.sleeps.clear();
+        g_sleepsSoFar = &clock.sleeps;
+        g_quitAfterSleeps = c.quitAfter;
+        platform::SetQuitCheck(&QuitAfterSleeps);
+        const int returned = c.run();
+        platform::SetQuitCheck(nullptr);
+        g_sleepsSoFar = nullptr;
+        EXPECT_EQ(returned, c.returned);
+        EXPECT_EQ(clock.sleeps, c.sleeps);
+        EXPECT_EQ(servers.back()->CallCount(c.call), c.callsMade);
+        client->Disconnect();
+        servers.back()->Stop();
+    }
+}
+
+TEST_F(Warps, AQuitEndsTheReconnectsToAnotherServer)
+{
+    auto [first, second] = TwoServers([](gameserver::Options& b) { b.accounts[0].expelled = 1000; });
+    ASSERT_TRUE(LogOn(*first));
+    clock.sleeps.clear();
+    g_sleepsSoFar = &clock.sleeps;
+    g_quitAfterSleeps = 1;
+    platform::SetQuitCheck(&QuitAfterSleeps);
+    EXPECT_EQ(client->WarpIntoAnotherPortal(0, "0000000002", ""), 3);
+    platform::SetQuitCheck(nullptr);
+    g_sleepsSoFar = nullptr;
+    // One connection and one log-on, not three of five each.
+    EXPECT_EQ(second->ConnectionCount(), 1);
+    EXPECT_EQ(second->CallCount(10001), 1);
+    EXPECT_EQ(clock.sleeps, std::vector<DWORD>{1000});
+    EXPECT_EQ(client->GetState(), CSSClient::stateDisconnected);
 }
 
 TEST_F(Warps, WarpToAnotherServerReconnectsAndLogsOnAgain)

@@ -4,6 +4,10 @@
 //   port 7010                     0 for any free port
 //   registry /path/to/folder      the place registry shared with other instances
 //   server-id 119                 the server's machine id
+//   max-connections 256 [per-address=64]   connections held at once (more are closed)
+//   logon-timeout 30000           ms a connection may stay without logging on (0: for ever)
+//   wrong-password-delay 500 [max=8000]    ms before the account's and address's next
+//                                 log-on after a wrong password, doubling (0: none)
 //   state /path/to/state.db       the game state, shared with other instances
 //   account <id> <password> [level=N] [mode=N] [result=N] [busy=N] [expelled=N] [money=N] [outdoors=0|1]
 //   item <account> <kind> <template> [count=N] [exist=N] [slot=N]   (slot: worn there, 0..11)
@@ -332,6 +336,27 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
     }
     if (verb == "fishing" && words.size() >= 2) {
         if (!ParseFishingLine(words, options.fishing)) return fail("bad fishing option");
+        return true;
+    }
+    // Against hostile clients (see Options).
+    if (verb == "max-connections" && (words.size() == 2 || words.size() == 3)) {
+        std::int64_t all = 0, perAddress = static_cast<std::int64_t>(options.maxConnectionsPerAddress);
+        if (!ReadWholeNumber(words[1], all, 100000) || all == 0) return fail("bad connection count");
+        if (words.size() == 3 && (words[2].rfind("per-address=", 0) != 0 ||
+                                  !ReadWholeNumber(words[2].substr(12), perAddress, 100000) || perAddress == 0))
+            return fail("bad per-address count");
+        options.maxConnections = static_cast<size_t>(all);
+        options.maxConnectionsPerAddress = static_cast<size_t>(perAddress);
+        return true;
+    }
+    if (verb == "logon-timeout" && words.size() == 2)
+        return ToValue(words[1], options.logonTimeoutMs, 86400000) || fail("bad time-out");
+    if (verb == "wrong-password-delay" && (words.size() == 2 || words.size() == 3)) {
+        DWORD most = options.wrongPasswordMaxDelayMs;
+        if (!ToValue(words[1], options.wrongPasswordDelayMs, 600000)) return fail("bad delay");
+        if (words.size() == 3 && (words[2].rfind("max=", 0) != 0 || !ToValue(words[2].substr(4), most, 600000)))
+            return fail("bad longest delay");
+        options.wrongPasswordMaxDelayMs = std::max(most, options.wrongPasswordDelayMs);
         return true;
     }
     if (verb == "server-id" && words.size() == 2)

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "TravelState.h"
 #include "WorldState.h"
 #include "gameserver/HandPhoneDesk.h"
+#include "gameserver/LogonThrottle.h"
 #include "gameserver/InventoryCalls.h"
 #include "gameserver/ScriptedChanges.h"
 #include "gameserver/TradeCalls.h"
@@ -61,8 +63,9 @@ std::string Text(const char* field, size_t max)
 // One client connection: the server's side of the game's calls for it.
 class Session : public CRHMRpcServerMirror {
 public:
-    Session(GameServer& server, SOCKET s, SSMACHINEID id)
-        : m_server(server), m_closer{s}, m_conn(s), m_outbox(std::make_unique<Outbox>(s)), m_id(id)
+    Session(GameServer& server, SOCKET s, SSMACHINEID id, std::string address)
+        : m_server(server), m_closer{s}, m_conn(s), m_outbox(std::make_unique<Outbox>(s)), m_id(id),
+          m_address(std::move(address)), m_accepted(std::chrono::steady_clock::now())
     {
         // Every send goes through the outbox: a client that does not read holds up
         // no one who sends to it.
@@ -83,6 +86,12 @@ public:
         return m_conn.SendRequest(call.id, m_nextSerial++, FromBytes(call.args));
     }
     bool LoggedOn() const { return m_loggedOn.load(); }
+    const std::string& Address() const { return m_address; }
+    // Accepted before the moment and never logged on since.
+    bool IdleSince(std::chrono::steady_clock::time_point moment) const
+    {
+        return !m_everLoggedOn.load() && m_accepted < moment;
+    }
     SSMACHINEID Id() const { return m_id; }
     const std::string& User() const { return m_user; }
 
@@ -545,6 +554,9 @@ private:
     scriptserver::Connection m_conn;
     std::unique_ptr<Outbox> m_outbox; // gone (its writer stopped) before the socket closes
     SSMACHINEID m_id;
+    std::string m_address; // the client's, dotted
+    std::chrono::steady_clock::time_point m_accepted;
+    std::atomic<bool> m_everLoggedOn{false};
     std::mutex m_sendLock;
     DWORD m_nextSerial = 1;
     std::string m_user;
@@ -641,7 +653,15 @@ void Session::Logon(SSMACHINEID, const LOGONRECORD& in, LOGONRECORD& out, DWORD&
     const Account* account = nullptr;
     for (const Account& a : m_server.m_options.accounts)
         if (a.id == id) account = &a;
+    // Earlier wrong passwords of this account or from this address: its turn first.
+    // Only this session's thread waits.
+    if (!m_server.WaitUntil(m_server.m_throttle->Turn(account ? id : std::string(), m_address,
+                                                      std::chrono::steady_clock::now()))) {
+        result = kBusy;
+        return;
+    }
     if (!account) {
+        m_server.m_throttle->Failed(std::string(), m_address, std::chrono::steady_clock::now());
         result = kNoUser;
         return;
     }
@@ -665,9 +685,11 @@ void Session::Logon(SSMACHINEID, const LOGONRECORD& in, LOGONRECORD& out, DWORD&
         return;
     }
     if (Text(in.password, sizeof in.password) != account->password) {
+        m_server.m_throttle->Failed(id, m_address, std::chrono::steady_clock::now());
         result = kWrongPassword;
         return;
     }
+    m_server.m_throttle->Succeeded(id);
     // The same id logged on elsewhere on this server: that one is expelled and this
     // log-on is told so; the next one goes through.
     std::shared_ptr<Session> other;
@@ -709,6 +731,7 @@ void Session::Logon(SSMACHINEID, const LOGONRECORD& in, LOGONRECORD& out, DWORD&
     }
     m_user = id;
     m_loggedOn.store(true);
+    m_everLoggedOn.store(true);
     result = kLogonOk;
     m_afterReplyActions.push_back([this] { Phone().LoggedOn(m_user); });
 }
@@ -1014,7 +1037,9 @@ void Session::RemoveItemFromDealSession(SSMACHINEID, const EOOBJECTID& item)
 
 // ---- the server ---------------------------------------------------------------------
 
-GameServer::GameServer(Options options) : m_options(std::move(options))
+GameServer::GameServer(Options options)
+    : m_options(std::move(options)),
+      m_throttle(std::make_unique<LogonThrottle>(m_options.wrongPasswordDelayMs, m_options.wrongPasswordMaxDelayMs))
 {
     m_rules = m_options.rules;
     for (const Account& a : m_options.accounts) {
@@ -1072,12 +1097,18 @@ bool GameServer::Start()
     RegisterPlaces();
     m_running.store(true);
     m_acceptThread = std::thread([this] { AcceptLoop(); });
+    if (m_options.logonTimeoutMs) m_idleThread = std::thread([this] { IdleWatchLoop(); });
     return true;
 }
 
 void GameServer::Stop()
 {
     if (!m_running.exchange(false)) return;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_stopCv.notify_all();
+    }
+    if (m_idleThread.joinable()) m_idleThread.join();
     platform::SockShutdown(m_listen);
     m_acceptThread.join();
     {
@@ -1094,18 +1125,28 @@ void GameServer::Stop()
 void GameServer::AcceptLoop()
 {
     while (m_running.load()) {
-        const SOCKET s = platform::SockAccept(m_listen, nullptr);
+        sockaddr_in peer{};
+        const SOCKET s = platform::SockAccept(m_listen, &peer);
         if (s == INVALID_SOCKET) break;
         if (!m_running.load()) {
             platform::SockClose(s);
             break;
         }
-        platform::SockSetNoDelay(s, true);
-        auto session = std::make_shared<Session>(*this, s, static_cast<SSMACHINEID>(m_nextMachineId.fetch_add(1)));
+        const BYTE* b = reinterpret_cast<const BYTE*>(&peer.sin_addr);
+        const std::string address = std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) +
+                                    "." + std::to_string(b[3]);
         std::lock_guard<std::mutex> guard(m_lock);
+        ReapWorkers();
+        if (!RoomFor(address)) {
+            // Closed at once: a refused connection costs no thread and leaves nothing.
+            platform::SockClose(s);
+            continue;
+        }
+        platform::SockSetNoDelay(s, true);
+        auto session =
+            std::make_shared<Session>(*this, s, static_cast<SSMACHINEID>(m_nextMachineId.fetch_add(1)), address);
         m_connections.fetch_add(1);
         m_sessions.push_back(session);
-        ReapWorkers();
         auto done = std::make_shared<std::atomic<bool>>(false);
         m_workers.push_back(Worker{std::thread([this, session, done] {
                                        session->Run();
@@ -1115,6 +1156,34 @@ void GameServer::AcceptLoop()
                                    }),
                                    done});
     }
+}
+
+bool GameServer::RoomFor(const std::string& address) const
+{
+    if (m_sessions.size() >= m_options.maxConnections) return false;
+    size_t fromThere = 0;
+    for (const auto& s : m_sessions)
+        if (s->Address() == address) ++fromThere;
+    return fromThere < m_options.maxConnectionsPerAddress;
+}
+
+void GameServer::IdleWatchLoop()
+{
+    const auto allowed = std::chrono::milliseconds(m_options.logonTimeoutMs);
+    // A connection goes within a quarter of the time allowed after it is up.
+    const auto step = std::chrono::milliseconds(std::clamp<DWORD>(m_options.logonTimeoutMs / 4, 10, 1000));
+    std::unique_lock<std::mutex> lock(m_lock);
+    while (!m_stopCv.wait_for(lock, step, [this] { return !m_running.load(); })) {
+        const auto moment = std::chrono::steady_clock::now() - allowed;
+        for (const auto& s : m_sessions)
+            if (s->IdleSince(moment)) s->Shutdown();
+    }
+}
+
+bool GameServer::WaitUntil(std::chrono::steady_clock::time_point when)
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    return !m_stopCv.wait_until(lock, when, [this] { return !m_running.load(); });
 }
 
 void GameServer::ReapWorkers()

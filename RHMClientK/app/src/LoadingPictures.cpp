@@ -122,6 +122,7 @@ void ResetLoadingFlags()
     g_flags.frontPhase = true;
     g_flags.loaderDone = false;
     g_flags.loaderFailed = false;
+    g_flags.loaderStopped = false;
     g_pictureCount = 0;
 }
 

@@ -8,6 +8,7 @@
 #include "app/ErrorBox.h"
 #include "app/LoadingScene.h"
 #include "platform/Clock.h"
+#include "platform/QuitSignals.h"
 #include "world/YStream.h"
 #include "radedoziraze/KWThread.h"
 
@@ -44,11 +45,18 @@ void CLoaderThread::Run()
         intro.animMode = 0;
         StartLoadingAnimation({"Interface\\intro.gif", "Interface\\intro_ba.gif"}, intro, true);
         if (ISceneSteps* s = g_steps.load()) {
-            s->LoadFurnitureBounds();
-            s->PreloadWorldResources();
-            s->InitGameScene();
-            s->ResetRainPhase();
-            s->LoadSelfIlluminationLists();
+            using Step = void (ISceneSteps::*)();
+            for (Step step : {&ISceneSteps::LoadFurnitureBounds, &ISceneSteps::PreloadWorldResources,
+                              &ISceneSteps::InitGameScene, &ISceneSteps::ResetRainPhase,
+                              &ISceneSteps::LoadSelfIlluminationLists}) {
+                // The way out waits for this thread: a quit asked for meanwhile ends
+                // the loading between its steps, as no game will use the world.
+                if (platform::QuitRequested()) {
+                    flags.loaderStopped = true;
+                    break;
+                }
+                (s->*step)();
+            }
         }
     } catch (const std::exception& e) {
         // The main thread waits for loaderDone; a failed step must still set it, and
@@ -98,6 +106,7 @@ void y_start_thread()
     }
     GetLoadingFlags().loaderDone = false;
     GetLoadingFlags().loaderFailed = false;
+    GetLoadingFlags().loaderStopped = false;
     LoaderThread().StartThread("loader");
 }
 
@@ -122,7 +131,8 @@ bool y_finish_loading()
         ShowErrorBox("%s", LoaderFailureText().c_str());
         return false;
     }
-    if (ISceneSteps* s = g_steps.load()) s->CreateToolkitApp();
+    // A world left half made by a quit gets no interface over it.
+    if (ISceneSteps* s = g_steps.load(); s && !GetLoadingFlags().loaderStopped.load()) s->CreateToolkitApp();
     StopLoadingAnimation();
     return true;
 }

@@ -139,7 +139,10 @@ private:
     // One log-on attempt loop after a reconnect; true when logged on.
     bool RelogOn();
     RPCRESULT Query(const char* destination, int type, DWORD& state, CString& address, UINT& port);
-    void Pause(DWORD ms) { ClientClock().SleepMs(ms); }
+    // A pause between tries of the warp routines; false, cut short, once the program
+    // is asked to quit: its cancels make every later try fail, so each pause and try
+    // left would only hold the way out.
+    bool Pause(DWORD ms);
     void TraceLine(const char* format, ...) RHM_PRINTF(2, 3);
 
     std::unique_ptr<rhmnet::ITicker> m_ticker;

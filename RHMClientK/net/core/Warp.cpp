@@ -7,6 +7,7 @@
 #include "app/LogonProcedure.h"
 #include "app/Strings.h"
 #include "core/RHMClient.h"
+#include "platform/QuitSignals.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ constexpr int kReconnectAttempts = 3;
 constexpr int kRelogonsPerAttempt = 5;
 constexpr int kInitAttempts = 3;
 constexpr LONG kFirstPrivateWorld = 9999;
+// How often a pause of the warp routines looks for a quit request.
+constexpr DWORD kPauseSliceMs = 50;
 
 constexpr DWORD kLogonOk = 0;
 constexpr DWORD kLogonSameIdExpelled = 11;
@@ -63,6 +66,23 @@ void ResetWarpState()
     g_progress = 0.0f;
 }
 
+bool CRHMClient::Pause(DWORD ms)
+{
+    if (platform::QuitRequested()) return false;
+    if (m_clock) {
+        // A test's clock takes the pause whole, as the test tells it.
+        m_clock->SleepMs(ms);
+        return !platform::QuitRequested();
+    }
+    for (DWORD left = ms; left > 0;) {
+        const DWORD slice = left < kPauseSliceMs ? left : kPauseSliceMs;
+        platform::Clock().SleepMs(slice);
+        left -= slice;
+        if (platform::QuitRequested()) return false;
+    }
+    return true;
+}
+
 bool CRHMClient::Logon()
 {
     DWORD result = 0;
@@ -90,7 +110,7 @@ bool CRHMClient::CanWarpInto(int type, const char* destination)
         }
         if (state == kQueryReady) return true;
         if (state == kQueryBusy) {
-            Pause(type == 1 ? 2000 : 1000);
+            if (!Pause(type == 1 ? 2000 : 1000)) return false;
             if (++tries <= kCanWarpRetries) continue;
             return false;
         }
@@ -112,7 +132,7 @@ bool CRHMClient::RelogOn()
         }
         if (result == kLogonOk) return true;
         if (result != kLogonSameIdExpelled) return false;
-        Pause(1000);
+        if (!Pause(1000)) return false;
         TraceLine("CRHMClient::PreProcessWarp try again..at %s:%d", kSource, __LINE__);
         if (logons >= kRelogonsPerAttempt) return false;
     }
@@ -130,7 +150,7 @@ int CRHMClient::PreProcessWarp(const char* destination, int type)
         }
         if (state == kQueryReady) break;
         if (state == kQueryBusy) {
-            Pause(1000);
+            if (!Pause(1000)) return 2;
             if (++tries <= kPreProcessRetries) continue;
             return 2;
         }
@@ -164,7 +184,7 @@ int CRHMClient::PreProcessWarp(const char* destination, int type)
                 // attempt really connects again.
                 if (!loggedOn) Disconnect();
             }
-            if (!loggedOn) Pause(2000);
+            if (!loggedOn && !Pause(2000)) break;
         }
         if (!loggedOn) {
             Disconnect();
@@ -249,8 +269,8 @@ void CRHMClient::SetServerAddressFromPeer()
 
 int CRHMClient::PostProcessWarp()
 {
-    Pause(500);
-    for (int attempt = 0; attempt < kInitAttempts; ++attempt) {
+    bool going = Pause(500);
+    for (int attempt = 0; attempt < kInitAttempts && going; ++attempt) {
         ProcessQueuedMessages();
         const SSMACHINEID self = GetThisMachineId();
         const SSMACHINEID server = GetServerMachineId();
@@ -258,7 +278,7 @@ int CRHMClient::PostProcessWarp()
             TraceLine("CRHMClient::PostProcessWarp b_success at %s:%d", kSource, __LINE__);
             return 0;
         }
-        Pause(2000);
+        going = Pause(2000);
     }
     TraceLine("CRHMClient::PostProcessWarp failure..at %s:%d", kSource, __LINE__);
     Disconnect();

@@ -77,6 +77,9 @@ bool SockListen(SOCKET s, int backlog);
 SOCKET SockAccept(SOCKET s, sockaddr_in* peer);
 // Bytes moved, 0 at an orderly end, -1 on error (a time-out gives WSAETIMEDOUT).
 int SockSend(SOCKET s, const void* data, int n);
+// A send that never waits: the bytes the socket took now (0 when it takes none
+// without waiting), -1 on error.
+int SockSendNow(SOCKET s, const void* data, int n);
 int SockRecv(SOCKET s, void* data, int n);
 // Gathered send / scattered receive of count pieces.
 int SockSendV(SOCKET s, const WSABUF* buffers, int count);

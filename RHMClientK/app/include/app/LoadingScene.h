@@ -66,6 +66,7 @@ struct LoadingFlags {
     std::atomic<bool> frontPhase{true};  // until the front window's loop ends
     std::atomic<bool> loaderDone{false}; // the loader thread has ended (also after a failure)
     std::atomic<bool> loaderFailed{false};
+    std::atomic<bool> loaderStopped{false}; // the loader ended early for a quit: the world is half made
 };
 LoadingFlags& GetLoadingFlags();
 // Back to the start-of-program state (tests; no thread may run).
@@ -116,8 +117,9 @@ void y_create_scene();
 // Starts the loader thread: the intro picture, then the world data. A step that
 // throws ends the loader with loaderFailed set (its text kept for the main thread).
 void y_start_thread();
-// Waits (10 ms polls) for the loader, builds the in-game interface and stops the
-// intro. False when the loader failed: its text has been shown and the game quits.
+// Waits (10 ms polls) for the loader, builds the in-game interface (unless a quit
+// stopped the loader early) and stops the intro. False when the loader failed: its
+// text has been shown and the game quits.
 bool y_finish_loading();
 // The loader's failure text ("" when it did not fail).
 std::string LoaderFailureText();

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -338,6 +339,16 @@ struct Options {
     std::vector<InteriorPriceSeed> interiorPrices;
     std::vector<ProfileSeed> profiles;
     std::vector<StoredSeed> stored;
+    // Against hostile clients: connections held at once, in all and from one address
+    // (more are closed as they come; each costs two threads, so the first bounds the
+    // threads), how long a connection may go without logging on (0: for ever), and
+    // the pause a wrong password puts before its account's and address's next log-on
+    // (doubling with each further one up to the most; 0: none).
+    size_t maxConnections = 256;
+    size_t maxConnectionsPerAddress = 64;
+    DWORD logonTimeoutMs = 30000;
+    DWORD wrongPasswordDelayMs = 500;
+    DWORD wrongPasswordMaxDelayMs = 8000;
 };
 
 // Reads a configuration file into options (see the program's usage for the lines).
@@ -379,6 +390,7 @@ bool ParseHex(const std::string& text, std::vector<BYTE>& out);
 
 class GameState;
 class HandPhoneDesk;
+class LogonThrottle;
 class Session;
 class Stage;
 
@@ -450,6 +462,12 @@ public:
 private:
     friend class Session;
     void AcceptLoop();
+    // Whether a connection from the address may be served now (under m_lock).
+    bool RoomFor(const std::string& address) const;
+    // Closes the connections that have not logged on within the time allowed.
+    void IdleWatchLoop();
+    // Waits until the moment; false when the server stops first.
+    bool WaitUntil(std::chrono::steady_clock::time_point when);
     void RegisterPlaces();
     void UnregisterPlaces();
     std::filesystem::path RegistryFile() const;
@@ -477,6 +495,9 @@ private:
     std::atomic<int> m_connections{0};
     std::atomic<DWORD> m_nextMachineId{0x1001};
     std::thread m_acceptThread;
+    std::thread m_idleThread;
+    std::condition_variable m_stopCv; // with m_lock: the server stops
+    std::unique_ptr<LogonThrottle> m_throttle;
     std::function<void(DWORD)> m_observer;
 
     mutable std::mutex m_lock;

@@ -1,9 +1,10 @@
 // A connection's outgoing bytes. Whoever sends to the connection (its own session,
-// another session relaying a chat line) queues a whole frame and goes on at once; the
-// outbox's own writer thread sends the frames in order. A client that stops reading
-// only fills its own outbox: once that has held more than kBoundBytes for kStallMs
-// (or four times as much at any moment), the connection is shut down and what it
-// holds is dropped, so no other session ever waits for it.
+// another session relaying a chat line) hands over a whole frame and goes on at once:
+// what the socket takes without waiting goes at once when nothing is ahead of it, the
+// rest is queued, and the outbox's own writer thread sends the queue in order. A
+// client that stops reading only fills its own outbox: once that has held more than
+// kBoundBytes for kStallMs (or four times as much at any moment), the connection is
+// shut down and what it holds is dropped, so no other session ever waits for it.
 #pragma once
 
 #include <chrono>
@@ -22,6 +23,8 @@ class Outbox {
 public:
     static constexpr size_t kBoundBytes = 1u << 20;
     static constexpr DWORD kStallMs = 3000;
+    // The most one send of the writer takes from the queue (past it only a whole frame).
+    static constexpr size_t kBatchBytes = 64u << 10;
 
     explicit Outbox(SOCKET s);
     // Shuts the connection down and waits for the writer.
@@ -51,6 +54,7 @@ private:
     bool m_closeWhenSent = false;
     bool m_dropped = false;
     bool m_full = false;
+    bool m_writing = false; // the writer sends outside the lock: nothing may overtake it
     std::chrono::steady_clock::time_point m_fullSince{};
     std::thread m_writer;
 };
