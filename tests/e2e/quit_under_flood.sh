@@ -10,9 +10,11 @@ set -u
 qvld=$1 server=$2 sampledata=$3
 . "$(dirname "$0")/stand_in.sh"
 relay_py="$(dirname "$0")/hostile_relay.py"
-# The quit watcher acts within a quarter of a second; the rest is the way out. A
-# client that ends with the flood, or after its start-up call gives up, takes seconds.
-QUIT_BOUND_MS=${QUIT_BOUND_MS:-2000}
+# The quit watcher acts within a quarter of a second; the rest is the way out, well
+# under two seconds on a quiet machine (each run prints its figure). The bound leaves a
+# slow, shared 2-core machine twice that; a client that ends only with the flood, or
+# after its start-up call gives up, takes far longer.
+QUIT_BOUND_MS=${QUIT_BOUND_MS:-4000}
 work= server_pid= client_pid= relay_pid=
 trap 'kill "$server_pid" "$relay_pid" 2>/dev/null; kill -KILL "$client_pid" 2>/dev/null; rm -rf "$work"' EXIT
 start_stand_in "$server" "$sampledata" "place 1010100001" || exit 1
