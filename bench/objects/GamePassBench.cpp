@@ -66,6 +66,7 @@ public:
     void SetDarkness(float) override {}
     void SetAlphaBlend(bool, float, float) override {}
     void RenderGraphic(CYGraphicObject&) override { ++rendered; }
+    void AdvanceGraphic(CYGraphicObject&) override {}
     void PickGraphic(CYGraphicObject&, TraceQuery&) override {}
     Matrix4x4 GraphicRootMatrix(const CYGraphicObject&) const override { return Matrix4x4::Identity(); }
     void DrawGridBox(const OrientedBox&, float, DWORD) override {}

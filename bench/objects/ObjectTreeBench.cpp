@@ -22,6 +22,7 @@ public:
     void SetDarkness(float) override {}
     void SetAlphaBlend(bool, float, float) override {}
     void RenderGraphic(CYGraphicObject&) override { ++rendered; }
+    void AdvanceGraphic(CYGraphicObject&) override {}
     void PickGraphic(CYGraphicObject&, TraceQuery& t) override
     {
         ++picked;

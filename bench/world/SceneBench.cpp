@@ -49,6 +49,7 @@ public:
     void SetDarkness(float) override {}
     void SetAlphaBlend(bool, float, float) override {}
     void RenderGraphic(CYGraphicObject&) override { ++drawn; }
+    void AdvanceGraphic(CYGraphicObject&) override {}
     void PickGraphic(CYGraphicObject&, TraceQuery&) override { ++picked; }
     Matrix4x4 GraphicRootMatrix(const CYGraphicObject&) const override { return Matrix4x4::Identity(); }
     void DrawGridBox(const OrientedBox&, float, DWORD) override {}

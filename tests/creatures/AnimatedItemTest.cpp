@@ -230,6 +230,10 @@ TEST_F(AnimatedItem, DrawingMovesOnlyInViewWithTheStepCapped)
     SetFrameTimes(10, 10.05f);
     item.DrawSelf(view);
     EXPECT_FLOAT_EQ(item.entity->origin.x, 0);
+    // Not drawn, but the wings beat on: hover's 10 frames a second for 0.05 s.
+    EXPECT_EQ(view.calls, std::vector<std::string>{"advance TarvoModel"});
+    EXPECT_NEAR(item.entity->frame, 0.5f, 1e-5f);
+    view.calls.clear();
 
     view.visibleFromX = -1e30f;
     struct Case {

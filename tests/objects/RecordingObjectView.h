@@ -38,6 +38,13 @@ public:
         calls.push_back(std::string("render ") + g.name);
         if (onRender) onRender(g);
     }
+    // Moves the graphic's animation on as the real view does, so that tests can follow
+    // the frames of models out of view.
+    void AdvanceGraphic(CYGraphicObject& g) override
+    {
+        calls.push_back(std::string("advance ") + g.name);
+        g.Animate(Matrix4x4::Identity());
+    }
     void PickGraphic(CYGraphicObject& g, TraceQuery& trace) override
     {
         picks.push_back(g.name);

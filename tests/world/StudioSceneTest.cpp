@@ -272,4 +272,54 @@ TEST_F(StudioSceneTest, TheButterflyAndTheCrabMatchTheirReferences)
     EXPECT_TRUE(notices.notices.empty());
 }
 
+// A model out of view is moved on without drawing: its frame, its sequence-ended flag
+// and its node's world matrix end as drawing would leave them, frame after frame,
+// through a long frame (capped) and past the sequence's end; a hidden model stays put
+// either way.
+TEST_F(StudioSceneTest, AnimatingUndrawnLeavesWhatDrawingLeaves)
+{
+    std::string error;
+    ASSERT_TRUE(WriteStudioModelSample(install.Root(), &error)) << error;
+    Creature drawn("butterfly", "butterfly.mdl"), unseen("butterfly", "butterfly.mdl");
+    Creature hiddenDrawn("crab", "crab.mdl"), hiddenUnseen("crab", "crab.mdl");
+    hiddenDrawn.model->visible = hiddenUnseen.model->visible = 0;
+    for (Creature* c : {&drawn, &unseen, &hiddenDrawn, &hiddenUnseen}) {
+        c->Place(5, -3, 8);
+        static_cast<CYNode*>(c->item.graphic)->SetScale(2, 2, 2);
+        c->model->SetSequence(0);
+        c->item.entity->frameRate = 1.5f;
+    }
+    Matrix4x4 parent = Matrix4x4::Identity();
+    parent.at(0, 3) = 40;
+    parent.at(1, 1) = 0.5f;
+    Look({0, -60, 50}, {0, 0, 3}, {0, 0, 1});
+
+    const float steps[] = {0.016f, 0.05f, 0.3f, 0.02f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f};
+    float now = 1, frameBefore = 0;
+    bool ended = false;
+    for (float dt : steps) {
+        ctx->prevDrawTime = now;
+        ctx->drawTime = now += dt;
+        frameBefore = unseen.item.entity->frame;
+        rv->SetMatrix(0, parent);
+        drawn.item.graphic->Render(*rv);
+        hiddenDrawn.item.graphic->Render(*rv);
+        unseen.item.graphic->Animate(parent);
+        hiddenUnseen.item.graphic->Animate(parent);
+        EXPECT_EQ(unseen.item.entity->frame, drawn.item.entity->frame) << now;
+        EXPECT_NE(unseen.item.entity->frame, frameBefore) << now;
+        EXPECT_EQ(unseen.item.entity->sequenceEnded, drawn.item.entity->sequenceEnded) << now;
+        ended = ended || unseen.item.entity->sequenceEnded != 0;
+        EXPECT_EQ(hiddenUnseen.item.entity->frame, 0) << now;
+        EXPECT_EQ(hiddenDrawn.item.entity->frame, 0) << now;
+    }
+    EXPECT_TRUE(ended); // the walk went past the sequence's end
+    const Matrix4x4& a = static_cast<CYNode*>(drawn.item.graphic)->worldMatrix;
+    const Matrix4x4& b = static_cast<CYNode*>(unseen.item.graphic)->worldMatrix;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(b.at(r, c), a.at(r, c)) << r << ", " << c;
+    EXPECT_FLOAT_EQ(b.at(0, 3), 45);
+    EXPECT_FLOAT_EQ(b.at(1, 1), 1); // the parent's half and the node's double
+}
+
 } // namespace

@@ -73,7 +73,15 @@ bool CYAnimatingItemObject::DrawSelf(IObjectView& view)
 {
     OrientedBox box;
     GetWorldBoundingBox(view, box);
-    if (!view.IsBoxVisible(box)) return CYItemObject::DrawSelf(view);
+    if (!view.IsBoxVisible(box)) {
+        // Out of view the model is not drawn (it would all be clipped away), but its
+        // frame moves on as drawing would move it, so the wings beat on unseen and are
+        // in the same phase when the camera comes back. False, as the object's own
+        // drawing answers.
+        DrawSelectionBlink(view);
+        if (graphic) view.AdvanceGraphic(*graphic);
+        return false;
+    }
     const CYGameContext* c = GetGameContext();
     // A long frame must not throw a moving model far.
     const float dt = std::min(c->drawTime - c->prevDrawTime, kLongestStep);

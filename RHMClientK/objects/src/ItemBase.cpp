@@ -117,6 +117,12 @@ bool CYItemObject::GetDurabilityGauge(DurabilityGauge& out) const
 
 bool CYItemObject::DrawSelf(IObjectView& view)
 {
+    DrawSelectionBlink(view);
+    return KindOf::DrawSelf(view);
+}
+
+void CYItemObject::DrawSelectionBlink(IObjectView& view)
+{
     if ((flags & kItemFlagSelected) && graphic) {
         const float now = GetGameContext()->drawTime;
         if (now > blinkTime + 2.0f) {
@@ -127,5 +133,4 @@ bool CYItemObject::DrawSelf(IObjectView& view)
             view.DrawGridBox(o, 10.0f, 255);
         }
     }
-    return KindOf::DrawSelf(view);
 }

@@ -55,6 +55,7 @@ void RenderViewObjectView::SetAdditiveBlend(bool on)
 }
 
 void RenderViewObjectView::RenderGraphic(CYGraphicObject& graphic) { graphic.Render(m_rv); }
+void RenderViewObjectView::AdvanceGraphic(CYGraphicObject& graphic) { graphic.Animate(m_rv.worldMatrix); }
 void RenderViewObjectView::PickGraphic(CYGraphicObject& graphic, TraceQuery& trace) { graphic.Pick(trace); }
 
 Matrix4x4 RenderViewObjectView::GraphicRootMatrix(const CYGraphicObject& graphic) const

@@ -75,6 +75,11 @@ void CYGraphicObject::Release()
 }
 
 void CYGraphicObject::Render(CRenderView&) {}
+
+void CYGraphicObject::Animate(const Matrix4x4& parent)
+{
+    if (next != nullptr) next->Animate(parent);
+}
 bool CYGraphicObject::Pick(TraceQuery&) { return false; }
 void CYGraphicObject::CountNodes(int&) {}
 
@@ -218,6 +223,21 @@ void CYNode::Render(CRenderView& rv)
         rv.SetMatrix(0, saved);
     }
     if (next != nullptr) next->Render(rv);
+}
+
+void CYNode::Animate(const Matrix4x4& parent)
+{
+    if (visible) {
+        // The matrices Render computes, so that picking sees where the node would be.
+        Matrix4x4 local;
+        GetLocalMatrix(local, true);
+        const Matrix4x4 placed = Times(parent, local);
+        Matrix4x4 scale = Matrix4x4::Identity();
+        scale.at(0, 0) = drawScale.x, scale.at(1, 1) = drawScale.y, scale.at(2, 2) = drawScale.z;
+        worldMatrix = Times(placed, scale);
+        if (child != nullptr) child->Animate(placed);
+    }
+    if (next != nullptr) next->Animate(parent);
 }
 
 bool CYNode::Pick(TraceQuery& q)

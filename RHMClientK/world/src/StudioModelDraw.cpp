@@ -217,9 +217,8 @@ const Matrix3x4* CCModel::PoseBones()
 void CCModel::Render(CRenderView& rv)
 {
     const StudioModelData data = Data();
-    if (visible && state != nullptr && !Empty() && data.BodyPartCount() > 0) {
-        const CYGameContext* ctx = GetGameContext();
-        Advance(std::min(ctx->drawTime - ctx->prevDrawTime, 0.1f));
+    if (Drawable()) {
+        AdvanceByFrameTime();
         PoseBones();
         const int bones = data.BoneCount() < kMaxBones ? data.BoneCount() : kMaxBones;
 
@@ -245,6 +244,20 @@ void CCModel::Render(CRenderView& rv)
         for (int j = 0; j < data.BodyPartCount(); ++j) DrawBodyPart(rv, j);
     }
     if (next != nullptr) next->Render(rv);
+}
+
+bool CCModel::Drawable() const { return visible && state != nullptr && !Empty() && Data().BodyPartCount() > 0; }
+
+void CCModel::AdvanceByFrameTime()
+{
+    const CYGameContext* ctx = GetGameContext();
+    Advance(std::min(ctx->drawTime - ctx->prevDrawTime, 0.1f));
+}
+
+void CCModel::Animate(const Matrix4x4& parent)
+{
+    if (Drawable()) AdvanceByFrameTime();
+    if (next != nullptr) next->Animate(parent);
 }
 
 void CCModel::DrawBodyPart(CRenderView& rv, int part)

@@ -98,6 +98,8 @@ public:
     void LoadZMesh(LONG n);
     // Draws the blinking highlight of a selected item, then the object.
     bool DrawSelf(IObjectView& view) override;
+    // The blinking highlight alone.
+    void DrawSelectionBlink(IObjectView& view);
     // The durability gauge over the item (dress, furniture, food), and with the debug
     // level its name and flags.
     void DrawOverlay(IObjectView& view) override;

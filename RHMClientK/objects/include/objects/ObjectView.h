@@ -24,6 +24,10 @@ public:
     // Blend mode 1 with the two factors, or blending off.
     virtual void SetAlphaBlend(bool on, float source, float dest) = 0;
     virtual void RenderGraphic(CYGraphicObject& graphic) = 0;
+    // What drawing the graphic would leave in it (its animation moved on by the frame's
+    // time), with nothing drawn: for objects out of view, whose creatures must keep
+    // their wing beat's pace while the camera looks elsewhere.
+    virtual void AdvanceGraphic(CYGraphicObject& graphic) = 0;
     virtual void PickGraphic(CYGraphicObject& graphic, TraceQuery& trace) = 0;
     // The local matrix of the graphic's root node.
     virtual Matrix4x4 GraphicRootMatrix(const CYGraphicObject& graphic) const = 0;
@@ -71,6 +75,8 @@ public:
     void SetDarkness(float) override {}
     void SetAlphaBlend(bool, float, float) override {}
     void RenderGraphic(CYGraphicObject&) override {}
+    // Nothing is drawn here, so nothing moves on either.
+    void AdvanceGraphic(CYGraphicObject&) override {}
     void PickGraphic(CYGraphicObject&, TraceQuery&) override {}
     Matrix4x4 GraphicRootMatrix(const CYGraphicObject&) const override { return Matrix4x4::Identity(); }
     void DrawGridBox(const OrientedBox&, float, DWORD) override {}

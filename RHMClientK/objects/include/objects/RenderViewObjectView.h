@@ -19,6 +19,7 @@ public:
     void SetAlphaBlend(bool on, float source, float dest) override;
     void SetAdditiveBlend(bool on) override;
     void RenderGraphic(CYGraphicObject& graphic) override;
+    void AdvanceGraphic(CYGraphicObject& graphic) override;
     void PickGraphic(CYGraphicObject& graphic, TraceQuery& trace) override;
     Matrix4x4 GraphicRootMatrix(const CYGraphicObject& graphic) const override;
     // The render context draws no grid boxes yet: the highlight stays invisible.

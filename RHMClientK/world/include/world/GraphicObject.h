@@ -43,6 +43,11 @@ public:
     // Releases the children and the following siblings, then deletes them.
     virtual void Release();
     virtual void Render(CRenderView& rv);
+    // What Render leaves behind in the graphic itself (animation frames, node world
+    // matrices), with nothing drawn: an object out of view keeps the pace it would have
+    // on screen. parent is the world matrix Render would start from. Kinds that only
+    // draw pass it on to their following siblings.
+    virtual void Animate(const Matrix4x4& parent);
     // Returns true when the query is answered and the walk stops (a box query's hit).
     virtual bool Pick(TraceQuery& query);
     virtual void CountNodes(int& counter);
@@ -98,6 +103,7 @@ public:
 
     CYGraphicObject* Clone() const override;
     void Render(CRenderView& rv) override;
+    void Animate(const Matrix4x4& parent) override;
     bool Pick(TraceQuery& query) override;
     void CountNodes(int& counter) override;
     void RenderPassA(const Matrix4x4& m, int a, int b) override;

@@ -122,6 +122,8 @@ public:
     CYGraphicObject* Clone() const override;
     void Release() override;
     void Render(CRenderView& rv) override;
+    // The frame moves on exactly as Render moves it.
+    void Animate(const Matrix4x4& parent) override;
     bool Pick(TraceQuery& query) override;
     void CountNodes(int&) override {}
     void UpdateBounds(const Matrix4x4& m, BoxBounds& bounds) override;
@@ -167,6 +169,11 @@ public:
     float adjust[studio::kMaxControllers] = {};
 
 private:
+    // Shown, owned and holding something to draw: the only case in which drawing moves
+    // the frame on.
+    bool Drawable() const;
+    // Advance by the game context's last frame time.
+    void AdvanceByFrameTime();
     void DrawBodyPart(CRenderView& rv, int part);
     int CurrentSequence() const;
 };
