@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "CharacterFixture.h"
+#include "RecordingObjectView.h"
+#include "RecordingPlaceScene.h"
 #include "app/GameContext.h"
 #include "objects/GamePass.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
 #include "objects/ObjectReplicas.h"
 #include "objects/OtherPlayers.h"
-#include "RecordingObjectView.h"
-#include "RecordingPlaceScene.h"
 #include "objects/PlaceScene.h"
 #include "replica/EOClient.h"
 #include "replica/Players.h"

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "RecordingObjectView.h"
+#include "RecordingPlaceScene.h"
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
 #include "objects/ParticleSystems.h"
-#include "RecordingObjectView.h"
-#include "RecordingPlaceScene.h"
 #include "objects/PlaceScene.h"
 #include "objects/SceneryItems.h"
 #include "objects/TreeTable.h"

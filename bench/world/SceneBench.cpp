@@ -196,7 +196,8 @@ void BM_QuarterRedrawQuadtree(benchmark::State& state)
     Scene& s = TheScene();
     QuarterView view;
     for (auto _ : state) s.world->DrawTreeCell(view, s.world->root);
-    state.counters["drawn"] = benchmark::Counter(static_cast<double>(view.rendered), benchmark::Counter::kAvgIterations);
+    state.counters["drawn"] =
+        benchmark::Counter(static_cast<double>(view.rendered), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_QuarterRedrawQuadtree);
 
@@ -207,7 +208,8 @@ void BM_QuarterRedrawLinear(benchmark::State& state)
     for (auto _ : state)
         for (CYBaseObject* o : s.objects)
             if (view.IsSphereVisible(o->worldBox)) o->DrawSelf(view);
-    state.counters["drawn"] = benchmark::Counter(static_cast<double>(view.rendered), benchmark::Counter::kAvgIterations);
+    state.counters["drawn"] =
+        benchmark::Counter(static_cast<double>(view.rendered), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_QuarterRedrawLinear);
 

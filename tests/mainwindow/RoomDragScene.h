@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "objects/BaseObject.h"
 #include "RecordingViewScene.h"
+#include "objects/BaseObject.h"
 #include "world/World.h"
 
 // The 3D view: the chair where it stands, another table, the floor elsewhere.
@@ -29,4 +29,3 @@ public:
     CYBaseObject* chair = nullptr;
     CYWorld* world = nullptr;
 };
-

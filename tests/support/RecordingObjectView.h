@@ -40,7 +40,8 @@ public:
     void SetAlphaBlend(bool on, float s, float d) override
     {
         if (record)
-            calls.push_back(on ? "blend " + std::to_string(static_cast<int>(s * 10)) + "/" + std::to_string(static_cast<int>(d * 10))
+            calls.push_back(on ? "blend " + std::to_string(static_cast<int>(s * 10)) + "/" +
+                                     std::to_string(static_cast<int>(d * 10))
                                : "blend off");
     }
     void SetAdditiveBlend(bool on) override { Call(on ? "additive" : "additive off"); }
@@ -75,14 +76,14 @@ public:
     }
     void DrawSprite3D(const Vec3& p, float size, LONG texture, float alpha) override
     {
-        Draw("sprite %d,%d,%d size %g tex %ld alpha %g", static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.z),
-             static_cast<double>(size), static_cast<long>(texture), static_cast<double>(alpha));
+        Draw("sprite %d,%d,%d size %g tex %ld alpha %g", static_cast<int>(p.x), static_cast<int>(p.y),
+             static_cast<int>(p.z), static_cast<double>(size), static_cast<long>(texture), static_cast<double>(alpha));
     }
     void DrawBillboard(const Vec3& c, float halfWidth, float halfHeight, LONG texture, float limit) override
     {
-        Draw("billboard %d,%d,%d %gx%g tex %ld limit %g", static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.z),
-             static_cast<double>(halfWidth), static_cast<double>(halfHeight), static_cast<long>(texture),
-             static_cast<double>(limit));
+        Draw("billboard %d,%d,%d %gx%g tex %ld limit %g", static_cast<int>(c.x), static_cast<int>(c.y),
+             static_cast<int>(c.z), static_cast<double>(halfWidth), static_cast<double>(halfHeight),
+             static_cast<long>(texture), static_cast<double>(limit));
     }
     void DrawTexturedQuad(const Vec3* c, LONG texture, float grey, int alphaMode) override
     {

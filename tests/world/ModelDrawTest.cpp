@@ -339,10 +339,12 @@ TEST_F(ModelDrawTest, SpritesQuadsBlobShadowsAndBrackets)
         EXPECT_TRUE(rv->Project(p, px, py));
         const rhmtest::RgbImage near = Frame(px - 1, py - 1, 3, 3);
         int white = 0;
-        for (size_t i = 0; i < near.rgb.size(); i += 3) white += near.rgb[i] > 200 && near.rgb[i + 1] > 200 && near.rgb[i + 2] > 200;
+        for (size_t i = 0; i < near.rgb.size(); i += 3)
+            white += near.rgb[i] > 200 && near.rgb[i + 1] > 200 && near.rgb[i + 2] > 200;
         return white;
     };
-    for (const Vec3& onLine : {Vec3{-50, 0, 25}, Vec3{0, 0, 125}, Vec3{100, 0, 75}, Vec3{-75, 0, 50}, Vec3{-25, 0, 150}})
+    for (const Vec3& onLine :
+         {Vec3{-50, 0, 25}, Vec3{0, 0, 125}, Vec3{100, 0, 75}, Vec3{-75, 0, 50}, Vec3{-25, 0, 150}})
         EXPECT_GT(whiteNear(onLine), 0) << onLine.x << "," << onLine.z;
     for (const Vec3& inCell : {Vec3{-75, 0, 75}, Vec3{25, 0, 125}, Vec3{75, 0, 175}}) {
         ASSERT_TRUE(rv->Project(inCell, x, y));

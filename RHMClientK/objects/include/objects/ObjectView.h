@@ -37,7 +37,8 @@ public:
     // picture's own size), a rectangle of half sizes around a point (nothing above the
     // half-size limit), and a flat textured square given by its corners.
     virtual void DrawSprite3D(const Vec3& position, float size, LONG texture, float alpha) = 0;
-    virtual void DrawBillboard(const Vec3& centre, float halfWidth, float halfHeight, LONG texture, float maxHalfSize) = 0;
+    virtual void DrawBillboard(const Vec3& centre, float halfWidth, float halfHeight, LONG texture,
+                               float maxHalfSize) = 0;
     virtual void DrawTexturedQuad(const Vec3* corners, LONG texture, float grey, int alphaMode) = 0;
     // Pictures added onto what is drawn (glows, smoke), depth writes off; or back to
     // plain drawing with depth writes.
