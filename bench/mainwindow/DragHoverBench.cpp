@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "RecordingViewScene.h"
 #include "RecordingWorldHost.h"
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
@@ -19,10 +20,9 @@ namespace {
 
 // The view: screen points map onto the floor; the pick is a ray down through every
 // object's box (the least a pick does), nearest top first.
-class RoomView : public IViewScene {
+class RoomView : public RecordingViewScene {
 public:
-    explicit RoomView(CYWorld& w) : world(w) { SetViewScene(this); }
-    ~RoomView() override { SetViewScene(nullptr); }
+    explicit RoomView(CYWorld& w) : world(w) {}
     Hit Pick(int x, int y, int) override
     {
         Hit h;
@@ -43,15 +43,6 @@ public:
         }
         return h;
     }
-    void Select(void*) override {}
-    void Deselect(void*) override {}
-    void Use(void*) override {}
-    void WalkTo(const float*, bool) override {}
-    void WalkToAvatar(void*, bool) override {}
-    void GoThenAct(void*, const float*, bool) override {}
-    void Interact(void*) override {}
-    bool HoldingFishRod() override { return false; }
-    ItemCursor CursorOf(void*) override { return {}; }
     CYWorld& world;
 };
 

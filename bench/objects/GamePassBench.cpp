@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "CharacterFixture.h"
+#include "RecordingObjectView.h"
+#include "RecordingPlaceScene.h"
 #include "app/GameContext.h"
 #include "objects/GamePass.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
 #include "objects/ObjectReplicas.h"
 #include "objects/OtherPlayers.h"
-#include "RecordingPlaceScene.h"
 #include "objects/PlaceScene.h"
 #include "replica/EOClient.h"
 #include "replica/Players.h"
@@ -54,23 +55,16 @@ public:
     bool ViewStarted() const override { return true; }
 };
 
-// Counts what would be rendered.
-class CountingView : public IObjectView {
+// Everything in view, graphics where they stand; counts what would be rendered.
+class CountingView : public RecordingObjectView {
 public:
-    bool IsDrawingPrimary() const override { return true; }
-    bool IsBoxVisible(const OrientedBox&) const override { return true; }
-    bool IsSphereVisible(const BoxBounds&) const override { return true; }
-    bool GetRedrawFlag() const override { return false; }
-    void SetRedrawFlag(bool) override {}
-    float GetDarkness() const override { return 0; }
-    void SetDarkness(float) override {}
-    void SetAlphaBlend(bool, float, float) override {}
-    void RenderGraphic(CYGraphicObject&) override { ++rendered; }
-    void AdvanceGraphic(CYGraphicObject&) override {}
-    void PickGraphic(CYGraphicObject&, TraceQuery&) override {}
+    CountingView()
+    {
+        record = false;
+        allVisible = true;
+        darkness = 0;
+    }
     Matrix4x4 GraphicRootMatrix(const CYGraphicObject&) const override { return Matrix4x4::Identity(); }
-    void DrawGridBox(const OrientedBox&, float, DWORD) override {}
-    long long rendered = 0;
 };
 
 float g_clock = 100;

@@ -6,20 +6,27 @@
 #include <cstdlib>
 #include <vector>
 
+#include "RecordingObjectView.h"
+#include "RecordingPlaceScene.h"
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
 #include "objects/ParticleSystems.h"
-#include "RecordingPlaceScene.h"
 #include "objects/PlaceScene.h"
 #include "objects/SceneryItems.h"
 #include "objects/TreeTable.h"
 
 namespace {
 
-// A view that only counts what it is asked to draw.
-class CountingView : public NullObjectView {
+// Everything in view; the pictures only sum up what they were given.
+class CountingView : public RecordingObjectView {
 public:
-    CountingView() : NullObjectView(true) {}
+    CountingView()
+    {
+        record = false;
+        allVisible = true;
+        darkness = 0;
+    }
+    Matrix4x4 GraphicRootMatrix(const CYGraphicObject&) const override { return Matrix4x4::Identity(); }
     void DrawBillboard(const Vec3& c, float h, float, LONG t, float) override { sink += c.z + h + static_cast<float>(t); }
     void DrawSprite3D(const Vec3& p, float s, LONG t, float) override { sink += p.x + s + static_cast<float>(t); }
     float sink = 0;

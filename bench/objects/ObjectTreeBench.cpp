@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "RecordingObjectView.h"
 #include "objects/BaseObject.h"
 #include "world/GraphicObject.h"
 
@@ -10,32 +11,22 @@ namespace {
 
 constexpr int kItems = 2000;
 
-// A view that culls by x and counts what it is asked to render or pick.
-class CountingView : public IObjectView {
+// A view that culls by the box's origin and counts what it is asked to render or
+// pick; every pick hits half way.
+class CountingView : public RecordingObjectView {
 public:
-    bool IsDrawingPrimary() const override { return true; }
+    CountingView()
+    {
+        record = false;
+        darkness = 0;
+    }
     bool IsBoxVisible(const OrientedBox& b) const override { return b.origin.x >= 0; }
     bool IsSphereVisible(const BoxBounds& b) const override { return b.max.x >= 0; }
-    bool GetRedrawFlag() const override { return false; }
-    void SetRedrawFlag(bool) override {}
-    float GetDarkness() const override { return 0; }
-    void SetDarkness(float) override {}
-    void SetAlphaBlend(bool, float, float) override {}
-    void RenderGraphic(CYGraphicObject&) override { ++rendered; }
-    void AdvanceGraphic(CYGraphicObject&) override {}
-    void PickGraphic(CYGraphicObject&, TraceQuery& t) override
+    void PickGraphic(CYGraphicObject& g, TraceQuery& t) override
     {
-        ++picked;
+        RecordingObjectView::PickGraphic(g, t);
         t.nearest = 0.5f;
     }
-    Matrix4x4 GraphicRootMatrix(const CYGraphicObject& g) const override
-    {
-        Matrix4x4 m = Matrix4x4::Identity();
-        m.at(0, 3) = g.boundsMin.x;
-        return m;
-    }
-    void DrawGridBox(const OrientedBox&, float, DWORD) override {}
-    long rendered = 0, picked = 0;
 };
 
 // 2,000 items under one root, half of them outside the view (negative x), every one

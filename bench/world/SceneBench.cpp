@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "GameView.h"
+#include "RecordingObjectView.h"
 #include "RecordingWorldHost.h"
 #include "SampleWorldFiles.h"
 #include "SampleWorlds.h"
@@ -35,25 +36,22 @@ constexpr int kObjects = 10000;
 
 // Sees the quarter x 0..4096, y -4096..0 of the map; counts what it is asked to draw
 // and pick.
-class QuarterView : public IObjectView {
+class QuarterView : public RecordingObjectView {
 public:
-    bool IsDrawingPrimary() const override { return false; }
-    bool IsBoxVisible(const OrientedBox&) const override { return true; }
+    QuarterView()
+    {
+        record = false;
+        primary = false;
+        allVisible = true;
+        darkness = 0;
+    }
     bool IsSphereVisible(const BoxBounds& b) const override
     {
         return b.min.x <= b.max.x && b.max.x >= 0 && b.min.x <= 4096 && b.max.y >= -4096 && b.min.y <= 0;
     }
-    bool GetRedrawFlag() const override { return false; }
-    void SetRedrawFlag(bool) override {}
-    float GetDarkness() const override { return 0; }
-    void SetDarkness(float) override {}
-    void SetAlphaBlend(bool, float, float) override {}
-    void RenderGraphic(CYGraphicObject&) override { ++drawn; }
-    void AdvanceGraphic(CYGraphicObject&) override {}
+    // A pick only counts: the traces keep the scene's own answers.
     void PickGraphic(CYGraphicObject&, TraceQuery&) override { ++picked; }
     Matrix4x4 GraphicRootMatrix(const CYGraphicObject&) const override { return Matrix4x4::Identity(); }
-    void DrawGridBox(const OrientedBox&, float, DWORD) override {}
-    long drawn = 0, picked = 0;
 };
 
 class SilentNotices : public platform::INoticeSink {
@@ -200,7 +198,8 @@ void BM_QuarterRedrawQuadtree(benchmark::State& state)
     Scene& s = TheScene();
     QuarterView view;
     for (auto _ : state) s.world->DrawTreeCell(view, s.world->root);
-    state.counters["drawn"] = benchmark::Counter(static_cast<double>(view.drawn), benchmark::Counter::kAvgIterations);
+    state.counters["drawn"] =
+        benchmark::Counter(static_cast<double>(view.rendered), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_QuarterRedrawQuadtree);
 
@@ -211,7 +210,8 @@ void BM_QuarterRedrawLinear(benchmark::State& state)
     for (auto _ : state)
         for (CYBaseObject* o : s.objects)
             if (view.IsSphereVisible(o->worldBox)) o->DrawSelf(view);
-    state.counters["drawn"] = benchmark::Counter(static_cast<double>(view.drawn), benchmark::Counter::kAvgIterations);
+    state.counters["drawn"] =
+        benchmark::Counter(static_cast<double>(view.rendered), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_QuarterRedrawLinear);
 
@@ -226,9 +226,8 @@ void BM_WeatherPass(benchmark::State& state)
     for (int i = 0; i < 12; ++i) cameraTransform.m[i] = g_publishedView.view.m[i];
     std::srand(3);
     flRenderPrimary();
-    struct Primary : QuarterView {
-        bool IsDrawingPrimary() const override { return true; }
-    } frame;
+    QuarterView frame;
+    frame.primary = true;
     for (auto _ : state) s.world->DrawWeather(frame);
     s.world->SetWeather(0);
 }

@@ -7,7 +7,8 @@
 # click on the first row takes the shirt out; the bag button shows the inventory with
 # the shirt beside the cap the user held from the start, and the cap dragged by the
 # pointer onto the box's list goes in last. The box's close button closes the
-# container. The server's state holds the wardrobe's contents after each step, and the
+# container; the wardrobe, still selected, shows the white grid box of a room owner's
+# selection. The server's state holds the wardrobe's contents after each step, and the
 # client's box and inventory show them, as the client reports.
 set -u
 qvld=$1 server=$2 sampledata=$3 compare=$4 golden=$5
@@ -47,11 +48,31 @@ print(" ".join(str(r[0]) for r in rows))
 PY
 }
 frames=0
-# keep_box PNG: the next frame cut to the storage box (205 x 212, centred).
-keep_box() {
+# take_frame: the next frame, as $work/a.ppm.$frames.
+take_frame() {
   frames=$((frames + 1))
   say frame
-  wait_until 30 test -s "$work/a.ppm.$frames" || return 1
+  wait_until 30 test -s "$work/a.ppm.$frames"
+}
+# white_near N X Y: how many white pixels frame N has within 12 pixels of X,Y.
+white_near() {
+  python3 - "$here" "$work/a.ppm.$1" "$2" "$3" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from ppm_to_png import read_ppm
+width, height, pixels = read_ppm(sys.argv[2])
+cx, cy = int(sys.argv[3]), int(sys.argv[4])
+count = 0
+for y in range(max(cy - 12, 0), min(cy + 13, height)):
+    for x in range(max(cx - 12, 0), min(cx + 13, width)):
+        at = (y * width + x) * 3
+        count += min(pixels[at:at + 3]) >= 240
+print(count)
+PY
+}
+# keep_box PNG: the next frame cut to the storage box (205 x 212, centred).
+keep_box() {
+  take_frame || return 1
   python3 "$here/ppm_to_png.py" "$work/a.ppm.$frames" "$1" 297 194 205 212
 }
 
@@ -64,6 +85,8 @@ close_tips "$work/a.out" "$work/a.in" || bad "the tips were not put away"
 # The wardrobe opens by a double click where it shows.
 seen "the wardrobe at" || { bad "the wardrobe is not on the screen"; cat "$work/a.out"; exit 1; }
 wardrobe=$(at "the wardrobe")
+take_frame || bad "no frame before the wardrobe is selected"
+unselected=$frames
 say "click $wardrobe"
 say "click $wardrobe"
 seen "the storage box shows 3 items (m_shirt m_trousers f_blouse)" || { bad "the wardrobe's box did not open with its clothes"; cat "$work/a.out"; exit 1; }
@@ -100,6 +123,14 @@ wait_until 30 test "$(contents)" = "393962 393929 $cap" || bad "the server keeps
 # The close button closes the box; the bag hides the inventory; the exit box ends.
 say "click $(at "the storage box shows 3 items.*its close button")"
 seen "no storage box is shown" || bad "the box did not close"
+# The room's owner sees the wardrobe still selected: a white grid box around it, which
+# was not there before the click.
+if take_frame; then
+  [ "$(white_near "$unselected" $wardrobe)" -eq 0 ] || bad "white around the wardrobe before it was selected"
+  [ "$(white_near "$frames" $wardrobe)" -gt 0 ] || bad "no grid box around the selected wardrobe"
+else
+  bad "no frame after the box closed"
+fi
 say "click 363 20"
 say "key Escape"
 say "key Return"

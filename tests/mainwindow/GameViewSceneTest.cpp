@@ -15,6 +15,7 @@
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
 #include "ui/GameViewScene.h"
+#include "world/Frame.h"
 #include "world/GraphicObject.h"
 #include "world/World.h"
 
@@ -155,6 +156,67 @@ TEST_F(GameViewSceneTest, TheLocalCharacterWalksAndIsMeasured)
     EXPECT_GT(scene->DistanceToLocal(near), 1e8f); // no character: far from everything
     walker.self = far;
     EXPECT_FLOAT_EQ(scene->DistanceToLocal(near), 200);
+}
+
+// What the selection box, the turning handles and the hover display ask of the
+// objects, answered from the scene's own objects and drawn through its view.
+TEST_F(GameViewSceneTest, AnswersAboutObjectsAndDrawsThroughItsView)
+{
+    EXPECT_TRUE(scene->IsKind(near, CLASS_CHAIR));
+    EXPECT_TRUE(scene->IsKind(near, CLASS_FURNITURE));
+    EXPECT_FALSE(scene->IsKind(far, CLASS_CHAIR));
+    EXPECT_FALSE(scene->IsKind(nullptr, CLASS_FURNITURE));
+    EXPECT_FALSE(scene->IsLocalPlayer(near));
+    EXPECT_EQ(scene->NameOf(far), "Table");
+    EXPECT_EQ(scene->NameOf(nullptr), "");
+    EXPECT_TRUE(scene->HasGraphic(near));
+    CYFurnitureItemObject bare("Bare", -1, 0);
+    EXPECT_FALSE(scene->HasGraphic(&bare));
+
+    // The world box: the local box moved by the graphic's root (the recording view
+    // moves it by the graphic's smallest x); none without a graphic.
+    near->localBox = {{-10, -10, 0}, {10, 10, 40}};
+    near->graphic->boundsMin.x = 100;
+    OrientedBox box;
+    ASSERT_TRUE(scene->WorldBox(near, box));
+    EXPECT_FLOAT_EQ(box.origin.x, 90);
+    EXPECT_FALSE(scene->WorldBox(&bare, box));
+
+    // A label highlight goes on and off; a right turn goes the other way of a left one.
+    scene->ToggleLabel(far);
+    EXPECT_TRUE(far->flags & 0x1000);
+    scene->ToggleLabel(far);
+    EXPECT_FALSE(far->flags & 0x1000);
+    const float before = near->azimuth;
+    scene->RotateRight(near);
+    EXPECT_LT(near->azimuth, before);
+    scene->RotateLeft(near);
+    scene->RotateLeft(near);
+    EXPECT_GT(near->azimuth, before);
+
+    // The pointer's ray (straight down at screen x) stretched: it meets the box under
+    // it only.
+    EXPECT_TRUE(scene->RayMeetsBox(100, 0, box));
+    EXPECT_FALSE(scene->RayMeetsBox(300, 0, box));
+
+    // Without a render context nothing hides a corner: those on screen are given.
+    int corners[8][2] = {};
+    EXPECT_EQ(scene->VisibleCorners(box, corners), 0);
+    view.onScreen = true;
+    view.screenX = 7;
+    view.screenY = 9;
+    ASSERT_EQ(scene->VisibleCorners(box, corners), 8);
+    EXPECT_EQ(corners[7][0], 7);
+    EXPECT_EQ(corners[7][1], 9);
+
+    scene->DrawGridBox(box, 10, 0xFFFFFFFF);
+    EXPECT_EQ(view.calls.back(), "grid 10 4294967295");
+
+    backgroundInvalid = 0;
+    EXPECT_FALSE(scene->BackgroundPending());
+    scene->InvalidateBackground();
+    EXPECT_TRUE(scene->BackgroundPending());
+    backgroundInvalid = 0;
 }
 
 } // namespace

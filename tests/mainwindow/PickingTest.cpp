@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "MainWindowFakes.h"
+#include "RecordingViewScene.h"
 #include "WidgetTestSupport.h"
 #include "app/GameContext.h"
 #include "app/LogonProcedure.h"
 #include "chat/FXTipDialogs.h"
-#include "tarvofox/FXLabel.h"
 #include "objects/Camera.h"
 #include "objects/Character.h"
 #include "objects/ChatBalloon.h"
@@ -22,6 +22,7 @@
 #include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
 #include "objects/ObjectKinds.h"
+#include "tarvofox/FXLabel.h"
 #include "tarvofox/FXTopWindow.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/FurnitureInterior.h"
@@ -86,109 +87,39 @@ TEST(Picking, HoverCursorFollowsTheUseFlags)
         EXPECT_EQ(HoverCursorIndex(7, c.flags, c.master, c.goods, c.distance), c.cursor) << std::hex << c.flags;
 }
 
-class FakeScene : public IViewScene {
+// The recording scene with two objects and the own avatar named, the local avatar a
+// room master, the furniture placeable, one box corner on screen at (200, 100) and
+// the pointer's ray meeting boxes between x 200 and 260.
+class FakeScene : public RecordingViewScene {
 public:
-    FakeScene() { SetViewScene(this); }
-    ~FakeScene() override { SetViewScene(nullptr); }
-    Hit Pick(int, int, int mode) override
+    FakeScene()
     {
-        log.push_back("pick " + std::to_string(mode));
-        return hit;
+        names = {{&objectA, "A"}, {&objectB, "B"}, {&local, "me"}};
+        localPlayer = &local;
+        master = placed = hasGraphic = true;
+        distance = 0;
+        OrientedBox box;
+        box.origin = {1, 2, 3};
+        worldBox = box;
+        corners = {{200, 100}};
+        rayMeetsBox = [](int x, int) { return x > 200 && x < 260; };
     }
-    void Select(void* o) override { log.push_back("select " + Name(o)); }
-    void Deselect(void* o) override { log.push_back("deselect " + Name(o)); }
-    void Use(void* o) override { log.push_back("use " + Name(o)); }
-    void WalkTo(const float p[3], bool run) override
+    // The fishing state the debug display shows.
+    void Fishing(bool on)
     {
-        log.push_back(std::string(run ? "run" : "walk") + " to " + std::to_string(static_cast<int>(p[0])));
-    }
-    void WalkToAvatar(void*, bool run) override { log.push_back(run ? "run to avatar" : "walk to avatar"); }
-    void GoThenAct(void*, const float*, bool) override { log.push_back("go then act"); }
-    void Interact(void*) override { log.push_back("interact"); }
-    bool HoldingFishRod() override { return rod; }
-    ItemCursor CursorOf(void*) override { return itemCursor; }
-
-    bool IsKind(void* o, int kind) override
-    {
-        for (int k : kinds[o])
-            if (k == kind) return true;
-        return false;
-    }
-    bool IsLocalPlayer(void* o) override { return o == &local; }
-    bool RoomMaster() override { return master; }
-    bool IsStaff(void*) override { return staff; }
-    bool WorldBox(void*, OrientedBox& b) override
-    {
-        b.origin = {1, 2, 3};
-        return true;
-    }
-    bool CanTurn(void*) override { return turns; }
-    int ItemId(void*) override { return itemId; }
-    void RotateLeft(void*) override { log.push_back("rotate left"); }
-    void RotateRight(void*) override { log.push_back("rotate right"); }
-    bool PlaceObject(void* o) override
-    {
-        log.push_back("place " + Name(o));
-        return placed;
-    }
-    void InvalidateBackground() override { log.push_back("background"); }
-    void ToggleLabel(void* o) override { log.push_back("label " + Name(o)); }
-    int VisibleCorners(const OrientedBox&, int (&out)[8][2]) override
-    {
-        out[0][0] = 200; // one corner shows, at (200, 100)
-        out[0][1] = 100;
-        return 1;
-    }
-    bool RayMeetsBox(int x, int, const OrientedBox&) override { return x > 200 && x < 260; }
-    void ResetIdleTimer() override { ++idleResets; }
-    float DistanceToLocal(void*) override { return distance; }
-    bool BackgroundPending() override { return pending; }
-    void DrawGridBox(const OrientedBox& b, float cell, std::uint32_t colour) override
-    {
-        char text[64];
-        std::snprintf(text, sizeof text, "grid %g %g %08X", static_cast<double>(b.origin.x), static_cast<double>(cell),
-                      colour);
-        log.push_back(text);
-    }
-    void DrawOverlay(void* o) override { log.push_back("overlay " + Name(o)); }
-    void DrawText(int x, int y, const std::string& t) override
-    {
-        log.push_back("text " + std::to_string(x) + "," + std::to_string(y) + " " + t);
-    }
-    std::string NameOf(void* o) override { return Name(o); }
-    void DrawPreviewAt(void* o, const float p[3]) override
-    {
-        log.push_back("preview " + Name(o) + " at " + std::to_string(static_cast<int>(p[0])));
-    }
-    bool HasGraphic(void*) override { return true; }
-    bool OpensInterior(void*) override { return opensInterior; }
-    bool FishState(FishLines& f) override
-    {
-        if (!fishing) return false;
+        if (!on) {
+            fish.reset();
+            return;
+        }
+        FishLines f;
         f.a[0] = 1.5f;
         f.b[1] = 2.0f;
         f.fishName = "carp";
         f.d = 7;
         f.boxNumber = 3;
-        return true;
+        fish = f;
     }
-
-    std::string Name(void* o) const
-    {
-        if (o == &objectA) return "A";
-        if (o == &objectB) return "B";
-        if (o == &local) return "me";
-        return "?";
-    }
-    Hit hit;
-    ItemCursor itemCursor;
     int objectA = 0, objectB = 0, local = 0;
-    std::map<void*, std::vector<int>> kinds;
-    bool rod = false, master = true, staff = false, turns = false, placed = true, pending = false;
-    bool opensInterior = false, fishing = false;
-    int itemId = 0, idleResets = 0;
-    float distance = 0;
-    Log log;
 };
 
 class FakeProfile : public FXDialogBox, public IAvatarProfileBox {
@@ -555,7 +486,7 @@ TEST_F(PointerOverTheView, PaintsSelectionHoverPreviewAndDebugLines)
     window->SetDragPreview(nullptr, false);
     // The debug display names what is hovered and the fishing state.
     GetGameContext()->debugLevel = 1;
-    scene.fishing = true;
+    scene.Fishing(true);
     scene.log.clear();
     Paint();
     ASSERT_EQ(scene.log.size(), 5u);
@@ -566,7 +497,7 @@ TEST_F(PointerOverTheView, PaintsSelectionHoverPreviewAndDebugLines)
     EXPECT_EQ(scene.log[4].rfind("text 30,490 ", 0), 0u);
     EXPECT_NE(scene.log[4].find("carp"), std::string::npos);
     // There, an item dragged over the view also shows the box its drop is tested with.
-    scene.fishing = false;
+    scene.Fishing(false);
     GetDragBox() = DragBox{{7, 0, 0}, {}};
     window->SetDragPreview(&scene.objectA, true);
     scene.log.clear();

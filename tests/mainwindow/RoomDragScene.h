@@ -3,18 +3,14 @@
 #pragma once
 
 #include <cmath>
-#include <string>
-#include <vector>
 
+#include "RecordingViewScene.h"
 #include "objects/BaseObject.h"
-#include "ui/MainWindowPicking.h"
 #include "world/World.h"
 
 // The 3D view: the chair where it stands, another table, the floor elsewhere.
-class RoomScene : public IViewScene {
+class RoomScene : public RecordingViewScene {
 public:
-    RoomScene() { SetViewScene(this); }
-    ~RoomScene() override { SetViewScene(nullptr); }
     Hit Pick(int x, int y, int) override
     {
         Hit h;
@@ -30,17 +26,6 @@ public:
         }
         return h;
     }
-    void Select(void*) override { log.push_back("select"); }
-    void Deselect(void*) override {}
-    void Use(void*) override {}
-    void WalkTo(const float*, bool) override {}
-    void WalkToAvatar(void*, bool) override {}
-    void GoThenAct(void*, const float*, bool) override {}
-    void Interact(void*) override {}
-    bool HoldingFishRod() override { return false; }
-    ItemCursor CursorOf(void*) override { return {}; }
     CYBaseObject* chair = nullptr;
     CYWorld* world = nullptr;
-    std::vector<std::string> log;
 };
-

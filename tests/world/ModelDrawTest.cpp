@@ -328,6 +328,33 @@ TEST_F(ModelDrawTest, SpritesQuadsBlobShadowsAndBrackets)
     EXPECT_GT(red, 0);
     ASSERT_TRUE(rv->Project(Vec3{0, -100, 0}, x, y));
     EXPECT_EQ(Pixel(x, y).r, 0);
+
+    // A grid box (here flat: a square standing in y = 0) ruled every 50 units in white:
+    // lines on the cell borders and the box's own, nothing inside a cell.
+    flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const float gridBox[12] = {-100, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0, 200};
+    rv->DrawGridBox(gridBox, 50, 0xFFFFFFFF);
+    auto whiteNear = [&](const Vec3& p) {
+        int px = 0, py = 0;
+        EXPECT_TRUE(rv->Project(p, px, py));
+        const rhmtest::RgbImage near = Frame(px - 1, py - 1, 3, 3);
+        int white = 0;
+        for (size_t i = 0; i < near.rgb.size(); i += 3)
+            white += near.rgb[i] > 200 && near.rgb[i + 1] > 200 && near.rgb[i + 2] > 200;
+        return white;
+    };
+    for (const Vec3& onLine :
+         {Vec3{-50, 0, 25}, Vec3{0, 0, 125}, Vec3{100, 0, 75}, Vec3{-75, 0, 50}, Vec3{-25, 0, 150}})
+        EXPECT_GT(whiteNear(onLine), 0) << onLine.x << "," << onLine.z;
+    for (const Vec3& inCell : {Vec3{-75, 0, 75}, Vec3{25, 0, 125}, Vec3{75, 0, 175}}) {
+        ASSERT_TRUE(rv->Project(inCell, x, y));
+        EXPECT_EQ(Pixel(x, y).r, 0) << inCell.x << "," << inCell.z;
+    }
+    // Without a cell size only the borders show.
+    flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    rv->DrawGridBox(gridBox, 0, 0xFFFFFFFF);
+    EXPECT_GT(whiteNear(Vec3{-100, 0, 75}), 0);
+    EXPECT_EQ(whiteNear(Vec3{-50, 0, 25}), 0);
 }
 
 TEST_F(ModelDrawTest, GroundSpritesAndTheSpriteEffectTable)

@@ -72,6 +72,13 @@ void RenderViewObjectView::DrawGroundShadow(const BoxBounds& b, const Matrix4x4&
     m_rv.DrawBlobShadow(box, matrix);
 }
 
+void RenderViewObjectView::DrawGridBox(const OrientedBox& b, float cellSize, DWORD colour)
+{
+    const float box[12] = {b.origin.x, b.origin.y, b.origin.z, b.edgeA.x, b.edgeA.y, b.edgeA.z,
+                           b.edgeB.x,  b.edgeB.y,  b.edgeB.z,  b.edgeC.x, b.edgeC.y, b.edgeC.z};
+    m_rv.DrawGridBox(box, cellSize, colour);
+}
+
 bool RenderViewObjectView::Project(const Vec3& p, int& x, int& y) const { return m_rv.Project(p, x, y); }
 
 bool RenderViewObjectView::IsBoxOccludedFront(const OrientedBox& b) const

@@ -1,4 +1,4 @@
-// Billboards, standing sprites, textured quads, blob shadows, selection brackets,
+// Billboards, standing sprites, textured quads, blob shadows, selection brackets, grid boxes,
 // ground sprites and the sprite effect table.
 #include <tarvofl/tarvofl.h>
 
@@ -132,12 +132,62 @@ void CRenderView::DrawBlobShadow(const float box[6], const Matrix4x4& matrix)
     flEnd();
 }
 
+namespace {
+
+// The colour channels of a packed colour go to the renderer as values 0 to 255: any
+// channel that is not zero comes out at full strength.
+struct LineColour {
+    float r, g, b;
+    explicit LineColour(DWORD packed)
+        : r(static_cast<float>(packed & 0xFF)), g(static_cast<float>((packed >> 8) & 0xFF)),
+          b(static_cast<float>((packed >> 16) & 0xFF))
+    {
+    }
+};
+
+// One world-space line; the renderer draws each begin/end as one shape.
+void WorldLine(const CRenderView& rv, const Vec3& from, const Vec3& to, const LineColour& c)
+{
+    flBegin(6913);
+    flColor3f(c.r, c.g, c.b);
+    Vertex(SpriteToView(rv, from));
+    flColor3f(c.r, c.g, c.b);
+    Vertex(SpriteToView(rv, to));
+    flEnd();
+}
+
+// A box's edge is ruled at most this often: a huge box costs no more than one of a
+// thousand units at the usual ten-unit cell.
+constexpr int kMaxGridSteps = 100;
+
+// Lines parallel to `along` on the face spanned from `corner` by `across` and `along`,
+// every `cell` units across from the corner, the far border included.
+void RuleFace(const CRenderView& rv, const Vec3& corner, const Vec3& across, const Vec3& along, float cell,
+              const LineColour& c)
+{
+    const float length = Vec3Length(across);
+    auto lineAt = [&](float fraction) {
+        Vec3 from, to;
+        VectorScaleAdd(corner, fraction, across, from);
+        Vec3Add(from, along, to);
+        WorldLine(rv, from, to, c);
+    };
+    lineAt(0);
+    if (!(length > 0)) return;
+    if (cell > 0) {
+        if (length / cell > kMaxGridSteps) cell = length / kMaxGridSteps;
+        for (int n = 1; static_cast<float>(n) * cell < length; ++n) lineAt(static_cast<float>(n) * cell / length);
+    }
+    lineAt(1);
+}
+
+} // namespace
+
 void CRenderView::DrawSelectionBrackets(const float box[12], float tickLength, DWORD packedColour)
 {
     const Vec3 origin{box[0], box[1], box[2]};
     const Vec3 edges[3] = {{box[3], box[4], box[5]}, {box[6], box[7], box[8]}, {box[9], box[10], box[11]}};
-    const float r = static_cast<float>(packedColour & 0xFF), g = static_cast<float>((packedColour >> 8) & 0xFF),
-                b = static_cast<float>((packedColour >> 16) & 0xFF);
+    const LineColour colour(packedColour);
     for (int c = 0; c < 8; ++c) {
         Vec3 corner = origin;
         for (int e = 0; e < 3; ++e) {
@@ -149,12 +199,25 @@ void CRenderView::DrawSelectionBrackets(const float box[12], float tickLength, D
             const float along = std::min(tickLength, length) / length * ((c & (1 << e)) ? -1.0f : 1.0f);
             Vec3 end;
             VectorScaleAdd(corner, along, edges[e], end);
-            flBegin(6913); // one line: the renderer draws each begin/end as one shape
-            flColor3f(r, g, b);
-            Vertex(SpriteToView(*this, corner));
-            flColor3f(r, g, b);
-            Vertex(SpriteToView(*this, end));
-            flEnd();
+            WorldLine(*this, corner, end, colour);
+        }
+    }
+}
+
+void CRenderView::DrawGridBox(const float box[12], float cellSize, DWORD packedColour)
+{
+    const Vec3 origin{box[0], box[1], box[2]};
+    const Vec3 edges[3] = {{box[3], box[4], box[5]}, {box[6], box[7], box[8]}, {box[9], box[10], box[11]}};
+    const LineColour colour(packedColour);
+    // The two faces across each edge, each ruled along both of its own edges.
+    for (int k = 0; k < 3; ++k) {
+        const Vec3& a = edges[(k + 1) % 3];
+        const Vec3& b = edges[(k + 2) % 3];
+        for (int side = 0; side < 2; ++side) {
+            Vec3 corner = origin;
+            if (side) Vec3Add(corner, edges[k], corner);
+            RuleFace(*this, corner, a, b, cellSize, colour);
+            RuleFace(*this, corner, b, a, cellSize, colour);
         }
     }
 }

@@ -22,8 +22,7 @@ public:
     void AdvanceGraphic(CYGraphicObject& graphic) override;
     void PickGraphic(CYGraphicObject& graphic, TraceQuery& trace) override;
     Matrix4x4 GraphicRootMatrix(const CYGraphicObject& graphic) const override;
-    // The render context draws no grid boxes yet: the highlight stays invisible.
-    void DrawGridBox(const OrientedBox&, float, DWORD) override {}
+    void DrawGridBox(const OrientedBox& box, float cellSize, DWORD colour) override;
     void DrawGroundShadow(const BoxBounds& box, const Matrix4x4& matrix, float z) override;
     bool Project(const Vec3& p, int& x, int& y) const override;
     bool ViewDepth(const Vec3& p, float& z) const override;

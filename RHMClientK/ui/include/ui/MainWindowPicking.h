@@ -70,49 +70,46 @@ public:
     virtual ItemCursor CursorOf(void* item) = 0;
 
     // ---- what the selection, the turning of furniture and the painting ask ----
-    // Answers of a scene that has none of these: nothing is an item, nothing turns,
-    // nothing is drawn.
-    virtual bool IsKind(void*, int) { return false; }
-    virtual bool IsLocalPlayer(void*) { return false; }
+    virtual bool IsKind(void* object, int kind) = 0;
+    virtual bool IsLocalPlayer(void* object) = 0;
     // The local avatar's name is in the room's master list.
-    virtual bool RoomMaster() { return false; }
+    virtual bool RoomMaster() = 0;
     // Another player's name belongs to a staff account.
-    virtual bool IsStaff(void*) { return false; }
+    virtual bool IsStaff(void* avatar) = 0;
     // The item's world bounding box (false when it has none).
-    virtual bool WorldBox(void*, OrientedBox&) { return false; }
-    virtual void SetHighlight(void*, bool) {}
+    virtual bool WorldBox(void* object, OrientedBox& box) = 0;
     // The own avatar's label highlight, on and off by clicks.
-    virtual void ToggleLabel(void*) {}
+    virtual void ToggleLabel(void* object) = 0;
     // Furniture that may turn: not occupied, without a child, not a wall.
-    virtual bool CanTurn(void*) { return false; }
-    virtual int ItemId(void*) { return 0; }
-    virtual void RotateLeft(void*) {}
-    virtual void RotateRight(void*) {}
+    virtual bool CanTurn(void* object) = 0;
+    virtual int ItemId(void* object) = 0;
+    virtual void RotateLeft(void* object) = 0;
+    virtual void RotateRight(void* object) = 0;
     // Sends the turned furniture's place and azimuth; false when the server refused
     // or the call failed.
-    virtual bool PlaceObject(void*) { return false; }
-    virtual void InvalidateBackground() {}
+    virtual bool PlaceObject(void* object) = 0;
+    virtual void InvalidateBackground() = 0;
     // The screen points of the box's corners the static background does not hide.
-    virtual int VisibleCorners(const OrientedBox&, int (&)[8][2]) { return 0; }
+    virtual int VisibleCorners(const OrientedBox& box, int (&out)[8][2]) = 0;
     // The ray under the screen point, stretched to ten times its length, meets the box.
-    virtual bool RayMeetsBox(int, int, const OrientedBox&) { return false; }
-    virtual void ResetIdleTimer() {}
+    virtual bool RayMeetsBox(int x, int y, const OrientedBox& box) = 0;
+    virtual void ResetIdleTimer() = 0;
     // Distance from the local character (a large number without one).
-    virtual float DistanceToLocal(void*) { return 1e9f; }
+    virtual float DistanceToLocal(void* object) = 0;
     // A redraw of the static scene is pending.
-    virtual bool BackgroundPending() { return false; }
-    virtual void DrawGridBox(const OrientedBox&, float, std::uint32_t) {}
-    virtual void DrawOverlay(void*) {}
-    virtual void DrawText(int, int, const std::string&) {}
-    virtual std::string NameOf(void*) { return std::string(); }
+    virtual bool BackgroundPending() = 0;
+    virtual void DrawGridBox(const OrientedBox& box, float cell, std::uint32_t colour) = 0;
+    virtual void DrawOverlay(void* object) = 0;
+    virtual void DrawText(int x, int y, const std::string& text) = 0;
+    virtual std::string NameOf(void* object) = 0;
     // Draws the dragged item's graphic (and a vase's or flowerpot's flower raised by
     // the pot's height) at the world point in preview mode, and puts it back.
-    virtual void DrawPreviewAt(void*, const float[3]) {}
+    virtual void DrawPreviewAt(void* item, const float point[3]) = 0;
     // The item has a graphic to preview.
-    virtual bool HasGraphic(void*) { return false; }
+    virtual bool HasGraphic(void* item) = 0;
     // The item has no use callback of its own, is furniture and its owner's name is in
     // the room's name list: a double click opens it in the interior box.
-    virtual bool OpensInterior(void*) { return false; }
+    virtual bool OpensInterior(void* item) = 0;
     // The fishing state shown in debug mode; false when not fishing.
     struct FishLines {
         float a[3] = {0, 0, 0};
@@ -122,7 +119,7 @@ public:
         int d = 0;
         int boxNumber = 0;
     };
-    virtual bool FishState(FishLines&) { return false; }
+    virtual bool FishState(FishLines& lines) = 0;
 };
 
 // What the main window asks of the avatar profile box on a double click.

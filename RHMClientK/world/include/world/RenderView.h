@@ -167,6 +167,9 @@ public:
     void DrawBlobShadow(const float box[6], const Matrix4x4& matrix);
     // box: origin and three edges (12 floats).
     void DrawSelectionBrackets(const float box[12], float tickLength, DWORD packedColour);
+    // A wire-grid box: every face ruled along both its edges each cellSize units (at
+    // most 100 lines per edge), the borders included; colour as the brackets'.
+    void DrawGridBox(const float box[12], float cellSize, DWORD packedColour);
     void DrawTexturedMesh(int vertexCount, const Vec3* vertices, int triangleCount, const WORD* triangles,
                           const float* uvs, int texture);
     void DrawShadedBox(const float box[6]);
