@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingReplicaHooks.h"
 #include "DialogHarness.h"
 #include "CoreState.h"
 #include "FurnitureState.h"
@@ -119,7 +120,7 @@ protected:
     CYFurnitureItemObject chairTemplate{"chair", -1, 0};
     std::unique_ptr<CYItemObject> shirt;
     Inventory inventory;
-    CItemChangeHooks hooks;
+    RecordingStageHooks<CItemChangeHooks> hooks;
     CProgramServerCalls calls;
     CYWorld world;
     DWORD chairId = 0;
