@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "RecordingMainWindowEventHost.h"
-#include "ui/MainWindowEvents.h"
 #include "app/GameContext.h"
+#include "ui/MainWindowEvents.h"
 
 namespace {
 

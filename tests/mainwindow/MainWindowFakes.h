@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "RecordingOptionCalls.h"
 #include "rpc/Records.h"
 #include "tarvofox/FXWindow.h"
-#include "RecordingOptionCalls.h"
 #include "ui/MainWindowHost.h"
 
 class FakeHost : public IMainWindowHost {

@@ -14,6 +14,7 @@
 
 #include "ImageCompare.h"
 #include "MainWindowFakes.h"
+#include "RecordingMainWindowGame.h"
 #include "RendererPictures.h"
 #include "SampleMainWindow.h"
 #include "ToolkitOnRenderer.h"
@@ -22,7 +23,6 @@
 #include "platform/Clock.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXSlider.h"
-#include "RecordingMainWindowGame.h"
 #include "tarvofox/ToolkitTarvofl.h"
 #include "ui/FXCameraDialogBox.h"
 #include "ui/FXOptionBox.h"

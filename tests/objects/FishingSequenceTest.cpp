@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "CharacterFixture.h"
+#include "RecordingFishingHost.h"
+#include "RecordingPlaceScene.h"
 #include "TemplateTable.h"
 #include "objects/FishingItems.h"
 #include "objects/FishingSequence.h"
 #include "objects/GamePass.h"
 #include "objects/ParticleSystems.h"
-#include "RecordingFishingHost.h"
-#include "RecordingPlaceScene.h"
 #include "objects/PlaceScene.h"
 
 namespace {

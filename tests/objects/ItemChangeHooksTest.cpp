@@ -4,18 +4,18 @@
 #include <map>
 #include <memory>
 
-#include "RecordingReplicaHooks.h"
-#include "objects/PlaceEntry.h"
-#include "replica/Players.h"
 #include "CharacterFixture.h"
 #include "FurnitureReplicas.h"
+#include "RecordingPlayerServicesUi.h"
+#include "RecordingReplicaHooks.h"
 #include "app/GameContext.h"
 #include "objects/FishingItems.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemChangeHooks.h"
 #include "objects/LocalCharacter.h"
-#include "RecordingPlayerServicesUi.h"
 #include "objects/LocalServices.h"
+#include "objects/PlaceEntry.h"
+#include "replica/Players.h"
 #include "world/World.h"
 
 using namespace furniture_test;

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "PlaceSceneFake.h"
-#include "RecordingObjectView.h"
 #include "RecordingBalloonCanvas.h"
+#include "RecordingObjectView.h"
 #include "objects/FurnitureObject.h"
 #include "objects/SmallItemKinds.h"
 

@@ -43,10 +43,14 @@ public:
     LONG LocalAction() const override { return action; }
     void SetColour(DWORD c) override { Note("colour " + Hex(c)); }
     void SetLineStyle(int s) override { Note("style " + std::to_string(s)); }
-    void FillRoundRect(int x, int y, int w, int h, int r) override { Note("fill round " + Box(x, y, w, h) + " r" + std::to_string(r)); }
+    void FillRoundRect(int x, int y, int w, int h, int r) override
+    {
+        Note("fill round " + Box(x, y, w, h) + " r" + std::to_string(r));
+    }
     void OutlineRoundRect(int x, int y, int w, int h, int r, int gapX, int gap) override
     {
-        Note("outline " + Box(x, y, w, h) + " r" + std::to_string(r) + " gap " + std::to_string(gapX) + "+" + std::to_string(gap));
+        Note("outline " + Box(x, y, w, h) + " r" + std::to_string(r) + " gap " + std::to_string(gapX) + "+" +
+             std::to_string(gap));
     }
     void FillRect(int x, int y, int w, int h) override { Note("fill " + Box(x, y, w, h)); }
     void Arc(int x, int y, int w, int h, float from, float) override
@@ -55,14 +59,18 @@ public:
     }
     void Text(int x, int y, const char* text, int length, DWORD colour, int effect) override
     {
-        Note("text " + std::to_string(x) + "," + std::to_string(y) + " " + std::string(text, static_cast<size_t>(length)) +
-             " " + Hex(colour) + " " + std::to_string(effect));
+        Note("text " + std::to_string(x) + "," + std::to_string(y) + " " +
+             std::string(text, static_cast<size_t>(length)) + " " + Hex(colour) + " " + std::to_string(effect));
     }
-    void Sprite(const char* name, int frame, int, int, DWORD) override { Note(std::string("sprite ") + name + std::to_string(frame)); }
+    void Sprite(const char* name, int frame, int, int, DWORD) override
+    {
+        Note(std::string("sprite ") + name + std::to_string(frame));
+    }
     int SpriteWidth(const char*) const override { return 16; }
     void FacingSquare(const char* texture, int frame, const Vec3& c, float) override
     {
-        Note(std::string("square ") + texture + " " + std::to_string(frame) + " z" + std::to_string(static_cast<int>(c.z)));
+        Note(std::string("square ") + texture + " " + std::to_string(frame) + " z" +
+             std::to_string(static_cast<int>(c.z)));
     }
 
     void Note(const std::string& s) { calls.push_back(s); }

@@ -20,7 +20,10 @@ public:
         return makes;
     }
     void ReleasePreview(int slot) override { log.push_back("release " + std::to_string(slot)); }
-    void SetPreviewSkin(int slot, int skin) override { log.push_back("skin " + std::to_string(slot) + " " + std::to_string(skin)); }
+    void SetPreviewSkin(int slot, int skin) override
+    {
+        log.push_back("skin " + std::to_string(slot) + " " + std::to_string(skin));
+    }
     void SetPreviewBodySize(int slot, int size) override
     {
         log.push_back("size " + std::to_string(slot) + " " + std::to_string(size));

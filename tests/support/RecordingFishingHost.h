@@ -62,10 +62,7 @@ public:
     LONG LocalLevel() const override { return level; }
     bool DebugMode() const override { return debug; }
     DWORD Milliseconds() const override { return ownClock ? ms : IFishingHost::Milliseconds(); }
-    void AddEffect(CYBaseObject* e) override
-    {
-        effects.emplace_back(e);
-    }
+    void AddEffect(CYBaseObject* e) override { effects.emplace_back(e); }
     void Log(const std::string& s) { calls.push_back(s); }
     int Count(const std::string& s) const { return static_cast<int>(std::count(calls.begin(), calls.end(), s)); }
 

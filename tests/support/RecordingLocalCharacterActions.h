@@ -12,7 +12,10 @@
 class RecordingLocalCharacterActions : public ILocalCharacterActions {
 public:
     CYBaseObject* Character() override { return self; }
-    void WalkTo(const Vec3& p, bool run) override { log.push_back((run ? "run " : "walk ") + std::to_string(static_cast<int>(p.x))); }
+    void WalkTo(const Vec3& p, bool run) override
+    {
+        log.push_back((run ? "run " : "walk ") + std::to_string(static_cast<int>(p.x)));
+    }
     void WalkToAvatar(CYBaseObject& a, bool) override { log.push_back(std::string("to ") + a.name.c_str()); }
     void GoThenAct(CYBaseObject& o, const Vec3&, bool) override { log.push_back(std::string("go ") + o.name.c_str()); }
     bool HoldingFishRod() override { return holdingRod; }

@@ -19,10 +19,13 @@ public:
     std::string UiString(int n) override
     {
         static const std::map<int, std::string> kStrings = {
-            {317, "The owner is %s."}, {251, "%s keeps where they are to themselves."}, {757, "Server closed."},
-            {758, "Logged on elsewhere."}, {949, "Blocked."}, {999, "Maintenance."}, {1000, "Too long idle."},
-            {1369, "Welcome to level 2!"}, {1397, "%s caught: %s"}, {1398, "nothing"}, {1399, "a shoe"},
-            {1401, "a fish"}, {1408, "a whale"}, {1410, "You caught: %s"}};
+            {317, "The owner is %s."}, {251, "%s keeps where they are to themselves."},
+            {757, "Server closed."},   {758, "Logged on elsewhere."},
+            {949, "Blocked."},         {999, "Maintenance."},
+            {1000, "Too long idle."},  {1369, "Welcome to level 2!"},
+            {1397, "%s caught: %s"},   {1398, "nothing"},
+            {1399, "a shoe"},          {1401, "a fish"},
+            {1408, "a whale"},         {1410, "You caught: %s"}};
         const auto it = kStrings.find(n);
         return it == kStrings.end() ? "#" + std::to_string(n) : it->second;
     }

@@ -35,7 +35,10 @@ public:
         h = hour;
         m = minute;
     }
-    void OpenWebPanel(int page, const std::string& t) override { log.push_back("Web " + std::to_string(page) + " " + t); }
+    void OpenWebPanel(int page, const std::string& t) override
+    {
+        log.push_back("Web " + std::to_string(page) + " " + t);
+    }
     bool HasLocalCharacter() override { return hasLocalCharacter; }
     bool OutdoorWorld() override { return outdoor; }
     bool StopKnock(const std::string& r) override
@@ -43,7 +46,10 @@ public:
         log.push_back("StopKnock " + r);
         return sent;
     }
-    void EnterRoom(const std::string& r, int portal) override { log.push_back("Room " + r + " " + std::to_string(portal)); }
+    void EnterRoom(const std::string& r, int portal) override
+    {
+        log.push_back("Room " + r + " " + std::to_string(portal));
+    }
     void DrawWholeFrame() override { log.push_back("WholeFrame"); }
     void ShowGameWindow() override { log.push_back("ShowWindow"); }
 

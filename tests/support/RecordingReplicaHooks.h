@@ -18,7 +18,7 @@ public:
     RecordingReplicaHooks(const RecordingReplicaHooks&) = delete;
     RecordingReplicaHooks& operator=(const RecordingReplicaHooks&) = delete;
 
-#define RHM_RECORD_HOOK(C, H) \
+#define RHM_RECORD_HOOK(C, H)                                                                                          \
     void C##_##H(InStage_Client::C&) override { ++calls[#C "::" #H]; }
     RHM_REPLICA_HOOKS(RHM_RECORD_HOOK)
 #undef RHM_RECORD_HOOK

@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "RecordingReplicaHooks.h"
-#include "DialogHarness.h"
 #include "CoreState.h"
+#include "DialogHarness.h"
 #include "FurnitureState.h"
 #include "InventoryState.h"
 #include "PlayerState.h"
 #include "ProgramFurnitureHost.h"
 #include "ProgramServerCalls.h"
+#include "RecordingPlayerServicesUi.h"
+#include "RecordingReplicaHooks.h"
 #include "app/GameContext.h"
 #include "core/RHMClient.h"
 #include "gameserver/ScriptedChanges.h"
@@ -23,7 +24,6 @@
 #include "objects/ChatBalloon.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemChangeHooks.h"
-#include "RecordingPlayerServicesUi.h"
 #include "objects/LocalServices.h"
 #include "objects/ObjectReplicas.h"
 #include "replica/Items.h"

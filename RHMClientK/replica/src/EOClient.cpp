@@ -12,7 +12,7 @@ namespace {
 // else changes.
 class CNoReplicaHooks : public IReplicaHooks {
 public:
-#define RHM_NO_HOOK(C, H) \
+#define RHM_NO_HOOK(C, H)                                                                                              \
     void C##_##H(C&) override {}
     RHM_REPLICA_HOOKS(RHM_NO_HOOK)
 #undef RHM_NO_HOOK

@@ -2,10 +2,10 @@
 
 #include <ctime>
 
+#include "app/GameContext.h"
 #include "app/SoundFrontEnd.h"
 #include "core/RHMClient.h"
 #include "items/FXItemBox.h"
-#include "app/GameContext.h"
 #include "objects/LocalCharacter.h"
 #include "objects/PlaceEntry.h"
 #include "objects/PlaceScene.h"

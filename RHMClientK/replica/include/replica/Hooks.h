@@ -46,8 +46,7 @@ class FishingRod;
 class IReplicaHooks {
 public:
     virtual ~IReplicaHooks() = default;
-#define RHM_HOOK_SLOT(C, H) \
-    virtual void C##_##H(C& object) = 0;
+#define RHM_HOOK_SLOT(C, H) virtual void C##_##H(C& object) = 0;
     RHM_REPLICA_HOOKS(RHM_HOOK_SLOT)
 #undef RHM_HOOK_SLOT
 };
