@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "rpc/Records.h"
 #include "ui/MainWindowHost.h"
 
 class RecordingOptionCalls : public IOptionCalls {
