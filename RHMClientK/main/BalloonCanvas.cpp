@@ -109,6 +109,17 @@ Vec3 CProgramBalloonCanvas::Anchor(CYBaseObject& owner) const
     return BalloonAnchor(GraphicPosition(owner), avatar != nullptr, avatar ? avatar->posture : 0, owner.azimuth, height);
 }
 
+// The screen is the render view's viewport; before a view exists, the window's 800 x 600.
+int CProgramBalloonCanvas::ScreenWidth() const
+{
+    return g_renderView ? static_cast<int>(g_renderView->viewportWidth) : 800;
+}
+
+int CProgramBalloonCanvas::ScreenHeight() const
+{
+    return g_renderView ? static_cast<int>(g_renderView->viewportHeight) : 600;
+}
+
 std::string CProgramBalloonCanvas::SwearText() const
 {
     FXTarvoMainWindow* w = GetGameContext()->mainWindow;

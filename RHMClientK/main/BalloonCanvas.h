@@ -14,6 +14,8 @@ public:
     bool IsHidden(CYBaseObject& owner) const override;
     Vec3 GraphicPosition(CYBaseObject& owner) const override;
     Vec3 Anchor(CYBaseObject& owner) const override;
+    int ScreenWidth() const override;
+    int ScreenHeight() const override;
     std::string SwearText() const override;
     LONG LocalAction() const override;
     void SetColour(DWORD colour) override;

@@ -48,8 +48,6 @@ CWorldCreatures g_creatureWorld;
 
 } // namespace
 
-void CProgramStageEvents::PlayerPrivData_ResetFlag(InStage_Client::PlayerPrivData&) { g_inventoryApplied = false; }
-
 // ---- the place ----
 
 bool CProgramPlaceScene::GetPortalEnvironment(PortalEnvironment& env)

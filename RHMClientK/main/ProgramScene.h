@@ -11,14 +11,6 @@
 
 class CRHMClient;
 
-// The stage's reactions with the own private data's: a new inventory is applied
-// again in the next game pass.
-class CProgramStageEvents : public CStageEvents {
-public:
-    using CStageEvents::CStageEvents;
-    void PlayerPrivData_ResetFlag(InStage_Client::PlayerPrivData& data) override;
-};
-
 class CProgramPlaceScene : public WorldPlaceScene {
 public:
     explicit CProgramPlaceScene(CRHMClient& client) : m_client(client) {}

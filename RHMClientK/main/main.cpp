@@ -93,7 +93,7 @@ int main(int argc, char** argv)
         shell.SetBridgeServices(&bridge);
         CWorldStageScene scene;
         CShellStageInterface stageUi(client);
-        CProgramStageEvents stageEvents(scene, stageUi);
+        CStageEvents stageEvents(scene, stageUi);
         CShellStageNotices stageNotices(stageEvents);
         client.Stage().SetNotices(&stageNotices);
         InStage_Client::SetReplicaHooks(&stageEvents);

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "RecordingFishingHost.h"
+#include "RecordingLocalCharacterActions.h"
 #include "RecordingObjectView.h"
 #include "RecordingWorldHost.h"
 #include "app/GameContext.h"
 #include "app/LogonProcedure.h"
+#include "objects/Character.h"
 #include "objects/FishingItems.h"
 #include "objects/FishingSequence.h"
 #include "objects/FurnitureObject.h"
@@ -21,18 +24,6 @@
 
 namespace {
 
-class Walker : public ILocalCharacterActions {
-public:
-    CYBaseObject* Character() override { return self; }
-    void WalkTo(const Vec3& p, bool run) override { log.push_back((run ? "run " : "walk ") + std::to_string(static_cast<int>(p.x))); }
-    void WalkToAvatar(CYBaseObject& a, bool) override { log.push_back(std::string("to ") + a.name.c_str()); }
-    void GoThenAct(CYBaseObject& o, const Vec3&, bool) override { log.push_back(std::string("go ") + o.name.c_str()); }
-    bool HoldingFishRod() override { return false; }
-    void ResetIdleTimer() override { log.push_back("idle"); }
-    const CYFishRodItemObject* HeldRod() override { return rod; }
-    CYBaseObject* self = nullptr;
-    const CYFishRodItemObject* rod = nullptr;
-    std::vector<std::string> log;
 };
 
 class GameViewSceneTest : public ::testing::Test {
@@ -63,13 +54,17 @@ protected:
     }
     CYBaseObject* Place(CYItemObject* o, float x, float fraction)
     {
+        world->AttachChild(Shape(o, x, fraction));
+        return o;
+    }
+    static CYBaseObject* Shape(CYBaseObject* o, float x, float fraction)
+    {
         auto* node = new CYNode("node");
         node->boundsMax.x = fraction;
         node->transform.position = {x, 0, 0};
         o->SetGraphic(node);
         o->worldBox = {{x - 10, -10, 0}, {x + 10, 10, 40}};
         o->eoInstanceId = static_cast<DWORD>(x);
-        world->AttachChild(o);
         return o;
     }
 
@@ -78,7 +73,7 @@ protected:
     std::unique_ptr<CYWorld> world;
     CYBaseObject* near = nullptr;
     CYBaseObject* far = nullptr;
-    Walker walker;
+    RecordingLocalCharacterActions walker;
     std::unique_ptr<CGameViewScene> scene;
 };
 
@@ -219,16 +214,31 @@ TEST_F(GameViewSceneTest, AnswersAboutObjectsAndDrawsThroughItsView)
     backgroundInvalid = 0;
 }
 
+// Other players come from the user's own character's side, not the world: they are
+// picked as other players, and letting go of one releases the character's hover.
+TEST_F(GameViewSceneTest, OtherPlayersArePickedAndReleased)
+{
+    CYCharacter other(0, "other");
+    Shape(&other, 700, 0);
+    other.localBox = {{-10, -10, 0}, {10, 10, 40}};
+    other.graphic->boundsMin.x = 700; // the view's translation of its graphic
+    walker.others = {&other};
+    const IViewScene::Hit hit = scene->Pick(700, 0, 2);
+    EXPECT_EQ(hit.object, &other);
+    EXPECT_TRUE(hit.otherPlayer);
+    scene->Select(&other);
+    scene->Deselect(&other);
+    EXPECT_EQ(walker.log, (std::vector<std::string>{"release other"}));
+}
+
 } // namespace
 
 // The debug display's fishing lines come from the rod in the user's hand once it
 // holds a caught fish, and the fish box's chosen bait.
 TEST_F(GameViewSceneTest, FishLinesFromTheRodInHand)
 {
-    class Box : public IFishingHost {
-    public:
-        LONG SelectedBait() const override { return 4; }
-    } box;
+    RecordingFishingHost box;
+    box.selectedBait = 4;
     SetFishingHost(&box);
     IViewScene::FishLines lines;
     EXPECT_FALSE(scene->FishState(lines)); // no rod

@@ -45,7 +45,7 @@ protected:
     WidgetFixture fx;
     FakeServices game;
     FakeHost host;
-    FakeOptionCalls calls;
+    RecordingOptionCalls calls;
     FXCameraDialogBox* camera = nullptr;
     FXOptionBox* options = nullptr;
     std::map<int, FXDialogBox*> stand;

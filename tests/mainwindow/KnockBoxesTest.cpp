@@ -5,40 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "RecordingMainWindowGame.h"
 #include "WidgetTestSupport.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/KnockBoxes.h"
 
 namespace {
-
-class KnockGame : public IMainWindowGame {
-public:
-    KnockGame() { SetMainWindowGame(this); }
-    ~KnockGame() override { SetMainWindowGame(nullptr); }
-    bool AcceptKnock(const std::string& v, bool a) override
-    {
-        log.push_back("AcceptKnock " + v + (a ? " yes" : " no"));
-        return sent;
-    }
-    bool StopKnock(const std::string& r) override
-    {
-        log.push_back("StopKnock " + r);
-        return sent;
-    }
-    void ShowGameWindow() override { log.push_back("ShowWindow"); }
-    void CancelOpenTrade() override {}
-    void EndFishing() override {}
-    void EndGame() override {}
-    bool EnterPrivateRoom(const std::string&) override { return false; }
-    bool GameWindowVisible() override { return true; }
-    void GameClock(int& h, int& m) override { h = m = 0; }
-    void OpenWebPanel(int, const std::string&) override {}
-    bool HasLocalCharacter() override { return true; }
-    bool OutdoorWorld() override { return true; }
-
-    std::vector<std::string> log;
-    bool sent = true;
-};
 
 TEST(KnockBoxes, EachButtonEndsItsBoxOnlyWhenTheCallWent)
 {
@@ -58,7 +30,7 @@ TEST(KnockBoxes, EachButtonEndsItsBoxOnlyWhenTheCallWent)
     };
     for (const auto& c : kCases) {
         WidgetFixture fx;
-        KnockGame game;
+        RecordingMainWindowGame game;
         game.sent = c.sent;
         FXDialogBox* box = nullptr;
         if (c.owner) {

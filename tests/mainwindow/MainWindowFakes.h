@@ -1,10 +1,12 @@
-// Recording fakes of the main window, the game services and the option calls.
+// Recording fakes of the main window and the game services (the option calls' is
+// tests/support's).
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "RecordingOptionCalls.h"
 #include "rpc/Records.h"
 #include "tarvofox/FXWindow.h"
 #include "ui/MainWindowHost.h"
@@ -70,32 +72,4 @@ public:
     void Put(const std::string& s) { log.push_back(s); }
     std::vector<std::string> log;
     int sex = 0;
-};
-
-class FakeOptionCalls : public IOptionCalls {
-public:
-    bool Connected() override { return connected; }
-    bool connected = true;
-    bool GetOptionSound(CSoundOptionRec& record) override
-    {
-        ++gets;
-        if (!answer) return false;
-        record = stored;
-        return true;
-    }
-    bool SetOptionSound(const CSoundOptionRec& record) override
-    {
-        sent.push_back(record);
-        return answer;
-    }
-    bool SetOptionMacro(const CSlotTable& macros) override
-    {
-        macroSent.push_back(macros);
-        return answer;
-    }
-    bool answer = true;
-    int gets = 0;
-    CSoundOptionRec stored;
-    std::vector<CSoundOptionRec> sent;
-    std::vector<CSlotTable> macroSent;
 };

@@ -15,6 +15,7 @@
 #include "ImageCompare.h"
 #include "MainWindowFakes.h"
 #include "NeutralItemBoxGame.h"
+#include "RecordingMainWindowGame.h"
 #include "RendererPictures.h"
 #include "SampleMainWindow.h"
 #include "ToolkitOnRenderer.h"
@@ -32,26 +33,6 @@
 
 namespace {
 
-class NoGame : public IMainWindowGame {
-public:
-    NoGame() { SetMainWindowGame(this); }
-    ~NoGame() override { SetMainWindowGame(nullptr); }
-    bool AcceptKnock(const std::string&, bool) override { return true; }
-    void CancelOpenTrade() override {}
-    void EndFishing() override {}
-    void EndGame() override {}
-    bool EnterPrivateRoom(const std::string&) override { return true; }
-    bool GameWindowVisible() override { return true; }
-    void GameClock(int& h, int& m) override
-    {
-        h = 9;
-        m = 30;
-    }
-    void OpenWebPanel(int, const std::string&) override {}
-    bool HasLocalCharacter() override { return false; }
-    bool OutdoorWorld() override { return true; }
-};
-
 class MainWindowFrames : public ::testing::Test {
 protected:
     MainWindowFrames()
@@ -64,6 +45,10 @@ protected:
         app->setScreenSize(800, 600);
         // A user past the beginner's tips: the tips have frames of their own.
         g_logonRecord.userLevel = 2;
+        // The day clock shows 9:30; no character is in the world yet.
+        game.hour = 9;
+        game.minute = 30;
+        game.hasLocalCharacter = false;
     }
     // The pictures as textures made in the test, or read by the renderer from a sample
     // installation as the program reads them.
@@ -120,8 +105,8 @@ protected:
     } install;
     platform::FakeClock clock{1000};
     FakeServices services;
-    FakeOptionCalls calls;
-    NoGame game;
+    RecordingOptionCalls calls;
+    RecordingMainWindowGame game;
     FXApp* app = nullptr;
     NeutralItemBoxGame itemGame;
     FXTarvoMainWindow* window = nullptr;

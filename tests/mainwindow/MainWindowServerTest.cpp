@@ -147,6 +147,22 @@ TEST(KnocksOnTheServer, AConfiguredKnockFollowsTheWindowsFirstQuestion)
     SetMainWindowGame(nullptr);
 }
 
+// The visitor's side: withdrawing a knock is a blocking call the server answers; the
+// game window shows on the shell's word.
+TEST(KnocksOnTheServer, TheVisitorsStopReachesTheServerAndTheWindowShows)
+{
+    dialogtest::DialogHarness h;
+    ASSERT_TRUE(h.LoggedOn()) << h.Failure();
+    int shown = 0;
+    ClientMainWindowGame game(nullptr, {[&] { return shown > 0; }, [&] { ++shown; }});
+    EXPECT_TRUE(game.StopKnock("0000000007"));
+    ASSERT_EQ(h.Received(10151).size(), 1u);
+    EXPECT_EQ(h.Received(10151).at(0).args, (std::vector<std::string>{"0000000007"}));
+    EXPECT_FALSE(game.GameWindowVisible());
+    game.ShowGameWindow();
+    EXPECT_TRUE(game.GameWindowVisible());
+}
+
 TEST(MainWindowEndToEnd, RealInputEventsDriveTheWindow)
 {
     StateFolder folder;

@@ -7,76 +7,38 @@
 #include <string>
 #include <vector>
 
-#include "social/FXAvatarInfoBox.h"
 #include "MainWindowFakes.h"
+#include "RecordingMainWindowGame.h"
 #include "WidgetTestSupport.h"
+#include "app/GameContext.h"
 #include "app/LogonProcedure.h"
-#include "platform/ShellOpen.h"
 #include "app/Strings.h"
-#include "tarvofox/FXFont.h"
-#include "tarvofox/FXFrame.h"
-#include "tarvofox/FXLabel.h"
 #include "chat/FXOfficialBBDialog.h"
 #include "chat/FXTipDialogs.h"
-#include "ui/FXCameraDialogBox.h"
-#include "ui/FXOptionBox.h"
 #include "estate/FXEnvironmentInformationBox.h"
 #include "estate/FXInteriorDialogBox.h"
 #include "estate/FXMapDialog.h"
-#include "social/FXSkillBox.h"
 #include "objects/FurnitureObject.h"
-#include "ui/MainWindowPicking.h"
-#include "widgets/FXYItemList.h"
+#include "platform/ShellOpen.h"
+#include "social/FXAvatarInfoBox.h"
+#include "social/FXSkillBox.h"
+#include "tarvofox/FXFont.h"
+#include "tarvofox/FXFrame.h"
+#include "tarvofox/FXLabel.h"
+#include "ui/FXCameraDialogBox.h"
+#include "ui/FXOptionBox.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/MainWindowPicking.h"
 #include "ui/MainWindowServerCalls.h"
 #include "ui/MainWindowWorld.h"
 #include "ui/SwearWords.h"
-#include "app/GameContext.h"
 #include "widgets/FXTableList.h"
 #include "widgets/FXTarvoMessageBox.h"
+#include "widgets/FXYItemList.h"
 
 namespace {
 
 using Log = std::vector<std::string>;
-
-class FakeGame : public IMainWindowGame {
-public:
-    FakeGame() { SetMainWindowGame(this); }
-    ~FakeGame() override { SetMainWindowGame(nullptr); }
-    bool AcceptKnock(const std::string& v, bool a) override
-    {
-        log.push_back("AcceptKnock " + v + (a ? " yes" : " no"));
-        return true;
-    }
-    void CancelOpenTrade() override { log.push_back("CancelTrade"); }
-    void EndFishing() override { log.push_back("EndFishing"); }
-    void EndGame() override { log.push_back("EndGame"); }
-    bool EnterPrivateRoom(const std::string& r) override
-    {
-        log.push_back("Enter " + r);
-        return warps;
-    }
-    void EnterRoom(const std::string& r, int portal) override { log.push_back("Room " + r + " " + std::to_string(portal)); }
-    void DrawWholeFrame() override { log.push_back("WholeFrame"); }
-    void ShowGameWindow() override { log.push_back("ShowWindow"); }
-    bool GameWindowVisible() override { return visible; }
-    void GameClock(int& h, int& m) override
-    {
-        h = hour;
-        m = minute;
-    }
-    void OpenWebPanel(int page, const std::string& t) override { log.push_back("Web " + std::to_string(page) + " " + t); }
-    bool HasLocalCharacter() override { return true; }
-    bool OutdoorWorld() override { return outdoor; }
-    bool StopKnock(const std::string& r) override
-    {
-        log.push_back("StopKnock " + r);
-        return true;
-    }
-    Log log;
-    bool visible = true, outdoor = true, warps = true;
-    int hour = 0, minute = 0;
-};
 
 // Something that records the keys it is given, in the chat bar's place.
 class FakeChatBar : public FXDialogBox {
@@ -126,7 +88,7 @@ protected:
 
     WidgetFixture fx;
     FakeServices services;
-    FakeGame game;
+    RecordingMainWindowGame game;
     FXTarvoMainWindow* window = nullptr;
     std::vector<FXDialogBox*> stand;
     FakeChatBar* chat = nullptr;

@@ -44,7 +44,7 @@ protected:
     WidgetFixture fx;
     FakeServices game;
     FakeHost host;
-    FakeOptionCalls calls;
+    RecordingOptionCalls calls;
     FXOptionBox* box = nullptr;
 };
 

@@ -72,7 +72,7 @@ TEST(SampleMainWindow, EveryPictureTheWindowLoadsIsWritten)
         WidgetFixture fx;
         SetWidgetPictureLoader(Asked);
         FakeServices services;
-        FakeOptionCalls calls;
+        RecordingOptionCalls calls;
         FXTarvoMainWindow window(&fx.app);
         ShowMessageBox(nullptr, "t", "x", nullptr, MBOX_YES_NO, 0, 0, 1, 0, 0, nullptr, 0);
     }

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "CharacterFixture.h"
+#include "RecordingFishingHost.h"
+#include "RecordingPlaceScene.h"
 #include "TemplateTable.h"
 #include "objects/FishingItems.h"
 #include "objects/FishingSequence.h"
 #include "objects/GamePass.h"
 #include "objects/ParticleSystems.h"
-#include "RecordingPlaceScene.h"
 #include "objects/PlaceScene.h"
 
 namespace {
@@ -21,71 +22,6 @@ class LocalAvatar : public CYCharacter {
 public:
     using CYCharacter::CYCharacter;
     LONG GetTypeCode() const override { return CLASS_LOCALPLAYER; }
-};
-
-struct CastCall {
-    Vec3 cell;
-    SHORT bait, lastFish;
-};
-
-class FakeHost : public IFishingHost {
-public:
-    void ShowFishBox(bool on) override { Log(on ? "show box" : "hide box"); }
-    void SelectFishPage(int p) override { Log("page " + std::to_string(p)); }
-    void SetFishing(int v) override { Log("fishing " + std::to_string(v)); }
-    void Pull() override { Log("pull"); }
-    void StopPull() override { Log("stop pull"); }
-    void ContainCatch() override { Log("contain"); }
-    void PutCaughtFishIntoInventory() override { Log("keep fish"); }
-    void ResetFishBox() override { Log("reset box"); }
-    void EnableBaitList(bool) override {}
-    bool ThrowButtonHeld() const override { return throwHeld; }
-    LONG SelectedBait() const override { return selectedBait; }
-    LONG SkillFishingState() const override { return skillState; }
-    void SetSkillFishingState(LONG s) override { skillState = s; }
-    void SetFishingSwitches(bool on) override { Log(on ? "switches on" : "switches off"); }
-    void PrepareToFish() override { Log("PrepareToFish"); }
-    bool CastFishingRod(const Vec3& cell, SHORT bait, SHORT last, FishingCastReply& reply) override
-    {
-        casts.push_back({cell, bait, last});
-        if (replies.empty()) return false;
-        reply = replies.front();
-        if (replies.size() > 1) replies.pop_front();
-        return true;
-    }
-    void UseSkill() override { Log("UseSkill"); }
-    void ShowErrorBox(const char* t) override { Log(std::string("error ") + t); }
-    void Trace(const char* t) override { traces.emplace_back(t); }
-    bool WorldToCell(const Vec3& p, LONG& x, LONG& y) const override
-    {
-        lastPoint = p;
-        x = static_cast<LONG>(p.x / 32);
-        y = static_cast<LONG>(-p.y / 32);
-        return onMap;
-    }
-    float GroundHeight(float, float) const override { return 5; }
-    void PlaySound(LONG id) override { sounds.push_back(id); }
-    void PlayLoopingSound(LONG id) override { sounds.push_back(1000 + id); }
-    void StopSound(LONG id) override { sounds.push_back(-id); }
-    LONG LocalLevel() const override { return level; }
-    DWORD Milliseconds() const override { return ownClock ? ms : IFishingHost::Milliseconds(); }
-    void AddEffect(CYBaseObject* e) override
-    {
-        effects.emplace_back(e);
-    }
-    void Log(const std::string& s) { calls.push_back(s); }
-    int Count(const std::string& s) const { return static_cast<int>(std::count(calls.begin(), calls.end(), s)); }
-
-    std::vector<std::string> calls, traces;
-    std::vector<CastCall> casts;
-    std::deque<FishingCastReply> replies;
-    std::vector<LONG> sounds;
-    std::vector<std::unique_ptr<CYBaseObject>> effects;
-    mutable Vec3 lastPoint;
-    bool onMap = true, throwHeld = false;
-    LONG selectedBait = 0, skillState = 0, level = 0;
-    DWORD ms = 0;
-    bool ownClock = true; // false: the client's clock, as the program's host reads it
 };
 
 class NearScene : public RecordingPlaceScene {
@@ -169,7 +105,7 @@ protected:
         Pass(c, 0.0f, 0);
     }
     chartest::ActionTableScope actions;
-    FakeHost host;
+    RecordingFishingHost host;
     NearScene scene;
     std::unique_ptr<LocalAvatar> me;
     CYFishRodItemObject* rodTemplate = nullptr;

@@ -7,6 +7,7 @@
 #include "CharacterFixture.h"
 #include "FurnitureReplicas.h"
 #include "RecordingPlayerServicesUi.h"
+#include "RecordingReplicaHooks.h"
 #include "RecordingWorldHost.h"
 #include "app/GameContext.h"
 #include "objects/FishingItems.h"
@@ -14,6 +15,8 @@
 #include "objects/ItemChangeHooks.h"
 #include "objects/LocalCharacter.h"
 #include "objects/LocalServices.h"
+#include "objects/PlaceEntry.h"
+#include "replica/Players.h"
 #include "world/World.h"
 
 using namespace furniture_test;
@@ -97,7 +100,7 @@ TEST(ItemChangeHooks, FurnitureIsFoundByWhereItIs)
         if (c.inBox) box.byObject[kObject] = boxed.get();
         if (c.inWorld) placed->eoInstanceId = kObject;
         CYItemObject* target = c.inBox ? boxed.get() : placed;
-        CItemChangeHooks hooks;
+        RecordingStageHooks<CItemChangeHooks> hooks;
         hooks.Furniture_OnChange_durability(*f);
         hooks.Furniture_OnChange_ownerUser(*f);
         GetGameContext()->world = nullptr;
@@ -126,7 +129,7 @@ TEST(ItemChangeHooks, DressTarotFishAndRodInTheInventoryOrOnTheAvatar)
     shirt->id = kShirt;
     delete me.dress[3];
     me.dress[3] = shirt;
-    CItemChangeHooks hooks;
+    RecordingStageHooks<CItemChangeHooks> hooks;
     hooks.Clothing_OnChange_durability(*clothing);
     hooks.Clothing_OnChange_ownerUser(*clothing);
     EXPECT_FLOAT_EQ(shirt->durability, 144.5f / 144.0f);
@@ -186,8 +189,18 @@ TEST(ItemChangeHooks, OnlyTheUsersOwnMoneyIsShownAsGold)
         auto* money = r.Make<InStage_Client::Money>(1006, c.subject);
         ASSERT_NE(money, nullptr);
         money->m_amount.value = 750;
-        CItemChangeHooks().Money_OnChange_amount(*money);
+        RecordingStageHooks<CItemChangeHooks>().Money_OnChange_amount(*money);
         SetObjectReplicas(nullptr);
         EXPECT_EQ(box.gold, c.shown ? std::vector<LONG>{750} : std::vector<LONG>{});
     }
+}
+
+// A new inventory in the user's private data has the next game pass apply it again.
+TEST(ItemChangeHooks, ANewInventoryIsAppliedAgain)
+{
+    g_inventoryApplied = true;
+    InStage_Client::PlayerPrivData data;
+    RecordingStageHooks<CItemChangeHooks>().PlayerPrivData_ResetFlag(data);
+    EXPECT_FALSE(g_inventoryApplied);
+    g_inventoryApplied = true;
 }

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "PlaceSceneFake.h"
+#include "RecordingBalloonCanvas.h"
 #include "RecordingObjectView.h"
-#include "objects/ChatBalloon.h"
 #include "objects/FurnitureObject.h"
 #include "objects/SmallItemKinds.h"
 
@@ -59,31 +59,6 @@ public:
     bool IsPlayerObject() const override { return true; }
 };
 
-// A balloon canvas that measures and draws nothing.
-class QuietCanvas : public IBalloonCanvas {
-public:
-    QuietCanvas() { SetBalloonCanvas(this); }
-    ~QuietCanvas() override { SetBalloonCanvas(nullptr); }
-    int NextChar(const char*, int, int pos) const override { return pos + 1; }
-    int TextWidth(const char*, int length) const override { return 6 * length; }
-    int FontHeight() const override { return 12; }
-    bool IsDrawingPrimary() const override { return false; }
-    bool Project(const Vec3&, int& x, int& y) const override { return x = y = 0, true; }
-    bool IsHidden(CYBaseObject&) const override { return false; }
-    Vec3 GraphicPosition(CYBaseObject&) const override { return {}; }
-    Vec3 Anchor(CYBaseObject&) const override { return {}; }
-    void SetColour(DWORD) override {}
-    void SetLineStyle(int) override {}
-    void FillRoundRect(int, int, int, int, int) override {}
-    void OutlineRoundRect(int, int, int, int, int, int, int) override {}
-    void FillRect(int, int, int, int) override {}
-    void Arc(int, int, int, int, float, float) override {}
-    void Text(int, int, const char*, int, DWORD, int) override {}
-    void Sprite(const char*, int, int, int, DWORD) override {}
-    int SpriteWidth(const char*) const override { return 0; }
-    void FacingSquare(const char*, int, const Vec3&, float) override {}
-};
-
 class SoundFurniture : public ::testing::Test {
 protected:
     SoundFurniture()
@@ -92,9 +67,10 @@ protected:
         sound.range = 100;
         sound.volume = 1;
         scene.position = {0, 0, 0};
+        canvas.primary = false;
     }
     SoundScene scene;
-    QuietCanvas canvas;
+    RecordingBalloonCanvas canvas;
     RecordingObjectView view;
     CYSoundItemObject sound{"brook", -1, 0, nullptr, -1};
 };

@@ -1,6 +1,5 @@
 // Shared pieces of the replicated object model's tests: byte builders for golden
-// messages, a stage that records what the manager sends and tells, and hooks that
-// count their calls.
+// messages and a stage that records what the manager sends and tells.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -112,26 +111,6 @@ inline Changes WriteChanges(CEOClientObject& o)
     c.bytes = PacketBytes(p);
     return c;
 }
-
-// Counts every hook call by "Class::Hook".
-class RecordingHooks : public IReplicaHooks {
-public:
-    RecordingHooks() { SetReplicaHooks(this); }
-    ~RecordingHooks() override { SetReplicaHooks(nullptr); }
-
-#define RHM_RECORD_HOOK(C, H) \
-    void C##_##H(C&) override { ++calls[#C "::" #H]; }
-    RHM_REPLICA_HOOKS(RHM_RECORD_HOOK)
-#undef RHM_RECORD_HOOK
-
-    int Total() const
-    {
-        int n = 0;
-        for (const auto& [name, count] : calls) n += count;
-        return n;
-    }
-    std::map<std::string, int> calls;
-};
 
 // A stage that records the manager's messages and notices.
 class TestStage : public CEOClient {

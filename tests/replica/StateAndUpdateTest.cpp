@@ -1,4 +1,5 @@
 // Full states and update bodies against bytes written out from the member tables.
+#include "RecordingReplicaHooks.h"
 #include "ReplicaTestSupport.h"
 
 namespace replica_test {
@@ -127,7 +128,7 @@ TEST(FullState, CopyMembersFromCopiesLocalMembersAndRefusesOtherClasses)
 
 TEST(FullState, ALoadedStateCallsNoHook)
 {
-    RecordingHooks hooks;
+    RecordingReplicaHooks hooks;
     for (WORD id = 1000; id <= 1015; ++id) {
         std::unique_ptr<CEOClientObject> o(CreateObject(id));
         Bytes state = FullState(*o, false);
@@ -183,7 +184,7 @@ class UpdateBodies : public ::testing::TestWithParam<UpdateCase> {};
 TEST_P(UpdateBodies, ReadAndCallTheirHooksOnce)
 {
     const UpdateCase& c = GetParam();
-    RecordingHooks hooks;
+    RecordingReplicaHooks hooks;
     std::unique_ptr<CEOClientObject> o(CreateObject(c.classId));
     CSSPacket p = LoadPacket(c.body);
     o->ReadUpdate(p);

@@ -145,4 +145,20 @@ TEST(BalloonCanvas, HiddenOnlyBehindWhatIsDrawn)
     DestroyRenderView();
 }
 
+// Balloons are kept inside the render view's viewport; before a view exists, inside
+// the window's 800 x 600.
+TEST(BalloonCanvas, ScreenIsTheRenderViewsViewport)
+{
+    CProgramBalloonCanvas canvas;
+    EXPECT_EQ(canvas.ScreenWidth(), 800);
+    EXPECT_EQ(canvas.ScreenHeight(), 600);
+    flInit(&rhmtest::FramePresenter(), nullptr);
+    CRenderView* rv = CreateRenderView();
+    rv->viewportWidth = 640;
+    rv->viewportHeight = 480;
+    EXPECT_EQ(canvas.ScreenWidth(), 640);
+    EXPECT_EQ(canvas.ScreenHeight(), 480);
+    DestroyRenderView();
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 // change reaching another account in the room.
 #include <cmath>
 
+#include "RecordingMainWindowEventHost.h"
 #include "RoomPeer.h"
 #include "estate/FXEnvControlDialogBox.h"
 #include "estate/FXEnvironmentInformationBox.h"
@@ -320,43 +321,9 @@ TEST_F(EnvironmentBox, TheOwnersLightChangeReachesTheOtherAccount)
 
     // The other account's client: its main window's events fetch the place's
     // environment and light the picture the same way.
-    struct Host : IMainWindowEventHost {
+    struct Host : RecordingMainWindowEventHost {
         FXEnvironmentInformationBox* box = nullptr;
         void PortalEnvironmentChanged() override { box->PortalEnvironmentChanged(); }
-        void Trace(const std::string&) override {}
-        void ErrorBox(const std::string&) override {}
-        void MessageBox(const std::string&) override {}
-        void ShowNotice(int, const std::string&) override {}
-        std::string UiString(int) override { return {}; }
-        int AccountMode() override { return 0; }
-        void SetAccountMode(int) override {}
-        void HideTopBar() override {}
-        void SetWarpArgument(int) override {}
-        bool CanWarpInto(int, const std::string&, const std::string&) override { return false; }
-        void SetBridgeCommand(const std::string&, const std::vector<std::string>&) override {}
-        long long AreaCode() override { return 0; }
-        void EndDisconnectedGame() override {}
-        bool GetPortalOwner(std::string&) override { return false; }
-        void SetWorldOwner(const std::string&) override {}
-        void EnableEnvironmentForOwner(const std::string&) override {}
-        bool GetPlayerLocation(const std::string&, std::string&, C3DVector&, DWORD&) override { return false; }
-        void SendPlayerLocation(const std::string&, const std::string&, const C3DVector&, const std::string&, int) override {}
-        bool HasAvatar() override { return false; }
-        std::string AvatarName() override { return {}; }
-        int AvatarLevel() override { return 0; }
-        int AvatarAction() override { return 0; }
-        bool HoldingFishingRod() override { return false; }
-        void RecastFishingRod(DWORD) override {}
-        void SetFishBaitBonus(int) override {}
-        void SetFishRodBonus(int) override {}
-        void SetFishSkillRange(int) override {}
-        void HistoryLine(const std::string&) override {}
-        bool FindAvatar(SSMACHINEID, std::string&) override { return false; }
-        void PresentBalloon(SSMACHINEID, int, const std::string&, bool) override {}
-        void ShowLevelUpTip(int) override {}
-        bool SendAddPlayerItem(int, DWORD, float, int, int, int, const _GUID&, int, const CString&) override { return false; }
-        bool SendSubPlayerItem(int, const _GUID&, int, int, int) override { return false; }
-        bool SendAddPlayerMoney(const CString&, int, int, int, int) override { return false; }
     } host;
     RecordingEffects visitorEffects;
     auto* visitorBox = new FXEnvironmentInformationBox(&h->App(), FXDialogSkin{}, &visitorEffects);

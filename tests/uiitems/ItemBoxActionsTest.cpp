@@ -239,6 +239,22 @@ TEST_F(ActionsTest, AnUnansweredTradeRequestClosesAtTwentySeconds)
     EXPECT_EQ(box->tradePartner.machineId, 0u);
 }
 
+// Leaving the game with a trade request open tells the partner the trade is off;
+// without a partner nothing is sent.
+TEST_F(ActionsTest, LeavingTheGameCancelsAnOpenTrade)
+{
+    box->CancelOpenTrade();
+    game->selected = {0x5555, "friend", "Friend"};
+    game->world = {game->selected};
+    Press(FXItemBox::ID_TRADE);
+    ASSERT_EQ(h->Received(10291).size(), 1u);
+    box->CancelOpenTrade();
+    EXPECT_EQ(box->tradePartner.machineId, 0u);
+    EXPECT_TRUE(h->PumpUntil([&] { return h->Received(10167).size() == 1; }));
+    h->Pump(3);
+    EXPECT_EQ(h->Received(10167).size(), 1u);
+}
+
 TEST_F(ActionsTest, UnionRepairAndBanner)
 {
     Press(FXItemBox::ID_UNION);

@@ -1,6 +1,7 @@
 // The character editor on the harness: the empty stage it opens on, the buttons that
 // act on no slot, the empty-name box, Escape, the saved answer, and the slot
 // operations with a recording stage.
+#include "RecordingCharacterStage.h"
 #include "SocialFixture.h"
 #include "app/Strings.h"
 #include "social/FXCharacterEditDialog.h"
@@ -10,32 +11,6 @@
 
 namespace socialtest {
 namespace {
-
-class RecordingStage : public ICharacterStage {
-public:
-    void SetLightFactor(float f) override { light.push_back(f); }
-    void BeginStage() override { log.push_back("begin"); }
-    bool MakePreview(int slot, int model, int skin, const std::array<DWORD, 6>&, int size) override
-    {
-        log.push_back("make " + std::to_string(slot) + " " + std::to_string(model) + " " + std::to_string(skin) + " " +
-                      std::to_string(size));
-        return true;
-    }
-    void ReleasePreview(int slot) override { log.push_back("release " + std::to_string(slot)); }
-    void SetPreviewSkin(int slot, int skin) override { log.push_back("skin " + std::to_string(slot) + " " + std::to_string(skin)); }
-    void SetPreviewBodySize(int slot, int size) override
-    {
-        log.push_back("size " + std::to_string(slot) + " " + std::to_string(size));
-    }
-    void DrawPreview(int slot, float, float, float angle) override
-    {
-        log.push_back("draw " + std::to_string(slot));
-        angles.push_back(angle);
-    }
-    void EndStage() override { log.push_back("end"); }
-    std::vector<std::string> log;
-    std::vector<float> light, angles;
-};
 
 class CharacterEditorTest : public SocialTest {
 protected:
@@ -55,7 +30,7 @@ protected:
     }
     bool Pressed(FXuint id) const { return editor->GetButton(id)->getState() == STATE_DOWN; }
     FXCharacterEditDialog* editor = nullptr;
-    RecordingStage stage;
+    RecordingCharacterStage stage;
 };
 
 TEST_F(CharacterEditorTest, OpensOnAnEmptyStageWithManWhiteAndSizeThree)
@@ -139,10 +114,13 @@ TEST_F(CharacterEditorTest, AClickOnTheStageTurnsTheAvatar)
     editor->handle(editor, FXSEL(SEL_CLICKED, 0), &on);
     EXPECT_TRUE(editor->Turning());
     stage.angles.clear();
+    stage.times.clear();
     editor->PaintStage(10.0f);
     editor->PaintStage(10.05f);
     editor->PaintStage(10.15f);
     ASSERT_EQ(stage.angles.size(), 3u);
+    // The avatars animate on the frame's time.
+    EXPECT_EQ(stage.times, (std::vector<float>{10.0f, 10.05f, 10.15f}));
     EXPECT_FLOAT_EQ(stage.angles[0], 0.0f);
     EXPECT_FLOAT_EQ(stage.angles[2], 0.05f);
     // While turning the light is dimmed to 0.2, then set back to 0.9 after the stage.

@@ -16,6 +16,7 @@
 #include "ProgramFurnitureHost.h"
 #include "ProgramServerCalls.h"
 #include "RecordingPlayerServicesUi.h"
+#include "RecordingReplicaHooks.h"
 #include "RecordingWorldHost.h"
 #include "app/GameContext.h"
 #include "core/RHMClient.h"
@@ -120,7 +121,7 @@ protected:
     CYFurnitureItemObject chairTemplate{"chair", -1, 0};
     std::unique_ptr<CYItemObject> shirt;
     Inventory inventory;
-    CItemChangeHooks hooks;
+    RecordingStageHooks<CItemChangeHooks> hooks;
     CProgramServerCalls calls;
     RecordingWorldHost worldHost;
     CYWorld world{worldHost};

@@ -23,7 +23,36 @@
 
 namespace {
 
-class NeutralFishingHost : public IFishingHost {};
+// No fish box, no skill box, no server and no water: a cast never leaves the hand.
+class NeutralFishingHost : public IFishingHost {
+public:
+    void ShowFishBox(bool) override {}
+    void SelectFishPage(int) override {}
+    void SetFishing(int) override {}
+    void Pull() override {}
+    void StopPull() override {}
+    void ContainCatch() override {}
+    void PutCaughtFishIntoInventory() override {}
+    void ResetFishBox() override {}
+    void EnableBaitList(bool) override {}
+    bool ThrowButtonHeld() const override { return false; }
+    LONG SelectedBait() const override { return 0; }
+    LONG SkillFishingState() const override { return 0; }
+    void SetSkillFishingState(LONG) override {}
+    void SetFishingSwitches(bool) override {}
+    void PrepareToFish() override {}
+    bool CastFishingRod(const Vec3&, SHORT, SHORT, FishingCastReply&) override { return false; }
+    void UseSkill() override {}
+    void ShowErrorBox(const char*) override {}
+    void Trace(const char*) override {}
+    bool WorldToCell(const Vec3&, LONG&, LONG&) const override { return false; }
+    float GroundHeight(float, float) const override { return 0; }
+    void PlaySound(LONG) override {}
+    void PlayLoopingSound(LONG) override {}
+    void StopSound(LONG) override {}
+    LONG LocalLevel() const override { return 0; }
+    bool DebugMode() const override { return false; }
+};
 NeutralFishingHost g_neutralHost;
 IFishingHost* g_host = &g_neutralHost;
 LocalFishingState g_local;

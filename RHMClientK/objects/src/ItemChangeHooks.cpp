@@ -6,6 +6,7 @@
 #include "objects/LocalCharacter.h"
 #include "objects/LocalServices.h"
 #include "objects/ObjectReplicas.h"
+#include "objects/PlaceEntry.h"
 #include "platform/Trace.h"
 #include "radedoziraze/EOClientBase.h"
 #include "replica/Furniture.h"
@@ -58,6 +59,8 @@ CYItemObject* DressItem(CItemRecord& c, bool firstSlotOnly)
 }
 
 } // namespace
+
+void CItemChangeHooks::PlayerPrivData_ResetFlag(PlayerPrivData&) { g_inventoryApplied = false; }
 
 void CItemChangeHooks::Furniture_OnChange_durability(Furniture& f)
 {

@@ -8,7 +8,17 @@ namespace InStage_Client {
 
 namespace {
 
-IReplicaHooks g_defaultHooks;
+// No subsystem listens yet: the replicated objects keep their values and nothing
+// else changes.
+class CNoReplicaHooks : public IReplicaHooks {
+public:
+#define RHM_NO_HOOK(C, H)                                                                                              \
+    void C##_##H(C&) override {}
+    RHM_REPLICA_HOOKS(RHM_NO_HOOK)
+#undef RHM_NO_HOOK
+};
+
+CNoReplicaHooks g_defaultHooks;
 IReplicaHooks* g_hooks = &g_defaultHooks;
 
 // Which member each index files, and its key type.

@@ -72,6 +72,10 @@ public:
     void OpenWebPanel(int page, const std::string& text) override { OpenMainWindowWebPanel(page, text); }
     bool HasLocalCharacter() override { return false; }
     bool OutdoorWorld() override { return true; }
+    bool StopKnock(const std::string&) override { return false; }
+    void EnterRoom(const std::string&, int) override {}
+    void DrawWholeFrame() override {}
+    void ShowGameWindow() override {}
 };
 
 DefaultMainWindowGame g_defaultGame;

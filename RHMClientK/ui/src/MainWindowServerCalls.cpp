@@ -2,9 +2,10 @@
 
 #include <ctime>
 
+#include "app/GameContext.h"
 #include "app/SoundFrontEnd.h"
 #include "core/RHMClient.h"
-#include "app/GameContext.h"
+#include "items/FXItemBox.h"
 #include "objects/LocalCharacter.h"
 #include "objects/PlaceEntry.h"
 #include "objects/PlaceScene.h"
@@ -63,6 +64,13 @@ void ClientMainWindowGame::EndFishing()
 {
     CYLocalCharacter* me = GetGameContext()->localCharacter;
     if (me && me->IsHoldingFishRod()) me->EndFishing();
+}
+
+// The inventory keeps the trade partner; it tells the partner the trade is off.
+void ClientMainWindowGame::CancelOpenTrade()
+{
+    FXTarvoMainWindow* window = FXTarvoMainWindow::Instance();
+    if (FXItemBox* box = window ? window->GetItemBox() : nullptr) box->CancelOpenTrade();
 }
 
 bool ClientMainWindowGame::HasLocalCharacter() { return GetGameContext()->localCharacter != nullptr; }

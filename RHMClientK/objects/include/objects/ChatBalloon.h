@@ -31,12 +31,13 @@ public:
     // Where a balloon of an avatar hangs (by its posture); other owners: up by their
     // bounding box.
     virtual Vec3 Anchor(CYBaseObject& owner) const = 0;
-    virtual int ScreenWidth() const { return 800; }
-    virtual int ScreenHeight() const { return 600; }
+    // The size of the screen the balloons are kept inside.
+    virtual int ScreenWidth() const = 0;
+    virtual int ScreenHeight() const = 0;
     // The main window's text for a line replaced by the swear filter.
-    virtual std::string SwearText() const { return std::string(); }
+    virtual std::string SwearText() const = 0;
     // The local avatar's current action (present effects end during action 56).
-    virtual LONG LocalAction() const { return 0; }
+    virtual LONG LocalAction() const = 0;
     // ---- drawing ----
     virtual void SetColour(DWORD colour) = 0;
     virtual void SetLineStyle(int style) = 0;

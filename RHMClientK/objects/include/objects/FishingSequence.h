@@ -2,7 +2,8 @@
 // the skill box of the hobby dialogs, the two switches fishing turns off, the
 // server's three fishing calls, the error box and trace line, the terrain cells,
 // the effect sounds and the clock. One narrow seam: the main window binds the real
-// one; without one a neutral host answers (no dialog, no server, no water).
+// one; before it does (and after it goes) a neutral host answers: no dialog, no
+// server, no water.
 #pragma once
 
 #include "app/Maths.h"
@@ -34,35 +35,38 @@ class IFishingHost {
 public:
     virtual ~IFishingHost() = default;
     // ---- the fish box ----
-    virtual void ShowFishBox(bool) {}
-    virtual void SelectFishPage(int) {}
-    virtual void SetFishing(int) {}
-    virtual void Pull() {}
-    virtual void StopPull() {}
-    virtual void ContainCatch() {}
-    virtual void PutCaughtFishIntoInventory() {}
-    virtual void ResetFishBox() {}
-    virtual void EnableBaitList(bool) {}
-    virtual bool ThrowButtonHeld() const { return false; }
-    virtual LONG SelectedBait() const { return 0; }
+    virtual void ShowFishBox(bool shown) = 0;
+    virtual void SelectFishPage(int page) = 0;
+    // The box's fishing flag (1 while the avatar fishes).
+    virtual void SetFishing(int flag) = 0;
+    virtual void Pull() = 0;
+    virtual void StopPull() = 0;
+    // The caught fish is shown in the box until it is kept or let go.
+    virtual void ContainCatch() = 0;
+    virtual void PutCaughtFishIntoInventory() = 0;
+    virtual void ResetFishBox() = 0;
+    virtual void EnableBaitList(bool enabled) = 0;
+    virtual bool ThrowButtonHeld() const = 0;
+    virtual LONG SelectedBait() const = 0;
     // ---- the skill box and the switches fishing turns off ----
-    virtual LONG SkillFishingState() const { return 0; }
-    virtual void SetSkillFishingState(LONG) {}
-    virtual void SetFishingSwitches(bool /*on*/) {}
+    virtual LONG SkillFishingState() const = 0;
+    virtual void SetSkillFishingState(LONG state) = 0;
+    virtual void SetFishingSwitches(bool on) = 0;
     // ---- the server (false: the call failed on the way) ----
-    virtual void PrepareToFish() {}
-    virtual bool CastFishingRod(const Vec3&, SHORT, SHORT, FishingCastReply&) { return false; }
-    virtual void UseSkill() {}
-    virtual void ShowErrorBox(const char*) {}
-    virtual void Trace(const char*) {}
+    virtual void PrepareToFish() = 0;
+    virtual bool CastFishingRod(const Vec3& cell, SHORT bait, SHORT lastFish, FishingCastReply& reply) = 0;
+    virtual void UseSkill() = 0;
+    virtual void ShowErrorBox(const char* text) = 0;
+    virtual void Trace(const char* line) = 0;
     // ---- the world, sounds and clocks ----
-    virtual bool WorldToCell(const Vec3&, LONG&, LONG&) const { return false; }
-    virtual float GroundHeight(float, float) const { return 0; }
-    virtual void PlaySound(LONG) {}
-    virtual void PlayLoopingSound(LONG) {}
-    virtual void StopSound(LONG) {}
-    virtual LONG LocalLevel() const { return 0; }
-    virtual bool DebugMode() const { return false; }
+    // The terrain cell under a point; false off the map.
+    virtual bool WorldToCell(const Vec3& p, LONG& column, LONG& row) const = 0;
+    virtual float GroundHeight(float x, float y) const = 0;
+    virtual void PlaySound(LONG id) = 0;
+    virtual void PlayLoopingSound(LONG id) = 0;
+    virtual void StopSound(LONG id) = 0;
+    virtual LONG LocalLevel() const = 0;
+    virtual bool DebugMode() const = 0;
     // The client's millisecond clock; the game pass's clock when one is set.
     virtual DWORD Milliseconds() const;
     // A splash effect joins the world at the point.

@@ -1,7 +1,7 @@
 // The reactions of other subsystems to replicated member changes. The update
 // reader calls a class's change hook after it has stored the member; each hook
-// forwards to the installed IReplicaHooks, whose default bodies do nothing, so the
-// game objects, the stage and the dialogs plug in only the reactions they have.
+// forwards to the installed IReplicaHooks. The program's hooks say what each one
+// does (many do nothing in this client); until hooks are installed, none reacts.
 #pragma once
 
 namespace InStage_Client {
@@ -46,15 +46,15 @@ class FishingRod;
 class IReplicaHooks {
 public:
     virtual ~IReplicaHooks() = default;
-#define RHM_HOOK_SLOT(C, H) \
-    virtual void C##_##H(C& object) { (void)object; }
+#define RHM_HOOK_SLOT(C, H) virtual void C##_##H(C& object) = 0;
     RHM_REPLICA_HOOKS(RHM_HOOK_SLOT)
 #undef RHM_HOOK_SLOT
 };
 
-// The hooks in force: the installed ones, or the defaults that do nothing.
+// The hooks in force: the installed ones, or, before any are installed, hooks that
+// react to nothing.
 IReplicaHooks& GetReplicaHooks();
-// Installs hooks (null puts the defaults back). The caller keeps them alive while
+// Installs hooks (null: none react again). The caller keeps them alive while
 // they are installed.
 void SetReplicaHooks(IReplicaHooks* hooks);
 

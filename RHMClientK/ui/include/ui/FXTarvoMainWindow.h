@@ -85,12 +85,12 @@ public:
     // True when the world is outdoors (world number below 9999).
     virtual bool OutdoorWorld() = 0;
     // One-way StopKnock for the visitor's own knock; false when it could not be sent.
-    virtual bool StopKnock(const std::string&) { return false; }
+    virtual bool StopKnock(const std::string& roomCode) = 0;
     // After the warp into a room: enter it (room code, entry portal), draw the whole
     // frame each frame again, and show the game window.
-    virtual void EnterRoom(const std::string&, int) {}
-    virtual void DrawWholeFrame() {}
-    virtual void ShowGameWindow() {}
+    virtual void EnterRoom(const std::string& roomCode, int portal) = 0;
+    virtual void DrawWholeFrame() = 0;
+    virtual void ShowGameWindow() = 0;
 };
 // Gives a link button the main window's link cursor (nothing without a main window).
 void SetLinkCursor(FXWindow* widget);

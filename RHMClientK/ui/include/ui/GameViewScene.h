@@ -27,11 +27,11 @@ public:
     virtual bool HoldingFishRod() = 0;
     virtual void ResetIdleTimer() = 0;
     // Lets go of another avatar it was following or facing.
-    virtual void ReleaseHover(CYBaseObject&) {}
+    virtual void ReleaseHover(CYBaseObject& avatar) = 0;
     // The other characters to pick besides the world's objects.
-    virtual void TraceCharacters(TraceQuery&, IObjectView&) {}
+    virtual void TraceCharacters(TraceQuery& trace, IObjectView& view) = 0;
     // The fishing rod in the character's hand, or none.
-    virtual const CYFishRodItemObject* HeldRod() { return nullptr; }
+    virtual const CYFishRodItemObject* HeldRod() = 0;
 };
 
 // The game context's local character, and the other players' characters to pick.

@@ -39,7 +39,7 @@ public:
     virtual void SetWorldOwner(const std::string& owner) = 0;
     virtual void EnableEnvironmentForOwner(const std::string& owner) = 0;
     // The server changed the place's environment: the environment box fetches it.
-    virtual void PortalEnvironmentChanged() {}
+    virtual void PortalEnvironmentChanged() = 0;
     // GetPlayerLocation of the user: false on a transport failure.
     virtual bool GetPlayerLocation(const std::string& user, std::string& place, C3DVector& position, DWORD& result) = 0;
     virtual void SendPlayerLocation(const std::string& requester, const std::string& place, const C3DVector& position,

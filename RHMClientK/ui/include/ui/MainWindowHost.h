@@ -80,7 +80,7 @@ public:
     virtual ~IOptionCalls() = default;
     // False when there is no connection to ask at all (a program without a client, such
     // as the loader's tests): the dialog then keeps its own values and says nothing.
-    virtual bool Connected() { return true; }
+    virtual bool Connected() = 0;
     virtual bool GetOptionSound(CSoundOptionRec& record) = 0;
     virtual bool SetOptionSound(const CSoundOptionRec& record) = 0;
     virtual bool SetOptionMacro(const CSlotTable& macros) = 0;

@@ -28,7 +28,7 @@ public:
     {
     }
     bool AcceptKnock(const std::string& visitor, bool accept) override;
-    void CancelOpenTrade() override {}
+    void CancelOpenTrade() override;
     void EndFishing() override;
     void EndGame() override;
     bool EnterPrivateRoom(const std::string& roomCode) override;

@@ -100,6 +100,9 @@ public:
     void OpenUnionBox();
     void OpenRepairBox();
     void OnUnionBoxClosed();
+    // The game ends: the partner of an open trade or request is sent CancelTrade
+    // (when still in the place) and forgotten.
+    void CancelOpenTrade() { cancelRequest(); }
     void OnRepairBoxClosed();
     // Where an item window opens beside the box: right of it when the box's x is below
     // 400, else left of it.

@@ -22,7 +22,7 @@ public:
     virtual ~ICharacterStage() = default;
     virtual void SetLightFactor(float factor) = 0;
     // The frame's time (seconds): the avatars animate on it.
-    virtual void SetFrameTime(float) {}
+    virtual void SetFrameTime(float seconds) = 0;
     // Projection, camera, clear and fog (on), ready for an avatar.
     virtual void BeginStage() = 0;
     // Builds the slot's preview avatar; false when it cannot be made.

@@ -1,0 +1,43 @@
+// The one recording fake of the replicated objects' change hooks: each call counted
+// by "Class::Hook" in `calls`. RecordingReplicaHooks installs itself while it lives.
+//
+// RecordingStageHooks<Base> records only the four hooks the stage answers (the
+// furniture's switch, place, angle and parts): a test of the item hooks
+// (CItemChangeHooks) takes it over that class and keeps the item reactions real.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "replica/Hooks.h"
+
+class RecordingReplicaHooks : public InStage_Client::IReplicaHooks {
+public:
+    RecordingReplicaHooks() { InStage_Client::SetReplicaHooks(this); }
+    ~RecordingReplicaHooks() override { InStage_Client::SetReplicaHooks(nullptr); }
+    RecordingReplicaHooks(const RecordingReplicaHooks&) = delete;
+    RecordingReplicaHooks& operator=(const RecordingReplicaHooks&) = delete;
+
+#define RHM_RECORD_HOOK(C, H)                                                                                          \
+    void C##_##H(InStage_Client::C&) override { ++calls[#C "::" #H]; }
+    RHM_REPLICA_HOOKS(RHM_RECORD_HOOK)
+#undef RHM_RECORD_HOOK
+
+    int Total() const
+    {
+        int n = 0;
+        for (const auto& [name, count] : calls) n += count;
+        return n;
+    }
+    std::map<std::string, int> calls;
+};
+
+template <class Base>
+class RecordingStageHooks : public Base {
+public:
+    void Furniture_OnSwitchChanged(InStage_Client::Furniture&) override { ++calls["Furniture::OnSwitchChanged"]; }
+    void Furniture_OnPositionChanged(InStage_Client::Furniture&) override { ++calls["Furniture::OnPositionChanged"]; }
+    void Furniture_OnAngleChanged(InStage_Client::Furniture&) override { ++calls["Furniture::OnAngleChanged"]; }
+    void Furniture_OnPartsChanged(InStage_Client::Furniture&) override { ++calls["Furniture::OnPartsChanged"]; }
+    std::map<std::string, int> calls;
+};
