@@ -1,5 +1,6 @@
-// A furniture host that records what furniture asks of the client as lines of text,
-// with a set world, language, staff list, dialogs and light slots.
+// The one recording furniture host of the tests: records what furniture asks of the
+// client as lines of text, with a set world, language, staff list, dialogs and light
+// slots, and answers from public fields.
 #pragma once
 
 #include <functional>
@@ -125,6 +126,7 @@ public:
     }
     bool IsSelected(const CYBaseObject* o) const override { return o == selected; }
     void DeselectObject() override { Log("deselect"); }
+    std::string UserName() const override { return userName; }
     Vec3 LocalPosition() const override { return local; }
     LONG LanguageIndex() const override { return language; }
     void OpenUrl(const char* address) override { Log(std::string("url ") + address); }
@@ -153,6 +155,7 @@ public:
     bool presentSent = true, presentOk = true;
     LONG presentAmount = 0;
     const CYBaseObject* selected = nullptr;
+    std::string userName;
     Vec3 local;
 };
 
