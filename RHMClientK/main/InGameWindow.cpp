@@ -4,6 +4,7 @@
 #include "BalloonCanvas.h"
 #include "PhoneTrace.h"
 #include "TipTrace.h"
+#include "FlowerTrace.h"
 #include "StorageTrace.h"
 #include "ProgramFurnitureHost.h"
 #include "ProgramItemBoxGame.h"
@@ -221,4 +222,5 @@ void FlushInGameWindow()
     TellAvatars();
     if (const auto* main = static_cast<FXTarvoMainWindow*>(g_window->main)) TellSelection(main->GetSelectedObject());
     TellStorage(static_cast<FXTarvoMainWindow*>(g_window->main));
+    TellFlowers(static_cast<FXTarvoMainWindow*>(g_window->main));
 }
