@@ -84,7 +84,8 @@ std::string FlowerAvatarLines()
     for (const auto& [owner, c] : g_playerCharacters) {
         int x = -1, y = -1;
         if (c && *c->labelText && FlowerAtRest(*c) && PickablePoint(c, x, y))
-            out += std::string(out.empty() ? "" : "\nqvld: ") + c->labelText + "'s avatar shows at " + FlowerPoint(x, y);
+            out +=
+                std::string(out.empty() ? "" : "\nqvld: ") + c->labelText + "'s avatar shows at " + FlowerPoint(x, y);
     }
     return out;
 }

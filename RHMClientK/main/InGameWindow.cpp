@@ -2,13 +2,13 @@
 
 #include "AvatarTrace.h"
 #include "BalloonCanvas.h"
-#include "PhoneTrace.h"
-#include "TipTrace.h"
 #include "FlowerTrace.h"
-#include "StorageTrace.h"
+#include "PhoneTrace.h"
 #include "ProgramFurnitureHost.h"
 #include "ProgramItemBoxGame.h"
 #include "ProgramServerCalls.h"
+#include "StorageTrace.h"
+#include "TipTrace.h"
 #include "platform/Trace.h"
 
 #include <cstdio>

@@ -8,11 +8,11 @@
 #include "estate/FXInteriorDialogBox.h"
 #include "items/FXItemBox.h"
 #include "items/FXStorageBox.h"
-#include "widgets/FXButtonExEnableDND.h"
 #include "objects/FurnitureObject.h"
 #include "platform/Trace.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowPicking.h"
+#include "widgets/FXButtonExEnableDND.h"
 #include "widgets/FXYItemList.h"
 #include "world/RenderView.h"
 #include "world/World.h"
@@ -79,11 +79,12 @@ std::string FurnitureLines()
     std::string out;
     const auto visit = [&](auto&& self, CYBaseObject* o) -> void {
         for (; o; o = o->nextSibling) {
-            const auto* f = o->IsKindOf(CLASS_INTERFACE_FURNITURE) ? static_cast<CYInterfaceFurnitureItemObject*>(o) : nullptr;
+            const auto* f =
+                o->IsKindOf(CLASS_INTERFACE_FURNITURE) ? static_cast<CYInterfaceFurnitureItemObject*>(o) : nullptr;
             int x = -1, y = -1;
             if (f && (f->interfaceKind == 1 || f->interfaceKind == 9) && PickablePoint(o, x, y))
-                out += std::string(out.empty() ? "" : "\nqvld: ") + (f->interfaceKind == 1 ? "the wardrobe" : "the chest") +
-                       " at " + StoragePoint(x, y);
+                out += std::string(out.empty() ? "" : "\nqvld: ") +
+                       (f->interfaceKind == 1 ? "the wardrobe" : "the chest") + " at " + StoragePoint(x, y);
             self(self, o->firstChild);
         }
     };

@@ -115,7 +115,10 @@ public:
         Log(line);
     }
     void SetWarpOriginRoomCode(DWORD code) override { Log("origin " + std::to_string(code)); }
-    void ShowTravelPage(const std::string& page, int index) override { Log("travel " + page + " " + std::to_string(index)); }
+    void ShowTravelPage(const std::string& page, int index) override
+    {
+        Log("travel " + page + " " + std::to_string(index));
+    }
     bool OpenPresentBox(DWORD id, bool& ok, LONG& first, LONG& amount) override
     {
         Log("open present " + std::to_string(id));
