@@ -2,12 +2,13 @@
 
 #include "AvatarTrace.h"
 #include "BalloonCanvas.h"
+#include "FlowerTrace.h"
 #include "PhoneTrace.h"
-#include "TipTrace.h"
-#include "StorageTrace.h"
 #include "ProgramFurnitureHost.h"
 #include "ProgramItemBoxGame.h"
 #include "ProgramServerCalls.h"
+#include "StorageTrace.h"
+#include "TipTrace.h"
 #include "platform/Trace.h"
 
 #include <cstdio>
@@ -221,4 +222,5 @@ void FlushInGameWindow()
     TellAvatars();
     if (const auto* main = static_cast<FXTarvoMainWindow*>(g_window->main)) TellSelection(main->GetSelectedObject());
     TellStorage(static_cast<FXTarvoMainWindow*>(g_window->main));
+    TellFlowers(static_cast<FXTarvoMainWindow*>(g_window->main));
 }

@@ -5,9 +5,8 @@
 //
 // The travel box and the building box come from the main window's places 30 and 29;
 // while those places are empty the host builds its own on first use (and hands the
-// building box to the travel services, whose buttons reach it). What belongs to boxes
-// the client does not build yet (the room information and environment boxes) stays
-// the neutral host's: nothing opens.
+// building box to the travel services, whose buttons reach it). The room information
+// and environment boxes are the main window's; while it has none, nothing opens.
 #pragma once
 
 #include <functional>

@@ -5,13 +5,14 @@
 
 #include "app/Collision.h"
 #include "app/GameContext.h"
+#include "estate/FXInteriorDialogBox.h"
 #include "items/FXItemBox.h"
 #include "items/FXStorageBox.h"
-#include "widgets/FXButtonExEnableDND.h"
 #include "objects/FurnitureObject.h"
 #include "platform/Trace.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowPicking.h"
+#include "widgets/FXButtonExEnableDND.h"
 #include "widgets/FXYItemList.h"
 #include "world/RenderView.h"
 #include "world/World.h"
@@ -27,6 +28,10 @@ void TellStorageLine(std::string& last, const std::string& text)
 }
 
 std::string StoragePoint(FXint x, FXint y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string Middle(const FXWindow* w)
+{
+    return StoragePoint(w->getRootX() + w->getWidth() / 2, w->getRootY() + w->getHeight() / 2);
+}
 
 // Every window up to the top is shown and the window has a size.
 bool StorageDrawn(const FXWindow* w)
@@ -68,33 +73,20 @@ std::string RowNames(const FXYItemList* list)
 // Where each storage furniture of the world (wardrobe, chest) can be picked on the
 // screen: the middle of its box's top, which shows first from the usual camera above,
 // or, for furniture taller than the view reaches (a wardrobe near the camera), the
-// middle of its box; the first of them that lies in the picture and where a pick finds
-// that furniture.
+// middle of its box.
 std::string FurnitureLines()
 {
     CYGameContext* context = GetGameContext();
-    IViewScene* scene = ViewScene();
-    if (!context || !context->world || !context->renderView || !scene) return std::string();
+    if (!context || !context->world) return std::string();
     std::string out;
     const auto visit = [&](auto&& self, CYBaseObject* o) -> void {
         for (; o; o = o->nextSibling) {
-            const auto* f = o->IsKindOf(CLASS_INTERFACE_FURNITURE) ? static_cast<CYInterfaceFurnitureItemObject*>(o) : nullptr;
-            OrientedBox box;
+            const auto* f =
+                o->IsKindOf(CLASS_INTERFACE_FURNITURE) ? static_cast<CYInterfaceFurnitureItemObject*>(o) : nullptr;
             int x = -1, y = -1;
-            if (f && (f->interfaceKind == 1 || f->interfaceKind == 9) && scene->WorldBox(o, box)) {
-                bool found = false;
-                for (const float up : {1.0f, 0.5f}) {
-                    const Vec3 point{box.origin.x + (box.edgeA.x + box.edgeB.x) / 2 + box.edgeC.x * up,
-                                     box.origin.y + (box.edgeA.y + box.edgeB.y) / 2 + box.edgeC.y * up,
-                                     box.origin.z + (box.edgeA.z + box.edgeB.z) / 2 + box.edgeC.z * up};
-                    found = context->renderView->Project(point, x, y) && x >= 0 && y >= 0 && x < 800 && y < 600 &&
-                            scene->Pick(x, y, 4).object == o;
-                    if (found) break;
-                }
-                if (found)
-                    out += std::string(out.empty() ? "" : "\nqvld: ") + (f->interfaceKind == 1 ? "the wardrobe" : "the chest") +
-                           " at " + StoragePoint(x, y);
-            }
+            if (f && (f->interfaceKind == 1 || f->interfaceKind == 9) && PickablePoint(o, x, y))
+                out += std::string(out.empty() ? "" : "\nqvld: ") +
+                       (f->interfaceKind == 1 ? "the wardrobe" : "the chest") + " at " + StoragePoint(x, y);
             self(self, o->firstChild);
         }
     };
@@ -103,9 +95,29 @@ std::string FurnitureLines()
 }
 
 constexpr const char* kNoBox = "no storage box is shown";
-std::string g_furniture, g_storageBox, g_inventory;
+constexpr const char* kNoInterior = "no interior box is shown";
+std::string g_furniture, g_storageBox, g_inventory, g_interior;
 
 } // namespace
+
+bool PickablePoint(CYBaseObject* o, int& x, int& y)
+{
+    CYGameContext* context = GetGameContext();
+    IViewScene* scene = ViewScene();
+    OrientedBox box;
+    if (!o || !context || !context->renderView || !scene || !scene->WorldBox(o, box)) return false;
+    const Vec3 base{box.origin.x + (box.edgeA.x + box.edgeB.x) / 2, box.origin.y + (box.edgeA.y + box.edgeB.y) / 2,
+                    box.origin.z + (box.edgeA.z + box.edgeB.z) / 2};
+    // The top first; a small object (a vase) whose mesh does not reach its box's top is
+    // found at its middle.
+    for (const float up : {1.0f, 0.5f}) {
+        const Vec3 at{base.x + box.edgeC.x * up, base.y + box.edgeC.y * up, base.z + box.edgeC.z * up};
+        if (context->renderView->Project(at, x, y) && x >= 0 && y >= 0 && x < 800 && y < 600 &&
+            scene->Pick(x, y, 4).object == o)
+            return true;
+    }
+    return false;
+}
 
 void TellStorage(FXTarvoMainWindow* window)
 {
@@ -119,13 +131,24 @@ void TellStorage(FXTarvoMainWindow* window)
         box = "the storage box shows " + std::to_string(list->getNumItems()) + " items (" + RowNames(list) + ")";
         if (list->getNumItems() > 0) box += ", its first row at " + RowPoint(list, 0);
         if (const FXWindow* close = SenderOf(b, b, FXStorageBox::ID_CLOSE); StorageDrawn(close))
-            box += ", its close button at " +
-                   StoragePoint(close->getRootX() + close->getWidth() / 2, close->getRootY() + close->getHeight() / 2);
+            box += ", its close button at " + Middle(close);
+        if (const FXWindow* interior = SenderOf(b, b, FXStorageBox::ID_INTERIOR); StorageDrawn(interior))
+            box += ", its interior button at " + Middle(interior);
         break;
     }
     // Said once when the last shown box goes, so that a closing can be waited for.
     if (box.empty() && !g_storageBox.empty() && g_storageBox != kNoBox) box = kNoBox;
     TellStorageLine(g_storageBox, box);
+
+    // The furniture's re-dress box, opened from the storage box, and its close corner.
+    std::string interior;
+    if (const FXInteriorDialogBox* dialog = window->GetInteriorBox(); dialog && StorageDrawn(dialog)) {
+        interior = "the interior box is shown";
+        if (const FXWindow* close = SenderOf(dialog, dialog, FXInteriorDialogBox::ID_CLOSE_BOX); StorageDrawn(close))
+            interior += ", its close corner at " + Middle(close);
+    }
+    if (interior.empty() && !g_interior.empty() && g_interior != kNoInterior) interior = kNoInterior;
+    TellStorageLine(g_interior, interior);
 
     std::string items;
     const FXItemBox* inventory = window->GetItemBox();

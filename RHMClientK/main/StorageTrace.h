@@ -1,10 +1,17 @@
 // Where the room's storage furniture stands on the screen, what an open storage box
-// holds and where its rows and close button are, and what the inventory's shown page
-// holds, on standard error as they change: for a user reading along, and for tests
-// that drive the running client with SDL events (open a wardrobe by a double click,
-// take an item out, drag one in) and wait for each step to show.
+// holds and where its rows and buttons are, whether the furniture's interior box is
+// open and where its close corner is, and what the inventory's shown page holds, on
+// standard error as they change: for a user reading along, and for tests that drive
+// the running client with SDL events (open a wardrobe by a double click, take an item
+// out, drag one in) and wait for each step to show.
 #pragma once
 
+class CYBaseObject;
 class FXTarvoMainWindow;
 
 void TellStorage(FXTarvoMainWindow* window);
+
+// Where a world object can be picked on the screen: the middle of its box's top
+// (which shows first from the usual camera above), else the box's middle, when it
+// lies in the picture and a pick there finds that object.
+bool PickablePoint(CYBaseObject* object, int& x, int& y);

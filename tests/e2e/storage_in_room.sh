@@ -6,9 +6,10 @@
 # the box lists the three clothes the sample keeps in it (a reviewed picture). A double
 # click on the first row takes the shirt out; the bag button shows the inventory with
 # the shirt beside the cap the user held from the start, and the cap dragged by the
-# pointer onto the box's list goes in last. The box's close button closes the
-# container; the wardrobe, still selected, shows the white grid box of a room owner's
-# selection. The server's state holds the wardrobe's contents after each step, and the
+# pointer onto the box's list goes in last. The box's interior button opens the
+# wardrobe's re-dress box, whose close corner closes it. The box's close button closes
+# the container; the wardrobe, still selected, shows the white grid box of a room
+# owner's selection. The server's state holds the wardrobe's contents after each step, and the
 # client's box and inventory show them, as the client reports.
 set -u
 qvld=$1 server=$2 sampledata=$3 compare=$4 golden=$5
@@ -119,6 +120,13 @@ if ! seen "the storage box shows 3 items (m_trousers f_blouse m_cap)"; then
 fi
 seen "the inventory's page shows 1 items (m_shirt)" || bad "the cap did not leave the inventory"
 wait_until 30 test "$(contents)" = "393962 393929 $cap" || bad "the server keeps $(contents) after the drag"
+
+# The box's interior button opens the wardrobe's re-dress box; its close corner, above
+# the box's frame, closes it again.
+say "click $(at "the storage box shows 3 items.*its interior button")"
+seen "the interior box is shown, its close corner at" || bad "the interior button did not open the re-dress box"
+say "click $(at "the interior box is shown, its close corner")"
+seen "no interior box is shown" || bad "the close corner did not close the re-dress box"
 
 # The close button closes the box; the bag hides the inventory; the exit box ends.
 say "click $(at "the storage box shows 3 items.*its close button")"

@@ -7,14 +7,14 @@
 #include <functional>
 
 #include "FurnitureState.h"
+#include "ItemBoxFixture.h"
 #include "PlayerState.h"
+#include "ProgramFurnitureHost.h"
 #include "StorageState.h"
 #include "app/GameContext.h"
 #include "app/UiFormat.h"
-#include "gameserver/Stage.h"
-#include "ItemBoxFixture.h"
-#include "ProgramFurnitureHost.h"
 #include "core/RHMClient.h"
+#include "gameserver/Stage.h"
 #include "items/FXBeautyBox.h"
 #include "items/FXDealBox.h"
 #include "items/FXDealDialog.h"
@@ -22,16 +22,17 @@
 #include "items/FXNPCShopMenuDialog.h"
 #include "items/FXStorageBox.h"
 #include "items/FXUnionBox.h"
+#include "objects/FurnitureHost.h"
+#include "objects/FurnitureObject.h"
+#include "platform/ShellOpen.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/AudioBox.h"
-#include "widgets/FXTableList.h"
 #include "ui/FXFishBox.h"
-#include "objects/FurnitureHost.h"
-#include "platform/ShellOpen.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowDrops.h"
 #include "ui/MainWindowHost.h"
 #include "ui/MainWindowServerCalls.h"
+#include "widgets/FXTableList.h"
 
 namespace inventorytest {
 namespace {
@@ -162,6 +163,30 @@ TEST_F(ProgramShopsTest, AStorageFurnitureOpensItsOwnBox)
     EXPECT_TRUE(Says(drawn, "Wardrobe"));
     made.reset();
     EXPECT_TRUE(h->PumpUntil([&] { return h->Received(10199).size() == 1; })) << "closed as it goes";
+}
+
+// A wardrobe taken into the bag while its box is open: the box hides and the
+// container is closed on the server, not left open behind a hidden furniture.
+TEST_F(ProgramShopsTest, AWardrobeGoingIntoTheBagHidesItsOpenBox)
+{
+    const auto rows = gameserver::FurnitureIn(h->Server().State(), kShop);
+    ASSERT_EQ(rows.size(), 1u);
+    CYInterfaceFurnitureItemObject wardrobe("Wardrobe", 0, 0);
+    wardrobe.SetInterfaceKind(1);
+    wardrobe.SetDisplayName("player");
+    wardrobe.storageBox = FurnitureHost().CreateStorageBox();
+    ASSERT_NE(wardrobe.storageBox, nullptr);
+    wardrobe.storageBox->SetListType(1);
+    wardrobe.storageBox->SetOwnerObject(&wardrobe);
+    wardrobe.storageBox->SetObjectId(gameserver::kFurnitureObjectIdBase + static_cast<DWORD>(rows[0].id));
+    wardrobe.storageBox->SetSizeClass(1);
+    wardrobe.storageBox->Show();
+    ASSERT_TRUE(wardrobe.storageBox->Shown());
+
+    ReleaseFurnitureForInventory(wardrobe);
+    EXPECT_FALSE(wardrobe.storageBox->Shown());
+    EXPECT_TRUE(h->PumpUntil([&] { return h->Received(10199).size() == 1; })) << "the container is closed";
+    wardrobe.storageBox.reset();
 }
 
 TEST_F(ProgramShopsTest, TheDragGameReachesTheShopTheTradeAndTheStorage)

@@ -11,7 +11,47 @@
 
 namespace {
 
-IFurnitureHost g_neutralFurnitureHost;
+// The host before the main window's is installed (and for tools): no main window, so
+// no dialog, box, selection or server; the world, sound and lights are the shared
+// bodies'.
+class QuietFurnitureHost final : public IFurnitureHost {
+public:
+    bool DialogExists(int) const override { return false; }
+    bool DialogShown(int) const override { return false; }
+    void OpenDialog(int, DWORD) override {}
+    void HideDialog(int) override {}
+    std::unique_ptr<IFurnitureStorageBox> CreateStorageBox() override { return nullptr; }
+    void ShowRoomInfo(int) override {}
+    void SetJukeboxTracks(const std::vector<JukeboxTrack>&) override {}
+    void SendEnvironmentMusic(DWORD) override {}
+    void ShowMessage(const char*, const char*, UINT, std::function<void()>) override {}
+    bool Waiting() const override { return false; }
+    void HideShopMenu() override {}
+    DWORD PlaceCode() const override { return 0; }
+    bool EnterBoxShown() const override { return false; }
+    std::string EnterBoxRoomCode() const override { return {}; }
+    void SetEnterBoxRoomCode(const std::string&) override {}
+    void HideEnterBox() override {}
+    void RefreshEnterBoxRooms() override {}
+    void ShowEnterBoxFloor(int) override {}
+    void ShowEnterBox() override {}
+    void CanWarpInto(const std::string&) override {}
+    void LocalLeaveFurniture() override {}
+    void SetBridgeCommand(int, const std::vector<std::string>&) override {}
+    void SetWarpOriginRoomCode(DWORD) override {}
+    void ShowTravelPage(const std::string&, int) override {}
+    bool OpenPresentBox(DWORD, bool& ok, LONG& first, LONG& amount) override
+    {
+        ok = false;
+        first = amount = 0;
+        return false;
+    }
+    bool IsSelected(const CYBaseObject*) const override { return false; }
+    void DeselectObject() override {}
+    std::string UserName() const override { return {}; }
+};
+
+QuietFurnitureHost g_quietFurnitureHost;
 IFurnitureHost* g_furnitureHost = nullptr;
 
 CYWorld* World() { return GetGameContext()->world; }
@@ -72,7 +112,7 @@ CYBaseObject* IFurnitureHost::UserOf(LONG id) const
     return local && local->id == id ? local : nullptr;
 }
 
-IFurnitureHost& FurnitureHost() { return g_furnitureHost ? *g_furnitureHost : g_neutralFurnitureHost; }
+IFurnitureHost& FurnitureHost() { return g_furnitureHost ? *g_furnitureHost : g_quietFurnitureHost; }
 void SetFurnitureHost(IFurnitureHost* host) { g_furnitureHost = host; }
 
 void OpenFurnitureDialog(int kind, DWORD objectId)

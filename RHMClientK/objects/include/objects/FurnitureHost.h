@@ -1,9 +1,10 @@
 // What furniture that acts needs of the rest of the client: the sounds it plays, the
 // main window's dialogs it opens (by interface kind), the room's music and
 // environment, the render view's lights, the web browser, and who its user is. One
-// seam: the running client installs the main window's; without one the neutral host
-// below plays through the sound front-end, reads the game context and opens no
-// dialog.
+// seam: the running client installs the main window's. The sound, world, light and
+// client operations have one body here that goes through the sound front-end and the
+// game context; the main window's part is pure. Without an installed host (tools,
+// tests without the program) a quiet host opens no dialog and asks no server.
 #pragma once
 
 #include <functional>
@@ -27,7 +28,7 @@ public:
     virtual void SetObjectId(DWORD objectId) = 0;
     virtual void SetSizeClass(int sizeClass) = 0;
     virtual void Show() = 0;
-    virtual void Hide() {}
+    virtual void Hide() = 0;
 };
 
 struct JukeboxTrack {
@@ -44,17 +45,19 @@ public:
     virtual void PlaySound(LONG id, float volume, bool scaled);
 
     // ---- the main window's dialogs, by interface kind (8 shop menu, 13 jukebox, ...) ----
-    virtual bool DialogExists(int) const { return false; }
-    virtual bool DialogShown(int) const { return false; }
+    virtual bool DialogExists(int kind) const = 0;
+    virtual bool DialogShown(int kind) const = 0;
     // The dialog of the kind gets the furniture's replicated id and is shown.
-    virtual void OpenDialog(int, DWORD) {}
-    virtual void HideDialog(int) {}
-    virtual std::unique_ptr<IFurnitureStorageBox> CreateStorageBox() { return nullptr; }
+    virtual void OpenDialog(int kind, DWORD objectId) = 0;
+    virtual void HideDialog(int kind) = 0;
+    // A storage furniture's own box (null when there is no inventory to hold it over).
+    virtual std::unique_ptr<IFurnitureStorageBox> CreateStorageBox() = 0;
     // The room information box in its edit (1) or visitor (0) layout, shown.
-    virtual void ShowRoomInfo(int) {}
-    virtual void SetJukeboxTracks(const std::vector<JukeboxTrack>&) {}
+    virtual void ShowRoomInfo(int mode) = 0;
+    // The jukebox's panel lists the songs of the jukebox it was opened for.
+    virtual void SetJukeboxTracks(const std::vector<JukeboxTrack>& tracks) = 0;
     // The room's music goes into the environment box, which sends the environment.
-    virtual void SendEnvironmentMusic(DWORD) {}
+    virtual void SendEnvironmentMusic(DWORD track) = 0;
     virtual bool IsRoomStaff(const char* name) const;
 
     // ---- the world ----
@@ -72,40 +75,39 @@ public:
 
     // ---- portals and presents ----
     // A message box of the main window; onAnswer runs once it is answered.
-    virtual void ShowMessage(const char*, const char*, UINT, std::function<void()> onAnswer) { (void)onAnswer; }
+    virtual void ShowMessage(const char* text, const char* title, UINT style, std::function<void()> onAnswer) = 0;
     // The main window waits for a server answer.
-    virtual bool Waiting() const { return false; }
-    virtual void HideShopMenu() {}
+    virtual bool Waiting() const = 0;
+    virtual void HideShopMenu() = 0;
     // The world's current place code.
-    virtual DWORD PlaceCode() const { return 0; }
+    virtual DWORD PlaceCode() const = 0;
     // The building box (its rooms or floors).
-    virtual bool EnterBoxShown() const { return false; }
-    virtual std::string EnterBoxRoomCode() const { return {}; }
-    virtual void SetEnterBoxRoomCode(const std::string&) {}
-    virtual void HideEnterBox() {}
-    virtual void RefreshEnterBoxRooms() {}
-    virtual void ShowEnterBoxFloor(int) {}
-    virtual void ShowEnterBox() {}
+    virtual bool EnterBoxShown() const = 0;
+    virtual std::string EnterBoxRoomCode() const = 0;
+    virtual void SetEnterBoxRoomCode(const std::string& code) = 0;
+    virtual void HideEnterBox() = 0;
+    virtual void RefreshEnterBoxRooms() = 0;
+    virtual void ShowEnterBoxFloor(int floor) = 0;
+    virtual void ShowEnterBox() = 0;
     // Asked of the server before leaving a room; its answer is not used.
-    virtual void CanWarpInto(const std::string&) {}
-    virtual void LocalLeaveFurniture() {}
-    virtual void SetBridgeCommand(int, const std::vector<std::string>&) {}
-    virtual void SetWarpOriginRoomCode(DWORD) {}
+    virtual void CanWarpInto(const std::string& building) = 0;
+    // The user's own avatar gets up from the seat or bed it uses.
+    virtual void LocalLeaveFurniture() = 0;
+    // The command the main window runs once the current one is done (by its number).
+    virtual void SetBridgeCommand(int id, const std::vector<std::string>& args) = 0;
+    // Where a warp says it comes from.
+    virtual void SetWarpOriginRoomCode(DWORD code) = 0;
     // The travel box on a page (e.g. "t0") at an index, shown.
-    virtual void ShowTravelPage(const std::string&, int) {}
+    virtual void ShowTravelPage(const std::string& page, int index) = 0;
     // The server's answer to opening a present box; false on a transport failure.
-    virtual bool OpenPresentBox(DWORD, bool& ok, LONG& first, LONG& amount)
-    {
-        ok = false;
-        first = amount = 0;
-        return false;
-    }
-    virtual bool IsSelected(const CYBaseObject*) const { return false; }
-    virtual void DeselectObject() {}
+    virtual bool OpenPresentBox(DWORD objectId, bool& ok, LONG& first, LONG& amount) = 0;
+    // The main window's selection.
+    virtual bool IsSelected(const CYBaseObject* object) const = 0;
+    virtual void DeselectObject() = 0;
     // Where the user's own avatar stands.
     virtual Vec3 LocalPosition() const;
     // The name the user logged on with.
-    virtual std::string UserName() const { return {}; }
+    virtual std::string UserName() const = 0;
 
     // ---- the client ----
     virtual LONG LanguageIndex() const;
@@ -114,9 +116,9 @@ public:
     virtual CYBaseObject* UserOf(LONG id) const;
 };
 
-// The installed host, or the neutral one.
+// The installed host, or the quiet one.
 IFurnitureHost& FurnitureHost();
-// Installs a host (null restores the neutral one); the caller keeps it alive.
+// Installs a host (null restores the quiet one); the caller keeps it alive.
 void SetFurnitureHost(IFurnitureHost* host);
 
 // The main window's dialog of the kind, when it exists and is hidden, gets the

@@ -54,6 +54,8 @@ public:
     void SetObjectId(DWORD objectId) override { m_objectId = objectId; }
     void SetSizeClass(int sizeClass) override;
     void Show() override { show(); }
+    // A furniture going into the inventory hides its open box (closing the container).
+    void Hide() override { hide(); }
 
     // Opens the container and, when the server opened it, joins the open boxes.
     void show() override;

@@ -1,5 +1,6 @@
-// A furniture host that records what furniture asks of the client as lines of text,
-// with a set world, language, staff list, dialogs and light slots.
+// The one recording furniture host of the tests: records what furniture asks of the
+// client as lines of text, with a set world, language, staff list, dialogs and light
+// slots, and answers from public fields.
 #pragma once
 
 #include <functional>
@@ -114,7 +115,10 @@ public:
         Log(line);
     }
     void SetWarpOriginRoomCode(DWORD code) override { Log("origin " + std::to_string(code)); }
-    void ShowTravelPage(const std::string& page, int index) override { Log("travel " + page + " " + std::to_string(index)); }
+    void ShowTravelPage(const std::string& page, int index) override
+    {
+        Log("travel " + page + " " + std::to_string(index));
+    }
     bool OpenPresentBox(DWORD id, bool& ok, LONG& first, LONG& amount) override
     {
         Log("open present " + std::to_string(id));
@@ -125,6 +129,7 @@ public:
     }
     bool IsSelected(const CYBaseObject* o) const override { return o == selected; }
     void DeselectObject() override { Log("deselect"); }
+    std::string UserName() const override { return userName; }
     Vec3 LocalPosition() const override { return local; }
     LONG LanguageIndex() const override { return language; }
     void OpenUrl(const char* address) override { Log(std::string("url ") + address); }
@@ -153,6 +158,7 @@ public:
     bool presentSent = true, presentOk = true;
     LONG presentAmount = 0;
     const CYBaseObject* selected = nullptr;
+    std::string userName;
     Vec3 local;
 };
 

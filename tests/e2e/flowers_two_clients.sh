@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Giving a flower by drag in the running client: a enters Town Square holding three
+# flowers of the first kind, with a vase standing beside the start warp; b enters and
+# walks into a's view. a opens the flower box with the bar's flower button and drags
+# its first flower button onto b's avatar: the server, which gives flowers only to a
+# player who is on, takes one flower from a's count, a's client says b was given it,
+# and the flower box's count follows the server's.
+set -u
+qvld=$1 server=$2 sampledata=$3
+# The server's state is read with the sqlite3 shell.
+command -v sqlite3 > /dev/null || exit 77
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/stand_in.sh"
+work= server_pid= a_pid= b_pid=
+trap 'kill "$a_pid" "$b_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
+# The sample's vase is furniture template 0xC000B; it stands to the right of the warp.
+start_stand_in "$server" "$sampledata" "state @work@/state.db" "account a pw" "account b pw" "place 1010100001" \
+  "environment 1010100001 world=1" "appearance a nick=Ann flowers=3,0,0,0" "appearance b nick=Bob" \
+  "furniture 1010100001 0xC000B at=4156,-3750,83" || exit 1
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy RHM_GAME_TIME=07:00
+
+fail=0
+bad() { echo "FAIL $*"; fail=1; }
+start_client() { # name
+  local n=$1
+  mkdir -p -m 700 "$work/$n" "$work/$n/run"
+  : > "$work/$n.in"
+  (cd "$work/inst" && XDG_RUNTIME_DIR="$work/$n/run" XDG_CONFIG_HOME="$work/$n/config" \
+    XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS=240000 \
+    exec "$qvld" -nu -i "$n" -psw pw -auto -pt 0 -pc 1010100001) > "$work/$n.out" 2>&1 &
+  eval "${n}_pid=$!"
+}
+entered() { wait_for "$work/$1.out" "the chat bar is shown"; }
+say() { printf '%s\n' "$1" >> "$work/a.in"; }
+seen() { wait_until 60 grep -aq -- "$1" "$work/a.out"; }
+# at WHAT: the place of a's latest "WHAT at X,Y" report.
+at() { grep -a -- "$1 at [0-9]*,[0-9]*" "$work/a.out" | tail -1 | sed -n "s/.*$1 at \([0-9]*\),\([0-9]*\).*/\1 \2/p"; }
+# button: the middle of the flower box's first flower button.
+button() { grep -a "the flower box holds" "$work/a.out" | tail -1 | sed -n 's/.*flower buttons at \([0-9]*\),\([0-9]*\).*/\1 \2/p'; }
+# held: a's flower counts as the server keeps them.
+held() { sqlite3 "$work/state.db" "SELECT flowers FROM accounts WHERE id='a'"; }
+# drag FROM TO: a press, two moves (the first starts the drag) and the release.
+drag() {
+  set -- $1 $2
+  say "mousedown $1 $2"
+  say "move $(($1 + 6)) $(($2 + 4))"
+  say "move $3 $4"
+  say "mouseup $3 $4"
+}
+# answer TEXT: a's message box with the text is shown; its first button answers it.
+answer() {
+  seen "a message box says \"$1\"" || return 1
+  say "click $(grep -a "a message box says \"$1\"" "$work/a.out" | tail -1 | sed -n 's/.*its first button at \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
+}
+
+start_client a
+entered a || { bad "a did not enter"; cat "$work/a.out"; exit 1; }
+close_tips "$work/a.out" "$work/a.in" || bad "a could not close its tips"
+start_client b
+entered b || { bad "b did not enter"; cat "$work/b.out"; exit 1; }
+close_tips "$work/b.out" "$work/b.in" || bad "b could not close its tips"
+echo "rclick 560 230" >> "$work/b.in" # the plaza ahead of the warp, in a's view
+stop=$(stopped_at "$work/b.out" 2) && [ -n "$stop" ] || bad "b did not stop after its walk"
+wait_until 60 grep -aq -- "b's avatar shows at" "$work/a.out" || bad "a does not see b's avatar"
+
+# The bar's flower button: the menu panel from x 255, the flower button 217 into it.
+say "click 487 20"
+seen "the flower box holds 3 0 0 0" || bad "the flower box does not show the three flowers"
+seen "the vase at [0-9]*,[0-9]* shows 0 flowers" || { bad "the vase is not on a's screen"; cat "$work/a.out"; exit 1; }
+# The flower button onto b's avatar.
+from=$(button) to=$(at "b's avatar shows")
+[ -n "$from" ] && [ -n "$to" ] && drag "$from" "$to"
+answer "You gave [^\"]* a flower." || bad "a was not told b has the flower"
+wait_until 30 test "$(held)" = "2,0,0,0" || bad "the server keeps a's flowers as $(held) after the gift"
+seen "the flower box holds 2 0 0 0" || bad "a's flower box does not follow the server's count after the gift"
+
+# The bar's flower button hides the box again, so that Escape asks whether to leave.
+say "click 487 20"
+quit_clients a b || bad "the clients ended with $exit_codes"
+# KEEP_FRAMES=DIR keeps the run's files there for a look.
+[ -n "${KEEP_FRAMES:-}" ] && cp -r "$work"/. "$KEEP_FRAMES"/
+[ $fail -eq 0 ] && echo "ok a flower goes to another player by drag"
+[ $fail -eq 0 ] || { echo "--- a"; tail -60 "$work/a.out"; echo "--- server"; tail -30 "$work/server.log"; }
+exit $fail
