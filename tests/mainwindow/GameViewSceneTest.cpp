@@ -24,8 +24,6 @@
 
 namespace {
 
-};
-
 class GameViewSceneTest : public ::testing::Test {
 protected:
     GameViewSceneTest()
