@@ -123,7 +123,9 @@ TEST_F(HostileConnections, WrongPasswordsAreSlowedWithoutHoldingOthers)
     EXPECT_EQ(guesser.Logon("alice", "guess1"), 2);
     const auto before = std::chrono::steady_clock::now();
     EXPECT_EQ(guesser.Logon("alice", "guess2"), 2);
-    EXPECT_GE(std::chrono::steady_clock::now() - before, 300ms);
+    // The pause runs from the first refusal, a little before this clock started; an
+    // answer without it comes in a few milliseconds.
+    EXPECT_GE(std::chrono::steady_clock::now() - before, 200ms);
 
     // Now a pause far longer than the test.
     gameserver::Options slow = ServerOptions();
