@@ -160,15 +160,17 @@ RHM_AVX512 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const s
         red = LitRow(row, 0), green = LitRow(row, 1), blue = LitRow(row, 2);
     }
     const __m512i one = _mm512_set1_epi32(1), byte = _mm512_set1_epi32(0xFF), depthBits = _mm512_set1_epi32(0xFFFF);
-    const int whole = count & ~15;
-    for (int i = 0; i < whole; i += 16) {
+    // The span's last pixels are a masked vector: the lanes past its end neither read
+    // nor write the buffers.
+    for (int i = 0; i < count; i += 16) {
+        const __mmask16 lanes = count - i >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << (count - i)) - 1);
         const __m512i dz = _mm512_and_si512(_mm512_srli_epi32(depth.value, 12), depthBits);
-        const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(z + i));
-        __mmask16 pass = _mm512_cmpge_epi32_mask(dz, _mm512_cvtepu16_epi32(old));
+        const __m256i old = _mm256_maskz_loadu_epi16(lanes, z + i);
+        __mmask16 pass = _mm512_mask_cmpge_epi32_mask(lanes, dz, _mm512_cvtepu16_epi32(old));
         if (pass != 0) {
             if constexpr (Coords) {
-                u.value = _mm512_loadu_si512(us + i);
-                v.value = _mm512_loadu_si512(vs + i);
+                u.value = _mm512_maskz_loadu_epi32(lanes, us + i);
+                v.value = _mm512_maskz_loadu_epi32(lanes, vs + i);
             }
             const __m512i texel = Texels(f, u.value, v.value);
             if constexpr (Keyed) {
@@ -196,7 +198,7 @@ RHM_AVX512 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const s
             }
         }
     }
-    return whole;
+    return count;
 }
 
 } // namespace

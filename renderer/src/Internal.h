@@ -2,8 +2,12 @@
 // exported; tests reach the parts they check through flTesting.h.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <mutex>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include <tarvofl/tarvofl.h>
 
@@ -27,6 +31,17 @@ inline std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(stat
 inline std::int32_t WAdd(std::int32_t a, std::int32_t b) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)); }
 inline std::int32_t WMul(std::int32_t a, std::int32_t b) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b)); }
 inline std::int32_t Shl(std::int32_t a, int s) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) << s); }
+
+// Nearest integer, ties to even, of a float inside the 32-bit range: what lrintf gives
+// in the default rounding mode, as one instruction rather than a library call.
+inline std::int32_t NearestInt(float f)
+{
+#if defined(__SSE__)
+    return _mm_cvtss_si32(_mm_set_ss(f));
+#else
+    return static_cast<std::int32_t>(std::lrintf(f));
+#endif
+}
 
 // Stores value into count consecutive 16-bit cells as fast as the machine fills memory.
 void FillWords(std::uint16_t* p, std::uint16_t value, std::size_t count);

@@ -41,7 +41,7 @@ inline std::int32_t RoundF(float f)
     if (f >= 2147483648.0f) {
         return INT32_MAX;
     }
-    return static_cast<std::int32_t>(std::lrintf(f));
+    return NearestInt(f);
 }
 inline std::int32_t TruncD(double d)
 {
@@ -77,8 +77,8 @@ void Prepare(RasterVertex* v, int count, bool polygon, bool divideSecond)
         p.x = Shl(p.x, 16);
         p.y = Shl(p.y, 16);
         if (g_s.fogNeeded) {
-            const float f = std::nearbyint(static_cast<float>(p.z - g_s.fogStart) * g_s.fogDensity);
-            p.fog = std::clamp(RoundF(f), 0, 0xF8000);
+            // Rounding to the nearest integer first changes nothing RoundF does not.
+            p.fog = std::clamp(RoundF(static_cast<float>(p.z - g_s.fogStart) * g_s.fogDensity), 0, 0xF8000);
         } else {
             p.fog = 0;
         }
@@ -260,11 +260,73 @@ inline std::int32_t TrueCoord(double scale, std::int32_t q) { return TruncD(scal
 inline std::int32_t RunStep(std::int32_t to, std::int32_t from, int run)
 {
     const std::int64_t d = static_cast<std::int64_t>(to) - from;
-    return Wrap(run == 8 ? d / 8 : d / run);
+    // Each length divides by its constant: a multiply, where a variable divisor is a
+    // slow hardware division.
+    switch (run) {
+    case 1: return Wrap(d);
+    case 2: return Wrap(d / 2);
+    case 3: return Wrap(d / 3);
+    case 4: return Wrap(d / 4);
+    case 5: return Wrap(d / 5);
+    case 6: return Wrap(d / 6);
+    case 7: return Wrap(d / 7);
+    case 8: return Wrap(d / 8);
+    default: return Wrap(d / run);
+    }
 }
 
 
 constexpr int kCoordSpan = 1024;
+
+// The perspective span's texture coordinates pixel by pixel, exactly as its runs of
+// eight would step them, then one filler call over the whole span: the vector loops
+// need more than eight pixels to pay. Each whole run divides once by its start depth;
+// every other span value is only needed at the span's end, where it is stepped once.
+void CoordSpan(int y, int left, int n, std::int32_t uq, std::int32_t vq, std::int32_t duq, std::int32_t dvq, std::int32_t endDepth,
+               std::int32_t endU, std::int32_t endV)
+{
+    // Room for a whole run past the last pixel: the runs' stores are always eight wide.
+    alignas(64) static std::int32_t us[kCoordSpan + 8], vs[kCoordSpan + 8];
+    Span& s = g_span;
+    const std::int32_t duq8 = WMul(duq, 8), dvq8 = WMul(dvq, 8), dDepth8 = WMul(s.dDepth, 8);
+    std::int32_t depth = s.depth, pu = s.u, pv = s.v, du = 0, dv = 0;
+    int at = 0;
+    for (; n - at >= 8; at += 8) {
+        uq = WAdd(uq, duq8), vq = WAdd(vq, dvq8);
+        // The run's start depth divides the advanced coordinates.
+        const double scale = TrueScale(depth);
+        const std::int32_t tu = TrueCoord(scale, uq), tv = TrueCoord(scale, vq);
+        du = RunStep(tu, pu, 8), dv = RunStep(tv, pv, 8);
+        for (int k = 0; k < 8; ++k) {
+            us[at + k] = WAdd(pu, WMul(du, k));
+            vs[at + k] = WAdd(pv, WMul(dv, k));
+        }
+        pu = tu, pv = tv;
+        depth = WAdd(depth, dDepth8);
+    }
+    int lastRun = at - 8;
+    if (at < n) {
+        const int run = n - at;
+        const double scale = TrueScale(endDepth);
+        const std::int32_t tu = TrueCoord(scale, endU), tv = TrueCoord(scale, endV);
+        du = RunStep(tu, pu, run), dv = RunStep(tv, pv, run);
+        for (int k = 0; k < run; ++k) {
+            us[at + k] = WAdd(pu, WMul(du, k));
+            vs[at + k] = WAdd(pv, WMul(dv, k));
+        }
+        pu = tu, pv = tv;
+        lastRun = at;
+        at = n;
+    }
+    s.x = left;
+    FillTexturedAlongCoords(g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left,
+                            g_raster.depth + static_cast<std::ptrdiff_t>(y) * g_raster.depthPitch + left, at, us, vs);
+    // What the run-by-run loop leaves behind: the last run's start and steps, its end
+    // coordinates, every other value stepped over the whole span (the filler stepped
+    // them already, from the span's start).
+    s.x = left + lastRun;
+    s.u = pu, s.v = pv, s.du = du, s.dv = dv;
+}
 
 void PerspectiveSpan(int y, int selector, bool second)
 {
@@ -308,43 +370,7 @@ void PerspectiveSpan(int y, int selector, bool second)
         s.su = TrueCoord(startScale, suq), s.sv = TrueCoord(startScale, svq);
     }
     if (selector == 3 && !second && n <= kCoordSpan && TexturedAlongCoordsUsable()) {
-        // The runs' coordinates first, exactly as run by run, then one filler call over
-        // the whole span: the vector loops need more than eight pixels to pay.
-        static std::int32_t us[kCoordSpan], vs[kCoordSpan];
-        const Span start = s;
-        int at = 0, x = left;
-        while (n > 0) {
-            const int run = n >= 8 ? 8 : n;
-            std::int32_t tu = 0, tv = 0;
-            if (run == 8) {
-                uq = Steps(uq, duq, 8), vq = Steps(vq, dvq, 8);
-                const double scale = TrueScale(s.depth);
-                tu = TrueCoord(scale, uq), tv = TrueCoord(scale, vq);
-            } else {
-                const double scale = TrueScale(endDepth);
-                tu = TrueCoord(scale, endU), tv = TrueCoord(scale, endV);
-            }
-            s.du = RunStep(tu, s.u, run), s.dv = RunStep(tv, s.v, run);
-            // Stepped by addition: the same wrapped values as start + k * step, without
-            // a 32-bit multiply the baseline instruction set lacks in vector form.
-            std::int32_t pu = s.u, pv = s.v;
-            for (int k = 0; k < run; ++k) {
-                us[at + k] = pu, vs[at + k] = pv;
-                pu = WAdd(pu, s.du), pv = WAdd(pv, s.dv);
-            }
-            s.x = x;
-            // What the run's filler leaves behind, then the run's end coordinates.
-            s.depth = Steps(s.depth, s.dDepth, run), s.shade = Steps(s.shade, s.dShade, run), s.fog = Steps(s.fog, s.dFog, run);
-            s.alpha = Steps(s.alpha, s.dAlpha, run), s.su = Steps(s.su, s.dsu, run), s.sv = Steps(s.sv, s.dsv, run);
-            s.u = tu, s.v = tv;
-            x += run, at += run, n -= run;
-        }
-        const Span end = s;
-        s = start;
-        s.x = left;
-        FillTexturedAlongCoords(g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left,
-                                g_raster.depth + static_cast<std::ptrdiff_t>(y) * g_raster.depthPitch + left, at, us, vs);
-        s = end;
+        CoordSpan(y, left, n, uq, vq, duq, dvq, endDepth, endU, endV);
         return;
     }
     int x = left;

@@ -53,7 +53,8 @@ inline void AdvanceFast(Span& s, int count)
 
 // Vector loops. Each handles the first pixels of a span in whole vectors and returns
 // how many it did; the scalar loop finishes the rest from the advanced span values.
-// They leave g_span unchanged.
+// The sixteen-pixel loops end a span of sixteen or more with a masked vector, so they
+// do all of it. They leave g_span unchanged.
 int TexturedOpaqueAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp);
 int FastTexturedAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp);
 bool ProcessorHasAvx2();

@@ -32,7 +32,7 @@ inline std::int32_t RoundToInt(float f)
     if (f >= 2147483648.0f) {
         return INT32_MAX;
     }
-    return static_cast<std::int32_t>(std::lrintf(f));
+    return NearestInt(f);
 }
 inline std::int32_t TruncToInt(double d)
 {
@@ -587,8 +587,8 @@ void flVertexPointerEx(float* xyz, int count)
         const bool out = g_s.nearFarOut || r.z <= 0;
         g_s.nearFarOut = wasOut || g_s.nearFarOut;
         if (g_s.fog && r.z >= g_s.fogStart) {
-            const float f = std::nearbyint(static_cast<float>(r.z - g_s.fogStart) * g_s.fogDensity);
-            r.fog = std::clamp(RoundToInt(f), 0, 0xF8000);
+            // Rounding to the nearest integer first changes nothing RoundToInt does not.
+            r.fog = std::clamp(RoundToInt(static_cast<float>(r.z - g_s.fogStart) * g_s.fogDensity), 0, 0xF8000);
         } else {
             r.fog = 0;
         }
