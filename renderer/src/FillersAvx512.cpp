@@ -201,6 +201,23 @@ RHM_AVX512 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const s
     return count;
 }
 
+// A run's end coordinate, the divided coordinate times 2^30 over the run's start depth,
+// truncated; beyond the 32-bit range it saturates as the scalar conversion does.
+RHM_AVX512 inline __m256i TrueCoords(__m512d scale, __m256i q)
+{
+    const __m512d p = _mm512_mul_pd(scale, _mm512_cvtepi32_pd(q));
+    const __mmask8 high = _mm512_cmp_pd_mask(p, _mm512_set1_pd(2147483648.0), _CMP_GE_OQ);
+    return _mm256_mask_blend_epi32(high, _mm512_cvttpd_epi32(p), _mm256_set1_epi32(INT32_MAX));
+}
+
+// (to - from) / 8, rounded towards zero, kept to 32 bits.
+RHM_AVX512 inline __m256i StepOf8(__m256i to, __m256i from)
+{
+    __m512i d = _mm512_sub_epi64(_mm512_cvtepi32_epi64(to), _mm512_cvtepi32_epi64(from));
+    d = _mm512_add_epi64(d, _mm512_and_si512(_mm512_srai_epi64(d, 63), _mm512_set1_epi64(7)));
+    return _mm512_cvtepi64_epi32(_mm512_srai_epi64(d, 3));
+}
+
 } // namespace
 
 int TexturedOpaqueAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp)
@@ -222,6 +239,54 @@ int FastTexturedAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, b
     static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*) = {
         {OpaqueLoop<false, false, true>, OpaqueLoop<false, true, true>}, {OpaqueLoop<true, false, true>, OpaqueLoop<true, true, true>}};
     return kLoops[keyed][ramp](colour, depth, count, nullptr, nullptr);
+}
+
+} // namespace tarvofl::detail
+
+namespace tarvofl::detail {
+
+RHM_AVX512 RunEnd WholeRunCoordsAvx512(int runs, const RunStart& start, std::int32_t* us, std::int32_t* vs)
+{
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m512i pixel = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+    const __m512i pairLow = _mm512_set1_epi32(0), pairStep = _mm512_setr_epi32(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
+    // Lane 7 carries the previous run's end into the next group of eight runs.
+    __m256i endU = _mm256_set1_epi32(start.u), endV = _mm256_set1_epi32(start.v);
+    alignas(32) std::int32_t lastU[8], lastV[8], lastDu[8], lastDv[8];
+    for (int j0 = 0; j0 < runs; j0 += 8) {
+        const __m256i j = _mm256_add_epi32(_mm256_set1_epi32(j0), lanes);
+        const __m256i next = _mm256_add_epi32(j, _mm256_set1_epi32(1));
+        const __m256i depth = _mm256_add_epi32(_mm256_set1_epi32(start.depth), _mm256_mullo_epi32(j, _mm256_set1_epi32(start.dDepth8)));
+        const __m256i qu = _mm256_add_epi32(_mm256_set1_epi32(start.uq), _mm256_mullo_epi32(next, _mm256_set1_epi32(start.duq8)));
+        const __m256i qv = _mm256_add_epi32(_mm256_set1_epi32(start.vq), _mm256_mullo_epi32(next, _mm256_set1_epi32(start.dvq8)));
+        const __m512d divisor = _mm512_mask_blend_pd(_mm256_cmpeq_epi32_mask(depth, _mm256_setzero_si256()), _mm512_cvtepi32_pd(depth),
+                                                     _mm512_set1_pd(1.0));
+        const __m512d scale = _mm512_div_pd(_mm512_set1_pd(1073741824.0), divisor);
+        const __m256i tu = TrueCoords(scale, qu), tv = TrueCoords(scale, qv);
+        const __m256i fromU = _mm256_alignr_epi32(tu, endU, 7), fromV = _mm256_alignr_epi32(tv, endV, 7);
+        const __m256i du = StepOf8(tu, fromU), dv = StepOf8(tv, fromV);
+        const __m512i fromU16 = _mm512_castsi256_si512(fromU), fromV16 = _mm512_castsi256_si512(fromV);
+        const __m512i du16 = _mm512_castsi256_si512(du), dv16 = _mm512_castsi256_si512(dv);
+        const int group = runs - j0 < 8 ? runs - j0 : 8;
+        for (int p = 0; p < group; p += 2) {
+            const __m512i which = _mm512_add_epi32(_mm512_set1_epi32(p), _mm512_add_epi32(pairLow, pairStep));
+            const __m512i u = _mm512_add_epi32(_mm512_permutexvar_epi32(which, fromU16), _mm512_mullo_epi32(pixel, _mm512_permutexvar_epi32(which, du16)));
+            const __m512i v = _mm512_add_epi32(_mm512_permutexvar_epi32(which, fromV16), _mm512_mullo_epi32(pixel, _mm512_permutexvar_epi32(which, dv16)));
+            const __mmask16 keep = p + 1 < group ? __mmask16{0xFFFF} : __mmask16{0x00FF};
+            _mm512_mask_storeu_epi32(us + 8 * (j0 + p), keep, u);
+            _mm512_mask_storeu_epi32(vs + 8 * (j0 + p), keep, v);
+        }
+        endU = tu, endV = tv;
+        if (j0 + 8 >= runs) {
+            _mm256_store_si256(reinterpret_cast<__m256i*>(lastU), tu);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(lastV), tv);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(lastDu), du);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(lastDv), dv);
+            const int k = group - 1;
+            return RunEnd{lastU[k], lastV[k], lastDu[k], lastDv[k]};
+        }
+    }
+    return RunEnd{start.u, start.v, 0, 0};
 }
 
 } // namespace tarvofl::detail

@@ -1,6 +1,7 @@
 // Scanline rasteriser: vertex preparation, filler choice, per-scanline edge tables in
 // fixed point, span set-up and clipping. Positions are 16.16, depth is 2^42 / z'.
 #include "Internal.h"
+#include "SpanLoops.h"
 
 #include <algorithm>
 #include <array>
@@ -291,6 +292,13 @@ void CoordSpan(int y, int left, int n, std::int32_t uq, std::int32_t vq, std::in
     const std::int32_t duq8 = WMul(duq, 8), dvq8 = WMul(dvq, 8), dDepth8 = WMul(s.dDepth, 8);
     std::int32_t depth = s.depth, pu = s.u, pv = s.v, du = 0, dv = 0;
     int at = 0;
+    if (g_spanIsa == SpanIsa::Avx512 && n >= 16) {
+        // Eight runs' divisions at once, the same quotients as one by one.
+        const int runs = n / 8;
+        const RunEnd end = WholeRunCoordsAvx512(runs, RunStart{depth, dDepth8, uq, duq8, vq, dvq8, pu, pv}, us, vs);
+        pu = end.u, pv = end.v, du = end.du, dv = end.dv;
+        at = 8 * runs;
+    }
     for (; n - at >= 8; at += 8) {
         uq = WAdd(uq, duq8), vq = WAdd(vq, dvq8);
         // The run's start depth divides the advanced coordinates.

@@ -65,6 +65,19 @@ bool ProcessorHasAvx512();
 int TexturedCoordsAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp, const std::int32_t* us, const std::int32_t* vs);
 int TexturedCoordsAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp, const std::int32_t* us,
                          const std::int32_t* vs);
+// A perspective span's whole runs of eight pixels: run j ends at coordinates (uq, vq)
+// advanced j + 1 runs and multiplied by 2^30 over its start depth (the span's depth
+// advanced j runs); its pixels step from the previous run's end (the span's start
+// coordinates u, v for the first) by an eighth of the way.
+struct RunStart {
+    std::int32_t depth, dDepth8, uq, duq8, vq, dvq8, u, v;
+};
+// The last run's end coordinates and steps.
+struct RunEnd {
+    std::int32_t u, v, du, dv;
+};
+// The coordinates of `runs` (at least one) whole runs' pixels into us and vs.
+RunEnd WholeRunCoordsAvx512(int runs, const RunStart& start, std::int32_t* us, std::int32_t* vs);
 // Stores value into blocks * 64 cells from p, which is 32-byte aligned.
 void FillBlocksAvx2(std::uint16_t* p, std::uint16_t value, std::size_t blocks);
 
