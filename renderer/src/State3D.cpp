@@ -432,7 +432,9 @@ bool flCullingInFrustum(float x, float y, float z)
     return g_s.frLeft <= k * x && k * x <= g_s.frRight && g_s.frTop <= k * y && k * y <= g_s.frBottom;
 }
 
-void flBegin(unsigned int mode)
+namespace {
+
+void BeginPrimitive(unsigned int mode)
 {
     g_s.primitiveMode = static_cast<int>(mode & 0xFF);
     if (g_s.polygonMode == GL_LINE) {
@@ -443,6 +445,10 @@ void flBegin(unsigned int mode)
     g_s.nearFarOut = false;
     g_s.fogNeeded = false;
 }
+
+} // namespace
+
+void flBegin(unsigned int mode) { BeginPrimitive(mode); }
 
 void flTexCoord2f(float s, float t)
 {
@@ -502,7 +508,9 @@ void flVertex3f(float x, float y, float z)
     ++g_count;
 }
 
-void flEnd()
+namespace {
+
+void EndPrimitive()
 {
     if (g_count <= 0) {
         return;
@@ -564,6 +572,48 @@ void flEnd()
     case 5: RasterStrip(v, count); break;
     case 6: RasterFan(v, count); break;
     default: break;
+    }
+}
+
+} // namespace
+
+void flEnd() { EndPrimitive(); }
+
+void flDrawCornerTriangles(const FLCorner* corners, int cornerCount, const unsigned char* indices, int triangles)
+{
+    constexpr int kMaxCorners = 16;
+    if (corners == nullptr || indices == nullptr || cornerCount <= 0 || cornerCount > kMaxCorners) {
+        return;
+    }
+    RasterVertex converted[kMaxCorners];
+    bool outside[kMaxCorners], fogged[kMaxCorners];
+    for (int i = 0; i < cornerCount; ++i) {
+        const FLCorner& c = corners[i];
+        RasterVertex& r = converted[i];
+        r.u = RoundToInt(c.s * g_bind.tex.scaleU);
+        r.v = RoundToInt(c.t * g_bind.tex.scaleV);
+        r.secondU = RoundToInt(c.alphaS * g_bind.alpha.scaleU);
+        r.secondV = RoundToInt(c.alphaT * g_bind.alpha.scaleV);
+        r.r = r.g = r.b = ColourValue(c.grey);
+        r.alpha = 0xF8000;
+        g_s.nearFarOut = false;
+        ConvertVertex(r, c.x, c.y, c.z);
+        outside[i] = g_s.nearFarOut;
+        fogged[i] = g_s.fog && r.z >= g_s.fogStart;
+    }
+    for (int t = 0; t < triangles; ++t) {
+        BeginPrimitive(GL_TRIANGLES);
+        for (int k = 0; k < 3; ++k) {
+            const int i = indices[3 * t + k];
+            if (i >= cornerCount) {
+                return;
+            }
+            g_immediate[k] = converted[i];
+            g_s.nearFarOut = g_s.nearFarOut || outside[i];
+            g_s.fogNeeded = g_s.fogNeeded || fogged[i];
+        }
+        g_cursor = g_count = 3;
+        EndPrimitive();
     }
 }
 

@@ -1,8 +1,10 @@
-// 3D state, projection, immediate-mode records and clipping.
+// 3D state, projection, immediate-mode records and clipping, and triangles over shared corners.
 #include "RendererFixture.h"
 
 #include <array>
 #include <cstring>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -302,3 +304,128 @@ TEST_F(RendererTest, RecordingKeepsTheTrianglesAsGiven)
 }
 
 } // namespace
+
+// Terrain-like cells, each four corners and two triangles, sent once call by call and
+// once through flDrawCornerTriangles: the frames, depths and recorded triangles must be
+// the same, whatever the state (perspective or affine spans, fog, a second map through
+// an alpha mask, corners behind the eye or past the far bound, cells off the screen).
+class CornerTriangles : public RendererTest {
+protected:
+    struct Cell {
+        FLCorner corner[4];
+        bool evenSplit = true;
+    };
+    struct Drawn {
+        std::vector<std::uint16_t> colour, depth;
+        RecordedFrame recorded;
+    };
+
+    static std::vector<Cell> Cells(std::uint32_t seed)
+    {
+        std::mt19937 rng(seed);
+        auto unit = [&rng] { return static_cast<float>(rng() % 10001) / 10000.0f; };
+        std::vector<Cell> cells(150);
+        for (Cell& cell : cells) {
+            // Mostly in view; some reach behind the eye, past the far bound or off the screen.
+            const float cx = -300 + 600 * unit(), cy = -60 + 40 * unit(), cz = -1100 + 1110 * unit(), size = 4 + 60 * unit();
+            const float corners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+            for (int k = 0; k < 4; ++k) {
+                cell.corner[k] = FLCorner{unit() * 2, unit() * 2, corners[k][0], corners[k][1], unit(),
+                                          cx + corners[k][0] * size, cy + 8 * unit(), cz - corners[k][1] * size};
+            }
+            cell.evenSplit = rng() % 2 == 0;
+        }
+        return cells;
+    }
+
+    static Drawn Draw(const std::vector<Cell>& cells, bool batched)
+    {
+        Fill(rtest::Rgb5(2, 4, 6));
+        std::fill_n(Depth(), 800 * 600, std::uint16_t{0});
+        Drawn out;
+        tarvofl::testing::RecordTriangles(&out.recorded);
+        static constexpr unsigned char kEven[6] = {0, 1, 2, 0, 2, 3}, kOdd[6] = {0, 1, 3, 1, 2, 3};
+        for (const Cell& cell : cells) {
+            const unsigned char* order = cell.evenSplit ? kEven : kOdd;
+            if (batched) {
+                flDrawCornerTriangles(cell.corner, 4, order, 2);
+                continue;
+            }
+            for (int t = 0; t < 2; ++t) {
+                flBegin(GL_TRIANGLES);
+                for (int k = 0; k < 3; ++k) {
+                    const FLCorner& c = cell.corner[order[3 * t + k]];
+                    flTexCoord2f(c.s, c.t);
+                    flAlphaCoord2f(c.alphaS, c.alphaT);
+                    flColor3f(c.grey, c.grey, c.grey);
+                    flVertex3f(c.x, c.y, c.z);
+                }
+                flEnd();
+            }
+        }
+        tarvofl::testing::RecordTriangles(nullptr);
+        out.colour.assign(Pixels(), Pixels() + 800 * 600);
+        out.depth.assign(Depth(), Depth() + 800 * 600);
+        return out;
+    }
+};
+
+TEST_F(CornerTriangles, DrawWhatTheCallsDraw)
+{
+    std::mt19937 rng(3);
+    std::vector<std::uint8_t> texels(64 * 64 * 3), mask(32 * 32 * 3);
+    for (auto& t : texels) t = static_cast<std::uint8_t>(rng() & 0xFC);
+    for (auto& t : mask) t = static_cast<std::uint8_t>(rng());
+    flTexImage2D(GL_TEXTURE_2D, 1, 3, 64, 64, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    flTexImage2D(GL_TEXTURE_2D, 2, 3, 32, 32, 0, GL_RGB, GL_UNSIGNED_BYTE, mask.data());
+    fluPerspective(45, 800.0f / 600.0f, -10, -1000);
+    struct State {
+        bool perspective, fog, secondMap;
+    };
+    const State states[] = {{false, false, false}, {true, false, false}, {true, true, false}, {false, true, false}, {true, true, true}};
+    std::uint32_t seed = 1;
+    for (const State& s : states) {
+        (s.perspective ? flEnable : flDisable)(GL_POLYGON_SMOOTH);
+        (s.fog ? flEnable : flDisable)(GL_FOG);
+        flFogf(GL_FOG_START, 100.0f);
+        flFogf(GL_FOG_DENSITY, 0.001f);
+        flBindTexture(GL_TEXTURE_2D, 1);
+        flMultiMapping(s.secondMap);
+        (s.secondMap ? flEnable : flDisable)(GL_ALPHA_TEST);
+        flBindAlpha(2);
+        const std::vector<Cell> cells = Cells(seed++);
+        const Drawn want = Draw(cells, false), got = Draw(cells, true);
+        int drawn = 0;
+        for (std::uint16_t c : want.colour) drawn += c != rtest::Rgb5(2, 4, 6);
+        EXPECT_GT(drawn, 1000) << "perspective " << s.perspective << " fog " << s.fog << " second map " << s.secondMap;
+        for (int i = 0; i < 800 * 600; ++i) {
+            ASSERT_EQ(got.colour[i], want.colour[i]) << "colour at (" << i % 800 << ", " << i / 800 << "), state " << seed - 1;
+            ASSERT_EQ(got.depth[i], want.depth[i]) << "depth at (" << i % 800 << ", " << i / 800 << "), state " << seed - 1;
+        }
+        ASSERT_EQ(got.recorded.triangles.size(), want.recorded.triangles.size());
+        EXPECT_GT(want.recorded.triangles.size(), 200u);
+        for (std::size_t t = 0; t < want.recorded.triangles.size(); ++t) {
+            for (int k = 0; k < 3; ++k) {
+                const RecordedVertex &a = got.recorded.triangles[t].v[k], &b = want.recorded.triangles[t].v[k];
+                EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.s == b.s && a.t == b.t && a.r == b.r && a.a == b.a)
+                    << "recorded triangle " << t << " corner " << k;
+            }
+        }
+    }
+    flMultiMapping(false);
+    flDisable(GL_ALPHA_TEST);
+}
+
+TEST_F(CornerTriangles, BadCornersOrIndicesDrawNothing)
+{
+    const FLCorner corners[3] = {{0, 0, 0, 0, 1, -50, 50, -100}, {0, 1, 0, 0, 1, -50, -50, -100}, {1, 1, 0, 0, 1, 50, -50, -100}};
+    const unsigned char outside[3] = {0, 1, 3}, good[3] = {0, 1, 2};
+    flDisable(GL_TEXTURE_2D);
+    flDrawCornerTriangles(corners, 3, outside, 1); // an index past the corners
+    flDrawCornerTriangles(nullptr, 3, good, 1);
+    flDrawCornerTriangles(corners, 3, nullptr, 1);
+    flDrawCornerTriangles(corners, 17, good, 1); // more corners than it takes
+    EXPECT_TRUE(Changed().empty());
+    flDrawCornerTriangles(corners, 3, good, 1);
+    EXPECT_FALSE(Changed().empty());
+}

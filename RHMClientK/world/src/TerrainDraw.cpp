@@ -118,29 +118,20 @@ void DrawTerrainCell(int r, int c, int tile, int rotation, int)
     // Corners P00, P01, P11, P10.
     const int cc[4] = {c, c, c + 1, c + 1};
     const int rr[4] = {r, r + 1, r + 1, r};
-    // Two corners are shared by both triangles: each corner is lit and transformed once.
-    float bright[4];
-    Vec3 eye[4];
+    // Two corners are shared by both triangles: each corner is lit, transformed and
+    // handed to the renderer once.
+    FLCorner corners[4];
     for (int k = 0; k < 4; ++k) {
-        bright[k] = Brightness(cc[k], rr[k]);
-        MatrixTransformPoint(Vec3{cc[k] * kTerrainSpacing, -rr[k] * kTerrainSpacing, Height(cc[k], rr[k])}, combinedTransform, eye[k]);
+        Vec3 eye;
+        MatrixTransformPoint(Vec3{cc[k] * kTerrainSpacing, -rr[k] * kTerrainSpacing, Height(cc[k], rr[k])}, combinedTransform, eye);
+        const float bright = Brightness(cc[k], rr[k]);
+        corners[k] = FLCorner{g_tileTexCoords.u[k], g_tileTexCoords.v[k], g_alphaTexCoords.u[k], g_alphaTexCoords.v[k], bright, eye.x, eye.y, eye.z};
     }
-    auto corner = [&](int k) {
-        flTexCoord2f(g_tileTexCoords.u[k], g_tileTexCoords.v[k]);
-        flAlphaCoord2f(g_alphaTexCoords.u[k], g_alphaTexCoords.v[k]);
-        flColor3f(bright[k], bright[k], bright[k]);
-        flVertex3f(eye[k].x, eye[k].y, eye[k].z);
-    };
     // The renderer fills the vertices of one begin-end pair as one polygon, so each
-    // triangle is sent on its own.
-    const bool sameParity = (r & 1) == (c & 1);
-    const int first[3] = {0, 1, sameParity ? 2 : 3};
-    const int second[3] = {sameParity ? 0 : 1, 2, 3};
-    for (const int* triangle : {first, second}) {
-        flBegin(GL_TRIANGLES);
-        for (int k = 0; k < 3; ++k) corner(triangle[k]);
-        flEnd();
-    }
+    // triangle goes on its own.
+    static constexpr unsigned char kSameParity[6] = {0, 1, 2, 0, 2, 3};
+    static constexpr unsigned char kOtherParity[6] = {0, 1, 3, 1, 2, 3};
+    flDrawCornerTriangles(corners, 4, (r & 1) == (c & 1) ? kSameParity : kOtherParity, 2);
     flDisable(GL_ALPHA_TEST);
     ++g_terrainDrawCounts.cells;
 }

@@ -46,6 +46,16 @@ struct FLTriangleVertex {
 };
 static_assert(sizeof(FLTriangleVertex) == 48);
 
+// One corner for flDrawCornerTriangles: texture and alpha-map coordinates, a grey
+// level and an eye-space position.
+struct FLCorner {
+    float s = 0.0f, t = 0.0f;
+    float alphaS = 0.0f, alphaT = 0.0f;
+    float grey = 0.0f;
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+};
+static_assert(sizeof(FLCorner) == 32);
+
 // OpenGL numbering of the capabilities, modes and names the renderer understands.
 enum : unsigned int {
     GL_POINTS = 0, GL_LINES = 1, GL_LINE_LOOP = 2, GL_LINE_STRIP = 3,

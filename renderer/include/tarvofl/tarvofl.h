@@ -78,6 +78,11 @@ void flColor3f(float r, float g, float b);
 void flColor4f(float r, float g, float b, float a);
 void flVertex3f(float x, float y, float z);
 void flEnd();
+// Triangles over shared corners (at most 16 corners, indices three to a triangle): each
+// triangle is drawn as flBegin(GL_TRIANGLES), then per corner flTexCoord2f, flAlphaCoord2f,
+// flColor3f with its grey and flVertex3f, then flEnd would draw it; each corner is
+// converted once.
+void flDrawCornerTriangles(const FLCorner* corners, int cornerCount, const unsigned char* indices, int triangles);
 void flVertexPointerEx(float* xyz, int count);
 void flColorPointer(float* rgb, int count);
 void flDrawSMDElements(unsigned int mode, FLTriangleVertex* tri);
