@@ -446,6 +446,10 @@ void FillTexturedAlongCoords(std::uint16_t* c, std::uint16_t* z, int count, cons
     int done = 0;
     if (g_spanIsa == SpanIsa::Avx512) {
         done = TexturedCoordsAvx512(c, z, count, keyed, ramp, us, vs);
+        if (done == count) {
+            AdvanceSpan(g_span, count, false);
+            return;
+        }
     }
     const Span saved = g_span;
     AdvanceSpan(g_span, done, false);

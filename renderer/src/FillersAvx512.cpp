@@ -107,6 +107,22 @@ RHM_AVX512 inline __m512i LitRow(const std::uint8_t* row, int k)
     return out;
 }
 
+// The three channels' lit rows of one table row. Neighbouring spans mostly share their
+// row: the last one made is kept while the table stays as it was.
+RHM_AVX512 inline void LitRows(const std::uint8_t* table, int row, __m512i& red, __m512i& green, __m512i& blue)
+{
+    alignas(64) static std::uint8_t kept[3][64];
+    static int keptRow = -1;
+    static unsigned keptGeneration = 0;
+    if (row != keptRow || keptGeneration != g_fogShadeGeneration) {
+        _mm512_store_si512(kept[0], LitRow(table + row, 0));
+        _mm512_store_si512(kept[1], LitRow(table + row, 1));
+        _mm512_store_si512(kept[2], LitRow(table + row, 2));
+        keptRow = row, keptGeneration = g_fogShadeGeneration;
+    }
+    red = _mm512_load_si512(kept[0]), green = _mm512_load_si512(kept[1]), blue = _mm512_load_si512(kept[2]);
+}
+
 RHM_AVX512 inline __m512i Pack(const Fetch& f, __m512i r5, __m512i g5, __m512i b5)
 {
     const __m512i packed = _mm512_add_epi32(_mm512_add_epi32(_mm512_sll_epi32(r5, f.rs), _mm512_sll_epi32(g5, f.gs)), b5);
@@ -151,13 +167,19 @@ RHM_AVX512 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const s
         return 0;
     }
     const Span& s = g_span;
-    Steps16 depth = Start(s.depth, s.dDepth), u = Start(s.u, s.du), v = Start(s.v, s.dv);
-    Steps16 shade = Start(s.shade, s.dShade);
-    Steps16 fog = Start(s.fog, Fixed ? 0 : s.dFog);
-    __m512i red = _mm512_setzero_si512(), green = red, blue = red;
-    if constexpr (!Ramp) {
-        const std::uint8_t* row = f.fogShade + FogOffset(s.fog) + ShadeOffset(s.shade);
-        red = LitRow(row, 0), green = LitRow(row, 1), blue = LitRow(row, 2);
+    // Only what the loop steps is set up: coordinates given per pixel are loaded, and
+    // fog and shade step only where they ramp.
+    const __m512i zero = _mm512_setzero_si512();
+    Steps16 depth = Start(s.depth, s.dDepth), u{zero, zero}, v{zero, zero}, shade{zero, zero}, fog{zero, zero};
+    if constexpr (!Coords) {
+        u = Start(s.u, s.du), v = Start(s.v, s.dv);
+    }
+    __m512i red = zero, green = zero, blue = zero;
+    if constexpr (Ramp) {
+        shade = Start(s.shade, s.dShade);
+        fog = Start(s.fog, Fixed ? 0 : s.dFog);
+    } else {
+        LitRows(f.fogShade, FogOffset(s.fog) + ShadeOffset(s.shade), red, green, blue);
     }
     const __m512i one = _mm512_set1_epi32(1), byte = _mm512_set1_epi32(0xFF), depthBits = _mm512_set1_epi32(0xFFFF);
     // The span's last pixels are a masked vector: the lanes past its end neither read

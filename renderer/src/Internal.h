@@ -168,6 +168,8 @@ void FastTexturedFiller(std::uint16_t* colour, std::uint16_t* depth, int count);
 
 // ---- Colour tables ---------------------------------------------------------------
 extern std::uint8_t g_fogShadeTable[1 << 20];
+// Changes each time the fog-and-shade table is built anew, for what is derived from it.
+extern unsigned g_fogShadeGeneration;
 extern std::uint8_t g_ditherTable[16][256];
 extern std::uint8_t g_blendTable[32 * 32 * 32];
 extern std::uint16_t g_remap[65536];

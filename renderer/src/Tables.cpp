@@ -6,6 +6,7 @@
 namespace tarvofl::detail {
 
 std::uint8_t g_fogShadeTable[1 << 20];
+unsigned g_fogShadeGeneration = 0;
 std::uint8_t g_ditherTable[16][256];
 std::uint8_t g_blendTable[32 * 32 * 32];
 std::uint16_t g_remap[65536];
@@ -42,6 +43,7 @@ void BuildFogTables()
         return;
     }
     std::copy(g_s.fogColourBytes, g_s.fogColourBytes + 3, builtFor);
+    ++g_fogShadeGeneration;
     for (int level = 0; level < 32; ++level) {
         for (int i = 0; i < 128; ++i) {
             for (int j = 0; j < 64; ++j) {
