@@ -30,6 +30,8 @@ namespace {
 // Spans shorter than this stay with the scalar loops: the vector set-up costs more than
 // it saves on a handful of pixels.
 constexpr int kVectorSpan = 16;
+// The shortest span the vector loops in use take.
+inline int VectorSpan() { return g_spanIsa == SpanIsa::Avx512 ? kMaskedVectorSpan : kVectorSpan; }
 
 // The colour tables and channel positions as loop-invariant locals.
 struct Tables {
@@ -286,7 +288,7 @@ int OpaqueVectors(std::uint16_t* c, std::uint16_t* z, int count, bool keyed, boo
         return 0;
     }
     int done = 0;
-    if (g_spanIsa == SpanIsa::Avx512 && count >= 16) {
+    if (g_spanIsa == SpanIsa::Avx512 && count >= kMaskedVectorSpan) {
         done = fast ? FastTexturedAvx512(c, z, count, keyed, ramp) : TexturedOpaqueAvx512(c, z, count, keyed, ramp);
         if (done == count || done == 0) {
             return done;
@@ -312,7 +314,7 @@ template <typename Vector>
 void WithVectors(Vector vector, Filler scalar, std::uint16_t* c, std::uint16_t* z, int count)
 {
     int done = 0;
-    if (count >= kVectorSpan && g_spanIsa != SpanIsa::Scalar) {
+    if (count >= VectorSpan() && g_spanIsa != SpanIsa::Scalar) {
         done = vector(c, z, count);
         if (done > 0) {
             const int x = g_span.x;
@@ -496,7 +498,7 @@ void FastTexturedFiller(std::uint16_t* c, std::uint16_t* z, int count)
     const bool ramp = g_span.dShade != 0;
     Span& s = g_span;
     int done = 0;
-    if (count >= kVectorSpan && g_spanIsa != SpanIsa::Scalar) {
+    if (count >= VectorSpan() && g_spanIsa != SpanIsa::Scalar) {
         done = OpaqueVectors(c, z, count, keyed, ramp, true);
         AdvanceFast(s, done);
     }

@@ -163,7 +163,7 @@ template <bool Keyed, bool Ramp, bool Fixed, bool Coords = false>
 RHM_AVX512 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const std::int32_t* us = nullptr, const std::int32_t* vs = nullptr)
 {
     Fetch f{};
-    if (count < 16 || !MakeFetch(f)) {
+    if (count < kMaskedVectorSpan || !MakeFetch(f)) {
         return 0;
     }
     const Span& s = g_span;
@@ -271,18 +271,21 @@ RHM_AVX512 RunEnd WholeRunCoordsAvx512(int runs, const RunStart& start, std::int
 {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m512i pixel = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
-    const __m512i pairLow = _mm512_set1_epi32(0), pairStep = _mm512_setr_epi32(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
+    const __m512i pair = _mm512_setr_epi32(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
     // Lane 7 carries the previous run's end into the next group of eight runs.
     __m256i endU = _mm256_set1_epi32(start.u), endV = _mm256_set1_epi32(start.v);
     alignas(32) std::int32_t lastU[8], lastV[8], lastDu[8], lastDv[8];
     for (int j0 = 0; j0 < runs; j0 += 8) {
         const __m256i j = _mm256_add_epi32(_mm256_set1_epi32(j0), lanes);
         const __m256i next = _mm256_add_epi32(j, _mm256_set1_epi32(1));
-        const __m256i depth = _mm256_add_epi32(_mm256_set1_epi32(start.depth), _mm256_mullo_epi32(j, _mm256_set1_epi32(start.dDepth8)));
-        const __m256i qu = _mm256_add_epi32(_mm256_set1_epi32(start.uq), _mm256_mullo_epi32(next, _mm256_set1_epi32(start.duq8)));
-        const __m256i qv = _mm256_add_epi32(_mm256_set1_epi32(start.vq), _mm256_mullo_epi32(next, _mm256_set1_epi32(start.dvq8)));
-        const __m512d divisor = _mm512_mask_blend_pd(_mm256_cmpeq_epi32_mask(depth, _mm256_setzero_si256()), _mm512_cvtepi32_pd(depth),
-                                                     _mm512_set1_pd(1.0));
+        const __m256i depth =
+            _mm256_add_epi32(_mm256_set1_epi32(start.depth), _mm256_mullo_epi32(j, _mm256_set1_epi32(start.dDepth8)));
+        const __m256i qu =
+            _mm256_add_epi32(_mm256_set1_epi32(start.uq), _mm256_mullo_epi32(next, _mm256_set1_epi32(start.duq8)));
+        const __m256i qv =
+            _mm256_add_epi32(_mm256_set1_epi32(start.vq), _mm256_mullo_epi32(next, _mm256_set1_epi32(start.dvq8)));
+        const __m512d divisor = _mm512_mask_blend_pd(_mm256_cmpeq_epi32_mask(depth, _mm256_setzero_si256()),
+                                                     _mm512_cvtepi32_pd(depth), _mm512_set1_pd(1.0));
         const __m512d scale = _mm512_div_pd(_mm512_set1_pd(1073741824.0), divisor);
         const __m256i tu = TrueCoords(scale, qu), tv = TrueCoords(scale, qv);
         const __m256i fromU = _mm256_alignr_epi32(tu, endU, 7), fromV = _mm256_alignr_epi32(tv, endV, 7);
@@ -291,9 +294,11 @@ RHM_AVX512 RunEnd WholeRunCoordsAvx512(int runs, const RunStart& start, std::int
         const __m512i du16 = _mm512_castsi256_si512(du), dv16 = _mm512_castsi256_si512(dv);
         const int group = runs - j0 < 8 ? runs - j0 : 8;
         for (int p = 0; p < group; p += 2) {
-            const __m512i which = _mm512_add_epi32(_mm512_set1_epi32(p), _mm512_add_epi32(pairLow, pairStep));
-            const __m512i u = _mm512_add_epi32(_mm512_permutexvar_epi32(which, fromU16), _mm512_mullo_epi32(pixel, _mm512_permutexvar_epi32(which, du16)));
-            const __m512i v = _mm512_add_epi32(_mm512_permutexvar_epi32(which, fromV16), _mm512_mullo_epi32(pixel, _mm512_permutexvar_epi32(which, dv16)));
+            const __m512i which = _mm512_add_epi32(_mm512_set1_epi32(p), pair);
+            const __m512i u = _mm512_add_epi32(_mm512_permutexvar_epi32(which, fromU16),
+                                               _mm512_mullo_epi32(pixel, _mm512_permutexvar_epi32(which, du16)));
+            const __m512i v = _mm512_add_epi32(_mm512_permutexvar_epi32(which, fromV16),
+                                               _mm512_mullo_epi32(pixel, _mm512_permutexvar_epi32(which, dv16)));
             const __mmask16 keep = p + 1 < group ? __mmask16{0xFFFF} : __mmask16{0x00FF};
             _mm512_mask_storeu_epi32(us + 8 * (j0 + p), keep, u);
             _mm512_mask_storeu_epi32(vs + 8 * (j0 + p), keep, v);

@@ -279,28 +279,13 @@ inline std::int32_t RunStep(std::int32_t to, std::int32_t from, int run)
 
 constexpr int kCoordSpan = 1024;
 
-// The perspective span's texture coordinates pixel by pixel, exactly as its runs of
-// eight would step them, then one filler call over the whole span: the vector loops
-// need more than eight pixels to pay. Each whole run divides once by its start depth;
-// every other span value is only needed at the span's end, where it is stepped once.
-void CoordSpan(int y, int left, int n, std::int32_t uq, std::int32_t vq, std::int32_t duq, std::int32_t dvq, std::int32_t endDepth,
-               std::int32_t endU, std::int32_t endV)
+} // namespace
+
+RunEnd WholeRunCoords(int runs, const RunStart& start, std::int32_t* us, std::int32_t* vs)
 {
-    // Room for a whole run past the last pixel: the runs' stores are always eight wide.
-    alignas(64) static std::int32_t us[kCoordSpan + 8], vs[kCoordSpan + 8];
-    Span& s = g_span;
-    const std::int32_t duq8 = WMul(duq, 8), dvq8 = WMul(dvq, 8), dDepth8 = WMul(s.dDepth, 8);
-    std::int32_t depth = s.depth, pu = s.u, pv = s.v, du = 0, dv = 0;
-    int at = 0;
-    if (g_spanIsa == SpanIsa::Avx512 && n >= 16) {
-        // Eight runs' divisions at once, the same quotients as one by one.
-        const int runs = n / 8;
-        const RunEnd end = WholeRunCoordsAvx512(runs, RunStart{depth, dDepth8, uq, duq8, vq, dvq8, pu, pv}, us, vs);
-        pu = end.u, pv = end.v, du = end.du, dv = end.dv;
-        at = 8 * runs;
-    }
-    for (; n - at >= 8; at += 8) {
-        uq = WAdd(uq, duq8), vq = WAdd(vq, dvq8);
+    std::int32_t depth = start.depth, uq = start.uq, vq = start.vq, pu = start.u, pv = start.v, du = 0, dv = 0;
+    for (int at = 0; at < 8 * runs; at += 8) {
+        uq = WAdd(uq, start.duq8), vq = WAdd(vq, start.dvq8);
         // The run's start depth divides the advanced coordinates.
         const double scale = TrueScale(depth);
         const std::int32_t tu = TrueCoord(scale, uq), tv = TrueCoord(scale, vq);
@@ -310,7 +295,33 @@ void CoordSpan(int y, int left, int n, std::int32_t uq, std::int32_t vq, std::in
             vs[at + k] = WAdd(pv, WMul(dv, k));
         }
         pu = tu, pv = tv;
-        depth = WAdd(depth, dDepth8);
+        depth = WAdd(depth, start.dDepth8);
+    }
+    return RunEnd{pu, pv, du, dv};
+}
+
+namespace {
+
+// The perspective span's texture coordinates pixel by pixel, exactly as its runs of
+// eight would step them, then one filler call over the whole span: the vector loops
+// need more than eight pixels to pay. Each whole run divides once by its start depth;
+// every other span value is only needed at the span's end, where it is stepped once.
+void CoordSpan(int y, int left, int n, std::int32_t uq, std::int32_t vq, std::int32_t duq, std::int32_t dvq,
+               std::int32_t endDepth, std::int32_t endU, std::int32_t endV)
+{
+    // Room for a whole run past the last pixel: the runs' stores are always eight wide.
+    alignas(64) static std::int32_t us[kCoordSpan + 8], vs[kCoordSpan + 8];
+    Span& s = g_span;
+    std::int32_t pu = s.u, pv = s.v, du = 0, dv = 0;
+    int at = 0;
+    if (n >= 8) {
+        const int runs = n / 8;
+        const RunStart start{s.depth, WMul(s.dDepth, 8), uq, WMul(duq, 8), vq, WMul(dvq, 8), pu, pv};
+        // Eight runs' divisions at once where the processor can: the same quotients.
+        const RunEnd end = g_spanIsa == SpanIsa::Avx512 && runs >= 2 ? WholeRunCoordsAvx512(runs, start, us, vs)
+                                                                     : WholeRunCoords(runs, start, us, vs);
+        pu = end.u, pv = end.v, du = end.du, dv = end.dv;
+        at = 8 * runs;
     }
     int lastRun = at - 8;
     if (at < n) {

@@ -51,6 +51,10 @@ inline void AdvanceFast(Span& s, int count)
     s.shade = Ahead(s.shade, s.dShade, count);
 }
 
+// Spans at least this long go to the sixteen-pixel loops: their last vector is masked,
+// and shorter spans cost less in the scalar loops than the vector set-up.
+inline constexpr int kMaskedVectorSpan = 4;
+
 // Vector loops. Each handles the first pixels of a span in whole vectors and returns
 // how many it did; the scalar loop finishes the rest from the advanced span values.
 // The sixteen-pixel loops end a span of sixteen or more with a masked vector, so they
@@ -76,7 +80,9 @@ struct RunStart {
 struct RunEnd {
     std::int32_t u, v, du, dv;
 };
-// The coordinates of `runs` (at least one) whole runs' pixels into us and vs.
+// The coordinates of `runs` (at least one) whole runs' pixels into us and vs, one run
+// after the other, and eight runs at a time.
+RunEnd WholeRunCoords(int runs, const RunStart& start, std::int32_t* us, std::int32_t* vs);
 RunEnd WholeRunCoordsAvx512(int runs, const RunStart& start, std::int32_t* us, std::int32_t* vs);
 // Stores value into blocks * 64 cells from p, which is 32-byte aligned.
 void FillBlocksAvx2(std::uint16_t* p, std::uint16_t value, std::size_t blocks);

@@ -7,6 +7,7 @@
 #include "RendererFixture.h"
 
 #include <cstdio>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -259,6 +260,52 @@ TEST_F(PolygonLoops, VectorPathsDrawTheScalarFrame)
                 ASSERT_EQ(got.depth[i], want.depth[i]) << SpanPathName() << ": depth at (" << i % 800 << ", " << i / 800 << "), seed " << seed;
             }
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A perspective span's whole runs, eight at a time against one after the other: every
+// pixel's coordinates and the last run's end, over ordinary spans and the edges of the
+// arithmetic (a zero depth, depths and coordinates that wrap, true coordinates past the
+// 32-bit range that saturate, partial last groups of runs).
+TEST(PerspectiveRuns, EightAtATimeMatchOneAfterTheOther)
+{
+    struct Case {
+        int runs;
+        std::int32_t start[8];
+    };
+    const Case table[] = {
+        {2, {1 << 20, -4096, 300000, 2000, -150000, 900, 5 << 16, 9 << 16}},
+        {7, {1 << 22, 8192, -8000000, 32000, 4000000, -7000, -3 << 16, 1 << 16}},
+        {9, {16, -2, 1 << 30, 1 << 27, -(1 << 30), -(1 << 27), 0, 0}},             // tiny depths: saturated coordinates
+        {3, {8, -8, 2000, 5, -2000, 5, 1, -1}},                                    // the depth reaches zero
+        {16, {INT32_MAX - 40, 16, INT32_MAX - 100, 77, INT32_MIN + 5, -77, 1, 2}}, // wrapping
+        {127, {1 << 24, -70000, 12345678, -1000, 87654321, 999, 0, 0}},            // a whole row of runs
+    };
+    std::mt19937 rng(8);
+    std::vector<Case> cases(std::begin(table), std::end(table));
+    for (int n = 0; n < 300; ++n) {
+        Case c{static_cast<int>(1 + rng() % 40), {}};
+        for (std::int32_t& v : c.start) v = static_cast<std::int32_t>(rng()) >> (rng() % 24);
+        cases.push_back(c);
+    }
+    for (const Case& c : cases) {
+        tarvofl::testing::RunCoords one, eight;
+        ASSERT_TRUE(tarvofl::testing::PerspectiveRuns(c.runs, c.start, false, one));
+        if (!tarvofl::testing::PerspectiveRuns(c.runs, c.start, true, eight)) {
+            GTEST_SKIP() << "no AVX-512 here";
+        }
+        std::string start;
+        for (std::int32_t v : c.start) start += " " + std::to_string(v);
+        ASSERT_EQ(eight.us, one.us) << c.runs << " runs from" << start;
+        ASSERT_EQ(eight.vs, one.vs) << c.runs << " runs from" << start;
+        EXPECT_EQ(eight.endU, one.endU) << start;
+        EXPECT_EQ(eight.endV, one.endV) << start;
+        EXPECT_EQ(eight.du, one.du) << start;
+        EXPECT_EQ(eight.dv, one.dv) << start;
     }
 }
 

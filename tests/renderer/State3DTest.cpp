@@ -327,11 +327,14 @@ protected:
         std::vector<Cell> cells(150);
         for (Cell& cell : cells) {
             // Mostly in view; some reach behind the eye, past the far bound or off the screen.
-            const float cx = -300 + 600 * unit(), cy = -60 + 40 * unit(), cz = -1100 + 1110 * unit(), size = 4 + 60 * unit();
+            const float cx = -300 + 600 * unit(), cy = -60 + 40 * unit(), cz = -1100 + 1110 * unit(),
+                        size = 4 + 60 * unit();
             const float corners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
             for (int k = 0; k < 4; ++k) {
-                cell.corner[k] = FLCorner{unit() * 2, unit() * 2, corners[k][0], corners[k][1], unit(),
-                                          cx + corners[k][0] * size, cy + 8 * unit(), cz - corners[k][1] * size};
+                cell.corner[k] = FLCorner{unit() * 2,      unit() * 2,
+                                          corners[k][0],   corners[k][1],
+                                          unit(),          cx + corners[k][0] * size,
+                                          cy + 8 * unit(), cz - corners[k][1] * size};
             }
             cell.evenSplit = rng() % 2 == 0;
         }
@@ -382,7 +385,8 @@ TEST_F(CornerTriangles, DrawWhatTheCallsDraw)
     struct State {
         bool perspective, fog, secondMap;
     };
-    const State states[] = {{false, false, false}, {true, false, false}, {true, true, false}, {false, true, false}, {true, true, true}};
+    const State states[] = {
+        {false, false, false}, {true, false, false}, {true, true, false}, {false, true, false}, {true, true, true}};
     std::uint32_t seed = 1;
     for (const State& s : states) {
         (s.perspective ? flEnable : flDisable)(GL_POLYGON_SMOOTH);
@@ -399,15 +403,18 @@ TEST_F(CornerTriangles, DrawWhatTheCallsDraw)
         for (std::uint16_t c : want.colour) drawn += c != rtest::Rgb5(2, 4, 6);
         EXPECT_GT(drawn, 1000) << "perspective " << s.perspective << " fog " << s.fog << " second map " << s.secondMap;
         for (int i = 0; i < 800 * 600; ++i) {
-            ASSERT_EQ(got.colour[i], want.colour[i]) << "colour at (" << i % 800 << ", " << i / 800 << "), state " << seed - 1;
-            ASSERT_EQ(got.depth[i], want.depth[i]) << "depth at (" << i % 800 << ", " << i / 800 << "), state " << seed - 1;
+            ASSERT_EQ(got.colour[i], want.colour[i])
+                << "colour at (" << i % 800 << ", " << i / 800 << "), state " << seed - 1;
+            ASSERT_EQ(got.depth[i], want.depth[i])
+                << "depth at (" << i % 800 << ", " << i / 800 << "), state " << seed - 1;
         }
         ASSERT_EQ(got.recorded.triangles.size(), want.recorded.triangles.size());
         EXPECT_GT(want.recorded.triangles.size(), 200u);
         for (std::size_t t = 0; t < want.recorded.triangles.size(); ++t) {
             for (int k = 0; k < 3; ++k) {
                 const RecordedVertex &a = got.recorded.triangles[t].v[k], &b = want.recorded.triangles[t].v[k];
-                EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.s == b.s && a.t == b.t && a.r == b.r && a.a == b.a)
+                EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.s == b.s && a.t == b.t && a.r == b.r &&
+                            a.a == b.a)
                     << "recorded triangle " << t << " corner " << k;
             }
         }
@@ -418,7 +425,8 @@ TEST_F(CornerTriangles, DrawWhatTheCallsDraw)
 
 TEST_F(CornerTriangles, BadCornersOrIndicesDrawNothing)
 {
-    const FLCorner corners[3] = {{0, 0, 0, 0, 1, -50, 50, -100}, {0, 1, 0, 0, 1, -50, -50, -100}, {1, 1, 0, 0, 1, 50, -50, -100}};
+    const FLCorner corners[3] = {
+        {0, 0, 0, 0, 1, -50, 50, -100}, {0, 1, 0, 0, 1, -50, -50, -100}, {1, 1, 0, 0, 1, 50, -50, -100}};
     const unsigned char outside[3] = {0, 1, 3}, good[3] = {0, 1, 2};
     flDisable(GL_TEXTURE_2D);
     flDrawCornerTriangles(corners, 3, outside, 1); // an index past the corners

@@ -123,9 +123,17 @@ void DrawTerrainCell(int r, int c, int tile, int rotation, int)
     FLCorner corners[4];
     for (int k = 0; k < 4; ++k) {
         Vec3 eye;
-        MatrixTransformPoint(Vec3{cc[k] * kTerrainSpacing, -rr[k] * kTerrainSpacing, Height(cc[k], rr[k])}, combinedTransform, eye);
+        MatrixTransformPoint(Vec3{cc[k] * kTerrainSpacing, -rr[k] * kTerrainSpacing, Height(cc[k], rr[k])},
+                             combinedTransform, eye);
         const float bright = Brightness(cc[k], rr[k]);
-        corners[k] = FLCorner{g_tileTexCoords.u[k], g_tileTexCoords.v[k], g_alphaTexCoords.u[k], g_alphaTexCoords.v[k], bright, eye.x, eye.y, eye.z};
+        corners[k] = FLCorner{g_tileTexCoords.u[k],
+                              g_tileTexCoords.v[k],
+                              g_alphaTexCoords.u[k],
+                              g_alphaTexCoords.v[k],
+                              bright,
+                              eye.x,
+                              eye.y,
+                              eye.z};
     }
     // The renderer fills the vertices of one begin-end pair as one polygon, so each
     // triangle goes on its own.

@@ -95,6 +95,17 @@ bool SetSpanPath(SpanPath path);
 // Name of the instruction set the span loops use now ("avx512", "avx2", "scalar").
 const char* SpanPathName();
 
+// The texture coordinates of a perspective span's `runs` whole runs of eight pixels, from
+// start = {depth, its step over eight pixels, divided u, its step over eight pixels,
+// divided v, its step, the first pixel's u, its v}: one run after the other, or with
+// `vector` eight runs at a time (false, nothing done, where the processor lacks the
+// instructions). Also the last run's end coordinates and steps.
+struct RunCoords {
+    std::vector<std::int32_t> us, vs;
+    std::int32_t endU = 0, endV = 0, du = 0, dv = 0;
+};
+bool PerspectiveRuns(int runs, const std::int32_t start[8], bool vector, RunCoords& out);
+
 // The triangles the 3D calls hand the renderer, recorded as they were given (camera
 // space, before clipping, culling and fog), so that a benchmark can replay one frame's
 // work elsewhere. Off unless a sink is set; while off it costs one test of a flag per
