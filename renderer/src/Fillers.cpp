@@ -27,8 +27,8 @@ SpanIsa g_spanIsa = BestSpanIsa();
 
 namespace {
 
-// Spans shorter than this stay with the scalar loops: the vector set-up costs more than
-// it saves on a handful of pixels.
+// Without masked vectors, spans shorter than this stay with the scalar loops: the vector
+// set-up costs more than it saves on a handful of pixels.
 constexpr int kVectorSpan = 16;
 // The shortest span the vector loops in use take.
 inline int VectorSpan() { return g_spanIsa == SpanIsa::Avx512 ? kMaskedVectorSpan : kVectorSpan; }

@@ -1,7 +1,8 @@
 // Sixteen pixels at a time with AVX-512 (with its byte permutes), for the same loops as
-// FillersAvx2.cpp. Where fog and shade are the same over the whole span, the span's row
-// of the fog-and-shade table is only 64 lit values per channel: it sits in a register
-// and one byte permute per channel lights sixteen texels, with no gather.
+// FillersAvx2.cpp; and a perspective span's runs eight at a time. Where fog and shade
+// are the same over the whole span, the span's row of the fog-and-shade table is only
+// 64 lit values per channel: it sits in a register and one byte permute per channel
+// lights sixteen texels, with no gather.
 #include "SpanLoops.h"
 
 // GCC 12's AVX-512 intrinsics pass a deliberately undefined vector as the unused
@@ -262,10 +263,6 @@ int FastTexturedAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, b
         {OpaqueLoop<false, false, true>, OpaqueLoop<false, true, true>}, {OpaqueLoop<true, false, true>, OpaqueLoop<true, true, true>}};
     return kLoops[keyed][ramp](colour, depth, count, nullptr, nullptr);
 }
-
-} // namespace tarvofl::detail
-
-namespace tarvofl::detail {
 
 RHM_AVX512 RunEnd WholeRunCoordsAvx512(int runs, const RunStart& start, std::int32_t* us, std::int32_t* vs)
 {
