@@ -53,13 +53,16 @@ long CpuTicks(pid_t pid)
     if (close == std::string::npos) return 0;
     long utime = 0, stime = 0;
     // After the name: state is field 0, utime 11, stime 12.
-    if (std::sscanf(all.c_str() + close + 2, "%*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %ld %ld", &utime,
-                    &stime) != 2)
+    if (std::sscanf(all.c_str() + close + 2, "%*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %ld %ld", &utime, &stime) !=
+        2)
         return 0;
     return utime + stime;
 }
 
-long long NowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
+long long NowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
 
 // The send time of each line, and what the readers measured.
 struct Round {
