@@ -99,6 +99,7 @@ public:
             platform::SockSetOption(s, SO_RCVTIMEO, static_cast<int>(kWaitMs));
             std::vector<BYTE> buffer(64 << 10);
             std::vector<double> mine;
+            bool settled = false;
             size_t have = 0;
             for (;;) {
                 const int got = platform::SockRecv(s, buffer.data() + have, static_cast<int>(buffer.size() - have));
@@ -109,7 +110,7 @@ public:
                 while (have - at >= 4) {
                     const size_t body = kwframe::HeaderLength(buffer.data() + at);
                     if (have - at < 4 + body) break;
-                    Count(buffer.data() + at + 4, body, now, round, mine);
+                    Count(buffer.data() + at + 4, body, now, round, mine, settled);
                     at += 4 + body;
                 }
                 std::memmove(buffer.data(), buffer.data() + at, have - at);
@@ -127,7 +128,7 @@ public:
     }
 
 private:
-    static void Count(const BYTE* body, size_t n, long long now, Round& round, std::vector<double>& mine)
+    static void Count(const BYTE* body, size_t n, long long now, Round& round, std::vector<double>& mine, bool& settled)
     {
         static const char kMark[] = "line#";
         static const char kSettle[] = "settle#";
@@ -137,7 +138,8 @@ private:
         if (id != 20003 && id != 20009 && id != 20011) return; // the chat lines
         const BYTE* end = body + n;
         if (std::search(body, end, kSettle, kSettle + 7) != end) {
-            round.settled.fetch_add(1);
+            if (!settled) round.settled.fetch_add(1);
+            settled = true;
             return;
         }
         const BYTE* at = std::search(body, end, kMark, kMark + 5);
@@ -192,13 +194,16 @@ void BM_ChatInACrowd(benchmark::State& state)
             break;
         }
         // The arrivals' replication (every cast to everyone) is still going out when
-        // the last client is in: a first line that reaches everyone marks its end, so
+        // the last client is in, and the last ones join the place only after their
+        // answer: lines said until every other client has one mark the end of it, so
         // that what follows measures the chat and not the crowd's arrival.
         const auto lastIn = Clock::now();
-        peers[0]->Say("settle#");
-        const auto settling = Clock::now() + std::chrono::milliseconds(kWaitMs);
-        while (round.settled.load() < clients - 1 && Clock::now() < settling)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto settling = lastIn + std::chrono::milliseconds(kWaitMs);
+        while (round.settled.load() < clients - 1 && Clock::now() < settling) {
+            peers[0]->Say("settle#");
+            for (int i = 0; i < 20 && round.settled.load() < clients - 1; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         const double settleMs = std::chrono::duration<double, std::milli>(Clock::now() - lastIn).count();
         const long rssCrowd = RssKb(server.Pid());
         const long cpuBefore = CpuTicks(server.Pid());
