@@ -1,5 +1,5 @@
 // The stand-in server program with a crowd in one place: N peer-style clients (the
-// game's own calls on raw connections, each with a reader thread) log on, warp into
+// game's own calls on raw connections, read by two threads for all) log on, warp into
 // one place and start replication there, so that every avatar reaches everyone; then
 // lines are said at a steady pace. Reports the lines' delivery to each of the others
 // (p50 and p99, from the send to the reader's frame), and the server process's
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "GameServerProcess.h"
+#include "platform/IoPort.h"
 #include "RawClient.h"
 
 namespace {
@@ -70,7 +71,6 @@ struct Round {
     std::vector<std::atomic<long long>> sentNs;
     std::atomic<int> delivered{0};
     std::atomic<int> settled{0};
-    std::mutex lock;
     std::vector<double> millis;
 };
 
@@ -79,7 +79,6 @@ public:
     ~Peer()
     {
         if (m_client.Socket() != INVALID_SOCKET) platform::SockShutdown(m_client.Socket());
-        if (m_reader.joinable()) m_reader.join();
     }
     // Connects, logs on, warps into the place and starts replication there.
     bool Enter(unsigned port, const std::string& user)
@@ -88,38 +87,29 @@ public:
         platform::SockSetNoDelay(m_client.Socket(), true);
         return m_client.Logon(user.c_str(), "pw") == 0 && m_client.EnterPlace(kPlace);
     }
-    // Reads every frame from now on; a chat line with a round's mark counts as
-    // delivered. The reader takes whatever has arrived in one receive and splits it
-    // into frames itself, as a game client's receive thread does, so that its own
-    // system calls do not add to the delay it measures.
-    void Listen(Round& round)
+    SOCKET Socket() const { return m_client.Socket(); }
+    // Takes whatever has arrived in one receive and splits it into frames, as a game
+    // client's receive thread does; a chat line with a round's mark counts as
+    // delivered. False once the connection has ended.
+    bool Take(Round& round)
     {
-        m_reader = std::thread([this, &round] {
-            const SOCKET s = m_client.Socket();
-            platform::SockSetOption(s, SO_RCVTIMEO, static_cast<int>(kWaitMs));
-            std::vector<BYTE> buffer(64 << 10);
-            std::vector<double> mine;
-            bool settled = false;
-            size_t have = 0;
-            for (;;) {
-                const int got = platform::SockRecv(s, buffer.data() + have, static_cast<int>(buffer.size() - have));
-                if (got <= 0) break;
-                have += static_cast<size_t>(got);
-                const long long now = NowNs();
-                size_t at = 0;
-                while (have - at >= 4) {
-                    const size_t body = kwframe::HeaderLength(buffer.data() + at);
-                    if (have - at < 4 + body) break;
-                    Count(buffer.data() + at + 4, body, now, round, mine, settled);
-                    at += 4 + body;
-                }
-                std::memmove(buffer.data(), buffer.data() + at, have - at);
-                have -= at;
-            }
-            std::lock_guard<std::mutex> guard(round.lock);
-            round.millis.insert(round.millis.end(), mine.begin(), mine.end());
-        });
+        const int got = platform::SockRecv(Socket(), m_buffer.data() + m_have, static_cast<int>(m_buffer.size() - m_have));
+        if (got <= 0) return false;
+        m_have += static_cast<size_t>(got);
+        const long long now = NowNs();
+        size_t at = 0;
+        while (m_have - at >= 4) {
+            const size_t body = kwframe::HeaderLength(m_buffer.data() + at);
+            if (m_have - at < 4 + body) break;
+            Count(m_buffer.data() + at + 4, body, now, round);
+            at += 4 + body;
+        }
+        std::memmove(m_buffer.data(), m_buffer.data() + at, m_have - at);
+        m_have -= at;
+        return true;
     }
+    const std::vector<double>& Measured() const { return m_millis; }
+    platform::IoPort::WatchHandle watch = nullptr;
     bool Say(const std::string& text)
     {
         CSSPacket args(CSSPacket::modeStore);
@@ -128,7 +118,7 @@ public:
     }
 
 private:
-    static void Count(const BYTE* body, size_t n, long long now, Round& round, std::vector<double>& mine, bool& settled)
+    void Count(const BYTE* body, size_t n, long long now, Round& round)
     {
         static const char kMark[] = "line#";
         static const char kSettle[] = "settle#";
@@ -138,20 +128,75 @@ private:
         if (id != 20003 && id != 20009 && id != 20011) return; // the chat lines
         const BYTE* end = body + n;
         if (std::search(body, end, kSettle, kSettle + 7) != end) {
-            if (!settled) round.settled.fetch_add(1);
-            settled = true;
+            if (!m_settled) round.settled.fetch_add(1);
+            m_settled = true;
             return;
         }
         const BYTE* at = std::search(body, end, kMark, kMark + 5);
         if (at == end) return;
         const int line = std::atoi(std::string(at + 5, std::min(at + 12, end)).c_str());
         if (line < 0 || static_cast<size_t>(line) >= round.sentNs.size()) return;
-        mine.push_back(static_cast<double>(now - round.sentNs[static_cast<size_t>(line)].load()) / 1e6);
+        m_millis.push_back(static_cast<double>(now - round.sentNs[static_cast<size_t>(line)].load()) / 1e6);
         round.delivered.fetch_add(1);
     }
 
     nettest::RawClient m_client;
-    std::thread m_reader;
+    std::vector<BYTE> m_buffer = std::vector<BYTE>(64 << 10);
+    size_t m_have = 0;
+    bool m_settled = false;
+    std::vector<double> m_millis;
+};
+
+// Two threads read every client's frames as they arrive (the port hands a socket to
+// one thread at a time): a reader thread per client would put hundreds of threads of
+// the benchmark's own beside the server's on the same cores, and their waits for a
+// core into what it measures.
+class Readers {
+public:
+    explicit Readers(Round& round) : m_round(round)
+    {
+        for (int i = 0; i < 2; ++i) m_threads.emplace_back([this] { Run(); });
+    }
+    ~Readers() { Stop(); }
+    bool Watch(Peer& peer)
+    {
+        // The first event may be taken before Watch returns the handle to re-arm with.
+        std::lock_guard<std::mutex> guard(m_watching);
+        peer.watch = m_port.Watch(peer.Socket(), reinterpret_cast<std::uintptr_t>(&peer), 0);
+        return peer.watch != nullptr;
+    }
+    void Stop()
+    {
+        m_stop.store(true);
+        for (std::thread& t : m_threads) t.join();
+        m_threads.clear();
+    }
+
+private:
+    void Run()
+    {
+        platform::IoPort::Entry e;
+        while (!m_stop.load()) {
+            if (!m_port.Wait(e, 50) || e.posted) continue;
+            Peer& peer = *reinterpret_cast<Peer*>(e.key);
+            const bool open = peer.Take(m_round);
+            platform::IoPort::WatchHandle watch = nullptr;
+            {
+                std::lock_guard<std::mutex> guard(m_watching);
+                watch = peer.watch;
+            }
+            if (open)
+                m_port.Rearm(watch);
+            else
+                m_port.Unwatch(watch);
+        }
+    }
+
+    Round& m_round;
+    platform::IoPort m_port;
+    std::mutex m_watching;
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
 };
 
 // Arguments: clients, milliseconds between two lines, how many of the clients take
@@ -183,11 +228,11 @@ void BM_ChatInACrowd(benchmark::State& state)
         const long rssIdle = RssKb(server.Pid());
         Round round(lines);
         std::vector<std::unique_ptr<Peer>> peers;
+        Readers readers(round);
         bool entered = true;
         for (int i = 0; i < clients && entered; ++i) {
             peers.push_back(std::make_unique<Peer>());
-            entered = peers.back()->Enter(server.Port(), "u" + std::to_string(i));
-            if (entered) peers.back()->Listen(round);
+            entered = peers.back()->Enter(server.Port(), "u" + std::to_string(i)) && readers.Watch(*peers.back());
         }
         if (!entered) {
             state.SkipWithError("a client did not get into the place");
@@ -221,6 +266,9 @@ void BM_ChatInACrowd(benchmark::State& state)
         const long cpu = CpuTicks(server.Pid()) - cpuBefore;
         const long rssEnd = RssKb(server.Pid());
         server.Stop();
+        readers.Stop();
+        for (const auto& peer : peers)
+            round.millis.insert(round.millis.end(), peer->Measured().begin(), peer->Measured().end());
         peers.clear();
         std::sort(round.millis.begin(), round.millis.end());
         if (round.millis.empty()) {
