@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "GameServerProcess.h"
-#include "platform/IoPort.h"
 #include "RawClient.h"
+#include "platform/IoPort.h"
 
 namespace {
 
@@ -93,7 +93,8 @@ public:
     // delivered. False once the connection has ended.
     bool Take(Round& round)
     {
-        const int got = platform::SockRecv(Socket(), m_buffer.data() + m_have, static_cast<int>(m_buffer.size() - m_have));
+        const int got =
+            platform::SockRecv(Socket(), m_buffer.data() + m_have, static_cast<int>(m_buffer.size() - m_have));
         if (got <= 0) return false;
         m_have += static_cast<size_t>(got);
         const long long now = NowNs();
@@ -185,10 +186,8 @@ private:
                 std::lock_guard<std::mutex> guard(m_watching);
                 watch = peer.watch;
             }
-            if (open)
-                m_port.Rearm(watch);
-            else
-                m_port.Unwatch(watch);
+            if (open) m_port.Rearm(watch);
+            else m_port.Unwatch(watch);
         }
     }
 
