@@ -37,12 +37,13 @@ constexpr DWORD kWaitMs = 30000;
 // Every case says lines for about this long (at least 10 lines).
 constexpr int kSayingMs = 3000;
 
-// Resident kilobytes and user plus system CPU in clock ticks of a process.
-long RssKb(pid_t pid)
+// A number of a process's status (resident kilobytes, threads), and its user plus
+// system CPU in clock ticks.
+long StatusNumber(pid_t pid, const std::string& name)
 {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(in, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+        if (line.rfind(name, 0) == 0) return std::stol(line.substr(name.size()));
     return 0;
 }
 
@@ -224,7 +225,7 @@ void BM_ChatInACrowd(benchmark::State& state)
             state.SkipWithError("the server program does not start");
             break;
         }
-        const long rssIdle = RssKb(server.Pid());
+        const long rssIdle = StatusNumber(server.Pid(), "VmRSS:");
         Round round(lines);
         std::vector<std::unique_ptr<Peer>> peers;
         Readers readers(round);
@@ -249,7 +250,8 @@ void BM_ChatInACrowd(benchmark::State& state)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         const double settleMs = std::chrono::duration<double, std::milli>(Clock::now() - lastIn).count();
-        const long rssCrowd = RssKb(server.Pid());
+        const long rssCrowd = StatusNumber(server.Pid(), "VmRSS:");
+        const long threads = StatusNumber(server.Pid(), "Threads:");
         const long cpuBefore = CpuTicks(server.Pid());
         const auto start = Clock::now();
         for (int line = 0; line < lines; ++line) {
@@ -263,7 +265,7 @@ void BM_ChatInACrowd(benchmark::State& state)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const long cpu = CpuTicks(server.Pid()) - cpuBefore;
-        const long rssEnd = RssKb(server.Pid());
+        const long rssEnd = StatusNumber(server.Pid(), "VmRSS:");
         server.Stop();
         readers.Stop();
         for (const auto& peer : peers)
@@ -278,6 +280,7 @@ void BM_ChatInACrowd(benchmark::State& state)
         state.counters["p50_ms"] = round.millis[round.millis.size() / 2];
         state.counters["p99_ms"] = round.millis[std::min(round.millis.size() - 1, round.millis.size() * 99 / 100)];
         state.counters["settle_ms"] = settleMs;
+        state.counters["server_threads"] = static_cast<double>(threads);
         state.counters["server_rss_idle_kB"] = static_cast<double>(rssIdle);
         state.counters["server_rss_kB"] = static_cast<double>(std::max(rssCrowd, rssEnd));
         state.counters["server_kB_per_client"] = static_cast<double>(std::max(rssCrowd, rssEnd) - rssIdle) / clients;
