@@ -70,10 +70,28 @@ TEST(ChatRelay, EachKindOfLineReachesEachPeerAsWritten)
         EXPECT_EQ(calls[1].to, kC);
         for (size_t i = 0; i < 2; ++i) {
             EXPECT_EQ(calls[i].id, c.id) << c.name;
-            EXPECT_EQ(calls[i].args, c.toB_C[i]) << c.name << " " << i;
+            ASSERT_TRUE(calls[i].args) << c.name;
+            EXPECT_EQ(*calls[i].args, c.toB_C[i]) << c.name << " " << i;
         }
     }
     EXPECT_TRUE(gameserver::PlanChat(a, {}, cases[0].request, parties).empty());
+}
+
+// A crowd's line is encoded once per colour and shared by its recipients.
+TEST(ChatRelay, RecipientsOfTheSameColourShareOneEncoding)
+{
+    using gameserver::ChatRequest;
+    const gameserver::ChatPeer a{kA, "a"};
+    const std::vector<gameserver::ChatPeer> others = {{kB, "b"}, {kC, "c"}, {static_cast<SSMACHINEID>(0x1004), "d"}};
+    const auto chat = gameserver::PlanChat(a, others, {ChatRequest::Kind::chat, "hi", 1, 0, SSMACHINEID::None}, {});
+    ASSERT_EQ(chat.size(), 3u);
+    EXPECT_EQ(chat[0].args, chat[1].args);
+    EXPECT_EQ(chat[1].args, chat[2].args);
+    // The whisper's target (c) has its own colour; b and d share the other one.
+    const auto whisper = gameserver::PlanChat(a, others, {ChatRequest::Kind::whisper, "psst", 1, 2, kC}, {});
+    ASSERT_EQ(whisper.size(), 3u);
+    EXPECT_EQ(whisper[0].args, whisper[2].args);
+    EXPECT_NE(whisper[0].args, whisper[1].args);
 }
 
 // GCC 12 reports the standard library's own copy into these long strings as out of

@@ -1,69 +1,13 @@
 // The stand-in server as the demo runs it: a separate process started with a
 // configuration file and a script, which the client core logs on to and warps in.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fstream>
 
+#include "../support/GameServerProcess.h"
 #include "NetCoreSupport.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace nettest;
-
-class ServerProcess {
-public:
-    ~ServerProcess() { Stop(); }
-
-    // Starts the program and reads the address it prints; false when it does not come up.
-    bool Start(const std::vector<std::string>& args)
-    {
-        int out[2];
-        if (::pipe2(out, O_CLOEXEC) != 0) return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        std::vector<std::string> all{RHM_GAMESERVER};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const int r = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        if (r != 0) {
-            ::close(out[0]);
-            m_pid = -1;
-            return false;
-        }
-        std::string line;
-        char c = 0;
-        while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-        ::close(out[0]);
-        unsigned a = 0, b = 0, d = 0, e = 0;
-        return std::sscanf(line.c_str(), "listening on %u.%u.%u.%u:%u", &a, &b, &d, &e, &port) == 5;
-    }
-    // SIGTERM and the exit status; -1 when it did not end cleanly.
-    int Stop()
-    {
-        if (m_pid <= 0) return -1;
-        ::kill(m_pid, SIGTERM);
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    unsigned port = 0;
-
-private:
-    pid_t m_pid = -1;
-};
 
 class SeparateServer : public ClientFixture {};
 
@@ -78,12 +22,12 @@ TEST_F(SeparateServer, LogsOnAndWarpsThroughTheProgram)
                              "place 0000000005\n";
     std::ofstream(script) << "on 10087 reply=09   # a shop warp answered 9\n";
 
-    ServerProcess server;
-    ASSERT_TRUE(server.Start({"--config", config.string(), "--script", script.string(), "--port", "0",
-                              "--registry", (folders / "registry").string()}));
+    GameServerProcess server;
+    ASSERT_TRUE(server.Start(RHM_GAMESERVER, {"--config", config.string(), "--script", script.string(), "--registry",
+                                              (folders / "registry").string()}));
     StartupSettings = StartupSettingsRecord{};
     StartupSettings.serverAddress = "127.0.0.1";
-    StartupSettings.serverPort = static_cast<LONG>(server.port);
+    StartupSettings.serverPort = static_cast<LONG>(server.Port());
     CClientLogonLink link(*client);
     CLogonProcedure procedure(link);
     LOGONRECORD record;
@@ -104,8 +48,8 @@ TEST_F(SeparateServer, RefusesABadConfiguration)
     std::filesystem::create_directories(folders);
     const auto config = folders / "bad.conf";
     std::ofstream(config) << "account carol\n";
-    ServerProcess server;
-    EXPECT_FALSE(server.Start({"--config", config.string(), "--port", "0"}));
+    GameServerProcess server;
+    EXPECT_FALSE(server.Start(RHM_GAMESERVER, {"--config", config.string()}));
 }
 
 TEST(GameServerConfig, LinesParseOrAreRefused)

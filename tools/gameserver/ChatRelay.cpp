@@ -9,19 +9,21 @@
 namespace gameserver {
 namespace {
 
-std::vector<BYTE> Bytes(const CSSPacket& p)
+using Encoded = std::shared_ptr<const std::vector<BYTE>>;
+
+Encoded Bytes(const CSSPacket& p)
 {
-    return std::vector<BYTE>(p.GetBuffer(), p.GetBuffer() + p.GetSize());
+    return std::make_shared<const std::vector<BYTE>>(p.GetBuffer(), p.GetBuffer() + p.GetSize());
 }
 
-std::vector<BYTE> ColouredLine(SSMACHINEID speaker, const std::string& text, DWORD colour)
+Encoded ColouredLine(SSMACHINEID speaker, const std::string& text, DWORD colour)
 {
     CSSPacket args(CSSPacket::modeStore);
     CRHMRpcServerMirror::EncodeArgs::RecvColoredChatLine(args, speaker, CFLString<300>(text.c_str()), colour);
     return Bytes(args);
 }
 
-std::vector<BYTE> LineAt(SSMACHINEID speaker, const std::string& text)
+Encoded LineAt(SSMACHINEID speaker, const std::string& text)
 {
     // The stand-in does not follow the avatars about: the place is the origin.
     CSSPacket args(CSSPacket::modeStore);
@@ -59,29 +61,18 @@ std::vector<ChatDelivery> PlanChat(const ChatPeer& sender, const std::vector<Cha
     // A text with a zero byte would end early on the wire: only what comes before it goes.
     const std::string text = CutChatText(std::string_view(request.text.c_str()));
     std::vector<ChatDelivery> out;
+    if (others.empty()) return out;
+    const DWORD id = request.kind == ChatRequest::Kind::yell ? kRecvChatLineAt : kRecvColoredChatLine;
+    const Encoded first =
+        id == kRecvChatLineAt ? LineAt(sender.id, text) : ColouredLine(sender.id, text, request.colour);
+    Encoded other; // the other colour's, made when someone needs it
+    out.reserve(others.size());
     for (const ChatPeer& peer : others) {
-        ChatDelivery d;
-        d.to = peer.id;
-        switch (request.kind) {
-        case ChatRequest::Kind::yell:
-            d.id = kRecvChatLineAt;
-            d.args = LineAt(sender.id, text);
-            break;
-        case ChatRequest::Kind::chat:
-            d.id = kRecvColoredChatLine;
-            d.args = ColouredLine(sender.id, text, request.colour);
-            break;
-        case ChatRequest::Kind::whisper:
-            d.id = kRecvColoredChatLine;
-            d.args = ColouredLine(sender.id, text, peer.id == request.target ? request.colour : request.otherColour);
-            break;
-        case ChatRequest::Kind::party:
-            d.id = kRecvColoredChatLine;
-            d.args = ColouredLine(sender.id, text,
-                                  SameParty(parties, sender.user, peer.user) ? request.colour : request.otherColour);
-            break;
-        }
-        out.push_back(std::move(d));
+        bool inColour = true;
+        if (request.kind == ChatRequest::Kind::whisper) inColour = peer.id == request.target;
+        else if (request.kind == ChatRequest::Kind::party) inColour = SameParty(parties, sender.user, peer.user);
+        if (!inColour && !other) other = ColouredLine(sender.id, text, request.otherColour);
+        out.push_back(ChatDelivery{peer.id, id, inColour ? first : other});
     }
     return out;
 }

@@ -80,10 +80,11 @@ public:
         SendCall(ServerCall{kDisconnected, ToBytes(scriptserver::Pack(reason))});
         m_outbox->CloseAfterSending();
     }
-    bool SendCall(const ServerCall& call)
+    bool SendCall(const ServerCall& call) { return SendCall(call.id, call.args); }
+    bool SendCall(DWORD id, const std::vector<BYTE>& args)
     {
         std::lock_guard<std::mutex> guard(m_sendLock);
-        return m_conn.SendRequest(call.id, m_nextSerial++, FromBytes(call.args));
+        return m_conn.SendRequest(id, m_nextSerial++, args.data(), args.size());
     }
     bool LoggedOn() const { return m_loggedOn.load(); }
     const std::string& Address() const { return m_address; }
@@ -1317,33 +1318,34 @@ void GameServer::RelayChat(SSMACHINEID sender, const std::string& senderUser, co
     // Only from a place, and only to those who are in it.
     const std::string place = m_stage->PlaceOf(sender);
     if (place.empty()) return;
-    std::vector<std::shared_ptr<Session>> sessions;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        sessions = m_sessions;
-    }
+    const std::vector<std::shared_ptr<Session>> targets = SessionsIn(place, sender);
     std::vector<ChatPeer> others;
-    std::vector<std::shared_ptr<Session>> targets;
-    for (const auto& s : sessions) {
-        if (s->Id() == sender || !s->LoggedOn() || m_stage->PlaceOf(s->Id()) != place) continue;
-        others.push_back(ChatPeer{s->Id(), s->User()});
-        targets.push_back(s);
-    }
-    for (const ChatDelivery& call : PlanChat(ChatPeer{sender, senderUser}, others, request, m_options.parties))
-        for (const auto& s : targets)
-            if (s->Id() == call.to) s->SendCall(ServerCall{call.id, call.args});
+    others.reserve(targets.size());
+    for (const auto& s : targets) others.push_back(ChatPeer{s->Id(), s->User()});
+    // PlanChat answers in the order of `others`: the i-th delivery is the i-th target's.
+    const std::vector<ChatDelivery> calls = PlanChat(ChatPeer{sender, senderUser}, others, request, m_options.parties);
+    for (size_t i = 0; i < calls.size(); ++i) targets[i]->SendCall(calls[i].id, *calls[i].args);
+}
+
+std::vector<std::shared_ptr<Session>> GameServer::SessionsIn(const std::string& place, SSMACHINEID except) const
+{
+    if (place.empty()) return {};
+    // The stage is asked once for the whole place, not once per session: a crowd's
+    // chat line would otherwise take the stage's lock as often as there are people.
+    std::vector<SSMACHINEID> present = m_stage->PeopleIn(place);
+    std::sort(present.begin(), present.end());
+    std::vector<std::shared_ptr<Session>> in;
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const auto& s : m_sessions)
+        if (s->Id() != except && s->LoggedOn() && std::binary_search(present.begin(), present.end(), s->Id()))
+            in.push_back(s);
+    return in;
 }
 
 std::vector<GameServer::PersonInPlace> GameServer::PeopleIn(const std::string& place) const
 {
-    std::vector<std::shared_ptr<Session>> sessions;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        sessions = m_sessions;
-    }
     std::vector<PersonInPlace> people;
-    for (const auto& s : sessions)
-        if (s->LoggedOn() && !place.empty() && m_stage->PlaceOf(s->Id()) == place) people.push_back({s->Id(), s->User()});
+    for (const auto& s : SessionsIn(place, SSMACHINEID::None)) people.push_back({s->Id(), s->User()});
     return people;
 }
 

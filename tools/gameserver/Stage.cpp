@@ -567,6 +567,13 @@ std::string Stage::PlaceOf(SSMACHINEID connection) const
     return it == m_players.end() ? std::string() : it->second->place;
 }
 
+std::vector<SSMACHINEID> Stage::PeopleIn(const std::string& place) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto it = m_places.find(place);
+    return it == m_places.end() ? std::vector<SSMACHINEID>() : it->second->people;
+}
+
 void Stage::AddFurnitureLocked(Place& place, const std::string& code)
 {
     for (const FurnitureRecord& r : gameserver::FurnitureIn(m_state, code)) {

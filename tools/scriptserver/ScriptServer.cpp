@@ -84,6 +84,19 @@ bool Connection::SendReply(DWORD replyId, DWORD serial, const CSSPacket& results
 
 bool Connection::SendRequest(DWORD id, DWORD serial, const CSSPacket& args) { return SendFrame(Join({id, serial}, args)); }
 
+bool Connection::SendRequest(DWORD id, DWORD serial, const BYTE* args, size_t n)
+{
+    if (n > 0xFFFF - 8) return false;
+    // Reused by the thread: the sender copies what it cannot send at once.
+    thread_local std::vector<BYTE> frame;
+    frame.resize(12 + n);
+    kwframe::WriteHeader(frame.data(), kwframe::kData, static_cast<WORD>(8 + n));
+    std::memcpy(frame.data() + 4, &id, 4);
+    std::memcpy(frame.data() + 8, &serial, 4);
+    if (n) std::memcpy(frame.data() + 12, args, n);
+    return SendRaw(frame.data(), frame.size());
+}
+
 bool Connection::SendNested(DWORD id, DWORD parentSerial, DWORD serial, const CSSPacket& args)
 {
     return SendFrame(Join({id, 0, parentSerial, serial}, args));

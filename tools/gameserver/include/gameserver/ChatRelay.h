@@ -5,6 +5,7 @@
 // configuration's party lines) in the member colour and everyone else in the other.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,10 +42,12 @@ struct ChatRequest {
     SSMACHINEID target = SSMACHINEID::None;
 };
 
+// The recipients of a line share its encoding: a crowd's line is encoded once (a
+// whisper or party line twice, once per colour), not once per recipient.
 struct ChatDelivery {
     SSMACHINEID to = SSMACHINEID::None;
     DWORD id = 0;
-    std::vector<BYTE> args;
+    std::shared_ptr<const std::vector<BYTE>> args;
 };
 
 // The text cut to 300 bytes without splitting a two-byte character.

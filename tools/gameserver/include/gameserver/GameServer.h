@@ -462,6 +462,9 @@ public:
 private:
     friend class Session;
     void AcceptLoop();
+    // The logged-on sessions in a place, but `except`, in the order they came.
+    std::vector<std::shared_ptr<Session>> SessionsIn(const std::string& place, SSMACHINEID except) const;
+
     // Whether a connection from the address may be served now (under m_lock).
     bool RoomFor(const std::string& address) const;
     // Closes the connections that have not logged on within the time allowed.

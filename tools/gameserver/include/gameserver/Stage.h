@@ -137,6 +137,8 @@ public:
     std::optional<CastView> Cast(SSMACHINEID connection) const;
     // The place the connection is in, or empty.
     std::string PlaceOf(SSMACHINEID connection) const;
+    // The connections in a place, in the order they came in.
+    std::vector<SSMACHINEID> PeopleIn(const std::string& place) const;
 
 private:
     struct Player;

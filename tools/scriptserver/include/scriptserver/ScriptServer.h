@@ -66,6 +66,9 @@ public:
     bool SendFrame(const CSSPacket& body) { return SendFrame(body.GetBuffer(), static_cast<size_t>(body.GetSize())); }
     bool SendReply(DWORD replyId, DWORD serial, const CSSPacket& results);
     bool SendRequest(DWORD id, DWORD serial, const CSSPacket& args);
+    // The same from argument bytes already encoded, framed in one buffer (a server's
+    // fan-out of one line to a crowd sends it once per connection).
+    bool SendRequest(DWORD id, DWORD serial, const BYTE* args, size_t n);
     bool SendNested(DWORD id, DWORD parentSerial, DWORD serial, const CSSPacket& args);
     // Reads MutualInitialize and answers it with the three results.
     bool ServeMutualInitialize(DWORD callerId, DWORD netTime, DWORD serverId, SSVERSIONINFO* version = nullptr);
