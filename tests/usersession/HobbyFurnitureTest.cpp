@@ -50,9 +50,11 @@ protected:
         world->placeCode = 1010100001;
         GetGameContext()->world = world.get();
         host = std::make_unique<MusicRecordingHost>(h.Client(), &h.App());
+        SetFurnitureHost(host.get());
     }
     void TearDown() override
     {
+        SetFurnitureHost(nullptr);
         host.reset();
         GetGameContext()->world = nullptr;
         world.reset();
