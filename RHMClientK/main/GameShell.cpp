@@ -2,6 +2,7 @@
 
 #include "InGameWindow.h"
 #include "ProgramScene.h"
+#include "ProgramWiring.h"
 #include "platform/Trace.h"
 
 #include <atomic>
@@ -125,18 +126,13 @@ void CGameShell::RunGameWindow(IClientCore& core)
             m_presenter.get());
     };
     steps.deleteInterface = [] { StopInGameWindow(); };
-    SetLoadingRenderer(&renderer);
-    SetSceneSteps(&steps);
-
     GameWindowHooks hooks;
     hooks.postMessage = &CGameShell::PostHook;
     hooks.showQuitDialog = &CGameShell::QuitHook;
     hooks.repaint = [] { flSwapBuffer(nullptr); };
     hooks.toToolkit = &CGameShell::ToolkitHook;
-    SetGameWindowHooks(hooks);
-    SetGameKeyStateSource(&platform::winmsg::MessagePump::AsyncKeyState);
+    InstallGameSeams(GameSeams{renderer, steps, hooks});
 
-    InstallFrontTravelBox();
     CShellFront front(
         m_presenter.get(), font, [this](WindowMessage& msg) { return PeekMessage(msg); },
         [](const WindowMessage& msg) { GameWndProc(msg); },
@@ -160,11 +156,7 @@ void CGameShell::RunGameWindow(IClientCore& core)
 
     if (m_frameStepClock) RemoveFrameStepClock();
     m_frameStepClock = false;
-    SetGameKeyStateSource(nullptr);
-    SetGameWindowHooks({});
-    SetFrontTravelBoxMaker(nullptr);
-    SetSceneSteps(nullptr);
-    SetLoadingRenderer(nullptr);
+    RemoveGameSeams();
     m_pump->SetCopyDataDoor(nullptr);
     m_copyDataDoor.Close();
     if (const char* file = std::getenv("RHM_FRAME_FILE"); m_headless && file && *file) SaveLastFrame(file);

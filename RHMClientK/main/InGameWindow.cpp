@@ -7,6 +7,7 @@
 #include "ProgramFurnitureHost.h"
 #include "ProgramItemBoxGame.h"
 #include "ProgramServerCalls.h"
+#include "ProgramWiring.h"
 #include "StorageTrace.h"
 #include "TipTrace.h"
 #include "platform/Trace.h"
@@ -80,6 +81,9 @@ struct InGameWindow {
     std::unique_ptr<CItemBoxServicesUi> itemUi;
     // The server's trade calls and present notices, handed to the inventory.
     CTradeServerCalls tradeCalls;
+    // What the window installs while it lives, and while its main window lives.
+    std::unique_ptr<WindowSeams> seams;
+    std::unique_ptr<MainWindowSeams> mainSeams;
 };
 InGameWindow* g_window = nullptr;
 
@@ -108,16 +112,12 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
         window.show = [presenter] { presenter->Show(); };
     }
     g_window->game = std::make_unique<ClientMainWindowGame>(std::move(endGame), std::move(window));
-    SetMainWindowGame(g_window->game.get());
     g_window->scene.SetLocalActions(&g_window->local);
     g_window->scene.SetUseCheck([](CYBaseObject* o, int mode) { return CanUseObject(o, mode) != 0; });
-    SetViewScene(&g_window->scene);
-    SetWorldServerCalls(&g_window->worldCalls);
-    SetWorldMainWindow(&g_window->worldWindow);
-    if (g_client) {
-        g_window->itemGame = std::make_unique<CProgramItemBoxGame>(*g_client);
-        SetItemBoxGame(g_window->itemGame.get());
-    }
+    if (g_client) g_window->itemGame = std::make_unique<CProgramItemBoxGame>(*g_client);
+    g_window->seams = std::make_unique<WindowSeams>(WindowSeams{*g_window->game, g_window->scene, g_window->worldCalls,
+                                                                g_window->worldWindow, g_window->itemGame.get()});
+    InstallWindowSeams(*g_window->seams);
     UseTarvoflForToolkit();
     // Until the world's render view exists (it loads the interface pictures), the
     // renderer loads them directly.
@@ -132,7 +132,6 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     if (g_client) g_window->furniture = std::make_unique<CProgramFurnitureHost>(*g_client, g_window->app);
     if (FXItemBox* items = context->mainWindow ? context->mainWindow->GetItemBox() : nullptr) {
         g_window->itemUi = std::make_unique<CMainWindowServicesUi>(*items, *context->mainWindow);
-        SetPlayerServicesUi(g_window->itemUi.get());
         g_window->tradeCalls.SetInventory(items);
         if (g_window->itemGame) g_window->itemGame->SetDealBox(items->dealBox);
     }
@@ -168,9 +167,10 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
         const auto it = g_playerCharacters.find(static_cast<DWORD>(machine));
         return it != g_playerCharacters.end() ? it->second : nullptr;
     };
-    SetChatAvatars(std::move(avatars));
-    SetBalloonCanvas(&g_window->balloons);
-    if (g_client) g_client->SetServerCallHandlers(handlers);
+    g_window->mainSeams = std::make_unique<MainWindowSeams>(
+        MainWindowSeams{context->mainWindow, g_window->itemUi.get(), g_window->furniture.get(), &g_window->balloons,
+                        std::move(avatars), g_client, handlers});
+    InstallMainWindowSeams(*g_window->mainSeams);
     // The world's change shows the chat bar; until the running client changes worlds
     // it comes up with the main window.
     if (context->mainWindow) context->mainWindow->ShowChatBar();
@@ -180,10 +180,7 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
 void StopInGameWindow()
 {
     if (!g_window) return;
-    if (g_client && g_client->GetServerCallHandlers() == g_window->handlers) g_client->SetServerCallHandlers(nullptr);
-    SetChatAvatars({});
-    if (BalloonCanvas() == &g_window->balloons) SetBalloonCanvas(nullptr);
-    if (&PlayerServicesUi() == g_window->itemUi.get()) SetPlayerServicesUi(nullptr);
+    RemoveMainWindowSeams(*g_window->mainSeams);
     g_window->tradeCalls.SetInventory(nullptr);
     if (g_window->itemGame) g_window->itemGame->SetDealBox(nullptr);
     CYGameContext* context = GetGameContext();
@@ -195,11 +192,7 @@ void StopInGameWindow()
     delete g_window->main;
     delete g_window->app;
     ReleaseRendererInterfacePictures();
-    SetMainWindowGame(nullptr);
-    if (ViewScene() == &g_window->scene) SetViewScene(nullptr);
-    SetWorldServerCalls(nullptr);
-    SetWorldMainWindow(nullptr);
-    if (g_window->itemGame && &ItemBoxGame() == g_window->itemGame.get()) SetItemBoxGame(nullptr);
+    RemoveWindowSeams(*g_window->seams);
     delete g_window;
     g_window = nullptr;
 }

@@ -43,17 +43,13 @@ FXDialogSkin BoxSkin(const char* header)
 
 } // namespace
 
-CProgramFurnitureHost::CProgramFurnitureHost(CRHMClient& client, FXApp* app) : m_client(client), m_app(app)
-{
-    SetFurnitureHost(this);
-}
+CProgramFurnitureHost::CProgramFurnitureHost(CRHMClient& client, FXApp* app) : m_client(client), m_app(app) {}
 
 CProgramFurnitureHost::~CProgramFurnitureHost()
 {
     // The storage boxes this host made are windows of the application, which goes
     // after the host; the world's furniture that keeps them goes later still.
     if (const CYGameContext* context = GetGameContext(); context && context->world) ReleaseStorageBoxes(context->world);
-    if (&FurnitureHost() == this) SetFurnitureHost(nullptr);
     if (auto* travel = dynamic_cast<CClientTravelServices*>(TravelServices()); travel && travel->EntranceBox() == m_ownEnterBox)
         travel->SetEntranceBox(nullptr);
     delete m_ownEnterBox;

@@ -1,7 +1,7 @@
 // What furniture that acts reaches in the running client: the main window's dialogs by
 // their place, its message boxes, waiting flag and selection, the travel and building
 // boxes, the server (present boxes, the warp question) and the pending bridge command.
-// Installed as the furniture host while it lives.
+// The program's wiring installs it with the main window (ProgramWiring.h).
 //
 // The travel box and the building box come from the main window's places 30 and 29;
 // while those places are empty the host builds its own on first use (and hands the

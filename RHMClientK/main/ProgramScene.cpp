@@ -12,8 +12,6 @@
 #include "app/SoundFrontEnd.h"
 #include "core/RHMClient.h"
 #include "estate/FXEnvironmentInformationBox.h"
-#include "platform/Trace.h"
-#include "ui/FXTarvoMainWindow.h"
 #include "objects/ChatBalloon.h"
 #include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
@@ -22,6 +20,7 @@
 #include "objects/PlaceScene.h"
 #include "objects/RenderViewObjectView.h"
 #include "platform/Notice.h"
+#include "platform/Trace.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXDrawTable.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -29,7 +28,6 @@
 #include "world/RenderView.h"
 #include "world/Terrain.h"
 #include "world/World.h"
-#include "world/WorldCreatures.h"
 
 namespace {
 
@@ -43,8 +41,6 @@ COLORREF ToColorRef(DWORD argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 
 
 CProgramPlaceScene* g_place = nullptr;
 CProgramCharacterScene* g_characters = nullptr;
-CGameFrameHooks g_frameHooks;
-CWorldCreatures g_creatureWorld;
 
 } // namespace
 
@@ -240,31 +236,22 @@ void CGameFrameHooks::DrawStatusLine(int, int) {}
 
 void CGameFrameHooks::FlushToolkitAndOverlay() { FlushInGameWindow(); }
 
-void InstallProgramScene(CRHMClient& client)
+void CreateProgramScene(CRHMClient& client)
 {
     g_place = new CProgramPlaceScene(client);
     g_characters = new CProgramCharacterScene;
-    SetPlaceScene(g_place);
-    SetCharacterScene(g_characters);
-    SetObjectReplicas(&client.Stage());
 }
 
-void UninstallProgramScene()
+void DestroyProgramScene()
 {
-    SetObjectReplicas(nullptr);
-    SetCharacterScene(nullptr);
-    SetPlaceScene(nullptr);
     delete g_characters;
     delete g_place;
     g_characters = nullptr;
     g_place = nullptr;
 }
 
-void InstallGameFrameHooks()
-{
-    SetSceneHooks(&g_frameHooks);
-    SetCreatureWorld(&g_creatureWorld);
-}
+CProgramPlaceScene* ProgramPlaceScene() { return g_place; }
+CProgramCharacterScene* ProgramCharacterScene() { return g_characters; }
 
 bool GameSceneRunning() { return g_sceneReady && g_place && g_place->ViewStarted(); }
 

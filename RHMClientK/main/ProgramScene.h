@@ -116,12 +116,12 @@ public:
     void FlushToolkitAndOverlay() override;
 };
 
-// Installs the three (and the object manager the game pass reads); Uninstall puts the
-// neutral ones back.
-void InstallProgramScene(CRHMClient& client);
-void UninstallProgramScene();
-// After the scene's world exists: the frame hooks in its place.
-void InstallGameFrameHooks();
+// The place and character scenes on the connection, made before the program's wiring
+// installs them and destroyed after it removed them (ProgramWiring.h).
+void CreateProgramScene(CRHMClient& client);
+void DestroyProgramScene();
+CProgramPlaceScene* ProgramPlaceScene();
+CProgramCharacterScene* ProgramCharacterScene();
 // One game pass of the scene once a place's view has started.
 void RunGameScenePass();
 // A place's view has started: the game passes run.

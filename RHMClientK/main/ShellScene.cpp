@@ -3,6 +3,7 @@
 #include "ui/FXTarvoMainWindow.h"
 
 #include "ProgramScene.h"
+#include "ProgramWiring.h"
 #include "objects/GamePass.h"
 #include "platform/Trace.h"
 
@@ -68,7 +69,7 @@ void CProgramSceneSteps::InitGameScene()
 {
     if (!g_renderView) return;
     ::InitGameScene(*g_renderView);
-    InstallGameFrameHooks();
+    InstallSceneSeams();
 }
 void CProgramSceneSteps::DestroyGameObjects() { ::DestroyGameObjects(); }
 void CProgramSceneSteps::ResetRainPhase() { ::ResetRainPhase(); }
@@ -146,7 +147,3 @@ void CShellFront::ShowStatus(const char* text)
 {
     if (text && *text) platform::Trace("qvld: %s\n", text);
 }
-
-// ---- the travel box of the front window ----------------------------------------------
-
-void InstallFrontTravelBox() { SetFrontTravelBoxMaker(&MakeFrontTravelBox); }

@@ -106,6 +106,3 @@ private:
     FXApp* m_app = nullptr;
     FXTarvoFrontWindow* m_front = nullptr;
 };
-
-// The front window's travel box is the travel dialog's box in its start-place mode.
-void InstallFrontTravelBox();

@@ -8,20 +8,20 @@
 #include "platform/Trace.h"
 
 #include "ClientCore.h"
+#include "ClientEstateServices.h"
 #include "GameShell.h"
 #include "ProgramNeighbours.h"
 #include "ProgramScene.h"
+#include "ProgramWiring.h"
 #include "ShellBridge.h"
 #include "ShellStage.h"
 #include "TravelServices.h"
-#include "ClientEstateServices.h"
-#include "estate/FrontTravelBox.h"
-#include "app/SharedChannels.h"
 #include "app/GameContext.h"
+#include "app/SharedChannels.h"
 #include "app/Startup.h"
+#include "dialogs/MessageBoxDlg.h"
 #include "platform/QuitSignals.h"
 #include "platform/video/Display.h"
-#include "dialogs/MessageBoxDlg.h"
 #include "radedoziraze/RPCThread.h"
 
 namespace {
@@ -77,40 +77,34 @@ int main(int argc, char** argv)
     }
 
     try {
-        // The core's system notices go to the game's notice boxes, and its reload of
-        // the friend list reaches the main window's hand phone.
         CProgramNeighbours neighbours;
         CRHMClient client;
-        client.SetNeighbours(&neighbours);
         CClientCoreAdapter core(client);
         CClientTravelServices travel(client);
-        SetTravelServices(&travel);
         CClientEstateServices estate(client);
-        SetEstateServices(&estate);
-        SetFrontTravelBoxMaker(&MakeFrontTravelBox);
         CGameShell shell(headless);
         CShellBridgeServices bridge(client);
-        shell.SetBridgeServices(&bridge);
         CWorldStageScene scene;
         CShellStageInterface stageUi(client);
         CStageEvents stageEvents(scene, stageUi);
         CShellStageNotices stageNotices(stageEvents);
-        client.Stage().SetNotices(&stageNotices);
-        InStage_Client::SetReplicaHooks(&stageEvents);
-        InstallProgramScene(client);
-        struct Unhook {
-            CRHMClient& client;
-            ~Unhook()
-            {
-                UninstallProgramScene();
-                InStage_Client::SetReplicaHooks(nullptr);
-                client.Stage().SetNotices(nullptr);
-            }
-        } unhook{client};
-        shell.SetStartWarpRunner([&client](const CStartWarpQueue& queue) {
-            CStartWarpServices services(client, queue);
-            return QueueAutoStartWarp(services);
-        });
+        const ProcessSeams seams{client,
+                                 neighbours,
+                                 travel,
+                                 estate,
+                                 shell,
+                                 bridge,
+                                 stageEvents,
+                                 stageNotices,
+                                 [&client](const CStartWarpQueue& queue) {
+                                     CStartWarpServices services(client, queue);
+                                     return QueueAutoStartWarp(services);
+                                 }};
+        InstallProcessSeams(seams);
+        struct Unwire {
+            const ProcessSeams& seams;
+            ~Unwire() { RemoveProcessSeams(seams); }
+        } unwire{seams};
         const StartupEnd end = RunClient(core, shell, words);
         if (end == StartupEnd::gameEnded)
             platform::Trace("qvld: the game ended after %u frames\n", static_cast<unsigned>(shell.PassesRun()));

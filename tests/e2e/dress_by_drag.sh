@@ -9,23 +9,18 @@
 # stays turned over the game passes of some fifteen frames, since the avatar is in sight.
 set -u
 qvld=$1 server=$2 sampledata=$3
-# The server's state is read with the sqlite3 shell.
-command -v sqlite3 > /dev/null || exit 77
 . "$(dirname "$0")/stand_in.sh"
 work= server_pid= client_pid=
 trap 'kill "$client_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
 # Sample templates: the dress file's m_hat01 (26, worn on the head, wear place 0) and
 # m_coat01 (30, the upper body, wear place 6).
 coat=$(( (6 << 16) | 30 )) hat=$(( (6 << 16) | 26 ))
-start_stand_in "$server" "$sampledata" "state @work@/state.db" "account a pw money=500" "place 1010100001" \
-  "environment 1010100001 world=1" "appearance a nick=Ann" "item a Clothing $coat" "item a Clothing $hat slot=5" || exit 1
+start_stand_in_with_state "$server" "$sampledata" "account a pw money=500" "place 1010100001" \
+  "environment 1010100001 world=1" "appearance a nick=Ann" "item a Clothing $coat" "item a Clothing $hat slot=5" || exit $?
 
 fail=0
 bad() { echo "FAIL $*"; fail=1; }
-: > "$work/a.in"
-(cd "$work/inst" && RHM_INPUT_SCRIPT="$work/a.in" RHM_QUIT_AFTER_MS=900000 RHM_FRAME_FILE="$work/a.ppm" \
-  RHM_GAME_TIME=07:00 exec "$qvld" -nu -i a -psw pw -auto -pt 0 -pc 1010100001) > "$work/a.out" 2>&1 &
-client_pid=$!
+start_framed_client
 say() { printf '%s\n' "$1" >> "$work/a.in"; }
 seen() { wait_until 60 grep -aq -- "$1" "$work/a.out"; }
 # The latest inventory report.
@@ -34,15 +29,7 @@ report() { grep -a "the inventory's page shows" "$work/a.out" | tail -1; }
 place() { report | sed -n 's/.*; wear places \(.*\)$/\1/p' | tr ' ' '\n' | sed -n "$(($1 + 1))p" | tr ',' ' '; }
 row() { report | sed -n 's/.*its first row at \([0-9]*\),\([0-9]*\).*/\1 \2/p'; }
 # worn TEMPLATE: the server's worn mark of the user's item of that template.
-worn() { sqlite3 "$work/state.db" "SELECT worn FROM items WHERE owner='a' AND template=$1"; }
-# drag FROM TO: a press, two moves (the first starts the drag) and the release.
-drag() {
-  set -- $1 $2
-  say "mousedown $1 $2"
-  say "move $(($1 + 6)) $(($2 + 4))"
-  say "move $3 $4"
-  say "mouseup $3 $4"
-}
+worn() { state_query "SELECT worn FROM items WHERE owner='a' AND template=$1"; }
 frames=0
 # keep NAME: the next frame the client keeps, as NAME.ppm in the work folder.
 keep() {
@@ -61,8 +48,7 @@ print(sum(a[3 * i:3 * i + 3] != b[3 * i:3 * i + 3] for i in range(n)) * 1000 // 
 PY
 }
 
-if ! wait_for "$work/a.out" "the chat bar is shown\|first move into the world failed\|game ended" ||
-  grep -q "first move into the world failed\|game ended" "$work/a.out"; then
+if ! entered_world "$work/a.out"; then
   bad "the client did not enter the world"; cat "$work/a.out"; exit 1
 fi
 [ "$(worn $hat)" != 0 ] && [ "$(worn $coat)" = 0 ] || bad "the server does not start with the hat on and the coat off"
@@ -73,7 +59,7 @@ close_tips "$work/a.out" "$work/a.in" || bad "the tips could not be closed"
 say "click 363 20"
 seen "the inventory's page shows 1 items (m_coat01).*worn (0=m_hat01)" || bad "the inventory does not show the coat and the worn hat"
 from=$(row) to=$(place 6)
-[ -n "$from" ] && [ -n "$to" ] && drag "$from" "$to"
+[ -n "$from" ] && [ -n "$to" ] && drag "$work/a.in" "$from" "$to"
 seen "the inventory's page shows 0 items ().*worn (0=m_hat01 6=m_coat01)" || bad "the coat did not go to its wear place"
 grep -aq "slot_type 6, how_button 6" "$work/a.out" || bad "the drag over the wear place did not find the coat's place"
 wait_until 30 test "$(worn $coat)" != 0 || bad "the server does not keep the coat worn"
@@ -81,7 +67,7 @@ wait_until 30 test "$(worn $coat)" != 0 || bad "the server does not keep the coa
 # The hat from its wear place back into the list.
 from=$(place 0) to=$(place 6)
 set -- $to
-[ -n "$from" ] && drag "$from" "$(($1 + 100)) $(($2 - 60))"
+[ -n "$from" ] && drag "$work/a.in" "$from" "$(($1 + 100)) $(($2 - 60))"
 seen "the inventory's page shows 1 items (m_hat01).*worn (6=m_coat01)" || bad "the hat did not come back into the list"
 wait_until 30 test "$(worn $hat)" = 0 || bad "the server still keeps the hat worn"
 

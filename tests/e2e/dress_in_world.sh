@@ -20,10 +20,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 fail=0
 bad() { echo "FAIL $*"; fail=1; }
-: > "$work/a.in"
-(cd "$work/inst" && RHM_INPUT_SCRIPT="$work/a.in" RHM_QUIT_AFTER_MS=900000 RHM_FRAME_FILE="$work/a.ppm" \
-  RHM_GAME_TIME=07:00 exec "$qvld" -nu -i a -psw pw -auto -pt 0 -pc 1010100001) > "$work/a.out" 2>&1 &
-client_pid=$!
+start_framed_client
 say() { printf '%s\n' "$@" >> "$work/a.in"; }
 frames=0
 # torso WHAT: keeps the next frame and sets pink and green to the torso's pixels of
@@ -38,7 +35,7 @@ torso() {
   pink=$(python3 "$here/frame_colours.py" "$work/a.ppm.$frames" --count 388 200 24 35 200 255 80 190 120 230)
   green=$(python3 "$here/frame_colours.py" "$work/a.ppm.$frames" --count 388 200 24 35 60 150 100 180 80 170)
 }
-if ! wait_for "$work/a.out" "the chat bar is shown\|game ended" || grep -q "game ended" "$work/a.out"; then
+if ! entered_world "$work/a.out"; then
   bad "the client did not enter the world"; cat "$work/a.out"; exit 1
 fi
 close_tips "$work/a.out" "$work/a.in" || bad "the tips did not close"

@@ -7,16 +7,14 @@
 # and the flower box's count follows the server's.
 set -u
 qvld=$1 server=$2 sampledata=$3
-# The server's state is read with the sqlite3 shell.
-command -v sqlite3 > /dev/null || exit 77
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/stand_in.sh"
 work= server_pid= a_pid= b_pid=
 trap 'kill "$a_pid" "$b_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
 # The sample's vase is furniture template 0xC000B; it stands to the right of the warp.
-start_stand_in "$server" "$sampledata" "state @work@/state.db" "account a pw" "account b pw" "place 1010100001" \
+start_stand_in_with_state "$server" "$sampledata" "account a pw" "account b pw" "place 1010100001" \
   "environment 1010100001 world=1" "appearance a nick=Ann flowers=3,0,0,0" "appearance b nick=Bob" \
-  "furniture 1010100001 0xC000B at=4156,-3750,83" || exit 1
+  "furniture 1010100001 0xC000B at=4156,-3750,83" || exit $?
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy RHM_GAME_TIME=07:00
 
 fail=0
@@ -38,15 +36,7 @@ at() { grep -a -- "$1 at [0-9]*,[0-9]*" "$work/a.out" | tail -1 | sed -n "s/.*$1
 # button: the middle of the flower box's first flower button.
 button() { grep -a "the flower box holds" "$work/a.out" | tail -1 | sed -n 's/.*flower buttons at \([0-9]*\),\([0-9]*\).*/\1 \2/p'; }
 # held: a's flower counts as the server keeps them.
-held() { sqlite3 "$work/state.db" "SELECT flowers FROM accounts WHERE id='a'"; }
-# drag FROM TO: a press, two moves (the first starts the drag) and the release.
-drag() {
-  set -- $1 $2
-  say "mousedown $1 $2"
-  say "move $(($1 + 6)) $(($2 + 4))"
-  say "move $3 $4"
-  say "mouseup $3 $4"
-}
+held() { state_query "SELECT flowers FROM accounts WHERE id='a'"; }
 # answer TEXT: a's message box with the text is shown; its first button answers it.
 answer() {
   seen "a message box says \"$1\"" || return 1
@@ -69,7 +59,7 @@ seen "the flower box holds 3 0 0 0" || bad "the flower box does not show the thr
 seen "the vase at [0-9]*,[0-9]* shows 0 flowers" || { bad "the vase is not on a's screen"; cat "$work/a.out"; exit 1; }
 # The flower button onto b's avatar.
 from=$(button) to=$(at "b's avatar shows")
-[ -n "$from" ] && [ -n "$to" ] && drag "$from" "$to"
+[ -n "$from" ] && [ -n "$to" ] && drag "$work/a.in" "$from" "$to"
 answer "You gave [^\"]* a flower." || bad "a was not told b has the flower"
 wait_until 30 test "$(held)" = "2,0,0,0" || bad "the server keeps a's flowers as $(held) after the gift"
 seen "the flower box holds 2 0 0 0" || bad "a's flower box does not follow the server's count after the gift"

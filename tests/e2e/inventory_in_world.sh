@@ -21,10 +21,7 @@ start_stand_in "$server" "$sampledata" "account a pw money=500" "place 101010000
 
 fail=0
 bad() { echo "FAIL $*"; fail=1; }
-: > "$work/a.in"
-(cd "$work/inst" && RHM_INPUT_SCRIPT="$work/a.in" RHM_QUIT_AFTER_MS=900000 RHM_FRAME_FILE="$work/a.ppm" \
-  RHM_GAME_TIME=07:00 exec "$qvld" -nu -i a -psw pw -auto -pt 0 -pc 1010100001) > "$work/a.out" 2>&1 &
-client_pid=$!
+start_framed_client
 say() { printf '%s\n' "$1" >> "$work/a.in"; }
 frames=0
 # keep_box PNG: the next frame the client keeps, cut to the inventory box (216 x 381 at
@@ -49,8 +46,7 @@ open(dst, "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBB
                       chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 PY
 }
-if ! wait_for "$work/a.out" "the chat bar is shown\|first move into the world failed\|game ended" ||
-  grep -q "first move into the world failed\|game ended" "$work/a.out"; then
+if ! entered_world "$work/a.out"; then
   bad "the client did not enter the world"; cat "$work/a.out"; exit 1
 fi
 # The bag button of the bar: the menu panel from x 255, the bag 93 into it.

@@ -42,6 +42,17 @@ start_stand_in() { # server sampledata [config lines...]
   "$sampledata" "$work/inst" --port "$port" > /dev/null
 }
 
+# start_stand_in_with_state server sampledata [config lines...]: start_stand_in with the
+# server keeping its state in $work/state.db, which state_query reads with the sqlite3
+# shell; returns 77 (the scripts' skip) when that shell is not installed.
+start_stand_in_with_state() {
+  command -v sqlite3 > /dev/null || return 77
+  local server=$1 sampledata=$2
+  shift 2
+  start_stand_in "$server" "$sampledata" "state @work@/state.db" "$@"
+}
+state_query() { sqlite3 "$work/state.db" "$1"; }
+
 # start_sample_stand_in server sampledata [config lines...]: start_stand_in with the
 # given lines followed by the sample installation's own server lines (its comments
 # left out), read from a sample written aside for them.
@@ -64,6 +75,32 @@ wait_for() {
     sleep 0.1
   done
   return 1
+}
+
+# start_framed_client: the user "a" (password pw) enters Town Square by the start warp,
+# read from the installation in $work/inst, with the input script $work/a.in, its
+# output in $work/a.out, the frames its script asks for kept as $work/a.ppm.N and the
+# game's time of day at seven in the morning. Sets client_pid.
+start_framed_client() {
+  : > "$work/a.in"
+  (cd "$work/inst" && RHM_INPUT_SCRIPT="$work/a.in" RHM_QUIT_AFTER_MS=900000 RHM_FRAME_FILE="$work/a.ppm" \
+    RHM_GAME_TIME=07:00 exec "$qvld" -nu -i a -psw pw -auto -pt 0 -pc 1010100001) > "$work/a.out" 2>&1 &
+  client_pid=$!
+}
+
+# entered_world OUT: waits for the client to show its chat bar; false when its first
+# move into the world failed or its game ended first.
+entered_world() {
+  wait_for "$1" "the chat bar is shown\|first move into the world failed\|game ended" &&
+    ! grep -aq "first move into the world failed\|game ended" "$1"
+}
+
+# drag IN "X Y" "X Y": a press, two moves (the first starts the drag) and the release,
+# written to the client's input script IN.
+drag() {
+  local in=$1
+  set -- $2 $3
+  printf '%s\n' "mousedown $1 $2" "move $(($1 + 6)) $(($2 + 4))" "move $3 $4" "mouseup $3 $4" >> "$in"
 }
 
 # A new user's main window opens the beginner tip over its middle; closing it opens the

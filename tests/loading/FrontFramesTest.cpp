@@ -12,8 +12,10 @@
 #include "ShellScene.h"
 #include "TempAppFolders.h"
 #include "app/BridgeCommands.h"
+#include "app/FXTarvoFrontWindow.h"
 #include "app/LoadingScene.h"
 #include "app/Strings.h"
+#include "estate/FrontTravelBox.h"
 #include "platform/Clock.h"
 #include "platform/PathResolver.h"
 #include "platform/video/Display.h"
@@ -95,7 +97,7 @@ protected:
 // game window's frame.
 TEST_F(FrontFrames, TravelMapOnTheFrontWindow)
 {
-    InstallFrontTravelBox();
+    SetFrontTravelBoxMaker(&MakeFrontTravelBox);
     CShellFront front(&presenter, font, [](WindowMessage&) { return false; }, [](const WindowMessage&) {}, nullptr);
     front.InstallToolkitTables();
     front.CreateFrontWindow();

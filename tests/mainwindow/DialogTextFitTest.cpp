@@ -139,16 +139,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(h.LoggedOn()) << h.Failure();
-        SetMainWindowGame(&game);
-        window = new FXTarvoMainWindow(&h.App());
-        h.App().create();
+        mainWindow = std::make_unique<dialogtest::HarnessMainWindow>(h);
+        window = mainWindow->get();
     }
-    void TearDown() override
-    {
-        DeleteAllMessageBoxes();
-        delete window;
-        SetMainWindowGame(nullptr);
-    }
+    void TearDown() override { mainWindow.reset(); }
 
     // Paints the shell and everything shown inside it as the toolkit does, keeping
     // each widget's drawing calls.
@@ -256,7 +250,7 @@ protected:
         return o;
     }()};
     FakeServices services;
-    ClientMainWindowGame game{[] {}};
+    std::unique_ptr<dialogtest::HarnessMainWindow> mainWindow;
     FXTarvoMainWindow* window = nullptr;
 };
 

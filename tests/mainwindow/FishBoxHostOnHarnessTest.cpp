@@ -37,18 +37,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(h.LoggedOn()) << h.Failure();
-        SetMainWindowGame(&game);
-        window = new FXTarvoMainWindow(&h.App());
-        h.App().create();
+        mainWindow = std::make_unique<dialogtest::HarnessMainWindow>(h);
+        window = mainWindow->get();
         host = window->GetFishBoxHost();
         ASSERT_NE(host, nullptr);
     }
-    void TearDown() override
-    {
-        DeleteAllMessageBoxes();
-        delete window;
-        SetMainWindowGame(nullptr);
-    }
+    void TearDown() override { mainWindow.reset(); }
     template <class T>
     std::vector<T*> Replicated()
     {
@@ -68,7 +62,7 @@ protected:
 
     dialogtest::DialogHarness h{Pier()};
     FakeServices services;
-    ClientMainWindowGame game{[] {}};
+    std::unique_ptr<dialogtest::HarnessMainWindow> mainWindow;
     FXTarvoMainWindow* window = nullptr;
     CFishBoxHost* host = nullptr;
 };
@@ -76,7 +70,7 @@ protected:
 TEST_F(FishBoxHostOnHarness, TheWindowIsTheFishingHostWhileItLives)
 {
     EXPECT_EQ(&FishingHost(), host);
-    delete window;
+    mainWindow.reset();
     window = nullptr;
     EXPECT_NE(dynamic_cast<CFishBoxHost*>(&FishingHost()), host);
 }

@@ -43,9 +43,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(h.LoggedOn()) << h.Failure();
-        SetMainWindowGame(&game);
-        window = new FXTarvoMainWindow(&h.App());
-        h.App().create();
+        mainWindow = std::make_unique<dialogtest::HarnessMainWindow>(h);
+        window = mainWindow->get();
         ui = std::make_unique<CMainWindowServicesUi>(*window->GetItemBox(), *window);
         SetPlayerServicesUi(ui.get());
         box = window->GetFlowerBox();
@@ -58,9 +57,7 @@ protected:
     void TearDown() override
     {
         SetPlayerServicesUi(nullptr);
-        DeleteAllMessageBoxes();
-        delete window;
-        SetMainWindowGame(nullptr);
+        mainWindow.reset();
     }
     InStage_Client::PlayerPrivData* Priv()
     {
@@ -86,7 +83,7 @@ protected:
 
     dialogtest::DialogHarness h{Garden()};
     FakeServices services;
-    ClientMainWindowGame game{[] {}};
+    std::unique_ptr<dialogtest::HarnessMainWindow> mainWindow;
     FXTarvoMainWindow* window = nullptr;
     std::unique_ptr<CMainWindowServicesUi> ui;
     FXFlowerBox* box = nullptr;

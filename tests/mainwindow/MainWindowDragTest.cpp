@@ -40,6 +40,8 @@ protected:
         g_logonRecord.userLevel = 2;
         window = new FXTarvoMainWindow(&fx.app, MainWindowDialogs{});
         fx.app.create();
+        // The window's drops are its own; the program installs them for it.
+        DndManager().SetGame(window->GetDropGame());
         window->show();
         fx.Frame();
         chair = new CYChairFurnitureItemObject("chair", -1, 0);
@@ -58,6 +60,7 @@ protected:
     }
     ~MainWindowDrag() override
     {
+        DndManager().SetGame(nullptr);
         delete window;
         GetGameContext()->world = nullptr;
         GetGameContext()->roomStaff.clear();

@@ -61,14 +61,13 @@ protected:
         SetObjectReplicas(&h.Client().Stage());
         ASSERT_TRUE(h.PumpUntil([&] { return Replicated(chairId) && Replicated(tableId); }));
 
-        SetMainWindowGame(&game);
         worldHost.server = &calls;
         world = std::make_unique<CYWorld>(worldHost);
         world->worldNumber = 10000;
         GetGameContext()->world = world.get();
         GetGameContext()->roomStaff.push_back({CString("player"), 1});
-        window = new FXTarvoMainWindow(&h.App());
-        h.App().create();
+        mainWindow = std::make_unique<dialogtest::HarnessMainWindow>(h);
+        window = mainWindow->get();
         window->show();
         h.Pump();
         // The stand-in's player is new: the beginner tip covers the middle of the room
@@ -101,13 +100,11 @@ protected:
     }
     void TearDown() override
     {
-        DeleteAllMessageBoxes();
-        delete window;
+        mainWindow.reset();
         GetGameContext()->world = nullptr;
         GetGameContext()->roomStaff.clear();
         world.reset();
         SetObjectReplicas(nullptr);
-        SetMainWindowGame(nullptr);
     }
     InStage_Client::Furniture* Replicated(DWORD id) { return FindReplicatedFurniture(id); }
     // Press on the chair, move a little and on, release: as a hand does it.
@@ -135,7 +132,7 @@ protected:
     dialogtest::DialogHarness h{Furnished()};
     SdlInput input{h};
     FakeServices services;
-    ClientMainWindowGame game{[] {}};
+    std::unique_ptr<dialogtest::HarnessMainWindow> mainWindow;
     CClientWorldCalls calls{&h.Client()};
     RecordingWorldHost worldHost; // its server calls go on to `calls`
     RoomScene scene;

@@ -11,12 +11,13 @@
 #include <type_traits>
 
 #include "ClientCore.h"
+#include "ClientEstateServices.h"
+#include "ProgramWiring.h"
 #include "Recorder.h"
 #include "SampleInstall.h"
 #include "SampleTravel.h"
-#include "TravelServices.h"
 #include "ToolkitOnRenderer.h"
-#include "ClientEstateServices.h"
+#include "TravelServices.h"
 #include "app/BridgeCommands.h"
 #include "app/GameContext.h"
 #include "app/Startup.h"
@@ -30,6 +31,9 @@
 #include "tarvofox/FXTopWindow.h"
 #include "tarvofox/FXWindow.h"
 #include "tarvofox/ToolkitTarvofl.h"
+#include "ui/FXTarvoMainWindow.h"
+#include "ui/MainWindowServerCalls.h"
+#include "widgets/FXTarvoMessageBox.h"
 #include "world/Frame.h"
 #include "world/InterfaceIcons.h"
 #include "world/ItemFiles.h"
@@ -409,6 +413,26 @@ std::vector<ReceivedCall> DialogHarness::Received(DWORD id) const
     for (ReceivedCall& c : Received())
         if (c.id == id) out.push_back(std::move(c));
     return out;
+}
+
+HarnessMainWindow::HarnessMainWindow(DialogHarness& harness) : m_game(std::make_unique<ClientMainWindowGame>([] {}))
+{
+    SetMainWindowGame(m_game.get());
+    m_window = new FXTarvoMainWindow(&harness.App());
+    harness.App().create();
+    MainWindowSeams seams;
+    seams.window = m_window;
+    InstallMainWindowSeams(seams);
+}
+
+HarnessMainWindow::~HarnessMainWindow()
+{
+    DeleteAllMessageBoxes();
+    MainWindowSeams seams;
+    seams.window = m_window;
+    RemoveMainWindowSeams(seams);
+    delete m_window;
+    SetMainWindowGame(nullptr);
 }
 
 } // namespace dialogtest

@@ -49,6 +49,8 @@
 class CRHMClient;
 class FXWindow;
 class FXMainWindow;
+class FXTarvoMainWindow;
+class ClientMainWindowGame;
 class CClientCoreAdapter;
 class CClientTravelServices;
 class CClientEstateServices;
@@ -164,6 +166,26 @@ private:
     bool m_loggedOn = false;
     std::string m_failure;
     std::vector<WindowMessage> m_posted;
+};
+
+// The game's main window on a harness, built as the program builds it: its game (one
+// that ends nothing) installed first, the window on the harness's application, the
+// application created, and the seams the program installs for the window (its drop
+// game, its fishing host); all taken down again, in reverse, at the end of the scope.
+class HarnessMainWindow {
+public:
+    explicit HarnessMainWindow(DialogHarness& harness);
+    ~HarnessMainWindow();
+    HarnessMainWindow(const HarnessMainWindow&) = delete;
+    HarnessMainWindow& operator=(const HarnessMainWindow&) = delete;
+
+    FXTarvoMainWindow* get() const { return m_window; }
+    FXTarvoMainWindow* operator->() const { return m_window; }
+    ClientMainWindowGame& Game() { return *m_game; }
+
+private:
+    std::unique_ptr<ClientMainWindowGame> m_game;
+    FXTarvoMainWindow* m_window = nullptr;
 };
 
 } // namespace dialogtest

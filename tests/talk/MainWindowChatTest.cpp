@@ -51,11 +51,10 @@ protected:
     {
         ASSERT_TRUE(h.LoggedOn()) << h.Failure();
         ASSERT_TRUE(input.Ok());
-        SetMainWindowGame(&game);
         g_pictureApp = &h.App();
         SetWidgetPictureLoader(Picture);
-        window = new FXTarvoMainWindow(&h.App());
-        h.App().create();
+        mainWindow = std::make_unique<dialogtest::HarnessMainWindow>(h);
+        window = mainWindow->get();
         window->show();
         window->ShowChatBar();
         window->setFocus();
@@ -67,16 +66,14 @@ protected:
     void TearDown() override
     {
         SetChatAvatars({});
-        DeleteAllMessageBoxes();
-        delete window;
-        SetMainWindowGame(nullptr);
+        mainWindow.reset();
         SetWidgetPictureLoader(nullptr);
         g_pictures.clear();
     }
 
     dialogtest::DialogHarness h;
     SdlInput input{h};
-    ClientMainWindowGame game{[] {}};
+    std::unique_ptr<dialogtest::HarnessMainWindow> mainWindow;
     FXTarvoMainWindow* window = nullptr;
     CMainWindowChat* chat = nullptr;
     FXChattingTextFieldDialog* bar = nullptr;

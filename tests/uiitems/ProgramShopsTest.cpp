@@ -48,18 +48,17 @@ protected:
         if (HasFatalFailure()) return;
         FXMenuBox::ForgetPresses(); // an earlier test's presses, on another clock, would hold the buttons back
         SetItemBoxGame(game.get());
-        SetMainWindowGame(&mainGame);
-        window = new FXTarvoMainWindow(&h->App());
-        h->App().create();
+        mainWindow = std::make_unique<dialogtest::HarnessMainWindow>(*h);
+        window = mainWindow->get();
         host = std::make_unique<CProgramFurnitureHost>(h->Client(), &h->App());
+        SetFurnitureHost(host.get());
         ASSERT_EQ(h->Client().WarpIntoAnotherPortal(1, kShop, CString("")), 0);
     }
     void TearDown() override
     {
+        SetFurnitureHost(nullptr);
         host.reset();
-        DeleteAllMessageBoxes();
-        delete window;
-        SetMainWindowGame(nullptr);
+        mainWindow.reset();
         SetItemBoxGame(nullptr);
         ItemBoxTest::TearDown();
     }
@@ -76,7 +75,7 @@ protected:
         return std::any_of(drawn.begin(), drawn.end(), [&](const std::string& c) { return c.find(text) != std::string::npos; });
     }
 
-    ClientMainWindowGame mainGame{[] {}};
+    std::unique_ptr<dialogtest::HarnessMainWindow> mainWindow;
     FXTarvoMainWindow* window = nullptr;
     std::unique_ptr<CProgramFurnitureHost> host;
 };

@@ -64,10 +64,10 @@ protected:
         table = std::make_unique<TemplateTable>(loaded);
 
         SetItemBoxGame(game.get());
-        SetMainWindowGame(&mainGame);
-        window = new FXTarvoMainWindow(&h->App());
-        h->App().create();
+        mainWindow = std::make_unique<dialogtest::HarnessMainWindow>(*h);
+        window = mainWindow->get();
         host = std::make_unique<CProgramFurnitureHost>(h->Client(), &h->App());
+        SetFurnitureHost(host.get());
         for (const gameserver::FurnitureRecord& f : gameserver::FurnitureIn(h->Server().State(), sampledata::kSampleStudioCode))
             if (f.type == sampledata::kSampleWardrobeTemplate) wardrobeRow = f.id;
         ASSERT_NE(wardrobeRow, 0);
@@ -84,11 +84,10 @@ protected:
     void TearDown() override
     {
         wardrobe.reset();
+        SetFurnitureHost(nullptr);
         host.reset();
-        DeleteAllMessageBoxes();
-        delete window;
+        mainWindow.reset();
         SetObjectReplicas(nullptr);
-        SetMainWindowGame(nullptr);
         SetItemBoxGame(nullptr);
         ItemBoxTest::TearDown();
     }
@@ -165,7 +164,7 @@ protected:
         return false;
     }
 
-    ClientMainWindowGame mainGame{[] {}};
+    std::unique_ptr<dialogtest::HarnessMainWindow> mainWindow;
     FXTarvoMainWindow* window = nullptr;
     std::unique_ptr<CProgramFurnitureHost> host;
     std::unique_ptr<CYInterfaceFurnitureItemObject> wardrobe;

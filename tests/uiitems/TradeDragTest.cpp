@@ -29,9 +29,8 @@ protected:
         ItemBoxTest::SetUp();
         if (HasFatalFailure()) return;
         SetItemBoxGame(game.get());
-        SetMainWindowGame(&mainGame);
-        window = new FXTarvoMainWindow(&h->App());
-        h->App().create();
+        mainWindow = std::make_unique<dialogtest::HarnessMainWindow>(*h);
+        window = mainWindow->get();
         gameserver::MoveMoney(h->Server().State(), "friend", "player", 300);
         ASSERT_EQ(h->Client().WarpIntoAnotherPortal(1, kRoom, CString("")), 0);
         inventory = window->GetItemBox();
@@ -57,9 +56,7 @@ protected:
     void TearDown() override
     {
         inventory->trading = 0;
-        DeleteAllMessageBoxes();
-        delete window;
-        SetMainWindowGame(nullptr);
+        mainWindow.reset();
         SetItemBoxGame(nullptr);
         ItemBoxTest::TearDown();
     }
@@ -91,7 +88,7 @@ protected:
     }
     FXYItemList* Mine() const { return deal->list(FXDealBox::kMine); }
 
-    ClientMainWindowGame mainGame{[] {}};
+    std::unique_ptr<dialogtest::HarnessMainWindow> mainWindow;
     FXTarvoMainWindow* window = nullptr;
     FXItemBox* inventory = nullptr;
     FXDealBox* deal = nullptr;

@@ -66,11 +66,13 @@ protected:
         world->placeCode = 1010100001;
         GetGameContext()->world = world.get();
         host = std::make_unique<CProgramFurnitureHost>(h.Client(), &h.App());
+        SetFurnitureHost(host.get());
         g_portalClosedBox = false;
         ClearBridgeCommand();
     }
     void TearDown() override
     {
+        SetFurnitureHost(nullptr);
         host.reset();
         GetGameContext()->world = nullptr;
         DeleteAllMessageBoxes();
@@ -107,13 +109,7 @@ protected:
 
 } // namespace
 
-TEST_F(ProgramFurnitureHostTest, IsTheFurnitureHostWhileItLives)
-{
-    EXPECT_EQ(&FurnitureHost(), host.get());
-    EXPECT_EQ(host->UserName(), "player");
-    host.reset();
-    EXPECT_EQ(dynamic_cast<CProgramFurnitureHost*>(&FurnitureHost()), nullptr);
-}
+TEST_F(ProgramFurnitureHostTest, NamesTheLoggedOnUser) { EXPECT_EQ(host->UserName(), "player"); }
 
 TEST_F(ProgramFurnitureHostTest, DialogsOfTheTableOpenOnceWithTheFurnituresId)
 {

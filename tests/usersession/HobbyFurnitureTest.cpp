@@ -43,26 +43,25 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(h.LoggedOn()) << h.Failure();
-        SetMainWindowGame(&game);
-        window = new FXTarvoMainWindow(&h.App());
-        h.App().create();
+        mainWindow = std::make_unique<dialogtest::HarnessMainWindow>(h);
+        window = mainWindow->get();
         world = std::make_unique<CYWorld>(worldHost);
         world->placeCode = 1010100001;
         GetGameContext()->world = world.get();
         host = std::make_unique<MusicRecordingHost>(h.Client(), &h.App());
+        SetFurnitureHost(host.get());
     }
     void TearDown() override
     {
+        SetFurnitureHost(nullptr);
         host.reset();
         GetGameContext()->world = nullptr;
         world.reset();
-        DeleteAllMessageBoxes();
-        delete window;
-        SetMainWindowGame(nullptr);
+        mainWindow.reset();
     }
 
     dialogtest::DialogHarness h;
-    ClientMainWindowGame game{[] {}};
+    std::unique_ptr<dialogtest::HarnessMainWindow> mainWindow;
     FXTarvoMainWindow* window = nullptr;
     RecordingWorldHost worldHost;
     std::unique_ptr<CYWorld> world;

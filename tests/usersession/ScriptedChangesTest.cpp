@@ -11,6 +11,7 @@
 #include "CoreState.h"
 #include "DialogHarness.h"
 #include "FurnitureState.h"
+#include "InstalledSeam.h"
 #include "InventoryState.h"
 #include "PlayerState.h"
 #include "ProgramFurnitureHost.h"
@@ -134,6 +135,7 @@ protected:
 TEST_F(ScriptedChanges, WhatTheServerChangesAfterAPresentReachesTheClientsItems)
 {
     CProgramFurnitureHost host(h.Client(), nullptr);
+    const rhmtest::InstalledSeam<IFurnitureHost> installed(&SetFurnitureHost, &host);
     auto* box = new CYPresentBoxItemObject("present", -1);
     box->SetGraphic(new CYNode("box"));
     box->eoInstanceId = chairId;

@@ -13,15 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "ClientCore.h"
 #include "DialogHarness.h"
+#include "GameShell.h"
 #include "HarnessSdlInput.h"
 #include "ImageCompare.h"
-#include "GameShell.h"
+#include "InstalledSeam.h"
 #include "ProgramFurnitureHost.h"
 #include "ProgramNeighbours.h"
 #include "ProgramScene.h"
+#include "ProgramWiring.h"
 #include "ShellBridge.h"
-#include "ClientCore.h"
 #include "app/BridgeCommands.h"
 #include "app/Collision.h"
 #include "app/GameContext.h"
@@ -30,16 +32,13 @@
 #include "app/Strings.h"
 #include "core/RHMClient.h"
 #include "estate/FXWorldMoveBox.h"
-#include "social/FXAvatarInfoBox.h"
-#include "social/FXCharacterEditDialog.h"
+#include "objects/CameraControl.h"
 #include "objects/GamePass.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
-#include "objects/CameraControl.h"
 #include "objects/PlaceScene.h"
-#include "world/Frame.h"
-#include "world/RenderView.h"
-#include "world/World.h"
+#include "social/FXAvatarInfoBox.h"
+#include "social/FXCharacterEditDialog.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXSlider.h"
@@ -49,6 +48,9 @@
 #include "ui/MainWindowSocial.h"
 #include "ui/MainWindowWorld.h"
 #include "widgets/FXTarvoMessageBox.h"
+#include "world/Frame.h"
+#include "world/RenderView.h"
+#include "world/World.h"
 
 namespace {
 
@@ -100,8 +102,8 @@ protected:
         PreloadWorldResources();
         InitGameScene(*g_renderView);
         for (FXIcon* icon : g_baseAvatarIcons) EXPECT_NE(icon, nullptr); // the bodies' pictures
-        InstallGameFrameHooks();
-        InstallProgramScene(h->Client());
+        InstallSceneSeams();
+        InstallPlaceSeams(h->Client());
         ClearBridgeCommand();
         ResetBridgeFirstWarp();
         // Seven in the morning, whenever the test runs: the game passes keep the game's
@@ -115,8 +117,9 @@ protected:
         ClearBridgeCommand();
         ResetBridgeFirstWarp();
         if (h && h->LoggedOn()) {
-            UninstallProgramScene();
+            RemovePlaceSeams();
             DestroyGameObjects();
+            RemoveSceneSeams();
         }
         h.reset();
     }
@@ -276,6 +279,7 @@ TEST_F(WholeSession, TheCharacterEditorOpensByBridgeCommandAndLeadsBackThroughTh
     CMainWindowWorldSteps worldSteps;
     SetWorldMainWindow(&worldSteps);
     CProgramFurnitureHost furniture(h->Client(), &h->App());
+    const rhmtest::InstalledSeam<IFurnitureHost> installed(&SetFurnitureHost, &furniture);
     SdlInput input(*h);
     ASSERT_TRUE(input.Ok());
 

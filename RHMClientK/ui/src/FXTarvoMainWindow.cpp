@@ -231,13 +231,11 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
     SetDragType(0);
     m_dropGame = std::make_unique<MainWindowDropGame>(this);
     // The marks every item list draws over its rows.
-    GetItemListMarks() = ItemListMarks{LoadWidgetPicture("new"), LoadWidgetPicture("ic_limit"),
-                                       LoadWidgetPicture("ic_sale"), LoadWidgetPicture("poor_dur"),
-                                       LoadWidgetPicture("item_select")};
-    DndManager().SetGame(m_dropGame.get());
+    GetItemListMarks() =
+        ItemListMarks{LoadWidgetPicture("new"), LoadWidgetPicture("ic_limit"), LoadWidgetPicture("ic_sale"),
+                      LoadWidgetPicture("poor_dur"), LoadWidgetPicture("item_select")};
     m_swearWords = LoadSwearList();
     m_fishBoxHost = std::make_unique<CFishBoxHost>();
-    SetFishingHost(m_fishBoxHost.get());
     buildFishBox();
     // The flower box is the window's own: its place and the bar's flower button.
     if (m_flowerBox && !m_dialogTable[kPlaceFlowerBox]) m_dialogTable[kPlaceFlowerBox] = m_flowerBox;
@@ -259,10 +257,8 @@ FXTarvoMainWindow::~FXTarvoMainWindow()
         if (m_knockWaitBox->shown()) m_knockWaitBox->hide();
         m_knockWaitBox = nullptr;
     }
-    // A drag still going ends without a drop; then the manager forgets this window.
+    // A drag still going ends without a drop.
     if (DndManager().IsDragging()) DndManager().CancelDrag();
-    if (DndManager().Game() == m_dropGame.get()) DndManager().SetGame(nullptr);
-    if (&FishingHost() == m_fishBoxHost.get()) SetFishingHost(nullptr);
     if (m_fishBoxHost) m_fishBoxHost->SetBox(nullptr);
     delete m_fishBox;
     delete m_fishLogBox;

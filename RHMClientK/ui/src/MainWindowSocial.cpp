@@ -215,12 +215,20 @@ void CProgramSocialHost::ShowQuitDialog() { ::ShowQuitDialog(); }
 // builds while that place is empty.
 void CProgramSocialHost::ShowTravelPage(const std::string& page) { FurnitureHost().ShowTravelPage(page, 0); }
 
-void FXTarvoMainWindow::buildSocialBoxes()
+namespace {
+// The social dialogs' host: the window's boxes are its only users, so it is handed to
+// them, not installed process-wide.
+CProgramSocialHost& WindowSocialHost()
 {
     static CProgramSocialHost host;
+    return host;
+}
+} // namespace
+
+void FXTarvoMainWindow::buildSocialBoxes()
+{
     static CProgramCharacterStage stage;
-    if (!SocialHost()) SetSocialHost(&host);
-    ISocialHost& h = *SocialHost();
+    ISocialHost& h = WindowSocialHost();
     m_jailBox = new FXGoToJailBox(m_app, h, FXDialogSkin{LoadWidgetPicture("new_room_header")});
     m_partyBox = new FXPartyDialogBox(m_app, h, FXDialogSkin{LoadWidgetPicture("party_header")});
     auto* profile = new FXProgramAvatarInfoBox(
@@ -239,7 +247,7 @@ void FXTarvoMainWindow::buildSocialBoxes()
 void FXTarvoMainWindow::ShowOwnProfile()
 {
     SocialAvatar me;
-    if (!m_profileBox || !SocialHost() || !SocialHost()->LocalAvatar(me)) return;
+    if (!m_profileBox || !WindowSocialHost().LocalAvatar(me)) return;
     m_profileBox->SetShownAvatar(me.machine, true);
     m_profileBox->show();
 }

@@ -299,10 +299,10 @@ public:
     void SelectObject(void* object);
     void ClearHoveredObject() { m_hovered = nullptr; }
     // Item drag and drop over the 3D view: armed by a left press, begun by the first
-    // motion after it.
+    // motion after it. The program installs it in the drag-and-drop manager.
     MainWindowDropGame* GetDropGame() const { return m_dropGame.get(); }
     // What the user's fishing steps reach of the fish box, the server and the world,
-    // bound while this window lives.
+    // bound while this window lives; the program installs it as the fishing host.
     CFishBoxHost* GetFishBoxHost() const { return m_fishBoxHost.get(); }
     FXFlowerBox* GetFlowerBox() const { return m_flowerBox; }
     // The tarot, instrument and jukebox boxes (MainWindowHobbies.cpp).

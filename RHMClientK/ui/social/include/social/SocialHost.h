@@ -84,7 +84,3 @@ public:
     // The travel box on a page.
     virtual void ShowTravelPage(const std::string& page) = 0;
 };
-
-// The social dialogs' host (null before one is installed; not owned).
-ISocialHost* SocialHost();
-void SetSocialHost(ISocialHost* host);

@@ -1,0 +1,97 @@
+// Where the program hands its hosts, scenes and services to the libraries: every
+// process-wide seam of qvld is installed and removed here, phase by phase, each phase
+// the lifetime of the objects it installs. A getter asked before its phase stops the
+// program naming the seam (platform/Seam.h), so a phase left out shows at once.
+//
+//   process      main()'s run: the connection's neighbours, estate and travel
+//                services, the stage's hooks, the place and character scenes
+//   game         the shell's game session: loading, scene steps, window hooks, keys
+//   scene        once the game's world exists: the frame hooks and the creatures' world
+//   window       while the in-game window's hosts live, before its main window
+//   main window  while the toolkit's main window lives
+//
+// Each Remove... takes the seams out in the reverse order of its Install....
+#pragma once
+
+#include <functional>
+
+#include "GameShell.h"
+#include "app/GameWindow.h"
+#include "ui/MainWindowChat.h"
+
+class CRHMClient;
+class CRHMRpcServerToClient_Stub;
+class FXTarvoMainWindow;
+class IBalloonCanvas;
+class IBridgeServices;
+class IEstateServices;
+class IFurnitureHost;
+class IItemBoxGame;
+class ILoadingRenderer;
+class IMainWindowGame;
+class IPlayerServicesUi;
+class ISceneSteps;
+class ITravelServices;
+class IViewScene;
+class IWorldMainWindow;
+class IWorldServerCalls;
+namespace InStage_Client {
+class IReplicaHooks;
+}
+namespace rhmnet {
+class CClientNeighbours;
+class IStageNotices;
+} // namespace rhmnet
+
+struct ProcessSeams {
+    CRHMClient& client;
+    rhmnet::CClientNeighbours& neighbours;
+    ITravelServices& travel;
+    IEstateServices& estate;
+    CGameShell& shell;
+    IBridgeServices& bridge;
+    InStage_Client::IReplicaHooks& stageEvents;
+    rhmnet::IStageNotices& stageNotices;
+    CGameShell::StartWarpRunner startWarp;
+};
+void InstallProcessSeams(const ProcessSeams& seams);
+// The process phase's part on the connection alone: the place and character scenes and
+// the stage as the game pass's object manager (also for a session run without a shell).
+void InstallPlaceSeams(CRHMClient& client);
+void RemovePlaceSeams();
+void RemoveProcessSeams(const ProcessSeams& seams);
+
+struct GameSeams {
+    ILoadingRenderer& renderer;
+    ISceneSteps& steps;
+    GameWindowHooks hooks;
+};
+void InstallGameSeams(const GameSeams& seams);
+// Also removes the scene's seams: the scene ends with the game session.
+void RemoveGameSeams();
+
+void InstallSceneSeams();
+void RemoveSceneSeams();
+
+struct WindowSeams {
+    IMainWindowGame& game;
+    IViewScene& viewScene;
+    IWorldServerCalls& worldCalls;
+    IWorldMainWindow& worldWindow;
+    IItemBoxGame* itemGame = nullptr; // none without a connection
+};
+void InstallWindowSeams(const WindowSeams& seams);
+void RemoveWindowSeams(const WindowSeams& seams);
+
+// Tests that build a main window of their own install it with the window alone.
+struct MainWindowSeams {
+    FXTarvoMainWindow* window = nullptr; // none when the toolkit could not build it
+    IPlayerServicesUi* itemUi = nullptr; // none without the window's item box
+    IFurnitureHost* furniture = nullptr; // none without a connection
+    IBalloonCanvas* balloons = nullptr;
+    ChatAvatars avatars;
+    CRHMClient* client = nullptr;                   // takes the chain of server-call handlers
+    CRHMRpcServerToClient_Stub* handlers = nullptr; // the chain's first handler
+};
+void InstallMainWindowSeams(const MainWindowSeams& seams);
+void RemoveMainWindowSeams(const MainWindowSeams& seams);

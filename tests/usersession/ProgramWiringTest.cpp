@@ -1,0 +1,87 @@
+// The program's wiring: each phase installs what it is handed, and its removal takes
+// every one of them out again, so that nothing of a phase that ended is still reached
+// (a host of a deleted window would be a dangling seam).
+#include <gtest/gtest.h>
+
+#include "NeutralItemBoxGame.h"
+#include "ProgramScene.h"
+#include "ProgramWiring.h"
+#include "RecordingBalloonCanvas.h"
+#include "RecordingCreatureWorld.h"
+#include "RecordingFurnitureHost.h"
+#include "RecordingMainWindowGame.h"
+#include "RecordingPlayerServicesUi.h"
+#include "RecordingViewScene.h"
+#include "RecordingWorldHost.h"
+#include "ShellScene.h"
+#include "creatures/CreatureWorld.h"
+#include "items/ItemBoxGame.h"
+#include "objects/ChatBalloon.h"
+#include "objects/FurnitureHost.h"
+#include "objects/LocalServices.h"
+#include "ui/MainWindowPicking.h"
+#include "world/SceneHooks.h"
+#include "world/WorldCreatures.h"
+
+namespace {
+
+TEST(ProgramWiring, TheWindowPhaseInstallsItsHostsAndTakesThemAllOut)
+{
+    RecordingMainWindowGame game;
+    RecordingViewScene scene;
+    SetMainWindowGame(nullptr);
+    SetViewScene(nullptr);
+    RecordingWorldHost world;
+    NeutralItemBoxGame items;
+    const WindowSeams seams{game, scene, world, world, &items};
+
+    InstallWindowSeams(seams);
+    EXPECT_EQ(&MainWindowGame(), &game);
+    EXPECT_EQ(ViewScene(), &scene);
+    EXPECT_EQ(&ItemBoxGame(), &items);
+
+    RemoveWindowSeams(seams);
+    EXPECT_NE(&MainWindowGame(), &game);
+    EXPECT_EQ(ViewScene(), nullptr);
+    EXPECT_DEATH(ItemBoxGame(), "item box services");
+}
+
+TEST(ProgramWiring, TheMainWindowPhaseInstallsWhatItIsHandedAndTakesThemAllOut)
+{
+    RecordingBalloonCanvas balloons;
+    furniture_test::RecordingFurnitureHost furniture;
+    RecordingPlayerServicesUi itemUi;
+    SetBalloonCanvas(nullptr);
+    SetFurnitureHost(nullptr);
+    MainWindowSeams seams;
+    seams.itemUi = &itemUi;
+    seams.furniture = &furniture;
+    seams.balloons = &balloons;
+
+    InstallMainWindowSeams(seams);
+    EXPECT_EQ(BalloonCanvas(), &balloons);
+    EXPECT_EQ(&FurnitureHost(), &furniture);
+    EXPECT_EQ(&PlayerServicesUi(), &itemUi);
+
+    RemoveMainWindowSeams(seams);
+    EXPECT_EQ(BalloonCanvas(), nullptr);
+    EXPECT_NE(&FurnitureHost(), &furniture);
+    EXPECT_NE(&PlayerServicesUi(), &itemUi);
+}
+
+TEST(ProgramWiring, TheGameSessionsEndTakesTheScenesHooksWithIt)
+{
+    RecordingCreatureWorld creatures; // installed before the session: the session's own replaces it
+    CRendererLoading renderer(nullptr, nullptr);
+    CProgramSceneSteps steps;
+    InstallGameSeams(GameSeams{renderer, steps, {}});
+    InstallSceneSeams();
+    EXPECT_NE(dynamic_cast<CGameFrameHooks*>(&SceneHooks()), nullptr);
+    EXPECT_NE(dynamic_cast<CWorldCreatures*>(&CreatureWorld()), nullptr);
+
+    RemoveGameSeams();
+    EXPECT_EQ(dynamic_cast<CGameFrameHooks*>(&SceneHooks()), nullptr);
+    EXPECT_EQ(dynamic_cast<CWorldCreatures*>(&CreatureWorld()), nullptr);
+}
+
+} // namespace
