@@ -81,6 +81,27 @@ public:
     void HideRoomEnvironmentBox() override;
     void HideWorldMapDialog() override;
 
+    // The characters, their graphic nodes, the projection and the sound front-end
+    // (ProgramSceneAvatars.cpp).
+    bool HasLocalCharacter() const override;
+    Vec3 LocalPosition() const override;
+    float LocalAzimuth() const override;
+    DWORD LocalFlags() const override;
+    void ResetLocalIdleTimer() override;
+    void MakeLocalCharacter(LONG sex, LONG skin) override;
+    Vec3 NodePosition(const CYBaseObject& object) const override;
+    LONG AvatarSex(const CYBaseObject& o) const override;
+    void SetAvatarSkin(CYBaseObject& o, LONG type) override;
+    bool HasWornItem(const CYBaseObject& o, int slot) const override;
+    DWORD WornItemFlags(const CYBaseObject& o, int slot) const override;
+    void ShowWornItem(CYBaseObject& o, int slot) override;
+    void ShowDefaultDress(CYBaseObject& o, int slot) override;
+    bool ProjectToScreen(const Vec3& p, int& x, int& y) const override;
+    LONG SoundIdByName(const char* name) const override;
+    LONG PlayLoopingSound(LONG id, float volume) override;
+    void SetSoundVolume(LONG handle, float volume, bool music) override;
+    void StopSound(LONG handle, bool music) override;
+
     // Only the interface is drawn (the character editor).
     bool InterfaceOnly() const { return m_interfaceOnly; }
 

@@ -32,10 +32,10 @@ public:
     float sink = 0;
 };
 
+// The local character stands at the origin.
 class NearScene : public RecordingPlaceScene {
 public:
-    bool HasLocalCharacter() const override { return true; }
-    Vec3 LocalPosition() const override { return {}; }
+    NearScene() { hasCharacter = true; }
 };
 
 constexpr int kParticles = 5000;

@@ -17,11 +17,13 @@ namespace {
 
 class OpenScene : public RecordingPlaceScene {
 public:
-    bool ProjectToScreen(const Vec3&, int& x, int& y) const override
+    OpenScene()
     {
-        x = 400;
-        y = 300;
-        return true;
+        project = [](const Vec3&, int& x, int& y) {
+            x = 400;
+            y = 300;
+            return true;
+        };
     }
 };
 

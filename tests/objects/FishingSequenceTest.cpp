@@ -24,12 +24,14 @@ public:
     LONG GetTypeCode() const override { return CLASS_LOCALPLAYER; }
 };
 
+// The angler's own character, at the origin unless the test moves it.
 class NearScene : public RecordingPlaceScene {
 public:
-    bool HasLocalCharacter() const override { return true; }
-    Vec3 LocalPosition() const override { return local; }
-    CString UserId() const override { return CString("angler"); }
-    Vec3 local;
+    NearScene()
+    {
+        hasCharacter = true;
+        userId = CString("angler");
+    }
 };
 
 FishingCastReply Reply(DWORD result, SHORT fish = 1, SHORT castTime = 8, SHORT biteTime = 4)
@@ -304,7 +306,7 @@ TEST_F(FishingSequenceTest, OtherPlayersFishWithoutCallsOrDialogsAndSoundOnlyNea
 {
     auto other = MakeAvatar<CYCharacter>();
     other->position = {0, 0, 0};
-    scene.local = {1299, 0, 0};
+    scene.localPosition = {1299, 0, 0};
     other->Prepare2Fish(NewRod());
     other->ThrowFishRod();
     other->WaitForfish({10, 10, 0});
@@ -317,7 +319,7 @@ TEST_F(FishingSequenceTest, OtherPlayersFishWithoutCallsOrDialogsAndSoundOnlyNea
     EXPECT_TRUE(host.casts.empty());
     EXPECT_EQ(host.sounds, (std::vector<LONG>{kSoundCastSmall, kSoundSplash, kSoundBite, kSoundCatch}));
     host.sounds.clear();
-    scene.local = {1300, 0, 0};
+    scene.localPosition = {1300, 0, 0};
     other->EndFishing();
     other->Prepare2Fish(NewRod());
     other->ThrowFishRod();

@@ -18,11 +18,10 @@
 
 namespace {
 
+// The local character at the origin unless the test moves it.
 class LocalScene : public RecordingPlaceScene {
 public:
-    bool HasLocalCharacter() const override { return true; }
-    Vec3 LocalPosition() const override { return local; }
-    Vec3 local;
+    LocalScene() { hasCharacter = true; }
 };
 
 // Records the billboards the effects draw: texture and half size.
@@ -130,12 +129,12 @@ TEST_F(ParticleTest, BurstSmokeSpawnsOnlyAfterTheAvatarMoved)
     burst.id = kBurstSmokeId;
     burst.SetParticleCount(10);
     Place(burst, {0, 0, 0});
-    scene.local = {1, 1, 0};
+    scene.localPosition = {1, 1, 0};
     Tick(0.05f);
     burst.Update(); // moved 1 unit from the last burst point (0, 0, 0): nothing
     EXPECT_EQ(Alive(burst), 0);
     EXPECT_FALSE(burst.running);
-    scene.local = {3, 1, 0};
+    scene.localPosition = {3, 1, 0};
     Tick(0.05f);
     burst.Update();
     EXPECT_EQ(Alive(burst), 10);
@@ -174,12 +173,12 @@ TEST_F(ParticleTest, OnlyTheRespawningSmokeAgesAndOnlyNearby)
     EXPECT_EQ(live.particles[0].energy, liveBefore.energy - 2);
     EXPECT_NEAR(live.particles[0].position.z - live.particles[0].previousPosition.z, 0.2f * 10.0f, 1e-4f);
     // Far from the avatar nothing ages; dead particles come back at once nearby.
-    scene.local = {1000, 0, 0};
+    scene.localPosition = {1000, 0, 0};
     const float z = live.particles[1].position.z;
     Tick(0.1f);
     live.Update();
     EXPECT_FLOAT_EQ(live.particles[1].position.z, z);
-    scene.local = {};
+    scene.localPosition = {};
     live.particles[2].alive = 0;
     Tick(0.1f);
     live.Update();
@@ -259,7 +258,7 @@ TEST_F(TwinkleTest, RunningLightMovesDownTheArrayEveryTenthOfASecond)
     EXPECT_FLOAT_EQ(t->particles[3].size, 1.5f);
     EXPECT_FLOAT_EQ(t->particles[2].size, 0.0f);
     // Far away it stops.
-    scene.local = {kTwinkleRange + 1, 0, 0};
+    scene.localPosition = {kTwinkleRange + 1, 0, 0};
     Tick(0.2f);
     t->Update();
     EXPECT_FLOAT_EQ(t->particles[5].size, 0.4f);

@@ -99,7 +99,7 @@ TEST_F(CameraControl, HeightLevelsStepAndSetThePitch)
 
 TEST_F(CameraControl, ResetTurnsBehindOrBeforeTheCharacter)
 {
-    scene.azimuth = 0.5f;
+    scene.localAzimuth = 0.5f;
     scene.boxZoom = 0;
     g_cameraHeightLevel = 3;
     ResetCameraView(false, false);
@@ -136,15 +136,15 @@ TEST_F(CameraControl, TheFollowKeepsTheCharacterInView)
         camera.SetAt({0, 0, 0});
         camera.SetFrom({0, 500, 500});
         const float yawBefore = camera.GetYaw();
-        scene.azimuth = 1.0f;
-        scene.flags = c.flags;
+        scene.localAzimuth = 1.0f;
+        scene.localFlags = c.flags;
         if (c.projects)
             ShownAt(c.x, c.y);
         else
             scene.project = nullptr;
         FollowLocalCharacter();
         EXPECT_NEAR(camera.GetYaw(), c.yawFollows ? 1.0f : yawBefore, 1e-3f) << c.what;
-        EXPECT_EQ(Distance(camera.target, scene.position) < 0.01f, c.targetOnIt) << c.what;
+        EXPECT_EQ(Distance(camera.target, scene.localPosition) < 0.01f, c.targetOnIt) << c.what;
     }
 }
 
@@ -161,8 +161,9 @@ TEST_F(CameraControl, ACharacterNearTheTopOrBottomIsPannedIntoView)
         FollowLocalCharacter();
         const float fx = camera.target.x - camera.eye.x, fy = camera.target.y - camera.eye.y;
         const float length = std::hypot(fx, fy);
-        along[i] = ((camera.target.x - scene.position.x) * fx + (camera.target.y - scene.position.y) * fy) / length;
-        EXPECT_NEAR(camera.target.z, scene.position.z, 1e-2f) << rows[i];
+        along[i] =
+            ((camera.target.x - scene.localPosition.x) * fx + (camera.target.y - scene.localPosition.y) * fy) / length;
+        EXPECT_NEAR(camera.target.z, scene.localPosition.z, 1e-2f) << rows[i];
     }
     EXPECT_GT(std::fabs(along[0]), 1.0f);
     EXPECT_GT(std::fabs(along[1]), 1.0f);
@@ -172,7 +173,7 @@ TEST_F(CameraControl, ACharacterNearTheTopOrBottomIsPannedIntoView)
 TEST_F(CameraControl, NothingFollowsWithoutFocusOrCharacter)
 {
     ShownAt(400, 300);
-    scene.flags = kPassesDepthTest;
+    scene.localFlags = kPassesDepthTest;
     g_gameWindow.gameActive = false;
     g_gameWindow.viewHasKeyboard = false;
     const Vec3 target = camera.target;
@@ -246,7 +247,7 @@ TEST(CharacterEditCamera, PresetsAreFourLinesInTheInstallation)
     const std::filesystem::path root = name;
     platform::SetInstallationRoot(root);
     FakePlaceScene scene;
-    scene.position = {1.5f, -2, 3};
+    scene.localPosition = {1.5f, -2, 3};
     OpenScene open;
     CYCamera camera({0, 0, 500}, {1000, -1000, 0}, {0, 0, 1}, &open);
     GetGameContext()->camera = &camera;

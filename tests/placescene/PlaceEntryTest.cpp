@@ -262,7 +262,7 @@ TEST_F(PlaceEntry, EachCallsFailure)
 TEST_F(PlaceEntry, TheWarpToWhereTheUserStandsAndTheCharacterEditor)
 {
     scene.worldCode = 123456789;
-    scene.position = {-12.7f, 3000.9f, 130};
+    scene.localPosition = {-12.7f, 3000.9f, 130};
     QueueWarpToCurrentPosition();
     EXPECT_EQ(scene.calls, (std::vector<std::string>{"can warp 0 0123400000", "queue warp 0123400000 -12 3000 130 0"}));
     scene.calls.clear();

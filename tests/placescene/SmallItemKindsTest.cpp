@@ -12,45 +12,14 @@
 
 namespace {
 
+// The sound "water" is known; a looping sound plays as handle 77.
 class SoundScene : public FakePlaceScene {
 public:
-    Vec3 NodePosition(const CYBaseObject&) const override { return objectAt; }
-    LONG SoundIdByName(const char* name) const override
+    SoundScene()
     {
-        const auto it = known.find(name);
-        return it == known.end() ? -1 : it->second;
+        soundIds = {{"water", 12}};
+        loopingHandle = 77;
     }
-    LONG PlayLoopingSound(LONG id, float v) override
-    {
-        calls.push_back("play " + std::to_string(id) + " at " + Volume(v));
-        return 77;
-    }
-    void SetSoundVolume(LONG handle, float v, bool) override
-    {
-        calls.push_back("volume " + std::to_string(handle) + " " + Volume(v));
-    }
-    void StopSound(LONG handle, bool) override { calls.push_back("stop " + std::to_string(handle)); }
-    LONG AvatarSex(const CYBaseObject&) const override { return sex; }
-    void SetAvatarSkin(CYBaseObject&, LONG type) override { calls.push_back("skin " + std::to_string(type)); }
-    bool HasWornItem(const CYBaseObject&, int slot) const override { return worn.count(slot) != 0; }
-    DWORD WornItemFlags(const CYBaseObject&, int slot) const override
-    {
-        const auto it = worn.find(slot);
-        return it == worn.end() ? 0 : it->second;
-    }
-    void ShowWornItem(CYBaseObject&, int slot) override { calls.push_back("worn " + std::to_string(slot)); }
-    void ShowDefaultDress(CYBaseObject&, int slot) override { calls.push_back("default " + std::to_string(slot)); }
-
-    static std::string Volume(float v)
-    {
-        char b[16];
-        std::snprintf(b, sizeof b, "%.2f", static_cast<double>(v));
-        return b;
-    }
-    Vec3 objectAt{0, 0, 0};
-    std::map<std::string, LONG> known{{"water", 12}};
-    LONG sex = 0;
-    std::map<int, DWORD> worn;
 };
 
 class PlayerAvatar : public KindOf<CYObject, 1> {
@@ -66,7 +35,7 @@ protected:
         sound.SetSoundKey("water");
         sound.range = 100;
         sound.volume = 1;
-        scene.position = {0, 0, 0};
+        scene.localPosition = {0, 0, 0};
         canvas.primary = false;
     }
     SoundScene scene;
@@ -91,7 +60,7 @@ TEST_F(SoundFurniture, LouderTheNearerSilentBeyondItsRange)
     };
     for (const Case& c : cases) {
         scene.calls.clear();
-        scene.objectAt = c.at;
+        scene.nodePosition = c.at;
         sound.DrawSelf(view);
         EXPECT_EQ(scene.calls, c.calls) << c.what;
     }
@@ -99,7 +68,7 @@ TEST_F(SoundFurniture, LouderTheNearerSilentBeyondItsRange)
     sound.SetKeyValue("SoundName", "nothing");
     EXPECT_EQ(sound.soundId, -1);
     scene.calls.clear();
-    scene.objectAt = {10, 0, 0};
+    scene.nodePosition = {10, 0, 0};
     sound.DrawSelf(view);
     EXPECT_TRUE(scene.calls.empty());
 }
@@ -107,16 +76,16 @@ TEST_F(SoundFurniture, LouderTheNearerSilentBeyondItsRange)
 TEST_F(SoundFurniture, TheMessageBalloonComesAndGoesWithTheSound)
 {
     sound.SetSoundMessage("Listen");
-    scene.objectAt = {50, 0, 0};
+    scene.nodePosition = {50, 0, 0};
     sound.DrawSelf(view);
     ASSERT_NE(sound.messageBalloon, nullptr);
     EXPECT_EQ(sound.messageBalloon->lines[0], "Listen");
     EXPECT_EQ(sound.firstChild, sound.messageBalloon);
-    scene.objectAt = {150, 0, 0};
+    scene.nodePosition = {150, 0, 0};
     sound.DrawSelf(view);
     EXPECT_EQ(sound.messageBalloon, nullptr);
     EXPECT_EQ(sound.firstChild, nullptr);
-    scene.objectAt = {50, 0, 0};
+    scene.nodePosition = {50, 0, 0};
     sound.DrawSelf(view);
     EXPECT_NE(sound.messageBalloon, nullptr);
 }
@@ -140,7 +109,7 @@ TEST_F(SoundFurniture, KeysAndCopies)
 
     sound.SetKeyValue("SoundName", "water");
     sound.SetSoundMessage("Listen");
-    scene.objectAt = {50, 0, 0};
+    scene.nodePosition = {50, 0, 0};
     sound.DrawSelf(view);
     std::unique_ptr<CYItemObject> copy(sound.Clone());
     auto* c = static_cast<CYSoundItemObject*>(copy.get());
@@ -164,7 +133,7 @@ TEST(SkinAndFood, CreamsFitTheirSexAndChangeTheSkin)
         CYSkinCreamItemObject cream("cream", 2, 0);
         cream.attach = attach;
         PlayerAvatar avatar;
-        scene.sex = c.avatarSex;
+        scene.avatarSex = c.avatarSex;
         scene.calls.clear();
         ItemPlacement on;
         on.holder = &avatar;

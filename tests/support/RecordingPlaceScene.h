@@ -8,15 +8,65 @@
 // that class.
 #pragma once
 
+#include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "objects/GamePass.h"
 #include "objects/PlaceScene.h"
 
 template <class Base>
 class RecordingSceneRest : public Base {
 public:
+    // ---- the local character and the objects' graphic nodes ----
+    bool HasLocalCharacter() const override { return hasCharacter; }
+    Vec3 LocalPosition() const override { return localPosition; }
+    float LocalAzimuth() const override { return localAzimuth; }
+    DWORD LocalFlags() const override { return localFlags; }
+    void ResetLocalIdleTimer() override { Note("idle reset"); }
+    Vec3 NodePosition(const CYBaseObject&) const override { return nodePosition; }
+    // Makes the game's local character unless the test only follows the steps.
+    void MakeLocalCharacter(LONG sex, LONG skin) override
+    {
+        Note("local character " + std::to_string(sex) + " " + std::to_string(skin));
+        if (makesCharacter) ::MakeLocalCharacter(sex, skin);
+    }
+
+    // ---- avatars' bodies and dress: every avatar has the same answers ----
+    LONG AvatarSex(const CYBaseObject&) const override { return avatarSex; }
+    void SetAvatarSkin(CYBaseObject&, LONG type) override { Note("skin " + std::to_string(type)); }
+    bool HasWornItem(const CYBaseObject&, int slot) const override { return worn.count(slot) != 0; }
+    DWORD WornItemFlags(const CYBaseObject&, int slot) const override
+    {
+        const auto it = worn.find(slot);
+        return it == worn.end() ? 0 : it->second;
+    }
+    void ShowWornItem(CYBaseObject&, int slot) override { Note("worn " + std::to_string(slot)); }
+    void ShowDefaultDress(CYBaseObject&, int slot) override { Note("default " + std::to_string(slot)); }
+
+    // ---- the screen ----
+    bool ProjectToScreen(const Vec3& p, int& x, int& y) const override { return project && project(p, x, y); }
+
+    // ---- sound ----
+    LONG SoundIdByName(const char* name) const override
+    {
+        const auto it = soundIds.find(name ? name : "");
+        return it == soundIds.end() ? -1 : it->second;
+    }
+    LONG PlayLoopingSound(LONG id, float volume) override
+    {
+        Note("play " + std::to_string(id) + " at " + Volume(volume));
+        return loopingHandle;
+    }
+    void SetSoundVolume(LONG handle, float volume, bool) override
+    {
+        Note("volume " + std::to_string(handle) + " " + Volume(volume));
+    }
+    void StopSound(LONG handle, bool) override { Note("stop " + std::to_string(handle)); }
+
     // ---- what the local character's movement asks ----
     void TraceWorld(TraceQuery&) override { Note("trace world"); }
     Vec3 TerrainNormal(float, float) const override { return terrainNormal; }
@@ -137,7 +187,28 @@ public:
         return false;
     }
 
+    static std::string Volume(float v)
+    {
+        char b[16];
+        std::snprintf(b, sizeof b, "%.2f", static_cast<double>(v));
+        return b;
+    }
+
     std::vector<std::string> calls;
+    bool hasCharacter = false;
+    Vec3 localPosition{};
+    float localAzimuth = 0;
+    DWORD localFlags = 0;
+    Vec3 nodePosition{};
+    bool makesCharacter = true;
+    LONG avatarSex = 0;
+    // The worn slots with their dress flags.
+    std::map<int, DWORD> worn;
+    // No point projects unless the test says where.
+    std::function<bool(const Vec3&, int&, int&)> project;
+    std::map<std::string, LONG> soundIds;
+    // 0: nothing plays.
+    LONG loopingHandle = 0;
     Vec3 terrainNormal{0, 0, 1};
     bool hiddenBehindBackground = false;
     float framesPerSecond = 30;
@@ -199,16 +270,9 @@ public:
     void StopMusic() override { Note("music stopped"); }
     void InvalidateBackground() override { Note("background invalid"); }
     void PlaceLocalCharacterAtEntry() override { Note("avatar at entry"); }
-    // Makes the game's local character unless the test only follows the steps.
-    void MakeLocalCharacter(LONG sex, LONG skin) override
-    {
-        Note("local character " + std::to_string(sex) + " " + std::to_string(skin));
-        if (makesCharacter) IPlaceScene::MakeLocalCharacter(sex, skin);
-    }
 
     bool hasWorld = false;
     LONG worldNumber = -1;
     LONG worldCode = 0;
     bool viewStarted = false;
-    bool makesCharacter = true;
 };

@@ -464,4 +464,55 @@ TEST_F(WholeSession, TheProgramsSceneAnswersFromTheWindowTheWorldAndTheBackgroun
     ResetMessageBoxPictures();
 }
 
+// The program's scene answers about the characters from the characters themselves: the
+// local one where it stands and how it faces, its body, skin and dress slots, its place
+// on the screen, and the sound front-end's names.
+TEST_F(WholeSession, TheProgramsSceneAnswersAboutTheCharactersFromThemselves)
+{
+    CShellBridgeServices bridge(h->Client());
+    SetBridgeCommand(std::string_view("WarpIntoOutside"), {"1010100001", "4096", "-3750", "80", "270"});
+    ASSERT_TRUE(ExecuteBridgeCommands(bridge));
+    IPlaceScene& scene = PlaceScene();
+    CYLocalCharacter* me = g_localCharacter;
+    ASSERT_NE(me, nullptr);
+    ASSERT_TRUE(scene.HasLocalCharacter());
+
+    me->azimuth = 1.25f;
+    me->flags |= kCharOnGround;
+    EXPECT_FLOAT_EQ(scene.LocalPosition().x, Standing().x);
+    EXPECT_FLOAT_EQ(scene.LocalPosition().y, Standing().y);
+    EXPECT_FLOAT_EQ(scene.LocalAzimuth(), 1.25f);
+    EXPECT_EQ(scene.LocalFlags(), me->flags);
+    EXPECT_EQ(scene.AvatarSex(*me), me->body);
+    for (int slot = 0; slot < 12; ++slot) {
+        SCOPED_TRACE(slot);
+        const CYDressItemObject* worn = me->DressAt(slot);
+        EXPECT_EQ(scene.HasWornItem(*me, slot), worn != nullptr);
+        EXPECT_EQ(scene.WornItemFlags(*me, slot), worn ? static_cast<DWORD>(worn->dressFlags) : 0u);
+    }
+
+    // Only the three skins exist: another type leaves the skin as it was.
+    struct SkinCase {
+        LONG type, shown;
+    };
+    for (const SkinCase c : {SkinCase{2, 2}, SkinCase{3, 2}, SkinCase{-1, 2}, SkinCase{0, 0}}) {
+        scene.SetAvatarSkin(*me, c.type);
+        EXPECT_EQ(me->skinType, c.shown) << "type " << c.type;
+    }
+
+    // After drawn frames the avatar stands on the screen.
+    for (int i = 0; i < 10; ++i) {
+        h->Pump(1, 50);
+        RunGameScenePass();
+    }
+    ASSERT_TRUE(DrawGameScene());
+    int x = -1, y = -1;
+    const Vec3 at = Standing();
+    ASSERT_TRUE(scene.ProjectToScreen({at.x, at.y, at.z + 80}, x, y));
+    EXPECT_TRUE(x >= 0 && x < 800 && y >= 0 && y < 600) << x << "," << y;
+
+    EXPECT_EQ(scene.SoundIdByName("s_rain_0"), 9);
+    EXPECT_EQ(scene.SoundIdByName("S_NOPE"), -1);
+}
+
 } // namespace

@@ -5,15 +5,11 @@
 
 #include "app/GameContext.h"
 #include "app/GameWindow.h"
-#include "app/SoundFrontEnd.h"
-#include "objects/BaseObject.h"
-#include "objects/EntityRecord.h"
 #include "objects/Camera.h"
 #include "objects/PlaceScene.h"
 #include "platform/Notice.h"
 #include "platform/PathResolver.h"
 #include "radedoziraze/KWException.h"
-#include "world/RenderView.h"
 
 int g_cameraHeightLevel = 1;
 int g_cameraZoomLevel = 3;
@@ -25,6 +21,24 @@ namespace {
 // character, no main window, no world, no server.
 class QuietPlaceScene final : public IPlaceScene {
 public:
+    bool HasLocalCharacter() const override { return false; }
+    Vec3 LocalPosition() const override { return {}; }
+    float LocalAzimuth() const override { return 0; }
+    DWORD LocalFlags() const override { return 0; }
+    void ResetLocalIdleTimer() override {}
+    Vec3 NodePosition(const CYBaseObject&) const override { return {}; }
+    LONG AvatarSex(const CYBaseObject&) const override { return 0; }
+    void SetAvatarSkin(CYBaseObject&, LONG) override {}
+    bool HasWornItem(const CYBaseObject&, int) const override { return false; }
+    DWORD WornItemFlags(const CYBaseObject&, int) const override { return 0; }
+    void ShowWornItem(CYBaseObject&, int) override {}
+    void ShowDefaultDress(CYBaseObject&, int) override {}
+    LONG SoundIdByName(const char*) const override { return -1; }
+    LONG PlayLoopingSound(LONG, float) override { return 0; }
+    void SetSoundVolume(LONG, float, bool) override {}
+    void StopSound(LONG, bool) override {}
+    bool ProjectToScreen(const Vec3&, int&, int&) const override { return false; }
+    void MakeLocalCharacter(LONG, LONG) override {}
     void TraceWorld(TraceQuery&) override {}
     Vec3 TerrainNormal(float, float) const override { return {0, 0, 1}; }
     bool PassesBackgroundDepthTest(const OrientedBox&) const override { return false; }
@@ -132,25 +146,6 @@ void ShowNotice(const char* text, bool connection)
 }
 
 } // namespace
-
-bool IPlaceScene::ProjectToScreen(const Vec3& p, int& x, int& y) const
-{
-    const CRenderView* view = GetGameContext()->renderView;
-    return view && view->Project(p, x, y);
-}
-
-Vec3 IPlaceScene::NodePosition(const CYBaseObject& object) const
-{
-    return object.entity ? object.entity->origin : Vec3{};
-}
-
-LONG IPlaceScene::SoundIdByName(const char* name) const { return ::SoundIdByName(name); }
-LONG IPlaceScene::PlayLoopingSound(LONG id, float volume)
-{
-    return static_cast<LONG>(PlaySoundScaled(id, volume, true, false));
-}
-void IPlaceScene::SetSoundVolume(LONG handle, float volume, bool music) { ::SetSoundVolume(handle, volume, music); }
-void IPlaceScene::StopSound(LONG handle, bool music) { StopSoundOrMusic(handle, music); }
 
 IPlaceScene& PlaceScene() { return *g_placeScene; }
 void SetPlaceScene(IPlaceScene* scene) { g_placeScene = scene ? scene : &g_quietPlaceScene; }

@@ -2,8 +2,8 @@
 // local character, the main window and its boxes, the game window and the client
 // core. The running client installs its adapter over the real ones (main/ProgramScene);
 // tests install the recording scene of tests/support; tools run with a quiet one. The
-// answers about the characters themselves, the sound front-end and the projection are
-// the library's.
+// program answers every question, those about the characters' bodies and dress, the
+// sound front-end and the projection too, so a test sets each answer it needs.
 #pragma once
 
 #include <string>
@@ -38,14 +38,14 @@ public:
 
     // ---- the local character ----
     // The context's local character (none: false and zeros).
-    virtual bool HasLocalCharacter() const;
-    virtual Vec3 LocalPosition() const;
-    virtual float LocalAzimuth() const;
-    virtual DWORD LocalFlags() const;
-    virtual void ResetLocalIdleTimer();
+    virtual bool HasLocalCharacter() const = 0;
+    virtual Vec3 LocalPosition() const = 0;
+    virtual float LocalAzimuth() const = 0;
+    virtual DWORD LocalFlags() const = 0;
+    virtual void ResetLocalIdleTimer() = 0;
 
     // The position of the object's graphic node.
-    virtual Vec3 NodePosition(const CYBaseObject& object) const;
+    virtual Vec3 NodePosition(const CYBaseObject& object) const = 0;
 
     // ---- what the local character's movement asks of the world ----
     // Runs the query through the world's object tree; the hit (object, fraction,
@@ -76,18 +76,18 @@ public:
 
     // ---- avatars' bodies (0 male, 1 female) and dress ----
     // Characters answer from their body and dress slots; other objects have none.
-    virtual LONG AvatarSex(const CYBaseObject&) const;
-    virtual void SetAvatarSkin(CYBaseObject&, LONG);
-    virtual bool HasWornItem(const CYBaseObject&, int) const;
-    virtual DWORD WornItemFlags(const CYBaseObject&, int) const;
-    virtual void ShowWornItem(CYBaseObject&, int);
-    virtual void ShowDefaultDress(CYBaseObject&, int);
+    virtual LONG AvatarSex(const CYBaseObject&) const = 0;
+    virtual void SetAvatarSkin(CYBaseObject&, LONG) = 0;
+    virtual bool HasWornItem(const CYBaseObject&, int) const = 0;
+    virtual DWORD WornItemFlags(const CYBaseObject&, int) const = 0;
+    virtual void ShowWornItem(CYBaseObject&, int) = 0;
+    virtual void ShowDefaultDress(CYBaseObject&, int) = 0;
 
     // ---- sound (the sound front-end's) ----
-    virtual LONG SoundIdByName(const char* name) const;
-    virtual LONG PlayLoopingSound(LONG id, float volume);
-    virtual void SetSoundVolume(LONG handle, float volume, bool music);
-    virtual void StopSound(LONG handle, bool music);
+    virtual LONG SoundIdByName(const char* name) const = 0;
+    virtual LONG PlayLoopingSound(LONG id, float volume) = 0;
+    virtual void SetSoundVolume(LONG handle, float volume, bool music) = 0;
+    virtual void StopSound(LONG handle, bool music) = 0;
 
     // ---- the main window ----
     virtual bool HasMainWindow() const = 0;
@@ -106,7 +106,7 @@ public:
     // ---- the screen ----
     // The screen position of a world point (the render view's projection); false when
     // it does not project.
-    virtual bool ProjectToScreen(const Vec3& p, int& x, int& y) const;
+    virtual bool ProjectToScreen(const Vec3& p, int& x, int& y) const = 0;
 
     // ---- the frame, the game window and the client core ----
     // True once the game view has been started (a frame callback is set).
@@ -154,7 +154,7 @@ public:
 
     // ---- the local character's making ----
     // Deletes the old local character and makes one of the body (sex 2: the second).
-    virtual void MakeLocalCharacter(LONG sex, LONG skin);
+    virtual void MakeLocalCharacter(LONG sex, LONG skin) = 0;
     // Sets the body size again with its current size (indoors with the room's correction).
     virtual void RefreshLocalBodySize(bool /*indoors*/) = 0;
 
