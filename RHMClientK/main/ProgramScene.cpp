@@ -264,6 +264,7 @@ void InstallGameFrameHooks()
 {
     SetSceneHooks(&g_frameHooks);
     SetCreatureWorld(&g_creatureWorld);
+    SetScriptLookup(&g_creatureWorld);
 }
 
 bool GameSceneRunning() { return g_sceneReady && g_place && g_place->ViewStarted(); }

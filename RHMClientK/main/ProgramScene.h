@@ -120,7 +120,8 @@ public:
 // neutral ones back.
 void InstallProgramScene(CRHMClient& client);
 void UninstallProgramScene();
-// After the scene's world exists: the frame hooks in its place.
+// After the scene's world exists: the frame hooks, the creatures' world and the
+// scripts' lookup in their places.
 void InstallGameFrameHooks();
 // One game pass of the scene once a place's view has started.
 void RunGameScenePass();
