@@ -57,8 +57,9 @@ std::string FlowerVaseLines()
     const auto visit = [&](auto&& self, CYBaseObject* o) -> void {
         for (; o; o = o->nextSibling) {
             int x = -1, y = -1;
-            if (o->IsKindOf(CLASS_VASE) && PickablePoint(o, x, y)) {
-                const CYFlowerItemObject* held = static_cast<CYVaseItemObject*>(o)->HeldFlower();
+            const CYFlowerItemObject* held =
+                o->IsKindOf(CLASS_VASE) ? static_cast<CYVaseItemObject*>(o)->HeldFlower() : nullptr;
+            if (o->IsKindOf(CLASS_VASE) && PickablePoint(o, x, y, held)) {
                 out += std::string(out.empty() ? "" : "\nqvld: ") + "the vase at " + FlowerPoint(x, y) + " shows " +
                        std::to_string(held ? held->flowerCount : 0) + " flowers";
             }

@@ -3,11 +3,13 @@
 #include "TravelServices.h"
 #include "app/BridgeCommands.h"
 #include "app/GameContext.h"
+#include "app/SoundFrontEnd.h"
 #include "app/Strings.h"
+#include "app/WebPages.h"
 #include "core/RHMClient.h"
 #include "estate/FXEnterBox.h"
-#include "estate/FXEstateBox.h"
 #include "estate/FXEnvironmentInformationBox.h"
+#include "estate/FXEstateBox.h"
 #include "estate/FXRoomInfoBox.h"
 #include "estate/FXWorldMoveBox.h"
 #include "items/FXStorageBox.h"
@@ -15,10 +17,12 @@
 #include "objects/FurnitureObject.h"
 #include "objects/LocalCharacter.h"
 #include "tarvofox/FXApp.h"
-#include "ui/FXTarvoMainWindow.h"
 #include "ui/AudioBox.h"
+#include "ui/FXTarvoMainWindow.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/WidgetPictures.h"
+#include "world/Frame.h"
+#include "world/RenderView.h"
 #include "world/World.h"
 
 namespace {
@@ -31,6 +35,8 @@ constexpr int kTravelHoverCursor = 22;
 constexpr int kRoomExitWarpKind = 0;
 
 FXTarvoMainWindow* MainWindow() { return FXTarvoMainWindow::Instance(); }
+CYWorld* LoadedWorld() { return GetGameContext()->world; }
+CRenderView* LightView() { return GetGameContext()->renderView; }
 
 FXDialogSkin BoxSkin(const char* header)
 {
@@ -280,4 +286,55 @@ void CProgramFurnitureHost::SendEnvironmentMusic(DWORD track)
     if (!window || !window->GetEnvironmentBox()) return;
     window->GetEnvironmentBox()->SetMusic(track);
     window->GetEnvironmentBox()->SendEnvironment();
+}
+
+void CProgramFurnitureHost::PlaySound(LONG id, float volume, bool scaled)
+{
+    if (scaled) PlaySoundScaled(id, volume, false, false);
+    else PlaySoundId(id, volume, false, false);
+}
+
+bool CProgramFurnitureHost::IsRoomStaff(const char* name) const { return name && IsNameListed(CString(name)); }
+
+LONG CProgramFurnitureHost::WorldNumber() const { return LoadedWorld() ? LoadedWorld()->WorldNumber() : 0; }
+LONG CProgramFurnitureHost::CurrentMusicId() const { return LoadedWorld() ? LoadedWorld()->musicTrack : -1; }
+bool CProgramFurnitureHost::MusicIsPlacesOwn() const { return LoadedWorld() && LoadedWorld()->IsMusicTrackValid(); }
+
+void CProgramFurnitureHost::StopMusic()
+{
+    if (LoadedWorld()) LoadedWorld()->StopMusic();
+}
+
+void CProgramFurnitureHost::PlayMusic(LONG soundId, bool keep)
+{
+    if (LoadedWorld()) LoadedWorld()->PlayMusic(soundId, keep);
+}
+
+void CProgramFurnitureHost::InvalidateBackground() { ::InvalidateBackground(); }
+
+int CProgramFurnitureHost::AddLight(const LightSlot& light) { return LightView() ? LightView()->AddLight(light) : 200; }
+
+void CProgramFurnitureHost::RemoveLight(int slot)
+{
+    if (LightView()) LightView()->RemoveLight(slot);
+}
+
+void CProgramFurnitureHost::SetLightEnabled(int slot, bool on)
+{
+    if (LightView()) LightView()->SetLightEnabled(slot, on);
+}
+
+Vec3 CProgramFurnitureHost::LocalPosition() const
+{
+    const CYLocalCharacter* local = GetGameContext()->localCharacter;
+    return local ? local->position : Vec3{};
+}
+
+LONG CProgramFurnitureHost::LanguageIndex() const { return GetGameContext()->languageIndex; }
+void CProgramFurnitureHost::OpenUrl(const char* address) { ::OpenUrl(nullptr, address); }
+
+CYBaseObject* CProgramFurnitureHost::UserOf(LONG id) const
+{
+    CYBaseObject* local = GetGameContext()->localCharacter;
+    return local && local->id == id ? local : nullptr;
 }

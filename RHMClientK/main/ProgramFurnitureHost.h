@@ -77,6 +77,26 @@ public:
     void DeselectObject() override;
     std::string UserName() const override;
 
+    // The sound front-end plays the effect at the options' volume or as it stands.
+    void PlaySound(LONG id, float volume, bool scaled) override;
+    // The staff of the room are the names of the name list.
+    bool IsRoomStaff(const char* name) const override;
+    // The loaded world's number and music (none loaded: 0, no music).
+    LONG WorldNumber() const override;
+    LONG CurrentMusicId() const override;
+    bool MusicIsPlacesOwn() const override;
+    void StopMusic() override;
+    void PlayMusic(LONG soundId, bool keep) override;
+    void InvalidateBackground() override;
+    // The render view's lights (no view: no free slot, 200).
+    int AddLight(const LightSlot& light) override;
+    void RemoveLight(int slot) override;
+    void SetLightEnabled(int slot, bool on) override;
+    Vec3 LocalPosition() const override;
+    LONG LanguageIndex() const override;
+    void OpenUrl(const char* address) override;
+    CYBaseObject* UserOf(LONG id) const override;
+
     // The boxes the portals reach (built on first use when the main window has none).
     FXEnterBox* EnterBox();
     FXWorldMoveBox* TravelBox();

@@ -6,6 +6,7 @@
 #include "app/LoadingScene.h"
 #include "core/RHMClient.h"
 #include "creatures/CreatureWorld.h"
+#include "creatures/ScriptedSequence.h"
 #include "estate/EstateServices.h"
 #include "estate/FrontTravelBox.h"
 #include "estate/TravelServices.h"
@@ -107,10 +108,12 @@ void InstallSceneSeams()
 {
     SetSceneHooks(&g_frameHooks);
     SetCreatureWorld(&g_creatureWorld);
+    SetScriptLookup(&g_creatureWorld);
 }
 
 void RemoveSceneSeams()
 {
+    SetScriptLookup(nullptr);
     SetCreatureWorld(nullptr);
     SetSceneHooks(nullptr);
 }

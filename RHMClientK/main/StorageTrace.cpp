@@ -100,7 +100,7 @@ std::string g_furniture, g_storageBox, g_inventory, g_interior;
 
 } // namespace
 
-bool PickablePoint(CYBaseObject* o, int& x, int& y)
+bool PickablePoint(CYBaseObject* o, int& x, int& y, const CYBaseObject* held)
 {
     CYGameContext* context = GetGameContext();
     IViewScene* scene = ViewScene();
@@ -113,7 +113,7 @@ bool PickablePoint(CYBaseObject* o, int& x, int& y)
     for (const float up : {1.0f, 0.5f}) {
         const Vec3 at{base.x + box.edgeC.x * up, base.y + box.edgeC.y * up, base.z + box.edgeC.z * up};
         if (context->renderView->Project(at, x, y) && x >= 0 && y >= 0 && x < 800 && y < 600 &&
-            scene->Pick(x, y, 4).object == o)
+            (scene->Pick(x, y, 4).object == o || (held && scene->Pick(x, y, 4).object == held)))
             return true;
     }
     return false;

@@ -14,4 +14,5 @@ void TellStorage(FXTarvoMainWindow* window);
 // Where a world object can be picked on the screen: the middle of its box's top
 // (which shows first from the usual camera above), else the box's middle, when it
 // lies in the picture and a pick there finds that object.
-bool PickablePoint(CYBaseObject* object, int& x, int& y);
+// A pick that finds `held` (the flower in a vase, say) counts for the object too.
+bool PickablePoint(CYBaseObject* object, int& x, int& y, const CYBaseObject* held = nullptr);

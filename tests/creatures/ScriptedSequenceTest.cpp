@@ -4,26 +4,11 @@
 #include <vector>
 
 #include "BrainScene.h"
+#include "RecordingScriptLookup.h"
 #include "creatures/ScriptedSequence.h"
 
 namespace brain {
 namespace {
-
-// A lookup that finds the listed objects by one target name.
-class ListLookup : public IScriptLookup {
-public:
-    CYBaseObject* ByTargetName(CYBaseObject* after, const char* name) override
-    {
-        if (name != targetName) return nullptr;
-        size_t i = 0;
-        if (after)
-            while (i < named.size() && named[i++] != after) {
-            }
-        return i < named.size() ? named[i] : nullptr;
-    }
-    std::string targetName;
-    std::vector<CYBaseObject*> named;
-};
 
 class Scripts : public BrainScene {
 protected:
@@ -44,7 +29,7 @@ protected:
         s->entity->targetName = InternEntityString(targetName);
         return *s;
     }
-    ListLookup lookup;
+    RecordingScriptLookup lookup;
 };
 
 TEST_F(Scripts, KeysKeepNoNamesAndReadRealsWithThreeDecimals)
@@ -144,8 +129,7 @@ TEST_F(Scripts, NamedScriptsAreHeldAndReleased)
     CScriptedSequence& walker = Script("act1");
     CScriptedSequence& other = Script("act1");
     CYObject stranger("stranger"); // found by the name but no script
-    lookup.targetName = "act1";
-    lookup.named = {&walker, &stranger, &other};
+    lookup.named["act1"] = {&walker, &stranger, &other};
     walker.Setup();
     other.Setup();
     EXPECT_GT(other.startTime, Now() + 1000.0f); // a named script waits to be used
@@ -265,8 +249,7 @@ TEST_F(Scripts, AScriptRunsItsCreatureAndGoes)
         CScriptedSequence& s = Script();
         s.spawnFlags = flags;
         s.entityName = InternEntityString("frog");
-        lookup.targetName = "frog";
-        lookup.named = {&c};
+        lookup.named["frog"] = {&c};
         s.Setup(); // no target name: it looks for its actor after 1 s
         Run(0.8f);
         EXPECT_EQ(c.script, nullptr);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BrainScene.h"
+#include "RecordingScriptLookup.h"
 #include "creatures/ScriptedSpeech.h"
 
 namespace brain {
@@ -21,15 +22,6 @@ public:
     }
     std::vector<std::string> said;
     float duration = 0, volume = 0, attenuation = 0;
-};
-
-class OneLookup : public IScriptLookup {
-public:
-    CYBaseObject* ByTargetName(CYBaseObject* after, const char* name) override
-    {
-        return !after && found && std::string(name) == "guide" ? found : nullptr;
-    }
-    CYBaseObject* found = nullptr;
 };
 
 class Speech : public BrainScene {
@@ -59,7 +51,7 @@ protected:
         s->repeatDelay = 3;
         return *s;
     }
-    OneLookup lookup;
+    RecordingScriptLookup lookup;
     CTalkingCreature* creature = nullptr;
 };
 
@@ -95,7 +87,7 @@ TEST_F(Speech, SpeaksThroughTheFoundCreatureAndRearms)
     EXPECT_FLOAT_EQ(s.nextThinkTime, Now() + 3.5f);
     EXPECT_EQ(s.active, 1);
 
-    lookup.found = creature;
+    lookup.named["guide"] = {creature};
     s.SpeechThink();
     ASSERT_EQ(creature->said.size(), 1u);
     EXPECT_EQ(creature->said[0], "hello there");
@@ -126,7 +118,7 @@ TEST_F(Speech, OnlyAcceptableSpeakersSpeakAndAOnceEntityGoes)
     creature->entity->deadFlag = 0;
     creature->enemy = nullptr;
 
-    lookup.found = creature;
+    lookup.named["guide"] = {creature};
     CScriptedSpeech& once = Entity(1);
     once.Setup();
     once.SpeechThink(); // speaks, then leaves the world

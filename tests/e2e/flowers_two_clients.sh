@@ -4,7 +4,9 @@
 # walks into a's view. a opens the flower box with the bar's flower button and drags
 # its first flower button onto b's avatar: the server, which gives flowers only to a
 # player who is on, takes one flower from a's count, a's client says b was given it,
-# and the flower box's count follows the server's.
+# and the flower box's count follows the server's. Then a drags the same flower
+# button onto the vase: the server moves one more flower into the vase, a's client
+# says the flower is in the vase and the vase shows it.
 set -u
 qvld=$1 server=$2 sampledata=$3
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -24,7 +26,7 @@ start_client() { # name
   mkdir -p -m 700 "$work/$n" "$work/$n/run"
   : > "$work/$n.in"
   (cd "$work/inst" && XDG_RUNTIME_DIR="$work/$n/run" XDG_CONFIG_HOME="$work/$n/config" \
-    XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS=240000 \
+    XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS=240000 RHM_FRAME_FILE="$work/$n.ppm" \
     exec "$qvld" -nu -i "$n" -psw pw -auto -pt 0 -pc 1010100001) > "$work/$n.out" 2>&1 &
   eval "${n}_pid=$!"
 }
@@ -35,6 +37,16 @@ seen() { wait_until 60 grep -aq -- "$1" "$work/a.out"; }
 at() { grep -a -- "$1 at [0-9]*,[0-9]*" "$work/a.out" | tail -1 | sed -n "s/.*$1 at \([0-9]*\),\([0-9]*\).*/\1 \2/p"; }
 # button: the middle of the flower box's first flower button.
 button() { grep -a "the flower box holds" "$work/a.out" | tail -1 | sed -n 's/.*flower buttons at \([0-9]*\),\([0-9]*\).*/\1 \2/p'; }
+# vase: the middle of the vase on a's screen.
+vase() { grep -a "the vase at " "$work/a.out" | tail -1 | sed -n 's/.*the vase at \([0-9]*\),\([0-9]*\).*/\1 \2/p'; }
+frames=0
+# keep NAME: the next frame a's client keeps, as NAME.ppm in the work folder.
+keep() {
+  frames=$((frames + 1))
+  say "frame"
+  wait_until 60 test -s "$work/a.ppm.$frames" || return 1
+  cp "$work/a.ppm.$frames" "$work/$1.ppm"
+}
 # held: a's flower counts as the server keeps them.
 held() { state_query "SELECT flowers FROM accounts WHERE id='a'"; }
 # answer TEXT: a's message box with the text is shown; its first button answers it.
@@ -63,6 +75,15 @@ from=$(button) to=$(at "b's avatar shows")
 answer "You gave [^\"]* a flower." || bad "a was not told b has the flower"
 wait_until 30 test "$(held)" = "2,0,0,0" || bad "the server keeps a's flowers as $(held) after the gift"
 seen "the flower box holds 2 0 0 0" || bad "a's flower box does not follow the server's count after the gift"
+
+# The same flower button onto the vase.
+from=$(button) to=$(vase)
+[ -n "$from" ] && [ -n "$to" ] && drag "$from" "$to"
+answer "The flower is in the vase." || bad "a was not told the flower is in the vase"
+wait_until 30 test "$(held)" = "1,0,0,0" || bad "the server keeps a's flowers as $(held) after the vase"
+seen "the flower box holds 1 0 0 0" || bad "a's flower box does not follow the server's count after the vase"
+seen "the vase at [0-9]*,[0-9]* shows 1 flowers" || bad "the vase does not show the flower"
+keep vase || bad "a kept no frame of the vase"
 
 # The bar's flower button hides the box again, so that Escape asks whether to leave.
 say "click 487 20"

@@ -3,16 +3,19 @@
 // object-use check, the drag button protocol and the drop handlers' rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "FakeDropGame.h"
+#include "TemplateTable.h"
 #include "WidgetTestSupport.h"
 #include "app/GameContext.h"
+#include "objects/FlowerItems.h"
 #include "objects/FurnitureObject.h"
 #include "platform/Trace.h"
 #include "tarvofox/FXTopWindow.h"
@@ -230,6 +233,68 @@ TEST_F(DragDrop, WindowsWithoutAKindAndRefusedBeginsLeaveNoDrag)
     DndManager().EndDrag(&ev);
     EXPECT_FALSE(DndManager().IsDragging());
     EXPECT_EQ(DndManager().Carried(), nullptr);
+}
+
+TEST_F(DragDrop, ButtonsCarryTheTemplateAtTheirKindsFirstIndex)
+{
+    // A loaded table: sorted by kind, the context's per-kind entry the index of the
+    // kind's first template. Three flowers stand at 2..4, so a rule that took the
+    // number of flowers for the index would carry the second flower from the first
+    // button and the vase from the second.
+    auto* dress = new CYDressItemObject("dress", 2, 0, 0, nullptr);
+    auto* money = new CYItemObject("money");
+    std::vector<CYItemObject*> table{dress, money};
+    for (int k = 0; k < 3; ++k) {
+        auto* f = new CYFlowerItemObject(("flower" + std::to_string(k)).c_str(), 100, 20, nullptr);
+        f->id = MakeItemId(CLASS_FLOWER, k);
+        f->flowerKind = static_cast<BYTE>(k);
+        table.push_back(f);
+    }
+    auto* vaseTemplate = new CYVaseItemObject("vase", -1, 0);
+    table.push_back(vaseTemplate);
+    TemplateTable templates(table);
+    CYGameContext* ctx = GetGameContext();
+    LONG saved[kObjectKindCount];
+    std::copy(std::begin(ctx->kindStart), std::end(ctx->kindStart), saved);
+    for (int k = 0; k < kObjectKindCount; ++k)
+        ctx->kindStart[k] = k <= CLASS_DRESS    ? 0
+                            : k <= CLASS_MONEY  ? 1
+                            : k <= CLASS_FLOWER ? 2
+                            : k <= CLASS_VASE   ? 5
+                                                : 6;
+
+    FXEvent ev = At(5, 5);
+    const struct {
+        LONG typeId;
+        CYItemObject* carried;
+    } buttons[] = {{2, money}, {4, table[2]}, {5, table[3]}, {6, table[4]}, {7, vaseTemplate}, {25, money}};
+    for (const auto& b : buttons) {
+        auto* button = new FXButtonExEnableDND(b.typeId, shell, "", nullptr, nullptr, nullptr, nullptr, 0,
+                                               LAYOUT_EXPLICIT, 400, 10, 32, 32);
+        button->create();
+        ASSERT_EQ(DndManager().BeginDrag(button, &ev), 1) << b.typeId;
+        EXPECT_EQ(DndManager().Carried(), b.carried) << b.typeId;
+        DndManager().CancelDrag();
+        delete button;
+    }
+
+    // The first flower button over a placed vase: the drop is allowed and gives the
+    // button's flower to the vase; the fourth carries the vase template and is refused.
+    CYVaseItemObject* vase = Placed<CYVaseItemObject>("vase", -1, 0);
+    game.picked = game.boxHit = vase;
+    for (const auto& [typeId, allowed] : {std::pair{4L, true}, {7L, false}}) {
+        auto* button = new FXButtonExEnableDND(typeId, shell, "", nullptr, nullptr, nullptr, nullptr, 0,
+                                               LAYOUT_EXPLICIT, 400, 10, 32, 32);
+        button->create();
+        game.calls.clear();
+        bool dropAllowed = false;
+        Drag(button, 400, 300, &dropAllowed);
+        EXPECT_EQ(dropAllowed, allowed) << typeId;
+        const bool given = std::find(game.calls.begin(), game.calls.end(), "FlowerToVase 0") != game.calls.end();
+        EXPECT_EQ(given, allowed) << typeId;
+        delete button;
+    }
+    std::copy(std::begin(saved), std::end(saved), ctx->kindStart);
 }
 
 TEST_F(DragDrop, WorldBeginsOnlyForStaffOnMovableFurniture)

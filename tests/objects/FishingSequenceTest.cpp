@@ -249,12 +249,11 @@ TEST_F(FishingSequenceTest, WaitBiteFightAndLand)
     EXPECT_EQ(numbered, steps);
 }
 
-TEST_F(FishingSequenceTest, LongTimersCountByTheGamesOwnClockWhenItHasOne)
+TEST_F(FishingSequenceTest, LongTimersCountByTheHostsClockAndShortOnesByTheTicks)
 {
-    // A test run's frame-step clock moves the game's time whatever the wall clock
-    // does: the bite retry's long timer counts by it as the short ones do.
-    host.ownClock = false;
-    SetGamePassClock([] { return GetGameContext()->gameTime; });
+    // The host's clock here runs with the game's time (as the program's does under a
+    // frame-step clock): the bite retry's long timer runs down by it.
+    host.clock = [] { return static_cast<DWORD>(GetGameContext()->gameTime * 1000.0f + 0.5f); };
     host.replies = {Reply(0, 1, 6, 2)};
     Cast(*me, 0.5f);
     CYFishRodItemObject* rod = me->HeldRod();

@@ -3,11 +3,13 @@
 // the sounds (looping ones as 1000 + id, stopped ones negative), the trace lines and
 // the effects added (kept, so they are deleted with the host). The answers come from
 // public fields: the casts answer `replies` in turn (the last one stays) or fail when
-// there are none; the terrain cell is 32 units square, y growing southwards.
+// there are none; the terrain cell is 32 units square, y growing southwards; the
+// clock reads `ms`, or a clock the test sets.
 #pragma once
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,7 +63,7 @@ public:
     void StopSound(LONG id) override { sounds.push_back(-id); }
     LONG LocalLevel() const override { return level; }
     bool DebugMode() const override { return debug; }
-    DWORD Milliseconds() const override { return ownClock ? ms : IFishingHost::Milliseconds(); }
+    DWORD Milliseconds() const override { return clock ? clock() : ms; }
     void AddEffect(CYBaseObject* e) override { effects.emplace_back(e); }
     void Log(const std::string& s) { calls.push_back(s); }
     int Count(const std::string& s) const { return static_cast<int>(std::count(calls.begin(), calls.end(), s)); }
@@ -75,5 +77,5 @@ public:
     bool onMap = true, throwHeld = false, baitListEnabled = false, debug = false;
     LONG selectedBait = 0, skillState = 0, level = 0;
     DWORD ms = 0;
-    bool ownClock = true; // false: the client's clock, as the program's host reads it
+    std::function<DWORD()> clock; // set: the clock is read from it in place of `ms`
 };

@@ -11,6 +11,7 @@
 #include "app/Strings.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
+#include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"
 #include "ui/CookBox.h"
 #include "ui/FlowerRecordBox.h"

@@ -26,6 +26,7 @@
 #include "ui/MainWindowServerCalls.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "world/GraphicObject.h"
+#include "world/RenderView.h"
 #include "world/World.h"
 
 namespace {
@@ -215,4 +216,40 @@ TEST_F(ProgramFurnitureHostTest, APresentBoxAsksTheServerWhatItHolds)
     box->Notify(0);
     EXPECT_EQ(box->presentAmount, 700);
     EXPECT_EQ(h.Received(10155).size(), 1u);
+}
+
+TEST_F(ProgramFurnitureHostTest, TheWorldTheStaffAndTheLanguageComeFromTheRunningClient)
+{
+    CYGameContext* ctx = GetGameContext();
+    world->worldNumber = 10002;
+    world->musicTrack = 7;
+    const LONG language = ctx->languageIndex;
+    ctx->languageIndex = 3;
+    ctx->roomStaff = {{CString("Keeper"), 1}};
+    EXPECT_EQ(host->WorldNumber(), 10002);
+    EXPECT_EQ(host->CurrentMusicId(), 7);
+    EXPECT_EQ(host->LanguageIndex(), 3);
+    EXPECT_TRUE(host->IsRoomStaff("keeper"));
+    EXPECT_FALSE(host->IsRoomStaff("visitor"));
+    EXPECT_FALSE(host->IsRoomStaff(nullptr));
+    worldHost.calls.clear();
+    host->StopMusic(); // the world's track stops
+    EXPECT_EQ(worldHost.calls, (std::vector<std::string>{"stop 7"}));
+    // Without a render view there is no free light slot; without an avatar, no user.
+    CRenderView* view = ctx->renderView;
+    ctx->renderView = nullptr;
+    EXPECT_EQ(host->AddLight(LightSlot{}), 200);
+    ctx->renderView = view;
+    CYLocalCharacter* local = ctx->localCharacter;
+    ctx->localCharacter = nullptr;
+    EXPECT_EQ(host->UserOf(1), nullptr);
+    ctx->localCharacter = local;
+    // No world loaded: world 0 and no music.
+    ctx->world = nullptr;
+    EXPECT_EQ(host->WorldNumber(), 0);
+    EXPECT_EQ(host->CurrentMusicId(), -1);
+    EXPECT_FALSE(host->MusicIsPlacesOwn());
+    ctx->world = world.get();
+    ctx->languageIndex = language;
+    ctx->roomStaff.clear();
 }

@@ -9,8 +9,15 @@ namespace {
 constexpr float kFarAhead = 1000000.0f;
 const char* const kScriptClass = "scripted_sequence";
 
-IScriptLookup g_defaultLookup;
-IScriptLookup* g_lookup = &g_defaultLookup;
+// Before the program's lookup is installed (tools, tests without one).
+class NoScriptLookup final : public IScriptLookup {
+public:
+    CYBaseObject* ByTargetName(CYBaseObject*, const char*) override { return nullptr; }
+    CYBaseObject* InRadius(CYBaseObject*, const Vec3&, float) override { return nullptr; }
+};
+
+NoScriptLookup g_noLookup;
+IScriptLookup* g_lookup = &g_noLookup;
 
 bool Is(const char* key, const char* name) { return std::strcmp(key, name) == 0; }
 
@@ -22,13 +29,8 @@ CScriptedSequence* AsScript(CYBaseObject* object)
 
 } // namespace
 
-CYBaseObject* IScriptLookup::ByTargetName(CYBaseObject* after, const char* name) { return FindEntityByTargetName(after, name); }
-CYBaseObject* IScriptLookup::InRadius(CYBaseObject* after, const Vec3& centre, float radius)
-{
-    return y_find_entity_stub(after, centre, radius);
-}
 IScriptLookup& ScriptLookup() { return *g_lookup; }
-void SetScriptLookup(IScriptLookup* lookup) { g_lookup = lookup ? lookup : &g_defaultLookup; }
+void SetScriptLookup(IScriptLookup* lookup) { g_lookup = lookup ? lookup : &g_noLookup; }
 
 CScriptedSequence::CScriptedSequence(const char* objectName) : KindOf(objectName, nullptr)
 {

@@ -17,13 +17,13 @@
 #include "objects/GamePass.h"
 #include "objects/ParticleSystems.h"
 #include "objects/PlaceScene.h"
-#include "platform/Clock.h"
 #include "world/Animator.h"
 #include "world/GraphicObject.h"
 
 namespace {
 
-// No fish box, no skill box, no server and no water: a cast never leaves the hand.
+// No fish box, no skill box, no server, no water and no world: a cast never leaves
+// the hand.
 class NeutralFishingHost : public IFishingHost {
 public:
     void ShowFishBox(bool) override {}
@@ -52,6 +52,9 @@ public:
     void StopSound(LONG) override {}
     LONG LocalLevel() const override { return 0; }
     bool DebugMode() const override { return false; }
+    // No clock: without a server no cast is waited for.
+    DWORD Milliseconds() const override { return 0; }
+    void AddEffect(CYBaseObject* effect) override { delete effect; }
 };
 NeutralFishingHost g_neutralHost;
 IFishingHost* g_host = &g_neutralHost;
@@ -123,17 +126,6 @@ void Trace(const char* line) { FishingHost().Trace(line); }
 
 } // namespace
 
-DWORD IFishingHost::Milliseconds() const
-{
-    // A game clock of its own (a test's, or one step per frame shown) stands for the
-    // wall clock too, so that the long timers keep pace with the short ones.
-    if (const GamePassClock clock = CurrentGamePassClock()) {
-        const double ms = std::floor(static_cast<double>(clock()) * 1000.0 + 0.5);
-        return ms > 0 ? static_cast<DWORD>(static_cast<std::uint64_t>(ms)) : DWORD{0};
-    }
-    return timeGetTime();
-}
-void IFishingHost::AddEffect(CYBaseObject* effect) { delete effect; }
 IFishingHost& FishingHost() { return *g_host; }
 void SetFishingHost(IFishingHost* host) { g_host = host ? host : &g_neutralHost; }
 LocalFishingState& LocalFishing() { return g_local; }

@@ -1,21 +1,14 @@
 #include "objects/FurnitureHost.h"
 
-#include "app/GameContext.h"
-#include "app/SoundFrontEnd.h"
-#include "app/WebPages.h"
 #include "objects/FurnitureObject.h"
-#include "objects/LocalCharacter.h"
-#include "world/Frame.h"
-#include "world/RenderView.h"
-#include "world/World.h"
 
 namespace {
 
-// The host before the main window's is installed (and for tools): no main window, so
-// no dialog, box, selection or server; the world, sound and lights are the shared
-// bodies'.
+// The host before the program's is installed (and for tools): no main window, so no
+// dialog, box, selection or server, and no world, sound, light or user either.
 class QuietFurnitureHost final : public IFurnitureHost {
 public:
+    void PlaySound(LONG, float, bool) override {}
     bool DialogExists(int) const override { return false; }
     bool DialogShown(int) const override { return false; }
     void OpenDialog(int, DWORD) override {}
@@ -49,68 +42,26 @@ public:
     bool IsSelected(const CYBaseObject*) const override { return false; }
     void DeselectObject() override {}
     std::string UserName() const override { return {}; }
+    bool IsRoomStaff(const char*) const override { return false; }
+    LONG WorldNumber() const override { return 0; }
+    LONG CurrentMusicId() const override { return -1; }
+    bool MusicIsPlacesOwn() const override { return false; }
+    void StopMusic() override {}
+    void PlayMusic(LONG, bool) override {}
+    void InvalidateBackground() override {}
+    int AddLight(const LightSlot&) override { return 200; }
+    void RemoveLight(int) override {}
+    void SetLightEnabled(int, bool) override {}
+    Vec3 LocalPosition() const override { return {}; }
+    LONG LanguageIndex() const override { return 0; }
+    void OpenUrl(const char*) override {}
+    CYBaseObject* UserOf(LONG) const override { return nullptr; }
 };
 
 QuietFurnitureHost g_quietFurnitureHost;
 IFurnitureHost* g_furnitureHost = nullptr;
 
-CYWorld* World() { return GetGameContext()->world; }
-CRenderView* View() { return GetGameContext()->renderView; }
-
 } // namespace
-
-void IFurnitureHost::PlaySound(LONG id, float volume, bool scaled)
-{
-    if (scaled)
-        PlaySoundScaled(id, volume, false, false);
-    else
-        PlaySoundId(id, volume, false, false);
-}
-
-bool IFurnitureHost::IsRoomStaff(const char* name) const { return name && IsNameListed(CString(name)); }
-
-LONG IFurnitureHost::WorldNumber() const { return World() ? World()->WorldNumber() : 0; }
-LONG IFurnitureHost::CurrentMusicId() const { return World() ? World()->musicTrack : -1; }
-bool IFurnitureHost::MusicIsPlacesOwn() const { return World() && World()->IsMusicTrackValid(); }
-
-void IFurnitureHost::StopMusic()
-{
-    if (World()) World()->StopMusic();
-}
-
-void IFurnitureHost::PlayMusic(LONG soundId, bool keep)
-{
-    if (World()) World()->PlayMusic(soundId, keep);
-}
-
-void IFurnitureHost::InvalidateBackground() { ::InvalidateBackground(); }
-
-int IFurnitureHost::AddLight(const LightSlot& light) { return View() ? View()->AddLight(light) : 200; }
-
-void IFurnitureHost::RemoveLight(int slot)
-{
-    if (View()) View()->RemoveLight(slot);
-}
-
-void IFurnitureHost::SetLightEnabled(int slot, bool on)
-{
-    if (View()) View()->SetLightEnabled(slot, on);
-}
-
-Vec3 IFurnitureHost::LocalPosition() const
-{
-    const CYLocalCharacter* local = GetGameContext()->localCharacter;
-    return local ? local->position : Vec3{};
-}
-
-LONG IFurnitureHost::LanguageIndex() const { return GetGameContext()->languageIndex; }
-void IFurnitureHost::OpenUrl(const char* address) { ::OpenUrl(nullptr, address); }
-
-CYBaseObject* IFurnitureHost::UserOf(LONG id) const
-{
-    CYBaseObject* local = GetGameContext()->localCharacter;
-    return local && local->id == id ? local : nullptr;
-}
 
 IFurnitureHost& FurnitureHost() { return g_furnitureHost ? *g_furnitureHost : g_quietFurnitureHost; }
 void SetFurnitureHost(IFurnitureHost* host) { g_furnitureHost = host; }

@@ -3,6 +3,9 @@
 #include <tarvofl/tarvofl.h>
 #include <tarvofox/FXIcon.h>
 
+#include "app/GameContext.h"
+#include "creatures/EntitySupport.h"
+#include "objects/EntityRecord.h"
 #include "objects/GamePass.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
@@ -11,7 +14,6 @@
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
 #include "world/World.h"
-#include "app/GameContext.h"
 
 namespace {
 
@@ -139,4 +141,14 @@ IObjectView* CWorldCreatures::View() const
         m_viewOf = g_renderView;
     }
     return m_view.get();
+}
+
+// The client keeps no entity index: both searches find nothing.
+CYBaseObject* CWorldCreatures::ByTargetName(CYBaseObject* after, const char* name)
+{
+    return FindEntityByTargetName(after, name);
+}
+CYBaseObject* CWorldCreatures::InRadius(CYBaseObject* after, const Vec3& centre, float radius)
+{
+    return y_find_entity_stub(after, centre, radius);
 }

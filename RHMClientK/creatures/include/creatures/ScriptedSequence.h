@@ -7,17 +7,18 @@
 #include "app/GameContext.h"
 #include "creatures/Creatures.h"
 
-// How a script finds the objects it names. The default finds nothing, as the client.
+// How a script finds the objects it names. Until the program installs its lookup, a
+// neutral one finds nothing.
 class IScriptLookup {
 public:
     virtual ~IScriptLookup() = default;
     // The next object after `after` (null: the first) whose target name is the name.
-    virtual CYBaseObject* ByTargetName(CYBaseObject* after, const char* name);
+    virtual CYBaseObject* ByTargetName(CYBaseObject* after, const char* name) = 0;
     // The next object after `after` within the radius of the centre.
-    virtual CYBaseObject* InRadius(CYBaseObject* after, const Vec3& centre, float radius);
+    virtual CYBaseObject* InRadius(CYBaseObject* after, const Vec3& centre, float radius) = 0;
 };
 IScriptLookup& ScriptLookup();
-// Installs a lookup (null restores the default); the caller keeps it alive.
+// Installs a lookup (null restores the neutral one); the caller keeps it alive.
 void SetScriptLookup(IScriptLookup* lookup);
 
 class CScriptedSequence : public KindOf<CBaseMonster, CLASS_SCRIPTED_SEQUENCE>, public ICreatureScript {

@@ -67,11 +67,11 @@ public:
     virtual void StopSound(LONG id) = 0;
     virtual LONG LocalLevel() const = 0;
     virtual bool DebugMode() const = 0;
-    // The client's millisecond clock; the game pass's clock when one is set.
-    virtual DWORD Milliseconds() const;
-    // A splash effect joins the world at the point.
-    // Without a world to take it, the effect is deleted.
-    virtual void AddEffect(CYBaseObject* effect);
+    // The client's millisecond clock, which the long timers count by.
+    virtual DWORD Milliseconds() const = 0;
+    // A splash effect, placed at its point, joins the world; the host owns it from
+    // here (without a world to take it, it is deleted).
+    virtual void AddEffect(CYBaseObject* effect) = 0;
 };
 
 IFishingHost& FishingHost();

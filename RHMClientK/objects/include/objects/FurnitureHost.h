@@ -1,10 +1,9 @@
 // What furniture that acts needs of the rest of the client: the sounds it plays, the
 // main window's dialogs it opens (by interface kind), the room's music and
 // environment, the render view's lights, the web browser, and who its user is. One
-// seam: the running client installs the main window's. The sound, world, light and
-// client operations have one body here that goes through the sound front-end and the
-// game context; the main window's part is pure. Without an installed host (tools,
-// tests without the program) a quiet host opens no dialog and asks no server.
+// seam: the running client installs the program's. Without an installed host (tools,
+// tests without the program) a quiet host opens no dialog, plays nothing, asks no
+// server and knows no world.
 #pragma once
 
 #include <functional>
@@ -42,7 +41,7 @@ public:
 
     // ---- sound ----
     // An effect at a volume, scaled by the options' effect volume or as it stands.
-    virtual void PlaySound(LONG id, float volume, bool scaled);
+    virtual void PlaySound(LONG id, float volume, bool scaled) = 0;
 
     // ---- the main window's dialogs, by interface kind (8 shop menu, 13 jukebox, ...) ----
     virtual bool DialogExists(int kind) const = 0;
@@ -58,20 +57,20 @@ public:
     virtual void SetJukeboxTracks(const std::vector<JukeboxTrack>& tracks) = 0;
     // The room's music goes into the environment box, which sends the environment.
     virtual void SendEnvironmentMusic(DWORD track) = 0;
-    virtual bool IsRoomStaff(const char* name) const;
+    virtual bool IsRoomStaff(const char* name) const = 0;
 
     // ---- the world ----
-    virtual LONG WorldNumber() const;
-    virtual LONG CurrentMusicId() const;
-    virtual bool MusicIsPlacesOwn() const;
-    virtual void StopMusic();
-    virtual void PlayMusic(LONG soundId, bool keep);
-    virtual void InvalidateBackground();
+    virtual LONG WorldNumber() const = 0;
+    virtual LONG CurrentMusicId() const = 0;
+    virtual bool MusicIsPlacesOwn() const = 0;
+    virtual void StopMusic() = 0;
+    virtual void PlayMusic(LONG soundId, bool keep) = 0;
+    virtual void InvalidateBackground() = 0;
 
     // ---- the render view's lights (200: none) ----
-    virtual int AddLight(const LightSlot& light);
-    virtual void RemoveLight(int slot);
-    virtual void SetLightEnabled(int slot, bool on);
+    virtual int AddLight(const LightSlot& light) = 0;
+    virtual void RemoveLight(int slot) = 0;
+    virtual void SetLightEnabled(int slot, bool on) = 0;
 
     // ---- portals and presents ----
     // A message box of the main window; onAnswer runs once it is answered.
@@ -105,15 +104,15 @@ public:
     virtual bool IsSelected(const CYBaseObject* object) const = 0;
     virtual void DeselectObject() = 0;
     // Where the user's own avatar stands.
-    virtual Vec3 LocalPosition() const;
+    virtual Vec3 LocalPosition() const = 0;
     // The name the user logged on with.
     virtual std::string UserName() const = 0;
 
     // ---- the client ----
-    virtual LONG LanguageIndex() const;
-    virtual void OpenUrl(const char* address);
+    virtual LONG LanguageIndex() const = 0;
+    virtual void OpenUrl(const char* address) = 0;
     // The object a use or interact callback names by its id: the user's own avatar.
-    virtual CYBaseObject* UserOf(LONG id) const;
+    virtual CYBaseObject* UserOf(LONG id) const = 0;
 };
 
 // The installed host, or the quiet one.

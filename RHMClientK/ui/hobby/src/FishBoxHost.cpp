@@ -1,5 +1,8 @@
 #include "ui/FishBoxHost.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "app/ErrorBox.h"
 #include "app/GameContext.h"
 #include "app/LogonProcedure.h"
@@ -10,6 +13,7 @@
 #include "objects/FishingItems.h"
 #include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
+#include "platform/Clock.h"
 #include "platform/Trace.h"
 #include "replica/Players.h"
 #include "tarvofox/FXObject.h"
@@ -18,7 +22,7 @@
 #include "world/World.h"
 
 namespace {
-const CYWorld* World() { return GetGameContext()->world; }
+CYWorld* World() { return GetGameContext()->world; }
 } // namespace
 
 CRHMClient* CFishBoxHost::Client() const { return m_client ? m_client : g_client; }
@@ -168,6 +172,25 @@ LONG CFishBoxHost::LocalLevel() const
 }
 
 bool CFishBoxHost::DebugMode() const { return GetGameContext()->debugLevel != 0; }
+
+DWORD CFishBoxHost::Milliseconds() const
+{
+    // A game clock of its own (a test's, or one step per frame shown) stands for the
+    // wall clock too, so that the long timers keep pace with the short ones.
+    if (const GamePassClock clock = CurrentGamePassClock()) {
+        const double ms = std::floor(static_cast<double>(clock()) * 1000.0 + 0.5);
+        return ms > 0 ? static_cast<DWORD>(static_cast<std::uint64_t>(ms)) : DWORD{0};
+    }
+    return timeGetTime();
+}
+
+void CFishBoxHost::AddEffect(CYBaseObject* effect)
+{
+    if (!effect) return;
+    // The world's update walk moves the splash and lets it end itself once spent.
+    if (CYWorld* world = World()) world->AttachChild(effect);
+    else delete effect;
+}
 
 bool CFishBoxHost::CallKeepCatch(int fish, float length, LONG rate, DWORD& result, int& gained, float& r)
 {

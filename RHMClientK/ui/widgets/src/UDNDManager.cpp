@@ -238,25 +238,21 @@ int UDNDManager::BeginDragFromButton()
     if (!m_game) return 0;
     const int typeId = SourceTypeId();
     CYBaseObject* object = nullptr;
-    // A template index computed from counts must still lie inside the table.
+    // The loaded table is sorted by kind and the context's per-kind entry holds the
+    // index of the kind's first template; an index past the table carries nothing.
     auto templateAt = [](LONG index) -> CYBaseObject* { return GetTemplateByIndex(index); };
-    auto countOfKind = [](LONG code) {
-        LONG n = 0;
-        SetTemplateKindFilter(code);
-        for (CYItemObject* t = FirstTemplateOfKind(); t; t = NextTemplateOfKind()) ++n;
-        return n;
-    };
+    auto firstOfKind = [](LONG code) { return GetGameContext()->kindStart[code]; };
     switch (m_sourceKind) {
     case kDndGoldBtn:
         if (m_game->TradeOpen() && (m_game->TradeLock(0) || m_game->TradeLock(1) || m_game->TradeLock(2))) return 0;
-        object = templateAt(countOfKind(CLASS_MONEY));
+        object = templateAt(firstOfKind(CLASS_MONEY));
         break;
-    case kDndFlowerBtn: object = templateAt(countOfKind(CLASS_FLOWER) + (typeId - 4)); break;
+    case kDndFlowerBtn: object = templateAt(firstOfKind(CLASS_FLOWER) + (typeId - 4)); break;
     case kDndItemDressBtn:
         if (typeId - 14 < 0 || typeId - 14 > 9) return 0;
         object = m_game->WornItem(typeId - 14);
         break;
-    case kDndSkillBtn: object = templateAt(countOfKind(CLASS_MONEY)); break;
+    case kDndSkillBtn: object = templateAt(firstOfKind(CLASS_MONEY)); break;
     default: return 0;
     }
     if (!object) return 0;

@@ -1,18 +1,20 @@
 // The creatures' view of the running client: the loaded world's ground, cells, trace
 // test and quadtree, the local character and the other players' avatars, the render
-// context's night flag and view, and the glow sprite drawn through the renderer.
+// context's night flag and view, and the glow sprite drawn through the renderer. It is
+// the scripts' lookup too, which in this client finds no object by name or place.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "creatures/CreatureWorld.h"
+#include "creatures/ScriptedSequence.h"
 
 class CRenderView;
 class RenderViewObjectView;
 struct QuadtreeCell;
 
-class CWorldCreatures : public ICreatureWorld {
+class CWorldCreatures : public ICreatureWorld, public IScriptLookup {
 public:
     CWorldCreatures();
     ~CWorldCreatures() override;
@@ -36,6 +38,8 @@ public:
     bool IsSoundPlaying(LONG handle) override;
     void SetSoundVolume(LONG handle, float volume) override;
     void StopSound(LONG handle) override;
+    CYBaseObject* ByTargetName(CYBaseObject* after, const char* name) override;
+    CYBaseObject* InRadius(CYBaseObject* after, const Vec3& centre, float radius) override;
 
 private:
     // The quadtree's cells depth first, gathered when the cell count is asked.

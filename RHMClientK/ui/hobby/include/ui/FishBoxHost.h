@@ -98,6 +98,10 @@ public:
     void StopSound(LONG id) override;
     LONG LocalLevel() const override;
     bool DebugMode() const override;
+    // The game pass's clock when one is set, else the wall clock.
+    DWORD Milliseconds() const override;
+    // The splash joins the loaded world (none: it is deleted).
+    void AddEffect(CYBaseObject* effect) override;
 
     bool Shown() const { return m_shown; }
     int Page() const { return m_page; }
