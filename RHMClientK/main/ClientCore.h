@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "InGameWindow.h"
 #include "app/ClientApp.h"
 #include "app/StartWarp.h"
 #include "core/LogonLink.h"
@@ -25,6 +26,7 @@ public:
     void ProcessQueuedMessages() override
     {
         const int queued = m_client.GetRecvQueueAmount();
+        if (queued > 0) RefreshInGameWindow();
         for (int guard = 0; guard <= queued; ++guard) {
             try {
                 m_client.ProcessQueuedMessages();

@@ -221,7 +221,11 @@ bool CGameShell::PeekMessage(WindowMessage& msg)
     return true;
 }
 
-LRESULT CGameShell::DispatchMessage(const WindowMessage& msg) { return GameWndProc(msg); }
+LRESULT CGameShell::DispatchMessage(const WindowMessage& msg)
+{
+    RefreshInGameWindow();
+    return GameWndProc(msg);
+}
 
 void CGameShell::DrawFrame()
 {

@@ -202,6 +202,11 @@ void InGameWindowInput(const platform::input::InputEvent& ev)
     if (g_window && g_window->app) g_window->app->EventProc(ev);
 }
 
+void RefreshInGameWindow()
+{
+    if (g_window && g_window->app) g_window->app->refresh();
+}
+
 void FlushInGameWindow()
 {
     if (!g_window || !g_window->app) return;

@@ -19,3 +19,6 @@ void StopInGameWindow();
 void InGameWindowInput(const platform::input::InputEvent& ev);
 // The toolkit's part of a frame, before it is shown.
 void FlushInGameWindow();
+// The game's own state moved on (a game pass, a server call, a window message): the
+// windows' update handlers look at it again at the next flush.
+void RefreshInGameWindow();

@@ -258,6 +258,7 @@ bool GameSceneRunning() { return g_sceneReady && g_place && g_place->ViewStarted
 void RunGameScenePass()
 {
     if (g_sceneReady && g_place && g_place->ViewStarted()) UpdateGameFrame();
+    RefreshInGameWindow();
 }
 
 bool DrawGameScene()

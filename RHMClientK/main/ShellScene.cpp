@@ -127,6 +127,9 @@ void CShellFront::ShowTravelPage(const char* page)
 
 void CShellFront::Present()
 {
+    // The travel map's windows follow the server's answers between events: their
+    // update pass runs every frame.
+    if (m_app) m_app->refresh();
     FlushToolkitAndOverlay(m_app, 0);
     flSwapBuffer(nullptr);
     if (m_presented) m_presented();

@@ -542,10 +542,14 @@ TEST_F(PointerOverTheView, FarSelectedPlayerIsLetGo)
     scene.hit.kind = CLASS_PLAYER;
     scene.hit.otherPlayer = true;
     Send(SEL_CLICKED, 400, 300);
+    // Each distance comes with the game pass that moved the player, which asks the
+    // windows to look again.
     scene.distance = 599;
+    fx.app.refresh();
     fx.Frame(20);
     EXPECT_EQ(window->GetSelectedObject(), &scene.objectB);
     scene.distance = 600;
+    fx.app.refresh();
     fx.Frame(20);
     EXPECT_EQ(window->GetSelectedObject(), nullptr);
 }

@@ -272,6 +272,8 @@ void DialogHarness::Pump(int passes, DWORD ms)
     for (int i = 0; i < passes; ++i) {
         m_clock.Advance(ms);
         if (m_core) m_core->ProcessQueuedMessages();
+        // A pass of the game loop: the game's state may have moved on.
+        if (m_app) m_app->refresh();
         if (m_app) m_app->flush();
     }
 }

@@ -2,6 +2,7 @@
 // game loop keeps running.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
+#include "tarvofox/FXText.h"
 #include "tarvofox/FXTopWindow.h"
 
 namespace {
@@ -24,7 +26,9 @@ public:
         return 1;
     }
     long onCommand(FXObject*, FXSelector sel, void*) { commands.push_back(FXSELID(sel)); return 1; }
+    long onUpdate(FXObject*, FXSelector, void*) { ++updates; return 1; }
     std::vector<FXuint> fired;
+    int updates = 0;
     std::vector<FXuint> commands;
     FXApp* rearmApp = nullptr;
 };
@@ -32,6 +36,7 @@ public:
 const FXMapEntry TimerSinkMap[] = {
     TFX_MAPFUNCS(SEL_TIMEOUT, 0, 200, TimerSink::onTimeout),
     TFX_MAPFUNCS(SEL_COMMAND, 0, 200, TimerSink::onCommand),
+    TFX_MAPFUNCS(SEL_UPDATE, 0, 200, TimerSink::onUpdate),
 };
 
 } // namespace
@@ -189,4 +194,55 @@ TEST_F(AppFixture, BusyAndWindowCursors)
     m.x = 500;
     app.EventProc(m);
     EXPECT_EQ(app.getCurrentCursor(), app.getDefaultCursor(DEF_ARROW_CURSOR));
+}
+
+// A frame with nothing new walks no windows; whatever can change what an update
+// handler sees makes the next frame's pass due, once.
+TEST_F(AppFixture, UpdatePassRunsOnlyWhenSomethingChanged)
+{
+    auto* d = new FXDialogBox(&app, "d", DECOR_NONE, 0, 0, 200, 100);
+    new FXButton(d, "A", nullptr, &sink, 1, BUTTON_NORMAL | LAYOUT_EXPLICIT, 10, 10, 50, 20);
+    auto* text = new FXText(d, nullptr, 0, LAYOUT_EXPLICIT, 10, 40, 100, 20);
+    auto* other = new FXDialogBox(&app, "other", DECOR_NONE, 300, 0, 100, 100);
+    app.create();
+    d->show();
+    app.flush();
+    app.flush(); // the first frame's layout sized the windows, which asked again
+    const int settled = sink.updates;
+    app.flush();
+    ASSERT_EQ(sink.updates, settled);
+
+    platform::input::InputEvent motion;
+    motion.type = platform::input::EventType::Motion;
+    motion.x = 20;
+    motion.y = 20;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool pass;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"a time-out not yet due", [&] { app.addTimeout(50, &sink, 3); }, false},
+        {"the time-out fires", [&] { clock.Advance(50); }, true},
+        {"an asked pass", [&] { app.refresh(); }, true},
+        {"an input event", [&] { app.EventProc(motion); }, true},
+        {"a changed text", [&] { text->setText("hello"); }, true},
+        {"a window shown", [&] { other->show(); }, true},
+        {"the same window shown again", [&] { other->show(); }, false},
+        {"a window hidden", [&] { other->hide(); }, true},
+        {"a window moved at its size", [&] { d->position(5, 5, 200, 100); }, false},
+        {"a window resized", [&] { d->resize(220, 100); }, true},
+        {"a modal window", [&] { app.runModalFor(d); }, true},
+        {"the modal window ended", [&] { app.stopModal(d); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = sink.updates;
+        c.act();
+        app.flush();
+        EXPECT_EQ(sink.updates - before, c.pass ? 1 : 0);
+        app.flush(); // and not again while nothing else changes
+        EXPECT_EQ(sink.updates - before, c.pass ? 1 : 0);
+    }
 }

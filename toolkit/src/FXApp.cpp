@@ -116,6 +116,7 @@ void FXApp::init(int, char**) { m_initialized = true; }
 
 void FXApp::create()
 {
+    m_updatesDue = true;
     if (m_normalFont) m_normalFont->create();
     m_root->create();
 }
@@ -221,6 +222,7 @@ int FXApp::runTimers()
 void FXApp::runModalFor(FXWindow* window)
 {
     if (!window) return;
+    m_updatesDue = true;
     m_modal.push_back(ModalEntry{window, 0, true});
     if (FXWindow* shell = window->getShell()) setFocusWindow(shell);
 }
@@ -229,6 +231,7 @@ void FXApp::stopModal(FXWindow* window, FXint code)
 {
     for (std::size_t i = m_modal.size(); i-- > 0;) {
         if (m_modal[i].window == window) {
+            m_updatesDue = true;
             m_modal.erase(m_modal.begin() + static_cast<std::ptrdiff_t>(i), m_modal.end());
             m_lastModalWindow = window;
             m_lastModalCode = code;
@@ -269,6 +272,7 @@ bool FXApp::isBlockedByModal(const FXWindow* w) const
 void FXApp::setFocusWindow(FXWindow* w)
 {
     if (w == m_focus) return;
+    m_updatesDue = true;
     FXWindow* old = m_focus;
     auto deepest = [](FXWindow* s) {
         while (s && s->getFocus()) s = s->getFocus();
@@ -481,6 +485,7 @@ bool FXApp::dispatchMotion(const InputEvent& ev)
 
 bool FXApp::EventProc(const InputEvent& ev)
 {
+    m_updatesDue = true;
     switch (ev.type) {
     case EventType::KeyPress: return dispatchKey(SEL_KEYPRESS, ev);
     case EventType::KeyRelease: return dispatchKey(SEL_KEYRELEASE, ev);
@@ -577,7 +582,11 @@ void FXApp::paint()
 
 void FXApp::flush()
 {
-    runTimers();
-    runUpdates();
+    if (runTimers() > 0) m_updatesDue = true;
+    if (m_updatesDue) {
+        // Cleared first: a window that asks again while the pass runs gets another.
+        m_updatesDue = false;
+        runUpdates();
+    }
     paint();
 }

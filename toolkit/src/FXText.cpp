@@ -145,14 +145,21 @@ void FXText::setTextStyle(FXuint style)
     recalc();
 }
 
+void FXText::textChanged()
+{
+    reflow();
+    recalc();
+    // Windows that size themselves to a text look at it in the update pass.
+    if (getApp()) getApp()->refresh();
+}
+
 void FXText::setText(const std::string& text, bool notifyTarget)
 {
     const FXint old = getLength();
     m_text = text;
     m_cursor = std::min(m_cursor, getLength());
     if (!fxCharStart(m_text.data(), getLength(), m_cursor)) m_cursor = getLength();
-    reflow();
-    recalc();
+    textChanged();
     if (notifyTarget) {
         FXTextChange c{0, old, getLength()};
         notify(SEL_REPLACED_TEXT, &c);
@@ -166,8 +173,7 @@ void FXText::insertText(FXint pos, const std::string& text, bool notifyTarget)
     pos = std::clamp(pos, 0, getLength());
     m_text.insert(static_cast<std::size_t>(pos), text);
     if (m_cursor >= pos) m_cursor += static_cast<FXint>(text.size());
-    reflow();
-    recalc();
+    textChanged();
     if (notifyTarget) {
         FXTextChange c{pos, 0, static_cast<FXint>(text.size())};
         notify(SEL_INSERTED, &c);
@@ -187,8 +193,7 @@ void FXText::removeText(FXint pos, FXint n, bool notifyTarget)
     if (n == 0) return;
     m_text.erase(static_cast<std::size_t>(pos), static_cast<std::size_t>(n));
     if (m_cursor > pos) m_cursor = std::max(pos, m_cursor - n);
-    reflow();
-    recalc();
+    textChanged();
     if (notifyTarget) {
         FXTextChange c{pos, n, 0};
         notify(SEL_DELETED, &c);

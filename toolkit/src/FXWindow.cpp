@@ -101,7 +101,11 @@ void FXWindow::unlinkChild(FXWindow* child)
     child->m_prev = child->m_next = nullptr;
 }
 
-void FXWindow::create() { m_created = true; }
+void FXWindow::create()
+{
+    m_created = true;
+    if (m_app) m_app->refresh();
+}
 void FXWindow::detach() {}
 void FXWindow::destroy() { m_created = false; }
 
@@ -171,6 +175,7 @@ void FXWindow::position(FXint x, FXint y, FXint w, FXint h)
         m_width = w;
         m_height = h;
         markDirty();
+        if (m_app) m_app->refresh();
     }
 }
 
@@ -195,6 +200,7 @@ void FXWindow::show()
     if (shown()) return;
     m_flags |= FLAG_SHOWN;
     recalc();
+    if (m_app) m_app->refresh();
 }
 
 void FXWindow::hide()
@@ -202,6 +208,7 @@ void FXWindow::hide()
     if (!shown()) return;
     m_flags &= ~FLAG_SHOWN;
     if (m_app) {
+        m_app->refresh();
         FXWindow* g = m_app->getGrabWindow();
         if (g && (g == this || g->isChildOf(this))) m_app->setGrabWindow(nullptr);
     }

@@ -533,6 +533,8 @@ void FXTarvoMainWindow::FlipBarFix()
         m_barFixToggle->setChecked(false);
         m_barFixToggle->setIcon(LoadWidgetPicture("menu_float"));
     }
+    // The slide starts or stops in the next update pass.
+    if (m_app) m_app->refresh();
 }
 
 void FXTarvoMainWindow::AskExit() { handle(this, FXSEL(SEL_COMMAND, ID_EXIT), nullptr); }

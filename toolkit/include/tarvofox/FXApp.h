@@ -85,12 +85,20 @@ public:
     void init(int argc, char** argv = nullptr);
     void create();
     bool isInitialized() const { return m_initialized; }
-    // Once a frame: fires due time-outs, runs the update pass, lays out and paints
-    // every shown window through the drawing table.
+    // Once a frame: fires due time-outs, runs the update pass when one is due, lays out
+    // and paints every shown window through the drawing table.
     void flush();
     // Fires the time-outs that are due; returns how many fired.
     int runTimers();
+    // Every shown window gets (SEL_UPDATE, 0), parents before children.
     void runUpdates();
+    // Asks for an update pass at the next flush. A pass is due after an input event, a
+    // fired time-out, a window shown, hidden or resized, a text changed, a change of
+    // focus or modal window, and whenever the program says its own state moved on (a
+    // game pass, a server call): windows whose update handlers watch anything else ask
+    // here. A world at rest then walks no windows frame after frame.
+    void refresh() { m_updatesDue = true; }
+    bool updatesDue() const { return m_updatesDue; }
     void paint();
 
     // Input: one platform input event. Returns true when a toolkit window took it.
@@ -213,6 +221,7 @@ private:
     };
 
     bool m_initialized = false;
+    bool m_updatesDue = true;
     FXRootWindow* m_root = nullptr;
     std::list<TimerRec> m_timers;
     std::uint64_t m_timerSerial = 0;

@@ -96,6 +96,8 @@ public:
 protected:
     FXText() = default;
     void reflow();
+    // The rows and layout again after the text changed, and an update pass asked for.
+    void textChanged();
     FXint positionAt(FXint x, FXint y) const;
     std::string m_text;
     std::string m_composition;
