@@ -154,7 +154,7 @@ bool WriteWorldFilesSample(const std::filesystem::path& folder, std::string* err
     // A sitting corner on the plaza's west side, clear of the view south to the lake.
     const std::vector<Placed> staticM = {
         {0, table, 3880, -4000, 80, 0, 1, {}},
-        {0, rug, 3880, -4000, 80, 0, 1, {}},
+        {0, rug, 3880, -4000, 80, 0, 1.5f, {}}, // a rug half as long again
     };
     const std::vector<Placed> staticB = {
         {0, sofa, 3880, -4090, 80, 0, 1, {}},
