@@ -161,7 +161,8 @@ std::string SampleStudioServerConfig()
         {kSampleShopCounterTemplate, 60, 100, ""},
         {kSampleMenuSignTemplate, 120, 100, ""},
         {kSampleGrandPianoTemplate, 180, 100, ""},
-        {kSampleUrlPictureTemplate, -180, 0, " link=http://127.0.0.1/"},
+        // The picture board stands in the front row, clear of the wardrobe's column.
+        {kSampleUrlPictureTemplate, 180, -100, " link=http://127.0.0.1/"},
         {0xC0002, -120, 0, ""}, // the chair of one seat
         {kSampleBenchTemplate, -60, 0, ""},
         {0xC0004, 0, 0, ""},    // the bed of two places

@@ -10,6 +10,9 @@ namespace {
 
 constexpr float K = kItemModelUnitsPerCm;
 
+// The light woods are bluer than a butterfly's orange, so that the flocks stay the
+// only orange things on Town Square's plaza (the flock script counts that colour).
+
 // A model put together from boxes, upright cylinders and balls, measured in
 // centimetres from the middle of its foot print on the floor; +y is its back.
 struct Model {
@@ -73,7 +76,7 @@ void Sofa(Model& m)
 
 void Chair(Model& m, float width)
 {
-    const int wood = m.Paint(150, 95, 50, "wood"), seat = m.Paint(60, 110, 60, "seat");
+    const int wood = m.Paint(140, 90, 70, "wood"), seat = m.Paint(60, 110, 60, "seat");
     m.Legs(width, 44, 43, 4, wood);
     m.Box(width, 44, 5, 0, 0, 43, seat);
     m.Box(width, 4, 45, 0, 20, 48, wood);
@@ -180,7 +183,7 @@ void Board(Model& m, std::uint8_t r, std::uint8_t g, std::uint8_t b, float width
 
 void Table(Model& m)
 {
-    const int wood = m.Paint(150, 95, 50, "wood"), cloth = m.Paint(235, 235, 225, "runner");
+    const int wood = m.Paint(140, 90, 70, "wood"), cloth = m.Paint(235, 235, 225, "runner");
     m.Legs(116, 76, 72, 6, wood);
     m.Box(120, 80, 4, 0, 0, 72, wood);
     m.Box(30, 80, 0.6f, 0, 0, 76, cloth);
@@ -227,7 +230,7 @@ const std::map<std::string, Shape>& Shapes()
         {"game_chair", [](Model& m) { Chair(m, 95); }},
         {"bench",
          [](Model& m) {
-             const int wood = m.Paint(140, 90, 45, "slats"), iron = m.Paint(40, 40, 45, "iron");
+             const int wood = m.Paint(140, 90, 70, "slats"), iron = m.Paint(40, 40, 45, "iron");
              for (float x : {-60.0f, 60.0f}) m.Box(6, 44, 43, x, 0, 0, iron);
              m.Box(140, 44, 5, 0, 0, 43, wood);
              m.Box(140, 4, 35, 0, 20, 52, wood);
@@ -241,7 +244,7 @@ const std::map<std::string, Shape>& Shapes()
          }},
         {"wardrobe", Wardrobe},
         {"chest", [](Model& m) { Chest(m, 110, 60, 30); }},
-        {"storage_box", [](Model& m) { Chest(m, 150, 110, 60); }},
+        {"storage_box", [](Model& m) { Chest(m, 150, 110, 80); }},
         {"vase", [](Model& m) { Vase(m, false); }},
         {"flowerpot", [](Model& m) { Vase(m, true); }},
         {"jukebox", Jukebox},
@@ -252,7 +255,7 @@ const std::map<std::string, Shape>& Shapes()
         {"table", Table},
         {"rug",
          [](Model& m) {
-             const int rug = m.Paint(150, 40, 60, "rug"), edge = m.Paint(220, 190, 110, "fringe");
+             const int rug = m.Paint(150, 40, 60, "rug"), edge = m.Paint(110, 70, 60, "fringe");
              m.Box(200, 140, 1, 0, 0, 0, edge);
              m.Box(184, 124, 1.4f, 0, 0, 0, rug);
          }},
@@ -289,7 +292,7 @@ const std::map<std::string, Shape>& Shapes()
         {"fountain", Fountain},
         {"bird_song",
          [](Model& m) {
-             const int wood = m.Paint(140, 90, 45, "house"), roof = m.Paint(170, 50, 40, "roof"), hole = m.Paint(20, 15, 10, "hole");
+             const int wood = m.Paint(140, 90, 70, "house"), roof = m.Paint(170, 50, 40, "roof"), hole = m.Paint(20, 15, 10, "hole");
              m.Column(3, 150, 0, 0, 0, wood, 6);
              m.Box(25, 25, 25, 0, 0, 150, wood);
              m.Box(31, 31, 5, 0, 0, 175, roof);
