@@ -95,7 +95,7 @@ void Bed(Model& m)
 
 void Lamp(Model& m, float x, float height)
 {
-    const int metal = m.Paint(60, 60, 65, "stand"), shade = m.Texture("lamp_glow.jpg");
+    const int metal = m.Paint(190, 160, 100, "brass"), shade = m.Texture("lamp_glow.jpg");
     m.Column(16, 3, x, 0, 0, metal);
     m.Column(1.5f, height - 25, x, 0, 3, metal, 6);
     m.Column(20, 25, x, 0, height - 25, shade);
