@@ -70,14 +70,15 @@ protected:
         TwoClients::TearDown();
     }
 
-    // B's copy of A from above and beside A's line, the cast point in the middle.
+    // B's copy of A from high above and beside A's line, the cast point in the middle, so
+    // that the whole rod, standing 2.4 m above A's hand, shows against the water.
     rhmtest::RgbImage DrawBsViewOfA(const Vec3& castPoint)
     {
         renderer.Clear();
         const Vec3 a{1000, -1000, 0};
         const Vec3 middle{(a.x + castPoint.x) / 2, (a.y + castPoint.y) / 2, 0};
         Matrix4x4 view;
-        EXPECT_EQ(MatrixLookAt(view, Vec3{middle.x, middle.y - 230, 270}, Vec3{middle.x, middle.y, 60}, Vec3{0, 0, 1}), 0);
+        EXPECT_EQ(MatrixLookAt(view, Vec3{middle.x, middle.y - 420, 760}, Vec3{middle.x, middle.y + 40, 150}, Vec3{0, 0, 1}), 0);
         CRenderView& rv = renderer.View();
         rv.SetMatrix(1, view);
         rv.SetMatrix(0, Matrix4x4::Identity());
@@ -85,7 +86,7 @@ protected:
         // brighten.
         flDisable(GL_TEXTURE_2D);
         flBegin(GL_QUADS);
-        for (const auto& [dx, dy] : {std::pair{-400.0f, -200.0f}, {400.0f, -200.0f}, {400.0f, 1500.0f}, {-400.0f, 1500.0f}}) {
+        for (const auto& [dx, dy] : {std::pair{-1000.0f, -600.0f}, {1000.0f, -600.0f}, {1000.0f, 1500.0f}, {-1000.0f, 1500.0f}}) {
             Vec3 corner;
             TransformPoint(corner, Vec3{middle.x + dx, middle.y + dy, 0}, view);
             flColor3f(0.3f, 0.5f, 0.7f);

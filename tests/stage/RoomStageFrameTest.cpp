@@ -88,7 +88,7 @@ TEST_F(RoomStageFrame, TheRoomsFurnitureComesMovesAndGoes)
     const std::vector<EOOBJECTID> furniture = server.FurnitureIn(sampledata::kSampleRoomCode);
     ASSERT_EQ(furniture.size(), 2u);
     EXPECT_EQ(Placed(), (std::vector<std::string>{"sofa", "stand_lamp"}));
-    Camera({150, -150, 60}, {256, -256, 10});
+    Camera({30, -60, 250}, {250, -230, 30});
     PresentFrame();
     EXPECT_TRUE(rhmtest::MatchesReference(Primary(), Golden("room_furnished.png")));
 
@@ -121,7 +121,7 @@ TEST_F(RoomStageFrame, ADraggedSofaIsDrawnWhereThePointerPoints)
         if (c->eoInstanceId != 0 && std::string(c->name.c_str()) == "sofa") sofa = c;
     ASSERT_NE(sofa, nullptr);
     ASSERT_NE(sofa->graphic, nullptr);
-    Camera({150, -150, 60}, {256, -256, 10});
+    Camera({30, -60, 250}, {250, -230, 30});
     sofa->graphic->visible = 0; // as a drag from the world begins
     InvalidateBackground();
     PresentFrame();

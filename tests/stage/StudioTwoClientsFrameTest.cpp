@@ -178,10 +178,9 @@ TEST_F(StudioTwoClients, ALampAWallSetAndASharedBedLookTheSameToBoth)
     bedB->RefreshPlaces();
     EXPECT_EQ(bedB->placeTaken, (std::vector<BYTE>{1, 1}));
 
-    // From above the portals' row: the four portals in front, then the wind wing, the
-    // present box and the tower, the seats, bed, lamp and jukebox, and at the back the
-    // wall set among the boxes.
-    Camera({256, -620, 420}, {256, -260, 0});
+    // From inside the portals' row, over the front row: the bed in the middle, the lit
+    // lamp beside it and the wall set behind, at their real sizes.
+    Camera({240, -430, 520}, {290, -200, 0});
     PresentFrame();
     EXPECT_TRUE(rhmtest::MatchesReference(Primary(), std::string(RHM_STAGE_GOLDEN_DIR) + "/studio_two_clients.png"));
     visitor->LeaveFurniture();

@@ -157,3 +157,101 @@ TEST_F(SampleSceneTest, AFixedViewByDayAndByNightMatchesItsReferences)
     EXPECT_TRUE(rhmtest::MatchesReference(Frame(), Golden("sample_scene_night_snow.png"), kFrameRule));
     EXPECT_TRUE(notices.notices.empty());
 }
+
+namespace {
+
+// The extent of a loaded model in world units (centimetres).
+struct Extent {
+    float width = 0, depth = 0, height = 0;
+};
+Extent Measure(const ZModelSlot& s)
+{
+    Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    for (const ZObject& o : s.objects)
+        for (const Vec3& v : o.vertices) {
+            lo = Vec3{std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+            hi = Vec3{std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+        }
+    return {hi.x - lo.x, hi.y - lo.y, hi.z - lo.z};
+}
+
+} // namespace
+
+// Each piece of furniture the sample places or sells, and the goods of its shops, has a
+// shape of its own at the size the thing has (the game draws item models by path in
+// centimetres): a bed a person lies on, a wardrobe taller than a person, a vase on a
+// table. A row of them seen from the front matches its reviewed reference.
+TEST_F(SampleSceneTest, FurnitureHasItsOwnShapeAtItsRealSize)
+{
+    const struct {
+        const char* name;
+        float minHeight, maxHeight; // centimetres
+        float minLength;            // the longer of width and depth
+    } kinds[] = {
+        {"sofa", 60, 100, 150},        {"bed", 60, 110, 190},        {"chair", 80, 100, 40},
+        {"stand_lamp", 140, 190, 30},  {"wardrobe", 180, 210, 90},   {"chest", 40, 60, 60},
+        {"vase", 40, 80, 15},          {"jukebox", 120, 160, 60},    {"piano", 110, 140, 130},
+        {"grand_piano", 90, 150, 140}, {"present_box", 30, 60, 35},  {"table", 70, 80, 100},
+        {"apple", 5, 12, 5},           {"carp", 8, 15, 25},          {"twin_lamp", 60, 90, 40},
+        {"bench", 80, 100, 120},       {"shop_counter", 95, 110, 140},
+    };
+    std::vector<std::pair<std::string, int>> slots;
+    std::vector<std::vector<Vec3>> shapes;
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        const int slot = LoadZModelByPath((std::string(k.name) + ".z").c_str(), "Furniture\\");
+        ASSERT_GE(slot, 0);
+        const ZModelSlot* s = GetZModel(slot);
+        ASSERT_EQ(s->state, 1);
+        const Extent e = Measure(*s);
+        EXPECT_GE(e.height, k.minHeight);
+        EXPECT_LE(e.height, k.maxHeight);
+        EXPECT_GE(std::max(e.width, e.depth), k.minLength);
+        std::vector<Vec3> shape;
+        for (const ZObject& o : s->objects) shape.insert(shape.end(), o.vertices.begin(), o.vertices.end());
+        // No two kinds share a shape.
+        for (std::size_t i = 0; i < shapes.size(); ++i)
+            EXPECT_FALSE(shapes[i].size() == shape.size() &&
+                         std::equal(shape.begin(), shape.end(), shapes[i].begin(),
+                                    [](const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }))
+                << "the same shape as " << slots[i].first;
+        shapes.push_back(shape);
+        slots.emplace_back(k.name, slot);
+    }
+    LoadSelfIlluminationLists();
+
+    // Two rows, the tall pieces behind, on a floor, seen from the front and above.
+    flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Matrix4x4 view;
+    ASSERT_EQ(MatrixLookAt(view, Vec3{0, -900, 420}, Vec3{0, 0, 60}, Vec3{0, 0, 1}), 0);
+    rv->SetMatrix(1, view);
+    flDisable(GL_TEXTURE_2D);
+    flBegin(GL_QUADS);
+    for (Vec3 c : {Vec3{-600, -300, 0}, Vec3{600, -300, 0}, Vec3{600, 400, 0}, Vec3{-600, 400, 0}}) {
+        Vec3 v;
+        TransformPoint(v, c, view);
+        flColor(0.55f, 0.6f, 0.55f);
+        flVertex3f(v.x, v.y, v.z);
+    }
+    flEnd();
+    flClear(GL_DEPTH_BUFFER_BIT);
+    const struct {
+        const char* name;
+        float x, y;
+    } places[] = {
+        {"wardrobe", -420, 250}, {"bed", -250, 200},        {"piano", -60, 280},       {"grand_piano", 150, 230},
+        {"jukebox", 330, 260},   {"stand_lamp", 460, 260},  {"sofa", -400, 0},         {"table", -180, 20},
+        {"chair", -60, 20},      {"chest", 40, 10},         {"present_box", 140, 0},   {"twin_lamp", 230, 10},
+        {"bench", 360, 0},       {"shop_counter", 400, -170}, {"vase", -250, -150},    {"apple", 60, -170},
+        {"carp", 160, -170},
+    };
+    for (const auto& p : places) {
+        const auto it = std::find_if(slots.begin(), slots.end(), [&](const auto& s) { return s.first == p.name; });
+        ASSERT_NE(it, slots.end()) << p.name;
+        CYASEGraphicObject object(p.name, it->second);
+        rv->SetMatrix(0, Place(p.x, p.y, 0));
+        object.Render(*rv);
+    }
+    EXPECT_TRUE(rhmtest::MatchesReference(Frame(), Golden("sample_furniture.png"), kFrameRule));
+    EXPECT_TRUE(notices.notices.empty());
+}

@@ -77,7 +77,7 @@ TEST_F(SampleWorldFilesTest, WorldZeroObjectsAndScenery)
     ASSERT_EQ(ReadWorldScenery("World0\\world_static_b.yb", sink), WorldFileStatus::kRead);
     ASSERT_EQ(sink.scenery.size(), 4u);
     EXPECT_FLOAT_EQ(sink.scenery[0].entry.scale[0], 1);
-    EXPECT_FLOAT_EQ(sink.scenery[3].entry.scale[2], 2);
+    EXPECT_FLOAT_EQ(sink.scenery[1].entry.scale[2], 1.5f); // the rug
     EXPECT_TRUE(sink.models.empty());
 
     // Rooms take only the portal.

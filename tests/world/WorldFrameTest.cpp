@@ -31,7 +31,7 @@ TEST_F(WorldFrameTest, OutdoorWorldThroughTheDayAndIntoARoom)
     EXPECT_EQ(world->lightKeys[5].fogStart, sampledata::SampleLightWord(5, 0));
     EXPECT_STREQ(world->GetAreaName(), "Riverside");
 
-    Camera({3960, -3960, 170}, {4100, -4100, 90});
+    Camera({4150, -3640, 400}, {4140, -4150, 110});
     PresentFrame();
     EXPECT_TRUE(rhmtest::MatchesReference(Primary(), Golden("world0_day.png")));
 
@@ -63,15 +63,17 @@ TEST_F(WorldFrameTest, OutdoorWorldThroughTheDayAndIntoARoom)
     for (CYBaseObject* c = world->firstChild; c; c = c->nextSibling) names.emplace_back(c->name);
     EXPECT_EQ(names.size(), 1u); // the portal only
     EXPECT_EQ(g_renderView->roomLighting, 1);
+    // The room's own level floor, not the hills the outdoor world left in the maps.
+    for (float at : {0.0f, 100.0f, 256.0f, 500.0f}) EXPECT_FLOAT_EQ(GetTerrainHeight(at, -at), 0.0f) << at;
     // The stage adds a replicated sofa; the user puts a table down, which the server
     // hears of.
-    ASSERT_NE(world->AddObject(FindItemIdByName("sofa"), 230, -260, 0, 0.5f, 501, "owner"), nullptr);
+    ASSERT_NE(world->AddObject(FindItemIdByName("sofa"), 180, -440, 0, 3.6f, 501, "owner"), nullptr);
     auto* table = CloneItemById(FindItemIdByName("table"));
     table->eoInstanceId = 502;
     host.calls.clear();
-    EXPECT_TRUE(world->PlaceObjectAt({280, -230, 0}, table, 1.0f));
-    EXPECT_EQ(host.With("server"), std::vector<std::string>{"server PlaceObject 502 (280,-230,0) 0"});
-    Camera({150, -150, 60}, {256, -256, 10});
+    EXPECT_TRUE(world->PlaceObjectAt({350, -400, 0}, table, 1.0f));
+    EXPECT_EQ(host.With("server"), std::vector<std::string>{"server PlaceObject 502 (350,-400,0) 0"});
+    Camera({265, -60, 250}, {265, -420, 20});
     PresentFrame();
     EXPECT_TRUE(rhmtest::MatchesReference(Primary(), Golden("room10001.png")));
 }

@@ -161,16 +161,17 @@ std::string SampleStudioServerConfig()
         {kSampleShopCounterTemplate, 60, 100, ""},
         {kSampleMenuSignTemplate, 120, 100, ""},
         {kSampleGrandPianoTemplate, 180, 100, ""},
-        {kSampleUrlPictureTemplate, -180, 0, " link=http://127.0.0.1/"},
+        // The picture board stands in the front row, clear of the wardrobe's column.
+        {kSampleUrlPictureTemplate, 110, -110, " link=http://127.0.0.1/"},
         {0xC0002, -120, 0, ""}, // the chair of one seat
         {kSampleBenchTemplate, -60, 0, ""},
         {0xC0004, 0, 0, ""},    // the bed of two places
         {0xC0010, 60, 0, ""},   // the chair that opens a box
         {kSampleTwinLampTemplate, 120, 0, ""},
         {kSampleJukeboxTemplate, 180, 0, ""},
-        {0xC0012, -120, -100, ""}, // the wind wing
-        {0x100000, -60, -100, ""}, // the present box
-        {0x110000, 60, -100, ""},  // the advertising tower
+        {0xC0012, -200, -110, ""}, // the wind wing
+        {0x100000, -90, -110, ""}, // the present box
+        {0x110000, 210, -110, ""}, // the advertising tower, in a corner
     };
     std::string out = "# the studio: one furniture of each kind that acts\n";
     out += std::string("environment ") + kSampleStudioCode + " world=" + std::to_string(kSampleStudioWorld) +

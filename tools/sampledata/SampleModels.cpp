@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "SampleFurnitureModels.h"
 #include "SampleItems.h"
 #include "SampleTextures.h"
 #include "world/ZMeshLayout.h"
@@ -464,10 +465,8 @@ bool WriteGraphics(const std::filesystem::path& folder, std::string* error)
         itemModels.push_back(std::string("Furniture\\") + extra + ".z");
     }
     for (const std::string& path : itemModels) {
-        ZWriteMesh box;
-        box.materials = {Textured("wood.jpg")};
-        box.objects = {BoxObject(600, 600, 600, 0, 0, true)};
-        if (!WriteBytes(Under(folder, path), EncodeZMesh(box, ZLayout::binary), error)) return false;
+        const std::string name = path.substr(path.find('\\') + 1, path.size() - path.find('\\') - 3);
+        if (!WriteBytes(Under(folder, path), EncodeZMesh(SampleFurnitureModel(name), ZLayout::binary), error)) return false;
     }
     for (int stage = 0; stage < 4; ++stage) {
         const std::string path = "World_Tree\\oak_a" + std::to_string(stage + 1) + ".z";

@@ -10,7 +10,7 @@ std::string SampleRoomServerConfig()
 {
     char furniture[512];
     std::snprintf(furniture, sizeof furniture,
-                  "furniture %s 0x%X at=230,-200,0 az=1.5708 owner=player appearance=0,1 link=http://127.0.0.1/\n"
+                  "furniture %s 0x%X at=230,-200,0 az=4.7124 owner=player appearance=0,1 link=http://127.0.0.1/\n"
                   "furniture %s 0x%X at=290,-220,0 owner=player type2=1\n",
                   kSampleRoomCode, kSampleSofaTemplate, kSampleRoomCode, kSampleLampTemplate);
     return std::string("# the worlds of the places, and the player's room furnished\n"

@@ -151,13 +151,14 @@ bool WriteWorldFilesSample(const std::filesystem::path& folder, std::string* err
         {0, sofa, 4150, -4150, 80, 0, 1, {{"Type", "1"}}}, // kind byte 0: nothing
     };
     for (const Placed& flock : SampleFlocks()) world0.push_back(flock);
+    // A sitting corner on the plaza's west side, clear of the view south to the lake.
     const std::vector<Placed> staticM = {
-        {0, table, 4060, -4060, 80, 0, 1, {}},
-        {0, rug, 4090, -4060, 80, 0.7854f, 1, {}},
+        {0, table, 3880, -4000, 80, 0, 1, {}},
+        {0, rug, 3880, -4000, 80, 0, 1.5f, {}}, // a rug half as long again
     };
     const std::vector<Placed> staticB = {
-        {0, sofa, 4040, -4100, 80, 3.1416f, 2, {}},
-        {0, chair, 4100, -4030, 80, 0, 2, {}},
+        {0, sofa, 3880, -4090, 80, 0, 1, {}},
+        {0, chair, 3950, -4000, 80, 1.5708f, 1, {}},
     };
     const std::vector<Placed> room = {
         {-1, portal, 256, -256, 0, 0, 1, {}},

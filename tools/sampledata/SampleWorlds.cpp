@@ -6,6 +6,7 @@
 
 #include "SampleFiles.h"
 #include "SampleTextures.h"
+#include "SampleWorldFiles.h"
 
 namespace sampledata {
 namespace {
@@ -139,6 +140,40 @@ bool WriteWorld(const std::filesystem::path& folder, int world, std::string* err
            WriteBytes(folder / Slashed(dir + "maplight00.pak"), light.data(), light.size(), error);
 }
 
+// A room's ground: level at height 0 and laid with boards (tiles 40 and 41 by turns of
+// row), so that a room entered from Town Square shows its own floor, not the hills the
+// last outdoor world left in the terrain maps.
+bool WriteRoomFloor(const std::filesystem::path& folder, int world, int n, std::string* error)
+{
+    const std::string dir = "world" + std::to_string(world) + "\\";
+    Bytes bmp(1078, 0);
+    auto put = [&](size_t at, unsigned v, int bytes) {
+        for (int k = 0; k < bytes; ++k) bmp[at + static_cast<size_t>(k)] = static_cast<std::uint8_t>((v >> (8 * k)) & 0xFF);
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put(2, static_cast<unsigned>(1078 + n * n), 4);
+    put(10, 1078, 4);
+    put(14, 40, 4);
+    put(18, static_cast<unsigned>(n), 4);
+    put(22, static_cast<unsigned>(n), 4);
+    put(26, 1, 2);
+    put(28, 8, 2);
+    put(34, static_cast<unsigned>(n * n), 4);
+    put(46, 256, 4);
+    for (int i = 0; i < 256; ++i) put(54 + static_cast<size_t>(i) * 4, static_cast<unsigned>(i * 0x010101), 4);
+    bmp.resize(bmp.size() + static_cast<size_t>(n * n), 0);
+    const auto cells = static_cast<size_t>(n * n);
+    Bytes tiles(cells * 3, 255); // boards, no overlay, no mask
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) tiles[static_cast<size_t>(c + n * r)] = static_cast<std::uint8_t>(40 + r % 2);
+    const Bytes rotation(cells, 0), light(cells * 4, 200);
+    return WriteBytes(folder / Slashed(dir + "map00.bmp"), bmp.data(), bmp.size(), error) &&
+           WriteBytes(folder / Slashed(dir + "mapr.pak"), rotation.data(), rotation.size(), error) &&
+           WriteBytes(folder / Slashed(dir + "map00.pak"), tiles.data(), tiles.size(), error) &&
+           WriteBytes(folder / Slashed(dir + "maplight00.pak"), light.data(), light.size(), error);
+}
+
 struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
 };
@@ -174,6 +209,7 @@ RgbImage TileImage(int n)
     else if (n >= 10 && n < 15) base = {120, 115, 105};
     else if (n == 15) base = {235, 235, 240};
     else if (n >= 20 && n < 30) base = {185, 165, 135};
+    else if (n >= 40 && n < 50) base = {170, 120, 70}; // a room's boards
     else if (n >= 30) base = {150, 120, 90};
     std::vector<Rgb> px(static_cast<size_t>(w * w));
     for (int y = 0; y < w; ++y)
@@ -182,6 +218,7 @@ RgbImage TileImage(int n)
             Rgb p = Mix(base, Rgb{static_cast<std::uint8_t>(base.r / 2), static_cast<std::uint8_t>(base.g / 2), static_cast<std::uint8_t>(base.b / 2)}, wave * 0.35f);
             if (x < 16 && y < 16 && (x == y || x == 0 || y == 0)) p = Rgb{200, 40, 40};
             if (n >= 20 && n < 30 && (x % 16 == 0 || y % 16 == 0)) p = Rgb{140, 125, 100}; // paving
+            if (n >= 40 && n < 50 && (y % 16 == 0 || (x + (y / 16) * 24) % 64 == 0)) p = Rgb{95, 60, 30}; // plank joints
             px[static_cast<size_t>(y * w + x)] = p;
         }
     return Image(w, px);
@@ -244,6 +281,8 @@ RgbImage SnowImage()
 bool WriteWorldSample(const std::filesystem::path& folder, std::string* error)
 {
     if (!WriteWorld(folder, 0, error) || !WriteWorld(folder, 1, error)) return false;
+    for (const SampleWorldListEntry& e : kSampleWorldList)
+        if (e.id >= 10000 && !WriteRoomFloor(folder, e.id, e.width, error)) return false;
     char name[64];
     for (int n = 0; n < 300; ++n) {
         std::snprintf(name, sizeof name, "world_tile\\tile%02d.jpg", n);
