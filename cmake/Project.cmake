@@ -60,6 +60,18 @@ set(RHM_ASAN_TESTS
   gamepass_tests gamepass_session_tests
   objects_hobby_tests)
 
+# The test executables' own files may be compiled at another optimisation level than
+# the build type's: their code checks rather than computes, and at -Og a test object
+# takes a half to two thirds of the compiler's time at -O2. The default preset sets -Og;
+# the libraries, programs and benchmarks that the tests exercise keep the build type's
+# flags. Empty: the build type's level for the tests as well.
+set(RHM_TEST_OPTIMIZE "" CACHE STRING "Optimisation flag of the test executables' own files (empty: the build type's)")
+function(rhm_test_optimize target)
+  if(RHM_TEST_OPTIMIZE)
+    target_compile_options(${target} PRIVATE ${RHM_TEST_OPTIMIZE})
+  endif()
+endfunction()
+
 # Every test object parses GoogleTest and GoogleMock, a good share of its compile
 # time: the test executables share one precompiled header of them. They compile
 # with the same flags, which the shared header needs (under -Winvalid-pch a target
@@ -73,6 +85,7 @@ function(rhm_use_test_pch target)
     add_executable(rhm_test_pch EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/TestPch.cpp)
     target_link_libraries(rhm_test_pch PRIVATE rhm_options GTest::gtest GTest::gmock GTest::gtest_main)
     target_precompile_headers(rhm_test_pch PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+    rhm_test_optimize(rhm_test_pch)
     if(RHM_TEST_BATCHES)
       # The flags of the executables that share the header (rhm_test_unity).
       target_compile_options(rhm_test_pch PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
@@ -255,6 +268,7 @@ function(rhm_add_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} rhm_options GTest::gtest GTest::gmock GTest::gtest_main)
+  rhm_test_optimize(${T_NAME})
   rhm_use_test_pch(${T_NAME})
   rhm_test_unity(${T_NAME})
   set(_asan FALSE)

@@ -9,6 +9,7 @@
 #include "items/FXItemBox.h"
 #include "items/FXStorageBox.h"
 #include "objects/FurnitureObject.h"
+#include "objects/PlaceEntry.h"
 #include "platform/Trace.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowPicking.h"
@@ -150,6 +151,11 @@ void TellStorage(FXTarvoMainWindow* window)
     if (interior.empty() && !g_interior.empty() && g_interior != kNoInterior) interior = kNoInterior;
     TellStorageLine(g_interior, interior);
 
+    // The page is said once it shows what the inventory holds. Opening the box (or a
+    // change of the inventory) has its rows made again at the next game pass, after the
+    // box was first drawn with the old ones: a press on a row before then is on a row
+    // that goes, and the drag it starts finds no row to carry.
+    if (!g_inventoryApplied) return;
     std::string items;
     const FXItemBox* inventory = window->GetItemBox();
     if (inventory && StorageDrawn(inventory)) {

@@ -105,20 +105,12 @@ wait_until 30 test "$(contents)" = "393962 393929" || bad "the server keeps $(co
 say "click 363 20"
 seen "the inventory's page shows 2 items (m_cap m_shirt)" || bad "the inventory does not show the cap and the shirt"
 from=$(at "the inventory's page shows 2 items.*its first row") to=$(at "the storage box shows 2 items.*its first row")
-drag_cap() {
-  [ -n "$from" ] && [ -n "$to" ] || return 0
+if [ -n "$from" ] && [ -n "$to" ]; then
   set -- $from
   say "mousedown $from"
   say "move $(($1 + 6)) $2"
   say "move $to"
   say "mouseup $to"
-}
-drag_cap
-# A drag that did not land is tried once more, as a player would, and said: it has been
-# seen once in many runs with no trace of the press reaching the list.
-if ! wait_until 15 grep -aq -- "the storage box shows 3 items (m_trousers f_blouse m_cap)" "$work/a.out"; then
-  echo "note: the first drag of the cap did not land; dragging again"
-  drag_cap
 fi
 # The rest of the run needs the cap in the box: a drag that did not land ends the run
 # here, with both logs, well inside the test's time limit.

@@ -272,8 +272,10 @@ TEST(LaunchOptionsTest, PairsAndTheRestartMark)
     EXPECT_EQ(o.udpPort, 0);
     EXPECT_EQ(o.address.size(), kMaxOptionValue);
 
-    char a0[] = "QVl", a1[] = "-i", a2[] = "me", a3[] = "-psw", a4[] = "secret";
-    char* argv[] = {a0, a1, a2, a3, a4, nullptr};
+    // One block of words, as a process starts with them (separate arrays would lie
+    // wherever the compiler puts them, in the block or not).
+    char area[] = "QVl\0-i\0me\0-psw\0secret";
+    char* argv[] = {area, area + 4, area + 7, area + 10, area + 15, nullptr};
     const auto args = TakeArguments(5, argv);
     EXPECT_EQ(args, (std::vector<std::string>{"-i", "me", "-psw", "secret"}));
     EXPECT_STREQ(argv[4], platform::kHiddenValueMask);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 
 #include "RecordingBalloonCanvas.h"
 #include "RecordingObjectView.h"
@@ -91,6 +92,19 @@ TEST_F(Balloons, AnAvatarKeepsOneBalloonOtherOwnersKeepAll)
     second->Detach();
     delete second;
     EXPECT_EQ(ChatBalloonOf(&avatar), nullptr);
+}
+
+TEST_F(Balloons, AnAvatarsBalloonGoesWithItAndIsNotHandedToTheNextAvatarThere)
+{
+    // The next avatar made at the same address, as a scene's next player often is.
+    alignas(Avatar) unsigned char place[sizeof(Avatar)];
+    auto* gone = new (place) Avatar;
+    ASSERT_NE(CreateChatBalloon(0, gone, "fresh fish"), nullptr);
+    gone->~Avatar();
+    auto* next = new (place) Avatar;
+    EXPECT_EQ(ChatBalloonOf(next), nullptr);
+    EXPECT_NE(CreateChatBalloon(1, next, "hi"), nullptr) << "a new balloon replaces nothing of the one gone";
+    next->~Avatar();
 }
 
 TEST_F(Balloons, AfterFiveSecondsOnlyTheYellSignStays)

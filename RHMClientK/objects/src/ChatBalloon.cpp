@@ -46,8 +46,11 @@ CYChatBalloonItemObject::CYChatBalloonItemObject(const char* name) : KindOf(name
 
 CYChatBalloonItemObject::~CYChatBalloonItemObject()
 {
-    const auto it = g_avatarBalloons.find(owner);
-    if (it != g_avatarBalloons.end() && it->second == this) g_avatarBalloons.erase(it);
+    // Looked up by the balloon, not by its owner: a balloon goes with its avatar, after
+    // the avatar's references (the owner among them) have been cleared, and an entry
+    // left under the avatar's address would hand the dead balloon to the next avatar
+    // made there.
+    std::erase_if(g_avatarBalloons, [this](const auto& entry) { return entry.second == this; });
 }
 
 CYItemObject* CYChatBalloonItemObject::Clone() const
