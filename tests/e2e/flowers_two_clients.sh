@@ -78,7 +78,7 @@ seen "the flower box holds 2 0 0 0" || bad "a's flower box does not follow the s
 
 # The same flower button onto the vase.
 from=$(button) to=$(vase)
-[ -n "$from" ] && [ -n "$to" ] && drag "$from" "$to"
+[ -n "$from" ] && [ -n "$to" ] && drag "$work/a.in" "$from" "$to"
 answer "The flower is in the vase." || bad "a was not told the flower is in the vase"
 wait_until 30 test "$(held)" = "1,0,0,0" || bad "the server keeps a's flowers as $(held) after the vase"
 seen "the flower box holds 1 0 0 0" || bad "a's flower box does not follow the server's count after the vase"
