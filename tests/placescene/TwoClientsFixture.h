@@ -121,7 +121,11 @@ protected:
         CClientLogonLink link(c);
         CLogonProcedure logon(link);
         LOGONRECORD record;
-        if (logon.DoLogon(id, "pw", record) != LogonOutcome::loggedOn) return false;
+        // A failed log-on says how it ended: a rare failure on a loaded machine is read, not guessed.
+        if (const LogonOutcome outcome = logon.DoLogon(id, "pw", record); outcome != LogonOutcome::loggedOn) {
+            ADD_FAILURE() << "the log-on of " << id << " ended with outcome " << static_cast<int>(outcome);
+            return false;
+        }
         c.m_userName = record.userId;
         return true;
     }
