@@ -30,14 +30,6 @@ place() { report | sed -n 's/.*; wear places \(.*\)$/\1/p' | tr ' ' '\n' | sed -
 row() { report | sed -n 's/.*its first row at \([0-9]*\),\([0-9]*\).*/\1 \2/p'; }
 # worn TEMPLATE: the server's worn mark of the user's item of that template.
 worn() { state_query "SELECT worn FROM items WHERE owner='a' AND template=$1"; }
-frames=0
-# keep NAME: the next frame the client keeps, as NAME.ppm in the work folder.
-keep() {
-  frames=$((frames + 1))
-  say "frame"
-  wait_until 60 test -s "$work/a.ppm.$frames" || return 1
-  cp "$work/a.ppm.$frames" "$work/$1.ppm"
-}
 # differ A B: the share of pixels that differ between two kept frames, in thousandths.
 differ() {
   python3 - "$work/$1.ppm" "$work/$2.ppm" <<'PY'
@@ -74,13 +66,13 @@ wait_until 30 test "$(worn $hat)" = 0 || bad "the server still keeps the hat wor
 # The bag again hides the box. The camera: the view now, after Delete, after a second
 # of passes, and after Page Down.
 say "click 363 20"
-keep before || bad "no frame before the turn"
+keep_frame before || bad "no frame before the turn"
 say "key Delete"
-keep turned || bad "no frame after Delete"
+keep_frame turned || bad "no frame after Delete"
 # Each kept frame waits for the game loop's next frame: fifteen are over a second.
-for i in $(seq 15); do keep later || { bad "no frame a second after the turn"; break; }; done
+for i in $(seq 15); do keep_frame later || { bad "no frame a second after the turn"; break; }; done
 say "key PageDown"
-keep back || bad "no frame after Page Down"
+keep_frame back || bad "no frame after Page Down"
 [ "$(differ before turned)" -gt 100 ] || bad "Delete did not turn the camera"
 [ "$(differ turned later)" -lt 100 ] || bad "the camera snapped back while the avatar was in sight"
 [ "$(differ turned back)" -gt 100 ] || bad "Page Down did not turn the camera"

@@ -39,14 +39,6 @@ at() { grep -a -- "$1 at [0-9]*,[0-9]*" "$work/a.out" | tail -1 | sed -n "s/.*$1
 button() { grep -a "the flower box holds" "$work/a.out" | tail -1 | sed -n 's/.*flower buttons at \([0-9]*\),\([0-9]*\).*/\1 \2/p'; }
 # vase: the middle of the vase on a's screen.
 vase() { grep -a "the vase at " "$work/a.out" | tail -1 | sed -n 's/.*the vase at \([0-9]*\),\([0-9]*\).*/\1 \2/p'; }
-frames=0
-# keep NAME: the next frame a's client keeps, as NAME.ppm in the work folder.
-keep() {
-  frames=$((frames + 1))
-  say "frame"
-  wait_until 60 test -s "$work/a.ppm.$frames" || return 1
-  cp "$work/a.ppm.$frames" "$work/$1.ppm"
-}
 # held: a's flower counts as the server keeps them.
 held() { state_query "SELECT flowers FROM accounts WHERE id='a'"; }
 # answer TEXT: a's message box with the text is shown; its first button answers it.
@@ -83,7 +75,7 @@ answer "The flower is in the vase." || bad "a was not told the flower is in the 
 wait_until 30 test "$(held)" = "1,0,0,0" || bad "the server keeps a's flowers as $(held) after the vase"
 seen "the flower box holds 1 0 0 0" || bad "a's flower box does not follow the server's count after the vase"
 seen "the vase at [0-9]*,[0-9]* shows 1 flowers" || bad "the vase does not show the flower"
-keep vase || bad "a kept no frame of the vase"
+keep_frame vase || bad "a kept no frame of the vase"
 
 # The bar's flower button hides the box again, so that Escape asks whether to leave.
 say "click 487 20"

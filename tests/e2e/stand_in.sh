@@ -95,6 +95,16 @@ entered_world() {
     ! grep -aq "first move into the world failed\|game ended" "$1"
 }
 
+# keep_frame NAME: asks client a (input script $work/a.in) for its next frame and keeps
+# it as NAME.ppm in the work folder; `frames` counts the frames a has kept so far.
+frames=0
+keep_frame() {
+  frames=$((frames + 1))
+  printf '%s\n' "frame" >> "$work/a.in"
+  wait_until 60 test -s "$work/a.ppm.$frames" || return 1
+  cp "$work/a.ppm.$frames" "$work/$1.ppm"
+}
+
 # drag IN "X Y" "X Y": a press, two moves (the first starts the drag) and the release,
 # written to the client's input script IN.
 drag() {
