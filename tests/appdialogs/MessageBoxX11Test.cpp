@@ -1,4 +1,4 @@
-// A message box on a real X display with no window manager (run under xvfb-run): one
+// A message box on a real X display with no window manager (run under scripts/with-xvfb): one
 // click on its button answers, and the keyboard goes back to the window that had it.
 #include <gtest/gtest.h>
 

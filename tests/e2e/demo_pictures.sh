@@ -9,7 +9,7 @@ set -u
 qvld=$1 server=$2 sampledata=$3 compare=$4 reference=$5 world_reference=${6:-}
 here="$(cd "$(dirname "$0")" && pwd)"
 drive="$here/../../scripts/demo/drive-xvfb"
-for tool in xvfb-run xdotool xwd; do
+for tool in Xvfb xdotool xwd; do
   command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed (scripts/setup installs it)"; exit 77; }
 done
 . "$here/stand_in.sh"
@@ -22,7 +22,7 @@ unset RHM_HEADLESS SDL_VIDEODRIVER
 cd "$work/inst"
 # The driver leaves through the exit box; the client's own end is a safety net that
 # must outlast the pointer's steps on a busy machine.
-RHM_DEMO_CLIENT_OUT="$work/client.txt" RHM_QUIT_AFTER_MS=100000 RHM_GAME_TIME=07:00 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+RHM_DEMO_CLIENT_OUT="$work/client.txt" RHM_QUIT_AFTER_MS=100000 RHM_GAME_TIME=07:00 "$here/../../scripts/with-xvfb" bash -c '
   "$0" -nu -i player -psw secret > "$1/client.txt" 2>&1 &
   client=$!
   "$2" "$1/pictures"

@@ -54,7 +54,7 @@ wait_until 30 gone
 if kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid"; echo "still running after Enter"; exit 4; fi
 wait "$pid"
 SESSION
-(cd "$work/inst" && xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" "$qvld" "$work/out.txt" "$here/stand_in.sh") > "$work/session.txt" 2>&1
+(cd "$work/inst" && "$here/../../scripts/with-xvfb" bash "$work/session.sh" "$qvld" "$work/out.txt" "$here/stand_in.sh") > "$work/session.txt" 2>&1
 got=$?
 if [ "$got" -eq 77 ]; then
   echo "skipped: the move into the world failed, so the main window did not stay"

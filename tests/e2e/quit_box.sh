@@ -40,7 +40,7 @@ wait "$pid"
 SESSION
 fail=0
 for how in timer TERM; do
-  (cd "$work/inst" && xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" "$qvld" "$work/out.txt" "$how" "$here/stand_in.sh") > "$work/session.txt" 2>&1
+  (cd "$work/inst" && "$here/../../scripts/with-xvfb" bash "$work/session.sh" "$qvld" "$work/out.txt" "$how" "$here/stand_in.sh") > "$work/session.txt" 2>&1
   got=$?
   if [ "$got" -le 1 ] && grep -q "The first move into the world failed" "$work/out.txt"; then
     echo "ok the $how ends the client while its notice box is open (exit $got)"

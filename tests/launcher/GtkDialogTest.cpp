@@ -34,7 +34,7 @@ int Height(GtkWidget* w)
 
 class GtkDialogTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display (run under xvfb-run)"; }
+    static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display (run under scripts/with-xvfb)"; }
 };
 
 TEST_F(GtkDialogTest, LinesRowsAndProgress)

@@ -5,6 +5,7 @@
 # copy, restarts through QV, and the client logs on.
 set -u
 qv=$1 qvl=$2 qvld=$3 server=$4 sampledata=$5 script=$6
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'kill "$server_pid" "$update_pid" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -m 700 "$work/run"
@@ -32,7 +33,7 @@ cp "$qv" "$inst/QV" && cp "$qvl" "$inst/QVl" && cp "$qvld" "$inst/qvld" || exit 
 touch -d '2020-01-01 00:00:00 UTC' "$inst/QVl" # same bytes, another time: fetched again
 
 # The chain shares the pipe, so the display stays until the client has ended too.
-RHM_PASSWORD=secret xvfb-run -a bash -c '"$0" -nu -i player 2>&1 | cat' "$inst/QV" > "$work/out.txt" 2>&1
+RHM_PASSWORD=secret "$here/../../scripts/with-xvfb" bash -c '"$0" -nu -i player 2>&1 | cat' "$inst/QV" > "$work/out.txt" 2>&1
 
 fail=0
 expect() { if eval "$1"; then echo "ok $2"; else echo "FAIL $2"; fail=1; fi; }

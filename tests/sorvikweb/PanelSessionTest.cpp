@@ -208,7 +208,7 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     if (argc != 5 || !gtk_init_check(&argc, &argv)) {
-        std::fprintf(stderr, "usage (under xvfb-run): %s QVLD GAMESERVER SAMPLEDATA SORVIKWEB\n", argv[0]);
+        std::fprintf(stderr, "usage (under scripts/with-xvfb): %s QVLD GAMESERVER SAMPLEDATA SORVIKWEB\n", argv[0]);
         return 1;
     }
     g_qvld = argv[1];

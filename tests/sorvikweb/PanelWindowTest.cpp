@@ -331,7 +331,7 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     if (!gtk_init_check(&argc, &argv)) {
-        std::fprintf(stderr, "no display: run under xvfb-run\n");
+        std::fprintf(stderr, "no display: run under scripts/with-xvfb\n");
         return 1;
     }
     return RUN_ALL_TESTS();
