@@ -42,7 +42,8 @@ TEST(KWSocketConnect, FailedHandshakeLeavesNoSocket)
         const char* what;
         Handshake handshake;
     };
-    for (Case c : {Case{"no echo within the time-out", Handshake::NoEcho}, Case{"byte 9 = 0", Handshake::Byte9Zero},
+    for (Case c : {Case{"no echo within the time-out", Handshake::NoEcho},
+             Case{"an echo after the time-out", Handshake::LateEcho}, Case{"byte 9 = 0", Handshake::Byte9Zero},
              Case{"wrong type", Handshake::WrongType}, Case{"closed at once", Handshake::CloseAtOnce}}) {
         scriptserver::ScriptServer server({c.handshake, false});
         ASSERT_TRUE(server.Start());
@@ -53,6 +54,23 @@ TEST(KWSocketConnect, FailedHandshakeLeavesNoSocket)
     CKWSocket s;
     EXPECT_FALSE(s.Connect("no.such.host.invalid", 1, CONNECT_OPTION_2));
     EXPECT_TRUE(s.IsEmpty());
+}
+
+// A test whose server thread may not run for longer than the time-out (a loaded
+// machine) sets a longer bound: the same late echo is then waited for, on the client's
+// side and for the whole handshake only.
+TEST(KWSocketConnect, ALongerBoundInForceWaitsForALateEcho)
+{
+    kwframe::SetHandshakeTimeOutMs(30000);
+    scriptserver::ScriptServer server({Handshake::LateEcho, false});
+    ASSERT_TRUE(server.Start());
+    CKWSocket s;
+    const bool connected = s.Connect("127.0.0.1", server.Port(), CONNECT_OPTION_2);
+    kwframe::SetHandshakeTimeOutMs(kwframe::kHandshakeTimeOutMs);
+    ASSERT_TRUE(connected);
+    int timeOut = -1;
+    EXPECT_EQ(CKWSocket::GetRecvTimeOut(s.GetTCPSocket(), &timeOut), 0);
+    EXPECT_EQ(timeOut, 0);
 }
 
 // A framed socket on one end of a local stream pair; the test reads the other end.

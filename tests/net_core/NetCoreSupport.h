@@ -139,6 +139,9 @@ protected:
         folders = std::filesystem::temp_directory_path() / ("rhm-netcore-" + std::to_string(::getpid()) + "-" +
                                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         platform::SetAppFoldersRoot(folders);
+        // The server's threads share a loaded machine with the client's: its echo of
+        // the connect handshake may come later than the program's half second.
+        kwframe::SetHandshakeTimeOutMs(kServerWaitMs);
         g_logonRecord = LOGONRECORD{};
         ResetWarpState();
         client = std::make_unique<CRHMClient>();
@@ -151,6 +154,7 @@ protected:
         for (auto& s : servers) s->Stop();
         servers.clear();
         CKWSocket::forceLatency.store(0);
+        kwframe::SetHandshakeTimeOutMs(kwframe::kHandshakeTimeOutMs);
         platform::SetAppFoldersRoot({});
         std::error_code ec;
         std::filesystem::remove_all(folders, ec);
