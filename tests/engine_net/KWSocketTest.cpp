@@ -12,6 +12,7 @@
 #include "radedoziraze/NetIOReceiver.h"
 #include "radedoziraze/SSPacket.h"
 #include "scriptserver/ScriptServer.h"
+#include "../support/GenerousHandshake.h"
 
 namespace {
 
@@ -61,13 +62,14 @@ TEST(KWSocketConnect, FailedHandshakeLeavesNoSocket)
 // side and for the whole handshake only.
 TEST(KWSocketConnect, ALongerBoundInForceWaitsForALateEcho)
 {
-    kwframe::SetHandshakeTimeOutMs(30000);
     scriptserver::ScriptServer server({Handshake::LateEcho, false});
     ASSERT_TRUE(server.Start());
     CKWSocket s;
-    const bool connected = s.Connect("127.0.0.1", server.Port(), CONNECT_OPTION_2);
-    kwframe::SetHandshakeTimeOutMs(kwframe::kHandshakeTimeOutMs);
-    ASSERT_TRUE(connected);
+    {
+        GenerousHandshake bound;
+        ASSERT_TRUE(s.Connect("127.0.0.1", server.Port(), CONNECT_OPTION_2));
+    }
+    EXPECT_EQ(kwframe::HandshakeTimeOutMs(), kwframe::kHandshakeTimeOutMs);
     int timeOut = -1;
     EXPECT_EQ(CKWSocket::GetRecvTimeOut(s.GetTCPSocket(), &timeOut), 0);
     EXPECT_EQ(timeOut, 0);

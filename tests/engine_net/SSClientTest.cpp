@@ -16,6 +16,7 @@
 #include "radedoziraze/RPCThread.h"
 #include "radedoziraze/SSClient.h"
 #include "scriptserver/ScriptServer.h"
+#include "../support/GenerousHandshake.h"
 
 using scriptserver::Connection;
 using scriptserver::Handshake;
@@ -71,6 +72,7 @@ public:
 };
 
 struct ClientFixture : ::testing::Test {
+    GenerousHandshake handshake;
     scriptserver::ScriptServer server;
     TestClient client;
     rpctest::ReplyProxy proxy{kCallReply};

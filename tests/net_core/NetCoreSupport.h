@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/GenerousHandshake.h"
 #include "../support/RawClient.h"
 #include "../support/RecordingNotices.h"
 #include "app/LogonProcedure.h"
@@ -139,9 +140,6 @@ protected:
         folders = std::filesystem::temp_directory_path() / ("rhm-netcore-" + std::to_string(::getpid()) + "-" +
                                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         platform::SetAppFoldersRoot(folders);
-        // The server's threads share a loaded machine with the client's: its echo of
-        // the connect handshake may come later than the program's half second.
-        kwframe::SetHandshakeTimeOutMs(kServerWaitMs);
         g_logonRecord = LOGONRECORD{};
         ResetWarpState();
         client = std::make_unique<CRHMClient>();
@@ -154,7 +152,6 @@ protected:
         for (auto& s : servers) s->Stop();
         servers.clear();
         CKWSocket::forceLatency.store(0);
-        kwframe::SetHandshakeTimeOutMs(kwframe::kHandshakeTimeOutMs);
         platform::SetAppFoldersRoot({});
         std::error_code ec;
         std::filesystem::remove_all(folders, ec);
@@ -206,6 +203,7 @@ protected:
     }
 
     std::filesystem::path folders;
+    GenerousHandshake handshake;
     RecordingClock clock;
     RecordingNeighbours neighbours;
     RecordingNotices notices;

@@ -8,6 +8,7 @@
 #include "rpc/ServerMirror.h"
 #include "rpc/Stub.h"
 #include "scriptserver/ScriptServer.h"
+#include "../support/GenerousHandshake.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ void Answer(Connection& c, const Request& r)
 }
 
 struct ConnectionFixture : ::testing::Test {
+    GenerousHandshake handshake;
     scriptserver::ScriptServer server;
     GameClient client;
     void SetUp() override { ASSERT_TRUE(server.Start()); }
