@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/GenerousHandshake.h"
 #include "radedoziraze/KWSocket.h"
 #include "radedoziraze/NetIOReceiver.h"
 #include "radedoziraze/SSPacket.h"
 #include "scriptserver/ScriptServer.h"
-#include "../support/GenerousHandshake.h"
 
 namespace {
 
@@ -44,8 +44,8 @@ TEST(KWSocketConnect, FailedHandshakeLeavesNoSocket)
         Handshake handshake;
     };
     for (Case c : {Case{"no echo within the time-out", Handshake::NoEcho},
-             Case{"an echo after the time-out", Handshake::LateEcho}, Case{"byte 9 = 0", Handshake::Byte9Zero},
-             Case{"wrong type", Handshake::WrongType}, Case{"closed at once", Handshake::CloseAtOnce}}) {
+                   Case{"an echo after the time-out", Handshake::LateEcho}, Case{"byte 9 = 0", Handshake::Byte9Zero},
+                   Case{"wrong type", Handshake::WrongType}, Case{"closed at once", Handshake::CloseAtOnce}}) {
         scriptserver::ScriptServer server({c.handshake, false});
         ASSERT_TRUE(server.Start());
         CKWSocket s;

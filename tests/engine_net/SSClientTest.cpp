@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/GenerousHandshake.h"
 #include "RpcTestSupport.h"
 #include "platform/Clock.h"
 #include "platform/QuitSignals.h"
 #include "radedoziraze/RPCThread.h"
 #include "radedoziraze/SSClient.h"
 #include "scriptserver/ScriptServer.h"
-#include "../support/GenerousHandshake.h"
 
 using scriptserver::Connection;
 using scriptserver::Handshake;

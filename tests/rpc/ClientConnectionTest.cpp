@@ -3,12 +3,12 @@
 // connection, the proxy and the stub).
 #include <atomic>
 
+#include "../support/GenerousHandshake.h"
 #include "RpcTestSupport.h"
 #include "radedoziraze/SSClient.h"
 #include "rpc/ServerMirror.h"
 #include "rpc/Stub.h"
 #include "scriptserver/ScriptServer.h"
-#include "../support/GenerousHandshake.h"
 
 namespace {
 
