@@ -88,8 +88,7 @@ struct ClientFixture : ::testing::Test {
         // By default the server keeps each connection until the client leaves.
         server.SetScript([](Connection& c) {
             std::vector<BYTE> b;
-            while (c.ReadFrame(b, kSureMs)) {
-            }
+            while (c.ReadFrame(b, kSureMs)) {}
         });
         client.Attach(&proxy);
         client.Attach(&stub);
