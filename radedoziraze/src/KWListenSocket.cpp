@@ -137,7 +137,7 @@ DWORD CKWListenSocket::SetupProc(void* p)
 void CKWListenSocket::SetUp(SOCKET s)
 {
     platform::SockSetOption(s, SO_KEEPALIVE, 1);
-    const int handshakeMs = static_cast<int>(kwframe::kHandshakeTimeOutMs);
+    const int handshakeMs = static_cast<int>(kwframe::HandshakeTimeOutMs());
     BYTE request[8] = {};
     BYTE confirm[12] = {};
     DWORD option = 0;

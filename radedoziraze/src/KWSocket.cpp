@@ -21,6 +21,13 @@ std::atomic<DWORD> CKWSocket::m_totalMaxRecvElapsedTick{0};
 std::atomic<DWORD> CKWSocket::forceLatency{0};
 
 namespace {
+std::atomic<DWORD> g_handshakeTimeOutMs{kwframe::kHandshakeTimeOutMs};
+} // namespace
+
+DWORD kwframe::HandshakeTimeOutMs() { return g_handshakeTimeOutMs.load(); }
+void kwframe::SetHandshakeTimeOutMs(DWORD milliseconds) { g_handshakeTimeOutMs.store(milliseconds); }
+
+namespace {
 
 void StoreMin(std::atomic<DWORD>& slot, DWORD v)
 {
@@ -165,7 +172,7 @@ bool CKWSocket::Connect(const char* host, unsigned port, CONNECT_OPTION option)
     };
     platform::SockSetOption(s, SO_KEEPALIVE, 1);
     if (!KWSockBind(s, 0, nullptr)) return fail();
-    const int handshakeMs = static_cast<int>(kwframe::kHandshakeTimeOutMs);
+    const int handshakeMs = static_cast<int>(kwframe::HandshakeTimeOutMs());
     if (SetSendTimeOut(s, handshakeMs) != 0 || SetRecvTimeOut(s, handshakeMs) != 0) return fail();
     if (!platform::SockConnect(s, a)) return fail();
 

@@ -311,6 +311,12 @@ LONG CRPWMutex::GetWaitingWriters() const
     return m_waitingWriters;
 }
 
+size_t CRPWMutex::GetTimedWaits() const
+{
+    std::lock_guard<std::mutex> guard(m_waitersLock);
+    return m_waiters.size();
+}
+
 void CRPWMutex::SetTooLongWaitTime(DWORD milliseconds)
 {
     std::lock_guard<std::mutex> guard(m_waitersLock);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/GenerousHandshake.h"
 #include "radedoziraze/KWSocket.h"
 #include "radedoziraze/NetIOReceiver.h"
 #include "radedoziraze/SSPacket.h"
@@ -42,8 +43,9 @@ TEST(KWSocketConnect, FailedHandshakeLeavesNoSocket)
         const char* what;
         Handshake handshake;
     };
-    for (Case c : {Case{"no echo within the time-out", Handshake::NoEcho}, Case{"byte 9 = 0", Handshake::Byte9Zero},
-             Case{"wrong type", Handshake::WrongType}, Case{"closed at once", Handshake::CloseAtOnce}}) {
+    for (Case c : {Case{"no echo within the time-out", Handshake::NoEcho},
+                   Case{"an echo after the time-out", Handshake::LateEcho}, Case{"byte 9 = 0", Handshake::Byte9Zero},
+                   Case{"wrong type", Handshake::WrongType}, Case{"closed at once", Handshake::CloseAtOnce}}) {
         scriptserver::ScriptServer server({c.handshake, false});
         ASSERT_TRUE(server.Start());
         CKWSocket s;
@@ -53,6 +55,24 @@ TEST(KWSocketConnect, FailedHandshakeLeavesNoSocket)
     CKWSocket s;
     EXPECT_FALSE(s.Connect("no.such.host.invalid", 1, CONNECT_OPTION_2));
     EXPECT_TRUE(s.IsEmpty());
+}
+
+// A test whose server thread may not run for longer than the time-out (a loaded
+// machine) sets a longer bound: the same late echo is then waited for, on the client's
+// side and for the whole handshake only.
+TEST(KWSocketConnect, ALongerBoundInForceWaitsForALateEcho)
+{
+    scriptserver::ScriptServer server({Handshake::LateEcho, false});
+    ASSERT_TRUE(server.Start());
+    CKWSocket s;
+    {
+        GenerousHandshake bound;
+        ASSERT_TRUE(s.Connect("127.0.0.1", server.Port(), CONNECT_OPTION_2));
+    }
+    EXPECT_EQ(kwframe::HandshakeTimeOutMs(), kwframe::kHandshakeTimeOutMs);
+    int timeOut = -1;
+    EXPECT_EQ(CKWSocket::GetRecvTimeOut(s.GetTCPSocket(), &timeOut), 0);
+    EXPECT_EQ(timeOut, 0);
 }
 
 // A framed socket on one end of a local stream pair; the test reads the other end.

@@ -96,7 +96,7 @@ TEST(KWThreadRegistry, NamesListsAndTheNoThreadActiveEvent)
 
     w.release.Set();
     EXPECT_TRUE(w.WaitUntilThreadEnd(INFINITE));
-    EXPECT_TRUE(KWWaitForNoThreadActive(1000)); // the last change was a thread ending
+    EXPECT_TRUE(KWWaitForNoThreadActive(10000)); // the last change was a thread ending
     EXPECT_FALSE(w.IsWorking());
     EXPECT_EQ(w.GetWorkingThread(), INVALID_HANDLE_VALUE);
     EXPECT_EQ(w.GetThreadName(), nullptr);

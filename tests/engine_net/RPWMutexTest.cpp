@@ -1,10 +1,12 @@
 // The read/pre-write/write lock: compatibility of the modes across threads,
 // writer preference, the owner's upgrade, time-outs and the per-thread reads.
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "platform/Clock.h"
 #include "platform/Sync.h"
 #include "radedoziraze/RPWMutex.h"
 
@@ -161,15 +163,17 @@ TEST(RPWMutex, TooLongWaitIsReportedOnUnlock)
     } m;
     m.SetTooLongWaitTime(1);
     ASSERT_TRUE(m.WriteLock(0));
-    std::atomic<bool> asking{false};
     std::thread other([&] {
-        asking = true;
         EXPECT_TRUE(m.ReadLock(INFINITE));
         m.ReadUnlock();
     });
-    // A busy machine may start the reader late: give it time once it is on its way in.
-    while (!asking.load()) std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // A busy machine may start the reader late: the unlock waits until the reader's
+    // wait is timed and has lasted longer than the limit.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (m.GetTimedWaits() == 0 && std::chrono::steady_clock::now() < bound) std::this_thread::yield();
+    EXPECT_EQ(m.GetTimedWaits(), 1u);
+    const DWORD seen = timeGetTime();
+    while (timeGetTime() - seen < 2) std::this_thread::yield();
     m.WriteUnlock();
     other.join();
     EXPECT_GT(m.waited.load(), 1u);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/GenerousHandshake.h"
 #include "RpcTestSupport.h"
 #include "platform/Clock.h"
 #include "platform/QuitSignals.h"
@@ -24,6 +25,10 @@ using scriptserver::Request;
 
 namespace {
 
+// How long one side waits for what the other is sure to send (or to hold a connection
+// until the client leaves): generous, since a loaded machine may not run either for
+// seconds. A wait that expects nothing keeps its own short limit.
+constexpr DWORD kSureMs = 10000;
 constexpr DWORD kCall = 7001;
 constexpr DWORD kCallReply = 7002;
 constexpr DWORD kNested = 8001;
@@ -71,6 +76,7 @@ public:
 };
 
 struct ClientFixture : ::testing::Test {
+    GenerousHandshake handshake;
     scriptserver::ScriptServer server;
     TestClient client;
     rpctest::ReplyProxy proxy{kCallReply};
@@ -82,8 +88,7 @@ struct ClientFixture : ::testing::Test {
         // By default the server keeps each connection until the client leaves.
         server.SetScript([](Connection& c) {
             std::vector<BYTE> b;
-            while (c.ReadFrame(b, 2000)) {
-            }
+            while (c.ReadFrame(b, kSureMs)) {}
         });
         client.Attach(&proxy);
         client.Attach(&stub);
@@ -119,7 +124,7 @@ TEST_F(ClientFixture, ConnectSetsIdsAndNetTimeAndASecondConnectIsAlreadyDone)
             0x01, 0x10, 0, 0, 0x88, 0x13, 0, 0, 0x77, 0, 0, 0};
         c.SendFrame(reply, sizeof reply);
         std::vector<BYTE> b;
-        c.ReadFrame(b, 2000); // hold the connection until the client leaves
+        c.ReadFrame(b, kSureMs); // hold the connection until the client leaves
     });
     ASSERT_EQ(Connect(), SS_OK);
     EXPECT_EQ(client.GetState(), CSSClient::stateConnected);
@@ -181,9 +186,10 @@ TEST_F(ClientFixture, ThreeUnansweredStartUpCallsGiveSevenAndNoStaleDisconnectRe
     server.SetOptions({Handshake::Echo, false});
     server.SetScript([&](Connection& c) {
         Request r;
-        while (c.ReadRequestWithId(KWRPC_MutualInitialize, r, 2000)) attempts.fetch_add(1);
+        while (c.ReadRequestWithId(KWRPC_MutualInitialize, r, kSureMs)) attempts.fetch_add(1);
     });
     EXPECT_EQ(Connect(), SS_INIT_FAILED);
+    ASSERT_TRUE(server.WaitScriptsDone(1)); // the third attempt counted, the connection gone
     EXPECT_EQ(attempts.load(), 3);
     EXPECT_EQ(clock.NowMs(), 3000u); // two pauses of 1000 ms
     EXPECT_EQ(client.GetState(), CSSClient::stateDisconnected);
@@ -195,7 +201,7 @@ TEST_F(ClientFixture, ThreeUnansweredStartUpCallsGiveSevenAndNoStaleDisconnectRe
     server.SetOptions({});
     server.SetScript([](Connection& c) {
         std::vector<BYTE> b;
-        c.ReadFrame(b, 2000);
+        c.ReadFrame(b, kSureMs);
     });
     ASSERT_EQ(Connect(), SS_OK);
     client.UpdateFrame(100);
@@ -219,7 +225,7 @@ TEST_F(ClientFixture, ACancelledStartUpCallIsNotAskedAgain)
     server.SetOptions({Handshake::Echo, false});
     server.SetScript([&](Connection& c) {
         Request r;
-        while (c.ReadRequestWithId(KWRPC_MutualInitialize, r, 2000)) attempts.fetch_add(1);
+        while (c.ReadRequestWithId(KWRPC_MutualInitialize, r, kSureMs)) attempts.fetch_add(1);
     });
     std::atomic<bool> connected{false};
     std::thread quitWatcher([&] {
@@ -252,7 +258,7 @@ TEST_F(ClientFixture, ServerCallsAreQueuedAndRunOnlyInProcessQueuedMessages)
         c.SendRequest(9999, 2, Pack(123));
         c.SendRequest(KWRPC_DummyFunc, 3, Pack(5));
         Request r;
-        if (c.ReadRequestWithId(KWRPC_ConfirmNetTime, r, 2000) && r.args.size() == 4) {
+        if (c.ReadRequestWithId(KWRPC_ConfirmNetTime, r, kSureMs) && r.args.size() == 4) {
             DWORD tick = 0;
             std::memcpy(&tick, r.args.data(), 4);
             confirmedTick = tick | 0x80000000u; // marks "arrived"
@@ -263,7 +269,7 @@ TEST_F(ClientFixture, ServerCallsAreQueuedAndRunOnlyInProcessQueuedMessages)
         EXPECT_TRUE(b.empty());
     });
     ASSERT_EQ(Connect(), SS_OK);
-    while (client.GetRecvQueueAmount() < 3) ASSERT_TRUE(client.WaitForQueuedMessage(2000));
+    while (client.GetRecvQueueAmount() < 3) ASSERT_TRUE(client.WaitForQueuedMessage(kSureMs));
     EXPECT_EQ(client.GetLatency(), 0u); // nothing ran yet
     EXPECT_TRUE(client.others.empty());
     client.ProcessQueuedMessages();
@@ -294,14 +300,14 @@ TEST_F(ClientFixture, ADrainRunsOnlyWhatWasQueuedWhenItBegan)
         for (int i = 0; i < 2000 && !more.load(); ++i) Connection::Delay(5);
         for (DWORD i = 3; i < 6; ++i) c.SendRequest(9999, i, Pack(static_cast<int>(i)));
         std::vector<BYTE> b;
-        c.ReadFrame(b, 2000);
+        c.ReadFrame(b, kSureMs);
     });
     ASSERT_EQ(Connect(), SS_OK);
-    while (client.GetRecvQueueAmount() < 3) ASSERT_TRUE(client.WaitForQueuedMessage(2000));
+    while (client.GetRecvQueueAmount() < 3) ASSERT_TRUE(client.WaitForQueuedMessage(kSureMs));
     client.onOther = [&] {
         if (more.exchange(true)) return;
         // The first message runs while the other three arrive behind the two left.
-        for (int i = 0; i < 400 && client.GetRecvQueueAmount() < 5; ++i) client.WaitForQueuedMessage(5);
+        for (int i = 0; i < 2000 && client.GetRecvQueueAmount() < 5; ++i) client.WaitForQueuedMessage(5);
     };
     client.ProcessQueuedMessages();
     EXPECT_EQ(client.others.size(), 3u);
@@ -325,10 +331,10 @@ TEST_F(ClientFixture, AFrameArrivingOneByteAtATimeIsOneMessage)
             Connection::Delay(1);
         }
         std::vector<BYTE> rest;
-        c.ReadFrame(rest, 2000);
+        c.ReadFrame(rest, kSureMs);
     });
     ASSERT_EQ(Connect(), SS_OK);
-    ASSERT_TRUE(client.WaitForQueuedMessage(5000));
+    ASSERT_TRUE(client.WaitForQueuedMessage(kSureMs));
     EXPECT_EQ(client.GetRecvQueueAmount(), 1);
     client.ProcessQueuedMessages();
     ASSERT_EQ(client.others.size(), 1u);
@@ -345,10 +351,10 @@ TEST_F(ClientFixture, FramesTooShortForACallIdGoToNoStub)
         const std::vector<BYTE> body = rpctest::Dwords({9999, 7, 42});
         c.SendFrame(body.data(), body.size());
         std::vector<BYTE> rest;
-        c.ReadFrame(rest, 2000);
+        c.ReadFrame(rest, kSureMs);
     });
     ASSERT_EQ(Connect(), SS_OK);
-    while (client.GetRecvQueueAmount() < 4) ASSERT_TRUE(client.WaitForQueuedMessage(5000));
+    while (client.GetRecvQueueAmount() < 4) ASSERT_TRUE(client.WaitForQueuedMessage(kSureMs));
     EXPECT_NO_THROW(client.ProcessQueuedMessages());
     ASSERT_EQ(client.others.size(), 4u);
     EXPECT_TRUE(client.others[0].bytes.empty());
@@ -366,7 +372,7 @@ TEST_F(ClientFixture, NestedRequestsDuringACallRunOnTheCallingThreadInOrder)
         c.SendNested(kNested, r.serial, 501, Pack(2));
         c.SendReply(kCallReply, r.serial, Pack(99));
         std::vector<BYTE> b;
-        c.ReadFrame(b, 2000);
+        c.ReadFrame(b, kSureMs);
     });
     ASSERT_EQ(Connect(), SS_OK);
     int result = 0;
@@ -402,7 +408,7 @@ TEST_F(ClientFixture, GarbageFromTheServerEndsTheConnection)
         const BYTE garbage[] = {9, 9, 9, 9, 9, 9};
         c.SendRaw(garbage, sizeof garbage);
         std::vector<BYTE> b;
-        c.ReadFrame(b, 2000);
+        c.ReadFrame(b, kSureMs);
     });
     ASSERT_EQ(Connect(), SS_OK);
     for (int i = 0; i < 2000 && !client.IsDisconnectRequested(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -415,7 +421,7 @@ TEST_F(ClientFixture, OversizedCallIsASendErrorAndTheConnectionStays)
 {
     server.SetScript([](Connection& c) {
         std::vector<BYTE> b;
-        c.ReadFrame(b, 2000);
+        c.ReadFrame(b, kSureMs);
     });
     ASSERT_EQ(Connect(), SS_OK);
     EXPECT_EQ(Call(1, nullptr, 20000), RPC_SENDERROR); // 8 + 4 + 20000 bytes
@@ -449,13 +455,13 @@ TEST_F(ClientFixture, AFloodingServerIsHeldBackByTheBoundedQueueAndNothingIsLost
             for (int i = 0; i < c.frames; ++i)
                 if (!conn.SendRequest(9999, static_cast<DWORD>(i + 1), args)) return;
             std::vector<BYTE> b;
-            conn.ReadFrame(b, 5000); // hold the connection until the client leaves
+            conn.ReadFrame(b, kSureMs); // hold the connection until the client leaves
         });
         client.others.clear();
         client.SetRecvQueueLimits(c.maxMessages, c.maxBytes);
         ASSERT_EQ(Connect(), SS_OK) << c.what;
         // Let the server fill the queue, then watch it for a while without draining.
-        for (int i = 0; i < 400 && client.GetRecvQueueAmount() < 2; ++i) client.WaitForQueuedMessage(10);
+        for (int i = 0; i < 1000 && client.GetRecvQueueAmount() < 2; ++i) client.WaitForQueuedMessage(10);
         size_t mostMessages = 0, mostBytes = 0;
         for (int i = 0; i < 30; ++i) {
             mostMessages = std::max(mostMessages, static_cast<size_t>(client.GetRecvQueueAmount()));
@@ -484,11 +490,11 @@ TEST_F(ClientFixture, DisconnectEndsAReceiveThreadWaitingForRoom)
         for (int i = 0; i < 100; ++i)
             if (!conn.SendRequest(9999, static_cast<DWORD>(i + 1), Pack(i))) return;
         std::vector<BYTE> b;
-        conn.ReadFrame(b, 5000);
+        conn.ReadFrame(b, kSureMs);
     });
     client.SetRecvQueueLimits(4, 0);
     ASSERT_EQ(Connect(), SS_OK);
-    for (int i = 0; i < 400 && client.GetRecvQueueAmount() < 4; ++i) client.WaitForQueuedMessage(10);
+    for (int i = 0; i < 1000 && client.GetRecvQueueAmount() < 4; ++i) client.WaitForQueuedMessage(10);
     EXPECT_EQ(client.GetRecvQueueAmount(), 4);
     client.Disconnect(); // joins the receive thread, which waits for room
     EXPECT_EQ(client.GetState(), CSSClient::stateDisconnected);

@@ -242,7 +242,7 @@ TEST(SyncThread, CurrentThreadPseudoHandleDuplicatesToRealHandle)
     ASSERT_NE(real, nullptr);
     EXPECT_EQ(GetThreadId(real), tid);
     // The thread has gone: its handle is signalled.
-    EXPECT_EQ(WaitForSingleObject(real, 1000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(real, 10000), WAIT_OBJECT_0);
     CloseHandle(real);
     FILETIME c, e, k, u;
     EXPECT_TRUE(GetThreadTimes(GetCurrentThread(), &c, &e, &k, &u));

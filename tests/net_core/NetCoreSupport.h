@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/GenerousHandshake.h"
 #include "../support/RawClient.h"
 #include "../support/RecordingNotices.h"
 #include "app/LogonProcedure.h"
@@ -202,6 +203,7 @@ protected:
     }
 
     std::filesystem::path folders;
+    GenerousHandshake handshake;
     RecordingClock clock;
     RecordingNeighbours neighbours;
     RecordingNotices notices;

@@ -123,7 +123,15 @@ protected:
         LOGONRECORD record;
         // A failed log-on says how it ended: a rare failure on a loaded machine is read, not guessed.
         if (const LogonOutcome outcome = logon.DoLogon(id, "pw", record); outcome != LogonOutcome::loggedOn) {
-            ADD_FAILURE() << "the log-on of " << id << " ended with outcome " << static_cast<int>(outcome);
+            // Its boxes went to the fixture's recorder, not to the output; and what the
+            // server saw: whether the connection and the log-on call reached it at all.
+            std::string boxes, calls;
+            for (const RecordingNotices::Notice& n : notices.notices) boxes += " \"" + n.text + "\"";
+            for (const gameserver::ReceivedCall& call : server->ReceivedCalls()) calls += " " + std::to_string(call.id);
+            ADD_FAILURE() << "the log-on of " << id << " ended with outcome " << static_cast<int>(outcome)
+                          << ", boxes:" << boxes << "; the server on port " << server->Port() << " took "
+                          << server->ConnectionCount() << " connections, holds " << server->OpenSessions()
+                          << ", received calls:" << calls;
             return false;
         }
         c.m_userName = record.userId;

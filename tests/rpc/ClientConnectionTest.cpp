@@ -3,6 +3,7 @@
 // connection, the proxy and the stub).
 #include <atomic>
 
+#include "../support/GenerousHandshake.h"
 #include "RpcTestSupport.h"
 #include "radedoziraze/SSClient.h"
 #include "rpc/ServerMirror.h"
@@ -61,6 +62,7 @@ void Answer(Connection& c, const Request& r)
 }
 
 struct ConnectionFixture : ::testing::Test {
+    GenerousHandshake handshake;
     scriptserver::ScriptServer server;
     GameClient client;
     void SetUp() override { ASSERT_TRUE(server.Start()); }

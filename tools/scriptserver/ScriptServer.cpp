@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <thread>
 
 #include "radedoziraze/KWRpc.h"
 #include "radedoziraze/KWSocket.h"
@@ -245,6 +246,7 @@ void ScriptServer::Serve(SOCKET s)
         c.ReadBytes(&b, 1, 2000);
         return finish();
     }
+    case Handshake::LateEcho: std::this_thread::sleep_for(std::chrono::milliseconds(kLateEchoMs)); break;
     case Handshake::Byte9Zero: echo[9] = 0; break;
     case Handshake::WrongType: echo[0] = 4; break;
     default: break;

@@ -36,6 +36,11 @@ inline constexpr int kHeaderBytes = 4;
 inline constexpr int kMaxSendBody = 20000;
 inline constexpr int kMaxGatherBuffers = 10000;
 inline constexpr DWORD kHandshakeTimeOutMs = 500;
+// The handshake's time-out in force on both sides: kHandshakeTimeOutMs. A test whose
+// server runs on a loaded machine sets a longer bound, since there a server thread
+// that is not run for half a second is not a server that does not answer.
+DWORD HandshakeTimeOutMs();
+void SetHandshakeTimeOutMs(DWORD milliseconds);
 
 // Header bytes of a frame.
 inline void WriteHeader(BYTE out[4], BYTE type, WORD length)

@@ -70,6 +70,8 @@ public:
 
     // For tests: the WriteLock calls in progress.
     LONG GetWaitingWriters() const;
+    // For tests: the lock calls whose wait is timed for the too-long report.
+    size_t GetTimedWaits() const;
 
 private:
     using Lock = std::unique_lock<std::mutex>;

@@ -20,10 +20,13 @@ namespace scriptserver {
 enum class Handshake {
     Echo,        // echo the 12-byte confirmation
     NoEcho,      // read the handshake, answer nothing
+    LateEcho,    // echo it after kLateEchoMs, later than the client's time-out of 500 ms
     Byte9Zero,   // echo it with byte 9 = 0
     WrongType,   // echo it with another type in byte 0
     CloseAtOnce, // close as soon as the connection is accepted
 };
+
+inline constexpr unsigned kLateEchoMs = 800;
 
 struct Options {
     Handshake handshake = Handshake::Echo;
