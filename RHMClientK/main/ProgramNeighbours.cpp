@@ -2,12 +2,12 @@
 
 #include "app/GameContext.h"
 #include "app/GameWindow.h"
+#include "app/YStream.h"
 #include "objects/CameraControl.h"
 #include "platform/Notice.h"
 #include "platform/ShellOpen.h"
 #include "platform/Trace.h"
 #include "world/World.h"
-#include "world/YStream.h"
 
 // A box whether or not the in-game interface exists: the chat window's line for this
 // notice is not wired yet.

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "app/PortalList.h"
 #include "estate/TravelCodes.h"
 #include "platform/PathResolver.h"
-#include "world/PortalList.h"
 
 namespace {
 

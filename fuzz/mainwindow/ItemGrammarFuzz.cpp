@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/YStream.h"
 #include "widgets/ItemEditGrammar.h"
-#include "world/YStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/YStream.h"
 #include "objects/ActionTable.h"
-#include "world/YStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "app/YStream.h"
 #include "objects/BaseObject.h"
 #include "platform/Notice.h"
 #include "platform/PathResolver.h"
 #include "world/AnimationPack.h"
 #include "world/Animator.h"
 #include "world/GraphicObject.h"
-#include "world/YStream.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/YStream.h"
 #include "platform/Notice.h"
 #include "world/BoneFile.h"
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
-#include "world/YStream.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/YStream.h"
 #include "objects/ItemObject.h"
 #include "platform/Notice.h"
 #include "world/InterfaceIcons.h"
 #include "world/ItemFiles.h"
-#include "world/YStream.h"
 
 namespace {
 

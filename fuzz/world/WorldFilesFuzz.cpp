@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "RecordingWorldFileSink.h"
+#include "app/YStream.h"
 #include "platform/Notice.h"
 #include "radedoziraze/KWException.h"
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
 #include "world/WorldFiles.h"
-#include "world/YStream.h"
 
 namespace {
 

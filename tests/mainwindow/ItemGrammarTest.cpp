@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "SampleItemGrammar.h"
+#include "app/YStream.h"
 #include "objects/ObjectKinds.h"
 #include "widgets/ItemEditGrammar.h"
-#include "world/YStream.h"
 
 namespace {
 

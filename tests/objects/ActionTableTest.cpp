@@ -4,8 +4,8 @@
 
 #include "SampleAnimationList.h"
 #include "TempInstall.h"
+#include "app/YStream.h"
 #include "objects/ActionTable.h"
-#include "world/YStream.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include "RecordingNotices.h"
 #include "TempInstall.h"
+#include "app/YStream.h"
 #include "objects/BaseObject.h"
 #include "world/AnimationPack.h"
 #include "world/Animator.h"
 #include "world/GraphicObject.h"
-#include "world/YStream.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "RecordingNotices.h"
 #include "RecordingWorldFileSink.h"
 #include "TempInstall.h"
+#include "app/YStream.h"
 #include "radedoziraze/KWException.h"
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
 #include "world/WorldFiles.h"
-#include "world/YStream.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXToolTip.h"
-#include "world/InterfaceIcons.h"
 
 namespace {
 
@@ -47,9 +46,6 @@ FXTarvoFrontWindow::FXTarvoFrontWindow(FXApp* app)
     if (g_maker) {
         FrontTravelBoxArgs args;
         args.title = GetUiString(kTravelBoxTitle);
-        args.head = LoadInterfaceIcon("movebox_head", false);
-        args.steel = LoadInterfaceIcon("steel_xi", true);
-        args.steelPressed = LoadInterfaceIcon("steel_xi_", true);
         args.cursor = m_stockCursor;
         m_box = g_maker(app, this, args);
         if (m_box) m_box->SetBusyCursor(m_busyCursor);

@@ -7,9 +7,9 @@
 
 #include "app/ErrorBox.h"
 #include "app/LoadingScene.h"
+#include "app/YStream.h"
 #include "platform/Clock.h"
 #include "platform/QuitSignals.h"
-#include "world/YStream.h"
 #include "radedoziraze/KWThread.h"
 
 namespace {

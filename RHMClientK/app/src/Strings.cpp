@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/UiFormat.h"
+#include "app/YStream.h"
 #include "platform/Notice.h"
-#include "world/YStream.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "app/YStream.h"
 #include "radedoziraze/KWException.h"
 #include "world/RenderView.h"
-#include "world/YStream.h"
 
 namespace {
 

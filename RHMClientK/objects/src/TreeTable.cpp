@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "world/YStream.h"
+#include "app/YStream.h"
 
 BYTE g_treeTable[kTreeTableBytes] = {};
 LONG g_treeSeason = 20;

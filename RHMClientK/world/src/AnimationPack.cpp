@@ -7,9 +7,9 @@
 
 #include "app/ErrorBox.h"
 #include "app/Maths.h"
+#include "app/YStream.h"
 #include "world/Animator.h"
 #include "world/GraphicObject.h"
-#include "world/YStream.h"
 
 bool ReadAnimationChunk(CYStream& s, LONG limit, CYAnimation& animation, CYModelNode* model, LONG& frameCount)
 {

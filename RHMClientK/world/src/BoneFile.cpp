@@ -9,9 +9,9 @@
 #include "app/ErrorBox.h"
 #include "app/GameContext.h"
 #include "app/Maths.h"
+#include "app/YStream.h"
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
-#include "world/YStream.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/GameContext.h"
@@ -92,6 +93,18 @@ FXIcon* LoadInterfaceIcon(const char* name, bool gif)
     }
     ++g_iconCount;
     return icon;
+}
+
+FXIcon* LoadPortalIcon(const std::string& file)
+{
+    // The cache takes the name without the folder and extension, and the kind.
+    std::string name = file;
+    constexpr std::string_view kFolder = "Interface\\";
+    if (name.compare(0, kFolder.size(), kFolder) == 0) name.erase(0, kFolder.size());
+    const size_t dot = name.rfind('.');
+    const bool gif = dot != std::string::npos && platform::EqualsNoCase(std::string_view(name).substr(dot), ".gif");
+    if (dot != std::string::npos) name.erase(dot);
+    return LoadInterfaceIcon(name.c_str(), gif);
 }
 
 float GetIconLoadProgress()

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "app/GameContext.h"
+#include "app/YStream.h"
 #include "creatures/Creatures.h"
 #include "objects/FlowerItems.h"
 #include "objects/FurnitureObject.h"
 #include "platform/CString.h"
 #include "world/ItemFiles.h"
-#include "world/YStream.h"
 
 ItemNumbering g_itemNumbering;
 

@@ -6,8 +6,8 @@
 
 #include "app/ErrorBox.h"
 #include "app/GameContext.h"
+#include "app/YStream.h"
 #include "objects/ItemObject.h"
-#include "world/YStream.h"
 
 namespace {
 const char* const kItemFiles[3] = {"Item\\item_dress.yb", "Item\\item_furniture.yb", "Item\\item.yb"};

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/GameContext.h"
+#include "app/YStream.h"
 #include "radedoziraze/KWException.h"
 #include "world/RenderView.h"
-#include "world/YStream.h"
 #include "world/ZModel.h"
 
 namespace {

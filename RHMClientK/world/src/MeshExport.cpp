@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "app/YStream.h"
 #include "radedoziraze/KWException.h"
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
 #include "world/WorldFiles.h"
-#include "world/YStream.h"
 #include "world/ZMeshObject.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "app/ErrorBox.h"
+#include "app/YStream.h"
 #include "radedoziraze/KWException.h"
-#include "world/YStream.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "tarvofox/FXTopWindow.h"
 
 class FXCursor;
-class FXIcon;
 class FXToolTip;
 
 // What the front phase needs of the travel box. The travel dialog's own class sits
@@ -25,12 +24,10 @@ public:
     virtual void SetBusyCursor(FXCursor* cursor) = 0;
 };
 
-// What the travel box is built with.
+// What the travel box is built with; the maker loads the box's own icons (its head
+// and close button) first of all.
 struct FrontTravelBoxArgs {
     std::string title; // language string 1064
-    FXIcon* head = nullptr;
-    FXIcon* steel = nullptr;
-    FXIcon* steelPressed = nullptr;
     int a = 12, b = 1, c = 1;
     FXCursor* cursor = nullptr; // the stock cursor
 };

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/PortalList.h"
 #include "platform/CString.h"
 #include "platform/InstanceLock.h"
 #include "platform/SecretArgs.h"
 #include "platform/Types.h"
-#include "world/PortalList.h"
 
 struct StartupSettingsRecord {
     CString serverAddress;

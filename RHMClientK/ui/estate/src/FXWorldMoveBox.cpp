@@ -133,7 +133,7 @@ FXWorldMoveBox::FXWorldMoveBox(FXApp* app, const std::string& title, const FXDia
         m_portalButtons[static_cast<size_t>(i)] = b;
     }
 
-    LoadPortalList("interface\\portal_list.yb", m_portals, true);
+    LoadPortalList("interface\\portal_list.yb", m_portals, true, &LoadPortalIcon);
 }
 
 FXWorldMoveBox::~FXWorldMoveBox() = default;

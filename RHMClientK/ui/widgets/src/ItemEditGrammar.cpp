@@ -3,8 +3,8 @@
 #include <strings.h>
 
 #include "app/ErrorBox.h"
+#include "app/YStream.h"
 #include "objects/ObjectKinds.h"
-#include "world/YStream.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "app/YStream.h"
 #include "platform/Types.h"
-#include "world/YStream.h"
 
 // Reads the item database, the placement maps and the room prices, then seeds the C
 // library's random generator with the time.

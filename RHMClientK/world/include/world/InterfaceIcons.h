@@ -5,6 +5,8 @@
 // each is made under TextureLoadLock (see RenderView.h).
 #pragma once
 
+#include <string>
+
 #include "platform/Types.h"
 
 class FXIcon;
@@ -17,6 +19,9 @@ void LoadIconTable();
 // A new icon for Interface\name + (".gif" or ".jpg") on the texture of that name
 // (loaded on first use). Icons past the 10000th are still made but not listed.
 FXIcon* LoadInterfaceIcon(const char* name, bool gif);
+// The icon for an installation name ("Interface\pic.gif"; a ".gif" ending, any case,
+// makes a GIF icon, anything else a JPEG one): the portal list's images.
+FXIcon* LoadPortalIcon(const std::string& file);
 // Icons made divided by the table's entry count; 0 without a table.
 float GetIconLoadProgress();
 void ReleaseInterfaceIcon(int index);

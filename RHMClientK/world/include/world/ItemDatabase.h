@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/YStream.h"
 #include "platform/Types.h"
-#include "world/YStream.h"
 
 // The stream the data tables read and write with, apart from g_sharedStream.
 extern CYStream g_dataStream;

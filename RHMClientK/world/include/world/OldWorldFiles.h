@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/YStream.h"
 #include "platform/Types.h"
 #include "world/ItemDatabase.h"
-#include "world/YStream.h"
 
 struct OldWorldObject {
     LONG itemId = 0;

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "app/PortalList.h"
 #include "tarvofox/FXSkinDialog.h"
-#include "world/PortalList.h"
 
 // What the map shows, from the world and the local avatar.
 class IWorldMapSource {

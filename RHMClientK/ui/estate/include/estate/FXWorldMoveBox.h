@@ -9,8 +9,8 @@
 #include <array>
 #include <string>
 
+#include "app/PortalList.h"
 #include "tarvofox/FXSkinDialog.h"
-#include "world/PortalList.h"
 
 class FXButtonEx;
 class FXCursor;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "world/PortalList.h"
+#include "app/PortalList.h"
 
 // "<zone> / <town>" for a world code: written with ten digits at least, its third
 // digit minus one is the zone and its fifth digit minus one the town. The town is the

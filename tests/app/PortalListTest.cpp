@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "TempInstall.h"
-#include "world/InterfaceIcons.h"
-#include "world/PortalList.h"
+#include "app/PortalList.h"
 
 namespace {
 
@@ -87,6 +86,10 @@ TEST(PortalList, UnknownOptionEndsTheLoadAndImagesOffLoadsNothing)
     }));
     EXPECT_EQ(list.size(), 2u);
     EXPECT_EQ(loads, 0);
+    // Images on without a loader: the records carry no icons either.
+    ASSERT_TRUE(LoadPortalList("interface\\portal_list.yb", list, true));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->normalIcon, nullptr);
     // Nothing is left beside the installation's file.
     EXPECT_FALSE(std::filesystem::exists(install.Root() / "interface" / "portal_list.ybtmp"));
 
@@ -108,22 +111,6 @@ TEST(PortalList, UnknownOptionEndsTheLoadAndImagesOffLoadsNothing)
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
-
-TEST(PortalList, ImagesWithoutALoaderComeFromTheInterfaceIconCache)
-{
-    TempInstall install;
-    WriteList(install, kTwoEntries);
-    ResetInterfaceIcons();
-    PortalList list;
-    ASSERT_TRUE(LoadPortalList("interface\\portal_list.yb", list, true));
-    ASSERT_EQ(list.size(), 2u);
-    // zone.gif, pic, pic.bmp and pic.GIF; the NULL names make none.
-    EXPECT_EQ(InterfaceIconCount(), 4);
-    EXPECT_EQ(list[0]->normalIcon, InterfaceIconAt(0));
-    EXPECT_EQ(list[1]->disabledIcon, InterfaceIconAt(3));
-    EXPECT_EQ(list[0]->pressedIcon, nullptr);
-    ResetInterfaceIcons();
-}
 
 TEST(PortalList, KeyFieldsAndLookUp)
 {

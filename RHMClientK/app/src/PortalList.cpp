@@ -1,13 +1,12 @@
-#include "world/PortalList.h"
+#include "app/PortalList.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "app/YStream.h"
 #include "platform/AppFolders.h"
 #include "platform/PathResolver.h"
-#include "world/InterfaceIcons.h"
-#include "world/YStream.h"
 
 PortalInfo::PortalInfo(LONG x_, LONG y_, LONG width_, LONG height_, FXIcon* normal, FXIcon* pressed, FXIcon* disabled,
                        const std::string& key_, const std::string& title_, const std::string& description_,
@@ -24,18 +23,6 @@ std::string PortalImageFile(const std::string& imageName)
     const std::string base = imageName.substr(0, dot);
     const std::string ext = dot == std::string::npos ? "" : imageName.substr(dot + 1);
     return "Interface\\" + base + (platform::EqualsNoCase(ext, "gif") ? ".gif" : ".jpg");
-}
-
-FXIcon* LoadPortalIcon(const std::string& file)
-{
-    // The cache takes the name without the folder and extension, and the kind.
-    std::string name = file;
-    constexpr std::string_view kFolder = "Interface\\";
-    if (name.compare(0, kFolder.size(), kFolder) == 0) name.erase(0, kFolder.size());
-    const size_t dot = name.rfind('.');
-    const bool gif = dot != std::string::npos && platform::EqualsNoCase(std::string_view(name).substr(dot), ".gif");
-    if (dot != std::string::npos) name.erase(dot);
-    return LoadInterfaceIcon(name.c_str(), gif);
 }
 
 std::string PortalKeyField(const std::string& key, int n)
@@ -111,8 +98,8 @@ bool LoadPortalList(const char* path, PortalList& list, bool loadImages, const P
     Reader r(stream);
 
     auto icon = [&](const std::string& name) -> FXIcon* {
-        if (platform::EqualsNoCase(name, "NULL") || !loadImages) return nullptr;
-        return loadIcon ? loadIcon(PortalImageFile(name)) : LoadPortalIcon(PortalImageFile(name));
+        if (platform::EqualsNoCase(name, "NULL") || !loadImages || !loadIcon) return nullptr;
+        return loadIcon(PortalImageFile(name));
     };
 
     for (LONG kind = r.Next(); kind != kTokenEnd;) {

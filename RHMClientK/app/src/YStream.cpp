@@ -1,4 +1,4 @@
-#include "world/YStream.h"
+#include "app/YStream.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TempInstall.h"
-#include "world/YStream.h"
+#include "app/YStream.h"
 
 using namespace std::string_literals;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DataMapWriters.h"
+#include "world/DataMapWriters.h"
 
 namespace {
 

@@ -43,17 +43,15 @@ struct PortalInfo {
 using PortalList = std::vector<std::unique_ptr<PortalInfo>>;
 
 // Loads an interface icon by its installation name ("Interface\pic.gif"); the icon
-// cache owns it. With images off, records carry no icons.
+// cache owns it (the dialogs pass the cache's LoadPortalIcon, world/InterfaceIcons.h).
+// With images off, records carry no icons.
 using PortalIconLoader = std::function<FXIcon*(const std::string& name)>;
 
 // Reads the list file into list (emptied first) in file order. A missing file leaves
 // the list as it was. An unknown option key ends the load after the last complete
-// entry. Returns whether the file was found. With images on and no loader given, the
-// images come from the interface icon cache (LoadPortalIcon).
+// entry. Returns whether the file was found. With images on, each image comes from
+// loadIcon; the start-up reads the list without images and so needs no icons.
 bool LoadPortalList(const char* path, PortalList& list, bool loadImages, const PortalIconLoader& loadIcon = {});
-
-// The interface icon cache's icon for an installation name of PortalImageFile.
-FXIcon* LoadPortalIcon(const std::string& file);
 
 // Field n of a portal key (fields are separated by '_'; "" past the last one). Field 0
 // names the page the button sits on (w0, z2, t5), field 1 what it leads to.

@@ -1,4 +1,4 @@
-#include "app/DataMapWriters.h"
+#include "world/DataMapWriters.h"
 
 #include <cstdio>
 #include <vector>
