@@ -36,8 +36,10 @@ protected:
         rv->SetMatrix(0, Matrix4x4::Identity());
         flEnable(GL_TEXTURE_2D);
         const float y = at.y + 200;
-        const Vec3 corners[4] = {{at.x - 2000, y, at.z - 2000}, {at.x + 2000, y, at.z - 2000},
-                                 {at.x + 2000, y, at.z + 2000}, {at.x - 2000, y, at.z + 2000}};
+        const Vec3 corners[4] = {{at.x - 2000, y, at.z - 2000},
+                                 {at.x + 2000, y, at.z - 2000},
+                                 {at.x + 2000, y, at.z + 2000},
+                                 {at.x - 2000, y, at.z + 2000}};
         rv->DrawTexturedQuad(corners, static_cast<int>(kWallTexture), 1.0f, 0);
         wall = Pixel(20, 20);
         ASSERT_GT(wall.r, 100) << "the wall is not drawn";
@@ -54,7 +56,10 @@ protected:
             }
         EXPECT_EQ(changed, 0) << "pixels unlike the wall in (" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ")";
     }
-    std::filesystem::path Golden(const char* name) const { return std::filesystem::path(RHM_OBJECTS_GOLDEN_DIR) / name; }
+    std::filesystem::path Golden(const char* name) const
+    {
+        return std::filesystem::path(RHM_OBJECTS_GOLDEN_DIR) / name;
+    }
 
     Rgb wall{};
 };
@@ -84,7 +89,8 @@ TEST_F(GlowFrameTest, TheLitLampsGlowAddsLightWithNoDarkSquare)
     // picture (the shade and its pole stand in the middle).
     for (const int x : {346, 446})
         for (const int y : {246, 346}) ExpectWallShows(x, y, x + 8, y + 8);
-    EXPECT_TRUE(rhmtest::MatchesReference(Frame(300, 200, 200, 200), Golden("glow_lamp_over_wall.png"), rhmtest::CompareRule{12, 0.002}));
+    EXPECT_TRUE(rhmtest::MatchesReference(Frame(300, 200, 200, 200), Golden("glow_lamp_over_wall.png"),
+                                          rhmtest::CompareRule{12, 0.002}));
 }
 
 TEST_F(GlowFrameTest, BubblePuffsCoverOnlyTheirRoundShape)
@@ -112,7 +118,8 @@ TEST_F(GlowFrameTest, BubblePuffsCoverOnlyTheirRoundShape)
     // The corners of the puff's square, about 355 to 445 across, outside its round picture.
     for (const int x : {357, 437})
         for (const int y : {257, 337}) ExpectWallShows(x, y, x + 6, y + 6);
-    EXPECT_TRUE(rhmtest::MatchesReference(Frame(300, 200, 200, 200), Golden("puff_bubble_over_wall.png"), rhmtest::CompareRule{12, 0.002}));
+    EXPECT_TRUE(rhmtest::MatchesReference(Frame(300, 200, 200, 200), Golden("puff_bubble_over_wall.png"),
+                                          rhmtest::CompareRule{12, 0.002}));
 }
 
 } // namespace

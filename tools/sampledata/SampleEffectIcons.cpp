@@ -37,7 +37,7 @@ RgbImage ParticlePuff(const std::string& name, int size)
     };
     // By what the emitter is: water blue, light warm, dust sandy; smoke and the rest grey-white.
     const Tint tints[] = {{"bubble", 0x90C8F0}, {"fountain", 0x90C8F0}, {"glow", 0xFFE8A0}, {"haze", 0xFFE8A0},
-                          {"dust", 0xC8B090},   {"chimney", 0xA0A0A8}, {"snow", 0xF8F8FF}};
+                          {"dust", 0xC8B090},   {"chimney", 0xA0A0A8},  {"snow", 0xF8F8FF}};
     std::uint32_t colour = 0xE0E0E8;
     for (const Tint& t : tints)
         if (name.find(t.word) != std::string::npos) colour = t.colour;
@@ -52,7 +52,8 @@ RgbImage ParticlePuff(const std::string& name, int size)
                 continue;
             }
             const double k = 1.0 - 0.45 * d * d; // bright in the middle, softer to the rim
-            for (int i = 0; i < 3; ++i) p[i] = static_cast<std::uint8_t>(std::lround(((colour >> (16 - 8 * i)) & 0xFF) * k));
+            for (int i = 0; i < 3; ++i)
+                p[i] = static_cast<std::uint8_t>(std::lround(((colour >> (16 - 8 * i)) & 0xFF) * k));
         }
     return image;
 }

@@ -69,7 +69,8 @@ struct Model {
         const float nx = (y1 - y0) / len * inset, ny = -(x1 - x0) / len * inset;
         ZWriteObject o;
         o.name = "panel";
-        for (const auto& [x, y, z] : {std::array{x0, y0, z0}, std::array{x1, y1, z0}, std::array{x1, y1, z1}, std::array{x0, y0, z1}})
+        for (const auto& [x, y, z] :
+             {std::array{x0, y0, z0}, std::array{x1, y1, z0}, std::array{x1, y1, z1}, std::array{x0, y0, z1}})
             for (float v : {(x + nx) * K, (y + ny) * K, z * K}) o.vertices.push_back(v);
         o.faces.push_back({0, 1, 2, 0, material});
         o.faces.push_back({0, 2, 3, 0, material});
@@ -299,8 +300,8 @@ void RoomShell(Model& m, const RoomColours& c, float size, const std::array<std:
 
 RoomColours PaintRoom(Model& m, std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
-    return {m.Paint(r, g, b, "plaster"),        m.Paint(105, 70, 40, "skirting"),   m.Paint(240, 238, 230, "frame"),
-            m.Paint(150, 190, 230, "glass"),    m.Paint(150, 95, 50, "door"),       m.Paint(95, 60, 35, "door_frame"),
+    return {m.Paint(r, g, b, "plaster"),     m.Paint(105, 70, 40, "skirting"), m.Paint(240, 238, 230, "frame"),
+            m.Paint(150, 190, 230, "glass"), m.Paint(150, 95, 50, "door"),     m.Paint(95, 60, 35, "door_frame"),
             m.Paint(210, 175, 80, "knob")};
 }
 
