@@ -12,6 +12,7 @@
 #include "estate/FXEstateBox.h"
 #include "estate/FXRoomInfoBox.h"
 #include "estate/FXWorldMoveBox.h"
+#include "items/FXItemBox.h"
 #include "items/FXStorageBox.h"
 #include "items/ItemBoxGame.h"
 #include "objects/FurnitureObject.h"
@@ -56,8 +57,10 @@ CProgramFurnitureHost::~CProgramFurnitureHost()
     // The storage boxes this host made are windows of the application, which goes
     // after the host; the world's furniture that keeps them goes later still.
     if (const CYGameContext* context = GetGameContext(); context && context->world) ReleaseStorageBoxes(context->world);
-    if (auto* travel = dynamic_cast<CClientTravelServices*>(TravelServices()); travel && travel->EntranceBox() == m_ownEnterBox)
-        travel->SetEntranceBox(nullptr);
+    if (auto* travel = dynamic_cast<CClientTravelServices*>(TravelServices())) {
+        if (travel->EntranceBox() == m_ownEnterBox) travel->SetEntranceBox(nullptr);
+        if (m_handedGold) travel->SetInventoryGold(nullptr);
+    }
     delete m_ownEnterBox;
     delete m_ownEstateBox;
     delete m_ownTravelBox;
@@ -164,6 +167,14 @@ FXEnterBox* CProgramFurnitureHost::EnterBox()
 
 FXWorldMoveBox* CProgramFurnitureHost::TravelBox()
 {
+    // The taxi journeys (home among them) pay from the inventory's gold: the travel
+    // services read it from the main window's item box while this host lives.
+    if (auto* travel = dynamic_cast<CClientTravelServices*>(TravelServices())) {
+        FXTarvoMainWindow* window = MainWindow();
+        FXItemBox* items = window ? window->GetItemBox() : nullptr;
+        travel->SetInventoryGold(items ? &items->gold : nullptr);
+        m_handedGold = items != nullptr;
+    }
     if (auto* box = dynamic_cast<FXWorldMoveBox*>(DialogAt(kTravelBoxPlace))) return box;
     if (!m_ownTravelBox && m_app) {
         FXTarvoMainWindow* window = MainWindow();

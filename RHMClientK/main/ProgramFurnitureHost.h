@@ -112,6 +112,7 @@ private:
     FXEnterBox* m_ownEnterBox = nullptr;
     FXEstateBox* m_ownEstateBox = nullptr;
     FXWorldMoveBox* m_ownTravelBox = nullptr;
+    bool m_handedGold = false; // the travel services read the item box's gold
     // What each open message box runs once answered.
     std::map<FXTarvoMessageBox*, std::function<void()>> m_answers;
 };

@@ -3,8 +3,9 @@
 # against the stand-in server (with the sample's travel and room lines) on Xvfb,
 # scripts/demo/drive-xvfb picking Town Square and Move with xdotool's pointer. Checks
 # that every picture was saved, that the travel map is the front window's reviewed
-# frame, that the Move entered Town Square (its reviewed frame), and that the client
-# then ended with exit code 0 through the exit box.
+# frame, that the Move entered Town Square (its reviewed frame), that the gate's travel
+# box took the player home to the room, and that the client then ended with exit code
+# 0 through the exit box.
 set -u
 qvld=$1 server=$2 sampledata=$3 compare=$4 reference=$5 world_reference=${6:-}
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -22,14 +23,14 @@ unset RHM_HEADLESS SDL_VIDEODRIVER
 cd "$work/inst"
 # The driver leaves through the exit box; the client's own end is a safety net that
 # must outlast the pointer's steps on a busy machine.
-RHM_DEMO_CLIENT_OUT="$work/client.txt" RHM_QUIT_AFTER_MS=100000 RHM_GAME_TIME=07:00 "$here/../../scripts/with-xvfb" bash -c '
+RHM_DEMO_CLIENT_OUT="$work/client.txt" RHM_QUIT_AFTER_MS=160000 RHM_GAME_TIME=07:00 "$here/../../scripts/with-xvfb" bash -c '
   "$0" -nu -i player -psw secret > "$1/client.txt" 2>&1 &
   client=$!
   "$2" "$1/pictures"
   wait "$client"
   echo "exit $?" >> "$1/client.txt"' "$qvld" "$work" "$drive" > "$work/drive.txt" 2>&1
 fail=0
-for p in 1-travel-map 2-zone 3-town 4-moving 5-world; do
+for p in 1-travel-map 2-zone 3-town 4-moving 5-world 6-gate-travel 7-room; do
   [ -s "$work/pictures/$p.png" ] || { echo "FAIL: no picture $p"; fail=1; }
 done
 # The window's pixels are the renderer's 16-bit frame widened by the display: up to 8
@@ -46,7 +47,14 @@ grep -q "problem with server connection" "$work/client.txt" "$work/drive.txt" &&
 if [ -n "$world_reference" ] && ! "$compare" "$work/pictures/5-world.png" "$world_reference" 8 0.02; then
   echo "FAIL: the world after the Move is not Town Square's reviewed frame"; fail=1
 fi
+# Then home through the square's gate and the travel box: the player's room (world
+# 10001) is entered and its own bar shows. Its picture has the other resident and the
+# room's merchants moving about, so it is kept for a look, not compared.
+grep -q "room type = 10001" "$work/client.txt" || { echo "FAIL: the travel box's My home did not reach the room"; fail=1; }
+grep -q "the bar's room-light button" "$work/client.txt" || { echo "FAIL: the room's bar was not shown"; fail=1; }
 grep -q "exit 0" "$work/client.txt" || { echo "FAIL: the client did not end with 0"; fail=1; }
 grep -q "the user leaves the game" "$work/client.txt" || { echo "FAIL: the client did not leave through the exit box"; fail=1; }
+# KEEP_PICTURES=DIR keeps the run's pictures and outputs there for a look.
+[ -n "${KEEP_PICTURES:-}" ] && cp -r "$work/pictures" "$work/client.txt" "$work/drive.txt" "$KEEP_PICTURES"/
 [ "$fail" = 0 ] && echo "ok the demo's pictures" || { cat "$work/drive.txt" "$work/client.txt"; }
 exit $fail

@@ -36,6 +36,7 @@ gameserver::Options Config()
              "item a Clothing 394300",
              "item a Furniture 3001",
              "item b Clothing 7",
+             "profile a lover=55 friend=230",
              "merchant 0000000001 100 at=4000,-3000,120 az=1.5 text=Hello",
              "merchant 0000000002 5",
          })
@@ -112,6 +113,8 @@ TEST_F(Places, ANewcomerGetsThePlaceAndItsOwnAndTheOthersGetItsCast)
     EXPECT_EQ(priv->GetSubject(), kA);
     EXPECT_EQ(priv->m_noofAffordableFlower2s.value, 3);
     EXPECT_EQ(priv->GetNoofAffordableskills(), (LONG_VECTOR{5, 6}));
+    EXPECT_EQ(priv->m_loverPoint.value, 55); // the profile's points
+    EXPECT_EQ(priv->m_friendPoint.value, 230);
     const EOOBJECTIDS inventory(priv->GetInventory());
     ASSERT_EQ(inventory.GetCount(), 4);
     // The worn code of slot 2 is the code of the dress worn there, and nothing else is.

@@ -267,7 +267,7 @@ TEST(Lamp, GlowsOverTheBulbsInFrontOnScreenWhileLit)
         std::vector<std::string> glows;
     };
     const Case cases[] = {
-        {"lit", true, true, {"glow 110 16x8 tex 5 limit 120"}},
+        {"lit", true, true, {"additive", "glow 110 16x8 tex 5 limit 120", "additive off"}},
         {"dark", false, true, {}},
         {"into the background", true, false, {}},
     };
@@ -279,7 +279,7 @@ TEST(Lamp, GlowsOverTheBulbsInFrontOnScreenWhileLit)
         lamp->DrawSelf(view);
         std::vector<std::string> glows;
         for (const auto& call : view.calls)
-            if (call.rfind("glow", 0) == 0) glows.push_back(call);
+            if (call.rfind("glow", 0) == 0 || call.rfind("additive", 0) == 0) glows.push_back(call);
         EXPECT_EQ(glows, c.glows);
     }
     g_itemEffectIcons.light = nullptr;

@@ -2,7 +2,8 @@
 // item files and world 0's files, drawn through the two-layer frame at noon, at
 // night and in snow, then room 10001; frames against reviewed references. The day
 // has twelve lighting keys, one per hour of a twelve-hour cycle, so 12:00 takes the
-// same key as midnight: the daylight frame is taken at 07:00.
+// same key as midnight: the daylight frame is taken at 07:00. The room's walls,
+// windows and door are the room world's own model.
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -76,6 +77,17 @@ TEST_F(WorldFrameTest, OutdoorWorldThroughTheDayAndIntoARoom)
     Camera({265, -60, 250}, {265, -420, 20});
     PresentFrame();
     EXPECT_TRUE(rhmtest::MatchesReference(Primary(), Golden("room10001.png")));
+
+    // The room's walls are seen from inside only: from beyond the north wall the door
+    // in the far (south) wall shows through it, in the door's own brown, not the
+    // plaster's cream.
+    Camera({265, 250, 300}, {265, -420, 20});
+    PresentFrame();
+    int x = 0, y = 0;
+    ASSERT_TRUE(rv->Project(Vec3{262, -512, 150}, x, y));
+    const Rgb door = Pixel(x, y);
+    EXPECT_GT(door.r, 40);
+    EXPECT_LT(door.g * 4, door.r * 3) << door.r << "," << door.g << "," << door.b;
 }
 
 } // namespace

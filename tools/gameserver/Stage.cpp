@@ -8,14 +8,15 @@
 
 #include "CoreState.h"
 #include "EstateState.h"
-#include "FurnitureState.h"
 #include "FishingState.h"
-#include "gameserver/FurnitureUpdates.h"
+#include "FurnitureState.h"
 #include "InventoryState.h"
 #include "PlayerState.h"
 #include "RoomItemState.h"
+#include "SocialState.h"
 #include "StorageState.h"
 #include "VaseState.h"
+#include "gameserver/FurnitureUpdates.h"
 #include "gameserver/GameServer.h"
 #include "radedoziraze/EOClientBase.h"
 #include "radedoziraze/KWException.h"
@@ -279,6 +280,11 @@ std::unique_ptr<Stage::Player> Stage::MakePlayer(SSMACHINEID connection, const s
                        &priv->m_noofAffordableFlower2s.value, &priv->m_noofAffordableFlower3s.value};
     for (size_t i = 0; i < 4 && i < avatar.flowers.size(); ++i) *flowers[i] = avatar.flowers[i];
     priv->m_noofAffordableskills.value = avatar.skills;
+    // The lover and friend points of the player's profile: what a taxi asks of a traveller.
+    if (const std::optional<ProfileRecord> profile = ProfileOf(m_state, account)) {
+        priv->m_loverPoint.value = profile->lover;
+        priv->m_friendPoint.value = profile->friends;
+    }
     priv->m_wearingItemCodes.value.assign(kDressSlots, GUID{});
 
     auto cast = std::make_unique<PlayerCast>();

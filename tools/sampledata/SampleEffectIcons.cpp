@@ -29,6 +29,35 @@ RgbImage Glow(int size, std::uint32_t colour)
 
 } // namespace
 
+RgbImage ParticlePuff(const std::string& name, int size)
+{
+    struct Tint {
+        const char* word;
+        std::uint32_t colour;
+    };
+    // By what the emitter is: water blue, light warm, dust sandy; smoke and the rest grey-white.
+    const Tint tints[] = {{"bubble", 0x90C8F0}, {"fountain", 0x90C8F0}, {"glow", 0xFFE8A0}, {"haze", 0xFFE8A0},
+                          {"dust", 0xC8B090},   {"chimney", 0xA0A0A8},  {"snow", 0xF8F8FF}};
+    std::uint32_t colour = 0xE0E0E8;
+    for (const Tint& t : tints)
+        if (name.find(t.word) != std::string::npos) colour = t.colour;
+    RgbImage image{size, size, ImageBytes(static_cast<size_t>(size) * size * 3, 0)};
+    const double c = (size - 1) / 2.0, r = size / 2.0 - 0.5;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double d = std::hypot(x - c, y - c) / r;
+            std::uint8_t* p = &image.pixels[(static_cast<size_t>(y) * size + x) * 3];
+            if (d > 1.0) {
+                p[0] = 0xFF, p[1] = 0x00, p[2] = 0xFF; // the key colour, which a GIF's palette keeps exact
+                continue;
+            }
+            const double k = 1.0 - 0.45 * d * d; // bright in the middle, softer to the rim
+            for (int i = 0; i < 3; ++i)
+                p[i] = static_cast<std::uint8_t>(std::lround(((colour >> (16 - 8 * i)) & 0xFF) * k));
+        }
+    return image;
+}
+
 bool WriteEffectIconSample(const std::filesystem::path& folder, std::string* error)
 {
     struct Icon {

@@ -1,8 +1,11 @@
 #include "SampleFurnitureModels.h"
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace sampledata {
 
@@ -55,6 +58,23 @@ struct Model {
     void Ball(float radius, float x, float y, float zCentre, int material, float sx = 1, float sy = 1)
     {
         Add(SphereObject(radius * K, zCentre * K, 8, 10, material), x, y, sx, sy);
+    }
+    // A rectangle standing on the floor line from (x0, y0) to (x1, y1), from z0 up to
+    // z1, seen only from the right of that line (its back face is never drawn), moved
+    // `inset` towards the side it is seen from. Its corners are where they are: the
+    // room shells give world places.
+    void Panel(float x0, float y0, float x1, float y1, float z0, float z1, int material, float inset = 0)
+    {
+        const float len = std::hypot(x1 - x0, y1 - y0);
+        const float nx = (y1 - y0) / len * inset, ny = -(x1 - x0) / len * inset;
+        ZWriteObject o;
+        o.name = "panel";
+        for (const auto& [x, y, z] :
+             {std::array{x0, y0, z0}, std::array{x1, y1, z0}, std::array{x1, y1, z1}, std::array{x0, y0, z1}})
+            for (float v : {(x + nx) * K, (y + ny) * K, z * K}) o.vertices.push_back(v);
+        o.faces.push_back({0, 1, 2, 0, material});
+        o.faces.push_back({0, 2, 3, 0, material});
+        mesh.objects.push_back(std::move(o));
     }
     void Legs(float w, float d, float h, float thick, int material)
     {
@@ -220,6 +240,71 @@ void Fountain(Model& m)
     m.Column(36, 1, 0, 0, 97, water, 16);
 }
 
+// A room's shell: its walls seen from inside only, so that a camera behind a wall
+// looks through it. An opening of a wall lies between a and b cm along it, from z0 to
+// z1: a window (glass in a white frame with a cross bar) or a door (a wooden leaf in a
+// dark frame, with a brass knob).
+struct Opening {
+    float a, b, z0, z1;
+    bool door;
+};
+struct RoomColours {
+    int plaster, skirting, frame, glass, leaf, doorFrame, knob;
+};
+constexpr float kRoomHeight = 260;
+
+void RoomWall(Model& m, const RoomColours& c, float x0, float y0, float x1, float y1, std::vector<Opening> openings)
+{
+    const float len = std::hypot(x1 - x0, y1 - y0);
+    const auto at = [&](float t) { return std::array{x0 + (x1 - x0) * t / len, y0 + (y1 - y0) * t / len}; };
+    const auto panel = [&](float a, float b, float z0, float z1, int material, float inset) {
+        const auto p = at(a), q = at(b);
+        m.Panel(p[0], p[1], q[0], q[1], z0, z1, material, inset);
+    };
+    float from = 0;
+    for (const Opening& o : openings) {
+        panel(from, o.a, 0, kRoomHeight, c.plaster, 0);
+        panel(from, o.a, 0, 10, c.skirting, 1);
+        panel(o.a, o.b, o.z1, kRoomHeight, c.plaster, 0);
+        if (o.z0 > 0) panel(o.a, o.b, 0, o.z0, c.plaster, 0), panel(o.a, o.b, 0, 10, c.skirting, 1);
+        const int frame = o.door ? c.doorFrame : c.frame;
+        const float w = 6;
+        panel(o.a - w, o.a, o.z0, o.z1 + w, frame, 1.5f);
+        panel(o.b, o.b + w, o.z0, o.z1 + w, frame, 1.5f);
+        panel(o.a, o.b, o.z1, o.z1 + w, frame, 1.5f);
+        if (o.door) {
+            panel(o.a, o.b, o.z0, o.z1, c.leaf, -1);
+            panel(o.b - 14, o.b - 8, 95, 101, c.knob, 1);
+        } else {
+            panel(o.a, o.b, o.z0 - w, o.z0, frame, 1.5f);
+            panel(o.a, o.b, o.z0, o.z1, c.glass, -2);
+            const float mid = (o.a + o.b) / 2, midZ = (o.z0 + o.z1) / 2;
+            panel(mid - 2, mid + 2, o.z0, o.z1, frame, 1);
+            panel(o.a, o.b, midZ - 2, midZ + 2, frame, 1);
+        }
+        from = o.b;
+    }
+    panel(from, len, 0, kRoomHeight, c.plaster, 0);
+    panel(from, len, 0, 10, c.skirting, 1);
+}
+
+// The four walls round a square floor from (0, 0) to (size, -size), walked so that
+// the floor lies on each wall's seen side: north, east, south, west.
+void RoomShell(Model& m, const RoomColours& c, float size, const std::array<std::vector<Opening>, 4>& openings)
+{
+    RoomWall(m, c, 0, 0, size, 0, openings[0]);
+    RoomWall(m, c, size, 0, size, -size, openings[1]);
+    RoomWall(m, c, size, -size, 0, -size, openings[2]);
+    RoomWall(m, c, 0, -size, 0, 0, openings[3]);
+}
+
+RoomColours PaintRoom(Model& m, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    return {m.Paint(r, g, b, "plaster"),     m.Paint(105, 70, 40, "skirting"), m.Paint(240, 238, 230, "frame"),
+            m.Paint(150, 190, 230, "glass"), m.Paint(150, 95, 50, "door"),     m.Paint(95, 60, 35, "door_frame"),
+            m.Paint(210, 175, 80, "knob")};
+}
+
 using Shape = std::function<void(Model&)>;
 
 const std::map<std::string, Shape>& Shapes()
@@ -290,6 +375,26 @@ const std::map<std::string, Shape>& Shapes()
         {"wall_set3", [](Model& m) { Wall(m, false); }},
         {"wall_arch", [](Model& m) { Wall(m, true); }},
         {"fountain", Fountain},
+        // The player's room (16 cells of 32 cm a side): two windows over the sitting
+        // corner, one each side, the door in the south wall.
+        {"room_cottage",
+         [](Model& m) {
+             RoomShell(m, PaintRoom(m, 222, 205, 170), 512,
+                       {{{{90, 190, 90, 200, false}, {320, 420, 90, 200, false}},
+                         {{210, 310, 90, 200, false}},
+                         {{200, 300, 0, 210, true}},
+                         {{210, 310, 90, 200, false}}}});
+         }},
+        // The studio: a window in each side wall and two at the back, its door in the
+        // south wall beside the exit.
+        {"room_studio",
+         [](Model& m) {
+             RoomShell(m, PaintRoom(m, 200, 212, 222), 512,
+                       {{{{60, 160, 90, 200, false}, {352, 452, 90, 200, false}},
+                         {{200, 300, 90, 200, false}},
+                         {{120, 220, 0, 210, true}},
+                         {{200, 300, 90, 200, false}}}});
+         }},
         {"bird_song",
          [](Model& m) {
              const int wood = m.Paint(140, 90, 70, "house"), roof = m.Paint(170, 50, 40, "roof"), hole = m.Paint(20, 15, 10, "hole");

@@ -9,6 +9,7 @@
 
 #include "SampleActingFurniture.h"
 #include "SampleDressStock.h"
+#include "SampleEffectIcons.h"
 #include "SampleFiles.h"
 #include "SampleTextures.h"
 #include "WallSetIcons.h"
@@ -260,7 +261,8 @@ std::vector<Record> FurnitureFile()
     r.push_back(Furniture(12, "sofa", nullptr, true));
     r.push_back(Furniture(12, "wall_panel", nullptr));
     r.push_back(Furniture(13, "chair", [](ItemsOut& o) { Seats(o, 1); }));
-    r.push_back(Furniture(14, "stand_lamp", [](ItemsOut& o) { o.i8(1).f32(0).f32(0).f32(60); }));
+    r.push_back(
+        Furniture(14, "stand_lamp", [](ItemsOut& o) { o.i8(1).f32(0).f32(0).f32(148); })); // the bulb in the shade
     r.push_back(Furniture(15, "bed", [](ItemsOut& o) { o.i8(2).f32(-10).f32(0).f32(20).f32(10).f32(0).f32(20); }));
     r.push_back(Furniture(17, "ad_tower", nullptr));
     r.push_back(Furniture(18, "menu_board", nullptr));
@@ -461,8 +463,11 @@ bool WriteItemSample(const std::filesystem::path& folder, std::string* error)
         const std::string name = icon.find('.') == std::string::npos ? icon + ".jpg" : icon;
         if (!WriteTexture(folder, Slashed(name), ItemPicture(name, 32), error)) return false;
     }
-    for (const std::string& tex : needs.textures)
-        if (!WriteTexture(folder, Slashed(tex), ItemPicture(tex, 16), error)) return false;
+    for (const std::string& tex : needs.textures) {
+        const bool puff = tex.size() > 9 && tex.compare(tex.size() - 9, 9, "_puff.gif") == 0;
+        if (!WriteTexture(folder, Slashed(tex), puff ? ParticlePuff(tex, 32) : ItemPicture(tex, 16), error))
+            return false;
+    }
     return true;
 }
 

@@ -461,7 +461,8 @@ bool WriteGraphics(const std::filesystem::path& folder, std::string* error)
     // the few others by theirs, the trees' growth stages), so that items load whole.
     std::vector<std::string> itemModels;
     for (const SampleItem& item : SampleItems()) itemModels.push_back("Furniture\\" + item.name + ".z");
-    for (const char* extra : {"money", "gate", "apple", "carp", "rod", "rod_line", "flock"}) {
+    for (const char* extra :
+         {"money", "gate", "apple", "carp", "rod", "rod_line", "flock", "room_cottage", "room_studio"}) {
         itemModels.push_back(std::string("Furniture\\") + extra + ".z");
     }
     for (const std::string& path : itemModels) {

@@ -56,13 +56,14 @@ struct Placed {
     std::vector<std::pair<std::string, std::string>> properties;
 };
 
-// Magic, a token and a byte that opens no group, then one group of the entries.
-Bytes WorldFile(const std::vector<Placed>& entries)
+// Magic, a token and a byte that opens no group, then one group of the entries; a
+// scenery file's group may name the world's own model.
+Bytes WorldFile(const std::vector<Placed>& entries, const std::string& model = {})
 {
     WorldFilesOut o;
     o.raw("yworld 1018bin", 14);
     o.u8(kTagBrace).u8(0);
-    o.u8(kTagOpen).u8(4).str("objects").str("").i16(static_cast<int>(entries.size()));
+    o.u8(kTagOpen).u8(4).str("objects").str(model).i16(static_cast<int>(entries.size()));
     for (const Placed& e : entries) {
         o.u8(kTagOpen).u8(e.kindByte & 0xFF).str(e.item);
         for (float f : {e.x, e.y, e.z, e.angle, e.scale, e.scale, e.scale}) o.f32(f);
@@ -170,7 +171,11 @@ bool WriteWorldFilesSample(const std::filesystem::path& folder, std::string* err
            WriteBytes(folder / "World0" / "world_static_m.yb", WorldFile(staticM), error) &&
            WriteBytes(folder / "World0" / "world_static_b.yb", WorldFile(staticB), error) &&
            WriteBytes(folder / "World0" / "world_env.yb", LightKeys(), error) &&
-           WriteBytes(common / "world10001.yb", WorldFile(room), error);
+           WriteBytes(common / "world10001.yb", WorldFile(room), error) &&
+           // The rooms' walls, windows and doors: the world's own model, from the
+           // first scenery file.
+           WriteBytes(folder / "World10001" / "world_static_m.yb", WorldFile({}, "room_cottage.z"), error) &&
+           WriteBytes(folder / "World10002" / "world_static_m.yb", WorldFile({}, "room_studio.z"), error);
 }
 
 } // namespace sampledata

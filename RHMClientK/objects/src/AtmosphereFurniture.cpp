@@ -236,9 +236,11 @@ bool CYStandFurnitureItemObject::DrawSelf(IObjectView& view)
         if (!view.Project(p, x, y) || !GlowOnScreen(x, y) || !view.ViewDepth(p, depth)) continue;
         int w = 0, h = 0;
         if (!GlowHalfSizes(depth, icon->getWidth(), icon->getHeight(), w, h)) continue;
-        view.SetAlphaBlend(true, 1.0f, 1.0f);
+        // The glow is added onto what lies behind it (blending on, depth writes off):
+        // its black rim adds nothing, so no dark square surrounds the bulb.
+        view.SetAdditiveBlend(true);
         view.DrawBillboard(p, static_cast<float>(w), static_cast<float>(h), icon->getTexture(), static_cast<float>(kGlowLimit));
-        view.SetAlphaBlend(false, 0, 0);
+        view.SetAdditiveBlend(false);
     }
     return go;
 }
