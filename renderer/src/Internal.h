@@ -188,7 +188,20 @@ struct TextureSlot {
     std::uint8_t keyed = 0;
     std::uint8_t state = 0;
     std::uint32_t lastUse = 0;
+    // The pixels as the plain 2D sprite draws them (packed colours, kSpriteKeyTexel where
+    // a keyed texel is skipped), made on the first such draw so that the toolkit's icons
+    // are not converted again on every frame; dropped whenever the pixels are.
+    std::uint16_t* sprite = nullptr;
+    bool spriteHasKey = false;
 };
+// A value no packed colour takes: bit 5 lies between the blue and the green field of
+// the surface's layout (red << 11, green << 6, blue).
+inline constexpr std::uint16_t kSpriteKeyTexel = 0x0020;
+// The slot's sprite texels, made from its pixels when missing; null when they cannot be
+// (no memory). The caller holds g_textureLock and has checked the slot's pixels.
+const std::uint16_t* SpriteTexels(TextureSlot& slot);
+// Forgets the sprite texels, after the pixels changed or went.
+void DropSprite(TextureSlot& slot);
 enum : std::uint8_t { kSlotEmpty = 0, kSlotLoaded = 1, kSlotFailed = 2, kSlotMemory = 3 };
 extern TextureSlot g_slots[kTextureSlots];
 // Serialises registration, loading and release between the loading thread and the
