@@ -21,6 +21,51 @@ std::uint16_t g_primaryDepth[kScreenPixels];
 std::uint16_t g_backColour[kScreenPixels];
 std::uint16_t g_backDepth[kScreenPixels];
 Display g_display;
+bool g_depthPending = false;
+
+namespace {
+
+bool g_rowPending[kScreenHeight] = {};
+int g_pendingRows = 0;
+
+void SettleRow(int row)
+{
+    if (!g_rowPending[row]) {
+        return;
+    }
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(row) * kScreenWidth;
+    std::memcpy(g_primaryDepth + at, g_backDepth + at, kScreenWidth * sizeof(std::uint16_t));
+    g_rowPending[row] = false;
+    if (--g_pendingRows == 0) {
+        g_depthPending = false;
+    }
+}
+
+} // namespace
+
+void SettleAllDepth()
+{
+    for (int row = 0; row < kScreenHeight && g_depthPending; ++row) {
+        SettleRow(row);
+    }
+}
+
+void SettleDepth(const std::uint16_t* buffer, std::ptrdiff_t begin, std::ptrdiff_t count)
+{
+    if (buffer == g_backDepth) {
+        SettleAllDepth();
+        return;
+    }
+    if (buffer != g_primaryDepth || count <= 0 || begin < 0) {
+        return;
+    }
+    // A narrower target keeps the 800-wide depth buffer with its own pitch: its cells map
+    // onto the buffer's rows by their offset.
+    const std::ptrdiff_t last = std::min<std::ptrdiff_t>((begin + count - 1) / kScreenWidth, kScreenHeight - 1);
+    for (std::ptrdiff_t row = begin / kScreenWidth; row <= last; ++row) {
+        SettleRow(static_cast<int>(row));
+    }
+}
 
 } // namespace tarvofl::detail
 
@@ -138,10 +183,15 @@ void flgetTranspColor(unsigned short& out) { out = g_target.transparent; }
 void flSetPrimaryBuffer(unsigned char* p) { g_primaryColour = reinterpret_cast<std::uint16_t*>(p); }
 unsigned char* flGetPrimaryBuffer() { return reinterpret_cast<unsigned char*>(g_primaryColour); }
 unsigned char* flGetCurrentBuffer() { return reinterpret_cast<unsigned char*>(g_target.colour); }
-unsigned char* flGetCurrentZBuffer() { return reinterpret_cast<unsigned char*>(g_target.depth); }
+unsigned char* flGetCurrentZBuffer()
+{
+    SettleAllDepth(); // the caller may read or write any of it
+    return reinterpret_cast<unsigned char*>(g_target.depth);
+}
 
 void flCopyPrimaryToBack()
 {
+    SettleAllDepth();
     fastcpy(g_backColour, g_primaryColour, kScreenPixels * 2);
     fastcpy(g_backDepth, g_primaryDepth, kScreenPixels * 2);
 }
@@ -149,7 +199,9 @@ void flCopyPrimaryToBack()
 void flCopyBackToPrimary()
 {
     std::memcpy(g_primaryColour, g_backColour, kScreenPixels * 2);
-    std::memcpy(g_primaryDepth, g_backDepth, kScreenPixels * 2);
+    std::fill_n(g_rowPending, kScreenHeight, true);
+    g_pendingRows = kScreenHeight;
+    g_depthPending = true;
 }
 
 unsigned short flTrueColor2SixteenColor(unsigned int r, unsigned int g, unsigned int b)

@@ -35,6 +35,7 @@ void PlotPixel(int x, int y, std::uint16_t colour, bool depth)
     const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * g_target.width + x;
     g_target.colour[at] = colour;
     if (depth && g_target.depth != nullptr) {
+        TouchDepth(g_target.depth, at, 1);
         g_target.depth[at] = 0xFFFF;
     }
 }
@@ -169,6 +170,7 @@ void Put(int x, int y, std::uint16_t colour)
     const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * g_target.width + x;
     g_target.colour[at] = colour;
     if (g_target.depth != nullptr) {
+        TouchDepth(g_target.depth, at, 1);
         g_target.depth[at] = 0xFFFF;
     }
 }
@@ -250,6 +252,7 @@ bool flDraw2DFillRectangle(int x, int y, int w, int h, COLORREF colour)
         const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(b.y + r) * g_target.width + b.x;
         memset(reinterpret_cast<unsigned short*>(g_target.colour + at), pixel, static_cast<unsigned int>(b.cols));
         if (g_target.depth != nullptr) {
+            TouchDepth(g_target.depth, at, b.cols);
             memset(reinterpret_cast<unsigned short*>(g_target.depth + at), static_cast<unsigned short>(0xFFFF), static_cast<unsigned int>(b.cols));
         }
     }

@@ -71,6 +71,23 @@ extern std::uint16_t g_primaryDepth[kScreenPixels];
 extern std::uint16_t g_backColour[kScreenPixels];
 extern std::uint16_t g_backDepth[kScreenPixels];
 
+// The primary depth takes the back depth lazily: flCopyBackToPrimary copies the colour
+// and only marks every row of the primary depth as waiting for the back's; a row is
+// copied when something first reads or writes it, so a frame pays only for the rows
+// its moving objects and its 2D depth writes touch. Every access to a depth buffer goes
+// through TouchDepth first (the back's too: its rows must not change under rows still
+// waiting for them).
+extern bool g_depthPending;
+void SettleDepth(const std::uint16_t* buffer, std::ptrdiff_t begin, std::ptrdiff_t count);
+void SettleAllDepth();
+// Before `count` cells from `begin` of `buffer` (a depth buffer's base) are read or written.
+inline void TouchDepth(const std::uint16_t* buffer, std::ptrdiff_t begin, std::ptrdiff_t count)
+{
+    if (g_depthPending) {
+        SettleDepth(buffer, begin, count);
+    }
+}
+
 struct Display {
     HWND host = nullptr;
     HINSTANCE instance = nullptr;
