@@ -22,20 +22,20 @@ std::uint16_t g_backColour[kScreenPixels];
 std::uint16_t g_backDepth[kScreenPixels];
 Display g_display;
 bool g_depthPending = false;
+bool g_depthRowPending[kScreenHeight] = {};
 
 namespace {
 
-bool g_rowPending[kScreenHeight] = {};
 int g_pendingRows = 0;
 
 void SettleRow(int row)
 {
-    if (!g_rowPending[row]) {
+    if (!g_depthRowPending[row]) {
         return;
     }
     const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(row) * kScreenWidth;
     std::memcpy(g_primaryDepth + at, g_backDepth + at, kScreenWidth * sizeof(std::uint16_t));
-    g_rowPending[row] = false;
+    g_depthRowPending[row] = false;
     if (--g_pendingRows == 0) {
         g_depthPending = false;
     }
@@ -199,7 +199,7 @@ void flCopyPrimaryToBack()
 void flCopyBackToPrimary()
 {
     std::memcpy(g_primaryColour, g_backColour, kScreenPixels * 2);
-    std::fill_n(g_rowPending, kScreenHeight, true);
+    std::fill_n(g_depthRowPending, kScreenHeight, true);
     g_pendingRows = kScreenHeight;
     g_depthPending = true;
 }

@@ -78,14 +78,22 @@ extern std::uint16_t g_backDepth[kScreenPixels];
 // through TouchDepth first (the back's too: its rows must not change under rows still
 // waiting for them).
 extern bool g_depthPending;
+extern bool g_depthRowPending[kScreenHeight];
 void SettleDepth(const std::uint16_t* buffer, std::ptrdiff_t begin, std::ptrdiff_t count);
 void SettleAllDepth();
 // Before `count` cells from `begin` of `buffer` (a depth buffer's base) are read or written.
+// A span on a screen row already settled (most spans of a frame's moving objects) costs
+// a look at its row.
 inline void TouchDepth(const std::uint16_t* buffer, std::ptrdiff_t begin, std::ptrdiff_t count)
 {
-    if (g_depthPending) {
-        SettleDepth(buffer, begin, count);
+    if (!g_depthPending) {
+        return;
     }
+    if (buffer == g_primaryDepth && begin >= 0 && count > 0 && count <= kScreenWidth && begin + count <= kScreenPixels &&
+        !g_depthRowPending[begin / kScreenWidth] && !g_depthRowPending[(begin + count - 1) / kScreenWidth]) {
+        return;
+    }
+    SettleDepth(buffer, begin, count);
 }
 
 struct Display {
