@@ -22,21 +22,38 @@ std::uint16_t g_backColour[kScreenPixels];
 std::uint16_t g_backDepth[kScreenPixels];
 Display g_display;
 bool g_depthPending = false;
-bool g_depthRowPending[kScreenHeight] = {};
+DepthRowCopied g_depthRows[kScreenHeight];
 
 namespace {
 
-int g_pendingRows = 0;
+int g_unfinishedRows = 0; // rows not yet copied whole
 
-void SettleRow(int row)
+void CopyCells(int row, int from, int to)
 {
-    if (!g_depthRowPending[row]) {
-        return;
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(row) * kScreenWidth + from;
+    std::memcpy(g_primaryDepth + at, g_backDepth + at, static_cast<std::size_t>(to - from) * sizeof(std::uint16_t));
+}
+
+// Widens the row's copied columns to take in [from, to): what lies between them and
+// the new columns is copied too, so the copied columns stay one run.
+void SettleCells(int row, int from, int to)
+{
+    DepthRowCopied& r = g_depthRows[row];
+    if (r.from >= r.to) {
+        CopyCells(row, from, to);
+        r.from = static_cast<std::int16_t>(from);
+        r.to = static_cast<std::int16_t>(to);
+    } else {
+        if (from < r.from) {
+            CopyCells(row, from, r.from);
+            r.from = static_cast<std::int16_t>(from);
+        }
+        if (to > r.to) {
+            CopyCells(row, r.to, to);
+            r.to = static_cast<std::int16_t>(to);
+        }
     }
-    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(row) * kScreenWidth;
-    std::memcpy(g_primaryDepth + at, g_backDepth + at, kScreenWidth * sizeof(std::uint16_t));
-    g_depthRowPending[row] = false;
-    if (--g_pendingRows == 0) {
+    if (r.from == 0 && r.to == kScreenWidth && --g_unfinishedRows == 0) {
         g_depthPending = false;
     }
 }
@@ -46,7 +63,9 @@ void SettleRow(int row)
 void SettleAllDepth()
 {
     for (int row = 0; row < kScreenHeight && g_depthPending; ++row) {
-        SettleRow(row);
+        if (g_depthRows[row].from != 0 || g_depthRows[row].to != kScreenWidth) {
+            SettleCells(row, 0, kScreenWidth);
+        }
     }
 }
 
@@ -60,10 +79,17 @@ void SettleDepth(const std::uint16_t* buffer, std::ptrdiff_t begin, std::ptrdiff
         return;
     }
     // A narrower target keeps the 800-wide depth buffer with its own pitch: its cells map
-    // onto the buffer's rows by their offset.
-    const std::ptrdiff_t last = std::min<std::ptrdiff_t>((begin + count - 1) / kScreenWidth, kScreenHeight - 1);
-    for (std::ptrdiff_t row = begin / kScreenWidth; row <= last; ++row) {
-        SettleRow(static_cast<int>(row));
+    // onto the buffer's rows and columns by their offset.
+    const std::ptrdiff_t end = std::min<std::ptrdiff_t>(begin + count, kScreenPixels);
+    for (std::ptrdiff_t at = begin; at < end && g_depthPending;) {
+        const int row = static_cast<int>(at / kScreenWidth);
+        const int from = static_cast<int>(at % kScreenWidth);
+        const int to = static_cast<int>(std::min<std::ptrdiff_t>(end - static_cast<std::ptrdiff_t>(row) * kScreenWidth, kScreenWidth));
+        const DepthRowCopied& r = g_depthRows[row];
+        if (from < r.from || to > r.to) {
+            SettleCells(row, from, to);
+        }
+        at = static_cast<std::ptrdiff_t>(row + 1) * kScreenWidth;
     }
 }
 
@@ -199,8 +225,8 @@ void flCopyPrimaryToBack()
 void flCopyBackToPrimary()
 {
     std::memcpy(g_primaryColour, g_backColour, kScreenPixels * 2);
-    std::fill_n(g_depthRowPending, kScreenHeight, true);
-    g_pendingRows = kScreenHeight;
+    std::fill_n(g_depthRows, kScreenHeight, DepthRowCopied{});
+    g_unfinishedRows = kScreenHeight;
     g_depthPending = true;
 }
 

@@ -72,26 +72,32 @@ extern std::uint16_t g_backColour[kScreenPixels];
 extern std::uint16_t g_backDepth[kScreenPixels];
 
 // The primary depth takes the back depth lazily: flCopyBackToPrimary copies the colour
-// and only marks every row of the primary depth as waiting for the back's; a row is
-// copied when something first reads or writes it, so a frame pays only for the rows
-// its moving objects and its 2D depth writes touch. Every access to a depth buffer goes
-// through TouchDepth first (the back's too: its rows must not change under rows still
-// waiting for them).
+// and only marks the primary depth as waiting for the back's; the cells a span or a 2D
+// write reads or writes are copied first, so a frame pays only for the parts its moving
+// objects and its 2D depth writes touch. Each row keeps one run of copied columns
+// (widened as needed). Every access to a depth buffer goes through TouchDepth first
+// (the back's too: it must not change under cells still waiting for it).
+struct DepthRowCopied {
+    std::int16_t from = 0, to = 0; // the copied columns [from, to); none when from >= to
+};
 extern bool g_depthPending;
-extern bool g_depthRowPending[kScreenHeight];
+extern DepthRowCopied g_depthRows[kScreenHeight];
 void SettleDepth(const std::uint16_t* buffer, std::ptrdiff_t begin, std::ptrdiff_t count);
 void SettleAllDepth();
 // Before `count` cells from `begin` of `buffer` (a depth buffer's base) are read or written.
-// A span on a screen row already settled (most spans of a frame's moving objects) costs
-// a look at its row.
+// A span inside its row's copied columns (most spans of a frame's moving objects) costs
+// a look at the row.
 inline void TouchDepth(const std::uint16_t* buffer, std::ptrdiff_t begin, std::ptrdiff_t count)
 {
     if (!g_depthPending) {
         return;
     }
-    if (buffer == g_primaryDepth && begin >= 0 && count > 0 && count <= kScreenWidth && begin + count <= kScreenPixels &&
-        !g_depthRowPending[begin / kScreenWidth] && !g_depthRowPending[(begin + count - 1) / kScreenWidth]) {
-        return;
+    if (buffer == g_primaryDepth && begin >= 0 && count > 0 && begin < kScreenPixels) {
+        const DepthRowCopied& r = g_depthRows[begin / kScreenWidth];
+        const std::ptrdiff_t from = begin % kScreenWidth;
+        if (from >= r.from && from + count <= r.to) {
+            return;
+        }
     }
     SettleDepth(buffer, begin, count);
 }

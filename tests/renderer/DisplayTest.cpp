@@ -115,12 +115,16 @@ TEST_F(RendererTest, CopiedDepthIsTheBacksAsOfTheCopyWhereverItIsTouchedFirst)
     // Part of a row on the screen, and a narrow caller target whose rows straddle the
     // screen's: each write keeps the rest of its rows as copied.
     flDraw2DFillRectangle(10, 10, 3, 2, RGB(255, 0, 0));
+    flDraw2DFillRectangle(30, 10, 2, 1, RGB(255, 0, 0)); // further right on a row begun
+    flDraw2DFillRectangle(2, 11, 2, 1, RGB(255, 0, 0));  // further left
     std::vector<std::uint16_t> buffer(16 * 600, 0);
     flSetCurrentBufferDCWidthHeight(reinterpret_cast<unsigned char*>(buffer.data()), flGetDisplayDC(), 16, 600);
     flsetClipRectangle(0, 0, 15, 599);
     flDraw2DFillRectangle(4, 50, 4, 1, RGB(255, 0, 0)); // cells 50 * 16 + 4.. of the depth
     flRenderPrimary();
     for (int y : {10, 11}) std::fill_n(copied.begin() + y * 800 + 10, 3, 0xFFFF);
+    std::fill_n(copied.begin() + 10 * 800 + 30, 2, 0xFFFF);
+    std::fill_n(copied.begin() + 11 * 800 + 2, 2, 0xFFFF);
     std::fill_n(copied.begin() + 50 * 16 + 4, 4, 0xFFFF);
     // The back changes after the copy: rows nothing touched yet keep what was copied.
     flRenderBack();
