@@ -69,12 +69,27 @@ inline float SpanReciprocal(int n) { return n < kSpanReciprocals ? kSpanReciproc
 
 inline bool Textured() { return g_bind.ready && g_s.texture2D; }
 
+// Before a span of n cells from column left of raster row y reads and writes the
+// depth. On the screen's own depth (800 wide) the row and the columns are the span's,
+// without a division: tiny spans of far models are many.
+inline void TouchDepthSpan(int y, int left, int n)
+{
+    if (!g_depthPending) {
+        return;
+    }
+    if (g_raster.depth == g_primaryDepth && g_raster.depthPitch == kScreenWidth && y >= 0 && y < kScreenHeight &&
+        left >= g_depthRows[y].from && left + n <= g_depthRows[y].to) {
+        return;
+    }
+    SettleDepth(g_raster.depth, static_cast<std::ptrdiff_t>(y) * g_raster.depthPitch + left, n);
+}
+
 // The raster depth of row y from column left, n cells that the caller's span reads and
 // writes.
 inline std::uint16_t* DepthAt(int y, int left, int n)
 {
     const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * g_raster.depthPitch + left;
-    TouchDepth(g_raster.depth, at, n);
+    TouchDepthSpan(y, left, n);
     return g_raster.depth + at;
 }
 
@@ -392,7 +407,7 @@ void PerspectiveSpan(int y, int selector, bool second)
         endSU = Steps(endSU, dsuq, -back), endSV = Steps(endSV, dsvq, -back);
     }
     s.y = y;
-    TouchDepth(g_raster.depth, static_cast<std::ptrdiff_t>(y) * g_raster.depthPitch + left, n); // both ways below
+    TouchDepthSpan(y, left, n); // both ways below
     const double startScale = TrueScale(s.depth);
     s.u = TrueCoord(startScale, uq), s.v = TrueCoord(startScale, vq);
     if (second) {
