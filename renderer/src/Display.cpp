@@ -21,6 +21,77 @@ std::uint16_t g_primaryDepth[kScreenPixels];
 std::uint16_t g_backColour[kScreenPixels];
 std::uint16_t g_backDepth[kScreenPixels];
 Display g_display;
+bool g_depthPending = false;
+DepthRowCopied g_depthRows[kScreenHeight];
+
+namespace {
+
+int g_unfinishedRows = 0; // rows not yet copied whole
+
+void CopyCells(int row, int from, int to)
+{
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(row) * kScreenWidth + from;
+    std::memcpy(g_primaryDepth + at, g_backDepth + at, static_cast<std::size_t>(to - from) * sizeof(std::uint16_t));
+}
+
+// Widens the row's copied columns to take in [from, to): what lies between them and
+// the new columns is copied too, so the copied columns stay one run.
+void SettleCells(int row, int from, int to)
+{
+    DepthRowCopied& r = g_depthRows[row];
+    if (r.from >= r.to) {
+        CopyCells(row, from, to);
+        r.from = static_cast<std::int16_t>(from);
+        r.to = static_cast<std::int16_t>(to);
+    } else {
+        if (from < r.from) {
+            CopyCells(row, from, r.from);
+            r.from = static_cast<std::int16_t>(from);
+        }
+        if (to > r.to) {
+            CopyCells(row, r.to, to);
+            r.to = static_cast<std::int16_t>(to);
+        }
+    }
+    if (r.from == 0 && r.to == kScreenWidth && --g_unfinishedRows == 0) {
+        g_depthPending = false;
+    }
+}
+
+} // namespace
+
+void SettleAllDepth()
+{
+    for (int row = 0; row < kScreenHeight && g_depthPending; ++row) {
+        if (g_depthRows[row].from != 0 || g_depthRows[row].to != kScreenWidth) {
+            SettleCells(row, 0, kScreenWidth);
+        }
+    }
+}
+
+void SettleDepth(const std::uint16_t* buffer, std::ptrdiff_t begin, std::ptrdiff_t count)
+{
+    if (buffer == g_backDepth) {
+        SettleAllDepth();
+        return;
+    }
+    if (buffer != g_primaryDepth || count <= 0 || begin < 0) {
+        return;
+    }
+    // A narrower target keeps the 800-wide depth buffer with its own pitch: its cells map
+    // onto the buffer's rows and columns by their offset.
+    const std::ptrdiff_t end = std::min<std::ptrdiff_t>(begin + count, kScreenPixels);
+    for (std::ptrdiff_t at = begin; at < end && g_depthPending;) {
+        const int row = static_cast<int>(at / kScreenWidth);
+        const int from = static_cast<int>(at % kScreenWidth);
+        const int to = static_cast<int>(std::min<std::ptrdiff_t>(end - static_cast<std::ptrdiff_t>(row) * kScreenWidth, kScreenWidth));
+        const DepthRowCopied& r = g_depthRows[row];
+        if (from < r.from || to > r.to) {
+            SettleCells(row, from, to);
+        }
+        at = static_cast<std::ptrdiff_t>(row + 1) * kScreenWidth;
+    }
+}
 
 } // namespace tarvofl::detail
 
@@ -138,10 +209,15 @@ void flgetTranspColor(unsigned short& out) { out = g_target.transparent; }
 void flSetPrimaryBuffer(unsigned char* p) { g_primaryColour = reinterpret_cast<std::uint16_t*>(p); }
 unsigned char* flGetPrimaryBuffer() { return reinterpret_cast<unsigned char*>(g_primaryColour); }
 unsigned char* flGetCurrentBuffer() { return reinterpret_cast<unsigned char*>(g_target.colour); }
-unsigned char* flGetCurrentZBuffer() { return reinterpret_cast<unsigned char*>(g_target.depth); }
+unsigned char* flGetCurrentZBuffer()
+{
+    SettleAllDepth(); // the caller may read or write any of it
+    return reinterpret_cast<unsigned char*>(g_target.depth);
+}
 
 void flCopyPrimaryToBack()
 {
+    SettleAllDepth();
     fastcpy(g_backColour, g_primaryColour, kScreenPixels * 2);
     fastcpy(g_backDepth, g_primaryDepth, kScreenPixels * 2);
 }
@@ -149,7 +225,9 @@ void flCopyPrimaryToBack()
 void flCopyBackToPrimary()
 {
     std::memcpy(g_primaryColour, g_backColour, kScreenPixels * 2);
-    std::memcpy(g_primaryDepth, g_backDepth, kScreenPixels * 2);
+    std::fill_n(g_depthRows, kScreenHeight, DepthRowCopied{});
+    g_unfinishedRows = kScreenHeight;
+    g_depthPending = true;
 }
 
 unsigned short flTrueColor2SixteenColor(unsigned int r, unsigned int g, unsigned int b)

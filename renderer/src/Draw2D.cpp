@@ -35,6 +35,7 @@ void PlotPixel(int x, int y, std::uint16_t colour, bool depth)
     const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * g_target.width + x;
     g_target.colour[at] = colour;
     if (depth && g_target.depth != nullptr) {
+        TouchDepth(g_target.depth, at, 1);
         g_target.depth[at] = 0xFFFF;
     }
 }
@@ -70,6 +71,35 @@ bool ClipBlock(int x, int y, int w, int h, Block& b)
 
 enum class SpriteKind { Plain, Additive, Shaded };
 
+// The plain sprite's block from its packed texels: rows without a keyed texel are
+// copied whole.
+void DrawPlainRows(const std::uint16_t* texels, int texelPitch, bool hasKey, const Block& b, std::uint16_t transparent)
+{
+    bool hit = false;
+    for (int r = 0; r < b.rows; ++r) {
+        const std::uint16_t* t = texels + static_cast<std::ptrdiff_t>(r) * texelPitch;
+        std::uint16_t* p = g_target.colour + static_cast<std::ptrdiff_t>(b.y + r) * g_target.width + b.x;
+        if (!hasKey) {
+            std::memcpy(p, t, static_cast<std::size_t>(b.cols) * sizeof *p);
+            for (int c = 0; c < b.cols; ++c) {
+                hit |= t[c] == transparent;
+            }
+            continue;
+        }
+        for (int c = 0; c < b.cols; ++c) {
+            const std::uint16_t v = t[c];
+            if (v == kSpriteKeyTexel) {
+                continue;
+            }
+            p[c] = v;
+            hit |= v == transparent;
+        }
+    }
+    if (hit) {
+        g_2d.transparencyHit = true;
+    }
+}
+
 bool DrawSprite(int x, int y, int w, int h, int id, SpriteKind kind)
 {
     if (id < 0 || id >= kTextureSlots) {
@@ -90,8 +120,15 @@ bool DrawSprite(int x, int y, int w, int h, int id, SpriteKind kind)
     if (!ClipBlock(x, y, w, h, b)) {
         return true;
     }
-    const bool keyed = slot.keyed != 0;
     const std::uint16_t transparent = g_target.transparent;
+    if (kind == SpriteKind::Plain) {
+        const std::uint16_t* texels = SpriteTexels(g_slots[id]);
+        if (texels != nullptr) {
+            DrawPlainRows(texels + static_cast<std::size_t>(b.srcY) * slot.width + b.srcX, slot.width, g_slots[id].spriteHasKey, b, transparent);
+            return true;
+        }
+    }
+    const bool keyed = slot.keyed != 0;
     for (int r = 0; r < b.rows; ++r) {
         const std::uint8_t* t = slot.pixels + (static_cast<std::size_t>(b.srcY + r) * slot.width + b.srcX) * 3;
         std::uint16_t* p = g_target.colour + static_cast<std::ptrdiff_t>(b.y + r) * g_target.width + b.x;
@@ -133,6 +170,7 @@ void Put(int x, int y, std::uint16_t colour)
     const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * g_target.width + x;
     g_target.colour[at] = colour;
     if (g_target.depth != nullptr) {
+        TouchDepth(g_target.depth, at, 1);
         g_target.depth[at] = 0xFFFF;
     }
 }
@@ -214,6 +252,7 @@ bool flDraw2DFillRectangle(int x, int y, int w, int h, COLORREF colour)
         const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(b.y + r) * g_target.width + b.x;
         memset(reinterpret_cast<unsigned short*>(g_target.colour + at), pixel, static_cast<unsigned int>(b.cols));
         if (g_target.depth != nullptr) {
+            TouchDepth(g_target.depth, at, b.cols);
             memset(reinterpret_cast<unsigned short*>(g_target.depth + at), static_cast<unsigned short>(0xFFFF), static_cast<unsigned int>(b.cols));
         }
     }

@@ -71,6 +71,37 @@ extern std::uint16_t g_primaryDepth[kScreenPixels];
 extern std::uint16_t g_backColour[kScreenPixels];
 extern std::uint16_t g_backDepth[kScreenPixels];
 
+// The primary depth takes the back depth lazily: flCopyBackToPrimary copies the colour
+// and only marks the primary depth as waiting for the back's; the cells a span or a 2D
+// write reads or writes are copied first, so a frame pays only for the parts its moving
+// objects and its 2D depth writes touch. Each row keeps one run of copied columns
+// (widened as needed). Every access to a depth buffer goes through TouchDepth first
+// (the back's too: it must not change under cells still waiting for it).
+struct DepthRowCopied {
+    std::int16_t from = 0, to = 0; // the copied columns [from, to); none when from >= to
+};
+extern bool g_depthPending;
+extern DepthRowCopied g_depthRows[kScreenHeight];
+void SettleDepth(const std::uint16_t* buffer, std::ptrdiff_t begin, std::ptrdiff_t count);
+void SettleAllDepth();
+// Before `count` cells from `begin` of `buffer` (a depth buffer's base) are read or written.
+// A span inside its row's copied columns (most spans of a frame's moving objects) costs
+// a look at the row.
+inline void TouchDepth(const std::uint16_t* buffer, std::ptrdiff_t begin, std::ptrdiff_t count)
+{
+    if (!g_depthPending) {
+        return;
+    }
+    if (buffer == g_primaryDepth && begin >= 0 && count > 0 && begin < kScreenPixels) {
+        const DepthRowCopied& r = g_depthRows[begin / kScreenWidth];
+        const std::ptrdiff_t from = begin % kScreenWidth;
+        if (from >= r.from && from + count <= r.to) {
+            return;
+        }
+    }
+    SettleDepth(buffer, begin, count);
+}
+
 struct Display {
     HWND host = nullptr;
     HINSTANCE instance = nullptr;
@@ -188,7 +219,20 @@ struct TextureSlot {
     std::uint8_t keyed = 0;
     std::uint8_t state = 0;
     std::uint32_t lastUse = 0;
+    // The pixels as the plain 2D sprite draws them (packed colours, kSpriteKeyTexel where
+    // a keyed texel is skipped), made on the first such draw so that the toolkit's icons
+    // are not converted again on every frame; dropped whenever the pixels are.
+    std::uint16_t* sprite = nullptr;
+    bool spriteHasKey = false;
 };
+// A value no packed colour takes: bit 5 lies between the blue and the green field of
+// the surface's layout (red << 11, green << 6, blue).
+inline constexpr std::uint16_t kSpriteKeyTexel = 0x0020;
+// The slot's sprite texels, made from its pixels when missing; null when they cannot be
+// (no memory). The caller holds g_textureLock and has checked the slot's pixels.
+const std::uint16_t* SpriteTexels(TextureSlot& slot);
+// Forgets the sprite texels, after the pixels changed or went.
+void DropSprite(TextureSlot& slot);
 enum : std::uint8_t { kSlotEmpty = 0, kSlotLoaded = 1, kSlotFailed = 2, kSlotMemory = 3 };
 extern TextureSlot g_slots[kTextureSlots];
 // Serialises registration, loading and release between the loading thread and the

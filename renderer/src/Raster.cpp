@@ -69,6 +69,30 @@ inline float SpanReciprocal(int n) { return n < kSpanReciprocals ? kSpanReciproc
 
 inline bool Textured() { return g_bind.ready && g_s.texture2D; }
 
+// Before a span of n cells from column left of raster row y reads and writes the
+// depth. On the screen's own depth (800 wide) the row and the columns are the span's,
+// without a division: tiny spans of far models are many.
+inline void TouchDepthSpan(int y, int left, int n)
+{
+    if (!g_depthPending) {
+        return;
+    }
+    if (g_raster.depth == g_primaryDepth && g_raster.depthPitch == kScreenWidth && y >= 0 && y < kScreenHeight &&
+        left >= g_depthRows[y].from && left + n <= g_depthRows[y].to) {
+        return;
+    }
+    SettleDepth(g_raster.depth, static_cast<std::ptrdiff_t>(y) * g_raster.depthPitch + left, n);
+}
+
+// The raster depth of row y from column left, n cells that the caller's span reads and
+// writes.
+inline std::uint16_t* DepthAt(int y, int left, int n)
+{
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * g_raster.depthPitch + left;
+    TouchDepthSpan(y, left, n);
+    return g_raster.depth + at;
+}
+
 // ---- vertex preparation -------------------------------------------------------------
 void Prepare(RasterVertex* v, int count, bool polygon, bool divideSecond)
 {
@@ -177,7 +201,7 @@ void UntexturedPolygon(RasterVertex* v, int count, int selector)
         s.y = y;
         s.x = left;
         RunFiller(selector, g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left,
-                  g_raster.depth + static_cast<std::ptrdiff_t>(y) * g_raster.depthPitch + left, n);
+                  DepthAt(y, left, n), n);
     }
 }
 
@@ -248,7 +272,7 @@ void AffineSpan(int y, int leftSide, int selector, bool second)
     s.y = y;
     s.x = left;
     RunFiller(selector, g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left,
-              g_raster.depth + static_cast<std::ptrdiff_t>(y) * g_raster.depthPitch + left, n);
+              DepthAt(y, left, n), n);
 }
 
 // True coordinate from a divided one: 2^30 / d * q. The quotient is the same for every
@@ -383,6 +407,7 @@ void PerspectiveSpan(int y, int selector, bool second)
         endSU = Steps(endSU, dsuq, -back), endSV = Steps(endSV, dsvq, -back);
     }
     s.y = y;
+    TouchDepthSpan(y, left, n); // both ways below
     const double startScale = TrueScale(s.depth);
     s.u = TrueCoord(startScale, uq), s.v = TrueCoord(startScale, vq);
     if (second) {
@@ -599,7 +624,7 @@ void RasterFastTriangle(RasterVertex* v)
         }
         if (n > 0) {
             FastTexturedFiller(g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left,
-                               g_raster.depth + static_cast<std::ptrdiff_t>(y) * g_raster.depthPitch + left, n);
+                               DepthAt(y, left, n), n);
         }
     }
 }
@@ -662,6 +687,7 @@ void RasterLine(int ix0, int iy0, std::int32_t d0, int ix1, int iy1, std::int32_
     for (std::int64_t i = 0; i <= n; ++i) {
         const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y);
         const std::uint16_t dz = static_cast<std::uint16_t>(static_cast<std::uint32_t>(d) >> 12);
+        TouchDepth(g_raster.depth, at * g_raster.depthPitch + x, 1);
         if (dz >= g_raster.depth[at * g_raster.depthPitch + x]) {
             g_raster.colour[at * g_raster.colourPitch + x] = colour;
         }

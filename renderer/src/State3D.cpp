@@ -296,6 +296,7 @@ void FillRect(std::uint16_t* buffer, int pitch, std::uint16_t value)
         return;
     }
     std::uint16_t* first = buffer + static_cast<std::ptrdiff_t>(g_s.vpTop) * pitch + g_s.vpLeft;
+    TouchDepth(buffer, first - buffer, static_cast<std::ptrdiff_t>(h - 1) * pitch + w); // nothing for a colour buffer
     if (w == pitch) {
         FillWords(first, value, static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
         return;
@@ -415,6 +416,9 @@ bool DepthCheck(float x, float y, float z, const std::uint16_t* depth, int width
         return false;
     }
     const auto d = static_cast<std::uint16_t>(static_cast<std::uint32_t>((std::int64_t{1} << 42) / Z) >> 12);
+    if (depth != g_backDepth) {
+        TouchDepth(depth, sy * kScreenWidth + sx, 1); // reading the back needs no row settled
+    }
     return depth[sy * kScreenWidth + sx] > d;
 }
 

@@ -36,8 +36,16 @@ const std::uint8_t* BlendTable() { return g_blendTable; }
 const std::uint16_t* RemapTable() { return g_remap; }
 const std::uint16_t* InverseRemapTable() { return g_inverseRemap; }
 const unsigned short* BackColour() { return g_backColour; }
-const unsigned short* BackDepth() { return g_backDepth; }
-const unsigned short* PrimaryDepth() { return g_primaryDepth; }
+const unsigned short* BackDepth()
+{
+    SettleAllDepth(); // tests write through it
+    return g_backDepth;
+}
+const unsigned short* PrimaryDepth()
+{
+    SettleAllDepth();
+    return g_primaryDepth;
+}
 const unsigned short* DisplayPixels() { return g_displayPixels; }
 
 void ClearImmediateVertices()

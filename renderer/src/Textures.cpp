@@ -20,6 +20,7 @@ bool ValidId(long long id) { return id >= 0 && id < kTextureSlots; }
 
 void FreePixels(TextureSlot& slot)
 {
+    DropSprite(slot);
     std::free(slot.pixels);
     slot.pixels = nullptr;
 }
@@ -59,6 +60,39 @@ void SetSampler(Sampler& s, const TextureSlot& slot, float scale)
 }
 
 } // namespace
+
+void DropSprite(TextureSlot& slot)
+{
+    std::free(slot.sprite);
+    slot.sprite = nullptr;
+    slot.spriteHasKey = false;
+}
+
+const std::uint16_t* SpriteTexels(TextureSlot& slot)
+{
+    if (slot.sprite != nullptr) {
+        return slot.sprite;
+    }
+    const std::size_t count = static_cast<std::size_t>(slot.width) * static_cast<std::size_t>(slot.height);
+    auto* sprite = static_cast<std::uint16_t*>(std::malloc(count * sizeof(std::uint16_t)));
+    if (sprite == nullptr) {
+        return nullptr;
+    }
+    const bool keyed = slot.keyed != 0;
+    bool hasKey = false;
+    const std::uint8_t* t = slot.pixels;
+    for (std::size_t i = 0; i < count; ++i, t += 3) {
+        if (keyed && t[0] == 1) {
+            sprite[i] = kSpriteKeyTexel;
+            hasKey = true;
+        } else {
+            sprite[i] = static_cast<std::uint16_t>(((t[0] >> 3) << redShift) + ((t[1] >> 3) << greenShift) + (t[2] >> 3));
+        }
+    }
+    slot.sprite = sprite;
+    slot.spriteHasKey = hasKey;
+    return sprite;
+}
 
 void LoadSlotLocked(int id)
 {
@@ -243,6 +277,8 @@ unsigned char* flTexBuffer(int id)
     }
     std::lock_guard<std::recursive_mutex> lock(g_textureLock);
     LoadSlotLocked(id);
+    // The caller may write the pixels: the sprite texels are made again on next use.
+    DropSprite(g_slots[id]);
     return g_slots[id].pixels;
 }
 
@@ -296,6 +332,7 @@ void flCutTexture(int col, int row, int source, int target)
             return;
         }
     }
+    DropSprite(dst);
     // The target may hold a larger image of its own; only its first 32 x 32 texels are
     // used as the tile.
     const int cols = src.width / 32, rows = src.height / 32;

@@ -105,6 +105,42 @@ TEST_F(RendererTest, CopiesMoveBothColourAndDepth)
     EXPECT_EQ(Depth()[12345], static_cast<std::uint16_t>(12345 * 3));
 }
 
+TEST_F(RendererTest, CopiedDepthIsTheBacksAsOfTheCopyWhereverItIsTouchedFirst)
+{
+    auto* back = const_cast<unsigned short*>(tarvofl::testing::BackDepth());
+    std::vector<std::uint16_t> copied(800 * 600);
+    for (int i = 0; i < 800 * 600; ++i) copied[i] = back[i] = static_cast<std::uint16_t>(i * 5 + 1);
+    std::fill_n(Depth(), 800 * 600, 0);
+    flCopyBackToPrimary();
+    // Part of a row on the screen, and a narrow caller target whose rows straddle the
+    // screen's: each write keeps the rest of its rows as copied.
+    flDraw2DFillRectangle(10, 10, 3, 2, RGB(255, 0, 0));
+    flDraw2DFillRectangle(30, 10, 2, 1, RGB(255, 0, 0)); // further right on a row begun
+    flDraw2DFillRectangle(2, 11, 2, 1, RGB(255, 0, 0));  // further left
+    std::vector<std::uint16_t> buffer(16 * 600, 0);
+    flSetCurrentBufferDCWidthHeight(reinterpret_cast<unsigned char*>(buffer.data()), flGetDisplayDC(), 16, 600);
+    flsetClipRectangle(0, 0, 15, 599);
+    flDraw2DFillRectangle(4, 50, 4, 1, RGB(255, 0, 0)); // cells 50 * 16 + 4.. of the depth
+    flRenderPrimary();
+    for (int y : {10, 11}) std::fill_n(copied.begin() + y * 800 + 10, 3, 0xFFFF);
+    std::fill_n(copied.begin() + 10 * 800 + 30, 2, 0xFFFF);
+    std::fill_n(copied.begin() + 11 * 800 + 2, 2, 0xFFFF);
+    std::fill_n(copied.begin() + 50 * 16 + 4, 4, 0xFFFF);
+    // The back changes after the copy: rows nothing touched yet keep what was copied.
+    flRenderBack();
+    flViewport(0, 0, 800, 600);
+    flClear(GL_DEPTH_BUFFER_BIT);
+    flRenderPrimary();
+    flViewport(0, 0, 800, 600);
+    EXPECT_EQ(tarvofl::testing::BackDepth()[599 * 800], 0);
+    const unsigned short* primary = tarvofl::testing::PrimaryDepth();
+    int wrong = 0;
+    for (int i = 0; i < 800 * 600; ++i) wrong += primary[i] != copied[i];
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(primary[10 * 800 + 9], copied[10 * 800 + 9]);
+    EXPECT_EQ(primary[10 * 800 + 10], 0xFFFF);
+}
+
 TEST_F(RendererTest, ClearFillsOnlyTheViewportWithTheFogColour)
 {
     Fill(0x1111);

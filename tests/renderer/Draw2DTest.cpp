@@ -171,6 +171,32 @@ TEST_F(Draw2D, SpriteClipsAndReportsTransparentColour)
     flRenderPrimary();
 }
 
+TEST_F(Draw2D, SpriteShowsTheSlotsCurrentImage)
+{
+    // Each way a slot's pixels change is seen by the next plain sprite drawn from it.
+    Texture(23, 2, 1, {248, 0, 0, 248, 0, 0});
+    flDraw2DSprite(0, 0, 2, 1, 0, 23);
+    EXPECT_EQ(At(1, 0), kRed5);
+    Texture(23, 2, 1, {0, 248, 0, 0, 248, 0}); // replaced from memory
+    flDraw2DSprite(0, 0, 2, 1, 0, 23);
+    EXPECT_EQ(At(1, 0), Rgb5(0, 31, 0));
+    std::vector<std::uint8_t> tile(32 * 32 * 3, 0);
+    tile[3 + 2] = 248; // texel (1, 0) blue
+    Texture(24, 32, 32, tile);
+    flCutTexture(0, 0, 24, 23); // the first 2 x 1 texels become the tile's
+    flDraw2DSprite(0, 0, 2, 1, 0, 23);
+    EXPECT_EQ(At(0, 0), 0);
+    EXPECT_EQ(At(1, 0), Rgb5(0, 0, 31));
+    unsigned char* pixels = flTexBuffer(23); // written by the caller
+    pixels[3] = 80;
+    flDraw2DSprite(0, 0, 2, 1, 0, 23);
+    EXPECT_EQ(At(1, 0), Rgb5(10, 0, 31));
+    flReleaseTexture(23); // gone: a slot from memory draws nothing more
+    Fill(0);
+    flDraw2DSprite(0, 0, 2, 1, 0, 23);
+    EXPECT_EQ(At(1, 0), 0);
+}
+
 TEST_F(Draw2D, FillPolygonSolid)
 {
     flsetForeground(kRed);

@@ -200,6 +200,21 @@ TEST_F(Raster, DepthTestNearerOrEqualWins)
     EXPECT_EQ(At(11, 11), Rgb5(0, 0, 31));
 }
 
+TEST_F(Raster, CopiedBackDepthHidesWhatLiesBehindIt)
+{
+    // Nearest depth left of column 14 in the back: a triangle drawn on the screen after
+    // the copy shows only right of it.
+    auto* back = const_cast<unsigned short*>(tarvofl::testing::BackDepth());
+    for (int y = 0; y < 600; ++y) std::fill_n(back + y * 800, 14, 0xFFFF);
+    flCopyBackToPrimary();
+    flDisable(GL_TEXTURE_2D);
+    Tri({{{10, 10}, {10, 20}, {20, 10}}});
+    EXPECT_EQ(At(11, 11), 0);
+    EXPECT_EQ(At(13, 11), 0);
+    EXPECT_EQ(At(14, 11), Rgb5(31, 31, 31));
+    EXPECT_EQ(At(15, 12), Rgb5(31, 31, 31));
+}
+
 TEST_F(Raster, PolygonModeLineDrawsAClosedLoop)
 {
     flDisable(GL_TEXTURE_2D);

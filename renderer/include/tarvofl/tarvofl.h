@@ -110,6 +110,8 @@ void flBindTexture(unsigned int target, unsigned int id);
 void flBindAlpha(unsigned int id);
 int flTexWidth(int id);
 int flTexHeight(int id);
+// The slot's RGB pixels. Writing them is seen by the 2D sprites drawn after the writer's
+// last call here (the sprites keep their own packed copy, remade after each call).
 unsigned char* flTexBuffer(int id);
 bool flReleaseTexture(unsigned int id);
 void flCutTexture(int col, int row, int source, int target);
