@@ -19,6 +19,7 @@
 #include "HarnessSdlInput.h"
 #include "ImageCompare.h"
 #include "InstalledSeam.h"
+#include "RecordingMainWindowGame.h"
 #include "ProgramFurnitureHost.h"
 #include "ProgramNeighbours.h"
 #include "ProgramScene.h"
@@ -126,6 +127,8 @@ protected:
 
     static Vec3 Standing() { return g_localCharacter ? g_localCharacter->position : Vec3{-1, -1, -1}; }
 
+    // The game of the main windows the tests build by hand.
+    RecordingMainWindowGame mainGame;
     std::unique_ptr<dialogtest::DialogHarness> h;
 };
 
