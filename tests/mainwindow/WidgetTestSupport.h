@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "NeutralItemBoxGame.h"
-#include "RecordingMainWindowGame.h"
 #include "Recorder.h"
+#include "RecordingMainWindowGame.h"
 #include "platform/Clock.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXIcon.h"

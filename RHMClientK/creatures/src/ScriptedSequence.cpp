@@ -23,7 +23,10 @@ CScriptedSequence* AsScript(CYBaseObject* object)
 
 } // namespace
 
-IScriptLookup& ScriptLookup() { return platform::InstalledSeam(g_lookup, "the creatures' script lookup (SetScriptLookup)"); }
+IScriptLookup& ScriptLookup()
+{
+    return platform::InstalledSeam(g_lookup, "the creatures' script lookup (SetScriptLookup)");
+}
 void SetScriptLookup(IScriptLookup* lookup) { g_lookup = lookup; }
 
 CScriptedSequence::CScriptedSequence(const char* objectName) : KindOf(objectName, nullptr)
