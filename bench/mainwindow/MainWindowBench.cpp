@@ -3,6 +3,7 @@
 // box open; for scale, clearing the 960,000-byte frame in the same run.
 #include "MainWindowFakes.h"
 #include "NeutralItemBoxGame.h"
+#include "RecordingMainWindowGame.h"
 #include "RendererPictures.h"
 #include "ToolkitFrame.h"
 #include "app/UiFormat.h"
@@ -18,6 +19,7 @@ struct Scene {
     platform::FakeClock clock{1000};
     FakeServices services;
     NeutralItemBoxGame itemGame;
+    RecordingMainWindowGame game;
     FXApp* app = nullptr;
     FXTarvoMainWindow* window = nullptr;
 

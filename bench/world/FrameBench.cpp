@@ -11,20 +11,33 @@
 #include <vector>
 
 #include "GameView.h"
+#include "RecordingSceneHooks.h"
 #include "SampleWorlds.h"
 #include "app/Collision.h"
 #include "platform/PathResolver.h"
 #include "world/Frame.h"
 #include "world/RenderView.h"
+#include "world/SceneHooks.h"
 #include "world/Terrain.h"
 #include "world/TerrainDraw.h"
 
 namespace {
 
+// No world over the terrain: the frame's hooks walk and draw nothing, so a frame is
+// the terrain's alone.
+class TerrainOnly final : public RecordingSceneHooks {
+public:
+    TerrainOnly() { world = -1; }
+    void RefreshSceneTree() override {}
+    void DrawStatusLine(int, int) override {}
+    void FlushToolkitAndOverlay() override {}
+};
+
 class Scene {
 public:
     Scene()
     {
+        SetSceneHooks(&hooks);
         root = std::filesystem::temp_directory_path() / ("rhm-bench-frame-" + std::to_string(::getpid()));
         std::string error;
         sampledata::WriteWorldSample(root, &error);
@@ -45,6 +58,7 @@ public:
     ~Scene()
     {
         DestroyRenderView();
+        SetSceneHooks(nullptr);
         flSetInstallRoot(nullptr);
         platform::SetInstallationRoot({});
         std::error_code ec;
@@ -85,6 +99,7 @@ public:
             }
     }
 
+    TerrainOnly hooks;
     platform::video::HeadlessPresenter presenter;
     std::filesystem::path root;
     CRenderView* rv = nullptr;

@@ -23,6 +23,7 @@
 
 #include "GameView.h"
 #include "NeutralItemBoxGame.h"
+#include "RecordingMainWindowGame.h"
 #include "RecordingWorldHost.h"
 #include "SampleInstall.h"
 #include "app/GameContext.h"
@@ -47,6 +48,7 @@
 #include "world/Terrain.h"
 #include "world/TerrainDraw.h"
 #include "world/World.h"
+#include "world/WorldCreatures.h"
 
 namespace {
 
@@ -68,11 +70,13 @@ public:
         terrainCulling = 1;
         flEnable(GL_FOG);
         world = std::make_unique<CYWorld>(host);
+        SetCreatureWorld(&creatures);
         GetGameContext()->now = COleDateTime(2026, 12, 14, 7, 0, 0);
     }
     ~Installation()
     {
         world.reset();
+        SetCreatureWorld(nullptr);
         DestroyRenderView();
         flSetInstallRoot(nullptr);
         platform::SetInstallationRoot({});
@@ -104,6 +108,7 @@ public:
     CRenderView* rv = nullptr;
     RecordingWorldHost host;
     std::unique_ptr<CYWorld> world;
+    CWorldCreatures creatures;
 };
 
 Installation& The()
@@ -240,6 +245,7 @@ public:
     CYObject character;
     CYAnimator animator;
     NeutralItemBoxGame itemGame;
+    RecordingMainWindowGame mainGame;
     std::unique_ptr<FXApp> app;
     FXTarvoMainWindow* window = nullptr;
     Matrix4x4 view;

@@ -4,12 +4,18 @@
 
 #include <cmath>
 
+#include "RecordingSceneHooks.h"
+#include "world/SceneHooks.h"
 #include "world/Terrain.h"
 
 namespace {
 
 void Hills()
 {
+    // No world: the light is the terrain's own, no object shades it.
+    static RecordingSceneHooks noWorld;
+    noWorld.world = -1;
+    SetSceneHooks(&noWorld);
     ResetTerrainMaps();
     for (int r = 0; r < kTerrainSize; ++r)
         for (int c = 0; c < kTerrainSize; ++c)

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "RecordingFishingHost.h"
+#include "RecordingPlaceScene.h"
 #include "app/GameContext.h"
+#include "objects/FishingSequence.h"
 #include "objects/GamePass.h"
 #include "objects/OtherPlayers.h"
-#include "RecordingPlaceScene.h"
 #include "objects/PlaceScene.h"
 #include "replica/Players.h"
 
@@ -58,6 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static OpenScene scene;
     static CYCharacter male(0, "m"), female(1, "f");
     SetPlaceScene(&scene);
+    // A fishing record makes the character fish: its sounds and effects go to the host,
+    // a fresh one each input so that nothing piles up.
+    RecordingFishingHost fishing;
+    SetFishingHost(&fishing);
     g_baseAvatarModels[0] = &male;
     g_baseAvatarModels[1] = &female;
     Reader r{data, size};
@@ -88,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (auto& [owner, c] : g_playerCharacters) delete c;
     g_playerCharacters.clear();
     g_baseAvatarModels[0] = g_baseAvatarModels[1] = nullptr;
+    SetFishingHost(nullptr);
     SetPlaceScene(nullptr);
     return 0;
 }

@@ -72,7 +72,7 @@ TEST_F(FishBoxHostOnHarness, TheWindowIsTheFishingHostWhileItLives)
     EXPECT_EQ(&FishingHost(), host);
     mainWindow.reset();
     window = nullptr;
-    EXPECT_NE(dynamic_cast<CFishBoxHost*>(&FishingHost()), host);
+    EXPECT_DEATH(FishingHost(), "fishing host");
 }
 
 TEST_F(FishBoxHostOnHarness, TheStepsCallsReachTheServerAndTheCatchComesBackReplicated)

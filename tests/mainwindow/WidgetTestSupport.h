@@ -9,6 +9,7 @@
 
 #include "NeutralItemBoxGame.h"
 #include "Recorder.h"
+#include "RecordingMainWindowGame.h"
 #include "platform/Clock.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXIcon.h"
@@ -29,6 +30,8 @@ public:
 
     platform::FakeClock clock{1000};
     NeutralItemBoxGame itemGame;
+    // Installed while the fixture lives, for the main windows the tests build on it.
+    RecordingMainWindowGame mainGame;
     FXApp app;
     // The name of the picture on a texture, for the recorded sprite calls.
     static std::string PictureName(int texture);

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "GamePassFixture.h"
+#include "InstalledSeam.h"
+#include "RecordingFishingHost.h"
 #include "TemplateTable.h"
 #include "objects/FishingItems.h"
 
@@ -218,6 +220,9 @@ TEST_F(OtherPlayers, TheRecordReplaysTheAnglersStepsWithTheRod)
     auto* rodTemplate = new CYFishRodItemObject("Rod", 3, 4, nullptr);
     rodTemplate->id = (CLASS_FISHROD << 16) | 2;
     TemplateTable templates({rodTemplate});
+    // Other players' fishing sounds go through the fishing host.
+    RecordingFishingHost fishing;
+    const rhmtest::InstalledSeam<IFishingHost> installed(&SetFishingHost, &fishing);
     CYRemoteCharacter& ch = Placed({1000, -1000, 0});
     struct Case {
         LONG action;

@@ -15,6 +15,7 @@
 #include "RecordingWorldHost.h"
 #include "ShellScene.h"
 #include "creatures/CreatureWorld.h"
+#include "creatures/ScriptedSequence.h"
 #include "items/ItemBoxGame.h"
 #include "objects/ChatBalloon.h"
 #include "objects/FurnitureHost.h"
@@ -41,7 +42,7 @@ TEST(ProgramWiring, TheWindowPhaseInstallsItsHostsAndTakesThemAllOut)
     EXPECT_EQ(&ItemBoxGame(), &items);
 
     RemoveWindowSeams(seams);
-    EXPECT_NE(&MainWindowGame(), &game);
+    EXPECT_DEATH(MainWindowGame(), "main window's game services");
     EXPECT_EQ(ViewScene(), nullptr);
     EXPECT_DEATH(ItemBoxGame(), "item box services");
 }
@@ -79,9 +80,12 @@ TEST(ProgramWiring, TheGameSessionsEndTakesTheScenesHooksWithIt)
     EXPECT_NE(dynamic_cast<CGameFrameHooks*>(&SceneHooks()), nullptr);
     EXPECT_NE(dynamic_cast<CWorldCreatures*>(&CreatureWorld()), nullptr);
 
+    EXPECT_NE(dynamic_cast<CWorldCreatures*>(&ScriptLookup()), nullptr);
+
     RemoveGameSeams();
-    EXPECT_EQ(dynamic_cast<CGameFrameHooks*>(&SceneHooks()), nullptr);
-    EXPECT_EQ(dynamic_cast<CWorldCreatures*>(&CreatureWorld()), nullptr);
+    EXPECT_DEATH(SceneHooks(), "scene's hooks");
+    EXPECT_DEATH(CreatureWorld(), "creatures' world");
+    EXPECT_DEATH(ScriptLookup(), "script lookup");
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "ProgramNeighbours.h"
 #include "ProgramScene.h"
 #include "ProgramWiring.h"
+#include "RecordingMainWindowGame.h"
 #include "ShellBridge.h"
 #include "app/BridgeCommands.h"
 #include "app/Collision.h"
@@ -126,6 +127,8 @@ protected:
 
     static Vec3 Standing() { return g_localCharacter ? g_localCharacter->position : Vec3{-1, -1, -1}; }
 
+    // The game of the main windows the tests build by hand.
+    RecordingMainWindowGame mainGame;
     std::unique_ptr<dialogtest::DialogHarness> h;
 };
 

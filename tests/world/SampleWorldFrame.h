@@ -1,6 +1,7 @@
 // The sample installation's scene ready to draw through the two-layer frame: item
-// tables in the game context, a world on a recording host, the camera placed by eye
-// and target, and the game clock set by hand.
+// tables in the game context, a world on a recording host with the client's own
+// creature world over it, the camera placed by eye and target, and the game clock set
+// by hand.
 #pragma once
 
 #include <memory>
@@ -21,6 +22,7 @@
 #include "world/Terrain.h"
 #include "world/TerrainDraw.h"
 #include "world/World.h"
+#include "world/WorldCreatures.h"
 
 namespace wtest {
 
@@ -45,10 +47,12 @@ protected:
         frameCount = lastInvalidationFrame = 0;
         flEnable(GL_FOG); // as the renderer set-up leaves it for a world
         world = std::make_unique<CYWorld>(host);
+        SetCreatureWorld(&worldCreatures);
     }
     void TearDown() override
     {
         world.reset();
+        SetCreatureWorld(nullptr);
         ReleaseAllBlocks();
         FreeLoadedItemTables();
         ReleaseInterfaceIcons();
@@ -74,6 +78,7 @@ protected:
 
     RecordingWorldHost host;
     std::unique_ptr<CYWorld> world;
+    CWorldCreatures worldCreatures;
 };
 
 } // namespace wtest

@@ -4,20 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/Seam.h"
+
 namespace {
 
 constexpr float kFarAhead = 1000000.0f;
 const char* const kScriptClass = "scripted_sequence";
 
-// Before the program's lookup is installed (tools, tests without one).
-class NoScriptLookup final : public IScriptLookup {
-public:
-    CYBaseObject* ByTargetName(CYBaseObject*, const char*) override { return nullptr; }
-    CYBaseObject* InRadius(CYBaseObject*, const Vec3&, float) override { return nullptr; }
-};
-
-NoScriptLookup g_noLookup;
-IScriptLookup* g_lookup = &g_noLookup;
+IScriptLookup* g_lookup = nullptr;
 
 bool Is(const char* key, const char* name) { return std::strcmp(key, name) == 0; }
 
@@ -29,8 +23,11 @@ CScriptedSequence* AsScript(CYBaseObject* object)
 
 } // namespace
 
-IScriptLookup& ScriptLookup() { return *g_lookup; }
-void SetScriptLookup(IScriptLookup* lookup) { g_lookup = lookup ? lookup : &g_noLookup; }
+IScriptLookup& ScriptLookup()
+{
+    return platform::InstalledSeam(g_lookup, "the creatures' script lookup (SetScriptLookup)");
+}
+void SetScriptLookup(IScriptLookup* lookup) { g_lookup = lookup; }
 
 CScriptedSequence::CScriptedSequence(const char* objectName) : KindOf(objectName, nullptr)
 {

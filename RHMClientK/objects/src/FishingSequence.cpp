@@ -17,47 +17,13 @@
 #include "objects/GamePass.h"
 #include "objects/ParticleSystems.h"
 #include "objects/PlaceScene.h"
+#include "platform/Seam.h"
 #include "world/Animator.h"
 #include "world/GraphicObject.h"
 
 namespace {
 
-// No fish box, no skill box, no server, no water and no world: a cast never leaves
-// the hand.
-class NeutralFishingHost : public IFishingHost {
-public:
-    void ShowFishBox(bool) override {}
-    void SelectFishPage(int) override {}
-    void SetFishing(int) override {}
-    void Pull() override {}
-    void StopPull() override {}
-    void ContainCatch() override {}
-    void PutCaughtFishIntoInventory() override {}
-    void ResetFishBox() override {}
-    void EnableBaitList(bool) override {}
-    bool ThrowButtonHeld() const override { return false; }
-    LONG SelectedBait() const override { return 0; }
-    LONG SkillFishingState() const override { return 0; }
-    void SetSkillFishingState(LONG) override {}
-    void SetFishingSwitches(bool) override {}
-    void PrepareToFish() override {}
-    bool CastFishingRod(const Vec3&, SHORT, SHORT, FishingCastReply&) override { return false; }
-    void UseSkill() override {}
-    void ShowErrorBox(const char*) override {}
-    void Trace(const char*) override {}
-    bool WorldToCell(const Vec3&, LONG&, LONG&) const override { return false; }
-    float GroundHeight(float, float) const override { return 0; }
-    void PlaySound(LONG) override {}
-    void PlayLoopingSound(LONG) override {}
-    void StopSound(LONG) override {}
-    LONG LocalLevel() const override { return 0; }
-    bool DebugMode() const override { return false; }
-    // No clock: without a server no cast is waited for.
-    DWORD Milliseconds() const override { return 0; }
-    void AddEffect(CYBaseObject* effect) override { delete effect; }
-};
-NeutralFishingHost g_neutralHost;
-IFishingHost* g_host = &g_neutralHost;
+IFishingHost* g_host = nullptr;
 LocalFishingState g_local;
 
 Vec3 GraphicPosition(const CYCharacter& c)
@@ -126,8 +92,8 @@ void Trace(const char* line) { FishingHost().Trace(line); }
 
 } // namespace
 
-IFishingHost& FishingHost() { return *g_host; }
-void SetFishingHost(IFishingHost* host) { g_host = host ? host : &g_neutralHost; }
+IFishingHost& FishingHost() { return platform::InstalledSeam(g_host, "the fishing host (SetFishingHost)"); }
+void SetFishingHost(IFishingHost* host) { g_host = host; }
 LocalFishingState& LocalFishing() { return g_local; }
 
 CYFishRodItemObject* CYCharacter::HeldRod() const

@@ -4,19 +4,20 @@
 #include <cstdint>
 #include "platform/Trace.h"
 
-#include "ui/DialogPlaces.h"
 #include "app/GameContext.h"
 #include "app/LogonProcedure.h"
 #include "app/SoundFrontEnd.h"
 #include "app/Strings.h"
-#include "chat/FXOfficialBBDialog.h"
 #include "app/UiFormat.h"
 #include "app/WebPages.h"
+#include "chat/FXOfficialBBDialog.h"
+#include "objects/ObjectKinds.h"
 #include "platform/CString.h"
 #include "platform/Collections.h"
+#include "platform/Seam.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXLabel.h"
-#include "objects/ObjectKinds.h"
+#include "ui/DialogPlaces.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowPicking.h"
 #include "widgets/FXTableList.h"
@@ -54,36 +55,14 @@ bool SameName(const std::string& a, const std::string& b)
            });
 }
 
-// The game's own services: until the scene and the game loop hand the main window
-// theirs, the ones that need them do nothing.
-class DefaultMainWindowGame : public IMainWindowGame {
-public:
-    bool AcceptKnock(const std::string&, bool) override { return false; }
-    void CancelOpenTrade() override {}
-    void EndFishing() override {}
-    void EndGame() override { PlaySoundId(28, 1.0f, false, false); }
-    bool EnterPrivateRoom(const std::string&) override { return false; }
-    bool GameWindowVisible() override { return true; }
-    void GameClock(int& hour, int& minute) override
-    {
-        hour = 0;
-        minute = 0;
-    }
-    void OpenWebPanel(int page, const std::string& text) override { OpenMainWindowWebPanel(page, text); }
-    bool HasLocalCharacter() override { return false; }
-    bool OutdoorWorld() override { return true; }
-    bool StopKnock(const std::string&) override { return false; }
-    void EnterRoom(const std::string&, int) override {}
-    void DrawWholeFrame() override {}
-    void ShowGameWindow() override {}
-};
-
-DefaultMainWindowGame g_defaultGame;
 IMainWindowGame* g_game = nullptr;
 
 } // namespace
 
-IMainWindowGame& MainWindowGame() { return g_game ? *g_game : g_defaultGame; }
+IMainWindowGame& MainWindowGame()
+{
+    return platform::InstalledSeam(g_game, "the main window's game services (SetMainWindowGame)");
+}
 void SetMainWindowGame(IMainWindowGame* game) { g_game = game; }
 
 long FXTarvoMainWindow::onPaint(FXObject*, FXSelector, void*)

@@ -1,22 +1,19 @@
 #include "world/SceneHooks.h"
 
+#include "platform/Seam.h"
+
 namespace {
 
-// No world has been made yet (or the last one is gone): nothing to read, walk or draw.
-class CNoScene final : public ISceneHooks {
-public:
-    LONG WorldNumber() const override { return -1; }
-    LONG Weather() const override { return 0; }
-    void WalkWorldObjects(const std::function<void(CYBaseObject&, const Vec3&)>&) override {}
-    void RefreshSceneTree() override {}
-    void DrawStatusLine(int, int) override {}
-    void FlushToolkitAndOverlay() override {}
-};
-
-CNoScene g_noScene;
 ISceneHooks* g_hooks = nullptr;
 
 } // namespace
 
-ISceneHooks& SceneHooks() { return g_hooks ? *g_hooks : g_noScene; }
+ISceneHooks& SceneHooks() { return platform::InstalledSeam(g_hooks, "the scene's hooks (SetSceneHooks)"); }
 void SetSceneHooks(ISceneHooks* hooks) { g_hooks = hooks; }
+
+bool RemoveSceneHooks(const ISceneHooks& hooks)
+{
+    if (g_hooks != &hooks) return false;
+    g_hooks = nullptr;
+    return true;
+}

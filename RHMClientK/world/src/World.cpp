@@ -86,10 +86,7 @@ CYWorld::CYWorld(IWorldHost& host) : KindOf("World"), m_host(&host)
 
 CYWorld::~CYWorld()
 {
-    if (&SceneHooks() == static_cast<ISceneHooks*>(this)) {
-        SetSceneHooks(nullptr);
-        SetWorldWeatherAccessor(nullptr);
-    }
+    if (RemoveSceneHooks(*this)) SetWorldWeatherAccessor(nullptr);
     if (GetGameContext()->world == this) GetGameContext()->world = nullptr;
     ClearTree();
     delete[] cells;

@@ -1,7 +1,7 @@
 // What the creatures ask of the world they live in: ground height, terrain cells, the
 // local player, the quadtree's objects, traces and time of day. The program installs
-// the loaded world's answers; until then the library's own "no world" holds (terrain
-// heights from the loaded terrain, no player, no cells, day time).
+// the world's answers with the scene; asked for before that, the getter stops the
+// program naming the seam (platform/Seam.h).
 #pragma once
 
 #include <functional>
@@ -49,10 +49,10 @@ public:
 };
 
 ICreatureWorld& CreatureWorld();
-// Installs answers (null restores the "no world" ones); the caller keeps them alive.
+// Installs answers (null removes them); the caller keeps them alive.
 void SetCreatureWorld(ICreatureWorld* world);
 
-// What both the loaded world and "no world" answer alike: the loaded terrain's height,
+// What every world's answers share: the loaded terrain's height,
 // whether the scene's world number is an outdoor one, the game clock's hour, and the
 // ambient sounds through the client's sound front-end.
 float TerrainGroundHeight(float x, float y);

@@ -1,14 +1,13 @@
 // A scripted sequence takes control of a creature, brings it to the script's spot,
 // plays an idle and then a play animation and gives it back. The objects it looks
-// for by name are found through a lookup the world may supply; the client's own
-// answer is that nothing is found.
+// for by name are found through the lookup the program installs with the scene.
 #pragma once
 
 #include "app/GameContext.h"
 #include "creatures/Creatures.h"
 
-// How a script finds the objects it names. Until the program installs its lookup, a
-// neutral one finds nothing.
+// How a script finds the objects it names. Asked for before the program installed its
+// lookup, it stops the program naming it (platform/Seam.h).
 class IScriptLookup {
 public:
     virtual ~IScriptLookup() = default;
@@ -18,7 +17,7 @@ public:
     virtual CYBaseObject* InRadius(CYBaseObject* after, const Vec3& centre, float radius) = 0;
 };
 IScriptLookup& ScriptLookup();
-// Installs a lookup (null restores the neutral one); the caller keeps it alive.
+// Installs a lookup (null removes it); the caller keeps it alive.
 void SetScriptLookup(IScriptLookup* lookup);
 
 class CScriptedSequence : public KindOf<CBaseMonster, CLASS_SCRIPTED_SEQUENCE>, public ICreatureScript {

@@ -74,8 +74,9 @@ public:
     virtual void AddEffect(CYBaseObject* effect) = 0;
 };
 
+// Asked for before a host was installed, it stops the program naming the seam.
 IFishingHost& FishingHost();
-// null: back to the neutral host.
+// null: removes it.
 void SetFishingHost(IFishingHost* host);
 
 // The local character's counters between the steps.

@@ -110,7 +110,8 @@ void SetAdvertLinks(std::optional<AdvertLinks> links);
 void SetLabelColorFromMainWindow(FXLabel* label);
 // Opens a page of the web panel with one text (the panel's own argument vector).
 void OpenMainWindowWebPanel(int page, const std::string& text);
-// The game's own (over the client connection and the shell); tests set a fake.
+// The game's own (over the client connection and the shell); tests set a fake. Asked
+// for before either was installed, it stops the program naming the seam.
 IMainWindowGame& MainWindowGame();
 void SetMainWindowGame(IMainWindowGame* game);
 

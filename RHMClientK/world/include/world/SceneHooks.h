@@ -1,8 +1,8 @@
 // What the terrain and the frame read of the scene: the current world, its weather,
 // the walk of its objects, the scene tree's drawing and the status line. The world
-// installs itself while it exists and the program its frame hooks over it; with
-// neither installed, the library's own "no scene" answers (no world, no weather, no
-// objects, nothing drawn).
+// installs itself while it exists and the program its frame hooks over it; asked for
+// with neither installed, the getter stops the program naming the seam
+// (platform/Seam.h).
 #pragma once
 
 #include <functional>
@@ -29,7 +29,10 @@ public:
     virtual void FlushToolkitAndOverlay() = 0;
 };
 
-// The installed hooks, or the "no scene" ones.
+// The installed hooks.
 ISceneHooks& SceneHooks();
-// Installs hooks (null restores the "no scene" ones); the caller keeps them alive.
+// Installs hooks (null removes them); the caller keeps them alive.
 void SetSceneHooks(ISceneHooks* hooks);
+// Removes the hooks only if they are the installed ones (a world ending after the
+// program put its own over it leaves those); true when it removed them.
+bool RemoveSceneHooks(const ISceneHooks& hooks);
