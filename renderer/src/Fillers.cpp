@@ -376,8 +376,19 @@ Filler AdditiveScalar()
 void FillTexturedDithered(std::uint16_t* c, std::uint16_t* z, int count) { DitheredScalar()(c, z, count); }
 void FillTexturedAdditive(std::uint16_t* c, std::uint16_t* z, int count) { AdditiveScalar()(c, z, count); }
 
+// The opaque untextured filler: the masked sixteen-pixel loop where the processor has
+// it, else the plain loop.
+void FillUntextured(std::uint16_t* c, std::uint16_t* z, int count)
+{
+    if (g_spanIsa == SpanIsa::Avx512 && UntexturedAvx512(c, z, count) == count) {
+        AdvanceSpan(g_span, count, true);
+        return;
+    }
+    UntexturedLoop<false>(c, z, count);
+}
+
 constexpr Filler kFillers[8] = {
-    nullptr, UntexturedLoop<false>, UntexturedLoop<true>, FillTextured, FillTexturedDithered, FillTexturedAdditive, FillMultiMapTile, FillMultiMapAlpha,
+    nullptr, FillUntextured, UntexturedLoop<true>, FillTextured, FillTexturedDithered, FillTexturedAdditive, FillMultiMapTile, FillMultiMapAlpha,
 };
 
 // The fast-triangle filler: one fog level for the whole span; only depth, texture

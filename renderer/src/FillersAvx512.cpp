@@ -241,6 +241,98 @@ RHM_AVX512 inline __m256i StepOf8(__m256i to, __m256i from)
     return _mm512_cvtepi64_epi32(_mm512_srai_epi64(d, 3));
 }
 
+// The untextured loop's five-bit value of channel k for each of the 128 levels of a
+// colour (its clamped value over 256) on one fog row of the table: the same entry the
+// per-pixel look-up reads, as a two-register byte table. Neighbouring spans share their
+// fog row: the last one made is kept while the table stays as it was.
+RHM_AVX512 inline void LevelRows(const std::uint8_t* table, int fogRow, __m512i lo[3], __m512i hi[3])
+{
+    alignas(64) static std::uint8_t kept[3][128];
+    static int keptRow = -1;
+    static unsigned keptGeneration = 0;
+    if (fogRow != keptRow || keptGeneration != g_fogShadeGeneration) {
+        for (int level = 0; level < 128; ++level) {
+            const std::uint8_t* entry = table + fogRow + level * 256 + (level >> 1) * 4;
+            for (int k = 0; k < 3; ++k) {
+                kept[k][level] = static_cast<std::uint8_t>(entry[k] >> 3);
+            }
+        }
+        keptRow = fogRow, keptGeneration = g_fogShadeGeneration;
+    }
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = _mm512_load_si512(kept[k]);
+        hi[k] = _mm512_load_si512(kept[k] + 64);
+    }
+}
+
+RHM_AVX512 inline __m512i ClampColour(__m512i c) { return _mm512_min_epi32(_mm512_max_epi32(c, _mm512_setzero_si512()), _mm512_set1_epi32(32640)); }
+
+// Five-bit value of channel k through per-lane fog rows: one gather of the entry's four
+// bytes.
+RHM_AVX512 inline __m512i UntexturedByRows(const std::uint8_t* table, __m512i fogRow, __m512i colour, int k)
+{
+    const __m512i c = ClampColour(colour);
+    const __m512i at = _mm512_add_epi32(_mm512_add_epi32(fogRow, _mm512_and_si512(c, _mm512_set1_epi32(~0xFF))),
+                                        _mm512_slli_epi32(_mm512_srli_epi32(c, 9), 2));
+    const __m512i entry = _mm512_i32gather_epi32(at, table, 1);
+    return _mm512_srli_epi32(_mm512_and_si512(_mm512_srli_epi32(entry, 8 * k), _mm512_set1_epi32(0xFF)), 3);
+}
+
+// The opaque untextured loop: depth, fog and the three colours stepped per pixel.
+template <bool FogRamps>
+RHM_AVX512 int UntexturedVectors(std::uint16_t* c, std::uint16_t* z, int count)
+{
+    if (count < kMaskedVectorSpan || redShift != 11 || greenShift != 6) {
+        return 0;
+    }
+    const Span& s = g_span;
+    const std::uint8_t* table = g_fogShadeTable;
+    const std::uint16_t* remap = g_remap;
+    const bool identity = g_remapIdentity;
+    const __m512i zero = _mm512_setzero_si512();
+    Steps16 depth = Start(s.depth, s.dDepth), red = Start(s.red, s.dRed), green = Start(s.green, s.dGreen), blue = Start(s.blue, s.dBlue);
+    Steps16 fog{zero, zero};
+    __m512i lo[3] = {zero, zero, zero}, hi[3] = {zero, zero, zero};
+    if constexpr (FogRamps) {
+        fog = Start(s.fog, s.dFog);
+    } else {
+        LevelRows(table, FogOffset(s.fog), lo, hi);
+    }
+    const __m512i depthBits = _mm512_set1_epi32(0xFFFF), byte = _mm512_set1_epi32(0xFF);
+    for (int i = 0; i < count; i += 16) {
+        const __mmask16 lanes = count - i >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << (count - i)) - 1);
+        const __m512i dz = _mm512_and_si512(_mm512_srli_epi32(depth.value, 12), depthBits);
+        const __m256i old = _mm256_maskz_loadu_epi16(lanes, z + i);
+        const __mmask16 pass = _mm512_mask_cmpge_epi32_mask(lanes, dz, _mm512_cvtepu16_epi32(old));
+        if (pass != 0) {
+            __m512i r, g, b;
+            if constexpr (FogRamps) {
+                const __m512i row = _mm512_and_si512(_mm512_min_epi32(_mm512_max_epi32(fog.value, zero), _mm512_set1_epi32(0xF8000)),
+                                                     _mm512_set1_epi32(~0x7FFF));
+                r = UntexturedByRows(table, row, red.value, 0);
+                g = UntexturedByRows(table, row, green.value, 1);
+                b = UntexturedByRows(table, row, blue.value, 2);
+            } else {
+                // A lane's level sits in its low byte, the only byte kept of the look-up.
+                r = _mm512_and_si512(_mm512_permutex2var_epi8(lo[0], _mm512_srli_epi32(ClampColour(red.value), 8), hi[0]), byte);
+                g = _mm512_and_si512(_mm512_permutex2var_epi8(lo[1], _mm512_srli_epi32(ClampColour(green.value), 8), hi[1]), byte);
+                b = _mm512_and_si512(_mm512_permutex2var_epi8(lo[2], _mm512_srli_epi32(ClampColour(blue.value), 8), hi[2]), byte);
+            }
+            __m512i colour = _mm512_add_epi32(_mm512_add_epi32(_mm512_slli_epi32(r, 11), _mm512_slli_epi32(g, 6)), b);
+            if (!identity) {
+                colour = _mm512_and_si512(_mm512_mask_i32gather_epi32(zero, pass, colour, remap, 2), depthBits);
+            }
+            _mm256_mask_storeu_epi16(c + i, pass, _mm512_cvtepi32_epi16(colour));
+            _mm256_mask_storeu_epi16(z + i, pass, _mm512_cvtepi32_epi16(dz));
+        }
+        Next(depth), Next(red), Next(green), Next(blue);
+        if constexpr (FogRamps) {
+            Next(fog);
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 int TexturedOpaqueAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp)
@@ -262,6 +354,11 @@ int FastTexturedAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, b
     static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*) = {
         {OpaqueLoop<false, false, true>, OpaqueLoop<false, true, true>}, {OpaqueLoop<true, false, true>, OpaqueLoop<true, true, true>}};
     return kLoops[keyed][ramp](colour, depth, count, nullptr, nullptr);
+}
+
+int UntexturedAvx512(std::uint16_t* colour, std::uint16_t* depth, int count)
+{
+    return g_span.dFog != 0 ? UntexturedVectors<true>(colour, depth, count) : UntexturedVectors<false>(colour, depth, count);
 }
 
 RHM_AVX512 RunEnd WholeRunCoordsAvx512(int runs, const RunStart& start, std::int32_t* us, std::int32_t* vs)
