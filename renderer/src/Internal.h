@@ -28,6 +28,12 @@ extern int greenShift;
 // Wrapping 32-bit arithmetic: the fixed-point values are allowed to wrap the way
 // two's complement registers do, without undefined behaviour.
 inline std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v))); }
+
+// d / n rounded towards zero, as the integer division gives it, through one double
+// division: a span's five steps by its width were five slow integer divisions. While
+// |d| < 2^53 the rounded quotient is within |d / n| * 2^-53 < 1 / |n| of the true one,
+// closer than any integer it is not equal to, so truncation lands on the same integer.
+inline std::int64_t ExactQuotient(std::int64_t d, double n) { return static_cast<std::int64_t>(static_cast<double>(d) / n); }
 inline std::int32_t WAdd(std::int32_t a, std::int32_t b) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)); }
 inline std::int32_t WMul(std::int32_t a, std::int32_t b) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b)); }
 inline std::int32_t Shl(std::int32_t a, int s) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) << s); }

@@ -136,8 +136,9 @@ void GouraudEdge(const RasterVertex& a, const RasterVertex& b)
     const RasterVertex& U = b.y > a.y ? a : b;
     const RasterVertex& L = b.y > a.y ? b : a;
     const std::int32_t dy = Wrap((static_cast<std::int64_t>(L.y) - U.y) >> 8);
-    auto step = [dy](std::int32_t lq, std::int32_t uq) -> std::int32_t {
-        return dy == 0 ? 0 : Wrap((static_cast<std::int64_t>(lq) - uq) * 256 / dy);
+    const double height = dy;
+    auto step = [dy, height](std::int32_t lq, std::int32_t uq) -> std::int32_t {
+        return dy == 0 ? 0 : Wrap(ExactQuotient((static_cast<std::int64_t>(lq) - uq) * 256, height));
     };
     const std::int32_t sx = step(L.x, U.x), sz = step(L.z, U.z), sr = step(L.r, U.r), sg = step(L.g, U.g), sb = step(L.b, U.b),
                        sf = step(L.fog, U.fog);
@@ -182,7 +183,8 @@ void UntexturedPolygon(RasterVertex* v, int count, int selector)
         if (!(left < g_raster.clipRight && right > g_raster.clipLeft && n > 0)) {
             continue;
         }
-        auto step = [n](std::int32_t a, std::int32_t b) { return Wrap((static_cast<std::int64_t>(a) - b) / n); };
+        const double width = n;
+        auto step = [width](std::int32_t a, std::int32_t b) { return Wrap(ExactQuotient(static_cast<std::int64_t>(a) - b, width)); };
         const int e0 = 2 * y, e1 = 2 * y + 1;
         s = Span{};
         s.dDepth = step(gz[e0], gz[e1]), s.dRed = step(gr[e0], gr[e1]), s.dGreen = step(gg[e0], gg[e1]), s.dBlue = step(gb[e0], gb[e1]),

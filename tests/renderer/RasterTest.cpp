@@ -3,6 +3,8 @@
 #include "RendererFixture.h"
 
 #include <array>
+#include <cstdint>
+#include <random>
 #include <set>
 
 namespace {
@@ -333,6 +335,37 @@ TEST_F(Raster, ScissorNeverLeavesTheTarget)
     Tri({{{10, 10}, {10, 20}, {20, 10}}});
     for (auto [x, y] : Set()) {
         EXPECT_GE(x, 15);
+    }
+}
+
+// The Gouraud set-up divides its steps by span widths and edge heights in doubles: the
+// quotient must be the integer division's (towards zero) at the edges where rounding
+// could land on the next integer: one short of a multiple, signs, the widest
+// differences, and at random.
+TEST(SpanQuotient, IsTheIntegerDivision)
+{
+    struct Case {
+        std::int64_t d;
+        int n;
+    };
+    std::vector<Case> cases = {
+        {0, 1}, {7, 1}, {-7, 1}, {7, 8}, {-7, 8}, {8, 8}, {-8, 8}, {9, 8}, {-9, 8},
+        {(std::int64_t{1} << 32) - 1, 1}, {-(std::int64_t{1} << 32) + 1, 799}, {4294967295LL, 3}, {-4294967295LL, 3},
+        {799LL * 5374839 - 1, 799}, {-(799LL * 5374839 - 1), 799}, {65535LL * 65537 - 1, 65535}, {-(65535LL * 65537) + 1, 65535},
+        {(std::int64_t{1} << 40) - 1, 8388607}, {-(std::int64_t{1} << 40) + 1, 8388607}, {(std::int64_t{1} << 40) - 1, 3},
+        {(std::int64_t{1} << 52) - 1, 2}, {-(std::int64_t{1} << 52) + 1, 2}, {(std::int64_t{1} << 52) + 1, 2097151},
+    };
+    std::mt19937_64 rng(49);
+    for (int k = 0; k < 20000; ++k) {
+        const int n = 1 + static_cast<int>(rng() % (k % 2 ? 1024 : 8388607));
+        std::int64_t d = static_cast<std::int64_t>(rng() >> (11 + rng() % 40));
+        if (k % 3 == 0) {
+            d = d / n * n - 1; // one short of a multiple: the quotient is just below an integer
+        }
+        cases.push_back({rng() % 2 ? d : -d, n});
+    }
+    for (const Case& c : cases) {
+        ASSERT_EQ(SpanQuotient(c.d, c.n), c.d / c.n) << c.d << " / " << c.n;
     }
 }
 

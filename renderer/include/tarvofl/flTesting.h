@@ -106,6 +106,10 @@ struct RunCoords {
 };
 bool PerspectiveRuns(int runs, const std::int32_t start[8], bool vector, RunCoords& out);
 
+// d / n rounded towards zero as the rasteriser's span set-up finds it (for |d| < 2^53,
+// n not zero): it must always equal the integer division.
+std::int64_t SpanQuotient(std::int64_t d, int n);
+
 // The triangles the 3D calls hand the renderer, recorded as they were given (camera
 // space, before clipping, culling and fog), so that a benchmark can replay one frame's
 // work elsewhere. Off unless a sink is set; while off it costs one test of a flag per
