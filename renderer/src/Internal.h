@@ -186,6 +186,14 @@ struct Span {
     int x = 0;
 };
 extern Span g_span;
+// Every span value back to zero, field by field: a whole-struct clear compiles to a
+// string store whose start-up costs more than a short span.
+inline void ClearSpan(Span& s)
+{
+    s.depth = s.u = s.v = s.shade = s.fog = s.red = s.green = s.blue = s.alpha = s.su = s.sv = 0;
+    s.dDepth = s.du = s.dv = s.dShade = s.dFog = s.dRed = s.dGreen = s.dBlue = s.dAlpha = s.dsu = s.dsv = 0;
+    s.y = s.x = 0;
+}
 
 using Filler = void (*)(std::uint16_t* colour, std::uint16_t* depth, int count);
 // The instruction set the span loops use, chosen once from what the processor has.

@@ -186,7 +186,7 @@ void UntexturedPolygon(RasterVertex* v, int count, int selector)
         const double width = n;
         auto step = [width](std::int32_t a, std::int32_t b) { return Wrap(ExactQuotient(static_cast<std::int64_t>(a) - b, width)); };
         const int e0 = 2 * y, e1 = 2 * y + 1;
-        s = Span{};
+        ClearSpan(s);
         s.dDepth = step(gz[e0], gz[e1]), s.dRed = step(gr[e0], gr[e1]), s.dGreen = step(gg[e0], gg[e1]), s.dBlue = step(gb[e0], gb[e1]),
         s.dFog = step(gfog[e0], gfog[e1]);
         s.depth = gz[e1], s.red = gr[e1], s.green = gg[e1], s.blue = gb[e1], s.fog = gfog[e1];
@@ -254,7 +254,7 @@ void AffineSpan(int y, int leftSide, int selector, bool second)
     const float f = SpanReciprocal(n);
     auto step = [f](std::int32_t a, std::int32_t b) { return RoundF(static_cast<float>(static_cast<std::int64_t>(a) - b) * f); };
     Span& s = g_span;
-    s = Span{};
+    ClearSpan(s);
     s.dDepth = step(R.z, L.z), s.dv = step(R.v, L.v), s.du = step(R.u, L.u), s.dShade = step(R.shade, L.shade), s.dFog = step(R.fog, L.fog);
     s.dAlpha = g_s.translucent ? step(R.alpha, L.alpha) : 0;
     if (second) {
@@ -386,7 +386,7 @@ void PerspectiveSpan(int y, int selector, bool second)
     const float f = SpanReciprocal(n);
     auto step = [f](std::int32_t a, std::int32_t b) { return RoundF(static_cast<float>(static_cast<std::int64_t>(a) - b) * f); };
     Span& s = g_span;
-    s = Span{};
+    ClearSpan(s);
     s.dDepth = step(R.z, L.z), s.dShade = step(R.shade, L.shade), s.dFog = step(R.fog, L.fog);
     s.dAlpha = g_s.translucent ? step(R.alpha, L.alpha) : 0;
     const std::int32_t duq = step(R.u, L.u), dvq = step(R.v, L.v);
