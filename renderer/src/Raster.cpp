@@ -126,6 +126,29 @@ void Prepare(RasterVertex* v, int count, bool polygon, bool divideSecond)
     }
 }
 
+constexpr int kWidthReciprocals = 1024;
+constexpr auto kWidthReciprocal = [] {
+    std::array<std::uint64_t, kWidthReciprocals> t{};
+    for (std::uint64_t n = 1; n < kWidthReciprocals; ++n) {
+        t[n] = ((std::uint64_t{1} << 44) + n - 1) / n;
+    }
+    return t;
+}();
+
+} // namespace
+
+std::int64_t WidthQuotient(std::int64_t d, int n)
+{
+    if (n >= kWidthReciprocals) {
+        return ExactQuotient(d, n);
+    }
+    const std::uint64_t magnitude = d < 0 ? 0 - static_cast<std::uint64_t>(d) : static_cast<std::uint64_t>(d);
+    const auto q = static_cast<std::int64_t>((static_cast<unsigned __int128>(magnitude) * kWidthReciprocal[static_cast<std::size_t>(n)]) >> 44);
+    return d < 0 ? -q : q;
+}
+
+namespace {
+
 // ---- untextured polygons -------------------------------------------------------------
 void GouraudEdge(const RasterVertex& a, const RasterVertex& b)
 {
@@ -183,8 +206,7 @@ void UntexturedPolygon(RasterVertex* v, int count, int selector)
         if (!(left < g_raster.clipRight && right > g_raster.clipLeft && n > 0)) {
             continue;
         }
-        const double width = n;
-        auto step = [width](std::int32_t a, std::int32_t b) { return Wrap(ExactQuotient(static_cast<std::int64_t>(a) - b, width)); };
+        auto step = [n](std::int32_t a, std::int32_t b) { return Wrap(WidthQuotient(static_cast<std::int64_t>(a) - b, n)); };
         const int e0 = 2 * y, e1 = 2 * y + 1;
         ClearSpan(s);
         s.dDepth = step(gz[e0], gz[e1]), s.dRed = step(gr[e0], gr[e1]), s.dGreen = step(gg[e0], gg[e1]), s.dBlue = step(gb[e0], gb[e1]),

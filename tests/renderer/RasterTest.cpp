@@ -338,34 +338,45 @@ TEST_F(Raster, ScissorNeverLeavesTheTarget)
     }
 }
 
-// The Gouraud set-up divides its steps by span widths and edge heights in doubles: the
-// quotient must be the integer division's (towards zero) at the edges where rounding
-// could land on the next integer: one short of a multiple, signs, the widest
-// differences, and at random.
-TEST(SpanQuotient, IsTheIntegerDivision)
+// The Gouraud set-up divides its edge steps by heights in doubles and its span steps by
+// widths with reciprocals: each quotient must be the integer division's (towards zero)
+// where rounding could land on the next integer: one short of a multiple, signs, the
+// widest differences each takes, widths on both sides of the reciprocal table, and at
+// random.
+TEST(SetUpQuotients, AreTheIntegerDivision)
 {
     struct Case {
         std::int64_t d;
         int n;
     };
-    std::vector<Case> cases = {
-        {0, 1}, {7, 1}, {-7, 1}, {7, 8}, {-7, 8}, {8, 8}, {-8, 8}, {9, 8}, {-9, 8},
-        {(std::int64_t{1} << 32) - 1, 1}, {-(std::int64_t{1} << 32) + 1, 799}, {4294967295LL, 3}, {-4294967295LL, 3},
-        {799LL * 5374839 - 1, 799}, {-(799LL * 5374839 - 1), 799}, {65535LL * 65537 - 1, 65535}, {-(65535LL * 65537) + 1, 65535},
+    constexpr std::int64_t kSpanLimit = (std::int64_t{1} << 33) - 1, kEdgeLimit = (std::int64_t{1} << 53) - 1;
+    const std::vector<Case> fixed = {
+        {0, 1}, {7, 1}, {-7, 1}, {7, 8}, {-7, 8}, {8, 8}, {-8, 8}, {9, 8}, {-9, 8}, {kSpanLimit, 1}, {-kSpanLimit, 1},
+        {kSpanLimit, 3}, {-kSpanLimit, 1023}, {kSpanLimit, 1023}, {kSpanLimit, 1024}, {kSpanLimit - 1, 1021},
+        {4294967295LL, 3}, {-4294967295LL, 3}, {799LL * 5374839 - 1, 799}, {-(799LL * 5374839 - 1), 799},
+        {1023LL * 8396807 - 1, 1023}, {-(1023LL * 8396807 - 1), 1023}, {65535LL * 65537 - 1, 65535}, {-(65535LL * 65537) + 1, 65535},
+    };
+    const std::vector<Case> edgeOnly = {
         {(std::int64_t{1} << 40) - 1, 8388607}, {-(std::int64_t{1} << 40) + 1, 8388607}, {(std::int64_t{1} << 40) - 1, 3},
-        {(std::int64_t{1} << 52) - 1, 2}, {-(std::int64_t{1} << 52) + 1, 2}, {(std::int64_t{1} << 52) + 1, 2097151},
+        {kEdgeLimit, 2}, {-kEdgeLimit, 2}, {(std::int64_t{1} << 52) + 1, 2097151},
     };
     std::mt19937_64 rng(49);
-    for (int k = 0; k < 20000; ++k) {
-        const int n = 1 + static_cast<int>(rng() % (k % 2 ? 1024 : 8388607));
-        std::int64_t d = static_cast<std::int64_t>(rng() >> (11 + rng() % 40));
+    std::vector<Case> spans = fixed, edges = fixed;
+    edges.insert(edges.end(), edgeOnly.begin(), edgeOnly.end());
+    for (int k = 0; k < 40000; ++k) {
+        const bool edge = k % 2 == 1;
+        const int n = 1 + static_cast<int>(rng() % (edge ? 8388607 : (k % 4 ? 1100 : 70000)));
+        std::int64_t d = static_cast<std::int64_t>(rng() >> (edge ? 11 + rng() % 40 : 31 + rng() % 30));
         if (k % 3 == 0) {
             d = d / n * n - 1; // one short of a multiple: the quotient is just below an integer
         }
-        cases.push_back({rng() % 2 ? d : -d, n});
+        (edge ? edges : spans).push_back({rng() % 2 ? d : -d, n});
     }
-    for (const Case& c : cases) {
-        ASSERT_EQ(SpanQuotient(c.d, c.n), c.d / c.n) << c.d << " / " << c.n;
+    for (const Case& c : edges) {
+        ASSERT_EQ(EdgeQuotient(c.d, c.n), c.d / c.n) << "edge: " << c.d << " / " << c.n;
+    }
+    for (const Case& c : spans) {
+        ASSERT_EQ(SpanQuotient(c.d, c.n), c.d / c.n) << "span: " << c.d << " / " << c.n;
     }
 }
 

@@ -106,8 +106,10 @@ struct RunCoords {
 };
 bool PerspectiveRuns(int runs, const std::int32_t start[8], bool vector, RunCoords& out);
 
-// d / n rounded towards zero as the rasteriser's span set-up finds it (for |d| < 2^53,
-// n not zero): it must always equal the integer division.
+// d / n rounded towards zero as the rasteriser's Gouraud set-up finds it: by an edge's
+// height (|d| < 2^53, n not zero) and by a span's width (|d| < 2^33, n > 0). Each must
+// always equal the integer division.
+std::int64_t EdgeQuotient(std::int64_t d, int n);
 std::int64_t SpanQuotient(std::int64_t d, int n);
 
 // The triangles the 3D calls hand the renderer, recorded as they were given (camera
