@@ -135,9 +135,7 @@ constexpr auto kWidthReciprocal = [] {
     return t;
 }();
 
-} // namespace
-
-std::int64_t WidthQuotient(std::int64_t d, int n)
+inline std::int64_t InlineWidthQuotient(std::int64_t d, int n)
 {
     if (n >= kWidthReciprocals) {
         return ExactQuotient(d, n);
@@ -146,6 +144,10 @@ std::int64_t WidthQuotient(std::int64_t d, int n)
     const auto q = static_cast<std::int64_t>((static_cast<unsigned __int128>(magnitude) * kWidthReciprocal[static_cast<std::size_t>(n)]) >> 44);
     return d < 0 ? -q : q;
 }
+
+} // namespace
+
+std::int64_t WidthQuotient(std::int64_t d, int n) { return InlineWidthQuotient(d, n); }
 
 namespace {
 
@@ -206,7 +208,7 @@ void UntexturedPolygon(RasterVertex* v, int count, int selector)
         if (!(left < g_raster.clipRight && right > g_raster.clipLeft && n > 0)) {
             continue;
         }
-        auto step = [n](std::int32_t a, std::int32_t b) { return Wrap(WidthQuotient(static_cast<std::int64_t>(a) - b, n)); };
+        auto step = [n](std::int32_t a, std::int32_t b) { return Wrap(InlineWidthQuotient(static_cast<std::int64_t>(a) - b, n)); };
         const int e0 = 2 * y, e1 = 2 * y + 1;
         ClearSpan(s);
         s.dDepth = step(gz[e0], gz[e1]), s.dRed = step(gr[e0], gr[e1]), s.dGreen = step(gg[e0], gg[e1]), s.dBlue = step(gb[e0], gb[e1]),
