@@ -6,6 +6,7 @@
 #include "ReferenceSpans.h"
 #include "RendererFixture.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <random>
@@ -166,7 +167,7 @@ TEST_F(SpanLoops, MatchTheReferenceWithFogColourAndColourEffect)
 }
 
 // Whole polygons through the rasteriser (affine and perspective spans, fog, shade,
-// keys, alpha modes, clipping, the small-triangle path) drawn once with the scalar
+// keys, alpha modes, clipping, the small-triangle path, untextured Gouraud polygons) drawn once with the scalar
 // span loops and again with each vector path: the frames must be the same.
 class PolygonLoops : public rtest::RendererTest {
 protected:
@@ -221,6 +222,26 @@ protected:
             }
             flDrawSMDElements(GL_TRIANGLES, &tri);
         }
+        // Untextured Gouraud polygons in colour, fogged and not, a few added onto what
+        // lies behind, some reaching past the screen's edges.
+        flDisable(GL_TEXTURE_2D);
+        for (int n = 0; n < 60; ++n) {
+            (rng() % 2 ? flEnable : flDisable)(GL_FOG);
+            (rng() % 6 == 0 ? flEnable : flDisable)(GL_BLEND);
+            flFogf(GL_FOG_START, 20.0f + 200.0f * unit());
+            flFogf(GL_FOG_DENSITY, 0.02f * unit());
+            const float cx = -90 + 180 * unit(), cy = -70 + 140 * unit(), z = -20 - 400 * unit(), size = 5 + 120 * unit();
+            const int corners = 3 + (n % 2);
+            flBegin(corners == 3 ? GL_TRIANGLES : GL_QUADS);
+            for (int k = 0; k < corners; ++k) {
+                const float angle = 6.2832f * (static_cast<float>(k) + 0.5f * unit()) / static_cast<float>(corners);
+                flColor3f(unit(), unit(), unit());
+                flVertex3f(cx + size * std::cos(angle), cy + size * std::sin(angle), z - 80 * unit());
+            }
+            flEnd();
+        }
+        flDisable(GL_BLEND);
+        flEnable(GL_TEXTURE_2D);
         return Frame{std::vector<std::uint16_t>(Pixels(), Pixels() + 800 * 600), std::vector<std::uint16_t>(Depth(), Depth() + 800 * 600)};
     }
 
