@@ -204,6 +204,13 @@ void UntexturedPolygon(RasterVertex* v, int count, int selector)
     for (int y = top; y < bottom; ++y) {
         const int right = gx[2 * y] >> 16;
         int left = gx[2 * y + 1] >> 16;
+        if (y + 1 < bottom) {
+            // The next row's span starts about here: its first cache lines are asked for
+            // while this row is drawn.
+            const std::ptrdiff_t next = std::clamp(gx[2 * y + 3] >> 16, g_raster.clipLeft, g_raster.clipRight);
+            __builtin_prefetch(g_raster.depth + static_cast<std::ptrdiff_t>(y + 1) * g_raster.depthPitch + next, 1);
+            __builtin_prefetch(g_raster.colour + static_cast<std::ptrdiff_t>(y + 1) * g_raster.colourPitch + next, 1);
+        }
         int n = right - left + 1;
         if (!(left < g_raster.clipRight && right > g_raster.clipLeft && n > 0)) {
             continue;
