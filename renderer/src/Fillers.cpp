@@ -377,14 +377,20 @@ void FillTexturedDithered(std::uint16_t* c, std::uint16_t* z, int count) { Dithe
 void FillTexturedAdditive(std::uint16_t* c, std::uint16_t* z, int count) { AdditiveScalar()(c, z, count); }
 
 // The opaque untextured filler: the masked sixteen-pixel loop where the processor has
-// it, else the plain loop.
+// it; else eight-pixel vectors over the span's whole vectors and the plain loop for
+// the rest.
 void FillUntextured(std::uint16_t* c, std::uint16_t* z, int count)
 {
     if (g_spanIsa == SpanIsa::Avx512 && UntexturedAvx512(c, z, count) == count) {
         AdvanceSpan(g_span, count, true);
         return;
     }
-    UntexturedLoop<false>(c, z, count);
+    const int done = g_spanIsa != SpanIsa::Scalar && count >= kVectorSpan ? UntexturedAvx2(c, z, count) : 0;
+    const int x = g_span.x;
+    AdvanceSpan(g_span, done, true);
+    g_span.x = x + done;
+    UntexturedLoop<false>(c + done, z + done, count - done);
+    g_span.x = x;
 }
 
 constexpr Filler kFillers[8] = {

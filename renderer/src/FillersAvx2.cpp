@@ -1,5 +1,5 @@
-// Eight pixels at a time with AVX2, for the opaque textured filler and the fast
-// triangle filler: depth test, texel fetch, key, fog and shade rows, packing and the
+// Eight pixels at a time with AVX2, for the opaque textured filler, the fast triangle
+// filler and the opaque untextured one: depth test, texel fetch, key, fog and shade rows, packing and the
 // colour remap all in vectors. Every value is computed exactly as the scalar loop
 // computes it (integer arithmetic only), and only whole vectors are done here.
 #include "SpanLoops.h"
@@ -162,7 +162,56 @@ RHM_AVX2 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const std
     return whole;
 }
 
+// Five-bit value of untextured channel k (0 red, 1 green, 2 blue) through each lane's
+// fog row: the clamped colour's entry gathered as four bytes, byte k kept.
+RHM_AVX2 inline __m256i UntexturedChannel(const int* table, __m256i fogRow, __m256i colour, int k)
+{
+    const __m256i c = _mm256_min_epi32(_mm256_max_epi32(colour, _mm256_setzero_si256()), _mm256_set1_epi32(32640));
+    const __m256i at = _mm256_add_epi32(_mm256_add_epi32(fogRow, _mm256_and_si256(c, _mm256_set1_epi32(~0xFF))),
+                                        _mm256_slli_epi32(_mm256_srli_epi32(c, 9), 2));
+    const __m256i entry = _mm256_i32gather_epi32(table, at, 1);
+    return _mm256_srli_epi32(_mm256_and_si256(_mm256_srl_epi32(entry, _mm_cvtsi32_si128(8 * k)), _mm256_set1_epi32(0xFF)), 3);
+}
+
 } // namespace
+
+// The opaque untextured loop over the span's whole vectors of eight.
+RHM_AVX2 int UntexturedAvx2(std::uint16_t* c, std::uint16_t* z, int count)
+{
+    if (count < 8 || redShift != 11 || greenShift != 6) {
+        return 0;
+    }
+    const Span& s = g_span;
+    const int* table = reinterpret_cast<const int*>(g_fogShadeTable);
+    const int* remap = reinterpret_cast<const int*>(g_remap);
+    const bool identity = g_remapIdentity;
+    Steps8 depth = Start(s.depth, s.dDepth), red = Start(s.red, s.dRed), green = Start(s.green, s.dGreen), blue = Start(s.blue, s.dBlue);
+    Steps8 fog = Start(s.fog, s.dFog);
+    const __m256i zero = _mm256_setzero_si256(), words = _mm256_set1_epi32(0xFFFF);
+    const int whole = count & ~7;
+    for (int i = 0; i < whole; i += 8) {
+        const __m256i dz = _mm256_and_si256(_mm256_srli_epi32(depth.value, 12), words);
+        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(z + i));
+        const __m256i fail = _mm256_cmpgt_epi32(_mm256_cvtepu16_epi32(old), dz);
+        if (_mm256_movemask_epi8(fail) != -1) {
+            const __m256i row = _mm256_and_si256(_mm256_min_epi32(_mm256_max_epi32(fog.value, zero), _mm256_set1_epi32(0xF8000)),
+                                                 _mm256_set1_epi32(~0x7FFF));
+            const __m256i r5 = UntexturedChannel(table, row, red.value, 0);
+            const __m256i g5 = UntexturedChannel(table, row, green.value, 1);
+            const __m256i b5 = UntexturedChannel(table, row, blue.value, 2);
+            __m256i colour = _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(r5, 11), _mm256_slli_epi32(g5, 6)), b5);
+            if (!identity) {
+                colour = _mm256_and_si256(_mm256_i32gather_epi32(remap, colour, 2), words);
+            }
+            const __m128i keep = _mm_xor_si128(NarrowMask(fail), _mm_set1_epi32(-1));
+            const __m128i oldColour = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(c + i), _mm_blendv_epi8(oldColour, Narrow(colour), keep));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(z + i), _mm_blendv_epi8(old, Narrow(dz), keep));
+        }
+        Next(depth), Next(red), Next(green), Next(blue), Next(fog);
+    }
+    return whole;
+}
 
 RHM_AVX2 void FillBlocksAvx2(std::uint16_t* p, std::uint16_t value, std::size_t blocks)
 {

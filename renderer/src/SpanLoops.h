@@ -72,6 +72,7 @@ int TexturedCoordsAvx512(std::uint16_t* colour, std::uint16_t* depth, int count,
 // The opaque untextured loop (depth test, fog, three colour ramps), the whole span or
 // nothing.
 int UntexturedAvx512(std::uint16_t* colour, std::uint16_t* depth, int count);
+int UntexturedAvx2(std::uint16_t* colour, std::uint16_t* depth, int count);
 // A perspective span's whole runs of eight pixels: run j ends at coordinates (uq, vq)
 // advanced j + 1 runs and multiplied by 2^30 over its start depth (the span's depth
 // advanced j runs); its pixels step from the previous run's end (the span's start
