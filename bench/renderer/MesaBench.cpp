@@ -102,6 +102,32 @@ void MesaTexturedQuads(benchmark::State& state)
     state.SetLabel(Label());
 }
 
+void MesaGouraudQuads(benchmark::State& state)
+{
+    MesaContext& m = Mesa();
+    if (!m.ok) {
+        state.SkipWithError("no OSMesa context");
+        return;
+    }
+    glDisable(GL_FOG);
+    glDisable(GL_TEXTURE_2D);
+    const float x = 60, y = 45;
+    const float c[4][5] = {{-x, y, 1, 0.2f, 0.1f}, {-x, -y, 0.1f, 1, 0.3f}, {x, -y, 0.2f, 0.3f, 1}, {x, y, 0.9f, 0.9f, 0.2f}};
+    for (auto _ : state) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glBegin(GL_QUADS);
+        for (const auto& v : c) {
+            glColor3f(v[2], v[3], v[4]);
+            glVertex3f(v[0], v[1], -100);
+        }
+        glEnd();
+        glFinish();
+    }
+    glEnable(GL_TEXTURE_2D);
+    state.counters["Mpixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6, benchmark::Counter::kIsRate);
+    state.SetLabel(Label());
+}
+
 void MesaSmallTriangles(benchmark::State& state)
 {
     MesaContext& m = Mesa();
@@ -211,6 +237,7 @@ void MesaGameFrame(benchmark::State& state)
 void RegisterMesa(const std::string& driver)
 {
     benchmark::RegisterBenchmark(("Textured/Mesa-" + driver).c_str(), MesaTexturedQuads)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Gouraud/Mesa-" + driver).c_str(), MesaGouraudQuads)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("SmallTriangles/Mesa-" + driver).c_str(), MesaSmallTriangles)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("GameFrame/Mesa-" + driver).c_str(), MesaGameFrame)->Unit(benchmark::kMillisecond);
 }
