@@ -112,7 +112,8 @@ void MesaGouraudQuads(benchmark::State& state)
     glDisable(GL_FOG);
     glDisable(GL_TEXTURE_2D);
     const float x = 60, y = 45;
-    const float c[4][5] = {{-x, y, 1, 0.2f, 0.1f}, {-x, -y, 0.1f, 1, 0.3f}, {x, -y, 0.2f, 0.3f, 1}, {x, y, 0.9f, 0.9f, 0.2f}};
+    const float c[4][5] = {
+        {-x, y, 1, 0.2f, 0.1f}, {-x, -y, 0.1f, 1, 0.3f}, {x, -y, 0.2f, 0.3f, 1}, {x, y, 0.9f, 0.9f, 0.2f}};
     for (auto _ : state) {
         glClear(GL_DEPTH_BUFFER_BIT);
         glBegin(GL_QUADS);
@@ -124,7 +125,8 @@ void MesaGouraudQuads(benchmark::State& state)
         glFinish();
     }
     glEnable(GL_TEXTURE_2D);
-    state.counters["Mpixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6, benchmark::Counter::kIsRate);
+    state.counters["Mpixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6,
+                                                     benchmark::Counter::kIsRate);
     state.SetLabel(Label());
 }
 

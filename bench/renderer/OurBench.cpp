@@ -136,7 +136,8 @@ void OursGouraudQuads(benchmark::State& state)
     flDisable(GL_FOG);
     flDisable(GL_TEXTURE_2D);
     const float x = 60, y = 45;
-    const float c[4][5] = {{-x, y, 1, 0.2f, 0.1f}, {-x, -y, 0.1f, 1, 0.3f}, {x, -y, 0.2f, 0.3f, 1}, {x, y, 0.9f, 0.9f, 0.2f}};
+    const float c[4][5] = {
+        {-x, y, 1, 0.2f, 0.1f}, {-x, -y, 0.1f, 1, 0.3f}, {x, -y, 0.2f, 0.3f, 1}, {x, y, 0.9f, 0.9f, 0.2f}};
     for (auto _ : state) {
         flClear(GL_DEPTH_BUFFER_BIT);
         flBegin(GL_QUADS);
@@ -148,7 +149,8 @@ void OursGouraudQuads(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     flEnable(GL_TEXTURE_2D);
-    state.counters["Mpixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6, benchmark::Counter::kIsRate);
+    state.counters["Mpixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6,
+                                                     benchmark::Counter::kIsRate);
     state.SetLabel(std::string("tarvofl, ") + tarvofl::testing::SpanPathName() + " spans");
 }
 
@@ -376,8 +378,10 @@ void RegisterOurs()
     benchmark::RegisterBenchmark("Textured/OursAvx2", WithSpans<OursTexturedQuads, tarvofl::testing::SpanPath::Avx2>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Textured/OursScalar", WithSpans<OursTexturedQuads, tarvofl::testing::SpanPath::Scalar>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Gouraud/Ours", OursGouraudQuads)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Gouraud/OursAvx2", WithSpans<OursGouraudQuads, tarvofl::testing::SpanPath::Avx2>)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Gouraud/OursScalar", WithSpans<OursGouraudQuads, tarvofl::testing::SpanPath::Scalar>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Gouraud/OursAvx2", WithSpans<OursGouraudQuads, tarvofl::testing::SpanPath::Avx2>)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Gouraud/OursScalar", WithSpans<OursGouraudQuads, tarvofl::testing::SpanPath::Scalar>)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("TexturedPerspective/Ours", OursTexturedPerspective)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("TexturedPerspective/OursScalar", WithSpans<OursTexturedPerspective, tarvofl::testing::SpanPath::Scalar>)
         ->Unit(benchmark::kMillisecond);

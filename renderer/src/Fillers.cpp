@@ -394,7 +394,8 @@ void FillUntextured(std::uint16_t* c, std::uint16_t* z, int count)
 }
 
 constexpr Filler kFillers[8] = {
-    nullptr, FillUntextured, UntexturedLoop<true>, FillTextured, FillTexturedDithered, FillTexturedAdditive, FillMultiMapTile, FillMultiMapAlpha,
+    nullptr,          FillUntextured,    UntexturedLoop<true>, FillTextured, FillTexturedDithered, FillTexturedAdditive,
+    FillMultiMapTile, FillMultiMapAlpha,
 };
 
 // The fast-triangle filler: one fog level for the whole span; only depth, texture

@@ -170,7 +170,8 @@ RHM_AVX2 inline __m256i UntexturedChannel(const int* table, __m256i fogRow, __m2
     const __m256i at = _mm256_add_epi32(_mm256_add_epi32(fogRow, _mm256_and_si256(c, _mm256_set1_epi32(~0xFF))),
                                         _mm256_slli_epi32(_mm256_srli_epi32(c, 9), 2));
     const __m256i entry = _mm256_i32gather_epi32(table, at, 1);
-    return _mm256_srli_epi32(_mm256_and_si256(_mm256_srl_epi32(entry, _mm_cvtsi32_si128(8 * k)), _mm256_set1_epi32(0xFF)), 3);
+    return _mm256_srli_epi32(
+        _mm256_and_si256(_mm256_srl_epi32(entry, _mm_cvtsi32_si128(8 * k)), _mm256_set1_epi32(0xFF)), 3);
 }
 
 } // namespace
@@ -185,7 +186,8 @@ RHM_AVX2 int UntexturedAvx2(std::uint16_t* c, std::uint16_t* z, int count)
     const int* table = reinterpret_cast<const int*>(g_fogShadeTable);
     const int* remap = reinterpret_cast<const int*>(g_remap);
     const bool identity = g_remapIdentity;
-    Steps8 depth = Start(s.depth, s.dDepth), red = Start(s.red, s.dRed), green = Start(s.green, s.dGreen), blue = Start(s.blue, s.dBlue);
+    Steps8 depth = Start(s.depth, s.dDepth), red = Start(s.red, s.dRed), green = Start(s.green, s.dGreen),
+           blue = Start(s.blue, s.dBlue);
     Steps8 fog = Start(s.fog, s.dFog);
     const __m256i zero = _mm256_setzero_si256(), words = _mm256_set1_epi32(0xFFFF);
     const int whole = count & ~7;
@@ -194,12 +196,14 @@ RHM_AVX2 int UntexturedAvx2(std::uint16_t* c, std::uint16_t* z, int count)
         const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(z + i));
         const __m256i fail = _mm256_cmpgt_epi32(_mm256_cvtepu16_epi32(old), dz);
         if (_mm256_movemask_epi8(fail) != -1) {
-            const __m256i row = _mm256_and_si256(_mm256_min_epi32(_mm256_max_epi32(fog.value, zero), _mm256_set1_epi32(0xF8000)),
-                                                 _mm256_set1_epi32(~0x7FFF));
+            const __m256i row =
+                _mm256_and_si256(_mm256_min_epi32(_mm256_max_epi32(fog.value, zero), _mm256_set1_epi32(0xF8000)),
+                                 _mm256_set1_epi32(~0x7FFF));
             const __m256i r5 = UntexturedChannel(table, row, red.value, 0);
             const __m256i g5 = UntexturedChannel(table, row, green.value, 1);
             const __m256i b5 = UntexturedChannel(table, row, blue.value, 2);
-            __m256i colour = _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(r5, 11), _mm256_slli_epi32(g5, 6)), b5);
+            __m256i colour =
+                _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(r5, 11), _mm256_slli_epi32(g5, 6)), b5);
             if (!identity) {
                 colour = _mm256_and_si256(_mm256_i32gather_epi32(remap, colour, 2), words);
             }

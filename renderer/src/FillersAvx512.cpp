@@ -265,7 +265,10 @@ RHM_AVX512 inline void LevelRows(const std::uint8_t* table, int fogRow, __m512i 
     }
 }
 
-RHM_AVX512 inline __m512i ClampColour(__m512i c) { return _mm512_min_epi32(_mm512_max_epi32(c, _mm512_setzero_si512()), _mm512_set1_epi32(32640)); }
+RHM_AVX512 inline __m512i ClampColour(__m512i c)
+{
+    return _mm512_min_epi32(_mm512_max_epi32(c, _mm512_setzero_si512()), _mm512_set1_epi32(32640));
+}
 
 // Five-bit value of channel k through per-lane fog rows: one gather of the entry's four
 // bytes.
@@ -290,7 +293,8 @@ RHM_AVX512 int UntexturedVectors(std::uint16_t* c, std::uint16_t* z, int count)
     const std::uint16_t* remap = g_remap;
     const bool identity = g_remapIdentity;
     const __m512i zero = _mm512_setzero_si512();
-    Steps16 depth = Start(s.depth, s.dDepth), red = Start(s.red, s.dRed), green = Start(s.green, s.dGreen), blue = Start(s.blue, s.dBlue);
+    Steps16 depth = Start(s.depth, s.dDepth), red = Start(s.red, s.dRed), green = Start(s.green, s.dGreen),
+            blue = Start(s.blue, s.dBlue);
     Steps16 fog{zero, zero};
     __m512i lo[3] = {zero, zero, zero}, hi[3] = {zero, zero, zero};
     if constexpr (FogRamps) {
@@ -307,16 +311,20 @@ RHM_AVX512 int UntexturedVectors(std::uint16_t* c, std::uint16_t* z, int count)
         if (pass != 0) {
             __m512i r, g, b;
             if constexpr (FogRamps) {
-                const __m512i row = _mm512_and_si512(_mm512_min_epi32(_mm512_max_epi32(fog.value, zero), _mm512_set1_epi32(0xF8000)),
-                                                     _mm512_set1_epi32(~0x7FFF));
+                const __m512i row =
+                    _mm512_and_si512(_mm512_min_epi32(_mm512_max_epi32(fog.value, zero), _mm512_set1_epi32(0xF8000)),
+                                     _mm512_set1_epi32(~0x7FFF));
                 r = UntexturedByRows(table, row, red.value, 0);
                 g = UntexturedByRows(table, row, green.value, 1);
                 b = UntexturedByRows(table, row, blue.value, 2);
             } else {
                 // A lane's level sits in its low byte, the only byte kept of the look-up.
-                r = _mm512_and_si512(_mm512_permutex2var_epi8(lo[0], _mm512_srli_epi32(ClampColour(red.value), 8), hi[0]), byte);
-                g = _mm512_and_si512(_mm512_permutex2var_epi8(lo[1], _mm512_srli_epi32(ClampColour(green.value), 8), hi[1]), byte);
-                b = _mm512_and_si512(_mm512_permutex2var_epi8(lo[2], _mm512_srli_epi32(ClampColour(blue.value), 8), hi[2]), byte);
+                r = _mm512_and_si512(
+                    _mm512_permutex2var_epi8(lo[0], _mm512_srli_epi32(ClampColour(red.value), 8), hi[0]), byte);
+                g = _mm512_and_si512(
+                    _mm512_permutex2var_epi8(lo[1], _mm512_srli_epi32(ClampColour(green.value), 8), hi[1]), byte);
+                b = _mm512_and_si512(
+                    _mm512_permutex2var_epi8(lo[2], _mm512_srli_epi32(ClampColour(blue.value), 8), hi[2]), byte);
             }
             __m512i colour = _mm512_add_epi32(_mm512_add_epi32(_mm512_slli_epi32(r, 11), _mm512_slli_epi32(g, 6)), b);
             if (!identity) {
@@ -358,7 +366,8 @@ int FastTexturedAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, b
 
 int UntexturedAvx512(std::uint16_t* colour, std::uint16_t* depth, int count)
 {
-    return g_span.dFog != 0 ? UntexturedVectors<true>(colour, depth, count) : UntexturedVectors<false>(colour, depth, count);
+    return g_span.dFog != 0 ? UntexturedVectors<true>(colour, depth, count)
+                            : UntexturedVectors<false>(colour, depth, count);
 }
 
 RHM_AVX512 RunEnd WholeRunCoordsAvx512(int runs, const RunStart& start, std::int32_t* us, std::int32_t* vs)

@@ -33,7 +33,10 @@ inline std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(stat
 // division: a span's five steps by its width were five slow integer divisions. While
 // |d| < 2^53 the rounded quotient is within |d / n| * 2^-53 < 1 / |n| of the true one,
 // closer than any integer it is not equal to, so truncation lands on the same integer.
-inline std::int64_t ExactQuotient(std::int64_t d, double n) { return static_cast<std::int64_t>(static_cast<double>(d) / n); }
+inline std::int64_t ExactQuotient(std::int64_t d, double n)
+{
+    return static_cast<std::int64_t>(static_cast<double>(d) / n);
+}
 // The same quotient for a difference of two 32-bit values (|d| < 2^33) by a span width
 // n > 0: below 1024 a multiply by ceil(2^44 / n) and a shift, which is exact while
 // |d| < 2^(44 - 11) because m * n - 2^44 < n <= 2^11; wider spans through the double.

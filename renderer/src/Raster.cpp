@@ -141,7 +141,8 @@ inline std::int64_t InlineWidthQuotient(std::int64_t d, int n)
         return ExactQuotient(d, n);
     }
     const std::uint64_t magnitude = d < 0 ? 0 - static_cast<std::uint64_t>(d) : static_cast<std::uint64_t>(d);
-    const auto q = static_cast<std::int64_t>((static_cast<unsigned __int128>(magnitude) * kWidthReciprocal[static_cast<std::size_t>(n)]) >> 44);
+    const auto q = static_cast<std::int64_t>(
+        (static_cast<unsigned __int128>(magnitude) * kWidthReciprocal[static_cast<std::size_t>(n)]) >> 44);
     return d < 0 ? -q : q;
 }
 
@@ -215,7 +216,9 @@ void UntexturedPolygon(RasterVertex* v, int count, int selector)
         if (!(left < g_raster.clipRight && right > g_raster.clipLeft && n > 0)) {
             continue;
         }
-        auto step = [n](std::int32_t a, std::int32_t b) { return Wrap(InlineWidthQuotient(static_cast<std::int64_t>(a) - b, n)); };
+        auto step = [n](std::int32_t a, std::int32_t b) {
+            return Wrap(InlineWidthQuotient(static_cast<std::int64_t>(a) - b, n));
+        };
         const int e0 = 2 * y, e1 = 2 * y + 1;
         ClearSpan(s);
         s.dDepth = step(gz[e0], gz[e1]), s.dRed = step(gr[e0], gr[e1]), s.dGreen = step(gg[e0], gg[e1]), s.dBlue = step(gb[e0], gb[e1]),

@@ -351,14 +351,38 @@ TEST(SetUpQuotients, AreTheIntegerDivision)
     };
     constexpr std::int64_t kSpanLimit = (std::int64_t{1} << 33) - 1, kEdgeLimit = (std::int64_t{1} << 53) - 1;
     const std::vector<Case> fixed = {
-        {0, 1}, {7, 1}, {-7, 1}, {7, 8}, {-7, 8}, {8, 8}, {-8, 8}, {9, 8}, {-9, 8}, {kSpanLimit, 1}, {-kSpanLimit, 1},
-        {kSpanLimit, 3}, {-kSpanLimit, 1023}, {kSpanLimit, 1023}, {kSpanLimit, 1024}, {kSpanLimit - 1, 1021},
-        {4294967295LL, 3}, {-4294967295LL, 3}, {799LL * 5374839 - 1, 799}, {-(799LL * 5374839 - 1), 799},
-        {1023LL * 8396807 - 1, 1023}, {-(1023LL * 8396807 - 1), 1023}, {65535LL * 65537 - 1, 65535}, {-(65535LL * 65537) + 1, 65535},
+        {0, 1},
+        {7, 1},
+        {-7, 1},
+        {7, 8},
+        {-7, 8},
+        {8, 8},
+        {-8, 8},
+        {9, 8},
+        {-9, 8},
+        {kSpanLimit, 1},
+        {-kSpanLimit, 1},
+        {kSpanLimit, 3},
+        {-kSpanLimit, 1023},
+        {kSpanLimit, 1023},
+        {kSpanLimit, 1024},
+        {kSpanLimit - 1, 1021},
+        {4294967295LL, 3},
+        {-4294967295LL, 3},
+        {799LL * 5374839 - 1, 799},
+        {-(799LL * 5374839 - 1), 799},
+        {1023LL * 8396807 - 1, 1023},
+        {-(1023LL * 8396807 - 1), 1023},
+        {65535LL * 65537 - 1, 65535},
+        {-(65535LL * 65537) + 1, 65535},
     };
     const std::vector<Case> edgeOnly = {
-        {(std::int64_t{1} << 40) - 1, 8388607}, {-(std::int64_t{1} << 40) + 1, 8388607}, {(std::int64_t{1} << 40) - 1, 3},
-        {kEdgeLimit, 2}, {-kEdgeLimit, 2}, {(std::int64_t{1} << 52) + 1, 2097151},
+        {(std::int64_t{1} << 40) - 1, 8388607},
+        {-(std::int64_t{1} << 40) + 1, 8388607},
+        {(std::int64_t{1} << 40) - 1, 3},
+        {kEdgeLimit, 2},
+        {-kEdgeLimit, 2},
+        {(std::int64_t{1} << 52) + 1, 2097151},
     };
     std::mt19937_64 rng(49);
     std::vector<Case> spans = fixed, edges = fixed;

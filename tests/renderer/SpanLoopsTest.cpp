@@ -230,7 +230,8 @@ protected:
             (rng() % 6 == 0 ? flEnable : flDisable)(GL_BLEND);
             flFogf(GL_FOG_START, 20.0f + 200.0f * unit());
             flFogf(GL_FOG_DENSITY, 0.02f * unit());
-            const float cx = -90 + 180 * unit(), cy = -70 + 140 * unit(), z = -20 - 400 * unit(), size = 5 + 120 * unit();
+            const float cx = -90 + 180 * unit(), cy = -70 + 140 * unit(), z = -20 - 400 * unit(),
+                        size = 5 + 120 * unit();
             const int corners = 3 + (n % 2);
             flBegin(corners == 3 ? GL_TRIANGLES : GL_QUADS);
             for (int k = 0; k < corners; ++k) {
