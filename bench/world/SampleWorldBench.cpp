@@ -205,7 +205,9 @@ public:
         const char* kinds[] = {"sofa", "table", "chair", "rug", "stand_lamp"};
         for (int n = 0; n < 100; ++n) {
             const LONG id = FindItemIdByName(kinds[n % 5]);
-            const float x = 3980.0f + 24.0f * static_cast<float>(n % 10), y = -3980.0f - 24.0f * static_cast<float>(n / 10);
+            // Real-size pieces (a sofa is two metres long) stand 2.5 m apart, as a furnished
+            // plaza would have them; closer, they overlap and the camera sits inside them.
+            const float x = 4020.0f + 250.0f * static_cast<float>(n % 10), y = -4020.0f - 250.0f * static_cast<float>(n / 10);
             if (id) i.world->AddObject(id, x, y, 80, 0.3f * static_cast<float>(n), 9000 + static_cast<DWORD>(n), "bench");
         }
     }
@@ -230,8 +232,9 @@ public:
         if (loaded) {
             for (int n = 0; n < 50; ++n) {
                 Matrix4x4 place = Matrix4x4::Identity();
-                place.at(0, 3) = 4000.0f + 20.0f * static_cast<float>(n % 10);
-                place.at(1, 3) = -4000.0f - 20.0f * static_cast<float>(n / 10);
+                // A metre apart, among the furniture.
+                place.at(0, 3) = 4100.0f + 100.0f * static_cast<float>(n % 10);
+                place.at(1, 3) = -4100.0f - 100.0f * static_cast<float>(n / 10);
                 place.at(2, 3) = 80.0f;
                 i.rv->SetMatrix(0, place);
                 character.graphic->Render(*i.rv);
