@@ -97,6 +97,11 @@ TEST(SampleTownSquareTest, HousesAndLampsStandOnTheirGround)
         const float tx = kTownPlazaX - h.x, ty = kTownPlazaY - h.y;
         EXPECT_GT((fx * tx + fy * ty) / std::hypot(tx, ty), 0.99f);
     }
+    // A house turned a quarter has its width along y.
+    const TownPiece turned{"building", 0, 0, 0, 1.5707963f, "", "", 0};
+    EXPECT_NEAR(OutsidePlan(turned, 0, BuildingPlanOf(0).halfWidth + 50), 50, 0.01f);
+    EXPECT_NEAR(OutsidePlan(turned, -BuildingPlanOf(0).halfDepth - 20, 0), 20, 0.01f);
+    EXPECT_LT(OutsidePlan(turned, 10, 10), 0);
     for (const TownPiece& l : TownSquareLamps()) {
         EXPECT_FLOAT_EQ(l.z, SampleGroundZ(l.x, l.y));
         EXPECT_LT(std::hypot(l.x - kTownPlazaX, l.y - kTownPlazaY), kTownPlazaRadius);
@@ -115,15 +120,20 @@ TEST(SampleTownSquareTest, TreesOfEveryKindStandApartOnDryGround)
         SCOPED_TRACE(t.item + " at " + std::to_string(t.x) + "," + std::to_string(t.y));
         kinds.insert(t.item);
         EXPECT_FLOAT_EQ(t.z, SampleGroundZ(t.x, t.y));
-        EXPECT_FALSE(OnRoad(t.x, t.y));
         EXPECT_FALSE(OnWater(t.x, t.y));
-        EXPECT_GT(std::hypot(t.x - kTownPlazaX, t.y - kTownPlazaY), kTownPlazaRadius + 100);
+        // On the paving (which the road does not cross) away from its middle and its
+        // lamps, or off it and off the road.
+        const float fromMiddle = std::hypot(t.x - kTownPlazaX, t.y - kTownPlazaY);
+        if (fromMiddle < kTownPlazaRadius) {
+            EXPECT_GT(fromMiddle, 250);
+            for (const TownPiece& l : TownSquareLamps()) EXPECT_GT(std::hypot(l.x - t.x, l.y - t.y), 150);
+        } else {
+            EXPECT_GT(fromMiddle, kTownPlazaRadius + 100);
+            EXPECT_FALSE(OnRoad(t.x, t.y));
+        }
         const int age = std::stoi(t.value);
         EXPECT_TRUE(age >= 0 && age < 30) << age; // within the tree table's rows
-        for (const TownPiece& h : houses) {
-            const BuildingPlan plan = BuildingPlanOf(h.kind);
-            EXPECT_GT(std::hypot(h.x - t.x, h.y - t.y), std::hypot(plan.halfWidth, plan.halfDepth) + 100);
-        }
+        for (const TownPiece& h : houses) EXPECT_GT(OutsidePlan(h, t.x, t.y), 100) << h.kind;
         for (size_t j = 0; j < i; ++j) EXPECT_GT(std::hypot(trees[j].x - t.x, trees[j].y - t.y), 200);
     }
     EXPECT_EQ(kinds.size(), std::size(kSampleTreeKinds));

@@ -59,6 +59,18 @@ std::pair<float, float> GroundUnder(const HouseSpot& h, float angle)
     return {lo, hi};
 }
 
+} // namespace
+
+float OutsidePlan(const TownPiece& house, float x, float y)
+{
+    const BuildingPlan plan = BuildingPlanOf(house.kind);
+    const float dx = x - house.x, dy = y - house.y, ca = std::cos(house.angle), sa = std::sin(house.angle);
+    const float u = dx * ca + dy * sa, v = -dx * sa + dy * ca;
+    return std::max(std::fabs(u) - plan.halfWidth, std::fabs(v) - plan.halfDepth);
+}
+
+namespace {
+
 bool NearAny(const std::vector<TownPiece>& pieces, float x, float y, float distance)
 {
     return std::any_of(pieces.begin(), pieces.end(), [&](const TownPiece& p) { return std::hypot(p.x - x, p.y - y) < distance; });
@@ -93,7 +105,7 @@ std::vector<TownPiece> TownSquareLamps()
     // Round the paving's edge, off the road (south-east and north-west) and the start
     // place (north).
     std::vector<TownPiece> out;
-    const float bearings[] = {40, 95, 180, 220, 265};
+    const float bearings[] = {115, 180, 220, 265};
     for (size_t i = 0; i < std::size(bearings); ++i) {
         const float a = bearings[i] * 3.14159265f / 180;
         const float x = kTownPlazaX + (kTownPlazaRadius - 30) * std::sin(a), y = kTownPlazaY + (kTownPlazaRadius - 30) * std::cos(a);
@@ -110,14 +122,12 @@ std::vector<TownPiece> TownSquareTrees()
     const int kinds = static_cast<int>(std::size(kSampleTreeKinds));
     auto tryPlace = [&](float x, float y) {
         if (CellsFromRoad(x, y) < 7) return;
-        if (std::hypot(x - kTownPlazaX, y - kTownPlazaY) < kTownPlazaRadius + 180) return;
+        if (std::hypot(x - kTownPlazaX, y - kTownPlazaY) < kTownPlazaRadius + 140) return;
         if (std::fabs(x - kTownPlazaX) < 420 && y > kTownPlazaY + 300) return; // the view south from the start place
         for (const SampleFlock& f : kSampleFlocks)
             if (std::hypot(f.x - x, f.y - y) < 220) return;
-        for (const TownPiece& h : houses) {
-            const BuildingPlan plan = BuildingPlanOf(h.kind);
-            if (std::hypot(h.x - x, h.y - y) < std::hypot(plan.halfWidth, plan.halfDepth) + 150) return;
-        }
+        for (const TownPiece& h : houses)
+            if (OutsidePlan(h, x, y) < 120) return;
         // On dry, not too steep ground.
         float lo = 1e9f, hi = -1e9f;
         for (float dx : {-60.0f, 60.0f})
@@ -132,10 +142,15 @@ std::vector<TownPiece> TownSquareTrees()
         out.push_back({kSampleTreeKinds[kind].name, x, y, SampleGroundZ(x, y), static_cast<float>(n) * 0.7f, "TreeAge",
                        std::to_string(12 + (n * 7) % 16), kind});
     };
-    // Rings round the plaza, each turned a little from the last.
-    for (int ring = 0; ring < 4; ++ring) {
-        const float radius = 720 + 330 * static_cast<float>(ring);
-        const int steps = 14 + 4 * ring;
+    // Two trees on the paving, in the view south from the start place: an oak to the
+    // east, a cherry beyond the sitting corner to the west.
+    out.push_back({"oak", 4330, -3930, SampleGroundZ(4330, -3930), 0.4f, "TreeAge", "15", 0});
+    out.push_back({"cherry", 3950, -4310, SampleGroundZ(3950, -4310), 1.1f, "TreeAge", "17", 3});
+    // Rings round the plaza, the first just off the paving, each turned a little from
+    // the last.
+    for (int ring = 0; ring < 5; ++ring) {
+        const float radius = ring == 0 ? 600 : 680 + 330 * static_cast<float>(ring - 1);
+        const int steps = ring == 0 ? 24 : 14 + 4 * ring;
         for (int s = 0; s < steps; ++s) {
             const float a = 6.2831853f * (static_cast<float>(s) + 0.5f * static_cast<float>(ring)) / static_cast<float>(steps);
             tryPlace(kTownPlazaX + radius * std::sin(a), kTownPlazaY + radius * std::cos(a));

@@ -23,5 +23,7 @@ float SampleGroundZ(float x, float y);
 std::vector<TownPiece> TownSquareHouses();
 std::vector<TownPiece> TownSquareLamps();
 std::vector<TownPiece> TownSquareTrees();
+// How far a point lies outside a house's plan (negative inside it), in centimetres.
+float OutsidePlan(const TownPiece& house, float x, float y);
 
 } // namespace sampledata
