@@ -31,7 +31,7 @@ void CrownPoints(Model& m, float x, float y, float zCentre, float radius, int co
 
 void Broadleaf(Model& m, float g)
 {
-    const int bark = m.Paint(95, 65, 40, "bark"), crown = m.Paint(55, 110, 45, "crown"), shade = m.Paint(45, 95, 40, "inner");
+    const int bark = m.Paint(150, 110, 75, "bark"), crown = m.Paint(80, 150, 60, "crown"), shade = m.Paint(65, 130, 50, "inner");
     const float trunk = 250 * g;
     m.Column(10 + 14 * g, trunk + 60 * g + 40, 0, 0, -40, bark, 8);
     for (float side : {-1.0f, 1.0f}) m.Column(5 * g + 2, 90 * g, side * 40 * g, 0, trunk - 20 * g, bark, 6); // boughs
@@ -57,7 +57,7 @@ void Birch(Model& m, float g)
 
 void Blossom(Model& m, float g)
 {
-    const int bark = m.Paint(80, 45, 40, "bark"), crown = m.Paint(225, 150, 180, "blossom"), leaf = m.Paint(90, 140, 60, "leaves");
+    const int bark = m.Paint(140, 90, 75, "bark"), crown = m.Paint(235, 160, 190, "blossom"), leaf = m.Paint(100, 160, 70, "leaves");
     const float trunk = 170 * g;
     m.Column(9 + 11 * g, trunk + 40 * g + 40, 0, 0, -40, bark, 8);
     const float r = 150 * g, z = trunk + r * 0.6f;
@@ -68,7 +68,7 @@ void Blossom(Model& m, float g)
 
 void Poplar(Model& m, float g)
 {
-    const int bark = m.Paint(110, 95, 75, "bark"), crown = m.Paint(70, 125, 50, "crown");
+    const int bark = m.Paint(160, 140, 110, "bark"), crown = m.Paint(90, 150, 65, "crown");
     const float trunk = 130 * g;
     m.Column(8 + 8 * g, trunk + 80 + 40, 0, 0, -40, bark, 6);
     const float r = 85 * g;
@@ -79,7 +79,7 @@ void Poplar(Model& m, float g)
 // Tiers of cones round a straight trunk, the lowest the widest.
 void Conifer(Model& m, float g, int tiers, float width, float height, std::uint8_t r, std::uint8_t gr, std::uint8_t b)
 {
-    const int bark = m.Paint(85, 60, 40, "bark"), needles = m.Paint(r, gr, b, "needles");
+    const int bark = m.Paint(140, 100, 70, "bark"), needles = m.Paint(r, gr, b, "needles");
     const float foot = 70 * g, tall = height * g;
     m.Column(7 + 9 * g, foot + 40 + 20, 0, 0, -40, bark, 6);
     const float step = (tall - foot) / static_cast<float>(tiers + 1);
@@ -103,8 +103,8 @@ void DrawTree(Model& m, TreeShape shape, int stage)
     case TreeShape::birch: Birch(m, g); break;
     case TreeShape::blossom: Blossom(m, g); break;
     case TreeShape::poplar: Poplar(m, g); break;
-    case TreeShape::conifer: Conifer(m, g, 3, 150, 560, 40, 90, 50); break;
-    case TreeShape::spruce: Conifer(m, g, 5, 120, 620, 35, 80, 70); break;
+    case TreeShape::conifer: Conifer(m, g, 3, 150, 560, 50, 115, 60); break;
+    case TreeShape::spruce: Conifer(m, g, 5, 120, 620, 45, 105, 90); break;
     }
 }
 
