@@ -88,8 +88,8 @@ TEST(SampleTownSquareTest, HousesAndLampsStandOnTheirGround)
             for (float v : {-plan.halfDepth, 0.0f, plan.halfDepth}) {
                 const float x = h.x + u * ca - v * sa, y = h.y + u * sa + v * ca;
                 const float ground = SampleGroundZ(x, y);
-                EXPECT_LE(ground, groundLine + 0.5f) << u << "," << v;                        // not buried
-                EXPECT_GE(ground, groundLine - kBuildingPlinthDepth) << u << "," << v;        // not floating
+                EXPECT_LE(ground, groundLine + 0.5f) << u << "," << v;                 // not buried
+                EXPECT_GE(ground, groundLine - kBuildingPlinthDepth) << u << "," << v; // not floating
                 EXPECT_FALSE(OnRoad(x, y)) << u << "," << v;
             }
         // The front (-y turned by the heading) looks at the plaza's middle.

@@ -15,7 +15,8 @@ struct HousePaints {
     int wall, roof, trim, door, glass, stone;
 };
 
-HousePaints PaintHouse(Model& m, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t rr, std::uint8_t rg, std::uint8_t rb)
+HousePaints PaintHouse(Model& m, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t rr, std::uint8_t rg,
+                       std::uint8_t rb)
 {
     HousePaints p{};
     p.wall = m.Paint(r, g, b, "wall");
@@ -63,14 +64,16 @@ void Cottage(Model& m)
 void Shop(Model& m)
 {
     const HousePaints p = PaintHouse(m, 200, 110, 80, 90, 90, 100);
-    const int red = m.Paint(200, 40, 50, "awning"), white = m.Paint(245, 245, 245, "stripe"), sign = m.Paint(40, 70, 140, "sign");
+    const int red = m.Paint(200, 40, 50, "awning"), white = m.Paint(245, 245, 245, "stripe"),
+              sign = m.Paint(40, 70, 140, "sign");
     const float w = 640, d = 500, front = -d / 2;
     Plinth(m, p, w, d);
     m.Box(w, d, 520, 0, 0, 20, p.wall);
     m.Box(w + 30, d + 30, 25, 0, 0, 540, p.roof);
     FrontWindow(m, p, front, -80, 50, 380, 150);
     FrontDoor(m, p, front, 220, 100);
-    for (int i = 0; i < 8; ++i) m.Box(55, 120, 10, -270 + 55 * static_cast<float>(i) + 27, front - 60, 250, i % 2 ? white : red);
+    for (int i = 0; i < 8; ++i)
+        m.Box(55, 120, 10, -270 + 55 * static_cast<float>(i) + 27, front - 60, 250, i % 2 ? white : red);
     m.Box(420, 10, 60, -40, front - 4, 280, sign);
     for (float x : {-200.0f, 0.0f, 200.0f}) FrontWindow(m, p, front, x, 360, 100, 120);
 }

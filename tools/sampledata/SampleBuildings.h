@@ -11,7 +11,10 @@ namespace sampledata {
 // The artefact slots (World_Common\artifiNN.z) that hold the houses.
 inline constexpr int kFirstBuildingArtefact = 100;
 inline constexpr int kBuildingKinds = 4;
-inline bool IsBuildingArtefact(int n) { return n >= kFirstBuildingArtefact && n < kFirstBuildingArtefact + kBuildingKinds; }
+inline bool IsBuildingArtefact(int n)
+{
+    return n >= kFirstBuildingArtefact && n < kFirstBuildingArtefact + kBuildingKinds;
+}
 // Centimetres from a house model's origin down to its ground line, and its stone
 // plinth's depth below that line: a house stands level on ground that falls by up to
 // the plinth's depth under it.

@@ -48,7 +48,8 @@ struct Model {
     // width (x) by depth (y) by height, its bottom at z.
     void Box(float w, float d, float h, float x, float y, float z, int material)
     {
-        Add(BoxObject(w * K, d * K, h * K, z * K, material, !mesh.materials[std::size_t(material)].texture.empty()), x, y);
+        Add(BoxObject(w * K, d * K, h * K, z * K, material, !mesh.materials[std::size_t(material)].texture.empty()), x,
+            y);
     }
     void Column(float radius, float h, float x, float y, float z, int material, int sides = 12)
     {
@@ -114,7 +115,8 @@ struct Model {
         ZWriteObject o;
         o.name = "roof";
         const float hx = w / 2, hy = d / 2;
-        const float corners[6][3] = {{-hx, -hy, z}, {hx, -hy, z}, {hx, hy, z}, {-hx, hy, z}, {-hx, 0, z + h}, {hx, 0, z + h}};
+        const float corners[6][3] = {{-hx, -hy, z}, {hx, -hy, z},    {hx, hy, z},
+                                     {-hx, hy, z},  {-hx, 0, z + h}, {hx, 0, z + h}};
         for (const auto& c : corners)
             for (float v : {(x + c[0]) * K, (y + c[1]) * K, c[2] * K}) o.vertices.push_back(v);
         // Counter-clockwise seen from outside: the front and back slopes, the two ends.
@@ -135,7 +137,8 @@ struct Model {
             marker = static_cast<int>(mesh.materials.size()) - 1;
         }
         ZWriteObject o = MarkerObject(x * K, y * K, z * K, marker);
-        for (std::size_t v = 3; v < o.vertices.size(); ++v) o.vertices[v] = o.vertices[v % 3] + (o.vertices[v] - o.vertices[v % 3]) * K / 20;
+        for (std::size_t v = 3; v < o.vertices.size(); ++v)
+            o.vertices[v] = o.vertices[v % 3] + (o.vertices[v] - o.vertices[v % 3]) * K / 20;
         mesh.objects.push_back(std::move(o));
     }
     int marker = -1;

@@ -73,7 +73,8 @@ namespace {
 
 bool NearAny(const std::vector<TownPiece>& pieces, float x, float y, float distance)
 {
-    return std::any_of(pieces.begin(), pieces.end(), [&](const TownPiece& p) { return std::hypot(p.x - x, p.y - y) < distance; });
+    return std::any_of(pieces.begin(), pieces.end(),
+                       [&](const TownPiece& p) { return std::hypot(p.x - x, p.y - y) < distance; });
 }
 
 } // namespace
@@ -108,7 +109,8 @@ std::vector<TownPiece> TownSquareLamps()
     const float bearings[] = {115, 180, 220, 265};
     for (size_t i = 0; i < std::size(bearings); ++i) {
         const float a = bearings[i] * 3.14159265f / 180;
-        const float x = kTownPlazaX + (kTownPlazaRadius - 30) * std::sin(a), y = kTownPlazaY + (kTownPlazaRadius - 30) * std::cos(a);
+        const float x = kTownPlazaX + (kTownPlazaRadius - 30) * std::sin(a),
+                    y = kTownPlazaY + (kTownPlazaRadius - 30) * std::cos(a);
         const int model = static_cast<int>(i % 2);
         out.push_back({"street_lamp", x, y, SampleGroundZ(x, y), a, "ZMeshIndex", std::to_string(200 + model), model});
     }
@@ -152,7 +154,8 @@ std::vector<TownPiece> TownSquareTrees()
         const float radius = ring == 0 ? 600 : 680 + 330 * static_cast<float>(ring - 1);
         const int steps = ring == 0 ? 24 : 14 + 4 * ring;
         for (int s = 0; s < steps; ++s) {
-            const float a = 6.2831853f * (static_cast<float>(s) + 0.5f * static_cast<float>(ring)) / static_cast<float>(steps);
+            const float a =
+                6.2831853f * (static_cast<float>(s) + 0.5f * static_cast<float>(ring)) / static_cast<float>(steps);
             tryPlace(kTownPlazaX + radius * std::sin(a), kTownPlazaY + radius * std::cos(a));
         }
     }

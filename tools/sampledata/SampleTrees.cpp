@@ -31,7 +31,8 @@ void CrownPoints(Model& m, float x, float y, float zCentre, float radius, int co
 
 void Broadleaf(Model& m, float g)
 {
-    const int bark = m.Paint(150, 110, 75, "bark"), crown = m.Paint(80, 150, 60, "crown"), shade = m.Paint(65, 130, 50, "inner");
+    const int bark = m.Paint(150, 110, 75, "bark"), crown = m.Paint(80, 150, 60, "crown"),
+              shade = m.Paint(65, 130, 50, "inner");
     const float trunk = 250 * g;
     m.Column(10 + 14 * g, trunk + 60 * g + 40, 0, 0, -40, bark, 8);
     for (float side : {-1.0f, 1.0f}) m.Column(5 * g + 2, 90 * g, side * 40 * g, 0, trunk - 20 * g, bark, 6); // boughs
@@ -45,19 +46,23 @@ void Broadleaf(Model& m, float g)
 
 void Birch(Model& m, float g)
 {
-    const int bark = m.Paint(225, 225, 215, "bark"), band = m.Paint(40, 40, 40, "band"), crown = m.Paint(120, 165, 65, "crown");
+    const int bark = m.Paint(225, 225, 215, "bark"), band = m.Paint(40, 40, 40, "band"),
+              crown = m.Paint(120, 165, 65, "crown");
     const float trunk = 330 * g;
     m.Column(6 + 8 * g, trunk + 150 * g + 40, 0, 0, -40, bark, 8);
     for (int i = 1; i < 5; ++i) m.Column(7 + 8 * g, 6, 0, 0, trunk * static_cast<float>(i) / 5, band, 8);
     const float r = 95 * g;
-    for (int i = 0; i < 3; ++i) m.Ball(r * (1 - 0.15f * static_cast<float>(i)), 0, 0, trunk + r * 1.3f * static_cast<float>(i), crown, 0.9f, 0.9f);
+    for (int i = 0; i < 3; ++i)
+        m.Ball(r * (1 - 0.15f * static_cast<float>(i)), 0, 0, trunk + r * 1.3f * static_cast<float>(i), crown, 0.9f,
+               0.9f);
     CrownPoints(m, 0, 0, trunk + r, r * 1.1f, 8, 0.0f);
     CrownPoints(m, 0, 0, trunk + r * 2.2f, r, 6, 0.5f);
 }
 
 void Blossom(Model& m, float g)
 {
-    const int bark = m.Paint(140, 90, 75, "bark"), crown = m.Paint(235, 160, 190, "blossom"), leaf = m.Paint(100, 160, 70, "leaves");
+    const int bark = m.Paint(140, 90, 75, "bark"), crown = m.Paint(235, 160, 190, "blossom"),
+              leaf = m.Paint(100, 160, 70, "leaves");
     const float trunk = 170 * g;
     m.Column(9 + 11 * g, trunk + 40 * g + 40, 0, 0, -40, bark, 8);
     const float r = 150 * g, z = trunk + r * 0.6f;
@@ -72,8 +77,11 @@ void Poplar(Model& m, float g)
     const float trunk = 130 * g;
     m.Column(8 + 8 * g, trunk + 80 + 40, 0, 0, -40, bark, 6);
     const float r = 85 * g;
-    for (int i = 0; i < 4; ++i) m.Ball(r * (1 - 0.12f * static_cast<float>(i)), 0, 0, trunk + r + r * 1.25f * static_cast<float>(i), crown, 0.85f, 0.85f);
-    for (int i = 0; i < 4; ++i) CrownPoints(m, 0, 0, trunk + r + r * 1.25f * static_cast<float>(i), r, 3, static_cast<float>(i));
+    for (int i = 0; i < 4; ++i)
+        m.Ball(r * (1 - 0.12f * static_cast<float>(i)), 0, 0, trunk + r + r * 1.25f * static_cast<float>(i), crown,
+               0.85f, 0.85f);
+    for (int i = 0; i < 4; ++i)
+        CrownPoints(m, 0, 0, trunk + r + r * 1.25f * static_cast<float>(i), r, 3, static_cast<float>(i));
 }
 
 // Tiers of cones round a straight trunk, the lowest the widest.
@@ -120,11 +128,14 @@ LeafColour SeasonColour(TreeShape shape, int season)
 {
     if (IsConifer(shape)) return {0x2A5A32, 0x1E4224, season == 4};
     switch (season) {
-    case 0: return shape == TreeShape::blossom ? LeafColour{0xF0B4CC, 0xFFE0EC, false} : LeafColour{0x78BE46, 0x9AD860, false};
+    case 0:
+        return shape == TreeShape::blossom ? LeafColour{0xF0B4CC, 0xFFE0EC, false}
+                                           : LeafColour{0x78BE46, 0x9AD860, false};
     case 1: return {0x3C8C32, 0x58A842, false};
     case 2: return {0x5A8A2A, 0x9AA040, false};
-    case 3: return shape == TreeShape::birch || shape == TreeShape::poplar ? LeafColour{0xD8B030, 0xF0D060, false}
-                                                                            : LeafColour{0xC0501E, 0xE09030, false};
+    case 3:
+        return shape == TreeShape::birch || shape == TreeShape::poplar ? LeafColour{0xD8B030, 0xF0D060, false}
+                                                                       : LeafColour{0xC0501E, 0xE09030, false};
     default: return {0x7A6A40, 0x9A8A60, true};
     }
 }
@@ -148,7 +159,8 @@ RgbImage LeafClump(TreeShape shape, int season, int variant)
     auto put = [&](int x, int y, std::uint32_t rgb) {
         if (x < 0 || y < 0 || x >= kSize || y >= kSize) return;
         std::uint8_t* p = &image.pixels[static_cast<std::size_t>(y * kSize + x) * 3];
-        p[0] = static_cast<std::uint8_t>(rgb >> 16), p[1] = static_cast<std::uint8_t>(rgb >> 8), p[2] = static_cast<std::uint8_t>(rgb);
+        p[0] = static_cast<std::uint8_t>(rgb >> 16), p[1] = static_cast<std::uint8_t>(rgb >> 8),
+        p[2] = static_cast<std::uint8_t>(rgb);
         if (p[0] == 255 && p[1] == 0 && p[2] == 255) p[2] = 254; // never the key by chance
     };
     const int leaves = needles ? 26 : 18;
@@ -167,7 +179,9 @@ RgbImage LeafClump(TreeShape shape, int season, int variant)
                 if (e > 1) continue;
                 const bool rim = v < -ry * 0.35f;
                 const std::uint32_t base = rim ? c.edge : c.leaf;
-                auto ch = [&](int s) { return static_cast<std::uint32_t>(std::min(255.0f, static_cast<float>((base >> s) & 0xFF) * shade)); };
+                auto ch = [&](int s) {
+                    return static_cast<std::uint32_t>(std::min(255.0f, static_cast<float>((base >> s) & 0xFF) * shade));
+                };
                 put(x, y, (ch(16) << 16) | (ch(8) << 8) | ch(0));
             }
     }
@@ -193,8 +207,9 @@ ZWriteMesh TreeMesh(TreeShape shape, int stage, float unitsPerCm)
 TreeShape PreloadedTreeShape(int k)
 {
     // w: broad-leaved kinds, n: needle trees, f: flowering trees, t: a tall one.
-    static const TreeShape kWide[7] = {TreeShape::broadleaf, TreeShape::birch,     TreeShape::poplar, TreeShape::broadleaf,
-                                       TreeShape::birch,     TreeShape::broadleaf, TreeShape::poplar};
+    static const TreeShape kWide[7] = {TreeShape::broadleaf, TreeShape::birch, TreeShape::poplar,
+                                       TreeShape::broadleaf, TreeShape::birch, TreeShape::broadleaf,
+                                       TreeShape::poplar};
     if (k < 7) return kWide[std::max(k, 0)];
     if (k < 12) return k % 2 ? TreeShape::conifer : TreeShape::spruce;
     if (k < 19) return TreeShape::blossom;
@@ -208,12 +223,14 @@ bool WriteTreeSample(const std::filesystem::path& folder, std::string* error)
     for (const SampleTreeKind& kind : kSampleTreeKinds) {
         for (int stage = 0; stage < 4; ++stage) {
             const std::string path = std::string("World_Tree/") + kind.name + "_a" + std::to_string(stage + 1) + ".z";
-            if (!WriteBytes(folder / path, EncodeZMesh(TreeMesh(kind.shape, stage, kItemModelUnitsPerCm), ZLayout::exportForm), error))
+            if (!WriteBytes(folder / path,
+                            EncodeZMesh(TreeMesh(kind.shape, stage, kItemModelUnitsPerCm), ZLayout::exportForm), error))
                 return false;
         }
         for (int season = 0; season < 5; ++season)
             for (int variant = 1; variant <= 4; ++variant) {
-                const std::string name = "World_Tree/" + LeafPictureBase(kind.name, season) + std::to_string(variant) + ".gif";
+                const std::string name =
+                    "World_Tree/" + LeafPictureBase(kind.name, season) + std::to_string(variant) + ".gif";
                 if (!WriteTexture(folder, name, LeafClump(kind.shape, season, variant), error)) return false;
             }
     }

@@ -18,7 +18,7 @@ struct SampleTreeKind {
 };
 // In the item file's order: the first is tree index 0 of the tree table.
 inline constexpr SampleTreeKind kSampleTreeKinds[] = {
-    {"oak", TreeShape::broadleaf}, {"pine", TreeShape::conifer},   {"birch", TreeShape::birch},
+    {"oak", TreeShape::broadleaf},  {"pine", TreeShape::conifer},  {"birch", TreeShape::birch},
     {"cherry", TreeShape::blossom}, {"spruce", TreeShape::spruce}, {"poplar", TreeShape::poplar},
 };
 
