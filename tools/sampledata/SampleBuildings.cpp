@@ -8,6 +8,11 @@ namespace sampledata {
 
 namespace {
 
+// No paint here turns a butterfly's orange in the world's light (no ochre or
+// terracotta: a red with little green, or a colour with enough blue), so that the
+// flocks stay the only orange things round Town Square (the flock script counts that
+// colour).
+
 // The preloaded world models are loaded at 0.012.
 constexpr float kWorldModelUnitsPerCm = 1 / 0.012f;
 
@@ -49,7 +54,7 @@ void Plinth(Model& m, const HousePaints& p, float w, float d)
 
 void Cottage(Model& m)
 {
-    const HousePaints p = PaintHouse(m, 232, 222, 196, 165, 60, 45);
+    const HousePaints p = PaintHouse(m, 232, 222, 196, 160, 35, 40);
     const int brick = m.Paint(150, 80, 60, "brick");
     const float w = 680, d = 540, front = -d / 2;
     Plinth(m, p, w, d);
@@ -63,7 +68,7 @@ void Cottage(Model& m)
 
 void Shop(Model& m)
 {
-    const HousePaints p = PaintHouse(m, 200, 110, 80, 90, 90, 100);
+    const HousePaints p = PaintHouse(m, 200, 105, 90, 90, 90, 100);
     const int red = m.Paint(200, 40, 50, "awning"), white = m.Paint(245, 245, 245, "stripe"),
               sign = m.Paint(40, 70, 140, "sign");
     const float w = 640, d = 500, front = -d / 2;
@@ -80,8 +85,8 @@ void Shop(Model& m)
 
 void Bakery(Model& m)
 {
-    const HousePaints p = PaintHouse(m, 230, 200, 120, 120, 70, 50);
-    const int sign = m.Paint(170, 110, 40, "sign");
+    const HousePaints p = PaintHouse(m, 220, 215, 190, 120, 70, 50);
+    const int sign = m.Paint(60, 110, 150, "sign");
     const float w = 560, front = -w / 2;
     Plinth(m, p, w, w);
     m.Box(w, w, 280, 0, 0, 20, p.wall);

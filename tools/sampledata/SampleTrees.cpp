@@ -133,9 +133,9 @@ LeafColour SeasonColour(TreeShape shape, int season)
                                            : LeafColour{0x78BE46, 0x9AD860, false};
     case 1: return {0x3C8C32, 0x58A842, false};
     case 2: return {0x5A8A2A, 0x9AA040, false};
-    case 3:
-        return shape == TreeShape::birch || shape == TreeShape::poplar ? LeafColour{0xD8B030, 0xF0D060, false}
-                                                                       : LeafColour{0xC0501E, 0xE09030, false};
+    case 3: // red with little green, pale gold with some blue: never a butterfly's orange
+        return shape == TreeShape::birch || shape == TreeShape::poplar ? LeafColour{0xDCC85F, 0xF0E178, false}
+                                                                       : LeafColour{0xBE281E, 0xDC3228, false};
     default: return {0x7A6A40, 0x9A8A60, true};
     }
 }
