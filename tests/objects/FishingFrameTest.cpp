@@ -74,12 +74,13 @@ TEST_F(FishingFrameTest, TheSampleOakDrawsItsMeshAndTheSeasonsLeaves)
     std::unique_ptr<CYTreeItemObject> oak(static_cast<CYTreeItemObject*>(CloneItemById(oakId)));
     ASSERT_NE(oak, nullptr);
     ASSERT_NE(oak->graphic, nullptr);
-    LoadTreeTable(); // the sample's table: tree 1 in summer differs from the defaults
+    LoadTreeTable(); // the sample's table: the oak's size and leaves by season
     SetTreeSeason(10); // summer
     AsNode(oak->graphic)->SetPosition(0, 0, 0);
     PlainFrame();
     Matrix4x4 view;
-    ASSERT_EQ(MatrixLookAt(view, Vec3{0, -160, 45}, Vec3{0, 0, 45}, Vec3{0, 0, 1}), 0);
+    // A grown oak (age 19, its second stage) is some five metres tall.
+    ASSERT_EQ(MatrixLookAt(view, Vec3{0, -900, 260}, Vec3{0, 0, 260}, Vec3{0, 0, 1}), 0);
     rv->SetMatrix(1, view);
     rv->SetMatrix(0, Matrix4x4::Identity());
     flEnable(GL_TEXTURE_2D);

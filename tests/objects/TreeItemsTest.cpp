@@ -3,10 +3,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "SampleTreeInfo.h"
+#include "SampleTrees.h"
 #include "RecordingObjectView.h"
 #include "TempInstall.h"
 #include "app/GameContext.h"
@@ -85,16 +87,28 @@ TEST_F(TreeTableTest, MissingShortAndLongFiles)
     EXPECT_EQ(TreeTableByte(kTreeRowSize, 29, 4, 29), 2);
 }
 
-TEST_F(TreeTableTest, SampleFileBlendsTreeOneIntoSummer)
+// The sample's table by kind (tree index = place in the kinds' table): leafy trees
+// fullest in summer and sparsest in winter, needle trees the same all year, every kind
+// growing with age, indices past the kinds at the defaults.
+TEST_F(TreeTableTest, SampleFileGivesEachKindItsSeasons)
 {
     const std::string bytes = sampledata::TreeInfoBytes();
     ASSERT_EQ(bytes.size(), 22500u);
     ParseTreeTable(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
-    EXPECT_EQ(TreeTableValue(kTreeRowLeaves, 1, 19, 10), 3);
-    EXPECT_EQ(TreeTableValue(kTreeRowLeaves, 1, 19, 15), 4); // (3 x 5 + 5 x 5) / 10
-    EXPECT_EQ(TreeTableValue(kTreeRowLeaves, 1, 19, 20), 5);
-    EXPECT_EQ(TreeTableValue(kTreeRowScale, 1, 19, 20), 147);
-    EXPECT_EQ(TreeTableValue(kTreeRowLeaves, 2, 19, 20), 3); // other trees keep the defaults
+    const int oak = 0, pine = 1;
+    ASSERT_STREQ(sampledata::kSampleTreeKinds[oak].name, "oak");
+    ASSERT_STREQ(sampledata::kSampleTreeKinds[pine].name, "pine");
+    EXPECT_EQ(TreeTableValue(kTreeRowLeaves, oak, 19, 0), 3);  // spring
+    EXPECT_EQ(TreeTableValue(kTreeRowLeaves, oak, 19, 10), 4); // summer
+    EXPECT_EQ(TreeTableValue(kTreeRowLeaves, oak, 19, 40), 2); // winter
+    EXPECT_EQ(TreeTableValue(kTreeRowLeaves, oak, 19, 35), 2); // (3 x 5 + 2 x 5) / 10
+    for (int season : {0, 10, 20, 30, 40}) EXPECT_EQ(TreeTableValue(kTreeRowLeaves, pine, 19, season), 2) << season;
+    EXPECT_EQ(TreeTableValue(kTreeRowScale, oak, 0, 10), 128);
+    EXPECT_EQ(TreeTableValue(kTreeRowScale, pine, 19, 10), 147);
+    EXPECT_GT(TreeTableValue(kTreeRowSize, oak, 19, 10), TreeTableValue(kTreeRowSize, pine, 19, 10)); // broad clumps
+    const int past = static_cast<int>(std::size(sampledata::kSampleTreeKinds));
+    EXPECT_EQ(TreeTableValue(kTreeRowLeaves, past, 19, 20), 3);
+    EXPECT_EQ(TreeTableValue(kTreeRowSize, 29, 19, 20), 30);
 }
 
 TEST_F(TreeTableTest, SeasonFourBlendsIntoZeroAndValuesStayInTheTable)

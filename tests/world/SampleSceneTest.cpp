@@ -72,7 +72,7 @@ protected:
             {1, -38, 10, 0},        // column and plinth, export form, smooth
             {2, -14, 0, -0.3f},     // crate with a magenta (hidden) part
             {3, 10, 10, 0},         // ball, 8-byte faces
-            {200, 30, 5, 0},        // lamp with its night glass
+            {200, 30, 5, 0},        // street lamp with its night glass
             {230, 52, 60, 0},       // tree kind 0, part 1
             {chair, 82, 10, 2.5f},  // chair, by path
         };
@@ -139,8 +139,9 @@ TEST_F(SampleSceneTest, AFixedViewByDayAndByNightMatchesItsReferences)
         std::snprintf(path, sizeof path, "World_Common\\artifi%02d.z", n);
         ASSERT_TRUE(RegisterZModel(path, n, 0.012f));
     }
-    ASSERT_TRUE(RegisterZModel("World_Common\\lamp00.z", 200, 0.012f));
-    ASSERT_TRUE(RegisterZModel("world_tree\\tree_w01_a1.z", 230, 0.025f));
+    // The street lamp and the tree at a fifth of their size, so that they fit the row.
+    ASSERT_TRUE(RegisterZModel("World_Common\\lamp00.z", 200, 0.012f / 5));
+    ASSERT_TRUE(RegisterZModel("world_tree\\tree_w01_a1.z", 230, 0.025f / 5));
     chair = LoadZModelByPath("chair01.z", "Furniture\\");
     LoadSelfIlluminationLists();
 

@@ -10,6 +10,7 @@
 #include "RecordingNotices.h"
 #include "RecordingWorldFileSink.h"
 #include "SampleItems.h"
+#include "SampleTownSquare.h"
 #include "SampleWorldFiles.h"
 #include "TempInstall.h"
 #include "world/WorldFiles.h"
@@ -75,9 +76,22 @@ TEST_F(SampleWorldFilesTest, WorldZeroObjectsAndScenery)
 
     ASSERT_EQ(ReadWorldScenery("World0\\world_static_m.yb", sink), WorldFileStatus::kRead);
     ASSERT_EQ(ReadWorldScenery("World0\\world_static_b.yb", sink), WorldFileStatus::kRead);
-    ASSERT_EQ(sink.scenery.size(), 4u);
+    // The sitting corner, then Town Square's houses and lamps (first file) and its
+    // trees (second file), each with its one key.
+    const std::vector<sampledata::TownPiece> houses = sampledata::TownSquareHouses(), lamps = sampledata::TownSquareLamps(),
+                                             trees = sampledata::TownSquareTrees();
+    ASSERT_EQ(sink.scenery.size(), 4u + houses.size() + lamps.size() + trees.size());
     EXPECT_FLOAT_EQ(sink.scenery[0].entry.scale[0], 1);
     EXPECT_FLOAT_EQ(sink.scenery[1].entry.scale[2], 1.5f); // the rug
+    const auto& firstHouse = sink.scenery[2];
+    EXPECT_EQ(firstHouse.id >> 16, 28);
+    EXPECT_FLOAT_EQ(firstHouse.entry.x, houses[0].x);
+    ASSERT_EQ(firstHouse.entry.properties.size(), 1u);
+    EXPECT_EQ(firstHouse.entry.properties[0], (std::pair<std::string, std::string>{"ZMeshIndex", "100"}));
+    const auto& firstTree = sink.scenery[4 + houses.size() + lamps.size()];
+    EXPECT_EQ(firstTree.id >> 16, 27);
+    ASSERT_EQ(firstTree.entry.properties.size(), 1u);
+    EXPECT_EQ(firstTree.entry.properties[0].first, "TreeAge");
     EXPECT_TRUE(sink.models.empty());
 
     // Rooms take only the portal.

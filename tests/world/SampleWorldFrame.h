@@ -14,6 +14,7 @@
 #include "app/Strings.h"
 #include "objects/Camera.h"
 #include "objects/ItemObject.h"
+#include "objects/TreeTable.h"
 #include "tarvofox/FXObject.h"
 #include "world/Block.h"
 #include "world/Frame.h"
@@ -40,6 +41,8 @@ protected:
         PreloadWorldResources();
         g_itemNumbering = {}; // the item ids of a program's first load
         LoadItemTablesIntoContext(*rv);
+        LoadTreeTable(); // as the item effects' loading does: the trees' sizes and leaves
+        SetTreeSeason(10); // summer
         ResetTerrainMaps();
         terrainCulling = 1;
         softFocusBackground = 0;

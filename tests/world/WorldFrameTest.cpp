@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleTownSquare.h"
 #include "SampleWorldFiles.h"
 #include "SampleWorldFrame.h"
 
@@ -28,11 +29,16 @@ TEST_F(WorldFrameTest, OutdoorWorldThroughTheDayAndIntoARoom)
     for (CYBaseObject* c = world->firstChild; c; c = c->nextSibling) names.emplace_back(c->name);
     // Portal, stand lamp, emitter and the flocks; no tower, no kind-0 entry.
     EXPECT_EQ(names.size(), 3u + std::size(sampledata::kSampleFlocks));
-    EXPECT_EQ(world->root->objectCount, 4);
+    // The sitting corner and Town Square's houses, lamps and trees.
+    const size_t town = sampledata::TownSquareHouses().size() + sampledata::TownSquareLamps().size() +
+                        sampledata::TownSquareTrees().size();
+    EXPECT_EQ(world->root->objectCount, static_cast<int>(4 + town));
     EXPECT_EQ(world->lightKeys[5].fogStart, sampledata::SampleLightWord(5, 0));
     EXPECT_STREQ(world->GetAreaName(), "Riverside");
 
-    Camera({4150, -3640, 400}, {4140, -4150, 110});
+    // Over Town Square from the north: the houses round the plaza, the street lamps,
+    // the trees beyond, the lake to the west.
+    Camera({4096, -2700, 1100}, {4096, -4400, 100});
     PresentFrame();
     EXPECT_TRUE(rhmtest::MatchesReference(Primary(), Golden("world0_day.png")));
 

@@ -1,4 +1,5 @@
 #include "SampleFurnitureModels.h"
+#include "SampleModelBuilder.h"
 
 #include <array>
 #include <cmath>
@@ -11,78 +12,8 @@ namespace sampledata {
 
 namespace {
 
-constexpr float K = kItemModelUnitsPerCm;
-
 // The light woods are bluer than a butterfly's orange, so that the flocks stay the
 // only orange things on Town Square's plaza (the flock script counts that colour).
-
-// A model put together from boxes, upright cylinders and balls, measured in
-// centimetres from the middle of its foot print on the floor; +y is its back.
-struct Model {
-    ZWriteMesh mesh;
-
-    int Paint(std::uint8_t r, std::uint8_t g, std::uint8_t b, const char* name)
-    {
-        ZWriteMaterial m;
-        m.red = r, m.green = g, m.blue = b;
-        m.name = name;
-        mesh.materials.push_back(m);
-        return static_cast<int>(mesh.materials.size()) - 1;
-    }
-    int Texture(const char* file)
-    {
-        ZWriteMaterial m;
-        m.texture = file;
-        m.name = std::string(file).substr(0, std::string(file).find('.'));
-        mesh.materials.push_back(m);
-        return static_cast<int>(mesh.materials.size()) - 1;
-    }
-    void Add(ZWriteObject o, float x, float y, float sx = 1, float sy = 1)
-    {
-        for (std::size_t v = 0; v + 2 < o.vertices.size(); v += 3) {
-            o.vertices[v] = o.vertices[v] * sx + x * K;
-            o.vertices[v + 1] = o.vertices[v + 1] * sy + y * K;
-        }
-        mesh.objects.push_back(std::move(o));
-    }
-    // width (x) by depth (y) by height, its bottom at z.
-    void Box(float w, float d, float h, float x, float y, float z, int material)
-    {
-        Add(BoxObject(w * K, d * K, h * K, z * K, material, !mesh.materials[std::size_t(material)].texture.empty()), x, y);
-    }
-    void Column(float radius, float h, float x, float y, float z, int material, int sides = 12)
-    {
-        Add(CylinderObject(radius * K, h * K, z * K, sides, material, true), x, y);
-    }
-    // A ball, stretched along x and y by sx and sy.
-    void Ball(float radius, float x, float y, float zCentre, int material, float sx = 1, float sy = 1)
-    {
-        Add(SphereObject(radius * K, zCentre * K, 8, 10, material), x, y, sx, sy);
-    }
-    // A rectangle standing on the floor line from (x0, y0) to (x1, y1), from z0 up to
-    // z1, seen only from the right of that line (its back face is never drawn), moved
-    // `inset` towards the side it is seen from. Its corners are where they are: the
-    // room shells give world places.
-    void Panel(float x0, float y0, float x1, float y1, float z0, float z1, int material, float inset = 0)
-    {
-        const float len = std::hypot(x1 - x0, y1 - y0);
-        const float nx = (y1 - y0) / len * inset, ny = -(x1 - x0) / len * inset;
-        ZWriteObject o;
-        o.name = "panel";
-        for (const auto& [x, y, z] :
-             {std::array{x0, y0, z0}, std::array{x1, y1, z0}, std::array{x1, y1, z1}, std::array{x0, y0, z1}})
-            for (float v : {(x + nx) * K, (y + ny) * K, z * K}) o.vertices.push_back(v);
-        o.faces.push_back({0, 1, 2, 0, material});
-        o.faces.push_back({0, 2, 3, 0, material});
-        mesh.objects.push_back(std::move(o));
-    }
-    void Legs(float w, float d, float h, float thick, int material)
-    {
-        for (float sx : {-1.0f, 1.0f})
-            for (float sy : {-1.0f, 1.0f})
-                Box(thick, thick, h, sx * (w - thick) / 2, sy * (d - thick) / 2, 0, material);
-    }
-};
 
 void Sofa(Model& m)
 {

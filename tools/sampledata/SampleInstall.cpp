@@ -19,6 +19,7 @@
 #include "ChatSample.h"
 #include "HandPhoneSample.h"
 #include "SampleTreeInfo.h"
+#include "SampleTrees.h"
 #include "SampleCreatureSounds.h"
 #include "HobbySample.h"
 #include "InventorySample.h"
@@ -105,6 +106,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteChatSample,
         WriteAvatarSample,
         WriteTreeInfoSample,
+        WriteTreeSample,
         WriteItemGrammarSample,
         WriteCreatureSoundSample,
         WriteHandPhoneSample,

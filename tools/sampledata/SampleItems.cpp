@@ -12,6 +12,7 @@
 #include "SampleEffectIcons.h"
 #include "SampleFiles.h"
 #include "SampleTextures.h"
+#include "SampleTrees.h"
 #include "WallSetIcons.h"
 
 namespace sampledata {
@@ -293,24 +294,29 @@ std::vector<Record> ItemFile()
                      n.icons.insert("Interface\\money.gif");
                  }});
     r.push_back(Simple(28, "stone"));
+    // Town Square's houses and street lamps: scenery whose mesh the world files choose
+    // by number among the preloaded artefact and lamp models.
+    r.push_back(Simple(28, "building"));
+    r.push_back(Simple(28, "street_lamp"));
     r.push_back(Simple(47, "note"));
     r.push_back({20, "gate", [](ItemsOut& o, Needs& n, const std::string&) {
                      o.str("gate").str("gate.z");
                      n.icons.insert("Interface\\gate.jpg");
                  }});
     for (int i = 0; i < 7; ++i) r.push_back(Flower(i));
-    r.push_back({27, "oak", [](ItemsOut& o, Needs& n, const std::string&) {
-                     o.str("oak").str("oak");
-                     n.icons.insert("Interface\\oak.gif");
-                     for (int s = 0; s < 4; ++s) {
-                         o.str("oak_a" + std::to_string(s + 1) + ".z");
-                         for (int b = 0; b < 5; ++b) {
-                             const std::string base = "oak" + std::to_string(s) + std::to_string(b) + "_";
-                             o.str(base);
-                             for (int k = 1; k <= 4; ++k) n.textures.insert("World_Tree\\" + base + std::to_string(k) + ".gif");
+    // The trees, one template per kind: four growth stages, each with the same five
+    // seasons of leaf pictures (drawn by the tree writer).
+    for (const SampleTreeKind& kind : kSampleTreeKinds) {
+        const std::string tree = kind.name;
+        r.push_back({27, tree, [tree](ItemsOut& o, Needs& n, const std::string&) {
+                         o.str(tree).str(tree);
+                         n.icons.insert("Interface\\" + tree + ".gif");
+                         for (int s = 0; s < 4; ++s) {
+                             o.str(tree + "_a" + std::to_string(s + 1) + ".z");
+                             for (int season = 0; season < 5; ++season) o.str(LeafPictureBase(tree, season));
                          }
-                     }
-                 }});
+                     }});
+    }
     r.push_back({29, "apple", [](ItemsOut& o, Needs& n, const std::string&) {
                      o.str("apple").str("A fresh apple.").f32(10).f32(20).i16(1).str("apple.jpg").str("apple.z").f32(2).i8(1).i32(0x1D0000).i8(0);
                      n.icons.insert("Interface\\apple.jpg");

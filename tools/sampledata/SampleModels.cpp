@@ -8,9 +8,11 @@
 #include <cstring>
 #include <fstream>
 
+#include "SampleBuildings.h"
 #include "SampleFurnitureModels.h"
 #include "SampleItems.h"
 #include "SampleTextures.h"
+#include "SampleTrees.h"
 #include "world/ZMeshLayout.h"
 
 namespace sampledata {
@@ -284,25 +286,8 @@ ZWriteMesh Artefact(int n)
     return mesh;
 }
 
-ZWriteMesh Lamp()
-{
-    ZWriteMesh mesh;
-    mesh.materials = {Textured("metal.jpg"), Textured("glass_n.jpg"), Textured("lamp_glow.jpg")};
-    mesh.objects = {CylinderObject(60, 1800, 0, 8, 0, true), BoxObject(300, 300, 300, 1800, 1, true),
-                    BoxObject(120, 120, 80, 2100, 2, true)};
-    return mesh;
-}
-
-ZWriteMesh Tree(int kind, int part)
-{
-    ZWriteMesh mesh;
-    mesh.materials = {Textured("bark.jpg"), Textured("leaf.gif"), Plain(0, 255, 0, "marker")};
-    const float height = 2000 + 150 * static_cast<float>(kind % 5) + 300 * static_cast<float>(part);
-    mesh.objects = {CylinderObject(120 + 10 * static_cast<float>(part), height, 0, 10, 0, true),
-                    SphereObject(700 + 50 * static_cast<float>(kind % 4), height, 12, 14, 1),
-                    MarkerObject(0, 0, height + 700, 2)};
-    return mesh;
-}
+// The artefact slots keep their test shapes but for Town Square's houses.
+ZWriteMesh ArtefactModel(int n) { return IsBuildingArtefact(n) ? BuildingMesh(n - kFirstBuildingArtefact) : Artefact(n); }
 
 std::string TreePrefix(int k)
 {
@@ -364,15 +349,17 @@ std::vector<SampleModel> SampleModels()
         if (n == 78 || n == 186) continue;
         std::snprintf(path, sizeof path, "World_Common\\artifi%02d.z", n);
         const ZLayout layout = n % 4 == 1 ? ZLayout::exportForm : n % 4 == 2 ? ZLayout::binaryNamed : ZLayout::binary;
-        models.push_back({path, Artefact(n), layout});
+        models.push_back({path, ArtefactModel(n), layout});
     }
     for (int n = 0; n < 30; ++n) {
         std::snprintf(path, sizeof path, "World_Common\\lamp%02d.z", n);
-        models.push_back({path, Lamp(), n % 2 == 0 ? ZLayout::exportForm : ZLayout::binary});
+        models.push_back({path, StreetLampMesh(n), n % 2 == 0 ? ZLayout::exportForm : ZLayout::binary});
     }
     for (int k = 0; k < 20; ++k) {
         for (int i = 0; i < 4; ++i) {
-            models.push_back({"world_tree\\" + TreePrefix(k) + "a" + std::to_string(i + 1) + ".z", Tree(k, i), ZLayout::exportForm});
+            // Loaded at 0.025: 40 file units a centimetre.
+            models.push_back({"world_tree\\" + TreePrefix(k) + "a" + std::to_string(i + 1) + ".z",
+                              TreeMesh(PreloadedTreeShape(k), i, 40), ZLayout::exportForm});
         }
     }
     ZWriteMesh marker;
@@ -410,7 +397,7 @@ std::vector<SampleModel> SampleModels()
     bush.materials = {Textured("leaf.gif")};
     bush.objects = {SphereObject(600, 500, 10, 12, 0)};
     models.push_back({SampleItemModelPaths()[4], bush, ZLayout::exportForm});
-    models.push_back({SampleItemModelPaths()[5], Tree(3, 2), ZLayout::exportForm});
+    models.push_back({SampleItemModelPaths()[5], TreeMesh(TreeShape::conifer, 2, kItemModelUnitsPerCm), ZLayout::exportForm});
     return models;
 }
 
@@ -469,15 +456,11 @@ bool WriteGraphics(const std::filesystem::path& folder, std::string* error)
         const std::string name = path.substr(path.find('\\') + 1, path.size() - path.find('\\') - 3);
         if (!WriteBytes(Under(folder, path), EncodeZMesh(SampleFurnitureModel(name), ZLayout::binary), error)) return false;
     }
-    for (int stage = 0; stage < 4; ++stage) {
-        const std::string path = "World_Tree\\oak_a" + std::to_string(stage + 1) + ".z";
-        if (!WriteBytes(Under(folder, path), EncodeZMesh(Tree(stage, stage), ZLayout::exportForm), error)) return false;
-    }
     // Furniture bounds for the artefact slots 0..199 at their preload scale: the
     // corners of each model's box as the reader keeps it.
     for (int slot = 0; slot < 200; ++slot) {
         float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
-        const ZWriteMesh mesh = Artefact(slot);
+        const ZWriteMesh mesh = ArtefactModel(slot);
         for (const ZWriteObject& o : mesh.objects) {
             for (std::size_t v = 0; v + 2 < o.vertices.size(); v += 3) {
                 for (int k = 0; k < 3; ++k) {

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "SampleFiles.h"
 #include "SampleTextures.h"
+#include "SampleTrees.h"
 
 namespace sampledata {
 
@@ -14,14 +16,33 @@ namespace {
 constexpr int kTrees = 30, kSeasons = 5, kAges = 30;
 // Row 0 is never read; then scale x 128, leaves per point, spread, sprite size x 30.
 constexpr unsigned char kDefaults[5] = {0, 128, 3, 20, 30};
-// Tree 1 in summer: bigger, denser and wider crowns that grow with age.
-unsigned char SummerTreeRow(int row, int age)
+
+// A sample tree kind's row: every kind grows a little with age (scale 1.0 at age 0 to
+// 1.23 at 29); leafy kinds carry most leaves in summer and fewest in winter, needle
+// trees the same all year; the leaf clumps (64-pixel pictures, 32 cm a side at size 1)
+// and their spread suit the crown's size.
+unsigned char KindRow(TreeShape shape, int season, int row, int age)
 {
+    static const unsigned char kLeafy[5] = {3, 4, 4, 3, 2};
     switch (row) {
-    case 1: return static_cast<unsigned char>(128 + age);     // 1.0 .. 1.23
-    case 2: return 5;
-    case 3: return 30;
-    case 4: return 45;
+    case 1: return static_cast<unsigned char>(128 + age);
+    case 2: return IsConifer(shape) ? 2 : kLeafy[season];
+    case 3:
+        switch (shape) {
+        case TreeShape::broadleaf: return 45;
+        case TreeShape::blossom: return 40;
+        case TreeShape::birch:
+        case TreeShape::poplar: return 30;
+        default: return 25;
+        }
+    case 4:
+        switch (shape) {
+        case TreeShape::broadleaf: return 120;
+        case TreeShape::blossom: return 110;
+        case TreeShape::birch: return 70;
+        case TreeShape::poplar: return 65;
+        default: return 55;
+        }
     default: return 0;
     }
 }
@@ -55,7 +76,9 @@ std::string TreeInfoBytes()
         for (int season = 0; season < kSeasons; ++season)
             for (int row = 0; row < 5; ++row)
                 for (int age = 0; age < kAges; ++age)
-                    out += static_cast<char>(tree == 1 && season == 2 ? SummerTreeRow(row, age) : kDefaults[row]);
+                    out += static_cast<char>(tree < static_cast<int>(std::size(kSampleTreeKinds))
+                                                 ? KindRow(kSampleTreeKinds[tree].shape, season, row, age)
+                                                 : kDefaults[row]);
     return out;
 }
 

@@ -7,8 +7,8 @@
 
 namespace sampledata {
 
-// The table written from its layout: every record at the defaults except tree 1 in
-// season 2 (summer), whose rows differ so a season blend shows.
+// The table written from its layout: the sample's tree kinds (kSampleTreeKinds, by
+// tree index) with rows of their own by season, the other indices at the defaults.
 std::string TreeInfoBytes();
 bool WriteTreeInfoSample(const std::filesystem::path& folder, std::string* error);
 

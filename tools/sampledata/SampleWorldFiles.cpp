@@ -7,6 +7,7 @@
 
 #include "SampleFiles.h"
 #include "SampleItems.h"
+#include "SampleTownSquare.h"
 
 namespace sampledata {
 namespace {
@@ -153,14 +154,18 @@ bool WriteWorldFilesSample(const std::filesystem::path& folder, std::string* err
     };
     for (const Placed& flock : SampleFlocks()) world0.push_back(flock);
     // A sitting corner on the plaza's west side, clear of the view south to the lake.
-    const std::vector<Placed> staticM = {
+    std::vector<Placed> staticM = {
         {0, table, 3880, -4000, 80, 0, 1, {}},
         {0, rug, 3880, -4000, 80, 0, 1.5f, {}}, // a rug half as long again
     };
-    const std::vector<Placed> staticB = {
+    std::vector<Placed> staticB = {
         {0, sofa, 3880, -4090, 80, 0, 1, {}},
         {0, chair, 3950, -4000, 80, 1.5708f, 1, {}},
     };
+    // Town Square's houses and lamps in the first scenery file, its trees in the second.
+    for (const auto& [pieces, file] : {std::pair{TownSquareHouses(), &staticM}, std::pair{TownSquareLamps(), &staticM},
+                                       std::pair{TownSquareTrees(), &staticB}})
+        for (const TownPiece& p : pieces) file->push_back({0, p.item, p.x, p.y, p.z, p.angle, 1, {{p.key, p.value}}});
     const std::vector<Placed> room = {
         {-1, portal, 256, -256, 0, 0, 1, {}},
         {-1, sofa, 200, -200, 0, 0, 1, {}}, // rooms take only portals from this file
