@@ -7,9 +7,9 @@
 #include "app/SoundFrontEnd.h"
 #include "objects/BaseObject.h"
 #include "objects/EntityRecord.h"
-#include "objects/GamePass.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
+#include "scene/GamePass.h"
 #include "world/RenderView.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "creatures/CreatureWorld.h"
 #include "creatures/Creatures.h"
 #include "objects/FishingItems.h"
-#include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
+#include "scene/GamePass.h"
 #include "world/RenderView.h"
 #include "world/World.h"
 

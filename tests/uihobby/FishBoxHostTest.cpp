@@ -4,9 +4,9 @@
 
 #include "RecordingWorldHost.h"
 #include "app/GameContext.h"
-#include "objects/GamePass.h"
 #include "objects/ParticleSystems.h"
 #include "platform/Clock.h"
+#include "scene/GamePass.h"
 #include "ui/FishBoxHost.h"
 #include "world/World.h"
 

@@ -1,4 +1,4 @@
-#include "world/WorldCreatures.h"
+#include "scene/WorldCreatures.h"
 
 #include <tarvofl/tarvofl.h>
 #include <tarvofox/FXIcon.h>
@@ -6,7 +6,7 @@
 #include "app/GameContext.h"
 #include "creatures/EntitySupport.h"
 #include "objects/EntityRecord.h"
-#include "objects/GamePass.h"
+#include "objects/GameObjects.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
