@@ -9,10 +9,10 @@
 #include "objects/OtherPlayers.h"
 #include "platform/Trace.h"
 #include "scene/GamePass.h"
+#include "scene/World.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/FlowerBox.h"
 #include "widgets/FXButtonExEnableDND.h"
-#include "world/World.h"
 
 namespace {
 

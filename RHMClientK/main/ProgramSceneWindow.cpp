@@ -17,6 +17,7 @@
 #include "objects/FurnitureHost.h"
 #include "radedoziraze/KWSocket.h"
 #include "scene/GamePass.h"
+#include "scene/World.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXDrawTable.h"
 #include "tarvofox/FXIcon.h"
@@ -25,7 +26,6 @@
 #include "ui/FXTarvoMainWindow.h"
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
-#include "world/World.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
 #include "scene/GamePass.h"
+#include "scene/World.h"
 #include "world/RenderView.h"
-#include "world/World.h"
 
 namespace {
 

@@ -33,6 +33,7 @@
 #include "platform/PathResolver.h"
 #include "platform/video/Display.h"
 #include "scene/ItemFiles.h"
+#include "scene/World.h"
 #include "scene/WorldCreatures.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXObject.h"
@@ -48,7 +49,6 @@
 #include "world/RenderView.h"
 #include "world/Terrain.h"
 #include "world/TerrainDraw.h"
-#include "world/World.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "objects/ParticleSystems.h"
 #include "platform/Clock.h"
 #include "scene/GamePass.h"
+#include "scene/World.h"
 #include "ui/FishBoxHost.h"
-#include "world/World.h"
 
 namespace {
 

@@ -38,6 +38,7 @@
 #include "objects/LocalCharacter.h"
 #include "objects/PlaceScene.h"
 #include "scene/GamePass.h"
+#include "scene/World.h"
 #include "social/FXAvatarInfoBox.h"
 #include "social/FXCharacterEditDialog.h"
 #include "tarvofox/FXApp.h"
@@ -51,7 +52,6 @@
 #include "widgets/FXTarvoMessageBox.h"
 #include "world/Frame.h"
 #include "world/RenderView.h"
-#include "world/World.h"
 
 namespace {
 

@@ -14,15 +14,15 @@
 #include "app/Strings.h"
 #include "objects/Camera.h"
 #include "objects/ItemObject.h"
+#include "scene/Block.h"
 #include "scene/ItemFiles.h"
+#include "scene/World.h"
 #include "scene/WorldCreatures.h"
 #include "tarvofox/FXObject.h"
-#include "world/Block.h"
 #include "world/Frame.h"
 #include "world/InterfaceIcons.h"
 #include "world/Terrain.h"
 #include "world/TerrainDraw.h"
-#include "world/World.h"
 
 namespace wtest {
 

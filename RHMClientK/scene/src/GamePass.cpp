@@ -27,12 +27,12 @@
 #include "replica/Furniture.h"
 #include "replica/Players.h"
 #include "scene/ItemFiles.h"
+#include "scene/World.h"
 #include "world/AnimationPack.h"
 #include "world/Animator.h"
 #include "world/GraphicObject.h"
 #include "world/InterfaceIcons.h"
 #include "world/RenderView.h"
-#include "world/World.h"
 #include "world/ZMeshObject.h"
 
 using InStage_Client::Merchant;

@@ -5,15 +5,15 @@
 
 #include "app/GameContext.h"
 #include "creatures/EntitySupport.h"
-#include "objects/EntityRecord.h"
 #include "objects/GameObjects.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
 #include "objects/RenderViewObjectView.h"
+#include "scene/World.h"
+#include "world/EntityRecord.h"
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
-#include "world/World.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "objects/OtherPlayers.h"
 #include "objects/RenderViewObjectView.h"
 #include "scene/GamePass.h"
+#include "scene/World.h"
 #include "world/Frame.h"
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
-#include "world/World.h"
 
 namespace {
 

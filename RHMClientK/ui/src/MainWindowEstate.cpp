@@ -16,11 +16,11 @@
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
 #include "scene/GamePass.h"
+#include "scene/World.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/DialogPlaces.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "widgets/WidgetPictures.h"
-#include "world/World.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "objects/ObjectKinds.h"
 #include "objects/OtherPlayers.h"
 #include "scene/GamePass.h"
+#include "scene/World.h"
 #include "tarvofox/FXFrame.h"
 #include "ui/FXFishBox.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -27,7 +28,6 @@
 #include "ui/MainWindowEvents.h"
 #include "ui/MainWindowHost.h"
 #include "widgets/FXTarvoMessageBox.h"
-#include "world/World.h"
 
 namespace {
 

@@ -21,12 +21,12 @@
 #include "objects/OtherPlayers.h"
 #include "platform/Clock.h"
 #include "scene/GamePass.h"
+#include "scene/World.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/SwearWords.h"
 #include "ui/TarotTableBoxes.h"
 #include "widgets/WidgetPictures.h"
-#include "world/World.h"
 
 namespace {
 

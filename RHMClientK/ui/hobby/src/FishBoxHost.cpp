@@ -16,10 +16,10 @@
 #include "platform/Trace.h"
 #include "replica/Players.h"
 #include "scene/GamePass.h"
+#include "scene/World.h"
 #include "tarvofox/FXObject.h"
 #include "ui/FXFishBox.h"
 #include "widgets/FXYItemList.h"
-#include "world/World.h"
 
 namespace {
 CYWorld* World() { return GetGameContext()->world; }
