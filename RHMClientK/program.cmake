@@ -6,7 +6,7 @@ if(TARGET rhm_net AND TARGET rhm_app AND TARGET rhm_appdialogs AND TARGET tarvof
   add_library(rhm_shell STATIC ${_shell_sources})
   target_include_directories(rhm_shell PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/main)
   target_link_libraries(rhm_shell PUBLIC rhm_app rhm_appdialogs rhm_net tarvofl platform_video platform_winmsg)
-  target_link_libraries(rhm_shell PUBLIC rhm_ui tarvofox_fl)
+  target_link_libraries(rhm_shell PUBLIC rhm_ui rhm_scene tarvofox_fl)
   target_link_libraries(rhm_shell PUBLIC rhm_items)
   add_executable(qvld ${CMAKE_CURRENT_SOURCE_DIR}/main/main.cpp)
   target_link_libraries(qvld PRIVATE rhm_shell)

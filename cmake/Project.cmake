@@ -202,7 +202,7 @@ endfunction()
 # alone. The same rule as for the tests: file-local names distinct within a library.
 set(RHM_LIBRARY_UNITY
   sorvikweb_core
-  rhm_rpc rhm_net rhm_replica rhm_app rhm_appdialogs rhm_world rhm_objects rhm_creatures
+  rhm_rpc rhm_net rhm_replica rhm_app rhm_appdialogs rhm_world rhm_objects rhm_creatures rhm_scene
   rhm_widgets rhm_ui rhm_chat rhm_estate rhm_hobby rhm_items rhm_social rhm_shell
   rhm_launcher rhm_sampledata
   rhm_gameserver

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "objects/ChatBalloon.h"
-#include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
 #include "platform/Trace.h"
+#include "scene/GamePass.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include "app/GameContext.h"
 #include "objects/FlowerItems.h"
 #include "objects/FurnitureObject.h"
-#include "objects/GamePass.h"
 #include "objects/OtherPlayers.h"
 #include "platform/Trace.h"
+#include "scene/GamePass.h"
+#include "scene/World.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/FlowerBox.h"
 #include "widgets/FXButtonExEnableDND.h"
-#include "world/World.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "items/ItemBoxGame.h"
 #include "objects/FurnitureObject.h"
 #include "objects/LocalCharacter.h"
+#include "scene/World.h"
 #include "tarvofox/FXApp.h"
 #include "ui/AudioBox.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -24,7 +25,6 @@
 #include "widgets/WidgetPictures.h"
 #include "world/Frame.h"
 #include "world/RenderView.h"
-#include "world/World.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/Notice.h"
 #include "platform/ShellOpen.h"
 #include "platform/Trace.h"
-#include "world/World.h"
+#include "scene/World.h"
 
 // A box whether or not the in-game interface exists: the chat window's line for this
 // notice is not wired yet.

@@ -13,7 +13,6 @@
 #include "core/RHMClient.h"
 #include "estate/FXEnvironmentInformationBox.h"
 #include "objects/ChatBalloon.h"
-#include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
 #include "objects/ObjectReplicas.h"
 #include "objects/PlaceEntry.h"
@@ -21,13 +20,14 @@
 #include "objects/RenderViewObjectView.h"
 #include "platform/Notice.h"
 #include "platform/Trace.h"
+#include "scene/GamePass.h"
+#include "scene/World.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXDrawTable.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "world/Frame.h"
 #include "world/RenderView.h"
 #include "world/Terrain.h"
-#include "world/World.h"
 
 namespace {
 
@@ -169,6 +169,8 @@ float CProgramCharacterScene::GroundHeight(float x, float y) const
     return world && world->worldNumber < 9999 ? world->GetGroundHeight(x, y) : 0.0f;
 }
 
+CYBaseObject* CProgramCharacterScene::WorldObject() const { return World(); }
+
 LONG CProgramCharacterScene::WorldNumber() const
 {
     const CYWorld* world = World();
@@ -215,9 +217,9 @@ void CProgramCharacterScene::DrawDebugText(int x, int y, const char* text, DWORD
 LONG CGameFrameHooks::WorldNumber() const { return World() ? World()->WorldNumber() : -1; }
 LONG CGameFrameHooks::Weather() const { return World() ? World()->Weather() : 0; }
 
-void CGameFrameHooks::WalkWorldObjects(const std::function<void(CYBaseObject&, const Vec3&)>& visit)
+void CGameFrameHooks::SwitchLamps(bool on, const std::function<void(const Vec3&)>& lit)
 {
-    if (CYWorld* world = World()) world->WalkWorldObjects(visit);
+    if (CYWorld* world = World()) world->SwitchLamps(on, lit);
 }
 
 void CGameFrameHooks::RefreshSceneTree()

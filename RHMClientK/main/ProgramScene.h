@@ -5,9 +5,9 @@
 #pragma once
 
 #include "objects/CharacterScene.h"
+#include "scene/StageEvents.h"
+#include "scene/WorldPlaceScene.h"
 #include "world/SceneHooks.h"
-#include "world/StageEvents.h"
-#include "world/WorldPlaceScene.h"
 
 class CRHMClient;
 
@@ -116,6 +116,7 @@ public:
     bool IsWater(float x, float y) const override;
     float GroundHeight(float x, float y) const override;
     LONG WorldNumber() const override;
+    CYBaseObject* WorldObject() const override;
     void DrawLabel(const char* text, int x, int y, DWORD colour, DWORD outline, int style) override;
     void DrawDebugText(int x, int y, const char* text, DWORD colour) override;
     // The main window's side (ProgramSceneWindow.cpp).
@@ -131,7 +132,7 @@ class CGameFrameHooks : public ISceneHooks {
 public:
     LONG WorldNumber() const override;
     LONG Weather() const override;
-    void WalkWorldObjects(const std::function<void(CYBaseObject&, const Vec3&)>& visit) override;
+    void SwitchLamps(bool on, const std::function<void(const Vec3&)>& lit) override;
     void RefreshSceneTree() override;
     void DrawStatusLine(int, int) override;
     void FlushToolkitAndOverlay() override;

@@ -15,8 +15,9 @@
 #include "estate/FXEnvironmentInformationBox.h"
 #include "objects/Character.h"
 #include "objects/FurnitureHost.h"
-#include "objects/GamePass.h"
 #include "radedoziraze/KWSocket.h"
+#include "scene/GamePass.h"
+#include "scene/World.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXDrawTable.h"
 #include "tarvofox/FXIcon.h"
@@ -25,7 +26,6 @@
 #include "ui/FXTarvoMainWindow.h"
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
-#include "world/World.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "app/GameContext.h"
 #include "objects/ItemObject.h"
 #include "objects/PlaceEntry.h"
-#include "world/World.h"
+#include "scene/World.h"
 
 RPCRESULT CProgramServerCalls::PortalLoaded(SSMACHINEID, SSMACHINEID)
 {

@@ -15,19 +15,19 @@
 #include "objects/ChatBalloon.h"
 #include "objects/FishingSequence.h"
 #include "objects/FurnitureHost.h"
-#include "objects/GamePass.h"
 #include "objects/LocalServices.h"
 #include "objects/ObjectReplicas.h"
 #include "objects/PlaceScene.h"
 #include "platform/winmsg/MessagePump.h"
 #include "replica/Hooks.h"
+#include "scene/GamePass.h"
+#include "scene/WorldCreatures.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/FishBoxHost.h"
 #include "ui/MainWindowDrops.h"
 #include "ui/MainWindowPicking.h"
 #include "widgets/UDNDManager.h"
 #include "world/SceneHooks.h"
-#include "world/WorldCreatures.h"
 
 namespace {
 

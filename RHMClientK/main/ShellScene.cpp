@@ -4,8 +4,8 @@
 
 #include "ProgramScene.h"
 #include "ProgramWiring.h"
-#include "objects/GamePass.h"
 #include "platform/Trace.h"
+#include "scene/GamePass.h"
 
 #include <cstdio>
 

@@ -2,14 +2,14 @@
 
 #include "app/GameContext.h"
 #include "core/RHMClient.h"
-#include "objects/EntityRecord.h"
 #include "objects/FlowerItems.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
 #include "objects/ObjectKinds.h"
+#include "scene/World.h"
+#include "world/EntityRecord.h"
 #include "world/Frame.h"
 #include "world/GraphicObject.h"
-#include "world/World.h"
 
 namespace {
 CYWorld* StageWorld() { return GetGameContext()->world; }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/ClientServices.h"
-#include "world/StageEvents.h"
+#include "scene/StageEvents.h"
 
 class CRHMClient;
 

@@ -11,12 +11,12 @@
 #include "objects/FurnitureObject.h"
 #include "objects/PlaceEntry.h"
 #include "platform/Trace.h"
+#include "scene/World.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowPicking.h"
 #include "widgets/FXButtonExEnableDND.h"
 #include "widgets/FXYItemList.h"
 #include "world/RenderView.h"
-#include "world/World.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "creatures/CreatureWorld.h"
 #include "creatures/Creatures.h"
 #include "objects/FishingItems.h"
-#include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
+#include "scene/GamePass.h"
+#include "scene/World.h"
 #include "world/RenderView.h"
-#include "world/World.h"
 
 namespace {
 

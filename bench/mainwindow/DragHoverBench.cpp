@@ -11,10 +11,10 @@
 #include "RecordingWorldHost.h"
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
+#include "scene/World.h"
 #include "ui/MainWindowDrops.h"
 #include "ui/MainWindowPicking.h"
 #include "world/GraphicObject.h"
-#include "world/World.h"
 
 namespace {
 

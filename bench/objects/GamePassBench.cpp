@@ -10,7 +10,6 @@
 #include "RecordingObjectView.h"
 #include "RecordingPlaceScene.h"
 #include "app/GameContext.h"
-#include "objects/GamePass.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
 #include "objects/ObjectReplicas.h"
@@ -18,6 +17,7 @@
 #include "objects/PlaceScene.h"
 #include "replica/EOClient.h"
 #include "replica/Players.h"
+#include "scene/GamePass.h"
 
 #include "ServerFedStage.h"
 

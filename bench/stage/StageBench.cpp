@@ -10,7 +10,7 @@
 #include "objects/FurnitureObject.h"
 #include "replica/EOClient.h"
 #include "replica/Furniture.h"
-#include "world/StageEvents.h"
+#include "scene/StageEvents.h"
 
 #include "ServerFedStage.h"
 

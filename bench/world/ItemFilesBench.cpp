@@ -13,7 +13,7 @@
 #include "objects/ItemObject.h"
 #include "platform/Notice.h"
 #include "platform/PathResolver.h"
-#include "world/ItemFiles.h"
+#include "scene/ItemFiles.h"
 
 namespace {
 

@@ -32,6 +32,9 @@
 #include "objects/ItemObject.h"
 #include "platform/PathResolver.h"
 #include "platform/video/Display.h"
+#include "scene/ItemFiles.h"
+#include "scene/World.h"
+#include "scene/WorldCreatures.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXObject.h"
 #include "tarvofox/ToolkitBridge.h"
@@ -43,12 +46,9 @@
 #include "world/Animator.h"
 #include "world/Frame.h"
 #include "world/GraphicObject.h"
-#include "world/ItemFiles.h"
 #include "world/RenderView.h"
 #include "world/Terrain.h"
 #include "world/TerrainDraw.h"
-#include "world/World.h"
-#include "world/WorldCreatures.h"
 
 namespace {
 

@@ -23,12 +23,12 @@
 #include "objects/ItemObject.h"
 #include "platform/Notice.h"
 #include "platform/PathResolver.h"
-#include "world/Block.h"
+#include "scene/Block.h"
+#include "scene/World.h"
 #include "world/Frame.h"
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
 #include "world/TerrainDraw.h"
-#include "world/World.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "RecordingPlaceScene.h"
 #include "app/GameContext.h"
 #include "objects/FishingSequence.h"
-#include "objects/GamePass.h"
 #include "objects/OtherPlayers.h"
 #include "objects/PlaceScene.h"
 #include "replica/Players.h"
+#include "scene/GamePass.h"
 
 namespace {
 

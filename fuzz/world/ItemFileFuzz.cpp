@@ -7,8 +7,8 @@
 #include "app/YStream.h"
 #include "objects/ItemObject.h"
 #include "platform/Notice.h"
+#include "scene/ItemFiles.h"
 #include "world/InterfaceIcons.h"
-#include "world/ItemFiles.h"
 
 namespace {
 

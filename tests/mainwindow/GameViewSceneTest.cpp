@@ -17,10 +17,10 @@
 #include "objects/FishingSequence.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
+#include "scene/World.h"
 #include "ui/GameViewScene.h"
 #include "world/Frame.h"
 #include "world/GraphicObject.h"
-#include "world/World.h"
 
 namespace {
 

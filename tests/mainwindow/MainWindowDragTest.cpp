@@ -15,13 +15,13 @@
 #include "app/LogonProcedure.h"
 #include "objects/FlowerItems.h"
 #include "objects/FurnitureObject.h"
+#include "scene/World.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowDrops.h"
 #include "ui/MainWindowPicking.h"
 #include "widgets/FXButtonExEnableDND.h"
 #include "widgets/UDNDManager.h"
 #include "world/GraphicObject.h"
-#include "world/World.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "RecordingViewScene.h"
 #include "objects/BaseObject.h"
-#include "world/World.h"
+#include "scene/World.h"
 
 // The 3D view: the chair where it stands, another table, the floor elsewhere.
 class RoomScene : public RecordingViewScene {

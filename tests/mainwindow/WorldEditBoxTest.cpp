@@ -12,6 +12,7 @@
 #include "RecordingWorldEditHost.h"
 #include "TemplateTable.h"
 #include "objects/ItemObject.h"
+#include "scene/World.h"
 #include "tarvofox/FXList.h"
 #include "tarvofox/FXPopup.h"
 #include "tarvofox/FXSlider.h"
@@ -21,7 +22,6 @@
 #include "widgets/ItemEditGrammar.h"
 #include "widgets/WorldEditBoxes.h"
 #include "world/GraphicObject.h"
-#include "world/World.h"
 
 namespace {
 

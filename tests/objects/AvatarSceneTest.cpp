@@ -11,7 +11,7 @@
 #include "objects/Character.h"
 #include "objects/ItemObject.h"
 #include "objects/RenderViewObjectView.h"
-#include "world/ItemFiles.h"
+#include "scene/ItemFiles.h"
 #include "world/InterfaceIcons.h"
 
 #include <tarvofox/FXIcon.h>

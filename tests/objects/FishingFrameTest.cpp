@@ -13,8 +13,8 @@
 #include "objects/RenderViewObjectView.h"
 #include "objects/SceneryItems.h"
 #include "objects/TreeTable.h"
+#include "scene/ItemFiles.h"
 #include "world/InterfaceIcons.h"
-#include "world/ItemFiles.h"
 
 #include <tarvofl/tarvofl.h>
 

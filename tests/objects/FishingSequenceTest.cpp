@@ -12,9 +12,9 @@
 #include "TemplateTable.h"
 #include "objects/FishingItems.h"
 #include "objects/FishingSequence.h"
-#include "objects/GamePass.h"
 #include "objects/ParticleSystems.h"
 #include "objects/PlaceScene.h"
+#include "scene/GamePass.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 
 #include <memory>
 
+#include "../replica/ReplicaTestSupport.h"
 #include "CharacterFixture.h"
 #include "FurnitureState.h"
 #include "RecordingFurnitureHost.h"
 #include "StageClients.h"
 #include "StateTestSupport.h"
-#include "../replica/ReplicaTestSupport.h"
 #include "gameserver/Stage.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ObjectReplicas.h"
+#include "scene/StageEvents.h"
 #include "world/GraphicObject.h"
-#include "world/StageEvents.h"
 
 using namespace replica_test;
 

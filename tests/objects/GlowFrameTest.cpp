@@ -11,7 +11,7 @@
 #include "objects/FurnitureObject.h"
 #include "objects/ParticleSystems.h"
 #include "objects/RenderViewObjectView.h"
-#include "world/ItemFiles.h"
+#include "scene/ItemFiles.h"
 
 #include <tarvofl/tarvofl.h>
 

@@ -12,12 +12,12 @@
 #include "app/GameContext.h"
 #include "objects/FishingItems.h"
 #include "objects/FurnitureObject.h"
-#include "objects/ItemChangeHooks.h"
 #include "objects/LocalCharacter.h"
 #include "objects/LocalServices.h"
 #include "objects/PlaceEntry.h"
 #include "replica/Players.h"
-#include "world/World.h"
+#include "scene/ItemChangeHooks.h"
+#include "scene/World.h"
 
 using namespace furniture_test;
 

@@ -15,7 +15,7 @@
 #include "gameserver/GameServer.h"
 #include "gameserver/Stage.h"
 #include "objects/FurnitureObject.h"
-#include "world/StageEvents.h"
+#include "scene/StageEvents.h"
 
 namespace stagetest {
 

@@ -15,13 +15,13 @@
 #include "app/GameKeys.h"
 #include "app/GameWindow.h"
 #include "objects/ChatBalloon.h"
-#include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
 #include "objects/LocalServices.h"
 #include "objects/NPCharacter.h"
 #include "objects/OtherPlayers.h"
 #include "replica/Furniture.h"
 #include "replica/Players.h"
+#include "scene/GamePass.h"
 
 namespace passtest {
 

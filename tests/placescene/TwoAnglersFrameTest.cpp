@@ -14,8 +14,8 @@
 #include "SampleInstall.h"
 #include "TwoClientsFixture.h"
 #include "objects/RenderViewObjectView.h"
+#include "scene/ItemFiles.h"
 #include "world/InterfaceIcons.h"
-#include "world/ItemFiles.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "app/Strings.h"
 #include "objects/ItemObject.h"
 #include "platform/PathResolver.h"
-#include "world/ItemFiles.h"
+#include "scene/ItemFiles.h"
 
 TEST(SampleInstall, TheClientReadsWhatTheWriterWrote)
 {

@@ -16,13 +16,13 @@
 #include "gameserver/Stage.h"
 #include "objects/FlowerItems.h"
 #include "objects/FurnitureObject.h"
-#include "objects/RenderViewObjectView.h"
-#include "ui/GameViewScene.h"
-#include "world/GraphicObject.h"
 #include "objects/ItemObject.h"
+#include "objects/RenderViewObjectView.h"
 #include "replica/Furniture.h"
 #include "replica/Hooks.h"
-#include "world/StageEvents.h"
+#include "scene/StageEvents.h"
+#include "ui/GameViewScene.h"
+#include "world/GraphicObject.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "objects/ObjectKinds.h"
 #include "replica/Furniture.h"
 #include "replica/Players.h"
-#include "world/StageEvents.h"
+#include "scene/StageEvents.h"
 
 using namespace replica_test;
 using Calls = std::vector<std::string>;

@@ -23,7 +23,7 @@
 #include "objects/ObjectReplicas.h"
 #include "replica/Furniture.h"
 #include "replica/Hooks.h"
-#include "world/StageEvents.h"
+#include "scene/StageEvents.h"
 
 namespace {
 

@@ -20,6 +20,7 @@ public:
     bool IsWater(float x, float) const override { return x >= waterFromX; }
     float GroundHeight(float, float) const override { return ground; }
     LONG WorldNumber() const override { return world; }
+    CYBaseObject* WorldObject() const override { return worldObject; }
     void HideTravelMap() override { ++travelMapHidden; }
     bool IsSelected(const CYCharacter& c) const override { return &c == selected; }
     void ForgetCharacter(const CYCharacter& c) override { forgotten.push_back(c.LabelName()); }
@@ -45,6 +46,7 @@ public:
     float waterFromX = 1e9f;
     float ground = 0;
     LONG world = 0;
+    CYBaseObject* worldObject = nullptr;
     int travelMapHidden = 0;
     const CYCharacter* selected = nullptr;
     std::vector<std::string> forgotten;

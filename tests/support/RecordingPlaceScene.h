@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "objects/GamePass.h"
 #include "objects/PlaceScene.h"
+#include "scene/GamePass.h"
 
 template <class Base>
 class RecordingSceneRest : public Base {

@@ -1,5 +1,5 @@
 // The one recording fake of the frame's scene hooks: the world number, the weather and
-// the objects to walk are public fields the test sets; the drawing hooks are recorded
+// the objects whose lamps switch are public fields the test sets; the drawing hooks are recorded
 // as lines in `calls` ("refresh", "status", "dialogs"). A test that draws something of
 // its own derives and overrides only that hook.
 #pragma once
@@ -10,15 +10,17 @@
 #include <vector>
 
 #include "objects/BaseObject.h"
+#include "objects/FurnitureObject.h"
 #include "world/SceneHooks.h"
 
 class RecordingSceneHooks : public ISceneHooks {
 public:
     LONG WorldNumber() const override { return world; }
     LONG Weather() const override { return weather; }
-    void WalkWorldObjects(const std::function<void(CYBaseObject&, const Vec3&)>& visit) override
+    void SwitchLamps(bool on, const std::function<void(const Vec3&)>& lit) override
     {
-        for (auto& [object, position] : objects) visit(*object, position);
+        for (auto& [object, position] : objects)
+            if (SwitchLamp(*object, on) && lit) lit(position);
     }
     void RefreshSceneTree() override { calls.emplace_back("refresh"); }
     void DrawStatusLine(int, int) override { calls.emplace_back("status"); }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "objects/BaseObject.h"
-#include "world/World.h"
+#include "scene/World.h"
 
 class RecordingWorldHost : public IWorldHost {
 public:

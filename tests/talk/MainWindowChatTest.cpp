@@ -23,6 +23,7 @@
 #include "objects/ChatBalloon.h"
 #include "objects/ItemObject.h"
 #include "objects/OtherPlayers.h"
+#include "scene/World.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -30,7 +31,6 @@
 #include "ui/MainWindowServerCalls.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/WidgetPictures.h"
-#include "world/World.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include "objects/ObjectReplicas.h"
 #include "replica/Furniture.h"
 #include "replica/Hooks.h"
+#include "scene/ItemFiles.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXPopup.h"
 #include "ui/FurnitureInterior.h"
 #include "widgets/FXYItemList.h"
-#include "world/ItemFiles.h"
 
 using namespace estatetest;
 

@@ -25,11 +25,11 @@
 #include "objects/ObjectReplicas.h"
 #include "replica/Furniture.h"
 #include "replica/Players.h"
+#include "scene/ItemFiles.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowServerCalls.h"
 #include "widgets/UDNDManager.h"
 #include "world/InterfaceIcons.h"
-#include "world/ItemFiles.h"
 
 namespace inventorytest {
 namespace {

@@ -18,16 +18,16 @@
 #include "items/FXBeautyBox.h"
 #include "items/FXMenuBox.h"
 #include "objects/Character.h"
-#include "objects/GamePass.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
+#include "scene/GamePass.h"
+#include "scene/ItemFiles.h"
 #include "tarvofox/FXIcon.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/FXYCanvas.h"
 #include "widgets/FXYItemList.h"
 #include "world/Frame.h"
 #include "world/InterfaceIcons.h"
-#include "world/ItemFiles.h"
 #include "world/RenderView.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "estate/FXWorldMoveBox.h"
 #include "estate/TravelServices.h"
 #include "objects/ItemObject.h"
+#include "scene/World.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXTopWindow.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -27,7 +28,6 @@
 #include "widgets/FXTarvoMessageBox.h"
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
-#include "world/World.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "app/GameContext.h"
 #include "chat/ChatCodes.h"
 #include "objects/FurnitureObject.h"
+#include "scene/World.h"
 #include "ui/AudioBox.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/Instruments.h"
@@ -22,7 +23,6 @@
 #include "ui/MainWindowServerCalls.h"
 #include "widgets/FXTableList.h"
 #include "widgets/FXTarvoMessageBox.h"
-#include "world/World.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "objects/ChatBalloon.h"
 #include "objects/FurnitureHost.h"
 #include "objects/LocalServices.h"
+#include "scene/WorldCreatures.h"
 #include "ui/MainWindowPicking.h"
 #include "world/SceneHooks.h"
-#include "world/WorldCreatures.h"
 
 namespace {
 

@@ -25,12 +25,12 @@
 #include "gameserver/Stage.h"
 #include "objects/ChatBalloon.h"
 #include "objects/FurnitureObject.h"
-#include "objects/ItemChangeHooks.h"
 #include "objects/LocalServices.h"
 #include "objects/ObjectReplicas.h"
 #include "replica/Items.h"
+#include "scene/ItemChangeHooks.h"
+#include "scene/World.h"
 #include "world/GraphicObject.h"
-#include "world/World.h"
 
 namespace {
 

@@ -34,10 +34,11 @@
 #include "core/RHMClient.h"
 #include "estate/FXWorldMoveBox.h"
 #include "objects/CameraControl.h"
-#include "objects/GamePass.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
 #include "objects/PlaceScene.h"
+#include "scene/GamePass.h"
+#include "scene/World.h"
 #include "social/FXAvatarInfoBox.h"
 #include "social/FXCharacterEditDialog.h"
 #include "tarvofox/FXApp.h"
@@ -51,7 +52,6 @@
 #include "widgets/FXTarvoMessageBox.h"
 #include "world/Frame.h"
 #include "world/RenderView.h"
-#include "world/World.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/GameContext.h"
-#include "world/ItemFiles.h"
+#include "scene/ItemFiles.h"
 
 #include <tarvofox/FXIcon.h>
 

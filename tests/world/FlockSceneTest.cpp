@@ -11,7 +11,7 @@
 #include "SampleWorldFrame.h"
 #include "app/GameRandom.h"
 #include "creatures/Creatures.h"
-#include "world/WorldCreatures.h"
+#include "scene/WorldCreatures.h"
 
 namespace {
 

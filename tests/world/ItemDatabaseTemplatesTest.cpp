@@ -9,7 +9,7 @@
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
-#include "world/ItemDatabaseTemplates.h"
+#include "scene/ItemDatabaseTemplates.h"
 
 namespace {
 

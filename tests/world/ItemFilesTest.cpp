@@ -12,7 +12,7 @@
 #include "TempInstall.h"
 #include "creatures/Creatures.h"
 #include "objects/FurnitureObject.h"
-#include "world/ItemFiles.h"
+#include "scene/ItemFiles.h"
 
 namespace {
 

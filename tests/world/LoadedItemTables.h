@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/GameContext.h"
-#include "world/ItemFiles.h"
+#include "scene/ItemFiles.h"
 
 inline void FreeLoadedItemTables()
 {

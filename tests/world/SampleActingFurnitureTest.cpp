@@ -17,7 +17,7 @@
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
 #include "platform/PathResolver.h"
-#include "world/ItemFiles.h"
+#include "scene/ItemFiles.h"
 #include "world/WorldFiles.h"
 
 namespace {

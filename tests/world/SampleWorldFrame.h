@@ -15,15 +15,15 @@
 #include "objects/Camera.h"
 #include "objects/ItemObject.h"
 #include "objects/TreeTable.h"
+#include "scene/Block.h"
+#include "scene/ItemFiles.h"
+#include "scene/World.h"
+#include "scene/WorldCreatures.h"
 #include "tarvofox/FXObject.h"
-#include "world/Block.h"
 #include "world/Frame.h"
 #include "world/InterfaceIcons.h"
-#include "world/ItemFiles.h"
 #include "world/Terrain.h"
 #include "world/TerrainDraw.h"
-#include "world/World.h"
-#include "world/WorldCreatures.h"
 
 namespace wtest {
 

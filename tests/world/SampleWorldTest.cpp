@@ -19,7 +19,7 @@
 #include "creatures/Creatures.h"
 #include "objects/ItemObject.h"
 #include "platform/PathResolver.h"
-#include "world/ItemFiles.h"
+#include "scene/ItemFiles.h"
 #include "world/SceneHooks.h"
 #include "world/Terrain.h"
 

@@ -7,12 +7,12 @@
 #include <tuple>
 #include <vector>
 
+#include "RecordingPlaceScene.h"
 #include "WorldFixture.h"
 #include "objects/PlaceEntry.h"
+#include "scene/WorldPlaceScene.h"
 #include "world/RenderView.h"
 #include "world/Terrain.h"
-#include "RecordingPlaceScene.h"
-#include "world/WorldPlaceScene.h"
 
 using namespace worldtest;
 

@@ -10,13 +10,13 @@
 
 #include "RecordingNotices.h"
 #include "TempInstall.h"
-#include "platform/Trace.h"
 #include "WorldTestSupport.h"
+#include "platform/Trace.h"
 #include "radedoziraze/KWException.h"
+#include "scene/Block.h"
+#include "scene/World.h"
 #include "tarvofox/FXObject.h"
-#include "world/Block.h"
 #include "world/Frame.h"
-#include "world/World.h"
 
 namespace worldtest {
 

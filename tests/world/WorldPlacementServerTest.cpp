@@ -11,8 +11,8 @@
 #include "WorldTestSupport.h"
 #include "core/WorldCalls.h"
 #include "gameserver/Stage.h"
-#include "world/Block.h"
-#include "world/World.h"
+#include "scene/Block.h"
+#include "scene/World.h"
 
 using namespace nettest;
 

@@ -9,11 +9,11 @@
 
 #include "RecordingObjectView.h"
 #include "WorldFixture.h"
-#include "world/Block.h"
+#include "scene/Block.h"
+#include "scene/World.h"
 #include "world/Frame.h"
 #include "world/Terrain.h"
 #include "world/TerrainPick.h"
-#include "world/World.h"
 
 using namespace worldtest;
 

@@ -15,8 +15,8 @@
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
+#include "scene/World.h"
 #include "world/GraphicObject.h"
-#include "world/World.h"
 
 namespace worldtest {
 

@@ -88,7 +88,7 @@ public:
     LONG WorldNumber() const override { return 0; }
     LONG Weather() const override { return 0; } // always clear skies
     // The walkers carry no lamps: nothing lights the ground.
-    void WalkWorldObjects(const std::function<void(CYBaseObject&, const Vec3&)>&) override {}
+    void SwitchLamps(bool, const std::function<void(const Vec3&)>&) override {}
     void DrawStatusLine(int, int) override {} // the viewer shows no statistics
     void FlushToolkitAndOverlay() override {} // and no dialogs
     // The walkers are the moving objects: drawn into the primary buffer only.

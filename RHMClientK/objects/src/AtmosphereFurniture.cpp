@@ -140,6 +140,18 @@ void CYStandFurnitureItemObject::SwitchLight(bool on)
     }
 }
 
+bool SwitchLamp(CYBaseObject& object, bool on)
+{
+    auto* lamp = dynamic_cast<CYStandFurnitureItemObject*>(&object);
+    if (!on) {
+        if (lamp) lamp->LightOff();
+        return false;
+    }
+    if (object.GetTypeCode() != CLASS_STAND && object.GetTypeCode() != CLASS_TWINKLE) return false;
+    if (lamp) lamp->LightOn();
+    return true;
+}
+
 void CYStandFurnitureItemObject::LightOn() { SwitchLight(true); }
 void CYStandFurnitureItemObject::LightOff() { SwitchLight(false); }
 

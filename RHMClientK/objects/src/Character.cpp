@@ -24,6 +24,7 @@ public:
     bool IsWater(float, float) const override { return false; }
     float GroundHeight(float, float) const override { return 0; }
     LONG WorldNumber() const override { return 0; }
+    CYBaseObject* WorldObject() const override { return nullptr; }
     void HideTravelMap() override {}
     bool IsSelected(const CYCharacter&) const override { return false; }
     void ForgetCharacter(const CYCharacter&) override {}

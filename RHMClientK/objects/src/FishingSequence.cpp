@@ -14,7 +14,7 @@
 #include "objects/ActionTable.h"
 #include "objects/Character.h"
 #include "objects/FishingItems.h"
-#include "objects/GamePass.h"
+#include "objects/GameObjects.h"
 #include "objects/ParticleSystems.h"
 #include "objects/PlaceScene.h"
 #include "platform/Seam.h"

@@ -12,7 +12,6 @@
 #include "objects/ItemObject.h"
 #include "objects/PlaceScene.h"
 #include "world/GraphicObject.h"
-#include "world/World.h"
 
 float CYLocalCharacter::s_fallRemaining = 0;
 bool CYLocalCharacter::s_collapseArmed = false;
@@ -279,7 +278,7 @@ void CYLocalCharacter::Collide(int mode)
     }
 
     if (hit || terrain) {
-        bumpedObject = terrain ? static_cast<CYBaseObject*>(GetGameContext()->world) : hit;
+        bumpedObject = terrain ? CharacterScene().WorldObject() : hit;
         position = previousPosition;
         float L = 0;
         if (terrain) {

@@ -11,7 +11,7 @@
 #include "objects/Camera.h"
 #include "objects/CharacterScene.h"
 #include "objects/ChatBalloon.h"
-#include "objects/GamePass.h"
+#include "objects/GameObjects.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
 #include "objects/PlaceScene.h"

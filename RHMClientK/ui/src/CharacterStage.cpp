@@ -7,9 +7,9 @@
 #include "app/Collision.h"
 #include "app/GameContext.h"
 #include "objects/Character.h"
-#include "objects/GamePass.h"
 #include "objects/RenderViewObjectView.h"
 #include "objects/SmallItemKinds.h"
+#include "scene/GamePass.h"
 #include "world/RenderView.h"
 
 namespace {

@@ -9,15 +9,15 @@
 #include "objects/FishingItems.h"
 #include "objects/FishingSequence.h"
 #include "objects/FurnitureObject.h"
-#include "objects/GamePass.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
 #include "objects/RenderViewObjectView.h"
+#include "scene/GamePass.h"
+#include "scene/World.h"
 #include "world/Frame.h"
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
-#include "world/World.h"
 
 namespace {
 

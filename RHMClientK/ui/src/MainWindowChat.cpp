@@ -15,18 +15,18 @@
 #include "chat/FXChattingTextFieldDialog.h"
 #include "chat/MemoBox.h"
 #include "core/RHMClient.h"
-#include "objects/ChatBalloon.h"
 #include "objects/Character.h"
+#include "objects/ChatBalloon.h"
 #include "objects/FurnitureHost.h"
 #include "objects/ObjectKinds.h"
 #include "objects/OtherPlayers.h"
 #include "replica/Players.h"
+#include "scene/World.h"
 #include "tarvofox/FXApp.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/WidgetPictures.h"
 #include "world/GraphicObject.h"
-#include "world/World.h"
 
 namespace {
 

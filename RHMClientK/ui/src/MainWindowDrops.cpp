@@ -6,18 +6,18 @@
 #include "app/SoundFrontEnd.h"
 #include "app/Strings.h"
 #include "core/DealCalls.h"
-#include "core/WorldCalls.h"
 #include "core/RHMClient.h"
+#include "core/WorldCalls.h"
 #include "items/FXItemBox.h"
 #include "objects/FlowerItems.h"
 #include "objects/ItemObject.h"
+#include "scene/World.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowPicking.h"
 #include "widgets/FXTarvoMessageBox.h"
+#include "widgets/UDNDManager.h"
 #include "world/Frame.h"
 #include "world/GraphicObject.h"
-#include "widgets/UDNDManager.h"
-#include "world/World.h"
 
 namespace {
 CYWorld* World() { return GetGameContext()->world; }

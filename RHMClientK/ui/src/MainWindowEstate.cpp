@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <strings.h>
 
-#include "ui/DialogPlaces.h"
 #include "app/GameContext.h"
 #include "app/Startup.h"
 #include "estate/FXEnvironmentInformationBox.h"
@@ -14,13 +13,14 @@
 #include "estate/FXMapDialog.h"
 #include "estate/FXRoomInfoBox.h"
 #include "objects/Character.h"
-#include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
+#include "scene/GamePass.h"
+#include "scene/World.h"
 #include "tarvofox/FXLabel.h"
+#include "ui/DialogPlaces.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "widgets/WidgetPictures.h"
-#include "world/World.h"
 
 namespace {
 

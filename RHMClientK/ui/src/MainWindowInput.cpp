@@ -5,21 +5,21 @@
 #include <string>
 #include "platform/Trace.h"
 
-#include "ui/DialogPlaces.h"
 #include "app/GameContext.h"
 #include "app/SoundFrontEnd.h"
-#include "objects/CameraControl.h"
 #include "chat/FXChattingTextFieldDialog.h"
+#include "objects/CameraControl.h"
 #include "objects/ObjectKinds.h"
+#include "scene/World.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
+#include "ui/DialogPlaces.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowPicking.h"
 #include "widgets/FXTarvoMessageBox.h"
-#include "world/Terrain.h"
-#include "world/World.h"
 #include "widgets/UDNDManager.h"
+#include "world/Terrain.h"
 
 namespace {
 

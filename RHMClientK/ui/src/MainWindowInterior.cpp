@@ -1,16 +1,16 @@
 // The main window's interior dialog, over the room's furniture: a piece's elements
 // and texture sets, a wall set's variants. A double click on the owner's furniture
 // and the storage box open it.
-#include "ui/DialogPlaces.h"
+#include "app/GameContext.h"
 #include "estate/FXInteriorDialogBox.h"
+#include "objects/FurnitureObject.h"
+#include "scene/World.h"
+#include "ui/DialogPlaces.h"
+#include "ui/FXTarvoMainWindow.h"
 #include "ui/FurnitureInterior.h"
 #include "ui/MainWindowPicking.h"
 #include "widgets/FXYItemList.h"
-#include "objects/FurnitureObject.h"
-#include "ui/FXTarvoMainWindow.h"
 #include "world/Frame.h"
-#include "world/World.h"
-#include "app/GameContext.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "chat/MemoBox.h"
 #include "core/RHMClient.h"
 #include "objects/Character.h"
-#include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
+#include "scene/GamePass.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowChat.h"
 

@@ -9,7 +9,7 @@
 #include "objects/LocalCharacter.h"
 #include "objects/PlaceEntry.h"
 #include "objects/PlaceScene.h"
-#include "world/World.h"
+#include "scene/World.h"
 
 namespace {
 constexpr SSMACHINEID kServerCallsNone = SSMACHINEID::None;

@@ -20,12 +20,13 @@
 #include "objects/Character.h"
 #include "objects/FlowerItems.h"
 #include "objects/FurnitureHost.h"
-#include "objects/GamePass.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
 #include "objects/ObjectKinds.h"
 #include "objects/OtherPlayers.h"
 #include "replica/Players.h"
+#include "scene/GamePass.h"
+#include "scene/World.h"
 #include "social/FXAvatarInfoBox.h"
 #include "social/FXPartyDialogBox.h"
 #include "social/FXSkillBox.h"
@@ -36,7 +37,6 @@
 #include "ui/MainWindowPhone.h"
 #include "ui/MainWindowPicking.h"
 #include "widgets/WidgetPictures.h"
-#include "world/World.h"
 
 namespace {
 

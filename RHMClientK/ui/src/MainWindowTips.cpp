@@ -8,8 +8,8 @@
 #include "app/Strings.h"
 #include "app/WebPages.h"
 #include "chat/FXTipDialogs.h"
-#include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
+#include "scene/GamePass.h"
 #include "ui/FXTarvoMainWindow.h"
 
 // MainWindowEvents.h (its remote-call headers do not mix with the web panel's lists).

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "objects/BaseObject.h"
 #include "platform/PathResolver.h"
 
 // ---- CYKeyTrack ----
@@ -122,20 +121,18 @@ void CYAnimation::Release()
 // ---- CYAnimator ----
 
 CYAnimator::CYAnimator(const CYAnimator& source)
-    : boundObject(source.boundObject),
-      nodeTree(source.nodeTree),
-      slotCount(source.slotCount),
-      animationCount(source.animationCount),
-      animationSlots(source.animationSlots),
-      animations(source.animations),
-      speed(source.speed)
+    : boundObject(source.boundObject), boundGraphic(source.boundGraphic), nodeTree(source.nodeTree),
+      slotCount(source.slotCount), animationCount(source.animationCount), animationSlots(source.animationSlots),
+      animations(source.animations), speed(source.speed)
 {
     // The state is cleared as Init clears it; the slot arrays come with Bind.
 }
 
-void CYAnimator::Init(CYBaseObject* object, CYGraphicObject* tree, int nodeCount, int slots)
+void CYAnimator::Init(CYBaseObject* object, CYGraphicObject* const* graphic, CYGraphicObject* tree, int nodeCount,
+                      int slots)
 {
     boundObject = nullptr;
+    boundGraphic = nullptr;
     nodeTree = tree;
     slotCount = nodeCount > 0 ? nodeCount : 0;
     slotDisabled.assign(static_cast<size_t>(slotCount), 0);
@@ -152,13 +149,14 @@ void CYAnimator::Init(CYBaseObject* object, CYGraphicObject* tree, int nodeCount
     speed = 10.0f;
     loop = 0;
     direction = 0;
-    Bind(object, tree, nodeCount);
+    Bind(object, graphic, tree, nodeCount);
 }
 
-void CYAnimator::Bind(CYBaseObject* object, CYGraphicObject* tree, int nodeCount)
+void CYAnimator::Bind(CYBaseObject* object, CYGraphicObject* const* graphic, CYGraphicObject* tree, int nodeCount)
 {
     if (object != boundObject || animations.size() != static_cast<size_t>(animationSlots)) {
         boundObject = object;
+        boundGraphic = graphic;
         slotCount = nodeCount > 0 ? nodeCount : 0;
         slotDisabled.assign(static_cast<size_t>(slotCount), 0);
         nodeTree = tree;
@@ -180,9 +178,8 @@ int CYAnimator::AddAnimation(const char* animationName, int slot, int pingPong)
     char entry[64];
     std::snprintf(entry, sizeof entry, "%s.ani", animationName != nullptr ? animationName : "");
     CYModelNode* model = nullptr;
-    if (boundObject != nullptr && boundObject->graphic != nullptr && boundObject->graphic->IsKindOf(kGraphicModelNode)) {
-        model = static_cast<CYModelNode*>(boundObject->graphic);
-    }
+    CYGraphicObject* graphic = boundObject != nullptr && boundGraphic != nullptr ? *boundGraphic : nullptr;
+    if (graphic != nullptr && graphic->IsKindOf(kGraphicModelNode)) model = static_cast<CYModelNode*>(graphic);
     CYAnimation& animation = animations[static_cast<size_t>(slot)];
     animation.LoadFromPack(entry, model);
     animation.pingPong = pingPong;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/GameContext.h"
-#include "objects/FurnitureObject.h"
 #include "world/RenderView.h"
 #include "world/SceneHooks.h"
 #include "world/Terrain.h"
@@ -110,9 +109,7 @@ void SmoothTerrainLight(const TerrainLighting& l, int width, int rows)
 
 void AddLampLight()
 {
-    SceneHooks().WalkWorldObjects([](CYBaseObject& object, const Vec3& p) {
-        if (object.GetTypeCode() != CLASS_STAND && object.GetTypeCode() != CLASS_TWINKLE) return;
-        if (auto* lamp = dynamic_cast<CYStandFurnitureItemObject*>(&object)) lamp->LightOn();
+    SceneHooks().SwitchLamps(true, [](const Vec3& p) {
         const float ground = GetTerrainHeight(p.x, p.y);
         const int m = static_cast<int>(std::clamp((180.0f - (p.z - ground)) / 180.0f * 7.0f, -1.0e6f, 1.0e6f));
         if (m <= 0) return; // a lamp that high lights no vertex (and the fall-off divides by m)
@@ -145,8 +142,6 @@ void RebuildTerrainLight(const TerrainLighting& l)
     if (l.lampsLit) {
         AddLampLight();
     } else {
-        SceneHooks().WalkWorldObjects([](CYBaseObject& object, const Vec3&) {
-            if (auto* lamp = dynamic_cast<CYStandFurnitureItemObject*>(&object)) lamp->LightOff();
-        });
+        SceneHooks().SwitchLamps(false, nullptr);
     }
 }

@@ -7,7 +7,7 @@
 #include "app/Collision.h"
 #include "creatures/CreatureWorld.h"
 #include "creatures/Vector.h"
-#include "objects/EntityRecord.h"
+#include "world/EntityRecord.h"
 
 class CYBaseObject;
 

@@ -8,13 +8,13 @@
 
 #include "app/Collision.h"
 #include "app/Maths.h"
-#include "objects/EntityRecord.h"
 #include "objects/ObjectKinds.h"
 #include "objects/ObjectView.h"
 #include "objects/SceneObjectRef.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
 #include "world/Animator.h"
+#include "world/EntityRecord.h"
 
 class CYGraphicObject;
 class CRenderView;

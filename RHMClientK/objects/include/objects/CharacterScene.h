@@ -8,6 +8,7 @@
 
 #include "platform/Types.h"
 
+class CYBaseObject;
 class CYCharacter;
 
 class ICharacterScene {
@@ -18,6 +19,8 @@ public:
     virtual float GroundHeight(float, float) const = 0;
     // 9999 and above: a room.
     virtual LONG WorldNumber() const = 0;
+    // The world's own object, which a walk into the ground bumps into; null without a world.
+    virtual CYBaseObject* WorldObject() const = 0;
     // Hides the travel map when it is shown.
     virtual void HideTravelMap() = 0;
     // The main window's selected object.

@@ -130,6 +130,11 @@ private:
 
 // A lamp: a point light of the render view while it stands in a room, switched for
 // everybody through the replicated switch word, with a glow over each bulb.
+// The terrain light's switch of a world object. On: a standing lamp or twinkle (the
+// lamps that light the ground around them) answers true, a standing-lamp item among
+// them lit; off: a standing-lamp item goes out, and the answer is false.
+bool SwitchLamp(CYBaseObject& object, bool on);
+
 class CYStandFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_STAND> { RHM_ITEM_CLONE(CYStandFurnitureItemObject)
 public:
     static constexpr int kNoLight = 200;

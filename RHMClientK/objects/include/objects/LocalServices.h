@@ -9,7 +9,7 @@
 
 #include <array>
 
-#include "objects/GamePass.h"
+#include "objects/GameObjects.h"
 #include "platform/Types.h"
 
 class CYLocalCharacter;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/Maths.h"
-#include "objects/EntityRecord.h"
+#include "world/EntityRecord.h"
 
 class CCModel;
 

@@ -8,6 +8,7 @@
 #include "app/GameContext.h"
 #include "app/LogonProcedure.h"
 #include "app/Strings.h"
+#include "scene/World.h"
 #include "tarvofl/tarvofl.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXDC.h"
@@ -20,7 +21,6 @@
 #include "world/InterfaceIcons.h"
 #include "world/RenderView.h"
 #include "world/Terrain.h"
-#include "world/World.h"
 
 static const FXMapEntry FXEnvironmentInformationBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXEnvironmentInformationBox::ID_LIGHT, FXEnvironmentInformationBox::onCmdLight),

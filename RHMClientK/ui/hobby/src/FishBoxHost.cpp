@@ -11,15 +11,15 @@
 #include "core/RHMClient.h"
 #include "objects/Character.h"
 #include "objects/FishingItems.h"
-#include "objects/GamePass.h"
 #include "objects/LocalCharacter.h"
 #include "platform/Clock.h"
 #include "platform/Trace.h"
 #include "replica/Players.h"
+#include "scene/GamePass.h"
+#include "scene/World.h"
 #include "tarvofox/FXObject.h"
 #include "ui/FXFishBox.h"
 #include "widgets/FXYItemList.h"
-#include "world/World.h"
 
 namespace {
 CYWorld* World() { return GetGameContext()->world; }

@@ -4,7 +4,7 @@
 // window lives; without a main window nothing happens.
 #pragma once
 
-#include "world/World.h"
+#include "scene/World.h"
 
 class CMainWindowWorldSteps : public IWorldMainWindow {
 public:

@@ -4,7 +4,7 @@
 // their own connection.
 #pragma once
 
-#include "world/World.h"
+#include "scene/World.h"
 
 class CRHMClient;
 

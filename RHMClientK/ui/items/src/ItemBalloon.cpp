@@ -6,7 +6,7 @@
 #include "objects/ChatBalloon.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
-#include "world/World.h"
+#include "scene/World.h"
 
 namespace {
 constexpr int kPresentKind = 1;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "objects/ItemObject.h"
+#include "scene/World.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
@@ -13,7 +14,6 @@
 #include "widgets/ItemEditGrammar.h"
 #include "widgets/WorldEditBoxes.h"
 #include "world/GraphicObject.h"
-#include "world/World.h"
 
 static const FXMapEntry FXItemEditBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXItemEditBox::ID_OK, FXItemEditBox::onCmdOk),

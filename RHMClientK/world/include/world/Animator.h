@@ -90,8 +90,20 @@ public:
     CYAnimator(const CYAnimator& source);
     CYAnimator& operator=(const CYAnimator&) = delete;
 
-    void Init(CYBaseObject* object, CYGraphicObject* tree, int nodeCount, int slots);
-    void Bind(CYBaseObject* object, CYGraphicObject* tree, int nodeCount);
+    // The animations load their nodes from the object's graphic as it stands when
+    // they load: the animator keeps the object and the address of its graphic.
+    template <class Object>
+    void Init(Object* object, CYGraphicObject* tree, int nodeCount, int slots)
+    {
+        Init(object, object ? &object->graphic : nullptr, tree, nodeCount, slots);
+    }
+    template <class Object>
+    void Bind(Object* object, CYGraphicObject* tree, int nodeCount)
+    {
+        Bind(object, object ? &object->graphic : nullptr, tree, nodeCount);
+    }
+    void Init(CYBaseObject* object, CYGraphicObject* const* graphic, CYGraphicObject* tree, int nodeCount, int slots);
+    void Bind(CYBaseObject* object, CYGraphicObject* const* graphic, CYGraphicObject* tree, int nodeCount);
     // 1 when loaded (or at least tried: the entry's faults are the pack reader's), -1
     // when no slot is free, the slot lies outside the list or below -1.
     int AddAnimation(const char* animationName, int slot, int pingPong);
@@ -114,6 +126,7 @@ public:
     void FreeAnimations();
 
     CYBaseObject* boundObject = nullptr;
+    CYGraphicObject* const* boundGraphic = nullptr; // the bound object's graphic
     CYGraphicObject* nodeTree = nullptr;
     LONG slotCount = 0;
     std::vector<BYTE> slotDisabled;

@@ -1,5 +1,5 @@
 // What the terrain and the frame read of the scene: the current world, its weather,
-// the walk of its objects, the scene tree's drawing and the status line. The world
+// the switch of its lamps, the scene tree's drawing and the status line. The world
 // installs itself while it exists and the program its frame hooks over it; asked for
 // with neither installed, the getter stops the program naming the seam
 // (platform/Seam.h).
@@ -10,16 +10,16 @@
 #include "app/Maths.h"
 #include "platform/Types.h"
 
-class CYBaseObject;
-
 class ISceneHooks {
 public:
     virtual ~ISceneHooks() = default;
     // -1 no world; 0 to 9998 outdoor worlds; 9999 and above rooms.
     virtual LONG WorldNumber() const = 0;
     virtual LONG Weather() const = 0;
-    // Depth-first over the world's objects, each with the position of its node.
-    virtual void WalkWorldObjects(const std::function<void(CYBaseObject&, const Vec3&)>& visit) = 0;
+    // Depth-first over the world's objects, switching each lamp among them on or off;
+    // switching on, the position of the node of every lamp that lights the ground
+    // goes to `lit` (null: none wanted).
+    virtual void SwitchLamps(bool on, const std::function<void(const Vec3&)>& lit) = 0;
     // Draws the world's static objects into the background, the moving ones into the
     // primary buffer.
     virtual void RefreshSceneTree() = 0;

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "objects/EntityRecord.h"
+#include "world/EntityRecord.h"
 #include "world/GraphicObject.h"
 #include "world/StudioModelFile.h"
 #include "world/StudioModelLayout.h"

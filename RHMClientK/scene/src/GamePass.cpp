@@ -1,4 +1,4 @@
-#include "objects/GamePass.h"
+#include "scene/GamePass.h"
 
 #include <cmath>
 #include <cstdio>
@@ -26,28 +26,18 @@
 #include "replica/EOClient.h"
 #include "replica/Furniture.h"
 #include "replica/Players.h"
+#include "scene/ItemFiles.h"
+#include "scene/World.h"
 #include "world/AnimationPack.h"
 #include "world/Animator.h"
 #include "world/GraphicObject.h"
 #include "world/InterfaceIcons.h"
-#include "world/ItemFiles.h"
 #include "world/RenderView.h"
-#include "world/World.h"
 #include "world/ZMeshObject.h"
 
 using InStage_Client::Merchant;
 using InStage_Client::PlayerCast;
 using InStage_Client::PlayerPrivData;
-
-bool g_sceneReady = false;
-CYCharacter* g_baseAvatarModels[2] = {};
-FXIcon* g_baseAvatarIcons[2] = {};
-float g_avatarScale[3] = {kBodyBaseScale, kBodyBaseScale, kBodyBaseScale};
-std::map<DWORD, CYRemoteCharacter*> g_playerCharacters;
-std::map<DWORD, CYNPCharacter*> g_merchantCharacters;
-int g_peopleCount = 0;
-CYLocalCharacter* g_localCharacter = nullptr;
-CYNode* g_itemPointNode = nullptr;
 
 namespace {
 
@@ -242,28 +232,6 @@ void SetWorldMainWindow(IWorldMainWindow* window) { g_worldHost.window = window;
 
 void SetGamePassClock(GamePassClock clock) { g_clock = clock; }
 GamePassClock CurrentGamePassClock() { return g_clock; }
-
-ReplicatedPlayers CollectReplicatedPlayers()
-{
-    ReplicatedPlayers out;
-    auto* client = dynamic_cast<InStage_Client::CEOClient*>(GetObjectReplicas());
-    if (!client) return out;
-    out.self = static_cast<DWORD>(client->GetLocalMachineID());
-    for (auto coll : {InStage_Client::CEOClient::collPlayers, InStage_Client::CEOClient::collPrivData, InStage_Client::CEOClient::collWorld}) {
-        CEOClientIterBase it(client->GetColl(coll));
-        while (it.Next()) {
-            CEOClientObject* o = it.GetObjectA();
-            const DWORD owner = static_cast<DWORD>(o->GetSubject());
-            if (auto* cast = dynamic_cast<PlayerCast*>(o))
-                out.casts.emplace_back(owner, cast);
-            else if (auto* priv = dynamic_cast<PlayerPrivData*>(o); priv && owner == out.self)
-                out.ownPrivData = priv;
-            else if (auto* merchant = dynamic_cast<Merchant*>(o))
-                out.merchants.emplace_back(ObjectIdValue(o->GetID()), merchant);
-        }
-    }
-    return out;
-}
 
 bool LoadBaseAvatars(CRenderView& rv)
 {

@@ -8,12 +8,12 @@
 
 #include "app/GameContext.h"
 #include "objects/Camera.h"
+#include "scene/World.h"
 #include "world/Frame.h"
 #include "world/ModelDraw.h"
 #include "world/RenderView.h"
 #include "world/Terrain.h"
 #include "world/TerrainDraw.h"
-#include "world/World.h"
 
 RainDrop g_rainDrops[kRainDrops] = {};
 SnowFlake g_snowFlakes[kSnowFlakes] = {};

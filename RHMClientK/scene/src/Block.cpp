@@ -1,5 +1,5 @@
 // The terrain block object and the cache of one block per world number.
-#include "world/Block.h"
+#include "scene/Block.h"
 
 #include <tarvofl/tarvofl.h>
 

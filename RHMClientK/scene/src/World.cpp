@@ -1,17 +1,18 @@
 // The scene object: construction, the quadtree of static scenery, drawing, picking
 // and the hooks the terrain and the frame read.
-#include "world/World.h"
+#include "scene/World.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "app/GameContext.h"
+#include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
 #include "objects/RenderViewObjectView.h"
-#include "world/Block.h"
+#include "scene/Block.h"
 #include "world/Frame.h"
-#include "world/ModelDraw.h"
 #include "world/GraphicObject.h"
+#include "world/ModelDraw.h"
 #include "world/RenderView.h"
 #include "world/ZModel.h"
 
@@ -338,6 +339,13 @@ void CYWorld::WalkWorldObjects(const std::function<void(CYBaseObject&, const Vec
         if (o->nextSibling) pending.push_back(o->nextSibling);
         if (o->firstChild) pending.push_back(o->firstChild);
     }
+}
+
+void CYWorld::SwitchLamps(bool on, const std::function<void(const Vec3&)>& lit)
+{
+    WalkWorldObjects([&](CYBaseObject& object, const Vec3& p) {
+        if (SwitchLamp(object, on) && lit) lit(p);
+    });
 }
 
 void CYWorld::RefreshSceneTree()

@@ -1,19 +1,19 @@
-#include "world/WorldCreatures.h"
+#include "scene/WorldCreatures.h"
 
 #include <tarvofl/tarvofl.h>
 #include <tarvofox/FXIcon.h>
 
 #include "app/GameContext.h"
 #include "creatures/EntitySupport.h"
-#include "objects/EntityRecord.h"
-#include "objects/GamePass.h"
+#include "objects/GameObjects.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
 #include "objects/RenderViewObjectView.h"
+#include "scene/World.h"
+#include "world/EntityRecord.h"
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
-#include "world/World.h"
 
 namespace {
 

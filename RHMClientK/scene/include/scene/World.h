@@ -225,7 +225,9 @@ public:
     // ---- scene hooks ----
     LONG WorldNumber() const override { return worldNumber; }
     LONG Weather() const override { return weatherFlags; }
-    void WalkWorldObjects(const std::function<void(CYBaseObject&, const Vec3&)>& visit) override;
+    // Depth-first over the objects, each with the position of its node.
+    void WalkWorldObjects(const std::function<void(CYBaseObject&, const Vec3&)>& visit);
+    void SwitchLamps(bool on, const std::function<void(const Vec3&)>& lit) override;
     void RefreshSceneTree() override;
     // The world alone has neither: the statistics line belongs to the game objects and
     // the dialogs to the main window, whose frame hooks the program installs over the

@@ -14,7 +14,7 @@
 #include "objects/FlowerItems.h"
 #include "objects/FurnitureObject.h"
 #include "platform/CString.h"
-#include "world/ItemFiles.h"
+#include "scene/ItemFiles.h"
 
 ItemNumbering g_itemNumbering;
 

@@ -9,10 +9,10 @@
 
 #include "app/GameContext.h"
 #include "app/Strings.h"
+#include "scene/World.h"
 #include "world/Frame.h"
 #include "world/RenderView.h"
 #include "world/Terrain.h"
-#include "world/World.h"
 
 Vec3 sunDirections[4] = {{-0.707f, 0, 0.707f}, {-0.316f, 0, 0.9487f}, {0.316f, 0, 0.9487f}, {0.2425f, 0, 0.97f}};
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/Types.h"
-#include "objects/ItemChangeHooks.h"
 #include "replica/Hooks.h"
+#include "scene/ItemChangeHooks.h"
 
 class CEOClientObject;
 class CYBaseObject;

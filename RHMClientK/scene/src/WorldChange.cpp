@@ -12,13 +12,13 @@
 #include "objects/ItemObject.h"
 #include "objects/TreeTable.h"
 #include "radedoziraze/KWException.h"
+#include "scene/Block.h"
+#include "scene/World.h"
 #include "tarvofox/FXObject.h"
-#include "world/Block.h"
 #include "world/Frame.h"
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
 #include "world/Terrain.h"
-#include "world/World.h"
 
 LONG g_fogStart = 0;
 float g_fogDensity = 0;

@@ -1,7 +1,7 @@
 // What the item builders load, through the render context and its neighbours.
 #include "app/SoundFrontEnd.h"
+#include "scene/ItemFiles.h"
 #include "world/InterfaceIcons.h"
-#include "world/ItemFiles.h"
 #include "world/Materials.h"
 #include "world/RenderView.h"
 

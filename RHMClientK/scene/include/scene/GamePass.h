@@ -4,48 +4,11 @@
 // dynamic objects of each frame with the debug statistics, and the tear-down.
 #pragma once
 
-#include <map>
-#include <vector>
-
+#include "objects/GameObjects.h"
 #include "platform/Types.h"
 
-class CYCharacter;
-class CYLocalCharacter;
-class CYNPCharacter;
-class CYRemoteCharacter;
-class CYNode;
 class CRenderView;
 class IObjectView;
-class FXIcon;
-namespace InStage_Client {
-class PlayerCast;
-class PlayerPrivData;
-class Merchant;
-} // namespace InStage_Client
-
-extern bool g_sceneReady;
-extern CYCharacter* g_baseAvatarModels[2];
-// Each base avatar's interface picture ("Interface\\M1_CHARACTER.gif", ...); released
-// with the other interface icons.
-extern FXIcon* g_baseAvatarIcons[2];
-extern float g_avatarScale[3];
-// One character per other player, by the player's owner machine.
-extern std::map<DWORD, CYRemoteCharacter*> g_playerCharacters;
-// One character per replicated merchant, by the merchant's object id.
-extern std::map<DWORD, CYNPCharacter*> g_merchantCharacters;
-extern int g_peopleCount;
-extern CYLocalCharacter* g_localCharacter;
-extern CYNode* g_itemPointNode;
-
-// The replicated players, private data and merchants a pass works on.
-struct ReplicatedPlayers {
-    DWORD self = 0; // the own machine id
-    std::vector<std::pair<DWORD, InStage_Client::PlayerCast*>> casts; // (owner machine, cast)
-    InStage_Client::PlayerPrivData* ownPrivData = nullptr;
-    std::vector<std::pair<DWORD, InStage_Client::Merchant*>> merchants; // (object id, merchant)
-};
-// What the client's object manager holds now (nothing without one).
-ReplicatedPlayers CollectReplicatedPlayers();
 
 // The world's calls to the game server (log-on name, placement privilege, putting
 // down and taking back): the running client binds its connection's; null, none.

@@ -1,4 +1,4 @@
-#include "objects/ItemChangeHooks.h"
+#include "scene/ItemChangeHooks.h"
 
 #include "app/GameContext.h"
 #include "objects/FishingItems.h"
@@ -11,8 +11,8 @@
 #include "radedoziraze/EOClientBase.h"
 #include "replica/Furniture.h"
 #include "replica/Items.h"
+#include "scene/World.h"
 #include "tarvofox/FXObject.h"
-#include "world/World.h"
 
 using namespace InStage_Client;
 

@@ -1,4 +1,4 @@
-#include "world/StageEvents.h"
+#include "scene/StageEvents.h"
 
 #include "app/ErrorBox.h"
 #include "app/Strings.h"

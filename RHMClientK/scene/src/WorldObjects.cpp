@@ -7,10 +7,10 @@
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
+#include "scene/World.h"
 #include "world/Frame.h"
 #include "world/GraphicObject.h"
 #include "world/Materials.h"
-#include "world/World.h"
 #include "world/ZMeshObject.h"
 
 namespace {

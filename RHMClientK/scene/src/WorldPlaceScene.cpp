@@ -1,10 +1,10 @@
-#include "world/WorldPlaceScene.h"
+#include "scene/WorldPlaceScene.h"
 
 #include <cstdlib>
 
 #include "app/GameContext.h"
+#include "scene/World.h"
 #include "world/Frame.h"
-#include "world/World.h"
 
 CYWorld* WorldPlaceScene::World() { return GetGameContext()->world; }
 

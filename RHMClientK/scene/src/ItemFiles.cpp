@@ -1,5 +1,5 @@
 // Reading the three item template files into the template table and sorting it.
-#include "world/ItemFiles.h"
+#include "scene/ItemFiles.h"
 
 #include <cstring>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "world/ItemDatabaseTemplates.h"
+#include "scene/ItemDatabaseTemplates.h"
 
 #include <strings.h>
 

@@ -1,0 +1,42 @@
+#include "objects/GameObjects.h"
+
+#include "objects/Character.h"
+#include "objects/ObjectReplicas.h"
+#include "radedoziraze/EOClientBase.h"
+#include "replica/EOClient.h"
+#include "replica/Players.h"
+
+using InStage_Client::Merchant;
+using InStage_Client::PlayerCast;
+using InStage_Client::PlayerPrivData;
+
+bool g_sceneReady = false;
+CYCharacter* g_baseAvatarModels[2] = {};
+FXIcon* g_baseAvatarIcons[2] = {};
+float g_avatarScale[3] = {kBodyBaseScale, kBodyBaseScale, kBodyBaseScale};
+std::map<DWORD, CYRemoteCharacter*> g_playerCharacters;
+std::map<DWORD, CYNPCharacter*> g_merchantCharacters;
+int g_peopleCount = 0;
+CYLocalCharacter* g_localCharacter = nullptr;
+CYNode* g_itemPointNode = nullptr;
+
+ReplicatedPlayers CollectReplicatedPlayers()
+{
+    ReplicatedPlayers out;
+    auto* client = dynamic_cast<InStage_Client::CEOClient*>(GetObjectReplicas());
+    if (!client) return out;
+    out.self = static_cast<DWORD>(client->GetLocalMachineID());
+    for (auto coll : {InStage_Client::CEOClient::collPlayers, InStage_Client::CEOClient::collPrivData,
+                      InStage_Client::CEOClient::collWorld}) {
+        CEOClientIterBase it(client->GetColl(coll));
+        while (it.Next()) {
+            CEOClientObject* o = it.GetObjectA();
+            const DWORD owner = static_cast<DWORD>(o->GetSubject());
+            if (auto* cast = dynamic_cast<PlayerCast*>(o)) out.casts.emplace_back(owner, cast);
+            else if (auto* priv = dynamic_cast<PlayerPrivData*>(o); priv && owner == out.self) out.ownPrivData = priv;
+            else if (auto* merchant = dynamic_cast<Merchant*>(o))
+                out.merchants.emplace_back(ObjectIdValue(o->GetID()), merchant);
+        }
+    }
+    return out;
+}
