@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "../support/EventWait.h"
-#include "radedoziraze/OverlappedIO.h"
 #include "SocketPair.h"
+#include "radedoziraze/OverlappedIO.h"
 
 namespace {
 
