@@ -12,11 +12,66 @@ if(RHM_TSAN)
   target_link_options(rhm_options INTERFACE -fsanitize=thread)
 endif()
 if(RHM_FUZZ)
-  # Libraries get coverage instrumentation; only the fuzz targets link the driver.
-  # Undefined behaviour stops the run like any other finding.
+  # The code the fuzz targets link gets coverage instrumentation; only the fuzz
+  # targets link the driver. Undefined behaviour stops the run like any other finding.
+  # Coverage only steers the fuzzers, so a target that no fuzz target links (a test
+  # executable, a library only tests use) goes without it: RHM_NO_FUZZ_COVERAGE, set
+  # by rhm_scope_fuzz_coverage below. It costs a tenth of an object's compile time.
   target_compile_options(rhm_options INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+    $<$<NOT:$<BOOL:$<TARGET_PROPERTY:RHM_NO_FUZZ_COVERAGE>>>:-fsanitize=fuzzer-no-link>)
   target_link_options(rhm_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# The targets below `dir` and its subfolders, into `out`.
+function(rhm_targets_below dir out)
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_sub IN LISTS _subdirs)
+    rhm_targets_below(${_sub} _below)
+    list(APPEND _targets ${_below})
+  endforeach()
+  set(${out} ${_targets} PARENT_SCOPE)
+endfunction()
+
+# Marks every compiled target that no fuzz target links, directly or through another
+# library, with RHM_NO_FUZZ_COVERAGE.
+function(rhm_scope_fuzz_coverage)
+  get_property(_queue GLOBAL PROPERTY RHM_FUZZERS)
+  set(_linked)
+  while(_queue)
+    list(POP_FRONT _queue _target)
+    if(_target IN_LIST _linked OR NOT TARGET ${_target})
+      continue()
+    endif()
+    get_target_property(_aliased ${_target} ALIASED_TARGET)
+    if(_aliased)
+      set(_target ${_aliased})
+    endif()
+    list(APPEND _linked ${_target})
+    foreach(_property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(_libs ${_target} ${_property})
+      foreach(_lib IN LISTS _libs)
+        # $<LINK_ONLY:lib> of a static library's private dependencies.
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _lib "${_lib}")
+        if(TARGET ${_lib})
+          list(APPEND _queue ${_lib})
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  rhm_targets_below(${PROJECT_SOURCE_DIR} _all)
+  foreach(_target IN LISTS _all)
+    get_target_property(_type ${_target} TYPE)
+    if(_type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$"
+       AND NOT _target IN_LIST _linked)
+      set_property(TARGET ${_target} PROPERTY RHM_NO_FUZZ_COVERAGE ON)
+    endif()
+  endforeach()
+endfunction()
+if(RHM_FUZZ)
+  # After every folder has made its targets.
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL rhm_scope_fuzz_coverage)
 endif()
 
 # rhm_add_test(NAME <name> LABEL <label> SOURCES <files...> LIBS <targets...>)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../support/EventWait.h"
 #include "TempAppFolders.h"
 
 #include <sys/stat.h>
@@ -196,12 +197,14 @@ TEST(WebPanelProgram, FakePanelInTheClientFolderRecordsItsArgv)
 
     // The two panels run on their own: wait (briefly) for both lines.
     std::vector<std::string> lines;
-    for (int i = 0; i < 500 && lines.size() < 2; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        lines.clear();
-        std::ifstream in(record);
-        for (std::string l; std::getline(in, l);) lines.push_back(l);
-    }
+    testwait::Until(
+        [&] {
+            lines.clear();
+            std::ifstream in(record);
+            for (std::string l; std::getline(in, l);) lines.push_back(l);
+            return lines.size() >= 2;
+        },
+        std::chrono::milliseconds(10));
     std::sort(lines.begin(), lines.end()); // the two may finish in either order
     EXPECT_EQ(lines, (std::vector<std::string>{"[+w][1][+a0][301][+a1][player] own null", "[+w][1][+e] own null"}));
 }

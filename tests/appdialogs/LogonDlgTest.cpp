@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/EventWait.h"
 #include "DialogTestSupport.h"
 #include "app/Registry.h"
 #include "dialogs/LogonDlg.h"
@@ -195,12 +196,8 @@ TEST_F(LogonDialog, AQuitSignalCancelsTheDialog)
             Open();
             if (!dlg.Pump()) _exit(10);
             ::raise(SIGTERM);
-            bool open = true;
-            for (int i = 0; i < 400 && open; ++i) {
-                open = dlg.Pump();
-                if (open) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            _exit(!open && dlg.Result() == IDCANCEL && link.connects.empty() ? 0 : 11);
+            const bool closed = testwait::Until([&] { return !dlg.Pump(); }, std::chrono::milliseconds(5));
+            _exit(closed && dlg.Result() == IDCANCEL && link.connects.empty() ? 0 : 11);
         },
         ::testing::ExitedWithCode(0), "");
 }

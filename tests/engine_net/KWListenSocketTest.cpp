@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/EventWait.h"
+#include "../support/GenerousHandshake.h"
 #include "radedoziraze/KWListenSocket.h"
 #include "radedoziraze/SSPacket.h"
 
@@ -49,12 +51,13 @@ unsigned PortOf(const Listener& l)
 
 TEST(KWListenSocket, HandshakeThenTheSocketIsHandedToOnAccepted)
 {
+    GenerousHandshake handshake; // the listener's thread answers in this process
     Listener l;
     ASSERT_TRUE(l.Listen(0, "127.0.0.1"));
     EXPECT_FALSE(l.Listen(0, "127.0.0.1"));
     CKWSocket client;
     ASSERT_TRUE(client.Connect("127.0.0.1", PortOf(l), CONNECT_OPTION_2));
-    ASSERT_TRUE(l.acceptedEvent.Wait(5000));
+    ASSERT_TRUE(l.acceptedEvent.Wait(testwait::kEventWaitMs));
     CSSPacket p;
     EXPECT_EQ(client.Receive(SOCKTYPE_STREAM, p), 2);
     EXPECT_EQ(std::memcmp(p.GetBuffer(), "hi", 2), 0);
@@ -65,6 +68,7 @@ TEST(KWListenSocket, HandshakeThenTheSocketIsHandedToOnAccepted)
 
 TEST(KWListenSocket, BadHandshakeOrFailingOnAcceptedClosesOnlyThatConnection)
 {
+    GenerousHandshake handshake;
     Listener l;
     ASSERT_TRUE(l.Listen(0, "127.0.0.1"));
     const unsigned port = PortOf(l);
@@ -89,7 +93,7 @@ TEST(KWListenSocket, BadHandshakeOrFailingOnAcceptedClosesOnlyThatConnection)
     l.throwInside = false;
     CKWSocket fine;
     EXPECT_TRUE(fine.Connect("127.0.0.1", port, CONNECT_OPTION_2));
-    EXPECT_TRUE(l.acceptedEvent.Wait(5000));
+    EXPECT_TRUE(l.acceptedEvent.Wait(testwait::kEventWaitMs));
     EXPECT_TRUE(l.IsListening());
     l.Stop();
     for (auto& s : l.accepted) s->Close();

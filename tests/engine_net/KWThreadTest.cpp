@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/EventWait.h"
 #include "platform/Clock.h"
 #include "radedoziraze/KWModule.h"
 #include "radedoziraze/KWThread.h"
@@ -148,7 +149,7 @@ TEST(Ticker, StartStopAndTheTimerThread)
     EXPECT_EQ(t.GetResolution(), 0u); // 1 / 10
     EXPECT_FALSE(t.Start(100, 5));
     EXPECT_EQ(t.GetTickInterval(), 1u);
-    EXPECT_EQ(WaitForSingleObject(t.GetTickEvent(), 2000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(t.GetTickEvent(), testwait::kEventWaitMs), WAIT_OBJECT_0);
     EXPECT_GE(t.GetTotalTicked(), 1u);
     EXPECT_TRUE(t.Stop());
     EXPECT_FALSE(t.Stop());
@@ -218,8 +219,7 @@ TEST(SyncThread, StepThatReturnsFalseStopsTheThreadByItself)
 {
     CSyncThread t;
     ASSERT_TRUE(t.StartThread(1, nullptr, nullptr, false, "stops", 0xFFFFFFFFu)); // base ThreadProc: false
-    for (int i = 0; i < 5000 && t.IsWorking(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_FALSE(t.IsWorking());
+    EXPECT_TRUE(testwait::Until([&] { return !t.IsWorking(); }));
     EXPECT_FALSE(t.EndThread(100));
     EXPECT_EQ(CSyncThread::RunningTickerThreads(), 0);
     EXPECT_TRUE(CSyncThread::Init(0));

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/EventWait.h"
 #include "../support/GenerousHandshake.h"
 #include "RpcTestSupport.h"
 #include "platform/Clock.h"
@@ -411,8 +412,7 @@ TEST_F(ClientFixture, GarbageFromTheServerEndsTheConnection)
         c.ReadFrame(b, kSureMs);
     });
     ASSERT_EQ(Connect(), SS_OK);
-    for (int i = 0; i < 2000 && !client.IsDisconnectRequested(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(client.IsDisconnectRequested());
+    EXPECT_TRUE(testwait::Until([&] { return client.IsDisconnectRequested(); }));
     client.UpdateFrame(1);
     EXPECT_EQ(client.GetState(), CSSClient::stateDisconnected);
 }

@@ -7,8 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "radedoziraze/OverlappedIO.h"
+#include "../support/EventWait.h"
 #include "SocketPair.h"
+#include "radedoziraze/OverlappedIO.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ public:
     bool WaitFor(F cond)
     {
         std::unique_lock lock(m);
-        return cv.wait_for(lock, 5s, cond);
+        return cv.wait_for(lock, testwait::kEventWait, cond);
     }
     void OpenGate()
     {
@@ -241,9 +242,8 @@ TEST(NetIOThreadPool, GrowsWhileEveryWorkerIsBusyUpToTheMaximum)
     // Size 0 drains the pool.
     pool.SetThreadPoolSize(0);
     EXPECT_TRUE(pool.WaitFor([&] { return pool.ends == 3; }));
-    for (int i = 0; i < 200 && pool.GetThreadPoolSize() != 0; ++i)
-        std::this_thread::sleep_for(1ms);
-    EXPECT_EQ(pool.GetThreadPoolSize(), 0);
+    // The size falls as each worker leaves, which notifies nothing.
+    EXPECT_TRUE(testwait::Until([&] { return pool.GetThreadPoolSize() == 0; }));
     pool.SetMaxThreadNum(1);
     EXPECT_EQ(pool.GetMaxThreadNum(), 1);
 }

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "../support/EventWait.h"
+#include "../support/GenerousHandshake.h"
 #include "radedoziraze/KWSocket.h"
 #include "radedoziraze/RPWMutex.h"
 #include "radedoziraze/SSPeer.h"
@@ -44,7 +46,7 @@ public:
     bool WaitFor(F cond)
     {
         std::unique_lock lock(m);
-        return cv.wait_for(lock, 5s, cond);
+        return cv.wait_for(lock, testwait::kEventWait, cond);
     }
     // Reads the records under their lock.
     template <class F>
@@ -124,25 +126,11 @@ bool SendAnnouncement(CKWSocket& s, DWORD machine, int extraBytes = 0)
     return s.Send(body.data(), static_cast<int>(body.size()), SENDMODE_STREAM);
 }
 
-// True when the other end closes the connection within the time.
-// Waits for a state that changes without a notification, so nothing would wake
-// Node::WaitFor for it: looks again every millisecond, for 5 s at most.
-template <class F>
-bool PollFor(F cond)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
+// True when the other end closes the connection within the tests' bound.
 bool ClosedByPeer(CKWSocket& s)
 {
     BYTE b[64];
-    platform::SockSetOption(s.GetTCPSocket(), SO_RCVTIMEO, 5000);
+    platform::SockSetOption(s.GetTCPSocket(), SO_RCVTIMEO, static_cast<int>(testwait::kEventWaitMs));
     for (;;) {
         const int n = platform::SockRecv(s.GetTCPSocket(), b, sizeof b);
         if (n <= 0)
@@ -150,9 +138,14 @@ bool ClosedByPeer(CKWSocket& s)
     }
 }
 
+// The nodes' listeners run in this process: the handshake gets the tests' bound.
+class SSPeer : public ::testing::Test {
+    GenerousHandshake m_handshake;
+};
+
 } // namespace
 
-TEST(SSPeer, TwoNodesAnnounceAndCallEachOther)
+TEST_F(SSPeer, TwoNodesAnnounceAndCallEachOther)
 {
     Node a(11), b(22);
     ASSERT_EQ(b.StartAccept(0, kHost), CSSPeer::resultOK);
@@ -190,12 +183,12 @@ TEST(SSPeer, TwoNodesAnnounceAndCallEachOther)
     ASSERT_TRUE(b.Request(M(22), M(11), 700, 0, 1, args2, SENDMODE_STREAM));
     {
         std::unique_lock lock(stubB.m);
-        ASSERT_TRUE(stubB.cv.wait_for(lock, 5s, [&] { return stubB.calls.size() == 1; }));
+        ASSERT_TRUE(stubB.cv.wait_for(lock, testwait::kEventWait, [&] { return stubB.calls.size() == 1; }));
         EXPECT_EQ(stubB.calls[0], std::make_pair(M(11), DWORD{1234}));
     }
     {
         std::unique_lock lock(stubA.m);
-        ASSERT_TRUE(stubA.cv.wait_for(lock, 5s, [&] { return stubA.calls.size() == 1; }));
+        ASSERT_TRUE(stubA.cv.wait_for(lock, testwait::kEventWait, [&] { return stubA.calls.size() == 1; }));
         EXPECT_EQ(stubA.calls[0], std::make_pair(M(22), DWORD{4321}));
     }
     a.Detach(&stubA);
@@ -215,7 +208,7 @@ TEST(SSPeer, TwoNodesAnnounceAndCallEachOther)
     EXPECT_EQ(b.Locked([&] { return b.connected.size(); }), 1u);
 }
 
-TEST(SSPeer, BadAnnouncementsCloseTheConnectionWithNothingDelivered)
+TEST_F(SSPeer, BadAnnouncementsCloseTheConnectionWithNothingDelivered)
 {
     Node b(22);
     ASSERT_EQ(b.StartAccept(0, kHost), CSSPeer::resultOK);
@@ -240,7 +233,8 @@ TEST(SSPeer, BadAnnouncementsCloseTheConnectionWithNothingDelivered)
     ASSERT_TRUE(impostor);
     ASSERT_TRUE(SendAnnouncement(*impostor, 11));
     EXPECT_TRUE(ClosedByPeer(*impostor));
-    EXPECT_TRUE(PollFor([&] { return b.GetNoofPendingPeers() == 0; }));
+    // The pending count changes without a notification that would wake Node::WaitFor.
+    EXPECT_TRUE(testwait::Until([&] { return b.GetNoofPendingPeers() == 0; }));
     EXPECT_EQ(b.Locked([&] { return b.connected.size(); }), 1u);
     EXPECT_EQ(b.GetNoofPeers(), 1u);
     EXPECT_TRUE(b.Locked([&] { return b.packets.empty(); }));
@@ -252,7 +246,7 @@ TEST(SSPeer, BadAnnouncementsCloseTheConnectionWithNothingDelivered)
     EXPECT_EQ(b.Locked([&] { return b.packets[0].from; }), M(11));
 }
 
-TEST(SSPeer, MessagesBeforeTheAnnouncementComeFromMachineZero)
+TEST_F(SSPeer, MessagesBeforeTheAnnouncementComeFromMachineZero)
 {
     Node b(22);
     ASSERT_EQ(b.StartAccept(0, kHost), CSSPeer::resultOK);
@@ -273,7 +267,7 @@ TEST(SSPeer, MessagesBeforeTheAnnouncementComeFromMachineZero)
     EXPECT_EQ(b.Locked([&] { return b.connected.size(); }), 1u);
 }
 
-TEST(SSPeer, PeerListsAndStopWaitsForEveryDetach)
+TEST_F(SSPeer, PeerListsAndStopWaitsForEveryDetach)
 {
     Node hub(50);
     ASSERT_EQ(hub.StartAccept(0, kHost), CSSPeer::resultOK);

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "../support/EventWait.h"
+#include "../support/GenerousHandshake.h"
 #include "ReplicaBytes.h"
 #include "ReplicaTestClasses.h"
 #include "radedoziraze/SSClient.h"
@@ -61,6 +63,7 @@ bool WiredManager::SendReplicationMessage(SSMACHINEID from, SSMACHINEID to, CSSP
 
 TEST(ReplicationLoopback, ServerMessagesApplyAndLocalChangesGoBack)
 {
+    GenerousHandshake handshake; // the server's thread answers in this process
     scriptserver::ScriptServer server;
     ASSERT_TRUE(server.Start());
     std::mutex lock;
@@ -72,7 +75,7 @@ TEST(ReplicationLoopback, ServerMessagesApplyAndLocalChangesGoBack)
         c.SendFrame(update.data(), update.size());
         for (int i = 0; i < 2; ++i) {
             Bytes body;
-            if (!c.ReadFrame(body, 5000)) break;
+            if (!c.ReadFrame(body, testwait::kEventWaitMs)) break;
             std::lock_guard<std::mutex> g(lock);
             received.push_back(body);
         }
@@ -82,7 +85,7 @@ TEST(ReplicationLoopback, ServerMessagesApplyAndLocalChangesGoBack)
     ASSERT_EQ(client.ConnectToServer("127.0.0.1", server.Port()), SS_OK);
     const SSMACHINEID local = client.GetThisMachineId(), remote = client.GetServerMachineId();
     ASSERT_TRUE(client.manager.Init(&local, &remote));
-    while (client.GetRecvQueueAmount() < 2) ASSERT_TRUE(client.WaitForQueuedMessage(5000));
+    while (client.GetRecvQueueAmount() < 2) ASSERT_TRUE(client.WaitForQueuedMessage(testwait::kEventWaitMs));
     client.ProcessQueuedMessages();
 
     EXPECT_EQ(client.manager.events, (std::vector<std::string>{"created 5 from 119 in-maps"}));
@@ -96,7 +99,7 @@ TEST(ReplicationLoopback, ServerMessagesApplyAndLocalChangesGoBack)
     pawn->SetHp(55);
     client.manager.UpdateFrame(100);
     client.manager.Uninit();
-    ASSERT_TRUE(server.WaitScriptsDone(1, 5000));
+    ASSERT_TRUE(server.WaitScriptsDone(1, testwait::kEventWaitMs));
     std::lock_guard<std::mutex> g(lock);
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0], Cat({{1}, Le32(5), {0}, Le32(55), {3}}));

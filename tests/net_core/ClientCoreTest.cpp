@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include "../support/EventWait.h"
 #include "NetCoreSupport.h"
 #include "app/Strings.h"
 #include "platform/ShellOpen.h"
@@ -337,12 +338,7 @@ TEST(WebPageOpener, AnOpenerIsPendingUntilItEnds)
     ASSERT_TRUE(platform::OpenWebAddress("https://example.org/"));
     EXPECT_TRUE(platform::WebOpenerRunning());
     std::ofstream(dir / "go").put('1');
-    bool ended = false;
-    for (int i = 0; i < 400 && !ended; ++i) {
-        ended = !platform::WebOpenerRunning();
-        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(testwait::Until([] { return !platform::WebOpenerRunning(); }, std::chrono::milliseconds(5)));
     ::setenv("PATH", oldPath.c_str(), 1);
     std::filesystem::remove_all(dir);
 }
@@ -357,7 +353,7 @@ TEST(ClientTicker, CountsTicksAndWakesTheWaiter)
     EXPECT_FALSE(ticker.Start(0, -1));
     ASSERT_TRUE(ticker.Start(1, -1));
     EXPECT_FALSE(ticker.Start(1, -1)); // already running
-    EXPECT_TRUE(ticker.Wait(2000));
+    EXPECT_TRUE(ticker.Wait(testwait::kEventWaitMs));
     for (int i = 0; i < 400 && ticker.Pending() < 3; ++i) ticker.Wait(50);
     const DWORD pending = ticker.Pending();
     ASSERT_GE(pending, 3u);

@@ -1,5 +1,6 @@
 // Log-on through the log-on dialog's procedure, the client core and the stand-in
 // server: every result code the server gives and a lost answer.
+#include "../support/EventWait.h"
 #include "NetCoreSupport.h"
 #include "app/Strings.h"
 
@@ -148,9 +149,7 @@ TEST_F(LogonResults, TheSameIdLoggingOnAgainExpelsTheFirst)
     ASSERT_TRUE(second.Connect("127.0.0.1", server.Port()));
     EXPECT_EQ(second.Logon("alice", "secret"), 11);
     // The first connection is told why and closed; the next log-on goes through.
-    for (int i = 0; i < 400 && !client->IsDisconnectRequested(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_TRUE(client->IsDisconnectRequested());
+    EXPECT_TRUE(testwait::Until([&] { return client->IsDisconnectRequested(); }));
     EXPECT_EQ(second.Logon("alice", "secret"), 0);
 
     // The server's Disconnected call reaches the client core, which stops.

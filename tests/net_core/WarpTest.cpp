@@ -1,6 +1,7 @@
 // The warp routines against one or two stand-in servers: query counts and pauses,
 // the progress of a warp, the warp results, staying on the same server, moving to
 // another one with a real reconnect and re-log-on, and the origin code.
+#include "../support/EventWait.h"
 #include "NetCoreSupport.h"
 #include "app/Strings.h"
 #include "platform/QuitSignals.h"
@@ -265,8 +266,7 @@ TEST_F(Warps, WarpToAnotherServerReconnectsAndLogsOnAgain)
     EXPECT_TRUE(neighbours.HasTrace("Trying to reconnecting to 127.0.0.2:"));
     EXPECT_TRUE(neighbours.HasTrace("Reconnecting to 127.0.0.2:"));
     // The old server saw the connection go.
-    for (int i = 0; i < 200 && first->OpenSessions() != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(first->OpenSessions(), 0);
+    EXPECT_TRUE(testwait::Until([&] { return first->OpenSessions() == 0; }));
 }
 
 TEST_F(Warps, ReLogOnAnsweredElevenReallyReconnectsForEachAttempt)

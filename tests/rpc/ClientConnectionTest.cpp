@@ -3,6 +3,7 @@
 // connection, the proxy and the stub).
 #include <atomic>
 
+#include "../support/EventWait.h"
 #include "../support/GenerousHandshake.h"
 #include "RpcTestSupport.h"
 #include "radedoziraze/SSClient.h"
@@ -82,7 +83,7 @@ TEST_F(ConnectionFixture, LogonIsAnsweredAndServerCallsRunOnlyWhenTheQueueIsPump
         unknown << DWORD{20002} << DWORD{10};
         c.SendFrame(unknown);
         std::vector<BYTE> b;
-        c.ReadFrame(b, 2000);  // hold the connection until the client leaves
+        c.ReadFrame(b, testwait::kEventWaitMs); // hold the connection until the client leaves
     });
     ASSERT_EQ(Connect(), SS_OK);
     LOGONRECORD record;
@@ -95,7 +96,7 @@ TEST_F(ConnectionFixture, LogonIsAnsweredAndServerCallsRunOnlyWhenTheQueueIsPump
     EXPECT_STREQ(record.storedPlaceCode, "0010117001");
     EXPECT_EQ(record.accountMode, 2);
 
-    while (client.GetRecvQueueAmount() < 2) ASSERT_TRUE(client.WaitForQueuedMessage(2000));
+    while (client.GetRecvQueueAmount() < 2) ASSERT_TRUE(client.WaitForQueuedMessage(testwait::kEventWaitMs));
     EXPECT_TRUE(client.knocks.empty());
     client.ProcessQueuedMessages();
     EXPECT_EQ(client.knocks, (std::vector<CString>{"visitor"}));

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "../support/EventWait.h"
 #include "SoundBytes.h"
 #include "sound/YSoundDevice.h"
 
@@ -44,12 +45,12 @@ TEST(DeviceOnSystemBackends, PlaysEffectsAndRepeatsMusic)
     const DWORD first = device->GetMIDIDevice();
     ASSERT_NE(first, 0u);
     // Pump as the shell's loop does until the piece has ended and started again.
-    bool repeated = false;
-    for (int i = 0; i < 500 && !repeated; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        _YSOUNDDEVICE::ProcessMidiNotices();
-        repeated = device->GetMIDIDevice() != 0 && device->GetMIDIDevice() != first;
-    }
+    const bool repeated = testwait::Until(
+        [&] {
+            _YSOUNDDEVICE::ProcessMidiNotices();
+            return device->GetMIDIDevice() != 0 && device->GetMIDIDevice() != first;
+        },
+        std::chrono::milliseconds(10));
     EXPECT_TRUE(repeated);
     EXPECT_GE(wakeups.load(), 1);
     EXPECT_TRUE(device->IsMIDIPlaying());

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "../support/EventWait.h"
 #include "SoundBytes.h"
 #include "platform/audio/SystemAudio.h"
 
@@ -186,10 +187,12 @@ TEST(FluidSynthRealtime, APieceEndsThroughTheOpenALStream)
     ASSERT_EQ(music->Play(device, 0), 0);
     // A quarter of a second of music, played in real time; give it up to 5 s.
     std::vector<MidiNotice> notices;
-    for (int i = 0; i < 500 && notices.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        notices = log.Take();
-    }
+    testwait::Until(
+        [&] {
+            notices = log.Take();
+            return !notices.empty();
+        },
+        std::chrono::milliseconds(10));
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].flag, MIDI_NOTIFY_SUCCESSFUL);
 }

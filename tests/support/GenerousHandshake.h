@@ -4,6 +4,7 @@
 // program's own afterwards.
 #pragma once
 
+#include "EventWait.h"
 #include "radedoziraze/KWSocket.h"
 
 class GenerousHandshake {
@@ -13,6 +14,6 @@ public:
     GenerousHandshake(const GenerousHandshake&) = delete;
     GenerousHandshake& operator=(const GenerousHandshake&) = delete;
 
-    // As long as the tests' other waits for their server (nettest::kServerWaitMs).
-    static constexpr DWORD kBoundMs = 10000;
+    // As long as the tests' other waits for their server.
+    static constexpr DWORD kBoundMs = testwait::kEventWaitMs;
 };

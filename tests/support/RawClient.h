@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "EventWait.h"
 #include "platform/Socket.h"
 #include "radedoziraze/KWSocket.h"
 #include "rpc/Records.h"
@@ -16,10 +17,8 @@
 
 namespace nettest {
 
-// How long a test waits for something the server is sure to send or do: generous,
-// since on a loaded machine its threads may not run for seconds at a time. A wait
-// that expects nothing passes its own short limit.
-inline constexpr DWORD kServerWaitMs = 10000;
+// How long a test waits for something the server is sure to send or do.
+inline constexpr DWORD kServerWaitMs = testwait::kEventWaitMs;
 
 class RawClient {
 public:

@@ -3,8 +3,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <thread>
 
+#include "../support/EventWait.h"
 #include "platform/winmsg/MessagePump.h"
 
 using namespace platform::winmsg;
@@ -82,7 +84,9 @@ TEST_F(Pump, WaitWakesForAPostFromAnotherThread)
     std::thread poster([&] { pump.Post(0x0400 + 3); });
     Message m;
     bool got = false;
-    for (int i = 0; i < 100 && !got; ++i) got = pump.Wait(m, 50);
+    // A wait ends early on an event that carries no message: wait again, up to the bound.
+    const auto deadline = std::chrono::steady_clock::now() + testwait::kEventWait;
+    while (!got && std::chrono::steady_clock::now() < deadline) got = pump.Wait(m, 50);
     poster.join();
     ASSERT_TRUE(got);
     EXPECT_EQ(m.message, 0x0400u + 3);
