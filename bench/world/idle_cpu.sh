@@ -6,8 +6,8 @@
 # over SECONDS of real time (default 20). With RUNS (default 1) it starts that many
 # clients one after another and closes with their median and spread: the flocks and
 # the machine's other work move a single run by a point or so. With MODE "walk" the
-# angler walks instead, forward and back by held arrow keys, two seconds each way, for
-# the whole run: what a player pays while the view moves, for comparison.
+# angler walks in a circle instead (forward and left held for the whole run; a straight
+# walk soon ends against the plaza's things): what a player pays while the view moves.
 #
 #   bench/world/idle_cpu.sh BUILD_FOLDER [SECONDS] [RUNS] [MODE]     (build/default, say; MODE still or walk)
 set -u
@@ -35,9 +35,7 @@ one_run() {
   if [ "$mode" = walk ]; then
     script=$work/in
     : > "$script"
-    for ((i = 0; i < (seconds + 70) / 4 + 1; ++i)); do
-      printf 'keydown Up\nwait 120\nkeyup Up\nkeydown Down\nwait 120\nkeyup Down\n'
-    done > "$work/walk"
+    printf 'keydown Left\nkeydown Up\n' > "$work/walk"
   fi
   (cd "$work/inst" && RHM_INPUT_SCRIPT="$script" RHM_QUIT_AFTER_MS=$(((seconds + 60) * 1000)) exec "$qvld" -nu -i angler -psw angler -auto -pt 0 -pc 1010100001) \
     > "$work/out" 2>&1 &
