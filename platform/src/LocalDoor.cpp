@@ -56,7 +56,9 @@ void CopyDataDoor::Close()
 bool CopyDataDoor::Receive(DWORD& code, std::vector<BYTE>& data, pid_t& sender)
 {
     if (m_socket < 0) return false;
-    std::vector<BYTE> buffer(kMaxDatagram + 1);
+    // The game loop looks at the door every frame and nearly always finds nothing: the
+    // room for the largest datagram is made once per thread, not zeroed on every look.
+    thread_local std::vector<BYTE> buffer(kMaxDatagram + 1);
     for (;;) {
         iovec part{buffer.data(), buffer.size()};
         alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];

@@ -9,6 +9,7 @@
 #include "Recorder.h"
 #include "platform/Clock.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"
@@ -42,6 +43,24 @@ const FXMapEntry TimerSinkMap[] = {
 } // namespace
 
 TFX_IMPLEMENT(TimerSink, FXObject, TimerSinkMap, TFX_COUNT(TimerSinkMap))
+
+namespace {
+
+// A row that counts its layouts; with stayDirty its layout leaves it needing another.
+class CountingRow : public FXHorizontalFrame {
+public:
+    using FXHorizontalFrame::FXHorizontalFrame;
+    void layout() override
+    {
+        ++layouts;
+        FXHorizontalFrame::layout();
+        if (stayDirty) markDirty();
+    }
+    int layouts = 0;
+    bool stayDirty = false;
+};
+
+} // namespace
 
 class AppFixture : public ::testing::Test {
 protected:
@@ -245,4 +264,57 @@ TEST_F(AppFixture, UpdatePassRunsOnlyWhenSomethingChanged)
         app.flush(); // and not again while nothing else changes
         EXPECT_EQ(sink.updates - before, c.pass ? 1 : 0);
     }
+}
+
+// Paint lays out only after a window said it needs it; whatever changes a window's
+// size or content is laid out at the very next paint, as when every frame walked
+// every window.
+TEST_F(AppFixture, LayoutRunsAtTheNextPaintAfterAChangeAndNotWhileNothingChanged)
+{
+    auto* d = new FXDialogBox(&app, "d", DECOR_NONE, 0, 0, 300, 100);
+    auto* row = new CountingRow(d, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    auto* label = new FXLabel(row, "A", nullptr, LABEL_NORMAL);
+    auto* hidden = new FXLabel(row, "hidden", nullptr, LABEL_NORMAL);
+    hidden->hide();
+    app.create();
+    d->show();
+    app.paint();
+    app.paint();
+    ASSERT_FALSE(app.layoutDue());
+    const FXint narrow = label->getWidth(), rowWidth = row->getWidth();
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::function<bool()> laidOut; // what the layout changed, read after one paint
+    };
+    FXLabel* added = nullptr;
+    const Case cases[] = {
+        {"nothing", [] {}, [&] { return row->layouts == 0; }},
+        {"a longer text", [&] { label->setText("a much longer text"); }, [&] { return label->getWidth() > narrow; }},
+        {"a child added", [&] { added = new FXLabel(row, "new", nullptr, LABEL_NORMAL); },
+         [&] { return added->getX() > label->getX() && added->getWidth() > 1; }},
+        {"a hidden child shown", [&] { hidden->show(); }, [&] { return hidden->getX() > label->getX(); }},
+        {"the dialog widened", [&] { d->resize(400, 100); }, [&] { return row->getWidth() > rowWidth; }},
+        {"the row marked by its flags", [&] { row->addFlags(FLAG_DIRTY); }, [&] { return row->layouts == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        row->layouts = 0;
+        c.act();
+        app.paint();
+        EXPECT_TRUE(c.laidOut());
+        app.paint(); // the children the layout moved may ask once more
+        EXPECT_FALSE(app.layoutDue());
+        const int layouts = row->layouts;
+        app.paint(); // and nothing again while nothing else changes
+        EXPECT_EQ(row->layouts, layouts);
+    }
+
+    // A layout that leaves its window needing another runs at every paint.
+    row->stayDirty = true;
+    row->recalc();
+    row->layouts = 0;
+    for (int i = 0; i < 3; ++i) app.paint();
+    EXPECT_EQ(row->layouts, 3);
 }

@@ -552,11 +552,15 @@ void FXApp::runUpdates()
     m_updating = nullptr;
 }
 
-static void LayoutTree(FXWindow* w)
+// Lays out the shown windows that need it, parents first; true when one of them still
+// needs it afterwards (a layout that leaves itself dirty runs again every frame).
+static bool LayoutTree(FXWindow* w)
 {
-    if (!w->shown()) return;
+    if (!w->shown()) return false;
     if (w->needsLayout()) w->layout();
-    for (FXWindow* c = w->getFirst(); c; c = c->getNext()) LayoutTree(c);
+    bool again = w->needsLayout();
+    for (FXWindow* c = w->getFirst(); c; c = c->getNext()) again |= LayoutTree(c);
+    return again;
 }
 
 void FXApp::paintWindow(FXWindow* w)
@@ -574,7 +578,13 @@ void FXApp::paint()
     const drawingfuncs_s& t = fxDrawTable();
     FXPoint32 saved;
     t.get2DOrigin(&saved);
-    for (FXWindow* s = m_root->getFirst(); s; s = s->getNext()) LayoutTree(s);
+    if (m_layoutDue) {
+        // Cleared first: a window marked while the walk runs makes the next one due.
+        m_layoutDue = false;
+        bool again = false;
+        for (FXWindow* s = m_root->getFirst(); s; s = s->getNext()) again |= LayoutTree(s);
+        if (again) m_layoutDue = true;
+    }
     for (FXWindow* s = m_root->getFirst(); s; s = s->getNext()) paintWindow(s);
     t.set2DOrigin(&saved);
     t.setClipRectangle(0, 0, m_root->getWidth() - 1, m_root->getHeight() - 1);

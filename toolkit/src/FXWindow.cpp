@@ -118,11 +118,29 @@ void FXWindow::setLayoutHints(FXuint lout)
     recalc();
 }
 
-void FXWindow::markDirty() { m_flags |= FLAG_DIRTY; }
+void FXWindow::markDirty()
+{
+    m_flags |= FLAG_DIRTY;
+    if (m_app) m_app->layoutChanged();
+}
 
 void FXWindow::recalc()
 {
     for (FXWindow* w = this; w; w = w->m_parent) w->m_flags |= FLAG_DIRTY;
+    if (m_app) m_app->layoutChanged();
+}
+
+// Either may show a window or mark it dirty.
+void FXWindow::setFlags(FXuint f)
+{
+    m_flags = f;
+    if (m_app) m_app->layoutChanged();
+}
+
+void FXWindow::addFlags(FXuint f)
+{
+    m_flags |= f;
+    if (m_app) m_app->layoutChanged();
 }
 
 // Everything is repainted every frame, so damage is not tracked.

@@ -99,6 +99,13 @@ public:
     // here. A world at rest then walks no windows frame after frame.
     void refresh() { m_updatesDue = true; }
     bool updatesDue() const { return m_updatesDue; }
+    // Windows say here that one of them needs laying out (made, shown, resized,
+    // changed); paint lays out only after such a word, so a toolkit at rest walks no
+    // windows to find that none needs it.
+    void layoutChanged() { m_layoutDue = true; }
+    bool layoutDue() const { return m_layoutDue; }
+    // Lays out the shown windows that need it (when a layout is due) and paints every
+    // shown window.
     void paint();
 
     // Input: one platform input event. Returns true when a toolkit window took it.
@@ -222,6 +229,7 @@ private:
 
     bool m_initialized = false;
     bool m_updatesDue = true;
+    bool m_layoutDue = true;
     FXRootWindow* m_root = nullptr;
     std::list<TimerRec> m_timers;
     std::uint64_t m_timerSerial = 0;

@@ -130,8 +130,8 @@ public:
     // Shown with every ancestor shown.
     bool isVisible() const;
     FXuint getFlags() const { return m_flags; }
-    void setFlags(FXuint f) { m_flags = f; }
-    void addFlags(FXuint f) { m_flags |= f; }
+    void setFlags(FXuint f);
+    void addFlags(FXuint f);
     void clearFlags(FXuint f) { m_flags &= ~f; }
     FXuint getOptions() const { return m_options; }
     void setOptions(FXuint o) { m_options = o; }
