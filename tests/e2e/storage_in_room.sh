@@ -88,8 +88,15 @@ seen "the wardrobe at" || { bad "the wardrobe is not on the screen"; cat "$work/
 wardrobe=$(at "the wardrobe")
 take_frame || bad "no frame before the wardrobe is selected"
 unselected=$frames
-say "click $wardrobe"
-say "click $wardrobe"
+# The studio's turning fan (the wind-wing furniture) can sweep across the reported
+# point between the report and the clicks: a double click that found the fan opens
+# nothing, and the next one goes where the client now says the wardrobe shows.
+for try in 1 2 3; do
+  say "click $wardrobe"
+  say "click $wardrobe"
+  wait_until 15 grep -aq "the storage box shows" "$work/a.out" && break
+  wardrobe=$(at "the wardrobe")
+done
 seen "the storage box shows 3 items (m_shirt m_trousers f_blouse)" || { bad "the wardrobe's box did not open with its clothes"; cat "$work/a.out"; exit 1; }
 keep_box "$work/open.png" || bad "no frame of the open box"
 "$compare" "$work/open.png" "$golden/storage_wardrobe_open.png" 0 0 || bad "the open box is not the reviewed picture"
@@ -133,12 +140,15 @@ say "click $(at "the storage box shows 3 items.*its close button")"
 seen "no storage box is shown" || bad "the box did not close"
 # The room's owner sees the wardrobe still selected: a white grid box around it, which
 # was not there before the click.
-if take_frame; then
-  [ "$(white_near "$unselected" $wardrobe)" -eq 0 ] || bad "white around the wardrobe before it was selected"
-  [ "$(white_near "$frames" $wardrobe)" -gt 0 ] || bad "no grid box around the selected wardrobe"
-else
-  bad "no frame after the box closed"
-fi
+# The grid box blinks (shown one second in two) and the fan can pass over it: up to
+# twenty frames (a few seconds) are taken until one shows it.
+[ "$(white_near "$unselected" $wardrobe)" -eq 0 ] || bad "white around the wardrobe before it was selected"
+grid=0
+for try in $(seq 20); do
+  take_frame || { bad "no frame after the box closed"; break; }
+  [ "$(white_near "$frames" $wardrobe)" -gt 0 ] && { grid=1; break; }
+done
+[ $grid -eq 1 ] || bad "no grid box around the selected wardrobe"
 say "click 363 20"
 say "key Escape"
 say "key Return"

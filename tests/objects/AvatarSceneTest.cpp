@@ -205,3 +205,71 @@ TEST_F(AvatarSceneTest, AnAvatarIsPickedByItsBody)
         }
     }
 }
+
+// Close up, each body undressed (the default dress of every slot) in a skin tone of
+// its own: skin, the face on the head's front, the body's hair; the face item found
+// the body's face plate and blinks it.
+TEST_F(AvatarSceneTest, UndressedBodiesShowSkinFaceAndHair)
+{
+    ASSERT_GT(LoadItemTablesIntoContext(*rv), 0);
+    ResetDefaultDressIds();
+    LoadAnimationList(rv);
+    struct Case {
+        LONG body;
+        const char* folder;
+        LONG skin;
+        const char* golden;
+    };
+    const Case cases[] = {
+        {0, "M1_CHARACTER", 1, "avatar_close_body0.png"},
+        {1, "F1_CHARACTER", 2, "avatar_close_body1.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        GetGameContext()->drawTime = 0; // the face starts its steps at the drawing time
+        CYCharacter base(c.body, c.folder);
+        ASSERT_TRUE(base.LoadBaseModel(c.folder, *rv));
+        CYCharacter avatar(base, false);
+        avatar.skinType = c.skin;
+        for (LONG slot = 0; slot < kDressSlotCount; ++slot) avatar.ShowDefaultDress(slot);
+        avatar.position = {1000, -1000, 0};
+        avatar.azimuth = -1.5707964f; // facing the camera
+        avatar.SetBodySize(3, true);
+        Pass(1.0f, avatar, avatar);
+        avatar.ChangeAction(0, true);
+        Run(1.05f, 1.2f, avatar, avatar);
+
+        const char* prefix = c.body == 0 ? "m_" : "f_";
+        CYGraphicObject* face = avatar.FindGraphicNode((std::string(prefix) + "face").c_str());
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->visible, 1);
+        const LONG open = rv->FindTexture((std::string(prefix) + "face00.gif").c_str());
+        EXPECT_EQ(GetNodeTexture(face), open);
+        ASSERT_NE(avatar.firstChild, nullptr); // the face item, on the plate
+        EXPECT_EQ(avatar.firstChild->name, CString((std::string(prefix) + "face").c_str()));
+        EXPECT_EQ(avatar.FindGraphicNode((std::string(prefix) + "hair").c_str())->visible, 1);
+
+        PlainFrame();
+        Matrix4x4 view;
+        ASSERT_EQ(MatrixLookAt(view, Vec3{1030, -1170, 175}, Vec3{1000, -1000, 140}, Vec3{0, 0, 1}), 0);
+        rv->SetMatrix(1, view);
+        rv->SetMatrix(0, Matrix4x4::Identity());
+        flEnable(GL_TEXTURE_2D);
+        CountingView objects(*rv);
+        avatar.Draw(objects);
+        EXPECT_TRUE(rhmtest::MatchesReference(Frame(200, 40, 400, 440), Golden(c.golden), kFrameRule));
+
+        // Ticked for a few seconds, the face blinks: open, half shut, shut, open again.
+        std::vector<LONG> shown{GetNodeTexture(face)};
+        for (float t = 1.25f; t < 6.0f; t += 0.05f) {
+            GetGameContext()->drawTime = t;
+            avatar.firstChild->Think(t);
+            if (GetNodeTexture(face) != shown.back()) shown.push_back(GetNodeTexture(face));
+        }
+        ASSERT_GE(shown.size(), 4u);
+        std::vector<LONG> blink;
+        for (const char* frame : {"face00.gif", "face01.gif", "face02.gif", "face00.gif"})
+            blink.push_back(rv->FindTexture((std::string(prefix) + frame).c_str()));
+        EXPECT_EQ(std::vector<LONG>(shown.begin(), shown.begin() + 4), blink);
+    }
+}

@@ -265,3 +265,23 @@ TEST_F(Balloons, EachPresentKindRisesAndEnds)
 }
 
 } // namespace
+
+// Every character gets its face item when it is built, so a balloon comes after the
+// face in the wearer's chain: the face goes on to it, and the balloon draws.
+TEST_F(Balloons, ABalloonAfterTheWearersFaceStillDraws)
+{
+    Avatar avatar;
+    ItemAttachRecord attach;
+    auto* face = new CYBodyExpressionItemObject("m_face", "m_face", 1, 1, &attach);
+    avatar.AttachChild(face);
+    ASSERT_NE(CreateChatBalloon(1, &avatar, "hi"), nullptr);
+    ASSERT_EQ(avatar.firstChild, face);
+    canvas.calls.clear();
+    face->Draw(view);
+    EXPECT_FALSE(canvas.calls.empty()) << "the balloon after the face was not drawn";
+    // A face marked to stop the chain still stops it.
+    face->flags |= 0x40;
+    canvas.calls.clear();
+    face->Draw(view);
+    EXPECT_TRUE(canvas.calls.empty());
+}

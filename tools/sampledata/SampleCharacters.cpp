@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "SampleFiles.h"
+#include "SampleSkin.h"
 #include "SampleTextures.h"
 #include "world/AnimationPack.h"
 
@@ -64,10 +65,12 @@ enum Bone {
     kRFoot = 17, kPonytail = 18, kSpine1 = 19,
 };
 
-// A box on one bone, in that bone's space.
+// A box on one bone, in that bone's space, and the band of its part's picture it shows
+// (bands run top to bottom; see SampleSkin.h).
 struct Block {
     int bone;
     float x0, y0, z0, x1, y1, z1;
+    int band = 0;
 };
 
 // The tables face -y; the game turns an avatar by its heading about z and moves it
@@ -79,11 +82,12 @@ struct Turned {
     float x, y;
 };
 Turned Turn(float x, float y) { return {-y, x}; }
-Block Turn(const Block& b) { return {b.bone, -b.y1, b.x0, b.z0, -b.y0, b.x1, b.z1}; }
+Block Turn(const Block& b) { return {b.bone, -b.y1, b.x0, b.z0, -b.y0, b.x1, b.z1, b.band}; }
 
 struct Part {
-    std::string name; // the dress part
-    std::uint32_t colourA, colourB;
+    std::string name;    // the dress part
+    std::string texture; // the bone file's own picture of it
+    bool frontOnly = false; // a plate whose picture shows on its front face alone
     std::vector<Block> blocks;
 };
 
@@ -92,29 +96,48 @@ std::vector<Part> Parts(int gender)
     const float w = gender == 0 ? 1.0f : 0.85f; // the second character is slimmer
     const std::string p = gender == 0 ? "m_" : "f_";
     std::vector<Part> parts;
-    parts.push_back({p + "body", gender == 0 ? 0x3060C0u : 0xC03060u, gender == 0 ? 0x2040A0u : 0xA02040u,
-                     {{kSpine, -0.16f * w, -0.1f, -0.12f, 0.16f * w, 0.1f, 0.2f},
-                      {kSpine1, -0.2f * w, -0.11f, 0, 0.2f * w, 0.11f, 0.25f},
-                      {kHead, -0.1f, -0.11f, 0, 0.1f, 0.1f, 0.24f}}});
-    parts.push_back({p + "arm", 0xE0B090u, 0xD0A080u,
-                     {{kLUpper, 0, -0.05f, -0.05f, 0.28f, 0.05f, 0.05f},
-                      {kLFore, 0, -0.04f, -0.04f, 0.25f, 0.04f, 0.04f},
-                      {kLHand, 0, -0.03f, -0.04f, 0.08f, 0.03f, 0.04f},
-                      {kRUpper, -0.28f, -0.05f, -0.05f, 0, 0.05f, 0.05f},
-                      {kRFore, -0.25f, -0.04f, -0.04f, 0, 0.04f, 0.04f},
-                      {kRHand, -0.08f, -0.03f, -0.04f, 0, 0.03f, 0.04f}}});
-    parts.push_back({p + "leg", 0x404040u, 0x303030u,
-                     {{kLThigh, -0.07f, -0.07f, -0.42f, 0.07f, 0.07f, 0},
-                      {kLCalf, -0.06f, -0.06f, -0.42f, 0.06f, 0.06f, 0},
-                      {kLFoot, -0.05f, -0.16f, -0.06f, 0.05f, 0.05f, 0},
-                      {kRThigh, -0.07f, -0.07f, -0.42f, 0.07f, 0.07f, 0},
-                      {kRCalf, -0.06f, -0.06f, -0.42f, 0.06f, 0.06f, 0},
-                      {kRFoot, -0.05f, -0.16f, -0.06f, 0.05f, 0.05f, 0}}});
-    parts.push_back({p + "hair", gender == 0 ? 0x302010u : 0xE0C040u, 0x201008u,
-                     {{kHead, -0.11f, -0.08f, 0.16f, 0.11f, 0.12f, 0.27f},
-                      {kPonytail, -0.04f, 0, -0.2f, 0.04f, 0.06f, 0}}});
+    parts.push_back({p + "body", p + "body.jpg", false,
+                     {{kSpine1, -0.2f * w, -0.11f, 0, 0.2f * w, 0.11f, 0.25f, 0},
+                      {kSpine, -0.16f * w, -0.1f, -0.12f, 0.16f * w, 0.1f, 0.2f, 1}}});
+    // The head and the neck are bare skin; the face is a plate just in front of the
+    // head, keyed round its features so the skin of any tone shows through.
+    parts.push_back({p + "head", p + "head.jpg", false,
+                     {{kHead, -0.1f, -0.11f, 0, 0.1f, 0.1f, 0.24f},
+                      {kNeck, -0.045f, -0.05f, -0.02f, 0.045f, 0.04f, 0.09f}}});
+    parts.push_back({p + "face", p + "face00.gif", true, {{kHead, -0.085f, -0.116f, 0.03f, 0.085f, -0.112f, 0.19f}}});
+    parts.push_back({p + "arm", p + "arm.jpg", false,
+                     {{kLUpper, 0, -0.05f, -0.05f, 0.28f, 0.05f, 0.05f, 0},
+                      {kLFore, 0, -0.04f, -0.04f, 0.25f, 0.04f, 0.04f, 1},
+                      {kLHand, 0, -0.03f, -0.04f, 0.08f, 0.03f, 0.04f, 2},
+                      {kRUpper, -0.28f, -0.05f, -0.05f, 0, 0.05f, 0.05f, 0},
+                      {kRFore, -0.25f, -0.04f, -0.04f, 0, 0.04f, 0.04f, 1},
+                      {kRHand, -0.08f, -0.03f, -0.04f, 0, 0.03f, 0.04f, 2}}});
+    parts.push_back({p + "leg", p + "leg.jpg", false,
+                     {{kLThigh, -0.07f, -0.07f, -0.42f, 0.07f, 0.07f, 0, 0},
+                      {kLCalf, -0.06f, -0.06f, -0.42f, 0.06f, 0.06f, 0, 1},
+                      {kLFoot, -0.05f, -0.16f, -0.06f, 0.05f, 0.05f, 0, 2},
+                      {kRThigh, -0.07f, -0.07f, -0.42f, 0.07f, 0.07f, 0, 0},
+                      {kRCalf, -0.06f, -0.06f, -0.42f, 0.06f, 0.06f, 0, 1},
+                      {kRFoot, -0.05f, -0.16f, -0.06f, 0.05f, 0.05f, 0, 2}}});
+    // Hair: a crown over the head, a fringe above the brows, the sides over the ears and
+    // the back; hers falls to the shoulders and ends in a ponytail.
+    std::vector<Block> hair = {{kHead, -0.112f, -0.122f, 0.185f, 0.112f, 0.112f, 0.275f},
+                               {kHead, -0.1f, -0.128f, 0.17f, 0.1f, -0.11f, 0.2f},
+                               {kHead, -0.112f, -0.08f, 0.1f, -0.098f, 0.1f, 0.2f},
+                               {kHead, 0.098f, -0.08f, 0.1f, 0.112f, 0.1f, 0.2f}};
     if (gender == 0) {
-        parts.push_back({p + "hat", 0x20A040u, 0x108030u, {{kHead, -0.14f, -0.14f, 0.26f, 0.14f, 0.14f, 0.34f}}});
+        hair.push_back({kHead, -0.11f, 0.095f, 0.06f, 0.11f, 0.112f, 0.2f});
+    } else {
+        hair.push_back({kHead, -0.118f, 0.06f, -0.12f, 0.118f, 0.13f, 0.25f});
+        hair.push_back({kHead, -0.118f, -0.09f, -0.06f, -0.1f, 0.08f, 0.12f});
+        hair.push_back({kHead, 0.1f, -0.09f, -0.06f, 0.118f, 0.08f, 0.12f});
+        hair.push_back({kPonytail, -0.04f, 0, -0.2f, 0.04f, 0.06f, 0});
+    }
+    parts.push_back({p + "hair", p + "hair.jpg", false, hair});
+    if (gender == 0) {
+        parts.push_back({p + "hat", p + "hat.jpg", false,
+                         {{kHead, -0.15f, -0.15f, 0.26f, 0.15f, 0.15f, 0.29f}, // the brim
+                          {kHead, -0.115f, -0.115f, 0.26f, 0.115f, 0.115f, 0.36f}}});
     }
     return parts;
 }
@@ -138,15 +161,29 @@ void Mesh(Out& o, const Part& part, int texture)
         for (const auto& nv : kNormals) o.i8(b.bone).f32(nv[0]).f32(nv[1]).f32(nv[2]); // a turned box has the same six
     }
     o.i16(12 * n);
-    static const float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const float bands = static_cast<float>(PartBands(part.name));
     for (int k = 0; k < n; ++k) {
+        const Block& b = part.blocks[static_cast<size_t>(k)];
+        // The renderer's v runs up the picture from its last row.
+        const float top = 1.0f - static_cast<float>(b.band) / bands, bottom = 1.0f - static_cast<float>(b.band + 1) / bands;
         for (int f = 0; f < 6; ++f) {
             const int* q = kFaces[f];
             static const int kTris[2][3] = {{0, 1, 2}, {0, 2, 3}};
             for (const auto& tri : kTris) {
                 for (int c = 0; c < 3; ++c) {
-                    const int corner = tri[c];
-                    o.i16(8 * k + q[corner]).i16(6 * k + f).f32(kUv[corner][0]).f32(1.0f - kUv[corner][1]);
+                    // The picture is laid on each side face across it and down its
+                    // band from the top edge; the front face (+x once turned) reads
+                    // left to right as seen from in front. Top and bottom take the
+                    // band's first and last rows; a plate's other faces the keyed
+                    // corner.
+                    const int corner = q[tri[c]];
+                    const float across = f < 2 ? (corner & 2 ? 1.0f : 0.0f) : (corner & 4 ? 1.0f : 0.0f);
+                    float u = f == 0 ? 1.0f - across : f == 3 ? 1.0f - across : across;
+                    float v = corner & 1 ? top : bottom;
+                    if (f == 4) v = bottom + 0.02f;
+                    if (f == 5) v = top - 0.02f;
+                    if (part.frontOnly && f != 1) u = v = 0.01f;
+                    o.i16(8 * k + corner).i16(6 * k + f).f32(u).f32(v);
                 }
             }
         }
@@ -329,7 +366,7 @@ std::vector<std::uint8_t> CharacterBoneFile(int gender)
     }
     const std::vector<Part> parts = Parts(gender);
     o.tag(5).i8(5).i32(static_cast<std::int32_t>(parts.size()));
-    for (const Part& p : parts) o.str(p.name + ".jpg");
+    for (const Part& p : parts) o.str(p.texture);
     for (size_t i = 0; i < parts.size(); ++i) Mesh(o, parts[i], static_cast<int>(i));
     o.tag(5).i8(8);
     for (int i = 0; i < 6; ++i) o.f32(1.0f);
@@ -398,9 +435,7 @@ bool WriteCharacterSample(const std::filesystem::path& folder, std::string* erro
             return false;
         }
         for (const Part& p : Parts(gender)) {
-            if (!WriteTexture(folder, name + "/Texture/" + p.name + ".jpg", Checker(32, p.colourA, p.colourB, 4), error)) {
-                return false;
-            }
+            if (!WriteTexture(folder, name + "/Texture/" + p.texture, CharacterTexture(p.texture), error)) return false;
         }
     }
     // An object model file: the magic and two empty chunks.

@@ -11,6 +11,7 @@
 #include "SampleDressStock.h"
 #include "SampleEffectIcons.h"
 #include "SampleFiles.h"
+#include "SampleSkin.h"
 #include "SampleTextures.h"
 #include "SampleTrees.h"
 #include "WallSetIcons.h"
@@ -72,9 +73,12 @@ Record Dress(const std::string& name, int gender, int slot, const std::vector<st
                 for (const std::string& part : parts) {
                     o.str(part);
                     for (int skin = 0; skin < 3; ++skin) {
-                        const std::string tex = name + "_" + part + std::to_string(skin) + ".jpg";
-                        o.str(skin == 2 && slot % 3 == 0 ? std::string("null") : tex);
-                        if (!(skin == 2 && slot % 3 == 0)) n.textures.insert(folder + tex);
+                        // The face plate shows the face's first picture whatever the
+                        // skin: its keyed ground lets the head's skin through.
+                        const bool face = part.size() > 4 && part.compare(part.size() - 4, 4, "face") == 0;
+                        const std::string tex = face ? part + "00.gif" : name + "_" + part + std::to_string(skin) + ".jpg";
+                        o.str(tex);
+                        n.textures.insert(folder + tex);
                     }
                 }
                 o.i8(static_cast<int>(ids.size()));
@@ -216,7 +220,7 @@ std::vector<Record> DressFile()
             // other slots' defaults cover nothing.
             const std::string p = g == 0 ? "m_" : "f_";
             std::vector<std::string> parts;
-            if (slot == 0) parts = {p + "body"};
+            if (slot == 0) parts = {p + "body", p + "head", p + "face"};
             if (slot == 1) parts = {p + "hair"};
             if (slot == 2) parts = {p + "arm"};
             if (slot == 6) parts = {p + "leg"};
@@ -240,12 +244,13 @@ std::vector<Record> DressFile()
     for (int g = 0; g < 2; ++g) {
         const std::string name = g == 0 ? "m_face" : "f_face";
         r.push_back({10, name, [=](ItemsOut& o, Needs& n, const std::string&) {
-                         o.str(name).i8(g).str(name + "_blink").i8(2).i8(3);
+                         // Blinks the body's face plate, the node of the same name.
+                         o.str(name).i8(g).str(name).i8(2).i8(3);
                          for (float t : {2.0f, 0.1f, 0.1f}) o.f32(t);
                          const std::string folder = g == 0 ? "M1_CHARACTER\\Texture\\" : "F1_CHARACTER\\Texture\\";
                          for (int row = 0; row < 2; ++row)
                              for (int c = 0; c < 3; ++c) {
-                                 const std::string tex = name + std::to_string(row) + std::to_string(c) + ".jpg";
+                                 const std::string tex = name + std::to_string(row) + std::to_string(c) + ".gif";
                                  o.str(tex);
                                  n.textures.insert(folder + tex);
                              }
@@ -471,7 +476,8 @@ bool WriteItemSample(const std::filesystem::path& folder, std::string* error)
     }
     for (const std::string& tex : needs.textures) {
         const bool puff = tex.size() > 9 && tex.compare(tex.size() - 9, 9, "_puff.gif") == 0;
-        if (!WriteTexture(folder, Slashed(tex), puff ? ParticlePuff(tex, 32) : ItemPicture(tex, 16), error))
+        const RgbImage picture = puff ? ParticlePuff(tex, 32) : IsCharacterTexture(tex) ? CharacterTexture(tex) : ItemPicture(tex, 16);
+        if (!WriteTexture(folder, Slashed(tex), picture, error))
             return false;
     }
     return true;

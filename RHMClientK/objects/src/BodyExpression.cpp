@@ -59,6 +59,12 @@ bool CYBodyExpressionItemObject::Detach()
     return CYItemObject::Detach();
 }
 
+bool CYBodyExpressionItemObject::DrawSelf(IObjectView& view)
+{
+    KindOf::DrawSelf(view);
+    return !(flags & 0x40);
+}
+
 void CYBodyExpressionItemObject::StepFrame()
 {
     if (!node || rows <= 0 || columns <= 0) return;

@@ -275,6 +275,10 @@ public:
     bool Detach() override;
     // The think callback: one frame of the current row (see the class comment).
     void StepFrame();
+    // Drawn as an item that goes on to its siblings: the face is attached when the
+    // character is built, so the wearer's later attachments (its chat balloons) come
+    // after it in the chain and must still draw.
+    bool DrawSelf(IObjectView& view) override;
 
     std::string secondName; // the animated body node
     LONG rows = 0, columns = 0; // columns: frames per row
