@@ -2,6 +2,7 @@
 // getter stops the program naming the seam, so a wiring fault shows where it is made.
 #include <gtest/gtest.h>
 
+#include "objects/CharacterScene.h"
 #include "objects/PlaceScene.h"
 
 namespace {
@@ -16,6 +17,8 @@ TEST(MissingSeam, EachGetterStopsNamingItsSeam)
     const Case cases[] = {
         {"the place scene \\(SetPlaceScene\\) was used before it was installed", [] { SetPlaceScene(nullptr); },
          [] { PlaceScene().HasMainWindow(); }},
+        {"the character scene \\(SetCharacterScene\\) was used before it was installed",
+         [] { SetCharacterScene(nullptr); }, [] { CharacterScene().WorldNumber(); }},
     };
     for (const Case& c : cases) {
         c.remove();
