@@ -2,15 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include <tarvofl/tarvofl.h>
 
 #include "app/Collision.h"
 #include "app/GameContext.h"
 #include "objects/Character.h"
+#include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
 #include "objects/RenderViewObjectView.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXDrawTable.h"
 #include "tarvofox/FXFont.h"
+#include "tarvofox/FXIcon.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
@@ -203,7 +210,60 @@ void CProgramBalloonCanvas::Text(int x, int y, const char* text, int length, DWO
     t.drawTextEffect(x, y, text, length, effect);
 }
 
-// The present effects' sprites and squares are not drawn by this canvas.
-void CProgramBalloonCanvas::Sprite(const char*, int, int, int, DWORD) {}
-int CProgramBalloonCanvas::SpriteWidth(const char*) const { return 0; }
-void CProgramBalloonCanvas::FacingSquare(const char*, int, const Vec3&, float) {}
+namespace {
+
+// The present sprites are the effect icons "pany1" to "pany4": frame n is the (n+1)-th.
+const FXIcon* PresentSprite(const char* name, int frame)
+{
+    if (!name || std::strcmp(name, "pany") != 0) return nullptr;
+    return g_itemEffectIcons.pany[static_cast<unsigned>(frame) % 4];
+}
+
+// What a camera-facing square shows: the glow, a frame of the skill effects (11 effects
+// of 7 frames, numbered effect x 7 + frame), or the picture of the item template of that
+// name (its inventory icon).
+const FXIcon* SquarePicture(const char* name, int frame)
+{
+    if (!name || !name[0]) return nullptr;
+    const ItemEffectIcons& fx = g_itemEffectIcons;
+    if (std::strcmp(name, "light") == 0) return fx.light;
+    if (std::strcmp(name, "skilleffect") == 0) return frame >= 0 && frame < 77 ? fx.skillEffects[frame / 7][frame % 7] : nullptr;
+    const LONG id = FindItemIdByName(name);
+    if (id == 0) return nullptr;
+    const CYItemObject* t = GetItemTemplate(id);
+    const std::vector<FXIcon*>& icons = t->AttachInfo().icons;
+    return icons.empty() ? nullptr : icons.front();
+}
+
+} // namespace
+
+void CProgramBalloonCanvas::Sprite(const char* name, int frame, int x, int y, DWORD colour)
+{
+    const FXIcon* icon = PresentSprite(name, frame);
+    const drawingfuncs_s& t = fxDrawTable();
+    if (!icon || icon->getTexture() < 0 || !t.draw2DSprite) return;
+    if (t.setForeground) t.setForeground(colour);
+    t.draw2DSprite(x, y, icon->getWidth(), icon->getHeight(), icon->getMode(), icon->getTexture());
+}
+
+int CProgramBalloonCanvas::SpriteWidth(const char* name) const
+{
+    const FXIcon* icon = PresentSprite(name, 0);
+    return icon ? icon->getWidth() : 0;
+}
+
+// In camera space around the centre, half the picture's size times the scale each way,
+// blended over the frame without writing depth, so that the glow neither hides what is
+// drawn after it nor is cut by the square's dark rim.
+void CProgramBalloonCanvas::FacingSquare(const char* texture, int frame, const Vec3& centre, float scale)
+{
+    const FXIcon* icon = SquarePicture(texture, frame);
+    if (!g_renderView || !icon || icon->getTexture() < 0) return;
+    const float halfWidth = static_cast<float>(icon->getWidth()) / 2.0f * scale;
+    const float halfHeight = static_cast<float>(icon->getHeight()) / 2.0f * scale;
+    flDepthMask(0);
+    flEnable(GL_BLEND);
+    g_renderView->DrawBillboard(centre, halfWidth, halfHeight, icon->getTexture(), std::numeric_limits<float>::max());
+    flDisable(GL_BLEND);
+    flDepthMask(1);
+}

@@ -134,6 +134,7 @@ struct Scene {
         ctx->drawTime = g_clock;
         UpdateGameFrame();
     }
+    RecordingCharacterScene characters; // installed while the scene lives
     OpenScene open;
     BenchStage stage;
     std::vector<CYItemObject*> templates;

@@ -24,6 +24,7 @@
 #include "GameView.h"
 #include "NeutralItemBoxGame.h"
 #include "RecordingMainWindowGame.h"
+#include "RecordingPlaceScene.h"
 #include "RecordingWorldHost.h"
 #include "SampleInstall.h"
 #include "app/GameContext.h"
@@ -64,6 +65,7 @@ public:
         flSetInstallRoot(root.c_str());
         fxsetwarningsink([](const char*) {});
         LoadLanguageStrings();
+        SetPlaceScene(&placeScene); // the item files' sound objects look up their sounds
         rv = CreateRenderView();
         PreloadWorldResources();
         LoadItemTablesIntoContext(*rv);
@@ -77,6 +79,7 @@ public:
     {
         world.reset();
         SetCreatureWorld(nullptr);
+        SetPlaceScene(nullptr);
         DestroyRenderView();
         flSetInstallRoot(nullptr);
         platform::SetInstallationRoot({});
@@ -107,6 +110,7 @@ public:
     std::filesystem::path root;
     CRenderView* rv = nullptr;
     RecordingWorldHost host;
+    RecordingPlaceScene placeScene;
     std::unique_ptr<CYWorld> world;
     CWorldCreatures creatures;
 };

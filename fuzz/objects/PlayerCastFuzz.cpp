@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingCharacterScene.h"
 #include "RecordingFishingHost.h"
 #include "RecordingPlaceScene.h"
 #include "app/GameContext.h"
@@ -58,6 +59,8 @@ struct Reader {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static OpenScene scene;
+    // Made before the characters, so that it is still installed when they go at exit.
+    static RecordingCharacterScene characters;
     static CYCharacter male(0, "m"), female(1, "f");
     SetPlaceScene(&scene);
     // A fishing record makes the character fish: its sounds and effects go to the host,

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,12 @@
 
 #include "BalloonCanvas.h"
 #include "FramePresenter.h"
+#include "ImageCompare.h"
 #include "Recorder.h"
+#include "app/GameContext.h"
 #include "objects/Character.h"
+#include "objects/ItemObject.h"
+#include "tarvofox/FXIcon.h"
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
 
@@ -159,6 +165,164 @@ TEST(BalloonCanvas, ScreenIsTheRenderViewsViewport)
     EXPECT_EQ(canvas.ScreenWidth(), 640);
     EXPECT_EQ(canvas.ScreenHeight(), 480);
     DestroyRenderView();
+}
+
+// The present sprites: "pany" frames are the four effect icons, drawn where the
+// balloon projects in its colour; the text goes right of the first one's width.
+TEST(BalloonCanvas, PresentSpritesAreTheEffectIconsByFrame)
+{
+    const ItemEffectIcons kept = g_itemEffectIcons;
+    std::array<std::unique_ptr<FXIcon>, 4> pany;
+    for (int i = 0; i < 4; ++i) {
+        pany[static_cast<size_t>(i)] = std::make_unique<FXIcon>(nullptr, 300 + i, 20 + i, 10);
+        g_itemEffectIcons.pany[i] = pany[static_cast<size_t>(i)].get();
+    }
+    rec::InstallRecordingTable();
+    CProgramBalloonCanvas canvas;
+    EXPECT_EQ(canvas.SpriteWidth("pany"), 20);
+    EXPECT_EQ(canvas.SpriteWidth("other"), 0);
+    rec::Clear();
+    canvas.Sprite("pany", 0, 5, 6, 0xFF00FFFF);
+    canvas.Sprite("pany", 3, 7, 8, 0xFF00FFFF);
+    canvas.Sprite("other", 1, 7, 8, 0xFF00FFFF);
+    EXPECT_EQ(rec::Only({"fore(", "sprite("}),
+              (Log{"fore(FF00FFFF)", "sprite(5,6,20,10,0,300)", "fore(FF00FFFF)", "sprite(7,8,23,10,0,303)"}));
+    // Without the effect icons (none loaded) nothing is drawn.
+    g_itemEffectIcons = ItemEffectIcons{};
+    rec::Clear();
+    canvas.Sprite("pany", 0, 5, 6, 0xFF00FFFF);
+    EXPECT_TRUE(rec::Only({"sprite("}).empty());
+    EXPECT_EQ(canvas.SpriteWidth("pany"), 0);
+    g_itemEffectIcons = kept;
+}
+
+// The camera-facing squares through the real renderer: the glow, a skill-effect frame
+// and an item template's picture each fill a square of half their size times the scale
+// round the centre's projection, and write no depth (a wall drawn behind afterwards
+// still covers them).
+class FacingSquares : public ::testing::Test {
+protected:
+    static constexpr int kLight = 301, kEffect = 302, kPicture = 303, kWall = 304;
+
+    void SetUp() override
+    {
+        kept = g_itemEffectIcons;
+        g_itemEffectIcons = ItemEffectIcons{};
+        flInit(&rhmtest::FramePresenter(), nullptr);
+        flEnable(GL_DEPTH_TEST);
+        flDisable(GL_FOG);
+        flViewport(0, 0, 800, 600);
+        fluPerspective(45, 1.3333334f, -20, -3000);
+        flRenderPrimary();
+        rv = CreateRenderView();
+        rv->SetMatrix(0, Matrix4x4::Identity());
+        rv->SetMatrix(1, Matrix4x4::Identity()); // the eye at the origin, looking down -z
+        rv->SelectPrimary();
+        Solid(kLight, 0xFF0000);
+        Solid(kEffect, 0x00FF00);
+        Solid(kPicture, 0x0000FF);
+        Solid(kWall, 0xFFFFFF);
+        light = std::make_unique<FXIcon>(nullptr, kLight, 64, 64);
+        effect = std::make_unique<FXIcon>(nullptr, kEffect, 32, 32);
+        picture = std::make_unique<FXIcon>(nullptr, kPicture, 64, 32);
+        g_itemEffectIcons.light = light.get();
+        g_itemEffectIcons.skillEffects[2][3] = effect.get();
+        ItemAttachRecord attach;
+        attach.icons = {picture.get(), nullptr};
+        gift = std::make_unique<CYItemObject>("gift", &attach);
+        gift->id = MakeItemId(CLASS_FLOWER, 0);
+        templates[0] = gift.get();
+        GetGameContext()->templates = templates;
+        GetGameContext()->templateCount = 1;
+    }
+    void TearDown() override
+    {
+        GetGameContext()->templates = nullptr;
+        GetGameContext()->templateCount = 0;
+        g_itemEffectIcons = kept;
+        DestroyRenderView();
+    }
+    static void Solid(int id, std::uint32_t rgb)
+    {
+        std::vector<unsigned char> texels(8 * 8 * 3);
+        for (size_t i = 0; i < texels.size(); i += 3) {
+            texels[i] = static_cast<unsigned char>(rgb >> 16);
+            texels[i + 1] = static_cast<unsigned char>(rgb >> 8);
+            texels[i + 2] = static_cast<unsigned char>(rgb);
+        }
+        flTexImage2D(GL_TEXTURE_2D, id, 3, 8, 8, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    }
+    static void Clear()
+    {
+        flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    // The colour at a screen point as 0xRRGGBB, each channel on (FF) or off (00):
+    // the frame keeps 5 or 6 bits a channel, and the solid textures need no more.
+    static std::uint32_t At(int x, int y)
+    {
+        const rhmtest::RgbImage one =
+            rhmtest::FromRgb565(reinterpret_cast<const std::uint16_t*>(flGetPrimaryBuffer()), 800, x, y, 1, 1);
+        std::uint32_t out = 0;
+        for (int c = 0; c < 3; ++c) out = out << 8 | (one.rgb[static_cast<size_t>(c)] >= 0xC0 ? 0xFFu : 0u);
+        return out;
+    }
+    // How far right of the middle the square's colour reaches along the middle row.
+    static int HalfWidthOnScreen()
+    {
+        const std::uint32_t middle = At(400, 300);
+        int x = 400;
+        while (x < 799 && At(x + 1, 300) == middle) ++x;
+        return x - 400;
+    }
+
+    ItemEffectIcons kept;
+    CRenderView* rv = nullptr;
+    std::unique_ptr<FXIcon> light, effect, picture;
+    std::unique_ptr<CYItemObject> gift;
+    CYItemObject* templates[1] = {};
+};
+
+TEST_F(FacingSquares, ShowTheirPictureAtHalfItsSizeTimesTheScale)
+{
+    CProgramBalloonCanvas canvas;
+    const Vec3 centre{0, 0, -300};
+    // 2.414 pixels a unit at depth 300 with a 45 degree view over 600 rows.
+    struct Case {
+        const char* name;
+        int frame;
+        float scale;
+        std::uint32_t colour;
+        float halfUnits; // across
+    };
+    const Case cases[] = {
+        {"light", 0, 0.5f, 0xFF0000, 16},
+        {"skilleffect", 2 * 7 + 3, 1.5f, 0x00FF00, 24},
+        {"gift", 0, 0.5f, 0x0000FF, 16},
+        {"GIFT", 0, 1.0f, 0x0000FF, 32}, // template names ignore case
+    };
+    for (const Case& c : cases) {
+        Clear();
+        canvas.FacingSquare(c.name, c.frame, centre, c.scale);
+        EXPECT_EQ(At(400, 300), c.colour) << c.name;
+        EXPECT_NEAR(HalfWidthOnScreen(), c.halfUnits * 2.414f, 2.0f) << c.name;
+    }
+    // Nothing for an unknown picture, an effect frame past the table, an empty name.
+    for (const Case& c : {Case{"nosuch", 0, 1, 0, 0}, Case{"skilleffect", 77, 1, 0, 0}, Case{"", 0, 1, 0, 0}}) {
+        Clear();
+        canvas.FacingSquare(c.name, c.frame, centre, c.scale);
+        EXPECT_EQ(At(400, 300), 0u) << c.name << " " << c.frame;
+    }
+}
+
+TEST_F(FacingSquares, WriteNoDepth)
+{
+    CProgramBalloonCanvas canvas;
+    Clear();
+    canvas.FacingSquare("light", 0, Vec3{0, 0, -300}, 0.5f);
+    ASSERT_EQ(At(400, 300), 0xFF0000u);
+    const Vec3 wall[4] = {{-400, -300, -600}, {400, -300, -600}, {400, 300, -600}, {-400, 300, -600}};
+    rv->DrawTexturedQuad(wall, kWall, 1.0f, 0);
+    EXPECT_EQ(At(400, 300), 0xFFFFFFu) << "the square kept the wall behind it from being drawn";
 }
 
 } // namespace

@@ -118,8 +118,9 @@ protected:
         ClearBridgeCommand();
         ResetBridgeFirstWarp();
         if (h && h->LoggedOn()) {
-            RemovePlaceSeams();
+            // The characters leave the scene that knows them before it goes.
             DestroyGameObjects();
+            RemovePlaceSeams();
             RemoveSceneSeams();
         }
         h.reset();

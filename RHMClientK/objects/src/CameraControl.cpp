@@ -9,6 +9,7 @@
 #include "objects/PlaceScene.h"
 #include "platform/Notice.h"
 #include "platform/PathResolver.h"
+#include "platform/Seam.h"
 #include "radedoziraze/KWException.h"
 
 int g_cameraHeightLevel = 1;
@@ -17,101 +18,7 @@ int g_cameraRotationStep = 1;
 
 namespace {
 
-// The scene of the tools and tests that run game objects without the program: no
-// character, no main window, no world, no server.
-class QuietPlaceScene final : public IPlaceScene {
-public:
-    bool HasLocalCharacter() const override { return false; }
-    Vec3 LocalPosition() const override { return {}; }
-    float LocalAzimuth() const override { return 0; }
-    DWORD LocalFlags() const override { return 0; }
-    void ResetLocalIdleTimer() override {}
-    Vec3 NodePosition(const CYBaseObject&) const override { return {}; }
-    LONG AvatarSex(const CYBaseObject&) const override { return 0; }
-    void SetAvatarSkin(CYBaseObject&, LONG) override {}
-    bool HasWornItem(const CYBaseObject&, int) const override { return false; }
-    DWORD WornItemFlags(const CYBaseObject&, int) const override { return 0; }
-    void ShowWornItem(CYBaseObject&, int) override {}
-    void ShowDefaultDress(CYBaseObject&, int) override {}
-    LONG SoundIdByName(const char*) const override { return -1; }
-    LONG PlayLoopingSound(LONG, float) override { return 0; }
-    void SetSoundVolume(LONG, float, bool) override {}
-    void StopSound(LONG, bool) override {}
-    bool ProjectToScreen(const Vec3&, int&, int&) const override { return false; }
-    void MakeLocalCharacter(LONG, LONG) override {}
-    void TraceWorld(TraceQuery&) override {}
-    Vec3 TerrainNormal(float, float) const override { return {0, 0, 1}; }
-    bool PassesBackgroundDepthTest(const OrientedBox&) const override { return false; }
-    void PlaySoundEffect(LONG) override {}
-    float FramesPerSecond() const override { return 30; }
-    void SetFramesPerSecond(float) override {}
-    float RoundTripSeconds() const override { return 0; }
-    void DrawMoveMarker(const Vec3&) override {}
-    bool CharacterEditDialogShown() const override { return false; }
-    float PositionAnnounceThreshold() const override { return 10; }
-    void ShowArrivalNotice(const char*) override {}
-    std::string FilterSwearWords(const std::string& text) const override { return text; }
-    void SocketTotals(DWORD out[4]) const override { out[0] = out[1] = out[2] = out[3] = 0; }
-    float PingMilliseconds() const override { return 0; }
-    bool HasMainWindow() const override { return false; }
-    void DeselectObject() override {}
-    void ShowConnectionErrorBox(const char*) override {}
-    void ShowInfoNotice(const char*) override {}
-    void SetBusyCursor(bool) override {}
-    bool QuitDialogShown() const override { return false; }
-    void RunQuitDialog() override {}
-    int CameraBoxZoomLevel() const override { return 3; }
-    bool FrameCallbackSet() const override { return false; }
-    void SetFrameCallback(bool) override {}
-    void DestroyGameWindow() override {}
-    void StopClient() override {}
-    void Trace(const char*) override {}
-    COleDateTime Today() const override { return COleDateTime::GetCurrentTime(); }
-    bool GetPortalEnvironment(PortalEnvironment&) override { return false; }
-    bool GetPortalOwner(bool&, CString&) override { return false; }
-    bool GetRoomStaffInfo(std::vector<std::pair<CString, LONG>>&, DWORD&) override { return false; }
-    bool GetLocalPlayerAppearance(DWORD&, CString&, LONG&, LONG&, std::vector<LONG>&) override { return false; }
-    CString UserId() const override { return CString(); }
-    bool CanWarpInto(int, const char*) override { return false; }
-    void QueueWarpIntoOutside(const char*, const char*, const char*, const char*, const char*) override {}
-    bool BridgeBlocked() const override { return false; }
-    bool HasWorld() const override { return false; }
-    LONG WorldNumber() const override { return -1; }
-    LONG WorldCode() const override { return 0; }
-    void ChangeWorld(DWORD, const char*) override {}
-    void SetEntryPortal(LONG) override {}
-    void SetStartPosition(const Vec3&, float) override {}
-    void SetTitle(const char*) override {}
-    void SetPlaceName(const char*) override {}
-    void SetSeasonOption(int) override {}
-    void SetWeather(int) override {}
-    bool ViewStarted() const override { return false; }
-    void SetViewStarted(bool) override {}
-    void PlayMusic(int) override {}
-    void StopMusic() override {}
-    void EnableFog() override {}
-    void SetFogBlack() override {}
-    void ClearFrameEffect() override {}
-    void InvalidateBackground() override {}
-    void SetLightPosition(const Vec3&) override {}
-    void PlaceLocalCharacterAtEntry() override {}
-    void RefreshLocalBodySize(bool) override {}
-    void ShowMainWindow(bool) override {}
-    void HideCharacterEditDialog() override {}
-    void ShowCharacterEditDialog() override {}
-    void HideOwnedDialogs() override {}
-    void FillEnvironmentBox(const char*, LONG, LONG, LONG, BYTE, BYTE, BYTE, DWORD) override {}
-    void RefillJailReasons() override {}
-    bool MessengerWindowExists() const override { return false; }
-    void MessengerNotify(int) override {}
-    void SetMapButton(bool) override {}
-    void SetRoomLightButton(bool) override {}
-    void HideRoomEnvironmentBox() override {}
-    void HideWorldMapDialog() override {}
-};
-
-QuietPlaceScene g_quietPlaceScene;
-IPlaceScene* g_placeScene = &g_quietPlaceScene;
+IPlaceScene* g_placeScene = nullptr;
 
 constexpr float kQuarterTurn = 0.7853982f; // 45 degrees
 constexpr float kHalfPi = 1.5707963f;
@@ -147,8 +54,8 @@ void ShowNotice(const char* text, bool connection)
 
 } // namespace
 
-IPlaceScene& PlaceScene() { return *g_placeScene; }
-void SetPlaceScene(IPlaceScene* scene) { g_placeScene = scene ? scene : &g_quietPlaceScene; }
+IPlaceScene& PlaceScene() { return platform::InstalledSeam(g_placeScene, "the place scene (SetPlaceScene)"); }
+void SetPlaceScene(IPlaceScene* scene) { g_placeScene = scene; }
 
 void ShowConnectionNotice(const char* text) { ShowNotice(text, true); }
 void ShowSystemNotice(const char* text) { ShowNotice(text, false); }

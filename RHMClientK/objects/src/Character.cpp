@@ -11,6 +11,7 @@
 #include "objects/CharacterScene.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
+#include "platform/Seam.h"
 #include "world/AnimationPack.h"
 #include "world/Animator.h"
 #include "world/GraphicObject.h"
@@ -18,23 +19,7 @@
 
 namespace {
 
-// The scene of characters made where no window is (the sample writer, tests).
-class QuietCharacterScene final : public ICharacterScene {
-public:
-    bool IsWater(float, float) const override { return false; }
-    float GroundHeight(float, float) const override { return 0; }
-    LONG WorldNumber() const override { return 0; }
-    CYBaseObject* WorldObject() const override { return nullptr; }
-    void HideTravelMap() override {}
-    bool IsSelected(const CYCharacter&) const override { return false; }
-    void ForgetCharacter(const CYCharacter&) override {}
-    void DrawStatusIcon(int, int, int) override {}
-    void DrawLabel(const char*, int, int, DWORD, DWORD, int) override {}
-    void DrawDebugText(int, int, const char*, DWORD) override {}
-};
-
-QuietCharacterScene g_quietScene;
-ICharacterScene* g_scene = &g_quietScene;
+ICharacterScene* g_scene = nullptr;
 
 constexpr DWORD kLabelFlags = kCharShowLabel | kCharLabelBlue | kCharLabelOutlined | kCharLabelPink | kCharLabelOrange;
 
@@ -53,8 +38,8 @@ CYNode* Root(CYGraphicObject* g) { return AsNode(g); }
 
 } // namespace
 
-ICharacterScene& CharacterScene() { return *g_scene; }
-void SetCharacterScene(ICharacterScene* scene) { g_scene = scene ? scene : &g_quietScene; }
+ICharacterScene& CharacterScene() { return platform::InstalledSeam(g_scene, "the character scene (SetCharacterScene)"); }
+void SetCharacterScene(ICharacterScene* scene) { g_scene = scene; }
 
 // ---- animated objects ----
 

@@ -49,13 +49,14 @@ CYCharacter* Avatar(SSMACHINEID player)
     return nullptr;
 }
 
-// The name of the seventh flower template's picture; empty when there are fewer.
+// The seventh flower template, whose picture the balloon shows (the balloon finds the
+// picture by the template's name); empty when there are fewer.
 std::string LevelUpPicture()
 {
     SetTemplateKindFilter(CLASS_FLOWER);
     CYItemObject* t = FirstTemplateOfKind();
     for (int i = 1; t && i < kLevelUpFlowerTemplate; ++i) t = NextTemplateOfKind();
-    return t ? std::string(t->displayName, strnlen(t->displayName, sizeof t->displayName)) : std::string();
+    return t ? std::string(t->name.c_str()) : std::string();
 }
 
 class ClientEventHost : public IMainWindowEventHost {

@@ -34,7 +34,8 @@ public:
     virtual void DrawDebugText(int, int, const char*, DWORD) = 0;
 };
 
-// The scene characters use; never null.
+// The installed scene; asked for before the program installed its own, it stops the
+// program naming the seam (platform/Seam.h).
 ICharacterScene& CharacterScene();
-// null: back to the quiet scene.
+// Installs a scene (null: none); the caller keeps it alive.
 void SetCharacterScene(ICharacterScene* scene);

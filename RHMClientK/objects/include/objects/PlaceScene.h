@@ -175,8 +175,8 @@ public:
     virtual void HideWorldMapDialog() = 0;
 };
 
-// The installed scene, or the quiet one of the tools and tests (no character, no
-// main window, no world).
+// The installed scene; asked for before the program installed its own, it stops the
+// program naming the seam (platform/Seam.h).
 IPlaceScene& PlaceScene();
-// Installs a scene (null restores the quiet one); the caller keeps it alive.
+// Installs a scene (null: none); the caller keeps it alive.
 void SetPlaceScene(IPlaceScene* scene);

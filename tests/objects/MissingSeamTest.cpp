@@ -1,0 +1,29 @@
+// The game objects' seams have no stand-ins: asked for with nothing installed, each
+// getter stops the program naming the seam, so a wiring fault shows where it is made.
+#include <gtest/gtest.h>
+
+#include "objects/CharacterScene.h"
+#include "objects/PlaceScene.h"
+
+namespace {
+
+TEST(MissingSeam, EachGetterStopsNamingItsSeam)
+{
+    struct Case {
+        const char* message;
+        void (*remove)();
+        void (*use)();
+    };
+    const Case cases[] = {
+        {"the place scene \\(SetPlaceScene\\) was used before it was installed", [] { SetPlaceScene(nullptr); },
+         [] { PlaceScene().HasMainWindow(); }},
+        {"the character scene \\(SetCharacterScene\\) was used before it was installed",
+         [] { SetCharacterScene(nullptr); }, [] { CharacterScene().WorldNumber(); }},
+    };
+    for (const Case& c : cases) {
+        c.remove();
+        EXPECT_DEATH(c.use(), c.message);
+    }
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+// Fresh recording fakes of the game objects' seams for every test that links them
+// (FreshSeams.h).
+#include <memory>
+
+#include "FreshSeams.h"
+#include "RecordingCharacterScene.h"
+#include "RecordingPlaceScene.h"
+#include "objects/CharacterScene.h"
+#include "objects/PlaceScene.h"
+
+namespace {
+
+std::unique_ptr<RecordingPlaceScene> g_placeScene;
+std::unique_ptr<RecordingCharacterScene> g_characterScene;
+
+void Install()
+{
+    g_placeScene = std::make_unique<RecordingPlaceScene>();
+    SetPlaceScene(g_placeScene.get());
+    g_characterScene = std::make_unique<RecordingCharacterScene>(); // installs itself
+}
+
+void Remove()
+{
+    g_characterScene.reset(); // takes itself out
+    SetCharacterScene(nullptr);
+    SetPlaceScene(nullptr);
+    g_placeScene.reset();
+}
+
+const bool g_registered = rhmtest::AddFreshSeam(Install, Remove);
+
+} // namespace
