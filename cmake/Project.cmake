@@ -349,13 +349,16 @@ function(rhm_target_links out target wanted)
 endfunction()
 
 # The libraries whose process-wide seams every test linking them gets fresh recording
-# fakes of (tests/support/FreshSeams.h), each with the file that registers them.
-set(RHM_FRESH_SEAMS "rhm_objects=FreshSeamsObjects")
+# fakes of (tests/support/FreshSeams.h), each with the file that registers them and
+# the libraries those fakes reach beyond it (the place scene's fake makes the local
+# character through the scene's game pass).
+set(RHM_FRESH_SEAMS "rhm_objects=FreshSeamsObjects=rhm_scene")
 function(rhm_link_fresh_seams target)
   foreach(_pair IN LISTS RHM_FRESH_SEAMS)
     string(REPLACE "=" ";" _pair "${_pair}")
     list(GET _pair 0 _lib)
     list(GET _pair 1 _file)
+    list(SUBLIST _pair 2 -1 _reach)
     if(NOT TARGET ${_lib})
       continue()
     endif()
@@ -367,7 +370,7 @@ function(rhm_link_fresh_seams target)
     if(NOT TARGET ${_seams})
       add_library(${_seams} OBJECT ${PROJECT_SOURCE_DIR}/tests/support/${_file}.cpp)
       target_include_directories(${_seams} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-      target_link_libraries(${_seams} PRIVATE ${_lib} rhm_options)
+      target_link_libraries(${_seams} PRIVATE ${_lib} ${_reach} rhm_options)
     endif()
     target_link_libraries(${target} PRIVATE ${_seams})
   endforeach()
