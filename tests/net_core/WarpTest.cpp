@@ -266,7 +266,7 @@ TEST_F(Warps, WarpToAnotherServerReconnectsAndLogsOnAgain)
     EXPECT_TRUE(neighbours.HasTrace("Trying to reconnecting to 127.0.0.2:"));
     EXPECT_TRUE(neighbours.HasTrace("Reconnecting to 127.0.0.2:"));
     // The old server saw the connection go.
-    EXPECT_TRUE(testwait::Until([&] { return first->OpenSessions() == 0; }));
+    EXPECT_TRUE(testwait::Until([&old = first] { return old->OpenSessions() == 0; }));
 }
 
 TEST_F(Warps, ReLogOnAnsweredElevenReallyReconnectsForEachAttempt)
