@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "RecordingCharacterScene.h"
+#include "RecordingPlaceScene.h"
 #include "app/YStream.h"
 #include "objects/ItemObject.h"
 #include "platform/Notice.h"
@@ -34,6 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static QuietNotices notices;
     platform::SetNoticeSink(&notices);
+    // Templates such as trees choose their mesh through the place scene.
+    static RecordingPlaceScene scene;
+    static RecordingCharacterScene characters;
+    SetPlaceScene(&scene);
+    SetCharacterScene(&characters);
     static std::vector<CYItemObject*> table(kMaxItemTemplates, nullptr);
     std::vector<BYTE> bytes(kItemFileMagic, kItemFileMagic + kItemFileMagicBytes);
     bytes.insert(bytes.end(), data, data + size);

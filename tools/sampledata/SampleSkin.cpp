@@ -47,8 +47,9 @@ std::uint32_t Shade(std::uint32_t rgb, int amount)
 // A small fixed pseudo-random number of a texel, so cloth and hair have grain.
 int Grain(int x, int y, int seed)
 {
-    std::uint32_t h = static_cast<std::uint32_t>(x * 73856093) ^ static_cast<std::uint32_t>(y * 19349663) ^
-                      static_cast<std::uint32_t>(seed * 83492791);
+    // Unsigned products: they wrap where signed ones would overflow.
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^
+                      static_cast<std::uint32_t>(seed) * 83492791u;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     h ^= h >> 15;
