@@ -37,6 +37,26 @@ RHM_AVX512 inline Steps16 Start(std::int32_t v, std::int32_t d)
 }
 RHM_AVX512 inline void Next(Steps16& s) { s.value = _mm512_add_epi32(s.value, s.step); }
 
+// Sixteen depth cells, or the first of them a short last vector covers. A whole vector
+// is a plain load: a masked one stalls the loop on these processors (a third of the
+// textured loop's time went to it), and the lanes of a whole vector are all inside.
+RHM_AVX512 inline __m256i LoadDepth(const std::uint16_t* z, __mmask16 lanes)
+{
+    return lanes == 0xFFFF ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(z)) : _mm256_maskz_loadu_epi16(lanes, z);
+}
+
+// The colour remap of the drawn lanes' packed colours. Where they all hold one colour
+// (flat and gently shaded faces, mostly) one table read serves them all: the gather is
+// the slowest step of the loops. Lanes not drawn may hold anything.
+RHM_AVX512 inline __m512i Remapped(const std::uint16_t* remap, __m512i packed, __mmask16 drawn)
+{
+    const __m512i first = _mm512_broadcastd_epi32(_mm512_castsi512_si128(packed));
+    if (_mm512_mask_cmpneq_epi32_mask(drawn, packed, first) == 0) {
+        return _mm512_set1_epi32(remap[static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm512_castsi512_si128(packed)))]);
+    }
+    return _mm512_and_si512(_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), drawn, packed, remap, 2), _mm512_set1_epi32(0xFFFF));
+}
+
 struct Fetch {
     const std::uint8_t* pixels;
     __m512i width, wmask, hmask, lastOffset;
@@ -124,18 +144,14 @@ RHM_AVX512 inline void LitRows(const std::uint8_t* table, int row, __m512i& red,
     red = _mm512_load_si512(kept[0]), green = _mm512_load_si512(kept[1]), blue = _mm512_load_si512(kept[2]);
 }
 
-RHM_AVX512 inline __m512i Pack(const Fetch& f, __m512i r5, __m512i g5, __m512i b5)
+RHM_AVX512 inline __m512i Pack(const Fetch& f, __m512i r5, __m512i g5, __m512i b5, __mmask16 drawn)
 {
     const __m512i packed = _mm512_add_epi32(_mm512_add_epi32(_mm512_sll_epi32(r5, f.rs), _mm512_sll_epi32(g5, f.gs)), b5);
-    if (f.identity) {
-        return packed;
-    }
-    const __m512i mapped = _mm512_i32gather_epi32(packed, f.remap, 2);
-    return _mm512_and_si512(mapped, _mm512_set1_epi32(0xFFFF));
+    return f.identity ? packed : Remapped(f.remap, packed, drawn);
 }
 
 // Colour through per-lane table rows: one gather per channel.
-RHM_AVX512 inline __m512i ColourByRows(const Fetch& f, __m512i texel, __m512i row)
+RHM_AVX512 inline __m512i ColourByRows(const Fetch& f, __m512i texel, __m512i row, __mmask16 drawn)
 {
     const __m512i channel = _mm512_set1_epi32(0xFC);
     const __m512i byte = _mm512_set1_epi32(0xFF);
@@ -143,19 +159,20 @@ RHM_AVX512 inline __m512i ColourByRows(const Fetch& f, __m512i texel, __m512i ro
     const __m512i g = _mm512_i32gather_epi32(_mm512_add_epi32(row, _mm512_and_si512(_mm512_srli_epi32(texel, 8), channel)), f.fogShade, 1);
     const __m512i b = _mm512_i32gather_epi32(_mm512_add_epi32(row, _mm512_and_si512(_mm512_srli_epi32(texel, 16), channel)), f.fogShade, 1);
     return Pack(f, _mm512_srli_epi32(_mm512_and_si512(r, byte), 3), _mm512_srli_epi32(_mm512_and_si512(_mm512_srli_epi32(g, 8), byte), 3),
-                _mm512_srli_epi32(_mm512_and_si512(_mm512_srli_epi32(b, 16), byte), 3));
+                _mm512_srli_epi32(_mm512_and_si512(_mm512_srli_epi32(b, 16), byte), 3), drawn);
 }
 
 // Colour through one row held in registers: byte k of (texel >> 2) has the level of
 // channel k in its low six bits, which is all a byte permute reads.
-RHM_AVX512 inline __m512i ColourByPermute(const Fetch& f, __m512i texel, __m512i red, __m512i green, __m512i blue)
+RHM_AVX512 inline __m512i ColourByPermute(const Fetch& f, __m512i texel, __m512i red, __m512i green, __m512i blue, __mmask16 drawn)
 {
     const __m512i byte = _mm512_set1_epi32(0xFF);
     const __m512i levels = _mm512_srli_epi32(texel, 2);
     const __m512i r = _mm512_permutexvar_epi8(levels, red);
     const __m512i g = _mm512_permutexvar_epi8(levels, green);
     const __m512i b = _mm512_permutexvar_epi8(levels, blue);
-    return Pack(f, _mm512_and_si512(r, byte), _mm512_and_si512(_mm512_srli_epi32(g, 8), byte), _mm512_and_si512(_mm512_srli_epi32(b, 16), byte));
+    return Pack(f, _mm512_and_si512(r, byte), _mm512_and_si512(_mm512_srli_epi32(g, 8), byte), _mm512_and_si512(_mm512_srli_epi32(b, 16), byte),
+                drawn);
 }
 
 // `Coords`: texture coordinates per pixel from us and vs (the perspective routine's
@@ -188,7 +205,7 @@ RHM_AVX512 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const s
     for (int i = 0; i < count; i += 16) {
         const __mmask16 lanes = count - i >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << (count - i)) - 1);
         const __m512i dz = _mm512_and_si512(_mm512_srli_epi32(depth.value, 12), depthBits);
-        const __m256i old = _mm256_maskz_loadu_epi16(lanes, z + i);
+        const __m256i old = LoadDepth(z + i, lanes);
         __mmask16 pass = _mm512_mask_cmpge_epi32_mask(lanes, dz, _mm512_cvtepu16_epi32(old));
         if (pass != 0) {
             if constexpr (Coords) {
@@ -202,9 +219,9 @@ RHM_AVX512 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const s
             if (pass != 0) {
                 __m512i colour;
                 if constexpr (Ramp) {
-                    colour = ColourByRows(f, texel, Row(fog.value, shade.value));
+                    colour = ColourByRows(f, texel, Row(fog.value, shade.value), pass);
                 } else {
-                    colour = ColourByPermute(f, texel, red, green, blue);
+                    colour = ColourByPermute(f, texel, red, green, blue, pass);
                 }
                 _mm256_mask_storeu_epi16(c + i, pass, _mm512_cvtepi32_epi16(colour));
                 _mm256_mask_storeu_epi16(z + i, pass, _mm512_cvtepi32_epi16(dz));
@@ -306,7 +323,7 @@ RHM_AVX512 int UntexturedVectors(std::uint16_t* c, std::uint16_t* z, int count)
     for (int i = 0; i < count; i += 16) {
         const __mmask16 lanes = count - i >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << (count - i)) - 1);
         const __m512i dz = _mm512_and_si512(_mm512_srli_epi32(depth.value, 12), depthBits);
-        const __m256i old = _mm256_maskz_loadu_epi16(lanes, z + i);
+        const __m256i old = LoadDepth(z + i, lanes);
         const __mmask16 pass = _mm512_mask_cmpge_epi32_mask(lanes, dz, _mm512_cvtepu16_epi32(old));
         if (pass != 0) {
             __m512i r, g, b;
@@ -328,7 +345,7 @@ RHM_AVX512 int UntexturedVectors(std::uint16_t* c, std::uint16_t* z, int count)
             }
             __m512i colour = _mm512_add_epi32(_mm512_add_epi32(_mm512_slli_epi32(r, 11), _mm512_slli_epi32(g, 6)), b);
             if (!identity) {
-                colour = _mm512_and_si512(_mm512_mask_i32gather_epi32(zero, pass, colour, remap, 2), depthBits);
+                colour = Remapped(remap, colour, pass);
             }
             _mm256_mask_storeu_epi16(c + i, pass, _mm512_cvtepi32_epi16(colour));
             _mm256_mask_storeu_epi16(z + i, pass, _mm512_cvtepi32_epi16(dz));
