@@ -37,12 +37,23 @@ RHM_AVX512 inline Steps16 Start(std::int32_t v, std::int32_t d)
 }
 RHM_AVX512 inline void Next(Steps16& s) { s.value = _mm512_add_epi32(s.value, s.step); }
 
-// Sixteen depth cells, or the first of them a short last vector covers. A whole vector
-// is a plain load: a masked one stalls the loop on these processors (a third of the
-// textured loop's time went to it), and the lanes of a whole vector are all inside.
-RHM_AVX512 inline __m256i LoadDepth(const std::uint16_t* z, __mmask16 lanes)
+// The depth cells of the vector from pixel i of a span of count pixels (the lanes past
+// its end are left to the caller's mask). Plain loads: a masked one stalls the loop on
+// these processors (a third of the textured loop's time went to it). A short last vector
+// of a span of sixteen or more loads the span's last sixteen cells and moves them down
+// into place; only a span shorter than a vector needs the masked load.
+RHM_AVX512 inline __m256i LoadDepth(const std::uint16_t* z, int i, int count, __mmask16 lanes)
 {
-    return lanes == 0xFFFF ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(z)) : _mm256_maskz_loadu_epi16(lanes, z);
+    if (count - i >= 16) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(z + i));
+    }
+    if (count < 16) {
+        return _mm256_maskz_loadu_epi16(lanes, z + i);
+    }
+    const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(z + count - 16));
+    const __m256i from = _mm256_add_epi16(_mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                          _mm256_set1_epi16(static_cast<short>(16 - (count - i))));
+    return _mm256_permutexvar_epi16(from, last);
 }
 
 // The colour remap of the drawn lanes' packed colours. Where they all hold one colour
@@ -205,7 +216,7 @@ RHM_AVX512 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const s
     for (int i = 0; i < count; i += 16) {
         const __mmask16 lanes = count - i >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << (count - i)) - 1);
         const __m512i dz = _mm512_and_si512(_mm512_srli_epi32(depth.value, 12), depthBits);
-        const __m256i old = LoadDepth(z + i, lanes);
+        const __m256i old = LoadDepth(z, i, count, lanes);
         __mmask16 pass = _mm512_mask_cmpge_epi32_mask(lanes, dz, _mm512_cvtepu16_epi32(old));
         if (pass != 0) {
             if constexpr (Coords) {
@@ -323,7 +334,7 @@ RHM_AVX512 int UntexturedVectors(std::uint16_t* c, std::uint16_t* z, int count)
     for (int i = 0; i < count; i += 16) {
         const __mmask16 lanes = count - i >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << (count - i)) - 1);
         const __m512i dz = _mm512_and_si512(_mm512_srli_epi32(depth.value, 12), depthBits);
-        const __m256i old = LoadDepth(z + i, lanes);
+        const __m256i old = LoadDepth(z, i, count, lanes);
         const __mmask16 pass = _mm512_mask_cmpge_epi32_mask(lanes, dz, _mm512_cvtepu16_epi32(old));
         if (pass != 0) {
             __m512i r, g, b;
