@@ -5,6 +5,8 @@
 // lights sixteen texels, with no gather.
 #include "SpanLoops.h"
 
+#include <cstring>
+
 // GCC 12's AVX-512 intrinsics pass a deliberately undefined vector as the unused
 // merge operand, which its own flow analysis then reports as maybe uninitialised.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -99,8 +101,10 @@ RHM_AVX512 bool MakeFetch(Fetch& f)
 }
 
 // Each lane's texel as (red, green, blue, next byte); the last texel of the image is
-// read one byte early and shifted down, so the gather stays inside the pixels.
-RHM_AVX512 inline __m512i Texels(const Fetch& f, __m512i u, __m512i v)
+// read one byte early and shifted down, so the gather stays inside the pixels. Only the
+// `used` lanes' texels count: where they all fall on one texel (a magnified texture,
+// as the ground's tiles mostly are) one read serves them all instead of the gather.
+RHM_AVX512 inline __m512i Texels(const Fetch& f, __m512i u, __m512i v, __mmask16 used)
 {
     const __m512i row = _mm512_and_si512(_mm512_srai_epi32(v, 16), f.hmask);
     const __m512i col = _mm512_and_si512(_mm512_srai_epi32(u, 16), f.wmask);
@@ -108,7 +112,15 @@ RHM_AVX512 inline __m512i Texels(const Fetch& f, __m512i u, __m512i v)
     __m512i offset = _mm512_add_epi32(index, _mm512_add_epi32(index, index));
     const __mmask16 late = _mm512_cmpeq_epi32_mask(offset, f.lastOffset);
     offset = _mm512_mask_sub_epi32(offset, late, offset, _mm512_set1_epi32(1));
-    const __m512i texel = _mm512_i32gather_epi32(offset, f.pixels, 1);
+    __m512i texel;
+    const __m512i first = _mm512_broadcastd_epi32(_mm512_castsi512_si128(offset));
+    if (_mm512_mask_cmpneq_epi32_mask(used, offset, first) == 0) {
+        std::uint32_t bytes = 0;
+        std::memcpy(&bytes, f.pixels + static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm512_castsi512_si128(offset))), sizeof bytes);
+        texel = _mm512_set1_epi32(static_cast<int>(bytes));
+    } else {
+        texel = _mm512_i32gather_epi32(offset, f.pixels, 1);
+    }
     return _mm512_mask_srli_epi32(texel, late, texel, 8);
 }
 
@@ -223,7 +235,7 @@ RHM_AVX512 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const s
                 u.value = _mm512_maskz_loadu_epi32(lanes, us + i);
                 v.value = _mm512_maskz_loadu_epi32(lanes, vs + i);
             }
-            const __m512i texel = Texels(f, u.value, v.value);
+            const __m512i texel = Texels(f, u.value, v.value, pass);
             if constexpr (Keyed) {
                 pass = static_cast<__mmask16>(pass & ~_mm512_cmpeq_epi32_mask(_mm512_and_si512(texel, byte), one));
             }

@@ -166,6 +166,57 @@ TEST_F(SpanLoops, MatchTheReferenceWithFogColourAndColourEffect)
     Compare(78, 2000);
 }
 
+// Textures drawn magnified, where whole vectors of pixels fall on one texel: held on one
+// texel (inside the image, and on its last texel, which is read one byte early), and
+// walking slowly across texels so that vectors start, end and change on one, keyed and
+// not, with the light fixed and ramping.
+TEST_F(SpanLoops, MagnifiedTexturesMatchTheReference)
+{
+    std::mt19937 rng(49);
+    const std::vector<std::uint8_t> texels = RandomTexels(rng, 32, 32);
+    struct Case {
+        const char* what;
+        std::int32_t u, v, du, dv;
+    };
+    const std::int32_t last = 31 << 16;
+    const Case cases[] = {
+        {"one inside texel", (5 << 16) + 300, (7 << 16) + 9000, 0, 0},
+        {"the last texel", last + 5, last + 70, 0, 0},
+        {"walking onto the last texel", last - 9 * 1024, last + 100, 1024, 0},
+        {"walking off the last texel", last + 60000, last + 2, 1 << 11, 1 << 10},
+        {"walking down across rows", 3 << 16, (9 << 16) - 5000, 0, 900},
+        {"walking backwards", (20 << 16) + 100, (2 << 16) + 7, -3000, 700},
+    };
+    for (const Case& c : cases) {
+        for (bool keyed : {false, true}) {
+            for (bool ramp : {false, true}) {
+                for (int count : {4, 16, 23, 40, 64}) {
+                    SpanSetup s;
+                    s.filler = 3;
+                    s.texels = texels.data(), s.texWidth = 32, s.texHeight = 32, s.keyed = keyed;
+                    s.start.u = c.u, s.start.v = c.v, s.step.u = c.du, s.step.v = c.dv;
+                    s.start.fog = 0x20000, s.start.shade = 20000, s.start.depth = 0x08000000;
+                    if (ramp) {
+                        s.step.fog = 900, s.step.shade = -30;
+                    }
+                    std::vector<std::uint16_t> colour0(count, 0x1234), depth0(count, 0);
+                    std::vector<std::uint16_t> colourRef = colour0, depthRef = depth0;
+                    rtest::ReferenceSpan(s, colourRef.data(), depthRef.data(), count);
+                    for (SpanPath path : {SpanPath::Best, SpanPath::Avx2, SpanPath::Scalar}) {
+                        if (!SetSpanPath(path)) {
+                            continue;
+                        }
+                        std::vector<std::uint16_t> colour = colour0, depth = depth0;
+                        RunSpan(s, colour.data(), depth.data(), count);
+                        ASSERT_EQ(colour, colourRef) << SpanPathName() << ": " << c.what << ", keyed " << keyed << ", ramp " << ramp << ", " << count;
+                        ASSERT_EQ(depth, depthRef) << SpanPathName() << ": " << c.what << ", keyed " << keyed << ", ramp " << ramp << ", " << count;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Whole polygons through the rasteriser (affine and perspective spans, fog, shade,
 // keys, alpha modes, clipping, the small-triangle path, untextured Gouraud polygons) drawn once with the scalar
 // span loops and again with each vector path: the frames must be the same.
