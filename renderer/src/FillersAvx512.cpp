@@ -242,7 +242,16 @@ RHM_AVX512 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const s
             if (pass != 0) {
                 __m512i colour;
                 if constexpr (Ramp) {
-                    colour = ColourByRows(f, texel, Row(fog.value, shade.value), pass);
+                    // Fog and shade ramp slowly: mostly every drawn lane still reads one
+                    // table row, which the byte permutes light without the three gathers.
+                    const __m512i rows = Row(fog.value, shade.value);
+                    const __m512i first = _mm512_broadcastd_epi32(_mm512_castsi512_si128(rows));
+                    if (_mm512_mask_cmpneq_epi32_mask(pass, rows, first) == 0) {
+                        LitRows(f.fogShade, _mm_cvtsi128_si32(_mm512_castsi512_si128(rows)), red, green, blue);
+                        colour = ColourByPermute(f, texel, red, green, blue, pass);
+                    } else {
+                        colour = ColourByRows(f, texel, rows, pass);
+                    }
                 } else {
                     colour = ColourByPermute(f, texel, red, green, blue, pass);
                 }
