@@ -4,6 +4,8 @@
 // computes it (integer arithmetic only), and only whole vectors are done here.
 #include "SpanLoops.h"
 
+#include <cstring>
+
 #include <immintrin.h>
 
 #define RHM_AVX2 __attribute__((target("avx2")))
@@ -43,8 +45,15 @@ struct Fetch {
     __m128i rs, gs;
 };
 
+// True when all eight lanes hold the first lane's value.
+RHM_AVX2 inline bool AllLikeFirst(__m256i v)
+{
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi32(v, _mm256_broadcastd_epi32(_mm256_castsi256_si128(v)))) == -1;
+}
+
 // Byte offset of each lane's texel; the last texel of the image is read one byte early
 // so that the four-byte gather stays inside the pixels, and `late` says which lanes.
+// Where all eight fall on one texel (a magnified texture) one read serves them all.
 RHM_AVX2 inline __m256i Texels(const Fetch& f, __m256i u, __m256i v)
 {
     const __m256i row = _mm256_and_si256(_mm256_srai_epi32(v, 16), f.hmask);
@@ -53,8 +62,26 @@ RHM_AVX2 inline __m256i Texels(const Fetch& f, __m256i u, __m256i v)
     __m256i offset = _mm256_add_epi32(index, _mm256_add_epi32(index, index));
     const __m256i late = _mm256_cmpeq_epi32(offset, f.lastOffset);
     offset = _mm256_add_epi32(offset, late);
-    const __m256i texel = _mm256_i32gather_epi32(reinterpret_cast<const int*>(f.pixels), offset, 1);
+    __m256i texel;
+    if (AllLikeFirst(offset)) {
+        std::uint32_t bytes = 0;
+        std::memcpy(&bytes, f.pixels + static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(offset))), sizeof bytes);
+        texel = _mm256_set1_epi32(static_cast<int>(bytes));
+    } else {
+        texel = _mm256_i32gather_epi32(reinterpret_cast<const int*>(f.pixels), offset, 1);
+    }
     return _mm256_srlv_epi32(texel, _mm256_and_si256(late, _mm256_set1_epi32(8)));
+}
+
+// The colour remap of each lane's packed colour. Where all eight hold one colour (flat
+// and gently shaded faces, mostly) one table read serves them all: the gather is the
+// loops' slowest step.
+RHM_AVX2 inline __m256i Remapped(const std::uint16_t* remap, __m256i packed)
+{
+    if (AllLikeFirst(packed)) {
+        return _mm256_set1_epi32(remap[static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(packed)))]);
+    }
+    return _mm256_and_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(remap), packed, 2), _mm256_set1_epi32(0xFFFF));
 }
 
 // Remapped colour of each lane from its texel and its fog-and-shade table row.
@@ -71,11 +98,7 @@ RHM_AVX2 inline __m256i Colour(const Fetch& f, __m256i texel, __m256i row)
     const __m256i g5 = _mm256_srli_epi32(_mm256_and_si256(_mm256_srli_epi32(g, 8), byte), 3);
     const __m256i b5 = _mm256_srli_epi32(_mm256_and_si256(_mm256_srli_epi32(b, 16), byte), 3);
     const __m256i packed = _mm256_add_epi32(_mm256_add_epi32(_mm256_sll_epi32(r5, f.rs), _mm256_sll_epi32(g5, f.gs)), b5);
-    if (f.identity) {
-        return packed;
-    }
-    const __m256i mapped = _mm256_i32gather_epi32(reinterpret_cast<const int*>(f.remap), packed, 2);
-    return _mm256_and_si256(mapped, _mm256_set1_epi32(0xFFFF));
+    return f.identity ? packed : Remapped(f.remap, packed);
 }
 
 RHM_AVX2 inline __m256i Row(__m256i fog, __m256i shade)
@@ -184,7 +207,7 @@ RHM_AVX2 int UntexturedAvx2(std::uint16_t* c, std::uint16_t* z, int count)
     }
     const Span& s = g_span;
     const int* table = reinterpret_cast<const int*>(g_fogShadeTable);
-    const int* remap = reinterpret_cast<const int*>(g_remap);
+    const std::uint16_t* remap = g_remap;
     const bool identity = g_remapIdentity;
     Steps8 depth = Start(s.depth, s.dDepth), red = Start(s.red, s.dRed), green = Start(s.green, s.dGreen),
            blue = Start(s.blue, s.dBlue);
@@ -205,7 +228,7 @@ RHM_AVX2 int UntexturedAvx2(std::uint16_t* c, std::uint16_t* z, int count)
             __m256i colour =
                 _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(r5, 11), _mm256_slli_epi32(g5, 6)), b5);
             if (!identity) {
-                colour = _mm256_and_si256(_mm256_i32gather_epi32(remap, colour, 2), words);
+                colour = Remapped(remap, colour);
             }
             const __m128i keep = _mm_xor_si128(NarrowMask(fail), _mm_set1_epi32(-1));
             const __m128i oldColour = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
