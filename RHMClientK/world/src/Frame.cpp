@@ -7,6 +7,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "app/GameContext.h"
 #include "platform/AppFolders.h"
 #include "world/Materials.h"
 #include "world/RenderView.h"
@@ -88,12 +89,41 @@ void RedrawBackground()
     if (softFocusBackground) flKPT();
 }
 
+namespace {
+
+// What the primary buffer holds: the signature of the frame last drawn into it, and
+// whether the last two frames drawn came out alike. A world at rest (nothing moving, no
+// window changing) makes the same frame again and again: once two frames in a row were
+// alike, each next one is first only hashed, and drawn only when its hash differs.
+struct KeptFrame {
+    unsigned long long hash = 0;
+    bool known = false;  // the last frame was drawn under a complete signature
+    bool atRest = false; // ... over the same background as the one before, and alike
+};
+KeptFrame keptFrame;
+
+// The per-frame layer over the background: the status line, the moving objects and the
+// dialogs.
+void DrawFramePass()
+{
+    flRenderPrimary();
+    Viewport();
+    if (!overlayOff) {
+        SceneHooks().DrawStatusLine(0, 0);
+        SceneHooks().RefreshSceneTree();
+        SceneHooks().FlushToolkitAndOverlay();
+    }
+}
+
+} // namespace
+
 LONG PresentFrame()
 {
     if (viewPublished) {
         viewPublished = 0;
         if (backgroundInvalid != 1 && !SameView(CurrentView(), drawnView)) InvalidateBackground();
     }
+    bool redrawn = false;
     if (backgroundInvalid == 1) {
         backgroundInvalid = 0;
         flEnable(kBackgroundPassCapability);
@@ -103,15 +133,30 @@ LONG PresentFrame()
         backgroundInvalid = 0; // an invalidation raised while drawing is dropped
         viewPublished = 0;
         drawnView = CurrentView();
+        redrawn = true;
     }
+    bool hashedOnly = false;
+    if (keptFrame.atRest && !redrawn) {
+        flBeginFrameSignature(false);
+        DrawFramePass();
+        unsigned long long hash = 0;
+        if (flEndFrameSignature(&hash) && hash == keptFrame.hash) return ++frameCount; // the primary holds this frame
+        hashedOnly = true;
+    }
+    if (hashedOnly) {
+        // The objects took this frame's step of time while being hashed: drawn now, they
+        // take none more.
+        CYGameContext& ctx = *GetGameContext();
+        ctx.prevDrawTime = ctx.drawTime;
+    }
+    flBeginFrameSignature(true);
     flCopyBackToPrimary();
-    flRenderPrimary();
-    Viewport();
-    if (!overlayOff) {
-        SceneHooks().DrawStatusLine(0, 0);
-        SceneHooks().RefreshSceneTree();
-        SceneHooks().FlushToolkitAndOverlay();
-    }
+    DrawFramePass();
+    unsigned long long hash = 0;
+    const bool complete = flEndFrameSignature(&hash);
+    keptFrame.atRest = complete && keptFrame.known && !redrawn && hash == keptFrame.hash;
+    keptFrame.known = complete;
+    keptFrame.hash = hash;
     return ++frameCount;
 }
 
