@@ -224,6 +224,7 @@ unsigned char* flGetCurrentZBuffer()
 void flCopyPrimaryToBack()
 {
     SignatureReadsPrimary();
+    SignatureBackChanged();
     SettleAllDepth();
     fastcpy(g_backColour, g_primaryColour, kScreenPixels * 2);
     fastcpy(g_backDepth, g_primaryDepth, kScreenPixels * 2);
@@ -233,7 +234,10 @@ void flCopyBackToPrimary()
 {
     // Under a drawing signature this is the frame's start, which a hashing-only one
     // stands on without copying: that the back buffer is the same is the caller's part.
-    if (!g_sig.active || !g_sig.draws) SignatureWholeBuffer();
+    if (!g_sig.active || !g_sig.draws)
+        SignatureWholeBuffer();
+    else
+        g_sig.backTouched = false;
     std::memcpy(g_primaryColour, g_backColour, kScreenPixels * 2);
     std::fill_n(g_depthRows, kScreenHeight, DepthRowCopied{});
     g_unfinishedRows = kScreenHeight;
@@ -279,6 +283,7 @@ void flBlur(unsigned char* buffer)
 
 void flKPT()
 {
+    SignatureBackChanged();
     std::vector<unsigned char> work(static_cast<std::size_t>(kScreenPixels) * 4);
     for (int i = 0; i < kScreenPixels; ++i) {
         const std::uint16_t p = g_backColour[i];

@@ -82,8 +82,8 @@ void flBeginFrameSignature(bool draw)
     g_sig.active = true;
     g_sig.draws = draw;
     // Only a frame drawn under a signature is what its hash says; anything drawn into the
-    // primary since then is not in it.
-    g_sig.complete = draw || !g_sig.primaryTouched;
+    // primary since then is not in it, and it stands on the back buffer as it was copied.
+    g_sig.complete = draw || (!g_sig.primaryTouched && !g_sig.backTouched);
     g_sig.hash = 0x6A09E667F3BCC908ull;
 }
 

@@ -14,6 +14,7 @@ struct SignatureState {
     bool draws = true;      // false: operations into the primary buffer are only hashed
     bool complete = true;   // false once something happened that the hash cannot stand for
     bool primaryTouched = false; // the primary was drawn into outside a drawing signature
+    bool backTouched = false;    // the back buffer changed since a drawing signature copied it
     std::uint64_t hash = 0;
 };
 extern SignatureState g_sig;
@@ -31,6 +32,7 @@ void SignatureFold2DState();
 // before it writes: true when the operation must not draw (it was only hashed).
 inline bool SignatureTakes(const std::uint16_t* colour, std::uint32_t op, const void* data, std::size_t size, bool is3D)
 {
+    if (colour == g_backColour) g_sig.backTouched = true;
     if (!g_sig.active) [[likely]] {
         if (colour == g_primaryColour) g_sig.primaryTouched = true;
         return false;
@@ -57,7 +59,7 @@ inline void SignatureReadsPrimary()
 {
     if (g_sig.active && !g_sig.draws) g_sig.complete = false;
 }
-// A whole-buffer operation that no hash stands for (copies, glow, blur).
+// A whole-buffer operation on the primary that no hash stands for.
 inline void SignatureWholeBuffer()
 {
     if (g_sig.active)
@@ -65,5 +67,7 @@ inline void SignatureWholeBuffer()
     else
         g_sig.primaryTouched = true;
 }
+// The back buffer changed as a whole (a copy into it, the glow).
+inline void SignatureBackChanged() { g_sig.backTouched = true; }
 
 } // namespace tarvofl::detail
