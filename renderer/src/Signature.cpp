@@ -63,7 +63,26 @@ void SignatureFold(std::uint32_t op, const void* data, std::size_t size)
     Mix(g_sig.hash, g_pixelSourceGeneration.load(std::memory_order_relaxed));
 }
 
-void SignatureFold3DState() { FoldState3D(g_sig.hash); }
+void SignatureFold3DState()
+{
+    // Most primitives of a frame draw with the state of the one before: its hash is made
+    // again only when the state's bytes changed.
+    static State3D lastState;
+    static Binding lastBinding;
+    static Raster lastRaster;
+    static unsigned lastFogGeneration = ~0u;
+    static std::uint64_t stateHash = 0;
+    if (lastFogGeneration != g_fogShadeGeneration || std::memcmp(&lastState, &g_s, sizeof g_s) != 0 ||
+        std::memcmp(&lastBinding, &g_bind, sizeof g_bind) != 0 || std::memcmp(&lastRaster, &g_raster, sizeof g_raster) != 0) {
+        std::memcpy(&lastState, &g_s, sizeof g_s);
+        std::memcpy(&lastBinding, &g_bind, sizeof g_bind);
+        std::memcpy(&lastRaster, &g_raster, sizeof g_raster);
+        lastFogGeneration = g_fogShadeGeneration;
+        stateHash = 0;
+        FoldState3D(stateHash);
+    }
+    Mix(g_sig.hash, stateHash);
+}
 
 void SignatureFold2DState()
 {
