@@ -3,6 +3,7 @@
 
 #include <tarvofl/tarvofl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -99,6 +100,11 @@ struct KeptFrame {
     unsigned long long hash = 0;
     bool known = false;  // the last frame was drawn under a complete signature
     bool atRest = false; // ... over the same background as the one before, and alike
+    // A hash that came out incomplete (something drawn into the primary outside the
+    // frame, every frame perhaps) is tried again only after twice as many drawn frames
+    // as the time before, up to 64, so that such a caller pays the hashing rarely.
+    int incompleteTries = 0;
+    int drawnSinceTry = 0;
 };
 KeptFrame keptFrame;
 
@@ -136,11 +142,15 @@ LONG PresentFrame()
         redrawn = true;
     }
     bool hashedOnly = false;
-    if (keptFrame.atRest && !redrawn) {
+    const int wait = keptFrame.incompleteTries == 0 ? 0 : 1 << std::min(keptFrame.incompleteTries, 6);
+    if (keptFrame.atRest && !redrawn && keptFrame.drawnSinceTry >= wait) {
         flBeginFrameSignature(false);
         DrawFramePass();
         unsigned long long hash = 0;
-        if (flEndFrameSignature(&hash) && hash == keptFrame.hash) return ++frameCount; // the primary holds this frame
+        const bool complete = flEndFrameSignature(&hash);
+        keptFrame.drawnSinceTry = 0;
+        keptFrame.incompleteTries = complete ? 0 : keptFrame.incompleteTries + 1;
+        if (complete && hash == keptFrame.hash) return ++frameCount; // the primary holds this frame
         hashedOnly = true;
     }
     if (hashedOnly) {
@@ -155,6 +165,8 @@ LONG PresentFrame()
     unsigned long long hash = 0;
     const bool complete = flEndFrameSignature(&hash);
     keptFrame.atRest = complete && keptFrame.known && !redrawn && hash == keptFrame.hash;
+    if (!keptFrame.atRest) keptFrame.incompleteTries = 0; // a new rest starts trying at once
+    ++keptFrame.drawnSinceTry;
     keptFrame.known = complete;
     keptFrame.hash = hash;
     return ++frameCount;
