@@ -211,11 +211,14 @@ TEST_F(TerrainFrameTest, AFrameAtRestIsKeptUntilSomethingChanges)
     scene.picture = 9;
     flTexImage2D(GL_TEXTURE_2D, scene.picture, 3, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, grey.data());
     InvalidateBackground();
+    // At rest within a few dozen frames: a frame drawn covers the mark, a kept one not.
     const auto toRest = [&] {
-        for (int i = 0; i < 3; ++i) PresentFrame();
-        pixels[0] = 0x1234;
-        PresentFrame();
-        return pixels[0] == 0x1234;
+        for (int i = 0; i < 40; ++i) {
+            pixels[0] = 0x1234;
+            PresentFrame();
+            if (pixels[0] == 0x1234) return true;
+        }
+        return false;
     };
     ASSERT_TRUE(toRest());
     scene.calls.clear();

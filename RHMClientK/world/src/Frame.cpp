@@ -92,20 +92,26 @@ void RedrawBackground()
 
 namespace {
 
-// What the primary buffer holds: the signature of the frame last drawn into it, and
-// whether the last two frames drawn came out alike. A world at rest (nothing moving, no
-// window changing) makes the same frame again and again: once two frames in a row were
-// alike, each next one is first only hashed, and drawn only when its hash differs.
+// What the primary buffer holds: the signature of the frame last drawn into it, if it
+// was drawn under one. A world at rest (nothing moving, no window changing) makes the
+// same frame again and again: once a signed frame came out as the signed one before it
+// over the same background, each next frame is first only hashed, and drawn only when
+// its hash differs. While the world moves only every eighth frame is signed, to notice
+// when it comes to rest; the others pay nothing for the hashing.
 struct KeptFrame {
     unsigned long long hash = 0;
-    bool known = false;  // the last frame was drawn under a complete signature
-    bool atRest = false; // ... over the same background as the one before, and alike
+    bool known = false;   // the last frame drawn was drawn under a complete signature
+    bool matched = false; // ... and came out as the signed frame before it
+    unsigned long long signedHash = 0; // the last signed frame's
+    bool backgroundSinceSigned = true; // the background was redrawn since then
+    int drawnSinceSigned = 0;
     // A hash that came out incomplete (something drawn into the primary outside the
     // frame, every frame perhaps) is tried again only after twice as many drawn frames
     // as the time before, up to 64, so that such a caller pays the hashing rarely.
     int incompleteTries = 0;
     int drawnSinceTry = 0;
 };
+constexpr int kSignEvery = 8;
 KeptFrame keptFrame;
 
 // The per-frame layer over the background: the status line, the moving objects and the
@@ -141,9 +147,10 @@ LONG PresentFrame()
         drawnView = CurrentView();
         redrawn = true;
     }
+    if (redrawn) keptFrame.backgroundSinceSigned = true;
     bool hashedOnly = false;
     const int wait = keptFrame.incompleteTries == 0 ? 0 : 1 << std::min(keptFrame.incompleteTries, 6);
-    if (keptFrame.atRest && !redrawn && keptFrame.drawnSinceTry >= wait) {
+    if (keptFrame.known && keptFrame.matched && !redrawn && keptFrame.drawnSinceTry >= wait) {
         flBeginFrameSignature(false);
         DrawFramePass();
         unsigned long long hash = 0;
@@ -159,16 +166,25 @@ LONG PresentFrame()
         CYGameContext& ctx = *GetGameContext();
         ctx.prevDrawTime = ctx.drawTime;
     }
+    ++keptFrame.drawnSinceTry;
+    const bool sign = hashedOnly || keptFrame.matched || ++keptFrame.drawnSinceSigned >= kSignEvery;
+    if (!sign) {
+        flCopyBackToPrimary();
+        DrawFramePass();
+        keptFrame.known = false;
+        return ++frameCount;
+    }
     flBeginFrameSignature(true);
     flCopyBackToPrimary();
     DrawFramePass();
     unsigned long long hash = 0;
     const bool complete = flEndFrameSignature(&hash);
-    keptFrame.atRest = complete && keptFrame.known && !redrawn && hash == keptFrame.hash;
-    if (!keptFrame.atRest) keptFrame.incompleteTries = 0; // a new rest starts trying at once
-    ++keptFrame.drawnSinceTry;
+    keptFrame.matched = complete && !keptFrame.backgroundSinceSigned && hash == keptFrame.signedHash;
+    if (!keptFrame.matched) keptFrame.incompleteTries = 0; // a new rest starts trying at once
     keptFrame.known = complete;
-    keptFrame.hash = hash;
+    keptFrame.hash = keptFrame.signedHash = hash;
+    keptFrame.backgroundSinceSigned = !complete;
+    keptFrame.drawnSinceSigned = 0;
     return ++frameCount;
 }
 
