@@ -1,6 +1,7 @@
 // Display surface: the frame buffers, the render target, the swap to the presenter,
 // the windowed / full-screen switch, buffer copies and the glow and blur effects.
 #include "Internal.h"
+#include "Signature.h"
 
 #include <platform/video/Display.h>
 #include <tarvofl/flUtil.h>
@@ -206,17 +207,24 @@ void flSetCurrentBufferDCWidthHeight(unsigned char* buffer, HDC dc, int width, i
 
 void flgetTranspColor(unsigned short& out) { out = g_target.transparent; }
 
-void flSetPrimaryBuffer(unsigned char* p) { g_primaryColour = reinterpret_cast<std::uint16_t*>(p); }
+void flSetPrimaryBuffer(unsigned char* p)
+{
+    SignatureWholeBuffer();
+    g_primaryColour = reinterpret_cast<std::uint16_t*>(p);
+}
 unsigned char* flGetPrimaryBuffer() { return reinterpret_cast<unsigned char*>(g_primaryColour); }
 unsigned char* flGetCurrentBuffer() { return reinterpret_cast<unsigned char*>(g_target.colour); }
 unsigned char* flGetCurrentZBuffer()
 {
+    SignatureReadsPrimary();
     SettleAllDepth(); // the caller may read or write any of it
     return reinterpret_cast<unsigned char*>(g_target.depth);
 }
 
 void flCopyPrimaryToBack()
 {
+    SignatureReadsPrimary();
+    SignatureBackChanged();
     SettleAllDepth();
     fastcpy(g_backColour, g_primaryColour, kScreenPixels * 2);
     fastcpy(g_backDepth, g_primaryDepth, kScreenPixels * 2);
@@ -224,6 +232,12 @@ void flCopyPrimaryToBack()
 
 void flCopyBackToPrimary()
 {
+    // Under a drawing signature this is the frame's start, which a hashing-only one
+    // stands on without copying: that the back buffer is the same is the caller's part.
+    if (!g_sig.active || !g_sig.draws)
+        SignatureWholeBuffer();
+    else
+        g_sig.backTouched = false;
     std::memcpy(g_primaryColour, g_backColour, kScreenPixels * 2);
     std::fill_n(g_depthRows, kScreenHeight, DepthRowCopied{});
     g_unfinishedRows = kScreenHeight;
@@ -269,6 +283,7 @@ void flBlur(unsigned char* buffer)
 
 void flKPT()
 {
+    SignatureBackChanged();
     std::vector<unsigned char> work(static_cast<std::size_t>(kScreenPixels) * 4);
     for (int i = 0; i < kScreenPixels; ++i) {
         const std::uint16_t p = g_backColour[i];

@@ -102,6 +102,10 @@ void DrawPlainRows(const std::uint16_t* texels, int texelPitch, bool hasKey, con
 
 bool DrawSprite(int x, int y, int w, int h, int id, SpriteKind kind)
 {
+    const int args[6] = {x, y, w, h, id, static_cast<int>(kind)};
+    if (SignatureTakes2D(0x2D1u, args, sizeof args)) {
+        return true;
+    }
     if (id < 0 || id >= kTextureSlots) {
         return true; // ids outside the table draw nothing
     }
@@ -232,7 +236,11 @@ void flsetTextFont(HFONT font) { g_2d.font = font; }
 void flsetTextBack(bool opaque) { g_2d.textOpaque = opaque; }
 void flsetLineStyle(unsigned int style) { g_2d.lineStyle = style; }
 void flsetStipple(unsigned int pattern) { g_2d.stipple = pattern; }
-void flgetTranspClip(bool& hit) { hit = g_2d.transparencyHit; }
+void flgetTranspClip(bool& hit)
+{
+    SignatureReadsPrimary(); // the sprites drawn set it, and only hashing draws none
+    hit = g_2d.transparencyHit;
+}
 
 bool flDraw2DSprite(int x, int y, int w, int h, int, int id) { return DrawSprite(x, y, w, h, id, SpriteKind::Plain); }
 bool flDraw2DSpriteAlpha(int x, int y, int w, int h, int, int id) { return DrawSprite(x, y, w, h, id, SpriteKind::Additive); }
@@ -240,6 +248,10 @@ bool flDraw2DSpriteShaded(int x, int y, int w, int h, int, int id) { return Draw
 
 bool flDraw2DFillRectangle(int x, int y, int w, int h, COLORREF colour)
 {
+    const std::int64_t args[5] = {x, y, w, h, static_cast<std::int64_t>(colour)};
+    if (SignatureTakes2D(0x2D2u, args, sizeof args)) {
+        return true;
+    }
     if (colour == 0) {
         return true;
     }
@@ -261,6 +273,10 @@ bool flDraw2DFillRectangle(int x, int y, int w, int h, COLORREF colour)
 
 bool flDraw2DLine(int x0, int y0, int x1, int y1, COLORREF colour)
 {
+    const std::int64_t args[5] = {x0, y0, x1, y1, static_cast<std::int64_t>(colour)};
+    if (SignatureTakes2D(0x2D3u, args, sizeof args)) {
+        return true;
+    }
     if (x0 > x1 || y0 > y1) {
         std::swap(x0, x1);
         std::swap(y0, y1);
@@ -356,7 +372,11 @@ void flfillPolygon(POINT* points, int count)
     if (points == nullptr || count <= 0) {
         return;
     }
-    RasterSolidPolygon(points, std::min(count, 5), g_2d.foreground);
+    const int n = std::min(count, 5);
+    if (SignatureTakes2D(0x2D4u, points, static_cast<std::size_t>(n) * sizeof(POINT))) {
+        return;
+    }
+    RasterSolidPolygon(points, n, g_2d.foreground);
 }
 
 int inArea(int x, int y, int left, int top, int right, int bottom) { return (left <= x && x <= right && top <= y && y <= bottom) ? 1 : 0; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Internal.h"
+#include "Signature.h"
 
 #include <tarvofl/flUtil.h>
 

@@ -78,6 +78,10 @@ void fldrawCircle(int cx, int cy, int r)
     if (r < 0 || r > kMaxRadius) {
         return;
     }
+    const int args[3] = {cx, cy, r};
+    if (SignatureTakes2D(0x2D5u, args, sizeof args)) {
+        return;
+    }
     const std::uint16_t colour = ColourToPixel(g_2d.foreground);
     std::int64_t d = 3 - 2 * static_cast<std::int64_t>(r);
     std::int64_t rr = r;
@@ -100,6 +104,10 @@ void fldrawEllipse(int cx, int cy, int rx, int ry)
     if (rx > kMaxRadius || ry > kMaxRadius) {
         return;
     }
+    const int args[4] = {cx, cy, rx, ry};
+    if (SignatureTakes2D(0x2D6u, args, sizeof args)) {
+        return;
+    }
     const std::uint16_t colour = ColourToPixel(g_2d.foreground);
     const bool styled = g_2d.lineStyle != 0;
     WalkEllipse(rx, ry, [&](std::int64_t x, std::int64_t y, std::int64_t counter) {
@@ -114,6 +122,10 @@ void fldrawEllipse(int cx, int cy, int rx, int ry)
 void flfillEllipse(int cx, int cy, int rx, int ry)
 {
     if (rx > kMaxRadius || ry > kMaxRadius) {
+        return;
+    }
+    const int args[4] = {cx, cy, rx, ry};
+    if (SignatureTakes2D(0x2D7u, args, sizeof args)) {
         return;
     }
     const std::uint16_t colour = ColourToPixel(g_2d.foreground);

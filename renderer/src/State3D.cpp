@@ -1,6 +1,7 @@
 // 3D front end: capability switches, fog, viewport, projection and the immediate-mode
 // and vertex-array paths up to the hand-over to the rasteriser.
 #include "Internal.h"
+#include "Signature.h"
 
 #include <algorithm>
 #include <cmath>
@@ -310,6 +311,9 @@ void FillRect(std::uint16_t* buffer, int pitch, std::uint16_t value)
 
 void flClear(unsigned int mask)
 {
+    if (SignatureTakes(g_target.colour, 0xC1Eu, &mask, sizeof mask, true)) {
+        return;
+    }
     const int pitch = g_target.width;
     if ((mask & GL_COLOR_BUFFER_BIT) && g_target.colour != nullptr) {
         const int r = TruncToInt(g_s.fogColour[0] * 255.0f), g = TruncToInt(g_s.fogColour[1] * 255.0f), b = TruncToInt(g_s.fogColour[2] * 255.0f);
@@ -424,7 +428,11 @@ bool DepthCheck(float x, float y, float z, const std::uint16_t* depth, int width
 
 } // namespace
 
-bool flZbufferCheck(float x, float y, float z) { return DepthCheck(x, y, z, g_raster.depth, g_target.width, g_target.height); }
+bool flZbufferCheck(float x, float y, float z)
+{
+    SignatureReadsPrimary();
+    return DepthCheck(x, y, z, g_raster.depth, g_target.width, g_target.height);
+}
 bool flBackZbufferCheck(float x, float y, float z) { return DepthCheck(x, y, z, g_backDepth, kScreenWidth, kScreenHeight); }
 
 bool flCullingInFrustum(float x, float y, float z)
@@ -567,6 +575,9 @@ void EndPrimitive()
         return;
     }
     if (count >= 3 && Culled(v, 0)) {
+        return;
+    }
+    if (SignatureTakes3D(0x3D1u, v, static_cast<std::size_t>(count) * sizeof(RasterVertex))) {
         return;
     }
     switch (g_s.primitiveMode) {
@@ -715,6 +726,9 @@ void flDrawSMDElements(unsigned int mode, FLTriangleVertex* tri)
         return;
     }
     if (Culled(v, 16)) {
+        return;
+    }
+    if (SignatureTakes3D(0x3D2u, v, sizeof v)) {
         return;
     }
     if (g_bind.ready && g_s.texture2D) {

@@ -1,5 +1,6 @@
 // Fog and shade, dither, blend and saturation tables behind the span fillers.
 #include "Internal.h"
+#include "Signature.h"
 
 #include <algorithm>
 
@@ -78,6 +79,7 @@ void flSetSaturation(int effect, int a, int b, int c, int d)
     b = std::clamp(b, -kShiftLimit, kShiftLimit);
     c = std::clamp(c, -kShiftLimit, kShiftLimit);
     d = std::clamp(d, -kShiftLimit, kShiftLimit);
+    PixelSourcesChanged();
     for (int e = 0; e < 65536; ++e) {
         int blue = e & 31;
         int green = (e >> greenShift) & 31;

@@ -15,6 +15,13 @@ void DrawTextAt(int x, int y, const char* text, int length, COLORREF colour, boo
     if (g_target.dc == nullptr || g_target.colour == nullptr || text == nullptr || length <= 0) {
         return; // a target without a device context takes no text
     }
+    if (g_sig.active) {
+        SignatureFold(0x2D9u, text, static_cast<std::size_t>(length));
+    }
+    const std::int64_t args[4] = {x, y, static_cast<std::int64_t>(colour), opaque ? 1 : 0};
+    if (SignatureTakes2D(0x2D8u, args, sizeof args)) {
+        return;
+    }
     const Clip c = EffectiveClip();
     platform::font::DrawTarget target;
     target.pixels = g_target.colour;

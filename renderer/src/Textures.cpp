@@ -1,6 +1,7 @@
 // Texture store: 15500 numbered slots, loaded lazily from their image files, bound for
 // 3D drawing, aged out by the sweep.
 #include "Internal.h"
+#include "Signature.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +64,7 @@ void SetSampler(Sampler& s, const TextureSlot& slot, float scale)
 
 void DropSprite(TextureSlot& slot)
 {
+    PixelSourcesChanged(); // every change of a slot's pixels passes here
     std::free(slot.sprite);
     slot.sprite = nullptr;
     slot.spriteHasKey = false;
@@ -119,6 +121,7 @@ void LoadSlotLocked(int id)
     slot.height = static_cast<std::int16_t>(image.height);
     slot.keyed = image.keyed ? 1 : 0;
     slot.state = kSlotLoaded;
+    PixelSourcesChanged();
 }
 
 void ClearTextureTable()
@@ -207,6 +210,7 @@ void flTexImage2D(unsigned int, int id, int, int width, int height, int, unsigne
     slot.height = static_cast<std::int16_t>(height);
     slot.state = kSlotMemory;
     slot.keyed = 0;
+    PixelSourcesChanged();
 }
 
 void flBindTexture(unsigned int, unsigned int id)

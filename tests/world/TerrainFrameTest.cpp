@@ -2,6 +2,7 @@
 // the headless renderer.
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,8 +43,23 @@ public:
                 for (int x = 390; x < 410; ++x) pixels[y * 800 + x] = 0xFFFF;
         }
     }
+    void DrawStatusLine(int x, int y) override
+    {
+        RecordingSceneHooks::DrawStatusLine(x, y);
+        // A thing of the per-frame layer, where the test puts it.
+        if (moverX >= 0) flDraw2DFillRectangle(moverX, 200, 30, 30, RGB(250, 200, 0));
+        if (picture >= 0) flDraw2DSprite(300, 400, 4, 4, 0, picture);
+    }
+    void FlushToolkitAndOverlay() override
+    {
+        RecordingSceneHooks::FlushToolkitAndOverlay();
+        if (dialogColour != 0) flDraw2DFillRectangle(600, 500, 120, 60, dialogColour);
+    }
     bool invalidateWhileDrawing = false;
     bool lightSquare = false;
+    int moverX = -1;
+    COLORREF dialogColour = 0;
+    int picture = -1;
 };
 
 // Camera at eye looking at a point: the renderer's view and the terrain pipeline's.
@@ -181,6 +197,54 @@ TEST_F(TerrainFrameTest, OneRedrawPerBurstAndTheFrameOrder)
     scene.calls.clear();
     PresentFrameNoBackground();
     EXPECT_EQ(scene.calls, (std::vector<std::string>{"dialogs"}));
+}
+
+// Frames that come out alike are drawn once: a frame at rest is kept as it is (a mark
+// put into it behind the renderer's back stays), and the first frame after any change
+// is the frame a redraw from scratch gives.
+TEST_F(TerrainFrameTest, AFrameAtRestIsKeptUntilSomethingChanges)
+{
+    auto* pixels = reinterpret_cast<std::uint16_t*>(flGetPrimaryBuffer());
+    scene.moverX = 100;
+    scene.dialogColour = RGB(40, 60, 200);
+    const std::vector<std::uint8_t> grey(4 * 4 * 3, 128);
+    scene.picture = 9;
+    flTexImage2D(GL_TEXTURE_2D, scene.picture, 3, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, grey.data());
+    InvalidateBackground();
+    // At rest within a few dozen frames: a frame drawn covers the mark, a kept one not.
+    const auto toRest = [&] {
+        for (int i = 0; i < 40; ++i) {
+            pixels[0] = 0x1234;
+            PresentFrame();
+            if (pixels[0] == 0x1234) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(toRest());
+    scene.calls.clear();
+    PresentFrame();
+    EXPECT_EQ(scene.calls, (std::vector<std::string>{"status", "world primary", "dialogs"})) << "the frame is still made";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a thing moved", [&] { scene.moverX += 3; }},
+        {"a dialog changed", [&] { scene.dialogColour = RGB(40, 60, 160); }},
+        {"the background redrawn", [&] {
+             scene.lightSquare = !scene.lightSquare;
+             InvalidateBackground();
+         }},
+        {"a picture's pixels written", [&] { flTexBuffer(scene.picture)[0] = 250; }},
+    };
+    for (const auto& c : changes) {
+        ASSERT_TRUE(toRest()) << c.what;
+        c.change();
+        PresentFrame();
+        const rhmtest::RgbImage shown = Primary(0, 0, 800, 600);
+        InvalidateBackground();
+        PresentFrame();
+        EXPECT_TRUE(rhmtest::MatchesImage(shown, Primary(0, 0, 800, 600), "frame_after_rest")) << c.what;
+    }
 }
 
 TEST_F(TerrainFrameTest, TheSpecialEffectGlowsOverTheBackground)

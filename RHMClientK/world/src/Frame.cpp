@@ -3,10 +3,12 @@
 
 #include <tarvofl/tarvofl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
 
+#include "app/GameContext.h"
 #include "platform/AppFolders.h"
 #include "world/Materials.h"
 #include "world/RenderView.h"
@@ -88,12 +90,52 @@ void RedrawBackground()
     if (softFocusBackground) flKPT();
 }
 
+namespace {
+
+// What the primary buffer holds: the signature of the frame last drawn into it, if it
+// was drawn under one. A world at rest (nothing moving, no window changing) makes the
+// same frame again and again: once a signed frame came out as the signed one before it
+// over the same background, each next frame is first only hashed, and drawn only when
+// its hash differs. While the world moves only every eighth frame is signed, to notice
+// when it comes to rest; the others pay nothing for the hashing.
+struct KeptFrame {
+    unsigned long long hash = 0;
+    bool known = false;   // the last frame drawn was drawn under a complete signature
+    bool matched = false; // ... and came out as the signed frame before it
+    unsigned long long signedHash = 0; // the last signed frame's
+    bool backgroundSinceSigned = true; // the background was redrawn since then
+    int drawnSinceSigned = 0;
+    // A hash that came out incomplete (something drawn into the primary outside the
+    // frame, every frame perhaps) is tried again only after twice as many drawn frames
+    // as the time before, up to 64, so that such a caller pays the hashing rarely.
+    int incompleteTries = 0;
+    int drawnSinceTry = 0;
+};
+constexpr int kSignEvery = 8;
+KeptFrame keptFrame;
+
+// The per-frame layer over the background: the status line, the moving objects and the
+// dialogs.
+void DrawFramePass()
+{
+    flRenderPrimary();
+    Viewport();
+    if (!overlayOff) {
+        SceneHooks().DrawStatusLine(0, 0);
+        SceneHooks().RefreshSceneTree();
+        SceneHooks().FlushToolkitAndOverlay();
+    }
+}
+
+} // namespace
+
 LONG PresentFrame()
 {
     if (viewPublished) {
         viewPublished = 0;
         if (backgroundInvalid != 1 && !SameView(CurrentView(), drawnView)) InvalidateBackground();
     }
+    bool redrawn = false;
     if (backgroundInvalid == 1) {
         backgroundInvalid = 0;
         flEnable(kBackgroundPassCapability);
@@ -103,15 +145,46 @@ LONG PresentFrame()
         backgroundInvalid = 0; // an invalidation raised while drawing is dropped
         viewPublished = 0;
         drawnView = CurrentView();
+        redrawn = true;
     }
+    if (redrawn) keptFrame.backgroundSinceSigned = true;
+    bool hashedOnly = false;
+    const int wait = keptFrame.incompleteTries == 0 ? 0 : 1 << std::min(keptFrame.incompleteTries, 6);
+    if (keptFrame.known && keptFrame.matched && !redrawn && keptFrame.drawnSinceTry >= wait) {
+        flBeginFrameSignature(false);
+        DrawFramePass();
+        unsigned long long hash = 0;
+        const bool complete = flEndFrameSignature(&hash);
+        keptFrame.drawnSinceTry = 0;
+        keptFrame.incompleteTries = complete ? 0 : keptFrame.incompleteTries + 1;
+        if (complete && hash == keptFrame.hash) return ++frameCount; // the primary holds this frame
+        hashedOnly = true;
+    }
+    if (hashedOnly) {
+        // The objects took this frame's step of time while being hashed: drawn now, they
+        // take none more.
+        CYGameContext& ctx = *GetGameContext();
+        ctx.prevDrawTime = ctx.drawTime;
+    }
+    ++keptFrame.drawnSinceTry;
+    const bool sign = hashedOnly || keptFrame.matched || ++keptFrame.drawnSinceSigned >= kSignEvery;
+    if (!sign) {
+        flCopyBackToPrimary();
+        DrawFramePass();
+        keptFrame.known = false;
+        return ++frameCount;
+    }
+    flBeginFrameSignature(true);
     flCopyBackToPrimary();
-    flRenderPrimary();
-    Viewport();
-    if (!overlayOff) {
-        SceneHooks().DrawStatusLine(0, 0);
-        SceneHooks().RefreshSceneTree();
-        SceneHooks().FlushToolkitAndOverlay();
-    }
+    DrawFramePass();
+    unsigned long long hash = 0;
+    const bool complete = flEndFrameSignature(&hash);
+    keptFrame.matched = complete && !keptFrame.backgroundSinceSigned && hash == keptFrame.signedHash;
+    if (!keptFrame.matched) keptFrame.incompleteTries = 0; // a new rest starts trying at once
+    keptFrame.known = complete;
+    keptFrame.hash = keptFrame.signedHash = hash;
+    keptFrame.backgroundSinceSigned = !complete;
+    keptFrame.drawnSinceSigned = 0;
     return ++frameCount;
 }
 

@@ -38,6 +38,16 @@ unsigned short flTrueColor2SixteenColor(unsigned int r, unsigned int g, unsigned
 void flKPT();                       // glow on the back colour buffer
 void flBlur(unsigned char* buffer); // 800 x 600 cells of 4 bytes, in place
 void flPickColor(int x, int y, unsigned char* buffer, unsigned char* r, unsigned char* g, unsigned char* b);
+// Frame signatures. Between flBeginFrameSignature and flEndFrameSignature every drawing
+// operation is folded, with the state it draws with and the generation of the texture
+// pixels, into one hash. With draw false the operations into the primary buffer are
+// only hashed, not drawn: a caller whose primary holds a frame drawn under a signature
+// learns whether the next frame would come out the same and may keep the old one.
+// flEndFrameSignature is false when the hash cannot stand for the frame: a read of the
+// primary's depth or pixels while only hashing, a whole-buffer copy or effect, or (for
+// a hashing-only signature) anything drawn into the primary outside a drawing one.
+void flBeginFrameSignature(bool draw);
+bool flEndFrameSignature(unsigned long long* hash);
 
 // ---------------------------------------------------------------------------------
 // 3D state, transforms and immediate mode

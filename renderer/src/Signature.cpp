@@ -1,0 +1,117 @@
+// The frame signature (see Signature.h and flBeginFrameSignature).
+#include "Signature.h"
+
+#include <tarvofl/tarvofl.h>
+
+#include <cstring>
+
+#include "Draw2D.h"
+
+namespace tarvofl::detail {
+
+SignatureState g_sig;
+std::atomic<std::uint32_t> g_pixelSourceGeneration{0};
+
+namespace {
+
+inline void Mix(std::uint64_t& h, std::uint64_t w)
+{
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+}
+
+void FoldBytes(std::uint64_t& h, const void* data, std::size_t size)
+{
+    const auto* p = static_cast<const unsigned char*>(data);
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        Mix(h, w);
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, p + i, size - i);
+    Mix(h, tail ^ (static_cast<std::uint64_t>(size) << 56));
+}
+
+// The fields of a struct, not its bytes: the padding between them holds whatever a
+// copy left there.
+template <typename... T> void FoldFields(std::uint64_t& h, const T&... fields) { (FoldBytes(h, &fields, sizeof fields), ...); }
+
+void FoldState3D(std::uint64_t& h)
+{
+    const State3D& s = g_s;
+    FoldFields(h, s.polygonSmooth, s.cullFace, s.fog, s.depthTest, s.alphaTest, s.dither, s.blend, s.scissorTest, s.texture2D,
+               s.clipPlane0, s.polygonFace, s.polygonMode, s.primitiveMode, s.depthWrite, s.cullFront, s.alphaMode, s.srcRatio,
+               s.dstRatio, s.multiMapping, s.fogDensity, s.fogStart, s.fogColour, s.fogColourBytes, s.nearBound, s.farBound,
+               s.frLeft, s.frRight, s.frBottom, s.frTop, s.frNear, s.frFar, s.scaleX, s.scaleY, s.centreX, s.centreY, s.ortho,
+               s.vpLeft, s.vpTop, s.vpRight, s.vpBottom, s.nearFarOut, s.fogNeeded, s.translucent, s.testValue);
+    const Binding& b = g_bind;
+    FoldFields(h, b.boundId, b.ready, b.keyed, b.alphaId, b.alphaReady, b.tile, b.tex.pixels, b.tex.width, b.tex.height,
+               b.alpha.pixels, b.alpha.width, b.alpha.height);
+    const Raster& r = g_raster;
+    FoldFields(h, r.colour, r.colourPitch, r.depth, r.depthPitch, r.clipLeft, r.clipTop, r.clipRight, r.clipBottom,
+               r.targetWidth, r.targetHeight, g_fogShadeGeneration);
+}
+
+} // namespace
+
+void SignatureFold(std::uint32_t op, const void* data, std::size_t size)
+{
+    Mix(g_sig.hash, op);
+    if (size > 0) FoldBytes(g_sig.hash, data, size);
+    Mix(g_sig.hash, g_pixelSourceGeneration.load(std::memory_order_relaxed));
+}
+
+void SignatureFold3DState()
+{
+    // Most primitives of a frame draw with the state of the one before: its hash is made
+    // again only when the state's bytes changed.
+    static State3D lastState;
+    static Binding lastBinding;
+    static Raster lastRaster;
+    static unsigned lastFogGeneration = ~0u;
+    static std::uint64_t stateHash = 0;
+    if (lastFogGeneration != g_fogShadeGeneration || std::memcmp(&lastState, &g_s, sizeof g_s) != 0 ||
+        std::memcmp(&lastBinding, &g_bind, sizeof g_bind) != 0 || std::memcmp(&lastRaster, &g_raster, sizeof g_raster) != 0) {
+        std::memcpy(&lastState, &g_s, sizeof g_s);
+        std::memcpy(&lastBinding, &g_bind, sizeof g_bind);
+        std::memcpy(&lastRaster, &g_raster, sizeof g_raster);
+        lastFogGeneration = g_fogShadeGeneration;
+        stateHash = 0;
+        FoldState3D(stateHash);
+    }
+    Mix(g_sig.hash, stateHash);
+}
+
+void SignatureFold2DState()
+{
+    const State2D& s = g_2d; // not transparencyHit: drawing sets it, it does not draw
+    const Target& t = g_target;
+    FoldFields(g_sig.hash, s.originX, s.originY, s.clipLeft, s.clipTop, s.clipRight, s.clipBottom, s.foreground, s.background,
+               s.font, s.textOpaque, s.lineStyle, s.stipple, t.colour, t.depth, t.dc, t.width, t.height, t.transparent);
+}
+
+} // namespace tarvofl::detail
+
+using namespace tarvofl::detail;
+
+void flBeginFrameSignature(bool draw)
+{
+    g_sig.active = true;
+    g_sig.draws = draw;
+    // Only a frame drawn under a signature is what its hash says; anything drawn into the
+    // primary since then is not in it, and it stands on the back buffer as it was copied.
+    g_sig.complete = draw || (!g_sig.primaryTouched && !g_sig.backTouched);
+    g_sig.hash = 0x6A09E667F3BCC908ull;
+}
+
+bool flEndFrameSignature(unsigned long long* hash)
+{
+    const bool complete = g_sig.active && g_sig.complete;
+    if (hash != nullptr) *hash = g_sig.hash;
+    if (g_sig.active && g_sig.draws) g_sig.primaryTouched = false;
+    g_sig.active = false;
+    g_sig.draws = true;
+    return complete;
+}

@@ -1,0 +1,73 @@
+// The frame signature: a hash of every drawing operation of a frame and of the state
+// each one draws with, so that a caller can tell a frame that would come out the same
+// as the one the primary buffer holds, and leave it undrawn (see flBeginFrameSignature).
+#pragma once
+
+#include "Internal.h"
+
+#include <atomic>
+
+namespace tarvofl::detail {
+
+struct SignatureState {
+    bool active = false;
+    bool draws = true;      // false: operations into the primary buffer are only hashed
+    bool complete = true;   // false once something happened that the hash cannot stand for
+    bool primaryTouched = false; // the primary was drawn into outside a drawing signature
+    bool backTouched = false;    // the back buffer changed since a drawing signature copied it
+    std::uint64_t hash = 0;
+};
+extern SignatureState g_sig;
+
+// Every change of texture pixels and of the colour remap table moves this on: a draw
+// reads them through ids and tables, not through its arguments.
+extern std::atomic<std::uint32_t> g_pixelSourceGeneration;
+inline void PixelSourcesChanged() { g_pixelSourceGeneration.fetch_add(1, std::memory_order_relaxed); }
+
+void SignatureFold(std::uint32_t op, const void* data, std::size_t size);
+void SignatureFold3DState();
+void SignatureFold2DState();
+
+// Called by every operation that writes pixels into `colour` (the target it draws into)
+// before it writes: true when the operation must not draw (it was only hashed).
+inline bool SignatureTakes(const std::uint16_t* colour, std::uint32_t op, const void* data, std::size_t size, bool is3D)
+{
+    if (colour == g_backColour) g_sig.backTouched = true;
+    if (!g_sig.active) [[likely]] {
+        if (colour == g_primaryColour) g_sig.primaryTouched = true;
+        return false;
+    }
+    SignatureFold(op, data, size);
+    if (is3D)
+        SignatureFold3DState();
+    else
+        SignatureFold2DState();
+    return !g_sig.draws && colour == g_primaryColour;
+}
+inline bool SignatureTakes2D(std::uint32_t op, const void* data, std::size_t size)
+{
+    return SignatureTakes(g_target.colour, op, data, size, false);
+}
+inline bool SignatureTakes3D(std::uint32_t op, const void* data, std::size_t size)
+{
+    return SignatureTakes(g_raster.colour, op, data, size, true);
+}
+
+// A read of what is drawn in the primary buffer, or a hand-over of its memory: while
+// only hashing, what it reads is the kept frame, not the one being made.
+inline void SignatureReadsPrimary()
+{
+    if (g_sig.active && !g_sig.draws) g_sig.complete = false;
+}
+// A whole-buffer operation on the primary that no hash stands for.
+inline void SignatureWholeBuffer()
+{
+    if (g_sig.active)
+        g_sig.complete = false;
+    else
+        g_sig.primaryTouched = true;
+}
+// The back buffer changed as a whole (a copy into it, the glow).
+inline void SignatureBackChanged() { g_sig.backTouched = true; }
+
+} // namespace tarvofl::detail
