@@ -1,5 +1,18 @@
 # Shared compile settings and the helpers that tests, benchmarks and fuzzers use.
 
+# Every executable and shared library links with lld where the compiler can use it: the
+# default linker takes twice its CPU time over the default build's links and three times
+# over the sanitizer build's larger objects. Without lld the compiler's own default
+# linker links as before.
+option(RHM_USE_LLD "Link with lld when the compiler can use it" ON)
+if(RHM_USE_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld RHM_LINKER_LLD)
+  if(RHM_LINKER_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 add_library(rhm_options INTERFACE)
 target_compile_options(rhm_options INTERFACE -Wall -Wextra)
 if(RHM_SANITIZE)
