@@ -63,6 +63,7 @@ void InstallProcessSeams(const ProcessSeams& s)
     SetTravelServices(&s.travel);
     SetEstateServices(&s.estate);
     SetFrontTravelBoxMaker(&MakeFrontTravelBox);
+    SetFurnitureHost(&s.furniture);
     s.shell.SetBridgeServices(&s.bridge);
     s.client.Stage().SetNotices(&s.stageNotices);
     InStage_Client::SetReplicaHooks(&s.stageEvents);
@@ -77,6 +78,7 @@ void RemoveProcessSeams(const ProcessSeams& s)
     InStage_Client::SetReplicaHooks(nullptr);
     s.client.Stage().SetNotices(nullptr);
     s.shell.SetBridgeServices(nullptr);
+    SetFurnitureHost(nullptr);
     SetFrontTravelBoxMaker(nullptr);
     SetEstateServices(nullptr);
     SetTravelServices(nullptr);
@@ -146,7 +148,6 @@ void InstallMainWindowSeams(const MainWindowSeams& s)
         DndManager().SetGame(s.window->GetDropGame());
         SetFishingHost(s.window->GetFishBoxHost());
     }
-    if (s.furniture) SetFurnitureHost(s.furniture);
     if (s.itemUi) SetPlayerServicesUi(s.itemUi);
     if (s.avatars.local) SetChatAvatars(s.avatars);
     if (s.balloons) SetBalloonCanvas(s.balloons);
@@ -159,7 +160,6 @@ void RemoveMainWindowSeams(const MainWindowSeams& s)
     if (s.balloons) SetBalloonCanvas(nullptr);
     if (s.avatars.local) SetChatAvatars({});
     if (s.itemUi) SetPlayerServicesUi(nullptr);
-    if (s.furniture) SetFurnitureHost(nullptr);
     if (s.window) {
         SetFishingHost(nullptr);
         // A drag still going ends without a drop before the manager forgets the window.

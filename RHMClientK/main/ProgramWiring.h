@@ -4,7 +4,8 @@
 // program naming the seam (platform/Seam.h), so a phase left out shows at once.
 //
 //   process      main()'s run: the connection's neighbours, estate and travel
-//                services, the stage's hooks, the place and character scenes
+//                services, the stage's hooks, the furniture host, the place and
+//                character scenes
 //   game         the shell's game session: loading, scene steps, window hooks, keys
 //   scene        once the game's world exists: the frame hooks and the creatures' world
 //   window       while the in-game window's hosts live, before its main window
@@ -49,6 +50,7 @@ struct ProcessSeams {
     ITravelServices& travel;
     IEstateServices& estate;
     CGameShell& shell;
+    IFurnitureHost& furniture;
     IBridgeServices& bridge;
     InStage_Client::IReplicaHooks& stageEvents;
     rhmnet::IStageNotices& stageNotices;
@@ -87,7 +89,6 @@ void RemoveWindowSeams(const WindowSeams& seams);
 struct MainWindowSeams {
     FXTarvoMainWindow* window = nullptr; // none when the toolkit could not build it
     IPlayerServicesUi* itemUi = nullptr; // none without the window's item box
-    IFurnitureHost* furniture = nullptr; // none without a connection
     IBalloonCanvas* balloons = nullptr;
     ChatAvatars avatars;
     CRHMClient* client = nullptr;                   // takes the chain of server-call handlers

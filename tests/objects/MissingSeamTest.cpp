@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "objects/CharacterScene.h"
+#include "objects/FurnitureHost.h"
 #include "objects/PlaceScene.h"
 
 namespace {
@@ -19,6 +20,8 @@ TEST(MissingSeam, EachGetterStopsNamingItsSeam)
          [] { PlaceScene().HasMainWindow(); }},
         {"the character scene \\(SetCharacterScene\\) was used before it was installed",
          [] { SetCharacterScene(nullptr); }, [] { CharacterScene().WorldNumber(); }},
+        {"the furniture host \\(SetFurnitureHost\\) was used before it was installed",
+         [] { SetFurnitureHost(nullptr); }, [] { FurnitureHost().WorldNumber(); }},
     };
     for (const Case& c : cases) {
         c.remove();

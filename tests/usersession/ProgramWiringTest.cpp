@@ -8,7 +8,6 @@
 #include "ProgramWiring.h"
 #include "RecordingBalloonCanvas.h"
 #include "RecordingCreatureWorld.h"
-#include "RecordingFurnitureHost.h"
 #include "RecordingMainWindowGame.h"
 #include "RecordingPlayerServicesUi.h"
 #include "RecordingViewScene.h"
@@ -18,7 +17,6 @@
 #include "creatures/ScriptedSequence.h"
 #include "items/ItemBoxGame.h"
 #include "objects/ChatBalloon.h"
-#include "objects/FurnitureHost.h"
 #include "objects/LocalServices.h"
 #include "scene/WorldCreatures.h"
 #include "ui/MainWindowPicking.h"
@@ -50,23 +48,18 @@ TEST(ProgramWiring, TheWindowPhaseInstallsItsHostsAndTakesThemAllOut)
 TEST(ProgramWiring, TheMainWindowPhaseInstallsWhatItIsHandedAndTakesThemAllOut)
 {
     RecordingBalloonCanvas balloons;
-    furniture_test::RecordingFurnitureHost furniture;
     RecordingPlayerServicesUi itemUi;
     SetBalloonCanvas(nullptr);
-    SetFurnitureHost(nullptr);
     MainWindowSeams seams;
     seams.itemUi = &itemUi;
-    seams.furniture = &furniture;
     seams.balloons = &balloons;
 
     InstallMainWindowSeams(seams);
     EXPECT_EQ(BalloonCanvas(), &balloons);
-    EXPECT_EQ(&FurnitureHost(), &furniture);
     EXPECT_EQ(&PlayerServicesUi(), &itemUi);
 
     RemoveMainWindowSeams(seams);
     EXPECT_EQ(BalloonCanvas(), nullptr);
-    EXPECT_NE(&FurnitureHost(), &furniture);
     EXPECT_NE(&PlayerServicesUi(), &itemUi);
 }
 
