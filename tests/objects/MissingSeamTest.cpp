@@ -4,6 +4,7 @@
 
 #include "objects/CharacterScene.h"
 #include "objects/FurnitureHost.h"
+#include "objects/LocalServices.h"
 #include "objects/PlaceScene.h"
 
 namespace {
@@ -22,6 +23,8 @@ TEST(MissingSeam, EachGetterStopsNamingItsSeam)
          [] { SetCharacterScene(nullptr); }, [] { CharacterScene().WorldNumber(); }},
         {"the furniture host \\(SetFurnitureHost\\) was used before it was installed",
          [] { SetFurnitureHost(nullptr); }, [] { FurnitureHost().WorldNumber(); }},
+        {"the player's services \\(SetPlayerServicesUi\\) was used before it was installed",
+         [] { SetPlayerServicesUi(nullptr); }, [] { PlayerServicesUi().ItemBoxReady(); }},
     };
     for (const Case& c : cases) {
         c.remove();

@@ -5,6 +5,7 @@
 
 #include "NeutralItemBoxGame.h"
 #include "ProgramScene.h"
+#include "ProgramServicesUi.h"
 #include "ProgramWiring.h"
 #include "RecordingBalloonCanvas.h"
 #include "RecordingCreatureWorld.h"
@@ -49,18 +50,31 @@ TEST(ProgramWiring, TheMainWindowPhaseInstallsWhatItIsHandedAndTakesThemAllOut)
 {
     RecordingBalloonCanvas balloons;
     RecordingPlayerServicesUi itemUi;
+    itemUi.ready = true;
     SetBalloonCanvas(nullptr);
     MainWindowSeams seams;
     seams.itemUi = &itemUi;
     seams.balloons = &balloons;
 
+    // The player's services outlive the window: before it they have no inventory.
+    CProgramServicesUi& services = ProgramServicesUi();
+    EXPECT_FALSE(services.ItemBoxReady());
+    services.SetGold(5);
+    EXPECT_EQ(services.WearSlotOf(0x10001), -1);
+
     InstallMainWindowSeams(seams);
     EXPECT_EQ(BalloonCanvas(), &balloons);
-    EXPECT_EQ(&PlayerServicesUi(), &itemUi);
+    EXPECT_TRUE(services.ItemBoxReady());
+    services.SetGold(7);
+    services.SetFlower(2, 3);
+    EXPECT_EQ(itemUi.gold, std::vector<LONG>{7});
+    EXPECT_EQ(itemUi.calls, std::vector<std::string>{"flower 2=3"});
 
     RemoveMainWindowSeams(seams);
     EXPECT_EQ(BalloonCanvas(), nullptr);
-    EXPECT_NE(&PlayerServicesUi(), &itemUi);
+    EXPECT_FALSE(services.ItemBoxReady());
+    services.SetGold(9);
+    EXPECT_EQ(itemUi.gold, std::vector<LONG>{7});
 }
 
 TEST(ProgramWiring, TheGameSessionsEndTakesTheScenesHooksWithIt)
