@@ -1,5 +1,6 @@
 #include "ProgramWiring.h"
 
+#include "ProgramGameServices.h"
 #include "ProgramScene.h"
 #include "ProgramServicesUi.h"
 #include "app/FXTarvoFrontWindow.h"
@@ -37,6 +38,8 @@ CGameFrameHooks g_frameHooks;
 CWorldCreatures g_creatureWorld;
 // The player's services live for the run; the main window lends them its own.
 CProgramServicesUi g_servicesUi;
+// The game's services ask the game's state of the moment: they live for the run.
+CProgramGameServices g_gameServices;
 
 } // namespace
 
@@ -68,6 +71,7 @@ void InstallProcessSeams(const ProcessSeams& s)
     SetFrontTravelBoxMaker(&MakeFrontTravelBox);
     SetFurnitureHost(&s.furniture);
     SetPlayerServicesUi(&g_servicesUi);
+    SetGameServices(&g_gameServices);
     s.shell.SetBridgeServices(&s.bridge);
     s.client.Stage().SetNotices(&s.stageNotices);
     InStage_Client::SetReplicaHooks(&s.stageEvents);
@@ -82,6 +86,7 @@ void RemoveProcessSeams(const ProcessSeams& s)
     InStage_Client::SetReplicaHooks(nullptr);
     s.client.Stage().SetNotices(nullptr);
     s.shell.SetBridgeServices(nullptr);
+    SetGameServices(nullptr);
     SetPlayerServicesUi(nullptr);
     SetFurnitureHost(nullptr);
     SetFrontTravelBoxMaker(nullptr);

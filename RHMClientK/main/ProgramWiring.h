@@ -5,7 +5,7 @@
 //
 //   process      main()'s run: the connection's neighbours, estate and travel
 //                services, the stage's hooks, the furniture host, the player's
-//                services, the place and character scenes
+//                and the game's services, the place and character scenes
 //   game         the shell's game session: loading, scene steps, window hooks, keys
 //   scene        once the game's world exists: the frame hooks and the creatures' world
 //   window       while the in-game window's hosts live, before its main window
