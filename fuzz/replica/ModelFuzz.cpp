@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "RecordingReplicaHooks.h"
 #include "replica/EOClient.h"
 #include "replica/ReplicatedObject.h"
 
@@ -63,6 +64,8 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The members' change hooks count by name: the counts stay bounded over any run.
+    static RecordingReplicaHooks hooks; // installs itself
     FuzzStage stage;
     if (!stage.Start()) return 0;
     size_t at = 0;
