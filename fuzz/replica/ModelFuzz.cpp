@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "RecordingReplicaHooks.h"
+#include "NeutralReplicaHooks.h"
 #include "replica/EOClient.h"
 #include "replica/ReplicatedObject.h"
 
@@ -64,8 +64,8 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // The members' change hooks count by name: the counts stay bounded over any run.
-    static RecordingReplicaHooks hooks; // installs itself
+    // The update reader alone: its members' changes react to nothing.
+    static NeutralReplicaHooks hooks; // installs itself
     FuzzStage stage;
     if (!stage.Start()) return 0;
     size_t at = 0;
