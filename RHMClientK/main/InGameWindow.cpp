@@ -72,8 +72,6 @@ struct InGameWindow {
     CRHMRpcServerToClient_Stub* handlers = nullptr;
     // What the chat balloons over the avatars are drawn with.
     CProgramBalloonCanvas balloons;
-    // What the room's furniture opens and asks: the main window's dialogs and boxes.
-    std::unique_ptr<CProgramFurnitureHost> furniture;
     bool barTold = false;
     // The main window's item boxes: their services, and the game objects' rebuild of
     // the inventory into them.
@@ -129,7 +127,6 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     context->app = g_window->app;
     context->mainWindow = static_cast<FXTarvoMainWindow*>(g_window->main);
     if (g_window->main) g_window->main->show();
-    if (g_client) g_window->furniture = std::make_unique<CProgramFurnitureHost>(*g_client, g_window->app);
     if (FXItemBox* items = context->mainWindow ? context->mainWindow->GetItemBox() : nullptr) {
         g_window->itemUi = std::make_unique<CMainWindowServicesUi>(*items, *context->mainWindow);
         g_window->tradeCalls.SetInventory(items);
@@ -167,9 +164,8 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
         const auto it = g_playerCharacters.find(static_cast<DWORD>(machine));
         return it != g_playerCharacters.end() ? it->second : nullptr;
     };
-    g_window->mainSeams = std::make_unique<MainWindowSeams>(
-        MainWindowSeams{context->mainWindow, g_window->itemUi.get(), g_window->furniture.get(), &g_window->balloons,
-                        std::move(avatars), g_client, handlers});
+    g_window->mainSeams = std::make_unique<MainWindowSeams>(MainWindowSeams{
+        context->mainWindow, g_window->itemUi.get(), &g_window->balloons, std::move(avatars), g_client, handlers});
     InstallMainWindowSeams(*g_window->mainSeams);
     // The world's change shows the chat bar; until the running client changes worlds
     // it comes up with the main window.
@@ -186,7 +182,9 @@ void StopInGameWindow()
     CYGameContext* context = GetGameContext();
     context->mainWindow = nullptr;
     context->app = nullptr;
-    g_window->furniture.reset();
+    // The furniture host outlives the window (the world's furniture is let go later);
+    // the boxes it built on the application do not.
+    if (auto* furniture = dynamic_cast<CProgramFurnitureHost*>(&FurnitureHost())) furniture->ReleaseWindows();
     DeleteAllMessageBoxes();
     ResetMessageBoxPictures(); // they were the application's
     delete g_window->main;

@@ -54,16 +54,34 @@ CProgramFurnitureHost::CProgramFurnitureHost(CRHMClient& client, FXApp* app) : m
 
 CProgramFurnitureHost::~CProgramFurnitureHost()
 {
+    // The in-game window's end released them; a host that outlives no window has none.
+    if (m_ownEnterBox || m_ownEstateBox || m_ownTravelBox) ReleaseWindows();
+}
+
+void CProgramFurnitureHost::ReleaseWindows()
+{
     // The storage boxes this host made are windows of the application, which goes
-    // after the host; the world's furniture that keeps them goes later still.
+    // after them; the world's furniture that keeps them goes later still.
     if (const CYGameContext* context = GetGameContext(); context && context->world) ReleaseStorageBoxes(context->world);
     if (auto* travel = dynamic_cast<CClientTravelServices*>(TravelServices())) {
-        if (travel->EntranceBox() == m_ownEnterBox) travel->SetEntranceBox(nullptr);
+        if (m_ownEnterBox && travel->EntranceBox() == m_ownEnterBox) travel->SetEntranceBox(nullptr);
         if (m_handedGold) travel->SetInventoryGold(nullptr);
     }
+    m_handedGold = false;
     delete m_ownEnterBox;
     delete m_ownEstateBox;
     delete m_ownTravelBox;
+    m_ownEnterBox = nullptr;
+    m_ownEstateBox = nullptr;
+    m_ownTravelBox = nullptr;
+    m_answers.clear();
+}
+
+FXApp* CProgramFurnitureHost::App() const
+{
+    if (m_app) return m_app;
+    const CYGameContext* context = GetGameContext();
+    return context ? context->app : nullptr;
 }
 
 FXWindow* CProgramFurnitureHost::DialogAt(int place) const
@@ -91,8 +109,9 @@ void CProgramFurnitureHost::OpenDialog(int kind, DWORD objectId)
 std::unique_ptr<IFurnitureStorageBox> CProgramFurnitureHost::CreateStorageBox()
 {
     FXTarvoMainWindow* window = MainWindow();
-    if (!window || !window->GetItemBox() || !m_app) return nullptr;
-    auto box = std::make_unique<FXStorageBox>(m_app, *window->GetItemBox(), ItemBoxGame());
+    FXApp* app = App();
+    if (!window || !window->GetItemBox() || !app) return nullptr;
+    auto box = std::make_unique<FXStorageBox>(app, *window->GetItemBox(), ItemBoxGame());
     box->create();
     return box;
 }
@@ -152,11 +171,11 @@ DWORD CProgramFurnitureHost::PlaceCode() const
 FXEnterBox* CProgramFurnitureHost::EnterBox()
 {
     if (auto* box = dynamic_cast<FXEnterBox*>(DialogAt(kEnterBoxPlace))) return box;
-    if (!m_ownEnterBox && m_app) {
-        m_ownEnterBox = new FXEnterBox(m_app, GetUiString(kEnterBoxTitle), BoxSkin("enterbox_head"));
+    if (FXApp* app = App(); !m_ownEnterBox && app) {
+        m_ownEnterBox = new FXEnterBox(app, GetUiString(kEnterBoxTitle), BoxSkin("enterbox_head"));
         m_ownEnterBox->create();
         // Its estate buttons open the estate box made with it.
-        m_ownEstateBox = new FXEstateBox(m_app, GetUiString(kEstateBoxTitle), BoxSkin("enterbox_head"));
+        m_ownEstateBox = new FXEstateBox(app, GetUiString(kEstateBoxTitle), BoxSkin("enterbox_head"));
         m_ownEstateBox->create();
         m_ownEnterBox->setEstateBox(m_ownEstateBox);
         if (auto* travel = dynamic_cast<CClientTravelServices*>(TravelServices()); travel && !travel->EntranceBox())
@@ -176,9 +195,9 @@ FXWorldMoveBox* CProgramFurnitureHost::TravelBox()
         m_handedGold = items != nullptr;
     }
     if (auto* box = dynamic_cast<FXWorldMoveBox*>(DialogAt(kTravelBoxPlace))) return box;
-    if (!m_ownTravelBox && m_app) {
+    if (FXApp* app = App(); !m_ownTravelBox && app) {
         FXTarvoMainWindow* window = MainWindow();
-        m_ownTravelBox = new FXWorldMoveBox(m_app, GetUiString(kTravelBoxTitle), BoxSkin("movebox_head"), false,
+        m_ownTravelBox = new FXWorldMoveBox(app, GetUiString(kTravelBoxTitle), BoxSkin("movebox_head"), false,
                                             window ? window->GetCursor(kTravelHoverCursor) : nullptr);
         m_ownTravelBox->create();
     }

@@ -1,7 +1,9 @@
 // What furniture that acts reaches in the running client: the main window's dialogs by
 // their place, its message boxes, waiting flag and selection, the travel and building
 // boxes, the server (present boxes, the warp question) and the pending bridge command.
-// The program's wiring installs it with the main window (ProgramWiring.h).
+// The program's wiring installs it for the whole run (ProgramWiring.h): the world's
+// furniture is built by the loader and let go after the main window has gone, and
+// without the main window its dialogs and boxes are simply not there.
 //
 // The travel box and the building box come from the main window's places 30 and 29;
 // while those places are empty the host builds its own on first use (and hands the
@@ -34,12 +36,17 @@ public:
     static constexpr int kShopMenuPlace = 8;
     static constexpr int kJukeboxPlace = 13;
 
-    // The host asks `client` and builds its boxes on `app`; it reaches the main window
-    // through FXTarvoMainWindow::Instance() (none: the dialogs do nothing).
-    CProgramFurnitureHost(CRHMClient& client, FXApp* app);
+    // The host asks `client` and builds its boxes on `app` (none: the game context's
+    // application of the moment, so that the program's host lives for the whole run);
+    // it reaches the main window through FXTarvoMainWindow::Instance() (none: the
+    // dialogs do nothing).
+    explicit CProgramFurnitureHost(CRHMClient& client, FXApp* app = nullptr);
     ~CProgramFurnitureHost() override;
     CProgramFurnitureHost(const CProgramFurnitureHost&) = delete;
     CProgramFurnitureHost& operator=(const CProgramFurnitureHost&) = delete;
+
+    // The boxes this host built are windows of the application: they go before it.
+    void ReleaseWindows();
 
     bool DialogExists(int kind) const override;
     bool DialogShown(int kind) const override;
@@ -106,6 +113,8 @@ public:
 private:
     FXWindow* DialogAt(int place) const;
     static int Answered(FXObject* target, int answer, FXTarvoMessageBox* box);
+
+    FXApp* App() const;
 
     CRHMClient& m_client;
     FXApp* m_app = nullptr;

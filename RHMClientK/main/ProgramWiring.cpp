@@ -1,6 +1,8 @@
 #include "ProgramWiring.h"
 
+#include "ProgramGameServices.h"
 #include "ProgramScene.h"
+#include "ProgramServicesUi.h"
 #include "app/FXTarvoFrontWindow.h"
 #include "app/GameKeys.h"
 #include "app/LoadingScene.h"
@@ -34,6 +36,10 @@ namespace {
 // The scene's hooks hold no state of their own: they read the game context's world.
 CGameFrameHooks g_frameHooks;
 CWorldCreatures g_creatureWorld;
+// The player's services live for the run; the main window lends them its own.
+CProgramServicesUi g_servicesUi;
+// The game's services ask the game's state of the moment: they live for the run.
+CProgramGameServices g_gameServices;
 
 } // namespace
 
@@ -63,6 +69,9 @@ void InstallProcessSeams(const ProcessSeams& s)
     SetTravelServices(&s.travel);
     SetEstateServices(&s.estate);
     SetFrontTravelBoxMaker(&MakeFrontTravelBox);
+    SetFurnitureHost(&s.furniture);
+    SetPlayerServicesUi(&g_servicesUi);
+    SetGameServices(&g_gameServices);
     s.shell.SetBridgeServices(&s.bridge);
     s.client.Stage().SetNotices(&s.stageNotices);
     InStage_Client::SetReplicaHooks(&s.stageEvents);
@@ -77,11 +86,16 @@ void RemoveProcessSeams(const ProcessSeams& s)
     InStage_Client::SetReplicaHooks(nullptr);
     s.client.Stage().SetNotices(nullptr);
     s.shell.SetBridgeServices(nullptr);
+    SetGameServices(nullptr);
+    SetPlayerServicesUi(nullptr);
+    SetFurnitureHost(nullptr);
     SetFrontTravelBoxMaker(nullptr);
     SetEstateServices(nullptr);
     SetTravelServices(nullptr);
     s.client.SetNeighbours(nullptr);
 }
+
+CProgramServicesUi& ProgramServicesUi() { return g_servicesUi; }
 
 // ---- game ----
 
@@ -146,8 +160,7 @@ void InstallMainWindowSeams(const MainWindowSeams& s)
         DndManager().SetGame(s.window->GetDropGame());
         SetFishingHost(s.window->GetFishBoxHost());
     }
-    if (s.furniture) SetFurnitureHost(s.furniture);
-    if (s.itemUi) SetPlayerServicesUi(s.itemUi);
+    if (s.itemUi) g_servicesUi.SetWindowServices(s.itemUi);
     if (s.avatars.local) SetChatAvatars(s.avatars);
     if (s.balloons) SetBalloonCanvas(s.balloons);
     if (s.client) s.client->SetServerCallHandlers(s.handlers);
@@ -158,8 +171,7 @@ void RemoveMainWindowSeams(const MainWindowSeams& s)
     if (s.client && s.client->GetServerCallHandlers() == s.handlers) s.client->SetServerCallHandlers(nullptr);
     if (s.balloons) SetBalloonCanvas(nullptr);
     if (s.avatars.local) SetChatAvatars({});
-    if (s.itemUi) SetPlayerServicesUi(nullptr);
-    if (s.furniture) SetFurnitureHost(nullptr);
+    if (s.itemUi && g_servicesUi.WindowServices() == s.itemUi) g_servicesUi.SetWindowServices(nullptr);
     if (s.window) {
         SetFishingHost(nullptr);
         // A drag still going ends without a drop before the manager forgets the window.

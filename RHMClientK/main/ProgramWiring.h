@@ -4,7 +4,8 @@
 // program naming the seam (platform/Seam.h), so a phase left out shows at once.
 //
 //   process      main()'s run: the connection's neighbours, estate and travel
-//                services, the stage's hooks, the place and character scenes
+//                services, the stage's hooks, the furniture host, the player's
+//                and the game's services, the place and character scenes
 //   game         the shell's game session: loading, scene steps, window hooks, keys
 //   scene        once the game's world exists: the frame hooks and the creatures' world
 //   window       while the in-game window's hosts live, before its main window
@@ -19,6 +20,7 @@
 #include "app/GameWindow.h"
 #include "ui/MainWindowChat.h"
 
+class CProgramServicesUi;
 class CRHMClient;
 class CRHMRpcServerToClient_Stub;
 class FXTarvoMainWindow;
@@ -49,6 +51,7 @@ struct ProcessSeams {
     ITravelServices& travel;
     IEstateServices& estate;
     CGameShell& shell;
+    IFurnitureHost& furniture;
     IBridgeServices& bridge;
     InStage_Client::IReplicaHooks& stageEvents;
     rhmnet::IStageNotices& stageNotices;
@@ -60,6 +63,9 @@ void InstallProcessSeams(const ProcessSeams& seams);
 void InstallPlaceSeams(CRHMClient& client);
 void RemovePlaceSeams();
 void RemoveProcessSeams(const ProcessSeams& seams);
+// The player's services the process phase installs; the main window phase lends them
+// the window's inventory and counters.
+CProgramServicesUi& ProgramServicesUi();
 
 struct GameSeams {
     ILoadingRenderer& renderer;
@@ -86,8 +92,7 @@ void RemoveWindowSeams(const WindowSeams& seams);
 // Tests that build a main window of their own install it with the window alone.
 struct MainWindowSeams {
     FXTarvoMainWindow* window = nullptr; // none when the toolkit could not build it
-    IPlayerServicesUi* itemUi = nullptr; // none without the window's item box
-    IFurnitureHost* furniture = nullptr; // none without a connection
+    IPlayerServicesUi* itemUi = nullptr; // none without the window's item box: lent to the player's services
     IBalloonCanvas* balloons = nullptr;
     ChatAvatars avatars;
     CRHMClient* client = nullptr;                   // takes the chain of server-call handlers

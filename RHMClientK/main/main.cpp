@@ -10,6 +10,7 @@
 #include "ClientCore.h"
 #include "ClientEstateServices.h"
 #include "GameShell.h"
+#include "ProgramFurnitureHost.h"
 #include "ProgramNeighbours.h"
 #include "ProgramScene.h"
 #include "ProgramWiring.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv)
         CClientTravelServices travel(client);
         CClientEstateServices estate(client);
         CGameShell shell(headless);
+        CProgramFurnitureHost furniture(client);
         CShellBridgeServices bridge(client);
         CWorldStageScene scene;
         CShellStageInterface stageUi(client);
@@ -93,6 +95,7 @@ int main(int argc, char** argv)
                                  travel,
                                  estate,
                                  shell,
+                                 furniture,
                                  bridge,
                                  stageEvents,
                                  stageNotices,

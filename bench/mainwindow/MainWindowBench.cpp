@@ -17,7 +17,7 @@ namespace {
 struct Scene {
     ToolkitFrameRenderer renderer;
     platform::FakeClock clock{1000};
-    FakeServices services;
+    RecordingGameServices services;
     NeutralItemBoxGame itemGame;
     RecordingMainWindowGame game;
     FXApp* app = nullptr;

@@ -9,6 +9,7 @@
 #include "CharacterFixture.h"
 #include "RecordingObjectView.h"
 #include "RecordingPlaceScene.h"
+#include "RecordingPlayerServicesUi.h"
 #include "app/GameContext.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
@@ -135,6 +136,11 @@ struct Scene {
         UpdateGameFrame();
     }
     RecordingCharacterScene characters; // installed while the scene lives
+    // No inventory is shown: the private data's rebuild finds no item box ready.
+    struct Services : RecordingPlayerServicesUi {
+        Services() { SetPlayerServicesUi(this); }
+        ~Services() override { SetPlayerServicesUi(nullptr); }
+    } services;
     OpenScene open;
     BenchStage stage;
     std::vector<CYItemObject*> templates;

@@ -16,7 +16,13 @@
 #include "replica/Players.h"
 
 #include "CountingNew.h"
+#include "NeutralReplicaHooks.h"
 #include "ServerFedStage.h"
+
+namespace {
+// The update reader alone: its members' changes react to nothing.
+const NeutralReplicaHooks g_hooks;
+} // namespace
 
 namespace {
 

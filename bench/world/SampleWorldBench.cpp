@@ -23,6 +23,7 @@
 
 #include "GameView.h"
 #include "NeutralItemBoxGame.h"
+#include "RecordingFurnitureHost.h"
 #include "RecordingMainWindowGame.h"
 #include "RecordingPlaceScene.h"
 #include "RecordingWorldHost.h"
@@ -110,6 +111,9 @@ public:
     std::filesystem::path root;
     CRenderView* rv = nullptr;
     RecordingWorldHost host;
+    // Installs itself: a portal's template takes its user's name from it, and the
+    // world's lamps their lights.
+    furniture_test::RecordingFurnitureHost furniture;
     RecordingPlaceScene placeScene;
     std::unique_ptr<CYWorld> world;
     CWorldCreatures creatures;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "NeutralReplicaHooks.h"
 #include "replica/EOClient.h"
 #include "replica/ReplicatedObject.h"
 
@@ -63,6 +64,8 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The update reader alone: its members' changes react to nothing.
+    static NeutralReplicaHooks hooks; // installs itself
     FuzzStage stage;
     if (!stage.Start()) return 0;
     size_t at = 0;

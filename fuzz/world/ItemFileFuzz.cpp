@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RecordingCharacterScene.h"
+#include "RecordingFurnitureHost.h"
 #include "RecordingPlaceScene.h"
 #include "app/YStream.h"
 #include "objects/ItemObject.h"
@@ -41,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static RecordingCharacterScene characters;
     SetPlaceScene(&scene);
     SetCharacterScene(&characters);
+    // A portal's template takes its user's name from the furniture host.
+    static furniture_test::RecordingFurnitureHost furniture; // installs itself
     static std::vector<CYItemObject*> table(kMaxItemTemplates, nullptr);
     std::vector<BYTE> bytes(kItemFileMagic, kItemFileMagic + kItemFileMagicBytes);
     bytes.insert(bytes.end(), data, data + size);

@@ -32,7 +32,7 @@ protected:
     }
 
     WidgetFixture fx;
-    FakeServices game;
+    RecordingGameServices game;
     FakeHost host;
     FXCameraDialogBox* box;
 };

@@ -249,7 +249,7 @@ protected:
         o.renderer = true;
         return o;
     }()};
-    FakeServices services;
+    RecordingGameServices services;
     std::unique_ptr<dialogtest::HarnessMainWindow> mainWindow;
     FXTarvoMainWindow* window = nullptr;
 };

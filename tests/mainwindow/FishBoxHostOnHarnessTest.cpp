@@ -61,7 +61,7 @@ protected:
     }
 
     dialogtest::DialogHarness h{Pier()};
-    FakeServices services;
+    RecordingGameServices services;
     std::unique_ptr<dialogtest::HarnessMainWindow> mainWindow;
     FXTarvoMainWindow* window = nullptr;
     CFishBoxHost* host = nullptr;

@@ -82,7 +82,7 @@ protected:
     }
 
     dialogtest::DialogHarness h{Garden()};
-    FakeServices services;
+    RecordingGameServices services;
     std::unique_ptr<dialogtest::HarnessMainWindow> mainWindow;
     FXTarvoMainWindow* window = nullptr;
     std::unique_ptr<CMainWindowServicesUi> ui;

@@ -43,7 +43,7 @@ protected:
     FXWindow* Dialog(int place) { return host.DialogAt(place); }
 
     WidgetFixture fx;
-    FakeServices game;
+    RecordingGameServices game;
     FakeHost host;
     RecordingOptionCalls calls;
     FXCameraDialogBox* camera = nullptr;

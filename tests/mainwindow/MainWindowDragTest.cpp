@@ -109,7 +109,7 @@ protected:
     }
 
     WidgetFixture fx;
-    FakeServices services;
+    RecordingGameServices services;
     RecordingWorldHost host;
     RoomScene scene;
     std::unique_ptr<CYWorld> world;

@@ -104,7 +104,7 @@ protected:
         std::filesystem::path path;
     } install;
     platform::FakeClock clock{1000};
-    FakeServices services;
+    RecordingGameServices services;
     RecordingOptionCalls calls;
     RecordingMainWindowGame game;
     FXApp* app = nullptr;

@@ -59,7 +59,7 @@ TEST(OptionsOnTheServer, TheLevelSetIsThereAtTheNextLogOn)
     {
         dialogtest::DialogHarness h(SharedState(state));
         ASSERT_TRUE(h.LoggedOn()) << h.Failure();
-        FakeServices services;
+        RecordingGameServices services;
         auto* box = new FXOptionBox(&h.App(), "", FXDialogSkin{}, &ClientOptionCalls(), nullptr);
         h.App().create();
         EXPECT_EQ(box->GetSlider(1)->getValue(), 7); // nothing stored yet: the client's own start
@@ -74,7 +74,7 @@ TEST(OptionsOnTheServer, TheLevelSetIsThereAtTheNextLogOn)
     }
     dialogtest::DialogHarness h(SharedState(state));
     ASSERT_TRUE(h.LoggedOn()) << h.Failure();
-    FakeServices services;
+    RecordingGameServices services;
     auto* box = new FXOptionBox(&h.App(), "", FXDialogSkin{}, &ClientOptionCalls(), nullptr);
     EXPECT_EQ(box->GetSlider(1)->getValue(), 3);
     EXPECT_EQ(box->GetSoundValue(1), 0.5f);
@@ -87,7 +87,7 @@ TEST(KnocksOnTheServer, TheOwnersAnswerReachesTheServer)
     BoxPicturesOfThisTest pictures;
     dialogtest::DialogHarness h;
     ASSERT_TRUE(h.LoggedOn()) << h.Failure();
-    FakeServices services;
+    RecordingGameServices services;
     ClientMainWindowGame game(nullptr);
     SetMainWindowGame(&game);
     auto* window = new FXTarvoMainWindow(&h.App());
@@ -126,7 +126,7 @@ TEST(KnocksOnTheServer, AConfiguredKnockFollowsTheWindowsFirstQuestion)
     };
     dialogtest::DialogHarness h(o);
     ASSERT_TRUE(h.LoggedOn()) << h.Failure();
-    FakeServices services;
+    RecordingGameServices services;
     ClientMainWindowGame game(nullptr);
     SetMainWindowGame(&game);
     CMainWindowServerCalls calls;
@@ -224,7 +224,7 @@ TEST(MainWindowEndToEnd, RealInputEventsDriveTheWindow)
     // The next log-on shows the level the slider was moved to.
     dialogtest::DialogHarness h(SharedState(state));
     ASSERT_TRUE(h.LoggedOn()) << h.Failure();
-    FakeServices services;
+    RecordingGameServices services;
     auto* box = new FXOptionBox(&h.App(), "", FXDialogSkin{}, &ClientOptionCalls(), nullptr);
     EXPECT_EQ(box->GetSlider(1)->getValue(), movedTo);
     delete box;

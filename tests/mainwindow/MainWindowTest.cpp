@@ -87,7 +87,7 @@ protected:
     }
 
     WidgetFixture fx;
-    FakeServices services;
+    RecordingGameServices services;
     RecordingMainWindowGame game;
     FXTarvoMainWindow* window = nullptr;
     std::vector<FXDialogBox*> stand;

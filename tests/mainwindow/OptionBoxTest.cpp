@@ -42,7 +42,7 @@ protected:
     FXTableItem* MacroRow(int i) { return box->GetMacroTable()->retrieveItem(i); }
 
     WidgetFixture fx;
-    FakeServices game;
+    RecordingGameServices game;
     FakeHost host;
     RecordingOptionCalls calls;
     FXOptionBox* box = nullptr;

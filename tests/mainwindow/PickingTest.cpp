@@ -216,7 +216,7 @@ protected:
     }
     static constexpr int userLevel = 5;
     WidgetFixture fx;
-    FakeServices services;
+    RecordingGameServices services;
     FakeScene scene;
     FXDialogBox* piano = nullptr;
     FakeProfile* profile = nullptr;
@@ -559,7 +559,7 @@ TEST(BeginnerTips, ShowOnTheFirstPaintOfABeginner)
     for (int level : {0, 1, 2}) {
         SCOPED_TRACE(level);
         WidgetFixture fx;
-        FakeServices services;
+        RecordingGameServices services;
         auto* tips = new FXDialogBox(&fx.app, "tips", 0, 0, 0, 300, 200);
         MainWindowDialogs outside;
         outside.places[43] = tips;
@@ -590,7 +590,7 @@ TEST(BeginnerTips, ShowOnTheFirstPaintOfABeginner)
 TEST(BeginnerTips, TheWindowsOwnTipsOpenInTurnAsTheUserClosesThem)
 {
     WidgetFixture fx;
-    FakeServices services;
+    RecordingGameServices services;
     g_logonRecord.userLevel = 1;
     // The level-up tip takes the level the game pass copied to the avatar.
     CYCharacter base(0, "player");

@@ -71,7 +71,7 @@ TEST(SampleMainWindow, EveryPictureTheWindowLoadsIsWritten)
     {
         WidgetFixture fx;
         SetWidgetPictureLoader(Asked);
-        FakeServices services;
+        RecordingGameServices services;
         RecordingOptionCalls calls;
         FXTarvoMainWindow window(&fx.app);
         ShowMessageBox(nullptr, "t", "x", nullptr, MBOX_YES_NO, 0, 0, 1, 0, 0, nullptr, 0);

@@ -131,7 +131,7 @@ protected:
 
     dialogtest::DialogHarness h{Furnished()};
     SdlInput input{h};
-    FakeServices services;
+    RecordingGameServices services;
     std::unique_ptr<dialogtest::HarnessMainWindow> mainWindow;
     CClientWorldCalls calls{&h.Client()};
     RecordingWorldHost worldHost; // its server calls go on to `calls`

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "objects/CharacterScene.h"
+#include "objects/FurnitureHost.h"
+#include "objects/LocalServices.h"
 #include "objects/PlaceScene.h"
 
 namespace {
@@ -19,6 +21,10 @@ TEST(MissingSeam, EachGetterStopsNamingItsSeam)
          [] { PlaceScene().HasMainWindow(); }},
         {"the character scene \\(SetCharacterScene\\) was used before it was installed",
          [] { SetCharacterScene(nullptr); }, [] { CharacterScene().WorldNumber(); }},
+        {"the furniture host \\(SetFurnitureHost\\) was used before it was installed",
+         [] { SetFurnitureHost(nullptr); }, [] { FurnitureHost().WorldNumber(); }},
+        {"the player's services \\(SetPlayerServicesUi\\) was used before it was installed",
+         [] { SetPlayerServicesUi(nullptr); }, [] { PlayerServicesUi().ItemBoxReady(); }},
     };
     for (const Case& c : cases) {
         c.remove();

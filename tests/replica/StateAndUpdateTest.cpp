@@ -181,6 +181,15 @@ void PrintTo(const UpdateCase& c, std::ostream* os) { *os << c.what; }
 
 class UpdateBodies : public ::testing::TestWithParam<UpdateCase> {};
 
+// The hooks have no stand-in: an update read with none installed stops the program
+// naming them, so that a client that forgot them is found where it is wired.
+TEST(UpdateHooks, NoneInstalledStopsNamingThem)
+{
+    InStage_Client::SetReplicaHooks(nullptr);
+    EXPECT_DEATH(InStage_Client::GetReplicaHooks(),
+                 "the replicated objects' hooks \\(SetReplicaHooks\\) was used before it was installed");
+}
+
 TEST_P(UpdateBodies, ReadAndCallTheirHooksOnce)
 {
     const UpdateCase& c = GetParam();

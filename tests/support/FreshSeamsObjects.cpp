@@ -4,24 +4,37 @@
 
 #include "FreshSeams.h"
 #include "RecordingCharacterScene.h"
+#include "RecordingFurnitureHost.h"
 #include "RecordingPlaceScene.h"
+#include "RecordingPlayerServicesUi.h"
 #include "objects/CharacterScene.h"
+#include "objects/FurnitureHost.h"
+#include "objects/LocalServices.h"
 #include "objects/PlaceScene.h"
 
 namespace {
 
 std::unique_ptr<RecordingPlaceScene> g_placeScene;
 std::unique_ptr<RecordingCharacterScene> g_characterScene;
+std::unique_ptr<furniture_test::RecordingFurnitureHost> g_furnitureHost;
+std::unique_ptr<RecordingPlayerServicesUi> g_servicesUi;
 
 void Install()
 {
     g_placeScene = std::make_unique<RecordingPlaceScene>();
     SetPlaceScene(g_placeScene.get());
     g_characterScene = std::make_unique<RecordingCharacterScene>(); // installs itself
+    g_furnitureHost = std::make_unique<furniture_test::RecordingFurnitureHost>(); // installs itself
+    g_servicesUi = std::make_unique<RecordingPlayerServicesUi>();
+    SetPlayerServicesUi(g_servicesUi.get());
 }
 
 void Remove()
 {
+    SetPlayerServicesUi(nullptr);
+    g_servicesUi.reset();
+    g_furnitureHost.reset(); // takes itself out
+    SetFurnitureHost(nullptr);
     g_characterScene.reset(); // takes itself out
     SetCharacterScene(nullptr);
     SetPlaceScene(nullptr);

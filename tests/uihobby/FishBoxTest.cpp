@@ -148,7 +148,7 @@ protected:
     }
     void Key(FXuint hotKey) { options->handle(box, FXSEL(hotKey == 122 ? SEL_KEYRELEASE : SEL_KEYPRESS, hotKey), nullptr); }
 
-    FakeServices services;
+    RecordingGameServices services;
     RecordingOptionCalls calls;
     Host windowHost;
     FXOptionBox* options = nullptr;

@@ -5,10 +5,10 @@
 
 #include "NeutralItemBoxGame.h"
 #include "ProgramScene.h"
+#include "ProgramServicesUi.h"
 #include "ProgramWiring.h"
 #include "RecordingBalloonCanvas.h"
 #include "RecordingCreatureWorld.h"
-#include "RecordingFurnitureHost.h"
 #include "RecordingMainWindowGame.h"
 #include "RecordingPlayerServicesUi.h"
 #include "RecordingViewScene.h"
@@ -18,7 +18,6 @@
 #include "creatures/ScriptedSequence.h"
 #include "items/ItemBoxGame.h"
 #include "objects/ChatBalloon.h"
-#include "objects/FurnitureHost.h"
 #include "objects/LocalServices.h"
 #include "scene/WorldCreatures.h"
 #include "ui/MainWindowPicking.h"
@@ -50,24 +49,32 @@ TEST(ProgramWiring, TheWindowPhaseInstallsItsHostsAndTakesThemAllOut)
 TEST(ProgramWiring, TheMainWindowPhaseInstallsWhatItIsHandedAndTakesThemAllOut)
 {
     RecordingBalloonCanvas balloons;
-    furniture_test::RecordingFurnitureHost furniture;
     RecordingPlayerServicesUi itemUi;
+    itemUi.ready = true;
     SetBalloonCanvas(nullptr);
-    SetFurnitureHost(nullptr);
     MainWindowSeams seams;
     seams.itemUi = &itemUi;
-    seams.furniture = &furniture;
     seams.balloons = &balloons;
+
+    // The player's services outlive the window: before it they have no inventory.
+    CProgramServicesUi& services = ProgramServicesUi();
+    EXPECT_FALSE(services.ItemBoxReady());
+    services.SetGold(5);
+    EXPECT_EQ(services.WearSlotOf(0x10001), -1);
 
     InstallMainWindowSeams(seams);
     EXPECT_EQ(BalloonCanvas(), &balloons);
-    EXPECT_EQ(&FurnitureHost(), &furniture);
-    EXPECT_EQ(&PlayerServicesUi(), &itemUi);
+    EXPECT_TRUE(services.ItemBoxReady());
+    services.SetGold(7);
+    services.SetFlower(2, 3);
+    EXPECT_EQ(itemUi.gold, std::vector<LONG>{7});
+    EXPECT_EQ(itemUi.calls, std::vector<std::string>{"flower 2=3"});
 
     RemoveMainWindowSeams(seams);
     EXPECT_EQ(BalloonCanvas(), nullptr);
-    EXPECT_NE(&FurnitureHost(), &furniture);
-    EXPECT_NE(&PlayerServicesUi(), &itemUi);
+    EXPECT_FALSE(services.ItemBoxReady());
+    services.SetGold(9);
+    EXPECT_EQ(itemUi.gold, std::vector<LONG>{7});
 }
 
 TEST(ProgramWiring, TheGameSessionsEndTakesTheScenesHooksWithIt)

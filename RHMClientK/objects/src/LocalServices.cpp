@@ -16,6 +16,7 @@
 #include "objects/PlaceEntry.h"
 #include "objects/PlaceScene.h"
 #include "objects/SmallItemKinds.h"
+#include "platform/Seam.h"
 #include "radedoziraze/EOClientBase.h"
 #include "replica/EOClient.h"
 #include "replica/Furniture.h"
@@ -31,34 +32,7 @@ bool g_merchantTurning = false;
 
 namespace {
 
-// The seam before the main window's is installed (and for tools): no inventory is
-// built, so nothing is shown, dragged or announced.
-class QuietServicesUi final : public IPlayerServicesUi {
-public:
-    bool ItemBoxReady() const override { return false; }
-    bool PointerItemInItemBox() const override { return false; }
-    void CancelDrag() override {}
-    void ClearItemBox() override {}
-    void ItemChanged(LONG, LONG, DWORD, LONG, float) override {}
-    int WearSlotOf(LONG) const override { return -1; }
-    void ShowWornIcon(int, LONG, DWORD, LONG) override {}
-    void UpdateItemCount() override {}
-    CYItemObject* FindItemByObject(DWORD) override { return nullptr; }
-    void SetGold(LONG) override {}
-    bool DealItemShown(int, DWORD, LONG, LONG) override { return false; }
-    void SetPartnerItem(int, LONG, float, DWORD, LONG, LONG) override {}
-    void ClearPartnerSide() override {}
-    void TrimPartnerList(int) override {}
-    void SetFlower(int, LONG) override {}
-    void SetSkill(int, LONG) override {}
-    void RefreshOpenStorageBoxes() override {}
-    void SetUniformFlag(int) override {}
-    void SetWearingItem(DWORD, LONG) override {}
-    void ClearWearingItem(LONG) override {}
-};
-
-QuietServicesUi g_quietUi;
-IPlayerServicesUi* g_ui = &g_quietUi;
+IPlayerServicesUi* g_ui = nullptr;
 
 constexpr LONG kMoneyItem = 0x160000;
 constexpr float kMaxTurn[2] = {2.3726f, 2.268f};
@@ -78,7 +52,7 @@ bool SameCode(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof 
 
 void AddToLists(LONG type, LONG count, DWORD id, LONG durability, float extra)
 {
-    if (type != 0) g_ui->ItemChanged(type, count, id, durability, extra);
+    if (type != 0) PlayerServicesUi().ItemChanged(type, count, id, durability, extra);
 }
 
 // A worn or listed piece of clothing; the hair is never listed.
@@ -104,8 +78,8 @@ void ApplyClothing(Clothing& item, DWORD id, const UUID_VECTOR2& wornCodes, CYLo
             on->eoInstanceId = id;
             on->durability = item.GetDurability();
         }
-        const int icon = g_ui->WearSlotOf(type);
-        if (icon != -1) g_ui->ShowWornIcon(icon, type, id, Whole(item.GetDurability()));
+        const int icon = PlayerServicesUi().WearSlotOf(type);
+        if (icon != -1) PlayerServicesUi().ShowWornIcon(icon, type, id, Whole(item.GetDurability()));
         return;
     }
     if (worn) ShowErrorBox("character type is different....%d\n", static_cast<int>(type));
@@ -118,16 +92,19 @@ void ApplyClothing(Clothing& item, DWORD id, const UUID_VECTOR2& wornCodes, CYLo
 
 } // namespace
 
-IPlayerServicesUi& PlayerServicesUi() { return *g_ui; }
-void SetPlayerServicesUi(IPlayerServicesUi* ui) { g_ui = ui ? ui : &g_quietUi; }
+IPlayerServicesUi& PlayerServicesUi()
+{
+    return platform::InstalledSeam(g_ui, "the player's services (SetPlayerServicesUi)");
+}
+void SetPlayerServicesUi(IPlayerServicesUi* ui) { g_ui = ui; }
 
 void ApplyInventory(PlayerPrivData& priv, CYLocalCharacter& local)
 {
     if (g_inventoryApplied) return;
-    if (g_ui->PointerItemInItemBox()) g_ui->CancelDrag();
+    if (PlayerServicesUi().PointerItemInItemBox()) PlayerServicesUi().CancelDrag();
     local.skinType = 0;
     for (LONG slot = 0; slot < kDressSlotCount; ++slot) local.RemoveDress(slot, 0);
-    g_ui->ClearItemBox();
+    PlayerServicesUi().ClearItemBox();
     const UUID_VECTOR2 wornCodes = priv.GetWearingItemCodes();
     LONG skin = 0;
     int hair = 0;
@@ -149,8 +126,8 @@ void ApplyInventory(PlayerPrivData& priv, CYLocalCharacter& local)
             const LONG type = static_cast<LONG>(rod->m_type.value);
             if (local.IsHoldingFishRod() && local.heldItem->eoInstanceId == id) {
                 local.heldItem->durability = rod->m_durability.value;
-                const int icon = g_ui->WearSlotOf(type);
-                if (icon != -1) g_ui->ShowWornIcon(icon, type, id, Whole(rod->m_durability.value));
+                const int icon = PlayerServicesUi().WearSlotOf(type);
+                if (icon != -1) PlayerServicesUi().ShowWornIcon(icon, type, id, Whole(rod->m_durability.value));
             } else {
                 AddToLists(type, 1, id, Whole(rod->m_durability.value), 0);
             }
@@ -163,7 +140,7 @@ void ApplyInventory(PlayerPrivData& priv, CYLocalCharacter& local)
     }
     SetCharacterSkinType(skin, &local);
     g_inventoryApplied = true;
-    g_ui->UpdateItemCount();
+    PlayerServicesUi().UpdateItemCount();
 }
 
 void UpdateItemSlots(CYLocalCharacter& local)
@@ -180,13 +157,14 @@ void UpdateItemSlots(CYLocalCharacter& local)
         DWORD& known = g_wornItemTable[static_cast<size_t>(slot)];
         const CYDressItemObject* d = local.DressAt(slot);
         if (d && d->eoInstanceId != known) {
-            g_ui->SetWearingItem(d->eoInstanceId, slot);
+            PlayerServicesUi().SetWearingItem(d->eoInstanceId, slot);
             known = d->eoInstanceId;
         } else if (!d && known != 0) {
-            g_ui->ClearWearingItem(slot);
+            PlayerServicesUi().ClearWearingItem(slot);
             known = 0;
         }
-        if (d && d->id > 394117 && d->id < 394148 && slot >= 2 && slot <= 5) g_ui->SetUniformFlag(static_cast<int>(slot));
+        if (d && d->id > 394117 && d->id < 394148 && slot >= 2 && slot <= 5)
+            PlayerServicesUi().SetUniformFlag(static_cast<int>(slot));
     }
 }
 
@@ -196,7 +174,7 @@ static std::set<std::pair<DWORD, LONG>> g_unknownPartnerItems;
 
 int UpdatePartnerItems(const std::vector<DWORD>& ids)
 {
-    if (!g_ui->ItemBoxReady()) {
+    if (!PlayerServicesUi().ItemBoxReady()) {
         ShowErrorBox("error y_update_dealbox");
         return 0;
     }
@@ -237,7 +215,7 @@ int UpdatePartnerItems(const std::vector<DWORD>& ids)
         // so the rows after it keep their places and are not built again every pass.
         // The template is looked up only for a row that is not shown yet.
         if (g_unknownPartnerItems.count({id, type})) continue;
-        if (!g_ui->DealItemShown(index, id, type, 1)) {
+        if (!PlayerServicesUi().DealItemShown(index, id, type, 1)) {
             if (!FindItemTemplate(type)) {
                 g_unknownPartnerItems.insert({id, type});
                 char line[96];
@@ -246,13 +224,13 @@ int UpdatePartnerItems(const std::vector<DWORD>& ids)
                 PlaceScene().Trace(line);
                 continue;
             }
-            g_ui->SetPartnerItem(index, type, extra, id, price, durability);
+            PlayerServicesUi().SetPartnerItem(index, type, extra, id, price, durability);
             changed = true;
         }
         ++index;
     }
-    if (index == 0) g_ui->ClearPartnerSide();
-    if (changed || ids.size() != static_cast<size_t>(index)) g_ui->TrimPartnerList(index);
+    if (index == 0) PlayerServicesUi().ClearPartnerSide();
+    if (changed || ids.size() != static_cast<size_t>(index)) PlayerServicesUi().TrimPartnerList(index);
     return index;
 }
 
@@ -271,12 +249,12 @@ void UpdateDealBox(DWORD self)
         for (EOOBJECTID id : (first ? deal->m_itemList2 : deal->m_itemList1).value) list.push_back(ObjectIdValue(id));
         const int n = UpdatePartnerItems(list);
         const DWORD moneyId = ObjectIdValue((first ? deal->m_eoUser2ExtraMoney : deal->m_eoUser1ExtraMoney).value);
-        if (moneyId != 0 && g_ui->ItemBoxReady())
+        if (moneyId != 0 && PlayerServicesUi().ItemBoxReady())
             if (auto* money = dynamic_cast<Money*>(FindReplica(moneyId))) {
                 const LONG amount = money->GetAmount();
-                if (!g_ui->DealItemShown(n, moneyId, kMoneyItem, amount)) {
-                    g_ui->SetPartnerItem(n, kMoneyItem, static_cast<float>(amount), moneyId, 0, -1);
-                    g_ui->TrimPartnerList(n + 1);
+                if (!PlayerServicesUi().DealItemShown(n, moneyId, kMoneyItem, amount)) {
+                    PlayerServicesUi().SetPartnerItem(n, kMoneyItem, static_cast<float>(amount), moneyId, 0, -1);
+                    PlayerServicesUi().TrimPartnerList(n + 1);
                 }
             }
         return; // the first own trade only
@@ -287,17 +265,17 @@ void UpdateFlowerCounts(const PlayerPrivData& priv)
 {
     const LONG counts[4] = {priv.m_noofAffordableFlower0s.value, priv.m_noofAffordableFlower1s.value, priv.m_noofAffordableFlower2s.value,
                             priv.m_noofAffordableFlower3s.value};
-    for (int i = 0; i < 4; ++i) g_ui->SetFlower(i, counts[i]);
+    for (int i = 0; i < 4; ++i) PlayerServicesUi().SetFlower(i, counts[i]);
 }
 
 void UpdateSkillCounts(const PlayerPrivData& priv)
 {
     const LONG_VECTOR& skills = priv.m_noofAffordableskills.value;
     // A short list reads as none for the missing skills.
-    for (size_t i = 0; i < 12; ++i) g_ui->SetSkill(static_cast<int>(i), i < skills.size() ? skills[i] : 0);
+    for (size_t i = 0; i < 12; ++i) PlayerServicesUi().SetSkill(static_cast<int>(i), i < skills.size() ? skills[i] : 0);
 }
 
-void RefreshOpenStorageBoxes() { g_ui->RefreshOpenStorageBoxes(); }
+void RefreshOpenStorageBoxes() { PlayerServicesUi().RefreshOpenStorageBoxes(); }
 
 // ---- merchants ----
 

@@ -2,24 +2,14 @@
 
 #include <vector>
 
+#include "platform/Seam.h"
 #include "replica/Hooks.h"
 
 namespace InStage_Client {
 
 namespace {
 
-// No subsystem listens yet: the replicated objects keep their values and nothing
-// else changes.
-class CNoReplicaHooks : public IReplicaHooks {
-public:
-#define RHM_NO_HOOK(C, H)                                                                                              \
-    void C##_##H(C&) override {}
-    RHM_REPLICA_HOOKS(RHM_NO_HOOK)
-#undef RHM_NO_HOOK
-};
-
-CNoReplicaHooks g_defaultHooks;
-IReplicaHooks* g_hooks = &g_defaultHooks;
+IReplicaHooks* g_hooks = nullptr;
 
 // Which member each index files, and its key type.
 const char* const* IndexMember(int slot)
@@ -38,8 +28,11 @@ const std::type_info& IndexKeyType(int slot)
 
 } // namespace
 
-IReplicaHooks& GetReplicaHooks() { return *g_hooks; }
-void SetReplicaHooks(IReplicaHooks* hooks) { g_hooks = hooks ? hooks : &g_defaultHooks; }
+IReplicaHooks& GetReplicaHooks()
+{
+    return platform::InstalledSeam(g_hooks, "the replicated objects' hooks (SetReplicaHooks)");
+}
+void SetReplicaHooks(IReplicaHooks* hooks) { g_hooks = hooks; }
 
 CEOClient::CEOClient()
 {

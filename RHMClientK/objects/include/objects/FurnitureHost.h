@@ -1,9 +1,8 @@
 // What furniture that acts needs of the rest of the client: the sounds it plays, the
 // main window's dialogs it opens (by interface kind), the room's music and
 // environment, the render view's lights, the web browser, and who its user is. One
-// seam: the running client installs the program's. Without an installed host (tools,
-// tests without the program) a quiet host opens no dialog, plays nothing, asks no
-// server and knows no world.
+// seam: the running client installs the program's from start-up, tests the recording
+// one of tests/support.
 #pragma once
 
 #include <functional>
@@ -115,9 +114,10 @@ public:
     virtual CYBaseObject* UserOf(LONG id) const = 0;
 };
 
-// The installed host, or the quiet one.
+// The installed host; asked for before the program installed its own, it stops the
+// program naming the seam (platform/Seam.h).
 IFurnitureHost& FurnitureHost();
-// Installs a host (null restores the quiet one); the caller keeps it alive.
+// Installs a host (null: none); the caller keeps it alive.
 void SetFurnitureHost(IFurnitureHost* host);
 
 // The main window's dialog of the kind, when it exists and is hidden, gets the

@@ -3,8 +3,8 @@
 // the partner side of an open trade, flower and skill counters, open storage boxes),
 // and every replicated merchant gets a non-player character that turns toward the
 // user. The dialogs and the server's one-way calls are reached through one seam; the
-// running client installs the main window's (CMainWindowServicesUi), tests the
-// recording one; until one is installed a quiet seam with no inventory answers.
+// running client installs its own from start-up, which reaches the main window's
+// (CMainWindowServicesUi) while that lives; tests install the recording one.
 #pragma once
 
 #include <array>
@@ -48,8 +48,10 @@ public:
     virtual void ClearWearingItem(LONG /*slot*/) = 0;
 };
 
+// The installed seam; asked for before the program installed its own, it stops the
+// program naming the seam (platform/Seam.h).
 IPlayerServicesUi& PlayerServicesUi();
-// null: back to the quiet seam.
+// null: none.
 void SetPlayerServicesUi(IPlayerServicesUi* ui);
 
 // The ids last announced for the 12 dress slots; filled on the first UpdateItemSlots.

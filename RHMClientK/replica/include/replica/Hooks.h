@@ -1,7 +1,7 @@
 // The reactions of other subsystems to replicated member changes. The update
 // reader calls a class's change hook after it has stored the member; each hook
 // forwards to the installed IReplicaHooks. The program's hooks say what each one
-// does (many do nothing in this client); until hooks are installed, none reacts.
+// does (many do nothing in this client).
 #pragma once
 
 namespace InStage_Client {
@@ -51,11 +51,10 @@ public:
 #undef RHM_HOOK_SLOT
 };
 
-// The hooks in force: the installed ones, or, before any are installed, hooks that
-// react to nothing.
+// The installed hooks; asked for before the program installed its own, it stops the
+// program naming the seam (platform/Seam.h).
 IReplicaHooks& GetReplicaHooks();
-// Installs hooks (null: none react again). The caller keeps them alive while
-// they are installed.
+// Installs hooks (null: none). The caller keeps them alive while they are installed.
 void SetReplicaHooks(IReplicaHooks* hooks);
 
 } // namespace InStage_Client

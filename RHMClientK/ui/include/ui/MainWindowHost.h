@@ -58,7 +58,8 @@ public:
     virtual void SetCameraZoom(int level) = 0;
     virtual void CaptureScreenPhoto() = 0;
     virtual void RequestDisplaySwitch() = 0;
-    // The display-mode flag of the shell (1: full screen).
+    // The shell's display-mode flag: 1 after the command line's "-w", flipped by each
+    // display switch.
     virtual int DisplayMode() = 0;
     virtual void PlayEffect(int id, float factor) = 0;
     virtual void PlayRequestSound(int id) = 0;
@@ -86,7 +87,8 @@ public:
     virtual bool SetOptionMacro(const CSlotTable& macros) = 0;
 };
 
-// The services in use: the game's own unless a program or test set others.
+// The installed services (the program's, main/ProgramGameServices.h); asked for before
+// anything was installed, it stops the program naming the seam (platform/Seam.h).
 IGameServices& GameServices();
 void SetGameServices(IGameServices* services);
 // The option calls over the client's connection.
