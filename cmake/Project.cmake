@@ -288,6 +288,8 @@ option(RHM_LIBRARY_BATCHES "Listed libraries compile their files in batches" ON)
 # Files per batch. 0 puts each library's files into one unit, which shows every
 # clash of file-local names within a library at once (batches of 8 show only those
 # of files that happen to share a batch, and the batches move as files are added).
+# The presets that scripts/test builds set 0: a library's headers are parsed once, a
+# third of a cold build's library compile time (a folder of 8 suits work on one file).
 set(RHM_LIBRARY_BATCH_SIZE 8 CACHE STRING "Files per batch of a batched library (0: the whole library in one unit)")
 function(rhm_batch_libraries)
   if(NOT RHM_LIBRARY_BATCHES)
