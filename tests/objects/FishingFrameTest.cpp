@@ -37,6 +37,7 @@ protected:
         RenderViewObjectView objects(*rv);
         rod.Draw(objects);
     }
+    void DrawSummerOak();
     std::filesystem::path Golden(const char* name) const { return std::filesystem::path(RHM_OBJECTS_GOLDEN_DIR) / name; }
 };
 
@@ -66,7 +67,9 @@ TEST_F(FishingFrameTest, FloatInSmallThenBigRipples)
     EXPECT_TRUE(rhmtest::MatchesReference(Frame(250, 150, 300, 300), Golden("fishing_float_big_ripple.png"), kFrameRule));
 }
 
-TEST_F(FishingFrameTest, TheSampleOakDrawsItsMeshAndTheSeasonsLeaves)
+// The sample oak of a fresh template table, grown and in summer leaves, drawn from the
+// side into the whole frame.
+void FishingFrameTest::DrawSummerOak()
 {
     ASSERT_GT(LoadItemTablesIntoContext(*rv), 0);
     const LONG oakId = FindItemIdByName("oak");
@@ -86,8 +89,25 @@ TEST_F(FishingFrameTest, TheSampleOakDrawsItsMeshAndTheSeasonsLeaves)
     flEnable(GL_TEXTURE_2D);
     RenderViewObjectView objects(*rv);
     oak->Draw(objects);
-    EXPECT_TRUE(rhmtest::MatchesReference(Frame(), Golden("oak_summer.png"), kFrameRule));
     SetTreeSeason(0);
+}
+
+TEST_F(FishingFrameTest, TheSampleOakDrawsItsMeshAndTheSeasonsLeaves)
+{
+    DrawSummerOak();
+    EXPECT_TRUE(rhmtest::MatchesReference(Frame(), Golden("oak_summer.png"), kFrameRule));
+}
+
+// The oak reads its shape row by its id: a scene whose templates were loaded and freed
+// before (as the float's scene does) must leave it the id, and so the leaves, it has in
+// a fresh process.
+TEST_F(FishingFrameTest, TheOakDrawsTheSameAfterAnEarlierSceneLoadedTheTemplates)
+{
+    ASSERT_GT(LoadItemTablesIntoContext(*rv), 0);
+    LoadItemEffects(rv);
+    FreeLoadedItemTables();
+    DrawSummerOak();
+    EXPECT_TRUE(rhmtest::MatchesReference(Frame(), Golden("oak_summer.png"), kFrameRule));
 }
 
 } // namespace

@@ -388,10 +388,13 @@ TEST_F(ItemFilesTest, IdsPerGroupNeverResetBetweenFiles)
     EXPECT_EQ(ks[18], 6);
     EXPECT_EQ(ks[93], 6);
 
-    // A second load goes on numbering where the first stopped.
+    // A second load numbers the same records with the same ids, not on from the first.
     FreeItemTemplates(table.data(), count);
     count = LoadItemTables(res, table.data());
-    EXPECT_EQ(table[0]->id, (6 << 16) | 3);
+    ASSERT_EQ(count, 6);
+    std::vector<LONG> again;
+    for (LONG i = 0; i < count; ++i) again.push_back(table[i]->id);
+    EXPECT_EQ(again, ids);
 }
 
 TEST_F(ItemFilesTest, FileMessagesOncePerFileAndTheNextFileStillRead)

@@ -79,6 +79,9 @@ LONG LoadItemTables(IItemResources& resources, CYItemObject** table)
 {
     LONG* kindStart = GetGameContext()->kindStart;
     for (int k = 0; k < kObjectKindCount; ++k) kindStart[k] = 0;
+    // A reload going on from the last load's numbers would give every template an id
+    // that names another item (a tree would read another tree's shape row).
+    g_itemNumbering = {};
     LONG count = 0;
     for (const char* file : kItemFiles) ReadItemFile(file, resources, table, count);
     SortItemTemplates(count, table);

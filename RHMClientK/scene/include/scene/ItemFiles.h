@@ -45,8 +45,10 @@ public:
     virtual void UnlockTexturePrefix() = 0;
 };
 
-// Running numbers of the id groups: start at 0 with the program, never reset
-// between files or loads.
+// Running numbers of the id groups: they run on across the three files of one load
+// and start again at 0 with every load, so that a template's id is its place in the
+// files (the number the server, the fish records and the tree table name it by)
+// whatever was loaded before.
 struct ItemNumbering {
     std::array<LONG, 94> next{};
 };
@@ -73,7 +75,7 @@ private:
     CRenderView& view_;
 };
 
-// Sets every kindStart entry to 0, reads the three files in order (each even when
+// Sets every kindStart entry and every running number to 0, reads the three files in order (each even when
 // another failed), sorts the table; returns the number of templates.
 LONG LoadItemTables(IItemResources& resources, CYItemObject** table);
 LONG LoadItemTables(CRenderView& view, CYItemObject** table);
