@@ -58,11 +58,7 @@ protected:
     void DrawScene(CYCharacter& a, CYCharacter& b)
     {
         PlainFrame();
-        Matrix4x4 view;
-        ASSERT_EQ(MatrixLookAt(view, Vec3{1480, -1560, 260}, Vec3{1075, -1000, 80}, Vec3{0, 0, 1}), 0);
-        rv->SetMatrix(1, view);
-        rv->SetMatrix(0, Matrix4x4::Identity());
-        flEnable(GL_TEXTURE_2D);
+        Look(Vec3{1480, -1560, 260}, Vec3{1075, -1000, 80}, Vec3{0, 0, 1});
         CountingView objects(*rv);
         shadows.clear();
         for (CYCharacter* c : {&a, &b}) {
@@ -250,11 +246,7 @@ TEST_F(AvatarSceneTest, UndressedBodiesShowSkinFaceAndHair)
         EXPECT_EQ(avatar.FindGraphicNode((std::string(prefix) + "hair").c_str())->visible, 1);
 
         PlainFrame();
-        Matrix4x4 view;
-        ASSERT_EQ(MatrixLookAt(view, Vec3{1030, -1170, 175}, Vec3{1000, -1000, 140}, Vec3{0, 0, 1}), 0);
-        rv->SetMatrix(1, view);
-        rv->SetMatrix(0, Matrix4x4::Identity());
-        flEnable(GL_TEXTURE_2D);
+        Look(Vec3{1030, -1170, 175}, Vec3{1000, -1000, 140}, Vec3{0, 0, 1});
         CountingView objects(*rv);
         avatar.Draw(objects);
         EXPECT_TRUE(rhmtest::MatchesReference(Frame(200, 40, 400, 440), Golden(c.golden), kFrameRule));

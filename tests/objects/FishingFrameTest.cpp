@@ -29,11 +29,7 @@ protected:
         ctx->prevDrawTime = ctx->drawTime;
         ctx->drawTime += 0.1f;
         PlainFrame();
-        Matrix4x4 view;
-        ASSERT_EQ(MatrixLookAt(view, Vec3{2000, -2000, 160}, Vec3{2000, -1999.9f, 0}, Vec3{0, 1, 0}), 0);
-        rv->SetMatrix(1, view);
-        rv->SetMatrix(0, Matrix4x4::Identity());
-        flEnable(GL_TEXTURE_2D);
+        Look(Vec3{2000, -2000, 160}, Vec3{2000, -1999.9f, 0}, Vec3{0, 1, 0});
         RenderViewObjectView objects(*rv);
         rod.Draw(objects);
     }
@@ -81,12 +77,8 @@ void FishingFrameTest::DrawSummerOak()
     SetTreeSeason(10); // summer
     AsNode(oak->graphic)->SetPosition(0, 0, 0);
     PlainFrame();
-    Matrix4x4 view;
     // A grown oak (age 19, its second stage) is some five metres tall.
-    ASSERT_EQ(MatrixLookAt(view, Vec3{0, -900, 260}, Vec3{0, 0, 260}, Vec3{0, 0, 1}), 0);
-    rv->SetMatrix(1, view);
-    rv->SetMatrix(0, Matrix4x4::Identity());
-    flEnable(GL_TEXTURE_2D);
+    Look(Vec3{0, -900, 260}, Vec3{0, 0, 260}, Vec3{0, 0, 1});
     RenderViewObjectView objects(*rv);
     oak->Draw(objects);
     SetTreeSeason(0);

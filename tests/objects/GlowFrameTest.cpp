@@ -30,11 +30,7 @@ protected:
         static unsigned char grey[8 * 8 * 3];
         for (unsigned char& c : grey) c = kWallGrey;
         flTexImage2D(GL_TEXTURE_2D, static_cast<int>(kWallTexture), 0, 8, 8, 0, GL_RGB, GL_UNSIGNED_BYTE, grey);
-        Matrix4x4 view;
-        ASSERT_EQ(MatrixLookAt(view, Vec3{at.x, at.y - 300, at.z}, at, Vec3{0, 0, 1}), 0);
-        rv->SetMatrix(1, view);
-        rv->SetMatrix(0, Matrix4x4::Identity());
-        flEnable(GL_TEXTURE_2D);
+        Look(Vec3{at.x, at.y - 300, at.z}, at, Vec3{0, 0, 1});
         const float y = at.y + 200;
         const Vec3 corners[4] = {{at.x - 2000, y, at.z - 2000},
                                  {at.x + 2000, y, at.z - 2000},

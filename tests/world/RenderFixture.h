@@ -13,6 +13,7 @@
 #include "RecordingNotices.h"
 #include "SampleTextures.h"
 #include "TempInstall.h"
+#include "app/Collision.h"
 #include "app/GameContext.h"
 #include "radedoziraze/KWException.h"
 #include "world/Materials.h"
@@ -88,6 +89,16 @@ protected:
         flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         flRenderPrimary();
         flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    // Objects placed in world space, seen from the eye towards the point, textured.
+    void Look(const Vec3& eye, const Vec3& at, const Vec3& up)
+    {
+        Matrix4x4 view;
+        ASSERT_EQ(MatrixLookAt(view, eye, at, up), 0);
+        rv->SetMatrix(1, view);
+        rv->SetMatrix(0, Matrix4x4::Identity());
+        flEnable(GL_TEXTURE_2D);
     }
 
     // The primary frame as 8-bit RGB.

@@ -66,15 +66,6 @@ protected:
         RenderTest::TearDown();
     }
 
-    void Look(const Vec3& eye, const Vec3& at, const Vec3& up)
-    {
-        Matrix4x4 view;
-        ASSERT_EQ(MatrixLookAt(view, eye, at, up), 0);
-        rv->SetMatrix(1, view);
-        rv->SetMatrix(0, Matrix4x4::Identity());
-        flEnable(GL_TEXTURE_2D);
-    }
-
     void Write(const std::string& relative, const Bytes& bytes)
     {
         install.Write(relative, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
