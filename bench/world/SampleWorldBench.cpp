@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -278,10 +280,33 @@ void BM_WholeFrameWorld0(benchmark::State& state)
     state.SetLabel(p.loaded ? "100 furniture, 50 avatars, the bar" : "100 furniture, the bar, no avatars (the character did not load)");
 }
 
+// Digests of what the frame ends with: the presented pixels below the bar (whose clock
+// shows the time of day), the frame's depth, the kept background and its depth. Two
+// builds that draw the same frame print the same label, so a faster path that changed
+// a pixel shows here.
+std::string FrameDigests()
+{
+    constexpr std::size_t kWidth = 800, kCells = kWidth * 600, kBelowBar = kWidth * FXTarvoMainWindow::kBarHeight;
+    auto digest = [](const unsigned short* p, std::size_t from, std::size_t to) {
+        std::uint64_t h = 1469598103934665603ull;
+        for (std::size_t i = from; i < to; ++i) {
+            h = (h ^ p[i]) * 1099511628211ull;
+        }
+        char text[24];
+        std::snprintf(text, sizeof text, " %016llx", static_cast<unsigned long long>(h));
+        return std::string(text);
+    };
+    return "digests" + digest(tarvofl::testing::DisplayPixels(), kBelowBar, kCells) + digest(tarvofl::testing::PrimaryDepth(), 0, kCells) +
+           digest(tarvofl::testing::BackColour(), 0, kCells) + digest(tarvofl::testing::BackDepth(), 0, kCells);
+}
+
 void BM_WholeFrameWorld0NewBackground(benchmark::State& state)
 {
     BusyPlaza& p = Plaza();
     for (auto _ : state) p.Frame(true);
+    tarvofl::testing::SetFrameCounter(0);
+    p.Frame(true);
+    state.SetLabel(FrameDigests());
 }
 
 void BM_CopyAndSwapOnly(benchmark::State& state)
