@@ -231,7 +231,8 @@ public:
         ResetMessageBoxPictures();
     }
 
-    void Frame(bool redrawBackground)
+    // withBar false leaves the toolkit out: its beginner tip is drawn by lot.
+    void Frame(bool redrawBackground, bool withBar = true)
     {
         Installation& i = The();
         i.rv->SetMatrix(0, Matrix4x4::Identity());
@@ -251,7 +252,7 @@ public:
             }
             i.rv->SetMatrix(0, Matrix4x4::Identity());
         }
-        FlushToolkitAndOverlay(app.get(), 0);
+        if (withBar) FlushToolkitAndOverlay(app.get(), 0);
         flSwapBuffer(nullptr);
     }
 
@@ -280,24 +281,23 @@ void BM_WholeFrameWorld0(benchmark::State& state)
     state.SetLabel(p.loaded ? "100 furniture, 50 avatars, the bar" : "100 furniture, the bar, no avatars (the character did not load)");
 }
 
-// Digests of what the frame ends with: the presented pixels below the bar (whose clock
-// shows the time of day), the frame's depth, the kept background and its depth. Two
-// builds that draw the same frame print the same label, so a faster path that changed
-// a pixel shows here.
+// Digests of what the world's frame ends with: the presented pixels, the frame's depth,
+// the kept background and its depth. Two builds that draw the same frame print the same
+// label, so a faster path that changed a pixel or a depth shows here.
 std::string FrameDigests()
 {
-    constexpr std::size_t kWidth = 800, kCells = kWidth * 600, kBelowBar = kWidth * FXTarvoMainWindow::kBarHeight;
-    auto digest = [](const unsigned short* p, std::size_t from, std::size_t to) {
+    constexpr std::size_t kCells = 800 * 600;
+    auto digest = [](const unsigned short* p) {
         std::uint64_t h = 1469598103934665603ull;
-        for (std::size_t i = from; i < to; ++i) {
+        for (std::size_t i = 0; i < kCells; ++i) {
             h = (h ^ p[i]) * 1099511628211ull;
         }
         char text[24];
         std::snprintf(text, sizeof text, " %016llx", static_cast<unsigned long long>(h));
         return std::string(text);
     };
-    return "digests" + digest(tarvofl::testing::DisplayPixels(), kBelowBar, kCells) + digest(tarvofl::testing::PrimaryDepth(), 0, kCells) +
-           digest(tarvofl::testing::BackColour(), 0, kCells) + digest(tarvofl::testing::BackDepth(), 0, kCells);
+    return "digests" + digest(tarvofl::testing::DisplayPixels()) + digest(tarvofl::testing::PrimaryDepth()) +
+           digest(tarvofl::testing::BackColour()) + digest(tarvofl::testing::BackDepth());
 }
 
 void BM_WholeFrameWorld0NewBackground(benchmark::State& state)
@@ -305,7 +305,7 @@ void BM_WholeFrameWorld0NewBackground(benchmark::State& state)
     BusyPlaza& p = Plaza();
     for (auto _ : state) p.Frame(true);
     tarvofl::testing::SetFrameCounter(0);
-    p.Frame(true);
+    p.Frame(true, false);
     state.SetLabel(FrameDigests());
 }
 
