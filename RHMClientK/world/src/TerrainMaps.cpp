@@ -196,6 +196,11 @@ float GetTerrainHeight(float x, float y)
     return Bilinear(g_terrain.heightLayer, c, r, gx - static_cast<float>(c), gy - static_cast<float>(r)) * 2.0f;
 }
 
+void TerrainCentreHeights(int c0, int r, int count, float* out)
+{
+    for (int i = 0; i < count; ++i) out[i] = Bilinear(g_terrain.heightLayer, c0 + i, r, 0.5f, 0.5f) * 2.0f;
+}
+
 float GetTerrainLight(float x, float y)
 {
     const float gx = x / kTerrainSpacing, gy = -y / kTerrainSpacing;
