@@ -185,8 +185,11 @@ struct BlockCells {
 
 // The four-point culling test of every cell of the block. A cell's four points share its
 // height, a column's share their x and a row's their y, so each plane's x and y products
-// are made once per column and row; the sums are the point test's own, in its order, so
-// every answer is the same.
+// are made once per column and row, and a cell's four points are summed side by side;
+// the sums are the point test's own, in its order, so every answer is the same.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int __attribute__((vector_size(16)));
+
 void CullCells(BlockCells& b)
 {
     const CRenderView* view = g_renderView;
@@ -196,25 +199,32 @@ void CullCells(BlockCells& b)
     }
     const FrustumVolume& f = view->frustum;
     const int planes = std::clamp<LONG>(f.planeCount, 0, 6);
+    // The lanes are the points (x + R, y + R), (x - R, y + R), (x + R, y - R), (x - R, y - R).
     struct Axis {
-        bool inside[2] = {};
-        float product[2][6] = {};
+        LaneMask inside = {};
+        Lanes product[6] = {};
     };
     Axis xs[kBlock], ys[kBlock];
     for (int i = 0; i < b.cols; ++i) {
         const float x = (b.c0 + i + 0.5f) * kTerrainSpacing;
         const float p[2] = {x + kCullRadius, x - kCullRadius};
-        for (int s = 0; s < 2; ++s) {
-            xs[i].inside[s] = !(p[s] < f.boundsMin.x || p[s] > f.boundsMax.x);
-            for (int k = 0; k < planes; ++k) xs[i].product[s][k] = f.planes[k].normal.x * p[s];
+        bool in[2];
+        for (int s = 0; s < 2; ++s) in[s] = !(p[s] < f.boundsMin.x || p[s] > f.boundsMax.x);
+        xs[i].inside = LaneMask{-in[0], -in[1], -in[0], -in[1]};
+        for (int k = 0; k < planes; ++k) {
+            const float n = f.planes[k].normal.x;
+            xs[i].product[k] = Lanes{n * p[0], n * p[1], n * p[0], n * p[1]};
         }
     }
     for (int j = 0; j < b.rows; ++j) {
         const float y = -(b.r0 + j + 0.5f) * kTerrainSpacing;
         const float p[2] = {y + kCullRadius, y - kCullRadius};
-        for (int s = 0; s < 2; ++s) {
-            ys[j].inside[s] = !(p[s] < f.boundsMin.y || p[s] > f.boundsMax.y);
-            for (int k = 0; k < planes; ++k) ys[j].product[s][k] = f.planes[k].normal.y * p[s];
+        bool in[2];
+        for (int s = 0; s < 2; ++s) in[s] = !(p[s] < f.boundsMin.y || p[s] > f.boundsMax.y);
+        ys[j].inside = LaneMask{-in[0], -in[0], -in[1], -in[1]};
+        for (int k = 0; k < planes; ++k) {
+            const float n = f.planes[k].normal.y;
+            ys[j].product[k] = Lanes{n * p[0], n * p[0], n * p[1], n * p[1]};
         }
     }
     float heights[kBlock];
@@ -224,18 +234,12 @@ void CullCells(BlockCells& b)
             const float z = heights[i];
             bool visible = false;
             if (!(z < f.boundsMin.z || z > f.boundsMax.z)) {
-                float zs[6];
-                for (int k = 0; k < planes; ++k) zs[k] = f.planes[k].normal.z * z;
-                for (int sy = 0; sy < 2 && !visible; ++sy) {
-                    if (!ys[j].inside[sy]) continue;
-                    for (int sx = 0; sx < 2 && !visible; ++sx) {
-                        if (!xs[i].inside[sx]) continue;
-                        bool inside = true;
-                        for (int k = 0; k < planes && inside; ++k)
-                            inside = !(xs[i].product[sx][k] + ys[j].product[sy][k] + zs[k] - f.planes[k].distance > 0);
-                        visible = inside;
-                    }
+                LaneMask in = xs[i].inside & ys[j].inside;
+                for (int k = 0; k < planes; ++k) {
+                    const float zk = f.planes[k].normal.z * z;
+                    in &= ~(xs[i].product[k] + ys[j].product[k] + zk - f.planes[k].distance > 0);
                 }
+                visible = (in[0] | in[1] | in[2] | in[3]) != 0;
             }
             b.visible[j][i] = visible;
         }

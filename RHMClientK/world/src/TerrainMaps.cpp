@@ -198,7 +198,16 @@ float GetTerrainHeight(float x, float y)
 
 void TerrainCentreHeights(int c0, int r, int count, float* out)
 {
-    for (int i = 0; i < count; ++i) out[i] = Bilinear(g_terrain.heightLayer, c0 + i, r, 0.5f, 0.5f) * 2.0f;
+    // Bilinear at (0.5, 0.5), the edge read past the last row and column, as At does.
+    const BYTE* row = g_terrain.heightLayer + kTerrainSize * Clamp(r);
+    const BYTE* next = g_terrain.heightLayer + kTerrainSize * Clamp(r + 1);
+    for (int i = 0; i < count; ++i) {
+        const int c = Clamp(c0 + i), c1 = Clamp(c0 + i + 1);
+        const float a = row[c], b = next[c], cc = row[c1], d = next[c1];
+        const float left = a + 0.5f * (b - a);
+        const float right = cc + 0.5f * (d - cc);
+        out[i] = (left + 0.5f * (right - left)) * 2.0f;
+    }
 }
 
 float GetTerrainLight(float x, float y)
