@@ -606,8 +606,21 @@ FLGridPointDone ConvertGridPoint(float grey, float x, float y, float z)
     return FLGridPointDone{r.x, r.y, r.z, ColourValue(grey), g_s.nearFarOut, g_s.fog && r.z >= g_s.fogStart};
 }
 
+// A corner's texture and alpha-map coordinates in the units of the textures bound now.
+// Left uninitialised in the arrays below: each is set before it is read, and clearing
+// sixteen corners cost more than converting four.
+struct CornerCoords {
+    std::int32_t u, v, secondU, secondV;
+};
+
+CornerCoords CoordsOf(float s, float t, float alphaS, float alphaT)
+{
+    return CornerCoords{RoundToInt(s * g_bind.tex.scaleU), RoundToInt(t * g_bind.tex.scaleV),
+                        RoundToInt(alphaS * g_bind.alpha.scaleU), RoundToInt(alphaT * g_bind.alpha.scaleV)};
+}
+
 // Each triangle goes through its own begin-end pair, as the calls would send it.
-void DrawCornerVertices(const RasterVertex* converted, const FLGridPointDone* const* points, int cornerCount,
+void DrawCornerVertices(const CornerCoords* coords, const FLGridPointDone* const* points, int cornerCount,
                         const unsigned char* indices, int triangles)
 {
     for (int t = 0; t < triangles; ++t) {
@@ -617,25 +630,19 @@ void DrawCornerVertices(const RasterVertex* converted, const FLGridPointDone* co
             if (i >= cornerCount) {
                 return;
             }
-            g_immediate[k] = converted[i];
-            g_s.nearFarOut = g_s.nearFarOut || points[i]->outside;
-            g_s.fogNeeded = g_s.fogNeeded || points[i]->fogged;
+            const FLGridPointDone& p = *points[i];
+            RasterVertex& r = g_immediate[k];
+            r.x = p.x, r.y = p.y, r.z = p.z;
+            r.u = coords[i].u, r.v = coords[i].v, r.secondU = coords[i].secondU, r.secondV = coords[i].secondV;
+            r.r = r.g = r.b = p.colour;
+            r.fog = 0;
+            r.alpha = 0xF8000;
+            g_s.nearFarOut = g_s.nearFarOut || p.outside;
+            g_s.fogNeeded = g_s.fogNeeded || p.fogged;
         }
         g_cursor = g_count = 3;
         EndPrimitive();
     }
-}
-
-void SetCornerVertex(RasterVertex& r, float s, float t, float alphaS, float alphaT, const FLGridPointDone& p)
-{
-    r.x = p.x, r.y = p.y, r.z = p.z;
-    r.u = RoundToInt(s * g_bind.tex.scaleU);
-    r.v = RoundToInt(t * g_bind.tex.scaleV);
-    r.secondU = RoundToInt(alphaS * g_bind.alpha.scaleU);
-    r.secondV = RoundToInt(alphaT * g_bind.alpha.scaleV);
-    r.r = r.g = r.b = p.colour;
-    r.fog = 0;
-    r.alpha = 0xF8000;
 }
 
 } // namespace
@@ -647,14 +654,14 @@ void flDrawCornerTriangles(const FLCorner* corners, int cornerCount, const unsig
     }
     FLGridPointDone points[kMaxCorners];
     const FLGridPointDone* pointOf[kMaxCorners];
-    RasterVertex converted[kMaxCorners];
+    CornerCoords coords[kMaxCorners];
     for (int i = 0; i < cornerCount; ++i) {
         const FLCorner& c = corners[i];
+        coords[i] = CoordsOf(c.s, c.t, c.alphaS, c.alphaT);
         points[i] = ConvertGridPoint(c.grey, c.x, c.y, c.z);
         pointOf[i] = &points[i];
-        SetCornerVertex(converted[i], c.s, c.t, c.alphaS, c.alphaT, points[i]);
     }
-    DrawCornerVertices(converted, pointOf, cornerCount, indices, triangles);
+    DrawCornerVertices(coords, pointOf, cornerCount, indices, triangles);
 }
 
 void flConvertGridPoints(const FLGridPoint* points, int count, FLGridPointDone* out)
@@ -673,16 +680,16 @@ void flDrawGridTriangles(const FLGridCorner* corners, int cornerCount, const uns
         return;
     }
     const FLGridPointDone* pointOf[kMaxCorners];
-    RasterVertex converted[kMaxCorners];
+    CornerCoords coords[kMaxCorners];
     for (int i = 0; i < cornerCount; ++i) {
         const FLGridCorner& c = corners[i];
         if (c.point == nullptr) {
             return;
         }
         pointOf[i] = c.point;
-        SetCornerVertex(converted[i], c.s, c.t, c.alphaS, c.alphaT, *c.point);
+        coords[i] = CoordsOf(c.s, c.t, c.alphaS, c.alphaT);
     }
-    DrawCornerVertices(converted, pointOf, cornerCount, indices, triangles);
+    DrawCornerVertices(coords, pointOf, cornerCount, indices, triangles);
 }
 
 void flVertexPointerEx(float* xyz, int count)
