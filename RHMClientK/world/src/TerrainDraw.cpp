@@ -318,10 +318,12 @@ void DrawGridCell(BlockCells& b, PassTextures& textures, int r, int c, int tile,
     ++g_terrainDrawCounts.cells;
 }
 
-void DrawBlock(int c0, int r0, PassTextures& textures)
+// The block's state is kept across a pass's blocks: each block sets what it reads.
+void DrawBlock(int c0, int r0, PassTextures& textures, BlockCells& b)
 {
     ++g_terrainDrawCounts.blocks;
-    BlockCells b;
+    b.boundSlot = -1;
+    b.boundMask = -1;
     b.c0 = c0;
     b.r0 = r0;
     b.cols = std::clamp(kTerrainSize - c0, 0, kBlock);
@@ -355,7 +357,8 @@ void DrawBlock(int c0, int r0, PassTextures& textures)
 void DrawTerrainBlock(int c0, int r0)
 {
     PassTextures textures;
-    DrawBlock(c0, r0, textures);
+    BlockCells cells;
+    DrawBlock(c0, r0, textures, cells);
 }
 
 void DrawTerrainSnow(int c0, int r0)
@@ -403,6 +406,7 @@ void DrawTerrain(int)
     ResetZModelTransform();
     const bool snow = (SceneHooks().Weather() & kSnowWeather) != 0;
     PassTextures textures;
+    BlockCells cells;
     for (int r0 = 0; r0 < terrainRows; r0 += kBlock)
         for (int c0 = 0; c0 < terrainCols; c0 += kBlock) {
             bool visible = false;
@@ -415,7 +419,7 @@ void DrawTerrain(int)
                 }
             }
             if (!visible) continue;
-            DrawBlock(c0, r0, textures);
+            DrawBlock(c0, r0, textures, cells);
             if (snow) DrawTerrainSnow(c0, r0);
         }
 }
