@@ -594,28 +594,35 @@ void EndPrimitive()
 
 void flEnd() { EndPrimitive(); }
 
-void flDrawCornerTriangles(const FLCorner* corners, int cornerCount, const unsigned char* indices, int triangles)
+namespace {
+
+constexpr int kMaxCorners = 16;
+
+FLGridPointDone ConvertGridPoint(float grey, float x, float y, float z)
 {
-    constexpr int kMaxCorners = 16;
-    if (corners == nullptr || indices == nullptr || cornerCount <= 0 || cornerCount > kMaxCorners) {
-        return;
-    }
-    RasterVertex converted[kMaxCorners];
-    bool outside[kMaxCorners], fogged[kMaxCorners];
-    for (int i = 0; i < cornerCount; ++i) {
-        const FLCorner& c = corners[i];
-        RasterVertex& r = converted[i];
-        r.u = RoundToInt(c.s * g_bind.tex.scaleU);
-        r.v = RoundToInt(c.t * g_bind.tex.scaleV);
-        r.secondU = RoundToInt(c.alphaS * g_bind.alpha.scaleU);
-        r.secondV = RoundToInt(c.alphaT * g_bind.alpha.scaleV);
-        r.r = r.g = r.b = ColourValue(c.grey);
-        r.alpha = 0xF8000;
-        g_s.nearFarOut = false;
-        ConvertVertex(r, c.x, c.y, c.z);
-        outside[i] = g_s.nearFarOut;
-        fogged[i] = g_s.fog && r.z >= g_s.fogStart;
-    }
+    RasterVertex r;
+    g_s.nearFarOut = false;
+    ConvertVertex(r, x, y, z);
+    return FLGridPointDone{r.x, r.y, r.z, ColourValue(grey), g_s.nearFarOut, g_s.fog && r.z >= g_s.fogStart};
+}
+
+// A corner's texture and alpha-map coordinates in the units of the textures bound now.
+// Left uninitialised in the arrays below: each is set before it is read, and clearing
+// sixteen corners cost more than converting four.
+struct CornerCoords {
+    std::int32_t u, v, secondU, secondV;
+};
+
+CornerCoords CoordsOf(float s, float t, float alphaS, float alphaT)
+{
+    return CornerCoords{RoundToInt(s * g_bind.tex.scaleU), RoundToInt(t * g_bind.tex.scaleV),
+                        RoundToInt(alphaS * g_bind.alpha.scaleU), RoundToInt(alphaT * g_bind.alpha.scaleV)};
+}
+
+// Each triangle goes through its own begin-end pair, as the calls would send it.
+void DrawCornerVertices(const CornerCoords* coords, const FLGridPointDone* const* points, int cornerCount,
+                        const unsigned char* indices, int triangles)
+{
     for (int t = 0; t < triangles; ++t) {
         BeginPrimitive(GL_TRIANGLES);
         for (int k = 0; k < 3; ++k) {
@@ -623,13 +630,66 @@ void flDrawCornerTriangles(const FLCorner* corners, int cornerCount, const unsig
             if (i >= cornerCount) {
                 return;
             }
-            g_immediate[k] = converted[i];
-            g_s.nearFarOut = g_s.nearFarOut || outside[i];
-            g_s.fogNeeded = g_s.fogNeeded || fogged[i];
+            const FLGridPointDone& p = *points[i];
+            RasterVertex& r = g_immediate[k];
+            r.x = p.x, r.y = p.y, r.z = p.z;
+            r.u = coords[i].u, r.v = coords[i].v, r.secondU = coords[i].secondU, r.secondV = coords[i].secondV;
+            r.r = r.g = r.b = p.colour;
+            r.fog = 0;
+            r.alpha = 0xF8000;
+            g_s.nearFarOut = g_s.nearFarOut || p.outside;
+            g_s.fogNeeded = g_s.fogNeeded || p.fogged;
         }
         g_cursor = g_count = 3;
         EndPrimitive();
     }
+}
+
+} // namespace
+
+void flDrawCornerTriangles(const FLCorner* corners, int cornerCount, const unsigned char* indices, int triangles)
+{
+    if (corners == nullptr || indices == nullptr || cornerCount <= 0 || cornerCount > kMaxCorners) {
+        return;
+    }
+    FLGridPointDone points[kMaxCorners];
+    const FLGridPointDone* pointOf[kMaxCorners];
+    CornerCoords coords[kMaxCorners];
+    for (int i = 0; i < cornerCount; ++i) {
+        const FLCorner& c = corners[i];
+        coords[i] = CoordsOf(c.s, c.t, c.alphaS, c.alphaT);
+        points[i] = ConvertGridPoint(c.grey, c.x, c.y, c.z);
+        pointOf[i] = &points[i];
+    }
+    DrawCornerVertices(coords, pointOf, cornerCount, indices, triangles);
+}
+
+void flConvertGridPoints(const FLGridPoint* points, int count, FLGridPointDone* out)
+{
+    if (points == nullptr || out == nullptr) {
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        out[i] = ConvertGridPoint(points[i].grey, points[i].x, points[i].y, points[i].z);
+    }
+}
+
+void flDrawGridTriangles(const FLGridCorner* corners, int cornerCount, const unsigned char* indices, int triangles)
+{
+    if (corners == nullptr || indices == nullptr || cornerCount <= 0 || cornerCount > kMaxCorners) {
+        return;
+    }
+    const FLGridPointDone* pointOf[kMaxCorners];
+    CornerCoords coords[kMaxCorners];
+    for (int i = 0; i < cornerCount; ++i) {
+        const FLGridCorner& c = corners[i];
+        if (c.point == nullptr) {
+            return;
+        }
+        pointOf[i] = c.point;
+        coords[i] = CoordsOf(c.s, c.t, c.alphaS, c.alphaT);
+    }
+    DrawCornerVertices(coords, pointOf, cornerCount, indices, triangles);
 }
 
 void flVertexPointerEx(float* xyz, int count)

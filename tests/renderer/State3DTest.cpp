@@ -305,10 +305,11 @@ TEST_F(RendererTest, RecordingKeepsTheTrianglesAsGiven)
 
 } // namespace
 
-// Terrain-like cells, each four corners and two triangles, sent once call by call and
-// once through flDrawCornerTriangles: the frames, depths and recorded triangles must be
-// the same, whatever the state (perspective or affine spans, fog, a second map through
-// an alpha mask, corners behind the eye or past the far bound, cells off the screen).
+// Terrain-like cells, each four corners and two triangles, sent once call by call, once
+// through flDrawCornerTriangles and once over grid points converted all at first: the
+// frames, depths and recorded triangles must be the same, whatever the state
+// (perspective or affine spans, fog, a second map through an alpha mask, corners behind
+// the eye or past the far bound, cells off the screen).
 class CornerTriangles : public RendererTest {
 protected:
     struct Cell {
@@ -341,17 +342,36 @@ protected:
         return cells;
     }
 
-    static Drawn Draw(const std::vector<Cell>& cells, bool batched)
+    enum class Path { calls, corners, grid };
+
+    static Drawn Draw(const std::vector<Cell>& cells, Path path)
     {
         Fill(rtest::Rgb5(2, 4, 6));
         std::fill_n(Depth(), 800 * 600, std::uint16_t{0});
         Drawn out;
         tarvofl::testing::RecordTriangles(&out.recorded);
         static constexpr unsigned char kEven[6] = {0, 1, 2, 0, 2, 3}, kOdd[6] = {0, 1, 3, 1, 2, 3};
-        for (const Cell& cell : cells) {
+        std::vector<FLGridPointDone> points(4 * cells.size());
+        if (path == Path::grid) {
+            std::vector<FLGridPoint> grid;
+            for (const Cell& cell : cells)
+                for (const FLCorner& c : cell.corner) grid.push_back(FLGridPoint{c.grey, c.x, c.y, c.z});
+            flConvertGridPoints(grid.data(), static_cast<int>(grid.size()), points.data());
+        }
+        for (std::size_t n = 0; n < cells.size(); ++n) {
+            const Cell& cell = cells[n];
             const unsigned char* order = cell.evenSplit ? kEven : kOdd;
-            if (batched) {
+            if (path == Path::corners) {
                 flDrawCornerTriangles(cell.corner, 4, order, 2);
+                continue;
+            }
+            if (path == Path::grid) {
+                FLGridCorner corners[4];
+                for (int k = 0; k < 4; ++k) {
+                    const FLCorner& c = cell.corner[k];
+                    corners[k] = FLGridCorner{c.s, c.t, c.alphaS, c.alphaT, &points[4 * n + k]};
+                }
+                flDrawGridTriangles(corners, 4, order, 2);
                 continue;
             }
             for (int t = 0; t < 2; ++t) {
@@ -398,24 +418,28 @@ TEST_F(CornerTriangles, DrawWhatTheCallsDraw)
         (s.secondMap ? flEnable : flDisable)(GL_ALPHA_TEST);
         flBindAlpha(2);
         const std::vector<Cell> cells = Cells(seed++);
-        const Drawn want = Draw(cells, false), got = Draw(cells, true);
+        const Drawn want = Draw(cells, Path::calls);
         int drawn = 0;
         for (std::uint16_t c : want.colour) drawn += c != rtest::Rgb5(2, 4, 6);
         EXPECT_GT(drawn, 1000) << "perspective " << s.perspective << " fog " << s.fog << " second map " << s.secondMap;
-        for (int i = 0; i < 800 * 600; ++i) {
-            ASSERT_EQ(got.colour[i], want.colour[i])
-                << "colour at (" << i % 800 << ", " << i / 800 << "), state " << seed - 1;
-            ASSERT_EQ(got.depth[i], want.depth[i])
-                << "depth at (" << i % 800 << ", " << i / 800 << "), state " << seed - 1;
-        }
-        ASSERT_EQ(got.recorded.triangles.size(), want.recorded.triangles.size());
         EXPECT_GT(want.recorded.triangles.size(), 200u);
-        for (std::size_t t = 0; t < want.recorded.triangles.size(); ++t) {
-            for (int k = 0; k < 3; ++k) {
-                const RecordedVertex &a = got.recorded.triangles[t].v[k], &b = want.recorded.triangles[t].v[k];
-                EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.s == b.s && a.t == b.t && a.r == b.r &&
-                            a.a == b.a)
-                    << "recorded triangle " << t << " corner " << k;
+        for (Path path : {Path::corners, Path::grid}) {
+            const Drawn got = Draw(cells, path);
+            const int p = static_cast<int>(path);
+            for (int i = 0; i < 800 * 600; ++i) {
+                ASSERT_EQ(got.colour[i], want.colour[i])
+                    << "colour at (" << i % 800 << ", " << i / 800 << "), state " << seed - 1 << ", path " << p;
+                ASSERT_EQ(got.depth[i], want.depth[i])
+                    << "depth at (" << i % 800 << ", " << i / 800 << "), state " << seed - 1 << ", path " << p;
+            }
+            ASSERT_EQ(got.recorded.triangles.size(), want.recorded.triangles.size()) << "path " << p;
+            for (std::size_t t = 0; t < want.recorded.triangles.size(); ++t) {
+                for (int k = 0; k < 3; ++k) {
+                    const RecordedVertex &a = got.recorded.triangles[t].v[k], &b = want.recorded.triangles[t].v[k];
+                    EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.s == b.s && a.t == b.t && a.r == b.r &&
+                                a.a == b.a)
+                        << "recorded triangle " << t << " corner " << k << ", path " << p;
+                }
             }
         }
     }
@@ -423,7 +447,7 @@ TEST_F(CornerTriangles, DrawWhatTheCallsDraw)
     flDisable(GL_ALPHA_TEST);
 }
 
-TEST_F(CornerTriangles, BadCornersOrIndicesDrawNothing)
+TEST_F(CornerTriangles, BadCornersIndicesOrPointsDrawNothing)
 {
     const FLCorner corners[3] = {
         {0, 0, 0, 0, 1, -50, 50, -100}, {0, 1, 0, 0, 1, -50, -50, -100}, {1, 1, 0, 0, 1, 50, -50, -100}};
@@ -433,7 +457,19 @@ TEST_F(CornerTriangles, BadCornersOrIndicesDrawNothing)
     flDrawCornerTriangles(nullptr, 3, good, 1);
     flDrawCornerTriangles(corners, 3, nullptr, 1);
     flDrawCornerTriangles(corners, 17, good, 1); // more corners than it takes
+    FLGridPointDone points[3];
+    const FLGridPoint grid[3] = {{1, -50, 50, -100}, {1, -50, -50, -100}, {1, 50, -50, -100}};
+    flConvertGridPoints(grid, 3, points);
+    const FLGridCorner noPoint[3] = {{0, 0, 0, 0, &points[0]}, {0, 1, 0, 0, nullptr}, {1, 1, 0, 0, &points[2]}};
+    flDrawGridTriangles(noPoint, 3, good, 1);
+    const FLGridCorner onGrid[3] = {{0, 0, 0, 0, &points[0]}, {0, 1, 0, 0, &points[1]}, {1, 1, 0, 0, &points[2]}};
+    flDrawGridTriangles(onGrid, 3, outside, 1);
+    flDrawGridTriangles(onGrid, 17, good, 1);
     EXPECT_TRUE(Changed().empty());
+    flDrawGridTriangles(onGrid, 3, good, 1);
+    EXPECT_FALSE(Changed().empty());
+    Fill(0);
+    std::fill_n(Depth(), 800 * 600, std::uint16_t{0});
     flDrawCornerTriangles(corners, 3, good, 1);
     EXPECT_FALSE(Changed().empty());
 }

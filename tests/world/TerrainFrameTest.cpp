@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "world/Terrain.h"
 #include "world/TerrainDraw.h"
 #include "world/TerrainPick.h"
+#include <tarvofl/flTesting.h>
 
 using wtest::RenderTest;
 
@@ -165,6 +167,152 @@ TEST_F(TerrainFrameTest, CullingAtBlocksAndCells)
     scene.weather = 0;
     DrawTerrain();
     EXPECT_EQ(g_terrainDrawCounts.overlays, 0);
+}
+
+// The terrain pass as it is drawn cell by cell through the public calls: each cell culled
+// at its centre's height, then drawn by DrawTerrainCell (its base, then its overlay).
+// The block drawing shares grid points, culling products and texture look-ups between
+// cells; it must draw exactly this.
+void DrawTerrainCellByCell(bool snow)
+{
+    g_terrainDrawCounts = {};
+    flEnable(GL_TEXTURE_2D);
+    ResetZModelTransform();
+    for (int r0 = 0; r0 < terrainRows; r0 += 16)
+        for (int c0 = 0; c0 < terrainCols; c0 += 16) {
+            bool visible = false;
+            for (const auto& k : {std::pair{c0, r0}, std::pair{c0, r0 + 15}, std::pair{c0 + 15, r0}, std::pair{c0 + 15, r0 + 15}}) {
+                const float x = k.first * kTerrainSpacing, y = -k.second * kTerrainSpacing;
+                visible = visible || IsTerrainCornerVisible(x, y, GetTerrainHeight(x, y), 100);
+            }
+            if (!visible) continue;
+            ++g_terrainDrawCounts.blocks;
+            for (int r = r0; r < r0 + 16 && r < kTerrainSize; ++r)
+                for (int c = c0; c < c0 + 16 && c < kTerrainSize; ++c) {
+                    const float x = (c + 0.5f) * kTerrainSpacing, y = -(r + 0.5f) * kTerrainSpacing;
+                    if (!IsTerrainCornerVisible(x, y, GetTerrainHeight(x, y), 100)) continue;
+                    const int i = c + kTerrainSize * r;
+                    DrawTerrainCell(r, c, g_terrain.baseLayer[i], g_terrain.rotationLayer[i] & 15);
+                    const BYTE overlay = g_terrain.overlayLayer[i];
+                    if (overlay == g_terrain.baseLayer[i] || overlay == 255) continue;
+                    if (g_terrain.alphaLayer[i] != 255) {
+                        multiTexturePass = 1;
+                        flMultiMapping(true);
+                    }
+                    const LONG drawn = g_terrainDrawCounts.cells;
+                    DrawTerrainCell(r, c, overlay, g_terrain.rotationLayer[i] >> 4);
+                    if (g_terrainDrawCounts.cells != drawn) ++g_terrainDrawCounts.overlays;
+                    multiTexturePass = 0;
+                    flMultiMapping(false);
+                }
+            if (snow) DrawTerrainSnow(c0, r0);
+        }
+}
+
+TEST(TerrainHeights, CellCentresAreTheBilinearHeight)
+{
+    std::mt19937 rng(11);
+    for (auto& h : g_terrain.heightLayer) h = static_cast<BYTE>(rng());
+    for (int r : {0, 1, 100, 254, 255}) {
+        float got[kTerrainSize];
+        TerrainCentreHeights(0, r, kTerrainSize, got);
+        for (int c = 0; c < kTerrainSize; ++c)
+            ASSERT_EQ(got[c], GetTerrainHeight((c + 0.5f) * kTerrainSpacing, -(r + 0.5f) * kTerrainSpacing)) << c << ", " << r;
+    }
+    ResetTerrainMaps();
+}
+
+TEST_F(TerrainFrameTest, BlocksDrawWhatTheCellsDrawOneByOne)
+{
+    WriteSampleWorld();
+    PreloadWorldResources();
+    LoadWorldMaps(0, 256);
+    // Every tile in use, overlays over most cells with masks of every kind (and none),
+    // all rotations, and hills: every path of the cell drawing is taken.
+    std::vector<BYTE> tiles;
+    for (int i = 0; i < kTerrainVertices; ++i)
+        if (std::find(tiles.begin(), tiles.end(), g_terrain.baseLayer[i]) == tiles.end()) tiles.push_back(g_terrain.baseLayer[i]);
+    tiles.push_back(200); // a tile without a texture is not drawn
+    std::mt19937 rng(5);
+    for (int i = 0; i < kTerrainVertices; ++i) {
+        g_terrain.heightLayer[i] = static_cast<BYTE>(rng() % 40 + 20 * ((i / 7) % 3));
+        g_terrain.lightLayer[i] = static_cast<BYTE>(rng());
+        g_terrain.rotationLayer[i] = static_cast<BYTE>(rng());
+        g_terrain.baseLayer[i] = tiles[rng() % tiles.size()];
+        g_terrain.overlayLayer[i] = rng() % 4 == 0 ? 255 : tiles[rng() % tiles.size()];
+        g_terrain.alphaLayer[i] = rng() % 3 == 0 ? 255 : static_cast<BYTE>(rng());
+    }
+    struct Case {
+        Vec3 eye, at;
+        bool culling, snow, fog;
+    };
+    std::vector<Case> cases = {
+        {{128 * 32, -100 * 32, 400}, {128 * 32, -128 * 32, 80}, true, false, true},
+        {{128 * 32, -100 * 32, 400}, {128 * 32, -128 * 32, 80}, true, true, false},
+        {{10 * 32, -10 * 32, 300}, {40 * 32, -40 * 32, 0}, true, false, false}, // a corner of the map
+        {{250 * 32, -250 * 32, 200}, {256 * 32, -256 * 32, 0}, true, false, true}, // the last row and column
+        {{128 * 32, -128 * 32, 1500}, {128 * 32, -129 * 32, 0}, true, false, true},  // looking down
+        {{-20 * 32, -128 * 32, 150}, {40 * 32, -128 * 32, 40}, true, false, false},  // from outside the map
+        {{128 * 32, -60 * 32, 300}, {128 * 32, -128 * 32, 80}, false, false, true},  // no culling
+    };
+    auto unit = [&rng] { return static_cast<float>(rng() % 10001) / 10000.0f; };
+    for (int n = 0; n < 6; ++n) {
+        const Vec3 eye{256 * 32 * unit(), -256 * 32 * unit(), 50 + 900 * unit()};
+        cases.push_back({eye, {eye.x + 3000 * (unit() - 0.5f), eye.y + 3000 * (unit() - 0.5f), 0}, true, n % 2 == 0, n % 3 != 0});
+    }
+    struct Drawn {
+        std::vector<std::uint16_t> colour, depth;
+        tarvofl::testing::RecordedFrame recorded;
+        TerrainDrawCounts counts;
+    };
+    auto draw = [&](bool cellByCell, bool snow) {
+        flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // A cell of rotation 4 or more keeps the coordinates it finds: both passes start
+        // from the same.
+        SetTileTexCoords(0, 0, 0, 32, 32);
+        SetAlphaTexCoords(0, 0, 0, 32, 32);
+        Drawn out;
+        tarvofl::testing::RecordTriangles(&out.recorded);
+        if (cellByCell) DrawTerrainCellByCell(snow);
+        else DrawTerrain();
+        tarvofl::testing::RecordTriangles(nullptr);
+        out.counts = g_terrainDrawCounts;
+        const auto* colour = reinterpret_cast<const std::uint16_t*>(flGetPrimaryBuffer());
+        out.colour.assign(colour, colour + 800 * 600);
+        out.depth.assign(tarvofl::testing::PrimaryDepth(), tarvofl::testing::PrimaryDepth() + 800 * 600);
+        return out;
+    };
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE("case " + std::to_string(n));
+        terrainCulling = c.culling ? 1 : 0;
+        scene.weather = c.snow ? 4 : 0;
+        (c.fog ? flEnable : flDisable)(GL_FOG);
+        SetCamera(*rv, c.eye, c.at);
+        const Drawn want = draw(true, c.snow), got = draw(false, c.snow);
+        EXPECT_EQ(got.counts.blocks, want.counts.blocks);
+        EXPECT_EQ(got.counts.cells, want.counts.cells);
+        EXPECT_EQ(got.counts.overlays, want.counts.overlays);
+        EXPECT_EQ(got.counts.snowBlocks, want.counts.snowBlocks);
+        if (n == 0) {
+            EXPECT_GT(want.counts.overlays, 100);
+        }
+        int differ = 0;
+        for (int i = 0; i < 800 * 600; ++i) differ += got.colour[i] != want.colour[i] || got.depth[i] != want.depth[i];
+        EXPECT_EQ(differ, 0) << "pixels differing in colour or depth";
+        ASSERT_EQ(got.recorded.triangles.size(), want.recorded.triangles.size());
+        std::size_t unequal = 0;
+        for (std::size_t t = 0; t < want.recorded.triangles.size(); ++t) {
+            const auto &a = got.recorded.triangles[t], &b = want.recorded.triangles[t];
+            bool same = a.texture == b.texture && a.flags == b.flags;
+            for (int k = 0; k < 3; ++k)
+                same = same && a.v[k].x == b.v[k].x && a.v[k].y == b.v[k].y && a.v[k].z == b.v[k].z && a.v[k].s == b.v[k].s &&
+                       a.v[k].t == b.v[k].t && a.v[k].r == b.v[k].r;
+            unequal += !same;
+        }
+        EXPECT_EQ(unequal, 0u) << "of " << want.recorded.triangles.size() << " recorded triangles";
+    }
+    flEnable(GL_FOG);
 }
 
 TEST_F(TerrainFrameTest, OneRedrawPerBurstAndTheFrameOrder)

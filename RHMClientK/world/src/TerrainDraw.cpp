@@ -1,5 +1,8 @@
 #include "world/TerrainDraw.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <tarvofl/tarvofl.h>
 
 #include "world/Frame.h"
@@ -144,28 +147,218 @@ void DrawTerrainCell(int r, int c, int tile, int rotation, int)
     ++g_terrainDrawCounts.cells;
 }
 
-void DrawTerrainBlock(int c0, int r0)
+namespace {
+
+// A tile or alpha-mask slot's renderer texture and size, looked up once per pass: the
+// sizes come through the renderer's locked texture table, and a pass's cells ask for
+// the same few slots thousands of times. Nothing changes the table while a pass draws.
+struct SlotLook {
+    bool idKnown = false, sizeKnown = false;
+    LONG id = -1;
+    int width = 32, height = 32;
+};
+struct PassTextures {
+    SlotLook tiles[256];
+    SlotLook masks[64];
+};
+
+void LookUpSize(const CRenderView& view, SlotLook& look)
+{
+    if (look.sizeKnown) return;
+    look.width = SizeOr32(look.id < 0 ? 0 : view.TexWidth(look.id));
+    look.height = SizeOr32(look.id < 0 ? 0 : view.TexHeight(look.id));
+    look.sizeKnown = true;
+}
+
+// The block's cells in culling and drawing: their grid points are transformed, lit and
+// converted once, where a cell alone would do it for its four corners (the shared
+// corners of its neighbours and of its own overlay again and again).
+struct BlockCells {
+    int c0 = 0, r0 = 0, cols = 0, rows = 0;
+    bool visible[kBlock][kBlock] = {};
+    short pointIndex[kBlock + 1][kBlock + 1] = {};
+    FLGridPointDone points[(kBlock + 1) * (kBlock + 1)];
+    // What was bound last by this block: binding the same texture again does nothing.
+    int boundSlot = -1;
+    LONG boundMask = -1;
+};
+
+// The four-point culling test of every cell of the block. A cell's four points share its
+// height, a column's share their x and a row's their y, so each plane's x and y products
+// are made once per column and row, and a cell's four points are summed side by side;
+// the sums are the point test's own, in its order, so every answer is the same.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int __attribute__((vector_size(16)));
+
+void CullCells(BlockCells& b)
+{
+    const CRenderView* view = g_renderView;
+    if (!terrainCulling || !view) {
+        for (auto& row : b.visible) std::fill(std::begin(row), std::end(row), true);
+        return;
+    }
+    const FrustumVolume& f = view->frustum;
+    const int planes = std::clamp<LONG>(f.planeCount, 0, 6);
+    // The lanes are the points (x + R, y + R), (x - R, y + R), (x + R, y - R), (x - R, y - R).
+    struct Axis {
+        LaneMask inside = {};
+        Lanes product[6] = {};
+    };
+    Axis xs[kBlock], ys[kBlock];
+    for (int i = 0; i < b.cols; ++i) {
+        const float x = (b.c0 + i + 0.5f) * kTerrainSpacing;
+        const float p[2] = {x + kCullRadius, x - kCullRadius};
+        bool in[2];
+        for (int s = 0; s < 2; ++s) in[s] = !(p[s] < f.boundsMin.x || p[s] > f.boundsMax.x);
+        xs[i].inside = LaneMask{-in[0], -in[1], -in[0], -in[1]};
+        for (int k = 0; k < planes; ++k) {
+            const float n = f.planes[k].normal.x;
+            xs[i].product[k] = Lanes{n * p[0], n * p[1], n * p[0], n * p[1]};
+        }
+    }
+    for (int j = 0; j < b.rows; ++j) {
+        const float y = -(b.r0 + j + 0.5f) * kTerrainSpacing;
+        const float p[2] = {y + kCullRadius, y - kCullRadius};
+        bool in[2];
+        for (int s = 0; s < 2; ++s) in[s] = !(p[s] < f.boundsMin.y || p[s] > f.boundsMax.y);
+        ys[j].inside = LaneMask{-in[0], -in[0], -in[1], -in[1]};
+        for (int k = 0; k < planes; ++k) {
+            const float n = f.planes[k].normal.y;
+            ys[j].product[k] = Lanes{n * p[0], n * p[0], n * p[1], n * p[1]};
+        }
+    }
+    float heights[kBlock];
+    for (int j = 0; j < b.rows; ++j) {
+        TerrainCentreHeights(b.c0, b.r0 + j, b.cols, heights);
+        for (int i = 0; i < b.cols; ++i) {
+            const float z = heights[i];
+            bool visible = false;
+            if (!(z < f.boundsMin.z || z > f.boundsMax.z)) {
+                LaneMask in = xs[i].inside & ys[j].inside;
+                for (int k = 0; k < planes; ++k) {
+                    const float zk = f.planes[k].normal.z * z;
+                    in &= ~(xs[i].product[k] + ys[j].product[k] + zk - f.planes[k].distance > 0);
+                }
+                visible = (in[0] | in[1] | in[2] | in[3]) != 0;
+            }
+            b.visible[j][i] = visible;
+        }
+    }
+}
+
+bool Drawable(int r, int c) { return r >= 0 && c >= 0 && r <= kTerrainSize - 2 && c <= kTerrainSize - 2; }
+
+// Every grid point a visible cell stands on, transformed and lit as the cell would.
+void ConvertGridPoints(BlockCells& b)
+{
+    bool needed[kBlock + 1][kBlock + 1] = {};
+    for (int j = 0; j < b.rows; ++j)
+        for (int i = 0; i < b.cols; ++i)
+            if (b.visible[j][i] && Drawable(b.r0 + j, b.c0 + i))
+                needed[j][i] = needed[j + 1][i] = needed[j][i + 1] = needed[j + 1][i + 1] = true;
+    FLGridPoint in[(kBlock + 1) * (kBlock + 1)];
+    int count = 0;
+    for (int j = 0; j <= kBlock; ++j)
+        for (int i = 0; i <= kBlock; ++i) {
+            if (!needed[j][i]) continue;
+            const int c = b.c0 + i, r = b.r0 + j;
+            Vec3 eye;
+            MatrixTransformPoint(Vec3{c * kTerrainSpacing, -r * kTerrainSpacing, Height(c, r)}, combinedTransform, eye);
+            in[count] = FLGridPoint{Brightness(c, r), eye.x, eye.y, eye.z};
+            b.pointIndex[j][i] = static_cast<short>(count++);
+        }
+    flConvertGridPoints(in, count, b.points);
+}
+
+// DrawTerrainCell over the block's converted grid points, with the pass's slot look-ups.
+void DrawGridCell(BlockCells& b, PassTextures& textures, int r, int c, int tile, int rotation)
+{
+    if (!Drawable(r, c)) return;
+    const int slot = kTileTextureBase + tile;
+    SlotLook& look = textures.tiles[tile & 255];
+    if (!look.idKnown) {
+        look.id = RendererId(slot);
+        look.idKnown = true;
+    }
+    if (look.id < 0) return;
+    const CRenderView& view = *g_renderView;
+    if (b.boundSlot != slot) {
+        view.BindTexture(slot);
+        b.boundSlot = slot;
+    }
+    LookUpSize(view, look);
+    SetTileTexCoords(rotation, c % look.width, r % look.height, look.width, look.height);
+    const BYTE alpha = g_terrain.alphaLayer[c + kTerrainSize * r];
+    if (multiTexturePass && alpha != 255) {
+        SlotLook& mask = textures.masks[alpha & 63];
+        if (!mask.idKnown) {
+            mask.id = RendererId(kAlphaTextureBase + (alpha & 63));
+            mask.idKnown = true;
+        }
+        flEnable(GL_ALPHA_TEST);
+        const LONG maskId = mask.id < 0 ? 0 : mask.id;
+        if (b.boundMask != maskId) {
+            flBindAlpha(static_cast<unsigned>(maskId));
+            b.boundMask = maskId;
+        }
+        LookUpSize(view, mask);
+        SetAlphaTexCoords(alpha >> 6, c % mask.width, r % mask.height, mask.width, mask.height);
+    }
+    const int j = r - b.r0, i = c - b.c0;
+    // Corners P00, P01, P11, P10.
+    const FLGridPointDone* at[4] = {&b.points[b.pointIndex[j][i]], &b.points[b.pointIndex[j + 1][i]],
+                                    &b.points[b.pointIndex[j + 1][i + 1]], &b.points[b.pointIndex[j][i + 1]]};
+    FLGridCorner corners[4];
+    for (int k = 0; k < 4; ++k)
+        corners[k] = FLGridCorner{g_tileTexCoords.u[k], g_tileTexCoords.v[k], g_alphaTexCoords.u[k], g_alphaTexCoords.v[k], at[k]};
+    static constexpr unsigned char kSameParity[6] = {0, 1, 2, 0, 2, 3};
+    static constexpr unsigned char kOtherParity[6] = {0, 1, 3, 1, 2, 3};
+    flDrawGridTriangles(corners, 4, (r & 1) == (c & 1) ? kSameParity : kOtherParity, 2);
+    flDisable(GL_ALPHA_TEST);
+    ++g_terrainDrawCounts.cells;
+}
+
+// The block's state is kept across a pass's blocks: each block sets what it reads.
+void DrawBlock(int c0, int r0, PassTextures& textures, BlockCells& b)
 {
     ++g_terrainDrawCounts.blocks;
-    for (int r = r0; r < r0 + kBlock && r < kTerrainSize; ++r)
-        for (int c = c0; c < c0 + kBlock && c < kTerrainSize; ++c) {
-            const float x = (c + 0.5f) * kTerrainSpacing, y = -(r + 0.5f) * kTerrainSpacing;
-            if (!IsTerrainCornerVisible(x, y, GetTerrainHeight(x, y), kCullRadius)) continue;
-            const int i = c + kTerrainSize * r;
-            DrawTerrainCell(r, c, g_terrain.baseLayer[i], g_terrain.rotationLayer[i] & 15);
-            const BYTE overlay = g_terrain.overlayLayer[i];
-            if (overlay != g_terrain.baseLayer[i] && overlay != 255) {
-                if (g_terrain.alphaLayer[i] != 255) {
+    b.boundSlot = -1;
+    b.boundMask = -1;
+    b.c0 = c0;
+    b.r0 = r0;
+    b.cols = std::clamp(kTerrainSize - c0, 0, kBlock);
+    b.rows = std::clamp(kTerrainSize - r0, 0, kBlock);
+    if (c0 < 0 || r0 < 0) b.cols = b.rows = 0; // DrawTerrain's blocks start inside the grid
+    CullCells(b);
+    ConvertGridPoints(b);
+    for (int j = 0; j < b.rows; ++j)
+        for (int i = 0; i < b.cols; ++i) {
+            if (!b.visible[j][i]) continue;
+            const int r = r0 + j, c = c0 + i;
+            const int index = c + kTerrainSize * r;
+            DrawGridCell(b, textures, r, c, g_terrain.baseLayer[index], g_terrain.rotationLayer[index] & 15);
+            const BYTE overlay = g_terrain.overlayLayer[index];
+            if (overlay != g_terrain.baseLayer[index] && overlay != 255) {
+                if (g_terrain.alphaLayer[index] != 255) {
                     multiTexturePass = 1;
                     flMultiMapping(true);
                 }
                 const LONG drawn = g_terrainDrawCounts.cells;
-                DrawTerrainCell(r, c, overlay, g_terrain.rotationLayer[i] >> 4);
+                DrawGridCell(b, textures, r, c, overlay, g_terrain.rotationLayer[index] >> 4);
                 if (g_terrainDrawCounts.cells != drawn) ++g_terrainDrawCounts.overlays;
                 multiTexturePass = 0;
                 flMultiMapping(false);
             }
         }
+}
+
+} // namespace
+
+void DrawTerrainBlock(int c0, int r0)
+{
+    PassTextures textures;
+    BlockCells cells;
+    DrawBlock(c0, r0, textures, cells);
 }
 
 void DrawTerrainSnow(int c0, int r0)
@@ -212,6 +405,8 @@ void DrawTerrain(int)
     flEnable(GL_TEXTURE_2D);
     ResetZModelTransform();
     const bool snow = (SceneHooks().Weather() & kSnowWeather) != 0;
+    PassTextures textures;
+    BlockCells cells;
     for (int r0 = 0; r0 < terrainRows; r0 += kBlock)
         for (int c0 = 0; c0 < terrainCols; c0 += kBlock) {
             bool visible = false;
@@ -224,7 +419,7 @@ void DrawTerrain(int)
                 }
             }
             if (!visible) continue;
-            DrawTerrainBlock(c0, r0);
+            DrawBlock(c0, r0, textures, cells);
             if (snow) DrawTerrainSnow(c0, r0);
         }
 }

@@ -196,6 +196,20 @@ float GetTerrainHeight(float x, float y)
     return Bilinear(g_terrain.heightLayer, c, r, gx - static_cast<float>(c), gy - static_cast<float>(r)) * 2.0f;
 }
 
+void TerrainCentreHeights(int c0, int r, int count, float* out)
+{
+    // Bilinear at (0.5, 0.5), the edge read past the last row and column, as At does.
+    const BYTE* row = g_terrain.heightLayer + kTerrainSize * Clamp(r);
+    const BYTE* next = g_terrain.heightLayer + kTerrainSize * Clamp(r + 1);
+    for (int i = 0; i < count; ++i) {
+        const int c = Clamp(c0 + i), c1 = Clamp(c0 + i + 1);
+        const float a = row[c], b = next[c], cc = row[c1], d = next[c1];
+        const float left = a + 0.5f * (b - a);
+        const float right = cc + 0.5f * (d - cc);
+        out[i] = (left + 0.5f * (right - left)) * 2.0f;
+    }
+}
+
 float GetTerrainLight(float x, float y)
 {
     const float gx = x / kTerrainSpacing, gy = -y / kTerrainSpacing;

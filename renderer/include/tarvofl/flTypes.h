@@ -56,6 +56,27 @@ struct FLCorner {
 };
 static_assert(sizeof(FLCorner) == 32);
 
+// A point shared by the corners of several cells (a terrain grid point): its grey level
+// and eye-space position, converted once by flConvertGridPoints into an FLGridPointDone.
+struct FLGridPoint {
+    float grey = 0.0f;
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+};
+// A converted grid point: what the renderer made of the position and the grey level.
+// It stays right while the projection, the depth range and the fog are not changed.
+struct FLGridPointDone {
+    std::int32_t x = 0, y = 0, z = 0, colour = 0;
+    bool outside = false; // before the near or past the far bound
+    bool fogged = false;
+};
+// One corner for flDrawGridTriangles: texture and alpha-map coordinates and the
+// converted grid point it stands on.
+struct FLGridCorner {
+    float s = 0.0f, t = 0.0f;
+    float alphaS = 0.0f, alphaT = 0.0f;
+    const FLGridPointDone* point = nullptr;
+};
+
 // OpenGL numbering of the capabilities, modes and names the renderer understands.
 enum : unsigned int {
     GL_POINTS = 0, GL_LINES = 1, GL_LINE_LOOP = 2, GL_LINE_STRIP = 3,

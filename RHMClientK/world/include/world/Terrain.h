@@ -59,6 +59,9 @@ CString WorldFilePath(const char* name, LONG world);
 // Bilinear height in world units; -1 when x / 32 or -y / 32 (truncated toward zero)
 // is below 0 or 256 or more. Neighbours past the last row or column read the edge.
 float GetTerrainHeight(float x, float y);
+// GetTerrainHeight at the centres of cells c0 .. c0 + count - 1 of row r (all inside
+// the grid), without its divisions and checks: a block's culling asks for every cell.
+void TerrainCentreHeights(int c0, int r, int count, float* out);
 // Bilinear brightness 0..255; 0 when the vertex index is outside the grid.
 float GetTerrainLight(float x, float y);
 // The base tile at the vertex; -1 outside the grid.

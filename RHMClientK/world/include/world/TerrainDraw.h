@@ -38,7 +38,11 @@ void SetAlphaTexCoords(int rotation, int u, int v, int width, int height);
 // is inside the view.
 bool IsTerrainCornerVisible(float x, float y, float z, float radius);
 void DrawTerrain(int unused = 0);
+// The block's visible cells, each base then overlay, as DrawTerrainCell would draw them
+// one by one; the cells share their grid points, culling products and texture look-ups.
+// Blocks start inside the grid (c0, r0 >= 0).
 void DrawTerrainBlock(int c0, int r0);
+// One cell alone: its four corners transformed, lit and converted for it.
 void DrawTerrainCell(int r, int c, int tile, int rotation, int unused = 0);
 void DrawTerrainSnow(int c0, int r0);
 
