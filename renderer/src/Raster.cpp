@@ -107,16 +107,18 @@ void Prepare(RasterVertex* v, int count, bool polygon, bool divideSecond)
         } else {
             p.fog = 0;
         }
-        const std::int64_t zp = p.z > 0 ? p.z : 1; // the near clip keeps z' positive
+        // Every dividend here is below 2^53 in size, so the double division gives the
+        // integer one's quotient (see ExactQuotient) at a fraction of its cost.
+        const double zp = p.z > 0 ? p.z : 1; // the near clip keeps z' positive
         if (polygon && g_s.polygonSmooth) {
-            p.u = Wrap(static_cast<std::int64_t>(p.u) * 4096 / zp);
-            p.v = Wrap(static_cast<std::int64_t>(p.v) * 4096 / zp);
+            p.u = Wrap(ExactQuotient(static_cast<std::int64_t>(p.u) * 4096, zp));
+            p.v = Wrap(ExactQuotient(static_cast<std::int64_t>(p.v) * 4096, zp));
         }
         if (divideSecond) {
-            p.secondU = Wrap(static_cast<std::int64_t>(p.secondU) * 4096 / zp);
-            p.secondV = Wrap(static_cast<std::int64_t>(p.secondV) * 4096 / zp);
+            p.secondU = Wrap(ExactQuotient(static_cast<std::int64_t>(p.secondU) * 4096, zp));
+            p.secondV = Wrap(ExactQuotient(static_cast<std::int64_t>(p.secondV) * 4096, zp));
         }
-        p.z = Wrap((std::int64_t{1} << 42) / zp);
+        p.z = Wrap(ExactQuotient(std::int64_t{1} << 42, zp));
         if (p.alpha != 0xF8000) {
             g_s.translucent = true;
         }

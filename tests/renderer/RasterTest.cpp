@@ -339,10 +339,10 @@ TEST_F(Raster, ScissorNeverLeavesTheTarget)
 }
 
 // The Gouraud set-up divides its edge steps by heights in doubles and its span steps by
-// widths with reciprocals: each quotient must be the integer division's (towards zero)
-// where rounding could land on the next integer: one short of a multiple, signs, the
-// widest differences each takes, widths on both sides of the reciprocal table, and at
-// random.
+// widths with reciprocals, and vertices divide by their depth in doubles: each quotient
+// must be the integer division's (towards zero) where rounding could land on the next
+// integer: one short of a multiple, signs, the widest differences each takes, widths on
+// both sides of the reciprocal table, and at random.
 TEST(SetUpQuotients, AreTheIntegerDivision)
 {
     struct Case {
@@ -383,6 +383,14 @@ TEST(SetUpQuotients, AreTheIntegerDivision)
         {kEdgeLimit, 2},
         {-kEdgeLimit, 2},
         {(std::int64_t{1} << 52) + 1, 2097151},
+        // Depth and divided texture coordinates: 2^42 and texture coordinates times 4096
+        // over z' up to its largest value; projected positions over z'.
+        {std::int64_t{1} << 42, 1},
+        {std::int64_t{1} << 42, 20480000},
+        {std::int64_t{1} << 42, 2147483647},
+        {-(std::int64_t{1} << 43), 5121},
+        {(std::int64_t{1} << 43) - 4096, 2147483647},
+        {3072000LL * 1000000 - 1, 3072000},
     };
     std::mt19937_64 rng(49);
     std::vector<Case> spans = fixed, edges = fixed;
