@@ -303,6 +303,9 @@ void RasterPolygon(RasterVertex* v, int count);
 void RasterStrip(RasterVertex* v, int count);
 void RasterFan(RasterVertex* v, int count);
 void RasterFastTriangle(RasterVertex* v); // three records in 16.16
+// Whether textured triangles are drawn from their edges directly (the default) or
+// through the edge table as other polygons are (for the tests' comparison).
+void WalkTexturedTriangles(bool walk);
 // The untextured polygon routine on records already in 16.16 with depth values (the
 // model path).
 void RasterUntexturedPrepared(RasterVertex* v, int count, int selector);

@@ -244,12 +244,21 @@ void UntexturedPolygon(RasterVertex* v, int count, int selector)
 }
 
 // ---- textured polygons ---------------------------------------------------------------
-void TexturedEdge(const RasterVertex& a, const RasterVertex& b, bool second)
+// An edge's values at its first row inside the clip and their steps per row; it holds
+// the rows [first, end).
+struct EdgeWalk {
+    TexEdge c, d;
+    int first, end;
+};
+
+// The edge from a to b and the side it bounds (1 where it runs down, the span's left
+// end); false for a level edge, which holds no rows.
+bool StartEdge(const RasterVertex& a, const RasterVertex& b, bool second, EdgeWalk& e, int& side)
 {
     if (a.y == b.y) {
-        return;
+        return false;
     }
-    const int side = b.y > a.y ? 1 : 0;
+    side = b.y > a.y ? 1 : 0;
     const RasterVertex& U = b.y > a.y ? a : b;
     const RasterVertex& L = b.y > a.y ? b : a;
     const std::int32_t dy = Wrap(static_cast<std::int64_t>(L.y) - U.y);
@@ -258,9 +267,9 @@ void TexturedEdge(const RasterVertex& a, const RasterVertex& b, bool second)
         const float p = k * static_cast<float>(static_cast<std::int64_t>(lq) - uq);
         return RoundF(p);
     };
-    TexEdge d{step(L.x, U.x), step(L.z, U.z), step(L.u, U.u), step(L.v, U.v), step(L.r, U.r), step(L.fog, U.fog), step(L.alpha, U.alpha),
-              second ? step(L.secondU, U.secondU) : 0, second ? step(L.secondV, U.secondV) : 0};
-    TexEdge c{U.x, U.z, U.u, U.v, U.r, U.fog, U.alpha, U.secondU, U.secondV};
+    const TexEdge& d = e.d = TexEdge{step(L.x, U.x), step(L.z, U.z), step(L.u, U.u), step(L.v, U.v), step(L.r, U.r), step(L.fog, U.fog),
+                                     step(L.alpha, U.alpha), second ? step(L.secondU, U.secondU) : 0, second ? step(L.secondV, U.secondV) : 0};
+    TexEdge& c = e.c = TexEdge{U.x, U.z, U.u, U.v, U.r, U.fog, U.alpha, U.secondU, U.secondV};
     int first = U.y >> 16;
     const int last = (L.y >> 16) - 1;
     if (first < g_raster.clipTop) {
@@ -269,18 +278,34 @@ void TexturedEdge(const RasterVertex& a, const RasterVertex& b, bool second)
                     Steps(c.fog, d.fog, n), Steps(c.alpha, d.alpha, n), Steps(c.su, d.su, n), Steps(c.sv, d.sv, n)};
         first = g_raster.clipTop;
     }
-    for (int row = first; row <= last && row < g_raster.clipBottom; ++row) {
-        gt[row][side] = c;
-        c = TexEdge{WAdd(c.x, d.x), WAdd(c.z, d.z), WAdd(c.u, d.u), WAdd(c.v, d.v), WAdd(c.shade, d.shade), WAdd(c.fog, d.fog),
-                    WAdd(c.alpha, d.alpha), WAdd(c.su, d.su), WAdd(c.sv, d.sv)};
+    e.first = first;
+    e.end = std::min(last + 1, g_raster.clipBottom);
+    return true;
+}
+
+inline void StepEdge(TexEdge& c, const TexEdge& d)
+{
+    c = TexEdge{WAdd(c.x, d.x), WAdd(c.z, d.z), WAdd(c.u, d.u), WAdd(c.v, d.v), WAdd(c.shade, d.shade), WAdd(c.fog, d.fog),
+                WAdd(c.alpha, d.alpha), WAdd(c.su, d.su), WAdd(c.sv, d.sv)};
+}
+
+// The edge's rows into the edge table, on its side.
+void TexturedEdge(const RasterVertex& a, const RasterVertex& b, bool second)
+{
+    EdgeWalk e;
+    int side = 0;
+    if (!StartEdge(a, b, second, e, side)) {
+        return;
+    }
+    for (int row = e.first; row < e.end; ++row) {
+        gt[row][side] = e.c;
+        StepEdge(e.c, e.d);
     }
 }
 
-// Affine span of row y; `leftSide` is the side holding the span's left end.
-void AffineSpan(int y, int leftSide, int selector, bool second)
+// Affine span of row y between the edge values L and R.
+void AffineSpan(int y, const TexEdge& L, const TexEdge& R, int selector, bool second)
 {
-    const TexEdge& L = gt[y][leftSide];
-    const TexEdge& R = gt[y][1 - leftSide];
     int left = L.x >> 16;
     const int right = R.x >> 16;
     int n = right - left;
@@ -409,10 +434,8 @@ void CoordSpan(int y, int left, int n, std::int32_t uq, std::int32_t vq, std::in
     s.u = pu, s.v = pv, s.du = du, s.dv = dv;
 }
 
-void PerspectiveSpan(int y, int selector, bool second)
+void PerspectiveSpan(int y, const TexEdge& L, const TexEdge& R, int selector, bool second)
 {
-    const TexEdge& L = gt[y][1];
-    const TexEdge& R = gt[y][0];
     int left = L.x >> 16;
     const int right = R.x >> 16;
     int n = right - left;
@@ -506,7 +529,7 @@ void TexturedTriangleRows(const RasterVertex* tri, int leftSide, bool second)
     int top = 0, bottom = 0;
     ScanRange(tri, 3, top, bottom);
     for (int y = top; y < bottom; ++y) {
-        AffineSpan(y, leftSide, 3, second);
+        AffineSpan(y, gt[y][leftSide], gt[y][1 - leftSide], 3, second);
     }
 }
 
@@ -529,6 +552,62 @@ bool DoneUntextured(RasterVertex* v, int count, bool polygon)
 
 } // namespace
 
+namespace {
+
+bool g_walkTriangles = true;
+
+// A triangle's spans straight from its edges, without the edge table: each side's rows
+// come from its one or two edges, which meet end to end, so every row sees the values
+// the table would hold. False, having drawn nothing, where the edges do not cover the
+// rows so (they always do; the table then decides as before).
+bool WalkTriangle(const RasterVertex* v, int selector, bool perspective, bool second)
+{
+    EdgeWalk edges[3];
+    EdgeWalk* bySide[2][3] = {};
+    int onSide[2] = {0, 0};
+    for (int i = 0; i < 3; ++i) {
+        int side = 0;
+        if (StartEdge(v[i], v[i == 2 ? 0 : i + 1], second, edges[i], side) && edges[i].first < edges[i].end) {
+            bySide[side][onSide[side]++] = &edges[i];
+        }
+    }
+    int top = 0, bottom = 0;
+    ScanRange(v, 3, top, bottom);
+    if (top >= bottom) {
+        return true;
+    }
+    for (int side = 0; side < 2; ++side) {
+        EdgeWalk** e = bySide[side];
+        const int n = onSide[side];
+        if (n == 2 && e[1]->first < e[0]->first) {
+            std::swap(e[0], e[1]);
+        }
+        if (n == 0 || n > 2 || e[0]->first != top || e[n - 1]->end < bottom || (n == 2 && e[0]->end != e[1]->first)) {
+            return false;
+        }
+    }
+    EdgeWalk* right = bySide[0][0];
+    EdgeWalk* left = bySide[1][0];
+    for (int y = top; y < bottom; ++y) {
+        if (y == right->end) {
+            right = bySide[0][1];
+        }
+        if (y == left->end) {
+            left = bySide[1][1];
+        }
+        if (perspective) {
+            PerspectiveSpan(y, left->c, right->c, selector, second);
+        } else {
+            AffineSpan(y, left->c, right->c, selector, second);
+        }
+        StepEdge(left->c, left->d);
+        StepEdge(right->c, right->d);
+    }
+    return true;
+}
+
+} // namespace
+
 void RasterPolygon(RasterVertex* v, int count)
 {
     if (!Ready() || count < 3 || DoneUntextured(v, count, true)) {
@@ -538,6 +617,9 @@ void RasterPolygon(RasterVertex* v, int count)
     const bool perspective = g_s.polygonSmooth;
     const bool second = selector == 7 || (g_s.alphaTest && g_bind.alphaReady && g_s.multiMapping);
     Prepare(v, count, true, perspective && second);
+    if (count == 3 && g_walkTriangles && WalkTriangle(v, selector, perspective, second)) {
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         TexturedEdge(v[i], v[(i + 1) % count], second);
     }
@@ -545,9 +627,9 @@ void RasterPolygon(RasterVertex* v, int count)
     ScanRange(v, count, top, bottom);
     for (int y = top; y < bottom; ++y) {
         if (perspective) {
-            PerspectiveSpan(y, selector, second);
+            PerspectiveSpan(y, gt[y][1], gt[y][0], selector, second);
         } else {
-            AffineSpan(y, 1, selector, second);
+            AffineSpan(y, gt[y][1], gt[y][0], selector, second);
         }
     }
 }
@@ -753,6 +835,8 @@ void RasterLine(int ix0, int iy0, std::int32_t d0, int ix1, int iy1, std::int32_
 } // namespace tarvofl::detail
 
 namespace tarvofl::detail {
+
+void WalkTexturedTriangles(bool walk) { g_walkTriangles = walk; }
 
 void RasterUntexturedPrepared(RasterVertex* v, int count, int selector)
 {

@@ -94,6 +94,9 @@ enum class SpanPath { Best, Avx2, Scalar };
 bool SetSpanPath(SpanPath path);
 // Name of the instruction set the span loops use now ("avx512", "avx2", "scalar").
 const char* SpanPathName();
+// Textured triangles straight from their edges (true, the default) or through the edge
+// table that other polygons use (tests compare them).
+void SetTriangleWalk(bool walk);
 
 // The texture coordinates of a perspective span's `runs` whole runs of eight pixels, from
 // start = {depth, its step over eight pixels, divided u, its step over eight pixels,
