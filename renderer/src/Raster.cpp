@@ -595,6 +595,13 @@ bool WalkTriangle(const RasterVertex* v, int selector, bool perspective, bool se
         if (y == left->end) {
             left = bySide[1][1];
         }
+        if (y + 1 < bottom) {
+            // The next row's span starts about here: its first cache lines are asked for
+            // while this row is drawn (a new row's first reads miss the caches).
+            const std::ptrdiff_t next = std::clamp(WAdd(left->c.x, left->d.x) >> 16, g_raster.clipLeft, g_raster.clipRight);
+            __builtin_prefetch(g_raster.depth + static_cast<std::ptrdiff_t>(y + 1) * g_raster.depthPitch + next, 1);
+            __builtin_prefetch(g_raster.colour + static_cast<std::ptrdiff_t>(y + 1) * g_raster.colourPitch + next, 1);
+        }
         if (perspective) {
             PerspectiveSpan(y, left->c, right->c, selector, second);
         } else {
