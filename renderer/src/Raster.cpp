@@ -7,6 +7,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tarvofl::detail {
 
@@ -33,26 +36,36 @@ TexEdge gt[kEdgeRows][2];
 
 inline std::int32_t Steps(std::int32_t start, std::int32_t step, int n) { return Wrap(static_cast<std::int64_t>(start) + static_cast<std::int64_t>(step) * n); }
 
-// Float to integer that cannot trap: out-of-range values saturate.
+// The conversions' answer for NaN and values past the 32-bit range, which the
+// instruction gives as INT32_MIN: 0, or the bound on the value's side.
+inline std::int32_t Saturated(double value) { return value != value ? 0 : (value > 0 ? INT32_MAX : INT32_MIN); }
+
+// Float to integer that cannot trap: out-of-range values saturate. The conversion
+// instruction runs first: only its INT32_MIN (also the true answer for -2^31, and for
+// no other value inside the range, none of which rounds to it) needs a second look.
 inline std::int32_t RoundF(float f)
 {
+#if defined(__SSE__)
+    const std::int32_t r = _mm_cvtss_si32(_mm_set_ss(f));
+    return r != INT32_MIN ? r : Saturated(f);
+#else
     if (!(f > -2147483648.0f)) {
         return f != f ? 0 : INT32_MIN;
     }
-    if (f >= 2147483648.0f) {
-        return INT32_MAX;
-    }
-    return NearestInt(f);
+    return f >= 2147483648.0f ? INT32_MAX : NearestInt(f);
+#endif
 }
 inline std::int32_t TruncD(double d)
 {
+#if defined(__SSE2__)
+    const std::int32_t r = _mm_cvttsd_si32(_mm_set_sd(d));
+    return r != INT32_MIN ? r : Saturated(d);
+#else
     if (!(d > -2147483648.0)) {
         return d != d ? 0 : INT32_MIN;
     }
-    if (d >= 2147483648.0) {
-        return INT32_MAX;
-    }
-    return static_cast<std::int32_t>(d);
+    return d >= 2147483648.0 ? INT32_MAX : static_cast<std::int32_t>(d);
+#endif
 }
 
 // 1 / n as a float for the span widths up to this size, each made exactly as the
@@ -151,6 +164,8 @@ inline std::int64_t InlineWidthQuotient(std::int64_t d, int n)
 } // namespace
 
 std::int64_t WidthQuotient(std::int64_t d, int n) { return InlineWidthQuotient(d, n); }
+std::int32_t RoundSaturated(float f) { return RoundF(f); }
+std::int32_t TruncateSaturated(double d) { return TruncD(d); }
 
 namespace {
 
@@ -482,6 +497,11 @@ void PerspectiveSpan(int y, const TexEdge& L, const TexEdge& R, int selector, bo
     const Filler fill = ChooseFiller(selector, 8);
     std::uint16_t* colour = g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch;
     std::uint16_t* depth = g_raster.depth + static_cast<std::ptrdiff_t>(y) * g_raster.depthPitch;
+    // The quotient for the depth `scaleDepth`: the span's start depth first (its start
+    // coordinates' quotient), then each next run's start depth, divided before the run
+    // ahead of it is filled so that the division's latency hides behind the fill.
+    std::int32_t scaleDepth = s.depth;
+    double scale = startScale;
     while (n > 0) {
         const int run = n >= 8 ? 8 : n;
         std::int32_t tu = 0, tv = 0, tsu = 0, tsv = 0;
@@ -489,7 +509,9 @@ void PerspectiveSpan(int y, const TexEdge& L, const TexEdge& R, int selector, bo
             uq = Steps(uq, duq, 8), vq = Steps(vq, dvq, 8);
             suq = Steps(suq, dsuq, 8), svq = Steps(svq, dsvq, 8);
             // The run's start depth divides the advanced coordinates.
-            const double scale = TrueScale(s.depth);
+            if (scaleDepth != s.depth) {
+                scaleDepth = s.depth, scale = TrueScale(s.depth); // a filler that left the depth elsewhere
+            }
             tu = TrueCoord(scale, uq), tv = TrueCoord(scale, vq);
             tsu = TrueCoord(scale, suq), tsv = TrueCoord(scale, svq);
         } else {
@@ -502,6 +524,11 @@ void PerspectiveSpan(int y, const TexEdge& L, const TexEdge& R, int selector, bo
             s.dsu = RunStep(tsu, s.su, run), s.dsv = RunStep(tsv, s.sv, run);
         }
         s.x = x;
+        if (n - run >= 8) {
+            // Every filler steps the depth over the run it fills.
+            scaleDepth = Ahead(s.depth, s.dDepth, run);
+            scale = TrueScale(scaleDepth);
+        }
         if (fill != nullptr) {
             fill(colour + x, depth + x, run);
         }

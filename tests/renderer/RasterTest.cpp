@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -409,6 +410,46 @@ TEST(SetUpQuotients, AreTheIntegerDivision)
     }
     for (const Case& c : spans) {
         ASSERT_EQ(SpanQuotient(c.d, c.n), c.d / c.n) << "span: " << c.d << " / " << c.n;
+    }
+}
+
+// The textured set-up's conversions at the ends of the 32-bit range, where the
+// instruction's own answer for NaN and values past it is INT32_MIN: only -2^31 itself
+// may keep it.
+TEST(SetUpConversions, SaturateAtTheRangeAndRoundAsAsked)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float f;
+        std::int32_t want;
+    } rounds[] = {
+        {0.5f, 0},          {1.5f, 2},           {-2.5f, -2},          {-0.49f, 0},           {123456.7f, 123457},
+        {2147483520.0f, 2147483520},             {2147483648.0f, INT32_MAX},                  {4.0e9f, INT32_MAX},
+        {-2147483520.0f, -2147483520},           {-2147483648.0f, INT32_MIN},                 {-4.0e9f, INT32_MIN},
+        {inf, INT32_MAX},   {-inf, INT32_MIN},   {nan, 0},
+    };
+    for (const auto& c : rounds) {
+        EXPECT_EQ(SetUpRound(c.f), c.want) << c.f;
+    }
+    const struct {
+        double d;
+        std::int32_t want;
+    } truncations[] = {
+        {0.99, 0},
+        {-0.99, 0},
+        {-7.9, -7},
+        {2147483647.9, INT32_MAX},
+        {2147483648.0, INT32_MAX},
+        {1e300, INT32_MAX},
+        {-2147483647.9, -2147483647},
+        {-2147483648.0, INT32_MIN},
+        {-2147483648.5, INT32_MIN},
+        {-1e300, INT32_MIN},
+        {static_cast<double>(inf), INT32_MAX},
+        {static_cast<double>(nan), 0},
+    };
+    for (const auto& c : truncations) {
+        EXPECT_EQ(SetUpTruncate(c.d), c.want) << c.d;
     }
 }
 
