@@ -15,20 +15,20 @@ using namespace tarvofl::testing;
 
 // What a triangle is drawn with: the filler (plain, dithered, blended, the second map
 // through an alpha mask, the tile), the span kind and the per-vertex values.
-struct Look {
+struct WalkLook {
     bool perspective = true, fog = false, dither = false, blend = false, secondMap = false, alphaTest = false;
     int alphaMode = 0;
     float alpha = 1.0f; // below one: a translucent triangle
     unsigned texture = 1;
 };
 
-struct Corner {
+struct WalkCorner {
     float x, y, z, s, t, grey;
 };
 
-struct Triangle {
-    std::array<Corner, 3> c;
-    Look look;
+struct WalkedTriangle {
+    std::array<WalkCorner, 3> c;
+    WalkLook look;
 };
 
 class TriangleWalk : public rtest::RendererTest {
@@ -70,7 +70,7 @@ protected:
         RendererTest::TearDown();
     }
 
-    static void Apply(const Look& k)
+    static void Apply(const WalkLook& k)
     {
         (k.perspective ? flEnable : flDisable)(GL_POLYGON_SMOOTH);
         (k.fog ? flEnable : flDisable)(GL_FOG);
@@ -83,15 +83,15 @@ protected:
         flBindAlpha(3);
     }
 
-    static Frame Draw(const std::vector<Triangle>& triangles, bool walk)
+    static Frame Draw(const std::vector<WalkedTriangle>& triangles, bool walk)
     {
         SetTriangleWalk(walk);
         Fill(rtest::Rgb5(3, 9, 27));
         std::fill_n(Depth(), 800 * 600, std::uint16_t{0});
-        for (const Triangle& tri : triangles) {
+        for (const WalkedTriangle& tri : triangles) {
             Apply(tri.look);
             flBegin(GL_TRIANGLES);
-            for (const Corner& c : tri.c) {
+            for (const WalkCorner& c : tri.c) {
                 flTexCoord2f(c.s, c.t);
                 flAlphaCoord2f(c.t, c.s);
                 flColor4f(c.grey, c.grey, c.grey, tri.look.alpha);
@@ -102,7 +102,7 @@ protected:
         return Frame{std::vector<std::uint16_t>(Pixels(), Pixels() + 800 * 600), std::vector<std::uint16_t>(Depth(), Depth() + 800 * 600)};
     }
 
-    static void ExpectSameFrames(const std::vector<Triangle>& triangles, const char* what)
+    static void ExpectSameFrames(const std::vector<WalkedTriangle>& triangles, const char* what)
     {
         const Frame want = Draw(triangles, false), got = Draw(triangles, true);
         int drawn = 0;
@@ -125,9 +125,9 @@ protected:
 };
 
 // Counter-clockwise on the screen (the side that is drawn) in view space at depth z.
-Triangle Tri(float x0, float y0, float x1, float y1, float x2, float y2, float z, float tilt = 0)
+WalkedTriangle WalkTri(float x0, float y0, float x1, float y1, float x2, float y2, float z, float tilt = 0)
 {
-    return Triangle{{Corner{x0, y0, z, 0, 0, 0.9f}, Corner{x1, y1, z - tilt, 2, 0.5f, 0.6f}, Corner{x2, y2, z + tilt, 1, 2, 0.3f}}, Look{}};
+    return WalkedTriangle{{WalkCorner{x0, y0, z, 0, 0, 0.9f}, WalkCorner{x1, y1, z - tilt, 2, 0.5f, 0.6f}, WalkCorner{x2, y2, z + tilt, 1, 2, 0.3f}}, WalkLook{}};
 }
 
 // Shapes where the walk could part from the table: level tops and bottoms, the long edge
@@ -135,51 +135,51 @@ Triangle Tri(float x0, float y0, float x1, float y1, float x2, float y2, float z
 // sliver triangles, a line of three points; each under every filler and span kind.
 TEST_F(TriangleWalk, ShapesUnderEveryFillerDrawWhatTheEdgeTableDraws)
 {
-    const std::vector<Triangle> shapes = {
-        Tri(-40, 30, -40, -10, 10, 30, -200, 40),     // level top, long edge on the left
-        Tri(-30, 10, 20, -30, 30, 10, -150, 20),      // level bottom
-        Tri(-20, 40, -50, -20, 40, -5, -300, 60),     // middle corner on the left
-        Tri(30, 40, -30, 0, 50, -40, -250, -50),      // middle corner on the right
-        Tri(-60, 90, -80, 20, 60, 80, -100, 30),      // past the top of the screen
-        Tri(-20, -20, -70, -120, 70, -60, -120, 10),  // past the bottom
-        Tri(-150, 10, -160, -30, -40, 0, -140, 20),   // past the left
-        Tri(40, 30, 60, -40, 150, 0, -130, -20),      // past the right
-        Tri(-500, 400, -420, 300, 600, 5, -60, 5),    // past the top, the left and the right
-        Tri(1, 1, 1.02f, 0.97f, 1.03f, 1.01f, -80),   // smaller than a pixel
-        Tri(-90, 1, 90, 0.6f, 90, 1.2f, -400, 200),   // a long sliver, far and steep
-        Tri(-10, -10, 0, 0, 10, 10, -90),             // three points on a line
+    const std::vector<WalkedTriangle> shapes = {
+        WalkTri(-40, 30, -40, -10, 10, 30, -200, 40),     // level top, long edge on the left
+        WalkTri(-30, 10, 20, -30, 30, 10, -150, 20),      // level bottom
+        WalkTri(-20, 40, -50, -20, 40, -5, -300, 60),     // middle corner on the left
+        WalkTri(30, 40, -30, 0, 50, -40, -250, -50),      // middle corner on the right
+        WalkTri(-60, 90, -80, 20, 60, 80, -100, 30),      // past the top of the screen
+        WalkTri(-20, -20, -70, -120, 70, -60, -120, 10),  // past the bottom
+        WalkTri(-150, 10, -160, -30, -40, 0, -140, 20),   // past the left
+        WalkTri(40, 30, 60, -40, 150, 0, -130, -20),      // past the right
+        WalkTri(-500, 400, -420, 300, 600, 5, -60, 5),    // past the top, the left and the right
+        WalkTri(1, 1, 1.02f, 0.97f, 1.03f, 1.01f, -80),   // smaller than a pixel
+        WalkTri(-90, 1, 90, 0.6f, 90, 1.2f, -400, 200),   // a long sliver, far and steep
+        WalkTri(-10, -10, 0, 0, 10, 10, -90),             // three points on a line
     };
-    std::vector<Look> looks;
+    std::vector<WalkLook> looks;
     for (bool perspective : {true, false}) {
         for (bool fog : {false, true}) {
-            Look plain{perspective, fog};
+            WalkLook plain{perspective, fog};
             looks.push_back(plain);
-            Look keyed = plain;
+            WalkLook keyed = plain;
             keyed.texture = 2;
             looks.push_back(keyed);
-            Look dithered = plain;
+            WalkLook dithered = plain;
             dithered.dither = true;
             looks.push_back(dithered);
-            Look blended = plain;
+            WalkLook blended = plain;
             blended.blend = true;
             looks.push_back(blended);
-            Look masked = plain;
+            WalkLook masked = plain;
             masked.secondMap = masked.alphaTest = true;
             looks.push_back(masked);
-            Look tiled = plain;
+            WalkLook tiled = plain;
             tiled.secondMap = true;
             looks.push_back(tiled);
             for (int mode = 1; mode <= 4; ++mode) {
-                Look translucent = plain;
+                WalkLook translucent = plain;
                 translucent.alphaMode = mode;
                 translucent.alpha = 0.5f;
                 looks.push_back(translucent);
             }
         }
     }
-    for (const Look& look : looks) {
-        std::vector<Triangle> triangles = shapes;
-        for (Triangle& t : triangles) {
+    for (const WalkLook& look : looks) {
+        std::vector<WalkedTriangle> triangles = shapes;
+        for (WalkedTriangle& t : triangles) {
             t.look = look;
         }
         ExpectSameFrames(triangles, "shapes");
@@ -190,10 +190,10 @@ TEST_F(TriangleWalk, ShapesUnderEveryFillerDrawWhatTheEdgeTableDraws)
     // The same shapes inside a scissor: their first rows and columns lie outside it.
     flEnable(GL_SCISSOR_TEST);
     flScissor(250, 180, 300, 200);
-    std::vector<Triangle> clipped = shapes;
-    for (const Triangle& t : shapes) {
-        Triangle moved = t;
-        for (Corner& c : moved.c) {
+    std::vector<WalkedTriangle> clipped = shapes;
+    for (const WalkedTriangle& t : shapes) {
+        WalkedTriangle moved = t;
+        for (WalkCorner& c : moved.c) {
             c.y += 12, c.x -= 9;
         }
         moved.look.fog = true;
@@ -210,16 +210,16 @@ TEST_F(TriangleWalk, RandomTrianglesDrawWhatTheEdgeTableDraws)
     std::mt19937 rng(49);
     auto unit = [&rng] { return static_cast<float>(rng() % 10001) / 10000.0f; };
     for (int round = 0; round < 3; ++round) {
-        std::vector<Triangle> triangles(400);
-        for (Triangle& t : triangles) {
+        std::vector<WalkedTriangle> triangles(400);
+        for (WalkedTriangle& t : triangles) {
             const float cx = -150 + 300 * unit(), cy = -110 + 220 * unit(), cz = -15 - 700 * unit(), size = 1 + 120 * unit() * unit();
-            for (Corner& c : t.c) {
-                c = Corner{cx + size * (2 * unit() - 1), cy + size * (2 * unit() - 1), cz + size * (2 * unit() - 1), 4 * unit(), 4 * unit(), unit()};
+            for (WalkCorner& c : t.c) {
+                c = WalkCorner{cx + size * (2 * unit() - 1), cy + size * (2 * unit() - 1), cz + size * (2 * unit() - 1), 4 * unit(), 4 * unit(), unit()};
             }
             if (rng() % 2 == 0) {
                 std::swap(t.c[1], t.c[2]); // half would be back-facing either way
             }
-            t.look = Look{rng() % 4 != 0, rng() % 2 == 0, rng() % 8 == 0, rng() % 8 == 0, rng() % 5 == 0, false, 0, 1.0f,
+            t.look = WalkLook{rng() % 4 != 0, rng() % 2 == 0, rng() % 8 == 0, rng() % 8 == 0, rng() % 5 == 0, false, 0, 1.0f,
                           1 + static_cast<unsigned>(rng() % 2)};
             t.look.alphaTest = t.look.secondMap && rng() % 3 != 0;
             if (rng() % 8 == 0) {
