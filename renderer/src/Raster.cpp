@@ -623,11 +623,17 @@ bool WalkTriangle(const RasterVertex* v, int selector, bool perspective, bool se
             left = bySide[1][1];
         }
         if (y + 1 < bottom) {
-            // The next row's span starts about here: its first cache lines are asked for
-            // while this row is drawn (a new row's first reads miss the caches).
-            const std::ptrdiff_t next = std::clamp(WAdd(left->c.x, left->d.x) >> 16, g_raster.clipLeft, g_raster.clipRight);
-            __builtin_prefetch(g_raster.depth + static_cast<std::ptrdiff_t>(y + 1) * g_raster.depthPitch + next, 1);
-            __builtin_prefetch(g_raster.colour + static_cast<std::ptrdiff_t>(y + 1) * g_raster.colourPitch + next, 1);
+            // The next row's span starts and ends about here: the cache lines at both ends
+            // are asked for while this row is drawn (a new row's first reads miss the
+            // caches, and the opaque loop reads a span's last depth cells first).
+            const std::ptrdiff_t from = std::clamp(WAdd(left->c.x, left->d.x) >> 16, g_raster.clipLeft, g_raster.clipRight);
+            const std::ptrdiff_t to = std::clamp((WAdd(right->c.x, right->d.x) >> 16) - 1, g_raster.clipLeft, g_raster.clipRight);
+            const std::uint16_t* depthRow = g_raster.depth + static_cast<std::ptrdiff_t>(y + 1) * g_raster.depthPitch;
+            const std::uint16_t* colourRow = g_raster.colour + static_cast<std::ptrdiff_t>(y + 1) * g_raster.colourPitch;
+            __builtin_prefetch(depthRow + from, 1);
+            __builtin_prefetch(colourRow + from, 1);
+            __builtin_prefetch(depthRow + to, 1);
+            __builtin_prefetch(colourRow + to, 1);
         }
         if (perspective) {
             PerspectiveSpan(y, left->c, right->c, selector, second);
