@@ -99,6 +99,59 @@ void FullScreenQuad()
 
 } // namespace
 
+// A ground of 8 x 8 unit cells below the eye, from just in front of it to 800 units
+// away, two perspective-textured triangles per cell given corner by corner, fogged
+// in the distance and lit per corner in its nearer half: the world's terrain as the
+// rasteriser meets it, ten thousand mostly small and flat triangles.
+struct GroundCorner {
+    float x, y, z, s, t, grey;
+};
+std::vector<GroundCorner> GroundTriangles()
+{
+    std::vector<GroundCorner> out;
+    auto corner = [](int i, int j) {
+        const float grey = j < 50 ? 0.55f + 0.4f * static_cast<float>((i * 7 + j * 13) % 11) / 10.0f : 0.8f;
+        return GroundCorner{-200.0f + 8.0f * static_cast<float>(i), -15.0f, -12.0f - 8.0f * static_cast<float>(j),
+                            static_cast<float>(i % 2), static_cast<float>(j % 2), grey};
+    };
+    for (int j = 0; j < 100; ++j) {
+        for (int i = 0; i < 50; ++i) {
+            const GroundCorner a = corner(i, j), b = corner(i, j + 1), c = corner(i + 1, j + 1), d = corner(i + 1, j);
+            out.insert(out.end(), {a, c, b, a, d, c});
+        }
+    }
+    return out;
+}
+
+void OursPerspectiveGround(benchmark::State& state)
+{
+    Setup();
+    static const std::vector<GroundCorner> ground = GroundTriangles();
+    flEnable(GL_FOG);
+    flFogf(GL_FOG_START, 400.0f);
+    flFogf(GL_FOG_DENSITY, 0.003f);
+    flEnable(GL_TEXTURE_2D);
+    flEnable(GL_POLYGON_SMOOTH);
+    flBindTexture(GL_TEXTURE_2D, 1);
+    for (auto _ : state) {
+        flClear(GL_DEPTH_BUFFER_BIT);
+        for (std::size_t k = 0; k < ground.size(); k += 3) {
+            flBegin(GL_TRIANGLES);
+            for (std::size_t c = k; c < k + 3; ++c) {
+                flTexCoord2f(ground[c].s, ground[c].t);
+                flColor3f(ground[c].grey, ground[c].grey, ground[c].grey);
+                flVertex3f(ground[c].x, ground[c].y, ground[c].z);
+            }
+            flEnd();
+        }
+        benchmark::ClobberMemory();
+    }
+    flDisable(GL_POLYGON_SMOOTH);
+    flDisable(GL_FOG);
+    state.counters["triangles"] = static_cast<double>(ground.size() / 3);
+    state.SetLabel(std::string("tarvofl, ") + tarvofl::testing::SpanPathName() + " spans");
+}
+
 // Runs a benchmark body with other span loops (AVX2 only, or scalar), then puts the
 // best ones back: these variants show what each vector step gains.
 template <void (*Body)(benchmark::State&), tarvofl::testing::SpanPath Path>
@@ -385,6 +438,7 @@ void RegisterOurs()
     benchmark::RegisterBenchmark("TexturedPerspective/Ours", OursTexturedPerspective)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("TexturedPerspective/OursScalar", WithSpans<OursTexturedPerspective, tarvofl::testing::SpanPath::Scalar>)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PerspectiveGround/Ours", OursPerspectiveGround)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SmallTriangles/Ours", OursSmallTriangles)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SmallTriangles/OursAvx2", WithSpans<OursSmallTriangles, tarvofl::testing::SpanPath::Avx2>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SmallTriangles/OursScalar", WithSpans<OursSmallTriangles, tarvofl::testing::SpanPath::Scalar>)->Unit(benchmark::kMillisecond);

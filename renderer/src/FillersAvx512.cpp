@@ -58,6 +58,30 @@ RHM_AVX512 inline __m256i LoadDepth(const std::uint16_t* z, int i, int count, __
     return _mm256_permutexvar_epi16(from, last);
 }
 
+// The span's last sixteen depth cells, read before the loop stores anything: the short
+// last vector takes its cells from here. Read after the vector before it was stored,
+// the load overlaps that store only in part, which the processor cannot forward: it
+// waits for the store to reach the cache. The cells the last vector uses are its own,
+// which no earlier vector writes.
+RHM_AVX512 inline __m256i LastDepthCells(const std::uint16_t* z, int count)
+{
+    return count > 16 && (count & 15) != 0 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(z + count - 16)) : _mm256_setzero_si256();
+}
+
+// LoadDepth with the span's last sixteen cells read ahead (LastDepthCells).
+RHM_AVX512 inline __m256i LoadDepthAhead(const std::uint16_t* z, int i, int count, __mmask16 lanes, __m256i last)
+{
+    if (count - i >= 16) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(z + i));
+    }
+    if (count < 16) {
+        return _mm256_maskz_loadu_epi16(lanes, z + i);
+    }
+    const __m256i from = _mm256_add_epi16(_mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                          _mm256_set1_epi16(static_cast<short>(16 - (count - i))));
+    return _mm256_permutexvar_epi16(from, last);
+}
+
 // The colour remap of the drawn lanes' packed colours. Where they all hold one colour
 // (flat and gently shaded faces, mostly) one table read serves them all: the gather is
 // the slowest step of the loops. Lanes not drawn may hold anything.
@@ -223,12 +247,13 @@ RHM_AVX512 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const s
         LitRows(f.fogShade, FogOffset(s.fog) + ShadeOffset(s.shade), red, green, blue);
     }
     const __m512i one = _mm512_set1_epi32(1), byte = _mm512_set1_epi32(0xFF), depthBits = _mm512_set1_epi32(0xFFFF);
+    const __m256i lastCells = LastDepthCells(z, count);
     // The span's last pixels are a masked vector: the lanes past its end neither read
     // nor write the buffers.
     for (int i = 0; i < count; i += 16) {
         const __mmask16 lanes = count - i >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << (count - i)) - 1);
         const __m512i dz = _mm512_and_si512(_mm512_srli_epi32(depth.value, 12), depthBits);
-        const __m256i old = LoadDepth(z, i, count, lanes);
+        const __m256i old = LoadDepthAhead(z, i, count, lanes, lastCells);
         __mmask16 pass = _mm512_mask_cmpge_epi32_mask(lanes, dz, _mm512_cvtepu16_epi32(old));
         if (pass != 0) {
             if constexpr (Coords) {

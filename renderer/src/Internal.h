@@ -41,6 +41,10 @@ inline std::int64_t ExactQuotient(std::int64_t d, double n)
 // n > 0: below 1024 a multiply by ceil(2^44 / n) and a shift, which is exact while
 // |d| < 2^(44 - 11) because m * n - 2^44 < n <= 2^11; wider spans through the double.
 std::int64_t WidthQuotient(std::int64_t d, int n);
+// The rasteriser's conversions to 32 bits that cannot trap: to nearest (ties to even) and
+// towards zero; NaN gives 0, values past the range its nearer bound.
+std::int32_t RoundSaturated(float f);
+std::int32_t TruncateSaturated(double d);
 inline std::int32_t WAdd(std::int32_t a, std::int32_t b) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)); }
 inline std::int32_t WMul(std::int32_t a, std::int32_t b) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b)); }
 inline std::int32_t Shl(std::int32_t a, int s) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) << s); }
@@ -303,6 +307,9 @@ void RasterPolygon(RasterVertex* v, int count);
 void RasterStrip(RasterVertex* v, int count);
 void RasterFan(RasterVertex* v, int count);
 void RasterFastTriangle(RasterVertex* v); // three records in 16.16
+// Whether textured triangles are drawn from their edges directly (the default) or
+// through the edge table as other polygons are (for the tests' comparison).
+void WalkTexturedTriangles(bool walk);
 // The untextured polygon routine on records already in 16.16 with depth values (the
 // model path).
 void RasterUntexturedPrepared(RasterVertex* v, int count, int selector);

@@ -7,6 +7,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tarvofl::detail {
 
@@ -33,26 +36,36 @@ TexEdge gt[kEdgeRows][2];
 
 inline std::int32_t Steps(std::int32_t start, std::int32_t step, int n) { return Wrap(static_cast<std::int64_t>(start) + static_cast<std::int64_t>(step) * n); }
 
-// Float to integer that cannot trap: out-of-range values saturate.
+// The conversions' answer for NaN and values past the 32-bit range, which the
+// instruction gives as INT32_MIN: 0, or the bound on the value's side.
+inline std::int32_t Saturated(double value) { return value != value ? 0 : (value > 0 ? INT32_MAX : INT32_MIN); }
+
+// Float to integer that cannot trap: out-of-range values saturate. The conversion
+// instruction runs first: only its INT32_MIN (also the true answer for -2^31, and for
+// no other value inside the range, none of which rounds to it) needs a second look.
 inline std::int32_t RoundF(float f)
 {
+#if defined(__SSE__)
+    const std::int32_t r = _mm_cvtss_si32(_mm_set_ss(f));
+    return r != INT32_MIN ? r : Saturated(f);
+#else
     if (!(f > -2147483648.0f)) {
         return f != f ? 0 : INT32_MIN;
     }
-    if (f >= 2147483648.0f) {
-        return INT32_MAX;
-    }
-    return NearestInt(f);
+    return f >= 2147483648.0f ? INT32_MAX : NearestInt(f);
+#endif
 }
 inline std::int32_t TruncD(double d)
 {
+#if defined(__SSE2__)
+    const std::int32_t r = _mm_cvttsd_si32(_mm_set_sd(d));
+    return r != INT32_MIN ? r : Saturated(d);
+#else
     if (!(d > -2147483648.0)) {
         return d != d ? 0 : INT32_MIN;
     }
-    if (d >= 2147483648.0) {
-        return INT32_MAX;
-    }
-    return static_cast<std::int32_t>(d);
+    return d >= 2147483648.0 ? INT32_MAX : static_cast<std::int32_t>(d);
+#endif
 }
 
 // 1 / n as a float for the span widths up to this size, each made exactly as the
@@ -107,16 +120,18 @@ void Prepare(RasterVertex* v, int count, bool polygon, bool divideSecond)
         } else {
             p.fog = 0;
         }
-        const std::int64_t zp = p.z > 0 ? p.z : 1; // the near clip keeps z' positive
+        // Every dividend here is below 2^53 in size, so the double division gives the
+        // integer one's quotient (see ExactQuotient) at a fraction of its cost.
+        const double zp = p.z > 0 ? p.z : 1; // the near clip keeps z' positive
         if (polygon && g_s.polygonSmooth) {
-            p.u = Wrap(static_cast<std::int64_t>(p.u) * 4096 / zp);
-            p.v = Wrap(static_cast<std::int64_t>(p.v) * 4096 / zp);
+            p.u = Wrap(ExactQuotient(static_cast<std::int64_t>(p.u) * 4096, zp));
+            p.v = Wrap(ExactQuotient(static_cast<std::int64_t>(p.v) * 4096, zp));
         }
         if (divideSecond) {
-            p.secondU = Wrap(static_cast<std::int64_t>(p.secondU) * 4096 / zp);
-            p.secondV = Wrap(static_cast<std::int64_t>(p.secondV) * 4096 / zp);
+            p.secondU = Wrap(ExactQuotient(static_cast<std::int64_t>(p.secondU) * 4096, zp));
+            p.secondV = Wrap(ExactQuotient(static_cast<std::int64_t>(p.secondV) * 4096, zp));
         }
-        p.z = Wrap((std::int64_t{1} << 42) / zp);
+        p.z = Wrap(ExactQuotient(std::int64_t{1} << 42, zp));
         if (p.alpha != 0xF8000) {
             g_s.translucent = true;
         }
@@ -149,6 +164,8 @@ inline std::int64_t InlineWidthQuotient(std::int64_t d, int n)
 } // namespace
 
 std::int64_t WidthQuotient(std::int64_t d, int n) { return InlineWidthQuotient(d, n); }
+std::int32_t RoundSaturated(float f) { return RoundF(f); }
+std::int32_t TruncateSaturated(double d) { return TruncD(d); }
 
 namespace {
 
@@ -242,12 +259,21 @@ void UntexturedPolygon(RasterVertex* v, int count, int selector)
 }
 
 // ---- textured polygons ---------------------------------------------------------------
-void TexturedEdge(const RasterVertex& a, const RasterVertex& b, bool second)
+// An edge's values at its first row inside the clip and their steps per row; it holds
+// the rows [first, end).
+struct EdgeWalk {
+    TexEdge c, d;
+    int first, end;
+};
+
+// The edge from a to b and the side it bounds (1 where it runs down, the span's left
+// end); false for a level edge, which holds no rows.
+bool StartEdge(const RasterVertex& a, const RasterVertex& b, bool second, EdgeWalk& e, int& side)
 {
     if (a.y == b.y) {
-        return;
+        return false;
     }
-    const int side = b.y > a.y ? 1 : 0;
+    side = b.y > a.y ? 1 : 0;
     const RasterVertex& U = b.y > a.y ? a : b;
     const RasterVertex& L = b.y > a.y ? b : a;
     const std::int32_t dy = Wrap(static_cast<std::int64_t>(L.y) - U.y);
@@ -256,9 +282,9 @@ void TexturedEdge(const RasterVertex& a, const RasterVertex& b, bool second)
         const float p = k * static_cast<float>(static_cast<std::int64_t>(lq) - uq);
         return RoundF(p);
     };
-    TexEdge d{step(L.x, U.x), step(L.z, U.z), step(L.u, U.u), step(L.v, U.v), step(L.r, U.r), step(L.fog, U.fog), step(L.alpha, U.alpha),
-              second ? step(L.secondU, U.secondU) : 0, second ? step(L.secondV, U.secondV) : 0};
-    TexEdge c{U.x, U.z, U.u, U.v, U.r, U.fog, U.alpha, U.secondU, U.secondV};
+    const TexEdge& d = e.d = TexEdge{step(L.x, U.x), step(L.z, U.z), step(L.u, U.u), step(L.v, U.v), step(L.r, U.r), step(L.fog, U.fog),
+                                     step(L.alpha, U.alpha), second ? step(L.secondU, U.secondU) : 0, second ? step(L.secondV, U.secondV) : 0};
+    TexEdge& c = e.c = TexEdge{U.x, U.z, U.u, U.v, U.r, U.fog, U.alpha, U.secondU, U.secondV};
     int first = U.y >> 16;
     const int last = (L.y >> 16) - 1;
     if (first < g_raster.clipTop) {
@@ -267,18 +293,34 @@ void TexturedEdge(const RasterVertex& a, const RasterVertex& b, bool second)
                     Steps(c.fog, d.fog, n), Steps(c.alpha, d.alpha, n), Steps(c.su, d.su, n), Steps(c.sv, d.sv, n)};
         first = g_raster.clipTop;
     }
-    for (int row = first; row <= last && row < g_raster.clipBottom; ++row) {
-        gt[row][side] = c;
-        c = TexEdge{WAdd(c.x, d.x), WAdd(c.z, d.z), WAdd(c.u, d.u), WAdd(c.v, d.v), WAdd(c.shade, d.shade), WAdd(c.fog, d.fog),
-                    WAdd(c.alpha, d.alpha), WAdd(c.su, d.su), WAdd(c.sv, d.sv)};
+    e.first = first;
+    e.end = std::min(last + 1, g_raster.clipBottom);
+    return true;
+}
+
+inline void StepEdge(TexEdge& c, const TexEdge& d)
+{
+    c = TexEdge{WAdd(c.x, d.x), WAdd(c.z, d.z), WAdd(c.u, d.u), WAdd(c.v, d.v), WAdd(c.shade, d.shade), WAdd(c.fog, d.fog),
+                WAdd(c.alpha, d.alpha), WAdd(c.su, d.su), WAdd(c.sv, d.sv)};
+}
+
+// The edge's rows into the edge table, on its side.
+void TexturedEdge(const RasterVertex& a, const RasterVertex& b, bool second)
+{
+    EdgeWalk e;
+    int side = 0;
+    if (!StartEdge(a, b, second, e, side)) {
+        return;
+    }
+    for (int row = e.first; row < e.end; ++row) {
+        gt[row][side] = e.c;
+        StepEdge(e.c, e.d);
     }
 }
 
-// Affine span of row y; `leftSide` is the side holding the span's left end.
-void AffineSpan(int y, int leftSide, int selector, bool second)
+// Affine span of row y between the edge values L and R.
+void AffineSpan(int y, const TexEdge& L, const TexEdge& R, int selector, bool second)
 {
-    const TexEdge& L = gt[y][leftSide];
-    const TexEdge& R = gt[y][1 - leftSide];
     int left = L.x >> 16;
     const int right = R.x >> 16;
     int n = right - left;
@@ -407,10 +449,8 @@ void CoordSpan(int y, int left, int n, std::int32_t uq, std::int32_t vq, std::in
     s.u = pu, s.v = pv, s.du = du, s.dv = dv;
 }
 
-void PerspectiveSpan(int y, int selector, bool second)
+void PerspectiveSpan(int y, const TexEdge& L, const TexEdge& R, int selector, bool second)
 {
-    const TexEdge& L = gt[y][1];
-    const TexEdge& R = gt[y][0];
     int left = L.x >> 16;
     const int right = R.x >> 16;
     int n = right - left;
@@ -457,6 +497,11 @@ void PerspectiveSpan(int y, int selector, bool second)
     const Filler fill = ChooseFiller(selector, 8);
     std::uint16_t* colour = g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch;
     std::uint16_t* depth = g_raster.depth + static_cast<std::ptrdiff_t>(y) * g_raster.depthPitch;
+    // The quotient for the depth `scaleDepth`: the span's start depth first (its start
+    // coordinates' quotient), then each next run's start depth, divided before the run
+    // ahead of it is filled so that the division's latency hides behind the fill.
+    std::int32_t scaleDepth = s.depth;
+    double scale = startScale;
     while (n > 0) {
         const int run = n >= 8 ? 8 : n;
         std::int32_t tu = 0, tv = 0, tsu = 0, tsv = 0;
@@ -464,7 +509,9 @@ void PerspectiveSpan(int y, int selector, bool second)
             uq = Steps(uq, duq, 8), vq = Steps(vq, dvq, 8);
             suq = Steps(suq, dsuq, 8), svq = Steps(svq, dsvq, 8);
             // The run's start depth divides the advanced coordinates.
-            const double scale = TrueScale(s.depth);
+            if (scaleDepth != s.depth) {
+                scaleDepth = s.depth, scale = TrueScale(s.depth); // a filler that left the depth elsewhere
+            }
             tu = TrueCoord(scale, uq), tv = TrueCoord(scale, vq);
             tsu = TrueCoord(scale, suq), tsv = TrueCoord(scale, svq);
         } else {
@@ -477,6 +524,11 @@ void PerspectiveSpan(int y, int selector, bool second)
             s.dsu = RunStep(tsu, s.su, run), s.dsv = RunStep(tsv, s.sv, run);
         }
         s.x = x;
+        if (n - run >= 8) {
+            // Every filler steps the depth over the run it fills.
+            scaleDepth = Ahead(s.depth, s.dDepth, run);
+            scale = TrueScale(scaleDepth);
+        }
         if (fill != nullptr) {
             fill(colour + x, depth + x, run);
         }
@@ -504,7 +556,7 @@ void TexturedTriangleRows(const RasterVertex* tri, int leftSide, bool second)
     int top = 0, bottom = 0;
     ScanRange(tri, 3, top, bottom);
     for (int y = top; y < bottom; ++y) {
-        AffineSpan(y, leftSide, 3, second);
+        AffineSpan(y, gt[y][leftSide], gt[y][1 - leftSide], 3, second);
     }
 }
 
@@ -527,6 +579,75 @@ bool DoneUntextured(RasterVertex* v, int count, bool polygon)
 
 } // namespace
 
+namespace {
+
+bool g_walkTriangles = true;
+
+// A triangle's spans straight from its edges, without the edge table: each side's rows
+// come from its one or two edges, which meet end to end, so every row sees the values
+// the table would hold. False, having drawn nothing, where the edges do not cover the
+// rows so (they always do; the table then decides as before).
+bool WalkTriangle(const RasterVertex* v, int selector, bool perspective, bool second)
+{
+    EdgeWalk edges[3];
+    EdgeWalk* bySide[2][3] = {};
+    int onSide[2] = {0, 0};
+    for (int i = 0; i < 3; ++i) {
+        int side = 0;
+        if (StartEdge(v[i], v[i == 2 ? 0 : i + 1], second, edges[i], side) && edges[i].first < edges[i].end) {
+            bySide[side][onSide[side]++] = &edges[i];
+        }
+    }
+    int top = 0, bottom = 0;
+    ScanRange(v, 3, top, bottom);
+    if (top >= bottom) {
+        return true;
+    }
+    for (int side = 0; side < 2; ++side) {
+        EdgeWalk** e = bySide[side];
+        const int n = onSide[side];
+        if (n == 2 && e[1]->first < e[0]->first) {
+            std::swap(e[0], e[1]);
+        }
+        if (n == 0 || n > 2 || e[0]->first != top || e[n - 1]->end < bottom || (n == 2 && e[0]->end != e[1]->first)) {
+            return false;
+        }
+    }
+    EdgeWalk* right = bySide[0][0];
+    EdgeWalk* left = bySide[1][0];
+    for (int y = top; y < bottom; ++y) {
+        if (y == right->end) {
+            right = bySide[0][1];
+        }
+        if (y == left->end) {
+            left = bySide[1][1];
+        }
+        if (y + 1 < bottom) {
+            // The next row's span starts and ends about here: the cache lines at both ends
+            // are asked for while this row is drawn (a new row's first reads miss the
+            // caches, and the opaque loop reads a span's last depth cells first).
+            const std::ptrdiff_t from = std::clamp(WAdd(left->c.x, left->d.x) >> 16, g_raster.clipLeft, g_raster.clipRight);
+            const std::ptrdiff_t to = std::clamp((WAdd(right->c.x, right->d.x) >> 16) - 1, g_raster.clipLeft, g_raster.clipRight);
+            const std::uint16_t* depthRow = g_raster.depth + static_cast<std::ptrdiff_t>(y + 1) * g_raster.depthPitch;
+            const std::uint16_t* colourRow = g_raster.colour + static_cast<std::ptrdiff_t>(y + 1) * g_raster.colourPitch;
+            __builtin_prefetch(depthRow + from, 1);
+            __builtin_prefetch(colourRow + from, 1);
+            __builtin_prefetch(depthRow + to, 1);
+            __builtin_prefetch(colourRow + to, 1);
+        }
+        if (perspective) {
+            PerspectiveSpan(y, left->c, right->c, selector, second);
+        } else {
+            AffineSpan(y, left->c, right->c, selector, second);
+        }
+        StepEdge(left->c, left->d);
+        StepEdge(right->c, right->d);
+    }
+    return true;
+}
+
+} // namespace
+
 void RasterPolygon(RasterVertex* v, int count)
 {
     if (!Ready() || count < 3 || DoneUntextured(v, count, true)) {
@@ -536,6 +657,9 @@ void RasterPolygon(RasterVertex* v, int count)
     const bool perspective = g_s.polygonSmooth;
     const bool second = selector == 7 || (g_s.alphaTest && g_bind.alphaReady && g_s.multiMapping);
     Prepare(v, count, true, perspective && second);
+    if (count == 3 && g_walkTriangles && WalkTriangle(v, selector, perspective, second)) {
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         TexturedEdge(v[i], v[(i + 1) % count], second);
     }
@@ -543,9 +667,9 @@ void RasterPolygon(RasterVertex* v, int count)
     ScanRange(v, count, top, bottom);
     for (int y = top; y < bottom; ++y) {
         if (perspective) {
-            PerspectiveSpan(y, selector, second);
+            PerspectiveSpan(y, gt[y][1], gt[y][0], selector, second);
         } else {
-            AffineSpan(y, 1, selector, second);
+            AffineSpan(y, gt[y][1], gt[y][0], selector, second);
         }
     }
 }
@@ -751,6 +875,8 @@ void RasterLine(int ix0, int iy0, std::int32_t d0, int ix1, int iy1, std::int32_
 } // namespace tarvofl::detail
 
 namespace tarvofl::detail {
+
+void WalkTexturedTriangles(bool walk) { g_walkTriangles = walk; }
 
 void RasterUntexturedPrepared(RasterVertex* v, int count, int selector)
 {

@@ -46,6 +46,14 @@ inline std::int32_t TruncToInt(double d)
     return static_cast<std::int32_t>(d);
 }
 
+// d / n towards zero for a vertex's projection: a double division where it is exact
+// (|d| < 2^53), the integer one, several times slower, only for absurd scales.
+inline std::int64_t ProjectedQuotient(std::int64_t d, std::int32_t n, double nd)
+{
+    constexpr std::int64_t kExact = std::int64_t{1} << 53;
+    return d > -kExact && d < kExact ? ExactQuotient(d, nd) : d / n;
+}
+
 inline std::int32_t ColourValue(float c) { return std::clamp(RoundToInt(c * 32640.0f), 0, 32640); }
 
 inline std::int32_t DepthOf(std::int32_t zp) { return zp > 0 ? Wrap((std::int64_t{1} << 42) / zp) : 0x0FFFFFFF; }
@@ -558,8 +566,9 @@ void EndPrimitive()
             if (v[i].z <= 0) {
                 return; // only a degenerate frustum lets such a vertex through the near clip
             }
-            px = static_cast<std::int64_t>(v[i].x) * g_s.scaleX / v[i].z + g_s.centreX;
-            py = static_cast<std::int64_t>(v[i].y) * g_s.scaleY / v[i].z + g_s.centreY;
+            const double z = v[i].z;
+            px = ProjectedQuotient(static_cast<std::int64_t>(v[i].x) * g_s.scaleX, v[i].z, z) + g_s.centreX;
+            py = ProjectedQuotient(static_cast<std::int64_t>(v[i].y) * g_s.scaleY, v[i].z, z) + g_s.centreY;
         }
         if (px < -kScreenLimit || px > kScreenLimit || py < -kScreenLimit || py > kScreenLimit) {
             return; // cannot be held in 16.16 fixed point; such primitives are dropped

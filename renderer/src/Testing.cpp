@@ -184,6 +184,11 @@ bool PerspectiveRuns(int runs, const std::int32_t start[8], bool vector, RunCoor
     return true;
 }
 
+void SetTriangleWalk(bool walk) { WalkTexturedTriangles(walk); }
+
+std::int32_t SetUpRound(float f) { return RoundSaturated(f); }
+std::int32_t SetUpTruncate(double d) { return TruncateSaturated(d); }
+
 std::int64_t EdgeQuotient(std::int64_t d, int n) { return ExactQuotient(d, n); }
 std::int64_t SpanQuotient(std::int64_t d, int n) { return WidthQuotient(d, n); }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -339,10 +340,10 @@ TEST_F(Raster, ScissorNeverLeavesTheTarget)
 }
 
 // The Gouraud set-up divides its edge steps by heights in doubles and its span steps by
-// widths with reciprocals: each quotient must be the integer division's (towards zero)
-// where rounding could land on the next integer: one short of a multiple, signs, the
-// widest differences each takes, widths on both sides of the reciprocal table, and at
-// random.
+// widths with reciprocals, and vertices divide by their depth in doubles: each quotient
+// must be the integer division's (towards zero) where rounding could land on the next
+// integer: one short of a multiple, signs, the widest differences each takes, widths on
+// both sides of the reciprocal table, and at random.
 TEST(SetUpQuotients, AreTheIntegerDivision)
 {
     struct Case {
@@ -383,6 +384,14 @@ TEST(SetUpQuotients, AreTheIntegerDivision)
         {kEdgeLimit, 2},
         {-kEdgeLimit, 2},
         {(std::int64_t{1} << 52) + 1, 2097151},
+        // Depth and divided texture coordinates: 2^42 and texture coordinates times 4096
+        // over z' up to its largest value; projected positions over z'.
+        {std::int64_t{1} << 42, 1},
+        {std::int64_t{1} << 42, 20480000},
+        {std::int64_t{1} << 42, 2147483647},
+        {-(std::int64_t{1} << 43), 5121},
+        {(std::int64_t{1} << 43) - 4096, 2147483647},
+        {3072000LL * 1000000 - 1, 3072000},
     };
     std::mt19937_64 rng(49);
     std::vector<Case> spans = fixed, edges = fixed;
@@ -401,6 +410,46 @@ TEST(SetUpQuotients, AreTheIntegerDivision)
     }
     for (const Case& c : spans) {
         ASSERT_EQ(SpanQuotient(c.d, c.n), c.d / c.n) << "span: " << c.d << " / " << c.n;
+    }
+}
+
+// The textured set-up's conversions at the ends of the 32-bit range, where the
+// instruction's own answer for NaN and values past it is INT32_MIN: only -2^31 itself
+// may keep it.
+TEST(SetUpConversions, SaturateAtTheRangeAndRoundAsAsked)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float f;
+        std::int32_t want;
+    } rounds[] = {
+        {0.5f, 0},          {1.5f, 2},           {-2.5f, -2},          {-0.49f, 0},           {123456.7f, 123457},
+        {2147483520.0f, 2147483520},             {2147483648.0f, INT32_MAX},                  {4.0e9f, INT32_MAX},
+        {-2147483520.0f, -2147483520},           {-2147483648.0f, INT32_MIN},                 {-4.0e9f, INT32_MIN},
+        {inf, INT32_MAX},   {-inf, INT32_MIN},   {nan, 0},
+    };
+    for (const auto& c : rounds) {
+        EXPECT_EQ(SetUpRound(c.f), c.want) << c.f;
+    }
+    const struct {
+        double d;
+        std::int32_t want;
+    } truncations[] = {
+        {0.99, 0},
+        {-0.99, 0},
+        {-7.9, -7},
+        {2147483647.9, INT32_MAX},
+        {2147483648.0, INT32_MAX},
+        {1e300, INT32_MAX},
+        {-2147483647.9, -2147483647},
+        {-2147483648.0, INT32_MIN},
+        {-2147483648.5, INT32_MIN},
+        {-1e300, INT32_MIN},
+        {static_cast<double>(inf), INT32_MAX},
+        {static_cast<double>(nan), 0},
+    };
+    for (const auto& c : truncations) {
+        EXPECT_EQ(SetUpTruncate(c.d), c.want) << c.d;
     }
 }
 

@@ -94,6 +94,9 @@ enum class SpanPath { Best, Avx2, Scalar };
 bool SetSpanPath(SpanPath path);
 // Name of the instruction set the span loops use now ("avx512", "avx2", "scalar").
 const char* SpanPathName();
+// Textured triangles straight from their edges (true, the default) or through the edge
+// table that other polygons use (tests compare them).
+void SetTriangleWalk(bool walk);
 
 // The texture coordinates of a perspective span's `runs` whole runs of eight pixels, from
 // start = {depth, its step over eight pixels, divided u, its step over eight pixels,
@@ -111,6 +114,11 @@ bool PerspectiveRuns(int runs, const std::int32_t start[8], bool vector, RunCoor
 // always equal the integer division.
 std::int64_t EdgeQuotient(std::int64_t d, int n);
 std::int64_t SpanQuotient(std::int64_t d, int n);
+// The textured set-up's conversions to 32 bits: a float to the nearest integer (ties to
+// even) and a double towards zero; NaN gives 0 and values past the range the bound on
+// their side.
+std::int32_t SetUpRound(float f);
+std::int32_t SetUpTruncate(double d);
 
 // The triangles the 3D calls hand the renderer, recorded as they were given (camera
 // space, before clipping, culling and fog), so that a benchmark can replay one frame's
