@@ -381,6 +381,11 @@ void FillTexturedAdditive(std::uint16_t* c, std::uint16_t* z, int count) { Addit
 // the rest.
 void FillUntextured(std::uint16_t* c, std::uint16_t* z, int count)
 {
+    // Most spans of small far models are a few cells, shorter than any vector loop takes.
+    if (count < kMaskedVectorSpan) {
+        UntexturedLoop<false>(c, z, count);
+        return;
+    }
     if (g_spanIsa == SpanIsa::Avx512 && UntexturedAvx512(c, z, count) == count) {
         AdvanceSpan(g_span, count, true);
         return;

@@ -41,6 +41,9 @@ inline std::int64_t ExactQuotient(std::int64_t d, double n)
 // n > 0: below 1024 a multiply by ceil(2^44 / n) and a shift, which is exact while
 // |d| < 2^(44 - 11) because m * n - 2^44 < n <= 2^11; wider spans through the double.
 std::int64_t WidthQuotient(std::int64_t d, int n);
+// An edge's step per row of a value going from uq to lq over an edge dy / 256 rows high
+// (dy > 0): (lq - uq) * 256 / dy towards zero, as the integer division gives it.
+std::int32_t GouraudEdgeStep(std::int32_t lq, std::int32_t uq, std::int32_t dy);
 inline std::int32_t WAdd(std::int32_t a, std::int32_t b) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)); }
 inline std::int32_t WMul(std::int32_t a, std::int32_t b) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b)); }
 inline std::int32_t Shl(std::int32_t a, int s) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) << s); }
