@@ -222,10 +222,13 @@ struct GouraudEnd {
 
 // Row y's span between its left and right ends, as the edge tables give them: the
 // values step by (right - left) / n over the n cells from the left end to the right
-// one inclusive; the span is cut to the clip. The untextured fillers read only the
+// one inclusive; the span is cut to the clip.
+//
+// The quick form (triangles) draws the same: the untextured fillers read only the
 // span's position, depth, fog and colours with their steps and step the other values
 // by zero, so those are cleared once, before a polygon's first span (`cleared` says
-// whether that happened).
+// whether that happened); and a span of one cell needs no division and no filler.
+template <bool Quick>
 inline void GouraudSpan(int y, const GouraudEnd& L, const GouraudEnd& R, int selector, bool& cleared)
 {
     const int right = R.x >> 16;
@@ -234,12 +237,36 @@ inline void GouraudSpan(int y, const GouraudEnd& L, const GouraudEnd& R, int sel
     if (!(left < g_raster.clipRight && right > g_raster.clipLeft && n > 0)) {
         return;
     }
-    auto step = [n](std::int32_t a, std::int32_t b) { return Wrap(InlineWidthQuotient(static_cast<std::int64_t>(a) - b, n)); };
     Span& s = g_span;
-    if (!cleared) {
+    if (!Quick || !cleared) {
         ClearSpan(s);
         cleared = true;
     }
+    if (Quick && n == 1) {
+        // One cell (inside the clip): each step is the whole difference, and drawn it
+        // leaves the span at the right end's values, as the filler would. The opaque
+        // cell is drawn here: such cells are about a third of a far model's spans.
+        s.dDepth = Wrap(static_cast<std::int64_t>(R.z) - L.z), s.dRed = Wrap(static_cast<std::int64_t>(R.r) - L.r),
+        s.dGreen = Wrap(static_cast<std::int64_t>(R.g) - L.g), s.dBlue = Wrap(static_cast<std::int64_t>(R.b) - L.b),
+        s.dFog = Wrap(static_cast<std::int64_t>(R.f) - L.f);
+        s.y = y;
+        s.x = left;
+        if (selector != 1) {
+            s.depth = L.z, s.red = L.r, s.green = L.g, s.blue = L.b, s.fog = L.f;
+            RunFiller(selector, g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left, DepthAt(y, left, 1), 1);
+            return;
+        }
+        std::uint16_t& z = *DepthAt(y, left, 1);
+        const std::uint16_t dz = DepthValue(L.z);
+        if (dz >= z) {
+            z = dz;
+            g_raster.colour[static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left] =
+                UntexturedColour(g_fogShadeTable, g_remap, redShift, greenShift, FogOffset(L.f), L.r, L.g, L.b);
+        }
+        s.depth = R.z, s.red = R.r, s.green = R.g, s.blue = R.b, s.fog = R.f;
+        return;
+    }
+    auto step = [n](std::int32_t a, std::int32_t b) { return Wrap(InlineWidthQuotient(static_cast<std::int64_t>(a) - b, n)); };
     s.dDepth = step(R.z, L.z), s.dRed = step(R.r, L.r), s.dGreen = step(R.g, L.g), s.dBlue = step(R.b, L.b), s.dFog = step(R.f, L.f);
     s.depth = L.z, s.red = L.r, s.green = L.g, s.blue = L.b, s.fog = L.f;
     if (left < g_raster.clipLeft) {
@@ -266,9 +293,16 @@ void UntexturedPolygon(RasterVertex* v, int count, int selector)
     }
     bool cleared = false;
     for (int y = top; y < bottom; ++y) {
+        if (y + 1 < bottom) {
+            // The next row's span starts about here: its first cache lines are asked for
+            // while this row is drawn.
+            const std::ptrdiff_t next = std::clamp(gx[2 * y + 3] >> 16, g_raster.clipLeft, g_raster.clipRight);
+            __builtin_prefetch(g_raster.depth + static_cast<std::ptrdiff_t>(y + 1) * g_raster.depthPitch + next, 1);
+            __builtin_prefetch(g_raster.colour + static_cast<std::ptrdiff_t>(y + 1) * g_raster.colourPitch + next, 1);
+        }
         const int e0 = 2 * y, e1 = 2 * y + 1;
-        GouraudSpan(y, GouraudEnd{gx[e1], gz[e1], gr[e1], gg[e1], gb[e1], gfog[e1]},
-                    GouraudEnd{gx[e0], gz[e0], gr[e0], gg[e0], gb[e0], gfog[e0]}, selector, cleared);
+        GouraudSpan<false>(y, GouraudEnd{gx[e1], gz[e1], gr[e1], gg[e1], gb[e1], gfog[e1]},
+                           GouraudEnd{gx[e0], gz[e0], gr[e0], gg[e0], gb[e0], gfog[e0]}, selector, cleared);
     }
 }
 
@@ -328,9 +362,17 @@ void UntexturedTriangle(const RasterVertex* v, int selector)
         if (y == middle && y != top) {
             shortEdge = WalkFrom(M, B, y);
         }
-        GouraudSpan(y, longLeft ? longEdge.at : shortEdge.at, longLeft ? shortEdge.at : longEdge.at, selector, cleared);
+        const GouraudEnd left = longLeft ? longEdge.at : shortEdge.at, right = longLeft ? shortEdge.at : longEdge.at;
         longEdge.Next();
         shortEdge.Next();
+        if (y + 1 < bottom) {
+            // The next row's span starts about here: its first cache lines are asked for
+            // while this row is drawn.
+            const std::ptrdiff_t next = std::clamp((longLeft ? longEdge.at.x : shortEdge.at.x) >> 16, g_raster.clipLeft, g_raster.clipRight);
+            __builtin_prefetch(g_raster.depth + static_cast<std::ptrdiff_t>(y + 1) * g_raster.depthPitch + next, 1);
+            __builtin_prefetch(g_raster.colour + static_cast<std::ptrdiff_t>(y + 1) * g_raster.colourPitch + next, 1);
+        }
+        GouraudSpan<true>(y, left, right, selector, cleared);
     }
 }
 
