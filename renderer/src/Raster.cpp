@@ -227,7 +227,8 @@ struct GouraudEnd {
 // The quick form (triangles) draws the same: the untextured fillers read only the
 // span's position, depth, fog and colours with their steps and step the other values
 // by zero, so those are cleared once, before a polygon's first span (`cleared` says
-// whether that happened); and a span of one cell needs no division and no filler.
+// whether that happened); a span of one cell needs no division, and opaque spans too
+// short for the vector loops are drawn here rather than through the filler's calls.
 template <bool Quick>
 inline void GouraudSpan(int y, const GouraudEnd& L, const GouraudEnd& R, int selector, bool& cleared)
 {
@@ -243,31 +244,14 @@ inline void GouraudSpan(int y, const GouraudEnd& L, const GouraudEnd& R, int sel
         cleared = true;
     }
     if (Quick && n == 1) {
-        // One cell (inside the clip): each step is the whole difference, and drawn it
-        // leaves the span at the right end's values, as the filler would. The opaque
-        // cell is drawn here: such cells are about a third of a far model's spans.
+        // One cell (inside the clip): each step is the whole difference.
         s.dDepth = Wrap(static_cast<std::int64_t>(R.z) - L.z), s.dRed = Wrap(static_cast<std::int64_t>(R.r) - L.r),
         s.dGreen = Wrap(static_cast<std::int64_t>(R.g) - L.g), s.dBlue = Wrap(static_cast<std::int64_t>(R.b) - L.b),
         s.dFog = Wrap(static_cast<std::int64_t>(R.f) - L.f);
-        s.y = y;
-        s.x = left;
-        if (selector != 1) {
-            s.depth = L.z, s.red = L.r, s.green = L.g, s.blue = L.b, s.fog = L.f;
-            RunFiller(selector, g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left, DepthAt(y, left, 1), 1);
-            return;
-        }
-        std::uint16_t& z = *DepthAt(y, left, 1);
-        const std::uint16_t dz = DepthValue(L.z);
-        if (dz >= z) {
-            z = dz;
-            g_raster.colour[static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left] =
-                UntexturedColour(g_fogShadeTable, g_remap, redShift, greenShift, FogOffset(L.f), L.r, L.g, L.b);
-        }
-        s.depth = R.z, s.red = R.r, s.green = R.g, s.blue = R.b, s.fog = R.f;
-        return;
+    } else {
+        auto step = [n](std::int32_t a, std::int32_t b) { return Wrap(InlineWidthQuotient(static_cast<std::int64_t>(a) - b, n)); };
+        s.dDepth = step(R.z, L.z), s.dRed = step(R.r, L.r), s.dGreen = step(R.g, L.g), s.dBlue = step(R.b, L.b), s.dFog = step(R.f, L.f);
     }
-    auto step = [n](std::int32_t a, std::int32_t b) { return Wrap(InlineWidthQuotient(static_cast<std::int64_t>(a) - b, n)); };
-    s.dDepth = step(R.z, L.z), s.dRed = step(R.r, L.r), s.dGreen = step(R.g, L.g), s.dBlue = step(R.b, L.b), s.dFog = step(R.f, L.f);
     s.depth = L.z, s.red = L.r, s.green = L.g, s.blue = L.b, s.fog = L.f;
     if (left < g_raster.clipLeft) {
         const int k = g_raster.clipLeft - left;
@@ -281,6 +265,24 @@ inline void GouraudSpan(int y, const GouraudEnd& L, const GouraudEnd& R, int sel
     }
     s.y = y;
     s.x = left;
+    if (Quick && selector == 1 && n < kMaskedVectorSpan) {
+        // Shorter than any vector loop takes: the opaque filler's plain loop, here, with
+        // the span left as that loop leaves it.
+        std::uint16_t* z = DepthAt(y, left, n);
+        std::uint16_t* c = g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left;
+        std::int32_t depth = s.depth, fog = s.fog, red = s.red, green = s.green, blue = s.blue;
+        const std::int32_t dDepth = s.dDepth, dFog = s.dFog, dRed = s.dRed, dGreen = s.dGreen, dBlue = s.dBlue;
+        for (int i = 0; i < n; ++i) {
+            const std::uint16_t dz = DepthValue(depth);
+            if (dz >= z[i]) {
+                z[i] = dz;
+                c[i] = UntexturedColour(g_fogShadeTable, g_remap, redShift, greenShift, FogOffset(fog), red, green, blue);
+            }
+            depth = WAdd(depth, dDepth), fog = WAdd(fog, dFog), red = WAdd(red, dRed), green = WAdd(green, dGreen), blue = WAdd(blue, dBlue);
+        }
+        s.depth = depth, s.fog = fog, s.red = red, s.green = green, s.blue = blue;
+        return;
+    }
     RunFiller(selector, g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left, DepthAt(y, left, n), n);
 }
 
@@ -357,18 +359,20 @@ void UntexturedTriangle(const RasterVertex* v, int selector)
     const int middle = M.y >> 16;
     GouraudWalk longEdge = WalkFrom(T, B, top);
     GouraudWalk shortEdge = top < middle ? WalkFrom(T, M, top) : WalkFrom(M, B, top);
+    const GouraudWalk* leftEdge = longLeft ? &longEdge : &shortEdge;
+    const GouraudWalk* rightEdge = longLeft ? &shortEdge : &longEdge;
     bool cleared = false;
     for (int y = top; y < bottom; ++y) {
         if (y == middle && y != top) {
             shortEdge = WalkFrom(M, B, y);
         }
-        const GouraudEnd left = longLeft ? longEdge.at : shortEdge.at, right = longLeft ? shortEdge.at : longEdge.at;
+        const GouraudEnd left = leftEdge->at, right = rightEdge->at;
         longEdge.Next();
         shortEdge.Next();
         if (y + 1 < bottom) {
             // The next row's span starts about here: its first cache lines are asked for
             // while this row is drawn.
-            const std::ptrdiff_t next = std::clamp((longLeft ? longEdge.at.x : shortEdge.at.x) >> 16, g_raster.clipLeft, g_raster.clipRight);
+            const std::ptrdiff_t next = std::clamp(leftEdge->at.x >> 16, g_raster.clipLeft, g_raster.clipRight);
             __builtin_prefetch(g_raster.depth + static_cast<std::ptrdiff_t>(y + 1) * g_raster.depthPitch + next, 1);
             __builtin_prefetch(g_raster.colour + static_cast<std::ptrdiff_t>(y + 1) * g_raster.colourPitch + next, 1);
         }

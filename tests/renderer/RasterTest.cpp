@@ -406,11 +406,11 @@ TEST_F(UntexturedTriangles, DrawWhatTheirOutlineDraws)
 {
     flDisable(GL_TEXTURE_2D);
     flDisable(GL_CULL_FACE); // both windings reach the rasteriser
-    auto tri = [](std::array<std::pair<float, float>, 3> p, float z = -1500, bool blend = false) {
+    auto tri = [](std::array<std::pair<float, float>, 3> p, float z = -1500, bool blend = false, float blue = 0.5f) {
         Shape s{};
         for (std::size_t k = 0; k < 3; ++k) {
             s.c[k] = Corner{p[k].first, p[k].second, z - 150.0f * static_cast<float>(k), 0.2f + 0.3f * static_cast<float>(k),
-                            0.9f - 0.4f * static_cast<float>(k), 0.5f, };
+                            0.9f - 0.4f * static_cast<float>(k), blue};
         }
         s.blend = blend;
         return s;
@@ -428,6 +428,8 @@ TEST_F(UntexturedTriangles, DrawWhatTheirOutlineDraws)
         tri({{{700, 200}, {1500, 250}, {760, 400}}}),          // past the right
         tri({{{500, 100}, {600, 100}, {550, 200}}}, -1400, true), // colour added onto what lies behind
         tri({{{200, 300}, {260, 500}, {330, 350}}}, -1450, true),
+        tri({{{400, 400}, {402, 440}, {440, 420}}}),           // again in another colour at the same depths: it wins
+        tri({{{400, 400}, {402, 440}, {440, 420}}}, -1500, false, 1.0f),
     };
     ExpectSame(fixed, false, "fixed shapes");
 
