@@ -366,17 +366,11 @@ void UntexturedTriangle(const RasterVertex* v, int selector)
         if (y == middle && y != top) {
             shortEdge = WalkFrom(M, B, y);
         }
-        const GouraudEnd left = leftEdge->at, right = rightEdge->at;
+        // No prefetch of the next row here: a triangle's rows are few and short, and it
+        // did not pay.
+        GouraudSpan<true>(y, leftEdge->at, rightEdge->at, selector, cleared);
         longEdge.Next();
         shortEdge.Next();
-        if (y + 1 < bottom) {
-            // The next row's span starts about here: its first cache lines are asked for
-            // while this row is drawn.
-            const std::ptrdiff_t next = std::clamp(leftEdge->at.x >> 16, g_raster.clipLeft, g_raster.clipRight);
-            __builtin_prefetch(g_raster.depth + static_cast<std::ptrdiff_t>(y + 1) * g_raster.depthPitch + next, 1);
-            __builtin_prefetch(g_raster.colour + static_cast<std::ptrdiff_t>(y + 1) * g_raster.colourPitch + next, 1);
-        }
-        GouraudSpan<true>(y, left, right, selector, cleared);
     }
 }
 
