@@ -209,8 +209,13 @@ void DrawZFace(const ZMaterial& material, const ZObject& o, int faceIndex, float
     const bool fullBright =
         rv->unlit != 0 || (texture >= 0 && texture < kTextureSlotCount && rv->textures[texture].fullBright != 0);
 
-    Vec3 worldNormal;
-    MatrixRotateVector(o.faceNormals[static_cast<size_t>(faceIndex)], g_zModelTransform, worldNormal);
+    // The world-space normal serves only snow and room light: without either it is not
+    // made, and the weather is not asked for.
+    const bool snowLies = g_weather != nullptr && rv->snowLevel > 0 && rv->snowLevel < 1;
+    Vec3 worldNormal{};
+    if (snowLies || rv->roomLighting) {
+        MatrixRotateVector(o.faceNormals[static_cast<size_t>(faceIndex)], g_zModelTransform, worldNormal);
+    }
     float brightness = light;
     if (f.smoothing == 0) {
         brightness = rv->LightModel(viewNormal);
@@ -218,7 +223,7 @@ void DrawZFace(const ZMaterial& material, const ZObject& o, int faceIndex, float
         brightness = Clamp01(brightness);
     }
     WorldWeather weather;
-    const bool snow = worldNormal.z > 0.5f && SnowFalls(*rv, weather) &&
+    const bool snow = snowLies && worldNormal.z > 0.5f && SnowFalls(*rv, weather) &&
                       (f.smoothing == 1 ? rv->roomLighting == 0 : weather.worldNumber < 10000);
 
     const WORD corners[3] = {f.a, f.b, f.c};
