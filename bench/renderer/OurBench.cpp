@@ -248,6 +248,45 @@ void OursSmallTriangles(benchmark::State& state)
     state.SetLabel(std::string("tarvofl, ") + tarvofl::testing::SpanPathName() + " spans");
 }
 
+// Untextured Gouraud triangles one at a time through the immediate calls, a colour per
+// corner, as the furniture draws its faces: the thirty small domes (cells of two or
+// three pixels) and six large ones in front (cells of a dozen), so that most spans are
+// a few pixels and some are long.
+void OursGouraudTriangles(benchmark::State& state)
+{
+    Setup();
+    flDisable(GL_FOG);
+    flDisable(GL_TEXTURE_2D);
+    std::vector<Mesh> meshes = g_models;
+    for (int k = 0; k < 6; ++k) {
+        meshes.push_back(Model(-36.0f + static_cast<float>(k % 3) * 36.0f, 14.0f - static_cast<float>(k / 3) * 28.0f, -110.0f, 30.0f));
+    }
+    std::vector<Vertex> corners;
+    for (const Mesh& m : meshes) {
+        for (std::size_t i = 0; i < m.indices.size(); ++i) {
+            Vertex v = m.vertices[m.indices[i]];
+            v.r = 0.3f + 0.7f * v.s, v.g = 0.9f - 0.6f * v.t, v.b = 0.5f;
+            corners.push_back(v);
+        }
+    }
+    for (auto _ : state) {
+        flClear(GL_DEPTH_BUFFER_BIT);
+        for (std::size_t i = 0; i < corners.size(); i += 3) {
+            flBegin(GL_TRIANGLES);
+            for (std::size_t k = i; k < i + 3; ++k) {
+                flColor(corners[k].r, corners[k].g, corners[k].b);
+                flVertex3f(corners[k].x, corners[k].y, corners[k].z);
+            }
+            flEnd();
+        }
+        benchmark::ClobberMemory();
+    }
+    flEnable(GL_TEXTURE_2D);
+    state.counters["Mtriangles/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(corners.size() / 3) / 1e6,
+                                                         benchmark::Counter::kIsRate);
+    state.SetLabel(std::string("tarvofl, ") + tarvofl::testing::SpanPathName() + " spans");
+}
+
 void OursGameFrame(benchmark::State& state)
 {
     Setup();
@@ -435,6 +474,7 @@ void RegisterOurs()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Gouraud/OursScalar", WithSpans<OursGouraudQuads, tarvofl::testing::SpanPath::Scalar>)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("GouraudTriangles/Ours", OursGouraudTriangles)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("TexturedPerspective/Ours", OursTexturedPerspective)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("TexturedPerspective/OursScalar", WithSpans<OursTexturedPerspective, tarvofl::testing::SpanPath::Scalar>)
         ->Unit(benchmark::kMillisecond);

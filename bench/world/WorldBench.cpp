@@ -5,6 +5,8 @@
 //  - BM_PretransformedTriangles: the same triangles, already in view space and lit,
 //    sent straight to the renderer: the renderer's own cost.
 //    The client's share is the first minus the second.
+//  - BM_ZMeshObjectsUntextured: the same models in a material's colour, without a
+//    texture, as the furniture is drawn.
 //  - BM_ZMeshRead / BM_CopyBytes: reading a large Z mesh next to a copy of its bytes.
 #include <benchmark/benchmark.h>
 #include <tarvofl/tarvofl.h>
@@ -41,6 +43,7 @@ struct Scene {
     std::filesystem::path folder;
     platform::video::HeadlessPresenter presenter;
     std::vector<std::unique_ptr<CYASEGraphicObject>> objects;
+    std::vector<std::unique_ptr<CYASEGraphicObject>> plainObjects;
     std::vector<Matrix4x4> places;
     // The direct path: per model, per triangle three (x, y, z, u, v, grey) corners.
     std::vector<std::vector<float>> triangles;
@@ -77,6 +80,20 @@ struct Scene {
             place.at(0, 3) = -150.0f + 60.0f * static_cast<float>(i % 6);
             place.at(1, 3) = 60.0f * static_cast<float>(i / 6);
             places.push_back(place);
+        }
+        // The same spheres untextured, in a material's colour, as the furniture is drawn.
+        sampledata::ZWriteMesh plain;
+        sampledata::ZWriteMaterial paint;
+        paint.red = 200, paint.green = 120, paint.blue = 60;
+        plain.materials = {paint};
+        plain.objects = {sampledata::SphereObject(1000, 1000, 20, 21, 0)};
+        const auto plainBytes = sampledata::EncodeZMesh(plain, sampledata::ZLayout::binary);
+        for (int i = 0; i < kModels; ++i) {
+            ZModelSlot& slot = ZModelCacheSlot(kModels + i);
+            std::snprintf(slot.path, sizeof slot.path, "plain%d.z", i);
+            slot.scale = 0.012f;
+            ReadZMeshBytes(slot, plainBytes.data(), plainBytes.size());
+            plainObjects.push_back(std::make_unique<CYASEGraphicObject>("plain", kModels + i));
         }
         // The direct path's triangles: what the client would send, computed once.
         for (int i = 0; i < kModels; ++i) {
@@ -131,6 +148,23 @@ void BM_ZMeshObjects(benchmark::State& state)
     DrawCountingAllocations(state, frame);
 }
 BENCHMARK(BM_ZMeshObjects)->Unit(benchmark::kMillisecond);
+
+// The untextured spheres at the same places: the furniture's path, face by face through
+// the immediate calls into the Gouraud set-up.
+void BM_ZMeshObjectsUntextured(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    CRenderView& rv = *g_renderView;
+    auto frame = [&] {
+        flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        for (int i = 0; i < kModels; ++i) {
+            rv.SetMatrix(0, scene.places[static_cast<size_t>(i)]);
+            scene.plainObjects[static_cast<size_t>(i)]->Render(rv);
+        }
+    };
+    DrawCountingAllocations(state, frame);
+}
+BENCHMARK(BM_ZMeshObjectsUntextured)->Unit(benchmark::kMillisecond);
 
 void BM_PretransformedTriangles(benchmark::State& state)
 {

@@ -66,13 +66,6 @@ inline bool LightRamps(const Span& s) { return s.dFog != 0 || s.dShade != 0; }
 // Lit 8-bit value of texel channel c (a multiple of 4 for file textures).
 inline int Lit(const std::uint8_t* fogShade, int row, int c, int k) { return fogShade[row + (c & 0xFC) + k]; }
 
-// Untextured channel value c (0..32640) through the same table.
-inline int Untextured(const std::uint8_t* fogShade, int fogOff, std::int32_t c, int k)
-{
-    c = std::clamp(c, 0, 32640);
-    return fogShade[fogOff + (c & ~0xFF) + ((c >> 9) * 4) + k];
-}
-
 inline int DitherPos(int x, int y) { return (x & 3) + 4 * (y & 3); }
 
 inline int Blend(int lit5, int dest, float src, float dst)
@@ -101,8 +94,7 @@ void UntexturedLoop(std::uint16_t* c, std::uint16_t* z, int count)
                 const int b = std::min(dither[Untextured(t.fogShade, fo, blue, 2)] + Tables::B(d), 31);
                 c[i] = t.remap[t.Pack(r, g, b)];
             } else {
-                c[i] = t.remap[t.Pack(Untextured(t.fogShade, fo, red, 0) >> 3, Untextured(t.fogShade, fo, green, 1) >> 3,
-                                      Untextured(t.fogShade, fo, blue, 2) >> 3)];
+                c[i] = UntexturedColour(t.fogShade, t.remap, t.rs, t.gs, fo, red, green, blue);
             }
         }
         depth = WAdd(depth, dDepth), fog = WAdd(fog, dFog), red = WAdd(red, dRed), green = WAdd(green, dGreen), blue = WAdd(blue, dBlue);
@@ -381,6 +373,11 @@ void FillTexturedAdditive(std::uint16_t* c, std::uint16_t* z, int count) { Addit
 // the rest.
 void FillUntextured(std::uint16_t* c, std::uint16_t* z, int count)
 {
+    // Most spans of small far models are a few cells, shorter than any vector loop takes.
+    if (count < kMaskedVectorSpan) {
+        UntexturedLoop<false>(c, z, count);
+        return;
+    }
     if (g_spanIsa == SpanIsa::Avx512 && UntexturedAvx512(c, z, count) == count) {
         AdvanceSpan(g_span, count, true);
         return;

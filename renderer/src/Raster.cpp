@@ -170,6 +170,31 @@ std::int32_t TruncateSaturated(double d) { return TruncD(d); }
 namespace {
 
 // ---- untextured polygons -------------------------------------------------------------
+// An edge's step of one value per row: (lq - uq) * 256 / dy towards zero, dy the edge's
+// height in 8.8 rows. Every vertex the projection makes sits on a whole row, so the
+// height is a multiple of 256 and the step is (lq - uq) / rows: a width quotient, a
+// multiply where the double division is slow, and the same integer (both are the
+// integer division).
+struct EdgeDivisor {
+    std::int32_t dy;
+    int rows; // the whole rows of dy, or 0 when dy is not made of whole rows
+};
+inline EdgeDivisor EdgeDivisorOf(std::int32_t dy) { return EdgeDivisor{dy, (dy & 0xFF) == 0 && dy > 0 ? dy >> 8 : 0}; }
+inline std::int32_t EdgeStep(std::int32_t lq, std::int32_t uq, const EdgeDivisor& d)
+{
+    const std::int64_t difference = static_cast<std::int64_t>(lq) - uq;
+    if (d.rows > 0) {
+        return Wrap(InlineWidthQuotient(difference, d.rows));
+    }
+    return d.dy == 0 ? 0 : Wrap(ExactQuotient(difference * 256, d.dy));
+}
+
+} // namespace
+
+std::int32_t GouraudEdgeStep(std::int32_t lq, std::int32_t uq, std::int32_t dy) { return EdgeStep(lq, uq, EdgeDivisorOf(dy)); }
+
+namespace {
+
 void GouraudEdge(const RasterVertex& a, const RasterVertex& b)
 {
     if (a.y == b.y) {
@@ -178,13 +203,9 @@ void GouraudEdge(const RasterVertex& a, const RasterVertex& b)
     const int side = b.y > a.y ? 1 : 0;
     const RasterVertex& U = b.y > a.y ? a : b;
     const RasterVertex& L = b.y > a.y ? b : a;
-    const std::int32_t dy = Wrap((static_cast<std::int64_t>(L.y) - U.y) >> 8);
-    const double height = dy;
-    auto step = [dy, height](std::int32_t lq, std::int32_t uq) -> std::int32_t {
-        return dy == 0 ? 0 : Wrap(ExactQuotient((static_cast<std::int64_t>(lq) - uq) * 256, height));
-    };
-    const std::int32_t sx = step(L.x, U.x), sz = step(L.z, U.z), sr = step(L.r, U.r), sg = step(L.g, U.g), sb = step(L.b, U.b),
-                       sf = step(L.fog, U.fog);
+    const EdgeDivisor d = EdgeDivisorOf(Wrap((static_cast<std::int64_t>(L.y) - U.y) >> 8));
+    const std::int32_t sx = EdgeStep(L.x, U.x, d), sz = EdgeStep(L.z, U.z, d), sr = EdgeStep(L.r, U.r, d), sg = EdgeStep(L.g, U.g, d),
+                       sb = EdgeStep(L.b, U.b, d), sf = EdgeStep(L.fog, U.fog, d);
     std::int32_t x = U.x, z = U.z, r = U.r, g = U.g, b2 = U.b, f = U.fog;
     int first = U.y >> 16;
     const int last = (L.y >> 16) - 1;
@@ -211,6 +232,77 @@ void ScanRange(const RasterVertex* v, int count, int& top, int& bottom)
     bottom = std::min(maxY >> 16, g_raster.clipBottom);
 }
 
+// The values of one side of a Gouraud span, as an edge holds them on a row.
+struct GouraudEnd {
+    std::int32_t x, z, r, g, b, f;
+};
+
+// Row y's span between its left and right ends, as the edge tables give them: the
+// values step by (right - left) / n over the n cells from the left end to the right
+// one inclusive; the span is cut to the clip.
+//
+// The quick form (triangles) draws the same: the untextured fillers read only the
+// span's position, depth, fog and colours with their steps and step the other values
+// by zero, so those are cleared once, before a polygon's first span (`cleared` says
+// whether that happened); a span of one cell needs no division, and opaque spans too
+// short for the vector loops are drawn here rather than through the filler's calls.
+template <bool Quick>
+inline void GouraudSpan(int y, const GouraudEnd& L, const GouraudEnd& R, int selector, bool& cleared)
+{
+    const int right = R.x >> 16;
+    int left = L.x >> 16;
+    int n = right - left + 1;
+    if (!(left < g_raster.clipRight && right > g_raster.clipLeft && n > 0)) {
+        return;
+    }
+    Span& s = g_span;
+    if (!Quick || !cleared) {
+        ClearSpan(s);
+        cleared = true;
+    }
+    if (Quick && n == 1) {
+        // One cell (inside the clip): each step is the whole difference.
+        s.dDepth = Wrap(static_cast<std::int64_t>(R.z) - L.z), s.dRed = Wrap(static_cast<std::int64_t>(R.r) - L.r),
+        s.dGreen = Wrap(static_cast<std::int64_t>(R.g) - L.g), s.dBlue = Wrap(static_cast<std::int64_t>(R.b) - L.b),
+        s.dFog = Wrap(static_cast<std::int64_t>(R.f) - L.f);
+    } else {
+        auto step = [n](std::int32_t a, std::int32_t b) { return Wrap(InlineWidthQuotient(static_cast<std::int64_t>(a) - b, n)); };
+        s.dDepth = step(R.z, L.z), s.dRed = step(R.r, L.r), s.dGreen = step(R.g, L.g), s.dBlue = step(R.b, L.b), s.dFog = step(R.f, L.f);
+    }
+    s.depth = L.z, s.red = L.r, s.green = L.g, s.blue = L.b, s.fog = L.f;
+    if (left < g_raster.clipLeft) {
+        const int k = g_raster.clipLeft - left;
+        s.depth = Steps(s.depth, s.dDepth, k), s.red = Steps(s.red, s.dRed, k), s.green = Steps(s.green, s.dGreen, k),
+        s.blue = Steps(s.blue, s.dBlue, k), s.fog = Steps(s.fog, s.dFog, k);
+        left = g_raster.clipLeft;
+        n = right - g_raster.clipLeft;
+    }
+    if (right > g_raster.clipRight) {
+        n = g_raster.clipRight - left;
+    }
+    s.y = y;
+    s.x = left;
+    if (Quick && selector == 1 && n < kMaskedVectorSpan) {
+        // Shorter than any vector loop takes: the opaque filler's plain loop, here, with
+        // the span left as that loop leaves it.
+        std::uint16_t* z = DepthAt(y, left, n);
+        std::uint16_t* c = g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left;
+        std::int32_t depth = s.depth, fog = s.fog, red = s.red, green = s.green, blue = s.blue;
+        const std::int32_t dDepth = s.dDepth, dFog = s.dFog, dRed = s.dRed, dGreen = s.dGreen, dBlue = s.dBlue;
+        for (int i = 0; i < n; ++i) {
+            const std::uint16_t dz = DepthValue(depth);
+            if (dz >= z[i]) {
+                z[i] = dz;
+                c[i] = UntexturedColour(g_fogShadeTable, g_remap, redShift, greenShift, FogOffset(fog), red, green, blue);
+            }
+            depth = WAdd(depth, dDepth), fog = WAdd(fog, dFog), red = WAdd(red, dRed), green = WAdd(green, dGreen), blue = WAdd(blue, dBlue);
+        }
+        s.depth = depth, s.fog = fog, s.red = red, s.green = green, s.blue = blue;
+        return;
+    }
+    RunFiller(selector, g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left, DepthAt(y, left, n), n);
+}
+
 void UntexturedPolygon(RasterVertex* v, int count, int selector)
 {
     int top = 0, bottom = 0;
@@ -218,10 +310,8 @@ void UntexturedPolygon(RasterVertex* v, int count, int selector)
     for (int i = 0; i < count; ++i) {
         GouraudEdge(v[i], v[(i + 1) % count]);
     }
-    Span& s = g_span;
+    bool cleared = false;
     for (int y = top; y < bottom; ++y) {
-        const int right = gx[2 * y] >> 16;
-        int left = gx[2 * y + 1] >> 16;
         if (y + 1 < bottom) {
             // The next row's span starts about here: its first cache lines are asked for
             // while this row is drawn.
@@ -229,32 +319,84 @@ void UntexturedPolygon(RasterVertex* v, int count, int selector)
             __builtin_prefetch(g_raster.depth + static_cast<std::ptrdiff_t>(y + 1) * g_raster.depthPitch + next, 1);
             __builtin_prefetch(g_raster.colour + static_cast<std::ptrdiff_t>(y + 1) * g_raster.colourPitch + next, 1);
         }
-        int n = right - left + 1;
-        if (!(left < g_raster.clipRight && right > g_raster.clipLeft && n > 0)) {
-            continue;
-        }
-        auto step = [n](std::int32_t a, std::int32_t b) {
-            return Wrap(InlineWidthQuotient(static_cast<std::int64_t>(a) - b, n));
-        };
         const int e0 = 2 * y, e1 = 2 * y + 1;
-        ClearSpan(s);
-        s.dDepth = step(gz[e0], gz[e1]), s.dRed = step(gr[e0], gr[e1]), s.dGreen = step(gg[e0], gg[e1]), s.dBlue = step(gb[e0], gb[e1]),
-        s.dFog = step(gfog[e0], gfog[e1]);
-        s.depth = gz[e1], s.red = gr[e1], s.green = gg[e1], s.blue = gb[e1], s.fog = gfog[e1];
-        if (left < g_raster.clipLeft) {
-            const int k = g_raster.clipLeft - left;
-            s.depth = Steps(s.depth, s.dDepth, k), s.red = Steps(s.red, s.dRed, k), s.green = Steps(s.green, s.dGreen, k),
-            s.blue = Steps(s.blue, s.dBlue, k), s.fog = Steps(s.fog, s.dFog, k);
-            left = g_raster.clipLeft;
-            n = right - g_raster.clipLeft;
+        GouraudSpan<false>(y, GouraudEnd{gx[e1], gz[e1], gr[e1], gg[e1], gb[e1], gfog[e1]},
+                           GouraudEnd{gx[e0], gz[e0], gr[e0], gg[e0], gb[e0], gfog[e0]}, selector, cleared);
+    }
+}
+
+// One edge of a triangle walked row by row: its values on the current row and its steps.
+struct GouraudWalk {
+    GouraudEnd at, step;
+    void Next()
+    {
+        at.x = WAdd(at.x, step.x), at.z = WAdd(at.z, step.z), at.r = WAdd(at.r, step.r), at.g = WAdd(at.g, step.g),
+        at.b = WAdd(at.b, step.b), at.f = WAdd(at.f, step.f);
+    }
+};
+
+// Edge U-L (U higher) with its values on row `row` (U's row or below), as GouraudEdge
+// would have stored them there.
+inline GouraudWalk WalkFrom(const RasterVertex& U, const RasterVertex& L, int row)
+{
+    const EdgeDivisor d = EdgeDivisorOf(Wrap((static_cast<std::int64_t>(L.y) - U.y) >> 8));
+    GouraudWalk w{{U.x, U.z, U.r, U.g, U.b, U.fog},
+                  {EdgeStep(L.x, U.x, d), EdgeStep(L.z, U.z, d), EdgeStep(L.r, U.r, d), EdgeStep(L.g, U.g, d), EdgeStep(L.b, U.b, d),
+                   EdgeStep(L.fog, U.fog, d)}};
+    const int n = row - (U.y >> 16);
+    if (n > 0) {
+        w.at = GouraudEnd{Steps(w.at.x, w.step.x, n), Steps(w.at.z, w.step.z, n), Steps(w.at.r, w.step.r, n),
+                          Steps(w.at.g, w.step.g, n), Steps(w.at.b, w.step.b, n), Steps(w.at.f, w.step.f, n)};
+    }
+    return w;
+}
+
+// A triangle draws exactly what the edge tables would give it, without them: each row
+// lies between the edge from the top vertex to the bottom one and one of the two edges
+// through the middle vertex, on the sides the winding puts them. The edges are walked
+// in registers, and an edge wholly above the clip or flat is never set up.
+void UntexturedTriangle(const RasterVertex* v, int selector)
+{
+    int top = 0, bottom = 0;
+    ScanRange(v, 3, top, bottom);
+    if (top >= bottom) {
+        return;
+    }
+    int t = 0;
+    t = v[1].y < v[t].y ? 1 : t;
+    t = v[2].y < v[t].y ? 2 : t;
+    const int next = t == 2 ? 0 : t + 1, previous = t == 0 ? 2 : t - 1;
+    // Of the two vertices after the top one in the winding, the lower ends the long edge.
+    const bool longAfter = v[next].y > v[previous].y;
+    const RasterVertex& T = v[t];
+    const RasterVertex& B = longAfter ? v[next] : v[previous];
+    const RasterVertex& M = longAfter ? v[previous] : v[next];
+    // An edge running down the winding holds its rows' left ends.
+    const bool longLeft = longAfter;
+    const int middle = M.y >> 16;
+    GouraudWalk longEdge = WalkFrom(T, B, top);
+    GouraudWalk shortEdge = top < middle ? WalkFrom(T, M, top) : WalkFrom(M, B, top);
+    const GouraudWalk* leftEdge = longLeft ? &longEdge : &shortEdge;
+    const GouraudWalk* rightEdge = longLeft ? &shortEdge : &longEdge;
+    bool cleared = false;
+    for (int y = top; y < bottom; ++y) {
+        if (y == middle && y != top) {
+            shortEdge = WalkFrom(M, B, y);
         }
-        if (right > g_raster.clipRight) {
-            n = g_raster.clipRight - left;
-        }
-        s.y = y;
-        s.x = left;
-        RunFiller(selector, g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left,
-                  DepthAt(y, left, n), n);
+        // No prefetch of the next row here: a triangle's rows are few and short, and it
+        // did not pay.
+        GouraudSpan<true>(y, leftEdge->at, rightEdge->at, selector, cleared);
+        longEdge.Next();
+        shortEdge.Next();
+    }
+}
+
+void UntexturedOutline(RasterVertex* v, int count, int selector)
+{
+    if (count == 3) {
+        UntexturedTriangle(v, selector);
+    } else {
+        UntexturedPolygon(v, count, selector);
     }
 }
 
@@ -572,7 +714,7 @@ bool DoneUntextured(RasterVertex* v, int count, bool polygon)
     }
     if (!g_s.multiMapping) {
         Prepare(v, count, polygon, false);
-        UntexturedPolygon(v, count, UntexturedSelector());
+        UntexturedOutline(v, count, UntexturedSelector());
     }
     return true;
 }
@@ -881,7 +1023,7 @@ void WalkTexturedTriangles(bool walk) { g_walkTriangles = walk; }
 void RasterUntexturedPrepared(RasterVertex* v, int count, int selector)
 {
     if (Ready() && count >= 3) {
-        UntexturedPolygon(v, count, selector);
+        UntexturedOutline(v, count, selector);
     }
 }
 

@@ -191,6 +191,7 @@ std::int32_t SetUpTruncate(double d) { return TruncateSaturated(d); }
 
 std::int64_t EdgeQuotient(std::int64_t d, int n) { return ExactQuotient(d, n); }
 std::int64_t SpanQuotient(std::int64_t d, int n) { return WidthQuotient(d, n); }
+std::int32_t EdgeStep(std::int32_t lower, std::int32_t upper, std::int32_t height) { return GouraudEdgeStep(lower, upper, height); }
 
 const char* SpanPathName()
 {

@@ -339,11 +339,132 @@ TEST_F(Raster, ScissorNeverLeavesTheTarget)
     }
 }
 
+// An untextured triangle walks its three edges row by row; the same outline with its
+// first corner repeated (a fourth, flat edge) goes through the general polygon set-up.
+// Both must leave the same colour and depth everywhere: both windings, flat tops and
+// bottoms, slivers, corners on one row, edges taller than the reciprocal table and far
+// above the screen, shapes past the screen's and the scissor's edges, added colours,
+// and fog changing along the spans.
+class UntexturedTriangles : public rtest::RendererTest {
+protected:
+    struct Corner {
+        float x, y, z, r, g, b;
+    };
+    struct Shape {
+        std::array<Corner, 3> c;
+        bool blend;
+    };
+    struct Frame {
+        std::vector<std::uint16_t> colour, depth;
+    };
+
+    static Frame Draw(const std::vector<Shape>& shapes, bool perspective, bool asOutline)
+    {
+        std::fill_n(Pixels(), 800 * 600, rtest::Rgb5(3, 9, 27));
+        std::fill_n(Depth(), 800 * 600, std::uint16_t{0});
+        if (perspective) {
+            fluPerspective(45, 800.0f / 600.0f, -10, -1000);
+            flEnable(GL_FOG);
+            flFogf(GL_FOG_START, 30.0f);
+            flFogf(GL_FOG_DENSITY, 0.02f);
+        } else {
+            flOrtho(-400, 400, 300, -300, -1000, -2000); // (sx - 400, 300 - sy) lands on (sx, sy)
+            flDisable(GL_FOG);
+        }
+        for (const Shape& shape : shapes) {
+            (shape.blend ? flEnable : flDisable)(GL_BLEND);
+            flBegin(asOutline ? GL_QUADS : GL_TRIANGLES);
+            for (int k = 0; k < (asOutline ? 4 : 3); ++k) {
+                const Corner& c = shape.c[static_cast<std::size_t>(k % 3)];
+                flColor3f(c.r, c.g, c.b);
+                if (perspective) {
+                    flVertex3f(c.x, c.y, c.z);
+                } else {
+                    flVertex3f(c.x - 400, 300 - c.y, c.z);
+                }
+            }
+            flEnd();
+        }
+        flDisable(GL_BLEND);
+        return Frame{std::vector<std::uint16_t>(Pixels(), Pixels() + 800 * 600), std::vector<std::uint16_t>(Depth(), Depth() + 800 * 600)};
+    }
+
+    static void ExpectSame(const std::vector<Shape>& shapes, bool perspective, const char* what)
+    {
+        const Frame want = Draw(shapes, perspective, true);
+        const Frame got = Draw(shapes, perspective, false);
+        int drawn = 0;
+        for (int i = 0; i < 800 * 600; ++i) {
+            drawn += want.colour[i] != rtest::Rgb5(3, 9, 27);
+            ASSERT_EQ(got.colour[i], want.colour[i]) << what << ": colour at (" << i % 800 << ", " << i / 800 << ")";
+            ASSERT_EQ(got.depth[i], want.depth[i]) << what << ": depth at (" << i % 800 << ", " << i / 800 << ")";
+        }
+        EXPECT_GT(drawn, 20000) << what; // the shapes cover a good part of the screen
+    }
+};
+
+TEST_F(UntexturedTriangles, DrawWhatTheirOutlineDraws)
+{
+    flDisable(GL_TEXTURE_2D);
+    flDisable(GL_CULL_FACE); // both windings reach the rasteriser
+    auto tri = [](std::array<std::pair<float, float>, 3> p, float z = -1500, bool blend = false, float blue = 0.5f) {
+        Shape s{};
+        for (std::size_t k = 0; k < 3; ++k) {
+            s.c[k] = Corner{p[k].first, p[k].second, z - 150.0f * static_cast<float>(k), 0.2f + 0.3f * static_cast<float>(k),
+                            0.9f - 0.4f * static_cast<float>(k), blue};
+        }
+        s.blend = blend;
+        return s;
+    };
+    std::vector<Shape> fixed = {
+        tri({{{10, 10}, {10, 20}, {20, 10}}}),                 // flat top
+        tri({{{40, 10}, {30, 30}, {50, 30}}}),                 // flat bottom
+        tri({{{60, 10}, {90, 12}, {70, 60}}}),                 // middle corner on the right
+        tri({{{100, 10}, {120, 60}, {130, 20}}}),              // ... and its other winding
+        tri({{{140, 10}, {141, 90}, {142, 50}}}),              // a sliver
+        tri({{{150, 30}, {180, 30}, {210, 30}}}),              // all corners on one row
+        tri({{{220, 5}, {221, 6}, {219, 7}}}),                 // a few cells
+        tri({{{300, -4000}, {250, 590}, {380, 300}}}),         // an edge over a thousand rows, starting far above
+        tri({{{-300, 100}, {400, 80}, {420, 900}}}),           // past the left and the bottom
+        tri({{{700, 200}, {1500, 250}, {760, 400}}}),          // past the right
+        tri({{{500, 100}, {600, 100}, {550, 200}}}, -1400, true), // colour added onto what lies behind
+        tri({{{200, 300}, {260, 500}, {330, 350}}}, -1450, true),
+        tri({{{400, 400}, {402, 440}, {440, 420}}}),           // again in another colour at the same depths: it wins
+        tri({{{400, 400}, {402, 440}, {440, 420}}}, -1500, false, 1.0f),
+    };
+    ExpectSame(fixed, false, "fixed shapes");
+
+    flEnable(GL_SCISSOR_TEST);
+    flScissor(57, 33, 600, 400);
+    ExpectSame(fixed, false, "fixed shapes in a scissor");
+    flDisable(GL_SCISSOR_TEST);
+    flViewport(0, 0, 800, 600);
+
+    std::mt19937 rng(49);
+    auto unit = [&rng] { return static_cast<float>(rng() % 10001) / 10000.0f; };
+    std::vector<Shape> flat, deep;
+    for (int n = 0; n < 300; ++n) {
+        Shape s{};
+        const float cx = -100 + 1000 * unit(), cy = -100 + 800 * unit(), size = n % 5 == 0 ? 400 * unit() : 3 + 40 * unit();
+        for (Corner& c : s.c) {
+            c = Corner{cx + size * (unit() - 0.5f), cy + size * (unit() - 0.5f), -1100 - 800 * unit(), unit(), unit(), unit()};
+        }
+        s.blend = rng() % 8 == 0;
+        flat.push_back(s);
+        for (Corner& c : s.c) {
+            c.x = (c.x - 400) / 4, c.y = (300 - c.y) / 4, c.z = -20 - 300 * unit();
+        }
+        deep.push_back(s);
+    }
+    ExpectSame(flat, false, "random shapes");
+    ExpectSame(deep, true, "random shapes in perspective and fog");
+}
+
 // The Gouraud set-up divides its edge steps by heights in doubles and its span steps by
 // widths with reciprocals, and vertices divide by their depth in doubles: each quotient
 // must be the integer division's (towards zero) where rounding could land on the next
 // integer: one short of a multiple, signs, the widest differences each takes, widths on
-// both sides of the reciprocal table, and at random.
+// both sides of the reciprocal table, and at random; and so must an edge's step per row.
 TEST(SetUpQuotients, AreTheIntegerDivision)
 {
     struct Case {
@@ -410,6 +531,33 @@ TEST(SetUpQuotients, AreTheIntegerDivision)
     }
     for (const Case& c : spans) {
         ASSERT_EQ(SpanQuotient(c.d, c.n), c.d / c.n) << "span: " << c.d << " / " << c.n;
+    }
+    // Edge steps: heights of whole rows (what the projection makes) on both sides of the
+    // reciprocal table, and heights with parts of rows, over the widest differences.
+    struct Step {
+        std::int32_t lower, upper, height;
+    };
+    std::vector<Step> steps = {
+        {INT32_MAX, INT32_MIN, 256},       {INT32_MIN, INT32_MAX, 256},      {INT32_MAX, INT32_MIN, 1023 * 256},
+        {INT32_MIN, INT32_MAX, 1024 * 256}, {INT32_MAX, INT32_MIN, 1025 * 256}, {INT32_MIN, INT32_MAX, 65535 * 256},
+        {-1, 0, 3 * 256},                  {1, 0, 3 * 256},                  {1, 0, 257},
+        {2147483646, -1, 511},             {-1000, 1000, 16777215},          {5, 5, 7},
+    };
+    for (int k = 0; k < 40000; ++k) {
+        const int rows = 1 + static_cast<int>(rng() % (k % 4 ? 1100 : 65536));
+        const std::int32_t height = k % 5 == 0 ? static_cast<std::int32_t>(1 + rng() % 16777215) : rows * 256;
+        auto value = [&rng] { return static_cast<std::int32_t>(static_cast<std::uint32_t>(rng())) >> (rng() % 32); };
+        std::int32_t lower = value(), upper = value();
+        if (k % 3 == 0 && height % 256 == 0) {
+            // one short of a multiple of the rows: the quotient is just below an integer
+            lower = static_cast<std::int32_t>(upper + (static_cast<std::int64_t>(lower) - upper) / rows * rows - 1);
+        }
+        steps.push_back({lower, upper, height});
+    }
+    for (const Step& c : steps) {
+        const std::int64_t want = (static_cast<std::int64_t>(c.lower) - c.upper) * 256 / c.height;
+        ASSERT_EQ(EdgeStep(c.lower, c.upper, c.height), static_cast<std::int32_t>(static_cast<std::uint32_t>(want)))
+            << "edge step: (" << c.lower << " - " << c.upper << ") * 256 / " << c.height;
     }
 }
 

@@ -4,6 +4,9 @@
 #include "world/GraphicObject.h"
 #include "world/ModelDraw.h"
 
+#include <algorithm>
+#include <set>
+
 using wtest::RenderTest;
 
 namespace {
@@ -381,4 +384,50 @@ TEST_F(ModelDrawTest, GroundSpritesAndTheSpriteEffectTable)
     flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawSpriteEffects();
     EXPECT_TRUE(Blank());
+}
+
+// Each vertex normal's light is found once per object while its smooth faces are drawn:
+// the frame must be the one each face lighting its own corners gives, with two smooth
+// objects whose normals share indices but not directions, under a slanting light.
+TEST_F(ModelDrawTest, SmoothObjectsLightTheirCornersAsFaceByFace)
+{
+    ZWriteObject sphere = sampledata::SphereObject(60, 0, 10, 12, 0);
+    ZWriteObject column = sampledata::CylinderObject(35, 120, -60, 9, 1, true);
+    for (size_t i = 0; i < sphere.vertices.size(); i += 3) sphere.vertices[i] -= 60;
+    for (size_t i = 0; i < column.vertices.size(); i += 3) column.vertices[i] += 70;
+    ZWriteMesh mesh;
+    mesh.materials = {Colour(220, 180, 90), Colour(90, 200, 230)};
+    mesh.objects = {sphere, column};
+    Mesh(2, mesh);
+    const float light[3] = {0.36f, -0.48f, -0.8f};
+    std::copy_n(light, 3, rv->lightDir);
+    rv->lightLevel = 1.0f, rv->shadeLevel = 0.25f;
+
+    Draw(2);
+    const rhmtest::RgbImage meshFrame = Frame();
+
+    flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ZModelSlot* slot = GetZModel(2);
+    ASSERT_NE(slot, nullptr);
+    for (ZObject& o : slot->objects) {
+        TransformZObject(o, 1);
+        for (size_t f = 0; f < o.faces.size(); ++f) {
+            DrawZFace(slot->materials[o.faces[f].material], o, static_cast<int>(f), rv->lightLevel, 0);
+        }
+    }
+    const rhmtest::RgbImage faceFrame = Frame();
+
+    int lit = 0;
+    std::set<std::uint32_t> shades;
+    for (size_t i = 0; i + 2 < meshFrame.rgb.size(); i += 3) {
+        const std::uint8_t* m = &meshFrame.rgb[i];
+        const std::uint8_t* f = &faceFrame.rgb[i];
+        ASSERT_TRUE(m[0] == f[0] && m[1] == f[1] && m[2] == f[2]) << "pixel " << (i / 3) % 800 << ", " << (i / 3) / 800;
+        if (m[0] || m[1] || m[2]) {
+            ++lit;
+            shades.insert(static_cast<std::uint32_t>(m[0] << 16 | m[1] << 8 | m[2]));
+        }
+    }
+    EXPECT_GT(lit, 5000);             // both objects are on the screen
+    EXPECT_GT(shades.size(), 20u);    // and shaded across their curves
 }

@@ -5,6 +5,7 @@
 #include <tarvofl/tarvofl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "world/GraphicObject.h"
@@ -37,6 +38,42 @@ bool SnowFalls(const CRenderView& rv, WorldWeather& weather)
 }
 
 int SnowTexture(const CRenderView& rv) { return rv.FindTexture("snow_tile"); }
+
+// The light of each vertex normal of the object being drawn, found on its first use: a
+// smooth face lights each corner by its normal, and a normal serves every face around
+// its vertex. Valid for one object drawn with one light and one model transform.
+class NormalLights {
+public:
+    void Begin(size_t count)
+    {
+        if (stamp_.size() < count) {
+            light_.resize(count);
+            stamp_.resize(count, 0);
+        }
+        if (++current_ == 0) { // after 2^32 objects: every stamp is old again
+            std::fill(stamp_.begin(), stamp_.end(), 0u);
+            current_ = 1;
+        }
+    }
+    float Of(const CRenderView& rv, const ZObject& o, WORD normal)
+    {
+        if (stamp_[normal] != current_) {
+            Vec3 n;
+            MatrixRotateVector(o.normals[normal], g_zModelTransform, n);
+            light_[normal] = rv.LightModel(n);
+            stamp_[normal] = current_;
+        }
+        return light_[normal];
+    }
+
+private:
+    std::vector<float> light_;
+    std::vector<std::uint32_t> stamp_;
+    std::uint32_t current_ = 0;
+};
+NormalLights g_normalLights;
+// Set while DrawZMesh draws an object's faces.
+NormalLights* g_objectLights = nullptr;
 
 } // namespace
 
@@ -172,8 +209,13 @@ void DrawZFace(const ZMaterial& material, const ZObject& o, int faceIndex, float
     const bool fullBright =
         rv->unlit != 0 || (texture >= 0 && texture < kTextureSlotCount && rv->textures[texture].fullBright != 0);
 
-    Vec3 worldNormal;
-    MatrixRotateVector(o.faceNormals[static_cast<size_t>(faceIndex)], g_zModelTransform, worldNormal);
+    // The world-space normal serves only snow and room light: without either it is not
+    // made, and the weather is not asked for.
+    const bool snowLies = g_weather != nullptr && rv->snowLevel > 0 && rv->snowLevel < 1;
+    Vec3 worldNormal{};
+    if (snowLies || rv->roomLighting) {
+        MatrixRotateVector(o.faceNormals[static_cast<size_t>(faceIndex)], g_zModelTransform, worldNormal);
+    }
     float brightness = light;
     if (f.smoothing == 0) {
         brightness = rv->LightModel(viewNormal);
@@ -181,12 +223,13 @@ void DrawZFace(const ZMaterial& material, const ZObject& o, int faceIndex, float
         brightness = Clamp01(brightness);
     }
     WorldWeather weather;
-    const bool snow = worldNormal.z > 0.5f && SnowFalls(*rv, weather) &&
+    const bool snow = snowLies && worldNormal.z > 0.5f && SnowFalls(*rv, weather) &&
                       (f.smoothing == 1 ? rv->roomLighting == 0 : weather.worldNumber < 10000);
 
     const WORD corners[3] = {f.a, f.b, f.c};
     const WORD normals[3] = {f.na, f.nb, f.nc};
     float uv[3][2] = {};
+    float colour[3] = {}, lastB = 0;
     flBegin(GL_TRIANGLES);
     for (int k = 0; k < 3; ++k) {
         if (textured) {
@@ -199,6 +242,8 @@ void DrawZFace(const ZMaterial& material, const ZObject& o, int faceIndex, float
         if (f.smoothing == 1) {
             if (rv->roomLighting) {
                 b = rv->LightModel(worldNormal) + o.light[corners[k]];
+            } else if (normals[k] < o.normals.size() && g_objectLights != nullptr) {
+                b = g_objectLights->Of(*rv, o, normals[k]);
             } else {
                 Vec3 n{};
                 if (normals[k] < o.normals.size()) MatrixRotateVector(o.normals[normals[k]], g_zModelTransform, n);
@@ -210,7 +255,12 @@ void DrawZFace(const ZMaterial& material, const ZObject& o, int faceIndex, float
         if (textured) {
             flColor3f(b, b, b);
         } else {
-            flColor(material.red * b / 255.0f, material.green * b / 255.0f, material.blue * b / 255.0f);
+            // A flat face's corners share one colour: its three divisions are made once.
+            if (k == 0 || b != lastB) {
+                colour[0] = material.red * b / 255.0f, colour[1] = material.green * b / 255.0f, colour[2] = material.blue * b / 255.0f;
+                lastB = b;
+            }
+            flColor(colour[0], colour[1], colour[2]);
         }
         const Vec3& v = buffer[corners[k]];
         flVertex3f(v.x, v.y, v.z);
@@ -249,8 +299,11 @@ void DrawZMesh(CRenderView& ctx, int slot)
         const ZMaterial& firstMaterial = mesh->materials[o.faces[0].material];
         if (firstMaterial.red == 0 && firstMaterial.green >= 251 && firstMaterial.blue == 0) continue; // a marker
         TransformZObject(o, 1);
+        g_normalLights.Begin(o.normals.size());
+        g_objectLights = &g_normalLights;
         for (size_t f = 0; f < o.faces.size(); ++f) {
             DrawZFace(mesh->materials[o.faces[f].material], o, static_cast<int>(f), ctx.lightLevel, 0);
         }
+        g_objectLights = nullptr;
     }
 }

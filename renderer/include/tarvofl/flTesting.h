@@ -119,6 +119,10 @@ std::int64_t SpanQuotient(std::int64_t d, int n);
 // their side.
 std::int32_t SetUpRound(float f);
 std::int32_t SetUpTruncate(double d);
+// A Gouraud edge's step per row of a value going from `upper` to `lower` over an edge
+// `height` / 256 rows high (height > 0): it must always equal
+// (lower - upper) * 256 / height in the integer division, wrapped to 32 bits.
+std::int32_t EdgeStep(std::int32_t lower, std::int32_t upper, std::int32_t height);
 
 // The triangles the 3D calls hand the renderer, recorded as they were given (camera
 // space, before clipping, culling and fog), so that a benchmark can replay one frame's
