@@ -85,11 +85,12 @@ extern std::uint16_t g_backColour[kScreenPixels];
 extern std::uint16_t g_backDepth[kScreenPixels];
 
 // The primary depth takes the back depth lazily: flCopyBackToPrimary copies the colour
-// and only marks the primary depth as waiting for the back's; the cells a span or a 2D
-// write reads or writes are copied first, so a frame pays only for the parts its moving
-// objects and its 2D depth writes touch. Each row keeps one run of copied columns
-// (widened as needed). Every access to a depth buffer goes through TouchDepth first
-// (the back's too: it must not change under cells still waiting for it).
+// and only marks the primary depth as waiting for the back's; the rows a span or a 2D
+// write reads or writes are copied first, so a frame pays only for the rows its moving
+// objects and its 2D depth writes touch. A row is copied whole when any of its cells is
+// first needed; its copied columns are then all of it. Every access to a depth buffer
+// goes through TouchDepth first (the back's too: it must not change under cells still
+// waiting for it).
 struct DepthRowCopied {
     std::int16_t from = 0, to = 0; // the copied columns [from, to); none when from >= to
 };
