@@ -519,8 +519,25 @@ void FastTexturedFiller(std::uint16_t* c, std::uint16_t* z, int count)
     if (count >= VectorSpan() && g_spanIsa != SpanIsa::Scalar) {
         done = OpaqueVectors(c, z, count, keyed, ramp, true);
         AdvanceFast(s, done);
+        if (done == count) {
+            return;
+        }
     }
     kLoops[keyed][ramp](c + done, z + done, count - done);
+}
+
+void BeginFastTriangle()
+{
+    if (g_spanIsa == SpanIsa::Avx512) {
+        FastTriangleFetchAvx512(true);
+    }
+}
+
+void EndFastTriangle()
+{
+    if (g_spanIsa == SpanIsa::Avx512) {
+        FastTriangleFetchAvx512(false);
+    }
 }
 
 } // namespace tarvofl::detail

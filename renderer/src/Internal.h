@@ -218,6 +218,10 @@ Filler ChooseFiller(int selector, int count);
 bool TexturedAlongCoordsUsable();
 void FillTexturedAlongCoords(std::uint16_t* colour, std::uint16_t* depth, int count, const std::int32_t* us, const std::int32_t* vs);
 void FastTexturedFiller(std::uint16_t* colour, std::uint16_t* depth, int count);
+// Around one fast triangle's spans: the texture and tables stay as they are meanwhile,
+// so the filler looks them up once.
+void BeginFastTriangle();
+void EndFastTriangle();
 
 // ---- Colour tables ---------------------------------------------------------------
 extern std::uint8_t g_fogShadeTable[1 << 20];
