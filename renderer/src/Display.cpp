@@ -40,7 +40,9 @@ void SettleRow(int row)
         return;
     }
     const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(row) * kScreenWidth;
-    std::memcpy(g_primaryDepth + at, g_backDepth + at, kScreenWidth * sizeof(std::uint16_t));
+    // Through the library's copy: the string move the compiler puts in line for a
+    // known size took a third longer over a frame's rows.
+    fastcpy(g_primaryDepth + at, g_backDepth + at, kScreenWidth * sizeof(std::uint16_t));
     r.from = 0;
     r.to = kScreenWidth;
     if (--g_unfinishedRows == 0) {
