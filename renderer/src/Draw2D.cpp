@@ -73,6 +73,26 @@ enum class SpriteKind { Plain, Additive, Shaded };
 
 using Words8 = std::uint16_t __attribute__((vector_size(16)));
 
+// Whether any of the n words from t is `value`, eight at a time.
+bool HoldsWord(const std::uint16_t* t, int n, std::uint16_t value)
+{
+    int c = 0;
+    Words8 found{};
+    for (; c + 8 <= n; c += 8) {
+        Words8 v;
+        std::memcpy(&v, t + c, sizeof v);
+        found |= reinterpret_cast<Words8>(v == value);
+    }
+    bool any = false;
+    for (int k = 0; k < 8; ++k) {
+        any |= found[k] != 0;
+    }
+    for (; c < n; ++c) {
+        any |= t[c] == value;
+    }
+    return any;
+}
+
 // The plain sprite's block from its packed texels: rows without a keyed texel are
 // copied whole.
 void DrawPlainRows(const std::uint16_t* texels, int texelPitch, bool hasKey, const Block& b, std::uint16_t transparent)
@@ -83,9 +103,7 @@ void DrawPlainRows(const std::uint16_t* texels, int texelPitch, bool hasKey, con
         std::uint16_t* p = g_target.colour + static_cast<std::ptrdiff_t>(b.y + r) * g_target.width + b.x;
         if (!hasKey) {
             std::memcpy(p, t, static_cast<std::size_t>(b.cols) * sizeof *p);
-            for (int c = 0; c < b.cols; ++c) {
-                hit |= t[c] == transparent;
-            }
+            hit = hit || HoldsWord(t, b.cols, transparent);
             continue;
         }
         // Eight texels at a time: a keyed one writes back the pixel that is there, the
