@@ -29,32 +29,23 @@ namespace {
 
 int g_unfinishedRows = 0; // rows not yet copied whole
 
-void CopyCells(int row, int from, int to)
-{
-    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(row) * kScreenWidth + from;
-    std::memcpy(g_primaryDepth + at, g_backDepth + at, static_cast<std::size_t>(to - from) * sizeof(std::uint16_t));
-}
-
-// Widens the row's copied columns to take in [from, to): what lies between them and
-// the new columns is copied too, so the copied columns stay one run.
-void SettleCells(int row, int from, int to)
+// Copies the row whole the first time any of its cells is needed: a row one moving
+// object touches is mostly touched again by the next, and one copy of the row costs
+// less than copying it piece by piece as the spans come (a frame of fifty avatars
+// settled its depth in some 4,000 pieces, at four times the cost of whole rows).
+void SettleRow(int row)
 {
     DepthRowCopied& r = g_depthRows[row];
-    if (r.from >= r.to) {
-        CopyCells(row, from, to);
-        r.from = static_cast<std::int16_t>(from);
-        r.to = static_cast<std::int16_t>(to);
-    } else {
-        if (from < r.from) {
-            CopyCells(row, from, r.from);
-            r.from = static_cast<std::int16_t>(from);
-        }
-        if (to > r.to) {
-            CopyCells(row, r.to, to);
-            r.to = static_cast<std::int16_t>(to);
-        }
+    if (r.from == 0 && r.to == kScreenWidth) {
+        return;
     }
-    if (r.from == 0 && r.to == kScreenWidth && --g_unfinishedRows == 0) {
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(row) * kScreenWidth;
+    // Through the library's copy: the string move the compiler puts in line for a
+    // known size took a third longer over a frame's rows.
+    fastcpy(g_primaryDepth + at, g_backDepth + at, kScreenWidth * sizeof(std::uint16_t));
+    r.from = 0;
+    r.to = kScreenWidth;
+    if (--g_unfinishedRows == 0) {
         g_depthPending = false;
     }
 }
@@ -65,7 +56,7 @@ void SettleAllDepth()
 {
     for (int row = 0; row < kScreenHeight && g_depthPending; ++row) {
         if (g_depthRows[row].from != 0 || g_depthRows[row].to != kScreenWidth) {
-            SettleCells(row, 0, kScreenWidth);
+            SettleRow(row);
         }
     }
 }
@@ -84,12 +75,7 @@ void SettleDepth(const std::uint16_t* buffer, std::ptrdiff_t begin, std::ptrdiff
     const std::ptrdiff_t end = std::min<std::ptrdiff_t>(begin + count, kScreenPixels);
     for (std::ptrdiff_t at = begin; at < end && g_depthPending;) {
         const int row = static_cast<int>(at / kScreenWidth);
-        const int from = static_cast<int>(at % kScreenWidth);
-        const int to = static_cast<int>(std::min<std::ptrdiff_t>(end - static_cast<std::ptrdiff_t>(row) * kScreenWidth, kScreenWidth));
-        const DepthRowCopied& r = g_depthRows[row];
-        if (from < r.from || to > r.to) {
-            SettleCells(row, from, to);
-        }
+        SettleRow(row);
         at = static_cast<std::ptrdiff_t>(row + 1) * kScreenWidth;
     }
 }

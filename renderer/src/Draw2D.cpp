@@ -71,6 +71,28 @@ bool ClipBlock(int x, int y, int w, int h, Block& b)
 
 enum class SpriteKind { Plain, Additive, Shaded };
 
+using Words8 = std::uint16_t __attribute__((vector_size(16)));
+
+// Whether any of the n words from t is `value`, eight at a time.
+bool HoldsWord(const std::uint16_t* t, int n, std::uint16_t value)
+{
+    int c = 0;
+    Words8 found{};
+    for (; c + 8 <= n; c += 8) {
+        Words8 v;
+        std::memcpy(&v, t + c, sizeof v);
+        found |= reinterpret_cast<Words8>(v == value);
+    }
+    bool any = false;
+    for (int k = 0; k < 8; ++k) {
+        any |= found[k] != 0;
+    }
+    for (; c < n; ++c) {
+        any |= t[c] == value;
+    }
+    return any;
+}
+
 // The plain sprite's block from its packed texels: rows without a keyed texel are
 // copied whole.
 void DrawPlainRows(const std::uint16_t* texels, int texelPitch, bool hasKey, const Block& b, std::uint16_t transparent)
@@ -81,12 +103,26 @@ void DrawPlainRows(const std::uint16_t* texels, int texelPitch, bool hasKey, con
         std::uint16_t* p = g_target.colour + static_cast<std::ptrdiff_t>(b.y + r) * g_target.width + b.x;
         if (!hasKey) {
             std::memcpy(p, t, static_cast<std::size_t>(b.cols) * sizeof *p);
-            for (int c = 0; c < b.cols; ++c) {
-                hit |= t[c] == transparent;
-            }
+            hit = hit || HoldsWord(t, b.cols, transparent);
             continue;
         }
-        for (int c = 0; c < b.cols; ++c) {
+        // Eight texels at a time: a keyed one writes back the pixel that is there, the
+        // same pixels as skipping it.
+        int c = 0;
+        Words8 hits{};
+        for (; c + 8 <= b.cols; c += 8) {
+            Words8 v, old;
+            std::memcpy(&v, t + c, sizeof v);
+            std::memcpy(&old, p + c, sizeof old);
+            const auto key = reinterpret_cast<Words8>(v == kSpriteKeyTexel);
+            const Words8 out = (old & key) | (v & ~key);
+            std::memcpy(p + c, &out, sizeof out);
+            hits |= ~key & reinterpret_cast<Words8>(v == transparent);
+        }
+        for (int k = 0; k < 8; ++k) {
+            hit |= hits[k] != 0;
+        }
+        for (; c < b.cols; ++c) {
             const std::uint16_t v = t[c];
             if (v == kSpriteKeyTexel) {
                 continue;

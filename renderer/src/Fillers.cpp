@@ -514,10 +514,29 @@ void FastTexturedFiller(std::uint16_t* c, std::uint16_t* z, int count)
     Span& s = g_span;
     int done = 0;
     if (count >= VectorSpan() && g_spanIsa != SpanIsa::Scalar) {
-        done = OpaqueVectors(c, z, count, keyed, ramp, true);
+        // The sixteen-pixel loop does the whole span or none of it, as OpaqueVectors
+        // would have it do.
+        done = g_spanIsa == SpanIsa::Avx512 ? FastTexturedAvx512(c, z, count, keyed, ramp) : OpaqueVectors(c, z, count, keyed, ramp, true);
         AdvanceFast(s, done);
+        if (done == count) {
+            return;
+        }
     }
     kLoops[keyed][ramp](c + done, z + done, count - done);
+}
+
+void BeginFastTriangle()
+{
+    if (g_spanIsa == SpanIsa::Avx512) {
+        FastTriangleFetchAvx512(true);
+    }
+}
+
+void EndFastTriangle()
+{
+    if (g_spanIsa == SpanIsa::Avx512) {
+        FastTriangleFetchAvx512(false);
+    }
 }
 
 } // namespace tarvofl::detail

@@ -222,13 +222,29 @@ RHM_AVX512 inline __m512i ColourByPermute(const Fetch& f, __m512i texel, __m512i
                 drawn);
 }
 
+// The fast triangle's fetch, made once for all of its spans while one is drawn.
+struct TriangleFetch {
+    Fetch fetch{};
+    bool made = false;   // a triangle is being drawn: its fetch is in `fetch`
+    bool usable = false; // ... and the loops can take its texture and tables
+};
+TriangleFetch g_triangleFetch;
+
 // `Coords`: texture coordinates per pixel from us and vs (the perspective routine's
-// runs) instead of stepped.
+// runs) instead of stepped. `made`: the fetch, when it was made already.
 template <bool Keyed, bool Ramp, bool Fixed, bool Coords = false>
-RHM_AVX512 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const std::int32_t* us = nullptr, const std::int32_t* vs = nullptr)
+RHM_AVX512 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const std::int32_t* us = nullptr, const std::int32_t* vs = nullptr,
+                          const Fetch* made = nullptr)
 {
+    // A copy of a fetch made already: held in registers, not read through memory the
+    // loop's stores might reach.
     Fetch f{};
-    if (count < kMaskedVectorSpan || !MakeFetch(f)) {
+    if (count < kMaskedVectorSpan) {
+        return 0;
+    }
+    if (made != nullptr) {
+        f = *made;
+    } else if (!MakeFetch(f)) {
         return 0;
     }
     const Span& s = g_span;
@@ -419,23 +435,33 @@ RHM_AVX512 int UntexturedVectors(std::uint16_t* c, std::uint16_t* z, int count)
 
 int TexturedOpaqueAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp)
 {
-    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*) = {
+    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*, const Fetch*) = {
         {OpaqueLoop<false, false, false>, OpaqueLoop<false, true, false>}, {OpaqueLoop<true, false, false>, OpaqueLoop<true, true, false>}};
-    return kLoops[keyed][ramp](colour, depth, count, nullptr, nullptr);
+    return kLoops[keyed][ramp](colour, depth, count, nullptr, nullptr, nullptr);
 }
 
 int TexturedCoordsAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp, const std::int32_t* us, const std::int32_t* vs)
 {
-    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*) = {
+    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*, const Fetch*) = {
         {OpaqueLoop<false, false, false, true>, OpaqueLoop<false, true, false, true>}, {OpaqueLoop<true, false, false, true>, OpaqueLoop<true, true, false, true>}};
-    return kLoops[keyed][ramp](colour, depth, count, us, vs);
+    return kLoops[keyed][ramp](colour, depth, count, us, vs, nullptr);
 }
 
 int FastTexturedAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp)
 {
-    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*) = {
+    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*, const Fetch*) = {
         {OpaqueLoop<false, false, true>, OpaqueLoop<false, true, true>}, {OpaqueLoop<true, false, true>, OpaqueLoop<true, true, true>}};
-    return kLoops[keyed][ramp](colour, depth, count, nullptr, nullptr);
+    const TriangleFetch& t = g_triangleFetch;
+    if (t.made && !t.usable) {
+        return 0;
+    }
+    return kLoops[keyed][ramp](colour, depth, count, nullptr, nullptr, t.made ? &t.fetch : nullptr);
+}
+
+void FastTriangleFetchAvx512(bool drawing)
+{
+    g_triangleFetch.made = drawing;
+    g_triangleFetch.usable = drawing && MakeFetch(g_triangleFetch.fetch);
 }
 
 int UntexturedAvx512(std::uint16_t* colour, std::uint16_t* depth, int count)

@@ -92,11 +92,12 @@ extern std::uint16_t g_backColour[kScreenPixels];
 extern std::uint16_t g_backDepth[kScreenPixels];
 
 // The primary depth takes the back depth lazily: flCopyBackToPrimary copies the colour
-// and only marks the primary depth as waiting for the back's; the cells a span or a 2D
-// write reads or writes are copied first, so a frame pays only for the parts its moving
-// objects and its 2D depth writes touch. Each row keeps one run of copied columns
-// (widened as needed). Every access to a depth buffer goes through TouchDepth first
-// (the back's too: it must not change under cells still waiting for it).
+// and only marks the primary depth as waiting for the back's; the rows a span or a 2D
+// write reads or writes are copied first, so a frame pays only for the rows its moving
+// objects and its 2D depth writes touch. A row is copied whole when any of its cells is
+// first needed; its copied columns are then all of it. Every access to a depth buffer
+// goes through TouchDepth first (the back's too: it must not change under cells still
+// waiting for it).
 struct DepthRowCopied {
     std::int16_t from = 0, to = 0; // the copied columns [from, to); none when from >= to
 };
@@ -224,6 +225,10 @@ Filler ChooseFiller(int selector, int count);
 bool TexturedAlongCoordsUsable();
 void FillTexturedAlongCoords(std::uint16_t* colour, std::uint16_t* depth, int count, const std::int32_t* us, const std::int32_t* vs);
 void FastTexturedFiller(std::uint16_t* colour, std::uint16_t* depth, int count);
+// Around one fast triangle's spans: the texture and tables stay as they are meanwhile,
+// so the filler looks them up once.
+void BeginFastTriangle();
+void EndFastTriangle();
 
 // ---- Colour tables ---------------------------------------------------------------
 extern std::uint8_t g_fogShadeTable[1 << 20];

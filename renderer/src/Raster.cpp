@@ -902,6 +902,7 @@ void RasterFastTriangle(RasterVertex* v)
     int top = 0, bottom = 0;
     ScanRange(v, 3, top, bottom);
     Span& s = g_span;
+    BeginFastTriangle();
     for (int y = top; y < bottom; ++y) {
         const FastEdgeRow& L = gf[y][1];
         const FastEdgeRow& R = gf[y][0];
@@ -929,6 +930,7 @@ void RasterFastTriangle(RasterVertex* v)
                                DepthAt(y, left, n), n);
         }
     }
+    EndFastTriangle();
 }
 
 namespace {

@@ -78,6 +78,9 @@ int FastTexturedAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, boo
 bool ProcessorHasAvx2();
 int TexturedOpaqueAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp);
 int FastTexturedAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp);
+// While `drawing`, FastTexturedAvx512 takes the texture and tables as they were at this
+// call (one fast triangle's spans), instead of looking them up again for each span.
+void FastTriangleFetchAvx512(bool drawing);
 bool ProcessorHasAvx512();
 // The opaque textured loop with texture coordinates per pixel from us and vs.
 int TexturedCoordsAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp, const std::int32_t* us, const std::int32_t* vs);

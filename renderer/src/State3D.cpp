@@ -22,6 +22,14 @@ int g_colourArrayCount = 0;
 namespace {
 
 bool g_arrayUnprojectable[kMaxVertices];
+// Whether every projected vertex of the array lies beyond one side of the viewport it
+// was projected for: then no triangle of the array reaches the viewport, and each is
+// turned away without a look at its corners (mostly whole meshes beside the view).
+struct ArrayBeyond {
+    bool all = false;
+    int left = 0, top = 0, right = 0, bottom = 0; // the viewport it holds for
+};
+ArrayBeyond g_arrayBeyond;
 // A screen position must fit 16.16 fixed point.
 constexpr std::int64_t kScreenLimit = 16383;
 
@@ -145,12 +153,15 @@ int ClipNearFar(const RasterVertex* in, int count)
     return n;
 }
 
-bool Culled(const RasterVertex* v, int shift)
+bool CulledCorners(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
 {
-    const std::int64_t x0 = v[0].x >> shift, y0 = v[0].y >> shift, x1 = v[1].x >> shift, y1 = v[1].y >> shift, x2 = v[2].x >> shift,
-                       y2 = v[2].y >> shift;
     const std::int64_t c = (y1 - y2) * (x0 - x2) - (y0 - y2) * (x1 - x2);
     return g_s.cullFront ? c < 0 : c > 0;
+}
+
+bool Culled(const RasterVertex* v, int shift)
+{
+    return CulledCorners(v[0].x >> shift, v[0].y >> shift, v[1].x >> shift, v[1].y >> shift, v[2].x >> shift, v[2].y >> shift);
 }
 
 void LineLoop(RasterVertex* v, int count)
@@ -713,6 +724,9 @@ void flVertexPointerEx(float* xyz, int count)
     if (g_recording) [[unlikely]] {
         RecordArrayPositions(xyz, count);
     }
+    // The sides of the viewport that every projected vertex is beyond (1 left, 2 right,
+    // 4 above, 8 below), with the same comparisons the per-triangle test makes.
+    unsigned beyondAll = 0xF;
     for (int i = 0; i < count; ++i) {
         RasterVertex& r = g_vertexArray[i];
         const bool wasOut = g_s.nearFarOut;
@@ -739,7 +753,10 @@ void flVertexPointerEx(float* xyz, int count)
         r.x = static_cast<std::int32_t>(sx) << 16;
         r.y = static_cast<std::int32_t>(sy) << 16;
         r.z = DepthOf(r.z);
+        const int px = r.x >> 16, py = r.y >> 16;
+        beyondAll &= (px < g_s.vpLeft ? 1u : 0u) | (px >= g_s.vpRight ? 2u : 0u) | (py < g_s.vpTop ? 4u : 0u) | (py >= g_s.vpBottom ? 8u : 0u);
     }
+    g_arrayBeyond = ArrayBeyond{beyondAll != 0, g_s.vpLeft, g_s.vpTop, g_s.vpRight, g_s.vpBottom};
 }
 
 void flColorPointer(float* rgb, int count)
@@ -768,7 +785,13 @@ void flDrawSMDElements(unsigned int mode, FLTriangleVertex* tri)
     if (g_recording) [[unlikely]] {
         RecordArrayTriangle(*tri);
     }
-    RasterVertex v[3];
+    const ArrayBeyond& beyond = g_arrayBeyond;
+    if (beyond.all && beyond.left == g_s.vpLeft && beyond.top == g_s.vpTop && beyond.right == g_s.vpRight && beyond.bottom == g_s.vpBottom) {
+        return; // the whole array lies beside the viewport
+    }
+    // The tests that turn a triangle away look only at its projected corners: the
+    // corners' other values are worked out for the few triangles that are drawn.
+    const RasterVertex* src[3];
     for (int k = 0; k < 3; ++k) {
         const FLTriangleVertex::Corner& c = tri->corner[2 - k];
         // Indices outside the arrays given last, or vertices that could not be
@@ -776,26 +799,28 @@ void flDrawSMDElements(unsigned int mode, FLTriangleVertex* tri)
         if (c.vertex < 0 || c.vertex >= g_vertexArrayCount || c.colour < 0 || c.colour >= g_colourArrayCount || g_arrayUnprojectable[c.vertex]) {
             return;
         }
-        const RasterVertex& src = g_vertexArray[c.vertex];
-        v[k] = RasterVertex{};
-        v[k].x = src.x, v[k].y = src.y, v[k].z = src.z, v[k].fog = src.fog;
+        src[k] = &g_vertexArray[c.vertex];
+        if (src[k]->fog > 0xF7E00) {
+            return; // fully fogged triangles are skipped
+        }
+    }
+    const int x0 = src[0]->x >> 16, x1 = src[1]->x >> 16, x2 = src[2]->x >> 16;
+    const int y0 = src[0]->y >> 16, y1 = src[1]->y >> 16, y2 = src[2]->y >> 16;
+    if (std::max({x0, x1, x2}) < g_s.vpLeft || std::min({x0, x1, x2}) >= g_s.vpRight || std::max({y0, y1, y2}) < g_s.vpTop ||
+        std::min({y0, y1, y2}) >= g_s.vpBottom) {
+        return;
+    }
+    if (CulledCorners(x0, y0, x1, y1, x2, y2)) {
+        return;
+    }
+    RasterVertex v[3];
+    for (int k = 0; k < 3; ++k) {
+        const FLTriangleVertex::Corner& c = tri->corner[2 - k];
+        v[k].x = src[k]->x, v[k].y = src[k]->y, v[k].z = src[k]->z, v[k].fog = src[k]->fog;
         v[k].r = g_colourArray[c.colour][0], v[k].g = g_colourArray[c.colour][1], v[k].b = g_colourArray[c.colour][2];
         v[k].u = RoundToInt(c.s * g_bind.tex.scaleU);
         v[k].v = RoundToInt(c.t * g_bind.tex.scaleV);
         v[k].alpha = 0xF8000;
-        if (v[k].fog > 0xF7E00) {
-            return; // fully fogged triangles are skipped
-        }
-    }
-    int minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
-    for (const RasterVertex& p : v) {
-        minX = std::min(minX, p.x >> 16), maxX = std::max(maxX, p.x >> 16), minY = std::min(minY, p.y >> 16), maxY = std::max(maxY, p.y >> 16);
-    }
-    if (maxX < g_s.vpLeft || minX >= g_s.vpRight || maxY < g_s.vpTop || minY >= g_s.vpBottom) {
-        return;
-    }
-    if (Culled(v, 16)) {
-        return;
     }
     if (SignatureTakes3D(0x3D2u, v, sizeof v)) {
         return;

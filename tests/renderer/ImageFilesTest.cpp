@@ -5,6 +5,8 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -172,6 +174,93 @@ TEST_F(ImageFiles, KeyedSpriteLeavesKeyTexelsAlone)
     EXPECT_EQ(At(1, 0), Rgb5(3, 3, 3));
     EXPECT_EQ(At(0, 1), Rgb5(3, 3, 3));
     EXPECT_EQ(At(1, 1), Rgb5(1, 2, 3));
+}
+
+// Sprites wider than a vector, from a file with keys and from memory without: bands of
+// key magenta, the caller's transparent colour and red, drawn at offsets and clip widths
+// that put the bands on and across eight-texel steps and leave short tails. Key texels
+// leave what is there; the transparent colour is reported exactly when a drawn texel
+// has it.
+TEST_F(ImageFiles, WideSpritesDrawTheirTexelsAndReportTheTransparentColour)
+{
+    constexpr int w = 48, h = 4;
+    const std::uint8_t bands[3][3] = {{255, 0, 255}, {0, 248, 248}, {248, 0, 0}};
+    Bytes px(static_cast<std::size_t>(w) * 16 * 3);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::copy_n(bands[(x / 16 + y / 8) % 3], 3, &px[(static_cast<std::size_t>(y) * w + x) * 3]);
+        }
+    }
+    WriteFile(Root() / "wide.css", Masked(EncodeJpeg(w, 16, px, 3, 100, true)));
+    ASSERT_TRUE(flOpenJPEG("wide.jpg", 160));
+    flTexImage2D(GL_TEXTURE_2D, 161, 3, w, 16, 0, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    const unsigned char* const texels[2] = {flTexBuffer(160), flTexBuffer(161)};
+    ASSERT_NE(texels[0], nullptr);
+    ASSERT_NE(texels[1], nullptr);
+    ASSERT_TRUE(Slot(160).keyed);
+    ASSERT_FALSE(Slot(161).keyed);
+    const std::uint16_t transparent = (31 << 6) + 31;
+    auto packed = [](const unsigned char* p) { return static_cast<std::uint16_t>(((p[0] >> 3) << 11) + ((p[1] >> 3) << 6) + (p[2] >> 3)); };
+    struct Case {
+        int x, clipLeft, clipRight;
+    };
+    // The report stays set once a sprite set it (each test runs in a process of its
+    // own): the cases without the colour come first, then one that has it only in whole
+    // vectors (eight texels), drawn first from memory.
+    const Case cases[] = {{0, 0, 12}, {3, 36, 63}, {-20, 0, 27}, {-25, 0, 8}, {0, 0, 47}, {3, 0, 63}, {5, 9, 30}, {1, 40, 63}, {2, 0, 16}};
+    int hits = 0, misses = 0;
+    for (const Case& c : cases) {
+        for (int k : {1, 0}) {
+            const unsigned char* t = texels[k];
+            std::vector<std::uint16_t> buffer(64 * h, 0x0421);
+            flSetCurrentBufferDCWidthHeight(reinterpret_cast<unsigned char*>(buffer.data()), flGetDisplayDC(), 64, h);
+            flsetClipRectangle(c.clipLeft, 0, c.clipRight, h - 1);
+            bool before = false, hit = false;
+            flgetTranspClip(before);
+            flDraw2DSprite(c.x, 0, w, h + 1, 0, 160 + k);
+            flgetTranspClip(hit);
+            bool wantHit = false;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < 64; ++x) {
+                    const int sx = x - c.x;
+                    std::uint16_t want = 0x0421;
+                    // The clip's bottom row and right column are cut edges, left undrawn.
+                    if (y < h - 1 && sx >= 0 && sx < w && x >= c.clipLeft && (x < c.clipRight || (x == c.clipRight && c.x + w - 1 == x))) {
+                        const unsigned char* texel = t + (static_cast<std::size_t>(y) * w + sx) * 3;
+                        if (k == 1 || texel[0] != 1) {
+                            want = packed(texel);
+                            wantHit = wantHit || want == transparent;
+                        }
+                    }
+                    ASSERT_EQ(buffer[static_cast<std::size_t>(y) * 64 + x], want) << "x " << x << ", y " << y << ", case at " << c.x << ", sprite " << k;
+                }
+            }
+            EXPECT_EQ(hit, before || wantHit) << "case at " << c.x << ", sprite " << k;
+            (wantHit ? hits : misses) += 1;
+        }
+    }
+    flRenderPrimary();
+    EXPECT_GT(hits, 0);
+    EXPECT_GT(misses, 0);
+}
+
+// The transparent colour only in a row's last texels past its whole vectors (eight
+// texels) is reported too.
+TEST_F(ImageFiles, TransparentColourInASpritesLastTexelsIsReported)
+{
+    constexpr int w = 14;
+    Bytes px(static_cast<std::size_t>(w) * 3, 200);
+    std::copy_n(std::array<std::uint8_t, 3>{0, 248, 248}.data(), 3, &px[12 * 3]); // texel 12 of 14
+    flTexImage2D(GL_TEXTURE_2D, 162, 3, w, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    std::vector<std::uint16_t> buffer(16 * 2, 0);
+    flSetCurrentBufferDCWidthHeight(reinterpret_cast<unsigned char*>(buffer.data()), flGetDisplayDC(), 16, 2);
+    flsetClipRectangle(0, 0, 15, 1);
+    bool hit = false;
+    flDraw2DSprite(0, 0, w, 1, 0, 162);
+    flgetTranspClip(hit);
+    flRenderPrimary();
+    EXPECT_EQ(buffer[12], (31 << 6) + 31);
+    EXPECT_TRUE(hit);
 }
 
 // giflib reads the same bytes; our texels must be its colours with the texel rules.

@@ -2,6 +2,7 @@
 // screen space (an orthographic frustum that maps view units 1:1 onto pixels).
 #include "RendererFixture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -319,6 +320,76 @@ TEST_F(Raster, ModelPathSkipsOutOfRangeVerticesAndBadIndices)
     tri.corner[1].colour = -1;
     flDrawSMDElements(GL_TRIANGLES, &tri);
     EXPECT_TRUE(Changed().empty());
+}
+
+// Meshes lying wholly beyond one side of the viewport are turned away as a whole; that
+// must be exactly the triangles that draw nothing. Each mesh is drawn once from its own
+// array and once triangle by triangle from arrays that also hold a vertex in view (so
+// nothing is turned away as a whole): the frames must be the same.
+TEST_F(Raster, ModelPathTurnsAwayWholeMeshesOnlyWhereNothingIsDrawn)
+{
+    fluPerspective(45, 800.0f / 600.0f, -10, -1000);
+    std::vector<std::uint8_t> texels(8 * 8 * 3);
+    for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<std::uint8_t>((i * 37) & 0xFC);
+    Texture(5, 8, 8, texels);
+    // At z = -100 the screen is x = 400 + 7.24 X, y = 300 - 7.24 Y: it ends at |X| = 55, |Y| = 41;
+    // nearer, sooner.
+    struct Case {
+        const char* name;
+        float x0, x1, y0, y1;   // where the mesh's vertices lie
+        int projectedWidth;      // the viewport's width while the array is given
+        bool draws;
+    };
+    const Case cases[] = {
+        {"left of the screen", -90, -57, -60, 60, 800, false},
+        {"right of the screen", 57, 90, -60, 60, 800, false},
+        {"above the screen", -80, 80, 43, 70, 800, false},
+        {"below the screen", -80, 80, -70, -43, 800, false},
+        {"left and right of it", -120, 120, -10, 10, 800, true},
+        {"left of it and above it", -120, -30, 20, 120, 800, true},
+        {"right of a viewport that then widens", 30, 60, -30, 30, 400, true},
+    };
+    std::mt19937 rng(11);
+    auto within = [&rng](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(rng() % 1001) / 1000.0f; };
+    for (const Case& c : cases) {
+        std::vector<float> xyz;
+        for (int i = 0; i < 12; ++i) xyz.insert(xyz.end(), {within(c.x0, c.x1), within(c.y0, c.y1), within(-100, -92)});
+        const float grey[3] = {1, 1, 1};
+        std::vector<FLTriangleVertex> tris(30);
+        for (FLTriangleVertex& t : tris) {
+            for (auto& k : t.corner) k = {static_cast<std::int32_t>(rng() % 12), 0, within(0, 1), within(0, 1)};
+        }
+        auto draw = [&](bool alone) {
+            Fill(0);
+            std::fill_n(Depth(), 800 * 600, std::uint16_t{0});
+            for (const FLTriangleVertex& t : tris) {
+                FLTriangleVertex one = t;
+                // Its own corners and, beside them, one vertex in the middle of the view.
+                std::vector<float> own{0, 0, -100};
+                for (int k = 0; k < 3; ++k) {
+                    const int i = t.corner[k].vertex;
+                    own.insert(own.end(), {xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]});
+                    one.corner[k].vertex = k + 1;
+                }
+                flViewport(0, 0, c.projectedWidth, 600);
+                if (alone) {
+                    flVertexPointerEx(own.data(), 4);
+                } else if (&t == &tris.front()) {
+                    flVertexPointerEx(xyz.data(), 12);
+                }
+                flColorPointer(const_cast<float*>(grey), 1);
+                flViewport(0, 0, 800, 600);
+                flDrawSMDElements(GL_TRIANGLES, alone ? &one : const_cast<FLTriangleVertex*>(&t));
+            }
+            return std::make_pair(std::vector<std::uint16_t>(Pixels(), Pixels() + 800 * 600),
+                                  std::vector<std::uint16_t>(Depth(), Depth() + 800 * 600));
+        };
+        const auto want = draw(true);
+        const auto got = draw(false);
+        EXPECT_EQ(std::count(want.first.begin(), want.first.end(), 0) < 800 * 600, c.draws) << c.name;
+        EXPECT_TRUE(got.first == want.first) << c.name;
+        EXPECT_TRUE(got.second == want.second) << c.name;
+    }
 }
 
 TEST_F(Raster, ScissorNeverLeavesTheTarget)

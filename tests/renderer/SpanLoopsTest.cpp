@@ -6,6 +6,7 @@
 #include "ReferenceSpans.h"
 #include "RendererFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -332,6 +333,60 @@ TEST_F(PolygonLoops, VectorPathsDrawTheScalarFrame)
                 ASSERT_EQ(got.colour[i], want.colour[i]) << SpanPathName() << ": colour at (" << i % 800 << ", " << i / 800 << "), seed " << seed;
                 ASSERT_EQ(got.depth[i], want.depth[i]) << SpanPathName() << ": depth at (" << i % 800 << ", " << i / 800 << "), seed " << seed;
             }
+        }
+    }
+}
+
+// Skinned-model triangles in turns of three textures of different sizes, unfogged and
+// fogged, drawn with the scalar span loops and with each vector path: each triangle's
+// spans read the texture bound for it.
+TEST_F(PolygonLoops, ModelTrianglesTakeEachTheirOwnTexture)
+{
+    std::mt19937 rng(8);
+    const int sizes[3][2] = {{16, 16}, {64, 32}, {8, 128}};
+    for (int id = 1; id <= 3; ++id) {
+        flTexImage2D(GL_TEXTURE_2D, id, 3, sizes[id - 1][0], sizes[id - 1][1], 0, GL_RGB, GL_UNSIGNED_BYTE,
+                     RandomTexels(rng, sizes[id - 1][0], sizes[id - 1][1]).data());
+    }
+    fluPerspective(45, 800.0f / 600.0f, -10, -1000);
+    std::vector<float> xyz, rgb;
+    for (int k = 0; k < 60; ++k) {
+        xyz.insert(xyz.end(), {-50.0f + static_cast<float>(rng() % 100), -40.0f + static_cast<float>(rng() % 80), -100.0f - static_cast<float>(rng() % 200)});
+        const float g = static_cast<float>(rng() % 3) / 2.0f; // a few greys: flat spans and shaded ones
+        rgb.insert(rgb.end(), {g, g, g});
+    }
+    std::vector<FLTriangleVertex> tris(120);
+    for (FLTriangleVertex& t : tris) {
+        for (auto& c : t.corner) {
+            c.vertex = c.colour = static_cast<std::int32_t>(rng() % 60);
+            c.s = static_cast<float>(rng() % 100) / 50.0f, c.t = static_cast<float>(rng() % 100) / 50.0f;
+        }
+    }
+    auto draw = [&](bool fog) {
+        Fill(rtest::Rgb5(3, 9, 27));
+        std::fill_n(Depth(), 800 * 600, std::uint16_t{0});
+        (fog ? flEnable : flDisable)(GL_FOG);
+        flFogf(GL_FOG_START, 120.0f);
+        flFogf(GL_FOG_DENSITY, 0.005f);
+        flVertexPointerEx(xyz.data(), 60);
+        flColorPointer(rgb.data(), 60);
+        for (std::size_t k = 0; k < tris.size(); ++k) {
+            flBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(1 + k % 3));
+            flDrawSMDElements(GL_TRIANGLES, &tris[k]);
+        }
+        return Frame{std::vector<std::uint16_t>(Pixels(), Pixels() + 800 * 600), std::vector<std::uint16_t>(Depth(), Depth() + 800 * 600)};
+    };
+    for (bool fog : {false, true}) {
+        ASSERT_TRUE(SetSpanPath(SpanPath::Scalar));
+        const Frame want = draw(fog);
+        EXPECT_GT(std::count_if(want.colour.begin(), want.colour.end(), [](std::uint16_t c) { return c != rtest::Rgb5(3, 9, 27); }), 50000);
+        for (SpanPath path : {SpanPath::Best, SpanPath::Avx2}) {
+            if (!SetSpanPath(path)) {
+                continue;
+            }
+            const Frame got = draw(fog);
+            EXPECT_TRUE(got.colour == want.colour) << SpanPathName() << ", fog " << fog;
+            EXPECT_TRUE(got.depth == want.depth) << SpanPathName() << ", fog " << fog;
         }
     }
 }

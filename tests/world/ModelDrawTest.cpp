@@ -4,7 +4,10 @@
 #include "world/GraphicObject.h"
 #include "world/ModelDraw.h"
 
+#include <tarvofl/flTesting.h>
+
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 using wtest::RenderTest;
@@ -273,6 +276,43 @@ TEST_F(ModelDrawTest, SkinnedMeshesDrawThroughTheirBonesWithTheirShadow)
     EXPECT_LT(Pixel(x, y).r, 40); // shadow colour on the white floor
     ASSERT_TRUE(rv->Project(Vec3{200, 200, 0}, x, y));
     EXPECT_GT(Pixel(x, y).r, 200); // the floor elsewhere
+}
+
+// A skinned mesh is lit at least at level 0.9: the corner facing the light takes the
+// light level (raised to 0.9 where lower), the corner turned away the shade level; the
+// view's own light level stays as it was. Read from the colours the renderer is given.
+TEST_F(ModelDrawTest, SkinnedMeshesAreLitAtLeastAtLevelNineTenths)
+{
+    struct Case {
+        float light, shade, wantFacing;
+    };
+    const Case cases[] = {{0.5f, 0.2f, 0.9f}, {0.95f, 0.1f, 0.95f}, {0.0f, 0.3f, 0.9f}};
+    rv->lightDir[0] = 0, rv->lightDir[1] = 0, rv->lightDir[2] = 1;
+    // Corners in view space at z = -300, no bones; normal 0 faces the light, normal 1 not.
+    const SMDVertex vertices[3] = {{-1, {-60, -40, -300}}, {-1, {0, 60, -300}}, {-1, {60, -40, -300}}};
+    const SMDNormal normals[2] = {{-1, {0, 0, 1}}, {-1, {0, 0, -1}}};
+    FLTriangleVertex element;
+    element.corner[0] = {0, 0, 0, 0};
+    element.corner[1] = {1, 1, 0, 0};
+    element.corner[2] = {2, 1, 0, 0};
+    for (const Case& c : cases) {
+        rv->lightLevel = c.light, rv->shadeLevel = c.shade;
+        tarvofl::testing::RecordedFrame recorded;
+        tarvofl::testing::RecordTriangles(&recorded);
+        rv->DrawSMDMesh(3, vertices, 2, normals, 1, &element);
+        tarvofl::testing::RecordTriangles(nullptr);
+        EXPECT_EQ(rv->lightLevel, c.light);
+        ASSERT_EQ(recorded.triangles.size(), 1u);
+        // One corner facing the light, two turned away; colours in steps of 1 / 32640.
+        int facing = 0, away = 0;
+        for (const auto& v : recorded.triangles[0].v) {
+            EXPECT_TRUE(v.r == v.g && v.g == v.b);
+            facing += std::abs(v.r - c.wantFacing) < 1e-4f;
+            away += std::abs(v.r - c.shade) < 1e-4f;
+        }
+        EXPECT_EQ(facing, 1) << c.light;
+        EXPECT_EQ(away, 2) << c.light;
+    }
 }
 
 TEST_F(ModelDrawTest, SpritesQuadsBlobShadowsAndBrackets)

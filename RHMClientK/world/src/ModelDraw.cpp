@@ -81,13 +81,21 @@ const Vec3* ZVertexBuffer() { return g_zVertices.data(); }
 
 void SetWorldWeatherAccessor(WorldWeatherAccessor accessor) { g_weather = accessor; }
 
-float CRenderView::LightModel(const Vec3& n) const
+namespace {
+
+// The light model's brightness of a unit normal for a light direction and levels: in
+// line where a mesh lights each of its normals.
+inline float Brightness(const float (&direction)[3], float light, float shade, const Vec3& n)
 {
-    const float d = std::min(-(lightDir[0] * n.x + lightDir[1] * n.y + lightDir[2] * n.z), 1.0f);
+    const float d = std::min(-(direction[0] * n.x + direction[1] * n.y + direction[2] * n.z), 1.0f);
     const float g = (d + 0.5f) * (2.0f / 3.0f);
-    const float b = g <= 0 ? lightLevel : lightLevel - g * (lightLevel - shadeLevel);
+    const float b = g <= 0 ? light : light - g * (light - shade);
     return b < 0 ? 0 : b;
 }
+
+} // namespace
+
+float CRenderView::LightModel(const Vec3& n) const { return Brightness(lightDir, lightLevel, shadeLevel, n); }
 
 int CRenderView::DrawSMDMesh(int vertexCount, const SMDVertex* vertices, int normalCount, const SMDNormal* normals,
                              int elementCount, const FLTriangleVertex* elements)
@@ -103,18 +111,17 @@ int CRenderView::DrawSMDMesh(int vertexCount, const SMDVertex* vertices, int nor
         if (const LONG b = bone(vertices[i].bone); b >= 0) TransformPoint(p, vertices[i].position, boneMatrices[b]);
         std::copy_n(&p.x, 3, &g_smdPositions[static_cast<size_t>(i) * 3]);
     }
-    const float savedLevel = lightLevel;
-    lightLevel = std::max(lightLevel, 0.9f);
+    // Skinned meshes are lit at least at level 0.9.
+    const float level = std::max(lightLevel, 0.9f);
     for (int i = 0; i < normalCount; ++i) {
         float grey = 1;
         if (!unlit) {
             Vec3 n = normals[i].direction;
             if (const LONG b = bone(normals[i].bone); b >= 0) TransformVector(n, normals[i].direction, boneNormalMatrices[b]);
-            grey = LightModel(n);
+            grey = Brightness(lightDir, level, shadeLevel, n);
         }
         std::fill_n(&g_smdColours[static_cast<size_t>(i) * 3], 3, grey);
     }
-    lightLevel = savedLevel;
     // Elements naming a missing vertex or normal are not sent.
     auto valid = [&](const FLTriangleVertex& t) {
         for (const auto& c : t.corner) {
