@@ -378,6 +378,12 @@ inline std::int32_t RunStep(std::int32_t to, std::int32_t from, int run)
     }
 }
 
+// RunStep for a span's last run, whose length changes from row to row: a jump on the
+// length mispredicts there, the span width's multiply does not.
+inline std::int32_t LastRunStep(std::int32_t to, std::int32_t from, int run)
+{
+    return Wrap(InlineWidthQuotient(static_cast<std::int64_t>(to) - from, run));
+}
 
 constexpr int kCoordSpan = 1024;
 
@@ -430,8 +436,10 @@ void CoordSpan(int y, int left, int n, std::int32_t uq, std::int32_t vq, std::in
         const int run = n - at;
         const double scale = TrueScale(endDepth);
         const std::int32_t tu = TrueCoord(scale, endU), tv = TrueCoord(scale, endV);
-        du = RunStep(tu, pu, run), dv = RunStep(tv, pv, run);
-        for (int k = 0; k < run; ++k) {
+        du = LastRunStep(tu, pu, run), dv = LastRunStep(tv, pv, run);
+        // Always eight: there is room, the filler reads only the span's pixels, and the
+        // count of a short run would be one more branch mispredicted per row.
+        for (int k = 0; k < 8; ++k) {
             us[at + k] = WAdd(pu, WMul(du, k));
             vs[at + k] = WAdd(pv, WMul(dv, k));
         }
