@@ -45,6 +45,9 @@ std::int64_t WidthQuotient(std::int64_t d, int n);
 // towards zero; NaN gives 0, values past the range its nearer bound.
 std::int32_t RoundSaturated(float f);
 std::int32_t TruncateSaturated(double d);
+// A perspective span's true texture coordinate from a divided one: q times 2^30 over
+// depth (over 1 for a zero depth), truncated as TruncateSaturated does.
+std::int32_t TrueCoordinate(std::int32_t depth, std::int32_t q);
 inline std::int32_t WAdd(std::int32_t a, std::int32_t b) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)); }
 inline std::int32_t WMul(std::int32_t a, std::int32_t b) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b)); }
 inline std::int32_t Shl(std::int32_t a, int s) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) << s); }

@@ -358,6 +358,12 @@ void AffineSpan(int y, const TexEdge& L, const TexEdge& R, int selector, bool se
 inline double TrueScale(std::int32_t d) { return 1073741824.0 / (d == 0 ? 1.0 : static_cast<double>(d)); }
 inline std::int32_t TrueCoord(double scale, std::int32_t q) { return TruncD(scale * static_cast<double>(q)); }
 
+} // namespace
+
+std::int32_t TrueCoordinate(std::int32_t depth, std::int32_t q) { return TrueCoord(TrueScale(depth), q); }
+
+namespace {
+
 // (to - from) / run for a run of at most eight pixels; eight, the common length, divides
 // by a constant.
 inline std::int32_t RunStep(std::int32_t to, std::int32_t from, int run)
@@ -386,6 +392,11 @@ inline std::int32_t LastRunStep(std::int32_t to, std::int32_t from, int run)
 }
 
 constexpr int kCoordSpan = 1024;
+
+// Whether a coordinate span of n pixels takes its start coordinates from the vector
+// division of its runs (the first run divides by the same start depth) instead of a
+// division of its own.
+inline bool StartsInRunDivisions(int n) { return g_spanIsa == SpanIsa::Avx512 && n >= 16; }
 
 } // namespace
 
@@ -425,9 +436,9 @@ void CoordSpan(int y, int left, int n, std::int32_t uq, std::int32_t vq, std::in
     if (n >= 8) {
         const int runs = n / 8;
         const RunStart start{s.depth, WMul(s.dDepth, 8), uq, WMul(duq, 8), vq, WMul(dvq, 8), pu, pv};
-        // Eight runs' divisions at once where the processor can: the same quotients.
-        const RunEnd end = g_spanIsa == SpanIsa::Avx512 && runs >= 2 ? WholeRunCoordsAvx512(runs, start, us, vs)
-                                                                     : WholeRunCoords(runs, start, us, vs);
+        // Eight runs' divisions at once where the processor can: the same quotients, the
+        // start coordinates' one among them (pu and pv are then still to be made).
+        const RunEnd end = StartsInRunDivisions(n) ? WholeRunCoordsAvx512(runs, start, us, vs, true) : WholeRunCoords(runs, start, us, vs);
         pu = end.u, pv = end.v, du = end.du, dv = end.dv;
         at = 8 * runs;
     }
@@ -492,12 +503,17 @@ void PerspectiveSpan(int y, const TexEdge& L, const TexEdge& R, int selector, bo
     }
     s.y = y;
     TouchDepthSpan(y, left, n); // both ways below
+    const bool coords = selector == 3 && !second && n <= kCoordSpan && TexturedAlongCoordsUsable();
+    if (coords && StartsInRunDivisions(n)) {
+        CoordSpan(y, left, n, uq, vq, duq, dvq, endDepth, endU, endV);
+        return;
+    }
     const double startScale = TrueScale(s.depth);
     s.u = TrueCoord(startScale, uq), s.v = TrueCoord(startScale, vq);
     if (second) {
         s.su = TrueCoord(startScale, suq), s.sv = TrueCoord(startScale, svq);
     }
-    if (selector == 3 && !second && n <= kCoordSpan && TexturedAlongCoordsUsable()) {
+    if (coords) {
         CoordSpan(y, left, n, uq, vq, duq, dvq, endDepth, endU, endV);
         return;
     }
