@@ -470,7 +470,7 @@ int UntexturedAvx512(std::uint16_t* colour, std::uint16_t* depth, int count)
                             : UntexturedVectors<false>(colour, depth, count);
 }
 
-RHM_AVX512 RunEnd WholeRunCoordsAvx512(int runs, const RunStart& start, std::int32_t* us, std::int32_t* vs)
+RHM_AVX512 RunEnd WholeRunCoordsAvx512(int runs, const RunStart& start, std::int32_t* us, std::int32_t* vs, bool startFromQuotients)
 {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m512i pixel = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
@@ -490,6 +490,13 @@ RHM_AVX512 RunEnd WholeRunCoordsAvx512(int runs, const RunStart& start, std::int
         const __m512d divisor = _mm512_mask_blend_pd(_mm256_cmpeq_epi32_mask(depth, _mm256_setzero_si256()),
                                                      _mm512_cvtepi32_pd(depth), _mm512_set1_pd(1.0));
         const __m512d scale = _mm512_div_pd(_mm512_set1_pd(1073741824.0), divisor);
+        if (j0 == 0 && startFromQuotients) {
+            // Lane 0 divides by the start depth: the span's start coordinates, into
+            // every lane (lane 7 is the one read).
+            const __m256i first = _mm256_setzero_si256();
+            endU = _mm256_permutexvar_epi32(first, TrueCoords(scale, _mm256_set1_epi32(start.uq)));
+            endV = _mm256_permutexvar_epi32(first, TrueCoords(scale, _mm256_set1_epi32(start.vq)));
+        }
         const __m256i tu = TrueCoords(scale, qu), tv = TrueCoords(scale, qv);
         const __m256i fromU = _mm256_alignr_epi32(tu, endU, 7), fromV = _mm256_alignr_epi32(tv, endV, 7);
         const __m256i du = StepOf8(tu, fromU), dv = StepOf8(tv, fromV);

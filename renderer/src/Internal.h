@@ -48,6 +48,9 @@ std::int32_t TruncateSaturated(double d);
 // An edge's step per row of a value going from uq to lq over an edge dy / 256 rows high
 // (dy > 0): (lq - uq) * 256 / dy towards zero, as the integer division gives it.
 std::int32_t GouraudEdgeStep(std::int32_t lq, std::int32_t uq, std::int32_t dy);
+// A perspective span's true texture coordinate from a divided one: q times 2^30 over
+// depth (over 1 for a zero depth), truncated as TruncateSaturated does.
+std::int32_t TrueCoordinate(std::int32_t depth, std::int32_t q);
 inline std::int32_t WAdd(std::int32_t a, std::int32_t b) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)); }
 inline std::int32_t WMul(std::int32_t a, std::int32_t b) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b)); }
 inline std::int32_t Shl(std::int32_t a, int s) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) << s); }

@@ -500,6 +500,12 @@ void AffineSpan(int y, const TexEdge& L, const TexEdge& R, int selector, bool se
 inline double TrueScale(std::int32_t d) { return 1073741824.0 / (d == 0 ? 1.0 : static_cast<double>(d)); }
 inline std::int32_t TrueCoord(double scale, std::int32_t q) { return TruncD(scale * static_cast<double>(q)); }
 
+} // namespace
+
+std::int32_t TrueCoordinate(std::int32_t depth, std::int32_t q) { return TrueCoord(TrueScale(depth), q); }
+
+namespace {
+
 // (to - from) / run for a run of at most eight pixels; eight, the common length, divides
 // by a constant.
 inline std::int32_t RunStep(std::int32_t to, std::int32_t from, int run)
@@ -520,8 +526,19 @@ inline std::int32_t RunStep(std::int32_t to, std::int32_t from, int run)
     }
 }
 
+// RunStep for a span's last run, whose length changes from row to row: a jump on the
+// length mispredicts there, the span width's multiply does not.
+inline std::int32_t LastRunStep(std::int32_t to, std::int32_t from, int run)
+{
+    return Wrap(InlineWidthQuotient(static_cast<std::int64_t>(to) - from, run));
+}
 
 constexpr int kCoordSpan = 1024;
+
+// Whether a coordinate span of n pixels takes its start coordinates from the vector
+// division of its runs (the first run divides by the same start depth) instead of a
+// division of its own.
+inline bool StartsInRunDivisions(int n) { return g_spanIsa == SpanIsa::Avx512 && n >= 16; }
 
 } // namespace
 
@@ -561,9 +578,9 @@ void CoordSpan(int y, int left, int n, std::int32_t uq, std::int32_t vq, std::in
     if (n >= 8) {
         const int runs = n / 8;
         const RunStart start{s.depth, WMul(s.dDepth, 8), uq, WMul(duq, 8), vq, WMul(dvq, 8), pu, pv};
-        // Eight runs' divisions at once where the processor can: the same quotients.
-        const RunEnd end = g_spanIsa == SpanIsa::Avx512 && runs >= 2 ? WholeRunCoordsAvx512(runs, start, us, vs)
-                                                                     : WholeRunCoords(runs, start, us, vs);
+        // Eight runs' divisions at once where the processor can: the same quotients, the
+        // start coordinates' one among them (pu and pv are then still to be made).
+        const RunEnd end = StartsInRunDivisions(n) ? WholeRunCoordsAvx512(runs, start, us, vs, true) : WholeRunCoords(runs, start, us, vs);
         pu = end.u, pv = end.v, du = end.du, dv = end.dv;
         at = 8 * runs;
     }
@@ -572,8 +589,10 @@ void CoordSpan(int y, int left, int n, std::int32_t uq, std::int32_t vq, std::in
         const int run = n - at;
         const double scale = TrueScale(endDepth);
         const std::int32_t tu = TrueCoord(scale, endU), tv = TrueCoord(scale, endV);
-        du = RunStep(tu, pu, run), dv = RunStep(tv, pv, run);
-        for (int k = 0; k < run; ++k) {
+        du = LastRunStep(tu, pu, run), dv = LastRunStep(tv, pv, run);
+        // Always eight: there is room, the filler reads only the span's pixels, and the
+        // count of a short run would be one more branch mispredicted per row.
+        for (int k = 0; k < 8; ++k) {
             us[at + k] = WAdd(pu, WMul(du, k));
             vs[at + k] = WAdd(pv, WMul(dv, k));
         }
@@ -626,12 +645,17 @@ void PerspectiveSpan(int y, const TexEdge& L, const TexEdge& R, int selector, bo
     }
     s.y = y;
     TouchDepthSpan(y, left, n); // both ways below
+    const bool coords = selector == 3 && !second && n <= kCoordSpan && TexturedAlongCoordsUsable();
+    if (coords && StartsInRunDivisions(n)) {
+        CoordSpan(y, left, n, uq, vq, duq, dvq, endDepth, endU, endV);
+        return;
+    }
     const double startScale = TrueScale(s.depth);
     s.u = TrueCoord(startScale, uq), s.v = TrueCoord(startScale, vq);
     if (second) {
         s.su = TrueCoord(startScale, suq), s.sv = TrueCoord(startScale, svq);
     }
-    if (selector == 3 && !second && n <= kCoordSpan && TexturedAlongCoordsUsable()) {
+    if (coords) {
         CoordSpan(y, left, n, uq, vq, duq, dvq, endDepth, endU, endV);
         return;
     }

@@ -102,9 +102,11 @@ struct RunEnd {
     std::int32_t u, v, du, dv;
 };
 // The coordinates of `runs` (at least one) whole runs' pixels into us and vs, one run
-// after the other, and eight runs at a time.
+// after the other, and eight runs at a time. `startFromQuotients`: the start coordinates
+// u and v are not given but made here, as uq and vq times 2^30 over the start depth,
+// from the first run's own division.
 RunEnd WholeRunCoords(int runs, const RunStart& start, std::int32_t* us, std::int32_t* vs);
-RunEnd WholeRunCoordsAvx512(int runs, const RunStart& start, std::int32_t* us, std::int32_t* vs);
+RunEnd WholeRunCoordsAvx512(int runs, const RunStart& start, std::int32_t* us, std::int32_t* vs, bool startFromQuotients = false);
 // Stores value into blocks * 64 cells from p, which is 32-byte aligned.
 void FillBlocksAvx2(std::uint16_t* p, std::uint16_t value, std::size_t blocks);
 

@@ -169,16 +169,21 @@ bool SetSpanPath(SpanPath path)
     }
 }
 
-bool PerspectiveRuns(int runs, const std::int32_t start[8], bool vector, RunCoords& out)
+bool PerspectiveRuns(int runs, const std::int32_t start[8], bool vector, RunCoords& out, bool startFromQuotients)
 {
     if (runs < 1 || (vector && !ProcessorHasAvx512())) {
         return false;
     }
-    const RunStart from{start[0], start[1], start[2], start[3], start[4], start[5], start[6], start[7]};
+    RunStart from{start[0], start[1], start[2], start[3], start[4], start[5], start[6], start[7]};
+    if (startFromQuotients) {
+        // The one-after-the-other loop is given what the vector loop makes itself.
+        from.u = vector ? 0x5A5A5A5A : TrueCoordinate(from.depth, from.uq);
+        from.v = vector ? 0x5A5A5A5A : TrueCoordinate(from.depth, from.vq);
+    }
     // One run's room past the end: the vector stores are masked, but a fault would show.
     out.us.assign(static_cast<std::size_t>(8 * runs + 8), 0x5A5A5A5A);
     out.vs.assign(out.us.size(), 0x5A5A5A5A);
-    const RunEnd end = vector ? WholeRunCoordsAvx512(runs, from, out.us.data(), out.vs.data())
+    const RunEnd end = vector ? WholeRunCoordsAvx512(runs, from, out.us.data(), out.vs.data(), startFromQuotients)
                               : WholeRunCoords(runs, from, out.us.data(), out.vs.data());
     out.endU = end.u, out.endV = end.v, out.du = end.du, out.dv = end.dv;
     return true;

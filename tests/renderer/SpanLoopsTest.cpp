@@ -420,20 +420,23 @@ TEST(PerspectiveRuns, EightAtATimeMatchOneAfterTheOther)
         for (std::int32_t& v : c.start) v = static_cast<std::int32_t>(rng()) >> (rng() % 24);
         cases.push_back(c);
     }
-    for (const Case& c : cases) {
-        tarvofl::testing::RunCoords one, eight;
-        ASSERT_TRUE(tarvofl::testing::PerspectiveRuns(c.runs, c.start, false, one));
-        if (!tarvofl::testing::PerspectiveRuns(c.runs, c.start, true, eight)) {
-            GTEST_SKIP() << "no AVX-512 here";
+    // Given start coordinates, and start coordinates the vector loop divides out itself.
+    for (bool fromQuotients : {false, true}) {
+        for (const Case& c : cases) {
+            tarvofl::testing::RunCoords one, eight;
+            ASSERT_TRUE(tarvofl::testing::PerspectiveRuns(c.runs, c.start, false, one, fromQuotients));
+            if (!tarvofl::testing::PerspectiveRuns(c.runs, c.start, true, eight, fromQuotients)) {
+                GTEST_SKIP() << "no AVX-512 here";
+            }
+            std::string start = fromQuotients ? " (divided start)" : "";
+            for (std::int32_t v : c.start) start += " " + std::to_string(v);
+            ASSERT_EQ(eight.us, one.us) << c.runs << " runs from" << start;
+            ASSERT_EQ(eight.vs, one.vs) << c.runs << " runs from" << start;
+            EXPECT_EQ(eight.endU, one.endU) << start;
+            EXPECT_EQ(eight.endV, one.endV) << start;
+            EXPECT_EQ(eight.du, one.du) << start;
+            EXPECT_EQ(eight.dv, one.dv) << start;
         }
-        std::string start;
-        for (std::int32_t v : c.start) start += " " + std::to_string(v);
-        ASSERT_EQ(eight.us, one.us) << c.runs << " runs from" << start;
-        ASSERT_EQ(eight.vs, one.vs) << c.runs << " runs from" << start;
-        EXPECT_EQ(eight.endU, one.endU) << start;
-        EXPECT_EQ(eight.endV, one.endV) << start;
-        EXPECT_EQ(eight.du, one.du) << start;
-        EXPECT_EQ(eight.dv, one.dv) << start;
     }
 }
 

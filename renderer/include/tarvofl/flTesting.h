@@ -102,12 +102,14 @@ void SetTriangleWalk(bool walk);
 // start = {depth, its step over eight pixels, divided u, its step over eight pixels,
 // divided v, its step, the first pixel's u, its v}: one run after the other, or with
 // `vector` eight runs at a time (false, nothing done, where the processor lacks the
-// instructions). Also the last run's end coordinates and steps.
+// instructions). Also the last run's end coordinates and steps. `startFromQuotients`:
+// the first pixel's u and v are not taken from start but made from the divided ones at
+// the start depth (by the vector loop out of its own first division).
 struct RunCoords {
     std::vector<std::int32_t> us, vs;
     std::int32_t endU = 0, endV = 0, du = 0, dv = 0;
 };
-bool PerspectiveRuns(int runs, const std::int32_t start[8], bool vector, RunCoords& out);
+bool PerspectiveRuns(int runs, const std::int32_t start[8], bool vector, RunCoords& out, bool startFromQuotients = false);
 
 // d / n rounded towards zero as the rasteriser's Gouraud set-up finds it: by an edge's
 // height (|d| < 2^53, n not zero) and by a span's width (|d| < 2^33, n > 0). Each must
