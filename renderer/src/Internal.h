@@ -162,6 +162,30 @@ struct State3D {
 };
 extern State3D g_s;
 
+// What the rasteriser's preparation makes of a vertex's texture coordinates at z' (as the
+// near clip leaves it): divided by z' for perspective spans, the second map's where the
+// spans take it so. Every dividend is below 2^53 in size, so the double division gives
+// the integer one's quotient.
+struct PreparedCoords {
+    std::int32_t u, v, secondU, secondV;
+};
+inline PreparedCoords CoordsAtDepth(const RasterVertex& p, bool polygon, bool divideSecond)
+{
+    PreparedCoords c{p.u, p.v, p.secondU, p.secondV};
+    const double zp = p.z > 0 ? p.z : 1;
+    if (polygon && g_s.polygonSmooth) {
+        c.u = Wrap(ExactQuotient(static_cast<std::int64_t>(p.u) * 4096, zp));
+        c.v = Wrap(ExactQuotient(static_cast<std::int64_t>(p.v) * 4096, zp));
+    }
+    if (divideSecond) {
+        c.secondU = Wrap(ExactQuotient(static_cast<std::int64_t>(p.secondU) * 4096, zp));
+        c.secondV = Wrap(ExactQuotient(static_cast<std::int64_t>(p.secondV) * 4096, zp));
+    }
+    return c;
+}
+// The depth value the rasteriser takes for the quotient 2^42 / z'.
+inline std::int32_t PreparedDepth(std::int32_t depth) { return g_s.depthTest ? depth : 0x0FFFFFFF; }
+
 extern RasterVertex g_immediate[kMaxVertices];
 extern int g_cursor;
 extern int g_count;
@@ -304,6 +328,12 @@ void DebugOutput(const char* text);
 
 // ---- Rasteriser entry points -----------------------------------------------------
 void RasterPolygon(RasterVertex* v, int count);
+// Whether RasterPolygon divides the second map's coordinates by depth in the state now.
+bool PolygonDividesSecond();
+// RasterPolygon on vertices that already hold what its preparation makes of them
+// (positions in 16.16, CoordsAtDepth with PolygonDividesSecond(), PreparedDepth, fog); `translucent` is whether
+// any of them has an alpha below one.
+void RasterPreparedPolygon(RasterVertex* v, int count, bool translucent);
 void RasterStrip(RasterVertex* v, int count);
 void RasterFan(RasterVertex* v, int count);
 void RasterFastTriangle(RasterVertex* v); // three records in 16.16

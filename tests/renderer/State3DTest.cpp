@@ -404,15 +404,16 @@ TEST_F(CornerTriangles, DrawWhatTheCallsDraw)
     fluPerspective(45, 800.0f / 600.0f, -10, -1000);
     struct State {
         bool perspective, fog, secondMap;
+        float fogDensity = 0.001f; // thick fog shows which corners of a triangle are fogged
     };
-    const State states[] = {
-        {false, false, false}, {true, false, false}, {true, true, false}, {false, true, false}, {true, true, true}};
+    const State states[] = {{false, false, false}, {true, false, false}, {true, true, false},     {false, true, false},
+                            {true, true, true},    {true, true, false, 0.02f}, {false, true, true, 0.02f}};
     std::uint32_t seed = 1;
     for (const State& s : states) {
         (s.perspective ? flEnable : flDisable)(GL_POLYGON_SMOOTH);
         (s.fog ? flEnable : flDisable)(GL_FOG);
         flFogf(GL_FOG_START, 100.0f);
-        flFogf(GL_FOG_DENSITY, 0.001f);
+        flFogf(GL_FOG_DENSITY, s.fogDensity);
         flBindTexture(GL_TEXTURE_2D, 1);
         flMultiMapping(s.secondMap);
         (s.secondMap ? flEnable : flDisable)(GL_ALPHA_TEST);
@@ -445,6 +446,42 @@ TEST_F(CornerTriangles, DrawWhatTheCallsDraw)
     }
     flMultiMapping(false);
     flDisable(GL_ALPHA_TEST);
+}
+
+// Fog reaches every corner of a triangle once any one corner is past its start: cells
+// with one corner alone in thick fog, that corner at each place of either split.
+TEST_F(CornerTriangles, OneFoggedCornerFogsItsTriangles)
+{
+    flDisable(GL_TEXTURE_2D);
+    fluPerspective(45, 800.0f / 600.0f, -10, -1000);
+    flEnable(GL_FOG);
+    flFogf(GL_FOG_START, 190.0f);
+    flFogf(GL_FOG_DENSITY, 0.02f);
+    std::vector<Cell> cells;
+    for (int fogged = 0; fogged < 4; ++fogged) {
+        for (bool even : {true, false}) {
+            for (bool mirrored : {false, true}) { // either winding, one of them faces the eye
+                Cell cell;
+                const float x = -96.0f + 12.0f * static_cast<float>(cells.size());
+                for (int k = 0; k < 4; ++k) {
+                    const float across = (k == 2 || k == 3) != mirrored ? 1.0f : 0.0f, along = k == 1 || k == 2 ? 1.0f : 0.0f;
+                    const float z = k == fogged ? -260.0f : -180.0f - 8.0f * along;
+                    cell.corner[k] = FLCorner{0, 0, 0, 0, 0.25f + 0.5f * across, x + 10 * across, -40 + 6 * along, z};
+                }
+                cell.evenSplit = even;
+                cells.push_back(cell);
+            }
+        }
+    }
+    const Drawn want = Draw(cells, Path::calls);
+    int drawn = 0;
+    for (std::uint16_t c : want.colour) drawn += c != rtest::Rgb5(2, 4, 6);
+    EXPECT_GT(drawn, 2000);
+    for (Path path : {Path::corners, Path::grid}) {
+        const Drawn got = Draw(cells, path);
+        EXPECT_TRUE(got.colour == want.colour && got.depth == want.depth) << "path " << static_cast<int>(path);
+    }
+    flEnable(GL_TEXTURE_2D);
 }
 
 TEST_F(CornerTriangles, BadCornersIndicesOrPointsDrawNothing)
