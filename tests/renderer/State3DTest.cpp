@@ -448,6 +448,29 @@ TEST_F(CornerTriangles, DrawWhatTheCallsDraw)
     flDisable(GL_ALPHA_TEST);
 }
 
+// A frame signature takes each triangle as the calls hand it over, whichever way the
+// cells came: the same cells hash the same, a moved corner differently.
+TEST_F(CornerTriangles, HashedAsTheCallsHashThem)
+{
+    fluPerspective(45, 800.0f / 600.0f, -10, -1000);
+    flEnable(GL_POLYGON_SMOOTH);
+    flDisable(GL_FOG);
+    std::vector<Cell> cells = Cells(11);
+    auto hashOf = [&cells](Path path) {
+        flBeginFrameSignature(true);
+        Draw(cells, path);
+        unsigned long long hash = 0;
+        flEndFrameSignature(&hash);
+        return hash;
+    };
+    const unsigned long long want = hashOf(Path::calls);
+    EXPECT_EQ(hashOf(Path::corners), want);
+    EXPECT_EQ(hashOf(Path::grid), want);
+    for (Cell& cell : cells) cell.corner[2].x += 3.0f;
+    EXPECT_NE(hashOf(Path::grid), want);
+    flDisable(GL_POLYGON_SMOOTH);
+}
+
 // Fog reaches every corner of a triangle once any one corner is past its start: cells
 // with one corner alone in thick fog, that corner at each place of either split.
 TEST_F(CornerTriangles, OneFoggedCornerFogsItsTriangles)
