@@ -344,12 +344,12 @@ protected:
 
     enum class Path { calls, corners, grid };
 
-    static Drawn Draw(const std::vector<Cell>& cells, Path path)
+    static Drawn Draw(const std::vector<Cell>& cells, Path path, bool record = true)
     {
         Fill(rtest::Rgb5(2, 4, 6));
         std::fill_n(Depth(), 800 * 600, std::uint16_t{0});
         Drawn out;
-        tarvofl::testing::RecordTriangles(&out.recorded);
+        tarvofl::testing::RecordTriangles(record ? &out.recorded : nullptr);
         static constexpr unsigned char kEven[6] = {0, 1, 2, 0, 2, 3}, kOdd[6] = {0, 1, 3, 1, 2, 3};
         std::vector<FLGridPointDone> points(4 * cells.size());
         if (path == Path::grid) {
@@ -458,7 +458,7 @@ TEST_F(CornerTriangles, HashedAsTheCallsHashThem)
     std::vector<Cell> cells = Cells(11);
     auto hashOf = [&cells](Path path) {
         flBeginFrameSignature(true);
-        Draw(cells, path);
+        Draw(cells, path, false);
         unsigned long long hash = 0;
         flEndFrameSignature(&hash);
         return hash;
