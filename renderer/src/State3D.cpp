@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tarvofl::detail {
 
@@ -638,9 +641,22 @@ FLGridPointDone ConvertGridPoint(float grey, float x, float y, float z)
 struct CornerCoords {
     std::int32_t u, v, secondU, secondV;
 };
+static_assert(sizeof(CornerCoords) == 16);
 
 CornerCoords CoordsOf(float s, float t, float alphaS, float alphaT)
 {
+#if defined(__SSE2__)
+    // All four rounded at once; the instruction's INT32_MIN (past the range, NaN, or
+    // -2^31 itself) sends the corner through the one-by-one rounding.
+    const __m128 scaled = _mm_mul_ps(_mm_setr_ps(s, t, alphaS, alphaT),
+                                     _mm_setr_ps(g_bind.tex.scaleU, g_bind.tex.scaleV, g_bind.alpha.scaleU, g_bind.alpha.scaleV));
+    const __m128i rounded = _mm_cvtps_epi32(scaled);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(rounded, _mm_set1_epi32(INT32_MIN))) == 0) [[likely]] {
+        CornerCoords c;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&c), rounded);
+        return c;
+    }
+#endif
     return CornerCoords{RoundToInt(s * g_bind.tex.scaleU), RoundToInt(t * g_bind.tex.scaleV),
                         RoundToInt(alphaS * g_bind.alpha.scaleU), RoundToInt(alphaT * g_bind.alpha.scaleV)};
 }

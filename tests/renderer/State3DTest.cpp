@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -505,6 +506,36 @@ TEST_F(CornerTriangles, OneFoggedCornerFogsItsTriangles)
         EXPECT_TRUE(got.colour == want.colour && got.depth == want.depth) << "path " << static_cast<int>(path);
     }
     flEnable(GL_TEXTURE_2D);
+}
+
+// Texture coordinates past the 32-bit range, or not numbers, saturate or give 0 as the
+// calls convert them, on every path.
+TEST_F(CornerTriangles, CoordinatesPastTheRangeConvertAsTheCallsDo)
+{
+    std::vector<std::uint8_t> texels(64 * 64 * 3);
+    for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<std::uint8_t>(i * 7 & 0xFC);
+    flTexImage2D(GL_TEXTURE_2D, 1, 3, 64, 64, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    flBindTexture(GL_TEXTURE_2D, 1);
+    fluPerspective(45, 800.0f / 600.0f, -10, -1000);
+    flDisable(GL_FOG);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float odd[][4] = {{1e12f, 0.5f, 0, 0}, {0.5f, -1e12f, 0, 0}, {nan, 0.5f, 0, 0}, {0.5f, 0.5f, nan, 3e9f}, {-2147483648.0f / 64, 0, 0, 0}};
+    for (bool perspective : {false, true}) {
+        (perspective ? flEnable : flDisable)(GL_POLYGON_SMOOTH);
+        std::vector<Cell> cells = Cells(21);
+        for (std::size_t n = 0; n < cells.size(); ++n) {
+            const float* c = odd[n % std::size(odd)];
+            FLCorner& corner = cells[n].corner[n % 4];
+            corner.s = c[0], corner.t = c[1], corner.alphaS = c[2], corner.alphaT = c[3];
+        }
+        const Drawn want = Draw(cells, Path::calls);
+        for (Path path : {Path::corners, Path::grid}) {
+            const Drawn got = Draw(cells, path);
+            EXPECT_TRUE(got.colour == want.colour && got.depth == want.depth)
+                << "path " << static_cast<int>(path) << ", perspective " << perspective;
+        }
+    }
+    flDisable(GL_POLYGON_SMOOTH);
 }
 
 TEST_F(CornerTriangles, BadCornersIndicesOrPointsDrawNothing)
