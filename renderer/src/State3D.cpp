@@ -778,7 +778,7 @@ void DrawProjectedCorners(const CornerCoords* coords, const FLGridPointDone* con
             if ((dividedMask & (1u << i)) == 0) {
                 RasterVertex eye;
                 SetEyeVertex(eye, coords[i], q);
-                divided[i] = CoordsAtDepth(eye, true, divideSecond);
+                divided[i] = CoordsAtDepthPaired(eye, true, divideSecond);
                 dividedMask |= 1u << i;
             }
             RasterVertex& r = v[k];

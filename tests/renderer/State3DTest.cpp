@@ -516,11 +516,16 @@ TEST_F(CornerTriangles, CoordinatesPastTheRangeConvertAsTheCallsDo)
     for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<std::uint8_t>(i * 7 & 0xFC);
     flTexImage2D(GL_TEXTURE_2D, 1, 3, 64, 64, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
     flBindTexture(GL_TEXTURE_2D, 1);
-    fluPerspective(45, 800.0f / 600.0f, -10, -1000);
     flDisable(GL_FOG);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float odd[][4] = {{1e12f, 0.5f, 0, 0}, {0.5f, -1e12f, 0, 0}, {nan, 0.5f, 0, 0}, {0.5f, 0.5f, nan, 3e9f}, {-2147483648.0f / 64, 0, 0, 0}};
-    for (bool perspective : {false, true}) {
+    // Close to the eye, saturated coordinates divided by depth pass the 32-bit range too.
+    const struct {
+        bool perspective;
+        float nearPlane;
+    } states[] = {{false, -10}, {true, -10}, {true, -1}};
+    for (const auto [perspective, nearPlane] : states) {
+        fluPerspective(45, 800.0f / 600.0f, nearPlane, -1000);
         (perspective ? flEnable : flDisable)(GL_POLYGON_SMOOTH);
         std::vector<Cell> cells = Cells(21);
         for (std::size_t n = 0; n < cells.size(); ++n) {
@@ -528,11 +533,19 @@ TEST_F(CornerTriangles, CoordinatesPastTheRangeConvertAsTheCallsDo)
             FLCorner& corner = cells[n].corner[n % 4];
             corner.s = c[0], corner.t = c[1], corner.alphaS = c[2], corner.alphaT = c[3];
         }
+        for (float side : {-1.0f, 1.0f}) { // a few units in front of the eye, either winding, a saturated corner
+            Cell close;
+            const float at[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+            for (int k = 0; k < 4; ++k) {
+                close.corner[k] = FLCorner{k == 2 ? 1e12f : at[k][0], at[k][1], 0, 0, 0.5f, side * (0.2f + at[k][0]), -1, -3 - at[k][1]};
+            }
+            cells.push_back(close);
+        }
         const Drawn want = Draw(cells, Path::calls);
         for (Path path : {Path::corners, Path::grid}) {
             const Drawn got = Draw(cells, path);
             EXPECT_TRUE(got.colour == want.colour && got.depth == want.depth)
-                << "path " << static_cast<int>(path) << ", perspective " << perspective;
+                << "path " << static_cast<int>(path) << ", perspective " << perspective << ", near " << nearPlane;
         }
     }
     flDisable(GL_POLYGON_SMOOTH);
