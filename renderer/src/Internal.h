@@ -8,6 +8,9 @@
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <tarvofl/tarvofl.h>
 
@@ -169,6 +172,61 @@ struct State3D {
 };
 extern State3D g_s;
 
+// What the rasteriser's preparation makes of a vertex's texture coordinates at z' (as the
+// near clip leaves it): divided by z' for perspective spans, the second map's where the
+// spans take it so. Every dividend is below 2^53 in size, so the double division gives
+// the integer one's quotient.
+struct PreparedCoords {
+    std::int32_t u, v, secondU, secondV;
+};
+inline PreparedCoords CoordsAtDepth(const RasterVertex& p, bool polygon, bool divideSecond)
+{
+    PreparedCoords c{p.u, p.v, p.secondU, p.secondV};
+    const double zp = p.z > 0 ? p.z : 1;
+    if (polygon && g_s.polygonSmooth) {
+        c.u = Wrap(ExactQuotient(static_cast<std::int64_t>(p.u) * 4096, zp));
+        c.v = Wrap(ExactQuotient(static_cast<std::int64_t>(p.v) * 4096, zp));
+    }
+    if (divideSecond) {
+        c.secondU = Wrap(ExactQuotient(static_cast<std::int64_t>(p.secondU) * 4096, zp));
+        c.secondV = Wrap(ExactQuotient(static_cast<std::int64_t>(p.secondV) * 4096, zp));
+    }
+    return c;
+}
+// a * 4096 / zp and b * 4096 / zp as Wrap(ExactQuotient(...)) gives each, through one
+// packed division; a quotient past the 32-bit range (the conversion's INT32_MIN) is
+// made again one by one, wrapped.
+inline void QuotientPair(std::int32_t a, std::int32_t b, double zp, std::int32_t& qa, std::int32_t& qb)
+{
+    const std::int64_t da = static_cast<std::int64_t>(a) * 4096, db = static_cast<std::int64_t>(b) * 4096;
+#if defined(__SSE2__)
+    const __m128i q = _mm_cvttpd_epi32(_mm_div_pd(_mm_setr_pd(static_cast<double>(da), static_cast<double>(db)), _mm_set1_pd(zp)));
+    const std::int32_t first = _mm_cvtsi128_si32(q), second = _mm_cvtsi128_si32(_mm_srli_si128(q, 4));
+    if (first != INT32_MIN && second != INT32_MIN) [[likely]] {
+        qa = first, qb = second;
+        return;
+    }
+#endif
+    qa = Wrap(ExactQuotient(da, zp));
+    qb = Wrap(ExactQuotient(db, zp));
+}
+// CoordsAtDepth with the quotients made two at a time, for the terrain's many corners
+// (CoordsAtDepth stays the plain form the other paths and the tests hold it to).
+inline PreparedCoords CoordsAtDepthPaired(const RasterVertex& p, bool polygon, bool divideSecond)
+{
+    PreparedCoords c{p.u, p.v, p.secondU, p.secondV};
+    const double zp = p.z > 0 ? p.z : 1;
+    if (polygon && g_s.polygonSmooth) {
+        QuotientPair(p.u, p.v, zp, c.u, c.v);
+    }
+    if (divideSecond) {
+        QuotientPair(p.secondU, p.secondV, zp, c.secondU, c.secondV);
+    }
+    return c;
+}
+// The depth value the rasteriser takes for the quotient 2^42 / z'.
+inline std::int32_t PreparedDepth(std::int32_t depth) { return g_s.depthTest ? depth : 0x0FFFFFFF; }
+
 extern RasterVertex g_immediate[kMaxVertices];
 extern int g_cursor;
 extern int g_count;
@@ -315,6 +373,12 @@ void DebugOutput(const char* text);
 
 // ---- Rasteriser entry points -----------------------------------------------------
 void RasterPolygon(RasterVertex* v, int count);
+// Whether RasterPolygon divides the second map's coordinates by depth in the state now.
+bool PolygonDividesSecond();
+// RasterPolygon on vertices that already hold what its preparation makes of them
+// (positions in 16.16, CoordsAtDepth with PolygonDividesSecond(), PreparedDepth, fog); `translucent` is whether
+// any of them has an alpha below one.
+void RasterPreparedPolygon(RasterVertex* v, int count, bool translucent);
 void RasterStrip(RasterVertex* v, int count);
 void RasterFan(RasterVertex* v, int count);
 void RasterFastTriangle(RasterVertex* v); // three records in 16.16

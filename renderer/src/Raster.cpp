@@ -112,31 +112,20 @@ void Prepare(RasterVertex* v, int count, bool polygon, bool divideSecond)
     g_s.translucent = false;
     for (int i = 0; i < count; ++i) {
         RasterVertex& p = v[i];
-        p.x = Shl(p.x, 16);
-        p.y = Shl(p.y, 16);
         if (g_s.fogNeeded) {
             // Rounding to the nearest integer first changes nothing RoundF does not.
             p.fog = std::clamp(RoundF(static_cast<float>(p.z - g_s.fogStart) * g_s.fogDensity), 0, 0xF8000);
         } else {
             p.fog = 0;
         }
-        // Every dividend here is below 2^53 in size, so the double division gives the
-        // integer one's quotient (see ExactQuotient) at a fraction of its cost.
+        p.x = Shl(p.x, 16);
+        p.y = Shl(p.y, 16);
+        const PreparedCoords c = CoordsAtDepth(p, polygon, divideSecond);
+        p.u = c.u, p.v = c.v, p.secondU = c.secondU, p.secondV = c.secondV;
         const double zp = p.z > 0 ? p.z : 1; // the near clip keeps z' positive
-        if (polygon && g_s.polygonSmooth) {
-            p.u = Wrap(ExactQuotient(static_cast<std::int64_t>(p.u) * 4096, zp));
-            p.v = Wrap(ExactQuotient(static_cast<std::int64_t>(p.v) * 4096, zp));
-        }
-        if (divideSecond) {
-            p.secondU = Wrap(ExactQuotient(static_cast<std::int64_t>(p.secondU) * 4096, zp));
-            p.secondV = Wrap(ExactQuotient(static_cast<std::int64_t>(p.secondV) * 4096, zp));
-        }
-        p.z = Wrap(ExactQuotient(std::int64_t{1} << 42, zp));
+        p.z = PreparedDepth(Wrap(ExactQuotient(std::int64_t{1} << 42, zp)));
         if (p.alpha != 0xF8000) {
             g_s.translucent = true;
-        }
-        if (!g_s.depthTest) {
-            p.z = 0x0FFFFFFF;
         }
     }
 }
@@ -728,8 +717,8 @@ void TexturedTriangleRows(const RasterVertex* tri, int leftSide, bool second)
 
 bool Ready() { return g_raster.colour != nullptr && g_raster.depth != nullptr; }
 
-// Polygons, strips and fans alike: without a texture the vertices are filled as one
-// Gouraud outline, and a second map without a texture draws nothing. False when the
+// Strips and fans as polygons (DrawPreparedPolygon): without a texture the vertices are
+// filled as one Gouraud outline, and a second map without a texture draws nothing. False when the
 // primitive is textured and still to be drawn.
 bool DoneUntextured(RasterVertex* v, int count, bool polygon)
 {
@@ -814,15 +803,48 @@ bool WalkTriangle(const RasterVertex* v, int selector, bool perspective, bool se
 
 } // namespace
 
+namespace {
+void DrawPreparedPolygon(RasterVertex* v, int count);
+} // namespace
+
+bool PolygonDividesSecond()
+{
+    return Textured() && g_s.polygonSmooth && g_s.alphaTest && g_bind.alphaReady && g_s.multiMapping;
+}
+
 void RasterPolygon(RasterVertex* v, int count)
 {
-    if (!Ready() || count < 3 || DoneUntextured(v, count, true)) {
+    if (!Ready() || count < 3) {
+        return;
+    }
+    Prepare(v, count, true, PolygonDividesSecond());
+    DrawPreparedPolygon(v, count);
+}
+
+void RasterPreparedPolygon(RasterVertex* v, int count, bool translucent)
+{
+    if (!Ready() || count < 3) {
+        return;
+    }
+    g_s.translucent = translucent;
+    DrawPreparedPolygon(v, count);
+}
+
+namespace {
+
+void DrawPreparedPolygon(RasterVertex* v, int count)
+{
+    // Without a texture the vertices are filled as one Gouraud outline, and a second
+    // map without a texture draws nothing.
+    if (!Textured()) {
+        if (!g_s.multiMapping) {
+            UntexturedPolygon(v, count, UntexturedSelector());
+        }
         return;
     }
     const int selector = TexturedSelector();
     const bool perspective = g_s.polygonSmooth;
     const bool second = selector == 7 || (g_s.alphaTest && g_bind.alphaReady && g_s.multiMapping);
-    Prepare(v, count, true, perspective && second);
     if (count == 3 && g_walkTriangles && WalkTriangle(v, selector, perspective, second)) {
         return;
     }
@@ -839,6 +861,8 @@ void RasterPolygon(RasterVertex* v, int count)
         }
     }
 }
+
+} // namespace
 
 void RasterStrip(RasterVertex* v, int count)
 {

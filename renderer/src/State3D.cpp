@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tarvofl::detail {
 
@@ -618,12 +621,29 @@ namespace {
 
 constexpr int kMaxCorners = 16;
 
+// A point with its screen position and depth value where no triangle on it can need
+// clipping: they are what each triangle's hand-over would make of it again.
 FLGridPointDone ConvertGridPoint(float grey, float x, float y, float z)
 {
     RasterVertex r;
     g_s.nearFarOut = false;
     ConvertVertex(r, x, y, z);
-    return FLGridPointDone{r.x, r.y, r.z, ColourValue(grey), g_s.nearFarOut, g_s.fog && r.z >= g_s.fogStart};
+    FLGridPointDone p;
+    p.x = r.x, p.y = r.y, p.z = r.z, p.colour = ColourValue(grey);
+    p.outside = g_s.nearFarOut;
+    p.fogged = g_s.fog && r.z >= g_s.fogStart;
+    if (!g_s.ortho && r.z >= g_s.nearBound && r.z > 0) {
+        const double z = r.z;
+        const std::int64_t px = ProjectedQuotient(static_cast<std::int64_t>(r.x) * g_s.scaleX, r.z, z) + g_s.centreX;
+        const std::int64_t py = ProjectedQuotient(static_cast<std::int64_t>(r.y) * g_s.scaleY, r.z, z) + g_s.centreY;
+        if (px >= -kScreenLimit && px <= kScreenLimit && py >= -kScreenLimit && py <= kScreenLimit) {
+            p.screenX = static_cast<std::int32_t>(px);
+            p.screenY = static_cast<std::int32_t>(py);
+            p.depth = Wrap(ExactQuotient(std::int64_t{1} << 42, z));
+            p.projected = true;
+        }
+    }
+    return p;
 }
 
 // A corner's texture and alpha-map coordinates in the units of the textures bound now.
@@ -632,16 +652,41 @@ FLGridPointDone ConvertGridPoint(float grey, float x, float y, float z)
 struct CornerCoords {
     std::int32_t u, v, secondU, secondV;
 };
+static_assert(sizeof(CornerCoords) == 16);
 
 CornerCoords CoordsOf(float s, float t, float alphaS, float alphaT)
 {
+#if defined(__SSE2__)
+    // All four rounded at once; the instruction's INT32_MIN (past the range, NaN, or
+    // -2^31 itself) sends the corner through the one-by-one rounding.
+    const __m128 scaled = _mm_mul_ps(_mm_setr_ps(s, t, alphaS, alphaT),
+                                     _mm_setr_ps(g_bind.tex.scaleU, g_bind.tex.scaleV, g_bind.alpha.scaleU, g_bind.alpha.scaleV));
+    const __m128i rounded = _mm_cvtps_epi32(scaled);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(rounded, _mm_set1_epi32(INT32_MIN))) == 0) [[likely]] {
+        CornerCoords c;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&c), rounded);
+        return c;
+    }
+#endif
     return CornerCoords{RoundToInt(s * g_bind.tex.scaleU), RoundToInt(t * g_bind.tex.scaleV),
                         RoundToInt(alphaS * g_bind.alpha.scaleU), RoundToInt(alphaT * g_bind.alpha.scaleV)};
 }
 
+// A corner as the calls would hand it over: eye-space position, converted coordinates.
+// Written in place field by field: a record made on the stack and copied wide waits for
+// its narrow stores to land.
+void SetEyeVertex(RasterVertex& r, const CornerCoords& c, const FLGridPointDone& p)
+{
+    r.x = p.x, r.y = p.y, r.z = p.z;
+    r.u = c.u, r.v = c.v, r.secondU = c.secondU, r.secondV = c.secondV;
+    r.r = r.g = r.b = p.colour;
+    r.fog = 0;
+    r.alpha = 0xF8000;
+}
+
 // Each triangle goes through its own begin-end pair, as the calls would send it.
-void DrawCornerVertices(const CornerCoords* coords, const FLGridPointDone* const* points, int cornerCount,
-                        const unsigned char* indices, int triangles)
+void DrawCornerVerticesOneByOne(const CornerCoords* coords, const FLGridPointDone* const* points, int cornerCount,
+                                const unsigned char* indices, int triangles)
 {
     for (int t = 0; t < triangles; ++t) {
         BeginPrimitive(GL_TRIANGLES);
@@ -651,17 +696,129 @@ void DrawCornerVertices(const CornerCoords* coords, const FLGridPointDone* const
                 return;
             }
             const FLGridPointDone& p = *points[i];
-            RasterVertex& r = g_immediate[k];
-            r.x = p.x, r.y = p.y, r.z = p.z;
-            r.u = coords[i].u, r.v = coords[i].v, r.secondU = coords[i].secondU, r.secondV = coords[i].secondV;
-            r.r = r.g = r.b = p.colour;
-            r.fog = 0;
-            r.alpha = 0xF8000;
+            SetEyeVertex(g_immediate[k], coords[i], p);
             g_s.nearFarOut = g_s.nearFarOut || p.outside;
             g_s.fogNeeded = g_s.fogNeeded || p.fogged;
         }
         g_cursor = g_count = 3;
         EndPrimitive();
+    }
+}
+
+// Whether the triangles can be handed over from the points' own projections: no corner
+// needs the near or far clip, every index names a corner, triangles are filled.
+bool ProjectedCornersServe(const FLGridPointDone* const* points, int cornerCount, const unsigned char* indices,
+                           int triangles)
+{
+    if (g_s.ortho || g_s.polygonMode == GL_LINE) {
+        return false;
+    }
+    for (int i = 0; i < cornerCount; ++i) {
+        if (!points[i]->projected || (points[i]->outside && g_s.clipPlane0)) {
+            return false;
+        }
+    }
+    for (int n = 0; n < 3 * triangles; ++n) {
+        if (indices[n] >= cornerCount) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Room for vertices each written before it is read: clearing them on every call (a
+// cell's two triangles) cost more than the work done in them.
+template <int N>
+struct UnsetVertices {
+    union {
+        RasterVertex at[N];
+    };
+    UnsetVertices() {}
+};
+
+// What the hand-over and the rasteriser's preparation would do triangle by triangle, with
+// each corner projected, divided and rejected on its own point's values: a corner is
+// prepared once for all its triangles, and a triangle off the viewport or facing away
+// costs no more than its test. Recording and hashing see what they would see.
+void DrawProjectedCorners(const CornerCoords* coords, const FLGridPointDone* const* points, const unsigned char* indices,
+                          int triangles)
+{
+    const bool divideSecond = PolygonDividesSecond();
+    // Each corner's coordinates divided once for its triangles; the vertices are then
+    // written field by field, as the hand-over's preparation writes them (a wide copy of
+    // a record just written narrow waits for the stores to land).
+    PreparedCoords divided[kMaxCorners];
+    unsigned dividedMask = 0;
+    g_s.primitiveMode = GL_TRIANGLES;
+    for (int t = 0; t < triangles; ++t) {
+        const unsigned char* at = indices + 3 * t;
+        const FLGridPointDone* p[3] = {points[at[0]], points[at[1]], points[at[2]]};
+        g_s.nearFarOut = p[0]->outside || p[1]->outside || p[2]->outside;
+        g_s.fogNeeded = p[0]->fogged || p[1]->fogged || p[2]->fogged;
+        if (g_recording) [[unlikely]] {
+            RasterVertex eye[3];
+            for (int k = 0; k < 3; ++k) {
+                SetEyeVertex(eye[k], coords[at[k]], *p[k]);
+            }
+            RecordImmediate(eye, 3, GL_TRIANGLES);
+        }
+        UnsetVertices<3> room;
+        RasterVertex* v = room.at;
+        for (int k = 0; k < 3; ++k) {
+            v[k].x = p[k]->screenX, v[k].y = p[k]->screenY;
+        }
+        const int minX = std::min({v[0].x, v[1].x, v[2].x}), maxX = std::max({v[0].x, v[1].x, v[2].x});
+        const int minY = std::min({v[0].y, v[1].y, v[2].y}), maxY = std::max({v[0].y, v[1].y, v[2].y});
+        if (maxX < g_s.vpLeft || minX >= g_s.vpRight || maxY < g_s.vpTop || minY >= g_s.vpBottom || Culled(v, 0)) {
+            continue;
+        }
+        if (g_sig.active) [[unlikely]] {
+            // The hash takes the vertices as the hand-over has them, projected, not prepared.
+            for (int k = 0; k < 3; ++k) {
+                const std::int32_t x = v[k].x, y = v[k].y;
+                SetEyeVertex(v[k], coords[at[k]], *p[k]);
+                v[k].x = x, v[k].y = y;
+            }
+        }
+        if (SignatureTakes3D(0x3D1u, v, 3 * sizeof(RasterVertex))) {
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const int i = at[k];
+            const FLGridPointDone& q = *p[k];
+            if ((dividedMask & (1u << i)) == 0) {
+                RasterVertex eye;
+                SetEyeVertex(eye, coords[i], q);
+                divided[i] = CoordsAtDepthPaired(eye, true, divideSecond);
+                dividedMask |= 1u << i;
+            }
+            RasterVertex& r = v[k];
+            r.x = Shl(q.screenX, 16), r.y = Shl(q.screenY, 16), r.z = PreparedDepth(q.depth);
+            r.u = divided[i].u, r.v = divided[i].v, r.secondU = divided[i].secondU, r.secondV = divided[i].secondV;
+            r.r = r.g = r.b = q.colour;
+            r.alpha = 0xF8000;
+            // Rounding to the nearest integer first changes nothing RoundToInt does not.
+            r.fog = g_s.fogNeeded ? std::clamp(RoundToInt(static_cast<float>(q.z - g_s.fogStart) * g_s.fogDensity), 0, 0xF8000) : 0;
+        }
+        RasterPreparedPolygon(v, 3, false);
+    }
+    if (triangles > 0) {
+        // The last triangle stays the primitive being made, as after its own end call.
+        const unsigned char* at = indices + 3 * (triangles - 1);
+        for (int k = 0; k < 3; ++k) {
+            SetEyeVertex(g_immediate[k], coords[at[k]], *points[at[k]]);
+        }
+        g_cursor = g_count = 3;
+    }
+}
+
+void DrawCornerVertices(const CornerCoords* coords, const FLGridPointDone* const* points, int cornerCount,
+                        const unsigned char* indices, int triangles)
+{
+    if (ProjectedCornersServe(points, cornerCount, indices, triangles)) {
+        DrawProjectedCorners(coords, points, indices, triangles);
+    } else {
+        DrawCornerVerticesOneByOne(coords, points, cornerCount, indices, triangles);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -344,12 +345,12 @@ protected:
 
     enum class Path { calls, corners, grid };
 
-    static Drawn Draw(const std::vector<Cell>& cells, Path path)
+    static Drawn Draw(const std::vector<Cell>& cells, Path path, bool record = true)
     {
         Fill(rtest::Rgb5(2, 4, 6));
         std::fill_n(Depth(), 800 * 600, std::uint16_t{0});
         Drawn out;
-        tarvofl::testing::RecordTriangles(&out.recorded);
+        tarvofl::testing::RecordTriangles(record ? &out.recorded : nullptr);
         static constexpr unsigned char kEven[6] = {0, 1, 2, 0, 2, 3}, kOdd[6] = {0, 1, 3, 1, 2, 3};
         std::vector<FLGridPointDone> points(4 * cells.size());
         if (path == Path::grid) {
@@ -404,15 +405,16 @@ TEST_F(CornerTriangles, DrawWhatTheCallsDraw)
     fluPerspective(45, 800.0f / 600.0f, -10, -1000);
     struct State {
         bool perspective, fog, secondMap;
+        float fogDensity = 0.001f; // thick fog shows which corners of a triangle are fogged
     };
-    const State states[] = {
-        {false, false, false}, {true, false, false}, {true, true, false}, {false, true, false}, {true, true, true}};
+    const State states[] = {{false, false, false}, {true, false, false}, {true, true, false},     {false, true, false},
+                            {true, true, true},    {true, true, false, 0.02f}, {false, true, true, 0.02f}};
     std::uint32_t seed = 1;
     for (const State& s : states) {
         (s.perspective ? flEnable : flDisable)(GL_POLYGON_SMOOTH);
         (s.fog ? flEnable : flDisable)(GL_FOG);
         flFogf(GL_FOG_START, 100.0f);
-        flFogf(GL_FOG_DENSITY, 0.001f);
+        flFogf(GL_FOG_DENSITY, s.fogDensity);
         flBindTexture(GL_TEXTURE_2D, 1);
         flMultiMapping(s.secondMap);
         (s.secondMap ? flEnable : flDisable)(GL_ALPHA_TEST);
@@ -445,6 +447,108 @@ TEST_F(CornerTriangles, DrawWhatTheCallsDraw)
     }
     flMultiMapping(false);
     flDisable(GL_ALPHA_TEST);
+}
+
+// A frame signature takes each triangle as the calls hand it over, whichever way the
+// cells came: the same cells hash the same, a moved corner differently.
+TEST_F(CornerTriangles, HashedAsTheCallsHashThem)
+{
+    fluPerspective(45, 800.0f / 600.0f, -10, -1000);
+    flEnable(GL_POLYGON_SMOOTH);
+    flDisable(GL_FOG);
+    std::vector<Cell> cells = Cells(11);
+    auto hashOf = [&cells](Path path) {
+        flBeginFrameSignature(true);
+        Draw(cells, path, false);
+        unsigned long long hash = 0;
+        flEndFrameSignature(&hash);
+        return hash;
+    };
+    const unsigned long long want = hashOf(Path::calls);
+    EXPECT_EQ(hashOf(Path::corners), want);
+    EXPECT_EQ(hashOf(Path::grid), want);
+    for (Cell& cell : cells) cell.corner[2].x += 3.0f;
+    EXPECT_NE(hashOf(Path::grid), want);
+    flDisable(GL_POLYGON_SMOOTH);
+}
+
+// Fog reaches every corner of a triangle once any one corner is past its start: cells
+// with one corner alone in thick fog, that corner at each place of either split.
+TEST_F(CornerTriangles, OneFoggedCornerFogsItsTriangles)
+{
+    flDisable(GL_TEXTURE_2D);
+    fluPerspective(45, 800.0f / 600.0f, -10, -1000);
+    flEnable(GL_FOG);
+    flFogf(GL_FOG_START, 190.0f);
+    flFogf(GL_FOG_DENSITY, 0.02f);
+    std::vector<Cell> cells;
+    for (int fogged = 0; fogged < 4; ++fogged) {
+        for (bool even : {true, false}) {
+            for (bool mirrored : {false, true}) { // either winding, one of them faces the eye
+                Cell cell;
+                const float x = -96.0f + 12.0f * static_cast<float>(cells.size());
+                for (int k = 0; k < 4; ++k) {
+                    const float across = (k == 2 || k == 3) != mirrored ? 1.0f : 0.0f, along = k == 1 || k == 2 ? 1.0f : 0.0f;
+                    const float z = k == fogged ? -260.0f : -180.0f - 8.0f * along;
+                    cell.corner[k] = FLCorner{0, 0, 0, 0, 0.25f + 0.5f * across, x + 10 * across, -40 + 6 * along, z};
+                }
+                cell.evenSplit = even;
+                cells.push_back(cell);
+            }
+        }
+    }
+    const Drawn want = Draw(cells, Path::calls);
+    int drawn = 0;
+    for (std::uint16_t c : want.colour) drawn += c != rtest::Rgb5(2, 4, 6);
+    EXPECT_GT(drawn, 2000);
+    for (Path path : {Path::corners, Path::grid}) {
+        const Drawn got = Draw(cells, path);
+        EXPECT_TRUE(got.colour == want.colour && got.depth == want.depth) << "path " << static_cast<int>(path);
+    }
+    flEnable(GL_TEXTURE_2D);
+}
+
+// Texture coordinates past the 32-bit range, or not numbers, saturate or give 0 as the
+// calls convert them, on every path.
+TEST_F(CornerTriangles, CoordinatesPastTheRangeConvertAsTheCallsDo)
+{
+    std::vector<std::uint8_t> texels(64 * 64 * 3);
+    for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<std::uint8_t>(i * 7 & 0xFC);
+    flTexImage2D(GL_TEXTURE_2D, 1, 3, 64, 64, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    flBindTexture(GL_TEXTURE_2D, 1);
+    flDisable(GL_FOG);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float odd[][4] = {{1e12f, 0.5f, 0, 0}, {0.5f, -1e12f, 0, 0}, {nan, 0.5f, 0, 0}, {0.5f, 0.5f, nan, 3e9f}, {-2147483648.0f / 64, 0, 0, 0}};
+    // Close to the eye, saturated coordinates divided by depth pass the 32-bit range too.
+    const struct {
+        bool perspective;
+        float nearPlane;
+    } states[] = {{false, -10}, {true, -10}, {true, -1}};
+    for (const auto [perspective, nearPlane] : states) {
+        fluPerspective(45, 800.0f / 600.0f, nearPlane, -1000);
+        (perspective ? flEnable : flDisable)(GL_POLYGON_SMOOTH);
+        std::vector<Cell> cells = Cells(21);
+        for (std::size_t n = 0; n < cells.size(); ++n) {
+            const float* c = odd[n % std::size(odd)];
+            FLCorner& corner = cells[n].corner[n % 4];
+            corner.s = c[0], corner.t = c[1], corner.alphaS = c[2], corner.alphaT = c[3];
+        }
+        for (float side : {-1.0f, 1.0f}) { // a few units in front of the eye, either winding, a saturated corner
+            Cell close;
+            const float at[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+            for (int k = 0; k < 4; ++k) {
+                close.corner[k] = FLCorner{k == 2 ? 1e12f : at[k][0], at[k][1], 0, 0, 0.5f, side * (0.2f + at[k][0]), -1, -3 - at[k][1]};
+            }
+            cells.push_back(close);
+        }
+        const Drawn want = Draw(cells, Path::calls);
+        for (Path path : {Path::corners, Path::grid}) {
+            const Drawn got = Draw(cells, path);
+            EXPECT_TRUE(got.colour == want.colour && got.depth == want.depth)
+                << "path " << static_cast<int>(path) << ", perspective " << perspective << ", near " << nearPlane;
+        }
+    }
+    flDisable(GL_POLYGON_SMOOTH);
 }
 
 TEST_F(CornerTriangles, BadCornersIndicesOrPointsDrawNothing)

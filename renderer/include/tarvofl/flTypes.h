@@ -66,8 +66,12 @@ struct FLGridPoint {
 // It stays right while the projection, the depth range and the fog are not changed.
 struct FLGridPointDone {
     std::int32_t x = 0, y = 0, z = 0, colour = 0;
+    // Where the point lands on the screen and its depth value, for the triangles that
+    // need no clipping: set when `projected`.
+    std::int32_t screenX = 0, screenY = 0, depth = 0;
     bool outside = false; // before the near or past the far bound
     bool fogged = false;
+    bool projected = false; // in front of the near bound, and its screen position fits
 };
 // One corner for flDrawGridTriangles: texture and alpha-map coordinates and the
 // converted grid point it stands on.

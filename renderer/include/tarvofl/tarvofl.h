@@ -93,9 +93,10 @@ void flEnd();
 // flColor3f with its grey and flVertex3f, then flEnd would draw it; each corner is
 // converted once.
 void flDrawCornerTriangles(const FLCorner* corners, int cornerCount, const unsigned char* indices, int triangles);
-// The same for cells over a grid: each grid point is converted once for all the cells
-// that share it, then each cell's triangles are drawn from its corners' texture
-// coordinates (taken with the textures bound at the draw) and converted points.
+// The same for cells over a grid: each grid point is converted (and, where no triangle on
+// it needs clipping, projected) once for all the cells that share it, then each cell's
+// triangles are drawn from its corners' texture coordinates (taken with the textures
+// bound at the draw) and converted points.
 void flConvertGridPoints(const FLGridPoint* points, int count, FLGridPointDone* out);
 void flDrawGridTriangles(const FLGridCorner* corners, int cornerCount, const unsigned char* indices, int triangles);
 void flVertexPointerEx(float* xyz, int count);
