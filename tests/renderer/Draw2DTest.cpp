@@ -77,6 +77,8 @@ TEST_F(Draw2D, LinesAtTheClipEdges)
         row5 += y == 5;
         col7 += x == 7;
     }
+    EXPECT_EQ(row5, 50); // columns 0 to 49
+    EXPECT_EQ(col7, 51); // rows 0 to 50
     EXPECT_TRUE(s.count({49, 5}));
     EXPECT_FALSE(s.count({50, 5}));
     EXPECT_TRUE(s.count({7, 50}));
