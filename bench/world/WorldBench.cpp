@@ -134,7 +134,8 @@ Scene& TheScene()
     return scene;
 }
 
-void BM_ZMeshObjects(benchmark::State& state)
+// The scene's models of one kind, each at its place, in a cleared frame.
+void DrawModels(benchmark::State& state, std::vector<std::unique_ptr<CYASEGraphicObject>> Scene::*models)
 {
     Scene& scene = TheScene();
     CRenderView& rv = *g_renderView;
@@ -142,28 +143,18 @@ void BM_ZMeshObjects(benchmark::State& state)
         flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (int i = 0; i < kModels; ++i) {
             rv.SetMatrix(0, scene.places[static_cast<size_t>(i)]);
-            scene.objects[static_cast<size_t>(i)]->Render(rv);
+            (scene.*models)[static_cast<size_t>(i)]->Render(rv);
         }
     };
     DrawCountingAllocations(state, frame);
 }
+
+void BM_ZMeshObjects(benchmark::State& state) { DrawModels(state, &Scene::objects); }
 BENCHMARK(BM_ZMeshObjects)->Unit(benchmark::kMillisecond);
 
 // The untextured spheres at the same places: the furniture's path, face by face through
 // the immediate calls into the Gouraud set-up.
-void BM_ZMeshObjectsUntextured(benchmark::State& state)
-{
-    Scene& scene = TheScene();
-    CRenderView& rv = *g_renderView;
-    auto frame = [&] {
-        flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        for (int i = 0; i < kModels; ++i) {
-            rv.SetMatrix(0, scene.places[static_cast<size_t>(i)]);
-            scene.plainObjects[static_cast<size_t>(i)]->Render(rv);
-        }
-    };
-    DrawCountingAllocations(state, frame);
-}
+void BM_ZMeshObjectsUntextured(benchmark::State& state) { DrawModels(state, &Scene::plainObjects); }
 BENCHMARK(BM_ZMeshObjectsUntextured)->Unit(benchmark::kMillisecond);
 
 void BM_PretransformedTriangles(benchmark::State& state)
