@@ -82,6 +82,28 @@ inline float SpanReciprocal(int n) { return n < kSpanReciprocals ? kSpanReciproc
 
 inline bool Textured() { return g_bind.ready && g_s.texture2D; }
 
+// Clips the span [left, right) of n cells to the raster clip: left and n become the
+// cells kept, and the answer says how many were cut off each end, which the caller
+// steps its values past.
+struct SpanCut {
+    int left, right;
+};
+inline SpanCut ClipSpan(int& left, int right, int& n)
+{
+    SpanCut cut{0, 0};
+    if (left < g_raster.clipLeft) {
+        cut.left = g_raster.clipLeft - left;
+        left = g_raster.clipLeft;
+        n = right - g_raster.clipLeft;
+    }
+    if (right > g_raster.clipRight) {
+        cut.right = right - g_raster.clipRight;
+        n = g_raster.clipRight - left;
+    }
+    return cut;
+}
+
+
 // Before a span of n cells from column left of raster row y reads and writes the
 // depth. On the screen's own depth (800 wide) the row and the columns are the span's,
 // without a division: tiny spans of far models are many.
@@ -259,15 +281,9 @@ inline void GouraudSpan(int y, const GouraudEnd& L, const GouraudEnd& R, int sel
         s.dDepth = step(R.z, L.z), s.dRed = step(R.r, L.r), s.dGreen = step(R.g, L.g), s.dBlue = step(R.b, L.b), s.dFog = step(R.f, L.f);
     }
     s.depth = L.z, s.red = L.r, s.green = L.g, s.blue = L.b, s.fog = L.f;
-    if (left < g_raster.clipLeft) {
-        const int k = g_raster.clipLeft - left;
+    if (const int k = ClipSpan(left, right, n).left) {
         s.depth = Steps(s.depth, s.dDepth, k), s.red = Steps(s.red, s.dRed, k), s.green = Steps(s.green, s.dGreen, k),
         s.blue = Steps(s.blue, s.dBlue, k), s.fog = Steps(s.fog, s.dFog, k);
-        left = g_raster.clipLeft;
-        n = right - g_raster.clipLeft;
-    }
-    if (right > g_raster.clipRight) {
-        n = g_raster.clipRight - left;
     }
     s.y = y;
     s.x = left;
@@ -468,15 +484,9 @@ void AffineSpan(int y, const TexEdge& L, const TexEdge& R, int selector, bool se
         s.dsu = step(R.su, L.su), s.dsv = step(R.sv, L.sv);
     }
     s.depth = L.z, s.u = L.u, s.v = L.v, s.shade = L.shade, s.fog = L.fog, s.alpha = L.alpha, s.su = L.su, s.sv = L.sv;
-    if (left < g_raster.clipLeft) {
-        const int k = g_raster.clipLeft - left;
+    if (const int k = ClipSpan(left, right, n).left) {
         s.depth = Steps(s.depth, s.dDepth, k), s.u = Steps(s.u, s.du, k), s.v = Steps(s.v, s.dv, k), s.shade = Steps(s.shade, s.dShade, k),
         s.fog = Steps(s.fog, s.dFog, k), s.alpha = Steps(s.alpha, s.dAlpha, k), s.su = Steps(s.su, s.dsu, k), s.sv = Steps(s.sv, s.dsv, k);
-        left = g_raster.clipLeft;
-        n = right - g_raster.clipLeft;
-    }
-    if (right > g_raster.clipRight) {
-        n = g_raster.clipRight - left;
     }
     s.y = y;
     s.x = left;
@@ -617,18 +627,14 @@ void PerspectiveSpan(int y, const TexEdge& L, const TexEdge& R, int selector, bo
     const std::int32_t dsuq = second ? step(R.su, L.su) : 0, dsvq = second ? step(R.sv, L.sv) : 0;
     std::int32_t uq = L.u, vq = L.v, suq = L.su, svq = L.sv;
     s.depth = L.z, s.shade = L.shade, s.fog = L.fog, s.alpha = L.alpha;
-    if (left < g_raster.clipLeft) {
-        const int k = g_raster.clipLeft - left;
+    const SpanCut cut = ClipSpan(left, right, n);
+    if (const int k = cut.left) {
         s.depth = Steps(s.depth, s.dDepth, k), s.shade = Steps(s.shade, s.dShade, k), s.fog = Steps(s.fog, s.dFog, k),
         s.alpha = Steps(s.alpha, s.dAlpha, k);
         uq = Steps(uq, duq, k), vq = Steps(vq, dvq, k), suq = Steps(suq, dsuq, k), svq = Steps(svq, dsvq, k);
-        left = g_raster.clipLeft;
-        n = right - g_raster.clipLeft;
     }
     std::int32_t endDepth = R.z, endU = R.u, endV = R.v, endSU = R.su, endSV = R.sv;
-    if (right > g_raster.clipRight) {
-        const int back = right - g_raster.clipRight;
-        n = g_raster.clipRight - left;
+    if (const int back = cut.right) {
         endDepth = Steps(endDepth, s.dDepth, -back), endU = Steps(endU, duq, -back), endV = Steps(endV, dvq, -back);
         endSU = Steps(endSU, dsuq, -back), endSV = Steps(endSV, dsvq, -back);
     }
@@ -964,14 +970,8 @@ void RasterFastTriangle(RasterVertex* v)
         auto step = [c](std::int32_t a, std::int32_t b) { return Wrap(((static_cast<std::int64_t>(a) - b) * c) >> 8); };
         s.dDepth = step(R.z, L.z), s.du = step(R.u, L.u), s.dv = step(R.v, L.v), s.dShade = step(R.shade, L.shade);
         s.depth = L.z, s.u = L.u, s.v = L.v, s.shade = L.shade, s.fog = v[0].fog;
-        if (left < g_raster.clipLeft) {
-            const int k = g_raster.clipLeft - left;
+        if (const int k = ClipSpan(left, right, n).left) {
             s.depth = Steps(s.depth, s.dDepth, k), s.u = Steps(s.u, s.du, k), s.v = Steps(s.v, s.dv, k), s.shade = Steps(s.shade, s.dShade, k);
-            left = g_raster.clipLeft;
-            n = right - g_raster.clipLeft;
-        }
-        if (right > g_raster.clipRight) {
-            n = g_raster.clipRight - left;
         }
         if (n > 0) {
             FastTexturedFiller(g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left,
