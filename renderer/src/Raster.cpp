@@ -844,7 +844,7 @@ void DrawPreparedPolygon(RasterVertex* v, int count)
     // map without a texture draws nothing.
     if (!Textured()) {
         if (!g_s.multiMapping) {
-            UntexturedPolygon(v, count, UntexturedSelector());
+            UntexturedOutline(v, count, UntexturedSelector());
         }
         return;
     }
