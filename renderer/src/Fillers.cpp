@@ -368,11 +368,31 @@ Filler AdditiveScalar()
 void FillTexturedDithered(std::uint16_t* c, std::uint16_t* z, int count) { DitheredScalar()(c, z, count); }
 void FillTexturedAdditive(std::uint16_t* c, std::uint16_t* z, int count) { AdditiveScalar()(c, z, count); }
 
+// The opaque untextured loop of a span of one colour: only depth steps.
+void OneColourLoop(std::uint16_t* c, std::uint16_t* z, int count, std::int32_t depth, std::int32_t dDepth, std::uint16_t colour)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::uint16_t dz = DepthValue(depth);
+        if (dz >= z[i]) {
+            z[i] = dz;
+            c[i] = colour;
+        }
+        depth = WAdd(depth, dDepth);
+    }
+}
+
 // The opaque untextured filler: the masked sixteen-pixel loop where the processor has
 // it; else eight-pixel vectors over the span's whole vectors and the plain loop for
-// the rest.
+// the rest. A span without colour or fog steps has one colour, found once.
 void FillUntextured(std::uint16_t* c, std::uint16_t* z, int count)
 {
+    const Span& s = g_span;
+    if ((s.dRed | s.dGreen | s.dBlue | s.dFog) == 0) {
+        const OneColourRun run{c, z, count, s.depth, s.dDepth};
+        FillOneColourRuns(&run, 1, UntexturedColour(g_fogShadeTable, g_remap, redShift, greenShift, FogOffset(s.fog), s.red, s.green, s.blue));
+        AdvanceSpan(g_span, count, true);
+        return;
+    }
     // Most spans of small far models are a few cells, shorter than any vector loop takes.
     if (count < kMaskedVectorSpan) {
         UntexturedLoop<false>(c, z, count);
@@ -496,6 +516,19 @@ Filler ChooseFiller(int selector, int count)
         }
     }
     return kFillers[selector];
+}
+
+void FillOneColourRuns(const OneColourRun* runs, int count, std::uint16_t colour)
+{
+    if (g_spanIsa == SpanIsa::Avx512) {
+        OneColourRunsAvx512(runs, count, colour);
+        return;
+    }
+    for (int r = 0; r < count; ++r) {
+        const OneColourRun& run = runs[r];
+        const int done = g_spanIsa == SpanIsa::Avx2 ? OneColourAvx2(run.colour, run.depth, run.count, run.depthAt, run.dDepth, colour) : 0;
+        OneColourLoop(run.colour + done, run.depth + done, run.count - done, Ahead(run.depthAt, run.dDepth, done), run.dDepth, colour);
+    }
 }
 
 void RunFiller(int selector, std::uint16_t* colour, std::uint16_t* depth, int count)

@@ -240,6 +240,31 @@ RHM_AVX2 int UntexturedAvx2(std::uint16_t* c, std::uint16_t* z, int count)
     return whole;
 }
 
+// The one-colour loop over a run's whole vectors of sixteen: two vectors of eight depths
+// narrowed into one of sixteen cells (each value masked to its 16 bits first, so the
+// saturating narrowing keeps it), compared unsigned as max(dz, old) == dz.
+RHM_AVX2 int OneColourAvx2(std::uint16_t* c, std::uint16_t* z, int count, std::int32_t depthAt, std::int32_t dDepth, std::uint16_t fill)
+{
+    const int whole = count & ~15;
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i low = _mm256_add_epi32(_mm256_set1_epi32(depthAt), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dDepth)));
+    __m256i high = _mm256_add_epi32(low, _mm256_set1_epi32(WMul(dDepth, 8)));
+    const __m256i step = _mm256_set1_epi32(WMul(dDepth, 16)), words = _mm256_set1_epi32(0xFFFF);
+    const __m256i colour = _mm256_set1_epi16(static_cast<short>(fill));
+    for (int i = 0; i < whole; i += 16) {
+        const __m256i dz = _mm256_permute4x64_epi64(
+            _mm256_packus_epi32(_mm256_and_si256(_mm256_srli_epi32(low, 12), words), _mm256_and_si256(_mm256_srli_epi32(high, 12), words)),
+            0xD8);
+        const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(z + i));
+        const __m256i pass = _mm256_cmpeq_epi16(_mm256_max_epu16(dz, old), dz);
+        const __m256i oldColour = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(z + i), _mm256_blendv_epi8(old, dz, pass));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(c + i), _mm256_blendv_epi8(oldColour, colour, pass));
+        low = _mm256_add_epi32(low, step), high = _mm256_add_epi32(high, step);
+    }
+    return whole;
+}
+
 RHM_AVX2 void FillBlocksAvx2(std::uint16_t* p, std::uint16_t value, std::size_t blocks)
 {
     const __m256i v = _mm256_set1_epi16(static_cast<short>(value));

@@ -433,6 +433,31 @@ RHM_AVX512 int UntexturedVectors(std::uint16_t* c, std::uint16_t* z, int count)
 
 } // namespace
 
+// Only depth is stepped: its cell values come straight out of the 32-bit lanes' bits
+// 12 to 27, compared and stored as words.
+RHM_AVX512 void OneColourRunsAvx512(const OneColourRun* runs, int count, std::uint16_t colour)
+{
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m256i fill = _mm256_set1_epi16(static_cast<short>(colour));
+    for (int r = 0; r < count; ++r) {
+        std::uint16_t* const c = runs[r].colour;
+        std::uint16_t* const z = runs[r].depth;
+        const int n = runs[r].count;
+        __m512i depth = _mm512_add_epi32(_mm512_set1_epi32(runs[r].depthAt), _mm512_mullo_epi32(lanes, _mm512_set1_epi32(runs[r].dDepth)));
+        const __m512i step = _mm512_set1_epi32(WMul(runs[r].dDepth, 16));
+        const __m256i lastCells = LastDepthCells(z, n);
+        for (int i = 0; i < n; i += 16) {
+            const __mmask16 live = n - i >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << (n - i)) - 1);
+            const __m256i dz = _mm512_cvtepi32_epi16(_mm512_srli_epi32(depth, 12));
+            const __m256i old = LoadDepthAhead(z, i, n, live, lastCells);
+            const __mmask16 pass = _mm256_mask_cmpge_epu16_mask(live, dz, old);
+            _mm256_mask_storeu_epi16(c + i, pass, fill);
+            _mm256_mask_storeu_epi16(z + i, pass, dz);
+            depth = _mm512_add_epi32(depth, step);
+        }
+    }
+}
+
 int TexturedOpaqueAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp)
 {
     static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*, const Fetch*) = {

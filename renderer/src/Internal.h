@@ -277,6 +277,19 @@ enum class SpanIsa { Scalar, Avx2, Avx512 };
 extern SpanIsa g_spanIsa;
 SpanIsa BestSpanIsa();
 void RunFiller(int selector, std::uint16_t* colour, std::uint16_t* depth, int count);
+// Cells of one row that an opaque untextured span of one colour covers (no colour or
+// fog steps: flat faces): its colour and depth cells, how many, its depth at the first
+// cell and the depth's step per cell.
+struct OneColourRun {
+    std::uint16_t* colour;
+    std::uint16_t* depth;
+    int count;
+    std::int32_t depthAt, dDepth;
+};
+// Draws the runs in order as the opaque untextured filler draws such spans: each cell
+// whose depth passes takes `colour` (packed and remapped, the span's one colour) and its
+// depth. One call for a face's rows, so that the loop is chosen once for them all.
+void FillOneColourRuns(const OneColourRun* runs, int count, std::uint16_t colour);
 // The loop RunFiller would run for runs of about `count` pixels with the current state
 // and span steps, found once for a span of many short runs; null for no filler.
 Filler ChooseFiller(int selector, int count);

@@ -356,6 +356,66 @@ inline GouraudWalk WalkFrom(const RasterVertex& U, const RasterVertex& L, int ro
     return w;
 }
 
+// An edge's position and depth alone, walked as GouraudWalk walks them: the edges of a
+// face of one colour step nothing else.
+struct DepthWalk {
+    std::int32_t x, z, dx, dz;
+    void Next() { x = WAdd(x, dx), z = WAdd(z, dz); }
+};
+inline DepthWalk DepthWalkFrom(const RasterVertex& U, const RasterVertex& L, int row)
+{
+    const EdgeDivisor d = EdgeDivisorOf(Wrap((static_cast<std::int64_t>(L.y) - U.y) >> 8));
+    DepthWalk w{U.x, U.z, EdgeStep(L.x, U.x, d), EdgeStep(L.z, U.z, d)};
+    if (const int n = row - (U.y >> 16); n > 0) {
+        w.x = Steps(w.x, w.dx, n), w.z = Steps(w.z, w.dz, n);
+    }
+    return w;
+}
+
+// An opaque triangle whose corners share their colours and fog: every step of those is
+// zero on its edges and along its spans, so each cell takes the one colour the top
+// corner has, found once. Its rows are the ones GouraudSpan would draw, with the same
+// depths; they go to the filler together.
+void OneColourTriangle(const RasterVertex& T, const RasterVertex& M, const RasterVertex& B, bool longLeft, int top, int bottom)
+{
+    const std::uint16_t colour = UntexturedColour(g_fogShadeTable, g_remap, redShift, greenShift, FogOffset(T.fog), T.r, T.g, T.b);
+    const int middle = M.y >> 16;
+    DepthWalk longEdge = DepthWalkFrom(T, B, top);
+    DepthWalk shortEdge = top < middle ? DepthWalkFrom(T, M, top) : DepthWalkFrom(M, B, top);
+    const DepthWalk& leftEdge = longLeft ? longEdge : shortEdge;
+    const DepthWalk& rightEdge = longLeft ? shortEdge : longEdge;
+    constexpr int kRuns = 64;
+    OneColourRun runs[kRuns];
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+        if (y == middle && y != top) {
+            shortEdge = DepthWalkFrom(M, B, y);
+        }
+        const int right = rightEdge.x >> 16;
+        int left = leftEdge.x >> 16;
+        int n = right - left + 1;
+        if (left < g_raster.clipRight && right > g_raster.clipLeft && n > 0) {
+            const std::int64_t difference = static_cast<std::int64_t>(rightEdge.z) - leftEdge.z;
+            const std::int32_t dDepth = Wrap(n == 1 ? difference : InlineWidthQuotient(difference, n));
+            std::int32_t depth = leftEdge.z;
+            if (const int k = ClipSpan(left, right, n).left) {
+                depth = Steps(depth, dDepth, k);
+            }
+            runs[count++] = OneColourRun{g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left, DepthAt(y, left, n), n,
+                                         depth, dDepth};
+            if (count == kRuns) {
+                FillOneColourRuns(runs, count, colour);
+                count = 0;
+            }
+        }
+        longEdge.Next();
+        shortEdge.Next();
+    }
+    if (count > 0) {
+        FillOneColourRuns(runs, count, colour);
+    }
+}
+
 // A triangle draws exactly what the edge tables would give it, without them: each row
 // lies between the edge from the top vertex to the bottom one and one of the two edges
 // through the middle vertex, on the sides the winding puts them. The edges are walked
@@ -378,6 +438,11 @@ void UntexturedTriangle(const RasterVertex* v, int selector)
     const RasterVertex& M = longAfter ? v[previous] : v[next];
     // An edge running down the winding holds its rows' left ends.
     const bool longLeft = longAfter;
+    if (selector == 1 && T.r == M.r && T.r == B.r && T.g == M.g && T.g == B.g && T.b == M.b && T.b == B.b && T.fog == M.fog &&
+        T.fog == B.fog) {
+        OneColourTriangle(T, M, B, longLeft, top, bottom);
+        return;
+    }
     const int middle = M.y >> 16;
     GouraudWalk longEdge = WalkFrom(T, B, top);
     GouraudWalk shortEdge = top < middle ? WalkFrom(T, M, top) : WalkFrom(M, B, top);
