@@ -368,16 +368,20 @@ Filler AdditiveScalar()
 void FillTexturedDithered(std::uint16_t* c, std::uint16_t* z, int count) { DitheredScalar()(c, z, count); }
 void FillTexturedAdditive(std::uint16_t* c, std::uint16_t* z, int count) { AdditiveScalar()(c, z, count); }
 
-// The opaque untextured loop of a span of one colour: only depth steps.
-void OneColourLoop(std::uint16_t* c, std::uint16_t* z, int count, std::int32_t depth, std::int32_t dDepth, std::uint16_t colour)
+// The opaque untextured loop of a flat run: depth and fog step, the colour is the fog
+// row's.
+void FlatLoop(const FlatRun& run, int from, const std::uint16_t (&byFog)[kFogRows])
 {
-    for (int i = 0; i < count; ++i) {
+    std::uint16_t* const c = run.colour;
+    std::uint16_t* const z = run.depth;
+    std::int32_t depth = Ahead(run.depthAt, run.dDepth, from), fog = Ahead(run.fogAt, run.dFog, from);
+    for (int i = from; i < run.count; ++i) {
         const std::uint16_t dz = DepthValue(depth);
         if (dz >= z[i]) {
             z[i] = dz;
-            c[i] = colour;
+            c[i] = byFog[FogOffset(fog) >> kFogRowShift];
         }
-        depth = WAdd(depth, dDepth);
+        depth = WAdd(depth, run.dDepth), fog = WAdd(fog, run.dFog);
     }
 }
 
@@ -388,8 +392,10 @@ void FillUntextured(std::uint16_t* c, std::uint16_t* z, int count)
 {
     const Span& s = g_span;
     if ((s.dRed | s.dGreen | s.dBlue | s.dFog) == 0) {
-        const OneColourRun run{c, z, count, s.depth, s.dDepth};
-        FillOneColourRuns(&run, 1, UntexturedColour(g_fogShadeTable, g_remap, redShift, greenShift, FogOffset(s.fog), s.red, s.green, s.blue));
+        const FlatRun run{c, z, count, s.depth, s.dDepth, s.fog, 0};
+        std::uint16_t byFog[kFogRows] = {};
+        byFog[FogOffset(s.fog) >> kFogRowShift] = UntexturedColour(g_fogShadeTable, g_remap, redShift, greenShift, FogOffset(s.fog), s.red, s.green, s.blue);
+        FillFlatRuns(&run, 1, byFog);
         AdvanceSpan(g_span, count, true);
         return;
     }
@@ -518,16 +524,14 @@ Filler ChooseFiller(int selector, int count)
     return kFillers[selector];
 }
 
-void FillOneColourRuns(const OneColourRun* runs, int count, std::uint16_t colour)
+void FillFlatRuns(const FlatRun* runs, int count, const std::uint16_t (&byFog)[kFogRows])
 {
     if (g_spanIsa == SpanIsa::Avx512) {
-        OneColourRunsAvx512(runs, count, colour);
+        FlatRunsAvx512(runs, count, byFog);
         return;
     }
     for (int r = 0; r < count; ++r) {
-        const OneColourRun& run = runs[r];
-        const int done = g_spanIsa == SpanIsa::Avx2 ? OneColourAvx2(run.colour, run.depth, run.count, run.depthAt, run.dDepth, colour) : 0;
-        OneColourLoop(run.colour + done, run.depth + done, run.count - done, Ahead(run.depthAt, run.dDepth, done), run.dDepth, colour);
+        FlatLoop(runs[r], g_spanIsa == SpanIsa::Avx2 ? FlatRunAvx2(runs[r], byFog) : 0, byFog);
     }
 }
 

@@ -240,27 +240,55 @@ RHM_AVX2 int UntexturedAvx2(std::uint16_t* c, std::uint16_t* z, int count)
     return whole;
 }
 
-// The one-colour loop over a run's whole vectors of sixteen: two vectors of eight depths
-// narrowed into one of sixteen cells (each value masked to its 16 bits first, so the
-// saturating narrowing keeps it), compared unsigned as max(dz, old) == dz.
-RHM_AVX2 int OneColourAvx2(std::uint16_t* c, std::uint16_t* z, int count, std::int32_t depthAt, std::int32_t dDepth, std::uint16_t fill)
+// Sixteen depths or fog rows as one vector of words: two vectors of eight, each value
+// masked to its 16 bits first so that the saturating narrowing keeps it.
+RHM_AVX2 inline __m256i Words(__m256i low, __m256i high)
 {
-    const int whole = count & ~15;
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i low = _mm256_add_epi32(_mm256_set1_epi32(depthAt), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dDepth)));
-    __m256i high = _mm256_add_epi32(low, _mm256_set1_epi32(WMul(dDepth, 8)));
-    const __m256i step = _mm256_set1_epi32(WMul(dDepth, 16)), words = _mm256_set1_epi32(0xFFFF);
-    const __m256i colour = _mm256_set1_epi16(static_cast<short>(fill));
+    const __m256i words = _mm256_set1_epi32(0xFFFF);
+    return _mm256_permute4x64_epi64(_mm256_packus_epi32(_mm256_and_si256(low, words), _mm256_and_si256(high, words)), 0xD8);
+}
+
+// Sixteen values stepping by d from at, as two vectors of eight; the step of sixteen.
+RHM_AVX2 inline __m256i Start16(std::int32_t at, std::int32_t d, __m256i& low, __m256i& high)
+{
+    low = _mm256_add_epi32(_mm256_set1_epi32(at), _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(d)));
+    high = _mm256_add_epi32(low, _mm256_set1_epi32(WMul(d, 8)));
+    return _mm256_set1_epi32(WMul(d, 16));
+}
+
+// The colours of eight cells' fog rows.
+RHM_AVX2 inline __m256i FogRowColours(const std::int32_t* byRow, __m256i fog)
+{
+    const __m256i row = _mm256_srli_epi32(_mm256_min_epi32(_mm256_max_epi32(fog, _mm256_setzero_si256()), _mm256_set1_epi32(0xF8000)), kFogRowShift);
+    return _mm256_i32gather_epi32(byRow, row, 4);
+}
+
+// A flat run's whole vectors of sixteen cells: the depth test as max(dz, old) == dz
+// unsigned; the colours of the fog rows gathered from a copy of the table.
+RHM_AVX2 int FlatRunAvx2(const FlatRun& run, const std::uint16_t (&byFog)[kFogRows])
+{
+    const int whole = run.count & ~15;
+    std::uint16_t* const c = run.colour;
+    std::uint16_t* const z = run.depth;
+    __m256i depthLow, depthHigh, fogLow, fogHigh;
+    const __m256i depthStep = Start16(run.depthAt, run.dDepth, depthLow, depthHigh);
+    const __m256i fogStep = Start16(run.fogAt, run.dFog, fogLow, fogHigh);
+    std::int32_t byRow[kFogRows];
+    for (int k = 0; k < kFogRows; ++k) {
+        byRow[k] = byFog[k];
+    }
     for (int i = 0; i < whole; i += 16) {
-        const __m256i dz = _mm256_permute4x64_epi64(
-            _mm256_packus_epi32(_mm256_and_si256(_mm256_srli_epi32(low, 12), words), _mm256_and_si256(_mm256_srli_epi32(high, 12), words)),
-            0xD8);
+        const __m256i dz = Words(_mm256_srli_epi32(depthLow, 12), _mm256_srli_epi32(depthHigh, 12));
         const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(z + i));
         const __m256i pass = _mm256_cmpeq_epi16(_mm256_max_epu16(dz, old), dz);
-        const __m256i oldColour = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(z + i), _mm256_blendv_epi8(old, dz, pass));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(c + i), _mm256_blendv_epi8(oldColour, colour, pass));
-        low = _mm256_add_epi32(low, step), high = _mm256_add_epi32(high, step);
+        if (!_mm256_testz_si256(pass, pass)) {
+            const __m256i colour = Words(FogRowColours(byRow, fogLow), FogRowColours(byRow, fogHigh));
+            const __m256i oldColour = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + i));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(z + i), _mm256_blendv_epi8(old, dz, pass));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(c + i), _mm256_blendv_epi8(oldColour, colour, pass));
+        }
+        depthLow = _mm256_add_epi32(depthLow, depthStep), depthHigh = _mm256_add_epi32(depthHigh, depthStep);
+        fogLow = _mm256_add_epi32(fogLow, fogStep), fogHigh = _mm256_add_epi32(fogHigh, fogStep);
     }
     return whole;
 }

@@ -433,27 +433,44 @@ RHM_AVX512 int UntexturedVectors(std::uint16_t* c, std::uint16_t* z, int count)
 
 } // namespace
 
-// Only depth is stepped: its cell values come straight out of the 32-bit lanes' bits
-// 12 to 27, compared and stored as words.
-RHM_AVX512 void OneColourRunsAvx512(const OneColourRun* runs, int count, std::uint16_t colour)
+// Depth, and fog where it ramps, are stepped: the depth cells come straight out of the
+// 32-bit lanes' bits 12 to 27, compared and stored as words, and the colours of the 32
+// fog rows sit in one register, which a word permute looks up.
+RHM_AVX512 void FlatRunsAvx512(const FlatRun* runs, int count, const std::uint16_t (&byFog)[kFogRows])
 {
-    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m256i fill = _mm256_set1_epi16(static_cast<short>(colour));
+    const __m512i byRow = _mm512_loadu_si512(byFog);
+    const __m512i zero = _mm512_setzero_si512(), lastRow = _mm512_set1_epi32(0xF8000);
     for (int r = 0; r < count; ++r) {
-        std::uint16_t* const c = runs[r].colour;
-        std::uint16_t* const z = runs[r].depth;
-        const int n = runs[r].count;
-        __m512i depth = _mm512_add_epi32(_mm512_set1_epi32(runs[r].depthAt), _mm512_mullo_epi32(lanes, _mm512_set1_epi32(runs[r].dDepth)));
-        const __m512i step = _mm512_set1_epi32(WMul(runs[r].dDepth, 16));
+        const FlatRun& run = runs[r];
+        std::uint16_t* const c = run.colour;
+        std::uint16_t* const z = run.depth;
+        const int n = run.count;
+        Steps16 depth = Start(run.depthAt, run.dDepth);
         const __m256i lastCells = LastDepthCells(z, n);
+        if (run.dFog == 0) {
+            const __m256i fill = _mm256_set1_epi16(static_cast<short>(byFog[FogOffset(run.fogAt) >> kFogRowShift]));
+            for (int i = 0; i < n; i += 16) {
+                const __mmask16 live = n - i >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << (n - i)) - 1);
+                const __m256i dz = _mm512_cvtepi32_epi16(_mm512_srli_epi32(depth.value, 12));
+                const __mmask16 pass = _mm256_mask_cmpge_epu16_mask(live, dz, LoadDepthAhead(z, i, n, live, lastCells));
+                _mm256_mask_storeu_epi16(c + i, pass, fill);
+                _mm256_mask_storeu_epi16(z + i, pass, dz);
+                Next(depth);
+            }
+            continue;
+        }
+        Steps16 fog = Start(run.fogAt, run.dFog);
         for (int i = 0; i < n; i += 16) {
             const __mmask16 live = n - i >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << (n - i)) - 1);
-            const __m256i dz = _mm512_cvtepi32_epi16(_mm512_srli_epi32(depth, 12));
-            const __m256i old = LoadDepthAhead(z, i, n, live, lastCells);
-            const __mmask16 pass = _mm256_mask_cmpge_epu16_mask(live, dz, old);
-            _mm256_mask_storeu_epi16(c + i, pass, fill);
-            _mm256_mask_storeu_epi16(z + i, pass, dz);
-            depth = _mm512_add_epi32(depth, step);
+            const __m256i dz = _mm512_cvtepi32_epi16(_mm512_srli_epi32(depth.value, 12));
+            const __mmask16 pass = _mm256_mask_cmpge_epu16_mask(live, dz, LoadDepthAhead(z, i, n, live, lastCells));
+            if (pass != 0) {
+                const __m256i row = _mm512_cvtepi32_epi16(_mm512_srli_epi32(_mm512_min_epi32(_mm512_max_epi32(fog.value, zero), lastRow), kFogRowShift));
+                const __m256i colour = _mm512_castsi512_si256(_mm512_permutexvar_epi16(_mm512_zextsi256_si512(row), byRow));
+                _mm256_mask_storeu_epi16(c + i, pass, colour);
+                _mm256_mask_storeu_epi16(z + i, pass, dz);
+            }
+            Next(depth), Next(fog);
         }
     }
 }

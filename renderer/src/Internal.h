@@ -277,19 +277,24 @@ enum class SpanIsa { Scalar, Avx2, Avx512 };
 extern SpanIsa g_spanIsa;
 SpanIsa BestSpanIsa();
 void RunFiller(int selector, std::uint16_t* colour, std::uint16_t* depth, int count);
-// Cells of one row that an opaque untextured span of one colour covers (no colour or
-// fog steps: flat faces): its colour and depth cells, how many, its depth at the first
-// cell and the depth's step per cell.
-struct OneColourRun {
+// Cells of one row that an opaque untextured span covers whose colours do not change
+// along it (a flat face's): its colour and depth cells, how many, and its depth and fog
+// at the first cell with their steps per cell.
+struct FlatRun {
     std::uint16_t* colour;
     std::uint16_t* depth;
     int count;
-    std::int32_t depthAt, dDepth;
+    std::int32_t depthAt, dDepth, fogAt, dFog;
 };
+// The fog rows of the fog-and-shade table (FogOffset(fog) >> kFogRowShift), which a
+// flat face's cells take their colour by.
+inline constexpr int kFogRows = 32;
+inline constexpr int kFogRowShift = 15;
 // Draws the runs in order as the opaque untextured filler draws such spans: each cell
-// whose depth passes takes `colour` (packed and remapped, the span's one colour) and its
-// depth. One call for a face's rows, so that the loop is chosen once for them all.
-void FillOneColourRuns(const OneColourRun* runs, int count, std::uint16_t colour);
+// whose depth passes takes its depth and the colour byFog[FogOffset(fog) >> kFogRowShift]
+// (packed and remapped) of its fog; the entries of rows no cell reaches may hold
+// anything. One call for a face's rows, so that the loop is chosen once for them all.
+void FillFlatRuns(const FlatRun* runs, int count, const std::uint16_t (&byFog)[kFogRows]);
 // The loop RunFiller would run for runs of about `count` pixels with the current state
 // and span steps, found once for a span of many short runs; null for no filler.
 Filler ChooseFiller(int selector, int count);

@@ -356,55 +356,81 @@ inline GouraudWalk WalkFrom(const RasterVertex& U, const RasterVertex& L, int ro
     return w;
 }
 
-// An edge's position and depth alone, walked as GouraudWalk walks them: the edges of a
-// face of one colour step nothing else.
-struct DepthWalk {
-    std::int32_t x, z, dx, dz;
-    void Next() { x = WAdd(x, dx), z = WAdd(z, dz); }
+// An edge's position, depth and fog alone, walked as GouraudWalk walks them: the edges
+// of a flat face step nothing else.
+struct FlatWalk {
+    std::int32_t x, z, f, dx, dz, df;
+    void Next() { x = WAdd(x, dx), z = WAdd(z, dz), f = WAdd(f, df); }
 };
-inline DepthWalk DepthWalkFrom(const RasterVertex& U, const RasterVertex& L, int row)
+inline FlatWalk FlatWalkFrom(const RasterVertex& U, const RasterVertex& L, int row)
 {
     const EdgeDivisor d = EdgeDivisorOf(Wrap((static_cast<std::int64_t>(L.y) - U.y) >> 8));
-    DepthWalk w{U.x, U.z, EdgeStep(L.x, U.x, d), EdgeStep(L.z, U.z, d)};
+    FlatWalk w{U.x, U.z, U.fog, EdgeStep(L.x, U.x, d), EdgeStep(L.z, U.z, d), EdgeStep(L.fog, U.fog, d)};
     if (const int n = row - (U.y >> 16); n > 0) {
-        w.x = Steps(w.x, w.dx, n), w.z = Steps(w.z, w.dz, n);
+        w.x = Steps(w.x, w.dx, n), w.z = Steps(w.z, w.dz, n), w.f = Steps(w.f, w.df, n);
     }
     return w;
 }
 
-// An opaque triangle whose corners share their colours and fog: every step of those is
-// zero on its edges and along its spans, so each cell takes the one colour the top
-// corner has, found once. Its rows are the ones GouraudSpan would draw, with the same
-// depths; they go to the filler together.
-void OneColourTriangle(const RasterVertex& T, const RasterVertex& M, const RasterVertex& B, bool longLeft, int top, int bottom)
+// The level of a colour value, all that its look-up in the fog-and-shade table reads.
+inline int ColourLevel(std::int32_t c) { return std::clamp(c, 0, 32640) >> 8; }
+
+// Whether a colour channel takes one level over a triangle. Its value on the edges and
+// along the spans is its corners' interpolated with steps rounded towards zero, never
+// taken more times than reach the far end: it stays between the corners' least and
+// greatest (the difference fits in 32 bits, so no step wraps), whose levels bound it.
+inline bool OneLevel(std::int32_t a, std::int32_t b, std::int32_t c)
 {
-    const std::uint16_t colour = UntexturedColour(g_fogShadeTable, g_remap, redShift, greenShift, FogOffset(T.fog), T.r, T.g, T.b);
+    const std::int32_t low = std::min({a, b, c}), high = std::max({a, b, c});
+    return static_cast<std::int64_t>(high) - low <= INT32_MAX && ColourLevel(low) == ColourLevel(high);
+}
+
+// An opaque triangle whose colours take one level each over it (flat faces, mostly):
+// each cell's colour depends on its fog row alone, found once per row the corners' fog
+// reaches. Its rows, depths and fog are the ones GouraudSpan would give it; they go to
+// the filler together.
+void FlatTriangle(const RasterVertex& T, const RasterVertex& M, const RasterVertex& B, bool longLeft, int top, int bottom)
+{
+    const bool fogSteps = T.fog != M.fog || T.fog != B.fog;
+    const std::int32_t fogLow = std::min({T.fog, M.fog, B.fog}), fogHigh = std::max({T.fog, M.fog, B.fog});
+    // Fog that could wrap reaches any row.
+    const bool fogInRange = static_cast<std::int64_t>(fogHigh) - fogLow <= INT32_MAX;
+    const int firstRow = fogInRange ? FogOffset(fogLow) >> kFogRowShift : 0;
+    const int lastRow = fogInRange ? FogOffset(fogHigh) >> kFogRowShift : kFogRows - 1;
+    std::uint16_t byFog[kFogRows] = {};
+    for (int row = firstRow; row <= lastRow; ++row) {
+        byFog[row] = UntexturedColour(g_fogShadeTable, g_remap, redShift, greenShift, row << kFogRowShift, T.r, T.g, T.b);
+    }
     const int middle = M.y >> 16;
-    DepthWalk longEdge = DepthWalkFrom(T, B, top);
-    DepthWalk shortEdge = top < middle ? DepthWalkFrom(T, M, top) : DepthWalkFrom(M, B, top);
-    const DepthWalk& leftEdge = longLeft ? longEdge : shortEdge;
-    const DepthWalk& rightEdge = longLeft ? shortEdge : longEdge;
+    FlatWalk longEdge = FlatWalkFrom(T, B, top);
+    FlatWalk shortEdge = top < middle ? FlatWalkFrom(T, M, top) : FlatWalkFrom(M, B, top);
+    const FlatWalk& leftEdge = longLeft ? longEdge : shortEdge;
+    const FlatWalk& rightEdge = longLeft ? shortEdge : longEdge;
     constexpr int kRuns = 64;
-    OneColourRun runs[kRuns];
+    FlatRun runs[kRuns];
     int count = 0;
     for (int y = top; y < bottom; ++y) {
         if (y == middle && y != top) {
-            shortEdge = DepthWalkFrom(M, B, y);
+            shortEdge = FlatWalkFrom(M, B, y);
         }
         const int right = rightEdge.x >> 16;
         int left = leftEdge.x >> 16;
         int n = right - left + 1;
         if (left < g_raster.clipRight && right > g_raster.clipLeft && n > 0) {
-            const std::int64_t difference = static_cast<std::int64_t>(rightEdge.z) - leftEdge.z;
-            const std::int32_t dDepth = Wrap(n == 1 ? difference : InlineWidthQuotient(difference, n));
-            std::int32_t depth = leftEdge.z;
+            // One cell: each step is the whole difference.
+            auto step = [n](std::int32_t a, std::int32_t b) {
+                const std::int64_t difference = static_cast<std::int64_t>(a) - b;
+                return Wrap(n == 1 ? difference : InlineWidthQuotient(difference, n));
+            };
+            const std::int32_t dDepth = step(rightEdge.z, leftEdge.z), dFog = fogSteps ? step(rightEdge.f, leftEdge.f) : 0;
+            std::int32_t depth = leftEdge.z, fog = leftEdge.f;
             if (const int k = ClipSpan(left, right, n).left) {
-                depth = Steps(depth, dDepth, k);
+                depth = Steps(depth, dDepth, k), fog = Steps(fog, dFog, k);
             }
-            runs[count++] = OneColourRun{g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left, DepthAt(y, left, n), n,
-                                         depth, dDepth};
+            runs[count++] = FlatRun{g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left, DepthAt(y, left, n), n,
+                                    depth, dDepth, fog, dFog};
             if (count == kRuns) {
-                FillOneColourRuns(runs, count, colour);
+                FillFlatRuns(runs, count, byFog);
                 count = 0;
             }
         }
@@ -412,7 +438,7 @@ void OneColourTriangle(const RasterVertex& T, const RasterVertex& M, const Raste
         shortEdge.Next();
     }
     if (count > 0) {
-        FillOneColourRuns(runs, count, colour);
+        FillFlatRuns(runs, count, byFog);
     }
 }
 
@@ -438,9 +464,8 @@ void UntexturedTriangle(const RasterVertex* v, int selector)
     const RasterVertex& M = longAfter ? v[previous] : v[next];
     // An edge running down the winding holds its rows' left ends.
     const bool longLeft = longAfter;
-    if (selector == 1 && T.r == M.r && T.r == B.r && T.g == M.g && T.g == B.g && T.b == M.b && T.b == B.b && T.fog == M.fog &&
-        T.fog == B.fog) {
-        OneColourTriangle(T, M, B, longLeft, top, bottom);
+    if (selector == 1 && OneLevel(T.r, M.r, B.r) && OneLevel(T.g, M.g, B.g) && OneLevel(T.b, M.b, B.b)) {
+        FlatTriangle(T, M, B, longLeft, top, bottom);
         return;
     }
     const int middle = M.y >> 16;

@@ -90,10 +90,10 @@ int TexturedCoordsAvx512(std::uint16_t* colour, std::uint16_t* depth, int count,
 // nothing.
 int UntexturedAvx512(std::uint16_t* colour, std::uint16_t* depth, int count);
 int UntexturedAvx2(std::uint16_t* colour, std::uint16_t* depth, int count);
-// The one-colour runs (FillOneColourRuns), all of each with AVX-512; with AVX2 the whole
-// vectors of sixteen cells of one run, returning how many cells it did.
-void OneColourRunsAvx512(const OneColourRun* runs, int count, std::uint16_t colour);
-int OneColourAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, std::int32_t depthAt, std::int32_t dDepth, std::uint16_t fill);
+// The flat runs (FillFlatRuns), all of each with AVX-512; with AVX2 the whole vectors of
+// sixteen cells of one run, returning how many cells it did.
+void FlatRunsAvx512(const FlatRun* runs, int count, const std::uint16_t (&byFog)[kFogRows]);
+int FlatRunAvx2(const FlatRun& run, const std::uint16_t (&byFog)[kFogRows]);
 // A perspective span's whole runs of eight pixels: run j ends at coordinates (uq, vq)
 // advanced j + 1 runs and multiplied by 2^30 over its start depth (the span's depth
 // advanced j runs); its pixels step from the previous run's end (the span's start
