@@ -8,6 +8,7 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -529,6 +530,62 @@ TEST_F(UntexturedTriangles, DrawWhatTheirOutlineDraws)
     }
     ExpectSame(flat, false, "random shapes");
     ExpectSame(deep, true, "random shapes in perspective and fog");
+}
+
+// Faces whose colours keep one level of the lighting table at every corner (one colour,
+// or corners a little apart inside a level) are drawn by their fog alone: they must
+// leave what their outline leaves, fogged and not, clipped, with the colour effect's
+// remap and without; and corners a level apart keep the ramp.
+TEST_F(UntexturedTriangles, FlatFacesDrawWhatTheirOutlineDraws)
+{
+    flDisable(GL_TEXTURE_2D);
+    flDisable(GL_CULL_FACE);
+    // The colour value `offset` into table level `level`.
+    auto level = [](int l, int offset) { return static_cast<float>(256 * l + offset) / 32640.0f; };
+    struct Case {
+        const char* what;
+        int red, green, blue; // levels
+        int spread;           // how far apart the corners' values lie
+        int offset;
+    };
+    const Case cases[] = {
+        {"one colour", 40, 90, 12, 0, 8},
+        {"corners inside one level", 63, 17, 101, 100, 8},
+        {"corners at the ends of the top level", 127, 127, 0, 127, 0},
+        {"corners at the ends of the bottom level", 0, 5, 0, 255, 0},
+        {"corners a level apart", 31, 60, 90, 200, 200},
+    };
+    std::mt19937 rng(57);
+    auto unit = [&rng] { return static_cast<float>(rng() % 10001) / 10000.0f; };
+    for (const Case& c : cases) {
+        std::vector<Shape> flat, deep;
+        for (int n = 0; n < 250; ++n) {
+            Shape s{};
+            const float cx = -100 + 1000 * unit(), cy = -100 + 800 * unit(), size = n % 4 == 0 ? 500 * unit() : 3 + 40 * unit();
+            for (int k = 0; k < 3; ++k) {
+                const int at = c.offset + c.spread * k / 2;
+                s.c[static_cast<std::size_t>(k)] = Corner{cx + size * (unit() - 0.5f), cy + size * (unit() - 0.5f), -1100 - 800 * unit(),
+                                                          level(c.red, at), level(c.green, c.offset + c.spread - (at - c.offset)),
+                                                          level(c.blue, c.offset)};
+            }
+            flat.push_back(s);
+            for (Corner& corner : s.c) {
+                corner.x = (corner.x - 400) / 4, corner.y = (300 - corner.y) / 4, corner.z = -20 - 300 * unit();
+            }
+            deep.push_back(s);
+        }
+        const std::string what = c.what;
+        ExpectSame(flat, false, (what + ", unfogged").c_str());
+        ExpectSame(deep, true, (what + ", in perspective and fog").c_str()); // fog ramps across many faces
+        flEnable(GL_SCISSOR_TEST);
+        flScissor(57, 33, 700, 540);
+        ExpectSame(flat, false, (what + ", in a scissor").c_str());
+        flDisable(GL_SCISSOR_TEST);
+        flViewport(0, 0, 800, 600);
+        flSetSaturation(0, 6, 3, 9, 12); // the remap is no longer the identity
+        ExpectSame(deep, true, (what + ", remapped").c_str());
+        flSetSaturation(0, 0, 0, 0, 0);
+    }
 }
 
 // The Gouraud set-up divides its edge steps by heights in doubles and its span steps by

@@ -1,6 +1,6 @@
 // The span loops against the plain reference loops (ReferenceSpans.cpp) over a table of
 // random spans: every filler, keyed and not, each alpha mode, fog and shade ramps in
-// and out of the tables' range, depth passing, failing and mixed, lengths around the
+// and out of the tables' range, colours ramping and flat, depth passing, failing and mixed, lengths around the
 // vector widths and past 255, texture sizes 32 to 256 and unaligned starts. Both the
 // widest span loops the processor has and the scalar ones must match every pixel.
 #include "ReferenceSpans.h"
@@ -114,6 +114,13 @@ protected:
             }
             s.start.red = within(-1000, 34000), s.start.green = within(-1000, 34000), s.start.blue = within(-1000, 34000);
             s.step.red = within(-300, 300), s.step.green = within(-300, 300), s.step.blue = within(-300, 300);
+            if (n % 4 == 0) {
+                // A flat face's span: one colour, fog ramping or not.
+                s.step.red = s.step.green = s.step.blue = 0;
+                if (n % 8 == 0) {
+                    s.step.fog = 0;
+                }
+            }
             s.start.alpha = any(), s.step.alpha = any();
             // Depth: the span's values against a buffer that passes, fails or mixes.
             s.start.depth = within(0, 0x0FFFFFFF);
@@ -294,6 +301,21 @@ protected:
             flEnd();
         }
         flDisable(GL_BLEND);
+        // Flat faces, one colour at every corner, fogged and not (fog ramping across them).
+        for (int n = 0; n < 40; ++n) {
+            (n % 3 != 0 ? flEnable : flDisable)(GL_FOG);
+            flFogf(GL_FOG_START, 20.0f + 100.0f * unit());
+            flFogf(GL_FOG_DENSITY, 0.03f * unit());
+            const float cx = -90 + 180 * unit(), cy = -70 + 140 * unit(), z = -20 - 300 * unit(), size = 5 + 100 * unit();
+            const float red = unit(), green = unit(), blue = unit();
+            flBegin(GL_TRIANGLES);
+            for (int k = 0; k < 3; ++k) {
+                const float angle = 6.2832f * (static_cast<float>(k) + 0.5f * unit()) / 3.0f;
+                flColor3f(red, green, blue);
+                flVertex3f(cx + size * std::cos(angle), cy + size * std::sin(angle), z - 200 * unit());
+            }
+            flEnd();
+        }
         flEnable(GL_TEXTURE_2D);
         return Frame{std::vector<std::uint16_t>(Pixels(), Pixels() + 800 * 600), std::vector<std::uint16_t>(Depth(), Depth() + 800 * 600)};
     }
