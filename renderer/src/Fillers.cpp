@@ -11,6 +11,7 @@
 #include "SpanLoops.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tarvofl::detail {
 
@@ -530,8 +531,16 @@ void FillFlatRuns(const FlatRun* runs, int count, const std::uint16_t (&byFog)[k
         FlatRunsAvx512(runs, count, byFog);
         return;
     }
+    if (g_spanIsa == SpanIsa::Scalar) {
+        for (int r = 0; r < count; ++r) {
+            FlatLoop(runs[r], 0, byFog);
+        }
+        return;
+    }
+    std::int32_t byRow[kFogRows];
+    std::copy(std::begin(byFog), std::end(byFog), byRow);
     for (int r = 0; r < count; ++r) {
-        FlatLoop(runs[r], g_spanIsa == SpanIsa::Avx2 ? FlatRunAvx2(runs[r], byFog) : 0, byFog);
+        FlatLoop(runs[r], FlatRunAvx2(runs[r], byRow), byFog);
     }
 }
 

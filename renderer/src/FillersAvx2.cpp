@@ -264,8 +264,8 @@ RHM_AVX2 inline __m256i FogRowColours(const std::int32_t* byRow, __m256i fog)
 }
 
 // A flat run's whole vectors of sixteen cells: the depth test as max(dz, old) == dz
-// unsigned; the colours of the fog rows gathered from a copy of the table.
-RHM_AVX2 int FlatRunAvx2(const FlatRun& run, const std::uint16_t (&byFog)[kFogRows])
+// unsigned; the colours of the fog rows gathered.
+RHM_AVX2 int FlatRunAvx2(const FlatRun& run, const std::int32_t (&byRow)[kFogRows])
 {
     const int whole = run.count & ~15;
     std::uint16_t* const c = run.colour;
@@ -273,10 +273,6 @@ RHM_AVX2 int FlatRunAvx2(const FlatRun& run, const std::uint16_t (&byFog)[kFogRo
     __m256i depthLow, depthHigh, fogLow, fogHigh;
     const __m256i depthStep = Start16(run.depthAt, run.dDepth, depthLow, depthHigh);
     const __m256i fogStep = Start16(run.fogAt, run.dFog, fogLow, fogHigh);
-    std::int32_t byRow[kFogRows];
-    for (int k = 0; k < kFogRows; ++k) {
-        byRow[k] = byFog[k];
-    }
     for (int i = 0; i < whole; i += 16) {
         const __m256i dz = Words(_mm256_srli_epi32(depthLow, 12), _mm256_srli_epi32(depthHigh, 12));
         const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(z + i));

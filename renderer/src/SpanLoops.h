@@ -91,9 +91,10 @@ int TexturedCoordsAvx512(std::uint16_t* colour, std::uint16_t* depth, int count,
 int UntexturedAvx512(std::uint16_t* colour, std::uint16_t* depth, int count);
 int UntexturedAvx2(std::uint16_t* colour, std::uint16_t* depth, int count);
 // The flat runs (FillFlatRuns), all of each with AVX-512; with AVX2 the whole vectors of
-// sixteen cells of one run, returning how many cells it did.
+// sixteen cells of one run, returning how many cells it did, with the fog rows' colours
+// widened to 32 bits for the gather.
 void FlatRunsAvx512(const FlatRun* runs, int count, const std::uint16_t (&byFog)[kFogRows]);
-int FlatRunAvx2(const FlatRun& run, const std::uint16_t (&byFog)[kFogRows]);
+int FlatRunAvx2(const FlatRun& run, const std::int32_t (&byRow)[kFogRows]);
 // A perspective span's whole runs of eight pixels: run j ends at coordinates (uq, vq)
 // advanced j + 1 runs and multiplied by 2^30 over its start depth (the span's depth
 // advanced j runs); its pixels step from the previous run's end (the span's start
