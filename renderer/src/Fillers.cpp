@@ -395,7 +395,8 @@ void FillUntextured(std::uint16_t* c, std::uint16_t* z, int count)
     if ((s.dRed | s.dGreen | s.dBlue | s.dFog) == 0) {
         const FlatRun run{c, z, count, s.depth, s.dDepth, s.fog, 0};
         std::uint16_t byFog[kFogRows] = {};
-        byFog[FogOffset(s.fog) >> kFogRowShift] = UntexturedColour(g_fogShadeTable, g_remap, redShift, greenShift, FogOffset(s.fog), s.red, s.green, s.blue);
+        const int fogOffset = FogOffset(s.fog);
+        byFog[fogOffset >> kFogRowShift] = UntexturedColour(g_fogShadeTable, g_remap, redShift, greenShift, fogOffset, s.red, s.green, s.blue);
         FillFlatRuns(&run, 1, byFog);
         AdvanceSpan(g_span, count, true);
         return;

@@ -259,7 +259,8 @@ RHM_AVX2 inline __m256i Start16(std::int32_t at, std::int32_t d, __m256i& low, _
 // The colours of eight cells' fog rows.
 RHM_AVX2 inline __m256i FogRowColours(const std::int32_t* byRow, __m256i fog)
 {
-    const __m256i row = _mm256_srli_epi32(_mm256_min_epi32(_mm256_max_epi32(fog, _mm256_setzero_si256()), _mm256_set1_epi32(0xF8000)), kFogRowShift);
+    const __m256i clamped = _mm256_min_epi32(_mm256_max_epi32(fog, _mm256_setzero_si256()), _mm256_set1_epi32(0xF8000));
+    const __m256i row = _mm256_srli_epi32(clamped, kFogRowShift);
     return _mm256_i32gather_epi32(byRow, row, 4);
 }
 

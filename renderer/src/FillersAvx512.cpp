@@ -465,7 +465,8 @@ RHM_AVX512 void FlatRunsAvx512(const FlatRun* runs, int count, const std::uint16
             const __m256i dz = _mm512_cvtepi32_epi16(_mm512_srli_epi32(depth.value, 12));
             const __mmask16 pass = _mm256_mask_cmpge_epu16_mask(live, dz, LoadDepthAhead(z, i, n, live, lastCells));
             if (pass != 0) {
-                const __m256i row = _mm512_cvtepi32_epi16(_mm512_srli_epi32(_mm512_min_epi32(_mm512_max_epi32(fog.value, zero), lastRow), kFogRowShift));
+                const __m512i clamped = _mm512_min_epi32(_mm512_max_epi32(fog.value, zero), lastRow);
+                const __m256i row = _mm512_cvtepi32_epi16(_mm512_srli_epi32(clamped, kFogRowShift));
                 const __m256i colour = _mm512_castsi512_si256(_mm512_permutexvar_epi16(_mm512_zextsi256_si512(row), byRow));
                 _mm256_mask_storeu_epi16(c + i, pass, colour);
                 _mm256_mask_storeu_epi16(z + i, pass, dz);
