@@ -750,6 +750,13 @@ bool g_walkTriangles = true;
 // rows so (they always do; the table then decides as before).
 bool WalkTriangle(const RasterVertex* v, int selector, bool perspective, bool second)
 {
+    // A triangle between two rows, or wholly outside the clip's rows, has no span: its
+    // edges are never set up (a fifth of the far ground's triangles).
+    int top = 0, bottom = 0;
+    ScanRange(v, 3, top, bottom);
+    if (top >= bottom) {
+        return true;
+    }
     EdgeWalk edges[3];
     EdgeWalk* bySide[2][3] = {};
     int onSide[2] = {0, 0};
@@ -758,11 +765,6 @@ bool WalkTriangle(const RasterVertex* v, int selector, bool perspective, bool se
         if (StartEdge(v[i], v[i == 2 ? 0 : i + 1], second, edges[i], side) && edges[i].first < edges[i].end) {
             bySide[side][onSide[side]++] = &edges[i];
         }
-    }
-    int top = 0, bottom = 0;
-    ScanRange(v, 3, top, bottom);
-    if (top >= bottom) {
-        return true;
     }
     for (int side = 0; side < 2; ++side) {
         EdgeWalk** e = bySide[side];
