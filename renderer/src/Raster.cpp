@@ -232,6 +232,13 @@ void GouraudEdge(const RasterVertex& a, const RasterVertex& b)
     }
 }
 
+// The rows [top, bottom) inside the clip between the 16.16 heights minY and maxY.
+inline void RowsBetween(std::int32_t minY, std::int32_t maxY, int& top, int& bottom)
+{
+    top = std::max(minY >> 16, g_raster.clipTop);
+    bottom = std::min(maxY >> 16, g_raster.clipBottom);
+}
+
 void ScanRange(const RasterVertex* v, int count, int& top, int& bottom)
 {
     std::int32_t minY = v[0].y, maxY = v[0].y;
@@ -239,8 +246,7 @@ void ScanRange(const RasterVertex* v, int count, int& top, int& bottom)
         minY = std::min(minY, v[i].y);
         maxY = std::max(maxY, v[i].y);
     }
-    top = std::max(minY >> 16, g_raster.clipTop);
-    bottom = std::min(maxY >> 16, g_raster.clipBottom);
+    RowsBetween(minY, maxY, top, bottom);
 }
 
 // The values of one side of a Gouraud span, as an edge holds them on a row.
@@ -836,6 +842,21 @@ void RasterPreparedPolygon(RasterVertex* v, int count, bool translucent)
     }
     g_s.translucent = translucent;
     DrawPreparedPolygon(v, count);
+}
+
+bool PreparedTriangleWithoutRows(std::int32_t y0, std::int32_t y1, std::int32_t y2)
+{
+    // The rows as ScanRange finds them on the prepared corners.
+    const std::int32_t a = Shl(y0, 16), b = Shl(y1, 16), c = Shl(y2, 16);
+    int top = 0, bottom = 0;
+    RowsBetween(std::min({a, b, c}), std::max({a, b, c}), top, bottom);
+    if (top < bottom) {
+        return false;
+    }
+    if (Ready()) {
+        g_s.translucent = false;
+    }
+    return true;
 }
 
 namespace {
