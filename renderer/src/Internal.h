@@ -397,6 +397,10 @@ bool PolygonDividesSecond();
 // (positions in 16.16, CoordsAtDepth with PolygonDividesSecond(), PreparedDepth, fog); `translucent` is whether
 // any of them has an alpha below one.
 void RasterPreparedPolygon(RasterVertex* v, int count, bool translucent);
+// For a triangle about to go to RasterPreparedPolygon (not translucent) with its corners
+// on screen rows y0, y1 and y2: true where it covers no raster row, having done all that
+// call would do (it only sets the state); false, having done nothing, for any other.
+bool PreparedTriangleWithoutRows(std::int32_t y0, std::int32_t y1, std::int32_t y2);
 void RasterStrip(RasterVertex* v, int count);
 void RasterFan(RasterVertex* v, int count);
 void RasterFastTriangle(RasterVertex* v); // three records in 16.16

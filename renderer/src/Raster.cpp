@@ -232,6 +232,13 @@ void GouraudEdge(const RasterVertex& a, const RasterVertex& b)
     }
 }
 
+// The rows [top, bottom) inside the clip between the 16.16 heights minY and maxY.
+inline void RowsBetween(std::int32_t minY, std::int32_t maxY, int& top, int& bottom)
+{
+    top = std::max(minY >> 16, g_raster.clipTop);
+    bottom = std::min(maxY >> 16, g_raster.clipBottom);
+}
+
 void ScanRange(const RasterVertex* v, int count, int& top, int& bottom)
 {
     std::int32_t minY = v[0].y, maxY = v[0].y;
@@ -239,8 +246,7 @@ void ScanRange(const RasterVertex* v, int count, int& top, int& bottom)
         minY = std::min(minY, v[i].y);
         maxY = std::max(maxY, v[i].y);
     }
-    top = std::max(minY >> 16, g_raster.clipTop);
-    bottom = std::min(maxY >> 16, g_raster.clipBottom);
+    RowsBetween(minY, maxY, top, bottom);
 }
 
 // The values of one side of a Gouraud span, as an edge holds them on a row.
@@ -840,6 +846,13 @@ bool g_walkTriangles = true;
 // rows so (they always do; the table then decides as before).
 bool WalkTriangle(const RasterVertex* v, int selector, bool perspective, bool second)
 {
+    // A triangle between two rows, or wholly outside the clip's rows, has no span: its
+    // edges are never set up (a fifth of the far ground's triangles).
+    int top = 0, bottom = 0;
+    ScanRange(v, 3, top, bottom);
+    if (top >= bottom) {
+        return true;
+    }
     EdgeWalk edges[3];
     EdgeWalk* bySide[2][3] = {};
     int onSide[2] = {0, 0};
@@ -848,11 +861,6 @@ bool WalkTriangle(const RasterVertex* v, int selector, bool perspective, bool se
         if (StartEdge(v[i], v[i == 2 ? 0 : i + 1], second, edges[i], side) && edges[i].first < edges[i].end) {
             bySide[side][onSide[side]++] = &edges[i];
         }
-    }
-    int top = 0, bottom = 0;
-    ScanRange(v, 3, top, bottom);
-    if (top >= bottom) {
-        return true;
     }
     for (int side = 0; side < 2; ++side) {
         EdgeWalk** e = bySide[side];
@@ -924,6 +932,21 @@ void RasterPreparedPolygon(RasterVertex* v, int count, bool translucent)
     }
     g_s.translucent = translucent;
     DrawPreparedPolygon(v, count);
+}
+
+bool PreparedTriangleWithoutRows(std::int32_t y0, std::int32_t y1, std::int32_t y2)
+{
+    // The rows as ScanRange finds them on the prepared corners.
+    const std::int32_t a = Shl(y0, 16), b = Shl(y1, 16), c = Shl(y2, 16);
+    int top = 0, bottom = 0;
+    RowsBetween(std::min({a, b, c}), std::max({a, b, c}), top, bottom);
+    if (top < bottom) {
+        return false;
+    }
+    if (Ready()) {
+        g_s.translucent = false;
+    }
+    return true;
 }
 
 namespace {

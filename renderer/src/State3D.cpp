@@ -783,6 +783,10 @@ void DrawProjectedCorners(const CornerCoords* coords, const FLGridPointDone* con
         if (SignatureTakes3D(0x3D1u, v, 3 * sizeof(RasterVertex))) {
             continue;
         }
+        if (PreparedTriangleWithoutRows(p[0]->screenY, p[1]->screenY, p[2]->screenY)) {
+            // Between two rows (the far ground's thin slivers): nothing to prepare.
+            continue;
+        }
         for (int k = 0; k < 3; ++k) {
             const int i = at[k];
             const FLGridPointDone& q = *p[k];
