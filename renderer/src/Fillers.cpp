@@ -572,11 +572,14 @@ void FastTexturedFiller(std::uint16_t* c, std::uint16_t* z, int count)
     kLoops[keyed][ramp](c + done, z + done, count - done);
 }
 
-void BeginFastTriangle()
+bool BeginFastTriangle()
 {
-    if (g_spanIsa == SpanIsa::Avx512) {
-        FastTriangleFetchAvx512(true);
-    }
+    return g_spanIsa == SpanIsa::Avx512 && FastTriangleFetchAvx512(true);
+}
+
+void DrawFastSpans(const FastSpan* spans, int count)
+{
+    FastSpansAvx512(spans, count, g_bind.keyed);
 }
 
 void EndFastTriangle()

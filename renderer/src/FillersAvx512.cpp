@@ -230,38 +230,16 @@ struct TriangleFetch {
 };
 TriangleFetch g_triangleFetch;
 
-// `Coords`: texture coordinates per pixel from us and vs (the perspective routine's
-// runs) instead of stepped. `made`: the fetch, when it was made already.
-template <bool Keyed, bool Ramp, bool Fixed, bool Coords = false>
-RHM_AVX512 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const std::int32_t* us = nullptr, const std::int32_t* vs = nullptr,
-                          const Fetch* made = nullptr)
+// The span's vectors of the textured loops: from its start values (depth, coordinates,
+// and shade and fog where they ramp; else the lit rows red, green and blue of its one
+// table row) over count pixels. `Coords`: texture coordinates per pixel from us and vs
+// (the perspective routine's runs) instead of stepped.
+template <bool Keyed, bool Ramp, bool Fixed, bool Coords>
+RHM_AVX512 inline __attribute__((always_inline)) void TexturedVectors(const Fetch& f, std::uint16_t* c, std::uint16_t* z, int count,
+                                                                      Steps16 depth, Steps16 u, Steps16 v, Steps16 shade, Steps16 fog,
+                                                                      __m512i red, __m512i green, __m512i blue, const std::int32_t* us,
+                                                                      const std::int32_t* vs)
 {
-    // A copy of a fetch made already: held in registers, not read through memory the
-    // loop's stores might reach.
-    Fetch f{};
-    if (count < kMaskedVectorSpan) {
-        return 0;
-    }
-    if (made != nullptr) {
-        f = *made;
-    } else if (!MakeFetch(f)) {
-        return 0;
-    }
-    const Span& s = g_span;
-    // Only what the loop steps is set up: coordinates given per pixel are loaded, and
-    // fog and shade step only where they ramp.
-    const __m512i zero = _mm512_setzero_si512();
-    Steps16 depth = Start(s.depth, s.dDepth), u{zero, zero}, v{zero, zero}, shade{zero, zero}, fog{zero, zero};
-    if constexpr (!Coords) {
-        u = Start(s.u, s.du), v = Start(s.v, s.dv);
-    }
-    __m512i red = zero, green = zero, blue = zero;
-    if constexpr (Ramp) {
-        shade = Start(s.shade, s.dShade);
-        fog = Start(s.fog, Fixed ? 0 : s.dFog);
-    } else {
-        LitRows(f.fogShade, FogOffset(s.fog) + ShadeOffset(s.shade), red, green, blue);
-    }
     const __m512i one = _mm512_set1_epi32(1), byte = _mm512_set1_epi32(0xFF), depthBits = _mm512_set1_epi32(0xFFFF);
     const __m256i lastCells = LastDepthCells(z, count);
     // The span's last pixels are a masked vector: the lanes past its end neither read
@@ -311,7 +289,63 @@ RHM_AVX512 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const s
             }
         }
     }
+}
+
+// `Coords`: as TexturedVectors. `made`: the fetch, when it was made already.
+template <bool Keyed, bool Ramp, bool Fixed, bool Coords = false>
+RHM_AVX512 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const std::int32_t* us = nullptr, const std::int32_t* vs = nullptr,
+                          const Fetch* made = nullptr)
+{
+    // A copy of a fetch made already: held in registers, not read through memory the
+    // loop's stores might reach.
+    Fetch f{};
+    if (count < kMaskedVectorSpan) {
+        return 0;
+    }
+    if (made != nullptr) {
+        f = *made;
+    } else if (!MakeFetch(f)) {
+        return 0;
+    }
+    const Span& s = g_span;
+    // Only what the loop steps is set up: coordinates given per pixel are loaded, and
+    // fog and shade step only where they ramp.
+    const __m512i zero = _mm512_setzero_si512();
+    Steps16 depth = Start(s.depth, s.dDepth), u{zero, zero}, v{zero, zero}, shade{zero, zero}, fog{zero, zero};
+    if constexpr (!Coords) {
+        u = Start(s.u, s.du), v = Start(s.v, s.dv);
+    }
+    __m512i red = zero, green = zero, blue = zero;
+    if constexpr (Ramp) {
+        shade = Start(s.shade, s.dShade);
+        fog = Start(s.fog, Fixed ? 0 : s.dFog);
+    } else {
+        LitRows(f.fogShade, FogOffset(s.fog) + ShadeOffset(s.shade), red, green, blue);
+    }
+    TexturedVectors<Keyed, Ramp, Fixed, Coords>(f, c, z, count, depth, u, v, shade, fog, red, green, blue, us, vs);
     return count;
+}
+
+// A fast triangle's gathered spans, one after the other with the triangle's fetch held
+// in registers; the lit rows are made again only where a span's row differs from the
+// one before.
+template <bool Keyed>
+RHM_AVX512 void FastSpansLoop(const Fetch& made, const FastSpan* spans, int count)
+{
+    const Fetch f = made;
+    const __m512i zero = _mm512_setzero_si512();
+    const Steps16 still{zero, zero};
+    __m512i red = zero, green = zero, blue = zero;
+    int row = -1;
+    for (int k = 0; k < count; ++k) {
+        const FastSpan& s = spans[k];
+        if (s.row != row) {
+            row = s.row;
+            LitRows(f.fogShade, row, red, green, blue);
+        }
+        TexturedVectors<Keyed, false, true, false>(f, s.colour, s.depthCells, s.count, Start(s.depth, s.dDepth), Start(s.u, s.du),
+                                                   Start(s.v, s.dv), still, still, red, green, blue, nullptr, nullptr);
+    }
 }
 
 // A run's end coordinate, the divided coordinate times 2^30 over the run's start depth,
@@ -501,10 +535,21 @@ int FastTexturedAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, b
     return kLoops[keyed][ramp](colour, depth, count, nullptr, nullptr, t.made ? &t.fetch : nullptr);
 }
 
-void FastTriangleFetchAvx512(bool drawing)
+bool FastTriangleFetchAvx512(bool drawing)
 {
     g_triangleFetch.made = drawing;
     g_triangleFetch.usable = drawing && MakeFetch(g_triangleFetch.fetch);
+    return g_triangleFetch.usable;
+}
+
+void FastSpansAvx512(const FastSpan* spans, int count, bool keyed)
+{
+    const TriangleFetch& t = g_triangleFetch;
+    if (keyed) {
+        FastSpansLoop<true>(t.fetch, spans, count);
+    } else {
+        FastSpansLoop<false>(t.fetch, spans, count);
+    }
 }
 
 int UntexturedAvx512(std::uint16_t* colour, std::uint16_t* depth, int count)

@@ -305,9 +305,23 @@ bool TexturedAlongCoordsUsable();
 void FillTexturedAlongCoords(std::uint16_t* colour, std::uint16_t* depth, int count, const std::int32_t* us, const std::int32_t* vs);
 void FastTexturedFiller(std::uint16_t* colour, std::uint16_t* depth, int count);
 // Around one fast triangle's spans: the texture and tables stay as they are meanwhile,
-// so the filler looks them up once.
-void BeginFastTriangle();
+// so the filler looks them up once. BeginFastTriangle is true when the triangle's spans
+// of at least kMaskedVectorSpan pixels whose shade does not ramp may be gathered and
+// drawn together by DrawFastSpans instead of each by FastTexturedFiller.
+bool BeginFastTriangle();
 void EndFastTriangle();
+// One gathered span of a fast triangle: its cells, its start values and steps, and the
+// fog-and-shade table row of its fixed fog and shade.
+struct FastSpan {
+    std::uint16_t* colour;
+    std::uint16_t* depthCells;
+    int count;
+    int row;
+    std::int32_t depth, dDepth, u, du, v, dv;
+};
+// Draws spans of one fast triangle between BeginFastTriangle and EndFastTriangle, in any
+// order (each is on a row of its own). They leave g_span as it is.
+void DrawFastSpans(const FastSpan* spans, int count);
 
 // ---- Colour tables ---------------------------------------------------------------
 extern std::uint8_t g_fogShadeTable[1 << 20];

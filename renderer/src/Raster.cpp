@@ -1025,8 +1025,10 @@ constexpr auto kStepOf255 = [] {
     return t;
 }();
 
-struct FastEdgeRow {
-    std::int32_t x, z, u, v, shade;
+// One side of a fast triangle's row: x, depth, u, v and shade, padded to two vectors
+// of four so that an edge steps a row with two vector adds.
+struct alignas(16) FastEdgeRow {
+    std::int32_t x, z, u, v, shade, unused[3];
 };
 FastEdgeRow gf[kEdgeRows][2];
 
@@ -1041,24 +1043,30 @@ void FastEdge(const RasterVertex& a, const RasterVertex& b)
     const std::int64_t h = static_cast<std::int64_t>(L.y) - U.y;
     const std::int64_t rec = 0xFFFFFF / h;
     auto step = [rec](std::int32_t lq, std::int32_t uq) { return Wrap(rec * ((static_cast<std::int64_t>(lq) - uq) >> 8)); };
-    const FastEdgeRow d{step(L.x, U.x), step(L.z, U.z), step(L.u, U.u), step(L.v, U.v), step(L.r, U.r)};
-    FastEdgeRow c{U.x, U.z, U.u, U.v, U.r};
+    const FastEdgeRow d{step(L.x, U.x), step(L.z, U.z), step(L.u, U.u), step(L.v, U.v), step(L.r, U.r), {0, 0, 0}};
+    FastEdgeRow c{U.x, U.z, U.u, U.v, U.r, {0, 0, 0}};
     int first = U.y >> 16;
     const int last = (L.y >> 16) - 1;
     if (first < g_raster.clipTop) {
         const int n = g_raster.clipTop - first;
-        c = FastEdgeRow{Steps(c.x, d.x, n), Steps(c.z, d.z, n), Steps(c.u, d.u, n), Steps(c.v, d.v, n), Steps(c.shade, d.shade, n)};
+        c = FastEdgeRow{Steps(c.x, d.x, n), Steps(c.z, d.z, n), Steps(c.u, d.u, n), Steps(c.v, d.v, n), Steps(c.shade, d.shade, n), {0, 0, 0}};
         first = g_raster.clipTop;
     }
+    // Wrapping 32-bit adds, as WAdd.
+    const __m128i d0 = _mm_load_si128(reinterpret_cast<const __m128i*>(&d.x)), d1 = _mm_load_si128(reinterpret_cast<const __m128i*>(&d.shade));
+    __m128i c0 = _mm_load_si128(reinterpret_cast<const __m128i*>(&c.x)), c1 = _mm_load_si128(reinterpret_cast<const __m128i*>(&c.shade));
     for (int row = first; row <= last && row < g_raster.clipBottom; ++row) {
-        gf[row][side] = c;
-        c = FastEdgeRow{WAdd(c.x, d.x), WAdd(c.z, d.z), WAdd(c.u, d.u), WAdd(c.v, d.v), WAdd(c.shade, d.shade)};
+        _mm_store_si128(reinterpret_cast<__m128i*>(&gf[row][side].x), c0);
+        _mm_store_si128(reinterpret_cast<__m128i*>(&gf[row][side].shade), c1);
+        c0 = _mm_add_epi32(c0, d0), c1 = _mm_add_epi32(c1, d1);
     }
 }
 
 } // namespace
 
-void RasterFastTriangle(RasterVertex* v)
+// Scalar: the compiler's own pairing of the span steps' 64-bit products into SSE2
+// vectors costs more than the four multiplies.
+__attribute__((optimize("no-tree-slp-vectorize"))) void RasterFastTriangle(RasterVertex* v)
 {
     if (!Ready()) {
         return;
@@ -1069,7 +1077,15 @@ void RasterFastTriangle(RasterVertex* v)
     int top = 0, bottom = 0;
     ScanRange(v, 3, top, bottom);
     Span& s = g_span;
-    BeginFastTriangle();
+    // Spans the vector loop takes whole are gathered and drawn a batch at a time, with
+    // the loop's set-up made once for all of them; the others are drawn as they come.
+    const bool gather = BeginFastTriangle();
+    constexpr int kBatch = 32;
+    FastSpan batch[kBatch];
+    int gathered = 0;
+    // The row whose span values g_span last took, and the last row gathered with its
+    // count: a gathered span's values are advanced once, after the triangle.
+    int lastSet = -1, lastGathered = -1, lastGatheredCount = 0;
     for (int y = top; y < bottom; ++y) {
         const FastEdgeRow& L = gf[y][1];
         const FastEdgeRow& R = gf[y][0];
@@ -1083,13 +1099,30 @@ void RasterFastTriangle(RasterVertex* v)
         auto step = [c](std::int32_t a, std::int32_t b) { return Wrap(((static_cast<std::int64_t>(a) - b) * c) >> 8); };
         s.dDepth = step(R.z, L.z), s.du = step(R.u, L.u), s.dv = step(R.v, L.v), s.dShade = step(R.shade, L.shade);
         s.depth = L.z, s.u = L.u, s.v = L.v, s.shade = L.shade, s.fog = v[0].fog;
+        lastSet = y;
         if (const int k = ClipSpan(left, right, n).left) {
             s.depth = Steps(s.depth, s.dDepth, k), s.u = Steps(s.u, s.du, k), s.v = Steps(s.v, s.dv, k), s.shade = Steps(s.shade, s.dShade, k);
         }
-        if (n > 0) {
-            FastTexturedFiller(g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left,
-                               DepthAt(y, left, n), n);
+        if (n <= 0) {
+            continue;
         }
+        std::uint16_t* colour = g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left;
+        if (!gather || n < kMaskedVectorSpan || s.dShade != 0) {
+            FastTexturedFiller(colour, DepthAt(y, left, n), n);
+            continue;
+        }
+        batch[gathered++] = FastSpan{colour, DepthAt(y, left, n), n, FogOffset(s.fog) + ShadeOffset(s.shade), s.depth, s.dDepth, s.u, s.du, s.v, s.dv};
+        lastGathered = y, lastGatheredCount = n;
+        if (gathered == kBatch) {
+            DrawFastSpans(batch, gathered);
+            gathered = 0;
+        }
+    }
+    if (gathered > 0) {
+        DrawFastSpans(batch, gathered);
+    }
+    if (lastSet >= 0 && lastSet == lastGathered) {
+        AdvanceFast(s, lastGatheredCount); // where the filler would have left the span
     }
     EndFastTriangle();
 }

@@ -80,7 +80,11 @@ int TexturedOpaqueAvx512(std::uint16_t* colour, std::uint16_t* depth, int count,
 int FastTexturedAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp);
 // While `drawing`, FastTexturedAvx512 takes the texture and tables as they were at this
 // call (one fast triangle's spans), instead of looking them up again for each span.
-void FastTriangleFetchAvx512(bool drawing);
+// True when they can serve the vector loops, FastSpansAvx512 among them.
+bool FastTriangleFetchAvx512(bool drawing);
+// The fast triangle's spans of at least kMaskedVectorSpan pixels whose shade does not
+// ramp, with the fetch FastTriangleFetchAvx512 made for the triangle.
+void FastSpansAvx512(const FastSpan* spans, int count, bool keyed);
 bool ProcessorHasAvx512();
 // The opaque textured loop with texture coordinates per pixel from us and vs.
 int TexturedCoordsAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp, const std::int32_t* us, const std::int32_t* vs);

@@ -935,6 +935,60 @@ void flColorPointer(float* rgb, int count)
     g_s.translucent = false;
 }
 
+bool flArrayOutOfView(const float lo[3], const float hi[3], unsigned int mode, bool elements)
+{
+    if (g_recording || g_s.ortho || lo == nullptr || hi == nullptr) {
+        return false; // a recording takes every array; orthographic views are left to the arrays
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (!(lo[k] <= hi[k])) {
+            return false;
+        }
+    }
+    // ConvertVertex's clamp and rounding both keep the order of values: the fixed-point
+    // values of the box's corners bound every vertex's.
+    auto fixed = [](float v, float limit) { return std::int64_t{RoundToInt(std::clamp(v, -limit, limit) * 512.0f)}; };
+    const std::int64_t x[2] = {fixed(lo[0], 6000.0f), fixed(hi[0], 6000.0f)};
+    const std::int64_t y[2] = {fixed(-hi[1], 6000.0f), fixed(-lo[1], 6000.0f)};
+    const std::int64_t z[2] = {fixed(-hi[2], 40000.0f), fixed(-lo[2], 40000.0f)};
+    // Every vertex outside the depth range: the array's elements are all turned away.
+    const bool outOfRange = z[1] < g_s.nearBound || z[0] > g_s.farBound;
+    if (!outOfRange) {
+        if (z[0] <= 0 || z[0] < g_s.nearBound || z[1] > g_s.farBound) {
+            return false; // some vertices might fall inside the depth range, some outside
+        }
+        // A vertex's projection divides by its depth: over the box it is largest and
+        // smallest at corners, and so is its truncation.
+        std::int64_t minX = INT64_MAX, maxX = INT64_MIN, minY = INT64_MAX, maxY = INT64_MIN;
+        for (const std::int64_t zc : z) {
+            for (const std::int64_t xc : x) {
+                const std::int64_t sx = static_cast<std::int64_t>(g_s.scaleX) * xc / zc + g_s.centreX;
+                minX = std::min(minX, sx), maxX = std::max(maxX, sx);
+            }
+            for (const std::int64_t yc : y) {
+                const std::int64_t sy = yc * g_s.scaleY / zc + g_s.centreY;
+                minY = std::min(minY, sy), maxY = std::max(maxY, sy);
+            }
+        }
+        if (!(maxX < g_s.vpLeft || minX >= g_s.vpRight || maxY < g_s.vpTop || minY >= g_s.vpBottom)) {
+            return false;
+        }
+    }
+    // The state the array's calls leave; it holds no vertices, so elements drawn from it
+    // without new arrays draw nothing, as they would from the array itself.
+    g_s.nearFarOut = outOfRange;
+    g_s.fogNeeded = false;
+    g_vertexArrayCount = 0;
+    g_colourArrayCount = 0;
+    g_arrayBeyond = ArrayBeyond{true, g_s.vpLeft, g_s.vpTop, g_s.vpRight, g_s.vpBottom};
+    g_s.translucent = false;
+    if (elements) {
+        g_s.primitiveMode = static_cast<int>(mode);
+        g_count = 3;
+    }
+    return true;
+}
+
 void flDrawSMDElements(unsigned int mode, FLTriangleVertex* tri)
 {
     g_s.primitiveMode = static_cast<int>(mode);

@@ -393,6 +393,72 @@ TEST_F(Raster, ModelPathTurnsAwayWholeMeshesOnlyWhereNothingIsDrawn)
     }
 }
 
+// A box that every vertex of an array lies in tells whether the array would draw nothing:
+// wholly outside the depth range, or inside it and beyond one side of the viewport. Where
+// the answer is yes, arrays of vertices anywhere in the box must indeed draw nothing, and
+// so must elements sent after the answer without new arrays.
+TEST_F(Raster, ArraysOutOfViewAreToldFromTheirBox)
+{
+    fluPerspective(45, 800.0f / 600.0f, -10, -1000);
+    flDisable(GL_TEXTURE_2D);
+    // At z = -100 the screen is x = 400 + 7.24 X, y = 300 - 7.24 Y: it ends at |X| = 55, |Y| = 41.
+    struct Case {
+        const char* name;
+        float lo[3], hi[3];
+        bool out;
+    };
+    const Case cases[] = {
+        {"left of the screen", {-90, -60, -100}, {-57, 60, -92}, true},
+        {"right of the screen", {57, -60, -100}, {90, 60, -92}, true},
+        {"above the screen", {-80, 43, -100}, {80, 70, -92}, true},
+        {"below the screen", {-80, -70, -100}, {80, -43, -92}, true},
+        {"behind the eye", {-80, -70, 5}, {80, 70, 50}, true},
+        {"beyond the far plane", {-80, -70, -3000}, {80, 70, -1001}, true},
+        {"past the coordinate limits, behind the eye", {-9000, -9000, 100}, {9000, 9000, 50000}, true},
+        {"on the screen's left edge", {-90, -60, -100}, {-54, 60, -92}, false},
+        {"left and right of it", {-120, -10, -100}, {120, 10, -92}, false},
+        {"across the near plane", {-90, -60, -20}, {-57, 60, -5}, false},
+        {"across the far plane", {-9000, -60, -1100}, {-8000, 60, -900}, false},
+        {"turned inside out", {-57, -60, -92}, {-90, 60, -100}, false},
+    };
+    std::mt19937 rng(5);
+    auto within = [&rng](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(rng() % 1001) / 1000.0f; };
+    const float grey[3] = {1, 1, 1};
+    for (const Case& c : cases) {
+        EXPECT_EQ(flArrayOutOfView(c.lo, c.hi, GL_TRIANGLES, true), c.out) << c.name;
+        RecordedFrame frame;
+        RecordTriangles(&frame); // a recording takes every array
+        EXPECT_FALSE(flArrayOutOfView(c.lo, c.hi, GL_TRIANGLES, true)) << c.name;
+        RecordTriangles(nullptr);
+        if (!c.out) continue;
+        std::vector<float> xyz;
+        for (int i = 0; i < 12; ++i) {
+            xyz.insert(xyz.end(), {within(c.lo[0], c.hi[0]), within(c.lo[1], c.hi[1]), within(c.lo[2], c.hi[2])});
+        }
+        std::vector<FLTriangleVertex> tris(30);
+        for (FLTriangleVertex& t : tris) {
+            for (auto& k : t.corner) k = {static_cast<std::int32_t>(rng() % 12), 0, 0, 0};
+        }
+        flVertexPointerEx(xyz.data(), 12);
+        flColorPointer(const_cast<float*>(grey), 1);
+        for (FLTriangleVertex& t : tris) flDrawSMDElements(GL_TRIANGLES, &t);
+        EXPECT_TRUE(Changed().empty()) << c.name;
+        // After the answer, an element over indices the arrays held before draws nothing.
+        float inView[] = {-5, 3, -100, -5, -3, -100, 5, 3, -100};
+        flVertexPointerEx(inView, 3);
+        flColorPointer(const_cast<float*>(grey), 1);
+        FLTriangleVertex tri{};
+        tri.corner[0] = {2, 0, 0, 0}, tri.corner[1] = {1, 0, 0, 0}, tri.corner[2] = {0, 0, 0, 0};
+        flDrawSMDElements(GL_TRIANGLES, &tri);
+        ASSERT_FALSE(Changed().empty()) << c.name; // drawn from the arrays themselves
+        Fill(0);
+        std::fill_n(Depth(), 800 * 600, std::uint16_t{0});
+        ASSERT_TRUE(flArrayOutOfView(c.lo, c.hi, GL_TRIANGLES, true)) << c.name;
+        flDrawSMDElements(GL_TRIANGLES, &tri);
+        EXPECT_TRUE(Changed().empty()) << c.name;
+    }
+}
+
 TEST_F(Raster, ScissorNeverLeavesTheTarget)
 {
     flDisable(GL_TEXTURE_2D);

@@ -361,7 +361,8 @@ TEST_F(PolygonLoops, VectorPathsDrawTheScalarFrame)
 
 // Skinned-model triangles in turns of three textures of different sizes, unfogged and
 // fogged, drawn with the scalar span loops and with each vector path: each triangle's
-// spans read the texture bound for it.
+// spans read the texture bound for it. Some reach past the screen's sides, where their
+// spans start inside the triangle.
 TEST_F(PolygonLoops, ModelTrianglesTakeEachTheirOwnTexture)
 {
     std::mt19937 rng(8);
@@ -373,15 +374,18 @@ TEST_F(PolygonLoops, ModelTrianglesTakeEachTheirOwnTexture)
     fluPerspective(45, 800.0f / 600.0f, -10, -1000);
     std::vector<float> xyz, rgb;
     for (int k = 0; k < 60; ++k) {
-        xyz.insert(xyz.end(), {-50.0f + static_cast<float>(rng() % 100), -40.0f + static_cast<float>(rng() % 80), -100.0f - static_cast<float>(rng() % 200)});
+        xyz.insert(xyz.end(), {-80.0f + static_cast<float>(rng() % 160), -40.0f + static_cast<float>(rng() % 80), -100.0f - static_cast<float>(rng() % 200)});
         const float g = static_cast<float>(rng() % 3) / 2.0f; // a few greys: flat spans and shaded ones
         rgb.insert(rgb.end(), {g, g, g});
     }
     std::vector<FLTriangleVertex> tris(120);
-    for (FLTriangleVertex& t : tris) {
-        for (auto& c : t.corner) {
+    for (std::size_t k = 0; k < tris.size(); ++k) {
+        for (auto& c : tris[k].corner) {
             c.vertex = c.colour = static_cast<std::int32_t>(rng() % 60);
             c.s = static_cast<float>(rng() % 100) / 50.0f, c.t = static_cast<float>(rng() % 100) / 50.0f;
+        }
+        if (k % 2 == 1) { // one grey at every corner: a flat triangle
+            tris[k].corner[1].colour = tris[k].corner[2].colour = tris[k].corner[0].colour;
         }
     }
     auto draw = [&](bool fog) {

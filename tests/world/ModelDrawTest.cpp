@@ -7,6 +7,7 @@
 #include <tarvofl/flTesting.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -312,6 +313,74 @@ TEST_F(ModelDrawTest, SkinnedMeshesAreLitAtLeastAtLevelNineTenths)
         }
         EXPECT_EQ(facing, 1) << c.light;
         EXPECT_EQ(away, 2) << c.light;
+    }
+}
+
+// A skinned mesh wholly out of view is neither skinned nor sent, which must happen only
+// where it would draw nothing. Each mesh is drawn once while triangles are recorded
+// (a recording takes every mesh whole) and once not: the frames must be the same.
+TEST_F(ModelDrawTest, SkinnedMeshesOutOfViewAreLeftOnlyWhereNothingIsDrawn)
+{
+    rv->SetMatrix(1, Matrix4x4::Identity());
+    rv->SetMatrix(0, Matrix4x4::Identity());
+    rv->unlit = 1;
+    rv->shadowEnabled = 0;
+    flDisable(GL_TEXTURE_2D);
+    // The view looks down -z; at z = -300 the screen ends near |x| = 165, |y| = 125.
+    auto moved = [](float x, float y, float z) { return Translation(x, y, z); };
+    Matrix4x4 turned = Matrix4x4::Identity(); // local x becomes view -z, local z view x
+    turned.at(0, 0) = 0, turned.at(0, 2) = 1, turned.at(2, 0) = -1, turned.at(2, 2) = 0, turned.at(2, 3) = 0;
+    Matrix4x4 halved = moved(-200, 0, -300);
+    halved.at(0, 0) = halved.at(1, 1) = halved.at(2, 2) = 0.5f;
+    struct Case {
+        const char* name;
+        Vec3 at;        // where the square's centre lies before its bone
+        Matrix4x4 bone; // bone 0
+        bool edgeOn;    // the square lies in the bone's y-z plane, not its x-y plane
+        bool loose;     // one corner keeps its own position, at the view's centre
+        bool draws;
+    };
+    const Case cases[] = {
+        {"moved into view by its bone", {2000, 0, 0}, moved(-2000, 0, -300), false, false, true},
+        {"moved beside the view by its bone", {0, 0, 0}, moved(400, 0, -300), false, false, false},
+        {"moved above the view by its bone", {0, 0, 0}, moved(0, 300, -300), false, false, false},
+        {"moved behind the eye by its bone", {0, 0, 0}, moved(0, 0, 300), false, false, false},
+        {"moved across the near plane by its bone", {0, 0, 0}, moved(0, 0, -8), true, false, false},
+        {"turned into view by its bone", {300, 0, 0}, turned, true, false, true},
+        {"halved into view by its bone", {400, 0, 0}, halved, false, false, true},
+        {"beside the view but for a corner without a bone", {0, 0, 0}, moved(400, 0, -300), false, true, true},
+    };
+    for (const Case& c : cases) {
+        // A square of side 60 around the centre, with both windings so that one faces
+        // the eye whichever way.
+        SMDVertex vertices[4];
+        const float corners[4][2] = {{-30, -30}, {30, -30}, {30, 30}, {-30, 30}};
+        for (int i = 0; i < 4; ++i) {
+            const Vec3 offset = c.edgeOn ? Vec3{0, corners[i][1], corners[i][0]} : Vec3{corners[i][0], corners[i][1], 0};
+            vertices[i] = {0, {c.at.x + offset.x, c.at.y + offset.y, c.at.z + offset.z}};
+        }
+        if (c.loose) vertices[0] = {-1, {0, 0, -300}};
+        const SMDNormal normals[1] = {{0, {0, 0, 1}}};
+        std::vector<FLTriangleVertex> elements;
+        for (const auto& t : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
+            for (bool back : {false, true}) {
+                FLTriangleVertex e;
+                for (int k = 0; k < 3; ++k) e.corner[k] = {t[back ? 2 - k : k], 0, 0, 0};
+                elements.push_back(e);
+            }
+        }
+        rv->SetBoneMatrix(0, c.bone);
+        PlainFrame();
+        tarvofl::testing::RecordedFrame recorded;
+        tarvofl::testing::RecordTriangles(&recorded);
+        rv->DrawSMDMesh(4, vertices, 1, normals, static_cast<int>(elements.size()), elements.data());
+        tarvofl::testing::RecordTriangles(nullptr);
+        const rhmtest::RgbImage want = Frame();
+        PlainFrame();
+        rv->DrawSMDMesh(4, vertices, 1, normals, static_cast<int>(elements.size()), elements.data());
+        const rhmtest::RgbImage got = Frame();
+        EXPECT_EQ(std::any_of(want.rgb.begin(), want.rgb.end(), [](auto v) { return v != 0; }), c.draws) << c.name;
+        EXPECT_TRUE(got.rgb == want.rgb) << c.name;
     }
 }
 

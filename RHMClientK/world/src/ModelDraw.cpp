@@ -5,7 +5,9 @@
 #include <tarvofl/tarvofl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "world/GraphicObject.h"
@@ -97,11 +99,82 @@ inline float Brightness(const float (&direction)[3], float light, float shade, c
 
 float CRenderView::LightModel(const Vec3& n) const { return Brightness(lightDir, lightLevel, shadeLevel, n); }
 
+namespace {
+
+// The view-space box around every vertex of a skinned mesh as DrawSMDMesh places it:
+// each run of vertices on one bone has its box carried through the bone's matrix (the
+// centre moved, the half-sizes widened by the matrix's absolute entries), with room for
+// the rounding of each vertex's own transform. False where no box is sure: a vertex
+// that is not a finite point, or a bone whose matrix is not affine (the transform then
+// divides).
+bool SkinnedBox(int count, const SMDVertex* vertices, const Matrix4x4* bones, float lo[3], float hi[3])
+{
+    double boxLo[3], boxHi[3];
+    std::fill_n(boxLo, 3, std::numeric_limits<double>::infinity());
+    std::fill_n(boxHi, 3, -std::numeric_limits<double>::infinity());
+    for (int i = 0; i < count;) {
+        const LONG bone = vertices[i].bone;
+        const Vec3 first = vertices[i].position;
+        // Plain locals, not arrays: the loop keeps them in registers.
+        float loX = first.x, loY = first.y, loZ = first.z, hiX = first.x, hiY = first.y, hiZ = first.z;
+        float nonFinite = 0; // becomes NaN where a coordinate is infinite or NaN
+        for (; i < count && vertices[i].bone == bone; ++i) {
+            const Vec3& p = vertices[i].position;
+            nonFinite += (p.x - p.x) + (p.y - p.y) + (p.z - p.z);
+            loX = std::min(loX, p.x), loY = std::min(loY, p.y), loZ = std::min(loZ, p.z);
+            hiX = std::max(hiX, p.x), hiY = std::max(hiY, p.y), hiZ = std::max(hiZ, p.z);
+        }
+        if (nonFinite != 0 || nonFinite != nonFinite) return false;
+        const float runLo[3] = {loX, loY, loZ}, runHi[3] = {hiX, hiY, hiZ};
+        const Matrix4x4 m = bone >= 0 && bone < kBoneSlotCount ? bones[bone] : Matrix4x4::Identity();
+        if (m.at(3, 0) != 0 || m.at(3, 1) != 0 || m.at(3, 2) != 0 || m.at(3, 3) != 1) return false;
+        for (int r = 0; r < 3; ++r) {
+            double centre = m.at(r, 3), half = 0, size = std::fabs(m.at(r, 3));
+            for (int c = 0; c < 3; ++c) {
+                const double mid = (static_cast<double>(runLo[c]) + runHi[c]) / 2, reach = (static_cast<double>(runHi[c]) - runLo[c]) / 2;
+                centre += m.at(r, c) * mid;
+                half += std::fabs(m.at(r, c)) * reach;
+                size += std::fabs(m.at(r, c)) * std::max(std::fabs(runLo[c]), std::fabs(runHi[c]));
+            }
+            // Single-precision sums of products stay well within a ten-thousandth of the
+            // sum of their terms' sizes.
+            const double room = 1e-4 * size + 1e-3;
+            if (!std::isfinite(centre) || !std::isfinite(half + room)) return false;
+            boxLo[r] = std::min(boxLo[r], centre - half - room);
+            boxHi[r] = std::max(boxHi[r], centre + half + room);
+        }
+    }
+    // Rounded outwards to single precision.
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = std::nextafter(static_cast<float>(boxLo[k]), -std::numeric_limits<float>::infinity());
+        hi[k] = std::nextafter(static_cast<float>(boxHi[k]), std::numeric_limits<float>::infinity());
+    }
+    return count > 0;
+}
+
+} // namespace
+
 int CRenderView::DrawSMDMesh(int vertexCount, const SMDVertex* vertices, int normalCount, const SMDNormal* normals,
                              int elementCount, const FLTriangleVertex* elements)
 {
     if (vertexCount <= 0 || normalCount <= 0 || elementCount <= 0 || !vertices || !normals || !elements) {
         return 0;
+    }
+    // Elements naming a missing vertex or normal are not sent.
+    auto valid = [&](const FLTriangleVertex& t) {
+        for (const auto& c : t.corner) {
+            if (c.vertex < 0 || c.vertex >= vertexCount || c.colour < 0 || c.colour >= normalCount) return false;
+        }
+        return true;
+    };
+    // A mesh wholly out of view is neither skinned nor lit: the renderer would turn every
+    // one of its triangles away.
+    if (!shadowEnabled) {
+        float lo[3], hi[3];
+        if (SkinnedBox(vertexCount, vertices, boneMatrices, lo, hi) &&
+            flArrayOutOfView(lo, hi, GL_TRIANGLES, std::any_of(elements, elements + elementCount, valid))) {
+            return 0;
+        }
     }
     auto bone = [](LONG b) { return b >= 0 && b < kBoneSlotCount ? b : -1; };
     g_smdPositions.resize(static_cast<size_t>(vertexCount) * 3);
@@ -122,13 +195,6 @@ int CRenderView::DrawSMDMesh(int vertexCount, const SMDVertex* vertices, int nor
         }
         std::fill_n(&g_smdColours[static_cast<size_t>(i) * 3], 3, grey);
     }
-    // Elements naming a missing vertex or normal are not sent.
-    auto valid = [&](const FLTriangleVertex& t) {
-        for (const auto& c : t.corner) {
-            if (c.vertex < 0 || c.vertex >= vertexCount || c.colour < 0 || c.colour >= normalCount) return false;
-        }
-        return true;
-    };
     auto drawAll = [&] {
         flVertexPointerEx(g_smdPositions.data(), vertexCount);
         flColorPointer(g_smdColours.data(), normalCount);

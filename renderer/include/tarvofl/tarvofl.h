@@ -102,6 +102,14 @@ void flDrawGridTriangles(const FLGridCorner* corners, int cornerCount, const uns
 void flVertexPointerEx(float* xyz, int count);
 void flColorPointer(float* rgb, int count);
 void flDrawSMDElements(unsigned int mode, FLTriangleVertex* tri);
+// Whether an array whose vertices all lie in the view-space box from lo to hi would draw
+// nothing: every vertex outside the depth range, or every vertex inside it and projected
+// beyond one and the same side of the viewport. When true, the state is as
+// flVertexPointerEx, flColorPointer and (if `elements`) flDrawSMDElements with `mode`
+// would leave it for such an array, and the caller need not make the array nor send it.
+// False where that is not sure, and while triangles are recorded (a recording takes
+// every array).
+bool flArrayOutOfView(const float lo[3], const float hi[3], unsigned int mode, bool elements);
 void flSetTransform();
 void flTestValue(int value);
 void flActiveTextureARB(unsigned int texture);
