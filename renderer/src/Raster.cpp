@@ -166,10 +166,13 @@ inline std::int64_t InlineWidthQuotient(std::int64_t d, int n)
     if (n >= kWidthReciprocals) {
         return ExactQuotient(d, n);
     }
-    const std::uint64_t magnitude = d < 0 ? 0 - static_cast<std::uint64_t>(d) : static_cast<std::uint64_t>(d);
-    const auto q = static_cast<std::int64_t>(
+    // The sign is taken off and put back without branches: spans' differences change
+    // sign from row to row, which a branch would mispredict.
+    const std::uint64_t sign = static_cast<std::uint64_t>(d >> 63);
+    const std::uint64_t magnitude = (static_cast<std::uint64_t>(d) ^ sign) - sign;
+    const auto q = static_cast<std::uint64_t>(
         (static_cast<unsigned __int128>(magnitude) * kWidthReciprocal[static_cast<std::size_t>(n)]) >> 44);
-    return d < 0 ? -q : q;
+    return static_cast<std::int64_t>((q ^ sign) - sign);
 }
 
 } // namespace
@@ -412,6 +415,11 @@ void FlatTriangle(const RasterVertex& T, const RasterVertex& M, const RasterVert
     FlatWalk shortEdge = top < middle ? FlatWalkFrom(T, M, top) : FlatWalkFrom(M, B, top);
     const FlatWalk& leftEdge = longLeft ? longEdge : shortEdge;
     const FlatWalk& rightEdge = longLeft ? shortEdge : longEdge;
+    // The raster's fields, read once: nothing a run's set-up calls moves them, and kept
+    // in registers they spare the walk its reloads through the globals.
+    const int clipLeft = g_raster.clipLeft, clipRight = g_raster.clipRight;
+    std::uint16_t* const colour = g_raster.colour;
+    const std::ptrdiff_t colourPitch = g_raster.colourPitch;
     constexpr int kRuns = 64;
     FlatRun runs[kRuns];
     int count = 0;
@@ -422,19 +430,18 @@ void FlatTriangle(const RasterVertex& T, const RasterVertex& M, const RasterVert
         const int right = rightEdge.x >> 16;
         int left = leftEdge.x >> 16;
         int n = right - left + 1;
-        if (left < g_raster.clipRight && right > g_raster.clipLeft && n > 0) {
-            // One cell: each step is the whole difference.
-            auto step = [n](std::int32_t a, std::int32_t b) {
-                const std::int64_t difference = static_cast<std::int64_t>(a) - b;
-                return Wrap(n == 1 ? difference : InlineWidthQuotient(difference, n));
-            };
-            const std::int32_t dDepth = step(rightEdge.z, leftEdge.z), dFog = fogSteps ? step(rightEdge.f, leftEdge.f) : 0;
+        if (left < clipRight && right > clipLeft && n > 0) {
+            // A quotient by one is the whole difference (the reciprocal of one is exact), so
+            // single cells, a quarter of the rows, take no branch of their own.
+            const std::int32_t dDepth = Wrap(InlineWidthQuotient(static_cast<std::int64_t>(rightEdge.z) - leftEdge.z, n));
+            const std::int32_t dFog = fogSteps ? Wrap(InlineWidthQuotient(static_cast<std::int64_t>(rightEdge.f) - leftEdge.f, n)) : 0;
             std::int32_t depth = leftEdge.z, fog = leftEdge.f;
-            if (const int k = ClipSpan(left, right, n).left) {
-                depth = Steps(depth, dDepth, k), fog = Steps(fog, dFog, k);
+            if (left < clipLeft || right > clipRight) [[unlikely]] {
+                if (const int k = ClipSpan(left, right, n).left) {
+                    depth = Steps(depth, dDepth, k), fog = Steps(fog, dFog, k);
+                }
             }
-            runs[count++] = FlatRun{g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left, DepthAt(y, left, n), n,
-                                    depth, dDepth, fog, dFog};
+            runs[count++] = FlatRun{colour + y * colourPitch + left, DepthAt(y, left, n), n, depth, dDepth, fog, dFog};
             if (count == kRuns) {
                 FillFlatRuns(runs, count, byFog);
                 count = 0;
