@@ -479,6 +479,11 @@ RHM_AVX512 void FlatRunsAvx512(const FlatRun* runs, int count, const std::uint16
         std::uint16_t* const c = run.colour;
         std::uint16_t* const z = run.depth;
         const int n = run.count;
+        if (r + 1 < count) {
+            _mm_prefetch(reinterpret_cast<const char*>(runs[r + 1].depth), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(runs[r + 1].depth + runs[r + 1].count - 1), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(runs[r + 1].colour), _MM_HINT_T0);
+        }
         Steps16 depth = Start(run.depthAt, run.dDepth);
         const __m256i lastCells = LastDepthCells(z, n);
         if (run.dFog == 0) {
