@@ -411,10 +411,12 @@ void FlatTriangle(const RasterVertex& T, const RasterVertex& M, const RasterVert
         byFog[row] = UntexturedColour(g_fogShadeTable, g_remap, redShift, greenShift, row << kFogRowShift, T.r, T.g, T.b);
     }
     const int middle = M.y >> 16;
-    FlatWalk longEdge = FlatWalkFrom(T, B, top);
-    FlatWalk shortEdge = top < middle ? FlatWalkFrom(T, M, top) : FlatWalkFrom(M, B, top);
-    const FlatWalk& leftEdge = longLeft ? longEdge : shortEdge;
-    const FlatWalk& rightEdge = longLeft ? shortEdge : longEdge;
+    // The two sides are walked as values, not through references to the long and short
+    // edges, so that they stay in registers; the short side is replaced at the middle row.
+    const FlatWalk longEdge = FlatWalkFrom(T, B, top);
+    const FlatWalk shortEdge = top < middle ? FlatWalkFrom(T, M, top) : FlatWalkFrom(M, B, top);
+    FlatWalk leftEdge = longLeft ? longEdge : shortEdge;
+    FlatWalk rightEdge = longLeft ? shortEdge : longEdge;
     // The raster's fields, read once: nothing a run's set-up calls moves them, and kept
     // in registers they spare the walk its reloads through the globals.
     const int clipLeft = g_raster.clipLeft, clipRight = g_raster.clipRight;
@@ -425,7 +427,11 @@ void FlatTriangle(const RasterVertex& T, const RasterVertex& M, const RasterVert
     int count = 0;
     for (int y = top; y < bottom; ++y) {
         if (y == middle && y != top) {
-            shortEdge = FlatWalkFrom(M, B, y);
+            if (longLeft) {
+                rightEdge = FlatWalkFrom(M, B, y);
+            } else {
+                leftEdge = FlatWalkFrom(M, B, y);
+            }
         }
         const int right = rightEdge.x >> 16;
         int left = leftEdge.x >> 16;
@@ -447,8 +453,8 @@ void FlatTriangle(const RasterVertex& T, const RasterVertex& M, const RasterVert
                 count = 0;
             }
         }
-        longEdge.Next();
-        shortEdge.Next();
+        leftEdge.Next();
+        rightEdge.Next();
     }
     if (count > 0) {
         FillFlatRuns(runs, count, byFog);
