@@ -472,13 +472,17 @@ RHM_AVX512 int UntexturedVectors(std::uint16_t* c, std::uint16_t* z, int count)
 // fog rows sit in one register, which a word permute looks up.
 RHM_AVX512 void FlatRunsAvx512(const FlatRun* runs, int count, const std::uint16_t (&byFog)[kFogRows])
 {
-    const __m512i byRow = _mm512_loadu_si512(byFog);
+    // The rows' colours as one register only once a run's fog steps: a caller has just
+    // written them, and a whole-register read of fresh stores waits for all of them.
+    __m512i byRow = _mm512_setzero_si512();
+    bool rowsLoaded = false;
     const __m512i zero = _mm512_setzero_si512(), lastRow = _mm512_set1_epi32(0xF8000);
     for (int r = 0; r < count; ++r) {
         const FlatRun& run = runs[r];
         std::uint16_t* const c = run.colour;
         std::uint16_t* const z = run.depth;
         const int n = run.count;
+        // The next run's row is asked for while this one is drawn.
         if (r + 1 < count) {
             _mm_prefetch(reinterpret_cast<const char*>(runs[r + 1].depth), _MM_HINT_T0);
             _mm_prefetch(reinterpret_cast<const char*>(runs[r + 1].depth + runs[r + 1].count - 1), _MM_HINT_T0);
@@ -497,6 +501,10 @@ RHM_AVX512 void FlatRunsAvx512(const FlatRun* runs, int count, const std::uint16
                 Next(depth);
             }
             continue;
+        }
+        if (!rowsLoaded) {
+            byRow = _mm512_loadu_si512(byFog);
+            rowsLoaded = true;
         }
         Steps16 fog = Start(run.fogAt, run.dFog);
         for (int i = 0; i < n; i += 16) {

@@ -406,10 +406,26 @@ void FlatTriangle(const RasterVertex& T, const RasterVertex& M, const RasterVert
     const bool fogInRange = static_cast<std::int64_t>(fogHigh) - fogLow <= INT32_MAX;
     const int firstRow = fogInRange ? FogOffset(fogLow) >> kFogRowShift : 0;
     const int lastRow = fogInRange ? FogOffset(fogHigh) >> kFogRowShift : kFogRows - 1;
-    std::uint16_t byFog[kFogRows] = {};
+    // The fog rows' colours are read from the fog-and-shade table only when the first runs
+    // are drawn: its cells, seldom in the cache, are asked for now and arrive while the
+    // rows are set up.
     for (int row = firstRow; row <= lastRow; ++row) {
-        byFog[row] = UntexturedColour(g_fogShadeTable, g_remap, redShift, greenShift, row << kFogRowShift, T.r, T.g, T.b);
+        const int fogOffset = row << kFogRowShift;
+        __builtin_prefetch(g_fogShadeTable + UntexturedCell(fogOffset, T.r, 0));
+        __builtin_prefetch(g_fogShadeTable + UntexturedCell(fogOffset, T.g, 1));
+        __builtin_prefetch(g_fogShadeTable + UntexturedCell(fogOffset, T.b, 2));
     }
+    std::uint16_t byFog[kFogRows] = {};
+    bool coloured = false;
+    auto fill = [&](const FlatRun* runs, int count) {
+        if (!coloured) {
+            for (int row = firstRow; row <= lastRow; ++row) {
+                byFog[row] = UntexturedColour(g_fogShadeTable, g_remap, redShift, greenShift, row << kFogRowShift, T.r, T.g, T.b);
+            }
+            coloured = true;
+        }
+        FillFlatRuns(runs, count, byFog);
+    };
     const int middle = M.y >> 16;
     // The two sides are walked as values, not through references to the long and short
     // edges, so that they stay in registers; the short side is replaced at the middle row.
@@ -449,7 +465,7 @@ void FlatTriangle(const RasterVertex& T, const RasterVertex& M, const RasterVert
             }
             runs[count++] = FlatRun{colour + y * colourPitch + left, DepthAt(y, left, n), n, depth, dDepth, fog, dFog};
             if (count == kRuns) {
-                FillFlatRuns(runs, count, byFog);
+                fill(runs, count);
                 count = 0;
             }
         }
@@ -457,7 +473,7 @@ void FlatTriangle(const RasterVertex& T, const RasterVertex& M, const RasterVert
         rightEdge.Next();
     }
     if (count > 0) {
-        FillFlatRuns(runs, count, byFog);
+        fill(runs, count);
     }
 }
 

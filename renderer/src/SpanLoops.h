@@ -13,12 +13,15 @@ namespace tarvofl::detail {
 inline std::uint16_t DepthValue(std::int32_t depth) { return static_cast<std::uint16_t>(static_cast<std::uint32_t>(depth) >> 12); }
 inline int FogOffset(std::int32_t fog) { return std::clamp(fog, 0, 0xF8000) & ~0x7FFF; }
 inline int ShadeOffset(std::int32_t shade) { return std::clamp(shade, 0, 32640) & ~0xFF; }
-// Untextured channel value c (0..32640) through the fog-and-shade table, at fog row fogOff.
-inline int Untextured(const std::uint8_t* fogShade, int fogOff, std::int32_t c, int k)
+// Where untextured channel value c (0..32640) of channel k sits in the fog-and-shade
+// table, at fog row fogOff.
+inline int UntexturedCell(int fogOff, std::int32_t c, int k)
 {
     c = std::clamp(c, 0, 32640);
-    return fogShade[fogOff + (c & ~0xFF) + ((c >> 9) * 4) + k];
+    return fogOff + (c & ~0xFF) + ((c >> 9) * 4) + k;
 }
+// Untextured channel value c (0..32640) through the fog-and-shade table, at fog row fogOff.
+inline int Untextured(const std::uint8_t* fogShade, int fogOff, std::int32_t c, int k) { return fogShade[UntexturedCell(fogOff, c, k)]; }
 // The packed, remapped colour of an opaque untextured pixel.
 inline std::uint16_t UntexturedColour(const std::uint8_t* fogShade, const std::uint16_t* remap, int rs, int gs, int fogOff,
                                       std::int32_t red, std::int32_t green, std::int32_t blue)
