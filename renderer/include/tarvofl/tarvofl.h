@@ -99,6 +99,12 @@ void flDrawCornerTriangles(const FLCorner* corners, int cornerCount, const unsig
 // bound at the draw) and converted points.
 void flConvertGridPoints(const FLGridPoint* points, int count, FLGridPointDone* out);
 void flDrawGridTriangles(const FLGridCorner* corners, int cornerCount, const unsigned char* indices, int triangles);
+// A triangle of a model whose vertices were converted once by flConvertGridPoints:
+// drawn as flBegin(GL_TRIANGLES), then per corner flTexCoord2f with its coordinates
+// (where `texCoords`), flColor3f (where `opaque`) or flColor with its colour, and
+// flVertex3f with its point's position, then flEnd would draw it. Nothing is drawn
+// when a corner has no point.
+void flDrawModelTriangle(const FLModelCorner* corners, bool texCoords, bool opaque);
 void flVertexPointerEx(float* xyz, int count);
 void flColorPointer(float* rgb, int count);
 void flDrawSMDElements(unsigned int mode, FLTriangleVertex* tri);
