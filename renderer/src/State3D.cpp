@@ -604,16 +604,19 @@ namespace {
 constexpr int kMaxCorners = 16;
 
 // A point with its screen position and depth value where no triangle on it can need
-// clipping: they are what each triangle's hand-over would make of it again.
-FLGridPointDone ConvertGridPoint(float grey, float x, float y, float z)
+// clipping: they are what each triangle's hand-over would make of it again. Written in
+// place field by field: a record made on the stack and copied wide waits for its narrow
+// stores to land.
+void ConvertGridPoint(FLGridPointDone& p, float grey, float x, float y, float z)
 {
     RasterVertex r;
     g_s.nearFarOut = false;
     ConvertVertex(r, x, y, z);
-    FLGridPointDone p;
     p.x = r.x, p.y = r.y, p.z = r.z, p.colour = ColourValue(grey);
     p.outside = g_s.nearFarOut;
     p.fogged = g_s.fog && r.z >= g_s.fogStart;
+    p.screenX = p.screenY = p.depth = 0;
+    p.projected = false;
     if (!g_s.ortho && r.z >= g_s.nearBound && r.z > 0) {
         const double z = r.z;
         const std::int64_t px = ProjectedQuotient(static_cast<std::int64_t>(r.x) * g_s.scaleX, r.z, z) + g_s.centreX;
@@ -625,7 +628,6 @@ FLGridPointDone ConvertGridPoint(float grey, float x, float y, float z)
             p.projected = true;
         }
     }
-    return p;
 }
 
 // A corner's texture and alpha-map coordinates in the units of the textures bound now.
@@ -807,7 +809,7 @@ void flDrawCornerTriangles(const FLCorner* corners, int cornerCount, const unsig
     for (int i = 0; i < cornerCount; ++i) {
         const FLCorner& c = corners[i];
         coords[i] = CoordsOf(c.s, c.t, c.alphaS, c.alphaT);
-        points[i] = ConvertGridPoint(c.grey, c.x, c.y, c.z);
+        ConvertGridPoint(points[i], c.grey, c.x, c.y, c.z);
         pointOf[i] = &points[i];
     }
     DrawCornerVertices(coords, pointOf, cornerCount, indices, triangles);
@@ -821,7 +823,7 @@ void flConvertGridPoints(const FLGridPoint* points, int count, FLGridPointDone* 
     // Converting is no part of a primitive: the one being made keeps its flag.
     const bool nearFarOut = g_s.nearFarOut;
     for (int i = 0; i < count; ++i) {
-        out[i] = ConvertGridPoint(points[i].grey, points[i].x, points[i].y, points[i].z);
+        ConvertGridPoint(out[i], points[i].grey, points[i].x, points[i].y, points[i].z);
     }
     g_s.nearFarOut = nearFarOut;
 }
