@@ -19,6 +19,7 @@ void flDrawModelTriangle(const FLModelCorner* corners, bool texCoords, bool opaq
     bool nearFarOut = false, fogNeeded = false;
     // Whether the points' own projections serve: none needs the near or far clip.
     bool projected = !g_s.ortho && g_s.polygonMode != GL_LINE;
+    std::int32_t red = 0, green = 0, blue = 0; // the last corner's, kept for a flat face's next corners
     for (int k = 0; k < 3; ++k) {
         const FLModelCorner& c = corners[k];
         const FLGridPointDone& p = *c.point;
@@ -27,11 +28,10 @@ void flDrawModelTriangle(const FLModelCorner* corners, bool texCoords, bool opaq
             r.u = RoundToInt(c.s * g_bind.tex.scaleU);
             r.v = RoundToInt(c.t * g_bind.tex.scaleV);
         }
-        if (k > 0 && c.r == corners[k - 1].r && c.g == corners[k - 1].g && c.b == corners[k - 1].b) {
-            r.r = g_immediate[k - 1].r, r.g = g_immediate[k - 1].g, r.b = g_immediate[k - 1].b;
-        } else {
-            r.r = ColourValue(c.r), r.g = ColourValue(c.g), r.b = ColourValue(c.b);
+        if (k == 0 || c.r != corners[k - 1].r || c.g != corners[k - 1].g || c.b != corners[k - 1].b) {
+            red = ColourValue(c.r), green = ColourValue(c.g), blue = ColourValue(c.b);
         }
+        r.r = red, r.g = green, r.b = blue;
         if (opaque) {
             r.alpha = 0xF8000;
         }

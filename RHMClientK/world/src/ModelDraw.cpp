@@ -209,6 +209,7 @@ struct FaceDrawing {
     bool snowLies; // snow may lie on faces turned up: the weather is asked face by face
     enum class Texturing { unknown, off, on } texturing = Texturing::unknown;
     int bound = -1; // the texture bound, while texturing is on
+    int dayOf = -1, day = -1; // the last texture looked up by day, and what it shows
 };
 
 void DrawFace(FaceDrawing& d, const ZMaterial& material, size_t faceIndex)
@@ -228,12 +229,19 @@ void DrawFace(FaceDrawing& d, const ZMaterial& material, size_t faceIndex)
     if (textured) {
         texture = material.textureSlot;
         if (rv.lampsLit == 0) {
-            for (int i = 0; i < kDayNightPairCount; ++i) {
-                if (rv.nightTextures[i] == texture) {
-                    texture = rv.dayTextures[i];
-                    break;
+            // By day a night material shows its day partner; an object's faces mostly
+            // share their materials, so the last one found is kept.
+            if (texture != d.dayOf) {
+                d.dayOf = texture;
+                d.day = texture;
+                for (int i = 0; i < kDayNightPairCount; ++i) {
+                    if (rv.nightTextures[i] == texture) {
+                        d.day = rv.dayTextures[i];
+                        break;
+                    }
                 }
             }
+            texture = d.day;
         }
         if (d.texturing != FaceDrawing::Texturing::on || d.bound != texture) {
             flEnable(GL_TEXTURE_2D);
@@ -269,10 +277,17 @@ void DrawFace(FaceDrawing& d, const ZMaterial& material, size_t faceIndex)
 
     const WORD corners[3] = {f.a, f.b, f.c};
     const WORD normals[3] = {f.na, f.nb, f.nc};
-    FLModelCorner corner[3];
+    // Each corner is written whole below: cleared first, the records cost more than the
+    // rest of a face's corners.
+    union Corners {
+        FLModelCorner at[3];
+        Corners() {}
+    } corners3;
+    FLModelCorner* corner = corners3.at;
     float colour[3] = {}, lastB = 0;
     for (int k = 0; k < 3; ++k) {
         FLModelCorner& c = corner[k];
+        c.s = c.t = 0;
         if (textured) {
             const WORD uvIndex = o.uvFaces[faceIndex * 3 + static_cast<size_t>(k)];
             c.s = static_cast<float>(o.uvs[2 * static_cast<size_t>(uvIndex)]) / kZUvUnit;
