@@ -92,3 +92,19 @@ void flDrawModelTriangle(const FLModelCorner* corners, bool texCoords, bool opaq
     }
     RasterPreparedPolygon(v, 3, translucent);
 }
+
+bool flModelTriangleShows(const FLGridPointDone* a, const FLGridPointDone* b, const FLGridPointDone* c)
+{
+    if (g_recording || g_s.ortho || g_s.polygonMode == GL_LINE || a == nullptr || b == nullptr || c == nullptr) {
+        return true;
+    }
+    const FLGridPointDone* p[3] = {a, b, c};
+    for (const FLGridPointDone* q : p) {
+        if (!q->projected || (q->outside && g_s.clipPlane0)) {
+            return true; // clipped first: the clipped corners decide
+        }
+    }
+    const int minX = std::min({a->screenX, b->screenX, c->screenX}), maxX = std::max({a->screenX, b->screenX, c->screenX});
+    const int minY = std::min({a->screenY, b->screenY, c->screenY}), maxY = std::max({a->screenY, b->screenY, c->screenY});
+    return !(maxX < g_s.vpLeft || minX >= g_s.vpRight || maxY < g_s.vpTop || minY >= g_s.vpBottom);
+}

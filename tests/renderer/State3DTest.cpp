@@ -639,7 +639,10 @@ protected:
         return m;
     }
 
-    enum class Path { calls, model };
+    // `owing`: the model path leaves an untextured face that cannot show undrawn until
+    // a face after it is drawn, or the last face is reached, as the client's model
+    // drawing does (and nothing is recorded then, or every face shows).
+    enum class Path { calls, model, owing };
 
     static Drawn Draw(const Model& m, Path path)
     {
@@ -655,10 +658,18 @@ protected:
         std::fill_n(Depth(), 800 * 600, std::uint16_t{0});
         tarvofl::testing::ClearImmediateVertices();
         Drawn out;
-        tarvofl::testing::RecordTriangles(&out.recorded);
+        if (path != Path::owing) tarvofl::testing::RecordTriangles(&out.recorded);
         flBeginFrameSignature(true);
         std::vector<FLGridPointDone> done(m.points.size());
-        if (path == Path::model) flConvertGridPoints(m.points.data(), static_cast<int>(m.points.size()), done.data());
+        if (path != Path::calls) flConvertGridPoints(m.points.data(), static_cast<int>(m.points.size()), done.data());
+        auto give = [&](const Face& f) {
+            FLModelCorner corners[3];
+            for (int k = 0; k < 3; ++k) {
+                corners[k] = FLModelCorner{f.s[k], f.t[k], f.rgb[k][0], f.rgb[k][1], f.rgb[k][2], &done[static_cast<std::size_t>(f.corner[k])]};
+            }
+            flDrawModelTriangle(corners, f.textured, f.textured);
+        };
+        const Face* owed = nullptr;
         for (const Face& f : m.faces) {
             if (f.textured) {
                 flEnable(GL_TEXTURE_2D);
@@ -666,12 +677,15 @@ protected:
             } else {
                 flDisable(GL_TEXTURE_2D);
             }
+            if (path == Path::owing) {
+                const FLGridPointDone* p[3] = {&done[static_cast<std::size_t>(f.corner[0])], &done[static_cast<std::size_t>(f.corner[1])],
+                                               &done[static_cast<std::size_t>(f.corner[2])]};
+                owed = !f.textured && !flModelTriangleShows(p[0], p[1], p[2]) ? &f : nullptr;
+                if (owed == nullptr) give(f);
+                continue;
+            }
             if (path == Path::model) {
-                FLModelCorner corners[3];
-                for (int k = 0; k < 3; ++k) {
-                    corners[k] = FLModelCorner{f.s[k], f.t[k], f.rgb[k][0], f.rgb[k][1], f.rgb[k][2], &done[static_cast<std::size_t>(f.corner[k])]};
-                }
-                flDrawModelTriangle(corners, f.textured, f.textured);
+                give(f);
                 continue;
             }
             flBegin(GL_TRIANGLES);
@@ -687,6 +701,7 @@ protected:
             }
             flEnd();
         }
+        if (owed != nullptr) give(*owed);
         flEndFrameSignature(&out.hash);
         tarvofl::testing::RecordTriangles(nullptr);
         out.colour.assign(Pixels(), Pixels() + 800 * 600);
@@ -750,6 +765,10 @@ TEST_F(ModelTriangles, DrawWhatTheCallsDraw)
         }
         EXPECT_EQ(got.hash, want.hash);
         for (int k = 0; k < 3; ++k) EXPECT_EQ(got.last[k], want.last[k]) << "record " << k;
+        const Drawn owing = Draw(m, Path::owing);
+        EXPECT_TRUE(owing.colour == want.colour && owing.depth == want.depth) << "owing";
+        EXPECT_EQ(owing.hash, want.hash) << "owing";
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(owing.last[k], want.last[k]) << "owing, record " << k;
     }
     flPolygonMode(GL_FRONT, GL_FILL);
     flCullFace(GL_BACK);
@@ -766,7 +785,37 @@ TEST_F(ModelTriangles, CornersWithoutAPointDrawNothing)
     flDrawModelTriangle(corners, false, false);
     flDrawModelTriangle(nullptr, false, false);
     EXPECT_TRUE(Changed().empty());
+    EXPECT_TRUE(flModelTriangleShows(&points[0], nullptr, &points[2]));
     corners[1].point = &points[1];
     flDrawModelTriangle(corners, false, false);
     EXPECT_FALSE(Changed().empty());
+}
+
+// A triangle shows unless it is wholly beside the viewport with no corner to clip, and
+// nothing is recorded.
+TEST_F(ModelTriangles, ShowsUnlessWhollyBesideTheViewUnrecorded)
+{
+    fluPerspective(45, 800.0f / 600.0f, -10, -1000);
+    struct Case {
+        const char* name;
+        FLGridPoint corner[3];
+        bool record, shows;
+    };
+    const Case cases[] = {
+        {"in view", {{0, -50, 50, -100}, {0, -50, -50, -100}, {0, 50, -50, -100}}, false, true},
+        {"left of the view", {{0, -500, 50, -100}, {0, -500, -50, -100}, {0, -400, -50, -100}}, false, false},
+        {"below the view", {{0, -50, -400, -100}, {0, -50, -500, -100}, {0, 50, -500, -100}}, false, false},
+        {"left of the view, recorded", {{0, -500, 50, -100}, {0, -500, -50, -100}, {0, -400, -50, -100}}, true, true},
+        {"across the left edge", {{0, -500, 50, -100}, {0, -50, -50, -100}, {0, -400, -50, -100}}, false, true},
+        {"a corner behind the eye", {{0, -500, 50, -100}, {0, -500, -50, 5}, {0, -400, -50, -100}}, false, true},
+        {"a corner past the far bound", {{0, -5000, 50, -1100}, {0, -500, -50, -100}, {0, -400, -50, -100}}, false, true},
+    };
+    for (const Case& c : cases) {
+        FLGridPointDone points[3];
+        flConvertGridPoints(c.corner, 3, points);
+        RecordedFrame frame;
+        tarvofl::testing::RecordTriangles(c.record ? &frame : nullptr);
+        EXPECT_EQ(flModelTriangleShows(&points[0], &points[1], &points[2]), c.shows) << c.name;
+        tarvofl::testing::RecordTriangles(nullptr);
+    }
 }

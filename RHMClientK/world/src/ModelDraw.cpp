@@ -210,9 +210,14 @@ struct FaceDrawing {
     enum class Texturing { unknown, off, on } texturing = Texturing::unknown;
     int bound = -1; // the texture bound, while texturing is on
     int dayOf = -1, day = -1; // the last texture looked up by day, and what it shows
+    // An untextured face beside the view, lit and handed over only if no face after it
+    // is (see Settle): it draws nothing, and what it leaves the next face replaces.
+    const ZMaterial* owed = nullptr;
+    size_t owedFace = 0;
 };
 
-void DrawFace(FaceDrawing& d, const ZMaterial& material, size_t faceIndex)
+// `mayOwe`: a face beside the view may be left owed.
+void DrawFace(FaceDrawing& d, const ZMaterial& material, size_t faceIndex, bool mayOwe = true)
 {
     const CRenderView& rv = d.rv;
     const ZObject& o = d.o;
@@ -256,6 +261,17 @@ void DrawFace(FaceDrawing& d, const ZMaterial& material, size_t faceIndex)
             d.texturing = FaceDrawing::Texturing::off;
         }
     }
+    const WORD corners[3] = {f.a, f.b, f.c};
+    const FLGridPointDone* points[3];
+    for (int k = 0; k < 3; ++k) {
+        points[k] = &g_zConverted.Of(corners[k], [&](FLGridPointDone& done) { flConvertGridPoints(&buffer[corners[k]], 1, &done); });
+    }
+    if (mayOwe && !textured && !d.snowLies && !flModelTriangleShows(points[0], points[1], points[2])) {
+        d.owed = &material;
+        d.owedFace = faceIndex;
+        return;
+    }
+    d.owed = nullptr;
     const bool fullBright =
         rv.unlit != 0 || (texture >= 0 && texture < kTextureSlotCount && rv.textures[texture].fullBright != 0);
 
@@ -275,7 +291,6 @@ void DrawFace(FaceDrawing& d, const ZMaterial& material, size_t faceIndex)
     const bool snow = d.snowLies && worldNormal.z > 0.5f && SnowFalls(rv, weather) &&
                       (f.smoothing == 1 ? rv.roomLighting == 0 : weather.worldNumber < 10000);
 
-    const WORD corners[3] = {f.a, f.b, f.c};
     const WORD normals[3] = {f.na, f.nb, f.nc};
     // Each corner is written whole below: cleared first, the records cost more than the
     // rest of a face's corners.
@@ -321,7 +336,7 @@ void DrawFace(FaceDrawing& d, const ZMaterial& material, size_t faceIndex)
             }
             c.r = colour[0], c.g = colour[1], c.b = colour[2];
         }
-        c.point = &g_zConverted.Of(corners[k], [&](FLGridPointDone& done) { flConvertGridPoints(&buffer[corners[k]], 1, &done); });
+        c.point = points[k];
     }
     // Textured faces give their colour as flColor3f does (opaque), the others as flColor.
     flDrawModelTriangle(corner, textured, textured);
@@ -344,6 +359,14 @@ void DrawFace(FaceDrawing& d, const ZMaterial& material, size_t faceIndex)
     }
 }
 
+// Hands over the face left owed, when no face after it was: the renderer is left as
+// every face drawn in turn leaves it.
+void Settle(FaceDrawing& d)
+{
+    if (d.owed != nullptr) DrawFace(d, *d.owed, d.owedFace, false);
+    d.owed = nullptr;
+}
+
 // Whether the object's faces can be drawn: every buffer they read is there.
 bool FacesDrawable(const ZObject& o)
 {
@@ -360,7 +383,7 @@ void DrawZFace(const ZMaterial& material, const ZObject& o, int faceIndex, float
         return;
     }
     FaceDrawing d(*rv, o, light, skipUntextured);
-    DrawFace(d, material, static_cast<size_t>(faceIndex));
+    DrawFace(d, material, static_cast<size_t>(faceIndex), false);
 }
 
 void DrawZMesh(CRenderView& ctx, int slot)
@@ -383,6 +406,7 @@ void DrawZMesh(CRenderView& ctx, int slot)
         for (size_t f = 0; f < o.faces.size(); ++f) {
             DrawFace(d, mesh->materials[o.faces[f].material], f);
         }
+        Settle(d);
         g_objectLights = nullptr;
     }
 }
