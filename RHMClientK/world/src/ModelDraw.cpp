@@ -216,18 +216,23 @@ struct FaceDrawing {
     size_t owedFace = 0;
 };
 
-// `mayOwe`: a face beside the view may be left owed.
-void DrawFace(FaceDrawing& d, const ZMaterial& material, size_t faceIndex, bool mayOwe = true)
+// Back faces are not drawn: the view-space normal must point towards the eye. Apart
+// from the drawing, and in line, as most faces of a closed object end here.
+inline bool FacesEye(const ZObject& o, size_t faceIndex, Vec3& viewNormal)
+{
+    MatrixRotateVector(o.faceNormals[faceIndex], g_zCombinedTransform, viewNormal);
+    const FLGridPoint& first = g_zVertices[o.faces[faceIndex].a];
+    return -(viewNormal.x * first.x + viewNormal.y * first.y + viewNormal.z * first.z) > 0;
+}
+
+// A face turned towards the eye (FacesEye). `mayOwe`: a face beside the view may be
+// left owed.
+void DrawFace(FaceDrawing& d, const ZMaterial& material, size_t faceIndex, const Vec3& viewNormal, bool mayOwe = true)
 {
     const CRenderView& rv = d.rv;
     const ZObject& o = d.o;
     const ZFace& f = o.faces[faceIndex];
     const FLGridPoint* buffer = g_zVertices.data();
-    // Back faces: the view-space normal must point towards the eye.
-    Vec3 viewNormal;
-    MatrixRotateVector(o.faceNormals[faceIndex], g_zCombinedTransform, viewNormal);
-    const FLGridPoint& first = buffer[f.a];
-    if (-(viewNormal.x * first.x + viewNormal.y * first.y + viewNormal.z * first.z) <= 0) return;
 
     const bool textured = material.textureSlot >= 0 && o.uvCount > 0 && !o.uvFaces.empty();
     int texture = -1;
@@ -363,7 +368,8 @@ void DrawFace(FaceDrawing& d, const ZMaterial& material, size_t faceIndex, bool 
 // every face drawn in turn leaves it.
 void Settle(FaceDrawing& d)
 {
-    if (d.owed != nullptr) DrawFace(d, *d.owed, d.owedFace, false);
+    Vec3 viewNormal;
+    if (d.owed != nullptr && FacesEye(d.o, d.owedFace, viewNormal)) DrawFace(d, *d.owed, d.owedFace, viewNormal, false);
     d.owed = nullptr;
 }
 
@@ -383,7 +389,8 @@ void DrawZFace(const ZMaterial& material, const ZObject& o, int faceIndex, float
         return;
     }
     FaceDrawing d(*rv, o, light, skipUntextured);
-    DrawFace(d, material, static_cast<size_t>(faceIndex), false);
+    Vec3 viewNormal;
+    if (FacesEye(o, static_cast<size_t>(faceIndex), viewNormal)) DrawFace(d, material, static_cast<size_t>(faceIndex), viewNormal, false);
 }
 
 void DrawZMesh(CRenderView& ctx, int slot)
@@ -404,7 +411,8 @@ void DrawZMesh(CRenderView& ctx, int slot)
         g_objectLights = &g_normalLights;
         FaceDrawing d(*g_renderView, o, ctx.lightLevel, 0);
         for (size_t f = 0; f < o.faces.size(); ++f) {
-            DrawFace(d, mesh->materials[o.faces[f].material], f);
+            Vec3 viewNormal;
+            if (FacesEye(o, f, viewNormal)) DrawFace(d, mesh->materials[o.faces[f].material], f, viewNormal);
         }
         Settle(d);
         g_objectLights = nullptr;
