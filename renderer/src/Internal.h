@@ -192,7 +192,8 @@ inline std::int32_t ColourValue(float c)
     return v < 0 ? 0 : (v > 32640 ? 32640 : v);
 }
 // Whether a triangle with these screen corners faces away, as the culled side is set.
-inline bool CulledCorners(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
+inline bool CulledCorners(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                          std::int64_t y2)
 {
     const std::int64_t c = (y1 - y2) * (x0 - x2) - (y0 - y2) * (x1 - x2);
     return g_s.cullFront ? c < 0 : c > 0;

@@ -10,7 +10,8 @@ using namespace tarvofl::detail;
 
 void flDrawModelTriangle(const FLModelCorner* corners, bool texCoords, bool opaque)
 {
-    if (corners == nullptr || corners[0].point == nullptr || corners[1].point == nullptr || corners[2].point == nullptr) {
+    if (corners == nullptr || corners[0].point == nullptr || corners[1].point == nullptr ||
+        corners[2].point == nullptr) {
         return;
     }
     // The primitive is made as the calls make it: what they leave unset in a corner keeps
@@ -51,8 +52,10 @@ void flDrawModelTriangle(const FLModelCorner* corners, bool texCoords, bool opaq
         RecordImmediate(g_immediate, 3, GL_TRIANGLES);
     }
     const FLGridPointDone* p[3] = {corners[0].point, corners[1].point, corners[2].point};
-    const int minX = std::min({p[0]->screenX, p[1]->screenX, p[2]->screenX}), maxX = std::max({p[0]->screenX, p[1]->screenX, p[2]->screenX});
-    const int minY = std::min({p[0]->screenY, p[1]->screenY, p[2]->screenY}), maxY = std::max({p[0]->screenY, p[1]->screenY, p[2]->screenY});
+    const int minX = std::min({p[0]->screenX, p[1]->screenX, p[2]->screenX}),
+              maxX = std::max({p[0]->screenX, p[1]->screenX, p[2]->screenX});
+    const int minY = std::min({p[0]->screenY, p[1]->screenY, p[2]->screenY}),
+              maxY = std::max({p[0]->screenY, p[1]->screenY, p[2]->screenY});
     if (maxX < g_s.vpLeft || minX >= g_s.vpRight || maxY < g_s.vpTop || minY >= g_s.vpBottom ||
         CulledCorners(p[0]->screenX, p[0]->screenY, p[1]->screenX, p[1]->screenY, p[2]->screenX, p[2]->screenY)) {
         return;
@@ -88,7 +91,8 @@ void flDrawModelTriangle(const FLModelCorner* corners, bool texCoords, bool opaq
         r.alpha = e.alpha;
         translucent = translucent || e.alpha != 0xF8000;
         // Rounding to the nearest integer first changes nothing RoundToInt does not.
-        r.fog = fogNeeded ? std::clamp(RoundToInt(static_cast<float>(e.z - g_s.fogStart) * g_s.fogDensity), 0, 0xF8000) : 0;
+        r.fog =
+            fogNeeded ? std::clamp(RoundToInt(static_cast<float>(e.z - g_s.fogStart) * g_s.fogDensity), 0, 0xF8000) : 0;
     }
     RasterPreparedPolygon(v, 3, translucent);
 }
@@ -104,7 +108,9 @@ bool flModelTriangleShows(const FLGridPointDone* a, const FLGridPointDone* b, co
             return true; // clipped first: the clipped corners decide
         }
     }
-    const int minX = std::min({a->screenX, b->screenX, c->screenX}), maxX = std::max({a->screenX, b->screenX, c->screenX});
-    const int minY = std::min({a->screenY, b->screenY, c->screenY}), maxY = std::max({a->screenY, b->screenY, c->screenY});
+    const int minX = std::min({a->screenX, b->screenX, c->screenX}),
+              maxX = std::max({a->screenX, b->screenX, c->screenX});
+    const int minY = std::min({a->screenY, b->screenY, c->screenY}),
+              maxY = std::max({a->screenY, b->screenY, c->screenY});
     return !(maxX < g_s.vpLeft || minX >= g_s.vpRight || maxY < g_s.vpTop || minY >= g_s.vpBottom);
 }

@@ -626,7 +626,8 @@ protected:
         for (int n = 0; n < 400; ++n) {
             Face f;
             const int first = static_cast<int>(rng() % 234);
-            f.corner[0] = first, f.corner[1] = first + 1 + static_cast<int>(rng() % 3), f.corner[2] = first + 4 + static_cast<int>(rng() % 2);
+            f.corner[0] = first, f.corner[1] = first + 1 + static_cast<int>(rng() % 3),
+            f.corner[2] = first + 4 + static_cast<int>(rng() % 2);
             if (rng() % 2) std::swap(f.corner[1], f.corner[2]); // either winding
             f.textured = rng() % 3 == 0;
             const bool flat = rng() % 2 == 0;
@@ -665,7 +666,8 @@ protected:
         auto give = [&](const Face& f) {
             FLModelCorner corners[3];
             for (int k = 0; k < 3; ++k) {
-                corners[k] = FLModelCorner{f.s[k], f.t[k], f.rgb[k][0], f.rgb[k][1], f.rgb[k][2], &done[static_cast<std::size_t>(f.corner[k])]};
+                corners[k] = FLModelCorner{f.s[k],      f.t[k],      f.rgb[k][0],
+                                           f.rgb[k][1], f.rgb[k][2], &done[static_cast<std::size_t>(f.corner[k])]};
             }
             flDrawModelTriangle(corners, f.textured, f.textured);
         };
@@ -678,7 +680,8 @@ protected:
                 flDisable(GL_TEXTURE_2D);
             }
             if (path == Path::owing) {
-                const FLGridPointDone* p[3] = {&done[static_cast<std::size_t>(f.corner[0])], &done[static_cast<std::size_t>(f.corner[1])],
+                const FLGridPointDone* p[3] = {&done[static_cast<std::size_t>(f.corner[0])],
+                                               &done[static_cast<std::size_t>(f.corner[1])],
                                                &done[static_cast<std::size_t>(f.corner[2])]};
                 owed = !f.textured && !flModelTriangleShows(p[0], p[1], p[2]) ? &f : nullptr;
                 if (owed == nullptr) give(f);
@@ -720,7 +723,8 @@ TEST_F(ModelTriangles, DrawWhatTheCallsDraw)
     flFogf(GL_FOG_DENSITY, 0.005f);
     struct State {
         const char* name;
-        bool perspective = false, fog = false, blend = false, lines = false, ortho = false, farClip = true, cullFront = false;
+        bool perspective = false, fog = false, blend = false, lines = false, ortho = false, farClip = true,
+             cullFront = false;
     };
     const State states[] = {
         {"plain"},
@@ -808,7 +812,10 @@ TEST_F(ModelTriangles, ShowsUnlessWhollyBesideTheViewUnrecorded)
         {"left of the view, recorded", {{0, -500, 50, -100}, {0, -500, -50, -100}, {0, -400, -50, -100}}, true, true},
         {"across the left edge", {{0, -500, 50, -100}, {0, -50, -50, -100}, {0, -400, -50, -100}}, false, true},
         {"a corner behind the eye", {{0, -500, 50, -100}, {0, -500, -50, 5}, {0, -400, -50, -100}}, false, true},
-        {"a corner past the far bound", {{0, -5000, 50, -1100}, {0, -500, -50, -100}, {0, -400, -50, -100}}, false, true},
+        {"a corner past the far bound",
+         {{0, -5000, 50, -1100}, {0, -500, -50, -100}, {0, -400, -50, -100}},
+         false,
+         true},
     };
     for (const Case& c : cases) {
         FLGridPointDone points[3];

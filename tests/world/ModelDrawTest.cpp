@@ -478,7 +478,8 @@ TEST_F(ModelDrawTest, SmoothObjectsLightTheirCornersAsFaceByFace)
         for (size_t i = 0; i + 2 < meshFrame.rgb.size(); i += 3) {
             const std::uint8_t* m = &meshFrame.rgb[i];
             const std::uint8_t* f = &faceFrame.rgb[i];
-            ASSERT_TRUE(m[0] == f[0] && m[1] == f[1] && m[2] == f[2]) << "pixel " << (i / 3) % 800 << ", " << (i / 3) / 800;
+            ASSERT_TRUE(m[0] == f[0] && m[1] == f[1] && m[2] == f[2])
+                << "pixel " << (i / 3) % 800 << ", " << (i / 3) / 800;
             if (m[0] || m[1] || m[2]) {
                 ++lit;
                 shades.insert(static_cast<std::uint32_t>(m[0] << 16 | m[1] << 8 | m[2]));

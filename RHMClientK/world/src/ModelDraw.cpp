@@ -16,7 +16,7 @@ Matrix3x4 g_zCombinedTransform;
 
 namespace {
 
-std::vector<FLGridPoint> g_zVertices; // the Z-mesh vertex buffer, in view space
+std::vector<FLGridPoint> g_zVertices;  // the Z-mesh vertex buffer, in view space
 std::vector<float> g_smdPositions;     // skinned vertices, 3 floats each
 std::vector<float> g_smdColours;       // one grey per normal, 3 floats each
 WorldWeatherAccessor g_weather = nullptr;
@@ -208,7 +208,7 @@ struct FaceDrawing {
     int skipUntextured;
     bool snowLies; // snow may lie on faces turned up: the weather is asked face by face
     enum class Texturing { unknown, off, on } texturing = Texturing::unknown;
-    int bound = -1; // the texture bound, while texturing is on
+    int bound = -1;           // the texture bound, while texturing is on
     int dayOf = -1, day = -1; // the last texture looked up by day, and what it shows
     // An untextured face beside the view, lit and handed over only if no face after it
     // is (see Settle): it draws nothing, and what it leaves the next face replaces.
@@ -269,7 +269,8 @@ void DrawFace(FaceDrawing& d, const ZMaterial& material, size_t faceIndex, const
     const WORD corners[3] = {f.a, f.b, f.c};
     const FLGridPointDone* points[3];
     for (int k = 0; k < 3; ++k) {
-        points[k] = &g_zConverted.Of(corners[k], [&](FLGridPointDone& done) { flConvertGridPoints(&buffer[corners[k]], 1, &done); });
+        points[k] = &g_zConverted.Of(
+            corners[k], [&](FLGridPointDone& done) { flConvertGridPoints(&buffer[corners[k]], 1, &done); });
     }
     if (mayOwe && !textured && !d.snowLies && !flModelTriangleShows(points[0], points[1], points[2])) {
         d.owed = &material;
@@ -390,7 +391,8 @@ void DrawZFace(const ZMaterial& material, const ZObject& o, int faceIndex, float
     }
     FaceDrawing d(*rv, o, light, skipUntextured);
     Vec3 viewNormal;
-    if (FacesEye(o, static_cast<size_t>(faceIndex), viewNormal)) DrawFace(d, material, static_cast<size_t>(faceIndex), viewNormal, false);
+    if (FacesEye(o, static_cast<size_t>(faceIndex), viewNormal))
+        DrawFace(d, material, static_cast<size_t>(faceIndex), viewNormal, false);
 }
 
 void DrawZMesh(CRenderView& ctx, int slot)

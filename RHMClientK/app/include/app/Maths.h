@@ -79,7 +79,8 @@ void MatrixMultiply(const Matrix3x4& a, const Matrix3x4& b, Matrix3x4& out); // 
 // In line: the model path rotates and moves every vertex and face normal with them.
 inline void MatrixRotateVector(const Vec3& v, const Matrix3x4& m, Vec3& out)
 {
-    out = {m.at(0, 0) * v.x + m.at(0, 1) * v.y + m.at(0, 2) * v.z, m.at(1, 0) * v.x + m.at(1, 1) * v.y + m.at(1, 2) * v.z,
+    out = {m.at(0, 0) * v.x + m.at(0, 1) * v.y + m.at(0, 2) * v.z,
+           m.at(1, 0) * v.x + m.at(1, 1) * v.y + m.at(1, 2) * v.z,
            m.at(2, 0) * v.x + m.at(2, 1) * v.y + m.at(2, 2) * v.z};
 }
 void MatrixRotateVectorTransposed(const Vec3& v, const Matrix3x4& m, Vec3& out);
