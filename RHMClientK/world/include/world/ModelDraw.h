@@ -25,9 +25,9 @@ void SetWorldWeatherAccessor(WorldWeatherAccessor accessor);
 
 // Draws model-cache slot with the render context's world and view matrices.
 void DrawZMesh(CRenderView& ctx, int slot);
-// Transforms the object's vertices (times scale) into the vertex buffer and has the
-// renderer convert them for its projection and fog in force; with room lighting also
-// fills its per-vertex light. Returns the vertex count.
+// Transforms the object's vertices (times scale) into the vertex buffer, each to be
+// converted by the renderer when a face first shows it; with room lighting also fills
+// its per-vertex light. Returns the vertex count.
 int TransformZObject(ZObject& object, float scale);
 // One face of the object whose vertices are in the buffer, drawn before the renderer's
 // projection or fog changes.
