@@ -69,6 +69,19 @@ inline std::int32_t NearestInt(float f)
 #endif
 }
 
+// The 3D calls' float to integer: to nearest (ties to even), NaN 0, values past the
+// range their nearer bound.
+inline std::int32_t RoundToInt(float f)
+{
+    if (!(f > -2147483648.0f)) {
+        return f != f ? 0 : INT32_MIN;
+    }
+    if (f >= 2147483648.0f) {
+        return INT32_MAX;
+    }
+    return NearestInt(f);
+}
+
 // Stores value into count consecutive 16-bit cells as fast as the machine fills memory.
 void FillWords(std::uint16_t* p, std::uint16_t value, std::size_t count);
 
@@ -172,6 +185,20 @@ struct State3D {
 };
 extern State3D g_s;
 
+// A colour channel as flColor takes it (1.0 is 32640).
+inline std::int32_t ColourValue(float c)
+{
+    const std::int32_t v = RoundToInt(c * 32640.0f);
+    return v < 0 ? 0 : (v > 32640 ? 32640 : v);
+}
+// Whether a triangle with these screen corners faces away, as the culled side is set.
+inline bool CulledCorners(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                          std::int64_t y2)
+{
+    const std::int64_t c = (y1 - y2) * (x0 - x2) - (y0 - y2) * (x1 - x2);
+    return g_s.cullFront ? c < 0 : c > 0;
+}
+
 // What the rasteriser's preparation makes of a vertex's texture coordinates at z' (as the
 // near clip leaves it): divided by z' for perspective spans, the second map's where the
 // spans take it so. Every dividend is below 2^53 in size, so the double division gives
@@ -226,6 +253,16 @@ inline PreparedCoords CoordsAtDepthPaired(const RasterVertex& p, bool polygon, b
 }
 // The depth value the rasteriser takes for the quotient 2^42 / z'.
 inline std::int32_t PreparedDepth(std::int32_t depth) { return g_s.depthTest ? depth : 0x0FFFFFFF; }
+
+// Room for vertices each written before it is read: clearing them on every call (a
+// triangle or two) costs more than the work done in them.
+template <int N>
+struct UnsetVertices {
+    union {
+        RasterVertex at[N];
+    };
+    UnsetVertices() {}
+};
 
 extern RasterVertex g_immediate[kMaxVertices];
 extern int g_cursor;

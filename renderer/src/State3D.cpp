@@ -36,16 +36,6 @@ ArrayBeyond g_arrayBeyond;
 // A screen position must fit 16.16 fixed point.
 constexpr std::int64_t kScreenLimit = 16383;
 
-inline std::int32_t RoundToInt(float f)
-{
-    if (!(f > -2147483648.0f)) {
-        return f != f ? 0 : INT32_MIN;
-    }
-    if (f >= 2147483648.0f) {
-        return INT32_MAX;
-    }
-    return NearestInt(f);
-}
 inline std::int32_t TruncToInt(double d)
 {
     if (!(d > -2147483648.0)) {
@@ -64,8 +54,6 @@ inline std::int64_t ProjectedQuotient(std::int64_t d, std::int32_t n, double nd)
     constexpr std::int64_t kExact = std::int64_t{1} << 53;
     return d > -kExact && d < kExact ? ExactQuotient(d, nd) : d / n;
 }
-
-inline std::int32_t ColourValue(float c) { return std::clamp(RoundToInt(c * 32640.0f), 0, 32640); }
 
 inline std::int32_t DepthOf(std::int32_t zp) { return zp > 0 ? Wrap((std::int64_t{1} << 42) / zp) : 0x0FFFFFFF; }
 
@@ -154,12 +142,6 @@ int ClipNearFar(const RasterVertex* in, int count)
         }
     }
     return n;
-}
-
-bool CulledCorners(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
-{
-    const std::int64_t c = (y1 - y2) * (x0 - x2) - (y0 - y2) * (x1 - x2);
-    return g_s.cullFront ? c < 0 : c > 0;
 }
 
 bool Culled(const RasterVertex* v, int shift)
@@ -622,16 +604,19 @@ namespace {
 constexpr int kMaxCorners = 16;
 
 // A point with its screen position and depth value where no triangle on it can need
-// clipping: they are what each triangle's hand-over would make of it again.
-FLGridPointDone ConvertGridPoint(float grey, float x, float y, float z)
+// clipping: they are what each triangle's hand-over would make of it again. Written in
+// place field by field: a record made on the stack and copied wide waits for its narrow
+// stores to land.
+void ConvertGridPoint(FLGridPointDone& p, float grey, float x, float y, float z)
 {
     RasterVertex r;
     g_s.nearFarOut = false;
     ConvertVertex(r, x, y, z);
-    FLGridPointDone p;
     p.x = r.x, p.y = r.y, p.z = r.z, p.colour = ColourValue(grey);
     p.outside = g_s.nearFarOut;
     p.fogged = g_s.fog && r.z >= g_s.fogStart;
+    p.screenX = p.screenY = p.depth = 0;
+    p.projected = false;
     if (!g_s.ortho && r.z >= g_s.nearBound && r.z > 0) {
         const double z = r.z;
         const std::int64_t px = ProjectedQuotient(static_cast<std::int64_t>(r.x) * g_s.scaleX, r.z, z) + g_s.centreX;
@@ -643,7 +628,6 @@ FLGridPointDone ConvertGridPoint(float grey, float x, float y, float z)
             p.projected = true;
         }
     }
-    return p;
 }
 
 // A corner's texture and alpha-map coordinates in the units of the textures bound now.
@@ -725,16 +709,6 @@ bool ProjectedCornersServe(const FLGridPointDone* const* points, int cornerCount
     }
     return true;
 }
-
-// Room for vertices each written before it is read: clearing them on every call (a
-// cell's two triangles) cost more than the work done in them.
-template <int N>
-struct UnsetVertices {
-    union {
-        RasterVertex at[N];
-    };
-    UnsetVertices() {}
-};
 
 // What the hand-over and the rasteriser's preparation would do triangle by triangle, with
 // each corner projected, divided and rejected on its own point's values: a corner is
@@ -839,7 +813,7 @@ void flDrawCornerTriangles(const FLCorner* corners, int cornerCount, const unsig
     for (int i = 0; i < cornerCount; ++i) {
         const FLCorner& c = corners[i];
         coords[i] = CoordsOf(c.s, c.t, c.alphaS, c.alphaT);
-        points[i] = ConvertGridPoint(c.grey, c.x, c.y, c.z);
+        ConvertGridPoint(points[i], c.grey, c.x, c.y, c.z);
         pointOf[i] = &points[i];
     }
     DrawCornerVertices(coords, pointOf, cornerCount, indices, triangles);
@@ -850,9 +824,12 @@ void flConvertGridPoints(const FLGridPoint* points, int count, FLGridPointDone* 
     if (points == nullptr || out == nullptr) {
         return;
     }
+    // Converting is no part of a primitive: the one being made keeps its flag.
+    const bool nearFarOut = g_s.nearFarOut;
     for (int i = 0; i < count; ++i) {
-        out[i] = ConvertGridPoint(points[i].grey, points[i].x, points[i].y, points[i].z);
+        ConvertGridPoint(out[i], points[i].grey, points[i].x, points[i].y, points[i].z);
     }
+    g_s.nearFarOut = nearFarOut;
 }
 
 void flDrawGridTriangles(const FLGridCorner* corners, int cornerCount, const unsigned char* indices, int triangles)

@@ -577,3 +577,252 @@ TEST_F(CornerTriangles, BadCornersIndicesOrPointsDrawNothing)
     flDrawCornerTriangles(corners, 3, good, 1);
     EXPECT_FALSE(Changed().empty());
 }
+
+// A model's faces drawn one call each over vertices converted once, and the same faces
+// through the immediate calls: the frames, depths, recorded triangles, frame hashes and
+// the records the faces leave must be the same, whatever the state, with vertices
+// behind the eye, past the far bound and off the screen, faces textured and not, flat
+// and shaded, colours past the range.
+class ModelTriangles : public RendererTest {
+protected:
+    struct Face {
+        int corner[3] = {};
+        bool textured = false;
+        float s[3] = {}, t[3] = {}, rgb[3][3] = {};
+    };
+    struct Model {
+        std::vector<FLGridPoint> points;
+        std::vector<Face> faces;
+    };
+    struct Drawn {
+        std::vector<std::uint16_t> colour, depth;
+        RecordedFrame recorded;
+        unsigned long long hash = 0;
+        std::array<std::int32_t, 12> last[3];
+    };
+
+    static Model Make(std::uint32_t seed)
+    {
+        std::mt19937 rng(seed);
+        auto unit = [&rng] { return static_cast<float>(rng() % 10001) / 10000.0f; };
+        Model m;
+        // A walk through the view: neighbours in the list lie close, and a face takes
+        // its corners among neighbours. Some vertices stand behind the eye, past the far
+        // bound or off the screen.
+        float x = 0, y = 0, z = -400;
+        for (int i = 0; i < 240; ++i) {
+            x += 80 * (unit() - 0.5f) - 0.1f * x;
+            y += 60 * (unit() - 0.5f) - 0.1f * y;
+            z += 160 * (unit() - 0.5f) - 0.1f * (z + 400);
+            FLGridPoint p{0, x, y, z};
+            switch (rng() % 16) {
+            case 0: p.z = 15; break;
+            case 1: p.z = -1120; break;
+            case 2: p.x *= 6; break;
+            default: break;
+            }
+            m.points.push_back(p);
+        }
+        for (int n = 0; n < 400; ++n) {
+            Face f;
+            const int first = static_cast<int>(rng() % 234);
+            f.corner[0] = first, f.corner[1] = first + 1 + static_cast<int>(rng() % 3),
+            f.corner[2] = first + 4 + static_cast<int>(rng() % 2);
+            if (rng() % 2) std::swap(f.corner[1], f.corner[2]); // either winding
+            f.textured = rng() % 3 == 0;
+            const bool flat = rng() % 2 == 0;
+            for (int k = 0; k < 3; ++k) {
+                f.s[k] = 2 * unit(), f.t[k] = 2 * unit();
+                for (int c = 0; c < 3; ++c) f.rgb[k][c] = flat && k > 0 ? f.rgb[0][c] : 1.4f * unit() - 0.2f;
+            }
+            m.faces.push_back(f);
+        }
+        return m;
+    }
+
+    // `owing`: the model path leaves an untextured face that cannot show undrawn until
+    // a face after it is drawn, or the last face is reached, as the client's model
+    // drawing does (and nothing is recorded then, or every face shows).
+    enum class Path { calls, model, owing };
+
+    static Drawn Draw(const Model& m, Path path)
+    {
+        // An opaque triangle first: a hash takes the state the primitive before left.
+        flDisable(GL_TEXTURE_2D);
+        flBegin(GL_TRIANGLES);
+        for (float x : {-20.0f, 20.0f, 0.0f}) {
+            flColor3f(1, 1, 1);
+            flVertex3f(x, x == 0 ? 20.0f : -20.0f, -100);
+        }
+        flEnd();
+        Fill(rtest::Rgb5(2, 4, 6));
+        std::fill_n(Depth(), 800 * 600, std::uint16_t{0});
+        tarvofl::testing::ClearImmediateVertices();
+        Drawn out;
+        if (path != Path::owing) tarvofl::testing::RecordTriangles(&out.recorded);
+        flBeginFrameSignature(true);
+        std::vector<FLGridPointDone> done(m.points.size());
+        if (path != Path::calls) flConvertGridPoints(m.points.data(), static_cast<int>(m.points.size()), done.data());
+        auto give = [&](const Face& f) {
+            FLModelCorner corners[3];
+            for (int k = 0; k < 3; ++k) {
+                corners[k] = FLModelCorner{f.s[k],      f.t[k],      f.rgb[k][0],
+                                           f.rgb[k][1], f.rgb[k][2], &done[static_cast<std::size_t>(f.corner[k])]};
+            }
+            flDrawModelTriangle(corners, f.textured, f.textured);
+        };
+        const Face* owed = nullptr;
+        for (const Face& f : m.faces) {
+            if (f.textured) {
+                flEnable(GL_TEXTURE_2D);
+                flBindTexture(GL_TEXTURE_2D, 1);
+            } else {
+                flDisable(GL_TEXTURE_2D);
+            }
+            if (path == Path::owing) {
+                const FLGridPointDone* p[3] = {&done[static_cast<std::size_t>(f.corner[0])],
+                                               &done[static_cast<std::size_t>(f.corner[1])],
+                                               &done[static_cast<std::size_t>(f.corner[2])]};
+                owed = !f.textured && !flModelTriangleShows(p[0], p[1], p[2]) ? &f : nullptr;
+                if (owed == nullptr) give(f);
+                continue;
+            }
+            if (path == Path::model) {
+                give(f);
+                continue;
+            }
+            flBegin(GL_TRIANGLES);
+            for (int k = 0; k < 3; ++k) {
+                if (f.textured) {
+                    flTexCoord2f(f.s[k], f.t[k]);
+                    flColor3f(f.rgb[k][0], f.rgb[k][1], f.rgb[k][2]);
+                } else {
+                    flColor(f.rgb[k][0], f.rgb[k][1], f.rgb[k][2]);
+                }
+                const FLGridPoint& p = m.points[static_cast<std::size_t>(f.corner[k])];
+                flVertex3f(p.x, p.y, p.z);
+            }
+            flEnd();
+        }
+        if (owed != nullptr) give(*owed);
+        flEndFrameSignature(&out.hash);
+        tarvofl::testing::RecordTriangles(nullptr);
+        out.colour.assign(Pixels(), Pixels() + 800 * 600);
+        out.depth.assign(Depth(), Depth() + 800 * 600);
+        for (int k = 0; k < 3; ++k) out.last[k] = Record(k);
+        return out;
+    }
+};
+
+TEST_F(ModelTriangles, DrawWhatTheCallsDraw)
+{
+    std::vector<std::uint8_t> texels(64 * 64 * 3);
+    for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<std::uint8_t>(i * 13 & 0xFC);
+    flTexImage2D(GL_TEXTURE_2D, 1, 3, 64, 64, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    flFogf(GL_FOG_START, 200.0f);
+    flFogf(GL_FOG_DENSITY, 0.005f);
+    struct State {
+        const char* name;
+        bool perspective = false, fog = false, blend = false, lines = false, ortho = false, farClip = true,
+             cullFront = false;
+    };
+    const State states[] = {
+        {"plain"},
+        {"perspective and fog", true, true},
+        {"fog", false, true},
+        {"blend", false, false, true},
+        {"lines", false, false, false, true},
+        {"orthographic", false, false, false, false, true},
+        {"no far clip, fog", true, true, false, false, false, false},
+        {"front faces culled", false, false, false, false, false, true, true},
+    };
+    std::uint32_t seed = 1;
+    for (const State& s : states) {
+        SCOPED_TRACE(s.name);
+        (s.perspective ? flEnable : flDisable)(GL_POLYGON_SMOOTH);
+        (s.fog ? flEnable : flDisable)(GL_FOG);
+        (s.blend ? flEnable : flDisable)(GL_BLEND);
+        (s.farClip ? flEnable : flDisable)(GL_CLIP_PLANE0);
+        flPolygonMode(GL_FRONT, s.lines ? GL_LINE : GL_FILL);
+        flCullFace(s.cullFront ? GL_FRONT : GL_BACK);
+        if (s.ortho) {
+            flOrtho(-4, 4, 3, -3, -10, -1000); // one unit a pixel
+        } else {
+            fluPerspective(45, 800.0f / 600.0f, -10, -1000);
+        }
+        const Model m = Make(seed++);
+        const Drawn want = Draw(m, Path::calls), got = Draw(m, Path::model);
+        int drawn = 0;
+        for (std::uint16_t c : want.colour) drawn += c != rtest::Rgb5(2, 4, 6);
+        // With the front faces culled, the faces left are wound against the walk and
+        // draw next to nothing: the culling is what is compared there.
+        EXPECT_GT(drawn, s.cullFront ? 0 : 10000);
+        EXPECT_EQ(want.recorded.triangles.empty(), s.ortho || s.lines); // nor are lines and orthographic triangles
+        for (int i = 0; i < 800 * 600; ++i) {
+            ASSERT_EQ(got.colour[i], want.colour[i]) << "colour at (" << i % 800 << ", " << i / 800 << ")";
+            ASSERT_EQ(got.depth[i], want.depth[i]) << "depth at (" << i % 800 << ", " << i / 800 << ")";
+        }
+        ASSERT_EQ(got.recorded.triangles.size(), want.recorded.triangles.size());
+        for (std::size_t t = 0; t < want.recorded.triangles.size(); ++t) {
+            EXPECT_EQ(std::memcmp(&got.recorded.triangles[t], &want.recorded.triangles[t], sizeof(RecordedTriangle)), 0)
+                << "recorded triangle " << t;
+        }
+        EXPECT_EQ(got.hash, want.hash);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(got.last[k], want.last[k]) << "record " << k;
+        const Drawn owing = Draw(m, Path::owing);
+        EXPECT_TRUE(owing.colour == want.colour && owing.depth == want.depth) << "owing";
+        EXPECT_EQ(owing.hash, want.hash) << "owing";
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(owing.last[k], want.last[k]) << "owing, record " << k;
+    }
+    flPolygonMode(GL_FRONT, GL_FILL);
+    flCullFace(GL_BACK);
+    flDisable(GL_BLEND);
+}
+
+TEST_F(ModelTriangles, CornersWithoutAPointDrawNothing)
+{
+    flDisable(GL_TEXTURE_2D);
+    const FLGridPoint grid[3] = {{0, -50, 50, -100}, {0, -50, -50, -100}, {0, 50, -50, -100}};
+    FLGridPointDone points[3];
+    flConvertGridPoints(grid, 3, points);
+    FLModelCorner corners[3] = {{0, 0, 1, 1, 1, &points[0]}, {0, 0, 1, 1, 1, nullptr}, {0, 0, 1, 1, 1, &points[2]}};
+    flDrawModelTriangle(corners, false, false);
+    flDrawModelTriangle(nullptr, false, false);
+    EXPECT_TRUE(Changed().empty());
+    EXPECT_TRUE(flModelTriangleShows(&points[0], nullptr, &points[2]));
+    corners[1].point = &points[1];
+    flDrawModelTriangle(corners, false, false);
+    EXPECT_FALSE(Changed().empty());
+}
+
+// A triangle shows unless it is wholly beside the viewport with no corner to clip, and
+// nothing is recorded.
+TEST_F(ModelTriangles, ShowsUnlessWhollyBesideTheViewUnrecorded)
+{
+    fluPerspective(45, 800.0f / 600.0f, -10, -1000);
+    struct Case {
+        const char* name;
+        FLGridPoint corner[3];
+        bool record, shows;
+    };
+    const Case cases[] = {
+        {"in view", {{0, -50, 50, -100}, {0, -50, -50, -100}, {0, 50, -50, -100}}, false, true},
+        {"left of the view", {{0, -500, 50, -100}, {0, -500, -50, -100}, {0, -400, -50, -100}}, false, false},
+        {"below the view", {{0, -50, -400, -100}, {0, -50, -500, -100}, {0, 50, -500, -100}}, false, false},
+        {"left of the view, recorded", {{0, -500, 50, -100}, {0, -500, -50, -100}, {0, -400, -50, -100}}, true, true},
+        {"across the left edge", {{0, -500, 50, -100}, {0, -50, -50, -100}, {0, -400, -50, -100}}, false, true},
+        {"a corner behind the eye", {{0, -500, 50, -100}, {0, -500, -50, 5}, {0, -400, -50, -100}}, false, true},
+        {"a corner past the far bound",
+         {{0, -5000, 50, -1100}, {0, -500, -50, -100}, {0, -400, -50, -100}},
+         false,
+         true},
+    };
+    for (const Case& c : cases) {
+        FLGridPointDone points[3];
+        flConvertGridPoints(c.corner, 3, points);
+        RecordedFrame frame;
+        tarvofl::testing::RecordTriangles(c.record ? &frame : nullptr);
+        EXPECT_EQ(flModelTriangleShows(&points[0], &points[1], &points[2]), c.shows) << c.name;
+        tarvofl::testing::RecordTriangles(nullptr);
+    }
+}

@@ -495,9 +495,11 @@ TEST_F(ModelDrawTest, GroundSpritesAndTheSpriteEffectTable)
     EXPECT_TRUE(Blank());
 }
 
-// Each vertex normal's light is found once per object while its smooth faces are drawn:
-// the frame must be the one each face lighting its own corners gives, with two smooth
-// objects whose normals share indices but not directions, under a slanting light.
+// Each vertex normal's light is found once per object while its smooth faces are drawn,
+// and a face beside the view is handed over only when no face after it is: the frame,
+// and the primitive left being made, must be the ones each face drawn on its own
+// gives, with two smooth objects whose normals share indices but not directions, under
+// a slanting light, in the middle of the view, across its left edge and one beside it.
 TEST_F(ModelDrawTest, SmoothObjectsLightTheirCornersAsFaceByFace)
 {
     ZWriteObject sphere = sampledata::SphereObject(60, 0, 10, 12, 0);
@@ -511,32 +513,48 @@ TEST_F(ModelDrawTest, SmoothObjectsLightTheirCornersAsFaceByFace)
     const float light[3] = {0.36f, -0.48f, -0.8f};
     std::copy_n(light, 3, rv->lightDir);
     rv->lightLevel = 1.0f, rv->shadeLevel = 0.25f;
+    auto lastRecords = [] {
+        std::vector<std::int32_t> records(36);
+        for (int k = 0; k < 3; ++k) tarvofl::testing::ImmediateVertex(k, &records[12 * static_cast<size_t>(k)]);
+        return records;
+    };
 
-    Draw(2);
-    const rhmtest::RgbImage meshFrame = Frame();
+    struct Case {
+        float x;
+        int minLit;
+    };
+    for (const Case& c : {Case{0, 5000}, Case{-215, 1000}, Case{150, 1000}}) {
+        SCOPED_TRACE(c.x);
+        rv->SetMatrix(0, Translation(c.x, 0, -300));
+        Draw(2);
+        const rhmtest::RgbImage meshFrame = Frame();
+        const std::vector<std::int32_t> meshRecords = lastRecords();
 
-    flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    ZModelSlot* slot = GetZModel(2);
-    ASSERT_NE(slot, nullptr);
-    for (ZObject& o : slot->objects) {
-        TransformZObject(o, 1);
-        for (size_t f = 0; f < o.faces.size(); ++f) {
-            DrawZFace(slot->materials[o.faces[f].material], o, static_cast<int>(f), rv->lightLevel, 0);
+        flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ZModelSlot* slot = GetZModel(2);
+        ASSERT_NE(slot, nullptr);
+        for (ZObject& o : slot->objects) {
+            TransformZObject(o, 1);
+            for (size_t f = 0; f < o.faces.size(); ++f) {
+                DrawZFace(slot->materials[o.faces[f].material], o, static_cast<int>(f), rv->lightLevel, 0);
+            }
         }
-    }
-    const rhmtest::RgbImage faceFrame = Frame();
+        const rhmtest::RgbImage faceFrame = Frame();
+        EXPECT_EQ(lastRecords(), meshRecords);
 
-    int lit = 0;
-    std::set<std::uint32_t> shades;
-    for (size_t i = 0; i + 2 < meshFrame.rgb.size(); i += 3) {
-        const std::uint8_t* m = &meshFrame.rgb[i];
-        const std::uint8_t* f = &faceFrame.rgb[i];
-        ASSERT_TRUE(m[0] == f[0] && m[1] == f[1] && m[2] == f[2]) << "pixel " << (i / 3) % 800 << ", " << (i / 3) / 800;
-        if (m[0] || m[1] || m[2]) {
-            ++lit;
-            shades.insert(static_cast<std::uint32_t>(m[0] << 16 | m[1] << 8 | m[2]));
+        int lit = 0;
+        std::set<std::uint32_t> shades;
+        for (size_t i = 0; i + 2 < meshFrame.rgb.size(); i += 3) {
+            const std::uint8_t* m = &meshFrame.rgb[i];
+            const std::uint8_t* f = &faceFrame.rgb[i];
+            ASSERT_TRUE(m[0] == f[0] && m[1] == f[1] && m[2] == f[2])
+                << "pixel " << (i / 3) % 800 << ", " << (i / 3) / 800;
+            if (m[0] || m[1] || m[2]) {
+                ++lit;
+                shades.insert(static_cast<std::uint32_t>(m[0] << 16 | m[1] << 8 | m[2]));
+            }
         }
+        EXPECT_GT(lit, c.minLit);      // the objects are on the screen, or part of one
+        EXPECT_GT(shades.size(), 20u); // and shaded across their curves
     }
-    EXPECT_GT(lit, 5000);             // both objects are on the screen
-    EXPECT_GT(shades.size(), 20u);    // and shaded across their curves
 }

@@ -215,23 +215,10 @@ void MatrixMultiply(const Matrix3x4& a, const Matrix3x4& b, Matrix3x4& out)
     out = r;
 }
 
-void MatrixRotateVector(const Vec3& v, const Matrix3x4& m, Vec3& out)
-{
-    out = {m.at(0, 0) * v.x + m.at(0, 1) * v.y + m.at(0, 2) * v.z, m.at(1, 0) * v.x + m.at(1, 1) * v.y + m.at(1, 2) * v.z,
-           m.at(2, 0) * v.x + m.at(2, 1) * v.y + m.at(2, 2) * v.z};
-}
-
 void MatrixRotateVectorTransposed(const Vec3& v, const Matrix3x4& m, Vec3& out)
 {
     out = {m.at(0, 0) * v.x + m.at(1, 0) * v.y + m.at(2, 0) * v.z, m.at(0, 1) * v.x + m.at(1, 1) * v.y + m.at(2, 1) * v.z,
            m.at(0, 2) * v.x + m.at(1, 2) * v.y + m.at(2, 2) * v.z};
-}
-
-void MatrixTransformPoint(const Vec3& v, const Matrix3x4& m, Vec3& out)
-{
-    Vec3 r;
-    MatrixRotateVector(v, m, r);
-    out = {r.x + m.at(0, 3), r.y + m.at(1, 3), r.z + m.at(2, 3)};
 }
 
 namespace {

@@ -18,7 +18,7 @@ Matrix3x4 g_zCombinedTransform;
 
 namespace {
 
-std::vector<Vec3> g_zVertices;         // the Z-mesh vertex buffer
+std::vector<FLGridPoint> g_zVertices;  // the Z-mesh vertex buffer, in view space
 std::vector<float> g_smdPositions;     // skinned vertices, 3 floats each
 std::vector<float> g_smdColours;       // one grey per normal, 3 floats each
 WorldWeatherAccessor g_weather = nullptr;
@@ -41,15 +41,16 @@ bool SnowFalls(const CRenderView& rv, WorldWeather& weather)
 
 int SnowTexture(const CRenderView& rv) { return rv.FindTexture("snow_tile"); }
 
-// The light of each vertex normal of the object being drawn, found on its first use: a
-// smooth face lights each corner by its normal, and a normal serves every face around
-// its vertex. Valid for one object drawn with one light and one model transform.
-class NormalLights {
+// Values of the object being drawn, each found on its first use and kept while the
+// object is drawn: a stamp per entry tells the ones found for this object from older
+// ones, so that starting an object costs nothing per entry.
+template <typename T>
+class FirstUse {
 public:
     void Begin(size_t count)
     {
         if (stamp_.size() < count) {
-            light_.resize(count);
+            values_.resize(count);
             stamp_.resize(count, 0);
         }
         if (++current_ == 0) { // after 2^32 objects: every stamp is old again
@@ -57,29 +58,36 @@ public:
             current_ = 1;
         }
     }
-    float Of(const CRenderView& rv, const ZObject& o, WORD normal)
+    size_t Size() const { return values_.size(); }
+    // Entry i (below the count given to Begin), made by make(T&) on its first use.
+    template <typename Make>
+    const T& Of(size_t i, Make make)
     {
-        if (stamp_[normal] != current_) {
-            Vec3 n;
-            MatrixRotateVector(o.normals[normal], g_zModelTransform, n);
-            light_[normal] = rv.LightModel(n);
-            stamp_[normal] = current_;
+        if (stamp_[i] != current_) {
+            make(values_[i]);
+            stamp_[i] = current_;
         }
-        return light_[normal];
+        return values_[i];
     }
 
 private:
-    std::vector<float> light_;
+    std::vector<T> values_;
     std::vector<std::uint32_t> stamp_;
     std::uint32_t current_ = 0;
 };
-NormalLights g_normalLights;
+
+// The light of each vertex normal: a smooth face lights each corner by its normal, and
+// a normal serves every face around its vertex. Valid for one object drawn with one
+// light and one model transform.
+FirstUse<float> g_normalLights;
 // Set while DrawZMesh draws an object's faces.
-NormalLights* g_objectLights = nullptr;
+FirstUse<float>* g_objectLights = nullptr;
+// The renderer's conversion of each vertex of the object whose vertices are in the
+// buffer, made for the faces that show (most vertices of a closed object serve only
+// faces turned away).
+FirstUse<FLGridPointDone> g_zConverted;
 
 } // namespace
-
-const Vec3* ZVertexBuffer() { return g_zVertices.data(); }
 
 void SetWorldWeatherAccessor(WorldWeatherAccessor accessor) { g_weather = accessor; }
 
@@ -230,133 +238,227 @@ int CRenderView::DrawSMDMesh(int vertexCount, const SMDVertex* vertices, int nor
 int TransformZObject(ZObject& o, float scale)
 {
     const CRenderView* rv = g_renderView;
-    if (g_zVertices.size() < o.vertices.size()) g_zVertices.resize(o.vertices.size());
-    if (o.light.size() < o.vertices.size()) o.light.resize(o.vertices.size(), 0.0f);
+    const size_t count = o.vertices.size();
+    if (g_zVertices.size() < count) g_zVertices.resize(count);
+    g_zConverted.Begin(count);
+    if (o.light.size() < count) o.light.resize(count, 0.0f);
     const bool room = rv != nullptr && rv->roomLighting != 0;
-    for (size_t i = 0; i < o.vertices.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         Vec3 v;
         Vec3Scale(o.vertices[i], scale, v);
-        MatrixTransformPoint(v, g_zCombinedTransform, g_zVertices[i]);
+        Vec3 p;
+        MatrixTransformPoint(v, g_zCombinedTransform, p);
+        g_zVertices[i] = FLGridPoint{0.0f, p.x, p.y, p.z};
         if (room) {
             Vec3 w;
             MatrixTransformPoint(v, g_zModelTransform, w);
             o.light[i] = rv->LightAt(Vec3{w.x, -w.z, w.y});
         }
     }
-    return static_cast<int>(o.vertices.size());
+    return static_cast<int>(count);
 }
 
-void DrawZFace(const ZMaterial& material, const ZObject& o, int faceIndex, float light, int skipUntextured)
-{
-    const CRenderView* rv = g_renderView;
-    if (rv == nullptr || faceIndex < 0 || static_cast<size_t>(faceIndex) >= o.faces.size() ||
-        o.faceNormals.size() != o.faces.size() || o.light.size() < o.vertices.size()) {
-        return;
+namespace {
+
+// What every face of one object is drawn with, found once for the object, and the
+// texture state its faces left (within one object nothing else changes it).
+struct FaceDrawing {
+    FaceDrawing(const CRenderView& view, const ZObject& object, float objectLight, int skip)
+        : rv(view), o(object), light(objectLight), skipUntextured(skip),
+          snowLies(g_weather != nullptr && view.snowLevel > 0 && view.snowLevel < 1)
+    {
     }
-    const ZFace& f = o.faces[static_cast<size_t>(faceIndex)];
-    const Vec3* buffer = g_zVertices.data();
-    // Back faces: the view-space normal must point towards the eye.
-    Vec3 viewNormal;
-    MatrixRotateVector(o.faceNormals[static_cast<size_t>(faceIndex)], g_zCombinedTransform, viewNormal);
-    const Vec3& first = buffer[f.a];
-    if (-(viewNormal.x * first.x + viewNormal.y * first.y + viewNormal.z * first.z) <= 0) return;
+    const CRenderView& rv;
+    const ZObject& o;
+    float light;
+    int skipUntextured;
+    bool snowLies; // snow may lie on faces turned up: the weather is asked face by face
+    enum class Texturing { unknown, off, on } texturing = Texturing::unknown;
+    int bound = -1;           // the texture bound, while texturing is on
+    int dayOf = -1, day = -1; // the last texture looked up by day, and what it shows
+    // An untextured face beside the view, lit and handed over only if no face after it
+    // is (see Settle): it draws nothing, and what it leaves the next face replaces.
+    const ZMaterial* owed = nullptr;
+    size_t owedFace = 0;
+};
+
+// Back faces are not drawn: the view-space normal must point towards the eye. Apart
+// from the drawing, and in line, as most faces of a closed object end here.
+inline bool FacesEye(const ZObject& o, size_t faceIndex, Vec3& viewNormal)
+{
+    MatrixRotateVector(o.faceNormals[faceIndex], g_zCombinedTransform, viewNormal);
+    const FLGridPoint& first = g_zVertices[o.faces[faceIndex].a];
+    return -(viewNormal.x * first.x + viewNormal.y * first.y + viewNormal.z * first.z) > 0;
+}
+
+// A face turned towards the eye (FacesEye). `mayOwe`: a face beside the view may be
+// left owed.
+void DrawFace(FaceDrawing& d, const ZMaterial& material, size_t faceIndex, const Vec3& viewNormal, bool mayOwe = true)
+{
+    const CRenderView& rv = d.rv;
+    const ZObject& o = d.o;
+    const ZFace& f = o.faces[faceIndex];
+    const FLGridPoint* buffer = g_zVertices.data();
 
     const bool textured = material.textureSlot >= 0 && o.uvCount > 0 && !o.uvFaces.empty();
     int texture = -1;
     if (textured) {
         texture = material.textureSlot;
-        if (rv->lampsLit == 0) {
-            for (int i = 0; i < kDayNightPairCount; ++i) {
-                if (rv->nightTextures[i] == texture) {
-                    texture = rv->dayTextures[i];
-                    break;
+        if (rv.lampsLit == 0) {
+            // By day a night material shows its day partner; an object's faces mostly
+            // share their materials, so the last one found is kept.
+            if (texture != d.dayOf) {
+                d.dayOf = texture;
+                d.day = texture;
+                for (int i = 0; i < kDayNightPairCount; ++i) {
+                    if (rv.nightTextures[i] == texture) {
+                        d.day = rv.dayTextures[i];
+                        break;
+                    }
                 }
             }
+            texture = d.day;
         }
-        flEnable(GL_TEXTURE_2D);
-        flBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(texture));
+        if (d.texturing != FaceDrawing::Texturing::on || d.bound != texture) {
+            flEnable(GL_TEXTURE_2D);
+            flBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(texture));
+            d.texturing = FaceDrawing::Texturing::on;
+            d.bound = texture;
+        }
     } else {
-        if (skipUntextured == 1 || (material.red == 255 && material.green == 0 && material.blue == 255)) return;
-        flDisable(GL_TEXTURE_2D);
+        if (d.skipUntextured == 1 || (material.red == 255 && material.green == 0 && material.blue == 255)) return;
+        if (d.texturing != FaceDrawing::Texturing::off) {
+            flDisable(GL_TEXTURE_2D);
+            d.texturing = FaceDrawing::Texturing::off;
+        }
     }
+    const WORD corners[3] = {f.a, f.b, f.c};
+    const FLGridPointDone* points[3];
+    for (int k = 0; k < 3; ++k) {
+        points[k] = &g_zConverted.Of(
+            corners[k], [&](FLGridPointDone& done) { flConvertGridPoints(&buffer[corners[k]], 1, &done); });
+    }
+    if (mayOwe && !textured && !d.snowLies && !flModelTriangleShows(points[0], points[1], points[2])) {
+        d.owed = &material;
+        d.owedFace = faceIndex;
+        return;
+    }
+    d.owed = nullptr;
     const bool fullBright =
-        rv->unlit != 0 || (texture >= 0 && texture < kTextureSlotCount && rv->textures[texture].fullBright != 0);
+        rv.unlit != 0 || (texture >= 0 && texture < kTextureSlotCount && rv.textures[texture].fullBright != 0);
 
     // The world-space normal serves only snow and room light: without either it is not
     // made, and the weather is not asked for.
-    const bool snowLies = g_weather != nullptr && rv->snowLevel > 0 && rv->snowLevel < 1;
     Vec3 worldNormal{};
-    if (snowLies || rv->roomLighting) {
-        MatrixRotateVector(o.faceNormals[static_cast<size_t>(faceIndex)], g_zModelTransform, worldNormal);
+    if (d.snowLies || rv.roomLighting) {
+        MatrixRotateVector(o.faceNormals[faceIndex], g_zModelTransform, worldNormal);
     }
-    float brightness = light;
+    float brightness = d.light;
     if (f.smoothing == 0) {
-        brightness = rv->LightModel(viewNormal);
-        if (rv->roomLighting) brightness += (o.light[f.a] + o.light[f.b] + o.light[f.c]) / 3;
+        brightness = rv.LightModel(viewNormal);
+        if (rv.roomLighting) brightness += (o.light[f.a] + o.light[f.b] + o.light[f.c]) / 3;
         brightness = Clamp01(brightness);
     }
     WorldWeather weather;
-    const bool snow = snowLies && worldNormal.z > 0.5f && SnowFalls(*rv, weather) &&
-                      (f.smoothing == 1 ? rv->roomLighting == 0 : weather.worldNumber < 10000);
+    const bool snow = d.snowLies && worldNormal.z > 0.5f && SnowFalls(rv, weather) &&
+                      (f.smoothing == 1 ? rv.roomLighting == 0 : weather.worldNumber < 10000);
 
-    const WORD corners[3] = {f.a, f.b, f.c};
     const WORD normals[3] = {f.na, f.nb, f.nc};
-    float uv[3][2] = {};
+    // Each corner is written whole below: cleared first, the records cost more than the
+    // rest of a face's corners.
+    union Corners {
+        FLModelCorner at[3];
+        Corners() {}
+    } corners3;
+    FLModelCorner* corner = corners3.at;
     float colour[3] = {}, lastB = 0;
-    flBegin(GL_TRIANGLES);
     for (int k = 0; k < 3; ++k) {
+        FLModelCorner& c = corner[k];
+        c.s = c.t = 0;
         if (textured) {
-            const WORD uvIndex = o.uvFaces[static_cast<size_t>(faceIndex) * 3 + static_cast<size_t>(k)];
-            uv[k][0] = static_cast<float>(o.uvs[2 * static_cast<size_t>(uvIndex)]) / kZUvUnit;
-            uv[k][1] = static_cast<float>(o.uvs[2 * static_cast<size_t>(uvIndex) + 1]) / kZUvUnit;
-            flTexCoord2f(uv[k][0], uv[k][1]);
+            const WORD uvIndex = o.uvFaces[faceIndex * 3 + static_cast<size_t>(k)];
+            c.s = static_cast<float>(o.uvs[2 * static_cast<size_t>(uvIndex)]) / kZUvUnit;
+            c.t = static_cast<float>(o.uvs[2 * static_cast<size_t>(uvIndex) + 1]) / kZUvUnit;
         }
         float b = brightness;
         if (f.smoothing == 1) {
-            if (rv->roomLighting) {
-                b = rv->LightModel(worldNormal) + o.light[corners[k]];
+            if (rv.roomLighting) {
+                b = rv.LightModel(worldNormal) + o.light[corners[k]];
             } else if (normals[k] < o.normals.size() && g_objectLights != nullptr) {
-                b = g_objectLights->Of(*rv, o, normals[k]);
+                b = g_objectLights->Of(normals[k], [&](float& light) {
+                    Vec3 n;
+                    MatrixRotateVector(o.normals[normals[k]], g_zModelTransform, n);
+                    light = rv.LightModel(n);
+                });
             } else {
                 Vec3 n{};
                 if (normals[k] < o.normals.size()) MatrixRotateVector(o.normals[normals[k]], g_zModelTransform, n);
-                b = rv->LightModel(n);
+                b = rv.LightModel(n);
             }
             b = Clamp01(b);
         }
         if (fullBright) b = 1;
         if (textured) {
-            flColor3f(b, b, b);
+            c.r = c.g = c.b = b;
         } else {
             // A flat face's corners share one colour: its three divisions are made once.
             if (k == 0 || b != lastB) {
                 colour[0] = material.red * b / 255.0f, colour[1] = material.green * b / 255.0f, colour[2] = material.blue * b / 255.0f;
                 lastB = b;
             }
-            flColor(colour[0], colour[1], colour[2]);
+            c.r = colour[0], c.g = colour[1], c.b = colour[2];
         }
-        const Vec3& v = buffer[corners[k]];
-        flVertex3f(v.x, v.y, v.z);
+        c.point = points[k];
     }
-    flEnd();
+    // Textured faces give their colour as flColor3f does (opaque), the others as flColor.
+    flDrawModelTriangle(corner, textured, textured);
 
     if (snow) {
         static const float kPlainUv[3][2] = {{0, 0}, {0, 1}, {1, 1}};
         flEnable(GL_TEXTURE_2D);
         flAlphaProcess(3);
-        flAlphaRatio(rv->snowLevel, 1 - rv->snowLevel);
-        flBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(SnowTexture(*rv)));
-        flBegin(GL_TRIANGLES);
+        flAlphaRatio(rv.snowLevel, 1 - rv.snowLevel);
+        const int snowTexture = SnowTexture(rv);
+        flBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(snowTexture));
         for (int k = 0; k < 3; ++k) {
-            const float* t = textured ? uv[k] : kPlainUv[k];
-            flTexCoord2f(t[0], t[1]);
-            flColor3f(1, 1, 1);
-            const Vec3& v = buffer[corners[k]];
-            flVertex3f(v.x, v.y, v.z);
+            if (!textured) corner[k].s = kPlainUv[k][0], corner[k].t = kPlainUv[k][1];
+            corner[k].r = corner[k].g = corner[k].b = 1;
         }
-        flEnd();
+        flDrawModelTriangle(corner, true, true);
         flAlphaProcess(0);
+        d.texturing = FaceDrawing::Texturing::on;
+        d.bound = snowTexture;
     }
+}
+
+// Hands over the face left owed, when no face after it was: the renderer is left as
+// every face drawn in turn leaves it.
+void Settle(FaceDrawing& d)
+{
+    Vec3 viewNormal;
+    if (d.owed != nullptr && FacesEye(d.o, d.owedFace, viewNormal)) DrawFace(d, *d.owed, d.owedFace, viewNormal, false);
+    d.owed = nullptr;
+}
+
+// Whether the object's faces can be drawn: every buffer they read is there.
+bool FacesDrawable(const ZObject& o)
+{
+    return o.faceNormals.size() == o.faces.size() && o.light.size() >= o.vertices.size() &&
+           g_zConverted.Size() >= o.vertices.size();
+}
+
+} // namespace
+
+void DrawZFace(const ZMaterial& material, const ZObject& o, int faceIndex, float light, int skipUntextured)
+{
+    const CRenderView* rv = g_renderView;
+    if (rv == nullptr || faceIndex < 0 || static_cast<size_t>(faceIndex) >= o.faces.size() || !FacesDrawable(o)) {
+        return;
+    }
+    FaceDrawing d(*rv, o, light, skipUntextured);
+    Vec3 viewNormal;
+    if (FacesEye(o, static_cast<size_t>(faceIndex), viewNormal))
+        DrawFace(d, material, static_cast<size_t>(faceIndex), viewNormal, false);
 }
 
 void DrawZMesh(CRenderView& ctx, int slot)
@@ -372,11 +474,15 @@ void DrawZMesh(CRenderView& ctx, int slot)
         const ZMaterial& firstMaterial = mesh->materials[o.faces[0].material];
         if (firstMaterial.red == 0 && firstMaterial.green >= 251 && firstMaterial.blue == 0) continue; // a marker
         TransformZObject(o, 1);
+        if (g_renderView == nullptr || !FacesDrawable(o)) continue;
         g_normalLights.Begin(o.normals.size());
         g_objectLights = &g_normalLights;
+        FaceDrawing d(*g_renderView, o, ctx.lightLevel, 0);
         for (size_t f = 0; f < o.faces.size(); ++f) {
-            DrawZFace(mesh->materials[o.faces[f].material], o, static_cast<int>(f), ctx.lightLevel, 0);
+            Vec3 viewNormal;
+            if (FacesEye(o, f, viewNormal)) DrawFace(d, mesh->materials[o.faces[f].material], f, viewNormal);
         }
+        Settle(d);
         g_objectLights = nullptr;
     }
 }

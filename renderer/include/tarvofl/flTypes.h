@@ -56,8 +56,9 @@ struct FLCorner {
 };
 static_assert(sizeof(FLCorner) == 32);
 
-// A point shared by the corners of several cells (a terrain grid point): its grey level
-// and eye-space position, converted once by flConvertGridPoints into an FLGridPointDone.
+// A point shared by the corners of several triangles (a terrain grid point, a model's
+// vertex): its grey level and eye-space position, converted once by flConvertGridPoints
+// into an FLGridPointDone.
 struct FLGridPoint {
     float grey = 0.0f;
     float x = 0.0f, y = 0.0f, z = 0.0f;
@@ -78,6 +79,14 @@ struct FLGridPointDone {
 struct FLGridCorner {
     float s = 0.0f, t = 0.0f;
     float alphaS = 0.0f, alphaT = 0.0f;
+    const FLGridPointDone* point = nullptr;
+};
+
+// One corner for flDrawModelTriangle: texture coordinates, a colour and the converted
+// point it stands on.
+struct FLModelCorner {
+    float s = 0.0f, t = 0.0f;
+    float r = 0.0f, g = 0.0f, b = 0.0f;
     const FLGridPointDone* point = nullptr;
 };
 

@@ -99,6 +99,17 @@ void flDrawCornerTriangles(const FLCorner* corners, int cornerCount, const unsig
 // bound at the draw) and converted points.
 void flConvertGridPoints(const FLGridPoint* points, int count, FLGridPointDone* out);
 void flDrawGridTriangles(const FLGridCorner* corners, int cornerCount, const unsigned char* indices, int triangles);
+// A triangle of a model whose vertices were converted once by flConvertGridPoints:
+// drawn as flBegin(GL_TRIANGLES), then per corner flTexCoord2f with its coordinates
+// (where `texCoords`), flColor3f (where `opaque`) or flColor with its colour, and
+// flVertex3f with its point's position, then flEnd would draw it. Nothing is drawn
+// when a corner has no point.
+void flDrawModelTriangle(const FLModelCorner* corners, bool texCoords, bool opaque);
+// Whether such a triangle over these points can draw or record anything: false only
+// while nothing is recorded and the three points, projected and needing no clip, lie
+// beyond one side of the viewport. Drawing it then only leaves its corners as the
+// primitive being made, which the next primitive's own replace.
+bool flModelTriangleShows(const FLGridPointDone* a, const FLGridPointDone* b, const FLGridPointDone* c);
 void flVertexPointerEx(float* xyz, int count);
 void flColorPointer(float* rgb, int count);
 void flDrawSMDElements(unsigned int mode, FLTriangleVertex* tri);

@@ -76,9 +76,20 @@ float ApproachAngleDegrees(float target, float current, float speed);
 void EulerToMatrixXYZ(const Vec3& degrees, Matrix3x4& out);
 void EulerToMatrixTransposed(const Vec3& degrees, Matrix3x4& out);
 void MatrixMultiply(const Matrix3x4& a, const Matrix3x4& b, Matrix3x4& out); // b applied first
-void MatrixRotateVector(const Vec3& v, const Matrix3x4& m, Vec3& out);
+// In line: the model path rotates and moves every vertex and face normal with them.
+inline void MatrixRotateVector(const Vec3& v, const Matrix3x4& m, Vec3& out)
+{
+    out = {m.at(0, 0) * v.x + m.at(0, 1) * v.y + m.at(0, 2) * v.z,
+           m.at(1, 0) * v.x + m.at(1, 1) * v.y + m.at(1, 2) * v.z,
+           m.at(2, 0) * v.x + m.at(2, 1) * v.y + m.at(2, 2) * v.z};
+}
 void MatrixRotateVectorTransposed(const Vec3& v, const Matrix3x4& m, Vec3& out);
-void MatrixTransformPoint(const Vec3& v, const Matrix3x4& m, Vec3& out);
+inline void MatrixTransformPoint(const Vec3& v, const Matrix3x4& m, Vec3& out)
+{
+    Vec3 r;
+    MatrixRotateVector(v, m, r);
+    out = {r.x + m.at(0, 3), r.y + m.at(1, 3), r.z + m.at(2, 3)};
+}
 void EulerToQuaternionXYZ(const Vec3& radians, QuatXYZW& out);
 void QuaternionToMatrix(const QuatXYZW& q, Matrix3x4& out); // translation left as it was
 void QuaternionSlerp(const QuatXYZW& p, QuatXYZW& q, float t, QuatXYZW& out);

@@ -13,8 +13,6 @@ class CRenderView;
 
 extern Matrix3x4 g_zModelTransform;
 extern Matrix3x4 g_zCombinedTransform;
-// The transformed vertices of the object drawn last.
-const Vec3* ZVertexBuffer();
 
 // What the snow pass needs to know of the world: its weather flags (4 or 8: snow) and
 // its number. The scene installs the accessor; without one there is no snow.
@@ -27,10 +25,12 @@ void SetWorldWeatherAccessor(WorldWeatherAccessor accessor);
 
 // Draws model-cache slot with the render context's world and view matrices.
 void DrawZMesh(CRenderView& ctx, int slot);
-// Transforms the object's vertices (times scale) into the vertex buffer; with room
-// lighting also fills its per-vertex light. Returns the vertex count.
+// Transforms the object's vertices (times scale) into the vertex buffer, each to be
+// converted by the renderer when a face first shows it; with room lighting also fills
+// its per-vertex light. Returns the vertex count.
 int TransformZObject(ZObject& object, float scale);
-// One face of the object whose vertices are in the buffer.
+// One face of the object whose vertices are in the buffer, drawn before the renderer's
+// projection or fog changes.
 void DrawZFace(const ZMaterial& material, const ZObject& object, int face, float light, int skipUntextured);
 
 void DrawGroundSprite(int slot, const Vec3& position, float brightness, float size);
