@@ -2,6 +2,7 @@
 // exported; tests reach the parts they check through flTesting.h.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
@@ -190,6 +191,18 @@ inline std::int32_t ColourValue(float c)
 {
     const std::int32_t v = RoundToInt(c * 32640.0f);
     return v < 0 ? 0 : (v > 32640 ? 32640 : v);
+}
+// Whether a screen box lies wholly beside the viewport.
+template <class T>
+inline bool BesideViewport(T minX, T maxX, T minY, T maxY)
+{
+    return maxX < g_s.vpLeft || minX >= g_s.vpRight || maxY < g_s.vpTop || minY >= g_s.vpBottom;
+}
+// The fog of a vertex at eye depth z past the fog's start. Rounding to the nearest
+// integer first changes nothing RoundToInt does not.
+inline std::int32_t FogAtDepth(std::int32_t z)
+{
+    return std::clamp(RoundToInt(static_cast<float>(z - g_s.fogStart) * g_s.fogDensity), 0, 0xF8000);
 }
 // Whether a triangle with these screen corners faces away, as the culled side is set.
 inline bool CulledCorners(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::int64_t x2,

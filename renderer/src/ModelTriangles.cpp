@@ -56,7 +56,7 @@ void flDrawModelTriangle(const FLModelCorner* corners, bool texCoords, bool opaq
               maxX = std::max({p[0]->screenX, p[1]->screenX, p[2]->screenX});
     const int minY = std::min({p[0]->screenY, p[1]->screenY, p[2]->screenY}),
               maxY = std::max({p[0]->screenY, p[1]->screenY, p[2]->screenY});
-    if (maxX < g_s.vpLeft || minX >= g_s.vpRight || maxY < g_s.vpTop || minY >= g_s.vpBottom ||
+    if (BesideViewport(minX, maxX, minY, maxY) ||
         CulledCorners(p[0]->screenX, p[0]->screenY, p[1]->screenX, p[1]->screenY, p[2]->screenX, p[2]->screenY)) {
         return;
     }
@@ -90,9 +90,7 @@ void flDrawModelTriangle(const FLModelCorner* corners, bool texCoords, bool opaq
         r.r = e.r, r.g = e.g, r.b = e.b;
         r.alpha = e.alpha;
         translucent = translucent || e.alpha != 0xF8000;
-        // Rounding to the nearest integer first changes nothing RoundToInt does not.
-        r.fog =
-            fogNeeded ? std::clamp(RoundToInt(static_cast<float>(e.z - g_s.fogStart) * g_s.fogDensity), 0, 0xF8000) : 0;
+        r.fog = fogNeeded ? FogAtDepth(e.z) : 0;
     }
     RasterPreparedPolygon(v, 3, translucent);
 }
@@ -112,5 +110,5 @@ bool flModelTriangleShows(const FLGridPointDone* a, const FLGridPointDone* b, co
               maxX = std::max({a->screenX, b->screenX, c->screenX});
     const int minY = std::min({a->screenY, b->screenY, c->screenY}),
               maxY = std::max({a->screenY, b->screenY, c->screenY});
-    return !(maxX < g_s.vpLeft || minX >= g_s.vpRight || maxY < g_s.vpTop || minY >= g_s.vpBottom);
+    return !BesideViewport(minX, maxX, minY, maxY);
 }

@@ -576,7 +576,7 @@ void EndPrimitive()
     if (g_s.ortho) {
         g_s.fogNeeded = false;
     }
-    if (maxX < g_s.vpLeft || minX >= g_s.vpRight || maxY < g_s.vpTop || minY >= g_s.vpBottom) {
+    if (BesideViewport(minX, maxX, minY, maxY)) {
         return;
     }
     if (count >= 3 && Culled(v, 0)) {
@@ -743,7 +743,7 @@ void DrawProjectedCorners(const CornerCoords* coords, const FLGridPointDone* con
         }
         const int minX = std::min({v[0].x, v[1].x, v[2].x}), maxX = std::max({v[0].x, v[1].x, v[2].x});
         const int minY = std::min({v[0].y, v[1].y, v[2].y}), maxY = std::max({v[0].y, v[1].y, v[2].y});
-        if (maxX < g_s.vpLeft || minX >= g_s.vpRight || maxY < g_s.vpTop || minY >= g_s.vpBottom || Culled(v, 0)) {
+        if (BesideViewport(minX, maxX, minY, maxY) || Culled(v, 0)) {
             continue;
         }
         if (g_sig.active) [[unlikely]] {
@@ -775,8 +775,7 @@ void DrawProjectedCorners(const CornerCoords* coords, const FLGridPointDone* con
             r.u = divided[i].u, r.v = divided[i].v, r.secondU = divided[i].secondU, r.secondV = divided[i].secondV;
             r.r = r.g = r.b = q.colour;
             r.alpha = 0xF8000;
-            // Rounding to the nearest integer first changes nothing RoundToInt does not.
-            r.fog = g_s.fogNeeded ? std::clamp(RoundToInt(static_cast<float>(q.z - g_s.fogStart) * g_s.fogDensity), 0, 0xF8000) : 0;
+            r.fog = g_s.fogNeeded ? FogAtDepth(q.z) : 0;
         }
         RasterPreparedPolygon(v, 3, false);
     }
@@ -873,8 +872,7 @@ void flVertexPointerEx(float* xyz, int count)
         const bool out = g_s.nearFarOut || r.z <= 0;
         g_s.nearFarOut = wasOut || g_s.nearFarOut;
         if (g_s.fog && r.z >= g_s.fogStart) {
-            // Rounding to the nearest integer first changes nothing RoundToInt does not.
-            r.fog = std::clamp(RoundToInt(static_cast<float>(r.z - g_s.fogStart) * g_s.fogDensity), 0, 0xF8000);
+            r.fog = FogAtDepth(r.z);
         } else {
             r.fog = 0;
         }
@@ -947,7 +945,7 @@ bool flArrayOutOfView(const float lo[3], const float hi[3], unsigned int mode, b
                 minY = std::min(minY, sy), maxY = std::max(maxY, sy);
             }
         }
-        if (!(maxX < g_s.vpLeft || minX >= g_s.vpRight || maxY < g_s.vpTop || minY >= g_s.vpBottom)) {
+        if (!BesideViewport(minX, maxX, minY, maxY)) {
             return false;
         }
     }
