@@ -396,7 +396,8 @@ void FillUntextured(std::uint16_t* c, std::uint16_t* z, int count)
         const FlatRun run{c, z, count, s.depth, s.dDepth, s.fog, 0};
         std::uint16_t byFog[kFogRows] = {};
         const int fogOffset = FogOffset(s.fog);
-        byFog[fogOffset >> kFogRowShift] = UntexturedColour(g_fogShadeTable, g_remap, redShift, greenShift, fogOffset, s.red, s.green, s.blue);
+        byFog[fogOffset >> kFogRowShift] =
+            UntexturedColour(g_fogShadeTable, g_remap, redShift, greenShift, fogOffset, s.red, s.green, s.blue);
         FillFlatRuns(&run, 1, byFog);
         AdvanceSpan(g_span, count, true);
         return;
@@ -572,15 +573,9 @@ void FastTexturedFiller(std::uint16_t* c, std::uint16_t* z, int count)
     kLoops[keyed][ramp](c + done, z + done, count - done);
 }
 
-bool BeginFastTriangle()
-{
-    return g_spanIsa == SpanIsa::Avx512 && FastTriangleFetchAvx512(true);
-}
+bool BeginFastTriangle() { return g_spanIsa == SpanIsa::Avx512 && FastTriangleFetchAvx512(true); }
 
-void DrawFastSpans(const FastSpan* spans, int count)
-{
-    FastSpansAvx512(spans, count, g_bind.keyed);
-}
+void DrawFastSpans(const FastSpan* spans, int count) { FastSpansAvx512(spans, count, g_bind.keyed); }
 
 void EndFastTriangle()
 {

@@ -245,13 +245,15 @@ RHM_AVX2 int UntexturedAvx2(std::uint16_t* c, std::uint16_t* z, int count)
 RHM_AVX2 inline __m256i Words(__m256i low, __m256i high)
 {
     const __m256i words = _mm256_set1_epi32(0xFFFF);
-    return _mm256_permute4x64_epi64(_mm256_packus_epi32(_mm256_and_si256(low, words), _mm256_and_si256(high, words)), 0xD8);
+    return _mm256_permute4x64_epi64(_mm256_packus_epi32(_mm256_and_si256(low, words), _mm256_and_si256(high, words)),
+                                    0xD8);
 }
 
 // Sixteen values stepping by d from at, as two vectors of eight; the step of sixteen.
 RHM_AVX2 inline __m256i Start16(std::int32_t at, std::int32_t d, __m256i& low, __m256i& high)
 {
-    low = _mm256_add_epi32(_mm256_set1_epi32(at), _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(d)));
+    low = _mm256_add_epi32(_mm256_set1_epi32(at),
+                           _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(d)));
     high = _mm256_add_epi32(low, _mm256_set1_epi32(WMul(d, 8)));
     return _mm256_set1_epi32(WMul(d, 16));
 }

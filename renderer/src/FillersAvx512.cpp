@@ -235,10 +235,10 @@ TriangleFetch g_triangleFetch;
 // table row) over count pixels. `Coords`: texture coordinates per pixel from us and vs
 // (the perspective routine's runs) instead of stepped.
 template <bool Keyed, bool Ramp, bool Fixed, bool Coords>
-RHM_AVX512 inline __attribute__((always_inline)) void TexturedVectors(const Fetch& f, std::uint16_t* c, std::uint16_t* z, int count,
-                                                                      Steps16 depth, Steps16 u, Steps16 v, Steps16 shade, Steps16 fog,
-                                                                      __m512i red, __m512i green, __m512i blue, const std::int32_t* us,
-                                                                      const std::int32_t* vs)
+RHM_AVX512 inline __attribute__((always_inline)) void
+TexturedVectors(const Fetch& f, std::uint16_t* c, std::uint16_t* z, int count, Steps16 depth, Steps16 u, Steps16 v,
+                Steps16 shade, Steps16 fog, __m512i red, __m512i green, __m512i blue, const std::int32_t* us,
+                const std::int32_t* vs)
 {
     const __m512i one = _mm512_set1_epi32(1), byte = _mm512_set1_epi32(0xFF), depthBits = _mm512_set1_epi32(0xFFFF);
     const __m256i lastCells = LastDepthCells(z, count);
@@ -293,8 +293,8 @@ RHM_AVX512 inline __attribute__((always_inline)) void TexturedVectors(const Fetc
 
 // `Coords`: as TexturedVectors. `made`: the fetch, when it was made already.
 template <bool Keyed, bool Ramp, bool Fixed, bool Coords = false>
-RHM_AVX512 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const std::int32_t* us = nullptr, const std::int32_t* vs = nullptr,
-                          const Fetch* made = nullptr)
+RHM_AVX512 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const std::int32_t* us = nullptr,
+                          const std::int32_t* vs = nullptr, const Fetch* made = nullptr)
 {
     // A copy of a fetch made already: held in registers, not read through memory the
     // loop's stores might reach.
@@ -343,8 +343,9 @@ RHM_AVX512 void FastSpansLoop(const Fetch& made, const FastSpan* spans, int coun
             row = s.row;
             LitRows(f.fogShade, row, red, green, blue);
         }
-        TexturedVectors<Keyed, false, true, false>(f, s.colour, s.depthCells, s.count, Start(s.depth, s.dDepth), Start(s.u, s.du),
-                                                   Start(s.v, s.dv), still, still, red, green, blue, nullptr, nullptr);
+        TexturedVectors<Keyed, false, true, false>(f, s.colour, s.depthCells, s.count, Start(s.depth, s.dDepth),
+                                                   Start(s.u, s.du), Start(s.v, s.dv), still, still, red, green, blue,
+                                                   nullptr, nullptr);
     }
 }
 
@@ -514,7 +515,8 @@ RHM_AVX512 void FlatRunsAvx512(const FlatRun* runs, int count, const std::uint16
             if (pass != 0) {
                 const __m512i clamped = _mm512_min_epi32(_mm512_max_epi32(fog.value, zero), lastRow);
                 const __m256i row = _mm512_cvtepi32_epi16(_mm512_srli_epi32(clamped, kFogRowShift));
-                const __m256i colour = _mm512_castsi512_si256(_mm512_permutexvar_epi16(_mm512_zextsi256_si512(row), byRow));
+                const __m256i colour =
+                    _mm512_castsi512_si256(_mm512_permutexvar_epi16(_mm512_zextsi256_si512(row), byRow));
                 _mm256_mask_storeu_epi16(c + i, pass, colour);
                 _mm256_mask_storeu_epi16(z + i, pass, dz);
             }

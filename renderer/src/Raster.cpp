@@ -398,7 +398,8 @@ inline bool OneLevel(std::int32_t a, std::int32_t b, std::int32_t c)
 // each cell's colour depends on its fog row alone, found once per row the corners' fog
 // reaches. Its rows, depths and fog are the ones GouraudSpan would give it; they go to
 // the filler together.
-void FlatTriangle(const RasterVertex& T, const RasterVertex& M, const RasterVertex& B, bool longLeft, int top, int bottom)
+void FlatTriangle(const RasterVertex& T, const RasterVertex& M, const RasterVertex& B, bool longLeft, int top,
+                  int bottom)
 {
     const bool fogSteps = T.fog != M.fog || T.fog != B.fog;
     const std::int32_t fogLow = std::min({T.fog, M.fog, B.fog}), fogHigh = std::max({T.fog, M.fog, B.fog});
@@ -420,7 +421,8 @@ void FlatTriangle(const RasterVertex& T, const RasterVertex& M, const RasterVert
     auto fill = [&](const FlatRun* runs, int count) {
         if (!coloured) {
             for (int row = firstRow; row <= lastRow; ++row) {
-                byFog[row] = UntexturedColour(g_fogShadeTable, g_remap, redShift, greenShift, row << kFogRowShift, T.r, T.g, T.b);
+                byFog[row] = UntexturedColour(g_fogShadeTable, g_remap, redShift, greenShift, row << kFogRowShift, T.r,
+                                              T.g, T.b);
             }
             coloured = true;
         }
@@ -455,8 +457,10 @@ void FlatTriangle(const RasterVertex& T, const RasterVertex& M, const RasterVert
         if (left < clipRight && right > clipLeft && n > 0) {
             // A quotient by one is the whole difference (the reciprocal of one is exact), so
             // single cells, a quarter of the rows, take no branch of their own.
-            const std::int32_t dDepth = Wrap(InlineWidthQuotient(static_cast<std::int64_t>(rightEdge.z) - leftEdge.z, n));
-            const std::int32_t dFog = fogSteps ? Wrap(InlineWidthQuotient(static_cast<std::int64_t>(rightEdge.f) - leftEdge.f, n)) : 0;
+            const std::int32_t dDepth =
+                Wrap(InlineWidthQuotient(static_cast<std::int64_t>(rightEdge.z) - leftEdge.z, n));
+            const std::int32_t dFog =
+                fogSteps ? Wrap(InlineWidthQuotient(static_cast<std::int64_t>(rightEdge.f) - leftEdge.f, n)) : 0;
             std::int32_t depth = leftEdge.z, fog = leftEdge.f;
             if (left < clipLeft || right > clipRight) [[unlikely]] {
                 if (const int k = ClipSpan(left, right, n).left) {
@@ -1078,12 +1082,15 @@ void FastEdge(const RasterVertex& a, const RasterVertex& b)
     const int last = (L.y >> 16) - 1;
     if (first < g_raster.clipTop) {
         const int n = g_raster.clipTop - first;
-        c = FastEdgeRow{Steps(c.x, d.x, n), Steps(c.z, d.z, n), Steps(c.u, d.u, n), Steps(c.v, d.v, n), Steps(c.shade, d.shade, n), {0, 0, 0}};
+        c = FastEdgeRow{Steps(c.x, d.x, n), Steps(c.z, d.z, n),         Steps(c.u, d.u, n),
+                        Steps(c.v, d.v, n), Steps(c.shade, d.shade, n), {0, 0, 0}};
         first = g_raster.clipTop;
     }
     // Wrapping 32-bit adds, as WAdd.
-    const __m128i d0 = _mm_load_si128(reinterpret_cast<const __m128i*>(&d.x)), d1 = _mm_load_si128(reinterpret_cast<const __m128i*>(&d.shade));
-    __m128i c0 = _mm_load_si128(reinterpret_cast<const __m128i*>(&c.x)), c1 = _mm_load_si128(reinterpret_cast<const __m128i*>(&c.shade));
+    const __m128i d0 = _mm_load_si128(reinterpret_cast<const __m128i*>(&d.x)),
+                  d1 = _mm_load_si128(reinterpret_cast<const __m128i*>(&d.shade));
+    __m128i c0 = _mm_load_si128(reinterpret_cast<const __m128i*>(&c.x)),
+            c1 = _mm_load_si128(reinterpret_cast<const __m128i*>(&c.shade));
     for (int row = first; row <= last && row < g_raster.clipBottom; ++row) {
         _mm_store_si128(reinterpret_cast<__m128i*>(&gf[row][side].x), c0);
         _mm_store_si128(reinterpret_cast<__m128i*>(&gf[row][side].shade), c1);
@@ -1140,7 +1147,9 @@ __attribute__((optimize("no-tree-slp-vectorize"))) void RasterFastTriangle(Raste
             FastTexturedFiller(colour, DepthAt(y, left, n), n);
             continue;
         }
-        batch[gathered++] = FastSpan{colour, DepthAt(y, left, n), n, FogOffset(s.fog) + ShadeOffset(s.shade), s.depth, s.dDepth, s.u, s.du, s.v, s.dv};
+        batch[gathered++] = FastSpan{
+            colour, DepthAt(y, left, n), n, FogOffset(s.fog) + ShadeOffset(s.shade), s.depth, s.dDepth, s.u, s.du, s.v,
+            s.dv};
         lastGathered = y, lastGatheredCount = n;
         if (gathered == kBatch) {
             DrawFastSpans(batch, gathered);

@@ -21,7 +21,10 @@ inline int UntexturedCell(int fogOff, std::int32_t c, int k)
     return fogOff + (c & ~0xFF) + ((c >> 9) * 4) + k;
 }
 // Untextured channel value c (0..32640) through the fog-and-shade table, at fog row fogOff.
-inline int Untextured(const std::uint8_t* fogShade, int fogOff, std::int32_t c, int k) { return fogShade[UntexturedCell(fogOff, c, k)]; }
+inline int Untextured(const std::uint8_t* fogShade, int fogOff, std::int32_t c, int k)
+{
+    return fogShade[UntexturedCell(fogOff, c, k)];
+}
 // The packed, remapped colour of an opaque untextured pixel.
 inline std::uint16_t UntexturedColour(const std::uint8_t* fogShade, const std::uint16_t* remap, int rs, int gs, int fogOff,
                                       std::int32_t red, std::int32_t green, std::int32_t blue)

@@ -627,11 +627,15 @@ TEST_F(UntexturedTriangles, FlatFacesDrawWhatTheirOutlineDraws)
         std::vector<Shape> flat, deep;
         for (int n = 0; n < 250; ++n) {
             Shape s{};
-            const float cx = -100 + 1000 * unit(), cy = -100 + 800 * unit(), size = n % 4 == 0 ? 500 * unit() : 3 + 40 * unit();
+            const float cx = -100 + 1000 * unit(), cy = -100 + 800 * unit(),
+                        size = n % 4 == 0 ? 500 * unit() : 3 + 40 * unit();
             for (int k = 0; k < 3; ++k) {
                 const int at = c.offset + c.spread * k / 2;
-                s.c[static_cast<std::size_t>(k)] = Corner{cx + size * (unit() - 0.5f), cy + size * (unit() - 0.5f), -1100 - 800 * unit(),
-                                                          level(c.red, at), level(c.green, c.offset + c.spread - (at - c.offset)),
+                s.c[static_cast<std::size_t>(k)] = Corner{cx + size * (unit() - 0.5f),
+                                                          cy + size * (unit() - 0.5f),
+                                                          -1100 - 800 * unit(),
+                                                          level(c.red, at),
+                                                          level(c.green, c.offset + c.spread - (at - c.offset)),
                                                           level(c.blue, c.offset)};
             }
             flat.push_back(s);

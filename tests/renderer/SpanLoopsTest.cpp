@@ -306,7 +306,8 @@ protected:
             (n % 3 != 0 ? flEnable : flDisable)(GL_FOG);
             flFogf(GL_FOG_START, 20.0f + 100.0f * unit());
             flFogf(GL_FOG_DENSITY, 0.03f * unit());
-            const float cx = -90 + 180 * unit(), cy = -70 + 140 * unit(), z = -20 - 300 * unit(), size = 5 + 100 * unit();
+            const float cx = -90 + 180 * unit(), cy = -70 + 140 * unit(), z = -20 - 300 * unit(),
+                        size = 5 + 100 * unit();
             const float red = unit(), green = unit(), blue = unit();
             flBegin(GL_TRIANGLES);
             for (int k = 0; k < 3; ++k) {
@@ -374,7 +375,8 @@ TEST_F(PolygonLoops, ModelTrianglesTakeEachTheirOwnTexture)
     fluPerspective(45, 800.0f / 600.0f, -10, -1000);
     std::vector<float> xyz, rgb;
     for (int k = 0; k < 60; ++k) {
-        xyz.insert(xyz.end(), {-80.0f + static_cast<float>(rng() % 160), -40.0f + static_cast<float>(rng() % 80), -100.0f - static_cast<float>(rng() % 200)});
+        xyz.insert(xyz.end(), {-80.0f + static_cast<float>(rng() % 160), -40.0f + static_cast<float>(rng() % 80),
+                               -100.0f - static_cast<float>(rng() % 200)});
         const float g = static_cast<float>(rng() % 3) / 2.0f; // a few greys: flat spans and shaded ones
         rgb.insert(rgb.end(), {g, g, g});
     }

@@ -356,7 +356,8 @@ TEST_F(ModelDrawTest, SkinnedMeshesOutOfViewAreLeftOnlyWhereNothingIsDrawn)
         SMDVertex vertices[4];
         const float corners[4][2] = {{-30, -30}, {30, -30}, {30, 30}, {-30, 30}};
         for (int i = 0; i < 4; ++i) {
-            const Vec3 offset = c.edgeOn ? Vec3{0, corners[i][1], corners[i][0]} : Vec3{corners[i][0], corners[i][1], 0};
+            const Vec3 offset =
+                c.edgeOn ? Vec3{0, corners[i][1], corners[i][0]} : Vec3{corners[i][0], corners[i][1], 0};
             vertices[i] = {0, {c.at.x + offset.x, c.at.y + offset.y, c.at.z + offset.z}};
         }
         if (c.loose) vertices[0] = {-1, {0, 0, -300}};

@@ -139,7 +139,8 @@ bool SkinnedBox(int count, const SMDVertex* vertices, const Matrix4x4* bones, fl
         for (int r = 0; r < 3; ++r) {
             double centre = m.at(r, 3), half = 0, size = std::fabs(m.at(r, 3));
             for (int c = 0; c < 3; ++c) {
-                const double mid = (static_cast<double>(runLo[c]) + runHi[c]) / 2, reach = (static_cast<double>(runHi[c]) - runLo[c]) / 2;
+                const double mid = (static_cast<double>(runLo[c]) + runHi[c]) / 2,
+                             reach = (static_cast<double>(runHi[c]) - runLo[c]) / 2;
                 centre += m.at(r, c) * mid;
                 half += std::fabs(m.at(r, c)) * reach;
                 size += std::fabs(m.at(r, c)) * std::max(std::fabs(runLo[c]), std::fabs(runHi[c]));
