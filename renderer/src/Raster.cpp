@@ -1101,8 +1101,13 @@ void FastEdge(const RasterVertex& a, const RasterVertex& b)
 } // namespace
 
 // Scalar: the compiler's own pairing of the span steps' 64-bit products into SSE2
-// vectors costs more than the four multiplies.
-__attribute__((optimize("no-tree-slp-vectorize"))) void RasterFastTriangle(RasterVertex* v)
+// vectors costs more than the four multiplies (GCC's switch; clang has none per function).
+#if defined(__GNUC__) && !defined(__clang__)
+#define RHM_SCALAR_PRODUCTS __attribute__((optimize("no-tree-slp-vectorize")))
+#else
+#define RHM_SCALAR_PRODUCTS
+#endif
+RHM_SCALAR_PRODUCTS void RasterFastTriangle(RasterVertex* v)
 {
     if (!Ready()) {
         return;
