@@ -58,6 +58,12 @@ RHM_AVX512 inline __m256i LoadDepth(const std::uint16_t* z, int i, int count, __
     return _mm256_permutexvar_epi16(from, last);
 }
 
+// The lanes of a sixteen-cell step that still hold cells when `left` remain.
+inline __mmask16 LanesLeft(int left)
+{
+    return left >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << left) - 1);
+}
+
 // The span's last sixteen depth cells, read before the loop stores anything: the short
 // last vector takes its cells from here. Read after the vector before it was stored,
 // the load overlaps that store only in part, which the processor cannot forward: it
@@ -245,7 +251,7 @@ TexturedVectors(const Fetch& f, std::uint16_t* c, std::uint16_t* z, int count, S
     // The span's last pixels are a masked vector: the lanes past its end neither read
     // nor write the buffers.
     for (int i = 0; i < count; i += 16) {
-        const __mmask16 lanes = count - i >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << (count - i)) - 1);
+        const __mmask16 lanes = LanesLeft(count - i);
         const __m512i dz = _mm512_and_si512(_mm512_srli_epi32(depth.value, 12), depthBits);
         const __m256i old = LoadDepthAhead(z, i, count, lanes, lastCells);
         __mmask16 pass = _mm512_mask_cmpge_epi32_mask(lanes, dz, _mm512_cvtepu16_epi32(old));
@@ -429,7 +435,7 @@ RHM_AVX512 int UntexturedVectors(std::uint16_t* c, std::uint16_t* z, int count)
     }
     const __m512i depthBits = _mm512_set1_epi32(0xFFFF), byte = _mm512_set1_epi32(0xFF);
     for (int i = 0; i < count; i += 16) {
-        const __mmask16 lanes = count - i >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << (count - i)) - 1);
+        const __mmask16 lanes = LanesLeft(count - i);
         const __m512i dz = _mm512_and_si512(_mm512_srli_epi32(depth.value, 12), depthBits);
         const __m256i old = LoadDepth(z, i, count, lanes);
         const __mmask16 pass = _mm512_mask_cmpge_epi32_mask(lanes, dz, _mm512_cvtepu16_epi32(old));
@@ -494,7 +500,7 @@ RHM_AVX512 void FlatRunsAvx512(const FlatRun* runs, int count, const std::uint16
         if (run.dFog == 0) {
             const __m256i fill = _mm256_set1_epi16(static_cast<short>(byFog[FogOffset(run.fogAt) >> kFogRowShift]));
             for (int i = 0; i < n; i += 16) {
-                const __mmask16 live = n - i >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << (n - i)) - 1);
+                const __mmask16 live = LanesLeft(n - i);
                 const __m256i dz = _mm512_cvtepi32_epi16(_mm512_srli_epi32(depth.value, 12));
                 const __mmask16 pass = _mm256_mask_cmpge_epu16_mask(live, dz, LoadDepthAhead(z, i, n, live, lastCells));
                 _mm256_mask_storeu_epi16(c + i, pass, fill);
@@ -509,7 +515,7 @@ RHM_AVX512 void FlatRunsAvx512(const FlatRun* runs, int count, const std::uint16
         }
         Steps16 fog = Start(run.fogAt, run.dFog);
         for (int i = 0; i < n; i += 16) {
-            const __mmask16 live = n - i >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << (n - i)) - 1);
+            const __mmask16 live = LanesLeft(n - i);
             const __m256i dz = _mm512_cvtepi32_epi16(_mm512_srli_epi32(depth.value, 12));
             const __mmask16 pass = _mm256_mask_cmpge_epu16_mask(live, dz, LoadDepthAhead(z, i, n, live, lastCells));
             if (pass != 0) {
