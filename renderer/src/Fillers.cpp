@@ -527,6 +527,25 @@ Filler ChooseFiller(int selector, int count)
     return kFillers[selector];
 }
 
+bool DepthCellsAbove(const std::uint16_t* z, int n, std::uint16_t bound)
+{
+    if (g_spanIsa == SpanIsa::Avx512) {
+        return DepthCellsAboveAvx512(z, n, bound);
+    }
+    int i = 0;
+    if (g_spanIsa == SpanIsa::Avx2) {
+        i = DepthCellsAboveAvx2(z, n, bound);
+        if (i < 0) {
+            return false;
+        }
+    }
+    bool above = true;
+    for (; i < n; ++i) {
+        above = above && z[i] > bound;
+    }
+    return above;
+}
+
 void FillFlatRuns(const FlatRun* runs, int count, const std::uint16_t (&byFog)[kFogRows])
 {
     if (g_spanIsa == SpanIsa::Avx512) {

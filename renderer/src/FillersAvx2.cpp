@@ -325,4 +325,18 @@ int FastTexturedAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, boo
     return kLoops[keyed][ramp](colour, depth, count, nullptr, nullptr);
 }
 
+RHM_AVX2 int DepthCellsAboveAvx2(const std::uint16_t* z, int n, std::uint16_t bound)
+{
+    // Unsigned: a cell is at most the bound where saturating subtraction leaves nothing.
+    const __m256i b = _mm256_set1_epi16(static_cast<short>(bound)), zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256i cells = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(z + i));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(_mm256_subs_epu16(cells, b), zero)) != 0) {
+            return -1;
+        }
+    }
+    return i;
+}
+
 } // namespace tarvofl::detail

@@ -635,4 +635,17 @@ RHM_AVX512 RunEnd WholeRunCoordsAvx512(int runs, const RunStart& start, std::int
     return RunEnd{start.u, start.v, 0, 0};
 }
 
+RHM_AVX512 bool DepthCellsAboveAvx512(const std::uint16_t* z, int n, std::uint16_t bound)
+{
+    const __m512i b = _mm512_set1_epi16(static_cast<short>(bound));
+    for (int i = 0; i < n; i += 32) {
+        const __mmask32 lanes = n - i >= 32 ? ~__mmask32{0} : (__mmask32{1} << (n - i)) - 1;
+        const __m512i cells = _mm512_maskz_loadu_epi16(lanes, z + i);
+        if (_mm512_mask_cmple_epu16_mask(lanes, cells, b) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace tarvofl::detail

@@ -345,6 +345,8 @@ inline constexpr int kFogRowShift = 15;
 // (packed and remapped) of its fog; the entries of rows no cell reaches may hold
 // anything. One call for a face's rows, so that the loop is chosen once for them all.
 void FillFlatRuns(const FlatRun* runs, int count, const std::uint16_t (&byFog)[kFogRows]);
+// Whether each of the n depth cells from z holds more than `bound`.
+bool DepthCellsAbove(const std::uint16_t* z, int n, std::uint16_t bound);
 // The loop RunFiller would run for runs of about `count` pixels with the current state
 // and span steps, found once for a span of many short runs; null for no filler.
 Filler ChooseFiller(int selector, int count);
@@ -468,6 +470,11 @@ bool PreparedTriangleWithoutRows(std::int32_t y0, std::int32_t y1, std::int32_t 
 void RasterStrip(RasterVertex* v, int count);
 void RasterFan(RasterVertex* v, int count);
 void RasterFastTriangle(RasterVertex* v); // three records in 16.16
+// Whether no pixel of a triangle with corners (in whole pixels) inside the box from
+// (minX, minY) to (maxX, maxY) and depths (2^42 / z') up to `nearest` can pass the depth
+// test in the current raster, whatever the filler: every cell it could reach holds a
+// nearer depth already. False where that is not sure.
+bool HiddenBehindDepth(int minX, int maxX, int minY, int maxY, std::int32_t nearest);
 // Whether textured triangles are drawn from their edges directly (the default) or
 // through the edge table as other polygons are (for the tests' comparison).
 void WalkTexturedTriangles(bool walk);

@@ -1107,6 +1107,32 @@ void FastEdge(const RasterVertex& a, const RasterVertex& b)
 #else
 #define RHM_SCALAR_PRODUCTS
 #endif
+bool HiddenBehindDepth(int minX, int maxX, int minY, int maxY, std::int32_t nearest)
+{
+    // Alpha modes 1 and 4 draw where the test fails, and a depth past the buffer's range
+    // wraps in it.
+    if (!Ready() || !g_s.depthTest || g_s.alphaMode == 1 || g_s.alphaMode == 4 || nearest < 0 || nearest > 0x0FFF0000) {
+        return false;
+    }
+    // The rasterisers step x and depth from the corners by truncated slopes: a cell they
+    // draw lies within a pixel of the corners' box, and its depth within a few thousand
+    // of the corners' (one step of the buffer's cells is 4096), so two steps and two
+    // pixels of room are sure.
+    const std::uint16_t bound = static_cast<std::uint16_t>(DepthValue(nearest) + 2);
+    const int left = std::max(minX - 2, g_raster.clipLeft), right = std::min(maxX + 2, g_raster.clipRight);
+    const int top = std::max(minY - 2, g_raster.clipTop), bottom = std::min(maxY + 2, g_raster.clipBottom);
+    if (left > right) {
+        return true;
+    }
+    const int n = right - left + 1;
+    for (int y = top; y <= bottom; ++y) {
+        if (!DepthCellsAbove(DepthAt(y, left, n), n, bound)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 RHM_SCALAR_PRODUCTS void RasterFastTriangle(RasterVertex* v)
 {
     if (!Ready()) {

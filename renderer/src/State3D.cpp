@@ -964,7 +964,28 @@ bool flArrayOutOfView(const float lo[3], const float hi[3], unsigned int mode, b
     return true;
 }
 
-void flDrawSMDElements(unsigned int mode, FLTriangleVertex* tri)
+namespace {
+
+// Whether every cell the array's triangles could reach already holds a nearer depth, so
+// that none of their pixels would pass: from the projected vertices' screen box and the
+// nearest of their depths.
+bool ArrayHidden()
+{
+    std::int32_t minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN, nearest = INT32_MIN;
+    for (int i = 0; i < g_vertexArrayCount; ++i) {
+        if (g_arrayUnprojectable[i]) {
+            continue; // a triangle on it is not drawn
+        }
+        const RasterVertex& r = g_vertexArray[i];
+        minX = std::min(minX, r.x), maxX = std::max(maxX, r.x), minY = std::min(minY, r.y), maxY = std::max(maxY, r.y);
+        nearest = std::max(nearest, r.z);
+    }
+    return nearest != INT32_MIN && HiddenBehindDepth(minX >> 16, maxX >> 16, minY >> 16, maxY >> 16, nearest);
+}
+
+// One element of the arrays; `hidden` is asked once, when an element first reaches the
+// raster, and kept: the array's own triangles only bring depths nearer.
+void DrawSMDElement(unsigned int mode, const FLTriangleVertex* tri, int& hidden)
 {
     g_s.primitiveMode = static_cast<int>(mode);
     g_count = 3;
@@ -1015,10 +1036,41 @@ void flDrawSMDElements(unsigned int mode, FLTriangleVertex* tri)
     if (SignatureTakes3D(0x3D2u, v, sizeof v)) {
         return;
     }
+    if (hidden < 0) {
+        hidden = ArrayHidden() ? 1 : 0;
+    }
+    if (hidden != 0) {
+        return;
+    }
     if (g_bind.ready && g_s.texture2D) {
         RasterFastTriangle(v);
     } else if (!g_s.multiMapping) {
         RasterUntexturedPrepared(v, 3, 1);
+    }
+}
+
+} // namespace
+
+void flDrawSMDElements(unsigned int mode, FLTriangleVertex* tri)
+{
+    int hidden = 0; // one triangle alone: the raster's own depth test costs no more
+    DrawSMDElement(mode, tri, hidden);
+}
+
+void flDrawSMDElementArray(unsigned int mode, const FLTriangleVertex* elements, int count, int vertexCount, int colourCount)
+{
+    if (elements == nullptr) {
+        return;
+    }
+    int hidden = -1;
+    for (int e = 0; e < count; ++e) {
+        bool named = true;
+        for (const FLTriangleVertex::Corner& c : elements[e].corner) {
+            named = named && c.vertex >= 0 && c.vertex < vertexCount && c.colour >= 0 && c.colour < colourCount;
+        }
+        if (named) {
+            DrawSMDElement(mode, &elements[e], hidden);
+        }
     }
 }
 

@@ -459,6 +459,96 @@ TEST_F(Raster, ArraysOutOfViewAreToldFromTheirBox)
     }
 }
 
+// Elements sent as one array draw what they draw one by one, whatever depth the cells
+// already hold: nearer than all the array reaches (it is then left out whole), nearer but
+// for one cell the array draws (its box's extremes among them), or level with the array's
+// own nearest cells; with the alpha modes that draw where the test fails, near enough for
+// the depth to wrap, textured and not.
+TEST_F(Raster, ArraysBehindNearerDepthDrawWhatTheirElementsDraw)
+{
+    fluPerspective(45, 800.0f / 600.0f, -10, -1000);
+    std::mt19937 rng(11);
+    auto unit = [&rng] { return static_cast<float>(rng() % 10001) / 10000.0f; };
+    std::vector<std::uint8_t> texels(16 * 3);
+    for (std::uint8_t& t : texels) t = static_cast<std::uint8_t>(rng());
+    Texture(3, 4, 4, texels);
+    static constexpr int kVertices = 12, kElements = 40;
+    int compared = 0;
+    for (int trial = 0; trial < 36; ++trial) {
+        (trial % 2 == 0 ? flEnable : flDisable)(GL_TEXTURE_2D);
+        flAlphaProcess(std::array{0, 0, 1, 3, 4, 0}[static_cast<std::size_t>(trial % 6)]);
+        const float z = trial % 8 == 7 ? -12 - 20 * unit() : -40 - 300 * unit();
+        const float cx = z * (0.6f * unit() - 0.3f), cy = z * (0.4f * unit() - 0.2f), size = -z * (0.02f + 0.2f * unit());
+        std::vector<float> xyz, rgb;
+        for (int i = 0; i < kVertices; ++i) {
+            xyz.insert(xyz.end(), {cx + size * (2 * unit() - 1), cy + size * (2 * unit() - 1), z - size * unit()});
+            const float g = unit();
+            rgb.insert(rgb.end(), {g, g, g});
+        }
+        // Some elements name a vertex or a colour past the counts: they are left out.
+        std::vector<FLTriangleVertex> tris(kElements);
+        for (FLTriangleVertex& t : tris) {
+            for (auto& c : t.corner) {
+                c = {static_cast<std::int32_t>(rng() % (kVertices + 1)), static_cast<std::int32_t>(rng() % (kVertices + 1)), unit(), unit()};
+            }
+        }
+        auto oneByOne = [&] {
+            flVertexPointerEx(xyz.data(), kVertices);
+            flColorPointer(rgb.data(), kVertices);
+            for (FLTriangleVertex& t : tris) {
+                if (std::all_of(std::begin(t.corner), std::end(t.corner), [](const auto& c) { return c.vertex < kVertices && c.colour < kVertices; }))
+                    flDrawSMDElements(GL_TRIANGLES, &t);
+            }
+        };
+        auto whole = [&] {
+            flVertexPointerEx(xyz.data(), kVertices);
+            flColorPointer(rgb.data(), kVertices);
+            flDrawSMDElementArray(GL_TRIANGLES, tris.data(), kElements, kVertices, kVertices);
+        };
+        // The cells the array draws onto cleared buffers, and the nearest depth it leaves.
+        Fill(0);
+        std::fill_n(Depth(), 800 * 600, std::uint16_t{0});
+        oneByOne();
+        std::vector<int> drawn;
+        std::uint16_t nearest = 0;
+        for (int i = 0; i < 800 * 600; ++i) {
+            if (Depth()[i] != 0) drawn.push_back(i), nearest = std::max(nearest, Depth()[i]);
+        }
+        if (drawn.empty()) continue;
+        auto byX = [](int a, int b) { return a % 800 < b % 800; };
+        const int left = *std::min_element(drawn.begin(), drawn.end(), byX), right = *std::max_element(drawn.begin(), drawn.end(), byX);
+        const int holes[] = {-1, drawn[rng() % drawn.size()], drawn.front(), drawn.back(), left, right};
+        // Nothing is drawn outside the cells drawn here: only their rows' columns are compared.
+        const int x0 = left % 800, x1 = right % 800, y0 = drawn.front() / 800, y1 = drawn.back() / 800;
+        for (const int step : {-1, 0, 1, 2, 8, 0x10000}) {
+            const auto wall = static_cast<std::uint16_t>(std::clamp(nearest + step, 0, 0xFFFF));
+            Fill(Rgb5(3, 5, 7));
+            std::fill_n(Depth(), 800 * 600, wall);
+            for (const int hole : holes) {
+                auto draw = [&](auto how) {
+                    if (hole >= 0) Depth()[hole] = 0;
+                    how();
+                    std::vector<std::uint16_t> cells;
+                    for (int y = y0; y <= y1; ++y) {
+                        std::uint16_t* colour = Pixels() + y * 800 + x0;
+                        std::uint16_t* depth = Depth() + y * 800 + x0;
+                        cells.insert(cells.end(), colour, colour + (x1 - x0 + 1));
+                        cells.insert(cells.end(), depth, depth + (x1 - x0 + 1));
+                        std::fill(colour, colour + (x1 - x0 + 1), Rgb5(3, 5, 7));
+                        std::fill(depth, depth + (x1 - x0 + 1), wall);
+                    }
+                    return cells;
+                };
+                const auto expected = draw(oneByOne);
+                ASSERT_TRUE(draw(whole) == expected) << "trial " << trial << ", wall " << wall << ", hole " << hole;
+                ++compared;
+            }
+        }
+    }
+    flAlphaProcess(0);
+    EXPECT_GT(compared, 500); // most trials put triangles on the screen
+}
+
 TEST_F(Raster, ScissorNeverLeavesTheTarget)
 {
     flDisable(GL_TEXTURE_2D);

@@ -207,9 +207,7 @@ int CRenderView::DrawSMDMesh(int vertexCount, const SMDVertex* vertices, int nor
     auto drawAll = [&] {
         flVertexPointerEx(g_smdPositions.data(), vertexCount);
         flColorPointer(g_smdColours.data(), normalCount);
-        for (int e = 0; e < elementCount; ++e) {
-            if (valid(elements[e])) flDrawSMDElements(GL_TRIANGLES, const_cast<FLTriangleVertex*>(&elements[e]));
-        }
+        flDrawSMDElementArray(GL_TRIANGLES, elements, elementCount, vertexCount, normalCount);
     };
     drawAll();
     if (shadowEnabled) {
