@@ -476,7 +476,7 @@ TEST_F(Raster, ArraysBehindNearerDepthDrawWhatTheirElementsDraw)
     int compared = 0;
     for (int trial = 0; trial < 36; ++trial) {
         (trial % 2 == 0 ? flEnable : flDisable)(GL_TEXTURE_2D);
-        flAlphaProcess(std::array{0, 0, 1, 3, 4, 0}[static_cast<std::size_t>(trial % 6)]);
+        flAlphaProcess(std::array{0, 0, 1, 3, 4, 0}[static_cast<std::size_t>(trial / 2 % 6)]);
         const float z = trial % 8 == 7 ? -12 - 20 * unit() : -40 - 300 * unit();
         const float cx = z * (0.6f * unit() - 0.3f), cy = z * (0.4f * unit() - 0.2f), size = -z * (0.02f + 0.2f * unit());
         std::vector<float> xyz, rgb;
