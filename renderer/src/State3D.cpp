@@ -1057,7 +1057,8 @@ void flDrawSMDElements(unsigned int mode, FLTriangleVertex* tri)
     DrawSMDElement(mode, tri, hidden);
 }
 
-void flDrawSMDElementArray(unsigned int mode, const FLTriangleVertex* elements, int count, int vertexCount, int colourCount)
+void flDrawSMDElementArray(unsigned int mode, const FLTriangleVertex* elements, int count, int vertexCount,
+                           int colourCount)
 {
     if (elements == nullptr) {
         return;

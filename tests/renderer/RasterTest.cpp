@@ -478,7 +478,8 @@ TEST_F(Raster, ArraysBehindNearerDepthDrawWhatTheirElementsDraw)
         (trial % 2 == 0 ? flEnable : flDisable)(GL_TEXTURE_2D);
         flAlphaProcess(std::array{0, 0, 1, 3, 4, 0}[static_cast<std::size_t>(trial / 2 % 6)]);
         const float z = trial % 8 == 7 ? -12 - 20 * unit() : -40 - 300 * unit();
-        const float cx = z * (0.6f * unit() - 0.3f), cy = z * (0.4f * unit() - 0.2f), size = -z * (0.02f + 0.2f * unit());
+        const float cx = z * (0.6f * unit() - 0.3f), cy = z * (0.4f * unit() - 0.2f),
+                    size = -z * (0.02f + 0.2f * unit());
         std::vector<float> xyz, rgb;
         for (int i = 0; i < kVertices; ++i) {
             xyz.insert(xyz.end(), {cx + size * (2 * unit() - 1), cy + size * (2 * unit() - 1), z - size * unit()});
@@ -489,14 +490,16 @@ TEST_F(Raster, ArraysBehindNearerDepthDrawWhatTheirElementsDraw)
         std::vector<FLTriangleVertex> tris(kElements);
         for (FLTriangleVertex& t : tris) {
             for (auto& c : t.corner) {
-                c = {static_cast<std::int32_t>(rng() % (kVertices + 1)), static_cast<std::int32_t>(rng() % (kVertices + 1)), unit(), unit()};
+                c = {static_cast<std::int32_t>(rng() % (kVertices + 1)),
+                     static_cast<std::int32_t>(rng() % (kVertices + 1)), unit(), unit()};
             }
         }
         auto oneByOne = [&] {
             flVertexPointerEx(xyz.data(), kVertices);
             flColorPointer(rgb.data(), kVertices);
             for (FLTriangleVertex& t : tris) {
-                if (std::all_of(std::begin(t.corner), std::end(t.corner), [](const auto& c) { return c.vertex < kVertices && c.colour < kVertices; }))
+                if (std::all_of(std::begin(t.corner), std::end(t.corner),
+                                [](const auto& c) { return c.vertex < kVertices && c.colour < kVertices; }))
                     flDrawSMDElements(GL_TRIANGLES, &t);
             }
         };
@@ -516,7 +519,8 @@ TEST_F(Raster, ArraysBehindNearerDepthDrawWhatTheirElementsDraw)
         }
         if (drawn.empty()) continue;
         auto byX = [](int a, int b) { return a % 800 < b % 800; };
-        const int left = *std::min_element(drawn.begin(), drawn.end(), byX), right = *std::max_element(drawn.begin(), drawn.end(), byX);
+        const int left = *std::min_element(drawn.begin(), drawn.end(), byX),
+                  right = *std::max_element(drawn.begin(), drawn.end(), byX);
         const int holes[] = {-1, drawn[rng() % drawn.size()], drawn.front(), drawn.back(), left, right};
         // Nothing is drawn outside the cells drawn here: only their rows' columns are compared.
         const int x0 = left % 800, x1 = right % 800, y0 = drawn.front() / 800, y1 = drawn.back() / 800;

@@ -117,7 +117,8 @@ void flDrawSMDElements(unsigned int mode, FLTriangleVertex* tri);
 // element naming a vertex from `vertexCount` on or a colour from `colourCount` on is left
 // out. Where every cell the arrays' projected vertices could reach already holds a nearer
 // depth, the triangles are recorded and hashed but not rasterised: they would draw nothing.
-void flDrawSMDElementArray(unsigned int mode, const FLTriangleVertex* elements, int count, int vertexCount, int colourCount);
+void flDrawSMDElementArray(unsigned int mode, const FLTriangleVertex* elements, int count, int vertexCount,
+                           int colourCount);
 // Whether an array whose vertices all lie in the view-space box from lo to hi would draw
 // nothing: every vertex outside the depth range, or every vertex inside it and projected
 // beyond one and the same side of the viewport. When true, the state is as
