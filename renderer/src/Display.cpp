@@ -204,6 +204,7 @@ unsigned char* flGetCurrentZBuffer()
 {
     SignatureReadsPrimary();
     SettleAllDepth(); // the caller may read or write any of it
+    DepthMayFall();
     return reinterpret_cast<unsigned char*>(g_target.depth);
 }
 
@@ -212,6 +213,7 @@ void flCopyPrimaryToBack()
     SignatureReadsPrimary();
     SignatureBackChanged();
     SettleAllDepth();
+    DepthMayFall();
     fastcpy(g_backColour, g_primaryColour, kScreenPixels * 2);
     fastcpy(g_backDepth, g_primaryDepth, kScreenPixels * 2);
 }
@@ -225,6 +227,7 @@ void flCopyBackToPrimary()
     else
         g_sig.backTouched = false;
     std::memcpy(g_primaryColour, g_backColour, kScreenPixels * 2);
+    DepthMayFall();
     std::fill_n(g_depthRows, kScreenHeight, DepthRowCopied{});
     g_unfinishedRows = kScreenHeight;
     g_depthPending = true;

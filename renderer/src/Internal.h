@@ -475,6 +475,12 @@ void RasterFastTriangle(RasterVertex* v); // three records in 16.16
 // test in the current raster, whatever the filler: every cell it could reach holds a
 // nearer depth already. False where that is not sure.
 bool HiddenBehindDepth(int minX, int maxX, int minY, int maxY, std::int32_t nearest);
+// Whatever may lower depth cells, where drawing only raises them (a clear, a copy between
+// the buffers, a buffer handed out), calls this first.
+void DepthMayFall();
+// Whether HiddenBehindDepth may answer yes (the default) or always says no (for the tests'
+// comparison).
+void LeaveHiddenTriangles(bool leave);
 // Whether textured triangles are drawn from their edges directly (the default) or
 // through the edge table as other polygons are (for the tests' comparison).
 void WalkTexturedTriangles(bool walk);

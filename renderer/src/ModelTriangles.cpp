@@ -72,11 +72,18 @@ void flDrawModelTriangle(const FLModelCorner* corners, bool texCoords, bool opaq
     if (SignatureTakes3D(0x3D1u, v, 3 * sizeof(RasterVertex))) {
         return;
     }
+    const bool translucent =
+        g_immediate[0].alpha != 0xF8000 || g_immediate[1].alpha != 0xF8000 || g_immediate[2].alpha != 0xF8000;
+    // A face behind what every cell it could reach already holds draws nothing: it only
+    // leaves the flag the rasteriser would.
+    if (HiddenBehindDepth(minX, maxX, minY, maxY, std::max({p[0]->depth, p[1]->depth, p[2]->depth}))) {
+        g_s.translucent = translucent;
+        return;
+    }
     // The rasteriser's preparation: the texture coordinates are divided only where a
     // texture reads them.
     const bool textured = g_bind.ready && g_s.texture2D;
     const bool divideSecond = PolygonDividesSecond();
-    bool translucent = false;
     for (int k = 0; k < 3; ++k) {
         const RasterVertex& e = g_immediate[k];
         RasterVertex& r = v[k];
@@ -89,7 +96,6 @@ void flDrawModelTriangle(const FLModelCorner* corners, bool texCoords, bool opaq
         }
         r.r = e.r, r.g = e.g, r.b = e.b;
         r.alpha = e.alpha;
-        translucent = translucent || e.alpha != 0xF8000;
         r.fog = fogNeeded ? FogAtDepth(e.z) : 0;
     }
     RasterPreparedPolygon(v, 3, translucent);

@@ -1107,11 +1107,87 @@ void FastEdge(const RasterVertex& a, const RasterVertex& b)
 #else
 #define RHM_SCALAR_PRODUCTS
 #endif
+namespace {
+
+// A coarse view of the screen's depth for HiddenBehindDepth: per tile of 16 x 8 cells, a
+// value that none of its cells holds less than. Drawing only raises a cell (it is written
+// where the new depth is not below it), so a tile's value stays true until something
+// lowers cells (DepthMayFall) or the raster moves to the other buffer. A tile's value is
+// made from its cells when first asked, and made again when it is too low to answer.
+constexpr int kTileWidth = 16, kTileHeight = 8;
+constexpr int kTilesAcross = (kScreenWidth + kTileWidth - 1) / kTileWidth, kTilesDown = (kScreenHeight + kTileHeight - 1) / kTileHeight;
+struct DepthTile {
+    std::uint32_t epoch = 0; // the tile's value holds while this is g_tileEpoch
+    std::uint16_t least = 0;
+};
+DepthTile g_tiles[kTilesDown][kTilesAcross];
+std::uint32_t g_tileEpoch = 1;
+const std::uint16_t* g_tilesOf = nullptr; // the depth buffer the tiles stand for
+bool g_leaveHidden = true;
+
+// The least depth among a tile's cells.
+std::uint16_t TileLeast(int tx, int ty)
+{
+    const int x0 = tx * kTileWidth, y0 = ty * kTileHeight;
+    const int w = std::min(kTileWidth, g_raster.targetWidth - x0), h = std::min(kTileHeight, g_raster.targetHeight - y0);
+    std::uint16_t least = 0xFFFF;
+#if defined(__SSE2__)
+    if (w == kTileWidth) {
+        // Unsigned minimum as the signed one, with the top bit flipped on the way in and out.
+        const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+        __m128i m = _mm_set1_epi16(0x7FFF);
+        for (int y = y0; y < y0 + h; ++y) {
+            const std::uint16_t* z = DepthAt(y, x0, w);
+            m = _mm_min_epi16(m, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(z)), flip));
+            m = _mm_min_epi16(m, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(z + 8)), flip));
+        }
+        m = _mm_min_epi16(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
+        m = _mm_min_epi16(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
+        m = _mm_min_epi16(m, _mm_shufflelo_epi16(m, _MM_SHUFFLE(2, 3, 0, 1)));
+        return static_cast<std::uint16_t>(_mm_cvtsi128_si32(m) ^ 0x8000);
+    }
+#endif
+    for (int y = y0; y < y0 + h; ++y) {
+        const std::uint16_t* z = DepthAt(y, x0, w);
+        for (int i = 0; i < w; ++i) {
+            least = std::min(least, z[i]);
+        }
+    }
+    return least;
+}
+
+// Whether every cell of rows top to bottom, columns left to right is above `bound`.
+bool CellsAbove(int left, int right, int top, int bottom, std::uint16_t bound)
+{
+    const int n = right - left + 1;
+    for (int y = top; y <= bottom; ++y) {
+        if (!DepthCellsAbove(DepthAt(y, left, n), n, bound)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void LeaveHiddenTriangles(bool leave) { g_leaveHidden = leave; }
+
+void DepthMayFall()
+{
+    if (++g_tileEpoch == 0) {
+        // Once in 2^32: no tile may still carry the epoch coming round again.
+        for (auto& row : g_tiles) {
+            std::fill(std::begin(row), std::end(row), DepthTile{});
+        }
+        g_tileEpoch = 1;
+    }
+}
+
 bool HiddenBehindDepth(int minX, int maxX, int minY, int maxY, std::int32_t nearest)
 {
     // Alpha modes 1 and 4 draw where the test fails, and a depth past the buffer's range
     // wraps in it.
-    if (!Ready() || !g_s.depthTest || g_s.alphaMode == 1 || g_s.alphaMode == 4 || nearest < 0 || nearest > 0x0FFF0000) {
+    if (!g_leaveHidden || !Ready() || !g_s.depthTest || g_s.alphaMode == 1 || g_s.alphaMode == 4 || nearest < 0 || nearest > 0x0FFF0000) {
         return false;
     }
     // The rasterisers step x and depth from the corners by truncated slopes: a cell they
@@ -1121,13 +1197,32 @@ bool HiddenBehindDepth(int minX, int maxX, int minY, int maxY, std::int32_t near
     const std::uint16_t bound = static_cast<std::uint16_t>(DepthValue(nearest) + 2);
     const int left = std::max(minX - 2, g_raster.clipLeft), right = std::min(maxX + 2, g_raster.clipRight);
     const int top = std::max(minY - 2, g_raster.clipTop), bottom = std::min(maxY + 2, g_raster.clipBottom);
-    if (left > right) {
+    if (left > right || top > bottom) {
         return true;
     }
-    const int n = right - left + 1;
-    for (int y = top; y <= bottom; ++y) {
-        if (!DepthCellsAbove(DepthAt(y, left, n), n, bound)) {
-            return false;
+    if (g_raster.depthPitch != kScreenWidth || g_raster.targetWidth > kScreenWidth || g_raster.targetHeight > kScreenHeight) {
+        return CellsAbove(left, right, top, bottom, bound); // a narrower target: no tiles
+    }
+    if (g_tilesOf != g_raster.depth) {
+        g_tilesOf = g_raster.depth;
+        DepthMayFall();
+    }
+    for (int ty = top / kTileHeight; ty <= bottom / kTileHeight; ++ty) {
+        for (int tx = left / kTileWidth; tx <= right / kTileWidth; ++tx) {
+            DepthTile& tile = g_tiles[ty][tx];
+            if (tile.epoch == g_tileEpoch && tile.least > bound) {
+                continue;
+            }
+            tile.least = TileLeast(tx, ty);
+            tile.epoch = g_tileEpoch;
+            if (tile.least > bound) {
+                continue;
+            }
+            // The tile holds a cell as far or farther: the box's own cells of it decide.
+            if (!CellsAbove(std::max(left, tx * kTileWidth), std::min(right, tx * kTileWidth + kTileWidth - 1),
+                            std::max(top, ty * kTileHeight), std::min(bottom, ty * kTileHeight + kTileHeight - 1), bound)) {
+                return false;
+            }
         }
     }
     return true;

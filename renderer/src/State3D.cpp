@@ -326,6 +326,7 @@ void flClear(unsigned int mask)
         FillRect(g_target.colour, pitch, value);
     }
     if ((mask & GL_DEPTH_BUFFER_BIT) && g_target.depth != nullptr) {
+        DepthMayFall();
         FillRect(g_target.depth, pitch, 0);
     }
 }
@@ -983,8 +984,9 @@ bool ArrayHidden()
     return nearest != INT32_MIN && HiddenBehindDepth(minX >> 16, maxX >> 16, minY >> 16, maxY >> 16, nearest);
 }
 
-// One element of the arrays; `hidden` is asked once, when an element first reaches the
-// raster, and kept: the array's own triangles only bring depths nearer.
+// One element of the arrays. Whether the whole array is hidden (`hidden`, -1 while not
+// asked) is asked once, when an element first reaches the raster, and kept: the array's
+// own triangles only bring depths nearer.
 void DrawSMDElement(unsigned int mode, const FLTriangleVertex* tri, int& hidden)
 {
     g_s.primitiveMode = static_cast<int>(mode);
@@ -1039,7 +1041,10 @@ void DrawSMDElement(unsigned int mode, const FLTriangleVertex* tri, int& hidden)
     if (hidden < 0) {
         hidden = ArrayHidden() ? 1 : 0;
     }
-    if (hidden != 0) {
+    // Behind what every cell it could reach holds (the whole array's, or the triangle's
+    // own), it would draw nothing.
+    if (hidden != 0 || HiddenBehindDepth(std::min({x0, x1, x2}), std::max({x0, x1, x2}), std::min({y0, y1, y2}),
+                                         std::max({y0, y1, y2}), std::max({v[0].z, v[1].z, v[2].z}))) {
         return;
     }
     if (g_bind.ready && g_s.texture2D) {
@@ -1053,7 +1058,7 @@ void DrawSMDElement(unsigned int mode, const FLTriangleVertex* tri, int& hidden)
 
 void flDrawSMDElements(unsigned int mode, FLTriangleVertex* tri)
 {
-    int hidden = 0; // one triangle alone: the raster's own depth test costs no more
+    int hidden = 0; // one triangle alone: only its own box is asked
     DrawSMDElement(mode, tri, hidden);
 }
 

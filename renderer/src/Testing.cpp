@@ -39,11 +39,13 @@ const unsigned short* BackColour() { return g_backColour; }
 const unsigned short* BackDepth()
 {
     SettleAllDepth(); // tests write through it
+    DepthMayFall();
     return g_backDepth;
 }
 const unsigned short* PrimaryDepth()
 {
     SettleAllDepth();
+    DepthMayFall();
     return g_primaryDepth;
 }
 const unsigned short* DisplayPixels() { return g_displayPixels; }
@@ -190,6 +192,7 @@ bool PerspectiveRuns(int runs, const std::int32_t start[8], bool vector, RunCoor
 }
 
 void SetTriangleWalk(bool walk) { WalkTexturedTriangles(walk); }
+void SetHiddenTrianglesLeft(bool left) { LeaveHiddenTriangles(left); }
 
 std::int32_t SetUpRound(float f) { return RoundSaturated(f); }
 std::int32_t SetUpTruncate(double d) { return TruncateSaturated(d); }

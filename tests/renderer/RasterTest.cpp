@@ -459,11 +459,12 @@ TEST_F(Raster, ArraysOutOfViewAreToldFromTheirBox)
     }
 }
 
-// Elements sent as one array draw what they draw one by one, whatever depth the cells
-// already hold: nearer than all the array reaches (it is then left out whole), nearer but
-// for one cell the array draws (its box's extremes among them), or level with the array's
-// own nearest cells; with the alpha modes that draw where the test fails, near enough for
-// the depth to wrap, textured and not.
+// Elements sent as one array draw what they draw one by one with nothing left out before
+// the raster, whatever depth the cells already hold: nearer than all the array reaches
+// (it is then left out whole), nearer but for one cell the array draws (its box's
+// extremes among them), or level with the array's own nearest cells; with the alpha
+// modes that draw where the test fails, near enough for the depth to wrap, textured and
+// not.
 TEST_F(Raster, ArraysBehindNearerDepthDrawWhatTheirElementsDraw)
 {
     fluPerspective(45, 800.0f / 600.0f, -10, -1000);
@@ -543,7 +544,9 @@ TEST_F(Raster, ArraysBehindNearerDepthDrawWhatTheirElementsDraw)
                     }
                     return cells;
                 };
+                SetHiddenTrianglesLeft(false);
                 const auto expected = draw(oneByOne);
+                SetHiddenTrianglesLeft(true);
                 ASSERT_TRUE(draw(whole) == expected) << "trial " << trial << ", wall " << wall << ", hole " << hole;
                 ++compared;
             }
@@ -551,6 +554,77 @@ TEST_F(Raster, ArraysBehindNearerDepthDrawWhatTheirElementsDraw)
     }
     flAlphaProcess(0);
     EXPECT_GT(compared, 500); // most trials put triangles on the screen
+}
+
+// Triangles are left out before the raster only where they would draw nothing, however
+// the depth they meet came to be. A near wall hides a face behind it; then something
+// lowers the wall's depths (a clear, a copy between the buffers, a write through the
+// handed-out buffer, the raster moved to the other buffer) and the same face, drawn
+// again, must show as it does with nothing left out.
+TEST_F(Raster, HiddenTrianglesAreLeftOnlyWhereNothingWouldBeDrawn)
+{
+    // The raster takes its target at the viewport.
+    static constexpr auto target = [](bool back) {
+        (back ? flRenderBack : flRenderPrimary)();
+        flViewport(0, 0, 800, 600);
+    };
+    struct Case {
+        const char* name;
+        bool inBack; // the wall drawn in the back buffer
+        void (*lower)();
+        bool showsInBack; // where the face is drawn again
+    };
+    const Case cases[] = {
+        {"cleared", false, [] { flClear(GL_DEPTH_BUFFER_BIT); }, false},
+        {"the back copied to the primary", false, [] { flCopyBackToPrimary(); }, false},
+        {"the primary copied to the back", true,
+         [] {
+             target(false);
+             flCopyPrimaryToBack();
+             target(true);
+         },
+         true},
+        {"written through the buffer handed out", false,
+         [] {
+             auto* depth = reinterpret_cast<std::uint16_t*>(flGetCurrentZBuffer());
+             std::fill_n(depth, 800 * 600, std::uint16_t{0});
+         },
+         false},
+        {"the raster on the other buffer", false, [] { target(true); }, true},
+    };
+    fluPerspective(45, 800.0f / 600.0f, -10, -1000);
+    flDisable(GL_TEXTURE_2D);
+    auto face = [](float z, float size, float grey) {
+        const FLGridPoint points[4] = {{grey, -size, -size, z}, {grey, size, -size, z}, {grey, size, size, z}, {grey, -size, size, z}};
+        FLGridPointDone done[4];
+        flConvertGridPoints(points, 4, done);
+        for (const auto& tri : {std::array{0, 1, 2}, std::array{0, 2, 3}}) {
+            FLModelCorner corners[3];
+            for (int k = 0; k < 3; ++k) corners[k] = {0, 0, grey, grey, grey, &done[tri[static_cast<std::size_t>(k)]]};
+            flDrawModelTriangle(corners, false, false);
+        }
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint16_t> result[2];
+        for (const bool leave : {false, true}) {
+            rtest::ResetRenderer();
+            fluPerspective(45, 800.0f / 600.0f, -10, -1000);
+            flDisable(GL_TEXTURE_2D);
+            SetHiddenTrianglesLeft(leave);
+            target(c.inBack);
+            face(-50, 20, 0.9f);  // the wall, 290 cells wide
+            face(-200, 10, 0.4f); // behind it: hidden
+            c.lower();
+            face(-200, 10, 0.4f); // shows where the wall's depths are gone
+            target(false);
+            SetHiddenTrianglesLeft(true);
+            result[leave].assign(Pixels(), Pixels() + 800 * 600);
+            result[leave].insert(result[leave].end(), BackColour(), BackColour() + 800 * 600);
+        }
+        EXPECT_TRUE(result[true] == result[false]) << c.name;
+        const std::size_t at = c.showsInBack ? 800 * 600 : 0;
+        EXPECT_NE(result[false][at + 300 * 800 + 400], result[false][at + 300 * 800 + 270]) << c.name; // the face on the wall
+    }
 }
 
 TEST_F(Raster, ScissorNeverLeavesTheTarget)

@@ -97,6 +97,9 @@ const char* SpanPathName();
 // Textured triangles straight from their edges (true, the default) or through the edge
 // table that other polygons use (tests compare them).
 void SetTriangleWalk(bool walk);
+// Whether triangles behind what every cell they could reach already holds are left out
+// before the raster (true, the default) or rasterised all the same (tests compare them).
+void SetHiddenTrianglesLeft(bool left);
 
 // The texture coordinates of a perspective span's `runs` whole runs of eight pixels, from
 // start = {depth, its step over eight pixels, divided u, its step over eight pixels,

@@ -116,7 +116,8 @@ void flDrawSMDElements(unsigned int mode, FLTriangleVertex* tri);
 // The elements of the arrays given last, each drawn as flDrawSMDElements draws it; an
 // element naming a vertex from `vertexCount` on or a colour from `colourCount` on is left
 // out. Where every cell the arrays' projected vertices could reach already holds a nearer
-// depth, the triangles are recorded and hashed but not rasterised: they would draw nothing.
+// depth, the triangles are recorded and hashed, but not rasterised one by one: they would
+// draw nothing.
 void flDrawSMDElementArray(unsigned int mode, const FLTriangleVertex* elements, int count, int vertexCount,
                            int colourCount);
 // Whether an array whose vertices all lie in the view-space box from lo to hi would draw
