@@ -1115,7 +1115,8 @@ namespace {
 // lowers cells (DepthMayFall) or the raster moves to the other buffer. A tile's value is
 // made from its cells when first asked, and made again when it is too low to answer.
 constexpr int kTileWidth = 16, kTileHeight = 8;
-constexpr int kTilesAcross = (kScreenWidth + kTileWidth - 1) / kTileWidth, kTilesDown = (kScreenHeight + kTileHeight - 1) / kTileHeight;
+constexpr int kTilesAcross = (kScreenWidth + kTileWidth - 1) / kTileWidth,
+              kTilesDown = (kScreenHeight + kTileHeight - 1) / kTileHeight;
 struct DepthTile {
     std::uint32_t epoch = 0; // the tile's value holds while this is g_tileEpoch
     std::uint16_t least = 0;
@@ -1129,7 +1130,8 @@ bool g_leaveHidden = true;
 std::uint16_t TileLeast(int tx, int ty)
 {
     const int x0 = tx * kTileWidth, y0 = ty * kTileHeight;
-    const int w = std::min(kTileWidth, g_raster.targetWidth - x0), h = std::min(kTileHeight, g_raster.targetHeight - y0);
+    const int w = std::min(kTileWidth, g_raster.targetWidth - x0),
+              h = std::min(kTileHeight, g_raster.targetHeight - y0);
     std::uint16_t least = 0xFFFF;
 #if defined(__SSE2__)
     if (w == kTileWidth) {
@@ -1187,7 +1189,8 @@ bool HiddenBehindDepth(int minX, int maxX, int minY, int maxY, std::int32_t near
 {
     // Alpha modes 1 and 4 draw where the test fails, and a depth past the buffer's range
     // wraps in it.
-    if (!g_leaveHidden || !Ready() || !g_s.depthTest || g_s.alphaMode == 1 || g_s.alphaMode == 4 || nearest < 0 || nearest > 0x0FFF0000) {
+    if (!g_leaveHidden || !Ready() || !g_s.depthTest || g_s.alphaMode == 1 || g_s.alphaMode == 4 || nearest < 0 ||
+        nearest > 0x0FFF0000) {
         return false;
     }
     // The rasterisers step x and depth from the corners by truncated slopes: a cell they
@@ -1200,7 +1203,8 @@ bool HiddenBehindDepth(int minX, int maxX, int minY, int maxY, std::int32_t near
     if (left > right || top > bottom) {
         return true;
     }
-    if (g_raster.depthPitch != kScreenWidth || g_raster.targetWidth > kScreenWidth || g_raster.targetHeight > kScreenHeight) {
+    if (g_raster.depthPitch != kScreenWidth || g_raster.targetWidth > kScreenWidth ||
+        g_raster.targetHeight > kScreenHeight) {
         return CellsAbove(left, right, top, bottom, bound); // a narrower target: no tiles
     }
     if (g_tilesOf != g_raster.depth) {
@@ -1220,7 +1224,8 @@ bool HiddenBehindDepth(int minX, int maxX, int minY, int maxY, std::int32_t near
             }
             // The tile holds a cell as far or farther: the box's own cells of it decide.
             if (!CellsAbove(std::max(left, tx * kTileWidth), std::min(right, tx * kTileWidth + kTileWidth - 1),
-                            std::max(top, ty * kTileHeight), std::min(bottom, ty * kTileHeight + kTileHeight - 1), bound)) {
+                            std::max(top, ty * kTileHeight), std::min(bottom, ty * kTileHeight + kTileHeight - 1),
+                            bound)) {
                 return false;
             }
         }

@@ -595,7 +595,8 @@ TEST_F(Raster, HiddenTrianglesAreLeftOnlyWhereNothingWouldBeDrawn)
     fluPerspective(45, 800.0f / 600.0f, -10, -1000);
     flDisable(GL_TEXTURE_2D);
     auto face = [](float z, float size, float grey) {
-        const FLGridPoint points[4] = {{grey, -size, -size, z}, {grey, size, -size, z}, {grey, size, size, z}, {grey, -size, size, z}};
+        const FLGridPoint points[4] = {
+            {grey, -size, -size, z}, {grey, size, -size, z}, {grey, size, size, z}, {grey, -size, size, z}};
         FLGridPointDone done[4];
         flConvertGridPoints(points, 4, done);
         for (const auto& tri : {std::array{0, 1, 2}, std::array{0, 2, 3}}) {
@@ -623,7 +624,8 @@ TEST_F(Raster, HiddenTrianglesAreLeftOnlyWhereNothingWouldBeDrawn)
         }
         EXPECT_TRUE(result[true] == result[false]) << c.name;
         const std::size_t at = c.showsInBack ? 800 * 600 : 0;
-        EXPECT_NE(result[false][at + 300 * 800 + 400], result[false][at + 300 * 800 + 270]) << c.name; // the face on the wall
+        EXPECT_NE(result[false][at + 300 * 800 + 400], result[false][at + 300 * 800 + 270])
+            << c.name; // the face on the wall
     }
 }
 
