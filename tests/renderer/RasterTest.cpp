@@ -559,8 +559,9 @@ TEST_F(Raster, ArraysBehindNearerDepthDrawWhatTheirElementsDraw)
 // Triangles are left out before the raster only where they would draw nothing, however
 // the depth they meet came to be. A near wall hides a face behind it; then something
 // lowers the wall's depths (a clear, a copy between the buffers, a write through the
-// handed-out buffer, the raster moved to the other buffer) and the same face, drawn
-// again, must show as it does with nothing left out.
+// handed-out buffer, the raster moved to the other buffer) or the face is drawn in a mode
+// that blends where the test fails, and the same face, drawn again, must show as it does
+// with nothing left out.
 TEST_F(Raster, HiddenTrianglesAreLeftOnlyWhereNothingWouldBeDrawn)
 {
     // The raster takes its target at the viewport.
@@ -591,6 +592,14 @@ TEST_F(Raster, HiddenTrianglesAreLeftOnlyWhereNothingWouldBeDrawn)
          },
          false},
         {"the raster on the other buffer", false, [] { target(true); }, true},
+        // Not a fall of depths: textured faces blended everywhere, whatever the test says.
+        {"blended everywhere", false,
+         [] {
+             flEnable(GL_TEXTURE_2D);
+             flBindTexture(GL_TEXTURE_2D, 3);
+             flAlphaProcess(4);
+         },
+         false},
     };
     fluPerspective(45, 800.0f / 600.0f, -10, -1000);
     flDisable(GL_TEXTURE_2D);
@@ -610,6 +619,7 @@ TEST_F(Raster, HiddenTrianglesAreLeftOnlyWhereNothingWouldBeDrawn)
         for (const bool leave : {false, true}) {
             rtest::ResetRenderer();
             fluPerspective(45, 800.0f / 600.0f, -10, -1000);
+            Texture(3, 2, 2, std::vector<std::uint8_t>(12, 200));
             flDisable(GL_TEXTURE_2D);
             SetHiddenTrianglesLeft(leave);
             target(c.inBack);
@@ -618,6 +628,7 @@ TEST_F(Raster, HiddenTrianglesAreLeftOnlyWhereNothingWouldBeDrawn)
             c.lower();
             face(-200, 10, 0.4f); // shows where the wall's depths are gone
             target(false);
+            flAlphaProcess(0);
             SetHiddenTrianglesLeft(true);
             result[leave].assign(Pixels(), Pixels() + 800 * 600);
             result[leave].insert(result[leave].end(), BackColour(), BackColour() + 800 * 600);
