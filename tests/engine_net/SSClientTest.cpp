@@ -30,6 +30,14 @@ namespace {
 // until the client leaves): generous, since a loaded machine may not run either for
 // seconds. A wait that expects nothing keeps its own short limit.
 constexpr DWORD kSureMs = 10000;
+
+// The moment kSureMs from now. Waits that loop until something arrives run against it,
+// not against a count of rounds: a round may end at once while a message waits in the
+// queue, and on a loaded machine many rounds may pass before the next one arrives.
+std::chrono::steady_clock::time_point SureDeadline()
+{
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(kSureMs);
+}
 constexpr DWORD kCall = 7001;
 constexpr DWORD kCallReply = 7002;
 constexpr DWORD kNested = 8001;
@@ -308,7 +316,9 @@ TEST_F(ClientFixture, ADrainRunsOnlyWhatWasQueuedWhenItBegan)
     client.onOther = [&] {
         if (more.exchange(true)) return;
         // The first message runs while the other three arrive behind the two left.
-        for (int i = 0; i < 2000 && client.GetRecvQueueAmount() < 5; ++i) client.WaitForQueuedMessage(5);
+        for (const auto end = SureDeadline();
+             client.GetRecvQueueAmount() < 5 && std::chrono::steady_clock::now() < end;)
+            client.WaitForQueuedMessage(5);
     };
     client.ProcessQueuedMessages();
     EXPECT_EQ(client.others.size(), 3u);
@@ -461,7 +471,9 @@ TEST_F(ClientFixture, AFloodingServerIsHeldBackByTheBoundedQueueAndNothingIsLost
         client.SetRecvQueueLimits(c.maxMessages, c.maxBytes);
         ASSERT_EQ(Connect(), SS_OK) << c.what;
         // Let the server fill the queue, then watch it for a while without draining.
-        for (int i = 0; i < 1000 && client.GetRecvQueueAmount() < 2; ++i) client.WaitForQueuedMessage(10);
+        for (const auto end = SureDeadline();
+             client.GetRecvQueueAmount() < 2 && std::chrono::steady_clock::now() < end;)
+            client.WaitForQueuedMessage(10);
         size_t mostMessages = 0, mostBytes = 0;
         for (int i = 0; i < 30; ++i) {
             mostMessages = std::max(mostMessages, static_cast<size_t>(client.GetRecvQueueAmount()));
@@ -471,7 +483,8 @@ TEST_F(ClientFixture, AFloodingServerIsHeldBackByTheBoundedQueueAndNothingIsLost
         EXPECT_LE(mostMessages, c.maxMessages) << c.what;
         EXPECT_LE(mostBytes, c.maxBytes) << c.what;
         EXPECT_GE(mostMessages, std::min(c.maxMessages, c.maxBytes / static_cast<size_t>(c.argBytes + 8)) / 2) << c.what;
-        for (int i = 0; i < 2000 && client.others.size() < static_cast<size_t>(c.frames); ++i) {
+        for (const auto end = SureDeadline();
+             client.others.size() < static_cast<size_t>(c.frames) && std::chrono::steady_clock::now() < end;) {
             client.ProcessQueuedMessages();
             client.WaitForQueuedMessage(10);
         }
@@ -494,7 +507,8 @@ TEST_F(ClientFixture, DisconnectEndsAReceiveThreadWaitingForRoom)
     });
     client.SetRecvQueueLimits(4, 0);
     ASSERT_EQ(Connect(), SS_OK);
-    for (int i = 0; i < 1000 && client.GetRecvQueueAmount() < 4; ++i) client.WaitForQueuedMessage(10);
+    for (const auto end = SureDeadline(); client.GetRecvQueueAmount() < 4 && std::chrono::steady_clock::now() < end;)
+        client.WaitForQueuedMessage(10);
     EXPECT_EQ(client.GetRecvQueueAmount(), 4);
     client.Disconnect(); // joins the receive thread, which waits for room
     EXPECT_EQ(client.GetState(), CSSClient::stateDisconnected);
