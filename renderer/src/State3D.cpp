@@ -1019,11 +1019,9 @@ void DrawSMDElement(unsigned int mode, const FLTriangleVertex* tri, int& hidden)
     }
     const int x0 = src[0]->x >> 16, x1 = src[1]->x >> 16, x2 = src[2]->x >> 16;
     const int y0 = src[0]->y >> 16, y1 = src[1]->y >> 16, y2 = src[2]->y >> 16;
-    if (std::max({x0, x1, x2}) < g_s.vpLeft || std::min({x0, x1, x2}) >= g_s.vpRight || std::max({y0, y1, y2}) < g_s.vpTop ||
-        std::min({y0, y1, y2}) >= g_s.vpBottom) {
-        return;
-    }
-    if (CulledCorners(x0, y0, x1, y1, x2, y2)) {
+    const int minX = std::min({x0, x1, x2}), maxX = std::max({x0, x1, x2}), minY = std::min({y0, y1, y2}),
+              maxY = std::max({y0, y1, y2});
+    if (BesideViewport(minX, maxX, minY, maxY) || CulledCorners(x0, y0, x1, y1, x2, y2)) {
         return;
     }
     RasterVertex v[3];
@@ -1043,8 +1041,7 @@ void DrawSMDElement(unsigned int mode, const FLTriangleVertex* tri, int& hidden)
     }
     // Behind what every cell it could reach holds (the whole array's, or the triangle's
     // own), it would draw nothing.
-    if (hidden != 0 || HiddenBehindDepth(std::min({x0, x1, x2}), std::max({x0, x1, x2}), std::min({y0, y1, y2}),
-                                         std::max({y0, y1, y2}), std::max({v[0].z, v[1].z, v[2].z}))) {
+    if (hidden != 0 || HiddenBehindDepth(minX, maxX, minY, maxY, std::max({v[0].z, v[1].z, v[2].z}))) {
         return;
     }
     if (g_bind.ready && g_s.texture2D) {
