@@ -45,9 +45,8 @@ inline std::int64_t ExactQuotient(std::int64_t d, double n)
 // n > 0: below 1024 a multiply by ceil(2^44 / n) and a shift, which is exact while
 // |d| < 2^(44 - 11) because m * n - 2^44 < n <= 2^11; wider spans through the double.
 std::int64_t WidthQuotient(std::int64_t d, int n);
-// The rasteriser's conversions to 32 bits that cannot trap: to nearest (ties to even) and
-// towards zero; NaN gives 0, values past the range its nearer bound.
-std::int32_t RoundSaturated(float f);
+// The rasteriser's conversion to 32 bits towards zero that cannot trap (RoundToInt's
+// rules): NaN gives 0, values past the range its nearer bound.
 std::int32_t TruncateSaturated(double d);
 // An edge's step per row of a value going from uq to lq over an edge dy / 256 rows high
 // (dy > 0): (lq - uq) * 256 / dy towards zero, as the integer division gives it.
@@ -70,10 +69,17 @@ inline std::int32_t NearestInt(float f)
 #endif
 }
 
-// The 3D calls' float to integer: to nearest (ties to even), NaN 0, values past the
-// range their nearer bound.
+// The 3D calls' and the rasteriser's float to integer, which cannot trap: to nearest
+// (ties to even), NaN 0, values past the range their nearer bound. The conversion
+// instruction runs first: only its INT32_MIN (also the true answer for -2^31, and for no
+// other value inside the range, none of which rounds to it) needs a second look.
 inline std::int32_t RoundToInt(float f)
 {
+#if defined(__SSE__)
+    if (const std::int32_t r = _mm_cvtss_si32(_mm_set_ss(f)); r != INT32_MIN) [[likely]] {
+        return r;
+    }
+#endif
     if (!(f > -2147483648.0f)) {
         return f != f ? 0 : INT32_MIN;
     }

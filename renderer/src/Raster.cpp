@@ -40,21 +40,8 @@ inline std::int32_t Steps(std::int32_t start, std::int32_t step, int n) { return
 // instruction gives as INT32_MIN: 0, or the bound on the value's side.
 inline std::int32_t Saturated(double value) { return value != value ? 0 : (value > 0 ? INT32_MAX : INT32_MIN); }
 
-// Float to integer that cannot trap: out-of-range values saturate. The conversion
-// instruction runs first: only its INT32_MIN (also the true answer for -2^31, and for
-// no other value inside the range, none of which rounds to it) needs a second look.
-inline std::int32_t RoundF(float f)
-{
-#if defined(__SSE__)
-    const std::int32_t r = _mm_cvtss_si32(_mm_set_ss(f));
-    return r != INT32_MIN ? r : Saturated(f);
-#else
-    if (!(f > -2147483648.0f)) {
-        return f != f ? 0 : INT32_MIN;
-    }
-    return f >= 2147483648.0f ? INT32_MAX : NearestInt(f);
-#endif
-}
+// Double to integer towards zero that cannot trap, as RoundToInt rounds: the conversion
+// instruction first, and only its INT32_MIN looked at again.
 inline std::int32_t TruncD(double d)
 {
 #if defined(__SSE2__)
@@ -135,8 +122,7 @@ void Prepare(RasterVertex* v, int count, bool polygon, bool divideSecond)
     for (int i = 0; i < count; ++i) {
         RasterVertex& p = v[i];
         if (g_s.fogNeeded) {
-            // Rounding to the nearest integer first changes nothing RoundF does not.
-            p.fog = std::clamp(RoundF(static_cast<float>(p.z - g_s.fogStart) * g_s.fogDensity), 0, 0xF8000);
+            p.fog = FogAtDepth(p.z);
         } else {
             p.fog = 0;
         }
@@ -178,7 +164,6 @@ inline std::int64_t InlineWidthQuotient(std::int64_t d, int n)
 } // namespace
 
 std::int64_t WidthQuotient(std::int64_t d, int n) { return InlineWidthQuotient(d, n); }
-std::int32_t RoundSaturated(float f) { return RoundF(f); }
 std::int32_t TruncateSaturated(double d) { return TruncD(d); }
 
 namespace {
@@ -553,10 +538,10 @@ bool StartEdge(const RasterVertex& a, const RasterVertex& b, bool second, EdgeWa
     const RasterVertex& U = b.y > a.y ? a : b;
     const RasterVertex& L = b.y > a.y ? b : a;
     const std::int32_t dy = Wrap(static_cast<std::int64_t>(L.y) - U.y);
-    const float k = 65536.0f / static_cast<float>(RoundF(static_cast<float>(dy)));
+    const float k = 65536.0f / static_cast<float>(RoundToInt(static_cast<float>(dy)));
     auto step = [k](std::int32_t lq, std::int32_t uq) {
         const float p = k * static_cast<float>(static_cast<std::int64_t>(lq) - uq);
-        return RoundF(p);
+        return RoundToInt(p);
     };
     const TexEdge& d = e.d = TexEdge{step(L.x, U.x), step(L.z, U.z), step(L.u, U.u), step(L.v, U.v), step(L.r, U.r), step(L.fog, U.fog),
                                      step(L.alpha, U.alpha), second ? step(L.secondU, U.secondU) : 0, second ? step(L.secondV, U.secondV) : 0};
@@ -604,7 +589,9 @@ void AffineSpan(int y, const TexEdge& L, const TexEdge& R, int selector, bool se
         return;
     }
     const float f = SpanReciprocal(n);
-    auto step = [f](std::int32_t a, std::int32_t b) { return RoundF(static_cast<float>(static_cast<std::int64_t>(a) - b) * f); };
+    auto step = [f](std::int32_t a, std::int32_t b) {
+        return RoundToInt(static_cast<float>(static_cast<std::int64_t>(a) - b) * f);
+    };
     Span& s = g_span;
     ClearSpan(s);
     s.dDepth = step(R.z, L.z), s.dv = step(R.v, L.v), s.du = step(R.u, L.u), s.dShade = step(R.shade, L.shade), s.dFog = step(R.fog, L.fog);
@@ -747,7 +734,9 @@ void PerspectiveSpan(int y, const TexEdge& L, const TexEdge& R, int selector, bo
         return;
     }
     const float f = SpanReciprocal(n);
-    auto step = [f](std::int32_t a, std::int32_t b) { return RoundF(static_cast<float>(static_cast<std::int64_t>(a) - b) * f); };
+    auto step = [f](std::int32_t a, std::int32_t b) {
+        return RoundToInt(static_cast<float>(static_cast<std::int64_t>(a) - b) * f);
+    };
     Span& s = g_span;
     ClearSpan(s);
     s.dDepth = step(R.z, L.z), s.dShade = step(R.shade, L.shade), s.dFog = step(R.fog, L.fog);
@@ -1098,17 +1087,6 @@ void FastEdge(const RasterVertex& a, const RasterVertex& b)
     }
 }
 
-} // namespace
-
-// Scalar: the compiler's own pairing of the span steps' 64-bit products into SSE2
-// vectors costs more than the four multiplies (GCC's switch; clang has none per function).
-#if defined(__GNUC__) && !defined(__clang__)
-#define RHM_SCALAR_PRODUCTS __attribute__((optimize("no-tree-slp-vectorize")))
-#else
-#define RHM_SCALAR_PRODUCTS
-#endif
-namespace {
-
 // A coarse view of the screen's depth for HiddenBehindDepth: per tile of 16 x 8 cells, a
 // value that none of its cells holds less than. Drawing only raises a cell (it is written
 // where the new depth is not below it), so a tile's value stays true until something
@@ -1233,6 +1211,13 @@ bool HiddenBehindDepth(int minX, int maxX, int minY, int maxY, std::int32_t near
     return true;
 }
 
+// Scalar: the compiler's own pairing of the span steps' 64-bit products into SSE2
+// vectors costs more than the four multiplies (GCC's switch; clang has none per function).
+#if defined(__GNUC__) && !defined(__clang__)
+#define RHM_SCALAR_PRODUCTS __attribute__((optimize("no-tree-slp-vectorize")))
+#else
+#define RHM_SCALAR_PRODUCTS
+#endif
 RHM_SCALAR_PRODUCTS void RasterFastTriangle(RasterVertex* v)
 {
     if (!Ready()) {

@@ -106,7 +106,7 @@ int UntexturedAvx2(std::uint16_t* colour, std::uint16_t* depth, int count);
 void FlatRunsAvx512(const FlatRun* runs, int count, const std::uint16_t (&byFog)[kFogRows]);
 int FlatRunAvx2(const FlatRun& run, const std::int32_t (&byRow)[kFogRows]);
 // DepthCellsAbove: all n cells with AVX-512; with AVX2 the whole vectors of sixteen,
-// false where one of them is not above, else how many cells it looked at.
+// -1 where one of them is not above, else how many cells it looked at.
 bool DepthCellsAboveAvx512(const std::uint16_t* z, int n, std::uint16_t bound);
 int DepthCellsAboveAvx2(const std::uint16_t* z, int n, std::uint16_t bound);
 // A perspective span's whole runs of eight pixels: run j ends at coordinates (uq, vq)

@@ -194,7 +194,7 @@ bool PerspectiveRuns(int runs, const std::int32_t start[8], bool vector, RunCoor
 void SetTriangleWalk(bool walk) { WalkTexturedTriangles(walk); }
 void SetHiddenTrianglesLeft(bool left) { LeaveHiddenTriangles(left); }
 
-std::int32_t SetUpRound(float f) { return RoundSaturated(f); }
+std::int32_t SetUpRound(float f) { return RoundToInt(f); }
 std::int32_t SetUpTruncate(double d) { return TruncateSaturated(d); }
 
 std::int64_t EdgeQuotient(std::int64_t d, int n) { return ExactQuotient(d, n); }
