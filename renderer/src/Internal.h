@@ -45,14 +45,11 @@ inline std::int64_t ExactQuotient(std::int64_t d, double n)
 // n > 0: below 1024 a multiply by ceil(2^44 / n) and a shift, which is exact while
 // |d| < 2^(44 - 11) because m * n - 2^44 < n <= 2^11; wider spans through the double.
 std::int64_t WidthQuotient(std::int64_t d, int n);
-// The rasteriser's conversion to 32 bits towards zero that cannot trap (RoundToInt's
-// rules): NaN gives 0, values past the range its nearer bound.
-std::int32_t TruncateSaturated(double d);
 // An edge's step per row of a value going from uq to lq over an edge dy / 256 rows high
 // (dy > 0): (lq - uq) * 256 / dy towards zero, as the integer division gives it.
 std::int32_t GouraudEdgeStep(std::int32_t lq, std::int32_t uq, std::int32_t dy);
 // A perspective span's true texture coordinate from a divided one: q times 2^30 over
-// depth (over 1 for a zero depth), truncated as TruncateSaturated does.
+// depth (over 1 for a zero depth), truncated as TruncToInt does.
 std::int32_t TrueCoordinate(std::int32_t depth, std::int32_t q);
 inline std::int32_t WAdd(std::int32_t a, std::int32_t b) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)); }
 inline std::int32_t WMul(std::int32_t a, std::int32_t b) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b)); }
@@ -87,6 +84,22 @@ inline std::int32_t RoundToInt(float f)
         return INT32_MAX;
     }
     return NearestInt(f);
+}
+// The same towards zero from a double.
+inline std::int32_t TruncToInt(double d)
+{
+#if defined(__SSE2__)
+    if (const std::int32_t r = _mm_cvttsd_si32(_mm_set_sd(d)); r != INT32_MIN) [[likely]] {
+        return r;
+    }
+#endif
+    if (!(d > -2147483648.0)) {
+        return d != d ? 0 : INT32_MIN;
+    }
+    if (d >= 2147483648.0) {
+        return INT32_MAX;
+    }
+    return static_cast<std::int32_t>(d);
 }
 
 // Stores value into count consecutive 16-bit cells as fast as the machine fills memory.

@@ -36,25 +36,6 @@ TexEdge gt[kEdgeRows][2];
 
 inline std::int32_t Steps(std::int32_t start, std::int32_t step, int n) { return Wrap(static_cast<std::int64_t>(start) + static_cast<std::int64_t>(step) * n); }
 
-// The conversions' answer for NaN and values past the 32-bit range, which the
-// instruction gives as INT32_MIN: 0, or the bound on the value's side.
-inline std::int32_t Saturated(double value) { return value != value ? 0 : (value > 0 ? INT32_MAX : INT32_MIN); }
-
-// Double to integer towards zero that cannot trap, as RoundToInt rounds: the conversion
-// instruction first, and only its INT32_MIN looked at again.
-inline std::int32_t TruncD(double d)
-{
-#if defined(__SSE2__)
-    const std::int32_t r = _mm_cvttsd_si32(_mm_set_sd(d));
-    return r != INT32_MIN ? r : Saturated(d);
-#else
-    if (!(d > -2147483648.0)) {
-        return d != d ? 0 : INT32_MIN;
-    }
-    return d >= 2147483648.0 ? INT32_MAX : static_cast<std::int32_t>(d);
-#endif
-}
-
 // 1 / n as a float for the span widths up to this size, each made exactly as the
 // division would make it: a double division per span costs more than a short span.
 constexpr int kSpanReciprocals = 1024;
@@ -164,7 +145,6 @@ inline std::int64_t InlineWidthQuotient(std::int64_t d, int n)
 } // namespace
 
 std::int64_t WidthQuotient(std::int64_t d, int n) { return InlineWidthQuotient(d, n); }
-std::int32_t TruncateSaturated(double d) { return TruncD(d); }
 
 namespace {
 
@@ -613,7 +593,7 @@ void AffineSpan(int y, const TexEdge& L, const TexEdge& R, int selector, bool se
 // True coordinate from a divided one: 2^30 / d * q. The quotient is the same for every
 // coordinate a run divides by one depth, so it is taken once (the same double each time).
 inline double TrueScale(std::int32_t d) { return 1073741824.0 / (d == 0 ? 1.0 : static_cast<double>(d)); }
-inline std::int32_t TrueCoord(double scale, std::int32_t q) { return TruncD(scale * static_cast<double>(q)); }
+inline std::int32_t TrueCoord(double scale, std::int32_t q) { return TruncToInt(scale * static_cast<double>(q)); }
 
 } // namespace
 

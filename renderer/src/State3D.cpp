@@ -36,17 +36,6 @@ ArrayBeyond g_arrayBeyond;
 // A screen position must fit 16.16 fixed point.
 constexpr std::int64_t kScreenLimit = 16383;
 
-inline std::int32_t TruncToInt(double d)
-{
-    if (!(d > -2147483648.0)) {
-        return d != d ? 0 : INT32_MIN;
-    }
-    if (d >= 2147483648.0) {
-        return INT32_MAX;
-    }
-    return static_cast<std::int32_t>(d);
-}
-
 // d / n towards zero for a vertex's projection: a double division where it is exact
 // (|d| < 2^53), the integer one, several times slower, only for absurd scales.
 inline std::int64_t ProjectedQuotient(std::int64_t d, std::int32_t n, double nd)

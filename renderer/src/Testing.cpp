@@ -195,7 +195,7 @@ void SetTriangleWalk(bool walk) { WalkTexturedTriangles(walk); }
 void SetHiddenTrianglesLeft(bool left) { LeaveHiddenTriangles(left); }
 
 std::int32_t SetUpRound(float f) { return RoundToInt(f); }
-std::int32_t SetUpTruncate(double d) { return TruncateSaturated(d); }
+std::int32_t SetUpTruncate(double d) { return TruncToInt(d); }
 
 std::int64_t EdgeQuotient(std::int64_t d, int n) { return ExactQuotient(d, n); }
 std::int64_t SpanQuotient(std::int64_t d, int n) { return WidthQuotient(d, n); }
