@@ -93,8 +93,8 @@ enum class Voice {
     Blip,  // 150 ms: one soft tone
     Chime, // 350 ms: a tone, then its fifth
     Ring,  // 500 ms: two tones trilling
-    Noise, // 600 ms: noise, the brighter the higher the pitch
-    Tune,  // 1 s: four notes rising
+    Noise, // 400 ms: noise, the brighter the higher the pitch
+    Tune,  // 600 ms: four notes rising
 };
 
 struct Effect {
@@ -249,8 +249,8 @@ std::vector<std::int16_t> Synthesize(const Effect& e)
         case Voice::Blip: return 0.15;
         case Voice::Chime: return 0.35;
         case Voice::Ring: return 0.5;
-        case Voice::Noise: return 0.6;
-        case Voice::Tune: return 1.0;
+        case Voice::Noise: return 0.4;
+        case Voice::Tune: return 0.6;
         }
         return 0.0;
     }(e.voice);
@@ -288,9 +288,9 @@ std::vector<std::int16_t> Synthesize(const Effect& e)
             break;
         case Voice::Tune: {
             static constexpr double kSteps[4] = {1.0, 1.25, 1.5, 2.0};
-            const int note = std::min(3, static_cast<int>(t * 4));
-            const double local = t - note * 0.25;
-            v = 8000 * std::exp(-local * 6) * std::sin(2 * kPi * f * kSteps[note] * t);
+            const int note = std::min(3, static_cast<int>(t / 0.15));
+            const double local = t - note * 0.15;
+            v = 8000 * std::exp(-local * 8) * std::sin(2 * kPi * f * kSteps[note] * t);
             break;
         }
         }
