@@ -367,7 +367,8 @@ endfunction()
 # fakes of (tests/support/FreshSeams.h), each with the file that registers them and
 # the libraries those fakes reach beyond it (the place scene's fake makes the local
 # character through the scene's game pass).
-set(RHM_FRESH_SEAMS "rhm_objects=FreshSeamsObjects=rhm_scene" "rhm_ui=FreshSeamsUi" "rhm_replica=FreshSeamsReplica")
+set(RHM_FRESH_SEAMS "rhm_objects=FreshSeamsObjects=rhm_scene" "rhm_ui=FreshSeamsUi" "rhm_replica=FreshSeamsReplica"
+  "rhm_app=FreshSeamsApp" "rhm_creatures=FreshSeamsCreatures")
 function(rhm_link_fresh_seams target)
   foreach(_pair IN LISTS RHM_FRESH_SEAMS)
     string(REPLACE "=" ";" _pair "${_pair}")

@@ -29,6 +29,8 @@
 #include "platform/video/Display.h"
 #include "tarvofl/tarvofl.h"
 
+#include "sound/YSoundDevice.h"
+
 namespace {
 CGameShell* g_shell = nullptr;
 // Set by the quit signals' watcher thread and read by the main thread.
@@ -212,6 +214,9 @@ bool CGameShell::PeekMessage(WindowMessage& msg)
         return true;
     }
     if (m_inputScript && (!m_frameStepClock || m_sceneStarted)) m_inputScript->Poll();
+    // The music's end notices come from the sequencer's thread; the device takes them
+    // here, on its own thread, so a track that ends starts again.
+    _YSOUNDDEVICE::ProcessMidiNotices();
     platform::winmsg::Message m;
     if (!m_pump || !m_pump->Peek(m)) return false;
     m_lastInput = m;
@@ -223,6 +228,9 @@ bool CGameShell::PeekMessage(WindowMessage& msg)
 
 LRESULT CGameShell::DispatchMessage(const WindowMessage& msg)
 {
+    // The music pauses while another application has the user and goes on where it
+    // was when the game comes back.
+    if (msg.message == WM_ACTIVATEAPP) _YSOUNDDEVICE::OnActivateApp(msg.wParam != 0);
     RefreshInGameWindow();
     return GameWndProc(msg);
 }

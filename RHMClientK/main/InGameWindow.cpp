@@ -116,7 +116,7 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     g_window->seams = std::make_unique<WindowSeams>(WindowSeams{*g_window->game, g_window->scene, g_window->worldCalls,
                                                                 g_window->worldWindow, g_window->itemGame.get()});
     InstallWindowSeams(*g_window->seams);
-    UseTarvoflForToolkit();
+    UseRendererForToolkit();
     // Until the world's render view exists (it loads the interface pictures), the
     // renderer loads them directly.
     if (!GetGameContext()->renderView) UseRendererInterfacePictures();

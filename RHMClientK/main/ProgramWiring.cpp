@@ -6,9 +6,11 @@
 #include "app/FXTarvoFrontWindow.h"
 #include "app/GameKeys.h"
 #include "app/LoadingScene.h"
+#include "app/SoundFrontEnd.h"
 #include "core/RHMClient.h"
 #include "creatures/CreatureWorld.h"
 #include "creatures/ScriptedSequence.h"
+#include "creatures/SoundList.h"
 #include "estate/EstateServices.h"
 #include "estate/FrontTravelBox.h"
 #include "estate/TravelServices.h"
@@ -24,6 +26,7 @@
 #include "replica/Hooks.h"
 #include "scene/GamePass.h"
 #include "scene/WorldCreatures.h"
+#include "tarvofox/ToolkitTarvofl.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/FishBoxHost.h"
 #include "ui/MainWindowDrops.h"
@@ -41,7 +44,27 @@ CProgramServicesUi g_servicesUi;
 // The game's services ask the game's state of the moment: they live for the run.
 CProgramGameServices g_gameServices;
 
+// The sound options while there is no main window: before it is built (log-on, the
+// front window, loading) and after it is gone. Without its options dialog there is no
+// sound switch and no volume, so every play that needs them stays silent; only the
+// unscaled plays sound.
+class CNoMainWindowSound final : public ISoundOptions {
+public:
+    bool HasMainWindow() override { return false; }
+    bool SoundSwitchOn() override { return false; }
+    float GetSoundValue(int) override { return 0.0f; }
+    bool ToolkitReadyForSound() override { return false; }
+};
+CNoMainWindowSound g_noMainWindowSound;
+
+// A button's enter and press sounds, from the toolkit's drawing table.
+void ToolkitUiSound(FXint id, FXint loop, FXint positional) { PlayUiSound(id, loop != 0, positional != 0); }
+
 } // namespace
+
+// ---- toolkit ----
+
+void UseRendererForToolkit() { UseTarvoflForToolkit(&ToolkitUiSound); }
 
 // ---- process ----
 
@@ -72,6 +95,7 @@ void InstallProcessSeams(const ProcessSeams& s)
     SetFurnitureHost(&s.furniture);
     SetPlayerServicesUi(&g_servicesUi);
     SetGameServices(&g_gameServices);
+    SetSoundOptions(&g_noMainWindowSound);
     s.shell.SetBridgeServices(&s.bridge);
     s.client.Stage().SetNotices(&s.stageNotices);
     InStage_Client::SetReplicaHooks(&s.stageEvents);
@@ -86,6 +110,7 @@ void RemoveProcessSeams(const ProcessSeams& s)
     InStage_Client::SetReplicaHooks(nullptr);
     s.client.Stage().SetNotices(nullptr);
     s.shell.SetBridgeServices(nullptr);
+    SetSoundOptions(nullptr);
     SetGameServices(nullptr);
     SetPlayerServicesUi(nullptr);
     SetFurnitureHost(nullptr);
@@ -123,10 +148,12 @@ void InstallSceneSeams()
     SetSceneHooks(&g_frameHooks);
     SetCreatureWorld(&g_creatureWorld);
     SetScriptLookup(&g_creatureWorld);
+    SetActiveSoundList(&g_creatureWorld.NewSoundList());
 }
 
 void RemoveSceneSeams()
 {
+    SetActiveSoundList(nullptr);
     SetScriptLookup(nullptr);
     SetCreatureWorld(nullptr);
     SetSceneHooks(nullptr);
@@ -159,6 +186,7 @@ void InstallMainWindowSeams(const MainWindowSeams& s)
     if (s.window) {
         DndManager().SetGame(s.window->GetDropGame());
         SetFishingHost(s.window->GetFishBoxHost());
+        SetSoundOptions(s.window);
     }
     if (s.itemUi) g_servicesUi.SetWindowServices(s.itemUi);
     if (s.avatars.local) SetChatAvatars(s.avatars);
@@ -173,6 +201,7 @@ void RemoveMainWindowSeams(const MainWindowSeams& s)
     if (s.avatars.local) SetChatAvatars({});
     if (s.itemUi && g_servicesUi.WindowServices() == s.itemUi) g_servicesUi.SetWindowServices(nullptr);
     if (s.window) {
+        SetSoundOptions(&g_noMainWindowSound);
         SetFishingHost(nullptr);
         // A drag still going ends without a drop before the manager forgets the window.
         if (DndManager().IsDragging()) DndManager().CancelDrag();

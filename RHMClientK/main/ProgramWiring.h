@@ -5,11 +5,13 @@
 //
 //   process      main()'s run: the connection's neighbours, estate and travel
 //                services, the stage's hooks, the furniture host, the player's
-//                and the game's services, the place and character scenes
+//                and the game's services, the place and character scenes, the
+//                sound options of a client without a main window
 //   game         the shell's game session: loading, scene steps, window hooks, keys
-//   scene        once the game's world exists: the frame hooks and the creatures' world
+//   scene        once the game's world exists: the frame hooks, the creatures' world
+//                and its sound list
 //   window       while the in-game window's hosts live, before its main window
-//   main window  while the toolkit's main window lives
+//   main window  while the toolkit's main window lives; it answers the sound options
 //
 // Each Remove... takes the seams out in the reverse order of its Install....
 #pragma once
@@ -44,6 +46,11 @@ namespace rhmnet {
 class CClientNeighbours;
 class IStageNotices;
 } // namespace rhmnet
+
+// The toolkit draws through the renderer and plays its interface sounds (a button's
+// enter and press sounds) through the sound front-end: the front window's and the main
+// window's applications.
+void UseRendererForToolkit();
 
 struct ProcessSeams {
     CRHMClient& client;

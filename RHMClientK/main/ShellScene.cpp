@@ -95,7 +95,7 @@ CShellFront::~CShellFront() { DeleteToolkitApp(); }
 
 void CShellFront::InstallToolkitTables()
 {
-    UseTarvoflForToolkit();
+    UseRendererForToolkit();
     InstallToolkitDrawFunctions();
     InstallToolkitExtraFunctions();
 }

@@ -28,6 +28,7 @@
 #include "RecordingFurnitureHost.h"
 #include "RecordingMainWindowGame.h"
 #include "RecordingPlaceScene.h"
+#include "RecordingSoundOptions.h"
 #include "RecordingWorldHost.h"
 #include "SampleInstall.h"
 #include "app/GameContext.h"
@@ -69,6 +70,7 @@ public:
         fxsetwarningsink([](const char*) {});
         LoadLanguageStrings();
         SetPlaceScene(&placeScene); // the item files' sound objects look up their sounds
+        SetSoundOptions(&sound);    // silent: the frames are what is measured
         rv = CreateRenderView();
         PreloadWorldResources();
         LoadItemTablesIntoContext(*rv);
@@ -82,6 +84,7 @@ public:
     {
         world.reset();
         SetCreatureWorld(nullptr);
+        SetSoundOptions(nullptr);
         SetPlaceScene(nullptr);
         DestroyRenderView();
         flSetInstallRoot(nullptr);
@@ -117,6 +120,7 @@ public:
     // world's lamps their lights.
     furniture_test::RecordingFurnitureHost furniture;
     RecordingPlaceScene placeScene;
+    RecordingSoundOptions sound;
     std::unique_ptr<CYWorld> world;
     CWorldCreatures creatures;
 };

@@ -3,23 +3,28 @@
 // (a host of a deleted window would be a dangling seam).
 #include <gtest/gtest.h>
 
+#include "InstalledSeam.h"
 #include "NeutralItemBoxGame.h"
 #include "ProgramScene.h"
 #include "ProgramServicesUi.h"
 #include "ProgramWiring.h"
+#include "Recorder.h"
 #include "RecordingBalloonCanvas.h"
 #include "RecordingCreatureWorld.h"
 #include "RecordingMainWindowGame.h"
 #include "RecordingPlayerServicesUi.h"
+#include "RecordingSoundOptions.h"
 #include "RecordingViewScene.h"
 #include "RecordingWorldHost.h"
 #include "ShellScene.h"
 #include "creatures/CreatureWorld.h"
 #include "creatures/ScriptedSequence.h"
+#include "creatures/SoundList.h"
 #include "items/ItemBoxGame.h"
 #include "objects/ChatBalloon.h"
 #include "objects/LocalServices.h"
 #include "scene/WorldCreatures.h"
+#include "tarvofox/FXDrawTable.h"
 #include "ui/MainWindowPicking.h"
 #include "world/SceneHooks.h"
 
@@ -82,17 +87,37 @@ TEST(ProgramWiring, TheGameSessionsEndTakesTheScenesHooksWithIt)
     RecordingCreatureWorld creatures; // installed before the session: the session's own replaces it
     CRendererLoading renderer(nullptr, nullptr);
     CProgramSceneSteps steps;
+    const CSoundList* fresh = &ActiveSoundList();
     InstallGameSeams(GameSeams{renderer, steps, {}});
     InstallSceneSeams();
     EXPECT_NE(dynamic_cast<CGameFrameHooks*>(&SceneHooks()), nullptr);
     EXPECT_NE(dynamic_cast<CWorldCreatures*>(&CreatureWorld()), nullptr);
 
     EXPECT_NE(dynamic_cast<CWorldCreatures*>(&ScriptLookup()), nullptr);
+    // The world's creatures hear what is made in it.
+    EXPECT_NE(&ActiveSoundList(), fresh);
+    SoundListInsert(1, {10, 20, 30}, 384, 5.0f);
+    ASSERT_GE(SoundListActiveHead(), 0);
+    EXPECT_EQ(SoundListRecord(SoundListActiveHead())->volume, 384);
 
     RemoveGameSeams();
     EXPECT_DEATH(SceneHooks(), "scene's hooks");
     EXPECT_DEATH(CreatureWorld(), "creatures' world");
     EXPECT_DEATH(ScriptLookup(), "script lookup");
+    EXPECT_DEATH(SoundListActiveHead(), "creatures' sound list");
+}
+
+// A button's enter and press sounds go from the toolkit's drawing table to the sound
+// front-end's interface channel.
+TEST(ProgramWiring, TheToolkitsButtonSoundsPlayOnTheInterfaceChannel)
+{
+    RecordingSoundOptions options;
+    options.toolkitReady = options.soundOn = true;
+    const rhmtest::InstalledSeam<ISoundOptions> installed(&SetSoundOptions, &options);
+    UseRendererForToolkit();
+    fxDrawTable().playSound(18);
+    EXPECT_EQ(options.asked, std::vector<int>{kChannelInterface});
+    rec::InstallRecordingTable(); // the other tests' table
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Collision.h"
+#include "app/SoundFrontEnd.h"
 #include "objects/SceneObjectRef.h"
 #include "tarvofox/FXTopWindow.h"
 #include "ui/MainWindowHost.h"
@@ -125,7 +126,9 @@ struct MainWindowDialogs {
     FXWindow* chatBar = nullptr;
 };
 
-class FXTarvoMainWindow : public FXMainWindow, public IMainWindowHost {
+// The sound front-end asks the main window, while the program has it installed, for
+// the options dialog's sound switch and volumes (MainWindowSound.cpp).
+class FXTarvoMainWindow : public FXMainWindow, public IMainWindowHost, public ISoundOptions {
     TFX_DECLARE(FXTarvoMainWindow)
 public:
     enum {
@@ -267,6 +270,15 @@ public:
     // The trade window is shown.
     bool TradeOpen() override;
     int AccountMode() override;
+
+    // ISoundOptions: the options dialog's switch and channels; without the dialog (no
+    // toolkit application) the switch reads off.
+    bool HasMainWindow() override { return true; }
+    bool SoundSwitchOn() override;
+    float GetSoundValue(int channel) override;
+    // The application exists and has been created: a window of a torn-down or not yet
+    // created application makes no sound.
+    bool ToolkitReadyForSound() override;
 
     long onKeyPress(FXObject*, FXSelector, void*);
     long onKeyRelease(FXObject*, FXSelector, void*);
