@@ -17,6 +17,7 @@
 #include "platform/Collections.h"
 #include "platform/Seam.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/DialogPlaces.h"
 #include "ui/FXTarvoMainWindow.h"

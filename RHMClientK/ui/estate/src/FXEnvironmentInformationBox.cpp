@@ -11,6 +11,7 @@
 #include "scene/World.h"
 #include "tarvofl/tarvofl.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFrame.h"

@@ -8,6 +8,7 @@
 #include "platform/ByteText.h"
 #include "platform/Trace.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFrame.h"

@@ -8,7 +8,7 @@
 #include "app/UiFormat.h"
 #include "objects/FishingItems.h"
 #include "objects/PlaceEntry.h"
-#include "tarvofox/FXLabel.h"
+#include "tarvofox/FXButtonEx.h"
 #include "ui/FXFishBox.h"
 #include "ui/FishBoxHost.h"
 #include "widgets/FXTarvoMessageBox.h"

@@ -11,6 +11,7 @@
 #include "platform/ByteText.h"
 #include "tarvofox/FXAccelTable.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXIcon.h"
