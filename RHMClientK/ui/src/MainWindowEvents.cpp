@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "app/AvatarActions.h"
 #include "app/GameContext.h"
 #include "app/UiFormat.h"
 #include "platform/ByteText.h"
@@ -168,7 +169,7 @@ RPCRESULT CMainWindowEvents::ShowPlayerBalloon(SSMACHINEID, SSMACHINEID, const S
 RPCRESULT CMainWindowEvents::FishingResultNotice(SSMACHINEID, SSMACHINEID, const DWORD& flags, const CString& name)
 {
     if (!m_host->HasAvatar() || !m_host->HoldingFishingRod()) return rhmrpc::RPC_OK;
-    if (flags >= 128 && flags <= 16384 && m_host->AvatarAction() == 55) m_host->RecastFishingRod(flags);
+    if (flags >= 128 && flags <= 16384 && m_host->AvatarAction() == kFishWaitAction) m_host->RecastFishingRod(flags);
     if (flags & 0x10) m_host->SetFishBaitBonus(5);
     if (flags & 0x20) m_host->SetFishRodBonus(50);
     if (flags & 0x40) m_host->SetFishSkillRange(std::min(m_host->AvatarLevel() + 60, 99));

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "app/AvatarActions.h"
 #include "app/ErrorBox.h"
 #include "app/GameContext.h"
 #include "app/GameKeys.h"
@@ -107,7 +108,7 @@ void CMainWindowInstrumentHost::LeaveFurniture()
 {
     if (!g_localCharacter) return;
     g_localCharacter->LeaveFurniture();
-    g_localCharacter->ChangeAction(0, true);
+    g_localCharacter->ChangeAction(kStandAction, true);
 }
 
 namespace {
