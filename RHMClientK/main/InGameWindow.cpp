@@ -28,6 +28,7 @@
 #include "scene/GamePass.h"
 #include "social/SocialServerCalls.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/ToolkitBridge.h"
 #include "tarvofox/ToolkitTarvofl.h"

@@ -6,7 +6,7 @@
 #include "chat/FXTipDialogs.h"
 #include "estate/FXEnvironmentInformationBox.h"
 #include "platform/Trace.h"
-#include "tarvofox/FXLabel.h"
+#include "tarvofox/FXButtonEx.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "widgets/FXTarvoMessageBox.h"
 

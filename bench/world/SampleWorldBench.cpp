@@ -13,7 +13,6 @@
 #include <tarvofl/tarvofl.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -35,6 +34,7 @@
 #include "app/Strings.h"
 #include "objects/BaseObject.h"
 #include "objects/ItemObject.h"
+#include "platform/ByteText.h"
 #include "platform/PathResolver.h"
 #include "platform/video/Display.h"
 #include "scene/ItemFiles.h"
@@ -103,8 +103,7 @@ public:
         const std::string folder = "world" + std::to_string(number);
         std::error_code ec;
         for (const auto& top : std::filesystem::directory_iterator(root, ec)) {
-            std::string name = top.path().filename().string();
-            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const std::string name = platform::AsciiLowered(top.path().filename().string());
             if (name != folder || !top.is_directory()) continue;
             for (const auto& e : std::filesystem::recursive_directory_iterator(top.path(), ec))
                 if (e.is_regular_file()) files.push_back(e.path());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ChatFakes.h"
 #include "Recorder.h"
 #include "TempAppFolders.h"
 #include "chat/FXChattingHistoryDialog.h"
@@ -16,19 +17,11 @@
 
 namespace {
 
-class FakeHost : public IChatHistoryHost {
-public:
-    std::string AvatarName() override { return name; }
-    FXint TopBarBottom() override { return 37; }
-    bool ScreenModeFlag() override { return false; }
-    int32_t Now() override { return 1100000000; }
-    std::string name = "Me";
-};
-
 class HistoryDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        host.topBarBottom = 37;
         platform::SetClock(&clock);
         rec::InstallRecordingTable();
         ASSERT_TRUE(store.OpenIn(folders.Root(), chat::kChatHistoryName));
@@ -64,7 +57,7 @@ protected:
     platform::FakeClock clock{0};
     TempAppFolders folders;
     chat::UMemoBox store;
-    FakeHost host;
+    chatfake::HistoryHost host;
     FXApp app{"", "Default"};
     FXFont* font = nullptr;
     FXChattingHistoryDialog* dialog = nullptr;

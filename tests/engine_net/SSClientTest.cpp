@@ -57,7 +57,7 @@ public:
     ~TestClient() override { Disconnect(); }
     bool ProcessOtherPacket(SSMACHINEID, CSSPacket& m, DWORD sockType) override
     {
-        others.push_back({rpctest::Bytes(m), m.GetPoint(), sockType, GetCurrentThreadId()});
+        others.push_back({PacketBytes(m), m.GetPoint(), sockType, GetCurrentThreadId()});
         if (onOther) onOther();
         return true;
     }

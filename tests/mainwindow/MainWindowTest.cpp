@@ -23,6 +23,7 @@
 #include "platform/ShellOpen.h"
 #include "social/FXAvatarInfoBox.h"
 #include "social/FXSkillBox.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"

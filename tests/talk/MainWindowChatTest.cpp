@@ -24,6 +24,7 @@
 #include "objects/ItemObject.h"
 #include "objects/OtherPlayers.h"
 #include "scene/World.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/FXTarvoMainWindow.h"

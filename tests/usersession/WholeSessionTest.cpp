@@ -42,7 +42,7 @@
 #include "social/FXAvatarInfoBox.h"
 #include "social/FXCharacterEditDialog.h"
 #include "tarvofox/FXApp.h"
-#include "tarvofox/FXLabel.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXSlider.h"
 #include "tarvofox/FXTextField.h"
 #include "ui/FXCameraDialogBox.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/AvatarActions.h"
 #include "platform/AppFolders.h"
 #include "platform/Clock.h"
 #include "platform/Protect.h"
@@ -271,7 +272,7 @@ LONG HandleMessengerCopyData(WPARAM, const COPYDATASTRUCT* record)
         break;
     case 102:
         if (g_targets->HasLocalCharacter() && !g_targets->LocalCharacterHoldsFishingRod())
-            g_targets->LocalCharacterChangeAction(0, 0);
+            g_targets->LocalCharacterChangeAction(kStandAction, 0);
         break;
     case 103: case 104: case 105: case 106:
         if (g_targets->HasMainWindow()) g_targets->MainWindowMessengerNotify(static_cast<DWORD>(code), record->lpData);

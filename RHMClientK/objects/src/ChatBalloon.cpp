@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "app/AvatarActions.h"
 #include "app/GameContext.h"
 
 namespace {
@@ -280,7 +281,7 @@ bool SvBalloonItemObject::DrawSelf(IObjectView& view)
         canvas->FacingSquare(picture.c_str(), 0, position, 0.5f);
         finished = now - start > (kind == 1 ? 1.0f : 5.0f);
     } else if (kind >= 3 && kind <= 13) {
-        if (canvas->LocalAction() == 56) {
+        if (canvas->LocalAction() == kFishFightAction) {
             finished = true;
         } else {
             if (first) {

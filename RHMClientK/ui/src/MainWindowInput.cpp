@@ -12,6 +12,7 @@
 #include "objects/ObjectKinds.h"
 #include "scene/World.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/DialogPlaces.h"

@@ -12,10 +12,12 @@
 #include "app/WebPages.h"
 #include "chat/FXOfficialBBDialog.h"
 #include "objects/ObjectKinds.h"
+#include "platform/ByteText.h"
 #include "platform/CString.h"
 #include "platform/Collections.h"
 #include "platform/Seam.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/DialogPlaces.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -46,14 +48,6 @@ constexpr const char* kKnockRoomCode = "100";
 constexpr int kTipSound = 19;
 constexpr float kGridCell = 10.0f;
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
-
-bool SameName(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
 
 IMainWindowGame* g_game = nullptr;
 
@@ -188,7 +182,7 @@ void FXTarvoMainWindow::KnockStarted(const std::string& visitor)
     SetWaiting(true);
     if (!m_knockQueue.empty()) {
         for (const std::string& queued : m_knockQueue)
-            if (SameName(queued, visitor)) {
+            if (platform::EqualsNoCase(queued, visitor)) {
                 platform::Trace("a second knock of %s\n", visitor.c_str());
                 return;
             }
@@ -241,13 +235,13 @@ int FXTarvoMainWindow::OwnerAnswer(FXObject*, int answer, FXTarvoMessageBox* box
 void FXTarvoMainWindow::KnockStopped(const std::string& visitor)
 {
     if (m_knockQueue.empty()) return;
-    if (SameName(m_knockQueue.front(), visitor)) {
+    if (platform::EqualsNoCase(m_knockQueue.front(), visitor)) {
         closeKnockBox();
         nextKnock();
         return;
     }
     for (auto it = m_knockQueue.begin() + 1; it != m_knockQueue.end(); ++it)
-        if (SameName(*it, visitor)) {
+        if (platform::EqualsNoCase(*it, visitor)) {
             m_knockQueue.erase(it);
             return;
         }

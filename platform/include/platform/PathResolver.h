@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/ByteText.h" // EqualsNoCase: the rule installation names follow
+
 namespace platform {
 
 // The path under root that the name stands for. Each existing component is matched
@@ -21,8 +23,5 @@ void SetInstallationRoot(const std::filesystem::path& root);
 std::filesystem::path InstallationRoot();
 // ResolveInstallPath under the installation root.
 std::optional<std::filesystem::path> ResolveInstallFile(std::string_view name);
-
-// ASCII case-insensitive equality, the rule installation names follow.
-bool EqualsNoCase(std::string_view a, std::string_view b);
 
 } // namespace platform

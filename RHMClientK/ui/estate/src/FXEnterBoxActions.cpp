@@ -8,6 +8,7 @@
 #include "estate/FXEnterBox.h"
 #include "estate/FXEstateBox.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"
 #include "tarvofox/FXTextField.h"

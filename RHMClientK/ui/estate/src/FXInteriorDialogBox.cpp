@@ -4,6 +4,7 @@
 #include "app/Strings.h"
 #include "app/UiFormat.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"

@@ -14,6 +14,7 @@
 #include "estate/TravelCodes.h"
 #include "estate/TravelServices.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFont.h"

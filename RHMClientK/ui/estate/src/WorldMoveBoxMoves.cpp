@@ -15,9 +15,10 @@
 #include "app/UiFormat.h"
 #include "estate/FXEnterBox.h"
 #include "estate/FXWorldMoveBox.h"
-#include "estate/TravelServices.h"
 #include "estate/TravelCodes.h"
+#include "estate/TravelServices.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"
 

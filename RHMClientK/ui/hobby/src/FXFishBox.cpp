@@ -11,6 +11,7 @@
 #include "objects/ItemObject.h"
 #include "objects/ObjectKinds.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"

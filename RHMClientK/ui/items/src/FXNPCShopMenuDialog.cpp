@@ -12,6 +12,7 @@
 #include "radedoziraze/EOClientBase.h"
 #include "replica/Furniture.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXFrame.h"

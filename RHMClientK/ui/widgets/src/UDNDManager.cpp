@@ -5,6 +5,7 @@
 #include <cmath>
 #include <strings.h>
 
+#include "app/AvatarActions.h"
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
@@ -362,7 +363,8 @@ int UDNDManager::EndDragFromWorld()
     }
     if (object && !object->IsKindOf(CLASS_PLAYER)) m_game->InvalidateBackground();
     m_game->SetDraggedObject(nullptr);
-    if (object && object == m_game->UsedFurniture() && (m_game->LocalAction() == 4 || m_game->LocalAction() == 11))
+    if (object && object == m_game->UsedFurniture() &&
+        (m_game->LocalAction() == kSitAction || m_game->LocalAction() == kLieAction))
         m_game->LeaveUsedFurniture();
     return 1;
 }
