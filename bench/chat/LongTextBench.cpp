@@ -6,15 +6,12 @@
 //   read of both of the store's files;
 // - wrapping one 60 KB paragraph to the list's width.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <string>
-#include <vector>
 
+#include "HistoryBenchSupport.h"
 #include "ToolkitFrame.h"
 #include "chat/FXChattingHistoryDialog.h"
 #include "chat/FXMemoList.h"
@@ -41,33 +38,6 @@ std::string NoticeText(size_t bytes)
     return text;
 }
 
-class BenchHistoryHost : public IChatHistoryHost {
-public:
-    std::string AvatarName() override { return "Amy"; }
-    FXint TopBarBottom() override { return 0; }
-    bool ScreenModeFlag() override { return false; }
-    int32_t Now() override { return 1100000000; }
-};
-
-// A store in a folder of its own.
-class StoreFolder {
-public:
-    StoreFolder()
-    {
-        folder = std::filesystem::temp_directory_path() / ("rhm-bench-longtext-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        box.OpenIn(folder, chat::kChatHistoryName);
-    }
-    ~StoreFolder()
-    {
-        box.Close();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    std::filesystem::path folder;
-    chat::UMemoBox box;
-};
-
 // The history dialog on the application's rich font, as the main window builds it,
 // its store filled through it with system notices of the given size: kRecords of
 // them, or as many as its data bound allows.
@@ -89,10 +59,10 @@ public:
             dialog->AddRecord(chat::UMemo(chat::kSystemSender, std::nullopt, 1100000000 + i, std::nullopt, text));
     }
     ToolkitFrameRenderer renderer;
-    StoreFolder store;
+    historybench::StoreFolder store{"longtext"};
     FXApp app{"", "Default"};
     FXRichFont font;
-    BenchHistoryHost host;
+    historybench::Host host;
     FXChattingHistoryDialog* dialog;
 };
 
@@ -119,17 +89,9 @@ void BM_OpenHistoryWindow(benchmark::State& state)
 void BM_ReadHistoryFiles(benchmark::State& state)
 {
     HistoryScene scene(static_cast<size_t>(state.range(0)));
-    const chat::UMemoBox& box = scene.store.box;
-    std::vector<char> buffer(64 * 1024);
     size_t bytes = 0;
     for (auto _ : state) {
-        bytes = 0;
-        for (const auto& path : {box.IndexPath(), box.DataPath()}) {
-            std::FILE* file = std::fopen(path.c_str(), "rb");
-            if (!file) continue;
-            for (size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;) bytes += got;
-            std::fclose(file);
-        }
+        bytes = historybench::ReadBothFiles(scene.store.box);
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["bytes"] = static_cast<double>(bytes);
