@@ -91,8 +91,8 @@ TEST_F(PrivateFilesTest, MakingAFilePrivate)
         unsigned mode; // afterwards; 0: missing
     };
     const Case cases[] = {
-        {"new", true, true, 0600},          {"open", false, true, 0600},  {"absent", false, true, 0},
-        {"link", true, false, 0777},        {"folder", true, false, 0755}, {"missing/deeper", true, false, 0},
+        {"new", true, true, 0600},   {"open", false, true, 0600},   {"absent", false, true, 0},
+        {"link", true, false, 0777}, {"folder", true, false, 0755}, {"missing/deeper", true, false, 0},
     };
     ::chmod((root / "folder").c_str(), 0755);
     for (const Case& c : cases) {
@@ -110,8 +110,8 @@ TEST_F(PrivateFilesTest, ReadingOnlyOwnFiles)
         unsigned mode;
         bool read;
     };
-    const Case cases[] = {{"private", 0600, true}, {"readable", 0644, true}, {"group", 0620, false},
-                          {"world", 0602, false}};
+    const Case cases[] = {
+        {"private", 0600, true}, {"readable", 0644, true}, {"group", 0620, false}, {"world", 0602, false}};
     for (const Case& c : cases) {
         std::ofstream(root / c.name) << "line";
         ::chmod((root / c.name).c_str(), c.mode);
@@ -122,7 +122,8 @@ TEST_F(PrivateFilesTest, ReadingOnlyOwnFiles)
     std::filesystem::create_symlink(root / "private", root / "link");
     std::filesystem::create_directory(root / "folder");
     std::string text;
-    for (const char* name : {"link", "folder", "missing"}) EXPECT_FALSE(platform::ReadOwnFile(root / name, text)) << name;
+    for (const char* name : {"link", "folder", "missing"})
+        EXPECT_FALSE(platform::ReadOwnFile(root / name, text)) << name;
     EXPECT_FALSE(platform::ReadOwnFile(root / "private", text, 3)) << "larger than allowed";
     EXPECT_TRUE(text.empty());
 }
