@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "FileRead.h"
+
 namespace platform {
 
 bool EnsurePrivateFolder(const std::filesystem::path& folder)
@@ -45,23 +47,9 @@ bool MakeFilePrivate(const std::filesystem::path& path, bool create)
 
 bool ReadOwnFile(const std::filesystem::path& path, std::string& out, size_t maxBytes)
 {
-    out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 022) == 0 &&
-              static_cast<unsigned long long>(st.st_size) <= maxBytes;
-    char buffer[16384];
-    while (ok) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || out.size() + static_cast<size_t>(n > 0 ? n : 0) > maxBytes) ok = false;
-        if (n <= 0) break;
-        out.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    if (!ok) out.clear();
-    return ok;
+    // Not through a link, and not a FIFO someone could leave hanging the reader.
+    return ReadWholeFileIf(path, out, maxBytes, O_NOFOLLOW | O_NONBLOCK,
+                           [](const struct stat& st) { return st.st_uid == ::getuid() && (st.st_mode & 022) == 0; });
 }
 
 } // namespace platform
