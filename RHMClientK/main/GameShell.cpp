@@ -29,6 +29,7 @@
 #include "platform/video/Display.h"
 #include "tarvofl/tarvofl.h"
 
+#include "platform/PrivateFiles.h"
 #include "sound/YSoundDevice.h"
 
 namespace {
@@ -196,7 +197,8 @@ void CGameShell::SaveLastFrame(const char* file)
         bytes.push_back(static_cast<char>((g << 2) | (g >> 4)));
         bytes.push_back(static_cast<char>((b << 3) | (b >> 2)));
     }
-    std::FILE* out = std::fopen(file, "wb");
+    // What the game shows may be private (messages, names): the file is the user's alone.
+    std::FILE* out = platform::OpenPrivateFile(file, true);
     if (!out) {
         std::fprintf(stderr, "qvld: cannot write the frame to %s\n", file);
         return;

@@ -250,7 +250,7 @@ bool CSSClient::WaitForQueueRoom(size_t bytes)
 
 // ---- the main thread's side ---------------------------------------------------------
 
-void CSSClient::ProcessQueuedMessages()
+void CSSClient::ProcessQueuedMessages(DWORD budgetMs)
 {
     std::lock_guard<CCriticalSection> guard(m_clientLock);
     // Only what is queued now: a server sending without a pause would otherwise keep
@@ -260,7 +260,10 @@ void CSSClient::ProcessQueuedMessages()
         std::lock_guard<CCriticalSection> q(m_queueLock);
         left = m_queue.size();
     }
-    for (; left > 0; --left) {
+    const DWORD start = GetTickCount();
+    for (bool first = true; left > 0; --left, first = false) {
+        if (platform::QuitRequested()) return;
+        if (!first && budgetMs != INFINITE && GetTickCount() - start >= budgetMs) return;
         QueueEntry entry;
         {
             std::lock_guard<CCriticalSection> q(m_queueLock);

@@ -164,6 +164,29 @@ TEST_F(HistoryDialogTest, TallRowsCountByTheirHeight)
     EXPECT_EQ(dialog->firstRecord(), 18);
 }
 
+// A notice taller than the kept height alone (a 60 KB text: some 1,500 lines) is
+// shown whether it is read at a showing or arrives while the dialog is shown: the
+// rows above it go, the newest row always stays, in view at its end.
+TEST_F(HistoryDialogTest, ANoticeTallerThanTheKeptHeightStaysShown)
+{
+    const std::string notice(60 * 1024, 'n');
+    const FXint noticeHeight = (60 * 1024 + 39) / 40 * 13; // 40 bytes a line of 13 pixels
+    AddNumbered(1, 3);
+    dialog->AddLine("!system", notice, std::nullopt);
+    dialog->show();
+    EXPECT_EQ(Rows(), std::vector<std::string>{notice});
+    EXPECT_EQ(dialog->rowsHeight(), noticeHeight);
+
+    AddNumbered(5, 5);
+    dialog->AddLine("!system", notice + "2", std::nullopt);
+    EXPECT_EQ(Rows(), std::vector<std::string>{notice + "2"});
+    EXPECT_EQ(dialog->firstRecord(), 6);
+    FXMemoList* l = dialog->getList();
+    EXPECT_EQ(l->scrollPosition(), l->getContentHeight() - l->getViewportHeight());
+    AddNumbered(7, 7);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Amy : line 7"});
+}
+
 TEST_F(HistoryDialogTest, ShowingAgainDoesNotRebuildAndKeepsThePlace)
 {
     AddNumbered(1, 3);

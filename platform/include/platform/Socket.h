@@ -93,6 +93,10 @@ bool SockGetOption(SOCKET s, int option, int* value);
 bool SockSetNoDelay(SOCKET s, bool on);
 // Bytes waiting to be read.
 bool SockPending(SOCKET s, int* bytes);
+// Waits up to waitMs for the other side to end the connection (or for it to be shut
+// down or fail here); true when it has. Bytes the peer sends meanwhile do not end
+// the wait: a server can tell that a client it is not reading from has gone.
+bool SockWaitHangUp(SOCKET s, DWORD waitMs);
 bool SockName(SOCKET s, sockaddr_in* address);
 bool SockPeerName(SOCKET s, sockaddr_in* address);
 // Dotted text to address; false when it does not parse.
