@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Collision.h"
+#include "app/SharedChannels.h"
 #include "objects/SceneObjectRef.h"
 #include "tarvofox/FXTopWindow.h"
 #include "ui/MainWindowHost.h"
@@ -125,7 +126,7 @@ struct MainWindowDialogs {
     FXWindow* chatBar = nullptr;
 };
 
-class FXTarvoMainWindow : public FXMainWindow, public IMainWindowHost {
+class FXTarvoMainWindow : public FXMainWindow, public IMainWindowHost, public IMessengerTargets {
     TFX_DECLARE(FXTarvoMainWindow)
 public:
     enum {
@@ -166,10 +167,14 @@ public:
     bool IsNameMarkedA(const std::string&) const { return false; }
     bool IsNameMarkedB(const std::string&) const { return false; }
     bool IsNameMarkedC(const std::string&) const { return false; }
-    void OnMessengerNotify(int) {}
-    // Told at every world change, after the selection and the notice line.
-    virtual void OnIndoorWorld() {}
-    virtual void OnOutdoorWorld() {}
+    // What the messenger and the world tell the window; this client shows nothing of
+    // them.
+    void OnMessengerNotify(DWORD, void*) {}
+    void OnRefreshHookA() {}
+    void OnRefreshHookB() {}
+    void OnRefreshHookC() {}
+    void OnIndoorWorld() {}
+    void OnOutdoorWorld() {}
 
     // Notices: kinds 0 to 3 show text in the kind's colour for 30 s; kind 4 resets the
     // line (only while the bar is fixed).
@@ -267,6 +272,17 @@ public:
     // The trade window is shown.
     bool TradeOpen() override;
     int AccountMode() override;
+
+    // IMessengerTargets: the messenger's codes act on the game context's local
+    // character and on this window (MainWindowMessenger.cpp).
+    bool HasLocalCharacter() override;
+    bool LocalCharacterHoldsFishingRod() override;
+    void LocalCharacterChangeAction(int action, int argument) override;
+    bool HasMainWindow() override { return true; }
+    void MainWindowMessengerNotify(DWORD code, void* data) override { OnMessengerNotify(code, data); }
+    void MainWindowRefreshHookA() override { OnRefreshHookA(); }
+    void MainWindowRefreshHookB() override { OnRefreshHookB(); }
+    void MainWindowRefreshHookC() override { OnRefreshHookC(); }
 
     long onKeyPress(FXObject*, FXSelector, void*);
     long onKeyRelease(FXObject*, FXSelector, void*);
