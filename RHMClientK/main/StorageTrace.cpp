@@ -88,6 +88,9 @@ std::string FurnitureLines()
             if (f && (f->interfaceKind == 1 || f->interfaceKind == 9) && PickablePoint(o, x, y))
                 out += std::string(out.empty() ? "" : "\nqvld: ") +
                        (f->interfaceKind == 1 ? "the wardrobe" : "the chest") + " at " + StoragePoint(x, y);
+            else if (o->IsKindOf(CLASS_CHAIR) && PickablePoint(o, x, y))
+                out += std::string(out.empty() ? "" : "\nqvld: ") + "the seat " + o->name.c_str() + " at " +
+                       StoragePoint(x, y);
             self(self, o->firstChild);
         }
     };
