@@ -367,8 +367,9 @@ endfunction()
 # fakes of (tests/support/FreshSeams.h), each with the file that registers them and
 # the libraries those fakes reach beyond it (the place scene's fake makes the local
 # character through the scene's game pass).
-set(RHM_FRESH_SEAMS "rhm_objects=FreshSeamsObjects=rhm_scene" "rhm_ui=FreshSeamsUi" "rhm_replica=FreshSeamsReplica"
-  "rhm_app=FreshSeamsApp" "rhm_creatures=FreshSeamsCreatures")
+set(RHM_FRESH_SEAMS "rhm_app=FreshSeamsApp" "rhm_objects=FreshSeamsObjects=rhm_scene" "rhm_scene=FreshSeamsScene"
+  "rhm_estate=FreshSeamsEstate" "rhm_ui=FreshSeamsUi" "rhm_replica=FreshSeamsReplica"
+  "rhm_creatures=FreshSeamsCreatures")
 function(rhm_link_fresh_seams target)
   foreach(_pair IN LISTS RHM_FRESH_SEAMS)
     string(REPLACE "=" ";" _pair "${_pair}")
@@ -390,7 +391,7 @@ function(rhm_link_fresh_seams target)
     if(NOT TARGET ${_seams})
       add_library(${_seams} OBJECT ${PROJECT_SOURCE_DIR}/tests/support/${_file}.cpp)
       target_include_directories(${_seams} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-      target_link_libraries(${_seams} PRIVATE ${_lib} ${_reach} rhm_options)
+      target_link_libraries(${_seams} PRIVATE ${_lib} ${_reach} rhm_options GTest::gtest)
     endif()
     target_link_libraries(${target} PRIVATE ${_seams})
   endforeach()

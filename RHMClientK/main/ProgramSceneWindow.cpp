@@ -145,7 +145,7 @@ bool CProgramPlaceScene::MessengerWindowExists() const { return FindMessengerWin
 
 void CProgramPlaceScene::MessengerNotify(int code)
 {
-    if (FXTarvoMainWindow* w = SceneMainWindow()) w->OnMessengerNotify(code);
+    if (FXTarvoMainWindow* w = SceneMainWindow()) w->OnMessengerNotify(static_cast<DWORD>(code), nullptr);
 }
 
 void CProgramPlaceScene::SetMapButton(bool on)

@@ -82,38 +82,37 @@ long FXTarvoMainWindow::onPaint(FXObject*, FXSelector, void*)
 // debug display's lines.
 void FXTarvoMainWindow::paintScene()
 {
-    IViewScene* scene = ViewScene();
-    if (!scene) return;
+    IViewScene& scene = ViewScene();
     const bool debug = GetGameContext()->debugLevel != 0;
-    if (m_selected && scene->IsKind(m_selected.get(), CLASS_ITEM) && !scene->BackgroundPending() &&
-        !scene->IsKind(m_selected.get(), CLASS_WALL) && !scene->IsKind(m_selected.get(), CLASS_PORTAL) && scene->RoomMaster() &&
-        scene->WorldBox(m_selected.get(), m_selectionBox)) {
-        scene->DrawGridBox(m_selectionBox, kGridCell, kWhite);
-        scene->DrawOverlay(m_selected.get());
+    if (m_selected && scene.IsKind(m_selected.get(), CLASS_ITEM) && !scene.BackgroundPending() &&
+        !scene.IsKind(m_selected.get(), CLASS_WALL) && !scene.IsKind(m_selected.get(), CLASS_PORTAL) &&
+        scene.RoomMaster() && scene.WorldBox(m_selected.get(), m_selectionBox)) {
+        scene.DrawGridBox(m_selectionBox, kGridCell, kWhite);
+        scene.DrawOverlay(m_selected.get());
     }
-    if (m_dragPreview && m_dragged && scene->IsKind(m_dragged.get(), CLASS_ITEM)) {
+    if (m_dragPreview && m_dragged && scene.IsKind(m_dragged.get(), CLASS_ITEM)) {
         // The debug display shows the box the drop would test against the world.
         if (debug) {
             const DragBox& d = GetDragBox();
-            scene->DrawGridBox(OrientedBox{d.origin, d.edges[0], d.edges[1], d.edges[2]}, kGridCell, kWhite);
+            scene.DrawGridBox(OrientedBox{d.origin, d.edges[0], d.edges[1], d.edges[2]}, kGridCell, kWhite);
         }
-        if (m_app && m_app->getCursorWindow() == this && scene->HasGraphic(m_dragged.get())) {
-            const IViewScene::Hit hit = scene->Pick(m_app->getPointerX(), m_app->getPointerY(), 0);
-            scene->DrawPreviewAt(m_dragged.get(), hit.point);
+        if (m_app && m_app->getCursorWindow() == this && scene.HasGraphic(m_dragged.get())) {
+            const IViewScene::Hit hit = scene.Pick(m_app->getPointerX(), m_app->getPointerY(), 0);
+            scene.DrawPreviewAt(m_dragged.get(), hit.point);
             for (int i = 0; i < 3; ++i) m_dragHitPoint[i] = hit.point[i];
         }
     }
     if (m_hovered) {
-        if (debug) scene->DrawText(10, 100, "Mouse Over:" + scene->NameOf(m_hovered.get()));
-        if (scene->IsKind(m_hovered.get(), CLASS_PLAYER) || scene->IsKind(m_hovered.get(), CLASS_NPCHARACTER) ||
-            scene->IsKind(m_hovered.get(), CLASS_PORTAL))
-            scene->DrawOverlay(m_hovered.get());
+        if (debug) scene.DrawText(10, 100, "Mouse Over:" + scene.NameOf(m_hovered.get()));
+        if (scene.IsKind(m_hovered.get(), CLASS_PLAYER) || scene.IsKind(m_hovered.get(), CLASS_NPCHARACTER) ||
+            scene.IsKind(m_hovered.get(), CLASS_PORTAL))
+            scene.DrawOverlay(m_hovered.get());
     }
     IViewScene::FishLines fish;
-    if (debug && scene->FishState(fish)) {
-        scene->DrawText(30, 430, FormatUiStringOrValues(314, {fish.a[0], fish.a[1], fish.a[2]}));
-        scene->DrawText(30, 460, FormatUiStringOrValues(315, {fish.b[0], fish.b[1]}));
-        scene->DrawText(30, 490, FormatUiStringOrValues(1010, {fish.fishName, fish.c, fish.d, fish.boxNumber}));
+    if (debug && scene.FishState(fish)) {
+        scene.DrawText(30, 430, FormatUiStringOrValues(314, {fish.a[0], fish.a[1], fish.a[2]}));
+        scene.DrawText(30, 460, FormatUiStringOrValues(315, {fish.b[0], fish.b[1]}));
+        scene.DrawText(30, 490, FormatUiStringOrValues(1010, {fish.fishName, fish.c, fish.d, fish.boxNumber}));
     }
 }
 

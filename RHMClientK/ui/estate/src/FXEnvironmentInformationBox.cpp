@@ -256,15 +256,15 @@ void FXEnvironmentInformationBox::SendEnvironment()
     e.special = m_special;
     e.music = m_music;
     bool ok = false;
-    IEstateServices* services = EstateServices();
-    if (!services || !services->SetPortalEnvironment(e, ok) || !ok) fxwarning("SetPortalEnvironment has problem...\n");
+    IEstateServices& services = EstateServices();
+    if (!services.SetPortalEnvironment(e, ok) || !ok) fxwarning("SetPortalEnvironment has problem...\n");
 }
 
 void FXEnvironmentInformationBox::PortalEnvironmentChanged()
 {
     PlaceEnvironment e;
-    IEstateServices* services = EstateServices();
-    if (!services || !services->GetPortalEnvironment(e) || !e.ok) {
+    IEstateServices& services = EstateServices();
+    if (!services.GetPortalEnvironment(e) || !e.ok) {
         // Nothing the failed call left behind is applied.
         fxwarning("GetPortalEnvironment has problem...\n");
         return;

@@ -224,9 +224,9 @@ void FXRoomInfoBox::fetch()
 {
     DWORD result = 0;
     RoomProfile p;
-    IEstateServices* services = EstateServices();
+    IEstateServices& services = EstateServices();
     const std::string room = m_links.roomCode ? m_links.roomCode() : std::string();
-    if (!services || !services->GetPrivRoomProfile(room, result, p) || result != kRoomInfoCallOk) {
+    if (!services.GetPrivRoomProfile(room, result, p) || result != kRoomInfoCallOk) {
         fxwarning("GetPrivRoomProfile rpc error, or not success = %d\n", static_cast<int>(result));
         return;
     }
@@ -272,8 +272,8 @@ void FXRoomInfoBox::save()
     p.kind = m_kind->getCurrentItem() + 1;
     p.password = m_password->getText();
     DWORD result = 0;
-    IEstateServices* services = EstateServices();
-    if (!services || !services->SetPrivRoomProfile(p, result) || result != kRoomInfoCallOk) {
+    IEstateServices& services = EstateServices();
+    if (!services.SetPrivRoomProfile(p, result) || result != kRoomInfoCallOk) {
         fxwarning("SetPrivRoomProfile rpc error, or not success = %d\n", static_cast<int>(result));
         return;
     }
@@ -286,7 +286,7 @@ void FXRoomInfoBox::save()
         return;
     }
     bool ok = false;
-    if (!services->PurgePlayer(machine, ok) || !ok) fxwarning("PurgePlayer rpc error, or not success\n");
+    if (!services.PurgePlayer(machine, ok) || !ok) fxwarning("PurgePlayer rpc error, or not success\n");
     else platform::Trace("purge \xBC\xBA\xB0\xF8....\n");
 }
 
