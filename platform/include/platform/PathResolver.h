@@ -22,6 +22,11 @@ std::filesystem::path InstallationRoot();
 // ResolveInstallPath under the installation root.
 std::optional<std::filesystem::path> ResolveInstallFile(std::string_view name);
 
+// Makes folder the process's working folder, which the files the program names
+// relative to it (the warnings file, the profiler's log) follow. False when it is
+// missing or cannot be entered.
+bool EnterFolder(const std::filesystem::path& folder);
+
 // ASCII case-insensitive equality, the rule installation names follow.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
