@@ -36,6 +36,21 @@ if(RHM_FUZZ)
   target_link_options(rhm_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# rhm_add_every_folder([EXCEPT <names...>]): adds every folder below the current one
+# but the named ones (sources or data of the folder itself), in the order of their
+# names. A folder without its CMakeLists.txt stops the configuration: nothing below
+# is left out quietly.
+function(rhm_add_every_folder)
+  cmake_parse_arguments(F "" "" "EXCEPT" ${ARGN})
+  file(GLOB _folders LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _folders)
+  foreach(_folder IN LISTS _folders)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_folder} AND NOT _folder IN_LIST F_EXCEPT)
+      add_subdirectory(${_folder})
+    endif()
+  endforeach()
+endfunction()
+
 # The targets below `dir` and its subfolders, into `out`.
 function(rhm_targets_below dir out)
   get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
