@@ -1,5 +1,7 @@
 #include "platform/PathResolver.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
@@ -76,5 +78,7 @@ std::optional<std::filesystem::path> ResolveInstallFile(std::string_view name)
 {
     return ResolveInstallPath(InstallationRoot(), name);
 }
+
+bool EnterFolder(const std::filesystem::path& folder) { return ::chdir(folder.c_str()) == 0; }
 
 } // namespace platform

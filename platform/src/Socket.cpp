@@ -278,4 +278,20 @@ bool ResolveHost(const char* host, in_addr* out)
     return true;
 }
 
+std::string HostName()
+{
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) return std::string();
+    return name;
+}
+
+bool SockWaitReadable(SOCKET stream, SOCKET datagram, bool& streamReady, bool& datagramReady)
+{
+    pollfd fds[2] = {{stream, POLLIN, 0}, {datagram, POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0) return false;
+    streamReady = fds[0].revents != 0;
+    datagramReady = fds[1].revents != 0;
+    return true;
+}
+
 } // namespace platform

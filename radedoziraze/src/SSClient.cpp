@@ -2,8 +2,6 @@
 
 #include "platform/QuitSignals.h"
 
-#include <poll.h>
-
 #include "platform/Clock.h"
 
 const char* GetErrorMessage(SSRESULT result)
@@ -170,10 +168,9 @@ void CSSClient::RecvLoop()
             bool streamReady = true;
             bool datagramReady = false;
             if (withDatagram) {
-                pollfd fds[2] = {{m_receiver.GetTCPSocket(), POLLIN, 0}, {m_receiver.GetUDPSocket(), POLLIN, 0}};
-                if (::poll(fds, 2, -1) < 0) continue;
-                streamReady = fds[0].revents != 0;
-                datagramReady = fds[1].revents != 0;
+                if (!platform::SockWaitReadable(m_receiver.GetTCPSocket(), m_receiver.GetUDPSocket(), streamReady,
+                                                datagramReady))
+                    continue;
             }
             if (streamReady) {
                 const int n = m_receiver.ReceiveStream();

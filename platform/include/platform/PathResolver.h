@@ -24,4 +24,9 @@ std::filesystem::path InstallationRoot();
 // ResolveInstallPath under the installation root.
 std::optional<std::filesystem::path> ResolveInstallFile(std::string_view name);
 
+// Makes folder the process's working folder, which the files the program names
+// relative to it (the warnings file, the profiler's log) follow. False when it is
+// missing or cannot be entered.
+bool EnterFolder(const std::filesystem::path& folder);
+
 } // namespace platform

@@ -6,6 +6,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <string>
+
 #include "platform/Types.h"
 
 using SOCKET = int;
@@ -103,5 +105,12 @@ bool SockPeerName(SOCKET s, sockaddr_in* address);
 bool ParseDotted(const char* text, in_addr* out);
 // The first IPv4 address of a host name; false when the look-up fails.
 bool ResolveHost(const char* host, in_addr* out);
+// This machine's host name; empty when the system does not tell.
+std::string HostName();
+
+// Blocks until the stream socket or the datagram socket has something to read, has
+// failed or was closed, and says which. False when the wait was cut short (a signal):
+// the caller waits again.
+bool SockWaitReadable(SOCKET stream, SOCKET datagram, bool& streamReady, bool& datagramReady);
 
 } // namespace platform
