@@ -4,6 +4,7 @@
 
 #include "StorageTrace.h"
 #include "app/GameContext.h"
+#include "hobby/FlowerBox.h"
 #include "objects/FlowerItems.h"
 #include "objects/FurnitureObject.h"
 #include "objects/OtherPlayers.h"
@@ -11,7 +12,6 @@
 #include "scene/GamePass.h"
 #include "scene/World.h"
 #include "ui/FXTarvoMainWindow.h"
-#include "ui/FlowerBox.h"
 #include "widgets/FXButtonExEnableDND.h"
 
 namespace {

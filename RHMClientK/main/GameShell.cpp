@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "RunSettings.h"
 #include "ShellScene.h"
-#include "TestSupport.h"
 #include "app/BridgeCommands.h"
 #include "app/FrontWindow.h"
 #include "app/GameKeys.h"

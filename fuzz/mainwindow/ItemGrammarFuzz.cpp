@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/YStream.h"
-#include "widgets/ItemEditGrammar.h"
+#include "ui/ItemEditGrammar.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -11,10 +11,10 @@
 #include "MainWindowFakes.h"
 #include "core/RHMClient.h"
 #include "gameserver/Stage.h"
+#include "hobby/FishBoxHost.h"
 #include "replica/Items.h"
 #include "replica/Players.h"
 #include "ui/FXTarvoMainWindow.h"
-#include "ui/FishBoxHost.h"
 #include "ui/MainWindowServerCalls.h"
 #include "widgets/FXTarvoMessageBox.h"
 

@@ -10,7 +10,7 @@
 #include "SampleItemGrammar.h"
 #include "app/YStream.h"
 #include "objects/ObjectKinds.h"
-#include "widgets/ItemEditGrammar.h"
+#include "ui/ItemEditGrammar.h"
 
 namespace {
 

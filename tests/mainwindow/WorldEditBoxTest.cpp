@@ -18,9 +18,9 @@
 #include "tarvofox/FXSlider.h"
 #include "tarvofox/FXTabBook.h"
 #include "tarvofox/FXTextField.h"
+#include "ui/ItemEditGrammar.h"
+#include "ui/WorldEditBoxes.h"
 #include "widgets/FXYItemList.h"
-#include "widgets/ItemEditGrammar.h"
-#include "widgets/WorldEditBoxes.h"
 #include "world/GraphicObject.h"
 
 namespace {

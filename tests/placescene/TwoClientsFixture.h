@@ -17,13 +17,13 @@
 #include "GamePassFixture.h"
 #include "RecordingFishingHost.h"
 #include "TemplateTable.h"
+#include "hobby/FishBoxHost.h"
 #include "objects/FishingItems.h"
 #include "objects/FishingSequence.h"
 #include "objects/ItemObject.h"
 #include "objects/ObjectReplicas.h"
 #include "objects/PlaceEntry.h"
 #include "replica/Items.h"
-#include "ui/FishBoxHost.h"
 
 namespace twoclients {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/FishBoxHost.h"
+#include "hobby/FishBoxHost.h"
 
 // A scripted answer in place of the server's.
 struct KeepAnswer {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "widgets/WorldEditBoxes.h"
+#include "ui/WorldEditBoxes.h"
 #include "world/WorldFiles.h"
 
 class RecordingWorldEditHost : public IWorldEditHost {

@@ -4,11 +4,11 @@
 
 #include "RecordingWorldHost.h"
 #include "app/GameContext.h"
+#include "hobby/FishBoxHost.h"
 #include "objects/ParticleSystems.h"
 #include "platform/Clock.h"
 #include "scene/GamePass.h"
 #include "scene/World.h"
-#include "ui/FishBoxHost.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "FishBoxFixture.h"
-#include "ui/FXFishLogBox.h"
+#include "hobby/FXFishLogBox.h"
 
 namespace fishtest {
 namespace {

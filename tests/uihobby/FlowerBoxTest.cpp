@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "DialogHarness.h"
-#include "tarvofox/FXLabel.h"
-#include "ui/FlowerBox.h"
-#include "widgets/FXButtonExEnableDND.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
+#include "hobby/FlowerBox.h"
+#include "tarvofox/FXLabel.h"
+#include "widgets/FXButtonExEnableDND.h"
 #include "widgets/FXTarvoMessageBox.h"
 
 namespace {

@@ -9,12 +9,12 @@
 
 #include "DialogHarness.h"
 #include "app/Strings.h"
+#include "hobby/CookBox.h"
+#include "hobby/FlowerRecordBox.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"
-#include "ui/CookBox.h"
-#include "ui/FlowerRecordBox.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/FXYItemList.h"
 

@@ -12,10 +12,10 @@
 #include "DialogHarness.h"
 #include "app/SoundFrontEnd.h"
 #include "app/Strings.h"
+#include "hobby/AudioBox.h"
+#include "hobby/Instruments.h"
 #include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXLabel.h"
-#include "ui/AudioBox.h"
-#include "ui/Instruments.h"
 #include "widgets/FXTableList.h"
 #include "widgets/FXTarvoMessageBox.h"
 

@@ -14,11 +14,11 @@
 #include "app/Strings.h"
 #include "app/UiFormat.h"
 #include "core/RHMClient.h"
+#include "hobby/TarotBoxes.h"
+#include "hobby/TarotServerCalls.h"
 #include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"
-#include "ui/TarotBoxes.h"
-#include "ui/TarotServerCalls.h"
 #include "widgets/FXTarvoMessageBox.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include "DialogHarness.h"
 #include "app/GameRandom.h"
 #include "app/Strings.h"
+#include "hobby/TarotBoxes.h"
+#include "hobby/TarotTableBoxes.h"
 #include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"
-#include "ui/TarotBoxes.h"
-#include "ui/TarotTableBoxes.h"
 
 namespace {
 

@@ -29,6 +29,15 @@ inline std::int64_t RowOf(const EOOBJECTID& item)
     return v > kItemObjectIdBase ? static_cast<std::int64_t>(v - kItemObjectIdBase) : -1;
 }
 
+// The furniture row a furniture's object id stands for; -1 for an id that is no
+// furniture.
+inline std::int64_t FurnitureRowOf(const EOOBJECTID& id)
+{
+    const DWORD v = ObjectIdValue(id);
+    return v > kFurnitureObjectIdBase && v < kItemObjectIdBase ? static_cast<std::int64_t>(v - kFurnitureObjectIdBase)
+                                                               : -1;
+}
+
 // A configuration word with its underscores read as blanks.
 inline std::string Blanks(std::string text)
 {

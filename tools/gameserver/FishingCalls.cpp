@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "FishingState.h"
+#include "InventoryState.h"
 #include "PlayerState.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/Stage.h"
@@ -22,6 +23,58 @@ double Now() { return static_cast<double>(COleDateTime::GetCurrentTime()); }
 bool RealFish(int fish, float length) { return fish >= 0 && fish <= 0xFFFF && length > 0 && length <= 100000.0f; }
 
 } // namespace
+
+void AnswerCastFishingRod(const InventoryCaller& c, const std::string& place, const C3DVector& cell, short bait,
+                          short lastFish, DWORD& result, short& sizeClass, short& fish, float& length, short& strength,
+                          short& castTime, short& biteTime, short& kind, short& extra)
+{
+    FishingAnswer a;
+    try {
+        if (!c.user.empty()) a = FishingAnswerIn(c.server.State(), place);
+    } catch (const StateError&) {
+    }
+    result = a.result;
+    sizeClass = a.sizeClass;
+    fish = a.fish;
+    length = a.length;
+    strength = a.strength;
+    castTime = a.castTime;
+    biteTime = a.biteTime;
+    kind = a.kind;
+    extra = a.extra;
+    NoteFishingCall(c.user, "casts at cell %.0f %.0f with bait %d, last fish %d: result %u",
+                    static_cast<double>(cell.x), static_cast<double>(cell.y), static_cast<int>(bait),
+                    static_cast<int>(lastFish), static_cast<unsigned>(result));
+}
+
+void AnswerPutCaughtFish(const InventoryCaller& c, int fish, float length, LONG grade, DWORD& result, int& amount,
+                         float& rate)
+{
+    result = 1;
+    amount = 0;
+    rate = 0;
+    // Fish ids are 16-bit; a length must be a real size.
+    if (c.user.empty() || fish < 0 || fish > 0xFFFF || !(length > 0) || length > 100000.0f) return;
+    try {
+        // The grade the client reports is the fish's random ratio, in percent.
+        const LONG ratio = grade >= 0 && grade <= 100 ? grade : 0;
+        // A full inventory keeps nothing: the client offers to sell the fish.
+        if (HeldItemCount(c.server.State(), c.user) >= kInventoryCapacity) {
+            result = kFishNoRoom;
+            return;
+        }
+        const std::int64_t row = KeepCaughtFish(c.server.State(), c.user, fish, length, ratio);
+        if (row <= 0) return;
+        RecordCatch(c.server.State(), c.user, fish, length, FishPrice(c.server.State(), fish, length),
+                    static_cast<double>(COleDateTime::GetCurrentTime()));
+        c.server.Places().AddInventoryItem(c.id, row);
+        result = 0;
+        amount = 1;
+        rate = static_cast<float>(ratio) * 0.01f;
+        NoteFishingCall(c.user, "keeps fish %d of %.1f cm", fish, static_cast<double>(length));
+    } catch (const StateError&) {
+    }
+}
 
 void AnswerSellCaughtFish(const InventoryCaller& c, int fish, float length, LONG rate, DWORD& result, int& earned,
                           int& amount, float& rate01)

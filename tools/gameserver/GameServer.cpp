@@ -4,35 +4,33 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 
 #include "DealState.h"
+#include "EstateState.h"
 #include "FishingState.h"
-#include "InventoryState.h"
-#include "HandPhoneState.h"
 #include "GameState.h"
+#include "HandPhoneState.h"
+#include "InventoryState.h"
 #include "OptionState.h"
 #include "PlayerState.h"
-#include "ShopState.h"
 #include "TravelState.h"
 #include "WorldState.h"
-#include "gameserver/HandPhoneDesk.h"
-#include "gameserver/LogonThrottle.h"
-#include "gameserver/InventoryCalls.h"
-#include "gameserver/ScriptedChanges.h"
-#include "gameserver/TradeCalls.h"
-#include "gameserver/ShopCalls.h"
-#include "gameserver/StorageCalls.h"
-#include "gameserver/SocialCalls.h"
-#include "gameserver/FishingCalls.h"
-#include "gameserver/Outbox.h"
-#include "gameserver/HobbyCalls.h"
 #include "gameserver/EstateCalls.h"
-#include "EstateState.h"
+#include "gameserver/FishingCalls.h"
+#include "gameserver/HandPhoneDesk.h"
+#include "gameserver/HobbyCalls.h"
+#include "gameserver/InventoryCalls.h"
+#include "gameserver/LogonThrottle.h"
+#include "gameserver/Outbox.h"
+#include "gameserver/ScriptedChanges.h"
+#include "gameserver/ShopCalls.h"
+#include "gameserver/SocialCalls.h"
 #include "gameserver/Stage.h"
+#include "gameserver/StorageCalls.h"
+#include "gameserver/TradeCalls.h"
 #include "radedoziraze/KWException.h"
 #include "radedoziraze/KWSocket.h"
 #include "rpc/Records.h"
@@ -131,23 +129,37 @@ public:
         for (const Account& a : m_server.m_options.accounts)
             if (a.id == user.str()) placeAnywhere = a.placeOutdoors;
     }
-    // Objects put down and taken back: only the logged-on user's own items.
+    // Objects put down and taken back: only the logged-on user's own items (InventoryCalls.cpp).
     void PlaceObject(SSMACHINEID, const EOOBJECTID& item, const C3DVector& position, const float& angle,
-                     DWORD& result) override;
-    void MoveItemIntoInventory(SSMACHINEID, const EOOBJECTID& item, const CString& user, DWORD& result) override;
-    // ---- fishing: the place's answer to a cast; a kept fish joins the inventory ----
-    void CastFishingRod(SSMACHINEID, const C3DVector&, const short&, const short&, DWORD& result, short& sizeClass, short& fish,
-                        float& length, short& strength, short& castTime, short& biteTime, short& kind, short& extra) override;
+                     DWORD& result) override
+    {
+        result = AnswerPlaceObject(LoggedOnCaller(), m_place, item, position, angle);
+    }
+    void MoveItemIntoInventory(SSMACHINEID, const EOOBJECTID& item, const CString& user, DWORD& result) override
+    {
+        result = AnswerMoveItemIntoInventory(LoggedOnCaller(), item, user.str());
+    }
+    // ---- fishing: the place's answer to a cast; a kept fish joins the inventory (FishingCalls.cpp) ----
+    void CastFishingRod(SSMACHINEID, const C3DVector& cell, const short& bait, const short& lastFish, DWORD& result,
+                        short& sizeClass, short& fish, float& length, short& strength, short& castTime, short& biteTime,
+                        short& kind, short& extra) override
+    {
+        AnswerCastFishingRod(LoggedOnCaller(), m_place, cell, bait, lastFish, result, sizeClass, fish, length, strength,
+                             castTime, biteTime, kind, extra);
+    }
     void PutCaughtFishIntoInventory(SSMACHINEID, const int& fish, const float& length, const LONG& grade, DWORD& result,
-                                    int& amount, float& rate) override;
+                                    int& amount, float& rate) override
+    {
+        AnswerPutCaughtFish(LoggedOnCaller(), fish, length, grade, result, amount, rate);
+    }
     // Skills cost their uses (SocialCalls.cpp); the fishing notice costs nothing. The
     // wait for a bite (no skill bits) hears the place's fishing result flags, when it has any.
     void UseSkill(SSMACHINEID, const SSMACHINEID& target, const DWORD& skill, int& amount, DWORD& result) override
     {
-        AnswerUseSkill(FishingCaller(), target, skill, amount, result);
+        AnswerUseSkill(LoggedOnCaller(), target, skill, amount, result);
         if (skill == 0) {
             NoteFishingCall(m_user, "uses a skill");
-            m_afterReplyActions.push_back([this] { AnswerFishingWait(FishingCaller(), m_place); });
+            m_afterReplyActions.push_back([this] { AnswerFishingWait(LoggedOnCaller(), m_place); });
         }
     }
     // ---- profiles, parties, place names and jail requests (SocialCalls.cpp) ----
@@ -156,108 +168,129 @@ public:
                           CString& houses) override
     {
         LONG flowers[4] = {};
-        AnswerGetPlayerProfile(FishingCaller(), user.str(), result, level, ratio, role, flowers, lover, friends, mate,
+        AnswerGetPlayerProfile(LoggedOnCaller(), user.str(), result, level, ratio, role, flowers, lover, friends, mate,
                                houses);
         like = flowers[0];
         beauty = flowers[1];
         cute = flowers[2];
         fun = flowers[3];
     }
-    void SetLocalPlayerRole(SSMACHINEID, const CString& role) override { AnswerSetLocalPlayerRole(FishingCaller(), role.str()); }
-    void PT_MakeParty(SSMACHINEID, const CString& invitee) override { AnswerMakeParty(FishingCaller(), invitee.str()); }
+    void SetLocalPlayerRole(SSMACHINEID, const CString& role) override
+    {
+        AnswerSetLocalPlayerRole(LoggedOnCaller(), role.str());
+    }
+    void PT_MakeParty(SSMACHINEID, const CString& invitee) override
+    {
+        AnswerMakeParty(LoggedOnCaller(), invitee.str());
+    }
     void PT_ReceiveParty(SSMACHINEID, const CString& inviter, const bool& accept) override
     {
-        AnswerReceiveParty(FishingCaller(), inviter.str(), accept);
+        AnswerReceiveParty(LoggedOnCaller(), inviter.str(), accept);
     }
     void PT_GetPartyInfo(SSMACHINEID, std::vector<CPartyMember>& members) override
     {
-        AnswerGetPartyInfo(FishingCaller(), members);
+        AnswerGetPartyInfo(LoggedOnCaller(), members);
     }
     void PT_SetPartyInfo(SSMACHINEID, const CString& name, const int& mode) override
     {
-        AnswerSetPartyInfo(FishingCaller(), name.str(), mode);
+        AnswerSetPartyInfo(LoggedOnCaller(), name.str(), mode);
     }
     void GetBuildingFullName(SSMACHINEID, const CString& place, DWORD& result, CString& name) override
     {
-        AnswerGetBuildingFullName(FishingCaller(), place.str(), result, name);
+        AnswerGetBuildingFullName(LoggedOnCaller(), place.str(), result, name);
     }
     void SendPlayerToJail(SSMACHINEID, const CString& target, const CString& room, const C3DVector&, const LONG&,
                           const LONG& hours, LONG& result) override
     {
-        result = AnswerSendPlayerToJail(FishingCaller(), target.str(), room.str(), hours);
+        result = AnswerSendPlayerToJail(LoggedOnCaller(), target.str(), room.str(), hours);
     }
     void AnswerGoToJail(SSMACHINEID, const CString&, const CString&, const CString&, const CString&, const int& request,
                         const bool& accept) override
     {
-        AnswerGoToJailAnswer(FishingCaller(), request, accept);
+        AnswerGoToJailAnswer(LoggedOnCaller(), request, accept);
     }
     void PrepareToFish(SSMACHINEID) override { NoteFishingCall(m_user, "prepares to fish"); }
     // ---- the sale of a catch, the rankings and the fishing mode (FishingCalls.cpp) ----
     void SellCaughtFish(SSMACHINEID, const int& fish, const float& length, const LONG& rate, DWORD& result, int& earned,
                         int& amount, float& share) override
     {
-        AnswerSellCaughtFish(FishingCaller(), fish, length, rate, result, earned, amount, share);
+        AnswerSellCaughtFish(LoggedOnCaller(), fish, length, rate, result, earned, amount, share);
     }
     void GetCaughtLongFishesRecord(SSMACHINEID, const CString&, DWORD& result, std::vector<CFishCatch>& records) override
     {
-        AnswerFishRanking(FishingCaller(), FishRankingKind::longest, result, records);
+        AnswerFishRanking(LoggedOnCaller(), FishRankingKind::longest, result, records);
     }
     void GetCaughtExpensiveFishesRecord(SSMACHINEID, const CString&, DWORD& result, std::vector<CFishCatch>& records) override
     {
-        AnswerFishRanking(FishingCaller(), FishRankingKind::dearest, result, records);
+        AnswerFishRanking(LoggedOnCaller(), FishRankingKind::dearest, result, records);
     }
     void GetCaughtNoofFishesRecord(SSMACHINEID, const CString&, DWORD& result, std::vector<CFishCatch>& records) override
     {
-        AnswerFishRanking(FishingCaller(), FishRankingKind::mostFishes, result, records);
+        AnswerFishRanking(LoggedOnCaller(), FishRankingKind::mostFishes, result, records);
     }
-    void SetFishingMode(SSMACHINEID, const bool& on) override { AnswerSetFishingMode(FishingCaller(), on); }
+    void SetFishingMode(SSMACHINEID, const bool& on) override { AnswerSetFishingMode(LoggedOnCaller(), on); }
     // ---- flowers to vases and avatars, tarot readings relayed (HobbyCalls.cpp) ----
     void MoveFlowerToVase(SSMACHINEID, const LONG& kind, const EOOBJECTID& vase, DWORD& result) override
     {
-        result = AnswerMoveFlowerToVase(FishingCaller(), kind, vase);
+        result = AnswerMoveFlowerToVase(LoggedOnCaller(), kind, vase);
     }
     void SendFlowerToTarget(SSMACHINEID, const CString& target, const LONG& kind, const CString&, int& first,
                             DWORD& result) override
     {
         first = 0;
-        result = AnswerSendFlowerToTarget(FishingCaller(), target.str(), kind);
+        result = AnswerSendFlowerToTarget(LoggedOnCaller(), target.str(), kind);
     }
     void SendTaroCardToTarget(SSMACHINEID, const SSMACHINEID& target, const int& card, const bool& reversed,
                               const int& kind, const CString& text) override
     {
-        RelayTaroCard(FishingCaller(), target, card, reversed, kind, text.str());
+        RelayTaroCard(LoggedOnCaller(), target, card, reversed, kind, text.str());
     }
     void SendOKSignalToOrigin(SSMACHINEID, const SSMACHINEID& origin) override
     {
-        RelayTaroReceipt(FishingCaller(), origin);
+        RelayTaroReceipt(LoggedOnCaller(), origin);
     }
-    InventoryCaller FishingCaller() { return InventoryCaller{m_server, m_id, m_loggedOn.load() ? m_user : std::string()}; }
-    void MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const EOOBJECTID& container, DWORD& result) override;
-    // ---- the user's offer in a trade: only its own items ------------------------------
-    void AddItemToDealSession(SSMACHINEID, const EOOBJECTID& item, const LONG& count, int& result) override;
-    void RemoveItemFromDealSession(SSMACHINEID, const EOOBJECTID& item) override;
-    // ---- the shop of the place the user is in: 2 with its goods, 0 without any ----
-    void GetShopInfo(SSMACHINEID, DWORD& result, std::vector<CItemPriceRec>& items) override;
+    // The connection and its account while it is logged on (no user before or after).
+    InventoryCaller LoggedOnCaller()
+    {
+        return InventoryCaller{m_server, m_id, m_loggedOn.load() ? m_user : std::string()};
+    }
+    void MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const EOOBJECTID& container, DWORD& result) override
+    {
+        result = AnswerMoveItemIntoContainer(LoggedOnCaller(), item, container);
+    }
+    // ---- the user's offer in a trade: only its own items (TradeCalls.cpp) ------------
+    void AddItemToDealSession(SSMACHINEID, const EOOBJECTID& item, const LONG& count, int& result) override
+    {
+        result = m_loggedOn.load() ? AnswerAddToDeal(Caller(), item, count) : static_cast<int>(kItemMoveRefused);
+    }
+    void RemoveItemFromDealSession(SSMACHINEID, const EOOBJECTID& item) override
+    {
+        if (m_loggedOn.load()) AnswerRemoveFromDeal(Caller(), item);
+    }
+    // ---- the shop of the place the user is in: 2 with its goods, 0 without any (ShopCalls.cpp) ----
+    void GetShopInfo(SSMACHINEID, DWORD& result, std::vector<CItemPriceRec>& items) override
+    {
+        AnswerGetShopInfo(LoggedOnCaller(), result, items);
+    }
     // ---- the shop's sales (ShopCalls.cpp) ----
     void BuyItemFromServer(SSMACHINEID, const DWORD& templ, const int& count, EOOBJECTID& item, int& result) override
     {
-        AnswerBuyItem(ShopCaller(), templ, count, item, result);
+        AnswerBuyItem(LoggedOnCaller(), templ, count, item, result);
     }
     void BuySetItemFromServer(SSMACHINEID, const DWORD& set, const int&, int& result) override
     {
-        result = AnswerBuySet(ShopCaller(), set);
+        result = AnswerBuySet(LoggedOnCaller(), set);
     }
     void BuyFlower(SSMACHINEID, const LONG& flower, const int& count, const int&, DWORD& result) override
     {
-        result = AnswerBuyFlower(ShopCaller(), flower, count);
+        result = AnswerBuyFlower(LoggedOnCaller(), flower, count);
     }
     // ---- storage furniture (StorageCalls.cpp) ----
     void OpenContainerItem(SSMACHINEID, const EOOBJECTID& container, DWORD& result) override
     {
-        result = AnswerOpenContainer(ShopCaller(), container);
+        result = AnswerOpenContainer(LoggedOnCaller(), container);
     }
     void CloseContainerItem(SSMACHINEID, const EOOBJECTID&, DWORD& result) override { result = 0; }
-    InventoryCaller ShopCaller() { return InventoryCaller{m_server, m_id, m_loggedOn.load() ? m_user : std::string()}; }
     // ---- trades between two logged-on users (TradeCalls.cpp) ----
     void RequestTradeToTarget(SSMACHINEID, const SSMACHINEID& target) override
     {
@@ -401,7 +434,7 @@ public:
         result = CrowdingOfZone(m_server.State(), zone, places);
     }
     // ---- rooms bought, sold, borrowed and entered; their profile and environment ----
-    EstateCaller Estate() { return EstateCaller{InventoryCaller{m_server, m_id, m_loggedOn.load() ? m_user : std::string()}, m_place}; }
+    EstateCaller Estate() { return EstateCaller{LoggedOnCaller(), m_place}; }
     void BuyPrivRoom(SSMACHINEID, const CString& building, const LONG& kind, DWORD& result, CFLString<10>& code) override
     {
         std::string text;
@@ -890,169 +923,6 @@ void Session::GetRoomStaffInfo(SSMACHINEID, std::vector<CNameLongRec>& staff, sh
     }
 }
 
-namespace {
-constexpr DWORD kPlacementDone = 0, kPlacementRefused = 1;
-
-// The store row of an item's object id, or -1.
-std::int64_t ItemRowOfObject(const EOOBJECTID& item)
-{
-    const DWORD v = ObjectIdValue(item);
-    return v > kItemObjectIdBase ? static_cast<std::int64_t>(v - kItemObjectIdBase) : -1;
-}
-bool IsFurnitureObject(const EOOBJECTID& id)
-{
-    const DWORD v = ObjectIdValue(id);
-    return v > kFurnitureObjectIdBase && v < kItemObjectIdBase;
-}
-} // namespace
-
-void Session::PlaceObject(SSMACHINEID, const EOOBJECTID& item, const C3DVector& position, const float& angle,
-                          DWORD& result)
-{
-    result = kPlacementRefused;
-    const std::int64_t row = ItemRowOfObject(item);
-    if (!m_loggedOn.load()) return;
-    if (IsFurnitureObject(item)) {
-        // Its owner's furniture in the room: moved, and seen moving by everyone there.
-        try {
-            if (std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z) &&
-                std::isfinite(angle) && m_server.m_stage->MoveOwnFurniture(m_id, item, position, angle))
-                result = kPlacementDone;
-        } catch (const StateError&) {
-        }
-        return;
-    }
-    if (row < 0) return;
-    try {
-        if (PlaceItem(m_server.State(), m_user, Placement{row, m_place, position.x, position.y, position.z, angle}))
-            result = kPlacementDone;
-    } catch (const StateError&) {
-    }
-}
-
-void Session::MoveItemIntoInventory(SSMACHINEID, const EOOBJECTID& item, const CString& user, DWORD& result)
-{
-    result = kPlacementRefused;
-    const std::int64_t row = ItemRowOfObject(item);
-    // Nobody takes back another user's things.
-    if (!m_loggedOn.load() || user.str() != m_user) return;
-    if (IsFurnitureObject(item)) {
-        try {
-            if (m_server.m_stage->TakeFurnitureIntoInventory(m_id, item)) result = kPlacementDone;
-        } catch (const StateError&) {
-        }
-        return;
-    }
-    if (row < 0) return;
-    if (AnswerTakeOutOfStorage(Caller(), row)) {
-        result = kPlacementDone;
-        return;
-    }
-    try {
-        if (TakeItemBack(m_server.State(), m_user, row)) result = kPlacementDone;
-    } catch (const StateError&) {
-    }
-}
-
-void Session::CastFishingRod(SSMACHINEID, const C3DVector& cell, const short& bait, const short& lastFish, DWORD& result,
-                             short& sizeClass, short& fish, float& length, short& strength, short& castTime, short& biteTime, short& kind, short& extra)
-{
-    FishingAnswer a;
-    try {
-        if (m_loggedOn.load()) a = FishingAnswerIn(m_server.State(), m_place);
-    } catch (const StateError&) {
-    }
-    result = a.result;
-    sizeClass = a.sizeClass;
-    fish = a.fish;
-    length = a.length;
-    strength = a.strength;
-    castTime = a.castTime;
-    biteTime = a.biteTime;
-    kind = a.kind;
-    extra = a.extra;
-    NoteFishingCall(m_user, "casts at cell %.0f %.0f with bait %d, last fish %d: result %u", static_cast<double>(cell.x),
-                    static_cast<double>(cell.y), static_cast<int>(bait), static_cast<int>(lastFish), static_cast<unsigned>(result));
-}
-
-void Session::PutCaughtFishIntoInventory(SSMACHINEID, const int& fish, const float& length, const LONG& grade, DWORD& result,
-                                         int& amount, float& rate)
-{
-    result = 1;
-    amount = 0;
-    rate = 0;
-    // Fish ids are 16-bit; a length must be a real size.
-    if (!m_loggedOn.load() || fish < 0 || fish > 0xFFFF || !(length > 0) || length > 100000.0f) return;
-    try {
-        // The grade the client reports is the fish's random ratio, in percent.
-        const LONG ratio = grade >= 0 && grade <= 100 ? grade : 0;
-        // A full inventory keeps nothing: the client offers to sell the fish.
-        if (HeldItemCount(m_server.State(), m_user) >= kInventoryCapacity) {
-            result = kFishNoRoom;
-            return;
-        }
-        const std::int64_t row = KeepCaughtFish(m_server.State(), m_user, fish, length, ratio);
-        if (row <= 0) return;
-        RecordCatch(m_server.State(), m_user, fish, length, FishPrice(m_server.State(), fish, length),
-                    static_cast<double>(COleDateTime::GetCurrentTime()));
-        m_server.m_stage->AddInventoryItem(m_id, row);
-        result = 0;
-        amount = 1;
-        rate = static_cast<float>(ratio) * 0.01f;
-        NoteFishingCall(m_user, "keeps fish %d of %.1f cm", fish, static_cast<double>(length));
-    } catch (const StateError&) {
-    }
-}
-
-void Session::MoveItemIntoContainer(SSMACHINEID, const EOOBJECTID& item, const EOOBJECTID& container, DWORD& result)
-{
-    result = kPlacementRefused;
-    const std::int64_t row = ItemRowOfObject(item), into = ItemRowOfObject(container);
-    if (!m_loggedOn.load() || row < 0) return;
-    if (IsFurnitureObject(container)) {
-        result = AnswerStoreItem(Caller(), row, container);
-        return;
-    }
-    if (into < 0) return;
-    try {
-        if (MoveIntoContainer(m_server.State(), m_user, row, into)) result = kPlacementDone;
-    } catch (const StateError&) {
-    }
-}
-
-void Session::GetShopInfo(SSMACHINEID, DWORD& result, std::vector<CItemPriceRec>& items)
-{
-    constexpr DWORD kShopAnswered = 2, kNoShop = 0;
-    items.clear();
-    result = kNoShop;
-    const std::string place = m_server.m_stage->PlaceOf(m_id);
-    if (!m_loggedOn.load() || place.empty()) return;
-    try {
-        for (const ShopGood& g : ShopGoodsIn(m_server.State(), place)) {
-            CItemPriceRec r;
-            r.itemType = static_cast<LONG>(g.templateId);
-            r.tag = CString(g.code);
-            r.pieces = static_cast<LONG>(g.count);
-            r.stored = static_cast<LONG>(g.price);
-            r.durability = static_cast<float>(g.durability);
-            items.push_back(r);
-        }
-    } catch (const StateError&) {
-        items.clear();
-    }
-    if (!items.empty()) result = kShopAnswered;
-}
-
-void Session::AddItemToDealSession(SSMACHINEID, const EOOBJECTID& item, const LONG& count, int& result)
-{
-    result = m_loggedOn.load() ? AnswerAddToDeal(Caller(), item, count) : static_cast<int>(kPlacementRefused);
-}
-
-void Session::RemoveItemFromDealSession(SSMACHINEID, const EOOBJECTID& item)
-{
-    if (m_loggedOn.load()) AnswerRemoveFromDeal(Caller(), item);
-}
-
 // ---- the server ---------------------------------------------------------------------
 
 GameServer::GameServer(Options options)
@@ -1379,53 +1249,6 @@ std::vector<GameServer::PersonInPlace> GameServer::PeopleIn(const std::string& p
     std::vector<PersonInPlace> people;
     for (const auto& s : SessionsIn(place, SSMACHINEID::None)) people.push_back({s->Id(), s->User()});
     return people;
-}
-
-void GameServer::NoteCall(DWORD id, const std::vector<BYTE>& args)
-{
-    std::unique_lock<std::mutex> guard(m_lock);
-    if (id >= 10000 && id < 20000 && (m_callCounts.count(id) != 0 || m_callCounts.size() < kNotedIds)) {
-        ++m_callCounts[id];
-        m_lastArgs[id] = args;
-        m_received.push_back({id, args});
-        m_receivedBytes += args.size();
-        while (m_received.size() > kKeptCalls || (m_receivedBytes > kKeptCallBytes && m_received.size() > 1)) {
-            m_receivedBytes -= m_received.front().args.size();
-            m_received.pop_front();
-        }
-    }
-    guard.unlock();
-    m_callCv.notify_all();
-    if (m_observer) m_observer(id);
-}
-
-std::vector<ReceivedCall> GameServer::ReceivedCalls() const
-{
-    std::lock_guard<std::mutex> guard(m_lock);
-    return {m_received.begin(), m_received.end()};
-}
-
-int GameServer::CallCount(DWORD id) const
-{
-    std::lock_guard<std::mutex> guard(m_lock);
-    const auto it = m_callCounts.find(id);
-    return it == m_callCounts.end() ? 0 : it->second;
-}
-
-std::vector<BYTE> GameServer::LastArgs(DWORD id) const
-{
-    std::lock_guard<std::mutex> guard(m_lock);
-    const auto it = m_lastArgs.find(id);
-    return it == m_lastArgs.end() ? std::vector<BYTE>() : it->second;
-}
-
-bool GameServer::WaitForCall(DWORD id, int count, DWORD timeoutMs) const
-{
-    std::unique_lock<std::mutex> lock(m_lock);
-    return m_callCv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
-        const auto it = m_callCounts.find(id);
-        return it != m_callCounts.end() && it->second >= count;
-    });
 }
 
 // ---- the place registry -------------------------------------------------------------

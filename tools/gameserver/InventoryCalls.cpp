@@ -2,13 +2,16 @@
 
 #include "CallHelpers.h"
 
+#include <cmath>
 #include <vector>
 
 #include "InventoryState.h"
 #include "PlayerState.h"
 #include "StateGuard.h"
+#include "WorldState.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/Stage.h"
+#include "gameserver/StorageCalls.h"
 #include "rpc/ServerMirror.h"
 
 namespace gameserver {
@@ -104,6 +107,64 @@ int AnswerRepairItems(const InventoryCaller& c, const EOOBJECTIDSET& items)
     const int result = Guard([&] { return RepairItems(c.server.State(), c.user, RowsOf(items)); }, int{kRepairOther});
     if (result == kRepaired) c.server.Places().SyncInventory(c.user);
     return result;
+}
+
+DWORD AnswerPlaceObject(const InventoryCaller& c, const std::string& place, const EOOBJECTID& item,
+                        const C3DVector& position, float angle)
+{
+    if (c.user.empty()) return kItemMoveRefused;
+    if (FurnitureRowOf(item) >= 0) {
+        // Its owner's furniture in the room: moved, and seen moving by everyone there.
+        try {
+            if (std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z) &&
+                std::isfinite(angle) && c.server.Places().MoveOwnFurniture(c.id, item, position, angle))
+                return kItemMoved;
+        } catch (const StateError&) {
+        }
+        return kItemMoveRefused;
+    }
+    const std::int64_t row = RowOf(item);
+    if (row < 0) return kItemMoveRefused;
+    try {
+        if (PlaceItem(c.server.State(), c.user, Placement{row, place, position.x, position.y, position.z, angle}))
+            return kItemMoved;
+    } catch (const StateError&) {
+    }
+    return kItemMoveRefused;
+}
+
+DWORD AnswerMoveItemIntoInventory(const InventoryCaller& c, const EOOBJECTID& item, const std::string& user)
+{
+    // Nobody takes back another user's things.
+    if (c.user.empty() || user != c.user) return kItemMoveRefused;
+    if (FurnitureRowOf(item) >= 0) {
+        try {
+            if (c.server.Places().TakeFurnitureIntoInventory(c.id, item)) return kItemMoved;
+        } catch (const StateError&) {
+        }
+        return kItemMoveRefused;
+    }
+    const std::int64_t row = RowOf(item);
+    if (row < 0) return kItemMoveRefused;
+    if (AnswerTakeOutOfStorage(c, row)) return kItemMoved;
+    try {
+        if (TakeItemBack(c.server.State(), c.user, row)) return kItemMoved;
+    } catch (const StateError&) {
+    }
+    return kItemMoveRefused;
+}
+
+DWORD AnswerMoveItemIntoContainer(const InventoryCaller& c, const EOOBJECTID& item, const EOOBJECTID& container)
+{
+    const std::int64_t row = RowOf(item), into = RowOf(container);
+    if (c.user.empty() || row < 0) return kItemMoveRefused;
+    if (FurnitureRowOf(container) >= 0) return AnswerStoreItem(c, row, container);
+    if (into < 0) return kItemMoveRefused;
+    try {
+        if (MoveIntoContainer(c.server.State(), c.user, row, into)) return kItemMoved;
+    } catch (const StateError&) {
+    }
+    return kItemMoveRefused;
 }
 
 } // namespace gameserver

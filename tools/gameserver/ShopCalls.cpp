@@ -20,6 +20,29 @@ T ShopGuard(F&& f, T refused)
 
 } // namespace
 
+void AnswerGetShopInfo(const InventoryCaller& c, DWORD& result, std::vector<CItemPriceRec>& items)
+{
+    constexpr DWORD kShopAnswered = 2, kNoShop = 0;
+    items.clear();
+    result = kNoShop;
+    const std::string place = c.server.Places().PlaceOf(c.id);
+    if (c.user.empty() || place.empty()) return;
+    try {
+        for (const ShopGood& g : ShopGoodsIn(c.server.State(), place)) {
+            CItemPriceRec r;
+            r.itemType = static_cast<LONG>(g.templateId);
+            r.tag = CString(g.code);
+            r.pieces = static_cast<LONG>(g.count);
+            r.stored = static_cast<LONG>(g.price);
+            r.durability = static_cast<float>(g.durability);
+            items.push_back(r);
+        }
+    } catch (const StateError&) {
+        items.clear();
+    }
+    if (!items.empty()) result = kShopAnswered;
+}
+
 void AnswerBuyItem(const InventoryCaller& c, DWORD templateId, int count, EOOBJECTID& item, int& result)
 {
     item = EOOBJECTID::None;

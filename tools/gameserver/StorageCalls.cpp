@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "CallHelpers.h"
 #include "FurnitureState.h"
 #include "InventoryState.h"
 #include "StorageState.h"
@@ -13,13 +14,6 @@ namespace gameserver {
 namespace {
 
 constexpr DWORD kStored = 0, kNotStored = 1;
-
-std::int64_t FurnitureRowOf(const EOOBJECTID& id)
-{
-    const DWORD v = ObjectIdValue(id);
-    return v > kFurnitureObjectIdBase && v < kItemObjectIdBase ? static_cast<std::int64_t>(v - kFurnitureObjectIdBase)
-                                                               : -1;
-}
 
 // The furniture of the caller's place with that row.
 std::optional<FurnitureRecord> InCallersPlace(const InventoryCaller& c, std::int64_t row, std::string& place)

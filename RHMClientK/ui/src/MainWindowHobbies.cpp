@@ -13,6 +13,7 @@
 #include "chat/FXChattingText.h"
 #include "chat/FXChattingTextFieldDialog.h"
 #include "core/RHMClient.h"
+#include "hobby/TarotTableBoxes.h"
 #include "objects/Character.h"
 #include "objects/FlowerItems.h"
 #include "objects/FurnitureObject.h"
@@ -27,7 +28,6 @@
 #include "tarvofox/FXLabel.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/SwearWords.h"
-#include "ui/TarotTableBoxes.h"
 #include "widgets/WidgetPictures.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "app/GameContext.h"
 #include "app/SoundFrontEnd.h"
+#include "app/YStream.h"
 #include "chat/FXChattingTextFieldDialog.h"
 #include "objects/CameraControl.h"
 #include "objects/ObjectKinds.h"
@@ -247,7 +248,6 @@ bool HandleOnlyFurniture(int itemId) { return itemId == 0xC00E7 || itemId == 0xC
 
 IInteriorBox* InteriorOf(FXWindow* box) { return dynamic_cast<IInteriorBox*>(box); }
 
-void DebugTrace(const char* line) { platform::Trace("%s", line); }
 } // namespace
 
 long FXTarvoMainWindow::onLeftBtnPress(FXObject*, FXSelector, void* ptr)

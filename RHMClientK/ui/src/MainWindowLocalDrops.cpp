@@ -5,6 +5,7 @@
 
 #include "app/AvatarActions.h"
 #include "estate/FXInteriorDialogBox.h"
+#include "hobby/FlowerBox.h"
 #include "items/FXItemBox.h"
 #include "items/ItemRules.h"
 #include "objects/FurnitureObject.h"
@@ -15,7 +16,6 @@
 #include "replica/Players.h"
 #include "scene/GamePass.h"
 #include "ui/FXTarvoMainWindow.h"
-#include "ui/FlowerBox.h"
 #include "ui/MainWindowFlowers.h"
 #include "world/GraphicObject.h"
 

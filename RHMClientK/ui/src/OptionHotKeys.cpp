@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "hobby/FXFishBox.h"
 #include "tarvofox/FXAccelTable.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXTopWindow.h"
 #include "ui/FXCameraDialogBox.h"
-#include "ui/FXFishBox.h"
 #include "ui/FXOptionBox.h"
 #include "ui/MainWindowHost.h"
 #include "widgets/FXTarvoMessageBox.h"

@@ -1,4 +1,4 @@
-#include "ui/AudioBox.h"
+#include "hobby/AudioBox.h"
 
 #include "HobbyKit.h"
 #include "app/Strings.h"

@@ -1,4 +1,4 @@
-#include "ui/CookBox.h"
+#include "hobby/CookBox.h"
 
 #include "HobbyKit.h"
 #include "app/Strings.h"

@@ -1,12 +1,13 @@
 // The fishing panel's layout, pages, bait list, showing and hiding, frame drawing
 // and small handlers. The timing game is in FishBoxGame.cpp, the catch in
 // FishBoxCatch.cpp.
-#include "ui/FXFishBox.h"
+#include "hobby/FXFishBox.h"
 
 #include <string>
 
 #include "HobbyKit.h"
 #include "app/Strings.h"
+#include "hobby/FishBoxHost.h"
 #include "objects/FishingItems.h"
 #include "objects/ItemObject.h"
 #include "objects/ObjectKinds.h"
@@ -17,7 +18,6 @@
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXScrollArea.h"
-#include "ui/FishBoxHost.h"
 #include "widgets/FXYItemList.h"
 #include "widgets/WidgetPictures.h"
 

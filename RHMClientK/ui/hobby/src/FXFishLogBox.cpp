@@ -1,4 +1,4 @@
-#include "ui/FXFishLogBox.h"
+#include "hobby/FXFishLogBox.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include "HobbyKit.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
+#include "hobby/FishBoxHost.h"
 #include "objects/ItemObject.h"
 #include "objects/ObjectKinds.h"
 #include "tarvofox/FXDC.h"
@@ -14,7 +15,6 @@
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
-#include "ui/FishBoxHost.h"
 #include "widgets/WidgetPictures.h"
 
 static const FXMapEntry FXFishLogBoxMap[] = {

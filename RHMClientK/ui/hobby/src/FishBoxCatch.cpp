@@ -7,11 +7,11 @@
 #include "app/AvatarActions.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
+#include "hobby/FXFishBox.h"
+#include "hobby/FishBoxHost.h"
 #include "objects/FishingItems.h"
 #include "objects/PlaceEntry.h"
 #include "tarvofox/FXButtonEx.h"
-#include "ui/FXFishBox.h"
-#include "ui/FishBoxHost.h"
 #include "widgets/FXTarvoMessageBox.h"
 
 namespace {

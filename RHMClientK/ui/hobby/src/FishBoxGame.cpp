@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "hobby/FXFishBox.h"
+#include "hobby/FishBoxHost.h"
 #include "objects/FishingItems.h"
 #include "objects/FishingSequence.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXDrawTable.h"
 #include "tarvofox/FXIcon.h"
-#include "ui/FXFishBox.h"
-#include "ui/FishBoxHost.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/FishBoxHost.h"
+#include "hobby/FishBoxHost.h"
 
 #include <cmath>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "app/SoundFrontEnd.h"
 #include "core/FishingCalls.h"
 #include "core/RHMClient.h"
+#include "hobby/FXFishBox.h"
 #include "objects/Character.h"
 #include "objects/FishingItems.h"
 #include "objects/LocalCharacter.h"
@@ -18,7 +19,6 @@
 #include "scene/GamePass.h"
 #include "scene/World.h"
 #include "tarvofox/FXObject.h"
-#include "ui/FXFishBox.h"
 #include "widgets/FXYItemList.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/FlowerBox.h"
+#include "hobby/FlowerBox.h"
 
 #include <cstdio>
 #include <string>

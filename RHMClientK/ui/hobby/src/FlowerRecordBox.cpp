@@ -1,4 +1,4 @@
-#include "ui/FlowerRecordBox.h"
+#include "hobby/FlowerRecordBox.h"
 
 #include <algorithm>
 

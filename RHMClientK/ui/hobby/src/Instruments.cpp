@@ -1,4 +1,4 @@
-#include "ui/Instruments.h"
+#include "hobby/Instruments.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "HobbyKit.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
-#include "ui/TarotBoxes.h"
+#include "hobby/TarotBoxes.h"
 
 namespace tarot {
 

@@ -7,11 +7,11 @@
 #include "app/GameRandom.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
+#include "hobby/TarotBoxes.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXText.h"
-#include "ui/TarotBoxes.h"
 #include "widgets/FXTarvoMessageBox.h"
 
 static const FXMapEntry FXTaroCardDeckBoxMap[] = {

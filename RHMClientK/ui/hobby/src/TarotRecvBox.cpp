@@ -5,11 +5,11 @@
 #include "TarotPanel.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
+#include "hobby/TarotBoxes.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXText.h"
-#include "ui/TarotBoxes.h"
 #include "widgets/FXTarvoMessageBox.h"
 
 static const FXMapEntry FXTaroCardRecvBoxMap[] = {

@@ -1,6 +1,6 @@
-#include "ui/TarotServerCalls.h"
+#include "hobby/TarotServerCalls.h"
 
-#include "ui/TarotBoxes.h"
+#include "hobby/TarotBoxes.h"
 
 RPCRESULT CTarotServerCalls::TaroCardReceived(SSMACHINEID, SSMACHINEID, const CString& sender, const CString& second,
                                               const int& card, const bool& reversed, const int&, const CString& text)

@@ -1,15 +1,15 @@
-#include "ui/TarotTableBoxes.h"
+#include "hobby/TarotTableBoxes.h"
 
 #include <string>
 
 #include "HobbyKit.h"
 #include "app/GameRandom.h"
 #include "app/Strings.h"
+#include "hobby/TarotBoxes.h"
 #include "platform/Trace.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXText.h"
-#include "ui/TarotBoxes.h"
 
 static const FXMapEntry FXTaroTableInitBoxMap[] = {
     TFX_MAPFUNC(SEL_PAINT, 0, FXTaroTableInitBox::onPaint),

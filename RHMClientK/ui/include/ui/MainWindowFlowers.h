@@ -1,8 +1,8 @@
 // The flower box's host in the running client (see MainWindowFlowers.cpp).
 #pragma once
 
+#include "hobby/FlowerBox.h"
 #include "items/ItemBoxServicesUi.h"
-#include "ui/FlowerBox.h"
 
 class FXTarvoMainWindow;
 

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "ui/AudioBox.h"
-#include "ui/FlowerRecordBox.h"
-#include "ui/Instruments.h"
-#include "ui/TarotBoxes.h"
+#include "hobby/AudioBox.h"
+#include "hobby/FlowerRecordBox.h"
+#include "hobby/Instruments.h"
+#include "hobby/TarotBoxes.h"
 
 class FXWindow;
 

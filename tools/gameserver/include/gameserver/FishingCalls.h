@@ -1,5 +1,6 @@
-// The fishing calls the stand-in answers from its game state beyond the cast: the sale
-// of a caught fish that found no room, the three catch rankings and the fishing mode.
+// The fishing calls the stand-in answers from its game state: the cast, the catch kept
+// in the inventory or, where it found no room, sold, the three catch rankings and the
+// fishing mode.
 #pragma once
 
 #include <string>
@@ -12,6 +13,15 @@ namespace gameserver {
 
 enum class FishRankingKind;
 
+// 10209: the answer the place's fishing line gives a cast there (result 8, land, where
+// the place has none or the caller is not logged on).
+void AnswerCastFishingRod(const InventoryCaller& c, const std::string& place, const C3DVector& cell, short bait,
+                          short lastFish, DWORD& result, short& sizeClass, short& fish, float& length, short& strength,
+                          short& castTime, short& biteTime, short& kind, short& extra);
+// 10211: result 0 with amount 1 and the fish's ratio as a share: the fish joins the caller's
+// inventory (replicated) and its records; kFishNoRoom for a full inventory, 1 refused.
+void AnswerPutCaughtFish(const InventoryCaller& c, int fish, float length, LONG grade, DWORD& result, int& amount,
+                         float& rate);
 // Result 0 sold: the gold earned goes to the caller's purse (replicated), amount 1,
 // rate the resale rate as a share (0 for the full price).
 void AnswerSellCaughtFish(const InventoryCaller& c, int fish, float length, LONG rate, DWORD& result, int& earned,

@@ -11,8 +11,8 @@
 #include "tarvofox/FXList.h"
 #include "tarvofox/FXPopup.h"
 #include "tarvofox/FXTextField.h"
-#include "widgets/ItemEditGrammar.h"
-#include "widgets/WorldEditBoxes.h"
+#include "ui/ItemEditGrammar.h"
+#include "ui/WorldEditBoxes.h"
 #include "world/GraphicObject.h"
 
 static const FXMapEntry FXItemEditBoxMap[] = {

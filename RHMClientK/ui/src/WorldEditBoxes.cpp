@@ -9,9 +9,9 @@
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXSlider.h"
 #include "tarvofox/FXTabBook.h"
+#include "ui/ItemEditGrammar.h"
+#include "ui/WorldEditBoxes.h"
 #include "widgets/FXYItemList.h"
-#include "widgets/ItemEditGrammar.h"
-#include "widgets/WorldEditBoxes.h"
 #include "world/WorldFiles.h"
 
 // ---- the portal list test box ----

@@ -1,4 +1,4 @@
-#include "widgets/ItemEditGrammar.h"
+#include "ui/ItemEditGrammar.h"
 
 #include <strings.h>
 

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "RunSettings.h"
 
 #include <cmath>
 #include <cstdio>
