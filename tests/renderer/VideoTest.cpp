@@ -173,7 +173,30 @@ TEST(FrameRows, WidensEveryColourAsTheFrameTestsDo)
     EXPECT_FALSE(platform::video::Widen565To32({0, 0x0000FF00, 0x000000FF, 0}).Valid());
 }
 
-TEST(Video, WindowPresentsUnderTheDummyDriver)
+// What the window's surface holds, as the frame tests compare pictures.
+rhmtest::RgbImage SurfaceImage(SDL_Window* window)
+{
+    rhmtest::RgbImage image;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return image;
+    image.width = surface->w;
+    image.height = surface->h;
+    image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            Uint32 value = 0;
+            std::memcpy(&value,
+                        static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch +
+                            x * surface->format->BytesPerPixel,
+                        surface->format->BytesPerPixel);
+            std::uint8_t* d = image.At(x, y);
+            SDL_GetRGB(value, surface->format, &d[0], &d[1], &d[2]);
+        }
+    return image;
+}
+
+// SDL's dummy driver has no OpenGL: the window's own surface, which a test can read.
+TEST(Video, WindowPresentsThroughItsSurfaceWindowedAndFullScreen)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     std::string error;
@@ -181,31 +204,47 @@ TEST(Video, WindowPresentsUnderTheDummyDriver)
     ASSERT_NE(window, nullptr) << error;
     EXPECT_NE(window->GetSDLWindow(), nullptr);
     EXPECT_NE(window->GetWindowId(), 0u);
-    // No OpenGL here: the window's own surface, and no vertical blank to wait for.
     EXPECT_EQ(window->PresentPath().rfind("the window's surface", 0), 0u) << window->PresentPath();
     EXPECT_FALSE(window->WaitsForVerticalBlank());
-    std::vector<std::uint16_t> frame(800 * 600, 0xF800);
-    frame[600 * 800 - 1] = 0x07E0;
+    // Four quarters of their own colour.
+    std::vector<std::uint16_t> frame(800 * 600);
+    const std::uint16_t quarters[4] = {0xF800, 0x07E0, 0x001F, 0xFFE0};
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) frame[y * 800 + x] = quarters[(y >= 300) * 2 + (x >= 400)];
+    const rhmtest::RgbImage windowed = rhmtest::FromRgb565(frame.data(), 800, 0, 0, 800, 600);
     window->Present(frame.data(), 800, 600, 800);
-    SDL_Surface* surface = SDL_GetWindowSurface(window->GetSDLWindow());
-    ASSERT_NE(surface, nullptr);
-    const auto pixel = [&](int x, int y) {
-        Uint8 r = 0, g = 0, b = 0;
-        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
-        Uint32 value = 0;
-        std::memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
-        SDL_GetRGB(value, surface->format, &r, &g, &b);
-        return std::vector<int>{r, g, b};
-    };
-    EXPECT_EQ(pixel(0, 0), (std::vector<int>{255, 0, 0}));
-    EXPECT_EQ(pixel(799, 599), (std::vector<int>{0, 255, 0}));
+    EXPECT_TRUE(rhmtest::MatchesImage(SurfaceImage(window->GetSDLWindow()), windowed, "dummy_window"));
+
+    // The desktop full screen (the dummy display's 1024 x 768, the frame's shape) shows
+    // the frame scaled over all of it.
+    window->SetFullscreen(true);
+    EXPECT_TRUE(window->IsFullscreen());
+    window->Present(frame.data(), 800, 600, 800);
+    const rhmtest::RgbImage shown = SurfaceImage(window->GetSDLWindow());
+    ASSERT_GT(shown.width, 800);
+    ASSERT_EQ(shown.width * 600, shown.height * 800) << shown.width << "x" << shown.height;
+    std::vector<std::uint16_t> scaled(static_cast<std::size_t>(shown.width) * shown.height);
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x)
+            scaled[y * shown.width + x] = frame[(y * 600 / shown.height) * 800 + x * 800 / shown.width];
+    // Where a quarter ends, the scaler may round a column or a row the other way.
+    const rhmtest::CompareRule edges{0, 2.0 * (shown.width + shown.height) / (shown.width * shown.height)};
+    EXPECT_TRUE(rhmtest::MatchesImage(shown,
+                                      rhmtest::FromRgb565(scaled.data(), shown.width, 0, 0, shown.width, shown.height),
+                                      "dummy_full_screen", edges));
     int fx = -1, fy = -1;
+    EXPECT_TRUE(window->WindowToFrame(shown.width - 1, shown.height - 1, &fx, &fy));
+    EXPECT_EQ(fx, 799);
+    EXPECT_EQ(fy, 599);
+
+    // Back in a window, the same frame again is shown whole at its own size.
+    window->SetFullscreen(false);
+    EXPECT_FALSE(window->IsFullscreen());
+    window->Present(frame.data(), 800, 600, 800);
+    EXPECT_TRUE(rhmtest::MatchesImage(SurfaceImage(window->GetSDLWindow()), windowed, "dummy_window_again"));
     EXPECT_TRUE(window->WindowToFrame(10, 20, &fx, &fy));
     EXPECT_EQ(fx, 10);
     EXPECT_EQ(fy, 20);
-    window->SetFullscreen(true);
-    window->SetFullscreen(false);
-    EXPECT_FALSE(window->IsFullscreen());
 }
 
 } // namespace

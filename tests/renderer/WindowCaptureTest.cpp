@@ -33,8 +33,8 @@ std::vector<std::uint16_t> Pattern()
     return frame;
 }
 
-// The window's area of the screen.
-rhmtest::RgbImage Capture(Display* display, SDL_Window* window)
+// The window's area of the screen, width x height from its top left corner.
+rhmtest::RgbImage Capture(Display* display, SDL_Window* window, int width = kWidth, int height = kHeight)
 {
     rhmtest::RgbImage image;
     SDL_SysWMinfo wm;
@@ -44,17 +44,21 @@ rhmtest::RgbImage Capture(Display* display, SDL_Window* window)
     int x = 0, y = 0;
     ::Window child = 0;
     XTranslateCoordinates(display, wm.info.x11.window, root, 0, 0, &x, &y, &child);
-    XImage* shot = XGetImage(display, root, x, y, kWidth, kHeight, AllPlanes, ZPixmap);
+    // A window on its way to another place or size may lie partly off the screen.
+    const int screen = DefaultScreen(display);
+    if (x < 0 || y < 0 || x + width > DisplayWidth(display, screen) || y + height > DisplayHeight(display, screen))
+        return image;
+    XImage* shot = XGetImage(display, root, x, y, width, height, AllPlanes, ZPixmap);
     if (shot == nullptr) return image;
-    image.width = kWidth;
-    image.height = kHeight;
-    image.rgb.resize(static_cast<std::size_t>(kWidth) * kHeight * 3);
+    image.width = width;
+    image.height = height;
+    image.rgb.resize(static_cast<std::size_t>(width) * height * 3);
     const auto channel = [](unsigned long pixel, unsigned long mask) {
         const int shift = __builtin_ctzl(mask);
         return static_cast<std::uint8_t>(((pixel & mask) >> shift) * 255 / (mask >> shift));
     };
-    for (int row = 0; row < kHeight; ++row)
-        for (int col = 0; col < kWidth; ++col) {
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col) {
             const unsigned long p = XGetPixel(shot, col, row);
             std::uint8_t* d = image.At(col, row);
             d[0] = channel(p, shot->red_mask);
@@ -66,24 +70,31 @@ rhmtest::RgbImage Capture(Display* display, SDL_Window* window)
 }
 
 // Presents the frame, handles the window's events, and looks at the screen until it
-// matches (the display maps a new window on its own time) or a few seconds pass.
-::testing::AssertionResult ShowsFrame(platform::video::Window& window, Display* display,
-                                      const std::vector<std::uint16_t>& frame, const std::string& name,
-                                      const rhmtest::CompareRule& rule)
+// shows the expected picture (the display maps a new window on its own time) or a few
+// seconds pass.
+::testing::AssertionResult Shows(platform::video::Window& window, Display* display,
+                                 const std::vector<std::uint16_t>& frame, const rhmtest::RgbImage& expected,
+                                 const std::string& name, const rhmtest::CompareRule& rule)
 {
-    const rhmtest::RgbImage expected = rhmtest::FromRgb565(frame.data(), kWidth, 0, 0, kWidth, kHeight);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (;;) {
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         window.Present(frame.data(), kWidth, kHeight, kWidth);
         XSync(display, False);
-        const rhmtest::RgbImage shown = Capture(display, window.GetSDLWindow());
+        const rhmtest::RgbImage shown = Capture(display, window.GetSDLWindow(), expected.width, expected.height);
         if (std::chrono::steady_clock::now() > end) return rhmtest::MatchesImage(shown, expected, name, rule);
-        if (shown.width == kWidth && rhmtest::MatchesImage(shown, expected, name, rule))
+        if (shown.width == expected.width && rhmtest::MatchesImage(shown, expected, name, rule))
             return ::testing::AssertionSuccess();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+::testing::AssertionResult ShowsFrame(platform::video::Window& window, Display* display,
+                                      const std::vector<std::uint16_t>& frame, const std::string& name,
+                                      const rhmtest::CompareRule& rule)
+{
+    return Shows(window, display, frame, rhmtest::FromRgb565(frame.data(), kWidth, 0, 0, kWidth, kHeight), name, rule);
 }
 
 TEST(WindowCapture, TheScreenShowsThePresentedFrame)

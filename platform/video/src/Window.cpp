@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 namespace platform::video {
@@ -71,12 +72,27 @@ bool SoftwareOpenGl(const char* renderer)
     return false;
 }
 
+// Whether this machine has a GPU device at all: a kernel graphics driver's nodes, or
+// the proprietary driver's. Without one, no OpenGL here can be drawn by a GPU.
+bool GpuDevicePresent()
+{
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidia0", ec)) return true;
+    for (std::filesystem::directory_iterator it("/dev/dri", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    return false;
+}
+
 // The OpenGL renderer string of a context on a hidden window, empty when this display
-// gives no OpenGL at all. Asked once a process: it costs a context.
+// gives no OpenGL at all or the machine has no GPU to draw it. Asked once a process: a
+// software OpenGL's first context takes a good part of a second and leaves its threads.
 const std::string& OpenGlRenderer()
 {
     static const std::string renderer = [] {
         std::string name;
+        if (!GpuDevicePresent()) return name;
         SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
         if (probe == nullptr) return name;
         if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
