@@ -204,10 +204,12 @@ void CAutoUpdateDlg::DownloadWorker()
             char text[600];
             std::snprintf(text, sizeof text, "Unpacking %s..", e.name.c_str()); // text 19
             SetStatusText(text);
-            UnpackCabinet(tw, e.name, true, *w);
+            std::filesystem::path written;
+            UnpackCabinet(tw, e.name, true, *w, &written);
             if (w->code != kUpdateSuccess) break;
             EnsureDeleteFile(tw);
-            if (!SetFileLastWriteTime(w->target, e.time)) {
+            // Set where the bytes are now: a rename into place keeps the time.
+            if (!SetFileLastWriteTime(written, e.time)) {
                 char detail[1200];
                 std::snprintf(detail, sizeof detail,
                               "Warning. SetFileLastWriteTime(%s,%04d-%02d-%02d %02d:%02d:%02d) returned error %d",
@@ -223,6 +225,7 @@ void CAutoUpdateDlg::DownloadWorker()
                 ++m_filesDone;
             }
             if (w->code == kUpdateCannotOpen) break;
+            if (m_replacements.PendingBytes() >= kReplaceBatchBytes && !CommitReplacements(*w)) break;
         }
     } catch (const std::exception& e) {
         w->SetException(e.what());

@@ -1,7 +1,6 @@
 // Unpacking a downloaded cabinet into the installation: exactly the expected file,
-// written beside its target and renamed over it, or staged as ".silent" when the
-// target is in use.
-#include <fcntl.h>
+// written beside its target and renamed over it once it is on disk, or staged as
+// ".silent" when the target is in use.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,19 +35,18 @@ std::filesystem::path UnpackTempName(const std::filesystem::path& folder)
     return folder / name;
 }
 
-void SyncFolder(const std::filesystem::path& folder)
+std::string UnpackErrorDetail(const std::string& what, const std::string& from, const std::string& to, int error)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    char detail[1600];
+    std::snprintf(detail, sizeof detail, "Unpack error %s (%s to %s),Win32 Error code=%d", what.c_str(), from.c_str(),
+                  to.c_str(), static_cast<int>(ErrnoToFileError(error)));
+    return detail;
 }
 
 } // namespace
 
 void CAutoUpdateDlg::UnpackCabinet(const std::filesystem::path& cabinet, const std::string& expected,
-                                   bool stagingAllowed, CUpdateResult& r)
+                                   bool stagingAllowed, CUpdateResult& r, std::filesystem::path* written)
 {
     r.target.clear();
     r.staged.clear();
@@ -90,27 +88,24 @@ void CAutoUpdateDlg::UnpackCabinet(const std::filesystem::path& cabinet, const s
         }
         return UnpackTempName(resolved->parent_path());
     };
-    auto extracted = [&](const platform::CabinetFile&, const std::filesystem::path& temp) -> bool {
-        // The old file stays whole until the new one is complete on disk.
-        if (::chmod(temp.c_str(), mode) != 0 || ::rename(temp.c_str(), final.c_str()) != 0) {
+    auto extracted = [&](const platform::CabinetFile& file, const std::filesystem::path& temp) -> bool {
+        if (::chmod(temp.c_str(), mode) != 0) {
             error = errno;
             std::error_code ec;
             std::filesystem::remove(temp, ec);
             return false;
         }
-        // The new file's bytes are on disk before the rename, so after a crash the name
-        // holds either the old file or the whole new one; syncing the folder only makes
-        // the rename itself last. The workers' many renames share one sync per folder at
-        // their end; a staged file is synced at once, before the staging list names it.
-        {
-            std::lock_guard<std::mutex> lock(m_folderLock);
-            if (m_deferFolderSync && r.staged.empty()) {
-                m_renamedFolders.insert(final.parent_path());
-                r.code = kUpdateSuccess;
-                return true;
-            }
+        // The old file stays whole until the new one is whole on disk. The workers' files
+        // wait and go in together; a staged file goes now, before the staging list names
+        // it, and so do the lists, which are read at once.
+        if (m_batching && r.staged.empty()) {
+            m_replacements.Add(temp, final, file.length);
+            if (written != nullptr) *written = temp;
+        } else if ((error = platform::ReplaceBatch::ReplaceNow(temp, final)) != 0) {
+            return false;
+        } else if (written != nullptr) {
+            *written = final;
         }
-        SyncFolder(final.parent_path());
         r.code = kUpdateSuccess;
         return true;
     };
@@ -132,21 +127,18 @@ void CAutoUpdateDlg::UnpackCabinet(const std::filesystem::path& cabinet, const s
         return;
     }
     if (r.code == kUpdateInUse || r.code == kUpdateInvalidFile) return;
-    const int number = error ? error : outcome.errorNumber;
-    char detail[1600];
-    std::snprintf(detail, sizeof detail, "Unpack error %s (%s to %s),Win32 Error code=%d", outcome.message.c_str(),
-                  cabinet.c_str(), r.target.c_str(), static_cast<int>(ErrnoToFileError(number)));
     r.code = kUpdateUnpackError;
-    r.detail = detail;
+    r.detail = UnpackErrorDetail(outcome.message, cabinet.string(), r.target, error ? error : outcome.errorNumber);
 }
 
-void CAutoUpdateDlg::SyncRenamedFolders()
+bool CAutoUpdateDlg::CommitReplacements(CUpdateResult& r)
 {
-    std::set<std::filesystem::path> folders;
-    {
-        std::lock_guard<std::mutex> lock(m_folderLock);
-        m_deferFolderSync = false;
-        folders.swap(m_renamedFolders);
-    }
-    for (const auto& folder : folders) SyncFolder(folder);
+    const auto failures = m_replacements.Commit();
+    if (failures.empty()) return true;
+    // The first one is reported; each that failed kept its old file.
+    r.code = kUpdateUnpackError;
+    r.target = failures.front().target.string();
+    r.detail = UnpackErrorDetail("cannot put the new file in place", failures.front().written.string(), r.target,
+                                 failures.front().error);
+    return false;
 }

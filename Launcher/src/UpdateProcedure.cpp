@@ -175,14 +175,14 @@ UpdateResultPtr CAutoUpdateDlg::UpdateProcedure()
         }
         m_view.Post([this, text = LauncherString(26)] { m_view.SetStatusLine(text); });
 
-        {
-            std::lock_guard<std::mutex> lock(m_folderLock);
-            m_deferFolderSync = true;
-        }
+        m_batching = true;
         std::thread workers[kWorkers];
         for (auto& w : workers) w = std::thread([this] { DownloadWorker(); });
         for (auto& w : workers) w.join();
-        SyncRenamedFolders();
+        m_batching = false;
+        // Whatever the workers finished goes in place, also after a cancel or a failure,
+        // as each file did when it was replaced on its own.
+        const bool placed = CommitReplacements(*r);
 
         EnsureDeleteFile(m_settings.root / "list.pat");
         EnsureDeleteFile(m_settings.root / "_ad.pat");
@@ -193,7 +193,7 @@ UpdateResultPtr CAutoUpdateDlg::UpdateProcedure()
                 m_silent = nullptr;
             }
         }
-        r->code = m_cancel ? kUpdateCancelled : kUpdateSuccess;
+        if (placed) r->code = m_cancel ? kUpdateCancelled : kUpdateSuccess;
         return r;
     } catch (const std::exception& e) {
         r->SetException(e.what());

@@ -97,6 +97,8 @@ void CGameShell::RunGameWindow(IClientCore& core)
             return;
         }
         m_pacer.SetRate(platform::PresentationRate(rateSetting, window->WaitsForVerticalBlank(), window->RefreshRate()));
+        platform::Trace("qvld: frames go to the window through %s, %u a second at most\n",
+                        window->PresentPath().c_str(), m_pacer.Rate());
         m_pump = std::make_unique<platform::winmsg::MessagePump>(window->GetWindowId());
         m_presenter = std::move(window);
     }
@@ -139,7 +141,7 @@ void CGameShell::RunGameWindow(IClientCore& core)
         [this] {
             // The front window's frames count and are paced as the game's.
             ++m_passes;
-            m_pacer.FrameShown();
+            FrameShown();
         });
     auto startWarp = [this] {
         return platform::InstalledSeam(m_startWarp, "the shell's start warp (SetStartWarpRunner)")(
@@ -262,6 +264,19 @@ void CGameShell::DrawFrame()
     }
     // The passes (and so the frames counted) follow the presentation rate; the game's
     // ticks come from the ticker and are not paced.
+    FrameShown();
+}
+
+void CGameShell::FrameShown()
+{
+    if (platform::TraceOn()) {
+        const DWORD now = timeGetTime();
+        if (static_cast<DWORD>(now - m_framesTracedAt) >= 5000) {
+            m_framesTracedAt = now;
+            platform::Trace("qvld: %lu frames presented at %lu ms\n", static_cast<unsigned long>(m_passes),
+                            static_cast<unsigned long>(now - g_loopStart));
+        }
+    }
     m_pacer.FrameShown();
 }
 

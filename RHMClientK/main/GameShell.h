@@ -74,6 +74,9 @@ public:
 
 private:
     void SaveLastFrame(const char* file);
+    // After each frame shown: paces the next, and with traces on says every few seconds
+    // how many frames were presented (the idle benchmark reads the rate from it).
+    void FrameShown();
 
     bool m_headless;
     std::unique_ptr<platform::video::Presenter> m_presenter;
@@ -88,6 +91,7 @@ private:
     IClientCore* m_core = nullptr;
     DWORD m_passes = 0;
     platform::FramePacer m_pacer;
+    DWORD m_framesTracedAt = 0;
     StartWarpRunner m_startWarp;
     IBridgeServices* m_bridge = nullptr;
     platform::winmsg::Message m_lastInput; // the input of the message being dispatched

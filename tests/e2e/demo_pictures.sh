@@ -33,17 +33,17 @@ fail=0
 for p in 1-travel-map 2-zone 3-town 4-moving 5-world 6-gate-travel 7-room; do
   [ -s "$work/pictures/$p.png" ] || { echo "FAIL: no picture $p"; fail=1; }
 done
-# The window's pixels are the renderer's 16-bit frame widened by the display: up to 8
-# per channel from the frame tests' bit replication.
-if ! "$compare" "$work/pictures/1-travel-map.png" "$reference" 8 0; then
+# The window shows the renderer's 16-bit frame widened as the frame tests widen it: the
+# travel map is the front window's reviewed frame exactly.
+if ! "$compare" "$work/pictures/1-travel-map.png" "$reference"; then
   echo "FAIL: the travel map is not the front window's frame"; fail=1
 fi
 grep -q "the avatar stands at" "$work/client.txt" || { echo "FAIL: the Move did not enter the world"; fail=1; }
 grep -q "problem with server connection" "$work/client.txt" "$work/drive.txt" && { echo "FAIL: the Move lost the server"; fail=1; }
 # The plaza from the start point at seven in the morning, the avatar standing in it
-# (the driver has closed the tips a new user gets); as for the travel map, 8 per
-# channel, and 2 % of the pixels for the follow camera settling a fraction of a unit
-# apart (the far tiles' edges move by a pixel) and the board's notice line.
+# (the driver has closed the tips a new user gets); 8 per channel and 2 % of the pixels
+# for the follow camera settling a fraction of a unit apart (the far tiles' edges move
+# by a pixel and shade a little differently) and the board's notice line.
 if [ -n "$world_reference" ] && ! "$compare" "$work/pictures/5-world.png" "$world_reference" 8 0.02; then
   echo "FAIL: the world after the Move is not Town Square's reviewed frame"; fail=1
 fi

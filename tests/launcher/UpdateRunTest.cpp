@@ -1,7 +1,8 @@
 // The update procedure, its downloads and the dialog's choice of result, against
 // the update server script on loopback.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -178,6 +179,68 @@ TEST_F(UpdateRunTest, LeftoversOfKilledRunsAreRemoved)
     EXPECT_TRUE(std::filesystem::exists(temp / "rhm-update-nolock")) << "too new to be sure";
     std::error_code ec;
     std::filesystem::remove_all(temp, ec);
+}
+
+// The workers' new files wait beside the old ones and go in together. A run killed
+// with them all written and synced, half way through their renames, or with every one
+// renamed leaves each name holding its whole old file or its whole new one; the next
+// start removes what the killed run wrote, and its run finishes the update.
+TEST_F(UpdateRunTest, AKilledRunLeavesEachFileWholeOldOrWholeNew)
+{
+    constexpr int kFiles = 12;
+    const auto name = [](int i) { return "Data/F" + std::to_string(i) + ".txt"; };
+    const auto oldText = [](int i) { return "old " + std::to_string(i); };
+    const auto newText = [](int i) { return "the new file " + std::to_string(i) + std::string(300 * i, 'n'); };
+    for (int i = 0; i < kFiles; ++i) server.Offer("Data\\F" + std::to_string(i) + ".txt", newText(i));
+    server.Finish();
+    UpdateServerProcess process(server.Dir());
+    const auto leftovers = [this] {
+        int n = 0;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(install.Root()))
+            n += e.path().filename().string().rfind(".rhm-unpack-", 0) == 0;
+        return n;
+    };
+    using Step = platform::ReplaceBatch::Step;
+    struct Kill {
+        const char* when;
+        Step step;
+        std::size_t renamed;
+    };
+    const Kill kills[] = {
+        {"every new file synced, none renamed", Step::synced, 0},
+        {"half of them renamed", Step::renamed, kFiles / 2},
+        {"all renamed, the renames not yet synced", Step::renamed, kFiles},
+    };
+    for (const Kill& k : kills) {
+        SCOPED_TRACE(k.when);
+        for (int i = 0; i < kFiles; ++i) install.Write(name(i), oldText(i));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Run(process, [&k](CAutoUpdateDlg& dlg) {
+                dlg.SetReplaceObserver([&k](Step step, std::size_t renamed) {
+                    if (step == k.step && renamed == k.renamed) ::kill(::getpid(), SIGKILL);
+                });
+            });
+            ::_exit(3); // the commit never came to its step
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "exit status " << status;
+        int fresh = 0;
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string text = install.Read(name(i));
+            EXPECT_TRUE(text == oldText(i) || text == newText(i)) << name(i) << " holds " << text.size() << " bytes";
+            fresh += text == newText(i);
+        }
+        EXPECT_EQ(fresh, static_cast<int>(k.renamed));
+        EXPECT_EQ(leftovers(), kFiles - static_cast<int>(k.renamed));
+        RemoveLeftoversOfEndedRuns(install.Root());
+        EXPECT_EQ(leftovers(), 0);
+    }
+    const auto r = Run(process);
+    EXPECT_EQ(r->code, kUpdateSuccess) << r->GetText();
+    for (int i = 0; i < kFiles; ++i) EXPECT_EQ(install.Read(name(i)), newText(i));
 }
 
 // A body longer than the limit stops while it arrives, whether the server states

@@ -13,7 +13,6 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -22,6 +21,7 @@
 #include "launcher/Manifest.h"
 #include "launcher/UpdateList.h"
 #include "launcher/UpdateResult.h"
+#include "platform/ReplaceBatch.h"
 #include "platform/Types.h"
 
 namespace platform {
@@ -60,6 +60,10 @@ public:
     // Opening a downloaded file is retried this often, 100 ms apart, while the
     // system says it is busy.
     static constexpr int kOpenAttempts = 50;
+    // The workers' new files wait beside their old ones and replace them together, one
+    // sync for all (platform::ReplaceBatch); once this much waits, the worker that
+    // passes it puts them in place, so an update never holds much more than this twice.
+    static constexpr std::uint64_t kReplaceBatchBytes = 64u << 20;
 
     CAutoUpdateDlg(IUpdateView& view, UpdateSettings settings);
     ~CAutoUpdateDlg();
@@ -82,8 +86,11 @@ public:
     // at kMaxListDownload, each file's cabinet at its listed length.
     void Download(const std::string& name, const std::filesystem::path& local, bool viaCache, CUpdateResult& r,
                   platform::HttpDownloader& http, uint64_t maxBytes = kMaxListDownload);
+    // While the workers run, the new file waits beside its target for the batch (staged
+    // ones excepted: the staging list names them next); otherwise it replaces the target
+    // at once. *written (when given) is where its bytes are now.
     void UnpackCabinet(const std::filesystem::path& cabinet, const std::string& expected, bool stagingAllowed,
-                       CUpdateResult& r);
+                       CUpdateResult& r, std::filesystem::path* written = nullptr);
     void DownloadWorker();
     // One progress report of a transfer (Part of the download callback); false aborts.
     struct Transfer {
@@ -104,6 +111,11 @@ public:
     // Sees every list entry as it is read (tests cancel in the middle of a list).
     using EntryObserver = std::function<void(const CUpdateFileEntry&)>;
     void SetEntryObserver(EntryObserver observer) { m_entryObserver = std::move(observer); }
+    // Sees the batch of new files on its way into place (tests stop the process there).
+    void SetReplaceObserver(platform::ReplaceBatch::StepObserver observer)
+    {
+        m_replacements.SetStepObserver(std::move(observer));
+    }
 
     // Run state, read by tests and the list dialog.
     std::deque<CUpdateFileEntry> QueueCopy() const;
@@ -118,10 +130,9 @@ private:
     bool ReadList(const std::string& listFile, CUpdateResult& r, bool* stop);
     void PostRows();
     void WriteStagedLine(const std::string& name, CUpdateResult& w);
-    // The folders that received renamed files while the workers ran, each synced once
-    // when they are done, so that the renames outlast a crash before anything that
-    // follows the update is written.
-    void SyncRenamedFolders();
+    // Puts the waiting new files in place; false with code 11 in r when one of them
+    // could not be (its old file stays).
+    bool CommitReplacements(CUpdateResult& r);
 
     IUpdateView& m_view;
     UpdateSettings m_settings;
@@ -133,9 +144,8 @@ private:
     std::deque<CUpdateFileEntry> m_queue;
     std::vector<std::pair<std::thread::id, std::string>> m_rows;
     std::FILE* m_silent = nullptr;
-    std::mutex m_folderLock;                    // the two below
-    bool m_deferFolderSync = false;             // set while the workers run
-    std::set<std::filesystem::path> m_renamedFolders;
+    platform::ReplaceBatch m_replacements;
+    std::atomic<bool> m_batching{false}; // set while the workers run
     std::atomic<bool> m_cancel{false};
     bool m_restart = false;
     UpdateResultPtr m_held;

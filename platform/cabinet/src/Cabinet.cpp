@@ -49,8 +49,9 @@ void CloseFile(struct mspack_file* file)
 {
     auto* f = reinterpret_cast<OurFile*>(file);
     if (!f) return;
-    if (f->writing && ::fsync(f->fd) != 0) t_lastErrno = errno;
-    ::close(f->fd);
+    // A late write error (a full disk, say) shows at close; making the bytes durable
+    // is the caller's, who may sync many files at once.
+    if (::close(f->fd) != 0 && f->writing) t_lastErrno = errno;
     delete f;
 }
 

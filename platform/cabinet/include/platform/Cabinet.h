@@ -37,8 +37,9 @@ struct CabinetOutcome {
 
 // For every file in order: target(file) gives the path to write it to, or nothing
 // to stop the cabinet (Refused). The output is a new file (created 0600, never
-// through a link, an existing file is an error), synced to disk before it is
-// closed; then extracted(file, path) runs, and answering false stops the cabinet.
+// through a link, an existing file is an error), closed but not synced: the caller
+// makes it durable before it replaces anything (platform/ReplaceBatch.h); then
+// extracted(file, path) runs, and answering false stops the cabinet.
 using CabinetTargetFn = std::function<std::optional<std::filesystem::path>(const CabinetFile&)>;
 using CabinetDoneFn = std::function<bool(const CabinetFile&, const std::filesystem::path&)>;
 CabinetOutcome ExtractCabinet(const std::filesystem::path& cabinet, const CabinetTargetFn& target,

@@ -1,9 +1,10 @@
 // The client's one OS window and the presenters that show a finished 16-bit frame.
 //
 // The renderer draws every frame into its own 800 x 600 RGB565 buffer and hands it to
-// a Presenter once per frame. `Window` is the real one (an SDL2 window with an
-// accelerated or software SDL renderer); `HeadlessPresenter` keeps the last frame in
-// memory for tests and CI and needs no video driver at all.
+// a Presenter once per frame. `Window` is the real one (an SDL2 window: an accelerated
+// SDL renderer where a GPU draws OpenGL, else the window's own surface, sent only the
+// rows that changed); `HeadlessPresenter` keeps the last frame in memory for tests and
+// CI and needs no video driver at all.
 //
 // Window and event ownership: `Window` owns the SDL window. Input code translates SDL
 // events itself and recognises this window's events by GetWindowId(); this library
@@ -82,7 +83,12 @@ public:
     void Show() override;
 
     SDL_Window* GetSDLWindow() const { return window_; }
-    // True when presenting waits for the display's vertical blank.
+    // How frames reach the window, for traces: "the window's surface (...)" or "the ...
+    // renderer on ...". RHM_PRESENT_PATH=renderer or =surface chooses one whatever the
+    // display has (benchmarks measure one against the other).
+    const std::string& PresentPath() const;
+    // True when presenting waits for a vertical blank of real display hardware (never
+    // through the window's surface, nor with an OpenGL drawn by the processor).
     bool WaitsForVerticalBlank() const;
     // The display's refresh rate in Hz, 0 when it does not say.
     int RefreshRate() const;
@@ -97,6 +103,9 @@ public:
 
 private:
     Window() = default;
+    bool OpenSurface();
+    bool OpenRenderer();
+    void PresentToSurface(const std::uint16_t* pixels, int pitch);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     SDL_Window* window_ = nullptr;
