@@ -63,7 +63,7 @@ void CProgramFurnitureHost::ReleaseWindows()
     // The storage boxes this host made are windows of the application, which goes
     // after them; the world's furniture that keeps them goes later still.
     if (const CYGameContext* context = GetGameContext(); context && context->world) ReleaseStorageBoxes(context->world);
-    if (auto* travel = dynamic_cast<CClientTravelServices*>(TravelServices())) {
+    if (auto* travel = dynamic_cast<CClientTravelServices*>(&TravelServices())) {
         if (m_ownEnterBox && travel->EntranceBox() == m_ownEnterBox) travel->SetEntranceBox(nullptr);
         if (m_handedGold) travel->SetInventoryGold(nullptr);
     }
@@ -178,7 +178,7 @@ FXEnterBox* CProgramFurnitureHost::EnterBox()
         m_ownEstateBox = new FXEstateBox(app, GetUiString(kEstateBoxTitle), BoxSkin("enterbox_head"));
         m_ownEstateBox->create();
         m_ownEnterBox->setEstateBox(m_ownEstateBox);
-        if (auto* travel = dynamic_cast<CClientTravelServices*>(TravelServices()); travel && !travel->EntranceBox())
+        if (auto* travel = dynamic_cast<CClientTravelServices*>(&TravelServices()); travel && !travel->EntranceBox())
             travel->SetEntranceBox(m_ownEnterBox);
     }
     return m_ownEnterBox;
@@ -188,7 +188,7 @@ FXWorldMoveBox* CProgramFurnitureHost::TravelBox()
 {
     // The taxi journeys (home among them) pay from the inventory's gold: the travel
     // services read it from the main window's item box while this host lives.
-    if (auto* travel = dynamic_cast<CClientTravelServices*>(TravelServices())) {
+    if (auto* travel = dynamic_cast<CClientTravelServices*>(&TravelServices())) {
         FXTarvoMainWindow* window = MainWindow();
         FXItemBox* items = window ? window->GetItemBox() : nullptr;
         travel->SetInventoryGold(items ? &items->gold : nullptr);

@@ -88,6 +88,9 @@ std::string FurnitureLines()
             if (f && (f->interfaceKind == 1 || f->interfaceKind == 9) && PickablePoint(o, x, y))
                 out += std::string(out.empty() ? "" : "\nqvld: ") +
                        (f->interfaceKind == 1 ? "the wardrobe" : "the chest") + " at " + StoragePoint(x, y);
+            else if (o->IsKindOf(CLASS_CHAIR) && PickablePoint(o, x, y))
+                out += std::string(out.empty() ? "" : "\nqvld: ") + "the seat " + o->name.c_str() + " at " +
+                       StoragePoint(x, y);
             self(self, o->firstChild);
         }
     };
@@ -104,9 +107,10 @@ std::string g_furniture, g_storageBox, g_inventory, g_interior;
 bool PickablePoint(CYBaseObject* o, int& x, int& y, const CYBaseObject* held)
 {
     CYGameContext* context = GetGameContext();
-    IViewScene* scene = ViewScene();
     OrientedBox box;
-    if (!o || !context || !context->renderView || !scene || !scene->WorldBox(o, box)) return false;
+    if (!o || !context || !context->renderView) return false;
+    IViewScene& scene = ViewScene();
+    if (!scene.WorldBox(o, box)) return false;
     const Vec3 base{box.origin.x + (box.edgeA.x + box.edgeB.x) / 2, box.origin.y + (box.edgeA.y + box.edgeB.y) / 2,
                     box.origin.z + (box.edgeA.z + box.edgeB.z) / 2};
     // The top first; a small object (a vase) whose mesh does not reach its box's top is
@@ -114,7 +118,7 @@ bool PickablePoint(CYBaseObject* o, int& x, int& y, const CYBaseObject* held)
     for (const float up : {1.0f, 0.5f}) {
         const Vec3 at{base.x + box.edgeC.x * up, base.y + box.edgeC.y * up, base.z + box.edgeC.z * up};
         if (context->renderView->Project(at, x, y) && x >= 0 && y >= 0 && x < 800 && y < 600 &&
-            (scene->Pick(x, y, 4).object == o || (held && scene->Pick(x, y, 4).object == held)))
+            (scene.Pick(x, y, 4).object == o || (held && scene.Pick(x, y, 4).object == held)))
             return true;
     }
     return false;

@@ -1,4 +1,4 @@
-// Where the room's storage furniture stands on the screen, what an open storage box
+// Where the room's storage furniture and seats stand on the screen, what an open storage box
 // holds and where its rows and buttons are, whether the furniture's interior box is
 // open and where its close corner is, and what the inventory's shown page holds, on
 // standard error as they change: for a user reading along, and for tests that drive

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "chat/FXChattingHistoryDialog.h"
 #include "chat/FXTipDialogs.h"
 #include "estate/FXEnvironmentInformationBox.h"
 #include "platform/Trace.h"
-#include "tarvofox/FXLabel.h"
+#include "tarvofox/FXButtonEx.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/MainWindowChat.h"
 #include "widgets/FXTarvoMessageBox.h"
 
 namespace {
@@ -26,7 +28,7 @@ std::string Where(const char* what, const FXWindow* dialog, const FXWindow* cont
            std::to_string(control->getRootY() + control->getHeight() / 2);
 }
 
-std::string g_beginner, g_levelUp, g_roomLight, g_environment, g_exit;
+std::string g_beginner, g_levelUp, g_roomLight, g_environment, g_exit, g_history;
 
 } // namespace
 
@@ -43,6 +45,13 @@ void TellTips(FXTarvoMainWindow* window)
         TipTell(g_roomLight, Where("the bar's room-light button", light, light));
     if (const FXEnvironmentInformationBox* box = window->GetEnvironmentBox())
         TipTell(g_environment, Where("the environment box's light button", box, box->button(FXEnvironmentInformationBox::ID_LIGHT)));
+}
+
+void TellChatHistory(FXTarvoMainWindow* window)
+{
+    const CMainWindowChat* chat = window ? window->GetChat() : nullptr;
+    const FXChattingHistoryDialog* history = chat ? chat->History() : nullptr;
+    TipTell(g_history, history && history->shown() ? "the chat history is shown" : "");
 }
 
 void TellExitQuestion(FXTarvoMainWindow* window)

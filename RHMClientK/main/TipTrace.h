@@ -10,3 +10,5 @@ class FXTarvoMainWindow;
 void TellTips(FXTarvoMainWindow* window);
 // The same for the exit question: once as it opens, so that keys answering it wait for it.
 void TellExitQuestion(FXTarvoMainWindow* window);
+// The chat history, once as it opens.
+void TellChatHistory(FXTarvoMainWindow* window);
