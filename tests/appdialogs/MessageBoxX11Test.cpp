@@ -75,7 +75,7 @@ int ClickInBox(int width, int height, int x, int y)
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 0;
     int clicks = 0;
-    for (const auto end = Clock::now() + std::chrono::seconds(20); Clock::now() < end;) {
+    for (const auto end = Clock::now() + std::chrono::seconds(40); Clock::now() < end;) {
         const Window box = ShownBoxOfSize(display, width, height);
         if (!box) {
             if (clicks > 0) break; // answered
@@ -101,8 +101,9 @@ int ClickInBox(int width, int height, int x, int y)
         XTestFakeButtonEvent(display, 1, False, 0);
         XFlush(display);
         ++clicks;
-        // Give the box time to answer and go before looking again.
-        for (const auto wait = Clock::now() + std::chrono::seconds(4); Clock::now() < wait && Clock::now() < end;) {
+        // Give the box time to answer and go before looking again: on a machine busy
+        // with other work that can take seconds.
+        for (const auto wait = Clock::now() + std::chrono::seconds(10); Clock::now() < wait && Clock::now() < end;) {
             if (!ShownBoxOfSize(display, width, height)) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
         }

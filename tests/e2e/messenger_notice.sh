@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The messenger's notices in the running client. The sample user enters the studio by
-# the start warp, puts the tips away and sits down on its chair (a right double click
-# where the client says the chair shows). A program writes copy-data records to the
+# the start warp, puts the tips away and sits down on a seat (a right double click
+# where the client says the seat shows). A program writes copy-data records to the
 # client's door "qvld-copydata" in its runtime folder, as the README says a messenger
 # does: code 102 switches the user's avatar to its first action, standing. A record
 # that claims another user (only root can claim one) is refused and the avatar stays
@@ -44,8 +44,9 @@ picture() { python3 "$here/ppm_to_png.py" "$work/$1.ppm" "$work/$1.png"; }
 entered_world "$work/a.out" || { bad "the client did not enter the studio"; cat "$work/a.out"; exit 1; }
 close_tips "$work/a.out" "$work/a.in" || bad "the tips did not close"
 keep_frame entered || bad "no frame after the entry"
-chair=$(grep -a "the seat chair at" "$work/a.out" | tail -1 | sed -n 's/.*the seat chair at \([0-9]*\),\([0-9]*\).*/\1 \2/p')
-[ -n "$chair" ] || { bad "the chair is not on the screen"; cat "$work/a.out"; exit 1; }
+# Any of the studio's seats the client can pick from where the avatar stands.
+chair=$(grep -a "the seat [a-z_]* at" "$work/a.out" | tail -1 | sed -n 's/.*the seat [a-z_]* at \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+[ -n "$chair" ] || { bad "no seat is on the screen"; cat "$work/a.out"; exit 1; }
 printf '%s\n' "rclick $chair" "rclick $chair" >> "$work/a.in"
 wait_until 60 grep -aq "the avatar's action is 4" "$work/a.out" || { bad "the avatar did not sit down"; cat "$work/a.out"; exit 1; }
 keep_frame seated && picture seated || bad "no frame of the seated avatar"

@@ -7,11 +7,13 @@
 namespace InStage_Client {
 
 // Every replicated class in class-id order: (class id, object class).
+// clang-format off
 #define RHM_REPLICA_CLASSES(X)                                                                   \
     X(1000, PlayerCast) X(1001, PlayerPrivData) X(1002, Clothing) X(1003, Furniture)              \
     X(1004, Building) X(1005, Merchant) X(1006, Money) X(1007, Flower) X(1008, WarpGate)          \
     X(1009, FishingRod) X(1010, Fish) X(1011, DealSession) X(1012, SkinCream) X(1013, TaroCard)   \
     X(1014, AvatarLife) X(1015, FoodItem)
+// clang-format on
 
 #define RHM_RUNTIME_CLASS(id, C) {id, &typeid(C)},
 const CEORuntimeClass g_runtimeClasses[CEOClient::kClassCount] = {RHM_REPLICA_CLASSES(RHM_RUNTIME_CLASS)};

@@ -22,6 +22,7 @@ class Merchant;
 class FishingRod;
 
 // Every change hook of the replicated classes: (class, hook).
+// clang-format off
 #define RHM_REPLICA_HOOKS(X)                                                                          \
     X(PlayerCast, OnChange_cameraFrom) X(PlayerCast, OnChange_cameraTo)                               \
     X(PlayerCast, OnChange_actionIndex) X(PlayerCast, OnChange_position)                              \
@@ -42,6 +43,7 @@ class FishingRod;
     X(WarpGate, OnChange_ownerUser) X(Merchant, OnChange_ownerUser)                                   \
     X(FishingRod, OnChange_ownerUser) X(FishingRod, OnChange_position_position)                       \
     X(FishingRod, OnChange_az) X(FishingRod, OnChange_existIn) X(FishingRod, OnChange_durability)
+// clang-format on
 
 class IReplicaHooks {
 public:

@@ -6,6 +6,7 @@
 
 namespace InStage_Client {
 
+// clang-format off
 #define RHM_REPLICA_MEMBER_NAMES(X)                                                     \
     X(cameraFrom) X(cameraTo) X(position) X(position_position) X(position_velocity)     \
     X(m_lastPositionScopeUpdated) X(az) X(vaz) X(actionIndex) X(avatarSex) X(skinType)  \
@@ -23,6 +24,7 @@ namespace InStage_Client {
     X(FishingRandomRatio) X(ssmDealer1) X(dealer1) X(itemList1) X(eoUser1ExtraMoney)    \
     X(confirmed1) X(ssmDealer2) X(dealer2) X(itemList2) X(eoUser2ExtraMoney)            \
     X(confirmed2)
+// clang-format on
 
 // The name variables, one per name (nm::az holds the pointer that stands for "az").
 namespace nm {
