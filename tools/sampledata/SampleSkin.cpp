@@ -268,7 +268,7 @@ bool IsCharacterTexture(const std::string& installName)
            lower.rfind("m1_character/texture/", 0) == 0 || lower.rfind("f1_character/texture/", 0) == 0;
 }
 
-std::uint32_t DressColour(const std::string& item) { return skinpaint::ItemColour(skinpaint::Lower(item)); }
+std::uint32_t DressColour(const std::string& item) { return skinpaint::ItemColour(platform::AsciiLowered(item)); }
 
 RgbImage CharacterTexture(const std::string& name)
 {

@@ -332,11 +332,9 @@ bool WriteTravelSkins(const std::filesystem::path& folder, std::string* error)
         if (!WriteTexture(folder, name + "_.gif", view, error)) return false;
     }
     if (!WriteTexture(folder, "Interface/movebox_mark.gif", TravelLegendMark(), error)) return false;
-    // The emblem left of the title line (hidden under Zoom out on the zone and town
-    // pages): a map and its word.
-    RgbImage emblem = Panel(72, 22, 0x0f185f, 0x30488f);
-    DrawPictogram(emblem, Pictogram::Map, 4, 2, 18, 18, 0xFFFFFF);
-    DrawCentredText(emblem, "Map", 46, 11, 44, 13, true, 0xFFFFFF);
+    // The emblem left of the title line (under Zoom out on the zone and town pages) is
+    // see-through: a plate there would look like a button that does nothing.
+    const RgbImage emblem = Panel(72, 22, kTravelKey, kTravelKey);
     if (!WriteTexture(folder, "Interface/estatebox_tarvo.gif", emblem, error)) return false;
     for (int i = 0; i < 9; ++i)
         if (!WriteTexture(folder, "Interface/movebox_zonemap" + std::to_string(i) + ".gif",
