@@ -567,6 +567,7 @@ constexpr Label kLabels[] = {
     {"partyrelease", "Leave", Pictogram::None},
     {"partyinforefresh", "Refresh", Pictogram::None},
     {"DetailUserInfo", "Details", Pictogram::None},
+    {"detailuserinfoi", nullptr, Pictogram::Figure},
     {"skillbox_give", "Give", Pictogram::None},
     // The item boxes' feet: storage, trade, union and repair, the hair shop.
     {"storageboxunder22", "Sell", Pictogram::None},
