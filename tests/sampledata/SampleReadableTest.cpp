@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 
 #include "SampleItemNames.h"
 #include "SampleItems.h"
 #include "SampleTravel.h"
+#include "TempInstall.h"
 
 namespace {
 
@@ -112,4 +117,23 @@ TEST(SampleReadable, TheTownMapNamesItsPlaces)
     const int x = 120 - 13 + 12, y = 130 - 24 + 24;
     EXPECT_GT(letters(x - 30, y + 2, x + 30, y + 14), 20) << "Town Square's name";
     EXPECT_EQ(letters(20, 2, 60, 20), 0);
+}
+
+// The interior box lists a furniture's parts by the names its record gives them: a
+// word, never the writer's running key ("element0").
+TEST(SampleReadable, FurniturePartsHaveNames)
+{
+    TempInstall install;
+    std::string error;
+    ASSERT_TRUE(sampledata::WriteItemSample(install.Root(), &error)) << error;
+    const std::regex key("element[0-9]");
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(install.Root())) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_FALSE(std::regex_search(bytes, key)) << entry.path();
+        ++files;
+    }
+    EXPECT_GT(files, 0);
 }
