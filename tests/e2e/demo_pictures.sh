@@ -32,7 +32,7 @@ RHM_DEMO_CLIENT_OUT="$work/client.txt" RHM_QUIT_AFTER_MS=210000 RHM_GAME_TIME=07
 fail=0
 # The web board panel's pictures (11, 12) need the panel beside the client and a board
 # server: the demo has them, this test not.
-for p in 1-travel-map 2-zone 3-town 4-moving 5-world 6-taxi 7-gate-travel 8-room 9-inventory 10-phone 13-profile; do
+for p in 1-travel-map 2-zone 3-town 4-moving 5-world 6-taxi 7-gate-travel 8-room 9-inventory 10-phone 13-profile 14-leave; do
   [ -s "$work/pictures/$p.png" ] || { echo "FAIL: no picture $p"; fail=1; }
 done
 # The window's pixels are the renderer's 16-bit frame widened by the display: up to 8
