@@ -23,14 +23,16 @@ unset RHM_HEADLESS SDL_VIDEODRIVER
 cd "$work/inst"
 # The driver leaves through the exit box; the client's own end is a safety net that
 # must outlast the pointer's steps on a busy machine.
-RHM_DEMO_CLIENT_OUT="$work/client.txt" RHM_QUIT_AFTER_MS=160000 RHM_GAME_TIME=07:00 "$here/../../scripts/with-xvfb" bash -c '
+RHM_DEMO_CLIENT_OUT="$work/client.txt" RHM_QUIT_AFTER_MS=210000 RHM_GAME_TIME=07:00 "$here/../../scripts/with-xvfb" bash -c '
   "$0" -nu -i player -psw secret > "$1/client.txt" 2>&1 &
   client=$!
   "$2" "$1/pictures"
   wait "$client"
   echo "exit $?" >> "$1/client.txt"' "$qvld" "$work" "$drive" > "$work/drive.txt" 2>&1
 fail=0
-for p in 1-travel-map 2-zone 3-town 4-moving 5-world 6-gate-travel 7-room; do
+# The web board panel's pictures (11, 12) need the panel beside the client and a board
+# server: the demo has them, this test not.
+for p in 1-travel-map 2-zone 3-town 4-moving 5-world 6-taxi 7-gate-travel 8-room 9-inventory 10-phone 13-profile 14-leave; do
   [ -s "$work/pictures/$p.png" ] || { echo "FAIL: no picture $p"; fail=1; }
 done
 # The window shows the renderer's 16-bit frame widened as the frame tests widen it: the

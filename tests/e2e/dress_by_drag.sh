@@ -49,10 +49,10 @@ close_tips "$work/a.out" "$work/a.in" || bad "the tips could not be closed"
 
 # The bag button of the bar: the menu panel from x 255, the bag 93 into it.
 say "click 363 20"
-seen "the inventory's page shows 1 items (m_coat01).*worn (0=m_hat01)" || bad "the inventory does not show the coat and the worn hat"
+seen "the inventory's page shows 1 items (Brown coat).*worn (0=Green hat)" || bad "the inventory does not show the coat and the worn hat"
 from=$(row) to=$(place 6)
 [ -n "$from" ] && [ -n "$to" ] && drag "$work/a.in" "$from" "$to"
-seen "the inventory's page shows 0 items ().*worn (0=m_hat01 6=m_coat01)" || bad "the coat did not go to its wear place"
+seen "the inventory's page shows 0 items ().*worn (0=Green hat 6=Brown coat)" || bad "the coat did not go to its wear place"
 grep -aq "slot_type 6, how_button 6" "$work/a.out" || bad "the drag over the wear place did not find the coat's place"
 wait_until 30 test "$(worn $coat)" != 0 || bad "the server does not keep the coat worn"
 
@@ -60,7 +60,7 @@ wait_until 30 test "$(worn $coat)" != 0 || bad "the server does not keep the coa
 from=$(place 0) to=$(place 6)
 set -- $to
 [ -n "$from" ] && drag "$work/a.in" "$from" "$(($1 + 100)) $(($2 - 60))"
-seen "the inventory's page shows 1 items (m_hat01).*worn (6=m_coat01)" || bad "the hat did not come back into the list"
+seen "the inventory's page shows 1 items (Green hat).*worn (6=Brown coat)" || bad "the hat did not come back into the list"
 wait_until 30 test "$(worn $hat)" = 0 || bad "the server still keeps the hat worn"
 
 # The bag again hides the box. The camera: the view now, after Delete, after a second

@@ -45,7 +45,7 @@ entered_world "$work/a.out" || { bad "the client did not enter the studio"; cat 
 close_tips "$work/a.out" "$work/a.in" || bad "the tips did not close"
 keep_frame entered || bad "no frame after the entry"
 # Any of the studio's seats the client can pick from where the avatar stands.
-chair=$(grep -a "the seat [a-z_]* at" "$work/a.out" | tail -1 | sed -n 's/.*the seat [a-z_]* at \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+chair=$(grep -a "the seat .* at [0-9]" "$work/a.out" | tail -1 | sed -n 's/.*the seat .* at \([0-9]*\),\([0-9]*\).*/\1 \2/p')
 [ -n "$chair" ] || { bad "no seat is on the screen"; cat "$work/a.out"; exit 1; }
 printf '%s\n' "rclick $chair" "rclick $chair" >> "$work/a.in"
 wait_until 60 grep -aq "the avatar's action is 4" "$work/a.out" || { bad "the avatar did not sit down"; cat "$work/a.out"; exit 1; }

@@ -97,7 +97,7 @@ for try in 1 2 3; do
   wait_until 15 grep -aq "the storage box shows" "$work/a.out" && break
   wardrobe=$(at "the wardrobe")
 done
-seen "the storage box shows 3 items (m_shirt m_trousers f_blouse)" || { bad "the wardrobe's box did not open with its clothes"; cat "$work/a.out"; exit 1; }
+seen "the storage box shows 3 items (Blue shirt Grey trousers Pink blouse)" || { bad "the wardrobe's box did not open with its clothes"; cat "$work/a.out"; exit 1; }
 keep_box "$work/open.png" || bad "no frame of the open box"
 "$compare" "$work/open.png" "$golden/storage_wardrobe_open.png" 0 0 || bad "the open box is not the reviewed picture"
 
@@ -105,14 +105,19 @@ keep_box "$work/open.png" || bad "no frame of the open box"
 row=$(at "the storage box shows 3 items.*its first row")
 say "click $row"
 say "click $row"
-seen "the storage box shows 2 items (m_trousers f_blouse)" || bad "the shirt did not leave the box"
+seen "the storage box shows 2 items (Grey trousers Pink blouse)" || bad "the shirt did not leave the box"
 wait_until 30 test "$(contents)" = "393962 393929" || bad "the server keeps $(contents) after the take-out"
 
 # The inventory has the shirt beside the cap; the cap goes into the box by a drag.
 say "click 363 20"
-seen "the inventory's page shows 2 items (m_cap m_shirt)" || bad "the inventory does not show the cap and the shirt"
-from=$(at "the inventory's page shows 2 items.*its first row") to=$(at "the storage box shows 2 items.*its first row")
+# The sample player also holds the shops' hat and gloves, listed before them, three
+# rows of 36 pixels a line: the cap is the third.
+seen "the inventory's page shows 4 items (Green hat Dark gloves Blue cap Blue shirt)" ||
+  bad "the inventory does not show the cap and the shirt"
+from=$(at "the inventory's page shows 4 items.*its first row") to=$(at "the storage box shows 2 items.*its first row")
 if [ -n "$from" ] && [ -n "$to" ]; then
+  set -- $from
+  from="$(($1 + 72)) $2"
   set -- $from
   say "mousedown $from"
   say "move $(($1 + 6)) $2"
@@ -121,11 +126,11 @@ if [ -n "$from" ] && [ -n "$to" ]; then
 fi
 # The rest of the run needs the cap in the box: a drag that did not land ends the run
 # here, with both logs, well inside the test's time limit.
-if ! seen "the storage box shows 3 items (m_trousers f_blouse m_cap)"; then
+if ! seen "the storage box shows 3 items (Grey trousers Pink blouse Blue cap)"; then
   bad "the cap did not go into the box (dragged from ${from:-nowhere} to ${to:-nowhere})"
   echo "--- client"; cat "$work/a.out"; echo "--- server"; cat "$work/server.log"; exit 1
 fi
-seen "the inventory's page shows 1 items (m_shirt)" || bad "the cap did not leave the inventory"
+seen "the inventory's page shows 3 items (Green hat Dark gloves Blue shirt)" || bad "the cap did not leave the inventory"
 wait_until 30 test "$(contents)" = "393962 393929 $cap" || bad "the server keeps $(contents) after the drag"
 
 # The box's interior button opens the wardrobe's re-dress box; its close corner, above

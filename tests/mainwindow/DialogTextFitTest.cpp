@@ -17,12 +17,13 @@
 
 #include "DialogHarness.h"
 #include "MainWindowFakes.h"
+#include "estate/FXRoomInfoBox.h"
+#include "social/FXSkillBox.h"
 #include "tarvofox/FXDrawTable.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXTabBook.h"
 #include "tarvofox/FXTopWindow.h"
-#include "estate/FXRoomInfoBox.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowServerCalls.h"
 #include "widgets/FXTarvoMessageBox.h"
@@ -265,6 +266,12 @@ struct Showing {
 const Showing kShowings[] = {
     {"FXRoomInfoBox", "viewed", [](FXWindow* w) { static_cast<FXRoomInfoBox*>(w)->SetMode(FXRoomInfoBox::kView); }},
     {"FXRoomInfoBox", "edited", [](FXWindow* w) { static_cast<FXRoomInfoBox*>(w)->SetMode(FXRoomInfoBox::kEdit); }},
+    // The counts of uses left stand on the skills' buttons, two digits where a player
+    // has ten or more.
+    {"FXSkillBox", "with uses",
+     [](FXWindow* w) {
+         for (int k = 0; k < 12; ++k) static_cast<FXSkillBox*>(w)->SetSkill(k, k == 0 ? 1 : 9 + k);
+     }},
     // Built at start-up, but nothing shows them: trading and the shops have their own.
     {"FXDealDialog", "", nullptr},
     {"FXNPCShopMenuDialog", "", nullptr},

@@ -2,6 +2,7 @@
 // the open-box list.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,21 @@ TEST_F(MessageBox, SetTextLaysTheBoxOutAgain)
     // No count field: nothing happens.
     box->SetInputText("5");
     EXPECT_EQ(box->GetCountField(), nullptr);
+}
+
+// A classic box is as tall as its picture panel (90 pixels here): a short question
+// stands in the middle above the buttons, which sit at the panel's foot.
+TEST_F(MessageBox, AClassicBoxFillsItsPanel)
+{
+    FXTarvoMessageBox* box = Show(MBOX_YES_NO, 0);
+    ASSERT_EQ(box->getHeight(), 90);
+    const FXButtonEx* yes = box->GetButtonOf(1);
+    ASSERT_NE(yes, nullptr);
+    EXPECT_EQ(yes->getY() + yes->getHeight(), 90 - 12) << "the buttons stand at the foot";
+    EXPECT_EQ(box->GetButtonOf(2)->getY(), yes->getY());
+    const FXWindow* text = box->GetTextLabel();
+    const int above = text->getY(), below = yes->getY() - (text->getY() + text->getHeight());
+    EXPECT_LE(std::abs(above - below), 8) << "text at " << above << ", " << below << " above the buttons";
 }
 
 TEST_F(MessageBox, PaintsItsSkinColours)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SampleFrameFixture.h"
+#include "SampleItemNames.h"
 #include "app/Collision.h"
 #include "objects/ActionTable.h"
 #include "objects/Character.h"
@@ -99,14 +100,14 @@ TEST_F(AvatarSceneTest, DressedAvatarsStandWalkSitAndLie)
     CYCharacter man(manBase, false), woman(womanBase, false);
     man.SetLabelName("man");
     woman.SetLabelName("woman");
-    man.RemoveDress(5, FindItemIdByName("m_hat01"));
-    man.RemoveDress(11, FindItemIdByName("m_suit01"));
+    man.RemoveDress(5, FindItemIdByName(sampledata::SampleItemName("m_hat01").c_str()));
+    man.RemoveDress(11, FindItemIdByName(sampledata::SampleItemName("m_suit01").c_str()));
     ASSERT_NE(man.DressAt(5), nullptr);
     ASSERT_NE(man.DressAt(11), nullptr);
     EXPECT_EQ(man.FindGraphicNode("m_hair")->visible, 0); // the hat hides the hair
     LONG set = 0;
     EXPECT_TRUE(CheckCompleteDressSet(set, man)); // hat and suit make the sample set
-    EXPECT_EQ(set, FindItemIdByName("m_suit_set"));
+    EXPECT_EQ(set, FindItemIdByName(sampledata::SampleItemName("m_suit_set").c_str()));
 
     man.position = {1000, -1000, 0};
     woman.position = {1150, -1000, 0};

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "SampleFrameFixture.h"
+#include "SampleItemNames.h"
 #include "objects/FishingItems.h"
 #include "objects/ItemObject.h"
 #include "objects/RenderViewObjectView.h"
@@ -44,7 +45,7 @@ TEST_F(FishingFrameTest, FloatInSmallThenBigRipples)
 {
     ASSERT_GT(LoadItemTablesIntoContext(*rv), 0);
     LoadItemEffects(rv);
-    const LONG rodId = FindItemIdByName("rod");
+    const LONG rodId = FindItemIdByName(sampledata::SampleItemName("rod").c_str());
     ASSERT_NE(rodId, 0);
     std::unique_ptr<CYFishRodItemObject> rod(static_cast<CYFishRodItemObject*>(CloneItemById(rodId)));
     ASSERT_NE(rod, nullptr);

@@ -8,6 +8,7 @@
 
 #include "RecordingFurnitureHost.h"
 #include "SampleFrameFixture.h"
+#include "SampleItemNames.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ParticleSystems.h"
 #include "objects/RenderViewObjectView.h"
@@ -66,7 +67,7 @@ TEST_F(GlowFrameTest, TheLitLampsGlowAddsLightWithNoDarkSquare)
     ASSERT_GT(LoadItemTablesIntoContext(*rv), 0);
     LoadItemEffects(rv);
     ASSERT_NE(g_itemEffectIcons.light, nullptr);
-    const LONG id = FindItemIdByName("stand_lamp");
+    const LONG id = FindItemIdByName(sampledata::SampleItemName("stand_lamp").c_str());
     ASSERT_NE(id, 0);
     std::unique_ptr<CYStandFurnitureItemObject> lamp(static_cast<CYStandFurnitureItemObject*>(CloneItemById(id)));
     ASSERT_NE(lamp, nullptr);

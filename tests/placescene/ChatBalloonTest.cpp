@@ -3,6 +3,7 @@
 // the text cut, each kind's rise and end.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <new>
 
@@ -168,10 +169,10 @@ TEST_F(Balloons, TheBoxTailAndTextByKind)
     speech->DrawSelf(view);
     // Box at x 400, top 300 - 14 - 1; tail at min(max(420, 405), 425) = 420, bending right.
     EXPECT_EQ(canvas.calls, (std::vector<std::string>{
-                                "colour FF5A5A5A", "fill round 397,284 36x15 r4", "fill 420,299 6x7", "fill 418,307 5x2",
-                                "colour FFFAFFFA", "style 0", "outline 397,284 36x15 r4 gap 420+5",
+                                "colour FF5A5A5A", "fill round 397,284 36x15 r4", "fill 420,299 6x7",
+                                "fill 418,307 5x2", "colour FFFAFFFA", "style 0", "outline 397,284 36x15 r4 gap 420+5",
                                 "arc 415,300 10x10 right", "arc 415,300 5x10 right", "style 0", "colour FF000000",
-                                "text 400,289 hello FFFAFFFA 900", "style 0"}));
+                                "text 400,286 hello FFFAFFFA 900", "style 0"}));
 
     // Grey chat: dashed, no stem, grey text without effect. Made at the right edge it
     // is shifted 230 left, so the speaker stands right of the tail, which bends back.
@@ -192,13 +193,39 @@ TEST_F(Balloons, TheBoxTailAndTextByKind)
     swear->DrawSelf(view);
     EXPECT_EQ(canvas.calls[0], "colour FF010101");
     EXPECT_EQ(canvas.calls[1], "fill round 397,282 30x19 r4");
-    EXPECT_EQ(canvas.calls[canvas.calls.size() - 2], "text 400,288 !!!! FFFAFFFA 900");
+    EXPECT_EQ(canvas.calls[canvas.calls.size() - 2], "text 400,285 !!!! FFFAFFFA 900");
     // A speaker behind what is drawn shows no balloon, unless it is a merchant.
     canvas.swear.clear();
     canvas.hidden = true;
     canvas.calls.clear();
     speech->DrawSelf(view);
     EXPECT_TRUE(canvas.calls.empty());
+}
+
+// Every line of a balloon of several lines lies inside its box: the box is one line
+// height a line, and the last line's letters end above its foot.
+TEST_F(Balloons, EveryLineStaysInsideTheBox)
+{
+    Speaker owner;
+    canvas.sx = 300;
+    canvas.sy = 300;
+    for (const char* said : {"hello", "Hello! Take your time, everything is on sale today, and the rest is free"}) {
+        SCOPED_TRACE(said);
+        CYChatBalloonItemObject* b = CreateChatBalloon(1, &owner, said);
+        canvas.calls.clear();
+        b->DrawSelf(view);
+        int boxTop = 0, boxBottom = 0, lines = 0;
+        for (const std::string& call : canvas.calls) {
+            int x = 0, y = 0, w = 0, h = 0;
+            if (std::sscanf(call.c_str(), "fill round %d,%d %dx%d", &x, &y, &w, &h) == 4) boxTop = y, boxBottom = y + h;
+            if (std::sscanf(call.c_str(), "text %d,%d", &x, &y) == 2) {
+                ++lines;
+                EXPECT_GT(y, boxTop) << call;
+                EXPECT_LE(y + canvas.FontHeight(), boxBottom) << call;
+            }
+        }
+        EXPECT_EQ(lines, b->lineCount);
+    }
 }
 
 TEST_F(Balloons, PresentTextsAreCutAt42BytesOnACharacterBoundary)

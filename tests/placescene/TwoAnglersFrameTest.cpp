@@ -12,6 +12,7 @@
 #include "LoadedItemTables.h"
 #include "RenderFixture.h"
 #include "SampleInstall.h"
+#include "SampleItemNames.h"
 #include "TwoClientsFixture.h"
 #include "objects/RenderViewObjectView.h"
 #include "scene/ItemFiles.h"
@@ -111,7 +112,8 @@ const rhmtest::CompareRule kFrameRule{12, 0.002};
 // of A shows it, drawn and compared with its reviewed frame.
 TEST_F(TwoAnglersFrame, BSeesARodFloatRipplesAndCatch)
 {
-    const LONG rodId = FindItemIdByName("rod"), carpId = FindItemIdByName("carp");
+    const LONG rodId = FindItemIdByName(sampledata::SampleItemName("rod").c_str()),
+               carpId = FindItemIdByName(sampledata::SampleItemName("carp").c_str());
     ASSERT_NE(rodId, 0);
     ASSERT_EQ(carpId & 0xFFFF, 0) << "the server's fishing table hooks the first fish";
     // The bare bodies' hand high in front, so that a landed fish (hung 130 below the rod's

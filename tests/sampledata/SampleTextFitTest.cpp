@@ -5,9 +5,12 @@
 
 #include <platform/font/FontService.h>
 
+#include <algorithm>
 #include <string>
 
 #include "InterfaceArt.h"
+#include "SampleItemNames.h"
+#include "SampleItems.h"
 #include "SampleStrings.h"
 
 namespace {
@@ -40,6 +43,22 @@ TEST(SampleTextFit, LabelsFitTheirPlaces)
     for (const Place& p : places) {
         const std::string text = sampledata::SampleUiString(p.number);
         EXPECT_LE(Width(text), p.room) << p.where << ": \"" << text << "\" (string " << p.number << ")";
+    }
+}
+
+// An item's description stands in the shop's text panel (128 pixels wide, a two-pixel
+// pad each side, no wrapping): each of its lines fits.
+TEST(SampleTextFit, ItemDescriptionsFitTheShopsPanel)
+{
+    for (const sampledata::SampleItem& item : sampledata::SampleItems()) {
+        const std::string text = sampledata::SampleItemDescription(item.key);
+        std::size_t at = 0;
+        while (at <= text.size()) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            const std::string line = text.substr(at, end - at);
+            EXPECT_LE(Width(line), 128 - 4) << item.key << ": \"" << line << "\"";
+            at = end + 1;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "RecordingLocalCharacterActions.h"
 #include "ReplicaTestSupport.h"
+#include "SampleItemNames.h"
 #include "SampleRoom.h"
 #include "SampleWorldFrame.h"
 #include "ShellStage.h"
@@ -78,8 +79,9 @@ protected:
 
 TEST_F(RoomStageFrame, TheRoomsFurnitureComesMovesAndGoes)
 {
-    EXPECT_EQ(FindItemIdByName("sofa"), static_cast<LONG>(sampledata::kSampleSofaTemplate));
-    EXPECT_EQ(FindItemIdByName("stand_lamp"), static_cast<LONG>(sampledata::kSampleLampTemplate));
+    const std::string sofa = sampledata::SampleItemName("sofa"), lamp = sampledata::SampleItemName("stand_lamp");
+    EXPECT_EQ(FindItemIdByName(sofa.c_str()), static_cast<LONG>(sampledata::kSampleSofaTemplate));
+    EXPECT_EQ(FindItemIdByName(lamp.c_str()), static_cast<LONG>(sampledata::kSampleLampTemplate));
     At(7, 0);
     world->entryPortalId = 0;
     world->ChangeWorld(sampledata::kSampleRoomWorld, 0);
@@ -88,7 +90,7 @@ TEST_F(RoomStageFrame, TheRoomsFurnitureComesMovesAndGoes)
     server.Join(kPlayer, "player", sampledata::kSampleRoomCode);
     const std::vector<EOOBJECTID> furniture = server.FurnitureIn(sampledata::kSampleRoomCode);
     ASSERT_EQ(furniture.size(), 2u);
-    EXPECT_EQ(Placed(), (std::vector<std::string>{"sofa", "stand_lamp"}));
+    EXPECT_EQ(Placed(), (std::vector<std::string>{sofa, lamp}));
     Camera({30, -60, 250}, {250, -230, 30});
     PresentFrame();
     EXPECT_TRUE(rhmtest::MatchesReference(Primary(), Golden("room_furnished.png")));
@@ -104,7 +106,7 @@ TEST_F(RoomStageFrame, TheRoomsFurnitureComesMovesAndGoes)
     gameserver::FurnitureChange gone;
     gone.destroy = true;
     ASSERT_TRUE(server.ChangeFurniture(sampledata::kSampleRoomCode, furniture[1], gone));
-    EXPECT_EQ(Placed(), (std::vector<std::string>{"sofa"}));
+    EXPECT_EQ(Placed(), (std::vector<std::string>{sofa}));
     PresentFrame();
     EXPECT_TRUE(rhmtest::MatchesReference(Primary(), Golden("room_furniture_gone.png")));
 }
@@ -119,7 +121,7 @@ TEST_F(RoomStageFrame, ADraggedSofaIsDrawnWhereThePointerPoints)
     server.Join(kPlayer, "player", sampledata::kSampleRoomCode);
     CYBaseObject* sofa = nullptr;
     for (CYBaseObject* c = world->firstChild; c; c = c->nextSibling)
-        if (c->eoInstanceId != 0 && std::string(c->name.c_str()) == "sofa") sofa = c;
+        if (c->eoInstanceId != 0 && std::string(c->name.c_str()) == sampledata::SampleItemName("sofa")) sofa = c;
     ASSERT_NE(sofa, nullptr);
     ASSERT_NE(sofa->graphic, nullptr);
     Camera({30, -60, 250}, {250, -230, 30});
@@ -148,9 +150,9 @@ TEST_F(RoomStageFrame, ASwitchedWallSetShowsItsVariantAndAMovedOutFurnitureLeave
     world->ChangeWorld(sampledata::kSampleRoomWorld, 0);
     gameserver::Options more;
     std::string error;
-    const std::string line =
-        "furniture " + std::string(sampledata::kSampleRoomCode) + " " + std::to_string(FindItemIdByName("wall_set")) +
-        " at=260,-300,0 owner=player";
+    const std::string line = "furniture " + std::string(sampledata::kSampleRoomCode) + " " +
+                             std::to_string(FindItemIdByName(sampledata::SampleItemName("wall_set").c_str())) +
+                             " at=260,-300,0 owner=player";
     ASSERT_TRUE(gameserver::ReadConfigLine(line, more, error)) << error;
     statetest::TempFolder other;
     gameserver::GameState withWall(other / "state.db", [&] {
@@ -177,15 +179,17 @@ TEST_F(RoomStageFrame, ASwitchedWallSetShowsItsVariantAndAMovedOutFurnitureLeave
     gameserver::FurnitureChange out;
     out.moveOut = true;
     ASSERT_TRUE(wallServer.ChangeFurniture(sampledata::kSampleRoomCode, ids[0], out));
-    EXPECT_EQ(Placed(), (std::vector<std::string>{"stand_lamp", "wall_set"}));
+    EXPECT_EQ(Placed(), (std::vector<std::string>{sampledata::SampleItemName("stand_lamp"),
+                                                  sampledata::SampleItemName("wall_set")}));
 }
 
 // A vase's flower stands at its stem height above the vase, so a moved vase takes it
 // along at that height; what the vase holds that is no flower item moves at its height.
 TEST_F(RoomStageFrame, AFlowerMovesWithItsVaseAtItsStemHeight)
 {
-    const CYItemObject* vaseTemplate = FindItemTemplate(FindItemIdByName("vase"));
-    const CYItemObject* flowerTemplate = FindItemTemplate(FindItemIdByName("flower1"));
+    const CYItemObject* vaseTemplate = FindItemTemplate(FindItemIdByName(sampledata::SampleItemName("vase").c_str()));
+    const CYItemObject* flowerTemplate =
+        FindItemTemplate(FindItemIdByName(sampledata::SampleItemName("flower1").c_str()));
     ASSERT_NE(vaseTemplate, nullptr);
     ASSERT_NE(flowerTemplate, nullptr);
     auto* vase = dynamic_cast<CYVaseItemObject*>(CloneItemObject(*vaseTemplate));

@@ -325,3 +325,26 @@ TEST_F(TravelTest, EachPageKindPaintsItsMap)
     }
     EXPECT_EQ(std::count(town.begin(), town.end(), "fill(272,284,161,2)"), 1);
 }
+
+// The description panel lies inside the framed area under the map and takes its
+// colour, whatever default back colour the application had when the box was made
+// (other boxes built before it change the defaults).
+TEST_F(TravelTest, TheTextPanelStaysInsideItsFrameInTheFramesColour)
+{
+    Start();
+    h->App().setColor(COLOR_BACK, 0xff8f5f5f);
+    MakeBox();
+    box->show();
+    box->ChangePage("t1", 0);
+    const FXText* panel = box->textPanel();
+    // The frame's right piece is drawn from x 431, the area painted from 17 to 432.
+    EXPECT_GE(panel->getX(), 17);
+    EXPECT_LE(panel->getX() + panel->getWidth(), 431);
+    EXPECT_EQ(panel->getBackColor(), 0xffcff4e9u);
+    Words fills;
+    for (const std::string& call : h->Drawn(box))
+        if (call.rfind("fore(", 0) == 0 || call == "fill(17,319,415,70)") fills.push_back(call);
+    const auto area = std::find(fills.begin(), fills.end(), "fill(17,319,415,70)");
+    ASSERT_NE(area, fills.end());
+    EXPECT_EQ(*std::prev(area), "fore(FFCFF4E9)");
+}

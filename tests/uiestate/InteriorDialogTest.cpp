@@ -8,12 +8,13 @@
 #include "SampleActingFurniture.h"
 #include "SampleRoom.h"
 #include "core/RHMClient.h"
-#include "gameserver/Stage.h"
 #include "estate/FXInteriorDialogBox.h"
+#include "gameserver/Stage.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXPopup.h"
 #include "tarvofox/FXTabBook.h"
+#include "tarvofox/FXTextField.h"
 #include "widgets/FXTableList.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/FXYItemList.h"
@@ -131,6 +132,24 @@ TEST_F(InteriorDialog, EachPartOffersItsTexturesAsAPreview)
     EXPECT_EQ(sofa.log, (Words{"texture 2 3"}));
     EXPECT_EQ(invalidated, 1);
     EXPECT_EQ(box->chosenTextures(), (std::vector<int>{-1, -1, 3}));
+}
+
+// The part names read in the box's own scheme (light text on its dark back), not in
+// the defaults another box left behind (the inventory's dark back under black text),
+// and the boxes built after it keep those defaults.
+TEST_F(InteriorDialog, ItsWidgetsTakeItsOwnSchemeAndLeaveTheDefaults)
+{
+    Start("player", 5000);
+    FXApp& app = h->App();
+    const FXColor inventory[] = {0xff529e6e, 0xff92f6b2, 0xff226b3b, 0xff020436, 0xff010101, 0xff000000, 0xffffffff};
+    for (FXuint i = 0; i < std::size(inventory); ++i) app.setColorSetting(i, inventory[i]);
+    box = new FXInteriorDialogBox(&app, FXInteriorDialogBox::Links{[] { return LONG{10001}; }, [] {}});
+    app.create();
+    const FXTextField* names = box->partSelector()->getField();
+    EXPECT_EQ(names->getBackColor(), 0xff000949u);
+    EXPECT_EQ(names->getTextColor(), 0xff0a8dffu);
+    for (FXuint i = 0; i < std::size(inventory); ++i)
+        EXPECT_EQ(app.getColor(static_cast<FXColorRole>(i)), inventory[i]) << "setting " << i;
 }
 
 TEST_F(InteriorDialog, TheConfirmationListsTheChangedPartsAndItsTotal)

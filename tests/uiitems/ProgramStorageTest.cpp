@@ -14,6 +14,7 @@
 #include "NetCoreSupport.h"
 #include "ProgramFurnitureHost.h"
 #include "SampleActingFurniture.h"
+#include "SampleItemNames.h"
 #include "SampleRoom.h"
 #include "ShopSample.h"
 #include "StorageState.h"
@@ -125,11 +126,17 @@ protected:
             if (i.id == row) return i.templateId;
         return 0;
     }
+    // The box's rows by the sample's keys of their templates' names.
     Words StoredRows() const
     {
         Words out;
-        for (FXint i = 0; i < storage->list()->getNumItems(); ++i)
-            out.push_back(static_cast<FXYItem*>(storage->list()->getItem(i))->getItemObject()->name.c_str());
+        for (FXint i = 0; i < storage->list()->getNumItems(); ++i) {
+            const std::string name = static_cast<FXYItem*>(storage->list()->getItem(i))->getItemObject()->name.c_str();
+            std::string key = name;
+            for (const char* k : {"m_shirt", "m_trousers", "f_blouse", "m_cap"})
+                if (sampledata::SampleItemName(k) == name) key = k;
+            out.push_back(key);
+        }
         return out;
     }
     // The user's loose caps the server holds, as the inventory's rebuild shows them in

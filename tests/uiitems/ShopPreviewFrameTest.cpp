@@ -12,6 +12,7 @@
 #include "DialogHarness.h"
 #include "ImageCompare.h"
 #include "ProgramItemBoxGame.h"
+#include "SampleItemNames.h"
 #include "ShopSample.h"
 #include "core/RHMClient.h"
 #include "gameserver/GameServer.h"
@@ -76,8 +77,10 @@ protected:
         h.reset();
     }
     // Makes the row of the named good current and selects it.
-    static bool Pick(FXYItemList* list, FXObject* box, const char* name)
+    // Picks the row of the sample's item of that key, as the user clicks it.
+    static bool Pick(FXYItemList* list, FXObject* box, const char* key)
     {
+        const std::string name = sampledata::SampleItemName(key);
         for (FXint row = 0; row < list->getNumItems(); ++row)
             if (std::string(static_cast<FXYItem*>(list->getItem(row))->getItemObject()->name.c_str()) == name) {
                 list->setCurrentItem(row);
@@ -106,7 +109,7 @@ TEST_F(ShopPreviewFrameTest, TheShopWindowShowsTheAvatarWithTheCoatTriedOn)
     ASSERT_TRUE(Pick(menu->list(0), menu, "m_coat01"));
     // The preview is a copy: the user's own avatar still wears its default dress.
     ASSERT_NE(menu->previewDress(3), nullptr);
-    EXPECT_STREQ(menu->previewDress(3)->name.c_str(), "m_coat01");
+    EXPECT_EQ(std::string(menu->previewDress(3)->name.c_str()), sampledata::SampleItemName("m_coat01"));
     EXPECT_EQ(g_localCharacter->DressAt(3), nullptr);
     ASSERT_NE(menu->canvas()->model, nullptr);
     EXPECT_TRUE(menu->canvas()->modelLoaded);

@@ -1,12 +1,14 @@
 // The skill box on the harness: the two cool-downs on the game clock, each refusal,
 // the server's answers and uses, the chat line, and the switch skill.
 #include <cstdint>
+#include <cstdlib>
 
 #include "SocialFixture.h"
 #include "SocialState.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
 #include "social/FXSkillBox.h"
+#include "tarvofox/FXFont.h"
 #include "widgets/FXButtonExEnableDND.h"
 
 namespace socialtest {
@@ -130,9 +132,14 @@ TEST_F(SkillBoxTest, SkillsWithoutUsesAreOffAndShowNoCount)
     std::vector<std::string> counts;
     for (const std::string& l : h.Drawn(box))
         if (l.rfind("text(", 0) == 0 && l.find("Skills") == std::string::npos) counts.push_back(l);
-    // Each count's top one pixel right and two below its box's corner (x 13 or 55,
-    // y 30 + 39 a row, under the 23-pixel title band), after every face.
-    EXPECT_EQ(counts, (std::vector<std::string>{"text(56,55, 3)", "text(14,94, 2)", "text(56,211, 1)"}));
+    // Each count one pixel right of its box's corner (x 13 or 55, y 30 + 39 a row,
+    // under the 23-pixel title band), its digits standing two pixels above the box's
+    // foot, after every face.
+    const FXint ascent = h.App().getNormalFont()->getFontAscent();
+    const auto at = [ascent](int x, int boxTop, const char* digits) {
+        return "text(" + std::to_string(x) + "," + std::to_string(boxTop + 11 - 2 - ascent) + "," + digits + ")";
+    };
+    EXPECT_EQ(counts, (std::vector<std::string>{at(56, 53, " 3"), at(14, 92, " 2"), at(56, 209, " 1")}));
 }
 
 // Drawn by the software renderer: every count's digits are white inside its box, where
@@ -154,14 +161,30 @@ TEST_F(SkillFrameTest, TheCountsShowInsideTheirBoxes)
         const std::uint8_t* p = frame.At(x, y);
         return p[0] > 0xe0 && p[1] > 0xe0 && p[2] > 0xe0;
     };
+    // The sample's count box is navy (0x203060); the faces' own pictures may be white.
+    const auto navy = [&frame](int x, int y) {
+        const std::uint8_t* p = frame.At(x, y);
+        return std::abs(p[0] - 0x20) <= 8 && std::abs(p[1] - 0x30) <= 4 && std::abs(p[2] - 0x60) <= 8;
+    };
     for (int k = 0; k < FXSkillBox::kSkills; ++k) {
         // The count box: 16 x 11 at x 13 or 55, y 30 + 39 a row under the title band.
         const int bx = k % 2 == 0 ? 13 : 55, by = 23 + (k / 2) * 39 + 30;
-        int inside = 0;
+        int digits = 0, box = 0, below = 0;
         for (int y = by; y < by + 11; ++y)
-            for (int x = bx; x < bx + 16; ++x) inside += white(x, y) ? 1 : 0;
-        if (uses[k] > 0) EXPECT_GT(inside, 4) << "skill " << k;
-        else EXPECT_EQ(inside, 0) << "skill " << k;
+            for (int x = bx; x < bx + 16; ++x) {
+                digits += white(x, y) ? 1 : 0;
+                box += navy(x, y) ? 1 : 0;
+            }
+        if (uses[k] == 0) {
+            EXPECT_EQ(box, 0) << "skill " << k << " has no uses and shows a count box";
+            continue;
+        }
+        EXPECT_GT(box, 40) << "skill " << k;
+        EXPECT_GT(digits, 4) << "skill " << k;
+        // Nothing of the digits in the gap under the box, where the next row begins.
+        for (int y = by + 11; y < by + 14; ++y)
+            for (int x = bx; x < bx + 16; ++x) below += white(x, y) ? 1 : 0;
+        EXPECT_EQ(below, 0) << "skill " << k << ": the digits run out of their box";
     }
     EXPECT_TRUE(rhmtest::MatchesReference(frame, std::filesystem::path(RHM_SOCIAL_GOLDEN) / "skill_box.png"));
     delete box;

@@ -25,6 +25,7 @@
 #include "ProgramWiring.h"
 #include "RecordingMainWindowGame.h"
 #include "RecordingWorldHost.h"
+#include "SampleItemNames.h"
 #include "ShellBridge.h"
 #include "app/BridgeCommands.h"
 #include "app/Collision.h"
@@ -326,7 +327,8 @@ TEST_F(WholeSession, TheCharacterEditorOpensByBridgeCommandAndLeadsBackThroughTh
     EXPECT_TRUE(std::all_of(empty.rgb.begin(), empty.rgb.end(), [](std::uint8_t v) { return v == 0; }));
 
     // A man in the sample's coat and hat, white, size 3, facing the camera.
-    const auto coat = static_cast<DWORD>(FindItemIdByName("m_coat01")), hat = static_cast<DWORD>(FindItemIdByName("m_hat01"));
+    const auto coat = static_cast<DWORD>(FindItemIdByName(sampledata::SampleItemName("m_coat01").c_str())),
+               hat = static_cast<DWORD>(FindItemIdByName(sampledata::SampleItemName("m_hat01").c_str()));
     editor->SetSlot(0, nullptr, "Tom", 0, {0, 0, coat, 0, 0, hat}, 0, 3);
     editor->SelectSlot(0);
     ASSERT_NE(stage.Preview(0), nullptr);

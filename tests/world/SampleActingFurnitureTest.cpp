@@ -14,6 +14,7 @@
 #include "RecordingWorldFileSink.h"
 #include "SampleActingFurniture.h"
 #include "SampleInstall.h"
+#include "SampleItemNames.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
 #include "platform/PathResolver.h"
@@ -47,13 +48,14 @@ protected:
     {
         for (LONG i = 0; i < count; ++i) delete table[static_cast<size_t>(i)];
     }
+    // The template of an id, named as the sample names the key to a player.
     template <class T>
-    T* Template(unsigned id, const char* name)
+    T* Template(unsigned id, const char* key)
     {
         for (LONG i = 0; i < count; ++i) {
             CYItemObject* t = table[static_cast<size_t>(i)];
             if (static_cast<unsigned>(t->id) == id) {
-                EXPECT_STREQ(t->name, name);
+                EXPECT_EQ(std::string(t->name), sampledata::SampleItemName(key));
                 return dynamic_cast<T*>(t);
             }
         }

@@ -13,6 +13,7 @@
 #include "RecordingNotices.h"
 #include "RecordingSceneHooks.h"
 #include "SampleInstall.h"
+#include "SampleItemNames.h"
 #include "SampleItems.h"
 #include "SampleWorlds.h"
 #include "app/SoundFrontEnd.h"
@@ -139,20 +140,24 @@ TEST(SampleWorld, ShopStockUnderItsIds)
     const SampleTemplates t;
     EXPECT_TRUE(t.notices.notices.empty());
     const auto byId = [&](LONG id) { return t.First([&](const CYItemObject& i) { return i.id == id; }); };
-    const auto byName = [&](const char* name) { return t.First([&](const CYItemObject& i) { return i.name == name; }); };
+    // The templates carry the names a player reads; the writer knows them by its keys.
+    const auto byKey = [&](const std::string& key) {
+        const std::string name = sampledata::SampleItemName(key);
+        return t.First([&](const CYItemObject& i) { return i.name == name.c_str(); });
+    };
     const struct {
         LONG id;
-        const char* name;
+        const char* key;
         LONG body, slot;
     } dress[] = {
         {393929, "f_blouse", 1, 3}, {393930, "f_skirt", 1, 6}, {393931, "f_gloves", 1, 2}, {393932, "f_cap", 1, 5},
         {393961, "m_shirt", 0, 3},  {393962, "m_trousers", 0, 6}, {393963, "m_gloves", 0, 2}, {393964, "m_cap", 0, 5},
     };
     for (const auto& d : dress) {
-        SCOPED_TRACE(d.name);
+        SCOPED_TRACE(d.key);
         const auto* t = dynamic_cast<const CYDressItemObject*>(byId(d.id));
         ASSERT_NE(t, nullptr);
-        EXPECT_TRUE(t->name == d.name);
+        EXPECT_TRUE(t->name == sampledata::SampleItemName(d.key).c_str());
         EXPECT_EQ(t->AttachInfo().gender, d.body);
         EXPECT_EQ(t->slot, d.slot);
     }
@@ -164,20 +169,53 @@ TEST(SampleWorld, ShopStockUnderItsIds)
         std::vector<std::string> pieces;
     } sets[] = {{"f_blouse_set", {"f_blouse", "f_skirt"}}, {"m_shirt_set", {"m_shirt", "m_trousers"}}};
     for (const auto& s : sets) {
-        const auto* set = dynamic_cast<const CYSetDressItemObject*>(byName(s.set));
+        const auto* set = dynamic_cast<const CYSetDressItemObject*>(byKey(s.set));
         ASSERT_NE(set, nullptr) << s.set;
-        EXPECT_EQ(set->memberNames, s.pieces);
+        EXPECT_EQ(set->memberNames, (std::vector<std::string>{sampledata::SampleItemName(s.pieces[0]),
+                                                              sampledata::SampleItemName(s.pieces[1])}));
     }
     for (const auto& [name, body] : {std::pair{"m_hair_short", LONG{0}}, std::pair{"f_hair_long", LONG{1}}}) {
-        const auto* hair = dynamic_cast<const CYDressItemObject*>(byName(name));
+        const auto* hair = dynamic_cast<const CYDressItemObject*>(byKey(name));
         ASSERT_NE(hair, nullptr) << name;
         EXPECT_EQ(hair->slot, 1) << name;
         EXPECT_EQ(hair->AttachInfo().gender, body) << name;
     }
     // The level flag: flowers 2 and 3 are for every level.
     for (int flower = 0; flower < 7; ++flower) {
-        const CYItemObject* f = byName(("flower" + std::to_string(flower)).c_str());
+        const CYItemObject* f = byKey("flower" + std::to_string(flower));
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(static_cast<int>(f->requiredLevel), flower == 2 || flower == 3 ? 0 : 1) << flower;
+    }
+}
+
+// What a player reads: no template a player holds is named by the writer's key
+// ("f_gloves"), the flowers are named for the profile's rows, and the merchants wear
+// clothes of their own under the item ids the client dresses them in (the legs' and
+// the arms' slots of each body).
+TEST(SampleWorld, PlayersReadNamesAndMerchantsWearTheirUniforms)
+{
+    const SampleTemplates t;
+    EXPECT_TRUE(t.notices.notices.empty());
+    const auto byId = [&](LONG id) { return t.First([&](const CYItemObject& i) { return i.id == id; }); };
+    for (const auto& [id, name] : {std::pair{LONG{393931}, "White gloves"}, std::pair{LONG{393932}, "Red cap"},
+                                   std::pair{LONG{(23 << 16) | 0}, "Rose"}, std::pair{LONG{(23 << 16) | 3}, "Lily"},
+                                   std::pair{LONG{29 << 16}, "Apple"}, std::pair{LONG{0xC0000}, "Sofa"}}) {
+        const CYItemObject* item = byId(id);
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_STREQ(item->name.c_str(), name);
+    }
+    const struct {
+        LONG id, body, slot;
+        const char* part;
+    } uniforms[] = {
+        {0x60065, 1, 6, "f_leg"}, {0x600d4, 1, 2, "f_arm"}, {0x60137, 0, 6, "m_leg"}, {0x6016f, 0, 2, "m_arm"}};
+    for (const auto& u : uniforms) {
+        SCOPED_TRACE(u.id);
+        const auto* dress = dynamic_cast<const CYDressItemObject*>(byId(u.id));
+        ASSERT_NE(dress, nullptr);
+        EXPECT_EQ(dress->AttachInfo().gender, u.body);
+        EXPECT_EQ(dress->slot, u.slot);
+        ASSERT_EQ(dress->parts.size(), 1u);
+        EXPECT_STREQ(dress->parts[0].name, u.part);
     }
 }

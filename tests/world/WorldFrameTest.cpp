@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleItemNames.h"
 #include "SampleTownSquare.h"
 #include "SampleWorldFiles.h"
 #include "SampleWorldFrame.h"
@@ -74,8 +75,10 @@ TEST_F(WorldFrameTest, OutdoorWorldThroughTheDayAndIntoARoom)
     for (float at : {0.0f, 100.0f, 256.0f, 500.0f}) EXPECT_FLOAT_EQ(GetTerrainHeight(at, -at), 0.0f) << at;
     // The stage adds a replicated sofa; the user puts a table down, which the server
     // hears of.
-    ASSERT_NE(world->AddObject(FindItemIdByName("sofa"), 180, -440, 0, 3.6f, 501, "owner"), nullptr);
-    auto* table = CloneItemById(FindItemIdByName("table"));
+    ASSERT_NE(world->AddObject(FindItemIdByName(sampledata::SampleItemName("sofa").c_str()), 180, -440, 0, 3.6f, 501,
+                               "owner"),
+              nullptr);
+    auto* table = CloneItemById(FindItemIdByName(sampledata::SampleItemName("table").c_str()));
     table->eoInstanceId = 502;
     host.calls.clear();
     EXPECT_TRUE(world->PlaceObjectAt({350, -400, 0}, table, 1.0f));

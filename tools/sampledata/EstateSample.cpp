@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "InterfaceArt.h"
 #include "SampleActingFurniture.h"
 #include "SampleRoom.h"
 #include "SampleTextures.h"
@@ -20,6 +21,12 @@ struct Panel {
 };
 
 constexpr std::uint32_t Darker(std::uint32_t c) { return (c >> 1) & 0x7f7f7f; }
+
+// A colour the dialogs give as a toolkit word (red in the low byte), as 0xRRGGBB.
+constexpr std::uint32_t FromToolkit(std::uint32_t word)
+{
+    return ((word & 0xFF) << 16) | (word & 0xFF00) | ((word >> 16) & 0xFF);
+}
 
 constexpr Panel kPanels[] = {
     // The estate box.
@@ -43,11 +50,12 @@ constexpr Panel kPanels[] = {
     {"estatebox_room5", 64, 48, 0xc0a0e8, true},
     {"estatebox_room6", 64, 48, 0x90d0d0, true},
     // The interior dialog and its confirmation.
-    {"ds_change", 200, 86, 0x075ea7, false},
+    // The interior dialog's pictures in its own scheme (the dialog's colours).
+    {"ds_change", 200, 86, FromToolkit(0xff075ea7), false},
     {"ds_x", 12, 12, 0xc04040, false},
     {"ds_x_on", 12, 12, 0xe06060, false},
-    {"interior_type", 31, 26, 0x2792d2, false},
-    {"interior_texture", 31, 26, 0x2dedff, false},
+    {"interior_type", 31, 26, FromToolkit(0xff2792d2), false},
+    {"interior_texture", 31, 26, FromToolkit(0xff2792d2), false},
     {"confirm1", 254, 12, 0x2a4a32, false},
     {"confirm2", 10, 220, 0x2a4a32, false},
     {"confirm3", 11, 220, 0x2a4a32, false},
@@ -78,12 +86,6 @@ constexpr Panel kPanels[] = {
     {"envbox_traffic", 8, 20, 0x40d040, false},
     // The close button of the estate and room boxes' title bars.
     {"steel_xi", 14, 14, 0x8a8a9a, true},
-    // The name box of the room cards.
-    {"zmmsg_back", 260, 140, 0x8fbe90, false},
-    {"zmmsg_yes", 40, 18, 0x49854f, false},
-    {"zmmsg_yes_on", 40, 18, 0x69a56f, false},
-    {"zmmsg_no", 40, 18, 0x854f49, false},
-    {"zmmsg_no_on", 40, 18, 0xa56f69, false},
 };
 
 std::vector<NamedPicture> EstatePictures()
@@ -91,6 +93,13 @@ std::vector<NamedPicture> EstatePictures()
     std::vector<NamedPicture> pictures;
     for (const Panel& p : kPanels) {
         pictures.push_back({p.name, Framed(p.width, p.height, p.fill, Darker(p.fill))});
+        // The interior's tabs show what they offer: another look of a wall set, or
+        // another texture for a part; its corner closes it.
+        const std::string name = p.name;
+        RgbImage& picture = pictures.back().image;
+        if (name == "interior_type") DrawPictogram(picture, Pictogram::Arch, 4, 3, 23, 20, 0xFFFFFF);
+        if (name == "interior_texture") DrawPictogram(picture, Pictogram::Rug, 4, 3, 23, 20, 0xFFFFFF);
+        if (name == "ds_x" || name == "ds_x_on") DrawPictogram(picture, Pictogram::Cross, 1, 1, 10, 10, 0xFFFFFF);
         if (p.pressed) pictures.push_back({std::string(p.name) + "_", Framed(p.width, p.height, Darker(p.fill), p.fill)});
     }
     return pictures;

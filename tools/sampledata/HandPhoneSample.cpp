@@ -152,12 +152,25 @@ std::vector<Picture> HandPhonePictures()
         pictures.push_back({b.name, Framed(b.w, b.h, kKey, kDark)});
         pictures.push_back({std::string(b.name) + "_", Framed(b.w, b.h, kDark, kKey)});
     }
-    for (int i = 1; i <= 3; ++i)
-        pictures.push_back({"handphone31m" + std::to_string(i),
-                            Framed(183, 145, 0x305030 + 0x102010 * static_cast<std::uint32_t>(i), kDark)});
+    // The idle screen: the phone with its signal bars filling up frame by frame; the
+    // opening one: the phone lighting up.
+    const auto screen = [&](std::uint32_t back, int bars, std::uint32_t phone) {
+        RgbImage picture = Framed(183, 145, back, kDark);
+        DrawPictogram(picture, Pictogram::Phone, 56, 30, 70, 84, phone);
+        for (int b = 0; b < bars; ++b)
+            for (int y = 120 - 6 * (b + 1); y < 120; ++y)
+                for (int x = 132 + 9 * b; x < 138 + 9 * b; ++x) {
+                    std::uint8_t* p =
+                        &picture.pixels[(static_cast<std::size_t>(y) * 183 + static_cast<std::size_t>(x)) * 3];
+                    p[0] = static_cast<std::uint8_t>(kDark >> 16), p[1] = static_cast<std::uint8_t>(kDark >> 8),
+                    p[2] = static_cast<std::uint8_t>(kDark);
+                }
+        return picture;
+    };
+    for (int i = 1; i <= 3; ++i) pictures.push_back({"handphone31m" + std::to_string(i), screen(kScreen, i, kDark)});
     for (int i = 1; i <= 9; ++i)
         pictures.push_back({"handphone31i" + std::to_string(i),
-                            Framed(183, 145, 0x203828 + 0x0C120C * static_cast<std::uint32_t>(i), kDark)});
+                            screen(0x203828 + 0x0C120C * static_cast<std::uint32_t>(i), 3, i % 2 ? kPale : kScreen)});
     return pictures;
 }
 

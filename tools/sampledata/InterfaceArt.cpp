@@ -128,6 +128,247 @@ bool InBubble(double u, double v)
 constexpr std::uint32_t kLeave = 0, kInkMark = 1;
 constexpr std::uint32_t C(std::uint32_t rgb) { return rgb | 0x80000000u; }
 
+bool InEllipse(double u, double v, double cx, double cy, double rx, double ry)
+{
+    const double a = (u - cx) / rx, b = (v - cy) / ry;
+    return a * a + b * b <= 1.0;
+}
+
+constexpr std::uint32_t kWood = 0x6B4423;
+constexpr std::uint32_t kGold = 0xB8860B;
+constexpr std::uint32_t kWhite = 0xF8F8F4;
+constexpr std::uint32_t kSkinLight = 0xF2CCA6;
+
+// The items' pictures: the item's body in the ink (its own colour), details in fixed
+// colours.
+std::uint32_t ItemShape(Pictogram kind, double u, double v)
+{
+    switch (kind) {
+    case Pictogram::Coin:
+        if (InRing(u, v, 0.5, 0.5, 0.42, 0.07)) return C(kGold);
+        if (InCircle(u, v, 0.5, 0.5, 0.36)) return InRect(u, v, 0.45, 0.28, 0.55, 0.72) ? C(kGold) : C(kYellow);
+        return kLeave;
+    case Pictogram::Shirt:
+        if (OnSegment(u, v, 0.5, 0.34, 0.5, 0.86, 0.03)) return C(kDark);
+        return InPolygon(u, v,
+                         {{0.36, 0.12},
+                          {0.5, 0.22},
+                          {0.64, 0.12},
+                          {0.92, 0.3},
+                          {0.8, 0.48},
+                          {0.7, 0.42},
+                          {0.7, 0.9},
+                          {0.3, 0.9},
+                          {0.3, 0.42},
+                          {0.2, 0.48},
+                          {0.08, 0.3}})
+                   ? kInkMark
+                   : kLeave;
+    case Pictogram::Trousers:
+        if (InRect(u, v, 0.27, 0.1, 0.73, 0.16)) return C(kDark);
+        return InPolygon(u, v,
+                         {{0.27, 0.1}, {0.73, 0.1}, {0.8, 0.92}, {0.56, 0.92}, {0.5, 0.42}, {0.44, 0.92}, {0.2, 0.92}})
+                   ? kInkMark
+                   : kLeave;
+    case Pictogram::Skirt:
+        if (InRect(u, v, 0.33, 0.14, 0.67, 0.22)) return C(kDark);
+        return InPolygon(u, v, {{0.33, 0.2}, {0.67, 0.2}, {0.88, 0.84}, {0.12, 0.84}}) ? kInkMark : kLeave;
+    case Pictogram::Dress:
+        if (OnSegment(u, v, 0.4, 0.08, 0.42, 0.2, 0.05) || OnSegment(u, v, 0.6, 0.08, 0.58, 0.2, 0.05)) return kInkMark;
+        return InPolygon(u, v, {{0.38, 0.18}, {0.62, 0.18}, {0.62, 0.38}, {0.86, 0.92}, {0.14, 0.92}, {0.38, 0.38}})
+                   ? kInkMark
+                   : kLeave;
+    case Pictogram::Coat:
+        for (double by : {0.42, 0.58, 0.74})
+            if (InCircle(u, v, 0.5, by, 0.04)) return C(kDark);
+        if (OnSegment(u, v, 0.38, 0.12, 0.5, 0.34, 0.03) || OnSegment(u, v, 0.62, 0.12, 0.5, 0.34, 0.03))
+            return C(kDark);
+        return InPolygon(u, v,
+                         {{0.36, 0.1},
+                          {0.64, 0.1},
+                          {0.9, 0.3},
+                          {0.84, 0.64},
+                          {0.74, 0.58},
+                          {0.76, 0.94},
+                          {0.24, 0.94},
+                          {0.26, 0.58},
+                          {0.16, 0.64},
+                          {0.1, 0.3}})
+                   ? kInkMark
+                   : kLeave;
+    case Pictogram::Glove:
+        if (InRect(u, v, 0.3, 0.72, 0.66, 0.92)) return kInkMark;
+        if (InCircle(u, v, 0.48, 0.56, 0.2) || InRect(u, v, 0.29, 0.2, 0.38, 0.56) ||
+            InRect(u, v, 0.4, 0.12, 0.49, 0.5) || InRect(u, v, 0.51, 0.14, 0.6, 0.5) ||
+            InRect(u, v, 0.62, 0.22, 0.7, 0.56) || OnSegment(u, v, 0.64, 0.62, 0.84, 0.44, 0.12))
+            return kInkMark;
+        return kLeave;
+    case Pictogram::Cap:
+        if (InCircle(u, v, 0.46, 0.3, 0.04)) return C(kDark);
+        if (InCircle(u, v, 0.46, 0.64, 0.33) && v <= 0.64) return kInkMark;
+        return InRect(u, v, 0.46, 0.58, 0.94, 0.68) ? kInkMark : kLeave;
+    case Pictogram::Hat:
+        if (InRect(u, v, 0.3, 0.5, 0.7, 0.6)) return C(kDark);
+        if (InRect(u, v, 0.3, 0.2, 0.7, 0.6)) return kInkMark;
+        return InEllipse(u, v, 0.5, 0.64, 0.44, 0.09) ? kInkMark : kLeave;
+    case Pictogram::Hair:
+        if (InEllipse(u, v, 0.5, 0.6, 0.22, 0.25) && v > 0.4) return C(kSkinLight);
+        return InCircle(u, v, 0.5, 0.5, 0.38) && v < 0.84 ? kInkMark : kLeave;
+    case Pictogram::Sofa:
+        if (InRect(u, v, 0.12, 0.76, 0.18, 0.86) || InRect(u, v, 0.82, 0.76, 0.88, 0.86)) return C(kDark);
+        if (OnSegment(u, v, 0.5, 0.58, 0.5, 0.74, 0.025)) return C(kDark);
+        if (InRect(u, v, 0.16, 0.3, 0.84, 0.56) || InRect(u, v, 0.1, 0.54, 0.9, 0.76) ||
+            InRect(u, v, 0.05, 0.44, 0.2, 0.78) || InRect(u, v, 0.8, 0.44, 0.95, 0.78))
+            return kInkMark;
+        return kLeave;
+    case Pictogram::Chair:
+        return InRect(u, v, 0.26, 0.1, 0.36, 0.92) || InRect(u, v, 0.26, 0.5, 0.78, 0.6) ||
+                       InRect(u, v, 0.68, 0.6, 0.78, 0.92)
+                   ? kInkMark
+                   : kLeave;
+    case Pictogram::Lamp:
+        if (InPolygon(u, v, {{0.34, 0.08}, {0.66, 0.08}, {0.8, 0.38}, {0.2, 0.38}})) return kInkMark;
+        if (InRect(u, v, 0.46, 0.38, 0.54, 0.86) || InEllipse(u, v, 0.5, 0.88, 0.2, 0.05)) return C(kDark);
+        return kLeave;
+    case Pictogram::Bed:
+        if (InRect(u, v, 0.2, 0.42, 0.36, 0.53)) return C(kWhite);
+        if (InRect(u, v, 0.36, 0.46, 0.92, 0.7)) return kInkMark;
+        if (InRect(u, v, 0.08, 0.53, 0.92, 0.7)) return C(kWhite);
+        if (InRect(u, v, 0.06, 0.28, 0.17, 0.84) || InRect(u, v, 0.86, 0.7, 0.92, 0.84)) return C(kWood);
+        return kLeave;
+    case Pictogram::Table:
+        return InRect(u, v, 0.06, 0.32, 0.94, 0.44) || InRect(u, v, 0.14, 0.44, 0.22, 0.88) ||
+                       InRect(u, v, 0.78, 0.44, 0.86, 0.88)
+                   ? kInkMark
+                   : kLeave;
+    case Pictogram::Vase:
+        return InEllipse(u, v, 0.5, 0.62, 0.27, 0.29) || InRect(u, v, 0.41, 0.18, 0.59, 0.4) ||
+                       InRect(u, v, 0.34, 0.12, 0.66, 0.19)
+                   ? kInkMark
+                   : kLeave;
+    case Pictogram::Pot:
+        if (InPolygon(u, v, {{0.26, 0.54}, {0.74, 0.54}, {0.64, 0.92}, {0.36, 0.92}})) return kInkMark;
+        if (InCircle(u, v, 0.36, 0.4, 0.13) || InCircle(u, v, 0.62, 0.36, 0.14) || InCircle(u, v, 0.5, 0.22, 0.11))
+            return C(kGreen);
+        return kLeave;
+    case Pictogram::Rug:
+        if (InRect(u, v, 0.14, 0.34, 0.86, 0.38) || InRect(u, v, 0.14, 0.62, 0.86, 0.66)) return C(kYellow);
+        if (InRect(u, v, 0.12, 0.22, 0.88, 0.78)) return kInkMark;
+        for (double fy = 0.26; fy < 0.76; fy += 0.08)
+            if (OnSegment(u, v, 0.04, fy, 0.12, fy, 0.03) || OnSegment(u, v, 0.88, fy, 0.96, fy, 0.03)) return kInkMark;
+        return kLeave;
+    case Pictogram::Radio:
+        if (InCircle(u, v, 0.33, 0.6, 0.14)) return C(kDark);
+        if (InRect(u, v, 0.56, 0.5, 0.82, 0.58)) return C(kPaleBlue);
+        if (InRect(u, v, 0.08, 0.36, 0.92, 0.84)) return kInkMark;
+        return OnSegment(u, v, 0.7, 0.36, 0.86, 0.08, 0.04) ? C(kDark) : kLeave;
+    case Pictogram::Piano:
+        if (InRect(u, v, 0.08, 0.62, 0.92, 0.86)) {
+            for (int k = 0; k < 7; ++k) {
+                const double kx = 0.15 + 0.12 * k;
+                if (k != 2 && k != 6 && InRect(u, v, kx - 0.025, 0.62, kx + 0.025, 0.76)) return C(kDark);
+                if (OnSegment(u, v, kx + 0.06, 0.62, kx + 0.06, 0.86, 0.015)) return C(0x808080);
+            }
+            return C(kWhite);
+        }
+        return InRect(u, v, 0.08, 0.18, 0.92, 0.62) || InRect(u, v, 0.1, 0.86, 0.16, 0.94) ||
+                       InRect(u, v, 0.84, 0.86, 0.9, 0.94)
+                   ? kInkMark
+                   : kLeave;
+    case Pictogram::Cupboard:
+        if (InCircle(u, v, 0.44, 0.5, 0.03) || InCircle(u, v, 0.56, 0.5, 0.03)) return C(kYellow);
+        if (OnSegment(u, v, 0.5, 0.12, 0.5, 0.88, 0.025)) return C(kDark);
+        return InRect(u, v, 0.2, 0.08, 0.8, 0.92) ? kInkMark : kLeave;
+    case Pictogram::Chest:
+        if (InRect(u, v, 0.44, 0.4, 0.56, 0.56)) return C(kYellow);
+        if (OnSegment(u, v, 0.1, 0.46, 0.9, 0.46, 0.03)) return C(kDark);
+        return InRect(u, v, 0.1, 0.28, 0.9, 0.84) ? kInkMark : kLeave;
+    case Pictogram::Gift:
+        if (InCircle(u, v, 0.38, 0.22, 0.09) || InCircle(u, v, 0.62, 0.22, 0.09) || InRect(u, v, 0.44, 0.32, 0.56, 0.9))
+            return C(kYellow);
+        return InRect(u, v, 0.14, 0.42, 0.86, 0.9) || InRect(u, v, 0.1, 0.3, 0.9, 0.43) ? kInkMark : kLeave;
+    case Pictogram::Apple:
+        if (OnSegment(u, v, 0.5, 0.38, 0.55, 0.14, 0.05)) return C(kWood);
+        if (InEllipse(u, v, 0.66, 0.22, 0.1, 0.06)) return C(kGreen);
+        return InCircle(u, v, 0.39, 0.6, 0.26) || InCircle(u, v, 0.61, 0.6, 0.26) ? kInkMark : kLeave;
+    case Pictogram::Fish:
+        if (InCircle(u, v, 0.24, 0.46, 0.04)) return C(kDark);
+        return InEllipse(u, v, 0.42, 0.5, 0.32, 0.2) || InPolygon(u, v, {{0.68, 0.5}, {0.95, 0.26}, {0.95, 0.74}})
+                   ? kInkMark
+                   : kLeave;
+    case Pictogram::Rod:
+        if (InCircle(u, v, 0.3, 0.7, 0.09)) return C(kDark);
+        if (OnSegment(u, v, 0.88, 0.1, 0.88, 0.6, 0.02) || InRing(u, v, 0.84, 0.62, 0.05, 0.02)) return C(0x606060);
+        return OnSegment(u, v, 0.1, 0.9, 0.88, 0.1, 0.07) ? kInkMark : kLeave;
+    case Pictogram::Worm:
+        return OnSegment(u, v, 0.12, 0.62, 0.32, 0.44, 0.13) || OnSegment(u, v, 0.32, 0.44, 0.52, 0.62, 0.13) ||
+                       OnSegment(u, v, 0.52, 0.62, 0.72, 0.44, 0.13) || OnSegment(u, v, 0.72, 0.44, 0.88, 0.54, 0.13)
+                   ? kInkMark
+                   : kLeave;
+    case Pictogram::Jar:
+        if (InRect(u, v, 0.3, 0.48, 0.7, 0.72)) return C(kWhite);
+        if (InRect(u, v, 0.28, 0.2, 0.72, 0.34)) return C(kDark);
+        return InRect(u, v, 0.22, 0.34, 0.78, 0.86) ? kInkMark : kLeave;
+    case Pictogram::Card:
+        if (InPolygon(u, v, Star()) && InRect(u, v, 0.3, 0.2, 0.7, 0.8)) return C(kYellow);
+        if (InRect(u, v, 0.28, 0.12, 0.72, 0.88)) return C(0x2A2450);
+        return InRect(u, v, 0.22, 0.06, 0.78, 0.94) ? kInkMark : kLeave;
+    case Pictogram::Tree:
+        if (InRect(u, v, 0.44, 0.58, 0.56, 0.92)) return C(kWood);
+        return InCircle(u, v, 0.5, 0.38, 0.32) ? kInkMark : kLeave;
+    case Pictogram::Stone: return InEllipse(u, v, 0.5, 0.6, 0.38, 0.26) ? kInkMark : kLeave;
+    case Pictogram::Fountain:
+        if (InCircle(u, v, 0.3, 0.3, 0.06) || InCircle(u, v, 0.7, 0.3, 0.06) || InCircle(u, v, 0.5, 0.14, 0.07))
+            return C(0x4A90D8);
+        return InRect(u, v, 0.08, 0.64, 0.92, 0.86) || InRect(u, v, 0.43, 0.3, 0.57, 0.64) ? kInkMark : kLeave;
+    case Pictogram::Note:
+        for (double ly : {0.3, 0.44, 0.58, 0.72})
+            if (OnSegment(u, v, 0.3, ly, 0.7, ly, 0.04)) return C(0x607080);
+        return InRect(u, v, 0.2, 0.1, 0.8, 0.9) ? kInkMark : kLeave;
+    case Pictogram::Bench:
+        return InRect(u, v, 0.06, 0.22, 0.94, 0.32) || InRect(u, v, 0.06, 0.46, 0.94, 0.56) ||
+                       InRect(u, v, 0.12, 0.22, 0.18, 0.84) || InRect(u, v, 0.82, 0.22, 0.88, 0.84)
+                   ? kInkMark
+                   : kLeave;
+    case Pictogram::Frame:
+        if (InRect(u, v, 0.22, 0.28, 0.78, 0.72))
+            return v > 0.56 && v > 0.8 - 0.5 * std::abs(u - 0.5) ? C(kGreen) : C(kPaleBlue);
+        return InRect(u, v, 0.1, 0.16, 0.9, 0.84) ? kInkMark : kLeave;
+    case Pictogram::Tower:
+        if (InRect(u, v, 0.24, 0.18, 0.76, 0.5)) return C(kWhite);
+        return InRect(u, v, 0.38, 0.08, 0.62, 0.94) ? kInkMark : kLeave;
+    case Pictogram::Windmill:
+        if (OnSegment(u, v, 0.2, 0.1, 0.8, 0.7, 0.1) || OnSegment(u, v, 0.8, 0.1, 0.2, 0.7, 0.1)) return kInkMark;
+        return InPolygon(u, v, {{0.42, 0.44}, {0.58, 0.44}, {0.66, 0.94}, {0.34, 0.94}}) ? C(kWhite) : kLeave;
+    case Pictogram::Arch:
+        return InRect(u, v, 0.14, 0.26, 0.3, 0.92) || InRect(u, v, 0.7, 0.26, 0.86, 0.92) ||
+                       InRect(u, v, 0.08, 0.12, 0.92, 0.28)
+                   ? kInkMark
+                   : kLeave;
+    case Pictogram::Butterfly:
+        if (OnSegment(u, v, 0.5, 0.24, 0.5, 0.8, 0.06)) return C(kDark);
+        return InCircle(u, v, 0.31, 0.38, 0.19) || InCircle(u, v, 0.69, 0.38, 0.19) ||
+                       InCircle(u, v, 0.35, 0.67, 0.13) || InCircle(u, v, 0.65, 0.67, 0.13)
+                   ? kInkMark
+                   : kLeave;
+    case Pictogram::Sparkle: return InPolygon(u, v, Star()) ? kInkMark : kLeave;
+    case Pictogram::Heart:
+        return InCircle(u, v, 0.33, 0.36, 0.2) || InCircle(u, v, 0.67, 0.36, 0.2) ||
+                       InPolygon(u, v, {{0.14, 0.44}, {0.86, 0.44}, {0.5, 0.88}})
+                   ? kInkMark
+                   : kLeave;
+    case Pictogram::Blossom:
+        if (InCircle(u, v, 0.5, 0.36, 0.09)) return C(kYellow);
+        for (int i = 0; i < 5; ++i) {
+            const double a = -std::numbers::pi / 2 + i * 2 * std::numbers::pi / 5;
+            if (InCircle(u, v, 0.5 + 0.18 * std::cos(a), 0.36 + 0.18 * std::sin(a), 0.14)) return kInkMark;
+        }
+        if (OnSegment(u, v, 0.5, 0.5, 0.5, 0.94, 0.07) || InEllipse(u, v, 0.64, 0.74, 0.11, 0.06)) return C(kGreen);
+        return kLeave;
+    default: return kLeave;
+    }
+}
+
 std::uint32_t Shape(Pictogram kind, double u, double v)
 {
     switch (kind) {
@@ -213,6 +454,7 @@ std::uint32_t Shape(Pictogram kind, double u, double v)
     case Pictogram::ArrowRight: return Shape(Pictogram::ArrowUp, v, 1.0 - u);
     case Pictogram::Play: return InPolygon(u, v, {{0.25, 0.15}, {0.85, 0.5}, {0.25, 0.85}}) ? kInkMark : kLeave;
     case Pictogram::Stop: return InRect(u, v, 0.22, 0.22, 0.78, 0.78) ? kInkMark : kLeave;
+    default: return ItemShape(kind, u, v);
     }
     return kLeave;
 }
@@ -299,6 +541,78 @@ constexpr Label kLabels[] = {
     {"leveluptip_detailbtn", "Details", Pictogram::None},
     {"leveluptip_closebtn", "Close", Pictogram::None},
     {"officialbb_close", nullptr, Pictogram::Cross},
+    // The inventory's actions, its gold (dragged into a trade) and its web pages.
+    {"new_inv_repair", "Repair", Pictogram::None},
+    {"new_inv_deal", "Trade", Pictogram::None},
+    {"new_inv_give", "Give", Pictogram::None},
+    {"new_inv_union", "Merge", Pictogram::None},
+    {"new_inv_disposal", "Sell", Pictogram::None},
+    {"new_inv_gold", nullptr, Pictogram::Coin},
+    {"itemshop", "Item shop", Pictogram::None},
+    {"cashadd", "Add cash", Pictogram::None},
+    // The hand phone.
+    {"handphone11", nullptr, Pictogram::Phone},
+    {"handphone13", nullptr, Pictogram::Cross},
+    {"handphone52", "Friends", Pictogram::None},
+    {"handphone53", "Messages", Pictogram::None},
+    {"handphone54", "Hang up", Pictogram::None},
+    {"handphone72", "Options", Pictogram::None},
+    // The profile, the party and the skills.
+    {"new_ava_save", "Save", Pictogram::None},
+    {"register_friend", "Add friend", Pictogram::None},
+    {"partyregist", "Invite", Pictogram::None},
+    {"partyInfo", "Party", Pictogram::None},
+    {"partyregiston", "Invites on", Pictogram::None},
+    {"partyregistoff", "Invites off", Pictogram::None},
+    {"partyrelease", "Leave", Pictogram::None},
+    {"partyinforefresh", "Refresh", Pictogram::None},
+    {"DetailUserInfo", "Details", Pictogram::None},
+    {"detailuserinfoi", nullptr, Pictogram::Figure},
+    {"skillbox_give", "Give", Pictogram::None},
+    // The item boxes' feet: storage, trade, union and repair, the hair shop.
+    {"storageboxunder22", "Sell", Pictogram::None},
+    {"storageboxunder24", "Close", Pictogram::None},
+    {"interior_btn", "Interior", Pictogram::None},
+    {"dealboxunder22", "OK", Pictogram::None},
+    {"dealboxunder24", "Cancel", Pictogram::None},
+    {"new_deal_gold", "Gold", Pictogram::None},
+    {"complexbutn", "?", Pictogram::Help},
+    {"hairboxunder22", "Buy", Pictogram::None},
+    {"hairboxunder24", "Close", Pictogram::None},
+    // The shops' menus and baskets.
+    {"nnmenu_buy", "Buy", Pictogram::None},
+    {"nnmenu_cancel", "Cancel", Pictogram::None},
+    {"nnmenu_cashbook", "Cash", Pictogram::None},
+    {"nnmenu_set_buy", "Buy set", Pictogram::None},
+    {"basket_in", nullptr, Pictogram::Plus},
+    {"basket_out", nullptr, Pictogram::Minus},
+    {"basket_ok", "OK", Pictogram::None},
+    {"basket_cancel", nullptr, Pictogram::Cross},
+    // The interior's confirmation, the flowers, the rooms and their environment.
+    {"confirm_yes", "Yes", Pictogram::None},
+    {"confirm_no", "No", Pictogram::None},
+    {"new_flow_give", "Give", Pictogram::None},
+    {"new_flow_close", "Close", Pictogram::None},
+    {"new_room_confirm", "OK", Pictogram::None},
+    {"new_room_cancel", "Cancel", Pictogram::None},
+    {"new_room_apply", "Apply", Pictogram::None},
+    {"new_room_close", "Close", Pictogram::None},
+    {"envbox_btn1", nullptr, Pictogram::Bulb},
+    {"envbox_btn2", "Colour", Pictogram::None},
+    {"envbox_btn3", nullptr, Pictogram::Star},
+    {"steel_xi", nullptr, Pictogram::Cross},
+    // Fishing, the official board, the finance box and the character editor.
+    {"fishbox_throw", "Cast", Pictogram::None},
+    {"fishbox_pull", "Reel in", Pictogram::None},
+    {"fishbox_contain", "Keep", Pictogram::None},
+    {"officialbb_del", nullptr, Pictogram::Cross},
+    {"officialbb_eye", nullptr, Pictogram::Lines},
+    {"officialbb_list", nullptr, Pictogram::Lines},
+    {"financebox42", "Close", Pictogram::None},
+    {"ci_save", "Save", Pictogram::None},
+    {"ci_exit", "Exit", Pictogram::None},
+    {"ci_man", "Man", Pictogram::None},
+    {"ci_woman", "Woman", Pictogram::None},
 };
 
 // A picture name's state suffix.
@@ -454,6 +768,25 @@ void DrawPictogram(RgbImage& image, Pictogram kind, int x, int y, int w, int h, 
             if (c == kLeave) continue;
             Put(image, left + px, top + py, c == kInkMark ? colour : (c & 0xFFFFFF));
         }
+}
+
+RgbImage ItemTile(int size, Pictogram kind, std::uint32_t colour)
+{
+    constexpr std::uint32_t kTile = 0xF1EEE4, kTileRim = 0x8C8672;
+    RgbImage image = Framed(size, size, kTile, kTileRim);
+    const int pad = std::max(2, size / 12);
+    DrawPictogram(image, kind, pad, pad, size - 2 * pad, size - 2 * pad, colour);
+    // A dark edge round everything drawn, so a pale item stands out from the tile.
+    const RgbImage drawn = image;
+    for (int y = 1; y < size - 1; ++y)
+        for (int x = 1; x < size - 1; ++x) {
+            const std::uint32_t c = Get(drawn, x, y);
+            if (c == kTile) continue;
+            const bool edge = Get(drawn, x - 1, y) == kTile || Get(drawn, x + 1, y) == kTile ||
+                              Get(drawn, x, y - 1) == kTile || Get(drawn, x, y + 1) == kTile;
+            if (edge) Put(image, x, y, Mix(c, 0x000000, 0.55));
+        }
+    return image;
 }
 
 void PaintFace(RgbImage& image, FaceState state)

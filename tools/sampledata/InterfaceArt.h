@@ -26,9 +26,77 @@ inline constexpr std::uint32_t kTitleBottom = 0x1E4672;
 enum class FaceState { Normal, Pressed, Disabled };
 
 // What a button carries: a word, or a pictogram.
-enum class Pictogram { None, Bag, Phone, Map, Camera, Gear, Flower, Star, Board, Help, Cross, Bulb, Smiley, Bubble,
-                       Shout, Whisper, Figure, Lines, Plus, Minus, ArrowUp, ArrowDown, ArrowLeft, ArrowRight, Play,
-                       Stop };
+enum class Pictogram {
+    None,
+    Bag,
+    Phone,
+    Map,
+    Camera,
+    Gear,
+    Flower,
+    Star,
+    Board,
+    Help,
+    Cross,
+    Bulb,
+    Smiley,
+    Bubble,
+    Shout,
+    Whisper,
+    Figure,
+    Lines,
+    Plus,
+    Minus,
+    ArrowUp,
+    ArrowDown,
+    ArrowLeft,
+    ArrowRight,
+    Play,
+    Stop,
+    // What items show in the lists: dress, furniture and things.
+    Coin,
+    Shirt,
+    Trousers,
+    Skirt,
+    Dress,
+    Coat,
+    Glove,
+    Cap,
+    Hat,
+    Hair,
+    Sofa,
+    Chair,
+    Lamp,
+    Bed,
+    Table,
+    Vase,
+    Pot,
+    Rug,
+    Radio,
+    Piano,
+    Cupboard,
+    Chest,
+    Gift,
+    Apple,
+    Fish,
+    Rod,
+    Worm,
+    Jar,
+    Card,
+    Tree,
+    Stone,
+    Fountain,
+    Note,
+    Bench,
+    Frame,
+    Tower,
+    Windmill,
+    Arch,
+    Butterfly,
+    Sparkle,
+    Blossom,
+    Heart
+};
 
 // Draws text centred on (centreX, centreY), at the largest of the client's font sizes
 // from maxHeight down to 8 pixels that keeps it inside maxWidth. Returns the pixel
@@ -46,6 +114,9 @@ int DrawWrappedText(RgbImage& image, const std::string& text, int x, int y, int 
 std::vector<std::string> WrapWords(const std::string& text, int width, int pixelHeight, bool bold);
 
 void DrawPictogram(RgbImage& image, Pictogram kind, int x, int y, int w, int h, std::uint32_t colour);
+// An item's picture for the item lists: the pictogram in the item's colour with a dark
+// outline, on a pale tile with a rim.
+RgbImage ItemTile(int size, Pictogram kind, std::uint32_t colour);
 
 // A bevelled button face of the picture's size in the palette.
 void PaintFace(RgbImage& image, FaceState state);

@@ -3,6 +3,7 @@
 // grey disabled one where the boxes ask.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "InventorySample.h"
@@ -68,7 +69,15 @@ bool WriteInventorySkins(const std::filesystem::path& folder, std::string* error
 {
     for (const InventorySkin& s : kInventorySkins) {
         const std::string base = std::string("Interface/") + s.name;
-        if (!WriteTexture(folder, base + ".gif", Framed(s.width, s.height, s.fill, InventoryDarker(s.fill)), error)) return false;
+        RgbImage picture = Framed(s.width, s.height, s.fill, InventoryDarker(s.fill));
+        // A chosen wear place is ringed: the thing worn there stays in sight inside.
+        if (std::string_view(s.name) == "new_inv_sel")
+            for (int y = 3; y < s.height - 3; ++y)
+                for (int x = 3; x < s.width - 3; ++x) {
+                    std::uint8_t* px = &picture.pixels[(static_cast<std::size_t>(y) * s.width + x) * 3];
+                    px[0] = 0xFF, px[1] = 0x00, px[2] = 0xFF; // the see-through colour
+                }
+        if (!WriteTexture(folder, base + ".gif", picture, error)) return false;
         if (s.pressed && !WriteTexture(folder, base + "_.gif", Framed(s.width, s.height, InventoryDarker(s.fill), s.fill), error))
             return false;
         if (s.disabled && !WriteTexture(folder, base + "_d.gif", Framed(s.width, s.height, 0x909090, 0x606060), error))

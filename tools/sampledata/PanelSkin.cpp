@@ -123,19 +123,37 @@ struct PageSample {
     const char* y;
     bool crlf;
     const char* title;
+    const char* body; // the page's own part, HTML
 };
 constexpr PageSample kPages[4] = {
-    {"[Town Board]", "/town?id=", "", "", false, "Town board"},
-    {"[Ambrel]", "/ambrel", "", "", false, "Ambrel"},
-    {"[Help]", "/help", "40", "30", true, "Help"},
-    {"[Board]", "/board?id=", "", "", false, "Board"},
+    {"[Town Board]", "/town?id=", "", "", false, "Town board",
+     "<ul><li><b>Market day</b> on the square every Saturday.</li>"
+     "<li><b>Lost:</b> a red cap near the pier.</li>"
+     "<li><b>Wanted:</b> a partner for the piano duet.</li></ul>"},
+    {"[Ambrel]", "/ambrel", "", "", false, "Community board",
+     "<ul><li><b>Welcome to Harbour Town!</b> Say hello on the square.</li>"
+     "<li><b>Fishing contest</b> at the pier this weekend: bring your rod.</li>"
+     "<li><b>New in the shops:</b> blouses, skirts and caps.</li>"
+     "<li><b>Flower week:</b> roses and lilies for your friends.</li></ul>"},
+    {"[Help]", "/help", "40", "30", true, "Help",
+     "<dl><dt>Walking</dt><dd>Click the ground to walk there; double-click to run.</dd>"
+     "<dt>Talking</dt><dd>Type in the chat bar and press Enter.</dd>"
+     "<dt>Your bag</dt><dd>The bag button on the top bar shows what you own; drag furniture into your room.</dd>"
+     "<dt>Travelling</dt><dd>Type /taxi, or use a bus stop: pick a place on the map, then Move.</dd>"
+     "<dt>Friends</dt><dd>Double-click an avatar to see its profile and add a friend.</dd>"
+     "<dt>Leaving</dt><dd>Press Escape and answer Yes.</dd></dl>"},
+    {"[Board]", "/board?id=", "", "", false, "Board",
+     "<ul><li><b>Notice:</b> the lighthouse is closed for repairs.</li>"
+     "<li><b>Tip:</b> the skills under the star cheer others up.</li></ul>"},
 };
 
-std::string BoardPage(const char* title)
+std::string BoardPage(const PageSample& page)
 {
-    return std::string("<!doctype html><html><head><meta charset=\"utf-8\"><title>") + title +
-           "</title></head><body style=\"margin:0;background:#f4f0e0;font-family:sans-serif\"><h1 style=\"font-size:16px;margin:8px\">" +
-           title + "</h1><p style=\"margin:8px\">Sample board page.</p></body></html>\n";
+    return std::string("<!doctype html><html><head><meta charset=\"utf-8\"><title>") + page.title +
+           "</title></head><body "
+           "style=\"margin:0;background:#f4f0e0;color:#1e2a44;font-family:sans-serif;font-size:13px\">"
+           "<h1 style=\"font-size:16px;margin:8px;color:#1e4672\">" +
+           page.title + "</h1><div style=\"margin:0 8px\">" + page.body + "</div></body></html>\n";
 }
 
 } // namespace
@@ -284,7 +302,7 @@ bool WritePanelSkin(const std::filesystem::path& folder, const std::string& boar
     for (const PageSample& page : kPages) {
         std::string name = page.path + 1;
         name = name.substr(0, name.find('?'));
-        if (!WriteBytes(folder / "board" / (name + ".html"), BoardPage(page.title), error)) return false;
+        if (!WriteBytes(folder / "board" / (name + ".html"), BoardPage(page), error)) return false;
     }
     return true;
 }

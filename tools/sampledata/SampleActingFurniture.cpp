@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "SampleDressStock.h"
+#include "SampleItemNames.h"
 #include "SampleRecordWriter.h"
 #include "SampleRoom.h"
 
@@ -13,6 +14,9 @@ namespace sampledata {
 namespace {
 
 using Writer = RecordWriter;
+
+// The part of a one-part furniture a player re-dresses.
+constexpr const char* kFinish = "Finish";
 
 // A furniture record up to its kind's own part: the header, the model and element 0
 // with `sets` texture sets of one texture each.
@@ -22,10 +26,15 @@ Writer Furniture(int kind, const std::string& name, int sets)
     w.r.kind = kind;
     w.r.name = name;
     const std::string icon = name + ".gif";
-    w.str(name).str(icon).i16(500).f32(static_cast<float>(2000 + kind)).i16(1).str("The " + name + ".");
+    w.str(SampleItemName(name))
+        .str(icon)
+        .i16(500)
+        .f32(static_cast<float>(2000 + kind))
+        .i16(1)
+        .str(SampleItemDescription(name));
     w.r.icons.push_back("Interface\\" + icon);
     w.str(name + ".z").u8(1);
-    w.str("element0").u8(sets).u8(1);
+    w.str(kFinish).u8(sets).u8(1);
     for (int s = 0; s < sets; ++s) {
         const std::string tex = name + "_0" + std::to_string(s);
         w.str(tex).u8(0).i16(s);
@@ -101,7 +110,13 @@ std::vector<SampleRecordBytes> ActingFurnitureRecords()
     }
     {
         Writer w = Furniture(25, "wall_set3", 1);
-        w.u8(3).str("wall").i16(0).str("wall_panel").i16(1).str("wall_arch").i16(2);
+        w.u8(3)
+            .str(SampleItemName("wall"))
+            .i16(0)
+            .str(SampleItemName("wall_panel"))
+            .i16(1)
+            .str(SampleItemName("wall_arch"))
+            .i16(2);
         out.push_back(End(w));
     }
     for (const auto& [name, kind] : std::vector<std::pair<const char*, int>>{

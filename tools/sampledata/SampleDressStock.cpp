@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "SampleItemNames.h"
 #include "SampleRecordWriter.h"
 #include "ShopSample.h"
 
@@ -24,7 +25,12 @@ struct DressLine {
 // description.
 void Header(RecordWriter& w, const std::string& name, const std::string& icon, int price)
 {
-    w.str(name).str(icon).i16(100).f32(static_cast<float>(price)).i16(1).str("The " + name + ".");
+    w.str(SampleItemName(name))
+        .str(icon)
+        .i16(100)
+        .f32(static_cast<float>(price))
+        .i16(1)
+        .str(SampleItemDescription(name));
     w.r.icons.push_back("Interface\\" + icon);
 }
 
@@ -58,7 +64,7 @@ SampleRecordBytes Set(const char* name, int body, const DressLine (&pieces)[kSho
     for (int i = 0; i < count; ++i) price += pieces[i].price;
     Header(w, name, std::string(name) + ".gif", price);
     w.u8(body).i32(count);
-    for (int i = 0; i < count; ++i) w.str(pieces[i].name);
+    for (int i = 0; i < count; ++i) w.str(SampleItemName(pieces[i].name));
     w.i32(0).i32(0).i32(0).i32(0); // no action flags
     return std::move(w.r);
 }
@@ -76,6 +82,19 @@ const DressLine kMens[kShopDressPerBodyKind] = {
     {"m_gloves", 0, 2, "m_arm", 40},  {"m_cap", 0, 5, "m_hair", 50},
 };
 
+// What the merchants wear over the default dress (its item ids are fixed by the
+// client): the women's in the legs' and the arms' slots, then the men's.
+struct Uniform {
+    int index; // the kind 6 running number
+    DressLine line;
+};
+const Uniform kUniforms[] = {
+    {101, {"f_shop_skirt", 1, 6, "f_leg", 90}},
+    {212, {"f_shop_sleeves", 1, 2, "f_arm", 60}},
+    {311, {"m_shop_trousers", 0, 6, "m_leg", 90}},
+    {367, {"m_shop_sleeves", 0, 2, "m_arm", 60}},
+};
+
 } // namespace
 
 std::vector<SampleRecordBytes> DressStockRecords(int dressBefore)
@@ -86,12 +105,16 @@ std::vector<SampleRecordBytes> DressStockRecords(int dressBefore)
         out.push_back(Dress(d));
         ++next;
     };
-    // Spare records: no part, never sold; they only hold their ids.
+    // Spare records: no part, never sold; they only hold their ids. The merchants'
+    // uniforms stand among them at their own ids.
     const auto spareUpTo = [&](std::uint32_t id) {
         char name[24];
         while (next < static_cast<int>(id & 0xFFFF)) {
+            const Uniform* uniform = nullptr;
+            for (const Uniform& u : kUniforms)
+                if (u.index == next) uniform = &u;
             std::snprintf(name, sizeof name, "spare%03d", next);
-            add({name, next % 2, 3, nullptr, 10});
+            add(uniform ? uniform->line : DressLine{name, next % 2, 3, nullptr, 10});
         }
     };
     for (const DressLine& d : kHair) add(d);

@@ -11,6 +11,7 @@
 #include "SampleDressStock.h"
 #include "SampleEffectIcons.h"
 #include "SampleFiles.h"
+#include "SampleItemNames.h"
 #include "SampleSkin.h"
 #include "SampleTextures.h"
 #include "SampleTrees.h"
@@ -60,7 +61,12 @@ struct Record {
 // The common header: name, icon, durability, price, level, description.
 void Header(ItemsOut& o, Needs& n, const std::string& name, const std::string& icon, int durability, int price, int level)
 {
-    o.str(name).str(icon).i16(durability).f32(static_cast<float>(price)).i16(level).str("The " + name + ".");
+    o.str(SampleItemName(name))
+        .str(icon)
+        .i16(durability)
+        .f32(static_cast<float>(price))
+        .i16(level)
+        .str(SampleItemDescription(name));
     if (!icon.empty()) n.icons.insert("Interface\\" + icon);
 }
 
@@ -88,6 +94,13 @@ Record Dress(const std::string& name, int gender, int slot, const std::vector<st
 
 void Lists(ItemsOut& o) { o.i8(0).i8(0); }
 
+std::string UpperCase(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
 // A record whose bytes another part of the sample wrote.
 Record Written(const SampleRecordBytes& x)
 {
@@ -108,7 +121,8 @@ Record Furniture(int kind, const std::string& name, std::function<void(ItemsOut&
                 o.i8(elements);
                 for (int e = 0; e < elements; ++e) {
                     const int sets = threeSets ? 3 : 1;
-                    o.str("element" + std::to_string(e)).i8(sets).i8(1);
+                    // The parts as the interior box lists them.
+                    o.str(threeSets ? (e == 0 ? "Frame" : "Cushions") : "Finish").i8(sets).i8(1);
                     for (int s = 0; s < sets; ++s) {
                         const std::string tex = name + "_" + std::to_string(e) + std::to_string(s);
                         const bool gif = s == 1;
@@ -132,7 +146,7 @@ void Seats(ItemsOut& o, int n)
 Record Simple(int kind, const std::string& name)
 {
     return {kind, name, [=](ItemsOut& o, Needs& n, const std::string&) {
-                o.str(name).str(name).str(name + ".z");
+                o.str(SampleItemName(name)).str(name).str(name + ".z");
                 n.icons.insert("Interface\\" + name + ".gif");
             }};
 }
@@ -144,7 +158,14 @@ Record Flower(int number)
                 // Flowers 2 and 3 are for every level; the others carry the level flag
                 // (not for the first four levels).
                 const int levelFlag = number == 2 || number == 3 ? 0 : 1;
-                o.str(name).str("For you").str("A flower.").f32(30).f32(100 + number).f32(20 + number).i16(levelFlag).i8(2);
+                o.str(SampleItemName(name))
+                    .str("For you")
+                    .str(SampleItemDescription(name))
+                    .f32(30)
+                    .f32(100 + number)
+                    .f32(20 + number)
+                    .i16(levelFlag)
+                    .i8(2);
                 for (int i = 1; i <= 2; ++i) {
                     o.str(name + "_" + std::to_string(i));
                     n.icons.insert("Interface\\" + name + "_" + std::to_string(i) + ".gif");
@@ -234,12 +255,26 @@ std::vector<Record> DressFile()
     r.push_back(Dress("f_suit01", 1, 11, {"f_body", "f_arm", "f_leg"}, {}, 0x8000));
     r.push_back(Dress("m_coat01", 0, 3, {"m_body"}, {}, 0x200));
     r.push_back({7, "m_hair_set", [](ItemsOut& o, Needs& n, const std::string&) {
-                     o.str("m_hair_set").str("m_hair_set").i16(100).i16(300).str("Two hair styles.").i8(2).str("M_HAIR01").str("m_hair02");
+                     // The members are found by name whatever its case.
+                     o.str(SampleItemName("m_hair_set"))
+                         .str("m_hair_set")
+                         .i16(100)
+                         .i16(300)
+                         .str(SampleItemDescription("m_hair_set"))
+                         .i8(2);
+                     o.str(UpperCase(SampleItemName("m_hair01"))).str(SampleItemName("m_hair02"));
                      n.icons.insert("Interface\\m_hair_set.jpg");
                  }});
     r.push_back({92, "m_suit_set", [](ItemsOut& o, Needs& n, const std::string&) {
                      Header(o, n, "m_suit_set", "m_suit_set.gif", 100, 900, 1);
-                     o.i8(0).i32(2).str("m_suit01").str("m_hat01").i32(0x2).i32(0).i32(0).i32(0);
+                     o.i8(0)
+                         .i32(2)
+                         .str(SampleItemName("m_suit01"))
+                         .str(SampleItemName("m_hat01"))
+                         .i32(0x2)
+                         .i32(0)
+                         .i32(0)
+                         .i32(0);
                  }});
     for (int g = 0; g < 2; ++g) {
         const std::string name = g == 0 ? "m_face" : "f_face";
@@ -276,7 +311,9 @@ std::vector<Record> FurnitureFile()
     r.push_back(Furniture(21, "radio", [](ItemsOut& o) { o.i8(2).str("song01").str("Morning").str("song02").str("Evening"); }));
     r.push_back(Furniture(34, "bird_song", [](ItemsOut& o) { o.str("bird").f32(400).f32(0.8f).i32(1).str("Birds sing here."); }));
     r.push_back(Furniture(24, "wall", nullptr));
-    r.push_back(Furniture(25, "wall_set", [](ItemsOut& o) { o.i8(2).str("WALL").i16(0).str("wall_panel").i16(1); }));
+    r.push_back(Furniture(25, "wall_set", [](ItemsOut& o) {
+        o.i8(2).str(UpperCase(SampleItemName("wall"))).i16(0).str(SampleItemName("wall_panel")).i16(1);
+    }));
     r.push_back(Furniture(30, "vase", nullptr));
     r.push_back(Furniture(31, "flowerpot", nullptr));
     r.push_back(Furniture(32, "table", nullptr));
@@ -323,40 +360,73 @@ std::vector<Record> ItemFile()
                      }});
     }
     r.push_back({29, "apple", [](ItemsOut& o, Needs& n, const std::string&) {
-                     o.str("apple").str("A fresh apple.").f32(10).f32(20).i16(1).str("apple.jpg").str("apple.z").f32(2).i8(1).i32(0x1D0000).i8(0);
+                     o.str(SampleItemName("apple"))
+                         .str(SampleItemDescription("apple"))
+                         .f32(10)
+                         .f32(20)
+                         .i16(1)
+                         .str("apple.jpg")
+                         .str("apple.z")
+                         .f32(2)
+                         .i8(1)
+                         .i32(0x1D0000)
+                         .i8(0);
                      n.icons.insert("Interface\\apple.jpg");
                  }});
     r.push_back({43, "carp", [](ItemsOut& o, Needs& n, const std::string&) {
-                     o.str("carp").str("A river fish.").f32(10).f32(50).i16(1).i32(3).str("carp.gif").str("carp.z").f32(2).str("carp_1.gif").str("carp_2.gif");
+                     o.str(SampleItemName("carp"))
+                         .str(SampleItemDescription("carp"))
+                         .f32(10)
+                         .f32(50)
+                         .i16(1)
+                         .i32(3)
+                         .str("carp.gif")
+                         .str("carp.z")
+                         .f32(2)
+                         .str("carp_1.gif")
+                         .str("carp_2.gif");
                      o.f32(30);
                      for (int i = 0; i < 22; ++i) o.f32(static_cast<float>(i * 2));
-                     for (const char* icon : {"carp", "carp_1", "carp_2"}) n.icons.insert(std::string("Interface\\") + icon + ".gif");
+                     for (const char* icon : {"carp", "carp_1", "carp_2"})
+                         n.icons.insert(std::string("Interface\\") + icon + ".gif");
                  }});
     // The rod's second fish: pictures only, no mesh.
     r.push_back({43, "perch", [](ItemsOut& o, Needs& n, const std::string&) {
-                     o.str("perch").str("A lake fish.").f32(10).f32(30).i16(1).i32(2).str("perch.gif").str("null").f32(2).str("perch_1.gif").str("perch_2.gif");
+                     o.str(SampleItemName("perch"))
+                         .str(SampleItemDescription("perch"))
+                         .f32(10)
+                         .f32(30)
+                         .i16(1)
+                         .i32(2)
+                         .str("perch.gif")
+                         .str("null")
+                         .f32(2)
+                         .str("perch_1.gif")
+                         .str("perch_2.gif");
                      o.f32(20);
                      for (int i = 0; i < 22; ++i) o.f32(static_cast<float>(i));
-                     for (const char* icon : {"perch", "perch_1", "perch_2"}) n.icons.insert(std::string("Interface\\") + icon + ".gif");
+                     for (const char* icon : {"perch", "perch_1", "perch_2"})
+                         n.icons.insert(std::string("Interface\\") + icon + ".gif");
                  }});
     r.push_back({44, "rod", [](ItemsOut& o, Needs& n, const std::string&) {
-                     o.str("rod").str("A fishing rod.").f32(100).f32(400).i16(2);
+                     o.str(SampleItemName("rod")).str(SampleItemDescription("rod")).f32(100).f32(400).i16(2);
                      for (int i = 0; i < 4; ++i) {
                          o.str("rod" + std::to_string(i) + ".gif");
                          n.icons.insert("Interface\\rod" + std::to_string(i) + ".gif");
                      }
                      o.str("rod.z").str("rod_line.z").f32(1).f32(0.5f).f32(2).f32(3).f32(4).f32(2).f32(0x2B0000).f32(0x2B0001);
                  }});
-    r.push_back({45, "worm", [](ItemsOut& o, Needs& n, const std::string&) {
-                     o.str("worm").str("Bait.").str("worm.gif").str("worm_box.jpg");
-                     n.icons.insert("Interface\\worm.gif");
-                     n.icons.insert("Interface\\worm_box.jpg");
-                 }});
+    r.push_back(
+        {45, "worm", [](ItemsOut& o, Needs& n, const std::string&) {
+             o.str(SampleItemName("worm")).str(SampleItemDescription("worm")).str("worm.gif").str("worm_box.jpg");
+             n.icons.insert("Interface\\worm.gif");
+             n.icons.insert("Interface\\worm_box.jpg");
+         }});
     // The starter rod (free, level 1, every one of the 22 bait kinds) and a dearer rod
     // of a higher level that takes its place once the avatar reaches that level.
     const auto rod = [&](const char* name, float price, int level, std::vector<float> baits) {
         r.push_back({44, name, [name, price, level, baits](ItemsOut& o, Needs& n, const std::string&) {
-                         o.str(name).str("A fishing rod.").f32(100).f32(price).i16(level);
+                         o.str(SampleItemName(name)).str(SampleItemDescription(name)).f32(100).f32(price).i16(level);
                          for (int i = 0; i < 4; ++i) {
                              o.str("rod" + std::to_string(i) + ".gif");
                              n.icons.insert("Interface\\rod" + std::to_string(i) + ".gif");
@@ -371,11 +441,12 @@ std::vector<Record> ItemFile()
     rod("starter_rod", 0, 1, everyBait);
     rod("long_rod", 900, 10, {0x2D0000, 0x2D0001, 0x2D0002});
     for (const char* bait : {"fly", "shrimp"})
-        r.push_back({45, bait, [bait](ItemsOut& o, Needs& n, const std::string&) {
-                         o.str(bait).str("Bait.").str("worm.gif").str("worm_box.jpg");
-                         n.icons.insert("Interface\\worm.gif");
-                         n.icons.insert("Interface\\worm_box.jpg");
-                     }});
+        r.push_back(
+            {45, bait, [bait](ItemsOut& o, Needs& n, const std::string&) {
+                 o.str(SampleItemName(bait)).str(SampleItemDescription(bait)).str("worm.gif").str("worm_box.jpg");
+                 n.icons.insert("Interface\\worm.gif");
+                 n.icons.insert("Interface\\worm_box.jpg");
+             }});
     r.push_back(Particle(39, "sparkle", 48));
     r.push_back(Particle(40, "smoke", 40));
     r.push_back(Particle(41, "snowfall", 40));
@@ -441,7 +512,8 @@ std::uint32_t ItemColour(const std::string& name)
     return ((60 + h % 160) << 16) | ((60 + (h >> 8) % 160) << 8) | (60 + (h >> 16) % 160);
 }
 
-// A small picture in the name's colour, checked with a lighter shade.
+// A small picture in the name's colour, checked with a lighter shade: the textures of
+// the furniture's parts.
 RgbImage ItemPicture(const std::string& name, int w) { return Checker(w, ItemColour(name), 0xE0E0E0, 4); }
 
 } // namespace
@@ -451,7 +523,7 @@ const std::vector<SampleItem>& SampleItems()
     static const std::vector<SampleItem> items = [] {
         std::vector<SampleItem> out;
         for (const auto& file : {DressFile(), FurnitureFile(), ItemFile()})
-            for (const Record& r : file) out.push_back({r.kind, r.name});
+            for (const Record& r : file) out.push_back({r.kind, SampleItemName(r.name), r.name});
         return out;
     }();
     return items;
@@ -472,7 +544,8 @@ bool WriteItemSample(const std::filesystem::path& folder, std::string* error)
     for (const std::string& icon : needs.icons) {
         if (IsWallSetIcon(icon)) continue; // drawn by their own writer
         const std::string name = icon.find('.') == std::string::npos ? icon + ".jpg" : icon;
-        if (!WriteTexture(folder, Slashed(name), ItemPicture(name, 32), error)) return false;
+        const std::string stem = name.substr(10, name.rfind('.') - 10); // after "Interface\"
+        if (!WriteTexture(folder, Slashed(name), SampleItemIcon(stem, 32), error)) return false;
     }
     for (const std::string& tex : needs.textures) {
         const bool puff = tex.size() > 9 && tex.compare(tex.size() - 9, 9, "_puff.gif") == 0;

@@ -11,7 +11,8 @@ namespace sampledata {
 
 struct SampleItem {
     int kind;         // the record's kind code
-    std::string name; // the template's name
+    std::string name; // the template's name, as the file holds it
+    std::string key;  // the writer's short name for it, which names its icon and model
 };
 // Every record the three files hold, in file order (item_dress.yb, item_furniture.yb, item.yb).
 const std::vector<SampleItem>& SampleItems();

@@ -149,6 +149,17 @@ RgbImage MainWindowPictureImage(const MainWindowPicture& picture)
     // The notice and the date carry dark text: their panels are light.
     if (n == "zmmsg_back" || n == "zmmsg_newback") return Framed(picture.width, picture.height, 0xEEF3F8, kBarRim);
     if (n == "notify_plane8" || n == "monthday8") return Framed(picture.width, picture.height, 0xE6EDF5, kBarRim);
+    if (n == "item_select") {
+        // The selection goes round the selected row's icon: a bright ring, see-through
+        // inside, so the icon shows.
+        RgbImage ring = Filled(picture.width, picture.height, kMainWindowKey);
+        for (int y = 0; y < ring.height; ++y)
+            for (int x = 0; x < ring.width; ++x) {
+                const int edge = std::min({x, y, ring.width - 1 - x, ring.height - 1 - y});
+                if (edge < 3) Set(ring, x, y, edge == 1 ? 0xFFE060 : 0x8A5A10);
+            }
+        return ring;
+    }
     if (IsBarPanel(n)) return Framed(picture.width, picture.height, kBarPanel, kBarRim);
     const bool pressed = EndsWith(n, "_on") || EndsWith(n, "_pr") || (EndsWith(n, "_") && n.find("zoom") == std::string::npos);
     const bool disabled = EndsWith(n, "_d") || EndsWith(n, "_off");

@@ -445,7 +445,7 @@ bool WriteGraphics(const std::filesystem::path& folder, std::string* error)
     // A model for every item template the item writer names (furniture by its name,
     // the few others by theirs, the trees' growth stages), so that items load whole.
     std::vector<std::string> itemModels;
-    for (const SampleItem& item : SampleItems()) itemModels.push_back("Furniture\\" + item.name + ".z");
+    for (const SampleItem& item : SampleItems()) itemModels.push_back("Furniture\\" + item.key + ".z");
     for (const char* extra :
          {"money", "gate", "apple", "carp", "rod", "rod_line", "flock", "room_cottage", "room_studio"}) {
         itemModels.push_back(std::string("Furniture\\") + extra + ".z");

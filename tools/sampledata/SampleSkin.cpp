@@ -104,11 +104,29 @@ struct Look {
 };
 // The colours of the sample's dress items; an item not listed takes one from its name.
 const Look kLooks[] = {
-    {"m_hair01", 0x1A1410},    {"m_hair02", 0x8A6A40},   {"m_hair_short", 0x5A2E18}, {"f_hair01", 0x201818},
-    {"f_hair_long", 0x9A5A28}, {"f_cap", 0xD04060},      {"m_cap", 0x3060B0},        {"m_hat01", 0x2E7D46},
-    {"m_shirt", 0x4A80C8},     {"m_trousers", 0x3A3A48}, {"m_gloves", 0x303848},     {"f_blouse", 0xE07890},
-    {"f_skirt", 0x5A3A90},     {"f_gloves", 0xF0F0F0},   {"m_suit01", 0x2C2C3C},     {"f_suit01", 0x6A2040},
-    {"m_coat01", 0x8A6A3A},    {"m_hat", 0x6A4A2A}, // the bone file's own hat
+    {"m_hair01", 0x1A1410},
+    {"m_hair02", 0x8A6A40},
+    {"m_hair_short", 0x5A2E18},
+    {"f_hair01", 0x201818},
+    {"f_hair_long", 0x9A5A28},
+    {"f_cap", 0xD04060},
+    {"m_cap", 0x3060B0},
+    {"m_hat01", 0x2E7D46},
+    {"m_shirt", 0x4A80C8},
+    {"m_trousers", 0x3A3A48},
+    {"m_gloves", 0x303848},
+    {"f_blouse", 0xE07890},
+    {"f_skirt", 0x5A3A90},
+    {"f_gloves", 0xF0F0F0},
+    {"m_suit01", 0x2C2C3C},
+    {"f_suit01", 0x6A2040},
+    {"m_coat01", 0x8A6A3A},
+    {"m_hat", 0x6A4A2A}, // the bone file's own hat
+    // The merchants' uniforms: shop green.
+    {"f_shop_skirt", 0x1F6A4A},
+    {"f_shop_sleeves", 0x2F8A5E},
+    {"m_shop_trousers", 0x1F4A3A},
+    {"m_shop_sleeves", 0x2F8A5E},
 };
 
 std::uint32_t ItemColour(const std::string& item)
@@ -249,6 +267,8 @@ bool IsCharacterTexture(const std::string& installName)
     return lower.rfind("m1_character\\texture\\", 0) == 0 || lower.rfind("f1_character\\texture\\", 0) == 0 ||
            lower.rfind("m1_character/texture/", 0) == 0 || lower.rfind("f1_character/texture/", 0) == 0;
 }
+
+std::uint32_t DressColour(const std::string& item) { return skinpaint::ItemColour(platform::AsciiLowered(item)); }
 
 RgbImage CharacterTexture(const std::string& name)
 {

@@ -35,4 +35,7 @@ bool IsCharacterTexture(const std::string& installName);
 //                                    open, 1 half shut, 2 shut; the key colour round it
 RgbImage CharacterTexture(const std::string& name);
 
+// The colour a dress item's cloth (or hair) is painted in, by the item's sample key.
+std::uint32_t DressColour(const std::string& item);
+
 } // namespace sampledata

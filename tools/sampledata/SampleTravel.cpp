@@ -2,7 +2,9 @@
 
 #include "InterfaceArt.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,112 @@ RgbImage Panel(int width, int height, std::uint32_t fill, std::uint32_t rim)
 
 std::uint32_t TravelDarker(std::uint32_t c) { return (c >> 1) & 0x7f7f7f; }
 
+// The places' buttons on a town's map, one look per kind, as the legend names them.
+constexpr std::uint32_t kHereColour = 0xe04030;
+constexpr std::uint32_t kSquareColour = 0xf8f0d0;
+constexpr std::uint32_t kShopsColour = 0x7fa8e0;
+constexpr std::uint32_t kRoomsColour = 0xd0a070;
+constexpr std::uint32_t kParkColour = 0x4fa84a;
+constexpr std::uint32_t kClosedColour = 0x9a9a9a;
+
+constexpr std::uint32_t kTravelKey = 0xFF00FF; // the renderer's see-through colour
+// The land of the maps, by the zone or town number: meadow, hills, lake.
+constexpr std::uint32_t kZoneLand[] = {0x9ccf8a, 0xc8b88a, 0x8ab8cf};
+
+} // namespace
+
+RgbImage TravelLegendMark()
+{
+    // The box draws the mark at (295, 129) and the legend's lines at x 333 from y 137,
+    // 159, 182, 205, 226 and 248: one chip a line, in the colour of what it names.
+    constexpr int kLineTops[6] = {137, 159, 182, 205, 226, 248};
+    constexpr std::uint32_t kChips[6] = {kHereColour,  kSquareColour, kShopsColour,
+                                         kRoomsColour, kParkColour,   kClosedColour};
+    RgbImage mark = Panel(28, 134, kTravelKey, kTravelKey);
+    for (int i = 0; i < 6; ++i) {
+        const int top = kLineTops[i] - 129 + 1;
+        const RgbImage chip = Panel(24, 12, kChips[i], TravelDarker(kChips[i]));
+        for (int y = 0; y < chip.height; ++y)
+            for (int x = 0; x < chip.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    mark.pixels[(static_cast<size_t>(top + y) * mark.width + 2 + x) * 3 + c] =
+                        chip.pixels[(static_cast<size_t>(y) * chip.width + x) * 3 + c];
+    }
+    return mark;
+}
+
+namespace {
+
+// A button of the portal list: the page it stands on, its name and its box.
+struct MapButton {
+    std::string page, name;
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The portal list's lines, read as far as a map needs them: key, title, description,
+// place and size, then the optional words (a "name" overrides the title).
+std::vector<MapButton> MapButtons(const std::string& list)
+{
+    std::vector<MapButton> out;
+    std::size_t at = 0;
+    while (at < list.size()) {
+        std::size_t end = list.find('\n', at);
+        if (end == std::string::npos) end = list.size();
+        const std::string line = list.substr(at, end - at);
+        at = end + 1;
+        std::vector<std::string> words;
+        for (std::size_t i = 0; i < line.size();) {
+            if (line[i] == ' ') {
+                ++i;
+            } else if (line[i] == '"') {
+                const std::size_t close = line.find('"', i + 1);
+                words.push_back(line.substr(i + 1, close - i - 1));
+                i = close == std::string::npos ? line.size() : close + 1;
+            } else {
+                const std::size_t space = line.find(' ', i);
+                words.push_back(line.substr(i, space - i));
+                i = space == std::string::npos ? line.size() : space;
+            }
+        }
+        if (words.size() < 8 || words[0].rfind("//", 0) == 0 || words[1] != "[") continue;
+        MapButton b;
+        b.page = words[0].substr(0, words[0].find('_'));
+        b.name = words[2];
+        b.x = std::stoi(words[4]), b.y = std::stoi(words[5]), b.w = std::stoi(words[6]), b.h = std::stoi(words[7]);
+        for (std::size_t i = 8; i + 1 < words.size(); ++i)
+            if (words[i] == "name") b.name = words[i + 1];
+        if (b.w == 0 || b.h == 0) {
+            const bool house =
+                line.find("movebox_house") != std::string::npos || line.find("movebox_shop") != std::string::npos;
+            b.w = b.w ? b.w : house ? 28 : 24;
+            b.h = b.h ? b.h : house ? 28 : 24;
+        }
+        out.push_back(b);
+    }
+    return out;
+}
+
+// Writes the names of a page's buttons under them on its map, which the box draws at
+// (left, top): a player reads where a place is before choosing it.
+void LabelMap(RgbImage& map, const std::string& page, int left, int top)
+{
+    for (const MapButton& b : MapButtons(TravelPortalListText())) {
+        if (b.page != page) continue;
+        const int width = std::min(TextWidth(b.name, 11, true) + 6, map.width);
+        const int cx = std::clamp(b.x - left + b.w / 2, width / 2, map.width - width / 2);
+        const int y = std::min(b.y - top + b.h + 2, map.height - 14);
+        // A pale plate under the name keeps it readable on the roads and the sea.
+        for (int py = y; py < y + 13; ++py)
+            for (int px = cx - width / 2; px < cx + width / 2; ++px) {
+                std::uint8_t* p = &map.pixels[(static_cast<size_t>(py) * map.width + px) * 3];
+                p[0] = static_cast<std::uint8_t>((p[0] + 2 * 0xf8) / 3);
+                p[1] = static_cast<std::uint8_t>((p[1] + 2 * 0xf4) / 3);
+                p[2] = static_cast<std::uint8_t>((p[2] + 2 * 0xe8) / 3);
+            }
+        DrawCentredText(map, b.name, cx, y + 6, width - 4, 11, true, 0x1e2a44);
+    }
+}
+
 // A map: land with roads every `step` pixels and a coast along the bottom.
 RgbImage MapPicture(int width, int height, std::uint32_t land, int step)
 {
@@ -61,22 +169,36 @@ struct TravelPicture {
 std::vector<TravelPicture> Pictures()
 {
     std::vector<TravelPicture> out = {
-        {"estatebox_textleft", 7, 80, 0x7f8aa6, false},  {"estatebox_texttop", 414, 5, 0x7f8aa6, false},
-        {"estatebox_textright", 7, 80, 0x7f8aa6, false}, {"estatebox_textbottom", 414, 5, 0x7f8aa6, false},
-        {"movebox_top", 161, 3, 0x30488f, false},        {"movebox_right", 4, 260, 0x30488f, false},
-        {"movebox_bottom", 260, 3, 0x30488f, false},     {"estatebox_tarvo", 72, 22, 0x0f185f, false},
-        {"movebox_mark", 28, 20, 0xe0b030, false},       {"enterbox_btn11", 83, 23, 0x5e92b9, true},
-        {"enterbox_btn12", 87, 23, 0x5e92b9, true},      {"enterbox_btn13", 77, 23, 0x5e92b9, true},
-        {"estatebox_btn13", 57, 23, 0x8a6e5e, true},     {"movebox_btn14", 73, 23, 0x5e92b9, true},
-        {"enterbox_btn22", 77, 23, 0x5e92b9, true},      {"enterbox_btn41", 71, 18, 0x5e92b9, true},
-        {"enterbox_btn42", 73, 18, 0x5e92b9, true},      {"estatebox_btn22", 77, 23, 0x5e92b9, true},
-        {"enterbox_tablehead", 360, 20, 0x0f185f, false}, {"enterbox_tarvo", 160, 40, 0x0f185f, false},
-        {"enterbox_unlocked", 18, 18, 0x60c060, false},  {"enterbox_locked", 18, 18, 0xc06060, false},
+        {"estatebox_textleft", 7, 80, 0x7f8aa6, false},
+        {"estatebox_texttop", 414, 5, 0x7f8aa6, false},
+        {"estatebox_textright", 7, 80, 0x7f8aa6, false},
+        {"estatebox_textbottom", 414, 5, 0x7f8aa6, false},
+        {"movebox_top", 161, 3, 0x30488f, false},
+        {"movebox_right", 4, 260, 0x30488f, false},
+        {"movebox_bottom", 260, 3, 0x30488f, false},
+        {"enterbox_btn11", 83, 23, 0x5e92b9, true},
+        {"enterbox_btn12", 87, 23, 0x5e92b9, true},
+        {"enterbox_btn13", 77, 23, 0x5e92b9, true},
+        {"estatebox_btn13", 57, 23, 0x8a6e5e, true},
+        {"movebox_btn14", 73, 23, 0x5e92b9, true},
+        {"enterbox_btn22", 77, 23, 0x5e92b9, true},
+        {"enterbox_btn41", 71, 18, 0x5e92b9, true},
+        {"enterbox_btn42", 73, 18, 0x5e92b9, true},
+        {"estatebox_btn22", 77, 23, 0x5e92b9, true},
+        {"enterbox_tablehead", 360, 20, 0x0f185f, false},
+        {"enterbox_tarvo", 160, 40, 0x0f185f, false},
+        {"enterbox_unlocked", 18, 18, 0x60c060, false},
+        {"enterbox_locked", 18, 18, 0xc06060, false},
         {"enterbox_friend", 18, 18, 0xe0a040, false},
         // The map's own buttons: zones on the world page, towns, places and buildings.
         {"movebox_town", 48, 24, 0xf0e0b0, true},
-        {"movebox_town_off", 48, 24, 0xa0a0a0, false},   {"movebox_town_full", 48, 24, 0xe07060, false},
-        {"movebox_place", 24, 24, 0xf8f0d0, true},       {"movebox_house", 28, 28, 0xd0b090, true},
+        {"movebox_town_off", 48, 24, 0xa0a0a0, false},
+        {"movebox_town_full", 48, 24, 0xe07060, false},
+        {"movebox_place", 24, 24, kSquareColour, true},
+        {"movebox_house", 28, 28, kRoomsColour, true},
+        {"movebox_shop", 28, 28, kShopsColour, true},
+        {"movebox_park", 24, 24, kParkColour, true},
+        {"movebox_closed", 24, 24, kClosedColour, false},
     };
     for (const char* kind : {"list", "list2", "list3"}) {
         out.push_back({std::string("enterbox_") + kind + "left", 4, 250, 0x30488f, false});
@@ -95,32 +217,54 @@ std::string TravelPortalListText()
 {
     return "// sample travel map: three zones, five towns\n"
            // The world page: one button per zone.
-           "w0_z0 [ \"Green Zone\" \"Meadows and a harbour.\" 40 60 120 90 movebox_zone0.gif movebox_zone0_.gif NULL \"\" ]\n"
-           "w0_z1 [ \"Hill Zone\" \"Hills and an old mill.\" 170 60 120 90 movebox_zone1.gif movebox_zone1_.gif NULL \"\" ]\n"
-           "w0_z2 [ \"Lake Zone\" \"A quiet lake.\" 300 60 120 90 movebox_zone2.gif movebox_zone2_.gif NULL \"\" name \"Lakeside\" ]\n"
+           "w0_z0 [ \"Green Zone\" \"Meadows and a harbour.\" 40 60 120 90 movebox_zone0.gif movebox_zone0_.gif NULL "
+           "\"\" ]\n"
+           "w0_z1 [ \"Hill Zone\" \"Hills and an old mill.\" 170 60 120 90 movebox_zone1.gif movebox_zone1_.gif NULL "
+           "\"\" ]\n"
+           "w0_z2 [ \"Lake Zone\" \"A quiet lake.\" 300 60 120 90 movebox_zone2.gif movebox_zone2_.gif NULL \"\" name "
+           "\"Lakeside\" ]\n"
            // The zone pages: one button per town; the fifth code character names the
            // town in the crowding list.
-           "z0_t0 [ \"Harbour Town\" \"A town by the sea.\" 60 80 48 24 movebox_town.gif movebox_town_.gif movebox_town_off.gif \"1010100000\" image movebox_town_full.gif ]\n"
-           "z0_t1 [ \"Market Town\" \"Stalls and a fair.\" 150 160 48 24 movebox_town.gif movebox_town_.gif movebox_town_off.gif \"1010200000\" image movebox_town_full.gif ]\n"
-           "z1_t2 [ \"Hill Top\" \"A view over the zone.\" 80 60 48 24 movebox_town.gif movebox_town_.gif movebox_town_off.gif \"1020300000\" image NULL ]\n"
-           "z1_t3 [ \"Old Mill\" \"Closed this season.\" 160 140 48 24 movebox_town.gif movebox_town_.gif movebox_town_off.gif \"1020400000\" button disable ]\n"
-           "z2_t4 [ \"Lake Shore\" \"Boats and a beach.\" 120 120 48 24 movebox_town.gif movebox_town_.gif movebox_town_off.gif \"1030500000\" ]\n"
-           "z2_t5 [ \"Island\" \"Not on the map yet.\" 200 200 48 24 movebox_town.gif movebox_town_.gif NULL \"1030600000\" show hide ]\n"
+           "z0_t0 [ \"Harbour Town\" \"A town by the sea.\" 60 80 48 24 movebox_town.gif movebox_town_.gif "
+           "movebox_town_off.gif \"1010100000\" image movebox_town_full.gif ]\n"
+           "z0_t1 [ \"Market Town\" \"Stalls and a fair.\" 150 160 48 24 movebox_town.gif movebox_town_.gif "
+           "movebox_town_off.gif \"1010200000\" image movebox_town_full.gif ]\n"
+           "z1_t2 [ \"Hill Top\" \"A view over the zone.\" 80 60 48 24 movebox_town.gif movebox_town_.gif "
+           "movebox_town_off.gif \"1020300000\" image NULL ]\n"
+           "z1_t3 [ \"Old Mill\" \"Closed this season.\" 160 140 48 24 movebox_town.gif movebox_town_.gif "
+           "movebox_town_off.gif \"1020400000\" button disable ]\n"
+           "z2_t4 [ \"Lake Shore\" \"Boats and a beach.\" 120 120 48 24 movebox_town.gif movebox_town_.gif "
+           "movebox_town_off.gif \"1030500000\" ]\n"
+           "z2_t5 [ \"Island\" \"Not on the map yet.\" 200 200 48 24 movebox_town.gif movebox_town_.gif NULL "
+           "\"1030600000\" show hide ]\n"
            // Harbour Town: outdoor places, a building of each type band, a closed place
            // and a place without moves.
-           "t0_square [ \"Town Square\" \"Where everybody meets.\" 120 130 24 24 movebox_place.gif movebox_place_.gif NULL \"1010100001\" pos 4096 -3750 80 270 ]\n"
-           "t0_pier [ \"Pier\" \"Fishing off the pier.\" 60 230 24 24 movebox_place.gif movebox_place_.gif NULL \"1010100002\" pos 40 -60 0 90 ]\n"
-           "t0_flats [ \"Harbour Flats\" \"Private rooms by the water.\" 200 80 0 0 movebox_house.gif movebox_house_.gif NULL \"1010100010\" type 10000 ]\n"
-           "t0_arcade [ \"Arcade\" \"Shops under one roof.\" 200 140 0 0 movebox_house.gif movebox_house_.gif NULL \"1010100011\" type 20000 ]\n"
-           "t0_tower [ \"Sea Tower\" \"Rooms on the upper floor.\" 100 60 0 0 movebox_house.gif movebox_house_.gif NULL \"1010100012\" type 40000 ]\n"
-           "t0_hall [ \"Guild Hall\" \"Halls to rent.\" 40 150 0 0 movebox_house.gif movebox_house_.gif NULL \"1010100013\" type 40001 ]\n"
-           "t0_lighthouse [ \"Lighthouse\" \"Closed for repairs.\" 230 200 24 24 movebox_place.gif NULL NULL \"1010100020\" pos -2 -2 -2 0 ]\n"
-           "t0_dock [ \"Dock\" \"Ships only.\" 160 230 24 24 movebox_place.gif NULL NULL \"1010100021\" pos 10 10 0 0 move disable ]\n"
-           "t1_fair [ \"Fairground\" \"Rides and stalls.\" 100 100 0 0 movebox_place.gif movebox_place_.gif NULL \"1010200001\" pos 5 5 0 0 ]\n"
-           "t1_stalls [ \"Stalls\" \"A row of shops.\" 180 120 0 0 movebox_house.gif movebox_house_.gif NULL \"1010200010\" type 39999 ]\n"
-           "t2_top [ \"Summit\" \"The highest point.\" 120 80 0 0 movebox_place.gif movebox_place_.gif NULL \"1020300001\" pos 0 50 0 180 ]\n"
-           "t3_mill [ \"Mill Yard\" \"Quiet now.\" 120 120 0 0 movebox_place.gif NULL NULL \"1020400001\" pos 0 0 0 0 button disable ]\n"
-           "t4_beach [ \"Beach\" \"Sand and boats.\" 140 200 0 0 movebox_place.gif movebox_place_.gif NULL \"1030500001\" pos -20 30 0 270 ]\n";
+           "t0_square [ \"Town Square\" \"Where everybody meets.\" 120 130 24 24 movebox_place.gif movebox_place_.gif "
+           "NULL \"1010100001\" pos 4096 -3750 80 270 ]\n"
+           "t0_pier [ \"Pier\" \"Fishing off the pier.\" 60 230 24 24 movebox_park.gif movebox_park_.gif NULL "
+           "\"1010100002\" pos 40 -60 0 90 ]\n"
+           "t0_flats [ \"Harbour Flats\" \"Private rooms by the water.\" 200 80 0 0 movebox_house.gif "
+           "movebox_house_.gif NULL \"1010100010\" type 10000 ]\n"
+           "t0_arcade [ \"Arcade\" \"Shops under one roof.\" 200 140 0 0 movebox_shop.gif movebox_shop_.gif NULL "
+           "\"1010100011\" type 20000 ]\n"
+           "t0_tower [ \"Sea Tower\" \"Rooms on the upper floor.\" 100 60 0 0 movebox_house.gif movebox_house_.gif "
+           "NULL \"1010100012\" type 40000 ]\n"
+           "t0_hall [ \"Guild Hall\" \"Halls to rent.\" 40 150 0 0 movebox_house.gif movebox_house_.gif NULL "
+           "\"1010100013\" type 40001 ]\n"
+           "t0_lighthouse [ \"Lighthouse\" \"Closed for repairs.\" 230 200 24 24 movebox_closed.gif NULL NULL "
+           "\"1010100020\" pos -2 -2 -2 0 ]\n"
+           "t0_dock [ \"Dock\" \"Ships only.\" 160 230 24 24 movebox_closed.gif NULL NULL \"1010100021\" pos 10 10 0 0 "
+           "move disable ]\n"
+           "t1_fair [ \"Fairground\" \"Rides and stalls.\" 100 100 0 0 movebox_park.gif movebox_park_.gif NULL "
+           "\"1010200001\" pos 5 5 0 0 ]\n"
+           "t1_stalls [ \"Stalls\" \"A row of shops.\" 180 120 0 0 movebox_shop.gif movebox_shop_.gif NULL "
+           "\"1010200010\" type 39999 ]\n"
+           "t2_top [ \"Summit\" \"The highest point.\" 120 80 0 0 movebox_park.gif movebox_park_.gif NULL "
+           "\"1020300001\" pos 0 50 0 180 ]\n"
+           "t3_mill [ \"Mill Yard\" \"Quiet now.\" 120 120 0 0 movebox_closed.gif NULL NULL \"1020400001\" pos 0 0 0 0 "
+           "button disable ]\n"
+           "t4_beach [ \"Beach\" \"Sand and boats.\" 140 200 0 0 movebox_park.gif movebox_park_.gif NULL "
+           "\"1030500001\" pos -20 30 0 270 ]\n";
 }
 
 std::string TravelServerConfig()
@@ -155,6 +299,17 @@ std::string TravelPortalList()
     return stored;
 }
 
+RgbImage TravelMapPicture(const std::string& page)
+{
+    // The zone maps are drawn at (10, 20), the town maps at (13, 24).
+    const int number = page.size() > 1 ? std::atoi(page.c_str() + 1) : 0;
+    const bool zone = !page.empty() && page[0] == 'z';
+    RgbImage map = zone ? MapPicture(256, 248, kZoneLand[number % 3], 40 + 4 * number)
+                        : MapPicture(256, 256, kZoneLand[number % 3], 24 + 6 * number);
+    LabelMap(map, page, zone ? 10 : 13, zone ? 20 : 24);
+    return map;
+}
+
 bool WriteTravelSkins(const std::filesystem::path& folder, std::string* error)
 {
     for (const TravelPicture& p : Pictures()) {
@@ -176,19 +331,23 @@ bool WriteTravelSkins(const std::filesystem::path& folder, std::string* error)
         for (std::size_t b = 0; b < view.pixels.size(); ++b) view.pixels[b] = static_cast<std::uint8_t>(view.pixels[b] * 3 / 4);
         if (!WriteTexture(folder, name + "_.gif", view, error)) return false;
     }
-    const std::uint32_t zoneLand[] = {0x9ccf8a, 0xc8b88a, 0x8ab8cf};
+    if (!WriteTexture(folder, "Interface/movebox_mark.gif", TravelLegendMark(), error)) return false;
+    // The emblem left of the title line (under Zoom out on the zone and town pages) is
+    // see-through: a plate there would look like a button that does nothing.
+    const RgbImage emblem = Panel(72, 22, kTravelKey, kTravelKey);
+    if (!WriteTexture(folder, "Interface/estatebox_tarvo.gif", emblem, error)) return false;
     for (int i = 0; i < 9; ++i)
         if (!WriteTexture(folder, "Interface/movebox_zonemap" + std::to_string(i) + ".gif",
-                          MapPicture(256, 248, zoneLand[i % 3], 40 + 4 * i), error))
+                          TravelMapPicture("z" + std::to_string(i)), error))
             return false;
     for (int i = 0; i < 5; ++i)
         if (!WriteTexture(folder, "Interface/movebox_townmap" + std::to_string(i) + ".gif",
-                          MapPicture(256, 256, zoneLand[i % 3], 24 + 6 * i), error))
+                          TravelMapPicture("t" + std::to_string(i)), error))
             return false;
     // The world map window's town maps, one per town, under its 26-pixel title bar.
     for (int i = 0; i < 5; ++i)
         if (!WriteTexture(folder, "Interface/tarvomap" + std::to_string(i) + ".gif",
-                          MapPicture(266, 263, zoneLand[i % 3], 30 + 5 * i), error))
+                          MapPicture(266, 263, kZoneLand[i % 3], 30 + 5 * i), error))
             return false;
     return true;
 }

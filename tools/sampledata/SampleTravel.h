@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "SampleTextures.h"
+
 namespace sampledata {
 
 // The list's plain token text (the file stores it with every byte complemented).
@@ -17,5 +19,12 @@ std::string TravelPortalList();
 std::string TravelServerConfig();
 // The pictures of the travel and entrance boxes and of the map's buttons.
 bool WriteTravelSkins(const std::filesystem::path& folder, std::string* error);
+
+// The legend's mark ("movebox_mark"): a chip beside each of the six lines the box
+// writes under it, see-through (the key colour) between them.
+RgbImage TravelLegendMark();
+// The map of a zone page ("z0".."z8", 256 x 248) or a town page ("t0".."t4", 256 x
+// 256), with the names of the page's towns or places under their buttons.
+RgbImage TravelMapPicture(const std::string& page);
 
 } // namespace sampledata

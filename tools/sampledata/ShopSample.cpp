@@ -50,14 +50,14 @@ const ShopSkin kShopSkins[] = {
 
 } // namespace
 
-std::uint32_t SampleTemplateId(const std::string& name)
+std::uint32_t SampleTemplateId(const std::string& key)
 {
     // Templates are numbered from 0 in file order within their kind (the dress, set and
     // flower kinds are groups of their own).
     int counts[256] = {};
     for (const SampleItem& item : SampleItems()) {
         const int kind = item.kind & 0xff;
-        if (item.name == name) return (static_cast<std::uint32_t>(kind) << 16) | static_cast<std::uint32_t>(counts[kind]);
+        if (item.key == key) return (static_cast<std::uint32_t>(kind) << 16) | static_cast<std::uint32_t>(counts[kind]);
         ++counts[kind];
     }
     return 0;

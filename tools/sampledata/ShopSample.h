@@ -17,7 +17,7 @@ std::span<const SampleString> ShopSampleStrings();
 // Server lines: a merchant and a hair merchant in the sample room with their goods,
 // and a second demo account.
 std::string ShopServerConfig();
-// The item id the loader gives the sample template of that name; 0 for none.
-std::uint32_t SampleTemplateId(const std::string& name);
+// The item id the loader gives the sample template of that key ("f_gloves"); 0 for none.
+std::uint32_t SampleTemplateId(const std::string& key);
 
 } // namespace sampledata

@@ -74,10 +74,12 @@ std::span<const SampleString> TravelSampleStrings()
         {554, "Soap"},
         {555, "Candles"},
         {556, "Market"},
+        // The legend's head: two lines of welcome before the world, then three that
+        // also follow the bus's and the taxi's lines in the world.
         {695, "Welcome!"},
-        {696, "Pick where to start:"},
-        {697, "a town square,"},
-        {698, "a park or a shop,"},
+        {696, "Pick where to start."},
+        {697, "Click a place"},
+        {698, "on the map,"},
         {699, "then Move."},
         {731, "World map"},
         {732, "Pick a zone, then a town and a place."},

@@ -17,6 +17,8 @@ std::map<const CYBaseObject*, CYChatBalloonItemObject*> g_avatarBalloons;
 constexpr LONG kAvatarKind = 1;
 constexpr LONG kNonPlayerKind = 35;
 constexpr DWORD kHiddenFlag = 0x20;
+// How far below its row's top a line of text starts.
+constexpr int kLineDrop = 1;
 
 struct KindStyle {
     DWORD outline;
@@ -196,8 +198,10 @@ bool CYChatBalloonItemObject::DrawSelf(IObjectView& view)
         }
         canvas.SetLineStyle(0);
         canvas.SetColour(0xFF000000);
+        // The box is one line height a line (and a pixel): each line starts a pixel
+        // below its row's top, so the last one ends inside the box whatever the face.
         for (int i = 0; i < lineCount; ++i)
-            canvas.Text(x, top + i * lineHeight + 4 - (swear ? 1 : 0), lines[i].data(),
+            canvas.Text(x, top + i * lineHeight + kLineDrop - (swear ? 1 : 0), lines[i].data(),
                         static_cast<int>(lines[i].size()), style.textColour, style.effect);
         canvas.SetLineStyle(0);
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -268,4 +269,29 @@ private:
     FXWindow* m_lastModalWindow = nullptr;
     FXint m_lastModalCode = 0;
     std::vector<FXWindow*>* m_updating = nullptr;
+};
+
+// While it lives, the application's first colour settings (in FXColorRole order) are
+// the given ones, so the widgets a dialog builds meanwhile take its scheme; the
+// settings before it come back when it goes, and windows built later keep theirs.
+class FXScopedColorSettings {
+public:
+    FXScopedColorSettings(FXApp* app, std::span<const FXColor> settings) : m_app(app)
+    {
+        if (!m_app) return;
+        for (FXuint i = 0; i < settings.size() && i < COLOR_COUNT; ++i) {
+            m_saved.push_back(m_app->getColor(static_cast<FXColorRole>(i)));
+            m_app->setColorSetting(i, settings[i]);
+        }
+    }
+    ~FXScopedColorSettings()
+    {
+        for (FXuint i = 0; m_app && i < m_saved.size(); ++i) m_app->setColorSetting(i, m_saved[i]);
+    }
+    FXScopedColorSettings(const FXScopedColorSettings&) = delete;
+    FXScopedColorSettings& operator=(const FXScopedColorSettings&) = delete;
+
+private:
+    FXApp* m_app = nullptr;
+    std::vector<FXColor> m_saved;
 };

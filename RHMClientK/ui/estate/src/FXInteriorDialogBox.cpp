@@ -134,6 +134,12 @@ long FXInteriorConfirmDialogBox::onPaint(FXObject* sender, FXSelector sel, void*
 FXInteriorDialogBox::FXInteriorDialogBox(FXApp* app, Links links)
     : FXDialogBox(app, "Interior", DECOR_NONE, 0, 0, 200, 86), m_links(std::move(links))
 {
+    // The box's own scheme for the widgets it builds: base, shadow, border, back,
+    // selection back, text and highlight. Windows built after it keep the defaults
+    // they had (another dialog's list colours would leave its part names dark on dark).
+    static constexpr FXColor kInteriorColours[] = {0xff075ea7, 0xff075ea7, 0xff2792d2, 0xff000949,
+                                                   0xff004093, 0xff0a8dff, 0xff2dedff};
+    const FXScopedColorSettings scheme(app, kInteriorColours);
     auto* packer = new FXMapPacker(this, InteriorGif("ds_change"), LAYOUT_EXPLICIT, 0, 0, 200, 86);
     auto* close = new FXButtonEx(packer, "", InteriorGif("ds_x"), this, ID_CLOSE_BOX, LAYOUT_EXPLICIT, 177, 3, 12, 12);
     close->setPressedIcon(InteriorGif("ds_x_on"));

@@ -46,6 +46,10 @@ constexpr FXColor kMoveOuterEdge[] = {0xffd8d6d6, 0xff050d27, 0xff0a1a53, 0xff7f
 constexpr FXColor kMoveRightEdge[] = {0xffa0a1a1, 0xff040510, 0xff040715, 0xff7f8aa6};
 constexpr FXColor kMovePanelBack = 0xffdaeff3;
 constexpr FXColor kMoveTextColour = 0xff3c3c3c;
+// The framed area under the map that holds the text panel: painted in this colour
+// from (17, 319) to (432, 389), its right frame piece from x 431.
+constexpr FXColor kTextAreaBack = 0xffcff4e9;
+constexpr FXint kTextAreaRight = 431;
 constexpr FXuint kTitleLineOptions = JUSTIFY_LEFT | LAYOUT_EXPLICIT;
 constexpr FXuint kTextPanelOptions = TEXT_AUTOSCROLL | TEXT_READONLY | 0x50000 | LAYOUT_EXPLICIT;
 constexpr FXuint kPortalButtonOptions = 0x40000000 | LAYOUT_EXPLICIT;
@@ -119,7 +123,10 @@ FXWorldMoveBox::FXWorldMoveBox(FXApp* app, const std::string& title, const FXDia
     m_titleLine = new FXLabel(inner, "", nullptr, kTitleLineOptions, 91, 272, 346, 20, 2, 2, 2, 2);
     m_titleLine->setBackColor(kMovePanelBack);
     m_titleLine->setTextColor(kMoveTextColour);
-    m_textPanel = new FXText(inner, nullptr, 0, kTextPanelOptions, 20, 303, 419, 66);
+    // The panel ends where the frame's right piece begins and takes the framed area's
+    // colour, whatever the application's default back colour is when the box is made.
+    m_textPanel = new FXText(inner, nullptr, 0, kTextPanelOptions, 20, 303, kTextAreaRight - 20, 66);
+    m_textPanel->setBackColor(kTextAreaBack);
     m_textPanel->setTextColor(kMoveTextColour);
     m_textPanel->setMarginLeft(0);
     m_textPanel->setLineSpacing(4);
@@ -342,7 +349,7 @@ long FXWorldMoveBox::onPaint(FXObject* sender, FXSelector sel, void* ptr)
     dc.setForeground(kMovePanelBack);
     dc.fillRectangle(0, 20, 450, 411);
     dc.drawIcon(m_emblem, 12, 290);
-    dc.setForeground(0xffcff4e9);
+    dc.setForeground(kTextAreaBack);
     dc.fillRectangle(17, 319, 415, 70);
     const FXint framePlaces[][2] = {{10, 314}, {17, 314}, {431, 314}, {17, 390}};
     for (size_t i = 0; i < m_frame.size(); ++i) dc.drawIcon(m_frame[i], framePlaces[i][0], framePlaces[i][1]);

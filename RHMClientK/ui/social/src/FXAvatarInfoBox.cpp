@@ -116,8 +116,9 @@ FXAvatarInfoBox::FXAvatarInfoBox(FXApp* app, ISocialHost& host, const FXDialogSk
     m_info = MakeButton(body, this, ID_PARTY_INFO, "partyInfo", 73, 263, 58, 18, "partyInfo_d");
     m_acceptOn = MakeButton(body, this, ID_PARTY_ACCEPT, "partyregiston", 73, 263, 58, 18);
     m_acceptOff = MakeButton(body, this, ID_PARTY_ACCEPT, "partyregistoff", 73, 263, 58, 18);
-    m_jailButton = new FXButtonEx(body, GetUiString(1056), Gif("black_normal"), this, ID_JAIL, LAYOUT_EXPLICIT, 175, 63,
-                                  34, 17);
+    // The word stands on its plate: beside it, it would run out of the button's 34 pixels.
+    m_jailButton = new FXButtonEx(body, GetUiString(1056), Gif("black_normal"), this, ID_JAIL,
+                                  TEXT_OVER_ICON | LAYOUT_EXPLICIT, 175, 63, 34, 17);
     m_jailButton->setPressedIcon(Gif("black_press"));
     m_jailButton->setDisabledIcon(Gif("black_normal_d"));
     m_jailButton->setBackColor(0);

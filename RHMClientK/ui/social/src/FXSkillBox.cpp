@@ -11,6 +11,7 @@
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
+#include "tarvofox/FXFont.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXWoodLike.h"
@@ -33,6 +34,8 @@ constexpr int kTitle = 1381, kFirstTip = 1382, kWait = 1396, kNoSkill = 1394, kN
 constexpr int kGivenLine = 1040;
 constexpr int kSkillSound = 87;
 constexpr int kFirstLongSkill = 9;
+// The count box's height when its picture has none (missing, or not drawn yet).
+constexpr FXint kCountBoxHeight = 11;
 constexpr FXColor kSkillLeftWood[] = {0xffd8d6d6, 0xff050d27, 0xff0a1a53, 0xff7f8aa6};
 constexpr FXColor kSkillRightWood[] = {0xffa0a1a1, 0xff040510, 0xff040715, 0xff7f8aa6};
 
@@ -199,6 +202,9 @@ long FXSkillBox::onPaint(FXObject* sender, FXSelector sel, void* data)
     // Every face first: a count box reaches the bottom edge of its button, where the next
     // row's faces would cover a count drawn before them.
     dc.setForeground(0xffffffff);
+    FXFont* font = getApp()->getNormalFont();
+    dc.setFont(font);
+    const FXint boxHeight = m_countBox && m_countBox->getHeight() > 0 ? m_countBox->getHeight() : kCountBoxHeight;
     for (int k = 0; k < kSkills; ++k) {
         const auto i = static_cast<size_t>(k);
         if (m_uses[i] <= 0) continue;
@@ -206,8 +212,11 @@ long FXSkillBox::onPaint(FXObject* sender, FXSelector sel, void* data)
         if (m_countBox) dc.drawIcon(m_countBox, x, y);
         char count[16];
         std::snprintf(count, sizeof count, "%2d", m_uses[i]);
-        // Text is placed by its top edge: the digits sit inside their box.
-        dc.drawText(x + 1, y + 2, count);
+        // The digits stand on a line two pixels above the box's foot. Text is placed by
+        // the top of the font's cell, which with a tall face would put the digits'
+        // feet below the box, on the next row's picture.
+        const FXint top = font ? y + boxHeight - 2 - font->getFontAscent() : y + 2;
+        dc.drawText(x + 1, top, count);
     }
     return 1;
 }

@@ -334,7 +334,15 @@ void FXTarvoMessageBox::layout()
         y += rowH + 6;
     }
     FXint height = y + (lay == 0 ? kMargin - 6 : kFooter + 2);
-    if (m_panel && lay == 0) height = std::max(height, m_panel->getHeight());
+    if (m_panel && lay == 0 && m_panel->getHeight() > height) {
+        // The classic box is its picture panel's size: the buttons (with the separator
+        // over them) go to the panel's foot and the text stands in the middle of what
+        // is above them, so the panel's lower part is not left empty.
+        const FXint extra = m_panel->getHeight() - height;
+        m_textLabel->move(m_textLabel->getX(), m_textLabel->getY() + extra / 2);
+        for (FXButtonEx* b : m_buttons) b->move(b->getX(), b->getY() + extra);
+        height = m_panel->getHeight();
+    }
     m_width = width;
     m_height = height;
     m_flags &= ~FLAG_DIRTY;
