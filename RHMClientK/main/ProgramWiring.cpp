@@ -3,6 +3,7 @@
 #include "ProgramGameServices.h"
 #include "ProgramScene.h"
 #include "ProgramServicesUi.h"
+#include "TravelServices.h"
 #include "app/FXTarvoFrontWindow.h"
 #include "app/GameKeys.h"
 #include "app/LoadingScene.h"
@@ -159,6 +160,9 @@ void InstallMainWindowSeams(const MainWindowSeams& s)
     if (s.window) {
         DndManager().SetGame(s.window->GetDropGame());
         SetFishingHost(s.window->GetFishBoxHost());
+        // A taxi to a building hands over to the window's entrance box.
+        if (auto* travel = dynamic_cast<CClientTravelServices*>(TravelServices()))
+            travel->SetEntranceBox(s.window->GetEnterBox());
     }
     if (s.itemUi) g_servicesUi.SetWindowServices(s.itemUi);
     if (s.avatars.local) SetChatAvatars(s.avatars);
@@ -173,6 +177,9 @@ void RemoveMainWindowSeams(const MainWindowSeams& s)
     if (s.avatars.local) SetChatAvatars({});
     if (s.itemUi && g_servicesUi.WindowServices() == s.itemUi) g_servicesUi.SetWindowServices(nullptr);
     if (s.window) {
+        if (auto* travel = dynamic_cast<CClientTravelServices*>(TravelServices());
+            travel && travel->EntranceBox() == s.window->GetEnterBox())
+            travel->SetEntranceBox(nullptr);
         SetFishingHost(nullptr);
         // A drag still going ends without a drop before the manager forgets the window.
         if (DndManager().IsDragging()) DndManager().CancelDrag();

@@ -384,6 +384,8 @@ long FXTarvoMainWindow::onDoubleClicked(FXObject*, FXSelector, void* ptr)
         if (auto* box = dynamic_cast<IAvatarProfileBox*>(profile)) {
             box->SetAvatar(hit.object);
             profile->show();
+            // The box the user asked for takes the keyboard: Escape closes it.
+            if (profile->shown()) profile->setFocus();
         }
         return 1;
     }

@@ -1,9 +1,5 @@
 #include "estate/TravelServices.h"
 
-BYTE BusMode = 1;
-BYTE TaxiMode = 1;
-BYTE TravelOpenedInWorld = 0;
-BYTE WarpQueued = 0;
 BYTE HasOwnRoom = 0;
 
 namespace {
