@@ -36,6 +36,21 @@ if(RHM_FUZZ)
   target_link_options(rhm_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# rhm_add_every_folder([EXCEPT <names...>]): adds every folder below the current one
+# but the named ones (sources or data of the folder itself), in the order of their
+# names. A folder without its CMakeLists.txt stops the configuration: nothing below
+# is left out quietly.
+function(rhm_add_every_folder)
+  cmake_parse_arguments(F "" "" "EXCEPT" ${ARGN})
+  file(GLOB _folders LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _folders)
+  foreach(_folder IN LISTS _folders)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_folder} AND NOT _folder IN_LIST F_EXCEPT)
+      add_subdirectory(${_folder})
+    endif()
+  endforeach()
+endfunction()
+
 # The targets below `dir` and its subfolders, into `out`.
 function(rhm_targets_below dir out)
   get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -92,29 +107,12 @@ endif()
 # and the executable joins the build target check-<label>.
 include(GoogleTest)
 find_package(GTest REQUIRED)
-# While several people work in one tree, a test whose sources are still being
-# written is skipped with a warning; on CI a missing source is an error.
-function(rhm_sources_present out)
-  set(_ok TRUE)
-  foreach(src IN LISTS ARGN)
-    if(NOT IS_ABSOLUTE ${src})
-      set(src ${CMAKE_CURRENT_SOURCE_DIR}/${src})
-    endif()
-    if(NOT EXISTS ${src})
-      if(DEFINED ENV{CI})
-        message(FATAL_ERROR "missing source ${src}")
-      endif()
-      message(WARNING "skipping a target: ${src} does not exist yet")
-      set(_ok FALSE)
-    endif()
-  endforeach()
-  set(${out} ${_ok} PARENT_SCOPE)
-endfunction()
 
 # The test executables that read bytes from outside (the network, installation and
 # user files) besides the engine's: with the engine's they carry the label "asan"
 # as well and run under AddressSanitizer + UndefinedBehaviorSanitizer in the asan
-# preset (build target check-asan).
+# preset (build target check-asan). A name here that no test has any more stops the
+# configuration (rhm_check_test_lists below).
 set(RHM_ASAN_TESTS
   gamestate_tests
   rpc_tests replica_tests net_core_tests
@@ -297,7 +295,7 @@ function(rhm_batch_libraries)
   endif()
   foreach(_target IN LISTS RHM_LIBRARY_UNITY)
     if(NOT TARGET ${_target})
-      continue()
+      message(FATAL_ERROR "RHM_LIBRARY_UNITY names ${_target}, which no folder makes any more")
     endif()
     set_target_properties(${_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${RHM_LIBRARY_BATCH_SIZE})
     # A batch includes its files as if they were headers, so GCC takes a file's own
@@ -329,6 +327,18 @@ set(RHM_TEST_SHARDS 4 CACHE STRING "Processes per test executable when RHM_TEST_
 # Executables with a case that fails after some other case in the same process
 # (state left behind): one process per case until that is mended.
 set(RHM_TEST_CASE_PROCESSES)
+
+# The lists of test executables above, checked once every test folder is read: a
+# renamed executable would otherwise lose its sanitizer run or its settings quietly.
+function(rhm_check_test_lists)
+  foreach(_list RHM_ASAN_TESTS RHM_TEST_UNITY_SKIP_TARGETS RHM_TEST_CASE_PROCESSES)
+    foreach(_t IN LISTS ${_list})
+      if(NOT TARGET ${_t})
+        message(FATAL_ERROR "${_list} names ${_t}, which is no test executable any more")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
 
 # Whether `target` links `wanted`, directly or through the libraries it links.
 function(rhm_target_links out target wanted)
@@ -367,7 +377,9 @@ endfunction()
 # fakes of (tests/support/FreshSeams.h), each with the file that registers them and
 # the libraries those fakes reach beyond it (the place scene's fake makes the local
 # character through the scene's game pass).
-set(RHM_FRESH_SEAMS "rhm_objects=FreshSeamsObjects=rhm_scene" "rhm_ui=FreshSeamsUi" "rhm_replica=FreshSeamsReplica")
+set(RHM_FRESH_SEAMS "rhm_app=FreshSeamsApp" "rhm_objects=FreshSeamsObjects=rhm_scene" "rhm_scene=FreshSeamsScene"
+  "rhm_estate=FreshSeamsEstate" "rhm_ui=FreshSeamsUi" "rhm_replica=FreshSeamsReplica"
+  "rhm_creatures=FreshSeamsCreatures")
 function(rhm_link_fresh_seams target)
   foreach(_pair IN LISTS RHM_FRESH_SEAMS)
     string(REPLACE "=" ";" _pair "${_pair}")
@@ -379,7 +391,7 @@ function(rhm_link_fresh_seams target)
       list(SUBLIST _pair 2 -1 _reach)
     endif()
     if(NOT TARGET ${_lib})
-      continue()
+      message(FATAL_ERROR "RHM_FRESH_SEAMS names ${_lib}, which no folder makes any more")
     endif()
     rhm_target_links(_links ${target} ${_lib})
     if(NOT _links)
@@ -389,7 +401,7 @@ function(rhm_link_fresh_seams target)
     if(NOT TARGET ${_seams})
       add_library(${_seams} OBJECT ${PROJECT_SOURCE_DIR}/tests/support/${_file}.cpp)
       target_include_directories(${_seams} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-      target_link_libraries(${_seams} PRIVATE ${_lib} ${_reach} rhm_options)
+      target_link_libraries(${_seams} PRIVATE ${_lib} ${_reach} rhm_options GTest::gtest)
     endif()
     target_link_libraries(${target} PRIVATE ${_seams})
   endforeach()
@@ -397,10 +409,6 @@ endfunction()
 
 function(rhm_add_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
-  rhm_sources_present(_present ${T_SOURCES})
-  if(NOT _present)
-    return()
-  endif()
   if(NOT TARGET rhm_test_main)
     add_library(rhm_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
     target_link_libraries(rhm_test_main PRIVATE rhm_options GTest::gtest GTest::gmock)

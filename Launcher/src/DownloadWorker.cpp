@@ -8,24 +8,13 @@
 #include "launcher/AutoUpdateDlg.h"
 #include "launcher/FileOps.h"
 #include "launcher/LauncherStrings.h"
+#include "platform/ByteText.h"
 #include "platform/Clock.h"
 #include "platform/Download.h"
 #include "platform/Notice.h"
 #include "radedoziraze/KWDebug.h"
 
 namespace {
-bool StartsWithHtml(const char* bytes, size_t n)
-{
-    static const char tag[] = "<html>";
-    if (n < 6) return false;
-    for (size_t i = 0; i < 6; ++i) {
-        char c = bytes[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != tag[i]) return false;
-    }
-    return true;
-}
-
 // The status row while a transfer runs (texts 11 and 12 of the string table).
 std::string TransferRow(const std::string& name, uint64_t progress, uint64_t maximum)
 {
@@ -108,7 +97,7 @@ void CAutoUpdateDlg::Download(const std::string& name, const std::filesystem::pa
             do n = ::read(fd, head, sizeof head);
             while (n < 0 && errno == EINTR);
             ::close(fd);
-            r.notFound = n > 0 && StartsWithHtml(head, static_cast<size_t>(n));
+            r.notFound = n > 0 && platform::StartsWithNoCase(std::string_view(head, static_cast<size_t>(n)), "<html>");
             r.code = kUpdateSuccess;
             break;
         }

@@ -19,6 +19,7 @@ struct OwnWalk {
     bool walking = false; // walked to a target since the last report
     bool placed = false;
     Vec3 last;
+    LONG action = -1; // the action last told
 };
 
 // What was last told of another player's avatar: its resting place (empty while it
@@ -49,6 +50,10 @@ void TellOwnAvatar()
     if (!c) {
         g_ownWalk = OwnWalk{};
         return;
+    }
+    if (c->currentAction != g_ownWalk.action) {
+        g_ownWalk.action = c->currentAction;
+        platform::Trace("qvld: the avatar's action is %d\n", static_cast<int>(c->currentAction));
     }
     if (c->flags & kToTargetFlags) g_ownWalk.walking = true;
     const bool still = g_ownWalk.placed && SameRestPlace(g_ownWalk.last, c->position) && c->speed == 0 &&

@@ -5,7 +5,8 @@
 #pragma once
 
 // The user's own avatar once it stops after walking to a clicked target ("the avatar
-// stands at X Y Z", as at the entry); each other player's avatar whenever it comes to
+// stands at X Y Z", as at the entry) and each action it takes ("the avatar's action is
+// N"); each other player's avatar whenever it comes to
 // rest ("NAME's avatar stands at X Y Z"); each new balloon over another player ("NAME's
 // balloon says ..." for a line, "NAME's sign says ..." for a public sign).
 // A player's avatar that went from the place ("NAME's avatar has left") is told by

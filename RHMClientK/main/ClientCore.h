@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "InGameWindow.h"
 #include "app/ClientApp.h"
@@ -18,18 +19,35 @@ public:
     // IGameCore
     DWORD PendingTicks() override { return m_client.Ticker().Pending(); }
     void ConsumeTicks(DWORD n) override { m_client.Ticker().Take(n); }
-    void SetTicksThisPass(DWORD n) override { m_client.m_ticksThisPass = static_cast<int>(n); }
+    // Each pass of the game loop starts here.
+    void SetTicksThisPass(DWORD n) override
+    {
+        m_client.m_ticksThisPass = static_cast<int>(n);
+        m_passStart = timeGetTime();
+        m_passRan = false;
+    }
     // A bad call from the server fails on its own: the engine's exception is logged
     // and the rest of the queue still runs (each message leaves the queue before it runs).
     // Each failure takes a message, so no more goes again than were queued at the start:
     // a server sending bad calls without a pause does not keep the caller here.
+    // A pass of the game loop runs messages for kMessagesMsPerPass at most (its first
+    // run at least one): a server that sends costly calls without a pause slows the
+    // game, but the game still draws and answers the user between them. Runs outside
+    // the game loop's passes have no such budget.
     void ProcessQueuedMessages() override
     {
+        DWORD budget = INFINITE;
+        if (m_passStart) {
+            const DWORD used = timeGetTime() - *m_passStart;
+            if (m_passRan && used >= kMessagesMsPerPass) return;
+            budget = used < kMessagesMsPerPass ? kMessagesMsPerPass - used : 0;
+            m_passRan = true;
+        }
         const int queued = m_client.GetRecvQueueAmount();
         if (queued > 0) RefreshInGameWindow();
         for (int guard = 0; guard <= queued; ++guard) {
             try {
-                m_client.ProcessQueuedMessages();
+                m_client.ProcessQueuedMessages(budget);
                 return;
             } catch (const CException& e) {
                 KWWarning("a server call failed: %s", e.what());
@@ -55,9 +73,13 @@ public:
     void SetOwnUserName(const char* name) override { m_client.m_userName = name; }
     bool EngineThreadsActive() override { return false; }
 
+    static constexpr DWORD kMessagesMsPerPass = 40;
+
 private:
     CRHMClient& m_client;
     CClientLogonLink m_link;
+    std::optional<DWORD> m_passStart; // none until the game loop's first pass
+    bool m_passRan = false;
 };
 
 // The start warp's questions to the server over the client core.

@@ -11,23 +11,27 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/BridgeCommands.h"
-#include "app/FrontWindow.h"
 #include "ShellScene.h"
 #include "TestSupport.h"
-#include "tarvofox/FXApp.h"
+#include "app/BridgeCommands.h"
+#include "app/FrontWindow.h"
 #include "app/GameKeys.h"
 #include "app/SharedChannels.h"
-#include "dialogs/LogonDlg.h"
-#include "dialogs/PlainDialog.h"
 #include "app/Startup.h"
 #include "app/Strings.h"
+#include "dialogs/LogonDlg.h"
+#include "dialogs/PlainDialog.h"
 #include "objects/CameraControl.h"
 #include "platform/Clock.h"
 #include "platform/Notice.h"
 #include "platform/QuitSignals.h"
+#include "platform/Seam.h"
 #include "platform/video/Display.h"
 #include "tarvofl/tarvofl.h"
+#include "tarvofox/FXApp.h"
+
+#include "platform/PrivateFiles.h"
+#include "sound/YSoundDevice.h"
 
 namespace {
 CGameShell* g_shell = nullptr;
@@ -70,6 +74,7 @@ void CGameShell::RunLogonDialog(IClientCore& core)
         MessageBoxA(nullptr, "No display: start the client with -i and -psw.", "", MB_OK);
         return;
     }
+    InstallToolkitRenderer();
     CLogonDlg dialog(core);
     dialog.DoModal();
 }
@@ -126,12 +131,7 @@ void CGameShell::RunGameWindow(IClientCore& core)
             m_presenter.get());
     };
     steps.deleteInterface = [] { StopInGameWindow(); };
-    GameWindowHooks hooks;
-    hooks.postMessage = &CGameShell::PostHook;
-    hooks.showQuitDialog = &CGameShell::QuitHook;
-    hooks.repaint = [] { flSwapBuffer(nullptr); };
-    hooks.toToolkit = &CGameShell::ToolkitHook;
-    InstallGameSeams(GameSeams{renderer, steps, hooks});
+    InstallGameSeams(GameSeams{renderer, steps, *this});
 
     CShellFront front(
         m_presenter.get(), font, [this](WindowMessage& msg) { return PeekMessage(msg); },
@@ -142,10 +142,10 @@ void CGameShell::RunGameWindow(IClientCore& core)
             m_pacer.FrameShown();
         });
     auto startWarp = [this] {
-        if (!m_startWarp) return StartWarp::nothingQueued;
-        return m_startWarp([](const std::string& name, const std::vector<std::string>& args) {
-            SetBridgeCommand(std::string_view(name), args);
-        });
+        return platform::InstalledSeam(m_startWarp, "the shell's start warp (SetStartWarpRunner)")(
+            [](const std::string& name, const std::vector<std::string>& args) {
+                SetBridgeCommand(std::string_view(name), args);
+            });
     };
     g_loopStart = timeGetTime();
     g_loopStarted = true;
@@ -194,7 +194,8 @@ void CGameShell::SaveLastFrame(const char* file)
         bytes.push_back(static_cast<char>((g << 2) | (g >> 4)));
         bytes.push_back(static_cast<char>((b << 3) | (b >> 2)));
     }
-    std::FILE* out = std::fopen(file, "wb");
+    // What the game shows may be private (messages, names): the file is the user's alone.
+    std::FILE* out = platform::OpenPrivateFile(file, true);
     if (!out) {
         std::fprintf(stderr, "qvld: cannot write the frame to %s\n", file);
         return;
@@ -212,6 +213,9 @@ bool CGameShell::PeekMessage(WindowMessage& msg)
         return true;
     }
     if (m_inputScript && (!m_frameStepClock || m_sceneStarted)) m_inputScript->Poll();
+    // The music's end notices come from the sequencer's thread; the device takes them
+    // here, on its own thread, so a track that ends starts again.
+    _YSOUNDDEVICE::ProcessMidiNotices();
     platform::winmsg::Message m;
     if (!m_pump || !m_pump->Peek(m)) return false;
     m_lastInput = m;
@@ -223,6 +227,9 @@ bool CGameShell::PeekMessage(WindowMessage& msg)
 
 LRESULT CGameShell::DispatchMessage(const WindowMessage& msg)
 {
+    // The music pauses while another application has the user and goes on where it
+    // was when the game comes back.
+    if (msg.message == WM_ACTIVATEAPP) _YSOUNDDEVICE::OnActivateApp(msg.wParam != 0);
     RefreshInGameWindow();
     return GameWndProc(msg);
 }
@@ -267,11 +274,8 @@ bool CGameShell::HasBridgeCommand() { return ::HasBridgeCommand(); }
 
 bool CGameShell::ExecuteBridgeCommands()
 {
-    if (!m_bridge) {
-        ClearBridgeCommand();
-        return true;
-    }
-    return ::ExecuteBridgeCommands(*m_bridge);
+    return ::ExecuteBridgeCommands(
+        platform::InstalledSeam(m_bridge, "the shell's bridge services (SetBridgeServices)"));
 }
 // In the main window's notice box once the game view has started, else a plain box.
 void CGameShell::ShowSystemNotice(const char* text) { ::ShowSystemNotice(text); }
@@ -283,23 +287,32 @@ void CGameShell::RequestClose()
     if (m_pump) m_pump->Post(WM_CLOSE);
 }
 
-void CGameShell::PostHook(UINT message, WPARAM wParam, LPARAM lParam)
+void CGameShell::Post(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (g_shell && g_shell->m_pump) g_shell->m_pump->Post(message, wParam, lParam);
+    if (m_pump) m_pump->Post(message, wParam, lParam);
 }
 
-LRESULT CGameShell::ToolkitHook(const WindowMessage&)
+LRESULT CGameShell::ToToolkit(const WindowMessage&)
 {
     // The toolkit takes the input event the message was made from.
     FXApp* app = FXApp::instance();
-    if (!g_shell || !app || !app->isInitialized() || !g_shell->m_lastInput.hasInput) return 0;
-    app->EventProc(g_shell->m_lastInput.input);
+    if (!app || !app->isInitialized() || !m_lastInput.hasInput) return 0;
+    app->EventProc(m_lastInput.input);
     return 0;
 }
 
-void CGameShell::QuitHook()
+// There is no system window procedure behind the game window here: the window's
+// frame, size and painting are the presenter's, so nothing is left to do.
+LRESULT CGameShell::DefaultProcedure(const WindowMessage&) { return 0; }
+
+void CGameShell::ShowQuitDialog()
 {
     // The quit question of the game objects: yes ends the game.
-    if (MessageBoxA(nullptr, "Do you want to quit?", "Message...", MB_YESNO) == IDYES && g_shell && g_shell->m_core)
-        g_shell->m_core->Stop();
+    if (MessageBoxA(nullptr, "Do you want to quit?", "Message...", MB_YESNO) == IDYES && m_core) m_core->Stop();
 }
+
+void CGameShell::ResetIdleTimer() { ResetLocalCharacterIdleTimer(); }
+
+void CGameShell::Repaint() { flSwapBuffer(nullptr); }
+
+void CGameShell::Trace(const char* text) { platform::Trace("%s", text); }

@@ -9,6 +9,7 @@
 
 #include "app/BridgeCommands.h"
 #include "app/ClientApp.h"
+#include "app/GameWindow.h"
 #include "app/StartWarp.h"
 
 using CStartWarpQueue = std::function<void(const std::string&, const std::vector<std::string>&)>;
@@ -26,7 +27,7 @@ void RequestGameQuit();
 // while a modal box waits for an answer.
 void SetGameQuitAfter(DWORD ms);
 
-class CGameShell : public IClientShell, public IGameHost {
+class CGameShell : public IClientShell, public IGameHost, public IGameWindowHooks {
 public:
     // headless: no display at all (frames go to a presenter that keeps them).
     explicit CGameShell(bool headless);
@@ -49,11 +50,20 @@ public:
     void SwitchDisplay() override;
     void ShowMessage(const char* text) override;
 
+    // IGameWindowHooks
+    LRESULT ToToolkit(const WindowMessage& msg) override;
+    LRESULT DefaultProcedure(const WindowMessage& msg) override;
+    void Post(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void ShowQuitDialog() override;
+    void ResetIdleTimer() override;
+    void Repaint() override;
+    void Trace(const char* text) override;
+
     // Queues the start warp when "-auto" asked for one; the program's builder of the
     // warp services is given the queue to put the command in.
     using StartWarpRunner = std::function<StartWarp(const CStartWarpQueue&)>;
     void SetStartWarpRunner(StartWarpRunner runner) { m_startWarp = std::move(runner); }
-    // What the pending bridge commands run on; without it they are dropped.
+    // What the pending bridge commands run on.
     void SetBridgeServices(IBridgeServices* services) { m_bridge = services; }
 
     // Asks the running game to end as the window's close box does (any thread).
@@ -63,10 +73,7 @@ public:
     DWORD ScenePasses() const { return m_sceneStarted ? m_passes - m_sceneStartPass : 0; }
 
 private:
-    static void PostHook(UINT message, WPARAM wParam, LPARAM lParam);
     void SaveLastFrame(const char* file);
-    static void QuitHook();
-    static LRESULT ToolkitHook(const WindowMessage& msg);
 
     bool m_headless;
     std::unique_ptr<platform::video::Presenter> m_presenter;

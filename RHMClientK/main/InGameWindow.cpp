@@ -1,7 +1,6 @@
 #include "InGameWindow.h"
 
 #include "AvatarTrace.h"
-#include "BalloonCanvas.h"
 #include "FlowerTrace.h"
 #include "PhoneTrace.h"
 #include "ProgramFurnitureHost.h"
@@ -14,6 +13,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "app/GameContext.h"
 #include "chat/FXChattingTextFieldDialog.h"
@@ -28,6 +28,7 @@
 #include "scene/GamePass.h"
 #include "social/SocialServerCalls.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/ToolkitBridge.h"
 #include "tarvofox/ToolkitTarvofl.h"
@@ -40,9 +41,7 @@
 #include "ui/MainWindowPhone.h"
 #include "ui/MainWindowServerCalls.h"
 #include "ui/MainWindowSocial.h"
-#include "ui/MainWindowWorld.h"
 #include "ui/TarotServerCalls.h"
-#include "ui/WorldServerCalls.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/UDNDManager.h"
 #include "widgets/WidgetPictures.h"
@@ -63,15 +62,8 @@ struct InGameWindow {
     }};
     // What the pointer over the 3D view picks and acts on: the world, the user's own
     // character and the other players, with the drag-and-drop manager's use check.
-    CGameViewScene scene;
     CContextLocalCharacter local;
-    // The world's placements and take-backs go to the server over the connection.
-    CClientWorldCalls worldCalls;
-    // What a world change does to the main window.
-    CMainWindowWorldSteps worldWindow;
-    CRHMRpcServerToClient_Stub* handlers = nullptr;
-    // What the chat balloons over the avatars are drawn with.
-    CProgramBalloonCanvas balloons;
+    CGameViewScene scene{local, [](CYBaseObject* o, int mode) { return CanUseObject(o, mode) != 0; }};
     bool barTold = false;
     // The main window's item boxes: their services, and the game objects' rebuild of
     // the inventory into them.
@@ -110,13 +102,11 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
         window.show = [presenter] { presenter->Show(); };
     }
     g_window->game = std::make_unique<ClientMainWindowGame>(std::move(endGame), std::move(window));
-    g_window->scene.SetLocalActions(&g_window->local);
-    g_window->scene.SetUseCheck([](CYBaseObject* o, int mode) { return CanUseObject(o, mode) != 0; });
     if (g_client) g_window->itemGame = std::make_unique<CProgramItemBoxGame>(*g_client);
-    g_window->seams = std::make_unique<WindowSeams>(WindowSeams{*g_window->game, g_window->scene, g_window->worldCalls,
-                                                                g_window->worldWindow, g_window->itemGame.get()});
+    g_window->seams =
+        std::make_unique<WindowSeams>(WindowSeams{*g_window->game, g_window->scene, g_window->itemGame.get()});
     InstallWindowSeams(*g_window->seams);
-    UseTarvoflForToolkit();
+    InstallToolkitRenderer();
     // Until the world's render view exists (it loads the interface pictures), the
     // renderer loads them directly.
     if (!GetGameContext()->renderView) UseRendererInterfacePictures();
@@ -132,40 +122,20 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
         g_window->tradeCalls.SetInventory(items);
         if (g_window->itemGame) g_window->itemGame->SetDealBox(items->dealBox);
     }
-    // The chat takes the server's chat calls and passes the rest on.
-    CRHMRpcServerToClient_Stub* handlers = &g_window->calls;
-    // The main window's events (warps, purges, owner, fishing results, ...) before them.
-    g_window->events.SetServerCallHandlers(handlers);
-    handlers = &g_window->events;
-    // The trade's calls before them.
-    g_window->tradeCalls.SetServerCallHandlers(handlers);
-    handlers = &g_window->tradeCalls;
-    // The hand phone's events before them.
-    g_window->phoneCalls.SetServerCallHandlers(handlers);
-    handlers = &g_window->phoneCalls;
-    // The tarot cards and their receipts before them.
+    // The tarot cards go to the main window's tarot receiver.
     if (CMainWindowHobbies* hobbies = context->mainWindow ? context->mainWindow->GetHobbies() : nullptr)
         g_window->tarotCalls.SetReceiver(hobbies->TarotReceiver());
-    g_window->tarotCalls.SetServerCallHandlers(handlers);
-    handlers = &g_window->tarotCalls;
-    // The party, jail and location calls before them.
-    g_window->socialCalls.SetServerCallHandlers(handlers);
-    handlers = &g_window->socialCalls;
-    if (CMainWindowChat* chat = context->mainWindow ? context->mainWindow->GetChat() : nullptr) {
-        chat->ServerCalls().SetServerCallHandlers(handlers);
-        handlers = &chat->ServerCalls();
-    }
-    g_window->handlers = handlers;
-    // The chat speaks over the scene's avatars: the user's own, and the others' by
-    // their machines.
-    ChatAvatars avatars;
-    avatars.local = []() -> CYCharacter* { return g_localCharacter; };
-    avatars.byMachine = [](SSMACHINEID machine) -> CYCharacter* {
-        const auto it = g_playerCharacters.find(static_cast<DWORD>(machine));
-        return it != g_playerCharacters.end() ? it->second : nullptr;
-    };
-    g_window->mainSeams = std::make_unique<MainWindowSeams>(MainWindowSeams{
-        context->mainWindow, g_window->itemUi.get(), &g_window->balloons, std::move(avatars), g_client, handlers});
+    // The server's calls pass down the chain, each link taking its own: the chat's, the
+    // party, jail and location calls, the tarot cards and their receipts, the hand
+    // phone's events, the trade's calls, the main window's events (warps, purges, owner,
+    // fishing results, ...), and last the program's own.
+    std::vector<CServerCallForwarder*> chain;
+    if (CMainWindowChat* chat = context->mainWindow ? context->mainWindow->GetChat() : nullptr)
+        chain.push_back(&chat->ServerCalls());
+    chain.insert(chain.end(), {&g_window->socialCalls, &g_window->tarotCalls, &g_window->phoneCalls,
+                               &g_window->tradeCalls, &g_window->events});
+    g_window->mainSeams = std::make_unique<MainWindowSeams>(
+        MainWindowSeams{context->mainWindow, g_window->itemUi.get(), g_client, std::move(chain), &g_window->calls});
     InstallMainWindowSeams(*g_window->mainSeams);
     // The world's change shows the chat bar; until the running client changes worlds
     // it comes up with the main window.
@@ -216,6 +186,7 @@ void FlushInGameWindow()
     TellTips(static_cast<FXTarvoMainWindow*>(g_window->main));
     TellExitQuestion(static_cast<FXTarvoMainWindow*>(g_window->main));
     TellTravelAndProfile(static_cast<FXTarvoMainWindow*>(g_window->main));
+    TellChatHistory(static_cast<FXTarvoMainWindow*>(g_window->main));
     TellAvatars();
     if (const auto* main = static_cast<FXTarvoMainWindow*>(g_window->main)) TellSelection(main->GetSelectedObject());
     TellStorage(static_cast<FXTarvoMainWindow*>(g_window->main));

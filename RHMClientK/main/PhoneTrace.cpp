@@ -4,10 +4,11 @@
 #include <string>
 
 #include "chat/FXFriendTreeList.h"
-#include "core/ClientServices.h"
 #include "chat/FXHandPhone.h"
 #include "chat/FXMemoList.h"
+#include "core/ClientServices.h"
 #include "platform/Trace.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXList.h"
 #include "tarvofox/FXText.h"

@@ -48,7 +48,7 @@ void CProgramFurnitureHost::ReleaseWindows()
     // The storage boxes this host made are windows of the application, which goes
     // after them; the world's furniture that keeps them goes later still.
     if (const CYGameContext* context = GetGameContext(); context && context->world) ReleaseStorageBoxes(context->world);
-    if (auto* travel = dynamic_cast<CClientTravelServices*>(TravelServices()); travel && m_handedGold)
+    if (auto* travel = dynamic_cast<CClientTravelServices*>(&TravelServices()); travel && m_handedGold)
         travel->SetInventoryGold(nullptr);
     m_handedGold = false;
     m_answers.clear();
@@ -151,7 +151,7 @@ FXWorldMoveBox* CProgramFurnitureHost::TravelBox()
 {
     // The taxi journeys (home among them) pay from the inventory's gold: the travel
     // services read it from the main window's item box while this host lives.
-    if (auto* travel = dynamic_cast<CClientTravelServices*>(TravelServices())) {
+    if (auto* travel = dynamic_cast<CClientTravelServices*>(&TravelServices())) {
         FXTarvoMainWindow* window = MainWindow();
         FXItemBox* items = window ? window->GetItemBox() : nullptr;
         travel->SetInventoryGold(items ? &items->gold : nullptr);

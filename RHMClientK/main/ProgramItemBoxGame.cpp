@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/AvatarActions.h"
 #include "app/GameContext.h"
 #include "app/SoundFrontEnd.h"
 #include "app/Strings.h"
@@ -107,7 +108,7 @@ CYItemObject* CProgramItemBoxGame::HeldRod() { return g_localCharacter ? g_local
 void CProgramItemBoxGame::StartFishing(CYItemObject* rod)
 {
     if (!g_localCharacter || !rod || !rod->IsKindOf(CLASS_FISHROD)) return;
-    g_localCharacter->ChangeAction(0, true);
+    g_localCharacter->ChangeAction(kStandAction, true);
     g_localCharacter->speed = 0;
     g_localCharacter->Prepare2Fish(static_cast<CYFishRodItemObject*>(CloneItemObject(*rod)));
 }
@@ -250,7 +251,7 @@ PreviewAvatar CProgramItemBoxGame::MakePreviewAvatar(const std::array<CYItemObje
     for (int slot = 0; slot < kDressSlotCount; ++slot)
         if (!pose.hairLast || slot != 1) wear(slot);
     if (pose.hairLast) wear(1);
-    avatar->ChangeAction(0, false);
+    avatar->ChangeAction(kStandAction, false);
     if (avatar->animator) avatar->animator->Advance(pose.seconds);
     const Matrix4x4 standing = Matrix4x4::Identity();
     avatar->UpdateBounds(&standing);

@@ -126,18 +126,6 @@ public:
     void DrawStatusIcon(int icon, int x, int y) override;
 };
 
-// The world's frame hooks with the avatars drawn after the world's own objects in the
-// frame pass, and the main window over them.
-class CGameFrameHooks : public ISceneHooks {
-public:
-    LONG WorldNumber() const override;
-    LONG Weather() const override;
-    void SwitchLamps(bool on, const std::function<void(const Vec3&)>& lit) override;
-    void RefreshSceneTree() override;
-    void DrawStatusLine(int, int) override;
-    void FlushToolkitAndOverlay() override;
-};
-
 // The place and character scenes on the connection, made before the program's wiring
 // installs them and destroyed after it removed them (ProgramWiring.h).
 void CreateProgramScene(CRHMClient& client);

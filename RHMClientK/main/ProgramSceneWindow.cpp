@@ -19,9 +19,9 @@
 #include "scene/GamePass.h"
 #include "scene/World.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDrawTable.h"
 #include "tarvofox/FXIcon.h"
-#include "tarvofox/FXLabel.h"
 #include "ui/FXCameraDialogBox.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "world/GraphicObject.h"
@@ -145,7 +145,7 @@ bool CProgramPlaceScene::MessengerWindowExists() const { return FindMessengerWin
 
 void CProgramPlaceScene::MessengerNotify(int code)
 {
-    if (FXTarvoMainWindow* w = SceneMainWindow()) w->OnMessengerNotify(code);
+    if (FXTarvoMainWindow* w = SceneMainWindow()) w->OnMessengerNotify(static_cast<DWORD>(code), nullptr);
 }
 
 void CProgramPlaceScene::SetMapButton(bool on)

@@ -6,12 +6,44 @@
 #pragma once
 
 #include "objects/LocalServices.h"
+#include "platform/Seam.h"
+
+// Before the main window is built and after it has gone: no item box is ready, no
+// item is in it or dragged, no wear slot, deal row or item is found, and nothing is
+// shown.
+class NoWindowPlayerServicesUi final : public IPlayerServicesUi {
+public:
+    bool ItemBoxReady() const override { return false; }
+    bool PointerItemInItemBox() const override { return false; }
+    void CancelDrag() override {}
+    void ClearItemBox() override {}
+    void ItemChanged(LONG, LONG, DWORD, LONG, float) override {}
+    int WearSlotOf(LONG) const override { return -1; }
+    void ShowWornIcon(int, LONG, DWORD, LONG) override {}
+    void UpdateItemCount() override {}
+    CYItemObject* FindItemByObject(DWORD) override { return nullptr; }
+    void SetGold(LONG) override {}
+    bool DealItemShown(int, DWORD, LONG, LONG) override { return false; }
+    void SetPartnerItem(int, LONG, float, DWORD, LONG, LONG) override {}
+    void ClearPartnerSide() override {}
+    void TrimPartnerList(int) override {}
+    void SetFlower(int, LONG) override {}
+    void SetSkill(int, LONG) override {}
+    void RefreshOpenStorageBoxes() override {}
+    void SetUniformFlag(int) override {}
+    void SetWearingItem(DWORD, LONG) override {}
+    void ClearWearingItem(LONG) override {}
+};
 
 class CProgramServicesUi final : public IPlayerServicesUi {
 public:
-    // The main window's services (null: the window has gone).
+    // The main window's services, or the services of no window (installed by the
+    // wiring); used before either was installed, they stop the program naming them.
     void SetWindowServices(IPlayerServicesUi* window) { m_window = window; }
-    IPlayerServicesUi* WindowServices() const { return m_window; }
+    IPlayerServicesUi& WindowServices() const
+    {
+        return platform::InstalledSeam(m_window, "the main window's player services (SetWindowServices)");
+    }
 
     bool ItemBoxReady() const override;
     bool PointerItemInItemBox() const override;

@@ -1,5 +1,7 @@
 #include "ProgramWiring.h"
 
+#include "BalloonCanvas.h"
+#include "InGameWindow.h"
 #include "ProgramGameServices.h"
 #include "ProgramScene.h"
 #include "ProgramServicesUi.h"
@@ -7,9 +9,13 @@
 #include "app/FXTarvoFrontWindow.h"
 #include "app/GameKeys.h"
 #include "app/LoadingScene.h"
+#include "app/SoundFrontEnd.h"
+#include "app/SharedChannels.h"
 #include "core/RHMClient.h"
+#include "core/ServerCallForwarder.h"
 #include "creatures/CreatureWorld.h"
 #include "creatures/ScriptedSequence.h"
+#include "creatures/SoundList.h"
 #include "estate/EstateServices.h"
 #include "estate/FrontTravelBox.h"
 #include "estate/TravelServices.h"
@@ -23,24 +29,57 @@
 #include "objects/PlaceScene.h"
 #include "platform/winmsg/MessagePump.h"
 #include "replica/Hooks.h"
+#include "scene/FrameHooks.h"
 #include "scene/GamePass.h"
 #include "scene/WorldCreatures.h"
+#include "tarvofox/ToolkitTarvofl.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/FishBoxHost.h"
+#include "ui/MainWindowChat.h"
 #include "ui/MainWindowDrops.h"
 #include "ui/MainWindowPicking.h"
+#include "ui/MainWindowWorld.h"
 #include "widgets/UDNDManager.h"
 #include "world/SceneHooks.h"
 
 namespace {
 
-// The scene's hooks hold no state of their own: they read the game context's world.
-CGameFrameHooks g_frameHooks;
+// The scene's hooks hold no state of their own: they read the game context's world,
+// and the main window's dialogs are drawn over its frame.
+CGameFrameHooks g_frameHooks{&FlushInGameWindow};
 CWorldCreatures g_creatureWorld;
-// The player's services live for the run; the main window lends them its own.
+// The player's services live for the run; the main window lends them its own, and
+// without it they are those of no window.
 CProgramServicesUi g_servicesUi;
+NoWindowPlayerServicesUi g_noWindowServices;
 // The game's services ask the game's state of the moment: they live for the run.
 CProgramGameServices g_gameServices;
+// The messenger's codes while no main window lives.
+NoMainWindowMessengerTargets g_noWindowMessengerTargets;
+// What a world change does to the main window: it looks the window up at each call.
+CMainWindowWorldSteps g_worldWindow;
+// The balloons of the avatars, the merchants and the objects: they speak from the first
+// game pass on, before the main window, and the canvas reads the application of the
+// moment.
+CProgramBalloonCanvas g_balloonCanvas;
+// The avatars the chat speaks over, the game objects' of the moment.
+CSceneChatAvatars g_chatAvatars;
+
+// The sound options while there is no main window: before it is built (log-on, the
+// front window, loading) and after it is gone. Without its options dialog there is no
+// sound switch and no volume, so every play that needs them stays silent; only the
+// unscaled plays sound.
+class CNoMainWindowSound final : public ISoundOptions {
+public:
+    bool HasMainWindow() override { return false; }
+    bool SoundSwitchOn() override { return false; }
+    float GetSoundValue(int) override { return 0.0f; }
+    bool ToolkitReadyForSound() override { return false; }
+};
+CNoMainWindowSound g_noMainWindowSound;
+
+// A button's enter and press sounds, from the toolkit's drawing table.
+void ToolkitUiSound(FXint id, FXint loop, FXint positional) { PlayUiSound(id, loop != 0, positional != 0); }
 
 } // namespace
 
@@ -52,10 +91,14 @@ void InstallPlaceSeams(CRHMClient& client)
     SetPlaceScene(ProgramPlaceScene());
     SetCharacterScene(ProgramCharacterScene());
     SetObjectReplicas(&client.Stage());
+    SetBalloonCanvas(&g_balloonCanvas);
+    SetChatAvatars(&g_chatAvatars);
 }
 
 void RemovePlaceSeams()
 {
+    SetChatAvatars(nullptr);
+    SetBalloonCanvas(nullptr);
     SetObjectReplicas(nullptr);
     SetCharacterScene(nullptr);
     SetPlaceScene(nullptr);
@@ -69,10 +112,14 @@ void InstallProcessSeams(const ProcessSeams& s)
     s.client.SetNeighbours(&s.neighbours);
     SetTravelServices(&s.travel);
     SetEstateServices(&s.estate);
+    SetWorldServerCalls(&s.worldCalls);
+    SetWorldMainWindow(&g_worldWindow);
     SetFrontTravelBoxMaker(&MakeFrontTravelBox);
     SetFurnitureHost(&s.furniture);
+    g_servicesUi.SetWindowServices(&g_noWindowServices);
     SetPlayerServicesUi(&g_servicesUi);
     SetGameServices(&g_gameServices);
+    SetSoundOptions(&g_noMainWindowSound);
     s.shell.SetBridgeServices(&s.bridge);
     s.client.Stage().SetNotices(&s.stageNotices);
     InStage_Client::SetReplicaHooks(&s.stageEvents);
@@ -87,10 +134,14 @@ void RemoveProcessSeams(const ProcessSeams& s)
     InStage_Client::SetReplicaHooks(nullptr);
     s.client.Stage().SetNotices(nullptr);
     s.shell.SetBridgeServices(nullptr);
+    SetSoundOptions(nullptr);
     SetGameServices(nullptr);
     SetPlayerServicesUi(nullptr);
+    g_servicesUi.SetWindowServices(nullptr);
     SetFurnitureHost(nullptr);
     SetFrontTravelBoxMaker(nullptr);
+    SetWorldMainWindow(nullptr);
+    SetWorldServerCalls(nullptr);
     SetEstateServices(nullptr);
     SetTravelServices(nullptr);
     s.client.SetNeighbours(nullptr);
@@ -98,21 +149,25 @@ void RemoveProcessSeams(const ProcessSeams& s)
 
 CProgramServicesUi& ProgramServicesUi() { return g_servicesUi; }
 
+void InstallToolkitRenderer() { UseTarvoflForToolkit(&ToolkitUiSound); }
+
 // ---- game ----
 
 void InstallGameSeams(const GameSeams& s)
 {
     SetLoadingRenderer(&s.renderer);
     SetSceneSteps(&s.steps);
-    SetGameWindowHooks(s.hooks);
+    SetGameWindowHooks(&s.hooks);
     SetGameKeyStateSource(&platform::winmsg::MessagePump::AsyncKeyState);
+    SetMessengerTargets(&g_noWindowMessengerTargets);
 }
 
 void RemoveGameSeams()
 {
     RemoveSceneSeams();
+    SetMessengerTargets(nullptr);
     SetGameKeyStateSource(nullptr);
-    SetGameWindowHooks({});
+    SetGameWindowHooks(nullptr);
     SetSceneSteps(nullptr);
     SetLoadingRenderer(nullptr);
 }
@@ -124,10 +179,12 @@ void InstallSceneSeams()
     SetSceneHooks(&g_frameHooks);
     SetCreatureWorld(&g_creatureWorld);
     SetScriptLookup(&g_creatureWorld);
+    SetActiveSoundList(&g_creatureWorld.NewSoundList());
 }
 
 void RemoveSceneSeams()
 {
+    SetActiveSoundList(nullptr);
     SetScriptLookup(nullptr);
     SetCreatureWorld(nullptr);
     SetSceneHooks(nullptr);
@@ -139,16 +196,12 @@ void InstallWindowSeams(const WindowSeams& s)
 {
     SetMainWindowGame(&s.game);
     SetViewScene(&s.viewScene);
-    SetWorldServerCalls(&s.worldCalls);
-    SetWorldMainWindow(&s.worldWindow);
     if (s.itemGame) SetItemBoxGame(s.itemGame);
 }
 
 void RemoveWindowSeams(const WindowSeams& s)
 {
     if (s.itemGame) SetItemBoxGame(nullptr);
-    SetWorldMainWindow(nullptr);
-    SetWorldServerCalls(nullptr);
     SetViewScene(nullptr);
     SetMainWindowGame(nullptr);
 }
@@ -160,26 +213,35 @@ void InstallMainWindowSeams(const MainWindowSeams& s)
     if (s.window) {
         DndManager().SetGame(s.window->GetDropGame());
         SetFishingHost(s.window->GetFishBoxHost());
+        SetSoundOptions(s.window);
+        SetMessengerTargets(s.window);
         // A taxi to a building hands over to the window's entrance box.
-        if (auto* travel = dynamic_cast<CClientTravelServices*>(TravelServices()))
+        if (auto* travel = dynamic_cast<CClientTravelServices*>(&TravelServices()))
             travel->SetEntranceBox(s.window->GetEnterBox());
     }
     if (s.itemUi) g_servicesUi.SetWindowServices(s.itemUi);
-    if (s.avatars.local) SetChatAvatars(s.avatars);
-    if (s.balloons) SetBalloonCanvas(s.balloons);
-    if (s.client) s.client->SetServerCallHandlers(s.handlers);
+    // Each link passes on to the next, the last to the chain's end; the client's calls
+    // enter at the first.
+    CRHMRpcServerToClient_Stub* next = s.chainEnd;
+    for (auto link = s.chain.rbegin(); link != s.chain.rend(); ++link) {
+        (*link)->SetServerCallHandlers(next);
+        next = *link;
+    }
+    if (s.client) s.client->SetServerCallHandlers(next);
 }
 
 void RemoveMainWindowSeams(const MainWindowSeams& s)
 {
-    if (s.client && s.client->GetServerCallHandlers() == s.handlers) s.client->SetServerCallHandlers(nullptr);
-    if (s.balloons) SetBalloonCanvas(nullptr);
-    if (s.avatars.local) SetChatAvatars({});
-    if (s.itemUi && g_servicesUi.WindowServices() == s.itemUi) g_servicesUi.SetWindowServices(nullptr);
+    CRHMRpcServerToClient_Stub* first = s.chain.empty() ? s.chainEnd : s.chain.front();
+    if (s.client && s.client->GetServerCallHandlers() == first) s.client->SetServerCallHandlers(nullptr);
+    for (CServerCallForwarder* link : s.chain) link->SetServerCallHandlers(nullptr);
+    if (s.itemUi && &g_servicesUi.WindowServices() == s.itemUi) g_servicesUi.SetWindowServices(&g_noWindowServices);
     if (s.window) {
-        if (auto* travel = dynamic_cast<CClientTravelServices*>(TravelServices());
+        if (auto* travel = dynamic_cast<CClientTravelServices*>(&TravelServices());
             travel && travel->EntranceBox() == s.window->GetEnterBox())
             travel->SetEntranceBox(nullptr);
+        SetSoundOptions(&g_noMainWindowSound);
+        SetMessengerTargets(&g_noWindowMessengerTargets);
         SetFishingHost(nullptr);
         // A drag still going ends without a drop before the manager forgets the window.
         if (DndManager().IsDragging()) DndManager().CancelDrag();

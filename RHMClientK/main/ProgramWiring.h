@@ -4,30 +4,33 @@
 // program naming the seam (platform/Seam.h), so a phase left out shows at once.
 //
 //   process      main()'s run: the connection's neighbours, estate and travel
-//                services, the stage's hooks, the furniture host, the player's
-//                and the game's services, the place and character scenes
+//                services, the world's server calls and main window steps, the
+//                stage's hooks, the furniture host, the player's and the game's
+//                services, the place and character scenes, the sound options of a
+//                client without a main window
 //   game         the shell's game session: loading, scene steps, window hooks, keys
-//   scene        once the game's world exists: the frame hooks and the creatures' world
+//   scene        from the building of the game's world: the frame hooks over it, the
+//                creatures' world and its sound list
 //   window       while the in-game window's hosts live, before its main window
-//   main window  while the toolkit's main window lives
+//   main window  while the toolkit's main window lives; it answers the sound options
 //
 // Each Remove... takes the seams out in the reverse order of its Install....
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "GameShell.h"
-#include "app/GameWindow.h"
-#include "ui/MainWindowChat.h"
 
 class CProgramServicesUi;
 class CRHMClient;
 class CRHMRpcServerToClient_Stub;
+class CServerCallForwarder;
 class FXTarvoMainWindow;
-class IBalloonCanvas;
 class IBridgeServices;
 class IEstateServices;
 class IFurnitureHost;
+class IGameWindowHooks;
 class IItemBoxGame;
 class ILoadingRenderer;
 class IMainWindowGame;
@@ -35,7 +38,6 @@ class IPlayerServicesUi;
 class ISceneSteps;
 class ITravelServices;
 class IViewScene;
-class IWorldMainWindow;
 class IWorldServerCalls;
 namespace InStage_Client {
 class IReplicaHooks;
@@ -50,6 +52,7 @@ struct ProcessSeams {
     rhmnet::CClientNeighbours& neighbours;
     ITravelServices& travel;
     IEstateServices& estate;
+    IWorldServerCalls& worldCalls;
     CGameShell& shell;
     IFurnitureHost& furniture;
     IBridgeServices& bridge;
@@ -58,6 +61,10 @@ struct ProcessSeams {
     CGameShell::StartWarpRunner startWarp;
 };
 void InstallProcessSeams(const ProcessSeams& seams);
+// The toolkit draws and measures through the renderer and plays its interface sounds (a
+// button's enter and press sounds) through the sound front-end: before the log-on
+// dialog, the front window and the in-game window build their applications.
+void InstallToolkitRenderer();
 // The process phase's part on the connection alone: the place and character scenes and
 // the stage as the game pass's object manager (also for a session run without a shell).
 void InstallPlaceSeams(CRHMClient& client);
@@ -70,7 +77,7 @@ CProgramServicesUi& ProgramServicesUi();
 struct GameSeams {
     ILoadingRenderer& renderer;
     ISceneSteps& steps;
-    GameWindowHooks hooks;
+    IGameWindowHooks& hooks;
 };
 void InstallGameSeams(const GameSeams& seams);
 // Also removes the scene's seams: the scene ends with the game session.
@@ -82,8 +89,6 @@ void RemoveSceneSeams();
 struct WindowSeams {
     IMainWindowGame& game;
     IViewScene& viewScene;
-    IWorldServerCalls& worldCalls;
-    IWorldMainWindow& worldWindow;
     IItemBoxGame* itemGame = nullptr; // none without a connection
 };
 void InstallWindowSeams(const WindowSeams& seams);
@@ -93,10 +98,11 @@ void RemoveWindowSeams(const WindowSeams& seams);
 struct MainWindowSeams {
     FXTarvoMainWindow* window = nullptr; // none when the toolkit could not build it
     IPlayerServicesUi* itemUi = nullptr; // none without the window's item box: lent to the player's services
-    IBalloonCanvas* balloons = nullptr;
-    ChatAvatars avatars;
-    CRHMClient* client = nullptr;                   // takes the chain of server-call handlers
-    CRHMRpcServerToClient_Stub* handlers = nullptr; // the chain's first handler
+    CRHMClient* client = nullptr;        // takes the chain of server-call handlers
+    // The chain's links, first to last, each passing on what it does not take, and the
+    // handler at its end.
+    std::vector<CServerCallForwarder*> chain;
+    CRHMRpcServerToClient_Stub* chainEnd = nullptr;
 };
 void InstallMainWindowSeams(const MainWindowSeams& seams);
 void RemoveMainWindowSeams(const MainWindowSeams& seams);

@@ -68,8 +68,10 @@ void CProgramSceneSteps::PreloadWorldResources() { ::PreloadWorldResources(); }
 void CProgramSceneSteps::InitGameScene()
 {
     if (!g_renderView) return;
-    ::InitGameScene(*g_renderView);
+    // The world reads its weather and switches its lamps through the scene's hooks
+    // while it is built.
     InstallSceneSeams();
+    ::InitGameScene(*g_renderView);
 }
 void CProgramSceneSteps::DestroyGameObjects() { ::DestroyGameObjects(); }
 void CProgramSceneSteps::ResetRainPhase() { ::ResetRainPhase(); }
@@ -95,7 +97,7 @@ CShellFront::~CShellFront() { DeleteToolkitApp(); }
 
 void CShellFront::InstallToolkitTables()
 {
-    UseTarvoflForToolkit();
+    InstallToolkitRenderer();
     InstallToolkitDrawFunctions();
     InstallToolkitExtraFunctions();
 }

@@ -61,8 +61,8 @@ std::string RowNames(const FXYItemList* list)
     return names;
 }
 
-// Where each storage furniture of the world (wardrobe, chest), each other furniture
-// (by its name) and each portal (a door, a bus stop, by its name) can be picked on the
+// Where each storage furniture of the world (wardrobe, chest), each seat, each other
+// furniture (by its name) and each portal (a door, a bus stop, by its name) can be picked on the
 // screen: the middle of its box's top, which shows first from the usual camera above,
 // or, for furniture taller than the view reaches (a wardrobe near the camera), the
 // middle of its box.
@@ -79,6 +79,9 @@ std::string FurnitureLines()
             if (f && (f->interfaceKind == 1 || f->interfaceKind == 9) && PickablePoint(o, x, y))
                 out += std::string(out.empty() ? "" : "\nqvld: ") +
                        (f->interfaceKind == 1 ? "the wardrobe" : "the chest") + " at " + StoragePoint(x, y);
+            else if (o->IsKindOf(CLASS_CHAIR) && PickablePoint(o, x, y))
+                out += std::string(out.empty() ? "" : "\nqvld: ") + "the seat " + o->name.c_str() + " at " +
+                       StoragePoint(x, y);
             else if (o->IsKindOf(CLASS_FURNITURE) && !f && PickablePoint(o, x, y))
                 out += std::string(out.empty() ? "" : "\nqvld: ") + "the furniture " + o->name.c_str() + " at " +
                        StoragePoint(x, y);
@@ -111,9 +114,10 @@ const FXWindow* SenderOf(const FXWindow* under, const FXObject* target, FXSelect
 bool PickablePoint(CYBaseObject* o, int& x, int& y, const CYBaseObject* held)
 {
     CYGameContext* context = GetGameContext();
-    IViewScene* scene = ViewScene();
     OrientedBox box;
-    if (!o || !context || !context->renderView || !scene || !scene->WorldBox(o, box)) return false;
+    if (!o || !context || !context->renderView) return false;
+    IViewScene& scene = ViewScene();
+    if (!scene.WorldBox(o, box)) return false;
     // An object measured only where it stands (a portal) goes by its box in the world.
     if (!(o->localBox.min.x <= o->localBox.max.x) && o->worldBox.min.x <= o->worldBox.max.x) {
         const BoxBounds& w = o->worldBox;
@@ -131,7 +135,7 @@ bool PickablePoint(CYBaseObject* o, int& x, int& y, const CYBaseObject* held)
                       box.origin.y + box.edgeA.y * t[0] + box.edgeB.y * t[1] + box.edgeC.y * t[2],
                       box.origin.z + box.edgeA.z * t[0] + box.edgeB.z * t[1] + box.edgeC.z * t[2]};
         if (context->renderView->Project(at, x, y) && x >= 0 && y >= 0 && x < 800 && y < 600 &&
-            (scene->Pick(x, y, 4).object == o || (held && scene->Pick(x, y, 4).object == held)))
+            (scene.Pick(x, y, 4).object == o || (held && scene.Pick(x, y, 4).object == held)))
             return true;
     }
     return false;

@@ -1,4 +1,4 @@
-// Where the room's furniture and portals stand on the screen, what an open
+// Where the room's furniture, seats and portals stand on the screen, what an open
 // storage box holds and where its rows and buttons are, whether the furniture's
 // interior box is open and where its close corner is, whether a dragged item is drawn
 // under the pointer, and what the inventory's shown page holds, on

@@ -4,14 +4,17 @@
 #include <string>
 
 #include "StorageTrace.h"
+#include "chat/FXChattingHistoryDialog.h"
 #include "chat/FXTipDialogs.h"
 #include "estate/FXEnterBox.h"
 #include "estate/FXEnvironmentInformationBox.h"
 #include "estate/FXWorldMoveBox.h"
 #include "platform/Trace.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/DialogPlaces.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/MainWindowChat.h"
 #include "widgets/FXTarvoMessageBox.h"
 
 namespace {
@@ -71,7 +74,7 @@ std::string EntranceLine(const FXEnterBox* box)
     return line;
 }
 
-std::string g_beginner, g_levelUp, g_roomLight, g_environment, g_exit, g_travel, g_entrance, g_profile, g_map;
+std::string g_beginner, g_levelUp, g_roomLight, g_environment, g_exit, g_history, g_travel, g_entrance, g_profile, g_map;
 
 } // namespace
 
@@ -88,6 +91,13 @@ void TellTips(FXTarvoMainWindow* window)
         TipTell(g_roomLight, Where("the bar's room-light button", light, light));
     if (const FXEnvironmentInformationBox* box = window->GetEnvironmentBox())
         TipTell(g_environment, Where("the environment box's light button", box, box->button(FXEnvironmentInformationBox::ID_LIGHT)));
+}
+
+void TellChatHistory(FXTarvoMainWindow* window)
+{
+    const CMainWindowChat* chat = window ? window->GetChat() : nullptr;
+    const FXChattingHistoryDialog* history = chat ? chat->History() : nullptr;
+    TipTell(g_history, history && history->shown() ? "the chat history is shown" : "");
 }
 
 void TellExitQuestion(FXTarvoMainWindow* window)

@@ -14,3 +14,5 @@ void TellExitQuestion(FXTarvoMainWindow* window);
 // box's building, mode and rooms, the avatar profile box with its close button and the
 // world map, each as it shows and once as it goes.
 void TellTravelAndProfile(FXTarvoMainWindow* window);
+// The chat history, once as it opens.
+void TellChatHistory(FXTarvoMainWindow* window);

@@ -24,6 +24,7 @@
 #include "platform/QuitSignals.h"
 #include "platform/video/Display.h"
 #include "radedoziraze/RPCThread.h"
+#include "ui/WorldServerCalls.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ int main(int argc, char** argv)
         CClientCoreAdapter core(client);
         CClientTravelServices travel(client);
         CClientEstateServices estate(client);
+        CClientWorldCalls worldCalls(&client);
         CGameShell shell(headless);
         CProgramFurnitureHost furniture(client);
         CShellBridgeServices bridge(client);
@@ -94,6 +96,7 @@ int main(int argc, char** argv)
                                  neighbours,
                                  travel,
                                  estate,
+                                 worldCalls,
                                  shell,
                                  furniture,
                                  bridge,

@@ -3,13 +3,10 @@
 // read of both files. The bare fill of 200 rows read one by one by number, each read
 // walking the index from its start, is kept beside it as the cost a run saves.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
-#include <vector>
 
+#include "HistoryBenchSupport.h"
 #include "chat/FXChattingHistoryDialog.h"
 #include "chat/FXMemoList.h"
 #include "chat/MemoBox.h"
@@ -20,28 +17,17 @@ namespace {
 
 constexpr int kListRows = 200;
 
-class StoreFixture {
+// A store of `records` lines of 40 bytes from two senders, some of them party lines.
+class StoreFixture : public historybench::StoreFolder {
 public:
-    explicit StoreFixture(int records)
+    explicit StoreFixture(int records) : StoreFolder("chat-" + std::to_string(records))
     {
-        folder = std::filesystem::temp_directory_path() /
-                 ("rhm-bench-chat-" + std::to_string(::getpid()) + "-" + std::to_string(records));
-        std::filesystem::create_directories(folder);
-        box.OpenIn(folder, chat::kChatHistoryName);
         const std::string text(40, 'x');
         for (int i = 0; i < records; ++i) {
             box.Append(chat::UMemo(i % 3 ? "Amy" : "Bobby", std::nullopt, 1100000000 + i,
                                    i % 7 ? std::nullopt : std::optional<std::string>(chat::kPartyTag), text));
         }
     }
-    ~StoreFixture()
-    {
-        box.Close();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    std::filesystem::path folder;
-    chat::UMemoBox box;
 };
 
 void BM_FillListByRecordNumber(benchmark::State& state)
@@ -58,14 +44,6 @@ void BM_FillListByRecordNumber(benchmark::State& state)
     }
 }
 
-class BenchHistoryHost : public IChatHistoryHost {
-public:
-    std::string AvatarName() override { return "Amy"; }
-    FXint TopBarBottom() override { return 0; }
-    bool ScreenModeFlag() override { return false; }
-    int32_t Now() override { return 1100000000; }
-};
-
 // One showing of a dialog that is hidden again after it: the rows of the showing
 // are read from the store each time, as after every hide.
 void BM_ShowHistoryDialog(benchmark::State& state)
@@ -74,7 +52,7 @@ void BM_ShowHistoryDialog(benchmark::State& state)
     StoreFixture store(0);
     FXApp app("", "Default");
     FXFont font(&app, "bench", 12);
-    BenchHistoryHost host;
+    historybench::Host host;
     auto* dialog = new FXChattingHistoryDialog(&app, FXDialogSkin{}, FXChattingHistoryPictures{}, store.box, host);
     dialog->getList()->setFont(&font);
     const std::string text(40, 'x');
@@ -96,17 +74,7 @@ void BM_SequentialReadOfBothFiles(benchmark::State& state)
 {
     const int records = static_cast<int>(state.range(0));
     StoreFixture store(records);
-    std::vector<char> buffer(64 * 1024);
-    for (auto _ : state) {
-        size_t bytes = 0;
-        for (const auto& path : {store.box.IndexPath(), store.box.DataPath()}) {
-            std::FILE* file = std::fopen(path.c_str(), "rb");
-            if (!file) continue;
-            for (size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;) bytes += got;
-            std::fclose(file);
-        }
-        benchmark::DoNotOptimize(bytes);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(historybench::ReadBothFiles(store.box));
 }
 
 BENCHMARK(BM_ShowHistoryDialog)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include "MainWindowFakes.h"
 #include "NeutralItemBoxGame.h"
 #include "RecordingMainWindowGame.h"
+#include "RecordingSoundOptions.h"
 #include "RendererPictures.h"
 #include "ToolkitFrame.h"
 #include "app/UiFormat.h"
@@ -20,6 +21,7 @@ struct Scene {
     RecordingGameServices services;
     NeutralItemBoxGame itemGame;
     RecordingMainWindowGame game;
+    RecordingSoundOptions sound; // silent: the frame is what is measured
     FXApp* app = nullptr;
     FXTarvoMainWindow* window = nullptr;
 
@@ -31,6 +33,7 @@ struct Scene {
         app->setScreenSize(800, 600);
         UseRendererPictures(app);
         SetItemBoxGame(&itemGame);
+        SetSoundOptions(&sound);
         window = new FXTarvoMainWindow(app);
         app->create();
         window->show();
@@ -42,6 +45,7 @@ struct Scene {
         DeleteAllMessageBoxes();
         delete window;
         delete app;
+        SetSoundOptions(nullptr);
         SetItemBoxGame(nullptr);
         ResetMessageBoxPictures();
         UseRendererPictures(nullptr);

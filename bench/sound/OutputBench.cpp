@@ -27,7 +27,7 @@ void Mix(benchmark::State& state, int voices)
         return;
     }
     // One second of 22050 Hz 16-bit mono, so every voice is also resampled.
-    ysnd::YWaveFormat f;
+    platform::audio::YWaveFormat f;
     f.formatTag = 1;
     f.channels = 1;
     f.samplesPerSec = 22050;
@@ -37,7 +37,7 @@ void Mix(benchmark::State& state, int voices)
     std::vector<BYTE> data(44100);
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<BYTE>(i * 31);
     auto first = loop->Backend().CreateBuffer(f, data);
-    std::vector<std::unique_ptr<ysnd::IAudioBuffer>> buffers;
+    std::vector<std::unique_ptr<platform::audio::IAudioBuffer>> buffers;
     for (int v = 0; v < voices; ++v) {
         buffers.push_back(v == 0 ? std::move(first) : loop->Backend().DuplicateBuffer(*buffers[0]));
         buffers.back()->SetVolume(-600);
@@ -84,8 +84,11 @@ std::string BusyPiece(const std::filesystem::path& dir)
     return path.string();
 }
 
-struct NoSink final : ysnd::IMidiNoticeSink {
-    void PostMidiNotice(const ysnd::MidiNotice& n) override { ended += n.flag == ysnd::MIDI_NOTIFY_SUCCESSFUL; }
+struct NoSink final : platform::audio::IMidiNoticeSink {
+    void PostMidiNotice(const platform::audio::MidiNotice& n) override
+    {
+        ended += n.flag == platform::audio::MIDI_NOTIFY_SUCCESSFUL;
+    }
     int ended = 0;
 };
 

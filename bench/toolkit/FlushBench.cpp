@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ToolkitFrame.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"

@@ -13,7 +13,6 @@
 #include <tarvofl/tarvofl.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -28,12 +27,14 @@
 #include "RecordingFurnitureHost.h"
 #include "RecordingMainWindowGame.h"
 #include "RecordingPlaceScene.h"
+#include "RecordingSoundOptions.h"
 #include "RecordingWorldHost.h"
 #include "SampleInstall.h"
 #include "app/GameContext.h"
 #include "app/Strings.h"
 #include "objects/BaseObject.h"
 #include "objects/ItemObject.h"
+#include "platform/ByteText.h"
 #include "platform/PathResolver.h"
 #include "platform/video/Display.h"
 #include "scene/ItemFiles.h"
@@ -69,6 +70,7 @@ public:
         fxsetwarningsink([](const char*) {});
         LoadLanguageStrings();
         SetPlaceScene(&placeScene); // the item files' sound objects look up their sounds
+        SetSoundOptions(&sound);    // silent: the frames are what is measured
         rv = CreateRenderView();
         PreloadWorldResources();
         LoadItemTablesIntoContext(*rv);
@@ -82,6 +84,7 @@ public:
     {
         world.reset();
         SetCreatureWorld(nullptr);
+        SetSoundOptions(nullptr);
         SetPlaceScene(nullptr);
         DestroyRenderView();
         flSetInstallRoot(nullptr);
@@ -100,8 +103,7 @@ public:
         const std::string folder = "world" + std::to_string(number);
         std::error_code ec;
         for (const auto& top : std::filesystem::directory_iterator(root, ec)) {
-            std::string name = top.path().filename().string();
-            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const std::string name = platform::AsciiLowered(top.path().filename().string());
             if (name != folder || !top.is_directory()) continue;
             for (const auto& e : std::filesystem::recursive_directory_iterator(top.path(), ec))
                 if (e.is_regular_file()) files.push_back(e.path());
@@ -117,6 +119,7 @@ public:
     // world's lamps their lights.
     furniture_test::RecordingFurnitureHost furniture;
     RecordingPlaceScene placeScene;
+    RecordingSoundOptions sound;
     std::unique_ptr<CYWorld> world;
     CWorldCreatures creatures;
 };

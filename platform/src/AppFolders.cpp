@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 
+#include "FileRead.h"
+
 namespace platform {
 namespace {
 
@@ -146,11 +148,18 @@ bool WriteFileAtomically(const std::filesystem::path& path, const void* bytes, s
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out, size_t maxBytes)
 {
+    return ReadWholeFileIf(path, out, maxBytes, 0, nullptr);
+}
+
+bool ReadWholeFileIf(const std::filesystem::path& path, std::string& out, size_t maxBytes, int openFlags,
+                     bool (*accept)(const struct stat&))
+{
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | openFlags);
     if (fd < 0) return false;
     struct stat st{};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) <= maxBytes;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!accept || accept(st)) &&
+              static_cast<unsigned long long>(st.st_size) <= maxBytes;
     if (ok) out.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     while (ok) {

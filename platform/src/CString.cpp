@@ -5,13 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+#include "platform/ByteText.h"
 
-// Only ASCII letters change case: the lead and trail bytes of double-byte code
-// pages lie above 0x7F or must stay as they are.
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+namespace {
 
 std::string VFormat(const char* format, va_list args)
 {
@@ -57,8 +53,8 @@ int CString::CompareNoCase(const char* s) const
     const char* a = m_s.c_str();
     const char* b = s ? s : "";
     for (;; ++a, ++b) {
-        unsigned char ca = static_cast<unsigned char>(AsciiLower(*a));
-        unsigned char cb = static_cast<unsigned char>(AsciiLower(*b));
+        unsigned char ca = static_cast<unsigned char>(platform::AsciiLower(*a));
+        unsigned char cb = static_cast<unsigned char>(platform::AsciiLower(*b));
         if (ca != cb) return ca < cb ? -1 : 1;
         if (ca == 0) return 0;
     }
@@ -113,19 +109,19 @@ int CString::Replace(const char* from, const char* to)
     return count;
 }
 
-void CString::MakeUpper() { std::transform(m_s.begin(), m_s.end(), m_s.begin(), AsciiUpper); }
-void CString::MakeLower() { std::transform(m_s.begin(), m_s.end(), m_s.begin(), AsciiLower); }
+void CString::MakeUpper() { std::transform(m_s.begin(), m_s.end(), m_s.begin(), platform::AsciiUpper); }
+void CString::MakeLower() { platform::MakeAsciiLower(m_s); }
 
 void CString::TrimLeft()
 {
     size_t i = 0;
-    while (i < m_s.size() && IsBlank(m_s[i])) ++i;
+    while (i < m_s.size() && platform::IsBlank(m_s[i])) ++i;
     m_s.erase(0, i);
 }
 
 void CString::TrimRight()
 {
-    while (!m_s.empty() && IsBlank(m_s.back())) m_s.pop_back();
+    while (!m_s.empty() && platform::IsBlank(m_s.back())) m_s.pop_back();
 }
 
 void CString::Format(const char* format, ...)

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -46,6 +48,17 @@ bool SendToDebugMonitor(const void* data, size_t n)
     const ssize_t sent = ::sendto(s, data, n, MSG_DONTWAIT | MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&a), sizeof a);
     ::close(s);
     return sent == static_cast<ssize_t>(n);
+}
+
+bool AppendToLogFile(const char* path, const char* text, size_t n)
+{
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    ::flock(fd, LOCK_EX);
+    const ssize_t written = ::write(fd, text, n);
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+    return written >= 0;
 }
 
 } // namespace platform

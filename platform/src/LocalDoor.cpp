@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include "platform/Trace.h"
+
 namespace platform {
 
 namespace {
@@ -74,9 +76,13 @@ bool CopyDataDoor::Receive(DWORD& code, std::vector<BYTE>& data, pid_t& sender)
             if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS && c->cmsg_len == CMSG_LEN(sizeof(ucred)))
                 credentials = reinterpret_cast<const ucred*>(CMSG_DATA(c));
         const size_t size = static_cast<size_t>(n);
-        if (!credentials || credentials->uid != ::geteuid() || (message.msg_flags & MSG_TRUNC) || size < kMinDatagram ||
-            size > kMaxDatagram)
+        if (!credentials || credentials->uid != ::geteuid()) {
+            // Another user's program has no say in this client: its record is refused.
+            Trace("a copy-data record from user %ld was refused\n",
+                  credentials ? static_cast<long>(credentials->uid) : -1L);
             continue;
+        }
+        if ((message.msg_flags & MSG_TRUNC) || size < kMinDatagram || size > kMaxDatagram) continue;
         std::memcpy(&code, buffer.data(), sizeof code);
         data.assign(buffer.begin() + kMinDatagram, buffer.begin() + static_cast<std::ptrdiff_t>(size));
         sender = credentials->pid;

@@ -1,23 +1,13 @@
 #include "platform/PathResolver.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
 #include <vector>
 
 namespace platform {
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 std::optional<std::filesystem::path> ResolveInstallPath(const std::filesystem::path& root, std::string_view name)
 {
@@ -88,5 +78,7 @@ std::optional<std::filesystem::path> ResolveInstallFile(std::string_view name)
 {
     return ResolveInstallPath(InstallationRoot(), name);
 }
+
+bool EnterFolder(const std::filesystem::path& folder) { return ::chdir(folder.c_str()) == 0; }
 
 } // namespace platform

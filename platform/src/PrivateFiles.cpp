@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "FileRead.h"
+
 namespace platform {
 
 bool EnsurePrivateFolder(const std::filesystem::path& folder)
@@ -28,6 +32,24 @@ std::FILE* OpenPrivateFile(const std::filesystem::path& path, bool truncate)
     std::FILE* file = ::fdopen(fd, "r+b");
     if (!file) ::close(fd);
     return file;
+}
+
+bool MakeFilePrivate(const std::filesystem::path& path, bool create)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0), 0600);
+    if (fd < 0) return !create && errno == ENOENT;
+    struct stat st {};
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
+                    ((st.st_mode & 07777) == 0600 || ::fchmod(fd, 0600) == 0);
+    ::close(fd);
+    return ok;
+}
+
+bool ReadOwnFile(const std::filesystem::path& path, std::string& out, size_t maxBytes)
+{
+    // Not through a link, and not a FIFO someone could leave hanging the reader.
+    return ReadWholeFileIf(path, out, maxBytes, O_NOFOLLOW | O_NONBLOCK,
+                           [](const struct stat& st) { return st.st_uid == ::getuid() && (st.st_mode & 022) == 0; });
 }
 
 } // namespace platform

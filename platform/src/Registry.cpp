@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/AppFolders.h"
+#include "platform/ByteText.h"
 #include "platform/PathResolver.h"
 
 namespace {
@@ -50,13 +51,6 @@ std::filesystem::path g_machineFile, g_userFile;
 
 // Far above any real settings file; a bigger one is not read.
 constexpr size_t kMaxSettingsFile = size_t{16} << 20;
-
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 // "A\\b\\\\C\\" -> "A\b\C": empty parts dropped; control characters, which could
 // break the file's lines, are dropped too.
@@ -190,7 +184,7 @@ Hive Parse(const std::string& text)
         if (line[0] == '[' && line.back() == ']') {
             std::string path;
             CanonicalPath(line.substr(1, line.size() - 2).c_str(), path);
-            Key& key = hive[Lower(path)];
+            Key& key = hive[platform::AsciiLowered(path)];
             if (key.path.empty()) key.path = path;
             current = &key;
             continue;
@@ -236,7 +230,7 @@ Hive Parse(const std::string& text)
         } else {
             continue;
         }
-        current->values[Lower(v.name)] = std::move(v);
+        current->values[platform::AsciiLowered(v.name)] = std::move(v);
     }
     return hive;
 }
@@ -288,9 +282,9 @@ RegKeyHandle* AsHandle(HKEY key)
 
 std::string Join(const RegKeyHandle& base, const std::string& sub)
 {
-    if (base.path.empty()) return Lower(sub);
+    if (base.path.empty()) return platform::AsciiLowered(sub);
     if (sub.empty()) return base.path;
-    return base.path + "\\" + Lower(sub);
+    return base.path + "\\" + platform::AsciiLowered(sub);
 }
 
 // The handle of rootKey, with subKey as given (cleaned) and the full lower-cased path
@@ -392,7 +386,7 @@ LONG RegQueryValueExA(HKEY keyHandle, const char* name, DWORD*, DWORD* type, BYT
     const Hive hive = Load(file);
     auto keyIt = hive.find(key->path);
     if (keyIt == hive.end()) return ERROR_FILE_NOT_FOUND;
-    auto it = keyIt->second.values.find(Lower(name ? name : ""));
+    auto it = keyIt->second.values.find(platform::AsciiLowered(name ? name : ""));
     if (it == keyIt->second.values.end()) return ERROR_FILE_NOT_FOUND;
     const Value& v = it->second;
     if (type) *type = v.type;
@@ -427,7 +421,7 @@ LONG RegSetValueExA(HKEY keyHandle, const char* name, DWORD, DWORD type, const B
     v.name = name ? name : "";
     v.type = type;
     if (size) v.data.assign(data, data + size);
-    k.values[Lower(v.name)] = std::move(v);
+    k.values[platform::AsciiLowered(v.name)] = std::move(v);
     return Save(file, hive, key->root) ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
 
@@ -441,7 +435,8 @@ LONG RegDeleteValueA(HKEY keyHandle, const char* name)
     FileLock fileLock(file);
     Hive hive = Load(file);
     auto keyIt = hive.find(key->path);
-    if (keyIt == hive.end() || keyIt->second.values.erase(Lower(name ? name : "")) == 0) return ERROR_FILE_NOT_FOUND;
+    if (keyIt == hive.end() || keyIt->second.values.erase(platform::AsciiLowered(name ? name : "")) == 0)
+        return ERROR_FILE_NOT_FOUND;
     return Save(file, hive, key->root) ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
 

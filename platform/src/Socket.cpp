@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -87,6 +88,17 @@ bool SockClose(SOCKET s)
 }
 
 bool SockShutdown(SOCKET s) { return ::shutdown(s, SHUT_RDWR) == 0 || SetErrno() == 0; }
+
+bool SockWaitHangUp(SOCKET s, DWORD waitMs)
+{
+    // Only the peer's end is asked for: waiting data would wake poll at once.
+    pollfd p{s, POLLRDHUP, 0};
+    const int wait = waitMs > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(waitMs);
+    int ready = 0;
+    do ready = ::poll(&p, 1, wait);
+    while (ready < 0 && errno == EINTR);
+    return ready > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
 
 bool SockBind(SOCKET s, const sockaddr_in& a)
 {
@@ -263,6 +275,22 @@ bool ResolveHost(const char* host, in_addr* out)
     }
     *out = reinterpret_cast<const sockaddr_in*>(list->ai_addr)->sin_addr;
     ::freeaddrinfo(list);
+    return true;
+}
+
+std::string HostName()
+{
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) return std::string();
+    return name;
+}
+
+bool SockWaitReadable(SOCKET stream, SOCKET datagram, bool& streamReady, bool& datagramReady)
+{
+    pollfd fds[2] = {{stream, POLLIN, 0}, {datagram, POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0) return false;
+    streamReady = fds[0].revents != 0;
+    datagramReady = fds[1].revents != 0;
     return true;
 }
 

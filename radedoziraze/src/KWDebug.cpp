@@ -4,15 +4,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-// <fcntl.h> names two lock kinds as macros that would rewrite the read-write
-// mutex's LOCK_READ and LOCK_WRITE in the files batched after this one.
-#undef LOCK_READ
-#undef LOCK_WRITE
 
 #include "platform/Clock.h"
+#include "platform/DebugLog.h"
 
 CDebug dbgMon;
 CString CProfiler::LogFileName("profiler.log");
@@ -65,14 +59,9 @@ DWORD CProfiler::Stop()
     if (m_enabled && m_logOption != LogNone) {
         char line[200];
         const int n = std::snprintf(line, sizeof line, "%s took %.2f seconds.\r\n", m_name, elapsed * 0.001);
-        const int fd = ::open(LogFileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (fd < 0) return 0;
-        // Others may read the log while we write it, but not write to it.
-        ::flock(fd, LOCK_EX);
-        const ssize_t written = ::write(fd, line, static_cast<size_t>(std::min<int>(n, sizeof line - 1)));
-        ::flock(fd, LOCK_UN);
-        ::close(fd);
-        if (written < 0) return 0;
+        if (!platform::AppendToLogFile(LogFileName.c_str(), line,
+                                       static_cast<size_t>(std::min<int>(n, sizeof line - 1))))
+            return 0;
     }
     return elapsed;
 }

@@ -1,6 +1,5 @@
 #include "radedoziraze/KWListenSocket.h"
 
-#include <arpa/inet.h>
 #include <cstring>
 #include <mutex>
 

@@ -1,10 +1,8 @@
 #include "radedoziraze/KWSocket.h"
 
-#include <arpa/inet.h>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 #include "platform/Clock.h"
 #include "radedoziraze/SSPacket.h"
@@ -128,10 +126,9 @@ bool CKWSocket::KWSockBind(SOCKET s, unsigned port, const char* address)
 
 CString CKWSocket::GetHostName()
 {
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0) return CString();
+    const std::string name = platform::HostName();
     in_addr a{};
-    if (!platform::ResolveHost(name, &a)) return CString();
+    if (name.empty() || !platform::ResolveHost(name.c_str(), &a)) return CString();
     return DottedText(a);
 }
 

@@ -2,8 +2,6 @@
 
 #include "platform/QuitSignals.h"
 
-#include <poll.h>
-
 #include "platform/Clock.h"
 
 const char* GetErrorMessage(SSRESULT result)
@@ -170,10 +168,9 @@ void CSSClient::RecvLoop()
             bool streamReady = true;
             bool datagramReady = false;
             if (withDatagram) {
-                pollfd fds[2] = {{m_receiver.GetTCPSocket(), POLLIN, 0}, {m_receiver.GetUDPSocket(), POLLIN, 0}};
-                if (::poll(fds, 2, -1) < 0) continue;
-                streamReady = fds[0].revents != 0;
-                datagramReady = fds[1].revents != 0;
+                if (!platform::SockWaitReadable(m_receiver.GetTCPSocket(), m_receiver.GetUDPSocket(), streamReady,
+                                                datagramReady))
+                    continue;
             }
             if (streamReady) {
                 const int n = m_receiver.ReceiveStream();
@@ -250,7 +247,7 @@ bool CSSClient::WaitForQueueRoom(size_t bytes)
 
 // ---- the main thread's side ---------------------------------------------------------
 
-void CSSClient::ProcessQueuedMessages()
+void CSSClient::ProcessQueuedMessages(DWORD budgetMs)
 {
     std::lock_guard<CCriticalSection> guard(m_clientLock);
     // Only what is queued now: a server sending without a pause would otherwise keep
@@ -260,7 +257,10 @@ void CSSClient::ProcessQueuedMessages()
         std::lock_guard<CCriticalSection> q(m_queueLock);
         left = m_queue.size();
     }
-    for (; left > 0; --left) {
+    const DWORD start = GetTickCount();
+    for (bool first = true; left > 0; --left, first = false) {
+        if (platform::QuitRequested()) return;
+        if (!first && budgetMs != INFINITE && GetTickCount() - start >= budgetMs) return;
         QueueEntry entry;
         {
             std::lock_guard<CCriticalSection> q(m_queueLock);

@@ -1,7 +1,5 @@
 #include "radedoziraze/SSPeer.h"
 
-#include <arpa/inet.h>
-
 #include <cstring>
 
 #include "platform/Exception.h"

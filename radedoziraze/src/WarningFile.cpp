@@ -4,11 +4,9 @@
 // summarised, at most so many lines a second are written (the rest are counted and
 // summarised), and past its size the file is moved to "warnings.txt.1" (replacing
 // the older one) and begun anew.
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <string>
 
@@ -101,9 +99,9 @@ private:
         if (m_path.empty()) {
             // Named once, in the folder current at the first warning, so that a
             // change of folder later neither splits nor loses the file.
-            char* cwd = ::getcwd(nullptr, 0);
-            m_path = std::string(cwd ? cwd : ".") + "/warnings.txt";
-            std::free(cwd);
+            std::error_code ec;
+            const std::filesystem::path cwd = std::filesystem::current_path(ec);
+            m_path = (ec ? std::string(".") : cwd.string()) + "/warnings.txt";
         }
         // Private, and never through a link planted under the name.
         m_file = platform::OpenPrivateFile(m_path, false);

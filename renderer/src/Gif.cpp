@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ByteText.h"
+
 namespace tarvofl::detail {
 
 namespace {
@@ -271,12 +273,7 @@ bool DecodeGifMemory(const std::uint8_t* data, std::size_t size, DecodedImage& o
 
 bool ReadGifTexture(const char* name, DecodedImage& out)
 {
-    std::string lower(name);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
+    const std::string lower = platform::AsciiLowered(name);
     const std::size_t at = lower.find(".gif");
     if (at == std::string::npos) {
         return false;

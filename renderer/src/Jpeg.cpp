@@ -15,6 +15,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "platform/ByteText.h"
+
 namespace tarvofl::detail {
 
 namespace {
@@ -180,12 +182,7 @@ bool DecodeJpegMemory(const std::uint8_t* data, std::size_t size, DecodedImage& 
 
 bool ReadJpegTexture(const char* name, DecodedImage& out)
 {
-    std::string lower(name);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
+    const std::string lower = platform::AsciiLowered(name);
     const std::size_t at = lower.find(".jpg");
     if (at == std::string::npos) {
         std::fprintf(stderr, "%s: not a JPEG texture name\n", name);

@@ -122,9 +122,10 @@ TEST(GameServices, MovementKeys)
     DWORD keys = 0xFFFF;
     ReadMovementKeys(keys);
     EXPECT_EQ(keys, 0x14u);
-    SetGameKeyStateSource(nullptr);
+    SetGameKeyStateSource([](int) -> SHORT { return 0; });
     ReadMovementKeys(keys);
     EXPECT_EQ(keys, 0u);
+    SetGameKeyStateSource(nullptr);
 }
 
 TEST(GameServices, SmallParsers)

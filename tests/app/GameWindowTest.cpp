@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "InstalledSeam.h"
+#include "RecordingGameWindowHooks.h"
 #include "app/GameKeys.h"
 #include "app/GameWindow.h"
 #include "app/Startup.h"
@@ -185,38 +187,23 @@ TEST_F(GameLoop, PlatformExceptionEndsTheLoop)
         using FakeHost::FakeHost;
         void DrawFrame() override { throw Boom(); }
     } throwing(core);
-    static std::vector<UINT> posted;
-    posted.clear();
-    GameWindowHooks hooks;
-    hooks.postMessage = [](UINT m, WPARAM, LPARAM) { posted.push_back(m); };
-    SetGameWindowHooks(hooks);
+    RecordingGameWindowHooks hooks;
+    const rhmtest::InstalledSeam<IGameWindowHooks> installed(&SetGameWindowHooks, &hooks);
     RunGameLoop(core, throwing);
     EXPECT_FALSE(g_gameWindow.gameLoopRunning);
-    EXPECT_EQ(posted, (std::vector<UINT>{WM_CLOSE_REQUEST}));
-    SetGameWindowHooks({});
+    EXPECT_EQ(hooks.PostedMessages(), (std::vector<UINT>{WM_CLOSE_REQUEST}));
 }
 
 TEST(GameWindowProc, Messages)
 {
     g_gameWindow = GameWindowState{};
-    static std::vector<UINT> posted, toolkit;
-    static int quitDialogs = 0, repaints = 0;
-    posted.clear();
-    toolkit.clear();
-    GameWindowHooks hooks;
-    hooks.postMessage = [](UINT m, WPARAM, LPARAM) { posted.push_back(m); };
-    hooks.toToolkit = [](const WindowMessage& m) -> LRESULT {
-        toolkit.push_back(m.message);
-        return 0;
-    };
-    hooks.defaultProc = [](const WindowMessage&) -> LRESULT { return 99; };
-    hooks.showQuitDialog = [] { ++quitDialogs; };
-    hooks.repaint = [] { ++repaints; };
-    SetGameWindowHooks(hooks);
+    RecordingGameWindowHooks hooks;
+    hooks.defaultResult = 99;
+    const rhmtest::InstalledSeam<IGameWindowHooks> installed(&SetGameWindowHooks, &hooks);
 
     EXPECT_EQ(GameWndProc({WM_CLOSE, 0, 0}), 0);
-    EXPECT_EQ(posted, (std::vector<UINT>{WM_FRONT_QUIT}));
-    EXPECT_EQ(quitDialogs, 1);
+    EXPECT_EQ(hooks.PostedMessages(), (std::vector<UINT>{WM_FRONT_QUIT}));
+    EXPECT_EQ(hooks.quitDialogs, 1);
 
     EXPECT_EQ(GameWndProc({WM_SYSCOMMAND, SC_KEYMENU, 0}), 0);
     EXPECT_EQ(GameWndProc({WM_SYSCOMMAND, 0xF060, 0}), 99);
@@ -233,19 +220,26 @@ TEST(GameWindowProc, Messages)
 
     StartupSettings.windowedMode = 0;
     GameWndProc({WM_PAINT, 0, 0});
-    EXPECT_EQ(repaints, 0);
+    EXPECT_EQ(hooks.repaints, 0);
     StartupSettings.windowedMode = 1;
     GameWndProc({WM_PAINT, 0, 0});
-    EXPECT_EQ(repaints, 1);
+    EXPECT_EQ(hooks.repaints, 1);
 
-    toolkit.clear();
+    // A key press restarts the avatar's idle timer and reaches the toolkit.
+    hooks.toolkit.clear();
+    GameWndProc({WM_KEYDOWN, 0, 0});
+    EXPECT_EQ(hooks.idleResets, 1);
     for (UINT m : {WM_LBUTTONDOWN, WM_KEYUP, WM_TIMER, WM_PAINT}) GameWndProc({m, 0, 0});
-    EXPECT_EQ(toolkit, (std::vector<UINT>{WM_LBUTTONDOWN, WM_KEYUP})); // no other message reaches the toolkit
+    EXPECT_EQ(hooks.toolkit,
+              (std::vector<UINT>{WM_KEYDOWN, WM_LBUTTONDOWN, WM_KEYUP})); // no other message reaches the toolkit
 
-    posted.clear();
+    hooks.posted.clear();
     GameWndProc({WM_CLOSE_REQUEST, 0, 0});
-    EXPECT_EQ(posted, (std::vector<UINT>{WM_CLOSE}));
-    SetGameWindowHooks({});
+    EXPECT_EQ(hooks.PostedMessages(), (std::vector<UINT>{WM_CLOSE}));
+
+    // The procedure run before the program installed its hooks stops naming them.
+    SetGameWindowHooks(nullptr);
+    EXPECT_DEATH(GameWndProc({WM_PAINT, 0, 0}), "game window's hooks");
 }
 
 TEST(GameKeysState, OnlyWhileActiveWithTheKeyboard)
@@ -259,5 +253,8 @@ TEST(GameKeysState, OnlyWhileActiveWithTheKeyboard)
     g_gameWindow.gameActive = false;
     EXPECT_EQ(GetGameKeyState(VK_UP), 0);
     SetGameKeyStateSource(nullptr);
+    EXPECT_EQ(GetGameKeyState(VK_UP), 0); // inactive: no source is asked
+    g_gameWindow.gameActive = true;
+    EXPECT_DEATH(GetGameKeyState(VK_UP), "game's key state");
     g_gameWindow = GameWindowState{};
 }

@@ -6,43 +6,12 @@
 #include <vector>
 
 #include "RecordingNotices.h"
+#include "ScriptedLink.h"
 #include "app/LogonProcedure.h"
 #include "app/Startup.h"
 #include "app/Strings.h"
 
 namespace {
-
-class ScriptedLink : public ILogonLink {
-public:
-    int Connect(const char* address, LONG port) override
-    {
-        connects.push_back(address);
-        EXPECT_EQ(port, 7001);
-        return reachable.count(address) ? 0 : 10061;
-    }
-    RPCRESULT Logon(LOGONRECORD& record, DWORD& result) override
-    {
-        sentIds.push_back(record.userId);
-        if (answers.empty()) return RPC_TIMEOUT_OR_FAIL;
-        auto [transport, code] = answers.front();
-        answers.pop_front();
-        result = code;
-        record.accountMode = 77;
-        return transport;
-    }
-    void Disconnect() override { ++disconnects; }
-    void Sleep(DWORD ms) override { sleeps.push_back(ms); }
-    unsigned Random() override { return random; }
-    void OpenWebPage(const char* address) override { pages.push_back(address); }
-
-    static constexpr RPCRESULT RPC_TIMEOUT_OR_FAIL = static_cast<RPCRESULT>(1);
-    std::set<std::string> reachable;
-    std::deque<std::pair<RPCRESULT, DWORD>> answers;
-    std::vector<std::string> connects, sentIds, pages;
-    std::vector<DWORD> sleeps;
-    int disconnects = 0;
-    unsigned random = 0;
-};
 
 class LogonProcedure : public ::testing::Test {
 protected:
@@ -56,6 +25,10 @@ protected:
         StartupSettings.serverPort = 7001;
         link.reachable = {"10.0.0.1"};
     }
+    void TearDown() override
+    {
+        for (LONG port : link.ports) EXPECT_EQ(port, 7001);
+    }
     ScriptedLink link;
     RecordingNotices notices;
     LOGONRECORD record{};
@@ -66,6 +39,7 @@ protected:
 TEST_F(LogonProcedure, SuccessKeepsTheReplyAndTheSettings)
 {
     link.answers = {{RPC_OK, 0}};
+    link.accountMode = 77;
     CLogonProcedure p(link);
     EXPECT_EQ(p.DoLogon("player", "pw", record), LogonOutcome::loggedOn);
     EXPECT_EQ(record.accountMode, 77);
@@ -129,6 +103,7 @@ TEST_F(LogonProcedure, ResultCodes)
         const size_t logons = c.answers.size();
         EXPECT_EQ(p.DoLogon("player", "pw", record), c.outcome) << c.text;
         EXPECT_EQ(fresh.sentIds.size(), logons) << c.text;
+        EXPECT_EQ(fresh.ports, std::vector<LONG>(fresh.connects.size(), 7001)) << c.text;
         if (c.text.empty()) {
             EXPECT_TRUE(seen.notices.empty());
             EXPECT_EQ(fresh.disconnects, 0);

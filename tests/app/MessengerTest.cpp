@@ -2,6 +2,8 @@
 // client's door and the message pump; finding the messenger's own door.
 #include <gtest/gtest.h>
 
+#include "RecordingGameWindowHooks.h"
+#include "RecordingMessengerTargets.h"
 #include "TempAppFolders.h"
 
 #include <SDL.h>
@@ -20,32 +22,6 @@
 #include "tarvofox/FXObject.h"
 
 namespace {
-
-// Stands in for the game context's local character and main window.
-class Targets : public IMessengerTargets {
-public:
-    bool HasLocalCharacter() override { return character; }
-    bool LocalCharacterHoldsFishingRod() override
-    {
-        events.push_back("rod?");
-        return rod;
-    }
-    void LocalCharacterChangeAction(int action, int argument) override
-    {
-        events.push_back("action " + std::to_string(action) + " " + std::to_string(argument));
-    }
-    bool HasMainWindow() override { return mainWindow; }
-    void MainWindowMessengerNotify(DWORD code, void* data) override
-    {
-        events.push_back("notify " + std::to_string(code) + (data ? " " + std::string(static_cast<const char*>(data), 3) : ""));
-    }
-    void MainWindowRefreshHookA() override { events.push_back("hook A"); }
-    void MainWindowRefreshHookB() override { events.push_back("hook B"); }
-    void MainWindowRefreshHookC() override { events.push_back("hook C"); }
-
-    bool character = true, rod = false, mainWindow = true;
-    std::vector<std::string> events;
-};
 
 std::vector<std::string> g_warnings;
 void RecordWarning(const char* line) { g_warnings.push_back(line); }
@@ -122,7 +98,7 @@ TEST(MessengerCopyData, CodesAndTheirActions)
     };
     char data[] = "abc";
     for (const auto& c : cases) {
-        Targets t;
+        RecordingMessengerTargets t;
         t.character = c.character;
         t.rod = c.rod;
         t.mainWindow = c.mainWindow;
@@ -135,6 +111,18 @@ TEST(MessengerCopyData, CodesAndTheirActions)
         EXPECT_EQ(t.events, c.events) << c.code;
     }
     SetMessengerTargets(nullptr);
+}
+
+// The codes act on what the program installed; a record taken before that is a wiring
+// fault, not a record to drop unseen.
+TEST(MessengerCopyData, ACodeBeforeTheTargetsWereInstalledStopsTheProgram)
+{
+    SetMessengerTargets(nullptr);
+    COPYDATASTRUCT record;
+    record.dwData = 102;
+    EXPECT_DEATH(HandleMessengerCopyData(0, &record), "messenger's targets");
+    record.dwData = 110; // out of range: answered 0 before any target is asked for
+    EXPECT_EQ(HandleMessengerCopyData(0, &record), 0);
 }
 
 TEST(MessengerCopyData, MissingRecordIsTracedAndAnswersZero)
@@ -158,8 +146,13 @@ protected:
     {
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         SetMessengerTargets(&targets);
+        SetGameWindowHooks(&hooks);
     }
-    void TearDown() override { SetMessengerTargets(nullptr); }
+    void TearDown() override
+    {
+        SetGameWindowHooks(nullptr);
+        SetMessengerTargets(nullptr);
+    }
 
     // Hands every waiting message to the game window, as the game loop does.
     int PumpAll(platform::winmsg::MessagePump& pump)
@@ -174,7 +167,8 @@ protected:
     }
 
     TempAppFolders folders;
-    Targets targets;
+    RecordingMessengerTargets targets;
+    RecordingGameWindowHooks hooks;
 };
 
 TEST_F(MessengerDoor, DatagramsBecomeCopyDataOnTheGameWindow)

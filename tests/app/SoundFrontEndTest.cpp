@@ -1,24 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "RecordingSoundOptions.h"
 #include "app/GameContext.h"
-#include "platform/Clock.h"
 #include "app/SoundFrontEnd.h"
 #include "app/Strings.h"
+#include "platform/Clock.h"
 #include "sound/FakeAudio.h"
 #include "sound/YSoundDevice.h"
 
 namespace {
-
-class Options : public ISoundOptions {
-public:
-    bool HasMainWindow() override { return mainWindow; }
-    bool SoundSwitchOn() override { return soundOn; }
-    float GetSoundValue(int channel) override { return channels[channel]; }
-    bool ToolkitReadyForSound() override { return toolkitReady; }
-
-    bool mainWindow = true, soundOn = true, toolkitReady = true;
-    float channels[4] = {0.25f, 0.5f, 0.75f, 1.0f};
-};
 
 class SoundFrontEnd : public ::testing::Test {
 protected:
@@ -33,6 +26,8 @@ protected:
             return b;
         });
         InitSoundDevice(nullptr, nullptr);
+        options.mainWindow = options.soundOn = options.toolkitReady = true;
+        options.channels = {0.25f, 0.5f, 0.75f, 1.0f};
         SetSoundOptions(&options);
     }
     void TearDown() override
@@ -42,7 +37,7 @@ protected:
         _YSOUNDDEVICE::SetBackendFactory(nullptr);
         DeleteGameContext();
     }
-    Options options;
+    RecordingSoundOptions options;
     ysnd::FakeMusicBackend* music = nullptr;
 };
 
@@ -91,16 +86,32 @@ TEST_F(SoundFrontEnd, ScaledFormsFollowTheOptions)
     EXPECT_EQ(PlaySoundScaled(0x20000, 0.5f, false, false), 0x20000u);
     EXPECT_FLOAT_EQ(GetGameContext()->sound->GetMIDIVolume(), 0.25f); // channel 1 x 0.5
 
+    PlayUiSound(0x20000, false, false);
+    EXPECT_FLOAT_EQ(GetGameContext()->sound->GetMIDIVolume(), 0.75f); // channel 2
     options.toolkitReady = false;
     const size_t before = music->opened.size();
     PlayUiSound(0x20000, false, false);
     EXPECT_EQ(music->opened.size(), before);
+    EXPECT_EQ(options.asked, (std::vector<int>{0, 3, 1, 2}));
     options.mainWindow = false;
     EXPECT_EQ(PlayEffectScaled(0x20000, false, false), 0u);
 
     EXPECT_FALSE(IsSoundIdPlaying(5, true));
     EXPECT_FALSE(IsSoundIdPlaying(-1, false));
     EXPECT_FALSE(IsEffectPlaying(0x10000));
+}
+
+TEST_F(SoundFrontEnd, AScaledPlayWithoutTheOptionsStopsTheProgram)
+{
+    SetSoundOptions(nullptr);
+    const std::function<void()> plays[] = {
+        [] { PlayEffectScaled(0, true, false); },
+        [] { PlaySoundScaled(9, 1.0f, false, false); },
+        [] { PlayMusicScaled(0x10000, false, false); },
+        [] { PlayUiSound(18, false, false); },
+    };
+    for (const auto& play : plays) EXPECT_DEATH(play(), "sound options \\(SetSoundOptions\\)");
+    EXPECT_EQ(PlaySoundId(0x20000, 1.0f, false, false), 0x20000u); // the unscaled play asks nothing of them
 }
 
 TEST(GameContextRecord, CreatedOnceWithTheLanguage)

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "tarvofox/ToolkitTarvofl.h"
+
 HeadlessWindows::HeadlessWindows()
 {
     SetDialogSurfaceFactory([this](const std::string& title, int w, int h) {
@@ -28,6 +30,8 @@ void DialogFixture::SetUp()
     StartupSettings.serverAddress = "127.0.0.1";
     StartupSettings.serverPort = 7001;
     g_logonRecord = LOGONRECORD{};
+    // The program installs the toolkit's renderer before the log-on dialog opens.
+    UseTarvoflForToolkit();
 }
 
 void DialogFixture::TearDown() { platform::SetClock(nullptr); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "RecordingNotices.h"
+#include "ScriptedLink.h"
 #include "TempAppFolders.h"
 #include "TempInstall.h"
 #include "app/LogonProcedure.h"
@@ -31,35 +32,6 @@ public:
     std::map<std::string, std::function<void(Surface&)>> scripts;
     std::vector<std::string> opened;
     Surface* last = nullptr;   // valid while its dialog holds it
-};
-
-class ScriptedLink : public ILogonLink {
-public:
-    int Connect(const char* address, LONG) override
-    {
-        connects.push_back(address);
-        return reachable.count(address) ? 0 : 10061;
-    }
-    RPCRESULT Logon(LOGONRECORD& record, DWORD& result) override
-    {
-        sentIds.push_back(record.userId);
-        sentPasswords.push_back(record.password);
-        if (answers.empty()) return static_cast<RPCRESULT>(1);
-        const auto [transport, code] = answers.front();
-        answers.pop_front();
-        result = code;
-        record.accountMode = 5;
-        return transport;
-    }
-    void Disconnect() override { ++disconnects; }
-    void Sleep(DWORD) override {}
-    unsigned Random() override { return 0; }
-    void OpenWebPage(const char* address) override { pages.push_back(address); }
-
-    std::set<std::string> reachable{"127.0.0.1"};
-    std::deque<std::pair<RPCRESULT, DWORD>> answers;
-    std::vector<std::string> connects, sentIds, sentPasswords, pages;
-    int disconnects = 0;
 };
 
 // Private folders, an installation with the four tool strings, one server.

@@ -10,6 +10,7 @@
 #include "app/Startup.h"
 #include "app/Strings.h"
 #include "dialogs/LogonDlg.h"
+#include "tarvofox/ToolkitTarvofl.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     StartupSettings.serverAddress = "127.0.0.1";
     StartupSettings.serverPort = 7001;
     LocalLink link;
+    UseTarvoflForToolkit(); // as the program does before the dialog
     CLogonDlg dlg(link);
     const int result = dlg.DoModal();
     std::printf("result %d user \"%s\"\n", result, g_logonRecord.userId);

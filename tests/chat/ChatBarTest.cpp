@@ -22,6 +22,7 @@
 #include "platform/Clock.h"
 #include "platform/Trace.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXIconList.h"

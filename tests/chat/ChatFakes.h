@@ -16,15 +16,16 @@ namespace chatfake {
 
 std::string Printable(const std::string& bytes);
 
-// The history dialog's host: the avatar's name ("Me" unless given), no top bar, a
-// window rather than the full screen, and a fixed time.
+// The history dialog's host: the avatar's name ("Me" unless given), the top bar's
+// bottom (none unless set), a window rather than the full screen, and a fixed time.
 class HistoryHost : public IChatHistoryHost {
 public:
     explicit HistoryHost(std::string avatar = "Me") : m_avatar(std::move(avatar)) {}
     std::string AvatarName() override { return m_avatar; }
-    FXint TopBarBottom() override { return 0; }
+    FXint TopBarBottom() override { return topBarBottom; }
     bool ScreenModeFlag() override { return false; }
     int32_t Now() override { return 1100000000; }
+    FXint topBarBottom = 0;
 
 private:
     std::string m_avatar;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ChatFakes.h"
 #include "Recorder.h"
 #include "TempAppFolders.h"
 #include "chat/FXChattingHistoryDialog.h"
@@ -16,19 +17,11 @@
 
 namespace {
 
-class FakeHost : public IChatHistoryHost {
-public:
-    std::string AvatarName() override { return name; }
-    FXint TopBarBottom() override { return 37; }
-    bool ScreenModeFlag() override { return false; }
-    int32_t Now() override { return 1100000000; }
-    std::string name = "Me";
-};
-
 class HistoryDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        host.topBarBottom = 37;
         platform::SetClock(&clock);
         rec::InstallRecordingTable();
         ASSERT_TRUE(store.OpenIn(folders.Root(), chat::kChatHistoryName));
@@ -64,7 +57,7 @@ protected:
     platform::FakeClock clock{0};
     TempAppFolders folders;
     chat::UMemoBox store;
-    FakeHost host;
+    chatfake::HistoryHost host;
     FXApp app{"", "Default"};
     FXFont* font = nullptr;
     FXChattingHistoryDialog* dialog = nullptr;
@@ -169,6 +162,29 @@ TEST_F(HistoryDialogTest, TallRowsCountByTheirHeight)
     dialog->show();
     EXPECT_EQ(dialog->getList()->getNumItems(), 83);
     EXPECT_EQ(dialog->firstRecord(), 18);
+}
+
+// A notice taller than the kept height alone (a 60 KB text: some 1,500 lines) is
+// shown whether it is read at a showing or arrives while the dialog is shown: the
+// rows above it go, the newest row always stays, in view at its end.
+TEST_F(HistoryDialogTest, ANoticeTallerThanTheKeptHeightStaysShown)
+{
+    const std::string notice(60 * 1024, 'n');
+    const FXint noticeHeight = (60 * 1024 + 39) / 40 * 13; // 40 bytes a line of 13 pixels
+    AddNumbered(1, 3);
+    dialog->AddLine("!system", notice, std::nullopt);
+    dialog->show();
+    EXPECT_EQ(Rows(), std::vector<std::string>{notice});
+    EXPECT_EQ(dialog->rowsHeight(), noticeHeight);
+
+    AddNumbered(5, 5);
+    dialog->AddLine("!system", notice + "2", std::nullopt);
+    EXPECT_EQ(Rows(), std::vector<std::string>{notice + "2"});
+    EXPECT_EQ(dialog->firstRecord(), 6);
+    FXMemoList* l = dialog->getList();
+    EXPECT_EQ(l->scrollPosition(), l->getContentHeight() - l->getViewportHeight());
+    AddNumbered(7, 7);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Amy : line 7"});
 }
 
 TEST_F(HistoryDialogTest, ShowingAgainDoesNotRebuildAndKeepsThePlace)

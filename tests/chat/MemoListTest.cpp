@@ -3,6 +3,9 @@
 // double-byte character and 12 high, so a line is 13 pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -238,4 +241,93 @@ TEST_F(MemoListTest, ShowLastOptionKeepsTheNewestRowInView)
     for (int i = 0; i < 6; ++i) l->appendItem(new FXListMemoItem("", "", 0, "row"));
     Show();
     EXPECT_EQ(l->scrollPosition(), 6 * kLine - 40);
+}
+
+namespace {
+
+// The fixed metrics (6 pixels a byte, 12 high), counting what is measured.
+class CountingFontService : public FXFontService {
+public:
+    void* openFont(const std::string&, FXint, FXint) override { return this; }
+    void closeFont(void*) override {}
+    FXint textWidth(void*, const char*, FXint length) override
+    {
+        measured += length;
+        return 6 * length;
+    }
+    FXint fontHeight(void*) override { return 12; }
+    FXint fontAscent(void*) override { return 10; }
+    long measured = 0; // bytes
+};
+
+} // namespace
+
+// A row wraps its text once: laying the list out again, painting it or asking its
+// height measures nothing more of the row, until its text, the list's width or the
+// font's metrics change.
+TEST_F(MemoListTest, ARowKeepsItsWrapUntilWidthTextOrFontChange)
+{
+    CountingFontService fonts;
+    fxSetFontService(&fonts);
+    const std::unique_ptr<CountingFontService, void (*)(CountingFontService*)> uninstall(
+        &fonts, [](CountingFontService*) { fxSetFontService(nullptr); });
+    FXMemoList* l = Make(258, 150, true);
+    auto* row = new FXListMemoItem("", "", 0, std::string(4000, 'x')); // 100 lines of 40
+    l->appendItem(row);
+    Show();
+    ASSERT_EQ(l->rowHeight(1), 100 * kLine);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        FXint lines;
+        bool wrapsAgain;
+    };
+    const Step steps[] = {
+        {"a layout and a paint", [&] { l->recalc(); }, 100, false},
+        {"new text", [&] { row->setText(std::string(4000, 'y') + "\nz"); }, 101, true},
+        {"a narrower list", [&] { l->resize(138, 150); }, 4000 / 20 + 1, true},
+        {"nothing", [] {}, 4000 / 20 + 1, false},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        l->recalc();
+        fonts.measured = 0;
+        app.flush();
+        l->handle(nullptr, FXSEL(SEL_PAINT, 0), nullptr);
+        EXPECT_EQ(l->rowHeight(1), s.lines * kLine) << s.what;
+        // Asking the height again: a few bytes for the font's average width at most.
+        if (s.wrapsAgain) EXPECT_GE(fonts.measured, 4000) << s.what;
+        else EXPECT_LT(fonts.measured, 100) << s.what;
+    }
+}
+
+// A row far taller than the list draws only the lines near the part painted, each
+// where drawing the whole row would put it.
+TEST_F(MemoListTest, ALongRowDrawsOnlyTheLinesNearTheView)
+{
+    FXMemoList* l = Make(258, 150, true);
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += std::string(39, 'a' + i % 26) + "|";
+    l->appendItem(new SorvikListMemoItem(text, 0xFF0000AA));
+    Show();
+    auto drawn = [&] {
+        rec::Clear();
+        l->handle(nullptr, FXSEL(SEL_PAINT, 0), nullptr);
+        return rec::Only({"text("});
+    };
+    // The line i of the row at y = 2 + 13 i, moved by the scroll position.
+    auto line = [&](int i, FXint scroll) {
+        return "text(1," + std::to_string(2 + kLine * i - scroll) + "," + std::string(39, 'a' + i % 26) + "|)";
+    };
+    for (const FXint scroll : {0, 2600, 400 * kLine - 150}) {
+        l->setPosition(0, -scroll);
+        const std::vector<std::string> calls = drawn();
+        // The view (150) with a margin of 64 above and below, lines cut at both ends.
+        EXPECT_LE(calls.size(), static_cast<size_t>((150 + 2 * 64) / kLine + 2)) << scroll;
+        const int firstInView = scroll / kLine;
+        const int lastInView = (scroll + 150 - 1) / kLine;
+        for (int i = firstInView; i <= lastInView && i < 400; ++i)
+            EXPECT_NE(std::find(calls.begin(), calls.end(), line(i, scroll)), calls.end()) << scroll << " line " << i;
+    }
 }

@@ -9,6 +9,7 @@
 #include "Recorder.h"
 #include "chat/FXTipDialogs.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
 #include "widgets/WidgetPictures.h"

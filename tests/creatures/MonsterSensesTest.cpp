@@ -154,14 +154,14 @@ TEST_F(Senses, AttackChecksAtTheirBoundaries)
     EXPECT_EQ(c.conditionBits, COND_CAN_NEAR_A);
 }
 
-TEST_F(Senses, HearingNeedsASoundListAndTheSchedulesSoundMask)
+TEST_F(Senses, HearingTakesTheListsLiveSoundsWithinTheSchedulesSoundMask)
 {
     auto* nose = new CNose;
     root.AttachChild(nose);
     nose->Spawn();
     CNose& c = *nose;
     c.conditionBits = COND_HEAR_SOUND | COND_SMELL;
-    c.HearingScan();
+    c.HearingScan(); // the fresh list is empty
     EXPECT_EQ(c.heardSoundHead, -1);
     EXPECT_EQ(c.conditionBits, 0u);
     EXPECT_EQ(c.ClosestHeardSound(), -1);
@@ -183,6 +183,15 @@ TEST_F(Senses, HearingNeedsASoundListAndTheSchedulesSoundMask)
     c.SwitchSchedule(c.LookupScheduleName("Alert Face"));
     c.HearingScan();
     EXPECT_EQ(c.heardSoundHead, -1);
+    c.SwitchSchedule(nullptr);
+    c.HearingScan();
+    EXPECT_NE(c.heardSoundHead, -1);
+
+    // Sounds that have run out are not heard any more.
+    GetGameContext()->drawTime += 5.0f;
+    c.HearingScan();
+    EXPECT_EQ(c.heardSoundHead, -1);
+    EXPECT_EQ(c.conditionBits & (COND_HEAR_SOUND | COND_SMELL), 0u);
     SetActiveSoundList(nullptr);
 }
 

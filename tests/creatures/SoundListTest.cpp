@@ -1,15 +1,11 @@
 // The list of sounds and smells creatures hear.
 #include <gtest/gtest.h>
 
+#include "app/GameContext.h"
 #include "creatures/SoundList.h"
 
 TEST(SoundList, SixtyFourRecordsTakenFreedAndReadByIndex)
 {
-    EXPECT_EQ(SoundListActiveHead(), -1); // no list in the client
-    EXPECT_EQ(SoundListFreeHead(), -1);
-    EXPECT_EQ(SoundListRecord(0), nullptr);
-    SoundListInsert(1, {}, 100, 5); // dropped
-
     CSoundList list;
     list.Initialise(2); // two permanent player records
     SetActiveSoundList(&list);
@@ -28,4 +24,30 @@ TEST(SoundList, SixtyFourRecordsTakenFreedAndReadByIndex)
     EXPECT_EQ(SoundListRecord(64), nullptr);
     EXPECT_EQ(SoundListRecord(-1), nullptr);
     SetActiveSoundList(nullptr);
+}
+
+TEST(SoundList, TheActiveChainLetsWhatHasRunOutGoOnTheGameClock)
+{
+    CSoundList& list = ActiveSoundList(); // the fresh one every test gets
+    GetGameContext()->drawTime = 20.0f;
+    SoundListInsert(1, {1, 2, 3}, 300, 0.5f);
+    SoundListInsert(8, {4, 5, 6}, 384, 30.0f);
+    const LONG smell = SoundListActiveHead();
+    ASSERT_GE(smell, 0);
+    EXPECT_EQ(SoundListRecord(smell)->kind, 8);
+    EXPECT_FLOAT_EQ(SoundListRecord(smell)->expiry, 50.0f);
+    EXPECT_EQ(list.Count(2), 2);
+
+    GetGameContext()->drawTime = 20.5f;
+    EXPECT_EQ(SoundListActiveHead(), smell); // the sound is over, the smell lingers
+    EXPECT_EQ(SoundListRecord(smell)->next, -1);
+    EXPECT_EQ(list.Count(2), 1);
+    DeleteGameContext();
+}
+
+TEST(SoundList, AQueryBeforeTheListWasInstalledStopsTheProgram)
+{
+    SetActiveSoundList(nullptr);
+    EXPECT_DEATH(SoundListActiveHead(), "the creatures' sound list \\(SetActiveSoundList\\)");
+    EXPECT_DEATH(SoundListInsert(1, {}, 100, 5), "sound list");
 }

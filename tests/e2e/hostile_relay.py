@@ -10,8 +10,9 @@ one), the server's side turns hostile:
 
     zero     zero-length data frames between the server's own frames, as fast as
              the client takes them
-    calls    the server calls CALL ("ID:HEX-ARGS", each with its own serial) over and
-             over, between the server's own frames
+    calls    the server calls CALL ("ID:HEX-ARGS", each with its own serial; "@FILE"
+             reads that text from FILE, for arguments too long for a command line)
+             over and over, between the server's own frames
     mute     nothing of the server's after the connect handshake reaches the client
              (its start-up call is never answered)
 
@@ -28,6 +29,7 @@ HANDSHAKE_FROM_SERVER = 12  # the confirmation echoed
 DATA_FRAME = 6
 FLOOD_REPORTED_AT = 1 << 20
 KEEP_QUEUED = 64 << 10
+BATCH_BYTES = 256 << 10
 
 
 class Log:
@@ -66,6 +68,9 @@ def call_frames(calls):
     frames = []
     serial = 0x7000
     for call in calls:
+        if call.startswith("@"):
+            with open(call[1:]) as f:
+                call = f.read().strip()
         ident, args = call.split(":", 1)
         body = struct.pack("<II", int(ident), serial) + bytes.fromhex(args)
         frames.append(struct.pack("<BBH", DATA_FRAME, 0, len(body)) + body)
@@ -82,7 +87,9 @@ def main():
     if mode == "zero":
         batch = struct.pack("<BBH", DATA_FRAME, 0, 0) * 4096
     else:
-        batch = b"".join(call_frames(calls)) * max(1, 4096 // max(1, len(calls)))
+        frames = b"".join(call_frames(calls))
+        # About 4096 calls a batch, fewer of long ones (at most some 256 KB).
+        batch = frames * max(1, min(4096 // max(1, len(calls)), BATCH_BYTES // len(frames)))
 
     log = Log(log_path)
     listener = socket.socket()

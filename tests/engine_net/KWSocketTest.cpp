@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../engine_periph/SocketPair.h"
 #include "../support/GenerousHandshake.h"
 #include "radedoziraze/KWSocket.h"
 #include "radedoziraze/NetIOReceiver.h"
@@ -245,6 +246,23 @@ TEST(KWSocketHelpers, TypesFlagsAndDestroyedErrors)
     EXPECT_STREQ(CKWSocket::GetErrorString(10060).c_str(), "WSAETIMEDOUT(10060) : Connection timed out. ");
     EXPECT_TRUE(CKWSocket::IsDestroyedError(0));
     EXPECT_FALSE(CKWSocket::IsDestroyedError(WSAEMSGSIZE));
+}
+
+// A server waiting on a client it does not read from learns when the client has
+// gone, or its own side was shut down, but not from the client's bytes.
+TEST(KWSocketHelpers, WaitingForAHangUp)
+{
+    for (const bool ownShutdown : {false, true}) {
+        auto [server, client] = testsock::TcpPair();
+        const char bytes[] = "more requests";
+        ASSERT_EQ(platform::SockSend(client, bytes, sizeof bytes), static_cast<int>(sizeof bytes));
+        EXPECT_FALSE(platform::SockWaitHangUp(server, 50)) << "bytes are not a hang-up";
+        if (ownShutdown) platform::SockShutdown(server);
+        else platform::SockClose(client);
+        EXPECT_TRUE(platform::SockWaitHangUp(server, 5000)) << ownShutdown;
+        platform::SockClose(server);
+        if (ownShutdown) platform::SockClose(client);
+    }
 }
 
 TEST(KWSocketHelpers, OptionsAreReadBackAndAMismatchIsReported)

@@ -110,7 +110,7 @@ TEST_F(RpcFixture, ReplyThatArrivesBeforeTheWaitIsNotLost)
     CRpcRR record(900);
     EXPECT_TRUE(rt.Receive(Dwords({kCallReply, 900, 0x55})));
     EXPECT_TRUE(rt.WaitForReplyOrNestedRequest(SSMACHINEID::None, SSMACHINEID::None, 1, 900, 0, record));
-    EXPECT_EQ(Bytes(record.m_reply), Dwords({kCallReply, 900, 0x55}));
+    EXPECT_EQ(PacketBytes(record.m_reply), Dwords({kCallReply, 900, 0x55}));
     EXPECT_EQ(record.m_reply.GetPoint(), 0);
 }
 

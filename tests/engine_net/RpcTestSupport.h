@@ -6,11 +6,10 @@
 #include <mutex>
 #include <vector>
 
+#include "PacketBytes.h"
 #include "radedoziraze/RPCThread.h"
 
 namespace rpctest {
-
-inline std::vector<BYTE> Bytes(const CSSPacket& p) { return std::vector<BYTE>(p.GetBuffer(), p.GetBuffer() + p.GetSize()); }
 
 inline std::vector<BYTE> Dwords(std::initializer_list<DWORD> values)
 {

@@ -57,7 +57,7 @@ public:
     ~TestClient() override { Disconnect(); }
     bool ProcessOtherPacket(SSMACHINEID, CSSPacket& m, DWORD sockType) override
     {
-        others.push_back({rpctest::Bytes(m), m.GetPoint(), sockType, GetCurrentThreadId()});
+        others.push_back({PacketBytes(m), m.GetPoint(), sockType, GetCurrentThreadId()});
         if (onOther) onOther();
         return true;
     }
@@ -327,6 +327,59 @@ TEST_F(ClientFixture, ADrainRunsOnlyWhatWasQueuedWhenItBegan)
     client.ProcessQueuedMessages();
     ASSERT_EQ(client.others.size(), 6u);
     EXPECT_EQ(client.others[5].bytes, rpctest::Dwords({9999, 5, 5}));
+}
+
+// A drain also stops, leaving the rest queued, once the program is asked to quit (a
+// server's pile must not hold the way out) or, with a budget, once the budget is spent
+// after a message; one message always runs.
+TEST_F(ClientFixture, ADrainStopsAtAQuitRequestOrItsBudget)
+{
+    server.SetScript([&](Connection& c) {
+        for (DWORD i = 0; i < 9; ++i) c.SendRequest(9999, i, Pack(static_cast<int>(i)));
+        std::vector<BYTE> b;
+        c.ReadFrame(b, kSureMs);
+    });
+    ASSERT_EQ(Connect(), SS_OK);
+    for (const auto end = SureDeadline(); client.GetRecvQueueAmount() < 9 && std::chrono::steady_clock::now() < end;)
+        client.WaitForQueuedMessage(5);
+    ASSERT_EQ(client.GetRecvQueueAmount(), 9);
+    static std::atomic<bool> quitting{false};
+    struct Installed {
+        platform::FakeClock clock{1000};
+        Installed()
+        {
+            platform::SetClock(&clock);
+            platform::SetQuitCheck([] { return quitting.load(); });
+        }
+        ~Installed()
+        {
+            platform::SetQuitCheck(nullptr);
+            platform::SetClock(nullptr);
+            quitting.store(false);
+        }
+    } installed;
+    platform::FakeClock& clock = installed.clock;
+    // Each message takes 10 ms of the clock; the second asks to quit.
+    client.onOther = [&] {
+        clock.Advance(10);
+        if (client.others.size() == 2) quitting.store(true);
+    };
+    client.ProcessQueuedMessages();
+    EXPECT_EQ(client.others.size(), 2u);
+    EXPECT_EQ(client.GetRecvQueueAmount(), 7);
+    quitting.store(false);
+    struct Case {
+        DWORD budget;
+        size_t ran;
+    };
+    for (const Case c : {Case{25, 3}, Case{0, 1}, Case{INFINITE, 3}}) {
+        const size_t before = client.others.size();
+        client.ProcessQueuedMessages(c.budget);
+        EXPECT_EQ(client.others.size() - before, c.ran) << c.budget;
+    }
+    EXPECT_EQ(client.GetRecvQueueAmount(), 0);
+    EXPECT_EQ(client.others.back().bytes, rpctest::Dwords({9999, 8, 8}));
+    client.onOther = nullptr;
 }
 
 TEST_F(ClientFixture, AFrameArrivingOneByteAtATimeIsOneMessage)

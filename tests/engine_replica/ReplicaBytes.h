@@ -6,20 +6,10 @@
 #include <initializer_list>
 #include <vector>
 
+#include "PacketBytes.h"
 #include "radedoziraze/SSPacket.h"
 
 namespace replica_test {
-
-using Bytes = std::vector<BYTE>;
-
-inline Bytes PacketBytes(const CSSPacket& p) { return Bytes(p.GetBuffer(), p.GetBuffer() + p.GetSize()); }
-
-inline CSSPacket LoadPacket(const Bytes& bytes)
-{
-    CSSPacket p(CSSPacket::modeLoad);
-    p.Assign(bytes.data(), static_cast<int>(bytes.size()));
-    return p;
-}
 
 // Concatenates pieces: Cat({Bytes{1}, Le32(7)}).
 inline Bytes Cat(std::initializer_list<Bytes> parts)

@@ -14,6 +14,7 @@
 #include "TempAppFolders.h"
 #include "app/BridgeCommands.h"
 #include "app/LoadingScene.h"
+#include "estate/FrontTravelBox.h"
 #include "platform/Clock.h"
 #include "platform/PathResolver.h"
 #include "platform/video/Display.h"
@@ -56,6 +57,7 @@ TEST(RealLoader, FrontPassesBesideTheLoaderThenAMoveWithItsPicture)
     CShellFront front(&presenter, font, [](WindowMessage&) { return false; }, [](const WindowMessage&) {},
                       [&] { ++passes; });
     front.InstallToolkitTables();
+    SetFrontTravelBoxMaker(&MakeFrontTravelBox); // as the program installs it
     y_create_scene();
     front.CreateFrontWindow();
     y_start_thread();
@@ -83,6 +85,7 @@ TEST(RealLoader, FrontPassesBesideTheLoaderThenAMoveWithItsPicture)
     EXPECT_EQ(Pixel(presenter, 10, 10), flTrueColor2SixteenColor(1, 1, 1));
 
     y_shutdown_game();
+    SetFrontTravelBoxMaker(nullptr);
     SetSceneSteps(nullptr);
     SetLoadingRenderer(nullptr);
     ResetLoadingFlags();

@@ -6,7 +6,7 @@
 
 #include "MainWindowFakes.h"
 #include "WidgetTestSupport.h"
-#include "tarvofox/FXLabel.h"
+#include "tarvofox/FXButtonEx.h"
 #include "ui/FXCameraDialogBox.h"
 
 namespace {

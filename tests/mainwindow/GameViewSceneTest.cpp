@@ -35,14 +35,14 @@ protected:
         near = Place(new CYChairFurnitureItemObject("Chair", -1, 0), 100, 0.3f);
         far = Place(new CYFurnitureItemObject("Table", -1, 0), 300, 0.6f);
         static_cast<CYItemObject*>(near)->id = 0xC0001;
-        scene = std::make_unique<CGameViewScene>(&view, [](int x, int, Vec3& p, Vec3& q) {
-            // A ray from above the point x (screen x is world x) down through the ground.
-            p = {static_cast<float>(x), 0, 100};
-            q = {static_cast<float>(x), 0, -100};
-            return true;
-        });
-        scene->SetLocalActions(&walker);
-        scene->SetUseCheck([](CYBaseObject* o, int mode) { return mode == 2 && o->IsKindOf(CLASS_CHAIR); });
+        scene = std::make_unique<CGameViewScene>(
+            walker, [](CYBaseObject* o, int mode) { return mode == 2 && o->IsKindOf(CLASS_CHAIR); }, &view,
+            [](int x, int, Vec3& p, Vec3& q) {
+                // A ray from above the point x (screen x is world x) down through the ground.
+                p = {static_cast<float>(x), 0, 100};
+                q = {static_cast<float>(x), 0, -100};
+                return true;
+            });
     }
     ~GameViewSceneTest() override
     {

@@ -125,7 +125,7 @@ TEST_F(MainWindowDrag, BagAndFlowerButtonsAreDropTargets)
     EXPECT_EQ(DragButton(3)->GetDragType(), kDndItemBtn);
     EXPECT_EQ(DragButton(1)->GetDragType(), kDndMainFlowerBtn);
     EXPECT_EQ(window->GetDragType(), kDndWorld);
-    EXPECT_EQ(DndManager().Game(), window->GetDropGame());
+    EXPECT_EQ(&DndManager().Game(), window->GetDropGame());
 }
 
 TEST_F(MainWindowDrag, TheChairMovesToFreeFloorAndNotOntoTheTable)

@@ -2,6 +2,7 @@
 // notices, knocks and the way out.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "platform/ShellOpen.h"
 #include "social/FXAvatarInfoBox.h"
 #include "social/FXSkillBox.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
@@ -682,6 +684,34 @@ TEST_F(MainWindow, CommandsOfTheBar)
     EXPECT_EQ(window->GetNoticeButton()->getIcon(), nullptr);
     fx.Frame(30000); // its time-out was cancelled with it
     EXPECT_EQ(window->GetNoticeButton()->getIcon(), nullptr);
+}
+
+// The sound front-end asks the main window for its options dialog's sound switch and
+// volumes, and whether its application can make a sound yet.
+TEST_F(MainWindow, AnswersTheSoundFrontEndFromItsOptionsDialog)
+{
+    Build();
+    FXOptionBox* box = window->GetOptionBox();
+    ISoundOptions& sound = *window;
+    EXPECT_TRUE(sound.HasMainWindow());
+    EXPECT_FALSE(sound.ToolkitReadyForSound()); // created, but not yet initialised
+    fx.app.init(0);
+    EXPECT_TRUE(sound.ToolkitReadyForSound());
+
+    EXPECT_TRUE(sound.SoundSwitchOn());
+    box->handle(box->GetSoundToggle(), FXSEL(SEL_COMMAND, FXOptionBox::ID_SOUND_ON), nullptr);
+    EXPECT_FALSE(sound.SoundSwitchOn());
+    box->handle(box->GetSoundToggle(), FXSEL(SEL_COMMAND, FXOptionBox::ID_SOUND_ON), nullptr);
+    EXPECT_TRUE(sound.SoundSwitchOn());
+
+    const std::intptr_t levels[4] = {0, 3, 10, 5};
+    for (int channel = 0; channel < 4; ++channel)
+        box->handle(box->GetSlider(channel), FXSEL(SEL_CHANGED, FXOptionBox::ID_VOLUME_FIRST + channel),
+                    reinterpret_cast<void*>(levels[channel]));
+    const float volumes[4] = {0.0f, 0.5f, 1.0f, 0.7f};
+    for (int channel = 0; channel < 4; ++channel)
+        EXPECT_FLOAT_EQ(sound.GetSoundValue(channel), volumes[channel]) << channel;
+    EXPECT_FLOAT_EQ(sound.GetSoundValue(-1), 0.0f);
 }
 
 // The notice line opens the board under the bar and closes it again; while the board

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "WidgetTestSupport.h"
-#include "tarvofox/FXLabel.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXTextField.h"
 #include "widgets/FXTarvoMessageBox.h"
 

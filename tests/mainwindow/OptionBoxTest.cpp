@@ -9,7 +9,7 @@
 #include "MainWindowFakes.h"
 #include "WidgetTestSupport.h"
 #include "tarvofox/FXAccelTable.h"
-#include "tarvofox/FXLabel.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXSlider.h"
 #include "tarvofox/FXText.h"
 #include "ui/FXOptionBox.h"

@@ -22,6 +22,7 @@
 #include "objects/LocalCharacter.h"
 #include "objects/ObjectKinds.h"
 #include "scene/GamePass.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXTopWindow.h"
 #include "ui/FXTarvoMainWindow.h"

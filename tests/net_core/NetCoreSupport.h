@@ -14,6 +14,7 @@
 #include "../support/GenerousHandshake.h"
 #include "../support/RawClient.h"
 #include "../support/RecordingNotices.h"
+#include "../support/RecordingStageNotices.h"
 #include "app/LogonProcedure.h"
 #include "app/Startup.h"
 #include "core/LogonLink.h"
@@ -145,6 +146,7 @@ protected:
         client = std::make_unique<CRHMClient>();
         client->SetClock(&clock);
         client->SetNeighbours(&neighbours);
+        client->Stage().SetNotices(&stageNotices);
     }
     void TearDown() override
     {
@@ -206,6 +208,8 @@ protected:
     GenerousHandshake handshake;
     RecordingClock clock;
     RecordingNeighbours neighbours;
+    // What the stage tells of the objects it mirrors.
+    RecordingStageNotices stageNotices;
     RecordingNotices notices;
     std::unique_ptr<CRHMClient> client;
     std::vector<std::unique_ptr<gameserver::GameServer>> servers;

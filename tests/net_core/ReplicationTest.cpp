@@ -10,16 +10,6 @@ using namespace nettest;
 constexpr DWORD kReliable = 10067;
 constexpr DWORD kDatagram = 10071;
 
-class RecordingStageNotices : public rhmnet::IStageNotices {
-public:
-    void OnObjectCreated(SSMACHINEID, CEOClientObject* o) override { events.push_back("created " + Id(o)); }
-    void OnObjectDestroyed(SSMACHINEID, CEOClientObject* o) override { events.push_back("destroyed " + Id(o)); }
-    void OnObjectMovedIn(CEOClientObject* o) override { events.push_back("in " + Id(o)); }
-    void OnObjectMovedOut(CEOClientObject* o) override { events.push_back("out " + Id(o)); }
-    static std::string Id(CEOClientObject* o) { return std::to_string(ObjectIdValue(o->GetID())); }
-    std::vector<std::string> events;
-};
-
 // Opcode 2: subject, class, collection, raw id, then the class's complete state.
 std::vector<BYTE> CreateMessage(DWORD id, WORD classId = 1000)
 {
@@ -47,14 +37,8 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
-        client->Stage().SetNotices(&stageNotices);
         server = &AddServer(ServerOptions());
         ASSERT_TRUE(LogOn(*server));
-    }
-    void TearDown() override
-    {
-        client->Stage().SetNotices(nullptr);
-        ClientFixture::TearDown();
     }
     // Warps into the place; the server's own objects for the newcomer (its cast and
     // private data) arrive first and are taken in before the test's messages.
@@ -74,7 +58,6 @@ protected:
         client->ProcessQueuedMessages();
     }
     gameserver::GameServer* server = nullptr;
-    RecordingStageNotices stageNotices;
 };
 
 TEST_F(Replication, ServerMessagesCountOnlyWhileReplicationRuns)

@@ -80,7 +80,7 @@ private:
 inline void Deliver(replica_test::TestStage& client, const gameserver::ServerCall& call, SSMACHINEID server)
 {
     ASSERT_GE(call.args.size(), 4u);
-    ASSERT_TRUE(client.Recv(replica_test::Bytes(call.args.begin() + 4, call.args.end()), static_cast<DWORD>(server)));
+    ASSERT_TRUE(client.Recv(Bytes(call.args.begin() + 4, call.args.end()), static_cast<DWORD>(server)));
 }
 
 // A client's frame: what it changed goes to the server.

@@ -67,8 +67,7 @@ protected:
     {
         g_now = 100;
         SetGamePassClock(&FakeNow);
-        SetGameKeyStateSource(nullptr);
-        g_gameWindow.gameActive = true;
+        g_gameWindow.gameActive = true; // every key up: the fresh key state's
         for (LONG body : {0, 1}) {
             auto c = MakeCharacter(body);
             c->localBox = {{-250, -250, 0}, {250, 250, 1000}};

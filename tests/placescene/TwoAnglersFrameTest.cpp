@@ -120,8 +120,8 @@ TEST_F(TwoAnglersFrame, BSeesARodFloatRipplesAndCatch)
         if (CYNode* hand = body ? AsNode(body->FindGraphicNode("Bip01_R_Finger0")) : nullptr)
             hand->SetPosition(12 / kBodyBaseScale, -8 / kBodyBaseScale, 170 / kBodyBaseScale);
     ASSERT_TRUE(PassUntil([this] { return CharacterOfA() != nullptr; }));
-    AnglersHost host(a.get());
-    SetFishingHost(&host);
+    Anglers anglers(a.get());
+    SetFishingHost(&anglers.host);
     auto state = [](LONG action) -> CYFishActionState& { return *static_cast<CYFishActionState*>(g_actionTable[0][action]); };
     auto seenRod = [this]() -> CYFishRodItemObject* {
         CYRemoteCharacter* c = CharacterOfA();

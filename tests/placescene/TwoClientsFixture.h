@@ -15,6 +15,7 @@
 
 #include "../net_core/NetCoreSupport.h"
 #include "GamePassFixture.h"
+#include "RecordingFishingHost.h"
 #include "TemplateTable.h"
 #include "objects/FishingItems.h"
 #include "objects/FishingSequence.h"
@@ -61,6 +62,7 @@ protected:
         a = std::make_unique<CRHMClient>();
         a->SetClock(&clockA);
         a->SetNeighbours(&neighboursA);
+        a->Stage().SetNotices(&stageNoticesA);
         ASSERT_TRUE(LogOnAs(*a, "ann"));
         ASSERT_EQ(a->WarpIntoAnotherPortal(0, "0000000001", ""), 0);
         ASSERT_TRUE(LogOnAs(*client, "bob"));
@@ -197,6 +199,7 @@ protected:
     // The clock and the neighbours outlive the client that points at them.
     nettest::RecordingClock clockA;
     nettest::RecordingNeighbours neighboursA;
+    RecordingStageNotices stageNoticesA;
     std::unique_ptr<CRHMClient> a;
     ActionTableScope table;
     RecordingScene chars;
@@ -206,17 +209,19 @@ protected:
     std::unique_ptr<CYLocalCharacter> walker;
 };
 
-// A's own fishing host over A's connection; the terrain's cells are the points
-// divided by 32, all of it water.
-class AnglersHost : public CFishBoxHost {
-public:
-    using CFishBoxHost::CFishBoxHost;
-    bool WorldToCell(const Vec3& p, LONG& x, LONG& y) const override
+// A's own fishing over A's connection: the program's host makes the server's calls
+// and keeps the time; the recording host the steps reach passes them on, and its
+// terrain's cells are the points divided by 32, all of it water, on flat ground.
+struct Anglers {
+    explicit Anglers(CRHMClient* a) : program(a)
     {
-        x = static_cast<LONG>(p.x / 32);
-        y = static_cast<LONG>(-p.y / 32);
-        return true;
+        host.server = &program;
+        host.ground = 0;
+        host.level = program.LocalLevel();
+        host.clock = [this] { return program.Milliseconds(); };
     }
+    CFishBoxHost program;
+    RecordingFishingHost host;
 };
 
 } // namespace twoclients

@@ -86,8 +86,8 @@ TEST_F(TwoClients, AFishesAndBSeesTheRodTheFloatAndTheCatch)
     auto* fishTemplate = new CYFishItemObject("Carp", 0, nullptr, -1);
     fishTemplate->id = (CLASS_FISH << 16) | 0;
     TemplateTable templates({rodTemplate, fishTemplate});
-    AnglersHost host(a.get());
-    SetFishingHost(&host);
+    Anglers anglers(a.get());
+    SetFishingHost(&anglers.host);
     auto state = [](LONG action) -> CYFishActionState& { return *static_cast<CYFishActionState*>(g_actionTable[0][action]); };
     auto press = [this, &state](DWORD keys, float dt) {
         CYGameContext* ctx = GetGameContext();
@@ -144,7 +144,7 @@ TEST_F(TwoClients, AFishesAndBSeesTheRodTheFloatAndTheCatch)
     g_localCharacter = walker.get();
     walker->EndFishing();
     g_localCharacter = bLocal;
-    EXPECT_EQ(host.LastKeepResult(), 0u);
+    EXPECT_EQ(anglers.program.LastKeepResult(), 0u);
     EXPECT_TRUE(PassUntil([this] {
         CEOClientIterBase it(a->Stage().GetColl(InStage_Client::CEOClient::collWorld));
         while (it.Next())

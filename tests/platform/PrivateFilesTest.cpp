@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <string>
 
 #include "platform/PrivateFiles.h"
 
@@ -73,6 +74,58 @@ TEST_F(PrivateFilesTest, FilesAreMadePrivateAndLinksRefused)
         if (file) std::fclose(file);
     }
     EXPECT_FALSE(std::filesystem::exists(root / "target"));
+}
+
+// Making a file private: created 0600 when asked, made 0600 when open, left missing
+// when not asked to create; links, folders and what cannot be made refused.
+TEST_F(PrivateFilesTest, MakingAFilePrivate)
+{
+    std::ofstream(root / "open") << "x";
+    ::chmod((root / "open").c_str(), 0666);
+    std::filesystem::create_symlink(root / "open", root / "link");
+    std::filesystem::create_directory(root / "folder");
+    struct Case {
+        const char* name;
+        bool create;
+        bool ok;
+        unsigned mode; // afterwards; 0: missing
+    };
+    const Case cases[] = {
+        {"new", true, true, 0600},   {"open", false, true, 0600},   {"absent", false, true, 0},
+        {"link", true, false, 0777}, {"folder", true, false, 0755}, {"missing/deeper", true, false, 0},
+    };
+    ::chmod((root / "folder").c_str(), 0755);
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::MakeFilePrivate(root / c.name, c.create), c.ok) << c.name;
+        EXPECT_EQ(Mode(root / c.name), c.mode) << c.name;
+    }
+    EXPECT_EQ(Mode(root / "open"), 0600u); // the link did not touch its target either way
+}
+
+// Reading a file as the user's own: only a plain file that no one else may write.
+TEST_F(PrivateFilesTest, ReadingOnlyOwnFiles)
+{
+    struct Case {
+        const char* name;
+        unsigned mode;
+        bool read;
+    };
+    const Case cases[] = {
+        {"private", 0600, true}, {"readable", 0644, true}, {"group", 0620, false}, {"world", 0602, false}};
+    for (const Case& c : cases) {
+        std::ofstream(root / c.name) << "line";
+        ::chmod((root / c.name).c_str(), c.mode);
+        std::string text = "stale";
+        EXPECT_EQ(platform::ReadOwnFile(root / c.name, text), c.read) << c.name;
+        EXPECT_EQ(text, c.read ? "line" : "") << c.name;
+    }
+    std::filesystem::create_symlink(root / "private", root / "link");
+    std::filesystem::create_directory(root / "folder");
+    std::string text;
+    for (const char* name : {"link", "folder", "missing"})
+        EXPECT_FALSE(platform::ReadOwnFile(root / name, text)) << name;
+    EXPECT_FALSE(platform::ReadOwnFile(root / "private", text, 3)) << "larger than allowed";
+    EXPECT_TRUE(text.empty());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PacketBytes.h"
 #include "replica/EOClient.h"
 #include "replica/Furniture.h"
 #include "replica/Hooks.h"
@@ -19,7 +20,6 @@
 namespace replica_test {
 
 using namespace InStage_Client;
-using Bytes = std::vector<BYTE>;
 
 // Little-endian byte builder for messages written out by hand.
 struct B {
@@ -59,15 +59,6 @@ struct B {
     }
     operator Bytes() const { return bytes; }
 };
-
-inline Bytes PacketBytes(const CSSPacket& p) { return Bytes(p.GetBuffer(), p.GetBuffer() + p.GetSize()); }
-
-inline CSSPacket LoadPacket(const Bytes& bytes)
-{
-    CSSPacket p(CSSPacket::modeLoad);
-    p.Assign(bytes.data(), static_cast<int>(bytes.size()));
-    return p;
-}
 
 inline GUID Guid(DWORD d1, BYTE last = 0)
 {

@@ -10,18 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "PacketBytes.h"
 #include "rpc/Proxy.h"
-
-using Bytes = std::vector<BYTE>;
-
-inline Bytes PacketBytes(const CSSPacket& p) { return Bytes(p.GetBuffer(), p.GetBuffer() + p.GetSize()); }
-
-inline CSSPacket LoadPacket(const Bytes& bytes)
-{
-    CSSPacket p(CSSPacket::modeLoad);
-    p.Assign(bytes.data(), static_cast<int>(bytes.size()));
-    return p;
-}
 
 // Builds expected bytes: B{}.U32(10001).Text("ab") ...
 struct B {
@@ -36,12 +26,6 @@ struct B {
     B& Raw(std::initializer_list<unsigned> bytes) { for (unsigned v : bytes) U8(v); return *this; }
     B& Append(const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); return *this; }
     operator Bytes() const { return b; }
-};
-
-// Restores the type-check switch when a test ends.
-struct CheckTypeGuard {
-    explicit CheckTypeGuard(bool on) { CSSPacket::SetCheckType(on); }
-    ~CheckTypeGuard() { CSSPacket::SetCheckType(false); }
 };
 
 // Stands where the runtime does: it writes the request header (id, serial) as the

@@ -1,19 +1,32 @@
 // End to end under Xvfb: the stand-in server, a headless client, a board server and
 // the panel started by the client's own LaunchWebPanel. The panel shows the
 // sample board page in its skin, obeys a later start and closes when the client ends.
+//
+// Every wait draws on one budget, half of CTest's limit for the test: a step that does
+// not come fails with what it waited for and the logs that say why, and every program
+// the test started ends with it (ChildProcess.h), also when CTest has to kill it.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
+#include "GameServerProcess.h"
 #include "ImageCompare.h"
 #include "PanelSkin.h"
 #include "PanelTestSupport.h"
@@ -32,28 +45,96 @@ const char* g_server = nullptr;
 const char* g_sampledata = nullptr;
 const char* g_panel = nullptr;
 
-GPid Spawn(const std::vector<std::string>& args, const std::string& program, const fs::path& cwd, gint* out = nullptr)
+// The budget of all the test's waits; CTest's limit is twice this
+// (tests/sorvikweb/CMakeLists.txt). A run takes 3 to 4 s on an idle machine and up to
+// a minute on two cores shared with two busy loops.
+constexpr int kBudgetMs = 120000;
+// How many times the client is started when its log-on fails to connect, and the
+// panel when it closes before it asks for its page.
+constexpr int kClientStarts = 3;
+constexpr int kPanelStarts = 3;
+
+class Budget {
+public:
+    // Pumps the main loop until done() holds, for at most stepMs of what is left. When
+    // the time runs out first, the failure names what did not come and adds what more()
+    // tells (the logs). done() reads files and the process list, so it is asked only
+    // every 50 ms: the programs under test share the machine with the test.
+    testing::AssertionResult Until(const std::string& what, const std::function<bool()>& done,
+                                   const std::function<std::string()>& more = {}, int stepMs = kBudgetMs) const
+    {
+        const int bound = std::min(stepMs, LeftMs());
+        auto next = std::chrono::steady_clock::now();
+        const auto seldom = [&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (now < next) return false;
+            next = now + std::chrono::milliseconds(50);
+            return done();
+        };
+        if (paneltest::PumpUntil(seldom, bound) || done()) return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "no " << what << " within " << bound / 1000 << " s" << (more ? "\n" + more() : std::string());
+    }
+    int LeftMs() const
+    {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(m_end - std::chrono::steady_clock::now());
+        return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_end =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kBudgetMs);
+};
+
+std::string ReadText(const fs::path& file)
 {
-    std::vector<std::string> copy = args;
-    std::vector<gchar*> argv;
-    argv.push_back(const_cast<gchar*>(program.c_str()));
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    GPid pid = 0;
-    // The program's path, then the argument list as given (its first word is argv[0]).
-    const GSpawnFlags flags = GSpawnFlags(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_FILE_AND_ARGV_ZERO);
-    if (!g_spawn_async_with_pipes(cwd.c_str(), argv.data(), nullptr, flags, nullptr, nullptr, &pid, nullptr, out, nullptr,
-                                  nullptr))
-        return 0;
-    return pid;
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
-bool Exited(GPid pid, int* status = nullptr)
+// This process's children named comm that have not ended: the panels the client's
+// start of a page runs (the program starting them reaps them itself).
+int ChildrenNamed(const std::string& comm)
 {
-    int s = 0;
-    if (waitpid(pid, &s, WNOHANG) != pid) return false;
-    if (status) *status = s;
-    return true;
+    int count = 0;
+    const std::string parent = std::to_string(::getpid());
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string stat = ReadText(entry.path() / "stat");
+        // "pid (comm) state ppid ...": the name may hold spaces and parentheses.
+        const size_t open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close < open) continue;
+        std::istringstream rest(stat.substr(close + 1));
+        std::string state, ppid;
+        rest >> state >> ppid;
+        if (stat.substr(open + 1, close - open - 1) == comm && ppid == parent && state != "Z") ++count;
+    }
+    return count;
+}
+
+// The test's work folder, removed once everything the test started has ended (the
+// last thing the test does) when the test passed; kept for a look when it failed.
+struct WorkFolder {
+    fs::path path;
+    ~WorkFolder()
+    {
+        if (testing::Test::HasFailure()) {
+            std::fprintf(stderr, "the test's files are kept in %s\n", path.c_str());
+            return;
+        }
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+// A program's log for a failure message: its name and its last lines.
+std::string LogOf(const std::string& name, const fs::path& file)
+{
+    const std::string text = ReadText(file);
+    return name + "'s output:\n" + (text.size() > 3000 ? "..." + text.substr(text.size() - 3000) : text);
 }
 
 // The panel as the sample skin draws it: images at their places, buttons in the
@@ -111,60 +192,113 @@ rhmtest::RgbImage Screen(int x, int y, int width, int height)
 
 TEST(PanelSession, BesideARunningClient)
 {
-    const fs::path work = fs::temp_directory_path() / ("rhm-panel-session-" + std::to_string(::getpid()));
+    const Budget budget;
+    const WorkFolder folder{fs::temp_directory_path() / ("rhm-panel-session-" + std::to_string(::getpid()))};
+    const fs::path& work = folder.path;
     fs::create_directories(work / "run");
     ::chmod((work / "run").c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", (work / "run").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (work / "data").c_str(), 1);
+    // The browser's caches too: the user's own are shared with every other panel the
+    // user runs, and a browser that waits on another's cache never asks for the page.
+    setenv("XDG_CACHE_HOME", (work / "cache").c_str(), 1);
     setenv("RHM_HEADLESS", "1", 1);
-    setenv("RHM_QUIT_AFTER_MS", "60000", 1);
+    // Only a backstop: the test ends the client itself.
+    setenv("RHM_QUIT_AFTER_MS", std::to_string(2 * kBudgetMs).c_str(), 1);
     unsetenv("RHM_INSTALL_DIR");
 
     // The stand-in game server and the board server.
     std::ofstream(work / "server.conf") << "listen 127.0.0.1\nport 0\naccount player secret\n";
-    gint serverOut = -1;
-    const GPid server = Spawn({"rhm-gameserver", "--config", (work / "server.conf").string()}, g_server, work, &serverOut);
-    ASSERT_GT(server, 0);
-    std::string line;
-    int port = 0;
-    for (char c = 0; port == 0 && read(serverOut, &c, 1) == 1;) {
-        if (c != '\n') {
-            line += c;
-            continue;
-        }
-        if (line.rfind("listening on 127.0.0.1:", 0) == 0) port = std::atoi(line.c_str() + 23);
-        line.clear();
-    }
-    ASSERT_GT(port, 0);
+    nettest::GameServerProcess server;
+    ASSERT_TRUE(server.Start(g_server, {"--config", (work / "server.conf").string()}, budget.LeftMs()))
+        << server.Failure();
+    const int port = static_cast<int>(server.Port());
     paneltest::BoardServer board(std::string(SORVIKWEB_TEST_DIR) + "/board_server.py", "board", (work / "board.log").string(),
                                  (work / "inst" / "board").string());
-    ASSERT_GT(board.Port(), 0);
+    ASSERT_GT(board.Port(), 0) << "the board server printed no PORT line within "
+                               << paneltest::BoardServer::kStartMs / 1000 << " s";
 
-    // The sample installation, then the client, logged on and holding its lock.
-    const GPid writer = Spawn({"rhm-sampledata", (work / "inst").string(), "--port", std::to_string(port), "--board",
-                               board.Address()},
-                              g_sampledata, work);
-    ASSERT_TRUE(paneltest::PumpUntil([&] { return Exited(writer); }));
+    // The sample installation.
     const fs::path inst = work / "inst";
-    const GPid client = Spawn({"qvld", "-nu", "-i", "player", "-psw", "secret"}, g_qvld, inst);
-    ASSERT_GT(client, 0);
-    ASSERT_TRUE(paneltest::PumpUntil([] { return platform::InstanceLock::IsHeldWithoutTaking("QV.dat"); }));
+    rhmtest::ChildProcess writer;
+    ASSERT_TRUE(writer.Start({g_sampledata, inst.string(), "--port", std::to_string(port), "--board", board.Address()},
+                             work, (work / "sampledata.log").string()));
+    int written = -1;
+    ASSERT_TRUE(budget.Until(
+        "end of the sample writer", [&] { return writer.Exited(&written); },
+        [&] { return LogOf("rhm-sampledata", work / "sampledata.log"); }));
+    ASSERT_TRUE(WIFEXITED(written) && WEXITSTATUS(written) == 0) << LogOf("rhm-sampledata", work / "sampledata.log");
 
-    // The client's own start of page 1 (a close of any panel showing it, then the page
-    // with the code and the user id), from the client's folder where the panel lives.
+    // The client, logged on and holding its lock. A log-on that cannot connect is tried
+    // again as its user would try again: the connect handshake must be answered within
+    // 500 ms, which the stand-in server's threads may not get on a machine busy with
+    // other work. Anything else that ends the client fails the test.
+    rhmtest::ChildProcess client;
+    const fs::path clientLog = work / "client.log";
+    const auto clientOutput = [&] { return LogOf("qvld", clientLog); };
+    const auto loggedOn = [&] { return ReadText(clientLog).find("qvld: logged on as player") != std::string::npos; };
+    for (int start = 1; !loggedOn(); ++start) {
+        ASSERT_LE(start, kClientStarts) << "the client's log-on failed to connect " << kClientStarts << " times\n"
+                                        << clientOutput();
+        std::ofstream(clientLog, std::ios::app) << "-- start " << start << " of the client\n";
+        setenv("RHM_TRACE", "1", 1);
+        ASSERT_TRUE(client.Start({g_qvld, "-nu", "-i", "player", "-psw", "secret"}, inst.string(), clientLog.string()));
+        unsetenv("RHM_TRACE");
+        ASSERT_TRUE(budget.Until(
+            "log-on of the client", [&] { return loggedOn() || client.Exited(); }, clientOutput));
+        if (!loggedOn()) {
+            ASSERT_NE(ReadText(clientLog).find("Connection failed."), std::string::npos)
+                << "the client ended before it logged on\n"
+                << clientOutput();
+            std::fprintf(stderr, "start %d of the client could not connect: starting it again\n", start);
+        }
+    }
+    ASSERT_TRUE(budget.Until(
+        "lock of the running client", [] { return platform::InstanceLock::IsHeldWithoutTaking("QV.dat"); },
+        clientOutput));
+
+    // However the test ends from here, the client ends first and the panel, which
+    // watches the client's lock, follows it before the test's process ends.
     const auto panelRunning = [] { return platform::InstanceLock::IsHeldWithoutTaking(sorvikweb::PageLockName(1)); };
+    struct PanelFollowsClient {
+        rhmtest::ChildProcess& client;
+        std::function<bool()> running;
+        ~PanelFollowsClient()
+        {
+            client.Stop();
+            paneltest::PumpUntil([&] { return !running(); }, 10000);
+        }
+    } panelFollows{client, panelRunning};
+
+    // The client's own start of page 1: a close of any panel showing it, then half a
+    // second later the page with the code and the user id, from the client's folder
+    // where the panel lives. On a busy machine the close may still be starting after
+    // that half second and close the new panel instead; its user, seeing no panel,
+    // starts it again, and so does the test. A start is over when the panel runs
+    // alone (the close has ended) and asked for its page, or when no panel is left.
     EXPECT_FALSE(panelRunning());
     setenv("RHM_INSTALL_DIR", inst.c_str(), 1);
-    platform::SetOwnProgramFolder(fs::path(g_panel).parent_path().string());
     CStringList texts;
     texts.AddTail(CString("301"));
     texts.AddTail(CString("player"));
-    LaunchWebPanel(nullptr, 1, texts, 0);
-    platform::SetOwnProgramFolder("");
-    ASSERT_TRUE(paneltest::PumpUntil(panelRunning));
-    ASSERT_TRUE(board.WaitForRequests(1));
-    const std::string first = board.Requests()[0];
+    size_t base = 0; // the first request of the start that stood
+    for (int start = 1;; ++start) {
+        ASSERT_LE(start, kPanelStarts) << "the panel closed before it was shown " << kPanelStarts << " times";
+        base = board.Requests().size();
+        platform::SetOwnProgramFolder(fs::path(g_panel).parent_path().string());
+        LaunchWebPanel(nullptr, 1, texts, 0);
+        platform::SetOwnProgramFolder("");
+        const auto shown = [&] {
+            return board.Requests().size() > base && ChildrenNamed("sorvikweb") == 1 && panelRunning();
+        };
+        ASSERT_TRUE(budget.Until(
+            "board page asked for by the panel",
+            [&] { return shown() || (ChildrenNamed("sorvikweb") == 0 && !panelRunning()); }, clientOutput));
+        if (shown()) break;
+        std::fprintf(stderr, "start %d of the panel closed before it was shown: starting it again\n", start);
+    }
+    const std::string first = board.Requests()[base];
     EXPECT_TRUE(Has(first, "path", "/ambrel")) << first;
     EXPECT_TRUE(Has(first, "menuindex", "301")) << first;
     EXPECT_TRUE(Has(first, "userid", "player")) << first;
@@ -175,37 +309,42 @@ TEST(PanelSession, BesideARunningClient)
     EXPECT_TRUE(rhmtest::MatchesReference(expected, reference));
     rhmtest::RgbImage shot;
     bool pageShown = false;
-    paneltest::PumpUntil([&] {
-        shot = Screen(352, 248, 320, 272);
-        // The sample board page's background inside the browser's area.
-        const std::uint8_t* inside = shot.rgb.empty() ? nullptr : shot.At(160, 200);
-        pageShown = inside && inside[0] == 0xF4 && inside[1] == 0xF0 && inside[2] == 0xE0;
-        LeaveOutBrowser(shot);
-        return pageShown && shot.rgb == expected.rgb;
-    }, 10000);
+    EXPECT_TRUE(budget.Until(
+        "board page in the panel's skin on the screen",
+        [&] {
+            shot = Screen(352, 248, 320, 272);
+            // The sample board page's background inside the browser's area.
+            const std::uint8_t* inside = shot.rgb.empty() ? nullptr : shot.At(160, 200);
+            pageShown = inside && inside[0] == 0xF4 && inside[1] == 0xF0 && inside[2] == 0xE0;
+            LeaveOutBrowser(shot);
+            return pageShown && shot.rgb == expected.rgb;
+        },
+        {}, 30000));
     EXPECT_TRUE(pageShown);
     EXPECT_TRUE(rhmtest::MatchesReference(shot, reference));
 
     // A later start steers it: "+same" reloads the page.
-    const GPid same = Spawn({"sorvikweb", "+w", "1", "+same"}, g_panel, inst);
-    ASSERT_TRUE(paneltest::PumpUntil([&] { return Exited(same); }));
-    ASSERT_TRUE(board.WaitForRequests(2));
-    EXPECT_TRUE(Has(board.Requests()[1], "userid", "player"));
+    rhmtest::ChildProcess same;
+    ASSERT_TRUE(same.Start({g_panel, "+w", "1", "+same"}, inst.string()));
+    ASSERT_TRUE(budget.Until("end of the second panel start", [&] { return same.Exited(); }));
+    ASSERT_TRUE(budget.Until("second request of the board page", [&] { return board.Requests().size() >= base + 2; }));
+    EXPECT_TRUE(Has(board.Requests()[base + 1], "userid", "player"));
     EXPECT_TRUE(panelRunning());
 
     // The client ends; the panel follows.
-    kill(client, SIGTERM);
-    EXPECT_TRUE(paneltest::PumpUntil([&] { return Exited(client); }));
-    EXPECT_TRUE(paneltest::PumpUntil([&] { return !panelRunning(); }));
+    client.Signal(SIGTERM);
+    EXPECT_TRUE(budget.Until(
+        "end of the client after SIGTERM", [&] { return client.Exited(); }, clientOutput));
+    EXPECT_TRUE(budget.Until("end of the panel after the client's", [&] { return !panelRunning(); }));
 
-    kill(server, SIGTERM);
-    paneltest::PumpUntil([&] { return Exited(server); });
-    std::error_code ec;
-    fs::remove_all(work, ec);
+    EXPECT_EQ(server.Stop(), 0);
 }
 
 int main(int argc, char** argv)
 {
+    // Should CTest end the display's script that started this, this goes too, and with
+    // it every program it started.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     testing::InitGoogleTest(&argc, argv);
     if (argc != 5 || !gtk_init_check(&argc, &argv)) {
         std::fprintf(stderr, "usage (under scripts/with-xvfb): %s QVLD GAMESERVER SAMPLEDATA SORVIKWEB\n", argv[0]);

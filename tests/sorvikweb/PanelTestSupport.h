@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
+
 // The interpreter by its own path, where the build found one (cmake/Project.cmake).
 #ifndef RHM_PYTHON3
 #define RHM_PYTHON3 "python3"
@@ -38,7 +40,8 @@ inline void PumpFor(int ms)
     PumpUntil([] { return false; }, ms);
 }
 
-// One board server (tests/sorvikweb/board_server.py) on a free port, logging to a file.
+// One board server (tests/sorvikweb/board_server.py) on a free port, logging to a file;
+// it ends with its owner (ChildProcess.h).
 class BoardServer {
 public:
     BoardServer(const std::string& script, const std::string& name, const std::string& log, const std::string& root = "")
@@ -46,26 +49,14 @@ public:
     {
         std::vector<std::string> args = {RHM_PYTHON3, script, "--port", "0", "--name", name, "--log", log};
         if (!root.empty()) args.insert(args.end(), {"--root", root});
-        std::vector<gchar*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        gint out = -1;
-        if (!g_spawn_async_with_pipes(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &m_pid, nullptr,
-                                      &out, nullptr, nullptr))
-            return;
+        int out = -1;
+        if (!m_process.Start(args, {}, {}, &out)) return;
         std::string line;
-        char c = 0;
-        while (read(out, &c, 1) == 1 && c != '\n') line += c;
+        if (rhmtest::ReadLineWithin(out, kStartMs, line) && line.rfind("PORT ", 0) == 0)
+            m_port = std::stoi(line.substr(5));
         close(out);
-        if (line.rfind("PORT ", 0) == 0) m_port = std::stoi(line.substr(5));
     }
-    ~BoardServer()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            g_spawn_close_pid(m_pid);
-        }
-    }
+    // 0 when the server printed no "PORT" line within kStartMs.
     int Port() const { return m_port; }
     std::string Address() const { return "http://127.0.0.1:" + std::to_string(m_port); }
     // The logged requests, one JSON line each.
@@ -81,9 +72,11 @@ public:
         return PumpUntil([&] { return Requests().size() >= count; }, deadlineMs);
     }
 
+    static constexpr int kStartMs = 30000;
+
 private:
     std::string m_log;
-    GPid m_pid = 0;
+    rhmtest::ChildProcess m_process;
     int m_port = 0;
 };
 

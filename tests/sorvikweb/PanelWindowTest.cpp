@@ -4,6 +4,9 @@
 #include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -330,9 +333,21 @@ TEST_F(PanelWindowTest, AMissingSectionEndsTheProgram)
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // The browser's caches go to a folder of the test's own, set before anything reads
+    // the cache folder's name: the user's own are shared with every other browser the
+    // user runs, and one that waits on another's cache never loads its page.
+    std::string cache = (std::filesystem::temp_directory_path() / "rhm-panel-cache-XXXXXX").string();
+    if (::mkdtemp(cache.data()) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     if (!gtk_init_check(&argc, &argv)) {
         std::fprintf(stderr, "no display: run under scripts/with-xvfb\n");
         return 1;
     }
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    std::error_code ec;
+    std::filesystem::remove_all(cache, ec);
+    return result;
 }

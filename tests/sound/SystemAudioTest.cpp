@@ -12,8 +12,7 @@
 #include "platform/audio/SystemAudio.h"
 
 using namespace soundtest;
-using namespace ysnd;
-using platform::audio::FluidSynthOptions;
+using namespace platform::audio;
 
 namespace {
 

@@ -6,6 +6,7 @@
 // references.
 #include <gtest/gtest.h>
 
+#include "RecordingLocalCharacterActions.h"
 #include "ReplicaTestSupport.h"
 #include "SampleRoom.h"
 #include "SampleWorldFrame.h"
@@ -126,7 +127,9 @@ TEST_F(RoomStageFrame, ADraggedSofaIsDrawnWhereThePointerPoints)
     InvalidateBackground();
     PresentFrame();
     RenderViewObjectView view(*rv);
-    CGameViewScene preview(&view);
+    RecordingLocalCharacterActions nobody;
+    CGameViewScene preview(
+        nobody, [](CYBaseObject*, int) { return false; }, &view);
     const float point[3] = {200, -290, 0};
     preview.DrawPreviewAt(sofa, point);
     EXPECT_TRUE(rhmtest::MatchesReference(Primary(), Golden("room_drag_preview.png")));

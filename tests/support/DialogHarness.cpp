@@ -20,6 +20,7 @@
 #include "TravelServices.h"
 #include "app/BridgeCommands.h"
 #include "app/GameContext.h"
+#include "app/LoadingScene.h"
 #include "app/Startup.h"
 #include "platform/AppFolders.h"
 #include "platform/PathResolver.h"
@@ -165,9 +166,11 @@ DialogHarness::~DialogHarness()
         m_window = nullptr;
     }
     if (m_renderer) fxSetFontService(nullptr);
-    SetGameWindowHooks({});
     SetItemBoxGame(nullptr);
     if (m_run) FinishClient(*m_core, *m_shell, *m_run);
+    JoinLoadingAnimation();
+    SetLoadingRenderer(nullptr);
+    SetGameWindowHooks(nullptr);
     SetTravelServices(nullptr);
     m_travel.reset();
     SetEstateServices(nullptr);
@@ -218,6 +221,7 @@ void DialogHarness::StartClient(const HarnessOptions& options)
     m_client = std::make_unique<CRHMClient>();
     m_client->SetClock(&m_clock);
     m_client->SetNeighbours(&m_neighbours);
+    m_client->Stage().SetNotices(&m_stageNotices);
     m_core = std::make_unique<CClientCoreAdapter>(*m_client);
     m_shell = std::make_unique<Shell>();
     m_travel = std::make_unique<CClientTravelServices>(*m_client);
@@ -257,14 +261,8 @@ void DialogHarness::StartToolkit(bool renderer)
     m_app = std::make_unique<FXApp>("", "Default");
     m_window = new FXMainWindow(m_app.get(), "", nullptr, nullptr, DECOR_NONE, 0, 0, 800, 600);
 
-    GameWindowHooks hooks;
-    hooks.postMessage = &DialogHarness::PostHook;
-    SetGameWindowHooks(hooks);
-}
-
-void DialogHarness::PostHook(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (g_current) g_current->m_posted.push_back({message, wParam, lParam});
+    SetGameWindowHooks(&m_windowHooks);
+    SetLoadingRenderer(&m_loadingRenderer);
 }
 
 void DialogHarness::Pump(int passes, DWORD ms)

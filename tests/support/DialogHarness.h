@@ -37,9 +37,12 @@
 #include <vector>
 
 #include "ImageCompare.h"
+#include "LoadingRecorder.h"
 #include "NeutralItemBoxGame.h"
 #include "QuietNeighbours.h"
+#include "RecordingGameWindowHooks.h"
 #include "RecordingNotices.h"
+#include "RecordingStageNotices.h"
 #include "app/ClientApp.h"
 #include "app/GameWindow.h"
 #include "gameserver/GameServer.h"
@@ -111,8 +114,10 @@ public:
 
     // Window messages the game and its dialogs posted to the application window
     // (WM_FRONT_DONE, WM_FRONT_QUIT, ...), in order.
-    const std::vector<WindowMessage>& Posted() const { return m_posted; }
-    void ClearPosted() { m_posted.clear(); }
+    const std::vector<WindowMessage>& Posted() const { return m_windowHooks.posted; }
+    void ClearPosted() { m_windowHooks.posted.clear(); }
+    // What the client's stage told of the objects it mirrors.
+    RecordingStageNotices& StageNotices() { return m_stageNotices; }
 
     // The first window in `under`'s tree (itself included) whose message id is `id`;
     // null when none.
@@ -144,7 +149,6 @@ private:
     void StartServer(const HarnessOptions& options);
     void StartClient(const HarnessOptions& options);
     void StartToolkit(bool renderer);
-    static void PostHook(UINT message, WPARAM wParam, LPARAM lParam);
     // Shown, and every window above it up to the root shown too.
     bool Visible(const FXWindow* w) const;
 
@@ -152,6 +156,11 @@ private:
     platform::FakeClock m_clock{100000};
     RecordingNotices m_notices;
     QuietNeighbours m_neighbours;
+    RecordingStageNotices m_stageNotices;
+    RecordingGameWindowHooks m_windowHooks;
+    // The loading pictures of the moves the tests make.
+    CallLog m_loadingLog;
+    RecordingLoadingRenderer m_loadingRenderer{m_loadingLog};
     NeutralItemBoxGame m_itemGame;
     std::unique_ptr<gameserver::GameServer> m_server;
     std::unique_ptr<CRHMClient> m_client;
@@ -165,7 +174,6 @@ private:
     bool m_renderer = false;
     bool m_loggedOn = false;
     std::string m_failure;
-    std::vector<WindowMessage> m_posted;
 };
 
 // The game's main window on a harness, built as the program builds it: its game (one

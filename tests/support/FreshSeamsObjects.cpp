@@ -2,7 +2,9 @@
 // (FreshSeams.h).
 #include <memory>
 
+#include "../replica/ReplicaTestSupport.h"
 #include "FreshSeams.h"
+#include "RecordingBalloonCanvas.h"
 #include "RecordingCharacterScene.h"
 #include "RecordingFurnitureHost.h"
 #include "RecordingPlaceScene.h"
@@ -10,6 +12,7 @@
 #include "objects/CharacterScene.h"
 #include "objects/FurnitureHost.h"
 #include "objects/LocalServices.h"
+#include "objects/ObjectReplicas.h"
 #include "objects/PlaceScene.h"
 
 namespace {
@@ -18,6 +21,9 @@ std::unique_ptr<RecordingPlaceScene> g_placeScene;
 std::unique_ptr<RecordingCharacterScene> g_characterScene;
 std::unique_ptr<furniture_test::RecordingFurnitureHost> g_furnitureHost;
 std::unique_ptr<RecordingPlayerServicesUi> g_servicesUi;
+std::unique_ptr<RecordingBalloonCanvas> g_balloons;
+// The replicated objects: an empty stage that records what it would send.
+std::unique_ptr<replica_test::TestStage> g_replicas;
 
 void Install()
 {
@@ -27,10 +33,16 @@ void Install()
     g_furnitureHost = std::make_unique<furniture_test::RecordingFurnitureHost>(); // installs itself
     g_servicesUi = std::make_unique<RecordingPlayerServicesUi>();
     SetPlayerServicesUi(g_servicesUi.get());
+    g_balloons = std::make_unique<RecordingBalloonCanvas>(); // installs itself
+    g_replicas = std::make_unique<replica_test::TestStage>();
+    SetObjectReplicas(g_replicas.get());
 }
 
 void Remove()
 {
+    SetObjectReplicas(nullptr);
+    g_replicas.reset();
+    g_balloons.reset(); // takes itself out
     SetPlayerServicesUi(nullptr);
     g_servicesUi.reset();
     g_furnitureHost.reset(); // takes itself out

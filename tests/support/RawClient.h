@@ -59,19 +59,24 @@ public:
     // The server's result, or -1 when no answer came.
     long long Logon(const char* id, const char* password)
     {
-        LOGONRECORD record{};
-        SetLogonText(record.userId, id);
-        SetLogonText(record.password, password);
-        CSSPacket args(CSSPacket::modeStore);
-        args << record;
         scriptserver::Request reply;
-        if (!m_conn->SendRequest(10001, m_serial++, args) || !m_conn->ReadRequestWithId(10002, reply, kServerWaitMs))
-            return -1;
+        if (!SendLogon(id, password) || !m_conn->ReadRequestWithId(10002, reply, kServerWaitMs)) return -1;
+        LOGONRECORD record{};
         CSSPacket results(CSSPacket::modeLoad);
         results.Assign(reply.args.data(), static_cast<int>(reply.args.size()));
         DWORD result = 0;
         results >> record >> result;
         return result;
+    }
+    // The log-on call alone, its answer left unread (a client that does not wait).
+    bool SendLogon(const char* id, const char* password)
+    {
+        LOGONRECORD record{};
+        SetLogonText(record.userId, id);
+        SetLogonText(record.password, password);
+        CSSPacket args(CSSPacket::modeStore);
+        args << record;
+        return m_conn->SendRequest(10001, m_serial++, args);
     }
     // Warps into a place from outside and starts replication there, as the game
     // does on arrival; true once both are answered.

@@ -3,8 +3,9 @@
 // the sounds (looping ones as 1000 + id, stopped ones negative), the trace lines and
 // the effects added (kept, so they are deleted with the host). The answers come from
 // public fields: the casts answer `replies` in turn (the last one stays) or fail when
-// there are none; the terrain cell is 32 units square, y growing southwards; the
-// clock reads `ms`, or a clock the test sets.
+// there are none, unless the server's calls go on to a real host; the terrain cell is
+// 32 units square, y growing southwards, the ground at `ground`; the clock reads `ms`,
+// or a clock the test sets.
 #pragma once
 
 #include <algorithm>
@@ -30,7 +31,11 @@ public:
     void Pull() override { Log("pull"); }
     void StopPull() override { Log("stop pull"); }
     void ContainCatch() override { Log("contain"); }
-    void PutCaughtFishIntoInventory() override { Log("keep fish"); }
+    void PutCaughtFishIntoInventory() override
+    {
+        Log("keep fish");
+        if (server) server->PutCaughtFishIntoInventory();
+    }
     void ResetFishBox() override { Log("reset box"); }
     void EnableBaitList(bool on) override { baitListEnabled = on; }
     bool ThrowButtonHeld() const override { return throwHeld; }
@@ -38,16 +43,25 @@ public:
     LONG SkillFishingState() const override { return skillState; }
     void SetSkillFishingState(LONG s) override { skillState = s; }
     void SetFishingSwitches(bool on) override { Log(on ? "switches on" : "switches off"); }
-    void PrepareToFish() override { Log("PrepareToFish"); }
+    void PrepareToFish() override
+    {
+        Log("PrepareToFish");
+        if (server) server->PrepareToFish();
+    }
     bool CastFishingRod(const Vec3& cell, SHORT bait, SHORT last, FishingCastReply& reply) override
     {
         casts.push_back({cell, bait, last});
+        if (server) return server->CastFishingRod(cell, bait, last, reply);
         if (replies.empty()) return false;
         reply = replies.front();
         if (replies.size() > 1) replies.pop_front();
         return true;
     }
-    void UseSkill() override { Log("UseSkill"); }
+    void UseSkill() override
+    {
+        Log("UseSkill");
+        if (server) server->UseSkill();
+    }
     void ShowErrorBox(const char* t) override { Log(std::string("error ") + t); }
     void Trace(const char* t) override { traces.emplace_back(t); }
     bool WorldToCell(const Vec3& p, LONG& x, LONG& y) const override
@@ -57,7 +71,7 @@ public:
         y = static_cast<LONG>(-p.y / 32);
         return onMap;
     }
-    float GroundHeight(float, float) const override { return 5; }
+    float GroundHeight(float, float) const override { return ground; }
     void PlaySound(LONG id) override { sounds.push_back(id); }
     void PlayLoopingSound(LONG id) override { sounds.push_back(1000 + id); }
     void StopSound(LONG id) override { sounds.push_back(-id); }
@@ -78,4 +92,8 @@ public:
     LONG selectedBait = 0, skillState = 0, level = 0;
     DWORD ms = 0;
     std::function<DWORD()> clock; // set: the clock is read from it in place of `ms`
+    float ground = 5;
+    // Set: the server's calls (prepare, cast, skill, keep) go on to it (the program's
+    // host over a test's connection) after being recorded, and the casts answer its.
+    IFishingHost* server = nullptr;
 };

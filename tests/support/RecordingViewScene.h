@@ -18,10 +18,7 @@
 class RecordingViewScene : public IViewScene {
 public:
     RecordingViewScene() { SetViewScene(this); }
-    ~RecordingViewScene() override
-    {
-        if (ViewScene() == this) SetViewScene(nullptr);
-    }
+    ~RecordingViewScene() override { SetViewScene(nullptr); }
     RecordingViewScene(const RecordingViewScene&) = delete;
     RecordingViewScene& operator=(const RecordingViewScene&) = delete;
 

@@ -1,7 +1,8 @@
 // The one recording fake of the world's host: everything the world asks of its
 // surroundings (the main window, the avatar and camera, sound, the server) is kept as
 // a line in `calls`, in order; the answers come from the public fields, or the
-// server's from a real connection the test hands it.
+// server's from a real connection and the main window's from the program's steps the
+// test hands it.
 #pragma once
 
 #include <cstdio>
@@ -14,14 +15,42 @@
 
 class RecordingWorldHost : public IWorldHost {
 public:
-    bool HasMainWindow() override { return mainWindow; }
-    void DeselectObject() override { Log("deselect"); }
-    void ForgetObject(CYBaseObject* o) override { Log("forget " + std::string(o->name)); }
-    void ShowNotice(int kind, const char* text) override { Log("notice " + std::to_string(kind) + " '" + text + "'"); }
-    void CloseInteriorDialogs() override { Log("close interior"); }
-    void OnWorldKind(bool outdoor) override { Log(outdoor ? "outdoor" : "indoor"); }
-    void ShowChatBar() override { Log("chat bar"); }
-    void HideDialogs() override { Log("hide dialogs"); }
+    bool HasMainWindow() override { return window ? window->HasMainWindow() : mainWindow; }
+    void DeselectObject() override
+    {
+        Log("deselect");
+        if (window) window->DeselectObject();
+    }
+    void ForgetObject(CYBaseObject* o) override
+    {
+        Log("forget " + std::string(o->name));
+        if (window) window->ForgetObject(o);
+    }
+    void ShowNotice(int kind, const char* text) override
+    {
+        Log("notice " + std::to_string(kind) + " '" + text + "'");
+        if (window) window->ShowNotice(kind, text);
+    }
+    void CloseInteriorDialogs() override
+    {
+        Log("close interior");
+        if (window) window->CloseInteriorDialogs();
+    }
+    void OnWorldKind(bool outdoor) override
+    {
+        Log(outdoor ? "outdoor" : "indoor");
+        if (window) window->OnWorldKind(outdoor);
+    }
+    void ShowChatBar() override
+    {
+        Log("chat bar");
+        if (window) window->ShowChatBar();
+    }
+    void HideDialogs() override
+    {
+        Log("hide dialogs");
+        if (window) window->HideDialogs();
+    }
     void LeaveFurnitureIfOn(CYBaseObject* o) override { Log("leave " + std::string(o->name)); }
     void SetAvatarPosition(const Vec3& p) override { Log("avatar at " + Text(p)); }
     void SetAvatarWalkTarget(const Vec3& p) override { Log("walk to " + Text(p)); }
@@ -99,6 +128,8 @@ public:
     std::string userName = "player";
     // When set, the server calls go on to it (a real connection) after being recorded.
     IWorldServerCalls* server = nullptr;
+    // When set, the main window's steps go on to it (the program's) after being recorded.
+    IWorldMainWindow* window = nullptr;
     std::map<DWORD, ReplicatedFurnitureInfo> replicated;
     bool mainWindow = false;
     bool transportUp = true;

@@ -9,6 +9,7 @@
 
 #include "DialogHarness.h"
 #include "HarnessSdlInput.h"
+#include "RecordingChatAvatars.h"
 #include "RecordingWorldHost.h"
 #include "app/GameContext.h"
 #include "app/LogonProcedure.h"
@@ -24,6 +25,7 @@
 #include "objects/ItemObject.h"
 #include "objects/OtherPlayers.h"
 #include "scene/World.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -53,6 +55,7 @@ protected:
         ASSERT_TRUE(input.Ok());
         g_pictureApp = &h.App();
         SetWidgetPictureLoader(Picture);
+        SetChatAvatars(&avatars);
         mainWindow = std::make_unique<dialogtest::HarnessMainWindow>(h);
         window = mainWindow->get();
         window->show();
@@ -65,7 +68,7 @@ protected:
     }
     void TearDown() override
     {
-        SetChatAvatars({});
+        SetChatAvatars(nullptr);
         mainWindow.reset();
         SetWidgetPictureLoader(nullptr);
         g_pictures.clear();
@@ -73,6 +76,7 @@ protected:
 
     dialogtest::DialogHarness h;
     SdlInput input{h};
+    RecordingChatAvatars avatars;
     std::unique_ptr<dialogtest::HarnessMainWindow> mainWindow;
     FXTarvoMainWindow* window = nullptr;
     CMainWindowChat* chat = nullptr;
@@ -180,7 +184,7 @@ TEST_F(MainWindowChat, ALineOfManyBreaksKeepsToTheBalloonsTable)
     CYCharacter avatar(0, "someone");
     avatar.SetLabelName("a");
     const auto speaker = static_cast<SSMACHINEID>(0x4242);
-    SetChatAvatars({nullptr, [&](SSMACHINEID m) { return m == speaker ? &avatar : nullptr; }});
+    avatars.byMachine[speaker] = &avatar;
     std::string text;
     for (int i = 0; i < 40; ++i) text += std::to_string(i) + "\n";
     chat->ServerCalls().RecvColoredChatLine(SSMACHINEID::None, SSMACHINEID::None, speaker, text.c_str(),
@@ -204,7 +208,7 @@ TEST_F(MainWindowChat, TheUsersOwnBalloonAndYellSign)
 {
     CYCharacter me(0, "me");
     me.SetLabelName("Me");
-    SetChatAvatars({[&] { return &me; }, nullptr});
+    avatars.local = &me;
     // A line: a speech balloon over the user's avatar, stored under the avatar's name.
     bar->FocusLine();
     input.Text("hello");

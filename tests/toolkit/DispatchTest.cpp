@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "tarvofox/FXAccelTable.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXTopWindow.h"
 

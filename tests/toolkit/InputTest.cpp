@@ -11,7 +11,7 @@
 #include "Recorder.h"
 #include "platform/input/InputTranslator.h"
 #include "tarvofox/FXApp.h"
-#include "tarvofox/FXLabel.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXSkinDialog.h"
 #include "tarvofox/FXTextField.h"
 #include "tarvofox/FXTopWindow.h"

@@ -1,11 +1,13 @@
 // The text list and the scroll area: selection modes, notifications, scrolling.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Recorder.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXFont.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXList.h"
 #include "tarvofox/FXTopWindow.h"
@@ -172,4 +174,60 @@ TEST_F(ListFixture, VisibleRowsAndScrollStyleChangeWhatTheListShows)
     l->setScrollStyle(SCROLLERS_NORMAL);
     app.flush();
     EXPECT_FALSE(l->verticalScrollBar()->shown());
+}
+
+namespace {
+
+// A row of a given height that counts how often it is asked.
+struct CountedRow : FXListItem {
+    CountedRow(FXint h, int& asked) : FXListItem("r"), height(h), asks(&asked) {}
+    FXint getHeight(const FXList*) const override
+    {
+        ++*asks;
+        return height;
+    }
+    FXint height;
+    int* asks;
+};
+
+} // namespace
+
+// The height the rows share is the tallest row's: it is found once and kept through
+// layouts and paints, followed as rows come and go, and found again for a new font.
+TEST_F(ListFixture, RowHeightIsKeptUntilRowsOrFontChange)
+{
+    FXList* l = MakeList(LIST_BROWSESELECT, 0);
+    int asked = 0;
+    for (FXint h : {20, 30, 25}) l->appendItem(new CountedRow(h, asked));
+    EXPECT_EQ(l->getItemHeight(), 30);
+    asked = 0;
+    for (int i = 0; i < 3; ++i) {
+        l->recalc();
+        app.flush();
+        l->handle(nullptr, FXSEL(SEL_PAINT, 0), nullptr);
+    }
+    EXPECT_EQ(asked, 0) << "layouts and paints asked the rows again";
+
+    // Each change asks the new row, or the rows, only as the change needs.
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        FXint height;
+        int asks;
+    };
+    FXFont other(&app, "other", 40);
+    const Step steps[] = {
+        {"a taller row comes", [&] { l->appendItem(new CountedRow(45, asked)); }, 45, 1},
+        {"a lower row goes", [&] { l->removeItem(0); }, 45, 1},
+        {"the tallest goes", [&] { l->removeItem(2); }, 30, 1 + 2},
+        {"another font", [&] { l->setFont(&other); }, 30, 2},
+        {"every row goes", [&] { l->clearItems(); }, other.getFontHeight() + 2, 0},
+    };
+    for (const Step& s : steps) {
+        asked = 0;
+        s.change();
+        EXPECT_EQ(l->getItemHeight(), s.height) << s.what;
+        app.flush();
+        EXPECT_EQ(asked, s.asks) << s.what;
+    }
 }

@@ -7,6 +7,7 @@
 #include "Recorder.h"
 #include "platform/Clock.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXIconList.h"

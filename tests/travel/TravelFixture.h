@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DialogHarness.h"
+#include "TravelServices.h"
 #include "app/BridgeCommands.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
@@ -22,9 +23,8 @@
 #include "rpc/CallDescriptor.h"
 #include "rpc/WireCodec.h"
 #include "tarvofox/FXApp.h"
-#include "tarvofox/FXLabel.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXText.h"
-#include "TravelServices.h"
 #include "widgets/FXTarvoMessageBox.h"
 
 namespace traveltest {

@@ -277,7 +277,7 @@ protected:
     int Buy(std::vector<InteriorChange> order)
     {
         int total = -1;
-        EXPECT_TRUE(EstateServices()->GetInteriorTotalPrice(order, total));
+        EXPECT_TRUE(EstateServices().GetInteriorTotalPrice(order, total));
         return total;
     }
     gameserver::FurnitureRecord Stored(size_t index) const

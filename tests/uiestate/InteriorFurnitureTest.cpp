@@ -102,7 +102,7 @@ protected:
             delete c;
         }
         InStage_Client::SetReplicaHooks(nullptr);
-        if (h) h->Client().Stage().SetNotices(nullptr);
+        if (h) h->Client().Stage().SetNotices(&h->StageNotices());
         SetObjectReplicas(nullptr);
         FreeLoadedItemTables();
         EstateTest::TearDown();

@@ -1,6 +1,7 @@
 // The fishing panel on the dialog harness: a client logged on to the stand-in server,
-// a template table of rods, baits and a fish, and the panel's host over the harness's
-// client with the avatar's steps, the sounds, the clock and the main window recorded.
+// a template table of rods, baits and a fish, the program's fishing host over the
+// harness's client driving the panel, and the panel's own host recording the avatar's
+// steps, the sounds and the main window's links.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,16 +12,18 @@
 #include <vector>
 
 #include "DialogHarness.h"
+#include "RecordingFishBoxHost.h"
 #include "TemplateTable.h"
 #include "gameserver/GameServer.h"
 #include "objects/FishingItems.h"
 #include "objects/ItemObject.h"
 #include "objects/ObjectKinds.h"
+#include "tarvofox/FXButtonEx.h"
+#include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/FXFishBox.h"
 #include "ui/FishBoxHost.h"
 #include "widgets/FXTarvoMessageBox.h"
-#include "tarvofox/FXIcon.h"
 #include "widgets/FXYItemList.h"
 #include "widgets/WidgetPictures.h"
 #include "world/InterfaceIcons.h"
@@ -117,51 +120,6 @@ inline FXIcon* SizedPicture(const char* name, bool gif)
 }
 inline const FXIcon* Picture(const char* name, bool gif = true) { return SizedPicture(name, gif); }
 
-// A scripted answer in place of the server's.
-struct KeepAnswer {
-    bool delivered = true;
-    DWORD result = 0;
-    int gained = 0;
-    float rate = 0;
-};
-
-class PanelHost : public CFishBoxHost {
-public:
-    using CFishBoxHost::CFishBoxHost;
-    bool CallKeepCatch(int fish, float length, LONG rate, DWORD& result, int& gained, float& r) override
-    {
-        if (!keep) return CFishBoxHost::CallKeepCatch(fish, length, rate, result, gained, r);
-        result = keep->result;
-        gained = keep->gained;
-        r = keep->rate;
-        return keep->delivered;
-    }
-    bool HasAvatar() const override { return avatar; }
-    CYFishRodItemObject* HandRod() const override { return rod; }
-    LONG AvatarAction() const override { return action; }
-    void PullOutStep(LONG fish) override { Put("pull out " + std::to_string(fish)); }
-    void PrepareStep(CYFishRodItemObject*) override { Put("prepare"); }
-    void EndFishingStep() override { Put("end fishing"); }
-    void PlaySound(LONG id) override { Put("sound " + std::to_string(id)); }
-    void PlayUiSound(LONG id) override { Put("ui sound " + std::to_string(id)); }
-    LONG LocalLevel() const override { return level; }
-    float FrameSeconds() const override { return dt; }
-    LONG LanguageIndex() const override { return language; }
-    void OpenLink(const char* address) override { Put(std::string("open ") + address); }
-    void ShowErrorBox(const char* text) override { Put(std::string("error box ") + text); }
-    void Trace(const char*) override {}
-    void Put(const std::string& s) { log.push_back(s); }
-
-    Words log;
-    bool avatar = true;
-    CYFishRodItemObject* rod = nullptr;
-    LONG action = 53;
-    LONG level = 0;
-    float dt = 0;
-    LONG language = 0;
-    std::optional<KeepAnswer> keep;
-};
-
 class FishBoxTest : public ::testing::Test {
 protected:
     virtual bool Renderer() const { return false; }
@@ -182,23 +140,25 @@ protected:
             SetWidgetPictureLoader(SizedPicture);
         }
         table = std::make_unique<TemplateTable>(FishingTemplates());
-        host = std::make_unique<PanelHost>(&h->Client());
-        host->Links().historyLine = [this](const std::string& text) { host->Put("chat " + text); };
-        host->Links().setWaiting = [this](bool on) { host->Put(on ? "waiting" : "not waiting"); };
-        host->Links().refreshParty = [this] { host->Put("party"); };
-        host->Links().showLog = [this] { host->Put("show log"); };
+        steps = std::make_unique<CFishBoxHost>(&h->Client());
+        host = std::make_unique<RecordingFishBoxHost>(steps.get());
+        host->links.historyLine = [this](const std::string& text) { host->Put("chat " + text); };
+        host->links.setWaiting = [this](bool on) { host->Put(on ? "waiting" : "not waiting"); };
+        host->links.refreshParty = [this] { host->Put("party"); };
+        host->links.showLog = [this] { host->Put("show log"); };
         box = new FXFishBox(&h->App(), *host, FXDialogSkin{LoadWidgetPicture("fishbox_head")});
-        host->SetBox(box);
+        steps->SetBox(box);
         h->App().create();
     }
     void TearDown() override
     {
         DeleteAllMessageBoxes();
         ResetMessageBoxPictures();
-        host->SetBox(nullptr);
+        steps->SetBox(nullptr);
         delete box;
         delete rod;
         host.reset();
+        steps.reset();
         table.reset();
         SetWidgetPictureLoader(nullptr);
         Pictures().clear();
@@ -265,7 +225,10 @@ protected:
 
     std::unique_ptr<dialogtest::DialogHarness> h;
     std::unique_ptr<TemplateTable> table;
-    std::unique_ptr<PanelHost> host;
+    // The program's host the fishing steps drive the panel through, and the panel's
+    // recording host, whose server calls go on to the program's.
+    std::unique_ptr<CFishBoxHost> steps;
+    std::unique_ptr<RecordingFishBoxHost> host;
     FXFishBox* box = nullptr;
     CYFishRodItemObject* rod = nullptr;
 };

@@ -99,20 +99,20 @@ TEST_F(FishBoxTest, TheRememberedRowComesBackUnlessTheNewListIsShorter)
 TEST_F(FishBoxTest, HidingEndsFishingAndTheStepsHideThroughTheToolkitAlone)
 {
     Hold(kStarterRod);
-    host->ShowFishBox(true);
+    steps->ShowFishBox(true);
     EXPECT_TRUE(box->shown());
-    host->ShowFishBox(false);
+    steps->ShowFishBox(false);
     EXPECT_FALSE(box->shown());
     EXPECT_EQ(Count(host->log, "end fishing"), 0);
     box->show();
     box->hide();
     EXPECT_EQ(Count(host->log, "end fishing"), 1);
     // The steps' other entries reach the panel.
-    host->SelectFishPage(2);
+    steps->SelectFishPage(2);
     EXPECT_TRUE(ShownAlone(*box, 2));
-    host->EnableBaitList(false);
+    steps->EnableBaitList(false);
     EXPECT_FALSE(box->BaitList()->isEnabled());
-    host->ResetFishBox();
+    steps->ResetFishBox();
     EXPECT_TRUE(ShownAlone(*box, 0));
 }
 

@@ -48,8 +48,8 @@ TEST_F(FishLogTest, AnEmptyRankingClearsTheRows)
 TEST_F(FishLogTest, EachTabFetchesOnceAndShowsItsFirstThree)
 {
     // Five catches of the user's; fish 9 has no template.
-    for (float length : {10.0f, 50.0f, 30.0f, 70.0f}) ASSERT_TRUE(host->KeepCatch(3, length, 0));
-    ASSERT_TRUE(host->KeepCatch(9, 60.0f, 0));
+    for (float length : {10.0f, 50.0f, 30.0f, 70.0f}) ASSERT_TRUE(steps->KeepCatch(3, length, 0));
+    ASSERT_TRUE(steps->KeepCatch(9, 60.0f, 0));
     log->show();
     EXPECT_EQ(log->CurrentTab(), FXFishLogBox::kLongest);
     EXPECT_EQ(Column(&FXFishLogBox::MeasureLabel), (Words{"70.0cm", "60.0cm", "50.0cm"}));

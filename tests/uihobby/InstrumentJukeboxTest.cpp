@@ -12,6 +12,7 @@
 #include "DialogHarness.h"
 #include "app/SoundFrontEnd.h"
 #include "app/Strings.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/AudioBox.h"
 #include "ui/Instruments.h"

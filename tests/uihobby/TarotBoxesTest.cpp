@@ -14,6 +14,7 @@
 #include "app/Strings.h"
 #include "app/UiFormat.h"
 #include "core/RHMClient.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"
 #include "ui/TarotBoxes.h"

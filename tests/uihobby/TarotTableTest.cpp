@@ -9,6 +9,7 @@
 #include "DialogHarness.h"
 #include "app/GameRandom.h"
 #include "app/Strings.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"
 #include "ui/TarotBoxes.h"

@@ -5,6 +5,7 @@
 #include "SocialFixture.h"
 #include "app/Strings.h"
 #include "social/FXCharacterEditDialog.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXSlider.h"
 #include "tarvofox/FXTextField.h"

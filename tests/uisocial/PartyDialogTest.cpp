@@ -7,8 +7,9 @@
 #include "app/UiFormat.h"
 #include "social/FXAvatarInfoBox.h"
 #include "social/FXPartyDialogBox.h"
-#include "tarvofox/FXList.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXLabel.h"
+#include "tarvofox/FXList.h"
 
 namespace socialtest {
 namespace {

@@ -12,6 +12,7 @@
 #include "social/FXAvatarInfoBox.h"
 #include "social/FXPartyDialogBox.h"
 #include "social/SocialTexts.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXList.h"

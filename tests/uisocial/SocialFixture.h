@@ -170,6 +170,7 @@ protected:
         second = std::make_unique<CRHMClient>();
         second->SetClock(&h.Clock());
         second->SetNeighbours(&neighbours);
+        second->Stage().SetNotices(&stageNotices);
         const StartupSettingsRecord saved = StartupSettings;
         StartupSettings.serverAddress = h.Server().Address().c_str();
         StartupSettings.serverPort = static_cast<LONG>(h.Server().Port());
@@ -209,6 +210,7 @@ protected:
     dialogtest::DialogHarness h;
     FakeSocialHost host, friendHost;
     nettest::RecordingNeighbours neighbours;
+    RecordingStageNotices stageNotices;
     std::unique_ptr<CRHMClient> second;
 };
 

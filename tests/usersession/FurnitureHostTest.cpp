@@ -21,7 +21,7 @@
 #include "estate/TravelServices.h"
 #include "objects/ItemObject.h"
 #include "scene/World.h"
-#include "tarvofox/FXLabel.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXTopWindow.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowChat.h"

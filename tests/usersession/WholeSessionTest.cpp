@@ -24,6 +24,7 @@
 #include "ProgramScene.h"
 #include "ProgramWiring.h"
 #include "RecordingMainWindowGame.h"
+#include "RecordingWorldHost.h"
 #include "ShellBridge.h"
 #include "app/BridgeCommands.h"
 #include "app/Collision.h"
@@ -42,7 +43,7 @@
 #include "social/FXAvatarInfoBox.h"
 #include "social/FXCharacterEditDialog.h"
 #include "tarvofox/FXApp.h"
-#include "tarvofox/FXLabel.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXSlider.h"
 #include "tarvofox/FXTextField.h"
 #include "ui/FXCameraDialogBox.h"
@@ -253,16 +254,16 @@ TEST_F(WholeSession, NoticesGoToTheMainWindowsBoxesOnceTheViewHasStarted)
 
 namespace {
 
-// The main window, telling which kind of world each change entered.
-class KindRecordingMainWindow : public FXTarvoMainWindow {
-public:
-    using FXTarvoMainWindow::FXTarvoMainWindow;
-    void OnIndoorWorld() override { kinds.push_back("indoor"); }
-    void OnOutdoorWorld() override { kinds.push_back("outdoor"); }
-    Words kinds;
-};
-
 bool Pressed(FXCharacterEditDialog* editor, FXuint id) { return editor->GetButton(id)->getState() == STATE_DOWN; }
+
+// Which kind of world each change entered, in order.
+Words WorldKinds(const RecordingWorldHost& steps)
+{
+    Words kinds;
+    for (const std::string& c : steps.calls)
+        if (c == "outdoor" || c == "indoor") kinds.push_back(c);
+    return kinds;
+}
 
 } // namespace
 
@@ -276,11 +277,14 @@ bool Pressed(FXCharacterEditDialog* editor, FXuint id) { return editor->GetButto
 TEST_F(WholeSession, TheCharacterEditorOpensByBridgeCommandAndLeadsBackThroughTheTravelBox)
 {
     CShellBridgeServices bridge(h->Client());
-    auto* window = new KindRecordingMainWindow(&h->App());
+    auto* window = new FXTarvoMainWindow(&h->App());
     h->App().create();
     GetGameContext()->mainWindow = window;
     window->show();
-    CMainWindowWorldSteps worldSteps;
+    // The program's steps of a world change, recording which kind of world each entered.
+    CMainWindowWorldSteps programSteps;
+    RecordingWorldHost worldSteps;
+    worldSteps.window = &programSteps;
     SetWorldMainWindow(&worldSteps);
     CProgramFurnitureHost furniture(h->Client(), &h->App());
     const rhmtest::InstalledSeam<IFurnitureHost> installed(&SetFurnitureHost, &furniture);
@@ -289,7 +293,7 @@ TEST_F(WholeSession, TheCharacterEditorOpensByBridgeCommandAndLeadsBackThroughTh
 
     SetBridgeCommand(std::string_view("WarpIntoOutside"), {"1010100001", "4096", "-3750", "80", "270"});
     ASSERT_TRUE(ExecuteBridgeCommands(bridge));
-    EXPECT_EQ(window->kinds, (Words{"outdoor"}));
+    EXPECT_EQ(WorldKinds(worldSteps), (Words{"outdoor"}));
     EXPECT_TRUE(window->GetChatBar()->shown());
     // An open dialog of the main window goes with it.
     window->GetProfileBox()->show();
@@ -392,11 +396,11 @@ TEST_F(WholeSession, TheCharacterEditorOpensByBridgeCommandAndLeadsBackThroughTh
     EXPECT_EQ(stage.Preview(0), nullptr);
     EXPECT_EQ(editor->CurrentSlot(), -1);
     EXPECT_TRUE(window->shown());
-    EXPECT_EQ(window->kinds, (Words{"outdoor", "outdoor"}));
+    EXPECT_EQ(WorldKinds(worldSteps), (Words{"outdoor", "outdoor"}));
 
     // A room is indoors.
     GetGameContext()->world->ChangeWorld(10001, 12345);
-    EXPECT_EQ(window->kinds, (Words{"outdoor", "outdoor", "indoor"}));
+    EXPECT_EQ(WorldKinds(worldSteps), (Words{"outdoor", "outdoor", "indoor"}));
     for (const auto& n : h->Notices().notices) ADD_FAILURE() << "notice: " << n.text;
 
     SetWorldMainWindow(nullptr);

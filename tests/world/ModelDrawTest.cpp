@@ -1,8 +1,9 @@
 // Drawing through the render context, checked on the pixels of the primary frame.
+#include "world/ModelDraw.h"
+#include "RecordingSceneHooks.h"
 #include "RenderFixture.h"
 #include "SampleModels.h"
 #include "world/GraphicObject.h"
-#include "world/ModelDraw.h"
 
 #include <tarvofl/flTesting.h>
 
@@ -56,13 +57,6 @@ Matrix4x4 Translation(float x, float y, float z)
     return m;
 }
 
-bool SnowingWorld(WorldWeather& out)
-{
-    out.weatherFlags = 4;
-    out.worldNumber = 3;
-    return true;
-}
-
 class ModelDrawTest : public RenderTest {
 protected:
     void SetUp() override
@@ -71,10 +65,13 @@ protected:
         PlainFrame();
         rv->SetMatrix(1, Matrix4x4::Identity());
         rv->SetMatrix(0, Translation(0, 0, -300));
+        // An outdoor world without snow, unless a test lets it snow.
+        scene.world = 3;
+        SetSceneHooks(&scene);
     }
     void TearDown() override
     {
-        SetWorldWeatherAccessor(nullptr);
+        SetSceneHooks(nullptr);
         RenderTest::TearDown();
     }
     // Reads the mesh into a cache slot as if from a file.
@@ -101,6 +98,8 @@ protected:
         }
         return true;
     }
+
+    RecordingSceneHooks scene;
 };
 
 } // namespace
@@ -190,8 +189,8 @@ TEST_F(ModelDrawTest, SnowCoversFacesTurnedUpWhileTheWorldHasSnow)
     rv->snowLevel = 0.5f;
     Draw(5);
     const Rgb bare = Pixel(400, 300);
-    EXPECT_LT(bare.r, 20); // no weather accessor: no snow
-    SetWorldWeatherAccessor(SnowingWorld);
+    EXPECT_LT(bare.r, 20); // the world has no snow
+    scene.weather = 4;
     Draw(5);
     const Rgb snowy = Pixel(400, 300);
     EXPECT_GT(snowy.r, 60);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingSceneHooks.h"
 #include "RenderFixture.h"
 #include "SampleInstall.h"
 #include "SampleModels.h"
@@ -25,13 +26,6 @@ Matrix4x4 Place(float x, float y, float turn)
     return m;
 }
 
-bool Snowing(WorldWeather& out)
-{
-    out.weatherFlags = 4;
-    out.worldNumber = 1;
-    return true;
-}
-
 class SampleSceneTest : public RenderTest {
 protected:
     void SetUp() override
@@ -43,7 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        SetWorldWeatherAccessor(nullptr);
+        SetSceneHooks(nullptr);
         RenderTest::TearDown();
     }
 
@@ -86,6 +80,7 @@ protected:
     std::filesystem::path Golden(const char* name) const { return std::filesystem::path(RHM_WORLD_GOLDEN_DIR) / name; }
 
     int chair = -1;
+    RecordingSceneHooks scene;
 };
 
 // JPEG decoding may differ by a level or two between libjpeg builds, and the
@@ -153,7 +148,10 @@ TEST_F(SampleSceneTest, AFixedViewByDayAndByNightMatchesItsReferences)
     rv->shadeLevel = 0.2f;
     rv->snowLevel = 0.5f;
     ASSERT_GE(rv->AddTextureAuto("snow_tile", "Interface\\snow_tile.jpg", 0, 0), 0);
-    SetWorldWeatherAccessor(Snowing);
+    // An outdoor world with snow.
+    scene.world = 1;
+    scene.weather = 4;
+    SetSceneHooks(&scene);
     DrawScene();
     EXPECT_TRUE(rhmtest::MatchesReference(Frame(), Golden("sample_scene_night_snow.png"), kFrameRule));
     EXPECT_TRUE(notices.notices.empty());

@@ -16,6 +16,7 @@
 #include "objects/ItemObject.h"
 #include "objects/TreeTable.h"
 #include "scene/Block.h"
+#include "scene/FrameHooks.h"
 #include "scene/ItemFiles.h"
 #include "scene/World.h"
 #include "scene/WorldCreatures.h"
@@ -49,12 +50,15 @@ protected:
         overlayOff = 0;
         frameCount = lastInvalidationFrame = 0;
         flEnable(GL_FOG); // as the renderer set-up leaves it for a world
+        // The program's scene hooks over the world, without a main window over its frame.
+        SetSceneHooks(&sceneHooks);
         world = std::make_unique<CYWorld>(host);
         SetCreatureWorld(&worldCreatures);
     }
     void TearDown() override
     {
         world.reset();
+        SetSceneHooks(nullptr);
         SetCreatureWorld(nullptr);
         ReleaseAllBlocks();
         FreeLoadedItemTables();
@@ -80,6 +84,7 @@ protected:
     }
 
     RecordingWorldHost host;
+    CGameFrameHooks sceneHooks{[] {}};
     std::unique_ptr<CYWorld> world;
     CWorldCreatures worldCreatures;
 };

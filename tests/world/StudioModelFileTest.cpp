@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RecordingNotices.h"
+#include "RecordingStudioTextureSink.h"
 #include "world/StudioModelFile.h"
 
 namespace {
@@ -222,22 +223,6 @@ TEST(StudioModelFile, ResamplesToPowersOfTwoWithSixBitColour)
     EXPECT_EQ(rgb, expected);
 }
 
-class FakeSink : public IStudioTextureSink {
-public:
-    int ImageTexture(const char* name) override
-    {
-        images.push_back(name);
-        return 42;
-    }
-    void Upload(int id, int width, int height, const std::vector<std::uint8_t>& rgb) override
-    {
-        uploads.push_back(id);
-        EXPECT_EQ(rgb.size(), std::size_t(width) * height * 3);
-    }
-    std::vector<std::string> images;
-    std::vector<int> uploads;
-};
-
 struct Installation {
     std::map<std::string, std::string> files;
     std::vector<std::string> opened;
@@ -265,7 +250,7 @@ TEST(StudioModelFile, LoadsTheModelItsCompanionAndGroupFiles)
 {
     RecordingNotices notices;
     ResetStudioTextureIdsForTest();
-    FakeSink sink;
+    RecordingStudioTextureSink sink;
     Installation inst;
     StudioModelFiles files;
 
@@ -315,7 +300,7 @@ TEST(StudioModelFile, LoadsTheModelItsCompanionAndGroupFiles)
 TEST(StudioModelFile, MissingOrBadFilesLeaveTheModelEmpty)
 {
     RecordingNotices notices;
-    FakeSink sink;
+    RecordingStudioTextureSink sink;
     Installation inst;
     StudioModelFiles files;
     files.model = "old";

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "RecordingNotices.h"
+#include "RecordingStudioTextureSink.h"
 #include "SampleStudioModels.h"
 #include "TempInstall.h"
 #include "objects/ItemObject.h"
@@ -19,13 +20,6 @@
 using namespace sampledata;
 
 namespace {
-
-class FakeSink : public IStudioTextureSink {
-public:
-    int ImageTexture(const char*) override { return 7; }
-    void Upload(int id, int, int, const std::vector<std::uint8_t>&) override { uploads.push_back(id); }
-    std::vector<int> uploads;
-};
 
 StudioFileOpener Opener(std::map<std::string, Bytes> files)
 {
@@ -127,7 +121,7 @@ StudioModelSpec Probe()
 struct Loaded {
     CYEntityRecord record;
     CCModel model{"probe"};
-    FakeSink sink;
+    RecordingStudioTextureSink sink;
     RecordingNotices notices;
     explicit Loaded(const StudioModelSpec& spec = Probe())
     {
@@ -444,7 +438,7 @@ TEST(StudioModel, ABadOrMissingFileLeavesTheModelEmpty)
         RecordingNotices notices;
         CYEntityRecord record;
         CCModel model("m");
-        FakeSink sink;
+        RecordingStudioTextureSink sink;
         EXPECT_FALSE(model.Load(c.path, Opener({{"CModels\\bad.mdl", bad}}), sink));
         EXPECT_TRUE(model.Empty());
         ASSERT_EQ(notices.notices.size(), 1u);

@@ -14,6 +14,7 @@
 #include "platform/Trace.h"
 #include "radedoziraze/KWException.h"
 #include "scene/Block.h"
+#include "scene/FrameHooks.h"
 #include "scene/World.h"
 #include "tarvofox/FXObject.h"
 #include "world/Frame.h"
@@ -45,12 +46,15 @@ protected:
         scenery = templates.Add(new CYZMeshItemObject("Rock"), 1);
         portal = templates.Add(new CYPortalItemObject("Gate", -1, nullptr), 2);
         stand = templates.Add(new CYStandFurnitureItemObject("Lamp", -1, 0), 3);
+        // The program's scene hooks over the world, without a main window over its frame.
+        SetSceneHooks(&sceneHooks);
         world = std::make_unique<CYWorld>(host);
         backgroundInvalid = 0;
     }
     void TearDown() override
     {
         world.reset();
+        SetSceneHooks(nullptr);
         ReleaseAllBlocks();
         gKWProcessWarning = m_oldWarning;
         fxsetwarningsink(nullptr);
@@ -63,6 +67,7 @@ protected:
     RecordingNotices notices;
     TemplateTable templates;
     RecordingWorldHost host;
+    CGameFrameHooks sceneHooks{[] {}};
     CYItemObject* scenery = nullptr;
     CYItemObject* portal = nullptr;
     CYItemObject* stand = nullptr;

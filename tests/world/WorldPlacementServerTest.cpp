@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "CoreState.h"
+#include "InstalledSeam.h"
 #include "NetCoreSupport.h"
 #include "WorldState.h"
 #include "WorldTestSupport.h"
 #include "core/WorldCalls.h"
 #include "gameserver/Stage.h"
 #include "scene/Block.h"
+#include "scene/FrameHooks.h"
 #include "scene/World.h"
 
 using namespace nettest;
@@ -52,6 +54,8 @@ TEST_F(WorldPlacementServer, PlaceAndTakeBackAreKeptByTheServer)
     worldtest::TemplateTable templates;
     auto* lamp = templates.Add(new CYStandFurnitureItemObject("Lamp", -1, 0), 3);
     ConnectedHost host(*client);
+    CGameFrameHooks sceneHooks{[] {}};
+    const rhmtest::InstalledSeam<ISceneHooks> installed(&SetSceneHooks, &sceneHooks);
     CYWorld world(host);
     world.ChangeWorld(0, 0);
     EXPECT_EQ(g_canPlaceOutdoors, 0); // alice may not put things down outside

@@ -12,6 +12,7 @@
 #include "scene/Block.h"
 #include "scene/World.h"
 #include "world/Frame.h"
+#include "world/SceneHooks.h"
 #include "world/Terrain.h"
 #include "world/TerrainPick.h"
 
@@ -54,7 +55,8 @@ TEST_F(WorldSceneTest, ConstructionStateAndKinds)
     ASSERT_EQ(world->lightKeys.size(), 12u);
     EXPECT_EQ(world->lightKeys[3].fogBlue, 215);
     EXPECT_EQ(GetGameContext()->world, world.get());
-    EXPECT_EQ(&SceneHooks(), static_cast<ISceneHooks*>(world.get()));
+    // The world puts nothing of its own over the scene's hooks the program installed.
+    EXPECT_EQ(&SceneHooks(), &sceneHooks);
     EXPECT_TRUE(notices.notices.empty());
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXDrawTable.h"
 #include "tarvofox/FXFont.h"

@@ -40,22 +40,26 @@ bool fxCharStart(const char* text, FXint length, FXint pos)
     return p == pos;
 }
 
+bool fxIconCodeAt(const char* text, FXint length, FXint pos)
+{
+    return text && pos >= 0 && pos + 2 < length && text[pos] == 0x01;
+}
+
 bool fxNextTextPiece(const char* text, FXint length, FXint pos, FXTextPiece& out)
 {
     if (!text || pos < 0 || pos >= length) return false;
-    auto iconAt = [&](FXint p) { return text[p] == 0x01 && p + 2 < length; };
     out = FXTextPiece{};
     out.start = pos;
-    if (iconAt(pos)) {
+    if (fxIconCodeAt(text, length, pos)) {
         const FXint b1 = static_cast<unsigned char>(text[pos + 1]);
         const FXint b2 = static_cast<unsigned char>(text[pos + 2]);
         out.icon = true;
         out.iconIndex = ((b2 - 1) << 8) | ((b1 - 1) & 0xFF);
-        out.length = std::min<FXint>(4, length - pos);
+        out.length = std::min<FXint>(kIconCodeBytes, length - pos);
         return true;
     }
     FXint p = pos + 1;
-    while (p < length && !iconAt(p)) ++p;
+    while (p < length && !fxIconCodeAt(text, length, p)) ++p;
     out.length = p - pos;
     return true;
 }
@@ -192,7 +196,8 @@ FXint FXRichFont::getFontHeight() const
 FXint FXRichFont::nextChar(const char* text, FXint length, FXint pos) const
 {
     if (pos >= length) return length;
-    FXTextPiece piece;
-    if (fxNextTextPiece(text, length, pos, piece) && piece.icon) return pos + piece.length;
+    // Only the code at pos matters: looking for the end of a text run here would make
+    // stepping through a text quadratic in its length.
+    if (pos >= 0 && fxIconCodeAt(text, length, pos)) return pos + std::min<FXint>(kIconCodeBytes, length - pos);
     return fxCharNext(text, length, pos);
 }

@@ -70,9 +70,14 @@ FXList::~FXList()
 FXint FXList::getItemHeight() const
 {
     const FXint th = m_font ? m_font->getFontHeight() : 0;
-    FXint h = th + 2 * kRowPad;
-    for (const FXListItem* it : m_items) h = std::max(h, it->getHeight(this));
-    return std::max(h, 1);
+    // Rows that wrap are as tall as the width makes them.
+    if (m_rowHeight.rows < 0 || m_rowHeight.font != m_font || m_rowHeight.fontHeight != th ||
+        m_rowHeight.width != m_width) {
+        FXint h = th + 2 * kRowPad;
+        for (const FXListItem* it : m_items) h = std::max(h, it->getHeight(this));
+        m_rowHeight = RowHeight{std::max(h, 1), m_font, th, m_width};
+    }
+    return m_rowHeight.rows;
 }
 
 FXint FXList::getContentWidth()
@@ -118,6 +123,7 @@ FXint FXList::insertItem(FXint index, FXListItem* item)
     if (!item) return -1;
     index = std::clamp(index, 0, getNumItems());
     m_items.insert(m_items.begin() + index, item);
+    if (m_rowHeight.rows >= 0) m_rowHeight.rows = std::max(m_rowHeight.rows, item->getHeight(this));
     if (m_current >= index) ++m_current;
     if (m_anchor >= index) ++m_anchor;
     if (m_current < 0 && (m_options & LIST_SELECTMASK) == LIST_BROWSESELECT) {
@@ -131,6 +137,9 @@ FXint FXList::insertItem(FXint index, FXListItem* item)
 void FXList::removeItem(FXint index)
 {
     if (index < 0 || index >= getNumItems()) return;
+    // Only the tallest row going changes the height rows share.
+    if (m_rowHeight.rows >= 0 && m_items[static_cast<std::size_t>(index)]->getHeight(this) >= m_rowHeight.rows)
+        m_rowHeight.rows = -1;
     delete m_items[static_cast<std::size_t>(index)];
     m_items.erase(m_items.begin() + index);
     if (m_current > index || m_current >= getNumItems()) --m_current;
@@ -143,6 +152,7 @@ void FXList::clearItems()
 {
     for (FXListItem* it : m_items) delete it;
     m_items.clear();
+    m_rowHeight.rows = -1;
     m_current = m_anchor = m_pressed = -1;
     recalc();
 }

@@ -2,6 +2,7 @@
 
 #include "tarvofox/FXAccelTable.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
 

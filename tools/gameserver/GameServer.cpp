@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "DealState.h"
@@ -39,6 +38,9 @@
 #include "rpc/Records.h"
 #include "rpc/ServerMirror.h"
 #include "scriptserver/ScriptServer.h"
+
+#include "platform/AppFolders.h"
+#include "platform/PrivateFiles.h"
 
 namespace gameserver {
 
@@ -96,6 +98,10 @@ public:
     SSMACHINEID Id() const { return m_id; }
     const std::string& User() const { return m_user; }
 
+    // Waits for the throttle's turn of a log-on of the account (empty: an id nobody
+    // has) from this session's address; false when the client went or the server
+    // stops first.
+    bool WaitForLogonTurn(const std::string& account);
     // ---- the calls the server answers itself ----------------------------------
     void Logon(SSMACHINEID, const LOGONRECORD& in, LOGONRECORD& out, DWORD& result) override;
     void QueryWarpDestination(SSMACHINEID, const CString& destination, const DWORD&, DWORD& state, CString& address,
@@ -647,6 +653,18 @@ void Session::Serve(const scriptserver::Request& request)
     }
 }
 
+bool Session::WaitForLogonTurn(const std::string& account)
+{
+    LogonThrottle& throttle = *m_server.m_throttle;
+    const auto notBefore = throttle.AccountReady(account, std::chrono::steady_clock::now());
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        const auto turn = throttle.Turn(m_address, notBefore, now);
+        if (turn <= now) return true;
+        if (!m_server.WaitUntil(turn, m_conn.Socket())) return false;
+    }
+}
+
 void Session::Logon(SSMACHINEID, const LOGONRECORD& in, LOGONRECORD& out, DWORD& result)
 {
     out = in;
@@ -655,9 +673,8 @@ void Session::Logon(SSMACHINEID, const LOGONRECORD& in, LOGONRECORD& out, DWORD&
     for (const Account& a : m_server.m_options.accounts)
         if (a.id == id) account = &a;
     // Earlier wrong passwords of this account or from this address: its turn first.
-    // Only this session's thread waits.
-    if (!m_server.WaitUntil(m_server.m_throttle->Turn(account ? id : std::string(), m_address,
-                                                      std::chrono::steady_clock::now()))) {
+    // Only this session's thread waits, and only while its client is there.
+    if (!WaitForLogonTurn(account ? id : std::string())) {
         result = kBusy;
         return;
     }
@@ -1095,7 +1112,13 @@ bool GameServer::Start()
         },
         static_cast<SSMACHINEID>(m_options.serverId));
     if (!m_phone) StartPhone();
-    RegisterPlaces();
+    if (!RegisterPlaces()) {
+        platform::SockClose(m_listen);
+        m_listen = INVALID_SOCKET;
+        m_startError = "the place registry " + m_options.registry.string() +
+                       " is not a private folder of this user's, or its file cannot be written there";
+        return false;
+    }
     m_running.store(true);
     m_acceptThread = std::thread([this] { AcceptLoop(); });
     if (m_options.logonTimeoutMs) m_idleThread = std::thread([this] { IdleWatchLoop(); });
@@ -1181,10 +1204,19 @@ void GameServer::IdleWatchLoop()
     }
 }
 
-bool GameServer::WaitUntil(std::chrono::steady_clock::time_point when)
+bool GameServer::WaitUntil(std::chrono::steady_clock::time_point when, SOCKET client)
 {
-    std::unique_lock<std::mutex> lock(m_lock);
-    return !m_stopCv.wait_until(lock, when, [this] { return !m_running.load(); });
+    // In short steps, so that a server that stops is seen between them (stopping also
+    // shuts every connection down, which ends the wait at once).
+    constexpr auto kStep = std::chrono::milliseconds(100);
+    for (;;) {
+        if (!m_running.load()) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= when) return true;
+        const auto step = std::min<std::chrono::steady_clock::duration>(when - now, kStep);
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(step).count();
+        if (platform::SockWaitHangUp(client, static_cast<DWORD>(ms))) return false;
+    }
 }
 
 void GameServer::ReapWorkers()
@@ -1399,25 +1431,27 @@ bool GameServer::WaitForCall(DWORD id, int count, DWORD timeoutMs) const
 // ---- the place registry -------------------------------------------------------------
 // One file per instance in the shared folder, "<address>_<port>.places", each line
 // "<place code> <address> <port>". Written whole and renamed into place, so a
-// reader sees the old or the new list, never half of one.
+// reader sees the old or the new list, never half of one. A registry entry sends
+// clients, with their passwords, to the server it names: the folder is private
+// (0700) and its files 0600, and only files of this user's that no one else may
+// write are read.
 
 std::filesystem::path GameServer::RegistryFile() const
 {
     return m_options.registry / (m_options.listenAddress + "_" + std::to_string(m_port) + ".places");
 }
 
-void GameServer::RegisterPlaces()
+bool GameServer::RegisterPlaces()
 {
-    if (m_options.registry.empty()) return;
+    if (m_options.registry.empty()) return true;
     std::error_code ec;
-    std::filesystem::create_directories(m_options.registry, ec);
-    const std::filesystem::path file = RegistryFile();
-    const std::filesystem::path temp = file.string() + ".new";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        for (const Place& p : m_options.places) out << p.code << ' ' << m_options.listenAddress << ' ' << m_port << '\n';
-    }
-    std::filesystem::rename(temp, file, ec);
+    const std::filesystem::path parent = m_options.registry.parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!platform::EnsurePrivateFolder(m_options.registry)) return false;
+    std::string text;
+    for (const Place& p : m_options.places)
+        text += p.code + ' ' + m_options.listenAddress + ' ' + std::to_string(m_port) + '\n';
+    return platform::WriteFileAtomically(RegistryFile(), text.data(), text.size(), 0600);
 }
 
 void GameServer::UnregisterPlaces()
@@ -1446,7 +1480,9 @@ bool GameServer::FindPlace(const std::string& code, std::string& address, unsign
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(m_options.registry, ec)) {
         if (entry.path().extension() != ".places") continue;
-        std::ifstream in(entry.path());
+        std::string lines;
+        if (!platform::ReadOwnFile(entry.path(), lines)) continue;
+        std::istringstream in(lines);
         std::string line;
         while (std::getline(in, line)) {
             std::istringstream words(line);

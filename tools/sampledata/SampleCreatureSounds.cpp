@@ -4,30 +4,6 @@
 
 namespace sampledata {
 
-Bytes WaveFile(const std::vector<std::int16_t>& samples, std::uint32_t rate)
-{
-    const auto data = static_cast<std::uint32_t>(samples.size() * 2);
-    Bytes b;
-    auto tag = [&](const char* t) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
-    };
-    tag("RIFF");
-    Put32(b, 36 + data);
-    tag("WAVE");
-    tag("fmt ");
-    Put32(b, 16);
-    Put16(b, 1); // PCM
-    Put16(b, 1); // mono
-    Put32(b, rate);
-    Put32(b, rate * 2);
-    Put16(b, 2);
-    Put16(b, 16);
-    tag("data");
-    Put32(b, data);
-    for (std::int16_t s : samples) Put16(b, static_cast<std::uint16_t>(s));
-    return b;
-}
-
 namespace {
 
 // One second of chirps: a tone of `pitch` Hz switched on `chirps` times.

@@ -90,6 +90,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         return false;
     // Each part of the sample writes its own files; one line each, in this order.
     using Writer = bool (*)(const std::filesystem::path&, std::string*);
+    // clang-format off
     static const Writer kWriters[] = {
         WriteGraphics,
         WriteWorldSample,
@@ -109,6 +110,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteTreeSample,
         WriteItemGrammarSample,
         WriteCreatureSoundSample,
+        WriteSoundSample,
         WriteHandPhoneSample,
         WriteInventorySkins,
         WriteStudioWorldSample,
@@ -119,6 +121,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteSocialSample,
         WriteWallSetIcons,
     };
+    // clang-format on
     for (Writer write : kWriters)
         if (!write(folder, error)) return false;
     return true;

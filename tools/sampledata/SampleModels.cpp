@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cctype>
 #include <cstring>
 #include <fstream>
 
@@ -13,6 +12,7 @@
 #include "SampleItems.h"
 #include "SampleTextures.h"
 #include "SampleTrees.h"
+#include "platform/ByteText.h"
 #include "world/ZMeshLayout.h"
 
 namespace sampledata {
@@ -315,9 +315,7 @@ std::filesystem::path Under(const std::filesystem::path& folder, const std::stri
     const std::size_t slash = relative.find('/');
     for (const char* canonical : kFolders) {
         const std::string first = relative.substr(0, slash);
-        if (slash != std::string::npos && first.size() == std::strlen(canonical) &&
-            std::equal(first.begin(), first.end(), canonical,
-                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); })) {
+        if (slash != std::string::npos && platform::EqualsNoCase(first, canonical)) {
             relative.replace(0, slash, canonical);
         }
     }

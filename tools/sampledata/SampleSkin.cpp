@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ByteText.h"
+
 namespace sampledata {
 // A named namespace: the writer is built as one unity source, and other samples have
 // file-local helpers of the same names.
@@ -119,13 +121,6 @@ std::uint32_t ItemColour(const std::string& item)
 }
 
 bool Has(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
-
-std::string Lower(std::string s)
-{
-    for (char& ch : s)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    return s;
-}
 
 // The default dress: an undershirt and shorts over the skin, shoes, the body's hair.
 RgbImage Undressed(const std::string& part, bool woman, std::uint32_t tone)
@@ -250,14 +245,14 @@ int PartBands(const std::string& part)
 
 bool IsCharacterTexture(const std::string& installName)
 {
-    const std::string lower = skinpaint::Lower(installName);
+    const std::string lower = platform::AsciiLowered(installName);
     return lower.rfind("m1_character\\texture\\", 0) == 0 || lower.rfind("f1_character\\texture\\", 0) == 0 ||
            lower.rfind("m1_character/texture/", 0) == 0 || lower.rfind("f1_character/texture/", 0) == 0;
 }
 
 RgbImage CharacterTexture(const std::string& name)
 {
-    const std::string stem = skinpaint::Lower(skinpaint::Stem(name));
+    const std::string stem = platform::AsciiLowered(skinpaint::Stem(name));
     const bool woman = stem.rfind("f_", 0) == 0;
     // A face: "<m|f>_face" and two digits.
     if (stem.size() == 8 && stem.compare(1, 5, "_face") == 0 && skinpaint::IsDigit(stem[6]) &&

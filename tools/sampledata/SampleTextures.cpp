@@ -12,6 +12,8 @@
 #include <fstream>
 #include <map>
 
+#include "platform/ByteText.h"
+
 namespace sampledata {
 namespace {
 
@@ -170,10 +172,7 @@ std::string StoredTextureName(const std::string& name)
     if (dot == std::string::npos) {
         return name;
     }
-    std::string ext = name.substr(dot);
-    for (char& c : ext) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
+    const std::string ext = platform::AsciiLowered(name.substr(dot));
     return name.substr(0, dot) + (ext == ".gif" ? ".dxr" : ext == ".jpg" ? ".css" : ext);
 }
 

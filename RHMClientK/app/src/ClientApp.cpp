@@ -1,7 +1,5 @@
 #include "app/ClientApp.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
@@ -11,6 +9,7 @@
 #include "app/Startup.h"
 #include "app/Strings.h"
 #include "platform/Notice.h"
+#include "platform/PathResolver.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -38,7 +37,7 @@ bool ReadInstallationSettings(std::string* why)
     };
     CString commonDir;
     if (!reg.ReadString("CommonDir", commonDir)) return missing("CommonDir");
-    if (::chdir(commonDir) != 0) {
+    if (!platform::EnterFolder(commonDir.str())) {
         *why = "the installation folder " + commonDir.str() + " (CommonDir in " + file + ") cannot be entered";
         return false;
     }

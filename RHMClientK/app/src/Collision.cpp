@@ -9,12 +9,6 @@ struct Interval {
     float lo, hi;
 };
 
-Vec3 Cross(const Vec3& a, const Vec3& b)
-{
-    Vec3 r;
-    Vec3Cross(a, b, r);
-    return r;
-}
 Vec3 Sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vec3 Add(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 bool IsZero(const Vec3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
@@ -57,9 +51,9 @@ int TriangleBoxAxes(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Orient
     int n = 0;
     for (const Vec3* e : edges) axes[n++] = *e;
     const Vec3 t[3] = {Sub(p1, p0), Sub(p2, p1), Sub(p0, p2)};
-    axes[n++] = Cross(t[0], Sub(p2, p0));
+    axes[n++] = Vec3Cross(t[0], Sub(p2, p0));
     for (const Vec3& te : t)
-        for (const Vec3* e : edges) axes[n++] = Cross(te, *e);
+        for (const Vec3* e : edges) axes[n++] = Vec3Cross(te, *e);
     return n;
 }
 
@@ -115,7 +109,8 @@ int SegmentBoxOverlap(const Vec3& p, const Vec3& q, const BoxBounds& bounds)
     const OrientedBox box = FromBounds(bounds);
     const Vec3 seg[2] = {p, q};
     const Vec3 d = Sub(q, p);
-    const Vec3 axes[6] = {Cross(d, {1, 0, 0}), Cross(d, {0, 1, 0}), Cross(d, {0, 0, 1}), {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const Vec3 axes[6] = {
+        Vec3Cross(d, {1, 0, 0}), Vec3Cross(d, {0, 1, 0}), Vec3Cross(d, {0, 0, 1}), {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     for (const Vec3& axis : axes)
         if (!IsZero(axis) && Separated(Project(axis, seg, 2), Project(axis, box))) return 0;
     return 1;
@@ -125,7 +120,8 @@ int SegmentOrientedBoxOverlap(const Vec3& p, const Vec3& q, const OrientedBox& b
 {
     const Vec3 seg[2] = {p, q};
     const Vec3 d = Sub(q, p);
-    const Vec3 axes[6] = {Cross(d, box.edgeA), Cross(d, box.edgeB), Cross(d, box.edgeC), box.edgeA, box.edgeB, box.edgeC};
+    const Vec3 axes[6] = {
+        Vec3Cross(d, box.edgeA), Vec3Cross(d, box.edgeB), Vec3Cross(d, box.edgeC), box.edgeA, box.edgeB, box.edgeC};
     for (const Vec3& axis : axes)
         if (!IsZero(axis) && Separated(Project(axis, seg, 2), Project(axis, box))) return 0;
     return 1;
@@ -155,7 +151,7 @@ int OrientedBoxOverlap(const OrientedBox& a, const OrientedBox& b)
     for (const Vec3& e : ea) axes[n++] = e;
     for (const Vec3& e : eb) axes[n++] = e;
     for (const Vec3& x : ea)
-        for (const Vec3& y : eb) axes[n++] = Cross(x, y);
+        for (const Vec3& y : eb) axes[n++] = Vec3Cross(x, y);
     for (const Vec3& axis : axes)
         if (!IsZero(axis) && Separated(Project(axis, a), Project(axis, b))) return 0;
     return 1;
@@ -166,16 +162,16 @@ int TriangleTriangleOverlap(const Vec3& p0, const Vec3& p1, const Vec3& p2, cons
 {
     const Vec3 tp[3] = {p0, p1, p2}, tq[3] = {q0, q1, q2};
     const Vec3 ep[3] = {Sub(p1, p0), Sub(p2, p1), Sub(p0, p2)}, eq[3] = {Sub(q1, q0), Sub(q2, q1), Sub(q0, q2)};
-    const Vec3 np = Cross(ep[0], Sub(p2, p0)), nq = Cross(eq[0], Sub(q2, q0));
+    const Vec3 np = Vec3Cross(ep[0], Sub(p2, p0)), nq = Vec3Cross(eq[0], Sub(q2, q0));
     // Two normals, nine edge-edge crosses, and each edge crossed with its own normal.
     Vec3 axes[17];
     int n = 0;
     axes[n++] = np;
     axes[n++] = nq;
     for (const Vec3& a : ep)
-        for (const Vec3& b : eq) axes[n++] = Cross(a, b);
-    for (const Vec3& a : ep) axes[n++] = Cross(a, np);
-    for (const Vec3& b : eq) axes[n++] = Cross(b, nq);
+        for (const Vec3& b : eq) axes[n++] = Vec3Cross(a, b);
+    for (const Vec3& a : ep) axes[n++] = Vec3Cross(a, np);
+    for (const Vec3& b : eq) axes[n++] = Vec3Cross(b, nq);
     for (const Vec3& axis : axes)
         if (!IsZero(axis) && Separated(Project(axis, tp, 3), Project(axis, tq, 3))) return 0;
     return 1;
@@ -184,7 +180,8 @@ int TriangleTriangleOverlap(const Vec3& p0, const Vec3& p1, const Vec3& p2, cons
 float SegmentBoxEntryFraction(const Vec3& p, const Vec3& q, const OrientedBox& box)
 {
     const Vec3 d = Sub(q, p);
-    const Vec3 axes[6] = {Cross(d, box.edgeA), Cross(d, box.edgeB), Cross(d, box.edgeC), box.edgeA, box.edgeB, box.edgeC};
+    const Vec3 axes[6] = {
+        Vec3Cross(d, box.edgeA), Vec3Cross(d, box.edgeB), Vec3Cross(d, box.edgeC), box.edgeA, box.edgeB, box.edgeC};
     float result = 0.0f;
     for (const Vec3& axis : axes) {
         const float a = Vec3Dot(axis, p), b = Vec3Dot(axis, q);
@@ -225,7 +222,7 @@ float BoxSweepFraction(const OrientedBox& startBox, const OrientedBox& endBox, c
     for (const Vec3& e : es) axes[n++] = e;
     for (const Vec3& e : eo) axes[n++] = e;
     for (const Vec3& x : es)
-        for (const Vec3& y : eo) axes[n++] = Cross(x, y);
+        for (const Vec3& y : eo) axes[n++] = Vec3Cross(x, y);
     float result = -0.1f;
     Vec3 best{};
     for (const Vec3& axis : axes) {
@@ -247,7 +244,7 @@ float BoxSweepFraction(const OrientedBox& startBox, const OrientedBox& endBox, c
 
 float SegmentPlaneFraction(const Vec3& p, const Vec3& q, const Vec3& a, const Vec3& b, const Vec3& c)
 {
-    const Vec3 n = Cross(Sub(b, a), Sub(c, b));
+    const Vec3 n = Vec3Cross(Sub(b, a), Sub(c, b));
     const float denominator = Vec3Dot(n, Sub(p, q));
     if (denominator == 0.0f) return 1.0f;
     return Vec3Dot(n, Sub(p, a)) / denominator;
@@ -315,7 +312,7 @@ bool RayPolygonTest(TraceQuery& query, const Vec3* points, const Vec3& normal, i
     for (int i = 0; i < count; ++i) {
         const Vec3& a = points[i];
         const Vec3& b = points[(i + 1) % count];
-        if (Vec3Dot(Cross(Sub(b, a), Sub(candidate, a)), normal) < 0) return false;
+        if (Vec3Dot(Vec3Cross(Sub(b, a), Sub(candidate, a)), normal) < 0) return false;
     }
     query.nearest = ds;
     query.hitNormal = normal;
@@ -336,7 +333,7 @@ HRESULT MatrixLookAtRows(Matrix4x4& out, const Vec3& eye, const Vec3& at, const 
     if (Vec3Length(u) < 1e-6f) u = orthogonal({0, 0, 1}, forward.z);
     if (Vec3Length(u) < 1e-6f) return E_INVALIDARG;
     Vec3Normalize(u);
-    const Vec3 right = Cross(forward, u);
+    const Vec3 right = Vec3Cross(forward, u);
     out = Matrix4x4::Identity();
     const Vec3* rows[3] = {&right, &forward, &u};
     for (int r = 0; r < 3; ++r) {

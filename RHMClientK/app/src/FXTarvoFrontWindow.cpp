@@ -6,6 +6,7 @@
 
 #include "app/Strings.h"
 #include "platform/PathResolver.h"
+#include "platform/Seam.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXToolTip.h"
@@ -43,13 +44,13 @@ FXTarvoFrontWindow::FXTarvoFrontWindow(FXApp* app)
 {
     m_stockCursor = new FXCursor(app, kFrontStockCursor);
     m_busyCursor = LoadBusyCursor(app);
-    if (g_maker) {
-        FrontTravelBoxArgs args;
-        args.title = GetUiString(kTravelBoxTitle);
-        args.cursor = m_stockCursor;
-        m_box = g_maker(app, this, args);
-        if (m_box) m_box->SetBusyCursor(m_busyCursor);
-    }
+    FrontTravelBoxArgs args;
+    args.title = GetUiString(kTravelBoxTitle);
+    args.cursor = m_stockCursor;
+    const FrontTravelBoxMaker& maker =
+        platform::InstalledSeam(g_maker, "the front window's travel box maker (SetFrontTravelBoxMaker)");
+    m_box = maker(app, this, args);
+    if (m_box) m_box->SetBusyCursor(m_busyCursor);
     m_tip = new FXToolTip(app);
     m_tip->setBackColor(FXRGB(1, 1, 1));
 }

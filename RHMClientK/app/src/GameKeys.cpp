@@ -1,6 +1,7 @@
 #include "app/GameKeys.h"
 
 #include "app/GameWindow.h"
+#include "platform/Seam.h"
 
 namespace {
 GameKeyStateSource g_source = nullptr;
@@ -10,6 +11,6 @@ void SetGameKeyStateSource(GameKeyStateSource source) { g_source = source; }
 
 SHORT GetGameKeyState(int virtualKey)
 {
-    if (!g_gameWindow.gameActive || !g_gameWindow.viewHasKeyboard || !g_source) return 0;
-    return g_source(virtualKey);
+    if (!g_gameWindow.gameActive || !g_gameWindow.viewHasKeyboard) return 0;
+    return platform::InstalledSeam(g_source, "the game's key state (SetGameKeyStateSource)")(virtualKey);
 }

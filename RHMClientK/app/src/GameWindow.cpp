@@ -6,11 +6,12 @@
 #include "app/Startup.h"
 #include "app/Strings.h"
 #include "platform/Exception.h"
+#include "platform/Seam.h"
 
 GameWindowState g_gameWindow;
 
 namespace {
-GameWindowHooks g_hooks;
+IGameWindowHooks* g_hooks = nullptr;
 constexpr int kLaterBridgeFailure = 452; // language string shown when a later bridge run fails
 
 // Runs the pending ticks of this pass with the game update on the last. False when
@@ -79,7 +80,7 @@ void RunGameLoop(IGameCore& core, IGameHost& host)
         while (RunGamePass(core, host) == PassResult::goOn) {
         }
     } catch (const CException&) {
-        if (g_hooks.postMessage) g_hooks.postMessage(WM_CLOSE_REQUEST, 0, 0);
+        GameWindowHooks().Post(WM_CLOSE_REQUEST, 0, 0);
     }
     g_gameWindow.gameLoopRunning = false;
 }
@@ -87,27 +88,30 @@ void RunGameLoop(IGameCore& core, IGameHost& host)
 void RequestDisplaySwitch() { g_gameWindow.displaySwitchRequested = true; }
 void OnServerNotResponding() {}
 
-void SetGameWindowHooks(const GameWindowHooks& hooks) { g_hooks = hooks; }
+IGameWindowHooks& GameWindowHooks()
+{
+    return platform::InstalledSeam(g_hooks, "the game window's hooks (SetGameWindowHooks)");
+}
+void SetGameWindowHooks(IGameWindowHooks* hooks) { g_hooks = hooks; }
 
 void PostAppWindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (g_hooks.postMessage) g_hooks.postMessage(message, wParam, lParam);
+    GameWindowHooks().Post(message, wParam, lParam);
 }
 
 LRESULT GameWndProc(const WindowMessage& msg)
 {
-    auto toolkit = [&] { return g_hooks.toToolkit ? g_hooks.toToolkit(msg) : 0; };
-    auto byDefault = [&] { return g_hooks.defaultProc ? g_hooks.defaultProc(msg) : 0; };
-    auto trace = [&](const char* text) {
-        if (g_hooks.trace) g_hooks.trace(text);
-    };
+    IGameWindowHooks& hooks = GameWindowHooks();
+    auto toolkit = [&] { return hooks.ToToolkit(msg); };
+    auto byDefault = [&] { return hooks.DefaultProcedure(msg); };
+    auto trace = [&](const char* text) { hooks.Trace(text); };
 
     // The close hook sees every message first.
-    if (msg.message == WM_CLOSE_REQUEST && g_hooks.postMessage) g_hooks.postMessage(WM_CLOSE, 0, 0);
+    if (msg.message == WM_CLOSE_REQUEST) hooks.Post(WM_CLOSE, 0, 0);
 
     switch (msg.message) {
     case WM_DESTROY:
-        if (g_hooks.postMessage) g_hooks.postMessage(WM_QUIT, 0, 0);
+        hooks.Post(WM_QUIT, 0, 0);
         toolkit();
         return byDefault();
     case WM_SIZE: {
@@ -121,11 +125,11 @@ LRESULT GameWndProc(const WindowMessage& msg)
         g_gameWindow.gameActive = ((msg.wParam >> 16) & 0xFFFF) == 0;
         return byDefault();
     case WM_PAINT:
-        if (StartupSettings.windowedMode == 1 && g_hooks.repaint) g_hooks.repaint();
+        if (StartupSettings.windowedMode == 1) hooks.Repaint();
         return byDefault();
     case WM_CLOSE:
-        if (g_hooks.postMessage) g_hooks.postMessage(WM_FRONT_QUIT, 0, 0);
-        if (g_hooks.showQuitDialog) g_hooks.showQuitDialog();
+        hooks.Post(WM_FRONT_QUIT, 0, 0);
+        hooks.ShowQuitDialog();
         return 0;
     case WM_ACTIVATEAPP:
         g_gameWindow.gameActive = msg.wParam != 0 || g_gameWindow.keepActiveWhenInactive;
@@ -137,7 +141,7 @@ LRESULT GameWndProc(const WindowMessage& msg)
     case WM_COPYDATA:
         return HandleMessengerCopyData(msg.wParam, reinterpret_cast<const COPYDATASTRUCT*>(msg.lParam));
     case WM_KEYDOWN:
-        if (g_hooks.resetIdleTimer) g_hooks.resetIdleTimer();
+        hooks.ResetIdleTimer();
         toolkit();
         return byDefault();
     case WM_SYSCOMMAND:

@@ -13,6 +13,7 @@
 #include "app/ErrorBox.h"
 #include "app/LoadingScene.h"
 #include "platform/Clock.h"
+#include "platform/Seam.h"
 #include "radedoziraze/KWThread.h"
 
 namespace {
@@ -22,6 +23,11 @@ std::atomic<ILoadingRenderer*> g_renderer{nullptr};
 std::atomic<int> g_pictureCount{0};
 
 constexpr DWORD kPollMs = 10;
+
+ILoadingRenderer& LoadingRenderer()
+{
+    return platform::InstalledSeam(g_renderer.load(), "the loading pictures' renderer (SetLoadingRenderer)");
+}
 constexpr DWORD kFillColour = 0x010101;
 constexpr int kSpriteMode = 10;
 constexpr int kFrameW = 800, kFrameH = 600;
@@ -66,11 +72,11 @@ void CAnimationThread::Run()
     while (g_flags.frontPhase.load() && g_flags.animationRunning.load()) Sleep(kPollMs);
 
     g_flags.animationDrawing.store(true);
-    ILoadingRenderer* r = g_renderer.load();
-    if (!g_flags.animationRunning.load() || !r) {
+    if (!g_flags.animationRunning.load()) {
         g_flags.animationDrawing.store(false);
         return;
     }
+    ILoadingRenderer* r = &LoadingRenderer();
     r->FillRectangle(0, 0, kFrameW, kFrameH, kFillColour);
 
     auto centred = [&](int slot, int& x, int& y, int& w, int& h) {
@@ -140,12 +146,12 @@ void StartLoadingAnimation(const std::vector<std::string>& pictures, const Loadi
     g_flags.animationRunning = true;
     const int count = std::clamp(params.pictureCount, 0, std::min(kMaxPictures, static_cast<int>(pictures.size())));
     g_pictureCount = count;
-    ILoadingRenderer* r = g_renderer.load();
-    if (r && !g_flags.introPhase.load()) r->ShowMainWindow(false);
-    for (int k = 0; k < count && r; ++k) {
+    ILoadingRenderer& r = LoadingRenderer();
+    if (!g_flags.introPhase.load()) r.ShowMainWindow(false);
+    for (int k = 0; k < count; ++k) {
         const std::string name = pictures[static_cast<size_t>(k)].substr(0, kMaxPictureName);
-        r->LoadTexture(name.c_str(), kFirstPictureSlot + k);
-        r->TextureWidth(kFirstPictureSlot + k);
+        r.LoadTexture(name.c_str(), kFirstPictureSlot + k);
+        r.TextureWidth(kFirstPictureSlot + k);
     }
     AnimationThread().params = params;
     AnimationThread().params.pictureCount = count;
@@ -156,23 +162,22 @@ void StopLoadingAnimation()
 {
     g_flags.animationRunning = false;
     while (g_flags.animationDrawing.load()) Sleep(kPollMs);
-    ILoadingRenderer* r = g_renderer.load();
+    ILoadingRenderer& r = LoadingRenderer();
     const int count = g_pictureCount.exchange(0);
-    for (int k = 0; k < count && r; ++k) r->ReleaseTexture(kFirstPictureSlot + k);
+    for (int k = 0; k < count; ++k) r.ReleaseTexture(kFirstPictureSlot + k);
     if (g_flags.introPhase.exchange(false)) return;
-    if (r) r->ShowMainWindow(true);
+    r.ShowMainWindow(true);
 }
 
 void JoinLoadingAnimation() { AnimationThread().WaitUntilThreadEnd(INFINITE_WAIT); }
 
 void InitRenderer()
 {
-    ILoadingRenderer* r = g_renderer.load();
-    if (!r) return;
-    r->Init();
-    r->RenderPrimary();
-    r->SetTextFont();
-    r->SetForeground(150);
-    r->SetClipRectangle(0, 0, 800, 600);
-    r->Perspective(45.0f, 1.3333334f, -20.0f, -3000.0f);
+    ILoadingRenderer& r = LoadingRenderer();
+    r.Init();
+    r.RenderPrimary();
+    r.SetTextFont();
+    r.SetForeground(150);
+    r.SetClipRectangle(0, 0, 800, 600);
+    r.Perspective(45.0f, 1.3333334f, -20.0f, -3000.0f);
 }

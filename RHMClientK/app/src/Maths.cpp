@@ -26,13 +26,6 @@ void VectorScaleAdd(const Vec3& a, double s, const Vec3& b, Vec3& out)
     out = {static_cast<float>(a.x + s * b.x), static_cast<float>(a.y + s * b.y), static_cast<float>(a.z + s * b.z)};
 }
 
-void Vec3Cross(const Vec3& a, const Vec3& b, Vec3& out)
-{
-    const Vec3 r{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-    out = r;
-}
-
-float Vec3Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 void Vec3Subtract(const Vec3& a, const Vec3& b, Vec3& out) { out = {a.x - b.x, a.y - b.y, a.z - b.z}; }
 void Vec3Add(const Vec3& a, const Vec3& b, Vec3& out) { out = {a.x + b.x, a.y + b.y, a.z + b.z}; }
 void Vec3Copy(const Vec3& src, Vec3& dst) { dst = src; }
@@ -75,14 +68,6 @@ void AddPointToBounds(const Vec3& p, Vec3& mins, Vec3& maxs)
 {
     mins = {std::min(mins.x, p.x), std::min(mins.y, p.y), std::min(mins.z, p.z)};
     maxs = {std::max(maxs.x, p.x), std::max(maxs.y, p.y), std::max(maxs.z, p.z)};
-}
-
-float DotProduct(const Vec3& a, const Vec3& b) { return Vec3Dot(a, b); }
-
-Vec3& CrossProduct(const Vec3& a, const Vec3& b, Vec3& out)
-{
-    Vec3Cross(a, b, out);
-    return out;
 }
 
 // ---- angles -----------------------------------------------------------------------

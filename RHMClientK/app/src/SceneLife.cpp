@@ -10,6 +10,7 @@
 #include "app/YStream.h"
 #include "platform/Clock.h"
 #include "platform/QuitSignals.h"
+#include "platform/Seam.h"
 #include "radedoziraze/KWThread.h"
 
 namespace {
@@ -20,6 +21,8 @@ std::string g_failure;
 bool g_sceneAlive = false; // main thread only
 
 constexpr DWORD kSceneLifePollMs = 10;
+
+ISceneSteps& SceneSteps() { return platform::InstalledSeam(g_steps.load(), "the scene steps (SetSceneSteps)"); }
 
 class CLoaderThread : public CSimpleThread {
 public:
@@ -44,19 +47,18 @@ void CLoaderThread::Run()
         intro.delayMs = 100;
         intro.animMode = 0;
         StartLoadingAnimation({"Interface\\intro.gif", "Interface\\intro_ba.gif"}, intro, true);
-        if (ISceneSteps* s = g_steps.load()) {
-            using Step = void (ISceneSteps::*)();
-            for (Step step : {&ISceneSteps::LoadFurnitureBounds, &ISceneSteps::PreloadWorldResources,
-                              &ISceneSteps::InitGameScene, &ISceneSteps::ResetRainPhase,
-                              &ISceneSteps::LoadSelfIlluminationLists}) {
-                // The way out waits for this thread: a quit asked for meanwhile ends
-                // the loading between its steps, as no game will use the world.
-                if (platform::QuitRequested()) {
-                    flags.loaderStopped = true;
-                    break;
-                }
-                (s->*step)();
+        ISceneSteps& s = SceneSteps();
+        using Step = void (ISceneSteps::*)();
+        for (Step step :
+             {&ISceneSteps::LoadFurnitureBounds, &ISceneSteps::PreloadWorldResources, &ISceneSteps::InitGameScene,
+              &ISceneSteps::ResetRainPhase, &ISceneSteps::LoadSelfIlluminationLists}) {
+            // The way out waits for this thread: a quit asked for meanwhile ends
+            // the loading between its steps, as no game will use the world.
+            if (platform::QuitRequested()) {
+                flags.loaderStopped = true;
+                break;
             }
+            (s.*step)();
         }
     } catch (const std::exception& e) {
         // The main thread waits for loaderDone; a failed step must still set it, and
@@ -91,11 +93,10 @@ void SetSceneSteps(ISceneSteps* steps) { g_steps = steps; }
 void y_create_scene()
 {
     g_sceneAlive = true;
-    if (ISceneSteps* s = g_steps.load()) {
-        s->LoadIconTable();
-        s->CreateRenderView();
-        s->InitSoundDevice();
-    }
+    ISceneSteps& s = SceneSteps();
+    s.LoadIconTable();
+    s.CreateRenderView();
+    s.InitSoundDevice();
 }
 
 void y_start_thread()
@@ -132,7 +133,7 @@ bool y_finish_loading()
         return false;
     }
     // A world left half made by a quit gets no interface over it.
-    if (ISceneSteps* s = g_steps.load(); s && !GetLoadingFlags().loaderStopped.load()) s->CreateToolkitApp();
+    if (!GetLoadingFlags().loaderStopped.load()) SceneSteps().CreateToolkitApp();
     StopLoadingAnimation();
     return true;
 }
@@ -144,7 +145,7 @@ void y_shutdown_scene()
     LoaderThread().WaitUntilThreadEnd(INFINITE_WAIT);
     StopLoadingAnimation();
     JoinLoadingAnimation();
-    if (ISceneSteps* s = g_steps.load()) ReleaseScene(*s);
+    ReleaseScene(SceneSteps());
 }
 
 void y_shutdown_game()
@@ -156,9 +157,8 @@ void y_shutdown_game()
     // slots go with the renderer.
     GetLoadingFlags().animationRunning = false;
     JoinLoadingAnimation();
-    if (ISceneSteps* s = g_steps.load()) {
-        s->ModelCacheShutdownHook();
-        s->DeleteToolkitApp();
-        ReleaseScene(*s);
-    }
+    ISceneSteps& s = SceneSteps();
+    s.ModelCacheShutdownHook();
+    s.DeleteToolkitApp();
+    ReleaseScene(s);
 }

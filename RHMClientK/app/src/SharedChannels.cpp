@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/AvatarActions.h"
 #include "platform/AppFolders.h"
 #include "platform/Clock.h"
 #include "platform/Protect.h"
+#include "platform/Seam.h"
 #include "platform/Trace.h"
 #include "tarvofox/FXObject.h"
 
@@ -254,6 +256,10 @@ LONG NotifyMessenger(WPARAM wParam, DWORD code)
 
 bool StartMessenger() { return false; }
 
+IMessengerTargets& MessengerTargets()
+{
+    return platform::InstalledSeam(g_targets, "the messenger's targets (SetMessengerTargets)");
+}
 void SetMessengerTargets(IMessengerTargets* targets) { g_targets = targets; }
 
 LONG HandleMessengerCopyData(WPARAM, const COPYDATASTRUCT* record)
@@ -264,26 +270,27 @@ LONG HandleMessengerCopyData(WPARAM, const COPYDATASTRUCT* record)
     }
     const ULONGLONG code = record->dwData;
     if (code < 101 || code > 109) return 0;
-    if (!g_targets) return 1;
+    IMessengerTargets& targets = MessengerTargets();
+    platform::Trace("qvld: the messenger's code %u\n", static_cast<unsigned>(code));
     switch (code) {
     case 101:
-        if (g_targets->HasLocalCharacter()) g_targets->LocalCharacterHoldsFishingRod();
+        if (targets.HasLocalCharacter()) targets.LocalCharacterHoldsFishingRod();
         break;
     case 102:
-        if (g_targets->HasLocalCharacter() && !g_targets->LocalCharacterHoldsFishingRod())
-            g_targets->LocalCharacterChangeAction(0, 0);
+        if (targets.HasLocalCharacter() && !targets.LocalCharacterHoldsFishingRod())
+            targets.LocalCharacterChangeAction(kStandAction, 0);
         break;
     case 103: case 104: case 105: case 106:
-        if (g_targets->HasMainWindow()) g_targets->MainWindowMessengerNotify(static_cast<DWORD>(code), record->lpData);
+        if (targets.HasMainWindow()) targets.MainWindowMessengerNotify(static_cast<DWORD>(code), record->lpData);
         break;
     case 107: case 108:
-        if (g_targets->HasMainWindow()) g_targets->MainWindowMessengerNotify(static_cast<DWORD>(code), nullptr);
+        if (targets.HasMainWindow()) targets.MainWindowMessengerNotify(static_cast<DWORD>(code), nullptr);
         break;
     case 109:
-        if (g_targets->HasMainWindow()) {
-            g_targets->MainWindowRefreshHookA();
-            g_targets->MainWindowRefreshHookB();
-            g_targets->MainWindowRefreshHookC();
+        if (targets.HasMainWindow()) {
+            targets.MainWindowRefreshHookA();
+            targets.MainWindowRefreshHookB();
+            targets.MainWindowRefreshHookC();
         }
         break;
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/GameContext.h"
+#include "platform/Seam.h"
 #include "sound/YSoundDevice.h"
 
 namespace {
@@ -52,6 +53,8 @@ DWORD Play(LONG id, float volume, bool loop, bool positional)
     return static_cast<DWORD>(id);
 }
 
+ISoundOptions& Options() { return platform::InstalledSeam(g_options, "the sound options (SetSoundOptions)"); }
+
 } // namespace
 
 void SetSoundOptions(ISoundOptions* options) { g_options = options; }
@@ -91,26 +94,30 @@ DWORD PlaySoundId(LONG id, float volume, bool loop, bool positional) { return Pl
 
 DWORD PlayEffectScaled(LONG id, bool loop, bool positional)
 {
-    if (!g_options || !g_options->HasMainWindow()) return 0;
-    return Play(id, g_options->GetSoundValue(kChannelWorldMusic), loop, positional);
+    ISoundOptions& options = Options();
+    if (!options.HasMainWindow()) return 0;
+    return Play(id, options.GetSoundValue(kChannelWorldMusic), loop, positional);
 }
 
 DWORD PlaySoundScaled(LONG id, float volume, bool loop, bool positional)
 {
-    if (!g_options || !g_options->HasMainWindow() || !g_options->SoundSwitchOn()) return 0;
-    return Play(id, g_options->GetSoundValue(kChannelEffects) * volume, loop, positional);
+    ISoundOptions& options = Options();
+    if (!options.HasMainWindow() || !options.SoundSwitchOn()) return 0;
+    return Play(id, options.GetSoundValue(kChannelEffects) * volume, loop, positional);
 }
 
 void PlayMusicScaled(LONG id, bool loop, bool positional)
 {
-    if (!g_options || !g_options->HasMainWindow() || !g_options->SoundSwitchOn()) return;
-    Play(id, g_options->GetSoundValue(kChannelMusic), loop, positional);
+    ISoundOptions& options = Options();
+    if (!options.HasMainWindow() || !options.SoundSwitchOn()) return;
+    Play(id, options.GetSoundValue(kChannelMusic), loop, positional);
 }
 
 void PlayUiSound(LONG id, bool loop, bool positional)
 {
-    if (!g_options || !g_options->ToolkitReadyForSound() || !g_options->SoundSwitchOn()) return;
-    Play(id, g_options->GetSoundValue(kChannelInterface), loop, positional);
+    ISoundOptions& options = Options();
+    if (!options.ToolkitReadyForSound() || !options.SoundSwitchOn()) return;
+    Play(id, options.GetSoundValue(kChannelInterface), loop, positional);
 }
 
 LONG StopSoundId(LONG id)

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdarg>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ByteText.h"
 #include "platform/PathResolver.h"
 #include "platform/Trace.h"
 #include "radedoziraze/KWException.h"
@@ -39,7 +39,6 @@ std::FILE* OpenInstalled(const char* path, const char* mode)
 // digits or blanks, so double-byte text cannot start a word by accident.
 bool IsAsciiLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsAsciiDigit(int c) { return c >= '0' && c <= '9'; }
-bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 } // namespace
 
@@ -175,8 +174,7 @@ bool CYStream::OpenPack(const char* path)
         ReadBytes(name, 50);
         const LONG offset = ReadInt();
         if (m_overrun) break; // a directory cut short keeps the entries read so far
-        for (char* p = name; *p; ++p) *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
-        m_directory[name] = offset;
+        m_directory[platform::AsciiLowered(name)] = offset;
     }
     return true;
 }
@@ -193,9 +191,7 @@ void CYStream::ClosePack()
 bool CYStream::SeekPack(const char* name)
 {
     if (!name) return false;
-    std::string key(name);
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    auto it = m_directory.find(key);
+    auto it = m_directory.find(platform::AsciiLowered(name));
     // An offset outside the data is a broken pack, not a place to read from.
     if (it == m_directory.end() || it->second < 0 || it->second > m_length) return false;
     m_position = it->second;
@@ -244,7 +240,7 @@ LONG CYStream::ScanTextToken()
             ++g_tokenLineCount;
             continue;
         }
-        if (IsBlank(c)) continue;
+        if (platform::IsBlank(c)) continue;
         if (c == '/') {
             const int next = TextGet();
             if (next == '/') {

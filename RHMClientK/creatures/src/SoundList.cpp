@@ -1,6 +1,7 @@
 #include "creatures/SoundList.h"
 
 #include "creatures/EntitySupport.h"
+#include "platform/Seam.h"
 
 namespace {
 CSoundList* g_soundList = nullptr;
@@ -58,18 +59,29 @@ int CSoundList::Count(int list) const
     return n;
 }
 
-CSoundList* ActiveSoundList() { return g_soundList; }
+CSoundList& ActiveSoundList()
+{
+    return platform::InstalledSeam(g_soundList, "the creatures' sound list (SetActiveSoundList)");
+}
 void SetActiveSoundList(CSoundList* list) { g_soundList = list; }
-LONG SoundListActiveHead() { return g_soundList ? g_soundList->activeHead : -1; }
-LONG SoundListFreeHead() { return g_soundList ? g_soundList->freeHead : -1; }
+
+LONG SoundListActiveHead()
+{
+    CSoundList& list = ActiveSoundList();
+    list.Expire(GetGameTime());
+    return list.activeHead;
+}
+
+LONG SoundListFreeHead() { return ActiveSoundList().freeHead; }
 
 SoundRecord* SoundListRecord(LONG index)
 {
-    if (!g_soundList || index < 0 || index >= CSoundList::kRecords) return nullptr;
-    return &g_soundList->records[index];
+    CSoundList& list = ActiveSoundList();
+    if (index < 0 || index >= CSoundList::kRecords) return nullptr;
+    return &list.records[index];
 }
 
 void SoundListInsert(LONG kind, const Vector& origin, LONG volume, float duration)
 {
-    if (g_soundList) g_soundList->Insert(kind, origin, volume, duration, GetGameTime());
+    ActiveSoundList().Insert(kind, origin, volume, duration, GetGameTime());
 }

@@ -47,24 +47,24 @@ bool CInStage::RequestCreateObjectWithID(SSMACHINEID local, SSMACHINEID server, 
 
 bool CInStage::OnObjectCreated(SSMACHINEID sender, CEOClientObject* object)
 {
-    if (m_notices) m_notices->OnObjectCreated(sender, object);
+    Notices().OnObjectCreated(sender, object);
     return true;
 }
 
 bool CInStage::OnObjectDestroyed(SSMACHINEID sender, CEOClientObject* object)
 {
-    if (m_notices) m_notices->OnObjectDestroyed(sender, object);
+    Notices().OnObjectDestroyed(sender, object);
     return true;
 }
 
 bool CInStage::OnObjectMovedIn(CEOClientObject* object)
 {
-    if (m_notices) m_notices->OnObjectMovedIn(object);
+    Notices().OnObjectMovedIn(object);
     return true;
 }
 
 bool CInStage::OnObjectMovedOut(CEOClientObject* object)
 {
-    if (m_notices) m_notices->OnObjectMovedOut(object);
+    Notices().OnObjectMovedOut(object);
     return true;
 }

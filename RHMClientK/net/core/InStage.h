@@ -1,9 +1,11 @@
 // The stage: the game's object manager with the carriage that moves replication
 // messages and requests to the server as game remote calls. The notices about
-// mirrored objects go to the world, when one is attached.
+// mirrored objects go to what the program installs (the world's reactions); an object
+// mirrored before anything was installed stops the program naming the seam.
 #pragma once
 
 #include "core/ClientServices.h"
+#include "platform/Seam.h"
 #include "replica/EOClient.h"
 
 class CRHMClient;
@@ -17,6 +19,7 @@ public:
     void SetClient(CRHMClient* client) { m_client = client; }
     CRHMClient* GetClient() const { return m_client; }
     void SetNotices(rhmnet::IStageNotices* notices) { m_notices = notices; }
+    rhmnet::IStageNotices& Notices() { return platform::InstalledSeam(m_notices, "the stage's notices (SetNotices)"); }
 
     // The largest replication message that fits the call's byte array.
     static constexpr int kMaxMessageBytes = BYTEARRAY::kMaxBytes;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/AvatarActions.h"
 #include "app/GameContext.h"
 #include "objects/ActionTable.h"
 #include "objects/Character.h"
@@ -97,7 +98,7 @@ bool CYActionState::MoveCharacter(CYCharacter& c, DWORD input)
     if (input & kKeyRight) c.turnRate = -T[8] / (std::fabs(c.speed) * 0.008333334f + 1);
     if (input & kKeyUp) {
         c.speed += T[0 + t];
-        if ((c.actionFlags & 0x2) && c.currentAction != 13 && !(c.actionFlags & 0x20))
+        if ((c.actionFlags & 0x2) && c.currentAction != kSwimAction && !(c.actionFlags & 0x20))
             c.speed = std::min(c.speed * 1.5f, T[6 + t]);
         else
             c.speed = std::min(c.speed, T[4 + t]);
@@ -112,9 +113,9 @@ bool CYActionState::MoveCharacter(CYCharacter& c, DWORD input)
     }
 
     c.SetNextAction(c.posture == kPostureStanding ? 0 : (c.posture == kPostureSitting ? 4 : 11));
-    if (c.speed > T[4 + t] * 0.5f || std::fabs(c.turnRate) > T[8] * 0.5f) c.SetNextAction(1);
-    if (c.speed < -(T[4 + t] * 0.5f)) c.SetNextAction(2);
-    if (c.speed > T[4 + t] + (T[6 + t] - T[4 + t]) * 0.5f) c.SetNextAction(3);
+    if (c.speed > T[4 + t] * 0.5f || std::fabs(c.turnRate) > T[8] * 0.5f) c.SetNextAction(kWalkAction);
+    if (c.speed < -(T[4 + t] * 0.5f)) c.SetNextAction(kWalkBackAction);
+    if (c.speed > T[4 + t] + (T[6 + t] - T[4 + t]) * 0.5f) c.SetNextAction(kRunAction);
 
     if ((input & kKeyJump) && !(c.actionFlags & 0x20)) {
         const DWORD f = c.actionFlags;
@@ -153,7 +154,7 @@ bool CYActionState::MoveCharacter(CYCharacter& c, DWORD input)
         }
         c.SetNextAction(next);
     }
-    if (c.verticalSpeed > T[10 + t] * 0.5f) c.SetNextAction(10);
+    if (c.verticalSpeed > T[10 + t] * 0.5f) c.SetNextAction(kJumpAction);
     return true;
 }
 
@@ -241,10 +242,10 @@ void CYItemActionState::GetUp(CYCharacter& c, LONG mode)
     if (!clear) {
         c.position = p;
         c.flags &= ~static_cast<DWORD>(kCharBumped);
-        c.ChangeAction(0, false);
+        c.ChangeAction(kStandAction, false);
         return;
     }
-    c.ChangeAction(0, true);
+    c.ChangeAction(kStandAction, true);
 }
 
 void CYCharacter::SteerTowardIdealPosition()
@@ -254,12 +255,10 @@ void CYCharacter::SteerTowardIdealPosition()
                      (idealPosition.z - position.z) * 10.0f};
     const float length = std::sqrt(slide.x * slide.x + slide.y * slide.y + slide.z * slide.z);
     float wanted = length;
-    if (nextAction == 0 || nextAction == 1 || nextAction == 12)
-        wanted = 1.5f * m[4];
-    else if (nextAction == 3)
-        wanted = 1.2f * m[6];
+    if (nextAction == kStandAction || nextAction == kWalkAction || nextAction == 12) wanted = 1.5f * m[4];
+    else if (nextAction == kRunAction) wanted = 1.2f * m[6];
     // Nothing to rescale at the ideal position: there the slide simply stops.
     const float scale = length > 0 ? wanted / length : 0.0f;
     slideVelocity = {slide.x * scale, slide.y * scale, slide.z * scale};
-    if (currentAction == 0 && length > 0.5f * m[4]) ChangeAction(3, false);
+    if (currentAction == kStandAction && length > 0.5f * m[4]) ChangeAction(kRunAction, false);
 }

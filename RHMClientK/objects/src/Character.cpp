@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/AvatarActions.h"
 #include "app/GameContext.h"
 #include "objects/ActionTable.h"
 #include "objects/CharacterScene.h"
@@ -229,17 +230,17 @@ void CYCharacter::EnterNextAction()
 void CYCharacter::PostureFromAction()
 {
     switch (currentAction) {
-    case 0:
-    case 5:
+    case kStandAction:
+    case kTiredStandAction:
         posture = kPostureStanding;
         flags &= ~static_cast<DWORD>(kCharOnFurniture);
         break;
-    case 4:
-    case 9:
+    case kSitAction:
+    case kTiredSitAction:
         posture = kPostureSitting;
         flags |= kCharOnFurniture;
         break;
-    case 11:
+    case kLieAction:
         posture = kPostureLying;
         flags |= kCharOnFurniture;
         break;
@@ -273,8 +274,7 @@ LONG CYCharacter::ApplyAction(LONG action, bool immediate)
     const bool mayLeave = StateFinished(CurrentState()) || immediate;
     if (nextAction != currentAction && mayLeave)
         EnterNextAction();
-    else if (action == 10 && currentAction == 10 && mayLeave)
-        EnterNextAction(); // a jump again
+    else if (action == kJumpAction && currentAction == kJumpAction && mayLeave) EnterNextAction(); // a jump again
     if (immediate && animator) animator->Advance(0.2f);
     PostureFromAction();
     return currentAction;
@@ -359,7 +359,7 @@ bool CYCharacter::DrawSelf(IObjectView& view)
     ICharacterScene& scene = CharacterScene();
     if (SinksInWater(scene.IsWater(p.x, p.y) && scene.GroundHeight(p.x, p.y) + 10 > p.z)) {
         p.z -= 90;
-        if ((actionFlags & 0x40000) && currentAction == 13) p.z -= 70;
+        if ((actionFlags & 0x40000) && currentAction == kSwimAction) p.z -= 70;
         if (slot10 && !riding) slot10->ShowOnCharacter(*this);
         if (riding && ride) {
             handAttachMode = 0;
@@ -369,7 +369,7 @@ bool CYCharacter::DrawSelf(IObjectView& view)
             if (actionFlags & 0x20000) p.z += 160;
         }
     } else {
-        if (ride && currentAction != 10 && !rod) {
+        if (ride && currentAction != kJumpAction && !rod) {
             handAttachMode = 0;
             slot10->ShowOnCharacter(*this);
             if (riding) {
@@ -408,7 +408,7 @@ bool CYCharacter::DrawSelf(IObjectView& view)
     }
     if (castsShadow && posture == kPostureStanding) {
         const Matrix4x4 m = view.GraphicRootMatrix(*graphic);
-        view.DrawGroundShadow(localBox, m, currentAction == 10 ? jumpStartHeight : p.z);
+        view.DrawGroundShadow(localBox, m, currentAction == kJumpAction ? jumpStartHeight : p.z);
     }
     flags &= ~static_cast<DWORD>(kCharOverlayDrawn);
     if (flags & kLabelFlags) DrawOverlay(view);

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <map>
 
+#include "app/AvatarActions.h"
 #include "app/GameContext.h"
+#include "platform/Seam.h"
 
 namespace {
 
@@ -37,7 +39,10 @@ float BalloonFrameTime() { return GetGameContext()->drawTime; }
 
 } // namespace
 
-IBalloonCanvas* BalloonCanvas() { return g_canvas; }
+IBalloonCanvas& BalloonCanvas()
+{
+    return platform::InstalledSeam(g_canvas, "the chat balloons' canvas (SetBalloonCanvas)");
+}
 void SetBalloonCanvas(IBalloonCanvas* canvas) { g_canvas = canvas; }
 
 // ---- chat balloons --------------------------------------------------------------------
@@ -70,7 +75,7 @@ void CYChatBalloonItemObject::Layout(const char* text)
 {
     width = -1;
     lineCount = 0;
-    IBalloonCanvas* canvas = g_canvas;
+    IBalloonCanvas& canvas = BalloonCanvas();
     const int length = text ? static_cast<int>(std::strlen(text)) : 0;
     auto emit = [&](int from, int to, int lineWidth) {
         // Lines past the table's 25 are dropped.
@@ -90,9 +95,9 @@ void CYChatBalloonItemObject::Layout(const char* text)
             space = -1;
             continue;
         }
-        int next = canvas ? canvas->NextChar(text, length, pos) : pos + 1;
+        int next = canvas.NextChar(text, length, pos);
         if (next <= pos || next > length) next = pos + 1;
-        int w = canvas ? canvas->TextWidth(text + pos, next - pos) : 6 * (next - pos);
+        int w = canvas.TextWidth(text + pos, next - pos);
         if (w <= 4) w = 4;
         // A character that does not fit starts the next line, from the word it is in
         // when the line has a space before it; one wider than the whole line stands
@@ -100,7 +105,7 @@ void CYChatBalloonItemObject::Layout(const char* text)
         if (lineWidth + w > kWrapWidth && pos > start) {
             if (space > start && text[pos] != ' ') {
                 emit(start, space, widthBeforeSpace);
-                const int spaceWidth = canvas ? std::max(4, canvas->TextWidth(text + space, 1)) : 6;
+                const int spaceWidth = std::max(4, canvas.TextWidth(text + space, 1));
                 lineWidth -= widthBeforeSpace + spaceWidth;
                 start = space + 1;
             } else {
@@ -124,35 +129,33 @@ void CYChatBalloonItemObject::Layout(const char* text)
     }
     if (pos > start) emit(start, pos, lineWidth);
     if (width < 0) width = 0;
-    lineHeight = (canvas ? canvas->FontHeight() : 12) + 1;
+    lineHeight = canvas.FontHeight() + 1;
     height = lineCount * lineHeight + 1;
 
     shiftX = shiftY = 0;
-    if (kind == 0 || !canvas || !owner) return;
+    if (kind == 0 || !owner) return;
     // Kept inside the screen as it is now, for the balloon's life.
-    Vec3 p = canvas->GraphicPosition(*owner);
+    Vec3 p = canvas.GraphicPosition(*owner);
     p.z += 120.0f;
     int sx = 0, sy = 0;
-    canvas->Project(p, sx, sy);
+    canvas.Project(p, sx, sy);
     const int top = sy - height;
-    if (sx + width > canvas->ScreenWidth())
-        shiftX = canvas->ScreenWidth() - width - sx;
+    if (sx + width > canvas.ScreenWidth()) shiftX = canvas.ScreenWidth() - width - sx;
     else if (sx < 0)
         shiftX = -sx;
-    if (sy > canvas->ScreenHeight())
-        shiftY = canvas->ScreenHeight() - sy;
+    if (sy > canvas.ScreenHeight()) shiftY = canvas.ScreenHeight() - sy;
     else if (top < 0)
         shiftY = -top;
 }
 
 bool CYChatBalloonItemObject::DrawSelf(IObjectView& view)
 {
-    IBalloonCanvas* canvas = g_canvas;
-    if (canvas && owner && canvas->IsDrawingPrimary() && !(flags & kHiddenFlag) &&
-        (owner->IsKindOf(kNonPlayerKind) || !canvas->IsHidden(*owner))) {
+    IBalloonCanvas& canvas = BalloonCanvas();
+    if (owner && canvas.IsDrawingPrimary() && !(flags & kHiddenFlag) &&
+        (owner->IsKindOf(kNonPlayerKind) || !canvas.IsHidden(*owner))) {
         int sx = 0, sy = 0;
-        canvas->Project(canvas->Anchor(*owner), sx, sy);
-        const int sw = canvas->ScreenWidth(), sh = canvas->ScreenHeight();
+        canvas.Project(canvas.Anchor(*owner), sx, sy);
+        const int sw = canvas.ScreenWidth(), sh = canvas.ScreenHeight();
         int x = sx, top = sy - height;
         if (kind == 0) {
             // A yell sign is pushed back into the screen every frame.
@@ -166,37 +169,37 @@ bool CYChatBalloonItemObject::DrawSelf(IObjectView& view)
         const int left = x + width / 6, right = x + 5 * width / 6;
         const int tailX = std::min(std::max(sx + 20, left), right);
         const bool flip = tailX < sx;
-        const bool swear = lineCount > 0 && !canvas->SwearText().empty() && lines[0] == canvas->SwearText();
+        const bool swear = lineCount > 0 && !canvas.SwearText().empty() && lines[0] == canvas.SwearText();
         const int e = swear ? 3 : 1;
         const int b = top + height + e;
         const KindStyle& style = StyleOf(kind);
 
-        canvas->SetColour(swear ? 0xFF010101 : 0xFF5A5A5A);
-        canvas->FillRoundRect(x - 3, top - e, width + 6, height + 2 * e - 1, 4);
+        canvas.SetColour(swear ? 0xFF010101 : 0xFF5A5A5A);
+        canvas.FillRoundRect(x - 3, top - e, width + 6, height + 2 * e - 1, 4);
         if (style.stem) {
-            canvas->FillRect(tailX, b - 1, 6, 7);
-            canvas->FillRect(tailX - 2, b + 7, 5, 2);
+            canvas.FillRect(tailX, b - 1, 6, 7);
+            canvas.FillRect(tailX - 2, b + 7, 5, 2);
         }
-        canvas->SetColour(style.outline);
-        canvas->SetLineStyle(style.lineStyle);
-        if (kind == 0) canvas->OutlineRoundRect(x - 4, top - e - 1, width + 8, height + 2 * e + 1, 5, -1, 0);
-        canvas->OutlineRoundRect(x - 3, top - e, width + 6, height + 2 * e - 1, 4, tailX, 5);
+        canvas.SetColour(style.outline);
+        canvas.SetLineStyle(style.lineStyle);
+        if (kind == 0) canvas.OutlineRoundRect(x - 4, top - e - 1, width + 8, height + 2 * e + 1, 5, -1, 0);
+        canvas.OutlineRoundRect(x - 3, top - e, width + 6, height + 2 * e - 1, 4, tailX, 5);
         for (int step = 0; step < style.arcSteps; ++step) {
             const int y = b + step;
             if (!flip) {
-                canvas->Arc(tailX - 5, y, 10, 10, kPi / 2, kPi);
-                canvas->Arc(tailX - 5, y, 5, 10, kPi / 2, kPi);
+                canvas.Arc(tailX - 5, y, 10, 10, kPi / 2, kPi);
+                canvas.Arc(tailX - 5, y, 5, 10, kPi / 2, kPi);
             } else {
-                canvas->Arc(tailX + 10, y, 10, 10, -kPi / 2, -kPi);
-                canvas->Arc(tailX + 10, y, 5, 10, -kPi / 2, -kPi);
+                canvas.Arc(tailX + 10, y, 10, 10, -kPi / 2, -kPi);
+                canvas.Arc(tailX + 10, y, 5, 10, -kPi / 2, -kPi);
             }
         }
-        canvas->SetLineStyle(0);
-        canvas->SetColour(0xFF000000);
+        canvas.SetLineStyle(0);
+        canvas.SetColour(0xFF000000);
         for (int i = 0; i < lineCount; ++i)
-            canvas->Text(x, top + i * lineHeight + 4 - (swear ? 1 : 0), lines[i].data(),
-                         static_cast<int>(lines[i].size()), style.textColour, style.effect);
-        canvas->SetLineStyle(0);
+            canvas.Text(x, top + i * lineHeight + 4 - (swear ? 1 : 0), lines[i].data(),
+                        static_cast<int>(lines[i].size()), style.textColour, style.effect);
+        canvas.SetLineStyle(0);
     }
     return CYItemObject::DrawSelf(view);
 }
@@ -248,8 +251,8 @@ CYItemObject* SvBalloonItemObject::Clone() const
 
 bool SvBalloonItemObject::DrawSelf(IObjectView& view)
 {
-    IBalloonCanvas* canvas = g_canvas;
-    if (!canvas || !canvas->IsDrawingPrimary()) return true; // the walk goes on to the first child
+    IBalloonCanvas& canvas = BalloonCanvas();
+    if (!canvas.IsDrawingPrimary()) return true; // the walk goes on to the first child
     const CYGameContext& ctx = *GetGameContext();
     const float now = ctx.drawTime;
     const float dt = ctx.drawTime - ctx.prevDrawTime;
@@ -262,11 +265,11 @@ bool SvBalloonItemObject::DrawSelf(IObjectView& view)
     int sx = 0, sy = 0;
     if (kind == 0) {
         position.z += first ? 30.0f : 6.0f;
-        canvas->Project(position, sx, sy);
-        canvas->Sprite("pany", frame, sx, sy, 0xFF00FFFF);
+        canvas.Project(position, sx, sy);
+        canvas.Sprite("pany", frame, sx, sy, 0xFF00FFFF);
         if (text[0])
-            canvas->Text(sx + canvas->SpriteWidth("pany"), sy + 10, text, static_cast<int>(std::strlen(text)), 0xFF00FFFF,
-                         956);
+            canvas.Text(sx + canvas.SpriteWidth("pany"), sy + 10, text, static_cast<int>(std::strlen(text)), 0xFF00FFFF,
+                        956);
         if (now - lastStep >= 0.01f) {
             frame = static_cast<BYTE>((frame + 1) % 4);
             lastStep = now;
@@ -274,13 +277,13 @@ bool SvBalloonItemObject::DrawSelf(IObjectView& view)
         finished = now - start > 1.0f;
     } else if (kind == 1 || kind == 2) {
         position.z += first ? 175.0f : (kind == 1 ? 40.0f : 10.0f) * dt;
-        canvas->Project(position, sx, sy);
-        canvas->Text(sx + 13, sy, text, static_cast<int>(std::strlen(text)), 0xFF00FFFF, 956);
-        canvas->FacingSquare("light", 0, position, 0.5f);
-        canvas->FacingSquare(picture.c_str(), 0, position, 0.5f);
+        canvas.Project(position, sx, sy);
+        canvas.Text(sx + 13, sy, text, static_cast<int>(std::strlen(text)), 0xFF00FFFF, 956);
+        canvas.FacingSquare("light", 0, position, 0.5f);
+        canvas.FacingSquare(picture.c_str(), 0, position, 0.5f);
         finished = now - start > (kind == 1 ? 1.0f : 5.0f);
     } else if (kind >= 3 && kind <= 13) {
-        if (canvas->LocalAction() == 56) {
+        if (canvas.LocalAction() == kFishFightAction) {
             finished = true;
         } else {
             if (first) {
@@ -292,14 +295,14 @@ bool SvBalloonItemObject::DrawSelf(IObjectView& view)
                 position.z += rise;
             } else {
                 if (owner) {
-                    const Vec3 o = canvas->GraphicPosition(*owner);
+                    const Vec3 o = canvas.GraphicPosition(*owner);
                     position.x = o.x;
                     position.y = o.y;
                 }
                 if (kind == 10) position.z -= 40.0f * dt;
             }
-            canvas->FacingSquare("skilleffect", (kind - 3) * 7 + frame, Vec3{position.x, position.y, position.z + 40.0f},
-                                 1.5f);
+            canvas.FacingSquare("skilleffect", (kind - 3) * 7 + frame, Vec3{position.x, position.y, position.z + 40.0f},
+                                1.5f);
             if (now - lastStep >= 0.13f) {
                 frame = static_cast<BYTE>((frame + 1) % 7);
                 lastStep = now;
@@ -322,7 +325,7 @@ SvBalloonItemObject* CreatePresentBalloon(CYBaseObject* owner, const char* text,
     auto* balloon = new SvBalloonItemObject("presentballoon");
     balloon->owner = owner;
     balloon->kind = kind;
-    if (owner && g_canvas) balloon->position = g_canvas->GraphicPosition(*owner);
+    if (owner) balloon->position = BalloonCanvas().GraphicPosition(*owner);
     // At most 42 bytes, never half a double-byte character.
     const char* t = text ? text : "";
     size_t n = 0;

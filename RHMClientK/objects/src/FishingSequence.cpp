@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/AvatarActions.h"
 #include "app/GameContext.h"
 #include "objects/ActionTable.h"
 #include "objects/Character.h"
@@ -104,7 +105,7 @@ CYFishRodItemObject* CYCharacter::HeldRod() const
 void CYCharacter::Prepare2Fish(CYFishRodItemObject* rod)
 {
     Trace("1. Prepare2Fish...\n");
-    ChangeAction(53, true);
+    ChangeAction(kFishReadyAction, true);
     if (rod && heldItem != rod) {
         delete heldItem;
         heldItem = rod;
@@ -138,7 +139,7 @@ void CYCharacter::ThrowFishRod()
     Trace("2. ThrowFishRod...\n");
     CYFishRodItemObject* rod = HeldRod();
     if (Entering(*this, 54)) PlayNear(*this, rod && rod->sizeClass == 1 && IsLocalCharacter() ? kSoundCastBig : kSoundCastSmall);
-    ChangeAction(54, false);
+    ChangeAction(kFishCastAction, false);
     if (rod) {
         rod->SetRodModel(0);
         rod->ShowFloat(false);
@@ -227,7 +228,7 @@ void CYCharacter::WaitForfish(const Vec3& castPoint)
         Splash(castPoint, 40.0f, 5);
         PlayNear(*this, kSoundSplash);
     }
-    ChangeAction(55, true);
+    ChangeAction(kFishWaitAction, true);
     CYFishRodItemObject* rod = HeldRod();
     if (rod) {
         rod->ShowLine(false);
@@ -250,7 +251,7 @@ void CYCharacter::PullNPush()
 {
     Trace("4. PullNPush...\n");
     if (Entering(*this, 56)) PlayNear(*this, kSoundBite);
-    ChangeAction(56, false);
+    ChangeAction(kFishFightAction, false);
     CYFishRodItemObject* rod = HeldRod();
     if (rod) {
         rod->ShowFloat(true);
@@ -290,7 +291,7 @@ void CYCharacter::PullFishRod(LONG fish, LONG continueFlag)
             rod->lineLength = rod->tipPosition.z - rod->castPoint.z;
         }
     }
-    ChangeAction(57, true);
+    ChangeAction(kFishPullAction, true);
     if (rod) {
         rod->ShowLine(false);
         rod->ShowFloat(false);
@@ -315,7 +316,7 @@ void CYCharacter::PullFishRod(LONG fish, LONG continueFlag)
 
 void CYCharacter::EndFishing()
 {
-    if (currentAction == 54 || currentAction == 55 || currentAction == 56) {
+    if (currentAction == kFishCastAction || currentAction == kFishWaitAction || currentAction == kFishFightAction) {
         PullFishRod(-1, 1);
         return;
     }
@@ -335,7 +336,7 @@ void CYCharacter::EndFishing()
         if (g_local.chargeSound) host.StopSound(kSoundCharge);
         g_local.chargeSound = false;
     }
-    ChangeAction(0, true);
+    ChangeAction(kStandAction, true);
     if (rod && heldItem == rod) {
         heldItem = nullptr;
         delete rod;
@@ -351,10 +352,10 @@ bool CYFishActionState::HandleInput(CYCharacter& c, DWORD input)
     const DWORD fresh = input & ~prev;
     const DWORD released = prev & ~input;
     switch (c.currentAction) {
-    case 53: {
+    case kFishReadyAction: {
         MoveCharacter(c, input & static_cast<DWORD>(kKeyLeft | kKeyRight));
         c.speed = 0;
-        c.SetNextAction(53);
+        c.SetNextAction(kFishReadyAction);
         if (input & static_cast<DWORD>(kKeyUp | kKeyDown)) {
             c.EndFishing();
             return true;
@@ -379,8 +380,8 @@ bool CYFishActionState::HandleInput(CYCharacter& c, DWORD input)
         }
         return true;
     }
-    case 55: {
-        c.SetNextAction(55);
+    case kFishWaitAction: {
+        c.SetNextAction(kFishWaitAction);
         if (fresh & kKeyJump) {
             c.PullFishRod(-1, 0);
             return true;
@@ -414,15 +415,15 @@ bool CYFishActionState::HandleInput(CYCharacter& c, DWORD input)
         }
         return true;
     }
-    case 56:
-        c.SetNextAction(56);
+    case kFishFightAction:
+        c.SetNextAction(kFishFightAction);
         if (fresh & kKeyJump)
             host.Pull();
         else if (released & kKeyJump)
             host.StopPull();
         return true;
-    case 54:
-    case 57:
+    case kFishCastAction:
+    case kFishPullAction:
         c.turnRate = 0;
         g_local.wallBase = host.Milliseconds();
         return true;
@@ -435,7 +436,7 @@ bool CYFishActionState::OnSequenceEnd(CYAnimator& animator)
     auto* c = dynamic_cast<CYCharacter*>(animator.boundObject);
     if (!c || !c->IsLocalCharacter()) return false;
     CYFishRodItemObject* rod = c->HeldRod();
-    if (action == 54) {
+    if (action == kFishCastAction) {
         if (rod && rod->castValid) {
             c->WaitForfish(rod->castPoint);
         } else {
@@ -444,7 +445,7 @@ bool CYFishActionState::OnSequenceEnd(CYAnimator& animator)
         }
         return true;
     }
-    if (action == 57) {
+    if (action == kFishPullAction) {
         if (rod && rod->continueFlag == 1)
             c->EndFishing();
         else

@@ -23,7 +23,8 @@ CYNode* g_itemPointNode = nullptr;
 ReplicatedPlayers CollectReplicatedPlayers()
 {
     ReplicatedPlayers out;
-    auto* client = dynamic_cast<InStage_Client::CEOClient*>(GetObjectReplicas());
+    // Only the client's own manager keeps the players' collections.
+    auto* client = dynamic_cast<InStage_Client::CEOClient*>(&ObjectReplicas());
     if (!client) return out;
     out.self = static_cast<DWORD>(client->GetLocalMachineID());
     for (auto coll : {InStage_Client::CEOClient::collPlayers, InStage_Client::CEOClient::collPrivData,

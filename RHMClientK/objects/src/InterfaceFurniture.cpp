@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/AvatarActions.h"
 #include "app/ErrorBox.h"
 #include "app/GameContext.h"
 #include "objects/Character.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr float kInterfaceQuarterTurn = 1.5707964f;
 constexpr LONG kFirstRoomWorld = 9999;
 constexpr LONG kInterfaceFurnitureClick = 60;
-constexpr LONG kPlayInstrumentAction = 58;
 constexpr float kMenuStepSeconds = 0.5f;
 
 bool IsInstrumentKind(int kind) { return kind == 37 || kind == 38; }

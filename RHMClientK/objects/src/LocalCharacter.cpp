@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/AvatarActions.h"
 #include "app/Collision.h"
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
@@ -94,8 +95,8 @@ float CYLocalCharacter::TickSeconds()
 
 float CYLocalCharacter::Lift() const
 {
-    if (currentAction == 71) return 82.5f;
-    if (currentAction >= 73 && currentAction <= 78) return 150;
+    if (currentAction == kLowMountAction) return 82.5f;
+    if (currentAction >= kFirstTallMountAction && currentAction <= kLastRideAction) return 150;
     return 75;
 }
 
@@ -174,13 +175,13 @@ void CYLocalCharacter::Update()
 
     conditionAverage = static_cast<float>(condition[0] + condition[1] + condition[2]) / 3.0f;
     tired = conditionAverage < 50 ? 1 : 0;
-    if (currentAction == 15 || currentAction == 16 || !s_collapseArmed) {
+    if (currentAction == kCollapseAction || currentAction == kStandingCollapseAction || !s_collapseArmed) {
         collapseTime = ctx.drawTime + conditionAverage * 0.2f;
         s_collapseArmed = true;
     }
     if (CYActionState* state = CurrentState()) state->HandleInput(*this, ctx.keys);
-    if (conditionAverage < 20 && ctx.drawTime > collapseTime) ChangeAction(15, false);
-    if (LengthXY(slideVelocity) > 5) SetNextAction(1);
+    if (conditionAverage < 20 && ctx.drawTime > collapseTime) ChangeAction(kCollapseAction, false);
+    if (LengthXY(slideVelocity) > 5) SetNextAction(kWalkAction);
     if (nextAction != currentAction) {
         const CYActionState* state = CurrentState();
         if (!state || state->finished) {
@@ -188,7 +189,7 @@ void CYLocalCharacter::Update()
             PostureFromAction();
         }
     }
-    if (currentAction == 0 && facedCharacter) {
+    if (currentAction == kStandAction && facedCharacter) {
         const Vec3& f = facedCharacter->position;
         TurnToward({f.x - position.x, f.y - position.y, f.z - position.z});
     }
@@ -258,7 +259,9 @@ void CYLocalCharacter::Collide(int mode)
     bool terrain = false;
     Vec3 slope{0, 0, 0};
     if (!hit && Outdoors()) {
-        const float tz = currentAction == 71 ? 82 : (currentAction >= 73 && currentAction <= 78 ? 150 : 75);
+        const float tz = currentAction == kLowMountAction
+                             ? 82
+                             : (currentAction >= kFirstTallMountAction && currentAction <= kLastRideAction ? 150 : 75);
         const float cx = (cb.max.x - cb.min.x) * s.x * 0.75f / 2, cy = (cb.max.y - cb.min.y) * s.y * 0.75f / 2;
         const float cz = (cb.max.z - cb.min.z) * s.z * 0.75f / 2;
         const OrientedBox low = TurnedBox({position.x, position.y, position.z + tz}, cx, cy, cz, azimuth);
@@ -344,7 +347,9 @@ void CYLocalCharacter::UpdateGround()
 {
     if (flags & kCharOnFurniture) return;
     const float dt = TickSeconds();
-    const float drop = currentAction == 71 ? 180 : (currentAction >= 73 && currentAction <= 78 ? 120 : 200);
+    const float drop = currentAction == kLowMountAction
+                           ? 180
+                           : (currentAction >= kFirstTallMountAction && currentAction <= kLastRideAction ? 120 : 200);
     const Vec3 s = GraphicScale(graphic);
     const BoxBounds& cb = collisionBox;
     const float hx = std::max(0.0f, (cb.max.x - cb.min.x) * s.x * 0.4f / 2), hy = std::max(0.0f, (cb.max.y - cb.min.y) * s.y * 0.4f / 2);
@@ -390,7 +395,7 @@ Vec3 CYLocalCharacter::PredictPosition(float e) const
 
 bool CYLocalCharacter::SinksInWater(bool water)
 {
-    const BYTE now = water && currentAction != 10 ? 1 : 0;
+    const BYTE now = water && currentAction != kJumpAction ? 1 : 0;
     if (now != inWater) PlaceScene().PlaySoundEffect(now ? 41 : 42);
     inWater = now;
     return now != 0;

@@ -39,9 +39,8 @@ constexpr float kMaxTurn[2] = {2.3726f, 2.268f};
 
 CEOClientObject* FindReplica(DWORD id)
 {
-    CEOClientBase* client = GetObjectReplicas();
     CEOClientObject* o = nullptr;
-    if (!client || client->GetObjectA(MakeObjectId(id), &o) != EO_SUCCESS) return nullptr;
+    if (ObjectReplicas().GetObjectA(MakeObjectId(id), &o) != EO_SUCCESS) return nullptr;
     return o;
 }
 
@@ -236,7 +235,8 @@ int UpdatePartnerItems(const std::vector<DWORD>& ids)
 
 void UpdateDealBox(DWORD self)
 {
-    auto* client = dynamic_cast<CEOClient*>(GetObjectReplicas());
+    // Only the client's own manager keeps the deal sessions.
+    auto* client = dynamic_cast<CEOClient*>(&ObjectReplicas());
     if (!client) return;
     CEOClientIterBase it(client->GetColl(CEOClient::collDeals));
     while (it.Next()) {

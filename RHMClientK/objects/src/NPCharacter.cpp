@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/AvatarActions.h"
 #include "app/GameContext.h"
 #include "app/Strings.h"
 #include "objects/CharacterScene.h"
@@ -61,7 +62,7 @@ void CYNPCharacter::SpeakThink()
 {
     auto say = [this](int text) {
         CreateChatBalloon(1, this, GetUiString(text));
-        ChangeAction(39, false);
+        ChangeAction(kTalkAction, false);
     };
     switch (speechState) {
     case -1: return;
@@ -74,7 +75,7 @@ void CYNPCharacter::SpeakThink()
         break;
     default: break;
     }
-    SetNextAction(0);
+    SetNextAction(kStandAction);
     speechState = -1;
     nextThinkTime = 1e38f;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "app/AvatarActions.h"
 #include "app/GameContext.h"
 #include "app/GameWindow.h"
 #include "app/UiFormat.h"
@@ -256,8 +257,8 @@ void ReplayAction(CYRemoteCharacter& ch, const PlayerCast& cast)
     const FishingStateRecord record = DecodeFishingState(cast.GetHavings());
     if (ch.currentAction == mapped) {
         ch.fishResync = false;
-        if (mapped == 53 && record.valid && record.fishIndex == -1 && ch.fishOnHook) ch.fishResync = true;
-        if (mapped == 55 && record.state1 != ch.rodState) ch.fishResync = true;
+        if (mapped == kFishReadyAction && record.valid && record.fishIndex == -1 && ch.fishOnHook) ch.fishResync = true;
+        if (mapped == kFishWaitAction && record.state1 != ch.rodState) ch.fishResync = true;
     } else {
         ch.fishResync = true;
     }
@@ -265,10 +266,11 @@ void ReplayAction(CYRemoteCharacter& ch, const PlayerCast& cast)
         delete ch.heldItem;
         ch.heldItem = nullptr;
     }
-    if (wanted < 53 || wanted > 57) {
+    if (wanted < kFishReadyAction || wanted > kFishPullAction) {
         LONG action = wanted;
-        if ((wanted == 0 || wanted == 4) && Length(ch.slideVelocity) > 40) action = 1; // moving: walking
-        ch.ApplyAction(action, wanted == 58);
+        if ((wanted == kStandAction || wanted == kSitAction) && Length(ch.slideVelocity) > 40)
+            action = kWalkAction; // moving
+        ch.ApplyAction(action, wanted == kPlayInstrumentAction);
         return;
     }
     if (!ch.fishResync) return;
@@ -282,7 +284,7 @@ void ReplayAction(CYRemoteCharacter& ch, const PlayerCast& cast)
     // The angler's own steps replayed: the character's action, the rod's form, the
     // float and the splash as the angler's client shows them.
     switch (wanted) {
-    case 53:
+    case kFishReadyAction:
         if (record.fishIndex != -1)
             if (CYItemObject* fish = CloneByIndex(kFishKind, record.fishIndex)) {
                 if (!fish->AttachTo({clone, record.castPoint})) clone->AttachChild(fish);
@@ -291,13 +293,13 @@ void ReplayAction(CYRemoteCharacter& ch, const PlayerCast& cast)
             }
         ch.Prepare2Fish(rod);
         break;
-    case 54: ch.ThrowFishRod(); break;
-    case 55:
+    case kFishCastAction: ch.ThrowFishRod(); break;
+    case kFishWaitAction:
         ch.WaitForfish(record.castPoint);
         if (rod) rod->SetStage(record.state1, record.state2);
         ch.rodState = record.state1;
         break;
-    case 56:
+    case kFishFightAction:
         if (rod) rod->castPoint = record.castPoint;
         ch.PullNPush();
         break;
@@ -309,7 +311,7 @@ void ReplayAction(CYRemoteCharacter& ch, const PlayerCast& cast)
     // A fresh rod joins the replay at this step: it takes the form and the cast point
     // the angler's rod has there (straight while getting ready, bent once cast).
     if (rod) {
-        rod->SetRodModel(wanted == 53 ? 1 : 0);
+        rod->SetRodModel(wanted == kFishReadyAction ? 1 : 0);
         rod->castPoint = record.castPoint;
     }
 }

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "app/AvatarActions.h"
 #include "app/ErrorBox.h"
 #include "objects/Character.h"
 #include "objects/FurnitureHost.h"
@@ -11,9 +12,7 @@ namespace {
 
 constexpr float kSeatQuarterTurn = 1.5707964f;
 constexpr LONG kSitSound = 44;
-constexpr LONG kSitAction = 4;
 constexpr LONG kLieSound = 8;
-constexpr LONG kLieAction = 11;
 constexpr DWORD kPlaceBits[2] = {1, 2};
 constexpr const char* kBedLookupFailed = "EOGetObject ::  CYBedFurnitureItemObject::SetEOInstanceID has problem";
 

@@ -22,6 +22,7 @@
 #include "objects/PlaceScene.h"
 #include "objects/TreeTable.h"
 #include "platform/Clock.h"
+#include "platform/Seam.h"
 #include "radedoziraze/EOClientBase.h"
 #include "replica/EOClient.h"
 #include "replica/Furniture.h"
@@ -44,6 +45,8 @@ namespace {
 constexpr LONG kFishTug = 56;
 GamePassClock g_clock = nullptr;
 RenderViewCameraScene g_cameraScene;
+IWorldServerCalls* g_worldServerCalls = nullptr;
+IWorldMainWindow* g_worldMainWindow = nullptr;
 
 float Now() { return g_clock ? g_clock() : GameSeconds(); }
 
@@ -108,56 +111,32 @@ public:
     void StopSound(LONG id) override { StopSoundId(id); }
     void SetSoundVolume(LONG handle, float volume, bool music) override { ::SetSoundVolume(handle, volume, music); }
 
-    // The server, while the client is connected; without a connection every call
-    // fails as a transport failure would.
-    CString UserName() override { return server ? server->UserName() : CString(); }
+    // The server over the program's connection.
+    CString UserName() override { return WorldServerCalls().UserName(); }
     bool GetPlayerPrivilege(const CString& user, DWORD& result, bool& anywhere) override
     {
         result = 0;
-        return server && server->GetPlayerPrivilege(user, result, anywhere);
+        return WorldServerCalls().GetPlayerPrivilege(user, result, anywhere);
     }
     bool PlaceObject(DWORD id, const Vec3& p, float angle, DWORD& result) override
     {
         result = 0;
-        return server && server->PlaceObject(id, p, angle, result);
+        return WorldServerCalls().PlaceObject(id, p, angle, result);
     }
     bool MoveItemIntoInventory(DWORD id, const CString& user, DWORD& result) override
     {
         result = 0;
-        return server && server->MoveItemIntoInventory(id, user, result);
+        return WorldServerCalls().MoveItemIntoInventory(id, user, result);
     }
     // What a world change does to the main window, when there is one.
-    bool HasMainWindow() override { return window && window->HasMainWindow(); }
-    void DeselectObject() override
-    {
-        if (window) window->DeselectObject();
-    }
-    void ForgetObject(CYBaseObject* object) override
-    {
-        if (window) window->ForgetObject(object);
-    }
-    void ShowNotice(int kind, const char* text) override
-    {
-        if (window) window->ShowNotice(kind, text);
-    }
-    void CloseInteriorDialogs() override
-    {
-        if (window) window->CloseInteriorDialogs();
-    }
-    void OnWorldKind(bool outdoor) override
-    {
-        if (window) window->OnWorldKind(outdoor);
-    }
-    void ShowChatBar() override
-    {
-        if (window) window->ShowChatBar();
-    }
-    void HideDialogs() override
-    {
-        if (window) window->HideDialogs();
-    }
-    IWorldServerCalls* server = nullptr;
-    IWorldMainWindow* window = nullptr;
+    bool HasMainWindow() override { return WorldMainWindow().HasMainWindow(); }
+    void DeselectObject() override { WorldMainWindow().DeselectObject(); }
+    void ForgetObject(CYBaseObject* object) override { WorldMainWindow().ForgetObject(object); }
+    void ShowNotice(int kind, const char* text) override { WorldMainWindow().ShowNotice(kind, text); }
+    void CloseInteriorDialogs() override { WorldMainWindow().CloseInteriorDialogs(); }
+    void OnWorldKind(bool outdoor) override { WorldMainWindow().OnWorldKind(outdoor); }
+    void ShowChatBar() override { WorldMainWindow().ShowChatBar(); }
+    void HideDialogs() override { WorldMainWindow().HideDialogs(); }
 };
 GameWorldHost g_worldHost;
 
@@ -227,8 +206,16 @@ void DeleteCharacter(CYCharacter* c)
 
 } // namespace
 
-void SetWorldServerCalls(IWorldServerCalls* calls) { g_worldHost.server = calls; }
-void SetWorldMainWindow(IWorldMainWindow* window) { g_worldHost.window = window; }
+IWorldServerCalls& WorldServerCalls()
+{
+    return platform::InstalledSeam(g_worldServerCalls, "the world's server calls (SetWorldServerCalls)");
+}
+void SetWorldServerCalls(IWorldServerCalls* calls) { g_worldServerCalls = calls; }
+IWorldMainWindow& WorldMainWindow()
+{
+    return platform::InstalledSeam(g_worldMainWindow, "the world's main window (SetWorldMainWindow)");
+}
+void SetWorldMainWindow(IWorldMainWindow* window) { g_worldMainWindow = window; }
 
 void SetGamePassClock(GamePassClock clock) { g_clock = clock; }
 GamePassClock CurrentGamePassClock() { return g_clock; }

@@ -13,7 +13,7 @@
 #include "creatures/Creatures.h"
 #include "objects/FlowerItems.h"
 #include "objects/FurnitureObject.h"
-#include "platform/CString.h"
+#include "platform/ByteText.h"
 #include "scene/ItemFiles.h"
 
 ItemNumbering g_itemNumbering;
@@ -30,8 +30,6 @@ bool IsFurnitureKind(LONG k)
     default: return false;
     }
 }
-
-bool EqualNoCase(const std::string& a, const char* b) { return CString(a).CompareNoCase(b) == 0; }
 
 class RecordReader {
 public:
@@ -76,7 +74,7 @@ public:
         if (file.empty()) return nullptr;
         const size_t dot = file.find('.');
         if (dot == std::string::npos) return res.LoadInterfaceIcon(file.c_str(), false);
-        const bool gif = EqualNoCase(file.substr(dot + 1), "gif");
+        const bool gif = platform::EqualsNoCase(file.substr(dot + 1), "gif");
         return res.LoadInterfaceIcon(file.substr(0, dot).c_str(), gif);
     }
     FXIcon* Icon(const std::string& file, bool gif) { return file.empty() ? nullptr : res.LoadInterfaceIcon(file.c_str(), gif); }
@@ -578,7 +576,7 @@ Built BuildFish(RecordReader& r, LONG number)
     std::vector<FXIcon*> icons{r.IconByExtension(icon)};
     for (LONG i = 0; i < frames && r.Ok(); ++i) icons.push_back(r.IconByExtension(r.Str()));
     const ItemAttachRecord a = AttachWithIcons(std::move(icons));
-    const LONG slot = model.empty() || EqualNoCase(model, "null") ? -1 : r.Model(model);
+    const LONG slot = model.empty() || platform::EqualsNoCase(model, "null") ? -1 : r.Model(model);
     auto fish = std::make_unique<CYFishItemObject>(name.c_str(), frames, &a, slot);
     fish->fishValue = value;
     fish->fishNumber = number;

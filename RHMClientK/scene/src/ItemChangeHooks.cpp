@@ -123,8 +123,7 @@ void CItemChangeHooks::Fish_OnChange_durability(Fish& f)
 void CItemChangeHooks::Money_OnChange_amount(Money& m)
 {
     // Only the user's own money shows as gold; other players' amounts are theirs.
-    const CEOClientBase* replicas = GetObjectReplicas();
     const SSMACHINEID owner = m.GetSubject();
-    const bool own = owner == SSMACHINEID::None || (replicas && owner == replicas->GetLocalMachineID());
+    const bool own = owner == SSMACHINEID::None || owner == ObjectReplicas().GetLocalMachineID();
     if (own) PlayerServicesUi().SetGold(m.GetAmount());
 }

@@ -44,14 +44,6 @@ void DrawChain(CYBaseObject* first, IObjectView& view)
         if (o->DrawSelf(view) && o->firstChild) DrawChain(o->firstChild, view);
 }
 
-// The snow pass of the models reads the installed scene.
-bool WeatherOfScene(WorldWeather& out)
-{
-    out.weatherFlags = SceneHooks().Weather();
-    out.worldNumber = SceneHooks().WorldNumber();
-    return true;
-}
-
 } // namespace
 
 Vec3 Vec3Min(const Vec3& a, const Vec3& b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
@@ -81,13 +73,10 @@ CYWorld::CYWorld(IWorldHost& host) : KindOf("World"), m_host(&host)
     cells = new QuadtreeCell[kQuadtreeCells];
     BuildTree();
     GetGameContext()->world = this;
-    SetSceneHooks(this);
-    SetWorldWeatherAccessor(WeatherOfScene);
 }
 
 CYWorld::~CYWorld()
 {
-    if (RemoveSceneHooks(*this)) SetWorldWeatherAccessor(nullptr);
     if (GetGameContext()->world == this) GetGameContext()->world = nullptr;
     ClearTree();
     delete[] cells;

@@ -53,6 +53,12 @@ LONG CWorldCreatures::CellValue(float x, float y) const
     return Outdoors(w) ? w->GetCellValue(x, y) : -1;
 }
 
+CSoundList& CWorldCreatures::NewSoundList()
+{
+    m_sounds.Initialise(static_cast<int>(GetGameContext()->maxClients));
+    return m_sounds;
+}
+
 bool CWorldCreatures::IsOutdoor() const { return SceneIsOutdoor(); }
 LONG CWorldCreatures::EnvironmentKeyIndex() const { return ClockEnvironmentKeyIndex(); }
 LONG CWorldCreatures::PlaySoundLoop(LONG soundId, float volume) { return PlayAmbientLoop(soundId, volume); }

@@ -4,6 +4,7 @@
 
 #include <tarvofl/tarvofl.h>
 
+#include "app/AvatarActions.h"
 #include "app/Collision.h"
 #include "app/GameContext.h"
 #include "objects/Character.h"
@@ -82,7 +83,7 @@ bool CProgramCharacterStage::MakePreview(int slot, int baseModel, int skin, cons
     c->SetBodySize(bodySize, true);
     // The skin shows every place again, the worn items and the defaults.
     SetCharacterSkinType(skin >= 0 && skin < 3 ? skin : 0, c);
-    c->ChangeAction(0, true);
+    c->ChangeAction(kStandAction, true);
     m_previews[static_cast<size_t>(slot)] = c;
     return true;
 }
@@ -115,7 +116,7 @@ void CProgramCharacterStage::DrawPreview(int slot, float x, float y, float angle
     c->azimuth = angle;
     RenderViewObjectView view(*g_renderView);
     c->Draw(view);
-    c->SetNextAction(0);
+    c->SetNextAction(kStandAction);
 }
 
 void CProgramCharacterStage::EndStage()

@@ -7,6 +7,7 @@
 #include "app/UiFormat.h"
 #include "tarvofox/FXAccelTable.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXFrame.h"

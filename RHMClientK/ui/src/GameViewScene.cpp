@@ -13,6 +13,7 @@
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
 #include "objects/RenderViewObjectView.h"
+#include "platform/Seam.h"
 #include "scene/GamePass.h"
 #include "scene/World.h"
 #include "world/Frame.h"
@@ -87,18 +88,28 @@ void CContextLocalCharacter::TraceCharacters(TraceQuery& trace, IObjectView& vie
         if (entry.second) entry.second->TraceTest(trace, view);
 }
 
-CGameViewScene::CGameViewScene(IObjectView* view, RaySource ray) : m_view(view), m_ray(std::move(ray)) {}
+CGameViewScene::CGameViewScene(ILocalCharacterActions& local, UseCheck canUse, IObjectView* view, RaySource ray)
+    : m_local(local), m_canUse(std::move(canUse)), m_view(view), m_ray(std::move(ray))
+{
+}
 
 CGameViewScene::~CGameViewScene() = default;
+
+namespace {
+
+// The game makes its render view before the main window and lets it go after it.
+CRenderView& GameRenderView()
+{
+    return platform::InstalledSeam(GetGameContext()->renderView, "the game's render view (CreateRenderView)");
+}
+
+} // namespace
 
 // The render view comes and goes with the scene: the view over it follows it.
 IObjectView& CGameViewScene::View()
 {
-    // Without a render view nothing is drawn, seen or hit.
-    static NullObjectView none;
     if (m_view) return *m_view;
-    CRenderView* rv = GetGameContext()->renderView;
-    if (!rv) return none;
+    CRenderView* rv = &GameRenderView();
     if (!m_ownView || m_boundView != rv) {
         m_ownView = std::make_unique<RenderViewObjectView>(*rv);
         m_boundView = rv;
@@ -109,9 +120,7 @@ IObjectView& CGameViewScene::View()
 bool CGameViewScene::Ray(int x, int y, Vec3& p, Vec3& q)
 {
     if (m_ray) return m_ray(x, y, p, q);
-    CRenderView* rv = GetGameContext()->renderView;
-    if (!rv) return false;
-    rv->UnprojectRay(x, y, p, q);
+    GameRenderView().UnprojectRay(x, y, p, q);
     return true;
 }
 
@@ -134,10 +143,8 @@ IViewScene::Hit CGameViewScene::Pick(int x, int y, int mode)
                     {std::max(p.x, q.x), std::max(p.y, q.y), std::max(p.z, q.z)}};
     IObjectView& view = View();
     if (CYWorld* world = GetGameContext()->world) world->TraceTest(trace, view);
-    if (m_local) {
-        if (CYBaseObject* self = m_local->Character()) self->TraceTest(trace, view);
-        m_local->TraceCharacters(trace, view);
-    }
+    if (CYBaseObject* self = m_local.Character()) self->TraceTest(trace, view);
+    m_local.TraceCharacters(trace, view);
     const Vec3 end = trace.hitObject ? trace.hitPoint : q;
     hit.point[0] = end.x;
     hit.point[1] = end.y;
@@ -147,7 +154,7 @@ IViewScene::Hit CGameViewScene::Pick(int x, int y, int mode)
     hit.object = o;
     hit.kind = o->GetTypeCode();
     hit.otherPlayer = o->IsKindOf(CLASS_PLAYER) && !o->IsKindOf(CLASS_LOCALPLAYER);
-    hit.usable = m_canUse && m_canUse(o, mode);
+    hit.usable = m_canUse(o, mode);
     return hit;
 }
 
@@ -166,7 +173,7 @@ void CGameViewScene::Deselect(void* object)
     if (o->IsKindOf(CLASS_ITEM)) {
         o->flags &= ~kItemHighlight;
     } else if (o->IsKindOf(CLASS_PLAYER) && !o->IsKindOf(CLASS_LOCALPLAYER)) {
-        if (m_local) m_local->ReleaseHover(*o);
+        m_local.ReleaseHover(*o);
         o->flags &= ~kLabelHighlight;
     }
 }
@@ -180,38 +187,32 @@ void CGameViewScene::Use(void* object)
         o->Use(0, 0, 0, 0);
         return;
     }
-    CYBaseObject* self = m_local ? m_local->Character() : nullptr;
+    CYBaseObject* self = m_local.Character();
     o->Use(self ? self->id : 0, 0, 0, 0);
 }
 
 void CGameViewScene::Interact(void* object)
 {
     CYBaseObject* o = Object(object);
-    CYBaseObject* self = m_local ? m_local->Character() : nullptr;
+    CYBaseObject* self = m_local.Character();
     if (o) o->Interact(self ? self->id : 0, 0, 0, 0);
 }
 
-void CGameViewScene::WalkTo(const float point[3], bool run)
-{
-    if (m_local) m_local->WalkTo(ToVec(point), run);
-}
+void CGameViewScene::WalkTo(const float point[3], bool run) { m_local.WalkTo(ToVec(point), run); }
 
 void CGameViewScene::WalkToAvatar(void* avatar, bool run)
 {
-    if (m_local && avatar) m_local->WalkToAvatar(*Object(avatar), run);
+    if (avatar) m_local.WalkToAvatar(*Object(avatar), run);
 }
 
 void CGameViewScene::GoThenAct(void* object, const float point[3], bool run)
 {
-    if (m_local && object) m_local->GoThenAct(*Object(object), ToVec(point), run);
+    if (object) m_local.GoThenAct(*Object(object), ToVec(point), run);
 }
 
-bool CGameViewScene::HoldingFishRod() { return m_local && m_local->HoldingFishRod(); }
+bool CGameViewScene::HoldingFishRod() { return m_local.HoldingFishRod(); }
 
-void CGameViewScene::ResetIdleTimer()
-{
-    if (m_local) m_local->ResetIdleTimer();
-}
+void CGameViewScene::ResetIdleTimer() { m_local.ResetIdleTimer(); }
 
 IViewScene::ItemCursor CGameViewScene::CursorOf(void* item)
 {
@@ -318,7 +319,7 @@ bool CGameViewScene::RayMeetsBox(int x, int y, const OrientedBox& box)
 
 float CGameViewScene::DistanceToLocal(void* object)
 {
-    CYBaseObject* self = m_local ? m_local->Character() : nullptr;
+    CYBaseObject* self = m_local.Character();
     CYBaseObject* o = Object(object);
     if (!self || !o) return 1e9f;
     const Vec3 a = NodePosition(*self), b = NodePosition(*o);
@@ -381,7 +382,7 @@ bool CGameViewScene::OpensInterior(void* item)
 
 bool CGameViewScene::FishState(FishLines& lines)
 {
-    const CYFishRodItemObject* rod = m_local ? m_local->HeldRod() : nullptr;
+    const CYFishRodItemObject* rod = m_local.HeldRod();
     if (!rod || !rod->hookedFish) return false;
     lines.a[0] = rod->castPoint.x;
     lines.a[1] = rod->castPoint.y;

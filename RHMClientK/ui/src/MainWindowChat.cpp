@@ -18,8 +18,10 @@
 #include "objects/Character.h"
 #include "objects/ChatBalloon.h"
 #include "objects/FurnitureHost.h"
+#include "objects/LocalCharacter.h"
 #include "objects/ObjectKinds.h"
 #include "objects/OtherPlayers.h"
+#include "platform/Seam.h"
 #include "replica/Players.h"
 #include "scene/World.h"
 #include "tarvofox/FXApp.h"
@@ -34,14 +36,13 @@ constexpr DWORD kHiddenObjectFlag = 0x80000;
 constexpr int kMessageTitleString = 35;
 constexpr int kObjectBalloonKind = 1; // what an item says: a plain speech balloon
 
-ChatAvatars g_avatars;
+IChatAvatars* g_avatars = nullptr;
 
-CYCharacter* LocalAvatar() { return g_avatars.local ? g_avatars.local() : nullptr; }
+CYCharacter* LocalAvatar() { return ChatAvatars().Local(); }
 
 CYCharacter* AvatarOf(SSMACHINEID machine)
 {
-    if (g_avatars.byMachine)
-        if (CYCharacter* c = g_avatars.byMachine(machine)) return c;
+    if (CYCharacter* c = ChatAvatars().ByMachine(machine)) return c;
     // The user's own lines come back with this machine's id.
     if (g_client && machine != SSMACHINEID::None && machine == g_client->Stage().GetLocalMachineID()) return LocalAvatar();
     return nullptr;
@@ -104,7 +105,16 @@ private:
 
 } // namespace
 
-void SetChatAvatars(ChatAvatars avatars) { g_avatars = std::move(avatars); }
+IChatAvatars& ChatAvatars() { return platform::InstalledSeam(g_avatars, "the chat's avatars (SetChatAvatars)"); }
+void SetChatAvatars(IChatAvatars* avatars) { g_avatars = avatars; }
+
+CYCharacter* CSceneChatAvatars::Local() { return g_localCharacter; }
+
+CYCharacter* CSceneChatAvatars::ByMachine(SSMACHINEID machine)
+{
+    const auto it = g_playerCharacters.find(static_cast<DWORD>(machine));
+    return it != g_playerCharacters.end() ? it->second : nullptr;
+}
 
 CMainWindowChat::CMainWindowChat(FXTarvoMainWindow& window, FXApp* app, chat::IChatCalls* calls)
     : m_window(&window), m_app(app)

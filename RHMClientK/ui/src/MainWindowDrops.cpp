@@ -39,9 +39,8 @@ bool Overlap(const BoxBounds& a, const BoxBounds& b)
 
 CYBaseObject* MainWindowDropGame::PickAt(FXint x, FXint y, Vec3& hitPoint)
 {
-    IViewScene* scene = ViewScene();
-    if (!scene) return nullptr;
-    const IViewScene::Hit hit = scene->Pick(x, y, 0);
+    IViewScene& scene = ViewScene();
+    const IViewScene::Hit hit = scene.Pick(x, y, 0);
     hitPoint = {hit.point[0], hit.point[1], hit.point[2]};
     auto* object = static_cast<CYBaseObject*>(hit.object);
     // The ground is no object to put something on or into.
@@ -54,9 +53,9 @@ CYBaseObject* MainWindowDropGame::PickAt(FXint x, FXint y, Vec3& hitPoint)
 CYBaseObject* MainWindowDropGame::BoxTrace(CYItemObject* object, FXint x, FXint y, Vec3& hitPoint)
 {
     CYWorld* world = World();
-    IViewScene* scene = ViewScene();
-    if (!world || !scene || !object) return nullptr;
-    const IViewScene::Hit hit = scene->Pick(x, y, 0);
+    IViewScene& scene = ViewScene();
+    if (!world || !object) return nullptr;
+    const IViewScene::Hit hit = scene.Pick(x, y, 0);
     hitPoint = {hit.point[0], hit.point[1], hit.point[2]};
     const BoxBounds& local = object->localBox;
     if (!(local.min.x < local.max.x)) return nullptr;

@@ -22,7 +22,7 @@
 #include "objects/OtherPlayers.h"
 #include "scene/GamePass.h"
 #include "scene/World.h"
-#include "tarvofox/FXLabel.h"
+#include "tarvofox/FXButtonEx.h"
 #include "ui/DialogPlaces.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "widgets/WidgetPictures.h"

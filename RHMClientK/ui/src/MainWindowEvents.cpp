@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
-#include <strings.h>
 
+#include "app/AvatarActions.h"
 #include "app/GameContext.h"
 #include "app/UiFormat.h"
+#include "platform/ByteText.h"
 
 namespace {
 constexpr LONG kShopZoneThatLocks = 20012;
@@ -14,11 +15,6 @@ constexpr int kFirstResultString = 1398, kOwnResultString = 1410, kOtherResultSt
 constexpr int kLevelOneString = 1369, kOwnerString = 317, kLocationRefusedString = 251;
 constexpr int kReasonStrings[] = {757, 758, 949, 999, 1000};
 constexpr DWORD kFirstResultBit = 0x10, kLastResultBit = 0x4000;
-
-bool SameNameIgnoringCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && ::strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
-}
 } // namespace
 
 std::string WarpCommandForZone(LONG zone)
@@ -173,15 +169,14 @@ RPCRESULT CMainWindowEvents::ShowPlayerBalloon(SSMACHINEID, SSMACHINEID, const S
 RPCRESULT CMainWindowEvents::FishingResultNotice(SSMACHINEID, SSMACHINEID, const DWORD& flags, const CString& name)
 {
     if (!m_host->HasAvatar() || !m_host->HoldingFishingRod()) return rhmrpc::RPC_OK;
-    if (flags >= 128 && flags <= 16384 && m_host->AvatarAction() == 55) m_host->RecastFishingRod(flags);
+    if (flags >= 128 && flags <= 16384 && m_host->AvatarAction() == kFishWaitAction) m_host->RecastFishingRod(flags);
     if (flags & 0x10) m_host->SetFishBaitBonus(5);
     if (flags & 0x20) m_host->SetFishRodBonus(50);
     if (flags & 0x40) m_host->SetFishSkillRange(std::min(m_host->AvatarLevel() + 60, 99));
     const std::string result = m_host->UiString(FishingResultString(flags));
-    const std::string line =
-        SameNameIgnoringCase(name.str(), m_host->AvatarName())
-            ? FormatUiTextOrValues(m_host->UiString(kOwnResultString), {result})
-            : FormatUiTextOrValues(m_host->UiString(kOtherResultString), {name.str(), result});
+    const std::string line = platform::EqualsNoCase(name.str(), m_host->AvatarName())
+                                 ? FormatUiTextOrValues(m_host->UiString(kOwnResultString), {result})
+                                 : FormatUiTextOrValues(m_host->UiString(kOtherResultString), {name.str(), result});
     m_host->HistoryLine(line);
     return rhmrpc::RPC_OK;
 }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "app/AvatarActions.h"
 #include "app/ErrorBox.h"
 #include "app/GameContext.h"
 #include "app/GameKeys.h"
@@ -19,6 +20,7 @@
 #include "objects/LocalCharacter.h"
 #include "objects/ObjectKinds.h"
 #include "objects/OtherPlayers.h"
+#include "platform/ByteText.h"
 #include "platform/Clock.h"
 #include "scene/GamePass.h"
 #include "scene/World.h"
@@ -33,11 +35,6 @@ namespace {
 constexpr SSMACHINEID kHobbiesNone = SSMACHINEID::None;
 
 std::string UserIdOf(const CYCharacter& c) { return std::string(c.labelText, strnlen(c.labelText, 50)); }
-
-bool SameIgnoringCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
-}
 
 TarotAvatar AvatarOf(DWORD machine, const CYCharacter& c) { return TarotAvatar{machine, UserIdOf(c), c.LabelName()}; }
 
@@ -60,7 +57,7 @@ bool CMainWindowTarotHost::SelectedAvatar(TarotAvatar& avatar)
 bool CMainWindowTarotHost::AvatarOfUser(const std::string& userId, TarotAvatar& avatar)
 {
     for (const auto& [machine, player] : g_playerCharacters) {
-        if (!player || !SameIgnoringCase(UserIdOf(*player), userId)) continue;
+        if (!player || !platform::EqualsNoCase(UserIdOf(*player), userId)) continue;
         avatar = AvatarOf(machine, *player);
         return true;
     }
@@ -111,7 +108,7 @@ void CMainWindowInstrumentHost::LeaveFurniture()
 {
     if (!g_localCharacter) return;
     g_localCharacter->LeaveFurniture();
-    g_localCharacter->ChangeAction(0, true);
+    g_localCharacter->ChangeAction(kStandAction, true);
 }
 
 namespace {

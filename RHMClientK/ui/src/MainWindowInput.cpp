@@ -12,6 +12,7 @@
 #include "objects/ObjectKinds.h"
 #include "scene/World.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/DialogPlaces.h"
@@ -120,7 +121,7 @@ long FXTarvoMainWindow::onBarTimer(FXObject*, FXSelector sel, void*)
     const FXuint id = FXSELID(sel);
     if (id == ID_PICK_TIMER) {
         // Nothing in the game starts it; it picks what is under the pointer.
-        if (IViewScene* scene = ViewScene()) m_hovered = scene->Pick(m_app->getPointerX(), m_app->getPointerY(), 0).object;
+        m_hovered = ViewScene().Pick(m_app->getPointerX(), m_app->getPointerY(), 0).object;
         return 1;
     }
     m_topBarTimer = nullptr;
@@ -285,18 +286,18 @@ long FXTarvoMainWindow::onLeftBtnRelease(FXObject*, FXSelector, void* ptr)
         return 1;
     }
     if (notify(SEL_LEFTBUTTONRELEASE, ptr)) return 1;
-    IViewScene* scene = ViewScene();
+    IViewScene& scene = ViewScene();
     if (m_pointerMode == 3 && m_turned) {
         // The turned furniture's new azimuth goes to the server once, at the release.
-        if (!scene || !m_selected || !scene->PlaceObject(m_selected.get())) {
+        if (!m_selected || !scene.PlaceObject(m_selected.get())) {
             fxwarning("Some Problem in Place Object\n");
             // Refused: the furniture turns back to the heading the server keeps.
-            if (scene && m_selected) {
+            if (m_selected) {
                 const TurnPlan back = PlanTurn(m_rotationSteps, 0);
-                for (int i = 0; i < back.left; ++i) scene->RotateLeft(m_selected.get());
-                for (int i = 0; i < back.right; ++i) scene->RotateRight(m_selected.get());
+                for (int i = 0; i < back.left; ++i) scene.RotateLeft(m_selected.get());
+                for (int i = 0; i < back.right; ++i) scene.RotateRight(m_selected.get());
                 m_rotationSteps = 0;
-                scene->InvalidateBackground();
+                scene.InvalidateBackground();
             }
         }
         m_pointerMode = 0;
@@ -319,7 +320,7 @@ long FXTarvoMainWindow::onLeftBtnRelease(FXObject*, FXSelector, void* ptr)
 
 void FXTarvoMainWindow::DeselectObject()
 {
-    if (m_selected && ViewScene()) ViewScene()->Deselect(m_selected.get());
+    if (m_selected) ViewScene().Deselect(m_selected.get());
     m_selected = nullptr;
     m_selectedIsPlayer = false;
 }
@@ -328,14 +329,15 @@ void FXTarvoMainWindow::DeselectObject()
 // label is highlighted for anyone.
 void FXTarvoMainWindow::selectObject()
 {
-    IViewScene* scene = ViewScene();
-    if (!scene || !m_selected) return;
-    if (scene->IsKind(m_selected.get(), CLASS_ITEM) && !scene->IsKind(m_selected.get(), CLASS_WALL) &&
-        !scene->IsKind(m_selected.get(), CLASS_FLOAT) && !scene->IsKind(m_selected.get(), CLASS_BUBBLE) && scene->RoomMaster()) {
-        scene->Select(m_selected.get());
-        scene->WorldBox(m_selected.get(), m_selectionBox);
+    IViewScene& scene = ViewScene();
+    if (!m_selected) return;
+    if (scene.IsKind(m_selected.get(), CLASS_ITEM) && !scene.IsKind(m_selected.get(), CLASS_WALL) &&
+        !scene.IsKind(m_selected.get(), CLASS_FLOAT) && !scene.IsKind(m_selected.get(), CLASS_BUBBLE) &&
+        scene.RoomMaster()) {
+        scene.Select(m_selected.get());
+        scene.WorldBox(m_selected.get(), m_selectionBox);
     } else if (m_selectedIsPlayer) {
-        scene->Select(m_selected.get());
+        scene.Select(m_selected.get());
     }
     FXWindow* environment = DialogAt(dialogplace::kEnvironment);
     if (environment && environment->shown()) environment->hide();
@@ -347,7 +349,7 @@ void FXTarvoMainWindow::SelectObject(void* object)
 {
     DeselectObject();
     m_selected = object;
-    if (object && ViewScene()) ViewScene()->Select(object);
+    if (object) ViewScene().Select(object);
 }
 
 // A click selects what lies under it (highlighted) and uses a merchant or an item
@@ -355,18 +357,18 @@ void FXTarvoMainWindow::SelectObject(void* object)
 long FXTarvoMainWindow::onClicked(FXObject*, FXSelector, void* ptr)
 {
     const auto* ev = static_cast<const FXEvent*>(ptr);
-    IViewScene* scene = ViewScene();
+    IViewScene& scene = ViewScene();
     DeselectObject();
-    if (!ev || !scene) return 1;
-    const IViewScene::Hit hit = scene->Pick(ev->win_x, ev->win_y, 2);
+    if (!ev) return 1;
+    const IViewScene::Hit hit = scene.Pick(ev->win_x, ev->win_y, 2);
     m_selected = hit.object;
     m_selectedIsPlayer = hit.object && hit.otherPlayer;
     if (!hit.object) return 1;
     selectObject();
-    if (hit.kind == CLASS_NPCHARACTER) scene->Use(hit.object);
-    else if (scene->IsLocalPlayer(hit.object)) scene->ToggleLabel(hit.object);
+    if (hit.kind == CLASS_NPCHARACTER) scene.Use(hit.object);
+    else if (scene.IsLocalPlayer(hit.object)) scene.ToggleLabel(hit.object);
     ShowNotice(4, std::string());
-    if (hit.kind != CLASS_NPCHARACTER && scene->IsKind(hit.object, CLASS_ITEM) && hit.usable) scene->Use(hit.object);
+    if (hit.kind != CLASS_NPCHARACTER && scene.IsKind(hit.object, CLASS_ITEM) && hit.usable) scene.Use(hit.object);
     return 1;
 }
 
@@ -375,11 +377,11 @@ long FXTarvoMainWindow::onClicked(FXObject*, FXSelector, void* ptr)
 long FXTarvoMainWindow::onDoubleClicked(FXObject*, FXSelector, void* ptr)
 {
     const auto* ev = static_cast<const FXEvent*>(ptr);
-    IViewScene* scene = ViewScene();
-    if (!ev || !scene || AccountMode() == 1) return 1;
-    const IViewScene::Hit hit = scene->Pick(ev->win_x, ev->win_y, 4);
+    IViewScene& scene = ViewScene();
+    if (!ev || AccountMode() == 1) return 1;
+    const IViewScene::Hit hit = scene.Pick(ev->win_x, ev->win_y, 4);
     if (!hit.object) return 1;
-    if ((hit.otherPlayer && !scene->IsStaff(hit.object)) || scene->IsLocalPlayer(hit.object)) {
+    if ((hit.otherPlayer && !scene.IsStaff(hit.object)) || scene.IsLocalPlayer(hit.object)) {
         FXWindow* profile = DialogAt(dialogplace::kProfile);
         if (auto* box = dynamic_cast<IAvatarProfileBox*>(profile)) {
             box->SetAvatar(hit.object);
@@ -389,11 +391,11 @@ long FXTarvoMainWindow::onDoubleClicked(FXObject*, FXSelector, void* ptr)
         }
         return 1;
     }
-    if (!scene->IsKind(hit.object, CLASS_ITEM) || !hit.usable) return 1;
-    scene->Use(hit.object);
+    if (!scene.IsKind(hit.object, CLASS_ITEM) || !hit.usable) return 1;
+    scene.Use(hit.object);
     FXWindow* interior = DialogAt(dialogplace::kInterior);
     IInteriorBox* box = InteriorOf(interior);
-    if (!box || interior->shown() || !scene->OpensInterior(hit.object)) return 1;
+    if (!box || interior->shown() || !scene.OpensInterior(hit.object)) return 1;
     box->SetRoom(hit.object);
     const FXint x = std::min(ev->win_x + interior->getWidth(), getWidth()) - interior->getWidth();
     const FXint y = std::min(ev->win_y + interior->getHeight(), getHeight()) - interior->getHeight();
@@ -435,33 +437,32 @@ long FXTarvoMainWindow::onRightBtnRelease(FXObject*, FXSelector, void* ptr)
     if (m_rightHoldTimer && m_app) m_app->removeTimeout(m_rightHoldTimer);
     m_rightHoldTimer = nullptr;
     const auto* ev = static_cast<const FXEvent*>(ptr);
-    IViewScene* scene = ViewScene();
+    IViewScene& scene = ViewScene();
     if (!ev || (ev->state & (LEFTBUTTONMASK | MIDDLEBUTTONMASK | RIGHTBUTTONMASK))) return 1;
     // The release that ends the double click opening the interior box does nothing.
     if (m_interiorOpened) {
         m_interiorOpened = false;
         return 1;
     }
-    if (!scene) return 1;
-    const IViewScene::Hit hit = scene->Pick(ev->win_x, ev->win_y, 8);
+    const IViewScene::Hit hit = scene.Pick(ev->win_x, ev->win_y, 8);
     if (!hit.object) return 1;
     auto shown = [this](int place) {
         FXWindow* d = DialogAt(place);
         return d && d->shown();
     };
-    const bool allowed = WalkAllowed(scene->HoldingFishRod(), shown(dialogplace::kPiano), shown(dialogplace::kOrgan));
+    const bool allowed = WalkAllowed(scene.HoldingFishRod(), shown(dialogplace::kPiano), shown(dialogplace::kOrgan));
     const bool run = ev->click_count == 2;
     switch (RightClickFor(hit.kind, hit.otherPlayer, hit.usable, m_pointerMode)) {
     case RightClick::WalkToPoint:
-        if (allowed) scene->WalkTo(hit.point, run);
+        if (allowed) scene.WalkTo(hit.point, run);
         break;
     case RightClick::WalkToAvatar:
-        if (allowed) scene->WalkToAvatar(hit.object, run);
+        if (allowed) scene.WalkToAvatar(hit.object, run);
         break;
     case RightClick::GoThenAct:
-        if (allowed) scene->GoThenAct(hit.object, hit.point, run);
+        if (allowed) scene.GoThenAct(hit.object, hit.point, run);
         break;
-    case RightClick::Interact: scene->Interact(hit.object); break;
+    case RightClick::Interact: scene.Interact(hit.object); break;
     case RightClick::Nothing: break;
     }
     return 1;
@@ -471,18 +472,18 @@ long FXTarvoMainWindow::onRightBtnRelease(FXObject*, FXSelector, void* ptr)
 // per 30 pixels of the pointer's way from the press.
 bool FXTarvoMainWindow::turnSelected(const FXEvent& ev)
 {
-    IViewScene* scene = ViewScene();
-    if (m_pointerMode != 3 || !scene || !m_selected || !scene->CanTurn(m_selected.get())) return false;
+    IViewScene& scene = ViewScene();
+    if (m_pointerMode != 3 || !m_selected || !scene.CanTurn(m_selected.get())) return false;
     setDefaultCursor(m_cursors[kRotateCursor]);
     if (GetGameContext()->debugLevel) platform::Trace("mouse_click_x : %d , mouse_x : %d\n", m_pressX, ev.win_x);
     const int steps = RotationSteps(m_pressX, ev.win_x);
     if (steps == m_rotationSteps) return true;
     const TurnPlan plan = PlanTurn(m_rotationSteps, steps);
-    for (int i = 0; i < plan.left; ++i) scene->RotateLeft(m_selected.get());
-    for (int i = 0; i < plan.right; ++i) scene->RotateRight(m_selected.get());
+    for (int i = 0; i < plan.left; ++i) scene.RotateLeft(m_selected.get());
+    for (int i = 0; i < plan.right; ++i) scene.RotateRight(m_selected.get());
     m_rotationSteps = steps;
     m_turned = true;
-    scene->InvalidateBackground();
+    scene.InvalidateBackground();
     return true;
 }
 
@@ -490,19 +491,20 @@ bool FXTarvoMainWindow::turnSelected(const FXEvent& ev)
 // (to the room's masters); over the box itself nothing else is hovered.
 bool FXTarvoMainWindow::overRotationHandle(const FXEvent& ev)
 {
-    IViewScene* scene = ViewScene();
-    if (!m_selected || !scene) return false;
-    const bool turns = scene->CanTurn(m_selected.get());
-    if (!turns && !(scene->IsKind(m_selected.get(), CLASS_FURNITURE) && HandleOnlyFurniture(scene->ItemId(m_selected.get()))))
+    IViewScene& scene = ViewScene();
+    if (!m_selected) return false;
+    const bool turns = scene.CanTurn(m_selected.get());
+    if (!turns &&
+        !(scene.IsKind(m_selected.get(), CLASS_FURNITURE) && HandleOnlyFurniture(scene.ItemId(m_selected.get()))))
         return false;
     int corners[8][2] = {};
-    const int count = std::clamp(scene->VisibleCorners(m_selectionBox, corners), 0, 8);
+    const int count = std::clamp(scene.VisibleCorners(m_selectionBox, corners), 0, 8);
     for (int i = 0; i < count; ++i) {
         if (std::abs(corners[i][0] - ev.win_x) > kHandlePixels || std::abs(corners[i][1] - ev.win_y) > kHandlePixels)
             continue;
         IInteriorBox* interior = InteriorOf(DialogAt(dialogplace::kInterior));
-        const bool item = scene->IsKind(m_selected.get(), CLASS_ITEM);
-        if (!item || (!scene->IsKind(m_selected.get(), CLASS_WALL) && scene->RoomMaster() &&
+        const bool item = scene.IsKind(m_selected.get(), CLASS_ITEM);
+        if (!item || (!scene.IsKind(m_selected.get(), CLASS_WALL) && scene.RoomMaster() &&
                       !(interior && DialogAt(dialogplace::kInterior)->shown() && interior->Shows(m_selected.get())))) {
             m_pointerMode = 3;
             setDefaultCursor(m_cursors[kRotateCursor]);
@@ -510,7 +512,7 @@ bool FXTarvoMainWindow::overRotationHandle(const FXEvent& ev)
         m_hovered = nullptr;
         return true;
     }
-    if (scene->RayMeetsBox(ev.win_x, ev.win_y, m_selectionBox)) {
+    if (scene.RayMeetsBox(ev.win_x, ev.win_y, m_selectionBox)) {
         m_hovered = nullptr;
         m_pointerMode = 0;
         return true;
@@ -534,15 +536,15 @@ long FXTarvoMainWindow::onMotion(FXObject*, FXSelector, void* ptr)
             return 1;
         }
     }
-    IViewScene* scene = ViewScene();
-    if (!ev || !scene) return 0;
-    scene->ResetIdleTimer();
+    IViewScene& scene = ViewScene();
+    if (!ev) return 0;
+    scene.ResetIdleTimer();
     if (m_leftDown) {
         turnSelected(*ev);
         return 0;
     }
     if (grabbed()) return 0;
-    const IViewScene::Hit hit = scene->Pick(ev->win_x, ev->win_y, 0);
+    const IViewScene::Hit hit = scene.Pick(ev->win_x, ev->win_y, 0);
     m_hovered = hit.object;
     if (overRotationHandle(*ev)) return 0;
     m_pointerMode = 0;
@@ -552,8 +554,8 @@ long FXTarvoMainWindow::onMotion(FXObject*, FXSelector, void* ptr)
         cursor = m_cursors[kAvatarCursor];
     } else if (hit.object && hit.kind != CLASS_PLAYER && hit.kind != CLASS_LOCALPLAYER && hit.kind != CLASS_WORLD &&
                hit.kind != CLASS_BLOCK) {
-        if (GetGameContext()->debugLevel) scene->DrawOverlay(hit.object);
-        const IViewScene::ItemCursor c = scene->CursorOf(hit.object);
+        if (GetGameContext()->debugLevel) scene.DrawOverlay(hit.object);
+        const IViewScene::ItemCursor c = scene.CursorOf(hit.object);
         const int index = HoverCursorIndex(c.cursor, c.flags, c.roomMaster, c.merchantGoods, c.distance);
         if (index >= 0 && index < kCursorCount) cursor = m_cursors[static_cast<std::size_t>(index)];
     }
@@ -570,7 +572,7 @@ void FXTarvoMainWindow::SetDragPreview(void* item, bool preview)
 // A selected other player who went 600 units or more away is let go.
 void FXTarvoMainWindow::dropFarPlayer()
 {
-    IViewScene* scene = ViewScene();
-    if (scene && m_selected && m_selectedIsPlayer && scene->DistanceToLocal(m_selected.get()) >= kSelectedPlayerReach)
+    IViewScene& scene = ViewScene();
+    if (m_selected && m_selectedIsPlayer && scene.DistanceToLocal(m_selected.get()) >= kSelectedPlayerReach)
         DeselectObject();
 }

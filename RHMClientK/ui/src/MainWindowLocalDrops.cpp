@@ -3,6 +3,7 @@
 // main window answers them.
 #include "ui/MainWindowDrops.h"
 
+#include "app/AvatarActions.h"
 #include "estate/FXInteriorDialogBox.h"
 #include "items/FXItemBox.h"
 #include "items/ItemRules.h"
@@ -82,7 +83,7 @@ void MainWindowDropGame::LeaveUsedFurniture()
     CYLocalCharacter* local = DropLocal();
     if (!local) return;
     local->LeaveFurniture();
-    local->ChangeAction(0, false);
+    local->ChangeAction(kStandAction, false);
     local->interactTarget = nullptr;
 }
 

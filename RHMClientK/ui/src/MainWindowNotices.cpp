@@ -12,10 +12,12 @@
 #include "app/WebPages.h"
 #include "chat/FXOfficialBBDialog.h"
 #include "objects/ObjectKinds.h"
+#include "platform/ByteText.h"
 #include "platform/CString.h"
 #include "platform/Collections.h"
 #include "platform/Seam.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/DialogPlaces.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -46,14 +48,6 @@ constexpr const char* kKnockRoomCode = "100";
 constexpr int kTipSound = 19;
 constexpr float kGridCell = 10.0f;
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
-
-bool SameName(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
 
 IMainWindowGame* g_game = nullptr;
 
@@ -88,38 +82,37 @@ long FXTarvoMainWindow::onPaint(FXObject*, FXSelector, void*)
 // debug display's lines.
 void FXTarvoMainWindow::paintScene()
 {
-    IViewScene* scene = ViewScene();
-    if (!scene) return;
+    IViewScene& scene = ViewScene();
     const bool debug = GetGameContext()->debugLevel != 0;
-    if (m_selected && scene->IsKind(m_selected.get(), CLASS_ITEM) && !scene->BackgroundPending() &&
-        !scene->IsKind(m_selected.get(), CLASS_WALL) && !scene->IsKind(m_selected.get(), CLASS_PORTAL) && scene->RoomMaster() &&
-        scene->WorldBox(m_selected.get(), m_selectionBox)) {
-        scene->DrawGridBox(m_selectionBox, kGridCell, kWhite);
-        scene->DrawOverlay(m_selected.get());
+    if (m_selected && scene.IsKind(m_selected.get(), CLASS_ITEM) && !scene.BackgroundPending() &&
+        !scene.IsKind(m_selected.get(), CLASS_WALL) && !scene.IsKind(m_selected.get(), CLASS_PORTAL) &&
+        scene.RoomMaster() && scene.WorldBox(m_selected.get(), m_selectionBox)) {
+        scene.DrawGridBox(m_selectionBox, kGridCell, kWhite);
+        scene.DrawOverlay(m_selected.get());
     }
-    if (m_dragPreview && m_dragged && scene->IsKind(m_dragged.get(), CLASS_ITEM)) {
+    if (m_dragPreview && m_dragged && scene.IsKind(m_dragged.get(), CLASS_ITEM)) {
         // The debug display shows the box the drop would test against the world.
         if (debug) {
             const DragBox& d = GetDragBox();
-            scene->DrawGridBox(OrientedBox{d.origin, d.edges[0], d.edges[1], d.edges[2]}, kGridCell, kWhite);
+            scene.DrawGridBox(OrientedBox{d.origin, d.edges[0], d.edges[1], d.edges[2]}, kGridCell, kWhite);
         }
-        if (m_app && m_app->getCursorWindow() == this && scene->HasGraphic(m_dragged.get())) {
-            const IViewScene::Hit hit = scene->Pick(m_app->getPointerX(), m_app->getPointerY(), 0);
-            scene->DrawPreviewAt(m_dragged.get(), hit.point);
+        if (m_app && m_app->getCursorWindow() == this && scene.HasGraphic(m_dragged.get())) {
+            const IViewScene::Hit hit = scene.Pick(m_app->getPointerX(), m_app->getPointerY(), 0);
+            scene.DrawPreviewAt(m_dragged.get(), hit.point);
             for (int i = 0; i < 3; ++i) m_dragHitPoint[i] = hit.point[i];
         }
     }
     if (m_hovered) {
-        if (debug) scene->DrawText(10, 100, "Mouse Over:" + scene->NameOf(m_hovered.get()));
-        if (scene->IsKind(m_hovered.get(), CLASS_PLAYER) || scene->IsKind(m_hovered.get(), CLASS_NPCHARACTER) ||
-            scene->IsKind(m_hovered.get(), CLASS_PORTAL))
-            scene->DrawOverlay(m_hovered.get());
+        if (debug) scene.DrawText(10, 100, "Mouse Over:" + scene.NameOf(m_hovered.get()));
+        if (scene.IsKind(m_hovered.get(), CLASS_PLAYER) || scene.IsKind(m_hovered.get(), CLASS_NPCHARACTER) ||
+            scene.IsKind(m_hovered.get(), CLASS_PORTAL))
+            scene.DrawOverlay(m_hovered.get());
     }
     IViewScene::FishLines fish;
-    if (debug && scene->FishState(fish)) {
-        scene->DrawText(30, 430, FormatUiStringOrValues(314, {fish.a[0], fish.a[1], fish.a[2]}));
-        scene->DrawText(30, 460, FormatUiStringOrValues(315, {fish.b[0], fish.b[1]}));
-        scene->DrawText(30, 490, FormatUiStringOrValues(1010, {fish.fishName, fish.c, fish.d, fish.boxNumber}));
+    if (debug && scene.FishState(fish)) {
+        scene.DrawText(30, 430, FormatUiStringOrValues(314, {fish.a[0], fish.a[1], fish.a[2]}));
+        scene.DrawText(30, 460, FormatUiStringOrValues(315, {fish.b[0], fish.b[1]}));
+        scene.DrawText(30, 490, FormatUiStringOrValues(1010, {fish.fishName, fish.c, fish.d, fish.boxNumber}));
     }
 }
 
@@ -188,7 +181,7 @@ void FXTarvoMainWindow::KnockStarted(const std::string& visitor)
     SetWaiting(true);
     if (!m_knockQueue.empty()) {
         for (const std::string& queued : m_knockQueue)
-            if (SameName(queued, visitor)) {
+            if (platform::EqualsNoCase(queued, visitor)) {
                 platform::Trace("a second knock of %s\n", visitor.c_str());
                 return;
             }
@@ -241,13 +234,13 @@ int FXTarvoMainWindow::OwnerAnswer(FXObject*, int answer, FXTarvoMessageBox* box
 void FXTarvoMainWindow::KnockStopped(const std::string& visitor)
 {
     if (m_knockQueue.empty()) return;
-    if (SameName(m_knockQueue.front(), visitor)) {
+    if (platform::EqualsNoCase(m_knockQueue.front(), visitor)) {
         closeKnockBox();
         nextKnock();
         return;
     }
     for (auto it = m_knockQueue.begin() + 1; it != m_knockQueue.end(); ++it)
-        if (SameName(*it, visitor)) {
+        if (platform::EqualsNoCase(*it, visitor)) {
             m_knockQueue.erase(it);
             return;
         }

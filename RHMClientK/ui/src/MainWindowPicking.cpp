@@ -1,6 +1,7 @@
 #include "ui/MainWindowPicking.h"
 
 #include "objects/ObjectKinds.h"
+#include "platform/Seam.h"
 
 namespace {
 IViewScene* g_scene = nullptr;
@@ -8,7 +9,7 @@ constexpr int kRotationPixels = 30;
 constexpr float kNearDistance = 400.0f;
 } // namespace
 
-IViewScene* ViewScene() { return g_scene; }
+IViewScene& ViewScene() { return platform::InstalledSeam(g_scene, "the main window's view scene (SetViewScene)"); }
 void SetViewScene(IViewScene* scene) { g_scene = scene; }
 
 void CutRayAtGround(const float p[3], float q[3])

@@ -12,6 +12,7 @@
 
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
+#include "world/SceneHooks.h"
 
 Matrix3x4 g_zModelTransform;
 Matrix3x4 g_zCombinedTransform;
@@ -21,7 +22,6 @@ namespace {
 std::vector<FLGridPoint> g_zVertices;  // the Z-mesh vertex buffer, in view space
 std::vector<float> g_smdPositions;     // skinned vertices, 3 floats each
 std::vector<float> g_smdColours;       // one grey per normal, 3 floats each
-WorldWeatherAccessor g_weather = nullptr;
 
 Matrix3x4 TopRows(const Matrix4x4& m)
 {
@@ -32,12 +32,12 @@ Matrix3x4 TopRows(const Matrix4x4& m)
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-// True while the world has snow and the snow level is between 0 and 1.
-bool SnowFalls(const CRenderView& rv, WorldWeather& weather)
-{
-    return g_weather != nullptr && g_weather(weather) && (weather.weatherFlags & (4 | 8)) != 0 && rv.snowLevel > 0 &&
-           rv.snowLevel < 1;
-}
+// True while the snow level is between 0 and 1: only then is the world asked whether
+// it has snow.
+bool SnowLevelBetween(const CRenderView& rv) { return rv.snowLevel > 0 && rv.snowLevel < 1; }
+
+// True while the scene's world has snow (weather flags 4 or 8).
+bool WorldHasSnow() { return (SceneHooks().Weather() & (4 | 8)) != 0; }
 
 int SnowTexture(const CRenderView& rv) { return rv.FindTexture("snow_tile"); }
 
@@ -88,8 +88,6 @@ FirstUse<float>* g_objectLights = nullptr;
 FirstUse<FLGridPointDone> g_zConverted;
 
 } // namespace
-
-void SetWorldWeatherAccessor(WorldWeatherAccessor accessor) { g_weather = accessor; }
 
 namespace {
 
@@ -263,8 +261,7 @@ namespace {
 // texture state its faces left (within one object nothing else changes it).
 struct FaceDrawing {
     FaceDrawing(const CRenderView& view, const ZObject& object, float objectLight, int skip)
-        : rv(view), o(object), light(objectLight), skipUntextured(skip),
-          snowLies(g_weather != nullptr && view.snowLevel > 0 && view.snowLevel < 1)
+        : rv(view), o(object), light(objectLight), skipUntextured(skip), snowLies(SnowLevelBetween(view))
     {
     }
     const CRenderView& rv;
@@ -358,9 +355,8 @@ void DrawFace(FaceDrawing& d, const ZMaterial& material, size_t faceIndex, const
         if (rv.roomLighting) brightness += (o.light[f.a] + o.light[f.b] + o.light[f.c]) / 3;
         brightness = Clamp01(brightness);
     }
-    WorldWeather weather;
-    const bool snow = d.snowLies && worldNormal.z > 0.5f && SnowFalls(rv, weather) &&
-                      (f.smoothing == 1 ? rv.roomLighting == 0 : weather.worldNumber < 10000);
+    const bool snow = d.snowLies && worldNormal.z > 0.5f && WorldHasSnow() &&
+                      (f.smoothing == 1 ? rv.roomLighting == 0 : SceneHooks().WorldNumber() < 10000);
 
     const WORD normals[3] = {f.na, f.nb, f.nc};
     // Each corner is written whole below: cleared first, the records cost more than the

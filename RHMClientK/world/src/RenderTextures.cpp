@@ -11,6 +11,7 @@
 
 #include "app/ErrorBox.h"
 #include "app/GameContext.h"
+#include "platform/ByteText.h"
 #include "platform/PathResolver.h"
 #include "radedoziraze/KWException.h"
 #include "world/RenderView.h"
@@ -22,17 +23,6 @@ std::map<std::string, LONG>& NameIndex()
 {
     static std::map<std::string, LONG> index;
     return index;
-}
-
-std::string Lower(const char* text)
-{
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
 }
 
 bool ValidSlot(int slot, const char* what)
@@ -87,7 +77,7 @@ int CRenderView::GetImageKind(const char* file)
     if (length < 4) {
         return 2;
     }
-    const std::string tail = Lower(file + length - 4);
+    const std::string tail = platform::AsciiLowered(file + length - 4);
     if (tail == ".gif") {
         return 1;
     }
@@ -118,7 +108,7 @@ int CRenderView::AddTexture(int slot, const char* name, const char* file, DWORD 
         return -1;
     }
     TextureSlot& t = textures[slot];
-    const std::string key = Lower(name);
+    const std::string key = platform::AsciiLowered(name);
     std::snprintf(t.name, sizeof t.name, "%s", key.c_str());
     t.colour[0] = static_cast<float>(packedColour & 0xFF) / 255.0f;
     t.colour[1] = static_cast<float>((packedColour >> 8) & 0xFF) / 255.0f;
@@ -141,7 +131,7 @@ int CRenderView::AddTexture(int slot, const char* name, const char* file, DWORD 
     // The renderer picks its reader by the lower-case extension, and registers the
     // file lazily: asking for the width reads the image now, so a missing or broken
     // file is known at once.
-    const std::string rendererPath = Lower(t.path);
+    const std::string rendererPath = platform::AsciiLowered(t.path);
     const bool opened = kind == 0 ? flOpenJPEG(rendererPath.c_str(), static_cast<unsigned>(slot))
                                   : flOpenGIF(rendererPath.c_str(), slot);
     if (opened && flTexWidth(slot) > 0) {
@@ -173,7 +163,7 @@ int CRenderView::FindTexture(const char* name) const
     if (name == nullptr) {
         return -1;
     }
-    const std::string key = Lower(name);
+    const std::string key = platform::AsciiLowered(name);
     std::lock_guard<std::mutex> lock(g_indexLock);
     const auto it = NameIndex().find(key);
     return it != NameIndex().end() ? it->second : -1;

@@ -10,10 +10,3 @@ ISceneHooks* g_hooks = nullptr;
 
 ISceneHooks& SceneHooks() { return platform::InstalledSeam(g_hooks, "the scene's hooks (SetSceneHooks)"); }
 void SetSceneHooks(ISceneHooks* hooks) { g_hooks = hooks; }
-
-bool RemoveSceneHooks(const ISceneHooks& hooks)
-{
-    if (g_hooks != &hooks) return false;
-    g_hooks = nullptr;
-    return true;
-}

@@ -10,8 +10,10 @@ TerrainPickResult g_terrainPick;
 
 namespace {
 
-Vec3 Corner(int c, int r) { return Vec3{c * kTerrainSpacing, -r * kTerrainSpacing, g_terrain.heightLayer[c + kTerrainSize * r] * 2.0f}; }
-float Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 Corner(int c, int r)
+{
+    return Vec3{c * kTerrainSpacing, -r * kTerrainSpacing, g_terrain.heightLayer[c + kTerrainSize * r] * 2.0f};
+}
 Vec3 Sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 // Quadrants outside the view are skipped; without a render context every box counts
@@ -33,9 +35,9 @@ LONG RayCellHit(int r, int c, const Vec3& start, const Vec3& end, float& best)
     Vec3 n;
     TriangleNormalFromPoints(p00, p01, p11, n);
     const Vec3 d = Sub(end, start);
-    const float nd = Dot(n, d);
+    const float nd = Vec3Dot(n, d);
     if (!(nd < 0)) return 0; // parallel, or running out through the back side
-    const float t = -(Dot(n, start) - Dot(n, p00)) / nd;
+    const float t = -(Vec3Dot(n, start) - Vec3Dot(n, p00)) / nd;
     if (!(t >= 0 && t < best)) return 0;
     const Vec3 hit{start.x + t * d.x, start.y + t * d.y, start.z + t * d.z};
     if (hit.x < p00.x || hit.x > p11.x || hit.y > p00.y || hit.y < p11.y) return 0;
@@ -67,10 +69,10 @@ bool PickTerrainQuad(TraceQuery& trace, int c0, int r0, int size)
         if (!(best < trace.nearest)) return false;
         const Vec3 raised{g_terrainPick.point.x, g_terrainPick.point.y, g_terrainPick.point.z + 3.0f};
         const Vec3 along = Sub(trace.end, trace.start);
-        const float length = std::sqrt(Dot(along, along));
+        const float length = std::sqrt(Vec3Dot(along, along));
         if (!(length > 0)) return false;
         const Vec3 to = Sub(raised, trace.start);
-        const float fraction = std::sqrt(Dot(to, to)) / length;
+        const float fraction = std::sqrt(Vec3Dot(to, to)) / length;
         if (!(fraction < trace.nearest)) return false;
         trace.nearest = fraction;
         trace.hitPoint = raised;

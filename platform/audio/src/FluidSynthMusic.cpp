@@ -20,8 +20,6 @@ namespace platform::audio {
 
 namespace {
 
-using namespace ysnd;
-
 constexpr DWORD kVolumeControlMax = 65535;
 constexpr LONG kVolumeControlId = 1;
 constexpr size_t kMaxMidiFile = 16u << 20;

@@ -19,7 +19,7 @@ struct SharedBuffer {
     }
 };
 
-class OpenALBuffer final : public ysnd::IAudioBuffer {
+class OpenALBuffer final : public IAudioBuffer {
 public:
     OpenALBuffer(std::shared_ptr<SharedBuffer> data, ALuint source) : m_data(std::move(data)), m_source(source) {}
     ~OpenALBuffer() override
@@ -80,13 +80,13 @@ ALuint NewSource(const SharedBuffer& data)
     return source;
 }
 
-class OpenALBackend final : public ysnd::IAudioBackend {
+class OpenALBackend final : public IAudioBackend {
 public:
     explicit OpenALBackend(std::shared_ptr<OpenALOutput> output) : m_output(std::move(output)) {}
 
-    std::unique_ptr<ysnd::IAudioBuffer> CreateBuffer(const ysnd::YWaveFormat& pcm, std::span<const BYTE> data) override
+    std::unique_ptr<IAudioBuffer> CreateBuffer(const YWaveFormat& pcm, std::span<const BYTE> data) override
     {
-        if (!ysnd::IsPlayablePcm(pcm)) return nullptr;
+        if (!IsPlayablePcm(pcm)) return nullptr;
         // OpenAL takes whole frames only.
         const size_t bytes = std::min<size_t>(data.size() - data.size() % pcm.blockAlign, 0x7FFFFFF0u);
         if (bytes == 0) return nullptr;
@@ -110,7 +110,7 @@ public:
         return std::make_unique<OpenALBuffer>(std::move(shared), source);
     }
 
-    std::unique_ptr<ysnd::IAudioBuffer> DuplicateBuffer(ysnd::IAudioBuffer& original) override
+    std::unique_ptr<IAudioBuffer> DuplicateBuffer(IAudioBuffer& original) override
     {
         auto& o = static_cast<OpenALBuffer&>(original);
         const ALuint source = NewSource(*o.Data());
@@ -125,7 +125,7 @@ private:
 class Loopback final : public OpenALLoopback {
 public:
     explicit Loopback(std::shared_ptr<OpenALOutput> output) : m_output(output), m_backend(std::move(output)) {}
-    ysnd::IAudioBackend& Backend() override { return m_backend; }
+    IAudioBackend& Backend() override { return m_backend; }
     void Render(short* stereo, int frames) override { m_output->RenderLoopback(stereo, frames); }
 
 private:
@@ -142,7 +142,7 @@ std::unique_ptr<OpenALLoopback> CreateOpenALLoopback(int sampleRate)
     return std::make_unique<Loopback>(std::move(output));
 }
 
-std::unique_ptr<ysnd::IAudioBackend> CreateOpenALBackend()
+std::unique_ptr<IAudioBackend> CreateOpenALBackend()
 {
     auto output = OpenALOutput::Acquire();
     if (!output) return nullptr;

@@ -25,4 +25,9 @@ bool DebugMonitorPresent();
 // Sends one message to the monitor without blocking; true when it was taken.
 bool SendToDebugMonitor(const void* data, size_t n);
 
+// Appends n bytes to the log file at path, made (mode 0644) when missing. Others may
+// read the log meanwhile, but an exclusive lock keeps another writer's lines from
+// mixing into these. False when the file cannot be opened or written.
+bool AppendToLogFile(const char* path, const char* text, size_t n);
+
 } // namespace platform

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/ByteText.h" // EqualsNoCase: the rule installation names follow
+
 namespace platform {
 
 // The path under root that the name stands for. Each existing component is matched
@@ -22,7 +24,9 @@ std::filesystem::path InstallationRoot();
 // ResolveInstallPath under the installation root.
 std::optional<std::filesystem::path> ResolveInstallFile(std::string_view name);
 
-// ASCII case-insensitive equality, the rule installation names follow.
-bool EqualsNoCase(std::string_view a, std::string_view b);
+// Makes folder the process's working folder, which the files the program names
+// relative to it (the warnings file, the profiler's log) follow. False when it is
+// missing or cannot be entered.
+bool EnterFolder(const std::filesystem::path& folder);
 
 } // namespace platform

@@ -5,6 +5,8 @@
 // dialog that silently did nothing.
 #pragma once
 
+#include <functional>
+
 namespace platform {
 
 // Writes "<program>: <seam> was used before it was installed" and aborts.
@@ -16,6 +18,14 @@ T& InstalledSeam(T* installed, const char* seam)
 {
     if (!installed) StopOnMissingSeam(seam);
     return *installed;
+}
+
+// The same for a seam that is a function object.
+template <class Signature>
+const std::function<Signature>& InstalledSeam(const std::function<Signature>& installed, const char* seam)
+{
+    if (!installed) StopOnMissingSeam(seam);
+    return installed;
 }
 
 } // namespace platform

@@ -6,6 +6,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <string>
+
 #include "platform/Types.h"
 
 using SOCKET = int;
@@ -93,11 +95,22 @@ bool SockGetOption(SOCKET s, int option, int* value);
 bool SockSetNoDelay(SOCKET s, bool on);
 // Bytes waiting to be read.
 bool SockPending(SOCKET s, int* bytes);
+// Waits up to waitMs for the other side to end the connection (or for it to be shut
+// down or fail here); true when it has. Bytes the peer sends meanwhile do not end
+// the wait: a server can tell that a client it is not reading from has gone.
+bool SockWaitHangUp(SOCKET s, DWORD waitMs);
 bool SockName(SOCKET s, sockaddr_in* address);
 bool SockPeerName(SOCKET s, sockaddr_in* address);
 // Dotted text to address; false when it does not parse.
 bool ParseDotted(const char* text, in_addr* out);
 // The first IPv4 address of a host name; false when the look-up fails.
 bool ResolveHost(const char* host, in_addr* out);
+// This machine's host name; empty when the system does not tell.
+std::string HostName();
+
+// Blocks until the stream socket or the datagram socket has something to read, has
+// failed or was closed, and says which. False when the wait was cut short (a signal):
+// the caller waits again.
+bool SockWaitReadable(SOCKET stream, SOCKET datagram, bool& streamReady, bool& datagramReady);
 
 } // namespace platform

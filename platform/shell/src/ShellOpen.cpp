@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/ByteText.h"
+
 extern char** environ;
 
 namespace platform {
@@ -18,15 +20,6 @@ namespace {
 std::mutex g_hookLock;
 SpawnHook g_hook;
 std::atomic<int> g_running{0};
-
-bool StartsWithNoCase(const char* text, const char* prefix)
-{
-    for (; *prefix; ++text, ++prefix) {
-        const char c = (*text >= 'A' && *text <= 'Z') ? static_cast<char>(*text - 'A' + 'a') : *text;
-        if (c != *prefix) return false;
-    }
-    return true;
-}
 
 bool Spawn(const std::vector<std::string>& argv)
 {

@@ -85,8 +85,11 @@ public:
 
     void Disconnect();
     // Runs the messages queued when it is called on the calling thread (the main
-    // thread); those arriving meanwhile wait for the next call.
-    void ProcessQueuedMessages();
+    // thread); those arriving meanwhile wait for the next call. It stops early and
+    // leaves the rest queued once the program is asked to quit (what a server has
+    // piled up must not hold the way out), and, with a budget, once that many
+    // milliseconds have passed (checked after each message, so one always runs).
+    void ProcessQueuedMessages(DWORD budgetMs = INFINITE);
 
     LONG GetState();
     SSMACHINEID GetThisMachineId();

@@ -9,10 +9,9 @@
 #include <type_traits>
 #include <vector>
 
-#include <netinet/in.h>
-
 #include "platform/CString.h"
 #include "platform/OleDateTime.h"
+#include "platform/Socket.h"
 #include "platform/Types.h"
 #include "radedoziraze/KWException.h"
 

@@ -45,6 +45,8 @@ public:
     void setClipRectangle(FXint x, FXint y, FXint w, FXint h);
     void clearClipRectangle();
     const FXRectangle& getClip() const { return m_clip; }
+    // The clip in window coordinates: what a long drawing may leave out.
+    FXRectangle getClipInWindow() const { return FXRectangle{m_clip.x - m_ox, m_clip.y - m_oy, m_clip.w, m_clip.h}; }
 
     // A visible area? Nothing is drawn when the window is wholly clipped.
     bool visible() const { return m_clip.w > 0 && m_clip.h > 0; }

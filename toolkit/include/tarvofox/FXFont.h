@@ -71,6 +71,10 @@ struct FXTextPiece {
     FXint length = 0;    // bytes the piece spans
     FXint iconIndex = -1;
 };
+inline constexpr FXint kIconCodeBytes = 4;
+// Whether an icon code starts at pos: its lead byte and both index bytes lie inside
+// the length.
+bool fxIconCodeAt(const char* text, FXint length, FXint pos);
 // The piece that starts at pos, or false at the end. An icon code needs its lead byte
 // and both index bytes inside the length; the closing byte is skipped when present.
 // Bytes of an incomplete code are text. Never reads at or beyond length.

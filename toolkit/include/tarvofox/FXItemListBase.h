@@ -24,7 +24,14 @@ inline constexpr FXuint LIST_SELECTMASK = 0x300000;
 class FXItemBase : public FXObject {
 public:
     const std::string& getText() const { return m_label; }
-    void setText(const std::string& t) { m_label = t; }
+    void setText(const std::string& t)
+    {
+        m_label = t;
+        ++m_textRevision;
+    }
+    // Goes up with every setText: what a row works out from its text (its wrapped
+    // lines) is kept until it changes.
+    std::uint32_t getTextRevision() const { return m_textRevision; }
     void* getData() const { return m_data; }
     void setData(void* d) { m_data = d; }
     bool isSelected() const { return m_selected; }
@@ -36,6 +43,7 @@ protected:
     FXItemBase() = default;
     FXItemBase(const std::string& text, void* data) : m_label(text), m_data(data) {}
     std::string m_label;
+    std::uint32_t m_textRevision = 0;
     void* m_data = nullptr;
     bool m_selected = false;
     bool m_enabled = true;

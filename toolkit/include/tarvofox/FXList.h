@@ -59,6 +59,9 @@ public:
     void makeItemVisible(FXint index);
     // The row under a window position, or -1.
     FXint getItemAt(FXint x, FXint y) const;
+    // The height every row gets: the tallest row's, at least the font's. Kept from one
+    // call to the next until rows come or go or the font or width changes, so that a layout
+    // does not ask every row again.
     FXint getItemHeight() const;
     FXuint getListStyle() const { return m_options & (LIST_SELECTMASK | LIST_AUTOSELECT); }
     void setListStyle(FXuint style);
@@ -81,5 +84,13 @@ protected:
     void clickSelect(FXint index, FXuint state);
     FXint m_pressed = -1;
     FXint m_numVisible = 0;
+    // What getItemHeight found, and for which font; rows < 0: ask the rows again.
+    struct RowHeight {
+        FXint rows = -1;
+        const FXFont* font = nullptr;
+        FXint fontHeight = 0;
+        FXint width = 0;
+    };
+    mutable RowHeight m_rowHeight;
     std::string m_empty;
 };

@@ -3,6 +3,7 @@
 
 #include "tarvofox/FXAccelTable.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXCanvas.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXDialogKit.h"
@@ -13,8 +14,8 @@
 #include "tarvofox/FXIconList.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXLayout.h"
-#include "tarvofox/FXMapPacker.h"
 #include "tarvofox/FXList.h"
+#include "tarvofox/FXMapPacker.h"
 #include "tarvofox/FXObject.h"
 #include "tarvofox/FXPopup.h"
 #include "tarvofox/FXScrollArea.h"

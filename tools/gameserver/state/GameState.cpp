@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/PrivateFiles.h"
+
 namespace gameserver {
 
 namespace {
@@ -206,6 +208,16 @@ GameState::~GameState() { sqlite3_close_v2(m_db); }
 
 void GameState::Open()
 {
+    // The state holds the players' messages: the file is its owner's alone whatever
+    // the umask. SQLite gives its log and shared-memory files the mode of the
+    // database file; ones left by an older run are made private too.
+    if (!m_file.empty()) {
+        const std::string base = m_file.string();
+        if (!platform::MakeFilePrivate(m_file, true) || !platform::MakeFilePrivate(base + "-wal", false) ||
+            !platform::MakeFilePrivate(base + "-shm", false))
+            throw StateError(
+                "the game state " + base + " (or its -wal or -shm file) is not a private file of this user's", 0);
+    }
     const int rc = sqlite3_open_v2(m_file.string().c_str(), &m_db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {

@@ -8,6 +8,7 @@
 #include "platform/Protect.h"
 #include "platform/QuitSignals.h"
 #include "platform/Registry.h"
+#include "platform/Seam.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFont.h"
@@ -91,7 +92,8 @@ bool CLogonDlg::Open(platform::video::DialogSurface& surface)
 {
     // One toolkit application at a time: the dialog runs before the game's exists.
     if (m_app || FXApp::instance()) return false;
-    if (!fxFontService()) UseTarvoflForToolkit();
+    // The toolkit draws through the renderer the program installed for it.
+    if (!fxFontService()) platform::StopOnMissingSeam("the toolkit's renderer (InstallToolkitRenderer)");
     m_surface = &surface;
     m_ended = false;
     m_result = IDCANCEL;

@@ -33,7 +33,8 @@ struct FrontTravelBoxArgs {
 };
 class FXTarvoFrontWindow;
 using FrontTravelBoxMaker = std::function<std::unique_ptr<IFrontTravelBox>(FXApp*, FXTarvoFrontWindow*, const FrontTravelBoxArgs&)>;
-// The maker the front window uses (none: the window has no travel box).
+// The maker the front window uses; building the window before one was installed stops
+// the program naming the seam (platform/Seam.h).
 void SetFrontTravelBoxMaker(FrontTravelBoxMaker maker);
 
 inline constexpr FXuint kFrontWindowOptions = 0xFC0000;

@@ -1,5 +1,6 @@
-// Keyboard state for game input. The game window installs the source; until then
-// (and in tests) every key reads as up.
+// Keyboard state for game input. The program installs the source for the game
+// session; a key asked for while the window is active without one stops the program
+// naming the seam (platform/Seam.h).
 #pragma once
 
 #include "platform/Types.h"

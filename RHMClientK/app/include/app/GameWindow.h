@@ -140,19 +140,26 @@ void RunGameLoop(IGameCore& core, IGameHost& host);
 void RequestDisplaySwitch();
 void OnServerNotResponding();
 
-// The game window's procedure. It hands the messages the toolkit takes to
-// `toToolkit` (when set) and the rest of the default handling to `defaultProc`.
-struct GameWindowHooks {
-    LRESULT (*toToolkit)(const WindowMessage&) = nullptr;
-    LRESULT (*defaultProc)(const WindowMessage&) = nullptr;
-    void (*postMessage)(UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
-    void (*showQuitDialog)() = nullptr;
-    void (*resetIdleTimer)() = nullptr;
-    void (*repaint)() = nullptr; // copies the current frame into the window
-    void (*trace)(const char* text) = nullptr;
+// What the game window's procedure hands on: the messages the toolkit takes, the rest
+// of the default handling, posts to the application window's queue, the quit question,
+// the local avatar's idle timer, the repaint and the trace. The program implements
+// them for the game session; the procedure run before they were installed stops the
+// program naming the seam (platform/Seam.h).
+class IGameWindowHooks {
+public:
+    virtual ~IGameWindowHooks() = default;
+    virtual LRESULT ToToolkit(const WindowMessage& msg) = 0;
+    virtual LRESULT DefaultProcedure(const WindowMessage& msg) = 0;
+    virtual void Post(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    virtual void ShowQuitDialog() = 0;
+    virtual void ResetIdleTimer() = 0;
+    // Copies the current frame into the window.
+    virtual void Repaint() = 0;
+    virtual void Trace(const char* text) = 0;
 };
-void SetGameWindowHooks(const GameWindowHooks& hooks);
+IGameWindowHooks& GameWindowHooks();
+void SetGameWindowHooks(IGameWindowHooks* hooks);
 // Posts a message to the application window (the game window's queue; the front
-// window's loop while it runs). Nothing happens before the window exists.
+// window's loop while it runs).
 void PostAppWindowMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 LRESULT GameWndProc(const WindowMessage& msg);

@@ -14,7 +14,9 @@
 #include "platform/Types.h"
 
 // What the picture thread, the renderer start and the scene life do to the renderer,
-// the windows and the interface. The program forwards to the renderer; tests record.
+// the windows and the interface. The program forwards to the renderer for the game
+// session; tests record. Used before it was installed, it stops the program naming
+// the seam (platform/Seam.h).
 // Called from the loader, picture and main threads; the renderer allows a texture to
 // be loaded on one thread while another draws.
 class ILoadingRenderer {
@@ -85,7 +87,9 @@ void JoinLoadingAnimation();
 // foreground 150, clip rectangle and the 45 degree perspective.
 void InitRenderer();
 
-// The scene steps the loader and the scene life run, in the order they run them.
+// The scene steps the loader and the scene life run, in the order they run them; the
+// program installs them for the game session, and a step run before stops the program
+// naming the seam.
 class ISceneSteps {
 public:
     virtual ~ISceneSteps() = default;

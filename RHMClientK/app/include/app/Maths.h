@@ -46,8 +46,13 @@ float Vec3Length(const Vec3& v);
 bool Vec3Equal(const Vec3& a, const Vec3& b); // each component within 0.001
 double RoundToNearest(float x);
 void VectorScaleAdd(const Vec3& a, double s, const Vec3& b, Vec3& out);
-void Vec3Cross(const Vec3& a, const Vec3& b, Vec3& out);
-float Vec3Dot(const Vec3& a, const Vec3& b);
+// In line: the collision, picking and lighting loops take them for every face.
+inline float Vec3Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vec3 Vec3Cross(const Vec3& a, const Vec3& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline void Vec3Cross(const Vec3& a, const Vec3& b, Vec3& out) { out = Vec3Cross(a, b); }
 void Vec3Subtract(const Vec3& a, const Vec3& b, Vec3& out);
 void Vec3Add(const Vec3& a, const Vec3& b, Vec3& out);
 void Vec3Copy(const Vec3& src, Vec3& dst);
@@ -58,8 +63,6 @@ void TriangleNormal(const Vec3& p0, const Vec3& p1, const Vec3& p2, Vec3& out);
 void TriangleNormalFromPoints(const Vec3& p0, const Vec3& p1, const Vec3& p2, Vec3& out);
 void ClearBounds(Vec3& mins, Vec3& maxs);
 void AddPointToBounds(const Vec3& p, Vec3& mins, Vec3& maxs);
-float DotProduct(const Vec3& a, const Vec3& b);
-Vec3& CrossProduct(const Vec3& a, const Vec3& b, Vec3& out);
 
 // ---- angles ----
 float NormalizeRadians(float a);

@@ -110,8 +110,8 @@ void* FindMessengerWindow();
 LONG NotifyMessenger(WPARAM wParam, DWORD code);
 bool StartMessenger();
 
-// What the copy-data codes act on: the local character and the main window, when
-// they exist. The game objects and the main window install it.
+// What the copy-data codes act on: the local character and the main window. The main
+// window answers them while it lives; the program installs it.
 class IMessengerTargets {
 public:
     virtual ~IMessengerTargets() = default;
@@ -124,5 +124,22 @@ public:
     virtual void MainWindowRefreshHookB() = 0;
     virtual void MainWindowRefreshHookC() = 0;
 };
+// Before the main window is built (the front window, the loading) and after it has
+// gone, a record finds neither a window nor an avatar of the player's own to act on:
+// the loading's placeholder avatar is nobody's yet. The codes are taken and do nothing.
+class NoMainWindowMessengerTargets final : public IMessengerTargets {
+public:
+    bool HasLocalCharacter() override { return false; }
+    bool LocalCharacterHoldsFishingRod() override { return false; }
+    void LocalCharacterChangeAction(int, int) override {}
+    bool HasMainWindow() override { return false; }
+    void MainWindowMessengerNotify(DWORD, void*) override {}
+    void MainWindowRefreshHookA() override {}
+    void MainWindowRefreshHookB() override {}
+    void MainWindowRefreshHookC() override {}
+};
+// The installed targets; asked for before any was installed, it stops the program
+// naming the seam (platform/Seam.h).
+IMessengerTargets& MessengerTargets();
 void SetMessengerTargets(IMessengerTargets* targets);
 LONG HandleMessengerCopyData(WPARAM wParam, const COPYDATASTRUCT* record);

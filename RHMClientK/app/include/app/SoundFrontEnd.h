@@ -17,8 +17,10 @@ enum SoundChannel : int {
     kChannelMusic = 3,
 };
 
-// What the play operations need of the main window and its options dialog; the main
-// window installs it. Without it there is no main window and no toolkit application.
+// What the play operations need of the main window and its options dialog. The
+// program installs the main window while it lives and, before and after it, an object
+// that says there is none; a play asked for before anything was installed stops the
+// program naming the seam.
 class ISoundOptions {
 public:
     virtual ~ISoundOptions() = default;

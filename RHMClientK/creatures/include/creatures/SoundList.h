@@ -1,6 +1,6 @@
 // The list of sounds and smells creatures hear: 64 records in a free and an active
-// chain. The client makes no list, so every query answers "none" until one is
-// installed.
+// chain. The world's creatures own the one list the program installs; a query asked
+// before it was installed stops the program naming the seam.
 #pragma once
 
 #include "creatures/Vector.h"
@@ -31,10 +31,12 @@ public:
     LONG freeHead = -1, activeHead = -1;
 };
 
-// The one list the queries read; null in the client.
-CSoundList* ActiveSoundList();
+// The one list the queries read.
+CSoundList& ActiveSoundList();
 void SetActiveSoundList(CSoundList* list);
 
+// The first active record, after the records that have run out by the game time went
+// back to the free chain: a reader never meets a sound that is over.
 LONG SoundListActiveHead();
 LONG SoundListFreeHead();
 // The record at the index (0 to 63) of the installed list; null otherwise.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/AvatarActions.h"
 #include "platform/Types.h"
 
 class CYStream;
@@ -113,7 +114,7 @@ public:
     CYFishActionState(LONG speedValue, std::vector<SHORT> animationIds, LONG p1, LONG p2, LONG actionNumber)
         : CYActionState(speedValue, std::move(animationIds), p1, p2), action(actionNumber)
     {
-        if (action == 54 || action == 57) modeFlags = kModeOnce;
+        if (action == kFishCastAction || action == kFishPullAction) modeFlags = kModeOnce;
     }
     BYTE Kind() const override { return kActionFish; }
     // The local character's fishing keys and timers (FishingSequence.cpp); false when

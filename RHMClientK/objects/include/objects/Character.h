@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "app/AvatarActions.h"
 #include "objects/BaseObject.h"
 
 class CYItemObject;
@@ -124,7 +125,7 @@ public:
     void PullFishRod(LONG fish, LONG continueFlag);
     void EndFishing();
     CYFishRodItemObject* HeldRod() const;
-    bool IsInMountedAction() const { return currentAction >= 67 && currentAction <= 78; }
+    bool IsInMountedAction() const { return currentAction >= kFirstRideAction && currentAction <= kLastRideAction; }
     void ResetIdleTimer();
     // The name drawn as the label (the second half of labelText).
     const char* LabelName() const { return labelText + 50; }

@@ -12,7 +12,8 @@ class CYBaseObject;
 
 // What the balloons measure text with and draw on: the application's rich-text font,
 // the render view's projection and depth test, the screen and its 2D drawing. The
-// running client installs the real one; tests install a recording one.
+// program installs its own for the run; tests install a recording one. Asked for
+// before it was installed, it stops the program naming the seam (platform/Seam.h).
 class IBalloonCanvas {
 public:
     virtual ~IBalloonCanvas() = default;
@@ -53,7 +54,7 @@ public:
     virtual void FacingSquare(const char* texture, int frame, const Vec3& centre, float scale) = 0;
 };
 
-IBalloonCanvas* BalloonCanvas();
+IBalloonCanvas& BalloonCanvas();
 void SetBalloonCanvas(IBalloonCanvas* canvas);
 
 class CYChatBalloonItemObject : public KindOf<CYItemObject, CLASS_BALLOON> {

@@ -1,5 +1,6 @@
-// The replicated objects the scene objects stand for: the client core files its
-// object manager here once it exists; without one every lookup fails.
+// The replicated objects the scene objects stand for: the program installs the client
+// core's object manager for the run; asked for before, it stops the program naming
+// the seam (platform/Seam.h).
 #pragma once
 
 #include "platform/Types.h"
@@ -10,7 +11,7 @@ class Furniture;
 class CEOClientBase;
 
 void SetObjectReplicas(CEOClientBase* replicas);
-CEOClientBase* GetObjectReplicas();
+CEOClientBase& ObjectReplicas();
 // The replicated furniture with the id; null when there is none or it is of
 // another class.
 InStage_Client::Furniture* FindReplicatedFurniture(DWORD instanceId);

@@ -11,12 +11,15 @@ class CRenderView;
 class IObjectView;
 
 // The world's calls to the game server (log-on name, placement privilege, putting
-// down and taking back): the running client binds its connection's; null, none.
+// down and taking back): the program installs its connection's for the run.
 class IWorldServerCalls;
 class IWorldMainWindow;
+IWorldServerCalls& WorldServerCalls();
 void SetWorldServerCalls(IWorldServerCalls* calls);
 // What a world change does to the main window (its selection, notice line, dialogs,
-// chat bar and world kind): the running client binds its main window's; null, none.
+// chat bar and world kind), which the program answers for the run, with or without a
+// main window. Either asked for before it was installed stops the program naming it.
+IWorldMainWindow& WorldMainWindow();
 void SetWorldMainWindow(IWorldMainWindow* window);
 
 // The game's seconds clock (tests set their own; null: the program's).

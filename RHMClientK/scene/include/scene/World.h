@@ -6,6 +6,7 @@
 // World numbers: -1 no world yet; 0 to 9998 outdoor worlds; 9999 and above rooms.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -13,7 +14,6 @@
 #include "app/Maths.h"
 #include "objects/BaseObject.h"
 #include "platform/CString.h"
-#include "world/SceneHooks.h"
 #include "world/WorldFiles.h"
 
 class CYBlock;
@@ -138,7 +138,7 @@ Vec3 Vec3Min(const Vec3& a, const Vec3& b);
 Vec3 Vec3Max(const Vec3& a, const Vec3& b);
 bool Vec3AllLessEqual(const Vec3& a, const Vec3& b);
 
-class CYWorld : public KindOf<CYObject, CLASS_WORLD>, public IWorldFileSink, public ISceneHooks {
+class CYWorld : public KindOf<CYObject, CLASS_WORLD>, public IWorldFileSink {
 public:
     // The host is kept for the world's life. Reads the world list.
     explicit CYWorld(IWorldHost& host);
@@ -222,18 +222,13 @@ public:
     void SetMusicVolume(float volume);
     const char* GetAreaName() const;
 
-    // ---- scene hooks ----
-    LONG WorldNumber() const override { return worldNumber; }
-    LONG Weather() const override { return weatherFlags; }
+    // ---- what the program's scene hooks read of the world ----
+    LONG WorldNumber() const { return worldNumber; }
+    LONG Weather() const { return weatherFlags; }
     // Depth-first over the objects, each with the position of its node.
     void WalkWorldObjects(const std::function<void(CYBaseObject&, const Vec3&)>& visit);
-    void SwitchLamps(bool on, const std::function<void(const Vec3&)>& lit) override;
-    void RefreshSceneTree() override;
-    // The world alone has neither: the statistics line belongs to the game objects and
-    // the dialogs to the main window, whose frame hooks the program installs over the
-    // world's as soon as the scene is built.
-    void DrawStatusLine(int, int) override {}
-    void FlushToolkitAndOverlay() override {}
+    void SwitchLamps(bool on, const std::function<void(const Vec3&)>& lit);
+    void RefreshSceneTree();
 
     IWorldHost& Host() { return *m_host; }
 

@@ -1,7 +1,8 @@
 // The creatures' view of the running client: the loaded world's ground, cells, trace
 // test and quadtree, the local character and the other players' avatars, the render
 // context's night flag and view, and the glow sprite drawn through the renderer. It is
-// the scripts' lookup too, which in this client finds no object by name or place.
+// the scripts' lookup too, which in this client finds no object by name or place, and
+// the owner of the list of what creatures hear.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "creatures/CreatureWorld.h"
 #include "creatures/ScriptedSequence.h"
+#include "creatures/SoundList.h"
 
 class CRenderView;
 class RenderViewObjectView;
@@ -41,7 +43,13 @@ public:
     CYBaseObject* ByTargetName(CYBaseObject* after, const char* name) override;
     CYBaseObject* InRadius(CYBaseObject* after, const Vec3& centre, float radius) override;
 
+    // The sounds and smells the world's creatures hear, started afresh for a game
+    // session: one permanent record per player slot, the rest free for the noises the
+    // creatures make.
+    CSoundList& NewSoundList();
+
 private:
+    CSoundList m_sounds;
     // The quadtree's cells depth first, gathered when the cell count is asked.
     mutable std::vector<const ::QuadtreeCell*> m_cells;
     mutable std::unique_ptr<RenderViewObjectView> m_view;

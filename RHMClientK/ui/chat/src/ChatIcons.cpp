@@ -1,6 +1,7 @@
 #include "chat/ChatIcons.h"
 
 #include "app/UiFormat.h"
+#include "platform/ByteText.h"
 
 namespace chat {
 
@@ -37,28 +38,11 @@ std::vector<std::string> MakeChatIconLabels(std::string_view format)
     return labels;
 }
 
-namespace {
-
-char Lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (prefix.size() > text.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (Lower(text[i]) != Lower(prefix[i])) return false;
-    return true;
-}
-
-} // namespace
-
 int MatchIconLabel(std::string_view afterSlash, const std::vector<std::string>& labels)
 {
     for (size_t i = 0; i < labels.size(); ++i) {
         const std::string& label = labels[i];
-        if (!label.empty() && label.size() < afterSlash.size() && StartsWithNoCase(afterSlash, label))
+        if (!label.empty() && label.size() < afterSlash.size() && platform::StartsWithNoCase(afterSlash, label))
             return static_cast<int>(i);
     }
     return -1;

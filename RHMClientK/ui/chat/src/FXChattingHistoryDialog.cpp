@@ -94,7 +94,9 @@ void FXChattingHistoryDialog::appendRow(const chat::UMemo& record)
 
 void FXChattingHistoryDialog::trim()
 {
-    while (m_rowsHeight >= kKeptHeight && m_list->getNumItems() > 0) {
+    // The newest row stays even when it alone is taller than the kept height (a long
+    // notice), as a showing keeps it: a line that arrives is always seen.
+    while (m_rowsHeight >= kKeptHeight && m_list->getNumItems() > 1) {
         m_rowsHeight -= m_list->rowHeight(1);
         m_list->removeItem(0);
         ++m_first;

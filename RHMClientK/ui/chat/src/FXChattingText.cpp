@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/AvatarActions.h"
 #include "chat/ChatCalls.h"
 #include "chat/ChatCodes.h"
 #include "chat/ChatIcons.h"
@@ -25,7 +26,6 @@ constexpr EmoteWord kEmoteWords[] = {
     {575, 16, -1}, {576, 16, -1}, {602, -1, 16}, {603, -1, 16}, {604, -1, 16},
 };
 constexpr char kSmileWord[] = "/^^";
-constexpr int kSmileAction = 31;
 
 // The hidden words that set the debug level.
 struct DebugWord {

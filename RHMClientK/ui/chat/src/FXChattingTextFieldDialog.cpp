@@ -10,10 +10,10 @@
 #include "chat/FXChattingHistoryDialog.h"
 #include "chat/FXChattingText.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"
-#include "tarvofox/FXLabel.h"
 
 namespace {
 

@@ -16,6 +16,8 @@ constexpr FXint kHeaderLines = 2;
 constexpr FXint kSenderColumn = 13;
 constexpr FXint kTopGap = 2;
 constexpr FXint kOneLineExtra = 5;
+// How far beyond the list's view a line may lie and still be drawn.
+constexpr FXint kDrawMargin = 64;
 
 const FXMemoList* memoOf(const FXList* list)
 {
@@ -73,9 +75,24 @@ FXint FXListMemoItem::getHeight(const FXList* list) const
     FXint height = m_receiver.empty() ? 0 : kHeaderLines * line;
     const FXint width = memo->wrapWidth();
     if (width < font->getTextAverageWidth()) return height + line;
+    return height + line * static_cast<FXint>(wrappedLines(memo, width).size());
+}
+
+const std::vector<FXListMemoItem::Line>& FXListMemoItem::wrappedLines(const FXMemoList* list, FXint width) const
+{
+    const FXFont* font = list->getFont();
+    const FXFontService* service = fxFontService();
+    const uint32_t revision = getTextRevision();
+    for (Wrap& w : m_wraps)
+        if (w.width == width && w.font == font && w.service == service && w.revision == revision) return w.lines;
+    m_newerWrap ^= 1;
+    Wrap& w = m_wraps[m_newerWrap];
+    w = Wrap{width, font, service, revision, {}};
     for (std::string_view p : paragraphs(m_label))
-        height += line * static_cast<FXint>(memo->wrapParagraph(p, width).size());
-    return height;
+        for (std::string_view piece : list->wrapParagraph(p, width))
+            w.lines.push_back(
+                Line{static_cast<uint32_t>(piece.data() - m_label.data()), static_cast<uint32_t>(piece.size())});
+    return w.lines;
 }
 
 std::string FXListMemoItem::headerText() const
@@ -98,13 +115,16 @@ void FXListMemoItem::drawLabel(const FXMemoList* list, FXDCWindow& dc, FXint x, 
     const FXint line = list->lineHeight();
     if (list->wraps()) {
         const FXint width = list->getWidth() - scrollBarWidth(list);
-        FXint ty = y + kTopGap;
-        for (std::string_view p : paragraphs(m_label)) {
-            for (std::string_view piece : list->wrapParagraph(p, width)) {
-                dc.drawText(x, ty, piece);
-                ty += line;
-            }
-        }
+        const std::vector<Line>& lines = wrappedLines(list, width);
+        // A long row reaches far beyond the view: only its lines near the clip are
+        // drawn (with room for an icon reaching over a line's top or bottom).
+        const FXRectangle clip = dc.getClipInWindow();
+        const FXint top = clip.y - kDrawMargin, bottom = clip.y + clip.h + kDrawMargin;
+        const FXint first = y + kTopGap >= top ? 0 : (top - y - kTopGap) / std::max(line, 1);
+        FXint ty = y + kTopGap + first * line;
+        const std::string_view label = m_label;
+        for (size_t i = static_cast<size_t>(first); i < lines.size() && ty < bottom; ++i, ty += line)
+            dc.drawText(x, ty, label.substr(lines[i].start, lines[i].length));
         return;
     }
     const FXint fh = font->getFontHeight();
@@ -278,7 +298,8 @@ FXint FXMemoList::getContentWidth()
 void FXMemoList::layout()
 {
     // Every row afresh: the font's metrics may have changed with the font service
-    // since the rows came in.
+    // since the rows came in (each row wraps again only then, or when the width has
+    // changed).
     measureRows();
     FXList::layout();
     if (m_memoOptions & MEMOLIST_SHOW_LAST) scrollToEnd();

@@ -6,6 +6,7 @@
 #include "app/Strings.h"
 #include "chat/FitText.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"

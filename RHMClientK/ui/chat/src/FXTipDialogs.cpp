@@ -5,6 +5,7 @@
 
 #include "app/UiFormat.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"

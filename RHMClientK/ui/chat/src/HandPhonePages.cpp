@@ -5,6 +5,7 @@
 
 #include "chat/FXMemoList.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXList.h"

@@ -9,11 +9,11 @@
 #include "app/Strings.h"
 #include "app/UiFormat.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"
-#include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"
 #include "tarvofox/FXTextField.h"
 #include "tarvofox/FXWoodLike.h"
@@ -82,10 +82,7 @@ FXIcon* Gif(const std::string& name) { return LoadInterfaceIcon(name.c_str(), tr
 size_t ListSlot(int listId) { return static_cast<size_t>(listId - FXEnterBox::ID_GROUND_LIST); }
 bool IsList(int listId) { return listId >= FXEnterBox::ID_GROUND_LIST && listId <= FXEnterBox::ID_SHOP_LIST; }
 
-void Tell(int text)
-{
-    if (ITravelServices* s = TravelServices()) s->ShowMessage(GetUiString(35), GetUiString(text), false);
-}
+void Tell(int text) { TravelServices().ShowMessage(GetUiString(35), GetUiString(text), false); }
 
 } // namespace
 
@@ -208,8 +205,8 @@ void FXEnterBox::show()
     raise();
     DWORD result = 0;
     std::string code;
-    ITravelServices* services = TravelServices();
-    if (!services || !services->GetPrivRoomCodeOfPlayer(g_logonRecord.userId, result, code) || result != kTravelCallOk) {
+    ITravelServices& services = TravelServices();
+    if (!services.GetPrivRoomCodeOfPlayer(g_logonRecord.userId, result, code) || result != kTravelCallOk) {
         ShowErrorBox("GetPrivRoomCodeOfPlayer error =%d", static_cast<int>(result));
         return;
     }
@@ -227,8 +224,8 @@ void FXEnterBox::hide() { FXSkinDialog::hide(); }
 bool FXEnterBox::readRooms(int listId, std::vector<BuildingRoom>& rooms)
 {
     DWORD result = 0;
-    ITravelServices* services = TravelServices();
-    if (!services || !services->GetRoomInfosOfBuilding(m_buildingCode, result, rooms) || result != kTravelCallOk) {
+    ITravelServices& services = TravelServices();
+    if (!services.GetRoomInfosOfBuilding(m_buildingCode, result, rooms) || result != kTravelCallOk) {
         ShowErrorBox("GetRoomInfosOfBuilding error =%d", static_cast<int>(result));
         return false;
     }
@@ -296,8 +293,8 @@ void FXEnterBox::RefreshRooms()
     }
     getApp()->beginWaitCursor();
     const std::string code = m_rows[ListSlot(ID_SHOP_LIST)].front().roomCode;
-    ITravelServices* services = TravelServices();
-    if (services && services->CanWarpInto(2, code)) {
+    ITravelServices& services = TravelServices();
+    if (services.CanWarpInto(2, code)) {
         SetBridgeCommand(kBridgeWarpIntoShop, {code});
         hide();
         return;

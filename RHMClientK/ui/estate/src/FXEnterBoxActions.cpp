@@ -8,6 +8,7 @@
 #include "estate/FXEnterBox.h"
 #include "estate/FXEstateBox.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"
 #include "tarvofox/FXTextField.h"
@@ -23,8 +24,8 @@ constexpr int kRoomKind = 1, kShopKind = 2, kChattelKind = 4;
 bool PasswordAllows(const std::string& roomCode, const std::string& password)
 {
     int result = -1;
-    IEstateServices* services = EstateServices();
-    return services && services->CheckPrivRoomPassword(roomCode, password, result) && result == 0;
+    IEstateServices& services = EstateServices();
+    return services.CheckPrivRoomPassword(roomCode, password, result) && result == 0;
 }
 } // namespace
 
@@ -48,8 +49,8 @@ int FXEnterBox::LockValue(const Row& row)
 
 bool FXEnterBox::warp(int kind, int command, const std::vector<std::string>& args)
 {
-    ITravelServices* services = TravelServices();
-    if (services && services->CanWarpInto(kind, args.front())) {
+    ITravelServices& services = TravelServices();
+    if (services.CanWarpInto(kind, args.front())) {
         SetBridgeCommand(command, args);
         hide();
         return true;

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <strings.h>
 
 #include "app/GameContext.h"
 #include "app/LogonProcedure.h"
 #include "app/Strings.h"
+#include "platform/ByteText.h"
 #include "scene/World.h"
 #include "tarvofl/tarvofl.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFrame.h"
@@ -42,11 +43,6 @@ constexpr int kLightDots[5][2] = {{25, 35}, {34, 30}, {48, 28}, {60, 30}, {71, 3
 constexpr int kSaturationDots[4][2] = {{90, 35}, {106, 29}, {122, 29}, {138, 35}};
 
 FXIcon* Gif(const char* name) { return LoadInterfaceIcon(name, true); }
-
-bool SameName(const std::string& a, const char* b)
-{
-    return b && a.size() == std::strlen(b) && ::strncasecmp(a.c_str(), b, a.size()) == 0;
-}
 
 // The remainder brought into 0 .. n - 1 whatever the value's sign.
 int Wrap(LONG value, int n) { return static_cast<int>(((value % n) + n) % n); }
@@ -200,7 +196,7 @@ void FXEnvironmentInformationBox::enableControls(bool on)
 
 void FXEnvironmentInformationBox::EnableForOwner(const std::string& owner)
 {
-    enableControls(SameName(owner, g_logonRecord.userId));
+    enableControls(platform::EqualsNoCase(owner, g_logonRecord.userId));
 }
 
 void FXEnvironmentInformationBox::apply()
@@ -228,7 +224,7 @@ void FXEnvironmentInformationBox::SetEnvironment(const char* owner, LONG light, 
                                                  BYTE green, BYTE blue, LONG, DWORD music)
 {
     if (owner) {
-        const bool own = SameName(g_logonRecord.userId, owner);
+        const bool own = platform::EqualsNoCase(g_logonRecord.userId, owner);
         enableControls(own);
         if (m_ownerBar) m_ownerBar(own);
     }
@@ -260,15 +256,15 @@ void FXEnvironmentInformationBox::SendEnvironment()
     e.special = m_special;
     e.music = m_music;
     bool ok = false;
-    IEstateServices* services = EstateServices();
-    if (!services || !services->SetPortalEnvironment(e, ok) || !ok) fxwarning("SetPortalEnvironment has problem...\n");
+    IEstateServices& services = EstateServices();
+    if (!services.SetPortalEnvironment(e, ok) || !ok) fxwarning("SetPortalEnvironment has problem...\n");
 }
 
 void FXEnvironmentInformationBox::PortalEnvironmentChanged()
 {
     PlaceEnvironment e;
-    IEstateServices* services = EstateServices();
-    if (!services || !services->GetPortalEnvironment(e) || !e.ok) {
+    IEstateServices& services = EstateServices();
+    if (!services.GetPortalEnvironment(e) || !e.ok) {
         // Nothing the failed call left behind is applied.
         fxwarning("GetPortalEnvironment has problem...\n");
         return;

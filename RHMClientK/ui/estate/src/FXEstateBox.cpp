@@ -9,12 +9,12 @@
 #include "estate/TravelServices.h"
 #include "platform/Trace.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"
-#include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"
 #include "widgets/FXYItemList.h"
 #include "world/InterfaceIcons.h"
@@ -66,7 +66,7 @@ constexpr int kModeButtons[5][2] = {{53, 55}, {56, 58}, {59, 61}, {62, 64}, {65,
 
 FXIcon* EstateGif(const std::string& name) { return LoadInterfaceIcon(name.c_str(), true); }
 
-ITravelServices* Travel() { return TravelServices(); }
+ITravelServices& Travel() { return TravelServices(); }
 
 } // namespace
 
@@ -159,8 +159,8 @@ void FXEstateBox::SetMode(int mode)
         m_price = kUnknownPrice;
         DWORD result = 0;
         int price = 0;
-        IEstateServices* services = EstateServices();
-        if (!services || !services->GetPortalPrice(m_ownRoomCode, result, price) || result != kEstateCallOk) {
+        IEstateServices& services = EstateServices();
+        if (!services.GetPortalPrice(m_ownRoomCode, result, price) || result != kEstateCallOk) {
             ShowErrorBox("GetPortalPrice error =%d", static_cast<int>(result));
             break;
         }
@@ -179,8 +179,8 @@ bool FXEstateBox::fetchOwnRoom()
 {
     DWORD result = 0;
     std::string code;
-    ITravelServices* services = Travel();
-    if (!services || !services->GetPrivRoomCodeOfPlayer(g_logonRecord.userId, result, code) || result != kEstateCallOk) {
+    ITravelServices& services = Travel();
+    if (!services.GetPrivRoomCodeOfPlayer(g_logonRecord.userId, result, code) || result != kEstateCallOk) {
         ShowErrorBox("GetPrivRoomCodeOfPlayer error =%d", static_cast<int>(result));
         return false;
     }
@@ -207,8 +207,8 @@ long FXEstateBox::onCmdSell(FXObject*, FXSelector, void*)
 long FXEstateBox::onCmdConfirmSale(FXObject*, FXSelector, void*)
 {
     DWORD result = 0;
-    IEstateServices* services = EstateServices();
-    if (!services || !services->SellPrivRoom(m_ownRoomCode, result) || result != kEstateCallOk) {
+    IEstateServices& services = EstateServices();
+    if (!services.SellPrivRoom(m_ownRoomCode, result) || result != kEstateCallOk) {
         ShowErrorBox("SellPrivRoom error =%d", static_cast<int>(result));
         return 1;
     }
@@ -227,9 +227,9 @@ long FXEstateBox::onCmdChooseKind(FXObject*, FXSelector, void*)
         return 1;
     }
     LONG gold = 0;
-    ITravelServices* services = Travel();
+    ITravelServices& services = Travel();
     // Gold equal to the price is enough.
-    if (services && services->InventoryGold(gold) && gold >= kind->price) {
+    if (services.InventoryGold(gold) && gold >= kind->price) {
         m_kindName = std::string(GetUiString(kind->label)).substr(0, 29);
         m_price = kind->price;
         SetMode(kPurchase);
@@ -245,8 +245,8 @@ long FXEstateBox::onCmdConfirmPurchase(FXObject*, FXSelector, void*)
     if (!kind) return 1;
     DWORD result = 0;
     std::string room;
-    IEstateServices* services = EstateServices();
-    const bool delivered = services && services->BuyPrivRoom(m_buildingCode, kind->code, result, room);
+    IEstateServices& services = EstateServices();
+    const bool delivered = services.BuyPrivRoom(m_buildingCode, kind->code, result, room);
     if (delivered && result == kAlreadyOwnsARoom) {
         tell(497);
         return 1;
@@ -256,8 +256,8 @@ long FXEstateBox::onCmdConfirmPurchase(FXObject*, FXSelector, void*)
         tell(500);
         return 1;
     }
-    ITravelServices* travel = Travel();
-    if (travel && travel->CanWarpInto(1, room)) {
+    ITravelServices& travel = Travel();
+    if (travel.CanWarpInto(1, room)) {
         hide();
         SetBridgeCommand(kBridgeWarpIntoPrivRoom, {room});
     } else {
@@ -270,13 +270,13 @@ long FXEstateBox::onCmdBorrow(FXObject*, FXSelector, void*)
 {
     DWORD result = 0;
     std::string room;
-    IEstateServices* services = EstateServices();
-    if (!services || !services->BorrowChattel(m_buildingCode, kChattelKind, result, room) || result != kEstateCallOk) {
+    IEstateServices& services = EstateServices();
+    if (!services.BorrowChattel(m_buildingCode, kChattelKind, result, room) || result != kEstateCallOk) {
         ShowErrorBox("BorrowChattel error =%d", static_cast<int>(result));
         return 1;
     }
-    ITravelServices* travel = Travel();
-    if (travel && travel->CanWarpInto(4, room)) SetBridgeCommand(kBridgeWarpIntoChattel, {room});
+    ITravelServices& travel = Travel();
+    if (travel.CanWarpInto(4, room)) SetBridgeCommand(kBridgeWarpIntoChattel, {room});
     else tell(499);
     hide();
     return 1;

@@ -4,6 +4,7 @@
 #include "app/Strings.h"
 #include "app/UiFormat.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"
@@ -78,8 +79,8 @@ FXInteriorConfirmDialogBox::~FXInteriorConfirmDialogBox() = default;
 long FXInteriorConfirmDialogBox::onCmdYes(FXObject*, FXSelector, void*)
 {
     int total = 0;
-    IEstateServices* services = EstateServices();
-    if (!services || !services->GetInteriorTotalPrice(m_owner->Order(), total)) {
+    IEstateServices& services = EstateServices();
+    if (!services.GetInteriorTotalPrice(m_owner->Order(), total)) {
         ShowErrorBox("GetInteriorTotalPrice rpc error");
         m_owner->PurchaseFailed();
     } else if (total != 0) {

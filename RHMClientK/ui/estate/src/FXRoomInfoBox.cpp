@@ -1,13 +1,14 @@
 #include "estate/FXRoomInfoBox.h"
 
 #include <algorithm>
-#include <strings.h>
 
 #include "app/LogonProcedure.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
+#include "platform/ByteText.h"
 #include "platform/Trace.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFrame.h"
@@ -41,11 +42,6 @@ constexpr FXint kRoomInfoTitleBand = 27;
 constexpr DWORD kRoomInfoCallOk = 2;
 constexpr int kNobody = 132;
 constexpr FXColor kCaptionGreen = 0xff2a6a3c, kRoomInfoBlack = 0xff010101, kWhite = 0xffffffff;
-
-bool RoomInfoSameName(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && ::strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
-}
 
 FXLabel* Caption(FXComposite* body, int text, FXint x, FXint y, FXint w, FXint h)
 {
@@ -228,9 +224,9 @@ void FXRoomInfoBox::fetch()
 {
     DWORD result = 0;
     RoomProfile p;
-    IEstateServices* services = EstateServices();
+    IEstateServices& services = EstateServices();
     const std::string room = m_links.roomCode ? m_links.roomCode() : std::string();
-    if (!services || !services->GetPrivRoomProfile(room, result, p) || result != kRoomInfoCallOk) {
+    if (!services.GetPrivRoomProfile(room, result, p) || result != kRoomInfoCallOk) {
         fxwarning("GetPrivRoomProfile rpc error, or not success = %d\n", static_cast<int>(result));
         return;
     }
@@ -254,7 +250,7 @@ void FXRoomInfoBox::fetch()
         // Names and nicknames of unequal length: the shorter decides.
         const size_t n = std::min(p.visitorNames.size(), p.visitorNicknames.size());
         for (size_t i = 0; i < n; ++i) {
-            if (RoomInfoSameName(p.visitorNames[i], g_logonRecord.userId)) continue;
+            if (platform::EqualsNoCase(p.visitorNames[i], g_logonRecord.userId)) continue;
             m_purge->appendItem(p.visitorNicknames[i]);
             m_visitorNames.push_back(p.visitorNames[i]);
         }
@@ -276,8 +272,8 @@ void FXRoomInfoBox::save()
     p.kind = m_kind->getCurrentItem() + 1;
     p.password = m_password->getText();
     DWORD result = 0;
-    IEstateServices* services = EstateServices();
-    if (!services || !services->SetPrivRoomProfile(p, result) || result != kRoomInfoCallOk) {
+    IEstateServices& services = EstateServices();
+    if (!services.SetPrivRoomProfile(p, result) || result != kRoomInfoCallOk) {
         fxwarning("SetPrivRoomProfile rpc error, or not success = %d\n", static_cast<int>(result));
         return;
     }
@@ -290,7 +286,7 @@ void FXRoomInfoBox::save()
         return;
     }
     bool ok = false;
-    if (!services->PurgePlayer(machine, ok) || !ok) fxwarning("PurgePlayer rpc error, or not success\n");
+    if (!services.PurgePlayer(machine, ok) || !ok) fxwarning("PurgePlayer rpc error, or not success\n");
     else platform::Trace("purge \xBC\xBA\xB0\xF8....\n");
 }
 

@@ -14,6 +14,7 @@
 #include "estate/TravelCodes.h"
 #include "estate/TravelServices.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFont.h"
@@ -149,8 +150,8 @@ void FXWorldMoveBox::show()
 
     DWORD result = 0;
     std::string code;
-    ITravelServices* services = TravelServices();
-    if (!services || !services->GetPrivRoomCodeOfPlayer(g_logonRecord.userId, result, code) || result != kTravelCallOk) {
+    ITravelServices& services = TravelServices();
+    if (!services.GetPrivRoomCodeOfPlayer(g_logonRecord.userId, result, code) || result != kTravelCallOk) {
         ShowErrorBox("GetPrivRoomCodeOfPlayer error =%d", static_cast<int>(result));
         return;
     }
@@ -232,9 +233,9 @@ void FXWorldMoveBox::layoutButtons(bool zonePage)
     std::vector<PortalDensityEntry> crowding;
     if (zonePage && m_zone != -1) {
         DWORD result = 0;
-        ITravelServices* services = TravelServices();
+        ITravelServices& services = TravelServices();
         const char zoneDigit = ZoneDigit(m_zone);
-        if (!services || !services->GetPortalDensity(zoneDigit, result, crowding) || result != kTravelCallOk) {
+        if (!services.GetPortalDensity(zoneDigit, result, crowding) || result != kTravelCallOk) {
             ShowErrorBox("GetPortalDensity error =%d", static_cast<int>(result));
             crowding.clear();
         }

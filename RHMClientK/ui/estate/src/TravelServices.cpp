@@ -1,5 +1,7 @@
 #include "estate/TravelServices.h"
 
+#include "platform/Seam.h"
+
 BYTE HasOwnRoom = 0;
 
 namespace {
@@ -15,5 +17,8 @@ void ResetTravelFlags()
     HasOwnRoom = 0;
 }
 
-ITravelServices* TravelServices() { return g_services; }
+ITravelServices& TravelServices()
+{
+    return platform::InstalledSeam(g_services, "the travel services (SetTravelServices)");
+}
 void SetTravelServices(ITravelServices* services) { g_services = services; }

@@ -15,9 +15,10 @@
 #include "app/UiFormat.h"
 #include "estate/FXEnterBox.h"
 #include "estate/FXWorldMoveBox.h"
-#include "estate/TravelServices.h"
 #include "estate/TravelCodes.h"
+#include "estate/TravelServices.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"
 
@@ -27,26 +28,20 @@ constexpr int kTaxiPointsNeeded = 50;
 
 std::string Real(double v) { return FormatUiText("%f", {v}); }
 
-void Refuse(int text, bool newLayout)
-{
-    if (ITravelServices* s = TravelServices()) s->ShowMessage(GetUiString(35), GetUiString(text), newLayout);
-}
+void Refuse(int text, bool newLayout) { TravelServices().ShowMessage(GetUiString(35), GetUiString(text), newLayout); }
 
 bool CanWarp(int kind, const std::string& destination)
 {
-    ITravelServices* s = TravelServices();
-    return s && s->CanWarpInto(kind, destination);
+    ITravelServices& s = TravelServices();
+    return s.CanWarpInto(kind, destination);
 }
 
-void WarpArgument(int value)
-{
-    if (ITravelServices* s = TravelServices()) s->SetWarpArgument(value);
-}
+void WarpArgument(int value) { TravelServices().SetWarpArgument(value); }
 
 void Points(LONG& lover, LONG& friendly)
 {
     lover = friendly = 0;
-    if (ITravelServices* s = TravelServices()) s->PlayerPoints(lover, friendly);
+    TravelServices().PlayerPoints(lover, friendly);
 }
 
 } // namespace
@@ -72,7 +67,7 @@ void FXWorldMoveBox::queueOutdoorWarp(const PortalInfo& portal)
 {
     std::string address;
     unsigned port = 0;
-    if (ITravelServices* s = TravelServices()) s->ServerAddress(address, port);
+    TravelServices().ServerAddress(address, port);
     SetBridgeCommand(kBridgeFirstConnect, {address, std::to_string(port), "WarpIntoOutside", portal.placeCode,
                                            Real(portal.position[0]), Real(portal.position[1]), Real(portal.position[2]),
                                            Real(portal.angle)});
@@ -135,19 +130,19 @@ void FXWorldMoveBox::journeyFirstEntry(PortalInfo& portal, bool building, bool c
 void FXWorldMoveBox::journeyBus(PortalInfo& portal, bool building, bool closed)
 {
     platform::Trace("onCmdMovePortal 버스다.\n");
-    ITravelServices* services = TravelServices();
+    ITravelServices& services = TravelServices();
     if (building || closed) {
         setBusy(false);
         Refuse(129, true);
         return;
     }
     LONG gold = 0;
-    if (services && services->InventoryGold(gold) && gold < 0) {
+    if (services.InventoryGold(gold) && gold < 0) {
         setBusy(false);
         Refuse(737, true);
         return;
     }
-    const int64_t current = (services ? services->CurrentWorldCode() : 0) / 1000;
+    const int64_t current = services.CurrentWorldCode() / 1000;
     const int64_t destination = PlaceCodeNumber(portal.placeCode) / 1000;
     platform::Trace("onCmdMovePortal 버스다. Cur=%.7lld, Dest=%.7lld포탈이다.\n", static_cast<long long>(current),
               static_cast<long long>(destination));
@@ -176,11 +171,11 @@ void FXWorldMoveBox::journeyTaxi(PortalInfo& portal, bool building, bool closed)
         Refuse(30, true);
         return;
     }
-    ITravelServices* services = TravelServices();
+    ITravelServices& services = TravelServices();
     if (building) {
         // The entrance box takes over: it lists the building's rooms or shops.
         WarpArgument(50);
-        if (FXEnterBox* box = services ? services->EntranceBox() : nullptr) {
+        if (FXEnterBox* box = services.EntranceBox()) {
             char code[24];
             std::snprintf(code, sizeof code, "%.7lld", static_cast<long long>(PlaceCodeNumber(portal.placeCode)));
             box->setBuildingCode(code);
@@ -196,7 +191,7 @@ void FXWorldMoveBox::journeyTaxi(PortalInfo& portal, bool building, bool closed)
         closeAfterWarp();
         return;
     }
-    const int64_t current = (services ? services->CurrentWorldCode() : 0) / 1000;
+    const int64_t current = services.CurrentWorldCode() / 1000;
     const int64_t destination = PlaceCodeNumber(portal.placeCode) / 1000;
     platform::Trace("onCmdMovePortal 택시다. Cur=%.7lld, Dest=%.7lld\n", static_cast<long long>(current),
               static_cast<long long>(destination));
@@ -215,9 +210,9 @@ long FXWorldMoveBox::onCmdGoHome(FXObject*, FXSelector, void*)
     m_homeButton->disable();
     const bool taxi = WarpQueued == 1 && TaxiMode == 1;
     if (taxi) {
-        ITravelServices* services = TravelServices();
+        ITravelServices& services = TravelServices();
         LONG gold = 0;
-        if (!services || !services->InventoryGold(gold)) return 1;
+        if (!services.InventoryGold(gold)) return 1;
         LONG lover = 0, friendly = 0;
         Points(lover, friendly);
         if (lover < kTaxiPointsNeeded && friendly < kTaxiPointsNeeded) {

@@ -11,6 +11,7 @@
 #include "objects/ItemObject.h"
 #include "objects/ObjectKinds.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"
@@ -67,7 +68,7 @@ bool IsStarterRod(const CYFishRodItemObject& rod)
 
 } // namespace
 
-FXFishBox::FXFishBox(FXApp* app, CFishBoxHost& host, const FXDialogSkin& skin)
+FXFishBox::FXFishBox(FXApp* app, IFishBoxHost& host, const FXDialogSkin& skin)
     : FXSkinDialog(app, "", skin, kFishDialogOptions, 0, 0, kWidth, kHeight, 0, 0, kWidth, kTitleHeight), m_host(&host)
 {
     FXVerticalFrame* frame = hobby::BodyFrame(this, kWidth, kHeight, kTitleHeight);

@@ -48,8 +48,9 @@ FXLabel* RowLabel(FXComposite* p, const std::string& text, FXint x, FXint y)
 
 } // namespace
 
-FXFishLogBox::FXFishLogBox(FXApp* app, CFishBoxHost& host, const FXDialogSkin& skin)
-    : FXSkinDialog(app, "", skin, kFishLogDialogOptions, 0, 0, kWidth, kHeight, 0, 0, kWidth, kTitleHeight), m_host(&host)
+FXFishLogBox::FXFishLogBox(FXApp* app, IFishBoxHost& host, const FXDialogSkin& skin)
+    : FXSkinDialog(app, "", skin, kFishLogDialogOptions, 0, 0, kWidth, kHeight, 0, 0, kWidth, kTitleHeight),
+      m_host(&host)
 {
     FXVerticalFrame* frame = hobby::BodyFrame(this, kWidth, kHeight, kTitleHeight);
     Edge(frame, "fishlogbox_left", 0, 0, 8, 196);

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/AvatarActions.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
 #include "objects/FishingItems.h"
 #include "objects/PlaceEntry.h"
-#include "tarvofox/FXLabel.h"
+#include "tarvofox/FXButtonEx.h"
 #include "ui/FXFishBox.h"
 #include "ui/FishBoxHost.h"
 #include "widgets/FXTarvoMessageBox.h"
@@ -20,7 +21,6 @@ constexpr int kSoldGoldRate = 1043, kSoldGold = 1039;
 constexpr int kTitle = 35;
 constexpr LONG kSoldSound = 64;
 constexpr DWORD kKept = 0, kNoRoom = 13;
-constexpr int kReadyAction = 53;
 
 long long Percent(float r) { return static_cast<long long>(r * 100.0f + 0.5f); }
 
@@ -184,7 +184,7 @@ void FXFishBox::SellCaughtFish(int answer, FXTarvoMessageBox* box)
 
 long FXFishBox::onCmdSetFishingMode(FXObject*, FXSelector sel, void*)
 {
-    if (m_host->AvatarAction() != kReadyAction) return 1;
+    if (m_host->AvatarAction() != kFishReadyAction) return 1;
     const bool on = FXSELID(sel) == ID_MODE_ON;
     if (!m_host->CallSetFishingMode(on)) {
         m_host->ShowErrorBox("error FXFishBox::SetFishingMode");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXTopWindow.h"

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/Collision.h"
+#include "app/SoundFrontEnd.h"
+#include "app/SharedChannels.h"
 #include "objects/SceneObjectRef.h"
 #include "tarvofox/FXTopWindow.h"
 #include "ui/MainWindowHost.h"
@@ -128,7 +130,12 @@ struct MainWindowDialogs {
     FXWindow* chatBar = nullptr;
 };
 
-class FXTarvoMainWindow : public FXMainWindow, public IMainWindowHost {
+// The sound front-end asks the main window, while the program has it installed, for
+// the options dialog's sound switch and volumes (MainWindowSound.cpp).
+class FXTarvoMainWindow : public FXMainWindow,
+                          public IMainWindowHost,
+                          public ISoundOptions,
+                          public IMessengerTargets {
     TFX_DECLARE(FXTarvoMainWindow)
 public:
     enum {
@@ -169,10 +176,14 @@ public:
     bool IsNameMarkedA(const std::string&) const { return false; }
     bool IsNameMarkedB(const std::string&) const { return false; }
     bool IsNameMarkedC(const std::string&) const { return false; }
-    void OnMessengerNotify(int) {}
-    // Told at every world change, after the selection and the notice line.
-    virtual void OnIndoorWorld() {}
-    virtual void OnOutdoorWorld() {}
+    // What the messenger and the world tell the window; this client shows nothing of
+    // them.
+    void OnMessengerNotify(DWORD, void*) {}
+    void OnRefreshHookA() {}
+    void OnRefreshHookB() {}
+    void OnRefreshHookC() {}
+    void OnIndoorWorld() {}
+    void OnOutdoorWorld() {}
 
     // Notices: kinds 0 to 3 show text in the kind's colour for 30 s; kind 4 resets the
     // line (only while the bar is fixed).
@@ -275,6 +286,25 @@ public:
     // The trade window is shown.
     bool TradeOpen() override;
     int AccountMode() override;
+
+    // ISoundOptions and IMessengerTargets: whether a main window answers.
+    bool HasMainWindow() override { return true; }
+    // ISoundOptions: the options dialog's switch and channels; without the dialog (no
+    // toolkit application) the switch reads off.
+    bool SoundSwitchOn() override;
+    float GetSoundValue(int channel) override;
+    // The application exists and has been created: a window of a torn-down or not yet
+    // created application makes no sound.
+    bool ToolkitReadyForSound() override;
+    // IMessengerTargets: the messenger's codes act on the game context's local
+    // character and on this window (MainWindowMessenger.cpp).
+    bool HasLocalCharacter() override;
+    bool LocalCharacterHoldsFishingRod() override;
+    void LocalCharacterChangeAction(int action, int argument) override;
+    void MainWindowMessengerNotify(DWORD code, void* data) override { OnMessengerNotify(code, data); }
+    void MainWindowRefreshHookA() override { OnRefreshHookA(); }
+    void MainWindowRefreshHookB() override { OnRefreshHookB(); }
+    void MainWindowRefreshHookC() override { OnRefreshHookC(); }
 
     long onKeyPress(FXObject*, FXSelector, void*);
     long onKeyRelease(FXObject*, FXSelector, void*);

@@ -1,8 +1,7 @@
 // The scene the main window picks in and acts on in the running game: the world of
 // the game context, seen through the render view. What belongs to the user's own
 // character (its walks, its rod, its place) comes from the part of the client that
-// keeps that character, through ILocalCharacterActions; without one the avatar does
-// not move and is far from everything.
+// keeps that character, through ILocalCharacterActions.
 #pragma once
 
 #include <functional>
@@ -50,16 +49,15 @@ public:
 
 class CGameViewScene : public IViewScene {
 public:
-    // view: how the objects are drawn and projected; ray: the picking ray through a
-    // screen point (near and far point). Both default to the game context's render
-    // view when left empty.
+    // local: the user's own character; canUse: the use check of objects in a mode (2, 4,
+    // 8); view: how the objects are drawn and projected; ray: the picking ray through a
+    // screen point (near and far point). The view and the ray default to the game
+    // context's render view, which the game has from before the main window on.
+    using UseCheck = std::function<bool(CYBaseObject*, int)>;
     using RaySource = std::function<bool(int x, int y, Vec3& nearPoint, Vec3& farPoint)>;
-    explicit CGameViewScene(IObjectView* view = nullptr, RaySource ray = nullptr);
+    CGameViewScene(ILocalCharacterActions& local, UseCheck canUse, IObjectView* view = nullptr,
+                   RaySource ray = nullptr);
     ~CGameViewScene() override;
-
-    void SetLocalActions(ILocalCharacterActions* local) { m_local = local; }
-    // The use check of objects in a mode (2, 4, 8); none: nothing is usable.
-    void SetUseCheck(std::function<bool(CYBaseObject*, int)> check) { m_canUse = std::move(check); }
 
     Hit Pick(int x, int y, int mode) override;
     void Select(void* object) override;
@@ -105,10 +103,10 @@ private:
     bool Ray(int x, int y, Vec3& p, Vec3& q);
     static CYBaseObject* Object(void* o) { return static_cast<CYBaseObject*>(o); }
 
+    ILocalCharacterActions& m_local;
+    UseCheck m_canUse;
     IObjectView* m_view = nullptr;
     std::unique_ptr<IObjectView> m_ownView; // over the render view it was made for
     const CRenderView* m_boundView = nullptr;
     RaySource m_ray;
-    ILocalCharacterActions* m_local = nullptr;
-    std::function<bool(CYBaseObject*, int)> m_canUse;
 };

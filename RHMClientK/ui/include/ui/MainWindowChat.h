@@ -25,14 +25,26 @@ class IChatCalls;
 class UMemoBox;
 } // namespace chat
 
-// The avatars the chat speaks for and over: the user's own and the one of a machine.
-// The scene's avatar part installs them; without them no balloon is drawn, and a
-// speaker is known only by its replicated player record.
-struct ChatAvatars {
-    std::function<CYCharacter*()> local;
-    std::function<CYCharacter*(SSMACHINEID)> byMachine;
+// The avatars the chat speaks for and over: the user's own and the one of a machine
+// (null while there is none; a speaker without an avatar is known by its replicated
+// player record). The program installs the scene's for the run; asked for before, they
+// stop the program naming the seam (platform/Seam.h).
+class IChatAvatars {
+public:
+    virtual ~IChatAvatars() = default;
+    virtual CYCharacter* Local() = 0;
+    virtual CYCharacter* ByMachine(SSMACHINEID machine) = 0;
 };
-void SetChatAvatars(ChatAvatars avatars);
+IChatAvatars& ChatAvatars();
+void SetChatAvatars(IChatAvatars* avatars);
+
+// The scene's avatars: the game objects' local character and the other players' by
+// their machines.
+class CSceneChatAvatars final : public IChatAvatars {
+public:
+    CYCharacter* Local() override;
+    CYCharacter* ByMachine(SSMACHINEID machine) override;
+};
 
 class FXTarvoMessageBox;
 

@@ -139,5 +139,7 @@ public:
     // The box shows this object.
     virtual bool Shows(void* object) = 0;
 };
-IViewScene* ViewScene();
+// What the main window picks and acts on over the 3D view: the program installs the
+// in-game window's for its life; asked for before, it stops the program naming the seam.
+IViewScene& ViewScene();
 void SetViewScene(IViewScene* scene);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXWoodLike.h"

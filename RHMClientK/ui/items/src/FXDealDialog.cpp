@@ -4,6 +4,7 @@
 #include "items/FXCollectionItemDescription.h"
 #include "objects/ItemObject.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
 #include "widgets/FXYItemList.h"

@@ -4,6 +4,7 @@
 
 #include "app/Strings.h"
 #include "objects/ItemObject.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXMapPacker.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Strings.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"

@@ -14,6 +14,7 @@
 #include "objects/ObjectReplicas.h"
 #include "objects/PlaceEntry.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFrame.h"

@@ -11,6 +11,7 @@
 #include "items/ShopGoods.h"
 #include "objects/ItemObject.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"

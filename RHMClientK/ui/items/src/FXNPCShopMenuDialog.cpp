@@ -12,6 +12,7 @@
 #include "radedoziraze/EOClientBase.h"
 #include "replica/Furniture.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXFrame.h"
@@ -185,9 +186,9 @@ FXYItemList* FXNPCShopMenuDialog::currentList() const
 void FXNPCShopMenuDialog::show()
 {
     for (FXYItemList* l : m_lists) l->GetHolder()->DeleteAllItems();
-    CEOClientBase* replicas = GetObjectReplicas();
+    CEOClientBase& replicas = ObjectReplicas();
     CEOClientObject* o = nullptr;
-    auto* merchant = replicas && replicas->GetObjectA(MakeObjectId(m_merchant), &o) == EO_SUCCESS
+    auto* merchant = replicas.GetObjectA(MakeObjectId(m_merchant), &o) == EO_SUCCESS
                          ? dynamic_cast<InStage_Client::Merchant*>(o)
                          : nullptr;
     if (!merchant) {
@@ -199,7 +200,7 @@ void FXNPCShopMenuDialog::show()
     // none is.
     for (EOOBJECTID id : merchant->GetSales()) {
         CEOClientObject* good = nullptr;
-        if (replicas->GetObjectA(id, &good) != EO_SUCCESS || !good) {
+        if (replicas.GetObjectA(id, &good) != EO_SUCCESS || !good) {
             ShowErrorBox("There is Soem Error in getting item_in_menu");
             hide();
             return;

@@ -271,10 +271,10 @@ bool FXStorageBox::OpenContainer()
         return false;
     }
     clearRows();
-    CEOClientBase* replicas = GetObjectReplicas();
+    CEOClientBase& replicas = ObjectReplicas();
     for (EOOBJECTID id : contents) {
         CEOClientObject* o = nullptr;
-        if (!replicas || replicas->GetObjectA(id, &o) != EO_SUCCESS) continue;
+        if (replicas.GetObjectA(id, &o) != EO_SUCCESS) continue;
         const auto* dress = dynamic_cast<const InStage_Client::Clothing*>(o);
         if (dress && dress->GetType() != 0)
             addContainedItem(ObjectIdValue(id), static_cast<LONG>(dress->GetType()), dress->GetDurability());

@@ -14,6 +14,7 @@
 #include "items/ItemBoxGame.h"
 #include "objects/ItemObject.h"
 #include "objects/PlaceEntry.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"

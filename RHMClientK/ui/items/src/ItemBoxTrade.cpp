@@ -12,6 +12,7 @@
 #include "objects/PlaceEntry.h"
 #include "platform/CString.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXLabel.h"
 #include "widgets/FXTarvoMessageBox.h"
 

@@ -10,6 +10,7 @@
 #include "social/LocationBoxes.h"
 #include "social/SocialTexts.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"

@@ -5,6 +5,7 @@
 #include "app/Strings.h"
 #include "chat/FXHandPhone.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"

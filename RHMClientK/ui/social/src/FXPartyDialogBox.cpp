@@ -6,6 +6,7 @@
 #include "app/UiFormat.h"
 #include "core/RHMClient.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"

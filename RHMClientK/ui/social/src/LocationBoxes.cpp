@@ -8,6 +8,7 @@
 #include "rpc/ResultHelpers.h"
 #include "social/SocialTexts.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXFrame.h"

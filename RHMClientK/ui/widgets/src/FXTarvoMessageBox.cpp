@@ -8,8 +8,10 @@
 #include <string_view>
 
 #include "app/Strings.h"
+#include "platform/ByteText.h"
 #include "tarvofox/FXAccelTable.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXIcon.h"
@@ -116,18 +118,6 @@ std::int64_t ReadCount(const std::string& text)
     if (std::from_chars(first, last, n).ec != std::errc{}) return 0;
     return n;
 }
-
-bool SameNoCase(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b) {
-        char x = *a, y = *b;
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return *a == *b;
-}
-
 
 // The box's text: lines broken at '\n' and wrapped to the label's width (at a space
 // where one is, never inside a two-byte character), centred line by line.
@@ -392,7 +382,7 @@ void FXTarvoMessageBox::stepCount(int answer)
     if (!m_countField) return;
     std::int64_t n = ReadCount(m_countField->getText());
     if (answer == ANSWER_PLUS) {
-        auto* gold = (m_target && SameNoCase(m_target->getClassName(), "FXItemBox"))
+        auto* gold = (m_target && platform::EqualsNoCase(m_target->getClassName(), "FXItemBox"))
                          ? dynamic_cast<IGoldHolder*>(m_target)
                          : nullptr;
         if (gold) {

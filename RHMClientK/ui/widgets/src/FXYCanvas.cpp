@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "app/Maths.h"
 #include "tarvofox/FXDC.h"
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
@@ -19,11 +20,9 @@ constexpr unsigned kFogCapability = 2912;
 CRenderView* View() { return g_canvasViewSet ? g_canvasView : g_renderView; }
 
 Vec3 Sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-float Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3 Cross(const Vec3& a, const Vec3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 bool Normalise(Vec3& v)
 {
-    const float len = std::sqrt(Dot(v, v));
+    const float len = std::sqrt(Vec3Dot(v, v));
     if (len < 1e-6f) return false;
     v = {v.x / len, v.y / len, v.z / len};
     return true;
@@ -112,7 +111,7 @@ void FXYCanvas::rebuildView()
     Vec3 d = Sub(m_lookAt, m_eye);
     if (!Normalise(d)) return; // eye on the target: the view stays as it was
     auto orthogonal = [&d](Vec3 u) {
-        const float k = Dot(u, d);
+        const float k = Vec3Dot(u, d);
         u = {u.x - k * d.x, u.y - k * d.y, u.z - k * d.z};
         return u;
     };
@@ -124,7 +123,7 @@ void FXYCanvas::rebuildView()
             Normalise(u);
         }
     }
-    const Vec3 r = Cross(d, u);
+    const Vec3 r = Vec3Cross(d, u);
     const Vec3 back{-d.x, -d.y, -d.z};
     Matrix4x4 look = Matrix4x4::Identity();
     const Vec3 axes[3] = {r, u, back};
@@ -132,7 +131,7 @@ void FXYCanvas::rebuildView()
         look.at(row, 0) = axes[row].x;
         look.at(row, 1) = axes[row].y;
         look.at(row, 2) = axes[row].z;
-        look.at(row, 3) = -Dot(m_eye, axes[row]);
+        look.at(row, 3) = -Vec3Dot(m_eye, axes[row]);
     }
     m_view = look;
 }

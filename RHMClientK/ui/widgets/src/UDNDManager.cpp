@@ -5,6 +5,7 @@
 #include <cmath>
 #include <strings.h>
 
+#include "app/AvatarActions.h"
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
@@ -136,15 +137,15 @@ void UDNDManager::SetDropState(int n)
         m_dropAllowed = 1;
         break;
     case 2:
-        m_dragCursor = m_game ? m_game->MainCursor(18) : nullptr;
+        m_dragCursor = Game().MainCursor(18);
         m_dropAllowed = 1;
         break;
     case 3:
-        m_dragCursor = m_game ? m_game->MainCursor(14) : nullptr;
+        m_dragCursor = Game().MainCursor(14);
         m_dropAllowed = 1;
         break;
     default:
-        m_dragCursor = m_game ? m_game->MainCursor(0) : nullptr;
+        m_dragCursor = Game().MainCursor(0);
         m_dropAllowed = 0;
         break;
     }
@@ -154,7 +155,7 @@ void UDNDManager::Carry(CYBaseObject* object)
 {
     m_carried.clear();
     m_carried.push_back(std::make_unique<UDNDData>(object, 0));
-    if (m_game) m_game->SetDraggedObject(object);
+    Game().SetDraggedObject(object);
 }
 
 CYItemObject* UDNDManager::CarriedItem() const
@@ -184,21 +185,21 @@ BYTE UDNDManager::BeginDrag(FXWindow* window, const FXEvent* event)
     m_dragCursor = DragCursorOfApp();
     window->setDragCursor(m_dragCursor);
     window->setDefaultCursor(m_dragCursor);
-    if (m_game) m_game->ClearHoveredObject();
+    Game().ClearHoveredObject();
     return 1;
 }
 
 int UDNDManager::BeginDragFromWorld()
 {
-    if (!m_game || !m_beginEvent) return 0;
+    if (!m_beginEvent) return 0;
     Vec3 at;
     // Where the button went down, not where the pointer is now.
-    CYBaseObject* hit = m_game->PickAt(m_beginEvent->rootclick_x, m_beginEvent->rootclick_y, at);
+    CYBaseObject* hit = Game().PickAt(m_beginEvent->rootclick_x, m_beginEvent->rootclick_y, at);
     if (!hit || !hit->IsKindOf(CLASS_ITEM) || !hit->parent) return 0;
     if (hit->firstChild && !HoldsPlant(hit) && !IsLamp(hit)) return 0;
-    if (!IsInRoomMasterList(m_game->LocalUserName())) return 0;
+    if (!IsInRoomMasterList(Game().LocalUserName())) return 0;
     if (hit->IsKindOf(CLASS_WALL) || hit->IsKindOf(CLASS_FLOAT) || hit->IsKindOf(CLASS_BUBBLE)) return 0;
-    if (hit == m_game->InteriorEditedObject() || !(hit->flags & kItemFlagDefault)) return 0;
+    if (hit == Game().InteriorEditedObject() || !(hit->flags & kItemFlagDefault)) return 0;
     if (IsLamp(hit)) {
         // The two particle effects go while the lamp is carried; placing makes them again.
         for (int k = 0; k < 2 && hit->firstChild; ++k) {
@@ -212,17 +213,16 @@ int UDNDManager::BeginDragFromWorld()
     if (hit->IsKindOf(CLASS_STAND)) static_cast<CYStandFurnitureItemObject*>(hit)->LightOff();
     ShowGraphic(hit, false);
     if (HoldsPlant(hit)) ShowGraphic(hit->firstChild, false);
-    m_game->DeselectObject();
-    m_game->InvalidateBackground();
+    Game().DeselectObject();
+    Game().InvalidateBackground();
     Carry(hit);
     return 1;
 }
 
 int UDNDManager::BeginDragFromList()
 {
-    if (!m_game) return 0;
-    if ((m_sourceKind == kDndItemBox || m_sourceKind == kDndDealBox) && m_game->TradeOpen() &&
-        (m_game->TradeLock(0) || m_game->TradeLock(1) || m_game->TradeLock(2)))
+    if ((m_sourceKind == kDndItemBox || m_sourceKind == kDndDealBox) && Game().TradeOpen() &&
+        (Game().TradeLock(0) || Game().TradeLock(1) || Game().TradeLock(2)))
         return 0;
     auto* list = dynamic_cast<FXYItemList*>(m_source);
     if (!list) return 0;
@@ -235,7 +235,6 @@ int UDNDManager::BeginDragFromList()
 
 int UDNDManager::BeginDragFromButton()
 {
-    if (!m_game) return 0;
     const int typeId = SourceTypeId();
     CYBaseObject* object = nullptr;
     // The loaded table is sorted by kind and the context's per-kind entry holds the
@@ -244,13 +243,13 @@ int UDNDManager::BeginDragFromButton()
     auto firstOfKind = [](LONG code) { return GetGameContext()->kindStart[code]; };
     switch (m_sourceKind) {
     case kDndGoldBtn:
-        if (m_game->TradeOpen() && (m_game->TradeLock(0) || m_game->TradeLock(1) || m_game->TradeLock(2))) return 0;
+        if (Game().TradeOpen() && (Game().TradeLock(0) || Game().TradeLock(1) || Game().TradeLock(2))) return 0;
         object = templateAt(firstOfKind(CLASS_MONEY));
         break;
     case kDndFlowerBtn: object = templateAt(firstOfKind(CLASS_FLOWER) + (typeId - 4)); break;
     case kDndItemDressBtn:
         if (typeId - 14 < 0 || typeId - 14 > 9) return 0;
-        object = m_game->WornItem(typeId - 14);
+        object = Game().WornItem(typeId - 14);
         break;
     case kDndSkillBtn: object = templateAt(firstOfKind(CLASS_MONEY)); break;
     default: return 0;
@@ -351,28 +350,26 @@ void UDNDManager::CancelDrag()
 
 int UDNDManager::EndDragFromWorld()
 {
-    if (!m_game) return 1;
-    m_game->DeselectObject();
+    Game().DeselectObject();
     CYBaseObject* object = Carried();
     if (m_dropAllowed == 1) CallPair(kDndWorld, m_targetKind, kPhaseDrop);
-    else if (IsLamp(object) && !object->firstChild) m_game->RecreateLampEffects(static_cast<CYItemObject*>(object));
+    else if (IsLamp(object) && !object->firstChild) Game().RecreateLampEffects(static_cast<CYItemObject*>(object));
     ShowGraphic(object, true);
     if (HoldsPlant(object) && object->firstChild) {
-        m_game->MovePlant(object, m_game->GraphicPosition(object));
+        Game().MovePlant(object, Game().GraphicPosition(object));
         ShowGraphic(object->firstChild, true);
     }
-    if (object && !object->IsKindOf(CLASS_PLAYER)) m_game->InvalidateBackground();
-    m_game->SetDraggedObject(nullptr);
-    if (object && object == m_game->UsedFurniture() && (m_game->LocalAction() == 4 || m_game->LocalAction() == 11))
-        m_game->LeaveUsedFurniture();
+    if (object && !object->IsKindOf(CLASS_PLAYER)) Game().InvalidateBackground();
+    Game().SetDraggedObject(nullptr);
+    if (object && object == Game().UsedFurniture() && (Game().LocalAction() == kSitAction || Game().LocalAction() == kLieAction))
+        Game().LeaveUsedFurniture();
     return 1;
 }
 
 int UDNDManager::EndDragFromList()
 {
-    if (!m_game) return 1;
-    ShowGraphic(m_game->DraggedObject(), true);
-    m_game->SetDraggedObject(nullptr);
+    ShowGraphic(Game().DraggedObject(), true);
+    Game().SetDraggedObject(nullptr);
     if (m_targetKind >= 0 && kMayDrop[m_sourceKind][m_targetKind] != 2 && m_dropAllowed == 1)
         CallPair(m_sourceKind, m_targetKind, kPhaseDrop);
     return 1;
@@ -380,11 +377,10 @@ int UDNDManager::EndDragFromList()
 
 int UDNDManager::EndDragFromButton()
 {
-    if (!m_game) return 1;
-    m_game->SetDraggedObject(nullptr);
+    Game().SetDraggedObject(nullptr);
     if (m_targetKind >= 0 && kMayDrop[m_sourceKind][m_targetKind] != 2 && m_dropAllowed == 1) {
         CallPair(m_sourceKind, m_targetKind, kPhaseDrop);
-        if (m_sourceKind == kDndGoldBtn) m_game->PlayUiSound(53);
+        if (m_sourceKind == kDndGoldBtn) Game().PlayUiSound(53);
     }
     return 1;
 }
@@ -395,10 +391,6 @@ BYTE IsInRoomMasterList(const std::string& name) { return IsNameListed(CString(n
 
 BYTE IsNpcOwnerName(const std::string& name) { return strcasecmp(name.c_str(), "-NPC-") == 0 ? 1 : 0; }
 
-namespace {
-IDropGame* UseGame() { return DndManager().Game(); }
-} // namespace
-
 BYTE CanUseObject(CYBaseObject* object, int mode)
 {
     if (!object || !object->IsKindOf(CLASS_ITEM)) return 0;
@@ -407,12 +399,12 @@ BYTE CanUseObject(CYBaseObject* object, int mode)
     if (flags & 0x1) return 0;
     if (mode != 2 && mode != 4 && mode != 8) return 0;
     if (flags & static_cast<DWORD>(mode)) flags &= ~0xEu;
-    IDropGame* game = UseGame();
-    if ((flags & 0x10) && game && IsInRoomMasterList(game->LocalUserName())) flags &= ~0x30u;
+    if ((flags & 0x10) && IsInRoomMasterList(DndManager().Game().LocalUserName())) flags &= ~0x30u;
     if ((flags & 0x20) && IsNpcOwnerName(item->displayName)) flags &= ~0x30u;
-    if ((flags & 0x40) && game) {
-        const Vec3 a = game->GraphicPosition(item);
-        const Vec3 b = game->LocalPosition();
+    if (flags & 0x40) {
+        IDropGame& game = DndManager().Game();
+        const Vec3 a = game.GraphicPosition(item);
+        const Vec3 b = game.LocalPosition();
         const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
         if (std::sqrt(dx * dx + dy * dy + dz * dz) < 400.0f) flags &= ~0x40u;
     }

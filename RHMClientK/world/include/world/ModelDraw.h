@@ -14,15 +14,6 @@ class CRenderView;
 extern Matrix3x4 g_zModelTransform;
 extern Matrix3x4 g_zCombinedTransform;
 
-// What the snow pass needs to know of the world: its weather flags (4 or 8: snow) and
-// its number. The scene installs the accessor; without one there is no snow.
-struct WorldWeather {
-    LONG weatherFlags = 0;
-    LONG worldNumber = -1;
-};
-using WorldWeatherAccessor = bool (*)(WorldWeather& out);
-void SetWorldWeatherAccessor(WorldWeatherAccessor accessor);
-
 // Draws model-cache slot with the render context's world and view matrices.
 void DrawZMesh(CRenderView& ctx, int slot);
 // Transforms the object's vertices (times scale) into the vertex buffer, each to be

@@ -1,7 +1,7 @@
-// What the terrain and the frame read of the scene: the current world, its weather,
-// the switch of its lamps, the scene tree's drawing and the status line. The world
-// installs itself while it exists and the program its frame hooks over it; asked for
-// with neither installed, the getter stops the program naming the seam
+// What the terrain, the models and the frame read of the scene: the current world, its
+// weather, the switch of its lamps, the scene tree's drawing and the status line. The
+// program installs its frame hooks over the game context's world before the scene is
+// built; asked for before, the getter stops the program naming the seam
 // (platform/Seam.h).
 #pragma once
 
@@ -33,6 +33,3 @@ public:
 ISceneHooks& SceneHooks();
 // Installs hooks (null removes them); the caller keeps them alive.
 void SetSceneHooks(ISceneHooks* hooks);
-// Removes the hooks only if they are the installed ones (a world ending after the
-// program put its own over it leaves those); true when it removed them.
-bool RemoveSceneHooks(const ISceneHooks& hooks);

@@ -469,9 +469,12 @@ private:
     bool RoomFor(const std::string& address) const;
     // Closes the connections that have not logged on within the time allowed.
     void IdleWatchLoop();
-    // Waits until the moment; false when the server stops first.
-    bool WaitUntil(std::chrono::steady_clock::time_point when);
-    void RegisterPlaces();
+    // Waits until the moment; false when the server stops or the client at the other
+    // end of the connection goes first.
+    bool WaitUntil(std::chrono::steady_clock::time_point when, SOCKET client);
+    // False when the registry folder is not this user's private folder or the file
+    // cannot be written.
+    bool RegisterPlaces();
     void UnregisterPlaces();
     std::filesystem::path RegistryFile() const;
     // The rule for this call, with its use counted; null for none.

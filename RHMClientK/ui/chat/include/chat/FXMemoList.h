@@ -11,6 +11,7 @@
 #include "tarvofox/FXList.h"
 
 class FXFont;
+class FXFontService;
 struct FXTimer;
 
 namespace chat {
@@ -42,15 +43,38 @@ public:
     // time as "yy/mm/dd hh:mmA" on a 12-hour clock (local time).
     std::string headerText() const;
 
+    // One line of the wrapped label: its bytes' offset and length in the label.
+    struct Line {
+        uint32_t start = 0;
+        uint32_t length = 0;
+    };
+    // The label wrapped to the width: every paragraph cut into the pieces that fit.
+    // Worked out once and kept until the width, the list's font (or the font service
+    // measuring it) or the label changes; the last two widths asked for are kept, as
+    // a list narrower than its least wrap width measures and draws at two.
+    const std::vector<Line>& wrappedLines(const FXMemoList* list, FXint width) const;
+
 protected:
     FXListMemoItem() = default;
-    // The label's lines, wrapped to the width, from the top at y.
+    // The label's lines, wrapped to the width, from the top at y; lines wholly
+    // outside the list's view are not drawn.
     void drawLabel(const FXMemoList* list, FXDCWindow& dc, FXint x, FXint y) const;
 
     std::string m_sender;
     std::string m_receiver;
     int32_t m_time = 0;
     FXColor m_colour = 0;
+
+private:
+    struct Wrap {
+        FXint width = -1; // -1: nothing kept
+        const FXFont* font = nullptr;
+        const FXFontService* service = nullptr;
+        uint32_t revision = 0;
+        std::vector<Line> lines;
+    };
+    mutable Wrap m_wraps[2];
+    mutable uint8_t m_newerWrap = 0;
 };
 
 // The rows this program makes: a history record, or a bare text, in a row colour.
@@ -113,9 +137,9 @@ public:
     FXint scrollPosition() const { return -m_posY; }
 
     // Each row is measured when it comes into the list, and all of them again at a
-    // layout or when the list's width or font changes (a row's text stays as it
-    // came): filling a list row by row wraps every row once, not every row again for
-    // each new one.
+    // layout or when the list's width or font changes; a row keeps its wrapped lines
+    // (FXListMemoItem::wrappedLines), so measuring again costs a wrap only where the
+    // width, font or text has changed.
     FXint insertItem(FXint index, FXListItem* item) override;
     void removeItem(FXint index) override;
     void clearItems() override;

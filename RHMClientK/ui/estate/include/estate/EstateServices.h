@@ -58,7 +58,7 @@ public:
     virtual bool GetInteriorTotalPrice(const std::vector<InteriorChange>& changes, int& total) = 0;
 };
 
-// The installed services; null until installed (every call then counts as a
-// transport failure).
-IEstateServices* EstateServices();
+// The services the program installs for the run; asked for before, they stop the
+// program naming the seam (platform/Seam.h).
+IEstateServices& EstateServices();
 void SetEstateServices(IEstateServices* services);

@@ -71,7 +71,7 @@ public:
     virtual FXEnterBox* EntranceBox() = 0;
 };
 
-// The installed services; null until the shell installs them (every server call then
-// counts as a transport failure).
-ITravelServices* TravelServices();
+// The services the program installs for the run; asked for before, they stop the
+// program naming the seam (platform/Seam.h).
+ITravelServices& TravelServices();
 void SetTravelServices(ITravelServices* services);

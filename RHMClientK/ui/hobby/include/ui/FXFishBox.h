@@ -2,7 +2,7 @@
 // rod takes, shows one action button for the fishing step (throw, pull, keep), runs
 // the fight's timing game (the line timer, the hit window, the fish's stamina), keeps
 // or sells the catch and switches the fishing mode. The avatar's fishing steps drive
-// it through its host (CFishBoxHost); its buttons and the fishing hot keys drive the
+// it through its host (IFishBoxHost); its buttons and the fishing hot keys drive the
 // steps back.
 #pragma once
 
@@ -13,7 +13,7 @@
 #include "platform/Types.h"
 #include "tarvofox/FXSkinDialog.h"
 
-class CFishBoxHost;
+class IFishBoxHost;
 class CYFishRodItemObject;
 class CYItemObject;
 class FXButton;
@@ -46,7 +46,7 @@ public:
     static constexpr int kEndFullPrice = 473, kEndRatePrice = 1057;
     static constexpr int kKeepFullPrice = 55, kKeepRatePrice = 1053;
 
-    FXFishBox(FXApp* app, CFishBoxHost& host, const FXDialogSkin& skin);
+    FXFishBox(FXApp* app, IFishBoxHost& host, const FXDialogSkin& skin);
     ~FXFishBox() override;
 
     void show() override;
@@ -115,7 +115,7 @@ private:
     void SoldCatchLine(int a, int b, float rate);
     FXTarvoMessageBox* OfferSale(CYItemObject* fish, int fullPrice, int ratePrice, FXuint style);
 
-    CFishBoxHost* m_host = nullptr;
+    IFishBoxHost* m_host = nullptr;
     FXButton* m_banner = nullptr;
     FXYItemList* m_baitList = nullptr;
     std::array<FXButtonEx*, 3> m_actions{};

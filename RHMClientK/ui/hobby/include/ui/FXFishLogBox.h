@@ -11,7 +11,7 @@
 #include "rpc/Records.h"
 #include "tarvofox/FXSkinDialog.h"
 
-class CFishBoxHost;
+class IFishBoxHost;
 class FXButton;
 class FXDCWindow;
 class FXIcon;
@@ -30,7 +30,7 @@ public:
     static constexpr int kCaptions[3] = {476, 477, 478};
     static constexpr int kCountText = 479, kNameText = 474, kHolderText = 475;
 
-    FXFishLogBox(FXApp* app, CFishBoxHost& host, const FXDialogSkin& skin);
+    FXFishLogBox(FXApp* app, IFishBoxHost& host, const FXDialogSkin& skin);
     ~FXFishLogBox() override;
 
     void show() override;
@@ -53,7 +53,7 @@ private:
     void Fetch(int tab);
     void FillRows(int tab, const std::vector<CFishCatch>& records);
 
-    CFishBoxHost* m_host = nullptr;
+    IFishBoxHost* m_host = nullptr;
     FXButton* m_banner = nullptr;
     FXIcon* m_marker = nullptr;
     std::array<FXIcon*, kRows> m_icons{};

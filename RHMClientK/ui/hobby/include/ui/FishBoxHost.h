@@ -1,11 +1,13 @@
-// What the user's own fishing steps need of the game around them, as the main window
-// provides it: the fish box's state (shown, page, fishing flag, bait, the throw
-// button), the skill box's fishing state, the server's fishing calls over the client's
-// connection, the world's cells and ground, the effect sounds, the error box and the
-// trace line. With the fish box panel bound (SetBox) the steps drive the panel and
-// the panel's buttons drive the steps; without one its state is kept here and the jump
-// key alone charges the rod. The panel reaches the avatar, the server, the sounds and
-// the main window only through the host, so tests put a host of their own in place.
+// What the user's own fishing steps and the fishing panels need of the game around
+// them. The panel (FXFishBox) and its log (FXFishLogBox) reach the avatar, the server,
+// the sounds and the main window only through their host (IFishBoxHost), so tests put
+// the recording one in its place. The program's host (CFishBoxHost), as the main
+// window provides it, is both: the panel's host and the steps' (IFishingHost): the fish
+// box's state (shown, page, fishing flag, bait, the throw button), the skill box's
+// fishing state, the server's fishing calls over the client's connection, the world's
+// cells and ground, the effect sounds, the error box and the trace line. With the fish
+// box panel bound (SetBox) the steps drive the panel and the panel's buttons drive the
+// steps; without one its state is kept here and the jump key alone charges the rod.
 #pragma once
 
 #include <functional>
@@ -31,7 +33,41 @@ struct FishBoxWindowLinks {
     std::function<void(bool)> fishingSwitches;  // the gesture picker's emote switch
 };
 
-class CFishBoxHost : public IFishingHost {
+class IFishBoxHost {
+public:
+    virtual ~IFishBoxHost() = default;
+    virtual FishBoxWindowLinks& Links() = 0;
+    // ---- the server ----
+    // The keep call with its answer (result 0 kept, 13 no room; G and R).
+    virtual bool CallKeepCatch(int fish, float length, LONG rate, DWORD& result, int& gained, float& r) = 0;
+    // The sale of a caught fish (result 0 sold; A, B and R).
+    virtual bool CallSellCatch(int fish, float length, LONG rate, DWORD& result, int& a, int& b, float& r) = 0;
+    // One-way; false when it could not be sent.
+    virtual bool CallSetFishingMode(bool on) = 0;
+    // A catch ranking for the user (0 longest, 1 dearest, 2 most fishes); false when
+    // the call did not come back.
+    virtual bool CallFishRanking(int ranking, DWORD& result, std::vector<CFishCatch>& records) = 0;
+    // ---- the user's avatar, as the panel meets it ----
+    virtual bool HasAvatar() const = 0;
+    virtual CYFishRodItemObject* HandRod() const = 0;
+    virtual LONG AvatarAction() const = 0;
+    virtual LONG LocalLevel() const = 0;
+    // Fishing step 5 with a fish id, or -1: the fish got away.
+    virtual void PullOutStep(LONG fish) = 0;
+    virtual void PrepareStep(CYFishRodItemObject* rod) = 0;
+    virtual void EndFishingStep() = 0;
+    // ---- the rest of the program ----
+    virtual void PlaySound(LONG id) = 0;
+    virtual void PlayUiSound(LONG id) = 0;
+    // The game clock's last frame interval in seconds.
+    virtual float FrameSeconds() const = 0;
+    virtual LONG LanguageIndex() const = 0;
+    virtual void OpenLink(const char* address) = 0;
+    virtual void ShowErrorBox(const char* text) = 0;
+    virtual void Trace(const char* line) = 0;
+};
+
+class CFishBoxHost final : public IFishingHost, public IFishBoxHost {
 public:
     // null: the program's connection (g_client), looked up at each call.
     explicit CFishBoxHost(CRHMClient* client = nullptr) : m_client(client) {}
@@ -39,7 +75,7 @@ public:
     // ---- the fish box ----
     void SetBox(FXFishBox* box) { m_box = box; }
     FXFishBox* Box() const { return m_box; }
-    FishBoxWindowLinks& Links() { return m_links; }
+    FishBoxWindowLinks& Links() override { return m_links; }
     void ShowFishBox(bool shown) override;
     void SelectFishPage(int page) override;
     void SetFishing(int flag) override;
@@ -56,29 +92,22 @@ public:
     // The same for a fish of the given kind, length and grade; false when the call
     // did not come back.
     bool KeepCatch(int fish, float length, LONG grade);
-    // The keep call with its answer (result 0 kept, 13 no room; G and R).
-    virtual bool CallKeepCatch(int fish, float length, LONG rate, DWORD& result, int& gained, float& r);
-    // The sale of a caught fish (result 0 sold; A, B and R).
-    virtual bool CallSellCatch(int fish, float length, LONG rate, DWORD& result, int& a, int& b, float& r);
-    // One-way; false when it could not be sent.
-    virtual bool CallSetFishingMode(bool on);
-    // A catch ranking for the user (0 longest, 1 dearest, 2 most fishes); false when
-    // the call did not come back.
-    virtual bool CallFishRanking(int ranking, DWORD& result, std::vector<CFishCatch>& records);
+    bool CallKeepCatch(int fish, float length, LONG rate, DWORD& result, int& gained, float& r) override;
+    bool CallSellCatch(int fish, float length, LONG rate, DWORD& result, int& a, int& b, float& r) override;
+    bool CallSetFishingMode(bool on) override;
+    bool CallFishRanking(int ranking, DWORD& result, std::vector<CFishCatch>& records) override;
     // ---- the user's avatar, as the panel meets it ----
-    virtual bool HasAvatar() const;
-    virtual CYFishRodItemObject* HandRod() const;
-    virtual LONG AvatarAction() const;
-    // Fishing step 5 with a fish id, or -1: the fish got away.
-    virtual void PullOutStep(LONG fish);
-    virtual void PrepareStep(CYFishRodItemObject* rod);
-    virtual void EndFishingStep();
+    bool HasAvatar() const override;
+    CYFishRodItemObject* HandRod() const override;
+    LONG AvatarAction() const override;
+    void PullOutStep(LONG fish) override;
+    void PrepareStep(CYFishRodItemObject* rod) override;
+    void EndFishingStep() override;
     // ---- the rest of the program ----
-    virtual void PlayUiSound(LONG id);
-    // The game clock's last frame interval in seconds.
-    virtual float FrameSeconds() const;
-    virtual LONG LanguageIndex() const;
-    virtual void OpenLink(const char* address);
+    void PlayUiSound(LONG id) override;
+    float FrameSeconds() const override;
+    LONG LanguageIndex() const override;
+    void OpenLink(const char* address) override;
     // ---- the skill box ----
     LONG SkillFishingState() const override { return m_skillState; }
     void SetSkillFishingState(LONG state) override { m_skillState = state; }
@@ -111,10 +140,9 @@ public:
     // offers to sell it).
     DWORD LastKeepResult() const { return m_keepResult; }
 
-protected:
+private:
     CRHMClient* Client() const;
 
-private:
     CRHMClient* m_client = nullptr;
     FXFishBox* m_box = nullptr;
     FishBoxWindowLinks m_links;

@@ -3,7 +3,7 @@
 // the main window's quick-bar buttons. Its type id gives its place kind.
 #pragma once
 
-#include "tarvofox/FXLabel.h"
+#include "tarvofox/FXButtonEx.h"
 
 class FXButtonExEnableDND : public FXButtonEx {
     TFX_DECLARE(FXButtonExEnableDND)

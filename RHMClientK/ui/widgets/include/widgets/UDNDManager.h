@@ -13,6 +13,7 @@
 #include "app/Collision.h"
 #include "app/Maths.h"
 #include "objects/SceneObjectRef.h"
+#include "platform/Seam.h"
 #include "platform/Types.h"
 #include "tarvofox/fxdefs.h"
 
@@ -112,9 +113,10 @@ public:
     FXint PointerX() const { return m_pointerX; }
     FXint PointerY() const { return m_pointerY; }
 
-    // The game and dialogs the handlers work with (null: every begin is refused).
+    // The game and dialogs the handlers work with: the program installs the main
+    // window's while it lives; a drag begun before stops the program naming the seam.
     void SetGame(IDropGame* game) { m_game = game; }
-    IDropGame* Game() const { return m_game; }
+    IDropGame& Game() const { return platform::InstalledSeam(m_game, "the drag-and-drop game (UDNDManager::SetGame)"); }
 
     // The hover target resolution: the window under a main-window point (tests and
     // the toolkit's root lookup).

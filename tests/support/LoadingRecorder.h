@@ -1,5 +1,6 @@
-// Recording fakes for the loading pictures and the scene life: every renderer call
-// and scene step as text with the fake clock's time, from whichever thread made it.
+// The one recording fake of the loading pictures' renderer and of the scene steps:
+// every renderer call and scene step as text with the fake clock's time, from
+// whichever thread made it.
 #pragma once
 
 #include <atomic>
@@ -155,7 +156,7 @@ public:
     void DeleteRenderView() override { Step("DeleteRenderView"); }
     void DeleteGameContext() override { Step("DeleteGameContext"); }
 
-    std::string throwAt;        // the step that throws
+    std::string throwAt;           // the step that throws
     std::atomic<bool> hold{false}; // InitGameScene waits while set
 
 private:

@@ -1,4 +1,5 @@
-// Small helpers for comparing packet contents with bytes written out by hand.
+// Packet contents as bytes, for comparing them with bytes written out by hand,
+// packets loaded from such bytes, and the packets' type-check switch kept to a test.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,0 +1,24 @@
+// The scene's hooks over the game context's world: its number and weather (-1 and 0
+// while there is none), the switch of its lamps, and its drawing with the game pass's
+// moving objects (the avatars) drawn after the world's own objects in the frame pass.
+// The dialogs over the frame are drawn by what the program hands in: the main window's
+// toolkit flush.
+#pragma once
+
+#include "world/SceneHooks.h"
+
+class CGameFrameHooks final : public ISceneHooks {
+public:
+    using FlushDialogs = void (*)();
+    explicit CGameFrameHooks(FlushDialogs flushDialogs) : m_flushDialogs(flushDialogs) {}
+
+    LONG WorldNumber() const override;
+    LONG Weather() const override;
+    void SwitchLamps(bool on, const std::function<void(const Vec3&)>& lit) override;
+    void RefreshSceneTree() override;
+    void DrawStatusLine(int, int) override;
+    void FlushToolkitAndOverlay() override { m_flushDialogs(); }
+
+private:
+    FlushDialogs m_flushDialogs;
+};

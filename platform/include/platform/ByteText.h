@@ -1,0 +1,29 @@
+// Small helpers for text held as code-page bytes (see CString.h). The case rules
+// touch the ASCII letters only: every byte above 0x7F, the lead and trail bytes of
+// double-byte code pages and the accented letters of single-byte ones, stays as it
+// is. The helpers read bytes, not characters: a double-byte character whose trail
+// byte falls on an ASCII letter (0x41-0x5A) folds with it like any other byte.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+constexpr char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The C locale's white space: space, tab, line feed, carriage return, vertical tab
+// and form feed. No byte above 0x7F counts.
+constexpr bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The text with its ASCII letters lowered.
+std::string AsciiLowered(std::string_view text);
+void MakeAsciiLower(std::string& text);
+
+// Equality and prefix tests that ignore the case of ASCII letters. Both sides are
+// whole byte strings: a NUL byte is compared like any other.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#include "platform/ByteText.h"
+
+#include <algorithm>
+
+namespace platform {
+
+std::string AsciiLowered(std::string_view text)
+{
+    std::string out(text);
+    MakeAsciiLower(out);
+    return out;
+}
+
+void MakeAsciiLower(std::string& text) { std::transform(text.begin(), text.end(), text.begin(), AsciiLower); }
+
+bool EqualsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && StartsWithNoCase(a, b); }
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    if (prefix.size() > text.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (AsciiLower(text[i]) != AsciiLower(prefix[i])) return false;
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""scripts/check-layers on small trees: each case plants one file in a tree whose
+includes and links all run down, and the check must fail with the case's words (or
+pass, for uses that are allowed)."""
+import contextlib
+import importlib.machinery
+import importlib.util
+import io
+import os
+import sys
+import tempfile
+import unittest
+
+CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-layers")
+
+LAYERS = """# layers
+```layers
+platform   platform              the OS layer
+KWc        radedoziraze          the engine
+tarvofl    renderer              the renderer
+rhm_low    RHMClientK/low        a low client library
+rhm_high   RHMClientK/high       a high client library
+```
+```beside
+KWc tarvofl
+```
+```upward
+```
+"""
+
+# A tree where everything runs down: each library includes the one below it.
+BASE = {
+    "docs/layers.md": LAYERS,
+    "platform/include/platform/Os.h": "#pragma once\n",
+    "platform/src/Os.cpp": '#include <unistd.h>\n#include <SDL.h>\n#include "platform/Os.h"\n',
+    "radedoziraze/include/radedoziraze/Engine.h": '#pragma once\n#include "platform/Os.h"\n',
+    "renderer/include/tarvofl/Draw.h": "#pragma once\n#include <platform/Os.h>\n#include <immintrin.h>\n",
+    "RHMClientK/low/include/low/Low.h": '#pragma once\n#include "radedoziraze/Engine.h"\n#include <vector>\n',
+    "RHMClientK/high/include/high/High.h": '#pragma once\n#include "low/Low.h"\n#include "tarvofl/Draw.h"\n',
+    "RHMClientK/low/CMakeLists.txt": "add_library(rhm_low STATIC a.cpp)\ntarget_link_libraries(rhm_low PUBLIC KWc)\n",
+    "RHMClientK/high/CMakeLists.txt": "add_library(rhm_high STATIC a.cpp)\ntarget_link_libraries(rhm_high PUBLIC rhm_low tarvofl)\n",
+    "platform/CMakeLists.txt": "add_library(platform STATIC a.cpp)\n",
+    "platform/font/CMakeLists.txt": "add_library(platform_font STATIC a.cpp)\ntarget_link_libraries(platform_font PUBLIC platform)\n",
+    "radedoziraze/CMakeLists.txt": "add_library(KWc SHARED a.cpp)\ntarget_link_libraries(KWc PUBLIC platform)\n",
+    "renderer/CMakeLists.txt": "add_library(tarvofl SHARED a.cpp)\ntarget_link_libraries(tarvofl PUBLIC platform platform_font)\n",
+}
+
+# (what is planted, file, its text, words the check must print; None: it passes)
+CASES = [
+    ("nothing", None, None, None),
+    ("the OS layer includes the renderer", "platform/src/Up.cpp", "#include <tarvofl/Draw.h>\n",
+     "platform includes tarvofl/Draw.h of tarvofl, a higher layer"),
+    ("the OS layer includes a client header", "platform/src/Up.cpp", '#include "high/High.h"\n',
+     "platform includes high/High.h of rhm_high, a higher layer"),
+    ("the engine includes the renderer beside it", "radedoziraze/src/Side.cpp", '#include "tarvofl/Draw.h"\n',
+     "KWc includes tarvofl/Draw.h of tarvofl, which stands beside it"),
+    ("the renderer includes the engine beside it", "renderer/src/Side.cpp", '#include "radedoziraze/Engine.h"\n',
+     "tarvofl includes radedoziraze/Engine.h of KWc, which stands beside it"),
+    ("a low client library includes a higher one", "RHMClientK/low/src/Up.cpp", '#include "high/High.h"\n',
+     "rhm_low includes high/High.h of rhm_high, a higher layer"),
+    ("the engine calls the system", "radedoziraze/src/Sys.cpp", "#include <sys/file.h>\n",
+     "KWc includes the system header <sys/file.h>"),
+    ("a public engine header names the system's sockets", "radedoziraze/include/radedoziraze/Net.h",
+     "#include <netinet/in.h>\n", "KWc includes the system header <netinet/in.h>"),
+    ("a client library calls the system", "RHMClientK/low/src/Dir.cpp", "#include <unistd.h>\n",
+     "rhm_low includes the system header <unistd.h>"),
+    ("the renderer opens a window", "renderer/src/Win.cpp", '#include "SDL.h"\n',
+     "tarvofl includes the system header <SDL.h>"),
+    ("a client file outside every library", "RHMClientK/loose/Loose.cpp", "\n",
+     "RHMClientK/loose/Loose.cpp: in no library of docs/layers.md"),
+    ("the OS layer links the renderer", "platform/video/CMakeLists.txt",
+     "add_library(platform_video STATIC a.cpp)\ntarget_link_libraries(platform_video PUBLIC tarvofl)\n",
+     "platform/video/CMakeLists.txt: platform links tarvofl of tarvofl, a higher layer"),
+    ("the engine links the renderer beside it", "radedoziraze/extra/CMakeLists.txt",
+     "target_link_libraries(KWc PRIVATE tarvofl)\n", "KWc links tarvofl of tarvofl, which stands beside it"),
+    ("a low client library links a higher one", "RHMClientK/low/more.cmake",
+     "target_link_libraries(rhm_low PRIVATE rhm_high)\n", "rhm_low links rhm_high of rhm_high, a higher layer"),
+]
+
+
+def load_check():
+    loader = importlib.machinery.SourceFileLoader("check_layers", CHECK)
+    spec = importlib.util.spec_from_loader("check_layers", loader)
+    module = importlib.util.module_from_spec(spec)
+    loader.exec_module(module)
+    return module
+
+
+def run_check(root):
+    """The check's exit status and what it printed, for the tree at root."""
+    out = io.StringIO()
+    argv = sys.argv
+    sys.argv = [CHECK, root]
+    try:
+        with contextlib.redirect_stdout(out):
+            status = load_check().main()
+    finally:
+        sys.argv = argv
+    return status, out.getvalue()
+
+
+def write(root, rel, text):
+    path = os.path.join(root, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+class CheckLayers(unittest.TestCase):
+    def test_planted_uses(self):
+        for name, rel, text, words in CASES:
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                for base_rel, base_text in BASE.items():
+                    write(root, base_rel, base_text)
+                if rel:
+                    write(root, rel, text)
+                status, out = run_check(root)
+                if words is None:
+                    self.assertEqual(status, 0, out)
+                else:
+                    self.assertEqual(status, 1, out)
+                    self.assertIn(words, out)
+
+    def test_upward_line_no_longer_needed(self):
+        with tempfile.TemporaryDirectory() as root:
+            for base_rel, base_text in BASE.items():
+                write(root, base_rel, base_text)
+            write(root, "docs/layers.md", LAYERS.replace("```upward\n", "```upward\nrhm_low -> rhm_high  for a while\n"))
+            status, out = run_check(root)
+            self.assertEqual(status, 1, out)
+            self.assertIn("rhm_low -> rhm_high no longer reaches up", out)
+
+
+if __name__ == "__main__":
+    unittest.main()

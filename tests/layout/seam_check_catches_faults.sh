@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The seam part of scripts/check-host-interfaces finds the faults it is for, on a small
+# tree of its own: a library whose getter hands a missing seam back as null, and a
+# program that never installs it. Once the getter goes through platform::InstalledSeam
+# and the program installs the seam, the tree passes.
+set -euo pipefail
+check=$1
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+mkdir -p "$tree/RHMClientK/lamps/include/lamps" "$tree/RHMClientK/lamps/src" "$tree/RHMClientK/main"
+cat > "$tree/RHMClientK/lamps/include/lamps/LampHost.h" << 'CPP'
+#pragma once
+class ILampHost {
+public:
+    virtual ~ILampHost() = default;
+    virtual void Switch(bool on) = 0;
+};
+ILampHost* LampHost();
+void SetLampHost(ILampHost* host);
+using LampClock = unsigned (*)();
+void SetLampClock(LampClock clock);
+CPP
+cat > "$tree/RHMClientK/lamps/src/LampHost.cpp" << 'CPP'
+#include "lamps/LampHost.h"
+namespace {
+ILampHost* g_host = nullptr;
+LampClock g_clock = nullptr;
+}
+ILampHost* LampHost() { return g_host; }
+void SetLampHost(ILampHost* host) { g_host = host; }
+void SetLampClock(LampClock clock) { g_clock = clock; }
+unsigned LampTime() { return g_clock ? g_clock() : 0; }
+void SwitchLamps()
+{
+    if (ILampHost* host = LampHost()) host->Switch(true);
+}
+CPP
+cat > "$tree/RHMClientK/main/main.cpp" << 'CPP'
+#include "lamps/LampHost.h"
+unsigned Now() { return 0; }
+int main() { SetLampClock(&Now); }
+CPP
+
+status=0
+out=$(python3 "$check" "$tree") || status=$?
+echo "$out"
+fail() { echo "FAILED: $1"; exit 1; }
+[ "$status" -eq 1 ] || fail "the faulty tree passed"
+grep -q "SetLampHost is never called from RHMClientK/main/" <<< "$out" || fail "the seam nobody installs was not found"
+grep -q "LampHost.cpp:6: g_host (SetLampHost) is read without platform::InstalledSeam" <<< "$out" ||
+  fail "the getter that returns null was not found"
+grep -q "LampHost.cpp:9: g_clock (SetLampClock) is read without platform::InstalledSeam" <<< "$out" ||
+  fail "the function pointer tested for null was not found"
+grep -q "SetLampClock is never called" <<< "$out" && fail "the installed clock was taken for a forgotten one"
+
+# Mended: the getters stop on a missing seam, and the program installs both.
+sed -i 's|ILampHost\* LampHost() { return g_host; }|ILampHost\& LampHost() { return platform::InstalledSeam(g_host, "the lamps"); }|;
+        s|unsigned LampTime() { return g_clock ? g_clock() : 0; }|unsigned LampTime() { return platform::InstalledSeam(g_clock, "the clock")(); }|;
+        s|    if (ILampHost\* host = LampHost()) host->Switch(true);|    LampHost().Switch(true);|' \
+  "$tree/RHMClientK/lamps/src/LampHost.cpp"
+sed -i 's|int main() { SetLampClock(&Now); }|int main() { SetLampClock(\&Now); SetLampHost(nullptr); }|' "$tree/RHMClientK/main/main.cpp"
+out=$(python3 "$check" "$tree" | grep -i "lamp" || true)
+[ -z "$out" ] || fail "the mended tree still has faults: $out"
+echo "the check finds both faults and passes the mended tree"
