@@ -112,11 +112,12 @@ void TellTravelAndProfile(FXTarvoMainWindow* window)
     TipTellShown(g_travel, TravelLine(window->GetTravelBox()), "no travel box is shown");
     TipTellShown(g_entrance, EntranceLine(window->GetEnterBox()), "no building entrance box is shown");
     const auto* profile = dynamic_cast<const FXSkinDialog*>(window->DialogAt(dialogplace::kProfile));
-    TipTellShown(g_profile,
-                 profile
-                     ? Where("the avatar profile box is shown, its close button", profile, profile->getCloseButton())
-                     : std::string(),
-                 "no avatar profile box is shown");
+    std::string shown;
+    if (profile && profile->shown()) {
+        const std::string close = Where("its close button", profile, profile->getCloseButton());
+        shown = "the avatar profile box is shown, " + (close.empty() ? std::string("with no close button") : close);
+    }
+    TipTellShown(g_profile, shown, "no avatar profile box is shown");
     const FXWindow* map = window->DialogAt(kPlaceMap);
     TipTellShown(g_map, map && map->shown() ? "the world map is shown" : "", "no world map is shown");
 }
