@@ -19,25 +19,13 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
 say() { printf '%s\n' "$@" >> "$work/a.in"; }
-: > "$work/a.in"
-(cd "$work/inst" && RHM_INPUT_SCRIPT="$work/a.in" RHM_QUIT_AFTER_MS=900000 RHM_FRAME_FILE="$work/a.ppm" \
-  RHM_GAME_TIME=07:00 exec "$qvld" -nu -i player -psw secret -auto -pt 1 -pc 1010110001) > "$work/a.out" 2>&1 &
-client_pid=$!
-seen() { wait_until 60 grep -aq -- "$1" "$work/a.out"; }
-# at WHAT: the place of the latest "WHAT at X,Y" report.
-at() { grep -a -- "$1 at [0-9]*,[0-9]*" "$work/a.out" | tail -1 | sed -n "s/.*$1 at \([0-9]*\),\([0-9]*\).*/\1 \2/p"; }
+start_player_client -auto -pt 1 -pc 1010110001
 # The client's latest word on a dragged item's copy under the pointer.
 preview() { grep -a "dragged .* is drawn under the pointer\|no dragged item is drawn" "$work/a.out" | tail -1; }
 no_preview() { preview | grep -q "no dragged item is drawn"; }
 # drawn N: the client has said N times that the sofa's copy follows the pointer.
 drawn() { wait_until 60 lines_at_least "$work/a.out" "the dragged sofa is drawn under the pointer" "$1"; }
-frames=0
-keep() {
-  frames=$((frames + 1))
-  say "wait 3" "frame"
-  wait_until 60 test -s "$work/a.ppm.$frames" || { bad "no frame for $1"; return 1; }
-  python3 "$here/ppm_to_png.py" "$work/a.ppm.$frames" "$work/$1.png"
-}
+keep() { keep_png "$1" || bad "no frame for $1"; }
 
 if ! seen "the chat bar is shown\|game ended" || grep -q "game ended" "$work/a.out"; then
   bad "the client did not enter the room"; cat "$work/a.out"; exit 1

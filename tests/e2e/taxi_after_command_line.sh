@@ -19,25 +19,10 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
 say() { printf '%s\n' "$@" >> "$work/a.in"; }
-: > "$work/a.in"
-(cd "$work/inst" && RHM_INPUT_SCRIPT="$work/a.in" RHM_QUIT_AFTER_MS=900000 RHM_FRAME_FILE="$work/a.ppm" \
-  RHM_GAME_TIME=07:00 exec "$qvld" -nu -i player -psw secret -auto -pt 0 -pc 1010100001) > "$work/a.out" 2>&1 &
-client_pid=$!
-seen() { wait_until 60 grep -aq -- "$1" "$work/a.out"; }
-# at WHAT: the place of the latest "WHAT at X,Y" report.
-at() { grep -a -- "$1 at [0-9]*,[0-9]*" "$work/a.out" | tail -1 | sed -n "s/.*$1 at \([0-9]*\),\([0-9]*\).*/\1 \2/p"; }
-travel() { grep -a "the travel box shows\|no travel box is shown" "$work/a.out" | tail -1; }
-on_page() { travel | grep -q "the travel box shows page $1 "; }
-travel_at() { travel | sed -n "s/.*$1 at \([0-9]*\),\([0-9]*\).*/\1 \2/p"; }
+start_player_client -auto -pt 0 -pc 1010100001
 # lines N PATTERN: waits for the client to have said it N times.
 lines() { wait_until 60 lines_at_least "$work/a.out" "$2" "$1"; }
-frames=0
-keep() {
-  frames=$((frames + 1))
-  say "wait 3" "frame"
-  wait_until 60 test -s "$work/a.ppm.$frames" || { bad "no frame for $1"; return 1; }
-  python3 "$here/ppm_to_png.py" "$work/a.ppm.$frames" "$work/$1.png"
-}
+keep() { keep_png "$1" || bad "no frame for $1"; }
 asked_to_leave() { grep -aq "the exit question is shown" "$work/a.out"; }
 
 if ! seen "the chat bar is shown\|game ended" || grep -q "game ended" "$work/a.out"; then
@@ -93,12 +78,7 @@ say "click $(travel_at 'Pier')" "click $(travel_at 'its move button')"
 seen "the avatar stands at 40 -60 " || bad "the taxi did not take the user to the Pier"
 keep pier
 
-# The bar's close button asks whether to leave (after a warp the chat bar has the
-# keyboard, which a first Escape would put away); Return answers yes.
-say "click 788 13"
-if wait_until 60 grep -aq -- "the exit question is shown" "$work/a.out"; then say "key Return"; else bad "no exit question"; kill "$client_pid"; fi
-wait "$client_pid"; code=$?; client_pid=
-[ $code -eq 0 ] || bad "the client ended with $code"
+leave_by_close_button || bad "the client did not end by its exit question"
 # KEEP_FRAMES=DIR keeps the run's files there for a look.
 [ -n "${KEEP_FRAMES:-}" ] && cp -r "$work"/. "$KEEP_FRAMES"/
 [ $fail -eq 0 ] || { echo "--- client"; tail -80 "$work/a.out"; }
