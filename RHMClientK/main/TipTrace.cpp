@@ -74,7 +74,8 @@ std::string EntranceLine(const FXEnterBox* box)
     return line;
 }
 
-std::string g_beginner, g_levelUp, g_roomLight, g_environment, g_exit, g_history, g_travel, g_entrance, g_profile, g_map;
+std::string g_beginner, g_levelUp, g_roomLight, g_environment, g_exit, g_history, g_travel, g_entrance, g_profile,
+    g_map;
 
 } // namespace
 
