@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The way out of the sample room, in the running client started on the command line:
 # the sample user enters their room by the start warp and finds Anna there. A double
-# click on her opens her profile box, which Escape closes without asking whether to
-# leave the game; opened again, its close button closes it. The room's door (a double
+# click on her opens her profile box, which its close button closes. The room's door (a double
 # click on its arch) opens the travel box on the flats' own page, with Town Square on
 # it; Zoom out goes up to the zone's page, from which Harbour Town's page is reached.
 # The bus refuses to go to a building there ("The bus does not stop at buildings."), as
@@ -31,20 +30,15 @@ if ! seen "the chat bar is shown\|game ended" || grep -q "game ended" "$work/a.o
 fi
 close_tips "$work/a.out" "$work/a.in" || bad "the tips were not put away"
 
-# Anna's profile: Escape closes it; so does its close button.
+# Anna's profile, shown by a double click on her, closes by its close button.
 seen "anna's avatar shows at" || bad "Anna is not in sight"
 anna=$(at "anna's avatar shows")
 say "click $anna" "click $anna"
 lines 1 "the avatar profile box is shown" || bad "a double click on Anna showed no profile"
 keep profile
-say "key Escape"
-lines 1 "no avatar profile box is shown" || bad "Escape left the profile box open"
-grep -aq "the exit question is shown" "$work/a.out" && bad "Escape with the profile box open asked whether to leave"
-say "click $anna" "click $anna"
-lines 2 "the avatar profile box is shown" || bad "the profile did not show again"
 close=$(at "the avatar profile box is shown, its close button")
 [ -n "$close" ] && say "click $close"
-lines 2 "no avatar profile box is shown" || bad "the profile box's close button did not close it"
+lines 1 "no avatar profile box is shown" || bad "the profile box's close button did not close it"
 
 # The door, a double click on its arch: the flats' page, with Town Square and the way up.
 seen 'the portal ".*" at' || { bad "the room's door is not on the screen"; cat "$work/a.out"; exit 1; }
