@@ -185,6 +185,7 @@ void FlushInGameWindow()
     TellHandPhone(static_cast<FXTarvoMainWindow*>(g_window->main));
     TellTips(static_cast<FXTarvoMainWindow*>(g_window->main));
     TellExitQuestion(static_cast<FXTarvoMainWindow*>(g_window->main));
+    TellTravelAndProfile(static_cast<FXTarvoMainWindow*>(g_window->main));
     TellChatHistory(static_cast<FXTarvoMainWindow*>(g_window->main));
     TellAvatars();
     if (const auto* main = static_cast<FXTarvoMainWindow*>(g_window->main)) TellSelection(main->GetSelectedObject());

@@ -9,7 +9,6 @@
 #include "core/RHMClient.h"
 #include "estate/FXEnterBox.h"
 #include "estate/FXEnvironmentInformationBox.h"
-#include "estate/FXEstateBox.h"
 #include "estate/FXRoomInfoBox.h"
 #include "estate/FXWorldMoveBox.h"
 #include "hobby/AudioBox.h"
@@ -22,16 +21,11 @@
 #include "tarvofox/FXApp.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "widgets/FXTarvoMessageBox.h"
-#include "widgets/WidgetPictures.h"
 #include "world/Frame.h"
 #include "world/RenderView.h"
 
 namespace {
 
-constexpr int kEnterBoxTitle = 1065;
-constexpr int kEstateBoxTitle = 1066;
-constexpr int kTravelBoxTitle = 1064;
-constexpr int kTravelHoverCursor = 22;
 // A room exit's question before the knock: the answer is not used.
 constexpr int kRoomExitWarpKind = 0;
 
@@ -39,23 +33,14 @@ FXTarvoMainWindow* MainWindow() { return FXTarvoMainWindow::Instance(); }
 CYWorld* LoadedWorld() { return GetGameContext()->world; }
 CRenderView* LightView() { return GetGameContext()->renderView; }
 
-FXDialogSkin BoxSkin(const char* header)
-{
-    FXDialogSkin skin;
-    skin.header = LoadWidgetPicture(header, false);
-    skin.close = LoadWidgetPicture("steel_xi");
-    skin.closePressed = LoadWidgetPicture("steel_xi_");
-    return skin;
-}
-
 } // namespace
 
 CProgramFurnitureHost::CProgramFurnitureHost(CRHMClient& client, FXApp* app) : m_client(client), m_app(app) {}
 
 CProgramFurnitureHost::~CProgramFurnitureHost()
 {
-    // The in-game window's end released them; a host that outlives no window has none.
-    if (m_ownEnterBox || m_ownEstateBox || m_ownTravelBox) ReleaseWindows();
+    // The in-game window's end released what it lent.
+    if (m_handedGold) ReleaseWindows();
 }
 
 void CProgramFurnitureHost::ReleaseWindows()
@@ -63,17 +48,9 @@ void CProgramFurnitureHost::ReleaseWindows()
     // The storage boxes this host made are windows of the application, which goes
     // after them; the world's furniture that keeps them goes later still.
     if (const CYGameContext* context = GetGameContext(); context && context->world) ReleaseStorageBoxes(context->world);
-    if (auto* travel = dynamic_cast<CClientTravelServices*>(&TravelServices())) {
-        if (m_ownEnterBox && travel->EntranceBox() == m_ownEnterBox) travel->SetEntranceBox(nullptr);
-        if (m_handedGold) travel->SetInventoryGold(nullptr);
-    }
+    if (auto* travel = dynamic_cast<CClientTravelServices*>(&TravelServices()); travel && m_handedGold)
+        travel->SetInventoryGold(nullptr);
     m_handedGold = false;
-    delete m_ownEnterBox;
-    delete m_ownEstateBox;
-    delete m_ownTravelBox;
-    m_ownEnterBox = nullptr;
-    m_ownEstateBox = nullptr;
-    m_ownTravelBox = nullptr;
     m_answers.clear();
 }
 
@@ -168,21 +145,7 @@ DWORD CProgramFurnitureHost::PlaceCode() const
     return world ? static_cast<DWORD>(world->placeCode) : 0;
 }
 
-FXEnterBox* CProgramFurnitureHost::EnterBox()
-{
-    if (auto* box = dynamic_cast<FXEnterBox*>(DialogAt(kEnterBoxPlace))) return box;
-    if (FXApp* app = App(); !m_ownEnterBox && app) {
-        m_ownEnterBox = new FXEnterBox(app, GetUiString(kEnterBoxTitle), BoxSkin("enterbox_head"));
-        m_ownEnterBox->create();
-        // Its estate buttons open the estate box made with it.
-        m_ownEstateBox = new FXEstateBox(app, GetUiString(kEstateBoxTitle), BoxSkin("enterbox_head"));
-        m_ownEstateBox->create();
-        m_ownEnterBox->setEstateBox(m_ownEstateBox);
-        if (auto* travel = dynamic_cast<CClientTravelServices*>(&TravelServices()); travel && !travel->EntranceBox())
-            travel->SetEntranceBox(m_ownEnterBox);
-    }
-    return m_ownEnterBox;
-}
+FXEnterBox* CProgramFurnitureHost::EnterBox() { return dynamic_cast<FXEnterBox*>(DialogAt(kEnterBoxPlace)); }
 
 FXWorldMoveBox* CProgramFurnitureHost::TravelBox()
 {
@@ -194,34 +157,24 @@ FXWorldMoveBox* CProgramFurnitureHost::TravelBox()
         travel->SetInventoryGold(items ? &items->gold : nullptr);
         m_handedGold = items != nullptr;
     }
-    if (auto* box = dynamic_cast<FXWorldMoveBox*>(DialogAt(kTravelBoxPlace))) return box;
-    if (FXApp* app = App(); !m_ownTravelBox && app) {
-        FXTarvoMainWindow* window = MainWindow();
-        m_ownTravelBox = new FXWorldMoveBox(app, GetUiString(kTravelBoxTitle), BoxSkin("movebox_head"), false,
-                                            window ? window->GetCursor(kTravelHoverCursor) : nullptr);
-        m_ownTravelBox->create();
-    }
-    return m_ownTravelBox;
+    return dynamic_cast<FXWorldMoveBox*>(DialogAt(kTravelBoxPlace));
 }
 
 void CProgramFurnitureHost::HideTravelBox()
 {
-    FXWindow* placed = DialogAt(kTravelBoxPlace);
-    for (FXWindow* box : {placed, static_cast<FXWindow*>(m_ownTravelBox)})
-        if (box && box->shown()) box->hide();
+    if (FXWindow* box = DialogAt(kTravelBoxPlace); box && box->shown()) box->hide();
 }
 
 bool CProgramFurnitureHost::EnterBoxShown() const
 {
-    const FXWindow* placed = DialogAt(kEnterBoxPlace);
-    const FXWindow* box = placed ? placed : m_ownEnterBox;
+    const FXWindow* box = DialogAt(kEnterBoxPlace);
     return box && box->shown();
 }
 
 std::string CProgramFurnitureHost::EnterBoxRoomCode() const
 {
-    if (const auto* box = dynamic_cast<const FXEnterBox*>(DialogAt(kEnterBoxPlace))) return box->buildingCode();
-    return m_ownEnterBox ? m_ownEnterBox->buildingCode() : std::string();
+    const auto* box = dynamic_cast<const FXEnterBox*>(DialogAt(kEnterBoxPlace));
+    return box ? box->buildingCode() : std::string();
 }
 
 void CProgramFurnitureHost::SetEnterBoxRoomCode(const std::string& code)

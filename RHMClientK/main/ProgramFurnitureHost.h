@@ -5,10 +5,9 @@
 // furniture is built by the loader and let go after the main window has gone, and
 // without the main window its dialogs and boxes are simply not there.
 //
-// The travel box and the building box come from the main window's places 30 and 29;
-// while those places are empty the host builds its own on first use (and hands the
-// building box to the travel services, whose buttons reach it). The room information
-// and environment boxes are the main window's; while it has none, nothing opens.
+// The travel box and the building box are the main window's, in its places 30 and
+// 29, as are the room information and environment boxes; while it has none, nothing
+// opens.
 #pragma once
 
 #include <functional>
@@ -21,7 +20,6 @@
 class CRHMClient;
 class FXApp;
 class FXEnterBox;
-class FXEstateBox;
 class FXObject;
 class FXTarvoMainWindow;
 class FXTarvoMessageBox;
@@ -45,7 +43,7 @@ public:
     CProgramFurnitureHost(const CProgramFurnitureHost&) = delete;
     CProgramFurnitureHost& operator=(const CProgramFurnitureHost&) = delete;
 
-    // The boxes this host built are windows of the application: they go before it.
+    // What the host lent the travel services from the main window goes with the window.
     void ReleaseWindows();
 
     bool DialogExists(int kind) const override;
@@ -104,10 +102,10 @@ public:
     void OpenUrl(const char* address) override;
     CYBaseObject* UserOf(LONG id) const override;
 
-    // The boxes the portals reach (built on first use when the main window has none).
+    // The boxes the portals reach (none without the main window).
     FXEnterBox* EnterBox();
     FXWorldMoveBox* TravelBox();
-    // The travel map goes when the avatar walks off (in its place or the host's own).
+    // The travel map goes when the avatar walks off.
     void HideTravelBox();
 
 private:
@@ -118,9 +116,6 @@ private:
 
     CRHMClient& m_client;
     FXApp* m_app = nullptr;
-    FXEnterBox* m_ownEnterBox = nullptr;
-    FXEstateBox* m_ownEstateBox = nullptr;
-    FXWorldMoveBox* m_ownTravelBox = nullptr;
     bool m_handedGold = false; // the travel services read the item box's gold
     // What each open message box runs once answered.
     std::map<FXTarvoMessageBox*, std::function<void()>> m_answers;

@@ -5,6 +5,7 @@
 #include "ProgramGameServices.h"
 #include "ProgramScene.h"
 #include "ProgramServicesUi.h"
+#include "TravelServices.h"
 #include "app/FXTarvoFrontWindow.h"
 #include "app/GameKeys.h"
 #include "app/LoadingScene.h"
@@ -214,6 +215,9 @@ void InstallMainWindowSeams(const MainWindowSeams& s)
         SetFishingHost(s.window->GetFishBoxHost());
         SetSoundOptions(s.window);
         SetMessengerTargets(s.window);
+        // A taxi to a building hands over to the window's entrance box.
+        if (auto* travel = dynamic_cast<CClientTravelServices*>(&TravelServices()))
+            travel->SetEntranceBox(s.window->GetEnterBox());
     }
     if (s.itemUi) g_servicesUi.SetWindowServices(s.itemUi);
     // Each link passes on to the next, the last to the chain's end; the client's calls
@@ -233,6 +237,9 @@ void RemoveMainWindowSeams(const MainWindowSeams& s)
     for (CServerCallForwarder* link : s.chain) link->SetServerCallHandlers(nullptr);
     if (s.itemUi && &g_servicesUi.WindowServices() == s.itemUi) g_servicesUi.SetWindowServices(&g_noWindowServices);
     if (s.window) {
+        if (auto* travel = dynamic_cast<CClientTravelServices*>(&TravelServices());
+            travel && travel->EntranceBox() == s.window->GetEnterBox())
+            travel->SetEntranceBox(nullptr);
         SetSoundOptions(&g_noMainWindowSound);
         SetMessengerTargets(&g_noWindowMessengerTargets);
         SetFishingHost(nullptr);

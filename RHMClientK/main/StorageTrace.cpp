@@ -42,16 +42,6 @@ bool StorageDrawn(const FXWindow* w)
     return w && w->getWidth() > 0;
 }
 
-// The window under `under` that sends `id` to `target` (a dialog's button).
-const FXWindow* SenderOf(const FXWindow* under, const FXObject* target, FXSelector id)
-{
-    if (!under) return nullptr;
-    if (under->getTarget() == target && under->getSelector() == id) return under;
-    for (const FXWindow* c = under->getFirst(); c; c = c->getNext())
-        if (const FXWindow* found = SenderOf(c, target, id)) return found;
-    return nullptr;
-}
-
 // The middle of a list's row on the screen.
 std::string RowPoint(const FXYItemList* list, FXint row)
 {
@@ -71,7 +61,8 @@ std::string RowNames(const FXYItemList* list)
     return names;
 }
 
-// Where each storage furniture of the world (wardrobe, chest) can be picked on the
+// Where each storage furniture of the world (wardrobe, chest), each seat, each other
+// furniture (by its name) and each portal (a door, a bus stop, by its name) can be picked on the
 // screen: the middle of its box's top, which shows first from the usual camera above,
 // or, for furniture taller than the view reaches (a wardrobe near the camera), the
 // middle of its box.
@@ -91,6 +82,12 @@ std::string FurnitureLines()
             else if (o->IsKindOf(CLASS_CHAIR) && PickablePoint(o, x, y))
                 out += std::string(out.empty() ? "" : "\nqvld: ") + "the seat " + o->name.c_str() + " at " +
                        StoragePoint(x, y);
+            else if (o->IsKindOf(CLASS_FURNITURE) && !f && PickablePoint(o, x, y))
+                out += std::string(out.empty() ? "" : "\nqvld: ") + "the furniture " + o->name.c_str() + " at " +
+                       StoragePoint(x, y);
+            else if (o->IsKindOf(CLASS_PORTAL) && PickablePoint(o, x, y))
+                out += std::string(out.empty() ? "" : "\nqvld: ") + "the portal \"" +
+                       static_cast<const CYPortalItemObject*>(o)->portalName + "\" at " + StoragePoint(x, y);
             self(self, o->firstChild);
         }
     };
@@ -99,10 +96,20 @@ std::string FurnitureLines()
 }
 
 constexpr const char* kNoBox = "no storage box is shown";
+constexpr const char* kNoPreview = "no dragged item is drawn";
 constexpr const char* kNoInterior = "no interior box is shown";
-std::string g_furniture, g_storageBox, g_inventory, g_interior;
+std::string g_furniture, g_storageBox, g_inventory, g_interior, g_preview;
 
 } // namespace
+
+const FXWindow* SenderOf(const FXWindow* under, const FXObject* target, FXSelector id)
+{
+    if (!under) return nullptr;
+    if (under->getTarget() == target && under->getSelector() == id) return under;
+    for (const FXWindow* c = under->getFirst(); c; c = c->getNext())
+        if (const FXWindow* found = SenderOf(c, target, id)) return found;
+    return nullptr;
+}
 
 bool PickablePoint(CYBaseObject* o, int& x, int& y, const CYBaseObject* held)
 {
@@ -111,12 +118,22 @@ bool PickablePoint(CYBaseObject* o, int& x, int& y, const CYBaseObject* held)
     if (!o || !context || !context->renderView) return false;
     IViewScene& scene = ViewScene();
     if (!scene.WorldBox(o, box)) return false;
-    const Vec3 base{box.origin.x + (box.edgeA.x + box.edgeB.x) / 2, box.origin.y + (box.edgeA.y + box.edgeB.y) / 2,
-                    box.origin.z + (box.edgeA.z + box.edgeB.z) / 2};
-    // The top first; a small object (a vase) whose mesh does not reach its box's top is
-    // found at its middle.
-    for (const float up : {1.0f, 0.5f}) {
-        const Vec3 at{base.x + box.edgeC.x * up, base.y + box.edgeC.y * up, base.z + box.edgeC.z * up};
+    // An object measured only where it stands (a portal) goes by its box in the world.
+    if (!(o->localBox.min.x <= o->localBox.max.x) && o->worldBox.min.x <= o->worldBox.max.x) {
+        const BoxBounds& w = o->worldBox;
+        box = OrientedBox{w.min, {w.max.x - w.min.x, 0, 0}, {0, w.max.y - w.min.y, 0}, {0, 0, w.max.z - w.min.z}};
+    }
+    // The top's middle first; a small object (a vase) whose mesh does not reach its
+    // box's top is found at its middle; then, for what stands behind somebody or is
+    // open in its middle (a sofa, an arch), the top's quarters, just under the top and
+    // the middle's ends. Each is (along edge A, along edge B, up edge C).
+    static constexpr float kTries[][3] = {{0.5f, 0.5f, 1.0f},  {0.5f, 0.5f, 0.5f},  {0.5f, 0.5f, 0.95f},
+                                          {0.25f, 0.5f, 1.0f}, {0.75f, 0.5f, 1.0f}, {0.5f, 0.25f, 1.0f},
+                                          {0.5f, 0.75f, 1.0f}, {0.1f, 0.5f, 0.5f},  {0.9f, 0.5f, 0.5f}};
+    for (const auto& t : kTries) {
+        const Vec3 at{box.origin.x + box.edgeA.x * t[0] + box.edgeB.x * t[1] + box.edgeC.x * t[2],
+                      box.origin.y + box.edgeA.y * t[0] + box.edgeB.y * t[1] + box.edgeC.y * t[2],
+                      box.origin.z + box.edgeA.z * t[0] + box.edgeB.z * t[1] + box.edgeC.z * t[2]};
         if (context->renderView->Project(at, x, y) && x >= 0 && y >= 0 && x < 800 && y < 600 &&
             (scene.Pick(x, y, 4).object == o || (held && scene.Pick(x, y, 4).object == held)))
             return true;
@@ -127,7 +144,8 @@ bool PickablePoint(CYBaseObject* o, int& x, int& y, const CYBaseObject* held)
 void TellStorage(FXTarvoMainWindow* window)
 {
     if (!window) return;
-    TellStorageLine(g_furniture, FurnitureLines());
+    // Picks over every furniture of the world are not made for nobody.
+    if (platform::TraceOn()) TellStorageLine(g_furniture, FurnitureLines());
 
     std::string box;
     for (const FXStorageBox* b : FXStorageBox::OpenBoxes()) {
@@ -154,6 +172,13 @@ void TellStorage(FXTarvoMainWindow* window)
     }
     if (interior.empty() && !g_interior.empty() && g_interior != kNoInterior) interior = kNoInterior;
     TellStorageLine(g_interior, interior);
+
+    // A copy of what is carried follows the pointer only while a drag is over the view.
+    std::string preview = kNoPreview;
+    if (window->DragPreviewShown())
+        if (const auto* dragged = static_cast<const CYBaseObject*>(window->GetDraggedObject()))
+            preview = std::string("the dragged ") + dragged->name.c_str() + " is drawn under the pointer";
+    TellStorageLine(g_preview, preview);
 
     // The page is said once it shows what the inventory holds. Opening the box (or a
     // change of the inventory) has its rows made again at the next game pass, after the

@@ -1,15 +1,23 @@
-// Where the room's storage furniture and seats stand on the screen, what an open storage box
-// holds and where its rows and buttons are, whether the furniture's interior box is
-// open and where its close corner is, and what the inventory's shown page holds, on
+// Where the room's furniture, seats and portals stand on the screen, what an open
+// storage box holds and where its rows and buttons are, whether the furniture's
+// interior box is open and where its close corner is, whether a dragged item is drawn
+// under the pointer, and what the inventory's shown page holds, on
 // standard error as they change: for a user reading along, and for tests that drive
 // the running client with SDL events (open a wardrobe by a double click, take an item
 // out, drag one in) and wait for each step to show.
 #pragma once
 
+#include "tarvofox/fxdefs.h"
+
 class CYBaseObject;
+class FXObject;
 class FXTarvoMainWindow;
+class FXWindow;
 
 void TellStorage(FXTarvoMainWindow* window);
+
+// The window under `under` that sends command `id` to `target` (a dialog's button).
+const FXWindow* SenderOf(const FXWindow* under, const FXObject* target, FXSelector id);
 
 // Where a world object can be picked on the screen: the middle of its box's top
 // (which shows first from the usual camera above), else the box's middle, when it

@@ -3,11 +3,16 @@
 #include <cstdio>
 #include <string>
 
+#include "StorageTrace.h"
 #include "chat/FXChattingHistoryDialog.h"
 #include "chat/FXTipDialogs.h"
+#include "estate/FXEnterBox.h"
 #include "estate/FXEnvironmentInformationBox.h"
+#include "estate/FXWorldMoveBox.h"
 #include "platform/Trace.h"
 #include "tarvofox/FXButtonEx.h"
+#include "tarvofox/FXLabel.h"
+#include "ui/DialogPlaces.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowChat.h"
 #include "widgets/FXTarvoMessageBox.h"
@@ -28,7 +33,49 @@ std::string Where(const char* what, const FXWindow* dialog, const FXWindow* cont
            std::to_string(control->getRootY() + control->getHeight() / 2);
 }
 
-std::string g_beginner, g_levelUp, g_roomLight, g_environment, g_exit, g_history;
+// A dialog's line while it shows; once it has gone, `gone` once.
+void TipTellShown(std::string& last, const std::string& text, const char* gone)
+{
+    TipTell(last, !text.empty() || last.empty() || last == gone ? text : gone);
+}
+
+// The travel box's page and title, each place shown on it and the buttons under it.
+std::string TravelLine(FXWorldMoveBox* box)
+{
+    if (!box || !box->shown()) return std::string();
+    std::string line = "the travel box shows page " + box->currentPage() + " \"" + box->titleLine()->getText() + "\"";
+    for (int i = 0; i < FXWorldMoveBox::kPortalButtons; ++i) {
+        const FXButtonEx* place = box->portalButton(i);
+        if (const std::string at = Where(place->getTipText().c_str(), box, place); !at.empty()) line += "; " + at;
+    }
+    for (const auto& [what, control] :
+         {std::pair{"its move button", SenderOf(box, box, FXWorldMoveBox::ID_MOVE)},
+          std::pair{"its zoom out button", static_cast<const FXWindow*>(box->upperMapButton())},
+          std::pair{"its close button", SenderOf(box, box, FXWorldMoveBox::ID_CLOSE_BOX)}})
+        if (const std::string at = Where(what, box, control); !at.empty()) line += ", " + at;
+    return line;
+}
+
+// The building entrance box's building and mode, with the rooms or shops of its list.
+std::string EntranceLine(const FXEnterBox* box)
+{
+    if (!box || !box->shown()) return std::string();
+    std::string line =
+        "the building entrance box shows building " + box->buildingCode() + " in mode " + std::to_string(box->mode());
+    if (box->mode() <= FXEnterBox::kShops) {
+        const auto& rows = box->rows(FXEnterBox::ID_GROUND_LIST + box->mode());
+        std::string numbers;
+        for (const FXEnterBox::Row& row : rows) numbers += (numbers.empty() ? "" : " ") + row.cells[0];
+        line += " with " + std::to_string(rows.size()) + " rooms (" + numbers + ")";
+    }
+    // Each mode has its own close button.
+    for (const int id : {56, 60, 63, 69})
+        if (const std::string at = Where("its close button", box, box->button(id)); !at.empty()) line += ", " + at;
+    return line;
+}
+
+std::string g_beginner, g_levelUp, g_roomLight, g_environment, g_exit, g_history, g_travel, g_entrance, g_profile,
+    g_map;
 
 } // namespace
 
@@ -58,4 +105,20 @@ void TellExitQuestion(FXTarvoMainWindow* window)
 {
     const FXWindow* box = window ? window->GetExitBox() : nullptr;
     TipTell(g_exit, box && box->shown() ? "the exit question is shown" : "");
+}
+
+void TellTravelAndProfile(FXTarvoMainWindow* window)
+{
+    if (!window) return;
+    TipTellShown(g_travel, TravelLine(window->GetTravelBox()), "no travel box is shown");
+    TipTellShown(g_entrance, EntranceLine(window->GetEnterBox()), "no building entrance box is shown");
+    const auto* profile = dynamic_cast<const FXSkinDialog*>(window->DialogAt(dialogplace::kProfile));
+    std::string shown;
+    if (profile && profile->shown()) {
+        const std::string close = Where("its close button", profile, profile->getCloseButton());
+        shown = "the avatar profile box is shown, " + (close.empty() ? std::string("with no close button") : close);
+    }
+    TipTellShown(g_profile, shown, "no avatar profile box is shown");
+    const FXWindow* map = window->DialogAt(kPlaceMap);
+    TipTellShown(g_map, map && map->shown() ? "the world map is shown" : "", "no world map is shown");
 }

@@ -10,5 +10,9 @@ class FXTarvoMainWindow;
 void TellTips(FXTarvoMainWindow* window);
 // The same for the exit question: once as it opens, so that keys answering it wait for it.
 void TellExitQuestion(FXTarvoMainWindow* window);
+// The travel box's page with where its places and buttons are, the building entrance
+// box's building, mode and rooms, the avatar profile box with its close button and the
+// world map, each as it shows and once as it goes.
+void TellTravelAndProfile(FXTarvoMainWindow* window);
 // The chat history, once as it opens.
 void TellChatHistory(FXTarvoMainWindow* window);

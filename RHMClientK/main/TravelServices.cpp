@@ -1,8 +1,10 @@
 #include "TravelServices.h"
 
+#include "app/GameContext.h"
 #include "core/RHMClient.h"
 #include "platform/Notice.h"
 #include "replica/Players.h"
+#include "scene/World.h"
 #include "widgets/FXTarvoMessageBox.h"
 
 bool CClientTravelServices::GetPrivRoomCodeOfPlayer(const std::string& user, DWORD& result, std::string& roomCode)
@@ -75,6 +77,12 @@ void CClientTravelServices::ServerAddress(std::string& address, unsigned& port)
 {
     address = m_client.ServerAddress().str();
     port = m_client.ServerPort();
+}
+
+int64_t CClientTravelServices::CurrentWorldCode()
+{
+    const CYWorld* world = GetGameContext()->world;
+    return world ? world->placeCode : 0;
 }
 
 bool CClientTravelServices::InventoryGold(LONG& gold)

@@ -18,20 +18,18 @@ public:
     void SetWarpArgument(int value) override;
     void PlayerPoints(LONG& lover, LONG& friendly) override;
     void ServerAddress(std::string& address, unsigned& port) override;
-    // No world is loaded before the world exists; the main window gives the world's.
-    int64_t CurrentWorldCode() override { return m_worldCode; }
+    // The place code of the world shown; 0 before one is loaded.
+    int64_t CurrentWorldCode() override;
     bool InventoryGold(LONG& gold) override;
     void ShowMessage(const std::string& title, const std::string& text, bool newLayout) override;
     FXEnterBox* EntranceBox() override { return m_entranceBox; }
 
     // What the main window hands over once it exists.
     void SetEntranceBox(FXEnterBox* box) { m_entranceBox = box; }
-    void SetWorldCode(int64_t code) { m_worldCode = code; }
     void SetInventoryGold(const LONG* gold) { m_gold = gold; }
 
 private:
     CRHMClient& m_client;
     FXEnterBox* m_entranceBox = nullptr;
-    int64_t m_worldCode = 0;
     const LONG* m_gold = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "app/GameWindow.h"
 #include "app/StartWarp.h"
 #include "app/Startup.h"
+#include "app/TravelFlags.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ protected:
     {
         StartupSettings = StartupSettingsRecord{};
         g_gameWindow = GameWindowState{};
+        WarpQueued = 0;
         StartupPortalList.clear();
         std::string plain = "t0_a [ \"A\" \"\" 0 0 0 0 NULL NULL NULL \"00123\" pos 10.5 -2 3 45 ]\n";
         for (char& c : plain) c = static_cast<char>(~static_cast<unsigned char>(c));
@@ -62,6 +64,8 @@ TEST_F(AutoStartWarp, OutdoorPlaceFromThePortalList)
     EXPECT_EQ(services.commandArgs,
               (std::vector<std::string>{"00023", "10.500000", "-2.000000", "3.000000", "45.000000"}));
     EXPECT_TRUE(g_gameWindow.autoWarpQueued);
+    // The travel box's journeys in the world now go as after any other queued warp.
+    EXPECT_EQ(WarpQueued, 1);
     EXPECT_EQ(services.asked, (std::vector<std::string>{"0 00023 "}));
 }
 
@@ -72,6 +76,7 @@ TEST_F(AutoStartWarp, OutdoorPlaceNotInTheListQueuesNothing)
     EXPECT_EQ(QueueAutoStartWarp(services), StartWarp::nothingQueued);
     EXPECT_TRUE(services.command.empty());
     EXPECT_FALSE(g_gameWindow.autoWarpQueued);
+    EXPECT_EQ(WarpQueued, 0);
 
     StartupSettings.placeCode = "0"; // too short to patch: looked up as it is
     EXPECT_EQ(QueueAutoStartWarp(services), StartWarp::nothingQueued);
@@ -101,10 +106,13 @@ TEST_F(AutoStartWarp, RoomsAndRefusals)
     EXPECT_EQ(QueueAutoStartWarp(services), StartWarp::queued);
     EXPECT_EQ(services.command, "WarpIntoPrivRoom");
     EXPECT_EQ(services.commandArgs, (std::vector<std::string>{"R42", "pw"}));
+    EXPECT_EQ(WarpQueued, 1);
 
+    WarpQueued = 0;
     Services refused;
     refused.allowed = false;
     EXPECT_EQ(QueueAutoStartWarp(refused), StartWarp::nothingQueued);
+    EXPECT_EQ(WarpQueued, 0);
 
     for (LONG bad : {-1, 5, 7}) {
         StartupSettings.placeType = bad;

@@ -65,8 +65,10 @@ say "click 518 20"
 keep skills
 crop skills 699 43 101 294
 same skills "$golden/bar_skill_box.png" || bad "the skills button did not show the skill box ($work/skills.png)"
-# A letter typed over the view goes into the chat line; Escape there hides the bar,
-# and the next letter shows it again where it stood.
+# The skill box, opened by its button, has the keyboard: Escape puts it away. Then a
+# letter typed over the view goes into the chat line; Escape there hides the bar, and
+# the next letter shows it again where it stood.
+say "key Escape"
 say "text a" "key Escape"
 keep chat-hidden
 crop chat-hidden 0 562 46 38

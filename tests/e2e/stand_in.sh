@@ -173,3 +173,46 @@ quit_clients() {
   done
   return $ok
 }
+
+# start_player_client ARGS...: the sample user "player" (password secret) starts on
+# the command line with ARGS (its start warp), with the input script $work/a.in, its
+# output in $work/a.out, the frames its script asks for kept as $work/a.ppm.N and the
+# game's time of day at seven in the morning. Sets client_pid.
+start_player_client() {
+  : > "$work/a.in"
+  (cd "$work/inst" && RHM_INPUT_SCRIPT="$work/a.in" RHM_QUIT_AFTER_MS=900000 RHM_FRAME_FILE="$work/a.ppm" \
+    RHM_GAME_TIME=07:00 exec "$qvld" -nu -i player -psw secret "$@") > "$work/a.out" 2>&1 &
+  client_pid=$!
+}
+# seen PATTERN: up to 60 s for client a to say it.
+seen() { wait_until 60 grep -aq -- "$1" "$work/a.out"; }
+# at WHAT: the place of client a's latest "WHAT at X,Y" report.
+at() { grep -a -- "$1 at [0-9]*,[0-9]*" "$work/a.out" | tail -1 | sed -n "s/.*$1 at \([0-9]*\),\([0-9]*\).*/\1 \2/p"; }
+# The latest line of client a's travel box, whether it shows page PAGE, and the place
+# of something on it.
+travel() { grep -a "the travel box shows\|no travel box is shown" "$work/a.out" | tail -1; }
+on_page() { travel | grep -q "the travel box shows page $1 "; }
+travel_at() { travel | sed -n "s/.*$1 at \([0-9]*\),\([0-9]*\).*/\1 \2/p"; }
+# keep_png NAME: client a's next frame, three passes on, kept as NAME.png in the work
+# folder.
+keep_png() {
+  frames=$((frames + 1))
+  printf '%s\n' "wait 3" "frame" >> "$work/a.in"
+  wait_until 60 test -s "$work/a.ppm.$frames" || return 1
+  python3 "$(dirname "${BASH_SOURCE[0]}")/ppm_to_png.py" "$work/a.ppm.$frames" "$work/$1.png"
+}
+# leave_by_close_button: client a's bar close button asks whether to leave (after a
+# warp the chat bar has the keyboard, which a first Escape would put away); Return
+# answers yes. Waits for the client to end: false when it did not ask or ended with
+# another code than 0.
+leave_by_close_button() {
+  local code
+  printf 'click 788 13\n' >> "$work/a.in"
+  if wait_until 60 grep -aq -- "the exit question is shown" "$work/a.out"; then
+    printf 'key Return\n' >> "$work/a.in"
+  else
+    kill "$client_pid"
+  fi
+  wait "$client_pid"; code=$?; client_pid=
+  [ $code -eq 0 ]
+}

@@ -373,6 +373,19 @@ TEST_F(DragDrop, LeaveComesBeforeEnterAndCancelEndsTheGesture)
     EXPECT_EQ(inventory->getNumItems(), 1);
 }
 
+TEST_F(DragDrop, ACancelOverTheWorldEndsThePreview)
+{
+    Hold(inventory, Make<CYItemObject>("cup"));
+    FXEvent ev = At(15, 15);
+    ASSERT_EQ(DndManager().BeginDrag(inventory, &ev), 1);
+    FXEvent overWorld = At(400, 300);
+    DndManager().OnDragMotion(&overWorld);
+    EXPECT_TRUE(game.PreviewShown());
+    DndManager().CancelDrag();
+    EXPECT_FALSE(game.PreviewShown());
+    EXPECT_EQ(inventory->getNumItems(), 1);
+}
+
 TEST_F(DragDrop, OwnKindOverOwnKindShowsTheDragCursorAndDropsNothing)
 {
     Hold(inventory, Make<CYItemObject>("Cup"));
@@ -562,6 +575,8 @@ TEST_F(DragDrop, DropRulesAgainstTheDialogs)
         bool allowed = false;
         ASSERT_EQ(Drag(source, c.x, c.y, &allowed), 1);
         EXPECT_EQ(allowed, c.allowed);
+        // Dropped, refused or taken into the bag: no copy stays under the pointer.
+        EXPECT_FALSE(game.PreviewShown());
         for (const std::string& call : c.calls) EXPECT_TRUE(game.Called(call)) << "missing " << call;
         for (const std::string& call : c.never) EXPECT_FALSE(game.Called(call)) << "made " << call;
         if (!c.trace.empty()) {

@@ -51,6 +51,14 @@ public:
         return false;
     }
 
+    // The main window draws the carried object under the pointer: the last switch was on.
+    bool PreviewShown() const
+    {
+        for (auto c = calls.rbegin(); c != calls.rend(); ++c)
+            if (c->rfind("Preview ", 0) == 0) return *c == "Preview on";
+        return false;
+    }
+
     CYBaseObject* PickAt(FXint, FXint, Vec3& hit) override { hit = pickPoint; return picked; }
     CYBaseObject* BoxTrace(CYItemObject*, FXint, FXint, Vec3& hit) override { hit = pickPoint; return boxHit; }
     void SetDraggedObject(CYBaseObject* o) override { dragged = o; }

@@ -16,9 +16,11 @@
 #include "app/Strings.h"
 #include "chat/FXOfficialBBDialog.h"
 #include "chat/FXTipDialogs.h"
+#include "estate/FXEnterBox.h"
 #include "estate/FXEnvironmentInformationBox.h"
 #include "estate/FXInteriorDialogBox.h"
 #include "estate/FXMapDialog.h"
+#include "estate/FXWorldMoveBox.h"
 #include "objects/FurnitureObject.h"
 #include "platform/ShellOpen.h"
 #include "social/FXAvatarInfoBox.h"
@@ -121,6 +123,9 @@ TEST_F(MainWindow, ConstructionFillsItsPlaces)
         } else if (place == 24) { // the interior box, where a double click on furniture finds it
             ASSERT_NE(window->GetInteriorBox(), nullptr);
             EXPECT_EQ(d, static_cast<FXWindow*>(window->GetInteriorBox()));
+        } else if (place == 29 || place == 30) { // the entrance box and the travel box the portals and the taxi open
+            ASSERT_NE(d, nullptr) << place;
+            EXPECT_EQ(d, place == 29 ? static_cast<FXWindow*>(window->GetEnterBox()) : window->GetTravelBox());
         } else if (place == 31) { // the avatar profile, where a double click on an avatar finds it
             ASSERT_NE(window->GetProfileBox(), nullptr);
             EXPECT_EQ(d, static_cast<FXWindow*>(window->GetProfileBox()));
@@ -203,6 +208,42 @@ TEST_F(MainWindow, TheBarOpensTheWindowsOwnMapAndSkillBox)
         EXPECT_EQ(map->shown(), step.mapShown) << step.what;
         EXPECT_EQ(window->GetSkillBox()->shown(), step.skillsShown) << step.what;
     }
+}
+
+// A dialog opened by its bar button or its hot key takes the keyboard: Escape then
+// closes it and does not ask whether to leave, and the next Escape asks.
+TEST_F(MainWindow, EscapeClosesTheDialogItsButtonOrKeyOpened)
+{
+    Build();
+    FXWindow* map = window->DialogAt(kPlaceMap);
+    FXWindow* skills = window->DialogAt(kPlaceSkills);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(skills, nullptr);
+    struct Case {
+        const char* how;
+        std::function<void()> open;
+        FXWindow* dialog;
+    };
+    // The menu panel starts at x 255; its buttons are 31 x 30 at y 5.
+    const Case cases[] = {
+        {"the map button", [&] { fx.Click(255 + 186 + 15, 20); }, map},
+        {"Ctrl+4", [&] { fx.Key('4', CONTROLMASK); }, map},
+        {"the skills button", [&] { fx.Click(255 + 248 + 15, 20); }, skills},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        window->setFocus();
+        c.open();
+        fx.Frame();
+        ASSERT_TRUE(c.dialog->shown());
+        fx.Key(KEY::Escape);
+        fx.Frame();
+        EXPECT_FALSE(c.dialog->shown());
+        EXPECT_FALSE(window->GetExitBox()->shown());
+    }
+    fx.Key(KEY::Escape);
+    EXPECT_TRUE(window->GetExitBox()->shown());
+    fx.Key(KEY::Escape);
 }
 
 // Escape on the chat line hides the bar as it hides any focused dialog; the next key

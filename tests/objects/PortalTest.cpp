@@ -9,6 +9,7 @@
 #include "SampleInstall.h"
 #include "TempInstall.h"
 #include "app/Strings.h"
+#include "app/TravelFlags.h"
 #include "objects/ChatBalloon.h"
 #include "objects/ItemObject.h"
 #include "world/GraphicObject.h"
@@ -102,12 +103,19 @@ TEST_F(Portals, WarpsByTypeAndDestination)
         host.calls.clear();
         host.place = c.place;
         host.world = 0;
+        // As after the chat's taxi word: the portal makes it a bus journey in the world.
+        BusMode = 0;
+        TaxiMode = 1;
+        TravelOpenedInWorld = 0;
         auto p = Portal(c.type, c.destination);
         p->Use(0, 0, 0, 0);
         EXPECT_EQ(host.calls, c.calls);
-        EXPECT_EQ(g_travelByBus, 1);
-        EXPECT_EQ(g_travelRequest, 1);
+        EXPECT_EQ(BusMode, 1);
+        EXPECT_EQ(TaxiMode, 0);
+        EXPECT_EQ(TravelOpenedInWorld, 1);
     }
+    BusMode = TaxiMode = 1;
+    TravelOpenedInWorld = 0;
 
     // The building box shows that room already: nothing is changed.
     host.calls.clear();

@@ -12,6 +12,9 @@
 #include "FakeItemResources.h"
 #include "RecordingNotices.h"
 #include "SampleInstall.h"
+#include "SampleRoom.h"
+#include "SampleTravel.h"
+#include "app/PortalList.h"
 #include "app/Registry.h"
 #include "app/Startup.h"
 #include "app/Strings.h"
@@ -45,7 +48,7 @@ TEST(SampleInstall, TheClientReadsWhatTheWriterWrote)
     EXPECT_EQ(std::string(GetUiString(452)), sampledata::SampleUiString(452));
 
     ReadStartupPortalList("interface\\portal_list.yb");
-    ASSERT_EQ(StartupPortalList.size(), 22u);
+    ASSERT_EQ(StartupPortalList.size(), 24u);
     EXPECT_EQ(StartupPortalList[10]->placeCode, "1010100002");
     EXPECT_FLOAT_EQ(StartupPortalList[10]->angle, 90.0f);
     EXPECT_TRUE(notices.notices.empty());
@@ -63,6 +66,37 @@ TEST(SampleInstall, TheClientReadsWhatTheWriterWrote)
     platform::SetRegistryFiles({}, {});
     platform::SetInstallationRoot({});
     std::filesystem::remove_all(root);
+}
+
+// The sample room's door is a bus stop: the travel box opens on the town page named by
+// the room's world, in the zone of the room's code. That page has its town (the box's
+// title, and the zone page Zoom out goes to) and, on it, Town Square, which the
+// stand-in server holds: a way out of the room.
+TEST(SampleInstall, TheRoomsDoorPageLeadsOutToTownSquare)
+{
+    const auto root = std::filesystem::temp_directory_path() / ("rhm-sample-door-" + std::to_string(::getpid()));
+    std::string error;
+    ASSERT_TRUE(sampledata::WriteInstallation(root, {"127.0.0.9", 7123}, &error)) << error;
+    platform::SetInstallationRoot(root);
+    PortalList list;
+    ASSERT_TRUE(LoadPortalList("interface\\portal_list.yb", list, false));
+    platform::SetInstallationRoot({});
+    std::filesystem::remove_all(root);
+
+    const std::string page = "t" + std::to_string(sampledata::kSampleRoomWorld);
+    const std::string zone = "z" + std::to_string(sampledata::kSampleRoomCode[2] - '1');
+    const PortalInfo* town = FindPortalByKey(list, zone + "_" + page);
+    ASSERT_NE(town, nullptr) << "no town for the door's page " << page;
+    EXPECT_FALSE(town->title.empty());
+    EXPECT_TRUE(town->hidden) << "the flats' page is no town of the zone's map";
+    const PortalInfo* square = nullptr;
+    for (const auto& p : list)
+        if (PortalKeyField(p->key, 0) == page && !p->hidden && p->title == "Town Square") square = p.get();
+    ASSERT_NE(square, nullptr);
+    EXPECT_EQ(square->placeCode, "1010100001");
+    EXPECT_FALSE(square->buttonDisabled || square->moveDisabled);
+    EXPECT_GT(square->position[0], 0.0f) << "an outdoor place with an arrival point";
+    EXPECT_NE(sampledata::TravelServerConfig().find("place 1010100001\n"), std::string::npos);
 }
 
 TEST(SampleInstall, EveryStringNumberIsGivenOnce)

@@ -70,14 +70,28 @@ TEST_F(WidgetFixture, MatrixFillsCellsByColumnsCount)
     EXPECT_EQ(m->getDefaultWidth(), 30 + 4 + 50);
 }
 
-TEST_F(WidgetFixture, ToggleShownCommandTogglesADialog)
+// The command a bar button or a hot key sends: the dialog it shows takes the keyboard,
+// so that Escape reaches it (its own accelerator hides it) and focus goes back after.
+TEST_F(WidgetFixture, ToggleShownCommandTogglesADialogThatTakesTheKeyboard)
 {
+    auto* main = new FXMainWindow(&app, "main", nullptr, nullptr, DECOR_NONE, 0, 0, 800, 600);
     Frame();
+    main->show();
+    main->setFocus();
     EXPECT_TRUE(dlg->shown());
     dlg->handle(nullptr, FXSEL(SEL_COMMAND, FXWindow::ID_TOGGLESHOWN), nullptr);
     EXPECT_FALSE(dlg->shown());
+    EXPECT_EQ(app.getFocusWindow(), main);
     dlg->handle(nullptr, FXSEL(SEL_COMMAND, FXWindow::ID_TOGGLESHOWN), nullptr);
     EXPECT_TRUE(dlg->shown());
+    EXPECT_EQ(app.getFocusWindow(), dlg);
+    platform::input::InputEvent escape;
+    escape.type = platform::input::EventType::KeyPress;
+    escape.keysym = KEY::Escape;
+    app.EventProc(escape);
+    EXPECT_FALSE(dlg->shown());
+    EXPECT_EQ(app.getFocusWindow(), main);
+    delete main;
 }
 
 namespace {

@@ -9,8 +9,9 @@ using namespace traveltest;
 
 namespace {
 
-// The client's own services with the player's points and the inventory's gold set
-// by the test (the world that replicates them is not part of these tests).
+// The client's own services with the player's points, the inventory's gold and the
+// current world's code set by the test (the world that replicates them is not part of
+// these tests).
 class Services : public CClientTravelServices {
 public:
     using CClientTravelServices::CClientTravelServices;
@@ -19,7 +20,9 @@ public:
         l = lover;
         f = friendly;
     }
+    int64_t CurrentWorldCode() override { return world; }
     LONG lover = 0, friendly = 0;
+    int64_t world = 0;
 };
 
 constexpr UINT kDone = WM_FRONT_DONE, kQuit = WM_FRONT_QUIT;
@@ -106,7 +109,7 @@ TEST_F(TravelMoves, TheMoveButtonOnATownPageByTheTravelFlags)
         services->lover = c.lover;
         services->friendly = c.friendly;
         services->SetInventoryGold(c.gold);
-        services->SetWorldCode(c.world);
+        services->world = c.world;
         ClearBridgeCommand();
         ResetWarpState();
         h->ClearPosted();

@@ -10,6 +10,7 @@
 
 #include "DialogHarness.h"
 #include "ProgramFurnitureHost.h"
+#include "ProgramWiring.h"
 #include "RecordingWorldHost.h"
 #include "TravelServices.h"
 #include "app/BridgeCommands.h"
@@ -68,11 +69,15 @@ protected:
         GetGameContext()->world = world.get();
         host = std::make_unique<CProgramFurnitureHost>(h.Client(), &h.App());
         SetFurnitureHost(host.get());
+        // The program hands the window's entrance box to the travel services.
+        seams.window = window;
+        InstallMainWindowSeams(seams);
         g_portalClosedBox = false;
         ClearBridgeCommand();
     }
     void TearDown() override
     {
+        RemoveMainWindowSeams(seams);
         SetFurnitureHost(nullptr);
         host.reset();
         GetGameContext()->world = nullptr;
@@ -106,6 +111,7 @@ protected:
     RecordingWorldHost worldHost;
     std::unique_ptr<CYWorld> world;
     std::unique_ptr<CProgramFurnitureHost> host;
+    MainWindowSeams seams;
 };
 
 } // namespace
@@ -138,6 +144,9 @@ TEST_F(ProgramFurnitureHostTest, DialogsOfTheTableOpenOnceWithTheFurnituresId)
 
 TEST_F(ProgramFurnitureHostTest, PortalsOpenTheTravelAndBuildingBoxes)
 {
+    // A taxi to a building finds the window's entrance box before any door was used.
+    ASSERT_NE(window->GetEnterBox(), nullptr);
+    EXPECT_EQ(h.Travel().EntranceBox(), window->GetEnterBox());
     // A bus stop: the world's town page, the zone from the place code's third digit.
     Portal(0, 0)->Use(0, 0, 0, 0);
     FXWorldMoveBox* travel = host->TravelBox();
@@ -147,9 +156,12 @@ TEST_F(ProgramFurnitureHostTest, PortalsOpenTheTravelAndBuildingBoxes)
     EXPECT_EQ(travel->currentZone(), 0);
     EXPECT_FALSE(travel->frontWindowMode());
 
+    EXPECT_EQ(travel, window->GetTravelBox());
+
     Portal(40000, 1234567)->Use(0, 0, 0, 0);
     FXEnterBox* enter = host->EnterBox();
     ASSERT_NE(enter, nullptr);
+    EXPECT_EQ(enter, window->GetEnterBox());
     EXPECT_TRUE(enter->shown());
     EXPECT_EQ(enter->buildingCode(), "1214567");
     EXPECT_EQ(enter->mode(), FXEnterBox::kUpperFloor);
@@ -169,16 +181,15 @@ TEST_F(ProgramFurnitureHostTest, PortalsOpenTheTravelAndBuildingBoxes)
     EXPECT_FALSE(h.Received(10073).empty());
 }
 
-// The chat's taxi word reaches the same travel box the portals open: the main window
-// holds none of its own.
-TEST_F(ProgramFurnitureHostTest, TheChatsTaxiWordOpensTheProgramsTravelBox)
+// The chat's taxi word reaches the same travel box the portals open, the main window's.
+TEST_F(ProgramFurnitureHostTest, TheChatsTaxiWordOpensTheMainWindowsTravelBox)
 {
     ASSERT_NE(window->GetChat(), nullptr);
-    ASSERT_EQ(window->DialogAt(CProgramFurnitureHost::kTravelBoxPlace), nullptr);
     ResetTravelFlags();
     window->GetChat()->OpenTaxiMap("t0", 0);
     FXWorldMoveBox* travel = host->TravelBox();
     ASSERT_NE(travel, nullptr);
+    EXPECT_EQ(static_cast<FXWindow*>(travel), window->DialogAt(CProgramFurnitureHost::kTravelBoxPlace));
     EXPECT_TRUE(travel->shown());
     EXPECT_EQ(travel->currentPage(), "t0");
     EXPECT_EQ(travel->currentZone(), 0);

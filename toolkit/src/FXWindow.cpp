@@ -458,10 +458,14 @@ long FXWindow::onCmdHide(FXObject*, FXSelector, void*) { hide(); return 1; }
 
 long FXWindow::onCmdToggleShown(FXObject*, FXSelector, void*)
 {
-    if (shown())
+    if (shown()) {
         hide();
-    else
-        show();
+        return 1;
+    }
+    show();
+    // A top window opened by its button or key takes the keyboard, so that the next
+    // keys (Escape among them) reach it and not the window behind.
+    if (shown() && getShell() == this && canFocus()) setFocus();
     return 1;
 }
 

@@ -84,6 +84,10 @@ constexpr Panel kPanels[] = {
     {"envbox_dot", 6, 6, 0xffe040, false},
     {"envbox_special", 8, 8, 0xb040d0, false},
     {"envbox_traffic", 8, 20, 0x40d040, false},
+    // The travel box's and the building entrance box's title bars (the estate box
+    // shares the entrance box's).
+    {"movebox_head", 64, 64, 0x30488f, false},
+    {"enterbox_head", 451, 20, 0x30488f, false},
     // The close button of the estate and room boxes' title bars.
     {"steel_xi", 14, 14, 0x8a8a9a, true},
 };
@@ -112,9 +116,10 @@ std::vector<std::string> EstateSamplePictureNames() { return PictureNames(Estate
 bool WriteEstateSkins(const std::filesystem::path& folder, std::string* error)
 {
     if (!WriteInterfacePictures(folder, EstatePictures(), error)) return false;
-    // The room boxes load their title strips as JPEG pictures.
+    // The room and travel boxes load their title strips as JPEG pictures.
     for (const NamedPicture& p : EstatePictures())
-        if (p.name == "roominfobox_head" || p.name == "envbox_head")
+        if (p.name == "roominfobox_head" || p.name == "envbox_head" || p.name == "movebox_head" ||
+            p.name == "enterbox_head")
             if (!WriteTexture(folder, "Interface/" + p.name + ".jpg", p.image, error)) return false;
     return true;
 }

@@ -426,7 +426,6 @@ bool WriteGraphics(const std::filesystem::path& folder, std::string* error)
         {"Material/glass_d.jpg", Checker(16, 0x8090A0, 0x607080, 2)},
         {"Material/lamp_glow.jpg", Gradient(16, 0xFFFFC0, 0xFFD060)},
         {"Interface/snow_tile.jpg", Checker(32, 0xFFFFFF, 0xE8F0FF, 4)},
-        {"Interface/movebox_head.jpg", Gradient(64, 0x3040A0, 0x101840)},
         {"Interface/steel_xi.gif", Disc(16, 0xC0C0C0)},
         {"Interface/steel_xi_.gif", Disc(16, 0xFFFFFF)},
     };

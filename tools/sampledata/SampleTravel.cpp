@@ -211,9 +211,8 @@ std::vector<TravelPicture> Pictures()
     return out;
 }
 
-} // namespace
-
-std::string TravelPortalListText()
+// The map's own pages: three zones, five towns, their places and buildings.
+std::string MapPagesText()
 {
     return "// sample travel map: three zones, five towns\n"
            // The world page: one button per zone.
@@ -265,6 +264,20 @@ std::string TravelPortalListText()
            "button disable ]\n"
            "t4_beach [ \"Beach\" \"Sand and boats.\" 140 200 0 0 movebox_park.gif movebox_park_.gif NULL "
            "\"1030500001\" pos -20 30 0 270 ]\n";
+}
+
+} // namespace
+
+std::string TravelPortalListText()
+{
+    // The rooms of Harbour Flats (world 10001): their door is a bus stop that opens the
+    // flats' own page, in the harbour's zone but not on its map, with the way back out
+    // to the square.
+    return MapPagesText() +
+           "z0_t10001 [ \"Harbour Flats\" \"The flats by the water. The bus stops at the door.\" 200 80 48 24 "
+           "movebox_town.gif movebox_town_.gif NULL \"1010110000\" show hide ]\n"
+           "t10001_square [ \"Town Square\" \"Out of the flats to where everybody meets.\" 120 130 24 24 "
+           "movebox_place.gif movebox_place_.gif NULL \"1010100001\" pos 4096 -3750 80 270 ]\n";
 }
 
 std::string TravelServerConfig()

@@ -1,6 +1,7 @@
 #pragma once
 // The sample travel map: the portal list (three zones, five towns, their places and
-// buildings, every option of the list) and every picture the travel box and the
+// buildings, every option of the list, and the page the sample room's door opens, with
+// the way out to Town Square) and every picture the travel box and the
 // building entrance box load, as small procedural GIFs in their stored form.
 #include <filesystem>
 #include <string>

@@ -4,6 +4,7 @@
 
 #include "app/GameWindow.h"
 #include "app/Startup.h"
+#include "app/TravelFlags.h"
 #include "platform/PathResolver.h"
 
 namespace {
@@ -76,5 +77,6 @@ StartWarp QueueAutoStartWarp(IStartWarpServices& services)
     }
     services.SetBridgeCommand(kCommands[kind], args);
     g_gameWindow.autoWarpQueued = true;
+    WarpQueued = 1;
     return StartWarp::queued;
 }

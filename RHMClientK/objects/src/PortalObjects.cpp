@@ -6,6 +6,7 @@
 
 #include "app/GameContext.h"
 #include "app/Strings.h"
+#include "app/TravelFlags.h"
 #include "app/UiFormat.h"
 #include "objects/CharacterScene.h"
 #include "objects/ChatBalloon.h"
@@ -15,9 +16,6 @@
 #include "world/GraphicObject.h"
 
 bool g_portalClosedBox = false;
-LONG g_travelByBus = 0;
-LONG g_travelByTaxi = 0;
-LONG g_travelRequest = 0;
 
 namespace {
 
@@ -36,6 +34,14 @@ constexpr DWORD kPortalNameColour = 0xFF64FFFF;
 constexpr int kPortalNameEffect = 900;
 
 bool PortalIsKey(const char* key, const char* name) { return key && CString(key).CompareNoCase(name) == 0; }
+
+// A portal opens the travel box for a bus journey, in the world.
+void TakeTheBus()
+{
+    BusMode = 1;
+    TaxiMode = 0;
+    TravelOpenedInWorld = 1;
+}
 
 std::string Digits(const char* format, long long value)
 {
@@ -136,17 +142,13 @@ LONG CYPortalItemObject::OnPortalUse(LONG, LONG, LONG, LONG)
 
 void CYPortalItemObject::OnPortalNotify(LONG)
 {
-    g_travelByBus = 1;
-    g_travelByTaxi = 0;
-    g_travelRequest = 1;
+    TakeTheBus();
     PrepareWarp();
 }
 
 void CYPortalItemObject::PortalUse()
 {
-    g_travelByBus = 1;
-    g_travelByTaxi = 0;
-    g_travelRequest = 1;
+    TakeTheBus();
     FurnitureHost().PlaySound(kPortalSound, 1.0f, true);
     PrepareWarp();
 }

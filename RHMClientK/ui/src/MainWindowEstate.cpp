@@ -1,17 +1,22 @@
-// The main window's room dialogs: the environment box in place 33 (the bar's
-// room-light button toggles it; it shows that button only to the place's owner, the
-// map button to everybody else), the world map in place 20 (the map button and its
-// hot key toggle it) and the room profile box, which the room-information furniture
-// opens.
+// The main window's room and travel dialogs: the environment box in place 33 (the
+// bar's room-light button toggles it; it shows that button only to the place's owner,
+// the map button to everybody else), the world map in place 20 (the map button and its
+// hot key toggle it), the room profile box, which the room-information furniture
+// opens, and the travel box in place 30 with the building entrance box in place 29
+// and its estate box, which the portals and the taxi word open.
 #include <cstdio>
 #include <strings.h>
 
 #include "app/GameContext.h"
 #include "app/Startup.h"
+#include "app/Strings.h"
+#include "estate/FXEnterBox.h"
 #include "estate/FXEnvironmentInformationBox.h"
+#include "estate/FXEstateBox.h"
 #include "estate/FXInteriorDialogBox.h"
 #include "estate/FXMapDialog.h"
 #include "estate/FXRoomInfoBox.h"
+#include "estate/FXWorldMoveBox.h"
 #include "objects/Character.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
@@ -23,6 +28,12 @@
 #include "widgets/WidgetPictures.h"
 
 namespace {
+
+constexpr int kEnterBoxTitle = 1065;
+constexpr int kEstateBoxTitle = 1066;
+constexpr int kTravelBoxTitle = 1064;
+// The cursor shown over the travel box's place buttons.
+constexpr int kTravelHoverCursor = 22;
 
 // The world map reads the world shown, the local avatar, the portal list the client
 // read at start-up and the main window's rectangle.
@@ -91,6 +102,7 @@ void FXTarvoMainWindow::buildEstateBoxes()
     links.staffCount = [] { return static_cast<int>(GetGameContext()->roomStaff.size()); };
     m_roomInfoBox = new FXRoomInfoBox(m_app, Skin("roominfobox_head"), std::move(links));
     buildInteriorBox();
+    buildTravelBoxes();
     // Built before the bar, whose map button toggles what stands in this place.
     if (!m_dialogTable[kPlaceMap]) {
         m_mapSource = std::make_unique<MainWindowMapSource>(*this);
@@ -115,8 +127,34 @@ void FXTarvoMainWindow::buildEstateBoxes()
     m_dialogTable[dialogplace::kEnvironment] = m_environmentBox;
 }
 
+// Built once with the other boxes, so that a taxi journey to a building finds the
+// entrance box whether or not a door was used before.
+void FXTarvoMainWindow::buildTravelBoxes()
+{
+    if (!m_dialogTable[dialogplace::kTravel]) {
+        m_travelBox = new FXWorldMoveBox(m_app, GetUiString(kTravelBoxTitle), Skin("movebox_head"), false,
+                                         GetCursor(kTravelHoverCursor));
+        m_dialogTable[dialogplace::kTravel] = m_travelBox;
+    }
+    if (m_dialogTable[dialogplace::kEnter]) return;
+    m_enterBox = new FXEnterBox(m_app, GetUiString(kEnterBoxTitle), Skin("enterbox_head"));
+    // Its estate buttons open the estate box made with it.
+    m_estateBox = new FXEstateBox(m_app, GetUiString(kEstateBoxTitle), Skin("enterbox_head"));
+    m_enterBox->setEstateBox(m_estateBox);
+    m_dialogTable[dialogplace::kEnter] = m_enterBox;
+}
+
 void FXTarvoMainWindow::destroyEstateBoxes()
 {
+    if (m_travelBox && m_dialogTable[dialogplace::kTravel] == m_travelBox)
+        m_dialogTable[dialogplace::kTravel] = nullptr;
+    delete m_travelBox;
+    m_travelBox = nullptr;
+    if (m_enterBox && m_dialogTable[dialogplace::kEnter] == m_enterBox) m_dialogTable[dialogplace::kEnter] = nullptr;
+    delete m_enterBox;
+    m_enterBox = nullptr;
+    delete m_estateBox;
+    m_estateBox = nullptr;
     if (m_mapDialog && m_dialogTable[kPlaceMap] == m_mapDialog) m_dialogTable[kPlaceMap] = nullptr;
     delete m_mapDialog;
     m_mapDialog = nullptr;

@@ -385,6 +385,8 @@ long FXTarvoMainWindow::onDoubleClicked(FXObject*, FXSelector, void* ptr)
         FXWindow* profile = DialogAt(dialogplace::kProfile);
         if (auto* box = dynamic_cast<IAvatarProfileBox*>(profile)) {
             box->SetAvatar(hit.object);
+            // The keyboard stays where it was: a user who double-clicks somebody goes
+            // on typing whispers to them in the chat line.
             profile->show();
         }
         return 1;

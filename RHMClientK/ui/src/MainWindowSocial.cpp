@@ -231,8 +231,11 @@ void FXTarvoMainWindow::buildSocialBoxes()
     ISocialHost& h = WindowSocialHost();
     m_jailBox = new FXGoToJailBox(m_app, h, FXDialogSkin{LoadWidgetPicture("new_room_header")});
     m_partyBox = new FXPartyDialogBox(m_app, h, FXDialogSkin{LoadWidgetPicture("party_header")});
-    auto* profile = new FXProgramAvatarInfoBox(
-        m_app, h, FXDialogSkin{LoadWidgetPicture("new_ava_header"), LoadWidgetPicture("new_ava_minititle")});
+    FXDialogSkin profileSkin{LoadWidgetPicture("new_ava_header"), LoadWidgetPicture("new_ava_minititle")};
+    // The title bar's close button, as on the other boxes.
+    profileSkin.close = LoadWidgetPicture("steel_xi");
+    profileSkin.closePressed = LoadWidgetPicture("steel_xi_");
+    auto* profile = new FXProgramAvatarInfoBox(m_app, h, profileSkin);
     profile->SetPartyDialog(m_partyBox);
     profile->SetJailBox(m_jailBox);
     m_partyBox->SetProfileBox(profile);
@@ -250,6 +253,8 @@ void FXTarvoMainWindow::ShowOwnProfile()
     if (!m_profileBox || !WindowSocialHost().LocalAvatar(me)) return;
     m_profileBox->SetShownAvatar(me.machine, true);
     m_profileBox->show();
+    // Opened by its key, it takes the keyboard as the bar's dialogs do: Escape closes it.
+    if (m_profileBox->shown()) m_profileBox->setFocus();
 }
 
 void FXTarvoMainWindow::destroySocialBoxes()

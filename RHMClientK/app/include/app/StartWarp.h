@@ -19,7 +19,7 @@ public:
 };
 
 enum class StartWarp {
-    queued,        // a bridge command was queued (autoWarpQueued is set)
+    queued,        // a bridge command was queued (autoWarpQueued and WarpQueued are set)
     nothingQueued, // the place may not be entered or has no known position
     badPlaceType,  // "-pt" outside 0..4: the program stops before the front window
 };

@@ -373,9 +373,8 @@ private:
     void OnPortalNotify(LONG);
 };
 
-// The open message box of a closed portal, and how the travel box was reached.
+// The open message box of a closed portal.
 extern bool g_portalClosedBox;
-extern LONG g_travelByBus, g_travelByTaxi, g_travelRequest;
 
 // The server's notice of a present sent to an object of the world: an empty balloon
 // over it and sound 51, softer with the distance to the user's avatar.

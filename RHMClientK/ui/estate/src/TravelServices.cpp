@@ -2,10 +2,6 @@
 
 #include "platform/Seam.h"
 
-BYTE BusMode = 1;
-BYTE TaxiMode = 1;
-BYTE TravelOpenedInWorld = 0;
-BYTE WarpQueued = 0;
 BYTE HasOwnRoom = 0;
 
 namespace {

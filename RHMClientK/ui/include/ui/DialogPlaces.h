@@ -6,6 +6,7 @@ namespace dialogplace {
 
 constexpr int kInterior = 24;
 constexpr int kBoard = 25;
+constexpr int kEnter = 29;
 constexpr int kTravel = 30;
 constexpr int kProfile = 31;
 constexpr int kEnvironment = 33;

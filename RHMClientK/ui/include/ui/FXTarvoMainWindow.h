@@ -53,6 +53,9 @@ class FXEnvironmentInformationBox;
 class FXRoomInfoBox;
 class FXInteriorDialogBox;
 class FXMapDialog;
+class FXEnterBox;
+class FXEstateBox;
+class FXWorldMoveBox;
 class IWorldMapSource;
 class CYBaseObject;
 class CMainWindowFlowerHost;
@@ -243,6 +246,11 @@ public:
     // the bar's room-light button toggles, and the room profile box; null until built.
     FXEnvironmentInformationBox* GetEnvironmentBox() const { return m_environmentBox; }
     FXRoomInfoBox* GetRoomInfoBox() const { return m_roomInfoBox; }
+    // The travel box in place 30 (the taxi word and the portals open it), the building
+    // entrance box in place 29 (portal doors and taxi journeys to a building) and the
+    // estate box its buttons open; null until built or when a box came for the place.
+    FXWorldMoveBox* GetTravelBox() const { return m_travelBox; }
+    FXEnterBox* GetEnterBox() const { return m_enterBox; }
     FXButtonEx* GetHomeLightButton() const { return m_homeLightButton; }
     // The interior dialog (MainWindowInterior.cpp) and its opening for a furniture
     // (nothing while it is shown, hidden again when the furniture offers no choice).
@@ -322,6 +330,8 @@ public:
     void* GetSelectedObject() const { return m_selected.get(); }
     // The item dragged over the 3D view (null when none).
     void* GetDraggedObject() const { return m_dragged.get(); }
+    // The paint draws the dragged object where the pointer points over the view.
+    bool DragPreviewShown() const { return m_dragPreview && m_dragged; }
     void DeselectObject();
     int GetPointerMode() const { return m_pointerMode; }
     // An item dragged over the 3D view: its preview is drawn where the pointer points.
@@ -372,6 +382,7 @@ private:
     void buildEstateBoxes();
     void destroyEstateBoxes();
     void buildInteriorBox();
+    void buildTravelBoxes();
     void buildSocialBoxes();
     void destroySocialBoxes();
     void selectObject();
@@ -420,6 +431,9 @@ private:
     FXInteriorDialogBox* m_interiorBox = nullptr;
     FXMapDialog* m_mapDialog = nullptr;
     std::unique_ptr<IWorldMapSource> m_mapSource;
+    FXWorldMoveBox* m_travelBox = nullptr;
+    FXEnterBox* m_enterBox = nullptr;
+    FXEstateBox* m_estateBox = nullptr;
     FXCameraDialogBox* m_cameraBox = nullptr;
     FXOptionBox* m_optionBox = nullptr;
     FXWindow* m_handPhone = nullptr;

@@ -73,7 +73,7 @@ FXint IconWidth(const FXIcon* icon) { return icon ? icon->getWidth() : 0; }
 FXAvatarInfoBox::FXAvatarInfoBox(FXApp* app, ISocialHost& host, const FXDialogSkin& skin)
     : FXSkinDialog(app, "", skin, kDialogOptions, 0, 0, kWidth, kHeight, 2, 2, 215, 18), m_host(&host)
 {
-    if (m_closeButton) m_closeButton->setTipText(std::string("\t") + GetUiString(4));
+    if (m_closeButton) m_closeButton->setTipText(GetUiString(4));
     auto* body = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kBodyY, kWidth, 291, 0, 0, 0, 0, 0, 0);
     body->setBackColor(0);
     new FXWoodLike(body, 0, 0, 6, 285, kLeftWood, FXWoodLike::LEFT_EDGE);

@@ -69,8 +69,18 @@ bool UDNDManager::InViewBounds() const
 
 void UDNDManager::WorldEnterLeave(int phase)
 {
-    if (phase == kPhaseEnter) m_game->SetDragPreview(true);
-    else if (phase == kPhaseLeave) m_game->SetDragPreview(false);
+    if (phase != kPhaseEnter && phase != kPhaseLeave) return;
+    m_previewShown = phase == kPhaseEnter;
+    m_game->SetDragPreview(m_previewShown);
+}
+
+void UDNDManager::EndWorldPreview()
+{
+    // A drop, a refusal or a cancel over the world ends the drag with no leave: the
+    // carried object drawn under the pointer goes with the drag, however it ended.
+    if (!m_previewShown) return;
+    m_previewShown = false;
+    if (m_game) m_game->SetDragPreview(false);
 }
 
 void UDNDManager::TraceCarried()

@@ -326,6 +326,7 @@ int UDNDManager::EndDrag(const FXEvent* event)
 
 void UDNDManager::FinishDrag()
 {
+    EndWorldPreview();
     if (m_source) {
         m_source->setDefaultCursor(DefaultCursorOfApp());
         m_source->setDragCursor(DefaultCursorOfApp());

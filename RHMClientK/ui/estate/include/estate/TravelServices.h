@@ -8,19 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "app/TravelFlags.h"
 #include "platform/Types.h"
 
 class FXEnterBox;
 
-// The travel flags. BusMode and TaxiMode start at 1 (a journey counts as a bus journey
-// until a portal item or the taxi command says otherwise), the others at 0.
-extern BYTE BusMode;
-extern BYTE TaxiMode;
-extern BYTE TravelOpenedInWorld;
-extern BYTE WarpQueued;
+// The travel flags are the program's (app/TravelFlags.h): the portals and the shell's
+// start warp set them too.
 // Set by the entrance box's show: the user has a private room (its home buttons show).
 extern BYTE HasOwnRoom;
-// Back to the start values (a fresh program, for tests).
+// The travel flags and HasOwnRoom back to their start values (a fresh program, for tests).
 void ResetTravelFlags();
 
 // One entry of the crowding list of a zone.

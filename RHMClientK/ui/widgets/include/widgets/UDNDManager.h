@@ -207,6 +207,8 @@ private:
     void Trace(const char* name) const;
     bool InViewBounds() const;
     void WorldEnterLeave(int phase);
+    // Switches the world's drag preview off when the drag switched it on.
+    void EndWorldPreview();
     // Traces the carried object's box (or only picks) under the pointer.
     void TraceCarried();
     bool InventoryFull(FXWindow* owner);
@@ -229,6 +231,8 @@ private:
     FXCursor* m_dragCursor = nullptr;
     BYTE m_dropAllowed = 0;
     BYTE m_cancelled = 0;
+    // The world's preview of the carried object is on (entered and not left).
+    bool m_previewShown = false;
     IDropGame* m_game = nullptr;
     const FXEvent* m_beginEvent = nullptr;
 };
