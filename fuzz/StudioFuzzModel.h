@@ -37,10 +37,13 @@ class BytesModel {
 public:
     explicit BytesModel(std::string bytes) : m_bytes(std::move(bytes))
     {
-        m_loaded = m_model.Load("m.mdl", [this](const std::string&, std::string& out) {
-            out = m_bytes;
-            return true;
-        }, m_sink);
+        m_loaded = m_model.Load(
+            "m.mdl",
+            [this](const std::string&, std::string& out) {
+                out = m_bytes;
+                return true;
+            },
+            m_sink);
     }
     ~BytesModel() { ResetStudioTextureIdsForTest(); }
     BytesModel(const BytesModel&) = delete;

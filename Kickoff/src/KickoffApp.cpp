@@ -115,8 +115,7 @@ void CKickoffApp::ApplyStagingList(const std::filesystem::path& root)
         }
         if (error == kErrInvalidName)
             KickoffErrorBox("ERROR_INVALID_NAME\n'%s'\n at %s(%d)", "silent.tmp", kSource, __LINE__);
-        else
-            KickoffErrorBox("EnsureDeleteFile(%s) returned error %d", "silent.tmp", static_cast<int>(error));
+        else KickoffErrorBox("EnsureDeleteFile(%s) returned error %d", "silent.tmp", static_cast<int>(error));
         break;
     }
 }

@@ -46,8 +46,8 @@ CGtkUpdateListDlg::CGtkUpdateListDlg(const UpdateListModel& model)
     GtkWidget* view = gtk_tree_view_new_with_model(GTK_TREE_MODEL(m_store));
     const int widths[3] = {180, 70, 100};
     for (int i = 0; i < 3; ++i) {
-        GtkTreeViewColumn* c = gtk_tree_view_column_new_with_attributes(model.columns[i].c_str(),
-                                                                        gtk_cell_renderer_text_new(), "text", i, nullptr);
+        GtkTreeViewColumn* c = gtk_tree_view_column_new_with_attributes(
+            model.columns[i].c_str(), gtk_cell_renderer_text_new(), "text", i, nullptr);
         gtk_tree_view_column_set_fixed_width(c, widths[i]);
         gtk_tree_view_append_column(GTK_TREE_VIEW(view), c);
     }
@@ -127,8 +127,8 @@ GtkWidget* CreateUpdateConfirmDialog(const std::string& caption, const std::stri
 
 GtkWidget* CreateUpdateErrorDialog()
 {
-    GtkWidget* d = gtk_dialog_new_with_buttons("자동 업데이트 오류", nullptr, GTK_DIALOG_MODAL, "자동 업데이트 설정", IDOK,
-                                               "취소", IDCANCEL, nullptr);
+    GtkWidget* d = gtk_dialog_new_with_buttons("자동 업데이트 오류", nullptr, GTK_DIALOG_MODAL, "자동 업데이트 설정",
+                                               IDOK, "취소", IDCANCEL, nullptr);
     GtkWidget* area = gtk_dialog_get_content_area(GTK_DIALOG(d));
     gtk_box_pack_start(GTK_BOX(area),
                        Label("자동 업데이트 중 오류가 발생했습니다. 혹시, 업데이트를 위한 설정이 바르지 않을 수 "

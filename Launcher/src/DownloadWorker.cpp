@@ -22,8 +22,7 @@ std::string TransferRow(const std::string& name, uint64_t progress, uint64_t max
     if (maximum)
         std::snprintf(text, sizeof text, "%s(%d bytes/%d bytes)", name.c_str(), static_cast<int>(progress),
                       static_cast<int>(maximum));
-    else
-        std::snprintf(text, sizeof text, "%s(%d bytes,total unknown)", name.c_str(), static_cast<int>(progress));
+    else std::snprintf(text, sizeof text, "%s(%d bytes,total unknown)", name.c_str(), static_cast<int>(progress));
     return text;
 }
 } // namespace
@@ -54,7 +53,8 @@ void CAutoUpdateDlg::Download(const std::string& name, const std::filesystem::pa
         }
         const std::string url = MakeUpdateUrl(name);
         const auto outcome = http.Fetch(
-            url, local, [this, &t](uint64_t done, uint64_t total, int phase) { return OnProgress(t, done, total, phase); },
+            url, local,
+            [this, &t](uint64_t done, uint64_t total, int phase) { return OnProgress(t, done, total, phase); },
             maxBytes);
         if (outcome.tooLarge && !m_cancel) {
             // Longer than listed: not what was signed, and nothing more of it is kept.
@@ -213,8 +213,8 @@ void CAutoUpdateDlg::DownloadWorker()
                 char detail[1200];
                 std::snprintf(detail, sizeof detail,
                               "Warning. SetFileLastWriteTime(%s,%04d-%02d-%02d %02d:%02d:%02d) returned error %d",
-                              w->target.c_str(), e.time.wYear, e.time.wMonth, e.time.wDay, e.time.wHour,
-                              e.time.wMinute, e.time.wSecond, static_cast<int>(LastFileError()));
+                              w->target.c_str(), e.time.wYear, e.time.wMonth, e.time.wDay, e.time.wHour, e.time.wMinute,
+                              e.time.wSecond, static_cast<int>(LastFileError()));
                 w->code = kUpdateUnpackError;
                 w->detail = detail;
             }

@@ -149,7 +149,8 @@ std::filesystem::path DownloadTempFolder()
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/rhm-update-XXXXXX";
     if (!::mkdtemp(pattern.data())) return {};
     g_tempFolder = pattern;
-    g_tempLock = ::open((g_tempFolder / kTempLockName).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    g_tempLock =
+        ::open((g_tempFolder / kTempLockName).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (g_tempLock >= 0) ::flock(g_tempLock, LOCK_EX);
     return g_tempFolder;
 }
@@ -172,7 +173,7 @@ namespace {
 // enough that no run can still be about to make it.
 bool AbandonedTempFolder(const std::filesystem::path& folder)
 {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
     const int fd = ::open((folder / kTempLockName).c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT && std::time(nullptr) - st.st_mtime > 600;

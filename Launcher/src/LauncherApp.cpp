@@ -33,7 +33,8 @@ bool CLauncherApp::ParseOptions(const std::vector<std::string>& args)
 int CLauncherApp::InitInstance(const std::vector<std::string>& args)
 {
     CRegistry reg(HKEY_LOCAL_MACHINE);
-    if (!reg.KeyExists(HKEY_LOCAL_MACHINE, kInstallKey, KEY_READ) || !reg.OpenKey(HKEY_LOCAL_MACHINE, kInstallKey, KEY_READ)) {
+    if (!reg.KeyExists(HKEY_LOCAL_MACHINE, kInstallKey, KEY_READ) ||
+        !reg.OpenKey(HKEY_LOCAL_MACHINE, kInstallKey, KEY_READ)) {
         Tell(22);
         return 1;
     }

@@ -8,7 +8,8 @@
 namespace {
 bool IsOwnProgram(const std::filesystem::path& target)
 {
-    struct stat self {}, other {};
+    struct stat self {
+    }, other{};
     if (::stat("/proc/self/exe", &self) != 0 || ::stat(target.c_str(), &other) != 0) return false;
     return self.st_dev == other.st_dev && self.st_ino == other.st_ino;
 }

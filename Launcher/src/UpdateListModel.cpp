@@ -17,8 +17,8 @@ UpdateListModel BuildUpdateListModel(const std::deque<CUpdateFileEntry>& queue)
     }
     m.columns = {LauncherString(5), LauncherString(6), LauncherString(7)};
     for (const auto& e : queue) {
-        m.rows.push_back({e.name, std::to_string(static_cast<int>(e.length)),
-                          std::to_string(static_cast<int>(e.compressedLength))});
+        m.rows.push_back(
+            {e.name, std::to_string(static_cast<int>(e.length)), std::to_string(static_cast<int>(e.compressedLength))});
         m.totalLength += e.length;
         m.totalCompressed += e.compressedLength;
     }

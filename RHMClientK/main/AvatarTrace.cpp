@@ -94,7 +94,8 @@ void TellOther(const CYRemoteCharacter& c, OtherTold& told)
     if (text == told.balloon && balloon->created == told.balloonMade) return;
     told.balloon = text;
     told.balloonMade = balloon->created;
-    platform::Trace("qvld: %s's %s says \"%s\"\n", name, balloon->sourceText.empty() ? "balloon" : "sign", text.c_str());
+    platform::Trace("qvld: %s's %s says \"%s\"\n", name, balloon->sourceText.empty() ? "balloon" : "sign",
+                    text.c_str());
 }
 
 } // namespace

@@ -59,7 +59,8 @@ constexpr float kHalfPi = kPi / 2.0f;
 Vec3 BalloonAnchor(const Vec3& p, bool avatar, LONG posture, float azimuth, float boxHeight)
 {
     if (!avatar) return {p.x, p.y, p.z + boxHeight};
-    if (posture == kPostureLying) return {p.x - 50.0f * std::cos(azimuth), p.y - 50.0f * std::sin(azimuth), p.z + 30.0f};
+    if (posture == kPostureLying)
+        return {p.x - 50.0f * std::cos(azimuth), p.y - 50.0f * std::sin(azimuth), p.z + 30.0f};
     if (posture == kPostureSitting) return {p.x, p.y, p.z + 90.0f};
     return {p.x, p.y, p.z + 150.0f};
 }
@@ -113,7 +114,8 @@ Vec3 CProgramBalloonCanvas::Anchor(CYBaseObject& owner) const
     const auto* avatar = dynamic_cast<const CYCharacter*>(&owner);
     const BoxBounds& b = owner.worldBox;
     const float height = b.min.z <= b.max.z ? b.max.z - b.min.z : 0.0f;
-    return BalloonAnchor(GraphicPosition(owner), avatar != nullptr, avatar ? avatar->posture : 0, owner.azimuth, height);
+    return BalloonAnchor(GraphicPosition(owner), avatar != nullptr, avatar ? avatar->posture : 0, owner.azimuth,
+                         height);
 }
 
 // The screen is the render view's viewport; before a view exists, the window's 800 x 600.
@@ -157,7 +159,8 @@ void CProgramBalloonCanvas::FillRoundRect(int x, int y, int w, int h, int radius
     const int r = std::clamp(radius, 0, std::min(w, h) / 2);
     for (int row = 0; row < r; ++row) {
         const float dy = static_cast<float>(r - row) - 0.5f;
-        const int inset = r - static_cast<int>(std::lround(std::sqrt(std::max(0.0f, static_cast<float>(r * r) - dy * dy))));
+        const int inset =
+            r - static_cast<int>(std::lround(std::sqrt(std::max(0.0f, static_cast<float>(r * r) - dy * dy))));
         t.fillRectangle(x + inset, y + row, w - 2 * inset, 1);
         t.fillRectangle(x + inset, y + h - 1 - row, w - 2 * inset, 1);
     }
@@ -227,7 +230,8 @@ const FXIcon* SquarePicture(const char* name, int frame)
     if (!name || !name[0]) return nullptr;
     const ItemEffectIcons& fx = g_itemEffectIcons;
     if (std::strcmp(name, "light") == 0) return fx.light;
-    if (std::strcmp(name, "skilleffect") == 0) return frame >= 0 && frame < 77 ? fx.skillEffects[frame / 7][frame % 7] : nullptr;
+    if (std::strcmp(name, "skilleffect") == 0)
+        return frame >= 0 && frame < 77 ? fx.skillEffects[frame / 7][frame % 7] : nullptr;
     const LONG id = FindItemIdByName(name);
     if (id == 0) return nullptr;
     const CYItemObject* t = GetItemTemplate(id);

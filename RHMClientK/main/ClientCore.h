@@ -89,19 +89,26 @@ public:
     CStartWarpServices(CRHMClient& client, Queue queue) : m_client(client), m_queue(std::move(queue)) {}
 
     void SetWarpArgument(int value) override { ::SetWarpArgument(value); }
-    bool CanWarpInto(int kind, const char* placeCode, const char*) override { return m_client.CanWarpInto(kind, placeCode); }
+    bool CanWarpInto(int kind, const char* placeCode, const char*) override
+    {
+        return m_client.CanWarpInto(kind, placeCode);
+    }
     bool GetPlayerLocation(const char* user, Vec3& position) override
     {
         CFLString<10> placeCode;
         C3DVector where;
         DWORD found = 0;
-        if (m_client.GetPlayerLocation(SSMACHINEID::None, SSMACHINEID::None, CString(user), placeCode, where, found) != RPC_OK ||
+        if (m_client.GetPlayerLocation(SSMACHINEID::None, SSMACHINEID::None, CString(user), placeCode, where, found) !=
+                RPC_OK ||
             found == 0)
             return false;
         position = {where.x, where.y, where.z};
         return true;
     }
-    void SetBridgeCommand(const std::string& name, const std::vector<std::string>& args) override { m_queue(name, args); }
+    void SetBridgeCommand(const std::string& name, const std::vector<std::string>& args) override
+    {
+        m_queue(name, args);
+    }
 
 private:
     CRHMClient& m_client;

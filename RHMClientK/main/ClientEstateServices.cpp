@@ -15,12 +15,14 @@ std::vector<std::string> Texts(const CStringVector& list)
 
 bool CClientEstateServices::GetPortalPrice(const std::string& roomCode, DWORD& result, int& price)
 {
-    return CRHMClient::Guarded([&] { return m_client.GetPortalPrice(kNone, kNone, CString(roomCode), result, price); }) == RPC_OK;
+    return CRHMClient::Guarded(
+               [&] { return m_client.GetPortalPrice(kNone, kNone, CString(roomCode), result, price); }) == RPC_OK;
 }
 
 bool CClientEstateServices::SellPrivRoom(const std::string& roomCode, DWORD& result)
 {
-    return CRHMClient::Guarded([&] { return m_client.SellPrivRoom(kNone, kNone, CString(roomCode), result); }) == RPC_OK;
+    return CRHMClient::Guarded([&] { return m_client.SellPrivRoom(kNone, kNone, CString(roomCode), result); }) ==
+           RPC_OK;
 }
 
 bool CClientEstateServices::BuyPrivRoom(const std::string& building, LONG kind, DWORD& result, std::string& newRoom)
@@ -35,8 +37,8 @@ bool CClientEstateServices::BuyPrivRoom(const std::string& building, LONG kind, 
 bool CClientEstateServices::BorrowChattel(const std::string& building, LONG kind, DWORD& result, std::string& newRoom)
 {
     CFLString<10> code;
-    const RPCRESULT r =
-        CRHMClient::Guarded([&] { return m_client.BorrowChattel(kNone, kNone, CString(building), kind, result, code); });
+    const RPCRESULT r = CRHMClient::Guarded(
+        [&] { return m_client.BorrowChattel(kNone, kNone, CString(building), kind, result, code); });
     newRoom = code.c_str();
     return r == RPC_OK;
 }
@@ -56,8 +58,8 @@ bool CClientEstateServices::GetPrivRoomProfile(const std::string& roomCode, DWOR
     int limit = 0, kind = 0;
     CStringVector names, nicknames;
     const RPCRESULT r = CRHMClient::Guarded([&] {
-        return m_client.GetPrivRoomProfile(kNone, kNone, CString(roomCode), result, name, title, owner, introduction, limit,
-                                           kind, password, names, nicknames);
+        return m_client.GetPrivRoomProfile(kNone, kNone, CString(roomCode), result, name, title, owner, introduction,
+                                           limit, kind, password, names, nicknames);
     });
     if (r != RPC_OK) return false;
     profile.name = name.str();
@@ -75,15 +77,15 @@ bool CClientEstateServices::GetPrivRoomProfile(const std::string& roomCode, DWOR
 bool CClientEstateServices::SetPrivRoomProfile(const RoomProfile& p, DWORD& result)
 {
     return CRHMClient::Guarded([&] {
-               return m_client.SetPrivRoomProfile(kNone, kNone, CString(p.name), CString(p.introduction), p.limit, p.kind,
-                                                  CString(p.password), result);
+               return m_client.SetPrivRoomProfile(kNone, kNone, CString(p.name), CString(p.introduction), p.limit,
+                                                  p.kind, CString(p.password), result);
            }) == RPC_OK;
 }
 
 bool CClientEstateServices::PurgePlayer(DWORD machineId, bool& ok)
 {
-    return CRHMClient::Guarded([&] { return m_client.PurgePlayer(kNone, kNone, static_cast<SSMACHINEID>(machineId), ok); }) ==
-           RPC_OK;
+    return CRHMClient::Guarded(
+               [&] { return m_client.PurgePlayer(kNone, kNone, static_cast<SSMACHINEID>(machineId), ok); }) == RPC_OK;
 }
 
 bool CClientEstateServices::GetPortalEnvironment(PlaceEnvironment& e)
@@ -92,8 +94,8 @@ bool CClientEstateServices::GetPortalEnvironment(PlaceEnvironment& e)
     CFLString<300> place;
     int weather = 0;
     const RPCRESULT r = CRHMClient::Guarded([&] {
-        return m_client.GetPortalEnvironment(kNone, kNone, e.ok, roomType, place, e.light, e.saturation, e.tint, e.special,
-                                             e.music, weather);
+        return m_client.GetPortalEnvironment(kNone, kNone, e.ok, roomType, place, e.light, e.saturation, e.tint,
+                                             e.special, e.music, weather);
     });
     e.placeCode = place.c_str();
     return r == RPC_OK;

@@ -6,10 +6,10 @@
 #include "platform/Trace.h"
 
 #include <atomic>
-#include <string>
-#include <vector>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "RunSettings.h"
 #include "ShellScene.h"
@@ -96,7 +96,8 @@ void CGameShell::RunGameWindow(IClientCore& core)
             std::fprintf(stderr, "qvld: cannot open the game window: %s\n", error.c_str());
             return;
         }
-        m_pacer.SetRate(platform::PresentationRate(rateSetting, window->WaitsForVerticalBlank(), window->RefreshRate()));
+        m_pacer.SetRate(
+            platform::PresentationRate(rateSetting, window->WaitsForVerticalBlank(), window->RefreshRate()));
         platform::Trace("qvld: frames go to the window through %s, %u a second at most\n",
                         window->PresentPath().c_str(), m_pacer.Rate());
         m_pump = std::make_unique<platform::winmsg::MessagePump>(window->GetWindowId());
@@ -112,7 +113,8 @@ void CGameShell::RunGameWindow(IClientCore& core)
             ++m_framesAsked;
             m_frameDue = m_passes + kFrameRequestPasses;
         });
-    if (m_inputScript) m_inputScript->SetWaitRequest([this](int frames) { m_resumeAt = m_passes + static_cast<DWORD>(frames); });
+    if (m_inputScript)
+        m_inputScript->SetWaitRequest([this](int frames) { m_resumeAt = m_passes + static_cast<DWORD>(frames); });
     SeedGeneratorsFromEnvironment();
     m_frameStepClock = InstallFrameStepClock([] { return g_shell ? g_shell->ScenePasses() : DWORD{0}; });
     m_sceneStarted = false;

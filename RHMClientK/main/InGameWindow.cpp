@@ -85,8 +85,8 @@ void TellChatBar()
     auto* bar = dynamic_cast<FXChattingTextFieldDialog*>(static_cast<FXTarvoMainWindow*>(g_window->main)->GetChatBar());
     if (!bar || !bar->shown() || bar->getModeButton()->getWidth() <= 0) return;
     const FXWindow* mode = bar->getModeButton();
-    platform::Trace("qvld: the chat bar is shown, its mode button at %d,%d\n",
-                 mode->getRootX() + mode->getWidth() / 2, mode->getRootY() + mode->getHeight() / 2);
+    platform::Trace("qvld: the chat bar is shown, its mode button at %d,%d\n", mode->getRootX() + mode->getWidth() / 2,
+                    mode->getRootY() + mode->getHeight() / 2);
     g_window->barTold = true;
 }
 
@@ -110,8 +110,8 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     // Until the world's render view exists (it loads the interface pictures), the
     // renderer loads them directly.
     if (!GetGameContext()->renderView) UseRendererInterfacePictures();
-    g_window->app = CreateToolkitApp(ToolkitAppHandles{}, [](FXApp* a) { return new FXTarvoMainWindow(a); },
-                                     &g_window->main);
+    g_window->app = CreateToolkitApp(
+        ToolkitAppHandles{}, [](FXApp* a) { return new FXTarvoMainWindow(a); }, &g_window->main);
     g_window->app->setScreenSize(800, 600);
     CYGameContext* context = GetGameContext();
     context->app = g_window->app;

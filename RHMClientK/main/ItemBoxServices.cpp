@@ -1,8 +1,8 @@
 #include "ItemBoxServices.h"
 
 #include "core/RHMClient.h"
-#include "objects/FurnitureHost.h"
 #include "items/FXDealBox.h"
+#include "objects/FurnitureHost.h"
 #include "ui/FXTarvoMainWindow.h"
 
 namespace {
@@ -21,13 +21,16 @@ std::string CClientItemBoxGame::UserId() { return m_client.m_userName.str(); }
 bool CClientItemBoxGame::MoveItemIntoInventory(DWORD objectId, DWORD& result)
 {
     return CRHMClient::Guarded([&] {
-               return m_client.MoveItemIntoInventory(kItemBoxNone, kItemBoxNone, MakeObjectId(objectId), m_client.m_userName, result);
+               return m_client.MoveItemIntoInventory(kItemBoxNone, kItemBoxNone, MakeObjectId(objectId),
+                                                     m_client.m_userName, result);
            }) == RPC_OK;
 }
 
 void CClientItemBoxGame::SetWearingItem(DWORD objectId, LONG slot)
 {
-    CRHMClient::Guarded([&] { return m_client.SetWearingItem(kItemBoxNone, kItemBoxNone, MakeObjectId(objectId), static_cast<int>(slot)); });
+    CRHMClient::Guarded([&] {
+        return m_client.SetWearingItem(kItemBoxNone, kItemBoxNone, MakeObjectId(objectId), static_cast<int>(slot));
+    });
 }
 
 void CClientItemBoxGame::ClearWearingItem(LONG slot)
@@ -38,33 +41,37 @@ void CClientItemBoxGame::ClearWearingItem(LONG slot)
 bool CClientItemBoxGame::GiveItem(DWORD machineId, DWORD objectId, LONG amount, int& result)
 {
     return CRHMClient::Guarded([&] {
-               return m_client.GiveItem(kItemBoxNone, kItemBoxNone, static_cast<SSMACHINEID>(machineId), MakeObjectId(objectId), amount,
-                                        result);
+               return m_client.GiveItem(kItemBoxNone, kItemBoxNone, static_cast<SSMACHINEID>(machineId),
+                                        MakeObjectId(objectId), amount, result);
            }) == RPC_OK;
 }
 
 bool CClientItemBoxGame::SellItemToServer(DWORD objectId, int& result)
 {
-    return CRHMClient::Guarded([&] { return m_client.SellItemToServer(kItemBoxNone, kItemBoxNone, MakeObjectId(objectId), result); }) ==
-           RPC_OK;
+    return CRHMClient::Guarded([&] {
+               return m_client.SellItemToServer(kItemBoxNone, kItemBoxNone, MakeObjectId(objectId), result);
+           }) == RPC_OK;
 }
 
 bool CClientItemBoxGame::GetPlayerLevel(const std::string& userId, DWORD& result, LONG& level)
 {
-    return CRHMClient::Guarded([&] { return m_client.GetPlayerLevel(kItemBoxNone, kItemBoxNone, CString(userId), result, level); }) ==
-           RPC_OK;
+    return CRHMClient::Guarded([&] {
+               return m_client.GetPlayerLevel(kItemBoxNone, kItemBoxNone, CString(userId), result, level);
+           }) == RPC_OK;
 }
 
 bool CClientItemBoxGame::UseTonicForLevelUp(DWORD objectId, int& result)
 {
-    return CRHMClient::Guarded(
-               [&] { return m_client.UseTonicForLevelUp(kItemBoxNone, kItemBoxNone, MakeObjectId(objectId), result); }) == RPC_OK;
+    return CRHMClient::Guarded([&] {
+               return m_client.UseTonicForLevelUp(kItemBoxNone, kItemBoxNone, MakeObjectId(objectId), result);
+           }) == RPC_OK;
 }
 
 bool CClientItemBoxGame::UseFoodItem(DWORD objectId, DWORD& result)
 {
-    return CRHMClient::Guarded([&] { return m_client.UseFoodItem(kItemBoxNone, kItemBoxNone, MakeObjectId(objectId), result); }) ==
-           RPC_OK;
+    return CRHMClient::Guarded([&] {
+               return m_client.UseFoodItem(kItemBoxNone, kItemBoxNone, MakeObjectId(objectId), result);
+           }) == RPC_OK;
 }
 
 bool CClientItemBoxGame::RequestTradeToTarget(DWORD machineId)
@@ -76,14 +83,16 @@ bool CClientItemBoxGame::RequestTradeToTarget(DWORD machineId)
 
 bool CClientItemBoxGame::CancelTrade(DWORD machineId)
 {
-    return CRHMClient::Guarded([&] { return m_client.CancelTrade(kItemBoxNone, kItemBoxNone, static_cast<SSMACHINEID>(machineId)); }) ==
-           RPC_OK;
+    return CRHMClient::Guarded([&] {
+               return m_client.CancelTrade(kItemBoxNone, kItemBoxNone, static_cast<SSMACHINEID>(machineId));
+           }) == RPC_OK;
 }
 
 bool CClientItemBoxGame::SendResponseToServer(DWORD requester, int answer)
 {
     return CRHMClient::Guarded([&] {
-               return m_client.SendResponseToServer(kItemBoxNone, kItemBoxNone, static_cast<SSMACHINEID>(requester), answer);
+               return m_client.SendResponseToServer(kItemBoxNone, kItemBoxNone, static_cast<SSMACHINEID>(requester),
+                                                    answer);
            }) == RPC_OK;
 }
 
@@ -101,27 +110,32 @@ bool CClientItemBoxGame::AddItemToDealSession(DWORD objectId, LONG amount, int& 
 
 bool CClientItemBoxGame::RemoveItemFromDealSession(DWORD objectId)
 {
-    return CRHMClient::Guarded(
-               [&] { return m_client.RemoveItemFromDealSession(kItemBoxNone, kItemBoxNone, MakeObjectId(objectId)); }) == RPC_OK;
+    return CRHMClient::Guarded([&] {
+               return m_client.RemoveItemFromDealSession(kItemBoxNone, kItemBoxNone, MakeObjectId(objectId));
+           }) == RPC_OK;
 }
 
 bool CClientItemBoxGame::OpenContainerItem(DWORD container, DWORD& result)
 {
-    return CRHMClient::Guarded([&] { return m_client.OpenContainerItem(kItemBoxNone, kItemBoxNone, MakeObjectId(container), result); }) ==
-           RPC_OK;
+    return CRHMClient::Guarded([&] {
+               return m_client.OpenContainerItem(kItemBoxNone, kItemBoxNone, MakeObjectId(container), result);
+           }) == RPC_OK;
 }
 
 bool CClientItemBoxGame::CloseContainerItem(DWORD container)
 {
     DWORD result = 0;
-    return CRHMClient::Guarded([&] { return m_client.CloseContainerItem(kItemBoxNone, kItemBoxNone, MakeObjectId(container), result); }) ==
-           RPC_OK;
+    return CRHMClient::Guarded([&] {
+               return m_client.CloseContainerItem(kItemBoxNone, kItemBoxNone, MakeObjectId(container), result);
+           }) == RPC_OK;
 }
 
 bool CClientItemBoxGame::GetShopInfo(DWORD& result, std::vector<ShopRecord>& goods)
 {
     std::vector<CItemPriceRec> records;
-    if (CRHMClient::Guarded([&] { return m_client.GetShopInfo(kItemBoxNone, kItemBoxNone, result, records); }) != RPC_OK) return false;
+    if (CRHMClient::Guarded([&] { return m_client.GetShopInfo(kItemBoxNone, kItemBoxNone, result, records); }) !=
+        RPC_OK)
+        return false;
     goods.clear();
     for (const CItemPriceRec& r : records) goods.push_back({r.itemType, r.tag.str(), r.pieces, r.stored, r.durability});
     return true;
@@ -131,7 +145,8 @@ bool CClientItemBoxGame::BuyItemFromServer(LONG itemId, int count, DWORD& object
 {
     EOOBJECTID item = EOOBJECTID::None;
     if (CRHMClient::Guarded([&] {
-            return m_client.BuyItemFromServer(kItemBoxNone, kItemBoxNone, static_cast<DWORD>(itemId), count, item, result);
+            return m_client.BuyItemFromServer(kItemBoxNone, kItemBoxNone, static_cast<DWORD>(itemId), count, item,
+                                              result);
         }) != RPC_OK)
         return false;
     objectId = ObjectIdValue(item);
@@ -147,7 +162,8 @@ bool CClientItemBoxGame::BuySetItemFromServer(LONG setId, int& result)
 
 bool CClientItemBoxGame::BuyFlower(LONG flowerType, int count, DWORD& result)
 {
-    return CRHMClient::Guarded([&] { return m_client.BuyFlower(kItemBoxNone, kItemBoxNone, flowerType, count, 0, result); }) == RPC_OK;
+    return CRHMClient::Guarded(
+               [&] { return m_client.BuyFlower(kItemBoxNone, kItemBoxNone, flowerType, count, 0, result); }) == RPC_OK;
 }
 
 namespace {
@@ -161,13 +177,15 @@ EOOBJECTIDSET SetOf(const std::vector<DWORD>& ids)
 
 bool CClientItemBoxGame::UnionItems(const std::vector<DWORD>& objectIds, DWORD& newItem, int& result)
 {
-    return CRHMClient::Guarded([&] { return m_client.UnionItems(kItemBoxNone, kItemBoxNone, SetOf(objectIds), newItem, result); }) ==
-           RPC_OK;
+    return CRHMClient::Guarded([&] {
+               return m_client.UnionItems(kItemBoxNone, kItemBoxNone, SetOf(objectIds), newItem, result);
+           }) == RPC_OK;
 }
 
 bool CClientItemBoxGame::RepairItems(const std::vector<DWORD>& objectIds, int& result)
 {
-    return CRHMClient::Guarded([&] { return m_client.RepairItems(kItemBoxNone, kItemBoxNone, SetOf(objectIds), result); }) == RPC_OK;
+    return CRHMClient::Guarded(
+               [&] { return m_client.RepairItems(kItemBoxNone, kItemBoxNone, SetOf(objectIds), result); }) == RPC_OK;
 }
 
 void CClientItemBoxGame::ReleaseFurniture(CYItemObject* item)

@@ -78,9 +78,10 @@ void TellHandPhone(FXTarvoMainWindow* window)
         FXList* list = phone->GetMessageList();
         if (phone->GetMode() == FXHandPhone::kMessages && Drawn(list))
             for (FXint i = 0; i < list->getNumItems(); ++i)
-                rows += "the hand phone's message " + std::to_string(i) + " at " + std::to_string(list->getRootX() + 20) +
-                        "," + std::to_string(list->getRootY() + list->getYPosition() + i * list->getItemHeight() +
-                                             list->getItemHeight() / 2) +
+                rows += "the hand phone's message " + std::to_string(i) + " at " +
+                        std::to_string(list->getRootX() + 20) + "," +
+                        std::to_string(list->getRootY() + list->getYPosition() + i * list->getItemHeight() +
+                                       list->getItemHeight() / 2) +
                         "\nqvld: ";
     }
     if (rows.size() >= 7) rows.resize(rows.size() - 7); // the last "\nqvld: "

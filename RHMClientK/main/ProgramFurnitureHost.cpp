@@ -122,10 +122,8 @@ void CProgramFurnitureHost::ShowMessage(const char* text, const char* title, UIN
                                             onAnswer ? &Answered : nullptr, shownStyle, 0, 0, 1, 0, 0, nullptr, 0);
     if (!box) return;
     // A new box may take the address of one that went unanswered: its entry is replaced.
-    if (onAnswer)
-        m_answers[box] = std::move(onAnswer);
-    else
-        m_answers.erase(box);
+    if (onAnswer) m_answers[box] = std::move(onAnswer);
+    else m_answers.erase(box);
 }
 
 bool CProgramFurnitureHost::Waiting() const

@@ -52,7 +52,10 @@ LONG CProgramItemBoxGame::AvatarSex() { return GameServices().LocalSex(); }
 
 DWORD CProgramItemBoxGame::AvatarLevel() { return g_localCharacter ? static_cast<DWORD>(g_localCharacter->level) : 0; }
 
-CYItemObject* CProgramItemBoxGame::WornDress(int slot) { return g_localCharacter ? g_localCharacter->DressAt(slot) : nullptr; }
+CYItemObject* CProgramItemBoxGame::WornDress(int slot)
+{
+    return g_localCharacter ? g_localCharacter->DressAt(slot) : nullptr;
+}
 
 void CProgramItemBoxGame::AttachDress(CYItemObject* item)
 {

@@ -50,8 +50,8 @@ bool CProgramPlaceScene::GetPortalEnvironment(PortalEnvironment& env)
 {
     CFLString<300> title;
     const RPCRESULT r = CRHMClient::Guarded([&] {
-        return m_client.GetPortalEnvironment(kSceneNone, kSceneNone, env.ok, env.world, title, env.kind, env.value, env.colour, env.further,
-                                             env.music, env.weather);
+        return m_client.GetPortalEnvironment(kSceneNone, kSceneNone, env.ok, env.world, title, env.kind, env.value,
+                                             env.colour, env.further, env.music, env.weather);
     });
     env.placeName = title.c_str();
     return r == RPC_OK;
@@ -66,18 +66,22 @@ bool CProgramPlaceScene::GetRoomStaffInfo(std::vector<std::pair<CString, LONG>>&
 {
     std::vector<CNameLongRec> list;
     short grade = 0;
-    if (CRHMClient::Guarded([&] { return m_client.GetRoomStaffInfo(kSceneNone, kSceneNone, list, grade, result); }) != RPC_OK) return false;
+    if (CRHMClient::Guarded([&] { return m_client.GetRoomStaffInfo(kSceneNone, kSceneNone, list, grade, result); }) !=
+        RPC_OK)
+        return false;
     m_client.m_roomStaffValue = grade;
     staff.clear();
     for (const CNameLongRec& r : list) staff.emplace_back(r.name, r.value);
     return true;
 }
 
-bool CProgramPlaceScene::GetLocalPlayerAppearance(DWORD& result, CString& text, LONG& sex, LONG& skin, std::vector<LONG>& items)
+bool CProgramPlaceScene::GetLocalPlayerAppearance(DWORD& result, CString& text, LONG& sex, LONG& skin,
+                                                  std::vector<LONG>& items)
 {
     LongList values = items;
-    const RPCRESULT r = CRHMClient::Guarded(
-        [&] { return m_client.GetLocalPlayerAppearance(kSceneNone, kSceneNone, UserId(), result, text, sex, skin, values); });
+    const RPCRESULT r = CRHMClient::Guarded([&] {
+        return m_client.GetLocalPlayerAppearance(kSceneNone, kSceneNone, UserId(), result, text, sex, skin, values);
+    });
     items = values;
     return r == RPC_OK;
 }
@@ -86,7 +90,8 @@ CString CProgramPlaceScene::UserId() const { return m_client.m_userName; }
 
 bool CProgramPlaceScene::CanWarpInto(int type, const char* place) { return m_client.CanWarpInto(type, place); }
 
-void CProgramPlaceScene::QueueWarpIntoOutside(const char* place, const char* x, const char* y, const char* z, const char* a)
+void CProgramPlaceScene::QueueWarpIntoOutside(const char* place, const char* x, const char* y, const char* z,
+                                              const char* a)
 {
     SetBridgeCommand(std::string_view("WarpIntoOutside"), {place, x, y, z, a});
 }
@@ -148,7 +153,8 @@ void CProgramPlaceScene::PlaceLocalCharacterAtEntry()
     WorldPlaceScene::PlaceLocalCharacterAtEntry();
     if (CYLocalCharacter* c = g_localCharacter) {
         // Standing on the ground where the place is entered.
-        if (CYWorld* world = World(); world && world->worldNumber < 9999) c->position.z = world->GetGroundHeight(c->position.x, c->position.y);
+        if (CYWorld* world = World(); world && world->worldNumber < 9999)
+            c->position.z = world->GetGroundHeight(c->position.x, c->position.y);
         c->previousPosition = c->position;
         c->flags &= ~static_cast<DWORD>(kCharWalkToTarget | kCharRunToTarget);
         platform::Trace("qvld: the avatar stands at %.0f %.0f %.0f\n", c->position.x, c->position.y, c->position.z);
@@ -240,10 +246,8 @@ void RunGameScenePass()
 bool DrawGameScene()
 {
     if (!g_sceneReady || !g_place || !g_place->ViewStarted() || !g_place->FrameCallbackSet()) return false;
-    if (g_place->InterfaceOnly())
-        PresentFrameNoBackground();
-    else
-        PresentFrame();
+    if (g_place->InterfaceOnly()) PresentFrameNoBackground();
+    else PresentFrame();
     return true;
 }
 

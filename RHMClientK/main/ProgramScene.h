@@ -18,7 +18,8 @@ public:
     bool GetPortalEnvironment(PortalEnvironment& env) override;
     bool GetPortalOwner(bool& ok, CString& owner) override;
     bool GetRoomStaffInfo(std::vector<std::pair<CString, LONG>>& staff, DWORD& result) override;
-    bool GetLocalPlayerAppearance(DWORD& result, CString& text, LONG& sex, LONG& skin, std::vector<LONG>& items) override;
+    bool GetLocalPlayerAppearance(DWORD& result, CString& text, LONG& sex, LONG& skin,
+                                  std::vector<LONG>& items) override;
     CString UserId() const override;
     bool CanWarpInto(int type, const char* place) override;
     void QueueWarpIntoOutside(const char* place, const char* x, const char* y, const char* z, const char* a) override;
@@ -42,8 +43,8 @@ public:
     void RefreshLocalBodySize(bool indoors) override;
     void PlaceLocalCharacterAtEntry() override;
     // The room's environment goes into the main window's environment box.
-    void FillEnvironmentBox(const char* owner, LONG light, LONG saturation, LONG special, BYTE red, BYTE green, BYTE blue,
-                            DWORD music) override;
+    void FillEnvironmentBox(const char* owner, LONG light, LONG saturation, LONG special, BYTE red, BYTE green,
+                            BYTE blue, DWORD music) override;
     // The character editor (ProgramSceneSocial.cpp): the main window hidden with its
     // dialogs, the editor reset and shown.
     void ShowMainWindow(bool show) override;

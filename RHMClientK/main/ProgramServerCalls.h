@@ -19,4 +19,3 @@ public:
     RPCRESULT InformItemBalloon(SSMACHINEID from, SSMACHINEID to, rhmrpc::HandlerParam<CString> text,
                                 rhmrpc::HandlerParam<LONG> itemIndex, rhmrpc::HandlerParam<CString> second) override;
 };
-

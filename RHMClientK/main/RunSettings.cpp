@@ -89,9 +89,10 @@ std::string SceneReport()
     char line[160];
     // A character's place and action, then the rod in its hand.
     auto character = [&](const char* what, const CYCharacter& c) {
-        std::snprintf(line, sizeof line, "%s %.1f %.1f %.1f azimuth %.1f action %d\n", what, static_cast<double>(c.position.x),
-                      static_cast<double>(c.position.y), static_cast<double>(c.position.z),
-                      static_cast<double>(NormalizeRadians(c.azimuth) * 180 / kPi), static_cast<int>(c.currentAction));
+        std::snprintf(line, sizeof line, "%s %.1f %.1f %.1f azimuth %.1f action %d\n", what,
+                      static_cast<double>(c.position.x), static_cast<double>(c.position.y),
+                      static_cast<double>(c.position.z), static_cast<double>(NormalizeRadians(c.azimuth) * 180 / kPi),
+                      static_cast<int>(c.currentAction));
         out += line;
         const CYFishRodItemObject* rod = c.HeldRod();
         if (!rod) return;
@@ -121,15 +122,15 @@ std::string SceneReport()
         auto* flock = static_cast<CButterflyFlock*>(o);
         const Vec3 at = flock->entity ? flock->entity->origin : Vec3{};
         std::snprintf(line, sizeof line, "flock %s %.1f %.1f %.1f members %d active %d\n", flock->name.c_str(),
-                      static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z), flock->MemberCount(),
-                      flock->IsActive() ? 1 : 0);
+                      static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z),
+                      flock->MemberCount(), flock->IsActive() ? 1 : 0);
         out += line;
         for (const CButterfly* m = flock->members; m; m = m->nextMember) {
             if (!m->entity) continue;
             const Vec3 p = m->entity->origin;
             const float d = std::hypot(p.x - m->home.x, p.y - m->home.y);
-            std::snprintf(line, sizeof line, "member %.2f %.2f %.2f\n", static_cast<double>(d), static_cast<double>(p.z),
-                          static_cast<double>(world->GetGroundHeight(p.x, p.y)));
+            std::snprintf(line, sizeof line, "member %.2f %.2f %.2f\n", static_cast<double>(d),
+                          static_cast<double>(p.z), static_cast<double>(world->GetGroundHeight(p.x, p.y)));
             out += line;
         }
     }

@@ -12,9 +12,13 @@ void CShellBridgeServices::ShowBusyCursor() { ::SetWaitCursor(); }
 void CShellBridgeServices::ShowNormalCursor() { ::SetDefaultCursor(); }
 void CShellBridgeServices::OpenCharacterEditor() { ::OpenCharacterEditor(); }
 
-void CShellBridgeServices::EnterRoom(const std::string& roomCode, int argument) { ::EnterRoom(roomCode.c_str(), argument); }
+void CShellBridgeServices::EnterRoom(const std::string& roomCode, int argument)
+{
+    ::EnterRoom(roomCode.c_str(), argument);
+}
 
-void CShellBridgeServices::EnterOutside(const std::string& worldCode, float x, float y, float z, float angle, int argument)
+void CShellBridgeServices::EnterOutside(const std::string& worldCode, float x, float y, float z, float angle,
+                                        int argument)
 {
     ::EnterOutside(worldCode.c_str(), x, y, z, angle, argument);
 }
@@ -25,7 +29,8 @@ void CShellBridgeServices::QueueWarpToCurrentPosition() { ::QueueWarpToCurrentPo
 bool CShellBridgeServices::LeaveCurrentPortal(bool& result)
 {
     bool ok = false;
-    const RPCRESULT r = CRHMClient::Guarded([&] { return m_client.LeaveCurrentPortal(SSMACHINEID::None, SSMACHINEID::None, ok); });
+    const RPCRESULT r =
+        CRHMClient::Guarded([&] { return m_client.LeaveCurrentPortal(SSMACHINEID::None, SSMACHINEID::None, ok); });
     if (r != RPC_OK) return false;
     result = ok;
     return true;

@@ -12,8 +12,8 @@
 #include "app/FXTarvoFrontWindow.h"
 #include "app/GameContext.h"
 #include "app/SoundFrontEnd.h"
-#include "estate/FrontTravelBox.h"
 #include "core/RHMClient.h"
+#include "estate/FrontTravelBox.h"
 #include "platform/Notice.h"
 #include "tarvofl/tarvofl.h"
 #include "tarvofox/FXApp.h"
@@ -32,7 +32,10 @@ void CRendererLoading::Init() { flInit(m_window, nullptr); }
 void CRendererLoading::RenderPrimary() { flRenderPrimary(); }
 void CRendererLoading::SetTextFont() { flsetTextFont(m_font); }
 void CRendererLoading::SetForeground(int value) { flsetForeground(static_cast<COLORREF>(value)); }
-void CRendererLoading::SetClipRectangle(int left, int top, int right, int bottom) { flsetClipRectangle(left, top, right, bottom); }
+void CRendererLoading::SetClipRectangle(int left, int top, int right, int bottom)
+{
+    flsetClipRectangle(left, top, right, bottom);
+}
 void CRendererLoading::Perspective(float fovY, float aspect, float nearValue, float farValue)
 {
     // The projection's screen scale is taken from the viewport: the whole screen.
@@ -43,8 +46,14 @@ void CRendererLoading::LoadTexture(const char* file, int slot) { LoadTextureAs(f
 int CRendererLoading::TextureWidth(int slot) { return flTexWidth(slot); }
 int CRendererLoading::TextureHeight(int slot) { return flTexHeight(slot); }
 void CRendererLoading::ReleaseTexture(int slot) { ReleaseTextureSlot(slot); }
-void CRendererLoading::FillRectangle(int x, int y, int w, int h, DWORD colour) { flDraw2DFillRectangle(x, y, w, h, colour); }
-void CRendererLoading::Sprite(int x, int y, int w, int h, int mode, int slot) { flDraw2DSprite(x, y, w, h, mode, slot); }
+void CRendererLoading::FillRectangle(int x, int y, int w, int h, DWORD colour)
+{
+    flDraw2DFillRectangle(x, y, w, h, colour);
+}
+void CRendererLoading::Sprite(int x, int y, int w, int h, int mode, int slot)
+{
+    flDraw2DSprite(x, y, w, h, mode, slot);
+}
 void CRendererLoading::Swap() { flSwapBuffer(nullptr); }
 float CRendererLoading::IconLoadProgress() { return GetIconLoadProgress(); }
 float CRendererLoading::WarpProgress() { return static_cast<float>(GetWarpProgress()); }
@@ -108,7 +117,8 @@ void CShellFront::CreateFrontWindow()
     handles.window = m_window;
     handles.font = m_font;
     FXMainWindow* main = nullptr;
-    m_app = ::CreateToolkitApp(handles, [](FXApp* app) { return new FXTarvoFrontWindow(app); }, &main);
+    m_app = ::CreateToolkitApp(
+        handles, [](FXApp* app) { return new FXTarvoFrontWindow(app); }, &main);
     m_front = dynamic_cast<FXTarvoFrontWindow*>(main);
     if (main) main->show();
     platform::Trace("qvld: the front window is shown\n");

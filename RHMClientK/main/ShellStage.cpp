@@ -16,10 +16,13 @@ CYWorld* StageWorld() { return GetGameContext()->world; }
 } // namespace
 
 bool CWorldStageScene::WorldExists() { return StageWorld() != nullptr && StageWorld()->WorldNumber() != kNoWorld; }
-DWORD CWorldStageScene::WorldNumber() { return StageWorld() ? static_cast<DWORD>(StageWorld()->WorldNumber()) : 0xFFFFFFFFu; }
+DWORD CWorldStageScene::WorldNumber()
+{
+    return StageWorld() ? static_cast<DWORD>(StageWorld()->WorldNumber()) : 0xFFFFFFFFu;
+}
 
-CYBaseObject* CWorldStageScene::AddObject(DWORD itemId, float x, float y, float z, float az, DWORD id, const char* owner,
-                                          CEOClientObject*)
+CYBaseObject* CWorldStageScene::AddObject(DWORD itemId, float x, float y, float z, float az, DWORD id,
+                                          const char* owner, CEOClientObject*)
 {
     return StageWorld() ? StageWorld()->AddObject(static_cast<LONG>(itemId), x, y, z, az, id, owner) : nullptr;
 }
@@ -74,7 +77,8 @@ void CWorldStageScene::MakeEmitters(CYBaseObject* lamp, DWORD, float, float, flo
 
 void CWorldStageScene::ShowWallSetVariant(CYBaseObject* object, DWORD variant)
 {
-    if (auto* set = dynamic_cast<CYWallSetFurnitureItemObject*>(object)) set->SetCurrentType(static_cast<LONG>(variant));
+    if (auto* set = dynamic_cast<CYWallSetFurnitureItemObject*>(object))
+        set->SetCurrentType(static_cast<LONG>(variant));
 }
 
 void CWorldStageScene::InvalidateBackground() { ::InvalidateBackground(); }
@@ -83,7 +87,8 @@ bool CShellStageInterface::GetPortalOwner(std::string& owner)
 {
     bool ok = false;
     CString name;
-    const RPCRESULT r = CRHMClient::Guarded([&] { return m_client.GetPortalOwner(SSMACHINEID::None, SSMACHINEID::None, ok, name); });
+    const RPCRESULT r =
+        CRHMClient::Guarded([&] { return m_client.GetPortalOwner(SSMACHINEID::None, SSMACHINEID::None, ok, name); });
     if (r != RPC_OK || !ok) return false;
     owner = name.str();
     return true;

@@ -190,7 +190,8 @@ void TellStorage(FXTarvoMainWindow* window)
     if (inventory && StorageDrawn(inventory)) {
         const FXYItemList* list = inventory->list(inventory->currentListIndex());
         if (StorageDrawn(list)) {
-            items = "the inventory's page shows " + std::to_string(list->getNumItems()) + " items (" + RowNames(list) + ")";
+            items =
+                "the inventory's page shows " + std::to_string(list->getNumItems()) + " items (" + RowNames(list) + ")";
             if (list->getNumItems() > 0) items += ", its first row at " + RowPoint(list, 0);
             if (const FXWindow* trade = SenderOf(inventory, inventory, FXItemBox::ID_TRADE); StorageDrawn(trade))
                 items += ", its trade button at " + StoragePoint(trade->getRootX() + trade->getWidth() / 2,

@@ -91,7 +91,8 @@ void TellTips(FXTarvoMainWindow* window)
     if (const FXButtonEx* light = window->GetHomeLightButton())
         TipTell(g_roomLight, Where("the bar's room-light button", light, light));
     if (const FXEnvironmentInformationBox* box = window->GetEnvironmentBox())
-        TipTell(g_environment, Where("the environment box's light button", box, box->button(FXEnvironmentInformationBox::ID_LIGHT)));
+        TipTell(g_environment,
+                Where("the environment box's light button", box, box->button(FXEnvironmentInformationBox::ID_LIGHT)));
 }
 
 void TellChatHistory(FXTarvoMainWindow* window)

@@ -27,11 +27,13 @@ bool CClientTravelServices::GetPortalDensity(char zone, DWORD& result, std::vect
     return r == RPC_OK;
 }
 
-bool CClientTravelServices::GetRoomInfosOfBuilding(const std::string& building, DWORD& result, std::vector<BuildingRoom>& rooms)
+bool CClientTravelServices::GetRoomInfosOfBuilding(const std::string& building, DWORD& result,
+                                                   std::vector<BuildingRoom>& rooms)
 {
     std::vector<CRoomInfoRec> records;
     const RPCRESULT r = CRHMClient::Guarded([&] {
-        return m_client.GetRoomInfosOfBuilding(SSMACHINEID::None, SSMACHINEID::None, CString(building), result, records);
+        return m_client.GetRoomInfosOfBuilding(SSMACHINEID::None, SSMACHINEID::None, CString(building), result,
+                                               records);
     });
     rooms.clear();
     for (const CRoomInfoRec& rec : records) {

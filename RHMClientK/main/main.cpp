@@ -1,11 +1,11 @@
 // qvld: the game client. Started by the launcher with "-nu" and the log-on values;
 // runs the start-up, the game window and the shut-down, then ends.
+#include "platform/Trace.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
-#include "platform/Trace.h"
 
 #include "ClientCore.h"
 #include "ClientEstateServices.h"
@@ -55,10 +55,11 @@ int main(int argc, char** argv)
 
     const bool headless = Headless();
     if (std::string error; !headless && !platform::video::OpenDisplay(&error)) {
-        std::fprintf(stderr,
-                     "qvld: cannot open the display (%s); check DISPLAY or WAYLAND_DISPLAY, or set RHM_HEADLESS=1 to run "
-                     "without one\n",
-                     error.c_str());
+        std::fprintf(
+            stderr,
+            "qvld: cannot open the display (%s); check DISPLAY or WAYLAND_DISPLAY, or set RHM_HEADLESS=1 to run "
+            "without one\n",
+            error.c_str());
         return 1;
     }
     if (!headless) InstallDialogNoticeBoxes();
@@ -68,14 +69,14 @@ int main(int argc, char** argv)
         RequestGameQuit();
         RpcCancelAllBlockedCall();
     });
-    if (const char* after = std::getenv("RHM_QUIT_AFTER_MS"); after && *after) SetGameQuitAfter(static_cast<DWORD>(std::atoi(after)));
+    if (const char* after = std::getenv("RHM_QUIT_AFTER_MS"); after && *after)
+        SetGameQuitAfter(static_cast<DWORD>(std::atoi(after)));
     // "HH:MM": the game's time of day, so that frames compared between runs share a light.
     if (const char* at = std::getenv("RHM_GAME_TIME"); at && *at) {
         int hour = -1, minute = -1;
         if (std::sscanf(at, "%2d:%2d", &hour, &minute) == 2 && hour >= 0 && hour < 24 && minute >= 0 && minute < 60)
             SetGameStartTime(hour, minute);
-        else
-            std::fprintf(stderr, "qvld: RHM_GAME_TIME is not HH:MM: %s\n", at);
+        else std::fprintf(stderr, "qvld: RHM_GAME_TIME is not HH:MM: %s\n", at);
     }
 
     try {
@@ -115,9 +116,9 @@ int main(int argc, char** argv)
         if (end == StartupEnd::gameEnded)
             platform::Trace("qvld: the game ended after %u frames\n", static_cast<unsigned>(shell.PassesRun()));
         else if (end == StartupEnd::connectionLost)
-            std::fprintf(stderr, "qvld: the connection to the server was lost after %u frames\n", static_cast<unsigned>(shell.PassesRun()));
-        else
-            std::fprintf(stderr, "qvld: the client did not start a game\n");
+            std::fprintf(stderr, "qvld: the connection to the server was lost after %u frames\n",
+                         static_cast<unsigned>(shell.PassesRun()));
+        else std::fprintf(stderr, "qvld: the client did not start a game\n");
         return ExitCodeOf(end);
     } catch (const std::exception& e) {
         // Nothing that goes wrong in the start-up may end in an abort and a core.

@@ -79,8 +79,14 @@ bool PanelWindow::Create()
     g_object_unref(settings);
     gtk_fixed_put(GTK_FIXED(m_fixed), GTK_WIDGET(m_view), 0, 0);
     // No context menu, no new windows.
-    g_signal_connect(m_view, "context-menu", G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*) -> gboolean { return TRUE; }), nullptr);
-    g_signal_connect(m_view, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*) -> GtkWidget* { return nullptr; }), nullptr);
+    g_signal_connect(m_view, "context-menu",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*) -> gboolean {
+                         return TRUE;
+                     }),
+                     nullptr);
+    g_signal_connect(m_view, "create",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*) -> GtkWidget* { return nullptr; }),
+                     nullptr);
     g_signal_connect(m_view, "button-press-event", G_CALLBACK(OnViewButton), this);
     g_signal_connect(m_view, "button-release-event", G_CALLBACK(OnViewButton), this);
     g_signal_connect(m_view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
@@ -115,7 +121,8 @@ bool PanelWindow::Create()
                          return FALSE;
                      }),
                      this);
-    g_signal_connect(m_window, "window-state-event", G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* e, gpointer self) -> gboolean {
+    g_signal_connect(m_window, "window-state-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* e, gpointer self) -> gboolean {
                          auto* panel = static_cast<PanelWindow*>(self);
                          if (e->changed_mask & GDK_WINDOW_STATE_ICONIFIED)
                              panel->m_minimised = (e->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
@@ -129,16 +136,13 @@ bool PanelWindow::Create()
     gtk_widget_show_all(m_window);
     ApplyShape();
 
-    if (m_link.MessageFd() >= 0)
-        m_messageSource = g_unix_fd_add(m_link.MessageFd(), G_IO_IN, OnMessages, this);
+    if (m_link.MessageFd() >= 0) m_messageSource = g_unix_fd_add(m_link.MessageFd(), G_IO_IN, OnMessages, this);
     m_watchSource = g_timeout_add(kClientWatchMs, OnClientWatch, this);
     // Started without a client: nothing to stand beside.
     if (!CheckClient()) return true;
 
-    if (m_options.pageIndex == 1 || m_options.pageIndex == 2)
-        Navigate(m_address, FirstLoadHeaders(m_options));
-    else
-        Navigate(m_address, {});
+    if (m_options.pageIndex == 1 || m_options.pageIndex == 2) Navigate(m_address, FirstLoadHeaders(m_options));
+    else Navigate(m_address, {});
     return true;
 }
 
@@ -267,7 +271,7 @@ void PanelWindow::SetTitle(const char* format)
 
 void PanelWindow::Navigate(const std::string& uri, const HeaderList& headers)
 {
-    if (!m_view || !IsWebAddress(uri)) return;  // only web pages are loaded
+    if (!m_view || !IsWebAddress(uri)) return; // only web pages are loaded
     WebKitURIRequest* request = webkit_uri_request_new(uri.c_str());
     SoupMessageHeaders* soup = webkit_uri_request_get_http_headers(request);
     // The panel's headers go only to the page's own server.
@@ -305,7 +309,8 @@ void PanelWindow::CloseOtherDialogs()
 {
     GList* windows = gtk_window_list_toplevels();
     for (GList* w = windows; w; w = w->next)
-        if (w->data != m_window && GTK_IS_DIALOG(w->data)) gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_DELETE_EVENT);
+        if (w->data != m_window && GTK_IS_DIALOG(w->data))
+            gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_DELETE_EVENT);
     g_list_free(windows);
 }
 
@@ -325,8 +330,7 @@ void PanelWindow::HandleMessage(const PanelMessage& m)
         PageRecordView record = m_link.Record();
         m_options.alert = m_link.HasRecord() && record.Alert() != 0;
         m_flags = static_cast<std::uint8_t>(m_options.alert ? m_flags | kFlagAlert : m_flags & ~kFlagAlert);
-        if (m_link.HasRecord())
-            std::snprintf(m_options.params[1], kParamBuffer, "%s", record.Text().c_str());
+        if (m_link.HasRecord()) std::snprintf(m_options.params[1], kParamBuffer, "%s", record.Text().c_str());
         ClearSkin();
         if (!LoadSkinSection()) {
             Close();
@@ -335,7 +339,7 @@ void PanelWindow::HandleMessage(const PanelMessage& m)
         m_flags |= 0x80 | 0x02;
         LayoutWindow();
         SetTitle("QV Interface %s");
-        break;  // the page is not loaded again
+        break; // the page is not loaded again
     }
     case WM_APP_CLOSE:
         if (m.lParam == m_options.pageIndex) {
@@ -355,8 +359,7 @@ void PanelWindow::HandleMessage(const PanelMessage& m)
         CloseOtherDialogs();
         Minimise();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -386,22 +389,16 @@ void PanelWindow::OnActivateApp(bool active)
 
 bool PanelWindow::OnKey(guint keyval, GdkModifierType state)
 {
-    if (state & GDK_MOD1_MASK) {  // a system key: Alt+F4 closes, the rest do nothing
+    if (state & GDK_MOD1_MASK) { // a system key: Alt+F4 closes, the rest do nothing
         if (keyval == GDK_KEY_F4) Close();
         return true;
     }
-    if ((state & GDK_CONTROL_MASK) && (keyval == GDK_KEY_n || keyval == GDK_KEY_N)) return true;  // no new window
+    if ((state & GDK_CONTROL_MASK) && (keyval == GDK_KEY_n || keyval == GDK_KEY_N)) return true; // no new window
     switch (keyval) {
-    case GDK_KEY_BackSpace:
-        return true;
-    case GDK_KEY_Escape:
-        Close();
-        return true;
-    case GDK_KEY_F5:
-        Refresh();
-        return true;
-    default:
-        return false;
+    case GDK_KEY_BackSpace: return true;
+    case GDK_KEY_Escape: Close(); return true;
+    case GDK_KEY_F5: Refresh(); return true;
+    default: return false;
     }
 }
 
@@ -432,7 +429,7 @@ bool PanelWindow::OnButton(const GdkEventButton& e)
         m_dragDx = m_dragDy = 0;
         return true;
     }
-    return e.button == 3;  // no menu on the right button
+    return e.button == 3; // no menu on the right button
 }
 
 bool PanelWindow::OnMotion(const GdkEventMotion& e)
@@ -458,12 +455,15 @@ gboolean PanelWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer self)
         // The first drawing after creation or a skin reload starts the show timer.
         panel->m_flags &= ~0x80;
         panel->StopShowTimer();
-        panel->m_showSource = g_timeout_add(kShowDelayMs, +[](gpointer data) -> gboolean {
-            auto* p = static_cast<PanelWindow*>(data);
-            p->m_showSource = 0;
-            if (p->m_window) gtk_widget_show(p->m_window);
-            return G_SOURCE_REMOVE;
-        }, panel);
+        panel->m_showSource = g_timeout_add(
+            kShowDelayMs,
+            +[](gpointer data) -> gboolean {
+                auto* p = static_cast<PanelWindow*>(data);
+                p->m_showSource = 0;
+                if (p->m_window) gtk_widget_show(p->m_window);
+                return G_SOURCE_REMOVE;
+            },
+            panel);
     }
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
@@ -495,7 +495,7 @@ gboolean PanelWindow::OnMotionEvent(GtkWidget*, GdkEventMotion* e, gpointer self
 
 gboolean PanelWindow::OnViewButton(GtkWidget*, GdkEventButton* e, gpointer)
 {
-    return e->button == 3;  // the page gets no right clicks, so no menu
+    return e->button == 3; // the page gets no right clicks, so no menu
 }
 
 gboolean PanelWindow::OnSkinButton(GtkWidget* widget, GdkEventButton* e, gpointer self)
@@ -503,15 +503,9 @@ gboolean PanelWindow::OnSkinButton(GtkWidget* widget, GdkEventButton* e, gpointe
     if (e->button != 1) return TRUE;
     auto* panel = static_cast<PanelWindow*>(self);
     switch (GPOINTER_TO_INT(g_object_get_data(G_OBJECT(widget), "button"))) {
-    case 0:
-        panel->Refresh();
-        break;
-    case 1:
-        panel->Minimise();
-        break;
-    default:
-        panel->Close();
-        break;
+    case 0: panel->Refresh(); break;
+    case 1: panel->Minimise(); break;
+    default: panel->Close(); break;
     }
     return TRUE;
 }
@@ -570,7 +564,8 @@ gboolean PanelWindow::OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* 
         OriginOf(uri) != panel->m_headerOrigin) {
         webkit_policy_decision_ignore(decision);
         panel->m_headerOrigin.clear();
-        if (IsWebAddress(uri)) g_idle_add(LoadWithoutHeaders, new PendingLoad{WEBKIT_WEB_VIEW(g_object_ref(view)), uri});
+        if (IsWebAddress(uri))
+            g_idle_add(LoadWithoutHeaders, new PendingLoad{WEBKIT_WEB_VIEW(g_object_ref(view)), uri});
         return TRUE;
     }
     return FALSE;

@@ -109,7 +109,7 @@ private:
     SkinSection m_section;
     Layout m_layout;
     std::string m_address;
-    std::string m_headerOrigin;  // where the current load's headers may go
+    std::string m_headerOrigin; // where the current load's headers may go
     std::uint8_t m_flags = 0x81;
     bool m_collapsed = false;
     bool m_minimised = false;

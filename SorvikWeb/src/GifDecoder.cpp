@@ -10,10 +10,10 @@
 namespace sorvikweb {
 namespace {
 
-constexpr std::uint8_t kBuiltIn[16][3] = {
-    {0, 0, 0},       {0, 0, 128},     {0, 128, 0},     {0, 128, 128},   {128, 0, 0},     {128, 0, 128},
-    {128, 128, 0},   {200, 200, 200}, {100, 100, 100}, {100, 100, 255}, {100, 255, 100}, {100, 255, 255},
-    {255, 100, 100}, {255, 100, 255}, {255, 255, 100}, {255, 255, 255}};
+constexpr std::uint8_t kBuiltIn[16][3] = {{0, 0, 0},       {0, 0, 128},     {0, 128, 0},     {0, 128, 128},
+                                          {128, 0, 0},     {128, 0, 128},   {128, 128, 0},   {200, 200, 200},
+                                          {100, 100, 100}, {100, 100, 255}, {100, 255, 100}, {100, 255, 255},
+                                          {255, 100, 100}, {255, 100, 255}, {255, 255, 100}, {255, 255, 255}};
 
 constexpr int kMaxCodes = 4096;
 constexpr std::size_t kMaxSkinFile = 16u << 20;
@@ -73,7 +73,8 @@ bool ReadPalette(Reader& r, int packed, Palette& palette)
 }
 
 // GIF LZW over the gathered data; writes at most `count` indexes.
-bool DecodeLzw(const std::vector<std::uint8_t>& data, int minSize, std::vector<std::uint8_t>& indexes, std::size_t count)
+bool DecodeLzw(const std::vector<std::uint8_t>& data, int minSize, std::vector<std::uint8_t>& indexes,
+               std::size_t count)
 {
     if (minSize < 2 || minSize > 11) return false;
     const int clear = 1 << minSize;
@@ -94,10 +95,9 @@ bool DecodeLzw(const std::vector<std::uint8_t>& data, int minSize, std::vector<s
     indexes.clear();
     indexes.reserve(count);
     while (indexes.size() < count) {
-        if (bitPos + width > totalBits) return false;  // data ended before the image did
+        if (bitPos + width > totalBits) return false; // data ended before the image did
         int code = 0;
-        for (int i = 0; i < width; ++i, ++bitPos)
-            code |= ((data[bitPos >> 3] >> (bitPos & 7)) & 1) << i;
+        for (int i = 0; i < width; ++i, ++bitPos) code |= ((data[bitPos >> 3] >> (bitPos & 7)) & 1) << i;
         if (code == clear) {
             width = minSize + 1;
             next = clear + 2;
@@ -112,7 +112,7 @@ bool DecodeLzw(const std::vector<std::uint8_t>& data, int minSize, std::vector<s
             continue;
         }
         if (code > next) return false;
-        if (next >= kMaxCodes) return false;  // the table is full and no clear code came
+        if (next >= kMaxCodes) return false; // the table is full and no clear code came
         // A code not yet in the table is the previous string plus its own first character.
         const std::uint8_t head = code == next ? first[previous] : first[code];
         prefix[next] = static_cast<std::uint16_t>(previous);
@@ -120,7 +120,7 @@ bool DecodeLzw(const std::vector<std::uint8_t>& data, int minSize, std::vector<s
         first[next] = first[previous];
         ++next;
         int depth = 0;
-        for (int c = code; ; c = prefix[c]) {
+        for (int c = code;; c = prefix[c]) {
             stack[depth++] = suffix[c];
             if (c < clear) break;
         }
@@ -205,7 +205,8 @@ bool DecodeSkinGif(const std::uint8_t* stored, std::size_t size, SkinImage& imag
             const int step = interlaced ? kStep[pass] : 1;
             for (int y = start; y < height; y += step) {
                 for (int x = 0; x < width; ++x, ++source)
-                    std::memcpy(&image.rgb[(static_cast<std::size_t>(y) * width + x) * 3], &palette[indexes[source] * 3], 3);
+                    std::memcpy(&image.rgb[(static_cast<std::size_t>(y) * width + x) * 3],
+                                &palette[indexes[source] * 3], 3);
             }
         }
         return true;

@@ -106,7 +106,7 @@ bool PageLink::NextMessage(PanelMessage& message)
     std::vector<unsigned char> bytes;
     bool accepted = false;
     while (m_socket.Receive(bytes, &accepted)) {
-        if (!accepted) continue;  // another user's datagram
+        if (!accepted) continue; // another user's datagram
         if (const auto m = DecodeMessage(bytes.data(), bytes.size())) {
             message = *m;
             return true;

@@ -30,7 +30,8 @@ std::array<unsigned char, kMessageSize> EncodeMessage(const PanelMessage& m)
     std::array<unsigned char, kMessageSize> out{};
     const std::int32_t fields[3] = {m.message, m.wParam, m.lParam};
     for (int f = 0; f < 3; ++f)
-        for (int i = 0; i < 4; ++i) out[f * 4 + i] = static_cast<unsigned char>(static_cast<std::uint32_t>(fields[f]) >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            out[f * 4 + i] = static_cast<unsigned char>(static_cast<std::uint32_t>(fields[f]) >> (8 * i));
     return out;
 }
 
@@ -57,17 +58,13 @@ StartDecision DecideStart(const PanelOptions& options, std::int32_t handle, bool
     if (handle == kHandleStarting || (panelAlive && handle == kHandleNone)) return d;
     if (handle != kHandleNone) {
         d.kind = StartDecision::Post;
-        if (options.close)
-            d.message = {WM_APP_CLOSE, 0, options.pageIndex};
-        else if (options.same)
-            d.message = {WM_APP_SAME, 0, options.pageIndex};
-        else if (options.minimise)
-            d.message = {WM_APP_MINIMISE, 0, 0};
-        else
-            d.message = {WM_APP_SWITCH, 0, options.pageIndex};
+        if (options.close) d.message = {WM_APP_CLOSE, 0, options.pageIndex};
+        else if (options.same) d.message = {WM_APP_SAME, 0, options.pageIndex};
+        else if (options.minimise) d.message = {WM_APP_MINIMISE, 0, 0};
+        else d.message = {WM_APP_SWITCH, 0, options.pageIndex};
         return d;
     }
-    if (options.close || options.minimise) return d;  // nothing to close or minimise
+    if (options.close || options.minimise) return d; // nothing to close or minimise
     d.kind = StartDecision::RunPanel;
     return d;
 }

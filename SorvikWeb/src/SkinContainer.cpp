@@ -12,8 +12,8 @@
 namespace sorvikweb {
 namespace {
 
-constexpr std::uint8_t kStoredLf = 0xF5;  // '\n' complemented
-constexpr std::uint8_t kStoredCr = 0xF2;  // '\r' complemented
+constexpr std::uint8_t kStoredLf = 0xF5; // '\n' complemented
+constexpr std::uint8_t kStoredCr = 0xF2; // '\r' complemented
 constexpr std::size_t kMaxContainer = 16u << 20;
 
 } // namespace

@@ -84,7 +84,8 @@ std::unique_ptr<CYBaseObject> Scene(bool flocks)
 {
     auto root = std::make_unique<CYBaseObject>("scene");
     for (int i = 0; i < kFlocks; ++i) {
-        CYItemObject* o = flocks ? static_cast<CYItemObject*>(new CButterflyFlock("flock", 0, -1)) : new CPointEntity("marker");
+        CYItemObject* o =
+            flocks ? static_cast<CYItemObject*>(new CButterflyFlock("flock", 0, -1)) : new CPointEntity("marker");
         if (auto* f = dynamic_cast<CButterflyFlock*>(o)) f->flockSize = kMembers;
         SetEntityOrigin(*o->entity, {static_cast<float>(i % 8) * 100, static_cast<float>(i / 8) * 100, 0});
         root->AttachChild(o);
@@ -127,7 +128,8 @@ struct Flyer {
 void BM_PlainSteeringLoop(benchmark::State& state)
 {
     std::vector<Flyer> flyers(kFlocks * kMembers);
-    for (size_t i = 0; i < flyers.size(); ++i) flyers[i].origin = {static_cast<float>(i % 97), static_cast<float>(i % 89), 5};
+    for (size_t i = 0; i < flyers.size(); ++i)
+        flyers[i].origin = {static_cast<float>(i % 97), static_cast<float>(i % 89), 5};
     int frame = 0;
     for (auto _ : state) {
         const bool step = (++frame % 6) == 0; // the 10 Hz step at 60 frames a second
@@ -137,7 +139,8 @@ void BM_PlainSteeringLoop(benchmark::State& state)
                 AnglesToAxes(f.angles, fw, rt, up);
                 const float d = std::sqrt(f.origin.x * f.origin.x + f.origin.y * f.origin.y) - 50;
                 if (d >= 0) {
-                    const float diff = AngleDifference(VectorYaw({-f.origin.x, -f.origin.y, 0}), f.angles.z * 0.017453f);
+                    const float diff =
+                        AngleDifference(VectorYaw({-f.origin.x, -f.origin.y, 0}), f.angles.z * 0.017453f);
                     f.avelocity.z = (diff > 0 ? 1 : -1) * (d / 50 + 1) * 75;
                 }
                 if (f.speed <= 125) f.speed += 5;
@@ -147,9 +150,11 @@ void BM_PlainSteeringLoop(benchmark::State& state)
                 f.avelocity.x = -(f.avelocity.z * 0.25f + f.angles.x);
             }
             f.origin = {f.origin.x + f.velocity.x * kFrame, f.origin.y + f.velocity.y * kFrame, f.origin.z};
-            f.angles = {f.angles.x + f.avelocity.x * kFrame, f.angles.y + f.avelocity.y * kFrame, f.angles.z + f.avelocity.z * kFrame};
+            f.angles = {f.angles.x + f.avelocity.x * kFrame, f.angles.y + f.avelocity.y * kFrame,
+                        f.angles.z + f.avelocity.z * kFrame};
             float qx, qy, qz, qw;
-            EulerToQuaternion(qx, qy, qz, qw, f.angles.z * 0.017444445f, f.angles.y * 0.017444445f, f.angles.x * 0.017444445f);
+            EulerToQuaternion(qx, qy, qz, qw, f.angles.z * 0.017444445f, f.angles.y * 0.017444445f,
+                              f.angles.x * 0.017444445f);
             benchmark::DoNotOptimize(qw);
         }
         benchmark::ClobberMemory();

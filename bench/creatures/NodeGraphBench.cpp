@@ -28,7 +28,8 @@ CNodeGraph& Graph()
             int best[2] = {-1, -1};
             float bd[2] = {1e30f, 1e30f};
             for (int j = 0; j < i; ++j) {
-                const Vec3 a = graph.nodes[static_cast<size_t>(i)].origin, b = graph.nodes[static_cast<size_t>(j)].origin;
+                const Vec3 a = graph.nodes[static_cast<size_t>(i)].origin,
+                           b = graph.nodes[static_cast<size_t>(j)].origin;
                 const float d = std::hypot(a.x - b.x, a.y - b.y);
                 if (d < bd[0]) bd[1] = bd[0], best[1] = best[0], bd[0] = d, best[0] = j;
                 else if (d < bd[1]) bd[1] = d, best[1] = j;
@@ -78,7 +79,8 @@ void BM_NearestNodeBruteForce(benchmark::State& state)
         float bd = 1e30f;
         for (size_t k = 0; k < g.nodes.size(); ++k) {
             const Vec3 o = g.nodes[k].origin;
-            const float d = std::sqrt((o.x - p.x) * (o.x - p.x) + (o.y - p.y) * (o.y - p.y) + (o.z - p.z) * (o.z - p.z));
+            const float d =
+                std::sqrt((o.x - p.x) * (o.x - p.x) + (o.y - p.y) * (o.y - p.y) + (o.z - p.z) * (o.z - p.z));
             if (d < bd && g.lineClear(p, o)) bd = d, best = static_cast<LONG>(k);
         }
         benchmark::DoNotOptimize(best);

@@ -63,8 +63,7 @@ void Flood(benchmark::State& state, size_t maxMessages)
     FloodedClient client;
     if (maxMessages == std::numeric_limits<size_t>::max())
         client.SetRecvQueueLimits(maxMessages, std::numeric_limits<size_t>::max());
-    else if (maxMessages)
-        client.SetRecvQueueLimits(maxMessages, 0);
+    else if (maxMessages) client.SetRecvQueueLimits(maxMessages, 0);
     if (client.ConnectToServer("127.0.0.1", server.Port()) != SS_OK) {
         state.SkipWithError("no connection");
         return;

@@ -142,8 +142,7 @@ struct DrainedPair {
         far = platform::SockAccept(listen, nullptr);
         drain = std::thread([s = far] {
             std::vector<BYTE> sink(1 << 16);
-            while (platform::SockRecv(s, sink.data(), static_cast<int>(sink.size())) > 0) {
-            }
+            while (platform::SockRecv(s, sink.data(), static_cast<int>(sink.size())) > 0) {}
         });
     }
     ~DrainedPair()

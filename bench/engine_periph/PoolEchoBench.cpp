@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "radedoziraze/OverlappedIO.h"
 #include "../../tests/engine_periph/SocketPair.h"
+#include "radedoziraze/OverlappedIO.h"
 
 namespace {
 
@@ -27,8 +27,7 @@ bool ReadExactly(SOCKET s, BYTE* p, int n)
 {
     while (n > 0) {
         const int r = platform::SockRecv(s, p, n);
-        if (r <= 0)
-            return false;
+        if (r <= 0) return false;
         p += r;
         n -= r;
     }
@@ -53,12 +52,10 @@ protected:
 // Sends one frame on each client and reads each echo back.
 bool RoundOfEchoes(const std::vector<SOCKET>& clients, const std::vector<BYTE>& frame)
 {
-    for (SOCKET c : clients)
-        platform::SockSend(c, frame.data(), static_cast<int>(frame.size()));
+    for (SOCKET c : clients) platform::SockSend(c, frame.data(), static_cast<int>(frame.size()));
     std::vector<BYTE> back(frame.size());
     for (SOCKET c : clients)
-        if (!ReadExactly(c, back.data(), static_cast<int>(back.size())))
-            return false;
+        if (!ReadExactly(c, back.data(), static_cast<int>(back.size()))) return false;
     return true;
 }
 
@@ -66,7 +63,8 @@ void BM_PoolEcho(benchmark::State& state)
 {
     const int peers = static_cast<int>(state.range(0));
     EchoPool pool;
-    const int workers = static_cast<int>(std::thread::hardware_concurrency() > 0 ? std::thread::hardware_concurrency() : 2);
+    const int workers =
+        static_cast<int>(std::thread::hardware_concurrency() > 0 ? std::thread::hardware_concurrency() : 2);
     pool.SetMaxThreadNum(2 * workers);
     pool.SetThreadPoolSize(static_cast<DWORD>(workers));
     std::vector<std::unique_ptr<CNetIOPeer>> nodes;
@@ -82,13 +80,10 @@ void BM_PoolEcho(benchmark::State& state)
     }
     const auto frame = MakeFrame();
     for (auto _ : state)
-        if (!RoundOfEchoes(clients, frame))
-            state.SkipWithError("echo lost");
+        if (!RoundOfEchoes(clients, frame)) state.SkipWithError("echo lost");
     state.SetItemsProcessed(state.iterations() * peers);
-    for (auto& n : nodes)
-        pool.ClosePeer(n.get());
-    for (SOCKET c : clients)
-        platform::SockClose(c);
+    for (auto& n : nodes) pool.ClosePeer(n.get());
+    for (SOCKET c : clients) platform::SockClose(c);
     pool.StopAndWaitForWorkers();
 }
 
@@ -118,26 +113,21 @@ void BM_PlainEpollEcho(benchmark::State& state)
             const int n = epoll_wait(ep, evs, 64, 20);
             for (int i = 0; i < n; ++i) {
                 const SOCKET s = evs[i].data.fd;
-                if (!ReadExactly(s, buf.data(), 4))
-                    continue;
+                if (!ReadExactly(s, buf.data(), 4)) continue;
                 const int len = kwframe::HeaderLength(buf.data());
-                if (!ReadExactly(s, buf.data() + 4, len))
-                    continue;
+                if (!ReadExactly(s, buf.data() + 4, len)) continue;
                 platform::SockSend(s, buf.data(), 4 + len);
             }
         }
     });
     const auto frame = MakeFrame();
     for (auto _ : state)
-        if (!RoundOfEchoes(clients, frame))
-            state.SkipWithError("echo lost");
+        if (!RoundOfEchoes(clients, frame)) state.SkipWithError("echo lost");
     state.SetItemsProcessed(state.iterations() * peers);
     stop = true;
     loop.join();
-    for (SOCKET s : servers)
-        platform::SockClose(s);
-    for (SOCKET c : clients)
-        platform::SockClose(c);
+    for (SOCKET s : servers) platform::SockClose(s);
+    for (SOCKET c : clients) platform::SockClose(c);
     platform::SockClose(ep);
 }
 

@@ -49,7 +49,7 @@ struct Adapter<CFastRWMutex> {
 
 // Any implementation of the read/pre-write/write interface.
 template <class Lock>
-    requires std::is_base_of_v<IRPWMutex, Lock>
+requires std::is_base_of_v<IRPWMutex, Lock>
 struct Adapter<Lock> {
     static void Read(Lock& m)
     {
@@ -69,16 +69,14 @@ template <class Lock>
 void BM_UncontendedRead(benchmark::State& state)
 {
     static Lock m;
-    for (auto _ : state)
-        Adapter<Lock>::Read(m);
+    for (auto _ : state) Adapter<Lock>::Read(m);
 }
 
 template <class Lock>
 void BM_UncontendedWrite(benchmark::State& state)
 {
     static Lock m;
-    for (auto _ : state)
-        Adapter<Lock>::Write(m);
+    for (auto _ : state) Adapter<Lock>::Write(m);
 }
 
 template <class Lock>
@@ -87,10 +85,8 @@ void BM_ReadHeavy(benchmark::State& state)
     static Lock m;
     int i = 0;
     for (auto _ : state) {
-        if ((++i & 15) == 0)
-            Adapter<Lock>::Write(m);
-        else
-            Adapter<Lock>::Read(m);
+        if ((++i & 15) == 0) Adapter<Lock>::Write(m);
+        else Adapter<Lock>::Read(m);
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -33,7 +33,8 @@ std::filesystem::path WriteBigCabinet(const std::filesystem::path& dir)
     }
     const auto cab = sampledata::WriteCabinet({{"big.bin", data}}, {sampledata::CabCompression::Mszip, false});
     const auto path = dir / "big.cab";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(cab.data()), static_cast<std::streamsize>(cab.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(cab.data()), static_cast<std::streamsize>(cab.size()));
     return path;
 }
 
@@ -74,7 +75,8 @@ constexpr int kFiles = 200;
 struct SmallFilesServer {
     SmallFilesServer() : dir(Scratch("rhm-bench-server")), builder(dir / "srv")
     {
-        for (int i = 0; i < kFiles; ++i) builder.Offer("Data\\f" + std::to_string(i) + ".txt", std::string(2000, 'a' + i % 26));
+        for (int i = 0; i < kFiles; ++i)
+            builder.Offer("Data\\f" + std::to_string(i) + ".txt", std::string(2000, 'a' + i % 26));
         builder.Finish();
         process = std::make_unique<UpdateServerProcess>(builder.Dir());
     }

@@ -284,7 +284,8 @@ void BM_ChatInACrowd(benchmark::State& state)
         state.counters["server_rss_idle_kB"] = static_cast<double>(rssIdle);
         state.counters["server_rss_kB"] = static_cast<double>(std::max(rssCrowd, rssEnd));
         state.counters["server_kB_per_client"] = static_cast<double>(std::max(rssCrowd, rssEnd) - rssIdle) / clients;
-        state.counters["server_cpu_share"] = static_cast<double>(cpu) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / seconds;
+        state.counters["server_cpu_share"] =
+            static_cast<double>(cpu) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / seconds;
     }
     ::unlink(config.c_str());
     ::rmdir(folder);

@@ -106,7 +106,8 @@ struct Scene {
             CEOClientObject* o = nullptr;
             stage.GetObjectA(MakeObjectId(id), &o);
             auto* cast = static_cast<PlayerCast*>(o);
-            const C3DVector p{3000.0f + 40.0f * static_cast<float>(i % 20), -3000.0f - 40.0f * static_cast<float>(i / 20), 0};
+            const C3DVector p{3000.0f + 40.0f * static_cast<float>(i % 20),
+                              -3000.0f - 40.0f * static_cast<float>(i / 20), 0};
             const C3DVector v{10, 0, 0};
             cast->Position().SetByRemote(&p, &v);
             LONG_VECTOR worn;

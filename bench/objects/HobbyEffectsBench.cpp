@@ -27,7 +27,10 @@ public:
         darkness = 0;
     }
     Matrix4x4 GraphicRootMatrix(const CYGraphicObject&) const override { return Matrix4x4::Identity(); }
-    void DrawBillboard(const Vec3& c, float h, float, LONG t, float) override { sink += c.z + h + static_cast<float>(t); }
+    void DrawBillboard(const Vec3& c, float h, float, LONG t, float) override
+    {
+        sink += c.z + h + static_cast<float>(t);
+    }
     void DrawSprite3D(const Vec3& p, float s, LONG t, float) override { sink += p.x + s + static_cast<float>(t); }
     float sink = 0;
 };
@@ -87,7 +90,8 @@ void BM_FlatParticleLoop(benchmark::State& state)
         const float dt = 0.03f;
         for (P& p : ps) {
             if (!p.alive) {
-                p = {{0, 0, RandomFloat(1, 5)}, {}, {0, 0, 10}, 24 + std::rand() % 12, (std::rand() % 5) * 0.1f + 0.5f, 0.5f, true};
+                p = {{0, 0, RandomFloat(1, 5)},       {},   {0, 0, 10}, 24 + std::rand() % 12,
+                     (std::rand() % 5) * 0.1f + 0.5f, 0.5f, true};
                 continue;
             }
             p.prev = p.pos;

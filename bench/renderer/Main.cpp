@@ -9,4 +9,7 @@ void RegisterOurs();
 void RegisterMesa(const std::string& driver);
 } // namespace rbench
 
-int main(int argc, char** argv) { return benchsupport::RunWithMesaReference(argc, argv, &rbench::RegisterOurs, &rbench::RegisterMesa); }
+int main(int argc, char** argv)
+{
+    return benchsupport::RunWithMesaReference(argc, argv, &rbench::RegisterOurs, &rbench::RegisterMesa);
+}

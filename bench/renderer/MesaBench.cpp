@@ -3,8 +3,8 @@
 // benchmarks use Mesa.
 #include "Scene.h"
 
-#include <GL/osmesa.h>
 #include <GL/gl.h>
+#include <GL/osmesa.h>
 
 #include <benchmark/benchmark.h>
 
@@ -98,7 +98,8 @@ void MesaTexturedQuads(benchmark::State& state)
         glEnd();
         glFinish();
     }
-    state.counters["Mpixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6, benchmark::Counter::kIsRate);
+    state.counters["Mpixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6,
+                                                     benchmark::Counter::kIsRate);
     state.SetLabel(Label());
 }
 
@@ -153,8 +154,8 @@ void MesaSmallTriangles(benchmark::State& state)
         }
         glFinish();
     }
-    state.counters["Mtriangles/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(triangles) / 1e6,
-                                                         benchmark::Counter::kIsRate);
+    state.counters["Mtriangles/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(triangles) / 1e6, benchmark::Counter::kIsRate);
     state.SetLabel(Label());
 }
 
@@ -167,7 +168,8 @@ void MesaGameFrame(benchmark::State& state)
     }
     std::vector<Mesh> models;
     for (int k = 0; k < 30; ++k) {
-        models.push_back(Model(-40.0f + static_cast<float>(k % 6) * 16.0f, 20.0f - static_cast<float>(k / 6) * 10.0f, -150.0f, 10.0f));
+        models.push_back(Model(-40.0f + static_cast<float>(k % 6) * 16.0f, 20.0f - static_cast<float>(k / 6) * 10.0f,
+                               -150.0f, 10.0f));
     }
     const float fog[4] = {0.3f, 0.4f, 0.5f, 1.0f};
     for (auto _ : state) {
@@ -183,7 +185,8 @@ void MesaGameFrame(benchmark::State& state)
             for (int i = 0; i < 16; ++i) {
                 const float x0 = -400.0f + i * 50.0f, z0 = -20.0f - j * 50.0f;
                 glBegin(GL_QUADS);
-                const float c[4][4] = {{x0, z0 - 50, 0, 0}, {x0, z0, 0, 1}, {x0 + 50, z0, 1, 1}, {x0 + 50, z0 - 50, 1, 0}};
+                const float c[4][4] = {
+                    {x0, z0 - 50, 0, 0}, {x0, z0, 0, 1}, {x0 + 50, z0, 1, 1}, {x0 + 50, z0 - 50, 1, 0}};
                 for (const auto& v : c) {
                     glColor3f(0.9f, 0.9f, 0.9f);
                     glTexCoord2f(v[2], v[3]);
@@ -230,7 +233,8 @@ void MesaGameFrame(benchmark::State& state)
         glMatrixMode(GL_MODELVIEW);
         glFinish();
     }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(Label());
 }
 
@@ -240,7 +244,8 @@ void RegisterMesa(const std::string& driver)
 {
     benchmark::RegisterBenchmark(("Textured/Mesa-" + driver).c_str(), MesaTexturedQuads)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Gouraud/Mesa-" + driver).c_str(), MesaGouraudQuads)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("SmallTriangles/Mesa-" + driver).c_str(), MesaSmallTriangles)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("SmallTriangles/Mesa-" + driver).c_str(), MesaSmallTriangles)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("GameFrame/Mesa-" + driver).c_str(), MesaGameFrame)->Unit(benchmark::kMillisecond);
 }
 

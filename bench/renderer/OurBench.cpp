@@ -46,10 +46,10 @@ void Setup()
         g_smallBatches.push_back(Grid(25, 20, x0, y0, -100.0f, 0.55f));
     }
     for (int k = 0; k < 30; ++k) {
-        g_models.push_back(Model(-40.0f + static_cast<float>(k % 6) * 16.0f, 20.0f - static_cast<float>(k / 6) * 10.0f, -150.0f, 10.0f));
+        g_models.push_back(Model(-40.0f + static_cast<float>(k % 6) * 16.0f, 20.0f - static_cast<float>(k / 6) * 10.0f,
+                                 -150.0f, 10.0f));
     }
 }
-
 
 // The meshes' arrays are converted once; only the drawing is timed.
 struct PreparedMesh {
@@ -111,8 +111,12 @@ std::vector<GroundCorner> GroundTriangles()
     std::vector<GroundCorner> out;
     auto corner = [](int i, int j) {
         const float grey = j < 50 ? 0.55f + 0.4f * static_cast<float>((i * 7 + j * 13) % 11) / 10.0f : 0.8f;
-        return GroundCorner{-200.0f + 8.0f * static_cast<float>(i), -15.0f, -12.0f - 8.0f * static_cast<float>(j),
-                            static_cast<float>(i % 2), static_cast<float>(j % 2), grey};
+        return GroundCorner{-200.0f + 8.0f * static_cast<float>(i),
+                            -15.0f,
+                            -12.0f - 8.0f * static_cast<float>(j),
+                            static_cast<float>(i % 2),
+                            static_cast<float>(j % 2),
+                            grey};
     };
     for (int j = 0; j < 100; ++j) {
         for (int i = 0; i < 50; ++i) {
@@ -177,7 +181,8 @@ void OursTexturedQuads(benchmark::State& state)
         FullScreenQuad();
         benchmark::ClobberMemory();
     }
-    state.counters["Mpixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6, benchmark::Counter::kIsRate);
+    state.counters["Mpixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6,
+                                                     benchmark::Counter::kIsRate);
     state.SetLabel(std::string("tarvofl, ") + tarvofl::testing::SpanPathName() + " spans");
 }
 
@@ -221,7 +226,8 @@ void OursTexturedPerspective(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     flDisable(GL_POLYGON_SMOOTH);
-    state.counters["Mpixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6, benchmark::Counter::kIsRate);
+    state.counters["Mpixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6,
+                                                     benchmark::Counter::kIsRate);
     state.SetLabel(std::string("tarvofl, ") + tarvofl::testing::SpanPathName() + " spans");
 }
 
@@ -243,8 +249,8 @@ void OursSmallTriangles(benchmark::State& state)
         }
         benchmark::ClobberMemory();
     }
-    state.counters["Mtriangles/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(triangles) / 1e6,
-                                                         benchmark::Counter::kIsRate);
+    state.counters["Mtriangles/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(triangles) / 1e6, benchmark::Counter::kIsRate);
     state.SetLabel(std::string("tarvofl, ") + tarvofl::testing::SpanPathName() + " spans");
 }
 
@@ -259,7 +265,8 @@ void OursGouraudTriangles(benchmark::State& state)
     flDisable(GL_TEXTURE_2D);
     std::vector<Mesh> meshes = g_models;
     for (int k = 0; k < 6; ++k) {
-        meshes.push_back(Model(-36.0f + static_cast<float>(k % 3) * 36.0f, 14.0f - static_cast<float>(k / 3) * 28.0f, -110.0f, 30.0f));
+        meshes.push_back(Model(-36.0f + static_cast<float>(k % 3) * 36.0f, 14.0f - static_cast<float>(k / 3) * 28.0f,
+                               -110.0f, 30.0f));
     }
     std::vector<Vertex> corners;
     for (const Mesh& m : meshes) {
@@ -282,8 +289,9 @@ void OursGouraudTriangles(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     flEnable(GL_TEXTURE_2D);
-    state.counters["Mtriangles/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(corners.size() / 3) / 1e6,
-                                                         benchmark::Counter::kIsRate);
+    state.counters["Mtriangles/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(corners.size() / 3) / 1e6,
+                           benchmark::Counter::kIsRate);
     state.SetLabel(std::string("tarvofl, ") + tarvofl::testing::SpanPathName() + " spans");
 }
 
@@ -308,7 +316,8 @@ void OursGameFrame(benchmark::State& state)
             for (int i = 0; i < 16; ++i) {
                 const float x0 = -400.0f + i * 50.0f, z0 = -20.0f - j * 50.0f;
                 flBegin(GL_QUADS);
-                const float c[4][4] = {{x0, z0 - 50, 0, 0}, {x0, z0, 0, 1}, {x0 + 50, z0, 1, 1}, {x0 + 50, z0 - 50, 1, 0}};
+                const float c[4][4] = {
+                    {x0, z0 - 50, 0, 0}, {x0, z0, 0, 1}, {x0 + 50, z0, 1, 1}, {x0 + 50, z0 - 50, 1, 0}};
                 for (const auto& v : c) {
                     flColor3f(0.9f, 0.9f, 0.9f);
                     flTexCoord2f(v[2], v[3]);
@@ -332,7 +341,8 @@ void OursGameFrame(benchmark::State& state)
         }
         benchmark::ClobberMemory();
     }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(std::string("tarvofl, ") + tarvofl::testing::SpanPathName() + " spans");
 }
 
@@ -467,8 +477,11 @@ void OursSprites(benchmark::State& state)
 void RegisterOurs()
 {
     benchmark::RegisterBenchmark("Textured/Ours", OursTexturedQuads)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Textured/OursAvx2", WithSpans<OursTexturedQuads, tarvofl::testing::SpanPath::Avx2>)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Textured/OursScalar", WithSpans<OursTexturedQuads, tarvofl::testing::SpanPath::Scalar>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Textured/OursAvx2", WithSpans<OursTexturedQuads, tarvofl::testing::SpanPath::Avx2>)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Textured/OursScalar",
+                                 WithSpans<OursTexturedQuads, tarvofl::testing::SpanPath::Scalar>)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Gouraud/Ours", OursGouraudQuads)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Gouraud/OursAvx2", WithSpans<OursGouraudQuads, tarvofl::testing::SpanPath::Avx2>)
         ->Unit(benchmark::kMillisecond);
@@ -476,15 +489,22 @@ void RegisterOurs()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("GouraudTriangles/Ours", OursGouraudTriangles)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("TexturedPerspective/Ours", OursTexturedPerspective)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("TexturedPerspective/OursScalar", WithSpans<OursTexturedPerspective, tarvofl::testing::SpanPath::Scalar>)
+    benchmark::RegisterBenchmark("TexturedPerspective/OursScalar",
+                                 WithSpans<OursTexturedPerspective, tarvofl::testing::SpanPath::Scalar>)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PerspectiveGround/Ours", OursPerspectiveGround)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SmallTriangles/Ours", OursSmallTriangles)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("SmallTriangles/OursAvx2", WithSpans<OursSmallTriangles, tarvofl::testing::SpanPath::Avx2>)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("SmallTriangles/OursScalar", WithSpans<OursSmallTriangles, tarvofl::testing::SpanPath::Scalar>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SmallTriangles/OursAvx2",
+                                 WithSpans<OursSmallTriangles, tarvofl::testing::SpanPath::Avx2>)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SmallTriangles/OursScalar",
+                                 WithSpans<OursSmallTriangles, tarvofl::testing::SpanPath::Scalar>)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("GameFrame/Ours", OursGameFrame)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("GameFrame/OursAvx2", WithSpans<OursGameFrame, tarvofl::testing::SpanPath::Avx2>)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("GameFrame/OursScalar", WithSpans<OursGameFrame, tarvofl::testing::SpanPath::Scalar>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("GameFrame/OursAvx2", WithSpans<OursGameFrame, tarvofl::testing::SpanPath::Avx2>)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("GameFrame/OursScalar", WithSpans<OursGameFrame, tarvofl::testing::SpanPath::Scalar>)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Buffers/CeilingMemcpy", CeilingMemcpy);
     benchmark::RegisterBenchmark("Buffers/CeilingFill", CeilingFill);
     benchmark::RegisterBenchmark("Buffers/CeilingFillLoop", CeilingFillLoop);

@@ -33,8 +33,8 @@ inline Mesh Grid(int cols, int rows, float x0, float y0, float z, float step)
     for (int j = 0; j < rows; ++j) {
         for (int i = 0; i < cols; ++i) {
             const float shade = 0.5f + 0.5f * static_cast<float>((i + j) % 2);
-            m.vertices.push_back({x0 + i * step, y0 - j * step, z, static_cast<float>(i) / (cols - 1), static_cast<float>(j) / (rows - 1),
-                                  shade, shade, shade});
+            m.vertices.push_back({x0 + i * step, y0 - j * step, z, static_cast<float>(i) / (cols - 1),
+                                  static_cast<float>(j) / (rows - 1), shade, shade, shade});
         }
     }
     for (int j = 0; j + 1 < rows; ++j) {

@@ -79,15 +79,12 @@ void Populate(BenchStage& stage, int count)
 // Changes one object the way its users do.
 void Touch(CEOClientObject* o, int round)
 {
-    if (auto* p = dynamic_cast<PlayerCast*>(o))
-        p->SetActionIndex(round);
+    if (auto* p = dynamic_cast<PlayerCast*>(o)) p->SetActionIndex(round);
     else if (auto* f = dynamic_cast<Furniture*>(o)) {
         f->m_type2.value = static_cast<DWORD>(round);
         f->m_type2.changed = true;
-    } else if (auto* c = dynamic_cast<CItemRecord*>(o))
-        c->SetContainer(MakeObjectId(static_cast<DWORD>(round)));
-    else if (auto* m = dynamic_cast<Money*>(o))
-        m->SetType(static_cast<DWORD>(round));
+    } else if (auto* c = dynamic_cast<CItemRecord*>(o)) c->SetContainer(MakeObjectId(static_cast<DWORD>(round)));
+    else if (auto* m = dynamic_cast<Money*>(o)) m->SetType(static_cast<DWORD>(round));
 }
 
 void BM_Tick5000Objects(benchmark::State& state)

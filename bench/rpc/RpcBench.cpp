@@ -166,8 +166,7 @@ struct Burst {
             if (i % 2)
                 CRHMRpcServerMirror::Encode::RecvChatLine(body, static_cast<DWORD>(i + 1), static_cast<SSMACHINEID>(7),
                                                           CFLString<300>("a line of chat"), 1);
-            else
-                CRHMRpcServerMirror::Encode::InformNotice(body, static_cast<DWORD>(i + 1), "system", 1, "notice text");
+            else CRHMRpcServerMirror::Encode::InformNotice(body, static_cast<DWORD>(i + 1), "system", 1, "notice text");
             bodies.emplace_back(body.GetBuffer(), body.GetBuffer() + body.GetSize());
         }
     }
@@ -250,4 +249,4 @@ void BM_BaselineBurstMemcpyAndParse(benchmark::State& state)
 }
 BENCHMARK(BM_BaselineBurstMemcpyAndParse)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-}  // namespace
+} // namespace

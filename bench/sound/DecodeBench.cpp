@@ -96,7 +96,8 @@ struct Files {
         dir = mkdtemp(tmpl.data());
         for (auto [tag, name] : {std::pair{0x11u, "ima.wav"}, std::pair{2u, "ms.wav"}, std::pair{1u, "pcm.wav"}}) {
             const Bytes b = OneSecond(tag);
-            std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+            std::ofstream(dir / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
         }
     }
     ~Files()

@@ -49,8 +49,8 @@ void Mix(benchmark::State& state, int voices)
         loop->Render(out.data(), kBlock);
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["realtime_factor"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kBlock / kMixRate, benchmark::Counter::kIsRate);
+    state.counters["realtime_factor"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kBlock / kMixRate, benchmark::Counter::kIsRate);
     buffers.clear();
 }
 
@@ -80,7 +80,8 @@ std::string BusyPiece(const std::filesystem::path& dir)
                        static_cast<unsigned char>(n >> 8), static_cast<unsigned char>(n)});
     f.insert(f.end(), t.begin(), t.end());
     const auto path = dir / "busy.mid";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
     return path.string();
 }
 
@@ -107,7 +108,8 @@ void Synth(benchmark::State& state, bool withPiece)
     const std::string piece = BusyPiece(dir);
     DWORD device = 0;
     auto start = [&] {
-        if (music->Open(piece, device) != 0 || music->Play(device, 0) != 0) state.SkipWithError("the piece did not play");
+        if (music->Open(piece, device) != 0 || music->Play(device, 0) != 0)
+            state.SkipWithError("the piece did not play");
     };
     if (withPiece) start();
     std::vector<short> out(2 * kBlock);

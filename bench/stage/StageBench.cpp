@@ -61,7 +61,8 @@ public:
         fresh->SerializeState(state, false);
         delete fresh;
         CSSPacket message(CSSPacket::modeStore);
-        message << static_cast<BYTE>(2) << static_cast<DWORD>(9) << static_cast<WORD>(1003) << static_cast<BYTE>(0) << id;
+        message << static_cast<BYTE>(2) << static_cast<DWORD>(9) << static_cast<WORD>(1003) << static_cast<BYTE>(0)
+                << id;
         message.Write(state.GetBuffer(), static_cast<unsigned>(state.GetSize()));
         CSSPacket in(CSSPacket::modeLoad);
         in.Assign(message.GetBuffer(), message.GetSize());

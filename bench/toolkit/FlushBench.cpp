@@ -33,10 +33,10 @@ struct Scene {
 
     explicit Scene(bool realRenderer) : renderer(!realRenderer)
     {
-        Texture(900, 800, 40, 40, 60, 120);   // bar
-        Texture(901, 60, 30, 200, 200, 60);   // bar button
-        Texture(902, 300, 24, 60, 120, 60);   // dialog header
-        Texture(903, 20, 20, 200, 60, 60);    // close button
+        Texture(900, 800, 40, 40, 60, 120); // bar
+        Texture(901, 60, 30, 200, 200, 60); // bar button
+        Texture(902, 300, 24, 60, 120, 60); // dialog header
+        Texture(903, 20, 20, 200, 60, 60);  // close button
         app = new FXApp("", "Default");
         FXIcon* bar = new FXIcon(app, 900);
         FXIcon* button = new FXIcon(app, 901);
@@ -46,15 +46,16 @@ struct Scene {
         auto* main = new FXMainWindow(app, "main", nullptr, nullptr, DECOR_NONE, 0, 0, 800, 600);
         auto* top = new FXHorizontalFrame(main, LAYOUT_EXPLICIT, 0, 0, 800, 40, 4, 4, 4, 4, 2, 0);
         new FXLabel(top, "", bar, LAYOUT_EXPLICIT, 0, 0, 800, 40, 0, 0, 0, 0);
-        for (int i = 0; i < 10; ++i) new FXButtonEx(top, "menu", button, nullptr, 0, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 60, 30);
+        for (int i = 0; i < 10; ++i)
+            new FXButtonEx(top, "menu", button, nullptr, 0, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 60, 30);
         new FXLabel(top, "notice line text of the day", nullptr, LAYOUT_FILL_X);
 
         FXDialogSkin skin;
         skin.header = header;
         skin.close = close;
         for (int d = 0; d < 4; ++d) {
-            auto* dlg = new FXSkinDialog(app, "Dialog " + std::to_string(d), skin, DECOR_NONE, 40 + d * 180, 80 + d * 40,
-                                         300, 360, 8, 4, 260, 18);
+            auto* dlg = new FXSkinDialog(app, "Dialog " + std::to_string(d), skin, DECOR_NONE, 40 + d * 180,
+                                         80 + d * 40, 300, 360, 8, 4, 260, 18);
             auto* body = new FXVerticalFrame(dlg, LAYOUT_EXPLICIT, 4, 28, 292, 320, 4, 4, 4, 4, 4, 4);
             for (int i = 0; i < 4; ++i) new FXLabel(body, "A label with some text " + std::to_string(i));
             new FXTextField(body, 20, nullptr, 0, TEXTFIELD_NORMAL | LAYOUT_FILL_X);

@@ -55,8 +55,14 @@ public:
 protected:
     bool SendReplicationMessage(SSMACHINEID, SSMACHINEID, CSSPacket&, DWORD) override { return true; }
     bool OnInit(SSMACHINEID, SSMACHINEID, bool& ok) override { return ok = true; }
-    bool RequestDestroyObjects(SSMACHINEID, SSMACHINEID, const EOOBJECTIDS&, EODESTROYRESULT&) override { return false; }
-    bool RequestCreateObjects(SSMACHINEID, SSMACHINEID, SSMACHINEID, WORD, BYTE, int, EOOBJECTIDS&) override { return false; }
+    bool RequestDestroyObjects(SSMACHINEID, SSMACHINEID, const EOOBJECTIDS&, EODESTROYRESULT&) override
+    {
+        return false;
+    }
+    bool RequestCreateObjects(SSMACHINEID, SSMACHINEID, SSMACHINEID, WORD, BYTE, int, EOOBJECTIDS&) override
+    {
+        return false;
+    }
     bool RequestCreateObjectWithID(SSMACHINEID, SSMACHINEID, SSMACHINEID, WORD, BYTE, EOOBJECTID, bool&) override
     {
         return false;
@@ -137,7 +143,8 @@ void BM_TradePassUnchanged20Rows(benchmark::State& state)
     TradeScene scene;
     for (auto _ : state) {
         bool same = true;
-        for (int i = 0; i < kPartnerRows; ++i) same = scene.deal->CheckItemAt(scene.ids[static_cast<size_t>(i)], i, 1) && same;
+        for (int i = 0; i < kPartnerRows; ++i)
+            same = scene.deal->CheckItemAt(scene.ids[static_cast<size_t>(i)], i, 1) && same;
         benchmark::DoNotOptimize(same);
     }
 }
@@ -151,7 +158,8 @@ void BM_PassTrade20AndThreeStorageBoxes30(benchmark::State& state)
         state.SkipWithError("the storage boxes did not fill");
     for (auto _ : state) {
         bool same = true;
-        for (int i = 0; i < kPartnerRows; ++i) same = scene.deal->CheckItemAt(scene.ids[static_cast<size_t>(i)], i, 1) && same;
+        for (int i = 0; i < kPartnerRows; ++i)
+            same = scene.deal->CheckItemAt(scene.ids[static_cast<size_t>(i)], i, 1) && same;
         FXStorageBox::RefreshOpenBoxes();
         benchmark::DoNotOptimize(same);
     }

@@ -147,7 +147,8 @@ struct Skin {
             m.at(2, 3) = static_cast<float>(b / 6) * 4.0f;
             rv->SetBoneMatrix(b, m);
         }
-        static const int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+        static const int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                         {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
         static const float kNormals[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
         const int boxes = 2000 / 12 + 1; // 167 boxes: 2,004 triangles
         for (int k = 0; k < boxes; ++k) {

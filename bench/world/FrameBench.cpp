@@ -84,7 +84,8 @@ public:
                 Cell cell{kTileTextureBase + g_terrain.baseLayer[i], {}};
                 const int id = rv->textures[cell.slot].rendererId;
                 if (id < 0) continue;
-                const int w = rv->TexWidth(id) > 0 ? rv->TexWidth(id) : 32, h = rv->TexHeight(id) > 0 ? rv->TexHeight(id) : 32;
+                const int w = rv->TexWidth(id) > 0 ? rv->TexWidth(id) : 32,
+                          h = rv->TexHeight(id) > 0 ? rv->TexHeight(id) : 32;
                 SetTileTexCoords(g_terrain.rotationLayer[i] & 15, c % w, r % h, w, h);
                 const int cc[4] = {c, c, c + 1, c + 1}, rr[4] = {r, r + 1, r + 1, r};
                 const int even[6] = {0, 1, 2, 0, 2, 3}, odd[6] = {0, 1, 3, 1, 2, 3};
@@ -92,8 +93,15 @@ public:
                 for (int k = 0; k < 6; ++k) {
                     const int q = order[k];
                     Vec3 p;
-                    MatrixTransformPoint(Vec3{cc[q] * 32.0f, -rr[q] * 32.0f, g_terrain.heightLayer[cc[q] + 256 * rr[q]] * 2.0f}, combinedTransform, p);
-                    cell.v[k] = {p.x, p.y, p.z, g_tileTexCoords.u[q], g_tileTexCoords.v[q], g_terrain.lightLayer[cc[q] + 256 * rr[q]] / 255.0f};
+                    MatrixTransformPoint(
+                        Vec3{cc[q] * 32.0f, -rr[q] * 32.0f, g_terrain.heightLayer[cc[q] + 256 * rr[q]] * 2.0f},
+                        combinedTransform, p);
+                    cell.v[k] = {p.x,
+                                 p.y,
+                                 p.z,
+                                 g_tileTexCoords.u[q],
+                                 g_tileTexCoords.v[q],
+                                 g_terrain.lightLayer[cc[q] + 256 * rr[q]] / 255.0f};
                 }
                 cells.push_back(cell);
             }

@@ -220,8 +220,10 @@ public:
             const LONG id = FindItemIdByName(kinds[n % 5]);
             // Real-size pieces (a sofa is two metres long) stand 2.5 m apart, as a furnished
             // plaza would have them; closer, they overlap and the camera sits inside them.
-            const float x = 4020.0f + 250.0f * static_cast<float>(n % 10), y = -4020.0f - 250.0f * static_cast<float>(n / 10);
-            if (id) i.world->AddObject(id, x, y, 80, 0.3f * static_cast<float>(n), 9000 + static_cast<DWORD>(n), "bench");
+            const float x = 4020.0f + 250.0f * static_cast<float>(n % 10),
+                        y = -4020.0f - 250.0f * static_cast<float>(n / 10);
+            if (id)
+                i.world->AddObject(id, x, y, 80, 0.3f * static_cast<float>(n), 9000 + static_cast<DWORD>(n), "bench");
         }
     }
 
@@ -281,7 +283,8 @@ void BM_WholeFrameWorld0(benchmark::State& state)
     BusyPlaza& p = Plaza();
     p.Frame(true);
     for (auto _ : state) p.Frame(false);
-    state.SetLabel(p.loaded ? "100 furniture, 50 avatars, the bar" : "100 furniture, the bar, no avatars (the character did not load)");
+    state.SetLabel(p.loaded ? "100 furniture, 50 avatars, the bar"
+                            : "100 furniture, the bar, no avatars (the character did not load)");
 }
 
 // Digests of what the world's frame ends with: the presented pixels, the frame's depth,
@@ -342,7 +345,8 @@ bool PlazaAvatarsLoaded() { return Plaza().loaded; }
 void RegisterSampleWorldBenchmarks()
 {
     benchmark::RegisterBenchmark("BM_WholeFrameWorld0", BM_WholeFrameWorld0)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_WholeFrameWorld0NewBackground", BM_WholeFrameWorld0NewBackground)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_WholeFrameWorld0NewBackground", BM_WholeFrameWorld0NewBackground)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_CopyAndSwapOnly", BM_CopyAndSwapOnly)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_ChangeToWorld0", BM_ChangeToWorld0)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ReadWorld0Files", BM_ReadWorld0Files)->Unit(benchmark::kMillisecond);

@@ -5,9 +5,9 @@
 // one buffer object prepared once, state changed between runs of like triangles. Only
 // the benchmarks use Mesa.
 #define GL_GLEXT_PROTOTYPES
-#include <GL/osmesa.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <GL/osmesa.h>
 
 #include <benchmark/benchmark.h>
 #include <tarvofl/flTesting.h>
@@ -102,7 +102,8 @@ Replay& TheReplay()
     made = true;
     const RecordedFrame& frame = PlazaFrameTriangles();
     r.ctx = OSMesaCreateContextExt(OSMESA_RGB_565, 16, 0, 0, nullptr);
-    if (r.ctx == nullptr || !OSMesaMakeCurrent(r.ctx, r.buffer.data(), GL_UNSIGNED_SHORT_5_6_5, kWidth, kHeight)) return r;
+    if (r.ctx == nullptr || !OSMesaMakeCurrent(r.ctx, r.buffer.data(), GL_UNSIGNED_SHORT_5_6_5, kWidth, kHeight))
+        return r;
     OSMesaPixelStore(OSMESA_Y_UP, 0);
     r.renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     for (const auto& p : frame.projections) r.projections.push_back(ProjectionOf(p));
@@ -151,7 +152,8 @@ Replay& TheReplay()
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.vertices.size() * sizeof(Vertex)), r.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.vertices.size() * sizeof(Vertex)), r.vertices.data(),
+                 GL_STATIC_DRAW);
     glVertexPointer(3, GL_FLOAT, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, x)));
     glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, s)));
     glColorPointer(4, GL_FLOAT, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, r)));
@@ -226,16 +228,20 @@ void MesaWholeFrameWorld0(benchmark::State& state)
     for (auto _ : state) DrawFrame(r);
     if (const char* file = std::getenv("RHM_MESA_FRAME_FILE"); file && *file) {
         SavePicture(r.buffer.data(), file);
-        SavePicture(tarvofl::testing::DisplayPixels(), (std::string(file) + ".ours.ppm").c_str()); // the renderer's last frame
+        SavePicture(tarvofl::testing::DisplayPixels(),
+                    (std::string(file) + ".ours.ppm").c_str()); // the renderer's last frame
     }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetLabel("mesa " + r.renderer + ", " + std::to_string(r.triangles) + " triangles in " + std::to_string(r.runs.size()) +
-                   " runs" + (PlazaAvatarsLoaded() ? "" : " (no avatars: the character did not load)"));
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel("mesa " + r.renderer + ", " + std::to_string(r.triangles) + " triangles in " +
+                   std::to_string(r.runs.size()) + " runs" +
+                   (PlazaAvatarsLoaded() ? "" : " (no avatars: the character did not load)"));
 }
 
 } // namespace
 
 void RegisterSampleWorldMesa(const std::string& driver)
 {
-    benchmark::RegisterBenchmark(("BM_WholeFrameWorld0/Mesa-" + driver).c_str(), MesaWholeFrameWorld0)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_WholeFrameWorld0/Mesa-" + driver).c_str(), MesaWholeFrameWorld0)
+        ->Unit(benchmark::kMicrosecond);
 }

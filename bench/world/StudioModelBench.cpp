@@ -85,7 +85,8 @@ StudioModelSpec Boxes()
     StudioSubModelSpec sm;
     sm.name = "boxes";
     StudioMeshSpec mesh;
-    static const int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    static const int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                     {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     static const float kNormals[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
     for (int k = 0; k < kBoxes; ++k) {
         const auto bone = static_cast<std::uint8_t>(k % kBones);
@@ -102,7 +103,8 @@ StudioModelSpec Boxes()
         for (int f = 0; f < 6; ++f) {
             mesh.commands.push_back(-4);
             for (int c = 0; c < 4; ++c) {
-                for (int v : {v0 + kFaces[f][c], n0 + f, (c & 1) * 8, (c & 2) * 4}) mesh.commands.push_back(static_cast<std::int16_t>(v));
+                for (int v : {v0 + kFaces[f][c], n0 + f, (c & 1) * 8, (c & 2) * 4})
+                    mesh.commands.push_back(static_cast<std::int16_t>(v));
             }
         }
     }
@@ -131,10 +133,13 @@ struct Scene {
         rv->SetMatrix(0, Matrix4x4::Identity());
         const Bytes bytes = WriteStudioModel(Boxes());
         NoImages sink;
-        model.Load("boxes.mdl", [&](const std::string&, std::string& out) {
-            out.assign(bytes.begin(), bytes.end());
-            return true;
-        }, sink);
+        model.Load(
+            "boxes.mdl",
+            [&](const std::string&, std::string& out) {
+                out.assign(bytes.begin(), bytes.end());
+                return true;
+            },
+            sink);
         model.state = &record;
         record.frame = 3.5f;
 

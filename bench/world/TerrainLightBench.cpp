@@ -19,7 +19,8 @@ void Hills()
     ResetTerrainMaps();
     for (int r = 0; r < kTerrainSize; ++r)
         for (int c = 0; c < kTerrainSize; ++c)
-            g_terrain.heightLayer[c + kTerrainSize * r] = static_cast<BYTE>(60 + 50 * std::sin(c * 0.05) * std::cos(r * 0.07));
+            g_terrain.heightLayer[c + kTerrainSize * r] =
+                static_cast<BYTE>(60 + 50 * std::sin(c * 0.05) * std::cos(r * 0.07));
     for (auto& v : g_terrain.lightPlanes[0]) v = 200;
     lightFromPlanes = 0;
     sunIndex = 0;

@@ -115,7 +115,8 @@ struct Scene {
                 for (int k = 0; k < 3; ++k) {
                     const WORD uv = o.uvFaces[f * 3 + static_cast<size_t>(k)];
                     const float grey = rv->LightModel(n);
-                    tris.insert(tris.end(), {v[k].x, v[k].y, v[k].z, o.uvs[2 * uv] / 2048.0f, o.uvs[2 * uv + 1] / 2048.0f, grey});
+                    tris.insert(tris.end(),
+                                {v[k].x, v[k].y, v[k].z, o.uvs[2 * uv] / 2048.0f, o.uvs[2 * uv + 1] / 2048.0f, grey});
                 }
             }
             triangles.push_back(std::move(tris));

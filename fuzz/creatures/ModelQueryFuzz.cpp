@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ModelSequenceRates(&model, record, rate, speed);
     (void)ModelSequenceFlags(&model, record);
     ModelEvent event;
-    for (int from = other < 0 ? 0 : other, n = 0; n < 64 && (from = ModelNextEvent(&model, record, &event, start, end, from)) != 0; ++n) {
-    }
+    for (int from = other < 0 ? 0 : other, n = 0;
+         n < 64 && (from = ModelNextEvent(&model, record, &event, start, end, from)) != 0; ++n) {}
     (void)ModelSetController(&model, record, index, value);
     (void)ModelSetBlend(&model, record, index, value);
     int direction = other;

@@ -1,9 +1,9 @@
 // Arbitrary bytes into the frame reassembly (stream, fed in uneven pieces, and
 // datagram) and into the remote-call body decoding of a client runtime with the
 // engine's own stub and proxy attached.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 
 #include "radedoziraze/KWRpc.h"

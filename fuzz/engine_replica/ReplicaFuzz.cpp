@@ -26,12 +26,34 @@ void ReadValues(CSSPacket& p)
         p >> pick;
         switch (pick % 7) {
         case 0: p >> ids; break;
-        case 1: { EOOBJECTIDSET s; p >> s; break; }
+        case 1: {
+            EOOBJECTIDSET s;
+            p >> s;
+            break;
+        }
         case 2: p >> result; break;
-        case 3: { CSmartPtr<CEOClientObjectData> r; p >> r; break; }
-        case 4: { _GUID g; p >> g; break; }
-        case 5: { C3DVector v; p >> v; break; }
-        case 6: { CEOClientObjectSet s; p >> s; CSSPacket out(CSSPacket::modeStore); s.WriteAnnounce(out); break; }
+        case 3: {
+            CSmartPtr<CEOClientObjectData> r;
+            p >> r;
+            break;
+        }
+        case 4: {
+            _GUID g;
+            p >> g;
+            break;
+        }
+        case 5: {
+            C3DVector v;
+            p >> v;
+            break;
+        }
+        case 6: {
+            CEOClientObjectSet s;
+            p >> s;
+            CSSPacket out(CSSPacket::modeStore);
+            s.WriteAnnounce(out);
+            break;
+        }
         }
     }
 }
@@ -46,10 +68,8 @@ void LocalChange(CTestManager& m, const BYTE* bytes, size_t n)
         const C3DVector pos(bytes[3], 0, 0), vel(0, bytes[4], 0);
         pawn->m_position.SetByLocal(&pos, &vel);
     } else if (auto* crate = dynamic_cast<CTestCrate*>(o)) {
-        if (bytes[1] & 1)
-            crate->m_contents.RemoveAll();
-        else
-            crate->m_contents.Add(MakeObjectId(bytes[2]));
+        if (bytes[1] & 1) crate->m_contents.RemoveAll();
+        else crate->m_contents.Add(MakeObjectId(bytes[2]));
     }
 }
 

@@ -18,8 +18,9 @@ gameserver::Options Config()
 {
     gameserver::Options o;
     std::string error;
-    for (const char* line : {"account a pw money=5", "account b pw", "item a Clothing 394200 slot=2",
-                             "merchant 0000000001 100 at=1,2,3", "furniture 0000000001 0xE0000 at=4,5,6 appearance=1,2"})
+    for (const char* line :
+         {"account a pw money=5", "account b pw", "item a Clothing 394200 slot=2", "merchant 0000000001 100 at=1,2,3",
+          "furniture 0000000001 0xE0000 at=4,5,6 appearance=1,2"})
         gameserver::ReadConfigLine(line, o, error);
     return o;
 }
@@ -30,8 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static gameserver::GameState state({}, Config());
     size_t sent = 0;
-    gameserver::Stage stage(state, [&](SSMACHINEID, const gameserver::ServerCall& call) { sent += call.args.size(); },
-                            static_cast<SSMACHINEID>(0x77));
+    gameserver::Stage stage(
+        state, [&](SSMACHINEID, const gameserver::ServerCall& call) { sent += call.args.size(); },
+        static_cast<SSMACHINEID>(0x77));
     const SSMACHINEID a = static_cast<SSMACHINEID>(0x1001), b = static_cast<SSMACHINEID>(0x1002);
     stage.Join(a, "a", "0000000001");
     stage.Join(b, "b", "0000000001");

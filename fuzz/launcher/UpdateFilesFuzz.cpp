@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                 "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a");
     } else {
         const auto cab = Root() / "download.cab";
-        std::ofstream(cab, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        std::ofstream(cab, std::ios::binary)
+            .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
         CHeadlessUpdateView view;
         UpdateSettings settings;
         settings.root = Root() / "install";

@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g_baseAvatarModels[1] = &female;
     Reader r{data, size};
     InStage_Client::PlayerCast cast;
-    const C3DVector p{r.Take<float>(), r.Take<float>(), r.Take<float>()}, v{r.Take<float>(), r.Take<float>(), r.Take<float>()};
+    const C3DVector p{r.Take<float>(), r.Take<float>(), r.Take<float>()},
+        v{r.Take<float>(), r.Take<float>(), r.Take<float>()};
     cast.Position().SetByRemote(&p, &v);
     cast.m_az.value = r.Take<float>();
     cast.m_actionIndex.value = r.Take<int32_t>();

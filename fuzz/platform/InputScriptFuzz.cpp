@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     size_t start = 0;
     while (start <= text.size()) {
         const size_t end = text.find('\n', start);
-        platform::input::InputScript::Push(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        platform::input::InputScript::Push(
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start));
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         if (end == std::string::npos) break;
         start = end + 1;

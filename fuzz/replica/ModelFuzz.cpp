@@ -32,7 +32,10 @@ protected:
         return true;
     }
     bool OnInit(SSMACHINEID, SSMACHINEID, bool& ok) override { return ok = true; }
-    bool RequestDestroyObjects(SSMACHINEID, SSMACHINEID, const EOOBJECTIDS&, EODESTROYRESULT&) override { return false; }
+    bool RequestDestroyObjects(SSMACHINEID, SSMACHINEID, const EOOBJECTIDS&, EODESTROYRESULT&) override
+    {
+        return false;
+    }
     bool RequestCreateObjects(SSMACHINEID, SSMACHINEID, SSMACHINEID, WORD, BYTE, int, EOOBJECTIDS&) override
     {
         return false;

@@ -15,7 +15,7 @@ namespace {
 CRHMRpcServerToClient_Stub g_stub;
 CRHMRpcServerMirror g_mirror;
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -28,9 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     in.Assign(data + skip, static_cast<int>(n));
     try {
         switch (mode) {
-        case 0:
-            g_stub.ProcessRequest(SSMACHINEID::None, SSMACHINEID::None, in, 1);
-            break;
+        case 0: g_stub.ProcessRequest(SSMACHINEID::None, SSMACHINEID::None, in, 1); break;
         case 1: {
             CSSPacket reply(CSSPacket::modeStore);
             g_mirror.ProcessClientRequest(SSMACHINEID::None, in, reply);

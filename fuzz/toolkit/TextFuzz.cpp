@@ -20,7 +20,7 @@ void CheckRun(FXint, FXint, const char* text, FXint length)
 {
     if (length <= 0 || text < g_begin || text + length > g_end) std::abort();
     char sink = 0;
-    for (FXint i = 0; i < length; ++i) sink = static_cast<char>(sink ^ text[i]);   // touch every byte handed over
+    for (FXint i = 0; i < length; ++i) sink = static_cast<char>(sink ^ text[i]); // touch every byte handed over
     volatile char keep = sink;
     (void)keep;
 }
@@ -52,7 +52,7 @@ struct Setup {
         app = new FXApp("", "Default");
         rich = new FXRichFont(app, "sans", 12);
         plain = new FXFont(app, "sans", 12);
-        for (int i = 0; i < 300; ++i) {   // indexes above 255 need both code bytes
+        for (int i = 0; i < 300; ++i) { // indexes above 255 need both code bytes
             icons.push_back(new FXIcon(app, i + 1));
             rich->registerIcon(icons.back());
         }

@@ -18,10 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzsupport::NoTextures sink;
     StudioModelFiles files;
     // The same bytes stand for the model and every companion file.
-    LoadStudioModelFiles("m.mdl", [&](const std::string&, std::string& out) {
-        out = bytes;
-        return true;
-    }, sink, files);
+    LoadStudioModelFiles(
+        "m.mdl",
+        [&](const std::string&, std::string& out) {
+            out = bytes;
+            return true;
+        },
+        sink, files);
     ResetStudioTextureIdsForTest();
     return 0;
 }

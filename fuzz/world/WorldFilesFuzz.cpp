@@ -49,8 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::uint8_t which = data[0] % 5;
     std::vector<BYTE> bytes;
-    if (which == 0) bytes.assign(reinterpret_cast<const BYTE*>("yworld 1215bin"), reinterpret_cast<const BYTE*>("yworld 1215bin") + 14);
-    if (which == 1 || which == 2) bytes.assign(reinterpret_cast<const BYTE*>(kWorldFileMagic), reinterpret_cast<const BYTE*>(kWorldFileMagic) + 14);
+    if (which == 0)
+        bytes.assign(reinterpret_cast<const BYTE*>("yworld 1215bin"),
+                     reinterpret_cast<const BYTE*>("yworld 1215bin") + 14);
+    if (which == 1 || which == 2)
+        bytes.assign(reinterpret_cast<const BYTE*>(kWorldFileMagic),
+                     reinterpret_cast<const BYTE*>(kWorldFileMagic) + 14);
     bytes.insert(bytes.end(), data + 1, data + size);
     CYStream s;
     if (!s.OpenMemory(bytes.data(), bytes.size(), false)) return 0;
@@ -65,9 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The second byte of the data picks an outdoor world or a room.
         ParseWorldObjects(s, "fuzz", size > 1 && (data[1] & 1) ? 10001 : 0, sink);
         break;
-    case 2:
-        ParseWorldScenery(s, "fuzz", sink);
-        break;
+    case 2: ParseWorldScenery(s, "fuzz", sink); break;
     case 3: {
         LightKeys keys{};
         ParseLightKeys(bytes.data(), bytes.size(), keys);

@@ -33,7 +33,7 @@ std::filesystem::path PrivateTempFolder()
 {
     const auto folder = PrivateTempFolderPath();
     ::mkdir(folder.c_str(), 0700);
-    struct stat st{};
+    struct stat st {};
     if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return {};
     ::chmod(folder.c_str(), 0700);
     return folder;
@@ -44,8 +44,10 @@ std::filesystem::path PrivateTempFolder()
 std::filesystem::path UserFolder(const char* xdgName, const char* homeRelative, const char* part)
 {
     // XDG: relative values are invalid and ignored.
-    if (const char* value = std::getenv(xdgName); value && *value == '/') return std::filesystem::path(value) / kAppName;
-    if (const char* home = std::getenv("HOME"); home && *home == '/') return std::filesystem::path(home) / homeRelative / kAppName;
+    if (const char* value = std::getenv(xdgName); value && *value == '/')
+        return std::filesystem::path(value) / kAppName;
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return std::filesystem::path(home) / homeRelative / kAppName;
     const auto priv = PrivateTempFolder();
     return priv.empty() ? priv : priv / part;
 }
@@ -114,7 +116,7 @@ std::string RuntimeFolderTrouble()
     if (!TestRoot().empty()) return {};
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
         const auto folder = std::filesystem::path(runtime) / kAppName;
-        struct stat st{};
+        struct stat st {};
         if (::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()) return {};
         return "the runtime folder " + folder.string() + " is not a folder of this user's (check XDG_RUNTIME_DIR)";
     }
@@ -157,7 +159,7 @@ bool ReadWholeFileIf(const std::filesystem::path& path, std::string& out, size_t
     out.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | openFlags);
     if (fd < 0) return false;
-    struct stat st{};
+    struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!accept || accept(st)) &&
               static_cast<unsigned long long>(st.st_size) <= maxBytes;
     if (ok) out.reserve(static_cast<size_t>(st.st_size));

@@ -60,7 +60,10 @@ int CString::CompareNoCase(const char* s) const
     }
 }
 
-CString CString::Left(int n) const { return CString(m_s.substr(0, static_cast<size_t>(std::clamp(n, 0, GetLength())))); }
+CString CString::Left(int n) const
+{
+    return CString(m_s.substr(0, static_cast<size_t>(std::clamp(n, 0, GetLength()))));
+}
 
 CString CString::Right(int n) const
 {

@@ -32,7 +32,7 @@ std::string DebugMonitorPath()
 bool DebugMonitorPresent()
 {
     const std::string path = DebugMonitorPath();
-    struct stat st{};
+    struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
@@ -45,7 +45,8 @@ bool SendToDebugMonitor(const void* data, size_t n)
     std::memcpy(a.sun_path, path.c_str(), path.size() + 1);
     const int s = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (s < 0) return false;
-    const ssize_t sent = ::sendto(s, data, n, MSG_DONTWAIT | MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+    const ssize_t sent =
+        ::sendto(s, data, n, MSG_DONTWAIT | MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&a), sizeof a);
     ::close(s);
     return sent == static_cast<ssize_t>(n);
 }

@@ -46,7 +46,8 @@ unsigned PresentationRate(const char* setting, bool waitsForVerticalBlank, int r
         const unsigned long rate = std::strtoul(setting, &end, 10);
         if (*end == '\0' && *setting >= '0' && *setting <= '9' && rate <= 1000) return static_cast<unsigned>(rate);
     }
-    if (waitsForVerticalBlank) return 2u * static_cast<unsigned>(refreshHz > 0 && refreshHz <= 500 ? refreshHz : kDefaultFrameRate);
+    if (waitsForVerticalBlank)
+        return 2u * static_cast<unsigned>(refreshHz > 0 && refreshHz <= 500 ? refreshHz : kDefaultFrameRate);
     return kDefaultFrameRate;
 }
 

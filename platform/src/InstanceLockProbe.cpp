@@ -15,8 +15,8 @@ bool InstanceLock::IsHeldWithoutTaking(const std::string& name)
     if (folder.empty()) return false;
     std::string safe;
     for (char c : name) safe += (c == '/' || c == '\\') ? '_' : c;
-    struct stat st{};
-    if (::lstat((folder / (safe + ".lock")).c_str(), &st) != 0) return false;  // never made: nobody holds it
+    struct stat st {};
+    if (::lstat((folder / (safe + ".lock")).c_str(), &st) != 0) return false; // never made: nobody holds it
 
     std::FILE* table = std::fopen("/proc/locks", "re");
     if (!table) return true;
@@ -29,7 +29,8 @@ bool InstanceLock::IsHeldWithoutTaking(const std::string& name)
         int pid = 0;
         unsigned major = 0, minor = 0;
         unsigned long long inode = 0;
-        if (std::sscanf(line, "%*d: %15s %15s %15s %d %x:%x:%llu", kind, advisory, mode, &pid, &major, &minor, &inode) != 7)
+        if (std::sscanf(line, "%*d: %15s %15s %15s %d %x:%x:%llu", kind, advisory, mode, &pid, &major, &minor,
+                        &inode) != 7)
             continue;
         held = std::strcmp(kind, "FLOCK") == 0 && inode == st.st_ino && major == ::major(st.st_dev) &&
                minor == ::minor(st.st_dev);

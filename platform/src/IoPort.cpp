@@ -33,16 +33,13 @@ IoPort::IoPort()
 
 IoPort::~IoPort()
 {
-    if (m_wake >= 0)
-        close(m_wake);
-    if (m_epoll >= 0)
-        close(m_epoll);
+    if (m_wake >= 0) close(m_wake);
+    if (m_epoll >= 0) close(m_epoll);
 }
 
 IoPort::WatchHandle IoPort::Watch(SOCKET s, std::uintptr_t key, DWORD kind)
 {
-    if (!IsValid() || s == INVALID_SOCKET)
-        return nullptr;
+    if (!IsValid() || s == INVALID_SOCKET) return nullptr;
     auto reg = std::make_unique<Registration>();
     reg->socket = s;
     reg->key = key;
@@ -66,8 +63,7 @@ IoPort::WatchHandle IoPort::Watch(SOCKET s, std::uintptr_t key, DWORD kind)
 bool IoPort::Rearm(WatchHandle watch)
 {
     auto* reg = static_cast<Registration*>(watch);
-    if (reg == nullptr)
-        return false;
+    if (reg == nullptr) return false;
     epoll_event ev{};
     ev.events = kReadOnce;
     ev.data.ptr = reg;
@@ -77,8 +73,7 @@ bool IoPort::Rearm(WatchHandle watch)
 bool IoPort::Unwatch(WatchHandle watch)
 {
     auto* reg = static_cast<Registration*>(watch);
-    if (reg == nullptr)
-        return false;
+    if (reg == nullptr) return false;
     epoll_ctl(m_epoll, EPOLL_CTL_DEL, reg->socket, nullptr);
     std::lock_guard lock(m_lock);
     return m_watched.erase(reg) != 0;
@@ -86,8 +81,7 @@ bool IoPort::Unwatch(WatchHandle watch)
 
 bool IoPort::Post(std::uintptr_t key, DWORD bytes, DWORD kind)
 {
-    if (!IsValid())
-        return false;
+    if (!IsValid()) return false;
     {
         std::lock_guard lock(m_lock);
         m_posted.push_back({key, bytes, kind});
@@ -98,8 +92,7 @@ bool IoPort::Post(std::uintptr_t key, DWORD bytes, DWORD kind)
 
 bool IoPort::Wait(Entry& out, DWORD timeoutMs)
 {
-    if (!IsValid())
-        return false;
+    if (!IsValid()) return false;
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
@@ -111,19 +104,16 @@ bool IoPort::Wait(Entry& out, DWORD timeoutMs)
         epoll_event ev{};
         const int n = epoll_wait(m_epoll, &ev, 1, ms);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
-        if (n == 0)
-            return false;
+        if (n == 0) return false;
         if (ev.data.u64 == kWakeTag) {
             std::uint64_t count = 0;
             if (read(m_wake, &count, sizeof count) != static_cast<ssize_t>(sizeof count))
                 continue; // another waiter took this message
             std::lock_guard lock(m_lock);
-            if (m_posted.empty())
-                continue;
+            if (m_posted.empty()) continue;
             const Posted p = m_posted.front();
             m_posted.pop_front();
             out = Entry{p.key, p.kind, p.bytes, true, false};

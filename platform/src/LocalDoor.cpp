@@ -34,10 +34,11 @@ bool CopyDataDoor::Open(const std::filesystem::path& path)
     if (s < 0) return false;
     // The kernel then attaches each sender's credentials to its datagrams.
     const int on = 1;
-    struct stat st{};
+    struct stat st {};
     if (::lstat(address.sun_path, &st) == 0 && S_ISSOCK(st.st_mode)) ::unlink(address.sun_path);
     if (::setsockopt(s, SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0 ||
-        ::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::chmod(address.sun_path, 0600) != 0) {
+        ::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(address.sun_path, 0600) != 0) {
         ::close(s);
         return false;
     }
@@ -73,7 +74,8 @@ bool CopyDataDoor::Receive(DWORD& code, std::vector<BYTE>& data, pid_t& sender)
         if (n < 0) return false;
         const ucred* credentials = nullptr;
         for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
-            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS && c->cmsg_len == CMSG_LEN(sizeof(ucred)))
+            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS &&
+                c->cmsg_len == CMSG_LEN(sizeof(ucred)))
                 credentials = reinterpret_cast<const ucred*>(CMSG_DATA(c));
         const size_t size = static_cast<size_t>(n);
         if (!credentials || credentials->uid != ::geteuid()) {
@@ -94,7 +96,7 @@ bool ProbeDoor(const std::filesystem::path& path, DoorIdentity& identity)
 {
     sockaddr_un address;
     if (!MakeAddress(path, address)) return false;
-    struct stat st{};
+    struct stat st {};
     if (::stat(address.sun_path, &st) != 0 || !S_ISSOCK(st.st_mode)) return false;
     const int s = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (s < 0) return false;
@@ -109,7 +111,7 @@ bool ProbeDoor(const std::filesystem::path& path, DoorIdentity& identity)
 
 bool IsSameDoor(const std::filesystem::path& path, const DoorIdentity& identity)
 {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_dev == identity.device &&
            st.st_ino == identity.inode;
 }
@@ -120,8 +122,8 @@ bool SendToDoor(const std::filesystem::path& path, const void* bytes, size_t siz
     if (!MakeAddress(path, address)) return false;
     const int s = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (s < 0) return false;
-    const ssize_t sent = ::sendto(s, bytes, size, MSG_DONTWAIT | MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&address),
-                                  sizeof address);
+    const ssize_t sent = ::sendto(s, bytes, size, MSG_DONTWAIT | MSG_NOSIGNAL,
+                                  reinterpret_cast<const sockaddr*>(&address), sizeof address);
     ::close(s);
     return sent == static_cast<ssize_t>(size);
 }

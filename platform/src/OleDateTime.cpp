@@ -61,13 +61,14 @@ COleDateTime::COleDateTime(int year, int month, int day, int hour, int minute, i
 
 int COleDateTime::SetDateTime(int year, int month, int day, int hour, int minute, int second)
 {
-    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
-        hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
+    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0 ||
+        hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
         m_dt = 0.0;
         m_status = invalid;
         return 1;
     }
-    double days = static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kEpochOffset);
+    double days = static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
+                                      kEpochOffset);
     double linear = days + (hour * 3600 + minute * 60 + second) / 86400.0;
     m_dt = FromLinear(linear);
     m_status = valid;
@@ -123,9 +124,19 @@ COleDateTime COleDateTime::GetCurrentTime()
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return COleDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return COleDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                        local.tm_sec);
 }
 
-COleDateTime COleDateTime::operator+(const COleDateTimeSpan& s) const { return COleDateTime(FromLinear(Linear() + s.m_span)); }
-COleDateTime COleDateTime::operator-(const COleDateTimeSpan& s) const { return COleDateTime(FromLinear(Linear() - s.m_span)); }
-COleDateTimeSpan COleDateTime::operator-(const COleDateTime& o) const { return COleDateTimeSpan(Linear() - o.Linear()); }
+COleDateTime COleDateTime::operator+(const COleDateTimeSpan& s) const
+{
+    return COleDateTime(FromLinear(Linear() + s.m_span));
+}
+COleDateTime COleDateTime::operator-(const COleDateTimeSpan& s) const
+{
+    return COleDateTime(FromLinear(Linear() - s.m_span));
+}
+COleDateTimeSpan COleDateTime::operator-(const COleDateTime& o) const
+{
+    return COleDateTimeSpan(Linear() - o.Linear());
+}

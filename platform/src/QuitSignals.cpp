@@ -24,7 +24,7 @@ constexpr std::uint64_t kStopValue = 1ull << 32;
 void OnQuitSignal(int)
 {
     const int savedErrno = errno;
-    struct sigaction fallback{};
+    struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigaction(SIGINT, &fallback, nullptr);
     sigaction(SIGTERM, &fallback, nullptr);
@@ -41,7 +41,7 @@ void OnQuitSignal(int)
 // signal cannot interrupt the first half-way.
 void InstallQuitHandler()
 {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = &OnQuitSignal;
     sigemptyset(&action.sa_mask);
     sigaddset(&action.sa_mask, SIGINT);

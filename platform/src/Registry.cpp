@@ -25,7 +25,7 @@ struct Value {
 };
 
 struct Key {
-    std::string path; // as first written
+    std::string path;                    // as first written
     std::map<std::string, Value> values; // by lower-cased name
 };
 

@@ -28,7 +28,10 @@ std::string SharedMemory::ObjectName(const std::string& name)
 
 namespace {
 // Only a plain file of this user's is an area to map.
-bool IsOwnArea(int fd, struct stat& st) { return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid(); }
+bool IsOwnArea(int fd, struct stat& st)
+{
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid();
+}
 } // namespace
 
 bool SharedMemory::Create(const std::string& name, size_t size, bool* existed)
@@ -43,7 +46,7 @@ bool SharedMemory::Create(const std::string& name, size_t size, bool* existed)
         fd = ::open(object.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     }
     if (fd < 0) return false;
-    struct stat st{};
+    struct stat st {};
     // An area someone else made, or one smaller than asked that cannot grow, is not
     // ours to use.
     if (!IsOwnArea(fd, st) ||
@@ -65,7 +68,7 @@ bool SharedMemory::Open(const std::string& name, size_t size)
     if (object.empty() || size == 0) return false;
     const int fd = ::open(object.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return false;
-    struct stat st{};
+    struct stat st {};
     if (!IsOwnArea(fd, st) || static_cast<size_t>(st.st_size) < size) {
         ::close(fd);
         return false;

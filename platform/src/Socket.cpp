@@ -33,14 +33,17 @@ DWORD WsaFromErrno(int e)
     switch (e) {
     case 0: return 0;
     case EINTR: return WSAEINTR;
-    case EACCES: case EPERM: return WSAEACCES;
+    case EACCES:
+    case EPERM: return WSAEACCES;
     case EFAULT: return WSAEFAULT;
     case EINVAL: return WSAEINVAL;
-    case EMFILE: case ENFILE: return WSAEMFILE;
+    case EMFILE:
+    case ENFILE: return WSAEMFILE;
     case EAGAIN: return WSAETIMEDOUT; // a blocking socket with a time-out reports it this way
     case EINPROGRESS: return WSAEINPROGRESS;
     case EALREADY: return WSAEALREADY;
-    case EBADF: case ENOTSOCK: return WSAENOTSOCK;
+    case EBADF:
+    case ENOTSOCK: return WSAENOTSOCK;
     case EDESTADDRREQ: return WSAEDESTADDRREQ;
     case EMSGSIZE: return WSAEMSGSIZE;
     case EPROTOTYPE: return WSAEPROTOTYPE;
@@ -57,10 +60,12 @@ DWORD WsaFromErrno(int e)
     case ENETRESET: return WSAENETRESET;
     case ECONNABORTED: return WSAECONNABORTED;
     case ECONNRESET: return WSAECONNRESET;
-    case ENOBUFS: case ENOMEM: return WSAENOBUFS;
+    case ENOBUFS:
+    case ENOMEM: return WSAENOBUFS;
     case EISCONN: return WSAEISCONN;
     case ENOTCONN: return WSAENOTCONN;
-    case EPIPE: case ESHUTDOWN: return WSAESHUTDOWN;
+    case EPIPE:
+    case ESHUTDOWN: return WSAESHUTDOWN;
     case ETIMEDOUT: return WSAETIMEDOUT;
     case ECONNREFUSED: return WSAECONNREFUSED;
     case EHOSTDOWN: return WSAEHOSTDOWN;
@@ -196,7 +201,8 @@ int SockRecvV(SOCKET s, const WSABUF* buffers, int count)
 
 int SockSendTo(SOCKET s, const void* data, int n, const sockaddr_in& to)
 {
-    const ssize_t r = ::sendto(s, data, static_cast<size_t>(n), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    const ssize_t r =
+        ::sendto(s, data, static_cast<size_t>(n), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     return r >= 0 ? static_cast<int>(r) : SetErrno();
 }
 

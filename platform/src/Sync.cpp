@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 #include "SyncInternal.h"
@@ -45,8 +45,7 @@ bool TryAcquire(KernelObject* o)
 {
     switch (o->kind) {
     case ObjectKind::ManualEvent:
-    case ObjectKind::Thread:
-        return o->signaled;
+    case ObjectKind::Thread: return o->signaled;
     case ObjectKind::AutoEvent:
         if (!o->signaled) return false;
         o->signaled = false;

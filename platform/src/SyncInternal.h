@@ -18,11 +18,11 @@ struct KernelObject {
     bool signaled = false;
     LONG count = 0;
     LONG maximum = 0;
-    DWORD exitCode = 0;    // threads
-    DWORD threadId = 0;    // threads
+    DWORD exitCode = 0;             // threads
+    DWORD threadId = 0;             // threads
     unsigned long nativeThread = 0; // threads: the pthread_t
-    int references = 0;    // handles plus waits in progress; guarded by the sync lock
-    std::vector<Waiter*> waiters; // in arrival order
+    int references = 0;             // handles plus waits in progress; guarded by the sync lock
+    std::vector<Waiter*> waiters;   // in arrival order
     // Counts the signals, so a waiter can spin briefly without the lock before it
     // goes to sleep.
     std::atomic<unsigned> signals{0};

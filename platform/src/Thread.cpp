@@ -263,9 +263,10 @@ bool GetThreadTimes(HANDLE thread, FILETIME* creation, FILETIME* exit, FILETIME*
     unsigned long long value[24] = {};
     // Field 3 (state) is a letter; fields 4.. are numbers; we need 14, 15 and 22.
     char state = 0;
-    int got = std::sscanf(p, " %c %llu %llu %llu %llu %llu %llu %llu %llu %llu %llu %llu %llu %*d %*d %*d %*d %*d %*d %llu", &state,
-        &value[4], &value[5], &value[6], &value[7], &value[8], &value[9], &value[10], &value[11], &value[12], &value[13],
-        &value[14], &value[15], &value[22]);
+    int got =
+        std::sscanf(p, " %c %llu %llu %llu %llu %llu %llu %llu %llu %llu %llu %llu %llu %*d %*d %*d %*d %*d %*d %llu",
+                    &state, &value[4], &value[5], &value[6], &value[7], &value[8], &value[9], &value[10], &value[11],
+                    &value[12], &value[13], &value[14], &value[15], &value[22]);
     if (got != 14) return false;
     const long hz = sysconf(_SC_CLK_TCK);
     if (hz <= 0) return false;

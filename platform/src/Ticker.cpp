@@ -51,7 +51,10 @@ UINT timeGetDevCaps(TIMECAPS* caps, UINT)
     return TIMERR_NOERROR;
 }
 
-UINT timeBeginPeriod(UINT period) { return period >= kPeriodMin && period <= kPeriodMax ? TIMERR_NOERROR : TIMERR_NOCANDO; }
+UINT timeBeginPeriod(UINT period)
+{
+    return period >= kPeriodMin && period <= kPeriodMax ? TIMERR_NOERROR : TIMERR_NOCANDO;
+}
 UINT timeEndPeriod(UINT period) { return timeBeginPeriod(period); }
 
 UINT timeSetEvent(UINT delay, UINT, LPTIMECALLBACK callback, std::uintptr_t user, UINT flags)
@@ -85,9 +88,7 @@ UINT timeKillEvent(UINT timerId)
         timer->stop = true;
     }
     timer->wake.notify_all();
-    if (t_runningTimer == timerId)
-        timer->thread.detach(); // killed from its own callback: it ends after the call
-    else
-        timer->thread.join();
+    if (t_runningTimer == timerId) timer->thread.detach(); // killed from its own callback: it ends after the call
+    else timer->thread.join();
     return TIMERR_NOERROR;
 }

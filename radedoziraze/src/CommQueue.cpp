@@ -14,8 +14,7 @@ void CCommQueue::AddItem(CCommQueueItem& item)
 {
     item.packet.Rewind();
     std::lock_guard lock(m_lock);
-    if (!m_semaphore.Release(1))
-        SemaphoreFull();
+    if (!m_semaphore.Release(1)) SemaphoreFull();
     m_queue.push_back(item);
     ++m_count;
     m_bytes += item.packet.GetSize();
@@ -37,8 +36,7 @@ bool CCommQueue::PopItem(CCommQueueItem* out, bool peek, DWORD waitMs)
     // a unit already claimed by a waiting consumer leaves nothing for this call.
     bool haveUnit = false;
     if (waitMs != 0) {
-        if (!m_semaphore.Wait(waitMs))
-            return false;
+        if (!m_semaphore.Wait(waitMs)) return false;
         haveUnit = true;
     }
     std::lock_guard lock(m_lock);
@@ -48,8 +46,7 @@ bool CCommQueue::PopItem(CCommQueueItem* out, bool peek, DWORD waitMs)
         return false;
     }
     if (!haveUnit && !peek) {
-        if (!m_semaphore.Wait(0))
-            return false;
+        if (!m_semaphore.Wait(0)) return false;
         haveUnit = true;
     }
     CCommQueueItem& front = m_queue.front();
@@ -59,8 +56,7 @@ bool CCommQueue::PopItem(CCommQueueItem* out, bool peek, DWORD waitMs)
         out->machine = front.machine;
     }
     if (peek) {
-        if (haveUnit && !m_semaphore.Release(1))
-            SemaphoreFull();
+        if (haveUnit && !m_semaphore.Release(1)) SemaphoreFull();
     } else {
         m_bytes -= front.packet.GetSize();
         --m_count;
@@ -87,9 +83,7 @@ LONG CCommQueue::GetSemaphoreCount()
     // diagnostics while no consumer waits.
     std::lock_guard lock(m_lock);
     LONG n = 0;
-    while (m_semaphore.Wait(0))
-        ++n;
-    if (n > 0)
-        m_semaphore.Release(n);
+    while (m_semaphore.Wait(0)) ++n;
+    if (n > 0) m_semaphore.Release(n);
     return n;
 }

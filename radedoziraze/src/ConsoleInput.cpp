@@ -16,8 +16,7 @@ CConsoleInput::CConsoleInput(const CConsoleInput& other) { CopyFrom(other); }
 
 CConsoleInput& CConsoleInput::operator=(const CConsoleInput& other)
 {
-    if (this != &other)
-        CopyFrom(other);
+    if (this != &other) CopyFrom(other);
     return *this;
 }
 
@@ -38,15 +37,13 @@ void CConsoleInput::CopyFrom(const CConsoleInput& other)
     m_backspaceCode = other.m_backspaceCode;
     m_enterCode = other.m_enterCode;
     // The context keeps a single owner; a copy that owned one gives it back first.
-    if (m_inputMethod)
-        m_inputMethod->DestroyContext();
+    if (m_inputMethod) m_inputMethod->DestroyContext();
     m_inputMethod = nullptr;
 }
 
 CConsoleInput::~CConsoleInput()
 {
-    if (m_active && m_inputMethod)
-        m_inputMethod->DestroyContext();
+    if (m_active && m_inputMethod) m_inputMethod->DestroyContext();
     m_inputMethod = nullptr;
     m_active = false;
 }
@@ -55,8 +52,7 @@ int CConsoleInput::ClampLimit(int limit) { return std::clamp(limit, 0, kMaxLimit
 
 void CConsoleInput::Init(void* window, int limit, IConsoleInputMethod* inputMethod)
 {
-    if (m_active)
-        return;
+    if (m_active) return;
     if (!inputMethod || !inputMethod->CreateContext(window)) {
         m_noInputMethod = true;
         m_limit = ClampLimit(limit);
@@ -81,8 +77,7 @@ bool CConsoleInput::EndsWithLeadByte() const
     int i = 0;
     while (i < m_length) {
         if (IsLeadByte(m_line[i])) {
-            if (i + 1 >= m_length)
-                return true;
+            if (i + 1 >= m_length) return true;
             i += 2;
         } else {
             ++i;
@@ -123,12 +118,9 @@ void CConsoleInput::WindowProc(UINT message, uintptr_t wParam, intptr_t /*lParam
     case WM_CHAR: {
         m_totalValid = false;
         const BYTE c = static_cast<BYTE>(wParam & 0xFF);
-        if (c == m_backspaceCode)
-            BackSpace();
-        else if (c == m_enterCode)
-            DoEnter();
-        else
-            AddByte(c);
+        if (c == m_backspaceCode) BackSpace();
+        else if (c == m_enterCode) DoEnter();
+        else AddByte(c);
         m_changed = true;
         OnDraw();
         break;
@@ -148,19 +140,16 @@ void CConsoleInput::WindowProc(UINT message, uintptr_t wParam, intptr_t /*lParam
         break;
     }
     case WM_IME_NOTIFY:
-        if (wParam == IMN_SETCONVERSIONMODE)
-            ReadConversionMode();
+        if (wParam == IMN_SETCONVERSIONMODE) ReadConversionMode();
         OnDraw();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 void CConsoleInput::BackSpace()
 {
-    if (m_length <= 0)
-        return;
+    if (m_length <= 0) return;
     int i = 0;
     int last = 1;
     while (i < m_length) {

@@ -140,10 +140,8 @@ void CPositionFollower::Move(float dt)
     m_followerVel = d / m_duration;
     m_targetPos += m_targetVel * dt;
     m_followerPos += m_followerVel * dt;
-    if (s > m_prevSquared)
-        m_closingTime = 0.0f;
-    else
-        m_closingTime += dt;
+    if (s > m_prevSquared) m_closingTime = 0.0f;
+    else m_closingTime += dt;
     m_prevSquared = s;
     if (m_closingTime > 5.0f * m_duration) {
         m_followerPos = m_targetPos;
@@ -167,10 +165,8 @@ void CBalletMove3D::Act()
     if (m_mode == 0) {
         for (int a = 0; a < 3; ++a) {
             const float d = m_current[a] - m_target[a];
-            if (d < 0.0f)
-                m_current[a] += m_step[a];
-            else if (d > 0.0f)
-                m_current[a] -= m_step[a];
+            if (d < 0.0f) m_current[a] += m_step[a];
+            else if (d > 0.0f) m_current[a] -= m_step[a];
             if (std::fabs(d) < m_step[a]) m_current[a] = m_target[a];
         }
         return;

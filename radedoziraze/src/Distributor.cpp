@@ -9,8 +9,7 @@
 CDistributor::~CDistributor()
 {
     std::lock_guard lock(m_mutex);
-    for (CDistReceiver* r : m_receivers)
-        r->m_distributor = nullptr;
+    for (CDistReceiver* r : m_receivers) r->m_distributor = nullptr;
     m_receivers.clear();
 }
 
@@ -18,8 +17,7 @@ void CDistributor::Distribute(const BYTE* data, int length, DWORD tag)
 {
     std::lock_guard lock(m_mutex);
     for (CDistReceiver* r : m_receivers)
-        if (r->Filter(data, length, tag))
-            r->AddNew(data, length, tag);
+        if (r->Filter(data, length, tag)) r->AddNew(data, length, tag);
 }
 
 int CDistributor::GetReceiverCount()
@@ -33,8 +31,7 @@ int CDistributor::GetReceiverCount()
 CDistReceiver::CDistReceiver(CDistributor* distributor, DWORD capacity)
     : m_capacity(capacity > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(capacity))
 {
-    if (distributor)
-        SetDistributor(distributor);
+    if (distributor) SetDistributor(distributor);
 }
 
 CDistReceiver::~CDistReceiver() { SetDistributor(nullptr); }
@@ -42,8 +39,7 @@ CDistReceiver::~CDistReceiver() { SetDistributor(nullptr); }
 CDistributor* CDistReceiver::SetDistributor(CDistributor* distributor)
 {
     CDistributor* previous = m_distributor;
-    if (previous == distributor)
-        return previous;
+    if (previous == distributor) return previous;
     auto leave = [&] {
         auto& list = previous->m_receivers;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -73,8 +69,7 @@ bool CDistReceiver::Filter(const BYTE* data, int length, DWORD tag)
 
 bool CDistReceiver::AddNew(const BYTE* data, int length, DWORD tag)
 {
-    if (length < 0 || length > kItemBytes || (length > 0 && data == nullptr))
-        return false;
+    if (length < 0 || length > kItemBytes || (length > 0 && data == nullptr)) return false;
     m_spaceAvailable.Wait(INFINITE);
     std::lock_guard lock(m_lock);
     Item item;
@@ -82,8 +77,7 @@ bool CDistReceiver::AddNew(const BYTE* data, int length, DWORD tag)
     item.tag = tag;
     m_queue.push_back(std::move(item));
     ++m_count;
-    if (m_capacity > 0 && m_count >= m_capacity)
-        m_spaceAvailable.Reset();
+    if (m_capacity > 0 && m_count >= m_capacity) m_spaceAvailable.Reset();
     m_dataAvailable.Set();
     return true;
 }
@@ -91,38 +85,31 @@ bool CDistReceiver::AddNew(const BYTE* data, int length, DWORD tag)
 bool CDistReceiver::TakeFront(Item& item, DWORD timeout)
 {
     const HANDLE waits[2] = {m_dataAvailable.Handle(), m_cancel.Handle()};
-    if (WaitForMultipleObjects(2, waits, timeout) != WAIT_OBJECT_0)
-        return false;
+    if (WaitForMultipleObjects(2, waits, timeout) != WAIT_OBJECT_0) return false;
     std::lock_guard lock(m_lock);
-    if (m_queue.empty())
-        return false;
+    if (m_queue.empty()) return false;
     item = std::move(m_queue.front());
     m_queue.pop_front();
     --m_count;
-    if (m_capacity > 0 && m_count < m_capacity)
-        m_spaceAvailable.Set();
-    if (m_queue.empty())
-        m_dataAvailable.Reset();
+    if (m_capacity > 0 && m_count < m_capacity) m_spaceAvailable.Set();
+    if (m_queue.empty()) m_dataAvailable.Reset();
     return true;
 }
 
 int CDistReceiver::Receive(BYTE* out, int max, DWORD& tag, DWORD timeout)
 {
     Item item;
-    if (!TakeFront(item, timeout))
-        return 0;
+    if (!TakeFront(item, timeout)) return 0;
     tag = item.tag;
     const int n = std::clamp(static_cast<int>(item.data.size()), 0, std::max(max, 0));
-    if (n > 0 && out)
-        std::memcpy(out, item.data.data(), static_cast<size_t>(n));
+    if (n > 0 && out) std::memcpy(out, item.data.data(), static_cast<size_t>(n));
     return out ? n : 0;
 }
 
 int CDistReceiver::Receive(CSSPacket& out, DWORD& tag, DWORD timeout)
 {
     Item item;
-    if (!TakeFront(item, timeout))
-        return 0;
+    if (!TakeFront(item, timeout)) return 0;
     tag = item.tag;
     const int n = static_cast<int>(item.data.size());
     out.Assign(item.data.data(), n);

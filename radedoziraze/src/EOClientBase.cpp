@@ -164,8 +164,7 @@ void CEOClientBase::CreateObjects(const SSMACHINEID* subject, WORD classId, BYTE
     out = *created;
 }
 
-EORESULT CEOClientBase::CreateObject(const SSMACHINEID* subject, WORD classId, BYTE collection,
-                                     CEOClientObject** out)
+EORESULT CEOClientBase::CreateObject(const SSMACHINEID* subject, WORD classId, BYTE collection, CEOClientObject** out)
 {
     auto ids = std::make_unique<EOOBJECTIDS>();
     CreateObjects(subject, classId, collection, 1, *ids);
@@ -207,10 +206,8 @@ void CEOClientBase::DestroyObjects(const EOOBJECTIDS& ids, EODESTROYRESULT& resu
     const int n = std::min(std::clamp(ids.m_count, 0, EOOBJECTIDS::kCapacity), result.m_length);
     for (int i = 0; i < n; ++i) {
         if (!result.m_results[i]) continue;
-        if (CEOClientObject* o = FindObject(ids.m_ids[i]))
-            Erase(o);
-        else
-            result.m_results[i] = 0;
+        if (CEOClientObject* o = FindObject(ids.m_ids[i])) Erase(o);
+        else result.m_results[i] = 0;
     }
 }
 
@@ -259,10 +256,8 @@ void CEOClientBase::ReceiveCreate(const SSMACHINEID* sender, CSSPacket& p, bool 
     CEOClientObject* o = made.release();
     o->AddToIndexes();
     Insert(o);
-    if (moveIn)
-        OnObjectMovedIn(o);
-    else
-        OnObjectCreated(sender ? *sender : SSMACHINEID::None, o);
+    if (moveIn) OnObjectMovedIn(o);
+    else OnObjectCreated(sender ? *sender : SSMACHINEID::None, o);
     SkipToEnd(p);
 }
 
@@ -274,10 +269,8 @@ bool CEOClientBase::RecvMessage(const SSMACHINEID* sender, CSSPacket& p, DWORD /
     switch (opcode) {
     case opUpdate: {
         CEOClientObject* o = FindObject(eo_read::Id(p));
-        if (o)
-            o->ReadUpdate(p);
-        else
-            SkipToEnd(p);
+        if (o) o->ReadUpdate(p);
+        else SkipToEnd(p);
         return true;
     }
     case opCreate:
@@ -287,10 +280,8 @@ bool CEOClientBase::RecvMessage(const SSMACHINEID* sender, CSSPacket& p, DWORD /
         const EOOBJECTID id = eo_read::Id(p);
         CEOClientObject* o = FindObject(id);
         if (!o) return true;
-        if (opcode == opDestroy)
-            OnObjectDestroyed(sender ? *sender : SSMACHINEID::None, o);
-        else
-            OnObjectMovedOut(o);
+        if (opcode == opDestroy) OnObjectDestroyed(sender ? *sender : SSMACHINEID::None, o);
+        else OnObjectMovedOut(o);
         // The notice may have destroyed the object itself (o is then not to be
         // touched): look it up again by id.
         if (FindObject(id) == o) Erase(o);
@@ -299,20 +290,16 @@ bool CEOClientBase::RecvMessage(const SSMACHINEID* sender, CSSPacket& p, DWORD /
     case opShutdown: Uninit(); return true;
     case opRefresh: {
         const EOOBJECTID id = eo_read::Id(p);
-        if (CEOClientObject* o = FindObject(id))
-            o->SerializeState(p, false);
-        else
-            SkipToEnd(p);
+        if (CEOClientObject* o = FindObject(id)) o->SerializeState(p, false);
+        else SkipToEnd(p);
         OnObjectRefreshed(id);
         return true;
     }
     case opChangeSubject: {
         const EOOBJECTID id = eo_read::Id(p);
         const SSMACHINEID subject = static_cast<SSMACHINEID>(eo_read::Typed<DWORD>(p));
-        if (CEOClientObject* o = FindObject(id))
-            o->m_subject = subject;
-        else
-            SkipToEnd(p);
+        if (CEOClientObject* o = FindObject(id)) o->m_subject = subject;
+        else SkipToEnd(p);
         return true;
     }
     default: p.SetPoint(start); return false;
@@ -334,9 +321,7 @@ void CEOClientBase::UpdateFrame(DWORD dt)
         bool changed = false, reliable = false;
         o->WriteChanges(m_framePacket, changed, reliable);
         if (changed) SendReplicationMessage(m_local, m_server, m_framePacket, reliable ? sendReliable : sendDatagram);
-        if (m_mapVersion == version)
-            ++it;
-        else
-            it = m_objects.upper_bound(id);
+        if (m_mapVersion == version) ++it;
+        else it = m_objects.upper_bound(id);
     }
 }

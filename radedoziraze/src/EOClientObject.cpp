@@ -85,10 +85,8 @@ const char* EOFindMemberName(const char* text)
 void CEOMemberName::Set(const char* text)
 {
     m_name = EOFindMemberName(text);
-    if (m_name)
-        m_text.Empty();
-    else
-        m_text = text;
+    if (m_name) m_text.Empty();
+    else m_text = text;
 }
 
 void CEOMemberName::AssureSet()
@@ -116,7 +114,10 @@ const std::type_info& CEOClientObject::GetMemberType(const CEOMemberName& name)
     return LookupMemberType(name.GetName());
 }
 
-const std::type_info& CEOClientObject::GetMemberType(const char* text) { return LookupMemberType(EOFindMemberName(text)); }
+const std::type_info& CEOClientObject::GetMemberType(const char* text)
+{
+    return LookupMemberType(EOFindMemberName(text));
+}
 
 EORESULT CEOClientObject::Destroy()
 {

@@ -14,8 +14,7 @@ constexpr char kSeparator = '/';
 
 std::string WithSeparator(std::string s)
 {
-    if (!s.empty() && !IsSeparator(s.back()))
-        s += kSeparator;
+    if (!s.empty() && !IsSeparator(s.back())) s += kSeparator;
     return s;
 }
 
@@ -47,8 +46,7 @@ void CFileSpec::Split(const char* path, CString& drive, CString& dir, CString& n
     dir.Empty();
     name.Empty();
     ext.Empty();
-    if (path == nullptr)
-        return;
+    if (path == nullptr) return;
     std::string_view p(path);
     if (p.size() >= 2 && p[1] == ':') {
         drive = CString(p.substr(0, 2));
@@ -56,8 +54,7 @@ void CFileSpec::Split(const char* path, CString& drive, CString& dir, CString& n
     }
     size_t lastSep = std::string_view::npos;
     for (size_t i = 0; i < p.size(); ++i)
-        if (IsSeparator(p[i]))
-            lastSep = i;
+        if (IsSeparator(p[i])) lastSep = i;
     if (lastSep != std::string_view::npos) {
         dir = CString(p.substr(0, lastSep + 1));
         p.remove_prefix(lastSep + 1);
@@ -99,10 +96,8 @@ bool CFileSpec::GetShellFolder(const char* valueName, CString& out)
     // The user's shell folders are the XDG user directories; favourites have no
     // counterpart there and read as missing.
     std::string folder;
-    if (std::strcmp(valueName, "Desktop") == 0)
-        folder = platform::GetXdgUserDir("DESKTOP");
-    if (folder.empty())
-        return false;
+    if (std::strcmp(valueName, "Desktop") == 0) folder = platform::GetXdgUserDir("DESKTOP");
+    if (folder.empty()) return false;
     out = CString(WithSeparator(folder));
     return true;
 }
@@ -112,31 +107,21 @@ void CFileSpec::Initialise(FS_BUILTINS spec)
     std::string text;
     switch (spec) {
     case FS_APP:
-    case FS_APPDIR:
-        text = platform::GetExecutablePath();
-        break;
-    case FS_WINDIR:
-        text = WithSeparator(platform::GetRuntimeFolder());
-        break;
-    case FS_SYSDIR:
-        text = WithSeparator(platform::GetSystemLibraryFolder());
-        break;
-    case FS_TMPDIR:
-        text = platform::GetTempFolder();
-        break;
+    case FS_APPDIR: text = platform::GetExecutablePath(); break;
+    case FS_WINDIR: text = WithSeparator(platform::GetRuntimeFolder()); break;
+    case FS_SYSDIR: text = WithSeparator(platform::GetSystemLibraryFolder()); break;
+    case FS_TMPDIR: text = platform::GetTempFolder(); break;
     case FS_DESKTOP:
     case FS_FAVOURITES: {
         CString folder;
-        if (GetShellFolder(spec == FS_DESKTOP ? "Desktop" : "Favorites", folder))
-            text = folder.str();
+        if (GetShellFolder(spec == FS_DESKTOP ? "Desktop" : "Favorites", folder)) text = folder.str();
         break;
     }
     case FS_TEMPNAME:
         // A name that nobody can predict or take first: the file is created.
         text = platform::MakeUniqueTempFile(platform::GetTempFolder(), "~");
         break;
-    default:
-        break;
+    default: break;
     }
     Split(text.c_str(), m_drive, m_path, m_fileName, m_extension);
     if (spec == FS_APPDIR) {

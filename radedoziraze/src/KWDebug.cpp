@@ -88,7 +88,10 @@ void LogEventEx(WORD type, const char* format, ...)
     OutputLogEvent(type, text);
 }
 
-void WarningEvent(const char* file, int line) { LogEventEx(EVENTLOG_WARNING_TYPE, "RADedoZiraze Warning!!.. %s:%d", file, line); }
+void WarningEvent(const char* file, int line)
+{
+    LogEventEx(EVENTLOG_WARNING_TYPE, "RADedoZiraze Warning!!.. %s:%d", file, line);
+}
 
 CString GetSystemErrorMessage()
 {

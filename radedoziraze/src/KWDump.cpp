@@ -3,7 +3,10 @@
 #include <cmath>
 
 namespace {
-void Signed32(CString& out, unsigned long long bits) { out.Format("%d", static_cast<int>(static_cast<unsigned>(bits))); }
+void Signed32(CString& out, unsigned long long bits)
+{
+    out.Format("%d", static_cast<int>(static_cast<unsigned>(bits)));
+}
 } // namespace
 
 void Dump(CString& out, char v) { out.Format("%d", static_cast<int>(static_cast<signed char>(v))); }
@@ -29,10 +32,8 @@ void Dump(CString& out, const COleDateTime& t)
     }
     const bool midnight = t.GetHour() == 0 && t.GetMinute() == 0 && t.GetSecond() == 0;
     const bool dayZero = std::trunc(t.m_dt) == 0.0;
-    if (dayZero && !midnight)
-        out.Format("%02d:%02d:%02d", t.GetHour(), t.GetMinute(), t.GetSecond());
-    else if (midnight)
-        out.Format("%04d-%02d-%02d", t.GetYear(), t.GetMonth(), t.GetDay());
+    if (dayZero && !midnight) out.Format("%02d:%02d:%02d", t.GetHour(), t.GetMinute(), t.GetSecond());
+    else if (midnight) out.Format("%04d-%02d-%02d", t.GetYear(), t.GetMonth(), t.GetDay());
     else
         out.Format("%04d-%02d-%02d %02d:%02d:%02d", t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour(), t.GetMinute(),
                    t.GetSecond());

@@ -64,7 +64,8 @@ void CKWListenSocket::Stop()
 bool CKWListenSocket::GetSockName(sockaddr* address, int* length) const
 {
     sockaddr_in a{};
-    if (!address || !length || *length < static_cast<int>(sizeof a) || !platform::SockName(m_listen.load(), &a)) return false;
+    if (!address || !length || *length < static_cast<int>(sizeof a) || !platform::SockName(m_listen.load(), &a))
+        return false;
     std::memcpy(address, &a, sizeof a);
     *length = sizeof a;
     return true;
@@ -141,9 +142,9 @@ void CKWListenSocket::SetUp(SOCKET s)
     BYTE confirm[12] = {};
     DWORD option = 0;
     const bool ok = CKWSocket::SetSendTimeOut(s, handshakeMs) == 0 && CKWSocket::SetRecvTimeOut(s, handshakeMs) == 0 &&
-        KWRecvSp(s, request, 8, nullptr) && request[0] == kwframe::kConnectRequest &&
-        (std::memcpy(&option, request + 4, 4), option <= 2) && KWRecvSp(s, confirm, 12, nullptr) &&
-        confirm[0] == kwframe::kConnectConfirm && confirm[9] != 0 && KWSendSp(s, confirm, 12, nullptr);
+                    KWRecvSp(s, request, 8, nullptr) && request[0] == kwframe::kConnectRequest &&
+                    (std::memcpy(&option, request + 4, 4), option <= 2) && KWRecvSp(s, confirm, 12, nullptr) &&
+                    confirm[0] == kwframe::kConnectConfirm && confirm[9] != 0 && KWSendSp(s, confirm, 12, nullptr);
     if (!ok) {
         platform::SockClose(s);
         return;

@@ -31,7 +31,7 @@ DWORD ReadSerial(CSSPacket& message)
 // ---- client to server -----------------------------------------------------------
 
 RPCRESULT CKWRpcClientToServer_Proxy::MutualInitialize(SSMACHINEID from, SSMACHINEID to, const SSVERSIONINFO& version,
-    SSMACHINEID& callerId, DWORD& netTime, SSMACHINEID& serverId)
+                                                       SSMACHINEID& callerId, DWORD& netTime, SSMACHINEID& serverId)
 {
     CSSPacket args = Args(version);
     CSSPacket reply;
@@ -46,7 +46,8 @@ int CKWRpcClientToServer_Proxy::CancelRequest_MutualInitialize(SSMACHINEID from,
     return Cancel(GetRuntime(), from, to, KWRPC_MutualInitialize, flags);
 }
 
-RPCRESULT CKWRpcClientToServer_Proxy::ConfirmNetTime(SSMACHINEID from, const SSMACHINEID* to, DWORD count, const DWORD& tick)
+RPCRESULT CKWRpcClientToServer_Proxy::ConfirmNetTime(SSMACHINEID from, const SSMACHINEID* to, DWORD count,
+                                                     const DWORD& tick)
 {
     CSSPacket args = Args(tick);
     return RpcInvokeSendList(GetRuntime(), from, to, count, KWRPC_ConfirmNetTime, args);
@@ -116,7 +117,8 @@ bool CKWRpcServerToClient_Stub::ProcessRequest(SSMACHINEID from, SSMACHINEID to,
     return true;
 }
 
-RPCRESULT CKWRpcServerToClient_Proxy::SetNetTime(SSMACHINEID from, SSMACHINEID to, const DWORD& netTime, const DWORD& latency)
+RPCRESULT CKWRpcServerToClient_Proxy::SetNetTime(SSMACHINEID from, SSMACHINEID to, const DWORD& netTime,
+                                                 const DWORD& latency)
 {
     CSSPacket args = Args(netTime, latency);
     return RpcInvokeSend(GetRuntime(), from, to, KWRPC_SetNetTime, args);
@@ -135,7 +137,7 @@ RPCRESULT CKWRpcServerToClient_Proxy::DummyFunc(SSMACHINEID from, SSMACHINEID to
 // ---- peer to peer ---------------------------------------------------------------
 
 RPCRESULT CKWRpcPeerToPeer_Proxy::AnnounceLocalMachineID(SSMACHINEID from, const SSMACHINEID* to, DWORD count,
-    const SSMACHINEID& id)
+                                                         const SSMACHINEID& id)
 {
     CSSPacket args = Args(id);
     return RpcInvokeSendList(GetRuntime(), from, to, count, KWRPC_AnnounceLocalMachineID, args);

@@ -30,15 +30,13 @@ namespace {
 void StoreMin(std::atomic<DWORD>& slot, DWORD v)
 {
     DWORD cur = slot.load();
-    while (v < cur && !slot.compare_exchange_weak(cur, v)) {
-    }
+    while (v < cur && !slot.compare_exchange_weak(cur, v)) {}
 }
 
 void StoreMax(std::atomic<DWORD>& slot, DWORD v)
 {
     DWORD cur = slot.load();
-    while (v > cur && !slot.compare_exchange_weak(cur, v)) {
-    }
+    while (v > cur && !slot.compare_exchange_weak(cur, v)) {}
 }
 
 int SetAndCheck(SOCKET s, int option, int value)
@@ -50,10 +48,7 @@ int SetAndCheck(SOCKET s, int option, int value)
 
 int GetOption(SOCKET s, int option, int* value) { return platform::SockGetOption(s, option, value) ? 0 : -1; }
 
-bool SendAll(SOCKET s, const void* data, int n)
-{
-    return KWSendSp(s, data, n, nullptr);
-}
+bool SendAll(SOCKET s, const void* data, int n) { return KWSendSp(s, data, n, nullptr); }
 
 CString DottedText(const in_addr& a)
 {
@@ -134,11 +129,20 @@ CString CKWSocket::GetHostName()
 
 int CKWSocket::GetSockName(SOCKET s, sockaddr_in* a) { return platform::SockName(s, a) ? 0 : -1; }
 int CKWSocket::GetPeerName(SOCKET s, sockaddr_in* a) { return platform::SockPeerName(s, a) ? 0 : -1; }
-bool CKWSocket::GetPeerName(CString& address, unsigned& port) const { return NameText(m_tcp.load(), true, address, port); }
+bool CKWSocket::GetPeerName(CString& address, unsigned& port) const
+{
+    return NameText(m_tcp.load(), true, address, port);
+}
 bool CKWSocket::GetTCPSockName(sockaddr_in* a) const { return platform::SockName(m_tcp.load(), a); }
-bool CKWSocket::GetTCPSockName(CString& address, unsigned& port) const { return NameText(m_tcp.load(), false, address, port); }
+bool CKWSocket::GetTCPSockName(CString& address, unsigned& port) const
+{
+    return NameText(m_tcp.load(), false, address, port);
+}
 bool CKWSocket::GetUDPSockName(sockaddr_in* a) const { return platform::SockName(m_udp.load(), a); }
-bool CKWSocket::GetUDPSockName(CString& address, unsigned& port) const { return NameText(m_udp.load(), false, address, port); }
+bool CKWSocket::GetUDPSockName(CString& address, unsigned& port) const
+{
+    return NameText(m_udp.load(), false, address, port);
+}
 
 int CKWSocket::SetSendBuffer(SOCKET s, int bytes) { return SetAndCheck(s, SO_SNDBUF, bytes); }
 int CKWSocket::SetRecvBuffer(SOCKET s, int bytes) { return SetAndCheck(s, SO_RCVBUF, bytes); }
@@ -569,7 +573,8 @@ bool GuaranteedSend(SOCKET s, DWORD id, const void* data, int length, int timeOu
     kwframe::WriteHeader(header, kwframe::kGuaranteed, static_cast<WORD>(length));
     std::memcpy(header + 4, &id, 4);
     for (int attempt = 0; attempt < retries; ++attempt) {
-        WSABUF pieces[2] = {{12, reinterpret_cast<char*>(header)}, {static_cast<ULONG>(length), static_cast<char*>(const_cast<void*>(data))}};
+        WSABUF pieces[2] = {{12, reinterpret_cast<char*>(header)},
+                            {static_cast<ULONG>(length), static_cast<char*>(const_cast<void*>(data))}};
         if (platform::SockSendV(s, pieces, length > 0 ? 2 : 1) != 12 + length) return false;
         BYTE ack[8] = {};
         if (!KWRecvSp(s, ack, 8, nullptr)) {

@@ -73,10 +73,8 @@ CString CKWSocket::GetErrorString(DWORD error)
     for (const ErrorRow& row : kErrors) {
         if (row.code != error) continue;
         char number[32];
-        if (row.osDependent)
-            std::snprintf(number, sizeof number, "OS dependent");
-        else
-            std::snprintf(number, sizeof number, "%u", row.code);
+        if (row.osDependent) std::snprintf(number, sizeof number, "OS dependent");
+        else std::snprintf(number, sizeof number, "%u", row.code);
         CString text;
         text.Format("%s(%s)%s%s ", row.name, number, row.tight ? ":" : " : ", row.description);
         return text;
@@ -87,7 +85,13 @@ CString CKWSocket::GetErrorString(DWORD error)
 bool CKWSocket::IsDestroyedError(DWORD error)
 {
     switch (error) {
-    case 0: case 10038: case 10053: case 10054: case 10058: case 10061: case 10064: return true;
+    case 0:
+    case 10038:
+    case 10053:
+    case 10054:
+    case 10058:
+    case 10061:
+    case 10064: return true;
     default: return false;
     }
 }

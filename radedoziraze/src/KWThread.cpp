@@ -369,7 +369,9 @@ int CThreadTimesProbe::GetThreadTimes(HANDLE thread)
     const bool ok = ::GetThreadTimes(dup, &c, &e, &k, &u);
     CloseHandle(dup);
     if (!ok) return 0;
-    auto join = [](const FILETIME& f) { return (static_cast<unsigned long long>(f.dwHighDateTime) << 32) | f.dwLowDateTime; };
+    auto join = [](const FILETIME& f) {
+        return (static_cast<unsigned long long>(f.dwHighDateTime) << 32) | f.dwLowDateTime;
+    };
     m_creation = join(c);
     m_exit = join(e);
     m_kernel = join(k);

@@ -7,9 +7,8 @@
 namespace {
 
 constexpr char kNoHolder[] = "\xBE\xF8\xC0\xBD"; // "none"
-constexpr char kStillHeld[] =
-    "\xB0\xE6\xB0\xED. \xC0\xCC\xB0\xC9 \xBE\xC6\xC1\xF7 \xB0\xC9\xB0\xED \xC0\xD6\xB4\xC2 "
-    "\xBD\xBA\xB7\xB9\xB5\xE5\xB0\xA1 \xC1\xB8\xC0\xE7\xC7\xD1\xB4\xD9.\n";
+constexpr char kStillHeld[] = "\xB0\xE6\xB0\xED. \xC0\xCC\xB0\xC9 \xBE\xC6\xC1\xF7 \xB0\xC9\xB0\xED \xC0\xD6\xB4\xC2 "
+                              "\xBD\xBA\xB7\xB9\xB5\xE5\xB0\xA1 \xC1\xB8\xC0\xE7\xC7\xD1\xB4\xD9.\n";
 
 std::atomic<int> g_recMode{CRecCriticalSection::modeUndecided};
 
@@ -25,8 +24,7 @@ bool IsCriticalSectionLockedByCurrentThread(const platform::CriticalSection& sec
 void CCriticalSectionLock::Lock(platform::CriticalSection* section)
 {
     m_held = section;
-    if (section)
-        section->Enter();
+    if (section) section->Enter();
 }
 
 void CCriticalSectionLock::Unlock()
@@ -61,9 +59,7 @@ CRecCriticalSection::Mode CRecCriticalSection::GetProcessMode()
 
 CRecCriticalSection::CRecCriticalSection() : m_mode(GetProcessMode()) {}
 
-CRecCriticalSection::CRecCriticalSection(Mode forced) : m_mode(forced == modeUndecided ? GetProcessMode() : forced)
-{
-}
+CRecCriticalSection::CRecCriticalSection(Mode forced) : m_mode(forced == modeUndecided ? GetProcessMode() : forced) {}
 
 bool CRecCriticalSection::Lock(DWORD /*timeout*/)
 {
@@ -113,8 +109,7 @@ bool CRecCriticalSection::IsLockedByCurrentThread() const
 
 DWORD CRecCriticalSection::GetLockedThreadId() const
 {
-    if (m_mode == modeNative)
-        return m_main.OwnerThreadId();
+    if (m_mode == modeNative) return m_main.OwnerThreadId();
     auto& guard = const_cast<platform::CriticalSection&>(m_guard);
     std::lock_guard lock(guard);
     return m_owner;
@@ -122,8 +117,7 @@ DWORD CRecCriticalSection::GetLockedThreadId() const
 
 DWORD CRecCriticalSection::GetLockCount() const
 {
-    if (m_mode == modeNative)
-        return m_main.OwnerThreadId() != 0 ? static_cast<DWORD>(m_main.RecursionCount()) : 0;
+    if (m_mode == modeNative) return m_main.OwnerThreadId() != 0 ? static_cast<DWORD>(m_main.RecursionCount()) : 0;
     auto& guard = const_cast<platform::CriticalSection&>(m_guard);
     std::lock_guard lock(guard);
     return m_count;
@@ -131,8 +125,7 @@ DWORD CRecCriticalSection::GetLockCount() const
 
 bool CRecCriticalSection::IsLocked() const
 {
-    if (m_mode == modeNative)
-        return m_main.OwnerThreadId() != 0;
+    if (m_mode == modeNative) return m_main.OwnerThreadId() != 0;
     return GetLockedThreadId() != 0;
 }
 
@@ -145,13 +138,11 @@ CAutoMutex::CAutoMutex(const char* name) : m_name(name ? name : "") {}
 CAutoMutex::~CAutoMutex()
 {
     std::lock_guard lock(m_mapLock);
-    if (m_holders.empty())
-        return;
+    if (m_holders.empty()) return;
     gKWProcessWarning(kStillHeld);
     // The destroying thread's own hold is given up, so the lock is not destroyed
     // while taken by it. A hold of another thread is that thread's fault.
-    if (m_holders.count(platform::CurrentThreadId()) != 0)
-        m_real.Leave();
+    if (m_holders.count(platform::CurrentThreadId()) != 0) m_real.Leave();
 }
 
 bool CAutoMutex::Lock(DWORD /*timeout*/)
@@ -175,8 +166,7 @@ bool CAutoMutex::Unlock()
     const DWORD self = platform::CurrentThreadId();
     std::lock_guard lock(m_mapLock);
     auto it = m_holders.find(self);
-    if (it == m_holders.end())
-        return true;
+    if (it == m_holders.end()) return true;
     if (it->second <= 1) {
         m_holders.erase(it);
         m_real.Leave();
@@ -196,10 +186,8 @@ void CAutoMutex::DumpStatus(CString& out)
 {
     std::lock_guard lock(m_mapLock);
     out.AppendFormat("Locked Threads of mutex(HANDLE=%x,name='%s')\n",
-        static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&m_real)), m_name);
-    if (m_holders.empty())
-        out += kNoHolder;
-    for (const auto& [thread, depth] : m_holders)
-        out.AppendFormat("(%x,%d) ", static_cast<unsigned>(thread), depth);
+                     static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&m_real)), m_name);
+    if (m_holders.empty()) out += kNoHolder;
+    for (const auto& [thread, depth] : m_holders) out.AppendFormat("(%x,%d) ", static_cast<unsigned>(thread), depth);
     out += "\n";
 }

@@ -29,8 +29,7 @@ bool CNetIOThreadPool::StartWorker()
 {
     DWORD id = 0;
     HANDLE h = CreateThread(&CNetIOThreadPool::ThreadPoolProc, this, false, &id);
-    if (h == nullptr)
-        return false;
+    if (h == nullptr) return false;
     // Registered by the starter, so a second start right after this one already
     // counts it.
     m_workers[id] = h;
@@ -52,14 +51,12 @@ bool CNetIOThreadPool::SetThreadPoolSize(DWORD n)
     ReapEnded();
     const int count = static_cast<int>(m_workers.size());
     if (n == 0) {
-        for (int i = 0; i < count; ++i)
-            m_port.Post(0, kStopWorker);
+        for (int i = 0; i < count; ++i) m_port.Post(0, kStopWorker);
         return true;
     }
     const LONGLONG wanted = std::min<LONGLONG>(std::max<LONGLONG>(n, count), m_max);
     for (LONGLONG i = count; i < wanted; ++i)
-        if (!StartWorker())
-            break;
+        if (!StartWorker()) break;
     return true;
 }
 
@@ -84,8 +81,7 @@ int CNetIOThreadPool::GetMaxThreadNum()
 void CNetIOThreadPool::ClearThreadPool()
 {
     std::lock_guard lock(m_lock);
-    for (size_t i = 0; i < m_workers.size(); ++i)
-        m_port.Post(0, kStopWorker);
+    for (size_t i = 0; i < m_workers.size(); ++i) m_port.Post(0, kStopWorker);
 }
 
 void CNetIOThreadPool::StopAndWaitForWorkers()
@@ -93,33 +89,27 @@ void CNetIOThreadPool::StopAndWaitForWorkers()
     std::vector<HANDLE> all;
     {
         std::lock_guard lock(m_lock);
-        for (size_t i = 0; i < m_workers.size(); ++i)
-            m_port.Post(0, kStopWorker);
+        for (size_t i = 0; i < m_workers.size(); ++i) m_port.Post(0, kStopWorker);
         // No worker may start another from now on.
         m_max = 0;
-        for (auto& [id, h] : m_workers)
-            all.push_back(h);
+        for (auto& [id, h] : m_workers) all.push_back(h);
     }
-    for (HANDLE h : all)
-        WaitForSingleObject(h, INFINITE);
+    for (HANDLE h : all) WaitForSingleObject(h, INFINITE);
     std::lock_guard lock(m_lock);
     ReapEnded();
 }
 
 bool CNetIOThreadPool::AttachPeer(CNetIOPeer* peer)
 {
-    if (peer == nullptr || peer->m_socket.GetTCPSocket() == INVALID_SOCKET)
-        return false;
+    if (peer == nullptr || peer->m_socket.GetTCPSocket() == INVALID_SOCKET) return false;
     bool expected = false;
-    if (!peer->m_attached.compare_exchange_strong(expected, true))
-        return false;
+    if (!peer->m_attached.compare_exchange_strong(expected, true)) return false;
     return m_port.Post(KeyOf(peer), kStartReceiving);
 }
 
 void CNetIOThreadPool::ClosePeer(CNetIOPeer* peer)
 {
-    if (!peer)
-        return;
+    if (!peer) return;
     // Ending the sockets for receiving wakes the watched receives, which then end.
     // Socket calls on a peer are made under its lock, so that no two threads act
     // on one descriptor at the same moment.
@@ -145,34 +135,27 @@ void CNetIOThreadPool::ThreadPoolProc()
             platform::IoPort::Entry e;
             const bool ok = m_port.Wait(e, INFINITE);
             const LONG busy = m_busy.fetch_add(1) + 1;
-            if (!ok)
-                break; // the port itself failed
+            if (!ok) break; // the port itself failed
             // A stop message leaves the loop without growing the pool: otherwise the
             // last workers of a draining pool would start new ones.
-            if ((e.posted && e.bytes == kStopWorker) || e.key == 0)
-                break;
+            if ((e.posted && e.bytes == kStopWorker) || e.key == 0) break;
             {
                 std::lock_guard lock(m_lock);
-                if (busy < m_max && busy == static_cast<LONG>(m_workers.size()))
-                    StartWorker();
+                if (busy < m_max && busy == static_cast<LONG>(m_workers.size())) StartWorker();
             }
             auto* peer = reinterpret_cast<CNetIOPeer*>(e.key);
             if (e.posted) {
-                if (e.bytes == kStartReceiving)
-                    StartReceiving(peer);
+                if (e.bytes == kStartReceiving) StartReceiving(peer);
                 continue;
             }
-            if (e.kind == kindStream)
-                HandleStream(peer, e.hangup);
-            else if (e.kind == kindDatagram)
-                HandleDatagram(peer, e.hangup);
+            if (e.kind == kindStream) HandleStream(peer, e.hangup);
+            else if (e.kind == kindDatagram) HandleDatagram(peer, e.hangup);
         }
     } catch (const std::exception&) {
         WarningEvent("OverlappedIO", 392);
     }
     // A worker that has left the loop is neither waiting nor busy any more.
-    if (m_busy.load() > 0)
-        m_busy.fetch_sub(1);
+    if (m_busy.load() > 0) m_busy.fetch_sub(1);
     try {
         OnWorkerThreadEnd();
     } catch (const std::exception&) {
@@ -205,21 +188,16 @@ void CNetIOThreadPool::StartReceiving(CNetIOPeer* peer)
     {
         std::lock_guard lock(peer->m_lock);
         peer->m_streamWatch = tcp != INVALID_SOCKET ? m_port.Watch(tcp, KeyOf(peer), kindStream) : nullptr;
-        if (peer->m_streamWatch)
-            ++outstanding;
-        else
-            failed = true;
+        if (peer->m_streamWatch) ++outstanding;
+        else failed = true;
         if (udp != INVALID_SOCKET) {
             peer->m_datagramWatch = m_port.Watch(udp, KeyOf(peer), kindDatagram);
-            if (peer->m_datagramWatch)
-                ++outstanding;
-            else
-                failed = true;
+            if (peer->m_datagramWatch) ++outstanding;
+            else failed = true;
         }
         peer->m_outstanding = outstanding;
     }
-    if (failed)
-        ClosePeer(peer);
+    if (failed) ClosePeer(peer);
     if (outstanding == 0) {
         CloseSocket(peer);
         OnPeerDetached(peer);
@@ -232,8 +210,7 @@ void CNetIOThreadPool::EndReceive(CNetIOPeer* peer, SOCKET s)
     {
         std::lock_guard lock(peer->m_lock);
         peer->m_closing = true;
-        if (peer->m_outstanding > 0)
-            --peer->m_outstanding;
+        if (peer->m_outstanding > 0) --peer->m_outstanding;
         last = peer->m_outstanding == 0;
         platform::IoPort::WatchHandle& watch = WatchOf(peer, s);
         m_port.Unwatch(watch);
@@ -286,8 +263,7 @@ void CNetIOThreadPool::HandleStream(CNetIOPeer* peer, bool /*hangup*/)
         if (i > 0) {
             int pending = 0;
             std::lock_guard lock(peer->m_lock);
-            if (!platform::SockPending(s, &pending) || pending <= 0)
-                break;
+            if (!platform::SockPending(s, &pending) || pending <= 0) break;
         }
         int n = 0;
         {
@@ -320,8 +296,7 @@ void CNetIOThreadPool::HandleStream(CNetIOPeer* peer, bool /*hangup*/)
             r.ResetStream();
         }
     }
-    if (!Rearm(peer, s))
-        EndReceive(peer, s);
+    if (!Rearm(peer, s)) EndReceive(peer, s);
 }
 
 void CNetIOThreadPool::HandleDatagram(CNetIOPeer* peer, bool /*hangup*/)
@@ -355,6 +330,5 @@ void CNetIOThreadPool::HandleDatagram(CNetIOPeer* peer, bool /*hangup*/)
             throw;
         }
     }
-    if (!Rearm(peer, s))
-        EndReceive(peer, s);
+    if (!Rearm(peer, s)) EndReceive(peer, s);
 }

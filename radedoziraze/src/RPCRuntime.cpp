@@ -87,7 +87,7 @@ bool CRPCRuntime::Detach(CRPCProxy* proxy)
 }
 
 bool CRPCRuntime::SendWithHeader(SSMACHINEID from, const SSMACHINEID* toList, DWORD count, SSMACHINEID to, bool list,
-    CSSPacket& header, CSSPacket& body, DWORD sendMode)
+                                 CSSPacket& header, CSSPacket& body, DWORD sendMode)
 {
     WSABUF buffers[2];
     buffers[0].buf = reinterpret_cast<char*>(header.GetBuffer());
@@ -124,7 +124,7 @@ bool CRPCRuntime::ProcessReplyOrNestedRequest(SSMACHINEID, SSMACHINEID, CSSPacke
         if (!stub->IsRequest(id)) continue;
         DWORD second = 0;
         if (!PeekDword(message, 4, second)) return false; // too short for either form: left to the queue
-        if (second != 0) return false;                     // an ordinary request
+        if (second != 0) return false;                    // an ordinary request
         DWORD parentSerial = 0;
         DWORD serial = 0;
         if (!PeekDword(message, 8, parentSerial) || !PeekDword(message, 12, serial)) return true; // cut short: dropped
@@ -171,7 +171,7 @@ bool CRPCRuntime::ProcessReplyOrNestedRequest(SSMACHINEID, SSMACHINEID, CSSPacke
 }
 
 bool CRPCRuntime::WaitForReplyOrNestedRequest(SSMACHINEID from, SSMACHINEID to, DWORD sendMode, DWORD, DWORD timeOut,
-    CRpcRR& record)
+                                              CRpcRR& record)
 {
     CRpcThreadRecord* thread = record.m_waitThread;
     for (;;) {
@@ -205,15 +205,15 @@ bool CRPCRuntime::WaitForReplyOrNestedRequest(SSMACHINEID from, SSMACHINEID to, 
 
 // ---- the three runtimes ---------------------------------------------------------
 
-bool CRPCClientRuntime::Request(SSMACHINEID from, const SSMACHINEID* to, DWORD count, DWORD requestId, DWORD, DWORD serial,
-    CSSPacket& arguments, DWORD sendMode)
+bool CRPCClientRuntime::Request(SSMACHINEID from, const SSMACHINEID* to, DWORD count, DWORD requestId, DWORD,
+                                DWORD serial, CSSPacket& arguments, DWORD sendMode)
 {
     CSSPacket header = MakeHeader({requestId, serial});
     return SendWithHeader(from, to, count, SSMACHINEID::None, true, header, arguments, sendMode);
 }
 
-bool CRPCClientRuntime::Request(SSMACHINEID from, SSMACHINEID to, DWORD requestId, DWORD, DWORD serial, CSSPacket& arguments,
-    DWORD sendMode)
+bool CRPCClientRuntime::Request(SSMACHINEID from, SSMACHINEID to, DWORD requestId, DWORD, DWORD serial,
+                                CSSPacket& arguments, DWORD sendMode)
 {
     CSSPacket header = MakeHeader({requestId, serial});
     return SendWithHeader(from, nullptr, 0, to, false, header, arguments, sendMode);
@@ -221,17 +221,19 @@ bool CRPCClientRuntime::Request(SSMACHINEID from, SSMACHINEID to, DWORD requestI
 
 bool CRPCClientRuntime::Reply(SSMACHINEID, SSMACHINEID, DWORD, DWORD, CSSPacket&) { return false; }
 
-bool CRPCServerRuntime::Request(SSMACHINEID from, const SSMACHINEID* to, DWORD count, DWORD requestId, DWORD parentSerial,
-    DWORD serial, CSSPacket& arguments, DWORD sendMode)
+bool CRPCServerRuntime::Request(SSMACHINEID from, const SSMACHINEID* to, DWORD count, DWORD requestId,
+                                DWORD parentSerial, DWORD serial, CSSPacket& arguments, DWORD sendMode)
 {
-    CSSPacket header = parentSerial ? MakeHeader({requestId, 0, parentSerial, serial}) : MakeHeader({requestId, serial});
+    CSSPacket header =
+        parentSerial ? MakeHeader({requestId, 0, parentSerial, serial}) : MakeHeader({requestId, serial});
     return SendWithHeader(from, to, count, SSMACHINEID::None, true, header, arguments, sendMode);
 }
 
 bool CRPCServerRuntime::Request(SSMACHINEID from, SSMACHINEID to, DWORD requestId, DWORD parentSerial, DWORD serial,
-    CSSPacket& arguments, DWORD sendMode)
+                                CSSPacket& arguments, DWORD sendMode)
 {
-    CSSPacket header = parentSerial ? MakeHeader({requestId, 0, parentSerial, serial}) : MakeHeader({requestId, serial});
+    CSSPacket header =
+        parentSerial ? MakeHeader({requestId, 0, parentSerial, serial}) : MakeHeader({requestId, serial});
     return SendWithHeader(from, nullptr, 0, to, false, header, arguments, sendMode);
 }
 
@@ -241,15 +243,15 @@ bool CRPCServerRuntime::Reply(SSMACHINEID from, SSMACHINEID to, DWORD replyId, D
     return SendWithHeader(from, nullptr, 0, to, false, header, results, SENDMODE_STREAM);
 }
 
-bool CRPCPeerRuntime::Request(SSMACHINEID from, const SSMACHINEID* to, DWORD count, DWORD requestId, DWORD, DWORD serial,
-    CSSPacket& arguments, DWORD sendMode)
+bool CRPCPeerRuntime::Request(SSMACHINEID from, const SSMACHINEID* to, DWORD count, DWORD requestId, DWORD,
+                              DWORD serial, CSSPacket& arguments, DWORD sendMode)
 {
     CSSPacket header = MakeHeader({requestId, serial});
     return SendWithHeader(from, to, count, SSMACHINEID::None, true, header, arguments, sendMode);
 }
 
-bool CRPCPeerRuntime::Request(SSMACHINEID from, SSMACHINEID to, DWORD requestId, DWORD, DWORD serial, CSSPacket& arguments,
-    DWORD sendMode)
+bool CRPCPeerRuntime::Request(SSMACHINEID from, SSMACHINEID to, DWORD requestId, DWORD, DWORD serial,
+                              CSSPacket& arguments, DWORD sendMode)
 {
     CSSPacket header = MakeHeader({requestId, serial});
     return SendWithHeader(from, nullptr, 0, to, false, header, arguments, sendMode);

@@ -161,8 +161,8 @@ int RpcCancelAllBlockedCall()
     return count;
 }
 
-bool RpcCancelOk(const CRpcCancelRequestSet& set, SSMACHINEID from, SSMACHINEID to, const BYTE* message, int length, DWORD,
-    DWORD, DWORD)
+bool RpcCancelOk(const CRpcCancelRequestSet& set, SSMACHINEID from, SSMACHINEID to, const BYTE* message, int length,
+                 DWORD, DWORD, DWORD)
 {
     if (from != SSMACHINEID::None && from != set.m_from) return false;
     if (to != SSMACHINEID::None && to != set.m_to) return false;
@@ -207,7 +207,7 @@ RPCRESULT Fail(RPCRESULT result)
 } // namespace
 
 RPCRESULT RpcInvoke(CRPCRuntime* runtime, SSMACHINEID from, SSMACHINEID to, DWORD requestId, CSSPacket& arguments,
-    CSSPacket& reply)
+                    CSSPacket& reply)
 {
     const DWORD serial = RpcGetRequestSerial();
     if (!runtime) return Fail(RPC_SENDERROR);
@@ -241,7 +241,7 @@ RPCRESULT RpcInvokeSend(CRPCRuntime* runtime, SSMACHINEID from, SSMACHINEID to, 
 }
 
 RPCRESULT RpcInvokeSendList(CRPCRuntime* runtime, SSMACHINEID from, const SSMACHINEID* to, DWORD count, DWORD requestId,
-    CSSPacket& arguments)
+                            CSSPacket& arguments)
 {
     const DWORD serial = RpcGetRequestSerial();
     const DWORD parent = CRpcNestParentMarker::GetNestParentSerialFrom(from);
@@ -250,7 +250,8 @@ RPCRESULT RpcInvokeSendList(CRPCRuntime* runtime, SSMACHINEID from, const SSMACH
     return RPC_OK;
 }
 
-bool RpcStubReply(CRPCRuntime* runtime, SSMACHINEID from, SSMACHINEID to, DWORD replyId, DWORD serial, CSSPacket& results)
+bool RpcStubReply(CRPCRuntime* runtime, SSMACHINEID from, SSMACHINEID to, DWORD replyId, DWORD serial,
+                  CSSPacket& results)
 {
     // The answer goes from the receiving side back to the caller.
     if (runtime && runtime->Reply(to, from, replyId, serial, results)) return true;

@@ -205,10 +205,8 @@ bool CRPWMutex::ReadUnlock()
 {
     Lock lock(m_state);
     TableRelease(this);
-    if (m_owner == platform::CurrentThreadId())
-        --m_ownerReads;
-    else
-        --m_reads;
+    if (m_owner == platform::CurrentThreadId()) --m_ownerReads;
+    else --m_reads;
     AfterUnlock(LOCK_READ);
     m_changed.notify_all();
     return true;

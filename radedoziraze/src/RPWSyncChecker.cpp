@@ -12,8 +12,7 @@ DWORD SyncSelf() { return platform::CurrentThreadId(); }
 
 bool CRPWSyncChecker::CommitInvalid(const char* file, int line)
 {
-    if (m_flags & kRaise)
-        KWThrowException("%s(%d): RPW Synchronization commit invalid status", file, line);
+    if (m_flags & kRaise) KWThrowException("%s(%d): RPW Synchronization commit invalid status", file, line);
     return false;
 }
 
@@ -22,18 +21,15 @@ void CRPWSyncChecker::RLockedThreads_Add(DWORD threadId) { ++m_readers[threadId]
 void CRPWSyncChecker::RLockedThreads_Remove(DWORD threadId)
 {
     auto it = m_readers.find(threadId);
-    if (it != m_readers.end() && --it->second <= 0)
-        m_readers.erase(it);
+    if (it != m_readers.end() && --it->second <= 0) m_readers.erase(it);
 }
 
 bool CRPWSyncChecker::ReadLock()
 {
     std::lock_guard lock(m_lock);
-    if (m_flags == 0)
-        return true;
+    if (m_flags == 0) return true;
     const DWORD self = SyncSelf();
-    if (m_writes != 0 && m_owner != self)
-        return CommitInvalid("RPWSyncChecker", ruleReadWhileWritten);
+    if (m_writes != 0 && m_owner != self) return CommitInvalid("RPWSyncChecker", ruleReadWhileWritten);
     RLockedThreads_Add(self);
     ++m_reads;
     return true;
@@ -42,17 +38,14 @@ bool CRPWSyncChecker::ReadLock()
 bool CRPWSyncChecker::PreWriteLock()
 {
     std::lock_guard lock(m_lock);
-    if (m_flags == 0)
-        return true;
+    if (m_flags == 0) return true;
     const DWORD self = SyncSelf();
     if (m_owner == self && (m_preWrites > 0 || m_writes > 0)) {
         ++m_preWrites;
         return true;
     }
-    if (m_readers.count(self))
-        return CommitInvalid("RPWSyncChecker", rulePreWriteWhileReading);
-    if (m_preWrites != 0 || m_writes != 0)
-        return CommitInvalid("RPWSyncChecker", rulePreWriteWhileHeld);
+    if (m_readers.count(self)) return CommitInvalid("RPWSyncChecker", rulePreWriteWhileReading);
+    if (m_preWrites != 0 || m_writes != 0) return CommitInvalid("RPWSyncChecker", rulePreWriteWhileHeld);
     m_preWrites = 1;
     m_owner = self;
     return true;
@@ -61,33 +54,28 @@ bool CRPWSyncChecker::PreWriteLock()
 bool CRPWSyncChecker::WriteLock()
 {
     std::lock_guard lock(m_lock);
-    if (m_flags == 0)
-        return true;
+    if (m_flags == 0) return true;
     const DWORD self = SyncSelf();
     if (m_owner == self && m_writes > 0) {
         ++m_writes;
         return true;
     }
-    if (m_readers.count(self))
-        return CommitInvalid("RPWSyncChecker", ruleWriteWhileReading);
+    if (m_readers.count(self)) return CommitInvalid("RPWSyncChecker", ruleWriteWhileReading);
     const bool upgrade = m_owner == self && m_preWrites > 0;
     if (upgrade) {
-        if (m_reads > 0)
-            return CommitInvalid("RPWSyncChecker", ruleUpgradeWhileOthersRead);
+        if (m_reads > 0) return CommitInvalid("RPWSyncChecker", ruleUpgradeWhileOthersRead);
     } else if (m_reads != 0 || m_preWrites != 0 || m_writes != 0) {
         return CommitInvalid("RPWSyncChecker", ruleWriteWhileHeld);
     }
     ++m_writes;
-    if (!upgrade)
-        m_owner = self;
+    if (!upgrade) m_owner = self;
     return true;
 }
 
 bool CRPWSyncChecker::ReadUnlock()
 {
     std::lock_guard lock(m_lock);
-    if (m_flags == 0)
-        return true;
+    if (m_flags == 0) return true;
     RLockedThreads_Remove(SyncSelf());
     --m_reads;
     return true;
@@ -96,20 +84,16 @@ bool CRPWSyncChecker::ReadUnlock()
 bool CRPWSyncChecker::PreWriteUnlock()
 {
     std::lock_guard lock(m_lock);
-    if (m_flags == 0)
-        return true;
-    if (--m_preWrites == 0 && m_writes == 0)
-        m_owner = 0;
+    if (m_flags == 0) return true;
+    if (--m_preWrites == 0 && m_writes == 0) m_owner = 0;
     return true;
 }
 
 bool CRPWSyncChecker::WriteUnlock()
 {
     std::lock_guard lock(m_lock);
-    if (m_flags == 0)
-        return true;
-    if (--m_writes == 0 && m_preWrites == 0)
-        m_owner = 0;
+    if (m_flags == 0) return true;
+    if (--m_writes == 0 && m_preWrites == 0) m_owner = 0;
     return true;
 }
 
@@ -165,8 +149,7 @@ void CFastRWMutex::StopRead()
         --m_ownerReads;
         return;
     }
-    if (m_readers > 0 && --m_readers == 0)
-        m_changed.notify_all();
+    if (m_readers > 0 && --m_readers == 0) m_changed.notify_all();
 }
 
 void CFastRWMutex::StartWrite()
@@ -186,8 +169,7 @@ void CFastRWMutex::StopWrite()
 {
     const DWORD self = SyncSelf();
     std::lock_guard lock(m_lock);
-    if (m_writer != self)
-        return;
+    if (m_writer != self) return;
     if (--m_writeDepth == 0) {
         // Reads taken inside the write go on as ordinary reads.
         m_readers += m_ownerReads;

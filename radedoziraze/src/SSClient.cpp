@@ -235,8 +235,7 @@ bool CSSClient::WaitForQueueRoom(size_t bytes)
             std::lock_guard<CCriticalSection> q(m_queueLock);
             // An empty queue takes any message, so one larger than the byte bound
             // still gets through.
-            if (m_queue.empty() ||
-                (m_queue.size() < m_queueMaxMessages && m_queueBytes + bytes <= m_queueMaxBytes))
+            if (m_queue.empty() || (m_queue.size() < m_queueMaxMessages && m_queueBytes + bytes <= m_queueMaxBytes))
                 return true;
         }
         // The main thread sets the event whenever it takes messages out; the time

@@ -13,7 +13,7 @@ bool CSSPacket::s_checkType = false;
 namespace {
 constexpr BYTE kMarker = 0xFF;
 constexpr int kMaxTextBytes = 0xFFFF - 1; // a longer text cannot fit behind its 16-bit length in one packet
-}
+} // namespace
 
 // ---- BYTEARRAY ----------------------------------------------------------------
 
@@ -145,7 +145,8 @@ void CSSPacket::Write(const void* bytes, unsigned n)
     if (!(m_mode & modeStore)) KWThrowException("store 속성이 아닌 CSSPacket에 Write가 시도되었음\n");
     if (n == 0) return;
     const long long end = static_cast<long long>(m_point) + n;
-    if (end > s_limit || !PrepareBuffer(static_cast<int>(end))) CKWSocket::ThrowException(CKWSocketException::bufferfull);
+    if (end > s_limit || !PrepareBuffer(static_cast<int>(end)))
+        CKWSocket::ThrowException(CKWSocketException::bufferfull);
     std::memmove(m_buffer + m_point, bytes, n);
     m_point = static_cast<int>(end);
     // Writing after the point was moved back overwrites; the size only grows to
@@ -355,8 +356,7 @@ CSSPacket& operator>>(CSSPacket& p, SSVERSIONINFO& v) { return p >> v.major >> v
 
 CSSPacket& operator<<(CSSPacket& p, const BYTEARRAY& a)
 {
-    if (a.length < 0 || a.length > BYTEARRAY::kMaxBytes)
-        KWThrowException("BYTEARRAY length %d out of range", a.length);
+    if (a.length < 0 || a.length > BYTEARRAY::kMaxBytes) KWThrowException("BYTEARRAY length %d out of range", a.length);
     p.WriteCheckType();
     p.Write(&a.length, sizeof a.length);
     p.Write(a.data, static_cast<unsigned>(a.length));

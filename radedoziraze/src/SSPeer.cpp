@@ -109,8 +109,7 @@ CSSPeer::Result CSSPeer::Disconnect(SSMACHINEID machine)
 {
     WriteGuard lock(m_mutex);
     auto it = m_connected.find(machine);
-    if (it == m_connected.end())
-        return resultFailed;
+    if (it == m_connected.end()) return resultFailed;
     ClosePeer(it->second);
     return resultOK;
 }
@@ -118,11 +117,9 @@ CSSPeer::Result CSSPeer::Disconnect(SSMACHINEID machine)
 CSSPeer::Result CSSPeer::DisconnectAll(bool pendingToo)
 {
     WriteGuard lock(m_mutex);
-    for (auto& [id, peer] : m_connected)
-        ClosePeer(peer);
+    for (auto& [id, peer] : m_connected) ClosePeer(peer);
     if (pendingToo)
-        for (CRemotePeer* peer : m_pending)
-            ClosePeer(peer);
+        for (CRemotePeer* peer : m_pending) ClosePeer(peer);
     return resultOK;
 }
 
@@ -135,8 +132,7 @@ bool CSSPeer::Send(SSMACHINEID to, const void* bytes, int length, DWORD sendMode
 {
     WriteGuard lock(m_mutex);
     auto it = m_connected.find(to);
-    if (it == m_connected.end())
-        return false;
+    if (it == m_connected.end()) return false;
     return it->second->Socket().Send(bytes, length, sendMode);
 }
 
@@ -145,8 +141,7 @@ bool CSSPeer::Send(const SSMACHINEID* to, DWORD count, const void* bytes, int le
     WriteGuard lock(m_mutex);
     for (DWORD i = 0; to && i < count; ++i) {
         auto it = m_connected.find(to[i]);
-        if (it != m_connected.end())
-            it->second->Socket().Send(bytes, length, sendMode);
+        if (it != m_connected.end()) it->second->Socket().Send(bytes, length, sendMode);
     }
     return true;
 }
@@ -155,19 +150,17 @@ bool CSSPeer::SendPacket(SSMACHINEID, SSMACHINEID to, WSABUF* buffers, int buffe
 {
     WriteGuard lock(m_mutex);
     auto it = m_connected.find(to);
-    if (it == m_connected.end())
-        return false;
+    if (it == m_connected.end()) return false;
     return SendTo(it->second, buffers, bufferCount, sendMode);
 }
 
 bool CSSPeer::SendPacket(SSMACHINEID, const SSMACHINEID* to, DWORD count, WSABUF* buffers, int bufferCount,
-    DWORD sendMode)
+                         DWORD sendMode)
 {
     WriteGuard lock(m_mutex);
     for (DWORD i = 0; to && i < count; ++i) {
         auto it = m_connected.find(to[i]);
-        if (it != m_connected.end())
-            SendTo(it->second, buffers, bufferCount, sendMode);
+        if (it != m_connected.end()) SendTo(it->second, buffers, bufferCount, sendMode);
     }
     return true;
 }
@@ -179,8 +172,7 @@ void CSSPeer::ClientInvokeNotify(SSMACHINEID, SSMACHINEID, DWORD, const char*, i
 SSMACHINEID CSSPeer::GetRemotePeer(const char* dottedAddress)
 {
     in_addr wanted{};
-    if (dottedAddress == nullptr || !platform::ParseDotted(dottedAddress, &wanted))
-        return SSMACHINEID::None;
+    if (dottedAddress == nullptr || !platform::ParseDotted(dottedAddress, &wanted)) return SSMACHINEID::None;
     ReadGuard lock(m_mutex);
     for (auto& [id, peer] : m_connected) {
         sockaddr_in a{};
@@ -206,8 +198,7 @@ DWORD CSSPeer::GetPeers(SSMACHINEID* out, DWORD capacity)
 {
     ReadGuard lock(m_mutex);
     DWORD n = 0;
-    for (auto it = m_connected.begin(); out && it != m_connected.end() && n < capacity; ++it)
-        out[n++] = it->first;
+    for (auto it = m_connected.begin(); out && it != m_connected.end() && n < capacity; ++it) out[n++] = it->first;
     return n;
 }
 
@@ -215,10 +206,8 @@ bool CSSPeer::GetPeerAddr(SSMACHINEID machine, sockaddr_in& address, int& length
 {
     ReadGuard lock(m_mutex);
     auto it = m_connected.find(machine);
-    if (it == m_connected.end())
-        return false;
-    if (CKWSocket::GetPeerName(it->second->Socket().GetTCPSocket(), &address) != 0)
-        return false;
+    if (it == m_connected.end()) return false;
+    if (CKWSocket::GetPeerName(it->second->Socket().GetTCPSocket(), &address) != 0) return false;
     length = static_cast<int>(sizeof address);
     return true;
 }
@@ -235,8 +224,7 @@ void CSSPeer::StopAllAndWaitForCompletion()
         SetThreadPoolSize(1);
     }
     // Woken by every detach; the step bounds a wait that a missed wake would leave.
-    while (GetNoofPeers() > 0 || GetNoofPendingPeers() > 0 || m_detaching.load() > 0)
-        m_peerGone.Wait(1000);
+    while (GetNoofPeers() > 0 || GetNoofPendingPeers() > 0 || m_detaching.load() > 0) m_peerGone.Wait(1000);
 }
 
 void CSSPeer::SendLocalMachineID(CRemotePeer* peer)
@@ -280,8 +268,7 @@ void CSSPeer::Announced(CRemotePeer* peer, SSMACHINEID machine)
         m_pending.erase(peer);
         m_connected[machine] = peer;
     }
-    if (!m_destroying)
-        OnPeerConnected(machine);
+    if (!m_destroying) OnPeerConnected(machine);
 }
 
 void CSSPeer::OnPeerReceivedPacket(CNetIOPeer* netPeer, CSSPacket& packet, DWORD kind)
@@ -291,15 +278,12 @@ void CSSPeer::OnPeerReceivedPacket(CNetIOPeer* netPeer, CSSPacket& packet, DWORD
     const SSMACHINEID from = peer->m_machineId;
     try {
         packet.Rewind();
-        if (ProcessRequest(from, m_thisMachine, packet, kind))
-            return;
+        if (ProcessRequest(from, m_thisMachine, packet, kind)) return;
         packet.Rewind();
         DWORD first = 0;
-        if (packet.GetSize() >= 4)
-            packet >> first;
+        if (packet.GetSize() >= 4) packet >> first;
         if (first == kAnnounceId) {
-            if (from != SSMACHINEID::None)
-                return; // a second announcement on one connection is ignored
+            if (from != SSMACHINEID::None) return; // a second announcement on one connection is ignored
             if (packet.GetSize() != 8) {
                 ClosePeer(peer); // not an announcement we can read: nothing is delivered
                 return;
@@ -311,8 +295,7 @@ void CSSPeer::OnPeerReceivedPacket(CNetIOPeer* netPeer, CSSPacket& packet, DWORD
         }
         packet.Rewind();
         packet.ResetVirgin();
-        if (!m_destroying)
-            OnPeerPacket(from, packet, kind);
+        if (!m_destroying) OnPeerPacket(from, packet, kind);
     } catch (const CException&) {
         WarningEvent("SSPeer", 282);
     } catch (const char*) {
@@ -344,16 +327,14 @@ void CSSPeer::OnPeerDetached(CNetIOPeer* netPeer)
         WriteGuard lock(m_mutex);
         if (machine != SSMACHINEID::None) {
             auto it = m_connected.find(machine);
-            if (it != m_connected.end() && it->second == peer)
-                m_connected.erase(it);
+            if (it != m_connected.end() && it->second == peer) m_connected.erase(it);
         } else {
             m_pending.erase(peer);
         }
         delete peer;
         ++m_detaching; // counted until its notification has run
     }
-    if (machine != SSMACHINEID::None && !m_destroying)
-        OnPeerDisconnected(machine);
+    if (machine != SSMACHINEID::None && !m_destroying) OnPeerDisconnected(machine);
     --m_detaching;
     m_peerGone.Set();
 }

@@ -36,8 +36,7 @@ std::string ClassNameOf(const CSyncObject* object)
 {
     static std::map<std::type_index, std::string> cache;
     auto found = cache.find(std::type_index(typeid(*object)));
-    if (found != cache.end())
-        return found->second;
+    if (found != cache.end()) return found->second;
     const char* mangled = typeid(*object).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
@@ -66,14 +65,11 @@ std::string BuildReport(const CheckerState& s)
             text += line;
             text += ClassNameOf(o);
             text += ")\n";
-            if (text.size() >= CCheckingSingleLock::kReportBytes)
-                break;
+            if (text.size() >= CCheckingSingleLock::kReportBytes) break;
         }
-        if (text.size() >= CCheckingSingleLock::kReportBytes)
-            break;
+        if (text.size() >= CCheckingSingleLock::kReportBytes) break;
     }
-    if (text.size() > CCheckingSingleLock::kReportBytes - 1)
-        text.resize(CCheckingSingleLock::kReportBytes - 1);
+    if (text.size() > CCheckingSingleLock::kReportBytes - 1) text.resize(CCheckingSingleLock::kReportBytes - 1);
     return text;
 }
 
@@ -92,14 +88,13 @@ CString CSyncRecurseChecker::MakeErrText(DWORD threadId)
     CString text;
     text.Format("\xC0\xCC\xB9\xCC \xB4\xD9\xB8\xA5 \xBD\xBA\xB7\xB9\xB5\xE5(THREAD ID=0x%x) \xBF\xA1\xBC\xAD "
                 "Sync\xB8\xA6 \xB0\xC9\xBE\xFA\xC0\xBD\n",
-        static_cast<unsigned>(threadId));
+                static_cast<unsigned>(threadId));
     return text;
 }
 
 CCheckingSingleLock::CCheckingSingleLock(CSyncObject* object, bool lockNow) : m_lock(object), m_object(object)
 {
-    if (lockNow)
-        Lock();
+    if (lockNow) Lock();
 }
 
 bool CCheckingSingleLock::GetEnableChecking() { return g_checking.load(); }
@@ -122,8 +117,7 @@ std::string CCheckingSingleLock::MakeStatusReport()
 
 bool CCheckingSingleLock::Lock(DWORD /*timeout*/)
 {
-    if (!m_object || m_lock.IsLocked())
-        return m_lock.IsLocked();
+    if (!m_object || m_lock.IsLocked()) return m_lock.IsLocked();
     if (g_checking.load() && IsRecorded(m_object)) {
         // The checker's mutex is released before the object is waited for, so the
         // checker never blocks while holding it.
@@ -138,8 +132,7 @@ bool CCheckingSingleLock::Lock(DWORD /*timeout*/)
 
 bool CCheckingSingleLock::Unlock()
 {
-    if (!m_lock.IsLocked())
-        return true;
+    if (!m_lock.IsLocked()) return true;
     if (m_recorded) {
         m_recorded = false;
         CheckerState& s = State();
@@ -149,8 +142,7 @@ bool CCheckingSingleLock::Unlock()
             auto pos = std::find(it->second.begin(), it->second.end(), m_object);
             if (pos != it->second.end()) {
                 it->second.erase(pos);
-                if (it->second.empty())
-                    s.held.erase(it);
+                if (it->second.empty()) s.held.erase(it);
             }
         }
         WriteReport(s);

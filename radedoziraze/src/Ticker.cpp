@@ -17,7 +17,8 @@ bool CTicker::Start(DWORD interval, DWORD resolution)
     std::lock_guard<CCriticalSection> guard(m_lock);
     if (m_running) return false;
     if (resolution == 0xFFFFFFFFu) resolution = interval / 10;
-    const UINT id = timeSetEvent(interval, resolution, TimerProc, reinterpret_cast<std::uintptr_t>(this), TIME_PERIODIC);
+    const UINT id =
+        timeSetEvent(interval, resolution, TimerProc, reinterpret_cast<std::uintptr_t>(this), TIME_PERIODIC);
     if (id == 0) return false;
     m_timerId = id;
     m_resolution = resolution;

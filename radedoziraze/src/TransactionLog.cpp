@@ -2,8 +2,7 @@
 
 CTransactionContext::~CTransactionContext()
 {
-    if (!m_committed)
-        Rollback();
+    if (!m_committed) Rollback();
 }
 
 void CTransactionContext::Log(CTransactionLog* entry)

@@ -7,22 +7,19 @@
 
 void CBinaryTreeNode::SetLeft(CBinaryTreeNode* node)
 {
-    if (node)
-        node->m_parent = this;
+    if (node) node->m_parent = this;
     m_left = node;
 }
 
 void CBinaryTreeNode::SetRight(CBinaryTreeNode* node)
 {
-    if (node)
-        node->m_parent = this;
+    if (node) node->m_parent = this;
     m_right = node;
 }
 
 bool CBinaryTreeNode::RemoveLeft()
 {
-    if (!m_left)
-        return false;
+    if (!m_left) return false;
     m_left->m_parent = nullptr;
     m_left = nullptr;
     return true;
@@ -30,8 +27,7 @@ bool CBinaryTreeNode::RemoveLeft()
 
 bool CBinaryTreeNode::RemoveRight()
 {
-    if (!m_right)
-        return false;
+    if (!m_right) return false;
     m_right->m_parent = nullptr;
     m_right = nullptr;
     return true;
@@ -39,14 +35,10 @@ bool CBinaryTreeNode::RemoveRight()
 
 bool CBinaryTreeNode::RemoveParent()
 {
-    if (!m_parent)
-        return false;
-    if (m_parent->m_left == this)
-        m_parent->m_left = nullptr;
-    else if (m_parent->m_right == this)
-        m_parent->m_right = nullptr;
-    else
-        return false;
+    if (!m_parent) return false;
+    if (m_parent->m_left == this) m_parent->m_left = nullptr;
+    else if (m_parent->m_right == this) m_parent->m_right = nullptr;
+    else return false;
     m_parent = nullptr;
     return true;
 }
@@ -73,26 +65,42 @@ bool CBinaryTreeNode::Walk(bool leftFirst, Order order, TREENODEENUMPROC proc, v
         const int stage = f.stage++;
         if ((order == Order::Prefix && stage == 0) || (order == Order::Midfix && stage == 1) ||
             (order == Order::Postfix && stage == 2)) {
-            if (!proc(n, data))
-                return false;
+            if (!proc(n, data)) return false;
         }
         if (stage == 2) {
             stack.pop_back();
             continue;
         }
         CBinaryTreeNode* next = (stage == 0) == leftFirst ? n->m_left : n->m_right;
-        if (next)
-            stack.push_back({next, 0}); // may move f; it is not used again
+        if (next) stack.push_back({next, 0}); // may move f; it is not used again
     }
     return true;
 }
 
-bool CBinaryTreeNode::EnumChildrenLRPrefix(TREENODEENUMPROC proc, void* data) { return Walk(true, Order::Prefix, proc, data); }
-bool CBinaryTreeNode::EnumChildrenLRMidfix(TREENODEENUMPROC proc, void* data) { return Walk(true, Order::Midfix, proc, data); }
-bool CBinaryTreeNode::EnumChildrenLRPostfix(TREENODEENUMPROC proc, void* data) { return Walk(true, Order::Postfix, proc, data); }
-bool CBinaryTreeNode::EnumChildrenRLPrefix(TREENODEENUMPROC proc, void* data) { return Walk(false, Order::Prefix, proc, data); }
-bool CBinaryTreeNode::EnumChildrenRLMidfix(TREENODEENUMPROC proc, void* data) { return Walk(false, Order::Midfix, proc, data); }
-bool CBinaryTreeNode::EnumChildrenRLPostfix(TREENODEENUMPROC proc, void* data) { return Walk(false, Order::Postfix, proc, data); }
+bool CBinaryTreeNode::EnumChildrenLRPrefix(TREENODEENUMPROC proc, void* data)
+{
+    return Walk(true, Order::Prefix, proc, data);
+}
+bool CBinaryTreeNode::EnumChildrenLRMidfix(TREENODEENUMPROC proc, void* data)
+{
+    return Walk(true, Order::Midfix, proc, data);
+}
+bool CBinaryTreeNode::EnumChildrenLRPostfix(TREENODEENUMPROC proc, void* data)
+{
+    return Walk(true, Order::Postfix, proc, data);
+}
+bool CBinaryTreeNode::EnumChildrenRLPrefix(TREENODEENUMPROC proc, void* data)
+{
+    return Walk(false, Order::Prefix, proc, data);
+}
+bool CBinaryTreeNode::EnumChildrenRLMidfix(TREENODEENUMPROC proc, void* data)
+{
+    return Walk(false, Order::Midfix, proc, data);
+}
+bool CBinaryTreeNode::EnumChildrenRLPostfix(TREENODEENUMPROC proc, void* data)
+{
+    return Walk(false, Order::Postfix, proc, data);
+}
 
 void CBinaryTreeNode::AssertChildrenConsistency() const
 {
@@ -115,8 +123,7 @@ void DeleteAll(std::vector<CBinaryTreeNode*>& nodes)
 {
     // Collected first and deleted afterwards: a destructor does not unlink, so a
     // walk over freed nodes would read freed links.
-    for (CBinaryTreeNode* n : nodes)
-        delete n;
+    for (CBinaryTreeNode* n : nodes) delete n;
 }
 
 } // namespace
@@ -133,8 +140,7 @@ void CBinaryTreeNode::DestroyAllChildren()
 CTreeNode* CTreeNode::GetFirstSibling()
 {
     CTreeNode* cur = this;
-    while (cur->GetPrevNode() && cur->GetPrevNode()->GetNextSibling() == cur)
-        cur = cur->GetPrevNode();
+    while (cur->GetPrevNode() && cur->GetPrevNode()->GetNextSibling() == cur) cur = cur->GetPrevNode();
     return cur;
 }
 
@@ -143,8 +149,7 @@ CTreeNode* CTreeNode::GetParent() { return GetFirstSibling()->GetPrevNode(); }
 CTreeNode* CTreeNode::GetNthSibling(int n)
 {
     CTreeNode* cur = GetFirstSibling();
-    for (int i = 0; i < n && cur; ++i)
-        cur = cur->GetNextSibling();
+    for (int i = 0; i < n && cur; ++i) cur = cur->GetNextSibling();
     return cur;
 }
 
@@ -152,8 +157,7 @@ CTreeNode* CTreeNode::GetLastSibling() { return ChainEnd(this); }
 
 CTreeNode* CTreeNode::ChainEnd(CTreeNode* p)
 {
-    while (p->GetNextSibling())
-        p = p->GetNextSibling();
+    while (p->GetNextSibling()) p = p->GetNextSibling();
     return p;
 }
 
@@ -165,8 +169,7 @@ void CTreeNode::LinkAfter(CTreeNode* end, CTreeNode* follower)
 
 void CTreeNode::InsertFirstChild(CTreeNode* p)
 {
-    if (!p)
-        return;
+    if (!p) return;
     CTreeNode* c = GetFirstChild();
     if (c) {
         c->m_parent = nullptr;
@@ -180,11 +183,9 @@ void CTreeNode::InsertFirstChild(CTreeNode* p)
 
 void CTreeNode::InsertLastChild(CTreeNode* p)
 {
-    if (!p)
-        return;
+    if (!p) return;
     CTreeNode* c = GetFirstChild();
-    if (c)
-        LinkAfter(ChainEnd(c), p);
+    if (c) LinkAfter(ChainEnd(c), p);
     else {
         p->m_parent = this;
         m_right = p;
@@ -194,8 +195,7 @@ void CTreeNode::InsertLastChild(CTreeNode* p)
 
 void CTreeNode::InsertNextSibling(CTreeNode* p)
 {
-    if (!p)
-        return;
+    if (!p) return;
     CTreeNode* s = GetNextSibling();
     if (s) {
         s->m_parent = nullptr;
@@ -203,15 +203,13 @@ void CTreeNode::InsertNextSibling(CTreeNode* p)
     }
     p->m_parent = this;
     m_left = p;
-    if (s)
-        LinkAfter(ChainEnd(p), s);
+    if (s) LinkAfter(ChainEnd(p), s);
     AssertChildrenConsistency();
 }
 
 void CTreeNode::InsertLastSibling(CTreeNode* p)
 {
-    if (!p)
-        return;
+    if (!p) return;
     LinkAfter(ChainEnd(this), p);
     AssertChildrenConsistency();
 }
@@ -219,8 +217,7 @@ void CTreeNode::InsertLastSibling(CTreeNode* p)
 bool CTreeNode::RemoveParent()
 {
     CTreeNode* q = GetPrevNode();
-    if (!q)
-        return false;
+    if (!q) return false;
     CTreeNode* s = GetNextSibling();
     if (s) {
         s->m_parent = nullptr;
@@ -230,8 +227,7 @@ bool CTreeNode::RemoveParent()
     m_parent = nullptr;
     if (link) {
         *link = s;
-        if (s)
-            s->m_parent = q;
+        if (s) s->m_parent = q;
     }
     q->AssertChildrenConsistency();
     return true;
@@ -252,16 +248,14 @@ int CTreeNode::GetChildrenCount()
 int CTreeNode::GetChildrenBeneathCount()
 {
     int count = 0;
-    for (CTreeNode* c = GetFirstChild(); c; c = c->GetNextSibling())
-        ++count;
+    for (CTreeNode* c = GetFirstChild(); c; c = c->GetNextSibling()) ++count;
     return count;
 }
 
 bool CTreeNode::EnumSiblings(TREENODEENUMPROC proc, void* data)
 {
     for (CTreeNode* n = this; n; n = n->GetNextSibling())
-        if (!proc(n, data))
-            return false;
+        if (!proc(n, data)) return false;
     return true;
 }
 

@@ -222,10 +222,8 @@ void flCopyBackToPrimary()
 {
     // Under a drawing signature this is the frame's start, which a hashing-only one
     // stands on without copying: that the back buffer is the same is the caller's part.
-    if (!g_sig.active || !g_sig.draws)
-        SignatureWholeBuffer();
-    else
-        g_sig.backTouched = false;
+    if (!g_sig.active || !g_sig.draws) SignatureWholeBuffer();
+    else g_sig.backTouched = false;
     std::memcpy(g_primaryColour, g_backColour, kScreenPixels * 2);
     DepthMayFall();
     std::fill_n(g_depthRows, kScreenHeight, DepthRowCopied{});

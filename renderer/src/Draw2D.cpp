@@ -23,7 +23,8 @@ Clip EffectiveClip()
 
 std::uint16_t ColourToPixel(COLORREF c)
 {
-    return static_cast<std::uint16_t>((((c >> 3) & 31) << redShift) + (((c >> 11) & 31) << greenShift) + ((c >> 19) & 31));
+    return static_cast<std::uint16_t>((((c >> 3) & 31) << redShift) + (((c >> 11) & 31) << greenShift) +
+                                      ((c >> 19) & 31));
 }
 
 void PlotPixel(int x, int y, std::uint16_t colour, bool depth)
@@ -164,7 +165,8 @@ bool DrawSprite(int x, int y, int w, int h, int id, SpriteKind kind)
     if (kind == SpriteKind::Plain) {
         const std::uint16_t* texels = SpriteTexels(g_slots[id]);
         if (texels != nullptr) {
-            DrawPlainRows(texels + static_cast<std::size_t>(b.srcY) * slot.width + b.srcX, slot.width, g_slots[id].spriteHasKey, b, transparent);
+            DrawPlainRows(texels + static_cast<std::size_t>(b.srcY) * slot.width + b.srcX, slot.width,
+                          g_slots[id].spriteHasKey, b, transparent);
             return true;
         }
     }
@@ -178,7 +180,8 @@ bool DrawSprite(int x, int y, int w, int h, int id, SpriteKind kind)
                 if (keyed && t[0] == 1) {
                     continue;
                 }
-                const auto v = static_cast<std::uint16_t>(((t[0] >> 3) << redShift) + ((t[1] >> 3) << greenShift) + (t[2] >> 3));
+                const auto v =
+                    static_cast<std::uint16_t>(((t[0] >> 3) << redShift) + ((t[1] >> 3) << greenShift) + (t[2] >> 3));
                 *p = v;
                 if (v == transparent) {
                     g_2d.transparencyHit = true;
@@ -186,7 +189,8 @@ bool DrawSprite(int x, int y, int w, int h, int id, SpriteKind kind)
                 break;
             }
             case SpriteKind::Additive:
-                *p = Pack5(std::min(Red5(*p) + (t[0] >> 3), 31), std::min(Green5(*p) + (t[1] >> 3), 31), std::min(Blue5(*p) + (t[2] >> 3), 31));
+                *p = Pack5(std::min(Red5(*p) + (t[0] >> 3), 31), std::min(Green5(*p) + (t[1] >> 3), 31),
+                           std::min(Blue5(*p) + (t[2] >> 3), 31));
                 break;
             case SpriteKind::Shaded: {
                 if (t[0] == 1) {
@@ -279,8 +283,14 @@ void flgetTranspClip(bool& hit)
 }
 
 bool flDraw2DSprite(int x, int y, int w, int h, int, int id) { return DrawSprite(x, y, w, h, id, SpriteKind::Plain); }
-bool flDraw2DSpriteAlpha(int x, int y, int w, int h, int, int id) { return DrawSprite(x, y, w, h, id, SpriteKind::Additive); }
-bool flDraw2DSpriteShaded(int x, int y, int w, int h, int, int id) { return DrawSprite(x, y, w, h, id, SpriteKind::Shaded); }
+bool flDraw2DSpriteAlpha(int x, int y, int w, int h, int, int id)
+{
+    return DrawSprite(x, y, w, h, id, SpriteKind::Additive);
+}
+bool flDraw2DSpriteShaded(int x, int y, int w, int h, int, int id)
+{
+    return DrawSprite(x, y, w, h, id, SpriteKind::Shaded);
+}
 
 bool flDraw2DFillRectangle(int x, int y, int w, int h, COLORREF colour)
 {
@@ -292,7 +302,8 @@ bool flDraw2DFillRectangle(int x, int y, int w, int h, COLORREF colour)
         return true;
     }
     Block b;
-    if (!ClipBlock(Wrap(static_cast<std::int64_t>(x) + g_2d.originX), Wrap(static_cast<std::int64_t>(y) + g_2d.originY), w, h, b)) {
+    if (!ClipBlock(Wrap(static_cast<std::int64_t>(x) + g_2d.originX), Wrap(static_cast<std::int64_t>(y) + g_2d.originY),
+                   w, h, b)) {
         return true;
     }
     const std::uint16_t pixel = ColourToPixel(colour);
@@ -301,7 +312,8 @@ bool flDraw2DFillRectangle(int x, int y, int w, int h, COLORREF colour)
         memset(reinterpret_cast<unsigned short*>(g_target.colour + at), pixel, static_cast<unsigned int>(b.cols));
         if (g_target.depth != nullptr) {
             TouchDepth(g_target.depth, at, b.cols);
-            memset(reinterpret_cast<unsigned short*>(g_target.depth + at), static_cast<unsigned short>(0xFFFF), static_cast<unsigned int>(b.cols));
+            memset(reinterpret_cast<unsigned short*>(g_target.depth + at), static_cast<unsigned short>(0xFFFF),
+                   static_cast<unsigned int>(b.cols));
         }
     }
     return true;
@@ -358,7 +370,8 @@ bool flDraw2DLine(int x0, int y0, int x1, int y1, COLORREF colour)
         if (ax < c.left || ax > c.right || by < c.top || ay > c.bottom) {
             return true;
         }
-        const std::int64_t from = std::max<std::int64_t>(std::min(ay, by), c.top), to = std::min<std::int64_t>(std::max(ay, by), c.bottom);
+        const std::int64_t from = std::max<std::int64_t>(std::min(ay, by), c.top),
+                           to = std::min<std::int64_t>(std::max(ay, by), c.bottom);
         for (std::int64_t y = from, i = 0; y <= to; ++y, ++i) {
             if (StyleDraws(static_cast<int>(i))) {
                 Put(static_cast<int>(ax), static_cast<int>(y), pixel);
@@ -415,7 +428,10 @@ void flfillPolygon(POINT* points, int count)
     RasterSolidPolygon(points, n, g_2d.foreground);
 }
 
-int inArea(int x, int y, int left, int top, int right, int bottom) { return (left <= x && x <= right && top <= y && y <= bottom) ? 1 : 0; }
+int inArea(int x, int y, int left, int top, int right, int bottom)
+{
+    return (left <= x && x <= right && top <= y && y <= bottom) ? 1 : 0;
+}
 int inArea(int x, int y, RECT r) { return inArea(x, y, r.left, r.top, r.right, r.bottom); }
 
 namespace tarvofl::detail {
@@ -435,8 +451,10 @@ void RasterSolidPolygon(const POINT* points, int count, COLORREF colour)
     const int clipBottom = std::min({g_raster.clipBottom, g_target.height - 1, kEdgeRows - 1});
     std::int32_t px[5], py[5];
     for (int i = 0; i < count; ++i) {
-        const std::int64_t x = std::clamp<std::int64_t>(static_cast<std::int64_t>(points[i].x) + g_2d.originX, -16383, 16383);
-        const std::int64_t y = std::clamp<std::int64_t>(static_cast<std::int64_t>(points[i].y) + g_2d.originY, -16383, 16383);
+        const std::int64_t x =
+            std::clamp<std::int64_t>(static_cast<std::int64_t>(points[i].x) + g_2d.originX, -16383, 16383);
+        const std::int64_t y =
+            std::clamp<std::int64_t>(static_cast<std::int64_t>(points[i].y) + g_2d.originY, -16383, 16383);
         px[i] = static_cast<std::int32_t>(x) << 16;
         py[i] = static_cast<std::int32_t>(y) << 16;
     }
@@ -452,7 +470,8 @@ void RasterSolidPolygon(const POINT* points, int count, COLORREF colour)
         }
         const int side = py[b] > py[a] ? 1 : 0;
         const int u = py[b] > py[a] ? a : b, l = py[b] > py[a] ? b : a;
-        const std::int32_t step = static_cast<std::int32_t>((static_cast<std::int64_t>(px[l]) - px[u]) * 256 / ((py[l] - py[u]) >> 8));
+        const std::int32_t step =
+            static_cast<std::int32_t>((static_cast<std::int64_t>(px[l]) - px[u]) * 256 / ((py[l] - py[u]) >> 8));
         std::int32_t x = px[u];
         int first = py[u] >> 16;
         const int end = py[l] >> 16;
@@ -470,7 +489,8 @@ void RasterSolidPolygon(const POINT* points, int count, COLORREF colour)
         }
     }
     const int top = std::max(minY >> 16, clipTop), bottom = std::min(maxY >> 16, clipBottom);
-    const std::uint16_t pixel = static_cast<std::uint16_t>(((GetBValue(colour) >> 3)) + ((GetGValue(colour) >> 3) << greenShift) + ((GetRValue(colour) >> 3) << redShift));
+    const std::uint16_t pixel = static_cast<std::uint16_t>(
+        ((GetBValue(colour) >> 3)) + ((GetGValue(colour) >> 3) << greenShift) + ((GetRValue(colour) >> 3) << redShift));
     for (int y = top; y <= bottom; ++y) {
         int left = gsx[2 * y] >> 16, right = gsx[2 * y + 1] >> 16;
         if (left > right) {

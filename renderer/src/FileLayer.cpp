@@ -36,12 +36,17 @@ KwFile KwOpen(const char* path, const char* mode)
     bool writing = false;
     for (const char* m = mode; *m != '\0'; ++m) {
         switch (*m) {
-        case '+': case 'a': case 'A': case 't': case 'T':
-            Assertion("0", 86);
-            return nullptr;
-        case 'b': case 'B': binary = true; break;
-        case 'r': case 'R': reading = true; break;
-        case 'w': case 'W': writing = true; break;
+        case '+':
+        case 'a':
+        case 'A':
+        case 't':
+        case 'T': Assertion("0", 86); return nullptr;
+        case 'b':
+        case 'B': binary = true; break;
+        case 'r':
+        case 'R': reading = true; break;
+        case 'w':
+        case 'W': writing = true; break;
         default: break;
         }
     }

@@ -13,9 +13,9 @@ using KwFile = std::FILE**; // address of the slot holding the stream
 
 KwFile KwOpen(const char* path, const char* mode);
 void KwClose(KwFile file);
-std::size_t KwRead(void* buffer, std::size_t size, std::size_t count, KwFile file); // unmasked
+std::size_t KwRead(void* buffer, std::size_t size, std::size_t count, KwFile file);      // unmasked
 std::size_t KwWrite(const void* data, std::size_t size, std::size_t count, KwFile file); // plain
-int KwGetc(KwFile file); // -1 at the end
+int KwGetc(KwFile file);                                                                 // -1 at the end
 int KwFlush(KwFile file);
 int KwError(KwFile file);
 

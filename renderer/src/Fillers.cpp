@@ -52,7 +52,10 @@ template <bool Ramp>
 struct Light {
     std::int32_t fog, shade, dFog, dShade;
     int row;
-    explicit Light(const Span& s) : fog(s.fog), shade(s.shade), dFog(s.dFog), dShade(s.dShade), row(FogOffset(s.fog) + ShadeOffset(s.shade)) {}
+    explicit Light(const Span& s)
+        : fog(s.fog), shade(s.shade), dFog(s.dFog), dShade(s.dShade), row(FogOffset(s.fog) + ShadeOffset(s.shade))
+    {
+    }
     int Row() const { return Ramp ? FogOffset(fog) + ShadeOffset(shade) : row; }
     void Next()
     {
@@ -98,7 +101,8 @@ void UntexturedLoop(std::uint16_t* c, std::uint16_t* z, int count)
                 c[i] = UntexturedColour(t.fogShade, t.remap, t.rs, t.gs, fo, red, green, blue);
             }
         }
-        depth = WAdd(depth, dDepth), fog = WAdd(fog, dFog), red = WAdd(red, dRed), green = WAdd(green, dGreen), blue = WAdd(blue, dBlue);
+        depth = WAdd(depth, dDepth), fog = WAdd(fog, dFog), red = WAdd(red, dRed), green = WAdd(green, dGreen),
+        blue = WAdd(blue, dBlue);
     }
     AdvanceSpan(s, count, true);
 }
@@ -122,7 +126,8 @@ void TexturedLoop(std::uint16_t* c, std::uint16_t* z, int count)
             const int row = light.Row();
             auto lit = [&](int k) { return Lit(tb.fogShade, row, t[k], k) >> 3; };
             auto blended = [&](std::uint16_t d) {
-                return tb.remap[tb.Pack(Blend(lit(0), tb.R(d), src, dst), Blend(lit(1), tb.G(d), src, dst), Blend(lit(2), Tables::B(d), src, dst))];
+                return tb.remap[tb.Pack(Blend(lit(0), tb.R(d), src, dst), Blend(lit(1), tb.G(d), src, dst),
+                                        Blend(lit(2), Tables::B(d), src, dst))];
             };
             if constexpr (Mode == 0) {
                 if (dz >= z[i]) {
@@ -139,7 +144,8 @@ void TexturedLoop(std::uint16_t* c, std::uint16_t* z, int count)
             } else if constexpr (Mode == 2) {
                 if (dz >= z[i]) {
                     const std::uint16_t d = c[i];
-                    c[i] = tb.Pack(std::clamp(tb.R(d) + (t[0] >> 3) - 16, 0, 31), std::clamp(tb.G(d) + (t[1] >> 3) - 16, 0, 31),
+                    c[i] = tb.Pack(std::clamp(tb.R(d) + (t[0] >> 3) - 16, 0, 31),
+                                   std::clamp(tb.G(d) + (t[1] >> 3) - 16, 0, 31),
                                    std::clamp(Tables::B(d) + (t[2] >> 3) - 16, 0, 31));
                 }
             } else {
@@ -172,7 +178,8 @@ void DitheredLoop(std::uint16_t* c, std::uint16_t* z, int count)
             z[i] = dz;
             const int row = light.Row();
             const std::uint8_t* d = dither + ((x + i) & 3) * 256;
-            c[i] = tb.remap[tb.Pack(d[Lit(tb.fogShade, row, t[0], 0)], d[Lit(tb.fogShade, row, t[1], 1)], d[Lit(tb.fogShade, row, t[2], 2)])];
+            c[i] = tb.remap[tb.Pack(d[Lit(tb.fogShade, row, t[0], 0)], d[Lit(tb.fogShade, row, t[1], 1)],
+                                    d[Lit(tb.fogShade, row, t[2], 2)])];
         }
         depth = WAdd(depth, dDepth), u = WAdd(u, du), v = WAdd(v, dv);
         light.Next();
@@ -200,10 +207,12 @@ void AdditiveLoop(std::uint16_t* c, std::uint16_t* z, int count)
             const std::uint16_t d = c[i];
             if constexpr (Keyed) {
                 const int row = light.Row();
-                c[i] = tb.Pack(std::min(tb.R(d) + (Lit(tb.fogShade, row, t[0], 0) >> 3), 31), std::min(tb.G(d) + (Lit(tb.fogShade, row, t[1], 1) >> 3), 31),
+                c[i] = tb.Pack(std::min(tb.R(d) + (Lit(tb.fogShade, row, t[0], 0) >> 3), 31),
+                               std::min(tb.G(d) + (Lit(tb.fogShade, row, t[1], 1) >> 3), 31),
                                std::min(Tables::B(d) + (Lit(tb.fogShade, row, t[2], 2) >> 3), 31));
             } else {
-                c[i] = tb.Pack(std::min(tb.R(d) + (t[0] >> 3), 31), std::min(tb.G(d) + (t[1] >> 3), 31), std::min(Tables::B(d) + (t[2] >> 3), 31));
+                c[i] = tb.Pack(std::min(tb.R(d) + (t[0] >> 3), 31), std::min(tb.G(d) + (t[1] >> 3), 31),
+                               std::min(Tables::B(d) + (t[2] >> 3), 31));
             }
         }
         depth = WAdd(depth, dDepth), u = WAdd(u, du), v = WAdd(v, dv);
@@ -234,10 +243,12 @@ void FillMultiMapTile(std::uint16_t* c, std::uint16_t* z, int count)
                 const int t = red >> 3;
                 const int row = light.Row();
                 const std::uint8_t* tt = tile + index * 3;
-                const std::uint16_t lit = tb.remap[tb.Pack(Lit(tb.fogShade, row, tt[0], 0) >> 3, Lit(tb.fogShade, row, tt[1], 1) >> 3,
-                                                           Lit(tb.fogShade, row, tt[2], 2) >> 3)];
+                const std::uint16_t lit =
+                    tb.remap[tb.Pack(Lit(tb.fogShade, row, tt[0], 0) >> 3, Lit(tb.fogShade, row, tt[1], 1) >> 3,
+                                     Lit(tb.fogShade, row, tt[2], 2) >> 3)];
                 const std::uint16_t d = c[i];
-                c[i] = tb.Pack(g_blendTable[t * 1024 + tb.R(d) * 32 + tb.R(lit)], g_blendTable[t * 1024 + tb.G(d) * 32 + tb.G(lit)],
+                c[i] = tb.Pack(g_blendTable[t * 1024 + tb.R(d) * 32 + tb.R(lit)],
+                               g_blendTable[t * 1024 + tb.G(d) * 32 + tb.G(lit)],
                                g_blendTable[t * 1024 + Tables::B(d) * 32 + Tables::B(lit)]);
             }
         }
@@ -348,21 +359,24 @@ void FillTextured(std::uint16_t* c, std::uint16_t* z, int count)
     }
     const bool keyed = g_bind.keyed;
     const bool ramp = LightRamps(g_span);
-    WithVectors([keyed, ramp](std::uint16_t* cc, std::uint16_t* zz, int n) { return OpaqueVectors(cc, zz, n, keyed, ramp, false); }, scalar, c,
-                z, count);
+    WithVectors([keyed, ramp](std::uint16_t* cc, std::uint16_t* zz,
+                              int n) { return OpaqueVectors(cc, zz, n, keyed, ramp, false); },
+                scalar, c, z, count);
 }
 
 Filler DitheredScalar()
 {
-    static constexpr Filler kLoops[2][2] = {{DitheredLoop<false, false>, DitheredLoop<false, true>}, {DitheredLoop<true, false>, DitheredLoop<true, true>}};
+    static constexpr Filler kLoops[2][2] = {{DitheredLoop<false, false>, DitheredLoop<false, true>},
+                                            {DitheredLoop<true, false>, DitheredLoop<true, true>}};
     return kLoops[!g_s.translucent][LightRamps(g_span)];
 }
 
 Filler AdditiveScalar()
 {
-    static constexpr Filler kLoops[2][2][2] = {
-        {{AdditiveLoop<false, false, false>, AdditiveLoop<false, false, true>}, {AdditiveLoop<false, true, false>, AdditiveLoop<false, true, true>}},
-        {{AdditiveLoop<true, false, false>, AdditiveLoop<true, false, true>}, {AdditiveLoop<true, true, false>, AdditiveLoop<true, true, true>}}};
+    static constexpr Filler kLoops[2][2][2] = {{{AdditiveLoop<false, false, false>, AdditiveLoop<false, false, true>},
+                                                {AdditiveLoop<false, true, false>, AdditiveLoop<false, true, true>}},
+                                               {{AdditiveLoop<true, false, false>, AdditiveLoop<true, false, true>},
+                                                {AdditiveLoop<true, true, false>, AdditiveLoop<true, true, true>}}};
     return kLoops[g_bind.keyed][g_s.depthWrite][LightRamps(g_span)];
 }
 
@@ -443,7 +457,8 @@ void FastTexturedLoop(std::uint16_t* c, std::uint16_t* z, int count)
             if (!(Keyed && t[0] == 1)) {
                 z[i] = dz;
                 const int row = Ramp ? fo + ShadeOffset(shade) : fixedRow;
-                c[i] = tb.remap[tb.Pack(Lit(tb.fogShade, row, t[0], 0) >> 3, Lit(tb.fogShade, row, t[1], 1) >> 3, Lit(tb.fogShade, row, t[2], 2) >> 3)];
+                c[i] = tb.remap[tb.Pack(Lit(tb.fogShade, row, t[0], 0) >> 3, Lit(tb.fogShade, row, t[1], 1) >> 3,
+                                        Lit(tb.fogShade, row, t[2], 2) >> 3)];
             }
         }
         depth = WAdd(depth, dDepth), u = WAdd(u, du), v = WAdd(v, dv);
@@ -482,7 +497,8 @@ void OpaqueAlongCoords(std::uint16_t* c, std::uint16_t* z, int count, const std:
 
 bool TexturedAlongCoordsUsable() { return g_spanIsa != SpanIsa::Scalar && (g_s.alphaMode < 1 || g_s.alphaMode > 4); }
 
-void FillTexturedAlongCoords(std::uint16_t* c, std::uint16_t* z, int count, const std::int32_t* us, const std::int32_t* vs)
+void FillTexturedAlongCoords(std::uint16_t* c, std::uint16_t* z, int count, const std::int32_t* us,
+                             const std::int32_t* vs)
 {
     if (count <= 0) {
         return;
@@ -504,8 +520,10 @@ void FillTexturedAlongCoords(std::uint16_t* c, std::uint16_t* z, int count, cons
         AdvanceSpan(g_span, more, false);
         done += more;
     }
-    static constexpr void (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*) = {
-        {OpaqueAlongCoords<false, false>, OpaqueAlongCoords<false, true>}, {OpaqueAlongCoords<true, false>, OpaqueAlongCoords<true, true>}};
+    static constexpr void (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*,
+                                          const std::int32_t*) = {
+        {OpaqueAlongCoords<false, false>, OpaqueAlongCoords<false, true>},
+        {OpaqueAlongCoords<true, false>, OpaqueAlongCoords<true, true>}};
     kLoops[keyed][ramp](c + done, z + done, count - done, us + done, vs + done);
     g_span = saved;
     AdvanceSpan(g_span, count, false);
@@ -583,7 +601,8 @@ void FastTexturedFiller(std::uint16_t* c, std::uint16_t* z, int count)
     if (count >= VectorSpan() && g_spanIsa != SpanIsa::Scalar) {
         // The sixteen-pixel loop does the whole span or none of it, as OpaqueVectors
         // would have it do.
-        done = g_spanIsa == SpanIsa::Avx512 ? FastTexturedAvx512(c, z, count, keyed, ramp) : OpaqueVectors(c, z, count, keyed, ramp, true);
+        done = g_spanIsa == SpanIsa::Avx512 ? FastTexturedAvx512(c, z, count, keyed, ramp)
+                                            : OpaqueVectors(c, z, count, keyed, ramp, true);
         AdvanceFast(s, done);
         if (done == count) {
             return;

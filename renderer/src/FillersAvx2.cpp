@@ -28,12 +28,19 @@ struct Steps8 {
 RHM_AVX2 inline Steps8 Start(std::int32_t v, std::int32_t d)
 {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    return Steps8{_mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(d))), _mm256_set1_epi32(WMul(d, 8))};
+    return Steps8{_mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(d))),
+                  _mm256_set1_epi32(WMul(d, 8))};
 }
 RHM_AVX2 inline void Next(Steps8& s) { s.value = _mm256_add_epi32(s.value, s.step); }
 
-RHM_AVX2 inline __m128i Narrow(__m256i v) { return _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)); }
-RHM_AVX2 inline __m128i NarrowMask(__m256i m) { return _mm_packs_epi32(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1)); }
+RHM_AVX2 inline __m128i Narrow(__m256i v)
+{
+    return _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+}
+RHM_AVX2 inline __m128i NarrowMask(__m256i m)
+{
+    return _mm_packs_epi32(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1));
+}
 
 // What the texture, tables and span need across the loop.
 struct Fetch {
@@ -65,7 +72,8 @@ RHM_AVX2 inline __m256i Texels(const Fetch& f, __m256i u, __m256i v)
     __m256i texel;
     if (AllLikeFirst(offset)) {
         std::uint32_t bytes = 0;
-        std::memcpy(&bytes, f.pixels + static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(offset))), sizeof bytes);
+        std::memcpy(&bytes, f.pixels + static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(offset))),
+                    sizeof bytes);
         texel = _mm256_set1_epi32(static_cast<int>(bytes));
     } else {
         texel = _mm256_i32gather_epi32(reinterpret_cast<const int*>(f.pixels), offset, 1);
@@ -81,7 +89,8 @@ RHM_AVX2 inline __m256i Remapped(const std::uint16_t* remap, __m256i packed)
     if (AllLikeFirst(packed)) {
         return _mm256_set1_epi32(remap[static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(packed)))]);
     }
-    return _mm256_and_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(remap), packed, 2), _mm256_set1_epi32(0xFFFF));
+    return _mm256_and_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(remap), packed, 2),
+                            _mm256_set1_epi32(0xFFFF));
 }
 
 // Remapped colour of each lane from its texel and its fog-and-shade table row.
@@ -92,20 +101,25 @@ RHM_AVX2 inline __m256i Colour(const Fetch& f, __m256i texel, __m256i row)
     const int* table = reinterpret_cast<const int*>(f.fogShade);
     // Each table entry is four bytes (red, green, blue, 0) at row + (c & 0xFC).
     const __m256i r = _mm256_i32gather_epi32(table, _mm256_add_epi32(row, _mm256_and_si256(texel, channel)), 1);
-    const __m256i g = _mm256_i32gather_epi32(table, _mm256_add_epi32(row, _mm256_and_si256(_mm256_srli_epi32(texel, 8), channel)), 1);
-    const __m256i b = _mm256_i32gather_epi32(table, _mm256_add_epi32(row, _mm256_and_si256(_mm256_srli_epi32(texel, 16), channel)), 1);
+    const __m256i g =
+        _mm256_i32gather_epi32(table, _mm256_add_epi32(row, _mm256_and_si256(_mm256_srli_epi32(texel, 8), channel)), 1);
+    const __m256i b = _mm256_i32gather_epi32(
+        table, _mm256_add_epi32(row, _mm256_and_si256(_mm256_srli_epi32(texel, 16), channel)), 1);
     const __m256i r5 = _mm256_srli_epi32(_mm256_and_si256(r, byte), 3);
     const __m256i g5 = _mm256_srli_epi32(_mm256_and_si256(_mm256_srli_epi32(g, 8), byte), 3);
     const __m256i b5 = _mm256_srli_epi32(_mm256_and_si256(_mm256_srli_epi32(b, 16), byte), 3);
-    const __m256i packed = _mm256_add_epi32(_mm256_add_epi32(_mm256_sll_epi32(r5, f.rs), _mm256_sll_epi32(g5, f.gs)), b5);
+    const __m256i packed =
+        _mm256_add_epi32(_mm256_add_epi32(_mm256_sll_epi32(r5, f.rs), _mm256_sll_epi32(g5, f.gs)), b5);
     return f.identity ? packed : Remapped(f.remap, packed);
 }
 
 RHM_AVX2 inline __m256i Row(__m256i fog, __m256i shade)
 {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i fo = _mm256_and_si256(_mm256_min_epi32(_mm256_max_epi32(fog, zero), _mm256_set1_epi32(0xF8000)), _mm256_set1_epi32(~0x7FFF));
-    const __m256i so = _mm256_and_si256(_mm256_min_epi32(_mm256_max_epi32(shade, zero), _mm256_set1_epi32(32640)), _mm256_set1_epi32(~0xFF));
+    const __m256i fo = _mm256_and_si256(_mm256_min_epi32(_mm256_max_epi32(fog, zero), _mm256_set1_epi32(0xF8000)),
+                                        _mm256_set1_epi32(~0x7FFF));
+    const __m256i so = _mm256_and_si256(_mm256_min_epi32(_mm256_max_epi32(shade, zero), _mm256_set1_epi32(32640)),
+                                        _mm256_set1_epi32(~0xFF));
     return _mm256_add_epi32(fo, so);
 }
 
@@ -114,8 +128,8 @@ RHM_AVX2 bool MakeFetch(Fetch& f)
 {
     const Sampler& tex = g_bind.tex;
     const std::int64_t texels = static_cast<std::int64_t>(tex.width) * tex.height;
-    if (tex.pixels == nullptr || tex.width <= 0 || tex.height <= 0 || texels < 2 || texels > (std::int64_t{1} << 28) || redShift != 11 ||
-        greenShift != 6) {
+    if (tex.pixels == nullptr || tex.width <= 0 || tex.height <= 0 || texels < 2 || texels > (std::int64_t{1} << 28) ||
+        redShift != 11 || greenShift != 6) {
         return false;
     }
     f.pixels = tex.pixels;
@@ -136,7 +150,8 @@ RHM_AVX2 bool MakeFetch(Fetch& f)
 // `Coords`: texture coordinates per pixel from us and vs (the perspective routine's
 // runs) instead of stepped.
 template <bool Keyed, bool Ramp, bool Fixed, bool Coords = false>
-RHM_AVX2 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const std::int32_t* us = nullptr, const std::int32_t* vs = nullptr)
+RHM_AVX2 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const std::int32_t* us = nullptr,
+                        const std::int32_t* vs = nullptr)
 {
     Fetch f{};
     if (count < 8 || !MakeFetch(f)) {
@@ -150,7 +165,8 @@ RHM_AVX2 int OpaqueLoop(std::uint16_t* c, std::uint16_t* z, int count, const std
     const __m256i one = _mm256_set1_epi32(1), byte = _mm256_set1_epi32(0xFF);
     const int whole = count & ~7;
     for (int i = 0; i < whole; i += 8) {
-        const __m256i dz = _mm256_and_si256(_mm256_srli_epi32(depth.value, 12), _mm256_set1_epi32(0xFFFF)); // kept to 16 bits
+        const __m256i dz =
+            _mm256_and_si256(_mm256_srli_epi32(depth.value, 12), _mm256_set1_epi32(0xFFFF)); // kept to 16 bits
         const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(z + i));
         __m256i pass = _mm256_cmpgt_epi32(_mm256_cvtepu16_epi32(old), dz); // failing lanes for now
         if (_mm256_movemask_epi8(pass) != -1) {
@@ -306,22 +322,29 @@ RHM_AVX2 void FillBlocksAvx2(std::uint16_t* p, std::uint16_t value, std::size_t 
 
 int TexturedOpaqueAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp)
 {
-    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*) = {
-        {OpaqueLoop<false, false, false>, OpaqueLoop<false, true, false>}, {OpaqueLoop<true, false, false>, OpaqueLoop<true, true, false>}};
+    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*,
+                                         const std::int32_t*) = {
+        {OpaqueLoop<false, false, false>, OpaqueLoop<false, true, false>},
+        {OpaqueLoop<true, false, false>, OpaqueLoop<true, true, false>}};
     return kLoops[keyed][ramp](colour, depth, count, nullptr, nullptr);
 }
 
-int TexturedCoordsAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp, const std::int32_t* us, const std::int32_t* vs)
+int TexturedCoordsAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp,
+                       const std::int32_t* us, const std::int32_t* vs)
 {
-    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*) = {
-        {OpaqueLoop<false, false, false, true>, OpaqueLoop<false, true, false, true>}, {OpaqueLoop<true, false, false, true>, OpaqueLoop<true, true, false, true>}};
+    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*,
+                                         const std::int32_t*) = {
+        {OpaqueLoop<false, false, false, true>, OpaqueLoop<false, true, false, true>},
+        {OpaqueLoop<true, false, false, true>, OpaqueLoop<true, true, false, true>}};
     return kLoops[keyed][ramp](colour, depth, count, us, vs);
 }
 
 int FastTexturedAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp)
 {
-    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*) = {
-        {OpaqueLoop<false, false, true>, OpaqueLoop<false, true, true>}, {OpaqueLoop<true, false, true>, OpaqueLoop<true, true, true>}};
+    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*,
+                                         const std::int32_t*) = {
+        {OpaqueLoop<false, false, true>, OpaqueLoop<false, true, true>},
+        {OpaqueLoop<true, false, true>, OpaqueLoop<true, true, true>}};
     return kLoops[keyed][ramp](colour, depth, count, nullptr, nullptr);
 }
 

@@ -21,8 +21,8 @@ namespace tarvofl::detail {
 bool ProcessorHasAvx512()
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
-           __builtin_cpu_supports("avx512vbmi");
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
 }
 
 namespace {
@@ -35,7 +35,8 @@ struct Steps16 {
 RHM_AVX512 inline Steps16 Start(std::int32_t v, std::int32_t d)
 {
     const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    return Steps16{_mm512_add_epi32(_mm512_set1_epi32(v), _mm512_mullo_epi32(lanes, _mm512_set1_epi32(d))), _mm512_set1_epi32(WMul(d, 16))};
+    return Steps16{_mm512_add_epi32(_mm512_set1_epi32(v), _mm512_mullo_epi32(lanes, _mm512_set1_epi32(d))),
+                   _mm512_set1_epi32(WMul(d, 16))};
 }
 RHM_AVX512 inline void Next(Steps16& s) { s.value = _mm512_add_epi32(s.value, s.step); }
 
@@ -71,7 +72,8 @@ inline __mmask16 LanesLeft(int left)
 // which no earlier vector writes.
 RHM_AVX512 inline __m256i LastDepthCells(const std::uint16_t* z, int count)
 {
-    return count > 16 && (count & 15) != 0 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(z + count - 16)) : _mm256_setzero_si256();
+    return count > 16 && (count & 15) != 0 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(z + count - 16))
+                                           : _mm256_setzero_si256();
 }
 
 // LoadDepth with the span's last sixteen cells read ahead (LastDepthCells).
@@ -97,7 +99,8 @@ RHM_AVX512 inline __m512i Remapped(const std::uint16_t* remap, __m512i packed, _
     if (_mm512_mask_cmpneq_epi32_mask(drawn, packed, first) == 0) {
         return _mm512_set1_epi32(remap[static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm512_castsi512_si128(packed)))]);
     }
-    return _mm512_and_si512(_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), drawn, packed, remap, 2), _mm512_set1_epi32(0xFFFF));
+    return _mm512_and_si512(_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), drawn, packed, remap, 2),
+                            _mm512_set1_epi32(0xFFFF));
 }
 
 struct Fetch {
@@ -113,8 +116,8 @@ RHM_AVX512 bool MakeFetch(Fetch& f)
 {
     const Sampler& tex = g_bind.tex;
     const std::int64_t texels = static_cast<std::int64_t>(tex.width) * tex.height;
-    if (tex.pixels == nullptr || tex.width <= 0 || tex.height <= 0 || texels < 2 || texels > (std::int64_t{1} << 28) || redShift != 11 ||
-        greenShift != 6) {
+    if (tex.pixels == nullptr || tex.width <= 0 || tex.height <= 0 || texels < 2 || texels > (std::int64_t{1} << 28) ||
+        redShift != 11 || greenShift != 6) {
         return false;
     }
     f.pixels = tex.pixels;
@@ -146,7 +149,8 @@ RHM_AVX512 inline __m512i Texels(const Fetch& f, __m512i u, __m512i v, __mmask16
     const __m512i first = _mm512_broadcastd_epi32(_mm512_castsi512_si128(offset));
     if (_mm512_mask_cmpneq_epi32_mask(used, offset, first) == 0) {
         std::uint32_t bytes = 0;
-        std::memcpy(&bytes, f.pixels + static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm512_castsi512_si128(offset))), sizeof bytes);
+        std::memcpy(&bytes, f.pixels + static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm512_castsi512_si128(offset))),
+                    sizeof bytes);
         texel = _mm512_set1_epi32(static_cast<int>(bytes));
     } else {
         texel = _mm512_i32gather_epi32(offset, f.pixels, 1);
@@ -157,8 +161,10 @@ RHM_AVX512 inline __m512i Texels(const Fetch& f, __m512i u, __m512i v, __mmask16
 RHM_AVX512 inline __m512i Row(__m512i fog, __m512i shade)
 {
     const __m512i zero = _mm512_setzero_si512();
-    const __m512i fo = _mm512_and_si512(_mm512_min_epi32(_mm512_max_epi32(fog, zero), _mm512_set1_epi32(0xF8000)), _mm512_set1_epi32(~0x7FFF));
-    const __m512i so = _mm512_and_si512(_mm512_min_epi32(_mm512_max_epi32(shade, zero), _mm512_set1_epi32(32640)), _mm512_set1_epi32(~0xFF));
+    const __m512i fo = _mm512_and_si512(_mm512_min_epi32(_mm512_max_epi32(fog, zero), _mm512_set1_epi32(0xF8000)),
+                                        _mm512_set1_epi32(~0x7FFF));
+    const __m512i so = _mm512_and_si512(_mm512_min_epi32(_mm512_max_epi32(shade, zero), _mm512_set1_epi32(32640)),
+                                        _mm512_set1_epi32(~0xFF));
     return _mm512_add_epi32(fo, so);
 }
 
@@ -170,7 +176,8 @@ RHM_AVX512 inline __m512i LitRow(const std::uint8_t* row, int k)
     __m512i out = _mm512_setzero_si512();
     for (int q = 0; q < 4; ++q) {
         const __m512i entries = _mm512_loadu_si512(row + 64 * q); // 16 entries of (r, g, b, 0)
-        const __m128i bytes = _mm512_maskz_cvtepi32_epi8(0xFFFF, _mm512_and_si512(_mm512_srlv_epi32(entries, shift), mask));
+        const __m128i bytes =
+            _mm512_maskz_cvtepi32_epi8(0xFFFF, _mm512_and_si512(_mm512_srlv_epi32(entries, shift), mask));
         switch (q) { // the lane number must be a constant
         case 0: out = _mm512_inserti32x4(out, bytes, 0); break;
         case 1: out = _mm512_inserti32x4(out, bytes, 1); break;
@@ -199,7 +206,8 @@ RHM_AVX512 inline void LitRows(const std::uint8_t* table, int row, __m512i& red,
 
 RHM_AVX512 inline __m512i Pack(const Fetch& f, __m512i r5, __m512i g5, __m512i b5, __mmask16 drawn)
 {
-    const __m512i packed = _mm512_add_epi32(_mm512_add_epi32(_mm512_sll_epi32(r5, f.rs), _mm512_sll_epi32(g5, f.gs)), b5);
+    const __m512i packed =
+        _mm512_add_epi32(_mm512_add_epi32(_mm512_sll_epi32(r5, f.rs), _mm512_sll_epi32(g5, f.gs)), b5);
     return f.identity ? packed : Remapped(f.remap, packed, drawn);
 }
 
@@ -209,23 +217,27 @@ RHM_AVX512 inline __m512i ColourByRows(const Fetch& f, __m512i texel, __m512i ro
     const __m512i channel = _mm512_set1_epi32(0xFC);
     const __m512i byte = _mm512_set1_epi32(0xFF);
     const __m512i r = _mm512_i32gather_epi32(_mm512_add_epi32(row, _mm512_and_si512(texel, channel)), f.fogShade, 1);
-    const __m512i g = _mm512_i32gather_epi32(_mm512_add_epi32(row, _mm512_and_si512(_mm512_srli_epi32(texel, 8), channel)), f.fogShade, 1);
-    const __m512i b = _mm512_i32gather_epi32(_mm512_add_epi32(row, _mm512_and_si512(_mm512_srli_epi32(texel, 16), channel)), f.fogShade, 1);
-    return Pack(f, _mm512_srli_epi32(_mm512_and_si512(r, byte), 3), _mm512_srli_epi32(_mm512_and_si512(_mm512_srli_epi32(g, 8), byte), 3),
+    const __m512i g = _mm512_i32gather_epi32(
+        _mm512_add_epi32(row, _mm512_and_si512(_mm512_srli_epi32(texel, 8), channel)), f.fogShade, 1);
+    const __m512i b = _mm512_i32gather_epi32(
+        _mm512_add_epi32(row, _mm512_and_si512(_mm512_srli_epi32(texel, 16), channel)), f.fogShade, 1);
+    return Pack(f, _mm512_srli_epi32(_mm512_and_si512(r, byte), 3),
+                _mm512_srli_epi32(_mm512_and_si512(_mm512_srli_epi32(g, 8), byte), 3),
                 _mm512_srli_epi32(_mm512_and_si512(_mm512_srli_epi32(b, 16), byte), 3), drawn);
 }
 
 // Colour through one row held in registers: byte k of (texel >> 2) has the level of
 // channel k in its low six bits, which is all a byte permute reads.
-RHM_AVX512 inline __m512i ColourByPermute(const Fetch& f, __m512i texel, __m512i red, __m512i green, __m512i blue, __mmask16 drawn)
+RHM_AVX512 inline __m512i ColourByPermute(const Fetch& f, __m512i texel, __m512i red, __m512i green, __m512i blue,
+                                          __mmask16 drawn)
 {
     const __m512i byte = _mm512_set1_epi32(0xFF);
     const __m512i levels = _mm512_srli_epi32(texel, 2);
     const __m512i r = _mm512_permutexvar_epi8(levels, red);
     const __m512i g = _mm512_permutexvar_epi8(levels, green);
     const __m512i b = _mm512_permutexvar_epi8(levels, blue);
-    return Pack(f, _mm512_and_si512(r, byte), _mm512_and_si512(_mm512_srli_epi32(g, 8), byte), _mm512_and_si512(_mm512_srli_epi32(b, 16), byte),
-                drawn);
+    return Pack(f, _mm512_and_si512(r, byte), _mm512_and_si512(_mm512_srli_epi32(g, 8), byte),
+                _mm512_and_si512(_mm512_srli_epi32(b, 16), byte), drawn);
 }
 
 // The fast triangle's fetch, made once for all of its spans while one is drawn.
@@ -533,22 +545,29 @@ RHM_AVX512 void FlatRunsAvx512(const FlatRun* runs, int count, const std::uint16
 
 int TexturedOpaqueAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp)
 {
-    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*, const Fetch*) = {
-        {OpaqueLoop<false, false, false>, OpaqueLoop<false, true, false>}, {OpaqueLoop<true, false, false>, OpaqueLoop<true, true, false>}};
+    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*,
+                                         const Fetch*) = {
+        {OpaqueLoop<false, false, false>, OpaqueLoop<false, true, false>},
+        {OpaqueLoop<true, false, false>, OpaqueLoop<true, true, false>}};
     return kLoops[keyed][ramp](colour, depth, count, nullptr, nullptr, nullptr);
 }
 
-int TexturedCoordsAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp, const std::int32_t* us, const std::int32_t* vs)
+int TexturedCoordsAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp,
+                         const std::int32_t* us, const std::int32_t* vs)
 {
-    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*, const Fetch*) = {
-        {OpaqueLoop<false, false, false, true>, OpaqueLoop<false, true, false, true>}, {OpaqueLoop<true, false, false, true>, OpaqueLoop<true, true, false, true>}};
+    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*,
+                                         const Fetch*) = {
+        {OpaqueLoop<false, false, false, true>, OpaqueLoop<false, true, false, true>},
+        {OpaqueLoop<true, false, false, true>, OpaqueLoop<true, true, false, true>}};
     return kLoops[keyed][ramp](colour, depth, count, us, vs, nullptr);
 }
 
 int FastTexturedAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp)
 {
-    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*, const Fetch*) = {
-        {OpaqueLoop<false, false, true>, OpaqueLoop<false, true, true>}, {OpaqueLoop<true, false, true>, OpaqueLoop<true, true, true>}};
+    static constexpr int (*kLoops[2][2])(std::uint16_t*, std::uint16_t*, int, const std::int32_t*, const std::int32_t*,
+                                         const Fetch*) = {
+        {OpaqueLoop<false, false, true>, OpaqueLoop<false, true, true>},
+        {OpaqueLoop<true, false, true>, OpaqueLoop<true, true, true>}};
     const TriangleFetch& t = g_triangleFetch;
     if (t.made && !t.usable) {
         return 0;
@@ -579,7 +598,8 @@ int UntexturedAvx512(std::uint16_t* colour, std::uint16_t* depth, int count)
                             : UntexturedVectors<false>(colour, depth, count);
 }
 
-RHM_AVX512 RunEnd WholeRunCoordsAvx512(int runs, const RunStart& start, std::int32_t* us, std::int32_t* vs, bool startFromQuotients)
+RHM_AVX512 RunEnd WholeRunCoordsAvx512(int runs, const RunStart& start, std::int32_t* us, std::int32_t* vs,
+                                       bool startFromQuotients)
 {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m512i pixel = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);

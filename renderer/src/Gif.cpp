@@ -68,7 +68,9 @@ struct Lzw {
 class RowWriter {
 public:
     RowWriter(std::uint8_t* indices, int width, int height, bool interlaced)
-        : indices_(indices), width_(width), height_(height), interlaced_(interlaced) {}
+        : indices_(indices), width_(width), height_(height), interlaced_(interlaced)
+    {
+    }
     void Put(std::uint8_t index)
     {
         if (done_) {

@@ -31,7 +31,10 @@ extern int greenShift;
 
 // Wrapping 32-bit arithmetic: the fixed-point values are allowed to wrap the way
 // two's complement registers do, without undefined behaviour.
-inline std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v))); }
+inline std::int32_t Wrap(std::int64_t v)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v)));
+}
 
 // d / n rounded towards zero, as the integer division gives it, through one double
 // division: a span's five steps by its width were five slow integer divisions. While
@@ -51,8 +54,14 @@ std::int32_t GouraudEdgeStep(std::int32_t lq, std::int32_t uq, std::int32_t dy);
 // A perspective span's true texture coordinate from a divided one: q times 2^30 over
 // depth (over 1 for a zero depth), truncated as TruncToInt does.
 std::int32_t TrueCoordinate(std::int32_t depth, std::int32_t q);
-inline std::int32_t WAdd(std::int32_t a, std::int32_t b) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)); }
-inline std::int32_t WMul(std::int32_t a, std::int32_t b) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b)); }
+inline std::int32_t WAdd(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+inline std::int32_t WMul(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
 inline std::int32_t Shl(std::int32_t a, int s) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) << s); }
 
 // Nearest integer, ties to even, of a float inside the 32-bit range: what lrintf gives
@@ -259,7 +268,8 @@ inline void QuotientPair(std::int32_t a, std::int32_t b, double zp, std::int32_t
 {
     const std::int64_t da = static_cast<std::int64_t>(a) * 4096, db = static_cast<std::int64_t>(b) * 4096;
 #if defined(__SSE2__)
-    const __m128i q = _mm_cvttpd_epi32(_mm_div_pd(_mm_setr_pd(static_cast<double>(da), static_cast<double>(db)), _mm_set1_pd(zp)));
+    const __m128i q =
+        _mm_cvttpd_epi32(_mm_div_pd(_mm_setr_pd(static_cast<double>(da), static_cast<double>(db)), _mm_set1_pd(zp)));
     const std::int32_t first = _mm_cvtsi128_si32(q), second = _mm_cvtsi128_si32(_mm_srli_si128(q, 4));
     if (first != INT32_MIN && second != INT32_MIN) [[likely]] {
         qa = first, qb = second;
@@ -326,7 +336,8 @@ void SetRasterClip(int left, int top, int right, int bottom);
 
 struct Span {
     std::int32_t depth = 0, u = 0, v = 0, shade = 0, fog = 0, red = 0, green = 0, blue = 0, alpha = 0, su = 0, sv = 0;
-    std::int32_t dDepth = 0, du = 0, dv = 0, dShade = 0, dFog = 0, dRed = 0, dGreen = 0, dBlue = 0, dAlpha = 0, dsu = 0, dsv = 0;
+    std::int32_t dDepth = 0, du = 0, dv = 0, dShade = 0, dFog = 0, dRed = 0, dGreen = 0, dBlue = 0, dAlpha = 0, dsu = 0,
+                 dsv = 0;
     int y = 0;
     int x = 0;
 };
@@ -373,7 +384,8 @@ Filler ChooseFiller(int selector, int count);
 // present, opaque alpha mode), and the filler that does: texture coordinates per pixel
 // from us and vs, every other span value stepped as usual.
 bool TexturedAlongCoordsUsable();
-void FillTexturedAlongCoords(std::uint16_t* colour, std::uint16_t* depth, int count, const std::int32_t* us, const std::int32_t* vs);
+void FillTexturedAlongCoords(std::uint16_t* colour, std::uint16_t* depth, int count, const std::int32_t* us,
+                             const std::int32_t* vs);
 void FastTexturedFiller(std::uint16_t* colour, std::uint16_t* depth, int count);
 // Around one fast triangle's spans: the texture and tables stay as they are meanwhile,
 // so the filler looks them up once. BeginFastTriangle is true when the triangle's spans
@@ -508,7 +520,8 @@ void WalkTexturedTriangles(bool walk);
 void RasterUntexturedPrepared(RasterVertex* v, int count, int selector);
 // Clips a segment to an inclusive rectangle with integer intercepts; false when
 // nothing is left.
-bool ClipSegment(std::int64_t& x0, std::int64_t& y0, std::int64_t& x1, std::int64_t& y1, int left, int top, int right, int bottom);
+bool ClipSegment(std::int64_t& x0, std::int64_t& y0, std::int64_t& x1, std::int64_t& y1, int left, int top, int right,
+                 int bottom);
 void RasterLine(int x0, int y0, std::int32_t d0, int x1, int y1, std::int32_t d1, int r, int g, int b);
 // Clips against the near plane, or both planes; `out` holds up to 2 * count records.
 int ClipPolygon(const RasterVertex* in, int count, bool nearAndFar, RasterVertex* out);

@@ -5,15 +5,15 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "platform/ByteText.h"
 
@@ -128,11 +128,13 @@ bool Decode(DecodeState& st, const std::uint8_t* data, std::size_t size, Decoded
     st.cinfo.src = &st.src.pub;
     jpeg_read_header(&st.cinfo, TRUE);
     // Grey-scale images are expanded to RGB; other colour spaces are refused.
-    if (st.cinfo.jpeg_color_space != JCS_GRAYSCALE && st.cinfo.jpeg_color_space != JCS_YCbCr && st.cinfo.jpeg_color_space != JCS_RGB) {
+    if (st.cinfo.jpeg_color_space != JCS_GRAYSCALE && st.cinfo.jpeg_color_space != JCS_YCbCr &&
+        st.cinfo.jpeg_color_space != JCS_RGB) {
         jpeg_destroy_decompress(&st.cinfo);
         return false;
     }
-    if (st.cinfo.image_width == 0 || st.cinfo.image_height == 0 || st.cinfo.image_width > static_cast<unsigned>(kMaxImageSide) ||
+    if (st.cinfo.image_width == 0 || st.cinfo.image_height == 0 ||
+        st.cinfo.image_width > static_cast<unsigned>(kMaxImageSide) ||
         st.cinfo.image_height > static_cast<unsigned>(kMaxImageSide)) {
         jpeg_destroy_decompress(&st.cinfo);
         return false;
@@ -214,7 +216,8 @@ constexpr std::size_t kOutputBlock = 4096;
 void InitDestination(j_compress_ptr cinfo)
 {
     auto* dest = reinterpret_cast<FileDestination*>(cinfo->dest);
-    dest->buffer = static_cast<JOCTET*>((*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, kOutputBlock));
+    dest->buffer = static_cast<JOCTET*>(
+        (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, kOutputBlock));
     dest->pub.next_output_byte = dest->buffer;
     dest->pub.free_in_buffer = kOutputBlock;
 }
@@ -336,7 +339,8 @@ void flCaptureScreenPortionToTGA(const char* path, int x, int y, int width, int 
     for (int r = y0 + h - 1; r >= y0; --r) {
         for (int c = 0; c < w; ++c) {
             const std::uint16_t p = g_primaryColour[r * kScreenWidth + x0 + c];
-            const unsigned value = (static_cast<unsigned>(Red5(p)) << 10) | (static_cast<unsigned>(Green5(p)) << 5) | static_cast<unsigned>(Blue5(p));
+            const unsigned value = (static_cast<unsigned>(Red5(p)) << 10) | (static_cast<unsigned>(Green5(p)) << 5) |
+                                   static_cast<unsigned>(Blue5(p));
             row[c * 2] = static_cast<unsigned char>(value & 0xFF);
             row[c * 2 + 1] = static_cast<unsigned char>(value >> 8);
         }

@@ -27,14 +27,18 @@ void SetRasterClip(int left, int top, int right, int bottom)
 namespace {
 
 // ---- edge tables ------------------------------------------------------------------
-std::int32_t gx[2 * kEdgeRows], gz[2 * kEdgeRows], gr[2 * kEdgeRows], gg[2 * kEdgeRows], gb[2 * kEdgeRows], gfog[2 * kEdgeRows];
+std::int32_t gx[2 * kEdgeRows], gz[2 * kEdgeRows], gr[2 * kEdgeRows], gg[2 * kEdgeRows], gb[2 * kEdgeRows],
+    gfog[2 * kEdgeRows];
 
 struct TexEdge {
     std::int32_t x, z, u, v, shade, fog, alpha, su, sv;
 };
 TexEdge gt[kEdgeRows][2];
 
-inline std::int32_t Steps(std::int32_t start, std::int32_t step, int n) { return Wrap(static_cast<std::int64_t>(start) + static_cast<std::int64_t>(step) * n); }
+inline std::int32_t Steps(std::int32_t start, std::int32_t step, int n)
+{
+    return Wrap(static_cast<std::int64_t>(start) + static_cast<std::int64_t>(step) * n);
+}
 
 // 1 / n as a float for the span widths up to this size, each made exactly as the
 // division would make it: a double division per span costs more than a short span.
@@ -46,7 +50,10 @@ const std::array<float, kSpanReciprocals> kSpanReciprocal = [] {
     }
     return t;
 }();
-inline float SpanReciprocal(int n) { return n < kSpanReciprocals ? kSpanReciprocal[static_cast<std::size_t>(n)] : static_cast<float>(1.0 / n); }
+inline float SpanReciprocal(int n)
+{
+    return n < kSpanReciprocals ? kSpanReciprocal[static_cast<std::size_t>(n)] : static_cast<float>(1.0 / n);
+}
 
 inline bool Textured() { return g_bind.ready && g_s.texture2D; }
 
@@ -70,7 +77,6 @@ inline SpanCut ClipSpan(int& left, int right, int& n)
     }
     return cut;
 }
-
 
 // Before a span of n cells from column left of raster row y reads and writes the
 // depth. On the screen's own depth (800 wide) the row and the columns are the span's,
@@ -170,7 +176,10 @@ inline std::int32_t EdgeStep(std::int32_t lq, std::int32_t uq, const EdgeDivisor
 
 } // namespace
 
-std::int32_t GouraudEdgeStep(std::int32_t lq, std::int32_t uq, std::int32_t dy) { return EdgeStep(lq, uq, EdgeDivisorOf(dy)); }
+std::int32_t GouraudEdgeStep(std::int32_t lq, std::int32_t uq, std::int32_t dy)
+{
+    return EdgeStep(lq, uq, EdgeDivisorOf(dy));
+}
 
 namespace {
 
@@ -183,14 +192,15 @@ void GouraudEdge(const RasterVertex& a, const RasterVertex& b)
     const RasterVertex& U = b.y > a.y ? a : b;
     const RasterVertex& L = b.y > a.y ? b : a;
     const EdgeDivisor d = EdgeDivisorOf(Wrap((static_cast<std::int64_t>(L.y) - U.y) >> 8));
-    const std::int32_t sx = EdgeStep(L.x, U.x, d), sz = EdgeStep(L.z, U.z, d), sr = EdgeStep(L.r, U.r, d), sg = EdgeStep(L.g, U.g, d),
-                       sb = EdgeStep(L.b, U.b, d), sf = EdgeStep(L.fog, U.fog, d);
+    const std::int32_t sx = EdgeStep(L.x, U.x, d), sz = EdgeStep(L.z, U.z, d), sr = EdgeStep(L.r, U.r, d),
+                       sg = EdgeStep(L.g, U.g, d), sb = EdgeStep(L.b, U.b, d), sf = EdgeStep(L.fog, U.fog, d);
     std::int32_t x = U.x, z = U.z, r = U.r, g = U.g, b2 = U.b, f = U.fog;
     int first = U.y >> 16;
     const int last = (L.y >> 16) - 1;
     if (first < g_raster.clipTop) {
         const int n = g_raster.clipTop - first;
-        x = Steps(x, sx, n), z = Steps(z, sz, n), r = Steps(r, sr, n), g = Steps(g, sg, n), b2 = Steps(b2, sb, n), f = Steps(f, sf, n);
+        x = Steps(x, sx, n), z = Steps(z, sz, n), r = Steps(r, sr, n), g = Steps(g, sg, n), b2 = Steps(b2, sb, n),
+        f = Steps(f, sf, n);
         first = g_raster.clipTop;
     }
     for (int row = first; row <= last && row < g_raster.clipBottom; ++row) {
@@ -251,8 +261,11 @@ inline void GouraudSpan(int y, const GouraudEnd& L, const GouraudEnd& R, int sel
         s.dGreen = Wrap(static_cast<std::int64_t>(R.g) - L.g), s.dBlue = Wrap(static_cast<std::int64_t>(R.b) - L.b),
         s.dFog = Wrap(static_cast<std::int64_t>(R.f) - L.f);
     } else {
-        auto step = [n](std::int32_t a, std::int32_t b) { return Wrap(InlineWidthQuotient(static_cast<std::int64_t>(a) - b, n)); };
-        s.dDepth = step(R.z, L.z), s.dRed = step(R.r, L.r), s.dGreen = step(R.g, L.g), s.dBlue = step(R.b, L.b), s.dFog = step(R.f, L.f);
+        auto step = [n](std::int32_t a, std::int32_t b) {
+            return Wrap(InlineWidthQuotient(static_cast<std::int64_t>(a) - b, n));
+        };
+        s.dDepth = step(R.z, L.z), s.dRed = step(R.r, L.r), s.dGreen = step(R.g, L.g), s.dBlue = step(R.b, L.b),
+        s.dFog = step(R.f, L.f);
     }
     s.depth = L.z, s.red = L.r, s.green = L.g, s.blue = L.b, s.fog = L.f;
     if (const int k = ClipSpan(left, right, n).left) {
@@ -272,14 +285,17 @@ inline void GouraudSpan(int y, const GouraudEnd& L, const GouraudEnd& R, int sel
             const std::uint16_t dz = DepthValue(depth);
             if (dz >= z[i]) {
                 z[i] = dz;
-                c[i] = UntexturedColour(g_fogShadeTable, g_remap, redShift, greenShift, FogOffset(fog), red, green, blue);
+                c[i] =
+                    UntexturedColour(g_fogShadeTable, g_remap, redShift, greenShift, FogOffset(fog), red, green, blue);
             }
-            depth = WAdd(depth, dDepth), fog = WAdd(fog, dFog), red = WAdd(red, dRed), green = WAdd(green, dGreen), blue = WAdd(blue, dBlue);
+            depth = WAdd(depth, dDepth), fog = WAdd(fog, dFog), red = WAdd(red, dRed), green = WAdd(green, dGreen),
+            blue = WAdd(blue, dBlue);
         }
         s.depth = depth, s.fog = fog, s.red = red, s.green = green, s.blue = blue;
         return;
     }
-    RunFiller(selector, g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left, DepthAt(y, left, n), n);
+    RunFiller(selector, g_raster.colour + static_cast<std::ptrdiff_t>(y) * g_raster.colourPitch + left,
+              DepthAt(y, left, n), n);
 }
 
 void UntexturedPolygon(RasterVertex* v, int count, int selector)
@@ -320,8 +336,8 @@ inline GouraudWalk WalkFrom(const RasterVertex& U, const RasterVertex& L, int ro
 {
     const EdgeDivisor d = EdgeDivisorOf(Wrap((static_cast<std::int64_t>(L.y) - U.y) >> 8));
     GouraudWalk w{{U.x, U.z, U.r, U.g, U.b, U.fog},
-                  {EdgeStep(L.x, U.x, d), EdgeStep(L.z, U.z, d), EdgeStep(L.r, U.r, d), EdgeStep(L.g, U.g, d), EdgeStep(L.b, U.b, d),
-                   EdgeStep(L.fog, U.fog, d)}};
+                  {EdgeStep(L.x, U.x, d), EdgeStep(L.z, U.z, d), EdgeStep(L.r, U.r, d), EdgeStep(L.g, U.g, d),
+                   EdgeStep(L.b, U.b, d), EdgeStep(L.fog, U.fog, d)}};
     const int n = row - (U.y >> 16);
     if (n > 0) {
         w.at = GouraudEnd{Steps(w.at.x, w.step.x, n), Steps(w.at.z, w.step.z, n), Steps(w.at.r, w.step.r, n),
@@ -523,15 +539,23 @@ bool StartEdge(const RasterVertex& a, const RasterVertex& b, bool second, EdgeWa
         const float p = k * static_cast<float>(static_cast<std::int64_t>(lq) - uq);
         return RoundToInt(p);
     };
-    const TexEdge& d = e.d = TexEdge{step(L.x, U.x), step(L.z, U.z), step(L.u, U.u), step(L.v, U.v), step(L.r, U.r), step(L.fog, U.fog),
-                                     step(L.alpha, U.alpha), second ? step(L.secondU, U.secondU) : 0, second ? step(L.secondV, U.secondV) : 0};
+    const TexEdge& d = e.d = TexEdge{step(L.x, U.x),
+                                     step(L.z, U.z),
+                                     step(L.u, U.u),
+                                     step(L.v, U.v),
+                                     step(L.r, U.r),
+                                     step(L.fog, U.fog),
+                                     step(L.alpha, U.alpha),
+                                     second ? step(L.secondU, U.secondU) : 0,
+                                     second ? step(L.secondV, U.secondV) : 0};
     TexEdge& c = e.c = TexEdge{U.x, U.z, U.u, U.v, U.r, U.fog, U.alpha, U.secondU, U.secondV};
     int first = U.y >> 16;
     const int last = (L.y >> 16) - 1;
     if (first < g_raster.clipTop) {
         const int n = g_raster.clipTop - first;
-        c = TexEdge{Steps(c.x, d.x, n), Steps(c.z, d.z, n), Steps(c.u, d.u, n), Steps(c.v, d.v, n), Steps(c.shade, d.shade, n),
-                    Steps(c.fog, d.fog, n), Steps(c.alpha, d.alpha, n), Steps(c.su, d.su, n), Steps(c.sv, d.sv, n)};
+        c = TexEdge{Steps(c.x, d.x, n),         Steps(c.z, d.z, n),         Steps(c.u, d.u, n),
+                    Steps(c.v, d.v, n),         Steps(c.shade, d.shade, n), Steps(c.fog, d.fog, n),
+                    Steps(c.alpha, d.alpha, n), Steps(c.su, d.su, n),       Steps(c.sv, d.sv, n)};
         first = g_raster.clipTop;
     }
     e.first = first;
@@ -541,8 +565,8 @@ bool StartEdge(const RasterVertex& a, const RasterVertex& b, bool second, EdgeWa
 
 inline void StepEdge(TexEdge& c, const TexEdge& d)
 {
-    c = TexEdge{WAdd(c.x, d.x), WAdd(c.z, d.z), WAdd(c.u, d.u), WAdd(c.v, d.v), WAdd(c.shade, d.shade), WAdd(c.fog, d.fog),
-                WAdd(c.alpha, d.alpha), WAdd(c.su, d.su), WAdd(c.sv, d.sv)};
+    c = TexEdge{WAdd(c.x, d.x),     WAdd(c.z, d.z),         WAdd(c.u, d.u),   WAdd(c.v, d.v),  WAdd(c.shade, d.shade),
+                WAdd(c.fog, d.fog), WAdd(c.alpha, d.alpha), WAdd(c.su, d.su), WAdd(c.sv, d.sv)};
 }
 
 // The edge's rows into the edge table, on its side.
@@ -574,15 +598,17 @@ void AffineSpan(int y, const TexEdge& L, const TexEdge& R, int selector, bool se
     };
     Span& s = g_span;
     ClearSpan(s);
-    s.dDepth = step(R.z, L.z), s.dv = step(R.v, L.v), s.du = step(R.u, L.u), s.dShade = step(R.shade, L.shade), s.dFog = step(R.fog, L.fog);
+    s.dDepth = step(R.z, L.z), s.dv = step(R.v, L.v), s.du = step(R.u, L.u), s.dShade = step(R.shade, L.shade),
+    s.dFog = step(R.fog, L.fog);
     s.dAlpha = g_s.translucent ? step(R.alpha, L.alpha) : 0;
     if (second) {
         s.dsu = step(R.su, L.su), s.dsv = step(R.sv, L.sv);
     }
     s.depth = L.z, s.u = L.u, s.v = L.v, s.shade = L.shade, s.fog = L.fog, s.alpha = L.alpha, s.su = L.su, s.sv = L.sv;
     if (const int k = ClipSpan(left, right, n).left) {
-        s.depth = Steps(s.depth, s.dDepth, k), s.u = Steps(s.u, s.du, k), s.v = Steps(s.v, s.dv, k), s.shade = Steps(s.shade, s.dShade, k),
-        s.fog = Steps(s.fog, s.dFog, k), s.alpha = Steps(s.alpha, s.dAlpha, k), s.su = Steps(s.su, s.dsu, k), s.sv = Steps(s.sv, s.dsv, k);
+        s.depth = Steps(s.depth, s.dDepth, k), s.u = Steps(s.u, s.du, k), s.v = Steps(s.v, s.dv, k),
+        s.shade = Steps(s.shade, s.dShade, k), s.fog = Steps(s.fog, s.dFog, k), s.alpha = Steps(s.alpha, s.dAlpha, k),
+        s.su = Steps(s.su, s.dsu, k), s.sv = Steps(s.sv, s.dsv, k);
     }
     s.y = y;
     s.x = left;
@@ -675,7 +701,8 @@ void CoordSpan(int y, int left, int n, std::int32_t uq, std::int32_t vq, std::in
         const RunStart start{s.depth, WMul(s.dDepth, 8), uq, WMul(duq, 8), vq, WMul(dvq, 8), pu, pv};
         // Eight runs' divisions at once where the processor can: the same quotients, the
         // start coordinates' one among them (pu and pv are then still to be made).
-        const RunEnd end = StartsInRunDivisions(n) ? WholeRunCoordsAvx512(runs, start, us, vs, true) : WholeRunCoords(runs, start, us, vs);
+        const RunEnd end = StartsInRunDivisions(n) ? WholeRunCoordsAvx512(runs, start, us, vs, true)
+                                                   : WholeRunCoords(runs, start, us, vs);
         pu = end.u, pv = end.v, du = end.du, dv = end.dv;
         at = 8 * runs;
     }
@@ -887,10 +914,13 @@ bool WalkTriangle(const RasterVertex* v, int selector, bool perspective, bool se
             // The next row's span starts and ends about here: the cache lines at both ends
             // are asked for while this row is drawn (a new row's first reads miss the
             // caches, and the opaque loop reads a span's last depth cells first).
-            const std::ptrdiff_t from = std::clamp(WAdd(left->c.x, left->d.x) >> 16, g_raster.clipLeft, g_raster.clipRight);
-            const std::ptrdiff_t to = std::clamp((WAdd(right->c.x, right->d.x) >> 16) - 1, g_raster.clipLeft, g_raster.clipRight);
+            const std::ptrdiff_t from =
+                std::clamp(WAdd(left->c.x, left->d.x) >> 16, g_raster.clipLeft, g_raster.clipRight);
+            const std::ptrdiff_t to =
+                std::clamp((WAdd(right->c.x, right->d.x) >> 16) - 1, g_raster.clipLeft, g_raster.clipRight);
             const std::uint16_t* depthRow = g_raster.depth + static_cast<std::ptrdiff_t>(y + 1) * g_raster.depthPitch;
-            const std::uint16_t* colourRow = g_raster.colour + static_cast<std::ptrdiff_t>(y + 1) * g_raster.colourPitch;
+            const std::uint16_t* colourRow =
+                g_raster.colour + static_cast<std::ptrdiff_t>(y + 1) * g_raster.colourPitch;
             __builtin_prefetch(depthRow + from, 1);
             __builtin_prefetch(colourRow + from, 1);
             __builtin_prefetch(depthRow + to, 1);
@@ -1044,7 +1074,9 @@ void FastEdge(const RasterVertex& a, const RasterVertex& b)
     const RasterVertex& L = b.y > a.y ? b : a;
     const std::int64_t h = static_cast<std::int64_t>(L.y) - U.y;
     const std::int64_t rec = 0xFFFFFF / h;
-    auto step = [rec](std::int32_t lq, std::int32_t uq) { return Wrap(rec * ((static_cast<std::int64_t>(lq) - uq) >> 8)); };
+    auto step = [rec](std::int32_t lq, std::int32_t uq) {
+        return Wrap(rec * ((static_cast<std::int64_t>(lq) - uq) >> 8));
+    };
     const FastEdgeRow d{step(L.x, U.x), step(L.z, U.z), step(L.u, U.u), step(L.v, U.v), step(L.r, U.r), {0, 0, 0}};
     FastEdgeRow c{U.x, U.z, U.u, U.v, U.r, {0, 0, 0}};
     int first = U.y >> 16;
@@ -1233,7 +1265,8 @@ RHM_SCALAR_PRODUCTS void RasterFastTriangle(RasterVertex* v)
         s.depth = L.z, s.u = L.u, s.v = L.v, s.shade = L.shade, s.fog = v[0].fog;
         lastSet = y;
         if (const int k = ClipSpan(left, right, n).left) {
-            s.depth = Steps(s.depth, s.dDepth, k), s.u = Steps(s.u, s.du, k), s.v = Steps(s.v, s.dv, k), s.shade = Steps(s.shade, s.dShade, k);
+            s.depth = Steps(s.depth, s.dDepth, k), s.u = Steps(s.u, s.du, k), s.v = Steps(s.v, s.dv, k),
+            s.shade = Steps(s.shade, s.dShade, k);
         }
         if (n <= 0) {
             continue;
@@ -1283,7 +1316,8 @@ bool ClipAxis(std::int64_t& a0, std::int64_t& b0, std::int64_t& a1, std::int64_t
 
 } // namespace
 
-bool ClipSegment(std::int64_t& x0, std::int64_t& y0, std::int64_t& x1, std::int64_t& y1, int left, int top, int right, int bottom)
+bool ClipSegment(std::int64_t& x0, std::int64_t& y0, std::int64_t& x1, std::int64_t& y1, int left, int top, int right,
+                 int bottom)
 {
     if (!ClipAxis(x0, y0, x1, y1, left, right)) {
         return false;
@@ -1313,7 +1347,8 @@ void RasterLine(int ix0, int iy0, std::int32_t d0, int ix1, int iy1, std::int32_
     const std::int64_t minor = std::min(adx, ady);
     const bool xMajor = adx >= ady;
     const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
-    const std::uint16_t colour = static_cast<std::uint16_t>(((r >> 3) << redShift) + ((g >> 3) << greenShift) + (b >> 3));
+    const std::uint16_t colour =
+        static_cast<std::uint16_t>(((r >> 3) << redShift) + ((g >> 3) << greenShift) + (b >> 3));
     std::int64_t x = x0, y = y0, err = 0;
     std::int32_t d = d0;
     for (std::int64_t i = 0; i <= n; ++i) {

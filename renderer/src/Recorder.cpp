@@ -17,8 +17,8 @@ tarvofl::testing::RecordedFrame* g_frame = nullptr;
 // projected).
 float g_arrayPositions[kMaxVertices][3];
 
-constexpr float kColourOne = 32640.0f;   // a colour channel of 1.0
-constexpr float kAlphaOne = 1015808.0f;  // an alpha of 1.0 (0xF8000)
+constexpr float kColourOne = 32640.0f;  // a colour channel of 1.0
+constexpr float kAlphaOne = 1015808.0f; // an alpha of 1.0 (0xF8000)
 
 std::uint16_t Flags()
 {
@@ -60,7 +60,8 @@ tarvofl::testing::RecordedVertex FromImmediate(const RasterVertex& r)
     v.z = -static_cast<float>(r.z) / 512.0f;
     v.s = g_bind.tex.scaleU != 0 ? static_cast<float>(r.u) / g_bind.tex.scaleU : 0.0f;
     v.t = g_bind.tex.scaleV != 0 ? static_cast<float>(r.v) / g_bind.tex.scaleV : 0.0f;
-    v.r = static_cast<float>(r.r) / kColourOne, v.g = static_cast<float>(r.g) / kColourOne, v.b = static_cast<float>(r.b) / kColourOne;
+    v.r = static_cast<float>(r.r) / kColourOne, v.g = static_cast<float>(r.g) / kColourOne,
+    v.b = static_cast<float>(r.b) / kColourOne;
     v.a = static_cast<float>(r.alpha) / kAlphaOne;
     return v;
 }

@@ -86,10 +86,10 @@ void fldrawCircle(int cx, int cy, int r)
     std::int64_t d = 3 - 2 * static_cast<std::int64_t>(r);
     std::int64_t rr = r;
     for (std::int64_t i = 0; i <= rr; ++i) {
-        Plot(cx + i, cy + rr, colour, false), Plot(cx - i, cy + rr, colour, false), Plot(cx + i, cy - rr, colour, false),
-            Plot(cx - i, cy - rr, colour, false);
-        Plot(cx + rr, cy + i, colour, false), Plot(cx - rr, cy + i, colour, false), Plot(cx + rr, cy - i, colour, false),
-            Plot(cx - rr, cy - i, colour, false);
+        Plot(cx + i, cy + rr, colour, false), Plot(cx - i, cy + rr, colour, false),
+            Plot(cx + i, cy - rr, colour, false), Plot(cx - i, cy - rr, colour, false);
+        Plot(cx + rr, cy + i, colour, false), Plot(cx - rr, cy + i, colour, false),
+            Plot(cx + rr, cy - i, colour, false), Plot(cx - rr, cy - i, colour, false);
         if (d < 0) {
             d += 4 * i + 6;
         } else {
@@ -163,7 +163,8 @@ void Arc(int cx, int cy, int rx, int ry, float a0, float a1, bool fill)
     } else {
         fldrawEllipse(cx, cy, rx, ry);
     }
-    g_2d.clipLeft = saved.clipLeft, g_2d.clipTop = saved.clipTop, g_2d.clipRight = saved.clipRight, g_2d.clipBottom = saved.clipBottom;
+    g_2d.clipLeft = saved.clipLeft, g_2d.clipTop = saved.clipTop, g_2d.clipRight = saved.clipRight,
+    g_2d.clipBottom = saved.clipBottom;
 }
 
 } // namespace

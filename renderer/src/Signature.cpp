@@ -36,16 +36,21 @@ void FoldBytes(std::uint64_t& h, const void* data, std::size_t size)
 
 // The fields of a struct, not its bytes: the padding between them holds whatever a
 // copy left there.
-template <typename... T> void FoldFields(std::uint64_t& h, const T&... fields) { (FoldBytes(h, &fields, sizeof fields), ...); }
+template <typename... T>
+void FoldFields(std::uint64_t& h, const T&... fields)
+{
+    (FoldBytes(h, &fields, sizeof fields), ...);
+}
 
 void FoldState3D(std::uint64_t& h)
 {
     const State3D& s = g_s;
-    FoldFields(h, s.polygonSmooth, s.cullFace, s.fog, s.depthTest, s.alphaTest, s.dither, s.blend, s.scissorTest, s.texture2D,
-               s.clipPlane0, s.polygonFace, s.polygonMode, s.primitiveMode, s.depthWrite, s.cullFront, s.alphaMode, s.srcRatio,
-               s.dstRatio, s.multiMapping, s.fogDensity, s.fogStart, s.fogColour, s.fogColourBytes, s.nearBound, s.farBound,
-               s.frLeft, s.frRight, s.frBottom, s.frTop, s.frNear, s.frFar, s.scaleX, s.scaleY, s.centreX, s.centreY, s.ortho,
-               s.vpLeft, s.vpTop, s.vpRight, s.vpBottom, s.nearFarOut, s.fogNeeded, s.translucent, s.testValue);
+    FoldFields(h, s.polygonSmooth, s.cullFace, s.fog, s.depthTest, s.alphaTest, s.dither, s.blend, s.scissorTest,
+               s.texture2D, s.clipPlane0, s.polygonFace, s.polygonMode, s.primitiveMode, s.depthWrite, s.cullFront,
+               s.alphaMode, s.srcRatio, s.dstRatio, s.multiMapping, s.fogDensity, s.fogStart, s.fogColour,
+               s.fogColourBytes, s.nearBound, s.farBound, s.frLeft, s.frRight, s.frBottom, s.frTop, s.frNear, s.frFar,
+               s.scaleX, s.scaleY, s.centreX, s.centreY, s.ortho, s.vpLeft, s.vpTop, s.vpRight, s.vpBottom,
+               s.nearFarOut, s.fogNeeded, s.translucent, s.testValue);
     const Binding& b = g_bind;
     FoldFields(h, b.boundId, b.ready, b.keyed, b.alphaId, b.alphaReady, b.tile, b.tex.pixels, b.tex.width, b.tex.height,
                b.alpha.pixels, b.alpha.width, b.alpha.height);
@@ -73,7 +78,8 @@ void SignatureFold3DState()
     static unsigned lastFogGeneration = ~0u;
     static std::uint64_t stateHash = 0;
     if (lastFogGeneration != g_fogShadeGeneration || std::memcmp(&lastState, &g_s, sizeof g_s) != 0 ||
-        std::memcmp(&lastBinding, &g_bind, sizeof g_bind) != 0 || std::memcmp(&lastRaster, &g_raster, sizeof g_raster) != 0) {
+        std::memcmp(&lastBinding, &g_bind, sizeof g_bind) != 0 ||
+        std::memcmp(&lastRaster, &g_raster, sizeof g_raster) != 0) {
         std::memcpy(&lastState, &g_s, sizeof g_s);
         std::memcpy(&lastBinding, &g_bind, sizeof g_bind);
         std::memcpy(&lastRaster, &g_raster, sizeof g_raster);
@@ -88,8 +94,9 @@ void SignatureFold2DState()
 {
     const State2D& s = g_2d; // not transparencyHit: drawing sets it, it does not draw
     const Target& t = g_target;
-    FoldFields(g_sig.hash, s.originX, s.originY, s.clipLeft, s.clipTop, s.clipRight, s.clipBottom, s.foreground, s.background,
-               s.font, s.textOpaque, s.lineStyle, s.stipple, t.colour, t.depth, t.dc, t.width, t.height, t.transparent);
+    FoldFields(g_sig.hash, s.originX, s.originY, s.clipLeft, s.clipTop, s.clipRight, s.clipBottom, s.foreground,
+               s.background, s.font, s.textOpaque, s.lineStyle, s.stipple, t.colour, t.depth, t.dc, t.width, t.height,
+               t.transparent);
 }
 
 } // namespace tarvofl::detail

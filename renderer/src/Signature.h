@@ -11,8 +11,8 @@ namespace tarvofl::detail {
 
 struct SignatureState {
     bool active = false;
-    bool draws = true;      // false: operations into the primary buffer are only hashed
-    bool complete = true;   // false once something happened that the hash cannot stand for
+    bool draws = true;           // false: operations into the primary buffer are only hashed
+    bool complete = true;        // false once something happened that the hash cannot stand for
     bool primaryTouched = false; // the primary was drawn into outside a drawing signature
     bool backTouched = false;    // the back buffer changed since a drawing signature copied it
     std::uint64_t hash = 0;
@@ -38,10 +38,8 @@ inline bool SignatureTakes(const std::uint16_t* colour, std::uint32_t op, const 
         return false;
     }
     SignatureFold(op, data, size);
-    if (is3D)
-        SignatureFold3DState();
-    else
-        SignatureFold2DState();
+    if (is3D) SignatureFold3DState();
+    else SignatureFold2DState();
     return !g_sig.draws && colour == g_primaryColour;
 }
 inline bool SignatureTakes2D(std::uint32_t op, const void* data, std::size_t size)
@@ -62,10 +60,8 @@ inline void SignatureReadsPrimary()
 // A whole-buffer operation on the primary that no hash stands for.
 inline void SignatureWholeBuffer()
 {
-    if (g_sig.active)
-        g_sig.complete = false;
-    else
-        g_sig.primaryTouched = true;
+    if (g_sig.active) g_sig.complete = false;
+    else g_sig.primaryTouched = true;
 }
 // The back buffer changed as a whole (a copy into it, the glow).
 inline void SignatureBackChanged() { g_sig.backTouched = true; }

@@ -10,7 +10,10 @@
 
 namespace tarvofl::detail {
 
-inline std::uint16_t DepthValue(std::int32_t depth) { return static_cast<std::uint16_t>(static_cast<std::uint32_t>(depth) >> 12); }
+inline std::uint16_t DepthValue(std::int32_t depth)
+{
+    return static_cast<std::uint16_t>(static_cast<std::uint32_t>(depth) >> 12);
+}
 inline int FogOffset(std::int32_t fog) { return std::clamp(fog, 0, 0xF8000) & ~0x7FFF; }
 inline int ShadeOffset(std::int32_t shade) { return std::clamp(shade, 0, 32640) & ~0xFF; }
 // Where untextured channel value c (0..32640) of channel k sits in the fog-and-shade
@@ -26,8 +29,8 @@ inline int Untextured(const std::uint8_t* fogShade, int fogOff, std::int32_t c, 
     return fogShade[UntexturedCell(fogOff, c, k)];
 }
 // The packed, remapped colour of an opaque untextured pixel.
-inline std::uint16_t UntexturedColour(const std::uint8_t* fogShade, const std::uint16_t* remap, int rs, int gs, int fogOff,
-                                      std::int32_t red, std::int32_t green, std::int32_t blue)
+inline std::uint16_t UntexturedColour(const std::uint8_t* fogShade, const std::uint16_t* remap, int rs, int gs,
+                                      int fogOff, std::int32_t red, std::int32_t green, std::int32_t blue)
 {
     const int r = Untextured(fogShade, fogOff, red, 0) >> 3, g = Untextured(fogShade, fogOff, green, 1) >> 3,
               b = Untextured(fogShade, fogOff, blue, 2) >> 3;
@@ -42,7 +45,10 @@ inline std::size_t TexelIndex(const Sampler& s, std::int32_t u, std::int32_t v)
     const int col = (u >> 16) & s.wmask;
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(s.width) + static_cast<std::size_t>(col);
 }
-inline const std::uint8_t* Texel(const Sampler& s, std::int32_t u, std::int32_t v) { return s.pixels + TexelIndex(s, u, v) * 3; }
+inline const std::uint8_t* Texel(const Sampler& s, std::int32_t u, std::int32_t v)
+{
+    return s.pixels + TexelIndex(s, u, v) * 3;
+}
 
 // Every span value after count pixels; the colours only for the untextured fillers.
 inline void AdvanceSpan(Span& s, int count, bool colours)
@@ -93,9 +99,10 @@ bool FastTriangleFetchAvx512(bool drawing);
 void FastSpansAvx512(const FastSpan* spans, int count, bool keyed);
 bool ProcessorHasAvx512();
 // The opaque textured loop with texture coordinates per pixel from us and vs.
-int TexturedCoordsAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp, const std::int32_t* us, const std::int32_t* vs);
-int TexturedCoordsAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp, const std::int32_t* us,
-                         const std::int32_t* vs);
+int TexturedCoordsAvx2(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp,
+                       const std::int32_t* us, const std::int32_t* vs);
+int TexturedCoordsAvx512(std::uint16_t* colour, std::uint16_t* depth, int count, bool keyed, bool ramp,
+                         const std::int32_t* us, const std::int32_t* vs);
 // The opaque untextured loop (depth test, fog, three colour ramps), the whole span or
 // nothing.
 int UntexturedAvx512(std::uint16_t* colour, std::uint16_t* depth, int count);
@@ -125,7 +132,8 @@ struct RunEnd {
 // u and v are not given but made here, as uq and vq times 2^30 over the start depth,
 // from the first run's own division.
 RunEnd WholeRunCoords(int runs, const RunStart& start, std::int32_t* us, std::int32_t* vs);
-RunEnd WholeRunCoordsAvx512(int runs, const RunStart& start, std::int32_t* us, std::int32_t* vs, bool startFromQuotients = false);
+RunEnd WholeRunCoordsAvx512(int runs, const RunStart& start, std::int32_t* us, std::int32_t* vs,
+                            bool startFromQuotients = false);
 // Stores value into blocks * 64 cells from p, which is 32-byte aligned.
 void FillBlocksAvx2(std::uint16_t* p, std::uint16_t value, std::size_t blocks);
 

@@ -21,7 +21,6 @@ std::int32_t g_colourArray[kMaxVertices][3];
 int g_vertexArrayCount = 0;
 int g_colourArrayCount = 0;
 
-
 namespace {
 
 bool g_arrayUnprojectable[kMaxVertices];
@@ -81,8 +80,12 @@ RasterVertex g_clipOut[2 * kMaxVertices];
 
 RasterVertex Intersect(const RasterVertex& P, const RasterVertex& C, std::int32_t plane)
 {
-    const float t = static_cast<float>(static_cast<std::int64_t>(plane) - P.z) / static_cast<float>(static_cast<std::int64_t>(C.z) - P.z);
-    auto lerp = [t](std::int32_t p, std::int32_t c) { return Wrap(p + static_cast<std::int64_t>(TruncToInt(t * static_cast<float>(static_cast<std::int64_t>(c) - p)))); };
+    const float t = static_cast<float>(static_cast<std::int64_t>(plane) - P.z) /
+                    static_cast<float>(static_cast<std::int64_t>(C.z) - P.z);
+    auto lerp = [t](std::int32_t p, std::int32_t c) {
+        return Wrap(p +
+                    static_cast<std::int64_t>(TruncToInt(t * static_cast<float>(static_cast<std::int64_t>(c) - p))));
+    };
     RasterVertex r = P;
     r.x = lerp(P.x, C.x), r.y = lerp(P.y, C.y), r.u = lerp(P.u, C.u), r.v = lerp(P.v, C.v);
     r.r = lerp(P.r, C.r), r.g = lerp(P.g, C.g), r.b = lerp(P.b, C.b);
@@ -135,7 +138,8 @@ int ClipNearFar(const RasterVertex* in, int count)
 
 bool Culled(const RasterVertex* v, int shift)
 {
-    return CulledCorners(v[0].x >> shift, v[0].y >> shift, v[1].x >> shift, v[1].y >> shift, v[2].x >> shift, v[2].y >> shift);
+    return CulledCorners(v[0].x >> shift, v[0].y >> shift, v[1].x >> shift, v[1].y >> shift, v[2].x >> shift,
+                         v[2].y >> shift);
 }
 
 void LineLoop(RasterVertex* v, int count)
@@ -309,8 +313,10 @@ void flClear(unsigned int mask)
     }
     const int pitch = g_target.width;
     if ((mask & GL_COLOR_BUFFER_BIT) && g_target.colour != nullptr) {
-        const int r = TruncToInt(g_s.fogColour[0] * 255.0f), g = TruncToInt(g_s.fogColour[1] * 255.0f), b = TruncToInt(g_s.fogColour[2] * 255.0f);
-        const std::uint16_t packed = static_cast<std::uint16_t>(((g >> 3) << greenShift) + ((r >> 3) << redShift) + (b >> 3));
+        const int r = TruncToInt(g_s.fogColour[0] * 255.0f), g = TruncToInt(g_s.fogColour[1] * 255.0f),
+                  b = TruncToInt(g_s.fogColour[2] * 255.0f);
+        const std::uint16_t packed =
+            static_cast<std::uint16_t>(((g >> 3) << greenShift) + ((r >> 3) << redShift) + (b >> 3));
         const std::uint16_t value = g_remap[packed];
         FillRect(g_target.colour, pitch, value);
     }
@@ -328,8 +334,10 @@ void flFrustum(float left, float right, float bottom, float top, float nearValue
     g_s.nearBound = RoundToInt(-nearValue * 512.0f);
     g_s.farBound = RoundToInt(-farValue * 512.0f);
     const int n = TruncToInt(-nearValue);
-    g_s.scaleX = TruncToInt(static_cast<double>(static_cast<float>(n) / (right - left) * static_cast<float>(g_s.vpRight - g_s.vpLeft)));
-    g_s.scaleY = TruncToInt(static_cast<double>(static_cast<float>(n) / (bottom - top) * static_cast<float>(g_s.vpBottom - g_s.vpTop)));
+    g_s.scaleX = TruncToInt(
+        static_cast<double>(static_cast<float>(n) / (right - left) * static_cast<float>(g_s.vpRight - g_s.vpLeft)));
+    g_s.scaleY = TruncToInt(
+        static_cast<double>(static_cast<float>(n) / (bottom - top) * static_cast<float>(g_s.vpBottom - g_s.vpTop)));
     g_s.ortho = false;
 }
 
@@ -341,7 +349,8 @@ void flOrtho(float left, float right, float bottom, float top, float nearValue, 
 
 void fluPerspective(float fovY, float aspect, float nearValue, float farValue)
 {
-    const float t = static_cast<float>(std::tan(static_cast<double>(fovY) * 0.00872664638888889) * static_cast<double>(-nearValue));
+    const float t =
+        static_cast<float>(std::tan(static_cast<double>(fovY) * 0.00872664638888889) * static_cast<double>(-nearValue));
     flFrustum(-t * aspect, t * aspect, t, -t, nearValue, farValue);
 }
 
@@ -376,7 +385,8 @@ int flGetFovY() { return g_s.scaleY; }
 
 bool flProjection(int x, int y, int z, int& sx, int& sy)
 {
-    const std::int64_t X = static_cast<std::int64_t>(x) * 512, Y = -static_cast<std::int64_t>(y) * 512, Z = -static_cast<std::int64_t>(z) * 512;
+    const std::int64_t X = static_cast<std::int64_t>(x) * 512, Y = -static_cast<std::int64_t>(y) * 512,
+                       Z = -static_cast<std::int64_t>(z) * 512;
     if (g_s.cullFace && (Z < g_s.nearBound || Z > g_s.farBound)) {
         return false;
     }
@@ -390,7 +400,8 @@ bool flProjection(int x, int y, int z, int& sx, int& sy)
 
 void flReverseProjection(int sx, int sy, float& x, float& y, float& z)
 {
-    const std::int64_t dx = (static_cast<std::int64_t>(sx) - g_s.centreX) * 600, dy = (static_cast<std::int64_t>(sy) - g_s.centreY) * 600;
+    const std::int64_t dx = (static_cast<std::int64_t>(sx) - g_s.centreX) * 600,
+                       dy = (static_cast<std::int64_t>(sy) - g_s.centreY) * 600;
     x = g_s.scaleX != 0 ? static_cast<float>(dx / g_s.scaleX) : 0.0f;
     y = g_s.scaleY != 0 ? -static_cast<float>(dy / g_s.scaleY) : 0.0f;
     z = -600.0f;
@@ -427,7 +438,10 @@ bool flZbufferCheck(float x, float y, float z)
     SignatureReadsPrimary();
     return DepthCheck(x, y, z, g_raster.depth, g_target.width, g_target.height);
 }
-bool flBackZbufferCheck(float x, float y, float z) { return DepthCheck(x, y, z, g_backDepth, kScreenWidth, kScreenHeight); }
+bool flBackZbufferCheck(float x, float y, float z)
+{
+    return DepthCheck(x, y, z, g_backDepth, kScreenWidth, kScreenHeight);
+}
 
 bool flCullingInFrustum(float x, float y, float z)
 {
@@ -561,7 +575,8 @@ void EndPrimitive()
         }
         v[i].x = static_cast<std::int32_t>(px);
         v[i].y = static_cast<std::int32_t>(py);
-        minX = std::min(minX, v[i].x), maxX = std::max(maxX, v[i].x), minY = std::min(minY, v[i].y), maxY = std::max(maxY, v[i].y);
+        minX = std::min(minX, v[i].x), maxX = std::max(maxX, v[i].x), minY = std::min(minY, v[i].y),
+        maxY = std::max(maxY, v[i].y);
     }
     if (g_s.ortho) {
         g_s.fogNeeded = false;
@@ -633,8 +648,9 @@ CornerCoords CoordsOf(float s, float t, float alphaS, float alphaT)
 #if defined(__SSE2__)
     // All four rounded at once; the instruction's INT32_MIN (past the range, NaN, or
     // -2^31 itself) sends the corner through the one-by-one rounding.
-    const __m128 scaled = _mm_mul_ps(_mm_setr_ps(s, t, alphaS, alphaT),
-                                     _mm_setr_ps(g_bind.tex.scaleU, g_bind.tex.scaleV, g_bind.alpha.scaleU, g_bind.alpha.scaleV));
+    const __m128 scaled =
+        _mm_mul_ps(_mm_setr_ps(s, t, alphaS, alphaT),
+                   _mm_setr_ps(g_bind.tex.scaleU, g_bind.tex.scaleV, g_bind.alpha.scaleU, g_bind.alpha.scaleV));
     const __m128i rounded = _mm_cvtps_epi32(scaled);
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(rounded, _mm_set1_epi32(INT32_MIN))) == 0) [[likely]] {
         CornerCoords c;
@@ -704,8 +720,8 @@ bool ProjectedCornersServe(const FLGridPointDone* const* points, int cornerCount
 // each corner projected, divided and rejected on its own point's values: a corner is
 // prepared once for all its triangles, and a triangle off the viewport or facing away
 // costs no more than its test. Recording and hashing see what they would see.
-void DrawProjectedCorners(const CornerCoords* coords, const FLGridPointDone* const* points, const unsigned char* indices,
-                          int triangles)
+void DrawProjectedCorners(const CornerCoords* coords, const FLGridPointDone* const* points,
+                          const unsigned char* indices, int triangles)
 {
     const bool divideSecond = PolygonDividesSecond();
     // Each corner's coordinates divided once for its triangles; the vertices are then
@@ -880,7 +896,8 @@ void flVertexPointerEx(float* xyz, int count)
         r.y = static_cast<std::int32_t>(sy) << 16;
         r.z = DepthOf(r.z);
         const int px = r.x >> 16, py = r.y >> 16;
-        beyondAll &= (px < g_s.vpLeft ? 1u : 0u) | (px >= g_s.vpRight ? 2u : 0u) | (py < g_s.vpTop ? 4u : 0u) | (py >= g_s.vpBottom ? 8u : 0u);
+        beyondAll &= (px < g_s.vpLeft ? 1u : 0u) | (px >= g_s.vpRight ? 2u : 0u) | (py < g_s.vpTop ? 4u : 0u) |
+                     (py >= g_s.vpBottom ? 8u : 0u);
     }
     g_arrayBeyond = ArrayBeyond{beyondAll != 0, g_s.vpLeft, g_s.vpTop, g_s.vpRight, g_s.vpBottom};
 }
@@ -988,7 +1005,8 @@ void DrawSMDElement(unsigned int mode, const FLTriangleVertex* tri, int& hidden)
         RecordArrayTriangle(*tri);
     }
     const ArrayBeyond& beyond = g_arrayBeyond;
-    if (beyond.all && beyond.left == g_s.vpLeft && beyond.top == g_s.vpTop && beyond.right == g_s.vpRight && beyond.bottom == g_s.vpBottom) {
+    if (beyond.all && beyond.left == g_s.vpLeft && beyond.top == g_s.vpTop && beyond.right == g_s.vpRight &&
+        beyond.bottom == g_s.vpBottom) {
         return; // the whole array lies beside the viewport
     }
     // The tests that turn a triangle away look only at its projected corners: the
@@ -998,7 +1016,8 @@ void DrawSMDElement(unsigned int mode, const FLTriangleVertex* tri, int& hidden)
         const FLTriangleVertex::Corner& c = tri->corner[2 - k];
         // Indices outside the arrays given last, or vertices that could not be
         // projected, make the triangle undrawable.
-        if (c.vertex < 0 || c.vertex >= g_vertexArrayCount || c.colour < 0 || c.colour >= g_colourArrayCount || g_arrayUnprojectable[c.vertex]) {
+        if (c.vertex < 0 || c.vertex >= g_vertexArrayCount || c.colour < 0 || c.colour >= g_colourArrayCount ||
+            g_arrayUnprojectable[c.vertex]) {
             return;
         }
         src[k] = &g_vertexArray[c.vertex];

@@ -120,8 +120,7 @@ void flSetSaturation(int effect, int a, int b, int c, int d)
             green = std::min(green + l, 31);
             blue = std::clamp(blue + l - 2, 0, 31);
             break;
-        default:
-            break;
+        default: break;
         }
         const auto mapped = static_cast<std::uint16_t>(blue + (green << greenShift) + (red << redShift));
         g_remap[e] = mapped;

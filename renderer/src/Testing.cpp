@@ -138,10 +138,10 @@ SpanValues RunSpan(const SpanSetup& setup, unsigned short* colour, unsigned shor
     Span& s = g_span;
     const SpanValues& a = setup.start;
     const SpanValues& d = setup.step;
-    s.depth = a.depth, s.u = a.u, s.v = a.v, s.shade = a.shade, s.fog = a.fog, s.red = a.red, s.green = a.green, s.blue = a.blue,
-    s.alpha = a.alpha, s.su = a.su, s.sv = a.sv;
-    s.dDepth = d.depth, s.du = d.u, s.dv = d.v, s.dShade = d.shade, s.dFog = d.fog, s.dRed = d.red, s.dGreen = d.green, s.dBlue = d.blue,
-    s.dAlpha = d.alpha, s.dsu = d.su, s.dsv = d.sv;
+    s.depth = a.depth, s.u = a.u, s.v = a.v, s.shade = a.shade, s.fog = a.fog, s.red = a.red, s.green = a.green,
+    s.blue = a.blue, s.alpha = a.alpha, s.su = a.su, s.sv = a.sv;
+    s.dDepth = d.depth, s.du = d.u, s.dv = d.v, s.dShade = d.shade, s.dFog = d.fog, s.dRed = d.red, s.dGreen = d.green,
+    s.dBlue = d.blue, s.dAlpha = d.alpha, s.dsu = d.su, s.dsv = d.sv;
     s.x = setup.x, s.y = setup.y;
     if (setup.filler == 8) {
         if (count > 0) {
@@ -199,7 +199,10 @@ std::int32_t SetUpTruncate(double d) { return TruncToInt(d); }
 
 std::int64_t EdgeQuotient(std::int64_t d, int n) { return ExactQuotient(d, n); }
 std::int64_t SpanQuotient(std::int64_t d, int n) { return WidthQuotient(d, n); }
-std::int32_t EdgeStep(std::int32_t lower, std::int32_t upper, std::int32_t height) { return GouraudEdgeStep(lower, upper, height); }
+std::int32_t EdgeStep(std::int32_t lower, std::int32_t upper, std::int32_t height)
+{
+    return GouraudEdgeStep(lower, upper, height);
+}
 
 const char* SpanPathName()
 {

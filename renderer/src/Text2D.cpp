@@ -48,9 +48,7 @@ void fldrawTextEx(int x, int y, const char* text, int length, unsigned int style
 {
     const COLORREF saved = g_2d.foreground;
     switch (style) {
-    case 0:
-        fldrawText(x, y, text, length);
-        break;
+    case 0: fldrawText(x, y, text, length); break;
     case 1:
         g_2d.foreground = 0x0A0A0A;
         fldrawText(x + 1, y + 1, text, length);
@@ -68,8 +66,7 @@ void fldrawTextEx(int x, int y, const char* text, int length, unsigned int style
         fldrawText(x, y, text, length);
         fldrawText(x - 1, y, text, length);
         break;
-    default:
-        break;
+    default: break;
     }
     g_2d.foreground = saved;
 }

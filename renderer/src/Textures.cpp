@@ -88,7 +88,8 @@ const std::uint16_t* SpriteTexels(TextureSlot& slot)
             sprite[i] = kSpriteKeyTexel;
             hasKey = true;
         } else {
-            sprite[i] = static_cast<std::uint16_t>(((t[0] >> 3) << redShift) + ((t[1] >> 3) << greenShift) + (t[2] >> 3));
+            sprite[i] =
+                static_cast<std::uint16_t>(((t[0] >> 3) << redShift) + ((t[1] >> 3) << greenShift) + (t[2] >> 3));
         }
     }
     slot.sprite = sprite;
@@ -191,7 +192,8 @@ bool flOpenGIF(const char* name, int id)
 
 void flTexImage2D(unsigned int, int id, int, int width, int height, int, unsigned int, unsigned int, const void* pixels)
 {
-    if (!ValidId(id) || width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide || pixels == nullptr) {
+    if (!ValidId(id) || width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
+        pixels == nullptr) {
         return;
     }
     const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
@@ -343,7 +345,8 @@ void flCutTexture(int col, int row, int source, int target)
     col = ((col % cols) + cols) % cols;
     row = ((row % rows) + rows) % rows;
     for (int y = 0; y < 32; ++y) {
-        std::memcpy(dst.pixels + y * 96, src.pixels + ((static_cast<std::size_t>(row) * 32 + y) * src.width + col * 32) * 3, 96);
+        std::memcpy(dst.pixels + y * 96,
+                    src.pixels + ((static_cast<std::size_t>(row) * 32 + y) * src.width + col * 32) * 3, 96);
     }
     g_bind.tile = dst.pixels;
     dst.state = kSlotLoaded;

@@ -105,8 +105,7 @@ WaveError ParseWave(IByteSource& src, WaveChunkInfo& info)
     if (format.formatTag != WAVE_FORMAT_PCM) {
         // The extra bytes must lie inside the chunk: past it would be another
         // chunk's header taken for codec data.
-        if (fmt.size < 18 || !src.ReadAt(fmt.dataStart + 16, std::span<BYTE>(f + 16, 2)))
-            return WaveError::ShortFormat;
+        if (fmt.size < 18 || !src.ReadAt(fmt.dataStart + 16, std::span<BYTE>(f + 16, 2))) return WaveError::ShortFormat;
         const WORD extraSize = Le16(f + 16);
         if (static_cast<DWORD>(extraSize) > fmt.size - 18) return WaveError::ShortFormat;
         format.extra.resize(extraSize);

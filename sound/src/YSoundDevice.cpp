@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <new>
 
+#include "SoundInternal.h"
 #include "platform/PathResolver.h"
 #include "sound/WaveFile.h"
-#include "SoundInternal.h"
 
 _YSOUNDDEVICE* _YSOUNDDEVICE::_instance = nullptr;
 

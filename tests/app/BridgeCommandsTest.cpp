@@ -19,11 +19,17 @@ protected:
 
 TEST_F(BridgeList, TableHoldsTheCommandsInOrder)
 {
-    struct Row { const char* name; int id; int failure; };
+    struct Row {
+        const char* name;
+        int id;
+        int failure;
+    };
     const Row expected[] = {
-        {"FirstConnect", 1, -1},      {"SetPlayerAppearance", 2, -1},       {"WarpIntoPrivRoom", 3, 13},
-        {"WarpIntoOutside", 4, 14},   {"WarpIntoShop", 5, 15},              {"WarpIntoVesto", 6, 16},
-        {"WarpIntoChattel", 7, 17},   {"KnockAndWarpIntoPrivRoom", 8, 18},  {"WarpIntoBuildingFront", 9, 14},
+        {"FirstConnect", 1, -1},          {"SetPlayerAppearance", 2, -1},
+        {"WarpIntoPrivRoom", 3, 13},      {"WarpIntoOutside", 4, 14},
+        {"WarpIntoShop", 5, 15},          {"WarpIntoVesto", 6, 16},
+        {"WarpIntoChattel", 7, 17},       {"KnockAndWarpIntoPrivRoom", 8, 18},
+        {"WarpIntoBuildingFront", 9, 14},
     };
     const auto table = BridgeCommandTable();
     ASSERT_EQ(table.size(), std::size(expected));
@@ -43,7 +49,8 @@ TEST_F(BridgeList, EachWriterReplacesTheWholeList)
     EXPECT_FALSE(HasBridgeCommand());
     EXPECT_TRUE(PendingBridgeCommands().empty());
 
-    EXPECT_TRUE(SetBridgeCommand(kBridgeWarpIntoOutside, {"1010100001", "4832.000000", "-3872.000000", "100.000000", "180.000000"}));
+    EXPECT_TRUE(SetBridgeCommand(kBridgeWarpIntoOutside,
+                                 {"1010100001", "4832.000000", "-3872.000000", "100.000000", "180.000000"}));
     EXPECT_TRUE(HasBridgeCommand());
     EXPECT_EQ(PendingBridgeCommands(),
               (Words{"WarpIntoOutside", "1010100001", "4832.000000", "-3872.000000", "100.000000", "180.000000"}));

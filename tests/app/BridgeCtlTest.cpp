@@ -16,7 +16,8 @@ struct Call {
 class FakeControl : public IAutomationControl {
 public:
     FakeControl(std::vector<Call>& calls, AutomationValue answer) : m_calls(calls), m_answer(std::move(answer)) {}
-    bool Invoke(DISPID id, InvokeKind kind, const std::vector<AutomationValue>& arguments, AutomationValue* result) override
+    bool Invoke(DISPID id, InvokeKind kind, const std::vector<AutomationValue>& arguments,
+                AutomationValue* result) override
     {
         m_calls.push_back({id, kind, arguments});
         if (id < 1 || id > 6) return false;
@@ -31,8 +32,8 @@ private:
 
 class FakeHost : public IControlHost {
 public:
-    std::unique_ptr<IAutomationControl> CreateControl(const char* classId, const char*, DWORD, const ControlRect& r, void*,
-                                                      UINT id) override
+    std::unique_ptr<IAutomationControl> CreateControl(const char* classId, const char*, DWORD, const ControlRect& r,
+                                                      void*, UINT id) override
     {
         created.push_back(std::string(classId) + " " + std::to_string(id) + " " + std::to_string(r.left) + "," +
                           std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom));
@@ -71,9 +72,9 @@ TEST(BridgeCtl, EveryMemberInvokesItsDispatchId)
         InvokeKind kind;
         std::vector<T> types;
     } rows[] = {
-        {1, InvokeKind::propertyGet, {}}, {1, InvokeKind::propertyPut, {T::boolean}},
-        {2, InvokeKind::propertyGet, {}}, {2, InvokeKind::propertyPut, {T::date}},
-        {3, InvokeKind::method, {}},      {4, InvokeKind::method, {}},
+        {1, InvokeKind::propertyGet, {}},   {1, InvokeKind::propertyPut, {T::boolean}},
+        {2, InvokeKind::propertyGet, {}},   {2, InvokeKind::propertyPut, {T::date}},
+        {3, InvokeKind::method, {}},        {4, InvokeKind::method, {}},
         {5, InvokeKind::method, {T::text}}, {6, InvokeKind::method, {T::text}},
     };
     ASSERT_EQ(host.calls.size(), std::size(rows));

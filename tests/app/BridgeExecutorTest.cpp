@@ -7,9 +7,9 @@
 #include "RecordingNotices.h"
 #include "TempInstall.h"
 #include "app/BridgeCommands.h"
+#include "app/ErrorBox.h"
 #include "app/Startup.h"
 #include "app/Strings.h"
-#include "app/ErrorBox.h"
 
 using Words = std::vector<std::string>;
 
@@ -122,7 +122,8 @@ protected:
 TEST_F(BridgeRun, CommandsAndResults)
 {
     const std::string building = "picture 2 1000 Interface\\enter_building.gif Interface\\intro_ba.gif";
-    const std::string outside = "picture 1 1000 Interface\\loading1.gif Interface\\loading2.gif Interface\\loading3.gif";
+    const std::string outside =
+        "picture 1 1000 Interface\\loading1.gif Interface\\loading2.gif Interface\\loading3.gif";
     const std::string front = "picture 3 1000 Interface\\out.gif Interface\\intro_ba.gif";
     struct Case {
         const char* what;
@@ -133,26 +134,58 @@ TEST_F(BridgeRun, CommandsAndResults)
         bool requeued;
     };
     const Case cases[] = {
-        {"room moved", {"WarpIntoPrivRoom", "2010300105"}, 0, true,
-         {building, "warp 1 2010300105 []", "room 2010300105 0"}, false},
-        {"room with its password as the last word", {"WarpIntoPrivRoom", "2010300105", "pw"}, 0, true,
-         {building, "warp 1 2010300105 [pw]", "room 2010300105 0"}, false},
+        {"room moved",
+         {"WarpIntoPrivRoom", "2010300105"},
+         0,
+         true,
+         {building, "warp 1 2010300105 []", "room 2010300105 0"},
+         false},
+        {"room with its password as the last word",
+         {"WarpIntoPrivRoom", "2010300105", "pw"},
+         0,
+         true,
+         {building, "warp 1 2010300105 [pw]", "room 2010300105 0"},
+         false},
         {"shop full", {"WarpIntoShop", "201"}, 1, true, {building, "warp 2 201 []", "notice S15"}, true},
         {"vesto refused", {"WarpIntoVesto", "301"}, 4, true, {building, "warp 3 301 []", "notice S30"}, true},
         {"chattel failed", {"WarpIntoChattel", "401"}, 2, false, {building, "warp 4 401 []", "notice S17"}, false},
-        {"outside moved", {"WarpIntoOutside", "1010123456", "10.5", "-20", "3", "90"}, 0, true,
-         {outside, "warp 0 1010100456 []", "outside 1010100456 10.5 -20.0 3.0 1.57079637 0"}, false},
-        {"outside failed", {"warpintooutside", "1010100000", "1", "2", "3", "0"}, 9, false,
-         {outside, "warp 0 1010100000 []", "notice S14"}, false},
-        {"building front", {"WarpIntoBuildingFront", "7777777", "3"}, 0, true,
-         {front, "warp 0 7777700 []", "outside 7777700 4832.0 -3872.0 100.0 0 3"}, false},
-        {"building front refused", {"WarpIntoBuildingFront", "7777777", "3"}, 4, true,
-         {front, "warp 0 7777700 []", "notice S30"}, true},
+        {"outside moved",
+         {"WarpIntoOutside", "1010123456", "10.5", "-20", "3", "90"},
+         0,
+         true,
+         {outside, "warp 0 1010100456 []", "outside 1010100456 10.5 -20.0 3.0 1.57079637 0"},
+         false},
+        {"outside failed",
+         {"warpintooutside", "1010100000", "1", "2", "3", "0"},
+         9,
+         false,
+         {outside, "warp 0 1010100000 []", "notice S14"},
+         false},
+        {"building front",
+         {"WarpIntoBuildingFront", "7777777", "3"},
+         0,
+         true,
+         {front, "warp 0 7777700 []", "outside 7777700 4832.0 -3872.0 100.0 0 3"},
+         false},
+        {"building front refused",
+         {"WarpIntoBuildingFront", "7777777", "3"},
+         4,
+         true,
+         {front, "warp 0 7777700 []", "notice S30"},
+         true},
         // Codes too short to have the sixth and seventh characters keep what they have.
-        {"short code", {"WarpIntoOutside", "123456", "0", "0", "0", "0"}, 0, true,
-         {outside, "warp 0 123450 []", "outside 123450 0.0 0.0 0.0 0 0"}, false},
-        {"short code", {"WarpIntoOutside", "12345", "0", "0", "0", "0"}, 0, true,
-         {outside, "warp 0 12345 []", "outside 12345 0.0 0.0 0.0 0 0"}, false},
+        {"short code",
+         {"WarpIntoOutside", "123456", "0", "0", "0", "0"},
+         0,
+         true,
+         {outside, "warp 0 123450 []", "outside 123450 0.0 0.0 0.0 0 0"},
+         false},
+        {"short code",
+         {"WarpIntoOutside", "12345", "0", "0", "0", "0"},
+         0,
+         true,
+         {outside, "warp 0 12345 []", "outside 12345 0.0 0.0 0.0 0 0"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,7 +175,8 @@ TEST_F(ClientStartup, AMissingSettingMeansNotInstalled)
 TEST_F(ClientStartup, DirectLogonRunsTheGameAndShutsDownInOrder)
 {
     EXPECT_EQ(RunClient(core, shell, Words("-nu -i player -psw pw")), StartupEnd::gameEnded);
-    EXPECT_EQ(core.log, (std::vector<std::string>{"start", "connect 127.0.0.1:7001", "logon player/pw", "name player", "stop"}));
+    EXPECT_EQ(core.log,
+              (std::vector<std::string>{"start", "connect 127.0.0.1:7001", "logon player/pw", "name player", "stop"}));
     EXPECT_EQ(shell.log, (std::vector<std::string>{"game", "wait"}));
     EXPECT_EQ(g_logonRecord.accountMode, 5);
     EXPECT_EQ(std::filesystem::current_path(), install.Root()); // CommonDir is the current folder
@@ -207,7 +208,8 @@ TEST_F(ClientStartup, ExitCodes)
     EXPECT_EQ(lost, StartupEnd::connectionLost);
     EXPECT_EQ(ExitCodeOf(lost), 2);
     EXPECT_EQ(shell.log.back(), "wait"); // shut down in order all the same
-    for (StartupEnd end : {StartupEnd::secondInstance, StartupEnd::notInstalled, StartupEnd::notLaunched, StartupEnd::notConnected})
+    for (StartupEnd end :
+         {StartupEnd::secondInstance, StartupEnd::notInstalled, StartupEnd::notLaunched, StartupEnd::notConnected})
         EXPECT_EQ(ExitCodeOf(end), 1);
 }
 
@@ -228,8 +230,10 @@ TEST_F(ClientStartup, BoxesThatHideTheCauseNameItOnStandardError)
          "the settings file " + settings + " is missing, unreadable or has no key [SOFTWARE\\Brimvale\\VIDaziv_A]"},
         {"a setting missing", [&] { WriteSettings(false); }, "-nu", StartupEnd::notInstalled,
          "the setting ServerAddr2 is missing in [SOFTWARE\\Brimvale\\VIDaziv_A] of " + settings},
-        {"no such folder", [&] { std::ofstream(settings) << "[SOFTWARE\\Brimvale\\VIDaziv_A]\n\"CommonDir\"=sz:/nonexistent/qv\n"; }, "-nu",
-         StartupEnd::notInstalled, "the installation folder /nonexistent/qv (CommonDir in " + settings + ") cannot be entered"},
+        {"no such folder",
+         [&] { std::ofstream(settings) << "[SOFTWARE\\Brimvale\\VIDaziv_A]\n\"CommonDir\"=sz:/nonexistent/qv\n"; },
+         "-nu", StartupEnd::notInstalled,
+         "the installation folder /nonexistent/qv (CommonDir in " + settings + ") cannot be entered"},
         {"second instance", [&] { ASSERT_TRUE(other.Take()); }, "-nu", StartupEnd::secondInstance,
          "another client holds the lock " + (folders.Root() / "runtime" / "RHMClient.lock").string()},
     };

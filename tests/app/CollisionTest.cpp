@@ -44,7 +44,8 @@ TEST(Collision, OverlapTests)
     EXPECT_EQ(SegmentBoxOverlap({0.5f, 0.5f, 0.5f}, {1.5f, 1.5f, 1.5f}, box), 1); // inside
     EXPECT_EQ(SegmentBoxOverlap({3, -1, 1}, {3, 3, 1}, box), 0);                  // beside, along y
     EXPECT_EQ(SegmentBoxOverlap({-1, 1, 1}, {3, 1, 1}, box), 1);                  // through
-    EXPECT_EQ(SegmentBoxOverlap({-1, 3.5f, 0}, {3.5f, -1, 0}, {{0, 0, 0}, {1, 1, 1}}), 0); // misses the corner diagonally
+    EXPECT_EQ(SegmentBoxOverlap({-1, 3.5f, 0}, {3.5f, -1, 0}, {{0, 0, 0}, {1, 1, 1}}),
+              0); // misses the corner diagonally
 
     const OrientedBox unit = UnitBoxAt(0, 0, 0);
     EXPECT_EQ(TriangleOrientedBoxOverlap({0.5f, 0.5f, 0.5f}, {3, 0.5f, 0.5f}, {0.5f, 3, 0.5f}, unit), 1);
@@ -58,7 +59,8 @@ TEST(Collision, OverlapTests)
     const OrientedBox turned{{2.2f, 0, 0}, {0.7071f, 0.7071f, 0}, {-0.7071f, 0.7071f, 0}, {0, 0, 1}};
     EXPECT_EQ(OrientedBoxOverlap(unit, turned), 0);
 
-    EXPECT_EQ(TriangleTriangleOverlap({0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0.5f, 0.5f, -1}, {0.5f, 0.5f, 1}, {1, 1, 1}), 1);
+    EXPECT_EQ(TriangleTriangleOverlap({0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0.5f, 0.5f, -1}, {0.5f, 0.5f, 1}, {1, 1, 1}),
+              1);
     EXPECT_EQ(TriangleTriangleOverlap({0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 1}, {2, 0, 1}, {0, 2, 1}), 0);
 }
 
@@ -81,7 +83,8 @@ TEST(Collision, MotionFractions)
     EXPECT_FLOAT_EQ(BoxSweepFraction(UnitBoxAt(0.5f, 0, 0), UnitBoxAt(3, 0, 0), unit, nullptr), -0.1f);
 
     // A box falling onto a floor triangle from 1 above, moving 2.
-    const float sweep = TriangleBoxSweepFraction({-5, -5, 0}, {5, -5, 0}, {0, 5, 0}, UnitBoxAt(0, 0, 1), UnitBoxAt(0, 0, -1));
+    const float sweep =
+        TriangleBoxSweepFraction({-5, -5, 0}, {5, -5, 0}, {0, 5, 0}, UnitBoxAt(0, 0, 1), UnitBoxAt(0, 0, -1));
     EXPECT_FLOAT_EQ(sweep, 0.5f);
 
     EXPECT_FLOAT_EQ(SegmentPlaneFraction({0, 0, 2}, {0, 0, -2}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}), 0.5f);
@@ -94,15 +97,15 @@ TEST(Collision, PlaneSets)
     v.boundsMin = {-10, -10, -10};
     v.boundsMax = {10, 10, 10};
     v.planeCount = 1;
-    v.planes[0] = {{1, 0, 0}, 0}; // everything with x > 0 is outside
+    v.planes[0] = {{1, 0, 0}, 0};        // everything with x > 0 is outside
     EXPECT_TRUE(PointInBox(v, 0, 0, 0)); // on the plane
     EXPECT_FALSE(PointInBox(v, 0.1f, 0, 0));
     EXPECT_FALSE(PointInBox(v, -11, 0, 0));
 
-    EXPECT_TRUE(PlanesBoxTest(v, {{-1, -1, -1}, {0.5f, 1, 1}}));  // reaches inside
-    EXPECT_FALSE(PlanesBoxTest(v, {{0.5f, -1, -1}, {1, 1, 1}}));  // wholly outside
-    v.planes[0] = {{-1, -1, -1}, -2.5f};                          // inside only beyond x + y + z = 2.5
-    EXPECT_TRUE(PlanesBoxTest(v, {{0, 0, 0}, {1, 1, 1}}));        // only the maximum corner is inside
+    EXPECT_TRUE(PlanesBoxTest(v, {{-1, -1, -1}, {0.5f, 1, 1}})); // reaches inside
+    EXPECT_FALSE(PlanesBoxTest(v, {{0.5f, -1, -1}, {1, 1, 1}})); // wholly outside
+    v.planes[0] = {{-1, -1, -1}, -2.5f};                         // inside only beyond x + y + z = 2.5
+    EXPECT_TRUE(PlanesBoxTest(v, {{0, 0, 0}, {1, 1, 1}}));       // only the maximum corner is inside
     EXPECT_FALSE(PlanesBoxTest(v, {{0, 0, 0}, {0.5f, 0.5f, 0.5f}}));
     EXPECT_FALSE(PlanesBoxTest(v, {{20, 20, 20}, {21, 21, 21}})); // outside the bounds
 

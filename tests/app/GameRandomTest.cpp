@@ -102,9 +102,11 @@ TEST(GameServices, Bitmap8HeaderBytes)
     ASSERT_EQ(std::fread(h, 1, sizeof h, f), sizeof h);
     std::fclose(f);
     const BYTE expected[54] = {
-        'B', 'M', 0x36, 0x04, 0x01, 0x00, 0, 0, 0, 0, 0x36, 0x04, 0, 0, // file header: size 66614, pixels at 1078
-        40, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0, 8, 0, 0, 0, 0, 0,   // 256 x 256, 1 plane, 8 bits, no compression
-        0, 0, 1, 0, 0x60, 0x0F, 0, 0, 0x60, 0x0F, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0,
+        'B', 'M', 0x36, 0x04, 0x01, 0x00, 0, 0, 0,    0,    0x36, 0x04, 0, 0, // file header: size 66614, pixels at 1078
+        40,  0,   0,    0,    0,    1,    0, 0, 0,    1,    0,    0,    1, 0,
+        8,   0,   0,    0,    0,    0, // 256 x 256, 1 plane, 8 bits, no compression
+        0,   0,   1,    0,    0x60, 0x0F, 0, 0, 0x60, 0x0F, 0,    0,    0, 1,
+        0,   0,   0,    1,    0,    0,
     };
     for (int i = 0; i < 54; ++i) EXPECT_EQ(h[i], expected[i]) << "byte " << i;
     EXPECT_EQ(h[54 + 4 * 200], 200);

@@ -108,11 +108,24 @@ TEST_F(GameLoop, AtMostSixTicksAPassAndTheRestLater)
 {
     core.pending = 10;
     RunGamePass(core, host);
-    EXPECT_EQ(core.log, "q" "uq" "uq" "uq" "uq" "uq" "uqG" "D");
+    EXPECT_EQ(core.log, "q"
+                        "uq"
+                        "uq"
+                        "uq"
+                        "uq"
+                        "uq"
+                        "uqG"
+                        "D");
     core.log.clear();
     core.pending += 1; // a tick arrived meanwhile
     RunGamePass(core, host);
-    EXPECT_EQ(core.log, "q" "uq" "uq" "uq" "uq" "uqG" "D");
+    EXPECT_EQ(core.log, "q"
+                        "uq"
+                        "uq"
+                        "uq"
+                        "uq"
+                        "uqG"
+                        "D");
     EXPECT_EQ(core.ticksThisPass, (std::vector<DWORD>{6, 5}));
 }
 
@@ -121,7 +134,9 @@ TEST_F(GameLoop, ACoreThatStopsEndsThePassAtOnce)
     core.pending = 3;
     core.updatesUntilStop = 2;
     EXPECT_EQ(RunGamePass(core, host), PassResult::stopped);
-    EXPECT_EQ(core.log, "q" "uq" "uq");
+    EXPECT_EQ(core.log, "q"
+                        "uq"
+                        "uq");
 }
 
 TEST_F(GameLoop, QuitMessageEndsTheLoop)
@@ -169,7 +184,10 @@ TEST_F(GameLoop, InactiveModeBlocksAndDrawsEvery500ms)
     host.now = 0x000000F0u;                           // 496 ms later: no frame yet
     core.pending = 2;
     RunGamePass(core, host);
-    EXPECT_EQ(core.log, "w" "q" "uq" "uqG");
+    EXPECT_EQ(core.log, "w"
+                        "q"
+                        "uq"
+                        "uqG");
     host.now = 0x00000101u; // 513 ms after the last frame
     core.log.clear();
     RunGamePass(core, host);

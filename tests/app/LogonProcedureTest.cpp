@@ -76,16 +76,24 @@ TEST_F(LogonProcedure, NoServerCancels)
 
 TEST_F(LogonProcedure, ResultCodes)
 {
-    struct Case { std::deque<std::pair<RPCRESULT, DWORD>> answers; LogonOutcome outcome; std::string text; };
+    struct Case {
+        std::deque<std::pair<RPCRESULT, DWORD>> answers;
+        LogonOutcome outcome;
+        std::string text;
+    };
     const std::vector<Case> cases = {
         {{{RPC_OK, 2}}, LogonOutcome::refused, "Your password is incorrect"},
         {{{RPC_OK, 6}}, LogonOutcome::refused, "The account is in use already."},
         {{{RPC_OK, 11}}, LogonOutcome::refused, "The same ID is already used and it is expelled. Please try again."},
         {{{RPC_OK, 9}}, LogonOutcome::refused, LoadResString(IDS_CONNECT_FAILED).str()},
-        {{{RPC_OK, 8}, {RPC_OK, 8}, {RPC_OK, 8}, {RPC_OK, 8}}, LogonOutcome::refused, LoadResString(IDS_CONNECT_FAILED).str()},
+        {{{RPC_OK, 8}, {RPC_OK, 8}, {RPC_OK, 8}, {RPC_OK, 8}},
+         LogonOutcome::refused,
+         LoadResString(IDS_CONNECT_FAILED).str()},
         {{{RPC_OK, 8}, {RPC_OK, 8}, {RPC_OK, 0}}, LogonOutcome::loggedOn, ""},
         {{{ScriptedLink::RPC_TIMEOUT_OR_FAIL, 0}}, LogonOutcome::cancelled, LoadResString(IDS_LOGON_TIMEOUT).str()},
-        {{{RPC_OK, 8}, {ScriptedLink::RPC_TIMEOUT_OR_FAIL, 0}}, LogonOutcome::cancelled, LoadResString(IDS_LOGON_TIMEOUT).str()},
+        {{{RPC_OK, 8}, {ScriptedLink::RPC_TIMEOUT_OR_FAIL, 0}},
+         LogonOutcome::cancelled,
+         LoadResString(IDS_LOGON_TIMEOUT).str()},
         // A retry's answer other than 0 or 8 is not read through the table above.
         {{{RPC_OK, 8}, {RPC_OK, 2}}, LogonOutcome::refused, LoadResString(IDS_CONNECT_FAILED).str()},
         {{{RPC_OK, 8}, {RPC_OK, 8}, {RPC_OK, 6}}, LogonOutcome::refused, LoadResString(IDS_CONNECT_FAILED).str()},

@@ -32,7 +32,9 @@ TEST(Angles, WrapRules)
     EXPECT_FLOAT_EQ(NormalizeRadians(5000.0f), expected);
     EXPECT_FLOAT_EQ(NormalizeRadians(-kPi), -kPi);
 
-    struct Case { float in, out; };
+    struct Case {
+        float in, out;
+    };
     for (const Case& c : {Case{-370, -10}, Case{180, 180}, Case{540, 180}, Case{-180, 180}, Case{359, -1}, Case{0, 0}})
         EXPECT_FLOAT_EQ(NormalizeDegrees(c.in), c.out) << c.in;
 
@@ -79,7 +81,9 @@ TEST(Matrix3x4Family, EulerQuaternionAndMultiply)
     EulerToQuaternionXYZ({0.3f, -0.7f, 1.1f}, q);
     Matrix3x4 fromQ, fromE;
     QuaternionToMatrix(q, fromQ);
-    EulerToMatrixXYZ({0.3f / static_cast<float>(kDegToRad), -0.7f / static_cast<float>(kDegToRad), 1.1f / static_cast<float>(kDegToRad)}, fromE);
+    EulerToMatrixXYZ({0.3f / static_cast<float>(kDegToRad), -0.7f / static_cast<float>(kDegToRad),
+                      1.1f / static_cast<float>(kDegToRad)},
+                     fromE);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(fromQ.at(r, c), fromE.at(r, c), 1e-5f) << r << "," << c;
 

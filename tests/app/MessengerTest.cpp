@@ -194,10 +194,10 @@ TEST_F(MessengerDoor, ShortLongAndForeignDatagramsAreDropped)
     platform::winmsg::MessagePump pump;
     pump.SetCopyDataDoor(&door);
 
-    ASSERT_TRUE(SendDatagram({0x6B, 0, 0}));                              // 3 bytes: no whole code
-    ASSERT_TRUE(SendDatagram(Datagram(107, std::string(65533, 'x'))));   // 65,537 bytes
-    ASSERT_TRUE(SendDatagram(Datagram(108, std::string(65532, 'y'))));   // 65,536 bytes: taken
-    if (::geteuid() == 0) { // only root can claim another user
+    ASSERT_TRUE(SendDatagram({0x6B, 0, 0}));                           // 3 bytes: no whole code
+    ASSERT_TRUE(SendDatagram(Datagram(107, std::string(65533, 'x')))); // 65,537 bytes
+    ASSERT_TRUE(SendDatagram(Datagram(108, std::string(65532, 'y')))); // 65,536 bytes: taken
+    if (::geteuid() == 0) {                                            // only root can claim another user
         ASSERT_TRUE(SendDatagram(Datagram(107, ""), 65534));
     }
     EXPECT_EQ(PumpAll(pump), 1);

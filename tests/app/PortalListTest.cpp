@@ -61,7 +61,7 @@ TEST(PortalList, ReadsEntriesFieldsAndOptions)
     EXPECT_EQ(shop.displayName, "Corner");
     EXPECT_EQ(shop.crowdedIcon, nullptr);
     EXPECT_EQ(loaded, (std::vector<std::string>{"Interface\\zone.gif", "Interface\\pic.jpg", "Interface\\pic.jpg",
-                                                 "Interface\\pic.gif"}));
+                                                "Interface\\pic.gif"}));
 }
 
 // GCC 12 reports the standard library's own copy into these long strings as out of
@@ -75,9 +75,8 @@ TEST(PortalList, ReadsEntriesFieldsAndOptions)
 TEST(PortalList, UnknownOptionEndsTheLoadAndImagesOffLoadsNothing)
 {
     TempInstall install;
-    WriteList(install, std::string(kTwoEntries) +
-                           "t5_bad [ \"Bad\" \"\" 0 0 0 0 NULL NULL NULL \"1\" colour red ]\n"
-                           "t5_after [ \"After\" \"\" 0 0 0 0 NULL NULL NULL \"2\" ]\n");
+    WriteList(install, std::string(kTwoEntries) + "t5_bad [ \"Bad\" \"\" 0 0 0 0 NULL NULL NULL \"1\" colour red ]\n"
+                                                  "t5_after [ \"After\" \"\" 0 0 0 0 NULL NULL NULL \"2\" ]\n");
     PortalList list;
     int loads = 0;
     ASSERT_TRUE(LoadPortalList("interface\\portal_list.yb", list, false, [&](const std::string&) {
@@ -94,7 +93,8 @@ TEST(PortalList, UnknownOptionEndsTheLoadAndImagesOffLoadsNothing)
     EXPECT_FALSE(std::filesystem::exists(install.Root() / "interface" / "portal_list.ybtmp"));
 
     // Loading again replaces the list; an entry cut off by the end of the file is dropped.
-    WriteList(install, "t1_x [ \"X\" \"\" 0 0 0 0 NULL NULL NULL \"3\" ]\nt1_y [ \"Y\" \"\" 0 0 0 0 NULL NULL NULL \"4\" pos 1");
+    WriteList(install,
+              "t1_x [ \"X\" \"\" 0 0 0 0 NULL NULL NULL \"3\" ]\nt1_y [ \"Y\" \"\" 0 0 0 0 NULL NULL NULL \"4\" pos 1");
     ASSERT_TRUE(LoadPortalList("interface\\portal_list.yb", list, false));
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0]->key, "t1_x");
@@ -114,10 +114,14 @@ TEST(PortalList, UnknownOptionEndsTheLoadAndImagesOffLoadsNothing)
 
 TEST(PortalList, KeyFieldsAndLookUp)
 {
-    struct Case { const char* key; int n; const char* field; };
+    struct Case {
+        const char* key;
+        int n;
+        const char* field;
+    };
     const Case cases[] = {
-        {"w0_z2", 0, "w0"}, {"w0_z2", 1, "z2"}, {"w0_z2", 2, ""},  {"t5_shop_2", 2, "2"},
-        {"t5_", 1, ""},     {"t5", 0, "t5"},    {"t5", 1, ""},     {"", 0, ""},
+        {"w0_z2", 0, "w0"}, {"w0_z2", 1, "z2"}, {"w0_z2", 2, ""}, {"t5_shop_2", 2, "2"},
+        {"t5_", 1, ""},     {"t5", 0, "t5"},    {"t5", 1, ""},    {"", 0, ""},
         {"_x", 0, ""},      {"_x", 1, "x"},     {"a_b", -1, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(PortalKeyField(c.key, c.n), c.field) << c.key << " " << c.n;

@@ -58,7 +58,7 @@ TEST_F(SharedChannels, TextChannelIsSharedAndBounded)
     EXPECT_TRUE(slept.empty());
 
     // The area is a private file in the user's own runtime folder.
-    struct stat st{};
+    struct stat st {};
     const std::string object = platform::SharedMemory::ObjectName(kVaruChannelName);
     EXPECT_EQ(fs::path(object).parent_path(), platform::RuntimeFolder());
     ASSERT_EQ(::stat(object.c_str(), &st), 0);
@@ -71,7 +71,8 @@ TEST_F(SharedChannels, NamesInTheSystemWideNamespaceAreNotUsed)
 {
     // Anyone can make a system-wide shared-memory object first: one of those under
     // the channel's old name, not writable for us, must not stop the client.
-    const std::string old = "/rhm-" + std::to_string(::getuid()) + "-test" + std::to_string(::getpid()) + "-" + kVaruChannelName;
+    const std::string old =
+        "/rhm-" + std::to_string(::getuid()) + "-test" + std::to_string(::getpid()) + "-" + kVaruChannelName;
     const int fd = ::shm_open(old.c_str(), O_RDWR | O_CREAT | O_EXCL, 0444);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::write(fd, "squatter", 8), 8);

@@ -45,12 +45,24 @@ protected:
 
 TEST(SoundTables, EffectAndMusicFiles)
 {
-    struct Case { int id; const char* file; };
+    struct Case {
+        int id;
+        const char* file;
+    };
     const Case cases[] = {
-        {0, "wav\\S_BGM_OUT_0.wav"}, {9, "wav\\S_RAIN_0.wav"},      {98, "wav\\S_FISHRING_1.wav"},
-        {99, "wav\\S_GM0130.wav"},   {134, "wav\\S_GM0153.wav"},    {135, "wav\\S_GM01B0.wav"},
-        {170, "wav\\S_GM01D3.wav"},  {171, "wav\\S_GM1030.wav"},    {242, "wav\\S_GM10D3.wav"},
-        {243, "wav\\S_BARK1.wav"},   {248, "wav\\S_UNION_FAIL.wav"}, {249, ""}, {-1, ""},
+        {0, "wav\\S_BGM_OUT_0.wav"},
+        {9, "wav\\S_RAIN_0.wav"},
+        {98, "wav\\S_FISHRING_1.wav"},
+        {99, "wav\\S_GM0130.wav"},
+        {134, "wav\\S_GM0153.wav"},
+        {135, "wav\\S_GM01B0.wav"},
+        {170, "wav\\S_GM01D3.wav"},
+        {171, "wav\\S_GM1030.wav"},
+        {242, "wav\\S_GM10D3.wav"},
+        {243, "wav\\S_BARK1.wav"},
+        {248, "wav\\S_UNION_FAIL.wav"},
+        {249, ""},
+        {-1, ""},
     };
     for (const Case& c : cases) EXPECT_STREQ(EffectFileName(c.id), c.file) << c.id;
     EXPECT_STREQ(MusicFileName(1), "midi\\MIDI_SONG1.mid");
@@ -116,7 +128,10 @@ TEST_F(SoundFrontEnd, AScaledPlayWithoutTheOptionsStopsTheProgram)
 
 TEST(GameContextRecord, CreatedOnceWithTheLanguage)
 {
-    struct Case { int language; LONG index; };
+    struct Case {
+        int language;
+        LONG index;
+    };
     for (const Case& c : {Case{kLangKorean, 0}, Case{kLangEnglish, 1}, Case{kLangJapanese, 2}}) {
         SetResourceLanguage(c.language);
         CYGameContext* context = GetGameContext();

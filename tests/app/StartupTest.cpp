@@ -99,7 +99,7 @@ TEST(CommandLine, PasswordsAreHiddenFromTheProcessList)
         {{"qvld", "-psw", "secret", "-nu"}, "qvld\0-psw\0*\0-nu\0\0\0\0\0\0"s, "-nu"},
         {{"qvld", "-nu", "-rpsw", "roompw", "-psw", "pw"}, "qvld\0-nu\0-rpsw\0*\0-psw\0*\0\0\0\0\0\0\0"s, "*"},
         {{"qvld", "-psw", "x"}, "qvld\0-psw\0*\0"s, "*"},
-        {{"qvld", "-psw"}, "qvld\0-psw\0"s, "-psw"},          // no value: nothing to hide
+        {{"qvld", "-psw"}, "qvld\0-psw\0"s, "-psw"},                          // no value: nothing to hide
         {{"qvld", "-psw", "-psw", "ab"}, "qvld\0-psw\0*\0ab\0\0\0\0"s, "ab"}, // a value is not an option
     };
     for (const Case& c : cases) {
@@ -107,7 +107,7 @@ TEST(CommandLine, PasswordsAreHiddenFromTheProcessList)
         platform::HideArgumentValues(static_cast<int>(area.argv.size()), area.argv.data(), {"-psw", "-rpsw"});
         EXPECT_EQ(area.Listing(), c.listing) << c.words[2 % c.words.size()];
         EXPECT_EQ(std::string(area.bytes.data() + area.used, 4), "E=1\0"s); // the environment stays
-        EXPECT_STREQ(area.argv.back(), c.last.c_str()); // the pointers follow their words
+        EXPECT_STREQ(area.argv.back(), c.last.c_str());                     // the pointers follow their words
     }
 }
 
@@ -122,7 +122,8 @@ TEST(CommandLine, PasswordFromDescriptorOrEnvironment)
     EXPECT_EQ(::fcntl(fds[0], F_GETFD), -1); // read once, then closed
 
     words = ResolvePasswordWords({"-nu", "-pswfd", "nine"}, std::string("env"));
-    EXPECT_EQ(words, (std::vector<std::string>{"-psw", "env", "-nu", "-psw", ""})); // a bad descriptor gives no password
+    EXPECT_EQ(words,
+              (std::vector<std::string>{"-psw", "env", "-nu", "-psw", ""})); // a bad descriptor gives no password
 
     StartupSettings = StartupSettingsRecord{};
     ReadCommandLine(ResolvePasswordWords({"-nu", "-psw", "typed"}, std::string("env")), nullptr, nullptr);
@@ -160,7 +161,7 @@ TEST_F(RuntimeFolderTest, BridgeFileIsPrivate)
     const std::string path = WriteBridgeFile({"x"});
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(path.rfind((platform::RuntimeFolder() / "").string(), 0), 0u);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     std::ifstream in(path, std::ios::binary);

@@ -14,7 +14,8 @@ TEST(LanguageStrings, LoadsTheTableInFileOrder)
 {
     TempInstall install;
     RecordingNotices notices;
-    install.Write("Interface/strings.lst", "\x03\x00" "first\0\0third \xB0\xA1\0"s);
+    install.Write("Interface/strings.lst", "\x03\x00"
+                                           "first\0\0third \xB0\xA1\0"s);
     LoadLanguageStrings();
     ASSERT_EQ(GetUiStringCount(), 3);
     EXPECT_STREQ(GetUiString(0), "first");
@@ -24,7 +25,8 @@ TEST(LanguageStrings, LoadsTheTableInFileOrder)
     EXPECT_STREQ(GetUiString(-1), "");
 
     // Loading again keeps only the second file's strings.
-    install.Write("Interface/strings.lst", "\x01\x00" "only\0"s);
+    install.Write("Interface/strings.lst", "\x01\x00"
+                                           "only\0"s);
     LoadLanguageStrings();
     EXPECT_EQ(GetUiStringCount(), 1);
     EXPECT_TRUE(notices.notices.empty());
@@ -34,12 +36,21 @@ TEST(LanguageStrings, EmptyNegativeShortAndMissingFiles)
 {
     TempInstall install;
     RecordingNotices notices;
-    struct Case { std::string bytes; int count; };
+    struct Case {
+        std::string bytes;
+        int count;
+    };
     const Case cases[] = {
         {"\x00\x00"s, 0},
-        {"\xFF\xFF" "a\0"s, 0},      // a negative count
-        {"\x05\x00" "a\0b\0"s, 2},   // shorter than its count
-        {"\x02\x00" "a\0bc"s, 1},    // the last string never ends
+        {"\xFF\xFF"
+         "a\0"s,
+         0}, // a negative count
+        {"\x05\x00"
+         "a\0b\0"s,
+         2}, // shorter than its count
+        {"\x02\x00"
+         "a\0bc"s,
+         1}, // the last string never ends
     };
     for (const Case& c : cases) {
         install.Write("Interface/strings.lst", c.bytes);

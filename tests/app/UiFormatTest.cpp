@@ -42,7 +42,8 @@ TEST(UiFormat, FillsDirectivesOnlyWithArgumentsOfTheirKind)
         {"100%% sure, %d%%", {9}, "100% sure, 9%"},
         {"%2s", {"long text"}, "long text"}, // a width never cuts
         {"%f|%.1f", {1e22, -1e22}, "10000000000000000000000.000000|-10000000000000000000000.0"},
-        {"[%06f][%-5f]", {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()},
+        {"[%06f][%-5f]",
+         {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()},
          "[   inf][-inf ]"},
         // A wrong kind leaves the directive as it stands, and still uses the argument up.
         {"%d and %s", {"text", 5}, "%d and %s"},
@@ -89,8 +90,14 @@ TEST(UiFormat, OutputIsBoundedWithoutSplittingACharacter)
 {
     EXPECT_EQ(FormatUiText("%s", {std::string(100, 'a')}, 10), std::string(10, 'a'));
     // "ab" then a two-byte character: a cut at 3 bytes drops the whole character.
-    EXPECT_EQ(FormatUiText("ab\xB0\xA1" "cd", {}, 3), "ab");
-    EXPECT_EQ(FormatUiText("ab\xB0\xA1" "cd", {}, 4), "ab\xB0\xA1");
+    EXPECT_EQ(FormatUiText("ab\xB0\xA1"
+                           "cd",
+                           {}, 3),
+              "ab");
+    EXPECT_EQ(FormatUiText("ab\xB0\xA1"
+                           "cd",
+                           {}, 4),
+              "ab\xB0\xA1");
     EXPECT_EQ(FormatUiText("%256d%256d%256d", {1, 2, 3}, 300).size(), 300u);
     // The default bound holds for a template that repeats a wide directive.
     std::string wide;
@@ -106,7 +113,8 @@ TEST(UiFormat, FillsTheLanguageTablesEntries)
 {
     TempInstall install;
     RecordingNotices notices;
-    install.Write("Interface/strings.lst", "\x02\x00" "%s / %s\0%d%%\0"s);
+    install.Write("Interface/strings.lst", "\x02\x00"
+                                           "%s / %s\0%d%%\0"s);
     LoadLanguageStrings();
     EXPECT_EQ(FormatUiString(0, {"Zone", "Town"}), "Zone / Town");
     EXPECT_EQ(FormatUiString(1, {96}), "96%");

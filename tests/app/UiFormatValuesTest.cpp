@@ -25,13 +25,13 @@ TEST(UiFormatOrValues, MismatchShowsTextThenValues)
     const Case cases[] = {
         {"%s is at the door", {"Bob"}, "Bob is at the door", false},
         {"Icon %d-%d", {7, 11}, "Icon 7-11", false},
-        {"%d lines", {"two"}, "%d lines two", true},       // text for a number
-        {"%s and %s", {"a"}, "%s and %s a", true},           // a value missing
-        {"no directive", {3}, "no directive 3", true},       // a value left over
-        {"%n%s", {"x"}, "%n%s x", true},                     // refused directive
+        {"%d lines", {"two"}, "%d lines two", true},   // text for a number
+        {"%s and %s", {"a"}, "%s and %s a", true},     // a value missing
+        {"no directive", {3}, "no directive 3", true}, // a value left over
+        {"%n%s", {"x"}, "%n%s x", true},               // refused directive
         {"%*d", {4, 5}, "%*d 4 5", true},
         {"%.1f%%", {0.25}, "0.2%", false},
-        {"", {"Bob"}, " Bob", true},                         // a text the table lacks
+        {"", {"Bob"}, " Bob", true}, // a text the table lacks
     };
     for (const Case& c : cases) {
         lines.clear();

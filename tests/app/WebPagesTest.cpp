@@ -43,7 +43,9 @@ protected:
                 events.push_back(argv);
                 return startsSucceed;
             },
-            [this](DWORD ms) { events.push_back({"sleep", std::to_string(ms)}); });
+            [this](DWORD ms) {
+                events.push_back({"sleep", std::to_string(ms)});
+            });
     }
     void TearDown() override
     {
@@ -139,7 +141,7 @@ TEST(WebPanelProgram, FoundBesideTheClientThenInTheInstallation)
     auto place = [](const std::filesystem::path& dir, bool executable) {
         std::ofstream(dir / "sorvikweb") << "#!/bin/sh\n";
         std::filesystem::permissions(dir / "sorvikweb", executable ? std::filesystem::perms::owner_all
-                                                                    : std::filesystem::perms::owner_read);
+                                                                   : std::filesystem::perms::owner_read);
     };
     struct Case {
         const char* name;
@@ -217,10 +219,10 @@ TEST(OpenUrl, OnlyWebAddressesReachTheOpener)
         return true;
     });
     OpenUrl(nullptr, "https://board.example/page?id=3");
-    for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "https://x.example/a;rm -rf ~",
-                                "https://x.example/a\n$(id)", "http://x.example/a\tb", "", "https://x.example/$(id)",
-                                "https://x.example/`id`", "https://x.example/a|b", "https://x.example/a>b",
-                                "https://x.example/a\\b", "https://x.example/'a'"})
+    for (const char* refused :
+         {"file:///etc/passwd", "javascript:alert(1)", "https://x.example/a;rm -rf ~", "https://x.example/a\n$(id)",
+          "http://x.example/a\tb", "", "https://x.example/$(id)", "https://x.example/`id`", "https://x.example/a|b",
+          "https://x.example/a>b", "https://x.example/a\\b", "https://x.example/'a'"})
         OpenUrl(nullptr, refused);
     OpenUrl(nullptr, nullptr);
     // A query string of two parameters keeps its "&".

@@ -43,10 +43,24 @@ std::vector<Token> TextTokens(TempInstall& install, const std::string& content, 
 TEST(YStreamText, TokensAndComments)
 {
     TempInstall install;
-    struct Case { std::string content; std::vector<Token> tokens; };
+    struct Case {
+        std::string content;
+        std::vector<Token> tokens;
+    };
     const std::vector<Case> cases = {
         {"word_1 12.5 -3 \"quoted text\" { } [ ] , : ;",
-         {{0, "word_1"}, {1, "12.5"}, {1, "-3"}, {0, "quoted text"}, {123, ""}, {125, ""}, {91, ""}, {93, ""}, {44, ""}, {58, ""}, {59, ""}, {2, ""}}},
+         {{0, "word_1"},
+          {1, "12.5"},
+          {1, "-3"},
+          {0, "quoted text"},
+          {123, ""},
+          {125, ""},
+          {91, ""},
+          {93, ""},
+          {44, ""},
+          {58, ""},
+          {59, ""},
+          {2, ""}}},
         {"a/b", {{0, "a"}, {0, "b"}, {2, ""}}},
         {"C:\\dir", {{0, "C"}, {58, ""}, {60, ""}, {0, "dir"}, {2, ""}}},
         {"Data\\Wall.jpg", {{0, "Data\\Wall.jpg"}, {2, ""}}},
@@ -107,13 +121,19 @@ TEST(YStreamText, UngetRepeatsTheToken)
 TEST(YStreamBinary, TaggedTokens)
 {
     TempInstall install;
-    const std::string bytes = "\x01" "abc\0"s "\x05" "\x09" "\x0B" "\x0E" "\x0F"
+    const std::string bytes = "\x01"
+                              "abc\0"s
+                              "\x05"
+                              "\x09"
+                              "\x0B"
+                              "\x0E"
+                              "\x0F"
                               "\x2A\x00\x00\xC0\x3F"s // 1.5f
-                              "\x2C\x80"               // -128
-                              "\x35\xFE\xFF"           // -2
-                              "\x63"                   // unknown tag
+                              "\x2C\x80"              // -128
+                              "\x35\xFE\xFF"          // -2
+                              "\x63"                  // unknown tag
                               "\xFF"
-                              "\x01"s;                 // after the end tag: never reached
+                              "\x01"s; // after the end tag: never reached
     install.Write("b.yb", bytes);
     CYStream s;
     ASSERT_TRUE(s.Open("b.yb", false));
@@ -141,7 +161,9 @@ TEST(YStreamBinary, EndsAndRawReaders)
     EXPECT_EQ(s.NextToken(), kTokenEnd);
     s.Close();
 
-    install.Write("raw.bin", "\x80\x34\x12\x78\x56\x34\x12name\0"s "\x03\x00\x00\x00xyz"s "\x09");
+    install.Write("raw.bin", "\x80\x34\x12\x78\x56\x34\x12name\0"s
+                             "\x03\x00\x00\x00xyz"s
+                             "\x09");
     ASSERT_TRUE(s.Open("raw.bin", false));
     EXPECT_EQ(s.ReadChar(), -128);
     EXPECT_EQ(s.ReadShort(), 0x1234);
@@ -163,7 +185,8 @@ TEST(YStreamBinary, EndsAndRawReaders)
 TEST(YStreamBinary, BadLengthsAreRefused)
 {
     TempInstall install;
-    install.Write("block.bin", "\x10\x00\x00\x00" "abc"s);
+    install.Write("block.bin", "\x10\x00\x00\x00"
+                               "abc"s);
     CYStream s;
     ASSERT_TRUE(s.Open("block.bin", false));
     char small[4] = {'k', 'e', 'e', 'p'};
@@ -189,9 +212,12 @@ TEST(YStreamPack, DirectoryAndSeek)
         for (int i = 0; i < 4; ++i) e += static_cast<char>((offset >> (8 * i)) & 0xFF);
         return e;
     };
-    std::string pack = "PACK" "\x02\x00"s + entry("ani_idle1_1.ani", 114) + entry("Walk.ani", 118);
+    std::string pack = "PACK"
+                       "\x02\x00"s +
+                       entry("ani_idle1_1.ani", 114) + entry("Walk.ani", 118);
     ASSERT_EQ(pack.size(), 114u);
-    pack += "\x11\x00\x00\x00" "\x22\x00\x00\x00"s;
+    pack += "\x11\x00\x00\x00"
+            "\x22\x00\x00\x00"s;
     install.Write("Ani/pack.pak", pack);
 
     CYStream s;

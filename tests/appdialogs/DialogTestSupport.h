@@ -31,7 +31,7 @@ public:
     ~HeadlessWindows();
     std::map<std::string, std::function<void(Surface&)>> scripts;
     std::vector<std::string> opened;
-    Surface* last = nullptr;   // valid while its dialog holds it
+    Surface* last = nullptr; // valid while its dialog holds it
 };
 
 // Private folders, an installation with the four tool strings, one server.

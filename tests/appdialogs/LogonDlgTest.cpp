@@ -55,17 +55,21 @@ protected:
 TEST_F(LogonDialog, PointerMovesSetTheFirstAreaInOrderAndLeaveLaterOnesAlone)
 {
     Open();
-    struct Step { LONG x, y; std::vector<bool> hovered; int redraws; };
+    struct Step {
+        LONG x, y;
+        std::vector<bool> hovered;
+        int redraws;
+    };
     // Areas in index order: close, register, log-on, drawer, right check, left check.
     const std::vector<Step> steps = {
-        {20, 121, {false, false, false, false, false, true}, 0},   // left check box row
-        {10, 105, {false, true, false, false, false, true}, 1},    // register: stops there, area 5 keeps its flag
-        {150, 110, {false, false, true, false, false, true}, 2},   // log-on
-        {185, 5, {true, false, false, false, false, true}, 3},     // close
-        {40, 90, {false, false, false, false, false, false}, 3},   // nothing: every flag cleared
-        {57, 115, {false, true, false, false, false, false}, 4},   // last pixel of the register button
-        {58, 116, {false, false, false, false, false, false}, 5},  // right and bottom edges are outside
-        {120, 121, {false, false, false, false, true, false}, 5},  // right check box row
+        {20, 121, {false, false, false, false, false, true}, 0},  // left check box row
+        {10, 105, {false, true, false, false, false, true}, 1},   // register: stops there, area 5 keeps its flag
+        {150, 110, {false, false, true, false, false, true}, 2},  // log-on
+        {185, 5, {true, false, false, false, false, true}, 3},    // close
+        {40, 90, {false, false, false, false, false, false}, 3},  // nothing: every flag cleared
+        {57, 115, {false, true, false, false, false, false}, 4},  // last pixel of the register button
+        {58, 116, {false, false, false, false, false, false}, 5}, // right and bottom edges are outside
+        {120, 121, {false, false, false, false, true, false}, 5}, // right check box row
     };
     for (const Step& s : steps) {
         surface.Motion(s.x, s.y);
@@ -107,13 +111,13 @@ TEST_F(LogonDialog, PressesActOnTheHoveredArea)
 TEST_F(LogonDialog, TheLogonButtonRunsTheProcedureWithTheBoxes)
 {
     Open();
-    surface.Click(100, 45);   // into the id box
+    surface.Click(100, 45); // into the id box
     surface.Type("player");
     surface.Key(key::Tab);
     surface.Type("pw1");
     link.answers = {{RPC_OK, 2}};
     surface.Click(160, 108);
-    EXPECT_TRUE(dlg.Pump());   // refused: the dialog stays for another try
+    EXPECT_TRUE(dlg.Pump()); // refused: the dialog stays for another try
     EXPECT_EQ(link.sentIds, (std::vector<std::string>{"player"}));
     EXPECT_EQ(link.sentPasswords, (std::vector<std::string>{"pw1"}));
     ASSERT_EQ(notices.notices.size(), 1u);
@@ -131,7 +135,7 @@ TEST_F(LogonDialog, BoxesTakeTwelveCharactersAndThePasswordIsMasked)
     EXPECT_EQ(pw->getY(), 68);
     EXPECT_EQ(id->getWidth(), 113);
     EXPECT_EQ(id->getHeight(), 15);
-    EXPECT_TRUE(id->hasFocus());   // the first box has the focus when the dialog opens
+    EXPECT_TRUE(id->hasFocus()); // the first box has the focus when the dialog opens
     surface.Type("abcdefghijklmnop");
     surface.Key(key::Tab);
     surface.Type("secret-password");
@@ -205,12 +209,17 @@ TEST_F(LogonDialog, AQuitSignalCancelsTheDialog)
 TEST_F(LogonDialog, SavedValuesFillTheBoxes)
 {
     const std::string sealedText = "hunter2";
-    const std::vector<BYTE> sealed = platform::ProtectData(reinterpret_cast<const BYTE*>(sealedText.data()), sealedText.size());
+    const std::vector<BYTE> sealed =
+        platform::ProtectData(reinterpret_cast<const BYTE*>(sealedText.data()), sealedText.size());
     std::vector<BYTE> damaged = sealed;
     damaged.back() ^= 0x01;
     const std::vector<BYTE> legacy(39, 0x41);
     const std::vector<BYTE> tooLong = platform::ProtectData(reinterpret_cast<const BYTE*>("abcdefghijklmnopq"), 17);
-    struct Case { const char* name; std::vector<BYTE> blob; std::string password; };
+    struct Case {
+        const char* name;
+        std::vector<BYTE> blob;
+        std::string password;
+    };
     const std::vector<Case> cases = {
         {"sealed", sealed, "hunter2"},
         {"damaged", damaged, ""},
@@ -220,7 +229,8 @@ TEST_F(LogonDialog, SavedValuesFillTheBoxes)
     for (const Case& c : cases) {
         HKEY key = nullptr;
         ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                                  nullptr, &key, nullptr), ERROR_SUCCESS);
+                                  nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
         const char id[] = "saved-user";
         RegSetValueExA(key, "LogonID", 0, REG_SZ, reinterpret_cast<const BYTE*>(id), sizeof id);
         RegSetValueExA(key, "LogonPassword", 0, REG_BINARY, c.blob.data(), static_cast<DWORD>(c.blob.size()));

@@ -82,7 +82,10 @@ TEST_F(LogonFlow, AnUnknownUserIsOfferedTheRegistrationPage)
 
 TEST_F(LogonFlow, RetryIsTheFailureDialogsDefault)
 {
-    struct Case { const char* name; std::function<void(Surface&)> answer; };
+    struct Case {
+        const char* name;
+        std::function<void(Surface&)> answer;
+    };
     const std::vector<Case> cases = {
         {"Enter", [](Surface& s) { s.Key(key::Return); }},
         {"Escape", [](Surface& s) { s.Key(key::Escape); }},
@@ -95,7 +98,7 @@ TEST_F(LogonFlow, RetryIsTheFailureDialogsDefault)
         windows.scripts["Login"] = [](Surface& s) { s.Key(key::Return); };
         windows.scripts["Login Failure"] = c.answer;
         CLogonDlg dlg(fresh);
-        EXPECT_EQ(dlg.DoModal(), IDCANCEL) << c.name;   // the script ends: the window is closed
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL) << c.name; // the script ends: the window is closed
         EXPECT_TRUE(fresh.pages.empty()) << c.name;
         EXPECT_EQ(fresh.disconnects, 1) << c.name;
     }

@@ -40,7 +40,8 @@ TEST_F(MessageBoxes, LongTextsWrapToFitTheScreen)
     EXPECT_LE(narrowScreen.Canvas().Width(), 320);
 
     CMessageBoxDlg shortOne("QV is not properly installed. Please re-install.", "", MB_OK, 1024);
-    EXPECT_EQ(WrapDialogText("QV is not properly installed. Please re-install.", shortOne.Canvas().Width() - 24).size(), 1u);
+    EXPECT_EQ(WrapDialogText("QV is not properly installed. Please re-install.", shortOne.Canvas().Width() - 24).size(),
+              1u);
     EXPECT_EQ(WrapDialogText("one\ntwo", 400), (std::vector<std::string>{"one", "two"}));
 }
 
@@ -54,7 +55,8 @@ TEST_F(MessageBoxes, TheFirstClickOnAButtonAnswers)
     for (const Case& c : cases) {
         CMessageBoxDlg probe("Do you want to quit?", "", c.style, 1024);
         const auto& b = probe.Buttons().at(static_cast<size_t>(c.button));
-        const int answer = Show("Do you want to quit?", c.style, [&](Surface& s) { s.Click(b.x + b.w / 2, b.y + b.h / 2); });
+        const int answer =
+            Show("Do you want to quit?", c.style, [&](Surface& s) { s.Click(b.x + b.w / 2, b.y + b.h / 2); });
         EXPECT_EQ(answer, c.answer) << c.style << "/" << c.button; // the one click was enough
     }
 }
@@ -66,8 +68,8 @@ TEST_F(MessageBoxes, KeysAndClosingAnswerAsTheBoxsButtons)
         std::uint32_t keysym; // 0: the window is closed
         int answer;
     } cases[] = {
-        {MB_OK, key::Return, IDOK},      {MB_OK, key::Escape, IDOK},     {MB_YESNO, key::Return, IDYES},
-        {MB_YESNO, key::Escape, IDNO},   {MB_YESNO, 0, IDNO},            {MB_OKCANCEL, key::Escape, IDCANCEL},
+        {MB_OK, key::Return, IDOK},    {MB_OK, key::Escape, IDOK}, {MB_YESNO, key::Return, IDYES},
+        {MB_YESNO, key::Escape, IDNO}, {MB_YESNO, 0, IDNO},        {MB_OKCANCEL, key::Escape, IDCANCEL},
         {MB_OKCANCEL, 0, IDCANCEL},
     };
     for (const Case& c : cases) {
@@ -85,7 +87,8 @@ TEST_F(MessageBoxes, NoticesShowAsBoxes)
     EXPECT_EQ(MessageBoxA(nullptr, "Do you want to quit?", "Message...", MB_YESNO), IDYES);
     EXPECT_EQ(windows.opened.back(), "Message...");
     // Without any window the notice goes to standard error with its default answer.
-    SetDialogSurfaceFactory([](const std::string&, int, int) { return std::unique_ptr<platform::video::DialogSurface>(); });
+    SetDialogSurfaceFactory(
+        [](const std::string&, int, int) { return std::unique_ptr<platform::video::DialogSurface>(); });
     testing::internal::CaptureStderr();
     EXPECT_EQ(MessageBoxA(nullptr, "No window", "", MB_YESNO), IDYES);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("No window"), std::string::npos);

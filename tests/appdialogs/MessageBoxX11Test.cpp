@@ -26,7 +26,8 @@ std::vector<Window> MappedWindows(Display* display)
     if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return shown;
     for (unsigned i = 0; i < count; ++i) {
         XWindowAttributes a{};
-        if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable && a.width > 1) shown.push_back(children[i]);
+        if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable && a.width > 1)
+            shown.push_back(children[i]);
     }
     if (children) XFree(children);
     return shown;
@@ -118,8 +119,7 @@ std::uint32_t SettledFocus(platform::video::DialogSurface& owner, std::uint32_t 
     std::uint32_t focus = 0;
     for (const auto end = Clock::now() + std::chrono::seconds(5); Clock::now() < end;) {
         platform::input::InputEvent ev;
-        while (owner.Poll(ev)) {
-        }
+        while (owner.Poll(ev)) {}
         focus = platform::video::KeyboardFocusWindow();
         if (focus != 0 && (wanted == 0 || focus == wanted)) break;
         owner.Wait(20);

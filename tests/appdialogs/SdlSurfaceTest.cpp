@@ -24,8 +24,7 @@ protected:
         surface = platform::video::CreateDialogWindow("Login", 197, 122, "CP1252", &error);
         ASSERT_NE(surface, nullptr) << error;
         InputEvent drain;
-        while (surface->Poll(drain)) {
-        }
+        while (surface->Poll(drain)) {}
     }
     void TearDown() override
     {
@@ -59,7 +58,7 @@ TEST_F(DummyVideo, TakesItsOwnWindowsInputOnly)
 {
     const Uint32 own = OwnId();
     ASSERT_NE(own, 0u);
-    Push(Motion(own + 100, 5, 5));   // another window's
+    Push(Motion(own + 100, 5, 5)); // another window's
     Push(Motion(own, 150, 108));
     SDL_Event close{};
     close.type = SDL_WINDOWEVENT;
@@ -97,7 +96,7 @@ TEST_F(DummyVideo, ADragMovesTheWindowByTheEventsWayAndSwallowsTheDrag)
     ASSERT_EQ(ev.type, EventType::ButtonPress);
     surface->BeginMove();
 
-    SDL_Event drag = Motion(own, 90, 60);   // 30 right, 40 down of the press
+    SDL_Event drag = Motion(own, 90, 60); // 30 right, 40 down of the press
     drag.motion.state = SDL_BUTTON_LMASK;
     Push(drag);
     SDL_Event release = press;
@@ -110,7 +109,7 @@ TEST_F(DummyVideo, ADragMovesTheWindowByTheEventsWayAndSwallowsTheDrag)
     bool got = false;
     for (int pass = 0; pass < 3 && !got; ++pass) got = surface->Poll(ev);
     ASSERT_TRUE(got);
-    EXPECT_EQ(ev.type, EventType::Motion);   // the drag and its release were the move's
+    EXPECT_EQ(ev.type, EventType::Motion); // the drag and its release were the move's
     EXPECT_EQ(ev.x, 10);
     int x = 0, y = 0;
     SDL_GetWindowPosition(w, &x, &y);

@@ -26,7 +26,12 @@ int Ink(const CDialogCanvas& c)
 
 TEST_F(StatusWindows, EnterAndEscapeDestroyOnlyTheStatusWindow)
 {
-    struct Case { const char* name; std::uint32_t keysym; bool logonStatus; bool staysOpen; };
+    struct Case {
+        const char* name;
+        std::uint32_t keysym;
+        bool logonStatus;
+        bool staysOpen;
+    };
     const Case cases[] = {
         {"status, Enter", key::Return, false, false},
         {"status, Escape", key::Escape, false, false},
@@ -89,7 +94,8 @@ TEST_F(StatusWindows, AStatusIsShownForTheWaitedForWorkOnly)
 
 TEST_F(StatusWindows, WithoutAWindowNothingIsShownAndNothingFails)
 {
-    SetDialogSurfaceFactory([](const std::string&, int, int) { return std::unique_ptr<platform::video::DialogSurface>(); });
+    SetDialogSurfaceFactory(
+        [](const std::string&, int, int) { return std::unique_ptr<platform::video::DialogSurface>(); });
     CStatusDlg dlg;
     EXPECT_FALSE(dlg.Create());
     dlg.SetText("x");
@@ -105,7 +111,7 @@ TEST_F(StatusWindows, OneStatusWindowLastsFromShowToHide)
     status.Show(LoadResString(IDS_SHUTTING_DOWN));
     EXPECT_TRUE(status.Shown());
     Surface* s = windows.last;
-    status.Show(LoadResString(IDS_LOADING_STOPPED));   // a new text, the same window
+    status.Show(LoadResString(IDS_LOADING_STOPPED)); // a new text, the same window
     EXPECT_EQ(windows.opened.size(), 1u);
     EXPECT_EQ(s->Frames().PresentCount(), 3u);
     status.Hide();
@@ -115,6 +121,7 @@ TEST_F(StatusWindows, OneStatusWindowLastsFromShowToHide)
 TEST_F(StatusWindows, TheLogonStatusWindowCarriesItsCaptionInTheJapaneseCodePage)
 {
     CLogonStatusDlg dlg;
-    EXPECT_EQ(dlg.Caption(), "QV \x83\x8D\x83O\x83" "C\x83\x93\x90i\x8Ds\x92\x86..");
+    EXPECT_EQ(dlg.Caption(), "QV \x83\x8D\x83O\x83"
+                             "C\x83\x93\x90i\x8Ds\x92\x86..");
     EXPECT_EQ(dlg.Title(), "QV ログイン進行中..");
 }

@@ -138,9 +138,11 @@ TEST_F(BoardDialogTest, ALongTitleIsCutWithDotsAndTheArticlePageIsPainted)
     EXPECT_EQ(dialog->GetTitleText(), std::string(64, 'T').append("..."));
     const auto painted = Painted();
     const std::vector<std::string> expected = {
-        "fore(FF85B78F)", "fill(9,9,210,18)", "fore(FF1155B6)", "text(119,10,[2026-05-06])", "fore(FFAFDCB5)",
-        "fill(9,27,210,165)", "fore(FF1155B6)", std::string("text(11,34,").append(64, 'T').append("...)"), "fore(FF77937C)",
-        "round(12,52,204,136,3)",
+        "fore(FF85B78F)", "fill(9,9,210,18)",
+        "fore(FF1155B6)", "text(119,10,[2026-05-06])",
+        "fore(FFAFDCB5)", "fill(9,27,210,165)",
+        "fore(FF1155B6)", std::string("text(11,34,").append(64, 'T').append("...)"),
+        "fore(FF77937C)", "round(12,52,204,136,3)",
     };
     // In this order, after whatever the dialog box itself paints.
     auto at = painted.begin();
@@ -154,8 +156,8 @@ TEST_F(BoardDialogTest, TheListPagePaintsNineBandsAndFindsTheFirstUnreadRow)
 {
     dialog->SetPage(FXOfficialBBDialog::kListPage);
     const auto painted = Painted();
-    for (const char* band : {"fill(9,27,210,21)", "fill(9,48,210,17)", "fill(9,65,210,19)", "fill(9,84,210,17)",
-                             "fill(9,173,210,19)"})
+    for (const char* band :
+         {"fill(9,27,210,21)", "fill(9,48,210,17)", "fill(9,65,210,19)", "fill(9,84,210,17)", "fill(9,173,210,19)"})
         EXPECT_NE(std::find(painted.begin(), painted.end(), band), painted.end()) << band;
 
     const std::uint32_t read[] = {0, 5, 6, 1}, unread[] = {0, 7, 8, 0};

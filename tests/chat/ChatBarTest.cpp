@@ -135,7 +135,7 @@ TEST_F(ChatBarTest, TypingLimitsRefuseWithASound)
     const Case cases[] = {
         {chat::kModeYell, 23, 24, {}},
         {chat::kModeYell, 24, 24, {"sound 40"}},
-        {chat::kModeChat, 200, 201, {}},          // a 201st byte still goes in
+        {chat::kModeChat, 200, 201, {}}, // a 201st byte still goes in
         {chat::kModeChat, 201, 201, {"sound 40"}},
         {chat::kModeParty, 201, 201, {"sound 40"}},
     };
@@ -157,10 +157,10 @@ TEST_F(ChatBarTest, SlashAndLabelBecomeAnIconAfterOneMoreByte)
     };
     const std::string icon0 = chat::IconCode(0), icon53 = chat::IconCode(53);
     const Case cases[] = {
-        {"hi /e100", "hi /e100"},              // the label alone does not change the line
+        {"hi /e100", "hi /e100"}, // the label alone does not change the line
         {"hi /e100!", "hi " + icon0 + "!"},
-        {"/E406?", icon53 + "?"},              // the seventh icon of group 4, any case
-        {"/e712x", "/e712x"},                  // group 7 has no icon 12
+        {"/E406?", icon53 + "?"}, // the seventh icon of group 4, any case
+        {"/e712x", "/e712x"},     // group 7 has no icon 12
         {"a/e101/e102 ", "a" + chat::IconCode(1) + chat::IconCode(2) + " "},
         {"/e100\xB0\xA1", icon0 + "\xB0\xA1"}, // a double-byte character follows
     };
@@ -301,60 +301,172 @@ TEST_F(ChatBarTest, EnterDecidesWhatTheLineIs)
     };
     const std::string s200 = std::string(199, 'a') + "\xB0\xA1" + "tail";
     const Case cases[] = {
-        {"chat", 1, "hello", nullptr,
-         {"balloon 1 hello", "SendChatMessage hello FFFFFFFF"}, "", {"Me|-|hello"}},
-        {"yell", 0, "hey", nullptr,
-         {"balloon 0 hey", "SendYellMessage hey FFFFFFFF", "SetupPublicInformation hey"}, "", {"Me|-|hey"}},
-        {"whisper", 2, "psst", nullptr,
-         {"balloon 2 psst", "SendWhisperMessage psst 77 FF000000 FF323232"}, "", {"Me|-|psst"}},
-        {"party", 4, "go", nullptr,
-         {"balloon 4 go", "SendPartyMessage go FF1E1E1E FF464646"}, "", {"Me|!party|go"}},
-        {"whisper without a selected avatar", 2, "psst", [](chatfake::Host& h) { h.hasTarget = false; },
-         {"box s35 s751"}, "psst", {}},
-        {"party without a party", 4, "go", [](chatfake::Host& h) { h.party.clear(); },
-         {"box s35 s1046"}, "go", {}},
-        {"eleven line breaks", 1, "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl", nullptr, {}, "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl", {}},
-        {"ten line breaks", 1, "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk", nullptr,
+        {"chat", 1, "hello", nullptr, {"balloon 1 hello", "SendChatMessage hello FFFFFFFF"}, "", {"Me|-|hello"}},
+        {"yell",
+         0,
+         "hey",
+         nullptr,
+         {"balloon 0 hey", "SendYellMessage hey FFFFFFFF", "SetupPublicInformation hey"},
+         "",
+         {"Me|-|hey"}},
+        {"whisper",
+         2,
+         "psst",
+         nullptr,
+         {"balloon 2 psst", "SendWhisperMessage psst 77 FF000000 FF323232"},
+         "",
+         {"Me|-|psst"}},
+        {"party", 4, "go", nullptr, {"balloon 4 go", "SendPartyMessage go FF1E1E1E FF464646"}, "", {"Me|!party|go"}},
+        {"whisper without a selected avatar",
+         2,
+         "psst",
+         [](chatfake::Host& h) { h.hasTarget = false; },
+         {"box s35 s751"},
+         "psst",
+         {}},
+        {"party without a party", 4, "go", [](chatfake::Host& h) { h.party.clear(); }, {"box s35 s1046"}, "go", {}},
+        {"eleven line breaks",
+         1,
+         "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl",
+         nullptr,
+         {},
+         "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl",
+         {}},
+        {"ten line breaks",
+         1,
+         "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk",
+         nullptr,
          {"balloon 1 a\\x0Ab\\x0Ac\\x0Ad\\x0Ae\\x0Af\\x0Ag\\x0Ah\\x0Ai\\x0Aj\\x0Ak",
           "SendChatMessage a\\x0Ab\\x0Ac\\x0Ad\\x0Ae\\x0Af\\x0Ag\\x0Ah\\x0Ai\\x0Aj\\x0Ak FFFFFFFF"},
-         "", {"Me|-|a\\x0Ab\\x0Ac\\x0Ad\\x0Ae\\x0Af\\x0Ag\\x0Ah\\x0Ai\\x0Aj\\x0Ak"}},
+         "",
+         {"Me|-|a\\x0Ab\\x0Ac\\x0Ad\\x0Ae\\x0Af\\x0Ag\\x0Ah\\x0Ai\\x0Aj\\x0Ak"}},
         {"debug word", 1, "!kowatenribu100", nullptr, {"debug 100"}, "", {}},
         {"debug word off", 4, "!kowazupemos", [](chatfake::Host& h) { h.party.clear(); }, {"debug 0"}, "", {}},
-        {"debug words are exact", 1, "!Kowatenribu", nullptr,
-         {"balloon 1 !Kowatenribu", "SendChatMessage !Kowatenribu FFFFFFFF"}, "", {"Me|-|!Kowatenribu"}},
-        {"cut to 200 on a character boundary", 1, s200, nullptr,
-         {"balloon 1 " + std::string(199, 'a'), "SendChatMessage " + std::string(199, 'a') + " FFFFFFFF"}, "",
+        {"debug words are exact",
+         1,
+         "!Kowatenribu",
+         nullptr,
+         {"balloon 1 !Kowatenribu", "SendChatMessage !Kowatenribu FFFFFFFF"},
+         "",
+         {"Me|-|!Kowatenribu"}},
+        {"cut to 200 on a character boundary",
+         1,
+         s200,
+         nullptr,
+         {"balloon 1 " + std::string(199, 'a'), "SendChatMessage " + std::string(199, 'a') + " FFFFFFFF"},
+         "",
          {"Me|-|" + std::string(199, 'a')}},
-        {"yell cut to 24", 0, std::string(100, 'y'), nullptr,
+        {"yell cut to 24",
+         0,
+         std::string(100, 'y'),
+         nullptr,
          {"balloon 0 " + std::string(24, 'y'), "SendYellMessage " + std::string(24, 'y') + " FFFFFFFF",
           "SetupPublicInformation " + std::string(24, 'y')},
-         "", {"Me|-|" + std::string(24, 'y')}},
-        {"emote without a rod", 1, "/^^", nullptr,
-         {"action 31", "balloon 1 ^^", "SendChatMessage ^^ FFFFFFFF"}, "", {"Me|-|^^"}},
-        {"emote with a rod", 1, "/^^", [](chatfake::Host& h) { h.rod = true; },
-         {"balloon 1 /^^", "SendChatMessage /^^ FFFFFFFF"}, "", {"Me|-|/^^"}},
-        {"male-only word for a female avatar", 1, "/grin", [](chatfake::Host& h) { h.body = 1; },
-         {"balloon 1 /grin", "SendChatMessage /grin FFFFFFFF"}, "", {"Me|-|/grin"}},
-        {"female word", 1, "/smile", [](chatfake::Host& h) { h.body = 1; },
-         {"action 31", "balloon 1 smile", "SendChatMessage smile FFFFFFFF"}, "", {"Me|-|smile"}},
-        {"emote word from the strings", 4, "/bow", nullptr,
-         {"action 18", "balloon 4 bow", "SendPartyMessage bow FF1E1E1E FF464646"}, "", {"Me|!party|bow"}},
-        {"no avatar: the log-on id, no emote", 1, "/^^", [](chatfake::Host& h) { h.hasAvatar = false; },
-         {"balloon 1 /^^", "SendChatMessage /^^ FFFFFFFF"}, "", {"me-id|-|/^^"}},
-        {"taxi in a town", 1, "/TAXI", [](chatfake::Host& h) { h.world = 3; h.area = 1020300001; },
-         {"taxi map t3 1", "balloon 1 taxi", "SendChatMessage taxi FFFFFFFF"}, "", {"Me|-|taxi"}},
-        {"taxi word from the strings", 1, "/cab", [](chatfake::Host& h) { h.world = 0; h.area = 100001; },
-         {"taxi map t0 -1", "balloon 1 cab!", "SendChatMessage cab! FFFFFFFF"}, "", {"Me|-|cab!"}},
-        {"taxi in mixed case is a line", 1, "/Taxi", [](chatfake::Host& h) { h.world = 3; },
-         {"balloon 1 /Taxi", "SendChatMessage /Taxi FFFFFFFF"}, "", {"Me|-|/Taxi"}},
-        {"taxi with a rod", 1, "/taxi", [](chatfake::Host& h) { h.world = 3; h.rod = true; },
-         {"box s35 s618", "balloon 1 /taxi", "SendChatMessage /taxi FFFFFFFF"}, "", {"Me|-|/taxi"}},
-        {"taxi outside the towns", 1, "/taxi", [](chatfake::Host& h) { h.world = 7; },
-         {"balloon 1 /taxi", "SendChatMessage /taxi FFFFFFFF"}, "", {"Me|-|/taxi"}},
-        {"taxi in a private room", 1, "/taxi", [](chatfake::Host& h) { h.world = 10000; },
-         {"box s35 s617", "balloon 1 /taxi", "SendChatMessage /taxi FFFFFFFF"}, "", {"Me|-|/taxi"}},
-        {"taxi in a private room with a rod", 1, "/taxi", [](chatfake::Host& h) { h.world = 10000; h.rod = true; },
-         {"balloon 1 /taxi", "SendChatMessage /taxi FFFFFFFF"}, "", {"Me|-|/taxi"}},
+         "",
+         {"Me|-|" + std::string(24, 'y')}},
+        {"emote without a rod",
+         1,
+         "/^^",
+         nullptr,
+         {"action 31", "balloon 1 ^^", "SendChatMessage ^^ FFFFFFFF"},
+         "",
+         {"Me|-|^^"}},
+        {"emote with a rod",
+         1,
+         "/^^",
+         [](chatfake::Host& h) { h.rod = true; },
+         {"balloon 1 /^^", "SendChatMessage /^^ FFFFFFFF"},
+         "",
+         {"Me|-|/^^"}},
+        {"male-only word for a female avatar",
+         1,
+         "/grin",
+         [](chatfake::Host& h) { h.body = 1; },
+         {"balloon 1 /grin", "SendChatMessage /grin FFFFFFFF"},
+         "",
+         {"Me|-|/grin"}},
+        {"female word",
+         1,
+         "/smile",
+         [](chatfake::Host& h) { h.body = 1; },
+         {"action 31", "balloon 1 smile", "SendChatMessage smile FFFFFFFF"},
+         "",
+         {"Me|-|smile"}},
+        {"emote word from the strings",
+         4,
+         "/bow",
+         nullptr,
+         {"action 18", "balloon 4 bow", "SendPartyMessage bow FF1E1E1E FF464646"},
+         "",
+         {"Me|!party|bow"}},
+        {"no avatar: the log-on id, no emote",
+         1,
+         "/^^",
+         [](chatfake::Host& h) { h.hasAvatar = false; },
+         {"balloon 1 /^^", "SendChatMessage /^^ FFFFFFFF"},
+         "",
+         {"me-id|-|/^^"}},
+        {"taxi in a town",
+         1,
+         "/TAXI",
+         [](chatfake::Host& h) {
+             h.world = 3;
+             h.area = 1020300001;
+         },
+         {"taxi map t3 1", "balloon 1 taxi", "SendChatMessage taxi FFFFFFFF"},
+         "",
+         {"Me|-|taxi"}},
+        {"taxi word from the strings",
+         1,
+         "/cab",
+         [](chatfake::Host& h) {
+             h.world = 0;
+             h.area = 100001;
+         },
+         {"taxi map t0 -1", "balloon 1 cab!", "SendChatMessage cab! FFFFFFFF"},
+         "",
+         {"Me|-|cab!"}},
+        {"taxi in mixed case is a line",
+         1,
+         "/Taxi",
+         [](chatfake::Host& h) { h.world = 3; },
+         {"balloon 1 /Taxi", "SendChatMessage /Taxi FFFFFFFF"},
+         "",
+         {"Me|-|/Taxi"}},
+        {"taxi with a rod",
+         1,
+         "/taxi",
+         [](chatfake::Host& h) {
+             h.world = 3;
+             h.rod = true;
+         },
+         {"box s35 s618", "balloon 1 /taxi", "SendChatMessage /taxi FFFFFFFF"},
+         "",
+         {"Me|-|/taxi"}},
+        {"taxi outside the towns",
+         1,
+         "/taxi",
+         [](chatfake::Host& h) { h.world = 7; },
+         {"balloon 1 /taxi", "SendChatMessage /taxi FFFFFFFF"},
+         "",
+         {"Me|-|/taxi"}},
+        {"taxi in a private room",
+         1,
+         "/taxi",
+         [](chatfake::Host& h) { h.world = 10000; },
+         {"box s35 s617", "balloon 1 /taxi", "SendChatMessage /taxi FFFFFFFF"},
+         "",
+         {"Me|-|/taxi"}},
+        {"taxi in a private room with a rod",
+         1,
+         "/taxi",
+         [](chatfake::Host& h) {
+             h.world = 10000;
+             h.rod = true;
+         },
+         {"balloon 1 /taxi", "SendChatMessage /taxi FFFFFFFF"},
+         "",
+         {"Me|-|/taxi"}},
         {"empty line", 1, "", nullptr, {}, "", {}},
     };
     for (const Case& c : cases) {
@@ -456,9 +568,8 @@ TEST(ChatIcons, TableNamesAndBoundedLabels)
         int index;
     };
     const Case cases[] = {
-        {0, "chat_a_tag0", 1, 0}, {17, "chat_a_tag17", 1, 17}, {18, "chat_b_tag0", 2, 0},
-        {53, "chat_d_tag6", 4, 6}, {120, "chat_g_tag6", 7, 6}, {125, "chat_g_tag11", 7, 11},
-        {126, "", 0, 0}, {-1, "", 0, 0},
+        {0, "chat_a_tag0", 1, 0},   {17, "chat_a_tag17", 1, 17},  {18, "chat_b_tag0", 2, 0}, {53, "chat_d_tag6", 4, 6},
+        {120, "chat_g_tag6", 7, 6}, {125, "chat_g_tag11", 7, 11}, {126, "", 0, 0},           {-1, "", 0, 0},
     };
     for (const Case& c : cases) {
         int group = 0, index = 0;
@@ -472,7 +583,8 @@ TEST(ChatIcons, TableNamesAndBoundedLabels)
     const std::vector<std::string> labels = chat::MakeChatIconLabels("%s%n\xB0\xA1\xB0\xA1%d-%02d....................");
     ASSERT_EQ(labels.size(), 126u);
     // "%s" meets a number: written as it stands, the number used up.
-    EXPECT_EQ(labels[53], "%s%n\xB0\xA1\xB0\xA1" "6-%02d.....");
+    EXPECT_EQ(labels[53], "%s%n\xB0\xA1\xB0\xA1"
+                          "6-%02d.....");
     for (const std::string& l : labels) EXPECT_LE(l.size(), 19u);
     std::string pairs;
     for (int i = 0; i < 9; ++i) pairs += "\xB0\xA1";
@@ -575,8 +687,8 @@ TEST_F(ChatBarTest, BodyLanguageBoxGesturesPlacementAndPaint)
     const auto from = std::find(all.begin(), all.end(), "fore(FFBAEAC0)");
     ASSERT_NE(from, all.end());
     const Log drawn(from, all.end());
-    const Log want = {"fore(FFBAEAC0)",    "fill(11,25,69,81)", "fore(FF76947B)",    "line(11,25,70,25)",
-                      "line(11,25,11,105)", "line(11,41,70,41)", "line(11,57,70,57)", "line(11,73,70,73)",
+    const Log want = {"fore(FFBAEAC0)",     "fill(11,25,69,81)",  "fore(FF76947B)",    "line(11,25,70,25)",
+                      "line(11,25,11,105)", "line(11,41,70,41)",  "line(11,57,70,57)", "line(11,73,70,73)",
                       "line(11,89,70,89)",  "line(11,105,70,105)"};
     EXPECT_EQ(drawn, want);
 }

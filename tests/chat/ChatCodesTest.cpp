@@ -54,8 +54,10 @@ TEST(ChatCodes, OnlyAWholeNoteCodeDecodes)
 {
     const std::string note0 = NoteCode(0);
     const std::string notNotes[] = {
-        "", note0.substr(0, 3), note0 + "x", // five bytes starting with a note code are text
-        IconCode(7), Bytes({0x02, 0x05, 0x05, 0x02}), "abcd",
+        "",          note0.substr(0, 3),
+        note0 + "x", // five bytes starting with a note code are text
+        IconCode(7), Bytes({0x02, 0x05, 0x05, 0x02}),
+        "abcd",
     };
     for (const auto& text : notNotes) {
         int n = 12345;
@@ -80,8 +82,10 @@ TEST(ChatCodes, SendingANotePerMode)
         bool sign;
     };
     const Case cases[] = {
-        {kModeYell, Call::yell, icon, true},  {kModeChat, Call::chat, note, false},
-        {kModeWhisper, Call::whisper, note, false}, {kModeParty, Call::party, note, false},
+        {kModeYell, Call::yell, icon, true},
+        {kModeChat, Call::chat, note, false},
+        {kModeWhisper, Call::whisper, note, false},
+        {kModeParty, Call::party, note, false},
         {3, Call::none, "", false},
     };
     for (const auto& c : cases) {

@@ -36,7 +36,8 @@ public:
     explicit Calls(std::vector<std::string>& log) : m_log(&log) {}
     bool SendChatMessage(const std::string& text, DWORD colour) override;
     bool SendYellMessage(const std::string& text, DWORD colour) override;
-    bool SendWhisperMessage(const std::string& text, SSMACHINEID target, DWORD targetColour, DWORD otherColour) override;
+    bool SendWhisperMessage(const std::string& text, SSMACHINEID target, DWORD targetColour,
+                            DWORD otherColour) override;
     bool SendPartyMessage(const std::string& text, DWORD memberColour, DWORD otherColour) override;
     bool SetupPublicInformation(const std::string& text) override;
     bool ShutdownPublicInformation() override;

@@ -29,10 +29,7 @@
 
 namespace {
 
-std::filesystem::path Golden(const char* name)
-{
-    return std::filesystem::path(CHAT_GOLDEN_DIR) / name;
-}
+std::filesystem::path Golden(const char* name) { return std::filesystem::path(CHAT_GOLDEN_DIR) / name; }
 
 // A texture of one colour with a darker frame, or a round face on the key colour.
 void MakeTexture(int id, int w, int h, std::uint32_t rgb, bool face)
@@ -81,7 +78,10 @@ protected:
         return icons.back();
     }
     static std::uint16_t* Buffer() { return reinterpret_cast<std::uint16_t*>(flGetPrimaryBuffer()); }
-    static rhmtest::RgbImage Frame(int x, int y, int w, int h) { return rhmtest::FromRgb565(Buffer(), 800, x, y, w, h); }
+    static rhmtest::RgbImage Frame(int x, int y, int w, int h)
+    {
+        return rhmtest::FromRgb565(Buffer(), 800, x, y, w, h);
+    }
 
     FXApp* app = nullptr;
     FXMainWindow* main = nullptr;
@@ -111,7 +111,8 @@ TEST_F(ChatFrames, BarWithTypedTextAndAnIcon)
     bar->show();
     bar->FocusLine();
     FXChattingText* line = bar->getLine();
-    for (const char* c : {"h", "e", "l", "l", "o", " "}) line->handle(line, FXSEL(SEL_COMMAND, FXText::ID_INSERT_STRING), const_cast<char*>(c));
+    for (const char* c : {"h", "e", "l", "l", "o", " "})
+        line->handle(line, FXSEL(SEL_COMMAND, FXText::ID_INSERT_STRING), const_cast<char*>(c));
     bar->handle(nullptr, FXSEL(SEL_COMMAND, FXChattingTextFieldDialog::ID_INSERT_ICON), nullptr);
     for (int i = 0; i < 3; ++i) app->flush();
     EXPECT_EQ(line->getText(), "hello " + chat::IconCode(0));

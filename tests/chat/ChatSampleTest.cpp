@@ -31,10 +31,20 @@ TEST(ChatSample, EveryPictureTheChatLoadsIsWritten)
     TempAppFolders folders;
     std::string error;
     ASSERT_TRUE(sampledata::WriteChatSample(folders.Root(), &error)) << error;
-    std::vector<std::string> names = {"chat_title", "ci_head", "ci_x", "chattinghistory_head", "chattinghistory_minititle",
-                                      "chattinghistory_left", "chattinghistory_right", "chattinghistory_bottom",
-                                      "bodylanguagebox_head", "bodylanguagebox_minititle", "bodylanguagebox_arrow",
-                                      "bodylanguagebox_left", "bodylanguagebox_right", "bodylanguagebox_bottom"};
+    std::vector<std::string> names = {"chat_title",
+                                      "ci_head",
+                                      "ci_x",
+                                      "chattinghistory_head",
+                                      "chattinghistory_minititle",
+                                      "chattinghistory_left",
+                                      "chattinghistory_right",
+                                      "chattinghistory_bottom",
+                                      "bodylanguagebox_head",
+                                      "bodylanguagebox_minititle",
+                                      "bodylanguagebox_arrow",
+                                      "bodylanguagebox_left",
+                                      "bodylanguagebox_right",
+                                      "bodylanguagebox_bottom"};
     for (const char* b : {"chat_icon", "chat_yell", "chat_chat", "chat_loud_whisper", "chat_whisper", "chat_animation",
                           "chat_history"}) {
         names.push_back(b);

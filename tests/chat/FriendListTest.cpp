@@ -68,9 +68,9 @@ public:
     void HistoryLine(const std::string& text) override { log.push_back("history " + text); }
     std::string UiString(int n) override
     {
-        static const std::map<int, std::string> kStrings = {{963, "Friends"}, {964, "Already a friend."},
+        static const std::map<int, std::string> kStrings = {{963, "Friends"},    {964, "Already a friend."},
                                                             {967, " asks you."}, {968, " is your friend."},
-                                                            {969, " said no."}, {284, "%s is on line."}};
+                                                            {969, " said no."},  {284, "%s is on line."}};
         const auto it = kStrings.find(n);
         return it == kStrings.end() ? std::string() : it->second;
     }
@@ -223,10 +223,10 @@ TEST_F(FriendListTest, FriendshipIsAskedAndAnsweredBothWays)
     calls.works = true;
     friends->OnFriendRequest(kOther, "Eve");
     friends->AnswerFriendRequest(kOther, false);
-    EXPECT_EQ(calls.log, (std::vector<std::string>{
-                             "box Already a friend.", "error ssmTarget == NULL", "request 4098", "request 4098",
-                             "error Error: HP_RequestInsertingFriendList", "response 4098 yes",
-                             "error Error: HP_ResponseInsertingFriendList", "ask Eve asks you. 4098", "response 4098 no"}));
+    EXPECT_EQ(calls.log, (std::vector<std::string>{"box Already a friend.", "error ssmTarget == NULL", "request 4098",
+                                                   "request 4098", "error Error: HP_RequestInsertingFriendList",
+                                                   "response 4098 yes", "error Error: HP_ResponseInsertingFriendList",
+                                                   "ask Eve asks you. 4098", "response 4098 no"}));
     calls.log.clear();
 
     friends->OnFriendResponse("eve", "Eve", true);
@@ -263,7 +263,7 @@ TEST_F(FriendListTest, RowsLieOneEvenHeightApartAndAreHitWithinTheirIndent)
     const struct {
         FXint x, y;
         const char* row;
-    } hits[] = {{0, 0, "Friends"}, {12, 14, "Bobby"}, {11, 14, nullptr}, {100, 27, "Bobby"},
+    } hits[] = {{0, 0, "Friends"}, {12, 14, "Bobby"},     {11, 14, nullptr},    {100, 27, "Bobby"},
                 {100, 28, "Cy"},   {50, 5 * 14, "Empty"}, {50, 6 * 14, nullptr}};
     for (const auto& h : hits) {
         FXTreeItem* got = tree->getItemAt(h.x, h.y);

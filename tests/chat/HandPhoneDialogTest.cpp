@@ -424,10 +424,9 @@ TEST_F(HandPhoneDialog, TransportFailuresShowTheCallsErrorBox)
     // A failed left message keeps the leaving page.
     EXPECT_EQ(phone->GetMode(), FXHandPhone::kTalk);
     EXPECT_TRUE(phone->IsLeavingMessage());
-    EXPECT_EQ(host.errors,
-              (std::vector<std::string>{"Error: HP_MakeHandPhoneCall", "Error: HP_ReceiveHandPhoneCall",
-                                        "Error: HP_SendMessageOnPhone", "Error: HP_HangUpHandPhone",
-                                        "Error: HP_LeaveMessage"}));
+    EXPECT_EQ(host.errors, (std::vector<std::string>{"Error: HP_MakeHandPhoneCall", "Error: HP_ReceiveHandPhoneCall",
+                                                     "Error: HP_SendMessageOnPhone", "Error: HP_HangUpHandPhone",
+                                                     "Error: HP_LeaveMessage"}));
 }
 
 TEST_F(HandPhoneDialog, MessagesAndFriendEditsOnTheirPages)

@@ -22,7 +22,7 @@ std::string ReadFile(const std::filesystem::path& path)
 
 unsigned Mode(const std::filesystem::path& path)
 {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
@@ -35,10 +35,10 @@ std::string Hex(std::initializer_list<int> bytes)
 
 // Two records written out by hand: id 1, time 2.0 (0x4000000000000000), "amy",
 // "hi\r\n"; id 2, time 1.5 (0x3FF8000000000000), no sender, "x".
-const std::string kFirstRecord = Hex({0x01, 0x00, 0x00, 0x00,                          //
-                                      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40,  //
-                                      0x03, 0x00, 0x00, 0x00, 'a', 'm', 'y',           //
-                                      0x04, 0x00, 0x00, 0x00, 'h', 'i', '\r', '\n'});
+const std::string kFirstRecord = Hex({0x01, 0x00, 0x00, 0x00,                         //
+                                      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, //
+                                      0x03, 0x00, 0x00, 0x00, 'a',  'm',  'y',        //
+                                      0x04, 0x00, 0x00, 0x00, 'h',  'i',  '\r', '\n'});
 const std::string kSecondRecord = Hex({0x02, 0x00, 0x00, 0x00,                         //
                                        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF8, 0x3F, //
                                        0x00, 0x00, 0x00, 0x00,                         //
@@ -219,8 +219,8 @@ TEST(PhoneMessageList, OpeningMarksReadOnceAndShowsALeftMessageAtTheRebuild)
     phone.works = true;
     ASSERT_TRUE(list.Open(1, text));
     EXPECT_FALSE(list.ShownRows()[1].unread);
-    EXPECT_EQ(phone.log, (std::vector<std::string>{"get", "update 4", "update 8", "box Error: HP_UpdateMessage",
-                                                   "update 8"}));
+    EXPECT_EQ(phone.log,
+              (std::vector<std::string>{"get", "update 4", "update 8", "box Error: HP_UpdateMessage", "update 8"}));
 }
 
 TEST(PhoneMessageList, DeletesOneOrAllOnlyWhenTheServerWasTold)

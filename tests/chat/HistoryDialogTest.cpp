@@ -92,13 +92,10 @@ TEST_F(HistoryDialogTest, RowColoursFollowTheRuleTable)
         FXColor colour;
     };
     const Case cases[] = {
-        {"!system", std::nullopt, 0xFFE28F70},
-        {"!system", chat::kPartyTag, 0xFFE28F70}, // a notice stays a notice
-        {"Amy", chat::kPartyTag, 0xFFC72EC7},
-        {"Me", chat::kPartyTag, 0xFFC72EC7},      // a party line before one's own
-        {"Me", std::nullopt, 0xFF2E502E},
-        {"Amy", std::nullopt, 0xFF0358AA},
-        {"me", std::nullopt, 0xFF0358AA},         // names compare exactly
+        {"!system", std::nullopt, 0xFFE28F70}, {"!system", chat::kPartyTag, 0xFFE28F70}, // a notice stays a notice
+        {"Amy", chat::kPartyTag, 0xFFC72EC7},  {"Me", chat::kPartyTag, 0xFFC72EC7}, // a party line before one's own
+        {"Me", std::nullopt, 0xFF2E502E},      {"Amy", std::nullopt, 0xFF0358AA},
+        {"me", std::nullopt, 0xFF0358AA}, // names compare exactly
     };
     std::vector<FXColor> want;
     for (const Case& c : cases) {

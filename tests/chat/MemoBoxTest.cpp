@@ -30,14 +30,11 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string Golden(const char* name)
-{
-    return ReadFile(std::filesystem::path(CHAT_GOLDEN_DIR) / name);
-}
+std::string Golden(const char* name) { return ReadFile(std::filesystem::path(CHAT_GOLDEN_DIR) / name); }
 
 unsigned Mode(const std::filesystem::path& path)
 {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
@@ -96,8 +93,7 @@ TEST_F(MemoBoxTest, NoticesPartyLinesAndLineBreaksAsTheGoldenFiles)
         EXPECT_EQ(memo->tag, wants[n - 1].tag);
         EXPECT_EQ(memo->text, wants[n - 1].text);
     }
-    for (const int n : {0, -1, 4, 1000})
-        EXPECT_FALSE(box.GetRecord(n)) << n;
+    for (const int n : {0, -1, 4, 1000}) EXPECT_FALSE(box.GetRecord(n)) << n;
 }
 
 TEST_F(MemoBoxTest, ReadsRecordsWrittenByHand)
@@ -146,7 +142,8 @@ TEST_F(MemoBoxTest, RunsOfRecordsAreTheRecordsByNumber)
 {
     ASSERT_TRUE(box.OpenIn(UserHistoryFolder("amy"), "runs.his"));
     for (int i = 1; i <= 9; ++i)
-        box.Append(UMemo("s" + std::to_string(i), std::nullopt, i, i % 2 ? std::nullopt : std::optional<std::string>(kPartyTag),
+        box.Append(UMemo("s" + std::to_string(i), std::nullopt, i,
+                         i % 2 ? std::nullopt : std::optional<std::string>(kPartyTag),
                          std::string(static_cast<size_t>(i), 't')));
     box.MarkDeleted(3); // the third record, s3
     box.MarkDeleted(6); // the sixth live one, s7
@@ -217,8 +214,7 @@ TEST_F(MemoBoxTest, AClosedStoreDropsAndGivesNothing)
     box.Append(UMemo("Amy", std::nullopt, 1, std::nullopt, "lost"));
     EXPECT_FALSE(box.GetRecord(1));
     const auto folder = UserHistoryFolder("amy");
-    for (const char* name : {"", ".", "..", "a/b", "../chat.his"})
-        EXPECT_FALSE(box.OpenIn(folder, name)) << name;
+    for (const char* name : {"", ".", "..", "a/b", "../chat.his"}) EXPECT_FALSE(box.OpenIn(folder, name)) << name;
     // A planted link is not followed.
     std::filesystem::create_symlink(folders.Root() / "elsewhere", folder / "chat.his");
     std::filesystem::create_symlink(folders.Root() / "elsewhere2", folder / "indlinked.his");

@@ -38,7 +38,8 @@ protected:
     }
     FXMemoList* Make(FXint w, FXint h, bool passive, FXuint listStyle = LIST_SINGLESELECT)
     {
-        auto* l = new FXMemoList(dlg, 0, nullptr, 0, MEMOLIST_WRAP | listStyle | LAYOUT_EXPLICIT, 0, 0, w, h, passive, 0);
+        auto* l =
+            new FXMemoList(dlg, 0, nullptr, 0, MEMOLIST_WRAP | listStyle | LAYOUT_EXPLICIT, 0, 0, w, h, passive, 0);
         l->setFont(font);
         return l;
     }
@@ -84,7 +85,7 @@ TEST_F(MemoListTest, LabelNamesTheSenderOfALineToEveryone)
         {"Amy", "", "hi", "Amy : hi"},
         {"!system", "", "Welcome", "Welcome"}, // a notice shows only its text
         {"", "", "bare", "bare"},
-        {"Amy", "Bob", "hi", "hi"},            // a line to someone has a header instead
+        {"Amy", "Bob", "hi", "hi"}, // a line to someone has a header instead
     };
     for (const Case& c : cases) {
         FXListMemoItem item(c.sender, c.receiver, 0, c.text);
@@ -112,12 +113,12 @@ TEST_F(MemoListTest, RowHeightsFollowWrappedLines)
     const Case cases[] = {
         {258, "short", "", 1},
         {258, "", "", 1},
-        {258, "a\nb\nc", "", 3},              // two line breaks: three lines, however short
-        {258, "a\n\nb", "", 3},               // an empty paragraph still takes a line
+        {258, "a\nb\nc", "", 3}, // two line breaks: three lines, however short
+        {258, "a\n\nb", "", 3},  // an empty paragraph still takes a line
         {258, std::string(40, 'x'), "", 1},
         {258, std::string(41, 'x'), "", 2},
         {258, std::string(81, 'x') + "\n" + std::string(40, 'y'), "", 4},
-        {258, "hi", "Bob", 3},                // a header of two lines first
+        {258, "hi", "Bob", 3}, // a header of two lines first
         {60, std::string(17, 'x'), "", 1},
         {60, std::string(18, 'x'), "", 2},
         {10, std::string(35, 'x'), "", 3},
@@ -236,7 +237,8 @@ TEST_F(MemoListTest, HeldArrowsStepWholeRowsAndStopAtTheEnds)
 
 TEST_F(MemoListTest, ShowLastOptionKeepsTheNewestRowInView)
 {
-    auto* l = new FXMemoList(dlg, 0, nullptr, 0, MEMOLIST_WRAP | LAYOUT_EXPLICIT, 0, 0, 200, 40, true, MEMOLIST_SHOW_LAST);
+    auto* l =
+        new FXMemoList(dlg, 0, nullptr, 0, MEMOLIST_WRAP | LAYOUT_EXPLICIT, 0, 0, 200, 40, true, MEMOLIST_SHOW_LAST);
     l->setFont(font);
     for (int i = 0; i < 6; ++i) l->appendItem(new FXListMemoItem("", "", 0, "row"));
     Show();

@@ -42,7 +42,8 @@ public:
     }
     void ShowBalloon(SSMACHINEID speaker, int kind, const std::string& text) override
     {
-        Put("balloon " + std::to_string(static_cast<DWORD>(speaker)) + " " + std::to_string(kind) + " " + Printable(text));
+        Put("balloon " + std::to_string(static_cast<DWORD>(speaker)) + " " + std::to_string(kind) + " " +
+            Printable(text));
     }
     bool ShowObjectBalloon(EOOBJECTID object, const std::string& text) override
     {
@@ -57,8 +58,9 @@ public:
     std::string UiString(int index) override { return "s" + std::to_string(index); }
     void MessageBox(const std::string& title, const std::string& text, unsigned closeAfterMs, bool modal) override
     {
-        Put("box " + title + " " + Printable(text.size() > 20 ? text.substr(0, 3) + ".." + text.substr(text.size() - 6) : text) +
-            " " + std::to_string(closeAfterMs) + (modal ? " modal" : ""));
+        Put("box " + title + " " +
+            Printable(text.size() > 20 ? text.substr(0, 3) + ".." + text.substr(text.size() - 6) : text) + " " +
+            std::to_string(closeAfterMs) + (modal ? " modal" : ""));
     }
     void ShowNoticeBox(const std::string& title, const std::string& text, unsigned closeAfterMs) override
     {
@@ -143,59 +145,126 @@ TEST_F(Received, EachCallShowsAndStoresByItsRules)
     };
     const C3DVector at{};
     const Case cases[] = {
-        {"line", [&](auto& c) { c.RecvChatLine(none, none, kAmy, "hi", 0); }, nullptr,
-         {"balloon 21 1 hi"}, {"Amy|-|hi"}},
+        {"line",
+         [&](auto& c) { c.RecvChatLine(none, none, kAmy, "hi", 0); },
+         nullptr,
+         {"balloon 21 1 hi"},
+         {"Amy|-|hi"}},
         {"line from a hidden avatar", [&](auto& c) { c.RecvChatLine(none, none, kHidden, "hi", 0); }, nullptr, {}, {}},
         {"line from nobody", [&](auto& c) { c.RecvChatLine(none, none, kNobody, "hi", 0); }, nullptr, {}, {}},
-        {"positioned line from a hidden avatar", [&](auto& c) { c.RecvChatLineAt(none, none, kHidden, at, "yo", 0); },
-         nullptr, {"balloon 22 0 yo"}, {"Hid|-|yo"}},
-        {"coloured line from a hidden avatar", [&](auto& c) { c.RecvColoredChatLine(none, none, kHidden, "hey", 0xFFFFFFFF); },
-         nullptr, {"balloon 22 2 hey"}, {"Hid|-|hey"}},
-        {"whisper to the user", [&](auto& c) { c.RecvColoredChatLine(none, none, kAmy, "psst", 0xFF000000); }, nullptr,
-         {"balloon 21 2 psst"}, {"Amy|-|psst"}},
-        {"own party", [&](auto& c) { c.RecvColoredChatLine(none, none, kAmy, "go", 0xFF1E1E1E); }, nullptr,
-         {"balloon 21 2 go"}, {"Amy|!party|go"}},
-        {"whisper between others", [&](auto& c) { c.RecvColoredChatLine(none, none, kAmy, "secret", 0xFF323232); },
-         nullptr, {"balloon 21 2 ..$#^&@..."}, {}},
-        {"another party", [&](auto& c) { c.RecvColoredChatLine(none, none, kAmy, "plan", 0xFF464646); }, nullptr,
-         {"balloon 21 2 Party:..$#^&@..."}, {}},
-        {"grey line", [&](auto& c) { c.RecvColoredChatLine(none, none, kAmy, "dim", 0xFF808080); }, nullptr,
-         {"balloon 21 3 dim"}, {}},
+        {"positioned line from a hidden avatar",
+         [&](auto& c) { c.RecvChatLineAt(none, none, kHidden, at, "yo", 0); },
+         nullptr,
+         {"balloon 22 0 yo"},
+         {"Hid|-|yo"}},
+        {"coloured line from a hidden avatar",
+         [&](auto& c) { c.RecvColoredChatLine(none, none, kHidden, "hey", 0xFFFFFFFF); },
+         nullptr,
+         {"balloon 22 2 hey"},
+         {"Hid|-|hey"}},
+        {"whisper to the user",
+         [&](auto& c) { c.RecvColoredChatLine(none, none, kAmy, "psst", 0xFF000000); },
+         nullptr,
+         {"balloon 21 2 psst"},
+         {"Amy|-|psst"}},
+        {"own party",
+         [&](auto& c) { c.RecvColoredChatLine(none, none, kAmy, "go", 0xFF1E1E1E); },
+         nullptr,
+         {"balloon 21 2 go"},
+         {"Amy|!party|go"}},
+        {"whisper between others",
+         [&](auto& c) { c.RecvColoredChatLine(none, none, kAmy, "secret", 0xFF323232); },
+         nullptr,
+         {"balloon 21 2 ..$#^&@..."},
+         {}},
+        {"another party",
+         [&](auto& c) { c.RecvColoredChatLine(none, none, kAmy, "plan", 0xFF464646); },
+         nullptr,
+         {"balloon 21 2 Party:..$#^&@..."},
+         {}},
+        {"grey line",
+         [&](auto& c) { c.RecvColoredChatLine(none, none, kAmy, "dim", 0xFF808080); },
+         nullptr,
+         {"balloon 21 3 dim"},
+         {}},
         {"unknown colour", [&](auto& c) { c.RecvColoredChatLine(none, none, kAmy, "x", 0xFF123456); }, nullptr, {}, {}},
-        {"coloured line from nobody", [&](auto& c) { c.RecvColoredChatLine(none, none, kNobody, "x", 0xFFFFFFFF); },
-         nullptr, {}, {}},
-        {"swear filter", [&](auto& c) { c.RecvChatLine(none, none, kAmy, "oh darn", 0); }, nullptr,
-         {"balloon 21 1   [swear]  "}, {"Amy|-|  [swear]  "}},
-        {"a note only sounds", [&](auto& c) { c.RecvColoredChatLine(none, none, kAmy, note.c_str(), 0xFFFFFFFF); },
-         nullptr, {"play 61 1.000000"}, {}},
-        {"a note in a private room", [&](auto& c) { c.RecvChatLineAt(none, none, kAmy, at, note.c_str(), 0); },
-         [](ReceiverHost& h) { h.world = 9999; }, {"music stopped", "play 61 1.000000"}, {}},
-        {"a note from a hidden avatar's plain line", [&](auto& c) { c.RecvChatLine(none, none, kHidden, note.c_str(), 0); },
-         nullptr, {}, {}},
-        {"item line", [&](auto& c) { c.RecvObjectChatLine(none, none, static_cast<EOOBJECTID>(500), "ding", 0); },
-         nullptr, {"item balloon ding"}, {}},
-        {"line for no item", [&](auto& c) { c.RecvObjectChatLine(none, none, static_cast<EOOBJECTID>(501), "ding", 0); },
-         nullptr, {}, {}},
-        {"notice to the history", [&](auto& c) { c.InformNotice(none, none, "srv", 1, "Welcome"); }, nullptr, {},
+        {"coloured line from nobody",
+         [&](auto& c) { c.RecvColoredChatLine(none, none, kNobody, "x", 0xFFFFFFFF); },
+         nullptr,
+         {},
+         {}},
+        {"swear filter",
+         [&](auto& c) { c.RecvChatLine(none, none, kAmy, "oh darn", 0); },
+         nullptr,
+         {"balloon 21 1   [swear]  "},
+         {"Amy|-|  [swear]  "}},
+        {"a note only sounds",
+         [&](auto& c) { c.RecvColoredChatLine(none, none, kAmy, note.c_str(), 0xFFFFFFFF); },
+         nullptr,
+         {"play 61 1.000000"},
+         {}},
+        {"a note in a private room",
+         [&](auto& c) { c.RecvChatLineAt(none, none, kAmy, at, note.c_str(), 0); },
+         [](ReceiverHost& h) { h.world = 9999; },
+         {"music stopped", "play 61 1.000000"},
+         {}},
+        {"a note from a hidden avatar's plain line",
+         [&](auto& c) { c.RecvChatLine(none, none, kHidden, note.c_str(), 0); },
+         nullptr,
+         {},
+         {}},
+        {"item line",
+         [&](auto& c) { c.RecvObjectChatLine(none, none, static_cast<EOOBJECTID>(500), "ding", 0); },
+         nullptr,
+         {"item balloon ding"},
+         {}},
+        {"line for no item",
+         [&](auto& c) { c.RecvObjectChatLine(none, none, static_cast<EOOBJECTID>(501), "ding", 0); },
+         nullptr,
+         {},
+         {}},
+        {"notice to the history",
+         [&](auto& c) { c.InformNotice(none, none, "srv", 1, "Welcome"); },
+         nullptr,
+         {},
          {"!system|-|Welcome"}},
-        {"party notice", [&](auto& c) { c.InformNotice(none, none, "Bob", 4, "joined"); }, nullptr, {},
+        {"party notice",
+         [&](auto& c) { c.InformNotice(none, none, "Bob", 4, "joined"); },
+         nullptr,
+         {},
          {"Bob|!party|joined"}},
-        {"notice box 0", [&](auto& c) { c.InformNotice(none, none, "srv", 0, "Hello"); }, nullptr,
-         {"notice box s35 Hello 5000"}, {}},
-        {"notice box 2", [&](auto& c) { c.InformNotice(none, none, "srv", 2, "Hello"); }, nullptr,
-         {"notice box s35 Hello 5000"}, {}},
-        {"notice box 3", [&](auto& c) { c.InformNotice(none, none, "srv", 3, "Hello"); }, nullptr,
-         {"notice box s35 Hello 5000"}, {}},
+        {"notice box 0",
+         [&](auto& c) { c.InformNotice(none, none, "srv", 0, "Hello"); },
+         nullptr,
+         {"notice box s35 Hello 5000"},
+         {}},
+        {"notice box 2",
+         [&](auto& c) { c.InformNotice(none, none, "srv", 2, "Hello"); },
+         nullptr,
+         {"notice box s35 Hello 5000"},
+         {}},
+        {"notice box 3",
+         [&](auto& c) { c.InformNotice(none, none, "srv", 3, "Hello"); },
+         nullptr,
+         {"notice box s35 Hello 5000"},
+         {}},
         {"notice kind 5", [&](auto& c) { c.InformNotice(none, none, "srv", 5, "Hello"); }, nullptr, {}, {}},
         {"board updated", [&](auto& c) { c.BoardUpdated(none, none); }, nullptr, {"notice 3 s240"}, {}},
-        {"board updated while shown", [&](auto& c) { c.BoardUpdated(none, none); },
-         [](ReceiverHost& h) { h.boardShown = true; }, {"notice 3 s240", "scaled sound 19", "show latest"}, {}},
-        {"calls that do nothing", [&](auto& c) {
+        {"board updated while shown",
+         [&](auto& c) { c.BoardUpdated(none, none); },
+         [](ReceiverHost& h) { h.boardShown = true; },
+         {"notice 3 s240", "scaled sound 19", "show latest"},
+         {}},
+        {"calls that do nothing",
+         [&](auto& c) {
              c.Rpc20017(none, none, 1, "x");
              c.Rpc20019(none, none, 1, "x");
              c.Rpc20021(none, none, 1);
              c.Rpc20023(none, none, 1);
-         }, nullptr, {}, {}},
+         },
+         nullptr,
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,18 +287,22 @@ TEST_F(Received, NoticeFloodShowsOneBoxAtATime)
     const SSMACHINEID none = SSMACHINEID::None;
     struct Case {
         const char* name;
-        int sent;     // notices of kind 0, sent while the first box stays up
-        Log shown;    // the boxes, each closed as soon as it is up, until none waits
+        int sent;  // notices of kind 0, sent while the first box stays up
+        Log shown; // the boxes, each closed as soon as it is up, until none waits
     };
     const Case cases[] = {
         {"one notice", 1, {"notice box s35 n0 5000"}},
-        {"fewer than the bound wait whole", 3, {"notice box s35 n0 5000", "notice box s35 n1 5000", "notice box s35 n2 5000"}},
-        {"a flood keeps the newest", 10000,
-         {"notice box s35 n0 5000", "notice box s35 n9996\\x0A(9995 notices not shown) 5000", "notice box s35 n9997 5000",
-          "notice box s35 n9998 5000", "notice box s35 n9999 5000"}},
-        {"one left out", 6,
-         {"notice box s35 n0 5000", "notice box s35 n2\\x0A(1 notice not shown) 5000", "notice box s35 n3 5000", "notice box s35 n4 5000",
-          "notice box s35 n5 5000"}},
+        {"fewer than the bound wait whole",
+         3,
+         {"notice box s35 n0 5000", "notice box s35 n1 5000", "notice box s35 n2 5000"}},
+        {"a flood keeps the newest",
+         10000,
+         {"notice box s35 n0 5000", "notice box s35 n9996\\x0A(9995 notices not shown) 5000",
+          "notice box s35 n9997 5000", "notice box s35 n9998 5000", "notice box s35 n9999 5000"}},
+        {"one left out",
+         6,
+         {"notice box s35 n0 5000", "notice box s35 n2\\x0A(1 notice not shown) 5000", "notice box s35 n3 5000",
+          "notice box s35 n4 5000", "notice box s35 n5 5000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

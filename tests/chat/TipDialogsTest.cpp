@@ -86,7 +86,8 @@ TEST(TipNumbers, SetsThresholdsAndStringNumbers)
 {
     const std::pair<int, int> draws[] = {{0, 0}, {16383, 0}, {16384, 1}, {32766, 1}, {32767, 1}};
     for (const auto& [draw, set] : draws) EXPECT_EQ(chat::BeginnerTipSet(draw), set) << draw;
-    const std::pair<int, int> levels[] = {{-3, 5}, {0, 5}, {9, 5}, {10, 10}, {27, 20}, {28, 28}, {70, 68}, {71, 71}, {500, 71}};
+    const std::pair<int, int> levels[] = {{-3, 5},  {0, 5},   {9, 5},   {10, 10}, {27, 20},
+                                          {28, 28}, {70, 68}, {71, 71}, {500, 71}};
     for (const auto& [level, threshold] : levels) EXPECT_EQ(chat::LevelUpThreshold(level), threshold) << level;
     EXPECT_EQ(chat::TipStringNumber(1170, 99, 1, 12), 1281);
     EXPECT_EQ(chat::TipStringNumber(1071, 0, 0, 0x7FFFFFFF), -1);

@@ -27,8 +27,8 @@ TEST_F(AmbientSounds, KeysAreClampedAndReadBack)
         {"pitch", "300", "255", &CAmbientGeneric::pitch, 255},
         {"pitch", "-5", "0", &CAmbientGeneric::pitch, 0},
         {"pitchstart", "80", "80", &CAmbientGeneric::pitchStart, 80},
-        {"spinup", "150", "100", &CAmbientGeneric::spinUp, 64},        // (101 - 100) x 64
-        {"spindown", "0", "0", &CAmbientGeneric::spinDown, 0},         // no ramp
+        {"spinup", "150", "100", &CAmbientGeneric::spinUp, 64}, // (101 - 100) x 64
+        {"spindown", "0", "0", &CAmbientGeneric::spinDown, 0},  // no ramp
         {"fadein", "50", "50", &CAmbientGeneric::fadeIn, 51 * 64},
         {"fadeout", "-3", "0", &CAmbientGeneric::fadeOut, 0},
         {"lfomodpitch", "120", "100", &CAmbientGeneric::lfoPitchDepth, 100},
@@ -110,7 +110,7 @@ TEST_F(AmbientSounds, AttenuationAndLoopingFollowTheFlags)
         BYTE active;
     };
     const Case cases[] = {
-        {0, 1.25f, 1, 1}, {1, 0.0f, 1, 1},  {3, 0.0f, 1, 1},     {2, 2.0f, 1, 1},    {6, 2.0f, 1, 1},
+        {0, 1.25f, 1, 1}, {1, 0.0f, 1, 1},   {3, 0.0f, 1, 1},     {2, 2.0f, 1, 1},     {6, 2.0f, 1, 1},
         {8, 0.8f, 1, 1},  {12, 1.25f, 1, 1}, {0x10, 1.25f, 1, 0}, {0x20, 1.25f, 0, 0},
     };
     for (const Case& c : cases) {

@@ -66,7 +66,7 @@ TEST_F(AnimatedItem, SequencesByActivityAndName)
 {
     CYAnimatingItemObject item("critter", "critter.mdl");
     const CCModel* model = item.GetModel();
-    EXPECT_EQ(ModelHeaviestSequenceForActivity(model, 1), 1); // perch outweighs hover
+    EXPECT_EQ(ModelHeaviestSequenceForActivity(model, 1), 1);  // perch outweighs hover
     EXPECT_EQ(ModelHeaviestSequenceForActivity(model, 7), -1); // weight 0 is never heaviest
     EXPECT_EQ(ModelHeaviestSequenceForActivity(model, 40), -1);
     EXPECT_EQ(ModelPickSequenceForActivity(model, 7), 4); // a lone weight 0 is taken
@@ -124,21 +124,22 @@ TEST_F(AnimatedItem, ControllersAndBlendsMapIntoTheirRanges)
         int setting;
     };
     const Case cases[] = {
-        {false, 0, 370, 10 * 255 / 255.0f, 7},     // a full turn wraps above 360
-        {false, 0, -10, 350 * 255 / 255.0f, 247},  // and below 0
-        {false, 1, 5, 10 * 127 / 255.0f, 127},     // a slide
-        {false, 1, 20, 10, 255},                    // clamped
+        {false, 0, 370, 10 * 255 / 255.0f, 7},       // a full turn wraps above 360
+        {false, 0, -10, 350 * 255 / 255.0f, 247},    // and below 0
+        {false, 1, 5, 10 * 127 / 255.0f, 127},       // a slide
+        {false, 1, 20, 10, 255},                     // clamped
         {false, 2, 30, 30 - 60 * 255 / 255.0f, 255}, // a reversed range takes the negated value
-        {false, 3, 4, 4, -1},                       // no controller with that index
+        {false, 3, 4, 4, -1},                        // no controller with that index
         {true, 0, 45, 90 * 127 / 255.0f, 127},
-        {true, 1, 45, 45, -1},                      // blend type 0
+        {true, 1, 45, 45, -1}, // blend type 0
     };
     for (const Case& c : cases) {
         item.entity->sequence = c.blend ? 5 : 0;
         item.entity->controller[0] = item.entity->controller[1] = item.entity->controller[2] = 99;
         item.entity->blending[0] = item.entity->blending[1] = 99;
         const float got = c.blend ? item.SetBlendValue(c.index, c.value) : item.SetControllerValue(c.index, c.value);
-        const std::string label = std::to_string(c.index) + (c.blend ? " blend " : " controller ") + std::to_string(c.value);
+        const std::string label =
+            std::to_string(c.index) + (c.blend ? " blend " : " controller ") + std::to_string(c.value);
         if (c.setting < 0) {
             EXPECT_FLOAT_EQ(got, c.value) << label;
             continue;
@@ -170,15 +171,16 @@ TEST_F(AnimatedItem, BodyPartsAndTransitions)
         int current, goal, direction, expected, directionAfter;
     };
     const Case cases[] = {
-        {0, 3, 0, 2, 1},  // node 1 to 2 runs through "walk"
-        {3, 0, 0, 6, 1},  // node 2 to 1 through "back"
-        {0, 2, 0, 2, 1},  // same node: the goal itself
-        {0, 1, 0, 1, 0},  // a goal without a node
+        {0, 3, 0, 2, 1},   // node 1 to 2 runs through "walk"
+        {3, 0, 0, 6, 1},   // node 2 to 1 through "back"
+        {0, 2, 0, 2, 1},   // same node: the goal itself
+        {0, 1, 0, 1, 0},   // a goal without a node
         {0, 40, 0, 40, 0}, // a goal outside the model
     };
     for (const Case& c : cases) {
         int direction = c.direction;
-        EXPECT_EQ(ModelFindTransition(item.GetModel(), c.current, c.goal, &direction), c.expected) << c.current << "->" << c.goal;
+        EXPECT_EQ(ModelFindTransition(item.GetModel(), c.current, c.goal, &direction), c.expected)
+            << c.current << "->" << c.goal;
         EXPECT_EQ(direction, c.directionAfter) << c.current << "->" << c.goal;
     }
 }
@@ -194,8 +196,8 @@ TEST_F(AnimatedItem, EventsOfTheNextTenthOfASecond)
         LONG finished;
     };
     const std::vector<Case> cases = {
-        {1.5f, {"1004:flap"}, 0},  // frames 1.5 to 2.5
-        {3.0f, {}, 0},             // 5001 is beyond the client's events
+        {1.5f, {"1004:flap"}, 0}, // frames 1.5 to 2.5
+        {3.0f, {}, 0},            // 5001 is beyond the client's events
         {8.5f, {"1004:late"}, 0},
         {9.8f, {"1004:start"}, 1}, // 9.8 to 10.8 ends the cycle and wraps to frames 0 to 0.8
     };

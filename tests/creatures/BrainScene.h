@@ -24,7 +24,8 @@ namespace brain {
 
 using namespace sampledata;
 
-inline StudioSequenceSpec Act(const char* name, int activity, int frames, bool loops, std::vector<StudioEventSpec> events = {})
+inline StudioSequenceSpec Act(const char* name, int activity, int frames, bool loops,
+                              std::vector<StudioEventSpec> events = {})
 {
     StudioSequenceSpec s = critter::Sequence(name, activity, 1, frames, 10, loops);
     s.boxMin = {-16, -16, 0};
@@ -42,16 +43,19 @@ inline StudioModelSpec Model()
     m.eye = {0, 0, 40};
     StudioSequenceSpec walk = Act("walk", ACT_WALK_GX, 5, true);
     walk.movement = {40, 0, 0};
-    m.sequences = {Act("idle", ACT_IDLE, 11, true), walk, Act("run", ACT_RUN_GX, 5, true), Act("left", ACT_TURN_LEFT, 3, false),
-                   Act("right", ACT_TURN_RIGHT, 3, false), Act("bite", ACT_MELEE_ATTACK1, 5, false), Act("flinch", ACT_SMALL_FLINCH, 3, false),
-                   Act("headflinch", ACT_FLINCH_HEAD, 3, false), Act("die", ACT_DIESIMPLE, 5, false), Act("fall", ACT_DIEFORWARD, 5, false)};
+    m.sequences = {Act("idle", ACT_IDLE, 11, true),           walk,
+                   Act("run", ACT_RUN_GX, 5, true),           Act("left", ACT_TURN_LEFT, 3, false),
+                   Act("right", ACT_TURN_RIGHT, 3, false),    Act("bite", ACT_MELEE_ATTACK1, 5, false),
+                   Act("flinch", ACT_SMALL_FLINCH, 3, false), Act("headflinch", ACT_FLINCH_HEAD, 3, false),
+                   Act("die", ACT_DIESIMPLE, 5, false),       Act("fall", ACT_DIEFORWARD, 5, false)};
     m.transitionNodes = 0;
     m.transitions.clear();
     return m;
 }
 
 // A creature of kind 57 that starts its brain once placed.
-class CTestCreature : public KindOf<CBaseMonster, CLASS_FROG> { RHM_ITEM_CLONE(CTestCreature)
+class CTestCreature : public KindOf<CBaseMonster, CLASS_FROG> {
+    RHM_ITEM_CLONE(CTestCreature)
 public:
     explicit CTestCreature(const char* objectName, const char* model = "brainy.mdl") : KindOf(objectName, model) {}
     void Spawn()
@@ -89,7 +93,8 @@ public:
         };
         for (CYBaseObject* w : walls) test(*w);
         if (root)
-            for (CYBaseObject* o = root->FirstDescendant(); o && !root->IsWalkDone(); o = root->NextDescendant()) test(*o);
+            for (CYBaseObject* o = root->FirstDescendant(); o && !root->IsWalkDone(); o = root->NextDescendant())
+                test(*o);
     }
     std::vector<CYBaseObject*> walls;
 };

@@ -71,12 +71,10 @@ TEST_F(CreatureBase, DelayKeys)
         const char* readBack; // null: not known on reading either
     };
     const Case cases[] = {
-        {"delay", "0.5", true, "0.5000"},
-        {"delay", "2.25", true, "2.2500"},
+        {"delay", "0.5", true, "0.5000"},        {"delay", "2.25", true, "2.2500"},
         {"killtarget", "door7", true, ""}, // accepted, the text is not kept
-        {"Delay", "3", false, nullptr},   // case counts
-        {"KILLTARGET", "door7", false, nullptr},
-        {"target", "x", false, nullptr},
+        {"Delay", "3", false, nullptr},    // case counts
+        {"KILLTARGET", "door7", false, nullptr}, {"target", "x", false, nullptr},
     };
     for (const Case& c : cases) {
         CBaseDelay d("delay");
@@ -174,9 +172,9 @@ TEST(PointEntity, NeverDrawnWhateverItsGraphic)
             view.primary = primary;
             o->flags = primary ? 0 : 0x8;
             o->Draw(view);
-            EXPECT_TRUE(std::none_of(view.calls.begin(), view.calls.end(),
-                                     [](const std::string& call) { return call.rfind("render", 0) == 0; }))
-                << primary;
+            EXPECT_TRUE(std::none_of(view.calls.begin(), view.calls.end(), [](const std::string& call) {
+                return call.rfind("render", 0) == 0;
+            })) << primary;
         }
     }
 }
@@ -212,7 +210,8 @@ TEST(CreatureInterface, DefaultsOfObjectsThatAreNoCreatures)
         float health;
         bool alive;
     };
-    for (const Alive& c : {Alive{0, 100, true}, Alive{0, 0, false}, Alive{0, -5, false}, Alive{1, 100, false}, Alive{2, 50, false}}) {
+    for (const Alive& c :
+         {Alive{0, 100, true}, Alive{0, 0, false}, Alive{0, -5, false}, Alive{1, 100, false}, Alive{2, 50, false}}) {
         o.entity->deadFlag = c.deadFlag;
         o.entity->health = c.health;
         EXPECT_EQ(o.IsAlive(), c.alive) << c.deadFlag << " " << c.health;

@@ -66,7 +66,7 @@ TEST_F(CreatureBrainScene, OneTakesTheOtherAsItsEnemyThenTheOtherDiesFadesAndGoe
     EXPECT_EQ(prey.creatureState, STATE_DEAD);
     EXPECT_STREQ(prey.schedule->name, "Die");
     EXPECT_FLOAT_EQ(prey.entity->maxs.z - prey.entity->mins.z, 1); // a flat body
-    EXPECT_EQ(prey.renderMode, 2); // fading
+    EXPECT_EQ(prey.renderMode, 2);                                 // fading
 
     // The fade takes under four seconds; then the body leaves the world.
     for (int i = 0; i < 40 && InWorld(&prey); ++i) ScenePass();

@@ -86,7 +86,9 @@ TEST_F(EntitySupport, BoxQueryOrderAndLimit)
         std::vector<std::string> names;
         for (int i = 0; i < n; ++i) names.emplace_back(static_cast<const char*>(out[i]->name));
         EXPECT_EQ(names, c.names) << c.max;
-        if (c.max >= 0 && c.max < 50) { EXPECT_EQ(out[c.max], nullptr) << "written past the limit " << c.max; }
+        if (c.max >= 0 && c.max < 50) {
+            EXPECT_EQ(out[c.max], nullptr) << "written past the limit " << c.max;
+        }
     }
     for (CYBaseObject* a : world.avatars) delete a;
     delete player;
@@ -215,7 +217,8 @@ TEST_F(EntitySupport, FootstepsBySurface)
     TraceQuery ground;
     FootstepChoice chosen;
     EXPECT_FLOAT_EQ(y_play_footstep(ground, &chosen), 0.6f);
-    EXPECT_TRUE(std::string(chosen.sound) == "player/pl_step1.wav" || std::string(chosen.sound) == "player/pl_step2.wav");
+    EXPECT_TRUE(std::string(chosen.sound) == "player/pl_step1.wav" ||
+                std::string(chosen.sound) == "player/pl_step2.wav");
     EXPECT_GE(chosen.pitch, 96);
     EXPECT_LE(chosen.pitch, 111);
 

@@ -25,12 +25,9 @@ public:
     {
         for (LONG id : ids) {
             CYItemObject* t = nullptr;
-            if (id >> 16 == CLASS_LOCUST)
-                t = new CLocust("locust", "critter.mdl");
-            else if (id >> 16 == CLASS_CRAB)
-                t = new CCrab("crab", "critter.mdl");
-            else
-                t = new CButterfly("butterfly", "critter.mdl");
+            if (id >> 16 == CLASS_LOCUST) t = new CLocust("locust", "critter.mdl");
+            else if (id >> 16 == CLASS_CRAB) t = new CCrab("crab", "critter.mdl");
+            else t = new CButterfly("butterfly", "critter.mdl");
             t->id = id;
             items.push_back(t);
             owned.emplace_back(t);
@@ -97,7 +94,8 @@ TEST_F(Creatures, ThinkChainTiming)
         LONG id;
         ThinkFn step;
     };
-    const Case cases[] = {{Id(56, 0), static_cast<ThinkFn>(&CButterfly::StepThink)}, {Id(56, 2), static_cast<ThinkFn>(&CButterfly::DivingStep)}};
+    const Case cases[] = {{Id(56, 0), static_cast<ThinkFn>(&CButterfly::StepThink)},
+                          {Id(56, 2), static_cast<ThinkFn>(&CButterfly::DivingStep)}};
     for (const Case& c : cases) {
         auto b = t.Clone(c.id);
         EXPECT_EQ(b->thinkCallback, static_cast<ThinkFn>(&CButterfly::StartThink));
@@ -139,7 +137,9 @@ TEST_F(Creatures, ButterflyTurnsHomeAndKeepsItsSpeedAndHeight)
         b->entity->angles = {0, 20, 0}; // nose up: the flight stays level anyway
         Tick(*b);
         EXPECT_NEAR(std::fabs(b->entity->avelocity.z), std::fabs(c.yawRate), 0.01f) << c.x << " r " << c.radius;
-        if (c.yawRate != 0 && c.x != 0) { EXPECT_EQ(b->entity->avelocity.z > 0, c.yawRate > 0) << c.x; }
+        if (c.yawRate != 0 && c.x != 0) {
+            EXPECT_EQ(b->entity->avelocity.z > 0, c.yawRate > 0) << c.x;
+        }
         EXPECT_FALSE(std::isnan(b->entity->angles.z));
         EXPECT_FLOAT_EQ(b->entity->velocity.z, 0);
         EXPECT_FLOAT_EQ(b->entity->origin.z, 40);
@@ -205,7 +205,8 @@ TEST_F(Creatures, TemplatesSetTheirLooks)
         float source, dest;
         bool blend;
     };
-    const Case cases[] = {{Id(56, 2), 0.3f, 0.4f, false}, {Id(56, 3), 0.4f, 0.5f, true}, {Id(56, 4), 0.5f, 0.5f, false}};
+    const Case cases[] = {
+        {Id(56, 2), 0.3f, 0.4f, false}, {Id(56, 3), 0.4f, 0.5f, true}, {Id(56, 4), 0.5f, 0.5f, false}};
     for (const Case& c : cases) {
         auto b = t.Clone(c.id);
         EXPECT_FLOAT_EQ(b->alphaSource, c.source) << c.id;
@@ -299,8 +300,10 @@ TEST_F(Creatures, FlockKeysIgnoreCase)
         const char* readBack;
     };
     const Case cases[] = {
-        {"iFlockSize", "7", "IFLOCKSIZE", "7"},       {"flscale", "1.5", "flScale", "1.5000"},
-        {"FLFLOCKRADIUS", "80", "flFlockRadius", "80.0000"}, {"flFlockSpeed", "x", "flflockspeed", "0.0000"},
+        {"iFlockSize", "7", "IFLOCKSIZE", "7"},
+        {"flscale", "1.5", "flScale", "1.5000"},
+        {"FLFLOCKRADIUS", "80", "flFlockRadius", "80.0000"},
+        {"flFlockSpeed", "x", "flflockspeed", "0.0000"},
         {"flJumpSpeed", "12.5", "fljumpspeed", "12.5000"},
     };
     char out[64];
@@ -327,7 +330,8 @@ TEST_F(Creatures, FlockCreatesItsMembersAroundHome)
         LONG kind, size;
         int made;
     };
-    const Case cases[] = {{0, 5, 5}, {3, 3, 3}, {4, 2, 2}, {0, 0, 0}, {8, 4, 0}, {1, 4, 0}}; // kind 1's template is missing
+    const Case cases[] = {{0, 5, 5}, {3, 3, 3}, {4, 2, 2},
+                          {0, 0, 0}, {8, 4, 0}, {1, 4, 0}}; // kind 1's template is missing
     for (const Case& c : cases) {
         CButterflyFlock flock("flock", c.kind, -1);
         flock.flockSize = c.size;
@@ -349,7 +353,9 @@ TEST_F(Creatures, FlockCreatesItsMembersAroundHome)
             EXPECT_FLOAT_EQ(m->drawScale, 1.25f);
             EXPECT_FLOAT_EQ(m->home.x, 500);
             EXPECT_FLOAT_EQ(m->cruisingSpeed, 125);
-            if (c.kind == 3) { EXPECT_FLOAT_EQ(static_cast<CLocust*>(m)->jumpSpeed, 33); }
+            if (c.kind == 3) {
+                EXPECT_FLOAT_EQ(static_cast<CLocust*>(m)->jumpSpeed, 33);
+            }
             EXPECT_EQ(m->thinkCallback, static_cast<ThinkFn>(&CButterfly::StartThink));
         }
     }
@@ -365,9 +371,9 @@ TEST_F(Creatures, FlockActivityByDistanceAndHour)
         bool active;
     };
     const Case cases[] = {
-        {0, 1200, false, 12, true},   {0, 1200.01f, false, 12, false}, {4, 10, true, 12, false}, {3, 10, false, 3, true},
-        {5, 10, true, 3, true},       {6, 10, false, 23, true},        {6, 10, false, 14, false}, {7, 10, true, 12, true},
-        {7, 10, false, 13, true},     {6, 10, false, 21, false},       {9, 10, true, 5, true},
+        {0, 1200, false, 12, true}, {0, 1200.01f, false, 12, false}, {4, 10, true, 12, false},  {3, 10, false, 3, true},
+        {5, 10, true, 3, true},     {6, 10, false, 23, true},        {6, 10, false, 14, false}, {7, 10, true, 12, true},
+        {7, 10, false, 13, true},   {6, 10, false, 21, false},       {9, 10, true, 5, true},
     };
     for (const Case& c : cases) {
         CButterflyFlock flock("flock", c.kind, -1);
@@ -392,10 +398,7 @@ TEST_F(Creatures, FlockSoundGrowsAsThePlayerComes)
         CButterflyFlock flock("flock", 0, 4);
         flock.radius = 50; // range 100
         const std::vector<Step> steps = {
-            {150, {"stop -1"}},
-            {75, {"play 4 0.250000"}},
-            {50, {"volume 77 0.500000"}},
-            {100, {"stop 77"}},
+            {150, {"stop -1"}}, {75, {"play 4 0.250000"}}, {50, {"volume 77 0.500000"}}, {100, {"stop 77"}},
             {1300, {}}, // inactive: the sound keeps its state
         };
         for (const Step& s : steps) {

@@ -38,7 +38,8 @@ TEST_F(Damage, GibbingByMode)
         float health;
         bool gibs;
     };
-    for (const Case k : {Case{0, -30, false}, Case{0, -30.5f, true}, Case{1, -500, false}, Case{2, 100, true}, Case{3, -500, false}}) {
+    for (const Case k :
+         {Case{0, -30, false}, Case{0, -30.5f, true}, Case{1, -500, false}, Case{2, 100, true}, Case{3, -500, false}}) {
         c.entity->health = k.health;
         EXPECT_EQ(c.ShouldGib(k.mode), k.gibs) << k.mode << " " << k.health;
     }
@@ -112,7 +113,8 @@ TEST_F(Damage, FlinchAndDeathActivitiesFallBackToWhatTheModelHas)
     struct Flinch {
         LONG group, activity;
     };
-    for (const Flinch f : {Flinch{1, ACT_FLINCH_HEAD}, Flinch{2, ACT_SMALL_FLINCH}, Flinch{3, ACT_SMALL_FLINCH}, Flinch{0, ACT_SMALL_FLINCH}}) {
+    for (const Flinch f : {Flinch{1, ACT_FLINCH_HEAD}, Flinch{2, ACT_SMALL_FLINCH}, Flinch{3, ACT_SMALL_FLINCH},
+                           Flinch{0, ACT_SMALL_FLINCH}}) {
         c.lastHitGroup = f.group;
         EXPECT_EQ(c.FlinchActivity(), f.activity) << f.group;
     }
@@ -122,8 +124,10 @@ TEST_F(Damage, FlinchAndDeathActivitiesFallBackToWhatTheModelHas)
         LONG activity;
     };
     const Death deaths[] = {
-        {0, {0, 0, 0}, ACT_DIESIMPLE},    {0, {-1, 0, 0}, ACT_DIEFORWARD}, {0, {1, 0, 0}, ACT_DIESIMPLE}, // no backward fall
-        {1, {0, 0, 0}, ACT_DIESIMPLE},    {1, {-1, 0, 0}, ACT_DIEFORWARD}, {3, {1, 0, 0}, ACT_DIESIMPLE},
+        {0, {0, 0, 0}, ACT_DIESIMPLE}, {0, {-1, 0, 0}, ACT_DIEFORWARD},
+        {0, {1, 0, 0}, ACT_DIESIMPLE}, // no backward fall
+        {1, {0, 0, 0}, ACT_DIESIMPLE}, {1, {-1, 0, 0}, ACT_DIEFORWARD},
+        {3, {1, 0, 0}, ACT_DIESIMPLE},
     };
     for (const Death& d : deaths) {
         c.lastHitGroup = d.group;
@@ -185,7 +189,7 @@ TEST_F(Damage, TheAccumulatorAppliesEachVictimsSumOnce)
 TEST_F(Damage, AmmunitionIndexesWrapAndWeaponIdsAreChecked)
 {
     for (int i = 1; i <= 31; ++i) EXPECT_EQ(RegisterAmmoName(("ammo" + std::to_string(i)).c_str()), i);
-    EXPECT_EQ(RegisterAmmoName("AMMO5"), 0); // present already
+    EXPECT_EQ(RegisterAmmoName("AMMO5"), 0);  // present already
     EXPECT_EQ(RegisterAmmoName("ammo32"), 0); // the 33rd entry takes index 0 again
     EXPECT_EQ(AmmoRegistry()[0].name, "ammo32");
     WeaponInfo w;

@@ -125,7 +125,9 @@ TEST_F(Routes, InsertingAndSimplifyingTheRoute)
     c.route[1] = {{100, 100, 0}, ROUTE_LOCATION};
     c.route[2] = {{0, 100, 0}, ROUTE_LOCATION | ROUTE_GOAL};
     c.route[3].kind = 0;
-    c.rule = [](const Vector& from, const Vector& to) { return LONG{(from.x == 100 && from.y == 0 && to.x == 0) ? 0 : 2}; };
+    c.rule = [](const Vector& from, const Vector& to) {
+        return LONG{(from.x == 100 && from.y == 0 && to.x == 0) ? 0 : 2};
+    };
     c.SimplifyRoute(nullptr);
     EXPECT_EQ(c.route[0].kind, ROUTE_PATH_CORNER);
     EXPECT_FLOAT_EQ(c.route[1].position.x, 50);

@@ -40,10 +40,11 @@ TEST_F(Senses, AttitudesComeFromTheTableInBothDirections)
         CYBaseObject* to;
         LONG attitude;
     };
-    for (const Case c : {Case{&frog, &other, 1}, Case{&other, &frog, 1}, Case{&frog, &avatar, 1}, Case{&avatar, &frog, 1},
-                         Case{&frog, &plain, 0}, Case{&plain, &frog, 0}, Case{&frog, &insect, 0}, Case{&avatar, &plain, 0},
-                         Case{&frog, nullptr, 0}})
-        EXPECT_EQ(c.from->AttitudeTowards(c.to), c.attitude) << c.from->name << " -> " << (c.to ? c.to->name : CString("none"));
+    for (const Case c : {Case{&frog, &other, 1}, Case{&other, &frog, 1}, Case{&frog, &avatar, 1},
+                         Case{&avatar, &frog, 1}, Case{&frog, &plain, 0}, Case{&plain, &frog, 0},
+                         Case{&frog, &insect, 0}, Case{&avatar, &plain, 0}, Case{&frog, nullptr, 0}})
+        EXPECT_EQ(c.from->AttitudeTowards(c.to), c.attitude)
+            << c.from->name << " -> " << (c.to ? c.to->name : CString("none"));
 }
 
 TEST_F(Senses, TheViewConeIsAStrictDotWithTheForwardVector)
@@ -85,7 +86,8 @@ TEST_F(Senses, TheSightScanSetsConditionsByAttitudeAndKeepsWhatItSaw)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        a.spawnFlags = 0, b.spawnFlags = 0, a.entity->angles.z = 0, a.sightDistance = 2048, b.entity->entityFlags &= ~0x80u;
+        a.spawnFlags = 0, b.spawnFlags = 0, a.entity->angles.z = 0, a.sightDistance = 2048,
+        b.entity->entityFlags &= ~0x80u;
         c.change(a, b, *this);
         a.conditionBits = COND_SEE_DISLIKE | COND_SEE_ENEMY | COND_SEE_PLAYER;
         a.SurveyCreatures(a.sightDistance);
@@ -134,14 +136,20 @@ TEST_F(Senses, AttackChecksAtTheirBoundaries)
         bool allowed;
     };
     const Case cases[] = {
-        {"far A", &CBaseMonster::CanAttackFarA, 0.5f, 64, false},     {"far A", &CBaseMonster::CanAttackFarA, 0.5f, 64.01f, true},
-        {"far A", &CBaseMonster::CanAttackFarA, 0.5f, 784, true},     {"far A", &CBaseMonster::CanAttackFarA, 0.5f, 784.1f, false},
-        {"far A", &CBaseMonster::CanAttackFarA, 0.49f, 300, false},   {"far B", &CBaseMonster::CanAttackFarB, 0.5f, 512, true},
-        {"far B", &CBaseMonster::CanAttackFarB, 0.5f, 512.1f, false}, {"near A", &CBaseMonster::CanAttackNearA, 0.7f, 64, true},
-        {"near A", &CBaseMonster::CanAttackNearA, 0.69f, 10, false},  {"near B", &CBaseMonster::CanAttackNearB, 0.7f, 64, true},
+        {"far A", &CBaseMonster::CanAttackFarA, 0.5f, 64, false},
+        {"far A", &CBaseMonster::CanAttackFarA, 0.5f, 64.01f, true},
+        {"far A", &CBaseMonster::CanAttackFarA, 0.5f, 784, true},
+        {"far A", &CBaseMonster::CanAttackFarA, 0.5f, 784.1f, false},
+        {"far A", &CBaseMonster::CanAttackFarA, 0.49f, 300, false},
+        {"far B", &CBaseMonster::CanAttackFarB, 0.5f, 512, true},
+        {"far B", &CBaseMonster::CanAttackFarB, 0.5f, 512.1f, false},
+        {"near A", &CBaseMonster::CanAttackNearA, 0.7f, 64, true},
+        {"near A", &CBaseMonster::CanAttackNearA, 0.69f, 10, false},
+        {"near B", &CBaseMonster::CanAttackNearB, 0.7f, 64, true},
         {"near B", &CBaseMonster::CanAttackNearB, 0.7f, 64.1f, false},
     };
-    for (const Case& k : cases) EXPECT_EQ((c.*k.check)(k.dot, k.distance), k.allowed) << k.name << " " << k.dot << " " << k.distance;
+    for (const Case& k : cases)
+        EXPECT_EQ((c.*k.check)(k.dot, k.distance), k.allowed) << k.name << " " << k.dot << " " << k.distance;
     target.entity->entityFlags &= ~kOnGround; // near attack A wants the enemy on the ground
     EXPECT_FALSE(c.CanAttackNearA(0.7f, 64));
     EXPECT_TRUE(c.CanAttackNearB(0.7f, 64));

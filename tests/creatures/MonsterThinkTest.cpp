@@ -115,14 +115,22 @@ TEST_F(Think, TriggerConditionsFire)
         bool fires;
     };
     const Case cases[] = {
-        {1, COND_SEE_ENEMY, 100, 0, 0, 1, true, true},    {1, COND_SEE_ENEMY, 100, 0, 0, 1, false, false},
-        {1, 0, 100, 0, 0, 1, true, false},               {2, COND_HEAVY_DAMAGE, 100, 0, 0, 1, false, true},
-        {2, COND_SEE_ENEMY, 100, 0, 0, 1, false, false}, {3, 0, 50, 0, 0, 1, false, true},
-        {3, 0, 51, 0, 0, 1, false, false},               {4, 0, 100, 1, 0, 1, false, true},
-        {4, 0, 100, 0, 0, 1, false, false},              {7, COND_HEAR_SOUND, 100, 0, 2, 1, false, true},
-        {8, COND_HEAR_SOUND, 100, 0, 2, 1, false, false}, {9, COND_HEAR_SOUND, 100, 0, 1, 1, false, true},
-        {10, COND_SEE_PLAYER, 100, 0, 0, 2, false, true}, {11, COND_SEE_PLAYER, 100, 0, 0, 2, false, false},
-        {11, COND_SEE_PLAYER, 100, 0, 0, 3, false, true}, {5, 0xffffffffu, 0, 1, 0xff, 1, true, false},
+        {1, COND_SEE_ENEMY, 100, 0, 0, 1, true, true},
+        {1, COND_SEE_ENEMY, 100, 0, 0, 1, false, false},
+        {1, 0, 100, 0, 0, 1, true, false},
+        {2, COND_HEAVY_DAMAGE, 100, 0, 0, 1, false, true},
+        {2, COND_SEE_ENEMY, 100, 0, 0, 1, false, false},
+        {3, 0, 50, 0, 0, 1, false, true},
+        {3, 0, 51, 0, 0, 1, false, false},
+        {4, 0, 100, 1, 0, 1, false, true},
+        {4, 0, 100, 0, 0, 1, false, false},
+        {7, COND_HEAR_SOUND, 100, 0, 2, 1, false, true},
+        {8, COND_HEAR_SOUND, 100, 0, 2, 1, false, false},
+        {9, COND_HEAR_SOUND, 100, 0, 1, 1, false, true},
+        {10, COND_SEE_PLAYER, 100, 0, 0, 2, false, true},
+        {11, COND_SEE_PLAYER, 100, 0, 0, 2, false, false},
+        {11, COND_SEE_PLAYER, 100, 0, 0, 3, false, true},
+        {5, 0xffffffffu, 0, 1, 0xff, 1, true, false},
     };
     for (const Case& k : cases) {
         c.triggerCondition = k.condition;
@@ -149,7 +157,9 @@ TEST_F(Think, AnimationEventsByNumber)
     std::memcpy(t.groups[0].name, "FROG", 4);
     t.groups[0].count = 32;
     for (BYTE i = 0; i < 32; ++i) t.groups[0].order[i] = i;
-    auto used = [&] { return static_cast<int>(std::count(std::begin(t.groups[0].order), std::end(t.groups[0].order), 255)); };
+    auto used = [&] {
+        return static_cast<int>(std::count(std::begin(t.groups[0].order), std::end(t.groups[0].order), 255));
+    };
     ModelEvent e;
     std::strcpy(e.options, "FROG");
 
@@ -198,12 +208,18 @@ TEST_F(Think, TheIdealStateFollowsWhatWasNoticed)
         LONG ideal;
     };
     const Case cases[] = {
-        {STATE_IDLE, COND_NEW_ENEMY, true, STATE_COMBAT},  {STATE_IDLE, COND_LIGHT_DAMAGE, false, STATE_ALERT},
-        {STATE_IDLE, COND_SMELL, false, STATE_ALERT},      {STATE_IDLE, COND_HEAR_SOUND, false, STATE_IDLE}, // nothing heard
-        {STATE_IDLE, 0, false, STATE_IDLE},                {STATE_COMBAT, 0, false, STATE_ALERT},
-        {STATE_COMBAT, 0, true, STATE_COMBAT},             {STATE_ALERT, COND_NEW_ENEMY, true, STATE_COMBAT},
-        {STATE_ALERT, COND_SEE_ENEMY, true, STATE_COMBAT}, {STATE_ALERT, COND_LIGHT_DAMAGE, false, STATE_ALERT},
-        {STATE_SCRIPT, COND_LIGHT_DAMAGE, false, STATE_SCRIPT}, {STATE_DEAD, 0, false, STATE_DEAD},
+        {STATE_IDLE, COND_NEW_ENEMY, true, STATE_COMBAT},
+        {STATE_IDLE, COND_LIGHT_DAMAGE, false, STATE_ALERT},
+        {STATE_IDLE, COND_SMELL, false, STATE_ALERT},
+        {STATE_IDLE, COND_HEAR_SOUND, false, STATE_IDLE}, // nothing heard
+        {STATE_IDLE, 0, false, STATE_IDLE},
+        {STATE_COMBAT, 0, false, STATE_ALERT},
+        {STATE_COMBAT, 0, true, STATE_COMBAT},
+        {STATE_ALERT, COND_NEW_ENEMY, true, STATE_COMBAT},
+        {STATE_ALERT, COND_SEE_ENEMY, true, STATE_COMBAT},
+        {STATE_ALERT, COND_LIGHT_DAMAGE, false, STATE_ALERT},
+        {STATE_SCRIPT, COND_LIGHT_DAMAGE, false, STATE_SCRIPT},
+        {STATE_DEAD, 0, false, STATE_DEAD},
     };
     for (const Case& k : cases) {
         // A schedule that lets every one of these conditions through.

@@ -83,10 +83,8 @@ TEST_F(NodeEntities, MarkersReadTheirHintKeysAndAddTheirNodes)
         int type, activity;
     };
     const Case cases[] = {
-        {"hinttype", "12", true, 12, 0},
-        {"activity", "-7", true, 0, -7},
-        {"hinttype", "x", true, 0, 0},
-        {"HintType", "12", false, 0, 0}, // exact case only
+        {"hinttype", "12", true, 12, 0}, {"activity", "-7", true, 0, -7},
+        {"hinttype", "x", true, 0, 0},   {"HintType", "12", false, 0, 0}, // exact case only
         {"angle", "90", false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -164,7 +162,7 @@ TEST_F(NodeEntities, ABuildWithoutLinksShowsTheBadNodeTurningAndWritesTheReport)
     Pass();
     EXPECT_EQ(hull.entity->moveType, 5);
     const float yaw = hull.entity->angles.z;
-    for (int i = 0; i < 5; ++i) Pass(0.11f); // each pass a little past the next think
+    for (int i = 0; i < 5; ++i) Pass(0.11f);             // each pass a little past the next think
     EXPECT_NEAR(hull.entity->angles.z - yaw, 20, 0.01f); // 4 degrees a think
     EXPECT_TRUE(InWorld(&hull));
     const std::string report = ReadText(platform::DataFolder() / "maps" / "graphs" / "field.nrp");
@@ -188,8 +186,9 @@ TEST_F(NodeEntities, ABuildWithLinksWritesGraphAndReportAndTheHullGoes)
     EXPECT_EQ(g.present, 1);
     const auto folder = platform::DataFolder() / "maps" / "graphs";
     EXPECT_NE(ReadText(folder / "field.nrp").find("\nAll Connections are Paired!\n"), std::string::npos);
-    EXPECT_EQ(ReadText(folder / "field.nod").size(), 4 + kGraphImageBytes + 2 * kNodeRecordBytes + 2 * kLinkRecordBytes +
-                                                          2 * kSortedRecordBytes + g.routingData.size() + 2 * g.hashTable.size());
+    EXPECT_EQ(ReadText(folder / "field.nod").size(), 4 + kGraphImageBytes + 2 * kNodeRecordBytes +
+                                                         2 * kLinkRecordBytes + 2 * kSortedRecordBytes +
+                                                         g.routingData.size() + 2 * g.hashTable.size());
     Pass();
     EXPECT_FALSE(InWorld(&hull));
 
@@ -283,11 +282,8 @@ TEST_F(NodeEntities, OnlyADoorStandsForALink)
         bool door;
     };
     const Case cases[] = {
-        {"func_door", 0, true},
-        {"func_door", 0x100, true},
-        {"func_door_rotating", 0, true},
-        {"func_button", 0, false},
-        {"func_door_x", 0, false},
+        {"func_door", 0, true},    {"func_door", 0x100, true}, {"func_door_rotating", 0, true},
+        {"func_button", 0, false}, {"func_door_x", 0, false},
     };
     for (const Case& c : cases) {
         CTestCreature object("door");

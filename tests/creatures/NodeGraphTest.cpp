@@ -9,11 +9,11 @@
 #include <random>
 #include <unistd.h>
 
+#include "TempAppFolders.h"
 #include "app/GameRandom.h"
 #include "creatures/NodeGraph.h"
 #include "objects/BaseObject.h"
 #include "platform/AppFolders.h"
-#include "TempAppFolders.h"
 
 namespace {
 
@@ -101,14 +101,17 @@ TEST(NodeGraph, InlineLinksToFartherNodesAreRejectedFromADotOf0998)
         EXPECT_EQ(perNode[0][0].destination, c.removed ? 1 : 2);
         EXPECT_NE(report.find("InLine Rejection:\n"), std::string::npos);
         EXPECT_NE(report.find("Node   0:\n"), std::string::npos);
-        EXPECT_EQ(report.find("REJECTED NODE   2 through Node   1, Dot = 0.998"), c.removed ? report.find("REJECTED") : std::string::npos);
+        EXPECT_EQ(report.find("REJECTED NODE   2 through Node   1, Dot = 0.998"),
+                  c.removed ? report.find("REJECTED") : std::string::npos);
     }
 }
 
 TEST(NodeGraph, SortingNumbersNodesByTheirLinksFromNodeZero)
 {
     CNodeGraph g;
-    for (int i = 0; i < 4; ++i) g.AddNode({static_cast<float>(i * 100), static_cast<float>((i % 2) * 100), 0}, 0, static_cast<std::int16_t>(i), 0, false);
+    for (int i = 0; i < 4; ++i)
+        g.AddNode({static_cast<float>(i * 100), static_cast<float>((i % 2) * 100), 0}, 0, static_cast<std::int16_t>(i),
+                  0, false);
     // 0 -> 3, 3 -> 1; node 2 is never reached.
     std::string report;
     g.mapName = "field";
@@ -178,7 +181,8 @@ TEST(NodeGraph, RoutingTablesAgreeWithTheSearchAndRowsAreShared)
         // Both run kinds occur, and the rows of the second capability class, equal to
         // the first's, are kept once.
         bool direct = false, delta = false;
-        for (size_t i = 0; i < g.routingData.size(); ++i) (static_cast<std::int8_t>(g.routingData[i]) < 0 ? direct : delta) = true;
+        for (size_t i = 0; i < g.routingData.size(); ++i)
+            (static_cast<std::int8_t>(g.routingData[i]) < 0 ? direct : delta) = true;
         EXPECT_TRUE(direct);
         EXPECT_TRUE(delta);
         for (const GraphNode& node : g.nodes)
@@ -235,7 +239,8 @@ TEST(NodeGraph, TheSearchReachesEveryNodeOfAWideGraph)
         const LONG spoke = add(100 * std::cos(a), 100 * std::sin(a));
         both(hub, spoke);
         for (const float turn : {-0.35f, 0.0f, 0.35f}) {
-            const float x = 100 * std::cos(a) + 50 * std::cos(a + turn), y = 100 * std::sin(a) + 50 * std::sin(a + turn);
+            const float x = 100 * std::cos(a) + 50 * std::cos(a + turn),
+                        y = 100 * std::sin(a) + 50 * std::sin(a + turn);
             const LONG tip = add(x, y);
             both(spoke, tip);
             both(tip, add(x + 30 * std::cos(a + turn), y + 30 * std::sin(a + turn)));
@@ -243,7 +248,8 @@ TEST(NodeGraph, TheSearchReachesEveryNodeOfAWideGraph)
     }
     g.Build(links, nullptr);
     ASSERT_EQ(g.links.size(), links.size()); // nothing rejected as inline
-    for (LONG to = 1; to < static_cast<LONG>(g.nodes.size()); ++to) ASSERT_GT(g.SearchedLength(0, to, 0, 0), 99.0f) << to;
+    for (LONG to = 1; to < static_cast<LONG>(g.nodes.size()); ++to)
+        ASSERT_GT(g.SearchedLength(0, to, 0, 0), 99.0f) << to;
 }
 
 TEST(NodeGraph, NearestNodeMatchesABruteForceScanAndCachesARepeat)
@@ -266,7 +272,8 @@ TEST(NodeGraph, NearestNodeMatchesABruteForceScanAndCachesARepeat)
             float bestD = 1e30f;
             for (size_t i = 0; i < g.nodes.size(); ++i) {
                 const Vec3 o = g.nodes[i].origin;
-                const float d = std::sqrt((o.x - p.x) * (o.x - p.x) + (o.y - p.y) * (o.y - p.y) + (o.z - p.z) * (o.z - p.z));
+                const float d =
+                    std::sqrt((o.x - p.x) * (o.x - p.x) + (o.y - p.y) * (o.y - p.y) + (o.z - p.z) * (o.z - p.z));
                 if (d < bestD) bestD = d, best = static_cast<LONG>(i);
             }
             ASSERT_EQ(g.NearestNode(p, kNodeLand), best) << seed << " " << q;
@@ -349,21 +356,21 @@ TEST(NodeGraph, AGraphOfTwoNodesWritesTheseBytes)
     const LONG secondSlot = (step % 6) == 0 ? 1 : step % 6;
 
     Hand h;
-    h.I32(16);                          // version
-    h.I32(1), h.I32(1), h.I32(1);       // present, linked, routed
-    h.I32(0), h.I32(0), h.I32(0);       // pointers
-    h.I32(2), h.I32(2), h.I32(1);       // nodes, links, routing bytes
-    h.I32(0);                           // sorted records pointer
+    h.I32(16);                           // version
+    h.I32(1), h.I32(1), h.I32(1);        // present, linked, routed
+    h.I32(0), h.I32(0), h.I32(0);        // pointers
+    h.I32(2), h.I32(2), h.I32(1);        // nodes, links, routing bytes
+    h.I32(0);                            // sorted records pointer
     for (int axis = 0; axis < 3; ++axis) // range starts: x bytes 0 and 253, y and z byte 0
         for (int v = 0; v < 256; ++v) h.I32(axis == 0 ? (v == 0 ? 0 : v == 253 ? 1 : 255) : (v == 0 ? 0 : 255));
     for (int axis = 0; axis < 3; ++axis)
         for (int v = 0; v < 256; ++v) h.I32(axis == 0 ? (v == 253 ? 1 : 0) : (v == 0 ? 1 : 0));
-    h.Zero(2092);                          // search state
+    h.Zero(2092);                                     // search state
     h.F(0), h.F(0), h.F(0), h.F(100), h.F(0), h.F(0); // bounds
-    h.F(0), h.F(0), h.F(0), h.I16(-1), h.I16(0);       // last query
+    h.F(0), h.F(0), h.F(0), h.I16(-1), h.I16(0);      // last query
     for (LONG s : g.hashSteps) h.I32(s);
-    h.I32(0), h.I32(6);                    // hash table pointer and size
-    h.I32(0), h.I32(0);                    // hint and cover search indices
+    h.I32(0), h.I32(6); // hash table pointer and size
+    h.I32(0), h.I32(0); // hint and cover search indices
     ASSERT_EQ(h.b.size(), 4 + kGraphImageBytes);
     // Node 0 (left by the last routing search at distance 100 from node 1), node 1.
     h.F(0), h.F(0), h.F(0), h.F(0), h.F(0), h.F(0);
@@ -440,7 +447,8 @@ TEST(NodeGraph, EachLinkKeepsTheHullsThatWalkedItAndOneWithoutAnyGoes)
 TEST(NodeGraph, WithoutAnyLinkTheBuildStopsAtTheNodeListWithABadNode)
 {
     TempAppFolders folders;
-    for (const std::vector<GraphLink>& links : {std::vector<GraphLink>{}, std::vector<GraphLink>{Link(0, 0), Link(0, 9), Link(-1, 1)}}) {
+    for (const std::vector<GraphLink>& links :
+         {std::vector<GraphLink>{}, std::vector<GraphLink>{Link(0, 0), Link(0, 9), Link(-1, 1)}}) {
         CNodeGraph g;
         g.mapName = "field";
         g.AddNode({0, 0, 0}, 0, 0, 0, false);
@@ -507,7 +515,8 @@ TEST(NodeGraph, NodesShownTheNearestNodeForACreatureAndTheTestPath)
     std::vector<GraphLink> links;
     for (int i = 1; i < 20; ++i) links.push_back(Link(0, i)), links.push_back(Link(i, 0));
     g.Build(links, nullptr);
-    for (const auto& [index, shown] : {std::pair{0, true}, std::pair{19, true}, std::pair{-1, false}, std::pair{20, false}})
+    for (const auto& [index, shown] :
+         {std::pair{0, true}, std::pair{19, true}, std::pair{-1, false}, std::pair{20, false}})
         EXPECT_EQ(g.ShowNode(index), shown) << index;
     EXPECT_EQ(g.TestPath(), 2); // node 0 links straight to every node
     // A walking creature takes the land node, a flying one the air node.

@@ -25,7 +25,8 @@ WeaponInfo Info(LONG id, LONG slot, const char* ammo, LONG max, LONG clip)
 }
 
 // A weapon that counts what its buttons made it do and its resource loads.
-class CCountingWeapon : public CBasePlayerWeapon { RHM_ITEM_CLONE(CCountingWeapon)
+class CCountingWeapon : public CBasePlayerWeapon {
+    RHM_ITEM_CLONE(CCountingWeapon)
 public:
     using CBasePlayerWeapon::CBasePlayerWeapon;
     void LoadResources() override { ++loads; }
@@ -111,7 +112,8 @@ TEST_F(PickupItems, AFallingItemMaterializesOnceOnTheGround)
         void (CBasePlayerItem::*set)();
         float half;
     };
-    for (const Bounds b : {Bounds{&CBasePlayerItem::ItemSetLargeBounds, 24}, Bounds{&CBasePlayerItem::ItemSetSmallBounds, 16}}) {
+    for (const Bounds b :
+         {Bounds{&CBasePlayerItem::ItemSetLargeBounds, 24}, Bounds{&CBasePlayerItem::ItemSetSmallBounds, 16}}) {
         CBasePlayerItem item("item");
         SetEntityOrigin(*item.entity, {100, 200, 300});
         (item.*b.set)();
@@ -232,7 +234,8 @@ TEST_F(PickupItems, AWeaponFillsItsClipFirstAndReloadsFromTheCarrier)
         bool moved;
         LONG clipAfter, carriedAfter;
     };
-    for (const Case c : {Case{3, 10, true, 8, 5}, Case{3, 2, true, 5, 0}, Case{8, 10, false, 8, 10}, Case{0, 0, false, 0, 0}}) {
+    for (const Case c :
+         {Case{3, 10, true, 8, 5}, Case{3, 2, true, 5, 0}, Case{8, 10, false, 8, 10}, Case{0, 0, false, 0, 0}}) {
         w.clip = c.clip;
         carrier->ammo[1] = c.carried;
         EXPECT_EQ(w.WeaponReload(8, 4, 1.5f), c.moved) << c.clip << " " << c.carried;
@@ -306,8 +309,10 @@ TEST_F(PickupItems, TheWeaponBoxHandsOverWhatItHoldsOnceOnTheGround)
     EXPECT_TRUE(packedGun->entity->removalFlags & kMarkedForRemoval);
     EXPECT_EQ(packedGun->ownerObject, &box);
     EXPECT_TRUE(box.WeaponBoxHasWeapon(*packedGun));
-    EXPECT_FALSE(box.WeaponBoxPackWeapon(std::make_unique<CCountingWeapon>("weapon_9mmhandgun", Info(2, 1, "9mm", 250, 17))));
-    EXPECT_FALSE(box.WeaponBoxPackWeapon(std::make_unique<CCountingWeapon>("weapon_far", Info(3, 6, "", 0, -1)))); // no slot 6
+    EXPECT_FALSE(
+        box.WeaponBoxPackWeapon(std::make_unique<CCountingWeapon>("weapon_9mmhandgun", Info(2, 1, "9mm", 250, 17))));
+    EXPECT_FALSE(
+        box.WeaponBoxPackWeapon(std::make_unique<CCountingWeapon>("weapon_far", Info(3, 6, "", 0, -1)))); // no slot 6
     EXPECT_FALSE(box.WeaponBoxIsEmpty());
 
     // Ammunition kinds 1 to 31, each capped.
@@ -316,7 +321,8 @@ TEST_F(PickupItems, TheWeaponBoxHandsOverWhatItHoldsOnceOnTheGround)
     EXPECT_EQ(box.ammoCounts[1], 12);
     EXPECT_TRUE(box.WeaponBoxPackAmmo("rockets", 2));
     EXPECT_FALSE(box.WeaponBoxPackAmmo("", 2));
-    for (int i = 3; i < CWeaponBox::kAmmoKinds; ++i) EXPECT_GE(box.WeaponBoxGiveAmmo(1, ("kind" + std::to_string(i)).c_str(), 5), 0);
+    for (int i = 3; i < CWeaponBox::kAmmoKinds; ++i)
+        EXPECT_GE(box.WeaponBoxGiveAmmo(1, ("kind" + std::to_string(i)).c_str(), 5), 0);
     EXPECT_EQ(box.WeaponBoxGiveAmmo(1, "one too many", 5), -1);
 
     // In the air nothing happens; on the ground a living carrier takes all.

@@ -28,9 +28,10 @@ TEST_F(Schedules, TheTableHoldsThirtyEightSchedulesWithTheirMasks)
         LONG firstTask;
         float firstArgument;
     };
-    for (const Row r : {Row{0, "IdleStand", 3, 0x78344, 0x7f, 84, 0}, Row{4, "Active Idle", 12, 0x38300, 0x27, 25, 0},
-                        Row{21, "Chase Enemy", 4, 0x40033c00, 0x20, 59, 13}, Row{22, "tlChaseEnemyFailed", 8, 0x33c00, 0x20, 84, 0},
-                        Row{29, "WalkToScript", 8, 0x300, 0, 5, 1}, Row{37, "Fail", 4, 0x3c00, 0, 84, 0}}) {
+    for (const Row r :
+         {Row{0, "IdleStand", 3, 0x78344, 0x7f, 84, 0}, Row{4, "Active Idle", 12, 0x38300, 0x27, 25, 0},
+          Row{21, "Chase Enemy", 4, 0x40033c00, 0x20, 59, 13}, Row{22, "tlChaseEnemyFailed", 8, 0x33c00, 0x20, 84, 0},
+          Row{29, "WalkToScript", 8, 0x300, 0, 5, 1}, Row{37, "Fail", 4, 0x3c00, 0, 84, 0}}) {
         const Schedule* s = ScheduleAt(r.index);
         ASSERT_NE(s, nullptr);
         EXPECT_STREQ(s->name, r.name);
@@ -55,15 +56,41 @@ TEST_F(Schedules, ByTypeAndByName)
         LONG type;
         const char* name;
     };
-    for (const Case k : {Case{0, "IdleStand"}, Case{1, "IdleStand"}, Case{2, "Idle Walk"}, Case{3, "Wake Angry"}, Case{4, "IdleStand"},
-                         Case{5, "Alert Face"}, Case{6, "Alert Small Flinch"}, Case{8, "Alert Stand"}, Case{9, "InvestigateSound"},
-                         Case{10, "Combat Face"}, Case{11, "Combat Stand"}, Case{12, "Chase Enemy"}, Case{13, "Fail"},
-                         Case{14, "Victory Dance"}, Case{17, "Small Flinch"}, Case{18, "tlTakeCoverFromEnemy"},
-                         Case{19, "TakeCoverFromBestSound"}, Case{20, "TakeCoverFromOrigin"}, Case{21, "Cower"},
-                         Case{22, "Primary Melee Attack"}, Case{23, "Secondary Melee Attack"}, Case{24, "Range Attack1"},
-                         Case{25, "Range Attack2"}, Case{26, "Special Attack1"}, Case{27, "Special Attack2"}, Case{28, "Standoff"},
-                         Case{29, "Arm Weapon"}, Case{30, "Reload"}, Case{32, "Ambush"}, Case{33, "Die"}, Case{34, "Idle Trigger"},
-                         Case{38, "Barnacle Victim"}, Case{39, "Barnacle Chomp"}, Case{40, "IdleStand"}, Case{41, "Fail"},
+    for (const Case k : {Case{0, "IdleStand"},
+                         Case{1, "IdleStand"},
+                         Case{2, "Idle Walk"},
+                         Case{3, "Wake Angry"},
+                         Case{4, "IdleStand"},
+                         Case{5, "Alert Face"},
+                         Case{6, "Alert Small Flinch"},
+                         Case{8, "Alert Stand"},
+                         Case{9, "InvestigateSound"},
+                         Case{10, "Combat Face"},
+                         Case{11, "Combat Stand"},
+                         Case{12, "Chase Enemy"},
+                         Case{13, "Fail"},
+                         Case{14, "Victory Dance"},
+                         Case{17, "Small Flinch"},
+                         Case{18, "tlTakeCoverFromEnemy"},
+                         Case{19, "TakeCoverFromBestSound"},
+                         Case{20, "TakeCoverFromOrigin"},
+                         Case{21, "Cower"},
+                         Case{22, "Primary Melee Attack"},
+                         Case{23, "Secondary Melee Attack"},
+                         Case{24, "Range Attack1"},
+                         Case{25, "Range Attack2"},
+                         Case{26, "Special Attack1"},
+                         Case{27, "Special Attack2"},
+                         Case{28, "Standoff"},
+                         Case{29, "Arm Weapon"},
+                         Case{30, "Reload"},
+                         Case{32, "Ambush"},
+                         Case{33, "Die"},
+                         Case{34, "Idle Trigger"},
+                         Case{38, "Barnacle Victim"},
+                         Case{39, "Barnacle Chomp"},
+                         Case{40, "IdleStand"},
+                         Case{41, "Fail"},
                          Case{99, "IdleStand"}})
         EXPECT_EQ(NameOf(c.ScheduleForType(k.type)), k.name) << k.type;
     EXPECT_EQ(NameOf(c.LookupScheduleName("idle walk")), "Idle Walk");
@@ -136,21 +163,25 @@ TEST_F(Schedules, EveryTaskStartsAndRuns)
     };
     // What differs from "starts and completes": runs on, completes later, or fails.
     const Case cases[] = {
-        {1, 0.05f, Runs, Runs},   {2, 0.05f, Runs, Runs},  {3, 0, Runs, Done},     {4, 3, Done, Done},     {5, 1, Failed, Failed},
-        {6, 1, Failed, Failed},   {7, 10, Failed, Failed}, {8, 0, Failed, Failed}, {9, 0, Failed, Failed}, {10, 0, Failed, Failed},
-        {12, 0, Failed, Failed},  {13, 0, Failed, Failed}, {14, 0, Failed, Failed}, {15, 0, Failed, Failed}, {16, 0, Failed, Failed},
-        {17, 0, Failed, Failed},  {18, 0, Done, Done},     {19, 0, Done, Done},    {20, 0, Done, Done},     {21, 0, Done, Done},
-        {22, 0, Done, Done},      {23, 0, Done, Done},     {24, 0, Runs, Runs},    {25, 0, Failed, Failed}, {26, 0, Done, Done},
-        {27, 0, Runs, Runs},      {28, 0, Runs, Done},     {29, 0, Failed, Failed}, {30, 0, Runs, Done},    {31, 0, Runs, Done},
-        {32, 0, Failed, Failed},  {33, 0, Runs, Done},     {34, 0, Runs, Runs},    {39, 0, Runs, Runs},     {44, 0, Runs, Runs},
-        {45, 0, Runs, Runs},      {55, 0, Done, Done},     {56, 0, Done, Done},    {57, 30, Done, Done},    {58, 5, Runs, Runs},
-        {59, 13, Done, Done},     {60, 0, Done, Done},     {61, 26, Runs, Runs},   {62, 26, Runs, Runs},    {63, 26, Runs, Runs},
-        {64, 0, Done, Done},      {65, 0, Done, Done},     {66, 0, Done, Done},    {67, 0, Done, Done},     {68, 0, Failed, Failed},
-        {69, 0, Failed, Failed},  {71, 0, Failed, Failed}, {72, 100, Failed, Failed}, {73, 100, Failed, Failed}, {74, 0, Failed, Failed},
-        {75, 2, Done, Done},      {76, 0, Runs, Runs},     {77, 0, Runs, Runs},    {78, 0, Runs, Runs},     {79, 0, Done, Done},
-        {80, 0, Done, Done},      {81, 0, Done, Done},     {82, 5, Runs, Runs},    {83, 0, Runs, Runs},     {84, 0, Done, Done},
-        {85, 0, Runs, Done},      {86, 0, Runs, Done},     {87, 64, Done, Done},   {88, 64, Done, Done},    {89, 0, Done, Done},
-        {11, 0, Runs, Runs},      {70, 0, Runs, Runs},     {90, 0, Runs, Runs},
+        {1, 0.05f, Runs, Runs},    {2, 0.05f, Runs, Runs},    {3, 0, Runs, Done},      {4, 3, Done, Done},
+        {5, 1, Failed, Failed},    {6, 1, Failed, Failed},    {7, 10, Failed, Failed}, {8, 0, Failed, Failed},
+        {9, 0, Failed, Failed},    {10, 0, Failed, Failed},   {12, 0, Failed, Failed}, {13, 0, Failed, Failed},
+        {14, 0, Failed, Failed},   {15, 0, Failed, Failed},   {16, 0, Failed, Failed}, {17, 0, Failed, Failed},
+        {18, 0, Done, Done},       {19, 0, Done, Done},       {20, 0, Done, Done},     {21, 0, Done, Done},
+        {22, 0, Done, Done},       {23, 0, Done, Done},       {24, 0, Runs, Runs},     {25, 0, Failed, Failed},
+        {26, 0, Done, Done},       {27, 0, Runs, Runs},       {28, 0, Runs, Done},     {29, 0, Failed, Failed},
+        {30, 0, Runs, Done},       {31, 0, Runs, Done},       {32, 0, Failed, Failed}, {33, 0, Runs, Done},
+        {34, 0, Runs, Runs},       {39, 0, Runs, Runs},       {44, 0, Runs, Runs},     {45, 0, Runs, Runs},
+        {55, 0, Done, Done},       {56, 0, Done, Done},       {57, 30, Done, Done},    {58, 5, Runs, Runs},
+        {59, 13, Done, Done},      {60, 0, Done, Done},       {61, 26, Runs, Runs},    {62, 26, Runs, Runs},
+        {63, 26, Runs, Runs},      {64, 0, Done, Done},       {65, 0, Done, Done},     {66, 0, Done, Done},
+        {67, 0, Done, Done},       {68, 0, Failed, Failed},   {69, 0, Failed, Failed}, {71, 0, Failed, Failed},
+        {72, 100, Failed, Failed}, {73, 100, Failed, Failed}, {74, 0, Failed, Failed}, {75, 2, Done, Done},
+        {76, 0, Runs, Runs},       {77, 0, Runs, Runs},       {78, 0, Runs, Runs},     {79, 0, Done, Done},
+        {80, 0, Done, Done},       {81, 0, Done, Done},       {82, 5, Runs, Runs},     {83, 0, Runs, Runs},
+        {84, 0, Done, Done},       {85, 0, Runs, Done},       {86, 0, Runs, Done},     {87, 64, Done, Done},
+        {88, 64, Done, Done},      {89, 0, Done, Done},       {11, 0, Runs, Runs},     {70, 0, Runs, Runs},
+        {90, 0, Runs, Runs},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.task);

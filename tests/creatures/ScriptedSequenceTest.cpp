@@ -41,9 +41,9 @@ TEST_F(Scripts, KeysKeepNoNamesAndReadRealsWithThreeDecimals)
         const char* readBack;
     };
     const Case cases[] = {
-        {"m_iszIdle", "idle_a", ""},         {"m_iszPlay", "wave", ""},    {"m_iszEntity", "frog", ""},
-        {"m_fMoveTo", "2", "2"},             {"m_flRepeat", "0.25", "0.250"}, {"m_flRadius", "12.5", "12.500"},
-        {"m_iFinishSchedule", "1", "1"},     {"TriggerCondition", "4", "4"},
+        {"m_iszIdle", "idle_a", ""},     {"m_iszPlay", "wave", ""},       {"m_iszEntity", "frog", ""},
+        {"m_fMoveTo", "2", "2"},         {"m_flRepeat", "0.25", "0.250"}, {"m_flRadius", "12.5", "12.500"},
+        {"m_iFinishSchedule", "1", "1"}, {"TriggerCondition", "4", "4"},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(s.SetKeyValue(c.key, c.value)) << c.key;
@@ -71,10 +71,10 @@ TEST_F(Scripts, CreaturesAcceptScriptsByStateAndInterruptLevel)
         bool accepts;
     };
     const Case cases[] = {
-        {STATE_NONE, STATE_NONE, false, 0, true},     {STATE_IDLE, STATE_IDLE, false, 0, true},
-        {STATE_COMBAT, STATE_IDLE, false, 0, true},   {STATE_COMBAT, STATE_COMBAT, false, 1, false},
-        {STATE_COMBAT, STATE_COMBAT, true, 0, true},  {STATE_ALERT, STATE_ALERT, false, 0, false},
-        {STATE_ALERT, STATE_ALERT, false, 1, true},   {STATE_PRONE, STATE_IDLE, true, 1, false},
+        {STATE_NONE, STATE_NONE, false, 0, true},    {STATE_IDLE, STATE_IDLE, false, 0, true},
+        {STATE_COMBAT, STATE_IDLE, false, 0, true},  {STATE_COMBAT, STATE_COMBAT, false, 1, false},
+        {STATE_COMBAT, STATE_COMBAT, true, 0, true}, {STATE_ALERT, STATE_ALERT, false, 0, false},
+        {STATE_ALERT, STATE_ALERT, false, 1, true},  {STATE_PRONE, STATE_IDLE, true, 1, false},
     };
     CTestCreature& c = Spawn("frog", {0, 0, 0});
     for (const Case& k : cases) {

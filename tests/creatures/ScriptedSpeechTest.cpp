@@ -62,7 +62,8 @@ TEST_F(Speech, SetupTakesAttenuationFromTheModeAndDefaultsTheVolume)
         float volume;
         float attenuation, volumeAfter;
     };
-    const Case cases[] = {{1, 0.5f, 1.25f, 0.5f}, {2, 0, 0.8f, 1.0f}, {3, -2, 0.0f, 1.0f}, {0, 1, 2.0f, 1.0f}, {9, 1, 2.0f, 1.0f}};
+    const Case cases[] = {
+        {1, 0.5f, 1.25f, 0.5f}, {2, 0, 0.8f, 1.0f}, {3, -2, 0.0f, 1.0f}, {0, 1, 2.0f, 1.0f}, {9, 1, 2.0f, 1.0f}};
     for (const Case& c : cases) {
         CScriptedSpeech& s = Entity();
         s.attenuationMode = c.mode;
@@ -96,7 +97,7 @@ TEST_F(Speech, SpeaksThroughTheFoundCreatureAndRearms)
     EXPECT_FLOAT_EQ(creature->attenuation, 0.8f);
     EXPECT_EQ(s.active, 0);
     EXPECT_FLOAT_EQ(s.nextThinkTime, Now() + 5.0f); // repeat delay + duration
-    s.Use(0, 0, 3, 0); // not active: nothing said
+    s.Use(0, 0, 3, 0);                              // not active: nothing said
     EXPECT_EQ(creature->said.size(), 1u);
     Run(5.2f);
     EXPECT_EQ(s.active, 1);

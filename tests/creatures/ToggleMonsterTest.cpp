@@ -45,8 +45,12 @@ TEST_F(ToggleMonster, KeysReadBackByClass)
         const char* readBack; // null: not read back
     };
     const Case toggleCases[] = {
-        {"wait", "3", true, "3.0000"},   {"lip", "1.25", true, "1.2500"}, {"distance", "-2", true, "-2.0000"},
-        {"master", "door", true, ""},    {"delay", "0.5", true, "0.5000"}, {"Wait", "3", false, nullptr},
+        {"wait", "3", true, "3.0000"},
+        {"lip", "1.25", true, "1.2500"},
+        {"distance", "-2", true, "-2.0000"},
+        {"master", "door", true, ""},
+        {"delay", "0.5", true, "0.5000"},
+        {"Wait", "3", false, nullptr},
         {"TriggerCondition", "12", false, nullptr},
     };
     CBaseToggle toggle("t", "critter.mdl");
@@ -55,21 +59,27 @@ TEST_F(ToggleMonster, KeysReadBackByClass)
         EXPECT_EQ(toggle.SetKeyValue(c.key, c.value), c.accepted) << c.key;
         std::strcpy(out, "untouched");
         EXPECT_EQ(toggle.GetKeyValue(c.key, out), c.readBack != nullptr) << c.key;
-        if (c.readBack) { EXPECT_STREQ(out, c.readBack) << c.key; }
+        if (c.readBack) {
+            EXPECT_STREQ(out, c.readBack) << c.key;
+        }
     }
     EXPECT_FLOAT_EQ(toggle.GetDelay(), 3.0f); // the wait, not the delay
     EXPECT_EQ(toggle.master, 0);
     EXPECT_FALSE(toggle.MasterBlocks());
 
     const Case monsterCases[] = {
-        {"TriggerCondition", "12", true, "12"}, {"TriggerTarget", "gate", true, ""},
-        {"triggercondition", "4", false, nullptr}, {"wait", "2", true, "2.0000"},
+        {"TriggerCondition", "12", true, "12"},
+        {"TriggerTarget", "gate", true, ""},
+        {"triggercondition", "4", false, nullptr},
+        {"wait", "2", true, "2.0000"},
     };
     CBaseMonster monster("m", "critter.mdl");
     for (const Case& c : monsterCases) {
         EXPECT_EQ(monster.SetKeyValue(c.key, c.value), c.accepted) << c.key;
         EXPECT_EQ(monster.GetKeyValue(c.key, out), c.readBack != nullptr) << c.key;
-        if (c.readBack) { EXPECT_STREQ(out, c.readBack) << c.key; }
+        if (c.readBack) {
+            EXPECT_STREQ(out, c.readBack) << c.key;
+        }
     }
     EXPECT_EQ(monster.triggerCondition, 12);
     EXPECT_EQ(monster.triggerTarget, 0);
@@ -125,11 +135,10 @@ TEST_F(ToggleMonster, ChangeActivityKeepsTheFrameOnlyBetweenIdleAndWalk)
     };
     // The monster starts on sequence 2 (walk, looping) at frame 3.
     const Case cases[] = {
-        {ACT_IDLE, ACT_WALK_GX, 2, 2, 3},  // same looping sequence: frame kept anyway
-        {ACT_IDLE, ACT_WALK_GX, 0, 2, 3},  // idle to walk keeps the frame across sequences
-        {ACT_GUARD, ACT_WALK_GX, 0, 2, 0}, // guard to walk restarts
-        {ACT_WALK_GX, ACT_GUARD, 2, 3, 0},
-        {ACT_IDLE, 40, 2, 0, 3},           // no sequence for it: sequence 0, frame left alone
+        {ACT_IDLE, ACT_WALK_GX, 2, 2, 3},                           // same looping sequence: frame kept anyway
+        {ACT_IDLE, ACT_WALK_GX, 0, 2, 3},                           // idle to walk keeps the frame across sequences
+        {ACT_GUARD, ACT_WALK_GX, 0, 2, 0},                          // guard to walk restarts
+        {ACT_WALK_GX, ACT_GUARD, 2, 3, 0}, {ACT_IDLE, 40, 2, 0, 3}, // no sequence for it: sequence 0, frame left alone
     };
     for (const Case& c : cases) {
         CBaseMonster m("m", "critter.mdl");
@@ -147,7 +156,9 @@ TEST_F(ToggleMonster, ChangeActivityKeepsTheFrameOnlyBetweenIdleAndWalk)
 TEST_F(ToggleMonster, CreatureAnswers)
 {
     CBaseMonster m("m", "critter.mdl");
-    for (CYBaseObject* e : m.oldEnemies) { EXPECT_EQ(e, nullptr); }
+    for (CYBaseObject* e : m.oldEnemies) {
+        EXPECT_EQ(e, nullptr);
+    }
     m.entity->health = 0;
     EXPECT_TRUE(m.IsAlive());
     m.entity->deadFlag = 2;

@@ -39,7 +39,10 @@ TEST(KWException, ThrowFormatsAndCutsToTheField)
 
 TEST(KWException, SocketExceptionTexts)
 {
-    struct Case { LONG code; const char* text; };
+    struct Case {
+        LONG code;
+        const char* text;
+    };
     const Case cases[] = {
         {0, "CKWSocketException(Error Code=generic)"},
         {1, "CKWSocketException(Error Code=bufferfull)"},
@@ -67,7 +70,10 @@ TEST(KWException, SocketExceptionTexts)
 
 TEST(KWException, SocketErrorTexts)
 {
-    struct Case { DWORD code; const char* text; };
+    struct Case {
+        DWORD code;
+        const char* text;
+    };
     const Case cases[] = {
         {0, "<ALREADY GRACEFULLY CLOSED>"},
         {997, "WSA_IO_PENDING(OS dependent) : Overlapped operations will complete later. "},
@@ -76,7 +82,8 @@ TEST(KWException, SocketErrorTexts)
         {12345, "<UNKNOWN ERROR>"},
     };
     for (const Case& c : cases) EXPECT_STREQ(CKWSocket::GetErrorString(c.code), c.text) << c.code;
-    for (DWORD gone : {0u, 10038u, 10053u, 10054u, 10058u, 10061u, 10064u}) EXPECT_TRUE(CKWSocket::IsDestroyedError(gone));
+    for (DWORD gone : {0u, 10038u, 10053u, 10054u, 10058u, 10061u, 10064u})
+        EXPECT_TRUE(CKWSocket::IsDestroyedError(gone));
     EXPECT_FALSE(CKWSocket::IsDestroyedError(10035));
 }
 
@@ -126,13 +133,15 @@ TEST_F(WarningSink, TheFileIsPrivateAndNoLinkIsFollowed)
     const mode_t savedMask = ::umask(0);
     KWWarning("private");
     ::umask(savedMask);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat((dir / "warnings.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
     KWCloseWarningFile();
 
     fs::remove(dir / "warnings.txt");
-    { std::ofstream(dir / "target.txt") << "kept\n"; }
+    {
+        std::ofstream(dir / "target.txt") << "kept\n";
+    }
     fs::create_symlink(dir / "target.txt", dir / "warnings.txt");
     KWWarning("through the link");
     KWCloseWarningFile();
@@ -171,8 +180,8 @@ TEST_F(WarningSink, TheFileIsKeptOpenAndPastItsSizeMovesToOneOlderFile)
     EXPECT_EQ(fds(), 1);
     KWWarning("%s", std::string(39, 'b').c_str()); // 100 bytes: still fits
     KWWarning("%s", std::string(9, 'c').c_str());  // moves the file
-    KWWarning("%s", std::string(99, 'd').c_str());  // fills the new one
-    KWWarning("e");                                 // moves it again: one older file only
+    KWWarning("%s", std::string(99, 'd').c_str()); // fills the new one
+    KWWarning("e");                                // moves it again: one older file only
     EXPECT_EQ(Lines(dir / "warnings.txt"), (std::vector<std::string>{"e"}));
     EXPECT_EQ(Lines(dir / "warnings.txt.1"), (std::vector<std::string>{std::string(99, 'd')}));
     EXPECT_FALSE(fs::exists(dir / "warnings.txt.2"));

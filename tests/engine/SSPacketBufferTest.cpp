@@ -105,22 +105,47 @@ TEST(PacketModes, WritesAndReadsNeedTheirMode)
     EXPECT_EQ(EngineErrorOf([&] { none << 1; }), "store 속성이 아닌 CSSPacket에 Write가 시도되었음\n");
     int v = 0;
     EXPECT_EQ(EngineErrorOf([&] { none >> v; }), "load 속성이 아닌 CSSPacket에 Read가 시도되었음\n");
-    EXPECT_EQ(EngineErrorOf([&] { (void)none.IsFullReadBuffer(); }), "load 속성이 아닌 CSSPacket은 체크할 필요가 없다.\n");
-    EXPECT_EQ(EngineErrorOf([&] { none.SetPoint(1); }), "Invalid Call. CSSPacket::SetPoint(1) at packet whose size is 0");
+    EXPECT_EQ(EngineErrorOf([&] { (void)none.IsFullReadBuffer(); }),
+              "load 속성이 아닌 CSSPacket은 체크할 필요가 없다.\n");
+    EXPECT_EQ(EngineErrorOf([&] { none.SetPoint(1); }),
+              "Invalid Call. CSSPacket::SetPoint(1) at packet whose size is 0");
 }
 
 TEST(PacketModes, SetModeRules)
 {
-    struct Case { const char* name; std::function<CSSPacket()> make; CSSPacket::Mode to; CSSPacket::Mode expected; };
+    struct Case {
+        const char* name;
+        std::function<CSSPacket()> make;
+        CSSPacket::Mode to;
+        CSSPacket::Mode expected;
+    };
     const Case cases[] = {
         {"none takes any mode", [] { return CSSPacket(); }, CSSPacket::modeLoad, CSSPacket::modeLoad},
-        {"empty store to load", [] { return CSSPacket(CSSPacket::modeStore); }, CSSPacket::modeLoad, CSSPacket::modeLoad},
-        {"read load stays load", [] { CSSPacket p = LoadPacket({1, 2}); BYTE b; p.Read(&b, 1); return p; },
+        {"empty store to load", [] { return CSSPacket(CSSPacket::modeStore); }, CSSPacket::modeLoad,
+         CSSPacket::modeLoad},
+        {"read load stays load",
+         [] {
+             CSSPacket p = LoadPacket({1, 2});
+             BYTE b;
+             p.Read(&b, 1);
+             return p;
+         },
          CSSPacket::modeStore, CSSPacket::modeLoad},
         {"filled load to store refused", [] { return LoadPacket({1}); }, CSSPacket::modeStore, CSSPacket::modeLoad},
-        {"written store to load refused", [] { CSSPacket p(CSSPacket::modeStore); p << 1; return p; },
+        {"written store to load refused",
+         [] {
+             CSSPacket p(CSSPacket::modeStore);
+             p << 1;
+             return p;
+         },
          CSSPacket::modeLoad, CSSPacket::modeStore},
-        {"rewound store to load", [] { CSSPacket p(CSSPacket::modeStore); p << 1; p.SetPoint(0); return p; },
+        {"rewound store to load",
+         [] {
+             CSSPacket p(CSSPacket::modeStore);
+             p << 1;
+             p.SetPoint(0);
+             return p;
+         },
          CSSPacket::modeLoad, CSSPacket::modeLoad},
     };
     for (const Case& c : cases) {

@@ -42,46 +42,165 @@ sockaddr_in Loopback()
 const std::vector<EncodingCase>& Cases()
 {
     static const std::vector<EncodingCase> cases = {
-        {"bool", [](CSSPacket& p) { p << true; }, {0x01}, {0xFF, 0x01},
-         [](CSSPacket& p) { bool v = false; p >> v; EXPECT_TRUE(v); }},
-        {"char", [](CSSPacket& p) { p << 'A'; }, {0x41}, {0xFF, 0x41},
-         [](CSSPacket& p) { char v = 0; p >> v; EXPECT_EQ(v, 'A'); }},
-        {"unsigned char", [](CSSPacket& p) { p << static_cast<unsigned char>(0xFE); }, {0xFE}, {0xFF, 0xFE},
-         [](CSSPacket& p) { unsigned char v = 0; p >> v; EXPECT_EQ(v, 0xFE); }},
-        {"short", [](CSSPacket& p) { p << static_cast<short>(-2); }, {0xFE, 0xFF}, {0xFF, 0xFE, 0xFF},
-         [](CSSPacket& p) { short v = 0; p >> v; EXPECT_EQ(v, -2); }},
-        {"unsigned short", [](CSSPacket& p) { p << static_cast<unsigned short>(0x1234); }, {0x34, 0x12}, {0xFF, 0x34, 0x12},
-         [](CSSPacket& p) { unsigned short v = 0; p >> v; EXPECT_EQ(v, 0x1234); }},
-        {"int", [](CSSPacket& p) { p << -1000000; }, {0xC0, 0xBD, 0xF0, 0xFF}, {0xFF, 0xC0, 0xBD, 0xF0, 0xFF},
-         [](CSSPacket& p) { int v = 0; p >> v; EXPECT_EQ(v, -1000000); }},
-        {"unsigned int", [](CSSPacket& p) { p << 0xDEADBEEFu; }, {0xEF, 0xBE, 0xAD, 0xDE}, {0xFF, 0xEF, 0xBE, 0xAD, 0xDE},
-         [](CSSPacket& p) { unsigned v = 0; p >> v; EXPECT_EQ(v, 0xDEADBEEFu); }},
-        {"int64", [](CSSPacket& p) { p << static_cast<long long>(-2); },
-         {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
-         [](CSSPacket& p) { long long v = 0; p >> v; EXPECT_EQ(v, -2); }},
-        {"uint64", [](CSSPacket& p) { p << 0x0102030405060708ull; },
-         {0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01}, {0xFF, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01},
-         [](CSSPacket& p) { unsigned long long v = 0; p >> v; EXPECT_EQ(v, 0x0102030405060708ull); }},
-        {"float", [](CSSPacket& p) { p << 1.5f; }, {0x00, 0x00, 0xC0, 0x3F}, {0xFF, 0x00, 0x00, 0xC0, 0x3F},
-         [](CSSPacket& p) { float v = 0; p >> v; EXPECT_EQ(v, 1.5f); }},
-        {"double", [](CSSPacket& p) { p << -2.0; }, {0, 0, 0, 0, 0, 0, 0x00, 0xC0}, {0xFF, 0, 0, 0, 0, 0, 0, 0x00, 0xC0},
-         [](CSSPacket& p) { double v = 0; p >> v; EXPECT_EQ(v, -2.0); }},
-        {"SSMACHINEID", [](CSSPacket& p) { p << static_cast<SSMACHINEID>(0x01020304); }, {0x04, 0x03, 0x02, 0x01},
+        {"bool",
+         [](CSSPacket& p) { p << true; },
+         {0x01},
+         {0xFF, 0x01},
+         [](CSSPacket& p) {
+             bool v = false;
+             p >> v;
+             EXPECT_TRUE(v);
+         }},
+        {"char",
+         [](CSSPacket& p) { p << 'A'; },
+         {0x41},
+         {0xFF, 0x41},
+         [](CSSPacket& p) {
+             char v = 0;
+             p >> v;
+             EXPECT_EQ(v, 'A');
+         }},
+        {"unsigned char",
+         [](CSSPacket& p) { p << static_cast<unsigned char>(0xFE); },
+         {0xFE},
+         {0xFF, 0xFE},
+         [](CSSPacket& p) {
+             unsigned char v = 0;
+             p >> v;
+             EXPECT_EQ(v, 0xFE);
+         }},
+        {"short",
+         [](CSSPacket& p) { p << static_cast<short>(-2); },
+         {0xFE, 0xFF},
+         {0xFF, 0xFE, 0xFF},
+         [](CSSPacket& p) {
+             short v = 0;
+             p >> v;
+             EXPECT_EQ(v, -2);
+         }},
+        {"unsigned short",
+         [](CSSPacket& p) { p << static_cast<unsigned short>(0x1234); },
+         {0x34, 0x12},
+         {0xFF, 0x34, 0x12},
+         [](CSSPacket& p) {
+             unsigned short v = 0;
+             p >> v;
+             EXPECT_EQ(v, 0x1234);
+         }},
+        {"int",
+         [](CSSPacket& p) { p << -1000000; },
+         {0xC0, 0xBD, 0xF0, 0xFF},
+         {0xFF, 0xC0, 0xBD, 0xF0, 0xFF},
+         [](CSSPacket& p) {
+             int v = 0;
+             p >> v;
+             EXPECT_EQ(v, -1000000);
+         }},
+        {"unsigned int",
+         [](CSSPacket& p) { p << 0xDEADBEEFu; },
+         {0xEF, 0xBE, 0xAD, 0xDE},
+         {0xFF, 0xEF, 0xBE, 0xAD, 0xDE},
+         [](CSSPacket& p) {
+             unsigned v = 0;
+             p >> v;
+             EXPECT_EQ(v, 0xDEADBEEFu);
+         }},
+        {"int64",
+         [](CSSPacket& p) { p << static_cast<long long>(-2); },
+         {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+         {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+         [](CSSPacket& p) {
+             long long v = 0;
+             p >> v;
+             EXPECT_EQ(v, -2);
+         }},
+        {"uint64",
+         [](CSSPacket& p) { p << 0x0102030405060708ull; },
+         {0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01},
+         {0xFF, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01},
+         [](CSSPacket& p) {
+             unsigned long long v = 0;
+             p >> v;
+             EXPECT_EQ(v, 0x0102030405060708ull);
+         }},
+        {"float",
+         [](CSSPacket& p) { p << 1.5f; },
+         {0x00, 0x00, 0xC0, 0x3F},
+         {0xFF, 0x00, 0x00, 0xC0, 0x3F},
+         [](CSSPacket& p) {
+             float v = 0;
+             p >> v;
+             EXPECT_EQ(v, 1.5f);
+         }},
+        {"double",
+         [](CSSPacket& p) { p << -2.0; },
+         {0, 0, 0, 0, 0, 0, 0x00, 0xC0},
+         {0xFF, 0, 0, 0, 0, 0, 0, 0x00, 0xC0},
+         [](CSSPacket& p) {
+             double v = 0;
+             p >> v;
+             EXPECT_EQ(v, -2.0);
+         }},
+        {"SSMACHINEID",
+         [](CSSPacket& p) { p << static_cast<SSMACHINEID>(0x01020304); },
+         {0x04, 0x03, 0x02, 0x01},
          {0xFF, 0x04, 0x03, 0x02, 0x01},
-         [](CSSPacket& p) { SSMACHINEID v{}; p >> v; EXPECT_EQ(static_cast<DWORD>(v), 0x01020304u); }},
-        {"SSVERSIONINFO", [](CSSPacket& p) { p << SSVERSIONINFO(1, 5, 50); }, {0x01, 0x05, 0x32, 0x00},
+         [](CSSPacket& p) {
+             SSMACHINEID v{};
+             p >> v;
+             EXPECT_EQ(static_cast<DWORD>(v), 0x01020304u);
+         }},
+        {"SSVERSIONINFO",
+         [](CSSPacket& p) { p << SSVERSIONINFO(1, 5, 50); },
+         {0x01, 0x05, 0x32, 0x00},
          {0xFF, 0x01, 0xFF, 0x05, 0xFF, 0x32, 0x00},
-         [](CSSPacket& p) { SSVERSIONINFO v; p >> v; EXPECT_EQ(v, SSVERSIONINFO(1, 5, 50)); }},
-        {"text", [](CSSPacket& p) { p << "ab"; }, {0x02, 0x00, 0x61, 0x62}, {0xFF, 0xFF, 0x02, 0x00, 0x61, 0x62},
-         [](CSSPacket& p) { CString v; p >> v; EXPECT_STREQ(v, "ab"); }},
-        {"CString", [](CSSPacket& p) { p << CString("xyz"); }, {0x03, 0x00, 'x', 'y', 'z'}, {0xFF, 0xFF, 0x03, 0x00, 'x', 'y', 'z'},
-         [](CSSPacket& p) { std::string v; p >> v; EXPECT_EQ(v, "xyz"); }},
-        {"std::string stops at NUL", [](CSSPacket& p) { p << std::string("a\0b", 3); }, {0x01, 0x00, 'a'}, {0xFF, 0xFF, 0x01, 0x00, 'a'},
-         [](CSSPacket& p) { std::string v; p >> v; EXPECT_EQ(v, "a"); }},
-        {"BYTEARRAY", [](CSSPacket& p) { p << ThreeBytes(); }, {0x03, 0, 0, 0, 0xAA, 0xBB, 0xCC},
+         [](CSSPacket& p) {
+             SSVERSIONINFO v;
+             p >> v;
+             EXPECT_EQ(v, SSVERSIONINFO(1, 5, 50));
+         }},
+        {"text",
+         [](CSSPacket& p) { p << "ab"; },
+         {0x02, 0x00, 0x61, 0x62},
+         {0xFF, 0xFF, 0x02, 0x00, 0x61, 0x62},
+         [](CSSPacket& p) {
+             CString v;
+             p >> v;
+             EXPECT_STREQ(v, "ab");
+         }},
+        {"CString",
+         [](CSSPacket& p) { p << CString("xyz"); },
+         {0x03, 0x00, 'x', 'y', 'z'},
+         {0xFF, 0xFF, 0x03, 0x00, 'x', 'y', 'z'},
+         [](CSSPacket& p) {
+             std::string v;
+             p >> v;
+             EXPECT_EQ(v, "xyz");
+         }},
+        {"std::string stops at NUL",
+         [](CSSPacket& p) { p << std::string("a\0b", 3); },
+         {0x01, 0x00, 'a'},
+         {0xFF, 0xFF, 0x01, 0x00, 'a'},
+         [](CSSPacket& p) {
+             std::string v;
+             p >> v;
+             EXPECT_EQ(v, "a");
+         }},
+        {"BYTEARRAY",
+         [](CSSPacket& p) { p << ThreeBytes(); },
+         {0x03, 0, 0, 0, 0xAA, 0xBB, 0xCC},
          {0xFF, 0x03, 0, 0, 0, 0xAA, 0xBB, 0xCC},
-         [](CSSPacket& p) { BYTEARRAY v; p >> v; ASSERT_EQ(v.length, 3); EXPECT_EQ(v.data[2], 0xCC); }},
-        {"packet in packet", [](CSSPacket& p) { p << InnerOf({0x10, 0x20}); }, {0x02, 0, 0, 0, 0x10, 0x20},
+         [](CSSPacket& p) {
+             BYTEARRAY v;
+             p >> v;
+             ASSERT_EQ(v.length, 3);
+             EXPECT_EQ(v.data[2], 0xCC);
+         }},
+        {"packet in packet",
+         [](CSSPacket& p) {
+             p << InnerOf({0x10, 0x20});
+         },
+         {0x02, 0, 0, 0, 0x10, 0x20},
          {0xFF, 0x02, 0, 0, 0, 0x10, 0x20},
          [](CSSPacket& p) {
              CSSPacket inner(CSSPacket::modeLoad);
@@ -90,18 +209,42 @@ const std::vector<EncodingCase>& Cases()
              EXPECT_TRUE(inner.IsVirgin());
              EXPECT_EQ(inner.GetPoint(), 0);
          }},
-        {"COleDateTime", [](CSSPacket& p) { p << COleDateTime(2.5); }, {0, 0, 0, 0, 0, 0, 0x04, 0x40},
+        {"COleDateTime",
+         [](CSSPacket& p) { p << COleDateTime(2.5); },
+         {0, 0, 0, 0, 0, 0, 0x04, 0x40},
          {0xFF, 0, 0, 0, 0, 0, 0, 0x04, 0x40},
-         [](CSSPacket& p) { COleDateTime v; p >> v; EXPECT_EQ(v.m_dt, 2.5); }},
-        {"COleDateTimeSpan", [](CSSPacket& p) { p << COleDateTimeSpan(0.5); }, {0, 0, 0, 0, 0, 0, 0xE0, 0x3F},
+         [](CSSPacket& p) {
+             COleDateTime v;
+             p >> v;
+             EXPECT_EQ(v.m_dt, 2.5);
+         }},
+        {"COleDateTimeSpan",
+         [](CSSPacket& p) { p << COleDateTimeSpan(0.5); },
+         {0, 0, 0, 0, 0, 0, 0xE0, 0x3F},
          {0xFF, 0, 0, 0, 0, 0, 0, 0xE0, 0x3F},
-         [](CSSPacket& p) { COleDateTimeSpan v; p >> v; EXPECT_EQ(v.m_span, 0.5); }},
-        {"sockaddr_in has no marker", [](CSSPacket& p) { p << Loopback(); },
+         [](CSSPacket& p) {
+             COleDateTimeSpan v;
+             p >> v;
+             EXPECT_EQ(v.m_span, 0.5);
+         }},
+        {"sockaddr_in has no marker",
+         [](CSSPacket& p) { p << Loopback(); },
          {0x02, 0x00, 0x12, 0x34, 0x7F, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0},
          {0x02, 0x00, 0x12, 0x34, 0x7F, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0},
-         [](CSSPacket& p) { sockaddr_in v{}; p >> v; EXPECT_EQ(ntohs(v.sin_port), 0x1234); }},
-        {"raw Write has no marker", [](CSSPacket& p) { p.Write("\x01\x02", 2); }, {0x01, 0x02}, {0x01, 0x02},
-         [](CSSPacket& p) { BYTE v[2]; EXPECT_EQ(p.Read(v, 2), 2u); EXPECT_EQ(v[1], 0x02); }},
+         [](CSSPacket& p) {
+             sockaddr_in v{};
+             p >> v;
+             EXPECT_EQ(ntohs(v.sin_port), 0x1234);
+         }},
+        {"raw Write has no marker",
+         [](CSSPacket& p) { p.Write("\x01\x02", 2); },
+         {0x01, 0x02},
+         {0x01, 0x02},
+         [](CSSPacket& p) {
+             BYTE v[2];
+             EXPECT_EQ(p.Read(v, 2), 2u);
+             EXPECT_EQ(v[1], 0x02);
+         }},
     };
     return cases;
 }
@@ -141,7 +284,8 @@ TEST(PacketEncoding, ValuesFollowEachOtherWithoutTags)
 TEST(PacketEncoding, EmptyTextLeavesCStringButEmptiesStdString)
 {
     CSSPacket p(CSSPacket::modeStore);
-    p << "" << "";
+    p << ""
+      << "";
     EXPECT_EQ(PacketBytes(p), (Bytes{0x00, 0x00, 0x00, 0x00}));
     CSSPacket in = LoadPacket(PacketBytes(p));
     CString c("kept");

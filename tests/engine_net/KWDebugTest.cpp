@@ -54,10 +54,8 @@ struct MonitorFixture : ::testing::Test {
         ::unlink(platform::DebugMonitorPath().c_str());
         ::unlink((dir + "/profiler.log").c_str());
         ::rmdir(dir.c_str());
-        if (hadRuntime)
-            ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
+        if (hadRuntime) ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+        else ::unsetenv("XDG_RUNTIME_DIR");
     }
 };
 

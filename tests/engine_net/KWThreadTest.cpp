@@ -130,7 +130,7 @@ TEST(Ticker, LimitTotalsAndConsume)
     EXPECT_EQ(t.GetTotalTicked(), 7u);
 
     WaitForSingleObject(t.GetTickEvent(), 0); // take the signal of the last tick
-    t.Tick(0); // nothing, not even a signal
+    t.Tick(0);                                // nothing, not even a signal
     EXPECT_EQ(WaitForSingleObject(t.GetTickEvent(), 0), WAIT_TIMEOUT);
     t.Tick(1);
     t.ConsumeTick(1);

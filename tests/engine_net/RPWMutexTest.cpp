@@ -49,9 +49,10 @@ TEST(RPWMutex, CompatibilityTable)
         bool granted;
     };
     const Case cases[] = {
-        {Mode::Read, Mode::Read, true},         {Mode::Read, Mode::PreWrite, true},  {Mode::Read, Mode::Write, false},
-        {Mode::PreWrite, Mode::Read, true},     {Mode::PreWrite, Mode::PreWrite, false},
-        {Mode::PreWrite, Mode::Write, false},   {Mode::Write, Mode::Read, false},    {Mode::Write, Mode::PreWrite, false},
+        {Mode::Read, Mode::Read, true},          {Mode::Read, Mode::PreWrite, true},
+        {Mode::Read, Mode::Write, false},        {Mode::PreWrite, Mode::Read, true},
+        {Mode::PreWrite, Mode::PreWrite, false}, {Mode::PreWrite, Mode::Write, false},
+        {Mode::Write, Mode::Read, false},        {Mode::Write, Mode::PreWrite, false},
         {Mode::Write, Mode::Write, false},
     };
     for (const Case& c : cases) {

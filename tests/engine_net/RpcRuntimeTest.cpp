@@ -266,8 +266,8 @@ TEST(RpcThreadApi, ErrorTexts)
         const char* text;
     };
     for (Case c : {Case{0, "Unknown SSRPC error"}, Case{1, "RPC exception occurred: RPC_TIMEOUT"},
-             Case{2, "RPC exception occurred: RPC_CANCEL"}, Case{3, "RPC exception occurred: RPC_SENDERROR"},
-             Case{7, "Unknown SSRPC error"}})
+                   Case{2, "RPC exception occurred: RPC_CANCEL"}, Case{3, "RPC exception occurred: RPC_SENDERROR"},
+                   Case{7, "Unknown SSRPC error"}})
         EXPECT_STREQ(RpcGetErrorMessage(static_cast<RPCRESULT>(c.result)), c.text) << c.result;
     EXPECT_STREQ(GetRPCErrorText(1740), "RPC_S_DUPLICATE_ENDPOINT");
     EXPECT_STREQ(GetRPCErrorText(5), "UNKNOWN RPC ERROR");
@@ -284,7 +284,9 @@ TEST(RpcThreadApi, NestParentMarkersDoNotStack)
         CRpcNestParentMarker outer(10, m);
         EXPECT_EQ(CRpcNestParentMarker::GetNestParentSerialFrom(m), 10u);
         EXPECT_EQ(CRpcNestParentMarker::GetNestParentSerialFrom(SSMACHINEID{6}), 0u);
-        { CRpcNestParentMarker inner(11, m); }
+        {
+            CRpcNestParentMarker inner(11, m);
+        }
         EXPECT_EQ(CRpcNestParentMarker::GetNestParentSerialFrom(m), 0u);
     }
 }

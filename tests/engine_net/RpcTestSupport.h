@@ -37,7 +37,10 @@ public:
     bool failSends = false;
     Responder responder;
 
-    bool SendPacket(SSMACHINEID, const SSMACHINEID*, DWORD, WSABUF* b, int n, DWORD mode) override { return Record(b, n, mode); }
+    bool SendPacket(SSMACHINEID, const SSMACHINEID*, DWORD, WSABUF* b, int n, DWORD mode) override
+    {
+        return Record(b, n, mode);
+    }
     bool SendPacket(SSMACHINEID, SSMACHINEID, WSABUF* b, int n, DWORD mode) override { return Record(b, n, mode); }
     int CancelRequest(CRpcCancelRequestSet&, int) override { return 0; }
 

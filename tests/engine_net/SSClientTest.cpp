@@ -129,8 +129,8 @@ TEST_F(ClientFixture, ConnectSetsIdsAndNetTimeAndASecondConnectIsAlreadyDone)
         initBody = r.body;
         seen = SSVERSIONINFO(r.args.at(0), r.args.at(1), static_cast<WORD>(r.args.at(2) | (r.args.at(3) << 8)));
         // Reply 500002: the caller's id, the net time, the server's id.
-        const BYTE reply[] = {0x22, 0xA1, 0x07, 0x00, r.body[4], r.body[5], r.body[6], r.body[7],
-            0x01, 0x10, 0, 0, 0x88, 0x13, 0, 0, 0x77, 0, 0, 0};
+        const BYTE reply[] = {0x22, 0xA1, 0x07, 0x00, r.body[4], r.body[5], r.body[6], r.body[7], 0x01, 0x10,
+                              0,    0,    0x88, 0x13, 0,         0,         0x77,      0,         0,    0};
         c.SendFrame(reply, sizeof reply);
         std::vector<BYTE> b;
         c.ReadFrame(b, kSureMs); // hold the connection until the client leaves
@@ -295,7 +295,8 @@ TEST_F(ClientFixture, ServerCallsAreQueuedAndRunOnlyInProcessQueuedMessages)
     EXPECT_NE(confirmedTick.load(), 0u);
     // ConfirmNetTime: id 500003, a serial, the tick count.
     ASSERT_EQ(confirmBody.size(), 12u);
-    EXPECT_EQ(std::vector<BYTE>(confirmBody.begin(), confirmBody.begin() + 4), (std::vector<BYTE>{0x23, 0xA1, 0x07, 0x00}));
+    EXPECT_EQ(std::vector<BYTE>(confirmBody.begin(), confirmBody.begin() + 4),
+              (std::vector<BYTE>{0x23, 0xA1, 0x07, 0x00}));
 }
 
 // A server that sends without a pause keeps the queue full: one drain runs only what
@@ -535,7 +536,8 @@ TEST_F(ClientFixture, AFloodingServerIsHeldBackByTheBoundedQueueAndNothingIsLost
         }
         EXPECT_LE(mostMessages, c.maxMessages) << c.what;
         EXPECT_LE(mostBytes, c.maxBytes) << c.what;
-        EXPECT_GE(mostMessages, std::min(c.maxMessages, c.maxBytes / static_cast<size_t>(c.argBytes + 8)) / 2) << c.what;
+        EXPECT_GE(mostMessages, std::min(c.maxMessages, c.maxBytes / static_cast<size_t>(c.argBytes + 8)) / 2)
+            << c.what;
         for (const auto end = SureDeadline();
              client.others.size() < static_cast<size_t>(c.frames) && std::chrono::steady_clock::now() < end;) {
             client.ProcessQueuedMessages();

@@ -25,8 +25,7 @@ public:
     }
     int GetCompositionString(char* out, int max) override
     {
-        if (!hasContext)
-            return -1;
+        if (!hasContext) return -1;
         int n = static_cast<int>(std::min<size_t>(composition.size(), static_cast<size_t>(max)));
         std::memcpy(out, composition.data(), static_cast<size_t>(n));
         return n;
@@ -60,8 +59,7 @@ protected:
 
 void Type(CConsoleInput& c, const std::string& bytes)
 {
-    for (unsigned char b : bytes)
-        c.WindowProc(CConsoleInput::WM_CHAR, b, 0);
+    for (unsigned char b : bytes) c.WindowProc(CConsoleInput::WM_CHAR, b, 0);
 }
 
 constexpr char kHan[] = "\xC7\xD1"; // one two-byte character

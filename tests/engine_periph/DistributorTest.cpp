@@ -15,8 +15,7 @@ namespace {
 std::vector<BYTE> Bytes(int n, BYTE first = 1)
 {
     std::vector<BYTE> v(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        v[static_cast<size_t>(i)] = static_cast<BYTE>(first + i);
+    for (int i = 0; i < n; ++i) v[static_cast<size_t>(i)] = static_cast<BYTE>(first + i);
     return v;
 }
 
@@ -27,8 +26,7 @@ template <class F>
 bool Eventually(F cond)
 {
     for (int i = 0; i < 2000; ++i) {
-        if (cond())
-            return true;
+        if (cond()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return cond();
@@ -197,8 +195,7 @@ TEST(CommQueue, ProducersAndConsumersAgreeOnEveryItem)
                 }
             }
         });
-    for (auto& t : threads)
-        t.join();
+    for (auto& t : threads) t.join();
     EXPECT_EQ(popped.load(), 2 * kPerProducer);
     EXPECT_EQ(valueSum.load(), (2LL * kPerProducer) * (2 * kPerProducer + 1) / 2);
     EXPECT_EQ(q.GetQueuedCount(), 0);

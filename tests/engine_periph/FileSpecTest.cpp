@@ -28,19 +28,14 @@ class EnvVar {
 public:
     EnvVar(const char* name, const char* value) : m_name(name)
     {
-        if (const char* old = std::getenv(name))
-            m_old = old, m_had = true;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
+        if (const char* old = std::getenv(name)) m_old = old, m_had = true;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
     }
     ~EnvVar()
     {
-        if (m_had)
-            setenv(m_name.c_str(), m_old.c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
+        if (m_had) setenv(m_name.c_str(), m_old.c_str(), 1);
+        else unsetenv(m_name.c_str());
     }
 
 private:
@@ -171,23 +166,25 @@ TEST(FileSpec, DesktopFromXdgUserDirsAndMissingFavourites)
 
 TEST(KnownFolders, ParsesUserDirsLines)
 {
-    const char* text =
-        "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-        "  # XDG_DOCUMENTS_DIR=\"/commented\"\n"
-        "XDG_DOCUMENTS_DIR=\"/data/docs/\"\r\n"
-        "XDG_DOWNLOAD_DIR=relative\n"
-        "XDG_PICTURES_DIR=\"$HOMEX/pics\"\n"
-        "XDG_VIDEOS_DIR=\"$HOME/v\"\n"
-        "XDG_VIDEOS_DIR=\"$HOME/v2\"";
+    const char* text = "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                       "  # XDG_DOCUMENTS_DIR=\"/commented\"\n"
+                       "XDG_DOCUMENTS_DIR=\"/data/docs/\"\r\n"
+                       "XDG_DOWNLOAD_DIR=relative\n"
+                       "XDG_PICTURES_DIR=\"$HOMEX/pics\"\n"
+                       "XDG_VIDEOS_DIR=\"$HOME/v\"\n"
+                       "XDG_VIDEOS_DIR=\"$HOME/v2\"";
     struct {
         const char* key;
         const char* want;
     } cases[] = {
-        {"DESKTOP", "/home/u/Desktop/"}, {"DOCUMENTS", "/data/docs/"}, {"DOWNLOAD", ""},
-        {"PICTURES", ""}, {"VIDEOS", "/home/u/v2/"}, {"MUSIC", ""},
+        {"DESKTOP", "/home/u/Desktop/"},
+        {"DOCUMENTS", "/data/docs/"},
+        {"DOWNLOAD", ""},
+        {"PICTURES", ""},
+        {"VIDEOS", "/home/u/v2/"},
+        {"MUSIC", ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(platform::ParseXdgUserDirs(text, c.key, "/home/u"), c.want) << c.key;
+    for (const auto& c : cases) EXPECT_EQ(platform::ParseXdgUserDirs(text, c.key, "/home/u"), c.want) << c.key;
     EXPECT_EQ(platform::ParseXdgUserDirs(text, "DESKTOP", ""), "");
 }
 

@@ -128,8 +128,7 @@ TEST(RecCriticalSection, EmulatedModeExcludes)
                 cs.Unlock();
             }
         });
-    for (auto& t : threads)
-        t.join();
+    for (auto& t : threads) t.join();
     EXPECT_EQ(counter, 8000);
 }
 
@@ -138,8 +137,7 @@ TEST(AutoMutex, NestedLocksReleaseAtTheLastUnlock)
     CAutoMutex m("table");
     EXPECT_STREQ(m.GetName(), "table");
     EXPECT_TRUE(m.Unlock()); // never locked: nothing changes
-    for (int i = 0; i < 3; ++i)
-        m.Lock();
+    for (int i = 0; i < 3; ++i) m.Lock();
     std::atomic<bool> got{false};
     std::thread other([&] {
         m.Lock();
@@ -209,7 +207,8 @@ TEST(SyncCheckers, InertCheckersAndErrorText)
     EXPECT_TRUE(c.Unlock());
     EXPECT_TRUE(r.Lock(0));
     EXPECT_TRUE(CSyncRecurseChecker::bEnableCheck);
-    EXPECT_STREQ(CSyncRecurseChecker::MakeErrText(0x1F),
+    EXPECT_STREQ(
+        CSyncRecurseChecker::MakeErrText(0x1F),
         "\xC0\xCC\xB9\xCC \xB4\xD9\xB8\xA5 \xBD\xBA\xB7\xB9\xB5\xE5(THREAD ID=0x1f) \xBF\xA1\xBC\xAD Sync\xB8\xA6 "
         "\xB0\xC9\xBE\xFA\xC0\xBD\n");
 }
@@ -220,7 +219,8 @@ TEST(CheckingSingleLock, RecordsHeldObjectsPerThreadAndReports)
     CCheckingSingleLock::SetEnableChecking(true);
     CCriticalSection section;
     char self[64];
-    std::snprintf(self, sizeof self, "Synched Objects for thread %x..\n", static_cast<unsigned>(platform::CurrentThreadId()));
+    std::snprintf(self, sizeof self, "Synched Objects for thread %x..\n",
+                  static_cast<unsigned>(platform::CurrentThreadId()));
     char line[64];
     std::snprintf(line, sizeof line, "  %p(CCriticalSection)\n", static_cast<void*>(&section));
     {
@@ -260,7 +260,8 @@ void IgnoreWarning(const char*) {}
 // well over a kilobyte, so a few dozen objects fill the report's block.
 struct Leaf {};
 template <class A, class B>
-struct Pair {};
+struct Pair {
+};
 template <int N>
 struct Doubling {
     using Type = Pair<typename Doubling<N - 1>::Type, typename Doubling<N - 1>::Type>;
@@ -270,7 +271,8 @@ struct Doubling<0> {
     using Type = Leaf;
 };
 template <class T>
-struct NamedAfter : CCriticalSection {};
+struct NamedAfter : CCriticalSection {
+};
 using LongNamedSection = NamedAfter<Doubling<8>::Type>;
 
 TEST(CheckingSingleLock, ReportIsCutAtItsBlockSize)
@@ -280,8 +282,7 @@ TEST(CheckingSingleLock, ReportIsCutAtItsBlockSize)
     // Fewer than 64 objects held at once, the most a thread sanitizer follows.
     std::vector<LongNamedSection> sections(58);
     std::vector<std::unique_ptr<CCheckingSingleLock>> locks;
-    for (auto& s : sections)
-        locks.push_back(std::make_unique<CCheckingSingleLock>(&s, true));
+    for (auto& s : sections) locks.push_back(std::make_unique<CCheckingSingleLock>(&s, true));
     EXPECT_EQ(CCheckingSingleLock::GetLastStatusReport().size(), CCheckingSingleLock::kReportBytes - 1);
     locks.clear();
     EXPECT_EQ(CCheckingSingleLock::GetLastStatusReport(), "<<SynchLock Status>>\n");

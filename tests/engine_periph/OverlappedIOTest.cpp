@@ -86,12 +86,14 @@ protected:
 std::vector<BYTE> Frame(BYTE marker, const std::string& body)
 {
     std::vector<BYTE> f = {marker, 0, static_cast<BYTE>(body.size() & 0xFF), static_cast<BYTE>(body.size() >> 8)};
-    for (char c : body)
-        f.push_back(static_cast<BYTE>(c));
+    for (char c : body) f.push_back(static_cast<BYTE>(c));
     return f;
 }
 
-void SendAll(SOCKET s, const std::vector<BYTE>& bytes) { platform::SockSend(s, bytes.data(), static_cast<int>(bytes.size())); }
+void SendAll(SOCKET s, const std::vector<BYTE>& bytes)
+{
+    platform::SockSend(s, bytes.data(), static_cast<int>(bytes.size()));
+}
 
 std::string Text(const Delivered& d) { return std::string(d.bytes.begin(), d.bytes.end()); }
 
@@ -193,8 +195,7 @@ TEST(NetIOThreadPool, DatagramsAreTakenWholeAndBadOnesDropped)
     auto badMarker = Frame(7, "x");
     auto tooLong = Frame(6, "abc");
     tooLong[2] = 50; // claims more than arrived
-    for (auto* d : {&badMarker, &tooLong, &good})
-        platform::SockSend(uy, d->data(), static_cast<int>(d->size()));
+    for (auto* d : {&badMarker, &tooLong, &good}) platform::SockSend(uy, d->data(), static_cast<int>(d->size()));
     ASSERT_TRUE(pool.WaitFor([&] { return pool.messages.size() == 1; }));
     EXPECT_EQ(Text(pool.messages[0]), "dgram");
     EXPECT_EQ(pool.messages[0].kind, CNetIOThreadPool::kindDatagram);

@@ -22,16 +22,14 @@ CSSPacket Message(DWORD marker)
 DWORD MarkerOf(CSSPacket& p)
 {
     DWORD v = 0;
-    if (p.GetSize() >= 4)
-        std::memcpy(&v, p.GetBuffer(), 4); // little-endian on the wire and here
+    if (p.GetSize() >= 4) std::memcpy(&v, p.GetBuffer(), 4); // little-endian on the wire and here
     return v;
 }
 
 // Offers a message once the filter holds the expected registrations.
 void NotifyWhenRegistered(CPacketFilter& f, int registrations, SSMACHINEID from, DWORD id, DWORD marker)
 {
-    while (f.GetRegisteredCount() < registrations)
-        std::this_thread::yield();
+    while (f.GetRegisteredCount() < registrations) std::this_thread::yield();
     f.NotifyToFilter(from, id, Message(marker));
 }
 
@@ -109,15 +107,12 @@ TEST(PacketFilter, NotifiersRaceWithWaitersSafely)
             const DWORD ids[] = {10u + static_cast<DWORD>(w), 13};
             for (int i = 0; i < 50; ++i) {
                 CSSPacket out;
-                if (f.ReceiveFiltered(out, M(1 + static_cast<DWORD>(w)), 2, ids, 1000) >= 0)
-                    ++woken;
+                if (f.ReceiveFiltered(out, M(1 + static_cast<DWORD>(w)), 2, ids, 1000) >= 0) ++woken;
             }
         });
-    for (auto& t : waiters)
-        t.join();
+    for (auto& t : waiters) t.join();
     stop = true;
-    for (auto& t : notifiers)
-        t.join();
+    for (auto& t : notifiers) t.join();
     EXPECT_EQ(woken.load(), 150);
     EXPECT_EQ(f.GetRegisteredCount(), 0);
 }

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "radedoziraze/RPWLockVariants.h"
 #include "TaskThread.h"
+#include "radedoziraze/RPWLockVariants.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include "TaskThread.h"
 #include "radedoziraze/KWException.h"
 #include "radedoziraze/RPWSyncChecker.h"
-#include "TaskThread.h"
 
 namespace {
 
@@ -149,24 +149,20 @@ TEST(FastRWMutex, WriterExcludesReadersAndWriters)
             for (int i = 0; i < 3000; ++i) {
                 if ((i + t) % 4 == 0) {
                     CWriteLock w(&m);
-                    if (inside.fetch_add(1) != 0)
-                        overlap = true;
+                    if (inside.fetch_add(1) != 0) overlap = true;
                     ++shared;
                     inside.fetch_sub(1);
                 } else {
                     CReadLock r(&m);
                     int before = inside.load();
-                    if (before > 0 && before < 1000)
-                        overlap = true;
+                    if (before > 0 && before < 1000) overlap = true;
                     inside.fetch_add(1000);
-                    if (inside.load() >= 2000)
-                        ++readersSeenTogether;
+                    if (inside.load() >= 2000) ++readersSeenTogether;
                     inside.fetch_sub(1000);
                 }
             }
         });
-    for (auto& th : threads)
-        th.join();
+    for (auto& th : threads) th.join();
     EXPECT_FALSE(overlap.load());
     EXPECT_EQ(shared, 6 * 3000 / 4);
 }

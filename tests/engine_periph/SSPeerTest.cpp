@@ -65,7 +65,8 @@ protected:
     void OnPeerPacket(SSMACHINEID from, CSSPacket& packet, DWORD kind) override
     {
         std::lock_guard lock(m);
-        packets.push_back({from, std::string(reinterpret_cast<const char*>(packet.GetBuffer()), packet.GetSize()), kind});
+        packets.push_back(
+            {from, std::string(reinterpret_cast<const char*>(packet.GetBuffer()), packet.GetSize()), kind});
         cv.notify_all();
     }
     void OnPeerDisconnected(SSMACHINEID machine) override
@@ -92,8 +93,7 @@ public:
     {
         DWORD id = 0;
         message >> id;
-        if (id != 700)
-            return false;
+        if (id != 700) return false;
         DWORD serial = 0, value = 0;
         message >> serial >> value;
         std::lock_guard lock(m);
@@ -112,8 +112,7 @@ const char* kHost = "127.0.0.1";
 std::unique_ptr<CKWSocket> RawPeer(UINT port)
 {
     auto s = std::make_unique<CKWSocket>();
-    if (!s->Connect(kHost, port, CONNECT_OPTION_2))
-        return nullptr;
+    if (!s->Connect(kHost, port, CONNECT_OPTION_2)) return nullptr;
     return s;
 }
 
@@ -133,8 +132,7 @@ bool ClosedByPeer(CKWSocket& s)
     platform::SockSetOption(s.GetTCPSocket(), SO_RCVTIMEO, static_cast<int>(testwait::kEventWaitMs));
     for (;;) {
         const int n = platform::SockRecv(s.GetTCPSocket(), b, sizeof b);
-        if (n <= 0)
-            return n == 0;
+        if (n <= 0) return n == 0;
     }
 }
 

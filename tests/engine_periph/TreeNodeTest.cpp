@@ -11,8 +11,7 @@ struct Named : CTreeNode {
     explicit Named(std::string n, std::vector<std::string>* deaths = nullptr) : name(std::move(n)), died(deaths) {}
     ~Named() override
     {
-        if (died)
-            died->push_back(name);
+        if (died) died->push_back(name);
     }
     std::string name;
     std::vector<std::string>* died;
@@ -36,8 +35,7 @@ using Names = std::vector<std::string>;
 std::string Children(CTreeNode& parent)
 {
     std::string s;
-    for (CTreeNode* c = parent.GetFirstChild(); c; c = c->GetNextSibling())
-        s += static_cast<Named*>(c)->name;
+    for (CTreeNode* c = parent.GetFirstChild(); c; c = c->GetNextSibling()) s += static_cast<Named*>(c)->name;
     return s;
 }
 

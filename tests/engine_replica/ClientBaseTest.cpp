@@ -132,8 +132,12 @@ TEST_F(ClientBase, CreatesThatCannotBeMadeAreSkippedInStep)
         BYTE collection;
     };
     const Case cases[] = {
-        {"collection 2", kPawnClass, 2}, {"collection 255", kPawnClass, 255}, {"class 999", 999, 0},
-        {"class 1003", 1003, 0},         {"class 0", 0, 0},                   {"no factory", kOrphanClass, 0},
+        {"collection 2", kPawnClass, 2},
+        {"collection 255", kPawnClass, 255},
+        {"class 999", 999, 0},
+        {"class 1003", 1003, 0},
+        {"class 0", 0, 0},
+        {"no factory", kOrphanClass, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,11 +182,11 @@ TEST_F(ClientBase, ShortHeadersRaiseAndKeepTheObjects)
 {
     AddPawn(5);
     const Bytes cases[] = {
-        {},                        // no opcode at all
-        {1, 5, 0, 0},              // update: 3 of the 4 id bytes
-        {2, 7, 0, 0, 0, 0xE8, 3},  // create: no collection, no id
-        {3, 5},                    // destroy: 1 id byte
-        {11, 5, 0, 0, 0, 9},       // subject: 1 of 4 bytes
+        {},                       // no opcode at all
+        {1, 5, 0, 0},             // update: 3 of the 4 id bytes
+        {2, 7, 0, 0, 0, 0xE8, 3}, // create: no collection, no id
+        {3, 5},                   // destroy: 1 id byte
+        {11, 5, 0, 0, 0, 9},      // subject: 1 of 4 bytes
     };
     for (const Bytes& b : cases) EXPECT_THROW(Recv(b), CKWSocketException);
     ASSERT_NE(Pawn(5), nullptr);

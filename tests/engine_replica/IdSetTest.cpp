@@ -156,8 +156,8 @@ TEST(EOIdSet, BadSectionsRaiseAndKeepWhatWasApplied)
     }
     EXPECT_EQ(s.GetAll(), (std::set<DWORD>{4, 9}));
 
-    for (const Bytes& bad : {Bytes{2}, Cat({{2}, Le32(2), Le32(1)}), Cat({{4}, Le32(0xFFFFFFFF)}),
-                             Cat({{2}, Le32(0)})}) {
+    for (const Bytes& bad :
+         {Bytes{2}, Cat({{2}, Le32(2), Le32(1)}), Cat({{4}, Le32(0xFFFFFFFF)}), Cat({{2}, Le32(0)})}) {
         CEOClientObjectSet t = SetOf({4});
         CSSPacket q = LoadPacket(bad);
         EXPECT_THROW(t.ReadAnnounce(q), CException);

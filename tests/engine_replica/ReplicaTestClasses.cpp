@@ -68,7 +68,10 @@ void CTestPawn::ReadUpdate(CSSPacket& p)
         p >> i;
         if (i == kPawnMembers) return;
         switch (i) {
-        case 0: p >> m_hp; m_hpSent = m_hp; break;
+        case 0:
+            p >> m_hp;
+            m_hpSent = m_hp;
+            break;
         case 1: p >> m_name; break;
         case 2: {
             C3DVector pos, vel;
@@ -151,10 +154,8 @@ bool CTestPawn::SetMemberValue(const std::type_info& type, const char* name, con
     if (name == g_pawnPosition || name == g_pawnVelocity) {
         C3DVector v;
         if (!Put(type, value, v)) return false;
-        if (name == g_pawnPosition)
-            m_position.SetByLocal(&v, nullptr);
-        else
-            m_position.SetByLocal(nullptr, &v);
+        if (name == g_pawnPosition) m_position.SetByLocal(&v, nullptr);
+        else m_position.SetByLocal(nullptr, &v);
         return true;
     }
     if (name == g_pawnLocalTick) return Put(type, value, m_localTick);
@@ -199,10 +200,8 @@ void CTestPawn::DescribeMembers(ObjectDesc& desc)
 void CTestPawn_Data::Serialize(CSSPacket& p)
 {
     CEOClientObjectData::Serialize(p);
-    if (p.IsStoring())
-        p << m_hp << m_name << m_pos << m_vel;
-    else
-        p >> m_hp >> m_name >> m_pos >> m_vel;
+    if (p.IsStoring()) p << m_hp << m_name << m_pos << m_vel;
+    else p >> m_hp >> m_name >> m_pos >> m_vel;
 }
 
 CEOClientObjectData& CTestPawn_Data::operator=(const CEOClientObjectData& o)
@@ -319,10 +318,8 @@ void CTestCrate::DescribeMembers(ObjectDesc& desc)
 void CTestCrate_Data::Serialize(CSSPacket& p)
 {
     CEOClientObjectData::Serialize(p);
-    if (p.IsStoring())
-        p << m_hp;
-    else
-        p >> m_hp;
+    if (p.IsStoring()) p << m_hp;
+    else p >> m_hp;
 }
 
 CEOClientObjectData& CTestCrate_Data::operator=(const CEOClientObjectData& o)
@@ -351,8 +348,8 @@ bool CTestManager::SendReplicationMessage(SSMACHINEID from, SSMACHINEID to, CSSP
 {
     ++sendCount;
     if (recordSends)
-        sent.push_back({std::vector<BYTE>(message.GetBuffer(), message.GetBuffer() + message.GetSize()), sendType,
-                        from, to});
+        sent.push_back(
+            {std::vector<BYTE>(message.GetBuffer(), message.GetBuffer() + message.GetSize()), sendType, from, to});
     if (onSend) onSend(*this);
     return true;
 }

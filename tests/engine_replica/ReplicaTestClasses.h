@@ -150,7 +150,11 @@ public:
     }
 
     // Init with local 1 and server 2 (the hook accepts unless told otherwise).
-    bool Start() { SSMACHINEID l = SSMACHINEID{1}, s = SSMACHINEID{2}; return Init(&l, &s); }
+    bool Start()
+    {
+        SSMACHINEID l = SSMACHINEID{1}, s = SSMACHINEID{2};
+        return Init(&l, &s);
+    }
 
     // What the hooks did, one line each ("created 5 in-maps", "destroyed 5 ...").
     std::vector<std::string> events;
@@ -167,8 +171,8 @@ public:
     bool initOk = true;
     bool requestResult = true;
     bool createWithIdOk = true;
-    std::vector<DWORD> createAnswer;       // ids the "server" hands back
-    std::vector<BYTE> destroyAnswer;       // result bytes the "server" hands back
+    std::vector<DWORD> createAnswer; // ids the "server" hands back
+    std::vector<BYTE> destroyAnswer; // result bytes the "server" hands back
     int requestCalls = 0;
 
     CEOClientColl colls[2];

@@ -11,10 +11,18 @@ namespace {
 
 PortalList MapList()
 {
-    struct Entry { const char* key; const char* title; const char* name; };
+    struct Entry {
+        const char* key;
+        const char* title;
+        const char* name;
+    };
     const Entry entries[] = {
-        {"w0_z0", "Zone A", "Harbour Zone"}, {"z0_t0", "Town0", ""},  {"z0_t1", "T1", "Bay"},
-        {"t0_shop", "Shop", ""},             {"W0_Z1", "Zone B", ""}, {"z1_t2", "Hill", ""},
+        {"w0_z0", "Zone A", "Harbour Zone"},
+        {"z0_t0", "Town0", ""},
+        {"z0_t1", "T1", "Bay"},
+        {"t0_shop", "Shop", ""},
+        {"W0_Z1", "Zone B", ""},
+        {"z1_t2", "Hill", ""},
         {"z5_t8", "Lonely", ""},
     };
     PortalList list;
@@ -31,15 +39,18 @@ PortalList MapList()
 TEST(WorldMap, TitleNamesTheZoneAndTheTownOfTheWorldCode)
 {
     const PortalList list = MapList();
-    struct Case { int64_t code; const char* title; };
+    struct Case {
+        int64_t code;
+        const char* title;
+    };
     const Case cases[] = {
         {1010100001, "Harbour Zone / Town0"},
-        {1010200001, "Harbour Zone / Bay"},   // the display name before the title
-        {1020300001, "Zone B / Hill"},        // keys compared ignoring case
+        {1010200001, "Harbour Zone / Bay"},     // the display name before the title
+        {1020300001, "Zone B / Hill"},          // keys compared ignoring case
         {int64_t{3020300001}, "Zone B / Hill"}, // beyond 32 bits
-        {1030100001, ""},                     // no such town
-        {1060900001, ""},                     // a town whose zone has no entry
-        {0, ""},                              // zone digit 0: zone -1
+        {1030100001, ""},                       // no such town
+        {1060900001, ""},                       // a town whose zone has no entry
+        {0, ""},                                // zone digit 0: zone -1
         {12, ""},
         {-1010100001, ""},
     };

@@ -38,7 +38,8 @@ TEST(FishingConfig, BadLinesAreRefused)
 {
     gameserver::Options o;
     std::string error;
-    for (const char* line : {"fishing", "fishing 1 size=x", "fishing 1 fish=70000", "fishing 1 colour=2", "fishing 1 length=inf"})
+    for (const char* line :
+         {"fishing", "fishing 1 size=x", "fishing 1 fish=70000", "fishing 1 colour=2", "fishing 1 length=inf"})
         EXPECT_FALSE(gameserver::ReadConfigLine(line, o, error)) << line;
     EXPECT_TRUE(o.fishing.empty());
 }
@@ -47,7 +48,8 @@ class Fishing : public ::testing::Test {
 protected:
     Fishing()
         : state(folder / "state.db", Config()),
-          stage(state, [this](SSMACHINEID, const ServerCall& call) { Deliver(call); }, kServer)
+          stage(
+              state, [this](SSMACHINEID, const ServerCall& call) { Deliver(call); }, kServer)
     {
         viewer.Start(static_cast<DWORD>(kA), 0x77);
     }

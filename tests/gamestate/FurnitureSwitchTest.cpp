@@ -28,10 +28,10 @@ gameserver::Options Config()
 {
     gameserver::Options o;
     std::string error;
-    for (const char* line : {"account player pw", "account anna pw", "account carl pw",
-                             "furniture 1010110001 0xE0000 at=-40,20,0 owner=player appearance=0,0 type2=0",
-                             "room-owner player 1010110001",
-                             "furniture 1010110001 0xE0000 at=40,20,0 owner=anna appearance=0,0 type2=0"})
+    for (const char* line :
+         {"account player pw", "account anna pw", "account carl pw",
+          "furniture 1010110001 0xE0000 at=-40,20,0 owner=player appearance=0,0 type2=0",
+          "room-owner player 1010110001", "furniture 1010110001 0xE0000 at=40,20,0 owner=anna appearance=0,0 type2=0"})
         EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << line << ": " << error;
     return o;
 }
@@ -40,7 +40,8 @@ class FurnitureSwitch : public ::testing::Test {
 protected:
     FurnitureSwitch()
         : state(folder / "state.db", Config()),
-          stage(state, [this](SSMACHINEID to, const ServerCall& call) { Deliver(to, call); }, kServer)
+          stage(
+              state, [this](SSMACHINEID to, const ServerCall& call) { Deliver(to, call); }, kServer)
     {
         a.Start(static_cast<DWORD>(kA), 0x77);
         b.Start(static_cast<DWORD>(kB), 0x77);
@@ -183,12 +184,8 @@ TEST(PresentLines, ReadOrRefused)
         bool ok;
         LONG amount, first;
     } cases[] = {
-        {"present 500", true, 500, 1},
-        {"present 0 first=2", true, 0, 2},
-        {"present", false, 0, 0},
-        {"present many", false, 0, 0},
-        {"present -5", false, 0, 0},
-        {"present 5 colour=1", false, 0, 0},
+        {"present 500", true, 500, 1},           {"present 0 first=2", true, 0, 2}, {"present", false, 0, 0},
+        {"present many", false, 0, 0},           {"present -5", false, 0, 0},       {"present 5 colour=1", false, 0, 0},
         {"present 5 first=2 more", false, 0, 0},
     };
     for (const auto& c : cases) {

@@ -22,9 +22,16 @@ gameserver::Options Config()
     gameserver::Options o;
     std::string error;
     for (const char* line : {
-             "account a pw", "account b pw", "account c pw", "appearance b nick=Bee",
-             "friend a Friends b", "friend a Work c", "friend a Empty_group", "friend b Friends a",
-             "article 3 2026-03-04 Third Body_three", "article 12 2026-05-06 Twelfth Body_twelve",
+             "account a pw",
+             "account b pw",
+             "account c pw",
+             "appearance b nick=Bee",
+             "friend a Friends b",
+             "friend a Work c",
+             "friend a Empty_group",
+             "friend b Friends a",
+             "article 3 2026-03-04 Third Body_three",
+             "article 12 2026-05-06 Twelfth Body_twelve",
          })
         EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << error;
     return o;
@@ -56,7 +63,9 @@ protected:
             sent.push_back({user, call});
             return true;
         };
-        l.placeOf = [this](const std::string& user) { return online.count(user) ? online[user].second : std::string(); };
+        l.placeOf = [this](const std::string& user) {
+            return online.count(user) ? online[user].second : std::string();
+        };
         l.userOf = [this](SSMACHINEID id) {
             for (const auto& [user, line] : online)
                 if (line.first == id) return user;
@@ -159,7 +168,8 @@ TEST_F(DeskTest, FriendshipNeedsARequestAndPutsEachInTheOthersDefaultGroup)
 
     desk.RequestFriend("c", kB);
     ASSERT_EQ(SentIds("b"), (std::vector<DWORD>{20103}));
-    EXPECT_EQ(LastArgs("b"), Call(0, [](CSSPacket& p) { Encode::HP_InsertingFriendListRequested(p, kC, CString("c")); }).args);
+    EXPECT_EQ(LastArgs("b"),
+              Call(0, [](CSSPacket& p) { Encode::HP_InsertingFriendListRequested(p, kC, CString("c")); }).args);
     desk.RespondFriend("b", kC, true);
     ASSERT_EQ(SentIds("c"), (std::vector<DWORD>{20105}));
     EXPECT_EQ(LastArgs("c"),
@@ -203,9 +213,8 @@ TEST_F(DeskTest, CallsRingOnlyAFreeCalleeOnLineAndLinesOnlyReachThePartner)
 
     desk.MakeCall("a", "b");
     EXPECT_EQ(SentIds("b"), (std::vector<DWORD>{20107}));
-    EXPECT_EQ(LastArgs("b"), Call(0, [](CSSPacket& p) {
-                                 Encode::HP_HandPhoneCallArrived(p, CString("a"), CString("a"));
-                             }).args);
+    EXPECT_EQ(LastArgs("b"),
+              Call(0, [](CSSPacket& p) { Encode::HP_HandPhoneCallArrived(p, CString("a"), CString("a")); }).args);
     // A line before the call is taken goes nowhere; so does an answer for another caller.
     desk.Say("a", "b", "early");
     desk.AnswerCall("b", "c", true);

@@ -221,7 +221,9 @@ TEST(GameStateKilled, AProcessKilledInTheMiddleOfAMoveLeavesTheMovesBeforeIt)
     for (const Case& c : cases) {
         TempFolder folder;
         const auto file = folder / "state.db";
-        { GameState fill(file, ThreeAccounts()); }
+        {
+            GameState fill(file, ThreeAccounts());
+        }
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
         const pid_t child = StartChild(file, pipeFds[1], c.body);
@@ -273,7 +275,9 @@ TEST(GameStateKilled, TotalsHoldWhereverAMovingProcessIsKilled)
 {
     TempFolder folder;
     const auto file = folder / "state.db";
-    { GameState fill(file, ThreeAccounts()); }
+    {
+        GameState fill(file, ThreeAccounts());
+    }
     for (int round = 0; round < 12; ++round) {
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
@@ -308,7 +312,9 @@ TEST(GameStateShared, TwoProcessesMovingAtOnceLoseNothing)
 {
     TempFolder folder;
     const auto file = folder / "state.db";
-    { GameState fill(file, ThreeAccounts()); }
+    {
+        GameState fill(file, ThreeAccounts());
+    }
     const pid_t first = StartChild(file, -1, PayBTwoHundredTimes);
     const pid_t second = StartChild(file, -1, PayCTwoHundredTimes);
     for (pid_t child : {first, second}) {

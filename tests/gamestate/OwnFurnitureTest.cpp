@@ -31,11 +31,10 @@ gameserver::Options Config()
 {
     gameserver::Options o;
     std::string error;
-    for (const char* line : {"account player pw", "account anna pw",
-                             "furniture 1010110001 0xC0001 at=-40,20,0 owner=player",
-                             "furniture 1010110001 0xC0002 at=30,-30,0 owner=anna",
-                             "furniture 1010110002 0xC0003 at=0,0,0 owner=player",
-                             "furniture 1010110002 0x1B0001 at=5,5,0 owner=player flowers=2,3"})
+    for (const char* line :
+         {"account player pw", "account anna pw", "furniture 1010110001 0xC0001 at=-40,20,0 owner=player",
+          "furniture 1010110001 0xC0002 at=30,-30,0 owner=anna", "furniture 1010110002 0xC0003 at=0,0,0 owner=player",
+          "furniture 1010110002 0x1B0001 at=5,5,0 owner=player flowers=2,3"})
         EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << line << ": " << error;
     return o;
 }
@@ -44,8 +43,12 @@ class OwnFurniture : public ::testing::Test {
 protected:
     OwnFurniture()
         : state(folder / "state.db", Config()),
-          stage(state, [this](SSMACHINEID, const ServerCall& call) { viewer.Recv(Bytes(call.args.begin() + 4, call.args.end()), 0x77); },
-                kServer)
+          stage(
+              state,
+              [this](SSMACHINEID, const ServerCall& call) {
+                  viewer.Recv(Bytes(call.args.begin() + 4, call.args.end()), 0x77);
+              },
+              kServer)
     {
         viewer.Start(static_cast<DWORD>(kOwner), 0x77);
         stage.Join(kOwner, "player", kRoom);
@@ -167,13 +170,14 @@ TEST(VaseLines, TheFlowersOfAVaseAreAKindAndACount)
         const char* option;
         bool ok;
     } cases[] = {
-        {"flowers=0,1", true}, {"flowers=6,99", true}, {"flowers=7,1", false}, {"flowers=-1,1", false},
-        {"flowers=2,0", false}, {"flowers=2,100", false}, {"flowers=2", false}, {"flowers=2,3,4", false},
+        {"flowers=0,1", true},  {"flowers=6,99", true},   {"flowers=7,1", false}, {"flowers=-1,1", false},
+        {"flowers=2,0", false}, {"flowers=2,100", false}, {"flowers=2", false},   {"flowers=2,3,4", false},
     };
     for (const auto& c : cases) {
         gameserver::Options o;
         std::string error;
-        EXPECT_EQ(gameserver::ReadConfigLine(std::string("furniture 1 0x1B0001 ") + c.option, o, error), c.ok) << c.option;
+        EXPECT_EQ(gameserver::ReadConfigLine(std::string("furniture 1 0x1B0001 ") + c.option, o, error), c.ok)
+            << c.option;
     }
 }
 

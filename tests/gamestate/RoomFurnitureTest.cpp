@@ -51,12 +51,12 @@ TEST(RoomFurnitureLines, ReadOrRefused)
         {"furniture 1010110001 123", true},
         {"furniture 1010110001 0xC0000 at=1,2,3 az=1.5 owner=x appearance=1,65535 type2=2 link=a durability=1 exist=0",
          true},
-        {"furniture 1010110001", false},                       // no type
-        {"furniture 1010110001 sofa", false},                  // the type is a number
-        {"furniture 1010110001 1 at=1,2", false},              // three coordinates
-        {"furniture 1010110001 1 appearance=65536", false},    // a texture set is a word
+        {"furniture 1010110001", false},                    // no type
+        {"furniture 1010110001 sofa", false},               // the type is a number
+        {"furniture 1010110001 1 at=1,2", false},           // three coordinates
+        {"furniture 1010110001 1 appearance=65536", false}, // a texture set is a word
         {"furniture 1010110001 1 az=nan", false},
-        {"furniture 1010110001 1 colour=3", false},            // an unknown option
+        {"furniture 1010110001 1 colour=3", false}, // an unknown option
         {"resident anna 1010110001", true},
         {"resident anna", false},
     };
@@ -81,7 +81,8 @@ class RoomFurniture : public ::testing::Test {
 protected:
     RoomFurniture()
         : state(folder / "state.db", Config()),
-          stage(state, [this](SSMACHINEID to, const ServerCall& call) { Deliver(to, call); }, kServer)
+          stage(
+              state, [this](SSMACHINEID to, const ServerCall& call) { Deliver(to, call); }, kServer)
     {
         viewer.Start(static_cast<DWORD>(kA), 0x77);
     }

@@ -55,7 +55,8 @@ class Places : public ::testing::Test {
 protected:
     Places()
         : state(folder / "state.db", Config()),
-          stage(state, [this](SSMACHINEID to, const ServerCall& call) { Deliver(to, call); }, kServer)
+          stage(
+              state, [this](SSMACHINEID to, const ServerCall& call) { Deliver(to, call); }, kServer)
     {
         for (SSMACHINEID who : {kA, kB, kC}) viewers[who].stage.Start(static_cast<DWORD>(who), 0x77);
     }
@@ -169,7 +170,8 @@ TEST_F(Places, UpdatesOfTheOwnCastAreAppliedAndRelayedWithTheirSendType)
     viewers[kB].callIds.clear();
 
     // Action 3 (index 4) and a moving position (index 14), as a datagram.
-    const Bytes move = B().u8(1).u32(a).u8(4).i32(3).u8(14).f32(110).f32(-190).f32(10).f32(50).f32(0).f32(0).u8(15).bytes;
+    const Bytes move =
+        B().u8(1).u32(a).u8(4).i32(3).u8(14).f32(110).f32(-190).f32(10).f32(50).f32(0).f32(0).u8(15).bytes;
     stage.FromClient(kA, move.data(), move.size(), false);
     EXPECT_EQ(viewers[kB].callIds, (std::vector<DWORD>{gameserver::kReplicationDatagram}));
     PlayerCast* seen = CastSeen(kB, kA);
@@ -183,8 +185,7 @@ TEST_F(Places, UpdatesOfTheOwnCastAreAppliedAndRelayedWithTheirSendType)
     // The name (index 9) and the private data (index 12) are the server's: a message
     // that tries them changes them nowhere; its other members still go through.
     viewers[kB].callIds.clear();
-    const Bytes rename =
-        B().u8(1).u32(a).u8(9).text("Mallory").u8(12).u32(CastId(kB)).u8(0).f32(1.25f).u8(15).bytes;
+    const Bytes rename = B().u8(1).u32(a).u8(9).text("Mallory").u8(12).u32(CastId(kB)).u8(0).f32(1.25f).u8(15).bytes;
     stage.FromClient(kA, rename.data(), rename.size(), true);
     EXPECT_EQ(viewers[kB].callIds, (std::vector<DWORD>{gameserver::kReplicationReliable}));
     EXPECT_EQ(seen->GetName().str(), "Ann");
@@ -196,9 +197,10 @@ TEST_F(Places, UpdatesOfTheOwnCastAreAppliedAndRelayedWithTheirSendType)
 TEST_F(Places, TheRelayedUpdateIsTheMembersThatWereApplied)
 {
     std::vector<Bytes> relayed;
-    gameserver::Stage recording(state, [&](SSMACHINEID, const ServerCall& call) {
-        relayed.push_back(Bytes(call.args.begin() + 4, call.args.end()));
-    }, kServer);
+    gameserver::Stage recording(
+        state,
+        [&](SSMACHINEID, const ServerCall& call) { relayed.push_back(Bytes(call.args.begin() + 4, call.args.end())); },
+        kServer);
     recording.Join(kA, "a", kPlace);
     recording.Join(kB, "b", kPlace);
     relayed.clear();
@@ -207,8 +209,8 @@ TEST_F(Places, TheRelayedUpdateIsTheMembersThatWereApplied)
     const Bytes in = B().u8(1).u32(id).u8(9).text("X").u8(1).f32(2.0f).u8(15).bytes;
     recording.FromClient(kA, in.data(), in.size(), true);
     ASSERT_EQ(relayed.size(), 1u);
-    EXPECT_EQ(relayed[0], (Bytes{0x01, BYTE(id), BYTE(id >> 8), BYTE(id >> 16), BYTE(id >> 24), 0x01, 0x00, 0x00,
-                                 0x00, 0x40, 0x0F}));
+    EXPECT_EQ(relayed[0], (Bytes{0x01, BYTE(id), BYTE(id >> 8), BYTE(id >> 16), BYTE(id >> 24), 0x01, 0x00, 0x00, 0x00,
+                                 0x40, 0x0F}));
 }
 
 TEST_F(Places, UpdatesOfOthersAndMessagesThatDoNotReadAreDroppedAndCounted)

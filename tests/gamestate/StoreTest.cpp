@@ -111,7 +111,8 @@ TEST(GameStateSchema, TheServersStateUsesAWriteAheadLogAndHasTheCoreTables)
         return s.Text(0);
     });
     EXPECT_EQ(mode, "wal");
-    for (const char* table : {"accounts", "places", "objects", "items", "money"}) EXPECT_TRUE(HasTable(state, table)) << table;
+    for (const char* table : {"accounts", "places", "objects", "items", "money"})
+        EXPECT_TRUE(HasTable(state, table)) << table;
     EXPECT_EQ(state.AppliedSteps().front(), "Core/accounts, places, objects, items, money");
     // Without a file the state is a private temporary database.
     GameState temporary({}, {});

@@ -32,10 +32,10 @@ TEST(TravelConfig, LinesAndTheirRefusals)
     };
     const Case cases[] = {
         {"room 1010100010 1 1010110001 number=101 lock=3 visitors=2 capacity=10 name=Sea_view about=A_view", true},
-        {"room 1010100010 1 10101100011", false},               // a code of 11 characters
-        {"room 1010100010 x 1010110001", false},                // no room number
-        {"room 1010100010 1 1010110001 lock=4", false},         // lock kinds are 1 to 3
-        {"room 1010100010 1 1010110001 number=1000", false},    // numbers have 3 characters
+        {"room 1010100010 1 10101100011", false},            // a code of 11 characters
+        {"room 1010100010 x 1010110001", false},             // no room number
+        {"room 1010100010 1 1010110001 lock=4", false},      // lock kinds are 1 to 3
+        {"room 1010100010 1 1010110001 number=1000", false}, // numbers have 3 characters
         {"room 1010100010 1 1010110001 colour=red", false},
         {"crowding 1 2 97 100", true},
         {"crowding 12 2 97 100", false},
@@ -50,7 +50,8 @@ TEST(TravelConfig, LinesAndTheirRefusals)
         std::string error;
         EXPECT_EQ(ReadConfigLine(c.line, o, error), c.ok) << c.line << ": " << error;
     }
-    const Options o = Config({"room 1010100010 2 1010110002 number=102 lock=2 name=Quiet_corner third=anna password=open"});
+    const Options o =
+        Config({"room 1010100010 2 1010110002 number=102 lock=2 name=Quiet_corner third=anna password=open"});
     ASSERT_EQ(o.rooms.size(), 1u);
     EXPECT_EQ(o.rooms[0].name, "Quiet corner");
     EXPECT_EQ(o.rooms[0].lock, 2);
@@ -60,11 +61,11 @@ TEST(TravelConfig, LinesAndTheirRefusals)
 TEST(TravelState, TheQuestionsAnswerFromTheState)
 {
     statetest::TempFolder folder;
-    Options o = Config({"account player pw", "account guest pw", "room-owner player 1010110001",
-                        "room 1010100010 2 1010110002 number=102 lock=2 visitors=0 capacity=6 name=Quiet second=S third=T about=D",
-                        "room 1010100010 1 1010110001 number=101 lock=1 visitors=2 capacity=10 name=Sea",
-                        "room 1010100011 1 1010120001 name=Shop", "crowding 1 2 97 100", "crowding 1 1 20 100",
-                        "crowding 2 3 1 0"});
+    Options o = Config(
+        {"account player pw", "account guest pw", "room-owner player 1010110001",
+         "room 1010100010 2 1010110002 number=102 lock=2 visitors=0 capacity=6 name=Quiet second=S third=T about=D",
+         "room 1010100010 1 1010110001 number=101 lock=1 visitors=2 capacity=10 name=Sea",
+         "room 1010100011 1 1010120001 name=Shop", "crowding 1 2 97 100", "crowding 1 1 20 100", "crowding 2 3 1 0"});
     GameState state(folder / "state.db", o);
 
     std::string code = "x";
@@ -103,12 +104,12 @@ TEST(TravelState, TheQuestionsAnswerFromTheState)
 TEST(TravelState, ARestartKeepsWhatPlayChanged)
 {
     statetest::TempFolder folder;
-    const Options o = Config({"account player pw", "room-owner player 1010110001", "room 1010100010 1 1010110001 visitors=2"});
+    const Options o =
+        Config({"account player pw", "room-owner player 1010110001", "room 1010100010 1 1010110001 visitors=2"});
     {
         GameState state(folder / "state.db", o);
-        state.Transaction([&] {
-            state.Execute("UPDATE rooms SET visitors = 7; UPDATE accounts SET room_code = '1010119999'");
-        });
+        state.Transaction(
+            [&] { state.Execute("UPDATE rooms SET visitors = 7; UPDATE accounts SET room_code = '1010119999'"); });
     }
     GameState again(folder / "state.db", o);
     std::string code;

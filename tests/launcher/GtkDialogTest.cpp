@@ -34,7 +34,10 @@ int Height(GtkWidget* w)
 
 class GtkDialogTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display (run under scripts/with-xvfb)"; }
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display (run under scripts/with-xvfb)";
+    }
 };
 
 TEST_F(GtkDialogTest, LinesRowsAndProgress)
@@ -77,7 +80,10 @@ TEST_F(GtkDialogTest, MoreShowsTheListAndGrowsTheWindow)
 
 class GtkRunTest : public GtkDialogTest {
 protected:
-    GtkRunTest() : server(install.Root().string() + "-server") { install.Write("ver.pat", std::string("\x07\0\0\0", 4)); }
+    GtkRunTest() : server(install.Root().string() + "-server")
+    {
+        install.Write("ver.pat", std::string("\x07\0\0\0", 4));
+    }
     ~GtkRunTest() override
     {
         std::error_code ec;
@@ -116,15 +122,18 @@ TEST_F(GtkRunTest, CancelInTheWindowEndsSilently)
     server.Finish();
     UpdateServerProcess process(server.Dir(), {"--throttle", "4096"});
     CGtkUpdateView view;
-    const guint poll = g_timeout_add(10, +[](gpointer data) -> gboolean {
-        auto* v = static_cast<CGtkUpdateView*>(data);
-        for (const auto& row : v->Rows())
-            if (row.rfind("Slow.bin(", 0) == 0) {
-                v->PressCancel();
-                return G_SOURCE_REMOVE;
-            }
-        return G_SOURCE_CONTINUE;
-    }, &view);
+    const guint poll = g_timeout_add(
+        10,
+        +[](gpointer data) -> gboolean {
+            auto* v = static_cast<CGtkUpdateView*>(data);
+            for (const auto& row : v->Rows())
+                if (row.rfind("Slow.bin(", 0) == 0) {
+                    v->PressCancel();
+                    return G_SOURCE_REMOVE;
+                }
+            return G_SOURCE_CONTINUE;
+        },
+        &view);
     const auto r = Run(view, process);
     if (GSource* s = g_main_context_find_source_by_id(nullptr, poll)) g_source_destroy(s);
     EXPECT_EQ(r->code, kUpdateCancelled);

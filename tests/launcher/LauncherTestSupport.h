@@ -33,8 +33,8 @@ class UpdateServerProcess {
 public:
     UpdateServerProcess(const std::filesystem::path& root, const std::vector<std::string>& extra = {})
     {
-        std::vector<std::string> args = {RHM_PYTHON3, RHM_UPDATE_SERVER_SCRIPT, "--root", root.string(), "--port", "0",
-                                         "--prefix", "/update"};
+        std::vector<std::string> args = {
+            RHM_PYTHON3, RHM_UPDATE_SERVER_SCRIPT, "--root", root.string(), "--port", "0", "--prefix", "/update"};
         args.insert(args.end(), extra.begin(), extra.end());
         int out[2];
         if (::pipe(out) != 0) return;
@@ -79,7 +79,10 @@ private:
 // A server folder: cabinets of the offered files, the two lists and the manifest.
 class ServerBuilder {
 public:
-    explicit ServerBuilder(std::filesystem::path dir) : m_dir(std::move(dir)) { std::filesystem::create_directories(m_dir); }
+    explicit ServerBuilder(std::filesystem::path dir) : m_dir(std::move(dir))
+    {
+        std::filesystem::create_directories(m_dir);
+    }
 
     static constexpr sampledata::ListTime kListed = {2026, 1, 5, 2, 12, 0, 0, 0};
 
@@ -93,8 +96,8 @@ public:
         const auto cab = sampledata::WriteCabinet({{name, std::vector<uint8_t>(bytes.begin(), bytes.end())}}, options);
         OfferCabinet(name, cab, static_cast<uint32_t>(bytes.size()), secondList, time);
     }
-    void OfferCabinet(const std::string& name, const std::vector<uint8_t>& cab, uint32_t length, bool secondList = false,
-                      sampledata::ListTime time = kListed, bool signIt = true)
+    void OfferCabinet(const std::string& name, const std::vector<uint8_t>& cab, uint32_t length,
+                      bool secondList = false, sampledata::ListTime time = kListed, bool signIt = true)
     {
         WriteServerFile(name, cab);
         (secondList ? m_second : m_first).push_back({name, length, time, static_cast<uint32_t>(cab.size())});
@@ -104,11 +107,13 @@ public:
     void Finish(uint32_t version = sampledata::kSampleListVersion, bool withSecond = true,
                 const std::string& message = "Please install the new version.")
     {
-        const auto list = sampledata::WriteCabinet({{"list.pat", sampledata::WriteUpdateList(version, message, m_first)}});
+        const auto list =
+            sampledata::WriteCabinet({{"list.pat", sampledata::WriteUpdateList(version, message, m_first)}});
         WriteServerFile("list.pa_", list);
         m_signed.emplace_back("list.pa_", list);
         if (withSecond) {
-            const auto ad = sampledata::WriteCabinet({{"_ad.pat", sampledata::WriteUpdateList(version, message, m_second)}});
+            const auto ad =
+                sampledata::WriteCabinet({{"_ad.pat", sampledata::WriteUpdateList(version, message, m_second)}});
             WriteServerFile("_ad.pa_", ad);
             m_signed.emplace_back("_ad.pa_", ad);
         }
@@ -123,8 +128,8 @@ public:
             if (c == '\\') c = '/';
         const auto path = m_dir / relative;
         std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     const std::filesystem::path& Dir() const { return m_dir; }
 

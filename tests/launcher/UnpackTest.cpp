@@ -50,9 +50,9 @@ TEST_F(UnpackTest, StoredAndMszipCabinetsReplaceTheirTarget)
     ASSERT_EQ(::stat((install.Root() / "Data/a.bin").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0555u);
 
-    r = Unpack(sampledata::WriteCabinet({{"Data\\New\\Deep\\b.bin", Bytes(big)}},
-                                        {sampledata::CabCompression::Mszip, false}),
-               "Data\\New\\Deep\\b.bin");
+    r = Unpack(
+        sampledata::WriteCabinet({{"Data\\New\\Deep\\b.bin", Bytes(big)}}, {sampledata::CabCompression::Mszip, false}),
+        "Data\\New\\Deep\\b.bin");
     EXPECT_EQ(r.code, kUpdateSuccess) << r.GetText();
     EXPECT_EQ(install.Read("Data/New/Deep/b.bin"), big);
 }

@@ -8,23 +8,23 @@
 #include "UpdateServerData.h"
 #include "launcher/AutoUpdateDlg.h"
 #include "launcher/FileOps.h"
-#include "platform/Notice.h"
-#include "platform/SecretArgs.h"
 #include "launcher/LaunchOptions.h"
 #include "launcher/Manifest.h"
 #include "launcher/TimeOps.h"
 #include "launcher/UpdateList.h"
 #include "launcher/UpdateListModel.h"
 #include "launcher/UpdateResult.h"
+#include "platform/Notice.h"
+#include "platform/SecretArgs.h"
 
 namespace {
 
 using Bytes = std::vector<BYTE>;
 
 // version 7, message "Hi", one entry "A\b", 5 bytes, Friday 2026-01-02 12:00:00, cabinet 0x40 bytes.
-const Bytes kList = {0x07, 0x00, 0x00, 0x00, 0x02, 'H',  'i',  0x01, 0x00, 0x00, 0x00, 0x03, 'A',  '\\', 'b',
-                     0x05, 0x00, 0x00, 0x00, 0xEA, 0x07, 0x01, 0x00, 0x05, 0x00, 0x02, 0x00, 0x0C, 0x00, 0x00,
-                     0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00};
+const Bytes kList = {0x07, 0x00, 0x00, 0x00, 0x02, 'H',  'i',  0x01, 0x00, 0x00, 0x00, 0x03, 'A',
+                     '\\', 'b',  0x05, 0x00, 0x00, 0x00, 0xEA, 0x07, 0x01, 0x00, 0x05, 0x00, 0x02,
+                     0x00, 0x0C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00};
 
 TEST(UpdateListTest, ReadsTheHandWrittenListAndTheWriterMakesTheSameBytes)
 {
@@ -101,14 +101,16 @@ TEST(UpdateListTest, LengthsAndCountsPastTheBytesAreRefused)
 
 TEST(CabinetWriterTest, AStoredCabinetHasTheFormatsBytes)
 {
-    const Bytes expected = {
-        'M', 'S', 'C', 'F', 0, 0, 0, 0, 76, 0, 0, 0, 0, 0, 0, 0, // signature, reserved, size 76, reserved
-        44, 0, 0, 0, 0, 0, 0, 0, 3, 1, 1, 0, 1, 0, 0, 0,         // files at 44, reserved, 1.3, 1 folder, 1 file, no flags
-        0x34, 0x12, 0, 0,                                        // set id, number 0
-        66, 0, 0, 0, 1, 0, 0, 0,                                 // folder: data at 66, one block, stored
-        2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x21, 0x5C, 0, 0, 0x20, 0, // file: 2 bytes at 0 in folder 0, 2026-01-01, archive
-        'a', '.', 't', 'x', 't', 0,                              //
-        0, 0, 0, 0, 2, 0, 2, 0, 'h', 'i'};                       // block: no checksum, 2 bytes of 2
+    const Bytes expected = {'M',  'S',  'C', 'F', 0,    0, 0, 0, 76,  0,
+                            0,    0,    0,   0,   0,    0, // signature, reserved, size 76, reserved
+                            44,   0,    0,   0,   0,    0, 0, 0, 3,   1,
+                            1,    0,    1,   0,   0,    0, // files at 44, reserved, 1.3, 1 folder, 1 file, no flags
+                            0x34, 0x12, 0,   0,            // set id, number 0
+                            66,   0,    0,   0,   1,    0, 0, 0, // folder: data at 66, one block, stored
+                            2,    0,    0,   0,   0,    0, 0, 0, 0,   0,
+                            0x21, 0x5C, 0,   0,   0x20, 0, // file: 2 bytes at 0 in folder 0, 2026-01-01, archive
+                            'a',  '.',  't', 'x', 't',  0, //
+                            0,    0,    0,   0,   2,    0, 2, 0, 'h', 'i'}; // block: no checksum, 2 bytes of 2
     EXPECT_EQ(sampledata::WriteCabinet({{"a.txt", {'h', 'i'}}}), expected);
 }
 
@@ -203,7 +205,7 @@ TEST(UpdateTimeTest, CalendarRoutines)
     EXPECT_EQ(first.wHour, 0);
 
     SYSTEMTIME march = At(2024, 3, 1, 0, 30, 0, 0, 5); // Friday
-    EXPECT_EQ(ShiftTimeByBias(90, &march), 0);           // cut to one hour
+    EXPECT_EQ(ShiftTimeByBias(90, &march), 0);         // cut to one hour
     EXPECT_EQ(march.wMonth, 2);
     EXPECT_EQ(march.wDay, 29);
     EXPECT_EQ(march.wHour, 23);

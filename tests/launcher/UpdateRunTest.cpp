@@ -266,12 +266,13 @@ TEST_F(UpdateRunTest, DownloadsStopAtTheirLimit)
         const std::filesystem::path local = install.Root().string() + "-download";
         platform::HttpDownloader http;
         uint64_t most = 0;
-        const auto outcome = http.Fetch(process.Url() + "/big.bin", local,
-                                        [&](uint64_t done, uint64_t, int) {
-                                            most = std::max(most, done);
-                                            return true;
-                                        },
-                                        c.limit);
+        const auto outcome = http.Fetch(
+            process.Url() + "/big.bin", local,
+            [&](uint64_t done, uint64_t, int) {
+                most = std::max(most, done);
+                return true;
+            },
+            c.limit);
         EXPECT_EQ(outcome.tooLarge, c.tooLarge);
         EXPECT_EQ(outcome.status == platform::DownloadStatus::Ok, !c.tooLarge);
         EXPECT_LE(std::filesystem::file_size(local), c.limit);
@@ -351,17 +352,20 @@ TEST_F(UpdateRunTest, UnsignedOrAlteredDownloadsInstallNothing)
     };
     const Case cases[] = {
         {"no key in the settings", [](UpdateRunTest& t) { t.key = "00"; }, "Invalid file: update.sum"},
-        {"signed by another key",
-         [](UpdateRunTest& t) { t.key = sampledata::UpdateSigner().PublicKeyHex(); }, "Invalid file: update.sum"},
+        {"signed by another key", [](UpdateRunTest& t) { t.key = sampledata::UpdateSigner().PublicKeyHex(); },
+         "Invalid file: update.sum"},
         {"no signature on the server",
          [](UpdateRunTest& t) { std::filesystem::remove(t.server.Dir() / "update.sum.sig"); },
          "Invalid file: update.sum.sig"},
         {"a cabinet changed after signing",
-         [](UpdateRunTest& t) { t.server.WriteServerFile("One.txt", sampledata::WriteCabinet({{"One.txt", Bytes("evil")}})); },
+         [](UpdateRunTest& t) {
+             t.server.WriteServerFile("One.txt", sampledata::WriteCabinet({{"One.txt", Bytes("evil")}}));
+         },
          "Invalid file: One.txt"},
         {"a list changed after signing",
          [](UpdateRunTest& t) {
-             t.server.WriteServerFile("list.pa_", sampledata::WriteCabinet({{"list.pat", sampledata::WriteUpdateList(7, "", {})}}));
+             t.server.WriteServerFile("list.pa_",
+                                      sampledata::WriteCabinet({{"list.pat", sampledata::WriteUpdateList(7, "", {})}}));
          },
          "Invalid file: list.pa_"},
     };
@@ -460,7 +464,8 @@ TEST_F(UpdateRunTest, FilesInUseAreStagedForTheRestart)
     server.Finish();
     UpdateServerProcess process(server.Dir());
     const auto r = Run(process, [](CAutoUpdateDlg& dlg) {
-        dlg.SetInUseTest([](const std::filesystem::path& p) { return p.filename() == "QVl" || p.filename() == "Lib.so"; });
+        dlg.SetInUseTest(
+            [](const std::filesystem::path& p) { return p.filename() == "QVl" || p.filename() == "Lib.so"; });
     });
     EXPECT_EQ(r->code, kUpdateSuccess) << r->GetText();
     EXPECT_TRUE(r->restart);
@@ -494,8 +499,8 @@ TEST_F(UpdateRunTest, TransfersWithoutLengthThroughRedirectsAndOverTls)
     {
         const auto cert = server.Dir() / "cert.pem", pem = server.Dir() / "key.pem";
         const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                                 "-addext subjectAltName=IP:127.0.0.1 -keyout " + pem.string() + " -out " +
-                                 cert.string() + " >/dev/null 2>&1";
+                                 "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+                                 pem.string() + " -out " + cert.string() + " >/dev/null 2>&1";
         ASSERT_EQ(std::system(make.c_str()), 0);
         UpdateServerProcess process(server.Dir(), {"--https", cert.string(), pem.string()});
         // Without the certificate as trusted the transfer fails.
@@ -515,8 +520,9 @@ TEST_F(UpdateRunTest, CancelDuringATransferAbortsItSilently)
     UpdateServerProcess process(server.Dir(), {"--throttle", "4096"});
     const auto r = Run(process, [this](CAutoUpdateDlg&) {
         view.onTask = [this](CAutoUpdateDlg& dlg) {
-            const bool estimating = std::any_of(view.remainingLines.begin(), view.remainingLines.end(),
-                                                [](const std::string& l) { return l.rfind("Remaining time = ", 0) == 0; });
+            const bool estimating =
+                std::any_of(view.remainingLines.begin(), view.remainingLines.end(),
+                            [](const std::string& l) { return l.rfind("Remaining time = ", 0) == 0; });
             if (estimating && !dlg.CancelMarked()) dlg.OnCancel();
         };
     });

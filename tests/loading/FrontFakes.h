@@ -70,7 +70,10 @@ public:
     void DispatchMessage(const WindowMessage& msg) override { m_log.Add("dispatch " + std::to_string(msg.message)); }
     void Present() override { ++presents; }
     void ShowMessage(const char* text) override { m_log.Add(std::string("message ") + text); }
-    void DeleteToolkitApp() override { m_log.Add(std::string("delete app, front phase ") + (GetLoadingFlags().frontPhase ? "on" : "off")); }
+    void DeleteToolkitApp() override
+    {
+        m_log.Add(std::string("delete app, front phase ") + (GetLoadingFlags().frontPhase ? "on" : "off"));
+    }
     void ShowStatus(const char* text) override { m_log.Add(std::string("status [") + text + "]"); }
     void HideStatus() override { m_log.Add("status gone"); }
     void DeleteFont() override { m_log.Add("font gone"); }
@@ -83,4 +86,3 @@ public:
 private:
     CallLog& m_log;
 };
-

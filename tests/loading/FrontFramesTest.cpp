@@ -98,7 +98,8 @@ protected:
 TEST_F(FrontFrames, TravelMapOnTheFrontWindow)
 {
     SetFrontTravelBoxMaker(&MakeFrontTravelBox);
-    CShellFront front(&presenter, font, [](WindowMessage&) { return false; }, [](const WindowMessage&) {}, nullptr);
+    CShellFront front(
+        &presenter, font, [](WindowMessage&) { return false; }, [](const WindowMessage&) {}, nullptr);
     front.InstallToolkitTables();
     front.CreateFrontWindow();
     front.ShowTravelPage("w0");

@@ -49,7 +49,8 @@ protected:
         Calls out;
         for (const std::string& c : log.Calls()) {
             bool other = c == "swap";
-            for (const char* prefix : {"step", "load", "release", "fill", "sprite"}) other = other || c.rfind(prefix, 0) == 0;
+            for (const char* prefix : {"step", "load", "release", "fill", "sprite"})
+                other = other || c.rfind(prefix, 0) == 0;
             if (!other) out.push_back(c);
         }
         return out;
@@ -90,12 +91,24 @@ TEST_F(FrontPhase, WaysOut)
         {"start warp queued", true, 0, true, {kMouse}, 1, true, {}},
         {"stored place", false, 1, true, {kMouse}, 1, true, {}},
         {"stored place, second kind", false, 2, true, {kMouse}, 1, true, {}},
-        {"stored place refused, then done", false, 2, false, {kMouse, kDone, kMouse}, 1, true,
+        {"stored place refused, then done",
+         false,
+         2,
+         false,
+         {kMouse, kDone, kMouse},
+         1,
+         true,
          {"dispatch 512", "dispatch 1124"}},
         {"map, then done", false, 0, true, {kMouse, kDone}, 1, true, {"dispatch 512", "dispatch 1124"}},
         {"map, then quit", false, 3, true, {kQuit, kDone}, 1, false, {"dispatch 1125"}},
         {"map, then WM_QUIT", false, 0, true, {kWmQuit, kDone}, 1, false, {}},
-        {"connection lost", false, 0, true, {}, 2, false,
+        {"connection lost",
+         false,
+         0,
+         true,
+         {},
+         2,
+         false,
          {"message Server connection is closed by network problems..", "core stop"}},
     };
     for (const Case& c : cases) {
@@ -113,10 +126,8 @@ TEST_F(FrontPhase, WaysOut)
         EXPECT_EQ(ClientMain(core, host, c.startWarp), c.result);
         Calls expected{"tables", "front window", GoesToStoredPlace(c.account) ? "stored place" : "page w0"};
         expected.insert(expected.end(), c.loop.begin(), c.loop.end());
-        if (c.result)
-            expected.push_back("delete app, front phase on");
-        else
-            expected.insert(expected.end(), quitting.begin(), quitting.end());
+        if (c.result) expected.push_back("delete app, front phase on");
+        else expected.insert(expected.end(), quitting.begin(), quitting.end());
         EXPECT_EQ(FrontCalls(), expected);
         EXPECT_FALSE(GetLoadingFlags().frontPhase);
         // Quitting waited for the loader and released the scene once; going on left both.

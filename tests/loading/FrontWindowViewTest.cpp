@@ -60,7 +60,8 @@ TEST(FrontWindowView, BuiltAsTheFrontPhaseWantsIt)
         return std::make_unique<Box>(box);
     });
     FXMainWindow* main = nullptr;
-    FXApp* app = CreateToolkitApp({}, [](FXApp* a) { return new FXTarvoFrontWindow(a); }, &main);
+    FXApp* app = CreateToolkitApp(
+        {}, [](FXApp* a) { return new FXTarvoFrontWindow(a); }, &main);
     auto* front = dynamic_cast<FXTarvoFrontWindow*>(main);
     ASSERT_NE(front, nullptr);
 

@@ -85,8 +85,16 @@ protected:
     // The milestones of the run, in order.
     Calls Milestones() const
     {
-        static const char* const kept[] = {"init", "perspective", "front window", "step CreateToolkitApp", "bridge run",
-                                           "disconnect", "notice", "message", "frame", "step ModelCacheShutdownHook",
+        static const char* const kept[] = {"init",
+                                           "perspective",
+                                           "front window",
+                                           "step CreateToolkitApp",
+                                           "bridge run",
+                                           "disconnect",
+                                           "notice",
+                                           "message",
+                                           "frame",
+                                           "step ModelCacheShutdownHook",
                                            "step DeleteGameContext"};
         Calls out;
         for (const std::string& c : log.Calls())
@@ -134,8 +142,9 @@ TEST_F(GameSession, FirstMoveFailingDisconnects)
     front.messages = {WindowMessage{WM_FRONT_DONE, 0, 0}};
     host.bridgeOk = false;
     EXPECT_EQ(RunGameSession(core, host, front, nullptr), SessionEnd::firstRunFailed);
-    EXPECT_EQ(Milestones(),
-              Join({kStart, {"step CreateToolkitApp", "bridge run, loading done", "disconnect", "notice S11"}, kShutdown}));
+    EXPECT_EQ(
+        Milestones(),
+        Join({kStart, {"step CreateToolkitApp", "bridge run, loading done", "disconnect", "notice S11"}, kShutdown}));
 }
 
 TEST_F(GameSession, QuitInTheFrontWindowReleasesTheSceneOnly)

@@ -68,8 +68,8 @@ TEST_F(LoadingPictures, IntroStoppedInTheFrontPhaseDrawsNothing)
     StartLoadingAnimation({"Interface\\intro.gif", "Interface\\intro_ba.gif"}, Params(2, 100, 0), true);
     StopLoadingAnimation();
     JoinLoadingAnimation();
-    EXPECT_EQ(log.Calls(), (Calls{"load 10461 Interface\\intro.gif", "load 10462 Interface\\intro_ba.gif", "release 10461",
-                                  "release 10462"}));
+    EXPECT_EQ(log.Calls(), (Calls{"load 10461 Interface\\intro.gif", "load 10462 Interface\\intro_ba.gif",
+                                  "release 10461", "release 10462"}));
     EXPECT_FALSE(GetLoadingFlags().introPhase);
     EXPECT_FALSE(GetLoadingFlags().animationDrawing);
 }
@@ -102,8 +102,8 @@ TEST_F(LoadingPictures, PicturesWithABar)
         bool mainWindowHidden;
     };
     const Case cases[] = {
-        {"intro", true, 0, 260, 417, 141, false},    // icon progress 0.5
-        {"building", false, 2, 258, 455, 70, true},  // warp progress 0.25
+        {"intro", true, 0, 260, 417, 141, false},   // icon progress 0.5
+        {"building", false, 2, 258, 455, 70, true}, // warp progress 0.25
         {"outside", false, 3, 260, 417, 70, true},
     };
     for (const Case& c : cases) {

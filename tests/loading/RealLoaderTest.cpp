@@ -54,8 +54,8 @@ TEST(RealLoader, FrontPassesBesideTheLoaderThenAMoveWithItsPicture)
 
     // The front phase: the toolkit draws the front window while the loader works.
     int passes = 0;
-    CShellFront front(&presenter, font, [](WindowMessage&) { return false; }, [](const WindowMessage&) {},
-                      [&] { ++passes; });
+    CShellFront front(
+        &presenter, font, [](WindowMessage&) { return false; }, [](const WindowMessage&) {}, [&] { ++passes; });
     front.InstallToolkitTables();
     SetFrontTravelBoxMaker(&MakeFrontTravelBox); // as the program installs it
     y_create_scene();

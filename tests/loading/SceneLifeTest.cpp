@@ -51,11 +51,14 @@ protected:
 };
 
 const Calls kCreate{"step LoadIconTable", "step CreateRenderView", "step InitSoundDevice"};
-const Calls kLoader{"load 10461 Interface\\intro.gif",  "load 10462 Interface\\intro_ba.gif",
-                    "step LoadFurnitureBounds",         "step PreloadWorldResources",
-                    "step InitGameScene",               "step ResetRainPhase",
+const Calls kLoader{"load 10461 Interface\\intro.gif",
+                    "load 10462 Interface\\intro_ba.gif",
+                    "step LoadFurnitureBounds",
+                    "step PreloadWorldResources",
+                    "step InitGameScene",
+                    "step ResetRainPhase",
                     "step LoadSelfIlluminationLists"};
-const Calls kRelease{"step DestroyGameObjects", "step UnloadAllZModels",  "step UninitRenderer",
+const Calls kRelease{"step DestroyGameObjects", "step UnloadAllZModels", "step UninitRenderer",
                      "step ReleaseSoundDevice", "step DeleteRenderView", "step DeleteGameContext"};
 
 Calls Join(std::initializer_list<Calls> parts)
@@ -89,8 +92,10 @@ TEST_F(SceneLife, IntoTheGameAndOut)
     y_shutdown_game();
     y_shutdown_game();
     y_shutdown_scene();
-    EXPECT_EQ(Steps(), Join({kCreate, kLoader, {"step CreateToolkitApp", "release 10461", "release 10462",
-                                                "step ModelCacheShutdownHook", "step DeleteToolkitApp"},
+    EXPECT_EQ(Steps(), Join({kCreate,
+                             kLoader,
+                             {"step CreateToolkitApp", "release 10461", "release 10462", "step ModelCacheShutdownHook",
+                              "step DeleteToolkitApp"},
                              kRelease}));
     EXPECT_TRUE(notices.notices.empty());
 }
@@ -153,7 +158,8 @@ TEST_F(SceneLife, AQuitEndsTheLoaderBetweenItsSteps)
     EXPECT_TRUE(notices.notices.empty());
     y_shutdown_game();
     const Calls loaded(kLoader.begin(), kLoader.begin() + 5); // up to InitGameScene
-    EXPECT_EQ(Steps(), Join({kCreate, loaded, {"release 10461", "release 10462", "step ModelCacheShutdownHook",
-                                               "step DeleteToolkitApp"},
+    EXPECT_EQ(Steps(), Join({kCreate,
+                             loaded,
+                             {"release 10461", "release 10462", "step ModelCacheShutdownHook", "step DeleteToolkitApp"},
                              kRelease}));
 }

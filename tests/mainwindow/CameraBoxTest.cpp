@@ -75,8 +75,8 @@ TEST_F(CameraBox, ZoomStaysWithinOneToTen)
         int to;
     };
     const Case cases[] = {
-        {3, true, false, 4}, {10, true, false, 10}, {1, false, false, 1}, {10, true, true, 1},
-        {1, false, true, 10}, {5, false, true, 4},
+        {3, true, false, 4}, {10, true, false, 10}, {1, false, false, 1},
+        {10, true, true, 1}, {1, false, true, 10},  {5, false, true, 4},
     };
     for (const Case& c : cases) {
         while (box->zoomLevel() < c.from) box->StepZoom(true, false);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "WidgetTestSupport.h"
-#include "tarvofox/FXTopWindow.h"
 #include "app/Collision.h"
+#include "tarvofox/FXTopWindow.h"
 #include "widgets/FXYCanvas.h"
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
@@ -85,8 +85,8 @@ TEST_F(Canvas, ViewLooksFromTheEyeAtTheTargetInTheRenderersAxes)
     FXYCanvas c(holder, nullptr, 0, 0, 0, 10, 10);
     const Matrix4x4 v = c.getView();
     const float d = std::sqrt(600.0f * 600.0f * 2);
-    ExpectNear(Apply(v, {600, 0, 600}), {0, 0, 0});  // the eye at the origin
-    ExpectNear(Apply(v, {0, 0, 0}), {0, 0, -d});     // ahead is -z, as the game's camera has it
+    ExpectNear(Apply(v, {600, 0, 600}), {0, 0, 0}); // the eye at the origin
+    ExpectNear(Apply(v, {0, 0, 0}), {0, 0, -d});    // ahead is -z, as the game's camera has it
     // Up (made orthogonal to the view) becomes y; right (view x up) x.
     const float k = std::sqrt(0.5f);
     ExpectNear(Apply(v, {600 - k, 0, 600 + k}), {0, 1, 0});

@@ -76,8 +76,8 @@ Recording* g_rec = nullptr;
 void Keep(bool text, std::string what, int x, int y, int w, int h)
 {
     if (!g_rec->painting || w <= 0 || h <= 0) return;
-    g_rec->marks.push_back({g_rec->painting, text, std::move(what),
-                            Box{g_rec->origin.x + x, g_rec->origin.y + y, w, h}, g_rec->clip});
+    g_rec->marks.push_back(
+        {g_rec->painting, text, std::move(what), Box{g_rec->origin.x + x, g_rec->origin.y + y, w, h}, g_rec->clip});
 }
 
 void KeepText(int x, int y, const char* text, int length)
@@ -99,9 +99,7 @@ drawingfuncs_s RecordingTable(const drawingfuncs_s& real)
         g_rec->origin.y += dy;
         g_rec->real.add2DOrigin(dx, dy);
     };
-    t.setClipRectangle = [](FXint l, FXint tp, FXint r, FXint b) {
-        g_rec->clip = Box{l, tp, r - l + 1, b - tp + 1};
-    };
+    t.setClipRectangle = [](FXint l, FXint tp, FXint r, FXint b) { g_rec->clip = Box{l, tp, r - l + 1, b - tp + 1}; };
     t.setTextFont = [](FXFont* f) { g_rec->font = f; };
     t.drawText = [](FXint x, FXint y, const char* s, FXint n) { KeepText(x, y, s, n); };
     t.drawTextEffect = [](FXint x, FXint y, const char* s, FXint n, FXint) { KeepText(x, y, s, n); };

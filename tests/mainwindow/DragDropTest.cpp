@@ -84,8 +84,10 @@ public:
         wardrobe = MakeList(1, 10, 120);
         trade = MakeList(14, 10, 230);
         menu = MakeList(8, 10, 340);
-        slot3 = new FXButtonExEnableDND(17, shell, "", nullptr, nullptr, nullptr, nullptr, 0, LAYOUT_EXPLICIT, 300, 10, 32, 32);
-        itemBtn = new FXButtonExEnableDND(3, shell, "", nullptr, nullptr, nullptr, nullptr, 0, LAYOUT_EXPLICIT, 300, 60, 32, 32);
+        slot3 = new FXButtonExEnableDND(17, shell, "", nullptr, nullptr, nullptr, nullptr, 0, LAYOUT_EXPLICIT, 300, 10,
+                                        32, 32);
+        itemBtn = new FXButtonExEnableDND(3, shell, "", nullptr, nullptr, nullptr, nullptr, 0, LAYOUT_EXPLICIT, 300, 60,
+                                          32, 32);
         shell->create();
         shell->show();
         fx.Frame();
@@ -161,12 +163,13 @@ TEST_F(DragDrop, PlaceKindsOfWidgets)
         bool list;
         int typeId, kind;
     } cases[] = {
-        {true, 1, 4},   {true, 7, 1},   {true, 8, 3},   {true, 10, 2},  {true, 14, 5},  {true, 15, 6},
-        {true, 9, -1},  {true, 0, -1},  {false, 0, -1}, {false, 1, 10}, {false, 2, 7},  {false, 3, 8},
-        {false, 4, 9},  {false, 13, 9}, {false, 14, 11}, {false, 23, 11}, {false, 24, -1}, {false, 25, 12},
+        {true, 1, 4},    {true, 7, 1},    {true, 8, 3},    {true, 10, 2},   {true, 14, 5},   {true, 15, 6},
+        {true, 9, -1},   {true, 0, -1},   {false, 0, -1},  {false, 1, 10},  {false, 2, 7},   {false, 3, 8},
+        {false, 4, 9},   {false, 13, 9},  {false, 14, 11}, {false, 23, 11}, {false, 24, -1}, {false, 25, 12},
         {false, 35, 12}, {false, 36, -1}, {false, -1, -1},
     };
-    for (const auto& c : cases) EXPECT_EQ(UDNDManager::KindOfWidget(c.list, c.typeId), c.kind) << c.list << " " << c.typeId;
+    for (const auto& c : cases)
+        EXPECT_EQ(UDNDManager::KindOfWidget(c.list, c.typeId), c.kind) << c.list << " " << c.typeId;
     EXPECT_EQ(slot3->GetDragType(), kDndItemDressBtn);
     EXPECT_TRUE(slot3->isDropEnabled());
 }
@@ -215,7 +218,8 @@ TEST_F(DragDrop, WindowsWithoutAKindAndRefusedBeginsLeaveNoDrag)
     EXPECT_EQ(DndManager().SourceKind(), -1);
     // An empty list, an item button, an empty worn slot and a gold button whose
     // template index lies outside the (empty) template table refuse.
-    auto* gold = new FXButtonExEnableDND(2, shell, "", nullptr, nullptr, nullptr, nullptr, 0, LAYOUT_EXPLICIT, 400, 10, 32, 32);
+    auto* gold =
+        new FXButtonExEnableDND(2, shell, "", nullptr, nullptr, nullptr, nullptr, 0, LAYOUT_EXPLICIT, 400, 10, 32, 32);
     EXPECT_EQ(DndManager().BeginDrag(gold, &ev), 0);
     EXPECT_EQ(DndManager().BeginDrag(inventory, &ev), 0);
     EXPECT_EQ(DndManager().BeginDrag(itemBtn, &ev), 0);
@@ -308,12 +312,35 @@ TEST_F(DragDrop, WorldBeginsOnlyForStaffOnMovableFurniture)
         {"nothing under the pointer", [] { return nullptr; }, 0},
         {"not an item", [&] { return room.get(); }, 0},
         {"no holder", [&] { return Make<CYFurnitureItemObject>("loose", -1, 0); }, 0},
-        {"holds an item", [&] { auto* f = Placed<CYFurnitureItemObject>("table", -1, 0); f->AttachChild(Make<CYItemObject>("cup")); return f; }, 0},
+        {"holds an item",
+         [&] {
+             auto* f = Placed<CYFurnitureItemObject>("table", -1, 0);
+             f->AttachChild(Make<CYItemObject>("cup"));
+             return f;
+         },
+         0},
         {"a wall", [&] { return Placed<CYWallFurnitureItemObject>("wall", -1, 0); }, 0},
-        {"not movable", [&] { auto* f = Placed<CYFurnitureItemObject>("fixed", -1, 0); f->flags = 0; return f; }, 0},
-        {"edited by the interior dialog", [&] { return game.interiorEdited = Placed<CYFurnitureItemObject>("e", -1, 0); }, 0},
-        {"not room staff", [&] { game.user = "visitor"; return Placed<CYFurnitureItemObject>("f", -1, 0); }, 0},
-        {"a chair of the staff", [&] { game.user = "PLAYER"; return Placed<CYChairFurnitureItemObject>("chair", -1, 0); }, 1},
+        {"not movable",
+         [&] {
+             auto* f = Placed<CYFurnitureItemObject>("fixed", -1, 0);
+             f->flags = 0;
+             return f;
+         },
+         0},
+        {"edited by the interior dialog",
+         [&] { return game.interiorEdited = Placed<CYFurnitureItemObject>("e", -1, 0); }, 0},
+        {"not room staff",
+         [&] {
+             game.user = "visitor";
+             return Placed<CYFurnitureItemObject>("f", -1, 0);
+         },
+         0},
+        {"a chair of the staff",
+         [&] {
+             game.user = "PLAYER";
+             return Placed<CYChairFurnitureItemObject>("chair", -1, 0);
+         },
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -360,7 +387,7 @@ TEST_F(DragDrop, LeaveComesBeforeEnterAndCancelEndsTheGesture)
     DndManager().OnDragMotion(&overWardrobe);
     EXPECT_EQ(DndManager().TargetKind(), kDndDressBox);
     ASSERT_GE(g_traces.size(), 2u);
-    EXPECT_EQ(g_traces[0], "ItemBox2World......\n"); // leave
+    EXPECT_EQ(g_traces[0], "ItemBox2World......\n");    // leave
     EXPECT_EQ(g_traces[1], "ItemBox2DressBox......\n"); // enter, then the hover test
     EXPECT_EQ(game.calls.back(), "Preview off");
     EXPECT_TRUE(DndManager().IsDropAllowed());
@@ -412,15 +439,11 @@ TEST_F(DragDrop, CanUseObjectFlagsAndModes)
         BYTE usable;
     };
     const Case cases[] = {
-        {0x14, 4, "player", "", 0, 1},   // furniture: room staff
-        {0x14, 4, "visitor", "", 0, 0},
-        {0x14, 2, "player", "", 0, 0},   // mode 2 is not furniture's use
-        {0x24, 4, "visitor", "-npc-", 0, 1},
-        {0x24, 4, "visitor", "someone", 0, 0},
-        {0x44, 4, "visitor", "", 399.0f, 1},
-        {0x44, 4, "visitor", "", 400.0f, 0},
-        {0x1, 4, "player", "", 0, 0},
-        {0x4, 3, "player", "", 0, 0},    // only modes 2, 4 and 8
+        {0x14, 4, "player", "", 0, 1},                                      // furniture: room staff
+        {0x14, 4, "visitor", "", 0, 0},      {0x14, 2, "player", "", 0, 0}, // mode 2 is not furniture's use
+        {0x24, 4, "visitor", "-npc-", 0, 1}, {0x24, 4, "visitor", "someone", 0, 0},
+        {0x44, 4, "visitor", "", 399.0f, 1}, {0x44, 4, "visitor", "", 400.0f, 0},
+        {0x1, 4, "player", "", 0, 0},        {0x4, 3, "player", "", 0, 0}, // only modes 2, 4 and 8
         {0x8, 8, "visitor", "", 0, 1},
     };
     for (const Case& c : cases) {
@@ -481,19 +504,65 @@ TEST_F(DragDrop, DropRulesAgainstTheDialogs)
     auto fromWorld = [](DragDrop& t) -> FXWindow* { return t.shell; };
     const Case cases[] = {
         {"food is never dropped in the world",
-         [&](DragDrop& t) { inv(t, t.Make<CYFoodItemObject>(1, "bread", -1, nullptr)); }, fromInventory, 400, 300, false, {}, {"Place"},
-         "ItemBox2World......\n", 1},
+         [&](DragDrop& t) { inv(t, t.Make<CYFoodItemObject>(1, "bread", -1, nullptr)); },
+         fromInventory,
+         400,
+         300,
+         false,
+         {},
+         {"Place"},
+         "ItemBox2World......\n",
+         1},
         {"staff put a cup on the floor of their room",
-         [&](DragDrop& t) { inv(t, t.Make<CYItemObject>("cup")); }, fromInventory, 400, 300, true,
-         {"UpdateCount", "Place 10,20", "Select", "Sound 57"}, {"InventoryAdd"}, "ItemBox2World......\n", 0},
+         [&](DragDrop& t) { inv(t, t.Make<CYItemObject>("cup")); },
+         fromInventory,
+         400,
+         300,
+         true,
+         {"UpdateCount", "Place 10,20", "Select", "Sound 57"},
+         {"InventoryAdd"},
+         "ItemBox2World......\n",
+         0},
         {"outside the view bounds",
-         [&](DragDrop& t) { inv(t, t.Make<CYItemObject>("cup")); }, fromInventory, 797, 300, false, {}, {"Place"}, "", 1},
+         [&](DragDrop& t) { inv(t, t.Make<CYItemObject>("cup")); },
+         fromInventory,
+         797,
+         300,
+         false,
+         {},
+         {"Place"},
+         "",
+         1},
         {"a rod is refused on the floor",
-         [&](DragDrop& t) { inv(t, t.Make<CYFishRodItemObject>("rod", -1, -1, nullptr)); }, fromInventory, 400, 300, false, {}, {"Place"}, "", 1},
+         [&](DragDrop& t) { inv(t, t.Make<CYFishRodItemObject>("rod", -1, -1, nullptr)); },
+         fromInventory,
+         400,
+         300,
+         false,
+         {},
+         {"Place"},
+         "",
+         1},
         {"a tarot card is refused on the floor",
-         [&](DragDrop& t) { inv(t, t.Make<CYTaroCardItemObject>("card")); }, fromInventory, 400, 300, false, {}, {"Place"}, "", 1},
+         [&](DragDrop& t) { inv(t, t.Make<CYTaroCardItemObject>("card")); },
+         fromInventory,
+         400,
+         300,
+         false,
+         {},
+         {"Place"},
+         "",
+         1},
         {"a dress is refused on the floor",
-         [&](DragDrop& t) { inv(t, t.Make<CYDressItemObject>("dress", 2, 0, 0, nullptr)); }, fromInventory, 400, 300, false, {}, {"Place"}, "", 1},
+         [&](DragDrop& t) { inv(t, t.Make<CYDressItemObject>("dress", 2, 0, 0, nullptr)); },
+         fromInventory,
+         400,
+         300,
+         false,
+         {},
+         {"Place"},
+         "",
+         1},
         {"a wardrobe takes a dress",
          [&](DragDrop& t) {
              auto* w = wardrobeAt(t);
@@ -501,7 +570,14 @@ TEST_F(DragDrop, DropRulesAgainstTheDialogs)
              t.game.boxHit = t.game.picked = w;
              inv(t, t.Make<CYDressItemObject>("dress", 2, 0, 0, nullptr));
          },
-         fromInventory, 400, 300, true, {"MoveItemIntoContainer", "Sound 57"}, {"InventoryAdd"}, "", 0},
+         fromInventory,
+         400,
+         300,
+         true,
+         {"MoveItemIntoContainer", "Sound 57"},
+         {"InventoryAdd"},
+         "",
+         0},
         {"a refused container puts the item back",
          [&](DragDrop& t) {
              auto* w = wardrobeAt(t);
@@ -510,57 +586,198 @@ TEST_F(DragDrop, DropRulesAgainstTheDialogs)
              t.game.serverResult = 3;
              inv(t, t.Make<CYDressItemObject>("dress", 2, 0, 0, nullptr));
          },
-         fromInventory, 400, 300, true, {"MoveItemIntoContainer", "InventoryAdd 0"}, {"Sound 57"},
-         "dnddrop : MoveItemIntoContainer rpc error\n", 0},
+         fromInventory,
+         400,
+         300,
+         true,
+         {"MoveItemIntoContainer", "InventoryAdd 0"},
+         {"Sound 57"},
+         "dnddrop : MoveItemIntoContainer rpc error\n",
+         0},
         {"staff outside a private room",
-         [&](DragDrop& t) { t.game.world = 500; inv(t, t.Make<CYItemObject>("cup")); }, fromInventory, 400, 300, false, {}, {"Place"}, "", 1},
+         [&](DragDrop& t) {
+             t.game.world = 500;
+             inv(t, t.Make<CYItemObject>("cup"));
+         },
+         fromInventory,
+         400,
+         300,
+         false,
+         {},
+         {"Place"},
+         "",
+         1},
         {"the outdoor privilege allows the floor",
-         [&](DragDrop& t) { t.game.world = 500; t.game.user = "visitor"; t.game.privilege = true; inv(t, t.Make<CYItemObject>("cup")); },
-         fromInventory, 400, 300, true, {"Place 10,20"}, {}, "", 0},
+         [&](DragDrop& t) {
+             t.game.world = 500;
+             t.game.user = "visitor";
+             t.game.privilege = true;
+             inv(t, t.Make<CYItemObject>("cup"));
+         },
+         fromInventory,
+         400,
+         300,
+         true,
+         {"Place 10,20"},
+         {},
+         "",
+         0},
         {"a player is asked for a trade and the item stays",
          [&](DragDrop& t) {
              auto* p = t.Placed<KindOf<CYObject, CLASS_PLAYER>>("other");
              t.game.boxHit = t.game.picked = p;
              inv(t, t.Make<CYItemObject>("cup"));
          },
-         fromInventory, 400, 300, true, {"Select", "RequestTrade", "InventoryAdd 0"}, {"Place"}, "", 0},
+         fromInventory,
+         400,
+         300,
+         true,
+         {"Select", "RequestTrade", "InventoryAdd 0"},
+         {"Place"},
+         "",
+         0},
         {"100 items held: the world object stays",
-         [&](DragDrop& t) { t.game.inventoryCount = 100; t.game.picked = t.Placed<CYChairFurnitureItemObject>("chair", -1, 0); },
-         fromWorld, 20, 20, true, {"MessageBox 35 modal"}, {"TakeBack notify", "InventoryAdd -1"}, "World2ItemBox......\n", -1},
+         [&](DragDrop& t) {
+             t.game.inventoryCount = 100;
+             t.game.picked = t.Placed<CYChairFurnitureItemObject>("chair", -1, 0);
+         },
+         fromWorld,
+         20,
+         20,
+         true,
+         {"MessageBox 35 modal"},
+         {"TakeBack notify", "InventoryAdd -1"},
+         "World2ItemBox......\n",
+         -1},
         {"a furniture the server keeps stays in the world",
-         [&](DragDrop& t) { t.game.takeBackOk = false; t.game.picked = t.Placed<CYChairFurnitureItemObject>("chair", -1, 0); },
-         fromWorld, 20, 20, true, {"TakeBack notify"}, {"InventoryAdd -1"}, "Furniture Delete Fail\n", -1},
+         [&](DragDrop& t) {
+             t.game.takeBackOk = false;
+             t.game.picked = t.Placed<CYChairFurnitureItemObject>("chair", -1, 0);
+         },
+         fromWorld,
+         20,
+         20,
+         true,
+         {"TakeBack notify"},
+         {"InventoryAdd -1"},
+         "Furniture Delete Fail\n",
+         -1},
         {"furniture picked up into the bag",
          [&](DragDrop& t) { t.game.picked = t.Placed<CYChairFurnitureItemObject>("chair", -1, 0); },
-         fromWorld, 20, 20, true, {"TakeBack notify", "InventoryAdd -1", "Sound 57"}, {}, "", -1},
+         fromWorld,
+         20,
+         20,
+         true,
+         {"TakeBack notify", "InventoryAdd -1", "Sound 57"},
+         {},
+         "",
+         -1},
         {"furniture moved to free floor",
          [&](DragDrop& t) { t.game.picked = t.Placed<CYChairFurnitureItemObject>("chair", -1, 0); },
-         fromWorld, 400, 300, true, {"TakeBack", "Place 10,20", "Select"}, {"TakeBack notify"}, "World2World......\n", -1},
+         fromWorld,
+         400,
+         300,
+         true,
+         {"TakeBack", "Place 10,20", "Select"},
+         {"TakeBack notify"},
+         "World2World......\n",
+         -1},
         {"a vase moved to free floor takes its plant along",
          [&](DragDrop& t) { t.game.picked = t.Placed<CYVaseItemObject>("vase", -1, 0); },
-         fromWorld, 400, 300, true, {"TakeBack", "MovePlant 10,20", "Place 10,20"}, {"TakeBack notify"}, "World2World......\n", -1},
+         fromWorld,
+         400,
+         300,
+         true,
+         {"TakeBack", "MovePlant 10,20", "Place 10,20"},
+         {"TakeBack notify"},
+         "World2World......\n",
+         -1},
         {"furniture onto another object is refused",
-         [&](DragDrop& t) { t.game.picked = t.Placed<CYChairFurnitureItemObject>("chair", -1, 0); t.game.boxHit = t.room.get(); },
-         fromWorld, 400, 300, false, {}, {"TakeBack", "Place"}, "", -1},
+         [&](DragDrop& t) {
+             t.game.picked = t.Placed<CYChairFurnitureItemObject>("chair", -1, 0);
+             t.game.boxHit = t.room.get();
+         },
+         fromWorld,
+         400,
+         300,
+         false,
+         {},
+         {"TakeBack", "Place"},
+         "",
+         -1},
         {"no offer without an open trade",
          [&](DragDrop& t) { inv(t, t.Make<CYItemObject>("cup")); },
-         fromInventory, 20, 240, false, {}, {"TradeAdd"}, "", 1},
+         fromInventory,
+         20,
+         240,
+         false,
+         {},
+         {"TradeAdd"},
+         "",
+         1},
         {"an open trade takes an offer",
-         [&](DragDrop& t) { inv(t, t.Make<CYItemObject>("cup")); t.game.tradeOpen = true; },
-         fromInventory, 20, 240, true, {"UpdateCount", "TradeAdd -1"}, {}, "ItemBox2DealBox......\n", 0},
+         [&](DragDrop& t) {
+             inv(t, t.Make<CYItemObject>("cup"));
+             t.game.tradeOpen = true;
+         },
+         fromInventory,
+         20,
+         240,
+         true,
+         {"UpdateCount", "TradeAdd -1"},
+         {},
+         "ItemBox2DealBox......\n",
+         0},
         {"a failed take-back from the trade keeps the row",
-         [&](DragDrop& t) { t.Hold(t.trade, t.Make<CYItemObject>("cup")); t.game.tradeOpen = true; t.game.transportOk = false; },
-         fromTrade, 20, 20, true, {"RemoveItemFromDealSession"}, {"InventoryAdd -1"}, " error RemoveItemFromDealSession\n", 1},
+         [&](DragDrop& t) {
+             t.Hold(t.trade, t.Make<CYItemObject>("cup"));
+             t.game.tradeOpen = true;
+             t.game.transportOk = false;
+         },
+         fromTrade,
+         20,
+         20,
+         true,
+         {"RemoveItemFromDealSession"},
+         {"InventoryAdd -1"},
+         " error RemoveItemFromDealSession\n",
+         1},
         {"the wardrobe's dress into the bag fails on the server",
-         [&](DragDrop& t) { t.Hold(t.wardrobe, t.Make<CYDressItemObject>("dress", 2, 0, 0, nullptr)); t.game.serverResult = 1; },
-         fromWardrobe, 20, 20, true, {"StorageOwner", "MoveItemIntoInventory", "StorageAdd 0"}, {},
-         "MoveItemIntoInventory rpc error\n", 0},
+         [&](DragDrop& t) {
+             t.Hold(t.wardrobe, t.Make<CYDressItemObject>("dress", 2, 0, 0, nullptr));
+             t.game.serverResult = 1;
+         },
+         fromWardrobe,
+         20,
+         20,
+         true,
+         {"StorageOwner", "MoveItemIntoInventory", "StorageAdd 0"},
+         {},
+         "MoveItemIntoInventory rpc error\n",
+         0},
         {"buying while waiting for an answer",
-         [&](DragDrop& t) { t.Hold(t.menu, t.Make<CYItemObject>("cup")); t.game.waiting = true; },
-         fromMenu, 20, 20, true, {"MenuMessage 22"}, {"AskBuy"}, "MenuBox2ItemBox......\n", 1},
+         [&](DragDrop& t) {
+             t.Hold(t.menu, t.Make<CYItemObject>("cup"));
+             t.game.waiting = true;
+         },
+         fromMenu,
+         20,
+         20,
+         true,
+         {"MenuMessage 22"},
+         {"AskBuy"},
+         "MenuBox2ItemBox......\n",
+         1},
         {"buying asks and puts the row back",
          [&](DragDrop& t) { t.Hold(t.menu, t.Make<CYItemObject>("cup")); },
-         fromMenu, 20, 20, true, {"Waiting on", "AskBuy", "Waiting off", "MenuAdd 0"}, {}, "", 0},
+         fromMenu,
+         20,
+         20,
+         true,
+         {"Waiting on", "AskBuy", "Waiting off", "MenuAdd 0"},
+         {},
+         "",
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

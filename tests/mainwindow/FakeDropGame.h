@@ -14,8 +14,8 @@ class FakeDropGame : public IDropGame {
 public:
     std::vector<std::string> calls;
     // Answers.
-    CYBaseObject* picked = nullptr;     // PickAt
-    CYBaseObject* boxHit = nullptr;     // BoxTrace
+    CYBaseObject* picked = nullptr; // PickAt
+    CYBaseObject* boxHit = nullptr; // BoxTrace
     Vec3 pickPoint{10, 20, 0};
     CYBaseObject* dragged = nullptr;
     CYBaseObject* interiorEdited = nullptr;
@@ -59,8 +59,16 @@ public:
         return false;
     }
 
-    CYBaseObject* PickAt(FXint, FXint, Vec3& hit) override { hit = pickPoint; return picked; }
-    CYBaseObject* BoxTrace(CYItemObject*, FXint, FXint, Vec3& hit) override { hit = pickPoint; return boxHit; }
+    CYBaseObject* PickAt(FXint, FXint, Vec3& hit) override
+    {
+        hit = pickPoint;
+        return picked;
+    }
+    CYBaseObject* BoxTrace(CYItemObject*, FXint, FXint, Vec3& hit) override
+    {
+        hit = pickPoint;
+        return boxHit;
+    }
     void SetDraggedObject(CYBaseObject* o) override { dragged = o; }
     CYBaseObject* DraggedObject() override { return dragged; }
     void ClearHoveredObject() override { Log("ClearHovered"); }
@@ -70,7 +78,11 @@ public:
     FXCursor* MainCursor(int n) override { return cursors.count(n) ? cursors[n] : nullptr; }
     bool IsNameMarkedA(const std::string&) override { return markedA; }
     bool IsWaiting() override { return waiting; }
-    void SetWaiting(bool on) override { waiting = on; Log(on ? "Waiting on" : "Waiting off"); }
+    void SetWaiting(bool on) override
+    {
+        waiting = on;
+        Log(on ? "Waiting on" : "Waiting off");
+    }
     void InvalidateBackground() override { Log("InvalidateBackground"); }
     CYBaseObject* InteriorEditedObject() override { return interiorEdited; }
     void PlaySoundScaled(int id, float) override { Log("Sound " + std::to_string(id)); }
@@ -109,7 +121,11 @@ public:
     CYItemObject* WornDress(int slot) override { return wornDress.count(slot) ? wornDress[slot] : nullptr; }
     std::string AvatarMateName() override { return mate; }
     LONG DressBodyValue(CYItemObject* d) override { return bodyValues.count(d) ? bodyValues[d] : 0; }
-    bool SwitchOffChair(CYItemObject*) override { Log("ChairOff"); return true; }
+    bool SwitchOffChair(CYItemObject*) override
+    {
+        Log("ChairOff");
+        return true;
+    }
     bool MoveItemIntoContainer(CYItemObject*, CYBaseObject*, DWORD& r) override
     {
         Log("MoveItemIntoContainer");
@@ -122,7 +138,11 @@ public:
         r = serverResult;
         return transportOk;
     }
-    bool RemoveItemFromDealSession(CYItemObject*) override { Log("RemoveItemFromDealSession"); return transportOk; }
+    bool RemoveItemFromDealSession(CYItemObject*) override
+    {
+        Log("RemoveItemFromDealSession");
+        return transportOk;
+    }
     FXWindow* Inventory() override { return nullptr; }
     int InventoryCount() override { return inventoryCount; }
     void UpdateInventoryCount() override { Log("UpdateCount"); }
@@ -153,7 +173,19 @@ public:
     void MenuAskBuy(CYItemObject*) override { Log("AskBuy"); }
     void MenuAdd(CYItemObject*, int index) override { Log("MenuAdd " + std::to_string(index)); }
     void CookCommand() override { Log("Cook"); }
-    int MoveFlowerToVase(CYBaseObject*, int slot) override { Log("FlowerToVase " + std::to_string(slot)); return 1; }
-    int UseSkill(CYBaseObject*, int skill) override { Log("UseSkill " + std::to_string(skill)); return 1; }
-    void ReplaceHandItem(CYItemObject* clone) override { Log("HandItem"); delete clone; }
+    int MoveFlowerToVase(CYBaseObject*, int slot) override
+    {
+        Log("FlowerToVase " + std::to_string(slot));
+        return 1;
+    }
+    int UseSkill(CYBaseObject*, int skill) override
+    {
+        Log("UseSkill " + std::to_string(skill));
+        return 1;
+    }
+    void ReplaceHandItem(CYItemObject* clone) override
+    {
+        Log("HandItem");
+        delete clone;
+    }
 };

@@ -26,7 +26,8 @@ dialogtest::HarnessOptions Pier()
     o.server = [](gameserver::Options& s) {
         std::string error;
         EXPECT_TRUE(gameserver::ReadConfigLine(
-            "fishing 1010100001 result=0 size=1 fish=3 length=42.5 strength=2 cast=6 bite=3 kind=18 extra=77 skill=0x30", s, error))
+            "fishing 1010100001 result=0 size=1 fish=3 length=42.5 strength=2 cast=6 bite=3 kind=18 extra=77 skill=0x30",
+            s, error))
             << error;
     };
     return o;

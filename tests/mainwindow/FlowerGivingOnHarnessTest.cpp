@@ -31,8 +31,8 @@ dialogtest::HarnessOptions Garden()
     dialogtest::HarnessOptions o;
     o.server = [](gameserver::Options& s) {
         std::string error;
-        for (const char* line : {"appearance player flowers=2,1,0,0", "account friend pw", "appearance friend name=Friend",
-                                 "furniture 1010100001 1966080 at=100,100,0"})
+        for (const char* line : {"appearance player flowers=2,1,0,0", "account friend pw",
+                                 "appearance friend name=Friend", "furniture 1010100001 1966080 at=100,100,0"})
             EXPECT_TRUE(gameserver::ReadConfigLine(line, s, error)) << error;
     };
     return o;

@@ -137,8 +137,17 @@ TEST_F(HotKeys, CameraPhotoDisplayAndBarKeys)
 TEST_F(HotKeys, SwallowedKeysDoNothing)
 {
     const std::pair<FXuint, FXuint> keys[] = {
-        {KEY::F1 + 4, 0}, {KEY::F1 + 7, 0}, {KEY::F12, 0}, {KEY::F1, 0}, {KEY::Tab, 0}, {KEY::Left, 0},
-        {KEY::Up, SHIFTMASK}, {'q', CONTROLMASK}, {'6', CONTROLMASK}, {KEY::Up, CONTROLMASK}, {KEY::Return, CONTROLMASK},
+        {KEY::F1 + 4, 0},
+        {KEY::F1 + 7, 0},
+        {KEY::F12, 0},
+        {KEY::F1, 0},
+        {KEY::Tab, 0},
+        {KEY::Left, 0},
+        {KEY::Up, SHIFTMASK},
+        {'q', CONTROLMASK},
+        {'6', CONTROLMASK},
+        {KEY::Up, CONTROLMASK},
+        {KEY::Return, CONTROLMASK},
     };
     for (const auto& [sym, mods] : keys) {
         fx.Key(sym, mods);

@@ -31,9 +31,8 @@ Read ReadText(const std::string& text)
 
 TEST(ItemGrammar, ClassesInheritTheirBasesFields)
 {
-    const Read r = ReadText(
-        "CLASS_ITEM : CLASS_NONE [ name string price integer ]\n"
-        "class_furniture : CLASS_ITEM [ colour choices [ 1 red 2 blue ] flags flags ]\n");
+    const Read r = ReadText("CLASS_ITEM : CLASS_NONE [ name string price integer ]\n"
+                            "class_furniture : CLASS_ITEM [ colour choices [ 1 red 2 blue ] flags flags ]\n");
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.errors.empty());
     EXPECT_EQ(ItemFieldCount(r.tables, CLASS_FURNITURE), 4u);
@@ -41,7 +40,10 @@ TEST(ItemGrammar, ClassesInheritTheirBasesFields)
         size_t n;
         const char* name;
         BYTE type;
-    } fields[] = {{0, "name", kFieldString}, {1, "price", kFieldInteger}, {2, "colour", kFieldChoices}, {3, "flags", kFieldFlags}};
+    } fields[] = {{0, "name", kFieldString},
+                  {1, "price", kFieldInteger},
+                  {2, "colour", kFieldChoices},
+                  {3, "flags", kFieldFlags}};
     for (const auto& f : fields) {
         std::string name;
         BYTE type = 9;

@@ -50,8 +50,8 @@ ItemListScene::ItemListScene(FXApp* app, int rows, int width, int height, int pe
     const unsigned char colours[][3] = {{200, 120, 80}, {90, 170, 110}, {100, 120, 210}, {190, 180, 90}};
     m_shell = new FXMainWindow(app, "items", nullptr, nullptr, 0, 0, 0, 800, 600);
     m_list = new FXYItemList(m_shell, nullptr, 0,
-                             YLIST_BIG_ICONS | YLIST_COLUMNS | YLIST_FLOW_ROWS | YLIST_EMPTY_SLOTS | ICONLIST_SINGLESELECT |
-                                 LAYOUT_EXPLICIT | VSCROLLER_NEVER | HSCROLLER_NEVER,
+                             YLIST_BIG_ICONS | YLIST_COLUMNS | YLIST_FLOW_ROWS | YLIST_EMPTY_SLOTS |
+                                 ICONLIST_SINGLESELECT | LAYOUT_EXPLICIT | VSCROLLER_NEVER | HSCROLLER_NEVER,
                              20, 20, width, height, perRow, slotRows, 32, 32);
     m_list->setFillColor(0xff5a6470);
     m_list->setEmptySlotColor(0xff3a424c);

@@ -128,8 +128,8 @@ TEST_F(ItemList, HolderRowsCarryStateAndAttachTheirItems)
         FXuint state;
     };
     const Case cases[] = {
-        {false, false, false, 0xA0}, {true, false, false, 0xE0}, {false, true, false, 0x1A0}, {false, false, true, 0x2A0},
-        {true, true, true, 0x3E0},
+        {false, false, false, 0xA0}, {true, false, false, 0xE0}, {false, true, false, 0x1A0},
+        {false, false, true, 0x2A0}, {true, true, true, 0x3E0},
     };
     for (const Case& c : cases) {
         CYItemObject* item = Item("Chair");
@@ -239,8 +239,12 @@ TEST_F(ItemList, RowSizesFollowStyleSpacingAndRowMode)
         FXint width, height;
     };
     const Case cases[] = {
-        {YLIST_BIG_ICONS, -1, 0, 36, 34}, {YLIST_BIG_ICONS, 10, 0, 42, 34}, {YLIST_BIG_ICONS, -1, 1, 36, 34},
-        {YLIST_BIG_ICONS, -1, 2, 36, 36}, {YLIST_BIG_ICONS, -1, 3, 36, 32}, {YLIST_BIG_ICONS | YLIST_TALL_ROWS, -1, 0, 36, 40},
+        {YLIST_BIG_ICONS, -1, 0, 36, 34},
+        {YLIST_BIG_ICONS, 10, 0, 42, 34},
+        {YLIST_BIG_ICONS, -1, 1, 36, 34},
+        {YLIST_BIG_ICONS, -1, 2, 36, 36},
+        {YLIST_BIG_ICONS, -1, 3, 36, 32},
+        {YLIST_BIG_ICONS | YLIST_TALL_ROWS, -1, 0, 36, 40},
         {YLIST_BIG_ICONS | YLIST_TALL_ROWS, -1, 2, 36, 42},
     };
     for (const Case& c : cases) {
@@ -262,7 +266,8 @@ TEST_F(ItemList, RowSizesFollowStyleSpacingAndRowMode)
 TEST_F(ItemList, FlowRowsWrapExactlyAtTheLineLimit)
 {
     // Without scroll bars the limit is the list width: 100.
-    FXYItemList* l = List(YLIST_BIG_ICONS | YLIST_COLUMNS | YLIST_FLOW_ROWS | HSCROLLER_NEVER | VSCROLLER_NEVER, 100, 400);
+    FXYItemList* l =
+        List(YLIST_BIG_ICONS | YLIST_COLUMNS | YLIST_FLOW_ROWS | HSCROLLER_NEVER | VSCROLLER_NEVER, 100, 400);
     // Row widths are the icon width + 4.
     const int widths[] = {46, 46, 8, 96, 100, 96, 4};
     for (int w : widths) l->GetHolder()->AppendItem(Item("x", w - 4, 32));
@@ -281,7 +286,8 @@ TEST_F(ItemList, FlowRowsWrapExactlyAtTheLineLimit)
 
 TEST_F(ItemList, FlowRowsNeedNoFixedNumberOfLines)
 {
-    FXYItemList* l = List(YLIST_BIG_ICONS | YLIST_COLUMNS | YLIST_FLOW_ROWS | HSCROLLER_NEVER | VSCROLLER_NEVER, 40, 200);
+    FXYItemList* l =
+        List(YLIST_BIG_ICONS | YLIST_COLUMNS | YLIST_FLOW_ROWS | HSCROLLER_NEVER | VSCROLLER_NEVER, 40, 200);
     for (int i = 0; i < 60; ++i) l->GetHolder()->AppendItem(Item("x"));
     l->recalcItemSizes();
     ASSERT_EQ(l->getNumRows(), 60);
@@ -301,11 +307,11 @@ TEST_F(ItemList, GridRowsAndColumnsForEachMode)
         FXint nrows, ncols;
     };
     const Case cases[] = {
-        {YLIST_BIG_ICONS | YLIST_COLUMNS, 180, 400, 7, 2, 5},       // 180 / 36 = 5 columns
-        {YLIST_BIG_ICONS | YLIST_COLUMNS, 180, 60, 11, 3, 4},       // too tall: one column fewer for the bar
-        {YLIST_BIG_ICONS, 400, 70, 5, 2, 3},                        // rows: 70 / 34 = 2
-        {YLIST_BIG_ICONS | YLIST_TEXT_BELOW, 400, 70, 5, 1, 5},     // text below: one row
-        {0, 200, 100, 4, 4, 1},                                     // detail rows
+        {YLIST_BIG_ICONS | YLIST_COLUMNS, 180, 400, 7, 2, 5},   // 180 / 36 = 5 columns
+        {YLIST_BIG_ICONS | YLIST_COLUMNS, 180, 60, 11, 3, 4},   // too tall: one column fewer for the bar
+        {YLIST_BIG_ICONS, 400, 70, 5, 2, 3},                    // rows: 70 / 34 = 2
+        {YLIST_BIG_ICONS | YLIST_TEXT_BELOW, 400, 70, 5, 1, 5}, // text below: one row
+        {0, 200, 100, 4, 4, 1},                                 // detail rows
     };
     for (const Case& c : cases) {
         FXYItemList* l = List(c.style, c.w, c.h);
@@ -348,7 +354,7 @@ TEST_F(ItemList, EmptySlotsAreDrawnFromTheTopBeforeAnyMeasure)
     EXPECT_EQ(l->getItemWidth(), 1);
     // Two lines of three boxes, 36 pixels apart, 34 lines apart, starting at the top.
     const std::vector<std::string> expected = {
-        "fill(2,1,32,32)", "fill(38,1,32,32)", "fill(74,1,32,32)",
+        "fill(2,1,32,32)",  "fill(38,1,32,32)",  "fill(74,1,32,32)",
         "fill(2,35,32,32)", "fill(38,35,32,32)", "fill(74,35,32,32)",
     };
     EXPECT_EQ(SlotBoxes(l), expected);
@@ -363,9 +369,8 @@ TEST_F(ItemList, EmptySlotsFillTheFlowLineThenTheLinesBelow)
     // The row's line: two boxes from 2 pixels right of the row, a cell apart; then
     // the two lines below it.
     const std::vector<std::string> expected = {
-        "fill(38,1,32,32)", "fill(74,1,32,32)",
-        "fill(2,35,32,32)", "fill(38,35,32,32)", "fill(74,35,32,32)",
-        "fill(2,69,32,32)", "fill(38,69,32,32)", "fill(74,69,32,32)",
+        "fill(38,1,32,32)",  "fill(74,1,32,32)", "fill(2,35,32,32)",  "fill(38,35,32,32)",
+        "fill(74,35,32,32)", "fill(2,69,32,32)", "fill(38,69,32,32)", "fill(74,69,32,32)",
     };
     EXPECT_EQ(SlotBoxes(l), expected);
 }
@@ -432,7 +437,8 @@ TEST_F(ItemList, DetailRowShowsThirtyFourBytesOfTheNameAndTheWholeNameAsTip)
     const auto texts = rec::Only({"textEffect(", "text("});
     ASSERT_FALSE(texts.empty());
     EXPECT_NE(texts[0].find("," + name.substr(0, 34) + ",0)"), std::string::npos) << texts[0];
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& s) { return s.find(" 7 Lv") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const std::string& s) { return s.find(" 7 Lv") != std::string::npos; }));
 }
 
 TEST_F(ItemList, PressSelectsAndOnlyDraggableRowsStartADrag)
@@ -478,7 +484,7 @@ TEST_F(ItemList, TheToolkitsOwnDragAndDropGetsFixedAnswers)
     const struct {
         FXuint type;
         long answer;
-    } cases[] = {{SEL_BEGINDRAG, 1}, {SEL_ENDDRAG, 1}, {SEL_DRAGGED, 1}, {SEL_DND_ENTER, 1},
+    } cases[] = {{SEL_BEGINDRAG, 1}, {SEL_ENDDRAG, 1},    {SEL_DRAGGED, 1},  {SEL_DND_ENTER, 1},
                  {SEL_DND_LEAVE, 1}, {SEL_DND_MOTION, 1}, {SEL_DND_DROP, 0}, {SEL_DND_REQUEST, 0}};
     for (const auto& c : cases) EXPECT_EQ(l->handle(l, FXSEL(c.type, 0), nullptr), c.answer) << c.type;
 }

@@ -15,12 +15,12 @@ namespace {
 TEST(KnockBoxes, EachButtonEndsItsBoxOnlyWhenTheCallWent)
 {
     const struct {
-        bool owner;       // the owner's box (else the visitor's)
+        bool owner; // the owner's box (else the visitor's)
         FXuint command;
-        bool sent;        // the server took the call
+        bool sent; // the server took the call
         std::vector<std::string> log;
         bool stillShown;
-        FXint modalCode;  // when it ended
+        FXint modalCode; // when it ended
     } kCases[] = {
         {false, FXBellBox::ID_CANCEL_KNOCK, true, {"StopKnock amy", "ShowWindow"}, false, 0},
         {false, FXBellBox::ID_CANCEL_KNOCK, false, {"StopKnock amy"}, true, 0},

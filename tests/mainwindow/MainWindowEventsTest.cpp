@@ -65,7 +65,8 @@ TEST_F(EventsTest, PurgedWarpsToTheBuildingFrontOfTheArea)
     PurgeWarpTexts(1010100001, building, front);
     EXPECT_EQ(front, "1010100");
     events.Purged(kNone, kNone);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"can 0 1234500000 []", "bridge WarpIntoBuildingFront 1234500000 1214567"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"can 0 1234500000 []", "bridge WarpIntoBuildingFront 1234500000 1214567"}));
 }
 
 TEST_F(EventsTest, DisconnectedShowsTheReasonsStringThenQuits)
@@ -120,8 +121,9 @@ TEST_F(EventsTest, LevelUpsAndBalloonsGoOverKnownAvatarsOnly)
     events.ShowLevelUpTip(kNone, kNone, 7);
     events.ShowPlayerBalloon(kNone, kNone, kOther, 3);
     events.ShowPlayerBalloon(kNone, kNone, kOther, 0x7FFFFFFF);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"balloon 2 Bob Level Up!! picture", "balloon 2 Welcome to level 2! picture",
-                                                "level-up tip 7", "balloon 5 "}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"balloon 2 Bob Level Up!! picture", "balloon 2 Welcome to level 2! picture",
+                                        "level-up tip 7", "balloon 5 "}));
 }
 
 TEST_F(EventsTest, FishingResultsSetTheBonusesAndWriteTheLine)

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "ImageCompare.h"
@@ -88,7 +88,10 @@ protected:
         return rhmtest::FromRgb565(reinterpret_cast<const std::uint16_t*>(flGetPrimaryBuffer()), 800, x, y, w, h);
     }
     rhmtest::RgbImage FrameOf(FXWindow* w) { return Frame(w->getX(), w->getY(), w->getWidth(), w->getHeight()); }
-    static std::string Golden(const char* name) { return (std::filesystem::path(RHM_MAINWINDOW_GOLDEN_DIR) / name).string(); }
+    static std::string Golden(const char* name)
+    {
+        return (std::filesystem::path(RHM_MAINWINDOW_GOLDEN_DIR) / name).string();
+    }
 
     struct Folder {
         Folder()
@@ -143,9 +146,8 @@ TEST_F(MainWindowFrames, MessageBoxLayouts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
-        FXTarvoMessageBox* box = ShowMessageBox(nullptr, "Question", "Leave the room now?\nYour friends stay.",
-                                                nullptr, c.style, 200, 150, 1, 0, static_cast<FXuint>(c.layout),
-                                                nullptr, 0);
+        FXTarvoMessageBox* box = ShowMessageBox(nullptr, "Question", "Leave the room now?\nYour friends stay.", nullptr,
+                                                c.style, 200, 150, 1, 0, static_cast<FXuint>(c.layout), nullptr, 0);
         if (c.layout == 3) box->SetInputText("12");
         EXPECT_TRUE(rhmtest::MatchesReference(FrameOf(box), Golden(c.golden)));
         box->hide();

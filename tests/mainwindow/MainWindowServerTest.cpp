@@ -64,7 +64,7 @@ TEST(OptionsOnTheServer, TheLevelSetIsThereAtTheNextLogOn)
         auto* box = new FXOptionBox(&h.App(), "", FXDialogSkin{}, &ClientOptionCalls(), nullptr);
         h.App().create();
         EXPECT_EQ(box->GetSlider(1)->getValue(), 7); // nothing stored yet: the client's own start
-        box->hide(); // never shown: nothing is sent
+        box->hide();                                 // never shown: nothing is sent
         box->show();
         box->GetSlider(1)->setValue(3, true);
         box->hide();
@@ -97,7 +97,8 @@ TEST(KnocksOnTheServer, TheOwnersAnswerReachesTheServer)
     h.Client().SetServerCallHandlers(&calls);
     CSSPacket args(CSSPacket::modeStore);
     CRHMRpcServerMirror::EncodeArgs::KnockStarted(args, CFLString<300>(CString("visitor")));
-    h.Server().Broadcast(gameserver::ServerCall{20055, std::vector<BYTE>(args.GetBuffer(), args.GetBuffer() + args.GetSize())});
+    h.Server().Broadcast(
+        gameserver::ServerCall{20055, std::vector<BYTE>(args.GetBuffer(), args.GetBuffer() + args.GetSize())});
     ASSERT_TRUE(h.PumpUntil([&] { return window->GetKnockBox() != nullptr; }));
     window->GetKnockBox()->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMessageBox::ID_FIRST_BUTTON), nullptr);
     ASSERT_TRUE(h.PumpUntil([&] { return !h.Received(10153).empty(); }));

@@ -200,7 +200,8 @@ TEST_F(MainWindow, TheBarOpensTheWindowsOwnMapAndSkillBox)
         {"the skills button", [&] { fx.Click(255 + 248 + 15, 20); }, true, true},
         {"Ctrl+4", [&] { window->GetOptionBox()->handle(window, FXSEL(SEL_KEYPRESS, 90), nullptr); }, false, true},
         {"the skills button again", [&] { fx.Click(255 + 248 + 15, 20); }, false, false},
-        {"Ctrl+4 again", [&] { window->GetOptionBox()->handle(window, FXSEL(SEL_KEYPRESS, 90), nullptr); }, true, false},
+        {"Ctrl+4 again", [&] { window->GetOptionBox()->handle(window, FXSEL(SEL_KEYPRESS, 90), nullptr); }, true,
+         false},
     };
     for (const Step& step : steps) {
         step.act();
@@ -334,12 +335,12 @@ TEST(SwearList, FiltersOnlyAtCharacterBoundaries)
         {"bad day", true},
         {"a bad day", true},
         {"good", false},
-        {"\xC7\xD1 \xB0\xA1", true},          // a two-byte word after a two-byte character
+        {"\xC7\xD1 \xB0\xA1", true}, // a two-byte word after a two-byte character
         {"\xB0\xA1\xB0 x", true},
-        {"\xB0\xA1\xB0\xA1", true},           // "\xA1\xB0" first occurs inside; "\xB0\xA1" at 0 filters
+        {"\xB0\xA1\xB0\xA1", true}, // "\xA1\xB0" first occurs inside; "\xB0\xA1" at 0 filters
         {"x\xB0\xA1\xB0\xA1", true},
-        {"\xC1\xA1\xB0\xC2", false},           // "\xA1\xB0" only occurs across two characters
-        {"\xC1\xA1\xB0\xC2 \xA1\xB0", false},  // later occurrences do not count
+        {"\xC1\xA1\xB0\xC2", false},          // "\xA1\xB0" only occurs across two characters
+        {"\xC1\xA1\xB0\xC2 \xA1\xB0", false}, // later occurrences do not count
     };
     for (const Case& c : cases) EXPECT_EQ(ContainsSwearWord(c.text, words), c.filtered) << c.text;
     EXPECT_TRUE(ContainsSwearWord("anything", {""})); // an empty word occurs at 0
@@ -418,9 +419,14 @@ TEST_F(MainWindow, DayClockFollowsTheGameClock)
         int hour, minute;
         FXint x;
     };
-    const Case cases[] = {{0, 0, -317}, {12, 0, -317}, {3, 0, -(102 + 317 - 408)}, {6, 0, -((204 + 317) % 408)},
-                          {11, 59, -((719 * 408 / 720 + 317) % 408)}, {23, 30, -((690 * 408 / 720 + 317) % 408)}};
-    for (const Case& c : cases) EXPECT_EQ(FXTarvoMainWindow::DayClockX(c.hour, c.minute), c.x) << c.hour << ":" << c.minute;
+    const Case cases[] = {{0, 0, -317},
+                          {12, 0, -317},
+                          {3, 0, -(102 + 317 - 408)},
+                          {6, 0, -((204 + 317) % 408)},
+                          {11, 59, -((719 * 408 / 720 + 317) % 408)},
+                          {23, 30, -((690 * 408 / 720 + 317) % 408)}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FXTarvoMainWindow::DayClockX(c.hour, c.minute), c.x) << c.hour << ":" << c.minute;
     Build();
     game.hour = 6;
     fx.Frame();
@@ -437,8 +443,8 @@ TEST_F(MainWindow, KeysOverTheViewGoToTheChatLine)
         bool toChat;
     };
     const Case cases[] = {
-        {KEY::Left, 0, false}, {KEY::Up, 0, false}, {KEY::Home, 0, false}, {KEY::space, 0, false},
-        {KEY::Scroll_Lock, 1, false}, {KEY::Shift_L, 1, false}, {'a', 0, true}, {KEY::F1 + 7, 0, true},
+        {KEY::Left, 0, false},        {KEY::Up, 0, false},      {KEY::Home, 0, false}, {KEY::space, 0, false},
+        {KEY::Scroll_Lock, 1, false}, {KEY::Shift_L, 1, false}, {'a', 0, true},        {KEY::F1 + 7, 0, true},
     };
     for (const Case& c : cases) {
         chat->keys.clear();
@@ -772,7 +778,7 @@ TEST_F(MainWindow, TheToolkitsOwnDragAndDropGetsFixedAnswers)
     const struct {
         FXuint type;
         long answer;
-    } cases[] = {{SEL_BEGINDRAG, 0}, {SEL_ENDDRAG, 1}, {SEL_DRAGGED, 1}, {SEL_DND_ENTER, 1},
+    } cases[] = {{SEL_BEGINDRAG, 0}, {SEL_ENDDRAG, 1},  {SEL_DRAGGED, 1},    {SEL_DND_ENTER, 1},
                  {SEL_DND_LEAVE, 1}, {SEL_DND_DROP, 0}, {SEL_DND_MOTION, 1}, {SEL_DND_REQUEST, 0}};
     for (const auto& c : cases) EXPECT_EQ(window->handle(window, FXSEL(c.type, 0), nullptr), c.answer) << c.type;
 }
@@ -821,9 +827,12 @@ TEST_F(MainWindow, AdvertBannersOpenTheirLinkInOneEdition)
         std::string link; // "" nothing opened
     };
     const Case cases[] = {
-        {2, &a, 2, 0, "https://example.org/first"},  {2, &b, 2, 0, "https://example.org/second"},
-        {2, &a, 1, -1, "https://example.org/second"}, {2, &b, 1, 0, "https://example.org/second"},
-        {0, &a, 2, 0, ""},                             {1, &a, 2, 0, ""},
+        {2, &a, 2, 0, "https://example.org/first"},
+        {2, &b, 2, 0, "https://example.org/second"},
+        {2, &a, 1, -1, "https://example.org/second"},
+        {2, &b, 1, 0, "https://example.org/second"},
+        {0, &a, 2, 0, ""},
+        {1, &a, 2, 0, ""},
     };
     for (const Case& c : cases) {
         opened.clear();

@@ -120,11 +120,11 @@ TEST_F(MessageBox, ButtonsEnterAndEscapeAnswer)
 {
     struct Case {
         const char* how;
-        FXuint key;   // 0: press the button of the answer
+        FXuint key; // 0: press the button of the answer
         int answer;
     };
     const Case cases[] = {
-        {"third button", 0, 4}, {"first button", 0, 1}, {"second button", 0, 2},
+        {"third button", 0, 4},    {"first button", 0, 1},     {"second button", 0, 2},
         {"Enter", KEY::Return, 1}, {"Escape", KEY::Escape, 2},
     };
     for (const Case& c : cases) {
@@ -178,9 +178,9 @@ TEST_F(MessageBox, PlusAndMinusStepTheCount)
         const char* result;
     };
     const Case cases[] = {
-        {"7", 7, false, "8"},   {"98", 7, false, "99"}, {"99", 7, false, "99"}, {"-5", 7, false, "99"},
-        {"", 7, false, "1"},    {"abc", 7, false, "1"}, {"0", 8, false, "0"},   {"5", 8, false, "4"},
-        {"9", 7, true, "10"},   {"10", 7, true, "10"},  {"150", 7, true, "150"}, {"1", 8, true, "0"},
+        {"7", 7, false, "8"}, {"98", 7, false, "99"}, {"99", 7, false, "99"},  {"-5", 7, false, "99"},
+        {"", 7, false, "1"},  {"abc", 7, false, "1"}, {"0", 8, false, "0"},    {"5", 8, false, "4"},
+        {"9", 7, true, "10"}, {"10", 7, true, "10"},  {"150", 7, true, "150"}, {"1", 8, true, "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " answer " << c.answer << (c.aimedAtItemBox ? " item box" : ""));
@@ -226,8 +226,8 @@ TEST_F(MessageBox, CountFieldTakesOnlyDigitsAndEditingKeys)
     }
     // The filter's answer for single key symbols: 0 passes the key to the field.
     const std::pair<FXuint, long> symbols[] = {
-        {'5', 0}, {KEY::KP_0 + 3, 0}, {KEY::Delete, 0}, {KEY::Left, 0}, {KEY::Up, 0}, {KEY::Escape, 0},
-        {'a', 1}, {KEY::Return, 1}, {KEY::Page_Up, 1}, {KEY::KP_Add, 1},
+        {'5', 0},         {KEY::KP_0 + 3, 0}, {KEY::Delete, 0}, {KEY::Left, 0},    {KEY::Up, 0},
+        {KEY::Escape, 0}, {'a', 1},           {KEY::Return, 1}, {KEY::Page_Up, 1}, {KEY::KP_Add, 1},
     };
     for (const auto& [sym, swallowed] : symbols) {
         FXEvent ev;
@@ -365,8 +365,8 @@ TEST_F(MessageBox, PaintsItsSkinColours)
         std::vector<std::string> expected; // in order among the recorded colour calls
     };
     const Case cases[] = {
-        {0, {"fore(FF8FBE90)", "fore(FF78A07B)", "fore(FF000017)", "fore(FFBDBCBD)", "fore(FF606060)",
-             "fore(FF212122)"}},
+        {0,
+         {"fore(FF8FBE90)", "fore(FF78A07B)", "fore(FF000017)", "fore(FFBDBCBD)", "fore(FF606060)", "fore(FF212122)"}},
         {3, {"fore(FF87B091)", "fore(FF9CD3A2)", "fore(FFBDBCC0)", "fore(FF666763)", "fore(FF222222)"}},
     };
     for (const Case& c : cases) {

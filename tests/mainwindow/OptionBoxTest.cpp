@@ -116,7 +116,7 @@ TEST_F(OptionBox, EveryCloseSendsTheSettings)
     EXPECT_TRUE(calls.sent[0].secondOn);
     EXPECT_EQ(calls.sent[0].Volume(2), 0.5f);
     EXPECT_EQ(calls.sent[0].Volume(6), CSoundOptionRec{}.Volume(6)); // as fetched
-    box->hide(); // already hidden: nothing more
+    box->hide();                                                     // already hidden: nothing more
     EXPECT_EQ(calls.sent.size(), 1u);
     // The server refusing it says so and the dialog goes on.
     calls.answer = false;
@@ -137,7 +137,8 @@ TEST_F(OptionBox, SlidersStoreTheirVolume)
         Log calls;
     };
     const Case cases[] = {
-        {0, 3, 0.5f, {"music 0.50"}}, {1, 10, 1.0f, {}}, {3, 0, 0.0f, {}}, {2, 12, 0.7f, {}}, {0, -1, 0.7f, {"music 0.70"}},
+        {0, 3, 0.5f, {"music 0.50"}},  {1, 10, 1.0f, {}}, {3, 0, 0.0f, {}}, {2, 12, 0.7f, {}},
+        {0, -1, 0.7f, {"music 0.70"}},
     };
     for (const Case& c : cases) {
         game.log.clear();

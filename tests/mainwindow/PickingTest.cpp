@@ -4,8 +4,8 @@
 
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,8 +42,8 @@ TEST(Picking, RayEndsAtHeightZero)
     };
     const Case cases[] = {
         {{0, 0, 10}, {10, 0, -10}, {5, 0, 0}},
-        {{2, 4, 6}, {2, 4, 3}, {2, 4, 0}},      // the far point above the ground: stretched down
-        {{1, 1, 5}, {9, 9, 5}, {9, 9, 5}},      // parallel to the ground: kept
+        {{2, 4, 6}, {2, 4, 3}, {2, 4, 0}}, // the far point above the ground: stretched down
+        {{1, 1, 5}, {9, 9, 5}, {9, 9, 5}}, // parallel to the ground: kept
     };
     for (const Case& c : cases) {
         float q[3] = {c.q[0], c.q[1], c.q[2]};
@@ -57,8 +57,8 @@ TEST(Picking, TurnsInThirtyPixelSteps)
     struct Case {
         int press, x, steps;
     };
-    for (const Case& c : {Case{100, 129, 0}, Case{100, 130, 1}, Case{100, 160, 2}, Case{100, 71, 0},
-                          Case{100, 70, -1}, Case{100, 40, -2}})
+    for (const Case& c : {Case{100, 129, 0}, Case{100, 130, 1}, Case{100, 160, 2}, Case{100, 71, 0}, Case{100, 70, -1},
+                          Case{100, 40, -2}})
         EXPECT_EQ(RotationSteps(c.press, c.x), c.steps) << c.press << " " << c.x;
     struct Plan {
         int done, steps, left, right;
@@ -79,9 +79,9 @@ TEST(Picking, HoverCursorFollowsTheUseFlags)
         int cursor;
     };
     const Case cases[] = {
-        {0x0, false, false, 999, 7},   {0x1, false, false, 999, 7},   {0x2 | 0x10, false, false, 999, 7},
-        {0x4, false, false, 0, -1},    {0x4, true, false, 0, 7},      {0x8, false, true, 0, 7},
-        {0x8, false, false, 0, -1},    {0x10, false, false, 399, 7},  {0x10, false, false, 400, -1},
+        {0x0, false, false, 999, 7},        {0x1, false, false, 999, 7},  {0x2 | 0x10, false, false, 999, 7},
+        {0x4, false, false, 0, -1},         {0x4, true, false, 0, 7},     {0x8, false, true, 0, 7},
+        {0x8, false, false, 0, -1},         {0x10, false, false, 399, 7}, {0x10, false, false, 400, -1},
         {0x4 | 0x10, true, false, 500, -1},
     };
     for (const Case& c : cases)
@@ -282,8 +282,8 @@ TEST_F(PointerOverTheView, FurnitureTurnsByItsHandles)
         Log log;
     };
     const Step steps[] = {
-        {229, {}},                                 // 29 pixels turn nothing
-        {230, {"rotate left", "background"}},       // 30 to the right turn left once
+        {229, {}},                            // 29 pixels turn nothing
+        {230, {"rotate left", "background"}}, // 30 to the right turn left once
         {291, {"rotate left", "rotate left", "background"}},
         {200, {"rotate right", "rotate right", "rotate right", "background"}}, // back to the start
     };
@@ -367,8 +367,10 @@ TEST_F(PointerOverTheView, NothingKeepsASceneObjectThatWent)
         {"the drop's hit", [&](CYBaseObject* o) { trace.hitObject = o; }, [&] { return trace.hitObject.get(); }},
         {"the camera's scene root", [&](CYBaseObject* o) { camera.root = o; }, [&] { return camera.root.get(); }},
         {"a balloon's owner", [&](CYBaseObject* o) { balloon.owner = o; }, [&] { return balloon.owner.get(); }},
-        {"the seat walked to", [&](CYBaseObject* o) { walker.interactTarget = o; }, [&] { return walker.interactTarget.get(); }},
-        {"the object bumped into", [&](CYBaseObject* o) { walker.bumpedObject = o; }, [&] { return walker.bumpedObject.get(); }},
+        {"the seat walked to", [&](CYBaseObject* o) { walker.interactTarget = o; },
+         [&] { return walker.interactTarget.get(); }},
+        {"the object bumped into", [&](CYBaseObject* o) { walker.bumpedObject = o; },
+         [&] { return walker.bumpedObject.get(); }},
     };
     for (const auto& h : holders) {
         auto* object = new CYBaseObject("going");
@@ -503,7 +505,8 @@ TEST_F(PointerOverTheView, PaintsSelectionHoverPreviewAndDebugLines)
     window->SetDragPreview(&scene.objectA, true);
     scene.log.clear();
     Paint();
-    EXPECT_EQ(scene.log, (Log{"grid 7 10 FFFFFFFF", "pick 0", "preview A at 42", "text 10,100 Mouse Over:B", "overlay B"}));
+    EXPECT_EQ(scene.log,
+              (Log{"grid 7 10 FFFFFFFF", "pick 0", "preview A at 42", "text 10,100 Mouse Over:B", "overlay B"}));
     window->SetDragPreview(nullptr, false);
     GetDragBox() = DragBox{};
 }

@@ -27,10 +27,7 @@ public:
 
 class TableList : public ::testing::Test {
 protected:
-    TableList()
-    {
-        shell = new FXMainWindow(&fx.app, "main", nullptr, nullptr, 0, 0, 0, 400, 300);
-    }
+    TableList() { shell = new FXMainWindow(&fx.app, "main", nullptr, nullptr, 0, 0, 0, 400, 300); }
     ~TableList() override { delete shell; }
 
     FXTableList* Make(FXuint options, int rows, FXint height = 100)
@@ -98,7 +95,7 @@ TEST_F(TableList, SelectionFollowsItsRow)
     struct Step {
         const char* what;
         std::function<void()> change;
-        int selected;          // index after the change
+        int selected;            // index after the change
         const char* selectedRow; // its name, "" for none
     };
     const Step steps[] = {
@@ -109,9 +106,19 @@ TEST_F(TableList, SelectionFollowsItsRow)
         {"remove a row below", [&] { t->removeItem(4); }, 2, "row2"},
         {"replace it", [&] { t->replaceItem(2, Row(8)); }, 2, "row8"},
         {"remove it", [&] { t->removeItem(2); }, -1, ""},
-        {"select then deselect", [&] { t->selectItem(1); EXPECT_EQ(t->deselectItem(1), 1); }, -1, ""},
+        {"select then deselect",
+         [&] {
+             t->selectItem(1);
+             EXPECT_EQ(t->deselectItem(1), 1);
+         },
+         -1, ""},
         {"deselect an unselected row", [&] { EXPECT_EQ(t->deselectItem(0), 0); }, -1, ""},
-        {"select then clear", [&] { t->selectItem(0); t->clearItems(); }, -1, ""},
+        {"select then clear",
+         [&] {
+             t->selectItem(0);
+             t->clearItems();
+         },
+         -1, ""},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -136,12 +143,16 @@ TEST_F(TableList, LongTextsAreCutWithTwoDots)
         const char* shown;
     };
     const Case cases[] = {
-        {"abcdefgh", 95, 100, 10, 0, "abcdefgh"},   // below w - 4: whole
+        {"abcdefgh", 95, 100, 10, 0, "abcdefgh"},                         // below w - 4: whole
         {"abcdefghijklmnopqrstu", 96, 100, 10, 0, "abcdefghijklmnopq.."}, // exactly w - 4: n = 192/10 - 2 = 17
         {"abcdefghijklmnopqrstu", 200, 100, 20, 0, "abcdefg.."},          // n = 192/20 - 2 = 7
         // n = 72/10 - 2 = 5: a two-byte character that would pass it stays out whole.
-        {"ab\xB0\xA1\xB0\xA2" "cdefgh", 200, 40, 10, 0, "ab\xB0\xA1.."},
-        {"a\xB0\xA1\xB0\xA2" "cdefgh", 200, 40, 10, 0, "a\xB0\xA1\xB0\xA2.."},
+        {"ab\xB0\xA1\xB0\xA2"
+         "cdefgh",
+         200, 40, 10, 0, "ab\xB0\xA1.."},
+        {"a\xB0\xA1\xB0\xA2"
+         "cdefgh",
+         200, 40, 10, 0, "a\xB0\xA1\xB0\xA2.."},
         {"abcdefghijklmnop", 200, 100, 0, 0, "abcdefghijklmnop.."}, // a width of 0 never divides
         {"abcdefghij", 200, 4, 10, 0, ".."},
         {"numbered row text", 200, 100, 10, 40, "numbered .."}, // fixed look: n = (2*100-88)/10 - 2 = 9
@@ -210,15 +221,15 @@ TEST_F(TableList, ClicksSelectAndTellTheTarget)
 {
     FXTableList* t = Make(0, 3);
     struct Case {
-        FXint y;     // inside the table
+        FXint y; // inside the table
         int clicks;
         int selected;
         FXuint message;
     };
     const Case cases[] = {
-        {25, 1, 1, SEL_COMMAND},       // second row
-        {5, 2, 0, SEL_DOUBLECLICKED},  // first row, double
-        {75, 1, 0, SEL_COMMAND},       // below the last row: selection stays
+        {25, 1, 1, SEL_COMMAND},      // second row
+        {5, 2, 0, SEL_DOUBLECLICKED}, // first row, double
+        {75, 1, 0, SEL_COMMAND},      // below the last row: selection stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);

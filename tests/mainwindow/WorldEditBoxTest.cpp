@@ -373,7 +373,8 @@ TEST_F(ItemEditFrameTest, TheItemEditorLooksAsReviewed)
     box->Choices()->setCurrentItem(2, true);
     h.Pump();
     const rhmtest::RgbImage frame = h.Frame(0, 0, box->getWidth(), box->getHeight());
-    EXPECT_TRUE(rhmtest::MatchesReference(frame, std::filesystem::path(RHM_MAINWINDOW_GOLDEN_DIR) / "item_edit_box.png"));
+    EXPECT_TRUE(
+        rhmtest::MatchesReference(frame, std::filesystem::path(RHM_MAINWINDOW_GOLDEN_DIR) / "item_edit_box.png"));
     CloseWorldEditBoxes();
 }
 

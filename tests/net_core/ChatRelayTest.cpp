@@ -53,15 +53,23 @@ TEST(ChatRelay, EachKindOfLineReachesEachPeerAsWritten)
         DWORD id;
     };
     const Case cases[] = {
-        {"chat", {ChatRequest::Kind::chat, "hi", 0xFFFFFFFF, 0, SSMACHINEID::None},
-         {ChatWire{}.U32(0x1001).Text("hi").U32(0xFFFFFFFF), ChatWire{}.U32(0x1001).Text("hi").U32(0xFFFFFFFF)}, 20011},
-        {"whisper to c", {ChatRequest::Kind::whisper, "psst", 0xFF000000, 0xFF323232, kC},
-         {ChatWire{}.U32(0x1001).Text("psst").U32(0xFF323232), ChatWire{}.U32(0x1001).Text("psst").U32(0xFF000000)}, 20011},
-        {"party of a and b", {ChatRequest::Kind::party, "go", 0xFF1E1E1E, 0xFF464646, SSMACHINEID::None},
-         {ChatWire{}.U32(0x1001).Text("go").U32(0xFF1E1E1E), ChatWire{}.U32(0x1001).Text("go").U32(0xFF464646)}, 20011},
-        {"yell", {ChatRequest::Kind::yell, "sale", 0xFFFFFFFF, 0, SSMACHINEID::None},
+        {"chat",
+         {ChatRequest::Kind::chat, "hi", 0xFFFFFFFF, 0, SSMACHINEID::None},
+         {ChatWire{}.U32(0x1001).Text("hi").U32(0xFFFFFFFF), ChatWire{}.U32(0x1001).Text("hi").U32(0xFFFFFFFF)},
+         20011},
+        {"whisper to c",
+         {ChatRequest::Kind::whisper, "psst", 0xFF000000, 0xFF323232, kC},
+         {ChatWire{}.U32(0x1001).Text("psst").U32(0xFF323232), ChatWire{}.U32(0x1001).Text("psst").U32(0xFF000000)},
+         20011},
+        {"party of a and b",
+         {ChatRequest::Kind::party, "go", 0xFF1E1E1E, 0xFF464646, SSMACHINEID::None},
+         {ChatWire{}.U32(0x1001).Text("go").U32(0xFF1E1E1E), ChatWire{}.U32(0x1001).Text("go").U32(0xFF464646)},
+         20011},
+        {"yell",
+         {ChatRequest::Kind::yell, "sale", 0xFFFFFFFF, 0, SSMACHINEID::None},
          {ChatWire{}.U32(0x1001).U32(0).U32(0).U32(0).Text("sale").U32(0),
-          ChatWire{}.U32(0x1001).U32(0).U32(0).U32(0).Text("sale").U32(0)}, 20009},
+          ChatWire{}.U32(0x1001).U32(0).U32(0).U32(0).Text("sale").U32(0)},
+         20009},
     };
     for (const Case& c : cases) {
         const auto calls = gameserver::PlanChat(a, others, c.request, parties);
@@ -126,8 +134,8 @@ TEST_F(ChatRelayServer, LinesGoToTheOthersInThePlace)
 {
     gameserver::Options o = ServerOptions();
     std::string error;
-    for (const char* line : {"account a pw", "account b pw", "account c pw", "account d pw", "party crew a b",
-                             "place 0000000002"})
+    for (const char* line :
+         {"account a pw", "account b pw", "account c pw", "account d pw", "party crew a b", "place 0000000002"})
         ASSERT_TRUE(gameserver::ReadConfigLine(line, o, error)) << error;
     gameserver::GameServer& server = AddServer(o);
     RawClient a, b, c, d;
@@ -265,6 +273,7 @@ TEST_F(ChatRelayServer, AClientThatDoesNotReadHoldsUpNoOne)
     EXPECT_EQ(got, kLines);
     EXPECT_TRUE(sent.load());
     // b is dropped: the server holds two sessions once its queue stayed full.
-    for (int i = 0; i < 400 && server.OpenSessions() > 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    for (int i = 0; i < 400 && server.OpenSessions() > 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
     EXPECT_EQ(server.OpenSessions(), 2);
 }

@@ -176,8 +176,8 @@ TEST_F(ClientCore, OnlyADestroyedConnectionShowsTheLossNotice)
         DWORD error;
         bool notice;
     };
-    const Case cases[] = {{WSAECONNRESET, true}, {WSAECONNABORTED, true}, {WSAESHUTDOWN, true},
-                          {WSAEWOULDBLOCK, false}, {WSAEMSGSIZE, false}, {WSAETIMEDOUT, false}};
+    const Case cases[] = {{WSAECONNRESET, true},   {WSAECONNABORTED, true}, {WSAESHUTDOWN, true},
+                          {WSAEWOULDBLOCK, false}, {WSAEMSGSIZE, false},    {WSAETIMEDOUT, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         neighbours.chatNotices.clear();
@@ -262,8 +262,8 @@ TEST_F(ClientCore, UnknownOrUnreadableServerCallsAreDropped)
     ASSERT_TRUE(LogOn(server));
 
     const std::string name300(300, 'k'), name301(301, 'k');
-    server.Broadcast({20002, Results(1)});               // not a server call
-    server.Broadcast({20147, Results(1)});               // beyond the table
+    server.Broadcast({20002, Results(1)});                // not a server call
+    server.Broadcast({20147, Results(1)});                // beyond the table
     server.Broadcast({20055, Results(CString(name301))}); // over the text's capacity
     server.Broadcast({20055, Results(CString(name300))});
     ASSERT_TRUE(WaitQueued(*client, 4));

@@ -51,8 +51,8 @@ TEST_F(FishingCalls, CastCarriesCellBaitAndLastFishAndReadsTheAnswer)
     EXPECT_EQ(server.LastArgs(kCastFishingRod), Wire{}.F32(12).F32(30).F32(0).U16(9).U16(0xFFFF).b);
 
     // A scripted answer: every value in its place.
-    server.AddRule(Answer(kCastFishingRod,
-                          Wire{}.U32(0).U16(1).U16(3).F32(42.5f).U16(2).U16(6).U16(3).U16(18).U16(7).b, 1));
+    server.AddRule(
+        Answer(kCastFishingRod, Wire{}.U32(0).U16(1).U16(3).F32(42.5f).U16(2).U16(6).U16(3).U16(18).U16(7).b, 1));
     ASSERT_TRUE(rhmnet::CallCastFishingRod(*client, {5, 6, 0}, 4, 2, a));
     EXPECT_EQ(a.result, 0u);
     EXPECT_EQ(a.sizeClass, 1);
@@ -82,7 +82,8 @@ TEST_F(FishingCalls, KeepingACatchAddsAFishToTheUsersItems)
     float rate = 0;
     const auto keep = [&](int fish, float length, LONG grade) {
         return CRHMClient::Guarded([&] {
-                   return client->PutCaughtFishIntoInventory(SSMACHINEID::None, SSMACHINEID::None, fish, length, grade, result, amount, rate);
+                   return client->PutCaughtFishIntoInventory(SSMACHINEID::None, SSMACHINEID::None, fish, length, grade,
+                                                             result, amount, rate);
                }) == RPC_OK;
     };
     ASSERT_TRUE(keep(3, 42.5f, 50));

@@ -50,8 +50,8 @@ gameserver::Options HobbyOptions()
 {
     gameserver::Options o = ServerOptions();
     std::string error;
-    for (const char* line : {"account bob pw", "appearance alice name=Alice flowers=2,0,1,0", "appearance bob name=Bobby",
-                             "furniture 0000000001 786663 at=10,10,0"})
+    for (const char* line : {"account bob pw", "appearance alice name=Alice flowers=2,0,1,0",
+                             "appearance bob name=Bobby", "furniture 0000000001 786663 at=10,10,0"})
         EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << error;
     return o;
 }
@@ -73,7 +73,8 @@ TEST_F(HobbyCalls, FlowersLeaveTheCountsForAVaseOrAPresentAvatar)
     const auto toVase = [&](LONG kind, DWORD object) {
         DWORD result = 99;
         EXPECT_EQ(CRHMClient::Guarded([&] {
-                      return client->MoveFlowerToVase(SSMACHINEID::None, SSMACHINEID::None, kind, MakeObjectId(object), result);
+                      return client->MoveFlowerToVase(SSMACHINEID::None, SSMACHINEID::None, kind, MakeObjectId(object),
+                                                      result);
                   }),
                   RPC_OK);
         return result;
@@ -81,7 +82,8 @@ TEST_F(HobbyCalls, FlowersLeaveTheCountsForAVaseOrAPresentAvatar)
     EXPECT_EQ(toVase(0, vase), 0u);
     EXPECT_EQ(server.LastArgs(kFlowerToVase), Wire{}.U32(0).U32(vase).b);
     EXPECT_EQ(Flowers(server, "alice"), (std::vector<LONG>{1, 0, 1, 0}));
-    const gameserver::VaseFlowers in = gameserver::VaseFlowersOf(server.State(), vase - gameserver::kFurnitureObjectIdBase);
+    const gameserver::VaseFlowers in =
+        gameserver::VaseFlowersOf(server.State(), vase - gameserver::kFurnitureObjectIdBase);
     EXPECT_EQ(in.type, 0);
     EXPECT_EQ(in.count, 1);
     // Refused, nothing taken: a kind not held, a kind beyond the four, no furniture.
@@ -121,7 +123,8 @@ TEST_F(HobbyCalls, ATarotReadingReachesItsReceiverAndTheReceiptItsSender)
     ASSERT_EQ(alice.Logon("alice", "secret"), 0);
     ASSERT_TRUE(bob.Connect(server.Address(), server.Port()));
     ASSERT_EQ(bob.Logon("bob", "pw"), 0);
-    const auto aliceId = static_cast<DWORD>(server.MachineOf("alice")), bobId = static_cast<DWORD>(server.MachineOf("bob"));
+    const auto aliceId = static_cast<DWORD>(server.MachineOf("alice")),
+               bobId = static_cast<DWORD>(server.MachineOf("bob"));
     ASSERT_NE(bobId, 0u);
 
     // Card 7 reversed, reading kind 1.

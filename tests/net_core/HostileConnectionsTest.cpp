@@ -82,7 +82,8 @@ TEST(LogonThrottle, KeepsBoundedAddresses)
     Throttle t(100, 400);
     const auto t0 = Throttle::Clock::time_point{} + 1h;
     for (size_t i = 0; i < Throttle::kMaxKept + 100; ++i)
-        t.Failed("", "10." + std::to_string(i >> 16) + "." + std::to_string((i >> 8) & 255) + "." + std::to_string(i & 255),
+        t.Failed("",
+                 "10." + std::to_string(i >> 16) + "." + std::to_string((i >> 8) & 255) + "." + std::to_string(i & 255),
                  t0 + std::chrono::milliseconds(i));
     EXPECT_EQ(t.AddressesKept(), Throttle::kMaxKept);
     // The newest is still kept and slowed.

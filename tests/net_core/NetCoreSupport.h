@@ -138,8 +138,9 @@ class ClientFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folders = std::filesystem::temp_directory_path() / ("rhm-netcore-" + std::to_string(::getpid()) + "-" +
-                                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folders =
+            std::filesystem::temp_directory_path() / ("rhm-netcore-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         platform::SetAppFoldersRoot(folders);
         g_logonRecord = LOGONRECORD{};
         ResetWarpState();
@@ -168,8 +169,8 @@ protected:
 
     // Two servers on 127.0.0.1 and 127.0.0.2 sharing one place registry; the second
     // holds place "0000000002". `second` may change the second's options first.
-    std::pair<gameserver::GameServer*, gameserver::GameServer*> TwoServers(
-        const std::function<void(gameserver::Options&)>& second = {})
+    std::pair<gameserver::GameServer*, gameserver::GameServer*>
+    TwoServers(const std::function<void(gameserver::Options&)>& second = {})
     {
         gameserver::Options a = ServerOptions("127.0.0.1");
         a.registry = folders / "registry";

@@ -34,15 +34,15 @@ TEST_F(PlaceCalls, AnswersComeFromTheStateOfThePlaceEntered)
     CFLString<300> title;
     LONG kind = 0, value = 0, switchValue = 0;
     int weather = 0;
-    ASSERT_EQ(client->GetPortalEnvironment(kNone, kNone, ok, world, title, kind, value, colour, switchValue, music,
-                                           weather),
-              RPC_OK);
+    ASSERT_EQ(
+        client->GetPortalEnvironment(kNone, kNone, ok, world, title, kind, value, colour, switchValue, music, weather),
+        RPC_OK);
     EXPECT_FALSE(ok);
 
     ASSERT_EQ(client->WarpIntoAnotherPortal(0, "0000000001", ""), 0);
-    ASSERT_EQ(client->GetPortalEnvironment(kNone, kNone, ok, world, title, kind, value, colour, switchValue, music,
-                                           weather),
-              RPC_OK);
+    ASSERT_EQ(
+        client->GetPortalEnvironment(kNone, kNone, ok, world, title, kind, value, colour, switchValue, music, weather),
+        RPC_OK);
     EXPECT_TRUE(ok);
     EXPECT_EQ(world, 10001u);
     EXPECT_STREQ(title.c_str(), "Lake");
@@ -96,9 +96,9 @@ TEST_F(PlaceCalls, EachQueryCanBeMadeToFail)
     CFLString<300> title;
     LONG kind = 0, value = 0, switchValue = 0;
     int weather = 0;
-    EXPECT_NE(client->GetPortalEnvironment(kNone, kNone, ok, world, title, kind, value, colour, switchValue, music,
-                                           weather),
-              RPC_OK);
+    EXPECT_NE(
+        client->GetPortalEnvironment(kNone, kNone, ok, world, title, kind, value, colour, switchValue, music, weather),
+        RPC_OK);
 }
 
 } // namespace

@@ -131,11 +131,8 @@ TEST_F(Warps, WarpResultsMapToTheirReturns)
         LONG state;
     };
     const Case cases[] = {
-        {0, 0, CSSClient::stateConnected},
-        {4, 1, CSSClient::stateConnected},
-        {9, 4, CSSClient::stateConnected},
-        {5, 3, CSSClient::stateDisconnected},
-        {1, 3, CSSClient::stateDisconnected},
+        {0, 0, CSSClient::stateConnected},    {4, 1, CSSClient::stateConnected},    {9, 4, CSSClient::stateConnected},
+        {5, 3, CSSClient::stateDisconnected}, {1, 3, CSSClient::stateDisconnected},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.result));
@@ -186,8 +183,8 @@ TEST_F(Warps, AQuitEndsTheWarpsTriesAndPauses)
         std::function<int()> run;
         int returned;
         std::vector<DWORD> sleeps;
-        DWORD call;      // the call that is not asked again
-        int callsMade;   // how often it was
+        DWORD call;    // the call that is not asked again
+        int callsMade; // how often it was
     };
     const auto stalledReplication = [this] {
         LoggedOnServer().AddRule(Answer(kEOInitialize, Results(false)));
@@ -195,20 +192,33 @@ TEST_F(Warps, AQuitEndsTheWarpsTriesAndPauses)
     };
     const Case cases[] = {
         {"replication that does not start, quit in the first pause", 1, stalledReplication, 3, {500}, kEOInitialize, 0},
-        {"replication that does not start, quit after its first try", 2, stalledReplication, 3, {500, 2000},
-         kEOInitialize, 1},
-        {"a warp to a busy destination", 1,
+        {"replication that does not start, quit after its first try",
+         2,
+         stalledReplication,
+         3,
+         {500, 2000},
+         kEOInitialize,
+         1},
+        {"a warp to a busy destination",
+         1,
          [this] {
              LoggedOnServer().AddRule(Answer(kQuery, QueryAnswer(1)));
              return client->WarpIntoAnotherPortal(0, "0000000001", "");
          },
-         2, {1000}, kQuery, 1},
-        {"asking whether a busy destination can be entered", 1,
+         2,
+         {1000},
+         kQuery,
+         1},
+        {"asking whether a busy destination can be entered",
+         1,
          [this] {
              LoggedOnServer().AddRule(Answer(kQuery, QueryAnswer(1)));
              return client->CanWarpInto(0, "0000000001") ? 1 : 0;
          },
-         0, {1000}, kQuery, 1},
+         0,
+         {1000},
+         kQuery,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

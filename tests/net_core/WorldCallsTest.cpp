@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "NetCoreSupport.h"
 #include "CoreState.h"
+#include "NetCoreSupport.h"
 #include "WorldState.h"
 #include "core/WorldCalls.h"
 #include "gameserver/Stage.h"
@@ -122,7 +122,8 @@ TEST_F(WorldCalls, TheServerRecordsPlacementsOfTheUsersOwnItems)
     gameserver::GameServer& server = AddServer(options);
     ASSERT_TRUE(LogOn(server));
     std::int64_t mine = 0, bobs = 0;
-    for (const gameserver::ItemRow& item : gameserver::AllItems(server.State())) (item.owner == "alice" ? mine : bobs) = item.id;
+    for (const gameserver::ItemRow& item : gameserver::AllItems(server.State()))
+        (item.owner == "alice" ? mine : bobs) = item.id;
     ASSERT_GT(mine, 0);
     const DWORD object = gameserver::kItemObjectIdBase + static_cast<DWORD>(mine);
 

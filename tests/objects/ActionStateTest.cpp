@@ -30,8 +30,8 @@ TEST(ActionStates, PlayTheirListsLoopingOrOnce)
         bool once;
         std::vector<SHORT> ids;
         float seconds;
-        LONG current;    // the animator's animation afterwards (-1: none)
-        LONG index;      // the state's position in its list
+        LONG current; // the animator's animation afterwards (-1: none)
+        LONG index;   // the state's position in its list
         BYTE finished;
     };
     const Case cases[] = {
@@ -48,10 +48,8 @@ TEST(ActionStates, PlayTheirListsLoopingOrOnce)
         ActionTableScope table;
         auto ch = MakeCharacter(0);
         std::unique_ptr<CYActionState> s;
-        if (c.once)
-            s = std::make_unique<CYOneActionState>(1, c.ids);
-        else
-            s = std::make_unique<CYActionState>(1, c.ids);
+        if (c.once) s = std::make_unique<CYOneActionState>(1, c.ids);
+        else s = std::make_unique<CYActionState>(1, c.ids);
         Frame(10.0f);
         ASSERT_TRUE(s->Enter(*ch->animator)) << c.what;
         EXPECT_EQ(ch->animator->GetLoop(), !c.once) << c.what;
@@ -90,7 +88,7 @@ TEST(ActionStates, MovementModelTurnsKeysIntoSpeedTurningAndTheNextAction)
         DWORD keys;
         int passes;
         float speed;
-        float turn;   // expected turn rate
+        float turn; // expected turn rate
         LONG next;
         int mapHidden;
     };
@@ -109,7 +107,8 @@ TEST(ActionStates, MovementModelTurnsKeysIntoSpeedTurningAndTheNextAction)
         {"backwards slows too", 1, 0, 0, kPostureStanding, -100, 0, 1, -59, 0, 0, 0},
         {"turns left", 0, 0, 0, kPostureStanding, 0, kKeyLeft, 1, 0, turn0, 1, 0},
         {"left and right turn right", 0, 0, 0, kPostureStanding, 0, kKeyLeft | kKeyRight, 1, 0, -turn0, 1, 0},
-        {"turning slower at speed", 0, 0, 0, kPostureStanding, 120, kKeyLeft, 1, 94, turn0 / (120 * 0.008333334f + 1), 1, 0},
+        {"turning slower at speed", 0, 0, 0, kPostureStanding, 120, kKeyLeft, 1, 94, turn0 / (120 * 0.008333334f + 1),
+         1, 0},
     };
     RecordingScene scene;
     for (const Case& c : cases) {
@@ -138,9 +137,9 @@ TEST(ActionStates, JumpKeyPicksTheActionByWornItems)
         LONG handMode;
     };
     const Case cases[] = {
-        {0, false, 10, 2},          {0x4, false, 44, 2},         {0x8 | 0x4, false, 44, 2}, {0x800, false, 62, 2},
-        {0x10000, false, 10, 2},    {0x80000, false, 67, 0},     {0x80000, true, 10, 1},    {0x100000, false, 70, 0},
-        {0x200000, false, 72, 0},   {0x400000, false, 75, 0},    {0x20000, false, 78, 0},   {0x20, false, 0, 2},
+        {0, false, 10, 2},        {0x4, false, 44, 2},      {0x8 | 0x4, false, 44, 2}, {0x800, false, 62, 2},
+        {0x10000, false, 10, 2},  {0x80000, false, 67, 0},  {0x80000, true, 10, 1},    {0x100000, false, 70, 0},
+        {0x200000, false, 72, 0}, {0x400000, false, 75, 0}, {0x20000, false, 78, 0},   {0x20, false, 0, 2},
     };
     for (const Case& c : cases) {
         ActionTableScope table;

@@ -15,8 +15,12 @@ using Bytes = std::vector<BYTE>;
 // then the int16 ids.
 Bytes Record(int action, int body, int speed, int count, std::vector<int> ids)
 {
-    Bytes b{53, static_cast<BYTE>(action & 0xFF), static_cast<BYTE>((action >> 8) & 0xFF), static_cast<BYTE>(body),
-            static_cast<BYTE>(speed), static_cast<BYTE>(count)};
+    Bytes b{53,
+            static_cast<BYTE>(action & 0xFF),
+            static_cast<BYTE>((action >> 8) & 0xFF),
+            static_cast<BYTE>(body),
+            static_cast<BYTE>(speed),
+            static_cast<BYTE>(count)};
     for (int id : ids) {
         b.push_back(static_cast<BYTE>(id & 0xFF));
         b.push_back(static_cast<BYTE>((id >> 8) & 0xFF));
@@ -44,19 +48,18 @@ TEST(AnimationList, RecordsFillTheTable)
 {
     TableGuard guard;
     const int stored = Read({
-        Record(1, 0, 10, 2, {3, 4}),
-        Record(1, 0, -5, 1, {7}),       // the later record for the same cell wins
-        Record(1, 1, 8, 1, {9}),        // body 1 has its own cell
-        Record(12, 0, 4, 0, {}),        // count 0: an empty list
-        Record(10, 0, 6, 1, {20}),      // the jump state
-        Record(55, 1, 3, 1, {30}),      // a fishing state knows its action
-        Record(79, 0, 1, 1, {1}),       // no action 79: skipped
-        Record(2, 2, 1, 1, {1}),        // no body 2: skipped
-        Record(3, 0, 1, 2, {5, 68}),    // an id outside the pack: skipped
-        Record(4, 0, 1, -1, {}),        // a negative count: skipped
-        Record(5, 0, 2, 1, {6}),        // read on after the skipped records
-        Bytes{0xFF},                    // the end mark
-        Record(6, 0, 1, 1, {1}),        // never reached
+        Record(1, 0, 10, 2, {3, 4}), Record(1, 0, -5, 1, {7}), // the later record for the same cell wins
+        Record(1, 1, 8, 1, {9}),                               // body 1 has its own cell
+        Record(12, 0, 4, 0, {}),                               // count 0: an empty list
+        Record(10, 0, 6, 1, {20}),                             // the jump state
+        Record(55, 1, 3, 1, {30}),                             // a fishing state knows its action
+        Record(79, 0, 1, 1, {1}),                              // no action 79: skipped
+        Record(2, 2, 1, 1, {1}),                               // no body 2: skipped
+        Record(3, 0, 1, 2, {5, 68}),                           // an id outside the pack: skipped
+        Record(4, 0, 1, -1, {}),                               // a negative count: skipped
+        Record(5, 0, 2, 1, {6}),                               // read on after the skipped records
+        Bytes{0xFF},                                           // the end mark
+        Record(6, 0, 1, 1, {1}),                               // never reached
     });
     EXPECT_EQ(stored, 7);
     ASSERT_NE(g_actionTable[0][1], nullptr);
@@ -95,9 +98,9 @@ TEST(AnimationList, KindTable)
         int first, last;
         BYTE kind;
     };
-    const Case cases[] = {{0, 3, 0},   {4, 4, 3},   {5, 8, 0},   {9, 9, 3},   {10, 10, 2}, {11, 11, 3}, {12, 12, 1},
-                          {13, 13, 0}, {14, 49, 1}, {50, 51, 0}, {52, 52, 1}, {53, 57, 5}, {58, 58, 4}, {59, 62, 1},
-                          {63, 63, 0}, {64, 65, 1}, {66, 78, 0}};
+    const Case cases[] = {{0, 3, 0},   {4, 4, 3},   {5, 8, 0},   {9, 9, 3},   {10, 10, 2}, {11, 11, 3},
+                          {12, 12, 1}, {13, 13, 0}, {14, 49, 1}, {50, 51, 0}, {52, 52, 1}, {53, 57, 5},
+                          {58, 58, 4}, {59, 62, 1}, {63, 63, 0}, {64, 65, 1}, {66, 78, 0}};
     int covered = 0;
     for (const Case& c : cases)
         for (int a = c.first; a <= c.last; ++a, ++covered) EXPECT_EQ(g_actionKinds[a], c.kind) << a;

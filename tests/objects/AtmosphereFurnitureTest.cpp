@@ -181,11 +181,10 @@ TEST(Lamp, GlowSizesAreLimitedAndNeedTheBulbInFrontOnScreen)
         bool shown;
         int w, h;
     } sizes[] = {
-        {-240, true, 16, 8},   // one icon size at depth 240
-        {-480, true, 8, 4},
-        {-10, true, 120, 120}, // limited
-        {0, false, 0, 0},      // at the eye: no division by zero
-        {50, false, 0, 0},     // behind the eye
+        {-240, true, 16, 8},                              // one icon size at depth 240
+        {-480, true, 8, 4},        {-10, true, 120, 120}, // limited
+        {0, false, 0, 0},                                 // at the eye: no division by zero
+        {50, false, 0, 0},                                // behind the eye
         {-1e-30f, true, 120, 120},
     };
     for (const auto& c : sizes) {
@@ -200,8 +199,10 @@ TEST(Lamp, GlowSizesAreLimitedAndNeedTheBulbInFrontOnScreen)
     const struct {
         int x, y;
         bool on;
-    } screen[] = {{2, 2, true}, {798, 598, true}, {1, 300, false}, {400, 599, false}, {799, 10, false}, {400, 1, false}};
-    for (const auto& c : screen) EXPECT_EQ(CYStandFurnitureItemObject::GlowOnScreen(c.x, c.y), c.on) << c.x << "," << c.y;
+    } screen[] = {{2, 2, true},      {798, 598, true}, {1, 300, false},
+                  {400, 599, false}, {799, 10, false}, {400, 1, false}};
+    for (const auto& c : screen)
+        EXPECT_EQ(CYStandFurnitureItemObject::GlowOnScreen(c.x, c.y), c.on) << c.x << "," << c.y;
 }
 
 TEST(WindWing, TurnsBySpeedAndKeepsItsSpeedText)
@@ -245,8 +246,8 @@ public:
     }
     void DrawBillboard(const Vec3& c, float w, float h, LONG texture, float limit) override
     {
-        calls.push_back("glow " + std::to_string(static_cast<int>(c.x)) + " " + std::to_string(static_cast<int>(w)) + "x" +
-                        std::to_string(static_cast<int>(h)) + " tex " + std::to_string(texture) + " limit " +
+        calls.push_back("glow " + std::to_string(static_cast<int>(c.x)) + " " + std::to_string(static_cast<int>(w)) +
+                        "x" + std::to_string(static_cast<int>(h)) + " tex " + std::to_string(texture) + " limit " +
                         std::to_string(static_cast<int>(limit)));
     }
 };

@@ -70,7 +70,10 @@ protected:
     }
     std::vector<int> shadows; // per character, in the last drawn scene
 
-    std::filesystem::path Golden(const char* name) const { return std::filesystem::path(RHM_OBJECTS_GOLDEN_DIR) / name; }
+    std::filesystem::path Golden(const char* name) const
+    {
+        return std::filesystem::path(RHM_OBJECTS_GOLDEN_DIR) / name;
+    }
 };
 
 // The sample textures are JPEG: a level or two may differ between libjpeg builds,
@@ -193,7 +196,8 @@ TEST_F(AvatarSceneTest, AnAvatarIsPickedByItsBody)
         InitTraceResult(trace);
         trace.queryType = TraceQuery::segment;
         trace.start = eye;
-        trace.end = {eye.x + 2 * (c.through.x - eye.x), eye.y + 2 * (c.through.y - eye.y), eye.z + 2 * (c.through.z - eye.z)};
+        trace.end = {eye.x + 2 * (c.through.x - eye.x), eye.y + 2 * (c.through.y - eye.y),
+                     eye.z + 2 * (c.through.z - eye.z)};
         other.TraceTest(trace, view);
         EXPECT_EQ(trace.hitObject == &other, c.hit);
         if (c.hit) {

@@ -54,8 +54,8 @@ TEST(BodyExpression, StepsRowsSwitchesAndResetsOnDetach)
         LONG shown;
     };
     const Step steps[] = {
-        {1.01f, -1, 1}, {1.2f, -1, 1},  // waits 0.5 s on frame 0
-        {1.52f, -1, 2}, {1.8f, -1, 1},  // wraps after frame 1
+        {1.01f, -1, 1},  {1.2f, -1, 1}, // waits 0.5 s on frame 0
+        {1.52f, -1, 2},  {1.8f, -1, 1}, // wraps after frame 1
         {2.4f, 21, 21},                 // the node set to row 2's first frame: row 2 from frame 0
         {2.95f, -1, 22},
     };

@@ -52,13 +52,33 @@ TEST(Camera, EveryChangeAppliesPublishesAndInvalidates)
         Vec3 eye, target;
     };
     const Case cases[] = {
-        {"from", [&] { cam.SetFrom({0, -100, 0}); }, {0, -100, 0}, {100, 0, 0}},
-        {"at", [&] { cam.SetAt({0, 0, 0}); }, {0, -100, 0}, {0, 0, 0}},
-        {"target moved", [&] { cam.MoveTargetTo({10, 10, 10}); }, {10, -90, 10}, {10, 10, 10}},
+        {"from",
+         [&] {
+             cam.SetFrom({0, -100, 0});
+         },
+         {0, -100, 0},
+         {100, 0, 0}},
+        {"at",
+         [&] {
+             cam.SetAt({0, 0, 0});
+         },
+         {0, -100, 0},
+         {0, 0, 0}},
+        {"target moved",
+         [&] {
+             cam.MoveTargetTo({10, 10, 10});
+         },
+         {10, -90, 10},
+         {10, 10, 10}},
         {"yaw", [&] { cam.SetYaw(0); }, {-90, 10, 10}, {10, 10, 10}},
         {"pitch", [&] { cam.SetPitch(std::asin(0.6f)); }, {-70, 10, 70}, {10, 10, 10}},
         {"distance", [&] { cam.SetDistance(50); }, {-30, 10, 40}, {10, 10, 10}},
-        {"up", [&] { cam.SetUp({0, 0, 1}); }, {-30, 10, 40}, {10, 10, 10}},
+        {"up",
+         [&] {
+             cam.SetUp({0, 0, 1});
+         },
+         {-30, 10, 40},
+         {10, 10, 10}},
     };
     for (const Case& c : cases) {
         scene.calls.clear();
@@ -140,7 +160,10 @@ TEST(Camera, ObstacleAvoidanceTurnsFourTimesAgainstAWall)
         {"clear at +y", [](const Vec3& a, const Vec3& b) { return a.y < 50 && b.y < 50; }, 4, {0, 100, 0}},
         {"clear behind", [](const Vec3& a, const Vec3& b) { return a.x < 50 && b.x < 50; }, 5, {100, 0, 0}},
         // Blocked everywhere: after the fourth change it looks down from above and stops testing.
-        {"walled in", [](const Vec3&, const Vec3&) { return true; }, 4, {-100 * std::cos(1.3707963f), 0, 100 * std::sin(1.3707963f)}},
+        {"walled in",
+         [](const Vec3&, const Vec3&) { return true; },
+         4,
+         {-100 * std::cos(1.3707963f), 0, 100 * std::sin(1.3707963f)}},
     };
     for (const Case& c : cases) {
         RecordingScene scene;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "RecordingCharacterScene.h"
 #include "app/GameContext.h"
 #include "objects/ActionTable.h"
 #include "objects/Character.h"
-#include "RecordingCharacterScene.h"
 #include "objects/CharacterScene.h"
 #include "world/Animator.h"
 #include "world/GraphicObject.h"
@@ -42,7 +42,8 @@ inline void GiveAnimator(CYCharacter& c)
     c.animator = std::make_unique<CYAnimator>();
     c.animator->Init(&c, c.graphic, 0, kAnimationSlots);
     c.animator->animations.resize(kAnimationSlots);
-    for (int i = 0; i < kAnimationSlots; ++i) c.animator->animations[static_cast<size_t>(i)].length = static_cast<DWORD>(10 * (i % 3 + 1));
+    for (int i = 0; i < kAnimationSlots; ++i)
+        c.animator->animations[static_cast<size_t>(i)].length = static_cast<DWORD>(10 * (i % 3 + 1));
 }
 
 inline std::unique_ptr<CYCharacter> MakeCharacter(LONG body = 0)

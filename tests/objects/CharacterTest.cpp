@@ -78,7 +78,7 @@ TEST(Characters, OneShotActionsFinishBeforeTheNextUnlessImmediate)
     EXPECT_EQ(ch->currentAction, 1);
 
     ch->ChangeAction(12, false);
-    EXPECT_EQ(ch->ChangeAction(3, true), 3); // immediate
+    EXPECT_EQ(ch->ChangeAction(3, true), 3);  // immediate
     EXPECT_EQ(ch->ChangeAction(79, true), 3); // outside the table: ignored
     EXPECT_EQ(ch->ChangeAction(-1, true), 3);
 
@@ -99,7 +99,7 @@ TEST(Characters, ActionsSetPostureAndStatus)
     };
     const Case cases[] = {
         {0, kPostureStanding, false, 0}, {5, kPostureStanding, false, 1}, {4, kPostureSitting, true, 0},
-        {9, kPostureSitting, true, 0},   {11, kPostureLying, true, 0},   {6, kPostureLying, true, 2},
+        {9, kPostureSitting, true, 0},   {11, kPostureLying, true, 0},    {6, kPostureLying, true, 2},
         {8, kPostureLying, true, 3},     {1, kPostureLying, true, 0},
     };
     ActionTableScope table;
@@ -175,8 +175,11 @@ TEST(Characters, TickMovesClampsOutdoorsAndShowsConditions)
         LONG status;
         LONG tired;
     };
-    const Condition conditions[] = {{{100, 100, 100}, 0, 0}, {{40, 100, 100}, 11, 0}, {{100, 40, 100}, 12, 0},
-                                    {{100, 100, 40}, 13, 0}, {{40, 40, 40}, 11, 1}};
+    const Condition conditions[] = {{{100, 100, 100}, 0, 0},
+                                    {{40, 100, 100}, 11, 0},
+                                    {{100, 40, 100}, 12, 0},
+                                    {{100, 100, 40}, 13, 0},
+                                    {{40, 40, 40}, 11, 1}};
     for (const Condition& c : conditions) {
         ch->statusCode = 0;
         std::copy(c.values, c.values + 3, ch->condition);

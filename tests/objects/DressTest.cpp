@@ -41,10 +41,12 @@ CYSetDressItemObject* Set(const char* name, LONG number, std::vector<std::string
     return s;
 }
 
-constexpr LONG kHair02 = MakeItemId(CLASS_DRESS, 20), kHat = MakeItemId(CLASS_DRESS, 21), kCap = MakeItemId(CLASS_DRESS, 22),
-               kShirt = MakeItemId(CLASS_DRESS, 23), kPants = MakeItemId(CLASS_DRESS, 24), kSuit = MakeItemId(CLASS_DRESS, 25),
-               kSkirt = MakeItemId(CLASS_DRESS, 26), kCoat = MakeItemId(CLASS_DRESS, 27), kGown = MakeItemId(CLASS_DRESS, 28),
-               kTail = MakeItemId(CLASS_DRESS, 29), kPale = MakeItemId(CLASS_DRESS, 30), kSet1 = MakeItemId(CLASS_SETDRESS, 1),
+constexpr LONG kHair02 = MakeItemId(CLASS_DRESS, 20), kHat = MakeItemId(CLASS_DRESS, 21),
+               kCap = MakeItemId(CLASS_DRESS, 22), kShirt = MakeItemId(CLASS_DRESS, 23),
+               kPants = MakeItemId(CLASS_DRESS, 24), kSuit = MakeItemId(CLASS_DRESS, 25),
+               kSkirt = MakeItemId(CLASS_DRESS, 26), kCoat = MakeItemId(CLASS_DRESS, 27),
+               kGown = MakeItemId(CLASS_DRESS, 28), kTail = MakeItemId(CLASS_DRESS, 29),
+               kPale = MakeItemId(CLASS_DRESS, 30), kSet1 = MakeItemId(CLASS_SETDRESS, 1),
                kSet2 = MakeItemId(CLASS_SETDRESS, 2);
 
 // Body 0's defaults: slot 0 the body, 1 the hair, 2 the arms, 6 the legs; the other
@@ -91,7 +93,8 @@ std::string Look(const CYCharacter& c)
     std::string out;
     for (const char* part : kPartNames) {
         const CYGraphicObject* node = c.FindGraphicNode(part);
-        if (node && node->visible) out += std::string(out.empty() ? "" : " ") + part + ":" + std::to_string(GetNodeTexture(node));
+        if (node && node->visible)
+            out += std::string(out.empty() ? "" : " ") + part + ":" + std::to_string(GetNodeTexture(node));
     }
     return out;
 }
@@ -130,22 +133,52 @@ TEST(Dress, SlotRulesBetweenHairHatSuitAndTheLowerBody)
     const Case cases[] = {
         {"a hat hides the default hair", {{5, kHat}}, "m_body:100 m_arm:102 m_leg:106 m_hat:500", {5}},
         {"a hat hides worn hair", {{1, kHair02}, {5, kHat}}, "m_body:100 m_arm:102 m_leg:106 m_hat:500", {1, 5}},
-        {"a cap keeps worn hair", {{1, kHair02}, {5, kCap}}, "m_body:100 m_arm:102 m_leg:106 m_hair:301 m_hat:501", {1, 5}},
+        {"a cap keeps worn hair",
+         {{1, kHair02}, {5, kCap}},
+         "m_body:100 m_arm:102 m_leg:106 m_hair:301 m_hat:501",
+         {1, 5}},
         {"a cap keeps the default hair", {{5, kCap}}, "m_body:100 m_arm:102 m_leg:106 m_hair:101 m_hat:501", {5}},
-        {"a shirt takes the suit off: the body under it again", {{11, kSuit}, {3, kShirt}}, "m_body:100 m_arm:303 m_leg:106 m_hair:101", {3}},
-        {"a suit takes shirt and pants off", {{3, kShirt}, {4, kPants}, {11, kSuit}}, "m_body:311 m_arm:311 m_leg:311 m_hair:101", {11}},
-        {"a skirt takes a full suit off: body and arms again", {{11, kSuit}, {6, kSkirt}}, "m_body:100 m_arm:102 m_leg:306 m_hair:101", {6}},
-        {"a coat over a skirt (its slot's default arms go)", {{6, kSkirt}, {2, kCoat}}, "m_body:302 m_leg:306 m_hair:101", {2, 6}},
+        {"a shirt takes the suit off: the body under it again",
+         {{11, kSuit}, {3, kShirt}},
+         "m_body:100 m_arm:303 m_leg:106 m_hair:101",
+         {3}},
+        {"a suit takes shirt and pants off",
+         {{3, kShirt}, {4, kPants}, {11, kSuit}},
+         "m_body:311 m_arm:311 m_leg:311 m_hair:101",
+         {11}},
+        {"a skirt takes a full suit off: body and arms again",
+         {{11, kSuit}, {6, kSkirt}},
+         "m_body:100 m_arm:102 m_leg:306 m_hair:101",
+         {6}},
+        {"a coat over a skirt (its slot's default arms go)",
+         {{6, kSkirt}, {2, kCoat}},
+         "m_body:302 m_leg:306 m_hair:101",
+         {2, 6}},
         {"the coat covers slot 6: no default legs", {{6, kSkirt}, {2, kCoat}, {6, 0}}, "m_body:302 m_hair:101", {2}},
-        {"without the coat the default legs return", {{6, kSkirt}, {6, 0}}, "m_body:100 m_arm:102 m_leg:106 m_hair:101", {}},
-        {"the coat off: the body under it, the arms and the legs again", {{2, kCoat}, {2, 0}}, "m_body:100 m_arm:102 m_leg:106 m_hair:101", {}},
-        {"the shirt off: the default arms again", {{3, kShirt}, {3, 0}}, "m_body:100 m_arm:102 m_leg:106 m_hair:101", {}},
+        {"without the coat the default legs return",
+         {{6, kSkirt}, {6, 0}},
+         "m_body:100 m_arm:102 m_leg:106 m_hair:101",
+         {}},
+        {"the coat off: the body under it, the arms and the legs again",
+         {{2, kCoat}, {2, 0}},
+         "m_body:100 m_arm:102 m_leg:106 m_hair:101",
+         {}},
+        {"the shirt off: the default arms again",
+         {{3, kShirt}, {3, 0}},
+         "m_body:100 m_arm:102 m_leg:106 m_hair:101",
+         {}},
         {"the suit off: the whole body again", {{11, kSuit}, {11, 0}}, "m_body:100 m_arm:102 m_leg:106 m_hair:101", {}},
-        {"the shirt off under a coat: the coat keeps the body", {{2, kCoat}, {3, kShirt}, {3, 0}}, "m_body:302 m_leg:106 m_hair:101", {2}},
+        {"the shirt off under a coat: the coat keeps the body",
+         {{2, kCoat}, {3, kShirt}, {3, 0}},
+         "m_body:302 m_leg:106 m_hair:101",
+         {2}},
         {"a part without a texture for the skin stays", {{7, kPale}}, "m_body:100 m_arm:102 m_leg:106 m_hair:101", {7}},
         {"the other body's dress is refused", {{2, kGown}}, "m_body:100 m_arm:102 m_leg:106 m_hair:101", {}},
         {"a dress for parts the body lacks is refused", {{7, kTail}}, "m_body:100 m_arm:102 m_leg:106 m_hair:101", {}},
-        {"an id without a template shows the default", {{1, MakeItemId(CLASS_DRESS, 99)}}, "m_body:100 m_arm:102 m_leg:106 m_hair:101", {}},
+        {"an id without a template shows the default",
+         {{1, MakeItemId(CLASS_DRESS, 99)}},
+         "m_body:100 m_arm:102 m_leg:106 m_hair:101",
+         {}},
     };
     TemplateTable table(Templates());
     auto base = Base(0);
@@ -168,7 +201,8 @@ TEST(Dress, SkinTypesPickTheTexturesAndStrayOnesShowNothing)
         LONG skin;
         std::string look;
     };
-    for (const Case& c : {Case{1, "m_body:200"}, Case{2, "m_body:201"}, Case{7, "m_body:100"}, Case{-1, "m_body:100"}}) {
+    for (const Case& c :
+         {Case{1, "m_body:200"}, Case{2, "m_body:201"}, Case{7, "m_body:100"}, Case{-1, "m_body:100"}}) {
         CYCharacter ch(*base, false);
         ch.skinType = c.skin;
         ch.RemoveDress(7, kPale);
@@ -191,11 +225,9 @@ TEST(Dress, WornFlagsAddUpAndSetsCompleteByTheLowestId)
         LONG set;
     };
     const Step steps[] = {
-        {3, kShirt, false, 0},
-        {4, kPants, true, kSet1},
-        {1, kHair02, true, kSet1},
-        {5, kCap, true, kSet1},   // two complete sets: the lower id
-        {3, 0, true, kSet2},      // the shirt off: only the second
+        {3, kShirt, false, 0},     {4, kPants, true, kSet1},
+        {1, kHair02, true, kSet1}, {5, kCap, true, kSet1}, // two complete sets: the lower id
+        {3, 0, true, kSet2},                               // the shirt off: only the second
         {5, 0, false, 0},
     };
     for (const Step& s : steps) {
@@ -217,7 +249,8 @@ TEST(Dress, WornFlagsAddUpAndSetsCompleteByTheLowestId)
 
 TEST(Dress, DefaultDressLookupChecksSlotAndBody)
 {
-    TemplateTable table({Dress("m_nude03", 1, 0, 4, 0, {}), Dress("m_nude04", 2, 0, 4, 0, {}), Dress("f_nude04", 3, 2, 4, 0, {})});
+    TemplateTable table(
+        {Dress("m_nude03", 1, 0, 4, 0, {}), Dress("m_nude04", 2, 0, 4, 0, {}), Dress("f_nude04", 3, 2, 4, 0, {})});
     EXPECT_EQ(FindDefaultDressId(0, 3), -1); // named for slot 3, made for slot 4
     EXPECT_EQ(FindDefaultDressId(0, 4), MakeItemId(CLASS_DRESS, 2));
     EXPECT_EQ(FindDefaultDressId(1, 4), MakeItemId(CLASS_DRESS, 3)); // fits either body

@@ -35,7 +35,10 @@ protected:
         rod.Draw(objects);
     }
     void DrawSummerOak();
-    std::filesystem::path Golden(const char* name) const { return std::filesystem::path(RHM_OBJECTS_GOLDEN_DIR) / name; }
+    std::filesystem::path Golden(const char* name) const
+    {
+        return std::filesystem::path(RHM_OBJECTS_GOLDEN_DIR) / name;
+    }
 };
 
 // GIF pictures through five bits a channel; the sprite edges may fall a pixel apart.
@@ -57,11 +60,13 @@ TEST_F(FishingFrameTest, FloatInSmallThenBigRipples)
     rod->ShowFloat(true);
     rod->SetStage(kRodWaiting, kRippleSmall);
     DrawRod(*rod);
-    EXPECT_TRUE(rhmtest::MatchesReference(Frame(250, 150, 300, 300), Golden("fishing_float_small_ripple.png"), kFrameRule));
+    EXPECT_TRUE(
+        rhmtest::MatchesReference(Frame(250, 150, 300, 300), Golden("fishing_float_small_ripple.png"), kFrameRule));
     rod->SetStage(kRodFighting, kRippleBig);
-    std::srand(5); // the fighting float's dip is random
+    std::srand(5);                             // the fighting float's dip is random
     for (int i = 0; i < 4; ++i) DrawRod(*rod); // the big ring two pictures on
-    EXPECT_TRUE(rhmtest::MatchesReference(Frame(250, 150, 300, 300), Golden("fishing_float_big_ripple.png"), kFrameRule));
+    EXPECT_TRUE(
+        rhmtest::MatchesReference(Frame(250, 150, 300, 300), Golden("fishing_float_big_ripple.png"), kFrameRule));
 }
 
 // The sample oak of a fresh template table, grown and in summer leaves, drawn from the
@@ -74,7 +79,7 @@ void FishingFrameTest::DrawSummerOak()
     std::unique_ptr<CYTreeItemObject> oak(static_cast<CYTreeItemObject*>(CloneItemById(oakId)));
     ASSERT_NE(oak, nullptr);
     ASSERT_NE(oak->graphic, nullptr);
-    LoadTreeTable(); // the sample's table: the oak's size and leaves by season
+    LoadTreeTable();   // the sample's table: the oak's size and leaves by season
     SetTreeSeason(10); // summer
     AsNode(oak->graphic)->SetPosition(0, 0, 0);
     PlainFrame();

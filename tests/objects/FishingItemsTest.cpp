@@ -161,7 +161,7 @@ TEST_F(FishingItemsTest, FloatDipsByStageAndBobPhase)
         float timer;
         float low, high;
     } cases[] = {
-        {kRodWaiting, 0.5f, -10, -10}, {kRodWaiting, 1.5f, -8, -8},  {kRodWaiting, 0.0f, 0, 0},
+        {kRodWaiting, 0.5f, -10, -10},  {kRodWaiting, 1.5f, -8, -8},   {kRodWaiting, 0.0f, 0, 0},
         {kRodFighting, 0.5f, -17, -14}, {kRodFighting, 1.5f, -10, -7}, {kRodReady, 0.5f, 0, 0},
     };
     for (const Case& c : cases) {
@@ -216,8 +216,10 @@ TEST_F(FishTest, ValueLifeAndMeshOrPictures)
         bool found;
         LONG ratio;
         LONG want;
-    } cases[] = {{true, 50, 37}, {true, 0, 75}, {true, 150, 0}, {true, -3, 0}, {true, 100, 75}, {true, 1, 0}, {false, 50, 75}};
-    for (const Case& c : cases) EXPECT_EQ(CYFishItemObject::SaleValue(1000, 75.0f, c.found, c.ratio), c.want) << c.ratio;
+    } cases[] = {{true, 50, 37},  {true, 0, 75}, {true, 150, 0}, {true, -3, 0},
+                 {true, 100, 75}, {true, 1, 0},  {false, 50, 75}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CYFishItemObject::SaleValue(1000, 75.0f, c.found, c.ratio), c.want) << c.ratio;
     auto f = Fish(3, 2, 9);
     EXPECT_EQ(f->GetTemplateValue(), 75); // no replicated fish: the whole value
 

@@ -241,8 +241,9 @@ TEST_F(FishingSequenceTest, WaitBiteFightAndLand)
     EXPECT_EQ(me->currentAction, 0);
     EXPECT_EQ(me->heldItem, nullptr);
     EXPECT_EQ(host.calls.back(), "switches on");
-    const std::vector<std::string> steps{"1. Prepare2Fish...\n", "2. ThrowFishRod...\n", "3. WaitForfish...\n", "4. PullNPush...\n",
-                                         "5. PullFishRod...\n", "1. Prepare2Fish...\n", "6. EndFishing...\n"};
+    const std::vector<std::string> steps{"1. Prepare2Fish...\n", "2. ThrowFishRod...\n", "3. WaitForfish...\n",
+                                         "4. PullNPush...\n",    "5. PullFishRod...\n",  "1. Prepare2Fish...\n",
+                                         "6. EndFishing...\n"};
     std::vector<std::string> numbered;
     for (const std::string& t : host.traces)
         if (t.size() > 2 && t[1] == '.') numbered.push_back(t);
@@ -290,7 +291,8 @@ TEST_F(FishingSequenceTest, EndingWithTheLineOutPullsOutFirstAndUnknownFishIsAMi
     me->PullFishRod(77, 0); // no template: a warning, and the pull-out goes on empty
     EXPECT_EQ(me->currentAction, 57);
     EXPECT_EQ(me->HeldRod()->hookedFish, nullptr);
-    EXPECT_NE(std::find(host.traces.begin(), host.traces.end(), "PullFishRod: no fish template 77\n"), host.traces.end());
+    EXPECT_NE(std::find(host.traces.begin(), host.traces.end(), "PullFishRod: no fish template 77\n"),
+              host.traces.end());
     // An empty bait list casts with bait 0.
     me->EndFishing();
     State(57).OnSequenceEnd(*me->animator);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "RecordingObjectView.h"
+#include "RecordingPlaceScene.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
-#include "RecordingPlaceScene.h"
 #include "objects/PlaceScene.h"
 #include "world/GraphicObject.h"
 

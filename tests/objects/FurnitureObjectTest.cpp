@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "FurnitureReplicas.h"
 #include "../support/RecordingNotices.h"
+#include "FurnitureReplicas.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ObjectReplicas.h"
 
@@ -17,10 +17,8 @@ namespace {
 std::unique_ptr<CYFurnitureItemObject> MakeFurniture(LONG rows, LONG kind = CLASS_FURNITURE)
 {
     std::unique_ptr<CYFurnitureItemObject> t;
-    if (kind == CLASS_ADTOWER)
-        t = std::make_unique<CYADTowerItemObject>("tower", -1, rows);
-    else
-        t = std::make_unique<CYFurnitureItemObject>("sofa", -1, rows);
+    if (kind == CLASS_ADTOWER) t = std::make_unique<CYADTowerItemObject>("tower", -1, rows);
+    else t = std::make_unique<CYFurnitureItemObject>("sofa", -1, rows);
     t->id = MakeItemId(kind, 5);
     for (int r = 0; r < rows; ++r) {
         t->SetElement(r, "part", 3, 2);
@@ -63,10 +61,8 @@ TEST(Furniture, OtherLengthsWriteTheCurrentSetsBack)
         auto f = MakeFurniture(2, c.kind);
         f->ApplyTextureSet(1, 2);
         f->SetEOInstanceID(kFurnitureId);
-        if (c.written)
-            EXPECT_EQ(r.Frame(), std::vector<Bytes>{AppearanceChange({0, 2})});
-        else
-            EXPECT_TRUE(r.Frame().empty());
+        if (c.written) EXPECT_EQ(r.Frame(), std::vector<Bytes>{AppearanceChange({0, 2})});
+        else EXPECT_TRUE(r.Frame().empty());
     }
 }
 
@@ -107,8 +103,8 @@ TEST(Furniture, ApplyingTheSameSetRemapsNothing)
     EXPECT_FALSE(f->ApplyTextureSet(0, 0)); // shown already
     EXPECT_TRUE(f->ApplyTextureSet(0, 1));
     EXPECT_FALSE(f->ApplyTextureSet(0, 1));
-    EXPECT_FALSE(f->ApplyTextureSet(0, 3));  // no such set
-    EXPECT_FALSE(f->ApplyTextureSet(2, 1));  // no such row
+    EXPECT_FALSE(f->ApplyTextureSet(0, 3)); // no such set
+    EXPECT_FALSE(f->ApplyTextureSet(2, 1)); // no such row
     EXPECT_FALSE(f->ApplyTextureSet(-1, 1));
     EXPECT_EQ(f->currentSets, (std::vector<LONG>{1, 0}));
 }
@@ -120,8 +116,11 @@ TEST(Furniture, MissingReplicatedObjectShowsTheBoxAndKeepsTheLocalChoice)
     f->SetEOInstanceID(0x99);
     f->ChangeNewSetInElement(0, 2);
     ASSERT_EQ(notices.notices.size(), 2u);
-    EXPECT_EQ(notices.notices[0].text.rfind("EOGetObject ::  CYFurnitureItemObject::SetEOInstanceID has problem", 0), 0u);
-    EXPECT_EQ(notices.notices[1].text.rfind("EOGetObject ::  CYFurnitureItemObject::ChangeNewSetInElement has problem", 0), 0u);
+    EXPECT_EQ(notices.notices[0].text.rfind("EOGetObject ::  CYFurnitureItemObject::SetEOInstanceID has problem", 0),
+              0u);
+    EXPECT_EQ(
+        notices.notices[1].text.rfind("EOGetObject ::  CYFurnitureItemObject::ChangeNewSetInElement has problem", 0),
+        0u);
     EXPECT_EQ(f->currentSets[0], 2);
     EXPECT_EQ(f->eoInstanceId, 0x99u);
 }

@@ -25,7 +25,8 @@ struct Replicas {
     explicit Replicas(std::initializer_list<DWORD> ids = {kFurnitureId})
     {
         EXPECT_TRUE(stage.Start());
-        for (DWORD id : ids) EXPECT_TRUE(stage.Recv(CreateMessage(id, kFurnitureClass, 0, FreshState(kFurnitureClass), 7)));
+        for (DWORD id : ids)
+            EXPECT_TRUE(stage.Recv(CreateMessage(id, kFurnitureClass, 0, FreshState(kFurnitureClass), 7)));
         furniture = stage.Object<Furniture>(*ids.begin());
         SetObjectReplicas(&stage);
     }
@@ -56,7 +57,10 @@ inline Bytes AppearanceChange(std::initializer_list<unsigned> sets, DWORD id = k
     B b = ChangeHeader(id);
     return Appearance(b, sets).u8(20).bytes;
 }
-inline Bytes Type2Change(DWORD type2, DWORD id = kFurnitureId) { return ChangeHeader(id).u8(kType2Member).u32(type2).u8(20).bytes; }
+inline Bytes Type2Change(DWORD type2, DWORD id = kFurnitureId)
+{
+    return ChangeHeader(id).u8(kType2Member).u32(type2).u8(20).bytes;
+}
 inline Bytes Type2AndAppearanceChange(DWORD type2, std::initializer_list<unsigned> sets, DWORD id = kFurnitureId)
 {
     B b = ChangeHeader(id);

@@ -61,7 +61,8 @@ class FurnitureSession : public ::testing::Test {
 protected:
     FurnitureSession()
         : state(folder / "state.db", Config()),
-          server(state, [this](SSMACHINEID to, const gameserver::ServerCall& call) { Deliver(to, call); }, kServer)
+          server(
+              state, [this](SSMACHINEID to, const gameserver::ServerCall& call) { Deliver(to, call); }, kServer)
     {
         a.replicas.Start(static_cast<DWORD>(kA), 0x77);
         b.replicas.Start(static_cast<DWORD>(kB), 0x77);

@@ -79,7 +79,7 @@ TEST(ItemObject, DurabilityGauge)
         {new CYDressItemObject("d", 0, 2, 0, nullptr), 20, 5, true, 0xFF00E6FAu, 0.25f},
         {new CYFoodItemObject(0, "f", -1, nullptr), 8, 1, true, 0xFF0000FAu, 0.125f},
         {new CYFoodItemObject(0, "f", -1, nullptr), 0, 1, true, 0xFF0000FAu, 1.0f}, // zero lifetime: full bar
-        {new CYFurnitureItemObject("f", -1, 0), -1, 20, true, 0xFF00FA00u, 1.0f},  // no lifetime
+        {new CYFurnitureItemObject("f", -1, 0), -1, 20, true, 0xFF00FA00u, 1.0f},   // no lifetime
         {new CYItemObject("i"), 28, 1, false, 0, 0},
     };
     for (const Case& c : cases) {

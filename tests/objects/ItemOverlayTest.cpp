@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "RecordingObjectView.h"
 #include "Recorder.h"
+#include "RecordingObjectView.h"
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
 
@@ -52,14 +52,37 @@ TEST(ItemOverlay, GaugeColourAndLengthByKindAndDaysLeft)
     };
     const auto furniture = [] { return new CYFurnitureItemObject("sofa", 0, 0); };
     const Case cases[] = {
-        {"furniture, 10 of 20 days: yellow, half", furniture, 20, 10, 0, {"fore(FF00E6FA)", "rect(116,50,27,3)", "line(117,51,128,51)"}},
-        {"furniture, 14 days: green", furniture, 20, 14, 0, {"fore(FF00FA00)", "rect(116,50,27,3)", "line(117,51,133,51)"}},
+        {"furniture, 10 of 20 days: yellow, half",
+         furniture,
+         20,
+         10,
+         0,
+         {"fore(FF00E6FA)", "rect(116,50,27,3)", "line(117,51,128,51)"}},
+        {"furniture, 14 days: green",
+         furniture,
+         20,
+         14,
+         0,
+         {"fore(FF00FA00)", "rect(116,50,27,3)", "line(117,51,133,51)"}},
         {"furniture, 6 days: red", furniture, 20, 6, 0, {"fore(FF0000FA)", "rect(116,50,27,3)", "line(117,51,123,51)"}},
-        {"dress, 10 of 30 days: green", [] { return new CYDressItemObject("shirt", 3, 0, 0, nullptr); }, 30, 10, 0,
+        {"dress, 10 of 30 days: green",
+         [] { return new CYDressItemObject("shirt", 3, 0, 0, nullptr); },
+         30,
+         10,
+         0,
          {"fore(FF00FA00)", "rect(116,50,27,3)", "line(117,51,124,51)"}},
-        {"food, 1 of 4 days: red", [] { return new CYFoodItemObject(0, "cake", -1, nullptr); }, 4, 1, 0,
+        {"food, 1 of 4 days: red",
+         [] { return new CYFoodItemObject(0, "cake", -1, nullptr); },
+         4,
+         1,
+         0,
          {"fore(FF0000FA)", "rect(116,50,27,3)", "line(117,51,122,51)"}},
-        {"a lifetime of 0 days: a full bar", furniture, 0, 3, 0, {"fore(FF0000FA)", "rect(116,50,27,3)", "line(117,51,141,51)"}},
+        {"a lifetime of 0 days: a full bar",
+         furniture,
+         0,
+         3,
+         0,
+         {"fore(FF0000FA)", "rect(116,50,27,3)", "line(117,51,141,51)"}},
         {"money shows no gauge", [] { return new CYMoneyItemObject(); }, 20, 1, 0, {}},
         {"storage interface furniture draws nothing",
          [] {
@@ -67,7 +90,10 @@ TEST(ItemOverlay, GaugeColourAndLengthByKindAndDaysLeft)
              f->SetInterfaceKind(6);
              return f;
          },
-         20, 1, 0, {}},
+         20,
+         1,
+         0,
+         {}},
         {"the three excluded furniture ids draw nothing", furniture, 20, 1, 786665, {}},
     };
     for (const Case& c : cases) {

@@ -41,7 +41,8 @@ TEST(ObjectKinds, TypeCodesAndChains)
     cases.push_back({std::make_unique<CYADTowerItemObject>("t", -1, 0), 17, {0, 3, 12, 17}});
     cases.push_back({std::make_unique<CYTreeItemObject>("t"), 27, {0, 3, 27, 28}});
     cases.push_back({std::make_unique<CYDogToyItemObject>("d"), 88, {0, 3, 47, 88}});
-    cases.push_back({std::make_unique<CYTwinkle>("t", -1, 0, std::vector<float>{}, std::vector<float>{}, 0), 48, {0, 3, 39, 48}});
+    cases.push_back(
+        {std::make_unique<CYTwinkle>("t", -1, 0, std::vector<float>{}, std::vector<float>{}, 0), 48, {0, 3, 39, 48}});
     cases.push_back({std::make_unique<CYSmoke>("s", -1, -1), 40, {0, 3, 39, 40}});
     cases.push_back({std::make_unique<CYAnimatingItemObject>("a", "m"), 49, {0, 3, 49, 50}});
     cases.push_back({std::make_unique<CButterflyFlock>("f", 56, -1), 55, {0, 3, 55, 61}});
@@ -53,7 +54,10 @@ TEST(ObjectKinds, TypeCodesAndChains)
     cases.push_back({std::make_unique<CYCharacter>(0, "c"), 1, {0, 1}});
     cases.push_back({std::make_unique<CYDressItemObject>("d", 3, 0, 0, nullptr), 6, {0, 3, 6}});
     cases.push_back({std::make_unique<CYDressSetItemObject>("d", 2), 7, {0, 3, 7}});
-    cases.push_back({std::make_unique<CYSetDressItemObject>("s", 2, 0, std::vector<std::string>{}, std::vector<LONG>{0, 0, 0, 0}.data()), 92, {0, 3, 92}});
+    cases.push_back({std::make_unique<CYSetDressItemObject>("s", 2, 0, std::vector<std::string>{},
+                                                            std::vector<LONG>{0, 0, 0, 0}.data()),
+                     92,
+                     {0, 3, 92}});
     for (const Case& c : cases) {
         EXPECT_EQ(c.object->GetTypeCode(), c.type) << c.type;
         EXPECT_EQ(KindsOf(*c.object), c.kinds) << c.type;

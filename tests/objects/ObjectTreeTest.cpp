@@ -39,7 +39,8 @@ CYBaseObject* Base(const char* name, float x = 0, float fraction = 0)
 std::vector<std::string> Names(CYBaseObject& root)
 {
     std::vector<std::string> out;
-    for (CYBaseObject* o = root.FirstDescendant(); !root.IsWalkDone(); o = root.NextDescendant()) out.push_back(o->name.c_str());
+    for (CYBaseObject* o = root.FirstDescendant(); !root.IsWalkDone(); o = root.NextDescendant())
+        out.push_back(o->name.c_str());
     return out;
 }
 
@@ -47,7 +48,8 @@ std::vector<std::string> Names(CYBaseObject& root)
 
 TEST(ObjectTree, ConstructionDefaults)
 {
-    CYBaseObject o("a name that is longer than ninety-nine characters ........................................................");
+    CYBaseObject o(
+        "a name that is longer than ninety-nine characters ........................................................");
     EXPECT_EQ(o.name.GetLength(), 99);
     ASSERT_NE(o.entity, nullptr);
     EXPECT_EQ(o.entity->owner, &o);
@@ -191,7 +193,8 @@ TEST(ObjectTree, PassesSurviveSelfDeletion)
         Tree t;
         t.y->deleteInUpdate = true;
         CYBaseObject::UpdateTree(t.root.firstChild);
-        EXPECT_EQ(SelfDeleter::log, (std::vector<std::string>{"update x", "update y", "gone y", "update z", "update x1"}));
+        EXPECT_EQ(SelfDeleter::log,
+                  (std::vector<std::string>{"update x", "update y", "gone y", "update z", "update x1"}));
     }
     {
         Tree t;
@@ -210,10 +213,10 @@ TEST(ObjectTree, DrawLayerRule)
         bool drawn;
     };
     const Case cases[] = {
-        {0x0, true, true},   {0x0, false, false}, // per-frame layer only
-        {0x8, true, true},   {0x8, false, true},  // both layers
-        {0xC, true, false},  {0xC, false, true},  // background only
-        {0x4, true, true},   {0x4, false, false}, // 0x4 alone means nothing
+        {0x0, true, true},  {0x0, false, false}, // per-frame layer only
+        {0x8, true, true},  {0x8, false, true},  // both layers
+        {0xC, true, false}, {0xC, false, true},  // background only
+        {0x4, true, true},  {0x4, false, false}, // 0x4 alone means nothing
     };
     for (const Case& c : cases) {
         CYBaseObject* o = Base("o");
@@ -352,11 +355,11 @@ TEST(ObjectTree, LocalBoxMeasuredInOwnFrameAndCharactersAre240Wide)
         BoxBounds expected;
     };
     const Case cases[] = {
-        {false, {{-30, -10, 0}, {30, 10, 400}}},
-        {true, {{-120, -120, 0}, {120, 120, 220}}}, // 0.8 x 400 - 100
+        {false, {{-30, -10, 0}, {30, 10, 400}}}, {true, {{-120, -120, 0}, {120, 120, 220}}}, // 0.8 x 400 - 100
     };
     for (const Case& c : cases) {
-        std::unique_ptr<CYBaseObject> o(c.character ? static_cast<CYBaseObject*>(new CharacterStandIn) : new CYBaseObject("thing"));
+        std::unique_ptr<CYBaseObject> o(c.character ? static_cast<CYBaseObject*>(new CharacterStandIn)
+                                                    : new CYBaseObject("thing"));
         auto* node = new CYNode("root");
         node->transform.position = {500, 600, 0}; // taken off while measuring, then put back
         node->boundsMin = {-30, -10, 0};

@@ -10,9 +10,9 @@
 #include <tarvofox/FXIcon.h>
 
 #include "RecordingObjectView.h"
+#include "RecordingPlaceScene.h"
 #include "app/GameContext.h"
 #include "objects/ParticleSystems.h"
-#include "RecordingPlaceScene.h"
 #include "objects/PlaceScene.h"
 #include "world/GraphicObject.h"
 
@@ -27,7 +27,10 @@ public:
 // Records the billboards the effects draw: texture and half size.
 class BillboardView : public RecordingObjectView {
 public:
-    void DrawBillboard(const Vec3& at, float hw, float, LONG texture, float) override { boards.push_back({at, hw, texture}); }
+    void DrawBillboard(const Vec3& at, float hw, float, LONG texture, float) override
+    {
+        boards.push_back({at, hw, texture});
+    }
     struct Board {
         Vec3 at;
         float half;
@@ -220,8 +223,12 @@ protected:
     void SetUp() override
     {
         ParticleTest::SetUp();
-        for (auto [icon, slot] : {std::pair{&g_itemEffectIcons.an01, 1}, {&g_itemEffectIcons.light, 2}, {&g_itemEffectIcons.light03, 3},
-                                   {&g_itemEffectIcons.xmass02, 4}, {&g_itemEffectIcons.light01, 5}, {&g_itemEffectIcons.light02, 6}}) {
+        for (auto [icon, slot] : {std::pair{&g_itemEffectIcons.an01, 1},
+                                  {&g_itemEffectIcons.light, 2},
+                                  {&g_itemEffectIcons.light03, 3},
+                                  {&g_itemEffectIcons.xmass02, 4},
+                                  {&g_itemEffectIcons.light01, 5},
+                                  {&g_itemEffectIcons.light02, 6}}) {
             icons.push_back(std::make_unique<FXIcon>(nullptr, slot));
             *icon = icons.back().get();
         }
@@ -286,7 +293,8 @@ TEST_F(TwinkleTest, DecorationsDrawOnlyIntoTheBackgroundAndBlinkersOnlyPerFrame)
     // then plain drawing comes back.
     EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "additive"), 1);
     EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "additive off"), 1);
-    EXPECT_LT(std::find(view.calls.begin(), view.calls.end(), "additive"), std::find(view.calls.begin(), view.calls.end(), "additive off"));
+    EXPECT_LT(std::find(view.calls.begin(), view.calls.end(), "additive"),
+              std::find(view.calls.begin(), view.calls.end(), "additive off"));
     view.boards.clear();
     view.primary = false;
     blink->DrawSelf(view);
@@ -315,7 +323,7 @@ TEST_F(TwinkleTest, ShortPathsAndFewParticlesStayInside)
         {CYTwinkle::kRunningLight, 20, {0, 10}},    // path far too short for its particles
         {CYTwinkle::kBlinking, 2, {0, 10, 20, 30}}, // fewer particles than segments
         {CYTwinkle::kSparkles, 1, {0, 10, 20}},
-        {CYTwinkle::kDecoration, 5, {7}},           // one point: no segment
+        {CYTwinkle::kDecoration, 5, {7}}, // one point: no segment
         {CYTwinkle::kBlinking, 3, {}},
     };
     for (const Case& c : cases) {

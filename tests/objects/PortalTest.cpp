@@ -86,17 +86,34 @@ TEST_F(Portals, WarpsByTypeAndDestination)
         Calls calls;
     };
     const Case cases[] = {
-        {"a bus stop", 0, 0, 1030100001,
+        {"a bus stop",
+         0,
+         0,
+         1030100001,
          {"sound 63 1 scaled", "hide shop menu", "origin 1030100001", "travel t0 2", "sound 59 1"}},
-        {"a building door (rooms)", 30000, 1234567, 1090100001,
+        {"a building door (rooms)",
+         30000,
+         1234567,
+         1090100001,
          {"sound 63 1 scaled", "hide shop menu", "enter room 1294567", "enter hide", "enter rooms", "sound 59 1"}},
-        {"a building door (floor 1)", 40000, 1234567, 1030100001,
-         {"sound 63 1 scaled", "hide shop menu", "enter room 1234567", "enter hide", "enter floor 1", "enter show", "sound 59 1"}},
-        {"a building door (floor 0)", 50000, 1234567, 1030100001,
-         {"sound 63 1 scaled", "hide shop menu", "enter room 1234567", "enter hide", "enter floor 0", "enter show", "sound 59 1"}},
-        {"a room's exit", 10000, 0, 1020345678,
-         {"sound 63 1 scaled", "hide shop menu", "can warp 1020300000", "leave furniture", "bridge 8 1020300000 1010345",
+        {"a building door (floor 1)",
+         40000,
+         1234567,
+         1030100001,
+         {"sound 63 1 scaled", "hide shop menu", "enter room 1234567", "enter hide", "enter floor 1", "enter show",
           "sound 59 1"}},
+        {"a building door (floor 0)",
+         50000,
+         1234567,
+         1030100001,
+         {"sound 63 1 scaled", "hide shop menu", "enter room 1234567", "enter hide", "enter floor 0", "enter show",
+          "sound 59 1"}},
+        {"a room's exit",
+         10000,
+         0,
+         1020345678,
+         {"sound 63 1 scaled", "hide shop menu", "can warp 1020300000", "leave furniture",
+          "bridge 8 1020300000 1010345", "sound 59 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,7 +149,8 @@ TEST_F(Portals, AClosedPortalShowsOneMessageAtATimeAndWaitingIsSaid)
     p->enableEnter = 0;
     p->Use(0, 0, 0, 0);
     p->Use(0, 0, 0, 0);
-    EXPECT_EQ(host.calls, (Calls{"sound 63 1 scaled", "message This door is closed. / Notice 268435456", "sound 63 1 scaled"}));
+    EXPECT_EQ(host.calls,
+              (Calls{"sound 63 1 scaled", "message This door is closed. / Notice 268435456", "sound 63 1 scaled"}));
     ASSERT_TRUE(host.answer);
     host.answer();
     host.calls.clear();

@@ -56,8 +56,8 @@ TEST(ReleaseGraphics, ReleasesTheGraphicsAndDeletesChildrenAndLaterSiblings)
     LoggedObject root(log, objectsDeleted);
     auto* child = new LoggedObject(log, objectsDeleted);
     root.AttachChild(child);
-    child->AttachChild(new LoggedObject(log, objectsDeleted));  // grandchild
-    root.AttachChild(new LoggedObject(log, objectsDeleted));    // the child's sibling
+    child->AttachChild(new LoggedObject(log, objectsDeleted)); // grandchild
+    root.AttachChild(new LoggedObject(log, objectsDeleted));   // the child's sibling
     CYBaseObject::AppendSibling(&root, new LoggedObject(log, objectsDeleted));
 
     root.ReleaseGraphics();
@@ -132,7 +132,7 @@ TEST(ReleaseGraphics, ABaseAvatarKeepsItsBalloonsOutOfTheChildren)
     ASSERT_TRUE(ch->animator);
     EXPECT_EQ(ch->animator->nodeTree, nullptr);
     ch->animator->FreeAnimations(); // as the shut-down does next
-    ch.reset();                      // and deleting it frees nothing twice
+    ch.reset();                     // and deleting it frees nothing twice
 }
 
 TEST(Characters, SteeringTowardTheIdealPosition)
@@ -141,9 +141,9 @@ TEST(Characters, SteeringTowardTheIdealPosition)
         LONG body;
         LONG current;
         LONG next;
-        Vec3 offset;        // idealPosition - position
-        Vec3 slide;         // expected slide velocity
-        LONG actionAfter;   // expected current action
+        Vec3 offset;      // idealPosition - position
+        Vec3 slide;       // expected slide velocity
+        LONG actionAfter; // expected current action
     };
     // Body 0 walks at 135 and runs at 248; body 1 runs at 240.
     const Case cases[] = {
@@ -172,7 +172,8 @@ TEST(Characters, SteeringTowardTheIdealPosition)
         ch->idealPosition = {1000 + c.offset.x, -2000 + c.offset.y, 5 + c.offset.z};
         ch->SteerTowardIdealPosition();
         const std::string at = "body " + std::to_string(c.body) + " action " + std::to_string(c.current) + " offset " +
-                               std::to_string(c.offset.x) + "," + std::to_string(c.offset.y) + "," + std::to_string(c.offset.z);
+                               std::to_string(c.offset.x) + "," + std::to_string(c.offset.y) + "," +
+                               std::to_string(c.offset.z);
         EXPECT_NEAR(ch->slideVelocity.x, c.slide.x, 1e-3) << at;
         EXPECT_NEAR(ch->slideVelocity.y, c.slide.y, 1e-3) << at;
         EXPECT_NEAR(ch->slideVelocity.z, c.slide.z, 1e-3) << at;

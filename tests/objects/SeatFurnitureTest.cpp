@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "../support/RecordingNotices.h"
 #include "CharacterFixture.h"
 #include "FurnitureReplicas.h"
 #include "RecordingFurnitureHost.h"
-#include "../support/RecordingNotices.h"
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
 #include "objects/NPCharacter.h"
@@ -80,14 +80,33 @@ TEST(FurnitureUse, UseAndCursorRulesOfEveryKind)
         {"piano", [] { return Placed<CYInstrumentFurnitureItemObject>(); }, 8, 7, 16},
         {"storage chest", [] { return Interface<CYInterfaceFurnitureItemObject>(9); }, 1, -1, 1},
         {"shop counter", [] { return Interface<CYInterfaceFurnitureItemObject>(8); }, 1, -1, 1},
-        {"the fixed menu", [] { return Placed<CYMenuFurnitureItemObject>(0, CYMenuFurnitureItemObject::kStaticMenuItem); }, 4, 15, 16},
+        {"the fixed menu",
+         [] { return Placed<CYMenuFurnitureItemObject>(0, CYMenuFurnitureItemObject::kStaticMenuItem); }, 4, 15, 16},
         {"a menu", [] { return Placed<CYMenuFurnitureItemObject>(); }, 36, 15, 28},
         {"picture link", [] { return Placed<CYURLFurnitureItemObject>(); }, 4, 21, 16},
         {"chair", [] { return Placed<CYChairFurnitureItemObject>(); }, 76, 7, 16},
         {"bed", [] { return Placed<CYBedFurnitureItemObject>(); }, 76, 9, 16},
-        {"shop stool", [] { auto f = Placed<CYInterfaceChairFurnitureItemObject>(); f->interfaceKind = 8; return f; }, 40, 7, 28},
-        {"beauty stool", [] { auto f = Placed<CYInterfaceChairFurnitureItemObject>(); f->interfaceKind = 18; return f; }, 40, 7, 28},
-        {"other stool", [] { auto f = Placed<CYInterfaceChairFurnitureItemObject>(); f->interfaceKind = 5; return f; }, 8, 7, 1},
+        {"shop stool",
+         [] {
+             auto f = Placed<CYInterfaceChairFurnitureItemObject>();
+             f->interfaceKind = 8;
+             return f;
+         },
+         40, 7, 28},
+        {"beauty stool",
+         [] {
+             auto f = Placed<CYInterfaceChairFurnitureItemObject>();
+             f->interfaceKind = 18;
+             return f;
+         },
+         40, 7, 28},
+        {"other stool",
+         [] {
+             auto f = Placed<CYInterfaceChairFurnitureItemObject>();
+             f->interfaceKind = 5;
+             return f;
+         },
+         8, 7, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,7 +122,11 @@ TEST(FurnitureUse, UseAndCursorRulesOfEveryKind)
     EXPECT_NE(Interface<CYInterfaceFurnitureItemObject>(1)->flags & 0x8, 0u);
     EXPECT_EQ(std::unique_ptr<CYItemObject>(Placed<CYInstrumentFurnitureItemObject>()->Clone())->flags & 0x8, 0u);
     EXPECT_EQ(std::unique_ptr<CYItemObject>(Placed<CYMenuFurnitureItemObject>()->Clone())->flags & 0x8, 0u);
-    EXPECT_NE(std::unique_ptr<CYItemObject>(Placed<CYMenuFurnitureItemObject>(0, CYMenuFurnitureItemObject::kStaticMenuItem)->Clone())->flags & 0x8, 0u);
+    EXPECT_NE(std::unique_ptr<CYItemObject>(
+                  Placed<CYMenuFurnitureItemObject>(0, CYMenuFurnitureItemObject::kStaticMenuItem)->Clone())
+                      ->flags &
+                  0x8,
+              0u);
 }
 
 TEST(FurnitureUse, InterfaceKindsOpenTheirDialogs)
@@ -117,12 +140,18 @@ TEST(FurnitureUse, InterfaceKindsOpenTheirDialogs)
     };
     const Case cases[] = {
         {"shop menu", 8, [](RecordingFurnitureHost& h) { h.dialogs = {8}; }, {"sound 60 1 scaled", "open 8 64"}},
-        {"shop menu shown already", 8, [](RecordingFurnitureHost& h) { h.dialogs = h.shownDialogs = {8}; }, {"sound 60 1 scaled"}},
+        {"shop menu shown already",
+         8,
+         [](RecordingFurnitureHost& h) { h.dialogs = h.shownDialogs = {8}; },
+         {"sound 60 1 scaled"}},
         {"trade box never made", 14, [](RecordingFurnitureHost&) {}, {"sound 60 1 scaled"}},
         {"beauty box", 18, [](RecordingFurnitureHost& h) { h.dialogs = {18}; }, {"sound 60 1 scaled", "open 18 64"}},
         {"item box", 7, [](RecordingFurnitureHost& h) { h.dialogs = {7}; }, {"sound 60 1 scaled", "open 7 64"}},
         {"room notice of a visitor", 6, [](RecordingFurnitureHost&) {}, {"sound 60 1 scaled", "room info 0"}},
-        {"room notice of the staff", 6, [](RecordingFurnitureHost& h) { h.staff = {"owner"}; }, {"sound 60 1 scaled", "room info 1"}},
+        {"room notice of the staff",
+         6,
+         [](RecordingFurnitureHost& h) { h.staff = {"owner"}; },
+         {"sound 60 1 scaled", "room info 1"}},
         {"board", 4, [](RecordingFurnitureHost&) {}, {"sound 60 1 scaled"}},
         {"plain", 0, [](RecordingFurnitureHost&) {}, {"sound 60 1 scaled"}},
     };
@@ -150,8 +179,8 @@ TEST(FurnitureUse, AWardrobeMakesOneStorageBoxAndOnlyPlayersUseIt)
     auto wardrobe = Interface<CYInterfaceFurnitureItemObject>(1);
     host.users[7] = a.player.get();
     wardrobe->Use(7, 0, 0, 0);
-    EXPECT_EQ(host.calls, (Calls{"sound 60 1 scaled", "storage new", "storage list 1", "storage owner", "storage id 64", "storage size 1",
-                                 "storage show"}));
+    EXPECT_EQ(host.calls, (Calls{"sound 60 1 scaled", "storage new", "storage list 1", "storage owner", "storage id 64",
+                                 "storage size 1", "storage show"}));
     host.calls.clear();
     wardrobe->Use(7, 0, 0, 0); // shown: nothing more than the click
     EXPECT_EQ(host.calls, Calls{"sound 60 1 scaled"});
@@ -164,7 +193,8 @@ TEST(FurnitureUse, AWardrobeMakesOneStorageBoxAndOnlyPlayersUseIt)
     host.calls.clear();
     CYNPCharacter merchant(*a.player, false);
     CYItemObject cup("cup");
-    for (CYBaseObject* user : {static_cast<CYBaseObject*>(&merchant), static_cast<CYBaseObject*>(&cup), static_cast<CYBaseObject*>(nullptr)})
+    for (CYBaseObject* user :
+         {static_cast<CYBaseObject*>(&merchant), static_cast<CYBaseObject*>(&cup), static_cast<CYBaseObject*>(nullptr)})
         Interface<CYInterfaceFurnitureItemObject>(8)->InterfaceUse(user);
     wardrobe->Use(8, 0, 0, 0); // an id that names nobody
     EXPECT_TRUE(host.calls.empty());
@@ -395,14 +425,10 @@ TEST(Seats, BedPlacesFollowTheSwitchAndTheOwnerTakesPlaceOne)
         int places;
         LONG place; // -1: refused
     } cases[] = {
-        {"owner on an empty bed", 0, "owner", 2, 1},
-        {"visitor on an empty bed", 0, "visitor", 2, 0},
-        {"visitor while the owner lies", 2, "visitor", 2, 0},
-        {"visitor when place 0 is taken", 1, "visitor", 2, -1},
-        {"owner when place 0 is taken", 1, "OWNER", 2, 1},
-        {"owner when its place is taken", 2, "owner", 2, -1},
-        {"the one place of a single bed", 0, "owner", 1, 0},
-        {"a single bed taken", 1, "owner", 1, -1},
+        {"owner on an empty bed", 0, "owner", 2, 1},          {"visitor on an empty bed", 0, "visitor", 2, 0},
+        {"visitor while the owner lies", 2, "visitor", 2, 0}, {"visitor when place 0 is taken", 1, "visitor", 2, -1},
+        {"owner when place 0 is taken", 1, "OWNER", 2, 1},    {"owner when its place is taken", 2, "owner", 2, -1},
+        {"the one place of a single bed", 0, "owner", 1, 0},  {"a single bed taken", 1, "owner", 1, -1},
         {"a bed without places", 0, "owner", 0, -1},
     };
     for (const auto& c : cases) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "RecordingObjectView.h"
 #include "SampleTreeInfo.h"
 #include "SampleTrees.h"
-#include "RecordingObjectView.h"
 #include "TempInstall.h"
 #include "app/GameContext.h"
 #include "objects/SceneryItems.h"
@@ -20,7 +20,10 @@ namespace {
 
 // The byte of a table row, from the layout: record (tree x 5 + season) x 150, row x 30,
 // then the age.
-size_t At(int tree, int season, int row, int age) { return static_cast<size_t>((tree * 5 + season) * 150 + row * 30 + age); }
+size_t At(int tree, int season, int row, int age)
+{
+    return static_cast<size_t>((tree * 5 + season) * 150 + row * 30 + age);
+}
 
 class TreeTableTest : public ::testing::Test {
 protected:
@@ -55,8 +58,8 @@ TEST_F(TreeTableTest, HandWrittenFileIsReadByRecordRowAndAge)
         LONG season;
         LONG want;
     } cases[] = {
-        {kTreeRowScale, 20, 192},  {kTreeRowScale, 30, 64},  {kTreeRowScale, 25, 128}, // half and half
-        {kTreeRowScale, 21, 179},  {kTreeRowLeaves, 25, 6}, {kTreeRowLeaves, 29, 7},  // (4 x 1 + 8 x 9) / 10 = 7
+        {kTreeRowScale, 20, 192}, {kTreeRowScale, 30, 64}, {kTreeRowScale, 25, 128}, // half and half
+        {kTreeRowScale, 21, 179}, {kTreeRowLeaves, 25, 6}, {kTreeRowLeaves, 29, 7},  // (4 x 1 + 8 x 9) / 10 = 7
     };
     for (const Case& c : cases) EXPECT_EQ(TreeTableValue(c.row, 3, 19, c.season), c.want) << c.row << " " << c.season;
 }
@@ -180,7 +183,8 @@ TEST_F(TreeItemTest, AgePicksTheMeshOfItsGroupAndTheTableScale)
         LONG age;
         LONG mesh;
         float scale;
-    } cases[] = {{0, 11, 1.0f}, {9, 11, 1.0f}, {10, 12, 1.0f}, {25, 13, 0.5f}, {30, 14, 1.0f}, {39, 14, 1.0f}, {400, 14, 1.0f}, {-5, 11, 1.0f}};
+    } cases[] = {{0, 11, 1.0f},  {9, 11, 1.0f},  {10, 12, 1.0f},  {25, 13, 0.5f},
+                 {30, 14, 1.0f}, {39, 14, 1.0f}, {400, 14, 1.0f}, {-5, 11, 1.0f}};
     for (const Case& c : cases) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", static_cast<int>(c.age));
@@ -216,7 +220,8 @@ TEST_F(TreeItemTest, DefaultTableLeavesInEverySeason)
         // Age group 1, season 2: texture (1 x 5 + 2) x 4 + leaf mod 4.
         EXPECT_EQ(leaves[i].texture, 1000 + 28 + static_cast<LONG>(i % 3 % 4)) << i;
         const Vec3& p = points[i / 3];
-        const float dx = leaves[i].position.x - 1000 - p.x, dy = leaves[i].position.y - 2000 - p.y, dz = leaves[i].position.z - p.z;
+        const float dx = leaves[i].position.x - 1000 - p.x, dy = leaves[i].position.y - 2000 - p.y,
+                    dz = leaves[i].position.z - p.z;
         EXPECT_NEAR(std::sqrt(dx * dx + dy * dy + dz * dz), 20.0f, 0.01f) << i; // the spread
     }
 }
@@ -269,7 +274,7 @@ TEST_F(TreeItemTest, RaysThatMeetTheMeshCountAtTheCrown)
     t->entity->solid = 1;
     t->localBox = {{-45, -30, 0}, {45, 30, 200}};
     t->worldBox = t->localBox;
-    t->graphic->boundsMin.x = 0;   // the recording view's root translation
+    t->graphic->boundsMin.x = 0;    // the recording view's root translation
     t->graphic->boundsMax.x = 0.9f; // the recording view's mesh hit fraction
     RecordingObjectView view;
     struct Case {
@@ -305,7 +310,8 @@ TEST(SceneryItemTest, SpritePicturesAndZMeshKeys)
         const char* set;
         LONG slot;
         const char* get;
-    } cases[] = {{"3400", 10400, "-1"}, {"12", 10413, "12"}, {"0", 10401, "0"}, {"3401", 10401, "0"}, {"3500", 10500, "99"}};
+    } cases[] = {
+        {"3400", 10400, "-1"}, {"12", 10413, "12"}, {"0", 10401, "0"}, {"3401", 10401, "0"}, {"3500", 10500, "99"}};
     for (const Case& c : cases) {
         ASSERT_TRUE(sprite.SetKeyValue("PicIndex", c.set));
         EXPECT_EQ(sprite.Image(), c.slot) << c.set;

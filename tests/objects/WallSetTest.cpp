@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "FurnitureReplicas.h"
 #include "../support/RecordingNotices.h"
+#include "FurnitureReplicas.h"
 #include "objects/FurnitureObject.h"
 #include "world/GraphicObject.h"
 
@@ -36,7 +36,8 @@ struct Shapes {
         auto t = std::make_unique<CYWallSetFurnitureItemObject>("walls", -1, 0);
         t->id = id;
         t->SetVariantCount(3);
-        for (int v = 0; v < 3; ++v) t->SetVariant(v, missingSecond && v == 1 ? nullptr : shapes[v].get(), static_cast<SHORT>(100 + v));
+        for (int v = 0; v < 3; ++v)
+            t->SetVariant(v, missingSecond && v == 1 ? nullptr : shapes[v].get(), static_cast<SHORT>(100 + v));
         t->SetCurrentType(0, 0);
         return t;
     }
@@ -154,7 +155,8 @@ TEST(WallSet, PreviewAndCommitReachEveryWallOfTheSameItem)
 
     walls[0]->SetCurrentTypeForNetwork(1, 1);
     EXPECT_EQ(walls[1]->currentVariant, 1);
-    EXPECT_EQ(r.Frame(), (std::vector<Bytes>{Type2AndAppearanceChange(1, {0, 0}, 0x40), Type2AndAppearanceChange(1, {0, 0}, 0x41)}));
+    EXPECT_EQ(r.Frame(), (std::vector<Bytes>{Type2AndAppearanceChange(1, {0, 0}, 0x40),
+                                             Type2AndAppearanceChange(1, {0, 0}, 0x41)}));
     walls[0]->SetCurrentTypeForNetwork(1, 1); // the server holds it already
     EXPECT_TRUE(r.Frame().empty());
 }
@@ -168,6 +170,10 @@ TEST(WallSet, MissingReplicatedObjectKeepsTheLocalShape)
     wall->SetCurrentTypeForNetwork(2, 0);
     EXPECT_EQ(wall->currentVariant, 2);
     ASSERT_EQ(notices.notices.size(), 2u);
-    EXPECT_EQ(notices.notices[0].text.rfind("EOGetObject ::  CYWallSetFurnitureItemObject::SetEOInstanceID has problem", 0), 0u);
-    EXPECT_EQ(notices.notices[1].text.rfind("EOGetObject has problem in CYWallSetFurnitureItemObject::SetCurrentTypeForNetwork", 0), 0u);
+    EXPECT_EQ(
+        notices.notices[0].text.rfind("EOGetObject ::  CYWallSetFurnitureItemObject::SetEOInstanceID has problem", 0),
+        0u);
+    EXPECT_EQ(notices.notices[1].text.rfind(
+                  "EOGetObject has problem in CYWallSetFurnitureItemObject::SetCurrentTypeForNetwork", 0),
+              0u);
 }

@@ -81,7 +81,7 @@ TEST_F(CameraControl, HeightLevelsStepAndSetThePitch)
         int to;
     };
     const Case cases[] = {
-        {4, true, true, 0}, {4, true, false, 4}, {1, false, false, 0}, {0, false, false, 0},
+        {4, true, true, 0},  {4, true, false, 4}, {1, false, false, 0}, {0, false, false, 0},
         {0, false, true, 4}, {3, true, false, 4}, {2, true, false, 3},
     };
     for (const Case& c : cases) {
@@ -119,8 +119,8 @@ TEST_F(CameraControl, TheFollowKeepsTheCharacterInView)
         bool projects;
         int x, y;
         DWORD flags;
-        bool yawFollows;   // the camera turned to the character's heading
-        bool targetOnIt;   // the camera's target is the character
+        bool yawFollows; // the camera turned to the character's heading
+        bool targetOnIt; // the camera's target is the character
     };
     const Case cases[] = {
         {"standing near the left edge", true, 75, 300, 0, false, false},
@@ -138,10 +138,8 @@ TEST_F(CameraControl, TheFollowKeepsTheCharacterInView)
         const float yawBefore = camera.GetYaw();
         scene.localAzimuth = 1.0f;
         scene.localFlags = c.flags;
-        if (c.projects)
-            ShownAt(c.x, c.y);
-        else
-            scene.project = nullptr;
+        if (c.projects) ShownAt(c.x, c.y);
+        else scene.project = nullptr;
         FollowLocalCharacter();
         EXPECT_NEAR(camera.GetYaw(), c.yawFollows ? 1.0f : yawBefore, 1e-3f) << c.what;
         EXPECT_EQ(Distance(camera.target, scene.localPosition) < 0.01f, c.targetOnIt) << c.what;

@@ -49,11 +49,15 @@ TEST_F(Balloons, TextWrapsAt240Pixels)
         {"narrow pieces count four pixels", std::string(61, '.'), {std::string(60, '.'), "."}, 240},
         {"a glyph wider than the line stands alone", "a#b", {"a", "#", "b"}, 300},
         {"an empty text", "", {}, 0},
-        {"a word that does not fit moves whole to the next line", std::string(38, 'a') + " on sale",
-         {std::string(38, 'a'), "on sale"}, 228},
+        {"a word that does not fit moves whole to the next line",
+         std::string(38, 'a') + " on sale",
+         {std::string(38, 'a'), "on sale"},
+         228},
         {"a space where the line is full is dropped", std::string(40, 'a') + " b", {std::string(40, 'a'), "b"}, 240},
-        {"a word longer than a line is still cut", "ab " + std::string(45, 'c'),
-         {"ab", std::string(40, 'c'), std::string(5, 'c')}, 240},
+        {"a word longer than a line is still cut",
+         "ab " + std::string(45, 'c'),
+         {"ab", std::string(40, 'c'), std::string(5, 'c')},
+         240},
     };
     for (const Case& c : cases) {
         Speaker owner;

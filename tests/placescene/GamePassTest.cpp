@@ -81,9 +81,9 @@ TEST_F(GamePassTest, TheSelectedCharacterIsDrawnLastAndStatisticsOnlyWhenDebuggi
 TEST_F(GamePassTest, PlayersComeIntoViewAndGoInTheNextPass)
 {
     Own();
-    Cast(7, {0, 0, 0});                   // not placed yet
-    Cast(8, {1200, -1000, 0});            // in view
-    scene.visibleFromX = 1500;            // a third out of view
+    Cast(7, {0, 0, 0});        // not placed yet
+    Cast(8, {1200, -1000, 0}); // in view
+    scene.visibleFromX = 1500; // a third out of view
     Cast(9, {1400, -1000, 0});
     scene.visibleFromX = 1100;
     Pass();
@@ -95,8 +95,9 @@ TEST_F(GamePassTest, PlayersComeIntoViewAndGoInTheNextPass)
     EXPECT_STREQ(Character(8)->labelText, "user8");
 
     // Player 8 leaves: its character goes in the next pass.
-    players.casts.erase(std::remove_if(players.casts.begin(), players.casts.end(), [](auto& p) { return p.first == 8; }),
-                        players.casts.end());
+    players.casts.erase(
+        std::remove_if(players.casts.begin(), players.casts.end(), [](auto& p) { return p.first == 8; }),
+        players.casts.end());
     Pass();
     EXPECT_EQ(Character(8), nullptr);
     EXPECT_EQ(g_peopleCount, 2);

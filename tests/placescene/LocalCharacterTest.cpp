@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "CharacterFixture.h"
-#include "RecordingObjectView.h"
 #include "PlaceSceneFake.h"
+#include "RecordingObjectView.h"
 #include "app/Collision.h"
 #include "app/GameKeys.h"
 #include "objects/LocalCharacter.h"
@@ -259,7 +259,8 @@ TEST_F(LocalCharacter, AZeroTickMovesNothingAndGivesNoNaN)
     Tick(now);
     Frame(now);
     me->Update();
-    for (float v : {me->position.x, me->position.y, me->position.z, me->pushVelocity.x, me->slideVelocity.x, me->slideVelocity.y})
+    for (float v :
+         {me->position.x, me->position.y, me->position.z, me->pushVelocity.x, me->slideVelocity.x, me->slideVelocity.y})
         EXPECT_FALSE(std::isnan(v));
     EXPECT_FLOAT_EQ(me->position.x, 1000);
 }

@@ -229,7 +229,8 @@ TEST_F(OtherPlayers, TheRecordReplaysTheAnglersStepsWithTheRod)
         BYTE stage, ripple;
         bool floatShown;
         LONG mesh;
-    } cases[] = {{53, 1, 0, false, 3}, {54, 0, 0, false, 4}, {55, 2, 1, true, 4}, {56, 3, 2, true, 4}, {57, 4, 0, false, 4}};
+    } cases[] = {
+        {53, 1, 0, false, 3}, {54, 0, 0, false, 4}, {55, 2, 1, true, 4}, {56, 3, 2, true, 4}, {57, 4, 0, false, 4}};
     for (const Case& c : cases) {
         FishingStateRecord r;
         r.valid = true;

@@ -140,7 +140,8 @@ TEST_F(PlaceEntry, SomeRoomsShowAFixedEnvironmentKind)
         DWORD world;
         LONG kind;
     };
-    for (const Case& c : {Case{19999, 2}, Case{20000, 3}, Case{39998, 3}, Case{39999, 2}, Case{40000, 4}, Case{40001, 2}}) {
+    for (const Case& c :
+         {Case{19999, 2}, Case{20000, 3}, Case{39998, 3}, Case{39999, 2}, Case{40000, 4}, Case{40001, 2}}) {
         EXPECT_EQ(RoomEnvironmentKind(c.world, 2), c.kind) << c.world;
         scene.calls.clear();
         scene.environment.world = c.world;
@@ -186,8 +187,8 @@ TEST_F(PlaceEntry, EachCallsFailure)
         bool outdoors;
         std::function<void(EntryScene&)> breakIt;
         std::vector<std::string> boxes;
-        bool lost;              // the game ends
-        const char* lastStep;   // the last step that still happened
+        bool lost;            // the game ends
+        const char* lastStep; // the last step that still happened
     };
     const Case cases[] = {
         {"environment not reaching the server",
@@ -234,10 +235,8 @@ TEST_F(PlaceEntry, EachCallsFailure)
         c.breakIt(broken);
         bool lost = false;
         try {
-            if (c.outdoors)
-                EnterOutside("0000100000", 0, 0, 0, 0, 0);
-            else
-                EnterRoom("0000012345", 0);
+            if (c.outdoors) EnterOutside("0000100000", 0, 0, 0, 0, 0);
+            else EnterRoom("0000012345", 0);
         } catch (const CKWException& e) {
             lost = true;
             EXPECT_STREQ(e.what(), "Server Connection Error !!! ") << c.what;

@@ -162,9 +162,9 @@ TEST(SkinAndFood, TheSkinShowsTheDressAgain)
     // A worn item that hides slot 6 keeps it empty; the other slots show their dress.
     scene.worn = {{2, kFlagHidesSlotSix}, {4, 0}};
     SetCharacterSkinType(1, &avatar);
-    EXPECT_EQ(scene.calls, (std::vector<std::string>{"skin 1", "default 0", "default 1", "worn 2", "default 3", "worn 4",
-                                                     "default 5", "default 7", "default 8", "default 9", "default 10",
-                                                     "default 11"}));
+    EXPECT_EQ(scene.calls, (std::vector<std::string>{"skin 1", "default 0", "default 1", "worn 2", "default 3",
+                                                     "worn 4", "default 5", "default 7", "default 8", "default 9",
+                                                     "default 10", "default 11"}));
 }
 
 TEST(SkinAndFood, FoodIsNeverHungOnAPlayer)

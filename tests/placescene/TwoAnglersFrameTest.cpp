@@ -79,7 +79,9 @@ protected:
         const Vec3 a{1000, -1000, 0};
         const Vec3 middle{(a.x + castPoint.x) / 2, (a.y + castPoint.y) / 2, 0};
         Matrix4x4 view;
-        EXPECT_EQ(MatrixLookAt(view, Vec3{middle.x, middle.y - 420, 760}, Vec3{middle.x, middle.y + 40, 150}, Vec3{0, 0, 1}), 0);
+        EXPECT_EQ(
+            MatrixLookAt(view, Vec3{middle.x, middle.y - 420, 760}, Vec3{middle.x, middle.y + 40, 150}, Vec3{0, 0, 1}),
+            0);
         CRenderView& rv = renderer.View();
         rv.SetMatrix(1, view);
         rv.SetMatrix(0, Matrix4x4::Identity());
@@ -87,7 +89,8 @@ protected:
         // brighten.
         flDisable(GL_TEXTURE_2D);
         flBegin(GL_QUADS);
-        for (const auto& [dx, dy] : {std::pair{-1000.0f, -600.0f}, {1000.0f, -600.0f}, {1000.0f, 1500.0f}, {-1000.0f, 1500.0f}}) {
+        for (const auto& [dx, dy] :
+             {std::pair{-1000.0f, -600.0f}, {1000.0f, -600.0f}, {1000.0f, 1500.0f}, {-1000.0f, 1500.0f}}) {
             Vec3 corner;
             TransformPoint(corner, Vec3{middle.x + dx, middle.y + dy, 0}, view);
             flColor3f(0.3f, 0.5f, 0.7f);
@@ -99,7 +102,10 @@ protected:
         CharacterOfA()->Draw(objects);
         return renderer.Picture();
     }
-    static std::filesystem::path Golden(const char* name) { return std::filesystem::path(RHM_PLACESCENE_GOLDEN_DIR) / name; }
+    static std::filesystem::path Golden(const char* name)
+    {
+        return std::filesystem::path(RHM_PLACESCENE_GOLDEN_DIR) / name;
+    }
 
     SceneRenderer renderer;
     bool opened = false;
@@ -124,10 +130,13 @@ TEST_F(TwoAnglersFrame, BSeesARodFloatRipplesAndCatch)
     ASSERT_TRUE(PassUntil([this] { return CharacterOfA() != nullptr; }));
     Anglers anglers(a.get());
     SetFishingHost(&anglers.host);
-    auto state = [](LONG action) -> CYFishActionState& { return *static_cast<CYFishActionState*>(g_actionTable[0][action]); };
+    auto state = [](LONG action) -> CYFishActionState& {
+        return *static_cast<CYFishActionState*>(g_actionTable[0][action]);
+    };
     auto seenRod = [this]() -> CYFishRodItemObject* {
         CYRemoteCharacter* c = CharacterOfA();
-        return c && c->heldItem && c->heldItem->IsKindOf(CLASS_FISHROD) ? static_cast<CYFishRodItemObject*>(c->heldItem) : nullptr;
+        return c && c->heldItem && c->heldItem->IsKindOf(CLASS_FISHROD) ? static_cast<CYFishRodItemObject*>(c->heldItem)
+                                                                        : nullptr;
     };
 
     walker->Prepare2Fish(static_cast<CYFishRodItemObject*>(CloneItemById(rodId)));

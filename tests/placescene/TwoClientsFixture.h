@@ -51,10 +51,11 @@ protected:
         ClientFixture::SetUp();
         gameserver::Options o = nettest::ServerOptions();
         std::string error;
-        for (const char* line : {"account ann pw", "account bob pw money=50", "appearance ann nick=Ann at=1000,-1000,0",
-                                 "appearance bob nick=Bob at=1500,-1000,0", "item ann Clothing 394200 slot=2",
-                                 "item bob Clothing 394200 slot=2", "item bob Clothing 394210",
-                                 "fishing 0000000001 result=0 size=1 fish=0 length=42.5 strength=2 cast=6 bite=3 kind=0 extra=55"})
+        for (const char* line :
+             {"account ann pw", "account bob pw money=50", "appearance ann nick=Ann at=1000,-1000,0",
+              "appearance bob nick=Bob at=1500,-1000,0", "item ann Clothing 394200 slot=2",
+              "item bob Clothing 394200 slot=2", "item bob Clothing 394210",
+              "fishing 0000000001 result=0 size=1 fish=0 length=42.5 strength=2 cast=6 bite=3 kind=0 extra=55"})
             ASSERT_TRUE(gameserver::ReadConfigLine(line, o, error)) << error;
         server = &AddServer(o);
 

@@ -34,7 +34,8 @@ TEST_F(TwoClients, BSeesAWalkRedressSignAndLeave)
     g_drawnGraphics.clear();
     view.onRender = &NoteDrawn;
     DrawDynamicObjects(view);
-    EXPECT_NE(std::find(g_drawnGraphics.begin(), g_drawnGraphics.end(), CharacterOfA()->graphic), g_drawnGraphics.end());
+    EXPECT_NE(std::find(g_drawnGraphics.begin(), g_drawnGraphics.end(), CharacterOfA()->graphic),
+              g_drawnGraphics.end());
 
     // A takes off its shirt: B shows the default dress in the slot.
     a->ClearWearingItem(kNone, kNone, 2);
@@ -62,15 +63,18 @@ TEST_F(TwoClients, TheOwnInventoryAndWornDressFollowTheServer)
     EXPECT_NE(me->DressAt(2)->eoInstanceId, 0u);
     // The money is listed with its amount; the hair that is not worn never is.
     EXPECT_EQ(std::count(ui.items.begin(), ui.items.end(), "item 1441792 x50"), 1);
-    EXPECT_EQ(std::count_if(ui.items.begin(), ui.items.end(), [](const std::string& s) { return s.rfind("item 394210", 0) == 0; }), 0);
-    EXPECT_EQ(std::count_if(ui.items.begin(), ui.items.end(), [](const std::string& s) { return s.rfind("item 394200", 0) == 0; }), 0);
+    EXPECT_EQ(std::count_if(ui.items.begin(), ui.items.end(),
+                            [](const std::string& s) { return s.rfind("item 394210", 0) == 0; }),
+              0);
+    EXPECT_EQ(std::count_if(ui.items.begin(), ui.items.end(),
+                            [](const std::string& s) { return s.rfind("item 394200", 0) == 0; }),
+              0);
     // Taking it off is told to the server once.
     ui.calls.clear();
     me->RemoveDress(2, 0);
     for (int i = 0; i < 3; ++i) PassB();
     EXPECT_EQ(std::count(ui.calls.begin(), ui.calls.end(), "clear 2"), 1);
 }
-
 
 // A fishes through its own steps and keys against the server's fishing table; B's
 // game pass shows A's rod, the float at A's cast point in each stage, and the fish on
@@ -88,7 +92,9 @@ TEST_F(TwoClients, AFishesAndBSeesTheRodTheFloatAndTheCatch)
     TemplateTable templates({rodTemplate, fishTemplate});
     Anglers anglers(a.get());
     SetFishingHost(&anglers.host);
-    auto state = [](LONG action) -> CYFishActionState& { return *static_cast<CYFishActionState*>(g_actionTable[0][action]); };
+    auto state = [](LONG action) -> CYFishActionState& {
+        return *static_cast<CYFishActionState*>(g_actionTable[0][action]);
+    };
     auto press = [this, &state](DWORD keys, float dt) {
         CYGameContext* ctx = GetGameContext();
         ctx->prevKeys = ctx->keys;
@@ -98,7 +104,8 @@ TEST_F(TwoClients, AFishesAndBSeesTheRodTheFloatAndTheCatch)
     };
     auto seenRod = [this]() -> CYFishRodItemObject* {
         CYRemoteCharacter* c = CharacterOfA();
-        return c && c->heldItem && c->heldItem->IsKindOf(CLASS_FISHROD) ? static_cast<CYFishRodItemObject*>(c->heldItem) : nullptr;
+        return c && c->heldItem && c->heldItem->IsKindOf(CLASS_FISHROD) ? static_cast<CYFishRodItemObject*>(c->heldItem)
+                                                                        : nullptr;
     };
 
     // Ready: B sees A holding the rod.
@@ -148,7 +155,8 @@ TEST_F(TwoClients, AFishesAndBSeesTheRodTheFloatAndTheCatch)
     EXPECT_TRUE(PassUntil([this] {
         CEOClientIterBase it(a->Stage().GetColl(InStage_Client::CEOClient::collWorld));
         while (it.Next())
-            if (auto* f = dynamic_cast<InStage_Client::Fish*>(it.GetObjectA()); f && f->m_type.value == 0x2B0000u) return true;
+            if (auto* f = dynamic_cast<InStage_Client::Fish*>(it.GetObjectA()); f && f->m_type.value == 0x2B0000u)
+                return true;
         return false;
     })) << "the kept fish is in A's inventory";
     EXPECT_TRUE(PassUntil([&] { return seenRod() == nullptr; })) << "B sees A put the rod away";

@@ -48,7 +48,8 @@ protected:
         tmp = fs::temp_directory_path() / ("rhm-nohome-" + std::to_string(::getpid()));
         fs::create_directories(tmp);
         env.Set("TMPDIR", tmp.string());
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) env.Set(name, std::nullopt);
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+            env.Set(name, std::nullopt);
         priv = tmp / ("rhm-" + std::to_string(::getuid()));
     }
     void TearDown() override
@@ -70,7 +71,7 @@ TEST_F(NoHomeFolders, AllFoldersShareTheCheckedPrivateFolder)
     EXPECT_EQ(platform::RuntimeFolder(), priv);
     EXPECT_TRUE(fs::is_empty(tmp / "planted"));
     for (const fs::path& folder : {priv, priv / "config", priv / "data"}) {
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(::lstat(folder.c_str(), &st), 0) << folder;
         EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
     }
@@ -104,13 +105,13 @@ TEST_F(NoHomeFolders, FoldersMadeOnTheWayArePrivate)
     const fs::path config = platform::ConfigFolder();
     ::umask(savedMask);
     EXPECT_EQ(data, tmp / "home" / ".local" / "share" / "rhm");
-    for (const fs::path& folder : {tmp / "home" / ".local", tmp / "home" / ".local" / "share", data,
-                                   tmp / "home" / ".config", config}) {
-        struct stat st{};
+    for (const fs::path& folder :
+         {tmp / "home" / ".local", tmp / "home" / ".local" / "share", data, tmp / "home" / ".config", config}) {
+        struct stat st {};
         ASSERT_EQ(::lstat(folder.c_str(), &st), 0) << folder;
         EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
     }
-    struct stat home{};
+    struct stat home {};
     ASSERT_EQ(::lstat((tmp / "home").c_str(), &home), 0);
     EXPECT_EQ(home.st_mode & 0777, 0755u);
 }

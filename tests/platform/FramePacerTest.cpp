@@ -69,10 +69,11 @@ TEST(PresentationRate, SettingThenVerticalBlankThenSixty)
         int refresh;
         unsigned rate;
     } cases[] = {
-        {nullptr, false, 0, 60},  {"", false, 75, 60},    {nullptr, true, 75, 150}, {nullptr, true, 0, 120},
-        {"0", true, 60, 0},       {"144", false, 0, 144}, {"abc", false, 0, 60},    {"-5", false, 0, 60},
+        {nullptr, false, 0, 60},  {"", false, 75, 60},     {nullptr, true, 75, 150}, {nullptr, true, 0, 120},
+        {"0", true, 60, 0},       {"144", false, 0, 144},  {"abc", false, 0, 60},    {"-5", false, 0, 60},
         {"30fps", true, 60, 120}, {"99999", false, 0, 60},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(platform::PresentationRate(c.setting, c.vsync, c.refresh), c.rate) << (c.setting ? c.setting : "null");
+        EXPECT_EQ(platform::PresentationRate(c.setting, c.vsync, c.refresh), c.rate)
+            << (c.setting ? c.setting : "null");
 }

@@ -4,13 +4,13 @@
 
 TEST(OleDateTime, DaysCountFromTheEpochOf1899)
 {
-    struct Case { int y, mo, d, h, mi, s; double value; };
+    struct Case {
+        int y, mo, d, h, mi, s;
+        double value;
+    };
     const Case cases[] = {
-        {1899, 12, 30, 0, 0, 0, 0.0},
-        {1900, 1, 1, 0, 0, 0, 2.0},
-        {1970, 1, 1, 0, 0, 0, 25569.0},
-        {2000, 2, 29, 12, 0, 0, 36585.5},
-        {1899, 12, 29, 6, 0, 0, -1.25}, // before the epoch the fraction still counts forwards
+        {1899, 12, 30, 0, 0, 0, 0.0},     {1900, 1, 1, 0, 0, 0, 2.0},     {1970, 1, 1, 0, 0, 0, 25569.0},
+        {2000, 2, 29, 12, 0, 0, 36585.5}, {1899, 12, 29, 6, 0, 0, -1.25}, // before the epoch the fraction still counts forwards
     };
     for (const Case& c : cases) {
         COleDateTime t(c.y, c.mo, c.d, c.h, c.mi, c.s);

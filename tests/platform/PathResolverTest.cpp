@@ -21,7 +21,10 @@ protected:
 
 TEST_F(PathResolverTest, MatchesComponentsWithoutRegardToCase)
 {
-    struct Case { const char* name; fs::path expected; };
+    struct Case {
+        const char* name;
+        fs::path expected;
+    };
     const Case cases[] = {
         {"Data\\Wall.JPG", fs::path("Data") / "Wall.jpg"},
         {"data/wall.jpg", fs::path("Data") / "Wall.jpg"},

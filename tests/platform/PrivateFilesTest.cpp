@@ -23,7 +23,7 @@ protected:
     }
     static unsigned Mode(const std::filesystem::path& path)
     {
-        struct stat st{};
+        struct stat st {};
         return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
     }
     std::filesystem::path root;

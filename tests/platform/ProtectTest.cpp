@@ -26,7 +26,7 @@ TEST_F(Protected, DataRoundTripsOnlyWithTheSameUsersKey)
     auto blob = platform::ProtectData(reinterpret_cast<const BYTE*>(secret.data()), secret.size());
     ASSERT_FALSE(blob.empty());
     EXPECT_EQ(std::string(blob.begin(), blob.end()).find(secret), std::string::npos);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat((root / "config" / "protect.key").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 

@@ -44,7 +44,8 @@ TEST_F(RegistryStore, ReadsAHandWrittenSettingsFile)
     EXPECT_STREQ(reinterpret_cast<char*>(buf), "127.0.0.1");
     DWORD port = 0;
     size = 4;
-    ASSERT_EQ(RegQueryValueExA(key, "ServerPort2", nullptr, &type, reinterpret_cast<BYTE*>(&port), &size), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueExA(key, "ServerPort2", nullptr, &type, reinterpret_cast<BYTE*>(&port), &size),
+              ERROR_SUCCESS);
     EXPECT_EQ(type, REG_DWORD);
     EXPECT_EQ(port, 8080u);
     size = sizeof buf;
@@ -74,8 +75,9 @@ TEST_F(RegistryStore, AFileThatCannotBeReadHoldsNoKeys)
     fs::create_directory(root / "machine.reg"); // reading a folder used to throw
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
-    EXPECT_NE(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
+    EXPECT_NE(
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
     fs::remove(root / "machine.reg");
     std::ofstream(root / "machine.reg") << "[SOFTWARE]\n";
     fs::permissions(root / "machine.reg", fs::perms::none);
@@ -87,8 +89,9 @@ TEST_F(RegistryStore, AFileThatCannotBeReadHoldsNoKeys)
 TEST(SettingsText, WhatTheStoreKeepsOfAHandEditedFile)
 {
     // Names and paths keep their case, values are written in one form, bad lines go.
-    EXPECT_EQ(platform::NormaliseSettingsText("junk\n[A\\\\B\\]\r\n\"N\"=dword:1f\n\"S\"=sz:x\\\"y\n\"bad\"=hex(3):0g\n"),
-              "[A\\B]\n\"N\"=dword:0000001f\n\"S\"=sz:x\\\"y\n\n");
+    EXPECT_EQ(
+        platform::NormaliseSettingsText("junk\n[A\\\\B\\]\r\n\"N\"=dword:1f\n\"S\"=sz:x\\\"y\n\"bad\"=hex(3):0g\n"),
+        "[A\\B]\n\"N\"=dword:0000001f\n\"S\"=sz:x\\\"y\n\n");
     EXPECT_EQ(platform::NormaliseSettingsText(""), "");
     // A value of an odd number of digits is dropped, and the reader stays in its text.
     EXPECT_EQ(platform::NormaliseSettingsText("[K]\n\"B\"=hex(3):01,0\n\"C\"=hex(3):01,02f"), "[K]\n\n");
@@ -103,12 +106,13 @@ TEST_F(RegistryStore, WritesRoundTripAndTheUserFileIsPrivate)
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
     const char text[] = "line1\nline2 \xB0\xA1";
-    ASSERT_EQ(RegSetValueExA(key, "LogonID", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, "LogonID", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text),
+              ERROR_SUCCESS);
     const DWORD one = 1;
     ASSERT_EQ(RegSetValueExA(key, "LogonSave", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4), ERROR_SUCCESS);
     RegCloseKey(key);
 
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat((root / "user.reg").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
@@ -124,14 +128,15 @@ TEST_F(RegistryStore, WritesRoundTripAndTheUserFileIsPrivate)
 
     EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, "SOFTWARE\\Brimvale"), ERROR_ACCESS_DENIED); // has a key below
     EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, "SOFTWARE\\Brimvale\\VIDaziv_A"), ERROR_SUCCESS);
-    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Brimvale\\VIDaziv_A", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Brimvale\\VIDaziv_A", 0, KEY_READ, &key),
+              ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(RegistryStore, VolatileKeysLiveInTheRuntimeFolder)
 {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Session\\Key", 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                              &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Session\\Key", 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
               ERROR_SUCCESS);
     const DWORD v = 7;
     ASSERT_EQ(RegSetValueExA(key, "v", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4), ERROR_SUCCESS);

@@ -163,8 +163,8 @@ TEST_F(RendererTest, ClearFillsOnlyTheViewportWithTheFogColour)
 TEST_F(RendererTest, PickColourClampsToTheBuffer)
 {
     std::vector<unsigned char> cells(800 * 600 * 4, 0);
-    cells[799 * 4] = 9;     // (799, 0)
-    cells[599 * 3200] = 7;  // (0, 599)
+    cells[799 * 4] = 9;    // (799, 0)
+    cells[599 * 3200] = 7; // (0, 599)
     unsigned char r = 0, g = 0, b = 0;
     flPickColor(900, -5, cells.data(), &r, &g, &b);
     EXPECT_EQ(r, 9);

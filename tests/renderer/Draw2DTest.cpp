@@ -9,7 +9,11 @@ using rtest::Rgb5;
 
 class Draw2D : public rtest::RendererTest {
 protected:
-    static std::set<std::pair<int, int>> Set() { auto v = Changed(); return {v.begin(), v.end()}; }
+    static std::set<std::pair<int, int>> Set()
+    {
+        auto v = Changed();
+        return {v.begin(), v.end()};
+    }
     static void Texture(int id, int w, int h, std::vector<std::uint8_t> texels, bool keyedFile = false)
     {
         flTexImage2D(GL_TEXTURE_2D, id, 3, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
@@ -69,8 +73,8 @@ TEST_F(Draw2D, LinesReturnTrueOnlyForAxisAligned)
 TEST_F(Draw2D, LinesAtTheClipEdges)
 {
     flsetClipRectangle(0, 0, 50, 50);
-    flDraw2DLine(0, 5, 100, 5, kRed);   // horizontal: stops at right - 1
-    flDraw2DLine(7, 0, 7, 100, kRed);   // vertical: includes bottom
+    flDraw2DLine(0, 5, 100, 5, kRed); // horizontal: stops at right - 1
+    flDraw2DLine(7, 0, 7, 100, kRed); // vertical: includes bottom
     const auto s = Set();
     int row5 = 0, col7 = 0;
     for (auto [x, y] : s) {

@@ -110,9 +110,9 @@ TEST_F(Fillers, UntexturedAdditiveSaturates)
 
 TEST_F(Fillers, MultiMapAlphaMixesByTheAlphaTexture)
 {
-    Texture(1, 8, 8, 252, 0, 0);   // colour texture: red
-    Texture(2, 8, 8, 248, 0, 0);   // alpha 248: t = 31, all colour
-    Texture(3, 8, 8, 128, 0, 0);   // alpha 128: t = 16
+    Texture(1, 8, 8, 252, 0, 0); // colour texture: red
+    Texture(2, 8, 8, 248, 0, 0); // alpha 248: t = 31, all colour
+    Texture(3, 8, 8, 128, 0, 0); // alpha 128: t = 16
     flBindTexture(GL_TEXTURE_2D, 1);
     flMultiMapping(true);
     flEnable(GL_ALPHA_TEST);
@@ -131,8 +131,8 @@ TEST_F(Fillers, MultiMapAlphaMixesByTheAlphaTexture)
 
 TEST_F(Fillers, MultiMapTileNeedsATileAndSkipsDarkTexels)
 {
-    Texture(1, 8, 8, 248, 0, 0);     // bound: red byte 248, t = 31
-    Texture(2, 64, 32, 0, 252, 0);   // tile source: green
+    Texture(1, 8, 8, 248, 0, 0);   // bound: red byte 248, t = 31
+    Texture(2, 64, 32, 0, 252, 0); // tile source: green
     flMultiMapping(true);
     flBindTexture(GL_TEXTURE_2D, 1);
     Fill(Rgb5(0, 0, 20));
@@ -141,7 +141,7 @@ TEST_F(Fillers, MultiMapTileNeedsATileAndSkipsDarkTexels)
     flCutTexture(0, 0, 2, 3);
     Quad(0, 0);
     EXPECT_EQ(At(1, 1), Rgb5(0, 31, 0)); // blend(31, destination, tile) = tile
-    Texture(4, 8, 8, 8, 0, 0); // red byte 8 or less: skipped
+    Texture(4, 8, 8, 8, 0, 0);           // red byte 8 or less: skipped
     flBindTexture(GL_TEXTURE_2D, 4);
     Fill(Rgb5(0, 0, 20));
     Quad(0, 0);
@@ -161,7 +161,8 @@ TEST_F(Fillers, PerspectiveRoutineMatchesAffineOnAFlatQuad)
     flDisable(GL_FOG);
     auto draw = [] {
         flBegin(GL_QUADS);
-        for (auto [x, y, s, t] : std::array<std::array<float, 4>, 4>{{{-20, 10, 0, 0}, {-20, -10, 0, 1}, {20, -10, 1, 1}, {20, 10, 1, 0}}}) {
+        for (auto [x, y, s, t] : std::array<std::array<float, 4>, 4>{
+                 {{-20, 10, 0, 0}, {-20, -10, 0, 1}, {20, -10, 1, 1}, {20, 10, 1, 0}}}) {
             flColor3f(1, 1, 1);
             flTexCoord2f(s, t);
             flVertex3f(x, y, -100);
@@ -210,7 +211,8 @@ TEST_F(Fillers, PerspectiveRoutineCorrectsARecedingFloor)
             flDisable(GL_POLYGON_SMOOTH);
         }
         flBegin(GL_QUADS);
-        for (auto [x, z, t] : std::array<std::array<float, 3>, 4>{{{-20, -200, 1}, {-20, -30, 0}, {20, -30, 0}, {20, -200, 1}}}) {
+        for (auto [x, z, t] :
+             std::array<std::array<float, 3>, 4>{{{-20, -200, 1}, {-20, -30, 0}, {20, -30, 0}, {20, -200, 1}}}) {
             flColor3f(1, 1, 1);
             flTexCoord2f(0.5f, t);
             flVertex3f(x, -10, z);

@@ -93,7 +93,8 @@ TEST_F(Golden, TexturedKeyedDitheredAndAdditive)
     flBindTexture(GL_TEXTURE_2D, 1);
     flEnable(GL_DITHER);
     flBegin(GL_QUADS);
-    for (auto [x, y, s, t] : std::array<std::array<float, 4>, 4>{{{-45, 30, 0, 0}, {-45, -30, 0, 2}, {20, -30, 2, 2}, {35, 30, 2, 0}}}) {
+    for (auto [x, y, s, t] :
+         std::array<std::array<float, 4>, 4>{{{-45, 30, 0, 0}, {-45, -30, 0, 2}, {20, -30, 2, 2}, {35, 30, 2, 0}}}) {
         flColor3f(0.8f, 0.8f, 0.8f);
         flTexCoord2f(s, t);
         flVertex3f(x, y, -110);

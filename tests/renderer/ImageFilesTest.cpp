@@ -35,11 +35,13 @@ Bytes Screen(int w, int h, bool globalTable)
 
 Bytes Descriptor(int left, int top, int w, int h, int flags)
 {
-    return Bytes{0x2C, static_cast<std::uint8_t>(left), 0, static_cast<std::uint8_t>(top), 0, static_cast<std::uint8_t>(w), 0,
-                 static_cast<std::uint8_t>(h), 0, static_cast<std::uint8_t>(flags)};
+    return Bytes{0x2C, static_cast<std::uint8_t>(left), 0, static_cast<std::uint8_t>(top),
+                 0,    static_cast<std::uint8_t>(w),    0, static_cast<std::uint8_t>(h),
+                 0,    static_cast<std::uint8_t>(flags)};
 }
 
-Bytes Gif(Bytes screen, Bytes beforeImage, Bytes descriptor, bool localTable, int codeSize, Bytes data, bool trailer = true)
+Bytes Gif(Bytes screen, Bytes beforeImage, Bytes descriptor, bool localTable, int codeSize, Bytes data,
+          bool trailer = true)
 {
     Bytes b = std::move(screen);
     Append(b, beforeImage);
@@ -58,7 +60,7 @@ Bytes Gif(Bytes screen, Bytes beforeImage, Bytes descriptor, bool localTable, in
 const Bytes kExtensions = [] {
     Bytes b{0x21, 0xF9, 4, 0, 0, 0, 0, 0}; // graphic control
     Append(b, {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0}); // application
-    Append(b, {0x21, 0xFE, 2, 'h', 'i', 0}); // comment
+    Append(b, {0x21, 0xFE, 2, 'h', 'i', 0});                                                           // comment
     return b;
 }();
 
@@ -76,39 +78,86 @@ constexpr int C = 8; // colour 1's red: 10 & 0xFC
 std::vector<GifCase> GifCases()
 {
     std::vector<GifCase> c;
-    c.push_back({"global table", Gif(Screen(2, 2, true), {}, Descriptor(0, 0, 2, 2, 0), false, 2, SubBlocks(Codes2x2())), true, 2, 2,
+    c.push_back({"global table",
+                 Gif(Screen(2, 2, true), {}, Descriptor(0, 0, 2, 2, 0), false, 2, SubBlocks(Codes2x2())),
+                 true,
+                 2,
+                 2,
                  {C, K, K, C}});
-    c.push_back({"local table", Gif(Screen(2, 2, false), {}, Descriptor(0, 0, 2, 2, 0x80), true, 2, SubBlocks(Codes2x2())), true, 2, 2,
+    c.push_back({"local table",
+                 Gif(Screen(2, 2, false), {}, Descriptor(0, 0, 2, 2, 0x80), true, 2, SubBlocks(Codes2x2())),
+                 true,
+                 2,
+                 2,
                  {C, K, K, C}});
-    c.push_back({"extensions first", Gif(Screen(2, 2, true), kExtensions, Descriptor(0, 0, 2, 2, 0), false, 2, SubBlocks(Codes2x2())),
-                 true, 2, 2, {C, K, K, C}});
+    c.push_back({"extensions first",
+                 Gif(Screen(2, 2, true), kExtensions, Descriptor(0, 0, 2, 2, 0), false, 2, SubBlocks(Codes2x2())),
+                 true,
+                 2,
+                 2,
+                 {C, K, K, C}});
     // 1 x 4, stream 1 1 0 0: interlaced rows come in the order 0, 2, 1, 3.
     const Bytes codes4 = PackCodes({{4, 3}, {1, 3}, {1, 3}, {0, 3}, {0, 4}, {5, 4}});
-    c.push_back({"interlaced", Gif(Screen(1, 4, true), {}, Descriptor(0, 0, 1, 4, 0x40), false, 2, SubBlocks(codes4)), true, 1, 4,
+    c.push_back({"interlaced",
+                 Gif(Screen(1, 4, true), {}, Descriptor(0, 0, 1, 4, 0x40), false, 2, SubBlocks(codes4)),
+                 true,
+                 1,
+                 4,
                  {C, K, C, K}});
-    c.push_back({"progressive", Gif(Screen(1, 4, true), {}, Descriptor(0, 0, 1, 4, 0), false, 2, SubBlocks(codes4)), true, 1, 4,
+    c.push_back({"progressive",
+                 Gif(Screen(1, 4, true), {}, Descriptor(0, 0, 1, 4, 0), false, 2, SubBlocks(codes4)),
+                 true,
+                 1,
+                 4,
                  {C, C, K, K}});
     // clear, 1, then 6 = the next free code (the "KwKwK" case): 1 1 1, then 0.
-    c.push_back({"code equal to next free", Gif(Screen(2, 2, true), {}, Descriptor(0, 0, 2, 2, 0), false, 2,
-                                                 SubBlocks(PackCodes({{4, 3}, {1, 3}, {6, 3}, {0, 3}, {5, 4}}))),
-                 true, 2, 2, {C, C, C, K}});
-    c.push_back({"code size 9", Gif(Screen(2, 2, true), {}, Descriptor(0, 0, 2, 2, 0), false, 9, SubBlocks(Codes2x2())), false, 0, 0, {}});
-    c.push_back({"code above next free", Gif(Screen(2, 2, true), {}, Descriptor(0, 0, 2, 2, 0), false, 2,
-                                              SubBlocks(PackCodes({{4, 3}, {1, 3}, {7, 3}, {5, 3}}))),
-                 false, 0, 0, {}});
-    c.push_back({"first code after clear is next free", Gif(Screen(2, 2, true), {}, Descriptor(0, 0, 2, 2, 0), false, 2,
-                                                             SubBlocks(PackCodes({{4, 3}, {6, 3}, {5, 3}}))),
-                 false, 0, 0, {}});
+    c.push_back({"code equal to next free",
+                 Gif(Screen(2, 2, true), {}, Descriptor(0, 0, 2, 2, 0), false, 2,
+                     SubBlocks(PackCodes({{4, 3}, {1, 3}, {6, 3}, {0, 3}, {5, 4}}))),
+                 true,
+                 2,
+                 2,
+                 {C, C, C, K}});
+    c.push_back({"code size 9",
+                 Gif(Screen(2, 2, true), {}, Descriptor(0, 0, 2, 2, 0), false, 9, SubBlocks(Codes2x2())),
+                 false,
+                 0,
+                 0,
+                 {}});
+    c.push_back({"code above next free",
+                 Gif(Screen(2, 2, true), {}, Descriptor(0, 0, 2, 2, 0), false, 2,
+                     SubBlocks(PackCodes({{4, 3}, {1, 3}, {7, 3}, {5, 3}}))),
+                 false,
+                 0,
+                 0,
+                 {}});
+    c.push_back({"first code after clear is next free",
+                 Gif(Screen(2, 2, true), {}, Descriptor(0, 0, 2, 2, 0), false, 2,
+                     SubBlocks(PackCodes({{4, 3}, {6, 3}, {5, 3}}))),
+                 false,
+                 0,
+                 0,
+                 {}});
     {
         Bytes data{10}; // says 10 bytes; the file ends after the first, before the end code
         data.push_back(Codes2x2()[0]);
-        c.push_back({"truncated sub-block", Gif(Screen(2, 2, true), {}, Descriptor(0, 0, 2, 2, 0), false, 2, data, false), false, 0, 0, {}});
+        c.push_back({"truncated sub-block",
+                     Gif(Screen(2, 2, true), {}, Descriptor(0, 0, 2, 2, 0), false, 2, data, false),
+                     false,
+                     0,
+                     0,
+                     {}});
     }
     {
         Bytes data{1};
         data.push_back(Codes2x2()[0]);
         data.push_back(0); // a zero block before the end code
-        c.push_back({"ends before the end code", Gif(Screen(2, 2, true), {}, Descriptor(0, 0, 2, 2, 0), false, 2, data), false, 0, 0, {}});
+        c.push_back({"ends before the end code",
+                     Gif(Screen(2, 2, true), {}, Descriptor(0, 0, 2, 2, 0), false, 2, data),
+                     false,
+                     0,
+                     0,
+                     {}});
     }
     {
         Bytes noImage = Screen(2, 2, true);
@@ -116,10 +165,18 @@ std::vector<GifCase> GifCases()
         noImage.push_back(0x3B);
         c.push_back({"no image block", noImage, false, 0, 0, {}});
     }
-    c.push_back({"image smaller than screen", Gif(Screen(3, 3, true), {}, Descriptor(1, 1, 2, 2, 0), false, 2, SubBlocks(Codes2x2())),
-                 true, 3, 3, {K, K, K, K, C, K, K, K, C}});
-    c.push_back({"screen over 4096", Gif(Screen(5000, 2, true), {}, Descriptor(0, 0, 2, 2, 0), false, 2, SubBlocks(Codes2x2())), false,
-                 0, 0, {}});
+    c.push_back({"image smaller than screen",
+                 Gif(Screen(3, 3, true), {}, Descriptor(1, 1, 2, 2, 0), false, 2, SubBlocks(Codes2x2())),
+                 true,
+                 3,
+                 3,
+                 {K, K, K, K, C, K, K, K, C}});
+    c.push_back({"screen over 4096",
+                 Gif(Screen(5000, 2, true), {}, Descriptor(0, 0, 2, 2, 0), false, 2, SubBlocks(Codes2x2())),
+                 false,
+                 0,
+                 0,
+                 {}});
     c.push_back({"not a GIF", Bytes{'P', 'N', 'G', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false, 0, 0, {}});
     return c;
 }
@@ -166,11 +223,12 @@ TEST_F(ImageFiles, GifFixtureTable)
 
 TEST_F(ImageFiles, KeyedSpriteLeavesKeyTexelsAlone)
 {
-    WriteFile(Root() / "ui" / "frame.dxr", Masked(Gif(Screen(2, 2, true), {}, Descriptor(0, 0, 2, 2, 0), false, 2, SubBlocks(Codes2x2()))));
+    WriteFile(Root() / "ui" / "frame.dxr",
+              Masked(Gif(Screen(2, 2, true), {}, Descriptor(0, 0, 2, 2, 0), false, 2, SubBlocks(Codes2x2()))));
     flOpenGIF("ui\\Frame.gif", 150);
     Fill(Rgb5(3, 3, 3));
     flDraw2DSprite(0, 0, 2, 2, 0, 150); // texels: colour, key / key, colour
-    EXPECT_EQ(At(0, 0), Rgb5(1, 2, 3));  // (8, 20, 28) >> 3
+    EXPECT_EQ(At(0, 0), Rgb5(1, 2, 3)); // (8, 20, 28) >> 3
     EXPECT_EQ(At(1, 0), Rgb5(3, 3, 3));
     EXPECT_EQ(At(0, 1), Rgb5(3, 3, 3));
     EXPECT_EQ(At(1, 1), Rgb5(1, 2, 3));
@@ -200,14 +258,17 @@ TEST_F(ImageFiles, WideSpritesDrawTheirTexelsAndReportTheTransparentColour)
     ASSERT_TRUE(Slot(160).keyed);
     ASSERT_FALSE(Slot(161).keyed);
     const std::uint16_t transparent = (31 << 6) + 31;
-    auto packed = [](const unsigned char* p) { return static_cast<std::uint16_t>(((p[0] >> 3) << 11) + ((p[1] >> 3) << 6) + (p[2] >> 3)); };
+    auto packed = [](const unsigned char* p) {
+        return static_cast<std::uint16_t>(((p[0] >> 3) << 11) + ((p[1] >> 3) << 6) + (p[2] >> 3));
+    };
     struct Case {
         int x, clipLeft, clipRight;
     };
     // The report stays set once a sprite set it (each test runs in a process of its
     // own): the cases without the colour come first, then one that has it only in whole
     // vectors (eight texels), drawn first from memory.
-    const Case cases[] = {{0, 0, 12}, {3, 36, 63}, {-20, 0, 27}, {-25, 0, 8}, {0, 0, 47}, {3, 0, 63}, {5, 9, 30}, {1, 40, 63}, {2, 0, 16}};
+    const Case cases[] = {{0, 0, 12}, {3, 36, 63}, {-20, 0, 27}, {-25, 0, 8}, {0, 0, 47},
+                          {3, 0, 63}, {5, 9, 30},  {1, 40, 63},  {2, 0, 16}};
     int hits = 0, misses = 0;
     for (const Case& c : cases) {
         for (int k : {1, 0}) {
@@ -225,14 +286,16 @@ TEST_F(ImageFiles, WideSpritesDrawTheirTexelsAndReportTheTransparentColour)
                     const int sx = x - c.x;
                     std::uint16_t want = 0x0421;
                     // The clip's bottom row and right column are cut edges, left undrawn.
-                    if (y < h - 1 && sx >= 0 && sx < w && x >= c.clipLeft && (x < c.clipRight || (x == c.clipRight && c.x + w - 1 == x))) {
+                    if (y < h - 1 && sx >= 0 && sx < w && x >= c.clipLeft &&
+                        (x < c.clipRight || (x == c.clipRight && c.x + w - 1 == x))) {
                         const unsigned char* texel = t + (static_cast<std::size_t>(y) * w + sx) * 3;
                         if (k == 1 || texel[0] != 1) {
                             want = packed(texel);
                             wantHit = wantHit || want == transparent;
                         }
                     }
-                    ASSERT_EQ(buffer[static_cast<std::size_t>(y) * 64 + x], want) << "x " << x << ", y " << y << ", case at " << c.x << ", sprite " << k;
+                    ASSERT_EQ(buffer[static_cast<std::size_t>(y) * 64 + x], want)
+                        << "x " << x << ", y " << y << ", case at " << c.x << ", sprite " << k;
                 }
             }
             EXPECT_EQ(hit, before || wantHit) << "case at " << c.x << ", sprite " << k;
@@ -402,11 +465,8 @@ TEST_F(ImageFiles, JpegFaultsFailOnlyTheirTexture)
     const Bytes grey = EncodeJpeg(16, 16, greyPixels, 1);
     const Bytes huge = EncodeJpeg(5000, 8, Bytes(5000 * 8, 128), 1, 50);
     const std::vector<Case> cases{
-        {"truncated", truncated, 1, 16},
-        {"corrupt", corrupt, 2, 0},
-        {"empty", Bytes{}, 2, 0},
-        {"grey", grey, 1, 16},
-        {"over 4096", huge, 2, 0},
+        {"truncated", truncated, 1, 16}, {"corrupt", corrupt, 2, 0}, {"empty", Bytes{}, 2, 0},
+        {"grey", grey, 1, 16},           {"over 4096", huge, 2, 0},
     };
     int id = 300;
     for (const Case& c : cases) {
@@ -426,7 +486,8 @@ TEST_F(ImageFiles, JpegFaultsFailOnlyTheirTexture)
 
 TEST_F(ImageFiles, ReaderChoiceAndMissingFiles)
 {
-    WriteFile(Root() / "ui" / "frame.dxr", Masked(Gif(Screen(2, 2, true), {}, Descriptor(0, 0, 2, 2, 0), false, 2, SubBlocks(Codes2x2()))));
+    WriteFile(Root() / "ui" / "frame.dxr",
+              Masked(Gif(Screen(2, 2, true), {}, Descriptor(0, 0, 2, 2, 0), false, 2, SubBlocks(Codes2x2()))));
     flOpenGIF("ui\\Frame.GIF", 400); // capital GIF: the JPEG reader, which finds no ".jpg"
     EXPECT_EQ(flTexWidth(400), 0);
     EXPECT_EQ(Slot(400).state, 2);
@@ -471,9 +532,10 @@ TEST_F(ImageFiles, TgaPortionHasExactBytes)
     Pixels()[801] = Rgb5(1, 2, 3);
     const auto path = Root() / "p.tga";
     flCaptureScreenPortionToTGA(path.c_str(), 0, 0, 2, 2);
-    const Bytes expected{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 16, 0,
-                         0x1F, 0x00, 0x43, 0x04,  // row 1: blue, (1, 2, 3) = 0x0400 | 0x40 | 3
-                         0x00, 0x7C, 0xE0, 0x03}; // row 0: red, green
+    const Bytes expected{
+        0,    0,    2,    0,   0, 0,  0, 0,    0,    0,    0,
+        0,    2,    0,    2,   0, 16, 0, 0x1F, 0x00, 0x43, 0x04, // row 1: blue, (1, 2, 3) = 0x0400 | 0x40 | 3
+        0x00, 0x7C, 0xE0, 0x03};                                 // row 0: red, green
     EXPECT_EQ(ReadFile(path), expected);
     // A rectangle reaching past the buffer is cut to it.
     flCaptureScreenPortionToTGA(path.c_str(), 799, 599, 10, 10);

@@ -36,7 +36,11 @@ protected:
         }
         flEnd();
     }
-    static std::set<std::pair<int, int>> Set() { auto v = Changed(); return {v.begin(), v.end()}; }
+    static std::set<std::pair<int, int>> Set()
+    {
+        auto v = Changed();
+        return {v.begin(), v.end()};
+    }
     static void Texture(int id, int w, int h, const std::vector<std::uint8_t>& texels)
     {
         flTexImage2D(GL_TEXTURE_2D, id, 3, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
@@ -49,8 +53,8 @@ TEST_F(Raster, UntexturedTriangleCoversItsRowsAndInclusiveSpans)
     flDisable(GL_TEXTURE_2D);
     Tri({{{10, 10}, {10, 20}, {20, 10}}});
     std::set<std::pair<int, int>> expected;
-    for (int y = 10; y < 20; ++y) {           // rows 10 to 19: the bottom row is not drawn
-        for (int x = 10; x <= 30 - y; ++x) {  // spans include their right end
+    for (int y = 10; y < 20; ++y) {          // rows 10 to 19: the bottom row is not drawn
+        for (int x = 10; x <= 30 - y; ++x) { // spans include their right end
             expected.emplace(x, y);
         }
     }
@@ -88,14 +92,15 @@ TEST_F(Raster, FullViewportNeverFillsLastRowNorTexturedLastColumn)
         Vtx(static_cast<float>(x), static_cast<float>(y));
     }
     flEnd();
-    EXPECT_EQ(At(799, 0), kWhite);  // untextured: a span ending exactly on 799 includes it
+    EXPECT_EQ(At(799, 0), kWhite); // untextured: a span ending exactly on 799 includes it
     EXPECT_EQ(At(0, 598), kWhite);
     EXPECT_EQ(At(0, 599), 0);
     Fill(0);
     flEnable(GL_TEXTURE_2D);
     Texture(2, 2, 2, std::vector<std::uint8_t>(12, 252));
     flBegin(GL_QUADS);
-    for (auto [x, y, s, t] : std::array<std::array<float, 4>, 4>{{{0, 0, 0, 0}, {0, 600, 0, 1}, {800, 600, 1, 1}, {800, 0, 1, 0}}}) {
+    for (auto [x, y, s, t] :
+         std::array<std::array<float, 4>, 4>{{{0, 0, 0, 0}, {0, 600, 0, 1}, {800, 600, 1, 1}, {800, 0, 1, 0}}}) {
         flColor3f(1, 1, 1);
         flTexCoord2f(s, t);
         Vtx(x, y);
@@ -121,7 +126,8 @@ TEST_F(Raster, TriangleListOfSixIsOneHexagon)
 {
     flDisable(GL_TEXTURE_2D);
     flBegin(GL_TRIANGLES);
-    for (auto [x, y] : std::array<std::pair<int, int>, 6>{{{20, 10}, {10, 20}, {20, 30}, {30, 30}, {40, 20}, {30, 10}}}) {
+    for (auto [x, y] :
+         std::array<std::pair<int, int>, 6>{{{20, 10}, {10, 20}, {20, 30}, {30, 30}, {40, 20}, {30, 10}}}) {
         flColor3f(1, 1, 1);
         Vtx(static_cast<float>(x), static_cast<float>(y));
     }
@@ -337,8 +343,8 @@ TEST_F(Raster, ModelPathTurnsAwayWholeMeshesOnlyWhereNothingIsDrawn)
     // nearer, sooner.
     struct Case {
         const char* name;
-        float x0, x1, y0, y1;   // where the mesh's vertices lie
-        int projectedWidth;      // the viewport's width while the array is given
+        float x0, x1, y0, y1; // where the mesh's vertices lie
+        int projectedWidth;   // the viewport's width while the array is given
         bool draws;
     };
     const Case cases[] = {
@@ -705,7 +711,8 @@ protected:
             flEnd();
         }
         flDisable(GL_BLEND);
-        return Frame{std::vector<std::uint16_t>(Pixels(), Pixels() + 800 * 600), std::vector<std::uint16_t>(Depth(), Depth() + 800 * 600)};
+        return Frame{std::vector<std::uint16_t>(Pixels(), Pixels() + 800 * 600),
+                     std::vector<std::uint16_t>(Depth(), Depth() + 800 * 600)};
     }
 
     static void ExpectSame(const std::vector<Shape>& shapes, bool perspective, const char* what)
@@ -729,26 +736,30 @@ TEST_F(UntexturedTriangles, DrawWhatTheirOutlineDraws)
     auto tri = [](std::array<std::pair<float, float>, 3> p, float z = -1500, bool blend = false, float blue = 0.5f) {
         Shape s{};
         for (std::size_t k = 0; k < 3; ++k) {
-            s.c[k] = Corner{p[k].first, p[k].second, z - 150.0f * static_cast<float>(k), 0.2f + 0.3f * static_cast<float>(k),
-                            0.9f - 0.4f * static_cast<float>(k), blue};
+            s.c[k] = Corner{p[k].first,
+                            p[k].second,
+                            z - 150.0f * static_cast<float>(k),
+                            0.2f + 0.3f * static_cast<float>(k),
+                            0.9f - 0.4f * static_cast<float>(k),
+                            blue};
         }
         s.blend = blend;
         return s;
     };
     std::vector<Shape> fixed = {
-        tri({{{10, 10}, {10, 20}, {20, 10}}}),                 // flat top
-        tri({{{40, 10}, {30, 30}, {50, 30}}}),                 // flat bottom
-        tri({{{60, 10}, {90, 12}, {70, 60}}}),                 // middle corner on the right
-        tri({{{100, 10}, {120, 60}, {130, 20}}}),              // ... and its other winding
-        tri({{{140, 10}, {141, 90}, {142, 50}}}),              // a sliver
-        tri({{{150, 30}, {180, 30}, {210, 30}}}),              // all corners on one row
-        tri({{{220, 5}, {221, 6}, {219, 7}}}),                 // a few cells
-        tri({{{300, -4000}, {250, 590}, {380, 300}}}),         // an edge over a thousand rows, starting far above
-        tri({{{-300, 100}, {400, 80}, {420, 900}}}),           // past the left and the bottom
-        tri({{{700, 200}, {1500, 250}, {760, 400}}}),          // past the right
+        tri({{{10, 10}, {10, 20}, {20, 10}}}),                    // flat top
+        tri({{{40, 10}, {30, 30}, {50, 30}}}),                    // flat bottom
+        tri({{{60, 10}, {90, 12}, {70, 60}}}),                    // middle corner on the right
+        tri({{{100, 10}, {120, 60}, {130, 20}}}),                 // ... and its other winding
+        tri({{{140, 10}, {141, 90}, {142, 50}}}),                 // a sliver
+        tri({{{150, 30}, {180, 30}, {210, 30}}}),                 // all corners on one row
+        tri({{{220, 5}, {221, 6}, {219, 7}}}),                    // a few cells
+        tri({{{300, -4000}, {250, 590}, {380, 300}}}),            // an edge over a thousand rows, starting far above
+        tri({{{-300, 100}, {400, 80}, {420, 900}}}),              // past the left and the bottom
+        tri({{{700, 200}, {1500, 250}, {760, 400}}}),             // past the right
         tri({{{500, 100}, {600, 100}, {550, 200}}}, -1400, true), // colour added onto what lies behind
         tri({{{200, 300}, {260, 500}, {330, 350}}}, -1450, true),
-        tri({{{400, 400}, {402, 440}, {440, 420}}}),           // again in another colour at the same depths: it wins
+        tri({{{400, 400}, {402, 440}, {440, 420}}}), // again in another colour at the same depths: it wins
         tri({{{400, 400}, {402, 440}, {440, 420}}}, -1500, false, 1.0f),
     };
     ExpectSame(fixed, false, "fixed shapes");
@@ -764,9 +775,11 @@ TEST_F(UntexturedTriangles, DrawWhatTheirOutlineDraws)
     std::vector<Shape> flat, deep;
     for (int n = 0; n < 300; ++n) {
         Shape s{};
-        const float cx = -100 + 1000 * unit(), cy = -100 + 800 * unit(), size = n % 5 == 0 ? 400 * unit() : 3 + 40 * unit();
+        const float cx = -100 + 1000 * unit(), cy = -100 + 800 * unit(),
+                    size = n % 5 == 0 ? 400 * unit() : 3 + 40 * unit();
         for (Corner& c : s.c) {
-            c = Corner{cx + size * (unit() - 0.5f), cy + size * (unit() - 0.5f), -1100 - 800 * unit(), unit(), unit(), unit()};
+            c = Corner{
+                cx + size * (unit() - 0.5f), cy + size * (unit() - 0.5f), -1100 - 800 * unit(), unit(), unit(), unit()};
         }
         s.blend = rng() % 8 == 0;
         flat.push_back(s);
@@ -917,10 +930,18 @@ TEST(SetUpQuotients, AreTheIntegerDivision)
         std::int32_t lower, upper, height;
     };
     std::vector<Step> steps = {
-        {INT32_MAX, INT32_MIN, 256},       {INT32_MIN, INT32_MAX, 256},      {INT32_MAX, INT32_MIN, 1023 * 256},
-        {INT32_MIN, INT32_MAX, 1024 * 256}, {INT32_MAX, INT32_MIN, 1025 * 256}, {INT32_MIN, INT32_MAX, 65535 * 256},
-        {-1, 0, 3 * 256},                  {1, 0, 3 * 256},                  {1, 0, 257},
-        {2147483646, -1, 511},             {-1000, 1000, 16777215},          {5, 5, 7},
+        {INT32_MAX, INT32_MIN, 256},
+        {INT32_MIN, INT32_MAX, 256},
+        {INT32_MAX, INT32_MIN, 1023 * 256},
+        {INT32_MIN, INT32_MAX, 1024 * 256},
+        {INT32_MAX, INT32_MIN, 1025 * 256},
+        {INT32_MIN, INT32_MAX, 65535 * 256},
+        {-1, 0, 3 * 256},
+        {1, 0, 3 * 256},
+        {1, 0, 257},
+        {2147483646, -1, 511},
+        {-1000, 1000, 16777215},
+        {5, 5, 7},
     };
     for (int k = 0; k < 40000; ++k) {
         const int rows = 1 + static_cast<int>(rng() % (k % 4 ? 1100 : 65536));
@@ -950,10 +971,20 @@ TEST(SetUpConversions, SaturateAtTheRangeAndRoundAsAsked)
         float f;
         std::int32_t want;
     } rounds[] = {
-        {0.5f, 0},          {1.5f, 2},           {-2.5f, -2},          {-0.49f, 0},           {123456.7f, 123457},
-        {2147483520.0f, 2147483520},             {2147483648.0f, INT32_MAX},                  {4.0e9f, INT32_MAX},
-        {-2147483520.0f, -2147483520},           {-2147483648.0f, INT32_MIN},                 {-4.0e9f, INT32_MIN},
-        {inf, INT32_MAX},   {-inf, INT32_MIN},   {nan, 0},
+        {0.5f, 0},
+        {1.5f, 2},
+        {-2.5f, -2},
+        {-0.49f, 0},
+        {123456.7f, 123457},
+        {2147483520.0f, 2147483520},
+        {2147483648.0f, INT32_MAX},
+        {4.0e9f, INT32_MAX},
+        {-2147483520.0f, -2147483520},
+        {-2147483648.0f, INT32_MIN},
+        {-4.0e9f, INT32_MIN},
+        {inf, INT32_MAX},
+        {-inf, INT32_MIN},
+        {nan, 0},
     };
     for (const auto& c : rounds) {
         EXPECT_EQ(SetUpRound(c.f), c.want) << c.f;

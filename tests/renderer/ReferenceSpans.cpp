@@ -38,12 +38,21 @@ struct Ref {
     const std::uint16_t* inverse = tarvofl::testing::InverseRemapTable();
 };
 
-std::int32_t WAdd(std::int32_t a, std::int32_t b) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)); }
-std::uint16_t Pack5(int r, int g, int b) { return static_cast<std::uint16_t>((r << kRedShift) + (g << kGreenShift) + b); }
+std::int32_t WAdd(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+std::uint16_t Pack5(int r, int g, int b)
+{
+    return static_cast<std::uint16_t>((r << kRedShift) + (g << kGreenShift) + b);
+}
 int Red5(std::uint16_t p) { return (p >> kRedShift) & 31; }
 int Green5(std::uint16_t p) { return (p >> kGreenShift) & 31; }
 int Blue5(std::uint16_t p) { return p & 31; }
-std::uint16_t DepthValue(std::int32_t depth) { return static_cast<std::uint16_t>(static_cast<std::uint32_t>(depth) >> 12); }
+std::uint16_t DepthValue(std::int32_t depth)
+{
+    return static_cast<std::uint16_t>(static_cast<std::uint32_t>(depth) >> 12);
+}
 int FogOffset(std::int32_t fog) { return std::clamp(fog, 0, 0xF8000) & ~0x7FFF; }
 int ShadeOffset(std::int32_t shade) { return std::clamp(shade, 0, 32640) & ~0xFF; }
 int Lit(const Ref& r, int fo, int so, int c, int k) { return r.fogShade[fo + so + (c & 0xFC) + k]; }
@@ -56,7 +65,8 @@ const std::uint8_t* Texel(const Sampler& s, std::int32_t u, std::int32_t v)
 {
     const int row = (v >> 16) & s.hmask;
     const int col = (u >> 16) & s.wmask;
-    return s.pixels + (static_cast<std::size_t>(row) * static_cast<std::size_t>(s.width) + static_cast<std::size_t>(col)) * 3;
+    return s.pixels +
+           (static_cast<std::size_t>(row) * static_cast<std::size_t>(s.width) + static_cast<std::size_t>(col)) * 3;
 }
 const std::uint8_t* Dither(const Ref& r, int x, int y) { return r.dither + ((x & 3) + 4 * (y & 3)) * 256; }
 int Blend(int lit5, int dest, float src, float dst)
@@ -90,7 +100,8 @@ void Untextured(Ref& r, std::uint16_t* c, std::uint16_t* z, int count, bool addi
                                      std::min(dither[Untextured(r, fo, s.green, 1)] + Green5(d), 31),
                                      std::min(dither[Untextured(r, fo, s.blue, 2)] + Blue5(d), 31))];
             } else {
-                c[i] = r.remap[Pack5(Untextured(r, fo, s.red, 0) >> 3, Untextured(r, fo, s.green, 1) >> 3, Untextured(r, fo, s.blue, 2) >> 3)];
+                c[i] = r.remap[Pack5(Untextured(r, fo, s.red, 0) >> 3, Untextured(r, fo, s.green, 1) >> 3,
+                                     Untextured(r, fo, s.blue, 2) >> 3)];
             }
         }
         Advance(r, true);
@@ -106,9 +117,11 @@ void Textured(Ref& r, std::uint16_t* c, std::uint16_t* z, int count)
         if (!(r.keyed && t[0] == 1)) {
             const int fo = FogOffset(s.fog), so = ShadeOffset(s.shade);
             const std::uint16_t d = c[i];
-            const int lr = Lit(r, fo, so, t[0], 0) >> 3, lg = Lit(r, fo, so, t[1], 1) >> 3, lb = Lit(r, fo, so, t[2], 2) >> 3;
+            const int lr = Lit(r, fo, so, t[0], 0) >> 3, lg = Lit(r, fo, so, t[1], 1) >> 3,
+                      lb = Lit(r, fo, so, t[2], 2) >> 3;
             const std::uint16_t blended =
-                r.remap[Pack5(Blend(lr, Red5(d), r.src, r.dst), Blend(lg, Green5(d), r.src, r.dst), Blend(lb, Blue5(d), r.src, r.dst))];
+                r.remap[Pack5(Blend(lr, Red5(d), r.src, r.dst), Blend(lg, Green5(d), r.src, r.dst),
+                              Blend(lb, Blue5(d), r.src, r.dst))];
             switch (r.mode) {
             case 1:
                 if (dz >= z[i]) {
@@ -120,7 +133,8 @@ void Textured(Ref& r, std::uint16_t* c, std::uint16_t* z, int count)
                 break;
             case 2:
                 if (dz >= z[i]) {
-                    c[i] = Pack5(std::clamp(Red5(d) + (t[0] >> 3) - 16, 0, 31), std::clamp(Green5(d) + (t[1] >> 3) - 16, 0, 31),
+                    c[i] = Pack5(std::clamp(Red5(d) + (t[0] >> 3) - 16, 0, 31),
+                                 std::clamp(Green5(d) + (t[1] >> 3) - 16, 0, 31),
                                  std::clamp(Blue5(d) + (t[2] >> 3) - 16, 0, 31));
                 }
                 break;
@@ -152,7 +166,8 @@ void Dithered(Ref& r, std::uint16_t* c, std::uint16_t* z, int count)
             z[i] = dz;
             const int fo = FogOffset(s.fog), so = ShadeOffset(s.shade);
             const std::uint8_t* dither = Dither(r, r.x + i, r.y);
-            c[i] = r.remap[Pack5(dither[Lit(r, fo, so, t[0], 0)], dither[Lit(r, fo, so, t[1], 1)], dither[Lit(r, fo, so, t[2], 2)])];
+            c[i] = r.remap[Pack5(dither[Lit(r, fo, so, t[0], 0)], dither[Lit(r, fo, so, t[1], 1)],
+                                 dither[Lit(r, fo, so, t[2], 2)])];
         }
         Advance(r, false);
     }
@@ -190,15 +205,18 @@ void MultiMapTile(Ref& r, std::uint16_t* c, std::uint16_t* z, int count)
         const std::uint16_t dz = DepthValue(s.depth);
         if (dz >= z[i]) {
             const int row = (s.v >> 16) & r.tex.hmask, col = (s.u >> 16) & r.tex.wmask;
-            const std::size_t index = static_cast<std::size_t>(row) * static_cast<std::size_t>(r.tex.width) + static_cast<std::size_t>(col);
+            const std::size_t index =
+                static_cast<std::size_t>(row) * static_cast<std::size_t>(r.tex.width) + static_cast<std::size_t>(col);
             const std::uint8_t red = r.tex.pixels[index * 3];
             if (red > 8 && index < 32 * 32) {
                 const int t = red >> 3;
                 const int fo = FogOffset(s.fog), so = ShadeOffset(s.shade);
                 const std::uint8_t* tt = r.tile + index * 3;
-                const std::uint16_t lit = r.remap[Pack5(Lit(r, fo, so, tt[0], 0) >> 3, Lit(r, fo, so, tt[1], 1) >> 3, Lit(r, fo, so, tt[2], 2) >> 3)];
+                const std::uint16_t lit = r.remap[Pack5(Lit(r, fo, so, tt[0], 0) >> 3, Lit(r, fo, so, tt[1], 1) >> 3,
+                                                        Lit(r, fo, so, tt[2], 2) >> 3)];
                 const std::uint16_t d = c[i];
-                c[i] = Pack5(r.blend[t * 1024 + Red5(d) * 32 + Red5(lit)], r.blend[t * 1024 + Green5(d) * 32 + Green5(lit)],
+                c[i] = Pack5(r.blend[t * 1024 + Red5(d) * 32 + Red5(lit)],
+                             r.blend[t * 1024 + Green5(d) * 32 + Green5(lit)],
                              r.blend[t * 1024 + Blue5(d) * 32 + Blue5(lit)]);
             }
         }
@@ -236,10 +254,12 @@ void FastTextured(Ref& r, std::uint16_t* c, std::uint16_t* z, int count)
             if (!(r.keyed && t[0] == 1)) {
                 z[i] = dz;
                 const int so = ShadeOffset(s.shade);
-                c[i] = r.remap[Pack5(Lit(r, fo, so, t[0], 0) >> 3, Lit(r, fo, so, t[1], 1) >> 3, Lit(r, fo, so, t[2], 2) >> 3)];
+                c[i] = r.remap[Pack5(Lit(r, fo, so, t[0], 0) >> 3, Lit(r, fo, so, t[1], 1) >> 3,
+                                     Lit(r, fo, so, t[2], 2) >> 3)];
             }
         }
-        s.depth = WAdd(s.depth, r.d.depth), s.u = WAdd(s.u, r.d.u), s.v = WAdd(s.v, r.d.v), s.shade = WAdd(s.shade, r.d.shade);
+        s.depth = WAdd(s.depth, r.d.depth), s.u = WAdd(s.u, r.d.u), s.v = WAdd(s.v, r.d.v),
+        s.shade = WAdd(s.shade, r.d.shade);
     }
 }
 

@@ -8,7 +8,7 @@ namespace rtest {
 
 // Runs `setup` over `count` pixels with the renderer's current colour tables and
 // returns the span state left behind, like tarvofl::testing::RunSpan.
-tarvofl::testing::SpanValues ReferenceSpan(const tarvofl::testing::SpanSetup& setup, unsigned short* colour, unsigned short* depth,
-                                           int count);
+tarvofl::testing::SpanValues ReferenceSpan(const tarvofl::testing::SpanSetup& setup, unsigned short* colour,
+                                           unsigned short* depth, int count);
 
 } // namespace rtest

@@ -96,6 +96,9 @@ private:
     std::string path_;
 };
 
-inline constexpr std::uint16_t Rgb5(int r, int g, int b) { return static_cast<std::uint16_t>((r << 11) | (g << 6) | b); }
+inline constexpr std::uint16_t Rgb5(int r, int g, int b)
+{
+    return static_cast<std::uint16_t>((r << 11) | (g << 6) | b);
+}
 
 } // namespace rtest

@@ -31,7 +31,8 @@ void DrawFrame(const FrameInput& in)
     flViewport(0, 0, 800, 600);
     flBindTexture(GL_TEXTURE_2D, kTexture);
     flBegin(GL_TRIANGLES);
-    for (auto [x, y, s, t] : {std::array<float, 4>{in.left, 100, 0, 0}, {in.left, 200, 0, 1}, {in.left + 100, 100, 1, 0}}) {
+    for (auto [x, y, s, t] :
+         {std::array<float, 4>{in.left, 100, 0, 0}, {in.left, 200, 0, 1}, {in.left + 100, 100, 1, 0}}) {
         flColor3f(1, 1, 1);
         flTexCoord2f(s, t);
         flVertex3f(x - 400, 300 - y, -1500);
@@ -101,8 +102,10 @@ TEST_F(FrameSignature, WhateverWouldDrawDifferentlyChangesTheHash)
         {"blending on", [](FrameInput&) { flEnable(GL_BLEND); }, [] { flDisable(GL_BLEND); }, true},
         {"another 2D origin", [](FrameInput&) { flAdd2DOrigin(1, 0); }, [] { flAdd2DOrigin(-1, 0); }, true},
         {"new texture pixels", [](FrameInput&) { TextureOf(91); }, [] { TextureOf(90); }, false},
-        {"texture pixels written in place", [](FrameInput&) { flTexBuffer(kTexture)[0] = 92; }, [] { TextureOf(90); }, false},
-        {"another colour remap", [](FrameInput&) { flSetSaturation(2, 0, 0, 0, 0); }, [] { flSetSaturation(0, 0, 0, 0, 0); }, false},
+        {"texture pixels written in place", [](FrameInput&) { flTexBuffer(kTexture)[0] = 92; }, [] { TextureOf(90); },
+         false},
+        {"another colour remap", [](FrameInput&) { flSetSaturation(2, 0, 0, 0, 0); },
+         [] { flSetSaturation(0, 0, 0, 0, 0); }, false},
     };
     for (const auto& c : cases) {
         const Signed before = Frame(true);
@@ -125,17 +128,20 @@ TEST_F(FrameSignature, WhatTheHashCannotStandForMakesItIncomplete)
     } cases[] = {
         {"a read of the primary's depth", [] {}, [] { flZbufferCheck(0, 0, -1500); }},
         {"the primary's depth handed out", [] {}, [] { flGetCurrentZBuffer(); }},
-        {"a read of what the sprites hit", [] {}, [] {
+        {"a read of what the sprites hit", [] {},
+         [] {
              bool hit = false;
              flgetTranspClip(hit);
          }},
         {"the primary copied over", [] {}, [] { flCopyBackToPrimary(); }},
         {"the primary drawn into outside a signature", [] { flDraw2DFillRectangle(0, 0, 4, 4, RGB(9, 9, 9)); }, [] {}},
-        {"the back buffer drawn into", [] {
+        {"the back buffer drawn into",
+         [] {
              flRenderBack();
              flDraw2DFillRectangle(0, 0, 4, 4, RGB(9, 9, 9));
              flRenderPrimary();
-         }, [] {}},
+         },
+         [] {}},
         {"the primary copied into the back", [] { flCopyPrimaryToBack(); }, [] {}},
     };
     for (const auto& c : cases) {

@@ -18,7 +18,8 @@ namespace {
 using namespace tarvofl::testing;
 
 struct Lengths {
-    static constexpr int kList[] = {0, 1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 255, 256, 257, 300, 799, 800};
+    static constexpr int kList[] = {0,  1,  2,  3,  5,  7,   8,   9,   15,  16,  17, 31,
+                                    32, 33, 63, 64, 65, 255, 256, 257, 300, 799, 800};
 };
 
 // Random texels; about one in six keyed (red 1) so key skips land inside vectors.
@@ -42,9 +43,10 @@ std::string Describe(const SpanSetup& s, int count, int offset)
     std::snprintf(text, sizeof text,
                   "filler %d keyed %d mode %d translucent %d depthWrite %d count %d offset %d tex %dx%d x %d y %d "
                   "depth %d/%d u %d/%d v %d/%d shade %d/%d fog %d/%d rgb %d,%d,%d/%d,%d,%d",
-                  s.filler, s.keyed, s.alphaMode, s.translucent, s.depthWrite, count, offset, s.texWidth, s.texHeight, s.x, s.y,
-                  s.start.depth, s.step.depth, s.start.u, s.step.u, s.start.v, s.step.v, s.start.shade, s.step.shade, s.start.fog,
-                  s.step.fog, s.start.red, s.start.green, s.start.blue, s.step.red, s.step.green, s.step.blue);
+                  s.filler, s.keyed, s.alphaMode, s.translucent, s.depthWrite, count, offset, s.texWidth, s.texHeight,
+                  s.x, s.y, s.start.depth, s.step.depth, s.start.u, s.step.u, s.start.v, s.step.v, s.start.shade,
+                  s.step.shade, s.start.fog, s.step.fog, s.start.red, s.start.green, s.start.blue, s.step.red,
+                  s.step.green, s.step.blue);
     return text;
 }
 
@@ -89,7 +91,9 @@ protected:
             s.depthWrite = rng() % 2 == 0;
             s.x = static_cast<int>(rng() % 800), s.y = static_cast<int>(rng() % 600);
             auto any = [&rng] { return static_cast<std::int32_t>(rng()); };
-            auto within = [&rng](std::int32_t lo, std::int32_t hi) { return lo + static_cast<std::int32_t>(rng() % static_cast<std::uint32_t>(hi - lo + 1)); };
+            auto within = [&rng](std::int32_t lo, std::int32_t hi) {
+                return lo + static_cast<std::int32_t>(rng() % static_cast<std::uint32_t>(hi - lo + 1));
+            };
             // Coordinates: anything, wrapping included, or a gentle walk.
             s.start.u = any(), s.start.v = any(), s.start.su = any(), s.start.sv = any();
             const bool wild = rng() % 4 == 0;
@@ -97,9 +101,7 @@ protected:
             s.step.su = within(-100000, 100000), s.step.sv = within(-100000, 100000);
             // Lighting: constant, ramps inside the tables, or ramps running out of them.
             switch (rng() % 4) {
-            case 0:
-                s.start.fog = within(0, 0xF8000), s.start.shade = within(0, 32640);
-                break;
+            case 0: s.start.fog = within(0, 0xF8000), s.start.shade = within(0, 32640); break;
             case 1:
                 s.start.fog = within(0, 0xF8000), s.start.shade = within(0, 32640);
                 s.step.fog = within(-1200, 1200), s.step.shade = within(-40, 40);
@@ -108,11 +110,10 @@ protected:
                 s.start.fog = within(-0x10000, 0x100000), s.start.shade = within(-2000, 34000);
                 s.step.fog = within(-20000, 20000), s.step.shade = within(-400, 400);
                 break;
-            default:
-                s.start.fog = any(), s.start.shade = any(), s.step.fog = any(), s.step.shade = any();
-                break;
+            default: s.start.fog = any(), s.start.shade = any(), s.step.fog = any(), s.step.shade = any(); break;
             }
-            s.start.red = within(-1000, 34000), s.start.green = within(-1000, 34000), s.start.blue = within(-1000, 34000);
+            s.start.red = within(-1000, 34000), s.start.green = within(-1000, 34000),
+            s.start.blue = within(-1000, 34000);
             s.step.red = within(-300, 300), s.step.green = within(-300, 300), s.step.blue = within(-300, 300);
             if (n % 4 == 0) {
                 // A flat face's span: one colour, fog ramping or not.
@@ -128,7 +129,8 @@ protected:
             const int depthKind = static_cast<int>(rng() % 4);
             for (int i = 0; i < static_cast<int>(colour0.size()); ++i) {
                 colour0[i] = static_cast<std::uint16_t>(rng());
-                const std::int64_t at = static_cast<std::int64_t>(s.start.depth) + static_cast<std::int64_t>(s.step.depth) * (i - kGuard - offset);
+                const std::int64_t at = static_cast<std::int64_t>(s.start.depth) +
+                                        static_cast<std::int64_t>(s.step.depth) * (i - kGuard - offset);
                 const int dz = static_cast<int>((static_cast<std::uint64_t>(at) & 0xFFFFFFFFu) >> 12);
                 switch (depthKind) {
                 case 0: depth0[i] = 0; break;
@@ -139,23 +141,30 @@ protected:
             }
             const std::string what = Describe(s, count, offset);
             colourRef = colour0, depthRef = depth0;
-            const SpanValues endRef = rtest::ReferenceSpan(s, colourRef.data() + kGuard + offset, depthRef.data() + kGuard + offset, count);
+            const SpanValues endRef =
+                rtest::ReferenceSpan(s, colourRef.data() + kGuard + offset, depthRef.data() + kGuard + offset, count);
             for (SpanPath path : {SpanPath::Best, SpanPath::Avx2, SpanPath::Scalar}) {
                 if (!SetSpanPath(path)) {
                     continue; // not on this processor
                 }
                 colourNew = colour0, depthNew = depth0;
-                const SpanValues end = RunSpan(s, colourNew.data() + kGuard + offset, depthNew.data() + kGuard + offset, count);
+                const SpanValues end =
+                    RunSpan(s, colourNew.data() + kGuard + offset, depthNew.data() + kGuard + offset, count);
                 for (std::size_t i = 0; i < colour0.size(); ++i) {
                     const int pixel = static_cast<int>(i) - kGuard - offset;
-                    ASSERT_EQ(colourNew[i], colourRef[i]) << SpanPathName() << ": colour of pixel " << pixel << " (case " << n << ") " << what;
-                    ASSERT_EQ(depthNew[i], depthRef[i]) << SpanPathName() << ": depth of pixel " << pixel << " (case " << n << ") " << what;
+                    ASSERT_EQ(colourNew[i], colourRef[i])
+                        << SpanPathName() << ": colour of pixel " << pixel << " (case " << n << ") " << what;
+                    ASSERT_EQ(depthNew[i], depthRef[i])
+                        << SpanPathName() << ": depth of pixel " << pixel << " (case " << n << ") " << what;
                 }
-                const std::int32_t got[] = {end.depth, end.u, end.v, end.shade, end.fog, end.red, end.green, end.blue, end.alpha, end.su, end.sv};
-                const std::int32_t want[] = {endRef.depth, endRef.u, endRef.v, endRef.shade, endRef.fog, endRef.red,
-                                             endRef.green, endRef.blue, endRef.alpha, endRef.su, endRef.sv};
+                const std::int32_t got[] = {end.depth, end.u,    end.v,     end.shade, end.fog, end.red,
+                                            end.green, end.blue, end.alpha, end.su,    end.sv};
+                const std::int32_t want[] = {endRef.depth, endRef.u,   endRef.v,     endRef.shade,
+                                             endRef.fog,   endRef.red, endRef.green, endRef.blue,
+                                             endRef.alpha, endRef.su,  endRef.sv};
                 for (int k = 0; k < 11; ++k) {
-                    ASSERT_EQ(got[k], want[k]) << SpanPathName() << ": span value " << k << " left behind (case " << n << ") " << what;
+                    ASSERT_EQ(got[k], want[k])
+                        << SpanPathName() << ": span value " << k << " left behind (case " << n << ") " << what;
                 }
             }
         }
@@ -216,8 +225,10 @@ TEST_F(SpanLoops, MagnifiedTexturesMatchTheReference)
                         }
                         std::vector<std::uint16_t> colour = colour0, depth = depth0;
                         RunSpan(s, colour.data(), depth.data(), count);
-                        ASSERT_EQ(colour, colourRef) << SpanPathName() << ": " << c.what << ", keyed " << keyed << ", ramp " << ramp << ", " << count;
-                        ASSERT_EQ(depth, depthRef) << SpanPathName() << ": " << c.what << ", keyed " << keyed << ", ramp " << ramp << ", " << count;
+                        ASSERT_EQ(colour, colourRef) << SpanPathName() << ": " << c.what << ", keyed " << keyed
+                                                     << ", ramp " << ramp << ", " << count;
+                        ASSERT_EQ(depth, depthRef) << SpanPathName() << ": " << c.what << ", keyed " << keyed
+                                                   << ", ramp " << ramp << ", " << count;
                     }
                 }
             }
@@ -257,7 +268,8 @@ protected:
                 const float g = flat ? shade : unit();
                 flColor3f(g, g, g);
                 flTexCoord2f((c[0] + 1) * 2 * unit(), (c[1] + 1) * 2 * unit());
-                flVertex3f(cx + c[0] * size * (0.6f + 0.4f * unit()), cy + c[1] * size * (0.6f + 0.4f * unit()), z - 60 * unit() * c[0]);
+                flVertex3f(cx + c[0] * size * (0.6f + 0.4f * unit()), cy + c[1] * size * (0.6f + 0.4f * unit()),
+                           z - 60 * unit() * c[0]);
             }
             flEnd();
         }
@@ -318,7 +330,8 @@ protected:
             flEnd();
         }
         flEnable(GL_TEXTURE_2D);
-        return Frame{std::vector<std::uint16_t>(Pixels(), Pixels() + 800 * 600), std::vector<std::uint16_t>(Depth(), Depth() + 800 * 600)};
+        return Frame{std::vector<std::uint16_t>(Pixels(), Pixels() + 800 * 600),
+                     std::vector<std::uint16_t>(Depth(), Depth() + 800 * 600)};
     }
 
     void TearDown() override
@@ -335,7 +348,8 @@ TEST_F(PolygonLoops, VectorPathsDrawTheScalarFrame)
     for (int id = 1; id <= 3; ++id) {
         std::vector<std::uint8_t> t = RandomTexels(rng, sizes[id - 1][0], sizes[id - 1][1]);
         for (std::size_t i = 0; i < t.size(); i += 3) {
-            t[i] = t[i] == 1 ? 1 : static_cast<std::uint8_t>(t[i] & 0xFC); // file textures hold multiples of 4, and keys
+            t[i] =
+                t[i] == 1 ? 1 : static_cast<std::uint8_t>(t[i] & 0xFC); // file textures hold multiples of 4, and keys
         }
         flTexImage2D(GL_TEXTURE_2D, id, 3, sizes[id - 1][0], sizes[id - 1][1], 0, GL_RGB, GL_UNSIGNED_BYTE, t.data());
     }
@@ -353,8 +367,10 @@ TEST_F(PolygonLoops, VectorPathsDrawTheScalarFrame)
             }
             const Frame got = Draw(seed);
             for (int i = 0; i < 800 * 600; ++i) {
-                ASSERT_EQ(got.colour[i], want.colour[i]) << SpanPathName() << ": colour at (" << i % 800 << ", " << i / 800 << "), seed " << seed;
-                ASSERT_EQ(got.depth[i], want.depth[i]) << SpanPathName() << ": depth at (" << i % 800 << ", " << i / 800 << "), seed " << seed;
+                ASSERT_EQ(got.colour[i], want.colour[i])
+                    << SpanPathName() << ": colour at (" << i % 800 << ", " << i / 800 << "), seed " << seed;
+                ASSERT_EQ(got.depth[i], want.depth[i])
+                    << SpanPathName() << ": depth at (" << i % 800 << ", " << i / 800 << "), seed " << seed;
             }
         }
     }
@@ -402,12 +418,15 @@ TEST_F(PolygonLoops, ModelTrianglesTakeEachTheirOwnTexture)
             flBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(1 + k % 3));
             flDrawSMDElements(GL_TRIANGLES, &tris[k]);
         }
-        return Frame{std::vector<std::uint16_t>(Pixels(), Pixels() + 800 * 600), std::vector<std::uint16_t>(Depth(), Depth() + 800 * 600)};
+        return Frame{std::vector<std::uint16_t>(Pixels(), Pixels() + 800 * 600),
+                     std::vector<std::uint16_t>(Depth(), Depth() + 800 * 600)};
     };
     for (bool fog : {false, true}) {
         ASSERT_TRUE(SetSpanPath(SpanPath::Scalar));
         const Frame want = draw(fog);
-        EXPECT_GT(std::count_if(want.colour.begin(), want.colour.end(), [](std::uint16_t c) { return c != rtest::Rgb5(3, 9, 27); }), 50000);
+        EXPECT_GT(std::count_if(want.colour.begin(), want.colour.end(),
+                                [](std::uint16_t c) { return c != rtest::Rgb5(3, 9, 27); }),
+                  50000);
         for (SpanPath path : {SpanPath::Best, SpanPath::Avx2}) {
             if (!SetSpanPath(path)) {
                 continue;

@@ -156,15 +156,13 @@ TEST_F(RendererTest, FrustumCullingBoundsAreInclusive)
     EXPECT_FALSE(flCullingInFrustum(1000, 0, -100));
 }
 
-std::array<std::int32_t, 12> V(int x, int y, int z, int u = 0)
-{
-    return {x, y, z, u, 0, 0, 0, 0, 0, 0xF8000, 0, 0};
-}
+std::array<std::int32_t, 12> V(int x, int y, int z, int u = 0) { return {x, y, z, u, 0, 0, 0, 0, 0, 0xF8000, 0, 0}; }
 
 TEST_F(RendererTest, NearClipOfAQuadWithOneVertexBehind)
 {
     std::int32_t quad[4][12];
-    const std::array<std::int32_t, 12> in[4] = {V(0, 0, 2000, 0), V(100, 0, 10000, 100), V(100, 100, 10000, 200), V(0, 100, 10000, 300)};
+    const std::array<std::int32_t, 12> in[4] = {V(0, 0, 2000, 0), V(100, 0, 10000, 100), V(100, 100, 10000, 200),
+                                                V(0, 100, 10000, 300)};
     for (int i = 0; i < 4; ++i) {
         std::memcpy(quad[i], in[i].data(), sizeof quad[i]);
     }
@@ -241,9 +239,9 @@ TEST_F(RendererTest, RecordingKeepsTheTrianglesAsGiven)
 
     RecordedFrame frame;
     tarvofl::testing::RecordTriangles(&frame);
-    quad(GL_QUADS);        // one polygon: two triangles of a fan
+    quad(GL_QUADS);          // one polygon: two triangles of a fan
     quad(GL_TRIANGLE_STRIP); // two, the second turned to keep the winding
-    flBegin(GL_LINES);     // lines are not triangles
+    flBegin(GL_LINES);       // lines are not triangles
     flVertex3f(0, 0, -100);
     flVertex3f(5, 5, -100);
     flEnd();
@@ -407,8 +405,9 @@ TEST_F(CornerTriangles, DrawWhatTheCallsDraw)
         bool perspective, fog, secondMap;
         float fogDensity = 0.001f; // thick fog shows which corners of a triangle are fogged
     };
-    const State states[] = {{false, false, false}, {true, false, false}, {true, true, false},     {false, true, false},
-                            {true, true, true},    {true, true, false, 0.02f}, {false, true, true, 0.02f}};
+    const State states[] = {{false, false, false},     {true, false, false}, {true, true, false},
+                            {false, true, false},      {true, true, true},   {true, true, false, 0.02f},
+                            {false, true, true, 0.02f}};
     std::uint32_t seed = 1;
     for (const State& s : states) {
         (s.perspective ? flEnable : flDisable)(GL_POLYGON_SMOOTH);
@@ -488,7 +487,8 @@ TEST_F(CornerTriangles, OneFoggedCornerFogsItsTriangles)
                 Cell cell;
                 const float x = -96.0f + 12.0f * static_cast<float>(cells.size());
                 for (int k = 0; k < 4; ++k) {
-                    const float across = (k == 2 || k == 3) != mirrored ? 1.0f : 0.0f, along = k == 1 || k == 2 ? 1.0f : 0.0f;
+                    const float across = (k == 2 || k == 3) != mirrored ? 1.0f : 0.0f,
+                                along = k == 1 || k == 2 ? 1.0f : 0.0f;
                     const float z = k == fogged ? -260.0f : -180.0f - 8.0f * along;
                     cell.corner[k] = FLCorner{0, 0, 0, 0, 0.25f + 0.5f * across, x + 10 * across, -40 + 6 * along, z};
                 }
@@ -518,7 +518,11 @@ TEST_F(CornerTriangles, CoordinatesPastTheRangeConvertAsTheCallsDo)
     flBindTexture(GL_TEXTURE_2D, 1);
     flDisable(GL_FOG);
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float odd[][4] = {{1e12f, 0.5f, 0, 0}, {0.5f, -1e12f, 0, 0}, {nan, 0.5f, 0, 0}, {0.5f, 0.5f, nan, 3e9f}, {-2147483648.0f / 64, 0, 0, 0}};
+    const float odd[][4] = {{1e12f, 0.5f, 0, 0},
+                            {0.5f, -1e12f, 0, 0},
+                            {nan, 0.5f, 0, 0},
+                            {0.5f, 0.5f, nan, 3e9f},
+                            {-2147483648.0f / 64, 0, 0, 0}};
     // Close to the eye, saturated coordinates divided by depth pass the 32-bit range too.
     const struct {
         bool perspective;
@@ -537,7 +541,8 @@ TEST_F(CornerTriangles, CoordinatesPastTheRangeConvertAsTheCallsDo)
             Cell close;
             const float at[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
             for (int k = 0; k < 4; ++k) {
-                close.corner[k] = FLCorner{k == 2 ? 1e12f : at[k][0], at[k][1], 0, 0, 0.5f, side * (0.2f + at[k][0]), -1, -3 - at[k][1]};
+                close.corner[k] = FLCorner{
+                    k == 2 ? 1e12f : at[k][0], at[k][1], 0, 0, 0.5f, side * (0.2f + at[k][0]), -1, -3 - at[k][1]};
             }
             cells.push_back(close);
         }

@@ -35,7 +35,7 @@ TEST_F(RendererTest, DitherRowsHaveTwoFOnesAndSaturate)
         }
         EXPECT_EQ(ones, 2 * f) << "fraction " << f;
     }
-    EXPECT_EQ(d[1 * 256 + 1], 1);  // row 1, position 1 is set
+    EXPECT_EQ(d[1 * 256 + 1], 1); // row 1, position 1 is set
     EXPECT_EQ(d[0 * 256 + 1], 0);
     EXPECT_EQ(d[1 * 256 + 255], 31); // 31 + 1 saturates at 31
 }
@@ -63,8 +63,8 @@ TEST_F(RendererTest, SaturationIdentityClearsBitFiveAndInvertsWithIt)
 
 struct SatCase {
     int effect, a, b, c, d;
-    int r, g, bl;     // input channels
-    int er, eg, eb;   // expected
+    int r, g, bl;   // input channels
+    int er, eg, eb; // expected
 };
 
 class Saturation : public RendererTest, public ::testing::WithParamInterface<SatCase> {};
@@ -81,14 +81,13 @@ TEST_P(Saturation, MapsChannels)
 
 INSTANTIATE_TEST_SUITE_P(
     Effects, Saturation,
-    ::testing::Values(
-        SatCase{3, 0, 0, 0, 0, 31, 31, 31, 31, 31, 29},      // white under the sepia-like effect
-        SatCase{1, 0, 0, 0, 0, 31, 0, 0, 18, 3, 3},         // l = 6: (31+6)/2, 6/2
-        SatCase{2, 0, 0, 0, 0, 0, 30, 0, 9, 16, 9},         // l = 18: (0+36)/4, (30+36)/4
-        SatCase{4, 0, 0, 0, 0, 20, 0, 0, 24, 4, 2},         // l = 4, every value is mapped
-        SatCase{0, 31, 0, 0, 0, 10, 10, 10, 20, 0, 0},      // red tint: l = 10, +10/-10/-10
-        SatCase{0, -16, 0, 0, 0, 10, 10, 10, 5, 15, 15},    // negative tint: A = -160/31 = -5
-        SatCase{0, 0, 0, 0, 31, 31, 0, 0, 10, 10, 10},      // full grey: (5*31)/15 = 10
-        SatCase{9, 0, 0, 0, 0, 7, 8, 9, 7, 8, 9}));         // unknown effect: unchanged
+    ::testing::Values(SatCase{3, 0, 0, 0, 0, 31, 31, 31, 31, 31, 29},  // white under the sepia-like effect
+                      SatCase{1, 0, 0, 0, 0, 31, 0, 0, 18, 3, 3},      // l = 6: (31+6)/2, 6/2
+                      SatCase{2, 0, 0, 0, 0, 0, 30, 0, 9, 16, 9},      // l = 18: (0+36)/4, (30+36)/4
+                      SatCase{4, 0, 0, 0, 0, 20, 0, 0, 24, 4, 2},      // l = 4, every value is mapped
+                      SatCase{0, 31, 0, 0, 0, 10, 10, 10, 20, 0, 0},   // red tint: l = 10, +10/-10/-10
+                      SatCase{0, -16, 0, 0, 0, 10, 10, 10, 5, 15, 15}, // negative tint: A = -160/31 = -5
+                      SatCase{0, 0, 0, 0, 31, 31, 0, 0, 10, 10, 10},   // full grey: (5*31)/15 = 10
+                      SatCase{9, 0, 0, 0, 0, 7, 8, 9, 7, 8, 9}));      // unknown effect: unchanged
 
 } // namespace

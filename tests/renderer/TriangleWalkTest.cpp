@@ -99,7 +99,8 @@ protected:
             }
             flEnd();
         }
-        return Frame{std::vector<std::uint16_t>(Pixels(), Pixels() + 800 * 600), std::vector<std::uint16_t>(Depth(), Depth() + 800 * 600)};
+        return Frame{std::vector<std::uint16_t>(Pixels(), Pixels() + 800 * 600),
+                     std::vector<std::uint16_t>(Depth(), Depth() + 800 * 600)};
     }
 
     static void ExpectSameFrames(const std::vector<WalkedTriangle>& triangles, const char* what)
@@ -114,12 +115,14 @@ protected:
         ExpectSame(got.depth, want.depth, what, "depth");
     }
 
-    static void ExpectSame(const std::vector<std::uint16_t>& got, const std::vector<std::uint16_t>& want, const char* what, const char* buffer)
+    static void ExpectSame(const std::vector<std::uint16_t>& got, const std::vector<std::uint16_t>& want,
+                           const char* what, const char* buffer)
     {
         const auto at = std::mismatch(got.begin(), got.end(), want.begin());
         if (at.first != got.end()) {
             const auto i = at.first - got.begin();
-            ADD_FAILURE() << what << ": " << buffer << " at (" << i % 800 << ", " << i / 800 << ") is " << *at.first << ", not " << *at.second;
+            ADD_FAILURE() << what << ": " << buffer << " at (" << i % 800 << ", " << i / 800 << ") is " << *at.first
+                          << ", not " << *at.second;
         }
     }
 };
@@ -127,7 +130,9 @@ protected:
 // Counter-clockwise on the screen (the side that is drawn) in view space at depth z.
 WalkedTriangle WalkTri(float x0, float y0, float x1, float y1, float x2, float y2, float z, float tilt = 0)
 {
-    return WalkedTriangle{{WalkCorner{x0, y0, z, 0, 0, 0.9f}, WalkCorner{x1, y1, z - tilt, 2, 0.5f, 0.6f}, WalkCorner{x2, y2, z + tilt, 1, 2, 0.3f}}, WalkLook{}};
+    return WalkedTriangle{{WalkCorner{x0, y0, z, 0, 0, 0.9f}, WalkCorner{x1, y1, z - tilt, 2, 0.5f, 0.6f},
+                           WalkCorner{x2, y2, z + tilt, 1, 2, 0.3f}},
+                          WalkLook{}};
 }
 
 // Shapes where the walk could part from the table: level tops and bottoms, the long edge
@@ -136,18 +141,18 @@ WalkedTriangle WalkTri(float x0, float y0, float x1, float y1, float x2, float y
 TEST_F(TriangleWalk, ShapesUnderEveryFillerDrawWhatTheEdgeTableDraws)
 {
     const std::vector<WalkedTriangle> shapes = {
-        WalkTri(-40, 30, -40, -10, 10, 30, -200, 40),     // level top, long edge on the left
-        WalkTri(-30, 10, 20, -30, 30, 10, -150, 20),      // level bottom
-        WalkTri(-20, 40, -50, -20, 40, -5, -300, 60),     // middle corner on the left
-        WalkTri(30, 40, -30, 0, 50, -40, -250, -50),      // middle corner on the right
-        WalkTri(-60, 90, -80, 20, 60, 80, -100, 30),      // past the top of the screen
-        WalkTri(-20, -20, -70, -120, 70, -60, -120, 10),  // past the bottom
-        WalkTri(-150, 10, -160, -30, -40, 0, -140, 20),   // past the left
-        WalkTri(40, 30, 60, -40, 150, 0, -130, -20),      // past the right
-        WalkTri(-500, 400, -420, 300, 600, 5, -60, 5),    // past the top, the left and the right
-        WalkTri(1, 1, 1.02f, 0.97f, 1.03f, 1.01f, -80),   // smaller than a pixel
-        WalkTri(-90, 1, 90, 0.6f, 90, 1.2f, -400, 200),   // a long sliver, far and steep
-        WalkTri(-10, -10, 0, 0, 10, 10, -90),             // three points on a line
+        WalkTri(-40, 30, -40, -10, 10, 30, -200, 40),    // level top, long edge on the left
+        WalkTri(-30, 10, 20, -30, 30, 10, -150, 20),     // level bottom
+        WalkTri(-20, 40, -50, -20, 40, -5, -300, 60),    // middle corner on the left
+        WalkTri(30, 40, -30, 0, 50, -40, -250, -50),     // middle corner on the right
+        WalkTri(-60, 90, -80, 20, 60, 80, -100, 30),     // past the top of the screen
+        WalkTri(-20, -20, -70, -120, 70, -60, -120, 10), // past the bottom
+        WalkTri(-150, 10, -160, -30, -40, 0, -140, 20),  // past the left
+        WalkTri(40, 30, 60, -40, 150, 0, -130, -20),     // past the right
+        WalkTri(-500, 400, -420, 300, 600, 5, -60, 5),   // past the top, the left and the right
+        WalkTri(1, 1, 1.02f, 0.97f, 1.03f, 1.01f, -80),  // smaller than a pixel
+        WalkTri(-90, 1, 90, 0.6f, 90, 1.2f, -400, 200),  // a long sliver, far and steep
+        WalkTri(-10, -10, 0, 0, 10, 10, -90),            // three points on a line
     };
     std::vector<WalkLook> looks;
     for (bool perspective : {true, false}) {
@@ -212,15 +217,28 @@ TEST_F(TriangleWalk, RandomTrianglesDrawWhatTheEdgeTableDraws)
     for (int round = 0; round < 3; ++round) {
         std::vector<WalkedTriangle> triangles(400);
         for (WalkedTriangle& t : triangles) {
-            const float cx = -150 + 300 * unit(), cy = -110 + 220 * unit(), cz = -15 - 700 * unit(), size = 1 + 120 * unit() * unit();
+            const float cx = -150 + 300 * unit(), cy = -110 + 220 * unit(), cz = -15 - 700 * unit(),
+                        size = 1 + 120 * unit() * unit();
             for (WalkCorner& c : t.c) {
-                c = WalkCorner{cx + size * (2 * unit() - 1), cy + size * (2 * unit() - 1), cz + size * (2 * unit() - 1), 4 * unit(), 4 * unit(), unit()};
+                c = WalkCorner{cx + size * (2 * unit() - 1),
+                               cy + size * (2 * unit() - 1),
+                               cz + size * (2 * unit() - 1),
+                               4 * unit(),
+                               4 * unit(),
+                               unit()};
             }
             if (rng() % 2 == 0) {
                 std::swap(t.c[1], t.c[2]); // half would be back-facing either way
             }
-            t.look = WalkLook{rng() % 4 != 0, rng() % 2 == 0, rng() % 8 == 0, rng() % 8 == 0, rng() % 5 == 0, false, 0, 1.0f,
-                          1 + static_cast<unsigned>(rng() % 2)};
+            t.look = WalkLook{rng() % 4 != 0,
+                              rng() % 2 == 0,
+                              rng() % 8 == 0,
+                              rng() % 8 == 0,
+                              rng() % 5 == 0,
+                              false,
+                              0,
+                              1.0f,
+                              1 + static_cast<unsigned>(rng() % 2)};
             t.look.alphaTest = t.look.secondMap && rng() % 3 != 0;
             if (rng() % 8 == 0) {
                 t.look.alphaMode = static_cast<int>(1 + rng() % 4);

@@ -38,8 +38,9 @@ TEST_P(FastCopy, CopiesExactlyTheBytesAskedFor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FastCopy,
-                         ::testing::Values(CopyCase{0, 0}, CopyCase{1, 3}, CopyCase{45, 7}, CopyCase{46, 5}, CopyCase{47, 0},
-                                           CopyCase{1048576, 1}, CopyCase{960000, 0}, CopyCase{1048579, 15}));
+                         ::testing::Values(CopyCase{0, 0}, CopyCase{1, 3}, CopyCase{45, 7}, CopyCase{46, 5},
+                                           CopyCase{47, 0}, CopyCase{1048576, 1}, CopyCase{960000, 0},
+                                           CopyCase{1048579, 15}));
 
 TEST(BlockCopy, MemcpyChoiceAndNoMmx)
 {

@@ -78,7 +78,7 @@ TEST(Texts, ARoomCodeOfTenIsKeptWholeAndOfElevenFailsAfterItsTenth)
     }
     EXPECT_STREQ(f.GetWarpTo(code), "abcdefghij");
     EXPECT_EQ(p.GetPoint(), 1 + 2 + 11); // the whole text was passed over
-    EXPECT_EQ(f.m_moneyAmount.value, 0);  // members after it are not read
+    EXPECT_EQ(f.m_moneyAmount.value, 0); // members after it are not read
 
     WarpGate g;
     CSSPacket q = LoadPacket(B().u8(4).text(std::string(300, 'x')).u8(6));

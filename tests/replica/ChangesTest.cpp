@@ -18,7 +18,7 @@ TEST(Changes, AnUnchangedObjectWritesOnlyTheEndMarkAndReportsNothing)
     const struct {
         WORD classId;
         BYTE endMark;
-    } cases[] = {{1000, 15}, {1001, 21}, {1002, 10}, {1003, 20}, {1004, 5}, {1005, 11}, {1006, 7}, {1007, 12},
+    } cases[] = {{1000, 15}, {1001, 21}, {1002, 10}, {1003, 20}, {1004, 5},  {1005, 11}, {1006, 7},  {1007, 12},
                  {1008, 6},  {1009, 11}, {1010, 12}, {1011, 10}, {1012, 10}, {1013, 10}, {1014, 10}, {1015, 10}};
     for (const auto& c : cases) {
         std::unique_ptr<CEOClientObject> o(CreateObject(c.classId));

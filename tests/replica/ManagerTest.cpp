@@ -7,8 +7,23 @@ namespace {
 
 Bytes PlayerState(const std::string& name, DWORD privData)
 {
-    return B().f32(0).f32(0).vec(0, 0, 0).vec(0, 0, 0).i32(0).i32(1).i32(0).i32(0).i32(0).text(name).text("")
-        .text("").u32(privData).u32(0).vec(0, 0, 0).vec(0, 0, 0);
+    return B()
+        .f32(0)
+        .f32(0)
+        .vec(0, 0, 0)
+        .vec(0, 0, 0)
+        .i32(0)
+        .i32(1)
+        .i32(0)
+        .i32(0)
+        .i32(0)
+        .text(name)
+        .text("")
+        .text("")
+        .u32(privData)
+        .u32(0)
+        .vec(0, 0, 0)
+        .vec(0, 0, 0);
 }
 
 // The state of an item-like class with the DBCode as its first wire member.
@@ -42,8 +57,7 @@ TEST_F(Manager, AcceptsClassIds1000To1015AndNoOthers)
     EXPECT_EQ(stage.GetFirstClassId(), 1000);
     EXPECT_EQ(stage.GetClassCount(), 16);
     EXPECT_EQ(stage.GetCollectionCount(), 5);
-    for (WORD id = 1000; id <= 1015; ++id)
-        EXPECT_TRUE(stage.Recv(CreateMessage(id, id, 0, FreshState(id)))) << id;
+    for (WORD id = 1000; id <= 1015; ++id) EXPECT_TRUE(stage.Recv(CreateMessage(id, id, 0, FreshState(id)))) << id;
     EXPECT_EQ(stage.GetObjectCount(), 16);
     for (WORD id : {WORD{999}, WORD{1016}, WORD{0}, WORD{0xFFFF}}) {
         EXPECT_TRUE(stage.Recv(CreateMessage(5000u + id, id, 0, Bytes(40, 0))));

@@ -27,70 +27,121 @@ struct ClassCase {
     std::set<std::string> settable;   // names SetMemberValue accepts
 };
 
-const std::vector<std::string> kItemMembers = {
-    "COleDateTime lastUpdatedTime", "UUID DBCode", "DWORD type", "C3DVector position_position", "float az",
-    "EXISTIN existIn", "int price", "float durability", "COleDateTime birth", "CString ownerUser",
-    "EOOBJECTID container"};
+const std::vector<std::string> kItemMembers = {"COleDateTime lastUpdatedTime",
+                                               "UUID DBCode",
+                                               "DWORD type",
+                                               "C3DVector position_position",
+                                               "float az",
+                                               "EXISTIN existIn",
+                                               "int price",
+                                               "float durability",
+                                               "COleDateTime birth",
+                                               "CString ownerUser",
+                                               "EOOBJECTID container"};
 
 const ClassCase kClasses[] = {
-    {1000, "PlayerCast",
+    {1000,
+     "PlayerCast",
      {"DWORD m_lastPositionScopeUpdated", "float az", "float vaz", "C3DVector cameraFrom", "C3DVector cameraTo",
       "int actionIndex", "long avatarSex", "long skinType", "LONG_VECTOR wearingItemTypes", "LONG_VECTOR havings",
       "CString name", "CString nickName", "CString pubInform", "EOOBJECTID privData", "DWORD AvatarStatusFlags",
       "drvector position"},
-     {"m_lastPositionScopeUpdated", "az", "vaz", "cameraFrom", "cameraTo", "actionIndex", "havings", "name",
-      "privData", "position_position", "position_velocity"}},
-    {1001, "PlayerPrivData",
-     {"EOOBJECTIDSET inventory", "UUID_VECTOR2 wearingItemCodes", "CString ownerUserName",
-      "long noofAffordableFlower0s", "long noofAffordableFlower1s", "long noofAffordableFlower2s",
-      "long noofAffordableFlower3s", "long likePoint", "long beautyPoint", "long cutePoint", "long funPoint",
-      "long loverPoint", "long friendPoint", "long level", "long sociality", "short rank", "float nextExpRatio",
-      "CString role", "CString AvatarMate", "CString NewlywedHouse", "LONG_VECTOR noofAffordableskills"},
+     {"m_lastPositionScopeUpdated", "az", "vaz", "cameraFrom", "cameraTo", "actionIndex", "havings", "name", "privData",
+      "position_position", "position_velocity"}},
+    {1001,
+     "PlayerPrivData",
+     {"EOOBJECTIDSET inventory",
+      "UUID_VECTOR2 wearingItemCodes",
+      "CString ownerUserName",
+      "long noofAffordableFlower0s",
+      "long noofAffordableFlower1s",
+      "long noofAffordableFlower2s",
+      "long noofAffordableFlower3s",
+      "long likePoint",
+      "long beautyPoint",
+      "long cutePoint",
+      "long funPoint",
+      "long loverPoint",
+      "long friendPoint",
+      "long level",
+      "long sociality",
+      "short rank",
+      "float nextExpRatio",
+      "CString role",
+      "CString AvatarMate",
+      "CString NewlywedHouse",
+      "LONG_VECTOR noofAffordableskills"},
      {}},
-    {1002, "Clothing", kItemMembers,
+    {1002,
+     "Clothing",
+     kItemMembers,
      {"lastUpdatedTime", "type", "position_position", "az", "price", "birth", "ownerUser", "container"}},
-    {1003, "Furniture",
-     {"COleDateTime lastUpdatedTime", "UUID DBCode", "CString ownerUser", "DWORD type", "DWORD type2",
-      "C3DVector position_position", "float az", "EXISTIN existIn", "EOOBJECTID placedUpon",
-      "EOOBJECTIDSET contained", "EOOBJECTID container", "int price", "float durability", "COleDateTime birth",
-      "CAppearance appearance", "long flowerTypeInVase", "int noofFlowersInVase",
-      "COleDateTime flowerDeathTimeInVase", "CString URLLink", "CBuildingRoomCode warpTo", "int moneyAmount"},
+    {1003,
+     "Furniture",
+     {"COleDateTime lastUpdatedTime",
+      "UUID DBCode",
+      "CString ownerUser",
+      "DWORD type",
+      "DWORD type2",
+      "C3DVector position_position",
+      "float az",
+      "EXISTIN existIn",
+      "EOOBJECTID placedUpon",
+      "EOOBJECTIDSET contained",
+      "EOOBJECTID container",
+      "int price",
+      "float durability",
+      "COleDateTime birth",
+      "CAppearance appearance",
+      "long flowerTypeInVase",
+      "int noofFlowersInVase",
+      "COleDateTime flowerDeathTimeInVase",
+      "CString URLLink",
+      "CBuildingRoomCode warpTo",
+      "int moneyAmount"},
      {"lastUpdatedTime", "type2", "placedUpon", "price", "appearance", "URLLink", "warpTo"}},
-    {1004, "Building",
+    {1004,
+     "Building",
      {"CBuildingLocalData localData", "CString name", "int type", "C3DVector position_position", "D3DVALUE az",
       "EXISTIN existIn"},
      {"localData", "name", "type", "position_position", "az"}},
-    {1005, "Merchant",
+    {1005,
+     "Merchant",
      {"CMerchantLocalData localData", "float az", "int actionIndex", "UUID DBCode", "CString ownerUser", "DWORD type",
-      "EOOBJECTIDSET sales", "CFreshSales freshSales", "CString name", "C3DVector position_position",
-      "EXISTIN existIn", "CString URLLink"},
+      "EOOBJECTIDSET sales", "CFreshSales freshSales", "CString name", "C3DVector position_position", "EXISTIN existIn",
+      "CString URLLink"},
      {"localData"}},
-    {1006, "Money",
-     {"UUID DBCode", "C3DVector position_position", "EXISTIN existIn", "long amount", "CString ownerUser",
-      "DWORD type", "EOOBJECTID container"},
-     {"position_position", "type", "container"}},
-    {1007, "Flower",
-     {"COleDateTime lastUpdatedTime", "UUID DBCode", "CString ownerUser", "DWORD type", "BOOL bSeed",
-      "C3DVector position_position", "EXISTIN existIn", "COleDateTime odtGrowingTime",
-      "COleDateTime odtHarvestingTime", "EXISTFLOWERIN eWhere", "float GrowingRate", "GROWINGRESULT eFlowerState",
+    {1006,
+     "Money",
+     {"UUID DBCode", "C3DVector position_position", "EXISTIN existIn", "long amount", "CString ownerUser", "DWORD type",
       "EOOBJECTID container"},
+     {"position_position", "type", "container"}},
+    {1007,
+     "Flower",
+     {"COleDateTime lastUpdatedTime", "UUID DBCode", "CString ownerUser", "DWORD type", "BOOL bSeed",
+      "C3DVector position_position", "EXISTIN existIn", "COleDateTime odtGrowingTime", "COleDateTime odtHarvestingTime",
+      "EXISTFLOWERIN eWhere", "float GrowingRate", "GROWINGRESULT eFlowerState", "EOOBJECTID container"},
      {"lastUpdatedTime", "type", "bSeed", "position_position", "odtGrowingTime", "odtHarvestingTime", "eWhere",
       "GrowingRate", "eFlowerState", "container"}},
-    {1008, "WarpGate",
-     {"UUID DBCode", "C3DVector position_position", "EXISTIN existIn", "CString ownerUser",
-      "CBuildingRoomCode warpTo", "EOOBJECTID container"},
+    {1008,
+     "WarpGate",
+     {"UUID DBCode", "C3DVector position_position", "EXISTIN existIn", "CString ownerUser", "CBuildingRoomCode warpTo",
+      "EOOBJECTID container"},
      {"position_position", "warpTo", "container"}},
-    {1009, "FishingRod",
-     {"COleDateTime lastUpdatedTime", "UUID DBCode", "CString ownerUser", "DWORD type",
-      "C3DVector position_position", "float az", "EXISTIN existIn", "EOOBJECTID container", "int price",
-      "float durability", "COleDateTime birth", "CString URLLink"},
+    {1009,
+     "FishingRod",
+     {"COleDateTime lastUpdatedTime", "UUID DBCode", "CString ownerUser", "DWORD type", "C3DVector position_position",
+      "float az", "EXISTIN existIn", "EOOBJECTID container", "int price", "float durability", "COleDateTime birth",
+      "CString URLLink"},
      {"lastUpdatedTime", "type"}},
-    {1010, "Fish",
-     {"COleDateTime lastUpdatedTime", "UUID DBCode", "CString ownerUser", "DWORD type",
-      "C3DVector position_position", "float az", "EXISTIN existIn", "EOOBJECTID container", "int price",
-      "float durability", "COleDateTime birth", "float length", "long FishingRandomRatio"},
+    {1010,
+     "Fish",
+     {"COleDateTime lastUpdatedTime", "UUID DBCode", "CString ownerUser", "DWORD type", "C3DVector position_position",
+      "float az", "EXISTIN existIn", "EOOBJECTID container", "int price", "float durability", "COleDateTime birth",
+      "float length", "long FishingRandomRatio"},
      {"lastUpdatedTime"}},
-    {1011, "DealSession",
+    {1011,
+     "DealSession",
      {"SSMACHINEID ssmDealer1", "EOOBJECTID dealer1", "EOOBJECTIDSET itemList1", "EOOBJECTID eoUser1ExtraMoney",
       "bool confirmed1", "SSMACHINEID ssmDealer2", "EOOBJECTID dealer2", "EOOBJECTIDSET itemList2",
       "EOOBJECTID eoUser2ExtraMoney", "bool confirmed2"},
@@ -171,28 +222,27 @@ INSTANTIATE_TEST_SUITE_P(Classes, EveryClass, ::testing::ValuesIn(kClasses),
 TEST(Texts, PlayerCastDumpShowsEachValueInItsTypesForm)
 {
     PlayerCast p;
-    ReadUpdate(p, B().u8(2).vec(1, 2, 3).u8(8).i32(1).i32(-1).u8(9).text("kim").u8(12).u32(42).u8(13).u32(0xFFFFFFFF)
-                      .u8(15));
+    ReadUpdate(
+        p, B().u8(2).vec(1, 2, 3).u8(8).i32(1).i32(-1).u8(9).text("kim").u8(12).u32(42).u8(13).u32(0xFFFFFFFF).u8(15));
     CDumpContext dc;
     p.Dump(dc);
-    EXPECT_EQ(dc.GetText().str(),
-              "m_lastPositionScopeUpdated = 0\n"
-              "az = 0.000000\n"
-              "vaz = 0.000000\n"
-              "cameraFrom = (1.000000,2.000000,3.000000)\n"
-              "cameraTo = (0.000000,0.000000,0.000000)\n"
-              "actionIndex = 0\n"
-              "avatarSex = 0\n"
-              "skinType = 0\n"
-              "wearingItemTypes = <LONG_VECTOR>\n"
-              "havings = <LONG_VECTOR>\n"
-              "name = \"kim\"\n"
-              "nickName = \"\"\n"
-              "pubInform = \"\"\n"
-              "privData = (42)\n"
-              "AvatarStatusFlags = -1\n"
-              "position = (pos=(0.000000,0.000000,0.000000),vel=(0.000000,0.000000,0.000000))\n"
-              "ID=0, Subject=0\n");
+    EXPECT_EQ(dc.GetText().str(), "m_lastPositionScopeUpdated = 0\n"
+                                  "az = 0.000000\n"
+                                  "vaz = 0.000000\n"
+                                  "cameraFrom = (1.000000,2.000000,3.000000)\n"
+                                  "cameraTo = (0.000000,0.000000,0.000000)\n"
+                                  "actionIndex = 0\n"
+                                  "avatarSex = 0\n"
+                                  "skinType = 0\n"
+                                  "wearingItemTypes = <LONG_VECTOR>\n"
+                                  "havings = <LONG_VECTOR>\n"
+                                  "name = \"kim\"\n"
+                                  "nickName = \"\"\n"
+                                  "pubInform = \"\"\n"
+                                  "privData = (42)\n"
+                                  "AvatarStatusFlags = -1\n"
+                                  "position = (pos=(0.000000,0.000000,0.000000),vel=(0.000000,0.000000,0.000000))\n"
+                                  "ID=0, Subject=0\n");
 }
 
 TEST(Texts, DescriptionValuesOfTheOwnTypes)

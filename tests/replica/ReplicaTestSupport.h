@@ -24,7 +24,11 @@ using namespace InStage_Client;
 // Little-endian byte builder for messages written out by hand.
 struct B {
     Bytes bytes;
-    B& u8(unsigned v) { bytes.push_back(static_cast<BYTE>(v)); return *this; }
+    B& u8(unsigned v)
+    {
+        bytes.push_back(static_cast<BYTE>(v));
+        return *this;
+    }
     B& u16(unsigned v) { return u8(v & 0xFF).u8((v >> 8) & 0xFF); }
     B& u32(DWORD v) { return u16(v & 0xFFFF).u16(v >> 16); }
     B& i32(LONG v) { return u32(static_cast<DWORD>(v)); }
@@ -146,7 +150,10 @@ protected:
         ok = true;
         return true;
     }
-    bool RequestDestroyObjects(SSMACHINEID, SSMACHINEID, const EOOBJECTIDS&, EODESTROYRESULT&) override { return false; }
+    bool RequestDestroyObjects(SSMACHINEID, SSMACHINEID, const EOOBJECTIDS&, EODESTROYRESULT&) override
+    {
+        return false;
+    }
     bool RequestCreateObjects(SSMACHINEID, SSMACHINEID, SSMACHINEID, WORD, BYTE, int, EOOBJECTIDS&) override
     {
         return false;
@@ -175,10 +182,7 @@ private:
 
 // The classes and their member names are registered with the engine by the first
 // manager made; tests of single objects that need the registry make one first.
-inline void RegisterClasses()
-{
-    static TestStage registrar;
-}
+inline void RegisterClasses() { static TestStage registrar; }
 
 // A creation (2) or move-in (6) message header followed by a full state.
 inline Bytes CreateMessage(DWORD id, WORD classId, BYTE collection, const Bytes& state, DWORD subject = 9,

@@ -12,8 +12,22 @@ TEST(FullState, FreshPlayerCastIsItsMembersInWireOrder)
     PlayerCast p;
     // az, vaz, cameraFrom, cameraTo, actionIndex, avatarSex, skinType, two empty
     // vectors, three empty texts, privData, AvatarStatusFlags, position, velocity.
-    const Bytes wire = B().f32(0).f32(0).vec(0, 0, 0).vec(0, 0, 0).i32(0).i32(0).i32(0).i32(0).i32(0)
-                           .text("").text("").text("").u32(0).u32(0).vec(0, 0, 0).vec(0, 0, 0);
+    const Bytes wire = B().f32(0)
+                           .f32(0)
+                           .vec(0, 0, 0)
+                           .vec(0, 0, 0)
+                           .i32(0)
+                           .i32(0)
+                           .i32(0)
+                           .i32(0)
+                           .i32(0)
+                           .text("")
+                           .text("")
+                           .text("")
+                           .u32(0)
+                           .u32(0)
+                           .vec(0, 0, 0)
+                           .vec(0, 0, 0);
     ASSERT_EQ(wire.size(), 90u);
     EXPECT_EQ(FullState(p, false), wire);
     p.m_lastPositionScopeUpdated.value = 0x01020304;
@@ -22,9 +36,25 @@ TEST(FullState, FreshPlayerCastIsItsMembersInWireOrder)
 
 TEST(FullState, PlayerCastReadsEveryMemberAndLeavesNoChangePending)
 {
-    const Bytes state = B().f32(1.5f).f32(-0.25f).vec(1, 2, 3).vec(4, 5, 6).i32(7).i32(2).i32(3)
-                            .i32(2).i32(10).i32(11).i32(1).i32(-1).text("kim").text("Kimmy").text("hello")
-                            .u32(42).u32(0x80000001).vec(10, 20, 30).vec(1, 0, 0);
+    const Bytes state = B().f32(1.5f)
+                            .f32(-0.25f)
+                            .vec(1, 2, 3)
+                            .vec(4, 5, 6)
+                            .i32(7)
+                            .i32(2)
+                            .i32(3)
+                            .i32(2)
+                            .i32(10)
+                            .i32(11)
+                            .i32(1)
+                            .i32(-1)
+                            .text("kim")
+                            .text("Kimmy")
+                            .text("hello")
+                            .u32(42)
+                            .u32(0x80000001)
+                            .vec(10, 20, 30)
+                            .vec(1, 0, 0);
     PlayerCast p;
     CSSPacket in = LoadPacket(state);
     p.SerializeState(in, false);
@@ -51,8 +81,26 @@ TEST(FullState, FreshFurnitureWithAndWithoutTheLocalTime)
 {
     Furniture f;
     f.m_lastUpdatedTime.value = COleDateTime(2.5);
-    const Bytes wire = B().zeros(16).text("").u32(0).u32(0).vec(0, 0, 0).f32(0).u8(1).u32(0).i32(0).u32(0)
-                           .i32(0).f32(100.0f).f64(0).i32(0).i32(0).i32(0).f64(0).text("").text("").i32(0);
+    const Bytes wire = B().zeros(16)
+                           .text("")
+                           .u32(0)
+                           .u32(0)
+                           .vec(0, 0, 0)
+                           .f32(0)
+                           .u8(1)
+                           .u32(0)
+                           .i32(0)
+                           .u32(0)
+                           .i32(0)
+                           .f32(100.0f)
+                           .f64(0)
+                           .i32(0)
+                           .i32(0)
+                           .i32(0)
+                           .f64(0)
+                           .text("")
+                           .text("")
+                           .i32(0);
     EXPECT_EQ(wire.size(), 16 + 2 + 4 + 4 + 12 + 4 + 1 + 4 + 4 + 4 + 4 + 4 + 8 + 4 + 4 + 4 + 8 + 2 + 2 + 4u);
     EXPECT_EQ(FullState(f, false), wire);
     EXPECT_EQ(FullState(f, true), B().f64(2.5).raw(wire).bytes);
@@ -143,8 +191,8 @@ TEST(FullState, ALoadedStateCallsNoHook)
 TEST(FullState, ADetachedRecordTravelsAsClassIdThenItsBlock)
 {
     RegisterClasses();
-    const Bytes wire = B().u16(1008).raw(GuidBytes(Guid(3))).vec(1, 2, 3).u8(0).text("ann").text("R7").u32(9)
-                           .u32(0x51).u32(0x61);
+    const Bytes wire =
+        B().u16(1008).raw(GuidBytes(Guid(3))).vec(1, 2, 3).u8(0).text("ann").text("R7").u32(9).u32(0x51).u32(0x61);
     CSmartPtr<CEOClientObjectData> record;
     CSSPacket in = LoadPacket(wire);
     in >> record;
@@ -204,8 +252,11 @@ TEST_P(UpdateBodies, ReadAndCallTheirHooksOnce)
 const UpdateCase kUpdateCases[] = {
     {"player action", 1000, B().u8(4).i32(7).u8(15), {{"PlayerCast::OnChange_actionIndex", 1}}, -1},
     {"player end mark only", 1000, B().u8(15), {}, -1},
-    {"player index 16 reads no value", 1000, B().u8(16).u8(4).i32(1).u8(15),
-     {{"PlayerCast::OnChange_actionIndex", 1}}, -1},
+    {"player index 16 reads no value",
+     1000,
+     B().u8(16).u8(4).i32(1).u8(15),
+     {{"PlayerCast::OnChange_actionIndex", 1}},
+     -1},
     {"player 17th index byte is never read", 1000, Bytes(20, 16), {}, 16},
     {"player position", 1000, B().u8(14).vec(1, 2, 3).vec(0, 0, 0).u8(15), {{"PlayerCast::OnChange_position", 1}}, -1},
     {"private inventory", 1001, B().u8(0).i32(1).u32(5).u8(21), {{"PlayerPrivData::ResetFlag", 1}}, -1},
@@ -219,8 +270,11 @@ const UpdateCase kUpdateCases[] = {
     {"fish durability", 1010, B().u8(8).f32(55.5f).u8(12), {{"Fish::OnChange_durability", 1}}, -1},
     {"fish existIn", 1010, B().u8(5).u8(0).u8(12), {{"Fish::OnChange_existIn", 1}}, -1},
     {"furniture switch", 1003, B().u8(3).u32(1).u8(20), {{"Furniture::OnSwitchChanged", 1}}, -1},
-    {"furniture vase fields", 1003, B().u8(14).i32(2).u8(15).i32(3).u8(16).f64(1.0).u8(20),
-     {{"Furniture::OnFieldChanged3", 1}, {"Furniture::OnFieldChanged2", 1}, {"Furniture::OnFieldChanged1", 1}}, -1},
+    {"furniture vase fields",
+     1003,
+     B().u8(14).i32(2).u8(15).i32(3).u8(16).f64(1.0).u8(20),
+     {{"Furniture::OnFieldChanged3", 1}, {"Furniture::OnFieldChanged2", 1}, {"Furniture::OnFieldChanged1", 1}},
+     -1},
     {"furniture appearance", 1003, B().u8(13).i32(2).u16(1).u16(2).u8(20), {{"Furniture::OnPartsChanged", 1}}, -1},
     {"building type", 1004, B().u8(1).i32(3).u8(5), {}, -1},
     {"warp gate owner", 1008, B().u8(3).text("bo").u8(6), {{"WarpGate::OnChange_ownerUser", 1}}, -1},
@@ -230,13 +284,12 @@ const UpdateCase kUpdateCases[] = {
     {"deal item list", 1011, B().u8(7).i32(2).u32(3).u32(4).u8(10), {}, -1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Classes, UpdateBodies, ::testing::ValuesIn(kUpdateCases),
-                         [](const auto& info) {
-                             std::string n = info.param.what;
-                             for (char& ch : n)
-                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Classes, UpdateBodies, ::testing::ValuesIn(kUpdateCases), [](const auto& info) {
+    std::string n = info.param.what;
+    for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
 
 TEST(Update, ReceivedValueSetsValueAndCopyButLeavesAPendingFlag)
 {

@@ -80,9 +80,9 @@ TEST(CallTable, IsReplyHoldsExactlyForTheSuccessorOfEveryBlockingCall)
     for (DWORD id = 0; id <= 30000; ++id) EXPECT_EQ(proxy.IsReply(id), expected.count(id) == 1) << id;
     for (DWORD id : {0xFFFFFFFFu, 0x80000000u, 10002u + 0x10000u}) EXPECT_FALSE(proxy.IsReply(id));
     EXPECT_TRUE(proxy.IsReply(10002));
-    EXPECT_FALSE(proxy.IsReply(10018));  // 10017 is one-way
-    EXPECT_FALSE(proxy.IsReply(10232));  // 10231 does not exist
-    EXPECT_FALSE(proxy.IsReply(10300));  // nor does 10299
+    EXPECT_FALSE(proxy.IsReply(10018)); // 10017 is one-way
+    EXPECT_FALSE(proxy.IsReply(10232)); // 10231 does not exist
+    EXPECT_FALSE(proxy.IsReply(10300)); // nor does 10299
     EXPECT_TRUE(proxy.IsReply(10306));
 }
 
@@ -101,4 +101,4 @@ TEST(CallTable, IsRequestHoldsExactlyForTheOddServerIds)
     EXPECT_FALSE(stub.IsRequest(0xFFFFFFFFu));
 }
 
-}  // namespace
+} // namespace

@@ -125,4 +125,4 @@ TEST_F(ConnectionFixture, AConnectionLostMidCallLeavesTheResultsUntouched)
     EXPECT_EQ(weather, 4);
 }
 
-}  // namespace
+} // namespace

@@ -25,11 +25,30 @@ TEST_F(GoldenCalls, LogonSendsTheRecordAndReadsItBackCompletedWithTheResult)
     LOGONRECORD record;
     SetLogonText(record.userId, "kim");
     SetLogonText(record.password, "pw");
-    const Bytes sentRecord = B{}.Append(Shifted("kim")).Append(Shifted("pw")).Raw({0, 0}).Append(Shifted("")).I32(0)
-                                 .F32(0).F32(0).F32(0).F32(0).I32(0).I32(0);
-    transport.replyBody = B{}.U32(10002).U32(77)
-                              .Append(Shifted("kim")).Append(Shifted("pw")).Raw({0, 1}).Append(Shifted("0010117001"))
-                              .I32(3).F32(10.5f).F32(0).F32(-2).F32(1.25f).I32(2).I32(5)
+    const Bytes sentRecord = B{}.Append(Shifted("kim"))
+                                 .Append(Shifted("pw"))
+                                 .Raw({0, 0})
+                                 .Append(Shifted(""))
+                                 .I32(0)
+                                 .F32(0)
+                                 .F32(0)
+                                 .F32(0)
+                                 .F32(0)
+                                 .I32(0)
+                                 .I32(0);
+    transport.replyBody = B{}.U32(10002)
+                              .U32(77)
+                              .Append(Shifted("kim"))
+                              .Append(Shifted("pw"))
+                              .Raw({0, 1})
+                              .Append(Shifted("0010117001"))
+                              .I32(3)
+                              .F32(10.5f)
+                              .F32(0)
+                              .F32(-2)
+                              .F32(1.25f)
+                              .I32(2)
+                              .I32(5)
                               .U32(0);
     DWORD result = 99;
     ASSERT_EQ(proxy.Logon(kNone, kNone, record, record, result), rhmrpc::RPC_OK);
@@ -47,8 +66,19 @@ TEST_F(GoldenCalls, LogonSendsTheRecordAndReadsItBackCompletedWithTheResult)
 
 TEST_F(GoldenCalls, RoomInfosOfABuilding)
 {
-    transport.replyBody = B{}.U32(10024).U32(1).U32(2)
-                              .I32(1).U32(4).Text("Blue").Text("x").Text("y").Text("row").I32(3).I32(8).Text("AB").I32(0)
+    transport.replyBody = B{}.U32(10024)
+                              .U32(1)
+                              .U32(2)
+                              .I32(1)
+                              .U32(4)
+                              .Text("Blue")
+                              .Text("x")
+                              .Text("y")
+                              .Text("row")
+                              .I32(3)
+                              .I32(8)
+                              .Text("AB")
+                              .I32(0)
                               .Text("0000400001");
     DWORD result = 0;
     std::vector<CRoomInfoRec> rooms;
@@ -115,16 +145,14 @@ TEST_F(GoldenCalls, StorageInteriorPriceAndContainerOpen)
 
 TEST_F(GoldenCalls, FishingCastCarriesShortsAroundAFloat)
 {
-    transport.replyBody = B{}.U32(10210).U32(1).U32(0)
-                              .U16(2).U16(31).F32(45.5f).U16(7).U16(30).U16(12).U16(18).U16(50);
+    transport.replyBody = B{}.U32(10210).U32(1).U32(0).U16(2).U16(31).F32(45.5f).U16(7).U16(30).U16(12).U16(18).U16(50);
     DWORD result = 1;
     short biteKind = 0, fish = 0, strength = 0, waitTime = 0, biteTime = 0, variant = 0, grade = 0;
     float length = 0;
     ASSERT_EQ(proxy.CastFishingRod(kNone, kNone, C3DVector(1, 0, -1), 3, -1, result, biteKind, fish, length, strength,
                                    waitTime, biteTime, variant, grade),
               rhmrpc::RPC_OK);
-    EXPECT_EQ(transport.lastRequest,
-              (Bytes)B{}.U32(10209).U32(1).F32(1).F32(0).F32(-1).U16(3).Raw({0xFF, 0xFF}));
+    EXPECT_EQ(transport.lastRequest, (Bytes)B{}.U32(10209).U32(1).F32(1).F32(0).F32(-1).U16(3).Raw({0xFF, 0xFF}));
     EXPECT_EQ(result, 0u);
     EXPECT_EQ(biteKind, 2);
     EXPECT_EQ(fish, 31);
@@ -138,10 +166,18 @@ TEST_F(GoldenCalls, FishingCastCarriesShortsAroundAFloat)
 
 TEST_F(GoldenCalls, HandPhoneGroupsAndTheResultFirstAddGroup)
 {
-    transport.replyBody = B{}.U32(10242).U32(1).I32(1)
-                              .I32(4).Text("Friends").I32(2)
-                              .Text("lee").Text("Lee").Text("0000000000")
-                              .Text("park").Text("Park").Text("0010117001");
+    transport.replyBody = B{}.U32(10242)
+                              .U32(1)
+                              .I32(1)
+                              .I32(4)
+                              .Text("Friends")
+                              .I32(2)
+                              .Text("lee")
+                              .Text("Lee")
+                              .Text("0000000000")
+                              .Text("park")
+                              .Text("Park")
+                              .Text("0010117001");
     std::vector<CFriendGroup> groups;
     ASSERT_EQ(proxy.HP_GetHandPhoneData(kNone, kNone, groups), rhmrpc::RPC_OK);
     EXPECT_EQ(transport.lastRequest, (Bytes)B{}.U32(10241).U32(1));
@@ -180,10 +216,10 @@ TEST_F(GoldenCalls, OneWaySendsInBothFormsAndTheRawIdAfterClassAndCollection)
 
     transport.replyBody = B{}.U32(10064).U32(4).U8(1);
     bool ok = false;
-    ASSERT_EQ(proxy.EOCreateObjectSpecifiedID(kNone, kNone, static_cast<SSMACHINEID>(7), 1003, 2, MakeObjectId(0x11223344), ok),
+    ASSERT_EQ(proxy.EOCreateObjectSpecifiedID(kNone, kNone, static_cast<SSMACHINEID>(7), 1003, 2,
+                                              MakeObjectId(0x11223344), ok),
               rhmrpc::RPC_OK);
-    EXPECT_EQ(transport.lastRequest,
-              (Bytes)B{}.U32(10063).U32(4).U32(7).U16(1003).U8(2).Raw({0x44, 0x33, 0x22, 0x11}));
+    EXPECT_EQ(transport.lastRequest, (Bytes)B{}.U32(10063).U32(4).U32(7).U16(1003).U8(2).Raw({0x44, 0x33, 0x22, 0x11}));
     EXPECT_TRUE(ok);
 }
 
@@ -222,7 +258,7 @@ struct GoldenStub : CRHMRpcServerToClient_Stub {
         text = line;
         kind = k;
         ++handled;
-        return rhmrpc::RPC_SENDERROR;  // ignored by the stub
+        return rhmrpc::RPC_SENDERROR; // ignored by the stub
     }
     RPCRESULT HP_LeftMessageArrived(SSMACHINEID, SSMACHINEID, const CPhoneMessage& m) override
     {
@@ -256,4 +292,4 @@ TEST(GoldenServerCalls, KnockAnsweredChatAtPositionAndALeftMessage)
     EXPECT_EQ(stub.handled, 3);
 }
 
-}  // namespace
+} // namespace

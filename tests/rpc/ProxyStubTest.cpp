@@ -170,4 +170,4 @@ TEST(StubRefusals, DefaultHandlersAcceptEveryServerCall)
     EXPECT_TRUE(stub.ProcessRequest(kNone, kNone, none, 0));
 }
 
-}  // namespace
+} // namespace

@@ -15,8 +15,8 @@ TEST(ResultHelpers, LogonResultsMapToTheirStrings)
         bool success, retry;
         int string;
     };
-    const Case cases[] = {{true, 0, true, false, 0},    {true, 3, false, false, 119}, {true, 4, false, false, 128},
-                          {true, 5, false, false, 949}, {true, 6, false, false, 118}, {true, 8, false, true, 106},
+    const Case cases[] = {{true, 0, true, false, 0},     {true, 3, false, false, 119}, {true, 4, false, false, 128},
+                          {true, 5, false, false, 949},  {true, 6, false, false, 118}, {true, 8, false, true, 106},
                           {true, 11, false, false, 125}, {true, 7, false, false, 106}, {true, 10, false, false, 106},
                           {false, 0, false, false, 109}};
     for (const Case& c : cases) {
@@ -55,7 +55,7 @@ TEST(ResultHelpers, EnvironmentColourLightAndSaturation)
     EXPECT_FLOAT_EQ(LightFactorForLevel(3), 208.0f / 255.0f);
     EXPECT_FLOAT_EQ(LightFactorForLevel(0), 100.0f / 255.0f);
     EXPECT_FLOAT_EQ(LightFactorForLevel(4), 245.0f / 255.0f);
-    EXPECT_FLOAT_EQ(LightFactorForLevel(8), 208.0f / 255.0f);  // modulo 5
+    EXPECT_FLOAT_EQ(LightFactorForLevel(8), 208.0f / 255.0f); // modulo 5
     EXPECT_EQ(SaturationParameterForStep(0), 1);
     EXPECT_EQ(SaturationParameterForStep(3), 30);
     EXPECT_EQ(SaturationParameterForStep(5), 10);
@@ -97,4 +97,4 @@ TEST(ResultHelpers, TextCuts)
     EXPECT_EQ(BoardDateLine(2004, 3, 7), "[2004-03-07]");
 }
 
-}  // namespace
+} // namespace

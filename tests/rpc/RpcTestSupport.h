@@ -16,15 +16,51 @@
 // Builds expected bytes: B{}.U32(10001).Text("ab") ...
 struct B {
     Bytes b;
-    B& U8(unsigned v) { b.push_back(static_cast<BYTE>(v)); return *this; }
-    B& U16(unsigned v) { U8(v & 0xFF); return U8((v >> 8) & 0xFF); }
-    B& U32(DWORD v) { U16(v & 0xFFFF); return U16(v >> 16); }
+    B& U8(unsigned v)
+    {
+        b.push_back(static_cast<BYTE>(v));
+        return *this;
+    }
+    B& U16(unsigned v)
+    {
+        U8(v & 0xFF);
+        return U8((v >> 8) & 0xFF);
+    }
+    B& U32(DWORD v)
+    {
+        U16(v & 0xFFFF);
+        return U16(v >> 16);
+    }
     B& I32(int v) { return U32(static_cast<DWORD>(v)); }
-    B& F32(float f) { DWORD v; std::memcpy(&v, &f, 4); return U32(v); }
-    B& F64(double d) { unsigned long long v; std::memcpy(&v, &d, 8); U32(static_cast<DWORD>(v)); return U32(static_cast<DWORD>(v >> 32)); }
-    B& Text(const std::string& s) { U16(static_cast<unsigned>(s.size())); for (char c : s) U8(static_cast<BYTE>(c)); return *this; }
-    B& Raw(std::initializer_list<unsigned> bytes) { for (unsigned v : bytes) U8(v); return *this; }
-    B& Append(const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); return *this; }
+    B& F32(float f)
+    {
+        DWORD v;
+        std::memcpy(&v, &f, 4);
+        return U32(v);
+    }
+    B& F64(double d)
+    {
+        unsigned long long v;
+        std::memcpy(&v, &d, 8);
+        U32(static_cast<DWORD>(v));
+        return U32(static_cast<DWORD>(v >> 32));
+    }
+    B& Text(const std::string& s)
+    {
+        U16(static_cast<unsigned>(s.size()));
+        for (char c : s) U8(static_cast<BYTE>(c));
+        return *this;
+    }
+    B& Raw(std::initializer_list<unsigned> bytes)
+    {
+        for (unsigned v : bytes) U8(v);
+        return *this;
+    }
+    B& Append(const Bytes& more)
+    {
+        b.insert(b.end(), more.begin(), more.end());
+        return *this;
+    }
     operator Bytes() const { return b; }
 };
 

@@ -24,7 +24,7 @@ class ServerSide;
 class ClientSide : public CRPCClientRuntime {
 public:
     ServerSide* server = nullptr;
-    std::deque<Bytes> queue;  // server calls waiting for the main thread
+    std::deque<Bytes> queue; // server calls waiting for the main thread
     bool sendFails = false;
 
     bool SendPacket(SSMACHINEID, const SSMACHINEID*, DWORD, WSABUF* buffers, int count, DWORD) override;
@@ -171,7 +171,7 @@ TEST_F(RuntimeLoop, OneWayCallsAndQueuedServerCalls)
     ASSERT_EQ(CRHMRpcServerMirror::ToClient::KnockStarted(&serverRuntime, kServerId, kClientId, CFLString<300>("v")),
               RPC_OK);
     ASSERT_EQ(clientRuntime.queue.size(), 1u);
-    EXPECT_TRUE(stub.knocks.empty());  // only the queue pump runs server calls
+    EXPECT_TRUE(stub.knocks.empty()); // only the queue pump runs server calls
     EXPECT_EQ(clientRuntime.Pump(), 1);
     EXPECT_EQ(stub.knocks, (std::vector<CString>{"v"}));
 }
@@ -187,4 +187,4 @@ TEST_F(RuntimeLoop, ASendFailureIsReportedAndLeavesTheResults)
     EXPECT_EQ(proxy.CancelRequest_Logon(kClientId, kServerId, 0), 0);
 }
 
-}  // namespace
+} // namespace

@@ -18,8 +18,8 @@ const SSMACHINEID kClient = static_cast<SSMACHINEID>(0x1001);
 // What the mirror's handler of the current call should see and answer.
 struct Expectation {
     DWORD id = 0;
-    const void* args = nullptr;     // D::Args::Tuple
-    const void* results = nullptr;  // D::Results::Tuple
+    const void* args = nullptr;    // D::Args::Tuple
+    const void* results = nullptr; // D::Results::Tuple
     int handled = 0;
     bool argsMatched = false;
 };
@@ -32,10 +32,7 @@ bool SameId(DWORD expected, DWORD got, const char* name)
     return expected == got;
 }
 
-void CheckSender(SSMACHINEID from)
-{
-    EXPECT_EQ(from, kClient);
-}
+void CheckSender(SSMACHINEID from) { EXPECT_EQ(from, kClient); }
 
 template <typename D, typename ArgRefs, typename ResultRefs>
 void Answer(Expectation& e, const ArgRefs& args, ResultRefs results)
@@ -49,12 +46,12 @@ void Answer(Expectation& e, const ArgRefs& args, ResultRefs results)
 
 #define SWEEP_IN(T, n) , const T& a_##n
 #define SWEEP_OUT(T, n) , T& r_##n
-#define SWEEP_MIRROR_CALL(ID, NAME, ARGS, RESULTS)                                                              \
-    void NAME(SSMACHINEID from RHM_FOR_PAIRS(SWEEP_IN, ARGS) RHM_FOR_PAIRS(SWEEP_OUT, RESULTS)) override        \
-    {                                                                                                           \
-        CheckSender(from);                                                                                      \
-        Answer<rpc_client::NAME>(expect, TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS)),                     \
-                                TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_RNAME, RESULTS)));                         \
+#define SWEEP_MIRROR_CALL(ID, NAME, ARGS, RESULTS)                                                                     \
+    void NAME(SSMACHINEID from RHM_FOR_PAIRS(SWEEP_IN, ARGS) RHM_FOR_PAIRS(SWEEP_OUT, RESULTS)) override               \
+    {                                                                                                                  \
+        CheckSender(from);                                                                                             \
+        Answer<rpc_client::NAME>(expect, TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS)),                           \
+                                 TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_RNAME, RESULTS)));                               \
     }
 #define SWEEP_MIRROR_SEND(ID, NAME, ARGS) SWEEP_MIRROR_CALL(ID, NAME, ARGS, ())
 
@@ -109,20 +106,20 @@ private:
 };
 
 // Calls the generated proxy method of one table row with the sample values.
-#define SWEEP_INVOKE_CALL(ID, NAME, ARGS, RESULTS)                                                       \
-    case ID:                                                                                             \
-        return std::apply(                                                                               \
-            [&](const auto&... a) {                                                                      \
-                return std::apply([&](auto&... r) { return proxy.NAME(kClient, SSMACHINEID::None, a..., r...); }, \
-                                  *static_cast<rpc_client::NAME::Results::Tuple*>(results));             \
-            },                                                                                           \
+#define SWEEP_INVOKE_CALL(ID, NAME, ARGS, RESULTS)                                                                     \
+    case ID:                                                                                                           \
+        return std::apply(                                                                                             \
+            [&](const auto&... a) {                                                                                    \
+                return std::apply([&](auto&... r) { return proxy.NAME(kClient, SSMACHINEID::None, a..., r...); },      \
+                                  *static_cast<rpc_client::NAME::Results::Tuple*>(results));                           \
+            },                                                                                                         \
             *static_cast<const rpc_client::NAME::Args::Tuple*>(args));
-#define SWEEP_INVOKE_SEND(ID, NAME, ARGS)                                                                \
-    case ID:                                                                                             \
-        return std::apply(                                                                               \
-            [&](const auto&... a) {                                                                      \
-                return list ? proxy.NAME(kClient, nullptr, 0, a...) : proxy.NAME(kClient, SSMACHINEID::None, a...); \
-            },                                                                                           \
+#define SWEEP_INVOKE_SEND(ID, NAME, ARGS)                                                                              \
+    case ID:                                                                                                           \
+        return std::apply(                                                                                             \
+            [&](const auto&... a) {                                                                                    \
+                return list ? proxy.NAME(kClient, nullptr, 0, a...) : proxy.NAME(kClient, SSMACHINEID::None, a...);    \
+            },                                                                                                         \
             *static_cast<const rpc_client::NAME::Args::Tuple*>(args));
 
 RPCRESULT InvokeProxy(CRHMRpcClientToServer_Proxy& proxy, DWORD id, const void* args, void* results, bool list)
@@ -140,10 +137,7 @@ void CheckClientCall(const char* name, RPCRESULT result, const Expectation& e)
     EXPECT_TRUE(e.argsMatched) << name;
 }
 
-void CheckAnswer(const char* name, bool same)
-{
-    EXPECT_TRUE(same) << name;
-}
+void CheckAnswer(const char* name, bool same) { EXPECT_TRUE(same) << name; }
 
 template <typename D>
 void SweepClientCall(SweepMirror& mirror, CRHMRpcClientToServer_Proxy& proxy, bool list)
@@ -174,22 +168,22 @@ void SweepAllClientCalls(TypeList<D...>, bool typeCheck)
     EXPECT_TRUE(transport.fullyRead);
 }
 
-TEST(Sweep, EveryClientCallReachesTheMirrorAndItsAnswerComesBack)
-{
-    SweepAllClientCalls(AllClientCalls{}, false);
-}
+TEST(Sweep, EveryClientCallReachesTheMirrorAndItsAnswerComesBack) { SweepAllClientCalls(AllClientCalls{}, false); }
 
-TEST(Sweep, EveryClientCallWithTypeCheckingOn)
-{
-    SweepAllClientCalls(AllClientCalls{}, true);
-}
+TEST(Sweep, EveryClientCallWithTypeCheckingOn) { SweepAllClientCalls(AllClientCalls{}, true); }
 
 // ---- server calls ---------------------------------------------------------------------
 
 template <typename T>
-bool SameAsParam(const T& expected, const T& got) { return WireEqual(expected, got); }
+bool SameAsParam(const T& expected, const T& got)
+{
+    return WireEqual(expected, got);
+}
 template <int N>
-bool SameAsParam(const CFLString<N>& expected, const char* got) { return std::strcmp(expected.c_str(), got) == 0; }
+bool SameAsParam(const CFLString<N>& expected, const char* got)
+{
+    return std::strcmp(expected.c_str(), got) == 0;
+}
 
 struct ServerExpectation {
     DWORD id = 0;
@@ -204,17 +198,19 @@ void Heard(ServerExpectation& e, const Params& params)
     ++e.handled;
     if (!SameId(e.id, D::kId, D::kName)) return;
     const auto& expected = *static_cast<const typename D::Args::Tuple*>(e.args);
-    e.matched = [&]<size_t... I>(std::index_sequence<I...>) {
+    e.matched = [&]<size_t... I>(std::index_sequence<I...>)
+    {
         return (SameAsParam(std::get<I>(expected), std::get<I>(params)) && ...);
-    }(std::make_index_sequence<D::Args::kSize>{});
+    }
+    (std::make_index_sequence<D::Args::kSize>{});
 }
 
 #define SWEEP_HPARAM(T, n) , rhmrpc::HandlerParam<T> a_##n
-#define SWEEP_HANDLER(ID, NAME, ARGS)                                                                  \
-    RPCRESULT NAME(SSMACHINEID, SSMACHINEID RHM_FOR_PAIRS(SWEEP_HPARAM, ARGS)) override                \
-    {                                                                                                  \
-        Heard<rpc_server::NAME>(expect, TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS)));           \
-        return RPC_OK;                                                                                 \
+#define SWEEP_HANDLER(ID, NAME, ARGS)                                                                                  \
+    RPCRESULT NAME(SSMACHINEID, SSMACHINEID RHM_FOR_PAIRS(SWEEP_HPARAM, ARGS)) override                                \
+    {                                                                                                                  \
+        Heard<rpc_server::NAME>(expect, TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS)));                           \
+        return RPC_OK;                                                                                                 \
     }
 
 struct SweepStub : CRHMRpcServerToClient_Stub {
@@ -222,10 +218,10 @@ struct SweepStub : CRHMRpcServerToClient_Stub {
     RHM_RPC_SERVER_CALLS(SWEEP_HANDLER)
 };
 
-#define SWEEP_ENCODE(ID, NAME, ARGS)                                                                   \
-    case ID:                                                                                           \
-        std::apply([&](const auto&... a) { CRHMRpcServerMirror::Encode::NAME(body, serial, a...); },    \
-                   *static_cast<const rpc_server::NAME::Args::Tuple*>(args));                          \
+#define SWEEP_ENCODE(ID, NAME, ARGS)                                                                                   \
+    case ID:                                                                                                           \
+        std::apply([&](const auto&... a) { CRHMRpcServerMirror::Encode::NAME(body, serial, a...); },                   \
+                   *static_cast<const rpc_server::NAME::Args::Tuple*>(args));                                          \
         return;
 
 void EncodeServerCall(CSSPacket& body, DWORD id, DWORD serial, const void* args)
@@ -267,14 +263,8 @@ void SweepAllServerCalls(TypeList<D...>, bool typeCheck)
     (SweepServerCall<D>(stub), ...);
 }
 
-TEST(Sweep, EveryServerCallReachesItsHandler)
-{
-    SweepAllServerCalls(AllServerCalls{}, false);
-}
+TEST(Sweep, EveryServerCallReachesItsHandler) { SweepAllServerCalls(AllServerCalls{}, false); }
 
-TEST(Sweep, EveryServerCallWithTypeCheckingOn)
-{
-    SweepAllServerCalls(AllServerCalls{}, true);
-}
+TEST(Sweep, EveryServerCallWithTypeCheckingOn) { SweepAllServerCalls(AllServerCalls{}, true); }
 
-}  // namespace
+} // namespace

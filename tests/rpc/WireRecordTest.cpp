@@ -74,7 +74,7 @@ LOGONRECORD SampleLogon()
 {
     LOGONRECORD r;
     SetLogonText(r.userId, "ab");
-    SetLogonText(r.password, "0123456789012345678901234567890");  // 31 characters
+    SetLogonText(r.password, "0123456789012345678901234567890"); // 31 characters
     r.entered = true;
     SetLogonText(r.storedPlaceCode, "P");
     r.storedZone = 7;
@@ -93,7 +93,9 @@ Bytes SampleLogonBytes()
         .Raw({1, 0})
         .Append(Shifted("P"))
         .I32(7)
-        .F32(1.0f).F32(2.0f).F32(-3.0f)
+        .F32(1.0f)
+        .F32(2.0f)
+        .F32(-3.0f)
         .F32(0.5f)
         .I32(2)
         .I32(3);
@@ -173,8 +175,9 @@ TEST(Records, RoomInfoPutsItsLabelBeforeTheLastIntAndTheRoomCodeLast)
     room.label = "L1";
     CSSPacket w(CSSPacket::modeStore);
     WireWrite(w, room);
-    EXPECT_EQ(PacketBytes(w), (Bytes)B{}.U32(1).Text("t").Text("").Text("").Text("d").I32(2).I32(3).Text("L1").I32(4).Text(
-                                  "0010117001"));
+    EXPECT_EQ(
+        PacketBytes(w),
+        (Bytes)B{}.U32(1).Text("t").Text("").Text("").Text("d").I32(2).I32(3).Text("L1").I32(4).Text("0010117001"));
 }
 
 TEST(Records, SlotTableTravelsEntryByEntry)
@@ -257,4 +260,4 @@ TEST(VectorCodec, RefusesCountsThatAreNegativeOrLargerThanTheBytesLeft)
     }
 }
 
-}  // namespace
+} // namespace

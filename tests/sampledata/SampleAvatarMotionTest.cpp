@@ -17,7 +17,10 @@ constexpr int kUpperArms[2] = {4, 7}; // the skeleton's left and right upper arm
 struct Motion {
     int frames = 0, bones = 0;
     std::vector<float> keys; // frame-major, bone, then x y z and the three turns
-    float Turn(int frame, int bone, int axis) const { return keys[static_cast<size_t>((frame * bones + bone) * 6 + 3 + axis)]; }
+    float Turn(int frame, int bone, int axis) const
+    {
+        return keys[static_cast<size_t>((frame * bones + bone) * 6 + 3 + axis)];
+    }
 };
 
 // The first chunk of a slot's entry: "smd 0520bin", tag, 1, frames, bones, then per
@@ -72,9 +75,23 @@ TEST(SampleAvatarMotion, ActionsAndGesturesMoveVisibly)
         const char* what;
     };
     const Slot slots[] = {
-        {3, "walk"}, {5, "run"}, {9, "jump"}, {13, "wave"}, {14, "laugh"}, {16, "cry"}, {18, "joy"},
-        {20, "anger"}, {22, "thanks"}, {24, "cold"}, {26, "dance in place"}, {29, "dance"}, {33, "welcome"},
-        {34, "fishing: getting ready"}, {36, "fishing: the cast"}, {37, "fishing: waiting"}, {41, "fishing: the pull"},
+        {3, "walk"},
+        {5, "run"},
+        {9, "jump"},
+        {13, "wave"},
+        {14, "laugh"},
+        {16, "cry"},
+        {18, "joy"},
+        {20, "anger"},
+        {22, "thanks"},
+        {24, "cold"},
+        {26, "dance in place"},
+        {29, "dance"},
+        {33, "welcome"},
+        {34, "fishing: getting ready"},
+        {36, "fishing: the cast"},
+        {37, "fishing: waiting"},
+        {41, "fishing: the pull"},
     };
     const std::vector<std::uint8_t> pack = sampledata::CharacterAnimationPack(0);
     for (const Slot& s : slots) EXPECT_GT(LargestTurnChange(ReadSlot(pack, s.slot)), 0.3f) << s.what;

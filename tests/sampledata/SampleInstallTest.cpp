@@ -56,12 +56,11 @@ TEST(SampleInstall, TheClientReadsWhatTheWriterWrote)
     // The editor's class grammar, byte for byte.
     std::ifstream grammar(root / "Item" / "item.ycd", std::ios::binary);
     const std::string grammarText((std::istreambuf_iterator<char>(grammar)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(grammarText,
-              "// Object classes and the fields the editor shows for them.\n"
-              "CLASS_ITEM : CLASS_NONE [ name string price integer ]\n"
-              "CLASS_FURNITURE : CLASS_ITEM [ texture choices [ 0 wood 1 stone 2 cloth ] flags flags ]\n"
-              "CLASS_CHAIR : CLASS_FURNITURE [ seats integer ]\n"
-              "CLASS_STAND : CLASS_FURNITURE [ light integer ]\n");
+    EXPECT_EQ(grammarText, "// Object classes and the fields the editor shows for them.\n"
+                           "CLASS_ITEM : CLASS_NONE [ name string price integer ]\n"
+                           "CLASS_FURNITURE : CLASS_ITEM [ texture choices [ 0 wood 1 stone 2 cloth ] flags flags ]\n"
+                           "CLASS_CHAIR : CLASS_FURNITURE [ seats integer ]\n"
+                           "CLASS_STAND : CLASS_FURNITURE [ light integer ]\n");
 
     platform::SetRegistryFiles({}, {});
     platform::SetInstallationRoot({});

@@ -12,13 +12,13 @@ TEST(SampleClockCursor, ContainerBytes)
 {
     const Bytes file = EncodeClockCursor();
     const Bytes head = {
-        'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'C', 'O', 'N',       // size patched below
-        'a', 'n', 'i', 'h', 36, 0, 0, 0,                          // header chunk
-        36, 0, 0, 0, 4, 0, 0, 0, 4, 0, 0, 0, 32, 0, 0, 0, 32, 0, 0, 0, 32, 0, 0, 0, 1, 0, 0, 0,
-        15, 0, 0, 0, 1, 0, 0, 0,                                  // a quarter second; icon frames
-        'L', 'I', 'S', 'T', 0, 0, 0, 0, 'f', 'r', 'a', 'm',       // size patched below
-        'i', 'c', 'o', 'n', 0, 0, 0, 0,                           // first frame, size patched below
-        0, 0, 2, 0, 1, 0, 32, 32, 0, 0, 16, 0, 16, 0,             // one cursor image, hot spot 16,16
+        'R', 'I', 'F', 'F', 0,  0, 0,  0,  'A', 'C', 'O', 'N', // size patched below
+        'a', 'n', 'i', 'h', 36, 0, 0,  0,                      // header chunk
+        36,  0,   0,   0,   4,  0, 0,  0,  4,   0,   0,   0,   32, 0, 0, 0, 32, 0,
+        0,   0,   32,  0,   0,  0, 1,  0,  0,   0,   15,  0,   0,  0, 1, 0, 0,  0, // a quarter second; icon frames
+        'L', 'I', 'S', 'T', 0,  0, 0,  0,  'f', 'r', 'a', 'm',                     // size patched below
+        'i', 'c', 'o', 'n', 0,  0, 0,  0,                                          // first frame, size patched below
+        0,   0,   2,   0,   1,  0, 32, 32, 0,   0,   16,  0,   16, 0,              // one cursor image, hot spot 16,16
     };
     // One frame: a 22-byte directory, a 40-byte header, 32 x 32 x 4 pixels, the 128-byte mask.
     const std::uint32_t frame = 22 + 40 + 4096 + 128;

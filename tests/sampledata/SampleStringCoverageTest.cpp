@@ -28,7 +28,8 @@ std::vector<Source> ClientSources()
 {
     std::vector<Source> out;
     for (const char* folder : {"RHMClientK", "toolkit"})
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(RHM_SOURCE_DIR) / folder)) {
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(std::filesystem::path(RHM_SOURCE_DIR) / folder)) {
             const std::string ext = entry.path().extension().string();
             if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
             std::ifstream in(entry.path(), std::ios::binary);
@@ -85,7 +86,8 @@ std::vector<std::pair<std::string, bool>> CallArguments(const std::string& text)
     for (const char* function : {"GetUiString(", "UiString(", "FormatUiString(", "LoadResString("}) {
         const std::string f = function;
         for (std::size_t at = text.find(f); at != std::string::npos; at = text.find(f, at + 1)) {
-            const bool wordStart = at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_');
+            const bool wordStart =
+                at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_');
             if (!wordStart) continue;
             std::size_t end = at + f.size();
             int depth = 1;
@@ -94,7 +96,8 @@ std::vector<std::pair<std::string, bool>> CallArguments(const std::string& text)
                 if (text[end] == ')') --depth;
                 ++end;
             }
-            if (depth == 0) out.emplace_back(text.substr(at + f.size(), end - 1 - (at + f.size())), f == "FormatUiString(");
+            if (depth == 0)
+                out.emplace_back(text.substr(at + f.size(), end - 1 - (at + f.size())), f == "FormatUiString(");
         }
     }
     return out;
@@ -157,14 +160,10 @@ TEST(SampleStringCoverage, IndexedRunsAreGiven)
         int first, count, stride;
     };
     const Run runs[] = {
-        {"level-up tip text per level 1..98", 1072, 98, 1},
-        {"level-up tip detail, first body", 1171, 98, 1},
-        {"level-up tip detail, second body", 1270, 98, 1},
-        {"card headings and readings, three per card", 808, 66, 1},
-        {"card readings, two per card", 764, 44, 1},
-        {"card readings, one per card", 874, 22, 1},
-        {"card table captions and positions", 920, 16, 1},
-        {"fishing results by their bit", 1397, 14, 1},
+        {"level-up tip text per level 1..98", 1072, 98, 1}, {"level-up tip detail, first body", 1171, 98, 1},
+        {"level-up tip detail, second body", 1270, 98, 1},  {"card headings and readings, three per card", 808, 66, 1},
+        {"card readings, two per card", 764, 44, 1},        {"card readings, one per card", 874, 22, 1},
+        {"card table captions and positions", 920, 16, 1},  {"fishing results by their bit", 1397, 14, 1},
     };
     for (const Run& r : runs)
         for (int i = 0; i < r.count; ++i) {

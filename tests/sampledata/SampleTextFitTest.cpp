@@ -32,13 +32,18 @@ TEST(SampleTextFit, LabelsFitTheirPlaces)
     };
     const Place places[] = {
         // The chat bar's buttons are their 23-pixel pictures, the label over them.
-        {"chat bar icon button", 620, 23 - 4}, {"chat bar gestures button", 622, 23 - 4},
+        {"chat bar icon button", 620, 23 - 4},
+        {"chat bar gestures button", 622, 23 - 4},
         {"chat bar history button", 623, 23 - 4},
         // The item box's page tabs: 36 x 16.
-        {"item box tab 1", 1050, 36 - 4}, {"item box tab 2", 1051, 36 - 4}, {"item box tab 3", 1052, 36 - 4},
+        {"item box tab 1", 1050, 36 - 4},
+        {"item box tab 2", 1051, 36 - 4},
+        {"item box tab 3", 1052, 36 - 4},
         // The sound page's captions at x 16, before the sliders at x 85.
-        {"sound caption 1", 87, 85 - 16 - 4}, {"sound caption 2", 88, 85 - 16 - 4},
-        {"sound caption 3", 89, 85 - 16 - 4}, {"sound caption 4", 90, 85 - 16 - 4},
+        {"sound caption 1", 87, 85 - 16 - 4},
+        {"sound caption 2", 88, 85 - 16 - 4},
+        {"sound caption 3", 89, 85 - 16 - 4},
+        {"sound caption 4", 90, 85 - 16 - 4},
     };
     for (const Place& p : places) {
         const std::string text = sampledata::SampleUiString(p.number);

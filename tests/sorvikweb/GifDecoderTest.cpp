@@ -124,7 +124,7 @@ TEST(GifDecoder, NoColourTableUsesTheBuiltInSixteen)
     EXPECT_EQ(Pixel(image, 1, 0), (Bytes{0, 0, 128}));
     ASSERT_TRUE(Decode(Cat({Screen(1, 1, 0x00), Descriptor(1, 1, 0), kData15}), image));
     EXPECT_EQ(Pixel(image, 0, 0), (Bytes{255, 255, 255}));
-    EXPECT_EQ(Bytes(BuiltInColour(16 + 12), BuiltInColour(16 + 12) + 3), (Bytes{255, 100, 100}));  // i mod 16
+    EXPECT_EQ(Bytes(BuiltInColour(16 + 12), BuiltInColour(16 + 12) + 3), (Bytes{255, 100, 100})); // i mod 16
 }
 
 TEST(GifDecoder, InterlacedRowsComeOutInOrder)
@@ -145,10 +145,19 @@ TEST(GifDecoder, ExtensionsAreSkippedAndOnlyTheFirstImageCounts)
 {
     const Bytes control = {0x21, 0xF9, 0x04, 0x01, 0x0A, 0x00, 0x01, 0x00};
     const Bytes comment = {0x21, 0xFE, 0x03, 'a', 'b', 'c', 0x02, 'd', 'e', 0x00};
-    const Bytes application = {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 0x03, 0x01, 0x00, 0x00, 0x00};
+    const Bytes application = {0x21, 0xFF, 0x0B, 'N', 'E',  'T',  'S',  'C',  'A', 'P',
+                               'E',  '2',  '.',  '0', 0x03, 0x01, 0x00, 0x00, 0x00};
     SkinImage image;
-    ASSERT_TRUE(Decode(Cat({Screen(2, 2, 0x80), kRedBlue, application, control, comment, Descriptor(2, 2, 0), kData0110,
-                            Descriptor(1, 1, 0), kData15, {0x3B}}),
+    ASSERT_TRUE(Decode(Cat({Screen(2, 2, 0x80),
+                            kRedBlue,
+                            application,
+                            control,
+                            comment,
+                            Descriptor(2, 2, 0),
+                            kData0110,
+                            Descriptor(1, 1, 0),
+                            kData15,
+                            {0x3B}}),
                        image));
     EXPECT_EQ(image.width, 2);
     EXPECT_EQ(Pixel(image, 0, 0), (Bytes{255, 0, 0}));
@@ -169,17 +178,22 @@ TEST(GifDecoder, BrokenFilesFail)
         Bytes bytes;
     };
     const Case cases[] = {
-        {"signature", Cat({{'G', 'I', 'F', '8', '8', 'a', 2, 0, 2, 0, 0x80, 0, 0}, kRedBlue, Descriptor(2, 2, 0), kData0110})},
-        {"not a gif", Cat({{'P', 'N', 'G', '8', '9', 'a', 2, 0, 2, 0, 0x80, 0, 0}, kRedBlue, Descriptor(2, 2, 0), kData0110})},
+        {"signature",
+         Cat({{'G', 'I', 'F', '8', '8', 'a', 2, 0, 2, 0, 0x80, 0, 0}, kRedBlue, Descriptor(2, 2, 0), kData0110})},
+        {"not a gif",
+         Cat({{'P', 'N', 'G', '8', '9', 'a', 2, 0, 2, 0, 0x80, 0, 0}, kRedBlue, Descriptor(2, 2, 0), kData0110})},
         {"unknown block", Cat({Screen(2, 2, 0x80), kRedBlue, {0x3B}})},
-        {"control block size", Cat({Screen(2, 2, 0x80), kRedBlue, {0x21, 0xF9, 0x05, 0, 0, 0, 0, 0}, Descriptor(2, 2, 0), kData0110})},
+        {"control block size",
+         Cat({Screen(2, 2, 0x80), kRedBlue, {0x21, 0xF9, 0x05, 0, 0, 0, 0, 0}, Descriptor(2, 2, 0), kData0110})},
         {"zero width", Cat({Screen(2, 2, 0x80), kRedBlue, Descriptor(0, 2, 0), kData0110})},
-        {"over the size cap", Cat({Screen(2, 2, 0x80), kRedBlue, {0x2C, 0, 0, 0, 0, 0x01, 0x20, 0x01, 0x00, 0}, kData0110})},
+        {"over the size cap",
+         Cat({Screen(2, 2, 0x80), kRedBlue, {0x2C, 0, 0, 0, 0, 0x01, 0x20, 0x01, 0x00, 0}, kData0110})},
         {"code size 12", Cat({Screen(2, 2, 0x80), kRedBlue, Descriptor(2, 2, 0), {0x0C, 0x01, 0x00, 0x00}})},
         // First code after clear is 6, not yet in the table.
         {"code before the table", Cat({Screen(2, 2, 0x80), kRedBlue, Descriptor(2, 2, 0), {0x02, 0x01, 0x34, 0x00}})},
         // A sub-block longer than the picture's three bytes a pixel.
-        {"data too large", Cat({Screen(1, 1, 0x80), kRedBlue, Descriptor(1, 1, 0), {0x02, 0x04, 0x44, 0x02, 0x05, 0x00, 0x00}})},
+        {"data too large",
+         Cat({Screen(1, 1, 0x80), kRedBlue, Descriptor(1, 1, 0), {0x02, 0x04, 0x44, 0x02, 0x05, 0x00, 0x00}})},
     };
     for (const auto& c : cases) EXPECT_FALSE(Decode(c.bytes, image)) << c.why;
 }
@@ -221,12 +235,12 @@ TEST(GifDecoder, LoadsNamedInstallationFiles)
     const Bytes stored = StoredBytes(plain);
     install.Write("interface/skin/top.gif", std::string(stored.begin(), stored.end()));
     SkinImage image;
-    EXPECT_TRUE(LoadSkinGif("", image));  // no name: nothing to load
+    EXPECT_TRUE(LoadSkinGif("", image)); // no name: nothing to load
     EXPECT_TRUE(image.Empty());
     ASSERT_TRUE(LoadSkinGif("Interface\\Skin\\TOP.gif", image));
     EXPECT_EQ(image.width, 2);
     EXPECT_FALSE(LoadSkinGif("interface\\skin\\none.gif", image));
-    EXPECT_FALSE(LoadSkinGif("..\\top.gif", image));  // never outside the installation
+    EXPECT_FALSE(LoadSkinGif("..\\top.gif", image)); // never outside the installation
     ASSERT_EQ(notices.notices.size(), 2u);
     EXPECT_EQ(notices.notices[0].text, "file error");
 }

@@ -25,8 +25,10 @@ TEST(PanelHeaders, WhichHeadersEachPageSends)
 TEST(PanelHeaders, ValuesLoseControlCharacters)
 {
     EXPECT_EQ(HeaderValue("bob\r\nX-Admin: 1"), "bobX-Admin: 1");
-    EXPECT_EQ(HeaderValue("a\tb\x7f" "c\x01"), "abc");
-    EXPECT_EQ(HeaderValue("\xb0\xa1 name"), "\xb0\xa1 name");  // code-page text stays
+    EXPECT_EQ(HeaderValue("a\tb\x7f"
+                          "c\x01"),
+              "abc");
+    EXPECT_EQ(HeaderValue("\xb0\xa1 name"), "\xb0\xa1 name"); // code-page text stays
 }
 
 TEST(PanelHeaders, OriginsAndWebAddresses)

@@ -13,10 +13,10 @@ TEST(PanelOptions, NextWordCopiesOneWordAndSkipsTheBlanksAfterIt)
     EXPECT_STREQ(word, "ab");
     EXPECT_EQ(NextWord("ab  cd", 4, word, sizeof word), kNpos);
     EXPECT_STREQ(word, "cd");
-    EXPECT_EQ(NextWord("ab   ", 0, word, sizeof word), kNpos);  // trailing blanks: nothing follows
+    EXPECT_EQ(NextWord("ab   ", 0, word, sizeof word), kNpos); // trailing blanks: nothing follows
     EXPECT_STREQ(word, "ab");
     char small[4];
-    EXPECT_EQ(NextWord("abcdef g", 0, small, sizeof small), 7u);  // cut at the buffer, position past the word
+    EXPECT_EQ(NextWord("abcdef g", 0, small, sizeof small), 7u); // cut at the buffer, position past the word
     EXPECT_STREQ(small, "abc");
 }
 
@@ -61,9 +61,9 @@ TEST(PanelOptions, CommandLines)
         {"+w 9", ParseResult::Go, -1, {"00", "00", "00", "00"}, false, false, false},
         {"+w -1", ParseResult::Go, -1, {"00", "00", "00", "00"}, false, false, false},
         {"+w x", ParseResult::Go, 0, {"00", "00", "00", "00"}, false, false, false},  // no digits read as 0
-        {"+w 2x", ParseResult::Go, 2, {"00", "00", "00", "00"}, false, false, false},  // leading digits
+        {"+w 2x", ParseResult::Go, 2, {"00", "00", "00", "00"}, false, false, false}, // leading digits
         {"+w 9 +w 2", ParseResult::Go, 2, {"00", "00", "00", "00"}, false, false, false},
-        {"+w 2 +w 9", ParseResult::Go, 2, {"00", "00", "00", "00"}, false, false, false},  // a bad number names nothing
+        {"+w 2 +w 9", ParseResult::Go, 2, {"00", "00", "00", "00"}, false, false, false}, // a bad number names nothing
         // "+w" as the last word ends the program.
         {"+e +w", ParseResult::EndNow, -1, {"00", "00", "00", "00"}, false, true, false},
         // An unknown word ends it in the middle and is ignored as the last word.
@@ -83,7 +83,7 @@ TEST(PanelOptions, CommandLines)
         EXPECT_EQ(o.same, c.same);
         EXPECT_EQ(o.close, c.close);
         EXPECT_EQ(o.minimise, c.minimise);
-        EXPECT_FALSE(o.alert);  // no option sets it
+        EXPECT_FALSE(o.alert); // no option sets it
     }
 }
 

@@ -52,12 +52,12 @@ TEST(PageRecord, MessagesAreTwelveLittleEndianBytes)
         std::size_t size;
     };
     const Bad bad[] = {
-        {{0x01, 0x80, 0, 0, 0, 0, 0, 0, 0x02, 0, 0, 0, 0}, 11},        // too short
-        {{0x01, 0x80, 0, 0, 0, 0, 0, 0, 0x02, 0, 0, 0, 0}, 13},        // too long
-        {{0x00, 0x80, 0, 0, 0, 0, 0, 0, 0x02, 0, 0, 0, 0}, 12},        // 32768
-        {{0x05, 0x80, 0, 0, 0, 0, 0, 0, 0x02, 0, 0, 0, 0}, 12},        // 32773
-        {{0x01, 0x80, 0, 0, 0, 0, 0, 0, 0x04, 0, 0, 0, 0}, 12},        // page 4
-        {{0x01, 0x80, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0}, 12},  // page -1
+        {{0x01, 0x80, 0, 0, 0, 0, 0, 0, 0x02, 0, 0, 0, 0}, 11},          // too short
+        {{0x01, 0x80, 0, 0, 0, 0, 0, 0, 0x02, 0, 0, 0, 0}, 13},          // too long
+        {{0x00, 0x80, 0, 0, 0, 0, 0, 0, 0x02, 0, 0, 0, 0}, 12},          // 32768
+        {{0x05, 0x80, 0, 0, 0, 0, 0, 0, 0x02, 0, 0, 0, 0}, 12},          // 32773
+        {{0x01, 0x80, 0, 0, 0, 0, 0, 0, 0x04, 0, 0, 0, 0}, 12},          // page 4
+        {{0x01, 0x80, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0}, 12}, // page -1
     };
     for (const auto& b : bad) EXPECT_FALSE(DecodeMessage(b.bytes.data(), b.size));
 }
@@ -76,16 +76,16 @@ TEST(PageRecord, WhatAStartDoesByItsFlagsAndTheRecord)
         {false, true, false, 4321, true, StartDecision::Post, WM_APP_CLOSE, 2},
         {true, false, false, 4321, true, StartDecision::Post, WM_APP_SAME, 2},
         {false, false, true, 4321, true, StartDecision::Post, WM_APP_MINIMISE, 0},
-        {true, false, true, 4321, true, StartDecision::Post, WM_APP_SAME, 2},    // "+same" wins over "+mini"
-        {true, true, true, 4321, true, StartDecision::Post, WM_APP_CLOSE, 2},    // "+e" wins over both
-        {false, false, false, -1, true, StartDecision::EndQuietly, 0, 0},        // a panel is starting
-        {false, false, false, 0, true, StartDecision::EndQuietly, 0, 0},         // its holder has not named itself
-        {false, true, false, 0, false, StartDecision::EndQuietly, 0, 0},         // nothing to close
-        {false, false, true, 0, false, StartDecision::EndQuietly, 0, 0},         // nothing to minimise
+        {true, false, true, 4321, true, StartDecision::Post, WM_APP_SAME, 2}, // "+same" wins over "+mini"
+        {true, true, true, 4321, true, StartDecision::Post, WM_APP_CLOSE, 2}, // "+e" wins over both
+        {false, false, false, -1, true, StartDecision::EndQuietly, 0, 0},     // a panel is starting
+        {false, false, false, 0, true, StartDecision::EndQuietly, 0, 0},      // its holder has not named itself
+        {false, true, false, 0, false, StartDecision::EndQuietly, 0, 0},      // nothing to close
+        {false, false, true, 0, false, StartDecision::EndQuietly, 0, 0},      // nothing to minimise
         {false, false, false, 0, false, StartDecision::RunPanel, 0, 0},
         {true, false, false, 0, false, StartDecision::RunPanel, 0, 0},
-        {false, false, false, 4321, false, StartDecision::RunPanel, 0, 0},       // the panel crashed
-        {false, false, false, -1, false, StartDecision::RunPanel, 0, 0},         // crashed while starting
+        {false, false, false, 4321, false, StartDecision::RunPanel, 0, 0}, // the panel crashed
+        {false, false, false, -1, false, StartDecision::RunPanel, 0, 0},   // crashed while starting
     };
     for (const auto& c : cases) {
         PanelOptions o;
@@ -94,7 +94,8 @@ TEST(PageRecord, WhatAStartDoesByItsFlagsAndTheRecord)
         o.close = c.close;
         o.minimise = c.mini;
         const StartDecision d = DecideStart(o, c.handle, c.alive);
-        SCOPED_TRACE(testing::Message() << c.same << c.close << c.mini << " handle " << c.handle << " alive " << c.alive);
+        SCOPED_TRACE(testing::Message() << c.same << c.close << c.mini << " handle " << c.handle << " alive "
+                                        << c.alive);
         EXPECT_EQ(d.kind, c.kind);
         if (d.kind == StartDecision::Post) {
             EXPECT_EQ(d.message.message, c.message);
@@ -128,7 +129,7 @@ TEST_F(PageLinkTest, FirstStartRunsLaterStartsSteerIt)
     EXPECT_EQ(panel.Record().Handle(), kHandleStarting);
     EXPECT_EQ(panel.Record().OpenCount(), 1);
 
-    {  // While it is starting, a second start ends without a word.
+    { // While it is starting, a second start ends without a word.
         PageLink second;
         EXPECT_FALSE(second.Start(Options("+w 1")));
         PanelMessage m;
@@ -157,7 +158,7 @@ TEST_F(PageLinkTest, FirstStartRunsLaterStartsSteerIt)
         EXPECT_FALSE(panel.NextMessage(m));
     }
     EXPECT_EQ(panel.Record().Alert(), 0);
-    EXPECT_EQ(panel.Record().OpenCount(), 1);  // later starts do not count
+    EXPECT_EQ(panel.Record().OpenCount(), 1); // later starts do not count
     EXPECT_TRUE(notices.notices.empty());
 
     // Datagrams of the wrong size or with a bad page are dropped.
@@ -186,14 +187,14 @@ TEST_F(PageLinkTest, ARecordLeftByACrashedPanelCountsAsNew)
         ASSERT_TRUE(memory.Create("[Help]", kRecordSize));
         auto* bytes = static_cast<unsigned char*>(memory.Map());
         ASSERT_NE(bytes, nullptr);
-        PageRecordView(bytes).SetHandle(98765);  // nobody holds the page's lock
+        PageRecordView(bytes).SetHandle(98765); // nobody holds the page's lock
         PageRecordView(bytes).SetOpenCount(3);
         memory.Unmap(bytes);
     }
     PageLink panel;
     EXPECT_TRUE(panel.Start(Options("+w 2")));
     EXPECT_EQ(panel.Record().OpenCount(), 1);
-    PageLink other;  // another page is another record
+    PageLink other; // another page is another record
     EXPECT_TRUE(other.Start(Options("+w 3")));
 }
 
@@ -212,13 +213,13 @@ TEST_F(PageLinkTest, ClientLockIsSeenWithoutTakingIt)
 TEST_F(PageLinkTest, LogonRecordFieldsAreReadWithinTheirBytes)
 {
     std::string first = "x", second = "x";
-    EXPECT_FALSE(ReadLogonRecord(&first, &second));  // made now: nothing to read
+    EXPECT_FALSE(ReadLogonRecord(&first, &second)); // made now: nothing to read
     EXPECT_EQ(first, "x");
     platform::SharedMemory memory;
     ASSERT_TRUE(memory.Open("Tarvo_Shared_Login_Info", kLogonRecordSize));
     auto* bytes = static_cast<char*>(memory.Map());
     ASSERT_NE(bytes, nullptr);
-    std::memset(bytes, 'A', 32);      // no terminator within the first field
+    std::memset(bytes, 'A', 32); // no terminator within the first field
     std::memcpy(bytes + 32, "player", 7);
     EXPECT_TRUE(ReadLogonRecord(&first, &second));
     EXPECT_EQ(first, std::string(32, 'A'));

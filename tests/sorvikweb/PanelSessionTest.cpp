@@ -214,8 +214,8 @@ TEST(PanelSession, BesideARunningClient)
     ASSERT_TRUE(server.Start(g_server, {"--config", (work / "server.conf").string()}, budget.LeftMs()))
         << server.Failure();
     const int port = static_cast<int>(server.Port());
-    paneltest::BoardServer board(std::string(SORVIKWEB_TEST_DIR) + "/board_server.py", "board", (work / "board.log").string(),
-                                 (work / "inst" / "board").string());
+    paneltest::BoardServer board(std::string(SORVIKWEB_TEST_DIR) + "/board_server.py", "board",
+                                 (work / "board.log").string(), (work / "inst" / "board").string());
     ASSERT_GT(board.Port(), 0) << "the board server printed no PORT line within "
                                << paneltest::BoardServer::kStartMs / 1000 << " s";
 

@@ -44,7 +44,8 @@ inline void PumpFor(int ms)
 // it ends with its owner (ChildProcess.h).
 class BoardServer {
 public:
-    BoardServer(const std::string& script, const std::string& name, const std::string& log, const std::string& root = "")
+    BoardServer(const std::string& script, const std::string& name, const std::string& log,
+                const std::string& root = "")
         : m_log(log)
     {
         std::vector<std::string> args = {RHM_PYTHON3, script, "--port", "0", "--name", name, "--log", log};

@@ -30,7 +30,7 @@ struct Shared {
     TempAppFolders folders;
     TempInstall install;
     std::unique_ptr<paneltest::BoardServer> a, b;
-    platform::InstanceLock client;  // the game client's lock, held while "the client runs"
+    platform::InstanceLock client; // the game client's lock, held while "the client runs"
 };
 Shared* g_shared = nullptr;
 
@@ -131,7 +131,7 @@ TEST_F(PanelWindowTest, PageOneSendsItsHeadersAndObeysLaterStarts)
     w.HandleMessage({WM_APP_SAME, 0, 1});
     EXPECT_FALSE(w.Flags() & kFlagSelfMinimised);
     ASSERT_TRUE(A().WaitForRequests(before + 3));
-    EXPECT_TRUE(Has(A().Requests()[before + 2], "userid", ""));  // the record's text (empty) is text 1 now
+    EXPECT_TRUE(Has(A().Requests()[before + 2], "userid", "")); // the record's text (empty) is text 1 now
 
     // A close for another page leaves it; button 1003 closes it.
     w.HandleMessage({WM_APP_CLOSE, 0, 2});
@@ -155,7 +155,7 @@ TEST_F(PanelWindowTest, PageZeroMarksItsReloadsAndKeepsHeadersToItsOwnServer)
     PanelWindow& w = *p.window;
     ASSERT_TRUE(A().WaitForRequests(beforeA + 1));
     const std::string first = A().Requests()[beforeA];
-    EXPECT_TRUE(Has(first, "path", "/town?id=00")) << first;  // text 1 ("00") ends the address
+    EXPECT_TRUE(Has(first, "path", "/town?id=00")) << first; // text 1 ("00") ends the address
     EXPECT_FALSE(HasKey(first, "userid") || HasKey(first, "menuindex") || HasKey(first, "sorvik")) << first;
 
     EXPECT_TRUE(w.OnKey(GDK_KEY_F5, GdkModifierType(0)));
@@ -193,7 +193,7 @@ TEST_F(PanelWindowTest, PageZeroMarksItsReloadsAndKeepsHeadersToItsOwnServer)
     // Backspace and the right button do nothing; Escape closes.
     EXPECT_TRUE(w.OnKey(GDK_KEY_BackSpace, GdkModifierType(0)));
     EXPECT_TRUE(w.OnKey(GDK_KEY_n, GDK_CONTROL_MASK));
-    EXPECT_FALSE(w.OnKey(GDK_KEY_Return, GdkModifierType(0)));  // Enter goes to the page
+    EXPECT_FALSE(w.OnKey(GDK_KEY_Return, GdkModifierType(0))); // Enter goes to the page
     EXPECT_TRUE(w.OnButton(Click(GDK_BUTTON_PRESS, 3)));
     EXPECT_TRUE(w.OnButton(Click(GDK_BUTTON_RELEASE, 3)));
     EXPECT_FALSE(w.Destroyed());
@@ -209,10 +209,11 @@ TEST_F(PanelWindowTest, LeavingCollapsesToTheStripAndADoubleClickExpands)
     PanelWindow& w = *p.window;
     ASSERT_TRUE(A().WaitForRequests(before + 1));
     const std::string first = A().Requests()[before];
-    EXPECT_TRUE(Has(first, "path", "/help")) << first;  // pages 1 and 2 keep text 1 out of the address
-    EXPECT_TRUE(Has(first, "menuindex", "00") && Has(first, "userid", "helper") && Has(first, "targetuserid", "00")) << first;
+    EXPECT_TRUE(Has(first, "path", "/help")) << first; // pages 1 and 2 keep text 1 out of the address
+    EXPECT_TRUE(Has(first, "menuindex", "00") && Has(first, "userid", "helper") && Has(first, "targetuserid", "00"))
+        << first;
     const Layout& l = w.CurrentLayout();
-    EXPECT_EQ(l.window, (Point{40, 30}));  // the section gives its place
+    EXPECT_EQ(l.window, (Point{40, 30})); // the section gives its place
     EXPECT_EQ(l.windowWidth, 320);
     EXPECT_EQ(l.windowHeight, 24 + 240 + 8);
     EXPECT_EQ(l.dragHeight, 24);
@@ -230,7 +231,7 @@ TEST_F(PanelWindowTest, LeavingCollapsesToTheStripAndADoubleClickExpands)
         gtk_window_get_size(GTK_WINDOW(w.Window()), &width, &height);
         return width == 200 && height == 24;
     }));
-    w.OnActivateApp(false);  // collapse only: stays collapsed
+    w.OnActivateApp(false); // collapse only: stays collapsed
     EXPECT_TRUE(w.Collapsed());
     EXPECT_TRUE(w.OnButton(Click(GDK_2BUTTON_PRESS, 1, 10)));
     EXPECT_FALSE(w.Collapsed());
@@ -274,7 +275,7 @@ TEST_F(PanelWindowTest, LeavingCollapsesToTheStripAndADoubleClickExpands)
         gtk_window_get_position(GTK_WINDOW(w.Window()), &x, &y);
         return x == x0 + 30 && y == y0 + 10;
     }));
-    EXPECT_FALSE(w.OnButton(Click(GDK_BUTTON_PRESS, 1, 100)));  // below the strip: not a drag
+    EXPECT_FALSE(w.OnButton(Click(GDK_BUTTON_PRESS, 1, 100))); // below the strip: not a drag
 
     // Alt+F4 closes.
     EXPECT_TRUE(w.OnKey(GDK_KEY_F4, GDK_MOD1_MASK));
@@ -320,7 +321,7 @@ TEST_F(PanelWindowTest, ClosesWhenTheClientIsGone)
 
 TEST_F(PanelWindowTest, AMissingSectionEndsTheProgram)
 {
-    TempInstall empty;  // no skin container at all
+    TempInstall empty; // no skin container at all
     Panel p("+w 0");
     EXPECT_TRUE(p.started);
     EXPECT_FALSE(p.created);

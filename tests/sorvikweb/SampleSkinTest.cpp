@@ -27,8 +27,8 @@ TEST(SampleSkin, EveryPageHasASectionAndEveryImageDecodes)
         ASSERT_TRUE(ParseSkinSection(text, s));
         EXPECT_EQ(s.address, std::string("http://127.0.0.1:8300") + paths[p]);
         EXPECT_EQ(s.buttons[2].x, sampledata::kSampleButtonX[2]);
-        const std::string names[8] = {s.images[0], s.images[1], s.images[2], s.images[3], s.images[4],
-                                      s.buttons[0].image, s.buttons[1].image, s.buttons[2].image};
+        const std::string names[8] = {s.images[0], s.images[1],        s.images[2],        s.images[3],
+                                      s.images[4], s.buttons[0].image, s.buttons[1].image, s.buttons[2].image};
         EXPECT_TRUE(names[1].empty());
         for (int slot = 0; slot < 8; ++slot) {
             if (slot == 1) continue;

@@ -39,11 +39,11 @@ TEST(SkinContainer, FindsASectionInHandWrittenStoredBytes)
     RecordingNotices notices;
     std::string out;
     SkinContainer a(stored);
-    ASSERT_TRUE(a.FindSkinSection("[b]", out));  // IDs without regard to case
+    ASSERT_TRUE(a.FindSkinSection("[b]", out)); // IDs without regard to case
     EXPECT_EQ(out, "y\n");
     SkinContainer b(stored);
     ASSERT_TRUE(b.FindSkinSection("[A]", out));
-    EXPECT_EQ(out, "x\n[B]\ny\n");  // up to 2500 bytes after the ID line, later sections too
+    EXPECT_EQ(out, "x\n[B]\ny\n"); // up to 2500 bytes after the ID line, later sections too
     EXPECT_TRUE(notices.notices.empty());
 }
 
@@ -68,7 +68,7 @@ TEST(SkinContainer, SectionLinesBecomeTheSkin)
     EXPECT_EQ(s.images[1], "");
     EXPECT_EQ(s.images[4], "bottom.gif");
     EXPECT_EQ(s.address, "http://h/a");
-    EXPECT_EQ(s.x, -1);  // empty: centred
+    EXPECT_EQ(s.x, -1); // empty: centred
     EXPECT_EQ(s.y, -1);
     EXPECT_EQ(s.innerWidth, 320);
     EXPECT_EQ(s.innerHeight, 240);
@@ -106,7 +106,7 @@ TEST(SkinContainer, AnOverLongLineIsSplitWithAWarning)
     EXPECT_EQ(SkinNumber("x"), 0);
     EXPECT_EQ(notices.notices[0].caption, text::kCaptionWarning);
     pos = ReadSkinLine(section, pos, line);
-    EXPECT_EQ(line, std::string(51, 'a'));  // the rest is the next line
+    EXPECT_EQ(line, std::string(51, 'a')); // the rest is the next line
     pos = ReadSkinLine(section, pos, line);
     EXPECT_EQ(line, "next");
     EXPECT_EQ(ReadSkinLine(section, pos, line), std::string::npos);
@@ -123,7 +123,7 @@ TEST(SkinContainer, FileAndSectionFailuresWarn)
 
     install.Write("Interface/Dialog1.DXR", Complemented("[Town Board]\n" + SectionLines("http://h/")));
     notices.notices.clear();
-    ASSERT_TRUE(ReadSkinSection(kSkinContainerPath, "[Town Board]", out));  // names in any case
+    ASSERT_TRUE(ReadSkinSection(kSkinContainerPath, "[Town Board]", out)); // names in any case
     EXPECT_EQ(out, SectionLines("http://h/"));
     EXPECT_FALSE(ReadSkinSection(kSkinContainerPath, "[Help]", out));
     ASSERT_EQ(notices.notices.size(), 1u);

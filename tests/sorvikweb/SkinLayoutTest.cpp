@@ -42,7 +42,7 @@ TEST(SkinLayout, TheShapeLeavesOutExactlyTheKeyPixels)
     Set(image, 1, 0, 255, 0, 255);
     Set(image, 3, 0, 255, 0, 255);
     for (int x = 1; x < 4; ++x) Set(image, x, 1, 255, 0, 255);
-    Set(image, 0, 2, 254, 0, 255);  // close to the key is not the key
+    Set(image, 0, 2, 254, 0, 255); // close to the key is not the key
     Set(image, 2, 2, 255, 1, 255);
     const std::vector<Rect> runs = KeyCutRuns(image, 5, 7);
     const std::vector<Rect> expected = {{5, 7, 1, 1}, {7, 7, 1, 1}, {5, 8, 1, 1}, {5, 9, 4, 1}};
@@ -58,7 +58,7 @@ TEST(SkinLayout, PlacesFromTheImagesAndCentresOnMinusOne)
     s.width[kRight] = 12, s.height[kRight] = 100;
     s.width[kBottom] = 300, s.height[kBottom] = 10;
     SkinSection section = Section();
-    section.innerWidth = 999;  // unused while there are images
+    section.innerWidth = 999; // unused while there are images
     section.innerHeight = 999;
     section.dragHeight = 999;
     const Layout l = ComputeLayout(s, section, 1024, 768);
@@ -74,7 +74,7 @@ TEST(SkinLayout, PlacesFromTheImagesAndCentresOnMinusOne)
     EXPECT_EQ(l.buttonAt[2], (Point{280, 3}));
     EXPECT_EQ(l.windowWidth, 300);
     EXPECT_EQ(l.windowHeight, 130);
-    EXPECT_EQ(l.window, (Point{362, 319}));  // (1024 - 300) / 2, (768 - 130) / 2
+    EXPECT_EQ(l.window, (Point{362, 319})); // (1024 - 300) / 2, (768 - 130) / 2
 
     section.x = 0;
     section.y = 40;
@@ -83,7 +83,7 @@ TEST(SkinLayout, PlacesFromTheImagesAndCentresOnMinusOne)
 
 TEST(SkinLayout, WithoutImagesTheLinesGiveTheSizes)
 {
-    SkinSizes s;  // no top, left, right or bottom image
+    SkinSizes s; // no top, left, right or bottom image
     SkinSection section = Section();
     section.innerWidth = 250;
     section.innerHeight = 150;
@@ -106,7 +106,7 @@ TEST(SkinLayout, CollapsingKeepsTheRightButtonsAtTheirDistance)
     const Collapsed c = ComputeCollapsed(s, Section());
     EXPECT_EQ(c.width, 200);
     EXPECT_EQ(c.height, 20);
-    EXPECT_EQ(c.buttonAt[0], (Point{150, 3}));  // the refresh button stays
-    EXPECT_EQ(c.buttonAt[1], (Point{160, 3}));  // 40 from the right edge, as before
-    EXPECT_EQ(c.buttonAt[2], (Point{180, 3}));  // 20 from the right edge
+    EXPECT_EQ(c.buttonAt[0], (Point{150, 3})); // the refresh button stays
+    EXPECT_EQ(c.buttonAt[1], (Point{160, 3})); // 40 from the right edge, as before
+    EXPECT_EQ(c.buttonAt[2], (Point{180, 3})); // 20 from the right edge
 }

@@ -91,7 +91,8 @@ Bytes MsBlocks(uint16_t channels, uint16_t blockAlign, size_t blocks, size_t tai
         for (uint16_t c = 0; c < channels; ++c) h.push_back(static_cast<uint8_t>(rng() % 7));
         for (uint16_t c = 0; c < channels; ++c) Put16(h, 16 + rng() % 1500);
         for (int s = 0; s < 2; ++s)
-            for (uint16_t c = 0; c < channels; ++c) Put16(h, static_cast<uint16_t>(static_cast<int16_t>(rng() % 20000 - 10000)));
+            for (uint16_t c = 0; c < channels; ++c)
+                Put16(h, static_cast<uint16_t>(static_cast<int16_t>(rng() % 20000 - 10000)));
         while (h.size() < len) h.push_back(static_cast<uint8_t>(rng()));
         h.resize(len);
         return h;
@@ -168,7 +169,8 @@ TEST(Adpcm, DecodesLikeTheReferenceLibrary)
     unsigned seed = 1;
     for (const RefCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const ysnd::YWaveFormat f = c.ms ? MsFormat(c.channels, c.rate, c.blockAlign) : ImaFormat(c.channels, c.rate, c.blockAlign);
+        const ysnd::YWaveFormat f =
+            c.ms ? MsFormat(c.channels, c.rate, c.blockAlign) : ImaFormat(c.channels, c.rate, c.blockAlign);
         const Bytes data = c.ms ? MsBlocks(c.channels, c.blockAlign, c.blocks, c.tail, seed++)
                                 : ImaBlocks(c.channels, c.blockAlign, c.blocks, c.tail, seed++);
         const auto path = dir.path() / (std::to_string(seed) + ".wav");

@@ -79,7 +79,8 @@ inline Bytes RiffWave(std::initializer_list<Bytes> chunks, const char* form = "W
 
 inline Bytes Pcm16Wave(uint16_t channels, uint32_t rate, const Bytes& data)
 {
-    return RiffWave({Chunk("fmt ", FmtBody(1, channels, rate, static_cast<uint16_t>(2 * channels), 16)), Chunk("data", data)});
+    return RiffWave(
+        {Chunk("fmt ", FmtBody(1, channels, rate, static_cast<uint16_t>(2 * channels), 16)), Chunk("data", data)});
 }
 
 inline Bytes Ramp(size_t n, uint8_t start = 0)

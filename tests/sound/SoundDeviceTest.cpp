@@ -13,7 +13,11 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 TEST(Attenuation, FollowsTheSquaredLevelCurve)
 {
-    struct Case { const char* name; float e, s, v; LONG expected; };
+    struct Case {
+        const char* name;
+        float e, s, v;
+        LONG expected;
+    };
     const Case cases[] = {
         {"full level", 1.0f, 1.0f, 1.0f, 0},
         {"call volume 0.5", 1.0f, 1.0f, 0.5f, -1500},
@@ -33,7 +37,9 @@ TEST(Attenuation, FollowsTheSquaredLevelCurve)
 
 TEST_F(DeviceTest, SoundVolumeIsClamped)
 {
-    struct Case { float in, stored; };
+    struct Case {
+        float in, stored;
+    };
     const Case cases[] = {{1.5f, 1.0f}, {-0.2f, 0.0f}, {kNaN, 0.0f}, {0.3f, 0.3f}, {1.0f, 1.0f}, {0.0f, 0.0f}};
     for (const Case& c : cases) {
         device->SetSoundVolume(c.in);
@@ -120,7 +126,12 @@ TEST_F(DeviceTest, PlayGateRefusesInItsOrder)
 {
     const std::string file = WriteSound("a.wav");
     device->AssignSound(file.c_str(), 3, 1.0f, 1);
-    struct Case { const char* name; bool mute; int slot; float volume; };
+    struct Case {
+        const char* name;
+        bool mute;
+        int slot;
+        float volume;
+    };
     const Case refused[] = {
         {"muted", true, 3, 1.0f},
         {"negative slot", false, -1, 1.0f},
@@ -178,9 +189,19 @@ TEST_F(DeviceTest, LoadFailuresLeaveTheSlotFailedWithoutBuffers)
     const std::string bad = (dir.path() / "bad.wav").string();
     WriteFile(bad, RiffWave({Chunk("fmt ", FmtBody(1, 1, 8000, 2, 16))}));
     const std::string float32 = (dir.path() / "f.wav").string();
-    WriteFile(float32, RiffWave({Chunk("fmt ", [] { Bytes f = FmtBody(3, 1, 8000, 4, 32); Put16(f, 0); return f; }()),
+    WriteFile(float32, RiffWave({Chunk("fmt ",
+                                       [] {
+                                           Bytes f = FmtBody(3, 1, 8000, 4, 32);
+                                           Put16(f, 0);
+                                           return f;
+                                       }()),
                                  Chunk("data", Ramp(64))}));
-    struct Case { const char* name; std::string file; bool refuseCreate; int duplicates; };
+    struct Case {
+        const char* name;
+        std::string file;
+        bool refuseCreate;
+        int duplicates;
+    };
     const Case cases[] = {
         {"no data chunk", bad, false, -1},
         {"no converter for the form", float32, false, -1},

@@ -36,16 +36,15 @@ struct NoticeLog final : IMidiNoticeSink {
 
 // One piano note of 48 ticks at 96 ticks a quarter note and 120 beats a minute:
 // a quarter of a second.
-Bytes TinyPiece()
-{
-    return MidiFile(96, {0x00, 0xC0, 0x00, 0x00, 0x90, 0x3C, 0x64, 0x30, 0x80, 0x3C, 0x40});
-}
+Bytes TinyPiece() { return MidiFile(96, {0x00, 0xC0, 0x00, 0x00, 0x90, 0x3C, 0x64, 0x30, 0x80, 0x3C, 0x40}); }
 
 // Eight quarter notes: four seconds, 768 ticks.
 Bytes LongerPiece()
 {
     Bytes events = {0x00, 0xC0, 0x00};
-    for (int i = 0; i < 8; ++i) Append(events, {0x00, 0x90, static_cast<uint8_t>(0x3C + i), 0x64, 0x60, 0x80, static_cast<uint8_t>(0x3C + i), 0x40});
+    for (int i = 0; i < 8; ++i)
+        Append(events,
+               {0x00, 0x90, static_cast<uint8_t>(0x3C + i), 0x64, 0x60, 0x80, static_cast<uint8_t>(0x3C + i), 0x40});
     return MidiFile(96, events);
 }
 
@@ -231,14 +230,16 @@ TEST(OpenAL, TakesThePcmFormsTheDeviceUsesAndRefusesOthers)
 {
     auto audio = platform::audio::CreateOpenALBackend();
     ASSERT_NE(audio, nullptr);
-    struct Case { const char* name; YWaveFormat f; size_t bytes; bool ok; };
+    struct Case {
+        const char* name;
+        YWaveFormat f;
+        size_t bytes;
+        bool ok;
+    };
     const Case cases[] = {
-        {"8-bit mono", Pcm(1, 8, 11025), 100, true},
-        {"8-bit stereo", Pcm(2, 8, 22050), 100, true},
-        {"16-bit mono", Pcm(1, 16, 44100), 100, true},
-        {"16-bit stereo, odd length", Pcm(2, 16, 48000), 103, true},
-        {"24-bit", Pcm(1, 24, 44100), 99, false},
-        {"four channels", Pcm(4, 16, 44100), 96, false},
+        {"8-bit mono", Pcm(1, 8, 11025), 100, true},        {"8-bit stereo", Pcm(2, 8, 22050), 100, true},
+        {"16-bit mono", Pcm(1, 16, 44100), 100, true},      {"16-bit stereo, odd length", Pcm(2, 16, 48000), 103, true},
+        {"24-bit", Pcm(1, 24, 44100), 99, false},           {"four channels", Pcm(4, 16, 44100), 96, false},
         {"less than a frame", Pcm(2, 16, 44100), 3, false},
     };
     for (const Case& c : cases) {

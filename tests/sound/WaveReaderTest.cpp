@@ -19,14 +19,12 @@ WaveError Read(const Bytes& file, ysnd::YWaveFormat& format, std::vector<BYTE>& 
 TEST(WaveReader, ReadsAMinimalPcmFileWrittenByHand)
 {
     const Bytes file = {
-        'R', 'I', 'F', 'F', 0x2A, 0x00, 0x00, 0x00, 'W', 'A', 'V', 'E',
-        'f', 'm', 't', ' ', 0x10, 0x00, 0x00, 0x00,
-        0x01, 0x00, 0x01, 0x00,             // PCM, mono
-        0x40, 0x1F, 0x00, 0x00,             // 8000 samples a second
-        0x80, 0x3E, 0x00, 0x00,             // 16000 bytes a second
-        0x02, 0x00, 0x10, 0x00,             // block align 2, 16 bits
-        'd', 'a', 't', 'a', 0x06, 0x00, 0x00, 0x00,
-        0x01, 0x00, 0xFF, 0x7F, 0x00, 0x80,
+        'R',  'I',  'F',  'F',  0x2A, 0x00, 0x00, 0x00, 'W',  'A',  'V',  'E',  'f',  'm',
+        't',  ' ',  0x10, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, // PCM, mono
+        0x40, 0x1F, 0x00, 0x00,                                     // 8000 samples a second
+        0x80, 0x3E, 0x00, 0x00,                                     // 16000 bytes a second
+        0x02, 0x00, 0x10, 0x00,                                     // block align 2, 16 bits
+        'd',  'a',  't',  'a',  0x06, 0x00, 0x00, 0x00, 0x01, 0x00, 0xFF, 0x7F, 0x00, 0x80,
     };
     ysnd::YWaveFormat f;
     std::vector<BYTE> data;
@@ -66,9 +64,16 @@ TEST(WaveReader, FindsFormatAndDataWhereverTheyLie)
         {"8-bit stereo", RiffWave({Chunk("fmt ", fmt8s), Chunk("data", even)}), 2, 22050, 8, even},
         {"LIST before fmt", RiffWave({list, Chunk("fmt ", fmt8m), Chunk("data", odd)}), 1, 11025, 8, odd},
         {"fmt after data", RiffWave({Chunk("data", odd), Chunk("fmt ", fmt16s)}), 2, 44100, 16, odd},
-        {"odd chunk between", RiffWave({Chunk("fmt ", fmt8m), Chunk("junk", Ramp(7)), Chunk("data", even)}), 1, 11025, 8, even},
+        {"odd chunk between", RiffWave({Chunk("fmt ", fmt8m), Chunk("junk", Ramp(7)), Chunk("data", even)}), 1, 11025,
+         8, even},
         {"PCM fmt of 18 bytes", RiffWave({Chunk("fmt ", fmtPcm18), Chunk("data", even)}), 1, 48000, 16, even},
-        {"bytes after the RIFF chunk", [&] { Bytes b = RiffWave({Chunk("fmt ", fmt8m), Chunk("data", odd)}); Append(b, Ramp(9)); return b; }(), 1, 11025, 8, odd},
+        {"bytes after the RIFF chunk",
+         [&] {
+             Bytes b = RiffWave({Chunk("fmt ", fmt8m), Chunk("data", odd)});
+             Append(b, Ramp(9));
+             return b;
+         }(),
+         1, 11025, 8, odd},
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,16 +111,26 @@ TEST(WaveReader, RefusesBrokenAndForeignFiles)
     const BadCase cases[] = {
         {"empty file", Bytes{}, WaveError::NotRiff},
         {"shorter than a RIFF header", Bytes{'R', 'I', 'F', 'F', 4, 0}, WaveError::NotRiff},
-        {"RIFX", [&] { Bytes b = RiffWave({Chunk("fmt ", fmt), Chunk("data", data)}); b[3] = 'X'; return b; }(), WaveError::NotRiff},
+        {"RIFX",
+         [&] {
+             Bytes b = RiffWave({Chunk("fmt ", fmt), Chunk("data", data)});
+             b[3] = 'X';
+             return b;
+         }(),
+         WaveError::NotRiff},
         {"AVI form", RiffWave({Chunk("fmt ", fmt), Chunk("data", data)}, "AVI "), WaveError::NotWave},
         {"no fmt", RiffWave({Chunk("data", data)}), WaveError::NoFormat},
-        {"fmt of 14 bytes", RiffWave({Chunk("fmt ", Bytes(fmt.begin(), fmt.begin() + 14)), Chunk("data", data)}), WaveError::ShortFormat},
-        {"compressed fmt without extra size", RiffWave({Chunk("fmt ", imaNoExtra), Chunk("data", data)}), WaveError::ShortFormat},
-        {"extra size past the fmt chunk", RiffWave({Chunk("fmt ", imaLongExtra), Chunk("data", data)}), WaveError::ShortFormat},
+        {"fmt of 14 bytes", RiffWave({Chunk("fmt ", Bytes(fmt.begin(), fmt.begin() + 14)), Chunk("data", data)}),
+         WaveError::ShortFormat},
+        {"compressed fmt without extra size", RiffWave({Chunk("fmt ", imaNoExtra), Chunk("data", data)}),
+         WaveError::ShortFormat},
+        {"extra size past the fmt chunk", RiffWave({Chunk("fmt ", imaLongExtra), Chunk("data", data)}),
+         WaveError::ShortFormat},
         {"no data", RiffWave({Chunk("fmt ", fmt)}), WaveError::NoData},
         {"data outside the RIFF chunk", riffTooShort, WaveError::NoData},
         {"data cut short", truncated, WaveError::ShortData},
-        {"data size far beyond the file", RiffWave({Chunk("fmt ", fmt), Chunk("data", data, 0x7FFFFFF0)}), WaveError::ShortData},
+        {"data size far beyond the file", RiffWave({Chunk("fmt ", fmt), Chunk("data", data, 0x7FFFFFF0)}),
+         WaveError::ShortData},
         {"data size 0xFFFFFFFF", RiffWave({Chunk("fmt ", fmt), Chunk("data", data, 0xFFFFFFFF)}), WaveError::ShortData},
         {"empty data", RiffWave({Chunk("fmt ", fmt), Chunk("data", Bytes{})}), WaveError::EmptyData},
     };
@@ -172,9 +187,14 @@ TEST(WaveConversion, TargetIsPcmWithFourTimesTheBits)
 
 TEST(WaveConversion, RefusesFormsWithoutADecoder)
 {
-    struct Case { const char* name; WORD tag; WORD bits; };
+    struct Case {
+        const char* name;
+        WORD tag;
+        WORD bits;
+    };
     const Case cases[] = {
-        {"IEEE float", 3, 32}, {"mu-law", 7, 8}, {"GSM", 0x31, 0}, {"IMA with 3 bits", 0x11, 3}, {"MS ADPCM with 8 bits", 2, 8},
+        {"IEEE float", 3, 32},          {"mu-law", 7, 8}, {"GSM", 0x31, 0}, {"IMA with 3 bits", 0x11, 3},
+        {"MS ADPCM with 8 bits", 2, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

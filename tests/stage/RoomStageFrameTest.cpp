@@ -67,7 +67,8 @@ protected:
 
     statetest::TempFolder folder;
     gameserver::GameState state{folder / "state.db", ServerOptions()};
-    gameserver::Stage server{state, [this](SSMACHINEID to, const ServerCall& call) {
+    gameserver::Stage server{state,
+                             [this](SSMACHINEID to, const ServerCall& call) {
                                  if (to == kPlayer) Deliver(call);
                              },
                              kServer};
@@ -160,9 +161,12 @@ TEST_F(RoomStageFrame, ASwitchedWallSetShowsItsVariantAndAMovedOutFurnitureLeave
         o.furniture.push_back(more.furniture.at(0));
         return o;
     }());
-    gameserver::Stage wallServer(withWall, [this](SSMACHINEID to, const ServerCall& call) {
-        if (to == kPlayer) Deliver(call);
-    }, kServer);
+    gameserver::Stage wallServer(
+        withWall,
+        [this](SSMACHINEID to, const ServerCall& call) {
+            if (to == kPlayer) Deliver(call);
+        },
+        kServer);
     wallServer.Join(kPlayer, "player", sampledata::kSampleRoomCode);
     const std::vector<EOOBJECTID> ids = wallServer.FurnitureIn(sampledata::kSampleRoomCode);
     ASSERT_EQ(ids.size(), 3u);

@@ -53,7 +53,10 @@ public:
         auto it = objects.find(id);
         return it == objects.end() ? nullptr : it->second.get();
     }
-    void PlaceAt(CYBaseObject* o, float x, float y, float z) override { Log("place " + Name(o) + " " + Num(x) + " " + Num(y) + " " + Num(z)); }
+    void PlaceAt(CYBaseObject* o, float x, float y, float z) override
+    {
+        Log("place " + Name(o) + " " + Num(x) + " " + Num(y) + " " + Num(z));
+    }
     float FlowerHeight(CYBaseObject*) override { return 7.5f; }
     void SetScale(CYBaseObject* o, float s) override { Log("scale " + Name(o) + " " + Num(s)); }
     void RestartEmitter(CYBaseObject* o, float x, float y, float z) override
@@ -64,7 +67,10 @@ public:
     {
         Log("emitters " + Name(o) + " " + std::to_string(itemId) + " " + Num(x) + " " + Num(y) + " " + Num(z));
     }
-    void Turn(CYBaseObject* o, float az, float yaw) override { Log("turn " + Name(o) + " " + Num(az) + " " + Num(yaw)); }
+    void Turn(CYBaseObject* o, float az, float yaw) override
+    {
+        Log("turn " + Name(o) + " " + Num(az) + " " + Num(yaw));
+    }
     void ShowWallSetVariant(CYBaseObject* o, DWORD v) override { Log("variant " + Name(o) + " " + std::to_string(v)); }
     void InvalidateBackground() override { Log("background"); }
 
@@ -95,7 +101,10 @@ class Ui : public IStageInterface {
 public:
     explicit Ui(Calls& calls) : m_calls(calls) {}
     bool HasMainWindow() override { return mainWindow; }
-    void ShowNotice(const std::string& text, int kind) override { m_calls.push_back("notice " + std::to_string(kind) + " " + text); }
+    void ShowNotice(const std::string& text, int kind) override
+    {
+        m_calls.push_back("notice " + std::to_string(kind) + " " + text);
+    }
     bool GetPortalOwner(std::string& owner) override
     {
         m_calls.push_back("owner?");
@@ -209,17 +218,25 @@ TEST_F(StageTest, FurnitureComesAndGoes)
     const Case cases[] = {
         {"placed furniture", 0, {CreateMessage(30, 1003, 0, FurnitureState(786700, EXISTIN_WORLD))}, {kAdd}},
         {"furniture held by its owner", 0, {CreateMessage(30, 1003, 0, FurnitureState(786700, EXISTIN_OWNER))}, {}},
-        {"created then moved in: one object", 10001,
+        {"created then moved in: one object",
+         10001,
          {CreateMessage(30, 1003, 0, FurnitureState(786700, EXISTIN_WORLD)), Opcode(7, 30),
           CreateMessage(30, 1003, 0, FurnitureState(786700, EXISTIN_WORLD), 9, 6)},
          {kAdd, "remove #30", kAdd}},
-        {"out of scope outdoors keeps it", 0,
-         {CreateMessage(30, 1003, 0, FurnitureState(786700, EXISTIN_WORLD)), Opcode(7, 30)}, {kAdd}},
-        {"out of scope in a room deletes it", 10001,
-         {CreateMessage(30, 1003, 0, FurnitureState(786700, EXISTIN_WORLD)), Opcode(7, 30)}, {kAdd, "remove #30"}},
-        {"destroyed", 0, {CreateMessage(30, 1003, 0, FurnitureState(786700, EXISTIN_WORLD)), Opcode(3, 30)},
+        {"out of scope outdoors keeps it",
+         0,
+         {CreateMessage(30, 1003, 0, FurnitureState(786700, EXISTIN_WORLD)), Opcode(7, 30)},
+         {kAdd}},
+        {"out of scope in a room deletes it",
+         10001,
+         {CreateMessage(30, 1003, 0, FurnitureState(786700, EXISTIN_WORLD)), Opcode(7, 30)},
          {kAdd, "remove #30"}},
-        {"an in-hand item moving in with existIn 1 gets one", 0,
+        {"destroyed",
+         0,
+         {CreateMessage(30, 1003, 0, FurnitureState(786700, EXISTIN_WORLD)), Opcode(3, 30)},
+         {kAdd, "remove #30"}},
+        {"an in-hand item moving in with existIn 1 gets one",
+         0,
          {CreateMessage(31, 1003, 0, FurnitureState(786700, EXISTIN_OWNER)), Opcode(7, 31),
           CreateMessage(31, 1003, 0, FurnitureState(786700, EXISTIN_WORLD), 9, 6)},
          {"add 786700 10 -20 30 1.5 #31 Host"}},
@@ -270,10 +287,36 @@ TEST_F(StageTest, DestroyedObjects)
         size_t errorBoxes;
     };
     const Case cases[] = {
-        {"the owner leaves (other letter case)", 10001, "HOST", true, true, 0, 0, 0,
-         {"owner?", "notice 0 You left your room.", "remove #10"}, 0},
-        {"a visitor leaves", 10001, "kim", true, true, 0, 0, 0, {"owner?", "notice 0 Kimmy has left.", "remove #10"}, 0},
-        {"private room 9999 counts", 9999, "kim", true, true, 0, 0, 0, {"owner?", "notice 0 Kimmy has left.", "remove #10"}, 0},
+        {"the owner leaves (other letter case)",
+         10001,
+         "HOST",
+         true,
+         true,
+         0,
+         0,
+         0,
+         {"owner?", "notice 0 You left your room.", "remove #10"},
+         0},
+        {"a visitor leaves",
+         10001,
+         "kim",
+         true,
+         true,
+         0,
+         0,
+         0,
+         {"owner?", "notice 0 Kimmy has left.", "remove #10"},
+         0},
+        {"private room 9999 counts",
+         9999,
+         "kim",
+         true,
+         true,
+         0,
+         0,
+         0,
+         {"owner?", "notice 0 Kimmy has left.", "remove #10"},
+         0},
         {"outdoors nobody is told", 9998, "kim", true, true, 0, 0, 0, {"remove #10"}, 0},
         {"owner unknown: error box, the rest runs", 10001, "kim", false, true, 0, 0, 0, {"owner?", "remove #10"}, 1},
         {"no main window: no notice", 10001, "kim", true, false, 0, 0, 0, {"owner?", "remove #10"}, 0},
@@ -331,44 +374,114 @@ TEST_F(StageTest, ChangeHooks)
     auto setType2 = [](DWORD v) { return [v](Furniture& f) { f.m_type2.value = v; }; };
     auto move = [](Furniture& f) { f.m_position.value = C3DVector{1, 2, 3}; };
     const Case cases[] = {
-        {"lamp on", lamp, 786700, setType2(1), &CStageEvents::Furniture_OnSwitchChanged, {},
+        {"lamp on",
+         lamp,
+         786700,
+         setType2(1),
+         &CStageEvents::Furniture_OnSwitchChanged,
+         {},
          [](CYBaseObject* o, Furniture&) { EXPECT_EQ(dynamic_cast<CYStandFurnitureItemObject*>(o)->lit, 1); }},
-        {"lamp off", lamp, 786700, setType2(0), &CStageEvents::Furniture_OnSwitchChanged, {},
+        {"lamp off",
+         lamp,
+         786700,
+         setType2(0),
+         &CStageEvents::Furniture_OnSwitchChanged,
+         {},
          [](CYBaseObject* o, Furniture&) { EXPECT_EQ(dynamic_cast<CYStandFurnitureItemObject*>(o)->lit, 0); }},
-        {"wall set shows the variant and sends nothing back", [] { return new WallSet("wall", -1, 0); }, 786700,
-         setType2(3), &CStageEvents::Furniture_OnSwitchChanged, {"variant #30 3", "background"},
+        {"wall set shows the variant and sends nothing back",
+         [] { return new WallSet("wall", -1, 0); },
+         786700,
+         setType2(3),
+         &CStageEvents::Furniture_OnSwitchChanged,
+         {"variant #30 3", "background"},
          [](CYBaseObject*, Furniture& f) {
              EXPECT_EQ(f.m_type2.value, 3u);
              EXPECT_FALSE(f.m_type2.changed);
          }},
-        {"other kinds ignore the switch", [] { return new CYFurnitureItemObject("chair", -1, 0); }, 786700, setType2(1),
-         &CStageEvents::Furniture_OnSwitchChanged, {}, nullptr},
-        {"moved", lamp, 786700, move, &CStageEvents::Furniture_OnPositionChanged, {"place #30 1 2 3", "background"}, nullptr},
-        {"vase with its flower raised", [=] { return withChildren(new Vase("vase", -1, 0), 1); }, 786700, move,
-         &CStageEvents::Furniture_OnPositionChanged, {"place #30 1 2 3", "place #30.1 1 2 10.5", "background"}, nullptr},
-        {"vase without a flower", [] { return new Vase("vase", -1, 0); }, 786700, move,
-         &CStageEvents::Furniture_OnPositionChanged, {"place #30 1 2 3", "background"}, nullptr},
-        {"the small one keeps its scale", lamp, 0xC010A, move, &CStageEvents::Furniture_OnPositionChanged,
-         {"place #30 1 2 3", "scale #30 0.34", "background"}, nullptr},
-        {"lamp emitters moved", [=] { return withChildren(lamp(), 2); }, 0xC00E7, move,
+        {"other kinds ignore the switch",
+         [] { return new CYFurnitureItemObject("chair", -1, 0); },
+         786700,
+         setType2(1),
+         &CStageEvents::Furniture_OnSwitchChanged,
+         {},
+         nullptr},
+        {"moved",
+         lamp,
+         786700,
+         move,
          &CStageEvents::Furniture_OnPositionChanged,
-         {"place #30 1 2 3", "restart #30.1 1 2 3", "restart #30.2 1 2 3", "background"}, nullptr},
-        {"one emitter", [=] { return withChildren(lamp(), 1); }, 0xC0109, move, &CStageEvents::Furniture_OnPositionChanged,
-         {"place #30 1 2 3", "restart #30.1 1 2 3", "background"}, nullptr},
-        {"emitters made", lamp, 0xC0109, move, &CStageEvents::Furniture_OnPositionChanged,
-         {"place #30 1 2 3", "emitters #30 786697 1 2 3", "background"}, nullptr},
-        {"emitters made lower", lamp, 0xC0113, move, &CStageEvents::Furniture_OnPositionChanged,
-         {"place #30 1 2 3", "emitters #30 786707 1 2 -7", "background"}, nullptr},
-        {"turned", lamp, 786700, [](Furniture& f) { f.m_az.value = 2.0f; }, &CStageEvents::Furniture_OnAngleChanged,
-         {"turn #30 2 114.65", "background"}, nullptr},
-        {"texture sets per element", [] {
+         {"place #30 1 2 3", "background"},
+         nullptr},
+        {"vase with its flower raised",
+         [=] { return withChildren(new Vase("vase", -1, 0), 1); },
+         786700,
+         move,
+         &CStageEvents::Furniture_OnPositionChanged,
+         {"place #30 1 2 3", "place #30.1 1 2 10.5", "background"},
+         nullptr},
+        {"vase without a flower",
+         [] { return new Vase("vase", -1, 0); },
+         786700,
+         move,
+         &CStageEvents::Furniture_OnPositionChanged,
+         {"place #30 1 2 3", "background"},
+         nullptr},
+        {"the small one keeps its scale",
+         lamp,
+         0xC010A,
+         move,
+         &CStageEvents::Furniture_OnPositionChanged,
+         {"place #30 1 2 3", "scale #30 0.34", "background"},
+         nullptr},
+        {"lamp emitters moved",
+         [=] { return withChildren(lamp(), 2); },
+         0xC00E7,
+         move,
+         &CStageEvents::Furniture_OnPositionChanged,
+         {"place #30 1 2 3", "restart #30.1 1 2 3", "restart #30.2 1 2 3", "background"},
+         nullptr},
+        {"one emitter",
+         [=] { return withChildren(lamp(), 1); },
+         0xC0109,
+         move,
+         &CStageEvents::Furniture_OnPositionChanged,
+         {"place #30 1 2 3", "restart #30.1 1 2 3", "background"},
+         nullptr},
+        {"emitters made",
+         lamp,
+         0xC0109,
+         move,
+         &CStageEvents::Furniture_OnPositionChanged,
+         {"place #30 1 2 3", "emitters #30 786697 1 2 3", "background"},
+         nullptr},
+        {"emitters made lower",
+         lamp,
+         0xC0113,
+         move,
+         &CStageEvents::Furniture_OnPositionChanged,
+         {"place #30 1 2 3", "emitters #30 786707 1 2 -7", "background"},
+         nullptr},
+        {"turned",
+         lamp,
+         786700,
+         [](Furniture& f) { f.m_az.value = 2.0f; },
+         &CStageEvents::Furniture_OnAngleChanged,
+         {"turn #30 2 114.65", "background"},
+         nullptr},
+        {"texture sets per element",
+         [] {
              auto* f = new CYFurnitureItemObject("sofa", -1, 2);
              f->SetElement(0, "seat", 3, 1);
              f->SetElement(1, "back", 3, 1);
              return f;
          },
-         786700, [](Furniture& f) { f.m_appearance.value = {2, 1}; }, &CStageEvents::Furniture_OnPartsChanged,
-         {"background"}, [](CYBaseObject* o, Furniture&) {
+         786700,
+         [](Furniture& f) {
+             f.m_appearance.value = {2, 1};
+         },
+         &CStageEvents::Furniture_OnPartsChanged,
+         {"background"},
+         [](CYBaseObject* o, Furniture&) {
              auto* f = dynamic_cast<CYFurnitureItemObject*>(o);
              ASSERT_EQ(f->currentSets.size(), 2u);
              EXPECT_EQ(f->currentSets[0], 2);

@@ -80,7 +80,8 @@ protected:
     // A client's frame: its changes go to the server.
     void Send(replica_test::TestStage& c, SSMACHINEID id)
     {
-        if (&c == &a) AsA(); else AsB();
+        if (&c == &a) AsA();
+        else AsB();
         stagetest::SendFrame(c, server, id);
     }
     // B's world object of a studio furniture.

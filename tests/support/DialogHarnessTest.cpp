@@ -35,7 +35,8 @@ public:
     {
         DWORD result = 0;
         CFLString<10> code;
-        if (m_client->GetPrivRoomCodeOfPlayer(SSMACHINEID::None, SSMACHINEID::None, CString("player"), result, code) == RPC_OK)
+        if (m_client->GetPrivRoomCodeOfPlayer(SSMACHINEID::None, SSMACHINEID::None, CString("player"), result, code) ==
+            RPC_OK)
             ++answers;
         PostAppWindowMessage(WM_FRONT_DONE);
         return 1;

@@ -29,7 +29,7 @@ void Install()
 {
     g_placeScene = std::make_unique<RecordingPlaceScene>();
     SetPlaceScene(g_placeScene.get());
-    g_characterScene = std::make_unique<RecordingCharacterScene>(); // installs itself
+    g_characterScene = std::make_unique<RecordingCharacterScene>();               // installs itself
     g_furnitureHost = std::make_unique<furniture_test::RecordingFurnitureHost>(); // installs itself
     g_servicesUi = std::make_unique<RecordingPlayerServicesUi>();
     SetPlayerServicesUi(g_servicesUi.get());

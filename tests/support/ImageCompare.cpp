@@ -28,7 +28,7 @@ std::filesystem::path OutputDir()
     return dir;
 }
 
-}  // namespace
+} // namespace
 
 RgbImage FromRgb565(const std::uint16_t* pixels, int stride, int x, int y, int width, int height)
 {
@@ -100,8 +100,8 @@ bool WritePng(const std::filesystem::path& path, const RgbImage& img)
     if (!ReadPng(reference, expected)) {
         const std::filesystem::path actualPath = OutputDir() / (name + ".actual.png");
         WritePng(actualPath, actual);
-        return ::testing::AssertionFailure() << "no readable reference " << reference << "; actual frame written to "
-                                             << actualPath;
+        return ::testing::AssertionFailure()
+               << "no readable reference " << reference << "; actual frame written to " << actualPath;
     }
     return MatchesImage(actual, expected, name, rule);
 }
@@ -113,9 +113,9 @@ bool WritePng(const std::filesystem::path& path, const RgbImage& img)
     const std::filesystem::path actualPath = dir / (name + ".actual.png");
     if (expected.width != actual.width || expected.height != actual.height) {
         WritePng(actualPath, actual);
-        return ::testing::AssertionFailure() << name << ": size " << actual.width << "x" << actual.height
-                                             << " differs from the reference's " << expected.width << "x"
-                                             << expected.height << "; actual frame written to " << actualPath;
+        return ::testing::AssertionFailure()
+               << name << ": size " << actual.width << "x" << actual.height << " differs from the reference's "
+               << expected.width << "x" << expected.height << "; actual frame written to " << actualPath;
     }
     RgbImage diff;
     diff.width = actual.width;
@@ -137,7 +137,7 @@ bool WritePng(const std::filesystem::path& path, const RgbImage& img)
                     firstX = x;
                     firstY = y;
                 }
-                d[0] = 255;  // differing pixels in red over a dimmed copy of the reference
+                d[0] = 255; // differing pixels in red over a dimmed copy of the reference
             } else {
                 d[0] = static_cast<std::uint8_t>(e[0] / 4);
                 d[1] = static_cast<std::uint8_t>(e[1] / 4);
@@ -153,9 +153,9 @@ bool WritePng(const std::filesystem::path& path, const RgbImage& img)
     WritePng(actualPath, actual);
     WritePng(diffPath, diff);
     return ::testing::AssertionFailure() << name << ": " << differing << " of " << static_cast<std::size_t>(total)
-                                         << " pixels differ by more than " << rule.channelTolerance
-                                         << " (first at " << firstX << "," << firstY << "); actual " << actualPath
-                                         << ", difference " << diffPath;
+                                         << " pixels differ by more than " << rule.channelTolerance << " (first at "
+                                         << firstX << "," << firstY << "); actual " << actualPath << ", difference "
+                                         << diffPath;
 }
 
-}  // namespace rhmtest
+} // namespace rhmtest

@@ -18,7 +18,7 @@ namespace rhmtest {
 struct RgbImage {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgb;  // width * height * 3, top row first
+    std::vector<std::uint8_t> rgb; // width * height * 3, top row first
 
     std::uint8_t* At(int x, int y) { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
     const std::uint8_t* At(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
@@ -45,4 +45,4 @@ struct CompareRule {
 ::testing::AssertionResult MatchesImage(const RgbImage& actual, const RgbImage& expected, const std::string& name,
                                         const CompareRule& rule = {});
 
-}  // namespace rhmtest
+} // namespace rhmtest

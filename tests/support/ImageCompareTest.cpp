@@ -44,7 +44,7 @@ TEST_F(ImageCompare, Rgb565ExpandsWithBitReplication)
     EXPECT_EQ(img.At(0, 1)[0], 255);
     EXPECT_EQ(img.At(0, 1)[1], 0);
     EXPECT_EQ(img.At(1, 1)[1], 255);
-    EXPECT_EQ(img.At(1, 1)[2], 8);  // 00001 -> 00001000 | 00
+    EXPECT_EQ(img.At(1, 1)[2], 8); // 00001 -> 00001000 | 00
 }
 
 TEST_F(ImageCompare, PngRoundTripAndRules)
@@ -59,7 +59,7 @@ TEST_F(ImageCompare, PngRoundTripAndRules)
 
     RgbImage nearly = ref;
     nearly.At(3, 3)[1] = static_cast<std::uint8_t>(nearly.At(3, 3)[1] + 2);
-    EXPECT_FALSE(rhmtest::MatchesReference(nearly, path));  // exact by default
+    EXPECT_FALSE(rhmtest::MatchesReference(nearly, path)); // exact by default
     EXPECT_TRUE(rhmtest::MatchesReference(nearly, path, {2, 0.0}));
     EXPECT_TRUE(rhmtest::MatchesReference(nearly, path, {0, 1.0 / 128}));
 
@@ -88,4 +88,4 @@ TEST_F(ImageCompare, FailureNamesActualAndDifferenceFiles)
     EXPECT_NE(msg.find("first at 0,0"), std::string::npos) << msg;
 }
 
-}  // namespace
+} // namespace

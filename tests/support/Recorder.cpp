@@ -39,11 +39,23 @@ std::string Text(const char* t, FXint n)
 }
 
 // Toolkit level.
-void T_setOrigin(const FXPoint32* p) { Put("origin(%d,%d)", p->x, p->y); g_origin = *p; }
+void T_setOrigin(const FXPoint32* p)
+{
+    Put("origin(%d,%d)", p->x, p->y);
+    g_origin = *p;
+}
 void T_getOrigin(FXPoint32* p) { *p = g_origin; }
 void T_addOrigin(FXint dx, FXint dy) { Put("addOrigin(%d,%d)", dx, dy); }
-FXint T_sprite(FXint x, FXint y, FXint w, FXint h, FXint m, FXint id) { Put("sprite(%d,%d,%d,%d,%d,%d)", x, y, w, h, m, id); return 1; }
-FXint T_spriteShaded(FXint x, FXint y, FXint w, FXint h, FXint m, FXint id) { Put("spriteShaded(%d,%d,%d,%d,%d,%d)", x, y, w, h, m, id); return 1; }
+FXint T_sprite(FXint x, FXint y, FXint w, FXint h, FXint m, FXint id)
+{
+    Put("sprite(%d,%d,%d,%d,%d,%d)", x, y, w, h, m, id);
+    return 1;
+}
+FXint T_spriteShaded(FXint x, FXint y, FXint w, FXint h, FXint m, FXint id)
+{
+    Put("spriteShaded(%d,%d,%d,%d,%d,%d)", x, y, w, h, m, id);
+    return 1;
+}
 void T_fore(FXColor c) { Put("fore(%08X)", c); }
 void T_line(FXint a, FXint b, FXint c, FXint d) { Put("line(%d,%d,%d,%d)", a, b, c, d); }
 void T_fill(FXint a, FXint b, FXint c, FXint d) { Put("fill(%d,%d,%d,%d)", a, b, c, d); }
@@ -51,29 +63,72 @@ void T_rect(FXint a, FXint b, FXint c, FXint d) { Put("rect(%d,%d,%d,%d)", a, b,
 void T_round(FXint a, FXint b, FXint c, FXint d, FXint r) { Put("round(%d,%d,%d,%d,%d)", a, b, c, d, r); }
 void T_font(FXFont* f) { Put("font(%s)", f ? f->getClassName() : "null"); }
 void T_text(FXint x, FXint y, const char* t, FXint n) { Put("text(%d,%d,%s)", x, y, Text(t, n).c_str()); }
-void T_textEffect(FXint x, FXint y, const char* t, FXint n, FXint e) { Put("textEffect(%d,%d,%s,%d)", x, y, Text(t, n).c_str(), e); }
+void T_textEffect(FXint x, FXint y, const char* t, FXint n, FXint e)
+{
+    Put("textEffect(%d,%d,%s,%d)", x, y, Text(t, n).c_str(), e);
+}
 void T_clip(FXint l, FXint t, FXint r, FXint b) { Put("clip(%d,%d,%d,%d)", l, t, r, b); }
 void T_poly(const FXPoint* p, FXint n) { Put("poly(%d,%d..%d)", p[0].x, p[0].y, n); }
 void T_stipple(FXuint s) { Put("stipple(%u)", s); }
 void T_lineStyle(FXuint s) { Put("lineStyle(%u)", s); }
 void T_sound(FXint id) { Put("sound(%d)", id); }
 void T_begin(void*, FXint w, void*) { Put("beginBuffer(%d)", w); }
-void T_end(FXushort* c, FXbool* b) { if (c) *c = 0; if (b) *b = false; Put("endBuffer"); }
+void T_end(FXushort* c, FXbool* b)
+{
+    if (c) *c = 0;
+    if (b) *b = false;
+    Put("endBuffer");
+}
 void T_back(FXColor c) { Put("back(%08X)", c); }
-FXint T_texW(FXint id) { auto it = g_tex.find(id); return it == g_tex.end() ? 0 : it->second.first; }
-FXint T_texH(FXint id) { auto it = g_tex.find(id); return it == g_tex.end() ? 0 : it->second.second; }
+FXint T_texW(FXint id)
+{
+    auto it = g_tex.find(id);
+    return it == g_tex.end() ? 0 : it->second.first;
+}
+FXint T_texH(FXint id)
+{
+    auto it = g_tex.find(id);
+    return it == g_tex.end() ? 0 : it->second.second;
+}
 
 // Renderer level.
-void R_setFore(std::uint32_t c) { g_fore = c; Put("flsetForeground(%06X)", c); }
+void R_setFore(std::uint32_t c)
+{
+    g_fore = c;
+    Put("flsetForeground(%06X)", c);
+}
 void R_getFore(std::uint32_t* c) { *c = g_fore; }
 void R_setBack(std::uint32_t c) { Put("flsetBackground(%06X)", c); }
 void R_textFont(void* h) { Put("flsetTextFont(%s)", h ? "handle" : "null"); }
 void R_textBack(bool b) { Put("flsetTextBack(%d)", b ? 1 : 0); }
 void R_text(FXint x, FXint y, const char* t, FXint n) { Put("fldrawText(%d,%d,%s)", x, y, Text(t, n).c_str()); }
-FXint R_sprite(FXint x, FXint y, FXint w, FXint h, FXint m, FXint id) { Put("flDraw2DSprite(%d,%d,%d,%d,%d,%d)", x, y, w, h, m, id); return 1; }
-void R_clip(FXint l, FXint t, FXint r, FXint b) { g_clip[0] = l; g_clip[1] = t; g_clip[2] = r; g_clip[3] = b; Put("flsetClipRectangle(%d,%d,%d,%d)", l, t, r, b); }
-void R_getClip(FXint* l, FXint* t, FXint* r, FXint* b) { *l = g_clip[0]; *t = g_clip[1]; *r = g_clip[2]; *b = g_clip[3]; }
-void R_poly(const FXPoint32* p, FXint n) { std::string s = "flfillPolygon("; for (FXint i = 0; i < n; ++i) s += std::to_string(p[i].x) + ":" + std::to_string(p[i].y) + " "; s += ")"; g_log.push_back(s); }
+FXint R_sprite(FXint x, FXint y, FXint w, FXint h, FXint m, FXint id)
+{
+    Put("flDraw2DSprite(%d,%d,%d,%d,%d,%d)", x, y, w, h, m, id);
+    return 1;
+}
+void R_clip(FXint l, FXint t, FXint r, FXint b)
+{
+    g_clip[0] = l;
+    g_clip[1] = t;
+    g_clip[2] = r;
+    g_clip[3] = b;
+    Put("flsetClipRectangle(%d,%d,%d,%d)", l, t, r, b);
+}
+void R_getClip(FXint* l, FXint* t, FXint* r, FXint* b)
+{
+    *l = g_clip[0];
+    *t = g_clip[1];
+    *r = g_clip[2];
+    *b = g_clip[3];
+}
+void R_poly(const FXPoint32* p, FXint n)
+{
+    std::string s = "flfillPolygon(";
+    for (FXint i = 0; i < n; ++i) s += std::to_string(p[i].x) + ":" + std::to_string(p[i].y) + " ";
+    s += ")";
+    g_log.push_back(s);
+}
 void R_buffer(void*, void*, FXint w, FXint h) { Put("flSetCurrentBufferDCWidthHeight(%d,%d)", w, h); }
 void R_primary() { Put("flRenderPrimary"); }
 void R_transpColor(FXushort* c) { *c = 0x1234; }
@@ -90,9 +145,9 @@ void SetTextureSize(int texture, int w, int h) { g_tex[texture] = {w, h}; }
 void InstallRecordingTable()
 {
     static const drawingfuncs_s table = {
-        T_setOrigin, T_getOrigin, T_addOrigin, T_sprite, T_spriteShaded, T_fore, T_line, T_fill, T_rect, T_round,
-        T_font, T_text, T_textEffect, T_clip, T_poly, T_stipple, T_lineStyle, T_sound, T_begin, T_end, T_back,
-        T_texW, T_texH,
+        T_setOrigin, T_getOrigin, T_addOrigin, T_sprite, T_spriteShaded, T_fore, T_line, T_fill,
+        T_rect,      T_round,     T_font,      T_text,   T_textEffect,   T_clip, T_poly, T_stipple,
+        T_lineStyle, T_sound,     T_begin,     T_end,    T_back,         T_texW, T_texH,
     };
     GiveFnptrsToInterface(&table);
     // A fresh drawing state: a frame's end puts back the origin it found.

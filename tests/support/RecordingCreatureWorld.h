@@ -52,7 +52,10 @@ public:
         return 77;
     }
     bool IsSoundPlaying(LONG handle) override { return playing && handle == 77; }
-    void SetSoundVolume(LONG handle, float volume) override { log.push_back("volume " + std::to_string(handle) + " " + std::to_string(volume)); }
+    void SetSoundVolume(LONG handle, float volume) override
+    {
+        log.push_back("volume " + std::to_string(handle) + " " + std::to_string(volume));
+    }
     void StopSound(LONG handle) override
     {
         log.push_back("stop " + std::to_string(handle));

@@ -164,11 +164,12 @@ public:
     void HideCharacterEditDialog() override { Note("editor hidden"); }
     void ShowCharacterEditDialog() override { Note("editor shown"); }
     void HideOwnedDialogs() override { Note("dialogs hidden"); }
-    void FillEnvironmentBox(const char* owner_, LONG kind, LONG value, LONG further, BYTE r, BYTE g, BYTE b, DWORD music) override
+    void FillEnvironmentBox(const char* owner_, LONG kind, LONG value, LONG further, BYTE r, BYTE g, BYTE b,
+                            DWORD music) override
     {
         Note(std::string("environment box ") + owner_ + " " + std::to_string(kind) + " " + std::to_string(value) + " " +
-             std::to_string(further) + " " + std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) + " " +
-             std::to_string(music));
+             std::to_string(further) + " " + std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) +
+             " " + std::to_string(music));
     }
     void RefillJailReasons() override { Note("jail reasons"); }
     bool MessengerWindowExists() const override { return messenger; }

@@ -61,7 +61,10 @@ public:
     void ClearPartnerSide() override { box.push_back("partner cleared"); }
     void TrimPartnerList(int length) override { box.push_back("partner trimmed " + std::to_string(length)); }
     void RefreshOpenStorageBoxes() override { box.push_back("storage refreshed"); }
-    void SetWearingItem(DWORD id, LONG slot) override { calls.push_back("wear " + std::to_string(id) + " in " + std::to_string(slot)); }
+    void SetWearingItem(DWORD id, LONG slot) override
+    {
+        calls.push_back("wear " + std::to_string(id) + " in " + std::to_string(slot));
+    }
     void ClearWearingItem(LONG slot) override { calls.push_back("clear " + std::to_string(slot)); }
 
     bool ready = false;

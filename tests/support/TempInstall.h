@@ -21,7 +21,8 @@ public:
         // A fresh folder every time: a name from the process id could meet a folder an
         // earlier test process of the same id left behind.
         std::string name = (std::filesystem::temp_directory_path() / "rhm-install-XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr) throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
+        if (::mkdtemp(name.data()) == nullptr)
+            throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
         root_ = name;
         platform::SetInstallationRoot(root_);
     }

@@ -37,8 +37,7 @@ TEST(BalloonCanvas, AnchorByPostureOrBox)
     };
     const float half = 1.5707964f;
     const Case cases[] = {
-        {true, kPostureStanding, 0, {100, 200, 160}},
-        {true, kPostureSitting, 0, {100, 200, 100}},
+        {true, kPostureStanding, 0, {100, 200, 160}}, {true, kPostureSitting, 0, {100, 200, 100}},
         {true, kPostureLying, 0, {50, 200, 40}},      // 50 behind a figure facing +x
         {true, kPostureLying, half, {100, 150, 40}},  // turned a quarter
         {false, kPostureStanding, 0, {100, 200, 45}}, // up by the box's 35
@@ -252,10 +251,7 @@ protected:
         }
         flTexImage2D(GL_TEXTURE_2D, id, 3, 8, 8, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
     }
-    static void Clear()
-    {
-        flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    static void Clear() { flClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
     // The colour at a screen point as 0xRRGGBB, each channel on (FF) or off (00):
     // the frame keeps 5 or 6 bits a channel, and the solid textures need no more.
     static std::uint32_t At(int x, int y)

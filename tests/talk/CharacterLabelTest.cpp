@@ -26,8 +26,11 @@ TEST(CharacterLabel, DrawnWithItsColourAndEffect)
         // A selected avatar: green, shadowed.
         {0xFF00FF78u, 0, 900, {"fore(FF00FF78)", "textEffect(40,75,Ann,900)"}},
         // An outlined mark: the outline at a pixel either side, then the label on its background.
-        {0xFFCCF000u, 0xFF000000u, 916,
-         {"fore(FF000000)", "textEffect(39,75,Ann,0)", "textEffect(41,75,Ann,0)", "fore(FFCCF000)", "textEffect(40,75,Ann,916)"}},
+        {0xFFCCF000u,
+         0xFF000000u,
+         916,
+         {"fore(FF000000)", "textEffect(39,75,Ann,0)", "textEffect(41,75,Ann,0)", "fore(FFCCF000)",
+          "textEffect(40,75,Ann,916)"}},
     };
     for (const Case& c : cases) {
         rec::Clear();

@@ -59,7 +59,8 @@ protected:
         for (int m : {0, 1, 2, 4}) pictures.modes[static_cast<size_t>(m)] = buttons[1].get();
         pictures.animation = buttons[2].get();
         pictures.history = buttons[3].get();
-        history = new FXChattingHistoryDialog(&h->App(), FXDialogSkin{}, FXChattingHistoryPictures{}, store, historyHost);
+        history =
+            new FXChattingHistoryDialog(&h->App(), FXDialogSkin{}, FXChattingHistoryPictures{}, store, historyHost);
         bar = new FXChattingTextFieldDialog(&h->App(), pictures, host, *calls, nullptr);
         bar->setHistoryDialog(history);
         host.box = new FXWorldMoveBox(&h->App(), "travel", FXDialogSkin{}, false, nullptr);
@@ -73,10 +74,7 @@ protected:
         const auto calls = h->Received(id);
         return index < calls.size() ? calls[index].args : Words{};
     }
-    bool Say(const std::string& text)
-    {
-        return h->Type(bar, FXChattingTextFieldDialog::ID_LINE_SENT, text, true);
-    }
+    bool Say(const std::string& text) { return h->Type(bar, FXChattingTextFieldDialog::ID_LINE_SENT, text, true); }
 
     std::unique_ptr<dialogtest::DialogHarness> h;
     std::vector<std::unique_ptr<FXIcon>> buttons;

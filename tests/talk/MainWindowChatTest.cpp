@@ -280,9 +280,11 @@ TEST_F(MainWindowChat, AnItemSpeaksByItsReplicatedObject)
     CYWorld* before = GetGameContext()->world;
     GetGameContext()->world = &world;
     for (DWORD id : {0u, 78u})
-        chat->ServerCalls().RecvObjectChatLine(SSMACHINEID::None, SSMACHINEID::None, static_cast<EOOBJECTID>(id), CString("no"), 0);
+        chat->ServerCalls().RecvObjectChatLine(SSMACHINEID::None, SSMACHINEID::None, static_cast<EOOBJECTID>(id),
+                                               CString("no"), 0);
     EXPECT_EQ(vase->firstChild, nullptr);
-    chat->ServerCalls().RecvObjectChatLine(SSMACHINEID::None, SSMACHINEID::None, static_cast<EOOBJECTID>(77), CString("hi there"), 0);
+    chat->ServerCalls().RecvObjectChatLine(SSMACHINEID::None, SSMACHINEID::None, static_cast<EOOBJECTID>(77),
+                                           CString("hi there"), 0);
     const auto* balloon = dynamic_cast<const CYChatBalloonItemObject*>(vase->firstChild);
     ASSERT_NE(balloon, nullptr);
     EXPECT_EQ(balloon->kind, 1);

@@ -83,7 +83,8 @@ TEST(ReceivedOnHarness, LinesFromAnotherConnectionAreShownStoredOrMasked)
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(store.OpenIn(folder, chat::kChatHistoryName));
     chatfake::HistoryHost historyHost{"player"};
-    auto* history = new FXChattingHistoryDialog(&h.App(), FXDialogSkin{}, FXChattingHistoryPictures{}, store, historyHost);
+    auto* history =
+        new FXChattingHistoryDialog(&h.App(), FXDialogSkin{}, FXChattingHistoryPictures{}, store, historyHost);
     Receiver receiver;
     chat::CChatServerCalls calls(receiver, *history);
     calls.SetServerCallHandlers(h.Client().GetServerCallHandlers());
@@ -91,9 +92,9 @@ TEST(ReceivedOnHarness, LinesFromAnotherConnectionAreShownStoredOrMasked)
 
     // This client enters the place through its own calls.
     BYTE warped = 0xFF;
-    ASSERT_EQ(h.Client().WarpIntoOutside(SSMACHINEID::None, SSMACHINEID::None, CString(""), CString("0000000001"), 0,
-                                         warped),
-              RPC_OK);
+    ASSERT_EQ(
+        h.Client().WarpIntoOutside(SSMACHINEID::None, SSMACHINEID::None, CString(""), CString("0000000001"), 0, warped),
+        RPC_OK);
     ASSERT_EQ(warped, 0);
     bool ok = false;
     ASSERT_EQ(h.Client().EOInitialize(SSMACHINEID::None, SSMACHINEID::None, ok), RPC_OK);

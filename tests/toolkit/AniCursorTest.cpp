@@ -9,11 +9,23 @@
 namespace {
 
 struct Bytes : std::vector<unsigned char> {
-    Bytes& u8(unsigned v) { push_back(static_cast<unsigned char>(v)); return *this; }
+    Bytes& u8(unsigned v)
+    {
+        push_back(static_cast<unsigned char>(v));
+        return *this;
+    }
     Bytes& u16(unsigned v) { return u8(v & 0xFF).u8((v >> 8) & 0xFF); }
     Bytes& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
-    Bytes& tag(const char* t) { for (int i = 0; i < 4; ++i) u8(static_cast<unsigned char>(t[i])); return *this; }
-    Bytes& add(const Bytes& b) { insert(end(), b.begin(), b.end()); return *this; }
+    Bytes& tag(const char* t)
+    {
+        for (int i = 0; i < 4; ++i) u8(static_cast<unsigned char>(t[i]));
+        return *this;
+    }
+    Bytes& add(const Bytes& b)
+    {
+        insert(end(), b.begin(), b.end());
+        return *this;
+    }
 };
 
 // A 2x2 cursor file, 1 bit a pixel, hot spot (1, 0). Rows are stored bottom-up.
@@ -22,12 +34,12 @@ struct Bytes : std::vector<unsigned char> {
 Bytes CursorFile()
 {
     Bytes img;
-    img.u32(40).u32(2).u32(4).u16(1).u16(1).u32(0).u32(0).u32(0).u32(0).u32(2).u32(0);   // header
-    img.u32(0x000000).u32(0xFFFFFF);                                                       // palette
-    img.u32(0x40).u32(0x80);                                                               // XOR, bottom row first
-    img.u32(0x00).u32(0x40);                                                               // AND, bottom row first
+    img.u32(40).u32(2).u32(4).u16(1).u16(1).u32(0).u32(0).u32(0).u32(0).u32(2).u32(0); // header
+    img.u32(0x000000).u32(0xFFFFFF);                                                   // palette
+    img.u32(0x40).u32(0x80);                                                           // XOR, bottom row first
+    img.u32(0x00).u32(0x40);                                                           // AND, bottom row first
     Bytes f;
-    f.u16(0).u16(2).u16(1);                                  // cursor directory, one image
+    f.u16(0).u16(2).u16(1); // cursor directory, one image
     f.u8(2).u8(2).u8(0).u8(0).u16(1).u16(0).u32(static_cast<std::uint32_t>(img.size())).u32(22);
     f.add(img);
     return f;
@@ -79,11 +91,11 @@ TEST(AniCursor, ReadsFramesSequenceAndRates)
     EXPECT_EQ(f.hotY, 0);
     EXPECT_EQ(f.pixels, (std::vector<FXuint>{0xFFFFFFFF, 0x00000000, 0xFF000000, 0xFFFFFFFF}));
     EXPECT_EQ(c.sequence(), (std::vector<FXint>{0, 1, 0}));
-    EXPECT_EQ(c.rates(), (std::vector<FXuint>{200, 50, 50}));   // jiffies of 1/60 s
+    EXPECT_EQ(c.rates(), (std::vector<FXuint>{200, 50, 50})); // jiffies of 1/60 s
     EXPECT_EQ(c.frameAt(0), 0);
     EXPECT_EQ(c.frameAt(210), 1);
     EXPECT_EQ(c.frameAt(260), 0);
-    EXPECT_EQ(c.frameAt(300), 0);   // the cycle starts again
+    EXPECT_EQ(c.frameAt(300), 0); // the cycle starts again
 }
 
 TEST(AniCursor, HeaderRateWhenNoRateTable)
@@ -98,7 +110,7 @@ TEST(AniCursor, RefusesBrokenFiles)
 {
     FXCursor c(nullptr);
     const Bytes good = AniFile(2, {0, 1}, true);
-    const Bytes badSeq = AniFile(2, {0, 2}, true);   // names a frame that is not there
+    const Bytes badSeq = AniFile(2, {0, 2}, true); // names a frame that is not there
     EXPECT_FALSE(fxReadAniCursor(badSeq.data(), badSeq.size(), c));
     for (std::size_t cut : {std::size_t{0}, std::size_t{11}, std::size_t{40}, good.size() - 30}) {
         EXPECT_FALSE(fxReadAniCursor(good.data(), cut, c)) << cut;

@@ -26,8 +26,16 @@ public:
         if (rearmApp) rearmApp->addTimeout(0, this, 99);
         return 1;
     }
-    long onCommand(FXObject*, FXSelector sel, void*) { commands.push_back(FXSELID(sel)); return 1; }
-    long onUpdate(FXObject*, FXSelector, void*) { ++updates; return 1; }
+    long onCommand(FXObject*, FXSelector sel, void*)
+    {
+        commands.push_back(FXSELID(sel));
+        return 1;
+    }
+    long onUpdate(FXObject*, FXSelector, void*)
+    {
+        ++updates;
+        return 1;
+    }
     std::vector<FXuint> fired;
     int updates = 0;
     std::vector<FXuint> commands;
@@ -106,7 +114,7 @@ TEST_F(AppFixture, RemovingAFiredHandleLeavesNewerTimersAlone)
     FXTimer* first = app.addTimeout(0, &sink, 1);
     app.runTimers();
     FXTimer* second = app.addTimeout(10, &sink, 2);
-    app.removeTimeout(first);   // already fired: ignored
+    app.removeTimeout(first); // already fired: ignored
     EXPECT_TRUE(app.hasTimeout(second));
     clock.Advance(10);
     app.runTimers();
@@ -126,7 +134,7 @@ TEST_F(AppFixture, ATimeoutAddedWhileFiringWaitsForTheNextPass)
 TEST_F(AppFixture, TimersSurviveTheClockWrapping)
 {
     clock.Set(0xFFFFFFF0u);
-    app.addTimeout(32, &sink, 4);   // due at 0x10 after the wrap
+    app.addTimeout(32, &sink, 4); // due at 0x10 after the wrap
     clock.Set(0xFFFFFFFFu);
     app.runTimers();
     EXPECT_TRUE(sink.fired.empty());
@@ -168,13 +176,13 @@ TEST_F(AppFixture, RunModalForReturnsAtOnceAndTheModalWindowTakesTheInput)
     b->show();
     app.flush();
 
-    app.runModalFor(a);   // returns: the game loop goes on
+    app.runModalFor(a); // returns: the game loop goes on
     EXPECT_TRUE(app.isModal(a));
     EXPECT_EQ(app.getModalWindow(), a);
 
     app.EventProc(Button(true, 220, 20));
     app.EventProc(Button(false, 220, 20));
-    EXPECT_TRUE(sink.commands.empty());   // the other dialog gets nothing
+    EXPECT_TRUE(sink.commands.empty()); // the other dialog gets nothing
 
     app.EventProc(Button(true, 20, 20));
     app.EventProc(Button(false, 20, 20));

@@ -39,7 +39,7 @@ protected:
         rec::SetTextureSize(12, 20, 14);
         EXPECT_EQ(rich.registerIcon(&icon0), 0);
         EXPECT_EQ(rich.registerIcon(&icon1), 1);
-        EXPECT_EQ(rich.registerIcon(&icon0), 0);   // registered once
+        EXPECT_EQ(rich.registerIcon(&icon0), 0); // registered once
         rec::Clear();
     }
     // Draws from a buffer of exactly the text's length, so reading past it is caught.
@@ -116,7 +116,8 @@ TEST_F(Bridge, RichTextWithInlineIcons)
     EXPECT_EQ(Draw("ab" + fxIconCode(1) + "c"),
               (Calls{"fldrawText(10,20,ab)", "flDraw2DSprite(22,18,20,14,0,12)", "fldrawText(42,20,c)"}));
     // Two icons in a row, nothing else.
-    EXPECT_EQ(Draw(fxIconCode(0) + fxIconCode(1)), (Calls{"flDraw2DSprite(10,18,16,16,0,11)", "flDraw2DSprite(26,18,20,14,0,12)"}));
+    EXPECT_EQ(Draw(fxIconCode(0) + fxIconCode(1)),
+              (Calls{"flDraw2DSprite(10,18,16,16,0,11)", "flDraw2DSprite(26,18,20,14,0,12)"}));
 }
 
 TEST_F(Bridge, TextEdgeCases)
@@ -132,9 +133,13 @@ TEST_F(Bridge, TextEdgeCases)
         {"plain font: codes are bytes", false, "a" + fxIconCode(0) + "b", {"fldrawText(10,20,a\\x01\\x01\\x01\\x02b)"}},
         {"0x01 as the last byte is text", true, "ab\x01", {"fldrawText(10,20,ab\\x01)"}},
         {"code cut after one index byte is text", true, "ab\x01\x02", {"fldrawText(10,20,ab\\x01\\x02)"}},
-        {"code without closing byte still draws", true, std::string("a\x01\x02\x01", 4),
+        {"code without closing byte still draws",
+         true,
+         std::string("a\x01\x02\x01", 4),
          {"fldrawText(10,20,a)", "flDraw2DSprite(16,18,20,14,0,12)"}},
-        {"unregistered index: nothing, no room", true, "a" + fxIconCode(300) + "b",
+        {"unregistered index: nothing, no room",
+         true,
+         "a" + fxIconCode(300) + "b",
          {"fldrawText(10,20,a)", "fldrawText(16,20,b)"}},
         {"empty", true, "", {}},
     };
@@ -161,14 +166,10 @@ TEST_F(Bridge, TextEffects)
         Calls calls;
     };
     const Case cases[] = {
-        {0, cat({plainAt, restore})},
-        {400, cat({back, plainAt, restore})},
-        {600, cat({shadow, bold, restore})},
-        {700, cat({bold, restore})},
-        {900, cat({shadow, plainAt, restore})},
-        {916, cat({back, shadow, plainAt, restore})},
-        {956, cat({shadow, bold, restore})},
-        {500, restore},   // unknown: nothing drawn, state still restored
+        {0, cat({plainAt, restore})},           {400, cat({back, plainAt, restore})},
+        {600, cat({shadow, bold, restore})},    {700, cat({bold, restore})},
+        {900, cat({shadow, plainAt, restore})}, {916, cat({back, shadow, plainAt, restore})},
+        {956, cat({shadow, bold, restore})},    {500, restore}, // unknown: nothing drawn, state still restored
     };
     ToolkitSetTextFont(&plain);
     for (const Case& c : cases) {
@@ -217,7 +218,7 @@ TEST_F(Bridge, BufferDrawingEvensTheWidthAndRestoresState)
     EXPECT_TRUE(clip);
     rec::Clear();
     ToolkitBeginBufferDraw(buffer, 200, nullptr);
-    ToolkitEndBufferDraw(nullptr, nullptr);   // the outputs are optional
+    ToolkitEndBufferDraw(nullptr, nullptr); // the outputs are optional
     EXPECT_EQ(rec::Log()[0], "flSetCurrentBufferDCWidthHeight(200,600)");
 }
 
@@ -249,7 +250,8 @@ TEST(CreateToolkitApp, BuildsTheApplicationWithItsMainWindow)
     rec::InstallRecordingBridge();
     int window = 0;
     FXMainWindow* main = nullptr;
-    FXApp* app = CreateToolkitApp({&window, nullptr, nullptr}, [](FXApp* a) { return new TestMain(a); }, &main);
+    FXApp* app = CreateToolkitApp(
+        {&window, nullptr, nullptr}, [](FXApp* a) { return new TestMain(a); }, &main);
     ASSERT_NE(app, nullptr);
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(FXApp::hWnd, &window);

@@ -73,8 +73,9 @@ TEST_F(Composite, IconListGridHitTestAndSelection)
 {
     rec::SetTextureSize(60, 32, 32);
     FXIcon big(&app, 60);
-    auto* list = new FXIconList(dlg, nullptr, 0, ICONLIST_BIG_ICONS | ICONLIST_COLUMNS | ICONLIST_EXTENDEDSELECT |
-                                                    VSCROLLER_NEVER | HSCROLLER_NEVER | LAYOUT_EXPLICIT,
+    auto* list = new FXIconList(dlg, nullptr, 0,
+                                ICONLIST_BIG_ICONS | ICONLIST_COLUMNS | ICONLIST_EXTENDEDSELECT | VSCROLLER_NEVER |
+                                    HSCROLLER_NEVER | LAYOUT_EXPLICIT,
                                 10, 10, 200, 200);
     for (int i = 0; i < 7; ++i) list->appendItem("it" + std::to_string(i), &big);
     Show();
@@ -85,7 +86,7 @@ TEST_F(Composite, IconListGridHitTestAndSelection)
     EXPECT_EQ(list->getNumRows(), 2);
     EXPECT_EQ(list->getItemAt(36 * 2 + 1, 1), 2);
     EXPECT_EQ(list->getItemAt(36 * 1 + 1, 48 + 1), 6);
-    EXPECT_EQ(list->getItemAt(36 * 2 + 1, 48 + 1), -1);   // past the last item
+    EXPECT_EQ(list->getItemAt(36 * 2 + 1, 48 + 1), -1); // past the last item
     Click(10 + 36 + 5, 10 + 5);
     EXPECT_EQ(list->getCurrentItem(), 1);
     EXPECT_TRUE(list->isItemSelected(1));
@@ -95,13 +96,13 @@ TEST_F(Composite, IconListGridHitTestAndSelection)
 
 TEST_F(Composite, IconListLassoSelectsTheRowsItCrosses)
 {
-    auto* list = new FXIconList(dlg, nullptr, 0, ICONLIST_MINI_ICONS | ICONLIST_COLUMNS | VSCROLLER_NEVER |
-                                                    HSCROLLER_NEVER | LAYOUT_EXPLICIT,
-                                0, 0, 200, 200);
-    for (int i = 0; i < 6; ++i) list->appendItem("abcd");   // 28 x 14 cells, 7 columns
+    auto* list = new FXIconList(
+        dlg, nullptr, 0, ICONLIST_MINI_ICONS | ICONLIST_COLUMNS | VSCROLLER_NEVER | HSCROLLER_NEVER | LAYOUT_EXPLICIT,
+        0, 0, 200, 200);
+    for (int i = 0; i < 6; ++i) list->appendItem("abcd"); // 28 x 14 cells, 7 columns
     Show();
     ASSERT_EQ(list->getItemWidth(), 28);
-    Press(150, 150);   // empty space
+    Press(150, 150); // empty space
     EXPECT_TRUE(list->isLassoing());
     Move(30, 5);
     Release(30, 5);
@@ -114,7 +115,8 @@ TEST_F(Composite, IconListLassoSelectsTheRowsItCrosses)
 
 TEST_F(Composite, DetailRowsUnderAHeader)
 {
-    auto* list = new FXIconList(dlg, nullptr, 0, ICONLIST_DETAILED | ICONLIST_BROWSESELECT | LAYOUT_EXPLICIT, 0, 0, 200, 100);
+    auto* list =
+        new FXIconList(dlg, nullptr, 0, ICONLIST_DETAILED | ICONLIST_BROWSESELECT | LAYOUT_EXPLICIT, 0, 0, 200, 100);
     list->getHeader()->appendItem("Name", 60);
     list->getHeader()->appendItem("Price", 50);
     list->appendItem("apple\t100");
@@ -155,7 +157,8 @@ TEST_F(Composite, OptionMenuAndComboBoxPickFromTheirPopups)
     new FXOption(pane, "first");
     new FXOption(pane, "second");
     auto* menu = new FXOptionMenu(dlg, pane, JUSTIFY_LEFT | FRAME_RAISED | LAYOUT_EXPLICIT, 10, 10, 80, 20);
-    auto* combo = new FXComboBox(dlg, 8, nullptr, 0, COMBOBOX_STATIC | FRAME_SUNKEN | LAYOUT_EXPLICIT, 10, 100, 100, 20);
+    auto* combo =
+        new FXComboBox(dlg, 8, nullptr, 0, COMBOBOX_STATIC | FRAME_SUNKEN | LAYOUT_EXPLICIT, 10, 100, 100, 20);
     combo->appendItem("red");
     combo->appendItem("green");
     combo->appendItem("blue");
@@ -171,7 +174,7 @@ TEST_F(Composite, OptionMenuAndComboBoxPickFromTheirPopups)
     EXPECT_EQ(menu->getText(), "second");
 
     EXPECT_EQ(combo->getText(), "red");
-    Click(10 + 100 - 5, 110);   // the arrow button
+    Click(10 + 100 - 5, 110); // the arrow button
     ASSERT_TRUE(combo->isPaneShown());
     app.flush();
     FXList* list = combo->getList();
@@ -192,7 +195,10 @@ namespace {
 class DropTree : public FXTreeList {
     TFX_DECLARE(DropTree)
 public:
-    DropTree(FXComposite* p) : FXTreeList(p, nullptr, 0, TREELIST_SINGLESELECT | TREELIST_SHOWS_BOXES | TREELIST_ROOT_BOXES | LAYOUT_EXPLICIT, 0, 0, 200, 200)
+    DropTree(FXComposite* p)
+        : FXTreeList(p, nullptr, 0,
+                     TREELIST_SINGLESELECT | TREELIST_SHOWS_BOXES | TREELIST_ROOT_BOXES | LAYOUT_EXPLICIT, 0, 0, 200,
+                     200)
     {
         dropEnable();
     }

@@ -71,8 +71,10 @@ TEST_F(DialogKit, BottomStripDrawsNestedBevels)
     const Calls calls = Paint(bottom);
     ASSERT_EQ(calls.size(), 16u);
     // The outermost bevel: both end columns and the bottom row between them.
-    EXPECT_EQ(Calls(calls.begin(), calls.begin() + 4), (Calls{Fore(A), "line(0,0,0,3)", "line(137,0,137,3)", "line(1,3,136,3)"}));
-    EXPECT_EQ(Calls(calls.begin() + 12, calls.end()), (Calls{Fore(D), "line(3,0,3,0)", "line(134,0,134,0)", "line(4,0,133,0)"}));
+    EXPECT_EQ(Calls(calls.begin(), calls.begin() + 4),
+              (Calls{Fore(A), "line(0,0,0,3)", "line(137,0,137,3)", "line(1,3,136,3)"}));
+    EXPECT_EQ(Calls(calls.begin() + 12, calls.end()),
+              (Calls{Fore(D), "line(3,0,3,0)", "line(134,0,134,0)", "line(4,0,133,0)"}));
 }
 
 TEST_F(DialogKit, StripThickerThanItsTableKeepsTheLastColour)
@@ -130,7 +132,10 @@ TEST_F(DialogKit, PlacementCentresOrGoesBesideTheInventory)
     EXPECT_EQ((std::vector<int>{box->getX(), box->getY()}), (std::vector<int>{300, 250}));
 
     auto* inventory = new FXDialogBox(&app, "i", DECOR_NONE, 0, 0, 216, 381);
-    struct Case { int x; int expected; };
+    struct Case {
+        int x;
+        int expected;
+    };
     for (const Case c : {Case{100, 316}, Case{399, 615}, Case{400, 200}, Case{584, 384}}) {
         inventory->move(c.x, 43);
         fxPlaceBesideInventory(box, inventory);
@@ -175,15 +180,21 @@ TEST_F(DialogKit, BannerPairAndTheEditionGate)
     FXAdvertLinks links{2, "http://first.example/", "http://second.example/",
                         [&opened](const std::string& link) { opened.push_back(link); }};
     FXIcon* const pictures[] = {&even, &odd};
-    struct Case { FXIcon* shown; int count; int index; int language; const char* link; };
+    struct Case {
+        FXIcon* shown;
+        int count;
+        int index;
+        int language;
+        const char* link;
+    };
     const Case cases[] = {
         {&even, 2, 0, 2, "http://first.example/"},
         {&odd, 2, 0, 2, "http://second.example/"},
-        {&even, 2, -1, 2, "http://second.example/"},  // -1 always takes the second
-        {&odd, 1, 0, 2, "http://second.example/"},    // beyond the count: not found
-        {&odd, -1, 1, 2, "http://first.example/"},    // no count: all pictures
-        {&other, 2, 0, 2, "http://second.example/"},  // not among them
-        {&even, 2, 0, 0, ""},                         // other editions open nothing
+        {&even, 2, -1, 2, "http://second.example/"}, // -1 always takes the second
+        {&odd, 1, 0, 2, "http://second.example/"},   // beyond the count: not found
+        {&odd, -1, 1, 2, "http://first.example/"},   // no count: all pictures
+        {&other, 2, 0, 2, "http://second.example/"}, // not among them
+        {&even, 2, 0, 0, ""},                        // other editions open nothing
         {&even, 2, 0, 1, ""},
     };
     for (const Case& c : cases) {

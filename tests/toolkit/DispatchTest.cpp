@@ -21,16 +21,36 @@ std::vector<std::string> g_calls;
 class TestBase : public FXObject {
     TFX_DECLARE(TestBase)
 public:
-    long onA(FXObject*, FXSelector, void*) { g_calls.push_back("base:A"); return 1; }
-    long onRange(FXObject*, FXSelector sel, void*) { g_calls.push_back("base:range" + std::to_string(FXSELID(sel))); return 1; }
-    long onDeclined(FXObject*, FXSelector, void*) { g_calls.push_back("base:declined"); return 0; }
+    long onA(FXObject*, FXSelector, void*)
+    {
+        g_calls.push_back("base:A");
+        return 1;
+    }
+    long onRange(FXObject*, FXSelector sel, void*)
+    {
+        g_calls.push_back("base:range" + std::to_string(FXSELID(sel)));
+        return 1;
+    }
+    long onDeclined(FXObject*, FXSelector, void*)
+    {
+        g_calls.push_back("base:declined");
+        return 0;
+    }
 };
 
 class TestDerived : public TestBase {
     TFX_DECLARE(TestDerived)
 public:
-    long onA(FXObject*, FXSelector, void*) { g_calls.push_back("derived:A"); return 1; }
-    long onB(FXObject*, FXSelector, void*) { g_calls.push_back("derived:B"); return 1; }
+    long onA(FXObject*, FXSelector, void*)
+    {
+        g_calls.push_back("derived:A");
+        return 1;
+    }
+    long onB(FXObject*, FXSelector, void*)
+    {
+        g_calls.push_back("derived:B");
+        return 1;
+    }
 };
 
 const FXMapEntry TestBaseMap[] = {
@@ -56,14 +76,11 @@ TEST(MessageMap, KeysInsideAndOutsideRangesOfTheClassAndItsBases)
         const char* call;
     };
     const Case cases[] = {
-        {SEL_COMMAND, 10, 1, "derived:A"},     // the derived class's entry hides the base's
-        {SEL_COMMAND, 11, 1, "derived:B"},
-        {SEL_COMMAND, 53, 1, "base:range53"},  // reached through the base record
-        {SEL_COMMAND, 60, 1, "base:range60"},
-        {SEL_COMMAND, 52, 0, nullptr},         // just outside the range
-        {SEL_COMMAND, 61, 0, nullptr},
-        {SEL_CLICKED, 10, 0, nullptr},         // same id, other type
-        {SEL_CHANGED, 5, 0, "base:declined"},  // handled, but the handler said no
+        {SEL_COMMAND, 10, 1, "derived:A"}, // the derived class's entry hides the base's
+        {SEL_COMMAND, 11, 1, "derived:B"},    {SEL_COMMAND, 53, 1, "base:range53"}, // reached through the base record
+        {SEL_COMMAND, 60, 1, "base:range60"}, {SEL_COMMAND, 52, 0, nullptr},        // just outside the range
+        {SEL_COMMAND, 61, 0, nullptr},        {SEL_CLICKED, 10, 0, nullptr},        // same id, other type
+        {SEL_CHANGED, 5, 0, "base:declined"},                                       // handled, but the handler said no
     };
     TestDerived obj;
     for (const Case& c : cases) {
@@ -105,7 +122,11 @@ class KeyDialog : public FXDialogBox {
 public:
     KeyDialog(FXApp* a) : FXDialogBox(a, "keys", DECOR_NONE, 10, 10, 100, 100) {}
     long onKey(FXObject*, FXSelector, void*) { return takeKeys ? 1 : 0; }
-    long onCmd(FXObject*, FXSelector sel, void*) { commands.push_back(FXSELID(sel)); return 1; }
+    long onCmd(FXObject*, FXSelector sel, void*)
+    {
+        commands.push_back(FXSELID(sel));
+        return 1;
+    }
     bool takeKeys = false;
     std::vector<FXuint> commands;
 
@@ -155,7 +176,7 @@ TEST_F(KeyRouting, AHandlerAnswering0LetsTheKeyReachTheAccelerators)
     EXPECT_EQ(dlg->commands, (std::vector<FXuint>{53, 54}));
 
     dlg->commands.clear();
-    dlg->takeKeys = true;   // the handler consumes: no accelerator
+    dlg->takeKeys = true; // the handler consumes: no accelerator
     EXPECT_TRUE(app.EventProc(Key(KEY::Return)));
     EXPECT_TRUE(dlg->commands.empty());
 }
@@ -163,7 +184,7 @@ TEST_F(KeyRouting, AHandlerAnswering0LetsTheKeyReachTheAccelerators)
 TEST_F(KeyRouting, KeysWithoutAcceleratorAreNotHandled)
 {
     EXPECT_FALSE(app.EventProc(Key('q')));
-    EXPECT_FALSE(app.EventProc(Key(KEY::Return, CONTROLMASK)));   // modifiers are part of the key
+    EXPECT_FALSE(app.EventProc(Key(KEY::Return, CONTROLMASK))); // modifiers are part of the key
     EXPECT_TRUE(dlg->commands.empty());
 }
 
@@ -173,7 +194,7 @@ TEST_F(KeyRouting, AppWideTablesTakeWhatNoWindowTook)
     KeyDialog* target = dlg;
     hot.addAccel(MKHOTKEY(CONTROLMASK, 'q'), target, FXSEL(SEL_COMMAND, 53));
     app.setAppAccelTable(0, &hot);
-    EXPECT_TRUE(app.EventProc(Key('Q', CONTROLMASK | SHIFTMASK)) == false);   // Ctrl+Shift+Q is another key
+    EXPECT_TRUE(app.EventProc(Key('Q', CONTROLMASK | SHIFTMASK)) == false); // Ctrl+Shift+Q is another key
     EXPECT_TRUE(app.EventProc(Key('q', CONTROLMASK)));
     EXPECT_EQ(dlg->commands, (std::vector<FXuint>{53}));
     app.setAppAccelTable(0, nullptr);

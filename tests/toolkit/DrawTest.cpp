@@ -49,8 +49,8 @@ TEST_F(DrawFixture, Label)
     new FXLabel(main, "OK", nullptr, JUSTIFY_LEFT | LAYOUT_EXPLICIT, 10, 20, 60, 16);
     app.create();
     main->show();
-    EXPECT_EQ(Frame(), (Calls{"origin(10,20)", "clip(10,20,69,35)", "fore(FFC8D0D4)", "fill(0,0,60,16)",
-                              "font(FXFont)", "fore(FF000000)", "text(2,2,OK)"}));
+    EXPECT_EQ(Frame(), (Calls{"origin(10,20)", "clip(10,20,69,35)", "fore(FFC8D0D4)", "fill(0,0,60,16)", "font(FXFont)",
+                              "fore(FF000000)", "text(2,2,OK)"}));
 }
 
 TEST_F(DrawFixture, ButtonUpAndPressed)
@@ -69,8 +69,8 @@ TEST_F(DrawFixture, ButtonUpAndPressed)
     b->setState(STATE_DOWN);
     const Calls down = Frame();
     ASSERT_GE(down.size(), 8u);
-    EXPECT_EQ(down[6], "text(15,5,Go)");   // contents move by one pixel
-    EXPECT_EQ(down[7], "fore(FF808080)");  // sunken: dark top-left
+    EXPECT_EQ(down[6], "text(15,5,Go)");  // contents move by one pixel
+    EXPECT_EQ(down[7], "fore(FF808080)"); // sunken: dark top-left
 }
 
 TEST_F(DrawFixture, SkinnedDialogHeaderAndTitle)
@@ -113,7 +113,7 @@ TEST_F(DrawFixture, ButtonExPictureByState)
     EXPECT_EQ(Frame().back(), "sprite(0,0,30,20,0,2)");
     b->setState(STATE_UP);
     b->disable();
-    EXPECT_EQ(Frame().back(), "spriteShaded(0,0,30,20,0,1)");   // no disabled picture: the normal one shaded
+    EXPECT_EQ(Frame().back(), "spriteShaded(0,0,30,20,0,1)"); // no disabled picture: the normal one shaded
     b->setDisabledIcon(&disabled);
     EXPECT_EQ(Frame().back(), "sprite(0,0,30,20,0,3)");
 }

@@ -82,7 +82,7 @@ TEST(InputTranslator, KeySymbolsFollowX11)
         {SDLK_F1, 0, 0xFFBE},
         {SDLK_F12, 0, 0xFFC9},
         {SDLK_KP_4, NUMLOCKMASK, 0xFFB4},
-        {SDLK_KP_4, 0, 0xFF96},   // keypad Left without Num Lock
+        {SDLK_KP_4, 0, 0xFF96}, // keypad Left without Num Lock
         {SDLK_KP_ENTER, 0, 0xFF8D},
         {SDLK_SCROLLLOCK, 0, 0xFF14},
         {SDLK_SYSREQ, 0, 0xFF15},
@@ -114,11 +114,10 @@ TEST(InputTranslator, ClickCountsAndButtonState)
         int count;
     };
     const Step steps[] = {
-        {true, 10, 1000, 1}, {false, 10, 1050, 1}, {true, 11, 1200, 2}, {false, 11, 1250, 2},
-        {true, 10, 1400, 3}, {false, 10, 1450, 3},
-        {true, 10, 1600, 1},                            // a fourth click starts over
-        {false, 10, 1650, 1}, {true, 40, 1700, 1},      // too far away
-        {false, 40, 1750, 1}, {true, 40, 2400, 1},      // too late
+        {true, 10, 1000, 1},  {false, 10, 1050, 1}, {true, 11, 1200, 2}, {false, 11, 1250, 2},
+        {true, 10, 1400, 3},  {false, 10, 1450, 3}, {true, 10, 1600, 1}, // a fourth click starts over
+        {false, 10, 1650, 1}, {true, 40, 1700, 1},                       // too far away
+        {false, 40, 1750, 1}, {true, 40, 2400, 1},                       // too late
     };
     for (const Step& s : steps) {
         ASSERT_TRUE(t.Translate(MouseButton(s.down, s.x, 5, s.time), e));
@@ -137,12 +136,18 @@ TEST(InputTranslator, TypedTextArrivesInTheCodePage)
 {
     InputTranslator t("CP949");
     InputEvent e;
-    ASSERT_TRUE(t.Translate(TextInput("\xED\x95\x9C" "a"), e));   // HANGUL SYLLABLE HAN, 'a'
+    ASSERT_TRUE(t.Translate(TextInput("\xED\x95\x9C"
+                                      "a"),
+                            e)); // HANGUL SYLLABLE HAN, 'a'
     EXPECT_EQ(e.type, EventType::Text);
-    EXPECT_EQ(e.text, "\xC7\xD1" "a");
+    EXPECT_EQ(e.text, "\xC7\xD1"
+                      "a");
     ASSERT_TRUE(t.SetCodePage("CP1252"));
-    ASSERT_TRUE(t.Translate(TextInput("\xC3\xA9\xED\x95\x9C" "b"), e));   // e acute kept, Hangul dropped
-    EXPECT_EQ(e.text, "\xE9" "b");
+    ASSERT_TRUE(t.Translate(TextInput("\xC3\xA9\xED\x95\x9C"
+                                      "b"),
+                            e)); // e acute kept, Hangul dropped
+    EXPECT_EQ(e.text, "\xE9"
+                      "b");
 
     SDL_Event comp{};
     comp.type = SDL_TEXTEDITING;
@@ -178,7 +183,11 @@ namespace {
 class Sink : public FXObject {
     TFX_DECLARE(Sink)
 public:
-    long onAny(FXObject*, FXSelector sel, void*) { got.push_back({FXSELTYPE(sel), FXSELID(sel)}); return 1; }
+    long onAny(FXObject*, FXSelector sel, void*)
+    {
+        got.push_back({FXSELTYPE(sel), FXSELID(sel)});
+        return 1;
+    }
     std::vector<std::pair<FXuint, FXuint>> got;
 };
 const FXMapEntry SinkMap[] = {
@@ -274,7 +283,7 @@ TEST_F(SdlToToolkit, TypingRespectsTheLimitAndTheMask)
     Feed(TextInput("abcdefg"));
     EXPECT_EQ(field->getText(), "abcde");
     Feed(KeyDown(SDLK_BACKSPACE));
-    Feed(TextInput("\x01z"));   // control bytes never enter the field
+    Feed(TextInput("\x01z")); // control bytes never enter the field
     EXPECT_EQ(field->getText(), "abcdz");
     field->setPasswordMode(true);
     EXPECT_EQ(field->displayText(), "*****");
@@ -284,26 +293,27 @@ TEST_F(SdlToToolkit, DoubleByteTextStepsByWholeCharacters)
 {
     auto* field = ShowTextField(4);
     Click(20, 20, 1000);
-    const char* han = "\xED\x95\x9C";   // two bytes in CP949
+    const char* han = "\xED\x95\x9C"; // two bytes in CP949
     Feed(TextInput("a"));
     Feed(TextInput(han));
     EXPECT_EQ(field->getText(), "a\xC7\xD1");
-    Feed(TextInput(han));   // one byte of room left: the character is refused whole
+    Feed(TextInput(han)); // one byte of room left: the character is refused whole
     EXPECT_EQ(field->getText(), "a\xC7\xD1");
     Feed(TextInput("b"));
-    EXPECT_EQ(field->getText(), "a\xC7\xD1" "b");
+    EXPECT_EQ(field->getText(), "a\xC7\xD1"
+                                "b");
     Feed(KeyDown(SDLK_LEFT));
     EXPECT_EQ(field->getCursorPos(), 3);
     Feed(KeyDown(SDLK_LEFT));
-    EXPECT_EQ(field->getCursorPos(), 1);   // over both bytes
+    EXPECT_EQ(field->getCursorPos(), 1); // over both bytes
     Feed(KeyDown(SDLK_RIGHT));
     EXPECT_EQ(field->getCursorPos(), 3);
     Feed(KeyDown(SDLK_BACKSPACE));
     EXPECT_EQ(field->getText(), "ab");
     field->setCursorPos(2);
-    field->setText("\xC7\xD1\xC7\xD1\xC7\xD1");   // cut to the limit at a character boundary
+    field->setText("\xC7\xD1\xC7\xD1\xC7\xD1"); // cut to the limit at a character boundary
     EXPECT_EQ(field->getText(), "\xC7\xD1\xC7\xD1");
-    field->setCursorPos(3);   // never inside a character
+    field->setCursorPos(3); // never inside a character
     EXPECT_EQ(field->getCursorPos(), 2);
     field->setPasswordMode(true);
     EXPECT_EQ(field->displayText(), "**");

@@ -90,7 +90,7 @@ TEST_F(ListFixture, SingleBrowseAndMultipleModes)
     Click(10, 3);
     Click(10, 17);
     EXPECT_EQ(Selected(single), (std::vector<int>{1}));
-    Click(10, 17);   // clicking the selected row again clears it
+    Click(10, 17); // clicking the selected row again clears it
     EXPECT_TRUE(Selected(single).empty());
     single->setListStyle(LIST_MULTIPLESELECT);
     Click(10, 3);
@@ -111,7 +111,7 @@ TEST_F(ListFixture, ClicksNotifyTheTargetWithTheRow)
     Click(10, 17, 0, 2);
     EXPECT_EQ(notes.got, (std::vector<std::string>{"37:1", "35:1"}));
     notes.got.clear();
-    Click(10, 68);   // below the last row
+    Click(10, 68); // below the last row
     EXPECT_TRUE(notes.got.empty());
 }
 
@@ -124,8 +124,8 @@ TEST_F(ListFixture, ScrollingKeepsTheCurrentRowVisibleAndOnlyVisibleRowsDraw)
     EXPECT_EQ(l->getItemAt(5, 69), 199);
     rec::Clear();
     app.flush();
-    EXPECT_LE(rec::Only({"text("}).size(), 7u);   // 70 pixels of 14-pixel rows, partly cut
-    l->setPosition(0, 100);   // clamped
+    EXPECT_LE(rec::Only({"text("}).size(), 7u); // 70 pixels of 14-pixel rows, partly cut
+    l->setPosition(0, 100);                     // clamped
     EXPECT_EQ(l->getYPosition(), 0);
     l->removeItem(0);
     EXPECT_EQ(l->getNumItems(), 199);

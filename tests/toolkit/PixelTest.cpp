@@ -66,7 +66,7 @@ TEST_F(Pixels, ALabelFillsItsRectangleAndDrawsItsTextInside)
     EXPECT_EQ(At(10, 20), red);
     EXPECT_EQ(At(69, 35), red);
     EXPECT_EQ(NonZeroOutside(10, 20, 69, 35), 0);
-    EXPECT_GT(CountIn(10, 20, 69, 35, green), 5);   // the text, measured and drawn by the same font
+    EXPECT_GT(CountIn(10, 20, 69, 35, green), 5); // the text, measured and drawn by the same font
     EXPECT_EQ(CountIn(10, 20, 69, 35, red) + CountIn(10, 20, 69, 35, green), 60 * 16);
 }
 
@@ -90,7 +90,7 @@ TEST_F(Pixels, ChildrenStayInsideTheirDialog)
 TEST_F(Pixels, InlineIconIsDrawnTwoPixelsAboveTheText)
 {
     std::vector<std::uint8_t> texels(4 * 4 * 3, 0);
-    for (std::size_t i = 0; i < texels.size(); i += 3) texels[i + 2] = 255;   // blue
+    for (std::size_t i = 0; i < texels.size(); i += 3) texels[i + 2] = 255; // blue
     flTexImage2D(GL_TEXTURE_2D, 700, 3, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
     FXRichFont font(app, "sans", 12);
     FXIcon icon(app, 700);
@@ -102,4 +102,4 @@ TEST_F(Pixels, InlineIconIsDrawnTwoPixelsAboveTheText)
     EXPECT_EQ(CountIn(50, 48, 53, 51, Rgb5(0, 0, 31)), 16);
     EXPECT_EQ(NonZeroOutside(50, 48, 53, 51), 0);
 }
-}
+} // namespace

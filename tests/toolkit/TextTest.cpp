@@ -73,7 +73,8 @@ TEST_F(TextFixture, EveryTypedCharacterIsOfferedOnItsOwn)
 {
     auto* t = new LimitedText(dlg);
     Show(t);
-    Type("ab\xC7\xD1" "c");
+    Type("ab\xC7\xD1"
+         "c");
     EXPECT_EQ(t->seen, (std::vector<std::string>{"a", "b", "\xC7\xD1", "c"}));
     EXPECT_EQ(t->getText(), "ab\xC7\xD1");
     EXPECT_EQ(t->refused, 1);
@@ -90,18 +91,18 @@ TEST_F(TextFixture, CursorStepsOverDoubleByteCharactersAndIconCodes)
     t->setText("a\xC7\xD1");
     t->setCursorPos(3);
     ASSERT_TRUE(t->insertIcon(index));
-    EXPECT_FALSE(t->insertIcon(index + 1));   // not registered
+    EXPECT_FALSE(t->insertIcon(index + 1)); // not registered
     EXPECT_EQ(t->getText(), "a\xC7\xD1" + fxIconCode(index));
     EXPECT_EQ(t->getCursorPos(), 7);
     Type("", KEY::Left);
-    EXPECT_EQ(t->getCursorPos(), 3);   // over the whole icon code
+    EXPECT_EQ(t->getCursorPos(), 3); // over the whole icon code
     Type("", KEY::Left);
-    EXPECT_EQ(t->getCursorPos(), 1);   // over both bytes
+    EXPECT_EQ(t->getCursorPos(), 1); // over both bytes
     Type("", KEY::BackSpace);
     EXPECT_EQ(t->getText(), "\xC7\xD1" + fxIconCode(index));
-    t->setCursorPos(1);   // inside a character: moved to its start
+    t->setCursorPos(1); // inside a character: moved to its start
     EXPECT_EQ(t->getCursorPos(), 0);
-    EXPECT_EQ(t->textWidth(2, 6), 16);   // the icon counts as its picture
+    EXPECT_EQ(t->textWidth(2, 6), 16); // the icon counts as its picture
 }
 
 TEST_F(TextFixture, RowsNewlinesAndTheOldestLine)
@@ -126,7 +127,7 @@ TEST_F(TextFixture, WordWrapKeepsCharactersWhole)
     auto* t = new FXText(dlg, nullptr, 0, TEXT_WORDWRAP | LAYOUT_EXPLICIT | VSCROLLER_NEVER, 0, 0, 40, 60);
     Show(t);
     t->setMarginLeft(0);
-    t->setText("\xC7\xD1\xC7\xD1\xC7\xD1\xC7\xD1");   // 4 characters, 12 pixels each
+    t->setText("\xC7\xD1\xC7\xD1\xC7\xD1\xC7\xD1"); // 4 characters, 12 pixels each
     app.flush();
     // 40 - 2 pixels of room: three characters on the first row.
     ASSERT_EQ(t->getNumRows(), 2);
@@ -153,7 +154,7 @@ TEST_F(TextFixture, SliderDragAndKeys)
     e.x = 15;
     e.y = 15;
     e.type = platform::input::EventType::ButtonPress;
-    app.EventProc(e);   // on the head
+    app.EventProc(e); // on the head
     e.type = platform::input::EventType::Motion;
     e.x = 65;
     e.state = LEFTBUTTONMASK;

@@ -59,7 +59,8 @@ TEST_F(WidgetFixture, MatrixFillsCellsByColumnsCount)
     auto* m = new FXMatrix(dlg, 2, MATRIX_BY_COLUMNS | LAYOUT_EXPLICIT, 0, 0, 200, 200, 0, 0, 0, 0, 4, 3);
     std::vector<FXFrame*> cells;
     const int sizes[4][2] = {{30, 10}, {50, 12}, {20, 20}, {10, 5}};
-    for (auto& s : sizes) cells.push_back(new FXFrame(m, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, s[0], s[1], 0, 0, 0, 0));
+    for (auto& s : sizes)
+        cells.push_back(new FXFrame(m, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, s[0], s[1], 0, 0, 0, 0));
     Frame();
     EXPECT_EQ(m->getNumColumns(), 2);
     EXPECT_EQ(m->getNumRows(), 2);
@@ -132,7 +133,7 @@ TEST_F(WidgetFixture, AHideWhoseServerCallFailsLeavesTheDialogShown)
     box->hide();
     EXPECT_TRUE(box->shown());
     EXPECT_EQ(g_warnings, (std::vector<std::string>{"CloseContainerItem rpc error\n"}));
-    EXPECT_EQ(box->fetches, 1);   // shown again without a new fetch
+    EXPECT_EQ(box->fetches, 1); // shown again without a new fetch
     box->serverOk = true;
     box->hide();
     EXPECT_FALSE(box->shown());
@@ -175,7 +176,8 @@ TEST_F(WidgetFixture, ButtonExHeldCommandAndSounds)
 
 TEST_F(WidgetFixture, ToggleButtonFlipsAndReportsItsState)
 {
-    auto* t = new FXToggleButton(dlg, "off", "on", nullptr, nullptr, nullptr, 0, FRAME_RAISED | LAYOUT_EXPLICIT, 0, 0, 40, 20);
+    auto* t = new FXToggleButton(dlg, "off", "on", nullptr, nullptr, nullptr, 0, FRAME_RAISED | LAYOUT_EXPLICIT, 0, 0,
+                                 40, 20);
     Frame();
     for (bool expected : {true, false}) {
         platform::input::InputEvent e;
@@ -282,7 +284,8 @@ TEST_F(WidgetFixture, IconListItemsHaveTheirOwnTips)
 {
     auto* tip = new FXToolTip(&app);
     app.setToolTip(tip);
-    auto* list = new FXIconList(dlg, nullptr, 0, ICONLIST_MINI_ICONS | ICONLIST_COLUMNS | LAYOUT_EXPLICIT, 0, 0, 200, 100);
+    auto* list =
+        new FXIconList(dlg, nullptr, 0, ICONLIST_MINI_ICONS | ICONLIST_COLUMNS | LAYOUT_EXPLICIT, 0, 0, 200, 100);
     list->appendItem("apple");
     list->appendItem("pear\tcolumn");
     Frame();
@@ -355,14 +358,15 @@ TEST_F(WidgetFixture, ATextFieldDrawsItsSelectionInItsOwnColours)
     field->selectAll();
     rec::Clear();
     field->handle(nullptr, FXSEL(SEL_PAINT, 0), nullptr);
-    const std::vector<std::string> calls = rec::Only({"fore(FFDFDFDF)", "fore(FF010101)", "fore(FF3C3C3C)", "text(", "clip("});
+    const std::vector<std::string> calls =
+        rec::Only({"fore(FFDFDFDF)", "fore(FF010101)", "fore(FF3C3C3C)", "text(", "clip("});
     // The selection's fill, the text, then the text again clipped to the selection in
     // the selection's text colour.
     // (Clips are in screen pixels: the field starts at 10, 10; "abcd" is 24 wide.)
-    EXPECT_EQ(calls, (std::vector<std::string>{"clip(10,10,109,29)", "clip(10,10,109,29)", "fore(FFDFDFDF)",
-                                               "fore(FF3C3C3C)", "text(2,2,abcd)", "clip(12,10,35,29)",
-                                               "fore(FF010101)", "text(2,2,abcd)", "clip(10,10,109,29)",
-                                               "fore(FF3C3C3C)"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"clip(10,10,109,29)", "clip(10,10,109,29)", "fore(FFDFDFDF)", "fore(FF3C3C3C)",
+                                        "text(2,2,abcd)", "clip(12,10,35,29)", "fore(FF010101)", "text(2,2,abcd)",
+                                        "clip(10,10,109,29)", "fore(FF3C3C3C)"}));
 }
 
 // A field that gets its text before its size (a combo box's, laid out by the combo)

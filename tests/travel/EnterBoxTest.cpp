@@ -3,9 +3,9 @@
 // server's refusals, the shop entered directly, and the taxi's hand-over to it.
 #include "TravelFixture.h"
 #include "core/RHMClient.h"
-#include "widgets/FXTableList.h"
-#include "tarvofox/FXTextField.h"
 #include "tarvofox/FXSlider.h"
+#include "tarvofox/FXTextField.h"
+#include "widgets/FXTableList.h"
 #include "world/InterfaceIcons.h"
 
 using namespace traveltest;
@@ -73,9 +73,9 @@ TEST_F(EnterBox, EachModeShowsItsListTextAndButtons)
         bool password;
     };
     const Case cases[] = {
-        {0, 1, 70, 515, {53, 54, 55, 56}, false}, {0, 0, 70, 515, {54, 55, 56}, false},
-        {1, 1, 71, 515, {57, 58, 59, 60}, false}, {1, 0, 71, 515, {58, 59, 60}, false},
-        {2, 1, 72, 518, {61, 62, 63}, false},     {2, 0, 72, 518, {62, 63}, false},
+        {0, 1, 70, 515, {53, 54, 55, 56}, false},       {0, 0, 70, 515, {54, 55, 56}, false},
+        {1, 1, 71, 515, {57, 58, 59, 60}, false},       {1, 0, 71, 515, {58, 59, 60}, false},
+        {2, 1, 72, 518, {61, 62, 63}, false},           {2, 0, 72, 518, {62, 63}, false},
         {3, 1, 0, 516, {64, 65, 66, 67, 68, 69}, true}, {3, 0, 0, 516, {64, 65, 67, 68, 69}, true},
     };
     for (const Case& c : cases) {
@@ -209,17 +209,17 @@ TEST_F(EnterBox, ATaxiToABuildingHandsOverToTheEntranceBox)
     auto* travel = MakeBox(false);
     struct Case {
         const char* key;
-        int mode;   // the mode it shows, -1 none
+        int mode; // the mode it shows, -1 none
         bool shown;
         Words bridge;
         std::string code;
     };
     const Case cases[] = {
-        {"t1_flats", 0, true, {}, "1010100005"},                             // type 19999
+        {"t1_flats", 0, true, {}, "1010100005"},                               // type 19999
         {"t1_shops", -1, false, {"WarpIntoShop", "1010100602"}, "1010100002"}, // 20000: its first shop
         {"t1_mall", -1, false, {"WarpIntoShop", "1010100602"}, "1010100008"},  // 39999
-        {"t1_tower", 1, true, {}, "1010100006"},                             // 40000
-        {"t1_hall", 0, true, {}, "1010100007"},                              // 40001
+        {"t1_tower", 1, true, {}, "1010100006"},                               // 40000
+        {"t1_hall", 0, true, {}, "1010100007"},                                // 40001
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

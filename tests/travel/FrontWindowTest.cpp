@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "TravelFixture.h"
-#include "app/GameContext.h"
 #include "app/FXTarvoFrontWindow.h"
+#include "app/GameContext.h"
 #include "core/RHMClient.h"
 #include "estate/FrontTravelBox.h"
 #include "tarvofox/FXIcon.h"
@@ -29,12 +29,16 @@ int ButtonOf(FXWorldMoveBox* box, const std::string& key)
 {
     for (int i = 0; i < FXWorldMoveBox::kPortalButtons; ++i) {
         FXButtonEx* b = box->portalButton(i);
-        if (b->shown() && box->portals()[std::stoul(b->getHelpText())]->key == key) return FXWorldMoveBox::ID_PORTAL_FIRST + i;
+        if (b->shown() && box->portals()[std::stoul(b->getHelpText())]->key == key)
+            return FXWorldMoveBox::ID_PORTAL_FIRST + i;
     }
     return -1;
 }
 
-bool Has(const Words& calls, const std::string& call) { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+bool Has(const Words& calls, const std::string& call)
+{
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
 
 // Builds the front window's box as the front window does for a user without a stored
 // place: the world page, shown.
@@ -80,7 +84,8 @@ TEST(FrontWindowMap, FromTheWorldPageToAPlaceOfATown)
     Travel(h, box, "w0_z0");
     ASSERT_EQ(box->currentPage(), "z0");
     page = h.DrawnTree(box);
-    EXPECT_TRUE(std::any_of(page.begin(), page.end(), [](const std::string& c) { return c.find("Green Zone") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(page.begin(), page.end(),
+                            [](const std::string& c) { return c.find("Green Zone") != std::string::npos; }));
     // Market Town is crowded (97 of 100): without pictures loaded it shows none.
     const FXButtonEx* market = box->portalButton(ButtonOf(box, "z0_t1") - FXWorldMoveBox::ID_PORTAL_FIRST);
     EXPECT_EQ(market->getIcon(), box->portals()[4]->crowdedIcon);
@@ -109,7 +114,8 @@ TEST(FrontWindowMap, FromTheWorldPageToAPlaceOfATown)
             for (const std::string& a : c.args) line += " " + a;
             asked.push_back(line);
         }
-    EXPECT_EQ(asked, (Words{"GetPrivRoomCodeOfPlayer player", "GetPortalDensity 1", "QueryWarpDestination 1010100001 0"}));
+    EXPECT_EQ(asked,
+              (Words{"GetPrivRoomCodeOfPlayer player", "GetPortalDensity 1", "QueryWarpDestination 1010100001 0"}));
 }
 
 TEST(FrontWindowMap, ATownPageLooksAsReviewed)

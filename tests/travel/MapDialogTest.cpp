@@ -141,7 +141,8 @@ TEST_F(MapDialog, TheRendererShowsTheSampleTownMapUnderTheArrow)
     dialog->show();
     const int left = dialog->getX(), top = dialog->getY();
     auto near = [](const std::uint8_t* p, std::uint32_t rgb) {
-        const int want[3] = {static_cast<int>(rgb >> 16) & 0xff, static_cast<int>(rgb >> 8) & 0xff, static_cast<int>(rgb) & 0xff};
+        const int want[3] = {static_cast<int>(rgb >> 16) & 0xff, static_cast<int>(rgb >> 8) & 0xff,
+                             static_cast<int>(rgb) & 0xff};
         for (int i = 0; i < 3; ++i)
             if (std::abs(p[i] - want[i]) > 8) return false;
         return true;

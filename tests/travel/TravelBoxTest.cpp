@@ -34,15 +34,34 @@ TEST_F(TravelTest, EachPageKindSetsItsTitleTextAndButtons)
         {"z0", 0, 0, "Green", "Zone zero.", {"z0_t1", "z0_t4"}, true, "z0"},
         {"z3", 3, 0, "Blue Zone", "Zone three.", {"z3_t1"}, true, "z3"},
         {"z3", 3, 2, S(731) + " ", "Zone three.", {"z3_t1"}, true, "z3"},
-        {"t1", 0, 0, "Green / Harbour", "A town by the sea.",
-         {"t1_square", "t1_shops", "t1_closed", "t1_still", "t1_flats", "t1_tower", "t1_hall", "t1_mall", "t1_near"}, true, "t1"},
-        {"t1", 3, 0, "Blue Zone / Bay", "A bay.",
-         {"t1_square", "t1_shops", "t1_closed", "t1_still", "t1_flats", "t1_tower", "t1_hall", "t1_mall", "t1_near"}, true, "t1"},
-        {"t1", 0, 2, S(731) + " / Harbour ", "A town by the sea.",
-         {"t1_square", "t1_shops", "t1_closed", "t1_still", "t1_flats", "t1_tower", "t1_hall", "t1_mall", "t1_near"}, true, "t1"},
+        {"t1",
+         0,
+         0,
+         "Green / Harbour",
+         "A town by the sea.",
+         {"t1_square", "t1_shops", "t1_closed", "t1_still", "t1_flats", "t1_tower", "t1_hall", "t1_mall", "t1_near"},
+         true,
+         "t1"},
+        {"t1",
+         3,
+         0,
+         "Blue Zone / Bay",
+         "A bay.",
+         {"t1_square", "t1_shops", "t1_closed", "t1_still", "t1_flats", "t1_tower", "t1_hall", "t1_mall", "t1_near"},
+         true,
+         "t1"},
+        {"t1",
+         0,
+         2,
+         S(731) + " / Harbour ",
+         "A town by the sea.",
+         {"t1_square", "t1_shops", "t1_closed", "t1_still", "t1_flats", "t1_tower", "t1_hall", "t1_mall", "t1_near"},
+         true,
+         "t1"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.page) + " zone " + std::to_string(c.zone) + " language " + std::to_string(c.language));
+        SCOPED_TRACE(std::string(c.page) + " zone " + std::to_string(c.zone) + " language " +
+                     std::to_string(c.language));
         GetGameContext()->languageIndex = c.language;
         box->ChangePage(c.page, c.zone);
         EXPECT_EQ(box->titleLine()->getText(), c.title);
@@ -102,7 +121,8 @@ TEST_F(TravelTest, APageShowsItsFirstFiftyPortalsInFileOrder)
 {
     std::string map = "w0_z0 [ \"Green\" \"Zone zero.\" 20 40 30 30 NULL NULL NULL \"\" ]\n";
     for (int i = 0; i < 60; ++i)
-        map += "z0_t" + std::to_string(i) + " [ \"T\" \"\" " + std::to_string(i) + " 30 5 5 NULL NULL NULL \"10101\" ]\n";
+        map +=
+            "z0_t" + std::to_string(i) + " [ \"T\" \"\" " + std::to_string(i) + " 30 5 5 NULL NULL NULL \"10101\" ]\n";
     Start(map);
     MakeBox();
     box->ChangePage("z0", 0);
@@ -130,16 +150,17 @@ TEST_F(TravelTest, ZonePagesAskForCrowdingAndShowCrowdedPictures)
         box->portals()[i]->crowdedIcon = &full;
     }
     std::vector<CPortalDensityRec> places = {
-        {'a', 95, 100}, // exactly 0.95: not crowded
+        {'a', 95, 100},                 // exactly 0.95: not crowded
         {'b', 1, 100},  {'b', 96, 100}, // the last entry of a place counts
-        {'c', 1, 0},    // no capacity, somebody there: crowded, and no division by zero
-        {'d', 99, 100}, // a code shorter than five characters has no entry
+        {'c', 1, 0},                    // no capacity, somebody there: crowded, and no division by zero
+        {'d', 99, 100},                 // a code shorter than five characters has no entry
     };
     h->Server().AddFirstRule(Answer(10039, DensityAnswer(2, places), 1));
     box->ChangePage("z0", 0);
 
     const std::vector<FXIcon*> expected = {&normal, &full, &full, &normal, &normal};
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(box->portalButton(static_cast<int>(i))->getIcon(), expected[i]) << i;
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(box->portalButton(static_cast<int>(i))->getIcon(), expected[i]) << i;
     auto asked = h->Received(10039);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].args, Words{"1"}); // zone 0 is asked as "1"
@@ -162,7 +183,8 @@ TEST_F(TravelTest, ZonePagesAskForCrowdingAndShowCrowdedPictures)
 TEST_F(TravelTest, ATitleWiderThanItsLineIsJustifiedRight)
 {
     std::string longName(200, 'x');
-    Start("w0_z0 [ \"Green\" \"\" 20 40 30 30 NULL NULL NULL \"\" name \"" + longName + "\" ]\n"
+    Start("w0_z0 [ \"Green\" \"\" 20 40 30 30 NULL NULL NULL \"\" name \"" + longName +
+          "\" ]\n"
           "w0_z1 [ \"Red\" \"\" 20 40 30 30 NULL NULL NULL \"\" ]\n");
     MakeBox();
     box->ChangePage("z0", 0);
@@ -260,9 +282,11 @@ TEST_F(TravelTest, TheLegendFollowsTheTravelFlags)
         const auto rule = std::find(out.begin(), out.end(), "fore(FFA4CCB9)");
         return rule == out.end() ? Words{} : Words(rule + 1, out.end());
     };
-    auto text = [](int n, int x, int y) { return "text(" + std::to_string(x) + "," + std::to_string(y) + "," + S(n) + ")"; };
-    const Words lower = {"fore(FF0000FF)", text(123, 333, 137), "fore(FF000110)", text(124, 333, 159), text(125, 333, 182),
-                         text(126, 333, 205), text(127, 333, 226), text(128, 333, 248)};
+    auto text = [](int n, int x, int y) {
+        return "text(" + std::to_string(x) + "," + std::to_string(y) + "," + S(n) + ")";
+    };
+    const Words lower = {"fore(FF0000FF)",    text(123, 333, 137), "fore(FF000110)",    text(124, 333, 159),
+                         text(125, 333, 182), text(126, 333, 205), text(127, 333, 226), text(128, 333, 248)};
     const Words common = {"fore(FFFFFFFF)", text(697, 287, 86), text(698, 284, 101), text(699, 304, 116)};
     auto join = [](Words a, const Words& b) {
         a.insert(a.end(), b.begin(), b.end());
@@ -279,9 +303,11 @@ TEST_F(TravelTest, TheLegendFollowsTheTravelFlags)
          join({"fore(FFFFFFFF)", text(695, 281, 36), text(696, 277, 53), text(697, 300, 70), text(698, 292, 87),
                text(699, 310, 104)},
               lower)},
-        {1, 1, 0, join(join({"fore(FFFF0000)", text(116, 299, 36), text(117, 275, 51), text(118, 275, 66)}, common), lower)},
+        {1, 1, 0,
+         join(join({"fore(FFFF0000)", text(116, 299, 36), text(117, 275, 51), text(118, 275, 66)}, common), lower)},
         {1, 0, 1,
-         join(join({"fore(FFFF0000)", text(119, 277, 33), text(120, 279, 46), text(121, 277, 59), text(122, 283, 72)}, common),
+         join(join({"fore(FFFF0000)", text(119, 277, 33), text(120, 279, 46), text(121, 277, 59), text(122, 283, 72)},
+                   common),
               lowerDark)},
         {1, 1, 1, join(common, lower)},
         {1, 0, 0, join(common, lowerDark)},
@@ -302,7 +328,8 @@ TEST_F(TravelTest, EachPageKindPaintsItsMap)
     auto pictures = [&] {
         Words out;
         for (const std::string& call : h->Drawn(box))
-            if (call.rfind("line(", 0) == 0 || call.rfind("fill(", 0) == 0 || call.rfind("sprite(", 0) == 0) out.push_back(call);
+            if (call.rfind("line(", 0) == 0 || call.rfind("fill(", 0) == 0 || call.rfind("sprite(", 0) == 0)
+                out.push_back(call);
         return out;
     };
     auto has = [](const Words& calls, const std::string& call) { return std::count(calls.begin(), calls.end(), call); };
@@ -318,7 +345,8 @@ TEST_F(TravelTest, EachPageKindPaintsItsMap)
         EXPECT_EQ(has(*page, "fill(0,20,450,411)"), 1);
         EXPECT_EQ(has(*page, "fill(17,319,415,70)"), 1);
     }
-    for (const char* call : {"line(12,23,271,23)", "line(12,23,12,285)", "fill(272,26,161,14)", "fill(272,270,161,14)"}) {
+    for (const char* call :
+         {"line(12,23,271,23)", "line(12,23,12,285)", "fill(272,26,161,14)", "fill(272,270,161,14)"}) {
         EXPECT_EQ(has(world, call), 0) << call;
         EXPECT_EQ(has(zone, call), 0) << call;
         EXPECT_EQ(has(town, call), 1) << call;

@@ -85,17 +85,17 @@ inline std::string Told(int text, bool newLayout = false)
     return std::string(newLayout ? "new: " : "classic: ") + GetUiString(text);
 }
 
-inline std::vector<BYTE> RoomCodeAnswer(DWORD result, const char* code)
-{
-    return Results(result, CFLString<10>(code));
-}
+inline std::vector<BYTE> RoomCodeAnswer(DWORD result, const char* code) { return Results(result, CFLString<10>(code)); }
 
 inline std::vector<BYTE> DensityAnswer(DWORD result, const std::vector<CPortalDensityRec>& places)
 {
     return Results(result, places);
 }
 
-inline std::vector<BYTE> RoomsAnswer(DWORD result, const std::vector<CRoomInfoRec>& rooms) { return Results(result, rooms); }
+inline std::vector<BYTE> RoomsAnswer(DWORD result, const std::vector<CRoomInfoRec>& rooms)
+{
+    return Results(result, rooms);
+}
 
 class TravelTest : public ::testing::Test {
 protected:

@@ -48,7 +48,8 @@ protected:
     }
     Words Outdoor(const std::string& code, const char* x, const char* y, const char* z, const char* angle) const
     {
-        return {"FirstConnect", "127.0.0.1", std::to_string(h->Server().Port()), "WarpIntoOutside", code, x, y, z, angle};
+        return {"FirstConnect", "127.0.0.1", std::to_string(h->Server().Port()), "WarpIntoOutside", code, x, y, z,
+                angle};
     }
     std::unique_ptr<Services> services;
 };
@@ -83,11 +84,39 @@ TEST_F(TravelMoves, TheMoveButtonOnATownPageByTheTravelFlags)
         {"first entry to a building", "t1_shops", 0, 0, 1, 1, 0, 0, nullptr, 0, {}, {}, 0, -1, "", true},
         {"first entry to a closed place", "t1_closed", 0, 0, 1, 1, 0, 0, nullptr, 0, {}, {}, 0, -1, "", true},
         {"first entry without the bus", "t1_square", 0, 0, 0, 1, 0, 0, nullptr, 0, {}, {kDone}, 0, -1, "", false},
-        {"the zone digit is written in", "t1_square", 3, 0, 1, 1, 0, 0, nullptr, 0,
-         Outdoor("1040100001", "10.000000", "20.000000", "30.000000", "90.000000"), {kDone}, 1, -1, "", false},
+        {"the zone digit is written in",
+         "t1_square",
+         3,
+         0,
+         1,
+         1,
+         0,
+         0,
+         nullptr,
+         0,
+         Outdoor("1040100001", "10.000000", "20.000000", "30.000000", "90.000000"),
+         {kDone},
+         1,
+         -1,
+         "",
+         false},
         {"bus", "t1_square", 0, 1, 1, 0, 0, 0, &someGold, 0, square, {kDone}, 1, 0, "", false},
-        {"bus refused in the same block", "t1_near", 0, 1, 1, 0, 0, 0, &someGold, 1010100123,
-         Outdoor("1010100999", "1.000000", "1.000000", "1.000000", "0.000000"), {kDone}, 1, 0, "", false},
+        {"bus refused in the same block",
+         "t1_near",
+         0,
+         1,
+         1,
+         0,
+         0,
+         0,
+         &someGold,
+         1010100123,
+         Outdoor("1010100999", "1.000000", "1.000000", "1.000000", "0.000000"),
+         {kDone},
+         1,
+         0,
+         "",
+         false},
         {"bus refused", "t1_near", 0, 1, 1, 0, 0, 0, &someGold, 1020300123, {}, {}, 1, -1, refused, true},
         {"bus to a building", "t1_shops", 0, 1, 1, 0, 0, 0, &someGold, 0, {}, {}, 1, -1, Told(129, true), true},
         {"bus to a closed place", "t1_closed", 0, 1, 1, 0, 0, 0, &someGold, 0, {}, {}, 1, -1, Told(129, true), true},
@@ -174,7 +203,8 @@ TEST_F(TravelMoves, MovingOnTheWorldAndZonePagesOpensTheNextPage)
     box->ChangePage("w0", 0);
     int zoneButton = -1;
     for (int i = 0; i < FXWorldMoveBox::kPortalButtons; ++i)
-        if (box->portalButton(i)->shown() && box->portals()[std::stoul(box->portalButton(i)->getHelpText())]->key == "w0_z0")
+        if (box->portalButton(i)->shown() &&
+            box->portals()[std::stoul(box->portalButton(i)->getHelpText())]->key == "w0_z0")
             zoneButton = i;
     ASSERT_GE(zoneButton, 0);
     ASSERT_TRUE(h->DoubleClick(box, FXWorldMoveBox::ID_PORTAL_FIRST + zoneButton));
@@ -200,7 +230,18 @@ TEST_F(TravelMoves, TheHomeButtonGoesToTheOwnRoom)
     };
     const LONG gold = 10;
     const Case cases[] = {
-        {"from the front window", 0, 1, 0, nullptr, "1010100100", {"WarpIntoPrivRoom", "1010100100"}, {kDone}, -1, "", "", false},
+        {"from the front window",
+         0,
+         1,
+         0,
+         nullptr,
+         "1010100100",
+         {"WarpIntoPrivRoom", "1010100100"},
+         {kDone},
+         -1,
+         "",
+         "",
+         false},
         {"refused", 0, 1, 0, nullptr, "1010100200", {}, {}, -1, GetUiString(499), "", false},
         {"by taxi", 1, 1, 50, &gold, "1010100100", {"WarpIntoPrivRoom", "1010100100"}, {kDone}, 50, "", "", false},
         {"by taxi without points", 1, 1, 49, &gold, "1010100100", {}, {}, -1, "", Told(30, true), false},
@@ -279,7 +320,13 @@ TEST_F(TravelMoves, TheStoredPlaceIsWarpedIntoByItsKind)
     };
     const Case cases[] = {
         {"a shop", "1010100001", 1, {"WarpIntoShop", "1010100001"}, {kDone}, 1, ""},
-        {"outdoors", "1010100001", 2, {"WarpIntoOutside", "1010100001", "1.500000", "-2.000000", "3.250000", "45.000000"}, {kDone}, 1, ""},
+        {"outdoors",
+         "1010100001",
+         2,
+         {"WarpIntoOutside", "1010100001", "1.500000", "-2.000000", "3.250000", "45.000000"},
+         {kDone},
+         1,
+         ""},
         {"refused", "1010100009", 2, {}, {}, 0, GetUiString(499)},
     };
     for (const Case& c : cases) {

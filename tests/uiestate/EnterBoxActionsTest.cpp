@@ -54,8 +54,8 @@ TEST_F(EnterActions, AGroundFloorRoomIsEnteredByItsLock)
     const Case cases[] = {
         {0, false, {"WarpIntoPrivRoom", "1010110001"}, 0, 0}, // open: entered after the empty-password check
         {0, true, {"WarpIntoPrivRoom", "1010110001"}, 0, 0},
-        {1, false, {}, 3, 516},                              // locked: the password mode
-        {2, true, {}, 0, 499},                               // friends only, refused: 499
+        {1, false, {}, 3, 516}, // locked: the password mode
+        {2, true, {}, 0, 499},  // friends only, refused: 499
     };
     Start();
     ASSERT_NE(h->App().getDefaultCursor(DEF_WAIT_CURSOR), h->App().getDefaultCursor(DEF_ARROW_CURSOR));

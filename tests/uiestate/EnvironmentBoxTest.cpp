@@ -23,8 +23,8 @@ struct RecordingEffects : IEnvironmentEffects {
     void RebuildTerrainLight() override { calls.push_back("terrain"); }
     void SetSaturation(int r, int g, int b, int mix) override
     {
-        calls.push_back("flSetSaturation(0," + std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) + "," +
-                        std::to_string(mix) + ")");
+        calls.push_back("flSetSaturation(0," + std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) +
+                        "," + std::to_string(mix) + ")");
     }
     void SetSpecialEffect(bool on) override { calls.push_back(on ? "special 1" : "special 0"); }
     void InvalidateBackground() override { calls.push_back("background"); }
@@ -97,7 +97,8 @@ TEST_F(EnvironmentBox, LightAndSaturationStepRoundAndApplyAtOnce)
     }
     // The sliders tint at once; the special switch flips between 0 and 3.
     box->slider(FXEnvironmentInformationBox::ID_GREEN)->setValue(-7);
-    box->handle(box->slider(FXEnvironmentInformationBox::ID_GREEN), FXSEL(SEL_COMMAND, FXEnvironmentInformationBox::ID_GREEN), nullptr);
+    box->handle(box->slider(FXEnvironmentInformationBox::ID_GREEN),
+                FXSEL(SEL_COMMAND, FXEnvironmentInformationBox::ID_GREEN), nullptr);
     EXPECT_EQ(Last("flSetSaturation"), "flSetSaturation(0,0,-7,0,1)");
     effects.calls.clear();
     EXPECT_TRUE(Press(FXEnvironmentInformationBox::ID_SPECIAL));
@@ -134,11 +135,13 @@ TEST_F(EnvironmentBox, AnAnnouncedEnvironmentIsBroughtIntoRange)
         EXPECT_EQ(box->music(), 42u);
         EXPECT_EQ(box->slider(FXEnvironmentInformationBox::ID_RED)->getValue(), c.red);
         EXPECT_EQ(box->slider(FXEnvironmentInformationBox::ID_BLUE)->getValue(), c.blue);
-        EXPECT_EQ(effects.calls, (Words{"light " + std::to_string(std::lround(FXEnvironmentInformationBox::LightFactor(c.level) * 255)),
-                                        c.state ? "special 1" : "special 0", "terrain",
-                                        "flSetSaturation(0," + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
-                                            std::to_string(c.blue) + "," + std::to_string(c.mix) + ")",
-                                        "background"}));
+        EXPECT_EQ(
+            effects.calls,
+            (Words{"light " + std::to_string(std::lround(FXEnvironmentInformationBox::LightFactor(c.level) * 255)),
+                   c.state ? "special 1" : "special 0", "terrain",
+                   "flSetSaturation(0," + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
+                       std::to_string(c.blue) + "," + std::to_string(c.mix) + ")",
+                   "background"}));
         // The gauge's dots are drawn in range.
         EXPECT_FALSE(h->Drawn(box).empty());
     }
@@ -251,7 +254,8 @@ TEST_F(EnvironmentBox, NothingIsSentBeforeTheSecondHide)
     EXPECT_TRUE(Press(FXEnvironmentInformationBox::ID_SATURATION));
     EXPECT_TRUE(Press(FXEnvironmentInformationBox::ID_SPECIAL));
     box->slider(FXEnvironmentInformationBox::ID_RED)->setValue(16);
-    box->handle(box->slider(FXEnvironmentInformationBox::ID_RED), FXSEL(SEL_COMMAND, FXEnvironmentInformationBox::ID_RED), nullptr);
+    box->handle(box->slider(FXEnvironmentInformationBox::ID_RED),
+                FXSEL(SEL_COMMAND, FXEnvironmentInformationBox::ID_RED), nullptr);
     box->SetMusic(7);
     box->hide();
     h->Pump();
@@ -276,11 +280,10 @@ TEST_F(EnvironmentBox, TheServersAnnouncementAndItsMusicRule)
         std::string restart; // "" none
     };
     const Case cases[] = {
-        {10001, 5, 0, ""},         // a room's own track plays on
-        {10001, 9, 0, "music -1"}, // not a room track: the place's default
-        {10001, 5, 12, "music 12"},
-        {10001, 12, 12, ""},       // the same track
-        {1, 5, 0, "music -1"},     // outdoors the default comes back
+        {10001, 5, 0, ""},                               // a room's own track plays on
+        {10001, 9, 0, "music -1"},                       // not a room track: the place's default
+        {10001, 5, 12, "music 12"}, {10001, 12, 12, ""}, // the same track
+        {1, 5, 0, "music -1"},                           // outdoors the default comes back
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.world) + "/" + std::to_string(c.current) + "/" + std::to_string(c.returned));

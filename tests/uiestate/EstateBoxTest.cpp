@@ -2,9 +2,9 @@
 // painting; buying, selling and borrowing against the stand-in server's game state;
 // the server's refusals and failures; and its reviewed picture.
 #include "CoreState.h"
+#include "EstateFixture.h"
 #include "EstateState.h"
 #include "TravelState.h"
-#include "EstateFixture.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXIcon.h"
 #include "widgets/FXYItemList.h"
@@ -158,7 +158,8 @@ TEST_F(EstateBox, AKindsTextAndThePurchaseLineFollowTheKind)
     estate->handle(estate->kindList(), FXSEL(SEL_COMMAND, FXEstateBox::ID_KIND_LIST), nullptr);
     EXPECT_EQ(Panel(estate->textPanel()), GetUiString(495));
     PickKind(1);
-    EXPECT_EQ(Panel(estate->textPanel()), FormatUiText(GetUiString(514), {GetUiString(503), 7000, 7, GetUiString(480)}));
+    EXPECT_EQ(Panel(estate->textPanel()),
+              FormatUiText(GetUiString(514), {GetUiString(503), 7000, 7, GetUiString(480)}));
 
     // The special kinds name their price with 481, the others with 490.
     inventoryGold = 20000;
@@ -173,8 +174,8 @@ TEST_F(EstateBox, AKindsTextAndThePurchaseLineFollowTheKind)
         EXPECT_TRUE(Mentions(h->Drawn(estate), std::to_string(kind.price) + GetUiString(text)));
     }
     for (LONG code = 9999; code <= 10007; ++code)
-        EXPECT_EQ(FXEstateBox::IsSpecialEstateCode(code), code == 10000 || code == 10001 || code == 10002 || code == 10003 ||
-                                                              code == 10006)
+        EXPECT_EQ(FXEstateBox::IsSpecialEstateCode(code),
+                  code == 10000 || code == 10001 || code == 10002 || code == 10003 || code == 10006)
             << code;
 }
 
@@ -303,8 +304,8 @@ TEST_F(EstateBox, BackAndCloseButtons)
     struct Case {
         int mode, button, after; // after -1: hidden
     };
-    const Case cases[] = {{1, 57, 0}, {2, 60, 0}, {3, 63, 2}, {0, 55, -1}, {1, 58, -1},
-                          {2, 61, -1}, {3, 64, -1}, {4, 66, -1}};
+    const Case cases[] = {{1, 57, 0},  {2, 60, 0},  {3, 63, 2},  {0, 55, -1},
+                          {1, 58, -1}, {2, 61, -1}, {3, 64, -1}, {4, 66, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         Once(10139, Results(DWORD{2}, 500));

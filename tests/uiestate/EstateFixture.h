@@ -36,7 +36,8 @@ protected:
         options.server = [gold, user, this](gameserver::Options& o) {
             o.accounts[0].money = gold;
             std::string error;
-            for (const std::string& line : serverLines) EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << error;
+            for (const std::string& line : serverLines)
+                EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << error;
             // The sample's rooms name their owner.
             if (user != "player") o.accounts.push_back({"player", "secret", 1, 0, std::nullopt, 0, 0});
             // A second account for the tests with a visitor.
@@ -57,7 +58,8 @@ protected:
     {
         std::vector<int> ids;
         for (int id = first; id <= last; ++id)
-            if (FXWindow* b = dialogtest::DialogHarness::Find(box, static_cast<FXuint>(id)); b && b->shown()) ids.push_back(id);
+            if (FXWindow* b = dialogtest::DialogHarness::Find(box, static_cast<FXuint>(id)); b && b->shown())
+                ids.push_back(id);
         return ids;
     }
     std::string Panel(FXText* text) const { return text->getText(); }

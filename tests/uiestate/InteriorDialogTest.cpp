@@ -106,7 +106,8 @@ protected:
     {
         std::vector<std::vector<std::string>> rows;
         FXTableList* l = box->confirmation()->changeList();
-        for (int i = 0; i < l->rowCount(); ++i) rows.push_back({l->retrieveItem(i)->getText(0), l->retrieveItem(i)->getText(1)});
+        for (int i = 0; i < l->rowCount(); ++i)
+            rows.push_back({l->retrieveItem(i)->getText(0), l->retrieveItem(i)->getText(1)});
         return rows;
     }
 
@@ -230,8 +231,8 @@ TEST_F(InteriorDialog, ThePurchaseAndTheServersAnswers)
     ASSERT_EQ(sent.size(), 2u);
     // The order's three lists: object ids, parts, textures.
     const std::vector<BYTE> bytes = h->Server().LastArgs(10201);
-    const std::vector<BYTE> expected = {2, 0, 0, 0, 0xBC, 2, 0, 0, 0xBC, 2, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0,
-                                        2, 0, 0, 0, 5, 0, 0, 0, 3, 0, 0, 0};
+    const std::vector<BYTE> expected = {2, 0, 0, 0, 0xBC, 2, 0, 0, 0xBC, 2, 0, 0, 2, 0, 0, 0, 1, 0,
+                                        0, 0, 2, 0, 0,    0, 2, 0, 0,    0, 5, 0, 0, 0, 3, 0, 0, 0};
     EXPECT_EQ(bytes, expected);
 }
 
@@ -314,11 +315,11 @@ TEST_F(InteriorServer, TexturesAndVariantsAtTheirPricesWithTheGold)
         std::int64_t goldAfter;
     };
     const Case cases[] = {
-        {{{Furniture(0), 1, 2}}, 2, 1},                      // texture 2 of part 1: 2 gold
-        {{{Furniture(0), 0, 2}}, 0, 1},                      // short of gold: nothing
-        {{{Furniture(0), 0, 9}}, 0, 1},                      // no such texture
-        {{{Furniture(2), 0, 1}}, 0, 1},                      // anna's sofa
-        {{{Furniture(1), 1, -1}}, 1, 0},                     // the wall set's variant 1
+        {{{Furniture(0), 1, 2}}, 2, 1},                       // texture 2 of part 1: 2 gold
+        {{{Furniture(0), 0, 2}}, 0, 1},                       // short of gold: nothing
+        {{{Furniture(0), 0, 9}}, 0, 1},                       // no such texture
+        {{{Furniture(2), 0, 1}}, 0, 1},                       // anna's sofa
+        {{{Furniture(1), 1, -1}}, 1, 0},                      // the wall set's variant 1
         {{{Furniture(0), 0, 0}, {Furniture(0), 1, 0}}, 1, 0}, // free textures still count as bought
     };
     for (const Case& c : cases) {

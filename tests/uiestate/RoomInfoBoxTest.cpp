@@ -20,8 +20,8 @@ std::vector<BYTE> ProfileAnswer(DWORD result, int limit, int kind, const std::ve
     CStringVector n, k;
     for (const std::string& s : names) n.push_back(CString(s));
     for (const std::string& s : nicknames) k.push_back(CString(s));
-    return Results(result, CString("Sea view"), CString("Welcome"), CString("player"), CString("Hello there"), limit, kind,
-                   CString("pw"), n, k);
+    return Results(result, CString("Sea view"), CString("Welcome"), CString("player"), CString("Hello there"), limit,
+                   kind, CString("pw"), n, k);
 }
 
 class RoomInfoBox : public EstateTest {
@@ -84,8 +84,10 @@ TEST_F(RoomInfoBox, EachLayoutPlacesAndShowsItsWidgets)
         Open(c.mode);
         EXPECT_EQ(box->nameField()->getY(), c.nameY);
         EXPECT_EQ(box->introduction()->getY(), c.introY);
-        for (int id : c.shown) EXPECT_TRUE(dialogtest::DialogHarness::Find(box, static_cast<FXuint>(id))->shown()) << id;
-        for (int id : c.hidden) EXPECT_FALSE(dialogtest::DialogHarness::Find(box, static_cast<FXuint>(id))->shown()) << id;
+        for (int id : c.shown)
+            EXPECT_TRUE(dialogtest::DialogHarness::Find(box, static_cast<FXuint>(id))->shown()) << id;
+        for (int id : c.hidden)
+            EXPECT_FALSE(dialogtest::DialogHarness::Find(box, static_cast<FXuint>(id))->shown()) << id;
         EXPECT_EQ(box->visitorsLabel()->shown(), c.mode == 0);
         box->hide();
     }
@@ -102,7 +104,10 @@ TEST_F(RoomInfoBox, TheProfileAsTheServerTellsIt)
         int viewKind;
     };
     const Case cases[] = {
-        {0, 1, 0, 0, false, 135}, {31, 2, 0, 1, true, 137}, {30, 3, 29, 1, false, 136}, {1, 7, 0, 1, false, 137},
+        {0, 1, 0, 0, false, 135},
+        {31, 2, 0, 1, true, 137},
+        {30, 3, 29, 1, false, 136},
+        {1, 7, 0, 1, false, 137},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.limit) + "/" + std::to_string(c.kind));
@@ -148,7 +153,10 @@ TEST_F(RoomInfoBox, TypingRules)
         {58, std::string(19, 'n') + "\xB0\xA1", std::string(19, 'n')}, // a double-byte character goes whole
         {58, "room\nname", "room"},
         {60, twelve + "q", twelve},
-        {60, "ab\xB0\xA1" "cd", "ab"},                                   // a high-bit byte ends the password
+        {60,
+         "ab\xB0\xA1"
+         "cd",
+         "ab"}, // a high-bit byte ends the password
         {60, "pass\nword", "pass"},
         {59, four + "\n5", four},
         {59, std::string(400, 'i') + "j", std::string(400, 'i')},
@@ -219,7 +227,8 @@ TEST_F(RoomInfoBox, SavingStoresTheProfileAndSendsTheChosenVisitorAway)
     box->combo(FXRoomInfoBox::ID_PURGE)->setCurrentItem(1, true);
     EXPECT_TRUE(Press(FXRoomInfoBox::ID_CONFIRM));
     EXPECT_FALSE(box->shown());
-    const std::optional<gameserver::StoredProfile> stored = gameserver::RoomProfileOf(h->Server().State(), "1010110001");
+    const std::optional<gameserver::StoredProfile> stored =
+        gameserver::RoomProfileOf(h->Server().State(), "1010110001");
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->introduction, "Tea at five");
     ASSERT_EQ(h->Received(10033).size(), 1u);

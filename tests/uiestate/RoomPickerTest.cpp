@@ -1,7 +1,7 @@
 // The two room-card dialogs that nothing builds: the picker's scrolling, cards,
 // pointer and buttons, and the name box's match, refusal and answer.
-#include "EstateFixture.h"
 #include "estate/RoomPicker.h"
+#include "EstateFixture.h"
 #include "tarvofox/FXScrollArea.h"
 #include "tarvofox/FXTextField.h"
 #include "widgets/FXTarvoMessageBox.h"
@@ -97,7 +97,8 @@ TEST_F(RoomPicker, TheNameBoxEntersAKnownRoomAndRefusesOthers)
     h->Pump();
     EXPECT_EQ(LastBox(), "classic: " + std::string(GetUiString(657)));
     FXTarvoMessageBox* refusal = OpenMessageBoxes().front();
-    refusal->handle(refusal->GetButtons().front(), FXSEL(SEL_COMMAND, refusal->GetButtons().front()->getSelector()), nullptr);
+    refusal->handle(refusal->GetButtons().front(), FXSEL(SEL_COMMAND, refusal->GetButtons().front()->getSelector()),
+                    nullptr);
     h->Pump();
     EXPECT_EQ(box->nameField()->getText(), "");
     EXPECT_TRUE(box->shown());

@@ -24,8 +24,10 @@ protected:
     void Answer(FXTarvoMessageBox* b, int answer)
     {
         ASSERT_NE(b, nullptr);
-        b->handle(b, FXSEL(SEL_COMMAND, answer == 1 ? FXTarvoMessageBox::ID_FIRST_BUTTON : FXTarvoMessageBox::ID_SECOND_BUTTON),
-                  nullptr);
+        b->handle(
+            b,
+            FXSEL(SEL_COMMAND, answer == 1 ? FXTarvoMessageBox::ID_FIRST_BUTTON : FXTarvoMessageBox::ID_SECOND_BUTTON),
+            nullptr);
     }
     std::vector<std::string> Args(DWORD call) const
     {
@@ -65,7 +67,7 @@ TEST_F(FishBoxCatchTest, KeptCatchLinesByTheServersAnswer)
         {{true, 0, 2, 0.5f}, {"chat 2 fish kept (50%).", "party", "prepare"}, true},
         {{true, 0, 2, 0.0f}, {"chat 2 fish kept.", "party", "prepare"}, true},
         {{true, 0, 0, 0.5f}, {"party", "prepare"}, true}, // G = 0: no line
-        {{true, 7, 0, 0}, {}, false},                      // traced only
+        {{true, 7, 0, 0}, {}, false},                     // traced only
         {{false, 0, 0, 0}, {"error box PutCaughtFishIntoInventory rpc error.."}, false},
     };
     Hold(kStarterRod);
@@ -142,7 +144,8 @@ TEST_F(FullInventory, TheEndOfFishingLetsTheFishGoAndOnlyOkSellsItsCopy)
     TakeLog();
     Answer(offer, 1);
     EXPECT_EQ(Args(10213), (std::vector<std::string>{"3", "30", "40"}));
-    EXPECT_EQ(host->log, (Words{"waiting", "ui sound 64", "chat 1 fish sold at 40% for 12 gold.", "party", "not waiting"}));
+    EXPECT_EQ(host->log,
+              (Words{"waiting", "ui sound 64", "chat 1 fish sold at 40% for 12 gold.", "party", "not waiting"}));
     // A box closed any other way sells nothing.
     Hook(30, 40);
     box->PutCaughtFishIntoInventory();
@@ -164,7 +167,8 @@ TEST_F(FishBoxCatchTest, TheEndOfFishingKeepsWhatIsOnTheRod)
         for (DWORD id = gameserver::kItemObjectIdBase; id < gameserver::kItemObjectIdBase + 0x40; ++id) {
             CEOClientObject* o = nullptr;
             if (h->Client().Stage().GetObjectA(MakeObjectId(id), &o) == EO_SUCCESS)
-                if (auto* f = dynamic_cast<InStage_Client::Fish*>(o); f && f->m_type.value == (0x2B0000u | 3)) return true;
+                if (auto* f = dynamic_cast<InStage_Client::Fish*>(o); f && f->m_type.value == (0x2B0000u | 3))
+                    return true;
         }
         return false;
     }));

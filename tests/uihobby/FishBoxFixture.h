@@ -93,8 +93,8 @@ struct SkinSize {
     FXint width, height;
 };
 inline constexpr SkinSize kSkinSizes[] = {
-    {"fishbox_bkground", 138, 8}, {"fishbox_range", 138, 8},  {"fishbox_warn", 138, 8}, {"fishbox_timer", 6, 16},
-    {"fishbox_hp_b", 20, 6},      {"fishbox_hp", 20, 6},    {"fishbox_fish", 30, 18},
+    {"fishbox_bkground", 138, 8}, {"fishbox_range", 138, 8}, {"fishbox_warn", 138, 8}, {"fishbox_timer", 6, 16},
+    {"fishbox_hp_b", 20, 6},      {"fishbox_hp", 20, 6},     {"fishbox_fish", 30, 18},
 };
 inline FXApp*& PictureApp()
 {
@@ -131,7 +131,8 @@ protected:
         const Words lines = ServerLines();
         options.server = [lines](gameserver::Options& o) {
             std::string error;
-            for (const std::string& line : lines) EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << line << ": " << error;
+            for (const std::string& line : lines)
+                EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << line << ": " << error;
         };
         h = std::make_unique<dialogtest::DialogHarness>(options);
         ASSERT_TRUE(h->LoggedOn()) << h->Failure();

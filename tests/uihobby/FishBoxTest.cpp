@@ -2,8 +2,8 @@
 // and the fight's timing game on the host's fake frame clock.
 #include <algorithm>
 
-#include "FishBoxFixture.h"
 #include "../mainwindow/MainWindowFakes.h"
+#include "FishBoxFixture.h"
 #include "tarvofox/FXIcon.h"
 #include "ui/FXOptionBox.h"
 
@@ -25,9 +25,9 @@ int Count(const Words& drawn, const std::string& what)
 // The sprite call of a picture at a place, as the recording table writes it.
 std::string Sprite(const FXIcon* icon, int x, int y, int w = -1)
 {
-    return "sprite(" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w < 0 ? icon->getWidth() : w) +
-           "," + std::to_string(icon->getHeight()) + "," + std::to_string(icon->getMode()) + "," +
-           std::to_string(icon->getTexture()) + ")";
+    return "sprite(" + std::to_string(x) + "," + std::to_string(y) + "," +
+           std::to_string(w < 0 ? icon->getWidth() : w) + "," + std::to_string(icon->getHeight()) + "," +
+           std::to_string(icon->getMode()) + "," + std::to_string(icon->getTexture()) + ")";
 }
 
 TEST_F(FishBoxTest, PagesShowOneActionButtonAndTheFirstSelectionShowsTheThrowButton)
@@ -146,7 +146,10 @@ protected:
         delete options;
         FishBoxTest::TearDown();
     }
-    void Key(FXuint hotKey) { options->handle(box, FXSEL(hotKey == 122 ? SEL_KEYRELEASE : SEL_KEYPRESS, hotKey), nullptr); }
+    void Key(FXuint hotKey)
+    {
+        options->handle(box, FXSEL(hotKey == 122 ? SEL_KEYRELEASE : SEL_KEYPRESS, hotKey), nullptr);
+    }
 
     RecordingGameServices services;
     RecordingOptionCalls calls;
@@ -187,15 +190,16 @@ TEST_F(FishHotKeys, ActOnEachPage)
 TEST_F(FishBoxTest, TheFrameIsDrawnInOrderUnderTheGauges)
 {
     const Words drawn = Paint(0);
-    const Words frame = {"fore(FF97CADB)", "fill(8,25,153,187)", "fore(FF7AA3B1)", "line(8,25,8,211)", "fore(FF3B5E6A)",
-                         "line(12,27,157,27)", "line(12,27,12,101)", "fore(FFBEDDE9)", "line(12,102,157,102)",
-                         "line(157,27,157,102)", "fore(FF010101)", "fill(13,28,144,61)", "fore(FF1F324B)",
-                         "line(13,89,13,101)", "line(13,89,156,89)", "line(156,89,156,101)", "line(13,101,156,101)",
-                         "fore(FF4E8DA3)", "fill(14,90,142,12)", "fore(FF0000FF)", "line(81,107,87,107)",
-                         "line(82,108,86,108)", "line(83,109,85,109)", "line(84,110,84,110)", "fore(FF3B5E6A)",
-                         "line(13,113,13,125)", "line(13,113,156,113)", "fore(FFBEDDE9)", "line(13,125,156,125)",
-                         "line(156,113,156,125)", "fore(FF010101)", "line(14,114,14,124)", "line(14,114,155,114)",
-                         "line(14,124,155,124)", "line(155,114,155,124)"};
+    const Words frame = {
+        "fore(FF97CADB)",       "fill(8,25,153,187)",    "fore(FF7AA3B1)",       "line(8,25,8,211)",
+        "fore(FF3B5E6A)",       "line(12,27,157,27)",    "line(12,27,12,101)",   "fore(FFBEDDE9)",
+        "line(12,102,157,102)", "line(157,27,157,102)",  "fore(FF010101)",       "fill(13,28,144,61)",
+        "fore(FF1F324B)",       "line(13,89,13,101)",    "line(13,89,156,89)",   "line(156,89,156,101)",
+        "line(13,101,156,101)", "fore(FF4E8DA3)",        "fill(14,90,142,12)",   "fore(FF0000FF)",
+        "line(81,107,87,107)",  "line(82,108,86,108)",   "line(83,109,85,109)",  "line(84,110,84,110)",
+        "fore(FF3B5E6A)",       "line(13,113,13,125)",   "line(13,113,156,113)", "fore(FFBEDDE9)",
+        "line(13,125,156,125)", "line(156,113,156,125)", "fore(FF010101)",       "line(14,114,14,124)",
+        "line(14,114,155,114)", "line(14,124,155,124)",  "line(155,114,155,124)"};
     const auto at = std::search(drawn.begin(), drawn.end(), frame.begin(), frame.end());
     ASSERT_NE(at, drawn.end());
     const FXIcon* background = Picture("fishbox_bkground", true);
@@ -303,10 +307,10 @@ TEST_F(FishBoxTest, TheTimerDrainsByTheFishPowerAndLosesTheFishBelowZero)
         int timer; // after one frame from full
     };
     const Case cases[] = {
-        {2, 0, 1.4375f, 0},          // k = 2 crosses the gauge in 1.4375 s
-        {1, 0, 0.71875f, 69},        // k below 2 counts as 2
-        {10, 5, 0.5f, 82},           // k = 5: 138 - 138 / 1.25 x 0.5 = 82.8
-        {40, 0, 0.01f, 115},         // k above 24 counts as 24: 138 - 138 / 0.0625 x 0.01
+        {2, 0, 1.4375f, 0},   // k = 2 crosses the gauge in 1.4375 s
+        {1, 0, 0.71875f, 69}, // k below 2 counts as 2
+        {10, 5, 0.5f, 82},    // k = 5: 138 - 138 / 1.25 x 0.5 = 82.8
+        {40, 0, 0.01f, 115},  // k above 24 counts as 24: 138 - 138 / 0.0625 x 0.01
     };
     for (const Case& c : cases) {
         box->Reset();

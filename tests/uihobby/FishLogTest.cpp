@@ -27,10 +27,7 @@ protected:
         for (int r = 0; r < FXFishLogBox::kRows; ++r) out.push_back((log->*label)(r)->getText());
         return out;
     }
-    size_t Fetches() const
-    {
-        return h->Received(10215).size() + h->Received(10217).size() + h->Received(10219).size();
-    }
+    size_t Fetches() const { return h->Received(10215).size() + h->Received(10217).size() + h->Received(10219).size(); }
     FXFishLogBox* log = nullptr;
 };
 
@@ -69,7 +66,7 @@ TEST_F(FishLogTest, EachTabFetchesOnceAndShowsItsFirstThree)
     };
     const Case cases[] = {
         {FXFishLogBox::ID_DEAREST, 10217, {"70 Gold", "60 Gold", "50 Gold"}}, // a gold piece a centimetre
-        {FXFishLogBox::ID_MOST, 10219, {"5 fish", "", ""}},                  // one holder
+        {FXFishLogBox::ID_MOST, 10219, {"5 fish", "", ""}},                   // one holder
         {FXFishLogBox::ID_LONGEST, 10215, {"70.0cm", "60.0cm", "50.0cm"}},
     };
     for (const Case& c : cases) {
@@ -91,8 +88,9 @@ TEST_F(FishLogTest, TheBoxDrawsTheMarkerOnTheCurrentTab)
     log->handle(log, FXSEL(SEL_COMMAND, FXFishLogBox::ID_MOST), nullptr);
     const Words drawn = h->Drawn(log);
     const FXIcon* marker = Picture("fishlogbox_sel");
-    const std::string at = "sprite(176,22," + std::to_string(marker->getWidth()) + "," + std::to_string(marker->getHeight()) +
-                           "," + std::to_string(marker->getMode()) + "," + std::to_string(marker->getTexture()) + ")";
+    const std::string at = "sprite(176,22," + std::to_string(marker->getWidth()) + "," +
+                           std::to_string(marker->getHeight()) + "," + std::to_string(marker->getMode()) + "," +
+                           std::to_string(marker->getTexture()) + ")";
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), at), 1);
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), "text(159,28,Most)"), drawn.end());
 }

@@ -166,7 +166,8 @@ TEST_F(FlowerBoxTest, GivesToAvatarsAtMostOneEachHalfSecond)
             continue;
         }
         EXPECT_EQ(host.log, (Words{"send bob 0", "sound 87"})) << c.now;
-        const std::string expected = c.text == 452 ? std::string(GetUiString(452)) : FormatUiStringOrValues(c.text, {"Bob"});
+        const std::string expected =
+            c.text == 452 ? std::string(GetUiString(452)) : FormatUiStringOrValues(c.text, {"Bob"});
         EXPECT_EQ(LastText(), expected) << c.now;
         // The give button waits for the box's answer.
         EXPECT_FALSE(box->GiveButton()->isEnabled());
@@ -189,7 +190,9 @@ TEST_F(FlowerBoxTest, CountsEnableTheButtonsAndShowTheirNumbers)
     box->SetFlower(3, 0);
     EXPECT_FALSE(box->FlowerButton(3)->isEnabled());
     const Words after = h.Drawn(box);
-    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const std::string& s) { return s.rfind("textEffect", 0) == 0; }), 0);
+    EXPECT_EQ(
+        std::count_if(after.begin(), after.end(), [](const std::string& s) { return s.rfind("textEffect", 0) == 0; }),
+        0);
 }
 
 TEST_F(FlowerBoxTest, TheFirstShowStandsAtItsPlaceLaterOnesInTheMiddle)

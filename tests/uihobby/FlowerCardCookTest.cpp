@@ -69,7 +69,8 @@ protected:
         DeleteAllMessageBoxes();
         records.reset();
         if (cook) {
-            for (FXint i = 0; i < cook->Dishes()->getNumItems(); ++i) delete FXYItem::ItemOf(cook->Dishes()->getItem(i));
+            for (FXint i = 0; i < cook->Dishes()->getNumItems(); ++i)
+                delete FXYItem::ItemOf(cook->Dishes()->getItem(i));
             delete cook;
         }
     }

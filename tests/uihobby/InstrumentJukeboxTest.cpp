@@ -188,7 +188,8 @@ TEST_F(InstrumentTest, TheSampleHasAWaveForEveryNote)
         ASSERT_GT(bytes.size(), 44u) << name;
         // "RIFF", size, "WAVE", "fmt ", 16, PCM 1, mono 1, 11025 Hz, 22050 bytes/s, block 2, 16 bits.
         EXPECT_EQ(bytes.substr(0, 4), "RIFF");
-        EXPECT_EQ(bytes.substr(8, 28), std::string("WAVEfmt \x10\0\0\0\x01\0\x01\0\x11\x2b\0\0\x22\x56\0\0\x02\0\x10\0", 28))
+        EXPECT_EQ(bytes.substr(8, 28),
+                  std::string("WAVEfmt \x10\0\0\0\x01\0\x01\0\x11\x2b\0\0\x22\x56\0\0\x02\0\x10\0", 28))
             << name;
     }
 }

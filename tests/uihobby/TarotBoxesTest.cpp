@@ -350,7 +350,10 @@ TEST_F(TarotTest, AReadingGoesToAnotherUserAndTheirsComesBackAndIsAnswered)
 } // namespace
 namespace {
 
-bool Has(const Words& drawn, const std::string& word) { return std::find(drawn.begin(), drawn.end(), word) != drawn.end(); }
+bool Has(const Words& drawn, const std::string& word)
+{
+    return std::find(drawn.begin(), drawn.end(), word) != drawn.end();
+}
 
 // The panel's rules and frames come with the reading pages; the receive box draws its
 // own short rules and taller text frame.

@@ -134,7 +134,8 @@ TEST_F(BasketTest, ABasketRowDrawsItsNameCountAndPrice)
     const Words drawn = h->Drawn(basket);
     const auto drew = [&](FXint x, const std::string& text) {
         return std::count_if(drawn.begin(), drawn.end(), [&](const std::string& c) {
-                   return c.rfind("text(" + std::to_string(x) + ",", 0) == 0 && c.find("," + text + ")") != std::string::npos;
+                   return c.rfind("text(" + std::to_string(x) + ",", 0) == 0 &&
+                          c.find("," + text + ")") != std::string::npos;
                }) == 1;
     };
     EXPECT_TRUE(drew(3, "Lantern")) << ::testing::PrintToString(drawn);

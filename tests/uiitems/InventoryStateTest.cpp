@@ -44,7 +44,8 @@ Options InventoryOptions(int extraItemsForB = 0)
         "price " + std::to_string(kRing) + " 30 0 unsellable",
         "price " + std::to_string(kMedal) + " 30 5 bound",
         "price " + std::to_string(kStale) + " 1 1 food=9",
-        "recipe " + std::to_string(kCape) + " " + std::to_string(kCoat) + " " + std::to_string(kRing) + " kind=Clothing",
+        "recipe " + std::to_string(kCape) + " " + std::to_string(kCoat) + " " + std::to_string(kRing) +
+            " kind=Clothing",
     };
     for (int i = 0; i < extraItemsForB; ++i) lines.push_back("item b FoodItem " + std::to_string(kBread));
     for (const std::string& line : lines) EXPECT_TRUE(ReadConfigLine(line, o, error)) << line << ": " << error;
@@ -55,8 +56,8 @@ TEST(InventoryConfig, BadLinesAreRefused)
 {
     Options o;
     std::string error;
-    for (const char* line : {"price", "price 1 x 2", "price 1 2", "price 1 2 3 cheap", "price 1 2 3 food=x", "recipe 1 2",
-                             "recipe 1 2 x", "recipe 1 2 3 kind="})
+    for (const char* line : {"price", "price 1 x 2", "price 1 2", "price 1 2 3 cheap", "price 1 2 3 food=x",
+                             "recipe 1 2", "recipe 1 2 x", "recipe 1 2 3 kind="})
         EXPECT_FALSE(ReadConfigLine(line, o, error)) << line;
     EXPECT_TRUE(o.prices.empty());
     EXPECT_TRUE(o.recipes.empty());
@@ -84,7 +85,8 @@ TEST_F(InventoryState, SellingAnswersByTheItemAndPaysTheTemplatePrice)
         int result;
         std::int64_t money;
     };
-    const Case cases[] = {{kHat, kWornItem, 1000}, {kRing, kUnsellable, 1000}, {kMedal, kUnsellable, 1000}, {kCoat, kSold, 1100}};
+    const Case cases[] = {
+        {kHat, kWornItem, 1000}, {kRing, kUnsellable, 1000}, {kMedal, kUnsellable, 1000}, {kCoat, kSold, 1100}};
     for (const Case& c : cases) {
         EXPECT_EQ(SellItem(state, "a", Row("a", c.templ)), c.result) << c.templ;
         EXPECT_EQ(MoneyOf(state, "a"), c.money) << c.templ;

@@ -15,7 +15,8 @@ namespace {
 class ItemBalloon : public ::testing::Test {
 protected:
     ItemBalloon()
-        : table({new CYItemObject("lamp"), new CYItemObject("rose"), new CYItemObject("tulip"), new CYItemObject("vase")})
+        : table(
+              {new CYItemObject("lamp"), new CYItemObject("rose"), new CYItemObject("tulip"), new CYItemObject("vase")})
     {
         saved = GetGameContext()->kindStart[CLASS_FLOWER];
         GetGameContext()->kindStart[CLASS_FLOWER] = 1;
@@ -33,8 +34,8 @@ TEST_F(ItemBalloon, ThePictureIsTheTemplateAtTheItemIndexFromTheFirstFlower)
         LONG itemIndex;
         const char* picture; // nullptr: no balloon
     };
-    const Case cases[] = {{0, "rose"}, {1, "tulip"}, {2, "vase"}, {3, nullptr}, {-1, "lamp"}, {-2, nullptr},
-                          {0x7FFFFFFF, nullptr}};
+    const Case cases[] = {{0, "rose"},  {1, "tulip"},  {2, "vase"},          {3, nullptr},
+                          {-1, "lamp"}, {-2, nullptr}, {0x7FFFFFFF, nullptr}};
     for (const Case& c : cases) {
         SvBalloonItemObject* b = ShowItemBalloon(&avatar, &root, "A present!", c.itemIndex);
         if (!c.picture) {

@@ -65,13 +65,23 @@ TEST_F(ActionsTest, RefusalsBeforeAnythingIsSent)
         {"give at a low level", FXItemBox::ID_GIVE, [&] { game->level = 4; }, 1045},
         {"give without a row", FXItemBox::ID_GIVE, [&] { box->list(0)->setCurrentItem(-1); }, 45},
         {"give without a target", FXItemBox::ID_GIVE, [] {}, 49},
-        {"give to a marked name", FXItemBox::ID_GIVE, [&] { game->selected = {9, "friend", "Friend"}; game->marked = "friend"; }, 47},
+        {"give to a marked name", FXItemBox::ID_GIVE,
+         [&] {
+             game->selected = {9, "friend", "Friend"};
+             game->marked = "friend";
+         },
+         47},
         {"sell while waiting", FXItemBox::ID_SELL, [&] { game->SetWaiting(true); }, 39},
         {"sell during a request", FXItemBox::ID_SELL, [&] { box->tradePartner.machineId = 9; }, 52},
         {"sell without a row", FXItemBox::ID_SELL, [&] { box->list(0)->setCurrentItem(-1); }, 53},
         {"trade twice", FXItemBox::ID_TRADE, [&] { box->tradePartner.machineId = 9; }, 52},
         {"trade without a partner", FXItemBox::ID_TRADE, [] {}, 61},
-        {"trade with a marked name", FXItemBox::ID_TRADE, [&] { game->selected = {9, "friend", "Friend"}; game->marked = "friend"; }, 59},
+        {"trade with a marked name", FXItemBox::ID_TRADE,
+         [&] {
+             game->selected = {9, "friend", "Friend"};
+             game->marked = "friend";
+         },
+         59},
         {"union while waiting", FXItemBox::ID_UNION, [&] { game->SetWaiting(true); }, 39},
         {"repair while waiting", FXItemBox::ID_REPAIR, [&] { game->SetWaiting(true); }, 39},
     };

@@ -12,24 +12,24 @@
 #include <vector>
 
 #include "DialogHarness.h"
-#include "gameserver/GameServer.h"
 #include "ItemBoxServices.h"
 #include "TemplateTable.h"
 #include "app/Strings.h"
+#include "core/RHMClient.h"
+#include "gameserver/GameServer.h"
 #include "items/FXItemBox.h"
 #include "items/FXUnionBox.h"
 #include "objects/FishingItems.h"
 #include "objects/ItemObject.h"
 #include "objects/ObjectKinds.h"
 #include "objects/PlaceEntry.h"
-#include "world/GraphicObject.h"
-#include "core/RHMClient.h"
 #include "replica/Players.h"
-#include "world/InterfaceIcons.h"
 #include "tarvofox/FXLabel.h"
 #include "widgets/FXButtonExEnableDND.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/FXYItemList.h"
+#include "world/GraphicObject.h"
+#include "world/InterfaceIcons.h"
 
 namespace inventorytest {
 
@@ -47,14 +47,14 @@ inline const LONG kRod = MakeItemId(CLASS_FISHROD, 1);
 inline const LONG kTarot = MakeItemId(CLASS_TAROCARD, 1);
 // Dress of part p: MakeItemId(CLASS_DRESS, p); marks and flags from 20 on.
 inline LONG Dress(int part) { return MakeItemId(CLASS_DRESS, part); }
-inline const LONG kSuit = MakeItemId(CLASS_DRESS, 20);        // part 11, flag 0x8000
-inline const LONG kOnePiece = MakeItemId(CLASS_DRESS, 21);    // part 11, no flag
-inline const LONG kWholeBody = MakeItemId(CLASS_DRESS, 22);   // part 7, mark -1
-inline const LONG kCouple = MakeItemId(CLASS_DRESS, 23);      // part 8, mark -2
-inline const LONG kForWoman = MakeItemId(CLASS_DRESS, 24);    // part 9, sex 1
-inline const LONG kHighLevel = MakeItemId(CLASS_DRESS, 25);   // part 10, level 30
-inline const LONG kOtherPart4 = MakeItemId(CLASS_DRESS, 26);  // part 4
-inline const LONG kHat = MakeItemId(CLASS_DRESS, 27);         // part 5, flag 0x80
+inline const LONG kSuit = MakeItemId(CLASS_DRESS, 20);       // part 11, flag 0x8000
+inline const LONG kOnePiece = MakeItemId(CLASS_DRESS, 21);   // part 11, no flag
+inline const LONG kWholeBody = MakeItemId(CLASS_DRESS, 22);  // part 7, mark -1
+inline const LONG kCouple = MakeItemId(CLASS_DRESS, 23);     // part 8, mark -2
+inline const LONG kForWoman = MakeItemId(CLASS_DRESS, 24);   // part 9, sex 1
+inline const LONG kHighLevel = MakeItemId(CLASS_DRESS, 25);  // part 10, level 30
+inline const LONG kOtherPart4 = MakeItemId(CLASS_DRESS, 26); // part 4
+inline const LONG kHat = MakeItemId(CLASS_DRESS, 27);        // part 5, flag 0x80
 
 inline CYItemObject* Named(CYItemObject* t, LONG id, float lifeDays, LONG price)
 {
@@ -195,7 +195,8 @@ public:
             b->move(x, y);
             b->SetMessage(GetUiString(repair ? 1023 : 1019), true, false, false);
         }
-        log.push_back(std::string(repair ? "repair box at " : "union box at ") + std::to_string(x) + "," + std::to_string(y));
+        log.push_back(std::string(repair ? "repair box at " : "union box at ") + std::to_string(x) + "," +
+                      std::to_string(y));
     }
     int LanguageIndex() override { return language; }
     void OpenBannerLink(int which) override
@@ -325,7 +326,8 @@ protected:
         const std::vector<std::string> lines = ServerLines();
         options.server = [lines](gameserver::Options& o) {
             std::string error;
-            for (const std::string& line : lines) EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << line << ": " << error;
+            for (const std::string& line : lines)
+                EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << line << ": " << error;
         };
         h = std::make_unique<dialogtest::DialogHarness>(options);
         ASSERT_TRUE(h->LoggedOn()) << h->Failure();

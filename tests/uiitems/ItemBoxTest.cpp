@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "ItemBoxFixture.h"
-#include "app/UiFormat.h"
 #include "RecordingPlayerServicesUi.h"
+#include "app/UiFormat.h"
 #include "items/ItemBoxServicesUi.h"
 #include "objects/FurnitureObject.h"
 
@@ -31,8 +31,8 @@ TEST_F(ItemBoxTest, EachItemGoesToItsListAndMoneyOnlySetsTheGold)
         LONG id;
         int list;
     };
-    const Case cases[] = {{kPlain, 0}, {Dress(3), 0}, {kTarot, 0}, {kFoodBait, 1}, {kFish, 1},
-                          {kRod, 1},   {kTonic, 2},   {kMeal, 2}};
+    const Case cases[] = {{kPlain, 0}, {Dress(3), 0}, {kTarot, 0}, {kFoodBait, 1},
+                          {kFish, 1},  {kRod, 1},     {kTonic, 2}, {kMeal, 2}};
     for (const Case& c : cases) Hold(c.id);
     box->OnItemChanged(kMoney, 1234, 77, -1, 0);
     EXPECT_EQ(Rows(0), (Words{"Lantern", "Dress3", "Tarot"}));
@@ -125,8 +125,10 @@ TEST_F(ItemBoxTest, TheRebuildLeavesOutUnknownItemsAndFurnitureWithoutItsObject)
     table = std::make_unique<TemplateTable>(t);
     box->OnItemChanged(MakeItemId(CLASS_FURNITURE, 1), 1, 6, 10, 0);
     ASSERT_EQ(h->Notices().notices.size(), 2u);
-    EXPECT_EQ(h->Notices().notices[0].text, "no item...result = " + std::to_string(MakeItemId(CLASS_ITEM, 999)) + "\r\n");
-    EXPECT_EQ(h->Notices().notices[1].text, "EOGetObject ::  CYStandFurnitureItemObject::SetEOInstanceID has problem\r\n");
+    EXPECT_EQ(h->Notices().notices[0].text,
+              "no item...result = " + std::to_string(MakeItemId(CLASS_ITEM, 999)) + "\r\n");
+    EXPECT_EQ(h->Notices().notices[1].text,
+              "EOGetObject ::  CYStandFurnitureItemObject::SetEOInstanceID has problem\r\n");
     EXPECT_EQ(box->GetItemCount(), 0);
     Hold(kPlain);
     EXPECT_EQ(box->FindItemByObject(1000), static_cast<FXYItem*>(box->list(0)->getItem(0))->getItemObject());
@@ -207,7 +209,6 @@ TEST_F(ItemBoxTest, WebShopButtonsStayDisabledAndTheirHandlersStartThePanel)
 
 } // namespace
 } // namespace inventorytest
-
 
 namespace inventorytest {
 namespace {

@@ -71,8 +71,7 @@ TEST_F(WearTest, AWholeBodyDressTakesEverythingOffAndBlocksOthers)
     EXPECT_EQ(WornName(1), "Costume");
     EXPECT_EQ(WornName(6), "");
     EXPECT_EQ(WornName(4), "");
-    for (const char* name : {"Dress3", "Dress6"})
-        EXPECT_TRUE(RowCount(name) == 1) << name;
+    for (const char* name : {"Dress3", "Dress6"}) EXPECT_TRUE(RowCount(name) == 1) << name;
     DeleteAllMessageBoxes();
     Wear(Dress(9));
     EXPECT_EQ(LastBox(), GetUiString(1028));
@@ -94,8 +93,7 @@ TEST_F(WearTest, PartElevenEmptiesPlacesSixAndSevenAndFourWithTheFullSuitFlag)
     EXPECT_EQ(WornName(6), "Suit");
     EXPECT_EQ(WornName(4), "");
     EXPECT_EQ(game->slots[6], nullptr);
-    for (const char* name : {"Dress3", "Dress4", "Dress6", "OnePiece"})
-        EXPECT_EQ(RowCount(name), 1) << name;
+    for (const char* name : {"Dress3", "Dress4", "Dress6", "OnePiece"}) EXPECT_EQ(RowCount(name), 1) << name;
     // Part 6 over a full suit takes the suit off; part 4 over part 11 too.
     Wear(Dress(6));
     EXPECT_EQ(WornName(6), "");

@@ -18,7 +18,8 @@ bool DrewText(const Words& drawn, int number)
 {
     const std::string end = std::string(",") + GetUiString(number) + ")";
     return std::any_of(drawn.begin(), drawn.end(), [&](const std::string& d) {
-        return d.rfind("text", 0) == 0 && d.size() >= end.size() && d.compare(d.size() - end.size(), end.size(), end) == 0;
+        return d.rfind("text", 0) == 0 && d.size() >= end.size() &&
+               d.compare(d.size() - end.size(), end.size(), end) == 0;
     });
 }
 
@@ -59,8 +60,9 @@ TEST_F(ItemBoxTest, TheDetailPanelShowsNameDurabilityAndLevelAndClearsToItsCapti
 TEST_F(ItemBoxTest, TheUnionAndRepairBoxesShowTheSelectedRowInTheirDetailPanel)
 {
     for (bool repair : {false, true}) {
-        std::unique_ptr<FXItemWorkBox> work(repair ? static_cast<FXItemWorkBox*>(new FXRepairBox(&h->App(), *box, *game))
-                                                   : new FXUnionBox(&h->App(), *box, *game));
+        std::unique_ptr<FXItemWorkBox> work(repair
+                                                ? static_cast<FXItemWorkBox*>(new FXRepairBox(&h->App(), *box, *game))
+                                                : new FXUnionBox(&h->App(), *box, *game));
         h->App().create();
         CYItemObject* item = CloneItemById(kPlain);
         item->durability = 4.0f;
@@ -85,7 +87,8 @@ TEST_F(ItemBoxTest, TheDealPanelShowsNamePriceAndHealth)
     EXPECT_EQ(panel->priceLabel()->getText(), "p...");
     for (int i = 0; i < FXDealCollectionItemDescription::kPictures; ++i) EXPECT_NE(panel->picture(i), nullptr) << i;
     EXPECT_EQ(panel->stateLabel()->getIcon(), panel->picture(0));
-    for (int i = 0; i < FXDealCollectionItemDescription::kStars; ++i) EXPECT_EQ(panel->star(i)->getIcon(), panel->picture(4));
+    for (int i = 0; i < FXDealCollectionItemDescription::kStars; ++i)
+        EXPECT_EQ(panel->star(i)->getIcon(), panel->picture(4));
     struct Case {
         float durability;
         FXuint health;
@@ -168,7 +171,7 @@ TEST_F(BalanceBookTest, PageButtonsSwitchModesAndTheSelectorsFollow)
         {FXBalanceBook::ID_PAGE_B, true, "s1@39 s2@103 "},               // the open drop-downs close
         {FXBalanceBook::ID_OPEN_FIRST, true, "s1@39 s2@103 d1@39 "},
         {FXBalanceBook::ID_OPEN_OTHER, true, "s1@39 s2@103 d1@39 d2@103 "},
-        {FXBalanceBook::ID_OPEN_FIRST, true, "s1@39 s2@103 d2@103 "},     // a second press hides it
+        {FXBalanceBook::ID_OPEN_FIRST, true, "s1@39 s2@103 d2@103 "}, // a second press hides it
         {FXBalanceBook::ID_PAGE_B, true, "s1@39 s2@103 d2@103 "},
         {FXBalanceBook::ID_PAGE_A, false, "s0@27 s1@103 "},
     };

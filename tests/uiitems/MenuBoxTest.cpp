@@ -48,8 +48,8 @@ protected:
     std::vector<std::string> ServerLines() const override
     {
         auto t = [](LONG id) { return std::to_string(id); };
-        return {"shop 1010110001 " + t(kPlain) + " code=G price=300", "shop 1010110001 " + t(Dress(3)) + " code=N count=2",
-                "shop 1010110001 " + t(Dress(8))};
+        return {"shop 1010110001 " + t(kPlain) + " code=G price=300",
+                "shop 1010110001 " + t(Dress(3)) + " code=N count=2", "shop 1010110001 " + t(Dress(8))};
     }
     FXMenuBox* menu = nullptr;
 };
@@ -79,8 +79,10 @@ TEST_F(MenuBoxTest, ThePlacesGoodsFromTheServer)
 TEST_F(MenuBoxTest, TabsMarksPlacingAndSorting)
 {
     game->shopGoods = std::vector<ShopRecord>{
-        {kPlain, "G", 1, 300, 0},   {Dress(8), "g", 1, 0, 0},  {Dress(3), "N", 1, 50, 0}, {Dress(4), "L", 1, 70, 0},
-        {kTarot, "S", 1, 5, 0},     {Dress(9), "N", 1, 0, 0},  {Dress(2), "", 1, 0, 0},   {MakeItemId(CLASS_ITEM, 999), "G", 1, 0, 0},
+        {kPlain, "G", 1, 300, 0},  {Dress(8), "g", 1, 0, 0},
+        {Dress(3), "N", 1, 50, 0}, {Dress(4), "L", 1, 70, 0},
+        {kTarot, "S", 1, 5, 0},    {Dress(9), "N", 1, 0, 0},
+        {Dress(2), "", 1, 0, 0},   {MakeItemId(CLASS_ITEM, 999), "G", 1, 0, 0},
     };
     menu->show();
     ASSERT_TRUE(menu->shown());
@@ -144,10 +146,12 @@ TEST_F(MenuBoxTest, ItsOwnDrawingLeavesTheCurrentTabOpen)
     ASSERT_TRUE(menu->shown());
     const Words drawn = h->Drawn(menu);
     // The body, the well behind the goods, the separators and the description area.
-    EXPECT_TRUE(DrawsInOrder(drawn, {"fore(FF0088CF)", "fill(4,24,542,372)", "fore(FF0059AD)", "fill(143,52,253,216)"}));
-    for (const Words& separator : {Words{"fore(FF0059AD)", "line(143,275,539,275)", "fore(FF18CBF7)", "line(143,276,539,276)"},
-                                   Words{"fore(FF0059AD)", "line(13,319,539,319)", "fore(FF18CBF7)", "line(13,320,539,320)"},
-                                   Words{"fore(FF0059AD)", "line(13,360,539,360)", "fore(FF18CBF7)", "line(13,361,539,361)"}})
+    EXPECT_TRUE(
+        DrawsInOrder(drawn, {"fore(FF0088CF)", "fill(4,24,542,372)", "fore(FF0059AD)", "fill(143,52,253,216)"}));
+    for (const Words& separator :
+         {Words{"fore(FF0059AD)", "line(143,275,539,275)", "fore(FF18CBF7)", "line(143,276,539,276)"},
+          Words{"fore(FF0059AD)", "line(13,319,539,319)", "fore(FF18CBF7)", "line(13,320,539,320)"},
+          Words{"fore(FF0059AD)", "line(13,360,539,360)", "fore(FF18CBF7)", "line(13,361,539,361)"}})
         EXPECT_TRUE(DrawsInOrder(drawn, separator)) << separator[1];
     EXPECT_TRUE(DrawsInOrder(drawn, {"fore(FF08BAFF)", "fill(417,111,123,158)", "fore(FF0859AD)"}));
     // The tab row: borders, tops and highlights of every tab, and the line to the right.
@@ -159,12 +163,14 @@ TEST_F(MenuBoxTest, ItsOwnDrawingLeavesTheCurrentTabOpen)
     const struct {
         int tab;
         const char* closing;
-    } tabs[] = {{0, "line(143,46,203,46)"}, {1, "line(205,46,260,46)"}, {2, "line(262,46,333,46)"}, {3, "line(335,46,394,46)"}};
+    } tabs[] = {
+        {0, "line(143,46,203,46)"}, {1, "line(205,46,260,46)"}, {2, "line(262,46,333,46)"}, {3, "line(335,46,394,46)"}};
     for (int shown : {0, 2}) {
         menu->handle(menu, FXSEL(SEL_COMMAND, FXMenuBox::ID_TAB0 + shown), nullptr);
         const Words now = h->Drawn(menu);
         for (const auto& t : tabs)
-            EXPECT_EQ(std::find(now.begin(), now.end(), t.closing) == now.end(), t.tab == shown) << shown << " " << t.closing;
+            EXPECT_EQ(std::find(now.begin(), now.end(), t.closing) == now.end(), t.tab == shown)
+                << shown << " " << t.closing;
     }
 }
 

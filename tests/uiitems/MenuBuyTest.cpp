@@ -5,8 +5,8 @@
 // shop is first asked. Also the hair shop, which sells from the same shop.
 #include <cmath>
 
-#include "ItemBoxFixture.h"
 #include "CoreState.h"
+#include "ItemBoxFixture.h"
 #include "PlayerState.h"
 #include "app/Collision.h"
 #include "app/UiFormat.h"
@@ -15,8 +15,8 @@
 #include "items/FXMenuBox.h"
 #include "objects/FlowerItems.h"
 #include "objects/PlaceEntry.h"
-#include "tarvofox/FXTextField.h"
 #include "tarvofox/FXScrollArea.h"
+#include "tarvofox/FXTextField.h"
 #include "widgets/FXYCanvas.h"
 
 namespace inventorytest {
@@ -80,7 +80,9 @@ protected:
     }
     std::vector<std::string> ServerLines() const override
     {
-        const auto good = [](LONG id, const std::string& more) { return "shop " + std::string(kBuyShop) + " " + std::to_string(id) + more; };
+        const auto good = [](LONG id, const std::string& more) {
+            return "shop " + std::string(kBuyShop) + " " + std::to_string(id) + more;
+        };
         std::vector<std::string> lines = {
             "change player after=10185 money 5000",
             good(kPlain, " price=300"),
@@ -94,7 +96,8 @@ protected:
             good(kLily, " price=10 flower=5"),
             good(Dress(3), " price=20"),
         };
-        for (int part = 7; part < 12; ++part) lines.push_back(good(Dress(part), " price=100 set=" + std::to_string(kSet)));
+        for (int part = 7; part < 12; ++part)
+            lines.push_back(good(Dress(part), " price=100 set=" + std::to_string(kSet)));
         return lines;
     }
     // Makes the good's row current in its tab.

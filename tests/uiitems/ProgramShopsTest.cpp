@@ -72,7 +72,8 @@ protected:
     }
     static bool Says(const Words& drawn, const std::string& text)
     {
-        return std::any_of(drawn.begin(), drawn.end(), [&](const std::string& c) { return c.find(text) != std::string::npos; });
+        return std::any_of(drawn.begin(), drawn.end(),
+                           [&](const std::string& c) { return c.find(text) != std::string::npos; });
     }
 
     std::unique_ptr<dialogtest::HarnessMainWindow> mainWindow;
@@ -89,7 +90,7 @@ TEST_F(ProgramShopsTest, TheMainWindowBuildsTheItemDialogsInTheirPlaces)
     EXPECT_EQ(window->GetItemBox()->dealBox, window->GetDealBox());
     // Built, and shown by nothing.
     for (FXWindow* w : std::initializer_list<FXWindow*>{window->GetNPCShop(), window->GetDealDialog(),
-                                                       window->GetStorageBox(0), window->GetStorageBox(1)}) {
+                                                        window->GetStorageBox(0), window->GetStorageBox(1)}) {
         ASSERT_NE(w, nullptr);
         EXPECT_FALSE(w->shown());
     }
@@ -201,8 +202,8 @@ TEST_F(ProgramShopsTest, TheDragGameReachesTheShopTheTradeAndTheStorage)
     OpenFurnitureDialog(kPlaceMenuBox, 77);
     CYItemObject* good = static_cast<FXYItem*>(window->GetMenuBox()->list(0)->getItem(0))->getItemObject();
     drops->MenuAskBuy(good);
-    EXPECT_EQ(LastBox(), FormatUiStringOrValues(1049, {std::string(good->name.c_str()),
-                                                                    static_cast<int64_t>(good->GetTemplateValue())}));
+    EXPECT_EQ(LastBox(), FormatUiStringOrValues(
+                             1049, {std::string(good->name.c_str()), static_cast<int64_t>(good->GetTemplateValue())}));
     DeleteAllMessageBoxes();
 
     // An item dropped on a wardrobe goes into it on the server.
@@ -276,7 +277,8 @@ TEST_F(ProgramShopsTest, BannersTakeTheMainWindowsBannerColourOnShowAndSelect)
              made->Show();
          },
          true},
-        {"hair shop", window->GetBeautyBox(), FXBeautyBox::ID_BANNER, [&] { OpenFurnitureDialog(kPlaceBeauty, 78); }, true},
+        {"hair shop", window->GetBeautyBox(), FXBeautyBox::ID_BANNER, [&] { OpenFurnitureDialog(kPlaceBeauty, 78); },
+         true},
         {"fishing panel", window->FishBox(), FXFishBox::ID_BANNER, [&] { window->FishBox()->show(); }, true},
         {"jukebox row", jukebox, FXAudioBox::ID_BANNER,
          [&] {

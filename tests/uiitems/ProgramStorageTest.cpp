@@ -69,7 +69,8 @@ protected:
         window = mainWindow->get();
         host = std::make_unique<CProgramFurnitureHost>(h->Client(), &h->App());
         SetFurnitureHost(host.get());
-        for (const gameserver::FurnitureRecord& f : gameserver::FurnitureIn(h->Server().State(), sampledata::kSampleStudioCode))
+        for (const gameserver::FurnitureRecord& f :
+             gameserver::FurnitureIn(h->Server().State(), sampledata::kSampleStudioCode))
             if (f.type == sampledata::kSampleWardrobeTemplate) wardrobeRow = f.id;
         ASSERT_NE(wardrobeRow, 0);
         ASSERT_EQ(h->Client().WarpIntoAnotherPortal(1, sampledata::kSampleStudioCode, CString("")), 0);
@@ -216,7 +217,8 @@ TEST_F(ProgramStorageTest, TheWardrobeOpensTakesOutAndTakesInUpToItsCapacity)
     ASSERT_TRUE(h->PumpUntil([&] { return InReplicatedInventory(caps[0]); }));
     ASSERT_TRUE(DragOntoTheBox(caps[0]));
     EXPECT_EQ(h->Received(10203).size(), 1u);
-    ASSERT_TRUE(h->PumpUntil([&] { return Contained().size() == 3 && AllReplicated(Contained()) && !InReplicatedInventory(caps[0]); }));
+    ASSERT_TRUE(h->PumpUntil(
+        [&] { return Contained().size() == 3 && AllReplicated(Contained()) && !InReplicatedInventory(caps[0]); }));
     EXPECT_EQ(Stored().back(), static_cast<std::int64_t>(caps[0] - gameserver::kItemObjectIdBase));
     FXStorageBox::RefreshOpenBoxes();
     EXPECT_EQ(StoredRows(), (Words{"m_trousers", "f_blouse", "m_cap"}));
@@ -267,11 +269,12 @@ TEST_F(ProgramStorageTest, HideAllClosesTheOpenWardrobeAndKeepsItsRows)
 TEST_F(ProgramStorageTest, TheChestTakesNoPartInDrags)
 {
     std::int64_t chestRow = 0;
-    for (const gameserver::FurnitureRecord& f : gameserver::FurnitureIn(h->Server().State(), sampledata::kSampleStudioCode))
+    for (const gameserver::FurnitureRecord& f :
+         gameserver::FurnitureIn(h->Server().State(), sampledata::kSampleStudioCode))
         if (f.type == sampledata::kSampleChestTemplate) chestRow = f.id;
     ASSERT_NE(chestRow, 0);
-    std::unique_ptr<CYInterfaceFurnitureItemObject> chest(
-        dynamic_cast<CYInterfaceFurnitureItemObject*>(CloneItemById(static_cast<LONG>(sampledata::kSampleChestTemplate))));
+    std::unique_ptr<CYInterfaceFurnitureItemObject> chest(dynamic_cast<CYInterfaceFurnitureItemObject*>(
+        CloneItemById(static_cast<LONG>(sampledata::kSampleChestTemplate))));
     ASSERT_NE(chest, nullptr);
     ASSERT_EQ(chest->interfaceKind, 9);
     chest->SetDisplayName("player");

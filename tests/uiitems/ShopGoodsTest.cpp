@@ -60,9 +60,17 @@ TEST(ShopGoods, TabsAndMarksFromTheShopCode)
         int tab;
         FXuint mark;
     } cases[] = {
-        {lamp, "G", 0, 0},      {lamp, "g", 0, 0},          {lamp, "", 0, 0},           {shoes, "G", 1, 0},
-        {shirt, "", 0, 0},      {lamp, "N", 3, ITEM_MARK_NEW}, {shoes, "l", 3, ITEM_MARK_LIMIT},
-        {lamp, "S", 3, ITEM_MARK_SALE}, {lamp, "X", 3, 0}, {piece, "N", 2, ITEM_MARK_NEW}, {piece, "G", 2, 0},
+        {lamp, "G", 0, 0},
+        {lamp, "g", 0, 0},
+        {lamp, "", 0, 0},
+        {shoes, "G", 1, 0},
+        {shirt, "", 0, 0},
+        {lamp, "N", 3, ITEM_MARK_NEW},
+        {shoes, "l", 3, ITEM_MARK_LIMIT},
+        {lamp, "S", 3, ITEM_MARK_SALE},
+        {lamp, "X", 3, 0},
+        {piece, "N", 2, ITEM_MARK_NEW},
+        {piece, "G", 2, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ShopTabOf(*c.good, c.code), c.tab) << c.good->name.c_str() << " " << c.code;
@@ -87,8 +95,8 @@ TEST(ShopGoods, BodyKindTexts)
 TEST(ShopGoods, ValueKeysSortDescendingAndEqualKeysSwapEachTime)
 {
     Goods g;
-    std::vector<CYItemObject*> goods = {g.Plain("Apple", 10, 3, 5), g.Plain("Zebra", 30, 1, 2), g.Plain("Mango", 10, 2, 9),
-                                        g.Plain("apple", 20, 4, 1)};
+    std::vector<CYItemObject*> goods = {g.Plain("Apple", 10, 3, 5), g.Plain("Zebra", 30, 1, 2),
+                                        g.Plain("Mango", 10, 2, 9), g.Plain("apple", 20, 4, 1)};
     SortGoods(goods, ShopSortKey::Name);
     EXPECT_EQ(Names(goods), (Words{"apple", "Zebra", "Mango", "Apple"})) << "byte-wise: lower case after upper";
     SortGoods(goods, ShopSortKey::Price);

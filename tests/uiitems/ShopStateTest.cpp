@@ -7,8 +7,8 @@
 
 #include "CoreState.h"
 #include "PlayerState.h"
-#include "ShopState.h"
 #include "ShopSample.h"
+#include "ShopState.h"
 #include "StateItemTemplates.h"
 #include "StateTestSupport.h"
 
@@ -27,7 +27,9 @@ Options ShopOptions()
     std::string error;
     const auto t = [](DWORD v) { return std::to_string(v); };
     const std::vector<std::string> lines = {
-        "account rich pw money=1000 level=10", "account poor pw money=5 level=10", "account young pw money=1000 level=3",
+        "account rich pw money=1000 level=10",
+        "account poor pw money=5 level=10",
+        "account young pw money=1000 level=3",
         "appearance rich flowers=1,2,3,4",
         "shop " + kShop + " " + t(kCoat) + " price=300 set=" + t(kSet),
         "shop " + kShop + " " + t(kHat) + " price=200 set=" + t(kSet),

@@ -11,4 +11,4 @@ inline constexpr DWORD kRing = 0x30001, kMedal = 0x30002;
 inline constexpr DWORD kTonic = 0x1D000E, kBread = 0x1D0010, kStale = 0x1D0011;
 inline constexpr DWORD kCream = 0x540001;
 
-}  // namespace stateitems
+} // namespace stateitems

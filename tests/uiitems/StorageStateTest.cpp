@@ -5,15 +5,15 @@
 #include <map>
 #include <sstream>
 
-#include "FurnitureState.h"
 #include "CoreState.h"
+#include "FurnitureState.h"
 #include "InventoryState.h"
 #include "PlayerState.h"
-#include "StateItemTemplates.h"
-#include "StateTestSupport.h"
 #include "SampleActingFurniture.h"
 #include "SampleRoom.h"
 #include "ShopSample.h"
+#include "StateItemTemplates.h"
+#include "StateTestSupport.h"
 #include "StorageState.h"
 
 namespace {
@@ -28,9 +28,13 @@ Options StorageOptions()
     Options o;
     std::string error;
     std::vector<std::string> lines = {
-        "account a pw", "account b pw",
-        "furniture 1010110001 0xC0001 owner=a", "furniture 1010110001 0xC0001 owner=b",
-        "item a Clothing 393221 slot=2", "item b Clothing 393221", "item a Money 0 count=50",
+        "account a pw",
+        "account b pw",
+        "furniture 1010110001 0xC0001 owner=a",
+        "furniture 1010110001 0xC0001 owner=b",
+        "item a Clothing 393221 slot=2",
+        "item b Clothing 393221",
+        "item a Money 0 count=50",
         "price 393221 30 5",
     };
     for (int i = 0; i < 11; ++i) lines.push_back("item a Clothing " + std::to_string(kCoat));
@@ -61,9 +65,11 @@ TEST_F(StorageState, OnlyTheOwnersLooseItemsGoIntoItsOwnFurniture)
     ASSERT_EQ(coats.size(), 11u);
     const struct {
         std::int64_t item, furniture;
-    } refused[] = {{coats[0], theirs}, {worn, mine}, {money, mine}, {other, mine}, {coats[0], coats[1]}, {coats[0], 9999}};
+    } refused[] = {{coats[0], theirs}, {worn, mine},         {money, mine},
+                   {other, mine},      {coats[0], coats[1]}, {coats[0], 9999}};
     for (const auto& r : refused)
-        EXPECT_EQ(StoreItem(state, "a", r.item, r.furniture), StoreResult::refused) << r.item << " into " << r.furniture;
+        EXPECT_EQ(StoreItem(state, "a", r.item, r.furniture), StoreResult::refused)
+            << r.item << " into " << r.furniture;
     EXPECT_TRUE(StoredIn(state, mine).empty());
 
     ASSERT_EQ(StoreItem(state, "a", coats[1], mine), StoreResult::stored);
@@ -76,7 +82,8 @@ TEST_F(StorageState, OnlyTheOwnersLooseItemsGoIntoItsOwnFurniture)
 
 TEST_F(StorageState, CapacityTakingBackAndSelling)
 {
-    for (int i = 0; i < kStorageCapacity; ++i) ASSERT_EQ(StoreItem(state, "a", coats[static_cast<size_t>(i)], mine), StoreResult::stored);
+    for (int i = 0; i < kStorageCapacity; ++i)
+        ASSERT_EQ(StoreItem(state, "a", coats[static_cast<size_t>(i)], mine), StoreResult::stored);
     EXPECT_EQ(StoreItem(state, "a", coats[10], mine), StoreResult::full);
 
     EXPECT_FALSE(TakeOutOfStorage(state, "b", coats[0])) << "not b's";
@@ -97,12 +104,13 @@ TEST(StorageSeeds, ConfiguredContentsAreTheOwnersAndGivenOnce)
 {
     Options o;
     std::string error;
-    for (const char* line : {"account a pw", "furniture 1010110001 0xC0001 owner=a", "furniture 1010110001 0xC0001 owner=ghost",
-                             "stored 1010110001 0 Clothing 393221", "stored 1010110001 0 Clothing 393222",
-                             "stored 1010110001 1 Clothing 393223", "stored 1010110001 7 Clothing 393224"})
+    for (const char* line :
+         {"account a pw", "furniture 1010110001 0xC0001 owner=a", "furniture 1010110001 0xC0001 owner=ghost",
+          "stored 1010110001 0 Clothing 393221", "stored 1010110001 0 Clothing 393222",
+          "stored 1010110001 1 Clothing 393223", "stored 1010110001 7 Clothing 393224"})
         ASSERT_TRUE(ReadConfigLine(line, o, error)) << line << ": " << error;
-    for (const char* bad : {"stored 1010110001 0 Clothing", "stored 1010110001 x Clothing 1", "stored 1010110001 0 Clothing -1",
-                            "stored 1010110001 0 Clothing 1 more"}) {
+    for (const char* bad : {"stored 1010110001 0 Clothing", "stored 1010110001 x Clothing 1",
+                            "stored 1010110001 0 Clothing -1", "stored 1010110001 0 Clothing 1 more"}) {
         Options ignored;
         EXPECT_FALSE(ReadConfigLine(bad, ignored, error)) << bad;
     }
@@ -153,7 +161,8 @@ TEST(StorageSeeds, TheSampleStudiosWardrobeAndChestHoldClothes)
     };
     using sampledata::SampleTemplateId;
     EXPECT_EQ(templates(sampledata::kSampleWardrobeTemplate),
-              (std::vector<std::int64_t>{SampleTemplateId("m_shirt"), SampleTemplateId("m_trousers"), SampleTemplateId("f_blouse")}));
+              (std::vector<std::int64_t>{SampleTemplateId("m_shirt"), SampleTemplateId("m_trousers"),
+                                         SampleTemplateId("f_blouse")}));
     EXPECT_EQ(templates(sampledata::kSampleChestTemplate),
               (std::vector<std::int64_t>{SampleTemplateId("m_hat01"), SampleTemplateId("m_coat01")}));
     EXPECT_EQ(contents.size(), 2u) << "nothing else holds anything";

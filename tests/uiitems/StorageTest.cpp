@@ -6,10 +6,10 @@
 
 #include "CoreState.h"
 #include "FurnitureState.h"
+#include "InventoryState.h"
 #include "ItemBoxFixture.h"
 #include "NetCoreSupport.h"
 #include "PlayerState.h"
-#include "InventoryState.h"
 #include "StorageState.h"
 #include "app/UiFormat.h"
 #include "core/WorldCalls.h"
@@ -63,9 +63,12 @@ protected:
     std::vector<std::string> ServerLines() const override
     {
         auto t = [](LONG id) { return std::to_string(id); };
-        return {"furniture 1010110001 0xC0001 at=100,300,0 owner=player", "item player Clothing " + t(Dress(3)),
-                "item player Clothing " + t(Dress(4)), "item player Item " + t(kPlain),
-                "price " + t(Dress(3)) + " 100 30", "price " + t(Dress(4)) + " 100 30"};
+        return {"furniture 1010110001 0xC0001 at=100,300,0 owner=player",
+                "item player Clothing " + t(Dress(3)),
+                "item player Clothing " + t(Dress(4)),
+                "item player Item " + t(kPlain),
+                "price " + t(Dress(3)) + " 100 30",
+                "price " + t(Dress(4)) + " 100 30"};
     }
     // The wardrobe's replicated contents: these of the user's items, in this order.
     void Contain(const std::vector<size_t>& which)
@@ -270,7 +273,9 @@ TEST_F(StorageTest, TheServerKeepsTheContents)
     storage->show();
     ASSERT_TRUE(Open());
     auto contained = [&] { return FindReplicatedFurniture(wardrobeId)->m_contained.value.GetCount(); };
-    auto stored = [&] { return gameserver::StoredIn(h->Server().State(), wardrobeId - gameserver::kFurnitureObjectIdBase); };
+    auto stored = [&] {
+        return gameserver::StoredIn(h->Server().State(), wardrobeId - gameserver::kFurnitureObjectIdBase);
+    };
     // Put in by the drop on the wardrobe: the place sees the contents, the box follows.
     for (size_t i : {1, 0}) {
         DWORD result = 1;
@@ -338,7 +343,9 @@ protected:
             (f.owner == "player" ? mine : theirs) = Id(gameserver::kFurnitureObjectIdBase, f.id);
         elsewhere = Id(gameserver::kFurnitureObjectIdBase, gameserver::FurnitureIn(state, "1010110002").at(0).id);
         for (const gameserver::CarriedItem& i : gameserver::CarriedItemsOf(state, "player"))
-            (i.slot >= 0 ? worn : i.kind == "Money" ? money : coats.emplace_back()) = Id(gameserver::kItemObjectIdBase, i.id);
+            (i.slot >= 0         ? worn
+             : i.kind == "Money" ? money
+                                 : coats.emplace_back()) = Id(gameserver::kItemObjectIdBase, i.id);
         ASSERT_EQ(coats.size(), 11u);
         ASSERT_EQ(h->Client().WarpIntoAnotherPortal(1, kRoom, CString("")), 0);
         SetObjectReplicas(&h->Client().Stage());
@@ -373,7 +380,10 @@ protected:
         return gameserver::StoredIn(h->Server().State(), furniture - gameserver::kFurnitureObjectIdBase);
     }
     std::int64_t Row(DWORD item) const { return item - gameserver::kItemObjectIdBase; }
-    size_t Contained() const { return static_cast<size_t>(FindReplicatedFurniture(mine)->m_contained.value.GetCount()); }
+    size_t Contained() const
+    {
+        return static_cast<size_t>(FindReplicatedFurniture(mine)->m_contained.value.GetCount());
+    }
 
     DWORD mine = 0, theirs = 0, elsewhere = 0, worn = 0, money = 0;
     std::vector<DWORD> coats;

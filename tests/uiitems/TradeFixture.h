@@ -15,9 +15,9 @@
 #include "ItemBoxFixture.h"
 #include "NetCoreSupport.h"
 #include "PlayerState.h"
+#include "RecordingPlayerServicesUi.h"
 #include "gameserver/Stage.h"
 #include "items/FXDealBox.h"
-#include "RecordingPlayerServicesUi.h"
 #include "items/ItemBoxServicesUi.h"
 #include "items/TradeServerCalls.h"
 #include "objects/LocalServices.h"
@@ -99,8 +99,8 @@ protected:
         box->show();
         for (const gameserver::CarriedItem& i : gameserver::CarriedItemsOf(state, "player"))
             if (i.slot < 0)
-                box->OnItemChanged(static_cast<LONG>(i.templateId), 1, gameserver::kItemObjectIdBase + static_cast<DWORD>(i.id),
-                               144.0f * 3, 0);
+                box->OnItemChanged(static_cast<LONG>(i.templateId), 1,
+                                   gameserver::kItemObjectIdBase + static_cast<DWORD>(i.id), 144.0f * 3, 0);
         box->OnItemChanged(kMoney, 300, ObjectIdValue(h->Server().Places().PurseOf(Me())), -1, 0);
         g_inventoryApplied = true;
         partner = {static_cast<DWORD>(Friend()), "friend", "Friend"};
@@ -120,7 +120,8 @@ protected:
     std::vector<std::string> ServerLines() const override
     {
         auto t = [](LONG id) { return std::to_string(id); };
-        return {"account friend pw level=9 money=500", "account nobody pw level=9",
+        return {"account friend pw level=9 money=500",
+                "account nobody pw level=9",
                 "item player Item " + t(kPlain),
                 "item player Clothing " + t(Dress(3)),
                 "item player Clothing " + t(Dress(4)) + " slot=4",
@@ -146,7 +147,8 @@ protected:
         CSSPacket p(CSSPacket::modeStore);
         if (id != 20083) p << code;
         const int before = calls.handled;
-        h->Server().SendTo(Me(), gameserver::ServerCall{id, std::vector<BYTE>(p.GetBuffer(), p.GetBuffer() + p.GetSize())});
+        h->Server().SendTo(Me(),
+                           gameserver::ServerCall{id, std::vector<BYTE>(p.GetBuffer(), p.GetBuffer() + p.GetSize())});
         EXPECT_TRUE(h->PumpUntil([&] { return calls.handled > before; })) << id;
     }
     // The friend asks the user; the question box is up.
@@ -172,8 +174,9 @@ protected:
         Words out;
         for (FXint i = 0; i < l->getNumItems(); ++i) {
             const CYItemObject* item = static_cast<FXYItem*>(l->getItem(i))->getItemObject();
-            out.push_back(item->IsKindOf(CLASS_MONEY) ? "gold " + std::to_string(static_cast<const CYMoneyItemObject*>(item)->amount)
-                                                     : std::string(item->name.c_str()));
+            out.push_back(item->IsKindOf(CLASS_MONEY)
+                              ? "gold " + std::to_string(static_cast<const CYMoneyItemObject*>(item)->amount)
+                              : std::string(item->name.c_str()));
         }
         return out;
     }
@@ -215,7 +218,10 @@ protected:
         {
             return ++handled, CTradeServerCalls::SendResponseToOrigin(f, t, c);
         }
-        RPCRESULT TradeStarted(SSMACHINEID f, SSMACHINEID t) override { return ++handled, CTradeServerCalls::TradeStarted(f, t); }
+        RPCRESULT TradeStarted(SSMACHINEID f, SSMACHINEID t) override
+        {
+            return ++handled, CTradeServerCalls::TradeStarted(f, t);
+        }
         RPCRESULT AbortTrade(SSMACHINEID f, SSMACHINEID t, const int& c) override
         {
             return ++handled, CTradeServerCalls::AbortTrade(f, t, c);

@@ -9,7 +9,6 @@
 namespace inventorytest {
 namespace {
 
-
 class TradeFrameTest : public TradeTest {
 protected:
     bool Renderer() const override { return true; }
@@ -40,7 +39,8 @@ TEST_F(TradeDrawingTest, AnOpenTradeDrawsBothSidesTheirGoldAndTheMessage)
     Fill();
     const std::vector<std::string> drawn = h->DrawnTree(deal);
     auto drew = [&](const std::string& text) {
-        return std::any_of(drawn.begin(), drawn.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        return std::any_of(drawn.begin(), drawn.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
     };
     for (const std::string& text :
          {FormatUiTextOrValues(GetUiString(336), {"Me"}), FormatUiTextOrValues(GetUiString(336), {"Friend"}),

@@ -23,9 +23,13 @@ Options TradeOptions(int breadsForB)
     Options o;
     std::string error;
     std::vector<std::string> lines = {
-        "account a pw money=1000", "account b pw money=10", "account c pw",
-        "item a Clothing " + std::to_string(kCoat), "item a Clothing " + std::to_string(kHat) + " slot=5",
-        "item a Clothing " + std::to_string(kMedal), "price " + std::to_string(kMedal) + " 30 5 bound",
+        "account a pw money=1000",
+        "account b pw money=10",
+        "account c pw",
+        "item a Clothing " + std::to_string(kCoat),
+        "item a Clothing " + std::to_string(kHat) + " slot=5",
+        "item a Clothing " + std::to_string(kMedal),
+        "price " + std::to_string(kMedal) + " 30 5 bound",
         "item b FoodItem " + std::to_string(kBread) + " count=3",
     };
     for (int i = 0; i < breadsForB; ++i) lines.push_back("item b FoodItem " + std::to_string(kBread));
@@ -160,8 +164,16 @@ TEST(TypedCount, ReadsDecimalAndSaturates)
         const char* text;
         std::int64_t value;
     } cases[] = {
-        {"120", 120},       {"  7", 7},      {"+3", 3},    {"-5", -5},     {"12ab", 12}, {"abc", 0}, {"", 0},
-        {"2147483647", 2147483647}, {"2147483648", 2147483647}, {"99999999999999999999999", 2147483647},
+        {"120", 120},
+        {"  7", 7},
+        {"+3", 3},
+        {"-5", -5},
+        {"12ab", 12},
+        {"abc", 0},
+        {"", 0},
+        {"2147483647", 2147483647},
+        {"2147483648", 2147483647},
+        {"99999999999999999999999", 2147483647},
         {"-99999999999999999999", -2147483648LL},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseTypedCount(c.text), c.value) << c.text;
@@ -175,7 +187,8 @@ TEST(ShopConfig, LinesAndTheirRefusals)
 {
     gameserver::Options o;
     std::string error;
-    ASSERT_TRUE(gameserver::ReadConfigLine("shop 0000000001 393217 code=N count=3 price=120 durability=14.5", o, error)) << error;
+    ASSERT_TRUE(gameserver::ReadConfigLine("shop 0000000001 393217 code=N count=3 price=120 durability=14.5", o, error))
+        << error;
     ASSERT_EQ(o.shopGoods.size(), 1u);
     const gameserver::ShopSeed& s = o.shopGoods[0];
     EXPECT_EQ(s.place, "0000000001");
@@ -184,8 +197,9 @@ TEST(ShopConfig, LinesAndTheirRefusals)
     EXPECT_EQ(s.count, 3);
     EXPECT_EQ(s.price, 120);
     EXPECT_DOUBLE_EQ(s.durability, 14.5);
-    for (const char* bad : {"shop", "shop 0000000001", "shop 0000000001 x", "shop 0000000001 1 count=-1",
-                            "shop 0000000001 1 durability=nan", "shop 0000000001 1 colour=3", "shop 0000000001 1 code=TOOLONGCODE"})
+    for (const char* bad :
+         {"shop", "shop 0000000001", "shop 0000000001 x", "shop 0000000001 1 count=-1",
+          "shop 0000000001 1 durability=nan", "shop 0000000001 1 colour=3", "shop 0000000001 1 code=TOOLONGCODE"})
         EXPECT_FALSE(gameserver::ReadConfigLine(bad, o, error)) << bad;
     EXPECT_EQ(o.shopGoods.size(), 1u);
 }

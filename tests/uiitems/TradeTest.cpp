@@ -121,7 +121,8 @@ TEST_F(TradeTest, AskedByTheFriend)
     h->Notices().notices.clear();
     CSSPacket p(CSSPacket::modeStore);
     CRHMRpcServerMirror::EncodeArgs::RequestTradeFromServer(p, Friend());
-    h->Server().SendTo(Me(), gameserver::ServerCall{20079, std::vector<BYTE>(p.GetBuffer(), p.GetBuffer() + p.GetSize())});
+    h->Server().SendTo(Me(),
+                       gameserver::ServerCall{20079, std::vector<BYTE>(p.GetBuffer(), p.GetBuffer() + p.GetSize())});
     ASSERT_TRUE(h->PumpUntil([&] { return h->Received(10163).size() == 4; }));
     EXPECT_EQ(h->Received(10163).back().args.at(1), "0");
     EXPECT_TRUE(HasNotice(*h, "이미 거래중입니다.."));
@@ -361,7 +362,8 @@ TEST_F(TradeTest, TheServersRefusalsAreReportedAndNothingIsOffered)
     OfferGold("400");
     EXPECT_TRUE(HasNotice(*h, "money error AddItemToDealSession"));
     EXPECT_TRUE(MyRows().empty());
-    EXPECT_EQ(box->goldLabel()->getText(), FormatUiTextOrValues(GetUiString(43), {500})) << "nothing taken off the gold shown";
+    EXPECT_EQ(box->goldLabel()->getText(), FormatUiTextOrValues(GetUiString(43), {500}))
+        << "nothing taken off the gold shown";
     EXPECT_EQ(deal->GetOfferedGold(), -1);
     EXPECT_TRUE(gameserver::DealOffersOf(h->Server().State(), "player").empty());
 }
@@ -376,8 +378,8 @@ TEST_F(TradeTest, PartnerRowsKeepTheirObjectsAndTheirPlace)
     deal->SetPartnerItem(kPlain, 1.0f, 0x902, 0, 10);
     deal->SetPartnerItem(FXDealBox::kMoneyTypeCode, 75.9f, 0x903, 0, -1);
     ASSERT_EQ(PartnerRows(), (Words{"Carp", "Lantern", "gold 75"}));
-    EXPECT_FLOAT_EQ(static_cast<const CYFishItemObject*>(static_cast<FXYItem*>(deal->list(FXDealBox::kPartner)->getItem(0))
-                                                            ->getItemObject())
+    EXPECT_FLOAT_EQ(static_cast<const CYFishItemObject*>(
+                        static_cast<FXYItem*>(deal->list(FXDealBox::kPartner)->getItem(0))->getItemObject())
                         ->fishSize,
                     41.5f);
     const struct {

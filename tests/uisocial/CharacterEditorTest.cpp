@@ -45,8 +45,8 @@ TEST_F(CharacterEditorTest, OpensOnAnEmptyStageWithManWhiteAndSizeThree)
     h.Pump();
     EXPECT_EQ(std::count(stage.log.begin(), stage.log.end(), "draw 0"), 0);
     // Nothing to act on: sex, skin, size and revert change nothing.
-    for (FXuint id : {FXCharacterEditDialog::ID_WOMAN, FXCharacterEditDialog::ID_BLACK, FXCharacterEditDialog::ID_BODY_SIZE,
-                      FXCharacterEditDialog::ID_REVERT_NAME})
+    for (FXuint id : {FXCharacterEditDialog::ID_WOMAN, FXCharacterEditDialog::ID_BLACK,
+                      FXCharacterEditDialog::ID_BODY_SIZE, FXCharacterEditDialog::ID_REVERT_NAME})
         editor->handle(editor, FXSEL(SEL_COMMAND, id), nullptr);
     EXPECT_TRUE(Pressed(FXCharacterEditDialog::ID_MAN));
     EXPECT_TRUE(Pressed(FXCharacterEditDialog::ID_WHITE));
@@ -86,7 +86,8 @@ TEST_F(CharacterEditorTest, SlotOperations)
     EXPECT_TRUE(editor->IsMan());
     EXPECT_TRUE(Pressed(FXCharacterEditDialog::ID_WHITE));
     EXPECT_EQ(editor->BodySlider()->getValue(), 3);
-    EXPECT_EQ(stage.log, (std::vector<std::string>{"make 1 1 2 4", "skin 1 1", "size 1 2", "release 1", "make 1 0 0 3"}));
+    EXPECT_EQ(stage.log,
+              (std::vector<std::string>{"make 1 1 2 4", "skin 1 1", "size 1 2", "release 1", "make 1 0 0 3"}));
     // A long name is saved cut to 12 characters; the saved box follows.
     editor->NameField()->setText("Rosalind the Second");
     editor->handle(editor, FXSEL(SEL_COMMAND, FXCharacterEditDialog::ID_SAVE), nullptr);

@@ -3,15 +3,15 @@
 // staff member jailing the second account, whose answer reaches the server.
 #include <algorithm>
 
-#include "SocialFixture.h"
 #include "PlayerState.h"
+#include "SocialFixture.h"
 #include "SocialState.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
 #include "social/LocationBoxes.h"
 #include "tarvofox/FXLabel.h"
-#include "tarvofox/FXPopup.h"
 #include "tarvofox/FXList.h"
+#include "tarvofox/FXPopup.h"
 
 namespace socialtest {
 namespace {
@@ -72,11 +72,14 @@ TEST_F(LocationTest, DrawsTheTitleCentredOnItsBand)
     EXPECT_TRUE(has("fore(FF84B28C)"));
     EXPECT_TRUE(has("fill(5,10,215,18)"));
     EXPECT_TRUE(has("fill(5,28,215,93)"));
-    const auto title = std::find_if(drawn.begin(), drawn.end(), [](const std::string& l) { return l.rfind("text(", 0) == 0; });
+    const auto title =
+        std::find_if(drawn.begin(), drawn.end(), [](const std::string& l) { return l.rfind("text(", 0) == 0; });
     ASSERT_NE(title, drawn.end());
     EXPECT_NE(title->find("<Town Square>"), std::string::npos) << *title;
     // The 23 lines of the bottom band.
-    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), [](const std::string& l) { return l.rfind("line(5,1", 0) == 0; }), 23);
+    EXPECT_EQ(
+        std::count_if(drawn.begin(), drawn.end(), [](const std::string& l) { return l.rfind("line(5,1", 0) == 0; }),
+        23);
 }
 
 TEST_F(LocationTest, TheClockByTheHour)

@@ -236,7 +236,8 @@ TEST_F(ProfileBoxTest, FriendAndDetailButtons)
     box->SetShownAvatar(Me(), true);
     box->show();
     box->handle(box, FXSEL(SEL_COMMAND, FXAvatarInfoBox::ID_DETAIL), nullptr);
-    EXPECT_EQ(host.log, (std::vector<std::string>{"friend request", "web 1 201 player friend", "web 1 201 player player"}));
+    EXPECT_EQ(host.log,
+              (std::vector<std::string>{"friend request", "web 1 201 player friend", "web 1 201 player player"}));
 }
 
 TEST_F(ProfileBoxTest, AnAvatarThatLeftKeepsItsValuesWithoutTheSocialButtons)

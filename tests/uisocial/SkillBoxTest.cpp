@@ -93,7 +93,7 @@ TEST_F(SkillBoxTest, TheServersRefusalsByResult)
         CSSPacket reply(CSSPacket::modeStore);
         reply << int{0} << DWORD(result);
         h.Server().AddFirstRule(OneRule(10303, gameserver::Answer::Bytes,
-                                         std::vector<BYTE>(reply.GetBuffer(), reply.GetBuffer() + reply.GetSize())));
+                                        std::vector<BYTE>(reply.GetBuffer(), reply.GetBuffer() + reply.GetSize())));
         EXPECT_EQ(Give(1, 5000.0f + static_cast<float>(result) * 100), GetUiString(text)) << result;
     }
 }

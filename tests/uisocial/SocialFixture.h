@@ -128,7 +128,8 @@ inline void SocialServerLines(gameserver::Options& o)
 {
     std::string error;
     for (const char* line :
-         {"account friend pw level=25", "appearance player nick=Player skills=0,3,2,0,0,0,0,0,0,1,0,0", "appearance friend nick=Friendly",
+         {"account friend pw level=25", "appearance player nick=Player skills=0,3,2,0,0,0,0,0,0,1,0,0",
+          "appearance friend nick=Friendly",
           "profile friend role=Gardener points=300,150,0,100000 lover=77 friend=1234 ratio=42.5 mate=Anna "
           "houses=Sea_view/Hill_top/",
           "staff 1010100001 player grade=3", "environment 1010100001 world=0 title=Town_Square"})
@@ -198,8 +199,10 @@ protected:
     static void Answer(int answer)
     {
         FXTarvoMessageBox* b = OpenMessageBoxes().front();
-        b->handle(b, FXSEL(SEL_COMMAND, answer == 1 ? FXTarvoMessageBox::ID_FIRST_BUTTON : FXTarvoMessageBox::ID_SECOND_BUTTON),
-                  nullptr);
+        b->handle(
+            b,
+            FXSEL(SEL_COMMAND, answer == 1 ? FXTarvoMessageBox::ID_FIRST_BUTTON : FXTarvoMessageBox::ID_SECOND_BUTTON),
+            nullptr);
     }
     std::string NewestBoxText() const
     {

@@ -11,9 +11,10 @@ TEST(SocialServerConfig, TheProfileLine)
 {
     gameserver::Options o;
     std::string error;
-    ASSERT_TRUE(gameserver::ReadConfigLine("profile anna role=Two_words points=1,2,3,4 lover=5 friend=6 ratio=7.5 mate=M "
-                                           "houses=A/B/",
-                                           o, error))
+    ASSERT_TRUE(
+        gameserver::ReadConfigLine("profile anna role=Two_words points=1,2,3,4 lover=5 friend=6 ratio=7.5 mate=M "
+                                   "houses=A/B/",
+                                   o, error))
         << error;
     ASSERT_EQ(o.profiles.size(), 1u);
     const gameserver::ProfileSeed& p = o.profiles[0];

@@ -46,10 +46,11 @@ dialogtest::HarnessOptions Scripted()
             if (a.id == "player") a.money = 100;
         std::string error;
         for (const char* line :
-             {"item player Clothing 393217", "price 393217 300 30", "furniture 1010110001 0xC0001 at=100,300,0 owner=player",
-              "present 500", "change player after=10155 present 0 kind=1",
-              "change player after=10155 durability 393217 2160", "change player after=10155 money 250",
-              "change player after=10155 owner 0 visitor", "change player after=10155 furniture-durability 0 1440"})
+             {"item player Clothing 393217", "price 393217 300 30",
+              "furniture 1010110001 0xC0001 at=100,300,0 owner=player", "present 500",
+              "change player after=10155 present 0 kind=1", "change player after=10155 durability 393217 2160",
+              "change player after=10155 money 250", "change player after=10155 owner 0 visitor",
+              "change player after=10155 furniture-durability 0 1440"})
             EXPECT_TRUE(gameserver::ReadConfigLine(line, s, error)) << line << ": " << error;
     };
     return o;
@@ -85,7 +86,8 @@ protected:
         ASSERT_TRUE(h.PumpUntil([&] { return FirstItem() != 0; }));
         inventory.shirtId = FirstItem();
         inventory.shirt = shirt.get();
-        chairId = gameserver::kFurnitureObjectIdBase + static_cast<DWORD>(gameserver::FurnitureIn(h.Server().State(), kRoom).at(0).id);
+        chairId = gameserver::kFurnitureObjectIdBase +
+                  static_cast<DWORD>(gameserver::FurnitureIn(h.Server().State(), kRoom).at(0).id);
         chair = static_cast<CYFurnitureItemObject*>(CloneItemObject(chairTemplate));
         chair->SetGraphic(new CYNode("chair"));
         chair->eoInstanceId = chairId;
@@ -105,7 +107,8 @@ protected:
     {
         for (DWORD id = gameserver::kItemObjectIdBase; id < gameserver::kItemObjectIdBase + 0x40; ++id) {
             CEOClientObject* o = nullptr;
-            if (h.Client().Stage().GetObjectA(MakeObjectId(id), &o) == EO_SUCCESS && dynamic_cast<InStage_Client::Clothing*>(o))
+            if (h.Client().Stage().GetObjectA(MakeObjectId(id), &o) == EO_SUCCESS &&
+                dynamic_cast<InStage_Client::Clothing*>(o))
                 return id;
         }
         return 0;

@@ -64,7 +64,8 @@ int ButtonOf(FXWorldMoveBox* box, const std::string& key)
 {
     for (int i = 0; i < FXWorldMoveBox::kPortalButtons; ++i) {
         FXButtonEx* b = box->portalButton(i);
-        if (b->shown() && box->portals()[std::stoul(b->getHelpText())]->key == key) return FXWorldMoveBox::ID_PORTAL_FIRST + i;
+        if (b->shown() && box->portals()[std::stoul(b->getHelpText())]->key == key)
+            return FXWorldMoveBox::ID_PORTAL_FIRST + i;
     }
     return -1;
 }
@@ -93,7 +94,8 @@ protected:
         // The two places show world 0, as the sample's own server lines say.
         o.server = [](gameserver::Options& s) {
             std::string error;
-            for (const char* line : {"environment 1010100001 world=0 title=Town_Square", "environment 1010100002 world=0 title=Pier"})
+            for (const char* line :
+                 {"environment 1010100001 world=0 title=Town_Square", "environment 1010100002 world=0 title=Pier"})
                 EXPECT_TRUE(gameserver::ReadConfigLine(line, s, error)) << error;
         };
         h = std::make_unique<dialogtest::DialogHarness>(o);

@@ -51,7 +51,9 @@ protected:
             const auto& e = m.input;
             switch (e.type) {
             case EventType::Text: got.push_back("text " + e.text); break;
-            case EventType::KeyPress: got.push_back("press " + std::to_string(e.keysym) + " " + std::to_string(e.state)); break;
+            case EventType::KeyPress:
+                got.push_back("press " + std::to_string(e.keysym) + " " + std::to_string(e.state));
+                break;
             case EventType::KeyRelease: got.push_back("release " + std::to_string(e.keysym)); break;
             case EventType::Motion: got.push_back("move " + std::to_string(e.x) + "," + std::to_string(e.y)); break;
             case EventType::ButtonPress: got.push_back("down " + std::to_string(e.button)); break;
@@ -99,7 +101,8 @@ TEST_F(Script, LinesAreTakenWhenWholeAndBadOnesAreSkipped)
     EXPECT_TRUE(script.Poll());
     EXPECT_EQ(Inputs(), (Words{"press 65289 0", "release 65289"}));
     // Lines not understood give nothing, and the next line still comes.
-    for (const char* bad : {"shout hello", "key NoSuchKey", "key Return hyper", "click -1 5", "click 5", "rclick 5", "text"}) {
+    for (const char* bad :
+         {"shout hello", "key NoSuchKey", "key Return hyper", "click -1 5", "click 5", "rclick 5", "text"}) {
         Append(std::string(bad) + "\n");
         EXPECT_TRUE(script.Poll()) << bad;
         EXPECT_EQ(Inputs(), Words{}) << bad;

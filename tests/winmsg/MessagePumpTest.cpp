@@ -25,7 +25,13 @@ protected:
 TEST_F(Pump, WindowEventsBecomeMessages)
 {
     MessagePump pump(7);
-    struct Case { Uint8 event; int d1, d2; UINT message; WPARAM w; LPARAM l; };
+    struct Case {
+        Uint8 event;
+        int d1, d2;
+        UINT message;
+        WPARAM w;
+        LPARAM l;
+    };
     const Case cases[] = {
         {SDL_WINDOWEVENT_CLOSE, 0, 0, kWmClose, 0, 0},
         {SDL_WINDOWEVENT_FOCUS_LOST, 0, 0, kWmActivateApp, 0, 0},

@@ -25,11 +25,11 @@ Bytes Cat(std::initializer_list<Bytes> parts)
 }
 Bytes Raw(const std::string& s) { return Bytes(s.begin(), s.end()); }
 const Bytes F0 = {0, 0, 0, 0};
-const Bytes F1 = {0x00, 0x00, 0x80, 0x3F};  // 1.0
-const Bytes F2 = {0x00, 0x00, 0x00, 0x40};  // 2.0
-const Bytes F3 = {0x00, 0x00, 0x40, 0x40};  // 3.0
-const Bytes FH = {0x00, 0x00, 0x00, 0x3F};  // 0.5
-const Bytes FQ = {0x00, 0x00, 0x80, 0x3E};  // 0.25
+const Bytes F1 = {0x00, 0x00, 0x80, 0x3F}; // 1.0
+const Bytes F2 = {0x00, 0x00, 0x00, 0x40}; // 2.0
+const Bytes F3 = {0x00, 0x00, 0x40, 0x40}; // 3.0
+const Bytes FH = {0x00, 0x00, 0x00, 0x3F}; // 0.5
+const Bytes FQ = {0x00, 0x00, 0x80, 0x3E}; // 0.25
 
 const Bytes kMagic = Raw("smd 0520bin");
 // One bone of a frame: position, then rotation about x, y, z.
@@ -37,7 +37,8 @@ Bytes BoneKey(const Bytes& px, const Bytes& rz) { return Cat({px, F0, F0, F0, F0
 
 // Frame 0 at time 0 and frame 1 at time 10, two bones: bone 0 moves from x 0 to 2,
 // bone 1 turns about z from 0 to 0.5.
-const Bytes kTwoFrames = Cat({{1, 2, 2}, {0}, BoneKey(F0, F0), BoneKey(F0, F0), {10}, BoneKey(F2, F0), BoneKey(F1, FH)});
+const Bytes kTwoFrames =
+    Cat({{1, 2, 2}, {0}, BoneKey(F0, F0), BoneKey(F0, F0), {10}, BoneKey(F2, F0), BoneKey(F1, FH)});
 
 // The pack container: "PACK", a 16-bit count, 50-byte names with 32-bit offsets.
 Bytes Pack(const std::vector<std::pair<std::string, Bytes>>& entries)
@@ -111,28 +112,40 @@ TEST_F(AnimationPackTest, FillsTheSlotsFromThePack)
     // Tag 9 and a tag with a payload (a word) before the chunks; the second chunk
     // (one frame at time -2, three channels: one past the model's bones) replaces
     // the first.
-    const Bytes walk = Cat({kMagic, {9}, kTwoFrames, {1, 'B', 'o', 0, 1, 1, 3}, {0xFE}, BoneKey(F3, F0), BoneKey(F0, FQ),
-                            BoneKey(F1, F0), {0xFF}});
+    const Bytes walk = Cat({kMagic,
+                            {9},
+                            kTwoFrames,
+                            {1, 'B', 'o', 0, 1, 1, 3},
+                            {0xFE},
+                            BoneKey(F3, F0),
+                            BoneKey(F0, FQ),
+                            BoneKey(F1, F0),
+                            {0xFF}});
     const Bytes etc = Cat({kMagic, {9}, kTwoFrames, {0xFF}});
-    const Bytes jump = Cat({kMagic, {5, 1, 0, 2}, {0xFF}});                   // no frames
-    const Bytes run = Cat({Raw("smd 0521bin"), {0xFF}});                      // wrong magic
-    const Bytes sit = Cat({kMagic, {5, 2}, kTwoFrames, {0xFF}});              // chunk type 2
-    const Bytes jump2 = Cat({kMagic, {5}, kTwoFrames});                       // no end tag: runs on
-    const Bytes sleep = Cat({kMagic, {5, 1, 1, 101}, {0xFF}});                // more than 100 bones
-    const Bytes swim = Cat({kMagic, {5, 1, 1, 0xFF}, {0xFF}});                // negative bone count
+    const Bytes jump = Cat({kMagic, {5, 1, 0, 2}, {0xFF}});                       // no frames
+    const Bytes run = Cat({Raw("smd 0521bin"), {0xFF}});                          // wrong magic
+    const Bytes sit = Cat({kMagic, {5, 2}, kTwoFrames, {0xFF}});                  // chunk type 2
+    const Bytes jump2 = Cat({kMagic, {5}, kTwoFrames});                           // no end tag: runs on
+    const Bytes sleep = Cat({kMagic, {5, 1, 1, 101}, {0xFF}});                    // more than 100 bones
+    const Bytes swim = Cat({kMagic, {5, 1, 1, 0xFF}, {0xFF}});                    // negative bone count
     const Bytes hiup = Cat({kMagic, {5, 1, 3, 2}, {0}, BoneKey(F0, F0), {0xFF}}); // frames past the entry
-    install.Write("M1_CHARACTER/M1_CHARACTER.ani",
-                  Pack({{"ani_idle1_1.ani", idle}, {"ANI_Walk1_1.ani", walk}, {"ani_etc.ani", etc},
-                        {"ani_jump1.ani", jump}, {"ani_run1_1.ani", run}, {"ani_sit1_1.ani", sit},
-                        {"ani_jump2.ani", jump2}, {"ani_sleep1.ani", sleep}, {"ani_swim1.ani", swim},
-                        {"ani_hiup1.ani", hiup}}));
+    install.Write("M1_CHARACTER/M1_CHARACTER.ani", Pack({{"ani_idle1_1.ani", idle},
+                                                         {"ANI_Walk1_1.ani", walk},
+                                                         {"ani_etc.ani", etc},
+                                                         {"ani_jump1.ani", jump},
+                                                         {"ani_run1_1.ani", run},
+                                                         {"ani_sit1_1.ani", sit},
+                                                         {"ani_jump2.ani", jump2},
+                                                         {"ani_sleep1.ani", sleep},
+                                                         {"ani_swim1.ani", swim},
+                                                         {"ani_hiup1.ani", hiup}}));
 
     LoadCharacterAnimations(animator, "M1_CHARACTER");
 
     // Slot order: run 5, sit 7, jump2 10, sleep 11, swim 12, hiup 13.
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"Invalid SMD File\r\n", "File Error SMD!!\r\n", "File Error SMD!!\r\n",
-                                                 "File Error SMD!!\r\n", "File Error SMD!!\r\n",
-                                                 "File Error SMD!!\r\n"}));
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{"Invalid SMD File\r\n", "File Error SMD!!\r\n", "File Error SMD!!\r\n",
+                                        "File Error SMD!!\r\n", "File Error SMD!!\r\n", "File Error SMD!!\r\n"}));
     EXPECT_EQ(animator.GetAnimationCount(), 0); // slots given by number do not count
     EXPECT_FALSE(g_sharedStream.IsOpen());
 

@@ -72,7 +72,8 @@ std::shared_ptr<CYKeyTrack> RotationTrack(std::initializer_list<std::pair<DWORD,
 }
 
 // An animation of the given length over one channel per listed track pair.
-void SetAnimation(CYAnimation& a, const char* name, DWORD length, std::vector<CYAnimChannel> channels, LONG pingPong = 0)
+void SetAnimation(CYAnimation& a, const char* name, DWORD length, std::vector<CYAnimChannel> channels,
+                  LONG pingPong = 0)
 {
     a.SetName(name);
     a.length = length;
@@ -107,9 +108,9 @@ TEST(KeyTrackTest, FindKeysBracketsTheTimeAndWraps)
         float time;
         int before, after;
     } cases[] = {
-        {three.get(), 5, 0, 1},   {three.get(), 10, 0, 1}, {three.get(), 10.5f, 1, 2}, {three.get(), 25, 2, 0},
-        {three.get(), -1, 2, 0},  {three.get(), 0, 2, 0},  {one.get(), 3, 0, 0},       {one.get(), 9, 0, 0},
-        {&none, 4, -1, -1},
+        {three.get(), 5, 0, 1},  {three.get(), 10, 0, 1}, {three.get(), 10.5f, 1, 2},
+        {three.get(), 25, 2, 0}, {three.get(), -1, 2, 0}, {three.get(), 0, 2, 0},
+        {one.get(), 3, 0, 0},    {one.get(), 9, 0, 0},    {&none, 4, -1, -1},
     };
     for (const Case& c : cases) {
         int before = 99, after = 99;
@@ -230,8 +231,8 @@ TEST_F(AnimatorTest, ChannelsMoveTowardsTheNextKeyByTheirShareOfTheStep)
         float x;     // bone 0 after one step of 1 unit
         float heldX; // bone 1 after that step
     } cases[] = {
-        {0, 1.0f, 4.0f},                         // 1 / (1 + 0 + 9) of 10
-        {0.05f, 10.0f / 10.5f, 4.0f / 1.5f},     // B = 0.5: 1 / (1 + 0.5 + 9), one key 1 / 1.5
+        {0, 1.0f, 4.0f},                     // 1 / (1 + 0 + 9) of 10
+        {0.05f, 10.0f / 10.5f, 4.0f / 1.5f}, // B = 0.5: 1 / (1 + 0.5 + 9), one key 1 / 1.5
     };
     for (const Case& c : cases) {
         Bone(0)->SetPosition(0, 0, 0);

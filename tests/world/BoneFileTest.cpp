@@ -19,17 +19,22 @@ Bytes Cat(std::initializer_list<Bytes> parts)
     for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
 }
-Bytes Str(const std::string& s) { Bytes b(s.begin(), s.end()); b.push_back(0); return b; }
+Bytes Str(const std::string& s)
+{
+    Bytes b(s.begin(), s.end());
+    b.push_back(0);
+    return b;
+}
 Bytes Raw(const std::string& s) { return Bytes(s.begin(), s.end()); }
 Bytes W(int v) { return {static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>((v >> 8) & 0xFF)}; }
 Bytes I(int v) { return Cat({W(v & 0xFFFF), W((v >> 16) & 0xFFFF)}); }
 // Little-endian floats, the exact values the tests use.
 const Bytes F0 = {0, 0, 0, 0};
-const Bytes F1 = {0x00, 0x00, 0x80, 0x3F};   // 1.0
-const Bytes F2 = {0x00, 0x00, 0x00, 0x40};   // 2.0
-const Bytes FH = {0x00, 0x00, 0x00, 0x3F};   // 0.5
-const Bytes FQ = {0x00, 0x00, 0x80, 0x3E};   // 0.25
-const Bytes FM1 = {0x00, 0x00, 0x80, 0xBF};  // -1.0
+const Bytes F1 = {0x00, 0x00, 0x80, 0x3F};  // 1.0
+const Bytes F2 = {0x00, 0x00, 0x00, 0x40};  // 2.0
+const Bytes FH = {0x00, 0x00, 0x00, 0x3F};  // 0.5
+const Bytes FQ = {0x00, 0x00, 0x80, 0x3E};  // 0.25
+const Bytes FM1 = {0x00, 0x00, 0x80, 0xBF}; // -1.0
 Bytes V3(const Bytes& x, const Bytes& y, const Bytes& z) { return Cat({x, y, z}); }
 
 const Bytes kMagic = Raw("bone 0520bin");
@@ -47,13 +52,31 @@ const Bytes kRestPose = Chunk(1, Cat({{2}, V3(F0, F0, F1), V3(F0, F0, F0), V3(F0
 const Bytes kTextures = Chunk(5, Cat({I(1), Str("body.jpg")}));
 // Mesh "Body" on texture 0: three vertices on bones 0, 1, 2, one normal, one
 // triangle whose first corner has v = 0.25.
-const Bytes kMesh = Chunk(6, Cat({Str("Body"), {0}, W(3),
-                                  {0}, V3(F0, F0, F0), {1}, V3(F1, F0, F0), {2}, V3(F0, F1, F0),
-                                  W(1), {0}, V3(F0, F0, F1),
+const Bytes kMesh = Chunk(6, Cat({Str("Body"),
+                                  {0},
+                                  W(3),
+                                  {0},
+                                  V3(F0, F0, F0),
+                                  {1},
+                                  V3(F1, F0, F0),
+                                  {2},
+                                  V3(F0, F1, F0),
                                   W(1),
-                                  W(0), W(0), F0, FQ,
-                                  W(1), W(0), F1, F0,
-                                  W(2), W(0), F0, F1}));
+                                  {0},
+                                  V3(F0, F0, F1),
+                                  W(1),
+                                  W(0),
+                                  W(0),
+                                  F0,
+                                  FQ,
+                                  W(1),
+                                  W(0),
+                                  F1,
+                                  F0,
+                                  W(2),
+                                  W(0),
+                                  F0,
+                                  F1}));
 // One box for bone 1, given as the 16-bit index 0x0101 (only the low byte counts).
 const Bytes kBoxes = Chunk(7, Cat({{1}, W(0x0101), V3(FM1, FM1, FM1), V3(F1, F1, FH)}));
 const Bytes kSixFloats = Chunk(8, Cat({F1, F1, F1, F1, F1, F1}));
@@ -190,9 +213,15 @@ TEST_F(BoneFileTest, BadChunksAreFileErrors)
     const Case cases[] = {
         {"unknown chunk type", with([](Parts& p) { p.extra = Chunk(3, {}); })},
         {"negative bone count", with([](Parts& p) { p.skeleton = Chunk(0, {0xFF}); })},
-        {"parent outside", with([](Parts& p) { p.skeleton = Chunk(0, Cat({{1}, {5}, Str("A")})); })},
-        {"parent cycle", with([](Parts& p) { p.skeleton = Chunk(0, Cat({{3}, {1}, Str("A"), {0}, Str("B"), {0xFF}, Str("C")})); })},
-        {"own parent", with([](Parts& p) { p.skeleton = Chunk(0, Cat({{1}, {0}, Str("A")})); })},
+        {"parent outside", with([](Parts& p) {
+             p.skeleton = Chunk(0, Cat({{1}, {5}, Str("A")}));
+         })},
+        {"parent cycle", with([](Parts& p) {
+             p.skeleton = Chunk(0, Cat({{3}, {1}, Str("A"), {0}, Str("B"), {0xFF}, Str("C")}));
+         })},
+        {"own parent", with([](Parts& p) {
+             p.skeleton = Chunk(0, Cat({{1}, {0}, Str("A")}));
+         })},
         {"second skeleton", with([](Parts& p) { p.extra = kSkeleton; })},
         {"rest pose past the bones", with([](Parts& p) { p.restPose = Chunk(1, {4}); })},
         {"negative texture count", with([](Parts& p) { p.textures = Chunk(5, I(-1)); })},

@@ -59,12 +59,14 @@ TEST(DataExports, KindsAndTemplatesAsTabbedText)
     Source source;
     ExportDbReference(source, scratch.Root());
     EXPECT_TRUE(notices.notices.empty());
-    EXPECT_EQ(ReadText(scratch.Root() / "DBRef/class_enum.txt"), "0\tCLASS_NONE\n1\tCLASS_PLAYER\n2\tCLASS_LOCALPLAYER\n");
-    EXPECT_EQ(ReadText(scratch.Root() / "DBRef/ItemTemplate.txt"),
-              "ItemID\tItemName\tItemIconFilename\tItemDurability\tPumpy\tReqLevel\tForGenderID\tBrandNO\tSlotUnit\tDressType\tDescription\n"
-              "786437\tSofa\tsofa.jpg\t  8\t2500\t3\t2\t0\t0\t0\tsoft\n"
-              "393218\tHat\that.gif\t123\t2500\t3\t2\t0\t4\t1\t\n"
-              "5963777\t_avartarlife_\tlife_ava.gif\t123\t2500\t3\t2\t0\t4\t1\t\n");
+    EXPECT_EQ(ReadText(scratch.Root() / "DBRef/class_enum.txt"),
+              "0\tCLASS_NONE\n1\tCLASS_PLAYER\n2\tCLASS_LOCALPLAYER\n");
+    EXPECT_EQ(
+        ReadText(scratch.Root() / "DBRef/ItemTemplate.txt"),
+        "ItemID\tItemName\tItemIconFilename\tItemDurability\tPumpy\tReqLevel\tForGenderID\tBrandNO\tSlotUnit\tDressType\tDescription\n"
+        "786437\tSofa\tsofa.jpg\t  8\t2500\t3\t2\t0\t0\t0\tsoft\n"
+        "393218\tHat\that.gif\t123\t2500\t3\t2\t0\t4\t1\t\n"
+        "5963777\t_avartarlife_\tlife_ava.gif\t123\t2500\t3\t2\t0\t4\t1\t\n");
 }
 
 TEST(DataExports, UnwritableFilesAreReported)

@@ -69,8 +69,8 @@ TEST(DataMapWriters, WaterMapMasksWaterAndFreesFootprints)
     const Bytes rowsBottomFirst = {
         255, 255, 255, 255, // row 3
         255, 255, 255, 255, // row 2
-        255, 255, 0, 0,     // row 1
-        255, 255, 0, 255,   // row 0
+        255, 255, 0,   0,   // row 1
+        255, 255, 0,   255, // row 0
     };
     expected.insert(expected.end(), rowsBottomFirst.begin(), rowsBottomFirst.end());
     EXPECT_EQ(Read(install, "maps/water.smp"), expected);

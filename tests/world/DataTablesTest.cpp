@@ -92,7 +92,8 @@ TEST_F(DataTables, MapsAreReadBottomRowFirst)
     EXPECT_TRUE(GetWaterMapValue(0, 17, 255, v));
     EXPECT_EQ(v, 17);
     v = 99;
-    for (auto [w, c, r] : {std::tuple{-1, 0, 0}, {5, 0, 0}, {0, -1, 0}, {0, 256, 0}, {0, 0, -1}, {0, 0, 256}, {1, 0, 0}})
+    for (auto [w, c, r] :
+         {std::tuple{-1, 0, 0}, {5, 0, 0}, {0, -1, 0}, {0, 256, 0}, {0, 0, -1}, {0, 0, 256}, {1, 0, 0}})
         EXPECT_FALSE(GetWaterMapValue(w, c, r, v)) << w << " " << c << " " << r;
     EXPECT_EQ(v, 99);
 
@@ -102,12 +103,9 @@ TEST_F(DataTables, MapsAreReadBottomRowFirst)
     for (int i = 0; i < 20; ++i) {
         float x = 0, y = 0, z = 0;
         ASSERT_TRUE(PickPresentSpot(0, x, y, z));
-        if (x == 96.0f && y == -160.0f && z == 10.0f)
-            ++seen[0];
-        else if (x == 6400.0f && y == 0.0f && z == 0.0f)
-            ++seen[1];
-        else
-            ADD_FAILURE() << x << " " << y << " " << z;
+        if (x == 96.0f && y == -160.0f && z == 10.0f) ++seen[0];
+        else if (x == 6400.0f && y == 0.0f && z == 0.0f) ++seen[1];
+        else ADD_FAILURE() << x << " " << y << " " << z;
     }
     EXPECT_GT(seen[0], 0);
     EXPECT_GT(seen[1], 0);
@@ -166,9 +164,15 @@ TEST(FixedTables, ShopListsByCode)
         size_t count;
         LONG first, last;
     } cases[] = {
-        {0, 6, 0x2C0000, 0x2C0005},   {3, 6, 0x2C0000, 0x2C0005},   {20001, 7, 0x170000, 0xC0098},
-        {20002, 42, 0xC005B, 0xC0084}, {20011, 42, 0xC005B, 0xC0084}, {20004, 79, 0x6002A, 0x60076},
-        {20005, 18, 0xC0067, 0xC00F1}, {20003, 0, 0, 0},             {4, 0, 0, 0},
+        {0, 6, 0x2C0000, 0x2C0005},
+        {3, 6, 0x2C0000, 0x2C0005},
+        {20001, 7, 0x170000, 0xC0098},
+        {20002, 42, 0xC005B, 0xC0084},
+        {20011, 42, 0xC005B, 0xC0084},
+        {20004, 79, 0x6002A, 0x60076},
+        {20005, 18, 0xC0067, 0xC00F1},
+        {20003, 0, 0, 0},
+        {4, 0, 0, 0},
     };
     for (const auto& c : cases) {
         list.assign(1, -1); // the list is appended to
@@ -181,12 +185,14 @@ TEST(FixedTables, ShopListsByCode)
     }
     list.clear();
     BuildShopItemList(20004, list);
-    EXPECT_EQ(std::vector<LONG>(list.begin(), list.begin() + 6), (std::vector<LONG>{0x6002A, 0x6002B, 0x6002C, 0x6002D, 0x60062, 0x60063}));
+    EXPECT_EQ(std::vector<LONG>(list.begin(), list.begin() + 6),
+              (std::vector<LONG>{0x6002A, 0x6002B, 0x6002C, 0x6002D, 0x60062, 0x60063}));
 }
 
 TEST(FixedTables, SmallLookups)
 {
-    for (auto [id, v] : {std::pair{0x110000, 70}, {0x110001, 10}, {0x110002, 50}, {0x110004, 30}, {0x110006, 30}, {0x110007, 50}})
+    for (auto [id, v] :
+         {std::pair{0x110000, 70}, {0x110001, 10}, {0x110002, 50}, {0x110004, 30}, {0x110006, 30}, {0x110007, 50}})
         EXPECT_EQ(GetAdTowerValue(id), v) << id;
     EXPECT_FALSE(IsValidTypeCode(0));
     EXPECT_TRUE(IsValidTypeCode(1));
@@ -231,11 +237,11 @@ TEST(FixedTables, TurnTowards)
         bool result;
     } cases[] = {
         {1, 0, 0, 0, 0, false},
-        {1, 0, -0.46f, 0, 0, false},             // exactly 0.46: no turn
-        {1, 0, -0.47f, 0, 3.45f, true},          // just above
+        {1, 0, -0.46f, 0, 0, false},    // exactly 0.46: no turn
+        {1, 0, -0.47f, 0, 3.45f, true}, // just above
         {1, 0, 0.47f, 0, -3.45f, true},
         {-1, 0.0001f, -3.0f, std::atan2(0.0001f, -1.0f), 0, false}, // 6.14 - 6.28 = -0.14
-        {0, 1, 5.0f, std::atan2(1.0f, 0.0f), 3.45f, true},           // 1.57 - 5 + 6.28 = 2.85
+        {0, 1, 5.0f, std::atan2(1.0f, 0.0f), 3.45f, true},          // 1.57 - 5 + 6.28 = 2.85
     };
     for (const auto& c : cases) {
         float angle = 9, turn = 9;

@@ -47,7 +47,11 @@ public:
         Record("sound", name, 0);
         return std::string(name) == "bird" ? 7 : -1;
     }
-    void LockTexturePrefix() override { ++lockDepth; ++locks; }
+    void LockTexturePrefix() override
+    {
+        ++lockDepth;
+        ++locks;
+    }
     void UnlockTexturePrefix() override { --lockDepth; }
 
     std::vector<std::string> Names(const std::string& what) const

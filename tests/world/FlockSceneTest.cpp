@@ -98,7 +98,8 @@ TEST_F(FlockSceneTest, FlocksLiveAboutTheirHomesNearTheStartPlace)
                 EXPECT_GE(p.z, ground - 1); // on the ground or in a hop
                 EXPECT_LE(p.z, ground + 60);
             } else {
-                EXPECT_TRUE(std::fabs(p.z - ground) < 3.0f || std::fabs(p.z - (ground - 10)) < 1.0f) << p.z << " " << ground;
+                EXPECT_TRUE(std::fabs(p.z - ground) < 3.0f || std::fabs(p.z - (ground - 10)) < 1.0f)
+                    << p.z << " " << ground;
             }
         }
     }

@@ -165,7 +165,7 @@ TEST_F(GraphicTreeTest, RenderSetsWorldAndBoneMatricesAndSkipsHiddenSubtrees)
     EXPECT_FLOAT_EQ(rv->boneMatrices[2].at(0, 3), 77); // hidden: not drawn
     EXPECT_FLOAT_EQ(rv->boneMatrices[3].at(0, 3), 77); // nor its children
     EXPECT_FLOAT_EQ(rv->boneMatrices[4].at(0, 3), 10); // siblings after it are
-    EXPECT_FLOAT_EQ(rv->worldMatrix.at(0, 3), 0);       // restored
+    EXPECT_FLOAT_EQ(rv->worldMatrix.at(0, 3), 0);      // restored
     EXPECT_FLOAT_EQ(rv->worldMatrix.at(0, 0), 1);
 }
 

@@ -91,7 +91,8 @@ TEST_F(IconsTest, TheSizeTableGivesSizesInLoadOrder)
 TEST_F(IconsTest, OversizedTablesAndListsStayInsideTheirArrays)
 {
     std::vector<std::int16_t> widths(10005), heights(10005);
-    for (int i = 0; i < 10005; ++i) widths[static_cast<size_t>(i)] = static_cast<std::int16_t>(i), heights[static_cast<size_t>(i)] = 7;
+    for (int i = 0; i < 10005; ++i)
+        widths[static_cast<size_t>(i)] = static_cast<std::int16_t>(i), heights[static_cast<size_t>(i)] = 7;
     Table(widths, heights);
     LoadIconTable();
     EXPECT_EQ(Warnings().size(), 1u);
@@ -124,7 +125,9 @@ TEST_F(IconsTest, HasExtensionCutsTheNameAtItsFirstDot)
         const char* extension;
         bool result;
         const char* left;
-    } cases[] = {{"abc.GIF", "gif", true, "abc"}, {"abc", "gif", false, "abc"}, {"a.b.jpg", "jpg", false, "a"},
+    } cases[] = {{"abc.GIF", "gif", true, "abc"},
+                 {"abc", "gif", false, "abc"},
+                 {"a.b.jpg", "jpg", false, "a"},
                  {"icon.jpg", "gif", false, "icon"}};
     for (const Case& c : cases) {
         char buffer[32];

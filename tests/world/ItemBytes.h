@@ -8,9 +8,22 @@
 
 struct ItemBytes {
     std::string b;
-    ItemBytes& str(const std::string& s) { b += s; b += '\0'; return *this; }
-    ItemBytes& i8(int v) { b += static_cast<char>(static_cast<int8_t>(v)); return *this; }
-    ItemBytes& u8(int v) { b += static_cast<char>(static_cast<uint8_t>(v)); return *this; }
+    ItemBytes& str(const std::string& s)
+    {
+        b += s;
+        b += '\0';
+        return *this;
+    }
+    ItemBytes& i8(int v)
+    {
+        b += static_cast<char>(static_cast<int8_t>(v));
+        return *this;
+    }
+    ItemBytes& u8(int v)
+    {
+        b += static_cast<char>(static_cast<uint8_t>(v));
+        return *this;
+    }
     ItemBytes& i16(int v) { return le(static_cast<uint16_t>(v), 2); }
     ItemBytes& i32(int32_t v) { return le(static_cast<uint32_t>(v), 4); }
     ItemBytes& f32(float f)
@@ -27,7 +40,8 @@ struct ItemBytes {
     // The record start: a tag token (0x05, no payload) and the kind code.
     ItemBytes& rec(int kind) { return u8(0x05).i8(kind); }
     // The common header: name, icon, durability, price (f32 as integer), level, description.
-    ItemBytes& header(const std::string& name, const std::string& icon, int durability, float price, int level, const std::string& desc)
+    ItemBytes& header(const std::string& name, const std::string& icon, int durability, float price, int level,
+                      const std::string& desc)
     {
         return str(name).str(icon).i16(durability).f32(price).i16(level).str(desc);
     }

@@ -19,10 +19,7 @@ void I32(Bytes& b, int32_t v)
 {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * i)));
 }
-void Str(Bytes& b, const char* s)
-{
-    b.insert(b.end(), s, s + std::strlen(s) + 1);
-}
+void Str(Bytes& b, const char* s) { b.insert(b.end(), s, s + std::strlen(s) + 1); }
 void Prop(Bytes& b, const char* name, const Bytes& value)
 {
     b.push_back(1);
@@ -179,7 +176,8 @@ TEST_F(ItemDb, FaultsStopTheReadingAndKeepWhatWasRead)
     {
         Bytes b = good;
         b.pop_back(); // the last record loses its closing tag
-        cases.push_back({"last record cut", b, 6, "record 6 at byte 366: a property or the closing tag is missing; 6 records kept"});
+        cases.push_back({"last record cut", b, 6,
+                         "record 6 at byte 366: a property or the closing tag is missing; 6 records kept"});
     }
     {
         Bytes b;
@@ -191,7 +189,8 @@ TEST_F(ItemDb, FaultsStopTheReadingAndKeepWhatWasRead)
         Str(b, "Neg");
         I32(b, -5);
         b.push_back(15);
-        cases.push_back({"negative block", b, 1, "record 1 at byte 30: a property block runs past the end; 1 records kept"});
+        cases.push_back(
+            {"negative block", b, 1, "record 1 at byte 30: a property block runs past the end; 1 records kept"});
     }
     {
         Bytes b;
@@ -263,16 +262,14 @@ TEST_F(ItemDb, WriterPutsEachKindsPropertiesInTheFormat)
     ASSERT_TRUE(WriteItemDatabase(entries));
 
     const Bytes expected = {
-        3, 0, 0, 0,
-        14, 0x01, 0x00, 0x1D, 0x00, 29, 0, 0, 0, 3, 0, 0, 0, 150, 0, 0, 0, 2, 0, 0, 0, 'B', 'r', 'e', 'a', 'd', 0, 'b', 0,
-        1, 'F', 'o', 'o', 'd', 'T', 'y', 'p', 'e', 0, 1, 0, 0, 0, 4,
-        15,
-        14, 0x02, 0x00, 0x17, 0x00, 23, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 45, 0, 0, 0, 0, 0, 0, 0, 'R', 'o', 's', 'e', 0, 'r', 0,
-        15,
-        14, 0x05, 0x00, 0x0C, 0x00, 12, 0, 0, 0, 7, 0, 0, 0, 0xC4, 0x09, 0, 0, 3, 0, 0, 0, 'S', 'o', 'f', 'a', 0, 's', 0,
-        1, 'p', 'r', 'i', 'c', 'e', '_', 't', 'e', 'x', 't', 'u', 'r', 'e', 0, 4, 0, 0, 0, 0, 1, 100, 0,
-        1, 'p', 'r', 'i', 'c', 'e', '_', 't', 'e', 'x', 't', 'u', 'r', 'e', 0, 6, 0, 0, 0, 1, 2, 200, 0, 0x2C, 0x01,
-        15,
+        3,    0,    0,    0,  14,  0x01, 0x00, 0x1D, 0x00, 29,  0,    0,    0,    3,    0,   0,   0,   150, 0,    0,
+        0,    2,    0,    0,  0,   'B',  'r',  'e',  'a',  'd', 0,    'b',  0,    1,    'F', 'o', 'o', 'd', 'T',  'y',
+        'p',  'e',  0,    1,  0,   0,    0,    4,    15,   14,  0x02, 0x00, 0x17, 0x00, 23,  0,   0,   0,   0xFF, 0xFF,
+        0xFF, 0xFF, 45,   0,  0,   0,    0,    0,    0,    0,   'R',  'o',  's',  'e',  0,   'r', 0,   15,  14,   0x05,
+        0x00, 0x0C, 0x00, 12, 0,   0,    0,    7,    0,    0,   0,    0xC4, 0x09, 0,    0,   3,   0,   0,   0,    'S',
+        'o',  'f',  'a',  0,  's', 0,    1,    'p',  'r',  'i', 'c',  'e',  '_',  't',  'e', 'x', 't', 'u', 'r',  'e',
+        0,    4,    0,    0,  0,   0,    1,    100,  0,    1,   'p',  'r',  'i',  'c',  'e', '_', 't', 'e', 'x',  't',
+        'u',  'r',  'e',  0,  6,   0,    0,    0,    1,    2,   200,  0,    0x2C, 0x01, 15,
     };
     const std::string written = install.Read("item/item_pd.des");
     EXPECT_EQ(Bytes(written.begin(), written.end()), expected);

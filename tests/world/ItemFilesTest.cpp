@@ -96,8 +96,9 @@ TEST_F(ItemFilesTest, DressRecord)
     EXPECT_EQ(d->parts[1].textures[1], -1); // "nullish": only the first four characters count
     // The textures come from the base character's Texture folder, under the lock;
     // the prefix is restored afterwards.
-    EXPECT_EQ(res.Names("texture"), (std::vector<std::string>{"M1_CHARACTER\\Texture\\shirt0.jpg", "M1_CHARACTER\\Texture\\shirt2.jpg",
-                                                               "M1_CHARACTER\\Texture\\arm0.jpg", "M1_CHARACTER\\Texture\\arm2.jpg"}));
+    EXPECT_EQ(res.Names("texture"),
+              (std::vector<std::string>{"M1_CHARACTER\\Texture\\shirt0.jpg", "M1_CHARACTER\\Texture\\shirt2.jpg",
+                                        "M1_CHARACTER\\Texture\\arm0.jpg", "M1_CHARACTER\\Texture\\arm2.jpg"}));
     for (const auto& c : res.calls) {
         if (c.what == "texture") {
             EXPECT_EQ(c.lockDepth, 1);
@@ -149,11 +150,44 @@ TEST_F(ItemFilesTest, OneRecordOfEveryOtherKind)
     r.rec(82).str("crab").str("cr").i16(1).f32(1).str("").str("crab.mdl");
     // 20 portal, 29 food, 43 fish, 44 rod, 45 bait, 23 flower.
     r.rec(20).str("gate").str("gate.z");
-    r.rec(29).str("apple").str("tasty").f32(12.9f).f32(30).i16(2).str("apple.jpg").str("apple.z").f32(3).i8(1).i32(9).i8(0);
-    r.rec(43).str("carp").str("fish").f32(5).f32(60).i16(1).i32(77).str("carp.gif").str("NULL").f32(2).str("f1.gif").str("f2");
+    r.rec(29)
+        .str("apple")
+        .str("tasty")
+        .f32(12.9f)
+        .f32(30)
+        .i16(2)
+        .str("apple.jpg")
+        .str("apple.z")
+        .f32(3)
+        .i8(1)
+        .i32(9)
+        .i8(0);
+    r.rec(43)
+        .str("carp")
+        .str("fish")
+        .f32(5)
+        .f32(60)
+        .i16(1)
+        .i32(77)
+        .str("carp.gif")
+        .str("NULL")
+        .f32(2)
+        .str("f1.gif")
+        .str("f2");
     r.f32(33);
     for (int i = 0; i < 22; ++i) r.f32(static_cast<float>(i));
-    r.rec(44).str("rod").str("a rod").f32(100).f32(500).i16(3).str("r1.gif").str("r2").str("r3").str("r4").str("rod.z").str("line.z");
+    r.rec(44)
+        .str("rod")
+        .str("a rod")
+        .f32(100)
+        .f32(500)
+        .i16(3)
+        .str("r1.gif")
+        .str("r2")
+        .str("r3")
+        .str("r4")
+        .str("rod.z")
+        .str("line.z");
     r.f32(1).f32(2.5f).f32(3).f32(4).f32(5).f32(2).f32(10).f32(20);
     r.rec(45).str("worm").str("bait").str("w1.gif").str("w2.jpg");
     r.rec(23).str("rose").str("For you").str("red").f32(10).f32(15).f32(20).i16(1).i8(2).str("rose1").str("rose2");
@@ -162,8 +196,9 @@ TEST_F(ItemFilesTest, OneRecordOfEveryOtherKind)
     // and this installation holds none.
     std::vector<std::string> texts;
     for (const auto& n : notices.notices) texts.push_back(n.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"unable to open CModels\\windmill.mdl\n\r\n", "unable to open CModels\\butterfly.mdl\n\r\n",
-                                               "unable to open CModels\\locust.mdl\n\r\n", "unable to open CModels\\crab.mdl\n\r\n"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "unable to open CModels\\windmill.mdl\n\r\n", "unable to open CModels\\butterfly.mdl\n\r\n",
+                         "unable to open CModels\\locust.mdl\n\r\n", "unable to open CModels\\crab.mdl\n\r\n"}));
     ASSERT_EQ(count, 25);
 
     auto* set = At<CYDressSetItemObject>(1);
@@ -441,7 +476,8 @@ TEST_F(ItemFilesTest, BadRecordsAreFreedAndEndTheFile)
         {"unknown particle effect", ItemBytes().rec(41).str("snow").str("").str("").i16(41).b},
         {"negative kind", ItemBytes().rec(-3).b},
         {"set dress count past the data", ItemBytes().rec(92).header("s", "", 1, 1, 0, "").i8(0).i32(1000).str("a").b},
-        {"fish frames NaN", ItemBytes().rec(43).str("f").str("").f32(1).f32(1).i16(0).i32(0).str("").str("").f32(nan).b},
+        {"fish frames NaN",
+         ItemBytes().rec(43).str("f").str("").f32(1).f32(1).i16(0).i32(0).str("").str("").f32(nan).b},
         {"tag payload cut", std::string("\x01no terminator")},
     };
     for (const Case& c : cases) {
@@ -461,7 +497,17 @@ TEST_F(ItemFilesTest, TextsCutToTheirFields)
     ItemBytes r;
     r.rec(85).header(std::string(150, 'n'), "", 1, 1, 0, std::string(300, 'd'));
     ItemBytes d;
-    d.rec(6).header("dress", "", 1, 1, 0, "").i8(1).i8(0).i32(2).i8(1).str(std::string(40, 'p')).str("null").str("null").str("null").i8(0);
+    d.rec(6)
+        .header("dress", "", 1, 1, 0, "")
+        .i8(1)
+        .i8(0)
+        .i32(2)
+        .i8(1)
+        .str(std::string(40, 'p'))
+        .str("null")
+        .str("null")
+        .str("null")
+        .i8(0);
     ASSERT_TRUE(Read("item.yb", ItemBytes::File(r.b + d.b)));
     EXPECT_EQ(table[0]->name.GetLength(), kItemNameChars);
     EXPECT_EQ(std::string(table[0]->userText).size(), 199u);

@@ -473,12 +473,12 @@ TEST_F(ModelDrawTest, GroundSpritesAndTheSpriteEffectTable)
 {
     Flat("Data/drop.jpg", 0xF0F0F0);
     rv->SetMatrix(0, Matrix4x4::Identity());
-    DrawZMesh(*rv, 999); // sets the pipeline from the matrices; the empty slot draws nothing
+    DrawZMesh(*rv, 999);                            // sets the pipeline from the matrices; the empty slot draws nothing
     DrawGroundSprite(41, Vec3{0, 0, -300}, 1, 640); // slot 41 holds nothing yet
     EXPECT_TRUE(Blank());
     ASSERT_EQ(rv->AddTexture(41, "drop", "Data\\drop.jpg", 0, 0), 41);
     DrawGroundSprite(41, Vec3{0, 0, -300}, 1, 640); // 20 wide, 40 high
-    EXPECT_GT(Pixel(400, 295).r, 150); // above the base point
+    EXPECT_GT(Pixel(400, 295).r, 150);              // above the base point
     EXPECT_EQ(Pixel(400, 305).r, 0);
 
     for (SpriteEffect* e = SpriteEffects(); e < SpriteEffects() + kSpriteEffectCount; ++e) *e = SpriteEffect{};

@@ -30,7 +30,8 @@ void I32(Bytes& b, int32_t v)
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * i)));
 }
 // An entry: tag 14, kind byte, name, x y z angle and the scales, properties, tag 15.
-void Entry(Bytes& b, signed char kind, const char* name, float x, std::vector<std::pair<const char*, const char*>> props)
+void Entry(Bytes& b, signed char kind, const char* name, float x,
+           std::vector<std::pair<const char*, const char*>> props)
 {
     b.push_back(14);
     b.push_back(static_cast<unsigned char>(kind));

@@ -238,10 +238,10 @@ TEST_F(RenderTest, LightAtSumsTheTableAndStopsOnceAboveOne)
         Vec3 p;
         float expected;
     } cases[] = {
-        {{100, 0, 0}, 1.0f},                         // at the lamp: t = 0
-        {{40, 0, 0}, 1.0f / (1 + 0.05f + 1.25f)},    // t = 0.5
-        {{100, 0, -119}, 0},                         // just within the range (t = 119 / 120)
-        {{-30, 0, 0}, 0},                            // beyond the range
+        {{100, 0, 0}, 1.0f},                      // at the lamp: t = 0
+        {{40, 0, 0}, 1.0f / (1 + 0.05f + 1.25f)}, // t = 0.5
+        {{100, 0, -119}, 0},                      // just within the range (t = 119 / 120)
+        {{-30, 0, 0}, 0},                         // beyond the range
     };
     cases[2].expected = 1.0f / (1 + 0.1f * (119.0f / 120) + 5.0f * (119.0f / 120) * (119.0f / 120));
     for (const Case& c : cases) {
@@ -306,16 +306,14 @@ TEST_F(RenderTest, FrustumTestsFollowTheView)
         Vec3 p;
         bool visible;
     } points[] = {
-        {{0, 0, 100}, true},       // straight ahead
-        {{0, -490, 100}, false},   // before the near plane
-        {{0, -470, 100}, true},    // just past it
-        {{0, 2400, 100}, true},    // before the far plane
-        {{0, 2600, 100}, false},   // past it
-        {{0, -600, 100}, false},   // behind the eye
-        {{400, 0, 100}, false},    // right of the view (half width at 500 is 276)
-        {{250, 0, 100}, true},
-        {{-250, 0, 100}, true},
-        {{0, 0, 350}, false},      // above (half height at 500 is 207)
+        {{0, 0, 100}, true},     // straight ahead
+        {{0, -490, 100}, false}, // before the near plane
+        {{0, -470, 100}, true},  // just past it
+        {{0, 2400, 100}, true},  // before the far plane
+        {{0, 2600, 100}, false}, // past it
+        {{0, -600, 100}, false}, // behind the eye
+        {{400, 0, 100}, false},  // right of the view (half width at 500 is 276)
+        {{250, 0, 100}, true},   {{-250, 0, 100}, true}, {{0, 0, 350}, false}, // above (half height at 500 is 207)
         {{0, 0, 290}, true},
     };
     for (const PointCase& c : points) {
@@ -327,13 +325,13 @@ TEST_F(RenderTest, FrustumTestsFollowTheView)
     } boxes[] = {
         {{-10, -10, 90, 10, 10, 110}, true},
         {{-10, -700, 90, 10, -600, 110}, false}, // behind
-        {{250, 0, 0, 600, 10, 10}, true},       // reaches into the view from the right
+        {{250, 0, 0, 600, 10, 10}, true},        // reaches into the view from the right
         {{300, 0, 0, 600, 10, 10}, false},
     };
     for (const BoxCase& c : boxes) {
         EXPECT_EQ(rv->IsSphereVisible(c.box), c.visible) << c.box[0] << " " << c.box[1];
-        const float oriented[12] = {c.box[0], c.box[1], c.box[2], c.box[3] - c.box[0], 0, 0,
-                                    0, c.box[4] - c.box[1], 0, 0, 0, c.box[5] - c.box[2]};
+        const float oriented[12] = {c.box[0], c.box[1], c.box[2], c.box[3] - c.box[0], 0, 0, 0, c.box[4] - c.box[1],
+                                    0,        0,        0,        c.box[5] - c.box[2]};
         EXPECT_EQ(rv->IsBoxVisible(oriented), c.visible) << c.box[0] << " " << c.box[1];
     }
     // Bounds around the eight corners: the eye side starts at the near plane.

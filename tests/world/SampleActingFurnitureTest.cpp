@@ -130,7 +130,8 @@ TEST_F(SampleActingFurniture, OneTemplateOfEachKindWithItsShape)
 TEST_F(SampleActingFurniture, TheStudioHasAPortalOfEachType)
 {
     PortalSink sink;
-    ASSERT_EQ(ReadWorldObjects("World_Common\\world10002.yb", sampledata::kSampleStudioWorld, 1, sink), WorldFileStatus::kRead);
+    ASSERT_EQ(ReadWorldObjects("World_Common\\world10002.yb", sampledata::kSampleStudioWorld, 1, sink),
+              WorldFileStatus::kRead);
     std::vector<std::string> types;
     for (const auto& [id, e] : sink.objects)
         for (const auto& [key, value] : e.properties)

@@ -62,13 +62,13 @@ protected:
             int slot;
             float x, y, turn;
         } placed[] = {
-            {0, -62, 0, 0.4f},      // box, 3-byte faces
-            {1, -38, 10, 0},        // column and plinth, export form, smooth
-            {2, -14, 0, -0.3f},     // crate with a magenta (hidden) part
-            {3, 10, 10, 0},         // ball, 8-byte faces
-            {200, 30, 5, 0},        // street lamp with its night glass
-            {230, 52, 60, 0},       // tree kind 0, part 1
-            {chair, 82, 10, 2.5f},  // chair, by path
+            {0, -62, 0, 0.4f},     // box, 3-byte faces
+            {1, -38, 10, 0},       // column and plinth, export form, smooth
+            {2, -14, 0, -0.3f},    // crate with a magenta (hidden) part
+            {3, 10, 10, 0},        // ball, 8-byte faces
+            {200, 30, 5, 0},       // street lamp with its night glass
+            {230, 52, 60, 0},      // tree kind 0, part 1
+            {chair, 82, 10, 2.5f}, // chair, by path
         };
         for (const Placed& p : placed) {
             CYASEGraphicObject object("model", p.slot);
@@ -187,12 +187,23 @@ TEST_F(SampleSceneTest, FurnitureHasItsOwnShapeAtItsRealSize)
         float minHeight, maxHeight; // centimetres
         float minLength;            // the longer of width and depth
     } kinds[] = {
-        {"sofa", 60, 100, 150},        {"bed", 60, 110, 190},        {"chair", 80, 100, 40},
-        {"stand_lamp", 140, 190, 30},  {"wardrobe", 180, 210, 90},   {"chest", 40, 60, 60},
-        {"vase", 40, 80, 15},          {"jukebox", 120, 160, 60},    {"piano", 110, 140, 130},
-        {"grand_piano", 90, 150, 140}, {"present_box", 30, 60, 35},  {"table", 70, 80, 100},
-        {"apple", 5, 12, 5},           {"carp", 8, 15, 25},          {"twin_lamp", 60, 90, 40},
-        {"bench", 80, 100, 120},       {"shop_counter", 95, 110, 140},
+        {"sofa", 60, 100, 150},
+        {"bed", 60, 110, 190},
+        {"chair", 80, 100, 40},
+        {"stand_lamp", 140, 190, 30},
+        {"wardrobe", 180, 210, 90},
+        {"chest", 40, 60, 60},
+        {"vase", 40, 80, 15},
+        {"jukebox", 120, 160, 60},
+        {"piano", 110, 140, 130},
+        {"grand_piano", 90, 150, 140},
+        {"present_box", 30, 60, 35},
+        {"table", 70, 80, 100},
+        {"apple", 5, 12, 5},
+        {"carp", 8, 15, 25},
+        {"twin_lamp", 60, 90, 40},
+        {"bench", 80, 100, 120},
+        {"shop_counter", 95, 110, 140},
     };
     std::vector<std::pair<std::string, int>> slots;
     std::vector<std::vector<Vec3>> shapes;
@@ -210,9 +221,10 @@ TEST_F(SampleSceneTest, FurnitureHasItsOwnShapeAtItsRealSize)
         for (const ZObject& o : s->objects) shape.insert(shape.end(), o.vertices.begin(), o.vertices.end());
         // No two kinds share a shape.
         for (std::size_t i = 0; i < shapes.size(); ++i)
-            EXPECT_FALSE(shapes[i].size() == shape.size() &&
-                         std::equal(shape.begin(), shape.end(), shapes[i].begin(),
-                                    [](const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }))
+            EXPECT_FALSE(
+                shapes[i].size() == shape.size() &&
+                std::equal(shape.begin(), shape.end(), shapes[i].begin(),
+                           [](const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }))
                 << "the same shape as " << slots[i].first;
         shapes.push_back(shape);
         slots.emplace_back(k.name, slot);
@@ -238,9 +250,9 @@ TEST_F(SampleSceneTest, FurnitureHasItsOwnShapeAtItsRealSize)
         const char* name;
         float x, y;
     } places[] = {
-        {"wardrobe", -420, 250}, {"bed", -250, 200},        {"piano", -60, 280},       {"grand_piano", 150, 230},
-        {"jukebox", 330, 260},   {"stand_lamp", 460, 260},  {"sofa", -400, 0},         {"table", -180, 20},
-        {"chair", -60, 20},      {"chest", 40, 10},         {"present_box", 140, 0},   {"twin_lamp", 230, 10},
+        {"wardrobe", -420, 250}, {"bed", -250, 200},          {"piano", -60, 280},     {"grand_piano", 150, 230},
+        {"jukebox", 330, 260},   {"stand_lamp", 460, 260},    {"sofa", -400, 0},       {"table", -180, 20},
+        {"chair", -60, 20},      {"chest", 40, 10},           {"present_box", 140, 0}, {"twin_lamp", 230, 10},
         {"bench", 360, 0},       {"shop_counter", 400, -170}, {"vase", -250, -150},    {"apple", 60, -170},
         {"carp", 160, -170},
     };

@@ -71,14 +71,16 @@ TEST_F(SampleWorldFilesTest, WorldZeroObjectsAndScenery)
         EXPECT_FLOAT_EQ(entry.x, sampledata::kSampleFlocks[i].x) << i;
         std::vector<std::string> keys;
         for (const auto& [key, value] : entry.properties) keys.push_back(key);
-        EXPECT_EQ(keys, (std::vector<std::string>{"iFlockSize", "flFlockRadius", "flFlockSpeed", "flJumpSpeed", "flScale"}));
+        EXPECT_EQ(keys,
+                  (std::vector<std::string>{"iFlockSize", "flFlockRadius", "flFlockSpeed", "flJumpSpeed", "flScale"}));
     }
 
     ASSERT_EQ(ReadWorldScenery("World0\\world_static_m.yb", sink), WorldFileStatus::kRead);
     ASSERT_EQ(ReadWorldScenery("World0\\world_static_b.yb", sink), WorldFileStatus::kRead);
     // The sitting corner, then Town Square's houses and lamps (first file) and its
     // trees (second file), each with its one key.
-    const std::vector<sampledata::TownPiece> houses = sampledata::TownSquareHouses(), lamps = sampledata::TownSquareLamps(),
+    const std::vector<sampledata::TownPiece> houses = sampledata::TownSquareHouses(),
+                                             lamps = sampledata::TownSquareLamps(),
                                              trees = sampledata::TownSquareTrees();
     ASSERT_EQ(sink.scenery.size(), 4u + houses.size() + lamps.size() + trees.size());
     EXPECT_FLOAT_EQ(sink.scenery[0].entry.scale[0], 1);

@@ -42,7 +42,7 @@ protected:
         PreloadWorldResources();
         g_itemNumbering = {}; // the item ids of a program's first load
         LoadItemTablesIntoContext(*rv);
-        LoadTreeTable(); // as the item effects' loading does: the trees' sizes and leaves
+        LoadTreeTable();   // as the item effects' loading does: the trees' sizes and leaves
         SetTreeSeason(10); // summer
         ResetTerrainMaps();
         terrainCulling = 1;

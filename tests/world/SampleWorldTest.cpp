@@ -97,7 +97,8 @@ TEST(SampleWorld, GroundAndItemsLoad)
             if (c.what == "material") name = "Material\\" + c.name + (c.arg ? ".dxr" : ".css");
             else name = name.substr(0, name.rfind('.')) + (name.substr(name.rfind('.')) == ".gif" ? ".dxr" : ".css");
         } else continue;
-        EXPECT_TRUE(platform::ResolveInstallFile(name) && std::filesystem::exists(*platform::ResolveInstallFile(name))) << name;
+        EXPECT_TRUE(platform::ResolveInstallFile(name) && std::filesystem::exists(*platform::ResolveInstallFile(name)))
+            << name;
     }
     FreeItemTemplates(table.data(), count);
 }
@@ -150,7 +151,7 @@ TEST(SampleWorld, ShopStockUnderItsIds)
         const char* key;
         LONG body, slot;
     } dress[] = {
-        {393929, "f_blouse", 1, 3}, {393930, "f_skirt", 1, 6}, {393931, "f_gloves", 1, 2}, {393932, "f_cap", 1, 5},
+        {393929, "f_blouse", 1, 3}, {393930, "f_skirt", 1, 6},    {393931, "f_gloves", 1, 2}, {393932, "f_cap", 1, 5},
         {393961, "m_shirt", 0, 3},  {393962, "m_trousers", 0, 6}, {393963, "m_gloves", 0, 2}, {393964, "m_cap", 0, 5},
     };
     for (const auto& d : dress) {

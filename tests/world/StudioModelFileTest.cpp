@@ -38,18 +38,18 @@ std::string TinyModel()
     std::string b(1824, '\0');
     Put32(b, 0, 0x54534449);
     Put32(b, 4, 10);
-    Put32(b, 140, 1);    // bones
+    Put32(b, 140, 1); // bones
     Put32(b, 144, 244);
-    Put32(b, 164, 1);    // sequences
+    Put32(b, 164, 1); // sequences
     Put32(b, 168, 356);
-    Put32(b, 172, 1);    // sequence groups
+    Put32(b, 172, 1); // sequence groups
     Put32(b, 176, 548);
-    Put32(b, 180, 1);    // textures
+    Put32(b, 180, 1); // textures
     Put32(b, 184, 652);
-    Put32(b, 192, 1);    // skin references
-    Put32(b, 196, 1);    // skin families
+    Put32(b, 192, 1); // skin references
+    Put32(b, 196, 1); // skin families
     Put32(b, 200, 1504);
-    Put32(b, 204, 1);    // body parts
+    Put32(b, 204, 1); // body parts
     Put32(b, 208, 1508);
     // Bone: parent -1, no controllers, scale 1.
     Put32(b, 244 + 32, 0xFFFFFFFF);
@@ -209,8 +209,12 @@ TEST(StudioModelFile, TextureIdsStopAfter15499)
 TEST(StudioModelFile, ResamplesToPowersOfTwoWithSixBitColour)
 {
     std::uint8_t palette[768] = {};
-    palette[0] = 255; palette[1] = 0; palette[2] = 8;     // colour 0
-    palette[3] = 1; palette[4] = 100; palette[5] = 203;   // colour 1
+    palette[0] = 255;
+    palette[1] = 0;
+    palette[2] = 8; // colour 0
+    palette[3] = 1;
+    palette[4] = 100;
+    palette[5] = 203; // colour 1
     const std::uint8_t row[3] = {0, 1, 1};
     std::vector<std::uint8_t> rgb;
     int w = 0, h = 0;
@@ -218,8 +222,8 @@ TEST(StudioModelFile, ResamplesToPowersOfTwoWithSixBitColour)
     ASSERT_EQ(w, 4);
     ASSERT_EQ(h, 1);
     // x 0 samples source 0 twice; x 1 samples 0 and 1: ((255 + 255 + 1 + 1) / 4) & 0xFC.
-    const std::vector<std::uint8_t> expected = {252, 0, 8, 128 & 0xFC, 50 & 0xFC, (8 + 8 + 203 + 203) / 4 & 0xFC,
-                                                0, 100, 200, 0, 100, 200};
+    const std::vector<std::uint8_t> expected = {252, 0,   8,   128 & 0xFC, 50 & 0xFC, (8 + 8 + 203 + 203) / 4 & 0xFC,
+                                                0,   100, 200, 0,          100,       200};
     EXPECT_EQ(rgb, expected);
 }
 
@@ -317,8 +321,9 @@ TEST(StudioModelFile, MissingOrBadFilesLeaveTheModelEmpty)
     inst.files["a"] = bare;
     EXPECT_FALSE(LoadStudioModelFiles("a", inst.Opener(), sink, files));
     EXPECT_EQ(inst.opened.back(), "aT.mdl");
-    EXPECT_EQ(Texts(notices), (std::vector<std::string>{"unable to open CModels\\none.mdl\n\r\n",
-                                                        "bad model file CModels\\bad.mdl\n\r\n", "unable to open aT.mdl\n\r\n"}));
+    EXPECT_EQ(Texts(notices),
+              (std::vector<std::string>{"unable to open CModels\\none.mdl\n\r\n",
+                                        "bad model file CModels\\bad.mdl\n\r\n", "unable to open aT.mdl\n\r\n"}));
     EXPECT_TRUE(sink.uploads.empty());
 }
 

@@ -143,17 +143,17 @@ TEST(StudioModel, FrameAdvanceWrapsAndSetsTheFinishedFlag)
         bool finished;
         float rate = 1.0f; // the owner's frame rate
     } cases[] = {
-        {4, 8.5f, 0.5f, 0.5f, true},  // 10 frames at 10 per second: dt counts as 0.1, 9.5 wraps past frame 9
+        {4, 8.5f, 0.5f, 0.5f, true}, // 10 frames at 10 per second: dt counts as 0.1, 9.5 wraps past frame 9
         {4, 0.0f, 0.05f, 0.5f, false},
-        {4, 8.5f, 0.05f, 0.0f, false}, // exactly the last frame: wrapped, but not past it
-        {4, 1.0f, -1.0f, 1.0f, false}, // a clock that went back does not run the model backwards
-        {1, 0.7f, 0.05f, 0.0f, false}, // one frame: always 0
-        {0, 4.5f, 0.1f, 0.5f, true},   // 6 frames: 5 is the last
+        {4, 8.5f, 0.05f, 0.0f, false},        // exactly the last frame: wrapped, but not past it
+        {4, 1.0f, -1.0f, 1.0f, false},        // a clock that went back does not run the model backwards
+        {1, 0.7f, 0.05f, 0.0f, false},        // one frame: always 0
+        {0, 4.5f, 0.1f, 0.5f, true},          // 6 frames: 5 is the last
         {4, 3.25f, 0.1f, 3.25f, false, 0.0f}, // a corpse's rate 0 holds its frame
         {4, 1.0f, 0.1f, 3.0f, false, 2.0f},   // a wing beating twice as fast
         {4, 1.0f, 0.1f, 1.5f, false, 0.5f},
-        {4, 8.5f, 0.1f, 1.5f, true, 2.0f},    // the rate takes it past the last frame
-        {4, 2.0f, 0.1f, 2.0f, false, -1.0f},  // never backwards
+        {4, 8.5f, 0.1f, 1.5f, true, 2.0f},   // the rate takes it past the last frame
+        {4, 2.0f, 0.1f, 2.0f, false, -1.0f}, // never backwards
         {4, 2.0f, 0.1f, 2.0f, false, std::numeric_limits<float>::quiet_NaN()},
     };
     for (const Case& c : cases) {
@@ -190,12 +190,10 @@ TEST(StudioModel, RunLengthValuesAtEveryFrame)
     struct Case {
         float frame, x;
     } cases[] = {
-        {0.0f, 10}, {1.0f, 20}, {0.5f, 15},
-        {2.0f, 20},  // past the record's valid values: its last valid value
-        {2.5f, 20},  // f + 1 still inside the record
-        {3.5f, 35},  // f is the record's last frame: f + 1 is the next record's first value
-        {4.0f, 50}, {5.0f, 50},
-        {9.0f, 50},  // the owner wrote a frame past the sequence: its last frame
+        {0.0f, 10},  {1.0f, 20}, {0.5f, 15}, {2.0f, 20}, // past the record's valid values: its last valid value
+        {2.5f, 20},                                      // f + 1 still inside the record
+        {3.5f, 35},                          // f is the record's last frame: f + 1 is the next record's first value
+        {4.0f, 50},  {5.0f, 50}, {9.0f, 50}, // the owner wrote a frame past the sequence: its last frame
         {-3.0f, 10},
     };
     for (const Case& c : cases) {
@@ -249,8 +247,13 @@ TEST(StudioModel, TwoAndFourBlends)
         BYTE b0, b1;
         float x;
     } cases[] = {
-        {1, 0, 0, 0}, {1, 255, 0, 100}, {1, 51, 0, 20},
-        {2, 0, 0, 0}, {2, 255, 0, 100}, {2, 0, 255, 200}, {2, 255, 255, 300},
+        {1, 0, 0, 0},
+        {1, 255, 0, 100},
+        {1, 51, 0, 20},
+        {2, 0, 0, 0},
+        {2, 255, 0, 100},
+        {2, 0, 255, 200},
+        {2, 255, 255, 300},
         {2, 51, 102, 20 + (220 - 20) * 0.4f}, // pairs mixed by the first, then the two by the second
     };
     for (const Case& c : cases) {
@@ -292,12 +295,11 @@ TEST(StudioModel, SkinsAndBodyParts)
         int group, value, answer;
         LONG body;
     } cases[] = {
-        {0, 1, 1, 1},   // body += base 1 x (1 - 0)
-        {1, 2, 2, 5},   // base 2: body 1 + 2 x 2
-        {1, 3, 2, 5},   // past the part's models: the current one, nothing changes
-        {2, 0, -1, 5},  // a group equal to the count is refused
-        {-1, 0, -1, 5},
-        {0, 0, 0, 4},
+        {0, 1, 1, 1},  // body += base 1 x (1 - 0)
+        {1, 2, 2, 5},  // base 2: body 1 + 2 x 2
+        {1, 3, 2, 5},  // past the part's models: the current one, nothing changes
+        {2, 0, -1, 5}, // a group equal to the count is refused
+        {-1, 0, -1, 5}, {0, 0, 0, 4},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(l.model.SetBodyGroup(c.group, c.value), c.answer) << c.group << " " << c.value;
@@ -525,7 +527,8 @@ TEST(StudioModelWriter, PutsEveryRecordWhereTheLayoutSays)
     m.skins = {{0}};
     const Bytes b = WriteStudioModel(m);
     const auto i32 = [&](std::size_t at) {
-        return static_cast<std::int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24);
+        return static_cast<std::int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
+                                         static_cast<std::uint32_t>(b[at + 3]) << 24);
     };
     const auto f32 = [&](std::size_t at) {
         const std::int32_t v = i32(at);
@@ -538,18 +541,31 @@ TEST(StudioModelWriter, PutsEveryRecordWhereTheLayoutSays)
         std::size_t at;
         std::int32_t value;
     } fields[] = {
-        {"ident IDST", 0, 0x54534449}, {"version", 4, 10}, {"length", 72, static_cast<std::int32_t>(b.size())},
-        {"bones", 140, 1}, {"bone records after the header", 144, 244}, {"controllers", 148, 1},
-        {"controller record after the bone", 152, 244 + 112}, {"sequences", 164, 1},
-        {"sequence record after the controller", 168, 244 + 112 + 24}, {"groups", 172, 1},
-        {"group record after the sequence (no events)", 176, 244 + 112 + 24 + 176}, {"textures", 180, 0},
-        {"skin references", 192, 1}, {"skin families", 196, 1}, {"body parts", 204, 1},
-        {"root parent", 244 + 32, -1}, {"root's first channel without controller", 244 + 40, -1},
-        {"controller type", 356 + 4, 32 | 0x8000}, {"controller index", 356 + 20, 0},
-        {"frames", 380 + 56, 2}, {"blends", 380 + 120, 1}, {"group 0", 380 + 156, 0},
+        {"ident IDST", 0, 0x54534449},
+        {"version", 4, 10},
+        {"length", 72, static_cast<std::int32_t>(b.size())},
+        {"bones", 140, 1},
+        {"bone records after the header", 144, 244},
+        {"controllers", 148, 1},
+        {"controller record after the bone", 152, 244 + 112},
+        {"sequences", 164, 1},
+        {"sequence record after the controller", 168, 244 + 112 + 24},
+        {"groups", 172, 1},
+        {"group record after the sequence (no events)", 176, 244 + 112 + 24 + 176},
+        {"textures", 180, 0},
+        {"skin references", 192, 1},
+        {"skin families", 196, 1},
+        {"body parts", 204, 1},
+        {"root parent", 244 + 32, -1},
+        {"root's first channel without controller", 244 + 40, -1},
+        {"controller type", 356 + 4, 32 | 0x8000},
+        {"controller index", 356 + 20, 0},
+        {"frames", 380 + 56, 2},
+        {"blends", 380 + 120, 1},
+        {"group 0", 380 + 156, 0},
     };
     for (const Field& f : fields) EXPECT_EQ(i32(f.at), f.value) << f.what;
-    EXPECT_EQ(f32(244 + 64), 2.5f);  // position x default
+    EXPECT_EQ(f32(244 + 64), 2.5f);   // position x default
     EXPECT_EQ(f32(356 + 12), 360.0f); // controller end
     EXPECT_EQ(f32(380 + 32), 15.0f);  // frames per second
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[380]), 2), std::string("s\0", 2));

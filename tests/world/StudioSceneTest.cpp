@@ -44,7 +44,7 @@ StudioModelSpec Square(std::array<float, 3> normal, bool flat)
     sm.vertexBones = {0, 0, 0, 0};
     sm.normals = {normal};
     sm.normalBones = {0};
-    sm.meshes = {StudioMeshSpec{0, {-4, 0, 0, 0, 0, 1, 0, 2, 0, 2, 0, 2, 2, 3, 0, 0, 2,  //
+    sm.meshes = {StudioMeshSpec{0, {-4, 0, 0, 0, 0, 1, 0, 2, 0, 2, 0, 2, 2, 3, 0, 0, 2, //
                                     -4, 0, 0, 0, 0, 3, 0, 0, 2, 2, 0, 2, 2, 1, 0, 2, 0}}};
     m.bodyParts = {StudioBodyPartSpec{"body", 1, {sm}}};
     return m;
@@ -173,7 +173,8 @@ TEST_F(StudioSceneTest, StripsAndFansKeepOneFacing)
                 int x = 0, y = 0;
                 ASSERT_TRUE(rv->Project(centre, x, y));
                 const Rgb p = Pixel(x, y);
-                EXPECT_EQ(p.r + p.g + p.b > 0, eyeZ > 0) << c.what << " seen from " << eyeZ << " at " << centre.x << ", " << centre.y;
+                EXPECT_EQ(p.r + p.g + p.b > 0, eyeZ > 0)
+                    << c.what << " seen from " << eyeZ << " at " << centre.x << ", " << centre.y;
             }
         }
         model.Release();

@@ -1,10 +1,10 @@
 // Terrain drawing, the two-layer frame, the world preload and the screen photo, on
 // the headless renderer.
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <random>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -181,7 +181,8 @@ void DrawTerrainCellByCell(bool snow)
     for (int r0 = 0; r0 < terrainRows; r0 += 16)
         for (int c0 = 0; c0 < terrainCols; c0 += 16) {
             bool visible = false;
-            for (const auto& k : {std::pair{c0, r0}, std::pair{c0, r0 + 15}, std::pair{c0 + 15, r0}, std::pair{c0 + 15, r0 + 15}}) {
+            for (const auto& k :
+                 {std::pair{c0, r0}, std::pair{c0, r0 + 15}, std::pair{c0 + 15, r0}, std::pair{c0 + 15, r0 + 15}}) {
                 const float x = k.first * kTerrainSpacing, y = -k.second * kTerrainSpacing;
                 visible = visible || IsTerrainCornerVisible(x, y, GetTerrainHeight(x, y), 100);
             }
@@ -217,7 +218,8 @@ TEST(TerrainHeights, CellCentresAreTheBilinearHeight)
         float got[kTerrainSize];
         TerrainCentreHeights(0, r, kTerrainSize, got);
         for (int c = 0; c < kTerrainSize; ++c)
-            ASSERT_EQ(got[c], GetTerrainHeight((c + 0.5f) * kTerrainSpacing, -(r + 0.5f) * kTerrainSpacing)) << c << ", " << r;
+            ASSERT_EQ(got[c], GetTerrainHeight((c + 0.5f) * kTerrainSpacing, -(r + 0.5f) * kTerrainSpacing))
+                << c << ", " << r;
     }
     ResetTerrainMaps();
 }
@@ -231,7 +233,8 @@ TEST_F(TerrainFrameTest, BlocksDrawWhatTheCellsDrawOneByOne)
     // all rotations, and hills: every path of the cell drawing is taken.
     std::vector<BYTE> tiles;
     for (int i = 0; i < kTerrainVertices; ++i)
-        if (std::find(tiles.begin(), tiles.end(), g_terrain.baseLayer[i]) == tiles.end()) tiles.push_back(g_terrain.baseLayer[i]);
+        if (std::find(tiles.begin(), tiles.end(), g_terrain.baseLayer[i]) == tiles.end())
+            tiles.push_back(g_terrain.baseLayer[i]);
     tiles.push_back(200); // a tile without a texture is not drawn
     std::mt19937 rng(5);
     for (int i = 0; i < kTerrainVertices; ++i) {
@@ -249,16 +252,17 @@ TEST_F(TerrainFrameTest, BlocksDrawWhatTheCellsDrawOneByOne)
     std::vector<Case> cases = {
         {{128 * 32, -100 * 32, 400}, {128 * 32, -128 * 32, 80}, true, false, true},
         {{128 * 32, -100 * 32, 400}, {128 * 32, -128 * 32, 80}, true, true, false},
-        {{10 * 32, -10 * 32, 300}, {40 * 32, -40 * 32, 0}, true, false, false}, // a corner of the map
-        {{250 * 32, -250 * 32, 200}, {256 * 32, -256 * 32, 0}, true, false, true}, // the last row and column
-        {{128 * 32, -128 * 32, 1500}, {128 * 32, -129 * 32, 0}, true, false, true},  // looking down
-        {{-20 * 32, -128 * 32, 150}, {40 * 32, -128 * 32, 40}, true, false, false},  // from outside the map
-        {{128 * 32, -60 * 32, 300}, {128 * 32, -128 * 32, 80}, false, false, true},  // no culling
+        {{10 * 32, -10 * 32, 300}, {40 * 32, -40 * 32, 0}, true, false, false},     // a corner of the map
+        {{250 * 32, -250 * 32, 200}, {256 * 32, -256 * 32, 0}, true, false, true},  // the last row and column
+        {{128 * 32, -128 * 32, 1500}, {128 * 32, -129 * 32, 0}, true, false, true}, // looking down
+        {{-20 * 32, -128 * 32, 150}, {40 * 32, -128 * 32, 40}, true, false, false}, // from outside the map
+        {{128 * 32, -60 * 32, 300}, {128 * 32, -128 * 32, 80}, false, false, true}, // no culling
     };
     auto unit = [&rng] { return static_cast<float>(rng() % 10001) / 10000.0f; };
     for (int n = 0; n < 6; ++n) {
         const Vec3 eye{256 * 32 * unit(), -256 * 32 * unit(), 50 + 900 * unit()};
-        cases.push_back({eye, {eye.x + 3000 * (unit() - 0.5f), eye.y + 3000 * (unit() - 0.5f), 0}, true, n % 2 == 0, n % 3 != 0});
+        cases.push_back(
+            {eye, {eye.x + 3000 * (unit() - 0.5f), eye.y + 3000 * (unit() - 0.5f), 0}, true, n % 2 == 0, n % 3 != 0});
     }
     struct Drawn {
         std::vector<std::uint16_t> colour, depth;
@@ -306,8 +310,8 @@ TEST_F(TerrainFrameTest, BlocksDrawWhatTheCellsDrawOneByOne)
             const auto &a = got.recorded.triangles[t], &b = want.recorded.triangles[t];
             bool same = a.texture == b.texture && a.flags == b.flags;
             for (int k = 0; k < 3; ++k)
-                same = same && a.v[k].x == b.v[k].x && a.v[k].y == b.v[k].y && a.v[k].z == b.v[k].z && a.v[k].s == b.v[k].s &&
-                       a.v[k].t == b.v[k].t && a.v[k].r == b.v[k].r;
+                same = same && a.v[k].x == b.v[k].x && a.v[k].y == b.v[k].y && a.v[k].z == b.v[k].z &&
+                       a.v[k].s == b.v[k].s && a.v[k].t == b.v[k].t && a.v[k].r == b.v[k].r;
             unequal += !same;
         }
         EXPECT_EQ(unequal, 0u) << "of " << want.recorded.triangles.size() << " recorded triangles";
@@ -371,14 +375,16 @@ TEST_F(TerrainFrameTest, AFrameAtRestIsKeptUntilSomethingChanges)
     ASSERT_TRUE(toRest());
     scene.calls.clear();
     PresentFrame();
-    EXPECT_EQ(scene.calls, (std::vector<std::string>{"status", "world primary", "dialogs"})) << "the frame is still made";
+    EXPECT_EQ(scene.calls, (std::vector<std::string>{"status", "world primary", "dialogs"}))
+        << "the frame is still made";
     const struct {
         const char* what;
         std::function<void()> change;
     } changes[] = {
         {"a thing moved", [&] { scene.moverX += 3; }},
         {"a dialog changed", [&] { scene.dialogColour = RGB(40, 60, 160); }},
-        {"the background redrawn", [&] {
+        {"the background redrawn",
+         [&] {
              scene.lightSquare = !scene.lightSquare;
              InvalidateBackground();
          }},
@@ -426,7 +432,8 @@ TEST_F(TerrainFrameTest, PreloadFillsItsSlotsInOrderAndCountersContinue)
     EXPECT_STREQ(ZModelCacheSlot(230 + 4 * 19).path, "world_tree\\tree_t01_a1.z");
     EXPECT_STREQ(ZModelCacheSlot(361).path, "data\\label.z");
     EXPECT_FLOAT_EQ(ZModelCacheSlot(360).scale, 0.002f);
-    for (int slot : {kTileTextureBase, kTileTextureBase + 299, kAlphaTextureBase + 59, kGrassTextureBase + 59, kSnowTextureSlot})
+    for (int slot :
+         {kTileTextureBase, kTileTextureBase + 299, kAlphaTextureBase + 59, kGrassTextureBase + 59, kSnowTextureSlot})
         EXPECT_EQ(rv->textures[slot].rendererId, slot) << slot;
     EXPECT_STREQ(rv->textures[kTileTextureBase + 123].path, "world_tile\\tile123.jpg");
     EXPECT_EQ(nextArtifactModel, 200);
@@ -468,8 +475,10 @@ TEST_F(TerrainFrameTest, SampleWorldUnderTwoSunPlanes)
         InvalidateBackground();
         PresentFrame();
         // The frame is drawn by our own renderer: exact.
-        EXPECT_TRUE(rhmtest::MatchesReference(Primary(0, 0, 800, 600),
-                                              std::string(RHM_FRAME_GOLDEN_DIR).append("/sample_world_sun").append(std::to_string(plane)).append(".png")));
+        EXPECT_TRUE(rhmtest::MatchesReference(Primary(0, 0, 800, 600), std::string(RHM_FRAME_GOLDEN_DIR)
+                                                                           .append("/sample_world_sun")
+                                                                           .append(std::to_string(plane))
+                                                                           .append(".png")));
     }
 }
 

@@ -59,7 +59,8 @@ TEST(TerrainPick, CellsAndSides)
     g_terrain.heightLayer[Index(6, 5)] = 60;
     g_terrain.heightLayer[Index(7, 5)] = 60;
     float best = 1e38f;
-    const LONG index = RayCellsHit(0, 0, 0, Vec3{6 * 32 + 20, -4 * 32 - 4, 400}, Vec3{6 * 32 + 20, -4 * 32 - 4, -400}, best, 16);
+    const LONG index =
+        RayCellsHit(0, 0, 0, Vec3{6 * 32 + 20, -4 * 32 - 4, 400}, Vec3{6 * 32 + 20, -4 * 32 - 4, -400}, best, 16);
     EXPECT_EQ(index, Index(6, 4));
     EXPECT_EQ(RayCellsHit(0, 0, 0, Vec3{0, 0, 400}, Vec3{0, 0, 300}, best, 16), 0);
 }

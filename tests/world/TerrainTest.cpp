@@ -28,7 +28,8 @@ std::string Bitmap(int width, int rows)
     b[10] = static_cast<char>(kBmpHeaderBytes & 0xFF);
     b[11] = static_cast<char>(kBmpHeaderBytes >> 8);
     b[14] = 40;
-    for (int i = 0; i < 4; ++i) b[static_cast<size_t>(kBmpWidthOffset + i)] = static_cast<char>((width >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        b[static_cast<size_t>(kBmpWidthOffset + i)] = static_cast<char>((width >> (8 * i)) & 0xFF);
     b[22] = static_cast<char>(rows & 0xFF);
     b[23] = static_cast<char>(rows >> 8);
     b[26] = 1;
@@ -264,7 +265,7 @@ TEST_F(TerrainTest, LampsOnAtNightOffByDay)
     const BYTE dark = static_cast<BYTE>(0.1f * 255);
     EXPECT_EQ(lamp->lit, 1);
     EXPECT_EQ(high->lit, 1);
-    EXPECT_EQ(g_terrain.lightLayer[Index(10, 10)], 255);                                 // capped
+    EXPECT_EQ(g_terrain.lightLayer[Index(10, 10)], 255);                                                  // capped
     EXPECT_EQ(g_terrain.lightLayer[Index(11, 10)], dark + static_cast<int>((1 - 32 * 0.025f / 7) * 255)); // m = 7
     EXPECT_EQ(g_terrain.lightLayer[Index(17, 10)], dark + static_cast<int>((1 - 7 * 32 * 0.025f / 7) * 255));
     EXPECT_EQ(g_terrain.lightLayer[Index(18, 10)], dark); // beyond m columns
@@ -275,7 +276,8 @@ TEST_F(TerrainTest, LampsOnAtNightOffByDay)
     TerrainLighting day;
     RebuildTerrainLight(day);
     EXPECT_EQ(lamp->lit, 0);
-    EXPECT_EQ(g_terrain.lightLayer[Index(10, 10)], static_cast<BYTE>(day.shadeLevel * 255 + (day.lightLevel - day.shadeLevel) * 0));
+    EXPECT_EQ(g_terrain.lightLayer[Index(10, 10)],
+              static_cast<BYTE>(day.shadeLevel * 255 + (day.lightLevel - day.shadeLevel) * 0));
 
     // In rooms the lamps are left alone.
     scene.world = 10001;
@@ -316,7 +318,7 @@ TEST_F(TerrainTest, SaveRewritesTheFilesByteForByte)
     EXPECT_EQ(g_terrain.overlayLayer[Index(3, 1)], 6); // outside the area
     const std::string small = install.Read("World0/map00.pak");
     ASSERT_EQ(small.size(), 12u);
-    EXPECT_EQ(static_cast<BYTE>(small[3]), 5);     // base plane, row 1, column 1
+    EXPECT_EQ(static_cast<BYTE>(small[3]), 5); // base plane, row 1, column 1
     EXPECT_EQ(static_cast<BYTE>(small[4 + 3]), 255);
     ASSERT_TRUE(SaveWorldMaps(0, 3, true));
     EXPECT_EQ(g_terrain.baseLayer[Index(2, 1)], 4);

@@ -52,7 +52,7 @@ TEST_F(WorldChangeTest, OutdoorChangeRunsItsStepsInOrder)
 
     world->ChangeWorld(0, 1234567890);
     EXPECT_EQ(host.calls, (std::vector<std::string>{
-                              "deselect", "notice 4 ''", "close interior", "outdoor",              // the main window
+                              "deselect", "notice 4 ''", "close interior", "outdoor",          // the main window
                               "avatar at (100,-200,7)", "walk to (100,-200,7)", "azimuth 1.5", // the start point
                               "camera behind", "merchants", "chat bar", "idle", "hide dialogs",
                               "server GetPlayerPrivilege player"}));
@@ -75,7 +75,7 @@ TEST_F(WorldChangeTest, OutdoorChangeRunsItsStepsInOrder)
 
     // Refused, and not answered.
     for (auto [transport, result, line] : {std::tuple{true, 1u, "GetPlayerPrivilege result = 1\n"},
-                                          std::tuple{false, 0u, "GetPlayerPrivilege result = 0\n"}}) {
+                                           std::tuple{false, 0u, "GetPlayerPrivilege result = 0\n"}}) {
         host.transportUp = transport;
         host.privilegeResult = result;
         Traces().clear();
@@ -328,10 +328,10 @@ TEST_F(WorldChangeTest, WorldToCell)
         bool inside;
         LONG column, row;
     } cases[] = {
-        {0, 0, 0, true, 0, 0},           {0, 2048, -1024, true, 64, 32}, {0, -0.5f, -10, false, -1, -1},
-        {0, 100, 0.5f, false, -1, -1},   {0, 2049, -10, false, -1, -1},  {0, 95.9f, -64.1f, true, 2, 2},
-        {1, 512, -512, true, 16, 16},    {1, 513, -10, false, -1, -1},   {-1, 0, 0, false, -1, -1},
-        {50, 0, 0, false, -1, -1},       {10001, 0, 0, false, -1, -1},
+        {0, 0, 0, true, 0, 0},         {0, 2048, -1024, true, 64, 32}, {0, -0.5f, -10, false, -1, -1},
+        {0, 100, 0.5f, false, -1, -1}, {0, 2049, -10, false, -1, -1},  {0, 95.9f, -64.1f, true, 2, 2},
+        {1, 512, -512, true, 16, 16},  {1, 513, -10, false, -1, -1},   {-1, 0, 0, false, -1, -1},
+        {50, 0, 0, false, -1, -1},     {10001, 0, 0, false, -1, -1},
     };
     for (const auto& k : cases) {
         world->worldNumber = k.world;
@@ -354,7 +354,6 @@ TEST_F(WorldChangeTest, SeasonAndTitle)
 } // namespace
 
 // ---- the place entry through the world's part of the place scene ------------------
-
 
 namespace {
 

@@ -123,9 +123,9 @@ protected:
 
 TEST_F(WorldFilesTest, GroupOfCountZeroAddsNothingAndTheBodyGoesOn)
 {
-    const Bytes b = {'y', 'w', 'o', 'r', 'l', 'd', ' ', '1', '0', '1', '8', 'b', 'i', 'n',
-                     0x09, 0x04, 'g', 0, 0, 0x00, 0x00, // a group of count 0
-                     0x0E, 0x07,                         // a token and a byte that is no group mark
+    const Bytes b = {'y',  'w',  'o', 'r',  'l',  'd', ' ', '1', '0',  '1',  '8',
+                     'b',  'i',  'n', 0x09, 0x04, 'g', 0,   0,   0x00, 0x00, // a group of count 0
+                     0x0E, 0x07,                                             // a token and a byte that is no group mark
                      0xFF};
     EXPECT_EQ(Objects(b, 0), WorldFileStatus::kRead);
     EXPECT_TRUE(sink.objects.empty());
@@ -190,11 +190,10 @@ TEST_F(WorldFilesTest, EntryRuleByWorldKindAndId)
         LONG id;
         bool wanted;
     } const cases[] = {
-        {0, -1, 0x30001, true},     {0, 0, 0x30001, false},     {0, 1, 0x140002, false},
-        {0, -1, 0x110005, false},   {0, -1, 0xC0077, false},    {0, -1, 0xC00E6, false},
-        {0, -1, 0xC0078, true},     {9998, -1, 0x110000, false}, {9998, -1, 0x30001, true},
-        {9999, -1, 0x30001, false}, {9999, -1, 0x140000, true}, {10001, -1, 0x110005, false},
-        {-1, -1, 0x140001, true},   {-1, -1, 0x30001, false},   {20005, -1, 0, false},
+        {0, -1, 0x30001, true},    {0, 0, 0x30001, false},     {0, 1, 0x140002, false},    {0, -1, 0x110005, false},
+        {0, -1, 0xC0077, false},   {0, -1, 0xC00E6, false},    {0, -1, 0xC0078, true},     {9998, -1, 0x110000, false},
+        {9998, -1, 0x30001, true}, {9999, -1, 0x30001, false}, {9999, -1, 0x140000, true}, {10001, -1, 0x110005, false},
+        {-1, -1, 0x140001, true},  {-1, -1, 0x30001, false},   {20005, -1, 0, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WorldObjectEntryWanted(c.world, c.kind, c.id), c.wanted)
@@ -348,12 +347,12 @@ TEST_F(WorldFilesTest, WorldListWithEitherMagic)
 {
     for (const char* magic : {"yworld 1215bin", "yworld 0927bin"}) {
         Bytes b = Magic(magic);
-        const Bytes entries = {0x01, 'T', 'o', 'w', 'n', 0,          // name
-                               0x00, 0x00, 0x00, 0x00,               // id 0
-                               0x00, 0x01, 0x00, 0x00,               // width 256
-                               0x80, 0x00, 0x00, 0x00,               // height 128
-                               0x01, 'R', 'o', 'o', 'm', 0,          //
-                               0x11, 0x27, 0x00, 0x00,               // id 10001
+        const Bytes entries = {0x01, 'T',  'o',  'w',  'n',  0,                // name
+                               0x00, 0x00, 0x00, 0x00,                         // id 0
+                               0x00, 0x01, 0x00, 0x00,                         // width 256
+                               0x80, 0x00, 0x00, 0x00,                         // height 128
+                               0x01, 'R',  'o',  'o',  'm',  0,                //
+                               0x11, 0x27, 0x00, 0x00,                         // id 10001
                                0x10, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, //
                                0xFF};
         b.insert(b.end(), entries.begin(), entries.end());
@@ -486,7 +485,9 @@ Bytes TriangleExport(uint16_t vertexCount = 3, unsigned char lastIndex = 2)
     U16(b, vertexCount);
     for (int16_t c : {32, 64, -96, 0, 0, 0, 16, 0, 0}) U16(b, static_cast<uint16_t>(c));
     U16(b, 1);
-    for (unsigned char c : {static_cast<unsigned char>(0), static_cast<unsigned char>(1), lastIndex, static_cast<unsigned char>(7)}) b.push_back(c); // byte indices, material 7
+    for (unsigned char c :
+         {static_cast<unsigned char>(0), static_cast<unsigned char>(1), lastIndex, static_cast<unsigned char>(7)})
+        b.push_back(c); // byte indices, material 7
     U16(b, 3);
     for (int16_t c : {512, 1024, 0, 0, -256, 0}) U16(b, static_cast<uint16_t>(c));
     U16(b, 0);
@@ -526,8 +527,8 @@ TEST_F(MeshExportTest, TriangleWithMaterial)
 
 TEST_F(MeshExportTest, BrokenCountsAndIndicesGiveNoNode)
 {
-    EXPECT_EQ(Parse(TriangleExport(3, 3)), nullptr);     // a face index past the vertices
-    EXPECT_EQ(Parse(TriangleExport(2000, 2)), nullptr);  // more vertices than bytes
+    EXPECT_EQ(Parse(TriangleExport(3, 3)), nullptr);      // a face index past the vertices
+    EXPECT_EQ(Parse(TriangleExport(2000, 2)), nullptr);   // more vertices than bytes
     EXPECT_EQ(Parse(TriangleExport(0x8001, 2)), nullptr); // a negative count
     const Bytes whole = TriangleExport();
     for (size_t n = 0; n < whole.size(); ++n)

@@ -42,7 +42,8 @@ protected:
         Traces().clear();
         fxsetwarningsink([](const char* line) { Traces().emplace_back(line); });
         platform::SetTraceSink([](const char* line) { Traces().emplace_back(line); });
-        install.Write("World_Common/world.lst", WorldListBytes({{"Town", 0, 64, 32}, {"Hill", 1, 16, 16}, {"Cottage", 10001, 8, 8}}));
+        install.Write("World_Common/world.lst",
+                      WorldListBytes({{"Town", 0, 64, 32}, {"Hill", 1, 16, 16}, {"Cottage", 10001, 8, 8}}));
         scenery = templates.Add(new CYZMeshItemObject("Rock"), 1);
         portal = templates.Add(new CYPortalItemObject("Gate", -1, nullptr), 2);
         stand = templates.Add(new CYStandFurnitureItemObject("Lamp", -1, 0), 3);

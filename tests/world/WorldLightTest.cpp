@@ -8,8 +8,8 @@
 
 #include "RecordingObjectView.h"
 #include "WorldFixture.h"
-#include "objects/Camera.h"
 #include "app/Strings.h"
+#include "objects/Camera.h"
 #include "world/RenderView.h"
 #include "world/Terrain.h"
 
@@ -35,8 +35,8 @@ protected:
     void SetKey(int k, LONG value, LONG night = 0)
     {
         LightKey key;
-        LONG* words[] = {&key.fogStart, &key.fogDensity, &key.fogRed, &key.fogGreen, &key.fogBlue, &key.tintRed,
-                         &key.tintGreen, &key.tintBlue, &key.sunLevel, &key.keyReserved, &key.tintMode};
+        LONG* words[] = {&key.fogStart,  &key.fogDensity, &key.fogRed,   &key.fogGreen,    &key.fogBlue, &key.tintRed,
+                         &key.tintGreen, &key.tintBlue,   &key.sunLevel, &key.keyReserved, &key.tintMode};
         for (LONG* w : words) *w = value;
         key.night = night;
         key.keySpare = static_cast<float>(value) / 10;
@@ -55,8 +55,7 @@ TEST_F(WorldLightTest, BlendOfNeighbouringKeys)
         {13, 30, 100, 201, 150, 15.05f}, // 101 x 30 / 60 = 50, truncated
         {13, 30, 201, 100, 151, 15.05f}, // -101 x 30 / 60 = -50, towards zero
         {11, 59, 10, 70, 69, 6.9f},      // keys 11 and 0
-        {0, 0, 5, 90, 5, 0.5f},
-        {23, 1, -60, 0, -59, -5.9f},
+        {0, 0, 5, 90, 5, 0.5f},          {23, 1, -60, 0, -59, -5.9f},
     };
     for (const auto& k : cases) {
         const int h = k.hour % 12;
@@ -77,8 +76,8 @@ TEST_F(WorldLightTest, LightingStepEveryThreeMinutesOutdoors)
 {
     world->ChangeWorld(0, 0);
     SetKey(1, 100, 0);
-    SetKey(2, 201, 1); // lamps lit only when the first key's low byte says so
-    world->lightKeys[1].sunLevel = 300;  // clamped to full light
+    SetKey(2, 201, 1);                  // lamps lit only when the first key's low byte says so
+    world->lightKeys[1].sunLevel = 300; // clamped to full light
     world->lightKeys[2].sunLevel = 300;
     world->lightKeys[1].fogRed = 51;
     world->lightKeys[2].fogRed = 51;
@@ -160,7 +159,8 @@ TEST_F(WorldLightTest, WeatherFlagsGiveCounts)
     const struct {
         LONG flags;
         SHORT rain, snow;
-    } cases[] = {{0, 0, 0}, {1, 40, 0}, {2, 99, 0}, {3, 99, 0}, {4, 0, 20}, {8, 0, 70}, {12, 0, 70}, {15, 99, 70}, {16, 0, 0}};
+    } cases[] = {{0, 0, 0},  {1, 40, 0},  {2, 99, 0},   {3, 99, 0}, {4, 0, 20},
+                 {8, 0, 70}, {12, 0, 70}, {15, 99, 70}, {16, 0, 0}};
     for (const auto& k : cases) {
         world->SetWeather(k.flags);
         EXPECT_EQ(world->rainCount, k.rain) << k.flags;
@@ -229,10 +229,10 @@ TEST_F(WorldLightTest, SnowCoverBuildsAndMelts)
         LONG level;
         BYTE invalid;
     } steps[] = {
-        {true, 18.5f, 0, 0}, {true, 1, 1, 1},     {true, 19, 2, 1},     // 38.5 seconds: level 2
-        {false, 599, 2, 0},  {false, 1.5f, 1, 1}, {false, 600, 0, 1},   // melting from the level reached
-        {false, 6000, 0, 0},                                             // never below 0
-        {true, 19, 1, 1},    {true, 1000, 9, 1},  {true, 10, 9, 0},     // at most 9
+        {true, 18.5f, 0, 0}, {true, 1, 1, 1},     {true, 19, 2, 1},   // 38.5 seconds: level 2
+        {false, 599, 2, 0},  {false, 1.5f, 1, 1}, {false, 600, 0, 1}, // melting from the level reached
+        {false, 6000, 0, 0},                                          // never below 0
+        {true, 19, 1, 1},    {true, 1000, 9, 1},  {true, 10, 9, 0},   // at most 9
         {false, 5400, 0, 1},
     };
     int i = 0;

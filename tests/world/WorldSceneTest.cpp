@@ -98,15 +98,15 @@ TEST_F(WorldSceneTest, PointsLandInTheirLeaves)
         int leaf;
         Vec3 stored;
     } const cases[] = {
-        {{0, 0, 0}, 85, {0, 0, 0}},                         // corner: child 0 at every level
-        {{600, -700, 10}, 88, {600, -700, 10}},              // inside 1, 5, 21, 88
-        {{8192, -4096, 500}, 212, {8192, -4096, 500}},       // on borders: 2, 12, 52, 212
-        {{4096, -4096, 0}, 148, {4096, -4096, 0}},           // the centre: 1, 8, 36, 148
-        {{0, -8192, 0}, 255, {0, -8192, 0}},                 // child 2 at every level
-        {{8192, -8192, 1000}, 340, {8192, -8192, 1000}},     // child 3 at every level
-        {{9000, 100, 2000}, 170, {8192, 0, 1000}},           // clamped: child 1 at every level
-        {{-50, -100, -5}, 85, {0, -100, 0}},                 // clamped onto the west edge
-        {{512, -512, 0}, 85, {512, -512, 0}},                // a leaf's corner stays in the first leaf
+        {{0, 0, 0}, 85, {0, 0, 0}},                      // corner: child 0 at every level
+        {{600, -700, 10}, 88, {600, -700, 10}},          // inside 1, 5, 21, 88
+        {{8192, -4096, 500}, 212, {8192, -4096, 500}},   // on borders: 2, 12, 52, 212
+        {{4096, -4096, 0}, 148, {4096, -4096, 0}},       // the centre: 1, 8, 36, 148
+        {{0, -8192, 0}, 255, {0, -8192, 0}},             // child 2 at every level
+        {{8192, -8192, 1000}, 340, {8192, -8192, 1000}}, // child 3 at every level
+        {{9000, 100, 2000}, 170, {8192, 0, 1000}},       // clamped: child 1 at every level
+        {{-50, -100, -5}, 85, {0, -100, 0}},             // clamped onto the west edge
+        {{512, -512, 0}, 85, {512, -512, 0}},            // a leaf's corner stays in the first leaf
     };
     for (const Case& k : cases) {
         CYItemObject* o = Clone(scenery);
@@ -116,7 +116,8 @@ TEST_F(WorldSceneTest, PointsLandInTheirLeaves)
         EXPECT_FLOAT_EQ(p.y, k.stored.y);
         EXPECT_FLOAT_EQ(p.z, k.stored.z);
         EXPECT_EQ(world->LeafIndexOf(k.p), k.leaf);
-        EXPECT_TRUE(world->cells[k.leaf].firstObject == o || world->cells[k.leaf].firstObject->FindDescendant(o)) << k.leaf;
+        EXPECT_TRUE(world->cells[k.leaf].firstObject == o || world->cells[k.leaf].firstObject->FindDescendant(o))
+            << k.leaf;
         // The node and entity keep the unclamped position and the heading.
         EXPECT_FLOAT_EQ(o->entity->origin.x, k.p.x);
         EXPECT_FLOAT_EQ(o->azimuth, 0.5f);
@@ -220,12 +221,12 @@ TEST_F(WorldSceneTest, TracesVisitCellsByQueryType)
         BoxBounds bounds;
         size_t picks;
     } const cases[] = {
-        {TraceQuery::segment, {100, -100, 500}, {100, -100, -5}, {}, 1},          // down onto the west rock
-        {TraceQuery::segmentAlt, {0, -100, 5}, {8000, -100, 5}, {}, 2},            // across both
-        {TraceQuery::segment, {3000, -3000, 5}, {3100, -3000, 5}, {}, 0},          // through empty cells
+        {TraceQuery::segment, {100, -100, 500}, {100, -100, -5}, {}, 1},  // down onto the west rock
+        {TraceQuery::segmentAlt, {0, -100, 5}, {8000, -100, 5}, {}, 2},   // across both
+        {TraceQuery::segment, {3000, -3000, 5}, {3100, -3000, 5}, {}, 0}, // through empty cells
         {TraceQuery::boxOverlap, {}, {}, {{6990, -110, 0}, {7010, -90, 5}}, 1},
         {TraceQuery::sweptBox, {}, {}, {{0, -8192, 0}, {8192, 0, 1000}}, 2},
-        {0, {0, -100, 5}, {8000, -100, 5}, {{0, -8192, 0}, {8192, 0, 1000}}, 0},  // an unknown type tests nothing
+        {0, {0, -100, 5}, {8000, -100, 5}, {{0, -8192, 0}, {8192, 0, 1000}}, 0}, // an unknown type tests nothing
     };
     for (const Case& k : cases) {
         RecordingObjectView view;
@@ -266,7 +267,7 @@ TEST_F(WorldSceneTest, BlockCacheSlots)
     const struct {
         LONG world;
         int slot;
-    } cases[] = {{0, 0}, {9, 9}, {10001, 11}, {10002, 12}, {20005, 25}, {40009, 49},
+    } cases[] = {{0, 0},   {9, 9},   {10001, 11}, {10002, 12}, {20005, 25}, {40009, 49},
                  {-1, -1}, {10, -1}, {10010, -1}, {20000, 20}, {50000, -1}, {2147483647, -1}};
     for (const auto& k : cases) EXPECT_EQ(BlockCacheSlot(k.world), k.slot) << k.world;
 }
@@ -363,10 +364,11 @@ TEST_F(WorldSceneTest, EmitterParticleCountsByTable)
         LONG number;
         LONG added, placed, fromFile;
     } cases[] = {{1, 300, 300, 300}, {4, 300, 300, 300}, {9, 300, 300, 300}, {2, 40, 40, 40}, {5, 40, 40, 40},
-                 {10, 40, 40, 40},   {12, 20, 40, 40},   {7, 20, 20, 20},    {8, 20, 20, 20},  {3, 20, 20, 40}};
+                 {10, 40, 40, 40},   {12, 20, 40, 40},   {7, 20, 20, 20},    {8, 20, 20, 20}, {3, 20, 20, 40}};
     for (const auto& k : cases) {
         auto* t = templates.Add(new CYTwinkle("Glow", -1, 0, {}, {}, 0), k.number);
-        auto* added = static_cast<CYParticleSystem*>(world->AddObject(t->id, 0, 0, 0, 0, 1000 + static_cast<DWORD>(k.number), nullptr));
+        auto* added = static_cast<CYParticleSystem*>(
+            world->AddObject(t->id, 0, 0, 0, 0, 1000 + static_cast<DWORD>(k.number), nullptr));
         ASSERT_NE(added, nullptr);
         EXPECT_EQ(added->particleCount, k.added) << k.number;
         EXPECT_EQ(added->particleAges.size(), static_cast<size_t>(k.added));
@@ -424,7 +426,8 @@ TEST_F(WorldSceneTest, ScaledItemAndStreetLampEmitters)
         EXPECT_FLOAT_EQ(a->entity->origin.z, 5 + dz);
     }
     // Once: a lamp that has its emitters gets none again.
-    auto* again = static_cast<CYItemObject*>(world->AddObject(lamp->id, 0, 0, 0, 0, static_cast<DWORD>(lamp->id), nullptr));
+    auto* again =
+        static_cast<CYItemObject*>(world->AddObject(lamp->id, 0, 0, 0, 0, static_cast<DWORD>(lamp->id), nullptr));
     AttachLampEmitters(*again);
     int children = 0;
     for (CYBaseObject* c = again->firstChild; c; c = c->nextSibling) ++children;
@@ -449,7 +452,8 @@ TEST_F(WorldSceneTest, VasesAndStorageReadTheirReplicatedRecord)
     ASSERT_NE(lilies->firstChild, nullptr);
     EXPECT_STREQ(lilies->firstChild->name, "Lily");
     EXPECT_EQ(static_cast<CYFlowerItemObject*>(lilies->firstChild)->flowerCount, 3);
-    for (DWORD id : {11u, 12u, 13u, 14u}) EXPECT_EQ(world->AddObject(vase->id, 0, 0, 0, 0, id, nullptr)->firstChild, nullptr) << id;
+    for (DWORD id : {11u, 12u, 13u, 14u})
+        EXPECT_EQ(world->AddObject(vase->id, 0, 0, 0, 0, id, nullptr)->firstChild, nullptr) << id;
 
     EXPECT_TRUE(world->AddObject(box->id, 0, 0, 0, 0, 20, nullptr)->flags & 0x100);
     EXPECT_FALSE(world->AddObject(box->id, 0, 0, 0, 0, 21, nullptr)->flags & 0x100);
@@ -485,7 +489,8 @@ Bytes FileMagic()
 }
 
 // An entry: tag 14, kind byte, name, x y z angle, three scales, properties, tag 15.
-void Entry(Bytes& b, signed char kind, const char* name, float x, float y, float scale, std::vector<std::pair<const char*, const char*>> props = {})
+void Entry(Bytes& b, signed char kind, const char* name, float x, float y, float scale,
+           std::vector<std::pair<const char*, const char*>> props = {})
 {
     b.push_back(0x0E);
     b.push_back(static_cast<unsigned char>(kind));
@@ -515,7 +520,7 @@ TEST_F(WorldSceneTest, FilesFillChildrenTreeAndKeys)
     Entry(objects, -1, "Gate", 100, -200, 3);
     Entry(objects, -1, "Lamp", 300, -200, 3, {{"Type", "2"}});
     Entry(objects, 0, "Lamp", 500, -200, 1, {{"LightOn", "1"}}); // kind 0: nothing, properties skipped
-    Entry(objects, -1, "Nothing", 1, -1, 1);                       // no template: skipped
+    Entry(objects, -1, "Nothing", 1, -1, 1);                     // no template: skipped
     objects.push_back(0xFF);
     install.Write("World_Common/world1.yb", objects);
     install.Write("World_Common/world10001.yb", objects);

@@ -112,7 +112,9 @@ public:
 private:
     void Install()
     {
-        std::stable_sort(m_items.begin(), m_items.end(), [](const CYItemObject* a, const CYItemObject* b) { return a->GetTypeCode() < b->GetTypeCode(); });
+        std::stable_sort(m_items.begin(), m_items.end(), [](const CYItemObject* a, const CYItemObject* b) {
+            return a->GetTypeCode() < b->GetTypeCode();
+        });
         CYGameContext* ctx = GetGameContext();
         ctx->templates = m_items.data();
         ctx->templateCount = static_cast<LONG>(m_items.size());

@@ -2,9 +2,9 @@
 
 #include "RenderFixture.h"
 #include "SampleModels.h"
+#include "objects/FurnitureObject.h"
 #include "world/ModelDraw.h"
 #include "world/ZMeshObject.h"
-#include "objects/FurnitureObject.h"
 
 using wtest::RenderTest;
 
@@ -27,8 +27,9 @@ protected:
     {
         RenderTest::SetUp();
         PlainFrame();
-        for (auto [file, rgb] : {std::pair{"material/red.jpg", 0xF00000u}, {"material/green.jpg", 0x00F000u},
-                                  {"material/blue.jpg", 0x0000F0u}}) {
+        for (auto [file, rgb] : {std::pair{"material/red.jpg", 0xF00000u},
+                                 {"material/green.jpg", 0x00F000u},
+                                 {"material/blue.jpg", 0x0000F0u}}) {
             WriteTexture(file, sampledata::Checker(8, rgb, rgb, 1));
         }
         ZWriteMesh mesh;

@@ -20,38 +20,65 @@ Bytes Cat(std::initializer_list<Bytes> parts)
     return out;
 }
 Bytes W(int v) { return {static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>((v >> 8) & 0xFF)}; }
-Bytes Str(const std::string& s) { Bytes b(s.begin(), s.end()); b.push_back(0); return b; }
-Bytes Padded(const std::string& s, size_t n) { Bytes b(s.begin(), s.end()); b.resize(n, 0); return b; }
+Bytes Str(const std::string& s)
+{
+    Bytes b(s.begin(), s.end());
+    b.push_back(0);
+    return b;
+}
+Bytes Padded(const std::string& s, size_t n)
+{
+    Bytes b(s.begin(), s.end());
+    b.resize(n, 0);
+    return b;
+}
 
 // A binary mesh: 'Z', variant '1', header word 1 = 1, three materials (white "wood.jpg",
 // marker green, magenta), header words 7 and 9; one object of four vertices (3-byte
 // faces), two faces, no uvs.
-const Bytes kBinaryGolden = {
-    'Z', '1', 0x01, 0x00, 0x03, 0x00, 0x01, 0x00, 0x07, 0x00, 0x09, 0x00,
-    255, 255, 255, 'w', 'o', 'o', 'd', '.', 'j', 'p', 'g', 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    255, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0x04, 0x00, 0x02, 0x00, 0x00, 0x00,              // V 4, F 2, T 0
-    10, 0, 20, 0, 30, 0,                             // (10, 20, 30)
-    0xF6, 0xFF, 0, 0, 5, 0,                          // (-10, 0, 5)
-    0, 0, 0, 0, 0, 0,                                // (0, 0, 0)
-    100, 0, 0x9C, 0xFF, 1, 0,                        // (100, -100, 1)
-    0x21, 0x01, 7,                                   // a 0, b 1, c 2, smoothing 1, material 7 -> 1
-    0x20, 0x13, 0,                                   // a 1, b 3, c 2, smoothing 0, material 0
+const Bytes
+    kBinaryGolden =
+        {
+            'Z',  '1',  0x01, 0x00, 0x03, 0x00, 0x01, 0x00, 0x07, 0x00, 0x09, 0x00, 255,  255,  255,
+            'w',  'o',  'o',  'd',  '.',  'j',  'p',  'g',  0,    0,    0,    0,    0,    0,    0,
+            0,    0,    255,  0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+            0,    0,    0,    0,    0,    255,  0,    255,  0,    0,    0,    0,    0,    0,    0,
+            0,    0,    0,    0,    0,    0,    0,    0,    0,    0x04, 0x00, 0x02, 0x00, 0x00, 0x00, // V 4, F 2, T 0
+            10,   0,    20,   0,    30,   0,                                                          // (10, 20, 30)
+            0xF6, 0xFF, 0,    0,    5,    0,                                                          // (-10, 0, 5)
+            0,    0,    0,    0,    0,    0,                                                          // (0, 0, 0)
+            100,  0,    0x9C, 0xFF, 1,    0,                                                          // (100, -100, 1)
+            0x21, 0x01, 7, // a 0, b 1, c 2, smoothing 1, material 7 -> 1
+            0x20, 0x13, 0, // a 1, b 3, c 2, smoothing 0, material 0
 };
 
 // The export form: one material "metal" (200, 100, 50) with "tex.jpg"; one object
 // "obj" of three vertices, one face, three uvs and three normals.
 const Bytes kExportGolden = Cat({
-    Str("*ZMESHEXPORT0206"), {0x00, 0x00},
-    W(1), Str("metal"), {200, 100, 50}, Str("tex.jpg"),
-    W(1), Str("obj"), W(3), W(1), W(3), W(3),
-    Cat({W(100), W(0), W(0)}), Cat({W(0), W(100), W(0)}), Cat({W(0), W(0), W(100)}),
-    {0x25, 0x01, 0},                                 // a 0, b 1, c 2, smoothing 5 (read as 0), material 0
-    Cat({W(0), W(0)}), Cat({W(512), W(1024)}), Cat({W(1024), W(0)}),
-    {0, 1, 2},                                       // uv faces (bytes: fewer than 256 uvs)
-    {100, 0, 0}, {0, 0x9C, 0}, {0, 0, 50},           // normals as int8
-    Cat({W(2), W(1), W(0)}),                         // normal faces
+    Str("*ZMESHEXPORT0206"),
+    {0x00, 0x00},
+    W(1),
+    Str("metal"),
+    {200, 100, 50},
+    Str("tex.jpg"),
+    W(1),
+    Str("obj"),
+    W(3),
+    W(1),
+    W(3),
+    W(3),
+    Cat({W(100), W(0), W(0)}),
+    Cat({W(0), W(100), W(0)}),
+    Cat({W(0), W(0), W(100)}),
+    {0x25, 0x01, 0}, // a 0, b 1, c 2, smoothing 5 (read as 0), material 0
+    Cat({W(0), W(0)}),
+    Cat({W(512), W(1024)}),
+    Cat({W(1024), W(0)}),
+    {0, 1, 2}, // uv faces (bytes: fewer than 256 uvs)
+    {100, 0, 0},
+    {0, 0x9C, 0},
+    {0, 0, 50},              // normals as int8
+    Cat({W(2), W(1), W(0)}), // normal faces
 });
 
 // One object whose face encoding follows its vertex count (the builder writes every
@@ -197,7 +224,8 @@ TEST_F(ZModelTest, FaceEncodingFollowsTheVertexCount)
         EXPECT_EQ(o.faces[0].c, 2);
         EXPECT_EQ(o.faces[0].smoothing, 1);
         EXPECT_EQ(std::string(s.materials[0].name), "sixteen-chars-nm"); // 16 bytes, no NUL in the file
-        ExpectVec(o.vertices[v - 1], -static_cast<float>(v - 1), -static_cast<float>((v - 1) % 7), -static_cast<float>(v - 1));
+        ExpectVec(o.vertices[v - 1], -static_cast<float>(v - 1), -static_cast<float>((v - 1) % 7),
+                  -static_cast<float>(v - 1));
         if (v == 256) {
             ASSERT_EQ(o.uvCount, 300);
             EXPECT_EQ(o.uvs[2 * 299], 299);
@@ -286,8 +314,12 @@ TEST_F(ZModelTest, BadFilesEndFailedNeverHalfRead)
         EXPECT_EQ(slot.state, 2);
     }
     // A face with no material to name.
-    const Bytes noMaterial = Cat({{'Z', '1', 1, 0, 0, 0, 1, 0, 0, 0, 0, 0}, W(3), W(1), W(0),
-                                  Cat({W(0), W(0), W(0), W(1), W(0), W(0), W(0), W(1), W(0)}), {0x20, 0x01, 0}});
+    const Bytes noMaterial = Cat({{'Z', '1', 1, 0, 0, 0, 1, 0, 0, 0, 0, 0},
+                                  W(3),
+                                  W(1),
+                                  W(0),
+                                  Cat({W(0), W(0), W(0), W(1), W(0), W(0), W(0), W(1), W(0)}),
+                                  {0x20, 0x01, 0}});
     ZModelSlot slot;
     EXPECT_FALSE(ReadZMeshBytes(slot, noMaterial.data(), noMaterial.size()));
     EXPECT_EQ(slot.state, 2);

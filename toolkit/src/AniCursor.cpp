@@ -15,10 +15,7 @@ public:
         return static_cast<std::uint32_t>(m_p[off]) | (static_cast<std::uint32_t>(m_p[off + 1]) << 8) |
                (static_cast<std::uint32_t>(m_p[off + 2]) << 16) | (static_cast<std::uint32_t>(m_p[off + 3]) << 24);
     }
-    std::uint16_t u16(std::size_t off) const
-    {
-        return static_cast<std::uint16_t>(m_p[off] | (m_p[off + 1] << 8));
-    }
+    std::uint16_t u16(std::size_t off) const { return static_cast<std::uint16_t>(m_p[off] | (m_p[off + 1] << 8)); }
     std::uint8_t u8(std::size_t off) const { return m_p[off]; }
     bool tag(std::size_t off, const char* t) const { return has(off, 4) && std::memcmp(m_p + off, t, 4) == 0; }
     Bytes sub(std::size_t off, std::size_t len) const { return Bytes(m_p + off, len); }
@@ -84,7 +81,8 @@ bool ReadIconImage(const Bytes& b, FXCursor::Frame& out)
             case 4: rgb = palette[(img.u8(row + ux / 2) >> ((ux % 2) ? 0 : 4)) & 15]; break;
             case 8: rgb = palette[img.u8(row + ux)]; break;
             case 24:
-                rgb = static_cast<std::uint32_t>(img.u8(row + ux * 3)) | (static_cast<std::uint32_t>(img.u8(row + ux * 3 + 1)) << 8) |
+                rgb = static_cast<std::uint32_t>(img.u8(row + ux * 3)) |
+                      (static_cast<std::uint32_t>(img.u8(row + ux * 3 + 1)) << 8) |
                       (static_cast<std::uint32_t>(img.u8(row + ux * 3 + 2)) << 16);
                 break;
             case 32: {
@@ -130,7 +128,8 @@ bool fxReadAniCursor(const unsigned char* data, std::size_t size, FXCursor& out)
         } else if (b.tag(pos, "rate") && haveHeader) {
             for (std::uint32_t i = 0; i < nSteps && (i + 1) * 4u <= len; ++i) rates.push_back(b.u32(body + i * 4));
         } else if (b.tag(pos, "seq ") && haveHeader) {
-            for (std::uint32_t i = 0; i < nSteps && (i + 1) * 4u <= len; ++i) seq.push_back(static_cast<FXint>(b.u32(body + i * 4)));
+            for (std::uint32_t i = 0; i < nSteps && (i + 1) * 4u <= len; ++i)
+                seq.push_back(static_cast<FXint>(b.u32(body + i * 4)));
         } else if (b.tag(pos, "LIST") && len >= 4 && b.tag(body, "fram")) {
             std::size_t p = body + 4;
             const std::size_t listEnd = body + len;

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "FocusHistory.h"
 #include "platform/Clock.h"
 #include "tarvofox/FXAccelTable.h"
 #include "tarvofox/FXDrawTable.h"
@@ -12,7 +13,6 @@
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXToolTip.h"
 #include "tarvofox/FXTopWindow.h"
-#include "FocusHistory.h"
 
 using platform::input::EventType;
 using platform::input::InputEvent;
@@ -26,10 +26,7 @@ void* FXApp::hDC = nullptr;
 namespace {
 FXApp* g_app = nullptr;
 
-bool Due(FXuint now, FXuint due)
-{
-    return static_cast<std::int32_t>(now - due) >= 0;
-}
+bool Due(FXuint now, FXuint due) { return static_cast<std::int32_t>(now - due) >= 0; }
 } // namespace
 
 static const FXMapEntry FXAppMap[] = {
@@ -121,15 +118,9 @@ void FXApp::create()
     m_root->create();
 }
 
-void FXApp::setScreenSize(FXint w, FXint h)
-{
-    m_root->position(0, 0, w, h);
-}
+void FXApp::setScreenSize(FXint w, FXint h) { m_root->position(0, 0, w, h); }
 
-void FXApp::setNormalFont(FXFont* font)
-{
-    m_normalFont = font ? font : m_ownFont;
-}
+void FXApp::setNormalFont(FXFont* font) { m_normalFont = font ? font : m_ownFont; }
 
 void FXApp::setDefaultCursor(FXDefaultCursor which, FXCursor* cursor)
 {
@@ -137,7 +128,10 @@ void FXApp::setDefaultCursor(FXDefaultCursor which, FXCursor* cursor)
 }
 
 void FXApp::beginWaitCursor() { ++m_waitCount; }
-void FXApp::endWaitCursor() { if (m_waitCount > 0) --m_waitCount; }
+void FXApp::endWaitCursor()
+{
+    if (m_waitCount > 0) --m_waitCount;
+}
 
 FXCursor* FXApp::getCurrentCursor() const
 {
@@ -186,7 +180,8 @@ void FXApp::removeTimeout(FXObject* target, FXuint id)
 
 bool FXApp::hasTimeout(const FXTimer* timer) const
 {
-    return timer && std::any_of(m_timers.begin(), m_timers.end(), [timer](const TimerRec& t) { return handleOf(t.serial) == timer; });
+    return timer && std::any_of(m_timers.begin(), m_timers.end(),
+                                [timer](const TimerRec& t) { return handleOf(t.serial) == timer; });
 }
 
 bool FXApp::hasTimeout(FXObject* target, FXuint id) const
@@ -199,7 +194,7 @@ bool FXApp::hasTimeout(FXObject* target, FXuint id) const
 int FXApp::runTimers()
 {
     const FXuint now = platform::Clock().NowMs();
-    const std::uint64_t last = m_timerSerial;   // time-outs added while firing wait for the next pass
+    const std::uint64_t last = m_timerSerial; // time-outs added while firing wait for the next pass
     int fired = 0;
     for (;;) {
         auto best = m_timers.end();
@@ -250,15 +245,9 @@ bool FXApp::isModal(const FXWindow* window) const
     return std::any_of(m_modal.begin(), m_modal.end(), [window](const ModalEntry& e) { return e.window == window; });
 }
 
-FXWindow* FXApp::getModalWindow() const
-{
-    return m_modal.empty() ? nullptr : m_modal.back().window;
-}
+FXWindow* FXApp::getModalWindow() const { return m_modal.empty() ? nullptr : m_modal.back().window; }
 
-FXint FXApp::getModalCode(const FXWindow* window) const
-{
-    return window == m_lastModalWindow ? m_lastModalCode : 0;
-}
+FXint FXApp::getModalCode(const FXWindow* window) const { return window == m_lastModalWindow ? m_lastModalCode : 0; }
 
 bool FXApp::isBlockedByModal(const FXWindow* w) const
 {
@@ -516,12 +505,8 @@ bool FXApp::EventProc(const InputEvent& ev)
         e.state = ev.state;
         return target->handle(this, FXSEL(SEL_MOUSEWHEEL, 0), &e) != 0;
     }
-    case EventType::Leave:
-        setCursorWindow(nullptr);
-        return true;
-    case EventType::FocusOut:
-        setGrabWindow(nullptr);
-        return true;
+    case EventType::Leave: setCursorWindow(nullptr); return true;
+    case EventType::FocusOut: setGrabWindow(nullptr); return true;
     default: return false;
     }
 }

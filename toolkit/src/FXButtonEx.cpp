@@ -21,7 +21,7 @@ FXButtonEx::FXButtonEx(FXComposite* p, const std::string& text, FXIcon* icon, FX
     : FXButton(p, text, icon, tgt, sel, opts & ~(FRAME_RAISED | FRAME_SUNKEN | FRAME_THICK), x, y, w, h, pl, pr, pt, pb)
 {
     m_border = 0;
-    m_backColor = 0;   // the pictures are the button
+    m_backColor = 0; // the pictures are the button
 }
 
 FXint FXButtonEx::getDefaultWidth()
@@ -36,10 +36,7 @@ FXint FXButtonEx::getDefaultHeight()
     return std::max(ih + m_padTop + m_padBottom, FXLabel::getDefaultHeight());
 }
 
-bool FXButtonEx::isContain(FXint x, FXint y) const
-{
-    return FXWindow::isContain(x, y);
-}
+bool FXButtonEx::isContain(FXint x, FXint y) const { return FXWindow::isContain(x, y); }
 
 FXIcon* FXButtonEx::currentIcon() const
 {
@@ -105,10 +102,7 @@ FXAnimationButton::FXAnimationButton(FXComposite* p, const std::string& text, FX
 {
 }
 
-FXAnimationButton::~FXAnimationButton()
-{
-    stopAnimation();
-}
+FXAnimationButton::~FXAnimationButton() { stopAnimation(); }
 
 void FXAnimationButton::setAnimation(FXIcon** frames, FXint count, FXuint intervalMs)
 {
@@ -173,10 +167,7 @@ FXAnimationLabel::FXAnimationLabel(FXComposite* p, const std::string& text, FXIc
     m_backColor = 0;
 }
 
-FXAnimationLabel::~FXAnimationLabel()
-{
-    stopAnimation();
-}
+FXAnimationLabel::~FXAnimationLabel() { stopAnimation(); }
 
 void FXAnimationLabel::startAnimation()
 {
@@ -198,12 +189,12 @@ long FXAnimationLabel::onScroll(FXObject*, FXSelector, void*)
     m_timer = nullptr;
     const FXint tw = labelWidth(shownText());
     const FXint room = m_width - m_padLeft - m_padRight - 2 * m_border;
-    if (tw <= room) {   // fits: nothing to scroll
+    if (tw <= room) { // fits: nothing to scroll
         m_offset = 0;
         return 1;
     }
     m_offset += kScrollStepPx;
-    if (m_offset >= tw) {   // one pass done: the text has left the label
+    if (m_offset >= tw) { // one pass done: the text has left the label
         m_offset = 0;
         ++m_passes;
         if (m_maxScroll > 0 && m_passes >= m_maxScroll) return 1;

@@ -12,7 +12,4 @@ FXCanvas::FXCanvas(FXComposite* p, FXObject* tgt, FXSelector sel, FXuint opts, F
     m_message = sel;
 }
 
-long FXCanvas::onPaint(FXObject*, FXSelector, void* ptr)
-{
-    return notify(SEL_PAINT, ptr);
-}
+long FXCanvas::onPaint(FXObject*, FXSelector, void* ptr) { return notify(SEL_PAINT, ptr); }

@@ -116,7 +116,8 @@ void FXDCWindow::drawIcon(const FXIcon* icon, FXint x, FXint y)
 void FXDCWindow::drawIconShaded(const FXIcon* icon, FXint x, FXint y)
 {
     if (visible() && icon && icon->getTexture() >= 0)
-        fxDrawTable().draw2DSpriteShaded(x, y, icon->getWidth(), icon->getHeight(), icon->getMode(), icon->getTexture());
+        fxDrawTable().draw2DSpriteShaded(x, y, icon->getWidth(), icon->getHeight(), icon->getMode(),
+                                         icon->getTexture());
 }
 
 void FXDCWindow::drawFocusRectangle(FXint x, FXint y, FXint w, FXint h)
@@ -127,7 +128,4 @@ void FXDCWindow::drawFocusRectangle(FXint x, FXint y, FXint w, FXint h)
     fxDrawTable().setLineStyle(0);
 }
 
-void FXDCWindow::playSound(FXint id)
-{
-    fxDrawTable().playSound(id);
-}
+void FXDCWindow::playSound(FXint id) { fxDrawTable().playSound(id); }

@@ -12,8 +12,8 @@ void fxCentreIn(FXWindow* dialog, FXint left, FXint top, FXint right, FXint bott
 void fxPlaceBesideInventory(FXWindow* dialog, const FXWindow* inventory)
 {
     if (!dialog || !inventory) return;
-    const FXint x = inventory->getX() < 400 ? inventory->getX() + inventory->getWidth()
-                                            : inventory->getX() - dialog->getWidth();
+    const FXint x =
+        inventory->getX() < 400 ? inventory->getX() + inventory->getWidth() : inventory->getX() - dialog->getWidth();
     dialog->move(x, inventory->getY());
 }
 
@@ -38,8 +38,8 @@ std::string fxOpenAdvertBanner(const FXLabel* banner, std::span<FXIcon* const> p
                                const FXAdvertLinks& links)
 {
     if (!banner || links.languageIndex != FXAdvertLinks::kLinkEdition) return std::string();
-    const size_t shown = (count < 0 || static_cast<size_t>(count) > pictures.size()) ? pictures.size()
-                                                                                     : static_cast<size_t>(count);
+    const size_t shown =
+        (count < 0 || static_cast<size_t>(count) > pictures.size()) ? pictures.size() : static_cast<size_t>(count);
     // A picture not among them counts as position `shown`.
     FXint position = static_cast<FXint>(shown);
     for (size_t i = 0; i < shown; ++i) {

@@ -3,7 +3,10 @@
 namespace {
 
 void NoSetOrigin(const FXPoint32*) {}
-void NoGetOrigin(FXPoint32* p) { if (p) *p = FXPoint32{}; }
+void NoGetOrigin(FXPoint32* p)
+{
+    if (p) *p = FXPoint32{};
+}
 void NoAddOrigin(FXint, FXint) {}
 FXint NoSprite(FXint, FXint, FXint, FXint, FXint, FXint) { return 0; }
 void NoColor(FXColor) {}
@@ -16,20 +19,27 @@ void NoPolygon(const FXPoint*, FXint) {}
 void NoUint(FXuint) {}
 void NoSound(FXint) {}
 void NoBegin(void*, FXint, void*) {}
-void NoEnd(FXushort* c, FXbool* clip) { if (c) *c = 0; if (clip) *clip = false; }
+void NoEnd(FXushort* c, FXbool* clip)
+{
+    if (c) *c = 0;
+    if (clip) *clip = false;
+}
 FXint NoSize(FXint) { return 0; }
 
 constexpr drawingfuncs_s kEmpty = {
-    NoSetOrigin, NoGetOrigin, NoAddOrigin, NoSprite, NoSprite, NoColor, NoFour, NoFour, NoFour,
-    NoFive, NoFont, NoText, NoTextEffect, NoFour, NoPolygon, NoUint, NoUint, NoSound, NoBegin,
-    NoEnd, NoColor, NoSize, NoSize,
+    NoSetOrigin, NoGetOrigin, NoAddOrigin, NoSprite, NoSprite,     NoColor, NoFour,    NoFour,
+    NoFour,      NoFive,      NoFont,      NoText,   NoTextEffect, NoFour,  NoPolygon, NoUint,
+    NoUint,      NoSound,     NoBegin,     NoEnd,    NoColor,      NoSize,  NoSize,
 };
 
 drawingfuncs_s g_table = kEmpty;
 ETCfuncs_s g_etc = {nullptr};
 
 template <typename F>
-void Take(F& dst, F src, F fallback) { dst = src ? src : fallback; }
+void Take(F& dst, F src, F fallback)
+{
+    dst = src ? src : fallback;
+}
 
 } // namespace
 
@@ -64,15 +74,9 @@ void GiveFnptrsToInterface(const drawingfuncs_s* t)
     Take(g_table.texHeight, t->texHeight, kEmpty.texHeight);
 }
 
-void GiveETCfuncToInterface(const ETCfuncs_s* t)
-{
-    g_etc = t ? *t : ETCfuncs_s{nullptr};
-}
+void GiveETCfuncToInterface(const ETCfuncs_s* t) { g_etc = t ? *t : ETCfuncs_s{nullptr}; }
 
-const drawingfuncs_s& fxDrawTable()
-{
-    return g_table;
-}
+const drawingfuncs_s& fxDrawTable() { return g_table; }
 
 void fxSetViewKeyboard(FXbool mayRead)
 {

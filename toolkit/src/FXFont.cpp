@@ -81,15 +81,9 @@ FXFont::FXFont(FXApp* app, const std::string& face, FXint size, FXint weight)
 {
 }
 
-FXFont::~FXFont()
-{
-    destroy();
-}
+FXFont::~FXFont() { destroy(); }
 
-void FXFont::create()
-{
-    id();
-}
+void FXFont::create() { id(); }
 
 void* FXFont::id() const
 {
@@ -113,13 +107,10 @@ FXint FXFont::plainWidth(const char* text, FXint length) const
 {
     if (!text || length <= 0) return 0;
     if (void* h = id()) return g_service->textWidth(h, text, length);
-    return length * kFixedByte;   // a double-byte character is two bytes: 12 pixels
+    return length * kFixedByte; // a double-byte character is two bytes: 12 pixels
 }
 
-FXint FXFont::getTextWidth(const char* text, FXint length) const
-{
-    return plainWidth(text, length);
-}
+FXint FXFont::getTextWidth(const char* text, FXint length) const { return plainWidth(text, length); }
 
 FXint FXFont::getFontHeight() const
 {
@@ -139,15 +130,11 @@ FXint FXFont::getTextAverageWidth() const
     return w > 0 ? w : 1;
 }
 
-FXint FXFont::nextChar(const char* text, FXint length, FXint pos) const
-{
-    return fxCharNext(text, length, pos);
-}
+FXint FXFont::nextChar(const char* text, FXint length, FXint pos) const { return fxCharNext(text, length, pos); }
 
 TFX_IMPLEMENT(FXRichFont, FXFont, nullptr, 0)
 
-FXRichFont::FXRichFont(FXApp* app, const std::string& face, FXint size, FXint weight)
-    : FXFont(app, face, size, weight)
+FXRichFont::FXRichFont(FXApp* app, const std::string& face, FXint size, FXint weight) : FXFont(app, face, size, weight)
 {
 }
 
@@ -188,10 +175,7 @@ FXint FXRichFont::getTextWidth(const char* text, FXint length) const
     return w;
 }
 
-FXint FXRichFont::getFontHeight() const
-{
-    return FXFont::getFontHeight();
-}
+FXint FXRichFont::getFontHeight() const { return FXFont::getFontHeight(); }
 
 FXint FXRichFont::nextChar(const char* text, FXint length, FXint pos) const
 {

@@ -23,7 +23,7 @@ void fxDrawFrame(FXDCWindow& dc, FXuint options, FXint x, FXint y, FXint w, FXin
     const FXuint style = options & (FRAME_SUNKEN | FRAME_RAISED | FRAME_THICK);
     const bool sunken = (style & FRAME_SUNKEN) != 0, raised = (style & FRAME_RAISED) != 0;
     if (!sunken && !raised) return;
-    if (sunken && raised) {   // a line in the border colour
+    if (sunken && raised) { // a line in the border colour
         dc.setForeground(border);
         dc.drawRectangle(x, y, w, h);
         return;
@@ -51,7 +51,8 @@ static const FXMapEntry FXFrameMap[] = {
 };
 TFX_IMPLEMENT(FXFrame, FXWindow, FXFrameMap, TFX_COUNT(FXFrameMap))
 
-FXFrame::FXFrame(FXComposite* p, FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
+FXFrame::FXFrame(FXComposite* p, FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt,
+                 FXint pb)
     : FXWindow(p, opts, x, y, w, h), m_padLeft(pl), m_padRight(pr), m_padTop(pt), m_padBottom(pb)
 {
     m_baseColor = m_app ? m_app->getBaseColor() : 0;
@@ -63,7 +64,8 @@ FXFrame::FXFrame(FXComposite* p, FXuint opts, FXint x, FXint y, FXint w, FXint h
 
 void FXFrame::setFrameStyle(FXuint style)
 {
-    m_options = (m_options & ~(FRAME_SUNKEN | FRAME_RAISED | FRAME_THICK)) | (style & (FRAME_SUNKEN | FRAME_RAISED | FRAME_THICK));
+    m_options = (m_options & ~(FRAME_SUNKEN | FRAME_RAISED | FRAME_THICK)) |
+                (style & (FRAME_SUNKEN | FRAME_RAISED | FRAME_THICK));
     m_border = fxFrameBorderWidth(m_options);
     recalc();
 }
@@ -103,7 +105,8 @@ FXPacker::FXPacker(FXComposite* p, FXuint opts, FXint x, FXint y, FXint w, FXint
 
 void FXPacker::setFrameStyle(FXuint style)
 {
-    m_options = (m_options & ~(FRAME_SUNKEN | FRAME_RAISED | FRAME_THICK)) | (style & (FRAME_SUNKEN | FRAME_RAISED | FRAME_THICK));
+    m_options = (m_options & ~(FRAME_SUNKEN | FRAME_RAISED | FRAME_THICK)) |
+                (style & (FRAME_SUNKEN | FRAME_RAISED | FRAME_THICK));
     recalc();
 }
 
@@ -198,7 +201,6 @@ FXint FXPacker::padding(int axis) const
 {
     return (axis == kX ? m_padLeft + m_padRight : m_padTop + m_padBottom) + 2 * getBorderWidth();
 }
-
 
 TFX_IMPLEMENT(FXHorizontalFrame, FXPacker, nullptr, 0)
 

@@ -12,10 +12,7 @@ constexpr FXint kSideSpacing = 4;
 constexpr FXint kLineSpacing = 2;
 constexpr FXint kIconGap = 3;
 
-std::string FirstColumn(const std::string& s)
-{
-    return s.substr(0, s.find('\t'));
-}
+std::string FirstColumn(const std::string& s) { return s.substr(0, s.find('\t')); }
 } // namespace
 
 // Header.
@@ -149,7 +146,8 @@ void FXIconItem::draw(const FXIconList* list, FXDCWindow& dc, FXint x, FXint y, 
     for (FXint col = 0; start <= m_label.size(); ++col) {
         const std::size_t tab = m_label.find('\t', start);
         const std::string cell = m_label.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
-        const FXint cx = col == 0 ? tx : x + (header && col < header->getNumItems() ? header->getItemOffset(col) : 0) + 2;
+        const FXint cx =
+            col == 0 ? tx : x + (header && col < header->getNumItems() ? header->getItemOffset(col) : 0) + 2;
         if (col > 0 && (!header || col >= header->getNumItems())) break;
         dc.drawText(cx, ty, cell);
         if (tab == std::string::npos) break;
@@ -195,10 +193,7 @@ void FXIconList::setListStyle(FXuint style)
     if (old != m_options) recalc();
 }
 
-FXint FXIconList::headerHeight() const
-{
-    return (detailMode() && m_header->shown()) ? m_header->getHeight() : 0;
-}
+FXint FXIconList::headerHeight() const { return (detailMode() && m_header->shown()) ? m_header->getHeight() : 0; }
 
 void FXIconList::recompute()
 {
@@ -238,13 +233,11 @@ void FXIconList::layout()
     FXScrollArea::layout();
     recompute();
     m_vbar->setLine(m_itemHeight);
-    if (detailMode()) m_header->position(0, 0, std::max(m_header->getDefaultWidth(), m_viewW), m_header->getDefaultHeight());
+    if (detailMode())
+        m_header->position(0, 0, std::max(m_header->getDefaultWidth(), m_viewW), m_header->getDefaultHeight());
 }
 
-void FXIconList::resize(FXint w, FXint h)
-{
-    FXScrollArea::resize(w, h);
-}
+void FXIconList::resize(FXint w, FXint h) { FXScrollArea::resize(w, h); }
 
 void FXIconList::position(FXint x, FXint y, FXint w, FXint h)
 {
@@ -259,10 +252,7 @@ FXint FXIconList::getContentWidth()
     return m_ncols * m_itemWidth;
 }
 
-FXint FXIconList::getContentHeight()
-{
-    return m_nrows * m_itemHeight + headerHeight();
-}
+FXint FXIconList::getContentHeight() { return m_nrows * m_itemHeight + headerHeight(); }
 
 FXint FXIconList::appendItem(FXIconItem* item, bool notifyTarget)
 {
@@ -302,10 +292,7 @@ FXIconItem* FXIconList::extractItem(FXint index, bool notifyTarget)
     return it;
 }
 
-void FXIconList::removeItem(FXint index, bool notifyTarget)
-{
-    delete extractItem(index, notifyTarget);
-}
+void FXIconList::removeItem(FXint index, bool notifyTarget) { delete extractItem(index, notifyTarget); }
 
 void FXIconList::clearItems(bool notifyTarget)
 {
@@ -316,7 +303,8 @@ void FXIconList::clearItems(bool notifyTarget)
 FXRectangle FXIconList::itemRect(FXint index) const
 {
     if (index < 0 || index >= getNumItems()) return {};
-    if (detailMode()) return FXRectangle{0, headerHeight() + index * m_itemHeight, std::max(m_itemWidth, m_viewW), m_itemHeight};
+    if (detailMode())
+        return FXRectangle{0, headerHeight() + index * m_itemHeight, std::max(m_itemWidth, m_viewW), m_itemHeight};
     FXint row = 0, col = 0;
     if (m_options & ICONLIST_COLUMNS) {
         row = index / std::max(1, m_ncols);
@@ -396,8 +384,8 @@ long FXIconList::onMotion(FXObject*, FXSelector, void* ptr)
     if (m_lasso) {
         m_lassoX1 = ev->win_x - m_posX;
         m_lassoY1 = ev->win_y - m_posY;
-        selectInRectangle(std::min(m_lassoX0, m_lassoX1), std::min(m_lassoY0, m_lassoY1), std::abs(m_lassoX1 - m_lassoX0),
-                          std::abs(m_lassoY1 - m_lassoY0), true);
+        selectInRectangle(std::min(m_lassoX0, m_lassoX1), std::min(m_lassoY0, m_lassoY1),
+                          std::abs(m_lassoX1 - m_lassoX0), std::abs(m_lassoY1 - m_lassoY0), true);
         return 1;
     }
     m_tipItem = getItemAt(ev->win_x, ev->win_y);
@@ -490,8 +478,7 @@ long FXIconList::onActivate(FXObject*, FXSelector, void* ptr)
         selectItem(m_current, true);
         m_anchor = m_current;
         break;
-    default:
-        break;
+    default: break;
     }
     return 1;
 }
@@ -515,8 +502,10 @@ long FXIconList::onKeyPress(FXObject*, FXSelector, void* ptr)
     if (notify(SEL_KEYPRESS, ptr)) return 1;
     FXint index = m_current;
     switch (ev->code) {
-    case KEY::Up: case KEY::Left: index = std::max(0, index - 1); break;
-    case KEY::Down: case KEY::Right: index = std::min(getNumItems() - 1, index + 1); break;
+    case KEY::Up:
+    case KEY::Left: index = std::max(0, index - 1); break;
+    case KEY::Down:
+    case KEY::Right: index = std::min(getNumItems() - 1, index + 1); break;
     case KEY::Home: index = 0; break;
     case KEY::End: index = getNumItems() - 1; break;
     default: return 0;

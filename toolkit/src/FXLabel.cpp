@@ -63,10 +63,7 @@ void FXLabel::setJustify(FXuint mode)
     m_options = (m_options & ~mask) | (mode & mask);
 }
 
-FXuint FXLabel::getJustify() const
-{
-    return m_options & (JUSTIFY_LEFT | JUSTIFY_RIGHT | JUSTIFY_TOP | JUSTIFY_BOTTOM);
-}
+FXuint FXLabel::getJustify() const { return m_options & (JUSTIFY_LEFT | JUSTIFY_RIGHT | JUSTIFY_TOP | JUSTIFY_BOTTOM); }
 
 void FXLabel::setIconPosition(FXuint mode)
 {
@@ -89,10 +86,8 @@ FXint FXLabel::getDefaultWidth()
     const FXint tw = labelWidth(m_label);
     const FXint iw = m_icon ? m_icon->getWidth() : 0;
     FXint w;
-    if (m_options & (ICON_ABOVE_TEXT | ICON_BELOW_TEXT | TEXT_OVER_ICON))
-        w = std::max(tw, iw);
-    else
-        w = tw + iw + ((tw && iw) ? kIconSpacing : 0);
+    if (m_options & (ICON_ABOVE_TEXT | ICON_BELOW_TEXT | TEXT_OVER_ICON)) w = std::max(tw, iw);
+    else w = tw + iw + ((tw && iw) ? kIconSpacing : 0);
     return w + m_padLeft + m_padRight + 2 * m_border;
 }
 
@@ -103,13 +98,11 @@ FXint FXLabel::getDefaultHeight()
     FXint h;
     if ((m_options & (ICON_ABOVE_TEXT | ICON_BELOW_TEXT)) && !(m_options & TEXT_OVER_ICON))
         h = th + ih + ((th && ih) ? kIconSpacing : 0);
-    else
-        h = std::max(th, ih);
+    else h = std::max(th, ih);
     return h + m_padTop + m_padBottom + 2 * m_border;
 }
 
-void FXLabel::placeLabel(const std::string& text, const FXIcon* icon, FXint& tx, FXint& ty, FXint& ix,
-                         FXint& iy) const
+void FXLabel::placeLabel(const std::string& text, const FXIcon* icon, FXint& tx, FXint& ty, FXint& ix, FXint& iy) const
 {
     just(tx, ty, labelWidth(text), labelHeight(text), ix, iy, icon ? icon->getWidth() : 0,
          icon ? icon->getHeight() : 0);
@@ -199,10 +192,7 @@ long FXLabel::onCmdGetStringValue(FXObject*, FXSelector, void* ptr)
     return 1;
 }
 
-long FXLabel::onQueryTip(FXObject* sender, FXSelector sel, void* ptr)
-{
-    return FXWindow::onQueryTip(sender, sel, ptr);
-}
+long FXLabel::onQueryTip(FXObject* sender, FXSelector sel, void* ptr) { return FXWindow::onQueryTip(sender, sel, ptr); }
 
 // Button.
 
@@ -235,7 +225,7 @@ long FXButton::onPaint(FXObject*, FXSelector, void*)
     FXint tx = 0, ty = 0, ix = 0, iy = 0;
     placeLabel(m_label, m_icon, tx, ty, ix, iy);
     const bool down = m_state != STATE_UP;
-    if (down) {   // pressed contents move one pixel
+    if (down) { // pressed contents move one pixel
         ++tx, ++ty, ++ix, ++iy;
     }
     drawLabel(dc, m_label, m_icon, tx, ty, ix, iy, !isEnabled());

@@ -23,10 +23,8 @@ FXint PackDefault(FXComposite* comp, int a, FXint pad, FXint spacing)
             widest = std::max(widest, Place(a, c) + size - stacked);
             continue;
         }
-        if (StackAxis(h) == a)
-            stacked += size + spacing;
-        else
-            widest = std::max(widest, size);
+        if (StackAxis(h) == a) stacked += size + spacing;
+        else widest = std::max(widest, size);
     }
     if (stacked > 0) stacked -= spacing;
     return pad + stacked + widest;
@@ -64,12 +62,6 @@ void fxPackChildren(FXComposite* comp, FXint pl, FXint pr, FXint pt, FXint pb, F
     }
 }
 
-FXint fxPackDefaultWidth(FXComposite* comp, FXint padH, FXint hs, FXint)
-{
-    return PackDefault(comp, kX, padH, hs);
-}
+FXint fxPackDefaultWidth(FXComposite* comp, FXint padH, FXint hs, FXint) { return PackDefault(comp, kX, padH, hs); }
 
-FXint fxPackDefaultHeight(FXComposite* comp, FXint padV, FXint, FXint vs)
-{
-    return PackDefault(comp, kY, padV, vs);
-}
+FXint fxPackDefaultHeight(FXComposite* comp, FXint padV, FXint, FXint vs) { return PackDefault(comp, kY, padV, vs); }

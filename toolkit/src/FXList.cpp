@@ -62,10 +62,7 @@ FXList::FXList(FXComposite* p, FXObject* tgt, FXSelector sel, FXuint opts, FXint
 {
 }
 
-FXList::~FXList()
-{
-    clearItems();
-}
+FXList::~FXList() { clearItems(); }
 
 FXint FXList::getItemHeight() const
 {
@@ -108,10 +105,7 @@ void FXList::layout()
     m_vbar->setLine(getItemHeight());
 }
 
-FXint FXList::appendItem(FXListItem* item)
-{
-    return insertItem(getNumItems(), item);
-}
+FXint FXList::appendItem(FXListItem* item) { return insertItem(getNumItems(), item); }
 
 FXint FXList::appendItem(const std::string& text, FXIcon* icon, void* data)
 {
@@ -207,7 +201,8 @@ long FXList::onPaint(FXObject*, FXSelector, void*)
     const FXint first = std::max(0, -m_posY / h);
     const FXint last = std::min(getNumItems() - 1, (m_viewH - m_posY) / h);
     for (FXint i = first; i <= last; ++i) {
-        m_items[static_cast<std::size_t>(i)]->draw(this, dc, m_posX, m_posY + i * h, std::max(m_viewW, getContentWidth()), h);
+        m_items[static_cast<std::size_t>(i)]->draw(this, dc, m_posX, m_posY + i * h,
+                                                   std::max(m_viewW, getContentWidth()), h);
         if (i == m_current && hasFocus()) dc.drawFocusRectangle(m_posX + 1, m_posY + i * h + 1, m_viewW - 2, h - 2);
     }
     return 1;
@@ -239,7 +234,7 @@ void FXList::clickSelect(FXint index, FXuint state)
             m_anchor = index;
         }
         break;
-    default:   // browse: the current row is the selection
+    default: // browse: the current row is the selection
         break;
     }
 }
@@ -287,16 +282,21 @@ long FXList::onKeyPress(FXObject*, FXSelector, void* ptr)
     FXint index = m_current;
     const FXint page = std::max(1, m_viewH / getItemHeight());
     switch (ev->code) {
-    case KEY::Up: case KEY::KP_Up: index = std::max(0, index - 1); break;
-    case KEY::Down: case KEY::KP_Down: index = std::min(getNumItems() - 1, index + 1); break;
-    case KEY::Home: case KEY::KP_Home: index = 0; break;
-    case KEY::End: case KEY::KP_End: index = getNumItems() - 1; break;
+    case KEY::Up:
+    case KEY::KP_Up: index = std::max(0, index - 1); break;
+    case KEY::Down:
+    case KEY::KP_Down: index = std::min(getNumItems() - 1, index + 1); break;
+    case KEY::Home:
+    case KEY::KP_Home: index = 0; break;
+    case KEY::End:
+    case KEY::KP_End: index = getNumItems() - 1; break;
     case KEY::Page_Up: index = std::max(0, index - page); break;
     case KEY::Page_Down: index = std::min(getNumItems() - 1, index + page); break;
     case KEY::space:
         if (m_current >= 0) clickSelect(m_current, ev->state);
         return 1;
-    case KEY::Return: case KEY::KP_Enter:
+    case KEY::Return:
+    case KEY::KP_Enter:
         if (m_current >= 0) notify(SEL_COMMAND, indexData(m_current));
         return 1;
     default: return 0;
@@ -308,7 +308,4 @@ long FXList::onKeyPress(FXObject*, FXSelector, void* ptr)
     return 1;
 }
 
-long FXList::onQueryTip(FXObject* sender, FXSelector sel, void* ptr)
-{
-    return FXWindow::onQueryTip(sender, sel, ptr);
-}
+long FXList::onQueryTip(FXObject* sender, FXSelector sel, void* ptr) { return FXWindow::onQueryTip(sender, sel, ptr); }

@@ -22,10 +22,7 @@ FXWarningSink g_sink = nullptr;
 const FXMetaClass FXObject::metaClass = {"FXObject", FXObject::manufacture, nullptr, nullptr, 0, sizeof("FXObject")};
 static const FXMetaClassInitializer FXObject_initializer(&FXObject::metaClass);
 
-FXObject* FXObject::manufacture()
-{
-    return new FXObject;
-}
+FXObject* FXObject::manufacture() { return new FXObject; }
 
 const FXMapEntry* FXMetaClass::search(FXSelector key) const
 {
@@ -62,10 +59,7 @@ void FXMetaClass::unregisterClass(const FXMetaClass* mc)
     if (it != r.end() && it->second == mc) r.erase(it);
 }
 
-std::size_t FXMetaClass::registeredCount()
-{
-    return Registry().size();
-}
+std::size_t FXMetaClass::registeredCount() { return Registry().size(); }
 
 long FXObject::handle(FXObject* sender, FXSelector sel, void* ptr)
 {
@@ -92,13 +86,8 @@ void fxwarning(const char* format, ...)
     va_start(ap, format);
     std::vsnprintf(buf, sizeof buf, format, ap);
     va_end(ap);
-    if (g_sink)
-        g_sink(buf);
-    else
-        std::fputs(buf, stderr);
+    if (g_sink) g_sink(buf);
+    else std::fputs(buf, stderr);
 }
 
-void fxsetwarningsink(FXWarningSink sink)
-{
-    g_sink = sink;
-}
+void fxsetwarningsink(FXWarningSink sink) { g_sink = sink; }

@@ -164,10 +164,7 @@ FXOptionMenu::FXOptionMenu(FXComposite* p, FXPopup* pup, FXuint opts, FXint x, F
     if (m_popup) setCurrentNo(0);
 }
 
-FXint FXOptionMenu::getNumOptions() const
-{
-    return m_popup ? m_popup->numChildren() : 0;
-}
+FXint FXOptionMenu::getNumOptions() const { return m_popup ? m_popup->numChildren() : 0; }
 
 void FXOptionMenu::setCurrent(FXOption* option, bool notifyTarget)
 {
@@ -218,8 +215,8 @@ static const FXMapEntry FXComboBoxMap[] = {
 };
 TFX_IMPLEMENT(FXComboBox, FXPacker, FXComboBoxMap, TFX_COUNT(FXComboBoxMap))
 
-FXComboBox::FXComboBox(FXComposite* p, FXint cols, FXObject* tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
-                       FXint h)
+FXComboBox::FXComboBox(FXComposite* p, FXint cols, FXObject* tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
+                       FXint w, FXint h)
     : FXPacker(p, opts, x, y, w, h, 0, 0, 0, 0, 0, 0)
 {
     m_target = tgt;
@@ -292,7 +289,7 @@ bool FXComboBox::isPaneShown() const { return m_pane->shown(); }
 
 long FXComboBox::onButtonPress(FXObject*, FXSelector sel, void*)
 {
-    if (FXSELTYPE(sel) == SEL_COMMAND) return 1;   // the press already did it
+    if (FXSELTYPE(sel) == SEL_COMMAND) return 1; // the press already did it
     if (m_pane->shown()) {
         m_pane->popdown();
         return 1;
@@ -312,7 +309,4 @@ long FXComboBox::onListCommand(FXObject*, FXSelector, void* ptr)
     return 1;
 }
 
-long FXComboBox::onTextCommand(FXObject*, FXSelector, void* ptr)
-{
-    return notify(SEL_COMMAND, ptr);
-}
+long FXComboBox::onTextCommand(FXObject*, FXSelector, void* ptr) { return notify(SEL_COMMAND, ptr); }

@@ -45,10 +45,7 @@ void FXScrollBar::setPage(FXint p)
     setPosition(m_pos);
 }
 
-void FXScrollBar::setPosition(FXint p)
-{
-    m_pos = std::clamp(p, 0, std::max(0, m_range - m_page));
-}
+void FXScrollBar::setPosition(FXint p) { m_pos = std::clamp(p, 0, std::max(0, m_range - m_page)); }
 
 void FXScrollBar::thumb(FXint& start, FXint& length) const
 {
@@ -126,7 +123,8 @@ long FXScrollBar::onMotion(FXObject*, FXSelector, void* ptr)
     const FXint travel = track - l;
     const FXint at = (isHorizontal() ? ev->win_x : ev->win_y) - m_dragOffset;
     if (travel <= 0) return 1;
-    moveTo(static_cast<FXint>(static_cast<std::int64_t>(std::clamp(at, 0, travel)) * (m_range - m_page) / travel), true);
+    moveTo(static_cast<FXint>(static_cast<std::int64_t>(std::clamp(at, 0, travel)) * (m_range - m_page) / travel),
+           true);
     return 1;
 }
 

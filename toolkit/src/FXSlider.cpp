@@ -50,10 +50,7 @@ void FXSlider::setValue(FXint v, bool notifyTarget)
     if (notifyTarget) notify(SEL_COMMAND, reinterpret_cast<void*>(static_cast<std::intptr_t>(m_value)));
 }
 
-FXint FXSlider::travel() const
-{
-    return std::max(0, (isVertical() ? m_height : m_width) - headSize());
-}
+FXint FXSlider::travel() const { return std::max(0, (isVertical() ? m_height : m_width) - headSize()); }
 
 FXint FXSlider::headPosition() const
 {
@@ -144,12 +141,14 @@ long FXSlider::onKeyPress(FXObject*, FXSelector, void* ptr)
     if (!isEnabled() || !ev) return 0;
     if (notify(SEL_KEYPRESS, ptr)) return 1;
     switch (ev->code) {
-    case KEY::Left: case KEY::Down: case KEY::KP_Left: case KEY::KP_Down:
-        change(m_value - m_increment, SEL_COMMAND);
-        return 1;
-    case KEY::Right: case KEY::Up: case KEY::KP_Right: case KEY::KP_Up:
-        change(m_value + m_increment, SEL_COMMAND);
-        return 1;
+    case KEY::Left:
+    case KEY::Down:
+    case KEY::KP_Left:
+    case KEY::KP_Down: change(m_value - m_increment, SEL_COMMAND); return 1;
+    case KEY::Right:
+    case KEY::Up:
+    case KEY::KP_Right:
+    case KEY::KP_Up: change(m_value + m_increment, SEL_COMMAND); return 1;
     case KEY::Home: change(m_lo, SEL_COMMAND); return 1;
     case KEY::End: change(m_hi, SEL_COMMAND); return 1;
     default: return 0;
@@ -206,13 +205,15 @@ FXint FXSliderEx::headSize() const
 
 FXint FXSliderEx::getDefaultWidth()
 {
-    if (m_slot) return isVertical() ? std::max(m_slot->getWidth(), m_head ? m_head->getWidth() : 0) : m_slot->getWidth();
+    if (m_slot)
+        return isVertical() ? std::max(m_slot->getWidth(), m_head ? m_head->getWidth() : 0) : m_slot->getWidth();
     return FXSlider::getDefaultWidth();
 }
 
 FXint FXSliderEx::getDefaultHeight()
 {
-    if (m_slot) return isVertical() ? m_slot->getHeight() : std::max(m_slot->getHeight(), m_head ? m_head->getHeight() : 0);
+    if (m_slot)
+        return isVertical() ? m_slot->getHeight() : std::max(m_slot->getHeight(), m_head ? m_head->getHeight() : 0);
     return FXSlider::getDefaultHeight();
 }
 
@@ -240,7 +241,8 @@ static const FXMapEntry FXProgressBarMap[] = {
 };
 TFX_IMPLEMENT(FXProgressBar, FXFrame, FXProgressBarMap, TFX_COUNT(FXProgressBarMap))
 
-FXProgressBar::FXProgressBar(FXComposite* p, FXObject* tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w, FXint h)
+FXProgressBar::FXProgressBar(FXComposite* p, FXObject* tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
+                             FXint h)
     : FXFrame(p, opts, x, y, w, h, 0, 0, 0, 0)
 {
     m_target = tgt;
@@ -261,11 +263,13 @@ long FXProgressBar::onPaint(FXObject*, FXSelector, void*)
     fillBackground(dc);
     const FXint f = filled();
     dc.setForeground(m_barColor);
-    if (m_options & PROGRESSBAR_VERTICAL) dc.fillRectangle(m_border, m_height - m_border - f, m_width - 2 * m_border, f);
+    if (m_options & PROGRESSBAR_VERTICAL)
+        dc.fillRectangle(m_border, m_height - m_border - f, m_width - 2 * m_border, f);
     else dc.fillRectangle(m_border, m_border, f, m_height - 2 * m_border);
     if ((m_options & PROGRESSBAR_PERCENTAGE) && m_app && m_app->getNormalFont()) {
         char text[8];
-        const unsigned pct = m_total ? static_cast<unsigned>(static_cast<std::uint64_t>(m_progress) * 100 / m_total) : 0;
+        const unsigned pct =
+            m_total ? static_cast<unsigned>(static_cast<std::uint64_t>(m_progress) * 100 / m_total) : 0;
         std::snprintf(text, sizeof text, "%u%%", pct);
         dc.setFont(m_app->getNormalFont());
         dc.setForeground(m_app->getForeColor());

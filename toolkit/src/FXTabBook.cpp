@@ -20,10 +20,7 @@ FXTabBook::FXTabBook(FXComposite* p, FXObject* tgt, FXSelector sel, FXuint opts,
 
 FXint FXTabBook::numTabs() const { return numChildren() / 2; }
 
-FXTabItem* FXTabBook::tabAt(FXint index) const
-{
-    return dynamic_cast<FXTabItem*>(childAtIndex(index * 2));
-}
+FXTabItem* FXTabBook::tabAt(FXint index) const { return dynamic_cast<FXTabItem*>(childAtIndex(index * 2)); }
 
 FXWindow* FXTabBook::pageAt(FXint index) const { return childAtIndex(index * 2 + 1); }
 
@@ -100,7 +97,8 @@ static const FXMapEntry FXTabItemMap[] = {
 };
 TFX_IMPLEMENT(FXTabItem, FXLabel, FXTabItemMap, TFX_COUNT(FXTabItemMap))
 
-FXTabItem::FXTabItem(FXTabBook* p, const std::string& text, FXIcon* icon, FXuint opts, FXint x, FXint y, FXint w, FXint h)
+FXTabItem::FXTabItem(FXTabBook* p, const std::string& text, FXIcon* icon, FXuint opts, FXint x, FXint y, FXint w,
+                     FXint h)
     : FXLabel(p, text, icon, opts, x, y, w, h)
 {
 }

@@ -39,10 +39,7 @@ FXText::~FXText()
     if (hasFocus()) fxSetViewKeyboard(true);
 }
 
-FXint FXText::getLineHeight() const
-{
-    return (m_font ? m_font->getFontHeight() : 12) + m_lineSpacing;
-}
+FXint FXText::getLineHeight() const { return (m_font ? m_font->getFontHeight() : 12) + m_lineSpacing; }
 
 FXint FXText::nextChar(FXint pos) const
 {
@@ -130,10 +127,7 @@ FXint FXText::getContentWidth()
     return w + m_marginLeft + 2;
 }
 
-FXint FXText::getContentHeight()
-{
-    return getNumRows() * getLineHeight() + m_marginTop + m_marginBottom;
-}
+FXint FXText::getContentHeight() { return getNumRows() * getLineHeight() + m_marginTop + m_marginBottom; }
 
 FXint FXText::getDefaultWidth() { return 80; }
 FXint FXText::getDefaultHeight() { return getLineHeight() + m_marginTop + m_marginBottom; }
@@ -181,10 +175,7 @@ void FXText::insertText(FXint pos, const std::string& text, bool notifyTarget)
     }
 }
 
-void FXText::appendText(const std::string& text, bool notifyTarget)
-{
-    insertText(getLength(), text, notifyTarget);
-}
+void FXText::appendText(const std::string& text, bool notifyTarget) { insertText(getLength(), text, notifyTarget); }
 
 void FXText::removeText(FXint pos, FXint n, bool notifyTarget)
 {
@@ -310,13 +301,9 @@ long FXText::onKeyPress(FXObject*, FXSelector, void* ptr)
         makePositionVisible(m_cursor);
         return 1;
     case KEY::Home:
-    case KEY::KP_Home:
-        setCursorPos(rowStart(rowOf(m_cursor)), true);
-        return 1;
+    case KEY::KP_Home: setCursorPos(rowStart(rowOf(m_cursor)), true); return 1;
     case KEY::End:
-    case KEY::KP_End:
-        setCursorPos(rowEnd(rowOf(m_cursor)), true);
-        return 1;
+    case KEY::KP_End: setCursorPos(rowEnd(rowOf(m_cursor)), true); return 1;
     case KEY::Up:
     case KEY::Down: {
         const FXint row = rowOf(m_cursor) + (ev->code == KEY::Up ? -1 : 1);
@@ -326,8 +313,7 @@ long FXText::onKeyPress(FXObject*, FXSelector, void* ptr)
         makePositionVisible(m_cursor);
         return 1;
     }
-    default:
-        return (!cmd && ev->code >= 0x20 && ev->code < 0x7F) ? 1 : 0;
+    default: return (!cmd && ev->code >= 0x20 && ev->code < 0x7F) ? 1 : 0;
     }
 }
 
@@ -431,7 +417,8 @@ FXint FXRichText::nextChar(FXint pos) const
 bool FXRichText::insertIcon(FXint index, bool notifyTarget)
 {
     FXRichFont* rf = getRichFont();
-    if (!rf || !rf->getIcon(index) || (index >> 16) != 0 || (index & 0xFF) == 0xFF || ((index >> 8) & 0xFF) == 0xFF) return false;
+    if (!rf || !rf->getIcon(index) || (index >> 16) != 0 || (index & 0xFF) == 0xFF || ((index >> 8) & 0xFF) == 0xFF)
+        return false;
     insertText(m_cursor, fxIconCode(index), notifyTarget);
     return true;
 }

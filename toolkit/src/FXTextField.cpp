@@ -61,15 +61,9 @@ FXint FXTextField::getDefaultHeight()
     return (m_font ? m_font->getFontHeight() : 12) + m_padTop + m_padBottom + 2 * m_border;
 }
 
-void FXTextField::setFocus()
-{
-    FXFrame::setFocus();
-}
+void FXTextField::setFocus() { FXFrame::setFocus(); }
 
-void FXTextField::killFocus()
-{
-    FXFrame::killFocus();
-}
+void FXTextField::killFocus() { FXFrame::killFocus(); }
 
 std::string FXTextField::displayText() const
 {
@@ -92,7 +86,7 @@ FXint FitChars(const std::string& s, FXint room)
     FXint p = 0;
     while (p < n) {
         const FXint q = fxCharNext(t, n, p);
-        if (q - p < ((static_cast<unsigned char>(t[p]) >= 0x80) ? 2 : 1)) break;   // a lone lead byte at the end
+        if (q - p < ((static_cast<unsigned char>(t[p]) >= 0x80) ? 2 : 1)) break; // a lone lead byte at the end
         if (q > room) break;
         p = q;
     }
@@ -147,10 +141,7 @@ void FXTextField::selectAll()
     m_cursor = static_cast<FXint>(m_text.size());
 }
 
-void FXTextField::changed()
-{
-    notify(SEL_CHANGED, const_cast<char*>(m_text.c_str()));
-}
+void FXTextField::changed() { notify(SEL_CHANGED, const_cast<char*>(m_text.c_str())); }
 
 void FXTextField::deleteRange(FXint from, FXint to)
 {
@@ -171,7 +162,7 @@ FXint FXTextField::insertText(const std::string& input)
     std::string s;
     for (std::size_t i = 0; i < input.size(); ++i) {
         const auto c = static_cast<unsigned char>(input[i]);
-        if (c >= 0x80 && i + 1 < input.size()) {   // a two-byte character: both bytes
+        if (c >= 0x80 && i + 1 < input.size()) { // a two-byte character: both bytes
             s += input[i];
             s += input[++i];
         } else if (c >= 0x20 && c != 0x7F && c < 0x80) {
@@ -187,7 +178,8 @@ FXint FXTextField::insertText(const std::string& input)
     if (s.empty()) return 0;
     deleteSelection();
     const FXint limit = getMaxLength();
-    const FXint room = limit < 0 ? static_cast<FXint>(s.size()) : std::max(0, limit - static_cast<FXint>(m_text.size()));
+    const FXint room =
+        limit < 0 ? static_cast<FXint>(s.size()) : std::max(0, limit - static_cast<FXint>(m_text.size()));
     const FXint n = FitChars(s, room);
     if (n <= 0) return 0;
     m_text.insert(static_cast<std::size_t>(m_cursor), s, 0, static_cast<std::size_t>(n));
@@ -285,28 +277,20 @@ long FXTextField::onKeyPress(FXObject*, FXSelector, void* ptr)
     const char* t = m_text.data();
     const bool cmd = (ev->state & (CONTROLMASK | ALTMASK | METAMASK)) != 0;
     switch (ev->code) {
-    case 0:   // typed text
+    case 0: // typed text
         if (ev->textLength <= 0 || cmd) return 0;
         if (insertText(std::string(ev->text, static_cast<std::size_t>(ev->textLength))) == 0) {
             // Refused (full or read-only): consumed all the same.
         }
         return 1;
     case KEY::Left:
-    case KEY::KP_Left:
-        setCursorPos(fxCharPrev(t, n, m_cursor));
-        return 1;
+    case KEY::KP_Left: setCursorPos(fxCharPrev(t, n, m_cursor)); return 1;
     case KEY::Right:
-    case KEY::KP_Right:
-        setCursorPos(fxCharNext(t, n, m_cursor));
-        return 1;
+    case KEY::KP_Right: setCursorPos(fxCharNext(t, n, m_cursor)); return 1;
     case KEY::Home:
-    case KEY::KP_Home:
-        setCursorPos(0);
-        return 1;
+    case KEY::KP_Home: setCursorPos(0); return 1;
     case KEY::End:
-    case KEY::KP_End:
-        setCursorPos(n);
-        return 1;
+    case KEY::KP_End: setCursorPos(n); return 1;
     case KEY::BackSpace:
         if (!isEditable()) return 1;
         if (hasSelection()) deleteSelection();
@@ -324,11 +308,9 @@ long FXTextField::onKeyPress(FXObject*, FXSelector, void* ptr)
         changed();
         return 1;
     case KEY::Return:
-    case KEY::KP_Enter:
-        notify(SEL_COMMAND, const_cast<char*>(m_text.c_str()));
-        return 1;
+    case KEY::KP_Enter: notify(SEL_COMMAND, const_cast<char*>(m_text.c_str())); return 1;
     default:
-        if (!cmd && ev->code >= 0x20 && ev->code < 0x7F) return 1;   // its text follows as typed text
+        if (!cmd && ev->code >= 0x20 && ev->code < 0x7F) return 1; // its text follows as typed text
         if ((ev->state & CONTROLMASK) && (ev->code == 'a' || ev->code == 'A')) {
             selectAll();
             return 1;
@@ -343,11 +325,18 @@ long FXTextField::onKeyRelease(FXObject*, FXSelector, void* ptr)
     if (!ev || !isEnabled()) return 0;
     if (notify(SEL_KEYRELEASE, ptr)) return 1;
     switch (ev->code) {
-    case KEY::Left: case KEY::Right: case KEY::Home: case KEY::End: case KEY::BackSpace: case KEY::Delete:
-    case KEY::KP_Left: case KEY::KP_Right: case KEY::KP_Home: case KEY::KP_End: case KEY::KP_Delete:
-        return 1;
-    default:
-        return (ev->code >= 0x20 && ev->code < 0x7F) ? 1 : 0;
+    case KEY::Left:
+    case KEY::Right:
+    case KEY::Home:
+    case KEY::End:
+    case KEY::BackSpace:
+    case KEY::Delete:
+    case KEY::KP_Left:
+    case KEY::KP_Right:
+    case KEY::KP_Home:
+    case KEY::KP_End:
+    case KEY::KP_Delete: return 1;
+    default: return (ev->code >= 0x20 && ev->code < 0x7F) ? 1 : 0;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "FocusHistory.h"
 #include "tarvofox/FXAccelTable.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXDC.h"
@@ -10,14 +11,13 @@
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLayout.h"
 #include "tarvofox/FXToolTip.h"
-#include "FocusHistory.h"
 
 TFX_IMPLEMENT(FXShell, FXComposite, nullptr, 0)
 
 FXShell::FXShell(FXApp* app, FXuint opts, FXint x, FXint y, FXint w, FXint h)
     : FXComposite(app->getRootWindow(), opts, x, y, w, h)
 {
-    m_flags &= ~FLAG_SHOWN;   // top windows start hidden
+    m_flags &= ~FLAG_SHOWN; // top windows start hidden
 }
 
 FXShell::~FXShell() = default;
@@ -79,7 +79,8 @@ FXTopWindow::~FXTopWindow()
 void FXTopWindow::create()
 {
     FXComposite::create();
-    if (m_width <= 1 || m_height <= 1) resize(std::max(m_width, getDefaultWidth()), std::max(m_height, getDefaultHeight()));
+    if (m_width <= 1 || m_height <= 1)
+        resize(std::max(m_width, getDefaultWidth()), std::max(m_height, getDefaultHeight()));
 }
 
 void FXTopWindow::layout()
@@ -98,10 +99,7 @@ FXint FXTopWindow::getDefaultHeight()
     return fxPackDefaultHeight(this, m_padTop + m_padBottom, m_hSpacing, m_vSpacing);
 }
 
-void FXTopWindow::show()
-{
-    FXShell::show();
-}
+void FXTopWindow::show() { FXShell::show(); }
 
 void FXTopWindow::show(FXuint placement)
 {
@@ -173,10 +171,7 @@ long FXTopWindow::onTitleLeftBtnRelease(FXObject* sender, FXSelector, void*)
     return 1;
 }
 
-long FXTopWindow::onCmdClose(FXObject*, FXSelector, void*)
-{
-    return handle(this, FXSEL(SEL_CLOSE, 0), nullptr);
-}
+long FXTopWindow::onCmdClose(FXObject*, FXSelector, void*) { return handle(this, FXSEL(SEL_CLOSE, 0), nullptr); }
 
 long FXTopWindow::onClose(FXObject*, FXSelector, void*)
 {
@@ -198,10 +193,7 @@ FXMainWindow::FXMainWindow(FXApp* app, const std::string& title, FXIcon* icon, F
 
 FXMainWindow::~FXMainWindow() = default;
 
-void FXMainWindow::create()
-{
-    FXTopWindow::create();
-}
+void FXMainWindow::create() { FXTopWindow::create(); }
 
 // Dialog box.
 
@@ -222,7 +214,8 @@ FXDialogBox::FXDialogBox(FXApp* app, const std::string& title, FXuint opts, FXin
 FXDialogBox::FXDialogBox(FXApp* app, const std::string& title, FXuint opts, FXint x, FXint y, FXint w, FXint h,
                          FXint marginX, FXint marginY, FXint spacing, FXIcon* header, FXIcon* miniTitle, FXIcon* close,
                          FXuchar flag, FXint number, FXIcon* closePressed, FXIcon* extra1, FXIcon* extra2)
-    : FXTopWindow(app, title, header, miniTitle, opts, x, y, w, h, marginX, marginX, marginY, marginY, spacing, spacing),
+    : FXTopWindow(app, title, header, miniTitle, opts, x, y, w, h, marginX, marginX, marginY, marginY, spacing,
+                  spacing),
       m_skin{header, miniTitle, close, closePressed, extra1, extra2}, m_flag(flag), m_number(number)
 {
     m_ownAccel->addAccel(MKHOTKEY(0, KEY::Escape), this, FXSEL(SEL_COMMAND, ID_CANCEL));

@@ -51,10 +51,7 @@ FXint FXTreeItem::getWidth(const FXTreeList* list) const
     return w + 4;
 }
 
-FXint FXTreeItem::getHeight(const FXTreeList* list) const
-{
-    return list->getRowHeight();
-}
+FXint FXTreeItem::getHeight(const FXTreeList* list) const { return list->getRowHeight(); }
 
 void FXTreeItem::draw(const FXTreeList* list, FXDCWindow& dc, FXint x, FXint y, FXint w, FXint h) const
 {
@@ -99,10 +96,7 @@ FXTreeList::~FXTreeList()
     clearItems();
 }
 
-FXint FXTreeList::getRowHeight() const
-{
-    return (m_font ? m_font->getFontHeight() : 12) + 2;
-}
+FXint FXTreeList::getRowHeight() const { return (m_font ? m_font->getFontHeight() : 12) + 2; }
 
 bool FXTreeList::isItemVisibleRow(const FXTreeItem* item) const
 {
@@ -438,8 +432,7 @@ long FXTreeList::onKeyPress(FXObject*, FXSelector, void* ptr)
         if (cur && cur->isExpanded()) collapseTree(cur, true);
         else if (cur && cur->getParent()) cur = cur->getParent();
         break;
-    default:
-        return 0;
+    default: return 0;
     }
     if (cur) {
         setCurrentItem(cur, true);

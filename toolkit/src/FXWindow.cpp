@@ -6,8 +6,8 @@
 #include "tarvofox/FXAccelTable.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXDC.h"
-#include "tarvofox/FXToolTip.h"
 #include "tarvofox/FXLayout.h"
+#include "tarvofox/FXToolTip.h"
 
 static const FXMapEntry FXWindowMap[] = {
     TFX_MAPFUNC(SEL_PAINT, 0, FXWindow::onPaint),
@@ -41,10 +41,7 @@ TFX_IMPLEMENT(FXWindow, FXObject, FXWindowMap, TFX_COUNT(FXWindowMap))
 
 FXWindow::FXWindow() = default;
 
-FXWindow::FXWindow(FXApp* app) : m_app(app)
-{
-    m_flags |= FLAG_SHOWN;
-}
+FXWindow::FXWindow(FXApp* app) : m_app(app) { m_flags |= FLAG_SHOWN; }
 
 FXWindow::FXWindow(FXComposite* parent, FXuint opts, FXint x, FXint y, FXint w, FXint h)
     : m_options(opts), m_flags(FLAG_ENABLED | FLAG_DIRTY | FLAG_SHOWN)
@@ -81,23 +78,17 @@ void FXWindow::linkChild(FXWindow* child)
 {
     child->m_prev = m_last;
     child->m_next = nullptr;
-    if (m_last)
-        m_last->m_next = child;
-    else
-        m_first = child;
+    if (m_last) m_last->m_next = child;
+    else m_first = child;
     m_last = child;
 }
 
 void FXWindow::unlinkChild(FXWindow* child)
 {
-    if (child->m_prev)
-        child->m_prev->m_next = child->m_next;
-    else
-        m_first = child->m_next;
-    if (child->m_next)
-        child->m_next->m_prev = child->m_prev;
-    else
-        m_last = child->m_prev;
+    if (child->m_prev) child->m_prev->m_next = child->m_next;
+    else m_first = child->m_next;
+    if (child->m_next) child->m_next->m_prev = child->m_prev;
+    else m_last = child->m_prev;
     child->m_prev = child->m_next = nullptr;
 }
 
@@ -150,10 +141,7 @@ void FXWindow::updateonly() {}
 
 void FXWindow::layout() { m_flags &= ~FLAG_DIRTY; }
 
-bool FXWindow::isContain(FXint x, FXint y) const
-{
-    return x >= 0 && y >= 0 && x < m_width && y < m_height;
-}
+bool FXWindow::isContain(FXint x, FXint y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
 
 void FXWindow::raise()
 {
@@ -178,10 +166,7 @@ void FXWindow::move(FXint x, FXint y)
     m_y = y;
 }
 
-void FXWindow::resize(FXint w, FXint h)
-{
-    position(m_x, m_y, w, h);
-}
+void FXWindow::resize(FXint w, FXint h) { position(m_x, m_y, w, h); }
 
 void FXWindow::position(FXint x, FXint y, FXint w, FXint h)
 {
@@ -197,10 +182,7 @@ void FXWindow::position(FXint x, FXint y, FXint w, FXint h)
     }
 }
 
-void FXWindow::position(FXint x, FXint y, FXint w, FXint h, FXint)
-{
-    position(x, y, w, h);
-}
+void FXWindow::position(FXint x, FXint y, FXint w, FXint h, FXint) { position(x, y, w, h); }
 
 void FXWindow::dropEnable() { m_dropEnabled = true; }
 void FXWindow::dropDisable() { m_dropEnabled = false; }
@@ -244,10 +226,7 @@ void FXWindow::ungrab()
     if (m_app && m_app->getGrabWindow() == this) m_app->setGrabWindow(nullptr);
 }
 
-bool FXWindow::grabbed() const
-{
-    return m_app && m_app->getGrabWindow() == this;
-}
+bool FXWindow::grabbed() const { return m_app && m_app->getGrabWindow() == this; }
 
 void FXWindow::changeFocus(FXWindow* child) { m_focus = child; }
 
@@ -259,8 +238,7 @@ void FXWindow::setFocus()
         if (!m_parent->hasFocus()) m_parent->setFocus();
         return;
     }
-    if (old)
-        old->killFocus();
+    if (old) old->killFocus();
     if (!m_parent->hasFocus()) m_parent->setFocus();
     m_parent->changeFocus(this);
     if (hasFocus()) handle(this, FXSEL(SEL_FOCUSIN, 0), nullptr);
@@ -317,10 +295,7 @@ bool FXWindow::isChildOf(const FXWindow* w) const
     return false;
 }
 
-bool FXWindow::containsChild(const FXWindow* w) const
-{
-    return w && (w == this || w->isChildOf(this));
-}
+bool FXWindow::containsChild(const FXWindow* w) const { return w && (w == this || w->isChildOf(this)); }
 
 FXWindow* FXWindow::getChildAt(FXint x, FXint y) const
 {
@@ -380,7 +355,7 @@ void FXWindow::fillBackground(FXDCWindow& dc) const
 
 long FXWindow::onPaint(FXObject*, FXSelector, void*)
 {
-    if ((m_backColor >> 24) == 0) return 1;   // see-through
+    if ((m_backColor >> 24) == 0) return 1; // see-through
     FXDCWindow dc(this);
     dc.setForeground(m_backColor);
     dc.fillRectangle(0, 0, m_width, m_height);
@@ -440,10 +415,7 @@ long FXWindow::onFocusSelf(FXObject*, FXSelector, void*)
     return 1;
 }
 
-long FXWindow::onUpdate(FXObject*, FXSelector, void*)
-{
-    return notify(SEL_UPDATE, nullptr);
-}
+long FXWindow::onUpdate(FXObject*, FXSelector, void*) { return notify(SEL_UPDATE, nullptr); }
 
 long FXWindow::onQueryTip(FXObject* sender, FXSelector, void*)
 {
@@ -453,8 +425,16 @@ long FXWindow::onQueryTip(FXObject* sender, FXSelector, void*)
     return 1;
 }
 
-long FXWindow::onCmdShow(FXObject*, FXSelector, void*) { show(); return 1; }
-long FXWindow::onCmdHide(FXObject*, FXSelector, void*) { hide(); return 1; }
+long FXWindow::onCmdShow(FXObject*, FXSelector, void*)
+{
+    show();
+    return 1;
+}
+long FXWindow::onCmdHide(FXObject*, FXSelector, void*)
+{
+    hide();
+    return 1;
+}
 
 long FXWindow::onCmdToggleShown(FXObject*, FXSelector, void*)
 {
@@ -469,10 +449,26 @@ long FXWindow::onCmdToggleShown(FXObject*, FXSelector, void*)
     return 1;
 }
 
-long FXWindow::onCmdRaise(FXObject*, FXSelector, void*) { raise(); return 1; }
-long FXWindow::onCmdLower(FXObject*, FXSelector, void*) { lower(); return 1; }
-long FXWindow::onCmdEnable(FXObject*, FXSelector, void*) { enable(); return 1; }
-long FXWindow::onCmdDisable(FXObject*, FXSelector, void*) { disable(); return 1; }
+long FXWindow::onCmdRaise(FXObject*, FXSelector, void*)
+{
+    raise();
+    return 1;
+}
+long FXWindow::onCmdLower(FXObject*, FXSelector, void*)
+{
+    lower();
+    return 1;
+}
+long FXWindow::onCmdEnable(FXObject*, FXSelector, void*)
+{
+    enable();
+    return 1;
+}
+long FXWindow::onCmdDisable(FXObject*, FXSelector, void*)
+{
+    disable();
+    return 1;
+}
 
 long FXWindow::onCmdDelete(FXObject*, FXSelector, void*)
 {
@@ -557,7 +553,6 @@ void FXRootWindow::layout() { m_flags &= ~FLAG_DIRTY; }
 
 // Drag and drop.
 
-
 FXuint FXWindow::registerDragType(const std::string& name)
 {
     static std::map<std::string, FXuint> types;
@@ -627,10 +622,7 @@ bool FXWindow::endDrag(bool drop)
     return dropped;
 }
 
-bool FXWindow::isDragging() const
-{
-    return m_app && m_app->dragState().source == this;
-}
+bool FXWindow::isDragging() const { return m_app && m_app->dragState().source == this; }
 
 bool FXWindow::offeredDNDType(FXuint type) const
 {

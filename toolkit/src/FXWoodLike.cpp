@@ -9,7 +9,8 @@ TFX_IMPLEMENT(FXWoodLike, FXPacker, FXWoodLikeMap, TFX_COUNT(FXWoodLikeMap))
 
 FXWoodLike::FXWoodLike(FXComposite* p, FXint x, FXint y, FXint w, FXint h, std::span<const FXColor> colours,
                        FXuchar kind)
-    : FXPacker(p, LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0, 0, 0), m_kind(kind), m_colours(colours.begin(), colours.end())
+    : FXPacker(p, LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0, 0, 0), m_kind(kind),
+      m_colours(colours.begin(), colours.end())
 {
 }
 
@@ -48,8 +49,7 @@ long FXWoodLike::onPaint(FXObject*, FXSelector, void*)
             dc.drawLine(i + 1, h - i - 1, w - i - 2, h - i - 1);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return 1;
 }

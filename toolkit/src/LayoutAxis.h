@@ -13,7 +13,7 @@ struct AxisHints {
     FXuint fix;     // both alignment bits: the child keeps its own place
     FXuint fixSize; // the child keeps its own size
     FXuint fill;
-    FXuint end;     // right or bottom
+    FXuint end; // right or bottom
     FXuint center;
     FXuint farSide; // the side a stacked child is packed from at the far end
 };

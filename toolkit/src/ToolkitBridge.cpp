@@ -112,9 +112,7 @@ void ToolkitDrawTextEffect(FXint x, FXint y, const char* text, FXint length, FXi
 {
     const std::uint32_t saved = CurrentForeground();
     switch (effect) {
-    case 0:
-        ToolkitDrawText(x, y, text, length);
-        break;
+    case 0: ToolkitDrawText(x, y, text, length); break;
     case 400:
         SetTextBack(true);
         ToolkitDrawText(x, y, text, length);
@@ -124,9 +122,7 @@ void ToolkitDrawTextEffect(FXint x, FXint y, const char* text, FXint length, FXi
         ShadowPass(x, y, text, length);
         BoldPass(x, y, text, length);
         break;
-    case 700:
-        BoldPass(x, y, text, length);
-        break;
+    case 700: BoldPass(x, y, text, length); break;
     case 900:
         ShadowPass(x, y, text, length);
         ToolkitDrawText(x, y, text, length);
@@ -136,8 +132,7 @@ void ToolkitDrawTextEffect(FXint x, FXint y, const char* text, FXint length, FXi
         ShadowPass(x, y, text, length);
         ToolkitDrawText(x, y, text, length);
         break;
-    default:
-        break;
+    default: break;
     }
     SetForegroundRaw(saved);
     SetTextBack(false);
@@ -226,10 +221,7 @@ void InstallToolkitDrawFunctions()
     g_icons = false;
 }
 
-void InstallToolkitExtraFunctions()
-{
-    GiveETCfuncToInterface(&g_bridgeEtc);
-}
+void InstallToolkitExtraFunctions() { GiveETCfuncToInterface(&g_bridgeEtc); }
 
 FXApp* CreateToolkitApp(const ToolkitAppHandles& handles, const std::function<FXMainWindow*(FXApp*)>& makeMain,
                         FXMainWindow** mainOut)
@@ -265,9 +257,9 @@ void FlushToolkitAndOverlay(FXApp* app, int debugLevel)
     FXWindow* focus = app->getFocusWindow();
     while (focus && focus->getFocus()) focus = focus->getFocus();
     char line[256];
-    const int n = std::snprintf(line, sizeof line, "root(%d %d)win(%s,%d %d)focus:%s", ev.root_x, ev.root_y,
-                                w->getClassName(), ev.root_x - w->getRootX(), ev.root_y - w->getRootY(),
-                                focus ? focus->getClassName() : "");
+    const int n =
+        std::snprintf(line, sizeof line, "root(%d %d)win(%s,%d %d)focus:%s", ev.root_x, ev.root_y, w->getClassName(),
+                      ev.root_x - w->getRootX(), ev.root_y - w->getRootY(), focus ? focus->getClassName() : "");
     const std::uint32_t saved = CurrentForeground();
     SetForegroundRaw(0xFFFFFF);
     DrawRun(100, 120, line, std::clamp(n, 0, static_cast<int>(sizeof line) - 1));

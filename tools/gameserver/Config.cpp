@@ -122,8 +122,14 @@ bool ParseFishingLine(const std::vector<std::string>& words, std::vector<Fishing
     for (size_t i = 2; i < words.size(); ++i) {
         std::string k, v;
         if (!Split(words[i], k, v)) return false;
-        SHORT* small = k == "size" ? &f.sizeClass : k == "fish" ? &f.fish : k == "strength" ? &f.strength : k == "cast" ? &f.castTime
-                     : k == "bite" ? &f.biteTime : k == "kind" ? &f.kind : k == "extra" ? &f.extra : nullptr;
+        SHORT* small = k == "size"       ? &f.sizeClass
+                       : k == "fish"     ? &f.fish
+                       : k == "strength" ? &f.strength
+                       : k == "cast"     ? &f.castTime
+                       : k == "bite"     ? &f.biteTime
+                       : k == "kind"     ? &f.kind
+                       : k == "extra"    ? &f.extra
+                                         : nullptr;
         if (small && ToValue(v, *small, 0x7FFF)) continue;
         if (k == "result" && ToValue(v, f.result, 0xFFFFFFFFull)) continue;
         if (k == "skill" && ToValue(v, f.skillFlags, 0xFFFFFFFFull)) continue;
@@ -157,8 +163,8 @@ bool ToPoint(const std::string& text, float& x, float& y, float& z)
 {
     std::istringstream in(text);
     std::string a, b, c, rest;
-    return std::getline(in, a, ',') && std::getline(in, b, ',') && std::getline(in, c, ',') && !std::getline(in, rest) &&
-           ToFloat(a, x) && ToFloat(b, y) && ToFloat(c, z);
+    return std::getline(in, a, ',') && std::getline(in, b, ',') && std::getline(in, c, ',') &&
+           !std::getline(in, rest) && ToFloat(a, x) && ToFloat(b, y) && ToFloat(c, z);
 }
 
 } // namespace

@@ -46,7 +46,8 @@ void AnswerGetPortalPrice(const EstateCaller& c, const std::string& code, DWORD&
     price = static_cast<int>(p);
 }
 
-void AnswerBorrowChattel(const EstateCaller& c, const std::string& building, LONG kind, DWORD& result, std::string& code)
+void AnswerBorrowChattel(const EstateCaller& c, const std::string& building, LONG kind, DWORD& result,
+                         std::string& code)
 {
     result = kEstateUnknownKind;
     if (c.who.user.empty() || kind != kChattelKind) return;
@@ -84,8 +85,8 @@ ProfileAnswer AnswerGetPrivRoomProfile(const EstateCaller& c, const std::string&
     return a;
 }
 
-DWORD AnswerSetPrivRoomProfile(const EstateCaller& c, const std::string& name, const std::string& introduction, int limit,
-                               int kind, const std::string& password)
+DWORD AnswerSetPrivRoomProfile(const EstateCaller& c, const std::string& name, const std::string& introduction,
+                               int limit, int kind, const std::string& password)
 {
     if (c.who.user.empty() || c.place.empty()) return kEstateNotOwner;
     StoredProfile p;
@@ -94,8 +95,9 @@ DWORD AnswerSetPrivRoomProfile(const EstateCaller& c, const std::string& name, c
     p.limit = limit;
     p.kind = kind;
     p.password = password;
-    return Guard([&] { return StoreRoomProfile(c.who.server.State(), c.who.user, c.place, p); }, false) ? kEstateOk
-                                                                                                        : kEstateNotOwner;
+    return Guard([&] { return StoreRoomProfile(c.who.server.State(), c.who.user, c.place, p); }, false)
+               ? kEstateOk
+               : kEstateNotOwner;
 }
 
 bool AnswerPurgePlayer(const EstateCaller& c, SSMACHINEID visitor)
@@ -109,7 +111,8 @@ bool AnswerPurgePlayer(const EstateCaller& c, SSMACHINEID visitor)
     return false;
 }
 
-bool AnswerSetPortalEnvironment(const EstateCaller& c, LONG light, LONG saturation, DWORD tint, LONG special, DWORD music)
+bool AnswerSetPortalEnvironment(const EstateCaller& c, LONG light, LONG saturation, DWORD tint, LONG special,
+                                DWORD music)
 {
     if (!OwnsPlace(c)) return false;
     StoredEnvironment e;
@@ -137,18 +140,20 @@ int AnswerInteriorTotalPrice(const EstateCaller& c, const CInteriorOrder& order)
     for (size_t i = 0; i < n; ++i) {
         const DWORD id = order.interiorIds[i];
         if (id <= kFurnitureObjectIdBase || id >= kItemObjectIdBase) return 0;
-        entries.push_back({static_cast<std::int64_t>(id - kFurnitureObjectIdBase), static_cast<LONG>(order.partIndexes[i]),
-                           static_cast<LONG>(order.newItems[i])});
+        entries.push_back({static_cast<std::int64_t>(id - kFurnitureObjectIdBase),
+                           static_cast<LONG>(order.partIndexes[i]), static_cast<LONG>(order.newItems[i])});
     }
     std::vector<FurnitureRecord> changed;
-    const int total = Guard([&] { return BuyInterior(c.who.server.State(), c.who.user, c.place, entries, changed); }, 0);
+    const int total =
+        Guard([&] { return BuyInterior(c.who.server.State(), c.who.user, c.place, entries, changed); }, 0);
     if (total == 0) return 0;
     // Everybody in the room sees the furniture re-dressed; the buyer its gold.
     for (const FurnitureRecord& f : changed) {
         FurnitureChange change;
         change.appearance = f.appearance;
         change.type2 = f.type2;
-        c.who.server.Places().ChangeFurniture(c.place, MakeObjectId(kFurnitureObjectIdBase + static_cast<DWORD>(f.id)), change);
+        c.who.server.Places().ChangeFurniture(c.place, MakeObjectId(kFurnitureObjectIdBase + static_cast<DWORD>(f.id)),
+                                              change);
     }
     c.who.server.Places().SyncInventory(c.who.user);
     return total;

@@ -134,14 +134,16 @@ void AnswerFishingWait(const InventoryCaller& c, const std::string& place)
     std::string name = c.user;
     try {
         flags = FishingAnswerIn(c.server.State(), place).skillFlags;
-        if (const std::optional<AvatarRecord> a = AvatarOf(c.server.State(), c.user); a && !a->name.empty()) name = a->name;
+        if (const std::optional<AvatarRecord> a = AvatarOf(c.server.State(), c.user); a && !a->name.empty())
+            name = a->name;
     } catch (const StateError&) {
         return;
     }
     if (flags == 0) return;
     CSSPacket args(CSSPacket::modeStore);
     CRHMRpcServerMirror::EncodeArgs::FishingResultNotice(args, flags, CString(name));
-    c.server.SendTo(c.id, ServerCall{kFishingResultNotice, std::vector<BYTE>(args.GetBuffer(), args.GetBuffer() + args.GetSize())});
+    c.server.SendTo(
+        c.id, ServerCall{kFishingResultNotice, std::vector<BYTE>(args.GetBuffer(), args.GetBuffer() + args.GetSize())});
 }
 
 void AnswerSetFishingMode(const InventoryCaller& c, bool on)

@@ -118,7 +118,10 @@ public:
     {
         r = Warp(d, false);
     }
-    void WarpIntoShop(SSMACHINEID, const CString&, const CString& d, const int&, BYTE& r) override { r = Warp(d, true); }
+    void WarpIntoShop(SSMACHINEID, const CString&, const CString& d, const int&, BYTE& r) override
+    {
+        r = Warp(d, true);
+    }
     void WarpIntoVesto(SSMACHINEID, const CString& d, BYTE& r) override { r = Warp(d, true); }
     void WarpIntoChattel(SSMACHINEID, const CString& d, const CString&, BYTE& r) override { r = Warp(d, true); }
     // Every user is answered (2); the account's outdoor-placement flag goes with it.
@@ -216,15 +219,18 @@ public:
     {
         AnswerSellCaughtFish(LoggedOnCaller(), fish, length, rate, result, earned, amount, share);
     }
-    void GetCaughtLongFishesRecord(SSMACHINEID, const CString&, DWORD& result, std::vector<CFishCatch>& records) override
+    void GetCaughtLongFishesRecord(SSMACHINEID, const CString&, DWORD& result,
+                                   std::vector<CFishCatch>& records) override
     {
         AnswerFishRanking(LoggedOnCaller(), FishRankingKind::longest, result, records);
     }
-    void GetCaughtExpensiveFishesRecord(SSMACHINEID, const CString&, DWORD& result, std::vector<CFishCatch>& records) override
+    void GetCaughtExpensiveFishesRecord(SSMACHINEID, const CString&, DWORD& result,
+                                        std::vector<CFishCatch>& records) override
     {
         AnswerFishRanking(LoggedOnCaller(), FishRankingKind::dearest, result, records);
     }
-    void GetCaughtNoofFishesRecord(SSMACHINEID, const CString&, DWORD& result, std::vector<CFishCatch>& records) override
+    void GetCaughtNoofFishesRecord(SSMACHINEID, const CString&, DWORD& result,
+                                   std::vector<CFishCatch>& records) override
     {
         AnswerFishRanking(LoggedOnCaller(), FishRankingKind::mostFishes, result, records);
     }
@@ -314,7 +320,8 @@ public:
     {
         result = m_loggedOn.load() ? AnswerSellHeldOrStored(Caller(), item) : 0;
     }
-    void GiveItem(SSMACHINEID, const SSMACHINEID& target, const EOOBJECTID& item, const LONG& amount, int& result) override
+    void GiveItem(SSMACHINEID, const SSMACHINEID& target, const EOOBJECTID& item, const LONG& amount,
+                  int& result) override
     {
         result = m_loggedOn.load() ? AnswerGiveItem(Caller(), target, item, amount) : 0;
     }
@@ -350,11 +357,13 @@ public:
     // ---- chat: relayed to the others in the place ------------------------------------
     void SendChatMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
     {
-        m_server.RelayChat(m_id, m_user, ChatRequest{ChatRequest::Kind::chat, text.str(), colour, 0, SSMACHINEID::None});
+        m_server.RelayChat(m_id, m_user,
+                           ChatRequest{ChatRequest::Kind::chat, text.str(), colour, 0, SSMACHINEID::None});
     }
     void SendYellMessage(SSMACHINEID, const CString& text, const DWORD& colour) override
     {
-        m_server.RelayChat(m_id, m_user, ChatRequest{ChatRequest::Kind::yell, text.str(), colour, 0, SSMACHINEID::None});
+        m_server.RelayChat(m_id, m_user,
+                           ChatRequest{ChatRequest::Kind::yell, text.str(), colour, 0, SSMACHINEID::None});
     }
     void SendWhisperMessage(SSMACHINEID, const CString& text, const SSMACHINEID& target, const DWORD& targetColour,
                             const DWORD& otherColour) override
@@ -362,10 +371,12 @@ public:
         m_server.RelayChat(m_id, m_user,
                            ChatRequest{ChatRequest::Kind::whisper, text.str(), targetColour, otherColour, target});
     }
-    void SendPartyMessage(SSMACHINEID, const CString& text, const DWORD& memberColour, const DWORD& otherColour) override
+    void SendPartyMessage(SSMACHINEID, const CString& text, const DWORD& memberColour,
+                          const DWORD& otherColour) override
     {
-        m_server.RelayChat(m_id, m_user,
-                           ChatRequest{ChatRequest::Kind::party, text.str(), memberColour, otherColour, SSMACHINEID::None});
+        m_server.RelayChat(
+            m_id, m_user,
+            ChatRequest{ChatRequest::Kind::party, text.str(), memberColour, otherColour, SSMACHINEID::None});
     }
     void EOInitialize(SSMACHINEID, bool& ok) override
     {
@@ -425,7 +436,8 @@ public:
         result = PrivRoomCodeOf(m_server.State(), user.str(), text);
         code = text.c_str();
     }
-    void GetRoomInfosOfBuilding(SSMACHINEID, const CString& building, DWORD& result, std::vector<CRoomInfoRec>& rooms) override
+    void GetRoomInfosOfBuilding(SSMACHINEID, const CString& building, DWORD& result,
+                                std::vector<CRoomInfoRec>& rooms) override
     {
         result = RoomsOfBuilding(m_server.State(), building.str(), rooms);
     }
@@ -435,18 +447,23 @@ public:
     }
     // ---- rooms bought, sold, borrowed and entered; their profile and environment ----
     EstateCaller Estate() { return EstateCaller{LoggedOnCaller(), m_place}; }
-    void BuyPrivRoom(SSMACHINEID, const CString& building, const LONG& kind, DWORD& result, CFLString<10>& code) override
+    void BuyPrivRoom(SSMACHINEID, const CString& building, const LONG& kind, DWORD& result,
+                     CFLString<10>& code) override
     {
         std::string text;
         AnswerBuyPrivRoom(Estate(), building.str(), kind, result, text);
         code = CFLString<10>(text.c_str());
     }
-    void SellPrivRoom(SSMACHINEID, const CString& code, DWORD& result) override { result = AnswerSellPrivRoom(Estate(), code.str()); }
+    void SellPrivRoom(SSMACHINEID, const CString& code, DWORD& result) override
+    {
+        result = AnswerSellPrivRoom(Estate(), code.str());
+    }
     void GetPortalPrice(SSMACHINEID, const CString& code, DWORD& result, int& price) override
     {
         AnswerGetPortalPrice(Estate(), code.str(), result, price);
     }
-    void BorrowChattel(SSMACHINEID, const CString& building, const LONG& kind, DWORD& result, CFLString<10>& code) override
+    void BorrowChattel(SSMACHINEID, const CString& building, const LONG& kind, DWORD& result,
+                       CFLString<10>& code) override
     {
         std::string text;
         AnswerBorrowChattel(Estate(), building.str(), kind, result, text);
@@ -456,9 +473,9 @@ public:
     {
         result = AnswerCheckPrivRoomPassword(Estate(), code.str(), password.str());
     }
-    void GetPrivRoomProfile(SSMACHINEID, const CString& code, DWORD& result, CString& name, CString& title, CString& owner,
-                            CString& introduction, int& limit, int& kind, CString& password, CStringVector& names,
-                            CStringVector& nicknames) override
+    void GetPrivRoomProfile(SSMACHINEID, const CString& code, DWORD& result, CString& name, CString& title,
+                            CString& owner, CString& introduction, int& limit, int& kind, CString& password,
+                            CStringVector& names, CStringVector& nicknames) override
     {
         const ProfileAnswer a = AnswerGetPrivRoomProfile(Estate(), code.str());
         result = a.result;
@@ -472,12 +489,15 @@ public:
         for (const std::string& n : a.names) names.push_back(CString(n));
         for (const std::string& n : a.nicknames) nicknames.push_back(CString(n));
     }
-    void SetPrivRoomProfile(SSMACHINEID, const CString& name, const CString& introduction, const int& limit, const int& kind,
-                            const CString& password, DWORD& result) override
+    void SetPrivRoomProfile(SSMACHINEID, const CString& name, const CString& introduction, const int& limit,
+                            const int& kind, const CString& password, DWORD& result) override
     {
         result = AnswerSetPrivRoomProfile(Estate(), name.str(), introduction.str(), limit, kind, password.str());
     }
-    void PurgePlayer(SSMACHINEID, const SSMACHINEID& visitor, bool& ok) override { ok = AnswerPurgePlayer(Estate(), visitor); }
+    void PurgePlayer(SSMACHINEID, const SSMACHINEID& visitor, bool& ok) override
+    {
+        ok = AnswerPurgePlayer(Estate(), visitor);
+    }
     void GetInteriorTotalPrice(SSMACHINEID, const CInteriorOrder& order, int& total) override
     {
         total = AnswerInteriorTotalPrice(Estate(), order);
@@ -845,14 +865,16 @@ void Session::GetLocalPlayerAppearance(SSMACHINEID, const CString& userName, DWO
     skin = avatar->skin;
     std::vector<LONG> worn(kDressSlots, 0);
     for (const CarriedItem& item : CarriedItemsOf(m_server.State(), m_user))
-        if (item.slot >= 0 && item.slot < kDressSlots) worn[static_cast<size_t>(item.slot)] = static_cast<LONG>(item.templateId);
+        if (item.slot >= 0 && item.slot < kDressSlots)
+            worn[static_cast<size_t>(item.slot)] = static_cast<LONG>(item.templateId);
     values = LongList(worn);
 }
 
-void Session::GetPortalEnvironment(SSMACHINEID, bool& ok, DWORD& world, CFLString<300>& title, LONG& kind,
-                                   LONG& value, DWORD& colour, LONG& switchValue, DWORD& music, int& weather)
+void Session::GetPortalEnvironment(SSMACHINEID, bool& ok, DWORD& world, CFLString<300>& title, LONG& kind, LONG& value,
+                                   DWORD& colour, LONG& switchValue, DWORD& music, int& weather)
 {
-    const std::optional<PlaceSetting> place = m_place.empty() ? std::nullopt : gameserver::PlaceOf(m_server.State(), m_place);
+    const std::optional<PlaceSetting> place =
+        m_place.empty() ? std::nullopt : gameserver::PlaceOf(m_server.State(), m_place);
     ok = place.has_value();
     if (!place) return;
     world = place->world;
@@ -867,16 +889,16 @@ void Session::GetPortalEnvironment(SSMACHINEID, bool& ok, DWORD& world, CFLStrin
 
 void Session::GetPortalOwner(SSMACHINEID, bool& ok, CString& owner)
 {
-    const std::optional<PlaceSetting> place = m_place.empty() ? std::nullopt : gameserver::PlaceOf(m_server.State(), m_place);
+    const std::optional<PlaceSetting> place =
+        m_place.empty() ? std::nullopt : gameserver::PlaceOf(m_server.State(), m_place);
     ok = place.has_value();
     if (place) owner = CString(place->owner);
 }
 
 void Session::HP_AddFriendGroup(SSMACHINEID, const CString& name, int& groupId, DWORD& result)
 {
-    const std::optional<int> id = m_loggedOn.load() && !name.str().empty()
-                                      ? AddFriendGroup(m_server.State(), m_user, name.str())
-                                      : std::nullopt;
+    const std::optional<int> id =
+        m_loggedOn.load() && !name.str().empty() ? AddFriendGroup(m_server.State(), m_user, name.str()) : std::nullopt;
     groupId = id.value_or(0);
     result = id ? kPhoneDone : kPhoneUnknown;
 }
@@ -969,18 +991,19 @@ bool GameServer::Start()
         return false;
     }
     m_port = ntohs(a.sin_port);
-    if (!m_stage) m_stage = std::make_unique<Stage>(
-        *m_state,
-        [this](SSMACHINEID to, const ServerCall& call) {
-            std::shared_ptr<Session> target;
-            {
-                std::lock_guard<std::mutex> guard(m_lock);
-                for (const auto& s : m_sessions)
-                    if (s->Id() == to) target = s;
-            }
-            if (target) target->SendCall(call);
-        },
-        static_cast<SSMACHINEID>(m_options.serverId));
+    if (!m_stage)
+        m_stage = std::make_unique<Stage>(
+            *m_state,
+            [this](SSMACHINEID to, const ServerCall& call) {
+                std::shared_ptr<Session> target;
+                {
+                    std::lock_guard<std::mutex> guard(m_lock);
+                    for (const auto& s : m_sessions)
+                        if (s->Id() == to) target = s;
+                }
+                if (target) target->SendCall(call);
+            },
+            static_cast<SSMACHINEID>(m_options.serverId));
     if (!m_phone) StartPhone();
     if (!RegisterPlaces()) {
         platform::SockClose(m_listen);
@@ -1027,8 +1050,8 @@ void GameServer::AcceptLoop()
             break;
         }
         const BYTE* b = reinterpret_cast<const BYTE*>(&peer.sin_addr);
-        const std::string address = std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) +
-                                    "." + std::to_string(b[3]);
+        const std::string address =
+            std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) + "." + std::to_string(b[3]);
         std::lock_guard<std::mutex> guard(m_lock);
         ReapWorkers();
         if (!RoomFor(address)) {

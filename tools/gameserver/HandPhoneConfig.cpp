@@ -9,10 +9,7 @@
 
 namespace gameserver {
 
-bool IsHandPhoneConfigVerb(const std::string& verb)
-{
-    return verb == "friend" || verb == "article";
-}
+bool IsHandPhoneConfigVerb(const std::string& verb) { return verb == "friend" || verb == "article"; }
 
 bool ReadHandPhoneConfigLine(const std::vector<std::string>& words, Options& options, std::string& error)
 {

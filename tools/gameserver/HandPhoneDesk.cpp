@@ -23,7 +23,8 @@ using Encode = CRHMRpcServerMirror::EncodeArgs;
 
 void HandPhoneDesk::LoggedOn(const std::string& user)
 {
-    const ServerCall on = Call(kFriendLoggedOn, [&](CSSPacket& a) { Encode::HP_FriendLoggedOn(a, CString(user), true); });
+    const ServerCall on =
+        Call(kFriendLoggedOn, [&](CSSPacket& a) { Encode::HP_FriendLoggedOn(a, CString(user), true); });
     for (const std::string& owner : FriendsOf(m_state, user)) m_lines.sendTo(owner, on);
     if (const auto article = NewestArticle(m_state))
         m_lines.sendTo(user, Call(kOfficialBBArticleArrived, [&](CSSPacket& a) {
@@ -55,9 +56,8 @@ void HandPhoneDesk::RequestFriend(const std::string& user, SSMACHINEID target)
     }
     const SSMACHINEID self = m_lines.machineOf(user);
     const std::string nick = NicknameOf(m_state, user);
-    m_lines.sendTo(other, Call(kFriendRequested, [&](CSSPacket& a) {
-                       Encode::HP_InsertingFriendListRequested(a, self, CString(nick));
-                   }));
+    m_lines.sendTo(other, Call(kFriendRequested,
+                               [&](CSSPacket& a) { Encode::HP_InsertingFriendListRequested(a, self, CString(nick)); }));
 }
 
 void HandPhoneDesk::RespondFriend(const std::string& user, SSMACHINEID requester, bool accept)

@@ -77,8 +77,8 @@ void RelayTaroCard(const InventoryCaller& c, SSMACHINEID target, int card, bool 
 {
     if (c.user.empty() || target == c.id || c.server.UserOf(target).empty()) return;
     CSSPacket args(CSSPacket::modeStore);
-    CRHMRpcServerMirror::EncodeArgs::TaroCardReceived(args, CString(c.user), CString(ShownName(c.server.State(), c.user)),
-                                                      card, reversed, kind, CString(text));
+    CRHMRpcServerMirror::EncodeArgs::TaroCardReceived(
+        args, CString(c.user), CString(ShownName(c.server.State(), c.user)), card, reversed, kind, CString(text));
     c.server.SendTo(target, Packed(kTaroCardReceived, args));
 }
 

@@ -34,7 +34,8 @@ bool ReadInventoryConfigLine(const std::vector<std::string>& words, Options& opt
             std::int64_t food = 0;
             if (words[i] == "unsellable") p.unsellable = true;
             else if (words[i] == "bound") p.bound = true;
-            else if (words[i].rfind("food=", 0) == 0 && ReadWholeNumber(words[i].substr(5), food, 0xFFFF)) p.foodResult = static_cast<DWORD>(food);
+            else if (words[i].rfind("food=", 0) == 0 && ReadWholeNumber(words[i].substr(5), food, 0xFFFF))
+                p.foodResult = static_cast<DWORD>(food);
             else {
                 error = "bad price option " + words[i];
                 return false;

@@ -59,7 +59,8 @@ std::vector<ServerCall> KnocksAfter(const Options& options, const std::string& u
         if (knock.afterCall != answeredCall || knock.account != user) continue;
         CSSPacket args(CSSPacket::modeStore);
         CRHMRpcServerMirror::EncodeArgs::KnockStarted(args, CFLString<300>(CString(knock.visitor.c_str())));
-        calls.push_back(ServerCall{kKnockStarted, std::vector<BYTE>(args.GetBuffer(), args.GetBuffer() + args.GetSize())});
+        calls.push_back(
+            ServerCall{kKnockStarted, std::vector<BYTE>(args.GetBuffer(), args.GetBuffer() + args.GetSize())});
     }
     return calls;
 }

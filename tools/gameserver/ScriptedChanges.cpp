@@ -86,7 +86,8 @@ bool RunChange(GameServer& server, const ChangeSeed& change)
         if (id == EOOBJECTID::None) return false;
         CSSPacket args(CSSPacket::modeStore);
         CRHMRpcServerMirror::EncodeArgs::PresentArrived(args, id, static_cast<LONG>(change.value));
-        server.Broadcast(ServerCall{kPresentArrived, std::vector<BYTE>(args.GetBuffer(), args.GetBuffer() + args.GetSize())});
+        server.Broadcast(
+            ServerCall{kPresentArrived, std::vector<BYTE>(args.GetBuffer(), args.GetBuffer() + args.GetSize())});
         return true;
     }
     if (change.what == "durability") {
@@ -107,10 +108,8 @@ bool RunChange(GameServer& server, const ChangeSeed& change)
         const EOOBJECTID id = FurnitureOfPlace(server, change.account, change.subject);
         if (id == EOOBJECTID::None) return false;
         FurnitureChange f;
-        if (change.what == "owner")
-            f.owner = change.text;
-        else
-            f.durability = static_cast<float>(change.value);
+        if (change.what == "owner") f.owner = change.text;
+        else f.durability = static_cast<float>(change.value);
         return server.Places().ChangeFurniture(server.PlaceOfUser(change.account), id, f);
     }
     return false;

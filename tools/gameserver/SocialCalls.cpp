@@ -59,8 +59,8 @@ void AnswerGetPlayerProfile(const InventoryCaller& c, const std::string& user, D
 {
     result = kUnknown;
     if (c.user.empty()) return;
-    const std::optional<ProfileRecord> p = Guard([&] { return ProfileOf(c.server.State(), user); },
-                                                 std::optional<ProfileRecord>{});
+    const std::optional<ProfileRecord> p =
+        Guard([&] { return ProfileOf(c.server.State(), user); }, std::optional<ProfileRecord>{});
     if (!p) return;
     result = kAnswered;
     level = LevelOf(c.server.State(), user);
@@ -76,17 +76,28 @@ void AnswerGetPlayerProfile(const InventoryCaller& c, const std::string& user, D
 void AnswerSetLocalPlayerRole(const InventoryCaller& c, const std::string& role)
 {
     if (c.user.empty()) return;
-    Guard([&] { StoreRole(c.server.State(), c.user, role); return true; }, false);
+    Guard(
+        [&] {
+            StoreRole(c.server.State(), c.user, role);
+            return true;
+        },
+        false);
 }
 
 void AnswerMakeParty(const InventoryCaller& c, const std::string& invitee)
 {
     if (c.user.empty() || invitee == c.user || c.server.MachineOf(invitee) == SSMACHINEID::None) return;
     GameState& state = c.server.State();
-    Guard([&] { AddInvitation(state, c.user, invitee); return true; }, false);
+    Guard(
+        [&] {
+            AddInvitation(state, c.user, invitee);
+            return true;
+        },
+        false);
     const std::string nick = NicknameOf(state, c.user);
-    SendToUser(c.server, invitee,
-               Call(kPartyRequested, [&](CSSPacket& a) { Encode::PT_PartyRequested(a, CString(c.user), CString(nick)); }));
+    SendToUser(c.server, invitee, Call(kPartyRequested, [&](CSSPacket& a) {
+                   Encode::PT_PartyRequested(a, CString(c.user), CString(nick));
+               }));
 }
 
 void AnswerReceiveParty(const InventoryCaller& c, const std::string& inviter, bool accept)
@@ -96,7 +107,13 @@ void AnswerReceiveParty(const InventoryCaller& c, const std::string& inviter, bo
     // Only an answer to an invitation that was made reaches the inviter.
     const bool asked = Guard([&] { return TakeInvitation(state, inviter, c.user); }, false);
     if (!asked) return;
-    if (accept) Guard([&] { AddAcceptance(state, inviter, c.user); return true; }, false);
+    if (accept)
+        Guard(
+            [&] {
+                AddAcceptance(state, inviter, c.user);
+                return true;
+            },
+            false);
     const std::string nick = NicknameOf(state, c.user);
     SendToUser(c.server, inviter, Call(kPartyResponded, [&](CSSPacket& a) {
                    Encode::PT_PartyResponded(a, CString(c.user), CString(nick), accept);
@@ -125,11 +142,13 @@ void AnswerSetPartyInfo(const InventoryCaller& c, const std::string& name, int m
     GameState& state = c.server.State();
     switch (mode) {
     case 0: {
-        const std::vector<std::string> party = Guard([&] { return PartyOf(state, c.user); }, std::vector<std::string>{});
+        const std::vector<std::string> party =
+            Guard([&] { return PartyOf(state, c.user); }, std::vector<std::string>{});
         // The leader releases anyone; a member only itself.
         const bool leader = !party.empty() && party.front() == c.user;
         if (std::find(party.begin(), party.end(), name) == party.end() || (!leader && name != c.user)) return;
-        const std::vector<std::string> before = Guard([&] { return LeaveParty(state, name); }, std::vector<std::string>{});
+        const std::vector<std::string> before =
+            Guard([&] { return LeaveParty(state, name); }, std::vector<std::string>{});
         TellMembers(c.server, before, name, 0);
         return;
     }
@@ -143,7 +162,12 @@ void AnswerSetPartyInfo(const InventoryCaller& c, const std::string& name, int m
     case 3: {
         const DWORD before = StatusOf(state, c.user);
         const DWORD after = mode == 2 ? before | kRefusesInvitations : before & ~kRefusesInvitations;
-        Guard([&] { StoreStatus(state, c.user, after); return true; }, false);
+        Guard(
+            [&] {
+                StoreStatus(state, c.user, after);
+                return true;
+            },
+            false);
         c.server.Places().SetAvatarStatus(c.id, after);
         return;
     }
@@ -179,7 +203,13 @@ void AnswerUseSkill(const InventoryCaller& c, SSMACHINEID target, DWORD skill, i
         return;
     }
     --left;
-    if (!Guard([&] { StoreSkillUses(state, c.user, uses); return true; }, false)) return;
+    if (!Guard(
+            [&] {
+                StoreSkillUses(state, c.user, uses);
+                return true;
+            },
+            false))
+        return;
     c.server.Places().SetSkillUses(c.id, uses);
     amount = static_cast<int>(left);
     result = kSkillDone;
@@ -189,7 +219,8 @@ void AnswerGetBuildingFullName(const InventoryCaller& c, const std::string& plac
 {
     result = kUnknown;
     if (c.user.empty()) return;
-    const std::optional<PlaceSetting> p = Guard([&] { return PlaceOf(c.server.State(), place); }, std::optional<PlaceSetting>{});
+    const std::optional<PlaceSetting> p =
+        Guard([&] { return PlaceOf(c.server.State(), place); }, std::optional<PlaceSetting>{});
     if (!p) return;
     result = kAnswered;
     name = CString(p->title.empty() ? place : p->title);

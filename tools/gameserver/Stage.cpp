@@ -223,10 +223,8 @@ void Stage::Send(SSMACHINEID to, const CSSPacket& message, bool reliable)
     }
     CSSPacket args(CSSPacket::modeStore);
     const BYTEARRAY bytes(message);
-    if (reliable)
-        CRHMRpcServerMirror::EncodeArgs::EORecvMessageReliable(args, bytes);
-    else
-        CRHMRpcServerMirror::EncodeArgs::EORecvMessageDatagram(args, bytes);
+    if (reliable) CRHMRpcServerMirror::EncodeArgs::EORecvMessageReliable(args, bytes);
+    else CRHMRpcServerMirror::EncodeArgs::EORecvMessageDatagram(args, bytes);
     ServerCall call{reliable ? kReplicationReliable : kReplicationDatagram,
                     std::vector<BYTE>(args.GetBuffer(), args.GetBuffer() + args.GetSize())};
     m_send(to, call);
@@ -364,7 +362,8 @@ void Stage::Join(SSMACHINEID connection, const std::string& account, const std::
         Player* p = Find(other);
         if (p) Send(connection, CreateMessage(*p->cast, p->connection, CEOClient::collPlayers, p->castId), true);
     }
-    for (auto& [id, item] : player.items) Send(connection, CreateMessage(*item, connection, CEOClient::collWorld, id), true);
+    for (auto& [id, item] : player.items)
+        Send(connection, CreateMessage(*item, connection, CEOClient::collWorld, id), true);
     Send(connection, CreateMessage(*player.priv, connection, CEOClient::collPrivData, player.privId), true);
     const CSSPacket own = CreateMessage(*player.cast, connection, CEOClient::collPlayers, player.castId);
     Send(connection, own, true);
@@ -597,7 +596,8 @@ void Stage::AddFurnitureLocked(Place& place, const std::string& code)
         const VaseFlowers flowers = VaseFlowersOf(m_state, r.id);
         f->m_flowerTypeInVase.value = flowers.type;
         f->m_noofFlowersInVase.value = flowers.count;
-        for (std::int64_t item : StoredIn(m_state, r.id)) f->m_contained.value.AddTail(MakeObjectId(kItemIdBase + static_cast<DWORD>(item)));
+        for (std::int64_t item : StoredIn(m_state, r.id))
+            f->m_contained.value.AddTail(MakeObjectId(kItemIdBase + static_cast<DWORD>(item)));
         const EOOBJECTID id = MakeObjectId(kFurnitureIdBase + static_cast<DWORD>(r.id));
         place.furnitureRows[id] = r.id;
         place.furniture[id] = std::move(f);
@@ -708,7 +708,8 @@ bool Stage::MoveOwnFurniture(SSMACHINEID connection, EOOBJECTID id, const C3DVec
 // A furniture the user carries, set down again: the store has it in the place, the
 // owner's inventory loses it and everyone there (the owner too) gets it as a
 // furniture of the place.
-bool Stage::SetDownCarriedFurnitureLocked(Player& player, Place& place, EOOBJECTID id, const C3DVector& position, float az)
+bool Stage::SetDownCarriedFurnitureLocked(Player& player, Place& place, EOOBJECTID id, const C3DVector& position,
+                                          float az)
 {
     const auto carried = player.items.find(id);
     const DWORD value = ObjectIdValue(id);
@@ -748,7 +749,8 @@ bool Stage::TakeFurnitureIntoInventory(SSMACHINEID connection, EOOBJECTID id)
     const auto it = place.furniture.find(id);
     const auto row = place.furnitureRows.find(id);
     if (it == place.furniture.end() || row == place.furnitureRows.end() ||
-        !OwnFurnitureIn(m_state, player->account, player->place, row->second) || !MoveFurnitureOut(m_state, row->second))
+        !OwnFurnitureIn(m_state, player->account, player->place, row->second) ||
+        !MoveFurnitureOut(m_state, row->second))
         return false;
     CSSPacket out(CSSPacket::modeStore);
     out << static_cast<BYTE>(CEOClientBase::opMoveOut) << id;
@@ -837,7 +839,8 @@ void Stage::SyncInventory(const std::string& account)
             // Into a storage furniture and back.
             if (held != player->items.end() && stored.count(item.id) != 0 && player->priv->m_inventory.value.Remove(id))
                 privMembers = {WireIndex(player->priv->Table(), "inventory")};
-            if (held != player->items.end() && stored.count(item.id) == 0 && !player->priv->m_inventory.value.Find(id)) {
+            if (held != player->items.end() && stored.count(item.id) == 0 &&
+                !player->priv->m_inventory.value.Find(id)) {
                 player->priv->m_inventory.value.Add(id);
                 privMembers = {WireIndex(player->priv->Table(), "inventory")};
             }
@@ -953,7 +956,8 @@ void Stage::ShowDeal(const DealView& view)
             if (std::find(deal.shown[side].begin(), deal.shown[side].end(), id) != deal.shown[side].end()) continue;
             if (!p) continue;
             const auto item = p->items.find(id);
-            if (item != p->items.end()) Send(other, CreateMessage(*item->second, owner, CEOClient::collWorld, id), true);
+            if (item != p->items.end())
+                Send(other, CreateMessage(*item->second, owner, CEOClient::collWorld, id), true);
         }
         deal.shown[side] = now;
         // The gold offer: one money object both dealers see.
@@ -968,7 +972,9 @@ void Stage::ShowDeal(const DealView& view)
             if (deal.money[side]->m_amount.value != amount) {
                 deal.money[side]->m_amount.value = amount;
                 for (SSMACHINEID to : deal.dealers)
-                    Send(to, UpdateMessage(*deal.money[side], deal.moneyId[side], {WireIndex(deal.money[side]->Table(), "amount")}),
+                    Send(to,
+                         UpdateMessage(*deal.money[side], deal.moneyId[side],
+                                       {WireIndex(deal.money[side]->Table(), "amount")}),
                          true);
             }
         }
@@ -989,7 +995,8 @@ void Stage::ShowDeal(const DealView& view)
     std::vector<int> all;
     for (int i = 0; i < s.Table().WireCount(); ++i) all.push_back(i);
     for (SSMACHINEID to : deal.dealers)
-        Send(to, fresh ? CreateMessage(s, m_serverId, CEOClient::collDeals, deal.id) : UpdateMessage(s, deal.id, all), true);
+        Send(to, fresh ? CreateMessage(s, m_serverId, CEOClient::collDeals, deal.id) : UpdateMessage(s, deal.id, all),
+             true);
 }
 
 void Stage::HideDeal(SSMACHINEID dealer)

@@ -48,7 +48,8 @@ void RefreshStorage(const InventoryCaller& c, std::int64_t furniture)
     change.contained = EOOBJECTIDSET{};
     for (std::int64_t item : StoredIn(c.server.State(), furniture))
         change.contained->AddTail(MakeObjectId(kItemObjectIdBase + static_cast<DWORD>(item)));
-    c.server.Places().ChangeFurniture(place, MakeObjectId(kFurnitureObjectIdBase + static_cast<DWORD>(furniture)), change);
+    c.server.Places().ChangeFurniture(place, MakeObjectId(kFurnitureObjectIdBase + static_cast<DWORD>(furniture)),
+                                      change);
 }
 
 DWORD AnswerStoreItem(const InventoryCaller& c, std::int64_t item, const EOOBJECTID& container)

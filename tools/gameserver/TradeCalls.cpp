@@ -69,7 +69,8 @@ void HideTrade(GameServer& server, SSMACHINEID dealer)
 void ShowTradeOf(GameServer& server, const std::string& user)
 {
     std::lock_guard<std::mutex> guard(TradeViewLock());
-    const std::optional<TradeRecord> t = Guard([&] { return TradeOf(server.State(), user); }, std::optional<TradeRecord>{});
+    const std::optional<TradeRecord> t =
+        Guard([&] { return TradeOf(server.State(), user); }, std::optional<TradeRecord>{});
     if (t && t->open) ShowTrade(server, *t);
 }
 
@@ -89,7 +90,8 @@ void AnswerRequestTrade(const InventoryCaller& c, SSMACHINEID target)
 void AnswerTradeResponse(const InventoryCaller& c, SSMACHINEID requester, int answer)
 {
     const std::string from = c.server.UserOf(requester);
-    const std::optional<TradeRecord> t = Guard([&] { return TradeOf(c.server.State(), c.user); }, std::optional<TradeRecord>{});
+    const std::optional<TradeRecord> t =
+        Guard([&] { return TradeOf(c.server.State(), c.user); }, std::optional<TradeRecord>{});
     if (from.empty() || !t || t->open || t->requester != from || t->target != c.user) return;
     if (answer == kSaidYes && Guard([&] { return OpenTrade(c.server.State(), from, c.user); }, false)) {
         c.server.SendTo(requester, Code(kTradeAnswer, kAnswerAccepted));
@@ -134,7 +136,8 @@ void AnswerCommitTrade(const InventoryCaller& c)
 
 void AnswerCancelTrade(const InventoryCaller& c)
 {
-    const std::optional<TradeRecord> t = Guard([&] { return TradeOf(c.server.State(), c.user); }, std::optional<TradeRecord>{});
+    const std::optional<TradeRecord> t =
+        Guard([&] { return TradeOf(c.server.State(), c.user); }, std::optional<TradeRecord>{});
     if (!t) return;
     const SSMACHINEID other = c.server.MachineOf(t->PartnerOf(c.user));
     Guard([&] { return DropTrade(c.server.State(), c.user), true; }, false);
@@ -167,7 +170,8 @@ void AnswerRemoveFromDeal(const InventoryCaller& c, const EOOBJECTID& item)
 
 void DealerLeft(GameServer& server, const std::string& user)
 {
-    const std::optional<TradeRecord> t = Guard([&] { return TradeOf(server.State(), user); }, std::optional<TradeRecord>{});
+    const std::optional<TradeRecord> t =
+        Guard([&] { return TradeOf(server.State(), user); }, std::optional<TradeRecord>{});
     if (!t) return;
     const SSMACHINEID other = server.MachineOf(t->PartnerOf(user));
     Guard([&] { return DropTrade(server.State(), user), true; }, false);

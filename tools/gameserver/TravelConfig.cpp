@@ -83,8 +83,8 @@ bool ReadTravelConfigLine(const std::vector<std::string>& words, Options& option
     if (verb == "room") return ReadRoom(words, options, error);
     if (verb == "crowding") {
         CrowdingSeed c;
-        if (words.size() != 5 || words[1].size() != 1 || words[2].size() != 1 || !Number(words[3], c.visitors, 0, 0x7FFFFFFF) ||
-            !Number(words[4], c.capacity, 0, 0x7FFFFFFF)) {
+        if (words.size() != 5 || words[1].size() != 1 || words[2].size() != 1 ||
+            !Number(words[3], c.visitors, 0, 0x7FFFFFFF) || !Number(words[4], c.capacity, 0, 0x7FFFFFFF)) {
             error = "crowding needs a zone and a place character, visitors and capacity";
             return false;
         }

@@ -20,9 +20,8 @@ namespace {
 
 void Usage()
 {
-    std::fprintf(stderr,
-                 "usage: rhm-gameserver [--config FILE] [--listen ADDRESS] [--port N] [--registry DIR] "
-                 "[--script FILE] [--state FILE]\n");
+    std::fprintf(stderr, "usage: rhm-gameserver [--config FILE] [--listen ADDRESS] [--port N] [--registry DIR] "
+                         "[--script FILE] [--state FILE]\n");
 }
 
 } // namespace

@@ -31,10 +31,10 @@ struct Shown {
 // The street lamp and the tree are real-sized (3.8 m and more): shown at a fifth, so
 // that they fit the row.
 constexpr Shown kModels[] = {
-    {"World_Common\\artifi00.z", 0, 0.012f},    {"World_Common\\artifi01.z", 1, 0.012f},
-    {"World_Common\\artifi02.z", 2, 0.012f},    {"World_Common\\artifi03.z", 3, 0.012f},
+    {"World_Common\\artifi00.z", 0, 0.012f},     {"World_Common\\artifi01.z", 1, 0.012f},
+    {"World_Common\\artifi02.z", 2, 0.012f},     {"World_Common\\artifi03.z", 3, 0.012f},
     {"World_Common\\lamp00.z", 200, 0.012f / 5}, {"world_tree\\tree_w01_a1.z", 230, 0.025f / 5},
-    {"Furniture\\chair01.z", 362, 0.02f},       {"Furniture\\sofa01.z", 363, 0.02f},
+    {"Furniture\\chair01.z", 362, 0.02f},        {"Furniture\\sofa01.z", 363, 0.02f},
 };
 
 void SetUpRenderer()

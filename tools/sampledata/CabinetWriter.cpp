@@ -60,18 +60,18 @@ std::vector<uint8_t> WriteCabinet(const std::vector<CabFile>& files, const CabOp
 
     std::vector<uint8_t> out;
     for (char c : {'M', 'S', 'C', 'F'}) out.push_back(static_cast<uint8_t>(c));
-    Put32(out, 0);        // reserved
-    Put32(out, 0);        // cabinet size, set below
-    Put32(out, 0);        // reserved
-    Put32(out, 0);        // offset of the first file record, set below
-    Put32(out, 0);        // reserved
-    out.push_back(3);     // version minor
-    out.push_back(1);     // version major
+    Put32(out, 0);                     // reserved
+    Put32(out, 0);                     // cabinet size, set below
+    Put32(out, 0);                     // reserved
+    Put32(out, 0);                     // offset of the first file record, set below
+    Put32(out, 0);                     // reserved
+    out.push_back(3);                  // version minor
+    out.push_back(1);                  // version major
     Put16(out, files.empty() ? 0 : 1); // folders
     Put16(out, static_cast<uint32_t>(files.size()));
     Put16(out, options.continued ? 0x0002 : 0); // flags: a next cabinet follows
-    Put16(out, 0x1234);   // set id
-    Put16(out, 0);        // number in the set
+    Put16(out, 0x1234);                         // set id
+    Put16(out, 0);                              // number in the set
     if (options.continued) {
         for (const char* s : {"next.cab", "disk 2"}) {
             for (const char* p = s; *p; ++p) out.push_back(static_cast<uint8_t>(*p));

@@ -96,7 +96,7 @@ using Picture = NamedPicture;
 std::vector<Picture> ChatPictures()
 {
     std::vector<Picture> pictures;
-    const char* const kButtons[] = {"chat_icon", "chat_yell", "chat_chat", "chat_loud_whisper",
+    const char* const kButtons[] = {"chat_icon",    "chat_yell",      "chat_chat",   "chat_loud_whisper",
                                     "chat_whisper", "chat_animation", "chat_history"};
     int mark = 0;
     for (const char* b : kButtons) {
@@ -123,10 +123,7 @@ std::vector<Picture> ChatPictures()
 
 } // namespace
 
-std::vector<std::string> ChatSamplePictureNames()
-{
-    return PictureNames(ChatPictures());
-}
+std::vector<std::string> ChatSamplePictureNames() { return PictureNames(ChatPictures()); }
 
 bool WriteChatSample(const std::filesystem::path& folder, std::string* error)
 {

@@ -104,7 +104,8 @@ std::vector<NamedPicture> EstatePictures()
         if (name == "interior_type") DrawPictogram(picture, Pictogram::Arch, 4, 3, 23, 20, 0xFFFFFF);
         if (name == "interior_texture") DrawPictogram(picture, Pictogram::Rug, 4, 3, 23, 20, 0xFFFFFF);
         if (name == "ds_x" || name == "ds_x_on") DrawPictogram(picture, Pictogram::Cross, 1, 1, 10, 10, 0xFFFFFF);
-        if (p.pressed) pictures.push_back({std::string(p.name) + "_", Framed(p.width, p.height, Darker(p.fill), p.fill)});
+        if (p.pressed)
+            pictures.push_back({std::string(p.name) + "_", Framed(p.width, p.height, Darker(p.fill), p.fill)});
     }
     return pictures;
 }
@@ -211,12 +212,13 @@ std::string EstateServerConfig()
     char line[96];
     for (int part = 0; part < 2; ++part)
         for (int texture = 0; texture < 3; ++texture) {
-            std::snprintf(line, sizeof line, "interior-price %u part=%d texture=%d price=%d\n", kSampleSofaTemplate, part,
-                          texture, texture);
+            std::snprintf(line, sizeof line, "interior-price %u part=%d texture=%d price=%d\n", kSampleSofaTemplate,
+                          part, texture, texture);
             out += line;
         }
     for (int variant = 0; variant < 3; ++variant) {
-        std::snprintf(line, sizeof line, "interior-price %u variant=%d price=%d\n", kSampleWallSet3Template, variant, variant);
+        std::snprintf(line, sizeof line, "interior-price %u variant=%d price=%d\n", kSampleWallSet3Template, variant,
+                      variant);
         out += line;
     }
     return out;

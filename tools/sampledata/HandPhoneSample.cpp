@@ -63,36 +63,37 @@ std::vector<Picture> HandPhonePictures()
 {
     constexpr std::uint32_t kGreen = 0x8FB785, kDark = 0x3D553F, kPale = 0xAFDCB5;
     std::vector<Picture> pictures = {
-        {"officialbb_top", Filled(228, 9, kDark)},
-        {"officialbb_bottom", Framed(228, 29, kGreen, kDark)},
-        {"officialbb_close", Framed(9, 9, 0xC04040, kDark)},
-        {"officialbb_left", Filled(9, 183, kGreen)},
-        {"officialbb_right", Filled(9, 183, kGreen)},
-        {"officialbb_left2", Filled(9, 183, kGreen)},
-        {"officialbb_right2", Filled(9, 183, kGreen)},
-        {"officialbb_list_top", Filled(10, 13, kDark)},
+        {"officialbb_top", Filled(228, 9, kDark)},           {"officialbb_bottom", Framed(228, 29, kGreen, kDark)},
+        {"officialbb_close", Framed(9, 9, 0xC04040, kDark)}, {"officialbb_left", Filled(9, 183, kGreen)},
+        {"officialbb_right", Filled(9, 183, kGreen)},        {"officialbb_left2", Filled(9, 183, kGreen)},
+        {"officialbb_right2", Filled(9, 183, kGreen)},       {"officialbb_list_top", Filled(10, 13, kDark)},
         {"officialbb_eye_top", Filled(16, 12, kDark)},
     };
     // The buttons, each with its pressed face.
     const struct {
         const char* name;
         int w, h;
-    } kButtons[] = {{"officialbb_prev", 5, 9}, {"officialbb_next", 5, 9}, {"officialbb_list", 13, 15},
-                    {"officialbb_eye", 21, 17}, {"officialbb_del", 13, 15}};
+    } kButtons[] = {{"officialbb_prev", 5, 9},
+                    {"officialbb_next", 5, 9},
+                    {"officialbb_list", 13, 15},
+                    {"officialbb_eye", 21, 17},
+                    {"officialbb_del", 13, 15}};
     for (const auto& b : kButtons) {
         pictures.push_back({b.name, Framed(b.w, b.h, kPale, kDark)});
         pictures.push_back({std::string(b.name) + "_", Framed(b.w, b.h, kDark, kPale)});
     }
     // The tips: frames, buttons, the beginner's nine pages and the level-up pictures.
-    for (const char* frame : {"beginnertip_topbar", "beginnertip_bottombar", "beginnertip_leftbar",
-                              "beginnertip_rightbar", "leveluptip_topbar", "leveluptip_bottombar",
-                              "leveluptip_leftbar", "leveluptip_rightbar"})
+    for (const char* frame :
+         {"beginnertip_topbar", "beginnertip_bottombar", "beginnertip_leftbar", "beginnertip_rightbar",
+          "leveluptip_topbar", "leveluptip_bottombar", "leveluptip_leftbar", "leveluptip_rightbar"})
         pictures.push_back({frame, Filled(16, 16, kGreen)});
     const struct {
         const char* name;
         int w, h;
-    } kTipButtons[] = {{"beginnertip_prebtn", 30, 17}, {"beginnertip_nextbtn", 30, 17},
-                       {"beginnertip_closebtn", 30, 17}, {"leveluptip_detailbtn", 65, 25},
+    } kTipButtons[] = {{"beginnertip_prebtn", 30, 17},
+                       {"beginnertip_nextbtn", 30, 17},
+                       {"beginnertip_closebtn", 30, 17},
+                       {"leveluptip_detailbtn", 65, 25},
                        {"leveluptip_closebtn", 46, 25}};
     for (const auto& b : kTipButtons) {
         pictures.push_back({b.name, Framed(b.w, b.h, kPale, kDark)});
@@ -104,12 +105,16 @@ std::vector<Picture> HandPhonePictures()
         const char* title;
         const char* text;
     } kTipPages[2][5] = {
-        {{Pictogram::Figure, "Walking", "Click on the ground to walk there. Double-click to run. Click a chair or a bed to sit or lie on it."},
-         {Pictogram::Bubble, "Talking", "Type in the chat bar and press Enter to talk. The buttons beside it change how loud you speak, add icons and gestures."},
-         {Pictogram::Bag, "Your bag", "The bag on the top bar holds what you own. Drag furniture from it into your room to place it."},
+        {{Pictogram::Figure, "Walking",
+          "Click on the ground to walk there. Double-click to run. Click a chair or a bed to sit or lie on it."},
+         {Pictogram::Bubble, "Talking",
+          "Type in the chat bar and press Enter to talk. The buttons beside it change how loud you speak, add icons and gestures."},
+         {Pictogram::Bag, "Your bag",
+          "The bag on the top bar holds what you own. Drag furniture from it into your room to place it."},
          {Pictogram::Map, "Travelling", "Open the map on the top bar, pick a place and press Move to go there."},
          {Pictogram::Phone, "Friends", "Your phone keeps your friends. Send them notes and see who is in the game."}},
-        {{Pictogram::Camera, "The camera", "Turn the camera with the arrow keys. The camera box on the top bar zooms and takes photos."},
+        {{Pictogram::Camera, "The camera",
+          "Turn the camera with the arrow keys. The camera box on the top bar zooms and takes photos."},
          {Pictogram::Flower, "Flowers", "Buy flowers in the shops, then give them to a friend or put them in a vase."},
          {Pictogram::Star, "Skills", "Skills cheer other residents up. Find them under the star on the top bar."},
          {Pictogram::Gear, "Options", "The options box sets the music, the sounds, your keys and your chat macros."},
@@ -118,7 +123,8 @@ std::vector<Picture> HandPhonePictures()
     for (int set = 0; set < 2; ++set)
         for (int page = 0; page < (set == 0 ? 5 : 4); ++page) {
             const auto& p = kTipPages[set][page];
-            pictures.push_back({"beginnertip" + std::to_string(set) + std::to_string(page), TipPage(412, 290, p.picture, p.title, p.text)});
+            pictures.push_back({"beginnertip" + std::to_string(set) + std::to_string(page),
+                                TipPage(412, 290, p.picture, p.title, p.text)});
         }
     pictures.push_back({"leveluptip_bg", Filled(160, 400, kPale)});
     for (int sex = 0; sex < 2; ++sex)
@@ -136,12 +142,11 @@ std::vector<Picture> HandPhonePictures()
         const char* name;
         int w, h;
         std::uint32_t colour;
-    } kPhonePieces[] = {{"handphone12", 133, 19, kPhone}, {"handphone21", 17, 23, kPhone},
-                        {"handphone22", 149, 23, kScreen}, {"handphone23", 17, 23, kPhone},
-                        {"handphone31", 183, 145, kScreen}, {"handphone41", 183, 28, kPhone},
-                        {"handphone51", 12, 22, kPhone}, {"handphone55", 12, 22, kPhone},
-                        {"handphone61", 183, 1, kDark}, {"handphone71", 60, 22, kPhone},
-                        {"handphone73", 60, 22, kPhone}, {"handphone81", 183, 49, kPhone}};
+    } kPhonePieces[] = {
+        {"handphone12", 133, 19, kPhone}, {"handphone21", 17, 23, kPhone},    {"handphone22", 149, 23, kScreen},
+        {"handphone23", 17, 23, kPhone},  {"handphone31", 183, 145, kScreen}, {"handphone41", 183, 28, kPhone},
+        {"handphone51", 12, 22, kPhone},  {"handphone55", 12, 22, kPhone},    {"handphone61", 183, 1, kDark},
+        {"handphone71", 60, 22, kPhone},  {"handphone73", 60, 22, kPhone},    {"handphone81", 183, 49, kPhone}};
     for (const auto& p : kPhonePieces) pictures.push_back({p.name, Framed(p.w, p.h, p.colour, kDark)});
     const struct {
         const char* name;
@@ -176,10 +181,7 @@ std::vector<Picture> HandPhonePictures()
 
 } // namespace
 
-std::vector<std::string> HandPhoneSamplePictureNames()
-{
-    return PictureNames(HandPhonePictures());
-}
+std::vector<std::string> HandPhoneSamplePictureNames() { return PictureNames(HandPhonePictures()); }
 
 bool WriteHandPhoneSample(const std::filesystem::path& folder, std::string* error)
 {

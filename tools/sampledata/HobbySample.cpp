@@ -17,31 +17,30 @@ namespace sampledata {
 namespace {
 
 const FramedSkin kSkins[] = {
-    {"fishbox_head", 170, 25, 0x2d505c, 0x15252a},        {"fishbox_left", 8, 225, 0x4e8da3, 0x2d505c},
-    {"fishbox_right", 9, 225, 0x4e8da3, 0x2d505c},        {"fishbox_sepbar", 153, 5, 0x2d505c, 0x4e8da3},
-    {"fishbox_ad", 153, 26, 0xe8f0d8, 0x8cb9c8},          {"fishbox_bottom", 153, 6, 0x4e8da3, 0x2d505c},
-    {"fishbox_throw", 58, 63, 0x3070c0, 0x103060, true},  {"fishbox_throw_", 58, 63, 0x60a0f0, 0x103060, true},
-    {"fishbox_pull", 58, 63, 0xc07030, 0x603010, true},   {"fishbox_pull_", 58, 63, 0xf0a060, 0x603010, true},
+    {"fishbox_head", 170, 25, 0x2d505c, 0x15252a},         {"fishbox_left", 8, 225, 0x4e8da3, 0x2d505c},
+    {"fishbox_right", 9, 225, 0x4e8da3, 0x2d505c},         {"fishbox_sepbar", 153, 5, 0x2d505c, 0x4e8da3},
+    {"fishbox_ad", 153, 26, 0xe8f0d8, 0x8cb9c8},           {"fishbox_bottom", 153, 6, 0x4e8da3, 0x2d505c},
+    {"fishbox_throw", 58, 63, 0x3070c0, 0x103060, true},   {"fishbox_throw_", 58, 63, 0x60a0f0, 0x103060, true},
+    {"fishbox_pull", 58, 63, 0xc07030, 0x603010, true},    {"fishbox_pull_", 58, 63, 0xf0a060, 0x603010, true},
     {"fishbox_contain", 58, 63, 0x30a050, 0x105020, true}, {"fishbox_contain_", 58, 63, 0x60d080, 0x105020, true},
-    {"fishingrandom", 27, 27, 0xa050c0, 0x502060, true},  {"fishingrandom_", 27, 27, 0xd080f0, 0x502060, true},
-    {"fishbox_log", 27, 27, 0xc0b040, 0x605010, true},    {"fishbox_log_", 27, 27, 0xf0e070, 0x605010, true},
-    {"fishbox_bkground", 138, 8, 0x8cb9c8, 0x2d515d},     {"fishbox_range", 138, 8, 0x40e040, 0x208020},
-    {"fishbox_warn", 138, 8, 0xf03030, 0x801010},         {"fishbox_timer", 6, 16, 0xf0f000, 0x606000, true},
-    {"fishbox_hp_b", 20, 6, 0xe04040, 0x601010},          {"fishbox_hp", 20, 6, 0x404040, 0x202020, true},
-    {"fishbox_fish", 30, 18, 0xf0a0c0, 0x804060},
-    {"fishlogbox_head", 238, 22, 0x2d505c, 0x15252a},     {"fishlogbox_left", 8, 196, 0x4e8da3, 0x2d505c},
-    {"fishlogbox_right", 9, 196, 0x4e8da3, 0x2d505c},     {"fishlogbox_sep", 221, 6, 0x2d505c, 0x4e8da3},
-    {"fishlogbox_ad", 221, 33, 0xe8f0d8, 0x8cb9c8},       {"fishlogbox_bottom", 221, 6, 0x4e8da3, 0x2d505c},
-    {"fishlogbox_sel", 47, 20, 0xf0e070, 0x605010},
-    {"new_flow_header", 139, 26, 0x0a1a53, 0x050d27},     {"new_flow_headermini", 40, 26, 0x0a1a53, 0x050d27},
-    {"new_flow_give", 51, 22, 0x74aebc, 0x1f3038},        {"new_flow_give_", 51, 22, 0xb4d3db, 0x1f3038},
-    {"new_flow_close", 52, 22, 0x74aebc, 0x1f3038},       {"new_flow_close_", 52, 22, 0xb4d3db, 0x1f3038},
-    {"new_flow_fl1", 64, 73, 0xe04060, 0x601020},         {"new_flow_fl1_", 64, 73, 0xf080a0, 0x601020},
-    {"new_flow_fl1_d", 64, 73, 0x909090, 0x606060},       {"new_flow_fl2", 65, 73, 0xf0e040, 0x606010},
-    {"new_flow_fl2_", 65, 73, 0xf8f0a0, 0x606010},        {"new_flow_fl2_d", 65, 73, 0x909090, 0x606060},
-    {"new_flow_fl3", 64, 72, 0x8040e0, 0x301060},         {"new_flow_fl3_", 64, 72, 0xc0a0f8, 0x301060},
-    {"new_flow_fl3_d", 64, 72, 0x909090, 0x606060},       {"new_flow_fl4", 65, 72, 0xf0f0f0, 0x808080},
-    {"new_flow_fl4_", 65, 72, 0xffffff, 0x808080},        {"new_flow_fl4_d", 65, 72, 0x909090, 0x606060},
+    {"fishingrandom", 27, 27, 0xa050c0, 0x502060, true},   {"fishingrandom_", 27, 27, 0xd080f0, 0x502060, true},
+    {"fishbox_log", 27, 27, 0xc0b040, 0x605010, true},     {"fishbox_log_", 27, 27, 0xf0e070, 0x605010, true},
+    {"fishbox_bkground", 138, 8, 0x8cb9c8, 0x2d515d},      {"fishbox_range", 138, 8, 0x40e040, 0x208020},
+    {"fishbox_warn", 138, 8, 0xf03030, 0x801010},          {"fishbox_timer", 6, 16, 0xf0f000, 0x606000, true},
+    {"fishbox_hp_b", 20, 6, 0xe04040, 0x601010},           {"fishbox_hp", 20, 6, 0x404040, 0x202020, true},
+    {"fishbox_fish", 30, 18, 0xf0a0c0, 0x804060},          {"fishlogbox_head", 238, 22, 0x2d505c, 0x15252a},
+    {"fishlogbox_left", 8, 196, 0x4e8da3, 0x2d505c},       {"fishlogbox_right", 9, 196, 0x4e8da3, 0x2d505c},
+    {"fishlogbox_sep", 221, 6, 0x2d505c, 0x4e8da3},        {"fishlogbox_ad", 221, 33, 0xe8f0d8, 0x8cb9c8},
+    {"fishlogbox_bottom", 221, 6, 0x4e8da3, 0x2d505c},     {"fishlogbox_sel", 47, 20, 0xf0e070, 0x605010},
+    {"new_flow_header", 139, 26, 0x0a1a53, 0x050d27},      {"new_flow_headermini", 40, 26, 0x0a1a53, 0x050d27},
+    {"new_flow_give", 51, 22, 0x74aebc, 0x1f3038},         {"new_flow_give_", 51, 22, 0xb4d3db, 0x1f3038},
+    {"new_flow_close", 52, 22, 0x74aebc, 0x1f3038},        {"new_flow_close_", 52, 22, 0xb4d3db, 0x1f3038},
+    {"new_flow_fl1", 64, 73, 0xe04060, 0x601020},          {"new_flow_fl1_", 64, 73, 0xf080a0, 0x601020},
+    {"new_flow_fl1_d", 64, 73, 0x909090, 0x606060},        {"new_flow_fl2", 65, 73, 0xf0e040, 0x606010},
+    {"new_flow_fl2_", 65, 73, 0xf8f0a0, 0x606010},         {"new_flow_fl2_d", 65, 73, 0x909090, 0x606060},
+    {"new_flow_fl3", 64, 72, 0x8040e0, 0x301060},          {"new_flow_fl3_", 64, 72, 0xc0a0f8, 0x301060},
+    {"new_flow_fl3_d", 64, 72, 0x909090, 0x606060},        {"new_flow_fl4", 65, 72, 0xf0f0f0, 0x808080},
+    {"new_flow_fl4_", 65, 72, 0xffffff, 0x808080},         {"new_flow_fl4_d", 65, 72, 0x909090, 0x606060},
 };
 
 constexpr SampleString kStrings[] = {
@@ -196,8 +195,8 @@ const HobbyButton kButtons[] = {
     {"cookboxunder24", 39, 20, 0x8080c0, false},
 };
 
-void AddHobbyButton(std::vector<NamedPicture>& out, const std::string& name, int width, int height,
-                    std::uint32_t fill, bool disabled)
+void AddHobbyButton(std::vector<NamedPicture>& out, const std::string& name, int width, int height, std::uint32_t fill,
+                    bool disabled)
 {
     AddButton(out, name, width, height, fill, fill | 0x404040, 0x15344c, disabled);
 }

@@ -23,14 +23,18 @@ constexpr std::uint32_t kDark = 0x1A1A1A;
 
 std::uint32_t Get(const RgbImage& image, int x, int y)
 {
-    const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 3];
+    const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                                           static_cast<std::size_t>(x)) *
+                                          3];
     return (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
 }
 
 void Put(RgbImage& image, int x, int y, std::uint32_t rgb)
 {
     if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
-    std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 3];
+    std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                                     static_cast<std::size_t>(x)) *
+                                    3];
     p[0] = static_cast<std::uint8_t>(rgb >> 16);
     p[1] = static_cast<std::uint8_t>(rgb >> 8);
     p[2] = static_cast<std::uint8_t>(rgb);
@@ -88,7 +92,10 @@ bool InRing(double u, double v, double cx, double cy, double r, double t)
     const double d = std::hypot(u - cx, v - cy);
     return d <= r && d >= r - t;
 }
-bool InRect(double u, double v, double x0, double y0, double x1, double y1) { return u >= x0 && u <= x1 && v >= y0 && v <= y1; }
+bool InRect(double u, double v, double x0, double y0, double x1, double y1)
+{
+    return u >= x0 && u <= x1 && v >= y0 && v <= y1;
+}
 bool OnSegment(double u, double v, double ax, double ay, double bx, double by, double t)
 {
     const double dx = bx - ax, dy = by - ay;
@@ -417,7 +424,8 @@ std::uint32_t Shape(Pictogram kind, double u, double v)
         return kLeave;
     case Pictogram::Help: return kLeave; // drawn as a "?" in the font
     case Pictogram::Cross:
-        return OnSegment(u, v, 0.2, 0.2, 0.8, 0.8, 0.16) || OnSegment(u, v, 0.8, 0.2, 0.2, 0.8, 0.16) ? kInkMark : kLeave;
+        return OnSegment(u, v, 0.2, 0.2, 0.8, 0.8, 0.16) || OnSegment(u, v, 0.8, 0.2, 0.2, 0.8, 0.16) ? kInkMark
+                                                                                                      : kLeave;
     case Pictogram::Bulb:
         if (InCircle(u, v, 0.5, 0.4, 0.28)) return C(kYellow);
         if (InRect(u, v, 0.38, 0.64, 0.62, 0.88)) return kInkMark;
@@ -446,9 +454,14 @@ std::uint32_t Shape(Pictogram kind, double u, double v)
             if (OnSegment(u, v, 0.14, ly, 0.86, ly, 0.11)) return kInkMark;
         return kLeave;
     case Pictogram::Plus:
-        return OnSegment(u, v, 0.2, 0.5, 0.8, 0.5, 0.18) || OnSegment(u, v, 0.5, 0.2, 0.5, 0.8, 0.18) ? kInkMark : kLeave;
+        return OnSegment(u, v, 0.2, 0.5, 0.8, 0.5, 0.18) || OnSegment(u, v, 0.5, 0.2, 0.5, 0.8, 0.18) ? kInkMark
+                                                                                                      : kLeave;
     case Pictogram::Minus: return OnSegment(u, v, 0.2, 0.5, 0.8, 0.5, 0.18) ? kInkMark : kLeave;
-    case Pictogram::ArrowUp: return InPolygon(u, v, {{0.5, 0.12}, {0.9, 0.6}, {0.64, 0.6}, {0.64, 0.9}, {0.36, 0.9}, {0.36, 0.6}, {0.1, 0.6}}) ? kInkMark : kLeave;
+    case Pictogram::ArrowUp:
+        return InPolygon(u, v,
+                         {{0.5, 0.12}, {0.9, 0.6}, {0.64, 0.6}, {0.64, 0.9}, {0.36, 0.9}, {0.36, 0.6}, {0.1, 0.6}})
+                   ? kInkMark
+                   : kLeave;
     case Pictogram::ArrowDown: return Shape(Pictogram::ArrowUp, u, 1.0 - v);
     case Pictogram::ArrowLeft: return Shape(Pictogram::ArrowUp, v, u);
     case Pictogram::ArrowRight: return Shape(Pictogram::ArrowUp, v, 1.0 - u);
@@ -463,7 +476,7 @@ std::uint32_t Shape(Pictogram kind, double u, double v)
 
 struct Label {
     const char* name;
-    const char* text;  // or nullptr for a pictogram
+    const char* text; // or nullptr for a pictogram
     Pictogram picture;
 };
 
@@ -638,7 +651,7 @@ const Label* Lookup(const std::string& name, FaceState& state)
     state = FaceState::Normal;
     if (const Label* exact = Find(name)) return exact;
     static const std::pair<const char*, FaceState> kTails[] = {
-        {"_pr", FaceState::Pressed}, {"_on", FaceState::Pressed}, {"_dis", FaceState::Disabled},
+        {"_pr", FaceState::Pressed},   {"_on", FaceState::Pressed}, {"_dis", FaceState::Disabled},
         {"_off", FaceState::Disabled}, {"_d", FaceState::Disabled}, {"_", FaceState::Pressed}};
     for (const auto& [tail, s] : kTails)
         if (EndsWith(name, tail))
@@ -791,9 +804,15 @@ RgbImage ItemTile(int size, Pictogram kind, std::uint32_t colour)
 
 void PaintFace(RgbImage& image, FaceState state)
 {
-    const std::uint32_t face = state == FaceState::Pressed ? kPressedFace : state == FaceState::Disabled ? kDisabledFace : kFace;
-    const std::uint32_t light = state == FaceState::Pressed ? kFaceShadow : state == FaceState::Disabled ? 0xB4B8BD : kFaceLight;
-    const std::uint32_t shade = state == FaceState::Pressed ? 0x4F7FAE : state == FaceState::Disabled ? 0x6A6E74 : kFaceShadow;
+    const std::uint32_t face = state == FaceState::Pressed    ? kPressedFace
+                               : state == FaceState::Disabled ? kDisabledFace
+                                                              : kFace;
+    const std::uint32_t light = state == FaceState::Pressed    ? kFaceShadow
+                                : state == FaceState::Disabled ? 0xB4B8BD
+                                                               : kFaceLight;
+    const std::uint32_t shade = state == FaceState::Pressed    ? 0x4F7FAE
+                                : state == FaceState::Disabled ? 0x6A6E74
+                                                               : kFaceShadow;
     const int w = image.width, h = image.height;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -814,8 +833,9 @@ RgbImage TipPage(int width, int height, Pictogram picture, const std::string& ti
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             const bool lawn = y > side * 3 / 4;
-            Put(image, 10 + x, 10 + y, lawn ? Mix(0x5FAF5F, 0x3C8A3C, static_cast<double>(y - side * 3 / 4) / (side / 4 + 1))
-                                            : Mix(0x9FD0F5, 0xE3F2FC, static_cast<double>(y) / side));
+            Put(image, 10 + x, 10 + y,
+                lawn ? Mix(0x5FAF5F, 0x3C8A3C, static_cast<double>(y - side * 3 / 4) / (side / 4 + 1))
+                     : Mix(0x9FD0F5, 0xE3F2FC, static_cast<double>(y) / side));
         }
     for (int i = 0; i < side; ++i) {
         Put(image, 10 + i, 10, 0x3F553D);
@@ -835,8 +855,9 @@ RgbImage TownView(int width, int height, std::uint32_t sky, const std::string& c
     RgbImage image = Filled(width, height, 0);
     const int horizon = height * 11 / 20;
     for (int y = 0; y < height; ++y) {
-        const std::uint32_t c = y < horizon ? Mix(sky, 0xF4E8D0, static_cast<double>(y) / horizon)
-                                            : Mix(0x6DB45A, 0x3E7B35, static_cast<double>(y - horizon) / (height - horizon));
+        const std::uint32_t c = y < horizon
+                                    ? Mix(sky, 0xF4E8D0, static_cast<double>(y) / horizon)
+                                    : Mix(0x6DB45A, 0x3E7B35, static_cast<double>(y - horizon) / (height - horizon));
         for (int x = 0; x < width; ++x) Put(image, x, y, c);
     }
     // Far hills.
@@ -866,7 +887,8 @@ RgbImage TownView(int width, int height, std::uint32_t sky, const std::string& c
     house(width * 3 / 10, width / 5, 0xD9C7E8, 0x5460A8);
     // Trees: a trunk and a round crown.
     for (int i = 0; i < 5; ++i) {
-        const int tx = width * (8 + 17 * i) / 100 + (i % 2) * width / 30, ty = horizon + height / 6 + (i % 3) * height / 20;
+        const int tx = width * (8 + 17 * i) / 100 + (i % 2) * width / 30,
+                  ty = horizon + height / 6 + (i % 3) * height / 20;
         const int r = height / 14 + (i % 2) * 2;
         for (int y = ty - r; y < ty + r / 2; ++y)
             for (int x = tx - r / 5; x <= tx + r / 5; ++x) Put(image, x, y, 0x6B4423);
@@ -876,7 +898,8 @@ RgbImage TownView(int width, int height, std::uint32_t sky, const std::string& c
     }
     // A street lamp.
     const int lx = width * 55 / 100;
-    for (int y = horizon - height / 8; y < horizon + height / 8; ++y) Put(image, lx, y, 0x30343A), Put(image, lx + 1, y, 0x30343A);
+    for (int y = horizon - height / 8; y < horizon + height / 8; ++y)
+        Put(image, lx, y, 0x30343A), Put(image, lx + 1, y, 0x30343A);
     for (int y = -3; y <= 3; ++y)
         for (int x = -3; x <= 3; ++x)
             if (x * x + y * y <= 9) Put(image, lx + x, horizon - height / 8 + y, 0xFFE27A);
@@ -908,7 +931,8 @@ bool DressInterfacePicture(const std::string& name, RgbImage& image)
                             symbol ? image.height - 8 : std::min(13, image.height - 8), true, ink);
         } else {
             const int pad = std::max(2, std::min(image.width, image.height) / 7);
-            DrawPictogram(image, label->picture, pad + shift, pad + shift, image.width - 2 * pad, image.height - 2 * pad, ink);
+            DrawPictogram(image, label->picture, pad + shift, pad + shift, image.width - 2 * pad,
+                          image.height - 2 * pad, ink);
         }
         return true;
     }

@@ -13,14 +13,14 @@
 namespace sampledata {
 
 // The palette (0xRRGGBB).
-inline constexpr std::uint32_t kFace = 0x2E5E8E;        // a button's face
-inline constexpr std::uint32_t kFaceLight = 0x7FAEDC;   // its lit edge
-inline constexpr std::uint32_t kFaceShadow = 0x132C47;  // its shaded edge
+inline constexpr std::uint32_t kFace = 0x2E5E8E;       // a button's face
+inline constexpr std::uint32_t kFaceLight = 0x7FAEDC;  // its lit edge
+inline constexpr std::uint32_t kFaceShadow = 0x132C47; // its shaded edge
 inline constexpr std::uint32_t kPressedFace = 0x1C3F63;
 inline constexpr std::uint32_t kDisabledFace = 0x8C9096;
-inline constexpr std::uint32_t kInk = 0xFFFFFF;         // text and pictograms on a face
+inline constexpr std::uint32_t kInk = 0xFFFFFF; // text and pictograms on a face
 inline constexpr std::uint32_t kDisabledInk = 0xD4D7DB;
-inline constexpr std::uint32_t kTitleTop = 0x3D78B0;    // a title bar's gradient
+inline constexpr std::uint32_t kTitleTop = 0x3D78B0; // a title bar's gradient
 inline constexpr std::uint32_t kTitleBottom = 0x1E4672;
 
 enum class FaceState { Normal, Pressed, Disabled };

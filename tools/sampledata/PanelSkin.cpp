@@ -43,9 +43,9 @@ SkinPicture Button(Colour face, int kind)
         Put(p, 0, i, kWhite);
     }
     for (int i = 4; i < 12; ++i) {
-        if (kind == 0) Put(p, i, 4 + (i - 4) / 2, kWhite), Put(p, 4, i, kWhite);  // a hook
-        if (kind == 1) Put(p, i, 11, kWhite), Put(p, i, 12, kWhite);              // a bar
-        if (kind == 2) Put(p, i, i, kWhite), Put(p, 15 - i, i, kWhite);           // a cross
+        if (kind == 0) Put(p, i, 4 + (i - 4) / 2, kWhite), Put(p, 4, i, kWhite); // a hook
+        if (kind == 1) Put(p, i, 11, kWhite), Put(p, i, 12, kWhite);             // a bar
+        if (kind == 2) Put(p, i, i, kWhite), Put(p, 15 - i, i, kWhite);          // a cross
     }
     return p;
 }
@@ -114,12 +114,15 @@ std::string Complemented(const std::string& plain)
     return out;
 }
 
-std::string Complemented(const std::vector<std::uint8_t>& plain) { return Complemented(std::string(plain.begin(), plain.end())); }
+std::string Complemented(const std::vector<std::uint8_t>& plain)
+{
+    return Complemented(std::string(plain.begin(), plain.end()));
+}
 
 struct PageSample {
     const char* id;
-    const char* path;   // on the board server
-    const char* x;      // empty: centred
+    const char* path; // on the board server
+    const char* x;    // empty: centred
     const char* y;
     bool crlf;
     const char* title;
@@ -225,7 +228,7 @@ std::vector<std::uint8_t> EncodeGif(const SkinPicture& picture, GifTable table, 
     out.push_back(0);
     if (table == GifTable::Global)
         for (const Colour& c : palette) out.insert(out.end(), c.begin(), c.end());
-    if (!version87) {  // a comment for readers to skip
+    if (!version87) { // a comment for readers to skip
         const char comment[] = "sample skin";
         out.insert(out.end(), {0x21, 0xFE, static_cast<std::uint8_t>(sizeof comment - 1)});
         out.insert(out.end(), comment, comment + sizeof comment - 1);
@@ -247,7 +250,8 @@ std::vector<std::uint8_t> EncodeGif(const SkinPicture& picture, GifTable table, 
         const int starts[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
         for (int pass = 0; pass < 4; ++pass)
             for (int y = starts[pass]; y < picture.height; y += steps[pass])
-                ordered.insert(ordered.end(), indexes.begin() + y * picture.width, indexes.begin() + (y + 1) * picture.width);
+                ordered.insert(ordered.end(), indexes.begin() + y * picture.width,
+                               indexes.begin() + (y + 1) * picture.width);
         indexes.swap(ordered);
     }
     out.push_back(static_cast<std::uint8_t>(minSize));
@@ -255,7 +259,8 @@ std::vector<std::uint8_t> EncodeGif(const SkinPicture& picture, GifTable table, 
     for (std::size_t i = 0; i < data.size(); i += 255) {
         const std::size_t n = std::min<std::size_t>(255, data.size() - i);
         out.push_back(static_cast<std::uint8_t>(n));
-        out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(i), data.begin() + static_cast<std::ptrdiff_t>(i + n));
+        out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(i),
+                   data.begin() + static_cast<std::ptrdiff_t>(i + n));
     }
     out.push_back(0);
     out.push_back(0x3B);
@@ -277,24 +282,38 @@ bool WritePanelSkin(const std::filesystem::path& folder, const std::string& boar
         {2, "left.gif", GifTable::Global, false, true},    // GIF87a
         {3, "right.gif", GifTable::BuiltIn, false, false}, // no colour table at all
         {4, "bottom.gif", GifTable::Local, false, false},  // its own table only
-        {5, "refresh.gif", GifTable::Global, false, false},
-        {6, "mini.gif", GifTable::Global, false, false},
+        {5, "refresh.gif", GifTable::Global, false, false}, {6, "mini.gif", GifTable::Global, false, false},
         {7, "close.gif", GifTable::Global, false, false},
     };
     for (const Image& i : images)
-        if (!WriteBytes(skin / i.file, Complemented(EncodeGif(SamplePanelPicture(i.slot), i.table, i.interlaced, i.version87)), error))
+        if (!WriteBytes(skin / i.file,
+                        Complemented(EncodeGif(SamplePanelPicture(i.slot), i.table, i.interlaced, i.version87)), error))
             return false;
 
     std::string container;
     for (const PageSample& page : kPages) {
         const std::string eol = page.crlf ? "\r\n" : "\n";
-        const std::string lines[21] = {
-            page.id,
-            "Interface\\board\\top.gif", "", "Interface\\board\\left.gif", "Interface\\board\\right.gif",
-            "Interface\\board\\bottom.gif", boardAddress + page.path, page.x, page.y, "308", "240", "24",
-            std::to_string(kSampleButtonX[0]), std::to_string(kSampleButtonY), "Interface\\board\\refresh.gif",
-            std::to_string(kSampleButtonX[1]), std::to_string(kSampleButtonY), "Interface\\board\\mini.gif",
-            std::to_string(kSampleButtonX[2]), std::to_string(kSampleButtonY), "Interface\\board\\close.gif"};
+        const std::string lines[21] = {page.id,
+                                       "Interface\\board\\top.gif",
+                                       "",
+                                       "Interface\\board\\left.gif",
+                                       "Interface\\board\\right.gif",
+                                       "Interface\\board\\bottom.gif",
+                                       boardAddress + page.path,
+                                       page.x,
+                                       page.y,
+                                       "308",
+                                       "240",
+                                       "24",
+                                       std::to_string(kSampleButtonX[0]),
+                                       std::to_string(kSampleButtonY),
+                                       "Interface\\board\\refresh.gif",
+                                       std::to_string(kSampleButtonX[1]),
+                                       std::to_string(kSampleButtonY),
+                                       "Interface\\board\\mini.gif",
+                                       std::to_string(kSampleButtonX[2]),
+                                       std::to_string(kSampleButtonY),
+                                       "Interface\\board\\close.gif"};
         for (const std::string& line : lines) container += line + eol;
     }
     if (!WriteBytes(folder / "Interface" / "dialog1.dxr", Complemented(container), error)) return false;

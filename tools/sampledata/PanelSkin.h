@@ -12,7 +12,7 @@ namespace sampledata {
 
 struct SkinPicture {
     int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;  // top row first
+    std::vector<std::uint8_t> rgb; // top row first
 };
 
 // The sample skin's pictures by slot: 0 top, 2 left, 3 right, 4 bottom, 5 refresh,
@@ -26,7 +26,8 @@ inline constexpr int kSampleButtonY = 4;
 // passes; globalTable: false puts the palette in the image's own table, or with
 // builtInPalette the picture must use only the panel's 16 built-in colours.
 enum class GifTable { Global, Local, BuiltIn };
-std::vector<std::uint8_t> EncodeGif(const SkinPicture& picture, GifTable table, bool interlaced, bool version87 = false);
+std::vector<std::uint8_t> EncodeGif(const SkinPicture& picture, GifTable table, bool interlaced,
+                                    bool version87 = false);
 
 // Writes the container, the images and the board pages under folder. boardAddress is
 // the demo board server's address ("http://127.0.0.1:8300").

@@ -180,8 +180,8 @@ std::string SampleStudioServerConfig()
         {kSampleUrlPictureTemplate, 110, -110, " link=http://127.0.0.1/"},
         {0xC0002, -120, 0, ""}, // the chair of one seat
         {kSampleBenchTemplate, -60, 0, ""},
-        {0xC0004, 0, 0, ""},    // the bed of two places
-        {0xC0010, 60, 0, ""},   // the chair that opens a box
+        {0xC0004, 0, 0, ""},  // the bed of two places
+        {0xC0010, 60, 0, ""}, // the chair that opens a box
         {kSampleTwinLampTemplate, 120, 0, ""},
         {kSampleJukeboxTemplate, 180, 0, ""},
         {0xC0012, -200, -110, ""}, // the wind wing
@@ -198,10 +198,12 @@ std::string SampleStudioServerConfig()
         out += line;
     }
     const auto number = [&](unsigned type) {
-        return static_cast<int>(std::find_if(std::begin(kStanding), std::end(kStanding), [&](const auto& f) { return f.type == type; }) -
-                                std::begin(kStanding));
+        return static_cast<int>(
+            std::find_if(std::begin(kStanding), std::end(kStanding), [&](const auto& f) { return f.type == type; }) -
+            std::begin(kStanding));
     };
-    return out + StoredClothesServerConfig(kSampleStudioCode, number(kSampleWardrobeTemplate), number(kSampleChestTemplate));
+    return out +
+           StoredClothesServerConfig(kSampleStudioCode, number(kSampleWardrobeTemplate), number(kSampleChestTemplate));
 }
 
 bool WriteStudioWorldSample(const std::filesystem::path& folder, std::string* error)

@@ -15,10 +15,16 @@ namespace {
 std::vector<int> AnimationsOf(int action, int slots)
 {
     switch (action) {
-    case 0: case 5: return {0};
-    case 1: case 2: case 6: case 7: return {3, 4};
-    case 3: case 8: return {5, 6};
-    case 4: case 9: return {7};
+    case 0:
+    case 5: return {0};
+    case 1:
+    case 2:
+    case 6:
+    case 7: return {3, 4};
+    case 3:
+    case 8: return {5, 6};
+    case 4:
+    case 9: return {7};
     case 10: return {9, 10};
     case 11: return {11};
     case 13: return {12};

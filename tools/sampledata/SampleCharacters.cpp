@@ -1,7 +1,7 @@
 #include "SampleCharacters.h"
 
-#include <cctype>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,7 +18,11 @@ namespace {
 // Little-endian values in the order the formats give them.
 struct Out {
     std::vector<std::uint8_t> b;
-    Out& i8(int v) { b.push_back(static_cast<std::uint8_t>(v & 0xFF)); return *this; }
+    Out& i8(int v)
+    {
+        b.push_back(static_cast<std::uint8_t>(v & 0xFF));
+        return *this;
+    }
     Out& i16(int v) { return i8(v).i8(v >> 8); }
     Out& i32(std::int32_t v) { return i16(v & 0xFFFF).i16((v >> 16) & 0xFFFF); }
     Out& f32(float f)
@@ -27,8 +31,17 @@ struct Out {
         std::memcpy(&u, &f, 4);
         return i32(static_cast<std::int32_t>(u));
     }
-    Out& str(const std::string& s) { b.insert(b.end(), s.begin(), s.end()); b.push_back(0); return *this; }
-    Out& raw(const std::string& s) { b.insert(b.end(), s.begin(), s.end()); return *this; }
+    Out& str(const std::string& s)
+    {
+        b.insert(b.end(), s.begin(), s.end());
+        b.push_back(0);
+        return *this;
+    }
+    Out& raw(const std::string& s)
+    {
+        b.insert(b.end(), s.begin(), s.end());
+        return *this;
+    }
     Out& tag(int t) { return i8(t); }
 };
 
@@ -41,16 +54,13 @@ struct BoneDef {
 // About twenty bones; "Bip01_Spine" comes before its parent "Bip01". Units are metres
 // (a character stands about 1.8 tall), z up, facing -y.
 const BoneDef kBones[] = {
-    {"Bip01_Spine", 1, 0, 0, 0.1f},        {"Bip01", -1, 0, 0, 0.95f},
-    {"Bip01_Neck", 19, 0, 0, 0.25f},       {"Bip01_Head", 2, 0, 0, 0.08f},
-    {"Bip01_L_UpperArm", 2, 0.2f, 0, 0},   {"Bip01_L_Forearm", 4, 0.28f, 0, 0},
-    {"Bip01_L_Hand", 5, 0.25f, 0, 0},      {"Bip01_R_UpperArm", 2, -0.2f, 0, 0},
-    {"Bip01_R_Forearm", 7, -0.28f, 0, 0},  {"Bip01_R_Hand", 8, -0.25f, 0, 0},
-    {"Bip01_R_Finger0", 9, -0.08f, 0, 0},  {"Bip01_L_Finger0", 6, 0.08f, 0, 0},
-    {"Bip01_L_Thigh", 1, 0.1f, 0, -0.05f}, {"Bip01_L_Calf", 12, 0, 0, -0.42f},
-    {"Bip01_L_Foot", 13, 0, 0, -0.42f},    {"Bip01_R_Thigh", 1, -0.1f, 0, -0.05f},
-    {"Bip01_R_Calf", 15, 0, 0, -0.42f},    {"Bip01_R_Foot", 16, 0, 0, -0.42f},
-    {"Bip01_Ponytail", 3, 0, 0.1f, 0.15f}, {"Bip01_Spine1", 0, 0, 0, 0.2f},
+    {"Bip01_Spine", 1, 0, 0, 0.1f},         {"Bip01", -1, 0, 0, 0.95f},           {"Bip01_Neck", 19, 0, 0, 0.25f},
+    {"Bip01_Head", 2, 0, 0, 0.08f},         {"Bip01_L_UpperArm", 2, 0.2f, 0, 0},  {"Bip01_L_Forearm", 4, 0.28f, 0, 0},
+    {"Bip01_L_Hand", 5, 0.25f, 0, 0},       {"Bip01_R_UpperArm", 2, -0.2f, 0, 0}, {"Bip01_R_Forearm", 7, -0.28f, 0, 0},
+    {"Bip01_R_Hand", 8, -0.25f, 0, 0},      {"Bip01_R_Finger0", 9, -0.08f, 0, 0}, {"Bip01_L_Finger0", 6, 0.08f, 0, 0},
+    {"Bip01_L_Thigh", 1, 0.1f, 0, -0.05f},  {"Bip01_L_Calf", 12, 0, 0, -0.42f},   {"Bip01_L_Foot", 13, 0, 0, -0.42f},
+    {"Bip01_R_Thigh", 1, -0.1f, 0, -0.05f}, {"Bip01_R_Calf", 15, 0, 0, -0.42f},   {"Bip01_R_Foot", 16, 0, 0, -0.42f},
+    {"Bip01_Ponytail", 3, 0, 0.1f, 0.15f},  {"Bip01_Spine1", 0, 0, 0, 0.2f},
 };
 constexpr int kBoneCount = static_cast<int>(sizeof kBones / sizeof kBones[0]);
 // The tables above are in metres. The game draws every avatar at 0.18 of its model's
@@ -60,9 +70,26 @@ constexpr int kBoneCount = static_cast<int>(sizeof kBones / sizeof kBones[0]);
 constexpr float kUnit = 100.0f / 0.18f;
 
 enum Bone {
-    kSpine = 0, kRoot = 1, kNeck = 2, kHead = 3, kLUpper = 4, kLFore = 5, kLHand = 6, kRUpper = 7, kRFore = 8,
-    kRHand = 9, kRFinger = 10, kLFinger = 11, kLThigh = 12, kLCalf = 13, kLFoot = 14, kRThigh = 15, kRCalf = 16,
-    kRFoot = 17, kPonytail = 18, kSpine1 = 19,
+    kSpine = 0,
+    kRoot = 1,
+    kNeck = 2,
+    kHead = 3,
+    kLUpper = 4,
+    kLFore = 5,
+    kLHand = 6,
+    kRUpper = 7,
+    kRFore = 8,
+    kRHand = 9,
+    kRFinger = 10,
+    kLFinger = 11,
+    kLThigh = 12,
+    kLCalf = 13,
+    kLFoot = 14,
+    kRThigh = 15,
+    kRCalf = 16,
+    kRFoot = 17,
+    kPonytail = 18,
+    kSpine1 = 19,
 };
 
 // A box on one bone, in that bone's space, and the band of its part's picture it shows
@@ -85,8 +112,8 @@ Turned Turn(float x, float y) { return {-y, x}; }
 Block Turn(const Block& b) { return {b.bone, -b.y1, b.x0, b.z0, -b.y0, b.x1, b.z1, b.band}; }
 
 struct Part {
-    std::string name;    // the dress part
-    std::string texture; // the bone file's own picture of it
+    std::string name;       // the dress part
+    std::string texture;    // the bone file's own picture of it
     bool frontOnly = false; // a plate whose picture shows on its front face alone
     std::vector<Block> blocks;
 };
@@ -96,23 +123,31 @@ std::vector<Part> Parts(int gender)
     const float w = gender == 0 ? 1.0f : 0.85f; // the second character is slimmer
     const std::string p = gender == 0 ? "m_" : "f_";
     std::vector<Part> parts;
-    parts.push_back({p + "body", p + "body.jpg", false,
+    parts.push_back({p + "body",
+                     p + "body.jpg",
+                     false,
                      {{kSpine1, -0.2f * w, -0.11f, 0, 0.2f * w, 0.11f, 0.25f, 0},
                       {kSpine, -0.16f * w, -0.1f, -0.12f, 0.16f * w, 0.1f, 0.2f, 1}}});
     // The head and the neck are bare skin; the face is a plate just in front of the
     // head, keyed round its features so the skin of any tone shows through.
-    parts.push_back({p + "head", p + "head.jpg", false,
-                     {{kHead, -0.1f, -0.11f, 0, 0.1f, 0.1f, 0.24f},
-                      {kNeck, -0.045f, -0.05f, -0.02f, 0.045f, 0.04f, 0.09f}}});
+    parts.push_back(
+        {p + "head",
+         p + "head.jpg",
+         false,
+         {{kHead, -0.1f, -0.11f, 0, 0.1f, 0.1f, 0.24f}, {kNeck, -0.045f, -0.05f, -0.02f, 0.045f, 0.04f, 0.09f}}});
     parts.push_back({p + "face", p + "face00.gif", true, {{kHead, -0.085f, -0.116f, 0.03f, 0.085f, -0.112f, 0.19f}}});
-    parts.push_back({p + "arm", p + "arm.jpg", false,
+    parts.push_back({p + "arm",
+                     p + "arm.jpg",
+                     false,
                      {{kLUpper, 0, -0.05f, -0.05f, 0.28f, 0.05f, 0.05f, 0},
                       {kLFore, 0, -0.04f, -0.04f, 0.25f, 0.04f, 0.04f, 1},
                       {kLHand, 0, -0.03f, -0.04f, 0.08f, 0.03f, 0.04f, 2},
                       {kRUpper, -0.28f, -0.05f, -0.05f, 0, 0.05f, 0.05f, 0},
                       {kRFore, -0.25f, -0.04f, -0.04f, 0, 0.04f, 0.04f, 1},
                       {kRHand, -0.08f, -0.03f, -0.04f, 0, 0.03f, 0.04f, 2}}});
-    parts.push_back({p + "leg", p + "leg.jpg", false,
+    parts.push_back({p + "leg",
+                     p + "leg.jpg",
+                     false,
                      {{kLThigh, -0.07f, -0.07f, -0.42f, 0.07f, 0.07f, 0, 0},
                       {kLCalf, -0.06f, -0.06f, -0.42f, 0.06f, 0.06f, 0, 1},
                       {kLFoot, -0.05f, -0.16f, -0.06f, 0.05f, 0.05f, 0, 2},
@@ -135,7 +170,9 @@ std::vector<Part> Parts(int gender)
     }
     parts.push_back({p + "hair", p + "hair.jpg", false, hair});
     if (gender == 0) {
-        parts.push_back({p + "hat", p + "hat.jpg", false,
+        parts.push_back({p + "hat",
+                         p + "hat.jpg",
+                         false,
                          {{kHead, -0.15f, -0.15f, 0.26f, 0.15f, 0.15f, 0.29f}, // the brim
                           {kHead, -0.115f, -0.115f, 0.26f, 0.115f, 0.115f, 0.36f}}});
     }
@@ -146,14 +183,18 @@ void Mesh(Out& o, const Part& part, int texture)
 {
     // Eight corners per block, six face normals per block, twelve triangles per
     // block wound counter-clockwise seen from outside.
-    static const int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    static const int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                     {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     static const float kNormals[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
     const int n = static_cast<int>(part.blocks.size());
     o.tag(5).i8(6).str(part.name).i8(texture).i16(8 * n);
     for (const Block& table : part.blocks) {
         const Block b = Turn(table);
         for (int c = 0; c < 8; ++c) {
-            o.i8(b.bone).f32(kUnit * (c & 4 ? b.x1 : b.x0)).f32(kUnit * (c & 2 ? b.y1 : b.y0)).f32(kUnit * (c & 1 ? b.z1 : b.z0));
+            o.i8(b.bone)
+                .f32(kUnit * (c & 4 ? b.x1 : b.x0))
+                .f32(kUnit * (c & 2 ? b.y1 : b.y0))
+                .f32(kUnit * (c & 1 ? b.z1 : b.z0));
         }
     }
     o.i16(6 * n);
@@ -165,7 +206,8 @@ void Mesh(Out& o, const Part& part, int texture)
     for (int k = 0; k < n; ++k) {
         const Block& b = part.blocks[static_cast<size_t>(k)];
         // The renderer's v runs up the picture from its last row.
-        const float top = 1.0f - static_cast<float>(b.band) / bands, bottom = 1.0f - static_cast<float>(b.band + 1) / bands;
+        const float top = 1.0f - static_cast<float>(b.band) / bands,
+                    bottom = 1.0f - static_cast<float>(b.band + 1) / bands;
         for (int f = 0; f < 6; ++f) {
             const int* q = kFaces[f];
             static const int kTris[2][3] = {{0, 1, 2}, {0, 2, 3}};
@@ -206,9 +248,14 @@ using Pose = std::function<void(int bone, float phase, float& rx, float& ry, flo
 Pose MotionFor(int slot)
 {
     const float twoPi = 6.2831855f;
-    auto swing = [twoPi](float amplitude, float phase, float shift) { return amplitude * std::sin(twoPi * (phase + shift)); };
+    auto swing = [twoPi](float amplitude, float phase, float shift) {
+        return amplitude * std::sin(twoPi * (phase + shift));
+    };
     switch (slot) {
-    case ANI_WALK1_1: case ANI_WALK1_2: case ANI_RUN1_1: case ANI_RUN1_2: {
+    case ANI_WALK1_1:
+    case ANI_WALK1_2:
+    case ANI_RUN1_1:
+    case ANI_RUN1_2: {
         const float a = slot >= ANI_RUN1_1 ? 0.9f : 0.5f;
         return [=](int bone, float ph, float& rx, float&, float&, float& dz) {
             if (bone == kLThigh || bone == kRUpper) rx = swing(a, ph, 0);
@@ -218,13 +265,15 @@ Pose MotionFor(int slot)
             if (bone == kRoot) dz = 0.03f * std::fabs(swing(1, ph, 0));
         };
     }
-    case ANI_SIT1_1: case ANI_SIT1_2:
+    case ANI_SIT1_1:
+    case ANI_SIT1_2:
         return [](int bone, float, float& rx, float&, float&, float& dz) {
             if (bone == kLThigh || bone == kRThigh) rx = -1.5f;
             if (bone == kLCalf || bone == kRCalf) rx = 1.5f;
             if (bone == kRoot) dz = -0.45f;
         };
-    case ANI_JUMP1: case ANI_JUMP2:
+    case ANI_JUMP1:
+    case ANI_JUMP2:
         return [](int bone, float ph, float& rx, float& ry, float&, float& dz) {
             if (bone == kRoot) dz = 0.6f * std::sin(3.1415927f * ph);
             if (bone == kLUpper) ry = -2.0f * std::sin(3.1415927f * ph);
@@ -239,27 +288,40 @@ Pose MotionFor(int slot)
                 dz = -0.8f;
             }
         };
-    case ANI_DANCE1_1: case ANI_DANCE1_2: case ANI_DANCE1_3: case 26: case 27: case 28: case 46: case 50:
+    case ANI_DANCE1_1:
+    case ANI_DANCE1_2:
+    case ANI_DANCE1_3:
+    case 26:
+    case 27:
+    case 28:
+    case 46:
+    case 50:
         return [=](int bone, float ph, float&, float& ry, float& rz, float&) {
             if (bone == kLUpper) ry = -1.3f - kArmsDown + swing(0.4f, ph, 0);
             if (bone == kRUpper) ry = 1.3f + kArmsDown + swing(0.4f, ph, 0.5f);
             if (bone == kSpine) ry = swing(0.3f, ph, 0);
             if (bone == kSpine1) rz = swing(0.4f, ph, 0.25f);
         };
-    case 13: case 33: case 47:
+    case 13:
+    case 33:
+    case 47:
         // A wave: the right arm up, the forearm swinging.
         return [=](int bone, float ph, float&, float& ry, float& rz, float&) {
             if (bone == kRUpper) ry = 2.6f;
             if (bone == kRFore) rz = swing(0.6f, ph * 2, 0);
         };
-    case 14: case 15: case 18: case 19:
+    case 14:
+    case 15:
+    case 18:
+    case 19:
         // Laughing and joy: both arms up, a bounce.
         return [=](int bone, float ph, float&, float& ry, float&, float& dz) {
             if (bone == kLUpper) ry = -2.2f - swing(0.5f, ph * 2, 0);
             if (bone == kRUpper) ry = 2.2f + swing(0.5f, ph * 2, 0);
             if (bone == kRoot) dz = 0.08f * std::fabs(swing(1, ph * 2, 0));
         };
-    case 16: case 17:
+    case 16:
+    case 17:
         // Crying: the head down, the hands to the face.
         return [=](int bone, float ph, float& rx, float&, float&, float&) {
             if (bone == kHead) rx = 0.5f + swing(0.1f, ph * 3, 0);
@@ -267,19 +329,30 @@ Pose MotionFor(int slot)
             if (bone == kLUpper || bone == kRUpper) rx = -1.2f;
             if (bone == kLFore || bone == kRFore) rx = -1.4f;
         };
-    case 20: case 21: case 24: case 25:
+    case 20:
+    case 21:
+    case 24:
+    case 25:
         // Anger and cold: a shake.
         return [=](int bone, float ph, float&, float& ry, float&, float&) {
             if (bone == kSpine) ry = swing(0.15f, ph * 6, 0);
             if (bone == kLUpper) ry = -0.5f - swing(0.4f, ph * 6, 0);
             if (bone == kRUpper) ry = 0.5f + swing(0.4f, ph * 6, 0);
         };
-    case 22: case 23:
+    case 22:
+    case 23:
         // Thanks: a bow.
         return [=](int bone, float ph, float& rx, float&, float&, float&) {
             if (bone == kSpine) rx = 0.7f * std::sin(3.1415927f * ph);
         };
-    case 34: case 35: case 36: case 37: case 38: case 39: case 40: case 41:
+    case 34:
+    case 35:
+    case 36:
+    case 37:
+    case 38:
+    case 39:
+    case 40:
+    case 41:
         // Fishing: both arms forward on the rod; the cast swings it over, the pull leans back.
         return [=](int bone, float ph, float& rx, float&, float&, float&) {
             // Getting ready lifts the rod, the cast swings it over, waiting bobs it, the
@@ -306,10 +379,14 @@ Pose MotionFor(int slot)
 int FramesFor(int slot)
 {
     switch (slot) {
-    case ANI_WALK1_1: case ANI_WALK1_2: return 20;
-    case ANI_RUN1_1: case ANI_RUN1_2: return 12;
-    case ANI_JUMP1: case ANI_JUMP2: return 10;
-    case ANI_SIT1_1: case ANI_SIT1_2: return 6;
+    case ANI_WALK1_1:
+    case ANI_WALK1_2: return 20;
+    case ANI_RUN1_1:
+    case ANI_RUN1_2: return 12;
+    case ANI_JUMP1:
+    case ANI_JUMP2: return 10;
+    case ANI_SIT1_1:
+    case ANI_SIT1_2: return 6;
     default: return 30;
     }
 }
@@ -379,8 +456,13 @@ std::vector<std::uint8_t> CharacterBoneFile(int gender)
         for (const Part& p : parts) {
             for (const Block& b : p.blocks) {
                 if (b.bone != bone) continue;
-                box = {bone, std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::min(box.z0, b.z0),
-                       std::max(box.x1, b.x1), std::max(box.y1, b.y1), std::max(box.z1, b.z1)};
+                box = {bone,
+                       std::min(box.x0, b.x0),
+                       std::min(box.y0, b.y0),
+                       std::min(box.z0, b.z0),
+                       std::max(box.x1, b.x1),
+                       std::max(box.y1, b.y1),
+                       std::max(box.z1, b.z1)};
             }
         }
         if (box.x0 < box.x1) boxes.push_back(Turn(box));

@@ -65,7 +65,10 @@ Bytes Map(uint32_t paletteEntries, unsigned char (*cell)(int column, int row))
 
 // Presents may lie on a band of cells near the sample ground's middle; the water
 // map marks the low corner of the sample ground as water (0).
-unsigned char PresentCell(int c, int r) { return (c >= 96 && c < 160 && r >= 96 && r < 160 && (c + r) % 7 == 0) ? 1 : 0; }
+unsigned char PresentCell(int c, int r)
+{
+    return (c >= 96 && c < 160 && r >= 96 && r < 160 && (c + r) % 7 == 0) ? 1 : 0;
+}
 unsigned char WaterCell(int c, int r) { return (c < 16 && r < 16) ? 0 : 255; }
 
 } // namespace
@@ -73,7 +76,8 @@ unsigned char WaterCell(int c, int r) { return (c < 16 && r < 16) ? 0 : 255; }
 bool WriteDataTablesSample(const std::filesystem::path& folder, std::string* error)
 {
     const Bytes items = ItemDatabase();
-    const std::string prices = "// key, value1, value2, value4, value3\n10001 1000 2000 4000 3000\n10002 1500 2500 4500 3500\n";
+    const std::string prices =
+        "// key, value1, value2, value4, value3\n10001 1000 2000 4000 3000\n10002 1500 2500 4500 3500\n";
     const Bytes present = Map(256, &PresentCell);
     const Bytes water = Map(16, &WaterCell);
     return WriteBytes(folder / "Item" / "item_pd.des", items.data(), items.size(), error) &&

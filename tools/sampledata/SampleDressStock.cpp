@@ -15,8 +15,8 @@ constexpr int kHairSlot = 1;
 
 struct DressLine {
     const char* name;
-    int body;    // 0 men, 1 women
-    int slot;    // 0..11
+    int body;         // 0 men, 1 women
+    int slot;         // 0..11
     const char* part; // the body part it covers, or none
     int price;
 };
@@ -74,12 +74,16 @@ const DressLine kHair[] = {
     {"f_hair_long", 1, kHairSlot, "f_hair", 60},
 };
 const DressLine kWomens[kShopDressPerBodyKind] = {
-    {"f_blouse", 1, 3, "f_body", 140}, {"f_skirt", 1, 6, "f_leg", 120},
-    {"f_gloves", 1, 2, "f_arm", 40},   {"f_cap", 1, 5, "f_hair", 50},
+    {"f_blouse", 1, 3, "f_body", 140},
+    {"f_skirt", 1, 6, "f_leg", 120},
+    {"f_gloves", 1, 2, "f_arm", 40},
+    {"f_cap", 1, 5, "f_hair", 50},
 };
 const DressLine kMens[kShopDressPerBodyKind] = {
-    {"m_shirt", 0, 3, "m_body", 130}, {"m_trousers", 0, 6, "m_leg", 110},
-    {"m_gloves", 0, 2, "m_arm", 40},  {"m_cap", 0, 5, "m_hair", 50},
+    {"m_shirt", 0, 3, "m_body", 130},
+    {"m_trousers", 0, 6, "m_leg", 110},
+    {"m_gloves", 0, 2, "m_arm", 40},
+    {"m_cap", 0, 5, "m_hair", 50},
 };
 
 // What the merchants wear over the default dress (its item ids are fixed by the
@@ -133,8 +137,11 @@ std::string StoredClothesServerConfig(const std::string& place, int wardrobe, in
     const struct {
         int furniture;
         const char* name;
-    } kStored[] = {{wardrobe, "m_shirt"}, {wardrobe, "m_trousers"}, {wardrobe, "f_blouse"},
-                   {chest, "m_hat01"},   {chest, "m_coat01"}};
+    } kStored[] = {{wardrobe, "m_shirt"},
+                   {wardrobe, "m_trousers"},
+                   {wardrobe, "f_blouse"},
+                   {chest, "m_hat01"},
+                   {chest, "m_coat01"}};
     std::string out = "# the clothes in the wardrobe and the chest\n";
     for (const auto& s : kStored)
         out += "stored " + place + " " + std::to_string(s.furniture) + " Clothing " +

@@ -22,7 +22,8 @@ RgbImage Glow(int size, std::uint32_t colour)
             const double t = std::clamp(1.0 - std::hypot(x - c, y - c) / r, 0.0, 1.0);
             const double k = std::sqrt(t); // a broad bright core with a soft edge
             std::uint8_t* p = &image.pixels[(static_cast<size_t>(y) * size + x) * 3];
-            for (int i = 0; i < 3; ++i) p[i] = static_cast<std::uint8_t>(std::lround(((colour >> (16 - 8 * i)) & 0xFF) * k));
+            for (int i = 0; i < 3; ++i)
+                p[i] = static_cast<std::uint8_t>(std::lround(((colour >> (16 - 8 * i)) & 0xFF) * k));
         }
     return image;
 }
@@ -67,8 +68,11 @@ bool WriteEffectIconSample(const std::filesystem::path& folder, std::string* err
     // The JPEG glows and the decoration twinkle are added onto the picture: glows on
     // black. The lamps and balloon marks are drawn keyed: discs on the key colour, which
     // a GIF's palette keeps exact.
-    const Icon glows[] = {{"light.jpg", 0xFFF0C0}, {"light02.jpg", 0xFFE0A0}, {"light01.jpg", 0xF0F0FF},
-                          {"light03.jpg", 0xC0E0FF}, {"an01.jpg", 0xF0A0C0}};
+    const Icon glows[] = {{"light.jpg", 0xFFF0C0},
+                          {"light02.jpg", 0xFFE0A0},
+                          {"light01.jpg", 0xF0F0FF},
+                          {"light03.jpg", 0xC0E0FF},
+                          {"an01.jpg", 0xF0A0C0}};
     const Icon discs[] = {
         {"xmass02.gif", 0x40C040}, {"xmass01.gif", 0xE04040}, {"xmass03.gif", 0xF0F0F0}, {"pany1.gif", 0xF0D040},
         {"pany2.gif", 0x40D0F0},   {"pany3.gif", 0xF040D0},   {"pany4.gif", 0x80F080},
@@ -81,7 +85,8 @@ bool WriteEffectIconSample(const std::filesystem::path& folder, std::string* err
         for (int b = 0; b < 7; ++b) {
             char name[48];
             std::snprintf(name, sizeof name, "Interface/skilleffect_%d_%d.gif", a, b);
-            const std::uint32_t colour = (static_cast<std::uint32_t>(80 + 16 * a) << 16) | (static_cast<std::uint32_t>(80 + 24 * b) << 8) | 0xC0;
+            const std::uint32_t colour =
+                (static_cast<std::uint32_t>(80 + 16 * a) << 16) | (static_cast<std::uint32_t>(80 + 24 * b) << 8) | 0xC0;
             if (!WriteTexture(folder, name, Disc(16, colour), error)) return false;
         }
     return true;

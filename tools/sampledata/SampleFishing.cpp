@@ -11,9 +11,14 @@ std::string SampleFishingServerConfig()
            "fishing 1010100001 result=0 size=0 fish=0 length=20 strength=1 cast=3 bite=2 kind=0\n"
            "account angler angler level=25\n"
            "appearance angler nick=Angler\n"
-           "item angler FishingRod " + rod + "\n"
-           "price " + rod + " 100 30\n"
-           "price " + carp + " 40 3\n";
+           "item angler FishingRod " +
+           rod +
+           "\n"
+           "price " +
+           rod +
+           " 100 30\n"
+           "price " +
+           carp + " 40 3\n";
 }
 
 } // namespace sampledata

@@ -17,7 +17,8 @@ namespace {
 
 void Sofa(Model& m)
 {
-    const int cloth = m.Paint(170, 50, 50, "cover"), cushion = m.Paint(205, 85, 75, "cushion"), foot = m.Paint(60, 40, 25, "foot");
+    const int cloth = m.Paint(170, 50, 50, "cover"), cushion = m.Paint(205, 85, 75, "cushion"),
+              foot = m.Paint(60, 40, 25, "foot");
     m.Legs(176, 76, 8, 6, foot);
     m.Box(180, 80, 30, 0, 0, 8, cloth);
     m.Box(140, 62, 10, 0, -6, 38, cushion);
@@ -35,7 +36,8 @@ void Chair(Model& m, float width)
 
 void Bed(Model& m)
 {
-    const int wood = m.Paint(120, 75, 40, "frame"), sheet = m.Paint(235, 235, 225, "sheet"), quilt = m.Paint(70, 110, 190, "quilt");
+    const int wood = m.Paint(120, 75, 40, "frame"), sheet = m.Paint(235, 235, 225, "sheet"),
+              quilt = m.Paint(70, 110, 190, "quilt");
     m.Box(100, 205, 30, 0, 0, 0, wood);
     m.Box(94, 198, 16, 0, 0, 30, sheet);
     m.Box(60, 32, 10, 0, 80, 46, sheet);
@@ -88,7 +90,8 @@ void Vase(Model& m, bool pot)
 
 void Jukebox(Model& m)
 {
-    const int body = m.Paint(180, 30, 40, "cabinet"), trim = m.Paint(230, 190, 70, "chrome"), glow = m.Texture("lamp_glow.jpg");
+    const int body = m.Paint(180, 30, 40, "cabinet"), trim = m.Paint(230, 190, 70, "chrome"),
+              glow = m.Texture("lamp_glow.jpg");
     m.Box(70, 45, 105, 0, 0, 0, body);
     m.Ball(35, 0, 0, 105, body, 1, 0.64f);
     m.Box(50, 2, 35, 0, -23, 60, glow);
@@ -98,7 +101,8 @@ void Jukebox(Model& m)
 
 void UprightPiano(Model& m, std::uint8_t r, std::uint8_t g, std::uint8_t b, int manuals)
 {
-    const int body = m.Paint(r, g, b, "case"), white = m.Paint(245, 245, 240, "keys"), black = m.Paint(15, 15, 15, "sharps");
+    const int body = m.Paint(r, g, b, "case"), white = m.Paint(245, 245, 240, "keys"),
+              black = m.Paint(15, 15, 15, "sharps");
     m.Box(150, 35, 125, 0, 12, 0, body);
     for (int k = 0; k < manuals; ++k) {
         const float z = 70 + 12 * static_cast<float>(k), y = -14 + 8 * static_cast<float>(k);
@@ -111,7 +115,8 @@ void UprightPiano(Model& m, std::uint8_t r, std::uint8_t g, std::uint8_t b, int 
 
 void GrandPiano(Model& m)
 {
-    const int body = m.Paint(50, 45, 55, "lacquer"), white = m.Paint(245, 245, 240, "keys"), black = m.Paint(60, 60, 60, "sharps");
+    const int body = m.Paint(50, 45, 55, "lacquer"), white = m.Paint(245, 245, 240, "keys"),
+              black = m.Paint(60, 60, 60, "sharps");
     for (float x : {-60.0f, 60.0f}) m.Column(4, 65, x, -55, 0, body, 6);
     m.Column(4, 65, 20, 70, 0, body, 6);
     m.Box(150, 120, 30, 0, 0, 65, body);
@@ -121,15 +126,18 @@ void GrandPiano(Model& m)
     m.Box(150, 4, 45, 0, 20, 95, body); // the raised lid
 }
 
-void Board(Model& m, std::uint8_t r, std::uint8_t g, std::uint8_t b, float width, float height, float bottom, bool notes)
+void Board(Model& m, std::uint8_t r, std::uint8_t g, std::uint8_t b, float width, float height, float bottom,
+           bool notes)
 {
-    const int wood = m.Paint(110, 70, 35, "frame"), face = m.Paint(r, g, b, "face"), paper = m.Paint(245, 245, 230, "paper");
+    const int wood = m.Paint(110, 70, 35, "frame"), face = m.Paint(r, g, b, "face"),
+              paper = m.Paint(245, 245, 230, "paper");
     for (float x : {-width / 2 - 2, width / 2 + 2}) m.Box(5, 5, bottom + height, x, 0, 0, wood);
     m.Box(width + 8, 4, height + 8, 0, 0, bottom - 4, wood);
     m.Box(width, 5, height, 0, 0, bottom, face);
     if (notes)
         for (int i = 0; i < 4; ++i)
-            m.Box(14, 6, 18, -width / 3 + static_cast<float>(i % 2) * width / 2, 0, bottom + 8 + static_cast<float>(i / 2) * 24, paper);
+            m.Box(14, 6, 18, -width / 3 + static_cast<float>(i % 2) * width / 2, 0,
+                  bottom + 8 + static_cast<float>(i / 2) * 24, paper);
 }
 
 void Table(Model& m)
@@ -328,7 +336,8 @@ const std::map<std::string, Shape>& Shapes()
          }},
         {"bird_song",
          [](Model& m) {
-             const int wood = m.Paint(140, 90, 70, "house"), roof = m.Paint(170, 50, 40, "roof"), hole = m.Paint(20, 15, 10, "hole");
+             const int wood = m.Paint(140, 90, 70, "house"), roof = m.Paint(170, 50, 40, "roof"),
+                       hole = m.Paint(20, 15, 10, "hole");
              m.Column(3, 150, 0, 0, 0, wood, 6);
              m.Box(25, 25, 25, 0, 0, 150, wood);
              m.Box(31, 31, 5, 0, 0, 175, roof);

@@ -20,20 +20,22 @@ const char* const kLevelNews[] = {
     "Friends can now visit you at home.", "New gestures are waiting in the body language box.",
 };
 const char* const kLevelAdvice[] = {
-    "Talk to people in Town Square and make friends.", "Try fishing at the lake: the big ones pull hard!",
-    "Decorate your room: furniture is on sale in the shops.", "Send flowers to a friend from the flower box.",
-    "Look at the map to find new places.", "Use your skills to cheer up other residents.",
+    "Talk to people in Town Square and make friends.",
+    "Try fishing at the lake: the big ones pull hard!",
+    "Decorate your room: furniture is on sale in the shops.",
+    "Send flowers to a friend from the flower box.",
+    "Look at the map to find new places.",
+    "Use your skills to cheer up other residents.",
 };
-const char* const kCardWords[] = {"new beginnings", "skill",    "intuition", "plenty",  "order",   "tradition",
-                                  "a choice",       "drive",    "courage",   "reflection", "change", "fairness",
-                                  "a pause",        "an ending", "balance",  "temptation", "upheaval", "hope",
-                                  "dreams",         "joy",      "awakening", "completion"};
-const char* const kPositions[] = {"The past",      "The present",  "The future",     "Your hopes",
-                                  "Your fears",    "Your friends", "Your home",      "Your work",
-                                  "Your heart",    "Your way",     "The outcome"};
-const char* const kResults[] = {"a good catch", "less pull",     "a pull bonus",   "a long line", "a quick bite",
-                                "a lucky cast", "a strong reel", "a calm fish",    "a rare fish", "a big fish",
-                                "a double catch", "a record fish"};
+const char* const kCardWords[] = {"new beginnings", "skill",     "intuition", "plenty",     "order",    "tradition",
+                                  "a choice",       "drive",     "courage",   "reflection", "change",   "fairness",
+                                  "a pause",        "an ending", "balance",   "temptation", "upheaval", "hope",
+                                  "dreams",         "joy",       "awakening", "completion"};
+const char* const kPositions[] = {"The past",  "The present", "The future", "Your hopes", "Your fears", "Your friends",
+                                  "Your home", "Your work",   "Your heart", "Your way",   "The outcome"};
+const char* const kResults[] = {"a good catch", "less pull",    "a pull bonus",   "a long line",
+                                "a quick bite", "a lucky cast", "a strong reel",  "a calm fish",
+                                "a rare fish",  "a big fish",   "a double catch", "a record fish"};
 
 struct Built {
     std::vector<std::string> texts;

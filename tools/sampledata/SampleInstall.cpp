@@ -2,36 +2,36 @@
 #include "AvatarSample.h"
 #include "SampleAnimationList.h"
 #include "SampleEffectIcons.h"
-#include "SampleLoadingPictures.h"
 #include "SampleFiles.h"
+#include "SampleLoadingPictures.h"
 #include "SampleModels.h"
 
-#include "SampleCharacters.h"
-#include "SampleStudioModels.h"
+#include "ChatSample.h"
+#include "EstateSample.h"
+#include "HandPhoneSample.h"
+#include "HobbySample.h"
+#include "InventorySample.h"
 #include "PanelSkin.h"
+#include "SampleActingFurniture.h"
+#include "SampleCharacters.h"
+#include "SampleCreatureSounds.h"
 #include "SampleDataTables.h"
 #include "SampleItemGrammar.h"
 #include "SampleItems.h"
-#include "SampleWorlds.h"
-#include "SampleWorldFiles.h"
 #include "SampleMainWindow.h"
+#include "SampleStudioModels.h"
 #include "SampleTravel.h"
-#include "ChatSample.h"
-#include "HandPhoneSample.h"
 #include "SampleTreeInfo.h"
 #include "SampleTrees.h"
-#include "SampleCreatureSounds.h"
-#include "HobbySample.h"
-#include "InventorySample.h"
-#include "SampleActingFurniture.h"
-#include "EstateSample.h"
+#include "SampleWorldFiles.h"
+#include "SampleWorlds.h"
 #include "ShopSample.h"
 #include "SocialSample.h"
 
+#include "WallSetIcons.h"
 #include <cstdio>
 #include <fstream>
 #include <vector>
-#include "WallSetIcons.h"
 
 namespace sampledata {
 namespace {
@@ -55,11 +55,21 @@ std::string Settings(const std::filesystem::path& folder, const Options& o)
     char port[16];
     std::snprintf(port, sizeof port, "%08x", static_cast<unsigned>(o.serverPort));
     return "[SOFTWARE\\Brimvale\\VIDaziv_A]\n"
-           "\"CommonDir\"=sz:" + escape(folder.string()) + "\n"
-           "\"ServerAddr2\"=sz:" + escape(o.serverAddress) + "\n"
-           "\"ServerPort2\"=dword:" + port + "\n"
-           "\"ServerAddr2a\"=sz:" + escape(o.serverAddress) + "\n"
-           "\"ServerAddr2b\"=sz:" + escape(o.serverAddress) + "\n"
+           "\"CommonDir\"=sz:" +
+           escape(folder.string()) +
+           "\n"
+           "\"ServerAddr2\"=sz:" +
+           escape(o.serverAddress) +
+           "\n"
+           "\"ServerPort2\"=dword:" +
+           port +
+           "\n"
+           "\"ServerAddr2a\"=sz:" +
+           escape(o.serverAddress) +
+           "\n"
+           "\"ServerAddr2b\"=sz:" +
+           escape(o.serverAddress) +
+           "\n"
            "\"Pellow\"=dword:00000000\n";
 }
 

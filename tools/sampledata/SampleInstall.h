@@ -12,12 +12,11 @@ namespace sampledata {
 struct Options {
     std::string serverAddress = "127.0.0.1";
     int serverPort = 7001;
-    std::string boardAddress = "http://127.0.0.1:8300";  // the web panel's board server
+    std::string boardAddress = "http://127.0.0.1:8300"; // the web panel's board server
 };
 
 // Writes the installation into folder (created when missing). Returns false with a
 // reason in *error when a file cannot be written.
 bool WriteInstallation(const std::filesystem::path& folder, const Options& options, std::string* error);
-
 
 } // namespace sampledata

@@ -29,8 +29,16 @@ struct ItemsOut {
         b.push_back(0);
         return *this;
     }
-    ItemsOut& i8(int v) { b.push_back(static_cast<std::uint8_t>(static_cast<std::int8_t>(v))); return *this; }
-    ItemsOut& u8(int v) { b.push_back(static_cast<std::uint8_t>(v)); return *this; }
+    ItemsOut& i8(int v)
+    {
+        b.push_back(static_cast<std::uint8_t>(static_cast<std::int8_t>(v)));
+        return *this;
+    }
+    ItemsOut& u8(int v)
+    {
+        b.push_back(static_cast<std::uint8_t>(v));
+        return *this;
+    }
     ItemsOut& i16(int v) { return le(static_cast<std::uint32_t>(static_cast<std::uint16_t>(v)), 2); }
     ItemsOut& i32(std::int32_t v) { return le(static_cast<std::uint32_t>(v), 4); }
     ItemsOut& f32(float f)
@@ -59,7 +67,8 @@ struct Record {
 };
 
 // The common header: name, icon, durability, price, level, description.
-void Header(ItemsOut& o, Needs& n, const std::string& name, const std::string& icon, int durability, int price, int level)
+void Header(ItemsOut& o, Needs& n, const std::string& name, const std::string& icon, int durability, int price,
+            int level)
 {
     o.str(SampleItemName(name))
         .str(icon)
@@ -70,7 +79,8 @@ void Header(ItemsOut& o, Needs& n, const std::string& name, const std::string& i
     if (!icon.empty()) n.icons.insert("Interface\\" + icon);
 }
 
-Record Dress(const std::string& name, int gender, int slot, const std::vector<std::string>& parts, std::vector<int> ids = {}, int flags = 0)
+Record Dress(const std::string& name, int gender, int slot, const std::vector<std::string>& parts,
+             std::vector<int> ids = {}, int flags = 0)
 {
     return {6, name, [=](ItemsOut& o, Needs& n, const std::string&) {
                 Header(o, n, name, name + ".gif", 100, slot * 10, 1);
@@ -82,7 +92,8 @@ Record Dress(const std::string& name, int gender, int slot, const std::vector<st
                         // The face plate shows the face's first picture whatever the
                         // skin: its keyed ground lets the head's skin through.
                         const bool face = part.size() > 4 && part.compare(part.size() - 4, 4, "face") == 0;
-                        const std::string tex = face ? part + "00.gif" : name + "_" + part + std::to_string(skin) + ".jpg";
+                        const std::string tex =
+                            face ? part + "00.gif" : name + "_" + part + std::to_string(skin) + ".jpg";
                         o.str(tex);
                         n.textures.insert(folder + tex);
                     }
@@ -207,9 +218,9 @@ Record Twinkle(const std::string& name, int mode, int points)
 // the dust that bursts round the avatar's feet (14).
 std::vector<Record> EffectRecords()
 {
-    return {Twinkle("garland", 0, 4),         Twinkle("xmas_lights", 1, 4),  Particle(40, "lamp_glow", 40),
-            Particle(40, "lamp_haze", 40),     Twinkle("glitter", 2, 3),      Twinkle("runner", 3, 10),
-            Particle(42, "fountain", 42),      Particle(40, "mist", 40),      Particle(40, "chimney", 40),
+    return {Twinkle("garland", 0, 4),      Twinkle("xmas_lights", 1, 4), Particle(40, "lamp_glow", 40),
+            Particle(40, "lamp_haze", 40), Twinkle("glitter", 2, 3),     Twinkle("runner", 3, 10),
+            Particle(42, "fountain", 42),  Particle(40, "mist", 40),     Particle(40, "chimney", 40),
             Particle(40, "dust", 40)};
 }
 
@@ -308,8 +319,10 @@ std::vector<Record> FurnitureFile()
     r.push_back(Furniture(17, "ad_tower", nullptr));
     r.push_back(Furniture(18, "menu_board", nullptr));
     r.push_back(Furniture(19, "storage_box", nullptr));
-    r.push_back(Furniture(21, "radio", [](ItemsOut& o) { o.i8(2).str("song01").str("Morning").str("song02").str("Evening"); }));
-    r.push_back(Furniture(34, "bird_song", [](ItemsOut& o) { o.str("bird").f32(400).f32(0.8f).i32(1).str("Birds sing here."); }));
+    r.push_back(
+        Furniture(21, "radio", [](ItemsOut& o) { o.i8(2).str("song01").str("Morning").str("song02").str("Evening"); }));
+    r.push_back(Furniture(34, "bird_song",
+                          [](ItemsOut& o) { o.str("bird").f32(400).f32(0.8f).i32(1).str("Birds sing here."); }));
     r.push_back(Furniture(24, "wall", nullptr));
     r.push_back(Furniture(25, "wall_set", [](ItemsOut& o) {
         o.i8(2).str(UpperCase(SampleItemName("wall"))).i16(0).str(SampleItemName("wall_panel")).i16(1);
@@ -318,7 +331,8 @@ std::vector<Record> FurnitureFile()
     r.push_back(Furniture(31, "flowerpot", nullptr));
     r.push_back(Furniture(32, "table", nullptr));
     r.push_back(Furniture(33, "rug", nullptr));
-    r.push_back(Furniture(34, "fountain", [](ItemsOut& o) { o.str("water").f32(0.8f).f32(300.0f).i32(1).str("fountain.wav"); }));
+    r.push_back(Furniture(34, "fountain",
+                          [](ItemsOut& o) { o.str("water").f32(0.8f).f32(300.0f).i32(1).str("fountain.wav"); }));
     r.push_back(Furniture(36, "game_chair", [](ItemsOut& o) { Seats(o, 2); }));
     r.push_back(Furniture(38, "notice_board", nullptr));
     r.push_back(Furniture(83, "windmill_wing", nullptr));
@@ -408,14 +422,15 @@ std::vector<Record> ItemFile()
                      for (const char* icon : {"perch", "perch_1", "perch_2"})
                          n.icons.insert(std::string("Interface\\") + icon + ".gif");
                  }});
-    r.push_back({44, "rod", [](ItemsOut& o, Needs& n, const std::string&) {
-                     o.str(SampleItemName("rod")).str(SampleItemDescription("rod")).f32(100).f32(400).i16(2);
-                     for (int i = 0; i < 4; ++i) {
-                         o.str("rod" + std::to_string(i) + ".gif");
-                         n.icons.insert("Interface\\rod" + std::to_string(i) + ".gif");
-                     }
-                     o.str("rod.z").str("rod_line.z").f32(1).f32(0.5f).f32(2).f32(3).f32(4).f32(2).f32(0x2B0000).f32(0x2B0001);
-                 }});
+    r.push_back(
+        {44, "rod", [](ItemsOut& o, Needs& n, const std::string&) {
+             o.str(SampleItemName("rod")).str(SampleItemDescription("rod")).f32(100).f32(400).i16(2);
+             for (int i = 0; i < 4; ++i) {
+                 o.str("rod" + std::to_string(i) + ".gif");
+                 n.icons.insert("Interface\\rod" + std::to_string(i) + ".gif");
+             }
+             o.str("rod.z").str("rod_line.z").f32(1).f32(0.5f).f32(2).f32(3).f32(4).f32(2).f32(0x2B0000).f32(0x2B0001);
+         }});
     r.push_back(
         {45, "worm", [](ItemsOut& o, Needs& n, const std::string&) {
              o.str(SampleItemName("worm")).str(SampleItemDescription("worm")).str("worm.gif").str("worm_box.jpg");
@@ -473,7 +488,9 @@ std::vector<Record> ItemFile()
                      Header(o, n, "dark_cream", "dark_cream.jpg", 1, 80, 1);
                      o.i8(2).i8(2);
                  }});
-    r.push_back({85, "tarot_card", [](ItemsOut& o, Needs& n, const std::string&) { Header(o, n, "tarot_card", "tarot_card.gif", 1, 10, 1); }});
+    r.push_back({85, "tarot_card", [](ItemsOut& o, Needs& n, const std::string&) {
+                     Header(o, n, "tarot_card", "tarot_card.gif", 1, 10, 1);
+                 }});
     r.push_back({91, "_avartarlife_", [](ItemsOut&, Needs&, const std::string&) {}});
     return r;
 }
@@ -549,9 +566,10 @@ bool WriteItemSample(const std::filesystem::path& folder, std::string* error)
     }
     for (const std::string& tex : needs.textures) {
         const bool puff = tex.size() > 9 && tex.compare(tex.size() - 9, 9, "_puff.gif") == 0;
-        const RgbImage picture = puff ? ParticlePuff(tex, 32) : IsCharacterTexture(tex) ? CharacterTexture(tex) : ItemPicture(tex, 16);
-        if (!WriteTexture(folder, Slashed(tex), picture, error))
-            return false;
+        const RgbImage picture = puff                      ? ParticlePuff(tex, 32)
+                                 : IsCharacterTexture(tex) ? CharacterTexture(tex)
+                                                           : ItemPicture(tex, 16);
+        if (!WriteTexture(folder, Slashed(tex), picture, error)) return false;
     }
     return true;
 }

@@ -32,7 +32,8 @@ RgbImage Panel(int w, int h, std::uint32_t top, std::uint32_t bottom, std::uint3
                     c |= static_cast<std::uint32_t>(v) << s;
                 }
             }
-            std::uint8_t* p = &img.pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3];
+            std::uint8_t* p =
+                &img.pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3];
             p[0] = static_cast<std::uint8_t>(c >> 16);
             p[1] = static_cast<std::uint8_t>(c >> 8);
             p[2] = static_cast<std::uint8_t>(c);
@@ -46,12 +47,12 @@ Bytes ClockFace(int hand)
 {
     constexpr int kSide = 32;
     Bytes image;
-    Put32(image, 40);            // header size
-    Put32(image, kSide);         // width
-    Put32(image, kSide * 2);     // height of image and mask
-    Put16(image, 1);             // planes
-    Put16(image, 32);            // bits
-    Put32(image, 0);             // no compression
+    Put32(image, 40);        // header size
+    Put32(image, kSide);     // width
+    Put32(image, kSide * 2); // height of image and mask
+    Put16(image, 1);         // planes
+    Put16(image, 32);        // bits
+    Put32(image, 0);         // no compression
     Put32(image, kSide * kSide * 4 + kSide * 4);
     for (int i = 0; i < 4; ++i) Put32(image, 0);
     // Rows bottom to top.
@@ -72,16 +73,16 @@ Bytes ClockFace(int hand)
 
     Bytes file;
     Put16(file, 0);
-    Put16(file, 2);              // a cursor
-    Put16(file, 1);              // one image
+    Put16(file, 2); // a cursor
+    Put16(file, 1); // one image
     file.push_back(kSide);
     file.push_back(kSide);
     file.push_back(0);
     file.push_back(0);
-    Put16(file, 16);             // hot spot x
-    Put16(file, 16);             // hot spot y
+    Put16(file, 16); // hot spot x
+    Put16(file, 16); // hot spot y
     Put32(file, static_cast<std::uint32_t>(image.size()));
-    Put32(file, 22);             // offset of the image
+    Put32(file, 22); // offset of the image
     file.insert(file.end(), image.begin(), image.end());
     return file;
 }
@@ -142,12 +143,9 @@ bool WriteLoadingPictures(const std::filesystem::path& folder, std::string* erro
 std::span<const SampleString> LoadingSampleStrings()
 {
     static const SampleString kStrings[] = {
-        {13, "You cannot enter the room now."},
-        {14, "You cannot go there now."},
-        {15, "The shop cannot be entered now."},
-        {16, "That place cannot be entered now."},
-        {17, "The house cannot be entered now."},
-        {329, "You have left your room."},
+        {13, "You cannot enter the room now."},   {14, "You cannot go there now."},
+        {15, "The shop cannot be entered now."},  {16, "That place cannot be entered now."},
+        {17, "The house cannot be entered now."}, {329, "You have left your room."},
         {330, "%s has left the room."},
     };
     return kStrings;

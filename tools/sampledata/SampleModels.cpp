@@ -218,7 +218,8 @@ ZWriteObject SphereObject(float radius, float zCentre, int rings, int sides, int
             const float theta = 2 * kPi * static_cast<float>(s) / static_cast<float>(sides);
             const float x = std::sin(phi) * std::cos(theta), y = std::sin(phi) * std::sin(theta), z = std::cos(phi);
             AddVertex(o, radius * x, radius * y, zCentre + radius * z);
-            AddUv(o, static_cast<float>(s) / static_cast<float>(sides), static_cast<float>(r) / static_cast<float>(rings));
+            AddUv(o, static_cast<float>(s) / static_cast<float>(sides),
+                  static_cast<float>(r) / static_cast<float>(rings));
         }
     }
     const int row = sides + 1;
@@ -275,7 +276,8 @@ ZWriteMesh Artefact(int n)
         break;
     case 2: // a crate with a magenta face that is never drawn (named materials)
         mesh.materials = {Textured("cloth.jpg"), Plain(255, 0, 255, "hidden"), Plain(200, 120, 60, "paint")};
-        mesh.objects = {BoxObject(size, size * 0.6f, size * 0.6f, 0, 0, true), BoxObject(size * 0.2f, size * 0.2f, size * 0.2f, size * 0.6f, 1, false),
+        mesh.objects = {BoxObject(size, size * 0.6f, size * 0.6f, 0, 0, true),
+                        BoxObject(size * 0.2f, size * 0.2f, size * 0.2f, size * 0.6f, 1, false),
                         BoxObject(size * 0.3f, size * 0.3f, size * 0.4f, size * 0.6f, 2, false)};
         break;
     default: // a ball: 256 and more vertices, 8-byte faces
@@ -287,7 +289,10 @@ ZWriteMesh Artefact(int n)
 }
 
 // The artefact slots keep their test shapes but for Town Square's houses.
-ZWriteMesh ArtefactModel(int n) { return IsBuildingArtefact(n) ? BuildingMesh(n - kFirstBuildingArtefact) : Artefact(n); }
+ZWriteMesh ArtefactModel(int n)
+{
+    return IsBuildingArtefact(n) ? BuildingMesh(n - kFirstBuildingArtefact) : Artefact(n);
+}
 
 std::string TreePrefix(int k)
 {
@@ -335,8 +340,8 @@ Bytes NameList(const std::vector<std::string>& names)
 
 std::vector<std::string> SampleItemModelPaths()
 {
-    return {"Furniture\\chair01.z", "Furniture\\table01.z", "Furniture\\sofa01.z", "Furniture\\shelf01.z",
-            "World_Tree\\bush01.z", "World_Tree\\pine01.z"};
+    return {"Furniture\\chair01.z", "Furniture\\table01.z", "Furniture\\sofa01.z",
+            "Furniture\\shelf01.z", "World_Tree\\bush01.z", "World_Tree\\pine01.z"};
 }
 
 std::vector<SampleModel> SampleModels()
@@ -385,7 +390,8 @@ std::vector<SampleModel> SampleModels()
     models.push_back({SampleItemModelPaths()[1], table, ZLayout::exportForm});
     ZWriteMesh sofa;
     sofa.materials = {Textured("cloth.jpg"), Plain(120, 40, 40, "seam")};
-    sofa.objects = {BoxObject(2000, 900, 500, 0, 0, true), BoxObject(2000, 200, 700, 500, 0, true), BoxObject(1900, 20, 20, 500, 1, false)};
+    sofa.objects = {BoxObject(2000, 900, 500, 0, 0, true), BoxObject(2000, 200, 700, 500, 0, true),
+                    BoxObject(1900, 20, 20, 500, 1, false)};
     models.push_back({SampleItemModelPaths()[2], sofa, ZLayout::binaryNamed});
     ZWriteMesh shelf;
     shelf.materials = {Textured("wood.jpg"), Plain(0, 255, 0, "marker")};
@@ -395,7 +401,8 @@ std::vector<SampleModel> SampleModels()
     bush.materials = {Textured("leaf.gif")};
     bush.objects = {SphereObject(600, 500, 10, 12, 0)};
     models.push_back({SampleItemModelPaths()[4], bush, ZLayout::exportForm});
-    models.push_back({SampleItemModelPaths()[5], TreeMesh(TreeShape::conifer, 2, kItemModelUnitsPerCm), ZLayout::exportForm});
+    models.push_back(
+        {SampleItemModelPaths()[5], TreeMesh(TreeShape::conifer, 2, kItemModelUnitsPerCm), ZLayout::exportForm});
     return models;
 }
 
@@ -451,7 +458,8 @@ bool WriteGraphics(const std::filesystem::path& folder, std::string* error)
     }
     for (const std::string& path : itemModels) {
         const std::string name = path.substr(path.find('\\') + 1, path.size() - path.find('\\') - 3);
-        if (!WriteBytes(Under(folder, path), EncodeZMesh(SampleFurnitureModel(name), ZLayout::binary), error)) return false;
+        if (!WriteBytes(Under(folder, path), EncodeZMesh(SampleFurnitureModel(name), ZLayout::binary), error))
+            return false;
     }
     // Furniture bounds for the artefact slots 0..199 at their preload scale: the
     // corners of each model's box as the reader keeps it.

@@ -28,8 +28,8 @@ struct ZWriteObject {
     std::string name = "object";
     std::vector<float> vertices; // x, y, z
     std::vector<ZWriteFace> faces;
-    std::vector<float> uvs;      // u, v texture coordinates (0..1, v down)
-    std::vector<float> normals;  // x, y, z unit normals (export form only)
+    std::vector<float> uvs;     // u, v texture coordinates (0..1, v down)
+    std::vector<float> normals; // x, y, z unit normals (export form only)
 };
 struct ZWriteMesh {
     std::vector<ZWriteMaterial> materials;
@@ -59,7 +59,8 @@ std::vector<SampleModel> SampleModels();
 std::vector<std::string> SampleItemModelPaths();
 
 // "Interface\icon.yb": a 4-byte count, the widths, then the heights.
-std::vector<std::uint8_t> EncodeIconTable(const std::vector<std::int16_t>& widths, const std::vector<std::int16_t>& heights);
+std::vector<std::uint8_t> EncodeIconTable(const std::vector<std::int16_t>& widths,
+                                          const std::vector<std::int16_t>& heights);
 
 // Writes the models, their materials, the lists, the bounds file and the interface
 // images into folder.

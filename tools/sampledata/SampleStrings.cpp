@@ -1,23 +1,23 @@
 #include "SampleStrings.h"
 
-#include "SampleMainWindow.h"
 #include "SampleLoadingPictures.h"
+#include "SampleMainWindow.h"
 
 #include <algorithm>
 
-#include "SampleWorldStrings.h"
-#include "ChatSample.h"
-#include "TravelSampleStrings.h"
-#include "FurnitureSampleStrings.h"
 #include "AvatarSample.h"
+#include "ChatSample.h"
+#include "EstateSample.h"
+#include "FurnitureSampleStrings.h"
 #include "HandPhoneSample.h"
-#include "SocialSample.h"
 #include "HobbySample.h"
 #include "InventorySample.h"
-#include "TradeSample.h"
-#include "EstateSample.h"
-#include "ShopSample.h"
 #include "SampleGameTexts.h"
+#include "SampleWorldStrings.h"
+#include "ShopSample.h"
+#include "SocialSample.h"
+#include "TradeSample.h"
+#include "TravelSampleStrings.h"
 
 namespace sampledata {
 
@@ -36,26 +36,14 @@ std::span<const SampleString> ShellSampleStrings()
     return kStrings;
 }
 
-std::span<std::span<const SampleString> (* const)()> SampleStringTables()
+std::span<std::span<const SampleString> (*const)()> SampleStringTables()
 {
     // One line per table; add yours at the end.
-    static std::span<const SampleString> (* const kTables[])() = {
-        ShellSampleStrings,
-        LoadingSampleStrings,
-        ChatSampleStrings,
-        TravelSampleStrings,
-        WorldSampleStrings,
-        MainWindowSampleStrings,
-        AvatarSampleStrings,
-        HandPhoneSampleStrings,
-        FurnitureSampleStrings,
-        InventorySampleStrings,
-        TradeSampleStrings,
-        HobbySampleStrings,
-        EstateSampleStrings,
-        ShopSampleStrings,
-        SocialSampleStrings,
-        GameTextSampleStrings,
+    static std::span<const SampleString> (*const kTables[])() = {
+        ShellSampleStrings,     LoadingSampleStrings,    ChatSampleStrings,   TravelSampleStrings,
+        WorldSampleStrings,     MainWindowSampleStrings, AvatarSampleStrings, HandPhoneSampleStrings,
+        FurnitureSampleStrings, InventorySampleStrings,  TradeSampleStrings,  HobbySampleStrings,
+        EstateSampleStrings,    ShopSampleStrings,       SocialSampleStrings, GameTextSampleStrings,
     };
     return kTables;
 }

@@ -16,7 +16,7 @@ struct SampleString {
 std::span<const SampleString> ShellSampleStrings();
 
 // Every table, in the order they are searched (a number given twice takes the first).
-std::span<std::span<const SampleString> (* const)()> SampleStringTables();
+std::span<std::span<const SampleString> (*const)()> SampleStringTables();
 
 // The text of string `number`, and how many strings the file holds (one past the highest
 // number given, at least 1000).

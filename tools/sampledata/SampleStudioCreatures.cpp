@@ -52,10 +52,12 @@ struct ModelBuilder {
         }
     }
     // A flat four-cornered panel seen from both sides: a, b, c, d go round it.
-    void Panel(int skinRef, int bone, const std::array<std::array<float, 3>, 4>& p, const std::array<std::array<int, 2>, 4>& st)
+    void Panel(int skinRef, int bone, const std::array<std::array<float, 3>, 4>& p,
+               const std::array<std::array<int, 2>, 4>& st)
     {
         int v[4];
-        for (int i = 0; i < 4; ++i) v[i] = Vertex(bone, p[std::size_t(i)][0], p[std::size_t(i)][1], p[std::size_t(i)][2]);
+        for (int i = 0; i < 4; ++i)
+            v[i] = Vertex(bone, p[std::size_t(i)][0], p[std::size_t(i)][1], p[std::size_t(i)][2]);
         const int up = Normal(bone, 0, 0, 1), down = Normal(bone, 0, 0, -1);
         const auto c = [&](int i, int n) { return Corner{v[i], n, st[std::size_t(i)][0], st[std::size_t(i)][1]}; };
         Run(skinRef, true, {c(0, up), c(1, up), c(2, up), c(3, up)});
@@ -65,15 +67,27 @@ struct ModelBuilder {
     void Spindle(int skinRef, int bone, float length, float r, float z, int tw, int th)
     {
         const int front = Vertex(bone, length, 0, z), back = Vertex(bone, -length, 0, z);
-        const int ring[4] = {Vertex(bone, 0, r, z), Vertex(bone, 0, 0, z + r), Vertex(bone, 0, -r, z), Vertex(bone, 0, 0, z - r)};
+        const int ring[4] = {Vertex(bone, 0, r, z), Vertex(bone, 0, 0, z + r), Vertex(bone, 0, -r, z),
+                             Vertex(bone, 0, 0, z - r)};
         const int nf = Normal(bone, 1, 0, 0), nb = Normal(bone, -1, 0, 0);
-        const int nr[4] = {Normal(bone, 0, 1, 0), Normal(bone, 0, 0, 1), Normal(bone, 0, -1, 0), Normal(bone, 0, 0, -1)};
+        const int nr[4] = {Normal(bone, 0, 1, 0), Normal(bone, 0, 0, 1), Normal(bone, 0, -1, 0),
+                           Normal(bone, 0, 0, -1)};
         const int sm = tw / 2, tm = th / 2;
         // Fans turn so that their triangles face outwards.
-        Run(skinRef, true, {{front, nf, tw, tm}, {ring[0], nr[0], sm, 0}, {ring[3], nr[3], sm, tm}, {ring[2], nr[2], sm, th},
-                            {ring[1], nr[1], sm, tm}, {ring[0], nr[0], sm, 0}});
-        Run(skinRef, true, {{back, nb, 0, tm}, {ring[0], nr[0], sm, 0}, {ring[1], nr[1], sm, tm}, {ring[2], nr[2], sm, th},
-                            {ring[3], nr[3], sm, tm}, {ring[0], nr[0], sm, 0}});
+        Run(skinRef, true,
+            {{front, nf, tw, tm},
+             {ring[0], nr[0], sm, 0},
+             {ring[3], nr[3], sm, tm},
+             {ring[2], nr[2], sm, th},
+             {ring[1], nr[1], sm, tm},
+             {ring[0], nr[0], sm, 0}});
+        Run(skinRef, true,
+            {{back, nb, 0, tm},
+             {ring[0], nr[0], sm, 0},
+             {ring[1], nr[1], sm, tm},
+             {ring[2], nr[2], sm, th},
+             {ring[3], nr[3], sm, tm},
+             {ring[0], nr[0], sm, 0}});
     }
 };
 
@@ -88,7 +102,9 @@ StudioChannelSpec Frames(const std::vector<float>& values, float scale)
 std::vector<float> Wave(int frames, float amplitude, float offset = 0)
 {
     std::vector<float> v;
-    for (int f = 0; f < frames; ++f) v.push_back(offset + amplitude * std::sin(2 * kCreaturesPi * static_cast<float>(f) / static_cast<float>(frames - 1)));
+    for (int f = 0; f < frames; ++f)
+        v.push_back(offset +
+                    amplitude * std::sin(2 * kCreaturesPi * static_cast<float>(f) / static_cast<float>(frames - 1)));
     return v;
 }
 
@@ -138,7 +154,8 @@ std::uint8_t ShellPattern(int x, int y, int, int) { return static_cast<std::uint
 // controller 0 (wrapping), the wings flap about the body's long axis.
 std::vector<StudioBoneSpec> WingedBones()
 {
-    std::vector<StudioBoneSpec> bones{Bone("body", -1, 0, 0, 0), Bone("wing_l", 0, 0, 0.6f, 0.6f), Bone("wing_r", 0, 0, -0.6f, 0.6f)};
+    std::vector<StudioBoneSpec> bones{Bone("body", -1, 0, 0, 0), Bone("wing_l", 0, 0, 0.6f, 0.6f),
+                                      Bone("wing_r", 0, 0, -0.6f, 0.6f)};
     bones[0].controller[5] = 0;
     return bones;
 }
@@ -188,10 +205,7 @@ StudioSequenceSpec Rest()
     return s;
 }
 
-StudioControllerSpec TurnController()
-{
-    return StudioControllerSpec{0, 32 | 0x8000, 0, 360, 0, 0};
-}
+StudioControllerSpec TurnController() { return StudioControllerSpec{0, 32 | 0x8000, 0, 360, 0, 0}; }
 
 } // namespace
 

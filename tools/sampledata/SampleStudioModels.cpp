@@ -101,7 +101,8 @@ void WriteTextures(Layout& f, const StudioModelSpec& m)
         if (t.pixels.empty()) continue;
         const std::size_t data = f.Take(t.pixels.size() + kPaletteSize);
         std::memcpy(&f.b[data], t.pixels.data(), t.pixels.size());
-        std::memcpy(&f.b[data + t.pixels.size()], t.palette.data(), std::min<std::size_t>(t.palette.size(), kPaletteSize));
+        std::memcpy(&f.b[data + t.pixels.size()], t.palette.data(),
+                    std::min<std::size_t>(t.palette.size(), kPaletteSize));
         f.I32(r + kTextureData, static_cast<std::int32_t>(data));
     }
     const std::size_t refs = m.skins.empty() ? 0 : m.skins[0].size();

@@ -108,7 +108,7 @@ struct StudioModelSpec {
     std::vector<StudioControllerSpec> controllers;
     std::vector<StudioSequenceSpec> sequences;
     int groupCount = 1;
-    std::vector<StudioTextureSpec> textures;     // none: the companion holds them
+    std::vector<StudioTextureSpec> textures;      // none: the companion holds them
     std::vector<std::vector<std::int16_t>> skins; // families x references
     std::vector<StudioBodyPartSpec> bodyParts;
     int transitionNodes = 0;

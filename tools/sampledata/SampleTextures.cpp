@@ -86,7 +86,8 @@ ImageBytes EncodeJpeg(const RgbImage& image, int quality)
     jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(image.pixels.data() + static_cast<std::size_t>(cinfo.next_scanline) * image.width * 3);
+        JSAMPROW row =
+            const_cast<JSAMPROW>(image.pixels.data() + static_cast<std::size_t>(cinfo.next_scanline) * image.width * 3);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -159,7 +160,8 @@ ImageBytes EncodeGif(const RgbImage& image)
     for (std::size_t at = 0; at < data.size(); at += 255) {
         const std::size_t n = std::min<std::size_t>(255, data.size() - at);
         out.push_back(static_cast<std::uint8_t>(n));
-        out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(at), data.begin() + static_cast<std::ptrdiff_t>(at + n));
+        out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+                   data.begin() + static_cast<std::ptrdiff_t>(at + n));
     }
     out.push_back(0);
     out.push_back(0x3B);
@@ -262,7 +264,8 @@ RgbImage Framed(int width, int height, std::uint32_t fill, std::uint32_t rim)
         for (int x = 0; x < width; ++x) {
             const bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
             const std::uint32_t c = edge ? rim : fill;
-            std::uint8_t* p = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
+            std::uint8_t* p =
+                &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
             p[0] = static_cast<std::uint8_t>(c >> 16);
             p[1] = static_cast<std::uint8_t>(c >> 8);
             p[2] = static_cast<std::uint8_t>(c);
@@ -275,8 +278,8 @@ void AddFramed(std::vector<NamedPicture>& pictures, std::span<const FramedSkin> 
     for (const FramedSkin& s : skins) pictures.push_back({s.name, Framed(s.width, s.height, s.fill, s.rim), s.jpeg});
 }
 
-void AddButton(std::vector<NamedPicture>& pictures, const std::string& name, int width, int height,
-               std::uint32_t fill, std::uint32_t pressedFill, std::uint32_t rim, bool disabled)
+void AddButton(std::vector<NamedPicture>& pictures, const std::string& name, int width, int height, std::uint32_t fill,
+               std::uint32_t pressedFill, std::uint32_t rim, bool disabled)
 {
     pictures.push_back({name, Framed(width, height, fill, rim)});
     pictures.push_back({name + "_", Framed(width, height, pressedFill, rim)});

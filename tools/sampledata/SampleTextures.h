@@ -65,7 +65,7 @@ struct FramedSkin {
 void AddFramed(std::vector<NamedPicture>& pictures, std::span<const FramedSkin> skins);
 // A button's pictures, added to the list: normal, pressed ("_") with its own fill on
 // the same rim, and where asked disabled ("_d") in grey.
-void AddButton(std::vector<NamedPicture>& pictures, const std::string& name, int width, int height,
-               std::uint32_t fill, std::uint32_t pressedFill, std::uint32_t rim, bool disabled);
+void AddButton(std::vector<NamedPicture>& pictures, const std::string& name, int width, int height, std::uint32_t fill,
+               std::uint32_t pressedFill, std::uint32_t rim, bool disabled);
 
 } // namespace sampledata

@@ -149,8 +149,8 @@ RgbImage MapPicture(int width, int height, std::uint32_t land, int step)
     for (int y = 1; y < height - 1; ++y)
         for (int x = 1; x < width - 1; ++x) {
             std::uint32_t c = land;
-            if (x % step == 0 || y % step == 0) c = 0xd8c8a0;           // roads
-            if (y > height - height / 5) c = 0x4a7fc0;                  // sea
+            if (x % step == 0 || y % step == 0) c = 0xd8c8a0; // roads
+            if (y > height - height / 5) c = 0x4a7fc0;        // sea
             std::uint8_t* p = &image.pixels[(static_cast<size_t>(y) * width + x) * 3];
             p[0] = static_cast<std::uint8_t>(c >> 16);
             p[1] = static_cast<std::uint8_t>(c >> 8);
@@ -207,7 +207,8 @@ std::vector<TravelPicture> Pictures()
         out.push_back({std::string("enterbox_") + kind + "bottom", 417, 4, 0x30488f, false});
     }
     for (int i = 0; i < 37; ++i)
-        out.push_back({"shoptitle_img" + std::to_string(i), 90, 40, 0x406080u + static_cast<std::uint32_t>(i) * 0x030507u, false});
+        out.push_back({"shoptitle_img" + std::to_string(i), 90, 40,
+                       0x406080u + static_cast<std::uint32_t>(i) * 0x030507u, false});
     return out;
 }
 
@@ -326,10 +327,11 @@ RgbImage TravelMapPicture(const std::string& page)
 bool WriteTravelSkins(const std::filesystem::path& folder, std::string* error)
 {
     for (const TravelPicture& p : Pictures()) {
-        if (!WriteTexture(folder, "Interface/" + p.name + ".gif", Panel(p.width, p.height, p.fill, TravelDarker(p.fill)), error))
+        if (!WriteTexture(folder, "Interface/" + p.name + ".gif",
+                          Panel(p.width, p.height, p.fill, TravelDarker(p.fill)), error))
             return false;
-        if (p.pressed &&
-            !WriteTexture(folder, "Interface/" + p.name + "_.gif", Panel(p.width, p.height, TravelDarker(p.fill), p.fill), error))
+        if (p.pressed && !WriteTexture(folder, "Interface/" + p.name + "_.gif",
+                                       Panel(p.width, p.height, TravelDarker(p.fill), p.fill), error))
             return false;
     }
     // The world page's zone buttons: a view of each zone under its name.
@@ -341,7 +343,8 @@ bool WriteTravelSkins(const std::filesystem::path& folder, std::string* error)
         const std::string name = "Interface/movebox_zone" + std::to_string(i);
         RgbImage view = TownView(120, 90, kZones[i].sky, kZones[i].name);
         if (!WriteTexture(folder, name + ".gif", view, error)) return false;
-        for (std::size_t b = 0; b < view.pixels.size(); ++b) view.pixels[b] = static_cast<std::uint8_t>(view.pixels[b] * 3 / 4);
+        for (std::size_t b = 0; b < view.pixels.size(); ++b)
+            view.pixels[b] = static_cast<std::uint8_t>(view.pixels[b] * 3 / 4);
         if (!WriteTexture(folder, name + "_.gif", view, error)) return false;
     }
     if (!WriteTexture(folder, "Interface/movebox_mark.gif", TravelLegendMark(), error)) return false;

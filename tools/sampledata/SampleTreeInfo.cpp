@@ -58,7 +58,8 @@ RgbImage Ring(int size, int radius, std::uint32_t colour)
         for (int x = 0; x < size; ++x) {
             const double d = std::hypot(x - c, y - c);
             const std::uint32_t v = d >= radius - 1 && d <= radius + 1 ? colour : 0xFF00FFu;
-            std::uint8_t* p = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 3];
+            std::uint8_t* p =
+                &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 3];
             p[0] = static_cast<std::uint8_t>(v >> 16);
             p[1] = static_cast<std::uint8_t>(v >> 8);
             p[2] = static_cast<std::uint8_t>(v);

@@ -79,7 +79,8 @@ Bytes WorldList()
 {
     WorldFilesOut o;
     o.raw("yworld 1215bin", 14);
-    for (const SampleWorldListEntry& e : kSampleWorldList) o.u8(kTagString).str(e.name).i32(e.id).i32(e.width).i32(e.height);
+    for (const SampleWorldListEntry& e : kSampleWorldList)
+        o.u8(kTagString).str(e.name).i32(e.id).i32(e.width).i32(e.height);
     o.u8(kTagEnd);
     return o.b;
 }
@@ -105,9 +106,18 @@ std::vector<Placed> SampleFlocks()
         std::snprintf(radius, sizeof radius, "%g", f.radius);
         std::snprintf(speed, sizeof speed, "%g", f.speed);
         std::snprintf(scale, sizeof scale, "%g", f.scale);
-        out.push_back({-1, f.name, f.x, f.y, f.z, 0, 1,
-                       {{"iFlockSize", std::to_string(f.size)}, {"flFlockRadius", radius}, {"flFlockSpeed", speed},
-                        {"flJumpSpeed", "60"}, {"flScale", scale}}});
+        out.push_back({-1,
+                       f.name,
+                       f.x,
+                       f.y,
+                       f.z,
+                       0,
+                       1,
+                       {{"iFlockSize", std::to_string(f.size)},
+                        {"flFlockRadius", radius},
+                        {"flFlockSpeed", speed},
+                        {"flJumpSpeed", "60"},
+                        {"flScale", scale}}});
     }
     return out;
 }
@@ -136,9 +146,8 @@ int SampleLightWord(int k, int w)
 
 bool WriteWorldFilesSample(const std::filesystem::path& folder, std::string* error)
 {
-    const std::string portal = NameOfKind(20), lamp = NameOfKind(14), emitter = NameOfKind(48),
-                      tower = NameOfKind(17), sofa = NameOfKind(12), table = NameOfKind(32), rug = NameOfKind(33),
-                      chair = NameOfKind(13);
+    const std::string portal = NameOfKind(20), lamp = NameOfKind(14), emitter = NameOfKind(48), tower = NameOfKind(17),
+                      sofa = NameOfKind(12), table = NameOfKind(32), rug = NameOfKind(33), chair = NameOfKind(13);
     for (const std::string* name : {&portal, &lamp, &emitter, &tower, &sofa, &table, &rug, &chair})
         if (name->empty()) {
             if (error) *error = "world files: a sample item kind has no template";
@@ -149,14 +158,13 @@ bool WriteWorldFilesSample(const std::filesystem::path& folder, std::string* err
         {-1, portal, 4160, -4160, 80, 0, 1, {}},
         {-1, lamp, 4120, -4080, 80, 1.5708f, 1, {{"LightOn", "1"}}},
         {-1, emitter, 4080, -4120, 90, 0, 1, {}},
-        {-1, tower, 4200, -4200, 80, 0, 1, {}},         // no towers outdoors from this file
+        {-1, tower, 4200, -4200, 80, 0, 1, {}},            // no towers outdoors from this file
         {0, sofa, 4150, -4150, 80, 0, 1, {{"Type", "1"}}}, // kind byte 0: nothing
     };
     for (const Placed& flock : SampleFlocks()) world0.push_back(flock);
     // A sitting corner on the plaza's west side, clear of the view south to the lake.
     std::vector<Placed> staticM = {
-        {0, table, 3880, -4000, 80, 0, 1, {}},
-        {0, rug, 3880, -4000, 80, 0, 1.5f, {}}, // a rug half as long again
+        {0, table, 3880, -4000, 80, 0, 1, {}}, {0, rug, 3880, -4000, 80, 0, 1.5f, {}}, // a rug half as long again
     };
     std::vector<Placed> staticB = {
         {0, sofa, 3880, -4090, 80, 0, 1, {}},

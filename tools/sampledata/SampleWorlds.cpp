@@ -39,10 +39,10 @@ unsigned char HeightAt(int world, int c, int r)
 unsigned char TileFor(int height, int c, int r, bool plaza)
 {
     if (plaza) return static_cast<unsigned char>(20 + (c + r) % 2);
-    if (height <= kSampleWaterHeight) return 0;                            // water and sand
-    if (height < 60) return static_cast<unsigned char>(1 + (c * 3 + r) % 6); // grass
+    if (height <= kSampleWaterHeight) return 0;                                // water and sand
+    if (height < 60) return static_cast<unsigned char>(1 + (c * 3 + r) % 6);   // grass
     if (height < 110) return static_cast<unsigned char>(10 + (c + r * 5) % 4); // rock
-    return 15;                                                               // snow
+    return 15;                                                                 // snow
 }
 
 } // namespace
@@ -148,7 +148,8 @@ bool WriteRoomFloor(const std::filesystem::path& folder, int world, int n, std::
     const std::string dir = "world" + std::to_string(world) + "\\";
     Bytes bmp(1078, 0);
     auto put = [&](size_t at, unsigned v, int bytes) {
-        for (int k = 0; k < bytes; ++k) bmp[at + static_cast<size_t>(k)] = static_cast<std::uint8_t>((v >> (8 * k)) & 0xFF);
+        for (int k = 0; k < bytes; ++k)
+            bmp[at + static_cast<size_t>(k)] = static_cast<std::uint8_t>((v >> (8 * k)) & 0xFF);
     };
     bmp[0] = 'B';
     bmp[1] = 'M';
@@ -215,10 +216,14 @@ RgbImage TileImage(int n)
     for (int y = 0; y < w; ++y)
         for (int x = 0; x < w; ++x) {
             const float wave = 0.5f + 0.5f * std::sin((x + n * 5) * 0.3f) * std::cos((y + n * 3) * 0.25f);
-            Rgb p = Mix(base, Rgb{static_cast<std::uint8_t>(base.r / 2), static_cast<std::uint8_t>(base.g / 2), static_cast<std::uint8_t>(base.b / 2)}, wave * 0.35f);
+            Rgb p = Mix(base,
+                        Rgb{static_cast<std::uint8_t>(base.r / 2), static_cast<std::uint8_t>(base.g / 2),
+                            static_cast<std::uint8_t>(base.b / 2)},
+                        wave * 0.35f);
             if (x < 16 && y < 16 && (x == y || x == 0 || y == 0)) p = Rgb{200, 40, 40};
             if (n >= 20 && n < 30 && (x % 16 == 0 || y % 16 == 0)) p = Rgb{140, 125, 100}; // paving
-            if (n >= 40 && n < 50 && (y % 16 == 0 || (x + (y / 16) * 24) % 64 == 0)) p = Rgb{95, 60, 30}; // plank joints
+            if (n >= 40 && n < 50 && (y % 16 == 0 || (x + (y / 16) * 24) % 64 == 0))
+                p = Rgb{95, 60, 30}; // plank joints
             px[static_cast<size_t>(y * w + x)] = p;
         }
     return Image(w, px);
@@ -253,7 +258,9 @@ RgbImage GrassImage(int n)
     const int w = 32;
     std::vector<Rgb> palette(256);
     palette[0] = Rgb{255, 0, 255};
-    for (int i = 1; i < 256; ++i) palette[static_cast<size_t>(i)] = Rgb{static_cast<std::uint8_t>(20 + i / 4), static_cast<std::uint8_t>(90 + i / 2), 30};
+    for (int i = 1; i < 256; ++i)
+        palette[static_cast<size_t>(i)] =
+            Rgb{static_cast<std::uint8_t>(20 + i / 4), static_cast<std::uint8_t>(90 + i / 2), 30};
     std::vector<std::uint8_t> idx(static_cast<size_t>(w * w), 0);
     for (int blade = 0; blade < 5 + n % 4; ++blade) {
         const int root = 3 + (blade * 7 + n * 3) % (w - 6);
@@ -270,9 +277,12 @@ RgbImage SnowImage()
 {
     const int w = 32;
     std::vector<Rgb> palette(256);
-    for (int i = 0; i < 256; ++i) palette[static_cast<size_t>(i)] = Rgb{static_cast<std::uint8_t>(200 + i / 5), static_cast<std::uint8_t>(200 + i / 5), 255};
+    for (int i = 0; i < 256; ++i)
+        palette[static_cast<size_t>(i)] =
+            Rgb{static_cast<std::uint8_t>(200 + i / 5), static_cast<std::uint8_t>(200 + i / 5), 255};
     std::vector<std::uint8_t> idx(static_cast<size_t>(w * w));
-    for (int i = 0; i < w * w; ++i) idx[static_cast<size_t>(i)] = static_cast<std::uint8_t>((i * 37 + (i / w) * 11) % 256);
+    for (int i = 0; i < w * w; ++i)
+        idx[static_cast<size_t>(i)] = static_cast<std::uint8_t>((i * 37 + (i / w) * 11) % 256);
     return Indexed(w, idx, palette);
 }
 

@@ -25,27 +25,43 @@ struct ShopSkin {
 
 const ShopSkin kShopSkins[] = {
     // The hair shop.
-    {"hairbox_head", 16, 16, 0x402c67, nullptr},     {"hairbox_ad", 208, 31, 0xd0bee7, nullptr},
+    {"hairbox_head", 16, 16, 0x402c67, nullptr},
+    {"hairbox_ad", 208, 31, 0xd0bee7, nullptr},
     {"hairboxunder1", 216, 4, 0x6d6e6c, nullptr},
-    {"hairboxunder21", 101, 20, 0xb6a4cb, nullptr},  {"hairboxunder22", 62, 20, 0xd0bee7, "_"},
-    {"hairboxunder23", 5, 20, 0xb6a4cb, nullptr},    {"hairboxunder24", 39, 20, 0xd0bee7, "_"},
-    {"hairboxunder25", 9, 20, 0xb6a4cb, nullptr},    {"hairboxunder3", 216, 6, 0x6d6e6c, nullptr},
+    {"hairboxunder21", 101, 20, 0xb6a4cb, nullptr},
+    {"hairboxunder22", 62, 20, 0xd0bee7, "_"},
+    {"hairboxunder23", 5, 20, 0xb6a4cb, nullptr},
+    {"hairboxunder24", 39, 20, 0xd0bee7, "_"},
+    {"hairboxunder25", 9, 20, 0xb6a4cb, nullptr},
+    {"hairboxunder3", 216, 6, 0x6d6e6c, nullptr},
     {"nnmenu_head", 16, 16, 0x0059ad, nullptr},
     // The basket shop.
-    {"npc_head", 16, 16, 0x008dfe, nullptr},         {"barv", 4, 290, 0x63c2e3, nullptr},
-    {"detail", 14, 14, 0x87b7e1, nullptr},           {"big", 14, 14, 0x87b7e1, nullptr},
-    {"mini", 14, 14, 0x87b7e1, nullptr},             {"bag_common1", 40, 16, 0x63c2e3, nullptr},
-    {"ds_upper", 40, 16, 0x63c2e3, nullptr},         {"basket_in", 24, 22, 0x87b7e1, "_pr"},
-    {"basket_out", 24, 22, 0x87b7e1, "_pr"},         {"basket_total", 16, 22, 0x87b7e1, nullptr},
-    {"basket_ok", 24, 22, 0x87b7e1, "_pr"},          {"basket_cancel", 24, 22, 0x87b7e1, "_pr"},
-    {"ad1", 173, 31, 0xd8ecf4, nullptr},             {"ad2", 173, 31, 0xf4ecd8, nullptr},
+    {"npc_head", 16, 16, 0x008dfe, nullptr},
+    {"barv", 4, 290, 0x63c2e3, nullptr},
+    {"detail", 14, 14, 0x87b7e1, nullptr},
+    {"big", 14, 14, 0x87b7e1, nullptr},
+    {"mini", 14, 14, 0x87b7e1, nullptr},
+    {"bag_common1", 40, 16, 0x63c2e3, nullptr},
+    {"ds_upper", 40, 16, 0x63c2e3, nullptr},
+    {"basket_in", 24, 22, 0x87b7e1, "_pr"},
+    {"basket_out", 24, 22, 0x87b7e1, "_pr"},
+    {"basket_total", 16, 22, 0x87b7e1, nullptr},
+    {"basket_ok", 24, 22, 0x87b7e1, "_pr"},
+    {"basket_cancel", 24, 22, 0x87b7e1, "_pr"},
+    {"ad1", 173, 31, 0xd8ecf4, nullptr},
+    {"ad2", 173, 31, 0xf4ecd8, nullptr},
     {"ad3", 173, 31, 0xecd8f4, nullptr},
     // The second trade window.
-    {"deal_head", 16, 16, 0x8592d0, nullptr},        {"deal_barv", 4, 308, 0x8592d0, nullptr},
-    {"deal_barvr", 4, 308, 0x8592d0, nullptr},       {"deal_up", 16, 9, 0xa5b2f0, nullptr},
-    {"deal_down", 16, 9, 0xa5b2f0, nullptr},         {"deal_btn", 40, 20, 0xa5b2f0, nullptr},
-    {"deal_btn_on", 40, 20, 0x6572b0, nullptr},      {"deal_btm_0", 20, 20, 0x8592d0, nullptr},
-    {"deal_btm_1", 20, 20, 0x8592d0, nullptr},       {"deal_btm_2", 20, 20, 0x8592d0, nullptr},
+    {"deal_head", 16, 16, 0x8592d0, nullptr},
+    {"deal_barv", 4, 308, 0x8592d0, nullptr},
+    {"deal_barvr", 4, 308, 0x8592d0, nullptr},
+    {"deal_up", 16, 9, 0xa5b2f0, nullptr},
+    {"deal_down", 16, 9, 0xa5b2f0, nullptr},
+    {"deal_btn", 40, 20, 0xa5b2f0, nullptr},
+    {"deal_btn_on", 40, 20, 0x6572b0, nullptr},
+    {"deal_btm_0", 20, 20, 0x8592d0, nullptr},
+    {"deal_btm_1", 20, 20, 0x8592d0, nullptr},
+    {"deal_btm_2", 20, 20, 0x8592d0, nullptr},
 };
 
 } // namespace
@@ -67,9 +83,10 @@ bool WriteShopSkins(const std::filesystem::path& folder, std::string* error)
 {
     for (const ShopSkin& s : kShopSkins) {
         const std::string base = std::string("Interface/") + s.name;
-        if (!WriteTexture(folder, base + ".gif", Framed(s.width, s.height, s.fill, ShopDarker(s.fill)), error)) return false;
-        if (s.pressedSuffix &&
-            !WriteTexture(folder, base + s.pressedSuffix + ".gif", Framed(s.width, s.height, ShopDarker(s.fill), s.fill), error))
+        if (!WriteTexture(folder, base + ".gif", Framed(s.width, s.height, s.fill, ShopDarker(s.fill)), error))
+            return false;
+        if (s.pressedSuffix && !WriteTexture(folder, base + s.pressedSuffix + ".gif",
+                                             Framed(s.width, s.height, ShopDarker(s.fill), s.fill), error))
             return false;
     }
     // The hair shop's selection frame goes over a 32-pixel icon: a pale rim round a
@@ -115,8 +132,11 @@ std::string ShopServerConfig()
     std::string config = "# the shops, and a second account to trade with\n"
                          "account demo2 demo2 money=5000\n"
                          "appearance demo2 nick=Demo2 sex=1\n"
-                         "merchant " + room + " 1 at=150,-300,0 text=Merchant\n"
-                         "merchant " + room + " 2 at=180,-300,0 text=Hair_merchant\n";
+                         "merchant " +
+                         room +
+                         " 1 at=150,-300,0 text=Merchant\n"
+                         "merchant " +
+                         room + " 2 at=180,-300,0 text=Hair_merchant\n";
     const std::string set = " set=" + std::to_string(SampleTemplateId("m_suit_set"));
     const std::string womensSet = " set=" + std::to_string(SampleTemplateId("f_blouse_set"));
     const std::string mensSet = " set=" + std::to_string(SampleTemplateId("m_shirt_set"));
@@ -124,14 +144,25 @@ std::string ShopServerConfig()
         const char* name;
         std::string more;
     } goods[] = {
-        {"m_coat01", " code=G price=120"}, {"m_suit01", " code=N price=300" + set}, {"m_hat01", " code=S price=80" + set},
-        {"m_hair02", " price=50"},         {"f_hair01", " price=50"},               {"f_suit01", " code=L price=300"},
+        {"m_coat01", " code=G price=120"},
+        {"m_suit01", " code=N price=300" + set},
+        {"m_hat01", " code=S price=80" + set},
+        {"m_hair02", " price=50"},
+        {"f_hair01", " price=50"},
+        {"f_suit01", " code=L price=300"},
         // The shops' body-kind dress with a set of each, hair of the hair slot, skin
         // cream, and flowers with and without the level flag.
-        {"f_blouse", " code=N price=140" + womensSet}, {"f_skirt", " price=120" + womensSet}, {"f_gloves", " price=40"},
-        {"m_shirt", " code=N price=130" + mensSet},    {"m_trousers", " price=110" + mensSet}, {"m_cap", " code=S price=50"},
-        {"m_hair_short", " count=0 price=60"},          {"f_hair_long", " count=0 price=60"},    {"skin_cream", " price=50"},
-        {"flower0", " price=30 flower=0"},             {"flower2", " price=25 flower=2"},
+        {"f_blouse", " code=N price=140" + womensSet},
+        {"f_skirt", " price=120" + womensSet},
+        {"f_gloves", " price=40"},
+        {"m_shirt", " code=N price=130" + mensSet},
+        {"m_trousers", " price=110" + mensSet},
+        {"m_cap", " code=S price=50"},
+        {"m_hair_short", " count=0 price=60"},
+        {"f_hair_long", " count=0 price=60"},
+        {"skin_cream", " price=50"},
+        {"flower0", " price=30 flower=0"},
+        {"flower2", " price=25 flower=2"},
     };
     for (const auto& g : goods)
         if (const std::uint32_t id = SampleTemplateId(g.name))

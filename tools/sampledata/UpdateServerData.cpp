@@ -11,7 +11,6 @@
 namespace sampledata {
 namespace {
 
-
 std::filesystem::path ServerPath(const std::filesystem::path& folder, const std::string& name)
 {
     std::string relative = name;
@@ -72,7 +71,8 @@ std::string UpdateSigner::Manifest(const std::vector<std::pair<std::string, std:
 
 std::vector<uint8_t> UpdateSigner::Sign(const std::string& manifest) const
 {
-    const auto sig = platform::SignDetached(reinterpret_cast<const uint8_t*>(manifest.data()), manifest.size(), secretKey);
+    const auto sig =
+        platform::SignDetached(reinterpret_cast<const uint8_t*>(manifest.data()), manifest.size(), secretKey);
     return std::vector<uint8_t>(sig.begin(), sig.end());
 }
 
@@ -86,7 +86,8 @@ bool WriteUpdateServer(const UpdateServerOptions& o, std::string* error)
         bool secondList;
     };
     std::vector<Offered> offered = {
-        {"Data\\Notice.txt", Text("Welcome back. This notice came with the latest update.\n"), CabCompression::Stored, false},
+        {"Data\\Notice.txt", Text("Welcome back. This notice came with the latest update.\n"), CabCompression::Stored,
+         false},
         {"Data\\New\\Extra.bin", Text(std::string(70000, 'x') + "the end of a file made of more than two blocks\n"),
          CabCompression::Mszip, false},
         {"Data\\Ad.txt", Text("A line from the second list.\n"), CabCompression::Mszip, true},
@@ -112,9 +113,11 @@ bool WriteUpdateServer(const UpdateServerOptions& o, std::string* error)
         if (!WriteBytes(ServerPath(o.server, f.name), cab, error)) return false;
         cabinets.emplace_back(f.name, std::move(cab));
     }
-    const auto list = WriteCabinet({{"list.pat", WriteUpdateList(kSampleListVersion, "Please install the new version.", first)}});
-    const auto ad = WriteCabinet({{"_ad.pat", WriteUpdateList(kSampleListVersion, "Please install the new version.", second)}},
-                                 {CabCompression::Mszip, false});
+    const auto list =
+        WriteCabinet({{"list.pat", WriteUpdateList(kSampleListVersion, "Please install the new version.", first)}});
+    const auto ad =
+        WriteCabinet({{"_ad.pat", WriteUpdateList(kSampleListVersion, "Please install the new version.", second)}},
+                     {CabCompression::Mszip, false});
     cabinets.emplace_back("list.pa_", list);
     cabinets.emplace_back("_ad.pa_", ad);
     UpdateSigner signer;

@@ -11,7 +11,8 @@ namespace sampledata {
 namespace {
 
 constexpr int kSize = 32;
-constexpr std::uint32_t kMortar = 0xD8D0C0, kBrick = 0xA0482C, kPanel = 0x8C6A3C, kPanelEdge = 0x5A4020, kSky = 0x6FA8DC;
+constexpr std::uint32_t kMortar = 0xD8D0C0, kBrick = 0xA0482C, kPanel = 0x8C6A3C, kPanelEdge = 0x5A4020,
+                        kSky = 0x6FA8DC;
 
 // A 32 x 32 picture whose pixel colours the function gives (0xRRGGBB).
 RgbImage Draw(const std::function<std::uint32_t(int x, int y)>& colour)
@@ -38,7 +39,10 @@ std::uint32_t Bricks(int x, int y)
 }
 
 // Four upright panels with dark edges and a rail across the middle.
-std::uint32_t Panels(int x, int y) { return x % 8 == 0 || x % 8 == 7 || y == 0 || y == kSize - 1 || y == 15 || y == 16 ? kPanelEdge : kPanel; }
+std::uint32_t Panels(int x, int y)
+{
+    return x % 8 == 0 || x % 8 == 7 || y == 0 || y == kSize - 1 || y == 15 || y == 16 ? kPanelEdge : kPanel;
+}
 
 // Bricks with a round-topped opening: sky through it.
 std::uint32_t Arch(int x, int y)

@@ -6,23 +6,24 @@
 #include <cstring>
 #include <string>
 
-#include "SampleFiles.h"
-#include "SampleInstall.h"
 #include "EstateSample.h"
+#include "SampleFiles.h"
 #include "SampleFishing.h"
+#include "SampleInstall.h"
 #include "SampleRoom.h"
-#include "ShopSample.h"
 #include "SampleTravel.h"
+#include "ShopSample.h"
 #include "SocialSample.h"
 #include "UpdateServerData.h"
 
 int main(int argc, char** argv)
 {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
-        std::fprintf(stderr,
-                     "usage: %s FOLDER [--server ADDRESS] [--port N] [--board URL] [--update-server DIR --update-url URL "
-                     "[--launcher QVl] [--ca PEM]] [--server-config FILE]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s FOLDER [--server ADDRESS] [--port N] [--board URL] [--update-server DIR --update-url URL "
+            "[--launcher QVl] [--ca PEM]] [--server-config FILE]\n",
+            argv[0]);
         return 2;
     }
     sampledata::Options options;
@@ -41,11 +42,16 @@ int main(int argc, char** argv)
                 return 2;
             }
             options.serverPort = static_cast<int>(port);
-        } else if (std::strcmp(argv[i], "--update-server") == 0) { update.server = argv[i + 1];
-        } else if (std::strcmp(argv[i], "--update-url") == 0) { update.url = argv[i + 1];
-        } else if (std::strcmp(argv[i], "--launcher") == 0) { update.launcher = argv[i + 1];
-        } else if (std::strcmp(argv[i], "--ca") == 0) { update.caFile = argv[i + 1];
-        } else if (std::strcmp(argv[i], "--server-config") == 0) { serverConfig = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--update-server") == 0) {
+            update.server = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--update-url") == 0) {
+            update.url = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--launcher") == 0) {
+            update.launcher = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--ca") == 0) {
+            update.caFile = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--server-config") == 0) {
+            serverConfig = argv[i + 1];
         } else {
             std::fprintf(stderr, "rhm-sampledata: unknown option '%s'\n", argv[i]);
             return 2;
@@ -61,7 +67,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "rhm-sampledata: %s\n", error.c_str());
         return 1;
     }
-    if (!serverConfig.empty() && !sampledata::WriteBytes(serverConfig, sampledata::TravelServerConfig() + sampledata::SampleRoomServerConfig() + sampledata::EstateServerConfig() + sampledata::ShopServerConfig() + sampledata::SampleFishingServerConfig() + sampledata::SocialServerConfig(), &error)) {
+    if (!serverConfig.empty() &&
+        !sampledata::WriteBytes(serverConfig,
+                                sampledata::TravelServerConfig() + sampledata::SampleRoomServerConfig() +
+                                    sampledata::EstateServerConfig() + sampledata::ShopServerConfig() +
+                                    sampledata::SampleFishingServerConfig() + sampledata::SocialServerConfig(),
+                                &error)) {
         std::fprintf(stderr, "rhm-sampledata: %s\n", error.c_str());
         return 1;
     }

@@ -83,7 +83,10 @@ bool Connection::SendReply(DWORD replyId, DWORD serial, const CSSPacket& results
     return SendFrame(Join({replyId, serial}, results));
 }
 
-bool Connection::SendRequest(DWORD id, DWORD serial, const CSSPacket& args) { return SendFrame(Join({id, serial}, args)); }
+bool Connection::SendRequest(DWORD id, DWORD serial, const CSSPacket& args)
+{
+    return SendFrame(Join({id, serial}, args));
+}
 
 bool Connection::SendRequest(DWORD id, DWORD serial, const BYTE* args, size_t n)
 {
@@ -252,7 +255,8 @@ void ScriptServer::Serve(SOCKET s)
     default: break;
     }
     if (!c.SendRaw(echo, 12)) return finish();
-    if (options.serveInit && !c.ServeMutualInitialize(options.callerId, options.netTime, options.serverId)) return finish();
+    if (options.serveInit && !c.ServeMutualInitialize(options.callerId, options.netTime, options.serverId))
+        return finish();
     if (script) script(c);
     finish();
 }

@@ -11,8 +11,7 @@ int main()
     scriptserver::ScriptServer server;
     server.SetScript([](scriptserver::Connection& c) {
         std::vector<BYTE> body;
-        while (c.ReadFrame(body, INFINITE)) {
-        }
+        while (c.ReadFrame(body, INFINITE)) {}
     });
     if (!server.Start()) {
         std::fprintf(stderr, "cannot listen\n");

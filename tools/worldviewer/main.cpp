@@ -23,11 +23,11 @@
 #include "app/GameContext.h"
 #include "objects/BaseObject.h"
 #include "objects/ItemObject.h"
+#include "platform/PathResolver.h"
 #include "world/AnimationPack.h"
 #include "world/Animator.h"
-#include "world/GraphicObject.h"
-#include "platform/PathResolver.h"
 #include "world/Frame.h"
+#include "world/GraphicObject.h"
 #include "world/RenderView.h"
 #include "world/SceneHooks.h"
 #include "world/StudioModel.h"
@@ -147,7 +147,8 @@ int main(int argc, char** argv)
         window = platform::video::Window::Create("World 0", 800, 600, &error);
         if (!window) std::fprintf(stderr, "rhm-worldviewer: no window (%s), running headless\n", error.c_str());
     }
-    platform::video::Presenter* presenter = window ? static_cast<platform::video::Presenter*>(window.get()) : &offscreen;
+    platform::video::Presenter* presenter =
+        window ? static_cast<platform::video::Presenter*>(window.get()) : &offscreen;
     flInit(presenter, nullptr);
     flEnable(GL_CULL_FACE);
     flEnable(GL_DEPTH_TEST);
@@ -167,8 +168,10 @@ int main(int argc, char** argv)
         if (w->Load(w->object.name.c_str(), *view)) scene.walkers.push_back(w);
     }
     woman.phase = 3.1415927f;
-    Flyer flyers[] = {{"butterfly.mdl", 0, 25, 22, 0.9f, 0}, {"butterfly.mdl", 0, 32, 28, -0.7f, 2},
-                      {"moth.mdl", 0, 18, 26, 1.1f, 4}, {"locust.mdl", 0, 45, 12, 0.5f, 1},
+    Flyer flyers[] = {{"butterfly.mdl", 0, 25, 22, 0.9f, 0},
+                      {"butterfly.mdl", 0, 32, 28, -0.7f, 2},
+                      {"moth.mdl", 0, 18, 26, 1.1f, 4},
+                      {"locust.mdl", 0, 45, 12, 0.5f, 1},
                       {"crab.mdl", 1, 55, 0, 0.2f, 3}};
     for (Flyer& f : flyers) scene.flyers.push_back(&f);
 

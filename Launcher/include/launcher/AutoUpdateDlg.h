@@ -139,8 +139,8 @@ private:
     InUseTest m_inUse;
     EntryObserver m_entryObserver;
 
-    mutable std::mutex m_lock;  // the dialog lock: queue, totals, rows
-    std::mutex m_stagingLock;   // the staging list's writer
+    mutable std::mutex m_lock; // the dialog lock: queue, totals, rows
+    std::mutex m_stagingLock;  // the staging list's writer
     std::deque<CUpdateFileEntry> m_queue;
     std::vector<std::pair<std::thread::id, std::string>> m_rows;
     std::FILE* m_silent = nullptr;

@@ -31,8 +31,8 @@ struct LauncherSettings {
     DWORD autoUpdateMode = 2;
     std::string ftpAddress = "ftp://127.0.0.1/update";
     std::string httpAddress = "http://127.0.0.1:8080/update";
-    std::string updateKey;  // "UpdateKey2": hex of the update server's public key
-    std::string caFile;     // "UpdateCAFile2": trusted authorities for https
+    std::string updateKey; // "UpdateKey2": hex of the update server's public key
+    std::string caFile;    // "UpdateCAFile2": trusted authorities for https
 };
 
 class CLauncherApp {

@@ -7,14 +7,10 @@
 namespace {
 
 constexpr BridgeCommandInfo kTable[] = {
-    {"FirstConnect", 1, -1},
-    {"SetPlayerAppearance", 2, -1},
-    {"WarpIntoPrivRoom", 3, 13},
-    {"WarpIntoOutside", 4, 14},
-    {"WarpIntoShop", 5, 15},
-    {"WarpIntoVesto", 6, 16},
-    {"WarpIntoChattel", 7, 17},
-    {"KnockAndWarpIntoPrivRoom", 8, 18},
+    {"FirstConnect", 1, -1},          {"SetPlayerAppearance", 2, -1},
+    {"WarpIntoPrivRoom", 3, 13},      {"WarpIntoOutside", 4, 14},
+    {"WarpIntoShop", 5, 15},          {"WarpIntoVesto", 6, 16},
+    {"WarpIntoChattel", 7, 17},       {"KnockAndWarpIntoPrivRoom", 8, 18},
     {"WarpIntoBuildingFront", 9, 14},
 };
 

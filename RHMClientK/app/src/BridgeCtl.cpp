@@ -52,7 +52,10 @@ void CBridgeCtl::Method5(const char* text) { Invoke(5, InvokeKind::method, {Auto
 void CBridgeCtl::Method6(const char* text) { Invoke(6, InvokeKind::method, {AutomationValue::Text(text)}); }
 
 const BridgeDialogTemplate CBridgeCmdCreator::kTemplate{
-    CBridgeCmdCreator::IDD, "Creating BridgeCmd..(for Debug only)", 10, "System",
+    CBridgeCmdCreator::IDD,
+    "Creating BridgeCmd..(for Debug only)",
+    10,
+    "System",
     {CBridgeCmdCreator::kBridgeControlId, CBridgeCtl::kClassId, 10, 11, 170, 81}};
 
 bool CBridgeCmdCreator::DoDataExchange(IControlHost& host, void* dialogWindow)

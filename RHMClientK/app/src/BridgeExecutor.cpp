@@ -22,7 +22,8 @@ constexpr int kRefusedOtherText = 30; // language string of result 4
 constexpr float kFrontX = 4832.0f, kFrontY = -3872.0f, kFrontZ = 100.0f;
 
 const BridgePicture kBuildingPicture{{"Interface\\enter_building.gif", "Interface\\intro_ba.gif"}, 2, 1000};
-const BridgePicture kOutsidePicture{{"Interface\\loading1.gif", "Interface\\loading2.gif", "Interface\\loading3.gif"}, 1, 1000};
+const BridgePicture kOutsidePicture{
+    {"Interface\\loading1.gif", "Interface\\loading2.gif", "Interface\\loading3.gif"}, 1, 1000};
 const BridgePicture kFrontPicture{{"Interface\\out.gif", "Interface\\intro_ba.gif"}, 3, 1000};
 
 // The whole word as a decimal int; false for anything else (no partial reads).
@@ -197,8 +198,7 @@ private:
             }
             return true;
         }
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -240,10 +240,8 @@ bool ExecuteBridgeCommands(IBridgeServices& services)
     }
     const RunState& run = walk.state;
 
-    if (run.requeue)
-        services.QueueWarpToCurrentPosition();
-    else
-        ClearBridgeCommand();
+    if (run.requeue) services.QueueWarpToCurrentPosition();
+    else ClearBridgeCommand();
     services.ShowNormalCursor();
 
     // Every picture this run started is stopped, whether the move went or not, so the

@@ -26,7 +26,8 @@ bool ReadInstallationSettings(std::string* why)
     const CString keyPath = LoadResString(IDS_REGISTRY_KEY);
     const std::string file = platform::MachineSettingsFile().string();
     CRegistry reg(HKEY_LOCAL_MACHINE);
-    if (!reg.KeyExists(HKEY_LOCAL_MACHINE, keyPath, KEY_READ) || !reg.OpenKey(HKEY_LOCAL_MACHINE, keyPath, KEY_READ | KEY_SET_VALUE)) {
+    if (!reg.KeyExists(HKEY_LOCAL_MACHINE, keyPath, KEY_READ) ||
+        !reg.OpenKey(HKEY_LOCAL_MACHINE, keyPath, KEY_READ | KEY_SET_VALUE)) {
         *why = "the settings file " + file + " is missing, unreadable or has no key [" + keyPath.str() +
                "] (run the client in its installation folder, or name that folder in RHM_INSTALL_DIR)";
         return false;

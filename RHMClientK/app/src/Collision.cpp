@@ -216,7 +216,8 @@ float TriangleBoxSweepFraction(const Vec3& p0, const Vec3& p1, const Vec3& p2, c
 
 float BoxSweepFraction(const OrientedBox& startBox, const OrientedBox& endBox, const OrientedBox& other, Vec3* axisOut)
 {
-    const Vec3 es[3] = {startBox.edgeA, startBox.edgeB, startBox.edgeC}, eo[3] = {other.edgeA, other.edgeB, other.edgeC};
+    const Vec3 es[3] = {startBox.edgeA, startBox.edgeB, startBox.edgeC},
+               eo[3] = {other.edgeA, other.edgeB, other.edgeC};
     Vec3 axes[15];
     int n = 0;
     for (const Vec3& e : es) axes[n++] = e;
@@ -307,7 +308,8 @@ bool RayPolygonTest(TraceQuery& query, const Vec3* points, const Vec3& normal, i
     const float de = Vec3Dot(normal, Sub(query.end, points[0]));
     if (ds < 0 || !(de < query.planeLimit) || !(ds < query.nearest)) return false;
     const float f = ds / (ds - de);
-    const Vec3 candidate{query.start.x + f * (query.end.x - query.start.x), query.start.y + f * (query.end.y - query.start.y),
+    const Vec3 candidate{query.start.x + f * (query.end.x - query.start.x),
+                         query.start.y + f * (query.end.y - query.start.y),
                          query.start.z + f * (query.end.z - query.start.z)};
     for (int i = 0; i < count; ++i) {
         const Vec3& a = points[i];

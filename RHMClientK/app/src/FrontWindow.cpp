@@ -67,10 +67,8 @@ bool ClientMain(IGameCore& core, IFrontHost& host, bool startWarpQueued)
     bool result = false;
     try {
         host.CreateFrontWindow();
-        if (GoesToStoredPlace(g_logonRecord.accountMode))
-            host.WarpToStoredPlace();
-        else
-            host.ShowTravelPage("w0");
+        if (GoesToStoredPlace(g_logonRecord.accountMode)) host.WarpToStoredPlace();
+        else host.ShowTravelPage("w0");
         // The game window stays shown: the front window is drawn into it.
         y_start_thread();
         result = FrontLoop(core, host, startWarpQueued);

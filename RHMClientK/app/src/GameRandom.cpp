@@ -140,7 +140,10 @@ bool WriteBitmap8(std::FILE* file, int width, int height)
     if (!file || width < 0 || height < 0) return false;
     const DWORD pixels = static_cast<DWORD>(width) * static_cast<DWORD>(height);
     BYTE header[1078] = {};
-    auto put16 = [&](int at, WORD v) { header[at] = static_cast<BYTE>(v); header[at + 1] = static_cast<BYTE>(v >> 8); };
+    auto put16 = [&](int at, WORD v) {
+        header[at] = static_cast<BYTE>(v);
+        header[at + 1] = static_cast<BYTE>(v >> 8);
+    };
     auto put32 = [&](int at, DWORD v) {
         for (int i = 0; i < 4; ++i) header[at + i] = static_cast<BYTE>(v >> (8 * i));
     };
@@ -178,9 +181,12 @@ Vec3& AnglesToAxes(const Vec3& deg, Vec3& out0, Vec3& out1, Vec3& out2)
 
 void ReadMovementKeys(DWORD& out)
 {
-    struct Key { int vk; DWORD bit; };
+    struct Key {
+        int vk;
+        DWORD bit;
+    };
     static constexpr Key kKeys[] = {
-        {VK_LEFT, kMoveLeft},   {VK_RIGHT, kMoveRight}, {VK_UP, kMoveUp},         {VK_DOWN, kMoveDown},
+        {VK_LEFT, kMoveLeft},   {VK_RIGHT, kMoveRight}, {VK_UP, kMoveUp},        {VK_DOWN, kMoveDown},
         {VK_SHIFT, kMoveShift}, {VK_MENU, kMoveAlt},    {VK_CONTROL, kMoveCtrl}, {VK_CAPITAL, kMoveCapsLock},
     };
     out = 0;

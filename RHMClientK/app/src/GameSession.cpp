@@ -8,10 +8,12 @@ namespace {
 constexpr int kFirstRunFailed = 11; // language string shown when the first move fails
 }
 
-SessionEnd RunGameSession(IClientCore& core, IGameHost& host, IFrontHost& front, const std::function<StartWarp()>& startWarp)
+SessionEnd RunGameSession(IClientCore& core, IGameHost& host, IFrontHost& front,
+                          const std::function<StartWarp()>& startWarp)
 {
     InitRenderer();
-    if (StartupSettings.autoWarp && startWarp && startWarp() == StartWarp::badPlaceType) return SessionEnd::badPlaceType;
+    if (StartupSettings.autoWarp && startWarp && startWarp() == StartWarp::badPlaceType)
+        return SessionEnd::badPlaceType;
     if (!ClientMain(core, front, g_gameWindow.autoWarpQueued)) return SessionEnd::frontQuit;
 
     SessionEnd end = SessionEnd::loopEnded;

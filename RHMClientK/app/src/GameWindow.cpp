@@ -77,8 +77,7 @@ void RunGameLoop(IGameCore& core, IGameHost& host)
 {
     g_gameWindow.gameLoopRunning = true;
     try {
-        while (RunGamePass(core, host) == PassResult::goOn) {
-        }
+        while (RunGamePass(core, host) == PassResult::goOn) {}
     } catch (const CException&) {
         GameWindowHooks().Post(WM_CLOSE_REQUEST, 0, 0);
     }
@@ -116,14 +115,12 @@ LRESULT GameWndProc(const WindowMessage& msg)
         return byDefault();
     case WM_SIZE: {
         char text[128];
-        std::snprintf(text, sizeof text, "WM_SIZE window 위치 지정..w,h = %d,%d...\n", static_cast<int>(msg.lParam & 0xFFFF),
-                      static_cast<int>((msg.lParam >> 16) & 0xFFFF));
+        std::snprintf(text, sizeof text, "WM_SIZE window 위치 지정..w,h = %d,%d...\n",
+                      static_cast<int>(msg.lParam & 0xFFFF), static_cast<int>((msg.lParam >> 16) & 0xFFFF));
         trace(text);
         return byDefault();
     }
-    case WM_ACTIVATE:
-        g_gameWindow.gameActive = ((msg.wParam >> 16) & 0xFFFF) == 0;
-        return byDefault();
+    case WM_ACTIVATE: g_gameWindow.gameActive = ((msg.wParam >> 16) & 0xFFFF) == 0; return byDefault();
     case WM_PAINT:
         if (StartupSettings.windowedMode == 1) hooks.Repaint();
         return byDefault();
@@ -138,8 +135,7 @@ LRESULT GameWndProc(const WindowMessage& msg)
         trace("WM_WINDOWPOSCHANGED window 위치 지정..\n");
         toolkit();
         return byDefault();
-    case WM_COPYDATA:
-        return HandleMessengerCopyData(msg.wParam, reinterpret_cast<const COPYDATASTRUCT*>(msg.lParam));
+    case WM_COPYDATA: return HandleMessengerCopyData(msg.wParam, reinterpret_cast<const COPYDATASTRUCT*>(msg.lParam));
     case WM_KEYDOWN:
         hooks.ResetIdleTimer();
         toolkit();
@@ -147,13 +143,23 @@ LRESULT GameWndProc(const WindowMessage& msg)
     case WM_SYSCOMMAND:
         if ((msg.wParam & 0xFFF0) == SC_KEYMENU) return 0;
         return byDefault();
-    case WM_CREATE: case WM_DISPLAYCHANGE: case WM_KEYUP: case WM_SYSKEYDOWN: case WM_SYSKEYUP:
-    case WM_IME_STARTCOMPOSITION: case WM_IME_COMPOSITION: case WM_MOUSEMOVE: case WM_LBUTTONDOWN: case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_EXITSIZEMOVE:
-    case WM_IME_NOTIFY: case WM_IME_CONTROL:
-        toolkit();
-        return byDefault();
-    default:
-        return byDefault();
+    case WM_CREATE:
+    case WM_DISPLAYCHANGE:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_COMPOSITION:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_EXITSIZEMOVE:
+    case WM_IME_NOTIFY:
+    case WM_IME_CONTROL: toolkit(); return byDefault();
+    default: return byDefault();
     }
 }

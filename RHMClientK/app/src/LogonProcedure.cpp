@@ -8,15 +8,12 @@
 
 LOGONRECORD g_logonRecord;
 
-CString ServiceWebPage(const char* path)
-{
-    return "http://" + StartupSettings.serverAddress + (path ? path : "/");
-}
+CString ServiceWebPage(const char* path) { return "http://" + StartupSettings.serverAddress + (path ? path : "/"); }
 
 namespace {
 constexpr int kRetriesOfResult8 = 3;
 constexpr int kLanguageStringAccountBlocked = 949;
-}
+} // namespace
 
 LogonOutcome CLogonProcedure::Refuse(int message, bool resourceString)
 {
@@ -39,7 +36,8 @@ LogonOutcome CLogonProcedure::DoLogon(const CString& userId, const CString& pass
     m_attemptInProgress = true;
 
     std::vector<CString> servers;
-    for (const CString* s : {&StartupSettings.serverAddress, &StartupSettings.serverAddressA, &StartupSettings.serverAddressB})
+    for (const CString* s :
+         {&StartupSettings.serverAddress, &StartupSettings.serverAddressA, &StartupSettings.serverAddressB})
         if (s->GetLength() >= 2) servers.push_back(*s);
 
     bool connected = false;

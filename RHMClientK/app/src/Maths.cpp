@@ -56,7 +56,10 @@ void TriangleNormal(const Vec3& p0, const Vec3& p1, const Vec3& p2, Vec3& out)
     if (Vec3Normalize(out) == 0.0f) out = {};
 }
 
-void TriangleNormalFromPoints(const Vec3& p0, const Vec3& p1, const Vec3& p2, Vec3& out) { TriangleNormal(p0, p1, p2, out); }
+void TriangleNormalFromPoints(const Vec3& p0, const Vec3& p1, const Vec3& p2, Vec3& out)
+{
+    TriangleNormal(p0, p1, p2, out);
+}
 
 void ClearBounds(Vec3& mins, Vec3& maxs)
 {
@@ -173,9 +176,18 @@ void EulerToMatrixXYZ(const Vec3& degrees, Matrix3x4& out)
 {
     const Trig t = TrigOfDegrees(degrees, kDegToRad);
     const float r[12] = {
-        t.cp * t.cy, t.sr * t.sp * t.cy - t.cr * t.sy, t.cr * t.sp * t.cy + t.sr * t.sy, 0,
-        t.cp * t.sy, t.sr * t.sp * t.sy + t.cr * t.cy, t.cr * t.sp * t.sy - t.sr * t.cy, 0,
-        -t.sp,       t.sr * t.cp,                      t.cr * t.cp,                      0,
+        t.cp * t.cy,
+        t.sr * t.sp * t.cy - t.cr * t.sy,
+        t.cr * t.sp * t.cy + t.sr * t.sy,
+        0,
+        t.cp * t.sy,
+        t.sr * t.sp * t.sy + t.cr * t.cy,
+        t.cr * t.sp * t.sy - t.sr * t.cy,
+        0,
+        -t.sp,
+        t.sr * t.cp,
+        t.cr * t.cp,
+        0,
     };
     std::copy(r, r + 12, out.m);
 }
@@ -194,7 +206,8 @@ void MatrixMultiply(const Matrix3x4& a, const Matrix3x4& b, Matrix3x4& out)
 {
     Matrix3x4 r;
     for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) r.at(i, j) = a.at(i, 0) * b.at(0, j) + a.at(i, 1) * b.at(1, j) + a.at(i, 2) * b.at(2, j);
+        for (int j = 0; j < 3; ++j)
+            r.at(i, j) = a.at(i, 0) * b.at(0, j) + a.at(i, 1) * b.at(1, j) + a.at(i, 2) * b.at(2, j);
         r.at(i, 3) = a.at(i, 0) * b.at(0, 3) + a.at(i, 1) * b.at(1, 3) + a.at(i, 2) * b.at(2, 3) + a.at(i, 3);
     }
     out = r;
@@ -202,7 +215,8 @@ void MatrixMultiply(const Matrix3x4& a, const Matrix3x4& b, Matrix3x4& out)
 
 void MatrixRotateVectorTransposed(const Vec3& v, const Matrix3x4& m, Vec3& out)
 {
-    out = {m.at(0, 0) * v.x + m.at(1, 0) * v.y + m.at(2, 0) * v.z, m.at(0, 1) * v.x + m.at(1, 1) * v.y + m.at(2, 1) * v.z,
+    out = {m.at(0, 0) * v.x + m.at(1, 0) * v.y + m.at(2, 0) * v.z,
+           m.at(0, 1) * v.x + m.at(1, 1) * v.y + m.at(2, 1) * v.z,
            m.at(0, 2) * v.x + m.at(1, 2) * v.y + m.at(2, 2) * v.z};
 }
 
@@ -222,9 +236,15 @@ void EulerHalfAngles(float ax, float ay, float az, float& x, float& y, float& z,
 
 void RotationFromQuaternion(float x, float y, float z, float w, float r[9])
 {
-    r[0] = 1 - 2 * y * y - 2 * z * z; r[1] = 2 * x * y - 2 * w * z;     r[2] = 2 * x * z + 2 * w * y;
-    r[3] = 2 * x * y + 2 * w * z;     r[4] = 1 - 2 * x * x - 2 * z * z; r[5] = 2 * y * z - 2 * w * x;
-    r[6] = 2 * x * z - 2 * w * y;     r[7] = 2 * y * z + 2 * w * x;     r[8] = 1 - 2 * x * x - 2 * y * y;
+    r[0] = 1 - 2 * y * y - 2 * z * z;
+    r[1] = 2 * x * y - 2 * w * z;
+    r[2] = 2 * x * z + 2 * w * y;
+    r[3] = 2 * x * y + 2 * w * z;
+    r[4] = 1 - 2 * x * x - 2 * z * z;
+    r[5] = 2 * y * z - 2 * w * x;
+    r[6] = 2 * x * z - 2 * w * y;
+    r[7] = 2 * y * z + 2 * w * x;
+    r[8] = 1 - 2 * x * x - 2 * y * y;
 }
 
 } // namespace
@@ -287,7 +307,8 @@ void MatrixMultiply4(Matrix4x4& out, const Matrix4x4& a, const Matrix4x4& b)
     Matrix4x4 r;
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            r.at(i, j) = b.at(i, 0) * a.at(0, j) + b.at(i, 1) * a.at(1, j) + b.at(i, 2) * a.at(2, j) + b.at(i, 3) * a.at(3, j);
+            r.at(i, j) =
+                b.at(i, 0) * a.at(0, j) + b.at(i, 1) * a.at(1, j) + b.at(i, 2) * a.at(2, j) + b.at(i, 3) * a.at(3, j);
     out = r;
 }
 
@@ -373,7 +394,8 @@ HRESULT TransformBox(Vec3 out[2], const Vec3 box[2], const Matrix4x4& m)
 
 HRESULT TransformVector(Vec3& out, const Vec3& v, const Matrix4x4& m)
 {
-    out = {m.at(0, 0) * v.x + m.at(0, 1) * v.y + m.at(0, 2) * v.z, m.at(1, 0) * v.x + m.at(1, 1) * v.y + m.at(1, 2) * v.z,
+    out = {m.at(0, 0) * v.x + m.at(0, 1) * v.y + m.at(0, 2) * v.z,
+           m.at(1, 0) * v.x + m.at(1, 1) * v.y + m.at(1, 2) * v.z,
            m.at(2, 0) * v.x + m.at(2, 1) * v.y + m.at(2, 2) * v.z};
     return S_OK;
 }
@@ -424,20 +446,38 @@ void MatrixToQuaternion(QuatWXYZ& out, Vec3& scale, Matrix4x4& m)
     const float m00 = m.at(0, 0), m01 = m.at(0, 1), m02 = m.at(0, 2);
     const float m10 = m.at(1, 0), m11 = m.at(1, 1), m12 = m.at(1, 2);
     const float m20 = m.at(2, 0), m21 = m.at(2, 1), m22 = m.at(2, 2), m33 = m.at(3, 3);
-    const float X = m33 + m00 - m11 - m22, Y = m33 - m00 + m11 - m22, Z = m33 - m00 - m11 + m22, W = m33 + m00 + m11 + m22;
+    const float X = m33 + m00 - m11 - m22, Y = m33 - m00 + m11 - m22, Z = m33 - m00 - m11 + m22,
+                W = m33 + m00 + m11 + m22;
     const float r = std::max(std::max(X, Y), std::max(Z, W));
     const float u = 2.0f * std::sqrt(r), v = r / u;
     float x, y, z, w;
     if (X == r) {
-        x = v; y = (m10 + m01) / u; z = (m20 + m02) / u; w = (m21 - m12) / u;
+        x = v;
+        y = (m10 + m01) / u;
+        z = (m20 + m02) / u;
+        w = (m21 - m12) / u;
     } else if (Y == r) {
-        x = (m10 + m01) / u; y = v; z = (m21 + m12) / u; w = (m02 - m20) / u;
+        x = (m10 + m01) / u;
+        y = v;
+        z = (m21 + m12) / u;
+        w = (m02 - m20) / u;
     } else if (Z == r) {
-        x = (m20 + m02) / u; y = (m21 + m12) / u; z = v; w = (m10 - m01) / u;
+        x = (m20 + m02) / u;
+        y = (m21 + m12) / u;
+        z = v;
+        w = (m10 - m01) / u;
     } else {
-        x = (m21 - m12) / u; y = (m02 - m20) / u; z = (m10 - m01) / u; w = v;
+        x = (m21 - m12) / u;
+        y = (m02 - m20) / u;
+        z = (m10 - m01) / u;
+        w = v;
     }
-    if (w < 0) { x = -x; y = -y; z = -z; w = -w; }
+    if (w < 0) {
+        x = -x;
+        y = -y;
+        z = -z;
+        w = -w;
+    }
     out = {w, x, y, z};
 }
 
@@ -467,22 +507,28 @@ void QuaternionInterpolate(QuatWXYZ& out, const QuatWXYZ& p, const QuatWXYZ& qIn
 void MatrixRotationX(Matrix4x4& out, float angle)
 {
     out = Matrix4x4::Identity();
-    out.at(1, 1) = std::cos(angle); out.at(1, 2) = -std::sin(angle);
-    out.at(2, 1) = std::sin(angle); out.at(2, 2) = std::cos(angle);
+    out.at(1, 1) = std::cos(angle);
+    out.at(1, 2) = -std::sin(angle);
+    out.at(2, 1) = std::sin(angle);
+    out.at(2, 2) = std::cos(angle);
 }
 
 void MatrixRotationY(Matrix4x4& out, float angle)
 {
     out = Matrix4x4::Identity();
-    out.at(0, 0) = std::cos(angle); out.at(0, 2) = std::sin(angle);
-    out.at(2, 0) = -std::sin(angle); out.at(2, 2) = std::cos(angle);
+    out.at(0, 0) = std::cos(angle);
+    out.at(0, 2) = std::sin(angle);
+    out.at(2, 0) = -std::sin(angle);
+    out.at(2, 2) = std::cos(angle);
 }
 
 void MatrixRotationZ(Matrix4x4& out, float angle)
 {
     out = Matrix4x4::Identity();
-    out.at(0, 0) = std::cos(angle); out.at(0, 1) = -std::sin(angle);
-    out.at(1, 0) = std::sin(angle); out.at(1, 1) = std::cos(angle);
+    out.at(0, 0) = std::cos(angle);
+    out.at(0, 1) = -std::sin(angle);
+    out.at(1, 0) = std::sin(angle);
+    out.at(1, 1) = std::cos(angle);
 }
 
 void MatrixRotationAxis(Matrix4x4& out, const Vec3& axisIn, float angle)
@@ -493,9 +539,15 @@ void MatrixRotationAxis(Matrix4x4& out, const Vec3& axisIn, float angle)
     a = {a.x / length, a.y / length, a.z / length};
     const float c = std::cos(angle), s = std::sin(angle), k = 1.0f - c;
     out = Matrix4x4::Identity();
-    out.at(0, 0) = c + k * a.x * a.x;       out.at(0, 1) = k * a.x * a.y + a.z * s; out.at(0, 2) = k * a.x * a.z - a.y * s;
-    out.at(1, 0) = k * a.x * a.y - a.z * s; out.at(1, 1) = c + k * a.y * a.y;       out.at(1, 2) = k * a.y * a.z + a.x * s;
-    out.at(2, 0) = k * a.x * a.z + a.y * s; out.at(2, 1) = k * a.y * a.z - a.x * s; out.at(2, 2) = c + k * a.z * a.z;
+    out.at(0, 0) = c + k * a.x * a.x;
+    out.at(0, 1) = k * a.x * a.y + a.z * s;
+    out.at(0, 2) = k * a.x * a.z - a.y * s;
+    out.at(1, 0) = k * a.x * a.y - a.z * s;
+    out.at(1, 1) = c + k * a.y * a.y;
+    out.at(1, 2) = k * a.y * a.z + a.x * s;
+    out.at(2, 0) = k * a.x * a.z + a.y * s;
+    out.at(2, 1) = k * a.y * a.z - a.x * s;
+    out.at(2, 2) = c + k * a.z * a.z;
 }
 
 HRESULT ProjectionMatrix(Matrix4x4& out, float fov, float aspect, float nearZ, float farZ)

@@ -116,8 +116,8 @@ bool LoadPortalList(const char* path, PortalList& list, bool loadImages, const P
         FXIcon* normalIcon = icon(normal);
         FXIcon* pressedIcon = icon(pressed);
         FXIcon* disabledIcon = icon(disabled);
-        auto record = std::make_unique<PortalInfo>(x, y, width, height, normalIcon, pressedIcon, disabledIcon, key, title,
-                                                   description, placeCode);
+        auto record = std::make_unique<PortalInfo>(x, y, width, height, normalIcon, pressedIcon, disabledIcon, key,
+                                                   title, description, placeCode);
         for (kind = r.Next(); kind != kTokenCloseBracket; kind = r.Next()) {
             const std::string option = r.Text();
             if (kind == kTokenWord && platform::EqualsNoCase(option, "pos")) {

@@ -315,11 +315,26 @@ int CRegistry::ReadStringList(const char* name, CStringList& value)
     return 1;
 }
 
-int CRegistry::WriteBinary(const char* name, const CByteArray& value) { return WriteArchived(name, archive::WriteArray(value), 3); }
-int CRegistry::WriteDWordArray(const char* name, const CDWordArray& value) { return WriteArchived(name, archive::WriteArray(value), 3); }
-int CRegistry::WriteWordArray(const char* name, const CWordArray& value) { return WriteArchived(name, archive::WriteArray(value), 3); }
-int CRegistry::WriteArray(const char* name, const CUIntArray& value) { return WriteArchived(name, archive::WriteArray(value), 3); }
-int CRegistry::WriteStringList(const char* name, const CStringList& value) { return WriteArchived(name, archive::WriteStringList(value), 3); }
+int CRegistry::WriteBinary(const char* name, const CByteArray& value)
+{
+    return WriteArchived(name, archive::WriteArray(value), 3);
+}
+int CRegistry::WriteDWordArray(const char* name, const CDWordArray& value)
+{
+    return WriteArchived(name, archive::WriteArray(value), 3);
+}
+int CRegistry::WriteWordArray(const char* name, const CWordArray& value)
+{
+    return WriteArchived(name, archive::WriteArray(value), 3);
+}
+int CRegistry::WriteArray(const char* name, const CUIntArray& value)
+{
+    return WriteArchived(name, archive::WriteArray(value), 3);
+}
+int CRegistry::WriteStringList(const char* name, const CStringList& value)
+{
+    return WriteArchived(name, archive::WriteStringList(value), 3);
+}
 
 namespace {
 CDWordArray Five(DWORD a, DWORD b, DWORD c, DWORD d)

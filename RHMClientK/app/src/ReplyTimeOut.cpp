@@ -3,10 +3,7 @@
 #include "app/Registry.h"
 #include "radedoziraze/RPCRuntime.h"
 
-DWORD ReplyTimeOutFrom(bool present, DWORD value)
-{
-    return present && value != 0 ? value : kDefaultReplyTimeOutMs;
-}
+DWORD ReplyTimeOutFrom(bool present, DWORD value) { return present && value != 0 ? value : kDefaultReplyTimeOutMs; }
 
 void ApplyReplyTimeOut(CRegistry& key)
 {

@@ -97,7 +97,8 @@ CYVaruKeeper::CYVaruKeeper()
     if (!m_memory.Create(kVaruChannelName, kVaruChannelSize, &existed)) {
         // The usual cause is a runtime folder someone else holds: say which and what to set.
         const std::string trouble = platform::RuntimeFolderTrouble();
-        throw CYChannelError(std::string("VARUKeeper initialization failure") + (trouble.empty() ? "" : ": " + trouble));
+        throw CYChannelError(std::string("VARUKeeper initialization failure") +
+                             (trouble.empty() ? "" : ": " + trouble));
     }
     if (!existed) {
         if (void* view = m_memory.Map()) {
@@ -280,10 +281,14 @@ LONG HandleMessengerCopyData(WPARAM, const COPYDATASTRUCT* record)
         if (targets.HasLocalCharacter() && !targets.LocalCharacterHoldsFishingRod())
             targets.LocalCharacterChangeAction(kStandAction, 0);
         break;
-    case 103: case 104: case 105: case 106:
+    case 103:
+    case 104:
+    case 105:
+    case 106:
         if (targets.HasMainWindow()) targets.MainWindowMessengerNotify(static_cast<DWORD>(code), record->lpData);
         break;
-    case 107: case 108:
+    case 107:
+    case 108:
         if (targets.HasMainWindow()) targets.MainWindowMessengerNotify(static_cast<DWORD>(code), nullptr);
         break;
     case 109:

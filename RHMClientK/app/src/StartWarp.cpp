@@ -27,15 +27,18 @@ StartWarp QueueAutoStartWarp(IStartWarpServices& services)
     const StartupSettingsRecord& s = StartupSettings;
     services.SetWarpArgument(0);
     if (s.placeType < 0 || s.placeType > 4) {
-        std::fprintf(stderr, "qvld: no start warp: the place type -pt %d is not one of 0 to 4\n", static_cast<int>(s.placeType));
+        std::fprintf(stderr, "qvld: no start warp: the place type -pt %d is not one of 0 to 4\n",
+                     static_cast<int>(s.placeType));
         return StartWarp::badPlaceType;
     }
     const int kind = s.placeType;
     if (!services.CanWarpInto(kind, s.placeCode, s.roomPassword)) {
         if (s.placeCode.IsEmpty())
-            std::fprintf(stderr, "qvld: no start warp: no place code was given (-pc), and the server refused an empty one\n");
+            std::fprintf(stderr,
+                         "qvld: no start warp: no place code was given (-pc), and the server refused an empty one\n");
         else
-            std::fprintf(stderr, "qvld: no start warp: the server refused the place %s (type %d)\n", s.placeCode.c_str(), kind);
+            std::fprintf(stderr, "qvld: no start warp: the server refused the place %s (type %d)\n",
+                         s.placeCode.c_str(), kind);
         return StartWarp::nothingQueued;
     }
 
@@ -63,7 +66,8 @@ StartWarp QueueAutoStartWarp(IStartWarpServices& services)
                     break;
                 }
             if (!found) {
-                std::fprintf(stderr, "qvld: no start warp: the place %s is not in the installation's portal list\n", code.c_str());
+                std::fprintf(stderr, "qvld: no start warp: the place %s is not in the installation's portal list\n",
+                             code.c_str());
                 return StartWarp::nothingQueued;
             }
             position = {found->position[0], found->position[1], found->position[2]};

@@ -67,7 +67,8 @@ void ReadCommandLine(const std::vector<std::string>& words, std::vector<std::str
     }
 }
 
-std::vector<std::string> ResolvePasswordWords(std::vector<std::string> words, const std::optional<std::string>& environment)
+std::vector<std::string> ResolvePasswordWords(std::vector<std::string> words,
+                                              const std::optional<std::string>& environment)
 {
     for (size_t i = 0; i + 1 < words.size(); ++i) {
         if (words[i] != "-pswfd") continue;
@@ -77,7 +78,8 @@ std::vector<std::string> ResolvePasswordWords(std::vector<std::string> words, co
         if (end && *end == '\0' && !words[i + 1].empty() && fd >= 0 && fd <= 65535)
             secret = platform::ReadSecretFromFd(static_cast<int>(fd));
         if (!secret)
-            std::fprintf(stderr, "qvld: -pswfd %s: no password could be read from that descriptor\n", words[i + 1].c_str());
+            std::fprintf(stderr, "qvld: -pswfd %s: no password could be read from that descriptor\n",
+                         words[i + 1].c_str());
         words[i] = "-psw";
         words[i + 1] = secret.value_or("");
         ++i;
@@ -145,7 +147,7 @@ bool InstanceGuards::Take(std::string* why)
         if (lock->Acquire(name, &heldElsewhere)) continue;
         if (why) {
             const std::string path = platform::InstanceLock::PathOf(name);
-            *why = path.empty() ? "no private runtime folder for the lock files (see XDG_RUNTIME_DIR)"
+            *why = path.empty()    ? "no private runtime folder for the lock files (see XDG_RUNTIME_DIR)"
                    : heldElsewhere ? "another client holds the lock " + path
                                    : "the lock file " + path + " cannot be made";
         }

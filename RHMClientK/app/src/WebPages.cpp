@@ -81,10 +81,8 @@ void LaunchWebPanel(void*, int page, const CStringList& texts, int mode)
     char first[kWebPanelLineBytes];
     std::snprintf(first, sizeof first, "%s +w %d +e", kWebPanelFileName, page); // at most 27 bytes
     StartLine(first);
-    if (g_webPagesSleep)
-        g_webPagesSleep(500);
-    else
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (g_webPagesSleep) g_webPagesSleep(500);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(500));
     if (!secondFits) {
         fxwarning("web panel: command line longer than %d bytes, not started\n", kWebPanelLineBytes - 1);
         return;

@@ -264,7 +264,13 @@ LONG CYStream::ScanTextToken()
 
     switch (c) {
     case '#': return kTokenEnd;
-    case ',': case ':': case ';': case '[': case ']': case '{': case '}': return c;
+    case ',':
+    case ':':
+    case ';':
+    case '[':
+    case ']':
+    case '{':
+    case '}': return c;
     default: break;
     }
 
@@ -394,8 +400,8 @@ LONG CYStream::ReadInt()
 {
     BYTE b[4];
     Take(b, 4);
-    return static_cast<LONG>(static_cast<DWORD>(b[0]) | (static_cast<DWORD>(b[1]) << 8) | (static_cast<DWORD>(b[2]) << 16) |
-                             (static_cast<DWORD>(b[3]) << 24));
+    return static_cast<LONG>(static_cast<DWORD>(b[0]) | (static_cast<DWORD>(b[1]) << 8) |
+                             (static_cast<DWORD>(b[2]) << 16) | (static_cast<DWORD>(b[3]) << 24));
 }
 
 float CYStream::ReadFloat()
@@ -452,7 +458,8 @@ void CYStream::WriteShort(WORD v)
 void CYStream::WriteInt(LONG v)
 {
     const DWORD u = static_cast<DWORD>(v);
-    const BYTE b[4] = {static_cast<BYTE>(u), static_cast<BYTE>(u >> 8), static_cast<BYTE>(u >> 16), static_cast<BYTE>(u >> 24)};
+    const BYTE b[4] = {static_cast<BYTE>(u), static_cast<BYTE>(u >> 8), static_cast<BYTE>(u >> 16),
+                       static_cast<BYTE>(u >> 24)};
     if (m_file) std::fwrite(b, 1, 4, m_file);
 }
 

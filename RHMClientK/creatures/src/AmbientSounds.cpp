@@ -12,18 +12,18 @@
 namespace {
 
 constexpr AmbientPreset kPresets[kAmbientPresetCount] = {
-    {255, 75, 95, 95, 10, 1, 50, 95, 0, 0, 0, 0, 0},      {255, 85, 70, 88, 10, 1, 20, 88, 0, 0, 0, 0, 0},
-    {255, 100, 50, 75, 10, 1, 10, 75, 0, 0, 0, 0, 0},     {100, 100, 0, 0, 10, 1, 90, 90, 0, 0, 0, 0, 0},
-    {100, 100, 0, 0, 10, 1, 80, 80, 0, 0, 0, 0, 0},       {100, 100, 0, 0, 10, 1, 50, 70, 0, 0, 0, 0, 0},
-    {100, 100, 0, 0, 5, 1, 40, 50, 1, 50, 0, 10, 0},      {100, 100, 0, 0, 5, 1, 40, 50, 1, 150, 0, 10, 0},
-    {100, 100, 0, 0, 5, 1, 40, 50, 1, 750, 0, 10, 0},     {128, 100, 50, 75, 10, 1, 30, 40, 2, 8, 20, 0, 0},
-    {128, 100, 50, 75, 10, 1, 30, 40, 2, 25, 20, 0, 0},   {128, 100, 50, 75, 10, 1, 30, 40, 2, 70, 20, 0, 0},
-    {50, 50, 0, 0, 10, 1, 20, 50, 0, 0, 0, 0, 0},         {70, 70, 0, 0, 10, 1, 20, 50, 0, 0, 0, 0, 0},
-    {90, 90, 0, 0, 10, 1, 20, 50, 0, 0, 0, 0, 0},         {120, 120, 0, 0, 10, 1, 20, 50, 0, 0, 0, 0, 0},
-    {180, 180, 0, 0, 10, 1, 20, 50, 0, 0, 0, 0, 0},       {255, 255, 0, 0, 10, 1, 20, 50, 0, 0, 0, 0, 0},
-    {200, 75, 90, 90, 10, 1, 50, 90, 2, 100, 20, 0, 0},   {255, 75, 97, 90, 10, 1, 50, 90, 1, 40, 50, 0, 0},
-    {100, 100, 0, 0, 10, 1, 30, 50, 3, 15, 20, 0, 0},     {160, 160, 0, 0, 10, 1, 50, 50, 3, 500, 25, 0, 0},
-    {255, 75, 88, 0, 10, 1, 40, 0, 0, 0, 0, 0, 5},        {200, 20, 95, 70, 10, 1, 70, 70, 3, 20, 50, 0, 0},
+    {255, 75, 95, 95, 10, 1, 50, 95, 0, 0, 0, 0, 0},       {255, 85, 70, 88, 10, 1, 20, 88, 0, 0, 0, 0, 0},
+    {255, 100, 50, 75, 10, 1, 10, 75, 0, 0, 0, 0, 0},      {100, 100, 0, 0, 10, 1, 90, 90, 0, 0, 0, 0, 0},
+    {100, 100, 0, 0, 10, 1, 80, 80, 0, 0, 0, 0, 0},        {100, 100, 0, 0, 10, 1, 50, 70, 0, 0, 0, 0, 0},
+    {100, 100, 0, 0, 5, 1, 40, 50, 1, 50, 0, 10, 0},       {100, 100, 0, 0, 5, 1, 40, 50, 1, 150, 0, 10, 0},
+    {100, 100, 0, 0, 5, 1, 40, 50, 1, 750, 0, 10, 0},      {128, 100, 50, 75, 10, 1, 30, 40, 2, 8, 20, 0, 0},
+    {128, 100, 50, 75, 10, 1, 30, 40, 2, 25, 20, 0, 0},    {128, 100, 50, 75, 10, 1, 30, 40, 2, 70, 20, 0, 0},
+    {50, 50, 0, 0, 10, 1, 20, 50, 0, 0, 0, 0, 0},          {70, 70, 0, 0, 10, 1, 20, 50, 0, 0, 0, 0, 0},
+    {90, 90, 0, 0, 10, 1, 20, 50, 0, 0, 0, 0, 0},          {120, 120, 0, 0, 10, 1, 20, 50, 0, 0, 0, 0, 0},
+    {180, 180, 0, 0, 10, 1, 20, 50, 0, 0, 0, 0, 0},        {255, 255, 0, 0, 10, 1, 20, 50, 0, 0, 0, 0, 0},
+    {200, 75, 90, 90, 10, 1, 50, 90, 2, 100, 20, 0, 0},    {255, 75, 97, 90, 10, 1, 50, 90, 1, 40, 50, 0, 0},
+    {100, 100, 0, 0, 10, 1, 30, 50, 3, 15, 20, 0, 0},      {160, 160, 0, 0, 10, 1, 50, 50, 3, 500, 25, 0, 0},
+    {255, 75, 88, 0, 10, 1, 40, 0, 0, 0, 0, 0, 5},         {200, 20, 95, 70, 10, 1, 70, 70, 3, 20, 50, 0, 0},
     {180, 100, 50, 60, 10, 1, 40, 60, 2, 90, 100, 100, 0}, {60, 60, 0, 0, 10, 1, 40, 70, 3, 80, 20, 50, 0},
     {128, 90, 10, 10, 10, 1, 20, 40, 1, 5, 10, 20, 0},
 };
@@ -41,7 +41,10 @@ const char* Text(const char* value) { return value ? value : ""; }
 
 } // namespace
 
-const AmbientPreset* AmbientPresetAt(LONG preset) { return preset >= 1 && preset <= kAmbientPresetCount ? &kPresets[preset - 1] : nullptr; }
+const AmbientPreset* AmbientPresetAt(LONG preset)
+{
+    return preset >= 1 && preset <= kAmbientPresetCount ? &kPresets[preset - 1] : nullptr;
+}
 
 // ---- the ambient sound ----
 
@@ -56,8 +59,8 @@ bool CAmbientGeneric::SetKeyValue(const char* key, const char* v)
         LONG* value;
         LONG* saved;
     };
-    const Ramp ramps[] = {{"spinup", &spinUp, &spinUpSaved}, {"spindown", &spinDown, &spinDownSaved},
-                          {"fadein", &fadeIn, &fadeInSaved}, {"fadeout", &fadeOut, &fadeOutSaved},
+    const Ramp ramps[] = {{"spinup", &spinUp, &spinUpSaved},        {"spindown", &spinDown, &spinDownSaved},
+                          {"fadein", &fadeIn, &fadeInSaved},        {"fadeout", &fadeOut, &fadeOutSaved},
                           {"lfomodpitch", &lfoPitchDepth, nullptr}, {"lfomodvol", &lfoVolumeDepth, nullptr},
                           {"cspinup", &cycleSpinUp, nullptr}};
     for (const Ramp& r : ramps)
@@ -272,7 +275,8 @@ void CAmbientGeneric::RampThink()
         emittedPitch = pitchNow;
         emittedVolume = volumeNow;
         ++emitCount;
-        EntityNullHook(this, message.c_str(), static_cast<float>(volumeNow) * 0.01f, attenuation, 0x10 | 0x40, pitchNow);
+        EntityNullHook(this, message.c_str(), static_cast<float>(volumeNow) * 0.01f, attenuation, 0x10 | 0x40,
+                       pitchNow);
     }
     nextThinkTime = GetGameTime() + kRampInterval;
 }
@@ -295,7 +299,10 @@ CEnvSound::CEnvSound() : KindOf("EnvSound")
 
 bool CEnvSound::SetKeyValue(const char* key, const char* value)
 {
-    float* field = !key ? nullptr : std::strcmp(key, "radius") == 0 ? &radius : std::strcmp(key, "roomtype") == 0 ? &roomType : nullptr;
+    float* field = !key                                ? nullptr
+                   : std::strcmp(key, "radius") == 0   ? &radius
+                   : std::strcmp(key, "roomtype") == 0 ? &roomType
+                                                       : nullptr;
     if (!field) return CPointEntity::SetKeyValue(key, value);
     *field = static_cast<float>(std::atof(Text(value)));
     return true;
@@ -303,7 +310,10 @@ bool CEnvSound::SetKeyValue(const char* key, const char* value)
 
 bool CEnvSound::GetKeyValue(const char* key, char* out)
 {
-    const float* field = !key || !out ? nullptr : std::strcmp(key, "radius") == 0 ? &radius : std::strcmp(key, "roomtype") == 0 ? &roomType : nullptr;
+    const float* field = !key || !out                        ? nullptr
+                         : std::strcmp(key, "radius") == 0   ? &radius
+                         : std::strcmp(key, "roomtype") == 0 ? &roomType
+                                                             : nullptr;
     if (!field) return CPointEntity::GetKeyValue(key, out);
     std::snprintf(out, 64, "%.4f", static_cast<double>(*field));
     return true;

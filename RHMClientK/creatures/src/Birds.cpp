@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <strings.h>
 
+#include "FlyerFlock.h"
 #include "app/ErrorBox.h"
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
-#include "FlyerFlock.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ float TraceFraction(const Vec3& from, const Vec3& to, CYBaseObject* ignore)
 
 // ---- the bird ----
 
-CBird::CBird(const char* objectName, const char* model, const ItemAttachRecord* attach) : KindOf(objectName, model, attach)
+CBird::CBird(const char* objectName, const char* model, const ItemAttachRecord* attach)
+    : KindOf(objectName, model, attach)
 {
     CBird::StartUp();
     leader = this;
@@ -63,7 +64,8 @@ void CBird::StartThink()
 void CBird::ChooseStepThink()
 {
     nextThinkTime = GetGameTime() + kStepInterval;
-    thinkCallback = leader == this ? static_cast<ThinkFn>(&CBird::LeaderStep) : static_cast<ThinkFn>(&CBird::FollowerStep);
+    thinkCallback =
+        leader == this ? static_cast<ThinkFn>(&CBird::LeaderStep) : static_cast<ThinkFn>(&CBird::FollowerStep);
     ChangeActivity(ACT_FLY);
     RestartSequence();
     UpdateAttitude();
@@ -134,7 +136,8 @@ void CBird::FollowerStep()
     AvoidFlockMates();
     Vec3 direction = r.forward;
     if (distance > 256.0f) {
-        direction = {direction.x + toLeader.x / distance, direction.y + toLeader.y / distance, direction.z + toLeader.z / distance};
+        direction = {direction.x + toLeader.x / distance, direction.y + toLeader.y / distance,
+                     direction.z + toLeader.z / distance};
         const float n = Length(direction);
         if (n > 0) direction = {direction.x / n, direction.y / n, direction.z / n};
     }
@@ -192,7 +195,8 @@ void CBird::AlignWithMates()
         const Vec3 toMate{m.origin.x - r.origin.x, m.origin.y - r.origin.y, m.origin.z - r.origin.z};
         const float d = Length(toMate), speed = Length(m.velocity);
         if (d > 100.0f || d == 0 || speed == 0) continue;
-        Vec3 half{m.velocity.x / speed + toMate.x / d, m.velocity.y / speed + toMate.y / d, m.velocity.z / speed + toMate.z / d};
+        Vec3 half{m.velocity.x / speed + toMate.x / d, m.velocity.y / speed + toMate.y / d,
+                  m.velocity.z / speed + toMate.z / d};
         const float n = Length(half);
         if (n == 0) continue;
         m.velocity = {half.x / n * speed, half.y / n * speed, half.z / n * speed};
@@ -205,7 +209,10 @@ void CBird::AvoidFlockMates() { flyer::AvoidMates(*this); }
 
 CBirdFlock::CBirdFlock(const char* objectName) : KindOf(objectName) { nextThinkTime = GetGameTime() + 0.2f; }
 
-CBirdFlock::CBirdFlock(const CBirdFlock& source) : KindOf(source), flockSize(1), radius(100.0f) { nextThinkTime = GetGameTime() + 0.2f; }
+CBirdFlock::CBirdFlock(const CBirdFlock& source) : KindOf(source), flockSize(1), radius(100.0f)
+{
+    nextThinkTime = GetGameTime() + 0.2f;
+}
 
 bool CBirdFlock::SetKeyValue(const char* key, const char* value)
 {

@@ -1,8 +1,8 @@
 #include <cmath>
 
+#include "FlyerFlock.h"
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
-#include "FlyerFlock.h"
 #include "creatures/Creatures.h"
 #include "objects/ObjectView.h"
 
@@ -17,7 +17,6 @@ constexpr LONG kDiver = TemplateOf(CLASS_BIRD, 2);
 constexpr LONG kGlowFlyer = TemplateOf(CLASS_BIRD, 4);
 constexpr DWORD kAlphaBlendFlag = 0x80000000u;
 
-
 float HorizontalDistance(const Vec3& a, const Vec3& b)
 {
     const float dx = a.x - b.x, dy = a.y - b.y;
@@ -26,7 +25,8 @@ float HorizontalDistance(const Vec3& a, const Vec3& b)
 
 } // namespace
 
-CButterfly::CButterfly(const char* objectName, const char* model, const ItemAttachRecord* attach) : KindOf(objectName, model, attach)
+CButterfly::CButterfly(const char* objectName, const char* model, const ItemAttachRecord* attach)
+    : KindOf(objectName, model, attach)
 {
     CButterfly::StartUp();
 }
@@ -77,7 +77,8 @@ void CButterfly::ChooseStepThink()
 {
     nextThinkTime = GetGameTime() + kStepInterval;
     entity->origin = GraphicPosition(*this);
-    thinkCallback = TemplateId() == kDiver ? static_cast<ThinkFn>(&CButterfly::DivingStep) : static_cast<ThinkFn>(&CButterfly::StepThink);
+    thinkCallback = TemplateId() == kDiver ? static_cast<ThinkFn>(&CButterfly::DivingStep)
+                                           : static_cast<ThinkFn>(&CButterfly::StepThink);
     RestartSequence();
     UpdateAttitude();
     entity->speed = cruisingSpeed;
@@ -205,12 +206,9 @@ void CButterfly::UpdateAttitude()
     CYEntityRecord& r = *entity;
     flyer::FrameRateFromSpeed(r, smoothedSpeed, 0.5f, 3.8f);
     const float h = r.origin.z - home.z;
-    if (h < -wanderRadius * 0.5f)
-        r.avelocity.y = std::fabs(r.angles.y);
-    else if (h > wanderRadius * 0.5f)
-        r.avelocity.y = -std::fabs(r.angles.y);
-    else
-        r.avelocity.y = -r.angles.y;
+    if (h < -wanderRadius * 0.5f) r.avelocity.y = std::fabs(r.angles.y);
+    else if (h > wanderRadius * 0.5f) r.avelocity.y = -std::fabs(r.angles.y);
+    else r.avelocity.y = -r.angles.y;
     r.avelocity.x = -(r.avelocity.z * 0.25f + r.angles.x);
     ReadSequenceEnded(0);
 }
@@ -242,7 +240,10 @@ void CButterfly::FallThink() { flyer::FallStep(*this); }
 
 // ---- locust and crab ----
 
-CLocust::CLocust(const char* objectName, const char* model, const ItemAttachRecord* attach) : KindOf(objectName, model, attach) {}
+CLocust::CLocust(const char* objectName, const char* model, const ItemAttachRecord* attach)
+    : KindOf(objectName, model, attach)
+{
+}
 
 CLocust::CLocust(const CLocust& source)
     : KindOf(source), jumpSpeed(source.jumpSpeed), hopInterval(source.hopInterval), hopTimer(source.hopInterval)
@@ -281,7 +282,10 @@ void CLocust::HopStep()
     UpdateAttitude();
 }
 
-CCrab::CCrab(const char* objectName, const char* model, const ItemAttachRecord* attach) : KindOf(objectName, model, attach) {}
+CCrab::CCrab(const char* objectName, const char* model, const ItemAttachRecord* attach)
+    : KindOf(objectName, model, attach)
+{
+}
 
 CCrab::CCrab(const CCrab& source) : KindOf(source), walkInterval(source.walkInterval), walkTimer(0), buried(0) {}
 
@@ -291,7 +295,8 @@ void CCrab::WalkStep()
     CYEntityRecord& r = *entity;
     if (HorizontalDistance(r.origin, home) > wanderRadius) {
         const float towardHome = VectorYaw({home.x - r.origin.x, home.y - r.origin.y, 0});
-        r.angles.z += static_cast<float>(CreatureRand() % 30) + AngleDifference(towardHome, r.angles.z * kPiF * kHalfTurnScale) * 180.0f / kPiF;
+        r.angles.z += static_cast<float>(CreatureRand() % 30) +
+                      AngleDifference(towardHome, r.angles.z * kPiF * kHalfTurnScale) * 180.0f / kPiF;
         r.angles.y = 0;
     }
     avoiding = 0;

@@ -57,10 +57,8 @@ int MarkBulletHit(const TraceQuery& trace, int bulletKind)
     if (!hit || !hit->entity || (hit->entity->solid != 4 && hit->entity->moveType != 13)) return -1;
     const int kind = bulletKind == 5 ? 128 : 2;
     PickDecalForObject(hit, kind);
-    if (bulletKind == 5)
-        EntityNullHookA();
-    else
-        EntityNullHookB();
+    if (bulletKind == 5) EntityNullHookA();
+    else EntityNullHookB();
     return kind;
 }
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <strings.h>
 
+#include "app/ErrorBox.h"
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
-#include "app/ErrorBox.h"
 
 namespace {
 
@@ -43,15 +43,17 @@ CPointEntity::CPointEntity(const CPointEntity& source) : KindOf(source)
 
 // ---- flock ----
 
-CButterflyFlock::CButterflyFlock(const char* objectName, LONG kind, LONG sound) : KindOf(objectName), memberKind(kind), soundIndex(sound)
+CButterflyFlock::CButterflyFlock(const char* objectName, LONG kind, LONG sound)
+    : KindOf(objectName), memberKind(kind), soundIndex(sound)
 {
     thinkCallback = static_cast<ThinkFn>(&CButterflyFlock::CreateMembers);
     nextThinkTime = GetGameTime() + kCreateDelay;
 }
 
 CButterflyFlock::CButterflyFlock(const CButterflyFlock& source)
-    : KindOf(source), memberKind(source.memberKind), flockSize(source.flockSize), radius(source.radius), speed(source.speed),
-      jumpSpeed(source.jumpSpeed), scale(source.scale), soundHandle(-1), soundIndex(source.soundIndex), members(nullptr)
+    : KindOf(source), memberKind(source.memberKind), flockSize(source.flockSize), radius(source.radius),
+      speed(source.speed), jumpSpeed(source.jumpSpeed), scale(source.scale), soundHandle(-1),
+      soundIndex(source.soundIndex), members(nullptr)
 {
     thinkCallback = static_cast<ThinkFn>(&CButterflyFlock::CreateMembers);
     nextThinkTime = GetGameTime() + kCreateDelay;
@@ -85,11 +87,11 @@ bool CButterflyFlock::SetKeyValue(const char* key, const char* value)
         flockSize = std::atoi(text);
         return true;
     }
-    float* field = FlockKeyIs(key, "flFlockRadius") ? &radius
+    float* field = FlockKeyIs(key, "flFlockRadius")  ? &radius
                    : FlockKeyIs(key, "flFlockSpeed") ? &speed
                    : FlockKeyIs(key, "flJumpSpeed")  ? &jumpSpeed
                    : FlockKeyIs(key, "flScale")      ? &scale
-                                                : nullptr;
+                                                     : nullptr;
     if (!field) return CYItemObject::SetKeyValue(key, value);
     *field = std::strtof(text, nullptr);
     return true;
@@ -103,11 +105,11 @@ bool CButterflyFlock::GetKeyValue(const char* key, char* out)
         std::snprintf(out, 64, "%d", static_cast<int>(flockSize));
         return true;
     }
-    const float* field = FlockKeyIs(key, "flFlockRadius") ? &radius
+    const float* field = FlockKeyIs(key, "flFlockRadius")  ? &radius
                          : FlockKeyIs(key, "flFlockSpeed") ? &speed
                          : FlockKeyIs(key, "flJumpSpeed")  ? &jumpSpeed
                          : FlockKeyIs(key, "flScale")      ? &scale
-                                                      : nullptr;
+                                                           : nullptr;
     if (!field) return CYItemObject::GetKeyValue(key, out);
     std::snprintf(out, 64, "%.4f", static_cast<double>(*field));
     return true;
@@ -224,8 +226,6 @@ void CButterflyFlock::SoundStep()
         return;
     }
     const float volume = (radius < -0.00001f || radius > 0.00001f) ? (range - d) / range : 1.0f;
-    if (world.IsSoundPlaying(soundHandle))
-        world.SetSoundVolume(soundHandle, volume);
-    else
-        soundHandle = world.PlaySoundLoop(soundIndex, volume);
+    if (world.IsSoundPlaying(soundHandle)) world.SetSoundVolume(soundHandle, volume);
+    else soundHandle = world.PlaySoundLoop(soundIndex, volume);
 }

@@ -16,7 +16,10 @@ float GetGameTime() { return GetGameContext()->drawTime; }
 CYEntityRecord* GetEntityRecord(CYBaseObject* object) { return object ? object->entity : nullptr; }
 
 CYBaseObject* FindEntityByKey(CYBaseObject*, const char*, const char*) { return nullptr; }
-CYBaseObject* y_find_entity_by_classname(CYBaseObject* start, const char* name) { return FindEntityByKey(start, "classname", name); }
+CYBaseObject* y_find_entity_by_classname(CYBaseObject* start, const char* name)
+{
+    return FindEntityByKey(start, "classname", name);
+}
 
 CYBaseObject* y_find_nearest_entity(const char* name, const Vec3& point, float radius)
 {
@@ -25,7 +28,8 @@ CYBaseObject* y_find_nearest_entity(const char* name, const Vec3& point, float r
     float bestDistance = radius * radius;
     for (CYBaseObject* o = y_find_entity_by_classname(nullptr, name); o; o = y_find_entity_by_classname(o, name)) {
         if (!o->entity) continue;
-        const float dx = o->entity->origin.x - point.x, dy = o->entity->origin.y - point.y, dz = o->entity->origin.z - point.z;
+        const float dx = o->entity->origin.x - point.x, dy = o->entity->origin.y - point.y,
+                    dz = o->entity->origin.z - point.z;
         const float d = dx * dx + dy * dy + dz * dz;
         if (d < bestDistance) {
             bestDistance = d;
@@ -62,10 +66,8 @@ Vec3 y_inverse_view_vectors(const Vec3& angles)
 void y_set_move_direction(CYEntityRecord& record)
 {
     const Vec3& a = record.angles;
-    if (a.x == 0 && a.y == -1 && a.z == 0)
-        record.forward = {0, 0, 1};
-    else if (a.x == 0 && a.y == -2 && a.z == 0)
-        record.forward = {0, 0, -1};
+    if (a.x == 0 && a.y == -1 && a.z == 0) record.forward = {0, 0, 1};
+    else if (a.x == 0 && a.y == -2 && a.z == 0) record.forward = {0, 0, -1};
     else {
         y_view_vectors(a);
         record.forward = GetGameContext()->forward;
@@ -131,7 +133,8 @@ void SetEntityOrigin(CYEntityRecord& record, const Vec3& point)
 
 Vec3 GraphicPosition(const CYBaseObject& object)
 {
-    if (object.graphic && object.graphic->IsKindOf(kGraphicNode)) return static_cast<const CYNode*>(object.graphic)->transform.position;
+    if (object.graphic && object.graphic->IsKindOf(kGraphicNode))
+        return static_cast<const CYNode*>(object.graphic)->transform.position;
     return object.entity ? object.entity->origin : Vec3{};
 }
 
@@ -219,10 +222,8 @@ float y_find_water_level(const Vec3& point, float low, float high)
     if (y_stub_int2(probe) != kWater) return low;
     while (high - low > 1.0f) {
         probe.z = low + (high - low) * 0.5f;
-        if (y_stub_int2(probe) == kWater)
-            low = probe.z;
-        else
-            high = probe.z;
+        if (y_stub_int2(probe) == kWater) low = probe.z;
+        else high = probe.z;
     }
     return low;
 }
@@ -303,10 +304,8 @@ void y_dead_zone_direction(Vec3& out, const Vec3& offset, const Vec3& halfSize)
 {
     auto beyond = [](float v, float h) { return v > h ? v - h : (v < -h ? v + h : 0.0f); };
     out = {beyond(offset.x, halfSize.x), beyond(offset.y, halfSize.y), beyond(offset.z, halfSize.z)};
-    if (out.x == 0 && out.y == 0 && out.z == 0)
-        out = {0, 0, 1};
-    else
-        Vec3Normalize(out);
+    if (out.x == 0 && out.y == 0 && out.z == 0) out = {0, 0, 1};
+    else Vec3Normalize(out);
 }
 
 bool y_names_equal(const char* a, const char* b) { return a && b && *a && *b && strcasecmp(a, b) == 0; }

@@ -137,8 +137,8 @@ inline void FallStep(CYBaseObject& f)
 {
     CYEntityRecord& r = *f.entity;
     if (!(r.entityFlags & kOnGround)) return;
-    const char* ground = r.groundEntity && r.groundEntity->entity ? EntityString(r.groundEntity->entity->className)
-                                                                  : nullptr;
+    const char* ground =
+        r.groundEntity && r.groundEntity->entity ? EntityString(r.groundEntity->entity->className) : nullptr;
     if (ground && std::strcmp(ground, "worldspawn") == 0) {
         r.velocity = {};
         f.thinkCallback = nullptr;

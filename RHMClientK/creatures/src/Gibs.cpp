@@ -10,7 +10,6 @@
 
 namespace {
 
-
 // A dead creature's pieces fly faster the more it was hurt.
 Vector ScaledVelocity(const CBaseMonster& creature, const Vector& v)
 {
@@ -72,7 +71,8 @@ void CGib::Contact(CYBaseObject*)
     }
     if (decalsLeft > 0 && gibBlood != -1) {
         TraceQuery trace;
-        TraceSegment({r.origin.x, r.origin.y, r.origin.z + 8}, {r.origin.x, r.origin.y, r.origin.z - 16}, 1, this, trace);
+        TraceSegment({r.origin.x, r.origin.y, r.origin.z + 8}, {r.origin.x, r.origin.y, r.origin.z - 16}, 1, this,
+                     trace);
         EntityNullHookH(); // the blood decal: no decals in the client
         --decalsLeft;
     }
@@ -88,7 +88,9 @@ void CGib::StickyContact(CYBaseObject* other)
     }
     CYEntityRecord& r = *entity;
     TraceQuery trace;
-    TraceSegment(r.origin, {r.origin.x + r.velocity.x * 32, r.origin.y + r.velocity.y * 32, r.origin.z + r.velocity.z * 32}, 1, this, trace);
+    TraceSegment(r.origin,
+                 {r.origin.x + r.velocity.x * 32, r.origin.y + r.velocity.y * 32, r.origin.z + r.velocity.z * 32}, 1,
+                 this, trace);
     EntityNullHookH();
     r.angles = {};
     r.velocity = {};
@@ -106,7 +108,8 @@ std::vector<CGib*> MakeStickyGibs(CBaseMonster& creature, int count)
         if (!gib) break;
         CYEntityRecord& r = *gib->entity;
         r.body = static_cast<LONG>(RandomInt(0, 2));
-        SetEntityOrigin(r, {c.origin.x + RandomFloat(-3, 3), c.origin.y + RandomFloat(-3, 3), c.origin.z + RandomFloat(-3, 3)});
+        SetEntityOrigin(
+            r, {c.origin.x + RandomFloat(-3, 3), c.origin.y + RandomFloat(-3, 3), c.origin.z + RandomFloat(-3, 3)});
         const Vector v{(-from.x + RandomFloat(-0.15f, 0.15f)) * 900, (-from.y + RandomFloat(-0.15f, 0.15f)) * 900,
                        (-from.z + RandomFloat(-0.15f, 0.15f)) * 900};
         r.avelocity = {RandomFloat(250, 400), RandomFloat(250, 400), 0};
@@ -157,7 +160,8 @@ std::vector<CGib*> MakeRandomGibs(CBaseMonster& creature, int count, bool flesh)
         if (!gib) break;
         CYEntityRecord& r = *gib->entity;
         r.body = flesh ? static_cast<LONG>(RandomInt(1, 5)) : static_cast<LONG>(RandomInt(0, 3));
-        SetEntityOrigin(r, {RandomFloat(c.absMin.x, c.absMax.x), RandomFloat(c.absMin.y, c.absMax.y), RandomFloat(c.absMin.z, c.absMax.z) + 1});
+        SetEntityOrigin(r, {RandomFloat(c.absMin.x, c.absMax.x), RandomFloat(c.absMin.y, c.absMax.y),
+                            RandomFloat(c.absMin.z, c.absMax.z) + 1});
         const float speed = RandomFloat(300, 400);
         const Vector v{(-from.x + RandomFloat(-0.25f, 0.25f)) * speed, (-from.y + RandomFloat(-0.25f, 0.25f)) * speed,
                        (-from.z + RandomFloat(-0.25f, 0.25f)) * speed};

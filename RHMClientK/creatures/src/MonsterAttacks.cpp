@@ -5,16 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BrainMaths.h"
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
 #include "creatures/CarriedItems.h"
 #include "creatures/Creatures.h"
-#include "BrainMaths.h"
 
 namespace {
 
 using namespace brainmaths;
-
 
 // The objects a sphere search finds: none in the client.
 int FindInSphere(CYBaseObject**, int, const Vector&, float) { return 0; }
@@ -43,8 +42,8 @@ CYBaseObject* CBaseMonster::DropCarriedItem(const char* className, const Vector&
     return nullptr;
 }
 
-void CBaseMonster::DamageInRadius(const Vector& source, CYBaseObject* inflictor, CYBaseObject* attacker, float damage, float radius,
-                                  LONG ignoredKind, DWORD kinds)
+void CBaseMonster::DamageInRadius(const Vector& source, CYBaseObject* inflictor, CYBaseObject* attacker, float damage,
+                                  float radius, LONG ignoredKind, DWORD kinds)
 {
     const float falloff = radius != 0 ? damage / radius : 1.0f;
     if (!attacker) attacker = inflictor;
@@ -70,8 +69,8 @@ void CBaseMonster::DamageInRadius(const Vector& source, CYBaseObject* inflictor,
     }
 }
 
-void CBaseMonster::ShootBullets(int count, const Vector& source, const Vector& direction, const Vector& spread, float distance,
-                                int, float, CYBaseObject* attacker)
+void CBaseMonster::ShootBullets(int count, const Vector& source, const Vector& direction, const Vector& spread,
+                                float distance, int, float, CYBaseObject* attacker)
 {
     ClearAccumulatedDamage();
     Vec3 f, side, up;
@@ -99,7 +98,8 @@ int CBaseMonster::BleedAlongTrace(int count, float spread, const TraceQuery& tra
     if (!IsAlive()) entity->maxHealth -= 1; // one blood decal spent
     int hits = 0;
     for (int i = 0; i < count; ++i) {
-        const Vector d = direction + Vector(RandomFloat(-spread, spread), RandomFloat(-spread, spread), RandomFloat(-spread, spread));
+        const Vector d = direction + Vector(RandomFloat(-spread, spread), RandomFloat(-spread, spread),
+                                            RandomFloat(-spread, spread));
         const Vector start = ToVector(trace.hitPoint);
         TraceQuery t;
         TraceSegment(ToVec3(start), ToVec3(start + d * 172.0f), 1, this, t);

@@ -130,10 +130,8 @@ void CBaseMonster::BurstIntoGibs()
 {
     EmptySoundHook(this, "common/bodysplat.wav");
     if (IsPlayerObject()) return;
-    if (UsesFleshGibs() || UsesAlienGibs())
-        ScheduleRemoval(0);
-    else
-        FadeAway();
+    if (UsesFleshGibs() || UsesAlienGibs()) ScheduleRemoval(0);
+    else FadeAway();
 }
 
 LONG CBaseMonster::FlinchActivity()
@@ -157,7 +155,9 @@ LONG CBaseMonster::ChooseDeathActivity()
     const Vector attack = Vector{} - AttackDirection();
     const Vector forward = Forward();
     const float dot = attack.x * forward.x + attack.y * forward.y + attack.z * forward.z;
-    auto byDirection = [dot]() -> LONG { return dot > 0.3f ? ACT_DIEFORWARD : dot <= -0.3f ? ACT_DIEBACKWARD : ACT_DIESIMPLE; };
+    auto byDirection = [dot]() -> LONG {
+        return dot > 0.3f ? ACT_DIEFORWARD : dot <= -0.3f ? ACT_DIEBACKWARD : ACT_DIESIMPLE;
+    };
     LONG chosen = lastHitGroup == 1 ? ACT_DIE_HEADSHOT : lastHitGroup == 3 ? ACT_DIE_GUTSHOT : byDirection();
     if (!HasActivity(chosen)) {
         if (lastHitGroup == 1 || lastHitGroup == 3) {
@@ -187,14 +187,10 @@ void CBaseMonster::RunDying()
     r.deadFlag = 2;
     thinkCallback = nullptr;
     r.frameRate = 0;
-    if (CorpseIsFlat())
-        SetEntityBounds(r, r.mins, {r.maxs.x, r.maxs.y, r.mins.z + 1});
-    else
-        SetEntityBounds(r, {-4, -4, 0}, {4, 4, 1});
-    if (CorpseFades())
-        StartFade();
-    else
-        SoundListInsert(8, Origin(), 384, 30.0f);
+    if (CorpseIsFlat()) SetEntityBounds(r, r.mins, {r.maxs.x, r.maxs.y, r.mins.z + 1});
+    else SetEntityBounds(r, {-4, -4, 0}, {4, 4, 1});
+    if (CorpseFades()) StartFade();
+    else SoundListInsert(8, Origin(), 384, 30.0f);
 }
 
 bool CBaseMonster::CorpseIsFlat()

@@ -4,19 +4,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BrainMaths.h"
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
 #include "creatures/Creatures.h"
 #include "creatures/NodeGraph.h"
-#include "BrainMaths.h"
 
 namespace {
 
 using namespace brainmaths;
 
 constexpr float kRadiansToDegrees = 57.29578f;
-
-
 
 bool LineClear(const Vector& from, const Vector& to, CYBaseObject* ignore)
 {
@@ -110,12 +108,12 @@ void CBaseMonster::InsertWaypoint(const Vector& position, DWORD kind)
 bool CBaseMonster::PlanRoute(const Vector& goal, DWORD kind, CYBaseObject* goalTarget)
 {
     ResetRoute();
-    moveGoalKind = static_cast<LONG>((kind & ROUTE_TARGET) ? DWORD{ROUTE_TARGET}
-                   : (kind & ROUTE_ENEMY)       ? ROUTE_ENEMY
-                   : (kind & ROUTE_PATH_CORNER) ? ROUTE_PATH_CORNER
-                   : (kind & ROUTE_NODE)        ? ROUTE_NODE
-                   : (kind & ROUTE_LOCATION)    ? ROUTE_LOCATION
-                                                : 0u);
+    moveGoalKind = static_cast<LONG>((kind & ROUTE_TARGET)        ? DWORD{ROUTE_TARGET}
+                                     : (kind & ROUTE_ENEMY)       ? ROUTE_ENEMY
+                                     : (kind & ROUTE_PATH_CORNER) ? ROUTE_PATH_CORNER
+                                     : (kind & ROUTE_NODE)        ? ROUTE_NODE
+                                     : (kind & ROUTE_LOCATION)    ? ROUTE_LOCATION
+                                                                  : 0u);
     route[0] = {goal, kind | ROUTE_GOAL};
     float distance = 0;
     const LONG result = TestLocalMove(Origin(), goal, goalTarget, &distance);
@@ -140,7 +138,8 @@ bool CBaseMonster::RouteToNode(const Vector& goal)
     const LONG to = graph.NearestNodeFor(ToVec3(goal), *entity);
     if (from < 0 || to < 0) return false;
     LONG path[8] = {};
-    const int n = graph.FindShortestPath(path, 8, from, to, HullOf(entity->moveType, entity->mins), static_cast<LONG>(capabilityBits));
+    const int n = graph.FindShortestPath(path, 8, from, to, HullOf(entity->moveType, entity->mins),
+                                         static_cast<LONG>(capabilityBits));
     if (n <= 0) return false;
     int i = 0;
     for (; i < n && i < 8; ++i) {
@@ -161,8 +160,7 @@ bool CBaseMonster::RebuildRoute()
     case ROUTE_TARGET:
         if (!targetObject || !targetObject->entity) return false;
         return PlanRoute(ToVector(targetObject->entity->origin), ROUTE_TARGET, targetObject);
-    case ROUTE_ENEMY:
-        return PlanRoute(enemyLastSeenAt, ROUTE_ENEMY, enemy);
+    case ROUTE_ENEMY: return PlanRoute(enemyLastSeenAt, ROUTE_ENEMY, enemy);
     case ROUTE_PATH_CORNER: {
         int i = 0;
         for (CYBaseObject* corner = goalObject; corner && i < 8; ++i) {
@@ -174,12 +172,9 @@ bool CBaseMonster::RebuildRoute()
         if (i < 8) route[i].kind = 0;
         return true;
     }
-    case ROUTE_NODE:
-        return RouteToNode(moveGoalPosition);
-    case ROUTE_LOCATION:
-        return PlanRoute(moveGoalPosition, ROUTE_LOCATION, nullptr);
-    default:
-        return false;
+    case ROUTE_NODE: return RouteToNode(moveGoalPosition);
+    case ROUTE_LOCATION: return PlanRoute(moveGoalPosition, ROUTE_LOCATION, nullptr);
+    default: return false;
     }
 }
 
@@ -264,14 +259,16 @@ LONG CBaseMonster::TestLocalMove(const Vector& start, const Vector& end, CYBaseO
         // hit counts as clear.
         if (!moveTarget || moveTarget != LastTraceHitObject()) result = 0;
     }
-    if (result == 2 && !(entity->entityFlags & 3) && (!moveTarget || (moveTarget->entity && (moveTarget->entity->entityFlags & kOnGround))) &&
+    if (result == 2 && !(entity->entityFlags & 3) &&
+        (!moveTarget || (moveTarget->entity && (moveTarget->entity->entityFlags & kOnGround))) &&
         std::fabs(end.z - saved.z) > 64.0f)
         result = 1;
     entity->origin = saved;
     return result;
 }
 
-bool CBaseMonster::FindDetour(const Vector& start, const Vector& end, float distance, CYBaseObject* moveTarget, Vector& point)
+bool CBaseMonster::FindDetour(const Vector& start, const Vector& end, float distance, CYBaseObject* moveTarget,
+                              Vector& point)
 {
     const float width = std::clamp(entity->size.x, 24.0f, 48.0f);
     const float height = entity->size.z;
@@ -285,7 +282,8 @@ bool CBaseMonster::FindDetour(const Vector& start, const Vector& end, float dist
     Vector down = o + d * distance - Vector(0, 0, 3 * height);
     const Vector waypoint = (routeIndex >= 0 && routeIndex < 8) ? route[routeIndex].position : end;
     auto takes = [&](const Vector& candidate) {
-        return TestLocalMove(o, candidate, moveTarget, nullptr) == 2 && TestLocalMove(candidate, waypoint, moveTarget, nullptr) == 2;
+        return TestLocalMove(o, candidate, moveTarget, nullptr) == 2 &&
+               TestLocalMove(candidate, waypoint, moveTarget, nullptr) == 2;
     };
     for (int attempt = 0; attempt < 8; ++attempt) {
         if (takes(right)) return point = right, true;
@@ -313,16 +311,20 @@ void CBaseMonster::FollowRoute(float interval)
     const Waypoint& waypoint = route[routeIndex];
     FaceTowards(waypoint.position);
     TurnTowardIdealYaw(yawSpeed);
-    const Vector direction = Normalised(Vector(waypoint.position.x - entity->origin.x, waypoint.position.y - entity->origin.y, 0), {});
+    const Vector direction =
+        Normalised(Vector(waypoint.position.x - entity->origin.x, waypoint.position.y - entity->origin.y, 0), {});
     const float check = std::min(Distance2D(Origin(), waypoint.position), 200.0f);
-    CYBaseObject* moveTarget = (waypoint.kind & ROUTE_ENEMY) ? enemy : (waypoint.kind & ROUTE_TARGET) ? targetObject : nullptr;
+    CYBaseObject* moveTarget = (waypoint.kind & ROUTE_ENEMY)    ? enemy
+                               : (waypoint.kind & ROUTE_TARGET) ? targetObject
+                                                                : nullptr;
     float tested = 0;
     if (TestLocalMove(Origin(), Origin() + direction * check, moveTarget, &tested) != 2) {
         Halt();
         CYBaseObject* blocker = LastTraceHitObject();
         CBaseMonster* blockingCreature = blocker ? blocker->AsCreature() : nullptr;
         bool walkOn = false;
-        if (blockingCreature && moveWaitTime > 0 && blockingCreature->IsMoving() && !blocker->IsPlayerObject() && now - moveWaitUntil > 3.0f) {
+        if (blockingCreature && moveWaitTime > 0 && blockingCreature->IsMoving() && !blocker->IsPlayerObject() &&
+            now - moveWaitUntil > 3.0f) {
             if (tested < groundSpeed) {
                 moveWaitUntil = now + moveWaitTime;
                 return;

@@ -5,7 +5,9 @@
 bool CBaseMonster::AcceptsScript(bool disregardState, LONG interruptLevel)
 {
     if (script || !IsAlive() || creatureState == STATE_PRONE) return false;
-    if (disregardState || creatureState == STATE_NONE || creatureState == STATE_IDLE || idealCreatureState == STATE_IDLE) return true;
+    if (disregardState || creatureState == STATE_NONE || creatureState == STATE_IDLE ||
+        idealCreatureState == STATE_IDLE)
+        return true;
     return creatureState == STATE_ALERT && interruptLevel > 0;
 }
 

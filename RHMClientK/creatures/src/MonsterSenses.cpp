@@ -2,11 +2,11 @@
 // remembers, and which attacks its enemy's place allows.
 #include <cmath>
 
+#include "BrainMaths.h"
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
 #include "creatures/Creatures.h"
 #include "creatures/SoundList.h"
-#include "BrainMaths.h"
 
 namespace {
 
@@ -14,10 +14,7 @@ using namespace brainmaths;
 
 constexpr float kFarAway = 8192.0f;
 
-
 Vector OriginOf(CYBaseObject& o) { return o.entity ? ToVector(o.entity->origin) : Vector{}; }
-
-
 
 } // namespace
 
@@ -66,7 +63,8 @@ bool CBaseMonster::IsObjectInSight(CYBaseObject* object) { return object && IsPo
 void CBaseMonster::SurveyCreatures(float distance)
 {
     seenCount = 0;
-    conditionBits &= ~(COND_SEE_HATE | COND_SEE_MINUS | COND_SEE_DISLIKE | COND_SEE_ENEMY | COND_SEE_PLAYER | COND_SEE_FEAR);
+    conditionBits &=
+        ~(COND_SEE_HATE | COND_SEE_MINUS | COND_SEE_DISLIKE | COND_SEE_ENEMY | COND_SEE_PLAYER | COND_SEE_FEAR);
     if (spawnFlags & 0x10) return;
     CYBaseObject* found[kMaxSeen] = {};
     const Vec3& o = entity->origin;
@@ -78,7 +76,9 @@ void CBaseMonster::SurveyCreatures(float distance)
         if (other == this || !other || !other->entity) continue;
         if (SpawnFlagsOf(*other) & 0x10) continue;
         const LONG attitude = AttitudeTowards(other);
-        if (attitude == 0 || !IsObjectInSight(other) || (other->entity->entityFlags & 0x80) || !CanSeeObject(*this, *other)) continue;
+        if (attitude == 0 || !IsObjectInSight(other) || (other->entity->entityFlags & 0x80) ||
+            !CanSeeObject(*this, *other))
+            continue;
         if (other->IsPlayerObject()) {
             if (spawnFlags & 1) {
                 CBaseMonster* looker = other->AsCreature();
@@ -116,15 +116,13 @@ void CBaseMonster::HearingScan()
         SoundRecord* r = SoundListRecord(i);
         if (!r) break;
         const LONG next = r->next;
-        if ((static_cast<DWORD>(r->kind) & listened) && static_cast<float>(r->volume) * HearingScale() >= Distance(r->origin, ear)) {
+        if ((static_cast<DWORD>(r->kind) & listened) &&
+            static_cast<float>(r->volume) * HearingScale() >= Distance(r->origin, ear)) {
             r->nextHeard = heardSoundHead;
             heardSoundHead = i;
-            if (IsHearableSound(*r))
-                conditionBits |= COND_HEAR_SOUND;
-            else if (r->kind & 0x18)
-                conditionBits |= COND_SMELL | COND_SMELL_FOOD;
-            else
-                conditionBits |= COND_SMELL;
+            if (IsHearableSound(*r)) conditionBits |= COND_HEAR_SOUND;
+            else if (r->kind & 0x18) conditionBits |= COND_SMELL | COND_SMELL_FOOD;
+            else conditionBits |= COND_SMELL;
             heardSoundKinds |= static_cast<DWORD>(r->kind);
         }
         i = next;
@@ -173,10 +171,8 @@ bool CBaseMonster::UpdateEnemyState(CYBaseObject* currentEnemy)
 {
     if (!currentEnemy || !currentEnemy->entity) return false;
     conditionBits &= ~COND_ENEMY_FACING_ME;
-    if (!CanSeeObject(*this, *currentEnemy))
-        conditionBits |= COND_ENEMY_OCCLUDED;
-    else
-        conditionBits &= ~COND_ENEMY_OCCLUDED;
+    if (!CanSeeObject(*this, *currentEnemy)) conditionBits |= COND_ENEMY_OCCLUDED;
+    else conditionBits &= ~COND_ENEMY_OCCLUDED;
     if (!currentEnemy->IsAlive()) {
         conditionBits &= ~(COND_SEE_ENEMY | COND_ENEMY_OCCLUDED);
         conditionBits |= COND_ENEMY_DEAD;
@@ -192,10 +188,8 @@ bool CBaseMonster::UpdateEnemyState(CYBaseObject* currentEnemy)
     if (conditionBits & COND_SEE_ENEMY) {
         enemyLastSeenAt = enemyOrigin;
         if (CBaseMonster* other = currentEnemy->AsCreature()) {
-            if (other->IsObjectInSight(this))
-                conditionBits |= COND_ENEMY_FACING_ME;
-            else
-                conditionBits &= ~COND_ENEMY_FACING_ME;
+            if (other->IsObjectInSight(this)) conditionBits |= COND_ENEMY_FACING_ME;
+            else conditionBits &= ~COND_ENEMY_FACING_ME;
         }
         const Vec3& v = currentEnemy->entity->velocity;
         enemyLastSeenAt = enemyLastSeenAt - Vector(v.x, v.y, v.z) * RandomFloat(-0.05f, 0);
@@ -204,10 +198,8 @@ bool CBaseMonster::UpdateEnemyState(CYBaseObject* currentEnemy)
         enemyLastSeenAt = enemyOrigin;
         updated = true;
     }
-    if (d >= tooFarDistance)
-        conditionBits |= COND_ENEMY_TOOFAR;
-    else
-        conditionBits &= ~COND_ENEMY_TOOFAR;
+    if (d >= tooFarDistance) conditionBits |= COND_ENEMY_TOOFAR;
+    else conditionBits &= ~COND_ENEMY_TOOFAR;
     if (AttackChecksAllowed()) CheckAttacks(currentEnemy, d);
     if (moveGoalKind == ROUTE_ENEMY) {
         for (LONG i = routeIndex; i >= 0 && i < 8; ++i) {
@@ -275,7 +267,8 @@ bool CBaseMonster::UpdateEnemyMemory()
                 RememberEnemy(owner, enemyLastSeenAt);
         }
     }
-    if (!enemy && RecallEnemy() && schedule && (schedule->interruptMask & COND_NEW_ENEMY)) conditionBits |= COND_NEW_ENEMY;
+    if (!enemy && RecallEnemy() && schedule && (schedule->interruptMask & COND_NEW_ENEMY))
+        conditionBits |= COND_NEW_ENEMY;
     return enemy != nullptr;
 }
 

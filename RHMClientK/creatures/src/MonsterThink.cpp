@@ -101,10 +101,8 @@ void CBaseMonster::StartCreature()
     if (HasActivity(ACT_MELEE_ATTACK1)) capabilityBits |= CAP_NEAR_A;
     if (HasActivity(ACT_MELEE_ATTACK2)) capabilityBits |= CAP_NEAR_B;
     CYEntityRecord& r = *entity;
-    if (r.moveType == 5 || (spawnFlags & 0x80000000u))
-        r.entityFlags &= ~kOnGround;
-    else
-        r.origin.z += 1.0f;
+    if (r.moveType == 5 || (spawnFlags & 0x80000000u)) r.entityFlags &= ~kOnGround;
+    else r.origin.z += 1.0f;
     if (target != 0) {
         // The goal a target names is looked up by name, which finds nothing here.
         if (CYBaseObject* goal = FindEntityByTargetName(nullptr, EntityString(target)); goal && goal->entity) {
@@ -132,7 +130,8 @@ void CBaseMonster::BrainThink()
     UpdateBrain();
     const float interval = ReadSequenceEnded(0.0f);
     if (creatureState != STATE_SCRIPT && creatureState != STATE_DEAD && activity == ACT_IDLE && sequenceFinished) {
-        const int sequence = (SequenceFlagBits() & 1) ? PickSequenceForActivity(ACT_IDLE) : HeaviestSequenceForActivity(ACT_IDLE);
+        const int sequence =
+            (SequenceFlagBits() & 1) ? PickSequenceForActivity(ACT_IDLE) : HeaviestSequenceForActivity(ACT_IDLE);
         if (sequence >= 0) {
             entity->sequence = sequence;
             RestartSequence();
@@ -144,7 +143,9 @@ void CBaseMonster::BrainThink()
 
 void CBaseMonster::UpdateBrain()
 {
-    if ((creatureState == STATE_IDLE || creatureState == STATE_ALERT) && RandomInt(0, 99) == 0 && !(entity->entityFlags & 2)) SoundIdle();
+    if ((creatureState == STATE_IDLE || creatureState == STATE_ALERT) && RandomInt(0, 99) == 0 &&
+        !(entity->entityFlags & 2))
+        SoundIdle();
     if (creatureState != STATE_NONE && creatureState != STATE_PRONE && creatureState != STATE_DEAD) {
         if (y_near_local_player_by_origin(*entity) || creatureState == STATE_COMBAT) {
             SurveyCreatures(sightDistance);
@@ -179,7 +180,8 @@ void CBaseMonster::RunSchedule()
                 next = ScheduleForType(failScheduleType != 0 ? failScheduleType : 41);
             } else {
                 SetCreatureState(idealCreatureState);
-                next = (idealCreatureState == STATE_SCRIPT || idealCreatureState == STATE_DEAD) ? BaseChooseSchedule() : ChooseSchedule();
+                next = (idealCreatureState == STATE_SCRIPT || idealCreatureState == STATE_DEAD) ? BaseChooseSchedule()
+                                                                                                : ChooseSchedule();
             }
             SwitchSchedule(next);
         }
@@ -238,10 +240,8 @@ void CBaseMonster::TaskComplete()
 
 void CBaseMonster::FinishMovement()
 {
-    if (taskStatus == TASK_NEW || taskStatus == TASK_RUNNING)
-        taskStatus = TASK_RUNNING_STILL;
-    else if (taskStatus == TASK_RUNNING_MOVEMENT && !(conditionBits & COND_TASK_FAILED))
-        taskStatus = TASK_COMPLETE;
+    if (taskStatus == TASK_NEW || taskStatus == TASK_RUNNING) taskStatus = TASK_RUNNING_STILL;
+    else if (taskStatus == TASK_RUNNING_MOVEMENT && !(conditionBits & COND_TASK_FAILED)) taskStatus = TASK_COMPLETE;
     moveGoalKind = 0;
 }
 
@@ -292,17 +292,12 @@ LONG CBaseMonster::DecideIdealState()
         break;
     case STATE_SCRIPT:
         if (c & (COND_TASK_FAILED | COND_LIGHT_DAMAGE | COND_HEAVY_DAMAGE)) {
-            if (entity->deadFlag == 1)
-                idealCreatureState = STATE_DEAD;
-            else if (script)
-                script->LeaveScript(*this);
+            if (entity->deadFlag == 1) idealCreatureState = STATE_DEAD;
+            else if (script) script->LeaveScript(*this);
         }
         break;
-    case STATE_DEAD:
-        idealCreatureState = STATE_DEAD;
-        break;
-    default:
-        break;
+    case STATE_DEAD: idealCreatureState = STATE_DEAD; break;
+    default: break;
     }
     return idealCreatureState;
 }
@@ -331,7 +326,8 @@ bool CBaseMonster::CheckTriggerCondition()
     case 9: fires = (c & COND_HEAR_SOUND) && (heardSoundKinds & 1); break;
     case 10: fires = (c & COND_SEE_PLAYER) != 0; break;
     case 11:
-        fires = (c & COND_SEE_PLAYER) && creatureState != STATE_COMBAT && creatureState != STATE_PRONE && creatureState != STATE_SCRIPT;
+        fires = (c & COND_SEE_PLAYER) && creatureState != STATE_COMBAT && creatureState != STATE_PRONE &&
+                creatureState != STATE_SCRIPT;
         break;
     default: break;
     }
@@ -352,18 +348,10 @@ void CBaseMonster::OnAnimationEvent(const ModelEvent& event)
     case 1002:
         if (script && !(script->ScriptSpawnFlags() & 0x20)) script->SetInterruptible(event.event == 1002 ? 1 : 0);
         break;
-    case 1003:
-        UseTargetsByName(event.options, this, this, 3, 0);
-        break;
-    case 1004:
-        EmptySoundHook(this, event.options, 1.0f, 2.0f, 100);
-        break;
-    case 1008:
-        EmptySoundHook(this, event.options, 1.0f, 2.0f, 100);
-        break;
-    case 1005:
-        y_emit_sentence(this, event.options, 1.0f, 2.0f, 0, 100);
-        break;
+    case 1003: UseTargetsByName(event.options, this, this, 3, 0); break;
+    case 1004: EmptySoundHook(this, event.options, 1.0f, 2.0f, 100); break;
+    case 1008: EmptySoundHook(this, event.options, 1.0f, 2.0f, 100); break;
+    case 1005: y_emit_sentence(this, event.options, 1.0f, 2.0f, 0, 100); break;
     case 1009:
         if (RandomInt(0, 2) != 0) y_emit_sentence(this, event.options, 1.0f, 2.0f, 0, 100);
         break;
@@ -376,21 +364,16 @@ void CBaseMonster::OnAnimationEvent(const ModelEvent& event)
             EmptySoundHook(this, RandomInt(0, 1) == 0 ? "common/bodydrop3.wav" : "common/bodydrop4.wav", 1.0f, 0.8f,
                            event.event == 2001 ? 100 : 90);
         break;
-    case 2010:
-        EmptySoundHook(this, "zombie/claw_miss2.wav", 1.0f, 0.8f, 100);
-        break;
-    default:
-        break;
+    case 2010: EmptySoundHook(this, "zombie/claw_miss2.wav", 1.0f, 0.8f, 100); break;
+    default: break;
     }
 }
 
 void CBaseMonster::Talk(const char* text, float, float volume, float attenuation)
 {
     if (!text || !CanTalk()) return;
-    if (text[0] == '!')
-        EmptySoundHook(this, text, volume, attenuation, 100);
-    else
-        y_emit_sentence(this, text, volume, attenuation, 0, 100);
+    if (text[0] == '!') EmptySoundHook(this, text, volume, attenuation, 100);
+    else y_emit_sentence(this, text, volume, attenuation, 0, 100);
 }
 
 void CBaseMonster::StopTalking() { EmptySoundHook(this, "", 0, 0, 0); }

@@ -131,8 +131,9 @@ void CTestHull::ShowBadNode()
     const Vec3 o = entity->origin;
     const Vec3 f = GetGameContext()->forward, r = GetGameContext()->right;
     EntityNullHookG(o);
-    for (const Vec3& end : {Vec3{o.x + f.x * 64, o.y + f.y * 64, o.z + f.z * 64}, Vec3{o.x - f.x * 64, o.y - f.y * 64, o.z - f.z * 64},
-                            Vec3{o.x + r.x * 64, o.y + r.y * 64, o.z + r.z * 64}, Vec3{o.x - r.x * 64, o.y - r.y * 64, o.z - r.z * 64}})
+    for (const Vec3& end :
+         {Vec3{o.x + f.x * 64, o.y + f.y * 64, o.z + f.z * 64}, Vec3{o.x - f.x * 64, o.y - f.y * 64, o.z - f.z * 64},
+          Vec3{o.x + r.x * 64, o.y + r.y * 64, o.z + r.z * 64}, Vec3{o.x - r.x * 64, o.y - r.y * 64, o.z - r.z * 64}})
         EntityNullHookG(end);
     nextThinkTime = GetGameTime() + 0.1f;
 }

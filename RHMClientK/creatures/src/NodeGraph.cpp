@@ -168,7 +168,8 @@ void CNodeGraph::Free()
     lastValid = false;
 }
 
-int CNodeGraph::RejectInlineLinks(std::vector<GraphNode>& graphNodes, std::vector<std::vector<GraphLink>>& perNode, std::string* report)
+int CNodeGraph::RejectInlineLinks(std::vector<GraphNode>& graphNodes, std::vector<std::vector<GraphLink>>& perNode,
+                                  std::string* report)
 {
     Line(report, "%s", kDashes);
     Line(report, "InLine Rejection:\n");
@@ -189,7 +190,8 @@ int CNodeGraph::RejectInlineLinks(std::vector<GraphNode>& graphNodes, std::vecto
             for (size_t b = 0; b < ls.size() && !drop; ++b) {
                 if (b == a || !(ls[b].length < la) || la <= 0 || ls[b].length <= 0) continue;
                 const Vec3 tb = graphNodes[static_cast<size_t>(ls[b].destination)].origin;
-                const float dot = ((ta.x - from.x) * (tb.x - from.x) + (ta.y - from.y) * (tb.y - from.y)) / (la * ls[b].length);
+                const float dot =
+                    ((ta.x - from.x) * (tb.x - from.x) + (ta.y - from.y) * (tb.y - from.y)) / (la * ls[b].length);
                 if (dot >= 0.998f) {
                     Line(report, "REJECTED NODE %3d through Node %3d, Dot = %8f\n", static_cast<int>(ls[a].destination),
                          static_cast<int>(ls[b].destination), static_cast<double>(dot));
@@ -219,7 +221,8 @@ bool CNodeGraph::Build(std::vector<GraphLink> input, std::string* report)
         n.linkCount = 0;
         std::memset(n.routing, 0, sizeof n.routing);
         Line(report, "Node#         %4d\n", static_cast<int>(i));
-        Line(report, "Location      %4d,%4d,%4d\n", static_cast<int>(n.origin.x), static_cast<int>(n.origin.y), static_cast<int>(n.origin.z));
+        Line(report, "Location      %4d,%4d,%4d\n", static_cast<int>(n.origin.x), static_cast<int>(n.origin.y),
+             static_cast<int>(n.origin.z));
         Line(report, "HintType:     %4d\n", n.hintType);
         Line(report, "HintActivity: %4d\n", n.hintActivity);
         Line(report, "HintYaw:      %4f\n", static_cast<double>(n.hintYaw));
@@ -230,7 +233,8 @@ bool CNodeGraph::Build(std::vector<GraphLink> input, std::string* report)
     std::vector<std::vector<GraphLink>> perNode(static_cast<size_t>(count));
     size_t found = 0;
     for (const GraphLink& l : input)
-        if (l.source >= 0 && l.source < count && l.destination >= 0 && l.destination < count && l.source != l.destination)
+        if (l.source >= 0 && l.source < count && l.destination >= 0 && l.destination < count &&
+            l.source != l.destination)
             perNode[static_cast<size_t>(l.source)].push_back(l), ++found;
     if (found == 0) {
         // Nothing links: the first node (where the search found nothing) is the one to
@@ -260,7 +264,8 @@ bool CNodeGraph::Build(std::vector<GraphLink> input, std::string* report)
         bool back = false;
         for (const GraphLink& b : links) back = back || (b.source == l.destination && b.destination == l.source);
         if (!back) {
-            Line(report, "WARNING: Node %3d does not connect back to Node %3d\n", static_cast<int>(l.destination), static_cast<int>(l.source));
+            Line(report, "WARNING: Node %3d does not connect back to Node %3d\n", static_cast<int>(l.destination),
+                 static_cast<int>(l.source));
             allPaired = false;
         }
     }
@@ -329,7 +334,8 @@ void CNodeGraph::SortNodes()
         l.destination = number[static_cast<size_t>(l.destination)];
     }
     std::vector<GraphNode> moved(nodes.size());
-    for (LONG i = 0; i < count; ++i) moved[static_cast<size_t>(number[static_cast<size_t>(i)])] = nodes[static_cast<size_t>(i)];
+    for (LONG i = 0; i < count; ++i)
+        moved[static_cast<size_t>(number[static_cast<size_t>(i)])] = nodes[static_cast<size_t>(i)];
     nodes = std::move(moved);
     // The links follow their nodes: each node's run again lies at its first link.
     std::vector<GraphLink> ordered;
@@ -390,8 +396,10 @@ void CNodeGraph::BuildRegionTables()
     boundsMin = {1e9f, 1e9f, 1e9f};
     boundsMax = {-1e9f, -1e9f, -1e9f};
     for (const GraphNode& n : nodes) {
-        boundsMin = {std::min(boundsMin.x, n.origin.x), std::min(boundsMin.y, n.origin.y), std::min(boundsMin.z, n.origin.z)};
-        boundsMax = {std::max(boundsMax.x, n.origin.x), std::max(boundsMax.y, n.origin.y), std::max(boundsMax.z, n.origin.z)};
+        boundsMin = {std::min(boundsMin.x, n.origin.x), std::min(boundsMin.y, n.origin.y),
+                     std::min(boundsMin.z, n.origin.z)};
+        boundsMax = {std::max(boundsMax.x, n.origin.x), std::max(boundsMax.y, n.origin.y),
+                     std::max(boundsMax.z, n.origin.z)};
     }
     for (GraphNode& n : nodes)
         for (int a = 0; a < 3; ++a) {
@@ -480,7 +488,8 @@ void CNodeGraph::BuildRoutingTables()
                     nodes[static_cast<size_t>(from)].routing[hull][cls] = static_cast<LONG>(routingData.size());
                     routingData.insert(routingData.end(), row.begin(), row.end());
                 } else {
-                    nodes[static_cast<size_t>(from)].routing[hull][cls] = static_cast<LONG>(found - routingData.begin());
+                    nodes[static_cast<size_t>(from)].routing[hull][cls] =
+                        static_cast<LONG>(found - routingData.begin());
                 }
             }
         }
@@ -637,7 +646,8 @@ LONG CNodeGraph::NearestNode(const Vec3& position, LONG kindMask)
     if (!present || !linked || nodes.empty()) return -1;
     // The cached answer holds for the kinds it was found for only: a flyer asking
     // where a walker just asked must not be sent to a land node.
-    if (lastValid && lastMask == kindMask && lastQuery.x == position.x && lastQuery.y == position.y && lastQuery.z == position.z)
+    if (lastValid && lastMask == kindMask && lastQuery.x == position.x && lastQuery.y == position.y &&
+        lastQuery.z == position.z)
         return lastResult;
     if (++stampCounter == -1 || stampCounter <= 0) {
         for (SortedNode& s : sorted) s.stamp = 0;
@@ -654,7 +664,8 @@ LONG CNodeGraph::NearestNode(const Vec3& position, LONG kindMask)
     int pos[3], lo[3] = {0, 0, 0}, hi[3] = {255, 255, 255};
     for (int a = 0; a < 3; ++a) {
         const float mn = static_cast<float>(static_cast<LONG>(Axis(boundsMin, a)));
-        const float span = static_cast<float>(static_cast<LONG>(Axis(boundsMax, a)) - static_cast<LONG>(Axis(boundsMin, a)) + 1);
+        const float span =
+            static_cast<float>(static_cast<LONG>(Axis(boundsMax, a)) - static_cast<LONG>(Axis(boundsMin, a)) + 1);
         pos[a] = std::clamp(static_cast<int>((Axis(position, a) - mn) * 256 / span), 0, 255);
     }
     float best = 999999;

@@ -50,7 +50,8 @@ std::vector<BYTE> CNodeGraph::GraphFileBytes() const
     const size_t imageStart = out.size();
     o.I32(present), o.I32(linked), o.I32(routed);
     o.I32(0), o.I32(0), o.I32(0); // node, link and routing pointers
-    o.I32(static_cast<LONG>(nodes.size())), o.I32(static_cast<LONG>(links.size())), o.I32(static_cast<LONG>(routingData.size()));
+    o.I32(static_cast<LONG>(nodes.size())), o.I32(static_cast<LONG>(links.size())),
+        o.I32(static_cast<LONG>(routingData.size()));
     o.I32(0); // sorted records pointer
     for (const auto& axis : rangeStart)
         for (LONG v : axis) o.I32(v);
@@ -94,7 +95,6 @@ int CNodeGraph::WriteGraph(const std::string& mapName) const
     const std::vector<BYTE> bytes = GraphFileBytes();
     return platform::WriteFileAtomically(folder / (mapName + ".nod"), bytes.data(), bytes.size(), 0600) ? 1 : 0;
 }
-
 
 int CNodeGraph::NameGraphFile(const std::string& mapName, std::string* graphPath)
 {

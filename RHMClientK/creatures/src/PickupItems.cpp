@@ -169,8 +169,10 @@ bool RegisterWeaponClass(const char* className)
 void RegisterAllWeapons()
 {
     ClearWeaponRegistry();
-    static const char* const kFirst[] = {"weapon_shotgun", "weapon_crowbar", "weapon_9mmhandgun", "weapon_9mmAR", "weapon_357"};
-    static const char* const kSecond[] = {"weapon_gauss", "weapon_rpg", "weapon_crossbow", "weapon_egon", "weapon_tripmine"};
+    static const char* const kFirst[] = {"weapon_shotgun", "weapon_crowbar", "weapon_9mmhandgun", "weapon_9mmAR",
+                                         "weapon_357"};
+    static const char* const kSecond[] = {"weapon_gauss", "weapon_rpg", "weapon_crossbow", "weapon_egon",
+                                          "weapon_tripmine"};
     static const char* const kThird[] = {"weapon_satchel", "weapon_handgrenade", "weapon_snark", "weapon_hornetgun"};
     for (const char* name : kFirst) RegisterWeaponClass(name);
     EntityNullHookC();

@@ -8,42 +8,48 @@ namespace {
 
 constexpr ScheduleTask k0[] = {{84, 0}, {57, 1.0f}, {1, 5.0f}}; // IdleStand
 constexpr ScheduleTask k1[] = {{84, 0}, {57, 1.0f}, {1, 5.0f}}; // Idle Trigger
-constexpr ScheduleTask k2[] = {{19, 9999.0f}, {89, 0}}; // Idle Walk
-constexpr ScheduleTask k3[] = {{84, 0}, {57, 1.0f}, {83, 0}}; // Ambush
-constexpr ScheduleTask k4[] = {{25, 0}, {14, 0}, {22, 0}, {19, 0}, {89, 0}, {31, 0}, {24, 0}, {15, 0}, {19, 0}, {89, 0}, {23, 0}, {26, 0}}; // Active Idle
-constexpr ScheduleTask k5[] = {{84, 0}, {57, 1.0f}, {65, 0}, {28, 0}}; // Wake Angry
-constexpr ScheduleTask k6[] = {{84, 0}, {57, 1.0f}, {28, 0}}; // Alert Face
-constexpr ScheduleTask k7[] = {{84, 0}, {87, 64.0f}, {27, 0}, {58, 5.0f}}; // Alert Small Flinch
-constexpr ScheduleTask k8[] = {{84, 0}, {57, 1.0f}, {1, 20.0f}, {4, 1.0f}}; // Alert Stand
-constexpr ScheduleTask k9[] = {{84, 0}, {22, 0}, {16, 0}, {28, 0}, {19, 0}, {89, 0}, {61, 1.0f}, {1, 10.0f}, {15, 0}, {19, 0}, {89, 0}, {23, 0}}; // InvestigateSound
-constexpr ScheduleTask k10[] = {{84, 0}, {57, 1.0f}, {83, 0}}; // Combat Stand
-constexpr ScheduleTask k11[] = {{84, 0}, {57, 1.0f}, {30, 0}}; // Combat Face
-constexpr ScheduleTask k12[] = {{84, 0}, {57, 1.0f}, {2, 2.0f}}; // Standoff
-constexpr ScheduleTask k13[] = {{84, 0}, {61, 33.0f}}; // Arm Weapon
-constexpr ScheduleTask k14[] = {{84, 0}, {61, 32.0f}}; // Reload
-constexpr ScheduleTask k15[] = {{84, 0}, {30, 0}, {34, 0}}; // Range Attack1
-constexpr ScheduleTask k16[] = {{84, 0}, {30, 0}, {35, 0}}; // Range Attack2
-constexpr ScheduleTask k17[] = {{84, 0}, {30, 0}, {36, 0}}; // Primary Melee Attack
-constexpr ScheduleTask k18[] = {{84, 0}, {30, 0}, {37, 0}}; // Secondary Melee Attack
-constexpr ScheduleTask k19[] = {{84, 0}, {30, 0}, {44, 0}}; // Special Attack1
-constexpr ScheduleTask k20[] = {{84, 0}, {30, 0}, {45, 0}}; // Special Attack2
-constexpr ScheduleTask k21[] = {{59, 13.0f}, {8, 0}, {18, 0}, {89, 0}}; // Chase Enemy
-constexpr ScheduleTask k22[] = {{84, 0}, {1, 0.2f}, {69, 0}, {18, 0}, {89, 0}, {87, 2.0f}, {30, 0}, {1, 1.0f}}; // tlChaseEnemyFailed
-constexpr ScheduleTask k23[] = {{87, 64.0f}, {84, 0}, {27, 0}}; // Small Flinch
-constexpr ScheduleTask k24[] = {{84, 0}, {67, 0}, {76, 0}}; // Die
-constexpr ScheduleTask k25[] = {{84, 0}, {61, 65.0f}, {1, 0}}; // Victory Dance
+constexpr ScheduleTask k2[] = {{19, 9999.0f}, {89, 0}};         // Idle Walk
+constexpr ScheduleTask k3[] = {{84, 0}, {57, 1.0f}, {83, 0}};   // Ambush
+constexpr ScheduleTask k4[] = {{25, 0}, {14, 0}, {22, 0}, {19, 0}, {89, 0}, {31, 0},
+                               {24, 0}, {15, 0}, {19, 0}, {89, 0}, {23, 0}, {26, 0}}; // Active Idle
+constexpr ScheduleTask k5[] = {{84, 0}, {57, 1.0f}, {65, 0}, {28, 0}};                // Wake Angry
+constexpr ScheduleTask k6[] = {{84, 0}, {57, 1.0f}, {28, 0}};                         // Alert Face
+constexpr ScheduleTask k7[] = {{84, 0}, {87, 64.0f}, {27, 0}, {58, 5.0f}};            // Alert Small Flinch
+constexpr ScheduleTask k8[] = {{84, 0}, {57, 1.0f}, {1, 20.0f}, {4, 1.0f}};           // Alert Stand
+constexpr ScheduleTask k9[] = {{84, 0},    {22, 0},    {16, 0}, {28, 0}, {19, 0}, {89, 0},
+                               {61, 1.0f}, {1, 10.0f}, {15, 0}, {19, 0}, {89, 0}, {23, 0}}; // InvestigateSound
+constexpr ScheduleTask k10[] = {{84, 0}, {57, 1.0f}, {83, 0}};                              // Combat Stand
+constexpr ScheduleTask k11[] = {{84, 0}, {57, 1.0f}, {30, 0}};                              // Combat Face
+constexpr ScheduleTask k12[] = {{84, 0}, {57, 1.0f}, {2, 2.0f}};                            // Standoff
+constexpr ScheduleTask k13[] = {{84, 0}, {61, 33.0f}};                                      // Arm Weapon
+constexpr ScheduleTask k14[] = {{84, 0}, {61, 32.0f}};                                      // Reload
+constexpr ScheduleTask k15[] = {{84, 0}, {30, 0}, {34, 0}};                                 // Range Attack1
+constexpr ScheduleTask k16[] = {{84, 0}, {30, 0}, {35, 0}};                                 // Range Attack2
+constexpr ScheduleTask k17[] = {{84, 0}, {30, 0}, {36, 0}};                                 // Primary Melee Attack
+constexpr ScheduleTask k18[] = {{84, 0}, {30, 0}, {37, 0}};                                 // Secondary Melee Attack
+constexpr ScheduleTask k19[] = {{84, 0}, {30, 0}, {44, 0}};                                 // Special Attack1
+constexpr ScheduleTask k20[] = {{84, 0}, {30, 0}, {45, 0}};                                 // Special Attack2
+constexpr ScheduleTask k21[] = {{59, 13.0f}, {8, 0}, {18, 0}, {89, 0}};                     // Chase Enemy
+constexpr ScheduleTask k22[] = {{84, 0}, {1, 0.2f},  {69, 0}, {18, 0},
+                                {89, 0}, {87, 2.0f}, {30, 0}, {1, 1.0f}};    // tlChaseEnemyFailed
+constexpr ScheduleTask k23[] = {{87, 64.0f}, {84, 0}, {27, 0}};              // Small Flinch
+constexpr ScheduleTask k24[] = {{84, 0}, {67, 0}, {76, 0}};                  // Die
+constexpr ScheduleTask k25[] = {{84, 0}, {61, 65.0f}, {1, 0}};               // Victory Dance
 constexpr ScheduleTask k26[] = {{84, 0}, {61, 40.0f}, {57, 41.0f}, {83, 0}}; // Barnacle Victim
 constexpr ScheduleTask k27[] = {{84, 0}, {61, 42.0f}, {57, 43.0f}, {83, 0}}; // Barnacle Chomp
-constexpr ScheduleTask k28[] = {{84, 0}, {83, 0}}; // Error
-constexpr ScheduleTask k29[] = {{5, 1.0f}, {89, 0}, {80, 0}, {81, 0}, {28, 0}, {79, 0}, {77, 0}, {78, 0}}; // WalkToScript
-constexpr ScheduleTask k30[] = {{6, 1.0f}, {89, 0}, {80, 0}, {81, 0}, {28, 0}, {79, 0}, {77, 0}, {78, 0}}; // RunToScript
-constexpr ScheduleTask k31[] = {{84, 0}, {77, 0}, {78, 0}}; // WaitForScript
-constexpr ScheduleTask k32[] = {{84, 0}, {81, 0}, {28, 0}, {77, 0}, {78, 0}}; // FaceScript
-constexpr ScheduleTask k33[] = {{84, 0}, {61, 25.0f}}; // Cower
+constexpr ScheduleTask k28[] = {{84, 0}, {83, 0}};                           // Error
+constexpr ScheduleTask k29[] = {{5, 1.0f}, {89, 0}, {80, 0}, {81, 0},
+                                {28, 0},   {79, 0}, {77, 0}, {78, 0}}; // WalkToScript
+constexpr ScheduleTask k30[] = {{6, 1.0f}, {89, 0}, {80, 0}, {81, 0},
+                                {28, 0},   {79, 0}, {77, 0}, {78, 0}};                         // RunToScript
+constexpr ScheduleTask k31[] = {{84, 0}, {77, 0}, {78, 0}};                                    // WaitForScript
+constexpr ScheduleTask k32[] = {{84, 0}, {81, 0}, {28, 0}, {77, 0}, {78, 0}};                  // FaceScript
+constexpr ScheduleTask k33[] = {{84, 0}, {61, 25.0f}};                                         // Cower
 constexpr ScheduleTask k34[] = {{84, 0}, {74, 0}, {18, 0}, {89, 0}, {87, 2.0f}, {85, 179.0f}}; // TakeCoverFromOrigin
 constexpr ScheduleTask k35[] = {{84, 0}, {68, 0}, {18, 0}, {89, 0}, {87, 2.0f}, {85, 179.0f}}; // TakeCoverFromBestSound
-constexpr ScheduleTask k36[] = {{84, 0}, {1, 0.2f}, {69, 0}, {18, 0}, {89, 0}, {87, 2.0f}, {30, 0}, {1, 1.0f}}; // tlTakeCoverFromEnemy
-constexpr ScheduleTask k37[] = {{84, 0}, {57, 1.0f}, {1, 2.0f}, {3, 0}}; // Fail
+constexpr ScheduleTask k36[] = {{84, 0}, {1, 0.2f},  {69, 0}, {18, 0},
+                                {89, 0}, {87, 2.0f}, {30, 0}, {1, 1.0f}}; // tlTakeCoverFromEnemy
+constexpr ScheduleTask k37[] = {{84, 0}, {57, 1.0f}, {1, 2.0f}, {3, 0}};  // Fail
 
 constexpr Schedule kSchedules[kScheduleCount] = {
     {k0, static_cast<LONG>(std::size(k0)), 0x78344, 0x7f, "IdleStand"},

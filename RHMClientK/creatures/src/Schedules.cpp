@@ -6,12 +6,12 @@
 #include <cmath>
 #include <strings.h>
 
+#include "BrainMaths.h"
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
 #include "creatures/Creatures.h"
 #include "creatures/NodeGraph.h"
 #include "creatures/SoundList.h"
-#include "BrainMaths.h"
 
 namespace {
 
@@ -19,11 +19,44 @@ using namespace brainmaths;
 
 // Table indexes of the schedules the code names.
 enum : int {
-    kIdleStand = 0, kIdleTrigger, kIdleWalk, kAmbush, kActiveIdle, kWakeAngry, kAlertFace, kAlertSmallFlinch, kAlertStand,
-    kInvestigateSound, kCombatStand, kCombatFace, kStandoff, kArmWeapon, kReload, kRangeAttack1, kRangeAttack2,
-    kPrimaryMelee, kSecondaryMelee, kSpecialAttack1, kSpecialAttack2, kChaseEnemy, kChaseEnemyFailed, kSmallFlinch, kDie,
-    kVictoryDance, kBarnacleVictim, kBarnacleChomp, kError, kWalkToScript, kRunToScript, kWaitForScript, kFaceScript,
-    kCower, kTakeCoverFromOrigin, kTakeCoverFromBestSound, kTakeCoverFromEnemy, kFail,
+    kIdleStand = 0,
+    kIdleTrigger,
+    kIdleWalk,
+    kAmbush,
+    kActiveIdle,
+    kWakeAngry,
+    kAlertFace,
+    kAlertSmallFlinch,
+    kAlertStand,
+    kInvestigateSound,
+    kCombatStand,
+    kCombatFace,
+    kStandoff,
+    kArmWeapon,
+    kReload,
+    kRangeAttack1,
+    kRangeAttack2,
+    kPrimaryMelee,
+    kSecondaryMelee,
+    kSpecialAttack1,
+    kSpecialAttack2,
+    kChaseEnemy,
+    kChaseEnemyFailed,
+    kSmallFlinch,
+    kDie,
+    kVictoryDance,
+    kBarnacleVictim,
+    kBarnacleChomp,
+    kError,
+    kWalkToScript,
+    kRunToScript,
+    kWaitForScript,
+    kFaceScript,
+    kCower,
+    kTakeCoverFromOrigin,
+    kTakeCoverFromBestSound,
+    kTakeCoverFromEnemy,
+    kFail,
 };
 
 // Schedule types and the table entry each selects (types 1 and 40 are decided in code).
@@ -32,14 +65,38 @@ struct TypeRow {
     int schedule;
 };
 constexpr TypeRow kTypes[] = {
-    {2, kIdleWalk}, {3, kWakeAngry}, {5, kAlertFace}, {6, kAlertSmallFlinch}, {8, kAlertStand}, {9, kInvestigateSound},
-    {10, kCombatFace}, {11, kCombatStand}, {12, kChaseEnemy}, {13, kFail}, {41, kFail}, {14, kVictoryDance},
-    {17, kSmallFlinch}, {18, kTakeCoverFromEnemy}, {19, kTakeCoverFromBestSound}, {20, kTakeCoverFromOrigin},
-    {21, kCower}, {22, kPrimaryMelee}, {23, kSecondaryMelee}, {24, kRangeAttack1}, {25, kRangeAttack2},
-    {26, kSpecialAttack1}, {27, kSpecialAttack2}, {28, kStandoff}, {29, kArmWeapon}, {30, kReload}, {32, kAmbush},
-    {33, kDie}, {34, kIdleTrigger}, {38, kBarnacleVictim}, {39, kBarnacleChomp},
+    {2, kIdleWalk},
+    {3, kWakeAngry},
+    {5, kAlertFace},
+    {6, kAlertSmallFlinch},
+    {8, kAlertStand},
+    {9, kInvestigateSound},
+    {10, kCombatFace},
+    {11, kCombatStand},
+    {12, kChaseEnemy},
+    {13, kFail},
+    {41, kFail},
+    {14, kVictoryDance},
+    {17, kSmallFlinch},
+    {18, kTakeCoverFromEnemy},
+    {19, kTakeCoverFromBestSound},
+    {20, kTakeCoverFromOrigin},
+    {21, kCower},
+    {22, kPrimaryMelee},
+    {23, kSecondaryMelee},
+    {24, kRangeAttack1},
+    {25, kRangeAttack2},
+    {26, kSpecialAttack1},
+    {27, kSpecialAttack2},
+    {28, kStandoff},
+    {29, kArmWeapon},
+    {30, kReload},
+    {32, kAmbush},
+    {33, kDie},
+    {34, kIdleTrigger},
+    {38, kBarnacleVictim},
+    {39, kBarnacleChomp},
 };
-
 
 // ---- the shared pieces of the task behaviours ----
 
@@ -91,11 +148,16 @@ void CoverFound(CBaseMonster& c, bool found, float argument)
 LONG AttackActivity(LONG task)
 {
     switch (task) {
-    case 34: case 39: return ACT_RANGE_ATTACK1;
-    case 35: case 40: return ACT_RANGE_ATTACK2;
-    case 36: case 41: return ACT_MELEE_ATTACK1;
-    case 37: case 42: return ACT_MELEE_ATTACK2;
-    case 38: case 43: return ACT_RELOAD;
+    case 34:
+    case 39: return ACT_RANGE_ATTACK1;
+    case 35:
+    case 40: return ACT_RANGE_ATTACK2;
+    case 36:
+    case 41: return ACT_MELEE_ATTACK1;
+    case 37:
+    case 42: return ACT_MELEE_ATTACK2;
+    case 38:
+    case 43: return ACT_RELOAD;
     case 44: return ACT_SPECIAL_ATTACK1;
     default: return ACT_SPECIAL_ATTACK2;
     }
@@ -171,7 +233,6 @@ void RunChaseTarget(CBaseMonster& c, float argument)
     }
 }
 
-
 constexpr TaskBehaviour kTasks[] = {
     {1, StartWait, RunWait},
     {2, StartWait,
@@ -201,15 +262,20 @@ constexpr TaskBehaviour kTasks[] = {
     {9,
      [](CBaseMonster& c, float) {
          bool ok = c.PlanRoute(c.enemyLastSeenAt, ROUTE_LOCATION, nullptr);
-         if (!ok) ok = c.RouteNearTarget(c.enemyLastSeenAt, ViewOffsetOf(c), 0, (c.enemyLastSeenAt - c.Origin()).Length());
+         if (!ok)
+             ok = c.RouteNearTarget(c.enemyLastSeenAt, ViewOffsetOf(c), 0, (c.enemyLastSeenAt - c.Origin()).Length());
          CompleteOrFail(c, ok);
      },
      Nothing},
-    {10, [](CBaseMonster& c, float) { CompleteOrFail(c, c.PlanRoute(c.enemyLastSeenAt - c.Forward() * 64.0f, ROUTE_LOCATION, nullptr)); },
+    {10,
+     [](CBaseMonster& c, float) {
+         CompleteOrFail(c, c.PlanRoute(c.enemyLastSeenAt - c.Forward() * 64.0f, ROUTE_LOCATION, nullptr));
+     },
      Nothing},
     {12,
      [](CBaseMonster& c, float) {
-         CompleteOrFail(c, c.PlanRoute(c.moveGoalPosition, ROUTE_LOCATION, y_find_entity_by_classname(nullptr, "player")));
+         CompleteOrFail(c,
+                        c.PlanRoute(c.moveGoalPosition, ROUTE_LOCATION, y_find_entity_by_classname(nullptr, "player")));
      },
      Nothing},
     {13,
@@ -242,7 +308,11 @@ constexpr TaskBehaviour kTasks[] = {
          CompleteOrFail(c, s && c.GoToPosition(c.moveActivity, 2.0f, s->origin));
      },
      Nothing},
-    {18, [](CBaseMonster& c, float) { c.moveActivity = c.HasActivity(ACT_RUN_GX) ? ACT_RUN_GX : ACT_WALK_GX, c.TaskComplete(); }, Nothing},
+    {18,
+     [](CBaseMonster& c, float) {
+         c.moveActivity = c.HasActivity(ACT_RUN_GX) ? ACT_RUN_GX : ACT_WALK_GX, c.TaskComplete();
+     },
+     Nothing},
     {19,
      [](CBaseMonster& c, float) {
          if (c.entity->moveType == 5) c.moveActivity = ACT_FLY;
@@ -345,7 +415,9 @@ constexpr TaskBehaviour kTasks[] = {
     {71,
      [](CBaseMonster& c, float) {
          CYBaseObject* e = c.enemy;
-         CompleteOrFail(c, e && e->entity && c.FindCoverNode(ToVector(e->entity->origin), ViewOffsetOf(*e), 0, c.CoverSearchRadius()));
+         CompleteOrFail(c,
+                        e && e->entity &&
+                            c.FindCoverNode(ToVector(e->entity->origin), ViewOffsetOf(*e), 0, c.CoverSearchRadius()));
      },
      Nothing},
     {72,
@@ -357,10 +429,15 @@ constexpr TaskBehaviour kTasks[] = {
     {73,
      [](CBaseMonster& c, float a) {
          CYBaseObject* e = c.enemy;
-         CompleteOrFail(c, e && e->entity && c.FindCoverNode(ToVector(e->entity->origin), ViewOffsetOf(*e), a, c.CoverSearchRadius()));
+         CompleteOrFail(c,
+                        e && e->entity &&
+                            c.FindCoverNode(ToVector(e->entity->origin), ViewOffsetOf(*e), a, c.CoverSearchRadius()));
      },
      Nothing},
-    {74, [](CBaseMonster& c, float a) { CoverFound(c, c.FindCoverNode(c.Origin(), ViewOffsetOf(c), 0, c.CoverSearchRadius()), a); },
+    {74,
+     [](CBaseMonster& c, float a) {
+         CoverFound(c, c.FindCoverNode(c.Origin(), ViewOffsetOf(c), 0, c.CoverSearchRadius()), a);
+     },
      Nothing},
     {75, [](CBaseMonster& c, float a) { c.PauseFoodSmell(a), c.TaskComplete(); }, Nothing},
     {76,
@@ -494,7 +571,8 @@ const Schedule* CBaseMonster::ScheduleForType(LONG type)
             return ScheduleForType(1);
         }
         switch (script->MoveMode()) {
-        case 0: case 4: return ScheduleAt(kWaitForScript);
+        case 0:
+        case 4: return ScheduleAt(kWaitForScript);
         case 1: return ScheduleAt(kWalkToScript);
         case 2: return ScheduleAt(kRunToScript);
         case 5: return ScheduleAt(kFaceScript);
@@ -519,10 +597,8 @@ const Schedule* CBaseMonster::BaseChooseSchedule()
     case STATE_COMBAT:
         if (c & COND_ENEMY_DEAD) {
             enemy = nullptr;
-            if (UpdateEnemyMemory())
-                conditionBits &= ~COND_ENEMY_DEAD;
-            else
-                SetCreatureState(STATE_ALERT);
+            if (UpdateEnemyMemory()) conditionBits &= ~COND_ENEMY_DEAD;
+            else SetCreatureState(STATE_ALERT);
             return ChooseSchedule();
         }
         if (c & COND_NEW_ENEMY) return ScheduleForType(3);
@@ -538,16 +614,13 @@ const Schedule* CBaseMonster::BaseChooseSchedule()
         if (c & (COND_LIGHT_DAMAGE | COND_HEAVY_DAMAGE))
             return ScheduleForType(std::fabs(YawDifference()) < (1.0f - viewConeCosine) * 60.0f ? 20 : 6);
         return ScheduleForType((c & COND_HEAR_SOUND) ? 5 : 8);
-    case STATE_PRONE:
-        return ScheduleForType(38);
+    case STATE_PRONE: return ScheduleForType(38);
     case STATE_SCRIPT:
         if (script) return ScheduleForType(40);
         CancelScript();
         return ScheduleForType(1);
-    case STATE_DEAD:
-        return ScheduleForType(33);
-    default:
-        return ScheduleAt(kError);
+    case STATE_DEAD: return ScheduleForType(33);
+    default: return ScheduleAt(kError);
     }
 }
 

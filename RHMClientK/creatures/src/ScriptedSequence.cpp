@@ -17,7 +17,8 @@ bool Is(const char* key, const char* name) { return std::strcmp(key, name) == 0;
 
 CScriptedSequence* AsScript(CYBaseObject* object)
 {
-    if (!object || !object->entity || std::strcmp(EntityString(object->entity->className), kScriptClass) != 0) return nullptr;
+    if (!object || !object->entity || std::strcmp(EntityString(object->entity->className), kScriptClass) != 0)
+        return nullptr;
     return dynamic_cast<CScriptedSequence*>(object);
 }
 
@@ -35,8 +36,9 @@ CScriptedSequence::CScriptedSequence(const char* objectName) : KindOf(objectName
 }
 
 CScriptedSequence::CScriptedSequence(const CScriptedSequence& s)
-    : KindOf(s), ICreatureScript(s), idleName(s.idleName), playName(s.playName), entityName(s.entityName), moveMode(s.moveMode),
-      finishSchedule(s.finishSchedule), radius(s.radius), repeat(s.repeat), interruptible(s.interruptible)
+    : KindOf(s), ICreatureScript(s), idleName(s.idleName), playName(s.playName), entityName(s.entityName),
+      moveMode(s.moveMode), finishSchedule(s.finishSchedule), radius(s.radius), repeat(s.repeat),
+      interruptible(s.interruptible)
 {
 }
 
@@ -91,10 +93,8 @@ void CScriptedSequence::Setup()
 
 LONG CScriptedSequence::Use(LONG, LONG, LONG, LONG)
 {
-    if (captured && captured->scriptPhase != 0)
-        startTime = GetGameTime() + 0.05f;
-    else
-        ScriptThink();
+    if (captured && captured->scriptPhase != 0) startTime = GetGameTime() + 0.05f;
+    else ScriptThink();
     return 0;
 }
 
@@ -115,12 +115,14 @@ CBaseMonster* CScriptedSequence::FindActor()
     const char* wanted = EntityName();
     for (CYBaseObject* o = lookup.ByTargetName(nullptr, wanted); o; o = lookup.ByTargetName(o, wanted)) {
         CBaseMonster* creature = o->AsCreature();
-        if (creature && creature->entity && (creature->entity->entityFlags & 0x20) && creature->AcceptsScript(true, InterruptLevel())) {
+        if (creature && creature->entity && (creature->entity->entityFlags & 0x20) &&
+            creature->AcceptsScript(true, InterruptLevel())) {
             captured = creature;
             return creature;
         }
     }
-    for (CYBaseObject* o = lookup.InRadius(nullptr, entity->origin, radius); o; o = lookup.InRadius(o, entity->origin, radius)) {
+    for (CYBaseObject* o = lookup.InRadius(nullptr, entity->origin, radius); o;
+         o = lookup.InRadius(o, entity->origin, radius)) {
         CBaseMonster* creature = o->AsCreature();
         if (creature && creature->entity && std::strcmp(EntityString(creature->entity->className), wanted) == 0 &&
             creature->AcceptsScript(false, InterruptLevel())) {

@@ -57,7 +57,8 @@ CBaseMonster* CScriptedSpeech::FindSpeaker()
     const char* wanted = EntityString(entityName);
     for (CYBaseObject* o = lookup.ByTargetName(nullptr, wanted); o; o = lookup.ByTargetName(o, wanted))
         if (CBaseMonster* creature = o->AsCreature(); creature && AcceptableSpeaker(creature)) return creature;
-    for (CYBaseObject* o = lookup.InRadius(nullptr, entity->origin, radius); o; o = lookup.InRadius(o, entity->origin, radius)) {
+    for (CYBaseObject* o = lookup.InRadius(nullptr, entity->origin, radius); o;
+         o = lookup.InRadius(o, entity->origin, radius)) {
         CBaseMonster* creature = o->AsCreature();
         if (creature && creature->entity && std::strcmp(EntityString(creature->entity->className), wanted) == 0 &&
             (creature->entity->entityFlags & 0x20) && AcceptableSpeaker(creature))
@@ -71,7 +72,8 @@ bool CScriptedSpeech::AcceptableSpeaker(CBaseMonster* creature)
     if (!creature) return false;
     if (spawnFlags & 2) {
         const CYBaseObject* enemy = creature->enemy;
-        if (!enemy || !enemy->entity || std::strcmp(EntityString(enemy->entity->className), "player") != 0) return false;
+        if (!enemy || !enemy->entity || std::strcmp(EntityString(enemy->entity->className), "player") != 0)
+            return false;
     }
     return creature->CanTalk();
 }

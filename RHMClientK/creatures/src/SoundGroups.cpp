@@ -15,10 +15,8 @@ SoundLineEmitter g_emitter = nullptr;
 
 void EmitLine(CYBaseObject* creature, const char* text)
 {
-    if (g_emitter)
-        g_emitter(creature, text);
-    else
-        EntityNullHook(creature, text, 0, 0, 0, 0);
+    if (g_emitter) g_emitter(creature, text);
+    else EntityNullHook(creature, text, 0, 0, 0, 0);
 }
 
 bool ValidGroup(int group) { return group >= 0 && group < kSoundGroupCapacity; }
@@ -57,7 +55,9 @@ int FindSoundGroup(const char* name)
     const SoundGroupTables& t = SoundTables();
     if (!t.loaded || !name) return -1;
     for (int i = 0; i < kSoundGroupCapacity && t.groups[i].count != 0; ++i)
-        if (std::strncmp(t.groups[i].name, name, sizeof t.groups[i].name) == 0 && std::strlen(name) < sizeof t.groups[i].name) return i;
+        if (std::strncmp(t.groups[i].name, name, sizeof t.groups[i].name) == 0 &&
+            std::strlen(name) < sizeof t.groups[i].name)
+            return i;
     return -1;
 }
 
@@ -117,7 +117,8 @@ int PlaySoundGroupByIndex(CYBaseObject* creature, int group, float, float, int, 
     return entry;
 }
 
-int y_emit_sentence(CYBaseObject* creature, const char* groupName, float volume, float attenuation, int flags, int pitch)
+int y_emit_sentence(CYBaseObject* creature, const char* groupName, float volume, float attenuation, int flags,
+                    int pitch)
 {
     if (!SoundTables().loaded) return -1;
     const int group = FindSoundGroup(groupName);
@@ -125,7 +126,8 @@ int y_emit_sentence(CYBaseObject* creature, const char* groupName, float volume,
     return PlaySoundGroupByIndex(creature, group, volume, attenuation, flags, pitch);
 }
 
-int PlaySoundGroupSequential(CYBaseObject* creature, const char* groupName, float, float, int, int, int entry, int reset)
+int PlaySoundGroupSequential(CYBaseObject* creature, const char* groupName, float, float, int, int, int entry,
+                             int reset)
 {
     if (!SoundTables().loaded) return -1;
     char text[64] = {};
@@ -147,7 +149,8 @@ int FindSoundName(const char* text, char* out)
 {
     const SoundGroupTables& t = SoundTables();
     if (!t.loaded || !text || !*text) return -1;
-    const LONG count = t.lineNameCount < 0 ? 0 : (t.lineNameCount > kSoundLineNameCapacity ? kSoundLineNameCapacity : t.lineNameCount);
+    const LONG count =
+        t.lineNameCount < 0 ? 0 : (t.lineNameCount > kSoundLineNameCapacity ? kSoundLineNameCapacity : t.lineNameCount);
     for (LONG i = 0; i < count; ++i) {
         if (strncasecmp(t.lineNames[i], text + 1, 16) == 0) {
             if (out) std::snprintf(out, 16, "!%d", static_cast<int>(i));
@@ -190,8 +193,18 @@ const FootstepSounds kFootsteps[] = {
     {'D', 0.9f, 0.1f, 0.8f, {"player/pl_dirt1.wav", "player/pl_dirt2.wav", "player/pl_dirt3.wav"}, 3},
     {'V', 0.5f, 0.3f, 0.8f, {"player/pl_duct1.wav", "player/pl_duct1.wav"}, 2},
     {'G', 0.9f, 0.5f, 0.8f, {"player/pl_grate1.wav", "player/pl_grate4.wav"}, 2},
-    {'T', 0.8f, 0.2f, 0.8f, {"player/pl_tile1.wav", "player/pl_tile3.wav", "player/pl_tile2.wav", "player/pl_tile4.wav"}, 4},
-    {'S', 0.9f, 0.0f, 0.8f, {"player/pl_slosh1.wav", "player/pl_slosh3.wav", "player/pl_slosh2.wav", "player/pl_slosh4.wav"}, 4},
+    {'T',
+     0.8f,
+     0.2f,
+     0.8f,
+     {"player/pl_tile1.wav", "player/pl_tile3.wav", "player/pl_tile2.wav", "player/pl_tile4.wav"},
+     4},
+    {'S',
+     0.9f,
+     0.0f,
+     0.8f,
+     {"player/pl_slosh1.wav", "player/pl_slosh3.wav", "player/pl_slosh2.wav", "player/pl_slosh4.wav"},
+     4},
     {'W', 0.9f, 0.2f, 0.8f, {"debris/wood1.wav", "debris/wood2.wav", "debris/wood3.wav"}, 3},
     {'P', 0.8f, 0.2f, 0.8f, {"debris/glass1.wav", "debris/glass2.wav", "debris/glass3.wav"}, 3},
     {'Y', 0.8f, 0.2f, 0.8f, {"debris/glass1.wav", "debris/glass2.wav", "debris/glass3.wav"}, 3},
@@ -219,7 +232,8 @@ float y_play_footstep(const TraceQuery& trace, FootstepChoice* chosen)
     }
     const FootstepSounds& row = FootstepRow(letter);
     float volume = row.volume, factor = row.factor;
-    const bool breakable = hit && hit->entity && std::strcmp(EntityString(hit->entity->className), "func_breakable") == 0;
+    const bool breakable =
+        hit && hit->entity && std::strcmp(EntityString(hit->entity->className), "func_breakable") == 0;
     if (breakable) {
         volume = volume * 2.0f / 3.0f;
         factor *= 0.5f;

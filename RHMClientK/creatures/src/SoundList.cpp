@@ -39,10 +39,8 @@ void CSoundList::Expire(float now)
         SoundRecord& r = records[i];
         const LONG next = r.next;
         if (r.expiry != -1.0f && r.expiry <= now) {
-            if (previous < 0)
-                activeHead = next;
-            else
-                records[previous].next = next;
+            if (previous < 0) activeHead = next;
+            else records[previous].next = next;
             r.next = freeHead;
             freeHead = i;
         } else {

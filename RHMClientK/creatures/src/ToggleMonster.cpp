@@ -14,7 +14,10 @@ bool ToggleKeyIs(const char* key, const char* name) { return key && std::strcmp(
 
 bool CBaseToggle::SetKeyValue(const char* key, const char* value)
 {
-    float* field = ToggleKeyIs(key, "lip") ? &lip : ToggleKeyIs(key, "wait") ? &wait : ToggleKeyIs(key, "distance") ? &distance : nullptr;
+    float* field = ToggleKeyIs(key, "lip")        ? &lip
+                   : ToggleKeyIs(key, "wait")     ? &wait
+                   : ToggleKeyIs(key, "distance") ? &distance
+                                                  : nullptr;
     if (field) {
         *field = value ? std::strtof(value, nullptr) : 0.0f;
         return true;
@@ -26,7 +29,10 @@ bool CBaseToggle::SetKeyValue(const char* key, const char* value)
 // out holds at least 64 bytes.
 bool CBaseToggle::GetKeyValue(const char* key, char* out)
 {
-    const float* field = ToggleKeyIs(key, "lip") ? &lip : ToggleKeyIs(key, "wait") ? &wait : ToggleKeyIs(key, "distance") ? &distance : nullptr;
+    const float* field = ToggleKeyIs(key, "lip")        ? &lip
+                         : ToggleKeyIs(key, "wait")     ? &wait
+                         : ToggleKeyIs(key, "distance") ? &distance
+                                                        : nullptr;
     if (field && out) {
         std::snprintf(out, 64, "%.4f", static_cast<double>(*field));
         return true;
@@ -93,7 +99,10 @@ void CBaseToggle::FinishTurn()
 }
 
 float AxisComponent(DWORD flags, const Vec3& v) { return (flags & 0x40) ? v.z : (flags & 0x80) ? v.x : v.y; }
-float AxisComponentDelta(DWORD flags, const Vec3& a, const Vec3& b) { return AxisComponent(flags, a) - AxisComponent(flags, b); }
+float AxisComponentDelta(DWORD flags, const Vec3& a, const Vec3& b)
+{
+    return AxisComponent(flags, a) - AxisComponent(flags, b);
+}
 void SetAxisMoveDirection(DWORD flags, CYEntityRecord& record)
 {
     record.forward = (flags & 0x40) ? Vec3{0, 0, 1} : (flags & 0x80) ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
@@ -136,7 +145,8 @@ LONG CBaseMonster::GoProne()
 
 Vec3 CBaseMonster::GetEyePoint() const
 {
-    return {entity->origin.x + entity->viewOffset.x, entity->origin.y + entity->viewOffset.y, entity->origin.z + entity->viewOffset.z};
+    return {entity->origin.x + entity->viewOffset.x, entity->origin.y + entity->viewOffset.y,
+            entity->origin.z + entity->viewOffset.z};
 }
 
 Vec3 CBaseMonster::GetAimPoint() const
@@ -152,7 +162,8 @@ void CBaseMonster::ChangeActivity(LONG newActivity)
         entity->sequence = 0;
     } else {
         if (sequence != entity->sequence || !(SequenceFlagBits() & 1)) {
-            const bool idleOrWalk = (activity == ACT_IDLE || activity == ACT_WALK_GX) && (newActivity == ACT_IDLE || newActivity == ACT_WALK_GX);
+            const bool idleOrWalk = (activity == ACT_IDLE || activity == ACT_WALK_GX) &&
+                                    (newActivity == ACT_IDLE || newActivity == ACT_WALK_GX);
             if (!idleOrWalk) entity->frame = 0;
         }
         entity->sequence = sequence;

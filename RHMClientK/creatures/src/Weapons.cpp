@@ -23,7 +23,8 @@ LONG MaxCarryOf(const char* name, LONG count)
 
 // ---- weapons --------------------------------------------------------------------------------
 
-CBasePlayerWeapon::CBasePlayerWeapon(const char* objectName, const WeaponInfo& weaponInfo) : CBasePlayerItem(objectName), info(weaponInfo)
+CBasePlayerWeapon::CBasePlayerWeapon(const char* objectName, const WeaponInfo& weaponInfo)
+    : CBasePlayerItem(objectName), info(weaponInfo)
 {
     clip = info.maxClip > 0 ? 0 : -1;
 }
@@ -73,7 +74,8 @@ void CBasePlayerWeapon::WeaponDrop()
 
 void CBasePlayerWeapon::WeaponRetireViewModel()
 {
-    if (IItemCarrier* carrier = CarrierOf(ownerObject)) carrier->SetWeaponModels("", weaponModel.c_str(), animPrefix.c_str());
+    if (IItemCarrier* carrier = CarrierOf(ownerObject))
+        carrier->SetWeaponModels("", weaponModel.c_str(), animPrefix.c_str());
 }
 
 void CBasePlayerWeapon::WeaponAttachToPlayer(CYBaseObject& carrier)
@@ -98,7 +100,8 @@ bool CBasePlayerWeapon::WeaponAddToPlayer(CYBaseObject& carrierObject)
     ownerObject = &carrierObject;
     if (info.id >= 0 && info.id < kWeaponIds) carrier->WeaponBits() |= 1u << info.id;
     if (primaryAmmoIndex < 0 && !info.primaryAmmo.empty()) primaryAmmoIndex = AmmoIndexByName(info.primaryAmmo.c_str());
-    if (secondaryAmmoIndex < 0 && !info.secondaryAmmo.empty()) secondaryAmmoIndex = AmmoIndexByName(info.secondaryAmmo.c_str());
+    if (secondaryAmmoIndex < 0 && !info.secondaryAmmo.empty())
+        secondaryAmmoIndex = AmmoIndexByName(info.secondaryAmmo.c_str());
     return WeaponAddPrimaryAmmo(defaultAmmo, info.primaryAmmo.c_str(), info.maxClip, info.primaryMax);
 }
 
@@ -145,7 +148,8 @@ bool CBasePlayerWeapon::WeaponDeploy(const char* view, const char* weapon, LONG 
     viewModel = view ? view : "";
     weaponModel = weapon ? weapon : "";
     animPrefix = prefix ? prefix : "";
-    if (IItemCarrier* carrier = CarrierOf(ownerObject)) carrier->SetWeaponModels(viewModel.c_str(), weaponModel.c_str(), animPrefix.c_str());
+    if (IItemCarrier* carrier = CarrierOf(ownerObject))
+        carrier->SetWeaponModels(viewModel.c_str(), weaponModel.c_str(), animPrefix.c_str());
     WeaponSendAnimation(animation);
     const float now = GetGameTime();
     nextPrimaryAttack = nextSecondaryAttack = now + 0.5f;
@@ -187,8 +191,10 @@ void CBasePlayerWeapon::WeaponHolster()
 LONG CBasePlayerWeapon::WeaponExtractAmmo(CBasePlayerWeapon& to)
 {
     LONG given = 0;
-    if (!info.primaryAmmo.empty()) given = to.WeaponAddPrimaryAmmo(defaultAmmo, info.primaryAmmo.c_str(), info.maxClip, info.primaryMax) ? 1 : 0;
-    if (!info.secondaryAmmo.empty()) given |= to.WeaponAddSecondaryAmmo(0, info.secondaryAmmo.c_str(), info.secondaryMax) ? 1 : 0;
+    if (!info.primaryAmmo.empty())
+        given = to.WeaponAddPrimaryAmmo(defaultAmmo, info.primaryAmmo.c_str(), info.maxClip, info.primaryMax) ? 1 : 0;
+    if (!info.secondaryAmmo.empty())
+        given |= to.WeaponAddSecondaryAmmo(0, info.secondaryAmmo.c_str(), info.secondaryMax) ? 1 : 0;
     return given;
 }
 
@@ -211,12 +217,16 @@ void CBasePlayerWeapon::WeaponRetire()
 CWeaponBox::CWeaponBox(const char* objectName) : KindOf(objectName) {}
 
 // Packed weapons stay the box's own: a copy starts empty of them.
-CWeaponBox::CWeaponBox(const CWeaponBox& source) : KindOf(source), ammoNames(source.ammoNames), ammoCounts(source.ammoCounts) {}
+CWeaponBox::CWeaponBox(const CWeaponBox& source)
+    : KindOf(source), ammoNames(source.ammoNames), ammoCounts(source.ammoCounts)
+{
+}
 
 bool CWeaponBox::SetKeyValue(const char* key, const char* value)
 {
     if (!key || !*key || !value) return false;
-    const auto held = std::count_if(ammoNames.begin(), ammoNames.end(), [](const std::string& n) { return !n.empty(); });
+    const auto held =
+        std::count_if(ammoNames.begin(), ammoNames.end(), [](const std::string& n) { return !n.empty(); });
     if (held >= kAmmoKinds) return false;
     // Any key is an ammunition name, its value the count.
     for (size_t i = 0; i < ammoNames.size(); ++i)
@@ -249,16 +259,15 @@ void CWeaponBox::WeaponBoxContact(CYBaseObject* other)
     IItemCarrier* carrier = CarrierOf(other);
     if (!carrier || !other->IsAlive()) return;
     for (size_t i = 0; i < ammoNames.size(); ++i)
-        if (!ammoNames[i].empty()) carrier->GiveAmmo(ammoCounts[i], ammoNames[i].c_str(), MaxCarryOf(ammoNames[i].c_str(), ammoCounts[i]));
+        if (!ammoNames[i].empty())
+            carrier->GiveAmmo(ammoCounts[i], ammoNames[i].c_str(), MaxCarryOf(ammoNames[i].c_str(), ammoCounts[i]));
     for (auto& slot : packed)
         for (auto& weapon : slot) {
             if (!weapon) continue;
             CBasePlayerWeapon* w = weapon.get();
             std::unique_ptr<CBasePlayerItem> back = carrier->AcceptItem(std::move(weapon));
-            if (back)
-                weapon.reset(static_cast<CBasePlayerWeapon*>(back.release())); // refused: it goes with the box
-            else
-                w->WeaponAttachToPlayer(*other);
+            if (back) weapon.reset(static_cast<CBasePlayerWeapon*>(back.release())); // refused: it goes with the box
+            else w->WeaponAttachToPlayer(*other);
         }
     thinkCallback = static_cast<ThinkFn>(&CWeaponBox::WeaponBoxKill);
     nextThinkTime = GetGameTime();

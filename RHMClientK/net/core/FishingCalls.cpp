@@ -17,22 +17,25 @@ bool CallCastFishingRod(CRHMClient& client, const Vec3& cell, SHORT bait, SHORT 
 {
     const C3DVector at(cell.x, cell.y, cell.z);
     return CRHMClient::Guarded([&] {
-               return client.CastFishingRod(kFishingNone, kFishingNone, at, bait, lastFish, a.result, a.sizeClass, a.fish, a.length, a.strength,
-                                            a.castTime, a.biteTime, a.kind, a.extra);
+               return client.CastFishingRod(kFishingNone, kFishingNone, at, bait, lastFish, a.result, a.sizeClass,
+                                            a.fish, a.length, a.strength, a.castTime, a.biteTime, a.kind, a.extra);
            }) == RPC_OK;
 }
 
 bool CallUseSkill(CRHMClient& client, DWORD target, DWORD skill, int& amount, DWORD& result)
 {
-    return CRHMClient::Guarded([&] { return client.UseSkill(kFishingNone, kFishingNone, static_cast<SSMACHINEID>(target), skill, amount, result); }) ==
-           RPC_OK;
+    return CRHMClient::Guarded([&] {
+               return client.UseSkill(kFishingNone, kFishingNone, static_cast<SSMACHINEID>(target), skill, amount,
+                                      result);
+           }) == RPC_OK;
 }
 
 bool CallPutCaughtFishIntoInventory(CRHMClient& client, int fish, float length, LONG grade, DWORD& result, int& amount,
                                     float& rate)
 {
     return CRHMClient::Guarded([&] {
-               return client.PutCaughtFishIntoInventory(kFishingNone, kFishingNone, fish, length, grade, result, amount, rate);
+               return client.PutCaughtFishIntoInventory(kFishingNone, kFishingNone, fish, length, grade, result, amount,
+                                                        rate);
            }) == RPC_OK;
 }
 
@@ -40,7 +43,8 @@ bool CallSellCaughtFish(CRHMClient& client, int fish, float length, LONG grade, 
                         float& rate)
 {
     return CRHMClient::Guarded([&] {
-               return client.SellCaughtFish(kFishingNone, kFishingNone, fish, length, grade, result, earned, amount, rate);
+               return client.SellCaughtFish(kFishingNone, kFishingNone, fish, length, grade, result, earned, amount,
+                                            rate);
            }) == RPC_OK;
 }
 
@@ -49,7 +53,8 @@ bool CallSetFishingMode(CRHMClient& client, bool on)
     return CRHMClient::Guarded([&] { return client.SetFishingMode(kFishingNone, kFishingNone, on); }) == RPC_OK;
 }
 
-bool CallFishRanking(CRHMClient& client, int ranking, const char* userId, DWORD& result, std::vector<CFishCatch>& records)
+bool CallFishRanking(CRHMClient& client, int ranking, const char* userId, DWORD& result,
+                     std::vector<CFishCatch>& records)
 {
     const CString user(userId ? userId : "");
     return CRHMClient::Guarded([&] {

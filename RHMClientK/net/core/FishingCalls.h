@@ -39,6 +39,7 @@ bool CallSetFishingMode(CRHMClient& client, bool on);
 
 // One of the three catch rankings: 0 the longest fishes, 1 the dearest, 2 the most
 // fishes caught.
-bool CallFishRanking(CRHMClient& client, int ranking, const char* userId, DWORD& result, std::vector<CFishCatch>& records);
+bool CallFishRanking(CRHMClient& client, int ranking, const char* userId, DWORD& result,
+                     std::vector<CFishCatch>& records);
 
 } // namespace rhmnet

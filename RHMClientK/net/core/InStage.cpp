@@ -34,8 +34,7 @@ bool CInStage::RequestDestroyObjects(SSMACHINEID local, SSMACHINEID server, cons
 bool CInStage::RequestCreateObjects(SSMACHINEID local, SSMACHINEID server, SSMACHINEID subject, WORD classId,
                                     BYTE collection, int count, EOOBJECTIDS& newIds)
 {
-    return m_client &&
-           m_client->EOCreateObjects(local, server, subject, classId, collection, count, newIds) == RPC_OK;
+    return m_client && m_client->EOCreateObjects(local, server, subject, classId, collection, count, newIds) == RPC_OK;
 }
 
 bool CInStage::RequestCreateObjectWithID(SSMACHINEID local, SSMACHINEID server, SSMACHINEID subject, WORD classId,

@@ -34,8 +34,8 @@ protected:
     bool OnInit(SSMACHINEID local, SSMACHINEID server, bool& ok) override;
     bool RequestDestroyObjects(SSMACHINEID local, SSMACHINEID server, const EOOBJECTIDS& ids,
                                EODESTROYRESULT& result) override;
-    bool RequestCreateObjects(SSMACHINEID local, SSMACHINEID server, SSMACHINEID subject, WORD classId,
-                              BYTE collection, int count, EOOBJECTIDS& newIds) override;
+    bool RequestCreateObjects(SSMACHINEID local, SSMACHINEID server, SSMACHINEID subject, WORD classId, BYTE collection,
+                              int count, EOOBJECTIDS& newIds) override;
     bool RequestCreateObjectWithID(SSMACHINEID local, SSMACHINEID server, SSMACHINEID subject, WORD classId,
                                    BYTE collection, EOOBJECTID id, bool& ok) override;
     bool OnObjectCreated(SSMACHINEID sender, CEOClientObject* object) override;

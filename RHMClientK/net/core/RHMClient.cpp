@@ -187,7 +187,7 @@ CRHMClient::RPCRESULT CRHMClient::OpenWebPage(SSMACHINEID, SSMACHINEID, const CS
     const DWORD now = ClientClock().NowMs();
     if (Neighbours().WebPagePending() || (m_serverPageOpened && now - m_lastServerPageTime < kServerPageIntervalMs)) {
         KWWarning("web page from the server not opened (one at a time, one per %u ms): %s", kServerPageIntervalMs,
-            url.c_str());
+                  url.c_str());
         return RPC_OK;
     }
     m_serverPageOpened = true;

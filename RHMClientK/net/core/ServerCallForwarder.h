@@ -8,10 +8,10 @@
 
 #define RHM_FWD_PARAM(T, n) , rhmrpc::HandlerParam<T> a_##n
 #define RHM_FWD_NAME(T, n) , a_##n
-#define RHM_FWD_HANDLER(ID, NAME, ARGS)                                                                        \
-    RPCRESULT NAME(SSMACHINEID from, SSMACHINEID to RHM_FOR_PAIRS(RHM_FWD_PARAM, ARGS)) override               \
-    {                                                                                                          \
-        return m_handlers ? m_handlers->NAME(from, to RHM_FOR_PAIRS(RHM_FWD_NAME, ARGS)) : rhmrpc::RPC_OK;     \
+#define RHM_FWD_HANDLER(ID, NAME, ARGS)                                                                                \
+    RPCRESULT NAME(SSMACHINEID from, SSMACHINEID to RHM_FOR_PAIRS(RHM_FWD_PARAM, ARGS)) override                       \
+    {                                                                                                                  \
+        return m_handlers ? m_handlers->NAME(from, to RHM_FOR_PAIRS(RHM_FWD_NAME, ARGS)) : rhmrpc::RPC_OK;             \
     }
 
 class CServerCallForwarder : public CRHMRpcServerToClient_Stub {

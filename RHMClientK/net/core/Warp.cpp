@@ -90,8 +90,7 @@ bool CRHMClient::Logon()
            result == kLogonOk;
 }
 
-CRHMClient::RPCRESULT CRHMClient::Query(const char* destination, int type, DWORD& state, CString& address,
-                                        UINT& port)
+CRHMClient::RPCRESULT CRHMClient::Query(const char* destination, int type, DWORD& state, CString& address, UINT& port)
 {
     return Guarded([&] {
         return QueryWarpDestination(kNone, kNone, CString(destination), static_cast<DWORD>(type), state, address, port);
@@ -116,8 +115,7 @@ bool CRHMClient::CanWarpInto(int type, const char* destination)
         }
         if (state == kQueryOutsideNotLoaded)
             TraceLine("CRHMClient::PreProcessWarp failure GPOS_OUTSIDENOTLOADED..at %s:%d", kSource, __LINE__);
-        else
-            TraceLine("CRHMClient::PreProcessWarp failure..at %s:%d", kSource, __LINE__);
+        else TraceLine("CRHMClient::PreProcessWarp failure..at %s:%d", kSource, __LINE__);
         return false;
     }
 }
@@ -156,8 +154,7 @@ int CRHMClient::PreProcessWarp(const char* destination, int type)
         }
         if (state == kQueryOutsideNotLoaded)
             TraceLine("CRHMClient::PreProcessWarp failure..GPOS_OUTSIDENOTLOADED at %s:%d", kSource, __LINE__);
-        else
-            TraceLine("CRHMClient::PreProcessWarp failure..at %s:%d", kSource, __LINE__);
+        else TraceLine("CRHMClient::PreProcessWarp failure..at %s:%d", kSource, __LINE__);
         return 2;
     }
 
@@ -177,8 +174,7 @@ int CRHMClient::PreProcessWarp(const char* destination, int type)
             TraceLine("Trying to reconnecting to %s:%d at %s:%d", address.c_str(), static_cast<int>(port), kSource,
                       __LINE__);
             if (ConnectToServer(address, port) == SS_OK) {
-                TraceLine("Reconnecting to %s:%d at %s:%d", address.c_str(), static_cast<int>(port), kSource,
-                          __LINE__);
+                TraceLine("Reconnecting to %s:%d at %s:%d", address.c_str(), static_cast<int>(port), kSource, __LINE__);
                 loggedOn = RelogOn();
                 // A connection whose log-on failed is closed, so that the next
                 // attempt really connects again.
@@ -212,10 +208,8 @@ int CRHMClient::WarpIntoAnotherPortal(int type, const char* destination, CString
     char originText[24];
     if (place.inWorld && place.worldNumber < kFirstPrivateWorld && g_warp.originSet)
         std::snprintf(originText, sizeof originText, "%.10d", g_warp.origin);
-    else if (place.inWorld)
-        std::snprintf(originText, sizeof originText, "%.10d", place.placeCode);
-    else
-        std::snprintf(originText, sizeof originText, "%s", "0000000000");
+    else if (place.inWorld) std::snprintf(originText, sizeof originText, "%.10d", place.placeCode);
+    else std::snprintf(originText, sizeof originText, "%s", "0000000000");
     const CString origin(originText);
     const CString target(destination);
     const int argument = g_warp.argumentSet ? g_warp.argument : 0;

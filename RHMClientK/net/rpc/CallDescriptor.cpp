@@ -33,12 +33,12 @@ const auto kServerInfos = MakeInfos(AllServerCalls{});
 
 const RpcCallInfo* Find(std::span<const RpcCallInfo> infos, DWORD id)
 {
-    const auto it = std::lower_bound(infos.begin(), infos.end(), id,
-                                     [](const RpcCallInfo& info, DWORD v) { return info.id < v; });
+    const auto it =
+        std::lower_bound(infos.begin(), infos.end(), id, [](const RpcCallInfo& info, DWORD v) { return info.id < v; });
     return it != infos.end() && it->id == id ? &*it : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 std::span<const RpcCallInfo> RpcClientCallInfos() { return kClientInfos; }
 std::span<const RpcCallInfo> RpcServerCallInfos() { return kServerInfos; }

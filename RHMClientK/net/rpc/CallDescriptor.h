@@ -28,7 +28,10 @@ struct DropFirst {
 // Ties its arguments after the first, so a generated list with a leading comma can
 // be tied: TieTail(nullptr , a, b).
 template <typename... T>
-inline auto TieTail(std::nullptr_t, T&... t) { return std::tie(t...); }
+inline auto TieTail(std::nullptr_t, T&... t)
+{
+    return std::tie(t...);
+}
 
 template <typename Tuple>
 void WriteTuple(CSSPacket& p, const Tuple& t)
@@ -42,30 +45,30 @@ void ReadTuple(CSSPacket& p, Tuple& t)
     std::apply([&](auto&... v) { (WireRead(p, v), ...); }, t);
 }
 
-}  // namespace rhmrpc
+} // namespace rhmrpc
 
-#define RHM_DESC_COMMON(ID, NAME, KIND)                              \
-    static constexpr DWORD kId = ID;                                 \
-    static constexpr const char* kName = #NAME;                      \
+#define RHM_DESC_COMMON(ID, NAME, KIND)                                                                                \
+    static constexpr DWORD kId = ID;                                                                                   \
+    static constexpr const char* kName = #NAME;                                                                        \
     static constexpr RpcKind kKind = KIND;
 
-#define RHM_DESC_CALL(ID, NAME, ARGS, RESULTS)                                              \
-    struct NAME {                                                                           \
-        RHM_DESC_COMMON(ID, NAME, RpcKind::Call)                                            \
-        using Args = rhmrpc::DropFirst<void RHM_FOR_PAIRS(RHM_PP_TYPE, ARGS)>::type;        \
-        using Results = rhmrpc::DropFirst<void RHM_FOR_PAIRS(RHM_PP_TYPE, RESULTS)>::type;  \
+#define RHM_DESC_CALL(ID, NAME, ARGS, RESULTS)                                                                         \
+    struct NAME {                                                                                                      \
+        RHM_DESC_COMMON(ID, NAME, RpcKind::Call)                                                                       \
+        using Args = rhmrpc::DropFirst<void RHM_FOR_PAIRS(RHM_PP_TYPE, ARGS)>::type;                                   \
+        using Results = rhmrpc::DropFirst<void RHM_FOR_PAIRS(RHM_PP_TYPE, RESULTS)>::type;                             \
     };
-#define RHM_DESC_SEND(ID, NAME, ARGS)                                                       \
-    struct NAME {                                                                           \
-        RHM_DESC_COMMON(ID, NAME, RpcKind::Send)                                            \
-        using Args = rhmrpc::DropFirst<void RHM_FOR_PAIRS(RHM_PP_TYPE, ARGS)>::type;        \
-        using Results = TypeList<>;                                                         \
+#define RHM_DESC_SEND(ID, NAME, ARGS)                                                                                  \
+    struct NAME {                                                                                                      \
+        RHM_DESC_COMMON(ID, NAME, RpcKind::Send)                                                                       \
+        using Args = rhmrpc::DropFirst<void RHM_FOR_PAIRS(RHM_PP_TYPE, ARGS)>::type;                                   \
+        using Results = TypeList<>;                                                                                    \
     };
-#define RHM_DESC_SCALL(ID, NAME, ARGS)                                                      \
-    struct NAME {                                                                           \
-        RHM_DESC_COMMON(ID, NAME, RpcKind::ServerCall)                                      \
-        using Args = rhmrpc::DropFirst<void RHM_FOR_PAIRS(RHM_PP_TYPE, ARGS)>::type;        \
-        using Results = TypeList<>;                                                         \
+#define RHM_DESC_SCALL(ID, NAME, ARGS)                                                                                 \
+    struct NAME {                                                                                                      \
+        RHM_DESC_COMMON(ID, NAME, RpcKind::ServerCall)                                                                 \
+        using Args = rhmrpc::DropFirst<void RHM_FOR_PAIRS(RHM_PP_TYPE, ARGS)>::type;                                   \
+        using Results = TypeList<>;                                                                                    \
     };
 
 // rpc_client::Logon, rpc_server::InformNotice and so on.

@@ -31,7 +31,11 @@ public:
         if (n > 0) std::memcpy(m_text, text, n);
         m_text[n] = '\0';
     }
-    CFLString& operator=(const char* text) { Set(text); return *this; }
+    CFLString& operator=(const char* text)
+    {
+        Set(text);
+        return *this;
+    }
 
     const char* c_str() const { return m_text; }
     operator const char*() const { return m_text; }

@@ -32,31 +32,31 @@ bool CRHMRpcClientToServer_Proxy::IsReplyId(DWORD id)
     return call && call->kind == RpcKind::Call;
 }
 
-#define RHM_PROXY_CALL(ID, NAME, ARGS, RESULTS)                                                                \
-    RPCRESULT CRHMRpcClientToServer_Proxy::NAME(SSMACHINEID from, SSMACHINEID to RHM_FOR_PAIRS(RHM_PP_IN, ARGS) \
-                                                    RHM_FOR_PAIRS(RHM_PP_OUT, RESULTS))                     \
-    {                                                                                                         \
-        return InvokeCall<rpc_client::NAME>(from, to, rhmrpc::TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS)), \
-                                            rhmrpc::TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_RNAME, RESULTS)));  \
-    }                                                                                                         \
-    int CRHMRpcClientToServer_Proxy::CancelRequest_##NAME(SSMACHINEID from, SSMACHINEID to, int flag)         \
-    {                                                                                                         \
-        return InvokeCancel(from, to, ID, flag);                                                              \
+#define RHM_PROXY_CALL(ID, NAME, ARGS, RESULTS)                                                                        \
+    RPCRESULT CRHMRpcClientToServer_Proxy::NAME(SSMACHINEID from, SSMACHINEID to RHM_FOR_PAIRS(RHM_PP_IN, ARGS)        \
+                                                                      RHM_FOR_PAIRS(RHM_PP_OUT, RESULTS))              \
+    {                                                                                                                  \
+        return InvokeCall<rpc_client::NAME>(from, to, rhmrpc::TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS)),      \
+                                            rhmrpc::TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_RNAME, RESULTS)));            \
+    }                                                                                                                  \
+    int CRHMRpcClientToServer_Proxy::CancelRequest_##NAME(SSMACHINEID from, SSMACHINEID to, int flag)                  \
+    {                                                                                                                  \
+        return InvokeCancel(from, to, ID, flag);                                                                       \
     }
-#define RHM_PROXY_SEND(ID, NAME, ARGS)                                                                        \
-    RPCRESULT CRHMRpcClientToServer_Proxy::NAME(SSMACHINEID from, const SSMACHINEID* list,                    \
-                                                DWORD count RHM_FOR_PAIRS(RHM_PP_IN, ARGS))                   \
-    {                                                                                                         \
-        return InvokeSendToList<rpc_client::NAME>(from, list, count,                                          \
-                                                  rhmrpc::TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS))); \
-    }                                                                                                         \
-    RPCRESULT CRHMRpcClientToServer_Proxy::NAME(SSMACHINEID from, SSMACHINEID to RHM_FOR_PAIRS(RHM_PP_IN, ARGS)) \
-    {                                                                                                         \
-        return InvokeSend<rpc_client::NAME>(from, to, rhmrpc::TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS))); \
-    }                                                                                                         \
-    int CRHMRpcClientToServer_Proxy::CancelRequest_##NAME(SSMACHINEID from, SSMACHINEID to, int flag)         \
-    {                                                                                                         \
-        return InvokeCancel(from, to, ID, flag);                                                              \
+#define RHM_PROXY_SEND(ID, NAME, ARGS)                                                                                 \
+    RPCRESULT CRHMRpcClientToServer_Proxy::NAME(SSMACHINEID from, const SSMACHINEID* list,                             \
+                                                DWORD count RHM_FOR_PAIRS(RHM_PP_IN, ARGS))                            \
+    {                                                                                                                  \
+        return InvokeSendToList<rpc_client::NAME>(from, list, count,                                                   \
+                                                  rhmrpc::TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS)));         \
+    }                                                                                                                  \
+    RPCRESULT CRHMRpcClientToServer_Proxy::NAME(SSMACHINEID from, SSMACHINEID to RHM_FOR_PAIRS(RHM_PP_IN, ARGS))       \
+    {                                                                                                                  \
+        return InvokeSend<rpc_client::NAME>(from, to, rhmrpc::TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS)));     \
+    }                                                                                                                  \
+    int CRHMRpcClientToServer_Proxy::CancelRequest_##NAME(SSMACHINEID from, SSMACHINEID to, int flag)                  \
+    {                                                                                                                  \
+        return InvokeCancel(from, to, ID, flag);                                                                       \
     }
 
 RHM_RPC_CLIENT_CALLS(RHM_PROXY_CALL, RHM_PROXY_SEND)

@@ -41,20 +41,19 @@ private:
 
 // Declarations only: the bodies are generated once, in Proxy.cpp, so that code
 // including this header does not compile 155 method bodies.
-#define RHM_PROXY_CALL(ID, NAME, ARGS, RESULTS)                                                        \
-    RPCRESULT NAME(SSMACHINEID from, SSMACHINEID to RHM_FOR_PAIRS(RHM_PP_IN, ARGS)                  \
-                       RHM_FOR_PAIRS(RHM_PP_OUT, RESULTS));                                           \
+#define RHM_PROXY_CALL(ID, NAME, ARGS, RESULTS)                                                                        \
+    RPCRESULT NAME(SSMACHINEID from,                                                                                   \
+                   SSMACHINEID to RHM_FOR_PAIRS(RHM_PP_IN, ARGS) RHM_FOR_PAIRS(RHM_PP_OUT, RESULTS));                  \
     int CancelRequest_##NAME(SSMACHINEID from, SSMACHINEID to, int flag);
-#define RHM_PROXY_SEND(ID, NAME, ARGS)                                                                \
-    RPCRESULT NAME(SSMACHINEID from, const SSMACHINEID* list, DWORD count RHM_FOR_PAIRS(RHM_PP_IN, ARGS)); \
-    RPCRESULT NAME(SSMACHINEID from, SSMACHINEID to RHM_FOR_PAIRS(RHM_PP_IN, ARGS));                   \
+#define RHM_PROXY_SEND(ID, NAME, ARGS)                                                                                 \
+    RPCRESULT NAME(SSMACHINEID from, const SSMACHINEID* list, DWORD count RHM_FOR_PAIRS(RHM_PP_IN, ARGS));             \
+    RPCRESULT NAME(SSMACHINEID from, SSMACHINEID to RHM_FOR_PAIRS(RHM_PP_IN, ARGS));                                   \
     int CancelRequest_##NAME(SSMACHINEID from, SSMACHINEID to, int flag);
 
 // Calls go through the runtime the proxy is attached to, unless a transport has
 // been set in its place.
 class CRHMRpcClientToServer_Proxy : public CRPCProxy {
 public:
-
     explicit CRHMRpcClientToServer_Proxy(IRpcClientTransport* transport = nullptr) : m_transport(transport) {}
     ~CRHMRpcClientToServer_Proxy() override = default;
     CRHMRpcClientToServer_Proxy(const CRHMRpcClientToServer_Proxy& o) : CRPCProxy(o), m_transport(o.m_transport) {}

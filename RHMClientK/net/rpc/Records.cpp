@@ -7,14 +7,13 @@ namespace rhmrpc {
 
 void CheckListCount(const CSSPacket& p, int count, int minElementBytes, int limit)
 {
-    if (count < 0 || count > limit)
-        KWThrowException("list count %d out of range", count);
+    if (count < 0 || count > limit) KWThrowException("list count %d out of range", count);
     const std::int64_t need = static_cast<std::int64_t>(count) * minElementBytes;
     if (need > RemainingBytes(p))
         KWThrowException("list count %d exceeds the %lld bytes left", count, static_cast<long long>(RemainingBytes(p)));
 }
 
-}  // namespace rhmrpc
+} // namespace rhmrpc
 
 namespace {
 
@@ -36,15 +35,15 @@ void ReadShifted(CSSPacket& p, char (&field)[LOGONRECORD::kTextBytes])
     field[LOGONRECORD::kTextBytes - 1] = '\0';
 }
 
-}  // namespace
+} // namespace
 
 bool LOGONRECORD::operator==(const LOGONRECORD& o) const
 {
-    return std::memcmp(userId, o.userId, sizeof userId) == 0 && std::memcmp(password, o.password, sizeof password) == 0 &&
-           entered == o.entered && secondFlag == o.secondFlag &&
-           std::memcmp(storedPlaceCode, o.storedPlaceCode, sizeof storedPlaceCode) == 0 && storedZone == o.storedZone &&
-           storedPosition == o.storedPosition && storedAzimuth == o.storedAzimuth && accountMode == o.accountMode &&
-           userLevel == o.userLevel;
+    return std::memcmp(userId, o.userId, sizeof userId) == 0 &&
+           std::memcmp(password, o.password, sizeof password) == 0 && entered == o.entered &&
+           secondFlag == o.secondFlag && std::memcmp(storedPlaceCode, o.storedPlaceCode, sizeof storedPlaceCode) == 0 &&
+           storedZone == o.storedZone && storedPosition == o.storedPosition && storedAzimuth == o.storedAzimuth &&
+           accountMode == o.accountMode && userLevel == o.userLevel;
 }
 
 void SetLogonText(char (&field)[LOGONRECORD::kTextBytes], const char* text)

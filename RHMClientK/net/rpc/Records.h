@@ -73,8 +73,16 @@ struct CSoundOptionRec {
     void SetVolume(int channel, float v) { (channel < 4 ? volumeLow[channel] : volumeHigh[channel - 4]) = v; }
 
     // Switches, then volumes 5, 6, 4, 0, 2, 1, 3.
-    auto WireFields() { return std::tie(soundOn, secondOn, volumeHigh[1], volumeHigh[2], volumeHigh[0], volumeLow[0], volumeLow[2], volumeLow[1], volumeLow[3]); }
-    auto WireFields() const { return std::tie(soundOn, secondOn, volumeHigh[1], volumeHigh[2], volumeHigh[0], volumeLow[0], volumeLow[2], volumeLow[1], volumeLow[3]); }
+    auto WireFields()
+    {
+        return std::tie(soundOn, secondOn, volumeHigh[1], volumeHigh[2], volumeHigh[0], volumeLow[0], volumeLow[2],
+                        volumeLow[1], volumeLow[3]);
+    }
+    auto WireFields() const
+    {
+        return std::tie(soundOn, secondOn, volumeHigh[1], volumeHigh[2], volumeHigh[0], volumeLow[0], volumeLow[2],
+                        volumeLow[1], volumeLow[3]);
+    }
 };
 
 // The chat macro table: three arrays of eight in memory; on the wire entry by entry
@@ -90,14 +98,12 @@ private:
     }
 
 public:
-
     int first[kSlots] = {-1, -1, -1, -1, -1, -1, -1, -1};
     int second[kSlots] = {-1, -1, -1, -1, -1, -1, -1, -1};
     CString text[kSlots];
 
     auto WireFields() { return Fields(*this, std::make_index_sequence<kSlots>{}); }
     auto WireFields() const { return Fields(*this, std::make_index_sequence<kSlots>{}); }
-
 };
 
 // ---- rooms and places --------------------------------------------------------------
@@ -116,12 +122,18 @@ struct CRoomInfoRec {
     CFLString<10> roomCode;
     CFLString<3> label;
 
-    auto WireFields() { return std::tie(number, title, text2, text3, rowData, shownFirst, shownSecond, label, hidden, roomCode); }
-    auto WireFields() const { return std::tie(number, title, text2, text3, rowData, shownFirst, shownSecond, label, hidden, roomCode); }
+    auto WireFields()
+    {
+        return std::tie(number, title, text2, text3, rowData, shownFirst, shownSecond, label, hidden, roomCode);
+    }
+    auto WireFields() const
+    {
+        return std::tie(number, title, text2, text3, rowData, shownFirst, shownSecond, label, hidden, roomCode);
+    }
 };
 
-#define RHM_WIRE_FIELDS(...)                                          \
-    auto WireFields() { return std::tie(__VA_ARGS__); }               \
+#define RHM_WIRE_FIELDS(...)                                                                                           \
+    auto WireFields() { return std::tie(__VA_ARGS__); }                                                                \
     auto WireFields() const { return std::tie(__VA_ARGS__); }
 
 struct CPortalDensityRec {
@@ -204,7 +216,7 @@ struct CFishCatch {
 struct CInteriorOrder {
     std::vector<UINT> interiorIds;
     std::vector<UINT> partIndexes;
-    std::vector<UINT> newItems;  // 0xFFFFFFFF prices the selection as a whole
+    std::vector<UINT> newItems; // 0xFFFFFFFF prices the selection as a whole
     RHM_WIRE_FIELDS(interiorIds, partIndexes, newItems)
 };
 

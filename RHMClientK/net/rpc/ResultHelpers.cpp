@@ -14,10 +14,16 @@ LogonOutcome InterpretLogonResult(bool transportOk, DWORD result)
     switch (result) {
     case 0: o.success = true; break;
     case 3: o.stringId = 119; break;
-    case 4: o.stringId = 128; o.offerRegistration = true; break;
+    case 4:
+        o.stringId = 128;
+        o.offerRegistration = true;
+        break;
     case 5: o.stringId = 949; break;
     case 6: o.stringId = 118; break;
-    case 8: o.retry = true; o.stringId = 106; break;
+    case 8:
+        o.retry = true;
+        o.stringId = 106;
+        break;
     case 11: o.stringId = 125; break;
     default: o.stringId = 106; break;
     }
@@ -160,4 +166,4 @@ CString BoardDateLine(int year, int month, int day)
     return s;
 }
 
-}  // namespace rhmrpc
+} // namespace rhmrpc

@@ -17,9 +17,9 @@ inline constexpr DWORD kRoomCallSuccess = 2;
 
 struct LogonOutcome {
     bool success = false;
-    bool retry = false;         // server busy: send Logon again at once
-    int stringId = 0;           // what to show on failure
-    bool offerRegistration = false;  // OK/Cancel box that opens the registration page
+    bool retry = false;             // server busy: send Logon again at once
+    int stringId = 0;               // what to show on failure
+    bool offerRegistration = false; // OK/Cancel box that opens the registration page
 };
 // `transportOk` false means the call itself failed (no answer).
 LogonOutcome InterpretLogonResult(bool transportOk, DWORD result);
@@ -89,4 +89,4 @@ CString FriendTreeNick(const CString& nick);
 // The official board's date line, "[20yy-mm-dd]".
 CString BoardDateLine(int year, int month, int day);
 
-}  // namespace rhmrpc
+} // namespace rhmrpc

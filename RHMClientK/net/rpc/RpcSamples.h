@@ -149,23 +149,27 @@ bool WireEqualOf(const std::vector<T>& a, const std::vector<T>& b)
 template <typename... T>
 bool WireEqualOf(const std::tuple<T...>& a, const std::tuple<T...>& b)
 {
-    return [&]<size_t... I>(std::index_sequence<I...>) {
-        return (WireEqual(std::get<I>(a), std::get<I>(b)) && ...);
-    }(std::index_sequence_for<T...>{});
+    return [&]<size_t... I>(std::index_sequence<I...>) { return (WireEqual(std::get<I>(a), std::get<I>(b)) && ...); }
+    (std::index_sequence_for<T...>{});
 }
 template <WireRecord R>
 bool WireEqualOf(const R& a, const R& b)
 {
     const auto fa = a.WireFields();
     const auto fb = b.WireFields();
-    return [&]<size_t... I>(std::index_sequence<I...>) {
-        return (WireEqual(std::get<I>(fa), std::get<I>(fb)) && ...);
-    }(std::make_index_sequence<std::tuple_size_v<decltype(fa)>>{});
+    return [&]<size_t... I>(std::index_sequence<I...>) { return (WireEqual(std::get<I>(fa), std::get<I>(fb)) && ...); }
+    (std::make_index_sequence<std::tuple_size_v<decltype(fa)>>{});
 }
 template <typename T>
-bool WireEqualOf(const T& a, const T& b) { return a == b; }
+bool WireEqualOf(const T& a, const T& b)
+{
+    return a == b;
+}
 
 template <typename T>
-bool WireEqual(const T& a, const T& b) { return WireEqualOf(a, b); }
+bool WireEqual(const T& a, const T& b)
+{
+    return WireEqualOf(a, b);
+}
 
-}  // namespace rhmrpc
+} // namespace rhmrpc

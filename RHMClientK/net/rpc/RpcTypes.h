@@ -24,7 +24,7 @@ using ::RPC_TIMEOUT;
 using ::RPC_CANCEL;
 using ::RPC_SENDERROR;
 
-}  // namespace rhmrpc
+} // namespace rhmrpc
 
 // The detached member record of one object, as call 10069 returns it.
 using CEOClientObjectDataPtr = CSmartPtr<CEOClientObjectData>;

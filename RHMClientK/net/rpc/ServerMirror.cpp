@@ -41,14 +41,14 @@ const std::array<Entry, 155> kEntries = {{RHM_RPC_CLIENT_CALLS(RHM_SERVE_CALL, R
 #undef RHM_SERVE_CALL
 #undef RHM_SERVE_SEND
 
-}  // namespace
+} // namespace
 
 CRHMRpcServerMirror::Served CRHMRpcServerMirror::Serve(SSMACHINEID from, CSSPacket& request, CSSPacket& results)
 {
     Served s;
     request >> s.id;
-    const auto it = std::lower_bound(kEntries.begin(), kEntries.end(), s.id,
-                                     [](const Entry& e, DWORD v) { return e.id < v; });
+    const auto it =
+        std::lower_bound(kEntries.begin(), kEntries.end(), s.id, [](const Entry& e, DWORD v) { return e.id < v; });
     if (it == kEntries.end() || it->id != s.id) return s;
     request >> s.serial;
     it->handler(*this, from, s.serial, request, results);
@@ -57,7 +57,7 @@ CRHMRpcServerMirror::Served CRHMRpcServerMirror::Serve(SSMACHINEID from, CSSPack
 }
 
 CRHMRpcServerMirror::Outcome CRHMRpcServerMirror::ProcessClientRequest(SSMACHINEID from, CSSPacket& request,
-                                                                        CSSPacket& reply)
+                                                                       CSSPacket& reply)
 {
     CSSPacket results(CSSPacket::modeStore);
     const Served s = Serve(from, request, results);

@@ -8,31 +8,35 @@
 
 #define RHM_PP_MIN(T, n) , [[maybe_unused]] const T& a_##n
 #define RHM_PP_MOUT(T, n) , [[maybe_unused]] T& r_##n
-#define RHM_MIRROR_CALL(ID, NAME, ARGS, RESULTS) \
-    virtual void NAME([[maybe_unused]] SSMACHINEID from RHM_FOR_PAIRS(RHM_PP_MIN, ARGS) RHM_FOR_PAIRS(RHM_PP_MOUT, RESULTS)) {}
-#define RHM_MIRROR_SEND(ID, NAME, ARGS) \
+#define RHM_MIRROR_CALL(ID, NAME, ARGS, RESULTS)                                                                       \
+    virtual void NAME([[maybe_unused]] SSMACHINEID from RHM_FOR_PAIRS(RHM_PP_MIN, ARGS)                                \
+                          RHM_FOR_PAIRS(RHM_PP_MOUT, RESULTS))                                                         \
+    {                                                                                                                  \
+    }
+#define RHM_MIRROR_SEND(ID, NAME, ARGS)                                                                                \
     virtual void NAME([[maybe_unused]] SSMACHINEID from RHM_FOR_PAIRS(RHM_PP_MIN, ARGS)) {}
 
 // A server call's arguments alone, as a runtime's Request takes them.
-#define RHM_MIRROR_ENCODE_ARGS(ID, NAME, ARGS)                                                         \
-    static void NAME(CSSPacket& args RHM_FOR_PAIRS(RHM_PP_IN, ARGS))                                     \
-    {                                                                                                  \
-        rhmrpc::WriteTuple(args, rhmrpc::TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS)));           \
+#define RHM_MIRROR_ENCODE_ARGS(ID, NAME, ARGS)                                                                         \
+    static void NAME(CSSPacket& args RHM_FOR_PAIRS(RHM_PP_IN, ARGS))                                                   \
+    {                                                                                                                  \
+        rhmrpc::WriteTuple(args, rhmrpc::TieTail(nullptr RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS)));                          \
     }
 // A server call's whole request body: id, serial, arguments.
-#define RHM_MIRROR_ENCODE(ID, NAME, ARGS)                                                              \
-    static void NAME(CSSPacket& body, DWORD serial RHM_FOR_PAIRS(RHM_PP_IN, ARGS))                       \
-    {                                                                                                  \
-        body << static_cast<DWORD>(ID) << serial;                                                      \
-        EncodeArgs::NAME(body RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS));                                       \
+#define RHM_MIRROR_ENCODE(ID, NAME, ARGS)                                                                              \
+    static void NAME(CSSPacket& body, DWORD serial RHM_FOR_PAIRS(RHM_PP_IN, ARGS))                                     \
+    {                                                                                                                  \
+        body << static_cast<DWORD>(ID) << serial;                                                                      \
+        EncodeArgs::NAME(body RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS));                                                      \
     }
 // A server call sent through a server runtime as a one-way request.
-#define RHM_MIRROR_SEND_TO_CLIENT(ID, NAME, ARGS)                                                      \
-    static rhmrpc::RPCRESULT NAME(CRPCRuntime* runtime, SSMACHINEID from, SSMACHINEID to RHM_FOR_PAIRS(RHM_PP_IN, ARGS)) \
-    {                                                                                                  \
-        CSSPacket args(CSSPacket::modeStore);                                                          \
-        EncodeArgs::NAME(args RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS));                                       \
-        return RpcInvokeSend(runtime, from, to, ID, args);                                             \
+#define RHM_MIRROR_SEND_TO_CLIENT(ID, NAME, ARGS)                                                                      \
+    static rhmrpc::RPCRESULT NAME(CRPCRuntime* runtime, SSMACHINEID from,                                              \
+                                  SSMACHINEID to RHM_FOR_PAIRS(RHM_PP_IN, ARGS))                                       \
+    {                                                                                                                  \
+        CSSPacket args(CSSPacket::modeStore);                                                                          \
+        EncodeArgs::NAME(args RHM_FOR_PAIRS(RHM_PP_ANAME, ARGS));                                                      \
+        return RpcInvokeSend(runtime, from, to, ID, args);                                                             \
     }
 
 class CRHMRpcServerMirror : public CRPCStub {

@@ -37,12 +37,9 @@ constexpr bool IdsAreDense()
 }
 static_assert(IdsAreDense());
 
-}  // namespace
+} // namespace
 
-bool CRHMRpcServerToClient_Stub::IsRequestId(DWORD id)
-{
-    return id >= kFirstId && id <= kLastId && (id & 1u) == 1u;
-}
+bool CRHMRpcServerToClient_Stub::IsRequestId(DWORD id) { return id >= kFirstId && id <= kLastId && (id & 1u) == 1u; }
 
 bool CRHMRpcServerToClient_Stub::ProcessRequest(SSMACHINEID from, SSMACHINEID to, CSSPacket& message, DWORD flags)
 {

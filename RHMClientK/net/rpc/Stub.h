@@ -21,23 +21,28 @@ template <typename T>
 using HandlerParam = typename HandlerParamOf<T>::type;
 
 template <typename T>
-inline const T& ToHandlerParam(const T& v) { return v; }
+inline const T& ToHandlerParam(const T& v)
+{
+    return v;
+}
 template <int N>
-inline const char* ToHandlerParam(const CFLString<N>& v) { return v.c_str(); }
+inline const char* ToHandlerParam(const CFLString<N>& v)
+{
+    return v.c_str();
+}
 
-}  // namespace rhmrpc
+} // namespace rhmrpc
 
 #define RHM_PP_HPARAM(T, n) , [[maybe_unused]] rhmrpc::HandlerParam<T> a_##n
-#define RHM_STUB_HANDLER(ID, NAME, ARGS)                                                                  \
-    virtual RPCRESULT NAME([[maybe_unused]] SSMACHINEID from,                                             \
-                           [[maybe_unused]] SSMACHINEID to RHM_FOR_PAIRS(RHM_PP_HPARAM, ARGS))            \
-    {                                                                                                     \
-        return rhmrpc::RPC_OK;                                                                            \
+#define RHM_STUB_HANDLER(ID, NAME, ARGS)                                                                               \
+    virtual RPCRESULT NAME([[maybe_unused]] SSMACHINEID from,                                                          \
+                           [[maybe_unused]] SSMACHINEID to RHM_FOR_PAIRS(RHM_PP_HPARAM, ARGS))                         \
+    {                                                                                                                  \
+        return rhmrpc::RPC_OK;                                                                                         \
     }
 
 class CRHMRpcServerToClient_Stub : public CRPCStub {
 public:
-
     CRHMRpcServerToClient_Stub() = default;
     ~CRHMRpcServerToClient_Stub() override = default;
     CRHMRpcServerToClient_Stub(const CRHMRpcServerToClient_Stub&) = default;

@@ -21,7 +21,8 @@ struct Wire;
 // A record lists its fields in wire order through WireFields(); its codec, its
 // equality and its least size all come from that one list.
 template <typename R>
-concept WireRecord = requires(R& r, const R& c) {
+concept WireRecord = requires(R& r, const R& c)
+{
     r.WireFields();
     c.WireFields();
 };
@@ -49,12 +50,12 @@ inline std::int64_t RemainingBytes(const CSSPacket& p) { return static_cast<std:
 // the remaining bytes can hold, before any element is made.
 void CheckListCount(const CSSPacket& p, int count, int minElementBytes, int limit);
 
-}  // namespace rhmrpc
+} // namespace rhmrpc
 
-#define RHM_SCALAR_WIRE(T, BYTES)                                   \
-    template <>                                                     \
-    struct Wire<T> : rhmrpc::PacketOperatorWire<T> {                \
-        static constexpr int kMinBytes = BYTES;                     \
+#define RHM_SCALAR_WIRE(T, BYTES)                                                                                      \
+    template <>                                                                                                        \
+    struct Wire<T> : rhmrpc::PacketOperatorWire<T> {                                                                   \
+        static constexpr int kMinBytes = BYTES;                                                                        \
     };
 RHM_SCALAR_WIRE(bool, 1)
 RHM_SCALAR_WIRE(char, 1)
@@ -124,10 +125,19 @@ struct Wire<R> {
 };
 
 template <typename T>
-inline void WireWrite(CSSPacket& p, const T& v) { Wire<T>::Write(p, v); }
+inline void WireWrite(CSSPacket& p, const T& v)
+{
+    Wire<T>::Write(p, v);
+}
 template <typename T>
-inline void WireRead(CSSPacket& p, T& v) { Wire<T>::Read(p, v); }
+inline void WireRead(CSSPacket& p, T& v)
+{
+    Wire<T>::Read(p, v);
+}
 
 // Records compare field by field in wire order.
 template <WireRecord R>
-bool operator==(const R& a, const R& b) { return a.WireFields() == b.WireFields(); }
+bool operator==(const R& a, const R& b)
+{
+    return a.WireFields() == b.WireFields();
+}

@@ -14,14 +14,16 @@ const float g_movementTable[kActionBodies][13] = {
 };
 
 const float g_animationSpeeds[kActionBodies][kAnimationSlots] = {
-    {0.58f, 0.38f, 0.41f, 1.01f, 0.99f, 0.9f, 0.78f, 1.0f, 0.96f, 0.55f, 1.0f, 0.2f, 0.78f, 0.41f, 0.26f, 0.67f, 0.32f,
-     0.61f, 1.0f, 1.0f, 0.41f, 0.52f, 1.0f, 0.38f, 0.99f, 1.0f, 0.26f, 0.2f, 0.29f, 1.28f, 1.33f, 1.19f, 0.43f, 1.0f,
-     0.64f, 0.67f, 0.55f, 0.58f, 0.32f, 0.35f, 1.0f, 0.64f, 0.64f, 0.64f, 0.0f, 0.64f, 0.9f, 0.4f, 0.3f, 1.0f, 1.0f,
-     1.0f, 0.4f, 1.8f, 0.2f, 0.3f, 0.3f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f},
-    {0.26f, 0.26f, 0.29f, 0.99f, 0.87f, 0.72f, 0.72f, 0.41f, 0.93f, 0.43f, 0.52f, 0.52f, 0.72f, 0.49f, 0.49f, 0.55f,
-     0.26f, 0.55f, 0.49f, 0.49f, 0.35f, 0.61f, 0.46f, 0.46f, 0.87f, 0.49f, 0.43f, 0.38f, 0.41f, 1.07f, 1.13f, 0.96f,
-     0.38f, 0.43f, 0.41f, 0.41f, 0.55f, 0.46f, 0.41f, 0.41f, 0.7f, 0.58f, 0.58f, 0.64f, 0.0f, 0.64f, 0.64f, 0.2f, 0.2f,
-     1.0f, 0.4f, 0.4f, 0.4f, 1.8f, 0.2f, 0.3f, 0.3f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f},
+    {0.58f, 0.38f, 0.41f, 1.01f, 0.99f, 0.9f, 0.78f, 1.0f,  0.96f, 0.55f, 1.0f,  0.2f,  0.78f, 0.41f,
+     0.26f, 0.67f, 0.32f, 0.61f, 1.0f,  1.0f, 0.41f, 0.52f, 1.0f,  0.38f, 0.99f, 1.0f,  0.26f, 0.2f,
+     0.29f, 1.28f, 1.33f, 1.19f, 0.43f, 1.0f, 0.64f, 0.67f, 0.55f, 0.58f, 0.32f, 0.35f, 1.0f,  0.64f,
+     0.64f, 0.64f, 0.0f,  0.64f, 0.9f,  0.4f, 0.3f,  1.0f,  1.0f,  1.0f,  0.4f,  1.8f,  0.2f,  0.3f,
+     0.3f,  0.4f,  0.4f,  0.4f,  0.4f,  0.4f, 0.4f,  0.4f,  0.4f,  0.4f,  0.4f,  0.4f},
+    {0.26f, 0.26f, 0.29f, 0.99f, 0.87f, 0.72f, 0.72f, 0.41f, 0.93f, 0.43f, 0.52f, 0.52f, 0.72f, 0.49f,
+     0.49f, 0.55f, 0.26f, 0.55f, 0.49f, 0.49f, 0.35f, 0.61f, 0.46f, 0.46f, 0.87f, 0.49f, 0.43f, 0.38f,
+     0.41f, 1.07f, 1.13f, 0.96f, 0.38f, 0.43f, 0.41f, 0.41f, 0.55f, 0.46f, 0.41f, 0.41f, 0.7f,  0.58f,
+     0.58f, 0.64f, 0.0f,  0.64f, 0.64f, 0.2f,  0.2f,  1.0f,  0.4f,  0.4f,  0.4f,  1.8f,  0.2f,  0.3f,
+     0.3f,  0.4f,  0.4f,  0.4f,  0.4f,  0.4f,  0.4f,  0.4f,  0.4f,  0.4f,  0.4f,  0.4f},
 };
 
 namespace {
@@ -76,10 +78,8 @@ bool CYActionState::Animate(CYAnimator& animator)
     }
     if (animator.Advance(dt * playSpeed)) {
         const bool last = currentIndex >= count - 1;
-        if (IsOneShot() && !last)
-            animator.time = 0;
-        else
-            finished = 1;
+        if (IsOneShot() && !last) animator.time = 0;
+        else finished = 1;
         if (last && OnSequenceEnd(animator)) return true;
         NextAnimation(animator);
     }
@@ -100,8 +100,7 @@ bool CYActionState::MoveCharacter(CYCharacter& c, DWORD input)
         c.speed += T[0 + t];
         if ((c.actionFlags & 0x2) && c.currentAction != kSwimAction && !(c.actionFlags & 0x20))
             c.speed = std::min(c.speed * 1.5f, T[6 + t]);
-        else
-            c.speed = std::min(c.speed, T[4 + t]);
+        else c.speed = std::min(c.speed, T[4 + t]);
         CharacterScene().HideTravelMap();
     } else if (input & kKeyDown) {
         c.speed = std::max(c.speed - T[0 + t], -T[4 + t]);
@@ -124,8 +123,8 @@ bool CYActionState::MoveCharacter(CYCharacter& c, DWORD input)
             DWORD flag;
             LONG action;
         };
-        static constexpr Pick kPlain[] = {{0x4, 44}, {0x8, 45}, {0x10, 46}, {0x40, 59}, {0x100, 60}, {0x400, 61},
-                                          {0x800, 62}, {0x2000, 64}, {0x4000, 65}, {0x10000, 10}};
+        static constexpr Pick kPlain[] = {{0x4, 44},   {0x8, 45},   {0x10, 46},   {0x40, 59},   {0x100, 60},
+                                          {0x400, 61}, {0x800, 62}, {0x2000, 64}, {0x4000, 65}, {0x10000, 10}};
         LONG next = 10;
         bool found = false;
         for (const Pick& p : kPlain)
@@ -160,7 +159,8 @@ bool CYActionState::MoveCharacter(CYCharacter& c, DWORD input)
 
 bool CYOneActionState::HandleInput(CYCharacter& character, DWORD input)
 {
-    return MoveCharacter(character, input & ~static_cast<DWORD>(kKeyLeft | kKeyRight | kKeyUp | kKeyDown | kKeyShift | kKeyJump));
+    return MoveCharacter(character,
+                         input & ~static_cast<DWORD>(kKeyLeft | kKeyRight | kKeyUp | kKeyDown | kKeyShift | kKeyJump));
 }
 
 bool CYJumpActionState::Enter(CYAnimator& animator)
@@ -171,8 +171,7 @@ bool CYJumpActionState::Enter(CYAnimator& animator)
         auto* c = static_cast<CYCharacter*>(object);
         c->jumpStarted = 0;
         c->jumpFromGround = CharacterScene().IsWater(c->position.x, c->position.y) ? 0 : 1;
-        c->jumpStartHeight = AsNode(c->graphic) ? AsNode(c->graphic)->transform.position.z
-                                                                             : c->position.z;
+        c->jumpStartHeight = AsNode(c->graphic) ? AsNode(c->graphic)->transform.position.z : c->position.z;
     }
     return CYActionState::Enter(animator);
 }
@@ -197,12 +196,9 @@ bool CYItemActionState::HandleInput(CYCharacter& c, DWORD input)
     c.castsShadow = 0;
     c.speed = 0;
     const DWORD fresh = input & ~GetGameContext()->prevKeys;
-    if (fresh & kKeyUp)
-        GetUp(c, 2);
-    else if (fresh & kKeyLeft)
-        GetUp(c, 0);
-    else if (fresh & kKeyRight)
-        GetUp(c, 1);
+    if (fresh & kKeyUp) GetUp(c, 2);
+    else if (fresh & kKeyLeft) GetUp(c, 0);
+    else if (fresh & kKeyRight) GetUp(c, 1);
     return true;
 }
 

@@ -92,7 +92,8 @@ bool CYAnimatingItemObject::DrawSelf(IObjectView& view)
         auto* node = static_cast<CYNode*>(graphic);
         node->SetPosition(r.origin.x, r.origin.y, r.origin.z);
         float qx = 0, qy = 0, qz = 0, qw = 1;
-        EulerToQuaternion(qx, qy, qz, qw, r.angles.z * kRadiansPerDegree, r.angles.y * kRadiansPerDegree, r.angles.x * kRadiansPerDegree);
+        EulerToQuaternion(qx, qy, qz, qw, r.angles.z * kRadiansPerDegree, r.angles.y * kRadiansPerDegree,
+                          r.angles.x * kRadiansPerDegree);
         node->SetRotation(qw, qx, qy, qz);
         node->SetScale(drawScale, drawScale, drawScale);
     }
@@ -127,21 +128,39 @@ float CYAnimatingItemObject::ReadSequenceEnded(float x)
     return x;
 }
 
-int CYAnimatingItemObject::PickSequenceForActivity(LONG activity) const { return ModelPickSequenceForActivity(GetModel(), activity); }
-int CYAnimatingItemObject::HeaviestSequenceForActivity(LONG activity) const { return ModelHeaviestSequenceForActivity(GetModel(), activity); }
-int CYAnimatingItemObject::FindSequenceByName(const char* sequenceName) const { return ModelFindSequence(GetModel(), sequenceName); }
+int CYAnimatingItemObject::PickSequenceForActivity(LONG activity) const
+{
+    return ModelPickSequenceForActivity(GetModel(), activity);
+}
+int CYAnimatingItemObject::HeaviestSequenceForActivity(LONG activity) const
+{
+    return ModelHeaviestSequenceForActivity(GetModel(), activity);
+}
+int CYAnimatingItemObject::FindSequenceByName(const char* sequenceName) const
+{
+    return ModelFindSequence(GetModel(), sequenceName);
+}
 LONG CYAnimatingItemObject::SequenceFlagBits() const { return ModelSequenceFlags(GetModel(), *entity); }
-float CYAnimatingItemObject::SetControllerValue(int index, float value) { return ModelSetController(GetModel(), *entity, index, value); }
+float CYAnimatingItemObject::SetControllerValue(int index, float value)
+{
+    return ModelSetController(GetModel(), *entity, index, value);
+}
 void CYAnimatingItemObject::ResetControllers()
 {
     for (int i = 0; i < 4; ++i) SetControllerValue(i, 0.0f);
 }
-float CYAnimatingItemObject::SetBlendValue(int index, float value) { return ModelSetBlend(GetModel(), *entity, index, value); }
+float CYAnimatingItemObject::SetBlendValue(int index, float value)
+{
+    return ModelSetBlend(GetModel(), *entity, index, value);
+}
 int CYAnimatingItemObject::FindTransitionSequence(int goal, int direction)
 {
     return ModelFindTransition(GetModel(), entity->sequence, goal, &direction);
 }
-void CYAnimatingItemObject::SetBodyPartModel(int part, int model) { ModelSetBodyPart(GetModel(), *entity, part, model); }
+void CYAnimatingItemObject::SetBodyPartModel(int part, int model)
+{
+    ModelSetBodyPart(GetModel(), *entity, part, model);
+}
 int CYAnimatingItemObject::GetBodyPartModel(int part) const { return ModelGetBodyPart(GetModel(), *entity, part); }
 bool CYAnimatingItemObject::GetSequenceBox(int sequence, Vec3& mins, Vec3& maxs) const
 {
@@ -184,5 +203,6 @@ void CYAnimatingItemObject::RunAnimationEvents(float)
     sequenceFinished = 0;
     if (end >= 256.0f || end <= 0.0f) sequenceFinished = 1;
     ModelEvent event;
-    for (int index = 0; (index = ModelNextEvent(GetModel(), r, &event, start, end, index)) != 0;) OnAnimationEvent(event);
+    for (int index = 0; (index = ModelNextEvent(GetModel(), r, &event, start, end, index)) != 0;)
+        OnAnimationEvent(event);
 }

@@ -27,14 +27,16 @@ bool IsKey(const char* key, const char* name) { return key && CString(key).Compa
 
 // ---- the jukebox ----
 
-CYAudioFurnitureItemObject::CYAudioFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach)
+CYAudioFurnitureItemObject::CYAudioFurnitureItemObject(const char* objectName, LONG model, LONG count,
+                                                       const ItemAttachRecord* attach)
     : KindOf(objectName, model, count, attach)
 {
     SetInterfaceKind(kJukeboxKind);
     useCallback = static_cast<UseFn>(&CYAudioFurnitureItemObject::OnOpenJukebox);
 }
 
-CYAudioFurnitureItemObject::CYAudioFurnitureItemObject(const CYAudioFurnitureItemObject& source) : KindOf(source), tracks(source.tracks)
+CYAudioFurnitureItemObject::CYAudioFurnitureItemObject(const CYAudioFurnitureItemObject& source)
+    : KindOf(source), tracks(source.tracks)
 {
     useCallback = static_cast<UseFn>(&CYAudioFurnitureItemObject::OnOpenJukebox);
 }
@@ -100,7 +102,8 @@ bool CYAudioFurnitureItemObject::GetKeyValue(const char* key, char* text)
 
 // ---- the lamp ----
 
-CYStandFurnitureItemObject::CYStandFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach)
+CYStandFurnitureItemObject::CYStandFurnitureItemObject(const char* objectName, LONG model, LONG count,
+                                                       const ItemAttachRecord* attach)
     : KindOf(objectName, model, count, attach)
 {
     useCallback = static_cast<UseFn>(&CYStandFurnitureItemObject::OnToggleLight);
@@ -115,10 +118,8 @@ CYStandFurnitureItemObject::CYStandFurnitureItemObject(const CYStandFurnitureIte
 LONG CYStandFurnitureItemObject::OnToggleLight(LONG, LONG, LONG, LONG)
 {
     FurnitureHost().PlaySound(kSwitchSound, 1.0f, false);
-    if (lit)
-        LightOff();
-    else
-        LightOn();
+    if (lit) LightOff();
+    else LightOn();
     return 0;
 }
 
@@ -193,19 +194,15 @@ void CYStandFurnitureItemObject::SetEOInstanceID(DWORD instanceId)
         ShowErrorBox("EOGetObject ::  CYStandFurnitureItemObject::SetEOInstanceID has problem");
         return;
     }
-    if (f->m_type2.value != 0)
-        LightOn();
-    else
-        LightOff();
+    if (f->m_type2.value != 0) LightOn();
+    else LightOff();
 }
 
 bool CYStandFurnitureItemObject::SetKeyValue(const char* key, const char* text)
 {
     if (!IsKey(key, "LightOn")) return KindOf::SetKeyValue(key, text);
-    if (std::strtol(text ? text : "", nullptr, 10) != 0)
-        LightOn();
-    else
-        LightOff();
+    if (std::strtol(text ? text : "", nullptr, 10) != 0) LightOn();
+    else LightOff();
     return true;
 }
 
@@ -251,7 +248,8 @@ bool CYStandFurnitureItemObject::DrawSelf(IObjectView& view)
         // The glow is added onto what lies behind it (blending on, depth writes off):
         // its black rim adds nothing, so no dark square surrounds the bulb.
         view.SetAdditiveBlend(true);
-        view.DrawBillboard(p, static_cast<float>(w), static_cast<float>(h), icon->getTexture(), static_cast<float>(kGlowLimit));
+        view.DrawBillboard(p, static_cast<float>(w), static_cast<float>(h), icon->getTexture(),
+                           static_cast<float>(kGlowLimit));
         view.SetAdditiveBlend(false);
     }
     return go;
@@ -259,7 +257,8 @@ bool CYStandFurnitureItemObject::DrawSelf(IObjectView& view)
 
 // ---- the wind wing ----
 
-CYWindWingFurnitureItemObject::CYWindWingFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach)
+CYWindWingFurnitureItemObject::CYWindWingFurnitureItemObject(const char* objectName, LONG model, LONG count,
+                                                             const ItemAttachRecord* attach)
     : KindOf(objectName, model, count, attach)
 {
     flags &= ~0x8u;

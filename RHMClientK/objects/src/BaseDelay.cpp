@@ -76,10 +76,8 @@ void CBaseDelay::ActivateTargets(CYBaseObject* activator, LONG useType, float va
         copy->entity->targetName = targetName;
         copy->entity->activator = activator && activator->IsPlayerObject() ? activator : nullptr;
         // The copy lives beside this object, so the think pass reaches it.
-        if (parent)
-            parent->AttachChild(copy);
-        else
-            CYBaseObject::AppendSibling(this, copy);
+        if (parent) parent->AttachChild(copy);
+        else CYBaseObject::AppendSibling(this, copy);
         return;
     }
     if (killTarget != 0) {

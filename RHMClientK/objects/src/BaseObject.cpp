@@ -85,8 +85,14 @@ void CYBaseObject::GetScreenRect(IObjectView& view, LONG rect[4]) const
     OrientedBox b;
     GetWorldBoundingBox(view, b);
     const Vec3 o = b.origin;
-    const Vec3 corners[8] = {o, Add(o, b.edgeA), Add(o, b.edgeB), Add(o, b.edgeC), Add(Add(o, b.edgeA), b.edgeB),
-                             Add(Add(o, b.edgeA), b.edgeC), Add(Add(o, b.edgeB), b.edgeC), Add(Add(Add(o, b.edgeA), b.edgeB), b.edgeC)};
+    const Vec3 corners[8] = {o,
+                             Add(o, b.edgeA),
+                             Add(o, b.edgeB),
+                             Add(o, b.edgeC),
+                             Add(Add(o, b.edgeA), b.edgeB),
+                             Add(Add(o, b.edgeA), b.edgeC),
+                             Add(Add(o, b.edgeB), b.edgeC),
+                             Add(Add(Add(o, b.edgeA), b.edgeB), b.edgeC)};
     for (const Vec3& c : corners) {
         int x = -1, y = -1;
         view.Project(c, x, y);

@@ -52,7 +52,8 @@ bool CYBodyExpressionItemObject::AttachTo(const ItemPlacement& placement)
 bool CYBodyExpressionItemObject::Detach()
 {
     if (parent && parent->IsKindOf(CLASS_PLAYER)) {
-        if (node && columns > 0 && currentRow >= 0 && currentRow < rows) SetNodeTexture(node, table[static_cast<size_t>(currentRow * columns)]);
+        if (node && columns > 0 && currentRow >= 0 && currentRow < rows)
+            SetNodeTexture(node, table[static_cast<size_t>(currentRow * columns)]);
         thinkCallback = nullptr;
         node = nullptr;
     }

@@ -50,7 +50,10 @@ constexpr float kPiF = 3.1415927f;
 
 } // namespace
 
-CYCamera::CYCamera(const Vec3& e, const Vec3& t, const Vec3& u, ICameraScene* scene) : eye(e), target(t), up(u), m_scene(scene ? scene : &m_defaultScene) {}
+CYCamera::CYCamera(const Vec3& e, const Vec3& t, const Vec3& u, ICameraScene* scene)
+    : eye(e), target(t), up(u), m_scene(scene ? scene : &m_defaultScene)
+{
+}
 
 void CYCamera::ApplyView()
 {
@@ -109,10 +112,8 @@ void CYCamera::SetYaw(float angle)
 {
     const Vec3 d = Sub(target, eye);
     const float h = std::sqrt(d.x * d.x + d.y * d.y);
-    if (h <= 0.00001f)
-        up = {std::cos(angle), std::sin(angle), 0};
-    else
-        eye = Sub(target, {std::cos(angle) * h, std::sin(angle) * h, d.z});
+    if (h <= 0.00001f) up = {std::cos(angle), std::sin(angle), 0};
+    else eye = Sub(target, {std::cos(angle) * h, std::sin(angle) * h, d.z});
     Changed();
 }
 

@@ -43,10 +43,8 @@ void ShowNotice(const char* text, bool connection)
 {
     IPlaceScene& scene = PlaceScene();
     if (scene.HasMainWindow() && scene.FrameCallbackSet()) {
-        if (connection)
-            scene.ShowConnectionErrorBox(text);
-        else
-            scene.ShowInfoNotice(text);
+        if (connection) scene.ShowConnectionErrorBox(text);
+        else scene.ShowInfoNotice(text);
         return;
     }
     platform::NoticeSink().Show(text, "", MB_OK);

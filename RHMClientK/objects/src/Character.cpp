@@ -39,12 +39,16 @@ CYNode* Root(CYGraphicObject* g) { return AsNode(g); }
 
 } // namespace
 
-ICharacterScene& CharacterScene() { return platform::InstalledSeam(g_scene, "the character scene (SetCharacterScene)"); }
+ICharacterScene& CharacterScene()
+{
+    return platform::InstalledSeam(g_scene, "the character scene (SetCharacterScene)");
+}
 void SetCharacterScene(ICharacterScene* scene) { g_scene = scene; }
 
 // ---- animated objects ----
 
-CYAnimatedBaseObject::CYAnimatedBaseObject(const CYAnimatedBaseObject& source, bool keepName) : CYObject(source, keepName)
+CYAnimatedBaseObject::CYAnimatedBaseObject(const CYAnimatedBaseObject& source, bool keepName)
+    : CYObject(source, keepName)
 {
     if (!source.animator) return;
     animator = std::make_unique<CYAnimator>(*source.animator);
@@ -174,10 +178,8 @@ LONG CYCharacter::MapAction(LONG w) const
         if (in({2, 3, 13, 66})) w = 77;
     }
     if (conditionAverage < 50) {
-        if (w < 5)
-            w += 5;
-        else if (w >= 30 && w <= 51)
-            w = currentAction;
+        if (w < 5) w += 5;
+        else if (w >= 30 && w <= 51) w = currentAction;
     }
     if (w >= 15 && w <= 51) {
         if (posture == kPostureLying) {
@@ -208,12 +210,18 @@ void CYCharacter::SetActionStatus(LONG action)
     case 5: statusCode = 1; break;
     case 6: statusCode = 2; break;
     case 8: statusCode = 3; break;
-    case 15: case 16: statusCode = 9; break;
-    case 30: case 31: statusCode = 5; break;
-    case 32: case 33: statusCode = 6; break;
-    case 34: case 35: statusCode = 7; break;
-    case 36: case 37: statusCode = 10; break;
-    case 40: case 41: statusCode = 8; break;
+    case 15:
+    case 16: statusCode = 9; break;
+    case 30:
+    case 31: statusCode = 5; break;
+    case 32:
+    case 33: statusCode = 6; break;
+    case 34:
+    case 35: statusCode = 7; break;
+    case 36:
+    case 37: statusCode = 10; break;
+    case 40:
+    case 41: statusCode = 8; break;
     default: statusCode = 0; break;
     }
 }
@@ -272,8 +280,7 @@ LONG CYCharacter::ApplyAction(LONG action, bool immediate)
     flags &= ~static_cast<DWORD>(kCharWalkToTarget | kCharRunToTarget);
     nextAction = action;
     const bool mayLeave = StateFinished(CurrentState()) || immediate;
-    if (nextAction != currentAction && mayLeave)
-        EnterNextAction();
+    if (nextAction != currentAction && mayLeave) EnterNextAction();
     else if (action == kJumpAction && currentAction == kJumpAction && mayLeave) EnterNextAction(); // a jump again
     if (immediate && animator) animator->Advance(0.2f);
     PostureFromAction();
@@ -313,12 +320,9 @@ void CYCharacter::Update()
         PostureFromAction();
     }
     if (statusCode == 0) {
-        if (condition[0] < 50)
-            statusCode = 11;
-        else if (condition[1] < 50)
-            statusCode = 12;
-        else if (condition[2] < 50)
-            statusCode = 13;
+        if (condition[0] < 50) statusCode = 11;
+        else if (condition[1] < 50) statusCode = 12;
+        else if (condition[2] < 50) statusCode = 13;
     }
 }
 
@@ -326,7 +330,8 @@ void CYCharacter::Update()
 
 Vec3 CYCharacter::PredictPosition(float e) const
 {
-    Vec3 p{position.x + e * (std::cos(azimuth) * speed + slideVelocity.x), position.y + e * (std::sin(azimuth) * speed + slideVelocity.y),
+    Vec3 p{position.x + e * (std::cos(azimuth) * speed + slideVelocity.x),
+           position.y + e * (std::sin(azimuth) * speed + slideVelocity.y),
            position.z + e * (verticalSpeed + slideVelocity.z) + 0.5f};
     p.z = std::max(p.z, floorHeight);
     return p;
@@ -400,7 +405,8 @@ bool CYCharacter::DrawSelf(IObjectView& view)
     if (heldItem && handBone && heldItem->graphic) {
         handMatrix = AsNode(handBone) ? AsNode(handBone)->worldMatrix : Matrix4x4::Identity();
         // A fishing rod sits higher in the hand by its own offset.
-        if (heldItem->IsKindOf(CLASS_FISHROD)) handMatrix.at(2, 3) += static_cast<CYFishRodItemObject*>(heldItem)->handOffset;
+        if (heldItem->IsKindOf(CLASS_FISHROD))
+            handMatrix.at(2, 3) += static_cast<CYFishRodItemObject*>(heldItem)->handOffset;
         if (CYNode* held = Root(heldItem->graphic)) held->SetFromMatrix(handMatrix, false);
         heldItem->UpdateBounds(&handMatrix);
         heldItem->Draw(view);
@@ -469,12 +475,12 @@ void CYCharacter::DrawOverlay(IObjectView& view)
 void CYCharacter::DrawMotionLines(int y, DWORD colour) const
 {
     char line[200];
-    std::snprintf(line, sizeof line, "pos : %.4f %.4f %.4f Ideal: %.4f %.4f %.4f", position.x, position.y, position.z, idealPosition.x,
-                  idealPosition.y, idealPosition.z);
+    std::snprintf(line, sizeof line, "pos : %.4f %.4f %.4f Ideal: %.4f %.4f %.4f", position.x, position.y, position.z,
+                  idealPosition.x, idealPosition.y, idealPosition.z);
     CharacterScene().DrawDebugText(10, y, line, colour);
     const Vec3& v = slideVelocity;
-    std::snprintf(line, sizeof line, "m_Sli : %.4f %.4f %.4f Magni:%.4f  Spe: %.4f", v.x, v.y, v.z, std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z),
-                  speed);
+    std::snprintf(line, sizeof line, "m_Sli : %.4f %.4f %.4f Magni:%.4f  Spe: %.4f", v.x, v.y, v.z,
+                  std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), speed);
     CharacterScene().DrawDebugText(10, y + (y == 320 ? 20 : 40), line, colour);
 }
 
@@ -494,11 +500,13 @@ void CYCharacter::TraceTest(TraceQuery& trace, IObjectView& view)
         if (trace.queryType == TraceQuery::segment || trace.queryType == TraceQuery::segmentAlt) {
             OrientedBox box;
             GetWorldBoundingBox(view, box);
-            if (SegmentBoxOverlap(trace.start, trace.end, worldBox) && SegmentOrientedBoxOverlap(trace.start, trace.end, box)) {
+            if (SegmentBoxOverlap(trace.start, trace.end, worldBox) &&
+                SegmentOrientedBoxOverlap(trace.start, trace.end, box)) {
                 const float f = SegmentBoxEntryFraction(trace.start, trace.end, box);
                 if (f < trace.nearest) trace.nearest = f;
             }
-        } else if ((trace.queryType == TraceQuery::boxOverlap || trace.queryType == TraceQuery::sweptBox) && BoxOverlap(trace.bounds, worldBox)) {
+        } else if ((trace.queryType == TraceQuery::boxOverlap || trace.queryType == TraceQuery::sweptBox) &&
+                   BoxOverlap(trace.bounds, worldBox)) {
             view.PickGraphic(*graphic, trace);
         }
         if (trace.nearest < before) trace.hitObject = this;
@@ -516,7 +524,8 @@ void CYCharacter::HandleCollisionEvents()
     if (flags & kCharBumped) {
         flags &= ~static_cast<DWORD>(kCharWalkToTarget | kCharRunToTarget);
         bool near = false;
-        if (bumpedObject && interactTarget && bumpedObject->IsKindOf(CLASS_CHAIR) && interactTarget->IsKindOf(CLASS_CHAIR)) {
+        if (bumpedObject && interactTarget && bumpedObject->IsKindOf(CLASS_CHAIR) &&
+            interactTarget->IsKindOf(CLASS_CHAIR)) {
             const LONG number = static_cast<const CYItemObject*>(bumpedObject.get())->id & 0xFFFF;
             const CYNode* a = Root(bumpedObject->graphic);
             const CYNode* b = Root(interactTarget->graphic);
@@ -660,7 +669,8 @@ void CYCharacter::RemoveDress(LONG slot, LONG itemId)
             return;
         }
         // A dress item fills its slot as it attaches; anything else joins the tree.
-        if (clone->IsKindOf(CLASS_DRESS)) actionFlags |= static_cast<DWORD>(static_cast<CYDressItemObject*>(clone)->dressFlags);
+        if (clone->IsKindOf(CLASS_DRESS))
+            actionFlags |= static_cast<DWORD>(static_cast<CYDressItemObject*>(clone)->dressFlags);
         return;
     }
     if (slot == 6) {

@@ -30,7 +30,7 @@ struct KindStyle {
 };
 // Kinds 0..4: yell sign, speech, coloured chat, grey chat, own party line.
 constexpr KindStyle kStyles[5] = {
-    {0xFFFFFFFF, 0, 0xFFFFFFFF, 600, true, 2}, {0xFFFAFFFA, 0, 0xFFFAFFFA, 900, true, 1},
+    {0xFFFFFFFF, 0, 0xFFFFFFFF, 600, true, 2},  {0xFFFAFFFA, 0, 0xFFFAFFFA, 900, true, 1},
     {0xFFFAFFFA, 2, 0xFFFAFFFA, 900, false, 1}, {0xFFFAFFFA, 2, 0xFF968196, 0, false, 1},
     {0xFFFAFFFA, 2, 0xFFFAFFFA, 900, false, 1},
 };
@@ -143,11 +143,9 @@ void CYChatBalloonItemObject::Layout(const char* text)
     canvas.Project(p, sx, sy);
     const int top = sy - height;
     if (sx + width > canvas.ScreenWidth()) shiftX = canvas.ScreenWidth() - width - sx;
-    else if (sx < 0)
-        shiftX = -sx;
+    else if (sx < 0) shiftX = -sx;
     if (sy > canvas.ScreenHeight()) shiftY = canvas.ScreenHeight() - sy;
-    else if (top < 0)
-        shiftY = -top;
+    else if (top < 0) shiftY = -top;
 }
 
 bool CYChatBalloonItemObject::DrawSelf(IObjectView& view)

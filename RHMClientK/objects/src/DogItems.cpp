@@ -25,7 +25,10 @@ CYDogFoodItemObject::CYDogFoodItemObject(const char* objectName, LONG mesh, cons
     flags &= ~kItemFlagDefault;
 }
 
-CYDogFoodItemObject::CYDogFoodItemObject(const CYDogFoodItemObject& source) : KindOf(source), biteCount(source.biteCount) {}
+CYDogFoodItemObject::CYDogFoodItemObject(const CYDogFoodItemObject& source)
+    : KindOf(source), biteCount(source.biteCount)
+{
+}
 
 LONG CYDogFoodItemObject::Use(LONG, LONG, LONG, LONG)
 {

@@ -56,19 +56,23 @@ void ShowWhatElseCovers(CYCharacter& c, const CYDressItemObject& gone)
 
 } // namespace
 
-CYDressItemObject::CYDressItemObject(const char* objectName, LONG dressSlot, LONG flagsWord, LONG partCount, const ItemAttachRecord* a)
-    : KindOf(objectName, a), slot(dressSlot), dressFlags(flagsWord), parts(static_cast<size_t>(partCount < 0 ? 0 : partCount))
+CYDressItemObject::CYDressItemObject(const char* objectName, LONG dressSlot, LONG flagsWord, LONG partCount,
+                                     const ItemAttachRecord* a)
+    : KindOf(objectName, a), slot(dressSlot), dressFlags(flagsWord),
+      parts(static_cast<size_t>(partCount < 0 ? 0 : partCount))
 {
 }
 
 void CYDressItemObject::SetPartName(int part, const char* partName)
 {
-    if (part >= 0 && static_cast<size_t>(part) < parts.size()) CopyText(parts[static_cast<size_t>(part)].name, kPartNameBytes, partName);
+    if (part >= 0 && static_cast<size_t>(part) < parts.size())
+        CopyText(parts[static_cast<size_t>(part)].name, kPartNameBytes, partName);
 }
 
 void CYDressItemObject::SetPartTexture(int part, int skinType, LONG texture)
 {
-    if (part >= 0 && static_cast<size_t>(part) < parts.size() && ValidSkin(skinType)) parts[static_cast<size_t>(part)].textures[skinType] = texture;
+    if (part >= 0 && static_cast<size_t>(part) < parts.size() && ValidSkin(skinType))
+        parts[static_cast<size_t>(part)].textures[skinType] = texture;
 }
 
 void CYDressItemObject::ReleaseGraphics()
@@ -129,10 +133,8 @@ bool CYDressItemObject::AttachTo(const ItemPlacement& placement)
     switch (slot) {
     case 5:
         if (CYDressItemObject* hair = c.DressAt(1)) {
-            if (dressFlags & kHidesHair)
-                hair->HideOnCharacter(c);
-            else
-                hair->ShowOnCharacter(c);
+            if (dressFlags & kHidesHair) hair->HideOnCharacter(c);
+            else hair->ShowOnCharacter(c);
         } else if (dressFlags & kHidesHair) {
             c.ClearDressSlot(1);
         } else {
@@ -152,10 +154,8 @@ bool CYDressItemObject::AttachTo(const ItemPlacement& placement)
     default: break;
     }
     if (!AnyWornHas(c, kCoversSlot6)) {
-        if (CYDressItemObject* six = c.DressAt(6))
-            six->ShowOnCharacter(c);
-        else
-            c.ShowDefaultDress(6);
+        if (CYDressItemObject* six = c.DressAt(6)) six->ShowOnCharacter(c);
+        else c.ShowDefaultDress(6);
     }
     if (!HairTexturesBlocked(*this, c)) ShowParts(c);
     wearer = &c;
@@ -170,12 +170,11 @@ bool CYDressItemObject::Detach()
     CYCharacter& c = *wearer;
     for (const Part& p : parts)
         if (CYGraphicObject* node = c.FindGraphicNode(p.name)) node->visible = 0;
-    if (slot >= 0 && slot < kDressSlotCount && c.dress[static_cast<size_t>(slot)] == this) c.dress[static_cast<size_t>(slot)] = nullptr;
+    if (slot >= 0 && slot < kDressSlotCount && c.dress[static_cast<size_t>(slot)] == this)
+        c.dress[static_cast<size_t>(slot)] = nullptr;
     if (dressFlags & kCoversSlot6) {
-        if (CYDressItemObject* six = c.DressAt(6))
-            six->ShowOnCharacter(c);
-        else
-            c.ShowDefaultDress(6);
+        if (CYDressItemObject* six = c.DressAt(6)) six->ShowOnCharacter(c);
+        else c.ShowDefaultDress(6);
     }
     ShowWhatElseCovers(c, *this);
     HideGraphic(*this, 1);
@@ -188,8 +187,8 @@ bool CYDressItemObject::ShowOnCharacter(CYCharacter& c)
     if (!FitsBody(c) || !HasParts(c)) return false;
     if (!HairTexturesBlocked(*this, c)) {
         const CYDressItemObject* ride = c.DressAt(10);
-        const bool handHeld = slot == 10 && ride && ride->AttachInfo().secondIds && !ride->AttachInfo().secondIds->empty() &&
-                              ride->AttachInfo().secondIds->front() == -4;
+        const bool handHeld = slot == 10 && ride && ride->AttachInfo().secondIds &&
+                              !ride->AttachInfo().secondIds->empty() && ride->AttachInfo().secondIds->front() == -4;
         if (handHeld && ValidSkin(c.skinType)) {
             LONG index = 0;
             for (const Part& p : parts) {
@@ -271,7 +270,8 @@ bool CYDressSetItemObject::AttachTo(const ItemPlacement& placement)
 
 // ---- dress sets ----
 
-CYSetDressItemObject::CYSetDressItemObject(const char* objectName, LONG fitsSex, LONG count, std::vector<std::string> names, const LONG values[4])
+CYSetDressItemObject::CYSetDressItemObject(const char* objectName, LONG fitsSex, LONG count,
+                                           std::vector<std::string> names, const LONG values[4])
     : KindOf(objectName), sex(fitsSex), memberCount(count), memberNames(std::move(names))
 {
     for (int i = 0; i < 4; ++i) setValues[i] = values[i];
@@ -293,8 +293,11 @@ void CYSetDressItemObject::LinkMembers()
 bool CYSetDressItemObject::IsComplete(const std::vector<LONG>& worn) const
 {
     if (worn.empty()) return false;
-    const std::vector<LONG>& ids = Template().IsKindOf(CLASS_SETDRESS) ? static_cast<const CYSetDressItemObject&>(Template()).memberIds : memberIds;
-    return std::all_of(ids.begin(), ids.end(), [&](LONG m) { return std::find(worn.begin(), worn.end(), m) != worn.end(); });
+    const std::vector<LONG>& ids = Template().IsKindOf(CLASS_SETDRESS)
+                                       ? static_cast<const CYSetDressItemObject&>(Template()).memberIds
+                                       : memberIds;
+    return std::all_of(ids.begin(), ids.end(),
+                       [&](LONG m) { return std::find(worn.begin(), worn.end(), m) != worn.end(); });
 }
 
 bool CheckCompleteDressSet(LONG& setId, const CYCharacter& c)
@@ -320,7 +323,8 @@ void LinkDressSets()
 {
     const CYGameContext& ctx = *GetGameContext();
     for (LONG i = 0; ctx.templates && i < ctx.templateCount; ++i)
-        if (CYItemObject* t = ctx.templates[i]; t && t->IsKindOf(CLASS_SETDRESS)) static_cast<CYSetDressItemObject*>(t)->LinkMembers();
+        if (CYItemObject* t = ctx.templates[i]; t && t->IsKindOf(CLASS_SETDRESS))
+            static_cast<CYSetDressItemObject*>(t)->LinkMembers();
 }
 
 // ---- default dress ----

@@ -12,7 +12,7 @@
 #include "world/InterfaceIcons.h"
 #include "world/ZMeshObject.h"
 
-const float CYFishItemObject::kSwimFrameTimes[20] = {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.2f,
+const float CYFishItemObject::kSwimFrameTimes[20] = {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f,  0.1f,  0.1f,  0.2f,
                                                      0.2f, 0.3f, 0.1f, 0.2f, 0.2f, 0.1f, 0.05f, 0.05f, 0.05f, 0.08f};
 const float CYFishRodItemObject::kBobTimes[10] = {1.2f, 1.0f, 0.4f, 1.1f, 0.5f, 2.0f, 1.3f, 0.7f, 2.0f, 1.4f};
 
@@ -101,8 +101,8 @@ CYFishItemObject::CYFishItemObject(const char* objectName, LONG frames, const It
 }
 
 CYFishItemObject::CYFishItemObject(const CYFishItemObject& source)
-    : KindOf(source), fishNumber(source.fishNumber), frameCount(source.frameCount), fishPower(source.fishPower), fishTable(source.fishTable),
-      fishSize(source.fishSize), modelSlot(source.modelSlot), fishValue(source.fishValue)
+    : KindOf(source), fishNumber(source.fishNumber), frameCount(source.frameCount), fishPower(source.fishPower),
+      fishTable(source.fishTable), fishSize(source.fishSize), modelSlot(source.modelSlot), fishValue(source.fishValue)
 {
     // The base copy cloned whichever graphic the template showed; the other is cloned here.
     delete graphic;
@@ -130,7 +130,8 @@ float CYFishItemObject::TiltFor(LONG power)
 int CYFishItemObject::PictureCount() const
 {
     int n = 0;
-    for (CYGraphicObject* g = swimPictures ? swimPictures->child : nullptr; g; g = g->next) n += g->IsKindOf(kGraphic2DImage) ? 1 : 0;
+    for (CYGraphicObject* g = swimPictures ? swimPictures->child : nullptr; g; g = g->next)
+        n += g->IsKindOf(kGraphic2DImage) ? 1 : 0;
     return n;
 }
 
@@ -164,10 +165,8 @@ bool CYFishItemObject::AttachTo(const ItemPlacement& placement)
 void CYFishItemObject::SetDurability(float units)
 {
     durability = (units + 0.5f) * 0.0069444445f;
-    if (durability <= 1.0f)
-        flags |= kItemFlagExpiring;
-    else
-        flags &= ~kItemFlagExpiring;
+    if (durability <= 1.0f) flags |= kItemFlagExpiring;
+    else flags &= ~kItemFlagExpiring;
 }
 
 LONG CYFishItemObject::SaleValue(LONG price, float size, bool found, LONG ratio)
@@ -213,7 +212,8 @@ bool CYFishItemObject::DrawSelf(IObjectView& view)
             const float previous = rod->lineLength;
             rod->lineLength -= dt * (rod->lineLength - 130.0f) * 1.25f;
             const Vec3 own = PositionOf(*this);
-            PlaceObject(*this, {own.x + dt * (tip.x - own.x) * 1.25f, own.y + dt * (tip.y - own.y) * 1.25f, tip.z - previous});
+            PlaceObject(*this,
+                        {own.x + dt * (tip.x - own.x) * 1.25f, own.y + dt * (tip.y - own.y) * 1.25f, tip.z - previous});
             flutterTimer += dt;
             alpha = flutterTimer <= 0.5f ? 1 : 0;
         } else if (rod->rodStage == kRodReady) {
@@ -232,7 +232,8 @@ bool CYFishItemObject::DrawSelf(IObjectView& view)
 
 // ---- the rod ---------------------------------------------------------------------------
 
-CYFishRodItemObject::CYFishRodItemObject(const char* objectName, LONG straightSlot, LONG castSlot, const ItemAttachRecord* attachRecord)
+CYFishRodItemObject::CYFishRodItemObject(const char* objectName, LONG straightSlot, LONG castSlot,
+                                         const ItemAttachRecord* attachRecord)
     : KindOf(objectName, attachRecord), straightMeshSlot(straightSlot), castMeshSlot(castSlot)
 {
     LoadZMesh(straightSlot);
@@ -257,8 +258,8 @@ CYFishRodItemObject::CYFishRodItemObject(const char* objectName, LONG straightSl
 
 CYFishRodItemObject::CYFishRodItemObject(const CYFishRodItemObject& source)
     : KindOf(source), rodParams(source.rodParams), minCastCells(source.minCastCells), maxCastCells(source.maxCastCells),
-      baitList(source.baitList), baitCount(source.baitCount), rippleIcons(source.rippleIcons), straightMeshSlot(source.straightMeshSlot),
-      castMeshSlot(source.castMeshSlot)
+      baitList(source.baitList), baitCount(source.baitCount), rippleIcons(source.rippleIcons),
+      straightMeshSlot(source.straightMeshSlot), castMeshSlot(source.castMeshSlot)
 {
     if (!graphic) graphic = new CYNode("Z Mesh Object");
     // The template's graphic was cloned in its current form; the other form too.
@@ -421,10 +422,8 @@ bool CYFishRodItemObject::DrawSelf(IObjectView& view)
         if (advance) rippleTimer = 0;
         if (rippleState == kRippleSmall || rippleState == kRippleBig) {
             const bool big = rippleState == kRippleBig;
-            if (big)
-                smallRippleFrame = 0;
-            else
-                bigRippleFrame = 0;
+            if (big) smallRippleFrame = 0;
+            else bigRippleFrame = 0;
             const float h = big ? 24.0f : 16.0f;
             const float z = castPoint.z + 2;
             const Vec3 corners[4] = {{castPoint.x - h, castPoint.y - h, z},
@@ -432,12 +431,11 @@ bool CYFishRodItemObject::DrawSelf(IObjectView& view)
                                      {castPoint.x + h, castPoint.y + h, z},
                                      {castPoint.x - h, castPoint.y + h, z}};
             const BYTE frame = big ? bigRippleFrame : smallRippleFrame;
-            view.DrawTexturedQuad(corners, IconTexture(rippleIcons[static_cast<size_t>((big ? 5 : 0) + frame)]), 1.0f, 2);
+            view.DrawTexturedQuad(corners, IconTexture(rippleIcons[static_cast<size_t>((big ? 5 : 0) + frame)]), 1.0f,
+                                  2);
             if (advance) {
-                if (big)
-                    bigRippleFrame = static_cast<BYTE>((bigRippleFrame + 1) % 5);
-                else
-                    smallRippleFrame = static_cast<BYTE>((smallRippleFrame + 1) % 5);
+                if (big) bigRippleFrame = static_cast<BYTE>((bigRippleFrame + 1) % 5);
+                else smallRippleFrame = static_cast<BYTE>((smallRippleFrame + 1) % 5);
             }
         } else {
             smallRippleFrame = bigRippleFrame = 0;

@@ -138,7 +138,8 @@ void CYCharacter::ThrowFishRod()
 {
     Trace("2. ThrowFishRod...\n");
     CYFishRodItemObject* rod = HeldRod();
-    if (Entering(*this, 54)) PlayNear(*this, rod && rod->sizeClass == 1 && IsLocalCharacter() ? kSoundCastBig : kSoundCastSmall);
+    if (Entering(*this, 54))
+        PlayNear(*this, rod && rod->sizeClass == 1 && IsLocalCharacter() ? kSoundCastBig : kSoundCastSmall);
     ChangeAction(kFishCastAction, false);
     if (rod) {
         rod->SetRodModel(0);
@@ -205,7 +206,8 @@ void CYCharacter::CastFishingRod(DWORD castFlags)
         rod->previousCastTime = 10;
     } else {
         if (castFlags && rod->previousCastTime) {
-            const float t = static_cast<float>(reply.castTime) - (static_cast<float>(rod->previousCastTime) - rod->castTime);
+            const float t =
+                static_cast<float>(reply.castTime) - (static_cast<float>(rod->previousCastTime) - rod->castTime);
             rod->castTime = t > 0 ? t : 3.0f;
         } else {
             rod->castTime = reply.castTime;
@@ -417,10 +419,8 @@ bool CYFishActionState::HandleInput(CYCharacter& c, DWORD input)
     }
     case kFishFightAction:
         c.SetNextAction(kFishFightAction);
-        if (fresh & kKeyJump)
-            host.Pull();
-        else if (released & kKeyJump)
-            host.StopPull();
+        if (fresh & kKeyJump) host.Pull();
+        else if (released & kKeyJump) host.StopPull();
         return true;
     case kFishCastAction:
     case kFishPullAction:
@@ -446,10 +446,8 @@ bool CYFishActionState::OnSequenceEnd(CYAnimator& animator)
         return true;
     }
     if (action == kFishPullAction) {
-        if (rod && rod->continueFlag == 1)
-            c->EndFishing();
-        else
-            c->Prepare2Fish(rod);
+        if (rod && rod->continueFlag == 1) c->EndFishing();
+        else c->Prepare2Fish(rod);
         return true;
     }
     return false;

@@ -22,7 +22,8 @@ CY2DImage* Picture(const CYGraphicObject* graphic, int index)
 
 Vec3 NodePositionOf(const CYBaseObject& o)
 {
-    if (o.graphic && o.graphic->IsKindOf(kGraphicNode)) return static_cast<const CYNode*>(o.graphic)->transform.position;
+    if (o.graphic && o.graphic->IsKindOf(kGraphicNode))
+        return static_cast<const CYNode*>(o.graphic)->transform.position;
     return o.entity ? o.entity->origin : Vec3{};
 }
 
@@ -60,7 +61,8 @@ bool TakeFlowerOut(CYFurnitureItemObject& holder, BYTE& holds)
 
 } // namespace
 
-CYFlowerItemObject::CYFlowerItemObject(const char* objectName, LONG listPrice, LONG clonePriceValue, const ItemAttachRecord* attachRecord)
+CYFlowerItemObject::CYFlowerItemObject(const char* objectName, LONG listPrice, LONG clonePriceValue,
+                                       const ItemAttachRecord* attachRecord)
     : KindOf(objectName, attachRecord), clonePrice(clonePriceValue), basePrice(listPrice)
 {
     price = clonePriceValue;
@@ -82,8 +84,8 @@ CYFlowerItemObject::CYFlowerItemObject(const char* objectName, LONG listPrice, L
 
 CYFlowerItemObject::CYFlowerItemObject(const CYFlowerItemObject& source)
     : KindOf(source), flowerPlace(source.flowerPlace), flowerState(source.flowerState), flowerCount(source.flowerCount),
-      flowerMessage(source.flowerMessage), flowerKind(source.flowerKind), clonePrice(source.clonePrice), basePrice(source.basePrice),
-      stemHeight(source.stemHeight)
+      flowerMessage(source.flowerMessage), flowerKind(source.flowerKind), clonePrice(source.clonePrice),
+      basePrice(source.basePrice), stemHeight(source.stemHeight)
 {
     price = clonePrice;
     flags &= ~kFlagFlowerPictureChosen;
@@ -131,7 +133,8 @@ void CYVaseItemObject::PutFlower(CYFlowerItemObject* flower)
 {
     if (!flower) return;
     if (holdsFlower & 1) {
-        if (const CYFlowerItemObject* held = HeldFlower(); held && held->flowerKind == flower->flowerKind) flower->flowerCount += 1;
+        if (const CYFlowerItemObject* held = HeldFlower(); held && held->flowerKind == flower->flowerKind)
+            flower->flowerCount += 1;
         RemoveFlower();
     }
     StandFlowerIn(*this, *flower, 5.5f, holdsFlower);

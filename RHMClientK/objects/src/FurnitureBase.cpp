@@ -40,7 +40,8 @@ void CYItemObject::LoadZMesh(LONG n)
 }
 
 CYFurnitureItemObject::CYFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* a)
-    : KindOf(objectName, a), modelSlot(model), elementCount(count < 0 ? 0 : count), elements(static_cast<size_t>(elementCount))
+    : KindOf(objectName, a), modelSlot(model), elementCount(count < 0 ? 0 : count),
+      elements(static_cast<size_t>(elementCount))
 {
     LoadZMesh(model);
     // Measured once here: every clone copies the box, and picks and drawing need it.
@@ -49,7 +50,8 @@ CYFurnitureItemObject::CYFurnitureItemObject(const char* objectName, LONG model,
 }
 
 CYFurnitureItemObject::CYFurnitureItemObject(const CYFurnitureItemObject& source)
-    : KindOf(source), modelSlot(source.modelSlot), elementCount(source.elementCount), elements(source.elements), soundKey(source.soundKey)
+    : KindOf(source), modelSlot(source.modelSlot), elementCount(source.elementCount), elements(source.elements),
+      soundKey(source.soundKey)
 {
     SetUpInstance();
 }
@@ -154,7 +156,8 @@ void CYFurnitureItemObject::GetTextureNames(std::string& text)
         const Element& e = elements[static_cast<size_t>(i)];
         const LONG set = currentSets[static_cast<size_t>(i)];
         if (e.texturesPerSet <= 0 || set < 0 || set >= e.setCount) continue;
-        mesh->GetMaterialNames(text, e.texturesPerSet, e.textures.data() + static_cast<size_t>(set) * static_cast<size_t>(e.texturesPerSet));
+        mesh->GetMaterialNames(text, e.texturesPerSet,
+                               e.textures.data() + static_cast<size_t>(set) * static_cast<size_t>(e.texturesPerSet));
     }
 }
 
@@ -173,7 +176,8 @@ void CYFurnitureItemObject::SetEOInstanceID(DWORD instanceId)
     }
     if (IsKindOf(CLASS_ADTOWER) || IsKindOf(CLASS_MENU)) return;
     v.assign(static_cast<size_t>(elementCount), 0);
-    for (LONG i = 0; i < elementCount; ++i) v[static_cast<size_t>(i)] = static_cast<WORD>(currentSets[static_cast<size_t>(i)]);
+    for (LONG i = 0; i < elementCount; ++i)
+        v[static_cast<size_t>(i)] = static_cast<WORD>(currentSets[static_cast<size_t>(i)]);
     f->SetTextureSet(v);
 }
 

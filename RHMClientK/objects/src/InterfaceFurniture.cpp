@@ -53,13 +53,15 @@ void PutCharacterAt(CYCharacter& character, const Vec3& at, float azimuth)
 
 // ---- interface furniture ----
 
-CYInterfaceFurnitureItemObject::CYInterfaceFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach)
+CYInterfaceFurnitureItemObject::CYInterfaceFurnitureItemObject(const char* objectName, LONG model, LONG count,
+                                                               const ItemAttachRecord* attach)
     : KindOf(objectName, model, count, attach)
 {
     useCallback = static_cast<UseFn>(&CYInterfaceFurnitureItemObject::OnInterfaceUse);
 }
 
-CYInterfaceFurnitureItemObject::CYInterfaceFurnitureItemObject(const CYInterfaceFurnitureItemObject& source) : KindOf(source)
+CYInterfaceFurnitureItemObject::CYInterfaceFurnitureItemObject(const CYInterfaceFurnitureItemObject& source)
+    : KindOf(source)
 {
     useCallback = static_cast<UseFn>(&CYInterfaceFurnitureItemObject::OnInterfaceUse);
     SetInterfaceKind(source.interfaceKind);
@@ -76,15 +78,19 @@ void CYInterfaceFurnitureItemObject::SetInterfaceKind(BYTE kind)
 void CYInterfaceFurnitureItemObject::SetEOInstanceID(DWORD instanceId)
 {
     CYFurnitureItemObject::SetEOInstanceID(instanceId);
-    if (!FindReplicatedFurniture(instanceId)) ShowErrorBox("EOGetObject ::  CYInterfaceFurnitureItemObject::SetEOInstanceID has problem");
+    if (!FindReplicatedFurniture(instanceId))
+        ShowErrorBox("EOGetObject ::  CYInterfaceFurnitureItemObject::SetEOInstanceID has problem");
 }
 
 DWORD CYInterfaceFurnitureItemObject::GetUseFlags() const
 {
     switch (interfaceKind) {
     case 1: return 20;
-    case 4: case 6: case 34: return 4;
-    case 37: case 38: return 8;
+    case 4:
+    case 6:
+    case 34: return 4;
+    case 37:
+    case 38: return 8;
     default: return 1;
     }
 }
@@ -93,9 +99,11 @@ DWORD CYInterfaceFurnitureItemObject::GetCursorAndUseFlags(LONG& cursor) const
 {
     switch (interfaceKind) {
     case 1: cursor = 13; return 20;
-    case 4: case 34: cursor = 21; return 16;
+    case 4:
+    case 34: cursor = 21; return 16;
     case 6: cursor = 21; return 2;
-    case 37: case 38: cursor = 7; return 16;
+    case 37:
+    case 38: cursor = 7; return 16;
     default: cursor = -1; return 1;
     }
 }
@@ -114,7 +122,8 @@ void CYInterfaceFurnitureItemObject::InterfaceUse(CYBaseObject* user)
     IFurnitureHost& host = FurnitureHost();
     host.PlaySound(kInterfaceFurnitureClick, 1.0f, true);
     switch (interfaceKind) {
-    case 1: case 9:
+    case 1:
+    case 9:
         if (!storageBox) {
             storageBox = host.CreateStorageBox();
             if (!storageBox) return;
@@ -128,10 +137,28 @@ void CYInterfaceFurnitureItemObject::InterfaceUse(CYBaseObject* user)
         }
         break;
     case 6: host.ShowRoomInfo(host.IsRoomStaff(displayName) ? 1 : 0); break;
-    case 7: case 8: case 10: case 11: case 12: case 14: case 15: case 18: OpenKindDialog(interfaceKind); break;
+    case 7:
+    case 8:
+    case 10:
+    case 11:
+    case 12:
+    case 14:
+    case 15:
+    case 18: OpenKindDialog(interfaceKind); break;
     // The board (4) has no page of its own to open; the rest open nothing.
-    case 0: case 2: case 3: case 4: case 5: case 16: case 17: case 34: case 37: case 38: break;
-    default: ShowErrorBox("CYInterfaceFurnitureItemObject::InterfaceUse...new class %d", static_cast<int>(interfaceKind)); break;
+    case 0:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 16:
+    case 17:
+    case 34:
+    case 37:
+    case 38: break;
+    default:
+        ShowErrorBox("CYInterfaceFurnitureItemObject::InterfaceUse...new class %d", static_cast<int>(interfaceKind));
+        break;
     }
 }
 
@@ -145,7 +172,8 @@ void ReleaseStorageBoxes(CYBaseObject* root)
 
 // ---- instruments ----
 
-CYInstrumentFurnitureItemObject::CYInstrumentFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach)
+CYInstrumentFurnitureItemObject::CYInstrumentFurnitureItemObject(const char* objectName, LONG model, LONG count,
+                                                                 const ItemAttachRecord* attach)
     : KindOf(objectName, model, count, attach)
 {
     SetInterfaceKind(37);
@@ -184,7 +212,8 @@ void CYInstrumentFurnitureItemObject::PlayInstrument(CYBaseObject* user)
 
 // ---- menus ----
 
-CYMenuFurnitureItemObject::CYMenuFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach)
+CYMenuFurnitureItemObject::CYMenuFurnitureItemObject(const char* objectName, LONG model, LONG count,
+                                                     const ItemAttachRecord* attach)
     : KindOf(objectName, model, count, attach)
 {
     SetInterfaceKind(8);
@@ -195,10 +224,8 @@ CYMenuFurnitureItemObject::CYMenuFurnitureItemObject(const CYMenuFurnitureItemOb
 {
     menuSet = 0;
     // The one menu that never changes stays in the static background.
-    if (id == kStaticMenuItem)
-        flags |= 0x8u;
-    else
-        flags &= ~0x8u;
+    if (id == kStaticMenuItem) flags |= 0x8u;
+    else flags &= ~0x8u;
     thinkCallback = static_cast<ThinkFn>(&CYMenuFurnitureItemObject::CycleMenu);
     nextThinkTime = 0; // the first step comes with the first frame
 }
@@ -213,7 +240,8 @@ void CYMenuFurnitureItemObject::CycleMenu()
 
 // ---- links ----
 
-CYURLFurnitureItemObject::CYURLFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach)
+CYURLFurnitureItemObject::CYURLFurnitureItemObject(const char* objectName, LONG model, LONG count,
+                                                   const ItemAttachRecord* attach)
     : KindOf(objectName, model, count, attach)
 {
     useCallback = static_cast<UseFn>(&CYURLFurnitureItemObject::OnOpenLink);

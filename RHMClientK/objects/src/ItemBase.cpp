@@ -7,8 +7,8 @@
 #include "world/GraphicObject.h"
 
 CYItemObject::CYItemObject(const CYItemObject& source)
-    : KindOf(source), id(source.id), durability(source.durability), price(source.price), requiredLevel(source.requiredLevel),
-      itemTemplate(&source.Template())
+    : KindOf(source), id(source.id), durability(source.durability), price(source.price),
+      requiredLevel(source.requiredLevel), itemTemplate(&source.Template())
 {
     flags = kItemFlagDefault;
 }
@@ -92,10 +92,8 @@ void CYItemObject::SetDurability(float units)
         durability = -1.0f;
     }
     const LONG half = ExpiryThreshold(false) / 2;
-    if (durability >= 0 && durability <= static_cast<float>(half))
-        flags |= kItemFlagExpiring;
-    else
-        flags &= ~kItemFlagExpiring;
+    if (durability >= 0 && durability <= static_cast<float>(half)) flags |= kItemFlagExpiring;
+    else flags &= ~kItemFlagExpiring;
 }
 
 bool CYItemObject::GetDurabilityGauge(DurabilityGauge& out) const
@@ -103,12 +101,9 @@ bool CYItemObject::GetDurabilityGauge(DurabilityGauge& out) const
     const LONG t = ExpiryThreshold(true);
     if (t == 0) return false;
     const float days = durability;
-    if (days >= static_cast<float>(t))
-        out.colour = 0xFF00FA00u;
-    else if (days >= static_cast<float>(t / 2))
-        out.colour = 0xFF00E6FAu;
-    else
-        out.colour = 0xFF0000FAu;
+    if (days >= static_cast<float>(t)) out.colour = 0xFF00FA00u;
+    else if (days >= static_cast<float>(t / 2)) out.colour = 0xFF00E6FAu;
+    else out.colour = 0xFF0000FAu;
     const LONG lifeDays = GetTemplateLifeDays(-1);
     // No lifetime, or one of 0 days (which would divide by zero): a full bar.
     out.ratio = lifeDays <= 0 ? 1.0f : days / static_cast<float>(lifeDays);
@@ -129,7 +124,8 @@ void CYItemObject::DrawSelectionBlink(IObjectView& view)
             blinkTime = now;
         } else if (now > blinkTime + 1.0f) {
             BoxBounds box = worldBox;
-            OrientedBox o{box.min, {box.max.x - box.min.x, 0, 0}, {0, box.max.y - box.min.y, 0}, {0, 0, box.max.z - box.min.z}};
+            OrientedBox o{
+                box.min, {box.max.x - box.min.x, 0, 0}, {0, box.max.y - box.min.y, 0}, {0, 0, box.max.z - box.min.z}};
             view.DrawGridBox(o, 10.0f, 255);
         }
     }

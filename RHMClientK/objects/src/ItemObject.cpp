@@ -22,10 +22,11 @@ CYItemObject::CYItemObject(const char* objectName, const ItemAttachRecord* attac
 
 void CYItemObject::SetUserText(const char* text) { CopyText(userText, sizeof userText, text); }
 
-CYBodyExpressionItemObject::CYBodyExpressionItemObject(const char* objectName, const char* second, LONG rowCount, LONG columnCount,
-                                                       const ItemAttachRecord* a)
-    : KindOf(objectName, a), secondName(second ? second : ""), rows(rowCount < 0 ? 0 : rowCount), columns(columnCount < 0 ? 0 : columnCount),
-      timings(static_cast<size_t>(columns), 0.0f), table(static_cast<size_t>(rows) * static_cast<size_t>(columns), -1)
+CYBodyExpressionItemObject::CYBodyExpressionItemObject(const char* objectName, const char* second, LONG rowCount,
+                                                       LONG columnCount, const ItemAttachRecord* a)
+    : KindOf(objectName, a), secondName(second ? second : ""), rows(rowCount < 0 ? 0 : rowCount),
+      columns(columnCount < 0 ? 0 : columnCount), timings(static_cast<size_t>(columns), 0.0f),
+      table(static_cast<size_t>(rows) * static_cast<size_t>(columns), -1)
 {
 }
 
@@ -36,7 +37,8 @@ void CYBodyExpressionItemObject::SetTiming(int column, float seconds)
 
 void CYBodyExpressionItemObject::SetTableValue(int row, int column, LONG texture)
 {
-    if (row >= 0 && row < rows && column >= 0 && column < columns) table[static_cast<size_t>(row * columns + column)] = texture;
+    if (row >= 0 && row < rows && column >= 0 && column < columns)
+        table[static_cast<size_t>(row * columns + column)] = texture;
 }
 
 void CYFurnitureItemObject::SetElement(int element, const char* elementName, LONG sets, LONG perSet)

@@ -15,7 +15,9 @@ ItemEffectIcons g_itemEffectIcons;
 
 void CYItemObject::DrawOverlay(IObjectView& view)
 {
-    if (IsKindOf(CLASS_INTERFACE_FURNITURE) && static_cast<const CYInterfaceFurnitureItemObject*>(this)->interfaceKind == 6) return;
+    if (IsKindOf(CLASS_INTERFACE_FURNITURE) &&
+        static_cast<const CYInterfaceFurnitureItemObject*>(this)->interfaceKind == 6)
+        return;
     if (id >= 786664 && id <= 786666) return;
     LONG rect[4];
     GetScreenRect(view, rect);

@@ -63,7 +63,8 @@ namespace {
 
 void SkipToMatch()
 {
-    while (g_templateCursor < Count() && !(At(g_templateCursor) && At(g_templateCursor)->IsKindOf(g_kindFilter))) ++g_templateCursor;
+    while (g_templateCursor < Count() && !(At(g_templateCursor) && At(g_templateCursor)->IsKindOf(g_kindFilter)))
+        ++g_templateCursor;
 }
 
 } // namespace

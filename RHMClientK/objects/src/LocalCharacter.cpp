@@ -165,10 +165,8 @@ void CYLocalCharacter::Update()
         if (flags & kCharOnFurniture) {
             ctx.keys |= kKeyUp;
         } else if (TurnToward(dir)) {
-            if (LengthXY(dir) >= f.near)
-                ctx.keys |= f.keys;
-            else
-                flags &= ~f.flag; // arrived
+            if (LengthXY(dir) >= f.near) ctx.keys |= f.keys;
+            else flags &= ~f.flag; // arrived
         }
     }
     if (ctx.keys) ResetIdleTimer();
@@ -194,12 +192,9 @@ void CYLocalCharacter::Update()
         TurnToward({f.x - position.x, f.y - position.y, f.z - position.z});
     }
     if (statusCode == 0) {
-        if (condition[0] < 50)
-            statusCode = 11;
-        else if (condition[1] < 50)
-            statusCode = 12;
-        else if (condition[2] < 50)
-            statusCode = 13;
+        if (condition[0] < 50) statusCode = 11;
+        else if (condition[1] < 50) statusCode = 12;
+        else if (condition[2] < 50) statusCode = 13;
     }
     MoveStep();
     RecomputeActionFlags();
@@ -223,10 +218,8 @@ void CYLocalCharacter::MoveStep()
     Collide(0);
 
     const float f = (slideVelocity.z + verticalSpeed) * dt;
-    if (f >= 0 || s_fallRemaining >= -f)
-        position.z += f;
-    else
-        position.z -= s_fallRemaining; // lands on the floor, not in it
+    if (f >= 0 || s_fallRemaining >= -f) position.z += f;
+    else position.z -= s_fallRemaining; // lands on the floor, not in it
     flags &= ~static_cast<DWORD>(kCharInWater | kCharOnGround);
     UpdateGround();
     previousPosition = position;
@@ -266,9 +259,10 @@ void CYLocalCharacter::Collide(int mode)
         const float cz = (cb.max.z - cb.min.z) * s.z * 0.75f / 2;
         const OrientedBox low = TurnedBox({position.x, position.y, position.z + tz}, cx, cy, cz, azimuth);
         int below = 0;
-        for (const Vec3& c : {low.origin, Vec3{low.origin.x + low.edgeA.x, low.origin.y + low.edgeA.y, low.origin.z},
-                              Vec3{low.origin.x + low.edgeB.x, low.origin.y + low.edgeB.y, low.origin.z},
-                              Vec3{low.origin.x + low.edgeA.x + low.edgeB.x, low.origin.y + low.edgeA.y + low.edgeB.y, low.origin.z}}) {
+        for (const Vec3& c :
+             {low.origin, Vec3{low.origin.x + low.edgeA.x, low.origin.y + low.edgeA.y, low.origin.z},
+              Vec3{low.origin.x + low.edgeB.x, low.origin.y + low.edgeB.y, low.origin.z},
+              Vec3{low.origin.x + low.edgeA.x + low.edgeB.x, low.origin.y + low.edgeA.y + low.edgeB.y, low.origin.z}}) {
             if (CharacterScene().GroundHeight(c.x, c.y) <= c.z) continue;
             const Vec3 n = PlaceScene().TerrainNormal(c.x, c.y);
             slope = {slope.x + n.x, slope.y + n.y, slope.z + n.z};
@@ -300,7 +294,9 @@ void CYLocalCharacter::Collide(int mode)
             }
         }
         // A zero tick gives no velocity (never a division by zero).
-        auto along = [&](float length) { return dt > 0 && length >= 0 ? Vec3{dir.x * length / dt * 0.7f, dir.y * length / dt * 0.7f, 0} : Vec3{}; };
+        auto along = [&](float length) {
+            return dt > 0 && length >= 0 ? Vec3{dir.x * length / dt * 0.7f, dir.y * length / dt * 0.7f, 0} : Vec3{};
+        };
         if (mode == 1) {
             const Vec3 v = along(L);
             slideVelocity.x = v.x;
@@ -311,7 +307,9 @@ void CYLocalCharacter::Collide(int mode)
             pushVelocity.y = v.y;
         } else if (mode == 0) {
             if (L < 0) {
-                pushVelocity = dt > 0 ? Vec3{(position.x - previousPosition.x) / dt, (position.y - previousPosition.y) / dt, 0} : Vec3{};
+                pushVelocity =
+                    dt > 0 ? Vec3{(position.x - previousPosition.x) / dt, (position.y - previousPosition.y) / dt, 0}
+                           : Vec3{};
                 Collide(2);
                 position = previousPosition;
             }
@@ -337,10 +335,8 @@ void CYLocalCharacter::Collide(int mode)
     } else if (mode == 1) {
         pushVelocity = {pushVelocity.x * 0.5f, pushVelocity.y * 0.5f, pushVelocity.z * 0.5f};
     }
-    if (PlaceScene().PassesBackgroundDepthTest(box))
-        flags |= kCharInView;
-    else
-        flags &= ~kCharInView;
+    if (PlaceScene().PassesBackgroundDepthTest(box)) flags |= kCharInView;
+    else flags &= ~kCharInView;
 }
 
 void CYLocalCharacter::UpdateGround()
@@ -352,7 +348,8 @@ void CYLocalCharacter::UpdateGround()
                            : (currentAction >= kFirstTallMountAction && currentAction <= kLastRideAction ? 120 : 200);
     const Vec3 s = GraphicScale(graphic);
     const BoxBounds& cb = collisionBox;
-    const float hx = std::max(0.0f, (cb.max.x - cb.min.x) * s.x * 0.4f / 2), hy = std::max(0.0f, (cb.max.y - cb.min.y) * s.y * 0.4f / 2);
+    const float hx = std::max(0.0f, (cb.max.x - cb.min.x) * s.x * 0.4f / 2),
+                hy = std::max(0.0f, (cb.max.y - cb.min.y) * s.y * 0.4f / 2);
     const float hz = std::max(0.0f, (cb.max.z - cb.min.z) * s.z / 2);
     // The box's bottom sweeps from 300 above the drop point down to it.
     const Vec3 end{position.x, position.y, position.z - drop};
@@ -421,10 +418,8 @@ void CYLocalCharacter::DrawOverlay(IObjectView& view)
     const float fps = scene.FramesPerSecond();
     // The label's colour tells the connection's health.
     DWORD colour = 0xFF00FFFFu;
-    if (fps < 5 || scene.RoundTripSeconds() > 0.6f)
-        colour = 0xFF0000DCu;
-    else if (fps >= 12)
-        colour = 0xFF00FF78u;
+    if (fps < 5 || scene.RoundTripSeconds() > 0.6f) colour = 0xFF0000DCu;
+    else if (fps >= 12) colour = 0xFF00FF78u;
     char text[64];
     std::snprintf(text, sizeof text, "%s", LabelName());
     CharacterScene().DrawLabel(text, left, y, colour, 0, 900);

@@ -70,7 +70,8 @@ void ApplyClothing(Clothing& item, DWORD id, const UUID_VECTOR2& wornCodes, CYLo
         return;
     }
     // Codes past the end of a short list are no worn item.
-    const bool worn = static_cast<size_t>(slot) < wornCodes.size() && SameCode(item.GetDBCode(), wornCodes[static_cast<size_t>(slot)]);
+    const bool worn = static_cast<size_t>(slot) < wornCodes.size() &&
+                      SameCode(item.GetDBCode(), wornCodes[static_cast<size_t>(slot)]);
     if (worn && dress->FitsBody(local)) {
         local.RemoveDress(slot, type);
         if (CYDressItemObject* on = local.DressAt(slot)) {
@@ -117,10 +118,12 @@ void ApplyInventory(PlayerPrivData& priv, CYLocalCharacter& local)
             AddToLists(kMoneyItem, money->GetAmount(), id, -1, 0);
         } else if (auto* cream = dynamic_cast<SkinCream*>(o)) {
             const CYItemObject* t = FindItemTemplate(static_cast<LONG>(cream->GetType()));
-            if (t && t->IsKindOf(CLASS_SKINCREAM) && (t->AttachInfo().gender == 2 || t->AttachInfo().gender == local.body))
+            if (t && t->IsKindOf(CLASS_SKINCREAM) &&
+                (t->AttachInfo().gender == 2 || t->AttachInfo().gender == local.body))
                 skin = static_cast<const CYSkinCreamItemObject*>(t)->skinType;
         } else if (auto* fish = dynamic_cast<Fish*>(o)) {
-            AddToLists(static_cast<LONG>(fish->m_type.value), 1, id, Whole(fish->m_durability.value), fish->m_length.value);
+            AddToLists(static_cast<LONG>(fish->m_type.value), 1, id, Whole(fish->m_durability.value),
+                       fish->m_length.value);
         } else if (auto* rod = dynamic_cast<FishingRod*>(o)) {
             const LONG type = static_cast<LONG>(rod->m_type.value);
             if (local.IsHoldingFishRod() && local.heldItem->eoInstanceId == id) {
@@ -263,8 +266,8 @@ void UpdateDealBox(DWORD self)
 
 void UpdateFlowerCounts(const PlayerPrivData& priv)
 {
-    const LONG counts[4] = {priv.m_noofAffordableFlower0s.value, priv.m_noofAffordableFlower1s.value, priv.m_noofAffordableFlower2s.value,
-                            priv.m_noofAffordableFlower3s.value};
+    const LONG counts[4] = {priv.m_noofAffordableFlower0s.value, priv.m_noofAffordableFlower1s.value,
+                            priv.m_noofAffordableFlower2s.value, priv.m_noofAffordableFlower3s.value};
     for (int i = 0; i < 4; ++i) PlayerServicesUi().SetFlower(i, counts[i]);
 }
 
@@ -351,10 +354,8 @@ void UpdateMerchants(ReplicatedPlayers& players)
     }
     for (auto& [id, merchant] : players.merchants) {
         CYNPCharacter* npc = nullptr;
-        if (auto it = g_merchantCharacters.find(id); it != g_merchantCharacters.end())
-            npc = it->second;
-        else
-            npc = CreateMerchantCharacter(*merchant, id);
+        if (auto it = g_merchantCharacters.find(id); it != g_merchantCharacters.end()) npc = it->second;
+        else npc = CreateMerchantCharacter(*merchant, id);
         if (npc) TurnMerchantTowardPlayer(*npc, *merchant);
     }
     for (auto it = g_merchantCharacters.begin(); it != g_merchantCharacters.end();) {

@@ -80,7 +80,8 @@ void ModelSequenceRates(const CCModel* model, const CYEntityRecord& record, floa
     if (s.frameCount > 1) {
         const float span = static_cast<float>(s.frameCount - 1);
         frameRate = s.fps * 256.0f / span;
-        const float length = std::sqrt(s.movement.x * s.movement.x + s.movement.y * s.movement.y + s.movement.z * s.movement.z);
+        const float length =
+            std::sqrt(s.movement.x * s.movement.x + s.movement.y * s.movement.y + s.movement.z * s.movement.z);
         groundSpeed = length * s.fps / span;
     } else {
         frameRate = 256.0f;
@@ -94,7 +95,8 @@ LONG ModelSequenceFlags(const CCModel* model, const CYEntityRecord& record)
     return CurrentSequence(model, record, s) ? s.flags : 0;
 }
 
-int ModelNextEvent(const CCModel* model, const CYEntityRecord& record, ModelEvent* out, float start, float end, int from)
+int ModelNextEvent(const CCModel* model, const CYEntityRecord& record, ModelEvent* out, float start, float end,
+                   int from)
 {
     StudioSequenceInfo s;
     if (!out || !CurrentSequence(model, record, s) || s.eventCount <= 0 || from < 0 || from > s.eventCount) return 0;

@@ -12,7 +12,8 @@ namespace {
 
 Vec3 RecorderNodePosition(const CYBaseObject& o)
 {
-    if (o.graphic && o.graphic->IsKindOf(kGraphicNode)) return static_cast<const CYNode*>(o.graphic)->transform.position;
+    if (o.graphic && o.graphic->IsKindOf(kGraphicNode))
+        return static_cast<const CYNode*>(o.graphic)->transform.position;
     return o.entity ? o.entity->origin : Vec3{};
 }
 
@@ -37,7 +38,11 @@ float GetF32(const BYTE* p)
 
 } // namespace
 
-CYMotionRecorder::CYMotionRecorder(Clock clock) : m_clock(clock ? std::move(clock) : Clock([] { return timeGetTime(); })) { Rewind(); }
+CYMotionRecorder::CYMotionRecorder(Clock clock)
+    : m_clock(clock ? std::move(clock) : Clock([] { return timeGetTime(); }))
+{
+    Rewind();
+}
 
 LONG CYMotionRecorder::Now() const { return static_cast<LONG>(m_clock() - m_startTime); }
 
@@ -108,8 +113,10 @@ void CYMotionRecorder::Play(CYBaseObject& object)
             } else {
                 object.azimuth += s.azimuthChange;
                 Vec3 p = RecorderNodePosition(object);
-                p = {p.x + std::cos(object.azimuth) * s.distance, p.y + std::sin(object.azimuth) * s.distance, p.z + s.heightChange};
-                if (object.graphic && object.graphic->IsKindOf(kGraphicNode)) static_cast<CYNode*>(object.graphic)->SetPosition(p.x, p.y, p.z);
+                p = {p.x + std::cos(object.azimuth) * s.distance, p.y + std::sin(object.azimuth) * s.distance,
+                     p.z + s.heightChange};
+                if (object.graphic && object.graphic->IsKindOf(kGraphicNode))
+                    static_cast<CYNode*>(object.graphic)->SetPosition(p.x, p.y, p.z);
                 if (object.entity) object.entity->origin = p;
             }
         } else if (character) {
@@ -126,7 +133,8 @@ std::string CYMotionRecorder::Serialise() const
     for (const auto& [time, s] : m_samples) {
         PutU32(out, static_cast<uint32_t>(time));
         out += static_cast<char>(s.kind);
-        for (float f : {s.distance, s.heightChange, s.azimuthChange, s.speedChange, s.verticalSpeed, s.turnChange}) PutF32(out, f);
+        for (float f : {s.distance, s.heightChange, s.azimuthChange, s.speedChange, s.verticalSpeed, s.turnChange})
+            PutF32(out, f);
         PutU32(out, static_cast<uint32_t>(s.action));
     }
     return out;

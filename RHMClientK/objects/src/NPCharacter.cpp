@@ -12,7 +12,10 @@
 
 CYNPCharacter::CYNPCharacter(const CYCharacter& base, bool keepName) : CYCharacter(base, keepName) { InitCallbacks(); }
 
-CYNPCharacter::CYNPCharacter(LONG bodyIndex, const char* characterName) : CYCharacter(bodyIndex, characterName) { InitCallbacks(); }
+CYNPCharacter::CYNPCharacter(LONG bodyIndex, const char* characterName) : CYCharacter(bodyIndex, characterName)
+{
+    InitCallbacks();
+}
 
 void CYNPCharacter::InitCallbacks()
 {

@@ -32,7 +32,8 @@ CYBaseObject::CYBaseObject(const char* objectName) : entity(new CYEntityRecord)
     entity->owner = this;
 }
 
-CYBaseObject::CYBaseObject(const CYBaseObject& source, bool keepName) : CYBaseObject(keepName ? nullptr : source.name.c_str())
+CYBaseObject::CYBaseObject(const CYBaseObject& source, bool keepName)
+    : CYBaseObject(keepName ? nullptr : source.name.c_str())
 {
     if (source.graphic) graphic = source.graphic->Clone();
     worldBox = source.worldBox;
@@ -97,7 +98,10 @@ void CYBaseObject::Think(float frameTime)
 }
 
 LONG CYBaseObject::Use(LONG a, LONG b, LONG c, LONG d) { return useCallback ? (this->*useCallback)(a, b, c, d) : 0; }
-LONG CYBaseObject::Interact(LONG a, LONG b, LONG c, LONG d) { return interactCallback ? (this->*interactCallback)(a, b, c, d) : 0; }
+LONG CYBaseObject::Interact(LONG a, LONG b, LONG c, LONG d)
+{
+    return interactCallback ? (this->*interactCallback)(a, b, c, d) : 0;
+}
 
 void CYBaseObject::Notify(LONG value)
 {
@@ -172,10 +176,8 @@ CYBaseObject* CYBaseObject::UnlinkDescendant(CYBaseObject* target)
         return (o->firstChild == target || o->nextSibling == target) ? o : nullptr;
     });
     if (!holder) return nullptr;
-    if (holder->firstChild == target)
-        holder->firstChild = target->nextSibling;
-    else
-        holder->nextSibling = target->nextSibling;
+    if (holder->firstChild == target) holder->firstChild = target->nextSibling;
+    else holder->nextSibling = target->nextSibling;
     target->nextSibling = nullptr;
     target->parent = nullptr;
     return target;
@@ -186,12 +188,9 @@ CYBaseObject* CYBaseObject::LastLeaf(CYBaseObject* start)
     if (!start) return nullptr;
     CYBaseObject* o = start;
     for (;;) {
-        if (o->firstChild)
-            o = o->firstChild;
-        else if (o->nextSibling)
-            o = o->nextSibling;
-        else
-            break;
+        if (o->firstChild) o = o->firstChild;
+        else if (o->nextSibling) o = o->nextSibling;
+        else break;
     }
     return o == start ? nullptr : o;
 }
@@ -269,12 +268,9 @@ bool CYBaseObject::DrawSelf(IObjectView& view)
 {
     const bool primary = view.IsDrawingPrimary();
     bool layer = false;
-    if (!(flags & 0x8))
-        layer = primary;
-    else if (!(flags & 0x4))
-        layer = true;
-    else
-        layer = !primary;
+    if (!(flags & 0x8)) layer = primary;
+    else if (!(flags & 0x4)) layer = true;
+    else layer = !primary;
     if (graphic && entity && entity->solid != 0 && layer) {
         OrientedBox box;
         GetWorldBoundingBox(view, box);
@@ -330,7 +326,8 @@ bool CYObject::DrawSelf(IObjectView& view)
 void CYBaseObject::TraceTest(TraceQuery& trace, IObjectView& view)
 {
     for (CYBaseObject* o = this; o; o = o->nextSibling) {
-        if (o->graphic && o->entity && o->entity->solid != 0 && o != trace.ignoreObject && view.IsSphereVisible(o->worldBox)) {
+        if (o->graphic && o->entity && o->entity->solid != 0 && o != trace.ignoreObject &&
+            view.IsSphereVisible(o->worldBox)) {
             const float before = trace.nearest;
             switch (trace.queryType) {
             case TraceQuery::segment:
@@ -341,8 +338,7 @@ void CYBaseObject::TraceTest(TraceQuery& trace, IObjectView& view)
             case TraceQuery::sweptBox:
                 if (BoxOverlap(trace.bounds, o->worldBox)) view.PickGraphic(*o->graphic, trace);
                 break;
-            default:
-                break;
+            default: break;
             }
             if (trace.nearest < before) trace.hitObject = o;
         }

@@ -127,7 +127,8 @@ DWORD StaffFlagsByName(const char* name)
 {
     if (!name) return 0;
     if (strcasecmp(name, "qvmaster") == 0) return 0x2000000;
-    for (const char* helper : {"helper1", "helper2", "helper5", "helper20", "helper21", "helper27", "helper30", "helper34"})
+    for (const char* helper :
+         {"helper1", "helper2", "helper5", "helper20", "helper21", "helper27", "helper30", "helper34"})
         if (strcasecmp(name, helper) == 0) return 0x800000;
     return 0;
 }
@@ -163,10 +164,8 @@ CYRemoteCharacter* CreatePlayerCharacter(const PlayerCast& cast, DWORD ownerMach
 
 void ApplyNameMarks(CYRemoteCharacter& ch)
 {
-    if (ch.avatarStatusFlags & 1)
-        ch.flags |= kCharStatusMark;
-    else
-        ch.flags &= ~kCharStatusMark;
+    if (ch.avatarStatusFlags & 1) ch.flags |= kCharStatusMark;
+    else ch.flags &= ~kCharStatusMark;
     if (!ch.graphic) return;
     if (!ch.marksPending) {
         ch.graphic->visible = 1;
@@ -200,7 +199,8 @@ void ShowPublicSign(CYRemoteCharacter& ch, const CString& sign)
 
 void Steer(CYRemoteCharacter& ch, float dt)
 {
-    const Vec3 gap{ch.idealPosition.x - ch.position.x, ch.idealPosition.y - ch.position.y, ch.idealPosition.z - ch.position.z};
+    const Vec3 gap{ch.idealPosition.x - ch.position.x, ch.idealPosition.y - ch.position.y,
+                   ch.idealPosition.z - ch.position.z};
     const float d = Length(gap);
     auto snap = [&ch] {
         ch.position = ch.idealPosition;
@@ -211,7 +211,8 @@ void Steer(CYRemoteCharacter& ch, float dt)
         snap();
         return;
     }
-    const Vec3 need{gap.x / dt + ch.reportedVelocity.x, gap.y / dt + ch.reportedVelocity.y, gap.z / dt + ch.reportedVelocity.z};
+    const Vec3 need{gap.x / dt + ch.reportedVelocity.x, gap.y / dt + ch.reportedVelocity.y,
+                    gap.z / dt + ch.reportedVelocity.z};
     const Vec3 old = ch.slideVelocity;
     Vec3 delta{need.x - old.x, need.y - old.y, need.z - old.z};
     if (d > 500) {
@@ -361,7 +362,8 @@ void AnnounceOwnCast(PlayerCast& cast, const CYLocalCharacter& local)
     CDRVector& pos = cast.Position();
     pos.SetPosition({local.position.x, local.position.y, local.position.z});
     pos.SetVelocity({std::cos(local.azimuth) * local.speed + local.slideVelocity.x,
-                     std::sin(local.azimuth) * local.speed + local.slideVelocity.y, local.verticalSpeed + local.slideVelocity.z});
+                     std::sin(local.azimuth) * local.speed + local.slideVelocity.y,
+                     local.verticalSpeed + local.slideVelocity.z});
     cast.SetActionIndex(local.currentAction);
     constexpr float kStep = kPi / 180 * 5;
     const float az = NormalizeRadians(local.azimuth);

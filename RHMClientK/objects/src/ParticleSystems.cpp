@@ -52,7 +52,8 @@ CYParticleSystem::CYParticleSystem(const char* objectName, LONG model, LONG text
 }
 
 CYParticleSystem::CYParticleSystem(const CYParticleSystem& source)
-    : KindOf(source), modelSlot(source.modelSlot), texture(source.texture), boxHalfSize(source.boxHalfSize), emitterScale(source.emitterScale)
+    : KindOf(source), modelSlot(source.modelSlot), texture(source.texture), boxHalfSize(source.boxHalfSize),
+      emitterScale(source.emitterScale)
 {
 }
 
@@ -70,10 +71,8 @@ bool CYParticleSystem::CountLive()
 {
     liveCount = 0;
     for (Particle& p : particles) {
-        if (p.alive && p.energy > 0 && p.size > 0)
-            ++liveCount;
-        else
-            p.alive = 0;
+        if (p.alive && p.energy > 0 && p.size > 0) ++liveCount;
+        else p.alive = 0;
     }
     return liveCount > 0;
 }
@@ -149,7 +148,8 @@ bool CYParticleSystem::DrawSelf(IObjectView& view)
     for (size_t i = 0; i < particles.size() && i < particleAges.size(); ++i) {
         const Particle& p = particles[i];
         if (!p.alive) continue;
-        const Vec3 at{p.position.x + e * p.velocity.x, p.position.y + e * p.velocity.y, p.position.z + e * p.velocity.z};
+        const Vec3 at{p.position.x + e * p.velocity.x, p.position.y + e * p.velocity.y,
+                      p.position.z + e * p.velocity.z};
         const float half = fixed ? 1.0f : p.size;
         view.DrawBillboard(at, half, half, texture, 100.0f);
     }
@@ -188,7 +188,8 @@ void CYSmoke::SpawnParticle(Particle& p)
     }
     p.previousPosition = p.position;
     const LONG d = static_cast<LONG>(totalEnergy * 0.2f);
-    p.energy = d > 0 ? static_cast<LONG>(totalEnergy + static_cast<float>(std::rand() % (2 * d) - d)) : static_cast<LONG>(totalEnergy);
+    p.energy = d > 0 ? static_cast<LONG>(totalEnergy + static_cast<float>(std::rand() % (2 * d) - d))
+                     : static_cast<LONG>(totalEnergy);
     p.colour = {1, 1, 1};
     p.size = static_cast<float>(std::rand() % 5) * 0.1f + 0.5f;
     p.velocity = {energySpeed * direction.x, energySpeed * direction.y, energySpeed * direction.z};
@@ -240,10 +241,8 @@ void CYSmoke::Update()
         if (!any) running = false;
     } else if (id == kRespawningSmokeId) {
         for (Particle& p : particles) {
-            if (!p.alive)
-                SpawnParticle(p);
-            else
-                StepParticle(p, dt, 1.0f);
+            if (!p.alive) SpawnParticle(p);
+            else StepParticle(p, dt, 1.0f);
         }
     }
 }
@@ -255,7 +254,8 @@ bool CYSmoke::DrawSelf(IObjectView& view)
     view.SetAdditiveBlend(true);
     for (size_t i = 0; i < particles.size() && i < particleAges.size(); ++i) {
         const Particle& p = particles[i];
-        if (p.alive) view.DrawBillboard(p.position, p.size * emitterScale, p.size * emitterScale, texture, kNoSizeLimit);
+        if (p.alive)
+            view.DrawBillboard(p.position, p.size * emitterScale, p.size * emitterScale, texture, kNoSizeLimit);
     }
     view.SetAdditiveBlend(false);
     return true;
@@ -263,12 +263,12 @@ bool CYSmoke::DrawSelf(IObjectView& view)
 
 bool CYSmoke::SetKeyValue(const char* key, const char* value)
 {
-    float* field = KeyIs(key, "Scale") ? &emitterScale
-                 : KeyIs(key, "Distortion") ? &distortion
-                 : KeyIs(key, "EnergySpeed") ? &energySpeed
-                 : KeyIs(key, "TotalEnergy") ? &totalEnergy
-                 : KeyIs(key, "Radius") ? &radius
-                 : nullptr;
+    float* field = KeyIs(key, "Scale")         ? &emitterScale
+                   : KeyIs(key, "Distortion")  ? &distortion
+                   : KeyIs(key, "EnergySpeed") ? &energySpeed
+                   : KeyIs(key, "TotalEnergy") ? &totalEnergy
+                   : KeyIs(key, "Radius")      ? &radius
+                                               : nullptr;
     if (!field) return CYParticleSystem::SetKeyValue(key, value);
     *field = static_cast<float>(std::atof(value ? value : "0"));
     RespawnAll();
@@ -277,12 +277,12 @@ bool CYSmoke::SetKeyValue(const char* key, const char* value)
 
 bool CYSmoke::GetKeyValue(const char* key, char* out)
 {
-    const float* field = KeyIs(key, "Scale") ? &emitterScale
-                       : KeyIs(key, "Distortion") ? &distortion
-                       : KeyIs(key, "EnergySpeed") ? &energySpeed
-                       : KeyIs(key, "TotalEnergy") ? &totalEnergy
-                       : KeyIs(key, "Radius") ? &radius
-                       : nullptr;
+    const float* field = KeyIs(key, "Scale")         ? &emitterScale
+                         : KeyIs(key, "Distortion")  ? &distortion
+                         : KeyIs(key, "EnergySpeed") ? &energySpeed
+                         : KeyIs(key, "TotalEnergy") ? &totalEnergy
+                         : KeyIs(key, "Radius")      ? &radius
+                                                     : nullptr;
     if (!field) return CYParticleSystem::GetKeyValue(key, out);
     std::sprintf(out, "%.4f", static_cast<double>(*field));
     return true;
@@ -301,7 +301,8 @@ void CYBubbles::SpawnParticle(Particle& p)
     const float a = RandomFloat(0, 1);
     const float b = 1 - RandomFloat(0, 1) * 0.5f;
     const float c = std::sqrt(1 - b * b);
-    p.velocity = {c * std::cos(kFullTurn * a) * params.speed, c * std::sin(kFullTurn * a) * params.speed, b * params.speed * params.upFactor};
+    p.velocity = {c * std::cos(kFullTurn * a) * params.speed, c * std::sin(kFullTurn * a) * params.speed,
+                  b * params.speed * params.upFactor};
 }
 
 void CYBubbles::Update()
@@ -313,15 +314,17 @@ void CYBubbles::Update()
         if (!p.alive) continue;
         p.velocity.z -= dt * params.gravity;
         p.previousPosition = p.position;
-        p.position = {p.position.x + dt * p.velocity.x, p.position.y + dt * p.velocity.y, p.position.z + dt * p.velocity.z};
-        if (ParticleDistance(p.position, home) > params.radius) p.energy = static_cast<LONG>(static_cast<float>(p.energy) - 2 * dt);
-        worldBox.min = {std::min(worldBox.min.x, p.position.x), std::min(worldBox.min.y, p.position.y), std::min(worldBox.min.z, p.position.z)};
-        worldBox.max = {std::max(worldBox.max.x, p.position.x), std::max(worldBox.max.y, p.position.y), std::max(worldBox.max.z, p.position.z)};
+        p.position = {p.position.x + dt * p.velocity.x, p.position.y + dt * p.velocity.y,
+                      p.position.z + dt * p.velocity.z};
+        if (ParticleDistance(p.position, home) > params.radius)
+            p.energy = static_cast<LONG>(static_cast<float>(p.energy) - 2 * dt);
+        worldBox.min = {std::min(worldBox.min.x, p.position.x), std::min(worldBox.min.y, p.position.y),
+                        std::min(worldBox.min.z, p.position.z)};
+        worldBox.max = {std::max(worldBox.max.x, p.position.x), std::max(worldBox.max.y, p.position.y),
+                        std::max(worldBox.max.z, p.position.z)};
         if (p.energy < 1 || !(p.size > 0)) {
-            if (params.respawn)
-                SpawnParticle(p);
-            else
-                p.alive = 0;
+            if (params.respawn) SpawnParticle(p);
+            else p.alive = 0;
         }
         if (p.alive) ++live;
     }
@@ -340,8 +343,10 @@ bool CYBubbles::DrawSelf(IObjectView& view) { return CYParticleSystem::DrawSelf(
 
 // ---- twinkles ----------------------------------------------------------------------------
 
-CYTwinkle::CYTwinkle(const char* objectName, LONG model, LONG pointCount, std::vector<float> pathHeights, std::vector<float> pathRadii, LONG twinkleMode)
-    : KindOf(objectName, model, -1), pathCount(pointCount), heights(std::move(pathHeights)), radii(std::move(pathRadii)), mode(twinkleMode)
+CYTwinkle::CYTwinkle(const char* objectName, LONG model, LONG pointCount, std::vector<float> pathHeights,
+                     std::vector<float> pathRadii, LONG twinkleMode)
+    : KindOf(objectName, model, -1), pathCount(pointCount), heights(std::move(pathHeights)),
+      radii(std::move(pathRadii)), mode(twinkleMode)
 {
 }
 
@@ -435,7 +440,8 @@ void CYTwinkle::Update()
         const float sizes[3] = {0.4f, 0.8f, 1.5f};
         if (head >= 0)
             for (LONG j = 0; j < 3; ++j)
-                if (head - j >= 0 && head - j < static_cast<LONG>(particles.size())) particles[static_cast<size_t>(head - j)].size = sizes[j];
+                if (head - j >= 0 && head - j < static_cast<LONG>(particles.size()))
+                    particles[static_cast<size_t>(head - j)].size = sizes[j];
     }
 }
 
@@ -455,12 +461,15 @@ bool CYTwinkle::DrawSelf(IObjectView& view)
         const Particle& p = particles[i];
         if (!p.alive) continue;
         switch (mode) {
-        case kDecoration: view.DrawBillboard(p.position, p.size * s, p.size * s, ParticleIconTexture(fx.an01), kNoSizeLimit); break;
+        case kDecoration:
+            view.DrawBillboard(p.position, p.size * s, p.size * s, ParticleIconTexture(fx.an01), kNoSizeLimit);
+            break;
         case kBlinking: {
             const LONG colour = std::clamp<LONG>(p.energy, 0, 2);
             const FXIcon* glow[3] = {fx.light, fx.light02, fx.light01};
             const FXIcon* lamp[3] = {fx.xmass02, fx.xmass01, fx.xmass03};
-            if (p.size > 0) view.DrawBillboard(p.position, 22 * s, 22 * s, ParticleIconTexture(glow[colour]), kNoSizeLimit);
+            if (p.size > 0)
+                view.DrawBillboard(p.position, 22 * s, 22 * s, ParticleIconTexture(glow[colour]), kNoSizeLimit);
             // An unlit lamp is drawn greyed by its texture's own shade: the picture is the same.
             view.DrawBillboard(p.position, 7.5f * s, 7.5f * s, ParticleIconTexture(lamp[colour]), kNoSizeLimit);
             break;
@@ -469,7 +478,8 @@ bool CYTwinkle::DrawSelf(IObjectView& view)
         case kRunningLight: {
             const float w = p.size * s * 12;
             if (w < 1) break;
-            if (mode == kRunningLight) view.DrawBillboard(p.position, w, w, ParticleIconTexture(fx.light), kNoSizeLimit);
+            if (mode == kRunningLight)
+                view.DrawBillboard(p.position, w, w, ParticleIconTexture(fx.light), kNoSizeLimit);
             view.DrawBillboard(p.position, w, w, ParticleIconTexture(fx.light03), kNoSizeLimit);
             break;
         }

@@ -190,10 +190,8 @@ void OnPortalLoaded()
     const bool outdoors = Outdoors(scene.WorldNumber());
     scene.SetMapButton(outdoors);
     scene.SetRoomLightButton(!outdoors);
-    if (outdoors)
-        scene.HideRoomEnvironmentBox();
-    else
-        scene.HideWorldMapDialog();
+    if (outdoors) scene.HideRoomEnvironmentBox();
+    else scene.HideWorldMapDialog();
 }
 
 void OnPlayMusic(EOOBJECTID, DWORD soundId)

@@ -1,8 +1,8 @@
+#include "platform/Trace.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include "platform/Trace.h"
 
 #include "app/GameContext.h"
 #include "app/Strings.h"
@@ -83,9 +83,9 @@ CYPortalItemObject::CYPortalItemObject(const char* objectName, LONG model, const
 }
 
 CYPortalItemObject::CYPortalItemObject(const CYPortalItemObject& source)
-    : KindOf(source), modelSlot(source.modelSlot), destinationCode(source.destinationCode), portalType(source.portalType),
-      cameraPosition(source.cameraPosition), cameraTarget(source.cameraTarget), enableEnter(source.enableEnter),
-      information(source.information), targetAzimuth(source.targetAzimuth)
+    : KindOf(source), modelSlot(source.modelSlot), destinationCode(source.destinationCode),
+      portalType(source.portalType), cameraPosition(source.cameraPosition), cameraTarget(source.cameraTarget),
+      enableEnter(source.enableEnter), information(source.information), targetAzimuth(source.targetAzimuth)
 {
     CopyText(portalName, sizeof portalName, source.portalName);
     azimuth = 0;
@@ -110,8 +110,7 @@ bool CYPortalItemObject::SetKeyValue(const char* key, const char* text)
     else if (PortalIsKey(key, "TargetAZ")) {
         const float v = std::strtof(t, nullptr);
         if (std::isfinite(v)) targetAzimuth = v;
-    } else
-        return CYItemObject::SetKeyValue(key, text);
+    } else return CYItemObject::SetKeyValue(key, text);
     return true;
 }
 
@@ -123,14 +122,15 @@ bool CYPortalItemObject::GetKeyValue(const char* key, char* text)
     else if (PortalIsKey(key, "DBCode")) std::snprintf(text, kOut, "%d", static_cast<int>(destinationCode));
     else if (PortalIsKey(key, "PortalType")) std::snprintf(text, kOut, "%d", static_cast<int>(portalType));
     else if (PortalIsKey(key, "CameraPosition"))
-        std::snprintf(text, kOut, "%.4f %.4f %.4f", double{cameraPosition.x}, double{cameraPosition.y}, double{cameraPosition.z});
+        std::snprintf(text, kOut, "%.4f %.4f %.4f", double{cameraPosition.x}, double{cameraPosition.y},
+                      double{cameraPosition.z});
     else if (PortalIsKey(key, "CameraTargetPosition"))
-        std::snprintf(text, kOut, "%.4f %.4f %.4f", double{cameraTarget.x}, double{cameraTarget.y}, double{cameraTarget.z});
+        std::snprintf(text, kOut, "%.4f %.4f %.4f", double{cameraTarget.x}, double{cameraTarget.y},
+                      double{cameraTarget.z});
     else if (PortalIsKey(key, "EnableEnter")) std::snprintf(text, kOut, "%d", static_cast<int>(enableEnter));
     else if (PortalIsKey(key, "Information")) std::snprintf(text, kOut, "%s", information.c_str());
     else if (PortalIsKey(key, "TargetAZ")) std::snprintf(text, kOut, "%.4f", double{targetAzimuth});
-    else
-        return CYItemObject::GetKeyValue(key, text);
+    else return CYItemObject::GetKeyValue(key, text);
     return true;
 }
 
@@ -182,10 +182,8 @@ void CYPortalItemObject::PrepareWarp()
             host.SetEnterBoxRoomCode(room);
             host.HideEnterBox();
             const bool rooms = portalType >= 20000 && portalType < 40000;
-            if (rooms)
-                host.RefreshEnterBoxRooms();
-            else
-                host.ShowEnterBoxFloor(portalType == 40000 ? 1 : 0);
+            if (rooms) host.RefreshEnterBoxRooms();
+            else host.ShowEnterBoxFloor(portalType == 40000 ? 1 : 0);
             if (!rooms) host.ShowEnterBox();
         }
     } else if (destinationCode == 0 && kind != 0) {
@@ -210,8 +208,8 @@ void CYPortalItemObject::DrawOverlay(IObjectView& view)
     LONG rect[4];
     GetScreenRect(view, rect);
     if (world >= 0 && world <= kLastOutdoorWorld && enableEnter)
-        CharacterScene().DrawLabel(portalName, static_cast<int>(rect[0]), static_cast<int>((rect[1] + rect[3]) / 2), kPortalNameColour, 0,
-                                   kPortalNameEffect);
+        CharacterScene().DrawLabel(portalName, static_cast<int>(rect[0]), static_cast<int>((rect[1] + rect[3]) / 2),
+                                   kPortalNameColour, 0, kPortalNameEffect);
     if (GetGameContext()->debugLevel) {
         char text[32];
         std::snprintf(text, sizeof text, "%d", static_cast<int>(flags));
@@ -222,7 +220,8 @@ void CYPortalItemObject::DrawOverlay(IObjectView& view)
 
 // ---- present boxes ----
 
-CYPresentBoxItemObject::CYPresentBoxItemObject(const char* objectName, LONG model) : KindOf(objectName), modelSlot(model)
+CYPresentBoxItemObject::CYPresentBoxItemObject(const char* objectName, LONG model)
+    : KindOf(objectName), modelSlot(model)
 {
     LoadZMesh(model);
     if (CYNode* node = AsNode(graphic)) node->SetScale(0.5f, 0.5f, 0.5f);
@@ -258,6 +257,7 @@ void PresentArrived(CYBaseObject* worldRoot, DWORD objectId)
     IFurnitureHost& host = FurnitureHost();
     CreatePresentBalloon(found, "", nullptr, 0, worldRoot);
     const Vec3 a = NodeOrOrigin(*found), b = host.LocalPosition();
-    const float d = std::min(std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z)), 1000.0f);
+    const float d =
+        std::min(std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z)), 1000.0f);
     host.PlaySound(kPresentSound, (1000.0f - d) * 0.001f, true);
 }

@@ -24,10 +24,8 @@ bool RenderViewObjectView::GetRedrawFlag() const { return m_rv.IsUnlit(); }
 
 void RenderViewObjectView::SetRedrawFlag(bool on)
 {
-    if (on)
-        m_rv.SetUnlit();
-    else
-        m_rv.ClearUnlit();
+    if (on) m_rv.SetUnlit();
+    else m_rv.ClearUnlit();
 }
 
 float RenderViewObjectView::GetDarkness() const { return m_rv.shadeLevel; }
@@ -94,7 +92,8 @@ void RenderViewObjectView::DrawSprite3D(const Vec3& position, float size, LONG t
     m_rv.DrawSprite3D(position, size, static_cast<int>(texture), 0, 0.0f, alpha >= 1.0f ? 0 : 1, false, nullptr);
 }
 
-void RenderViewObjectView::DrawBillboard(const Vec3& centre, float halfWidth, float halfHeight, LONG texture, float maxHalfSize)
+void RenderViewObjectView::DrawBillboard(const Vec3& centre, float halfWidth, float halfHeight, LONG texture,
+                                         float maxHalfSize)
 {
     m_rv.DrawBillboard(centre, halfWidth, halfHeight, static_cast<int>(texture), maxHalfSize);
 }

@@ -63,7 +63,8 @@ void RecomputeBounds(CYBaseObject& o)
 
 // ---- Z-mesh items ----------------------------------------------------------------------
 
-CYZMeshItemObject::CYZMeshItemObject(const char* objectName, const ItemAttachRecord* attachRecord) : KindOf(objectName, attachRecord)
+CYZMeshItemObject::CYZMeshItemObject(const char* objectName, const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, attachRecord)
 {
     LoadZMesh(kDefaultZMesh);
     flags |= kFlagStaticBackground;
@@ -85,10 +86,8 @@ LONG CYZMeshItemObject::ZMeshIndex() const
 
 void CYZMeshItemObject::SetZMeshIndex(LONG n)
 {
-    if (CYASEGraphicObject* mesh = Mesh())
-        mesh->SetMesh(static_cast<int>(n));
-    else
-        LoadZMesh(n);
+    if (CYASEGraphicObject* mesh = Mesh()) mesh->SetMesh(static_cast<int>(n));
+    else LoadZMesh(n);
     RecomputeBounds(*this);
     PlaceScene().InvalidateBackground();
 }
@@ -109,7 +108,8 @@ bool CYZMeshItemObject::GetKeyValue(const char* key, char* out)
 
 // ---- sprite items ----------------------------------------------------------------------
 
-CY2DSpriteItemObject::CY2DSpriteItemObject(const char* objectName, const ItemAttachRecord* attachRecord) : KindOf(objectName, attachRecord)
+CY2DSpriteItemObject::CY2DSpriteItemObject(const char* objectName, const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, attachRecord)
 {
     LoadSprite(0);
     flags |= kFlagStaticBackground;
@@ -132,10 +132,8 @@ void CY2DSpriteItemObject::LoadSprite(LONG texture)
 
 void CY2DSpriteItemObject::SetImage(LONG texture)
 {
-    if (CY2DImage* image = FindImage(graphic))
-        image->texture = texture;
-    else
-        LoadSprite(texture);
+    if (CY2DImage* image = FindImage(graphic)) image->texture = texture;
+    else LoadSprite(texture);
     RecomputeBounds(*this);
     PlaceScene().InvalidateBackground();
 }
@@ -169,7 +167,8 @@ void CY2DSpriteItemObject::TraceTest(TraceQuery& trace, IObjectView& view)
 
 // ---- trees -----------------------------------------------------------------------------
 
-CYTreeItemObject::CYTreeItemObject(const char* objectName, const ItemAttachRecord* attachRecord) : KindOf(objectName, attachRecord)
+CYTreeItemObject::CYTreeItemObject(const char* objectName, const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, attachRecord)
 {
     leafTextures.fill(-1);
     ageMeshes.fill(-1);
@@ -186,7 +185,10 @@ CYTreeItemObject::CYTreeItemObject(const CYTreeItemObject& source)
 
 void CYTreeItemObject::SetGrowthRange(const LONG meshes[4]) { std::copy(meshes, meshes + 4, ageMeshes.begin()); }
 
-void CYTreeItemObject::SetStageTable(const LONG textures[kLeafTextures]) { std::copy(textures, textures + kLeafTextures, leafTextures.begin()); }
+void CYTreeItemObject::SetStageTable(const LONG textures[kLeafTextures])
+{
+    std::copy(textures, textures + kLeafTextures, leafTextures.begin());
+}
 
 LONG CYTreeItemObject::AgeGroup() const { return std::clamp<LONG>(treeAge / 10, 0, 3); }
 
@@ -204,7 +206,8 @@ void CYTreeItemObject::SetAge(LONG age)
     ApplyScale(static_cast<float>(Value(kTreeRowScale)) / 128.0f);
 }
 
-void CYTreeItemObject::ComputeLeaves(const Vec3* points, int count, const Vec3& nodePosition, std::vector<TreeLeafSprite>& out) const
+void CYTreeItemObject::ComputeLeaves(const Vec3* points, int count, const Vec3& nodePosition,
+                                     std::vector<TreeLeafSprite>& out) const
 {
     out.clear();
     const LONG n = Value(kTreeRowLeaves);
@@ -222,7 +225,8 @@ void CYTreeItemObject::ComputeLeaves(const Vec3* points, int count, const Vec3& 
             const Vec3& d = LeafDirection(static_cast<DWORD>(i + k));
             const LONG s = i < f * n / 10 ? s1 : s0;
             TreeLeafSprite leaf;
-            leaf.position = {spread * d.x + p.x + nodePosition.x, spread * d.y + p.y + nodePosition.y, spread * d.z + p.z + nodePosition.z};
+            leaf.position = {spread * d.x + p.x + nodePosition.x, spread * d.y + p.y + nodePosition.y,
+                             spread * d.z + p.z + nodePosition.z};
             leaf.texture = leafTextures[static_cast<size_t>((group * 5 + s) * 4 + i % 4)];
             leaf.size = size;
             out.push_back(leaf);
@@ -261,8 +265,8 @@ OrientedBox CYTreeItemObject::CrownBox(const OrientedBox& w)
 void CYTreeItemObject::TraceTest(TraceQuery& trace, IObjectView& view)
 {
     const bool ray = trace.queryType == TraceQuery::segment || trace.queryType == TraceQuery::segmentAlt;
-    if (ray && graphic && entity && entity->solid != 0 && this != trace.ignoreObject && view.IsSphereVisible(worldBox) &&
-        SegmentBoxOverlap(trace.start, trace.end, worldBox)) {
+    if (ray && graphic && entity && entity->solid != 0 && this != trace.ignoreObject &&
+        view.IsSphereVisible(worldBox) && SegmentBoxOverlap(trace.start, trace.end, worldBox)) {
         const float before = trace.nearest;
         view.PickGraphic(*graphic, trace);
         if (trace.nearest < before) {

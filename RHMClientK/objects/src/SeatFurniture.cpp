@@ -20,13 +20,15 @@ constexpr const char* kBedLookupFailed = "EOGetObject ::  CYBedFurnitureItemObje
 
 // ---- chairs ----
 
-CYChairFurnitureItemObject::CYChairFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach)
+CYChairFurnitureItemObject::CYChairFurnitureItemObject(const char* objectName, LONG model, LONG count,
+                                                       const ItemAttachRecord* attach)
     : KindOf(objectName, model, count, attach)
 {
     interactCallback = static_cast<UseFn>(&CYChairFurnitureItemObject::OnInteract);
 }
 
-CYChairFurnitureItemObject::CYChairFurnitureItemObject(const CYChairFurnitureItemObject& source) : KindOf(source), seats(source.seats)
+CYChairFurnitureItemObject::CYChairFurnitureItemObject(const CYChairFurnitureItemObject& source)
+    : KindOf(source), seats(source.seats)
 {
     interactCallback = static_cast<UseFn>(&CYChairFurnitureItemObject::OnInteract);
 }
@@ -34,7 +36,8 @@ CYChairFurnitureItemObject::CYChairFurnitureItemObject(const CYChairFurnitureIte
 void CYChairFurnitureItemObject::SetEOInstanceID(DWORD instanceId)
 {
     CYFurnitureItemObject::SetEOInstanceID(instanceId);
-    if (!FindReplicatedFurniture(instanceId)) ShowErrorBox("EOGetObject ::  CYChairFurnitureItemObject::SetEOInstanceID has problem");
+    if (!FindReplicatedFurniture(instanceId))
+        ShowErrorBox("EOGetObject ::  CYChairFurnitureItemObject::SetEOInstanceID has problem");
 }
 
 LONG CYChairFurnitureItemObject::OnInteract(LONG user, LONG, LONG, LONG)
@@ -62,7 +65,8 @@ CYInterfaceChairFurnitureItemObject::CYInterfaceChairFurnitureItemObject(const c
     interactCallback = static_cast<UseFn>(&CYInterfaceChairFurnitureItemObject::OnSitAndOpen);
 }
 
-CYInterfaceChairFurnitureItemObject::CYInterfaceChairFurnitureItemObject(const CYInterfaceChairFurnitureItemObject& source)
+CYInterfaceChairFurnitureItemObject::CYInterfaceChairFurnitureItemObject(
+    const CYInterfaceChairFurnitureItemObject& source)
     : KindOf(source), interfaceKind(source.interfaceKind)
 {
     interactCallback = static_cast<UseFn>(&CYInterfaceChairFurnitureItemObject::OnSitAndOpen);
@@ -78,15 +82,14 @@ void CYInterfaceChairFurnitureItemObject::SitAndOpen(CYBaseObject* user)
 {
     if (!IsPlayerAvatar(user)) return;
     SitDown(user);
-    if (interfaceKind == 8 || interfaceKind == 18)
-        OpenFurnitureDialog(interfaceKind, eoInstanceId);
-    else
-        ShowErrorBox("CYInterfaceFurnitureItemObject::InterfaceUse...new class %d", static_cast<int>(interfaceKind));
+    if (interfaceKind == 8 || interfaceKind == 18) OpenFurnitureDialog(interfaceKind, eoInstanceId);
+    else ShowErrorBox("CYInterfaceFurnitureItemObject::InterfaceUse...new class %d", static_cast<int>(interfaceKind));
 }
 
 // ---- beds ----
 
-CYBedFurnitureItemObject::CYBedFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach)
+CYBedFurnitureItemObject::CYBedFurnitureItemObject(const char* objectName, LONG model, LONG count,
+                                                   const ItemAttachRecord* attach)
     : KindOf(objectName, model, count, attach)
 {
     AddPlace(0, 0, 50.0f);
@@ -124,10 +127,8 @@ void CYBedFurnitureItemObject::WritePlaces()
     }
     DWORD v = f->m_type2.value;
     for (size_t i = 0; i < 2; ++i) {
-        if (i < placeTaken.size() && placeTaken[i])
-            v |= kPlaceBits[i];
-        else
-            v &= ~kPlaceBits[i];
+        if (i < placeTaken.size() && placeTaken[i]) v |= kPlaceBits[i];
+        else v &= ~kPlaceBits[i];
     }
     f->m_type2.value = v;
     f->m_type2.changed = true;

@@ -100,10 +100,8 @@ bool CYSoundItemObject::DrawSelf(IObjectView& view)
     float v = volume;
     if (range > 0) v = v * (1.0f - (dx * dx + dy * dy + dz * dz) / (range * range));
     if (v > 0) {
-        if (playingHandle)
-            scene.SetSoundVolume(playingHandle, v, IsMusic(soundId));
-        else
-            playingHandle = scene.PlayLoopingSound(soundId, v);
+        if (playingHandle) scene.SetSoundVolume(playingHandle, v, IsMusic(soundId));
+        else playingHandle = scene.PlayLoopingSound(soundId, v);
         if (!soundMessage.empty() && !messageBalloon) messageBalloon = CreateChatBalloon(1, this, soundMessage.c_str());
     } else {
         StopPlaying();
@@ -148,10 +146,8 @@ void ShowAvatarSkin(LONG type, CYBaseObject& avatar, bool slotSixRule)
         for (int slot = 0; slot < kDressSlotCount; ++slot)
             if (scene.WornItemFlags(avatar, slot) & kFlagHidesSlotSix) keepSixEmpty = true;
     for (int slot = 0; slot < kDressSlotCount; ++slot) {
-        if (scene.HasWornItem(avatar, slot))
-            scene.ShowWornItem(avatar, slot);
-        else if (slot != 6 || !keepSixEmpty)
-            scene.ShowDefaultDress(avatar, slot);
+        if (scene.HasWornItem(avatar, slot)) scene.ShowWornItem(avatar, slot);
+        else if (slot != 6 || !keepSixEmpty) scene.ShowDefaultDress(avatar, slot);
     }
 }
 

@@ -19,7 +19,8 @@ void FillDefaultTreeTable()
 {
     for (int record = 0; record < kTreeKinds * kTreeSeasons; ++record)
         for (int row = 0; row < kTreeRows; ++row)
-            std::memset(g_treeTable + record * kTreeRecordBytes + row * kTreeRowBytes, kTreeRowDefaults[row], kTreeRowBytes);
+            std::memset(g_treeTable + record * kTreeRecordBytes + row * kTreeRowBytes, kTreeRowDefaults[row],
+                        kTreeRowBytes);
 }
 
 size_t ParseTreeTable(const BYTE* data, size_t size)
@@ -58,7 +59,8 @@ void SetTreeSeason(LONG value) { g_treeSeason = value; }
 BYTE TreeTableByte(int row, int tree, int season, int age)
 {
     const int record = Clamp(tree, kTreeKinds - 1) * kTreeSeasons + Clamp(season, kTreeSeasons - 1);
-    return g_treeTable[record * kTreeRecordBytes + Clamp(row, kTreeRows - 1) * kTreeRowBytes + Clamp(age, kTreeAges - 1)];
+    return g_treeTable[record * kTreeRecordBytes + Clamp(row, kTreeRows - 1) * kTreeRowBytes +
+                       Clamp(age, kTreeAges - 1)];
 }
 
 LONG TreeTableValue(int row, LONG tree, LONG age, LONG seasonValue)

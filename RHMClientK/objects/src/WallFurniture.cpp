@@ -57,8 +57,7 @@ CYWallSetFurnitureItemObject::CYWallSetFurnitureItemObject(const CYWallSetFurnit
         CYItemObject* copy = nullptr;
         if (const CYItemObject* t = FindItemTemplate(v->id); t && t->IsKindOf(CLASS_FURNITURE))
             copy = CloneItemObject(*t);
-        else
-            copy = v->Clone();
+        else copy = v->Clone();
         variants[i].reset(static_cast<CYFurnitureItemObject*>(copy));
     }
     SetCurrentType(0, 0);
@@ -68,7 +67,8 @@ CYWallSetFurnitureItemObject::~CYWallSetFurnitureItemObject() { GiveBackVariant(
 
 void CYWallSetFurnitureItemObject::GiveBackVariant()
 {
-    if (currentVariant < 0 || static_cast<size_t>(currentVariant) >= variants.size() || !variants[static_cast<size_t>(currentVariant)])
+    if (currentVariant < 0 || static_cast<size_t>(currentVariant) >= variants.size() ||
+        !variants[static_cast<size_t>(currentVariant)])
         return;
     CYFurnitureItemObject& shown = *variants[static_cast<size_t>(currentVariant)];
     shown.elementCount = elementCount;
@@ -93,7 +93,8 @@ void CYWallSetFurnitureItemObject::SetVariantCount(LONG n)
 void CYWallSetFurnitureItemObject::SetVariant(int index, const CYFurnitureItemObject* furniture, SHORT price)
 {
     if (index < 0 || static_cast<size_t>(index) >= variants.size() || index == currentVariant) return;
-    variants[static_cast<size_t>(index)].reset(furniture ? static_cast<CYFurnitureItemObject*>(furniture->Clone()) : nullptr);
+    variants[static_cast<size_t>(index)].reset(furniture ? static_cast<CYFurnitureItemObject*>(furniture->Clone())
+                                                         : nullptr);
     variantPrices[static_cast<size_t>(index)] = price;
 }
 
@@ -150,7 +151,8 @@ void CYWallSetFurnitureItemObject::SetCurrentTypeForNetwork(LONG index, int prop
     } else {
         ShowErrorBox("EOGetObject has problem in CYWallSetFurnitureItemObject::SetCurrentTypeForNetwork");
     }
-    if (propagate == 1) ForSameWallSets(*this, [&](CYWallSetFurnitureItemObject& w) { w.SetCurrentTypeForNetwork(index, 0); });
+    if (propagate == 1)
+        ForSameWallSets(*this, [&](CYWallSetFurnitureItemObject& w) { w.SetCurrentTypeForNetwork(index, 0); });
 }
 
 void CYWallSetFurnitureItemObject::SetEOInstanceID(DWORD instanceId)

@@ -38,7 +38,8 @@ CEOClient::CEOClient()
 {
     for (int i = 0; i < kCollectionCount; ++i) InitColl(&m_colls[i], static_cast<BYTE>(i));
     SetClassRange(kFirstClassId, kClassCount);
-    RegisterSystem(&InStage_Client::CreateObject, &InStage_Client::CreateObjectData, g_memberNameTable, kMemberNameCount);
+    RegisterSystem(&InStage_Client::CreateObject, &InStage_Client::CreateObjectData, g_memberNameTable,
+                   kMemberNameCount);
 }
 
 CEOClient::~CEOClient()
@@ -58,10 +59,8 @@ CEOClient::~CEOClient()
 template <class Self, class Op>
 void CEOClient::WithIndex(Self& self, int slot, const void* key, Op&& op)
 {
-    if (slot == idxPlayerName)
-        op(self.m_nameIndex, static_cast<const CString*>(key));
-    else if (slot == idxPlayerPrivData)
-        op(self.m_privDataIndex, static_cast<const EOOBJECTID*>(key));
+    if (slot == idxPlayerName) op(self.m_nameIndex, static_cast<const CString*>(key));
+    else if (slot == idxPlayerPrivData) op(self.m_privDataIndex, static_cast<const EOOBJECTID*>(key));
     else if (slot > idxPlayerPrivData && slot < kIndexCount)
         op(self.m_dbCodeIndexes[slot - idxClothing], static_cast<const GUID*>(key));
 }

@@ -22,31 +22,27 @@ const CEORuntimeClass g_runtimeClasses[CEOClient::kClassCount] = {RHM_REPLICA_CL
 CEOClientObject* CreateObject(WORD classId)
 {
     switch (classId) {
-#define RHM_MAKE_OBJECT(id, C) \
-    case id:                   \
-        return new C;
+#define RHM_MAKE_OBJECT(id, C)                                                                                         \
+    case id: return new C;
         RHM_REPLICA_CLASSES(RHM_MAKE_OBJECT)
 #undef RHM_MAKE_OBJECT
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
 CEOClientObjectData* CreateObjectData(WORD classId)
 {
     switch (classId) {
-#define RHM_MAKE_DATA(id, C) \
-    case id:                 \
-        return new C##_Data;
+#define RHM_MAKE_DATA(id, C)                                                                                           \
+    case id: return new C##_Data;
         RHM_REPLICA_CLASSES(RHM_MAKE_DATA)
 #undef RHM_MAKE_DATA
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
 // Each named hook forwards to the installed hooks.
-#define RHM_HOOK_BODY(C, H) \
+#define RHM_HOOK_BODY(C, H)                                                                                            \
     void C::H() { GetReplicaHooks().C##_##H(*this); }
 RHM_REPLICA_HOOKS(RHM_HOOK_BODY)
 #undef RHM_HOOK_BODY

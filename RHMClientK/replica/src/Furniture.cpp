@@ -18,7 +18,7 @@ constexpr MemberSpec kFurnitureMembers[] = {
     Member<&F::m_type, &FD::type>(&nm::type, "DWORD"),
     Member<&F::m_type2, &FD::type2>(&nm::type2, "DWORD", writable, &HookThunk<&F::OnSwitchChanged>),
     Member<&F::m_position, &FD::position_position>(&nm::position_position, "C3DVector", readOnly,
-                                                    &HookThunk<&F::OnPositionChanged>),
+                                                   &HookThunk<&F::OnPositionChanged>),
     Member<&F::m_az, &FD::az>(&nm::az, "float", readOnly, &HookThunk<&F::OnAngleChanged>),
     Member<&F::m_existIn, &FD::existIn>(&nm::existIn, "EXISTIN", readOnly, &HookThunk<&F::OnExistInChanged>),
     Member<&F::m_placedUpon, &FD::placedUpon>(&nm::placedUpon, "EOOBJECTID", writable),
@@ -38,8 +38,8 @@ constexpr MemberSpec kFurnitureMembers[] = {
     Member<&F::m_warpTo, &FD::warpTo>(&nm::warpTo, "CBuildingRoomCode", writable),
     Member<&F::m_moneyAmount, &FD::moneyAmount>(&nm::moneyAmount, "int"),
 };
-const ClassTable kFurnitureTable{1003, "Furniture", kFurnitureMembers, std::size(kFurnitureMembers), 1,
-                                 &g_runtimeClasses[3]};
+const ClassTable kFurnitureTable{1003, "Furniture",         kFurnitureMembers, std::size(kFurnitureMembers),
+                                 1,    &g_runtimeClasses[3]};
 static_assert(std::size(kFurnitureMembers) == 21);
 
 using B = Building;
@@ -52,8 +52,8 @@ constexpr MemberSpec kBuildingMembers[] = {
     Member<&B::m_az, &BD::az>(&nm::az, "D3DVALUE", writable),
     Member<&B::m_existIn, &BD::existIn>(&nm::existIn, "EXISTIN"),
 };
-const ClassTable kBuildingTable{1004, "Building", kBuildingMembers, std::size(kBuildingMembers), 1,
-                                &g_runtimeClasses[4]};
+const ClassTable kBuildingTable{1004, "Building",          kBuildingMembers, std::size(kBuildingMembers),
+                                1,    &g_runtimeClasses[4]};
 
 using W = WarpGate;
 using WD = WarpGate_Data;
@@ -65,8 +65,8 @@ constexpr MemberSpec kWarpGateMembers[] = {
     Member<&W::m_warpTo, &WD::warpTo>(&nm::warpTo, "CBuildingRoomCode", writable),
     Member<&W::m_container, &WD::container>(&nm::container, "EOOBJECTID", writable),
 };
-const ClassTable kWarpGateTable{1008, "WarpGate", kWarpGateMembers, std::size(kWarpGateMembers), 0,
-                                &g_runtimeClasses[8]};
+const ClassTable kWarpGateTable{1008, "WarpGate",          kWarpGateMembers, std::size(kWarpGateMembers),
+                                0,    &g_runtimeClasses[8]};
 
 using M = Merchant;
 using MD = Merchant_Data;
@@ -84,8 +84,8 @@ constexpr MemberSpec kMerchantMembers[] = {
     Member<&M::m_existIn, &MD::existIn>(&nm::existIn, "EXISTIN"),
     Member<&M::m_URLLink, &MD::URLLink>(&nm::URLLink, "CString"),
 };
-const ClassTable kMerchantTable{1005, "Merchant", kMerchantMembers, std::size(kMerchantMembers), 1,
-                                &g_runtimeClasses[5]};
+const ClassTable kMerchantTable{1005, "Merchant",          kMerchantMembers, std::size(kMerchantMembers),
+                                1,    &g_runtimeClasses[5]};
 
 using R = FishingRod;
 using RD = FishingRod_Data;
@@ -95,7 +95,7 @@ constexpr MemberSpec kFishingRodMembers[] = {
     Member<&R::m_ownerUser, &RD::ownerUser>(&nm::ownerUser, "CString", readOnly, &HookThunk<&R::OnChange_ownerUser>),
     Member<&R::m_type, &RD::type>(&nm::type, "DWORD", writable),
     Member<&R::m_position, &RD::position_position>(&nm::position_position, "C3DVector", readOnly,
-                                                    &HookThunk<&R::OnChange_position_position>),
+                                                   &HookThunk<&R::OnChange_position_position>),
     Member<&R::m_az, &RD::az>(&nm::az, "float", readOnly, &HookThunk<&R::OnChange_az>),
     Member<&R::m_existIn, &RD::existIn>(&nm::existIn, "EXISTIN", readOnly, &HookThunk<&R::OnChange_existIn>),
     Member<&R::m_container, &RD::container>(&nm::container, "EOOBJECTID"),
@@ -104,8 +104,8 @@ constexpr MemberSpec kFishingRodMembers[] = {
     Member<&R::m_birth, &RD::birth>(&nm::birth, "COleDateTime"),
     Member<&R::m_URLLink, &RD::URLLink>(&nm::URLLink, "CString"),
 };
-const ClassTable kFishingRodTable{1009, "FishingRod", kFishingRodMembers, std::size(kFishingRodMembers), 1,
-                                  &g_runtimeClasses[9]};
+const ClassTable kFishingRodTable{1009, "FishingRod",        kFishingRodMembers, std::size(kFishingRodMembers),
+                                  1,    &g_runtimeClasses[9]};
 
 char* CopyRoomCode(const CBuildingRoomCode& code, char* buffer)
 {
@@ -115,7 +115,10 @@ char* CopyRoomCode(const CBuildingRoomCode& code, char* buffer)
 
 } // namespace
 
-Furniture::Furniture() : CReplicatedObject(kFurnitureTable) { m_lastUpdatedTime.value = COleDateTime::GetCurrentTime(); }
+Furniture::Furniture() : CReplicatedObject(kFurnitureTable)
+{
+    m_lastUpdatedTime.value = COleDateTime::GetCurrentTime();
+}
 Furniture_Data::Furniture_Data() : CReplicatedData(kFurnitureTable) {}
 char* Furniture::GetWarpTo(char* buffer) const { return CopyRoomCode(m_warpTo.value, buffer); }
 

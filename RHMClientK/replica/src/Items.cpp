@@ -26,7 +26,8 @@ constexpr std::array<MemberSpec, 11> ItemMembers()
         Member<&I::m_az, &ID::az>(&nm::az, "float", w),
         Member<&I::m_existIn, &ID::existIn>(&nm::existIn, "EXISTIN"),
         Member<&I::m_price, &ID::price>(&nm::price, "int", w),
-        Member<&I::m_durability, &ID::durability>(&nm::durability, "float", readOnly, &HookThunk<&C::OnChange_durability>),
+        Member<&I::m_durability, &ID::durability>(&nm::durability, "float", readOnly,
+                                                  &HookThunk<&C::OnChange_durability>),
         Member<&I::m_birth, &ID::birth>(&nm::birth, "COleDateTime", w),
         Member<&I::m_ownerUser, &ID::ownerUser>(&nm::ownerUser, "CString", w, &HookThunk<&C::OnChange_ownerUser>),
         Member<&I::m_container, &ID::container>(&nm::container, "EOOBJECTID", writable),
@@ -51,8 +52,10 @@ constexpr MemberSpec kMoneyMembers[] = {
     Member<&MoneyObj::m_DBCode, &MoneyRec::DBCode>(&nm::DBCode, "UUID", readOnly, nullptr, idxMoney),
     Member<&MoneyObj::m_position, &MoneyRec::position_position>(&nm::position_position, "C3DVector", writable),
     Member<&MoneyObj::m_existIn, &MoneyRec::existIn>(&nm::existIn, "EXISTIN"),
-    Member<&MoneyObj::m_amount, &MoneyRec::amount>(&nm::amount, "long", readOnly, &HookThunk<&MoneyObj::OnChange_amount>),
-    Member<&MoneyObj::m_ownerUser, &MoneyRec::ownerUser>(&nm::ownerUser, "CString", readOnly, &HookThunk<&MoneyObj::OnChange_ownerUser>),
+    Member<&MoneyObj::m_amount, &MoneyRec::amount>(&nm::amount, "long", readOnly,
+                                                   &HookThunk<&MoneyObj::OnChange_amount>),
+    Member<&MoneyObj::m_ownerUser, &MoneyRec::ownerUser>(&nm::ownerUser, "CString", readOnly,
+                                                         &HookThunk<&MoneyObj::OnChange_ownerUser>),
     Member<&MoneyObj::m_type, &MoneyRec::type>(&nm::type, "DWORD", writable),
     Member<&MoneyObj::m_container, &MoneyRec::container>(&nm::container, "EOOBJECTID", writable),
 };
@@ -63,13 +66,15 @@ using FlowerRec = Flower_Data;
 constexpr MemberSpec kFlowerMembers[] = {
     Member<&FlowerObj::m_lastUpdatedTime, &FlowerRec::lastUpdatedTime>(&nm::lastUpdatedTime, "COleDateTime"),
     Member<&FlowerObj::m_DBCode, &FlowerRec::DBCode>(&nm::DBCode, "UUID", readOnly, nullptr, idxFlower),
-    Member<&FlowerObj::m_ownerUser, &FlowerRec::ownerUser>(&nm::ownerUser, "CString", readOnly, &HookThunk<&FlowerObj::OnChange_ownerUser>),
+    Member<&FlowerObj::m_ownerUser, &FlowerRec::ownerUser>(&nm::ownerUser, "CString", readOnly,
+                                                           &HookThunk<&FlowerObj::OnChange_ownerUser>),
     Member<&FlowerObj::m_type, &FlowerRec::type>(&nm::type, "DWORD", writable),
     Member<&FlowerObj::m_bSeed, &FlowerRec::bSeed>(&nm::bSeed, "BOOL", writable),
     Member<&FlowerObj::m_position, &FlowerRec::position_position>(&nm::position_position, "C3DVector", writable),
     Member<&FlowerObj::m_existIn, &FlowerRec::existIn>(&nm::existIn, "EXISTIN"),
     Member<&FlowerObj::m_odtGrowingTime, &FlowerRec::odtGrowingTime>(&nm::odtGrowingTime, "COleDateTime", writable),
-    Member<&FlowerObj::m_odtHarvestingTime, &FlowerRec::odtHarvestingTime>(&nm::odtHarvestingTime, "COleDateTime", writable),
+    Member<&FlowerObj::m_odtHarvestingTime, &FlowerRec::odtHarvestingTime>(&nm::odtHarvestingTime, "COleDateTime",
+                                                                           writable),
     Member<&FlowerObj::m_eWhere, &FlowerRec::eWhere>(&nm::eWhere, "EXISTFLOWERIN", writable),
     Member<&FlowerObj::m_growingRate, &FlowerRec::GrowingRate>(&nm::GrowingRate, "float", writable),
     Member<&FlowerObj::m_eFlowerState, &FlowerRec::eFlowerState>(&nm::eFlowerState, "GROWINGRESULT", writable),
@@ -85,7 +90,7 @@ constexpr MemberSpec kFishMembers[] = {
     Member<&H::m_ownerUser, &HD::ownerUser>(&nm::ownerUser, "CString", readOnly, &HookThunk<&H::OnChange_ownerUser>),
     Member<&H::m_type, &HD::type>(&nm::type, "DWORD"),
     Member<&H::m_position, &HD::position_position>(&nm::position_position, "C3DVector", readOnly,
-                                                    &HookThunk<&H::OnChange_position_position>),
+                                                   &HookThunk<&H::OnChange_position_position>),
     Member<&H::m_az, &HD::az>(&nm::az, "float", readOnly, &HookThunk<&H::OnChange_az>),
     Member<&H::m_existIn, &HD::existIn>(&nm::existIn, "EXISTIN", readOnly, &HookThunk<&H::OnChange_existIn>),
     Member<&H::m_container, &HD::container>(&nm::container, "EOOBJECTID"),
@@ -111,8 +116,8 @@ constexpr MemberSpec kDealSessionMembers[] = {
     Member<&S::m_eoUser2ExtraMoney, &SD::eoUser2ExtraMoney>(&nm::eoUser2ExtraMoney, "EOOBJECTID", writable),
     Member<&S::m_confirmed2, &SD::confirmed2>(&nm::confirmed2, "bool", writable),
 };
-const ClassTable kDealSessionTable{1011, "DealSession", kDealSessionMembers, std::size(kDealSessionMembers), 0,
-                                   &g_runtimeClasses[11]};
+const ClassTable kDealSessionTable{1011, "DealSession",        kDealSessionMembers, std::size(kDealSessionMembers),
+                                   0,    &g_runtimeClasses[11]};
 
 } // namespace
 

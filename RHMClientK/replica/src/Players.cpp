@@ -14,9 +14,11 @@ constexpr MemberSpec kPlayerCastMembers[] = {
     Member<&P::m_lastPositionScopeUpdated, &PD::m_lastPositionScopeUpdated>(&nm::m_lastPositionScopeUpdated, "DWORD"),
     Member<&P::m_az, &PD::az>(&nm::az, "float", writable),
     Member<&P::m_vaz, &PD::vaz>(&nm::vaz, "float", writable),
-    Member<&P::m_cameraFrom, &PD::cameraFrom>(&nm::cameraFrom, "C3DVector", writable, &HookThunk<&P::OnChange_cameraFrom>),
+    Member<&P::m_cameraFrom, &PD::cameraFrom>(&nm::cameraFrom, "C3DVector", writable,
+                                              &HookThunk<&P::OnChange_cameraFrom>),
     Member<&P::m_cameraTo, &PD::cameraTo>(&nm::cameraTo, "C3DVector", writable, &HookThunk<&P::OnChange_cameraTo>),
-    Member<&P::m_actionIndex, &PD::actionIndex>(&nm::actionIndex, "int", writable, &HookThunk<&P::OnChange_actionIndex>),
+    Member<&P::m_actionIndex, &PD::actionIndex>(&nm::actionIndex, "int", writable,
+                                                &HookThunk<&P::OnChange_actionIndex>),
     Member<&P::m_avatarSex, &PD::avatarSex>(&nm::avatarSex, "long"),
     Member<&P::m_skinType, &PD::skinType>(&nm::skinType, "long"),
     Member<&P::m_wearingItemTypes, &PD::wearingItemTypes>(&nm::wearingItemTypes, "LONG_VECTOR"),
@@ -29,8 +31,8 @@ constexpr MemberSpec kPlayerCastMembers[] = {
     Member<&P::m_position, &PD::position>(&nm::position, "drvector", writable, &HookThunk<&P::OnChange_position>),
 };
 
-const ClassTable kPlayerCastTable{1000, "PlayerCast", kPlayerCastMembers, std::size(kPlayerCastMembers), 1,
-                                  &g_runtimeClasses[0]};
+const ClassTable kPlayerCastTable{1000, "PlayerCast",        kPlayerCastMembers, std::size(kPlayerCastMembers),
+                                  1,    &g_runtimeClasses[0]};
 static_assert(std::size(kPlayerCastMembers) == 16);
 
 using V = PlayerPrivData;
@@ -60,8 +62,8 @@ constexpr MemberSpec kPlayerPrivDataMembers[] = {
     Member<&V::m_noofAffordableskills, &VD::noofAffordableskills>(&nm::noofAffordableskills, "LONG_VECTOR"),
 };
 
-const ClassTable kPlayerPrivDataTable{1001, "PlayerPrivData", kPlayerPrivDataMembers, std::size(kPlayerPrivDataMembers),
-                                      0, &g_runtimeClasses[1]};
+const ClassTable kPlayerPrivDataTable{
+    1001, "PlayerPrivData", kPlayerPrivDataMembers, std::size(kPlayerPrivDataMembers), 0, &g_runtimeClasses[1]};
 static_assert(std::size(kPlayerPrivDataMembers) == 21);
 
 } // namespace

@@ -19,10 +19,7 @@ void CountDown(ThrottleState& t, DWORD ms)
     t.windowCountdown = static_cast<LONG>(std::max<long long>(window, 0));
 }
 
-void WriteIndex(CSSPacket& packet, int index)
-{
-    wire::Codec<BYTE>::Write(packet, static_cast<BYTE>(index));
-}
+void WriteIndex(CSSPacket& packet, int index) { wire::Codec<BYTE>::Write(packet, static_cast<BYTE>(index)); }
 
 } // namespace
 
@@ -85,9 +82,7 @@ void CReplicatedObject::ReadMember(const MemberSpec& spec, CSSPacket& packet)
         }
         spec.ops->assign(r.synced, r.value);
         break;
-    case MemberKind::throttled:
-        spec.ops->read(packet, r.value);
-        break;
+    case MemberKind::throttled: spec.ops->read(packet, r.value); break;
     case MemberKind::deadReckoned: {
         C3DVector position{}, velocity{};
         wire::Codec<C3DVector>::Read(packet, position);
@@ -95,11 +90,8 @@ void CReplicatedObject::ReadMember(const MemberSpec& spec, CSSPacket& packet)
         r.dr->dr.SetByRemote(&position, &velocity);
         break;
     }
-    case MemberKind::localTime:
-        spec.ops->read(packet, r.value);
-        break;
-    case MemberKind::localData:
-        break;
+    case MemberKind::localTime: spec.ops->read(packet, r.value); break;
+    case MemberKind::localData: break;
     }
 }
 
@@ -135,10 +127,8 @@ void CReplicatedObject::SerializeState(CSSPacket& packet, bool withLocal)
         const MemberSpec& s = m_table->members[i];
         if (s.kind == MemberKind::localData) continue;
         if (s.kind == MemberKind::localTime && !withLocal) continue;
-        if (storing)
-            WriteMember(s, packet);
-        else
-            ReadMember(s, packet);
+        if (storing) WriteMember(s, packet);
+        else ReadMember(s, packet);
     }
 }
 
@@ -192,13 +182,13 @@ void CReplicatedObject::WriteChanges(CSSPacket& packet, bool& changed, bool& rel
                 const C3DVector v = r.dr->dr.GetVelocity();
                 const float ahead = static_cast<float>(Latency()) * 0.001f;
                 WriteIndex(packet, index);
-                wire::Codec<C3DVector>::Write(packet, C3DVector{p.x + v.x * ahead, p.y + v.y * ahead, p.z + v.z * ahead});
+                wire::Codec<C3DVector>::Write(packet,
+                                              C3DVector{p.x + v.x * ahead, p.y + v.y * ahead, p.z + v.z * ahead});
                 wire::Codec<C3DVector>::Write(packet, v);
                 changed = reliable = true;
             }
             continue;
-        default:
-            break;
+        default: break;
         }
         if (write) {
             WriteIndex(packet, index);
@@ -234,11 +224,8 @@ void CReplicatedObject::SetByName(const MemberSpec& spec, const void* value)
             r.throttle->windowCountdown = r.throttle->window;
         }
         break;
-    case MemberKind::localTime:
-        spec.ops->assign(r.value, value);
-        break;
-    default:
-        break;
+    case MemberKind::localTime: spec.ops->assign(r.value, value); break;
+    default: break;
     }
 }
 
@@ -425,8 +412,7 @@ CEOClientObjectData& CReplicatedData::operator=(const CEOClientObjectData& other
         if (s.kind == MemberKind::localData) continue;
         if (s.kind == MemberKind::deadReckoned)
             *static_cast<DRValue*>(s.record(*this)) = *static_cast<const DRValue*>(s.record(from));
-        else
-            s.ops->assign(s.record(*this), s.record(from));
+        else s.ops->assign(s.record(*this), s.record(from));
     }
     CEOClientObjectData::operator=(other);
     return *this;
@@ -441,8 +427,7 @@ CEOClientObjectData& CReplicatedData::operator=(CEOClientObject& object)
         MemberRef r = s.ref(object);
         if (s.kind == MemberKind::deadReckoned)
             *static_cast<DRValue*>(s.record(*this)) = DRValue{r.dr->dr.GetPosition(), r.dr->dr.GetVelocity()};
-        else
-            s.ops->assign(s.record(*this), r.value);
+        else s.ops->assign(s.record(*this), r.value);
     }
     CEOClientObjectData::operator=(object);
     return *this;

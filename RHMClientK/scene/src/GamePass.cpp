@@ -180,14 +180,16 @@ void DrawStatistics()
         }
     }
     char line[200];
-    std::snprintf(line, sizeof line, "recv bytes/s=%d,recvs/s=%d,send bytes/s=%d,sends/s=%d   People: %d  FPS : %.4f  Ping=%.3f",
-                  static_cast<int>(g_rates[0].rate), static_cast<int>(g_rates[2].rate), static_cast<int>(g_rates[1].rate),
-                  static_cast<int>(g_rates[3].rate), g_peopleCount, scene.FramesPerSecond(), scene.PingMilliseconds() * 0.001f);
+    std::snprintf(
+        line, sizeof line, "recv bytes/s=%d,recvs/s=%d,send bytes/s=%d,sends/s=%d   People: %d  FPS : %.4f  Ping=%.3f",
+        static_cast<int>(g_rates[0].rate), static_cast<int>(g_rates[2].rate), static_cast<int>(g_rates[1].rate),
+        static_cast<int>(g_rates[3].rate), g_peopleCount, scene.FramesPerSecond(), scene.PingMilliseconds() * 0.001f);
     ICharacterScene& out = CharacterScene();
     out.DrawDebugText(0, 50, line, 0xFFFFFFFFu);
     if (const CYLocalCharacter* local = g_localCharacter) {
         const Vec3 p = local->DrawPosition();
-        std::snprintf(line, sizeof line, "Pos:%.2f %.2f %.2f Az: %.2f", p.x, p.y, p.z, NormalizeRadians(local->azimuth) * 180 / kPi);
+        std::snprintf(line, sizeof line, "Pos:%.2f %.2f %.2f Az: %.2f", p.x, p.y, p.z,
+                      NormalizeRadians(local->azimuth) * 180 / kPi);
         out.DrawDebugText(100, 539, line, 0xFFFFFFFFu);
     }
     if (const CYCamera* camera = GetGameContext()->camera) {
@@ -371,10 +373,8 @@ void UpdateCharacters(ReplicatedPlayers& players)
         }
         ++g_peopleCount;
         CYRemoteCharacter* c = nullptr;
-        if (auto it = g_playerCharacters.find(owner); it != g_playerCharacters.end())
-            c = it->second;
-        else
-            c = CreatePlayerCharacter(*cast, owner);
+        if (auto it = g_playerCharacters.find(owner); it != g_playerCharacters.end()) c = it->second;
+        else c = CreatePlayerCharacter(*cast, owner);
         if (!c) continue;
         ApplyPlayerState(*c, *cast);
         ApplyPlayerLooks(*c, *cast);

@@ -25,8 +25,24 @@ const char* const kBaseCharacters[2] = {"M1_CHARACTER", "F1_CHARACTER"};
 bool IsFurnitureKind(LONG k)
 {
     switch (k) {
-    case 12: case 13: case 14: case 15: case 18: case 19: case 21: case 24: case 25:
-    case 30: case 31: case 32: case 33: case 34: case 36: case 38: case 83: case 86: return true;
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 18:
+    case 19:
+    case 21:
+    case 24:
+    case 25:
+    case 30:
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+    case 36:
+    case 38:
+    case 83:
+    case 86: return true;
     default: return false;
     }
 }
@@ -77,7 +93,10 @@ public:
         const bool gif = platform::EqualsNoCase(file.substr(dot + 1), "gif");
         return res.LoadInterfaceIcon(file.substr(0, dot).c_str(), gif);
     }
-    FXIcon* Icon(const std::string& file, bool gif) { return file.empty() ? nullptr : res.LoadInterfaceIcon(file.c_str(), gif); }
+    FXIcon* Icon(const std::string& file, bool gif)
+    {
+        return file.empty() ? nullptr : res.LoadInterfaceIcon(file.c_str(), gif);
+    }
 
     LONG Model(const std::string& model, const char* folder = "Furniture\\")
     {
@@ -197,7 +216,8 @@ Built BuildDress(RecordReader& r)
             dress->SetPartName(p, r.Str(kItemPartNameChars).c_str());
             for (int skin = 0; skin < 3; ++skin) {
                 const std::string tex = r.Str();
-                dress->SetPartTexture(p, skin, tex.compare(0, 4, "null") == 0 ? -1 : r.res.FindOrAddTexture(tex.c_str()));
+                dress->SetPartTexture(p, skin,
+                                      tex.compare(0, 4, "null") == 0 ? -1 : r.res.FindOrAddTexture(tex.c_str()));
             }
         }
     }
@@ -220,7 +240,8 @@ Built BuildDressSet(RecordReader& r, CYItemObject* const* table, LONG count)
     for (LONG i = 0; i < members && r.Ok(); ++i) {
         const std::string member = r.Str();
         // Members past the set's room are read and dropped so the file stays in step.
-        if (i < CYDressSetItemObject::kMaxMembers) set->SetMember(i, FindEarlier<CYDressItemObject>(table, count, member, CLASS_DRESS));
+        if (i < CYDressSetItemObject::kMaxMembers)
+            set->SetMember(i, FindEarlier<CYDressItemObject>(table, count, member, CLASS_DRESS));
     }
     set->durability = durability;
     set->price = price;
@@ -381,7 +402,8 @@ Built BuildTree(RecordReader& r)
     return tree;
 }
 
-std::unique_ptr<CYFurnitureItemObject> MakeFurniture(LONG kind, const char* name, LONG slot, LONG elements, const ItemAttachRecord* a)
+std::unique_ptr<CYFurnitureItemObject> MakeFurniture(LONG kind, const char* name, LONG slot, LONG elements,
+                                                     const ItemAttachRecord* a)
 {
     switch (kind) {
     case 13: return std::make_unique<CYChairFurnitureItemObject>(name, slot, elements, a);
@@ -420,7 +442,8 @@ void ReadPositions(RecordReader& r, SeatPositions& seats, LONG n)
 void ReadFurnitureTail(RecordReader& r, LONG kind, CYFurnitureItemObject& f, CYItemObject* const* table, LONG count)
 {
     switch (kind) {
-    case 13: case 36: ReadPositions(r, static_cast<CYChairFurnitureItemObject&>(f).seats, r.U8()); break;
+    case 13:
+    case 36: ReadPositions(r, static_cast<CYChairFurnitureItemObject&>(f).seats, r.U8()); break;
     case 86: ReadPositions(r, static_cast<CYInstrumentFurnitureItemObject&>(f).positions, r.U8()); break;
     case 14: {
         auto& lamp = static_cast<CYStandFurnitureItemObject&>(f);
@@ -507,7 +530,8 @@ Built BuildFurniture(RecordReader& r, LONG kind, CYItemObject* const* table, LON
     ReadFurnitureTail(r, kind, *f, table, count);
     f->attach.firstIds = r.IdList();
     f->attach.secondIds = r.IdList();
-    if (kind == 19 || kind == 86) static_cast<CYInterfaceFurnitureItemObject&>(*f).SetInterfaceKind(static_cast<BYTE>(r.U8()));
+    if (kind == 19 || kind == 86)
+        static_cast<CYInterfaceFurnitureItemObject&>(*f).SetInterfaceKind(static_cast<BYTE>(r.U8()));
     if (kind == 36) static_cast<CYInterfaceChairFurnitureItemObject&>(*f).interfaceKind = static_cast<BYTE>(r.U8());
     ApplyHeader(*f, h);
     return f;
@@ -678,14 +702,27 @@ CYItemObject* BuildItemTemplate(LONG kind, IItemResources& resources, CYItemObje
     case 6: item = BuildDress(r); break;
     case 7: item = BuildDressSet(r, table, count); break;
     case 10: item = BuildBodyExpression(r); break;
-    case 39: case 40: case 41: case 42: case 48: item = BuildParticle(r); break;
-    case 16: case 22: case 28: case 47: item = BuildSimple(r, kind); break;
-    case 84: case 85: case 92: item = BuildHeaderOnly(r, kind); break;
+    case 39:
+    case 40:
+    case 41:
+    case 42:
+    case 48: item = BuildParticle(r); break;
+    case 16:
+    case 22:
+    case 28:
+    case 47: item = BuildSimple(r, kind); break;
+    case 84:
+    case 85:
+    case 92: item = BuildHeaderOnly(r, kind); break;
     case 91: item = BuildAvatarLife(); break;
     case 55: item = BuildFlock(r); break;
     case 27: item = BuildTree(r); break;
     case 17: item = BuildFurniture(r, kind, table, count); break;
-    case 49: case 56: case 57: case 81: case 82: item = BuildCreature(r, kind); break;
+    case 49:
+    case 56:
+    case 57:
+    case 81:
+    case 82: item = BuildCreature(r, kind); break;
     case 20: item = BuildPortal(r); break;
     case 29: item = BuildFood(r); break;
     case 43: item = BuildFish(r, number); break;

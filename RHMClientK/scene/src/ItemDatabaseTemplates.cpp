@@ -76,7 +76,8 @@ bool WriteContextItemDatabase(const ItemIconNamer& icon)
     const CYGameContext* context = GetGameContext();
     std::vector<ItemDbEntry> entries;
     for (LONG i = 0; i < context->templateCount; ++i)
-        if (context->templates[i]) entries.push_back(ItemDbEntryOf(*context->templates[i], context->templates, context->templateCount, icon));
+        if (context->templates[i])
+            entries.push_back(ItemDbEntryOf(*context->templates[i], context->templates, context->templateCount, icon));
     return WriteItemDatabase(entries);
 }
 

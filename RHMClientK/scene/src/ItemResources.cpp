@@ -13,9 +13,15 @@ LONG RenderViewItemResources::FindOrAddTexture(const char* name)
 
 LONG RenderViewItemResources::LoadZMaterial(const char* name, int gifFlag) { return ::LoadZMaterial(name, gifFlag); }
 
-LONG RenderViewItemResources::LoadZModelByPath(const char* file, const char* folder) { return ::LoadZModelByPath(file, folder); }
+LONG RenderViewItemResources::LoadZModelByPath(const char* file, const char* folder)
+{
+    return ::LoadZModelByPath(file, folder);
+}
 
-FXIcon* RenderViewItemResources::LoadInterfaceIcon(const char* name, bool gif) { return ::LoadInterfaceIcon(name, gif); }
+FXIcon* RenderViewItemResources::LoadInterfaceIcon(const char* name, bool gif)
+{
+    return ::LoadInterfaceIcon(name, gif);
+}
 
 LONG RenderViewItemResources::SoundIndexByName(const char* name) { return SoundIdByName(name); }
 

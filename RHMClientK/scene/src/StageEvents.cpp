@@ -19,7 +19,7 @@ namespace {
 
 constexpr WORD kPlayerClass = 1000;
 constexpr WORD kFurnitureClass = 1003;
-constexpr DWORD kFirstRoomKind = 10000;  // rooms of a kind: furniture leaving scope goes
+constexpr DWORD kFirstRoomKind = 10000;   // rooms of a kind: furniture leaving scope goes
 constexpr DWORD kFirstPrivateRoom = 9999; // a player leaving tells who left
 constexpr int kOwnerLeftText = 329;
 constexpr int kVisitorLeftText = 330;
@@ -55,7 +55,8 @@ void CStageEvents::PlaceFurniture(CEOClientObject* object)
     try {
         const C3DVector& p = f->m_position.value;
         const std::string owner = f->GetOwnerUser().str();
-        CYBaseObject* placed = m_scene.AddObject(f->m_type.value, p.x, p.y, p.z, f->m_az.value, IdOf(object), owner.c_str(), object);
+        CYBaseObject* placed =
+            m_scene.AddObject(f->m_type.value, p.x, p.y, p.z, f->m_az.value, IdOf(object), owner.c_str(), object);
         if (auto* item = dynamic_cast<CYItemObject*>(placed)) {
             item->SetDurability(f->m_durability.value);
             item->SetDisplayName(owner.c_str());
@@ -87,10 +88,8 @@ void CStageEvents::PlayerLeft(CEOClientObject* object)
     const auto* player = dynamic_cast<const PlayerCast*>(object);
     if (!player) return;
     const std::string name = player->GetName().str();
-    if (platform::EqualsNoCase(name, owner))
-        m_ui.ShowNotice(GetUiString(kOwnerLeftText), 0);
-    else
-        m_ui.ShowNotice(FormatUiString(kVisitorLeftText, {player->GetNickName().str()}), 0);
+    if (platform::EqualsNoCase(name, owner)) m_ui.ShowNotice(GetUiString(kOwnerLeftText), 0);
+    else m_ui.ShowNotice(FormatUiString(kVisitorLeftText, {player->GetNickName().str()}), 0);
 }
 
 void CStageEvents::OnObjectDestroyed(CEOClientObject* object)
@@ -128,8 +127,7 @@ void CStageEvents::Furniture_OnSwitchChanged(Furniture& f)
         m_scene.ShowWallSetVariant(object, value);
         m_scene.InvalidateBackground();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -25,7 +25,10 @@ constexpr Vec3 kRootMin{0, -8192, 0};
 constexpr Vec3 kRootMax{8192, 0, 1000};
 constexpr int kInnerCells = 85; // cells with children: 1 + 4 + 16 + 64
 
-bool Contains(const QuadtreeCell& c, const Vec3& p) { return Vec3AllLessEqual(c.regionMin, p) && Vec3AllLessEqual(p, c.regionMax); }
+bool Contains(const QuadtreeCell& c, const Vec3& p)
+{
+    return Vec3AllLessEqual(c.regionMin, p) && Vec3AllLessEqual(p, c.regionMax);
+}
 
 void Grow(QuadtreeCell& c, const BoxBounds& box)
 {
@@ -140,10 +143,8 @@ void CYWorld::AddToTree(CYBaseObject* object, Vec3& p, float angle)
     object->UpdateBounds(&identity);
     p = Vec3Min(Vec3Max(p, root->regionMin), root->regionMax);
     QuadtreeCell* leaf = &cells[LeafIndexOf(p)];
-    if (!leaf->firstObject)
-        leaf->firstObject = object;
-    else
-        CYBaseObject::AppendSibling(leaf->firstObject, object);
+    if (!leaf->firstObject) leaf->firstObject = object;
+    else CYBaseObject::AppendSibling(leaf->firstObject, object);
     Grow(*leaf, object->worldBox);
     ++leaf->objectCount;
     for (QuadtreeCell* c = leaf; c->parent; c = c->parent) {
@@ -205,15 +206,10 @@ void CYWorld::TraceTreeCell(QuadtreeCell* cell, TraceQuery& trace, IObjectView& 
     bool overlap = false;
     switch (trace.queryType) {
     case TraceQuery::segment:
-    case TraceQuery::segmentAlt:
-        overlap = SegmentBoxOverlap(trace.start, trace.end, cell->Content()) != 0;
-        break;
+    case TraceQuery::segmentAlt: overlap = SegmentBoxOverlap(trace.start, trace.end, cell->Content()) != 0; break;
     case TraceQuery::boxOverlap:
-    case TraceQuery::sweptBox:
-        overlap = BoxOverlap(trace.bounds, cell->Content()) != 0;
-        break;
-    default:
-        return;
+    case TraceQuery::sweptBox: overlap = BoxOverlap(trace.bounds, cell->Content()) != 0; break;
+    default: return;
     }
     if (!overlap) return;
     if (cell->firstObject) cell->firstObject->TraceTest(trace, view);
@@ -224,7 +220,8 @@ bool CYWorld::RelinkInTree(CYBaseObject* object)
 {
     if (!RemoveFromTree(object)) return false;
     Vec3 p = object->entity ? object->entity->origin : Vec3{};
-    if (object->graphic && object->graphic->IsKindOf(kGraphicNode)) p = static_cast<CYNode*>(object->graphic)->transform.position;
+    if (object->graphic && object->graphic->IsKindOf(kGraphicNode))
+        p = static_cast<CYNode*>(object->graphic)->transform.position;
     AddToTree(object, p, object->GetAzimuth());
     return true;
 }

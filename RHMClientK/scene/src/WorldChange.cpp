@@ -1,8 +1,8 @@
 // Switching the scene between worlds and rooms, putting objects down and taking them
 // back through the server, placing the avatar after a change, and the ground
 // questions of the avatars.
-#include <tarvofl/tarvofl.h>
 #include "platform/Trace.h"
+#include <tarvofl/tarvofl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +48,8 @@ LONG PlaceTwinkleCount(LONG itemId, bool& invalidate)
 
 Vec3 NodePosition(const CYBaseObject& o)
 {
-    if (o.graphic && o.graphic->IsKindOf(kGraphicNode)) return static_cast<const CYNode*>(o.graphic)->transform.position;
+    if (o.graphic && o.graphic->IsKindOf(kGraphicNode))
+        return static_cast<const CYNode*>(o.graphic)->transform.position;
     return o.entity ? o.entity->origin : Vec3{};
 }
 
@@ -85,10 +86,8 @@ void CYWorld::ChangeWorld(LONG n, LONG code)
     ClearTree();
 
     const int index = FindWorldIndex(n);
-    if (index < 0)
-        KWWarning("World %d is not in the world list: no terrain", static_cast<int>(n));
-    else
-        block = GetBlock(n, worldList.worldWidths[index], worldList.worldHeights[index]);
+    if (index < 0) KWWarning("World %d is not in the world list: no terrain", static_cast<int>(n));
+    else block = GetBlock(n, worldList.worldWidths[index], worldList.worldHeights[index]);
     LoadFiles();
     if (g_renderView) g_renderView->roomLighting = static_cast<LONG>(static_cast<DWORD>(n) / 10000u);
 
@@ -116,7 +115,8 @@ void CYWorld::ChangeWorld(LONG n, LONG code)
         bool anywhere = false;
         if (host.GetPlayerPrivilege(host.UserName(), result, anywhere) && result == kPrivilegeAnswered) {
             g_canPlaceOutdoors = anywhere ? 1 : 0;
-            platform::Trace("나는 월드바깥에 물건을 내려 놓을 수 있다..O,X? %d\n", static_cast<int>(g_canPlaceOutdoors));
+            platform::Trace("나는 월드바깥에 물건을 내려 놓을 수 있다..O,X? %d\n",
+                            static_cast<int>(g_canPlaceOutdoors));
         } else {
             platform::Trace("GetPlayerPrivilege result = %d\n", static_cast<int>(result));
             g_canPlaceOutdoors = 0;
@@ -224,7 +224,8 @@ void CYWorld::ResetCamera()
     } else {
         const CYPortalItemObject* portal = nullptr;
         for (CYBaseObject* c = firstChild; c && !portal; c = c->nextSibling)
-            if (c->GetTypeCode() == CLASS_PORTAL && static_cast<CYPortalItemObject*>(c)->destinationCode == entryPortalId)
+            if (c->GetTypeCode() == CLASS_PORTAL &&
+                static_cast<CYPortalItemObject*>(c)->destinationCode == entryPortalId)
                 portal = static_cast<CYPortalItemObject*>(c);
         if (portal) {
             const float a = portal->azimuth;
@@ -233,7 +234,8 @@ void CYWorld::ResetCamera()
             host.SetAvatarAzimuth(a);
             host.SetAvatarPosition(at);
             host.SetAvatarWalkTarget(at);
-            if (portal->cameraPosition.z > 0 && portal->cameraTarget.z != 0) host.SetCameraEyeAndTarget(portal->cameraPosition, portal->cameraTarget);
+            if (portal->cameraPosition.z > 0 && portal->cameraTarget.z != 0)
+                host.SetCameraEyeAndTarget(portal->cameraPosition, portal->cameraTarget);
         } else {
             host.SetAvatarPosition({});
             host.SetAvatarWalkTarget({});
@@ -261,10 +263,17 @@ bool CYWorld::IsWaterTile(LONG t) const
 {
     if (worldNumber >= 10000) return false;
     switch (t) {
-    case 0: case 1: case 31: case 74: case 75: case 77: case 143: case 144: case 145: case 146:
-        return true;
-    default:
-        return false;
+    case 0:
+    case 1:
+    case 31:
+    case 74:
+    case 75:
+    case 77:
+    case 143:
+    case 144:
+    case 145:
+    case 146: return true;
+    default: return false;
     }
 }
 
@@ -273,10 +282,18 @@ bool CYWorld::IsMarkedTile(LONG t) const
     if (worldNumber >= 10000) return false;
     if ((t >= 46 && t <= 50) || (t >= 100 && t <= 117) || (t >= 238 && t <= 241)) return true;
     switch (t) {
-    case 2: case 3: case 18: case 95: case 97: case 119: case 138: case 139: case 150: case 188: case 189:
-        return true;
-    default:
-        return false;
+    case 2:
+    case 3:
+    case 18:
+    case 95:
+    case 97:
+    case 119:
+    case 138:
+    case 139:
+    case 150:
+    case 188:
+    case 189: return true;
+    default: return false;
     }
 }
 

@@ -20,7 +20,10 @@ namespace {
 constexpr unsigned kTexture2D = 3553, kBlend = 3042, kTriangles = 4;
 
 CYWorld* LoadedWorld() { return GetGameContext()->world; }
-bool Outdoors(const CYWorld* w) { return w && static_cast<DWORD>(w->worldNumber) < static_cast<DWORD>(kRoomWorldStart); }
+bool Outdoors(const CYWorld* w)
+{
+    return w && static_cast<DWORD>(w->worldNumber) < static_cast<DWORD>(kRoomWorldStart);
+}
 
 void GatherCells(const QuadtreeCell* cell, std::vector<const QuadtreeCell*>& out)
 {

@@ -41,9 +41,10 @@ void CYWorld::InterpolateLightKey(int h, int m, LightKey& out) const
         return it != lightKeys.end() ? it->second : kBuiltinLightKeys[static_cast<size_t>(k)];
     };
     const LightKey a = key(((h % 12) + 12) % 12), b = key((((h + 1) % 12) + 12) % 12);
-    LONG LightKey::*const words[] = {&LightKey::fogStart, &LightKey::fogDensity, &LightKey::fogRed, &LightKey::fogGreen,
-                                     &LightKey::fogBlue, &LightKey::tintRed, &LightKey::tintGreen, &LightKey::tintBlue,
-                                     &LightKey::sunLevel, &LightKey::keyReserved, &LightKey::tintMode};
+    LONG LightKey::*const words[] = {&LightKey::fogStart,    &LightKey::fogDensity, &LightKey::fogRed,
+                                     &LightKey::fogGreen,    &LightKey::fogBlue,    &LightKey::tintRed,
+                                     &LightKey::tintGreen,   &LightKey::tintBlue,   &LightKey::sunLevel,
+                                     &LightKey::keyReserved, &LightKey::tintMode};
     for (auto w : words) {
         const long long d = (static_cast<long long>(b.*w) - a.*w) * m / 60; // wide: the words are the file's
         out.*w = static_cast<LONG>(a.*w + d);
@@ -115,10 +116,8 @@ void CYWorld::PlayMusic(LONG track, bool keep)
         // Seeded from the game's clock (the context's `now`, in seconds), so a test
         // that sets the clock gets the same pick every time.
         std::srand(static_cast<unsigned>(static_cast<long long>(static_cast<double>(GetGameContext()->now) * 86400.0)));
-        if (LightOutdoor(worldNumber))
-            track = std::rand() % 4;
-        else if (track < 0)
-            track = std::rand() % 4 + 4;
+        if (LightOutdoor(worldNumber)) track = std::rand() % 4;
+        else if (track < 0) track = std::rand() % 4 + 4;
     }
     if (track == musicTrack && musicHandle != -1) return;
     if (musicHandle != -1) StopMusic();
@@ -146,7 +145,8 @@ void CYWorld::UnmuteMusic()
 
 bool CYWorld::IsMusicTrackValid() const
 {
-    if (static_cast<DWORD>(worldNumber) >= static_cast<DWORD>(kRoomWorldStart)) return musicTrack >= 4 && musicTrack <= 7;
+    if (static_cast<DWORD>(worldNumber) >= static_cast<DWORD>(kRoomWorldStart))
+        return musicTrack >= 4 && musicTrack <= 7;
     return musicTrack >= 0 && musicTrack <= 3;
 }
 

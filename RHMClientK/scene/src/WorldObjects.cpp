@@ -42,7 +42,8 @@ void SetNodeScale(CYBaseObject& o, float x, float y, float z)
 
 Vec3 ObjectsNodePosition(const CYBaseObject& o)
 {
-    if (o.graphic && o.graphic->IsKindOf(kGraphicNode)) return static_cast<const CYNode*>(o.graphic)->transform.position;
+    if (o.graphic && o.graphic->IsKindOf(kGraphicNode))
+        return static_cast<const CYNode*>(o.graphic)->transform.position;
     return o.entity ? o.entity->origin : Vec3{};
 }
 
@@ -92,7 +93,8 @@ void AttachLampEmitters(CYItemObject& lamp)
     }
 }
 
-CYBaseObject* CYWorld::AddObject(LONG itemId, float x, float y, float z, float angle, DWORD objectId, const char* displayName)
+CYBaseObject* CYWorld::AddObject(LONG itemId, float x, float y, float z, float angle, DWORD objectId,
+                                 const char* displayName)
 {
     for (CYBaseObject* c = firstChild; c; c = c->nextSibling)
         if (c->IsKindOf(CLASS_ITEM) && c->eoInstanceId == objectId) return c;
@@ -105,13 +107,12 @@ CYBaseObject* CYWorld::AddObject(LONG itemId, float x, float y, float z, float a
     if (o->flags & kObjectsFlagStatic) InvalidateBackground();
     if (displayName) o->SetDisplayName(displayName);
 
-    if (auto* f = dynamic_cast<CYInterfaceFurnitureItemObject*>(o); f && o->GetTypeCode() == CLASS_INTERFACE_FURNITURE && f->interfaceKind == 1) {
+    if (auto* f = dynamic_cast<CYInterfaceFurnitureItemObject*>(o);
+        f && o->GetTypeCode() == CLASS_INTERFACE_FURNITURE && f->interfaceKind == 1) {
         ReplicatedFurnitureInfo info;
         if (!Host().FindReplicatedFurniture(objectId, info)) return o;
-        if (info.containedCount >= 1)
-            o->flags |= kFlagStorageHolds;
-        else
-            o->flags &= ~kFlagStorageHolds;
+        if (info.containedCount >= 1) o->flags |= kFlagStorageHolds;
+        else o->flags &= ~kFlagStorageHolds;
     }
     if (o->GetTypeCode() == CLASS_VASE) {
         ReplicatedFurnitureInfo info;
@@ -121,11 +122,13 @@ CYBaseObject* CYWorld::AddObject(LONG itemId, float x, float y, float z, float a
             // range is cloned.
             const CYGameContext* ctx = GetGameContext();
             const LONG first = ctx->kindStart[CLASS_FLOWER];
-            const LONG end = CLASS_FLOWER + 1 < kObjectKindCount ? ctx->kindStart[CLASS_FLOWER + 1] : ctx->templateCount;
+            const LONG end =
+                CLASS_FLOWER + 1 < kObjectKindCount ? ctx->kindStart[CLASS_FLOWER + 1] : ctx->templateCount;
             const LONG index = first + info.flowerType;
             if (info.flowerType >= 0 && index < end && index < ctx->templateCount && ctx->templates) {
                 CYItemObject* t = ctx->templates[index];
-                auto* flower = t && t->IsKindOf(CLASS_FLOWER) ? dynamic_cast<CYFlowerItemObject*>(CloneItemObject(*t)) : nullptr;
+                auto* flower =
+                    t && t->IsKindOf(CLASS_FLOWER) ? dynamic_cast<CYFlowerItemObject*>(CloneItemObject(*t)) : nullptr;
                 if (flower) {
                     flower->flowerCount = info.flowerCount;
                     static_cast<CYVaseItemObject*>(o)->PutFlower(flower);

@@ -79,7 +79,8 @@ void DrawRainDrop(const Vec3& p, int, int state)
         Vec3 v;
         MatrixTransformPoint(e, combinedTransform, v);
         WeatherVertex(v), flColor3f(0.8f, 0.8f, 0.8f), WeatherVertex({v.x - 4, v.y + 6, v.z});
-        flColor3f(0.8f, 0.8f, 0.8f), WeatherVertex(v), flColor3f(0.8f, 0.8f, 0.8f), WeatherVertex({v.x + 4, v.y + 6, v.z});
+        flColor3f(0.8f, 0.8f, 0.8f), WeatherVertex(v), flColor3f(0.8f, 0.8f, 0.8f),
+            WeatherVertex({v.x + 4, v.y + 6, v.z});
     } else {
         Vec3 a, b;
         MatrixTransformPoint(p, combinedTransform, a);
@@ -109,7 +110,8 @@ void UpdateSnow(int count)
             f.state = 100;
             int v[6];
             for (int& x : v) x = std::rand();
-            const Vec3 offset{static_cast<float>(-(v[0] % 1000) - 200), static_cast<float>(v[1] % 1000 - 500), static_cast<float>(-(v[2] % 100))};
+            const Vec3 offset{static_cast<float>(-(v[0] % 1000) - 200), static_cast<float>(v[1] % 1000 - 500),
+                              static_cast<float>(-(v[2] % 100))};
             Vec3 turned;
             MatrixRotateVector(offset, r, turned);
             f.position = Add(g_publishedView.eye, turned);
@@ -143,7 +145,8 @@ void DrawSnow(int count)
     g_zModelTransform = modelTransform;
     g_zCombinedTransform = combinedTransform;
     for (int i = 0; i < std::min(count, kSnowFlakes); ++i)
-        if (g_snowFlakes[i].state != 0) DrawGroundSprite(kSnowTexture, g_snowFlakes[i].position, kSnowSpriteBrightness, kSnowSpriteSize);
+        if (g_snowFlakes[i].state != 0)
+            DrawGroundSprite(kSnowTexture, g_snowFlakes[i].position, kSnowSpriteBrightness, kSnowSpriteSize);
 }
 
 bool CYWorld::StepSnowCover(float dt)

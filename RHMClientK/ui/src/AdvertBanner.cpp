@@ -24,7 +24,8 @@ std::string AdvertAddress(bool first)
     CRegistry reg(HKEY_LOCAL_MACHINE);
     const CString keyPath = LoadResString(IDS_REGISTRY_KEY);
     CString value;
-    if (!reg.OpenKey(HKEY_LOCAL_MACHINE, keyPath, KEY_READ) || !reg.ReadString(first ? "AdvertLink1" : "AdvertLink2", value))
+    if (!reg.OpenKey(HKEY_LOCAL_MACHINE, keyPath, KEY_READ) ||
+        !reg.ReadString(first ? "AdvertLink1" : "AdvertLink2", value))
         return std::string();
     return value.str();
 }

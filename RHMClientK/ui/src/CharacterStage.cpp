@@ -71,7 +71,8 @@ void CProgramCharacterStage::BeginStage()
     flEnable(GL_FOG);
 }
 
-bool CProgramCharacterStage::MakePreview(int slot, int baseModel, int skin, const std::array<DWORD, 6>& dress, int bodySize)
+bool CProgramCharacterStage::MakePreview(int slot, int baseModel, int skin, const std::array<DWORD, 6>& dress,
+                                         int bodySize)
 {
     if (slot < 0 || slot >= kSlots) return false;
     ReleasePreview(slot);
@@ -102,7 +103,8 @@ void CProgramCharacterStage::SetPreviewSkin(int slot, int skin)
 
 void CProgramCharacterStage::SetPreviewBodySize(int slot, int size)
 {
-    if (CYCharacter* c = slot >= 0 && slot < kSlots ? m_previews[static_cast<size_t>(slot)] : nullptr) c->SetBodySize(size, true);
+    if (CYCharacter* c = slot >= 0 && slot < kSlots ? m_previews[static_cast<size_t>(slot)] : nullptr)
+        c->SetBodySize(size, true);
 }
 
 void CProgramCharacterStage::DrawPreview(int slot, float x, float y, float angle)

@@ -70,11 +70,11 @@ bool ReadThree(const std::string& text, float out[3])
 CYNode* NodeOf(const CYBaseObject* object)
 {
     return object && object->graphic && object->graphic->IsKindOf(kGraphicNode) ? static_cast<CYNode*>(object->graphic)
-                                                                               : nullptr;
+                                                                                : nullptr;
 }
 
 FXTextField* LabelledField(FXComposite* row, const char* label, FXint columns, FXObject* target, FXuint id,
-                          bool fill = true)
+                           bool fill = true)
 {
     new FXLabel(row, label);
     return new FXTextField(row, columns, target, id, TEXTFIELD_NORMAL | (fill ? LAYOUT_FILL_X : 0u));
@@ -228,7 +228,8 @@ bool FXItemEditBox::SelectField(FXint n)
         const auto it = all.find(name);
         if (it != all.end()) {
             for (const auto& [number, choice] : it->second) {
-                const FXint at = m_choices->appendItem(choice, reinterpret_cast<void*>(static_cast<std::intptr_t>(number)));
+                const FXint at =
+                    m_choices->appendItem(choice, reinterpret_cast<void*>(static_cast<std::intptr_t>(number)));
                 if (std::to_string(number) == value) m_choices->setCurrentItem(at);
             }
         }

@@ -78,8 +78,8 @@ constexpr Macro kMacros[2] = {
     {"F 6", 364, 385, 376, {249, 249, 33, 33}},
 };
 
-FXButtonEx* PictureButton(FXComposite* p, const char* name, FXObject* target, FXuint id, FXint x, FXint y,
-                          FXint w, FXint h)
+FXButtonEx* PictureButton(FXComposite* p, const char* name, FXObject* target, FXuint id, FXint x, FXint y, FXint w,
+                          FXint h)
 {
     auto* b = new FXButtonEx(p, "", LoadWidgetPicture(name), target, id, TEXT_OVER_ICON | LAYOUT_EXPLICIT, x, y, w, h);
     b->setPressedIcon(LoadWidgetPicture((std::string(name) + "_").c_str()));
@@ -105,15 +105,15 @@ int LevelOfVolume(float v)
 
 FXOptionBox::FXOptionBox(FXApp* app, const std::string& title, const FXDialogSkin& skin, IOptionCalls* calls,
                          IMainWindowHost* host)
-    : FXSkinDialog(app, title, skin, DECOR_NONE, 0, 0, kWidth, kHeight, 0, 0, kWidth, kTitleHeight),
-      m_calls(calls), m_host(host)
+    : FXSkinDialog(app, title, skin, DECOR_NONE, 0, 0, kWidth, kHeight, 0, 0, kWidth, kTitleHeight), m_calls(calls),
+      m_host(host)
 {
     m_check = LoadWidgetPicture("optionbox_check");
     m_notCheck = LoadWidgetPicture("optionbox_notcheck");
     m_combo = LoadWidgetPicture("optionbox_combo");
     // Tab bar: only the sound page can be reached; the other two tabs stay hidden.
-    auto* bar = new FXMapPacker(this, LoadWidgetPicture("optionbox_pattern"), LAYOUT_EXPLICIT, 0, kTitleHeight,
-                                kWidth, kTabBarHeight, 0, 0, 0, 0, 0, 0);
+    auto* bar = new FXMapPacker(this, LoadWidgetPicture("optionbox_pattern"), LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth,
+                                kTabBarHeight, 0, 0, 0, 0, 0, 0);
     m_tabs[0] = PictureButton(bar, "optionbox_soundbtn", this, ID_PAGE_SOUND, 9, 2, 42, 18);
     m_tabs[1] = PictureButton(bar, "optionbox_macrobtn", this, ID_PAGE_MACRO, 65, 2, 41, 18);
     m_tabs[2] = PictureButton(bar, "optionbox_hotkeybtn", this, ID_PAGE_HOTKEY, 120, 2, 50, 18);
@@ -155,15 +155,17 @@ void FXOptionBox::buildSoundPage()
     PicturePlace(page, "optionbox_soundleft", 0, 0, 8, kPageHeight);
     PicturePlace(page, "optionbox_soundright", kWidth - 8, 0, 8, kPageHeight);
     PicturePlace(page, "optionbox_soundbottom", 8, kPageHeight - 8, kWidth - 16, 8);
-    m_soundToggle = new FXButtonEx(page, "", m_check, this, ID_SOUND_ON, TEXT_OVER_ICON | LAYOUT_EXPLICIT, 236, 20, 16, 16);
-    m_spareToggle = new FXButtonEx(page, "", m_check, this, ID_SPARE, TEXT_OVER_ICON | LAYOUT_EXPLICIT, 236, 120, 16, 16);
+    m_soundToggle =
+        new FXButtonEx(page, "", m_check, this, ID_SOUND_ON, TEXT_OVER_ICON | LAYOUT_EXPLICIT, 236, 20, 16, 16);
+    m_spareToggle =
+        new FXButtonEx(page, "", m_check, this, ID_SPARE, TEXT_OVER_ICON | LAYOUT_EXPLICIT, 236, 120, 16, 16);
     m_soundToggle->setChecked(true);
     m_spareToggle->setChecked(true);
     m_spareToggle->hide();
     for (int i = 0; i < kChannels; ++i) {
         const FXint y = i < 4 ? kSliderY[i] : kSliderY[3];
-        auto* s = new FXSlider(page, this, static_cast<FXuint>(ID_VOLUME_FIRST + i), SLIDER_HORIZONTAL | LAYOUT_EXPLICIT,
-                               85, y, 173, 9);
+        auto* s = new FXSlider(page, this, static_cast<FXuint>(ID_VOLUME_FIRST + i),
+                               SLIDER_HORIZONTAL | LAYOUT_EXPLICIT, 85, y, 173, 9);
         s->setRange(0, 10);
         s->setValue(7);
         s->setBackColor(0);
@@ -183,7 +185,8 @@ void FXOptionBox::buildMacroPage()
     m_macroTable = new FXTableList(page, widths, 4, 16, this, ID_MACRO_TABLE, LAYOUT_EXPLICIT, 9, 18, 266, 34, 0);
     for (const Macro& m : kMacros)
         m_macroTable->appendItem(new FXTableItem(
-            std::vector<std::string>{m.key, GetUiString(m.action), GetUiString(m.text), GetUiString(m.sound)}, 4, m.data));
+            std::vector<std::string>{m.key, GetUiString(m.action), GetUiString(m.text), GetUiString(m.sound)}, 4,
+            m.data));
     m_keyLabel = new FXLabel(page, "", nullptr, JUSTIFY_LEFT | LAYOUT_EXPLICIT, 50, 58, 40, 16);
     m_actionLabel = new FXLabel(page, "", nullptr, JUSTIFY_LEFT | LAYOUT_EXPLICIT, 130, 58, 61, 16);
     new FXButtonEx(page, "", m_combo, this, ID_ACTION_DROP, TEXT_OVER_ICON | LAYOUT_EXPLICIT, 192, 58, 14, 16);
@@ -218,8 +221,8 @@ void FXOptionBox::buildHotKeyPage()
 {
     FXPacker* page = m_pages[2];
     static const FXint widths[2] = {169, 86};
-    m_hotKeyList = new FXTableList(page, widths, 2, 16, this, ID_HOTKEY_TABLE, LAYOUT_EXPLICIT, 9, 60, 266, 96,
-                                   TABLE_GREY_RULED);
+    m_hotKeyList =
+        new FXTableList(page, widths, 2, 16, this, ID_HOTKEY_TABLE, LAYOUT_EXPLICIT, 9, 60, 266, 96, TABLE_GREY_RULED);
     for (const HotKeyReferenceRow& r : HotKeyReferenceRows())
         m_hotKeyList->appendItem(new FXTableItem(std::vector<std::string>{GetUiString(r.text), r.keyName}));
     PictureButton(page, "optionbox_savebtn", this, ID_HOTKEY_SAVE, 150, 158, 56, 18);
@@ -399,7 +402,8 @@ long FXOptionBox::onChgMacroText(FXObject*, FXSelector, void*)
     } else if (text.size() > static_cast<std::size_t>(kMacroTextLimit)) {
         ShowMessageBox(this, GetUiString(35), GetUiString(102), nullptr, MBOX_OK, 0, 0, 1, 0, 0, nullptr, 0);
     } else {
-        ShowMessageBox(this, GetUiString(35), FormatUiStringOrValues(103, {2}), nullptr, MBOX_OK, 0, 0, 1, 0, 0, nullptr, 0);
+        ShowMessageBox(this, GetUiString(35), FormatUiStringOrValues(103, {2}), nullptr, MBOX_OK, 0, 0, 1, 0, 0,
+                       nullptr, 0);
     }
     return 1;
 }
@@ -474,10 +478,7 @@ long FXOptionBox::onCmdDropDown(FXObject*, FXSelector sel, void*)
     return 1;
 }
 
-long FXOptionBox::onKeyHotKeyTable(FXObject*, FXSelector, void*)
-{
-    return m_hotKeyList->getCurrentItem() ? 1 : 0;
-}
+long FXOptionBox::onKeyHotKeyTable(FXObject*, FXSelector, void*) { return m_hotKeyList->getCurrentItem() ? 1 : 0; }
 
 long FXOptionBox::onCmdHide(FXObject*, FXSelector, void*)
 {

@@ -90,11 +90,29 @@ struct CursorSource {
     const char* file;
 };
 constexpr CursorSource kCursorTable[FXTarvoMainWindow::kCursorCount] = {
-    {115, nullptr}, {107, nullptr}, {0, "Data\\drop.ani"}, {0, "Data\\Open_door.ani"}, {0, "Data\\get.ani"},
-    {111, nullptr}, {0, "Data\\on.ani"}, {0, "Data\\sit.ani"}, {106, nullptr}, {0, "Data\\lie.ani"},
-    {0, "Data\\click_btn.ani"}, {0, "Data\\clock.ani"}, {0, "Data\\coffee.ani"}, {0, "Data\\open_stor.ani"},
-    {0, "Data\\put_in_stor.ani"}, {0, "Data\\read.ani"}, {123, nullptr}, {124, nullptr}, {125, nullptr},
-    {127, nullptr}, {122, nullptr}, {134, nullptr}, {195, nullptr},
+    {115, nullptr},
+    {107, nullptr},
+    {0, "Data\\drop.ani"},
+    {0, "Data\\Open_door.ani"},
+    {0, "Data\\get.ani"},
+    {111, nullptr},
+    {0, "Data\\on.ani"},
+    {0, "Data\\sit.ani"},
+    {106, nullptr},
+    {0, "Data\\lie.ani"},
+    {0, "Data\\click_btn.ani"},
+    {0, "Data\\clock.ani"},
+    {0, "Data\\coffee.ani"},
+    {0, "Data\\open_stor.ani"},
+    {0, "Data\\put_in_stor.ani"},
+    {0, "Data\\read.ani"},
+    {123, nullptr},
+    {124, nullptr},
+    {125, nullptr},
+    {127, nullptr},
+    {122, nullptr},
+    {134, nullptr},
+    {195, nullptr},
 };
 
 // Chat icon groups "a" to "g" and their sizes.
@@ -111,8 +129,8 @@ std::unique_ptr<FXCursor> OwnCursor(FXApp* app, int number)
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
             const bool inside = number == 134 ? (x >= 3 && x < 12 && y >= 2 && y < 14) : (x <= y && x + y / 2 < 14);
-            const bool edge = number == 134 ? (x == 3 || x == 11 || y == 2 || y == 13)
-                                            : (x == 0 || x == y || x + y / 2 == 13);
+            const bool edge =
+                number == 134 ? (x == 3 || x == 11 || y == 2 || y == 13) : (x == 0 || x == y || x + y / 2 == 13);
             if (inside) f.pixels[static_cast<std::size_t>(y * 16 + x)] = edge ? 0xFF000000u : fill;
         }
     auto c = std::make_unique<FXCursor>(app, 0u);
@@ -141,8 +159,8 @@ FXButtonEx* BarButton(FXComposite* p, const char* normal, const char* pressed, c
                       int dragType = -1)
 {
     const FXuint opts = TEXT_OVER_ICON | LAYOUT_EXPLICIT;
-    FXButtonEx* b = dragType >= 0 ? new FXButtonExEnableDND(dragType, p, "", LoadWidgetPicture(normal), nullptr, nullptr,
-                                                            target, id, opts, x, y, w, h)
+    FXButtonEx* b = dragType >= 0 ? new FXButtonExEnableDND(dragType, p, "", LoadWidgetPicture(normal), nullptr,
+                                                            nullptr, target, id, opts, x, y, w, h)
                                   : new FXButtonEx(p, "", LoadWidgetPicture(normal), target, id, opts, x, y, w, h);
     if (pressed) b->setPressedIcon(LoadWidgetPicture(pressed));
     if (disabled) b->setDisabledIcon(LoadWidgetPicture(disabled));
@@ -203,15 +221,12 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
     if (m_app) {
         m_app->setColorSetting(3, 0xFF87C7DB);
         m_app->setColorSetting(4, 0xFF87C7DB);
-        m_cameraBox = new FXCameraDialogBox(m_app, "",
-                                            FXDialogSkin{LoadWidgetPicture("camerabox_head"),
-                                                         LoadWidgetPicture("camera_minititle")},
-                                            this);
+        m_cameraBox = new FXCameraDialogBox(
+            m_app, "", FXDialogSkin{LoadWidgetPicture("camerabox_head"), LoadWidgetPicture("camera_minititle")}, this);
         m_dialogTable[kPlaceCamera] = m_cameraBox;
-        m_optionBox = new FXOptionBox(m_app, "",
-                                      FXDialogSkin{LoadWidgetPicture("optionbox_head"),
-                                                   LoadWidgetPicture("optionbox_minititle")},
-                                      &ClientOptionCalls(), this);
+        m_optionBox = new FXOptionBox(
+            m_app, "", FXDialogSkin{LoadWidgetPicture("optionbox_head"), LoadWidgetPicture("optionbox_minititle")},
+            &ClientOptionCalls(), this);
         m_dialogTable[kPlaceOptions] = m_optionBox;
         buildBoard();
         buildTips();
@@ -240,7 +255,8 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
     buildFishBox();
     // The flower box is the window's own: its place and the bar's flower button.
     if (m_flowerBox && !m_dialogTable[kPlaceFlowerBox]) m_dialogTable[kPlaceFlowerBox] = m_flowerBox;
-    if (m_flowerBarButton && !m_flowerBarButton->getTarget()) m_flowerBarButton->setTarget(m_dialogTable[kPlaceFlowerBox]);
+    if (m_flowerBarButton && !m_flowerBarButton->getTarget())
+        m_flowerBarButton->setTarget(m_dialogTable[kPlaceFlowerBox]);
     m_hobbies = std::make_unique<CMainWindowHobbies>(*this, m_app);
     for (const auto& [place, box] : m_hobbies->DialogPlaces())
         if (!m_dialogTable[static_cast<std::size_t>(place)]) m_dialogTable[static_cast<std::size_t>(place)] = box;
@@ -266,7 +282,8 @@ FXTarvoMainWindow::~FXTarvoMainWindow()
     if (m_dialogTable[kPlaceFlowerBox] == m_flowerBox) m_dialogTable[kPlaceFlowerBox] = nullptr;
     delete m_flowerBox;
     for (const auto& [place, box] : m_hobbies ? m_hobbies->DialogPlaces() : std::vector<std::pair<int, FXWindow*>>{})
-        if (m_dialogTable[static_cast<std::size_t>(place)] == box) m_dialogTable[static_cast<std::size_t>(place)] = nullptr;
+        if (m_dialogTable[static_cast<std::size_t>(place)] == box)
+            m_dialogTable[static_cast<std::size_t>(place)] = nullptr;
     m_hobbies.reset();
     if (m_dialogTable[kPlaceSkills] == m_skillBox) m_dialogTable[kPlaceSkills] = nullptr;
     destroySocialBoxes();
@@ -348,8 +365,8 @@ void FXTarvoMainWindow::buildTopBar()
     m_topBar = new FXPacker(this, LAYOUT_EXPLICIT, 0, 0, width, kBarHeight, 0, 0, 0, 0, 0, 0);
     m_topBar->setBackColor(0);
     // Notice panel.
-    auto* notice = new FXMapPacker(m_topBar, LoadWidgetPicture("notify_plane8"), LAYOUT_EXPLICIT, 0, 0, 255,
-                                   kBarHeight, 0, 0, 0, 0, 0, 0);
+    auto* notice = new FXMapPacker(m_topBar, LoadWidgetPicture("notify_plane8"), LAYOUT_EXPLICIT, 0, 0, 255, kBarHeight,
+                                   0, 0, 0, 0, 0, 0);
     const char* noticeNames[4] = {"notify_notification", "notify_caution", "notify_help", "notify_info"};
     for (int i = 0; i < 4; ++i) m_noticeIcons[static_cast<std::size_t>(i)] = LoadWidgetPicture(noticeNames[i]);
     m_noticeButton = BarButton(notice, "notify_notification", nullptr, nullptr, nullptr, 0, 22, 9, 21, 21, 0, 0, 0);
@@ -370,9 +387,10 @@ void FXTarvoMainWindow::buildTopBar()
     auto toggles = [&](int place) -> FXObject* { return m_dialogTable[static_cast<std::size_t>(place)]; };
     BarButton(menu, "help_btn", "help_btn_", "help_btn_d", this, ID_WEB_HELP, 0, 5, 31, 30, 1068, 67, 18);
     BarButton(menu, "webboard_btn", "webboard_btn_", "webboard_btn_d", this, ID_WEB_BOARD, 31, 5, 31, 30, 1047, 67, 18);
-    BarButton(menu, "telepbox", "telepbox_pr", nullptr, m_handPhone, FXWindow::ID_TOGGLESHOWN, 62, 5, 31, 30, 668, 67, 18);
-    BarButton(menu, "bag", "bag_pr", nullptr, toggles(kPlaceInventory), FXWindow::ID_TOGGLESHOWN, 93, 5, 31, 30, 670, 67, 18,
-              kItemButtonType);
+    BarButton(menu, "telepbox", "telepbox_pr", nullptr, m_handPhone, FXWindow::ID_TOGGLESHOWN, 62, 5, 31, 30, 668, 67,
+              18);
+    BarButton(menu, "bag", "bag_pr", nullptr, toggles(kPlaceInventory), FXWindow::ID_TOGGLESHOWN, 93, 5, 31, 30, 670,
+              67, 18, kItemButtonType);
     m_cameraButton = BarButton(menu, "main_camera", "main_camera_pr", nullptr, toggles(kPlaceCamera),
                                FXWindow::ID_TOGGLESHOWN, 124, 5, 31, 30, 671, 67, 18);
     m_optionsButton = BarButton(menu, "main_option", "main_option_pr", nullptr, toggles(kPlaceOptions),
@@ -383,8 +401,8 @@ void FXTarvoMainWindow::buildTopBar()
     m_homeLightButton = BarButton(menu, "homelight_btn", "homelight_btn_", "homelight_btn_d", toggles(33),
                                   FXWindow::ID_TOGGLESHOWN, 186, 5, 31, 30, 674, 67, 18);
     m_homeLightButton->hide();
-    m_flowerBarButton = BarButton(menu, "flowerbox", "flowerbox_pr", "flowerbox_off", toggles(26), FXWindow::ID_TOGGLESHOWN,
-                                  217, 5, 31, 30, 669, 0, 0, kMainFlowerButtonType);
+    m_flowerBarButton = BarButton(menu, "flowerbox", "flowerbox_pr", "flowerbox_off", toggles(26),
+                                  FXWindow::ID_TOGGLESHOWN, 217, 5, 31, 30, 669, 0, 0, kMainFlowerButtonType);
     m_skillBarButton = BarButton(menu, "move_btn", "move_btn_", "move_btn_d", toggles(kPlaceSkills),
                                  FXWindow::ID_TOGGLESHOWN, 248, 5, 31, 30, 1048, 67, 18);
     BarPicture(m_topBar, "btn_right8", 533, 0, 30, kBarHeight);
@@ -398,11 +416,14 @@ void FXTarvoMainWindow::buildTopBar()
     m_dayClock = BarButton(strip, "environment_roll", nullptr, nullptr, this, ID_DAY_CLOCK, 0, 0, 408, 26, 0, 68, 0);
     // The strip's start again right after its end: moved left by up to 408 pixels, the
     // strip alone would leave the window's right part empty and the world would show.
-    m_dayClockTail = BarButton(strip, "environment_roll", nullptr, nullptr, this, ID_DAY_CLOCK, 408, 0, 408, 26, 0, 68, 0);
+    m_dayClockTail =
+        BarButton(strip, "environment_roll", nullptr, nullptr, this, ID_DAY_CLOCK, 408, 0, 408, 26, 0, 68, 0);
     BarPicture(clock, "environment_bottom8", 0, 33, 203, 10);
     m_dateLabel = BarPicture(m_topBar, "monthday8", 766, 0, 34, kBarHeight);
-    m_closeButton = BarButton(m_topBar, "main_close", "main_close_pr", nullptr, this, ID_EXIT, 780, 5, 16, 17, 0, 68, 19);
-    m_barFixToggle = BarButton(m_topBar, "menu_float", nullptr, nullptr, this, ID_FIX_TOGGLE, 780, 22, 16, 17, 0, 68, 19);
+    m_closeButton =
+        BarButton(m_topBar, "main_close", "main_close_pr", nullptr, this, ID_EXIT, 780, 5, 16, 17, 0, 68, 19);
+    m_barFixToggle =
+        BarButton(m_topBar, "menu_float", nullptr, nullptr, this, ID_FIX_TOGGLE, 780, 22, 16, 17, 0, 68, 19);
     m_barFixToggle->setPressedIcon(LoadWidgetPicture("menu_fix"));
     m_barFixToggle->setChecked(true); // fixed at start
     m_barFixToggle->setIcon(LoadWidgetPicture("menu_fix"));
@@ -432,21 +453,20 @@ void FXTarvoMainWindow::buildFishBox()
     links.setWaiting = [this](bool on) { SetWaiting(on); };
     links.bannerColor = [](FXLabel* banner) { SetLabelColorFromMainWindow(banner); };
     links.fishingSwitches = [this](bool on) {
-        if (FXBodyLanguageBox* gestures = m_chat ? m_chat->BodyLanguage() : nullptr) gestures->setEmoteSwitch(on ? 1 : 0);
+        if (FXBodyLanguageBox* gestures = m_chat ? m_chat->BodyLanguage() : nullptr)
+            gestures->setEmoteSwitch(on ? 1 : 0);
     };
     m_fishLogBox = new FXFishLogBox(m_app, *m_fishBoxHost, FXDialogSkin{LoadWidgetPicture("fishlogbox_head")});
     links.showLog = [this] { m_fishLogBox->show(); };
     m_flowerHost = std::make_unique<CMainWindowFlowerHost>(*this);
-    m_flowerBox = new FXFlowerBox(m_app, *m_flowerHost,
-                                  FXDialogSkin{LoadWidgetPicture("new_flow_header"), LoadWidgetPicture("new_flow_headermini")});
+    m_flowerBox =
+        new FXFlowerBox(m_app, *m_flowerHost,
+                        FXDialogSkin{LoadWidgetPicture("new_flow_header"), LoadWidgetPicture("new_flow_headermini")});
 }
 
 FXWindow* FXTarvoMainWindow::FishBox() { return m_fishBox; }
 
-void FXTarvoMainWindow::create()
-{
-    FXMainWindow::create();
-}
+void FXTarvoMainWindow::create() { FXMainWindow::create(); }
 
 bool FXTarvoMainWindow::FilterSwearWords(std::string& text) const
 {
@@ -462,7 +482,13 @@ void FXTarvoMainWindow::HideDialogs(bool all)
         if (!d || !d->shown()) continue;
         switch (place) {
         case 1: break;
-        case 7: case 19: case 21: case 22: case 23: case 26: case 28:
+        case 7:
+        case 19:
+        case 21:
+        case 22:
+        case 23:
+        case 26:
+        case 28:
             if (all) d->hide();
             break;
         // The shop window and the hair shop close through their own close command (the

@@ -7,7 +7,10 @@
 
 namespace {
 
-std::string ShownName(const CYFurnitureItemObject& f) { return std::string(f.displayName, strnlen(f.displayName, sizeof f.displayName)); }
+std::string ShownName(const CYFurnitureItemObject& f)
+{
+    return std::string(f.displayName, strnlen(f.displayName, sizeof f.displayName));
+}
 
 const CYFurnitureItemObject::Element* ElementOf(const CYFurnitureItemObject* f, int p)
 {
@@ -56,8 +59,9 @@ int CFurnitureInterior::TexturePrice(int p, int t) const
 
 int CFurnitureInterior::TextureInUse(int p) const
 {
-    return m_f && p >= 0 && static_cast<size_t>(p) < m_f->currentSets.size() ? static_cast<int>(m_f->currentSets[static_cast<size_t>(p)])
-                                                                            : -1;
+    return m_f && p >= 0 && static_cast<size_t>(p) < m_f->currentSets.size()
+               ? static_cast<int>(m_f->currentSets[static_cast<size_t>(p)])
+               : -1;
 }
 
 void CFurnitureInterior::ApplyTexture(int p, int t)
@@ -84,8 +88,9 @@ FXIcon* CFurnitureInterior::VariantIcon(int v) const
 
 int CFurnitureInterior::VariantPrice(int v) const
 {
-    return m_wallSet && v >= 0 && static_cast<size_t>(v) < m_wallSet->variantPrices.size() ? m_wallSet->variantPrices[static_cast<size_t>(v)]
-                                                                                         : 0;
+    return m_wallSet && v >= 0 && static_cast<size_t>(v) < m_wallSet->variantPrices.size()
+               ? m_wallSet->variantPrices[static_cast<size_t>(v)]
+               : 0;
 }
 
 int CFurnitureInterior::VariantInUse() const { return m_wallSet ? static_cast<int>(m_wallSet->currentVariant) : -1; }

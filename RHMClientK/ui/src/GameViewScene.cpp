@@ -342,7 +342,10 @@ void CGameViewScene::DrawText(int x, int y, const std::string& text)
     if (CRenderView* rv = GetGameContext()->renderView) rv->DrawText(x, y, text.c_str(), static_cast<int>(text.size()));
 }
 
-std::string CGameViewScene::NameOf(void* object) { return object ? std::string(Object(object)->name.c_str()) : std::string(); }
+std::string CGameViewScene::NameOf(void* object)
+{
+    return object ? std::string(Object(object)->name.c_str()) : std::string();
+}
 
 bool CGameViewScene::HasGraphic(void* item) { return item && AsNode(Object(item)->graphic); }
 

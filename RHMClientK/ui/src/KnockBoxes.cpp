@@ -26,10 +26,7 @@ FXButton* OneButton(FXDialogBox* box, const char* text, FXuint id)
 
 } // namespace
 
-FXBellBox::FXBellBox(FXApp* app) : FXDialogBox(app, "")
-{
-    m_button = OneButton(this, "Cancel", ID_CANCEL_KNOCK);
-}
+FXBellBox::FXBellBox(FXApp* app) : FXDialogBox(app, "") { m_button = OneButton(this, "Cancel", ID_CANCEL_KNOCK); }
 
 void FXBellBox::Run(const std::string& owner)
 {

@@ -2,8 +2,8 @@
 // when no board came from outside, fetching articles over the client's connection;
 // the chat's receiver of the server's board calls reaches it here.
 #include "chat/FXOfficialBBDialog.h"
-#include "core/RHMClient.h"
 #include "chat/HandPhoneCalls.h"
+#include "core/RHMClient.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowChat.h"
 
@@ -38,10 +38,7 @@ void FXTarvoMainWindow::buildBoard()
     m_dialogTable[kPlaceOfficialBoard] = new FXOfficialBBDialog(m_app, calls, [this] { UpdateBoardNotice(); });
 }
 
-void CMainWindowChat::SetLatestArticle(int articleId)
-{
-    chat::SetLatestOfficialArticle(articleId);
-}
+void CMainWindowChat::SetLatestArticle(int articleId) { chat::SetLatestOfficialArticle(articleId); }
 
 bool CMainWindowChat::BoardShown()
 {

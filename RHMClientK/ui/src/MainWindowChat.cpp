@@ -44,7 +44,8 @@ CYCharacter* AvatarOf(SSMACHINEID machine)
 {
     if (CYCharacter* c = ChatAvatars().ByMachine(machine)) return c;
     // The user's own lines come back with this machine's id.
-    if (g_client && machine != SSMACHINEID::None && machine == g_client->Stage().GetLocalMachineID()) return LocalAvatar();
+    if (g_client && machine != SSMACHINEID::None && machine == g_client->Stage().GetLocalMachineID())
+        return LocalAvatar();
     return nullptr;
 }
 
@@ -74,7 +75,8 @@ public:
     }
     bool SendWhisperMessage(const std::string& text, SSMACHINEID target, DWORD targetColour, DWORD otherColour) override
     {
-        return Run([&](chat::ProxyChatCalls& c) { return c.SendWhisperMessage(text, target, targetColour, otherColour); });
+        return Run(
+            [&](chat::ProxyChatCalls& c) { return c.SendWhisperMessage(text, target, targetColour, otherColour); });
     }
     bool SendPartyMessage(const std::string& text, DWORD memberColour, DWORD otherColour) override
     {
@@ -90,7 +92,8 @@ public:
     }
 
 private:
-    template <typename F> static bool Run(F call)
+    template <typename F>
+    static bool Run(F call)
     {
         if (!g_client) return false;
         chat::ProxyChatCalls calls(*g_client);
@@ -343,7 +346,8 @@ void CMainWindowChat::MessageBox(const std::string& title, const std::string& te
 
 void CMainWindowChat::ShowNoticeBox(const std::string& title, const std::string& text, unsigned closeAfterMs)
 {
-    m_noticeBox = ShowMessageBox(nullptr, title, text, nullptr, MBOX_OK, 0, 0, 1, 0, MBOX_TIMEOUT, nullptr, closeAfterMs);
+    m_noticeBox =
+        ShowMessageBox(nullptr, title, text, nullptr, MBOX_OK, 0, 0, 1, 0, MBOX_TIMEOUT, nullptr, closeAfterMs);
 }
 
 bool CMainWindowChat::NoticeBoxOpen()

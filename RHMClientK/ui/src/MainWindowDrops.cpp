@@ -26,14 +26,15 @@ CYWorld* World() { return GetGameContext()->world; }
 Vec3 PositionOf(const CYBaseObject* o)
 {
     if (!o) return {};
-    if (o->graphic && o->graphic->IsKindOf(kGraphicNode)) return static_cast<const CYNode*>(o->graphic)->transform.position;
+    if (o->graphic && o->graphic->IsKindOf(kGraphicNode))
+        return static_cast<const CYNode*>(o->graphic)->transform.position;
     return o->entity ? o->entity->origin : Vec3{};
 }
 
 bool Overlap(const BoxBounds& a, const BoxBounds& b)
 {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y &&
-           a.min.z < b.max.z && b.min.z < a.max.z;
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y && a.min.z < b.max.z &&
+           b.min.z < a.max.z;
 }
 } // namespace
 
@@ -63,8 +64,9 @@ CYBaseObject* MainWindowDropGame::BoxTrace(CYItemObject* object, FXint x, FXint 
     const Vec3 at{hitPoint.x, hitPoint.y, hitPoint.z + 10.0f};
     moved.min = {local.min.x + at.x, local.min.y + at.y, local.min.z + at.z};
     moved.max = {local.max.x + at.x, local.max.y + at.y, local.max.z + at.z};
-    GetDragBox() = DragBox{moved.min, {{moved.max.x - moved.min.x, 0, 0}, {0, moved.max.y - moved.min.y, 0},
-                                        {0, 0, moved.max.z - moved.min.z}}};
+    GetDragBox() = DragBox{
+        moved.min,
+        {{moved.max.x - moved.min.x, 0, 0}, {0, moved.max.y - moved.min.y, 0}, {0, 0, moved.max.z - moved.min.z}}};
     for (CYBaseObject* o = world->firstChild; o; o = o->nextSibling) {
         if (o == object || o->IsKindOf(CLASS_BLOCK) || (o->graphic && !o->graphic->visible)) continue;
         if (o->worldBox.min.x < o->worldBox.max.x && Overlap(moved, o->worldBox)) return o;
@@ -156,7 +158,8 @@ void MainWindowDropGame::MovePlant(CYBaseObject* pot, const Vec3& point)
     auto* flower = pot ? dynamic_cast<CYFlowerItemObject*>(pot->firstChild) : nullptr;
     if (!flower) return;
     const Vec3 at{point.x, point.y, point.z + flower->stemHeight};
-    if (flower->graphic && flower->graphic->IsKindOf(kGraphicNode)) static_cast<CYNode*>(flower->graphic)->SetPosition(at.x, at.y, at.z);
+    if (flower->graphic && flower->graphic->IsKindOf(kGraphicNode))
+        static_cast<CYNode*>(flower->graphic)->SetPosition(at.x, at.y, at.z);
     if (flower->entity) flower->entity->origin = at;
 }
 

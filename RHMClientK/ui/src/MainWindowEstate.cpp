@@ -159,12 +159,14 @@ void FXTarvoMainWindow::destroyEstateBoxes()
     delete m_mapDialog;
     m_mapDialog = nullptr;
     m_mapSource.reset();
-    if (m_environmentBox && m_dialogTable[dialogplace::kEnvironment] == m_environmentBox) m_dialogTable[dialogplace::kEnvironment] = nullptr;
+    if (m_environmentBox && m_dialogTable[dialogplace::kEnvironment] == m_environmentBox)
+        m_dialogTable[dialogplace::kEnvironment] = nullptr;
     delete m_environmentBox;
     m_environmentBox = nullptr;
     delete m_roomInfoBox;
     m_roomInfoBox = nullptr;
-    if (m_interiorBox && m_dialogTable[dialogplace::kInterior] == m_interiorBox) m_dialogTable[dialogplace::kInterior] = nullptr;
+    if (m_interiorBox && m_dialogTable[dialogplace::kInterior] == m_interiorBox)
+        m_dialogTable[dialogplace::kInterior] = nullptr;
     delete m_interiorBox;
     m_interiorBox = nullptr;
 }

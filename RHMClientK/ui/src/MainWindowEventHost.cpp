@@ -1,7 +1,7 @@
 // The main window's server events over the running game.
+#include "platform/Trace.h"
 #include <cstdint>
 #include <cstring>
-#include "platform/Trace.h"
 
 #include "app/BridgeCommands.h"
 #include "app/ErrorBox.h"
@@ -35,10 +35,7 @@ constexpr int kEventHostMessageTitle = 35;
 // The level-up balloon's picture comes from this flower template (counting from 1).
 constexpr int kLevelUpFlowerTemplate = 7;
 
-FXTarvoMainWindow* Window()
-{
-    return GetGameContext()->mainWindow;
-}
+FXTarvoMainWindow* Window() { return GetGameContext()->mainWindow; }
 
 CYCharacter* Avatar(SSMACHINEID player)
 {
@@ -116,14 +113,16 @@ public:
     }
     void PortalEnvironmentChanged() override
     {
-        if (FXTarvoMainWindow* w = Window(); w && w->GetEnvironmentBox()) w->GetEnvironmentBox()->PortalEnvironmentChanged();
+        if (FXTarvoMainWindow* w = Window(); w && w->GetEnvironmentBox())
+            w->GetEnvironmentBox()->PortalEnvironmentChanged();
     }
     bool GetPlayerLocation(const std::string& user, std::string& place, C3DVector& position, DWORD& result) override
     {
         if (!g_client) return false;
         CFLString<10> code;
         const RPCRESULT r = CRHMClient::Guarded([&] {
-            return g_client->GetPlayerLocation(SSMACHINEID::None, SSMACHINEID::None, CString(user), code, position, result);
+            return g_client->GetPlayerLocation(SSMACHINEID::None, SSMACHINEID::None, CString(user), code, position,
+                                               result);
         });
         place = code.c_str();
         return r == RPC_OK;
@@ -134,8 +133,8 @@ public:
         if (!g_client) return;
         DWORD result = 0;
         CRHMClient::Guarded([&] {
-            return g_client->SendPlayerLocation(SSMACHINEID::None, SSMACHINEID::None, CString(requester), CString(place),
-                                                position, CString(text), warpArgument, result);
+            return g_client->SendPlayerLocation(SSMACHINEID::None, SSMACHINEID::None, CString(requester),
+                                                CString(place), position, CString(text), warpArgument, result);
         });
     }
     bool HasAvatar() override { return g_localCharacter != nullptr; }
@@ -168,7 +167,8 @@ public:
     void HistoryLine(const std::string& text) override
     {
         FXTarvoMainWindow* w = Window();
-        if (CMainWindowChat* chat = w ? w->GetChat() : nullptr) chat->History()->AddLine(chat::kSystemSender, text, std::nullopt);
+        if (CMainWindowChat* chat = w ? w->GetChat() : nullptr)
+            chat->History()->AddLine(chat::kSystemSender, text, std::nullopt);
     }
     bool FindAvatar(SSMACHINEID player, std::string& name) override
     {
@@ -192,16 +192,16 @@ public:
                            const CString& text) override
     {
         return g_client && CRHMClient::Guarded([&] {
-                               return g_client->AddPlayerItemFromClient(SSMACHINEID::None, SSMACHINEID::None, v1, v2, v3,
-                                                                        v4, v5, v6, uuid, v7, text);
+                               return g_client->AddPlayerItemFromClient(SSMACHINEID::None, SSMACHINEID::None, v1, v2,
+                                                                        v3, v4, v5, v6, uuid, v7, text);
                            }) == RPC_OK;
     }
     bool SendSubPlayerItem(int v1, const _GUID& uuid, int v2, int v3, int v4) override
     {
-        return g_client && CRHMClient::Guarded([&] {
-                               return g_client->SubPlayerItemFromClient(SSMACHINEID::None, SSMACHINEID::None, v1, uuid,
-                                                                        v2, v3, v4);
-                           }) == RPC_OK;
+        return g_client &&
+               CRHMClient::Guarded([&] {
+                   return g_client->SubPlayerItemFromClient(SSMACHINEID::None, SSMACHINEID::None, v1, uuid, v2, v3, v4);
+               }) == RPC_OK;
     }
     bool SendAddPlayerMoney(const CString& text, int v1, int v2, int v3, int v4) override
     {

@@ -101,7 +101,9 @@ RPCRESULT CMainWindowEvents::WarpToLocation(SSMACHINEID, SSMACHINEID, const char
         // Truncated toward zero; a coordinate out of int's range is clamped first.
         for (const float c : {position.x, position.y, position.z}) {
             const double d = c;
-            const long long v = d >= 2147483647.0 ? 2147483647LL : d <= -2147483648.0 ? -2147483648LL : static_cast<long long>(d);
+            const long long v = d >= 2147483647.0    ? 2147483647LL
+                                : d <= -2147483648.0 ? -2147483648LL
+                                                     : static_cast<long long>(d);
             args.push_back(std::to_string(v));
         }
         args.push_back("0");
@@ -149,8 +151,8 @@ RPCRESULT CMainWindowEvents::PlayerLevelUp(SSMACHINEID, SSMACHINEID, const SSMAC
 {
     std::string name;
     if (!m_host->FindAvatar(player, name)) return rhmrpc::RPC_OK;
-    const std::string text = m_host->HasAvatar() && m_host->AvatarLevel() == 1 ? m_host->UiString(kLevelOneString)
-                                                                             : name + " Level Up!!";
+    const std::string text =
+        m_host->HasAvatar() && m_host->AvatarLevel() == 1 ? m_host->UiString(kLevelOneString) : name + " Level Up!!";
     m_host->PresentBalloon(player, 2, text, true);
     return rhmrpc::RPC_OK;
 }

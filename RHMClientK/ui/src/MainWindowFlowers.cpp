@@ -7,12 +7,12 @@
 #include "app/GameContext.h"
 #include "app/SoundFrontEnd.h"
 #include "core/RHMClient.h"
+#include "items/FXItemBox.h"
 #include "objects/Character.h"
 #include "objects/FlowerItems.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
 #include "objects/ObjectKinds.h"
-#include "items/FXItemBox.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "widgets/UDNDManager.h"
 
@@ -57,8 +57,9 @@ FlowerTarget CMainWindowFlowerHost::TargetOf(void* picked)
 bool CMainWindowFlowerHost::CallMoveFlowerToVase(LONG kind, DWORD vase, DWORD& result)
 {
     CRHMClient* client = g_client;
-    return client && CRHMClient::Guarded([&] { return client->MoveFlowerToVase(kFlowersNone, kFlowersNone, kind, MakeObjectId(vase), result); }) ==
-                         RPC_OK;
+    return client && CRHMClient::Guarded([&] {
+                         return client->MoveFlowerToVase(kFlowersNone, kFlowersNone, kind, MakeObjectId(vase), result);
+                     }) == RPC_OK;
 }
 
 bool CMainWindowFlowerHost::CallSendFlowerToTarget(const std::string& user, LONG kind, DWORD& result)
@@ -66,7 +67,8 @@ bool CMainWindowFlowerHost::CallSendFlowerToTarget(const std::string& user, LONG
     CRHMClient* client = g_client;
     int first = 0;
     return client && CRHMClient::Guarded([&] {
-                         return client->SendFlowerToTarget(kFlowersNone, kFlowersNone, CString(user.c_str()), kind, CString(""), first, result);
+                         return client->SendFlowerToTarget(kFlowersNone, kFlowersNone, CString(user.c_str()), kind,
+                                                           CString(""), first, result);
                      }) == RPC_OK;
 }
 

@@ -67,18 +67,20 @@ bool CMainWindowTarotHost::AvatarOfUser(const std::string& userId, TarotAvatar& 
 bool CMainWindowTarotHost::SendTaroCard(DWORD machine, int card, bool reversed, int kind, const std::string& text)
 {
     CRHMClient* client = g_client;
-    return client && CRHMClient::Guarded([&] {
-                         return client->SendTaroCardToTarget(kHobbiesNone, kHobbiesNone, static_cast<SSMACHINEID>(machine), card,
-                                                             reversed, kind, CString(text.c_str()));
-                     }) == RPC_OK;
+    return client &&
+           CRHMClient::Guarded([&] {
+               return client->SendTaroCardToTarget(kHobbiesNone, kHobbiesNone, static_cast<SSMACHINEID>(machine), card,
+                                                   reversed, kind, CString(text.c_str()));
+           }) == RPC_OK;
 }
 
 bool CMainWindowTarotHost::SendOKSignal(DWORD machine)
 {
     CRHMClient* client = g_client;
-    return client && CRHMClient::Guarded([&] {
-                         return client->SendOKSignalToOrigin(kHobbiesNone, kHobbiesNone, static_cast<SSMACHINEID>(machine));
-                     }) == RPC_OK;
+    return client &&
+           CRHMClient::Guarded([&] {
+               return client->SendOKSignalToOrigin(kHobbiesNone, kHobbiesNone, static_cast<SSMACHINEID>(machine));
+           }) == RPC_OK;
 }
 
 bool CMainWindowTarotHost::HasSwearWord(const std::string& text)
@@ -131,10 +133,7 @@ void CMainWindowAudioHost::StopSong(DWORD jukebox)
     if (CYAudioFurnitureItemObject* j = JukeboxOf(jukebox)) j->StopSong();
 }
 
-void CMainWindowAudioHost::OpenBanner(FXButton* banner, FXIcon* picture)
-{
-    OpenAdvertBanner(banner, {picture}, 1, 0);
-}
+void CMainWindowAudioHost::OpenBanner(FXButton* banner, FXIcon* picture) { OpenAdvertBanner(banner, {picture}, 1, 0); }
 
 void CMainWindowAudioHost::SetLabelColorFromMainWindow(FXLabel* banner) { ::SetLabelColorFromMainWindow(banner); }
 
@@ -163,10 +162,12 @@ CMainWindowHobbies::CMainWindowHobbies(FXTarvoMainWindow& window, FXApp* app)
     m_deck = new FXTaroCardDeckBox(app, m_tarotHost, taro);
     m_receiveBox = new FXTaroCardRecvBox(app, m_tarotHost, taro);
     m_receiver = std::make_unique<CTarotReceiver>(app, m_tarotHost, taro);
-    m_table = new FXTaroTableBox(app, SystemMilliseconds,
-                                 FXDialogSkin{LoadWidgetPicture("taro_table_main_header"), nullptr, LoadWidgetPicture("taro_x")});
+    m_table = new FXTaroTableBox(
+        app, SystemMilliseconds,
+        FXDialogSkin{LoadWidgetPicture("taro_table_main_header"), nullptr, LoadWidgetPicture("taro_x")});
     m_tableIntro = new FXTaroTableInitBox(
-        app, *m_table, FXDialogSkin{LoadWidgetPicture("taro_table_intro_header"), nullptr, LoadWidgetPicture("taro_x")});
+        app, *m_table,
+        FXDialogSkin{LoadWidgetPicture("taro_table_intro_header"), nullptr, LoadWidgetPicture("taro_x")});
     m_piano = new FXBrightAcousticPiano(app, m_instrumentHost);
     m_organ = new FXDrawbarOrgan(app, m_instrumentHost);
     m_audio = new FXAudioBox(app, m_audioHost, FXDialogSkin{LoadWidgetPicture("audiobox_head")});

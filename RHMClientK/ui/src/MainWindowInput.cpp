@@ -1,9 +1,9 @@
 // The main window's keys, update pass, top-bar sliding, commands and timers.
+#include "platform/Trace.h"
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include "platform/Trace.h"
 
 #include "app/GameContext.h"
 #include "app/SoundFrontEnd.h"
@@ -32,8 +32,16 @@ constexpr FXint kBarStep = 10;
 bool PassedOnKey(FXuint code)
 {
     switch (code) {
-    case KEY::space: case KEY::Tab: case KEY::ISO_Left_Tab: case KEY::Home: case KEY::Left: case KEY::Up:
-    case KEY::Right: case KEY::Down: case KEY::End: case KEY::KP_Space: return true;
+    case KEY::space:
+    case KEY::Tab:
+    case KEY::ISO_Left_Tab:
+    case KEY::Home:
+    case KEY::Left:
+    case KEY::Up:
+    case KEY::Right:
+    case KEY::Down:
+    case KEY::End:
+    case KEY::KP_Space: return true;
     default: return false;
     }
 }
@@ -159,7 +167,8 @@ long FXTarvoMainWindow::onCommand(FXObject*, FXSelector sel, void*)
     switch (FXSELID(sel)) {
     case ID_TOGGLE_MAP:
     case ID_TOGGLE_MAP2:
-        if (FXWindow* map = DialogAt(kPlaceMap)) map->handle(this, FXSEL(SEL_COMMAND, FXWindow::ID_TOGGLESHOWN), nullptr);
+        if (FXWindow* map = DialogAt(kPlaceMap))
+            map->handle(this, FXSEL(SEL_COMMAND, FXWindow::ID_TOGGLESHOWN), nullptr);
         return 1;
     case ID_FOCUS_CHAT:
         // Escape on the chat line hides the bar like any focused dialog; the next

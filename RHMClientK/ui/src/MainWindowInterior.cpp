@@ -20,7 +20,8 @@ public:
     using FXInteriorDialogBox::FXInteriorDialogBox;
     void SetRoom(void* furniture) override
     {
-        if (CYFurnitureItemObject* f = Furniture(furniture)) FXInteriorDialogBox::SetRoom(std::make_unique<CFurnitureInterior>(*f), 1);
+        if (CYFurnitureItemObject* f = Furniture(furniture))
+            FXInteriorDialogBox::SetRoom(std::make_unique<CFurnitureInterior>(*f), 1);
     }
     bool ListsEmpty() override { return textureList()->getNumItems() == 0 && variantList()->getNumItems() == 0; }
     bool Shows(void* furniture) override
@@ -60,15 +61,14 @@ void FXTarvoMainWindow::OpenInterior(CYBaseObject* furniture)
     m_interiorBox->show();
     m_interiorBox->position(400, 300, m_interiorBox->getWidth(), m_interiorBox->getHeight());
     // Nothing to choose: the dialog goes again.
-    if (m_interiorBox->textureList()->getNumItems() == 0 && m_interiorBox->variantList()->getNumItems() == 0) m_interiorBox->hide();
+    if (m_interiorBox->textureList()->getNumItems() == 0 && m_interiorBox->variantList()->getNumItems() == 0)
+        m_interiorBox->hide();
 }
 
 void FXTarvoMainWindow::CloseInteriorDialogs()
 {
     if (!m_interiorBox) return;
     m_interiorBox->confirmation()->hide();
-    if (m_interiorBox->object())
-        m_interiorBox->Cancelled();
-    else
-        m_interiorBox->hide();
+    if (m_interiorBox->object()) m_interiorBox->Cancelled();
+    else m_interiorBox->hide();
 }

@@ -54,7 +54,8 @@ void FXTarvoMainWindow::destroyItemBoxes()
     delete m_unionBox;
     delete m_repairBox;
     auto forget = [this](int place, FXWindow* box) {
-        if (box && m_dialogTable[static_cast<std::size_t>(place)] == box) m_dialogTable[static_cast<std::size_t>(place)] = nullptr;
+        if (box && m_dialogTable[static_cast<std::size_t>(place)] == box)
+            m_dialogTable[static_cast<std::size_t>(place)] = nullptr;
     };
     forget(kPlaceTrade, m_dealBox);
     forget(kPlaceMenuBox, m_menuBox);

@@ -1,8 +1,8 @@
 // The main window's notices, its two notice boxes, the knock exchange at the door of
 // the user's room, and the game's own services it uses.
+#include "platform/Trace.h"
 #include <algorithm>
 #include <cstdint>
-#include "platform/Trace.h"
 
 #include "app/GameContext.h"
 #include "app/LogonProcedure.h"
@@ -196,8 +196,8 @@ void FXTarvoMainWindow::showKnockBox()
 {
     const std::string& name = m_knockQueue.front();
     // The visitor's whole name goes into the question and stays with the box.
-    m_knockBox = ShowMessageBox(nullptr, GetUiString(35), FormatUiStringOrValues(295, {name}), OwnerAnswer, MBOX_THREE, 0, 0,
-                                1, 1, MBOX_TIMEOUT, nullptr, kKnockBoxMs);
+    m_knockBox = ShowMessageBox(nullptr, GetUiString(35), FormatUiStringOrValues(295, {name}), OwnerAnswer, MBOX_THREE,
+                                0, 0, 1, 1, MBOX_TIMEOUT, nullptr, kKnockBoxMs);
     m_knockBox->userText = name;
 }
 

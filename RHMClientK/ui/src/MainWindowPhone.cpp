@@ -211,10 +211,7 @@ void ReloadMainWindowHandPhone()
     }
 }
 
-bool HandPhoneReloadPending()
-{
-    return g_reloadPending;
-}
+bool HandPhoneReloadPending() { return g_reloadPending; }
 
 void FXTarvoMainWindow::buildHandPhone()
 {

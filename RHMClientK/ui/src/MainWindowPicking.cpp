@@ -64,4 +64,7 @@ RightClick RightClickFor(int kind, bool isOtherPlayer, bool usable, int pointerM
     }
 }
 
-bool WalkAllowed(bool holdingRod, bool pianoShown, bool organShown) { return !holdingRod && !pianoShown && !organShown; }
+bool WalkAllowed(bool holdingRod, bool pianoShown, bool organShown)
+{
+    return !holdingRod && !pianoShown && !organShown;
+}

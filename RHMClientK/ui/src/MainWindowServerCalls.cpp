@@ -36,16 +36,18 @@ RPCRESULT CMainWindowServerCalls::KnockAnswered(SSMACHINEID, SSMACHINEID, const 
 bool ClientMainWindowGame::AcceptKnock(const std::string& visitor, bool accept)
 {
     if (!g_client) return false;
-    return CRHMClient::Guarded([&] { return g_client->AcceptKnock(kServerCallsNone, kServerCallsNone, CString(visitor.c_str()), accept); }) ==
-           RPC_OK;
+    return CRHMClient::Guarded([&] {
+               return g_client->AcceptKnock(kServerCallsNone, kServerCallsNone, CString(visitor.c_str()), accept);
+           }) == RPC_OK;
 }
 
 bool ClientMainWindowGame::StopKnock(const std::string& roomCode)
 {
     if (!g_client) return false;
     bool ok = false;
-    return CRHMClient::Guarded([&] { return g_client->StopKnock(kServerCallsNone, kServerCallsNone, CString(roomCode.c_str()), ok); }) ==
-               RPC_OK &&
+    return CRHMClient::Guarded([&] {
+               return g_client->StopKnock(kServerCallsNone, kServerCallsNone, CString(roomCode.c_str()), ok);
+           }) == RPC_OK &&
            ok;
 }
 

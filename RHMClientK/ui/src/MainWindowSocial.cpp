@@ -2,8 +2,8 @@
 // table, where a double click on an avatar finds it), the party, the skills, the
 // location card, the jail box and the character editor, over the running client.
 #include "ui/MainWindowSocial.h"
-#include "ui/MainWindowFlowers.h"
 #include "ui/DialogPlaces.h"
+#include "ui/MainWindowFlowers.h"
 
 #include <cstring>
 #include <ctime>
@@ -40,7 +40,6 @@
 
 namespace {
 
-
 std::string Name(const CYCharacter& c) { return std::string(c.labelText, strnlen(c.labelText, 50)); }
 
 // The profile box as the main window's double click reaches it.
@@ -73,7 +72,10 @@ bool CProgramSocialHost::AvatarOfObject(const void* object, SocialAvatar& avatar
 
 CRHMClient* CProgramSocialHost::Client() { return g_client; }
 
-std::string CProgramSocialHost::UserName() { return g_client ? std::string(g_client->m_userName.str()) : std::string(); }
+std::string CProgramSocialHost::UserName()
+{
+    return g_client ? std::string(g_client->m_userName.str()) : std::string();
+}
 
 bool CProgramSocialHost::LocalAvatar(SocialAvatar& avatar)
 {
@@ -153,7 +155,8 @@ long CProgramSocialHost::RequestFriend()
 void CProgramSocialHost::HistoryLine(const std::string& text)
 {
     FXTarvoMainWindow* w = FXTarvoMainWindow::Instance();
-    if (CMainWindowChat* chat = w ? w->GetChat() : nullptr) chat->History()->AddLine(chat::kSystemSender, text, std::nullopt);
+    if (CMainWindowChat* chat = w ? w->GetChat() : nullptr)
+        chat->History()->AddLine(chat::kSystemSender, text, std::nullopt);
 }
 
 float CProgramSocialHost::TickSeconds() { return GetGameContext()->gameTime; }
@@ -261,7 +264,7 @@ void FXTarvoMainWindow::destroySocialBoxes()
 {
     if (m_dialogTable[dialogplace::kProfile] == m_profileBox) m_dialogTable[dialogplace::kProfile] = nullptr;
     for (FXWindow* w : std::initializer_list<FXWindow*>{m_profileBox, m_partyBox, m_skillBox, m_locationBox, m_jailBox,
-                                                       m_characterEditor})
+                                                        m_characterEditor})
         delete w;
     m_profileBox = nullptr;
     m_partyBox = nullptr;

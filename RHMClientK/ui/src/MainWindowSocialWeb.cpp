@@ -24,4 +24,3 @@ std::string CProgramSocialHost::ReportPage()
         return std::string();
     return value.str();
 }
-

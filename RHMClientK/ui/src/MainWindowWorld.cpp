@@ -34,10 +34,8 @@ void CMainWindowWorldSteps::OnWorldKind(bool outdoor)
 {
     FXTarvoMainWindow* w = FXTarvoMainWindow::Instance();
     if (!w) return;
-    if (outdoor)
-        w->OnOutdoorWorld();
-    else
-        w->OnIndoorWorld();
+    if (outdoor) w->OnOutdoorWorld();
+    else w->OnIndoorWorld();
 }
 
 void CMainWindowWorldSteps::ShowChatBar()

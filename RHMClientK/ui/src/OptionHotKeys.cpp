@@ -112,11 +112,12 @@ const std::vector<HotKeyReferenceRow>& HotKeyReferenceRows()
 {
     static const std::vector<HotKeyReferenceRow> rows = [] {
         static const char* const names[] = {
-            "F 2", "Lctrl + s", "Lctrl + a", "Lctrl + c", "Lctrl + Up", "Lctrl + Down", "Lctrl + Left",
-            "Lctrl + Right", "Lctrl + 1", "Lctrl + 2", "Lctrl + 3", "Lctrl + 4", "Lctrl + 5", "Lctrl + Lalt",
-            "End", "PageUp", "Delete", "PageDown", "Home", "Insert", "F 3", "Lctrl + 6", "F 4", "Esc", "Left",
-            "Right", "Up", "Down", "shift + Up", "shift + Down", "Lalt", "Lctrl + Enter", "Lctrl + q",
-            "Lalt + Enter", "Tab", "Right", "Left", "Enter", "Esc", "F 1", "ctrl + alt",
+            "F 2",           "Lctrl + s",    "Lctrl + a", "Lctrl + c",     "Lctrl + Up", "Lctrl + Down", "Lctrl + Left",
+            "Lctrl + Right", "Lctrl + 1",    "Lctrl + 2", "Lctrl + 3",     "Lctrl + 4",  "Lctrl + 5",    "Lctrl + Lalt",
+            "End",           "PageUp",       "Delete",    "PageDown",      "Home",       "Insert",       "F 3",
+            "Lctrl + 6",     "F 4",          "Esc",       "Left",          "Right",      "Up",           "Down",
+            "shift + Up",    "shift + Down", "Lalt",      "Lctrl + Enter", "Lctrl + q",  "Lalt + Enter", "Tab",
+            "Right",         "Left",         "Enter",     "Esc",           "F 1",        "ctrl + alt",
         };
         std::vector<HotKeyReferenceRow> r;
         int text = 400;
@@ -236,8 +237,9 @@ long FXOptionBox::onHotKey(FXObject* sender, FXSelector sel, void* ptr)
         bool isBox = w && std::strcmp(w->getClassName(), "FXTarvoMessageBox") == 0;
         for (FXTarvoMessageBox* b : OpenMessageBoxes()) isBox = isBox || b == w;
         if (isBox)
-            return w->handle(this, FXSEL(SEL_COMMAND, id == HK_ACCEPT ? FXTarvoMessageBox::ID_FIRST_BUTTON
-                                                                      : FXTarvoMessageBox::ID_SECOND_BUTTON),
+            return w->handle(this,
+                             FXSEL(SEL_COMMAND, id == HK_ACCEPT ? FXTarvoMessageBox::ID_FIRST_BUTTON
+                                                                : FXTarvoMessageBox::ID_SECOND_BUTTON),
                              nullptr);
         if (id == HK_ACCEPT) return 0;
         if (w) w->hide();
@@ -253,7 +255,8 @@ long FXOptionBox::onHotKey(FXObject* sender, FXSelector sel, void* ptr)
         (void)ptr;
         // The press and the release reach the action button of the panel's page.
         const int page = static_cast<FXFishBox*>(fish)->CurrentPage();
-        fish->handle(this, FXSEL(id == HK_FISH_PRESS ? SEL_BUTTON_HELD : SEL_COMMAND, FXFishBox::ID_THROW + page), nullptr);
+        fish->handle(this, FXSEL(id == HK_FISH_PRESS ? SEL_BUTTON_HELD : SEL_COMMAND, FXFishBox::ID_THROW + page),
+                     nullptr);
         return 1;
     }
     default: return 1; // consumed, no action

@@ -79,8 +79,8 @@ TFX_IMPLEMENT(FXWorldEditBox, FXDialogBox, FXWorldEditBoxMap, TFX_COUNT(FXWorldE
 
 namespace {
 
-constexpr const char* kItemTabNames[FXWorldEditBox::kItemTabs] = {"Dress", "Furniture", "Food", "Other",
-                                                                   "Spare 1", "Spare 2", "Spare 3"};
+constexpr const char* kItemTabNames[FXWorldEditBox::kItemTabs] = {"Dress",   "Furniture", "Food",   "Other",
+                                                                  "Spare 1", "Spare 2",   "Spare 3"};
 // The lighting value's range on the LP slider.
 constexpr FXint kLightMax = 255;
 
@@ -194,7 +194,8 @@ static const FXMapEntry FXTreeEditBoxMap[] = {
 };
 TFX_IMPLEMENT(FXTreeEditBox, FXDialogBox, FXTreeEditBoxMap, TFX_COUNT(FXTreeEditBoxMap))
 
-FXTreeEditBox::FXTreeEditBox(FXApp* app) : FXDialogBox(app, kWorldEditTitle, DECOR_TITLE | DECOR_BORDER, 0, 0, kWidth, kHeight)
+FXTreeEditBox::FXTreeEditBox(FXApp* app)
+    : FXDialogBox(app, kWorldEditTitle, DECOR_TITLE | DECOR_BORDER, 0, 0, kWidth, kHeight)
 {
     OkCancelRow(this, this, ID_OK, 0);
 }

@@ -55,10 +55,7 @@ void CYKeyTrack::FindKeys(float time, int& before, int& after) const
     if (after >= keyCount) after = 0;
 }
 
-DWORD CYKeyTrack::GetKeyTime(int i) const
-{
-    return i >= 0 && i < keyCount ? keyTimes[static_cast<size_t>(i)] : 0;
-}
+DWORD CYKeyTrack::GetKeyTime(int i) const { return i >= 0 && i < keyCount ? keyTimes[static_cast<size_t>(i)] : 0; }
 
 // ---- CYAnimation ----
 
@@ -86,7 +83,8 @@ void CYAnimation::BindSlots(std::vector<CYAnimChannel*>& slotChannels)
         if (channel.node == nullptr) continue;
         const LONG bone = channel.node->boneIndex;
         // A channel whose bone lies outside the slots drives nothing.
-        if (bone >= 0 && static_cast<size_t>(bone) < slotChannels.size()) slotChannels[static_cast<size_t>(bone)] = &channel;
+        if (bone >= 0 && static_cast<size_t>(bone) < slotChannels.size())
+            slotChannels[static_cast<size_t>(bone)] = &channel;
     }
 }
 
@@ -106,7 +104,8 @@ int CYAnimation::FindChannel(const char* nodeName) const
 {
     for (size_t i = 0; i < channels.size(); ++i) {
         const CYNode* node = channels[i].node;
-        if (node != nullptr && nodeName != nullptr && platform::EqualsNoCase(node->name, nodeName)) return static_cast<int>(i);
+        if (node != nullptr && nodeName != nullptr && platform::EqualsNoCase(node->name, nodeName))
+            return static_cast<int>(i);
     }
     return kNoChannel;
 }
@@ -188,7 +187,8 @@ int CYAnimator::AddAnimation(const char* animationName, int slot, int pingPong)
 
 const CYAnimation* CYAnimator::GetAnimation(int index) const
 {
-    return index >= 0 && static_cast<size_t>(index) < animations.size() ? &animations[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && static_cast<size_t>(index) < animations.size() ? &animations[static_cast<size_t>(index)]
+                                                                        : nullptr;
 }
 
 DWORD CYAnimator::Play(int index, float startTime, float blendTime)
@@ -335,7 +335,8 @@ void CYAnimator::UpdateSlot(CYAnimChannel& channel, NodeTransform& state, float 
         value = {key.x * w + value.x * (1 - w), key.y * w + value.y * (1 - w), key.z * w + value.z * (1 - w)};
         return true;
     };
-    if (blendVector(channel.scaleTrack, state.scale)) channel.node->SetScale(state.scale.x, state.scale.y, state.scale.z);
+    if (blendVector(channel.scaleTrack, state.scale))
+        channel.node->SetScale(state.scale.x, state.scale.y, state.scale.z);
     if (blendVector(channel.positionTrack, state.position)) {
         channel.node->SetPosition(state.position.x, state.position.y, state.position.z);
     }
@@ -366,4 +367,3 @@ void CYAnimator::FreeAnimations()
 }
 
 void Vec3Divide(Vec3& out, const Vec3& v, float s) { out = {v.x / s, v.y / s, v.z / s}; }
-

@@ -64,7 +64,8 @@ bool BoneReader::Skeleton()
     for (int i = 0; i < count; ++i) model.bones[static_cast<size_t>(i)] = nodes[static_cast<size_t>(i)].get();
     for (int i = 0; i < count; ++i) {
         const int parent = parents[static_cast<size_t>(i)];
-        CYGraphicObject* holder = parent == -1 ? static_cast<CYGraphicObject*>(&model) : model.bones[static_cast<size_t>(parent)];
+        CYGraphicObject* holder =
+            parent == -1 ? static_cast<CYGraphicObject*>(&model) : model.bones[static_cast<size_t>(parent)];
         holder->AddChild(nodes[static_cast<size_t>(i)].release());
     }
     model.boneCount = count;

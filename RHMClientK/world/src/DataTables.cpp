@@ -46,7 +46,8 @@ bool ReadMapFile(const char* format, int world, bool water, std::vector<BYTE>& m
     std::vector<BYTE> bytes(static_cast<size_t>(g_dataStream.Length()));
     g_dataStream.ReadBytes(bytes.data(), static_cast<int>(bytes.size()));
     g_dataStream.Close();
-    const bool ok = water ? ParseWaterMap(bytes.data(), bytes.size(), map) : ParsePresentMap(bytes.data(), bytes.size(), map);
+    const bool ok =
+        water ? ParseWaterMap(bytes.data(), bytes.size(), map) : ParsePresentMap(bytes.data(), bytes.size(), map);
     if (!ok) DataTableWarning("%s: not a 256 x 256 map, left empty\n", path);
     return true;
 }
@@ -68,12 +69,30 @@ const std::vector<ShopList>& ShopLists()
         {{0, 1, 2, 3}, {{0x2C0000, 0, 5}}},
         {{20001, -1, -1, -1}, {{0x170000, 0, 3}, {0xC0000, 150, 152}}},
         {{20002, 20011, -1, -1},
-         {{0xC0000, 91, 93}, {0xC0000, 70, 80}, {0xC0000, 81, 81}, {0xC0000, 82, 82}, {0xC0000, 94, 102},
-          {0xC0000, 134, 136}, {0xC0000, 155, 155}, {0xC0000, 133, 133}, {0xC0000, 121, 132}}},
+         {{0xC0000, 91, 93},
+          {0xC0000, 70, 80},
+          {0xC0000, 81, 81},
+          {0xC0000, 82, 82},
+          {0xC0000, 94, 102},
+          {0xC0000, 134, 136},
+          {0xC0000, 155, 155},
+          {0xC0000, 133, 133},
+          {0xC0000, 121, 132}}},
         {{20004, -1, -1, -1},
-         {{0x60000, 42, 45}, {0x60000, 98, 98}, {0x60000, 99, 99}, {0x60000, 46, 55}, {0x60000, 100, 102},
-          {0x60000, 56, 65}, {0x60000, 108, 112}, {0x60000, 123, 127}, {0x60000, 66, 66}, {0x60000, 68, 75},
-          {0x60000, 103, 103}, {0x60000, 76, 95}, {0x60000, 104, 107}, {0x60000, 113, 118}}},
+         {{0x60000, 42, 45},
+          {0x60000, 98, 98},
+          {0x60000, 99, 99},
+          {0x60000, 46, 55},
+          {0x60000, 100, 102},
+          {0x60000, 56, 65},
+          {0x60000, 108, 112},
+          {0x60000, 123, 127},
+          {0x60000, 66, 66},
+          {0x60000, 68, 75},
+          {0x60000, 103, 103},
+          {0x60000, 76, 95},
+          {0x60000, 104, 107},
+          {0x60000, 113, 118}}},
         {{20005, -1, -1, -1}, {{0xC0000, 103, 108}, {0xC0000, 137, 143}, {0xC0000, 237, 241}}},
         {{20006, -1, -1, -1}, {{0x60000, 1, 26}, {0x60000, 28, 35}}},
     };

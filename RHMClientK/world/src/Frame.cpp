@@ -28,7 +28,8 @@ namespace {
 
 // The renderer capability that is on while the background is drawn.
 constexpr unsigned kBackgroundPassCapability = 2881;
-constexpr int kArtifactCount = 200, kLampCount = 30, kGrassCount = 60, kFrameTreeKinds = 20, kTileCount = 300, kAlphaCount = 60;
+constexpr int kArtifactCount = 200, kLampCount = 30, kGrassCount = 60, kFrameTreeKinds = 20, kTileCount = 300,
+              kAlphaCount = 60;
 constexpr float kArtifactScale = 0.012f, kTreeScale = 0.025f, kMarkerScale = 0.002f;
 constexpr int kLabelModelSlot = 361, kPointModelSlot = 360;
 
@@ -100,8 +101,8 @@ namespace {
 // when it comes to rest; the others pay nothing for the hashing.
 struct KeptFrame {
     unsigned long long hash = 0;
-    bool known = false;   // the last frame drawn was drawn under a complete signature
-    bool matched = false; // ... and came out as the signed frame before it
+    bool known = false;                // the last frame drawn was drawn under a complete signature
+    bool matched = false;              // ... and came out as the signed frame before it
     unsigned long long signedHash = 0; // the last signed frame's
     bool backgroundSinceSigned = true; // the background was redrawn since then
     int drawnSinceSigned = 0;

@@ -162,10 +162,7 @@ void CYGraphicObject::CloneLinksInto(CYGraphicObject& copy) const
 
 // ---- CYNode ----
 
-void CYNode::SetRotationZ(float a)
-{
-    transform.rotation = {std::cos(a / 2), 0, 0, std::sin(a / 2)};
-}
+void CYNode::SetRotationZ(float a) { transform.rotation = {std::cos(a / 2), 0, 0, std::sin(a / 2)}; }
 
 void CYNode::SetFromMatrix(const Matrix4x4& m, bool keepScale)
 {

@@ -96,7 +96,10 @@ const char* ReadRecord(CYStream& s, ItemDbRecord& r)
     }
 }
 
-ItemDbProperty MakeProperty(const char* name, std::vector<BYTE> value) { return ItemDbProperty{name, std::move(value)}; }
+ItemDbProperty MakeProperty(const char* name, std::vector<BYTE> value)
+{
+    return ItemDbProperty{name, std::move(value)};
+}
 
 void PutInt16(std::vector<BYTE>& v, WORD x)
 {
@@ -174,10 +177,8 @@ void DataTableWarning(const char* format, ...)
     va_start(ap, format);
     std::vsnprintf(line, sizeof line, format, ap);
     va_end(ap);
-    if (g_warningSink)
-        g_warningSink(line);
-    else
-        std::fputs(line, stderr);
+    if (g_warningSink) g_warningSink(line);
+    else std::fputs(line, stderr);
 }
 
 // ---- reading and writing -------------------------------------------------------------

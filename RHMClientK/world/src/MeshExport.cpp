@@ -22,7 +22,10 @@ bool CountFits(const CYStream& s, SHORT count, LONG bytesEach)
     return !s.IsOverrun() && count >= 0 && static_cast<int64_t>(count) * bytesEach <= Remaining(s);
 }
 
-int ReadIndex(CYStream& s, bool wide) { return wide ? static_cast<int>(s.ReadShort()) : static_cast<int>(s.ReadByte()); }
+int ReadIndex(CYStream& s, bool wide)
+{
+    return wide ? static_cast<int>(s.ReadShort()) : static_cast<int>(s.ReadByte());
+}
 
 bool ReadMaterial(CYStream& s, CRenderView& rv)
 {
@@ -91,8 +94,8 @@ CYNode* ParseMeshExport(CYStream& s, const char* path, CRenderView& rv)
     s.ReadShort();
     // A material takes at least five bytes, a mesh at least nine.
     if (!CountFits(s, materials, 5) || !CountFits(s, meshes, 9)) {
-        KWWarning("%s: mesh export header with %d materials and %d meshes refused", name,
-                  static_cast<int>(materials), static_cast<int>(meshes));
+        KWWarning("%s: mesh export header with %d materials and %d meshes refused", name, static_cast<int>(materials),
+                  static_cast<int>(meshes));
         return nullptr;
     }
     auto node = std::make_unique<CYNode>(name);

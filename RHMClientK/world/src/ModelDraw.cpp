@@ -19,9 +19,9 @@ Matrix3x4 g_zCombinedTransform;
 
 namespace {
 
-std::vector<FLGridPoint> g_zVertices;  // the Z-mesh vertex buffer, in view space
-std::vector<float> g_smdPositions;     // skinned vertices, 3 floats each
-std::vector<float> g_smdColours;       // one grey per normal, 3 floats each
+std::vector<FLGridPoint> g_zVertices; // the Z-mesh vertex buffer, in view space
+std::vector<float> g_smdPositions;    // skinned vertices, 3 floats each
+std::vector<float> g_smdColours;      // one grey per normal, 3 floats each
 
 Matrix3x4 TopRows(const Matrix4x4& m)
 {
@@ -197,7 +197,8 @@ int CRenderView::DrawSMDMesh(int vertexCount, const SMDVertex* vertices, int nor
         float grey = 1;
         if (!unlit) {
             Vec3 n = normals[i].direction;
-            if (const LONG b = bone(normals[i].bone); b >= 0) TransformVector(n, normals[i].direction, boneNormalMatrices[b]);
+            if (const LONG b = bone(normals[i].bone); b >= 0)
+                TransformVector(n, normals[i].direction, boneNormalMatrices[b]);
             grey = Brightness(lightDir, level, shadeLevel, n);
         }
         std::fill_n(&g_smdColours[static_cast<size_t>(i) * 3], 3, grey);
@@ -398,7 +399,8 @@ void DrawFace(FaceDrawing& d, const ZMaterial& material, size_t faceIndex, const
         } else {
             // A flat face's corners share one colour: its three divisions are made once.
             if (k == 0 || b != lastB) {
-                colour[0] = material.red * b / 255.0f, colour[1] = material.green * b / 255.0f, colour[2] = material.blue * b / 255.0f;
+                colour[0] = material.red * b / 255.0f, colour[1] = material.green * b / 255.0f,
+                colour[2] = material.blue * b / 255.0f;
                 lastB = b;
             }
             c.r = colour[0], c.g = colour[1], c.b = colour[2];

@@ -30,7 +30,8 @@ std::vector<BYTE> BuildMask(int n, IPlacementSource& source, bool present)
         }
     for (const FootprintBox& box : source.Footprints()) {
         int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
-        if (!CellSpan(box.minX, box.maxX, n, c0, c1) || !CellSpan(-static_cast<double>(box.maxY), -static_cast<double>(box.minY), n, r0, r1))
+        if (!CellSpan(box.minX, box.maxX, n, c0, c1) ||
+            !CellSpan(-static_cast<double>(box.maxY), -static_cast<double>(box.minY), n, r0, r1))
             continue;
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c) mask[static_cast<size_t>(r) * n + static_cast<size_t>(c)] = 255;

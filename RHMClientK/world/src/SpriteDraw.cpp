@@ -64,8 +64,9 @@ void CRenderView::DrawSprite3D(const Vec3& position, float scale, int texture, i
 {
     const Vec3 p = inViewSpace ? position : WorldToView(*this, position);
     if (outViewPos != nullptr) *outViewPos = p;
-    const float xScale = std::sqrt(worldMatrix.at(0, 0) * worldMatrix.at(0, 0) + worldMatrix.at(1, 0) * worldMatrix.at(1, 0) +
-                                   worldMatrix.at(2, 0) * worldMatrix.at(2, 0));
+    const float xScale =
+        std::sqrt(worldMatrix.at(0, 0) * worldMatrix.at(0, 0) + worldMatrix.at(1, 0) * worldMatrix.at(1, 0) +
+                  worldMatrix.at(2, 0) * worldMatrix.at(2, 0));
     const float s = scale * xScale;
     const float w = static_cast<float>(flTexWidth(texture)) * s / 4;
     const float h = static_cast<float>(flTexHeight(texture)) * s / 2;
@@ -231,7 +232,8 @@ void CRenderView::DrawTexturedMesh(int vertexCount, const Vec3* vertices, int tr
         const WORD* tri = triangles + 3 * t;
         if (tri[0] >= vertexCount || tri[1] >= vertexCount || tri[2] >= vertexCount) continue;
         flBegin(GL_TRIANGLES);
-        for (int k = 0; k < 3; ++k) WhiteVertex(uvs[2 * tri[k]], uvs[2 * tri[k] + 1], WorldToView(*this, vertices[tri[k]]));
+        for (int k = 0; k < 3; ++k)
+            WhiteVertex(uvs[2 * tri[k]], uvs[2 * tri[k] + 1], WorldToView(*this, vertices[tri[k]]));
         flEnd();
     }
 }
@@ -259,8 +261,10 @@ void CRenderView::DrawShadedBox(const float box[6])
 
 void CRenderView::DrawRect(int x, int y, int w, int h, DWORD colour)
 {
-    const Vec3 a{static_cast<float>(x), static_cast<float>(y), 0}, b{static_cast<float>(x + w), static_cast<float>(y), 0};
-    const Vec3 c{static_cast<float>(x + w), static_cast<float>(y + h), 0}, d{static_cast<float>(x), static_cast<float>(y + h), 0};
+    const Vec3 a{static_cast<float>(x), static_cast<float>(y), 0},
+        b{static_cast<float>(x + w), static_cast<float>(y), 0};
+    const Vec3 c{static_cast<float>(x + w), static_cast<float>(y + h), 0},
+        d{static_cast<float>(x), static_cast<float>(y + h), 0};
     DrawLine(a, b, colour);
     DrawLine(b, c, colour);
     DrawLine(c, d, colour);

@@ -108,7 +108,10 @@ bool StudioModelData::Event(int sequence, int index, StudioEventInfo& out) const
     return true;
 }
 
-int StudioModelData::ControllerCount() const { return Valid() ? std::max(0, I32(*m_model, kHeaderControllerCount)) : 0; }
+int StudioModelData::ControllerCount() const
+{
+    return Valid() ? std::max(0, I32(*m_model, kHeaderControllerCount)) : 0;
+}
 
 bool StudioModelData::Controller(int index, StudioControllerInfo& out) const
 {

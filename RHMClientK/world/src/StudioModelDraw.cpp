@@ -71,7 +71,8 @@ void DecodeChannel(const std::string& a, std::int64_t p, int f, int frames, floa
     }
 }
 
-void ComputeControllerValues(const std::string& f, const CYEntityRecord& state, BYTE mouth, float adjust[kMaxControllers])
+void ComputeControllerValues(const std::string& f, const CYEntityRecord& state, BYTE mouth,
+                             float adjust[kMaxControllers])
 {
     const int count = std::clamp(I32(f, kHeaderControllerCount), 0, kMaxControllers);
     const std::int64_t base = I32(f, kHeaderControllerOffset);
@@ -97,8 +98,8 @@ void ComputeControllerValues(const std::string& f, const CYEntityRecord& state, 
 }
 
 // One blend's pose of every bone at frame f + s.
-void ComputeSequencePose(const std::string& f, const std::string* anim, std::int64_t animBase, int frame, int frames, float s,
-                         const float adjust[kMaxControllers], QuatXYZW* rotations, Vec3* positions)
+void ComputeSequencePose(const std::string& f, const std::string* anim, std::int64_t animBase, int frame, int frames,
+                         float s, const float adjust[kMaxControllers], QuatXYZW* rotations, Vec3* positions)
 {
     const int bones = std::clamp(I32(f, kHeaderBoneCount), 0, kMaxBones);
     const std::int64_t boneBase = I32(f, kHeaderBoneOffset);
@@ -174,13 +175,15 @@ const Matrix3x4* CCModel::PoseBones()
 
     const std::string* anim = nullptr;
     if (seq.group == 0) anim = &f;
-    else if (seq.group > 0 && static_cast<std::size_t>(seq.group) < files->groups.size() && !files->groups[std::size_t(seq.group)].empty())
+    else if (seq.group > 0 && static_cast<std::size_t>(seq.group) < files->groups.size() &&
+             !files->groups[std::size_t(seq.group)].empty())
         anim = &files->groups[std::size_t(seq.group)];
     const int blends = std::clamp(seq.blendCount, 1, kMaxBlends);
     for (int b = 0; b < blends; ++b) {
-        const std::int64_t base = std::int64_t(I32(f, std::int64_t(I32(f, kHeaderSequenceOffset)) +
-                                                       std::int64_t(CurrentSequence()) * kSequenceSize + kSequenceAnimOffset)) +
-                                  std::int64_t(b) * bones * kAnimBoneSize;
+        const std::int64_t base =
+            std::int64_t(I32(f, std::int64_t(I32(f, kHeaderSequenceOffset)) +
+                                    std::int64_t(CurrentSequence()) * kSequenceSize + kSequenceAnimOffset)) +
+            std::int64_t(b) * bones * kAnimBoneSize;
         ComputeSequencePose(f, anim, base, whole, seq.frameCount, s, adjust, g_work.rotations[b], g_work.positions[b]);
     }
     if (seq.motionBone >= 0 && seq.motionBone < bones) {
@@ -272,7 +275,8 @@ void CCModel::DrawBodyPart(CRenderView& rv, int part)
     }();
     bodyModel = index;
     const std::int64_t partRecord = std::int64_t(I32(f, kHeaderBodyPartOffset)) + std::int64_t(part) * kBodyPartSize;
-    const std::int64_t model = std::int64_t(I32(f, partRecord + kBodyPartModelOffset)) + std::int64_t(index) * kModelSize;
+    const std::int64_t model =
+        std::int64_t(I32(f, partRecord + kBodyPartModelOffset)) + std::int64_t(index) * kModelSize;
 
     const int families = std::max(0, I32(t, kHeaderSkinFamilyCount));
     const int refs = std::max(0, I32(t, kHeaderSkinRefCount));
@@ -280,7 +284,8 @@ void CCModel::DrawBodyPart(CRenderView& rv, int part)
     const int bones = std::clamp(I32(f, kHeaderBoneCount), 0, kMaxBones);
 
     const int vertices = std::clamp(I32(f, model + kModelVertexCount), 0, kMaxVertices);
-    const std::int64_t vertexBones = I32(f, model + kModelVertexBoneOffset), vertexAt = I32(f, model + kModelVertexOffset);
+    const std::int64_t vertexBones = I32(f, model + kModelVertexBoneOffset),
+                       vertexAt = I32(f, model + kModelVertexOffset);
     for (int v = 0; v < vertices; ++v) {
         const int bone = U8(f, vertexBones + v);
         const std::int64_t p = vertexAt + std::int64_t(v) * kVectorSize;
@@ -289,7 +294,8 @@ void CCModel::DrawBodyPart(CRenderView& rv, int part)
         else g_work.vertices[v] = point;
     }
     const int normals = std::clamp(I32(f, model + kModelNormalCount), 0, kMaxVertices);
-    const std::int64_t normalBones = I32(f, model + kModelNormalBoneOffset), normalAt = I32(f, model + kModelNormalOffset);
+    const std::int64_t normalBones = I32(f, model + kModelNormalBoneOffset),
+                       normalAt = I32(f, model + kModelNormalOffset);
     for (int n = 0; n < normals; ++n) {
         const int bone = U8(f, normalBones + n);
         const std::int64_t p = normalAt + std::int64_t(n) * kVectorSize;
@@ -306,15 +312,19 @@ void CCModel::DrawBodyPart(CRenderView& rv, int part)
         const std::int64_t mesh = meshBase + std::int64_t(k) * kMeshSize;
         const int ref = I32(f, mesh + kMeshSkinRef);
         const int texture =
-            ref >= 0 && ref < refs ? I16(t, std::int64_t(I32(t, kHeaderSkinOffset)) + (std::int64_t(row) * refs + ref) * kSkinEntrySize) : -1;
+            ref >= 0 && ref < refs
+                ? I16(t, std::int64_t(I32(t, kHeaderSkinOffset)) + (std::int64_t(row) * refs + ref) * kSkinEntrySize)
+                : -1;
         int id = -1, flags = 0;
         float width = 1, height = 1;
         if (texture >= 0 && texture < textureCount) {
-            const std::int64_t record = std::int64_t(I32(t, kHeaderTextureOffset)) + std::int64_t(texture) * kTextureSize;
+            const std::int64_t record =
+                std::int64_t(I32(t, kHeaderTextureOffset)) + std::int64_t(texture) * kTextureSize;
             flags = I32(t, record + kTextureFlags);
             width = static_cast<float>(std::max(1, I32(t, record + kTextureWidth)));
             height = static_cast<float>(std::max(1, I32(t, record + kTextureHeight)));
-            if (static_cast<std::size_t>(texture) < files->textureIds.size()) id = files->textureIds[std::size_t(texture)];
+            if (static_cast<std::size_t>(texture) < files->textureIds.size())
+                id = files->textureIds[std::size_t(texture)];
         }
         if (id >= 0) {
             flBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(id));

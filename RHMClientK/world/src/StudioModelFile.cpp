@@ -14,7 +14,10 @@ namespace {
 // Bounds-checked little-endian access to one file.
 class View {
 public:
-    explicit View(const std::string& bytes) : data_(reinterpret_cast<const std::uint8_t*>(bytes.data())), size_(bytes.size()) {}
+    explicit View(const std::string& bytes)
+        : data_(reinterpret_cast<const std::uint8_t*>(bytes.data())), size_(bytes.size())
+    {
+    }
 
     std::uint64_t Size() const { return size_; }
     bool Has(std::uint64_t offset, std::uint64_t length) const { return offset <= size_ && length <= size_ - offset; }
@@ -57,7 +60,8 @@ public:
 
     // A count at countOffset within 0..limit and its records at the offset stored at
     // listOffset, all inside the file.
-    bool List(int countOffset, int listOffset, int recordSize, int limit, std::int32_t& count, std::int32_t& offset) const
+    bool List(int countOffset, int listOffset, int recordSize, int limit, std::int32_t& count,
+              std::int32_t& offset) const
     {
         if (!I32(countOffset, count) || !I32(listOffset, offset)) return false;
         if (count < 0 || count > limit) return false;
@@ -209,7 +213,8 @@ std::string CheckBodyParts(const View& f, std::int32_t boneCount)
         if (modelOffset < 0 || !f.Has(std::uint64_t(modelOffset), std::uint64_t(models) * kModelSize))
             return "body part models";
         for (std::int32_t m = 0; m < models; ++m) {
-            std::string bad = CheckBodyPartModel(f, std::uint64_t(modelOffset) + std::uint64_t(m) * kModelSize, boneCount);
+            std::string bad =
+                CheckBodyPartModel(f, std::uint64_t(modelOffset) + std::uint64_t(m) * kModelSize, boneCount);
             if (!bad.empty()) return bad;
         }
     }
@@ -379,9 +384,8 @@ void ResampleStudioTexture(const std::uint8_t* pixels, const std::uint8_t* palet
         for (int x = 0; x < outWidth; ++x) {
             const int c1 = source(x, 0.25, width, outWidth);
             const int c2 = source(x, 0.75, width, outWidth);
-            const std::uint8_t* p[4] = {
-                palette + 3 * pixels[r1 * width + c1], palette + 3 * pixels[r1 * width + c2],
-                palette + 3 * pixels[r2 * width + c1], palette + 3 * pixels[r2 * width + c2]};
+            const std::uint8_t* p[4] = {palette + 3 * pixels[r1 * width + c1], palette + 3 * pixels[r1 * width + c2],
+                                        palette + 3 * pixels[r2 * width + c1], palette + 3 * pixels[r2 * width + c2]};
             std::uint8_t* out = &rgb[(std::size_t(y) * outWidth + x) * 3];
             for (int k = 0; k < 3; ++k)
                 out[k] = static_cast<std::uint8_t>(((p[0][k] + p[1][k] + p[2][k] + p[3][k]) >> 2) & 0xFC);
@@ -474,7 +478,8 @@ bool LoadStudioModelFiles(const std::string& path, const StudioFileOpener& open,
         const std::string& anim = group == 0 ? read.model : read.groups[std::size_t(group)];
         if (anim.empty()) continue;
         if (!CheckStudioAnimation(read.model, s, anim).empty())
-            return Fail(group == 0 ? path : StudioCompanionName(path, std::to_string(100 + group).substr(1) + ".mdl"), files);
+            return Fail(group == 0 ? path : StudioCompanionName(path, std::to_string(100 + group).substr(1) + ".mdl"),
+                        files);
     }
     MakeTextures(read.TextureFile(), sink, read.textureIds);
     files = std::move(read);

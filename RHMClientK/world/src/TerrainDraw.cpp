@@ -89,20 +89,28 @@ void SetZModelTransform(int angle, const Vec3* position)
     MatrixMultiply(cameraTransform, modelTransform, combinedTransform);
 }
 
-void SetTileTexCoords(int rotation, int u, int v, int width, int height) { SetCoords(g_tileTexCoords, rotation, u, v, width, height); }
-void SetAlphaTexCoords(int rotation, int u, int v, int width, int height) { SetCoords(g_alphaTexCoords, rotation, u, v, width, height); }
+void SetTileTexCoords(int rotation, int u, int v, int width, int height)
+{
+    SetCoords(g_tileTexCoords, rotation, u, v, width, height);
+}
+void SetAlphaTexCoords(int rotation, int u, int v, int width, int height)
+{
+    SetCoords(g_alphaTexCoords, rotation, u, v, width, height);
+}
 
 bool IsTerrainCornerVisible(float x, float y, float z, float radius)
 {
     if (!terrainCulling || !g_renderView) return true;
     const CRenderView& view = *g_renderView;
-    return view.IsPointVisible(Vec3{x + radius, y + radius, z}) || view.IsPointVisible(Vec3{x - radius, y + radius, z}) ||
+    return view.IsPointVisible(Vec3{x + radius, y + radius, z}) ||
+           view.IsPointVisible(Vec3{x - radius, y + radius, z}) ||
            view.IsPointVisible(Vec3{x + radius, y - radius, z}) || view.IsPointVisible(Vec3{x - radius, y - radius, z});
 }
 
 void DrawTerrainCell(int r, int c, int tile, int rotation, int)
 {
-    if (r < 0 || c < 0 || r > kTerrainSize - 2 || c > kTerrainSize - 2) return; // the last row and column close the grid
+    if (r < 0 || c < 0 || r > kTerrainSize - 2 || c > kTerrainSize - 2)
+        return; // the last row and column close the grid
     const int slot = kTileTextureBase + tile;
     const LONG id = RendererId(slot);
     if (id < 0) return;
@@ -115,7 +123,8 @@ void DrawTerrainCell(int r, int c, int tile, int rotation, int)
         const LONG alphaId = RendererId(kAlphaTextureBase + (alpha & 63));
         flEnable(GL_ALPHA_TEST);
         flBindAlpha(static_cast<unsigned>(alphaId < 0 ? 0 : alphaId));
-        const int aw = SizeOr32(alphaId < 0 ? 0 : view.TexWidth(alphaId)), ah = SizeOr32(alphaId < 0 ? 0 : view.TexHeight(alphaId));
+        const int aw = SizeOr32(alphaId < 0 ? 0 : view.TexWidth(alphaId)),
+                  ah = SizeOr32(alphaId < 0 ? 0 : view.TexHeight(alphaId));
         SetAlphaTexCoords(alpha >> 6, c % aw, r % ah, aw, ah);
     }
     // Corners P00, P01, P11, P10.
@@ -310,7 +319,8 @@ void DrawGridCell(BlockCells& b, PassTextures& textures, int r, int c, int tile,
                                     &b.points[b.pointIndex[j + 1][i + 1]], &b.points[b.pointIndex[j][i + 1]]};
     FLGridCorner corners[4];
     for (int k = 0; k < 4; ++k)
-        corners[k] = FLGridCorner{g_tileTexCoords.u[k], g_tileTexCoords.v[k], g_alphaTexCoords.u[k], g_alphaTexCoords.v[k], at[k]};
+        corners[k] = FLGridCorner{g_tileTexCoords.u[k], g_tileTexCoords.v[k], g_alphaTexCoords.u[k],
+                                  g_alphaTexCoords.v[k], at[k]};
     static constexpr unsigned char kSameParity[6] = {0, 1, 2, 0, 2, 3};
     static constexpr unsigned char kOtherParity[6] = {0, 1, 3, 1, 2, 3};
     flDrawGridTriangles(corners, 4, (r & 1) == (c & 1) ? kSameParity : kOtherParity, 2);
@@ -369,7 +379,8 @@ void DrawTerrainSnow(int c0, int r0)
     for (int r = 0; r <= kBlock; ++r)
         for (int c = 0; c <= kBlock; ++c) {
             const int gc = std::min(c0 + c, kTerrainSize - 1), gr = std::min(r0 + r, kTerrainSize - 1);
-            MatrixTransformPoint(Vec3{(c0 + c) * kTerrainSpacing, -(r0 + r) * kTerrainSpacing, Height(gc, gr)}, combinedTransform, points[r][c]);
+            MatrixTransformPoint(Vec3{(c0 + c) * kTerrainSpacing, -(r0 + r) * kTerrainSpacing, Height(gc, gr)},
+                                 combinedTransform, points[r][c]);
         }
     flEnable(GL_TEXTURE_2D);
     flAlphaProcess(4);

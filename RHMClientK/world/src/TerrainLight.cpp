@@ -68,7 +68,8 @@ void ComputeTerrainLight(const TerrainLighting& l)
     static std::vector<Vec3> normals(kTerrainVertices);
     for (int r = 0; r < kTerrainSize; ++r)
         for (int c = 0; c < kTerrainSize; ++c)
-            GetTerrainNormal((c + 0.5f) * kTerrainSpacing, -(r + 0.5f) * kTerrainSpacing, normals[static_cast<size_t>(c + kTerrainSize * r)]);
+            GetTerrainNormal((c + 0.5f) * kTerrainSpacing, -(r + 0.5f) * kTerrainSpacing,
+                             normals[static_cast<size_t>(c + kTerrainSize * r)]);
     // The cell a coordinate half a cell off the vertex falls in (truncation toward
     // zero, as the point queries take it).
     auto cellOf = [](int v, float half) { return static_cast<int>(std::trunc(static_cast<float>(v) + half)); };
@@ -83,7 +84,8 @@ void ComputeTerrainLight(const TerrainLighting& l)
             Vec3 sum;
             for (float dx : {-0.5f, 0.5f})
                 for (float dy : {-0.5f, 0.5f}) {
-                    const int nc = std::min(cellOf(c, dx), kTerrainSize - 1), nr = std::min(cellOf(r, dy), kTerrainSize - 1);
+                    const int nc = std::min(cellOf(c, dx), kTerrainSize - 1),
+                              nr = std::min(cellOf(r, dy), kTerrainSize - 1);
                     const Vec3& n = normals[static_cast<size_t>(nc + kTerrainSize * nr)];
                     sum.x += n.x;
                     sum.y += n.y;
@@ -103,7 +105,8 @@ void SmoothTerrainLight(const TerrainLighting& l, int width, int rows)
     for (int r = 1; r < rows - 1; ++r)
         for (int c = 1; c < width - 1; ++c) {
             const int i = c + kTerrainSize * r;
-            light[i] = static_cast<BYTE>((light[i - kTerrainSize] + light[i + kTerrainSize] + light[i + side] + light[i]) / 4);
+            light[i] =
+                static_cast<BYTE>((light[i - kTerrainSize] + light[i + kTerrainSize] + light[i + side] + light[i]) / 4);
         }
 }
 
@@ -119,7 +122,8 @@ void AddLampLight()
             for (int c = lc - m; c <= lc + m; ++c) {
                 if (c < 0 || c >= kTerrainSize || r < 0 || r >= kTerrainSize) continue;
                 const float dx = c * kTerrainSpacing - p.x, dy = -r * kTerrainSpacing - p.y;
-                const float f = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy) * 0.025f / static_cast<float>(m), 0.0f, 1.0f);
+                const float f =
+                    std::clamp(1.0f - std::sqrt(dx * dx + dy * dy) * 0.025f / static_cast<float>(m), 0.0f, 1.0f);
                 BYTE& v = g_terrain.lightLayer[c + kTerrainSize * r];
                 v = static_cast<BYTE>(std::min(255, v + static_cast<int>(f * 255.0f)));
             }
@@ -133,7 +137,8 @@ void RebuildTerrainLight(const TerrainLighting& l)
     if (lightFromPlanes) {
         const BYTE* plane = g_terrain.lightPlanes[std::clamp<LONG>(sunIndex, 0, 3)];
         for (int i = 0; i < kTerrainVertices; ++i)
-            g_terrain.lightLayer[i] = static_cast<BYTE>(std::clamp(l.shadeLevel * 255.0f + (l.lightLevel - l.shadeLevel) * plane[i], 0.0f, 255.0f));
+            g_terrain.lightLayer[i] = static_cast<BYTE>(
+                std::clamp(l.shadeLevel * 255.0f + (l.lightLevel - l.shadeLevel) * plane[i], 0.0f, 255.0f));
     } else {
         ComputeTerrainLight(l);
         SmoothTerrainLight(l, kTerrainSize, kTerrainSize);

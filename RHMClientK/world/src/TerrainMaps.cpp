@@ -59,7 +59,8 @@ void ReadHeightBitmap(const std::vector<BYTE>& data)
 {
     std::memset(g_terrain.heightLayer, 0, sizeof g_terrain.heightLayer);
     if (data.size() < static_cast<size_t>(kBmpHeaderBytes)) return;
-    const int32_t width = static_cast<int32_t>(static_cast<uint32_t>(data[kBmpWidthOffset]) | (static_cast<uint32_t>(data[kBmpWidthOffset + 1]) << 8) |
+    const int32_t width = static_cast<int32_t>(static_cast<uint32_t>(data[kBmpWidthOffset]) |
+                                               (static_cast<uint32_t>(data[kBmpWidthOffset + 1]) << 8) |
                                                (static_cast<uint32_t>(data[kBmpWidthOffset + 2]) << 16) |
                                                (static_cast<uint32_t>(data[kBmpWidthOffset + 3]) << 24));
     if (width <= 0) return;
@@ -78,7 +79,8 @@ std::vector<BYTE> PlaneBytes(int n, const BYTE* const* planes, int planeCount)
     std::vector<BYTE> out;
     out.reserve(static_cast<size_t>(planeCount) * n * n);
     for (int p = 0; p < planeCount; ++p)
-        for (int r = 0; r < n; ++r) out.insert(out.end(), planes[p] + kTerrainSize * r, planes[p] + kTerrainSize * r + n);
+        for (int r = 0; r < n; ++r)
+            out.insert(out.end(), planes[p] + kTerrainSize * r, planes[p] + kTerrainSize * r + n);
     return out;
 }
 
@@ -143,7 +145,8 @@ void LoadWorldMaps(LONG world, LONG n)
         }
         data = ReadWhole(WorldFilePath("maplight00.pak", world), opened);
         if (opened) {
-            BYTE* planes[4] = {g_terrain.lightPlanes[0], g_terrain.lightPlanes[1], g_terrain.lightPlanes[2], g_terrain.lightPlanes[3]};
+            BYTE* planes[4] = {g_terrain.lightPlanes[0], g_terrain.lightPlanes[1], g_terrain.lightPlanes[2],
+                               g_terrain.lightPlanes[3]};
             ReadPlanes(data, size, planes, 4);
         }
     }
@@ -170,11 +173,15 @@ bool SaveWorldMaps(LONG world, LONG n, bool normalise)
             }
     }
     const BYTE* tiles[3] = {g_terrain.baseLayer, g_terrain.overlayLayer, g_terrain.alphaLayer};
-    const BYTE* light[4] = {g_terrain.lightPlanes[0], g_terrain.lightPlanes[1], g_terrain.lightPlanes[2], g_terrain.lightPlanes[3]};
+    const BYTE* light[4] = {g_terrain.lightPlanes[0], g_terrain.lightPlanes[1], g_terrain.lightPlanes[2],
+                            g_terrain.lightPlanes[3]};
     const BYTE* rotation[1] = {g_terrain.rotationLayer};
     bool ok = WriteInstallFile(WorldFilePath("map00.pak", world), PlaneBytes(size, const_cast<BYTE* const*>(tiles), 3));
-    ok = WriteInstallFile(WorldFilePath("maplight00.pak", world), PlaneBytes(size, const_cast<BYTE* const*>(light), 4)) && ok;
-    ok = WriteInstallFile(WorldFilePath("mapr.pak", world), PlaneBytes(size, const_cast<BYTE* const*>(rotation), 1)) && ok;
+    ok = WriteInstallFile(WorldFilePath("maplight00.pak", world),
+                          PlaneBytes(size, const_cast<BYTE* const*>(light), 4)) &&
+         ok;
+    ok = WriteInstallFile(WorldFilePath("mapr.pak", world), PlaneBytes(size, const_cast<BYTE* const*>(rotation), 1)) &&
+         ok;
     // The material list: the file of every texture slot in use, one a line.
     if (const CRenderView* view = g_renderView) {
         std::vector<BYTE> list;

@@ -22,7 +22,7 @@ bool BoxVisible(const OrientedBox& b)
 {
     if (!g_renderView) return true;
     const float box[12] = {b.origin.x, b.origin.y, b.origin.z, b.edgeA.x, b.edgeA.y, b.edgeA.z,
-                           b.edgeB.x, b.edgeB.y, b.edgeB.z, b.edgeC.x, b.edgeC.y, b.edgeC.z};
+                           b.edgeB.x,  b.edgeB.y,  b.edgeB.z,  b.edgeC.x, b.edgeC.y, b.edgeC.z};
     return g_renderView->IsBoxVisible(box);
 }
 
@@ -87,7 +87,9 @@ bool PickTerrainQuad(TraceQuery& trace, int c0, int r0, int size)
         box.edgeA = Vec3{h * kTerrainSpacing, 0, 0};
         box.edgeB = Vec3{0, -h * kTerrainSpacing, 0};
         box.edgeC = Vec3{0, 0, 600};
-        if (BoxVisible(box) && SegmentOrientedBoxOverlap(trace.start, trace.end, box) && PickTerrainQuad(trace, o[0], o[1], h)) improved = true;
+        if (BoxVisible(box) && SegmentOrientedBoxOverlap(trace.start, trace.end, box) &&
+            PickTerrainQuad(trace, o[0], o[1], h))
+            improved = true;
     }
     return improved;
 }

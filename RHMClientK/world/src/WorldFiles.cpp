@@ -102,8 +102,7 @@ public:
     void Report() const
     {
         if (m_count == 0) return;
-        KWWarning("%s: %d entries name no item template (the first %.99s); skipped", m_what, m_count,
-                  m_first.c_str());
+        KWWarning("%s: %d entries name no item template (the first %.99s); skipped", m_what, m_count, m_first.c_str());
         ShowErrorBox("There is no item whose id is %d...", 0);
     }
 
@@ -154,9 +153,9 @@ int ParseLightKeys(const BYTE* data, size_t size, LightKeys& keys)
                                          (static_cast<DWORD>(at[w * 4 + 2]) << 16) |
                                          (static_cast<DWORD>(at[w * 4 + 3]) << 24));
         LightKey& key = keys[static_cast<size_t>(k)];
-        LONG* const fields[] = {&key.fogStart, &key.fogDensity, &key.fogRed,   &key.fogGreen,
-                                &key.fogBlue,  &key.tintRed,    &key.tintGreen, &key.tintBlue,
-                                &key.sunLevel, &key.keyReserved, &key.tintMode, &key.night};
+        LONG* const fields[] = {&key.fogStart, &key.fogDensity,  &key.fogRed,    &key.fogGreen,
+                                &key.fogBlue,  &key.tintRed,     &key.tintGreen, &key.tintBlue,
+                                &key.sunLevel, &key.keyReserved, &key.tintMode,  &key.night};
         for (int w = 0; w < 12; ++w) *fields[w] = words[w];
         const DWORD spare = static_cast<DWORD>(at[48]) | (static_cast<DWORD>(at[49]) << 8) |
                             (static_cast<DWORD>(at[50]) << 16) | (static_cast<DWORD>(at[51]) << 24);
@@ -250,8 +249,8 @@ bool ParseWorldList(CYStream& s, WorldList& list)
 {
     list = WorldList{};
     char head[kWorldMagicBytes];
-    if (!ReadMagic(s, head) ||
-        (std::memcmp(head, kWorldListMagic, kWorldMagicBytes) != 0 && std::memcmp(head, kOldListMagic, kWorldMagicBytes) != 0)) {
+    if (!ReadMagic(s, head) || (std::memcmp(head, kWorldListMagic, kWorldMagicBytes) != 0 &&
+                                std::memcmp(head, kOldListMagic, kWorldMagicBytes) != 0)) {
         ShowErrorBox("Invalid World File");
         return false;
     }

@@ -223,8 +223,10 @@ void CYASEGraphicObject::UpdateBounds(const Matrix4x4& m, BoxBounds& bounds)
             boundsMax = {std::max(boundsMax.x, w.x), std::max(boundsMax.y, w.y), std::max(boundsMax.z, w.z)};
         }
     }
-    bounds.min = {std::min(bounds.min.x, boundsMin.x), std::min(bounds.min.y, boundsMin.y), std::min(bounds.min.z, boundsMin.z)};
-    bounds.max = {std::max(bounds.max.x, boundsMax.x), std::max(bounds.max.y, boundsMax.y), std::max(bounds.max.z, boundsMax.z)};
+    bounds.min = {std::min(bounds.min.x, boundsMin.x), std::min(bounds.min.y, boundsMin.y),
+                  std::min(bounds.min.z, boundsMin.z)};
+    bounds.max = {std::max(bounds.max.x, boundsMax.x), std::max(bounds.max.y, boundsMax.y),
+                  std::max(bounds.max.z, boundsMax.z)};
     BoxBounds own{boundsMin, boundsMax};
     if (child != nullptr) child->UpdateBounds(m, own);
     if (next != nullptr) next->UpdateBounds(m, bounds);

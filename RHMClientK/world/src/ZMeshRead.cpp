@@ -1,8 +1,8 @@
 // Reading Z-mesh files (binary and export layouts, see ZMeshLayout.h) into a model
 // cache slot. Every count is checked against the bytes that remain before anything
 // is allocated, and every index against its list.
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>

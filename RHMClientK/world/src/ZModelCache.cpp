@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
+#include "app/Collision.h"
 #include "platform/PathResolver.h"
 #include "radedoziraze/KWException.h"
-#include "app/Collision.h"
 #include "world/ZMeshGeometry.h"
 #include "world/ZModel.h"
 
@@ -211,7 +211,8 @@ bool RayHitsZModel(const Vec3& start, const Vec3& end, const Matrix3x4& matrix, 
         for (size_t fi = 0; fi < o.faces.size(); ++fi) {
             const ZFace& f = o.faces[fi];
             const ZMaterial& m = s->materials[f.material];
-            if (g_zPickHit.markerMode == 1 && (ZIsMarkerGreen(m.red, m.green, m.blue) || ZIsMagenta(m.red, m.green, m.blue))) {
+            if (g_zPickHit.markerMode == 1 &&
+                (ZIsMarkerGreen(m.red, m.green, m.blue) || ZIsMagenta(m.red, m.green, m.blue))) {
                 continue;
             }
             const Vec3 &a = g_pickVertices[f.a], &b = g_pickVertices[f.b], &c = g_pickVertices[f.c];

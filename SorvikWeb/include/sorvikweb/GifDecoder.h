@@ -15,7 +15,7 @@ inline constexpr std::size_t kMaxSkinImagePixels = 4u << 20;
 struct SkinImage {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgb;  // width * height * 3
+    std::vector<std::uint8_t> rgb; // width * height * 3
 
     bool Empty() const { return width == 0 || height == 0; }
     const std::uint8_t* At(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }

@@ -45,10 +45,10 @@ private:
 };
 
 // Messages to a running panel.
-inline constexpr std::int32_t WM_APP_SWITCH = 32769;    // WM_APP+1: reload the skin of page lParam
-inline constexpr std::int32_t WM_APP_CLOSE = 32770;     // WM_APP+2: close when page lParam is ours
-inline constexpr std::int32_t WM_APP_SAME = 32771;      // WM_APP+3: restore and reload
-inline constexpr std::int32_t WM_APP_MINIMISE = 32772;  // WM_APP+4: minimise
+inline constexpr std::int32_t WM_APP_SWITCH = 32769;   // WM_APP+1: reload the skin of page lParam
+inline constexpr std::int32_t WM_APP_CLOSE = 32770;    // WM_APP+2: close when page lParam is ours
+inline constexpr std::int32_t WM_APP_SAME = 32771;     // WM_APP+3: restore and reload
+inline constexpr std::int32_t WM_APP_MINIMISE = 32772; // WM_APP+4: minimise
 
 struct PanelMessage {
     std::int32_t message = 0;
@@ -64,7 +64,7 @@ std::optional<PanelMessage> DecodeMessage(const unsigned char* bytes, std::size_
 // What a start does once it has looked at its page's record.
 struct StartDecision {
     enum Kind { RunPanel, EndQuietly, Post } kind = EndQuietly;
-    PanelMessage message;  // for Post
+    PanelMessage message; // for Post
 };
 
 // handle: the record's window-handle field; panelAlive: a running panel holds the

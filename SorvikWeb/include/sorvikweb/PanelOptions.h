@@ -9,12 +9,12 @@
 namespace sorvikweb {
 
 inline constexpr int kPageCount = 4;
-inline constexpr std::size_t kWordBuffer = 72;      // one command-line word, with its terminator
-inline constexpr std::size_t kParamBuffer = 100;    // one parameter text, with its terminator
+inline constexpr std::size_t kWordBuffer = 72;   // one command-line word, with its terminator
+inline constexpr std::size_t kParamBuffer = 100; // one parameter text, with its terminator
 inline constexpr std::size_t kNpos = static_cast<std::size_t>(-1);
 
 // The page names; each also names the page's shared record.
-const char* PageName(int index);  // nullptr outside 0..3
+const char* PageName(int index); // nullptr outside 0..3
 
 // Copies the word at pos (up to a blank or the end, cut to bufferSize - 1 bytes) into
 // buffer, skips the blanks after it, and answers the position of the next word, or
@@ -32,7 +32,7 @@ struct PanelOptions {
     bool same = false;
     bool close = false;
     bool minimise = false;
-    bool alert = false;  // never set by an option; a second start passes it on
+    bool alert = false; // never set by an option; a second start passes it on
 };
 
 enum class ParseResult { Go, EndNow };

@@ -11,7 +11,7 @@ namespace sorvikweb {
 
 inline constexpr const char* kSkinContainerPath = "interface\\dialog1.dxr";
 inline constexpr std::size_t kSectionBuffer = 2500;
-inline constexpr std::size_t kSkinLineBuffer = 200;  // 199 characters and the terminator
+inline constexpr std::size_t kSkinLineBuffer = 200; // 199 characters and the terminator
 inline constexpr std::size_t kMaxSectionId = 51;
 inline constexpr int kSkinLines = 20;
 
@@ -56,11 +56,11 @@ struct SkinButton {
 
 // The 20 lines of a section.
 struct SkinSection {
-    std::string images[5];  // top, alternative top, left, right, bottom
+    std::string images[5]; // top, alternative top, left, right, bottom
     std::string address;
     std::int32_t x = -1, y = -1;
     std::int32_t innerWidth = 0, innerHeight = 0, dragHeight = 0;
-    SkinButton buttons[3];  // refresh, minimise, close
+    SkinButton buttons[3]; // refresh, minimise, close
 };
 
 // Splits a section's text into its lines. False when it ends before line 20.

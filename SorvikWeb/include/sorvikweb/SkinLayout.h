@@ -20,7 +20,17 @@ struct Point {
 };
 
 // Slots of the skin's bitmaps.
-enum Slot { kTop = 0, kTopAlt = 1, kLeft = 2, kRight = 3, kBottom = 4, kRefresh = 5, kMinimise = 6, kClose = 7, kSlots = 8 };
+enum Slot {
+    kTop = 0,
+    kTopAlt = 1,
+    kLeft = 2,
+    kRight = 3,
+    kBottom = 4,
+    kRefresh = 5,
+    kMinimise = 6,
+    kClose = 7,
+    kSlots = 8
+};
 inline constexpr std::uint8_t kKeyColour[3] = {255, 0, 255};
 inline constexpr int kCollapsedWidth = 200;
 
@@ -36,13 +46,13 @@ struct SkinSizes {
 struct Layout {
     int dragHeight = 0;
     int innerWidth = 0, innerHeight = 0;
-    Rect browser;        // the browser's place in the window
-    Rect browserShown;   // the part of it that shows (its own coordinates)
-    Rect inner;          // the inner rectangle that joins the window's shape
-    Point slotAt[5];     // where images 0..4 go
-    Point buttonAt[3];   // refresh, minimise, close
+    Rect browser;      // the browser's place in the window
+    Rect browserShown; // the part of it that shows (its own coordinates)
+    Rect inner;        // the inner rectangle that joins the window's shape
+    Point slotAt[5];   // where images 0..4 go
+    Point buttonAt[3]; // refresh, minimise, close
     int windowWidth = 0, windowHeight = 0;
-    Point window;        // on a screen of the given size
+    Point window; // on a screen of the given size
 };
 
 Layout ComputeLayout(const SkinSizes& sizes, const SkinSection& section, int screenWidth, int screenHeight);

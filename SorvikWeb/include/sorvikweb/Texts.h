@@ -3,8 +3,8 @@
 
 namespace sorvikweb::text {
 
-inline constexpr const char* kCaptionError = "\xbf\xa1\xb7\xaf";             // error
-inline constexpr const char* kCaptionWarning = "\xb0\xe6\xb0\xed";           // warning
+inline constexpr const char* kCaptionError = "\xbf\xa1\xb7\xaf";   // error
+inline constexpr const char* kCaptionWarning = "\xb0\xe6\xb0\xed"; // warning
 inline constexpr const char* kCaptionPlainError = "error";
 inline constexpr const char* kReadFailed = "\xc8\xad\xc0\xcf \xc0\xd0\xb1\xe2\xbf\xa1 \xbd\xc7\xc6\xd0.";
 inline constexpr const char* kLineTooLong = "buffer \xc3\xca\xb0\xfa %s %d";

@@ -109,7 +109,8 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         if (device == 0 || device != m_device) return MIDI_ERR_INVALID_DEVICE_ID;
         if (item == MidiStatusItem::Mode) {
-            value = fluid_player_get_status(m_player) == FLUID_PLAYER_PLAYING && !Ended() ? MIDI_MODE_PLAY : MIDI_MODE_STOP;
+            value =
+                fluid_player_get_status(m_player) == FLUID_PLAYER_PLAYING && !Ended() ? MIDI_MODE_PLAY : MIDI_MODE_STOP;
         } else {
             const int tick = fluid_player_get_current_tick(m_player);
             value = tick > 0 ? static_cast<DWORD>(tick) : 0;
@@ -243,7 +244,8 @@ private:
             // Half a block's playing time: with four blocks queued a wake-up always
             // finds at least two still to play, and the thread wakes some 86 times a
             // second instead of 200.
-            std::this_thread::sleep_for(std::chrono::microseconds(kStreamFrames * 500000LL / std::max(m_options.sampleRate, 8000)));
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(kStreamFrames * 500000LL / std::max(m_options.sampleRate, 8000)));
         }
         alSourceStop(m_source);
         alSourcei(m_source, AL_BUFFER, 0);

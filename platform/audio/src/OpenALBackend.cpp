@@ -102,7 +102,8 @@ public:
             shared->name = 0;
             return nullptr;
         }
-        alBufferData(shared->name, format, data.data(), static_cast<ALsizei>(bytes), static_cast<ALsizei>(pcm.samplesPerSec));
+        alBufferData(shared->name, format, data.data(), static_cast<ALsizei>(bytes),
+                     static_cast<ALsizei>(pcm.samplesPerSec));
         if (alGetError() != AL_NO_ERROR) return nullptr;
         shared->bytes = static_cast<ALsizei>(bytes);
         const ALuint source = NewSource(*shared);

@@ -39,8 +39,17 @@ std::shared_ptr<OpenALOutput> OpenALOutput::AcquireLoopback(int sampleRate)
     std::shared_ptr<OpenALOutput> out(new OpenALOutput());
     out->m_device = open(nullptr);
     if (!out->m_device) return nullptr;
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                 ALC_FREQUENCY, sampleRate, ALC_MONO_SOURCES, 2048, ALC_STEREO_SOURCES, 2048, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY,
+                                 sampleRate,
+                                 ALC_MONO_SOURCES,
+                                 2048,
+                                 ALC_STEREO_SOURCES,
+                                 2048,
+                                 0};
     out->m_context = alcCreateContext(out->m_device, attributes);
     if (!out->m_context || !alcMakeContextCurrent(out->m_context)) return nullptr;
     out->m_render = reinterpret_cast<void*>(render);

@@ -184,7 +184,8 @@ CabinetOutcome ExtractCabinet(const std::filesystem::path& cabinet, const Cabine
         t_lastErrno = 0;
         const int err = d.cabd->extract(d.cabd, f, const_cast<char*>(path->c_str()));
         if (err != MSPACK_ERR_OK || t_lastErrno != 0) {
-            const bool local = err == MSPACK_ERR_OPEN || err == MSPACK_ERR_WRITE || (err == MSPACK_ERR_OK && t_lastErrno);
+            const bool local =
+                err == MSPACK_ERR_OPEN || err == MSPACK_ERR_WRITE || (err == MSPACK_ERR_OK && t_lastErrno);
             out.failure = local ? CabinetFailure::Write : CabinetFailure::Damaged;
             out.errorNumber = t_lastErrno;
             out.message = local ? "cannot write the output file" : "damaged cabinet data";

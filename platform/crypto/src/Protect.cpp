@@ -39,7 +39,7 @@ bool LoadOrCreateKey(const std::filesystem::path& file, BYTE* key, size_t size)
     for (int attempt = 0; attempt < 2; ++attempt) {
         int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd >= 0) {
-            struct stat st{};
+            struct stat st {};
             const bool trusted = ::fstat(fd, &st) == 0 && st.st_uid == ::getuid() && (st.st_mode & 077) == 0 &&
                                  static_cast<size_t>(st.st_size) == size;
             const bool ok = trusted && ReadExactly(fd, key, size);
@@ -122,6 +122,9 @@ bool ProtectMemory(BYTE* data, size_t size, BYTE (&nonce)[kMemoryNonceSize])
     return true;
 }
 
-bool UnprotectMemory(BYTE* data, size_t size, const BYTE (&nonce)[kMemoryNonceSize]) { return TransformMemory(data, size, nonce); }
+bool UnprotectMemory(BYTE* data, size_t size, const BYTE (&nonce)[kMemoryNonceSize])
+{
+    return TransformMemory(data, size, nonce);
+}
 
 } // namespace platform

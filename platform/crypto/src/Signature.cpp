@@ -32,7 +32,8 @@ bool VerifyDetached(const BYTE* message, size_t size, const BYTE* signature, siz
 
 void MakeSigningKeys(std::array<BYTE, kSignPublicKeyBytes>& publicKey, std::array<BYTE, kSignSecretKeyBytes>& secretKey)
 {
-    static_assert(kSignPublicKeyBytes == crypto_sign_PUBLICKEYBYTES && kSignSecretKeyBytes == crypto_sign_SECRETKEYBYTES);
+    static_assert(kSignPublicKeyBytes == crypto_sign_PUBLICKEYBYTES &&
+                  kSignSecretKeyBytes == crypto_sign_SECRETKEYBYTES);
     InitSodium();
     crypto_sign_keypair(publicKey.data(), secretKey.data());
 }

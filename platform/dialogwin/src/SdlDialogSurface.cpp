@@ -39,7 +39,10 @@ public:
 
     int Width() const override { return m_width; }
     int Height() const override { return m_height; }
-    void Present(const std::uint16_t* pixels, int pitch) override { m_window->Present(pixels, m_width, m_height, pitch); }
+    void Present(const std::uint16_t* pixels, int pitch) override
+    {
+        m_window->Present(pixels, m_width, m_height, pitch);
+    }
 
     bool Poll(input::InputEvent& ev) override
     {
@@ -80,7 +83,7 @@ private:
             return true;
         }
         if (m_moving && Move(e)) {
-            input::InputEvent seen;   // the translator keeps its button state all the same
+            input::InputEvent seen; // the translator keeps its button state all the same
             m_input.Translate(e, seen);
             return false;
         }
@@ -131,7 +134,8 @@ private:
 bool DesktopSize(int* width, int* height)
 {
     SDL_DisplayMode mode{};
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return false;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
+        return false;
     if (width != nullptr) *width = mode.w;
     if (height != nullptr) *height = mode.h;
     return true;

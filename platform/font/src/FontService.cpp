@@ -24,10 +24,8 @@ constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/";
 
 // Korean and Japanese faces, first installed one wins.
 constexpr const char* kCjkCandidates[] = {
-    "/usr/share/fonts/truetype/nanum/NanumGothic.ttf",
-    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-    "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
-    "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
+    "/usr/share/fonts/truetype/nanum/NanumGothic.ttf",    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+    "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",  "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
     "/usr/share/fonts/truetype/unfonts-core/UnDotum.ttf",
 };
 
@@ -146,7 +144,8 @@ struct FontService::Impl {
         if (iconv(it->second, &inp, &inLeft, &outp, &outLeft) == static_cast<std::size_t>(-1) || outLeft != 4) {
             return 0xFFFD;
         }
-        return static_cast<char32_t>(out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<std::uint32_t>(out[3]) << 24));
+        return static_cast<char32_t>(out[0] | (out[1] << 8) | (out[2] << 16) |
+                                     (static_cast<std::uint32_t>(out[3]) << 24));
     }
 
     const Glyph& GlyphFor(Font* font, char32_t ch)
@@ -399,7 +398,8 @@ int FontService::DrawText(Font* font, const char* text, std::size_t length, int 
         return 0;
     }
     const int left = std::max(target.clipLeft, 0), top = std::max(target.clipTop, 0);
-    const int right = std::min(target.clipRight, target.width - 1), bottom = std::min(target.clipBottom, target.height - 1);
+    const int right = std::min(target.clipRight, target.width - 1),
+              bottom = std::min(target.clipBottom, target.height - 1);
     auto put = [&](long long px, long long py, std::uint16_t colour) {
         if (px >= left && px <= right && py >= top && py <= bottom) {
             target.pixels[py * target.pitch + px] = colour;

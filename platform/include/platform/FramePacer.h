@@ -27,7 +27,7 @@ private:
     unsigned m_rate = 0;
     std::uint64_t m_periodUs = 0;
     bool m_started = false;
-    DWORD m_baseMs = 0;       // the clock reading the next due time counts from
+    DWORD m_baseMs = 0;        // the clock reading the next due time counts from
     std::uint64_t m_dueUs = 0; // the next frame's due time, after m_baseMs
 };
 

@@ -18,10 +18,10 @@ class IoPort {
 public:
     struct Entry {
         std::uintptr_t key = 0;
-        DWORD kind = 0;       // the kind given at Watch, or the posted value's kind
-        DWORD bytes = 0;      // posted messages only
-        bool posted = false;  // a Post, not a socket event
-        bool hangup = false;  // the socket reported hang-up or error with the event
+        DWORD kind = 0;      // the kind given at Watch, or the posted value's kind
+        DWORD bytes = 0;     // posted messages only
+        bool posted = false; // a Post, not a socket event
+        bool hangup = false; // the socket reported hang-up or error with the event
     };
 
     IoPort();

@@ -13,7 +13,11 @@ public:
     COleDateTimeSpan(double days) : m_span(days) {}
     COleDateTimeSpan(LONG days, int hours, int minutes, int seconds);
 
-    COleDateTimeSpan& operator=(double days) { m_span = days; return *this; }
+    COleDateTimeSpan& operator=(double days)
+    {
+        m_span = days;
+        return *this;
+    }
     operator double() const { return m_span; }
 
     LONG GetDays() const;
@@ -40,7 +44,12 @@ public:
     COleDateTime(double dt) : m_dt(dt) {}
     COleDateTime(int year, int month, int day, int hour, int minute, int second);
 
-    COleDateTime& operator=(double dt) { m_dt = dt; m_status = valid; return *this; }
+    COleDateTime& operator=(double dt)
+    {
+        m_dt = dt;
+        m_status = valid;
+        return *this;
+    }
     operator double() const { return m_dt; }
 
     // Sets the value, or marks it invalid (value 0) when a field is out of range.
@@ -73,7 +82,9 @@ public:
     DateTimeStatus m_status = valid;
 
 private:
-    struct Fields { int year, month, day, hour, minute, second, dayOfWeek, dayOfYear; };
+    struct Fields {
+        int year, month, day, hour, minute, second, dayOfWeek, dayOfYear;
+    };
     double Linear() const;
     static double FromLinear(double linear);
     Fields Split() const;

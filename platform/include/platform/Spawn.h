@@ -14,7 +14,8 @@ namespace platform {
 bool SpawnProgram(const std::filesystem::path& program, const std::vector<std::string>& args);
 
 // Tests see the program and arguments instead of a started process; empty restores.
-using ProgramSpawnHook = std::function<bool(const std::filesystem::path& program, const std::vector<std::string>& args)>;
+using ProgramSpawnHook =
+    std::function<bool(const std::filesystem::path& program, const std::vector<std::string>& args)>;
 void SetProgramSpawnHook(ProgramSpawnHook hook);
 
 } // namespace platform

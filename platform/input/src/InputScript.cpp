@@ -148,7 +148,8 @@ bool InputScript::Poll()
             return true;
         }
     }
-    if (line.size() > kMaxLine || !Push(line)) std::fprintf(stderr, "input script: line not understood: %.80s\n", line.c_str());
+    if (line.size() > kMaxLine || !Push(line))
+        std::fprintf(stderr, "input script: line not understood: %.80s\n", line.c_str());
     return true;
 }
 

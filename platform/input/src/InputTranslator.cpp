@@ -25,19 +25,43 @@ struct KeyPair {
 };
 
 constexpr KeyPair kSpecialKeys[] = {
-    {SDLK_BACKSPACE, key::BackSpace}, {SDLK_TAB, key::Tab}, {SDLK_RETURN, key::Return},
-    {SDLK_PAUSE, key::Pause}, {SDLK_SCROLLLOCK, key::Scroll_Lock}, {SDLK_SYSREQ, key::Sys_Req},
-    {SDLK_ESCAPE, key::Escape}, {SDLK_HOME, key::Home}, {SDLK_LEFT, key::Left},
-    {SDLK_UP, key::Up}, {SDLK_RIGHT, key::Right}, {SDLK_DOWN, key::Down},
-    {SDLK_PAGEUP, key::Page_Up}, {SDLK_PAGEDOWN, key::Page_Down}, {SDLK_END, key::End},
-    {SDLK_PRINTSCREEN, key::Print}, {SDLK_INSERT, key::Insert}, {SDLK_MENU, key::Menu},
-    {SDLK_APPLICATION, key::Menu}, {SDLK_NUMLOCKCLEAR, key::Num_Lock}, {SDLK_DELETE, key::Delete},
-    {SDLK_KP_ENTER, key::KP_Enter}, {SDLK_KP_MULTIPLY, key::KP_Multiply}, {SDLK_KP_PLUS, key::KP_Add},
-    {SDLK_KP_MINUS, key::KP_Subtract}, {SDLK_KP_DIVIDE, key::KP_Divide}, {SDLK_KP_SPACE, key::KP_Space},
+    {SDLK_BACKSPACE, key::BackSpace},
+    {SDLK_TAB, key::Tab},
+    {SDLK_RETURN, key::Return},
+    {SDLK_PAUSE, key::Pause},
+    {SDLK_SCROLLLOCK, key::Scroll_Lock},
+    {SDLK_SYSREQ, key::Sys_Req},
+    {SDLK_ESCAPE, key::Escape},
+    {SDLK_HOME, key::Home},
+    {SDLK_LEFT, key::Left},
+    {SDLK_UP, key::Up},
+    {SDLK_RIGHT, key::Right},
+    {SDLK_DOWN, key::Down},
+    {SDLK_PAGEUP, key::Page_Up},
+    {SDLK_PAGEDOWN, key::Page_Down},
+    {SDLK_END, key::End},
+    {SDLK_PRINTSCREEN, key::Print},
+    {SDLK_INSERT, key::Insert},
+    {SDLK_MENU, key::Menu},
+    {SDLK_APPLICATION, key::Menu},
+    {SDLK_NUMLOCKCLEAR, key::Num_Lock},
+    {SDLK_DELETE, key::Delete},
+    {SDLK_KP_ENTER, key::KP_Enter},
+    {SDLK_KP_MULTIPLY, key::KP_Multiply},
+    {SDLK_KP_PLUS, key::KP_Add},
+    {SDLK_KP_MINUS, key::KP_Subtract},
+    {SDLK_KP_DIVIDE, key::KP_Divide},
+    {SDLK_KP_SPACE, key::KP_Space},
     {SDLK_KP_TAB, key::KP_Tab},
-    {SDLK_LSHIFT, key::Shift_L}, {SDLK_RSHIFT, key::Shift_R}, {SDLK_LCTRL, key::Control_L},
-    {SDLK_RCTRL, key::Control_R}, {SDLK_CAPSLOCK, key::Caps_Lock}, {SDLK_LALT, key::Alt_L},
-    {SDLK_RALT, key::Alt_R}, {SDLK_LGUI, key::Super_L}, {SDLK_RGUI, key::Super_R},
+    {SDLK_LSHIFT, key::Shift_L},
+    {SDLK_RSHIFT, key::Shift_R},
+    {SDLK_LCTRL, key::Control_L},
+    {SDLK_RCTRL, key::Control_R},
+    {SDLK_CAPSLOCK, key::Caps_Lock},
+    {SDLK_LALT, key::Alt_L},
+    {SDLK_RALT, key::Alt_R},
+    {SDLK_LGUI, key::Super_L},
+    {SDLK_RGUI, key::Super_R},
     {SDLK_MODE, key::Hyper_R},
 };
 
@@ -48,11 +72,16 @@ struct KeypadKey {
     std::uint32_t without;
 };
 constexpr KeypadKey kKeypad[] = {
-    {SDLK_KP_0, key::KP_0 + 0, key::KP_Insert}, {SDLK_KP_1, key::KP_0 + 1, key::KP_End},
-    {SDLK_KP_2, key::KP_0 + 2, key::KP_Down}, {SDLK_KP_3, key::KP_0 + 3, key::KP_Page_Down},
-    {SDLK_KP_4, key::KP_0 + 4, key::KP_Left}, {SDLK_KP_5, key::KP_0 + 5, key::KP_Begin},
-    {SDLK_KP_6, key::KP_0 + 6, key::KP_Right}, {SDLK_KP_7, key::KP_0 + 7, key::KP_Home},
-    {SDLK_KP_8, key::KP_0 + 8, key::KP_Up}, {SDLK_KP_9, key::KP_0 + 9, key::KP_Page_Up},
+    {SDLK_KP_0, key::KP_0 + 0, key::KP_Insert},
+    {SDLK_KP_1, key::KP_0 + 1, key::KP_End},
+    {SDLK_KP_2, key::KP_0 + 2, key::KP_Down},
+    {SDLK_KP_3, key::KP_0 + 3, key::KP_Page_Down},
+    {SDLK_KP_4, key::KP_0 + 4, key::KP_Left},
+    {SDLK_KP_5, key::KP_0 + 5, key::KP_Begin},
+    {SDLK_KP_6, key::KP_0 + 6, key::KP_Right},
+    {SDLK_KP_7, key::KP_0 + 7, key::KP_Home},
+    {SDLK_KP_8, key::KP_0 + 8, key::KP_Up},
+    {SDLK_KP_9, key::KP_0 + 9, key::KP_Page_Up},
     {SDLK_KP_PERIOD, key::KP_Decimal, key::KP_Delete},
 };
 
@@ -110,10 +139,7 @@ std::uint32_t KeysymFromSdl(std::int32_t sdlKeycode, std::uint32_t state)
     return key::VoidSymbol;
 }
 
-CodePageConverter::CodePageConverter(std::string codePage)
-{
-    SetCodePage(codePage);
-}
+CodePageConverter::CodePageConverter(std::string codePage) { SetCodePage(codePage); }
 
 CodePageConverter::~CodePageConverter()
 {
@@ -179,10 +205,8 @@ std::uint32_t InputTranslator::ModState(std::uint32_t mod) const
 int InputTranslator::ClickCount(int button, int x, int y, std::uint32_t time)
 {
     const bool near = std::abs(x - m_lastX) <= m_doubleClickDist && std::abs(y - m_lastY) <= m_doubleClickDist;
-    if (button == m_lastButton && near && time - m_lastTime <= m_doubleClickMs && m_clicks < 3)
-        ++m_clicks;
-    else
-        m_clicks = 1;
+    if (button == m_lastButton && near && time - m_lastTime <= m_doubleClickMs && m_clicks < 3) ++m_clicks;
+    else m_clicks = 1;
     m_lastButton = button;
     m_lastX = x;
     m_lastY = y;
@@ -214,7 +238,8 @@ bool InputTranslator::Translate(const SDL_Event& ev, InputEvent& out)
         out.type = EventType::Composition;
         std::string_view utf8(ev.edit.text);
         out.text = m_conv.FromUtf8(utf8);
-        out.compositionCursor = static_cast<int>(m_conv.FromUtf8(utf8.substr(0, Utf8Prefix(utf8, ev.edit.start))).size());
+        out.compositionCursor =
+            static_cast<int>(m_conv.FromUtf8(utf8.substr(0, Utf8Prefix(utf8, ev.edit.start))).size());
         return true;
     }
     case SDL_MOUSEMOTION:
@@ -263,11 +288,8 @@ bool InputTranslator::Translate(const SDL_Event& ev, InputEvent& out)
             return true;
         default: return false;
         }
-    case SDL_QUIT:
-        out.type = EventType::Quit;
-        return true;
-    default:
-        return false;
+    case SDL_QUIT: out.type = EventType::Quit; return true;
+    default: return false;
     }
 }
 

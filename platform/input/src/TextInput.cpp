@@ -18,10 +18,7 @@ void StopTextInput()
     if (VideoUp()) SDL_StopTextInput();
 }
 
-bool IsTextInputActive()
-{
-    return VideoUp() && SDL_IsTextInputActive() == SDL_TRUE;
-}
+bool IsTextInputActive() { return VideoUp() && SDL_IsTextInputActive() == SDL_TRUE; }
 
 void SetTextInputRect(int x, int y, int w, int h)
 {

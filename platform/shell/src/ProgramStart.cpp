@@ -25,7 +25,7 @@ std::string g_ownFolder;
 
 bool IsExecutableFile(const std::string& path)
 {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
@@ -95,8 +95,7 @@ bool StartCompanionProgram(const std::vector<std::string>& argv)
     // Reap the child when it ends, without holding up the caller.
     std::thread([pid] {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
     return true;
 }

@@ -32,8 +32,7 @@ bool Spawn(const std::vector<std::string>& argv)
     g_running.fetch_add(1);
     std::thread([pid] {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         g_running.fetch_sub(1);
     }).detach();
     return true;
@@ -47,12 +46,9 @@ bool IsWebAddress(const char* url)
     const size_t n = std::strlen(url);
     if (n > kMaxWebAddressBytes) return false;
     size_t schemeEnd = 0;
-    if (StartsWithNoCase(url, "https://"))
-        schemeEnd = 8;
-    else if (StartsWithNoCase(url, "http://"))
-        schemeEnd = 7;
-    else
-        return false;
+    if (StartsWithNoCase(url, "https://")) schemeEnd = 8;
+    else if (StartsWithNoCase(url, "http://")) schemeEnd = 7;
+    else return false;
     if (n == schemeEnd || url[schemeEnd] == '/') return false; // no host
     for (size_t i = 0; i < n; ++i) {
         const unsigned char c = static_cast<unsigned char>(url[i]);

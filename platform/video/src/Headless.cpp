@@ -17,7 +17,8 @@ void HeadlessPresenter::Present(const std::uint16_t* pixels, int width, int heig
         std::copy_n(pixels, frame_.size(), frame_.begin()); // rows back to back: one copy
     } else {
         for (int y = 0; y < height; ++y) {
-            std::copy_n(pixels + static_cast<std::ptrdiff_t>(y) * pitch, width, frame_.begin() + static_cast<std::ptrdiff_t>(y) * width);
+            std::copy_n(pixels + static_cast<std::ptrdiff_t>(y) * pitch, width,
+                        frame_.begin() + static_cast<std::ptrdiff_t>(y) * width);
         }
     }
     width_ = width;

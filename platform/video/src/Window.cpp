@@ -231,7 +231,8 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     w->impl_->frameHeight = height;
     // Chosen before the window exists: the OpenGL probe opens a window of its own.
     const Path path = ChoosePath();
-    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
+    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_SHOWN);
     if (w->window_ == nullptr) {
         return fail("window");
     }

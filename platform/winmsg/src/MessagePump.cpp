@@ -138,17 +138,27 @@ bool MessagePump::Translate(const void* raw, Message& out)
     NoteKeyEvent(ev);
     auto ours = [&](std::uint32_t id) { return m_impl->windowId == 0 || id == m_impl->windowId; };
     switch (ev.type) {
-    case SDL_QUIT:
-        out.message = kWmClose;
-        return true;
+    case SDL_QUIT: out.message = kWmClose; return true;
     case SDL_WINDOWEVENT:
         if (!ours(ev.window.windowID)) return false;
         switch (ev.window.event) {
         case SDL_WINDOWEVENT_CLOSE: out.message = kWmClose; return true;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: out.message = kWmActivateApp; out.wParam = 1; return true;
-        case SDL_WINDOWEVENT_FOCUS_LOST: out.message = kWmActivateApp; out.wParam = 0; return true;
-        case SDL_WINDOWEVENT_MINIMIZED: out.message = kWmActivate; out.wParam = WPARAM{1} << 16; return true;
-        case SDL_WINDOWEVENT_RESTORED: out.message = kWmActivate; out.wParam = 1; return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.message = kWmActivateApp;
+            out.wParam = 1;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            out.message = kWmActivateApp;
+            out.wParam = 0;
+            return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            out.message = kWmActivate;
+            out.wParam = WPARAM{1} << 16;
+            return true;
+        case SDL_WINDOWEVENT_RESTORED:
+            out.message = kWmActivate;
+            out.wParam = 1;
+            return true;
         case SDL_WINDOWEVENT_EXPOSED: out.message = kWmPaint; return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             out.message = kWmSize;
@@ -169,12 +179,14 @@ bool MessagePump::Translate(const void* raw, Message& out)
     case EventType::Composition: out.message = kWmImeComposition; break;
     case EventType::Motion: out.message = kWmMouseMove; break;
     case EventType::ButtonPress:
-        out.message = out.input.button == input::RIGHTBUTTON ? kWmRButtonDown
-                      : out.input.button == input::MIDDLEBUTTON ? kWmMButtonDown : kWmLButtonDown;
+        out.message = out.input.button == input::RIGHTBUTTON    ? kWmRButtonDown
+                      : out.input.button == input::MIDDLEBUTTON ? kWmMButtonDown
+                                                                : kWmLButtonDown;
         break;
     case EventType::ButtonRelease:
-        out.message = out.input.button == input::RIGHTBUTTON ? kWmRButtonUp
-                      : out.input.button == input::MIDDLEBUTTON ? kWmMButtonUp : kWmLButtonUp;
+        out.message = out.input.button == input::RIGHTBUTTON    ? kWmRButtonUp
+                      : out.input.button == input::MIDDLEBUTTON ? kWmMButtonUp
+                                                                : kWmLButtonUp;
         break;
     default: return false; // wheel, enter/leave and the rest do not reach the game window
     }
@@ -188,13 +200,40 @@ SHORT MessagePump::AsyncKeyState(int virtualKey)
     SDL_Scancode code = SDL_SCANCODE_UNKNOWN, other = SDL_SCANCODE_UNKNOWN;
     SDL_Keycode sym = SDLK_UNKNOWN, otherSym = SDLK_UNKNOWN;
     switch (virtualKey) {
-    case 0x25: code = SDL_SCANCODE_LEFT; sym = SDLK_LEFT; break;
-    case 0x26: code = SDL_SCANCODE_UP; sym = SDLK_UP; break;
-    case 0x27: code = SDL_SCANCODE_RIGHT; sym = SDLK_RIGHT; break;
-    case 0x28: code = SDL_SCANCODE_DOWN; sym = SDLK_DOWN; break;
-    case 0x10: code = SDL_SCANCODE_LSHIFT; other = SDL_SCANCODE_RSHIFT; sym = SDLK_LSHIFT; otherSym = SDLK_RSHIFT; break;
-    case 0x11: code = SDL_SCANCODE_LCTRL; other = SDL_SCANCODE_RCTRL; sym = SDLK_LCTRL; otherSym = SDLK_RCTRL; break;
-    case 0x12: code = SDL_SCANCODE_LALT; other = SDL_SCANCODE_RALT; sym = SDLK_LALT; otherSym = SDLK_RALT; break;
+    case 0x25:
+        code = SDL_SCANCODE_LEFT;
+        sym = SDLK_LEFT;
+        break;
+    case 0x26:
+        code = SDL_SCANCODE_UP;
+        sym = SDLK_UP;
+        break;
+    case 0x27:
+        code = SDL_SCANCODE_RIGHT;
+        sym = SDLK_RIGHT;
+        break;
+    case 0x28:
+        code = SDL_SCANCODE_DOWN;
+        sym = SDLK_DOWN;
+        break;
+    case 0x10:
+        code = SDL_SCANCODE_LSHIFT;
+        other = SDL_SCANCODE_RSHIFT;
+        sym = SDLK_LSHIFT;
+        otherSym = SDLK_RSHIFT;
+        break;
+    case 0x11:
+        code = SDL_SCANCODE_LCTRL;
+        other = SDL_SCANCODE_RCTRL;
+        sym = SDLK_LCTRL;
+        otherSym = SDLK_RCTRL;
+        break;
+    case 0x12:
+        code = SDL_SCANCODE_LALT;
+        other = SDL_SCANCODE_RALT;
+        sym = SDLK_LALT;
+        otherSym = SDLK_RALT;
+        break;
     case 0x14: return (SDL_GetModState() & KMOD_CAPS) ? static_cast<SHORT>(0x8000) : 0;
     default:
         if (virtualKey >= 'A' && virtualKey <= 'Z') {
@@ -210,7 +249,8 @@ SHORT MessagePump::AsyncKeyState(int virtualKey)
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
     auto held = [&](SDL_Scancode c, SDL_Keycode k) {
-        return (c != SDL_SCANCODE_UNKNOWN && c < count && keys[c]) || (k != SDLK_UNKNOWN && g_keysHeldByEvents.count(k) != 0);
+        return (c != SDL_SCANCODE_UNKNOWN && c < count && keys[c]) ||
+               (k != SDLK_UNKNOWN && g_keysHeldByEvents.count(k) != 0);
     };
     return held(code, sym) || held(other, otherSym) ? static_cast<SHORT>(0x8000) : 0;
 }

@@ -18,7 +18,13 @@ struct C3DVector {
     C3DVector operator-(const C3DVector& o) const { return {x - o.x, y - o.y, z - o.z}; }
     C3DVector operator*(float s) const { return {x * s, y * s, z * s}; }
     C3DVector operator/(float s) const { return {x / s, y / s, z / s}; }
-    C3DVector& operator+=(const C3DVector& o) { x += o.x; y += o.y; z += o.z; return *this; }
+    C3DVector& operator+=(const C3DVector& o)
+    {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
     float LengthSquared() const { return x * x + y * y + z * z; }
     bool IsZero() const { return x == 0.0f && y == 0.0f && z == 0.0f; }
     // Exact component comparison.
@@ -89,9 +95,21 @@ public:
     CPositionFollower() = default;
 
     void SetTarget(C3DVector pos, C3DVector vel);
-    void SetFollower(C3DVector pos, C3DVector vel) { m_followerPos = pos; m_followerVel = vel; }
-    void GetFollower(C3DVector& pos, C3DVector& vel) const { pos = m_followerPos; vel = m_followerVel; }
-    void GetTarget(C3DVector& pos, C3DVector& vel) const { pos = m_targetPos; vel = m_targetVel; }
+    void SetFollower(C3DVector pos, C3DVector vel)
+    {
+        m_followerPos = pos;
+        m_followerVel = vel;
+    }
+    void GetFollower(C3DVector& pos, C3DVector& vel) const
+    {
+        pos = m_followerPos;
+        vel = m_followerVel;
+    }
+    void GetTarget(C3DVector& pos, C3DVector& vel) const
+    {
+        pos = m_targetPos;
+        vel = m_targetVel;
+    }
     C3DVector GetFollowerPosition() const { return m_followerPos; }
     C3DVector GetFollowerVelocity() const { return m_followerVel; }
     void SetFollowerPosition(const C3DVector& v) { m_followerPos = v; }

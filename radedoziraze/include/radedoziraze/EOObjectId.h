@@ -17,9 +17,9 @@ inline constexpr DWORD ObjectIdValue(EOOBJECTID id) { return static_cast<DWORD>(
 // Result of the replication operations.
 enum EORESULT : int {
     EO_SUCCESS = 0,
-    EO_NOTFOUND = 1,      // not found, bad argument or nothing created
-    EO_REFUSED_HOOK = 2,  // the request hook returned false
-    EO_EXISTS = 3,        // the object already exists, or the server refused
+    EO_NOTFOUND = 1,     // not found, bad argument or nothing created
+    EO_REFUSED_HOOK = 2, // the request hook returned false
+    EO_EXISTS = 3,       // the object already exists, or the server refused
 };
 
 class EOOBJECTIDSET;
@@ -77,7 +77,11 @@ public:
     bool Find(EOOBJECTID id) const;
     void CopyFrom(const EOOBJECTIDSET& o) { m_list = o.m_list; }
     void CopyFrom(const EOOBJECTIDS& ids);
-    void RemoveAll() { m_list.clear(); m_list.shrink_to_fit(); }
+    void RemoveAll()
+    {
+        m_list.clear();
+        m_list.shrink_to_fit();
+    }
     int GetCount() const { return static_cast<int>(m_list.size()); }
     bool IsEmpty() const { return m_list.empty(); }
     // Appends without the duplicate check (the list's own tail insert).

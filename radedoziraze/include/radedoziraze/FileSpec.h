@@ -9,15 +9,15 @@
 class CFileSpec {
 public:
     enum FS_BUILTINS {
-        FS_EMPTY = 0,     // fills nothing
-        FS_APP = 1,       // the program's own executable
-        FS_APPDIR = 2,    // the program's folder (name and extension empty)
-        FS_WINDIR = 3,    // the per-user runtime folder (where the lock files live)
-        FS_SYSDIR = 4,    // the system's library folder
-        FS_TMPDIR = 5,    // the temporary folder
-        FS_DESKTOP = 6,   // the user's desktop folder
-        FS_FAVOURITES = 7,// the user's favourites folder
-        FS_TEMPNAME = 8,  // a new, uniquely named empty file in the temporary folder
+        FS_EMPTY = 0,      // fills nothing
+        FS_APP = 1,        // the program's own executable
+        FS_APPDIR = 2,     // the program's folder (name and extension empty)
+        FS_WINDIR = 3,     // the per-user runtime folder (where the lock files live)
+        FS_SYSDIR = 4,     // the system's library folder
+        FS_TMPDIR = 5,     // the temporary folder
+        FS_DESKTOP = 6,    // the user's desktop folder
+        FS_FAVOURITES = 7, // the user's favourites folder
+        FS_TEMPNAME = 8,   // a new, uniquely named empty file in the temporary folder
     };
 
     CFileSpec(FS_BUILTINS spec = FS_EMPTY);

@@ -52,7 +52,7 @@ void Dump(CString& out, const CString& text); // the text in double quotes
 void Dump(CString& out, const COleDateTime& t);
 void Dump(CString& out, const COleDateTimeSpan& s); // "hh:mm:ss"
 void Dump(CString& out, const _GUID& g);            // the standard 36-character form
-void Dump(CString& out, const C3DVector& v);         // "(x,y,z)" each "%f"
+void Dump(CString& out, const C3DVector& v);        // "(x,y,z)" each "%f"
 void Dump(CString& out, const CDRVector& v);        // "(pos=(x,y,z),vel=(x,y,z))"
 void Dump(CString& out, const EOOBJECTIDS& ids);    // "<UNSUPPORTED>"
 void Dump(CString& out, const EOOBJECTIDSET& set);  // "<UNSUPPORTED>"

@@ -21,7 +21,7 @@ class CKWRpcClientToServer_Proxy : public CRPCProxy {
 public:
     bool IsReply(DWORD id) override { return id == KWRPC_MutualInitialize_Reply; }
     virtual RPCRESULT MutualInitialize(SSMACHINEID from, SSMACHINEID to, const SSVERSIONINFO& version,
-        SSMACHINEID& callerId, DWORD& netTime, SSMACHINEID& serverId);
+                                       SSMACHINEID& callerId, DWORD& netTime, SSMACHINEID& serverId);
     virtual int CancelRequest_MutualInitialize(SSMACHINEID from, SSMACHINEID to, int flags);
     virtual RPCRESULT ConfirmNetTime(SSMACHINEID from, const SSMACHINEID* to, DWORD count, const DWORD& tick);
     virtual RPCRESULT ConfirmNetTime(SSMACHINEID from, SSMACHINEID to, const DWORD& tick);
@@ -39,7 +39,8 @@ public:
 class CKWRpcPeerToPeer_Proxy : public CRPCProxy {
 public:
     bool IsReply(DWORD) override { return false; }
-    virtual RPCRESULT AnnounceLocalMachineID(SSMACHINEID from, const SSMACHINEID* to, DWORD count, const SSMACHINEID& id);
+    virtual RPCRESULT AnnounceLocalMachineID(SSMACHINEID from, const SSMACHINEID* to, DWORD count,
+                                             const SSMACHINEID& id);
     virtual RPCRESULT AnnounceLocalMachineID(SSMACHINEID from, SSMACHINEID to, const SSMACHINEID& id);
     virtual int CancelRequest_AnnounceLocalMachineID(SSMACHINEID from, SSMACHINEID to, int flags);
     virtual RPCRESULT KeepAlive(SSMACHINEID from, const SSMACHINEID* to, DWORD count);
@@ -62,7 +63,7 @@ public:
     bool ProcessRequest(SSMACHINEID from, SSMACHINEID to, CSSPacket& message, DWORD sendMode) override;
     bool IsRequest(DWORD id) override { return id == KWRPC_MutualInitialize || id == KWRPC_ConfirmNetTime; }
     virtual RPCRESULT MutualInitialize(SSMACHINEID from, SSMACHINEID to, SSVERSIONINFO& version, SSMACHINEID& callerId,
-        DWORD& netTime, SSMACHINEID& serverId) = 0;
+                                       DWORD& netTime, SSMACHINEID& serverId) = 0;
     virtual RPCRESULT ConfirmNetTime(SSMACHINEID from, SSMACHINEID to, DWORD& tick) = 0;
 };
 

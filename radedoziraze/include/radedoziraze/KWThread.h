@@ -16,7 +16,7 @@
 struct CKWThreadData {
     const char* m_name = nullptr; // the caller's pointer, not a copy
     DWORD m_threadId = 0;
-    HANDLE m_thread = nullptr;    // a real handle of the thread
+    HANDLE m_thread = nullptr; // a real handle of the thread
     DWORD m_userLastError = 0;
 
     CKWThreadData() = default;

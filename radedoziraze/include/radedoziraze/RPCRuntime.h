@@ -99,7 +99,7 @@ public:
     CRpcRR& operator=(const CRpcRR&) = delete;
 
     DWORD m_serial = 0;
-    CSSPacket m_reply;                       // the whole reply body, rewound
+    CSSPacket m_reply;                        // the whole reply body, rewound
     CRpcThreadRecord* m_waitThread = nullptr; // the creating thread's record
     std::deque<CRpcNestedRequest> m_nested;
     bool m_cancelled = false;
@@ -112,8 +112,8 @@ public:
 
 // One per thread, made when the thread starts and freed when it ends.
 struct CRpcThreadRecord {
-    CEvent m_wake{false, false};       // auto-reset
-    CCriticalSection m_lock;           // nested queues and flags of this thread's records
+    CEvent m_wake{false, false}; // auto-reset
+    CCriticalSection m_lock;     // nested queues and flags of this thread's records
     DWORD m_lastCalledSerial = 0;
     bool m_commitException = false;
     DWORD m_nestParentSerial = 0;
@@ -145,13 +145,13 @@ public:
     CRPCRuntime& operator=(const CRPCRuntime&) = delete;
 
     virtual bool Request(SSMACHINEID from, const SSMACHINEID* to, DWORD count, DWORD requestId, DWORD parentSerial,
-        DWORD serial, CSSPacket& arguments, DWORD sendMode) = 0;
+                         DWORD serial, CSSPacket& arguments, DWORD sendMode) = 0;
     virtual bool Request(SSMACHINEID from, SSMACHINEID to, DWORD requestId, DWORD parentSerial, DWORD serial,
-        CSSPacket& arguments, DWORD sendMode) = 0;
+                         CSSPacket& arguments, DWORD sendMode) = 0;
     virtual int CancelRequest(CRpcCancelRequestSet& set, int flags) = 0;
     virtual bool Reply(SSMACHINEID from, SSMACHINEID to, DWORD replyId, DWORD serial, CSSPacket& results) = 0;
     virtual bool SendPacket(SSMACHINEID from, const SSMACHINEID* to, DWORD count, WSABUF* buffers, int bufferCount,
-        DWORD sendMode) = 0;
+                            DWORD sendMode) = 0;
     virtual bool SendPacket(SSMACHINEID from, SSMACHINEID to, WSABUF* buffers, int bufferCount, DWORD sendMode) = 0;
 
     bool Attach(CRPCStub* stub);
@@ -170,12 +170,12 @@ public:
     // Blocks until the record is replied or cancelled or one wait times out,
     // running the record's nested requests meanwhile. True when replied.
     bool WaitForReplyOrNestedRequest(SSMACHINEID from, SSMACHINEID to, DWORD sendMode, DWORD serial, DWORD timeOut,
-        CRpcRR& record);
+                                     CRpcRR& record);
 
 protected:
     // Header then arguments as a gather list; the arguments are left out when empty.
     bool SendWithHeader(SSMACHINEID from, const SSMACHINEID* toList, DWORD count, SSMACHINEID to, bool list,
-        CSSPacket& header, CSSPacket& body, DWORD sendMode);
+                        CSSPacket& header, CSSPacket& body, DWORD sendMode);
 
 private:
     std::vector<CRPCStub*> m_stubs;
@@ -186,9 +186,9 @@ private:
 class CRPCClientRuntime : public CRPCRuntime {
 public:
     bool Request(SSMACHINEID from, const SSMACHINEID* to, DWORD count, DWORD requestId, DWORD parentSerial,
-        DWORD serial, CSSPacket& arguments, DWORD sendMode) override;
+                 DWORD serial, CSSPacket& arguments, DWORD sendMode) override;
     bool Request(SSMACHINEID from, SSMACHINEID to, DWORD requestId, DWORD parentSerial, DWORD serial,
-        CSSPacket& arguments, DWORD sendMode) override;
+                 CSSPacket& arguments, DWORD sendMode) override;
     bool Reply(SSMACHINEID from, SSMACHINEID to, DWORD replyId, DWORD serial, CSSPacket& results) override;
     // A notification hook the runtime itself never calls.
     virtual void ClientInvokeNotify(SSMACHINEID from, SSMACHINEID to, DWORD id, const char* text, int value) = 0;
@@ -199,9 +199,9 @@ public:
 class CRPCServerRuntime : public CRPCRuntime {
 public:
     bool Request(SSMACHINEID from, const SSMACHINEID* to, DWORD count, DWORD requestId, DWORD parentSerial,
-        DWORD serial, CSSPacket& arguments, DWORD sendMode) override;
+                 DWORD serial, CSSPacket& arguments, DWORD sendMode) override;
     bool Request(SSMACHINEID from, SSMACHINEID to, DWORD requestId, DWORD parentSerial, DWORD serial,
-        CSSPacket& arguments, DWORD sendMode) override;
+                 CSSPacket& arguments, DWORD sendMode) override;
     bool Reply(SSMACHINEID from, SSMACHINEID to, DWORD replyId, DWORD serial, CSSPacket& results) override;
 };
 
@@ -209,9 +209,9 @@ public:
 class CRPCPeerRuntime : public CRPCRuntime {
 public:
     bool Request(SSMACHINEID from, const SSMACHINEID* to, DWORD count, DWORD requestId, DWORD parentSerial,
-        DWORD serial, CSSPacket& arguments, DWORD sendMode) override;
+                 DWORD serial, CSSPacket& arguments, DWORD sendMode) override;
     bool Request(SSMACHINEID from, SSMACHINEID to, DWORD requestId, DWORD parentSerial, DWORD serial,
-        CSSPacket& arguments, DWORD sendMode) override;
+                 CSSPacket& arguments, DWORD sendMode) override;
     bool Reply(SSMACHINEID from, SSMACHINEID to, DWORD replyId, DWORD serial, CSSPacket& results) override;
     virtual void ClientInvokeNotify(SSMACHINEID from, SSMACHINEID to, DWORD id, const char* text, int value) = 0;
 };

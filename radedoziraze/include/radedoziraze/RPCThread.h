@@ -29,7 +29,10 @@ int RpcCancelAllBlockedCall();
 class CRpcCancelRequestSet {
 public:
     CRpcCancelRequestSet() = default;
-    CRpcCancelRequestSet(SSMACHINEID from, SSMACHINEID to, DWORD requestId) : m_from(from), m_to(to), m_requestId(requestId) {}
+    CRpcCancelRequestSet(SSMACHINEID from, SSMACHINEID to, DWORD requestId)
+        : m_from(from), m_to(to), m_requestId(requestId)
+    {
+    }
     ~CRpcCancelRequestSet()
     {
         m_from = SSMACHINEID::None;
@@ -47,7 +50,7 @@ public:
 // True when the queued message (its first DWORD is the request id) is one the set
 // describes. The last three values are not used.
 bool RpcCancelOk(const CRpcCancelRequestSet& set, SSMACHINEID from, SSMACHINEID to, const BYTE* message, int length,
-    DWORD, DWORD, DWORD);
+                 DWORD, DWORD, DWORD);
 
 // While a stub serves a call with results, calls made on the same thread to the
 // requesting machine go out as nested requests of it. Markers do not stack.
@@ -77,11 +80,12 @@ public:
 // the first result (after reply id and serial); a send only sends. Failures are
 // returned, or thrown as CRpcException when the thread's switch is on.
 RPCRESULT RpcInvoke(CRPCRuntime* runtime, SSMACHINEID from, SSMACHINEID to, DWORD requestId, CSSPacket& arguments,
-    CSSPacket& reply);
+                    CSSPacket& reply);
 RPCRESULT RpcInvokeSend(CRPCRuntime* runtime, SSMACHINEID from, SSMACHINEID to, DWORD requestId, CSSPacket& arguments);
 // The list form of a send: the send result is ignored and 0 returned.
 RPCRESULT RpcInvokeSendList(CRPCRuntime* runtime, SSMACHINEID from, const SSMACHINEID* to, DWORD count, DWORD requestId,
-    CSSPacket& arguments);
+                            CSSPacket& arguments);
 // A stub's answer to a call with results: Reply(to, from, ...) with the results;
 // throws RPC_SENDERROR when that fails and the switch is on. False when it failed.
-bool RpcStubReply(CRPCRuntime* runtime, SSMACHINEID from, SSMACHINEID to, DWORD replyId, DWORD serial, CSSPacket& results);
+bool RpcStubReply(CRPCRuntime* runtime, SSMACHINEID from, SSMACHINEID to, DWORD replyId, DWORD serial,
+                  CSSPacket& results);

@@ -109,8 +109,7 @@ class CReadLock {
 public:
     explicit CReadLock(CRWSyncherBase* syncher, bool lockNow = true) : m_syncher(syncher)
     {
-        if (lockNow)
-            Lock();
+        if (lockNow) Lock();
     }
     CReadLock(const CReadLock&) = delete;
     CReadLock& operator=(const CReadLock&) = delete;
@@ -138,8 +137,7 @@ class CWriteLock {
 public:
     explicit CWriteLock(CRWSyncherBase* syncher, bool lockNow = true) : m_syncher(syncher)
     {
-        if (lockNow)
-            Lock();
+        if (lockNow) Lock();
     }
     CWriteLock(const CWriteLock&) = delete;
     CWriteLock& operator=(const CWriteLock&) = delete;

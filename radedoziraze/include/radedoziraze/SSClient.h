@@ -76,7 +76,7 @@ public:
     // ---- runtime side ------------------------------------------------------------
     int CancelRequest(CRpcCancelRequestSet& set, int flags) override;
     bool SendPacket(SSMACHINEID from, const SSMACHINEID* to, DWORD count, WSABUF* buffers, int bufferCount,
-        DWORD sendMode) override;
+                    DWORD sendMode) override;
     bool SendPacket(SSMACHINEID from, SSMACHINEID to, WSABUF* buffers, int bufferCount, DWORD sendMode) override;
     void ClientInvokeNotify(SSMACHINEID, SSMACHINEID, DWORD, const char*, int) override {}
 

@@ -91,8 +91,17 @@ public:
     bool SetSize(int n);
     // Makes room for n bytes without changing size or point.
     bool PrepareBuffer(int n);
-    void Reset() { m_read = false; m_point = 0; m_size = 0; }
-    void Rewind() { m_read = false; m_point = 0; }
+    void Reset()
+    {
+        m_read = false;
+        m_point = 0;
+        m_size = 0;
+    }
+    void Rewind()
+    {
+        m_read = false;
+        m_point = 0;
+    }
     void ResetVirgin() { m_read = false; }
     // Load mode only: true while nothing has been read or when nothing remains.
     bool IsFullReadBuffer() const;
@@ -161,8 +170,7 @@ public:
         Cursor& operator=(const Cursor&) = delete;
 
         template <typename T>
-            requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-        Cursor& operator<<(T v)
+        requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) Cursor& operator<<(T v)
         {
             if (m_writeEnd - m_point >= static_cast<int>(sizeof v)) {
                 std::memcpy(m_buffer + m_point, &v, sizeof v);
@@ -176,8 +184,7 @@ public:
             return *this;
         }
         template <typename T>
-            requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-        Cursor& operator>>(T& v)
+        requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) Cursor& operator>>(T& v)
         {
             if (m_readEnd - m_point >= static_cast<int>(sizeof v)) {
                 std::memcpy(&v, m_buffer + m_point, sizeof v);

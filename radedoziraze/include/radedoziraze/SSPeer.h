@@ -47,7 +47,7 @@ public:
     bool Send(const SSMACHINEID* to, DWORD count, const void* bytes, int length, DWORD sendMode);
 
     bool SendPacket(SSMACHINEID from, const SSMACHINEID* to, DWORD count, WSABUF* buffers, int bufferCount,
-        DWORD sendMode) override;
+                    DWORD sendMode) override;
     bool SendPacket(SSMACHINEID from, SSMACHINEID to, WSABUF* buffers, int bufferCount, DWORD sendMode) override;
     int CancelRequest(CRpcCancelRequestSet& set, int flags) override;
     void ClientInvokeNotify(SSMACHINEID from, SSMACHINEID to, DWORD id, const char* text, int value) override;

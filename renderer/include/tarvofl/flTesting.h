@@ -17,7 +17,7 @@ struct SlotView {
     const unsigned char* pixels = nullptr;
     const char* name = nullptr;
 };
-SlotView Slot(int id);               // without loading it
+SlotView Slot(int id); // without loading it
 void SetFrameCounter(std::uint32_t value);
 const std::uint8_t* FogShadeTable(); // 1,048,576 bytes
 const std::uint8_t* DitherTable();   // 16 x 256
@@ -112,7 +112,8 @@ struct RunCoords {
     std::vector<std::int32_t> us, vs;
     std::int32_t endU = 0, endV = 0, du = 0, dv = 0;
 };
-bool PerspectiveRuns(int runs, const std::int32_t start[8], bool vector, RunCoords& out, bool startFromQuotients = false);
+bool PerspectiveRuns(int runs, const std::int32_t start[8], bool vector, RunCoords& out,
+                     bool startFromQuotients = false);
 
 // d / n rounded towards zero as the rasteriser's Gouraud set-up finds it: by an edge's
 // height (|d| < 2^53, n not zero) and by a span's width (|d| < 2^33, n > 0). Each must
@@ -146,13 +147,18 @@ struct RecordedProjection {
     bool operator==(const RecordedProjection&) const = default;
 };
 enum : std::uint16_t {
-    kRecordDepthTest = 1, kRecordDepthWrite = 2, kRecordBlend = 4, kRecordFog = 8, kRecordCull = 16,
-    kRecordCullFront = 32, kRecordKeyed = 64
+    kRecordDepthTest = 1,
+    kRecordDepthWrite = 2,
+    kRecordBlend = 4,
+    kRecordFog = 8,
+    kRecordCull = 16,
+    kRecordCullFront = 32,
+    kRecordKeyed = 64
 };
 struct RecordedTriangle {
     RecordedVertex v[3];
-    int texture = -1;            // the bound texture slot; -1 untextured
-    std::uint16_t flags = 0;     // kRecord...
+    int texture = -1;             // the bound texture slot; -1 untextured
+    std::uint16_t flags = 0;      // kRecord...
     std::uint16_t projection = 0; // index into RecordedFrame::projections
 };
 struct RecordedFrame {

@@ -6,7 +6,9 @@
 #include <platform/Types.h>
 #include <platform/font/FontService.h>
 
-namespace platform::video { class Presenter; }
+namespace platform::video {
+class Presenter;
+}
 
 // The window the renderer presents to: the client's one OS window (platform::video::Window)
 // or a headless presenter. Null means "present nowhere" (frames are still counted).
@@ -17,7 +19,9 @@ using HINSTANCE = void*;
 // draws text itself through the font service, so any non-null value enables text.
 // flGetDisplayDC() gives the display's own; callers drawing into their own buffers with
 // flSetCurrentBufferDCWidthHeight pass that one too.
-struct FLDeviceContext { int unused = 0; };
+struct FLDeviceContext {
+    int unused = 0;
+};
 using HDC = FLDeviceContext*;
 
 #ifndef RHM_POINT_RECT_DEFINED
@@ -92,15 +96,39 @@ struct FLModelCorner {
 
 // OpenGL numbering of the capabilities, modes and names the renderer understands.
 enum : unsigned int {
-    GL_POINTS = 0, GL_LINES = 1, GL_LINE_LOOP = 2, GL_LINE_STRIP = 3,
-    GL_TRIANGLES = 4, GL_TRIANGLE_STRIP = 5, GL_TRIANGLE_FAN = 6, GL_QUADS = 7, GL_POLYGON = 9,
-    GL_FRONT = 0x0404, GL_BACK = 0x0405, GL_FRONT_AND_BACK = 0x0408,
-    GL_POINT = 0x1B00, GL_LINE = 0x1B01, GL_FILL = 0x1B02,
+    GL_POINTS = 0,
+    GL_LINES = 1,
+    GL_LINE_LOOP = 2,
+    GL_LINE_STRIP = 3,
+    GL_TRIANGLES = 4,
+    GL_TRIANGLE_STRIP = 5,
+    GL_TRIANGLE_FAN = 6,
+    GL_QUADS = 7,
+    GL_POLYGON = 9,
+    GL_FRONT = 0x0404,
+    GL_BACK = 0x0405,
+    GL_FRONT_AND_BACK = 0x0408,
+    GL_POINT = 0x1B00,
+    GL_LINE = 0x1B01,
+    GL_FILL = 0x1B02,
     GL_POLYGON_MODE = 0x0B40,
-    GL_POLYGON_SMOOTH = 0x0B41, GL_CULL_FACE = 0x0B44, GL_FOG = 0x0B60, GL_DEPTH_TEST = 0x0B71,
-    GL_ALPHA_TEST = 0x0BC0, GL_DITHER = 0x0BD0, GL_BLEND = 0x0BE2, GL_SCISSOR_TEST = 0x0C11,
-    GL_TEXTURE_1D = 0x0DE0, GL_TEXTURE_2D = 0x0DE1, GL_CLIP_PLANE0 = 0x3000,
-    GL_FOG_DENSITY = 0x0B62, GL_FOG_START = 0x0B63, GL_FOG_END = 0x0B64, GL_FOG_COLOR = 0x0B66,
-    GL_DEPTH_BUFFER_BIT = 0x0100, GL_COLOR_BUFFER_BIT = 0x4000,
-    GL_RGB = 0x1907, GL_UNSIGNED_BYTE = 0x1401,
+    GL_POLYGON_SMOOTH = 0x0B41,
+    GL_CULL_FACE = 0x0B44,
+    GL_FOG = 0x0B60,
+    GL_DEPTH_TEST = 0x0B71,
+    GL_ALPHA_TEST = 0x0BC0,
+    GL_DITHER = 0x0BD0,
+    GL_BLEND = 0x0BE2,
+    GL_SCISSOR_TEST = 0x0C11,
+    GL_TEXTURE_1D = 0x0DE0,
+    GL_TEXTURE_2D = 0x0DE1,
+    GL_CLIP_PLANE0 = 0x3000,
+    GL_FOG_DENSITY = 0x0B62,
+    GL_FOG_START = 0x0B63,
+    GL_FOG_END = 0x0B64,
+    GL_FOG_COLOR = 0x0B66,
+    GL_DEPTH_BUFFER_BIT = 0x0100,
+    GL_COLOR_BUFFER_BIT = 0x4000,
+    GL_RGB = 0x1907,
+    GL_UNSIGNED_BYTE = 0x1401,
 };

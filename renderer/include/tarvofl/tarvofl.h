@@ -20,8 +20,8 @@
 // ---------------------------------------------------------------------------------
 void flInit(HWND host, HINSTANCE instance);
 void flUninit();
-int flSwapBuffer(HDC dc);          // 1 shown, 0 while a display switch is in progress
-void flSwitcher();                 // windowed <-> scaled desktop full screen
+int flSwapBuffer(HDC dc);                               // 1 shown, 0 while a display switch is in progress
+void flSwitcher();                                      // windowed <-> scaled desktop full screen
 void flResize(unsigned int width, unsigned int height); // resets fog and projection
 HWND flGetScreenWnd();
 void flRenderPrimary();
@@ -77,8 +77,8 @@ int flGetFovX();
 int flGetFovY();
 bool flProjection(int x, int y, int z, int& sx, int& sy);
 void flReverseProjection(int sx, int sy, float& x, float& y, float& z);
-bool flZbufferCheck(float x, float y, float z);      // true: something nearer is drawn there
-bool flBackZbufferCheck(float x, float y, float z);  // the same against the back depth buffer
+bool flZbufferCheck(float x, float y, float z);     // true: something nearer is drawn there
+bool flBackZbufferCheck(float x, float y, float z); // the same against the back depth buffer
 bool flCullingInFrustum(float x, float y, float z);
 void flBegin(unsigned int mode);
 void flTexCoord2f(float s, float t);
@@ -146,8 +146,8 @@ void flSetSaturation(int effect, int a, int b, int c, int d);
 // ---------------------------------------------------------------------------------
 bool flOpenJPEG(const char* name, unsigned int id);
 bool flOpenGIF(const char* name, int id);
-void flTexImage2D(unsigned int target, int id, int level, int width, int height, int border,
-                  unsigned int format, unsigned int type, const void* pixels);
+void flTexImage2D(unsigned int target, int id, int level, int width, int height, int border, unsigned int format,
+                  unsigned int type, const void* pixels);
 void flBindTexture(unsigned int target, unsigned int id);
 void flBindAlpha(unsigned int id);
 int flTexWidth(int id);
@@ -182,26 +182,26 @@ void flsetTextBack(bool opaque);
 void flsetLineStyle(unsigned int style); // 0 solid, 1 dotted, 2 dashed
 void flsetStipple(unsigned int pattern);
 void flgetTranspClip(bool& hit);
-bool flDraw2DSprite(int x, int y, int w, int h, int mode, int id);        // (origin)
-bool flDraw2DSpriteAlpha(int x, int y, int w, int h, int mode, int id);   // (origin) additive
-bool flDraw2DSpriteShaded(int x, int y, int w, int h, int mode, int id);  // (origin) highlighted
-bool flDraw2DFillRectangle(int x, int y, int w, int h, COLORREF colour);  // (origin)
-bool flDraw2DLine(int x0, int y0, int x1, int y1, COLORREF colour);       // (origin)
-bool flDraw2DRectangle(int x, int y, int w, int h, COLORREF colour);      // (origin)
+bool flDraw2DSprite(int x, int y, int w, int h, int mode, int id);       // (origin)
+bool flDraw2DSpriteAlpha(int x, int y, int w, int h, int mode, int id);  // (origin) additive
+bool flDraw2DSpriteShaded(int x, int y, int w, int h, int mode, int id); // (origin) highlighted
+bool flDraw2DFillRectangle(int x, int y, int w, int h, COLORREF colour); // (origin)
+bool flDraw2DLine(int x0, int y0, int x1, int y1, COLORREF colour);      // (origin)
+bool flDraw2DRectangle(int x, int y, int w, int h, COLORREF colour);     // (origin)
 void fldrawLine(int x0, int y0, int x1, int y1);
 void flfillRectangle(int x, int y, int w, int h);
 void fldrawRectangle(int x, int y, int w, int h);
-void flfillPolygon(POINT* points, int count);                             // (origin), at most 5 points
-void fldrawText(int x, int y, const char* text, int length);              // (origin)
+void flfillPolygon(POINT* points, int count);                                      // (origin), at most 5 points
+void fldrawText(int x, int y, const char* text, int length);                       // (origin)
 void fldrawTextEx(int x, int y, const char* text, int length, unsigned int style); // (origin)
 bool flDraw2DText(int x, int y, int unused, COLORREF colour, const char* format, ...) RHM_PRINTF(5, 6);
 void fldrawCircle(int cx, int cy, int r);
 void fldrawEllipse(int cx, int cy, int rx, int ry);
 void flfillEllipse(int cx, int cy, int rx, int ry);
-void fldrawArc(int cx, int cy, int rx, int ry, float a0, float a1);      // (origin)
-void flfillArc(int cx, int cy, int rx, int ry, float a0, float a1);      // (origin)
-void fldrawRoundRectangle(int x, int y, int w, int h, int r);             // (origin)
-void flfillRoundRectangle(int x, int y, int w, int h, int r);             // (origin)
+void fldrawArc(int cx, int cy, int rx, int ry, float a0, float a1); // (origin)
+void flfillArc(int cx, int cy, int rx, int ry, float a0, float a1); // (origin)
+void fldrawRoundRectangle(int x, int y, int w, int h, int r);       // (origin)
+void flfillRoundRectangle(int x, int y, int w, int h, int r);       // (origin)
 int inArea(int x, int y, RECT r);
 int inArea(int x, int y, int left, int top, int right, int bottom);
 

@@ -26,7 +26,7 @@ public:
     bool refuseCreate = false;
     int duplicatesBeforeRefusal = -1;
 
-    int createdBuffers = 0;   // CreateBuffer calls that succeeded
+    int createdBuffers = 0; // CreateBuffer calls that succeeded
     int duplicatedBuffers = 0;
     int liveBuffers() const { return static_cast<int>(m_voices.size()); }
     // The format and data of the last created buffer.
@@ -66,7 +66,7 @@ public:
     DWORD volumeControlValue = 65535;
     std::vector<DWORD> volumeWrites;
     std::vector<DWORD>* volumeLog = nullptr; // also written here, if set (outlives the fake)
-    LONG playError = 0; // injected result of Play
+    LONG playError = 0;                      // injected result of Play
     std::vector<std::string> opened;
     int openDevices() const { return static_cast<int>(m_devices.size()); }
     // The position the last Play started from.

@@ -32,14 +32,14 @@ private:
 
 enum class WaveError {
     None,
-    NotRiff,      // the first chunk is not "RIFF"
-    NotWave,      // the RIFF form is not "WAVE"
-    NoFormat,     // no "fmt " chunk inside the RIFF chunk
-    ShortFormat,  // "fmt " shorter than its fields or its extra bytes
-    NoData,       // no "data" chunk inside the RIFF chunk
-    ShortData,    // "data" runs past the end of the file
-    EmptyData,    // "data" holds nothing
-    Unreadable,   // the file could not be opened or read
+    NotRiff,     // the first chunk is not "RIFF"
+    NotWave,     // the RIFF form is not "WAVE"
+    NoFormat,    // no "fmt " chunk inside the RIFF chunk
+    ShortFormat, // "fmt " shorter than its fields or its extra bytes
+    NoData,      // no "data" chunk inside the RIFF chunk
+    ShortData,   // "data" runs past the end of the file
+    EmptyData,   // "data" holds nothing
+    Unreadable,  // the file could not be opened or read
 };
 
 struct WaveChunkInfo {

@@ -142,8 +142,8 @@ private:
     UINT stopAtEnd = 0;
     INT currentMidi = -1;
 
-    LONG volumeControl = -1;  // cached synthesizer volume control id
-    DWORD endedDevice = 0;    // a device closed because its piece had ended
+    LONG volumeControl = -1; // cached synthesizer volume control id
+    DWORD endedDevice = 0;   // a device closed because its piece had ended
     void* window = nullptr;
     void* instanceHandle = nullptr;
     // Declared before the back-ends so it outlives them: they post into it.

@@ -18,8 +18,14 @@ void GetOrigin(FXPoint32* p)
     if (p) *p = FXPoint32{q.x, q.y};
 }
 
-FXint Sprite(FXint x, FXint y, FXint w, FXint h, FXint mode, FXint id) { return flDraw2DSprite(x, y, w, h, mode, id) ? 1 : 0; }
-FXint SpriteShaded(FXint x, FXint y, FXint w, FXint h, FXint mode, FXint id) { return flDraw2DSpriteShaded(x, y, w, h, mode, id) ? 1 : 0; }
+FXint Sprite(FXint x, FXint y, FXint w, FXint h, FXint mode, FXint id)
+{
+    return flDraw2DSprite(x, y, w, h, mode, id) ? 1 : 0;
+}
+FXint SpriteShaded(FXint x, FXint y, FXint w, FXint h, FXint mode, FXint id)
+{
+    return flDraw2DSpriteShaded(x, y, w, h, mode, id) ? 1 : 0;
+}
 void SetFore(std::uint32_t c) { flsetForeground(c); }
 void GetFore(std::uint32_t* c)
 {
@@ -50,7 +56,8 @@ void Buffer(void* buffer, void* dc, FXint w, FXint h)
 {
     // A toolkit caller has no device context of its own; text into its buffer is
     // wanted all the same.
-    flSetCurrentBufferDCWidthHeight(static_cast<unsigned char*>(buffer), dc ? static_cast<HDC>(dc) : flGetDisplayDC(), w, h);
+    flSetCurrentBufferDCWidthHeight(static_cast<unsigned char*>(buffer), dc ? static_cast<HDC>(dc) : flGetDisplayDC(),
+                                    w, h);
 }
 void TranspColor(FXushort* c)
 {
@@ -76,7 +83,7 @@ public:
         spec.face = (face == "sans" || face == "Default") ? std::string() : face;
         return platform::font::FontService::Instance().CreateFont(spec);
     }
-    void closeFont(void*) override {}   // handles live as long as the process
+    void closeFont(void*) override {} // handles live as long as the process
     FXint textWidth(void* h, const char* text, FXint length) override
     {
         if (!text || length <= 0) return 0;
@@ -84,8 +91,14 @@ public:
             .MeasureText(static_cast<HFONT>(h), text, static_cast<std::size_t>(length))
             .width;
     }
-    FXint fontHeight(void* h) override { return platform::font::FontService::Instance().GetMetrics(static_cast<HFONT>(h)).height; }
-    FXint fontAscent(void* h) override { return platform::font::FontService::Instance().GetMetrics(static_cast<HFONT>(h)).ascent; }
+    FXint fontHeight(void* h) override
+    {
+        return platform::font::FontService::Instance().GetMetrics(static_cast<HFONT>(h)).height;
+    }
+    FXint fontAscent(void* h) override
+    {
+        return platform::font::FontService::Instance().GetMetrics(static_cast<HFONT>(h)).ascent;
+    }
 };
 
 } // namespace

@@ -171,7 +171,10 @@ public:
     FXColor getColor(FXColorRole role) const { return m_colors[role]; }
     void setColor(FXColorRole role, FXColor c) { m_colors[role] = c; }
     // Settings by position, in FXColorRole order.
-    void setColorSetting(FXuint index, FXColor c) { if (index < COLOR_COUNT) m_colors[index] = c; }
+    void setColorSetting(FXuint index, FXColor c)
+    {
+        if (index < COLOR_COUNT) m_colors[index] = c;
+    }
     FXColor getBaseColor() const { return m_colors[COLOR_BASE]; }
     FXColor getShadowColor() const { return m_colors[COLOR_SHADOW]; }
     FXColor getBorderColor() const { return m_colors[COLOR_BORDER]; }
@@ -220,7 +223,10 @@ private:
         std::uint64_t serial = 0;
         void* data = nullptr;
     };
-    static FXTimer* handleOf(std::uint64_t serial) { return reinterpret_cast<FXTimer*>(static_cast<std::uintptr_t>(serial)); }
+    static FXTimer* handleOf(std::uint64_t serial)
+    {
+        return reinterpret_cast<FXTimer*>(static_cast<std::uintptr_t>(serial));
+    }
 
     struct ModalEntry {
         FXWindow* window = nullptr;

@@ -34,7 +34,10 @@ public:
     void fillPolygon(const FXPoint* points, FXint count);
     // Text with inline icon codes, its top-left corner at (x, y).
     void drawText(FXint x, FXint y, const char* text, FXint length);
-    void drawText(FXint x, FXint y, std::string_view text) { drawText(x, y, text.data(), static_cast<FXint>(text.size())); }
+    void drawText(FXint x, FXint y, std::string_view text)
+    {
+        drawText(x, y, text.data(), static_cast<FXint>(text.size()));
+    }
     void drawTextEffect(FXint x, FXint y, std::string_view text, FXint effect);
     void drawIcon(const FXIcon* icon, FXint x, FXint y);
     void drawIconShaded(const FXIcon* icon, FXint x, FXint y);
@@ -55,8 +58,8 @@ private:
     void applyClip();
 
     FXint m_ox = 0, m_oy = 0;
-    FXRectangle m_visible;   // window's visible area, screen coordinates
-    FXRectangle m_clip;      // in force, screen coordinates
+    FXRectangle m_visible; // window's visible area, screen coordinates
+    FXRectangle m_clip;    // in force, screen coordinates
     FXColor m_fore = 0;
     FXColor m_back = 0;
     FXFont* m_font = nullptr;

@@ -43,7 +43,10 @@ public:
     FXint getWeight() const { return m_weight; }
 
     virtual FXint getTextWidth(const char* text, FXint length) const;
-    FXint getTextWidth(std::string_view text) const { return getTextWidth(text.data(), static_cast<FXint>(text.size())); }
+    FXint getTextWidth(std::string_view text) const
+    {
+        return getTextWidth(text.data(), static_cast<FXint>(text.size()));
+    }
     virtual FXint getFontHeight() const;
     FXint getFontAscent() const;
     // Average width of a character, for fitting texts by count.
@@ -67,8 +70,8 @@ protected:
 // One piece of a text with inline icon codes (0x01, low + 1, high + 1, closing byte).
 struct FXTextPiece {
     bool icon = false;
-    FXint start = 0;     // byte offset
-    FXint length = 0;    // bytes the piece spans
+    FXint start = 0;  // byte offset
+    FXint length = 0; // bytes the piece spans
     FXint iconIndex = -1;
 };
 inline constexpr FXint kIconCodeBytes = 4;

@@ -22,10 +22,26 @@ public:
     FXColor getBorderColor() const { return m_borderColor; }
     void setShadowColor(FXColor c) { m_shadowColor = c; }
     void setHiliteColor(FXColor c) { m_hiliteColor = c; }
-    void setPadLeft(FXint p) { m_padLeft = p; recalc(); }
-    void setPadRight(FXint p) { m_padRight = p; recalc(); }
-    void setPadTop(FXint p) { m_padTop = p; recalc(); }
-    void setPadBottom(FXint p) { m_padBottom = p; recalc(); }
+    void setPadLeft(FXint p)
+    {
+        m_padLeft = p;
+        recalc();
+    }
+    void setPadRight(FXint p)
+    {
+        m_padRight = p;
+        recalc();
+    }
+    void setPadTop(FXint p)
+    {
+        m_padTop = p;
+        recalc();
+    }
+    void setPadBottom(FXint p)
+    {
+        m_padBottom = p;
+        recalc();
+    }
     FXint getPadLeft() const { return m_padLeft; }
     FXint getPadTop() const { return m_padTop; }
 
@@ -58,12 +74,36 @@ public:
     FXColor getBorderColor() const { return m_borderColor; }
     void setHiliteColor(FXColor c) { m_hiliteColor = c; }
     void setShadowColor(FXColor c) { m_shadowColor = c; }
-    void setPadLeft(FXint p) { m_padLeft = p; recalc(); }
-    void setPadRight(FXint p) { m_padRight = p; recalc(); }
-    void setPadTop(FXint p) { m_padTop = p; recalc(); }
-    void setPadBottom(FXint p) { m_padBottom = p; recalc(); }
-    void setHSpacing(FXint s) { m_hSpacing = s; recalc(); }
-    void setVSpacing(FXint s) { m_vSpacing = s; recalc(); }
+    void setPadLeft(FXint p)
+    {
+        m_padLeft = p;
+        recalc();
+    }
+    void setPadRight(FXint p)
+    {
+        m_padRight = p;
+        recalc();
+    }
+    void setPadTop(FXint p)
+    {
+        m_padTop = p;
+        recalc();
+    }
+    void setPadBottom(FXint p)
+    {
+        m_padBottom = p;
+        recalc();
+    }
+    void setHSpacing(FXint s)
+    {
+        m_hSpacing = s;
+        recalc();
+    }
+    void setVSpacing(FXint s)
+    {
+        m_vSpacing = s;
+        recalc();
+    }
     FXint getBorderWidth() const { return fxFrameBorderWidth(m_options); }
 
     long onPaint(FXObject*, FXSelector, void*);
@@ -156,8 +196,8 @@ class FXSeparator : public FXFrame {
     TFX_DECLARE(FXSeparator)
 public:
     // Horizontal when wider than high.
-    FXSeparator(FXComposite* p, FXuint opts = SEPARATOR_GROOVE | LAYOUT_FILL_X, FXint x = 0, FXint y = 0,
-                FXint w = 0, FXint h = 0);
+    FXSeparator(FXComposite* p, FXuint opts = SEPARATOR_GROOVE | LAYOUT_FILL_X, FXint x = 0, FXint y = 0, FXint w = 0,
+                FXint h = 0);
     FXint getDefaultWidth() override { return 2; }
     FXint getDefaultHeight() override { return 2; }
     long onPaint(FXObject*, FXSelector, void*);

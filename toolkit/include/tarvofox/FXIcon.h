@@ -43,8 +43,8 @@ public:
     struct Frame {
         FXint width = 0, height = 0;
         FXint hotX = 0, hotY = 0;
-        std::vector<FXuint> pixels;   // 0xAARRGGBB, row by row
-        FXint texture = -1;           // or a renderer texture
+        std::vector<FXuint> pixels; // 0xAARRGGBB, row by row
+        FXint texture = -1;         // or a renderer texture
     };
 
     explicit FXCursor(FXApp* app, FXuint stockShape = 0);

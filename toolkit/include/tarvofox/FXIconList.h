@@ -23,7 +23,8 @@ inline constexpr FXuint ICONLIST_MINI_ICONS = 0x800000;
 inline constexpr FXuint ICONLIST_BIG_ICONS = 0x1000000;
 inline constexpr FXuint ICONLIST_ROWS = 0;
 inline constexpr FXuint ICONLIST_COLUMNS = 0x2000000;
-inline constexpr FXuint ICONLIST_MASK = ICONLIST_SELECTMASK | ICONLIST_AUTOSIZE | ICONLIST_MINI_ICONS | ICONLIST_BIG_ICONS | ICONLIST_COLUMNS;
+inline constexpr FXuint ICONLIST_MASK =
+    ICONLIST_SELECTMASK | ICONLIST_AUTOSIZE | ICONLIST_MINI_ICONS | ICONLIST_BIG_ICONS | ICONLIST_COLUMNS;
 
 // The column header of detail rows.
 class FXHeader : public FXWindow {
@@ -34,7 +35,11 @@ public:
     FXint getDefaultWidth() override;
     FXint getDefaultHeight() override;
     FXint appendItem(const std::string& text, FXint width);
-    void clearItems() { m_items.clear(); recalc(); }
+    void clearItems()
+    {
+        m_items.clear();
+        recalc();
+    }
     FXint getNumItems() const { return static_cast<FXint>(m_items.size()); }
     const std::string& getItemText(FXint i) const { return m_items.at(static_cast<std::size_t>(i)).text; }
     FXint getItemSize(FXint i) const { return m_items.at(static_cast<std::size_t>(i)).width; }
@@ -59,7 +64,8 @@ protected:
 class FXIconItem : public FXItemBase {
     TFX_DECLARE(FXIconItem)
 public:
-    explicit FXIconItem(const std::string& text, FXIcon* bigIcon = nullptr, FXIcon* miniIcon = nullptr, void* data = nullptr);
+    explicit FXIconItem(const std::string& text, FXIcon* bigIcon = nullptr, FXIcon* miniIcon = nullptr,
+                        void* data = nullptr);
     ~FXIconItem() override = default;
 
     FXIcon* getBigIcon() const { return m_bigIcon; }
@@ -124,7 +130,11 @@ public:
     FXint getNumCols() const { return m_ncols; }
     bool isLassoing() const { return m_lasso; }
     void setTextColor(FXColor c) { m_textColor = c; }
-    void setItemSpacing(FXint s) { m_itemSpace = s; recalc(); }
+    void setItemSpacing(FXint s)
+    {
+        m_itemSpace = s;
+        recalc();
+    }
     FXint getItemSpacing() const { return m_itemSpace; }
     // Recomputes item sizes and the grid.
     virtual void recompute();

@@ -52,7 +52,11 @@ protected:
 class FXItemListBase : public FXScrollArea {
 public:
     FXFont* getFont() const { return m_font; }
-    void setFont(FXFont* f) { m_font = f; recalc(); }
+    void setFont(FXFont* f)
+    {
+        m_font = f;
+        recalc();
+    }
     FXColor getTextColor() const { return m_textColor; }
     FXColor getSelBackColor() const { return m_selBackColor; }
     FXColor getSelTextColor() const { return m_selTextColor; }

@@ -72,8 +72,8 @@ inline constexpr FXuint STATE_CHECKED = 2;
 class FXButton : public FXLabel {
     TFX_DECLARE(FXButton)
 public:
-    FXButton(FXComposite* p, const std::string& text, FXIcon* icon = nullptr, FXObject* tgt = nullptr, FXSelector sel = 0,
-             FXuint opts = BUTTON_NORMAL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0,
+    FXButton(FXComposite* p, const std::string& text, FXIcon* icon = nullptr, FXObject* tgt = nullptr,
+             FXSelector sel = 0, FXuint opts = BUTTON_NORMAL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0,
              FXint pl = DEFAULT_PAD * 2, FXint pr = DEFAULT_PAD * 2, FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
 
     bool canFocus() const override { return true; }
@@ -140,8 +140,8 @@ class FXAnimationLabel : public FXLabel {
 public:
     enum { ID_SCROLL = FXWindow::ID_LAST + 20, ID_LAST };
     FXAnimationLabel(FXComposite* p, const std::string& text, FXIcon* icon = nullptr, FXuint opts = LABEL_NORMAL,
-                     FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD,
-                     FXint pr = DEFAULT_PAD, FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
+                     FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD,
+                     FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
     ~FXAnimationLabel() override;
 
     void SetMaxScroll(FXint passes) { m_maxScroll = passes; }

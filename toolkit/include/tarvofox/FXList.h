@@ -16,7 +16,9 @@ class FXListItem : public FXItemBase {
     TFX_DECLARE(FXListItem)
 public:
     explicit FXListItem(const std::string& text, FXIcon* icon = nullptr, void* data = nullptr)
-        : FXItemBase(text, data), m_icon(icon) {}
+        : FXItemBase(text, data), m_icon(icon)
+    {
+    }
     ~FXListItem() override = default;
 
     FXIcon* getIcon() const { return m_icon; }

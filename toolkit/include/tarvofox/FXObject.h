@@ -81,35 +81,38 @@ public:
 };
 
 // Declares the meta-class members of a class; put it first in the class body.
-#define TFX_DECLARE(classname)                                                  \
-public:                                                                         \
-    static const FXMetaClass metaClass;                                         \
-    static FXObject* manufacture();                                             \
-    const FXMetaClass* getMetaClass() const override { return &metaClass; }     \
-                                                                                \
+#define TFX_DECLARE(classname)                                                                                         \
+public:                                                                                                                \
+    static const FXMetaClass metaClass;                                                                                \
+    static FXObject* manufacture();                                                                                    \
+    const FXMetaClass* getMetaClass() const override { return &metaClass; }                                            \
+                                                                                                                       \
 private:
 
 // A map entry for the key range [FXSEL(type, idlo), FXSEL(type, idhi)].
-#define TFX_MAPFUNCS(type, idlo, idhi, func) \
+#define TFX_MAPFUNCS(type, idlo, idhi, func)                                                                           \
     FXMapEntry { FXSEL(type, idlo), FXSEL(type, idhi), static_cast<FXMapFunc>(&func) }
 #define TFX_MAPFUNC(type, id, func) TFX_MAPFUNCS(type, id, id, func)
 
 // Defines the meta-class record, the factory and the start-up registration.
-#define TFX_IMPLEMENT(classname, basename, map, count)                                 \
-    FXObject* classname::manufacture() { return new classname; }                       \
-    const FXMetaClass classname::metaClass = {#classname, classname::manufacture,      \
-        &basename::metaClass, map, static_cast<FXuint>(count), sizeof(#classname)};    \
+#define TFX_IMPLEMENT(classname, basename, map, count)                                                                 \
+    FXObject* classname::manufacture() { return new classname; }                                                       \
+    const FXMetaClass classname::metaClass = {#classname, classname::manufacture,     &basename::metaClass,            \
+                                              map,        static_cast<FXuint>(count), sizeof(#classname)};             \
     static const FXMetaClassInitializer classname##_initializer(&classname::metaClass);
 
 // The same for classes that cannot be made empty (no default constructor).
-#define TFX_IMPLEMENT_ABSTRACT(classname, basename, map, count)                        \
-    FXObject* classname::manufacture() { return nullptr; }                             \
-    const FXMetaClass classname::metaClass = {#classname, classname::manufacture,      \
-        &basename::metaClass, map, static_cast<FXuint>(count), sizeof(#classname)};    \
+#define TFX_IMPLEMENT_ABSTRACT(classname, basename, map, count)                                                        \
+    FXObject* classname::manufacture() { return nullptr; }                                                             \
+    const FXMetaClass classname::metaClass = {#classname, classname::manufacture,     &basename::metaClass,            \
+                                              map,        static_cast<FXuint>(count), sizeof(#classname)};             \
     static const FXMetaClassInitializer classname##_initializer(&classname::metaClass);
 
 template <typename T, std::size_t N>
-constexpr std::size_t TFX_COUNT(const T (&)[N]) { return N; }
+constexpr std::size_t TFX_COUNT(const T (&)[N])
+{
+    return N;
+}
 
 // The trace output of the toolkit and the interface code.
 void fxwarning(const char* format, ...) RHM_PRINTF(1, 2);

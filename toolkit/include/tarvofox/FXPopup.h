@@ -82,7 +82,7 @@ protected:
 };
 
 inline constexpr FXuint COMBOBOX_NORMAL = 0;
-inline constexpr FXuint COMBOBOX_STATIC = 0x20000;   // choose only, no typing
+inline constexpr FXuint COMBOBOX_STATIC = 0x20000; // choose only, no typing
 
 class FXComboBox : public FXPacker {
     TFX_DECLARE(FXComboBox)

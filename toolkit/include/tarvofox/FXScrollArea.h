@@ -26,7 +26,11 @@ public:
     bool isHorizontal() const { return (m_options & SCROLLBAR_HORIZONTAL) != 0; }
     // The thumb's place along the bar (pixels from the start) and length.
     void thumb(FXint& start, FXint& length) const;
-    void setColors(FXColor track, FXColor thumbColor) { m_trackColor = track; m_thumbColor = thumbColor; }
+    void setColors(FXColor track, FXColor thumbColor)
+    {
+        m_trackColor = track;
+        m_thumbColor = thumbColor;
+    }
 
     long onPaint(FXObject*, FXSelector, void*);
     long onLeftBtnPress(FXObject*, FXSelector, void*);

@@ -27,9 +27,8 @@ public:
     // The title strip's id; ids of a dialog's own widgets start at ID_LAST.
     enum { ID_TITLE = FXDialogBox::ID_LAST, ID_LAST };
 
-    FXSkinDialog(FXApp* app, const std::string& title, const FXDialogSkin& skin, FXuint opts, FXint x, FXint y,
-                 FXint w, FXint h, FXint titleX = 0, FXint titleY = 0, FXint titleW = 0, FXint titleH = 20,
-                 FXint number = 0);
+    FXSkinDialog(FXApp* app, const std::string& title, const FXDialogSkin& skin, FXuint opts, FXint x, FXint y, FXint w,
+                 FXint h, FXint titleX = 0, FXint titleY = 0, FXint titleW = 0, FXint titleH = 20, FXint number = 0);
     ~FXSkinDialog() override;
 
     FXAnimationLabel* getTitleLabel() const { return m_titleLabel; }

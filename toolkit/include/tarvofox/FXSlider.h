@@ -58,9 +58,17 @@ class FXSliderEx : public FXSlider {
 public:
     FXSliderEx(FXComposite* p, FXIcon* head, FXIcon* slot, FXObject* tgt = nullptr, FXSelector sel = 0,
                FXuint opts = SLIDER_HORIZONTAL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
-    void setHeadIcon(FXIcon* i) { m_head = i; recalc(); }
+    void setHeadIcon(FXIcon* i)
+    {
+        m_head = i;
+        recalc();
+    }
     FXIcon* getHeadIcon() const { return m_head; }
-    void setSlotIcon(FXIcon* i) { m_slot = i; recalc(); }
+    void setSlotIcon(FXIcon* i)
+    {
+        m_slot = i;
+        recalc();
+    }
     FXIcon* getSlotIcon() const { return m_slot; }
     FXint getDefaultWidth() override;
     FXint getDefaultHeight() override;

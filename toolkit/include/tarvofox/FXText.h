@@ -25,10 +25,10 @@ class FXText : public FXScrollArea {
     TFX_DECLARE(FXText)
 public:
     enum {
-        ID_REMOVE_FIRST_LINE = 83,   // drops the oldest line (logs that only keep the latest lines)
-        ID_APPEND_TEXT = 94,         // data: a NUL-terminated string appended at the end
+        ID_REMOVE_FIRST_LINE = 83, // drops the oldest line (logs that only keep the latest lines)
+        ID_APPEND_TEXT = 94,       // data: a NUL-terminated string appended at the end
         ID_INSERT_NEWLINE = 95,
-        ID_INSERT_STRING = 65,       // data: a NUL-terminated string (one typed character) at the cursor
+        ID_INSERT_STRING = 65, // data: a NUL-terminated string (one typed character) at the cursor
         ID_LAST = 120
     };
 
@@ -60,17 +60,41 @@ public:
     FXint rowOf(FXint pos) const;
     void makePositionVisible(FXint pos);
     bool isEditable() const { return !(m_options & TEXT_READONLY); }
-    void setEditable(bool e) { if (e) m_options &= ~TEXT_READONLY; else m_options |= TEXT_READONLY; }
+    void setEditable(bool e)
+    {
+        if (e) m_options &= ~TEXT_READONLY;
+        else m_options |= TEXT_READONLY;
+    }
     void setTextStyle(FXuint style);
     FXuint getTextStyle() const { return m_options & (TEXT_READONLY | TEXT_WORDWRAP | TEXT_AUTOSCROLL | 0x2000000u); }
-    void setFont(FXFont* f) { m_font = f; recalc(); }
+    void setFont(FXFont* f)
+    {
+        m_font = f;
+        recalc();
+    }
     FXFont* getFont() const { return m_font; }
     void setTextColor(FXColor c) { m_textColor = c; }
     FXColor getTextColor() const { return m_textColor; }
-    void setMarginLeft(FXint m) { m_marginLeft = m; recalc(); }
-    void setMarginTop(FXint m) { m_marginTop = m; recalc(); }
-    void setMarginBottom(FXint m) { m_marginBottom = m; recalc(); }
-    void setLineSpacing(FXint s) { m_lineSpacing = s; recalc(); }
+    void setMarginLeft(FXint m)
+    {
+        m_marginLeft = m;
+        recalc();
+    }
+    void setMarginTop(FXint m)
+    {
+        m_marginTop = m;
+        recalc();
+    }
+    void setMarginBottom(FXint m)
+    {
+        m_marginBottom = m;
+        recalc();
+    }
+    void setLineSpacing(FXint s)
+    {
+        m_lineSpacing = s;
+        recalc();
+    }
     FXint getLineHeight() const;
     const std::string& getCompositionText() const { return m_composition; }
 
@@ -101,7 +125,7 @@ protected:
     FXint positionAt(FXint x, FXint y) const;
     std::string m_text;
     std::string m_composition;
-    std::vector<FXint> m_rows;   // start of every row
+    std::vector<FXint> m_rows; // start of every row
     FXint m_cursor = 0;
     FXFont* m_font = nullptr;
     FXColor m_textColor = 0;

@@ -34,21 +34,45 @@ public:
     // Byte limit; negative for none. TEXTFIELD_LIMITED without a limit uses the columns.
     void setMaxLength(FXint bytes) { m_maxLength = bytes; }
     FXint getMaxLength() const;
-    void setNumColumns(FXint n) { m_columns = n; recalc(); }
+    void setNumColumns(FXint n)
+    {
+        m_columns = n;
+        recalc();
+    }
     FXint getNumColumns() const { return m_columns; }
-    void setEditable(bool e) { if (e) m_options &= ~TEXTFIELD_READONLY; else m_options |= TEXTFIELD_READONLY; }
+    void setEditable(bool e)
+    {
+        if (e) m_options &= ~TEXTFIELD_READONLY;
+        else m_options |= TEXTFIELD_READONLY;
+    }
     bool isEditable() const { return !(m_options & TEXTFIELD_READONLY); }
-    void setPasswordMode(bool on) { if (on) m_options |= TEXTFIELD_PASSWD; else m_options &= ~TEXTFIELD_PASSWD; }
+    void setPasswordMode(bool on)
+    {
+        if (on) m_options |= TEXTFIELD_PASSWD;
+        else m_options &= ~TEXTFIELD_PASSWD;
+    }
     bool isPasswordMode() const { return (m_options & TEXTFIELD_PASSWD) != 0; }
-    void setFont(FXFont* f) { m_font = f; recalc(); }
+    void setFont(FXFont* f)
+    {
+        m_font = f;
+        recalc();
+    }
     FXFont* getFont() const { return m_font; }
     void setTextColor(FXColor c) { m_textColor = c; }
     FXColor getTextColor() const { return m_textColor; }
     // The selected text's background and text colours (the application's at
     // construction).
-    void setSelBackColor(FXColor c) { m_selBackColor = c; update(); }
+    void setSelBackColor(FXColor c)
+    {
+        m_selBackColor = c;
+        update();
+    }
     FXColor getSelBackColor() const { return m_selBackColor; }
-    void setSelTextColor(FXColor c) { m_selTextColor = c; update(); }
+    void setSelTextColor(FXColor c)
+    {
+        m_selTextColor = c;
+        update();
+    }
     FXColor getSelTextColor() const { return m_selTextColor; }
     void selectAll();
     bool hasSelection() const { return m_anchor != m_cursor; }

@@ -25,17 +25,10 @@ protected:
 class FXTopWindow : public FXShell {
     TFX_DECLARE(FXTopWindow)
 public:
-    enum {
-        ID_MAXIMIZE = FXWindow::ID_LAST,
-        ID_MINIMIZE,
-        ID_RESTORE,
-        ID_CLOSE,
-        ID_QUERY_DOCK,
-        ID_LAST
-    };
+    enum { ID_MAXIMIZE = FXWindow::ID_LAST, ID_MINIMIZE, ID_RESTORE, ID_CLOSE, ID_QUERY_DOCK, ID_LAST };
 
-    FXTopWindow(FXApp* app, const std::string& title, FXIcon* icon, FXIcon* miniIcon, FXuint opts,
-                FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs);
+    FXTopWindow(FXApp* app, const std::string& title, FXIcon* icon, FXIcon* miniIcon, FXuint opts, FXint x, FXint y,
+                FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs);
     ~FXTopWindow() override;
 
     void create() override;
@@ -87,8 +80,8 @@ class FXMainWindow : public FXTopWindow {
     TFX_DECLARE(FXMainWindow)
 public:
     FXMainWindow(FXApp* app, const std::string& title, FXIcon* icon = nullptr, FXIcon* miniIcon = nullptr,
-                 FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0,
-                 FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0, FXint vs = 0);
+                 FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0,
+                 FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0, FXint vs = 0);
     ~FXMainWindow() override;
     void create() override;
 
@@ -102,15 +95,15 @@ public:
     enum { ID_CANCEL = FXTopWindow::ID_LAST, ID_ACCEPT, ID_LAST };
 
     // The plain form.
-    FXDialogBox(FXApp* app, const std::string& title, FXuint opts = DECOR_TITLE | DECOR_BORDER,
-                FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
+    FXDialogBox(FXApp* app, const std::string& title, FXuint opts = DECOR_TITLE | DECOR_BORDER, FXint x = 0,
+                FXint y = 0, FXint w = 0, FXint h = 0);
     // The extended form: three margins (left/right, top/bottom, spacing), the header
     // picture, the minimised-title picture, the close picture, a flag byte (1 for a
     // skinned dialog that paints its header picture), a number for the creator, then
     // the pressed close picture and two more skin pictures.
-    FXDialogBox(FXApp* app, const std::string& title, FXuint opts, FXint x, FXint y, FXint w, FXint h,
-                FXint marginX, FXint marginY, FXint spacing, FXIcon* header, FXIcon* miniTitle, FXIcon* close,
-                FXuchar flag, FXint number, FXIcon* closePressed, FXIcon* extra1, FXIcon* extra2);
+    FXDialogBox(FXApp* app, const std::string& title, FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint marginX,
+                FXint marginY, FXint spacing, FXIcon* header, FXIcon* miniTitle, FXIcon* close, FXuchar flag,
+                FXint number, FXIcon* closePressed, FXIcon* extra1, FXIcon* extra2);
     ~FXDialogBox() override;
 
     FXIcon* getHeaderIcon() const { return m_skin[0]; }

@@ -19,7 +19,7 @@ inline constexpr FXuint TREELIST_AUTOSELECT = 0x400000;
 inline constexpr FXuint TREELIST_SHOWS_LINES = 0x800000;
 inline constexpr FXuint TREELIST_SHOWS_BOXES = 0x1000000;
 inline constexpr FXuint TREELIST_ROOT_BOXES = 0x2000000;
-inline constexpr FXuint TREELIST_HIDE_MARKED = 0x4000000;   // rows with the hidden mark take no room
+inline constexpr FXuint TREELIST_HIDE_MARKED = 0x4000000; // rows with the hidden mark take no room
 
 class FXTreeItem : public FXItemBase {
     TFX_DECLARE(FXTreeItem)
@@ -50,12 +50,20 @@ public:
     void setHiddenMark(bool h) { m_hidden = h; }
     bool hasTextColor() const { return m_hasColor; }
     FXColor getTextColor() const { return m_color; }
-    void setTextColor(FXColor c) { m_color = c; m_hasColor = true; }
+    void setTextColor(FXColor c)
+    {
+        m_color = c;
+        m_hasColor = true;
+    }
 
     // The row's place as the last layout left it (content coordinates).
     FXint getX() const { return m_x; }
     FXint getY() const { return m_y; }
-    void setPosition(FXint x, FXint y) { m_x = x; m_y = y; }
+    void setPosition(FXint x, FXint y)
+    {
+        m_x = x;
+        m_y = y;
+    }
 
     virtual FXint getWidth(const FXTreeList* list) const;
     virtual FXint getHeight(const FXTreeList* list) const;
@@ -111,7 +119,11 @@ public:
     bool isOnBox(FXTreeItem* item, FXint x, FXint y) const;
 
     FXint getIndent() const { return m_indent; }
-    void setIndent(FXint i) { m_indent = i; recalc(); }
+    void setIndent(FXint i)
+    {
+        m_indent = i;
+        recalc();
+    }
     FXint getRowHeight() const;
     FXColor getLineColor() const { return m_lineColor; }
     bool isItemVisibleRow(const FXTreeItem* item) const;

@@ -19,7 +19,7 @@ public:
         ID_NONE = 0,
         ID_HIDE,
         ID_SHOW,
-        ID_TOGGLESHOWN,   // 3: what the main bar's buttons send to toggle a dialog
+        ID_TOGGLESHOWN, // 3: what the main bar's buttons send to toggle a dialog
         ID_LOWER,
         ID_RAISE,
         ID_DELETE,
@@ -208,8 +208,8 @@ public:
     long onCmdDelete(FXObject*, FXSelector, void*);
 
 protected:
-    FXWindow();                              // for the factories
-    explicit FXWindow(FXApp* app);           // the root window
+    FXWindow();                    // for the factories
+    explicit FXWindow(FXApp* app); // the root window
     void initFrom(FXComposite* parent);
     void markDirty();
     // Sends a message to the target; 0 when there is none.

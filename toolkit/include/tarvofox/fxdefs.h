@@ -13,9 +13,9 @@ using FXuint = std::uint32_t;
 using FXint = std::int32_t;
 using FXbool = bool;
 using FXchar = char;
-using FXColor = std::uint32_t;     // 0xAABBGGRR
-using FXSelector = std::uint32_t;  // (type << 16) | id
-using FXHotKey = std::uint32_t;    // (modifier mask << 16) | key symbol
+using FXColor = std::uint32_t;    // 0xAABBGGRR
+using FXSelector = std::uint32_t; // (type << 16) | id
+using FXHotKey = std::uint32_t;   // (modifier mask << 16) | key symbol
 using FXID = void*;
 
 constexpr FXSelector FXSEL(FXuint type, FXuint id) { return (type << 16) | (id & 0xFFFF); }
@@ -40,7 +40,7 @@ enum : FXuint {
     SEL_ENTER = 10,
     SEL_LEAVE = 11,
     SEL_FOCUSIN = 12,
-    SEL_FOCUSOUT = 13,        // also what a text field tells its target when it loses the focus
+    SEL_FOCUSOUT = 13, // also what a text field tells its target when it loses the focus
     SEL_UNGRABBED = 15,
     SEL_PAINT = 16,
     SEL_MOUSEWHEEL = 17,
@@ -117,13 +117,13 @@ struct FXRectangle {
 
 // What every input message carries (the data pointer of key, button and motion messages).
 struct FXEvent {
-    FXuint type = 0;          // the message type
+    FXuint type = 0; // the message type
     FXuint time = 0;
     FXint win_x = 0, win_y = 0;   // in the receiving window
     FXint root_x = 0, root_y = 0; // in the game window
     FXuint state = 0;
-    FXuint code = 0;          // key symbol or button number
-    const char* text = "";    // typed text (code-page bytes) of key messages, never null
+    FXuint code = 0;       // key symbol or button number
+    const char* text = ""; // typed text (code-page bytes) of key messages, never null
     FXint textLength = 0;
     FXint last_x = 0, last_y = 0;
     FXint click_x = 0, click_y = 0;
@@ -131,10 +131,10 @@ struct FXEvent {
     FXuint click_time = 0;
     FXuint click_button = 0;
     FXint click_count = 0;
-    FXbool moved = false;     // the pointer moved since the press
-    FXRectangle rect;         // paint: the area
+    FXbool moved = false; // the pointer moved since the press
+    FXRectangle rect;     // paint: the area
     FXbool synthetic = false;
-    FXint crossing = 0;       // enter/leave: 1 when caused by a grab
+    FXint crossing = 0; // enter/leave: 1 when caused by a grab
 };
 
 // Layout hints.
@@ -218,7 +218,7 @@ inline constexpr FXint DEFAULT_SPACING = 4;
 // Window flags (what the window is doing right now).
 inline constexpr FXuint FLAG_SHOWN = 0x1;
 inline constexpr FXuint FLAG_ENABLED = 0x2;
-inline constexpr FXuint FLAG_UPDATE = 0x4; // also "released" in the pointer handlers
+inline constexpr FXuint FLAG_UPDATE = 0x4;  // also "released" in the pointer handlers
 inline constexpr FXuint FLAG_PRESSED = 0x8; // a button is down on the window
 inline constexpr FXuint FLAG_KEY = 0x10;
 inline constexpr FXuint FLAG_CARET = 0x20;

@@ -14,7 +14,7 @@ namespace gameserver {
 struct ItemRow {
     std::int64_t id = 0;
     std::string owner;
-    std::string kind;          // the item's class name: Clothing, Furniture, SkinCream ...
+    std::string kind; // the item's class name: Clothing, Furniture, SkinCream ...
     std::int64_t templateId = 0;
     std::int64_t count = 0;
     std::int64_t existIn = 0;

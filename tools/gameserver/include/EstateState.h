@@ -44,7 +44,8 @@ DWORD RoomPrice(GameState& state, const std::string& code, std::int64_t& price);
 DWORD BorrowRoom(GameState& state, const std::string& account, const std::string& building, std::string& code);
 // 0: the account may enter (open, its own, the right password); 1 wrong password, 2 not
 // for it, 3 no such room.
-BYTE CheckRoomPassword(GameState& state, const std::string& account, const std::string& code, const std::string& password);
+BYTE CheckRoomPassword(GameState& state, const std::string& account, const std::string& code,
+                       const std::string& password);
 // A room the store holds (bought, borrowed or configured).
 bool RoomHeld(GameState& state, const std::string& code);
 
@@ -56,7 +57,8 @@ struct StoredProfile {
 };
 std::optional<StoredProfile> RoomProfileOf(GameState& state, const std::string& code);
 // Only the owner changes its room's profile; false otherwise.
-bool StoreRoomProfile(GameState& state, const std::string& account, const std::string& code, const StoredProfile& profile);
+bool StoreRoomProfile(GameState& state, const std::string& account, const std::string& code,
+                      const StoredProfile& profile);
 
 // A place's environment; the configured setting until the owner changes it.
 struct StoredEnvironment {

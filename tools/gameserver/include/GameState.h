@@ -59,8 +59,7 @@ public:
 
     Statement& Bind(int index, std::int64_t value);
     template <typename T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    Statement& Bind(int index, T value)
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) Statement& Bind(int index, T value)
     {
         return Bind(index, static_cast<std::int64_t>(value));
     }

@@ -142,7 +142,8 @@ std::vector<ItemRow> AllItems(GameState& state)
 std::int64_t AddItem(GameState& state, const ItemRow& item)
 {
     return state.Transaction([&] {
-        Statement s = state.Prepare("INSERT INTO items(owner, kind, template, count, exist_in, worn) VALUES(?, ?, ?, ?, ?, ?)");
+        Statement s =
+            state.Prepare("INSERT INTO items(owner, kind, template, count, exist_in, worn) VALUES(?, ?, ?, ?, ?, ?)");
         s.With(item.owner, item.kind, item.templateId, item.count, item.existIn, item.worn).Run();
         return state.LastInsertId();
     });
@@ -165,8 +166,8 @@ std::int64_t MoveItem(GameState& state, std::int64_t item, const std::string& to
         Statement take = state.Prepare("UPDATE items SET count = count - ? WHERE id = ?");
         take.With(count, item).Run();
         state.Midway();
-        Statement give = state.Prepare(
-            "INSERT INTO items(owner, kind, template, count, exist_in, worn) VALUES(?, ?, ?, ?, ?, 0)");
+        Statement give =
+            state.Prepare("INSERT INTO items(owner, kind, template, count, exist_in, worn) VALUES(?, ?, ?, ?, ?, 0)");
         give.With(to, row.kind, row.templateId, count, row.existIn).Run();
         return state.LastInsertId();
     });

@@ -24,7 +24,9 @@ bool OfferInDeal(GameState& state, const std::string& account, std::int64_t item
     return state.Transaction([&] {
         Statement held = state.Prepare("SELECT count FROM items WHERE id = ? AND owner = ?");
         if (!held.With(item, account).Step() || count < 1 || count > held.Int(0)) return false;
-        state.Prepare("INSERT OR REPLACE INTO deal_offers(item, account, count) VALUES(?, ?, ?)").With(item, account, count).Run();
+        state.Prepare("INSERT OR REPLACE INTO deal_offers(item, account, count) VALUES(?, ?, ?)")
+            .With(item, account, count)
+            .Run();
         return true;
     });
 }

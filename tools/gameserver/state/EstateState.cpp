@@ -32,7 +32,8 @@ const SchemaStep kEstateSteps[] = {
 
 void FillEstate(GameState& state, const Options& config)
 {
-    Statement price = state.Prepare("INSERT OR IGNORE INTO interior_prices(template, part, item, price) VALUES(?, ?, ?, ?)");
+    Statement price =
+        state.Prepare("INSERT OR IGNORE INTO interior_prices(template, part, item, price) VALUES(?, ?, ?, ?)");
     for (const InteriorPriceSeed& p : config.interiorPrices) {
         price.Reset();
         price.With(std::int64_t{p.templateId}, p.part, p.item, p.price).Run();
@@ -40,7 +41,7 @@ void FillEstate(GameState& state, const Options& config)
 }
 
 constexpr RoomKindPrice kKinds[] = {
-    {10006, 3000, 1500, 4},  {10000, 7000, 3500, 7},   {10001, 7000, 3500, 7},  {10002, 8000, 4000, 10},
+    {10006, 3000, 1500, 4},  {10000, 7000, 3500, 7},   {10001, 7000, 3500, 7},   {10002, 8000, 4000, 10},
     {10003, 8000, 4000, 10}, {10004, 12000, 6000, 13}, {10005, 12000, 6000, 13},
 };
 // The world a bought or borrowed room shows.
@@ -80,15 +81,16 @@ std::int64_t NextRoomId(GameState& state, const std::string& building)
     return s.Int(0);
 }
 
-void AddRoom(GameState& state, const std::string& building, const std::string& code, const std::string& account, LONG kind,
-             LONG capacity, LONG lock)
+void AddRoom(GameState& state, const std::string& building, const std::string& code, const std::string& account,
+             LONG kind, LONG capacity, LONG lock)
 {
     const std::int64_t id = NextRoomId(state, building);
     char number[8];
     std::snprintf(number, sizeof number, "%03d", static_cast<int>(id % 1000));
     state
-        .Prepare("INSERT INTO rooms(building, id, name, third, capacity, number, lock, code, kind, borrower, visitor_limit)"
-                 " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .Prepare(
+            "INSERT INTO rooms(building, id, name, third, capacity, number, lock, code, kind, borrower, visitor_limit)"
+            " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
         .With(building, id, account, account, capacity, std::string(number), lock, code, kind,
               kind == kChattelKind ? account : std::string(), capacity)
         .Run();
@@ -171,7 +173,8 @@ DWORD BorrowRoom(GameState& state, const std::string& account, const std::string
     });
 }
 
-BYTE CheckRoomPassword(GameState& state, const std::string& account, const std::string& code, const std::string& password)
+BYTE CheckRoomPassword(GameState& state, const std::string& account, const std::string& code,
+                       const std::string& password)
 {
     return state.Read([&]() -> BYTE {
         Statement s = state.Prepare("SELECT lock, password, borrower FROM rooms WHERE code = ?");
@@ -194,7 +197,8 @@ bool RoomHeld(GameState& state, const std::string& code)
 std::optional<StoredProfile> RoomProfileOf(GameState& state, const std::string& code)
 {
     return state.Read([&]() -> std::optional<StoredProfile> {
-        Statement s = state.Prepare("SELECT name, title, introduction, password, visitor_limit, lock FROM rooms WHERE code = ?");
+        Statement s =
+            state.Prepare("SELECT name, title, introduction, password, visitor_limit, lock FROM rooms WHERE code = ?");
         if (!s.With(code).Step()) return std::nullopt;
         StoredProfile p;
         p.name = s.Text(0);
@@ -216,7 +220,8 @@ bool StoreRoomProfile(GameState& state, const std::string& account, const std::s
         // Kinds and limits outside what the box offers are kept as they were.
         if (p.kind < 1 || p.kind > 3 || p.limit < 1 || p.limit > 30) return false;
         state
-            .Prepare("UPDATE rooms SET name = ?, introduction = ?, visitor_limit = ?, lock = ?, password = ? WHERE code = ?")
+            .Prepare(
+                "UPDATE rooms SET name = ?, introduction = ?, visitor_limit = ?, lock = ?, password = ? WHERE code = ?")
             .With(p.name, p.introduction, p.limit, p.kind, p.password, code)
             .Run();
         return state.Changes() == 1;
@@ -226,7 +231,8 @@ bool StoreRoomProfile(GameState& state, const std::string& account, const std::s
 std::optional<StoredEnvironment> EnvironmentOf(GameState& state, const std::string& place)
 {
     return state.Read([&]() -> std::optional<StoredEnvironment> {
-        Statement s = state.Prepare("SELECT env_kind, env_value, colour, switch_value, music FROM places WHERE code = ?");
+        Statement s =
+            state.Prepare("SELECT env_kind, env_value, colour, switch_value, music FROM places WHERE code = ?");
         if (!s.With(place).Step()) return std::nullopt;
         StoredEnvironment e;
         e.light = static_cast<LONG>(s.Int(0));
@@ -243,8 +249,9 @@ void StoreEnvironment(GameState& state, const std::string& place, const StoredEn
     state.Transaction([&] {
         state.Prepare("INSERT OR IGNORE INTO places(code) VALUES(?)").With(place).Run();
         state
-            .Prepare("UPDATE places SET env_kind = ?, env_value = ?, colour = ?, switch_value = ?, music = ?, set_up = 1"
-                     " WHERE code = ?")
+            .Prepare(
+                "UPDATE places SET env_kind = ?, env_value = ?, colour = ?, switch_value = ?, music = ?, set_up = 1"
+                " WHERE code = ?")
             .With(e.light, e.saturation, std::int64_t{e.tint}, e.special, std::int64_t{e.music}, place)
             .Run();
     });
@@ -267,9 +274,11 @@ int BuyInterior(GameState& state, const std::string& account, const std::string&
         changed.clear();
         std::vector<FurnitureRecord> standing = FurnitureIn(state, place);
         std::int64_t total = 0;
-        Statement price = state.Prepare("SELECT price FROM interior_prices WHERE template = ? AND part = ? AND item = ?");
+        Statement price =
+            state.Prepare("SELECT price FROM interior_prices WHERE template = ? AND part = ? AND item = ?");
         for (const InteriorOrderEntry& e : order) {
-            auto it = std::find_if(standing.begin(), standing.end(), [&](const FurnitureRecord& f) { return f.id == e.furniture; });
+            auto it = std::find_if(standing.begin(), standing.end(),
+                                   [&](const FurnitureRecord& f) { return f.id == e.furniture; });
             // Only the caller's own furniture of this place is re-dressed.
             if (it == standing.end() || it->owner != account) return 0;
             const bool variant = e.texture < 0;
@@ -282,13 +291,15 @@ int BuyInterior(GameState& state, const std::string& account, const std::string&
             if (variant) {
                 it->type2 = static_cast<DWORD>(item);
             } else {
-                if (it->appearance.size() <= static_cast<size_t>(part)) it->appearance.resize(static_cast<size_t>(part) + 1, 0);
+                if (it->appearance.size() <= static_cast<size_t>(part))
+                    it->appearance.resize(static_cast<size_t>(part) + 1, 0);
                 it->appearance[static_cast<size_t>(part)] = static_cast<WORD>(item);
             }
             if (std::none_of(changed.begin(), changed.end(), [&](const FurnitureRecord& f) { return f.id == it->id; }))
                 changed.push_back(*it);
             else
-                *std::find_if(changed.begin(), changed.end(), [&](const FurnitureRecord& f) { return f.id == it->id; }) = *it;
+                *std::find_if(changed.begin(), changed.end(),
+                              [&](const FurnitureRecord& f) { return f.id == it->id; }) = *it;
         }
         if (order.empty() || MoneyOf(state, account) < total) return 0;
         ChangeMoney(state, account, -total);

@@ -1,7 +1,7 @@
 #include "FishingState.h"
 
-#include "gameserver/GameServer.h"
 #include "InventoryState.h"
+#include "gameserver/GameServer.h"
 
 namespace gameserver {
 
@@ -28,10 +28,11 @@ void FillFishing(GameState& state, const Options& config)
 {
     for (const FishingSeed& f : config.fishing)
         state
-            .Prepare("INSERT OR IGNORE INTO fishing(place, result, size_class, fish, length, strength, cast_time, bite_time, kind, extra,"
-                     " skill_flags) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .With(f.place, std::int64_t{f.result}, f.sizeClass, f.fish, double{f.length}, f.strength, f.castTime, f.biteTime, f.kind, f.extra,
-                  std::int64_t{f.skillFlags})
+            .Prepare(
+                "INSERT OR IGNORE INTO fishing(place, result, size_class, fish, length, strength, cast_time, bite_time, kind, extra,"
+                " skill_flags) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .With(f.place, std::int64_t{f.result}, f.sizeClass, f.fish, double{f.length}, f.strength, f.castTime,
+                  f.biteTime, f.kind, f.extra, std::int64_t{f.skillFlags})
             .Run();
 }
 
@@ -88,8 +89,8 @@ std::optional<CaughtFish> CaughtFishOf(GameState& state, std::int64_t item)
             "SELECT items.template, caught_fish.length, caught_fish.ratio, caught_fish.durability FROM caught_fish"
             " JOIN items ON items.id = caught_fish.item WHERE caught_fish.item = ?");
         if (!s.With(item).Step()) return std::nullopt;
-        return CaughtFish{item, static_cast<DWORD>(s.Int(0)), static_cast<float>(s.Real(1)), static_cast<LONG>(s.Int(2)),
-                          static_cast<float>(s.Real(3))};
+        return CaughtFish{item, static_cast<DWORD>(s.Int(0)), static_cast<float>(s.Real(1)),
+                          static_cast<LONG>(s.Int(2)), static_cast<float>(s.Real(3))};
     });
 }
 
@@ -151,8 +152,8 @@ std::vector<CatchRecord> FishRanking(GameState& state, FishRankingKind kind, int
         Statement s = state.Prepare(sql);
         s.With(std::int64_t{limit});
         while (s.Step())
-            out.push_back(CatchRecord{static_cast<DWORD>(s.Int(0)), static_cast<float>(s.Real(1)), static_cast<LONG>(s.Int(2)),
-                                      s.Text(3), s.Real(4), static_cast<LONG>(s.Int(5))});
+            out.push_back(CatchRecord{static_cast<DWORD>(s.Int(0)), static_cast<float>(s.Real(1)),
+                                      static_cast<LONG>(s.Int(2)), s.Text(3), s.Real(4), static_cast<LONG>(s.Int(5))});
         return out;
     });
 }
@@ -160,7 +161,9 @@ std::vector<CatchRecord> FishRanking(GameState& state, FishRankingKind kind, int
 void SetFishingModeOf(GameState& state, const std::string& account, bool on)
 {
     state.Transaction([&] {
-        state.Prepare("INSERT INTO fishing_modes(account, mode) VALUES(?, ?) ON CONFLICT(account) DO UPDATE SET mode = excluded.mode")
+        state
+            .Prepare(
+                "INSERT INTO fishing_modes(account, mode) VALUES(?, ?) ON CONFLICT(account) DO UPDATE SET mode = excluded.mode")
             .With(account, std::int64_t{on ? 1 : 0})
             .Run();
         return true;

@@ -109,8 +109,7 @@ bool Statement::Step()
 
 void Statement::Run()
 {
-    while (Step()) {
-    }
+    while (Step()) {}
 }
 
 void Statement::Reset()
@@ -185,13 +184,11 @@ GameState::Scope::~Scope()
 
 // ---- the database -------------------------------------------------------------------
 
-GameState::GameState(const std::filesystem::path& file, const Options& config)
-    : GameState(file, config, StateParts())
+GameState::GameState(const std::filesystem::path& file, const Options& config) : GameState(file, config, StateParts())
 {
 }
 
-GameState::GameState(const std::filesystem::path& file, const Options& config,
-                     std::span<const StatePart* const> parts)
+GameState::GameState(const std::filesystem::path& file, const Options& config, std::span<const StatePart* const> parts)
     : m_file(file)
 {
     Open();
@@ -221,8 +218,8 @@ void GameState::Open()
     const int rc = sqlite3_open_v2(m_file.string().c_str(), &m_db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        const std::string message = "cannot open the game state " + m_file.string() + ": " +
-                                    (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
+        const std::string message =
+            "cannot open the game state " + m_file.string() + ": " + (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
         sqlite3_close_v2(m_db);
         m_db = nullptr;
         throw StateError(message, rc);
@@ -234,7 +231,8 @@ void GameState::Open()
         // keeps every committed transaction through a killed process.
         if (!m_file.empty()) {
             Statement mode(m_db, "PRAGMA journal_mode=WAL");
-            if (!mode.Step() || mode.Text(0) != "wal") throw StateError("the game state cannot use a write-ahead log", 0);
+            if (!mode.Step() || mode.Text(0) != "wal")
+                throw StateError("the game state cannot use a write-ahead log", 0);
         }
         Execute("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON");
     } catch (...) {
@@ -286,9 +284,8 @@ void GameState::Migrate(const Options& config, std::span<const StatePart* const>
         }
         for (const std::string& name : applied)
             if (!known.count(name))
-                throw StateError("the game state " + m_file.string() + " was written by a newer server (step " +
-                                     name + ")",
-                                 0);
+                throw StateError(
+                    "the game state " + m_file.string() + " was written by a newer server (step " + name + ")", 0);
         Statement record = Prepare("INSERT INTO schema_steps(name) VALUES(?)");
         for (const StatePart* part : parts) {
             for (const SchemaStep& step : part->steps) {

@@ -204,7 +204,8 @@ void MessagesOf(GameState& state, const std::string& receiver, std::vector<CPhon
                 std::vector<CPhoneMessage>& read)
 {
     state.Read([&] {
-        Statement s = state.Prepare("SELECT id, sender, sent_at, text, read FROM phone_messages WHERE receiver = ? ORDER BY id");
+        Statement s =
+            state.Prepare("SELECT id, sender, sent_at, text, read FROM phone_messages WHERE receiver = ? ORDER BY id");
         s.With(receiver);
         while (s.Step()) (s.Int(4) ? read : unread).push_back(MessageFrom(s));
     });
@@ -213,17 +214,20 @@ void MessagesOf(GameState& state, const std::string& receiver, std::vector<CPhon
 void MarkMessageRead(GameState& state, const std::string& receiver, int id)
 {
     state.Transaction([&] {
-        state.Prepare("UPDATE phone_messages SET read = 1 WHERE receiver = ? AND id = ?").With(receiver, std::int64_t{id}).Run();
+        state.Prepare("UPDATE phone_messages SET read = 1 WHERE receiver = ? AND id = ?")
+            .With(receiver, std::int64_t{id})
+            .Run();
     });
 }
 
 void DeleteMessages(GameState& state, const std::string& receiver, int id)
 {
     state.Transaction([&] {
-        if (id == 0)
-            state.Prepare("DELETE FROM phone_messages WHERE receiver = ?").With(receiver).Run();
+        if (id == 0) state.Prepare("DELETE FROM phone_messages WHERE receiver = ?").With(receiver).Run();
         else
-            state.Prepare("DELETE FROM phone_messages WHERE receiver = ? AND id = ?").With(receiver, std::int64_t{id}).Run();
+            state.Prepare("DELETE FROM phone_messages WHERE receiver = ? AND id = ?")
+                .With(receiver, std::int64_t{id})
+                .Run();
     });
 }
 

@@ -51,7 +51,10 @@ std::optional<Held> HeldItem(GameState& state, const std::string& account, std::
     return Held{item, static_cast<DWORD>(s.Int(0)), static_cast<int>(s.Int(1))};
 }
 
-void DeleteItem(GameState& state, std::int64_t item) { state.Prepare("DELETE FROM items WHERE id = ?").With(item).Run(); }
+void DeleteItem(GameState& state, std::int64_t item)
+{
+    state.Prepare("DELETE FROM items WHERE id = ?").With(item).Run();
+}
 
 void AddMoney(GameState& state, const std::string& account, std::int64_t amount)
 {
@@ -76,7 +79,10 @@ bool IsBound(GameState& state, DWORD templateId)
 
 } // namespace
 
-void ChangeMoney(GameState& state, const std::string& account, std::int64_t amount) { AddMoney(state, account, amount); }
+void ChangeMoney(GameState& state, const std::string& account, std::int64_t amount)
+{
+    AddMoney(state, account, amount);
+}
 
 const StatePart& InventoryStatePart()
 {
@@ -110,7 +116,9 @@ double DurabilityOf(GameState& state, std::int64_t item)
 void SetDurability(GameState& state, std::int64_t item, double durability)
 {
     state.Transaction([&] {
-        state.Prepare("INSERT INTO item_life(item, durability) VALUES(?1, ?2) ON CONFLICT(item) DO UPDATE SET durability = ?2")
+        state
+            .Prepare(
+                "INSERT INTO item_life(item, durability) VALUES(?1, ?2) ON CONFLICT(item) DO UPDATE SET durability = ?2")
             .With(item, durability)
             .Run();
     });
@@ -144,7 +152,9 @@ int GiveItem(GameState& state, const std::string& from, const std::string& to, s
         const std::optional<Held> held = HeldItem(state, from, item);
         if (!held || from == to || IsBound(state, held->templateId)) return int{kRefused};
         if (ItemCount(state, to) >= kInventoryCapacity) return int{kTargetFull};
-        state.Prepare("UPDATE items SET owner = ?, slot = -1, worn = 0, exist_in = 0 WHERE id = ?").With(to, item).Run();
+        state.Prepare("UPDATE items SET owner = ?, slot = -1, worn = 0, exist_in = 0 WHERE id = ?")
+            .With(to, item)
+            .Run();
         return int{kGiven};
     });
 }
@@ -195,7 +205,8 @@ UnionAnswer UnionItems(GameState& state, const std::string& account, const std::
             held.push_back(*h);
         }
         if (held.size() != 2) return UnionAnswer{kNoRecipe, 0};
-        const DWORD a = std::min(held[0].templateId, held[1].templateId), b = std::max(held[0].templateId, held[1].templateId);
+        const DWORD a = std::min(held[0].templateId, held[1].templateId),
+                    b = std::max(held[0].templateId, held[1].templateId);
         Statement r = state.Prepare("SELECT result, result_kind FROM union_recipes WHERE first = ? AND second = ?");
         if (!r.With(std::int64_t{a}, std::int64_t{b}).Step()) return UnionAnswer{kNoRecipe, 0};
         const DWORD result = static_cast<DWORD>(r.Int(0));
@@ -220,7 +231,8 @@ std::int64_t RepairCost(GameState& state, const std::string& account, const std:
             // A life of 0 days would divide by zero: such an item cannot be repaired.
             if (!p || p->price <= 0 || p->lifeDays <= 0 || d < 0 || d >= static_cast<double>(p->lifeDays))
                 return std::int64_t{-1};
-            cost += p->price - static_cast<std::int64_t>(static_cast<double>(p->price) * (d / static_cast<double>(p->lifeDays)));
+            cost += p->price -
+                    static_cast<std::int64_t>(static_cast<double>(p->price) * (d / static_cast<double>(p->lifeDays)));
         }
         return cost;
     });

@@ -65,7 +65,8 @@ void FillPlayer(GameState& state, const Options& config)
             .Run();
     }
     // Accounts without an appearance line are named after themselves.
-    state.Execute("UPDATE accounts SET name = id WHERE name = ''; UPDATE accounts SET nickname = name WHERE nickname = ''");
+    state.Execute(
+        "UPDATE accounts SET name = id WHERE name = ''; UPDATE accounts SET nickname = name WHERE nickname = ''");
     std::map<std::string, int> perAccount;
     for (const ItemSeed& i : config.items) {
         const std::string seed = ItemSeedKey(i.account, perAccount[i.account]++);
@@ -75,8 +76,9 @@ void FillPlayer(GameState& state, const Options& config)
     for (const PlaceSetting& e : config.placeSettings) {
         EnsurePlace(state, e.place);
         state
-            .Prepare("UPDATE places SET world = ?, title = ?, env_kind = ?, env_value = ?, colour = ?, switch_value = ?,"
-                     " music = ?, weather = ?, owner = ?, set_up = 1 WHERE code = ? AND set_up = 0")
+            .Prepare(
+                "UPDATE places SET world = ?, title = ?, env_kind = ?, env_value = ?, colour = ?, switch_value = ?,"
+                " music = ?, weather = ?, owner = ?, set_up = 1 WHERE code = ? AND set_up = 0")
             .With(e.world, e.title, e.kind, e.value, e.colour, e.switchValue, e.music, e.weather, e.owner, e.place)
             .Run();
     }
@@ -136,8 +138,8 @@ std::vector<CarriedItem> CarriedItemsOf(GameState& state, const std::string& acc
 {
     return state.Read([&] {
         std::vector<CarriedItem> items;
-        Statement s = state.Prepare(
-            "SELECT id, kind, template, count, exist_in, slot FROM items WHERE owner = ? ORDER BY id");
+        Statement s =
+            state.Prepare("SELECT id, kind, template, count, exist_in, slot FROM items WHERE owner = ? ORDER BY id");
         s.With(account);
         while (s.Step()) {
             CarriedItem i;
@@ -177,8 +179,9 @@ bool TakeOff(GameState& state, const std::string& account, int slot)
 std::optional<PlaceSetting> PlaceOf(GameState& state, const std::string& code)
 {
     return state.Read([&]() -> std::optional<PlaceSetting> {
-        Statement s = state.Prepare("SELECT world, title, env_kind, env_value, colour, switch_value, music, weather, owner"
-                                    " FROM places WHERE code = ?");
+        Statement s =
+            state.Prepare("SELECT world, title, env_kind, env_value, colour, switch_value, music, weather, owner"
+                          " FROM places WHERE code = ?");
         if (!s.With(code).Step()) return std::nullopt;
         PlaceSetting p;
         p.place = code;

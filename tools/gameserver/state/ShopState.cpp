@@ -93,7 +93,8 @@ std::vector<ShopGood> ShopGoodsIn(GameState& state, const std::string& place)
 {
     return state.Read([&] {
         std::vector<ShopGood> out;
-        Statement s = state.Prepare("SELECT template, code, count, price, durability FROM shop_goods WHERE place = ? ORDER BY id");
+        Statement s = state.Prepare(
+            "SELECT template, code, count, price, durability FROM shop_goods WHERE place = ? ORDER BY id");
         s.With(place);
         while (s.Step()) out.push_back({static_cast<DWORD>(s.Int(0)), s.Text(1), s.Int(2), s.Int(3), s.Real(4)});
         return out;

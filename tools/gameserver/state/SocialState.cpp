@@ -67,7 +67,9 @@ std::optional<ProfileRecord> ProfileOf(GameState& state, const std::string& acco
 void StoreRole(GameState& state, const std::string& account, const std::string& role)
 {
     state.Transaction([&] {
-        state.Prepare("INSERT OR IGNORE INTO profiles(account) SELECT id FROM accounts WHERE id = ?").With(account).Run();
+        state.Prepare("INSERT OR IGNORE INTO profiles(account) SELECT id FROM accounts WHERE id = ?")
+            .With(account)
+            .Run();
         state.Prepare("UPDATE profiles SET role = ? WHERE account = ?").With(role, account).Run();
     });
 }
@@ -106,7 +108,9 @@ bool JoinParty(GameState& state, const std::string& leader, const std::string& m
         next.Step();
         const std::int64_t order = next.Int(0);
         if (led.empty())
-            state.Prepare("INSERT INTO party_members(member, leader, joined) VALUES(?, ?, ?)").With(leader, leader, order).Run();
+            state.Prepare("INSERT INTO party_members(member, leader, joined) VALUES(?, ?, ?)")
+                .With(leader, leader, order)
+                .Run();
         state.Prepare("INSERT INTO party_members(member, leader, joined) VALUES(?, ?, ?)")
             .With(member, leader, order + 1)
             .Run();
@@ -122,8 +126,7 @@ std::vector<std::string> LeaveParty(GameState& state, const std::string& member)
         std::vector<std::string> before = MembersLed(state, leader);
         if (member == leader || before.size() <= 2)
             state.Prepare("DELETE FROM party_members WHERE leader = ?").With(leader).Run();
-        else
-            state.Prepare("DELETE FROM party_members WHERE member = ?").With(member).Run();
+        else state.Prepare("DELETE FROM party_members WHERE member = ?").With(member).Run();
         return before;
     });
 }

@@ -48,4 +48,4 @@ inline void EnsurePlace(GameState& state, const std::string& code)
     state.Prepare("INSERT OR IGNORE INTO places(code) VALUES(?)").With(code).Run();
 }
 
-}  // namespace gameserver
+} // namespace gameserver

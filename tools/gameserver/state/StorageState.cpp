@@ -34,8 +34,9 @@ void FillStorage(GameState& state, const Options& config)
         const std::string furnitureSeed = "furniture:" + i.place + ":" + std::to_string(i.furniture);
         const std::string seed = "stored:" + i.place + ":" + std::to_string(i.furniture) + ":" +
                                  std::to_string(perFurniture[furnitureSeed]++);
-        Statement f = state.Prepare("SELECT o.id, f.furniture_owner FROM objects o JOIN furnishings f ON f.object = o.id"
-                                    " JOIN accounts a ON a.id = f.furniture_owner WHERE o.seed = ?");
+        Statement f =
+            state.Prepare("SELECT o.id, f.furniture_owner FROM objects o JOIN furnishings f ON f.object = o.id"
+                          " JOIN accounts a ON a.id = f.furniture_owner WHERE o.seed = ?");
         if (!f.With(furnitureSeed).Step()) continue;
         const std::int64_t furniture = f.Int(0);
         const std::string owner = f.Text(1);

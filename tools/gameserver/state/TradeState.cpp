@@ -78,7 +78,9 @@ std::optional<TradeRecord> TradeOf(GameState& state, const std::string& account)
 bool OpenTrade(GameState& state, const std::string& requester, const std::string& target)
 {
     return state.Transaction([&] {
-        state.Prepare("UPDATE trades SET open = 1 WHERE requester = ? AND target = ? AND open = 0").With(requester, target).Run();
+        state.Prepare("UPDATE trades SET open = 1 WHERE requester = ? AND target = ? AND open = 0")
+            .With(requester, target)
+            .Run();
         if (state.Changes() != 1) return false;
         DropOffers(state, requester);
         DropOffers(state, target);
@@ -100,9 +102,9 @@ void DropTrade(GameState& state, const std::string& account)
 int OfferTradeItem(GameState& state, const std::string& account, std::int64_t item, std::int64_t count)
 {
     return state.Transaction([&] {
-        Statement s = state.Prepare(
-            "SELECT i.slot <> -1 OR i.worn <> 0, COALESCE(p.bound, 0) FROM items i "
-            "LEFT JOIN item_prices p ON p.template = i.template WHERE i.id = ? AND i.owner = ?");
+        Statement s =
+            state.Prepare("SELECT i.slot <> -1 OR i.worn <> 0, COALESCE(p.bound, 0) FROM items i "
+                          "LEFT JOIN item_prices p ON p.template = i.template WHERE i.id = ? AND i.owner = ?");
         if (!s.With(item, account).Step() || s.Int(0) != 0 || s.Int(1) != 0) return kOfferRefused;
         return OfferInDeal(state, account, item, count) ? kOfferAccepted : kOfferRefused;
     });
@@ -156,8 +158,10 @@ int CarryOutTrade(GameState& state, const std::string& account)
             }
             return n;
         };
-        const std::int64_t requesterAfter = held(t->requester) - gives(mine, state, t->requester) + static_cast<std::int64_t>(theirs.size());
-        const std::int64_t targetAfter = held(t->target) - gives(theirs, state, t->target) + static_cast<std::int64_t>(mine.size());
+        const std::int64_t requesterAfter =
+            held(t->requester) - gives(mine, state, t->requester) + static_cast<std::int64_t>(theirs.size());
+        const std::int64_t targetAfter =
+            held(t->target) - gives(theirs, state, t->target) + static_cast<std::int64_t>(mine.size());
         if (requesterAfter > kTradeItemLimit || targetAfter > kTradeItemLimit) return kTradeTooManyItems;
         for (const DealOffer& o : mine) MoveItem(state, o.item, t->target, o.count);
         for (const DealOffer& o : theirs) MoveItem(state, o.item, t->requester, o.count);

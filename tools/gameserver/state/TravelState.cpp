@@ -36,7 +36,8 @@ void FillTravel(GameState& state, const Options& config)
                   r.code, r.password)
             .Run();
     }
-    Statement crowd = state.Prepare("INSERT OR IGNORE INTO crowding(zone, place, visitors, capacity) VALUES(?, ?, ?, ?)");
+    Statement crowd =
+        state.Prepare("INSERT OR IGNORE INTO crowding(zone, place, visitors, capacity) VALUES(?, ?, ?, ?)");
     for (const CrowdingSeed& c : config.crowding) {
         crowd.Reset();
         crowd.With(std::string(1, c.zone), std::string(1, c.place), c.visitors, c.capacity).Run();
@@ -78,7 +79,8 @@ DWORD PrivRoomCodeOf(GameState& state, const std::string& account, std::string& 
 bool StoredPlaceOf(GameState& state, const std::string& account, StoredPlace& place)
 {
     return state.Read([&] {
-        Statement s = state.Prepare("SELECT stored_place, x, y, z, az FROM accounts WHERE id = ? AND stored_place <> ''");
+        Statement s =
+            state.Prepare("SELECT stored_place, x, y, z, az FROM accounts WHERE id = ? AND stored_place <> ''");
         if (!s.With(account).Step()) return false;
         place.code = s.Text(0);
         place.x = static_cast<float>(s.Real(1));
@@ -92,8 +94,9 @@ bool StoredPlaceOf(GameState& state, const std::string& account, StoredPlace& pl
 DWORD RoomsOfBuilding(GameState& state, const std::string& building, std::vector<CRoomInfoRec>& rooms)
 {
     return state.Read([&] {
-        Statement s = state.Prepare("SELECT id, name, second, third, description, visitors, capacity, number, lock, code"
-                                    " FROM rooms WHERE building = ? ORDER BY id");
+        Statement s =
+            state.Prepare("SELECT id, name, second, third, description, visitors, capacity, number, lock, code"
+                          " FROM rooms WHERE building = ? ORDER BY id");
         s.With(building);
         rooms.clear();
         while (s.Step()) {

@@ -50,7 +50,8 @@ void CentredText(FXDCWindow& dc, FXFont* font, const CRect& r, const char* text)
     const FXint n = static_cast<FXint>(std::char_traits<char>::length(text));
     const FXint tw = font ? font->getTextWidth(text, n) : 0;
     const FXint th = font ? font->getFontHeight() : 0;
-    dc.drawText(static_cast<FXint>(r.left) + (Width(r) - tw) / 2, static_cast<FXint>(r.top) + (Height(r) - th) / 2, text, n);
+    dc.drawText(static_cast<FXint>(r.left) + (Width(r) - tw) / 2, static_cast<FXint>(r.top) + (Height(r) - th) / 2,
+                text, n);
 }
 
 } // namespace
@@ -148,7 +149,7 @@ void CLogonDlg::Close()
 {
     if (!m_app) return;
     m_procedure.askRegister = nullptr;
-    delete m_app;   // the root takes the window, its boxes and the tip with it
+    delete m_app; // the root takes the window, its boxes and the tip with it
     delete m_smallFont;
     m_app = nullptr;
     m_smallFont = nullptr;
@@ -191,7 +192,8 @@ void CLogonDlg::ReadSavedValues()
         if (RegQueryValueExA(reg.key, "LogonPassword", nullptr, &type, blob.data(), &size) == ERROR_SUCCESS) {
             if (auto plain = platform::UnprotectData(blob.data(), std::min<std::size_t>(size, blob.size()))) {
                 const auto end = std::find(plain->begin(), plain->end(), BYTE{0});
-                m_password = CString(reinterpret_cast<const char*>(plain->data()), static_cast<int>(end - plain->begin()));
+                m_password =
+                    CString(reinterpret_cast<const char*>(plain->data()), static_cast<int>(end - plain->begin()));
             }
         }
     }

@@ -1,7 +1,7 @@
 #include "dialogs/PlainDialog.h"
 
-#include <platform/font/FontService.h>
 #include <platform/QuitSignals.h>
+#include <platform/font/FontService.h>
 #include <tarvofl/tarvofl.h>
 
 #include <cstring>
@@ -144,7 +144,8 @@ void CPlainDialog::EndDialog(int result)
 
 void CPlainDialog::OnOK()
 {
-    if (m_default >= 0 && m_default < static_cast<int>(m_buttons.size())) OnButton(m_buttons[static_cast<std::size_t>(m_default)]);
+    if (m_default >= 0 && m_default < static_cast<int>(m_buttons.size()))
+        OnButton(m_buttons[static_cast<std::size_t>(m_default)]);
     else EndDialog(IDOK);
 }
 
@@ -238,6 +239,8 @@ CStatusDlg::CStatusDlg(void*) : CPlainDialog("", 296, 70) {}
 
 // The caption is the same text as the window's title, in the Japanese code page.
 CLogonStatusDlg::CLogonStatusDlg(void*)
-    : CPlainDialog("QV ログイン進行中..", 446, 86, "QV \x83\x8D\x83O\x83" "C\x83\x93\x90i\x8Ds\x92\x86..")
+    : CPlainDialog("QV ログイン進行中..", 446, 86,
+                   "QV \x83\x8D\x83O\x83"
+                   "C\x83\x93\x90i\x8Ds\x92\x86..")
 {
 }

@@ -80,7 +80,8 @@ public:
     virtual int WarpIntoAnotherPortal(int kind, const std::string& placeCode, const std::string& password) = 0;
     // The place codes are decimal numbers of at most 10 digits.
     virtual void EnterRoom(const std::string& roomCode, int argument) = 0;
-    virtual void EnterOutside(const std::string& worldCode, float x, float y, float z, float angleRadians, int argument) = 0;
+    virtual void EnterOutside(const std::string& worldCode, float x, float y, float z, float angleRadians,
+                              int argument) = 0;
     virtual void ShowSystemNotice(const char* text) = 0;
     // Queues a move back to where the local character stands now.
     virtual void QueueWarpToCurrentPosition() = 0;

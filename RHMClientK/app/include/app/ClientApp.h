@@ -39,12 +39,12 @@ inline constexpr const char* kDefaultServerAddressA = "127.0.0.1";
 inline constexpr const char* kDefaultServerAddressB = "127.0.0.2";
 
 enum class StartupEnd {
-    secondInstance,   // resource string 111
-    notInstalled,     // resource string 22
-    notLaunched,      // resource string 124 ("-nu" missing)
-    notConnected,     // logged off or the log-on failed
-    gameEnded,        // the game window ran and the user ended it
-    connectionLost,   // the game window ran until the server connection went
+    secondInstance, // resource string 111
+    notInstalled,   // resource string 22
+    notLaunched,    // resource string 124 ("-nu" missing)
+    notConnected,   // logged off or the log-on failed
+    gameEnded,      // the game window ran and the user ended it
+    connectionLost, // the game window ran until the server connection went
 };
 
 // The program's exit code: 0 after the user ended the game, 1 when no game started,

@@ -32,7 +32,8 @@ struct FrontTravelBoxArgs {
     FXCursor* cursor = nullptr; // the stock cursor
 };
 class FXTarvoFrontWindow;
-using FrontTravelBoxMaker = std::function<std::unique_ptr<IFrontTravelBox>(FXApp*, FXTarvoFrontWindow*, const FrontTravelBoxArgs&)>;
+using FrontTravelBoxMaker =
+    std::function<std::unique_ptr<IFrontTravelBox>(FXApp*, FXTarvoFrontWindow*, const FrontTravelBoxArgs&)>;
 // The maker the front window uses; building the window before one was installed stops
 // the program naming the seam (platform/Seam.h).
 void SetFrontTravelBoxMaker(FrontTravelBoxMaker maker);

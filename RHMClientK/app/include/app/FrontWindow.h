@@ -54,4 +54,5 @@ enum class SessionEnd {
     loopEnded,
 };
 // `startWarp` runs only when the command line asked for it.
-SessionEnd RunGameSession(IClientCore& core, IGameHost& host, IFrontHost& front, const std::function<StartWarp()>& startWarp);
+SessionEnd RunGameSession(IClientCore& core, IGameHost& host, IFrontHost& front,
+                          const std::function<StartWarp()>& startWarp);

@@ -33,8 +33,14 @@ Vec3& AnglesToAxes(const Vec3& degrees, Vec3& out0, Vec3& out1, Vec3& out2);
 
 // Movement key bits.
 enum : DWORD {
-    kMoveLeft = 0x01, kMoveRight = 0x02, kMoveUp = 0x04, kMoveDown = 0x08,
-    kMoveShift = 0x10, kMoveCtrl = 0x20, kMoveAlt = 0x40, kMoveCapsLock = 0x80,
+    kMoveLeft = 0x01,
+    kMoveRight = 0x02,
+    kMoveUp = 0x04,
+    kMoveDown = 0x08,
+    kMoveShift = 0x10,
+    kMoveCtrl = 0x20,
+    kMoveAlt = 0x40,
+    kMoveCapsLock = 0x80,
 };
 void ReadMovementKeys(DWORD& out);
 

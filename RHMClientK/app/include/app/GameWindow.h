@@ -38,9 +38,9 @@ enum : UINT {
     WM_IME_CONTROL = 0x0283,
     WM_EXITSIZEMOVE = 0x0232,
     WM_USER = 0x0400,
-    WM_CLOSE_REQUEST = WM_USER + 3,   // asks the game window to close
-    WM_FRONT_DONE = WM_USER + 100,    // ends the front window: the game goes on
-    WM_FRONT_QUIT = WM_USER + 101,    // ends the front window: quit unless a warp is queued
+    WM_CLOSE_REQUEST = WM_USER + 3, // asks the game window to close
+    WM_FRONT_DONE = WM_USER + 100,  // ends the front window: the game goes on
+    WM_FRONT_QUIT = WM_USER + 101,  // ends the front window: quit unless a warp is queued
 };
 inline constexpr WPARAM SC_KEYMENU = 0xF100;
 
@@ -70,15 +70,15 @@ public:
 class IGameHost {
 public:
     virtual ~IGameHost() = default;
-    virtual DWORD Now() = 0;                       // the multimedia clock, ms
+    virtual DWORD Now() = 0; // the multimedia clock, ms
     virtual bool PeekMessage(WindowMessage& msg) = 0;
     virtual LRESULT DispatchMessage(const WindowMessage& msg) = 0;
-    virtual void DrawFrame() = 0;                  // DrawGameFrame
-    virtual void UpdateGameFrame() = 0;            // the game objects' update
+    virtual void DrawFrame() = 0;       // DrawGameFrame
+    virtual void UpdateGameFrame() = 0; // the game objects' update
     virtual bool HasBridgeCommand() = 0;
-    virtual bool ExecuteBridgeCommands() = 0;      // false when they failed
+    virtual bool ExecuteBridgeCommands() = 0; // false when they failed
     virtual void ShowSystemNotice(const char* text) = 0;
-    virtual void SwitchDisplay() = 0;              // full screen <-> window, background invalidated
+    virtual void SwitchDisplay() = 0;               // full screen <-> window, background invalidated
     virtual void ShowMessage(const char* text) = 0; // a message box
 };
 

@@ -76,7 +76,8 @@ void ResetLoadingFlags();
 
 // Refused with an error box while another picture runs. Names longer than 49
 // characters are cut; at most kMaxPictures pictures.
-void StartLoadingAnimation(const std::vector<std::string>& pictures, const LoadingAnimationParams& params, bool enabled);
+void StartLoadingAnimation(const std::vector<std::string>& pictures, const LoadingAnimationParams& params,
+                           bool enabled);
 // Ends the picture: the thread finishes its drawing (or never starts one) before the
 // slots go; shows the main window again except after the intro.
 void StopLoadingAnimation();

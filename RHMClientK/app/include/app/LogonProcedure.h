@@ -24,10 +24,10 @@ public:
 };
 
 enum class LogonOutcome {
-    loggedOn,       // end the dialog with OK
-    cancelled,      // end the dialog with Cancel (no server, transport failure)
-    refused,        // stay open for another try
-    ignored,        // an attempt with the same password is running
+    loggedOn,  // end the dialog with OK
+    cancelled, // end the dialog with Cancel (no server, transport failure)
+    refused,   // stay open for another try
+    ignored,   // an attempt with the same password is running
 };
 
 class CLogonProcedure {

@@ -41,7 +41,8 @@ std::vector<std::string> SplitCommandLine(const std::string& text);
 // The password's other sources, made into command-line words: "-pswfd N" becomes
 // "-psw" and the line read from descriptor N; a password from the environment
 // (RHM_PASSWORD) goes in front as "-psw", so one given on the command line wins.
-std::vector<std::string> ResolvePasswordWords(std::vector<std::string> words, const std::optional<std::string>& environment);
+std::vector<std::string> ResolvePasswordWords(std::vector<std::string> words,
+                                              const std::optional<std::string>& environment);
 
 // The program's command-line words, taken once: the first call copies them, resolves
 // the password's sources, and hides the values of "-psw" and "-rpsw" in the process's

@@ -49,8 +49,8 @@ public:
     enum class Kind { integer, real, text };
 
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    UiArg(T value) : m_kind(Kind::integer), m_integer(static_cast<int64_t>(value))
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) UiArg(T value)
+        : m_kind(Kind::integer), m_integer(static_cast<int64_t>(value))
     {
         static_assert(sizeof(T) < sizeof(uint64_t) || std::is_signed_v<T>,
                       "an unsigned 64-bit value does not fit the signed 64-bit argument");
@@ -77,8 +77,7 @@ private:
 };
 
 std::string FormatUiText(std::string_view text, std::span<const UiArg> args, size_t limit = kUiFormatLimit);
-inline std::string FormatUiText(std::string_view text, std::initializer_list<UiArg> args,
-                                size_t limit = kUiFormatLimit)
+inline std::string FormatUiText(std::string_view text, std::initializer_list<UiArg> args, size_t limit = kUiFormatLimit)
 {
     return FormatUiText(text, std::span<const UiArg>(args.begin(), args.size()), limit);
 }

@@ -124,9 +124,9 @@ private:
     LONG m_length = 0;
     bool m_ownsBuffer = true;
     bool m_overrun = false;
-    int m_pushback = -2; // one character pushed back in text mode; -2 when none
-    std::vector<BYTE> m_memoryText; // the bytes behind a text stream opened from memory
-    bool m_memoryOpen = false;      // a binary stream opened from memory
+    int m_pushback = -2;                    // one character pushed back in text mode; -2 when none
+    std::vector<BYTE> m_memoryText;         // the bytes behind a text stream opened from memory
+    bool m_memoryOpen = false;              // a binary stream opened from memory
     std::atomic<std::thread::id> m_owner{}; // the claiming thread; none when unclaimed
 };
 

@@ -19,7 +19,8 @@ inline constexpr int kAmbientPresetCount = 27;
 // Presets 1 to 27; null for any other number.
 const AmbientPreset* AmbientPresetAt(LONG preset);
 
-class CAmbientGeneric : public KindOf<CYItemObject, CLASS_AMBIENT_GENERIC> { RHM_ITEM_CLONE(CAmbientGeneric)
+class CAmbientGeneric : public KindOf<CYItemObject, CLASS_AMBIENT_GENERIC> {
+    RHM_ITEM_CLONE(CAmbientGeneric)
 public:
     CAmbientGeneric();
     CAmbientGeneric(const CAmbientGeneric&) = default;
@@ -66,7 +67,8 @@ private:
 };
 
 // A zone that sets the local player's room acoustics while the player is in its range.
-class CEnvSound : public KindOf<CPointEntity, CLASS_ENVIRONMENT_SOUND> { RHM_ITEM_CLONE(CEnvSound)
+class CEnvSound : public KindOf<CPointEntity, CLASS_ENVIRONMENT_SOUND> {
+    RHM_ITEM_CLONE(CEnvSound)
 public:
     CEnvSound();
     CEnvSound(const CEnvSound&) = default;
@@ -90,7 +92,8 @@ struct PlayerSoundZone {
 PlayerSoundZone& LocalSoundZone();
 
 // A loudspeaker: announces a random line of its preset's group now and then.
-class CSpeaker : public KindOf<CYItemObject, CLASS_SPEAKER> { RHM_ITEM_CLONE(CSpeaker)
+class CSpeaker : public KindOf<CYItemObject, CLASS_SPEAKER> {
+    RHM_ITEM_CLONE(CSpeaker)
 public:
     explicit CSpeaker(const char* objectName);
     CSpeaker(const CSpeaker&) = default;

@@ -4,7 +4,8 @@
 
 #include "creatures/Creatures.h"
 
-class CBird : public KindOf<CBaseMonster, CLASS_BIRD> { RHM_ITEM_CLONE(CBird)
+class CBird : public KindOf<CBaseMonster, CLASS_BIRD> {
+    RHM_ITEM_CLONE(CBird)
 public:
     CBird(const char* objectName, const char* model, const ItemAttachRecord* attach = nullptr);
     CBird(const CBird& source);
@@ -46,7 +47,8 @@ public:
     LONG lastCall = -1;
 };
 
-class CBirdFlock : public KindOf<CPointEntity, CLASS_BIRD_FLOCKER> { RHM_ITEM_CLONE(CBirdFlock)
+class CBirdFlock : public KindOf<CPointEntity, CLASS_BIRD_FLOCKER> {
+    RHM_ITEM_CLONE(CBirdFlock)
 public:
     explicit CBirdFlock(const char* objectName);
     CBirdFlock(const CBirdFlock& source);

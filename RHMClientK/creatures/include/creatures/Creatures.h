@@ -11,7 +11,8 @@
 #include "objects/ItemObject.h"
 
 // An animated item that can be switched and can move or turn itself in a given time.
-class CBaseToggle : public KindOf<CYAnimatingItemObject, CLASS_TOGGLE> { RHM_ITEM_CLONE(CBaseToggle)
+class CBaseToggle : public KindOf<CYAnimatingItemObject, CLASS_TOGGLE> {
+    RHM_ITEM_CLONE(CBaseToggle)
 public:
     using MoveDoneFn = void (CBaseToggle::*)();
     using KindOf::KindOf;
@@ -45,7 +46,8 @@ void SetAxisMoveDirection(DWORD flags, CYEntityRecord& record);
 // The base of every creature. Only construction, keys and ChangeActivity run for the
 // ambient creatures; a creature class that calls InitCreature gets the brain: senses,
 // enemies, schedules of tasks, routes, damage and death.
-class CBaseMonster : public KindOf<CBaseToggle, CLASS_MONSTER> { RHM_ITEM_CLONE(CBaseMonster)
+class CBaseMonster : public KindOf<CBaseToggle, CLASS_MONSTER> {
+    RHM_ITEM_CLONE(CBaseMonster)
 public:
     using KindOf::KindOf;
     CBaseMonster(const CBaseMonster&) = default;
@@ -80,7 +82,10 @@ public:
     virtual DWORD MaskedConditions();
     void OnAnimationEvent(const ModelEvent& event) override;
     virtual void Talk(const char* text, float duration, float volume, float attenuation);
-    virtual void TalkScripted(const char* text, float duration, float volume, float attenuation) { Talk(text, duration, volume, attenuation); }
+    virtual void TalkScripted(const char* text, float duration, float volume, float attenuation)
+    {
+        Talk(text, duration, volume, attenuation);
+    }
     virtual void StopTalking();
     virtual bool CanTalk() { return IsAlive(); }
     virtual void OnScheduleSwitch() {}
@@ -140,7 +145,10 @@ public:
     virtual bool CanAttackFarB(float dot, float distance);
     virtual bool CanAttackNearA(float dot, float distance);
     virtual bool CanAttackNearB(float dot, float distance);
-    virtual bool AttackChecksAllowed() { return (conditionBits & COND_SEE_ENEMY) && !(conditionBits & COND_ENEMY_TOOFAR); }
+    virtual bool AttackChecksAllowed()
+    {
+        return (conditionBits & COND_SEE_ENEMY) && !(conditionBits & COND_ENEMY_TOOFAR);
+    }
     virtual DWORD HeardSoundKinds() { return 7; }
     virtual float HearingScale() { return 1.0f; }
     virtual LONG ClosestHeardSound();
@@ -166,7 +174,8 @@ public:
     void SimplifyRoute(CYBaseObject* target);
     void AdvanceWaypoint(float distance);
     virtual LONG TestLocalMove(const Vector& start, const Vector& end, CYBaseObject* target, float* distance);
-    virtual bool FindDetour(const Vector& start, const Vector& end, float distance, CYBaseObject* target, Vector& point);
+    virtual bool FindDetour(const Vector& start, const Vector& end, float distance, CYBaseObject* target,
+                            Vector& point);
     virtual void FollowRoute(float interval);
     virtual void ExecuteStep(CYBaseObject* target, const Vector& direction, float interval);
     virtual bool WaypointReached(float distance) { return distance <= 8.0f; }
@@ -222,8 +231,8 @@ public:
     float DamagePush(float damage) const;
     Vector AimDirection(const Vector& source);
     CYBaseObject* DropCarriedItem(const char* className, const Vector& position, const Vector& angles);
-    void DamageInRadius(const Vector& source, CYBaseObject* inflictor, CYBaseObject* attacker, float damage, float radius,
-                        LONG ignoredKind, DWORD kinds);
+    void DamageInRadius(const Vector& source, CYBaseObject* inflictor, CYBaseObject* attacker, float damage,
+                        float radius, LONG ignoredKind, DWORD kinds);
     void ShootBullets(int count, const Vector& source, const Vector& direction, const Vector& spread, float distance,
                       int tracerInterval, float damage, CYBaseObject* attacker);
     int BleedAlongTrace(int count, float spread, const TraceQuery& trace, const Vector& direction);
@@ -278,15 +287,15 @@ public:
 
     // Record values only a creature with a brain reads or writes; they are kept here
     // so that the record every scene object carries stays as it is.
-    float idealYaw = 0;    // degrees
-    float yawSpeed = 0;    // degrees per tenth of a second
-    DWORD spawnFlags = 0;  // 1 wait for the player to see it, 4, 0x10 blind, 0x200 fade the corpse
+    float idealYaw = 0;   // degrees
+    float yawSpeed = 0;   // degrees per tenth of a second
+    DWORD spawnFlags = 0; // 1 wait for the player to see it, 4, 0x10 blind, 0x200 fade the corpse
     LONG renderMode = 0;
     float renderAmount = 0;
     LONG renderFx = 0;
-    LONG target = 0;                      // string-pool offset of the goal's name; 0 none
-    CYBaseObject* ownerObject = nullptr;  // the object that made the creature; not owned
-    CYBaseObject* goalObject = nullptr;   // path corner or script spot; not owned
+    LONG target = 0;                     // string-pool offset of the goal's name; 0 none
+    CYBaseObject* ownerObject = nullptr; // the object that made the creature; not owned
+    CYBaseObject* goalObject = nullptr;  // path corner or script spot; not owned
     float damageTaken = 0;
 
 private:
@@ -323,7 +332,8 @@ inline constexpr AttitudeRow kAttitudes[] = {{CLASS_FROG, CLASS_FROG, 1}, {CLASS
 
 // The flying ambient creature and the base of the ground ones: a think chain picks a
 // step that runs every 0.1 s while it is in view.
-class CButterfly : public KindOf<CBaseMonster, CLASS_INSECT> { RHM_ITEM_CLONE(CButterfly)
+class CButterfly : public KindOf<CBaseMonster, CLASS_INSECT> {
+    RHM_ITEM_CLONE(CButterfly)
 public:
     CButterfly(const char* objectName, const char* model, const ItemAttachRecord* attach = nullptr);
     CButterfly(const CButterfly& source);
@@ -376,7 +386,8 @@ protected:
     virtual float& StepTimer() { return actionTimer; }
 };
 
-class CLocust : public KindOf<CButterfly, CLASS_LOCUST> { RHM_ITEM_CLONE(CLocust)
+class CLocust : public KindOf<CButterfly, CLASS_LOCUST> {
+    RHM_ITEM_CLONE(CLocust)
 public:
     CLocust(const char* objectName, const char* model, const ItemAttachRecord* attach = nullptr);
     CLocust(const CLocust& source);
@@ -389,7 +400,8 @@ public:
     LONG unused = 0;
 };
 
-class CCrab : public KindOf<CButterfly, CLASS_CRAB> { RHM_ITEM_CLONE(CCrab)
+class CCrab : public KindOf<CButterfly, CLASS_CRAB> {
+    RHM_ITEM_CLONE(CCrab)
 public:
     CCrab(const char* objectName, const char* model, const ItemAttachRecord* attach = nullptr);
     CCrab(const CCrab& source);
@@ -403,7 +415,8 @@ public:
 
 // An invisible marker: it carries the label model but its record's solid kind 0 keeps
 // the base drawing from ever drawing it.
-class CPointEntity : public KindOf<CYItemObject, CLASS_POINT_ENTITY> { RHM_ITEM_CLONE(CPointEntity)
+class CPointEntity : public KindOf<CYItemObject, CLASS_POINT_ENTITY> {
+    RHM_ITEM_CLONE(CPointEntity)
 public:
     explicit CPointEntity(const char* objectName);
     CPointEntity(const CPointEntity& source);

@@ -9,7 +9,8 @@
 
 // The class of the gib template's copies: the piece's own blood, decals, material
 // and how long it lies before it fades.
-class CGib : public KindOf<CBaseMonster, CLASS_FROG> { RHM_ITEM_CLONE(CGib)
+class CGib : public KindOf<CBaseMonster, CLASS_FROG> {
+    RHM_ITEM_CLONE(CGib)
 public:
     using KindOf::KindOf;
     // Waits until the piece lies still, then fades after its life time.

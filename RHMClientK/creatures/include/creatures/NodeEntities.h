@@ -16,7 +16,8 @@
 inline constexpr char kLandNodeClass[] = "info_node";
 inline constexpr char kAirNodeClass[] = "info_node_air";
 
-class CNodeEntity : public CPointEntity { RHM_ITEM_CLONE(CNodeEntity)
+class CNodeEntity : public CPointEntity {
+    RHM_ITEM_CLONE(CNodeEntity)
 public:
     // The class name decides the node's kind: air for kAirNodeClass, else land.
     explicit CNodeEntity(const char* className);
@@ -33,7 +34,8 @@ public:
 };
 
 // The box that would walk the links between nodes and then build the graph.
-class CTestHull : public CPointEntity { RHM_ITEM_CLONE(CTestHull)
+class CTestHull : public CPointEntity {
+    RHM_ITEM_CLONE(CTestHull)
 public:
     CTestHull();
     CTestHull(const CTestHull&) = default;
@@ -65,7 +67,8 @@ inline constexpr char kFlyViewerClass[] = "node_viewer_fly";
 inline constexpr char kLargeViewerClass[] = "node_viewer_large";
 inline constexpr char kHumanViewerClass[] = "node_viewer_human";
 
-class CNodeViewer : public CPointEntity { RHM_ITEM_CLONE(CNodeViewer)
+class CNodeViewer : public CPointEntity {
+    RHM_ITEM_CLONE(CNodeViewer)
 public:
     static constexpr int kMaxPairs = 128;
     static constexpr int kPairsPerThink = 10;

@@ -111,7 +111,8 @@ public:
     void Free();
 
     // Building steps.
-    static int RejectInlineLinks(std::vector<GraphNode>& nodes, std::vector<std::vector<GraphLink>>& perNode, std::string* report);
+    static int RejectInlineLinks(std::vector<GraphNode>& nodes, std::vector<std::vector<GraphLink>>& perNode,
+                                 std::string* report);
     void SortNodes();
     void BuildLinkHash();
     static std::array<LONG, 16> MakeHashSteps(LONG size);

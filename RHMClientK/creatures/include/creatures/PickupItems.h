@@ -42,7 +42,8 @@ public:
 IItemCarrier* CarrierOf(CYBaseObject* object);
 
 // An item a carrier can pick up: the pickup routines and the touch slot they use.
-class CBasePlayerItem : public CBaseDelay { RHM_ITEM_CLONE(CBasePlayerItem)
+class CBasePlayerItem : public CBaseDelay {
+    RHM_ITEM_CLONE(CBasePlayerItem)
 public:
     using TouchFn = void (CBasePlayerItem::*)(CYBaseObject* other);
     explicit CBasePlayerItem(const char* objectName);
@@ -69,7 +70,8 @@ public:
     int lastLine = -1;                   // the last line sent to the empty emitter
 };
 
-class CBasePlayerWeapon : public CBasePlayerItem { RHM_ITEM_CLONE(CBasePlayerWeapon)
+class CBasePlayerWeapon : public CBasePlayerItem {
+    RHM_ITEM_CLONE(CBasePlayerWeapon)
 public:
     CBasePlayerWeapon(const char* objectName, const WeaponInfo& info);
     CBasePlayerWeapon(const CBasePlayerWeapon&) = default;
@@ -123,7 +125,8 @@ public:
     std::string viewModel, weaponModel, animPrefix;
 };
 
-class CBasePlayerAmmo : public CBasePlayerItem { RHM_ITEM_CLONE(CBasePlayerAmmo)
+class CBasePlayerAmmo : public CBasePlayerItem {
+    RHM_ITEM_CLONE(CBasePlayerAmmo)
 public:
     CBasePlayerAmmo(const char* objectName, const char* ammoName, LONG amount, LONG max);
     CBasePlayerAmmo(const CBasePlayerAmmo&) = default;
@@ -136,7 +139,8 @@ public:
 };
 
 // What a dead carrier dropped: weapons by slot and up to 32 kinds of ammunition.
-class CWeaponBox : public KindOf<CBasePlayerItem, CLASS_WEAPON_BOX> { RHM_ITEM_CLONE(CWeaponBox)
+class CWeaponBox : public KindOf<CBasePlayerItem, CLASS_WEAPON_BOX> {
+    RHM_ITEM_CLONE(CWeaponBox)
 public:
     static constexpr int kSlots = 6, kAmmoKinds = 32;
     explicit CWeaponBox(const char* objectName);

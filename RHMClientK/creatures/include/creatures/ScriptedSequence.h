@@ -64,12 +64,12 @@ public:
     bool HasPlayAnimation() const override { return PlayName()[0] != 0; }
 
     LONG idleName = 0, playName = 0, entityName = 0; // string-pool offsets; 0 none
-    LONG moveMode = 0;     // 0 wait, 1 walk, 2 run, 3 none, 4 teleport, 5 face
-    LONG finishSchedule = 0; // 1: "Ambush" after the script
+    LONG moveMode = 0;                               // 0 wait, 1 walk, 2 run, 3 none, 4 teleport, 5 face
+    LONG finishSchedule = 0;                         // 1: "Ambush" after the script
     float radius = 0;
     float repeat = 0;
-    LONG delayCount = 0;   // same-named scripts still holding this one back
-    float startTime = 0;   // when the play animation starts
+    LONG delayCount = 0; // same-named scripts still holding this one back
+    float startTime = 0; // when the play animation starts
     LONG savedMoveType = 0, savedSolid = 0, savedEffects = 0;
     LONG interruptible = 0;
     CBaseMonster* captured = nullptr; // not owned

@@ -4,7 +4,8 @@
 
 #include "creatures/ScriptedSequence.h"
 
-class CScriptedSpeech : public KindOf<CBaseToggle, CLASS_TOGGLE> { RHM_ITEM_CLONE(CScriptedSpeech)
+class CScriptedSpeech : public KindOf<CBaseToggle, CLASS_TOGGLE> {
+    RHM_ITEM_CLONE(CScriptedSpeech)
 public:
     explicit CScriptedSpeech(const char* objectName) : KindOf(objectName, nullptr) {}
     CScriptedSpeech(const CScriptedSpeech&) = default;

@@ -38,10 +38,11 @@ int ShuffleSoundOrder(BYTE* order, int n);
 // text holds at least 64 bytes.
 int PickShuffledSound(int group, char* text);
 int PickSequentialSound(int group, char* text, int entry, int reset);
-int y_emit_sentence(CYBaseObject* creature, const char* groupName, float volume, float attenuation, int flags, int pitch);
+int y_emit_sentence(CYBaseObject* creature, const char* groupName, float volume, float attenuation, int flags,
+                    int pitch);
 int PlaySoundGroupByIndex(CYBaseObject* creature, int group, float volume, float attenuation, int flags, int pitch);
-int PlaySoundGroupSequential(CYBaseObject* creature, const char* groupName, float volume, float attenuation, int flags, int pitch,
-                             int entry, int reset);
+int PlaySoundGroupSequential(CYBaseObject* creature, const char* groupName, float volume, float attenuation, int flags,
+                             int pitch, int entry, int reset);
 void PlaySoundGroupEntry(CYBaseObject* creature, int group, int entry);
 int FindSoundName(const char* text, char* out);
 int RandomVariantA();

@@ -8,10 +8,10 @@
 
 struct SoundRecord {
     Vector origin;
-    LONG kind = 0;      // 0x27 hearable sounds, 0x58 smells (0x18 food)
+    LONG kind = 0; // 0x27 hearable sounds, 0x58 smells (0x18 food)
     LONG volume = 0;
-    float expiry = 0;   // game time; -1 permanent
-    LONG next = -1;     // -1 ends a chain
+    float expiry = 0;    // game time; -1 permanent
+    LONG next = -1;      // -1 ends a chain
     LONG nextHeard = -1; // the chain of what one creature heard
 };
 

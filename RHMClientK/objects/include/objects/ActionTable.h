@@ -19,12 +19,12 @@ inline constexpr int kActionCount = 79;
 inline constexpr int kAnimationSlots = 68; // the character animation pack's slots
 
 enum ActionStateKind : BYTE {
-    kActionPlain = 0,   // CYActionState
-    kActionOnce = 1,    // CYOneActionState
-    kActionJump = 2,    // CYJumpActionState
-    kActionItem = 3,    // CYItemActionState
-    kActionNotInt = 4,  // CYNotIntActionState
-    kActionFish = 5,    // CYFishActionState
+    kActionPlain = 0,  // CYActionState
+    kActionOnce = 1,   // CYOneActionState
+    kActionJump = 2,   // CYJumpActionState
+    kActionItem = 3,   // CYItemActionState
+    kActionNotInt = 4, // CYNotIntActionState
+    kActionFish = 5,   // CYFishActionState
 };
 extern const BYTE g_actionKinds[kActionCount];
 
@@ -127,7 +127,14 @@ public:
 
 // The key bits the action states read (the game context's keys).
 enum ActionKeyBits : DWORD {
-    kKeyLeft = 0x1, kKeyRight = 0x2, kKeyUp = 0x4, kKeyDown = 0x8, kKeyShift = 0x10, kKeyCtrl = 0x20, kKeyJump = 0x40, kKeyCaps = 0x80,
+    kKeyLeft = 0x1,
+    kKeyRight = 0x2,
+    kKeyUp = 0x4,
+    kKeyDown = 0x8,
+    kKeyShift = 0x10,
+    kKeyCtrl = 0x20,
+    kKeyJump = 0x40,
+    kKeyCaps = 0x80,
 };
 
 // Per body: acceleration (normal, tired), deceleration, walking and running top speed,

@@ -107,7 +107,10 @@ public:
     virtual CBaseMonster* AsCreature() { return nullptr; }
     virtual LONG GetToggleState() const { return 0; }
     virtual float GetDelay() const { return 0.0f; }
-    virtual bool IsMoving() const { return entity && (entity->velocity.x != 0 || entity->velocity.y != 0 || entity->velocity.z != 0); }
+    virtual bool IsMoving() const
+    {
+        return entity && (entity->velocity.x != 0 || entity->velocity.y != 0 || entity->velocity.z != 0);
+    }
     virtual bool IsAlive() const { return entity && entity->deadFlag == 0 && entity->health > 0; }
     virtual LONG GoProne() { return 0; }
     virtual bool IsPlayerObject() const { return false; }
@@ -186,7 +189,7 @@ public:
     CYObject(const CYObject& source, bool keepName) : CYBaseObject(source, keepName) {}
     // Renders the graphic recording its dirty rectangle; never continues below.
     bool DrawSelf(IObjectView& view) override;
-    LONG dirtyRect[4] = {};     // 16.16 fixed point
+    LONG dirtyRect[4] = {}; // 16.16 fixed point
     LONG prevDirtyRect[4] = {};
 };
 

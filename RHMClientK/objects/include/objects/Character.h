@@ -153,7 +153,7 @@ public:
     BoxBounds collisionBox{};
     ObjectRef<CYBaseObject> interactTarget;
     CYFurnitureItemObject* seat = nullptr;
-    LONG bedPlace = -1; // the place of the bed it lies on
+    LONG bedPlace = -1;                   // the place of the bed it lies on
     CYItemObject* chatBalloon = nullptr;  // owned
     CYItemObject* otherBalloon = nullptr; // owned
     char labelText[100] = {};

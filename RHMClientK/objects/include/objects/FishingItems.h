@@ -12,7 +12,8 @@
 class CY2DImage;
 
 // The float, a line picture: one translucent 2D image. A rod draws its own.
-class CYFishFloatItemObject : public KindOf<CYItemObject, CLASS_FLOAT> { RHM_ITEM_CLONE(CYFishFloatItemObject)
+class CYFishFloatItemObject : public KindOf<CYItemObject, CLASS_FLOAT> {
+    RHM_ITEM_CLONE(CYFishFloatItemObject)
 public:
     explicit CYFishFloatItemObject(const char* objectName, LONG texture = -1);
     CYFishFloatItemObject(const CYFishFloatItemObject& source) : KindOf(source) {}
@@ -23,7 +24,8 @@ public:
     bool DrawSelf(IObjectView& view) override;
 };
 
-class CYFishItemObject : public KindOf<CYItemObject, CLASS_FISH> { RHM_ITEM_CLONE(CYFishItemObject)
+class CYFishItemObject : public KindOf<CYItemObject, CLASS_FISH> {
+    RHM_ITEM_CLONE(CYFishItemObject)
 public:
     static constexpr int kTableSize = 22;
     static constexpr float kTemplateTilt = 0.19634955f;
@@ -71,7 +73,9 @@ private:
     void SetTilt(float tilt);
 };
 
-class CYFishBaitItemObject : public KindOf<CYItemObject, CLASS_FISHBAIT> { RHM_ITEM_CLONE(CYFishBaitItemObject) public: using KindOf::KindOf; };
+class CYFishBaitItemObject : public KindOf<CYItemObject, CLASS_FISHBAIT> {
+    RHM_ITEM_CLONE(CYFishBaitItemObject) public : using KindOf::KindOf;
+};
 
 // The three values of the item file the rod only keeps.
 struct RodParams {
@@ -84,14 +88,16 @@ struct RodParams {
 enum RodStage : LONG { kRodIdle = 0, kRodReady = 1, kRodWaiting = 2, kRodFighting = 3, kRodPulling = 4 };
 enum RippleState : LONG { kRippleNone = 0, kRippleSmall = 1, kRippleBig = 2 };
 
-class CYFishRodItemObject : public KindOf<CYItemObject, CLASS_FISHROD> { RHM_ITEM_CLONE(CYFishRodItemObject)
+class CYFishRodItemObject : public KindOf<CYItemObject, CLASS_FISHROD> {
+    RHM_ITEM_CLONE(CYFishRodItemObject)
 public:
     static constexpr float kCellUnits = 32.0f;
     static const float kBobTimes[10];
 
     // The straight mesh is the graphic, the second the cast form; float and line
     // pictures from icon records 1, 2, 2 and 3.
-    CYFishRodItemObject(const char* objectName, LONG straightMeshSlot, LONG castMeshSlot, const ItemAttachRecord* attach);
+    CYFishRodItemObject(const char* objectName, LONG straightMeshSlot, LONG castMeshSlot,
+                        const ItemAttachRecord* attach);
     CYFishRodItemObject(const CYFishRodItemObject& source);
     CYFishRodItemObject& operator=(const CYFishRodItemObject&) = delete;
     ~CYFishRodItemObject() override;

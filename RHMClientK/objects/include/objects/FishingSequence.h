@@ -26,8 +26,14 @@ struct FishingCastReply {
 
 // Sound ids of fishing.
 enum FishingSound : LONG {
-    kSoundCastSmall = 88, kSoundSplash = 89, kSoundBite = 90, kSoundCatch = 92, kSoundCharge = 93,
-    kSoundMiss = 94, kSoundCastBig = 97, kSoundBigBite = 98,
+    kSoundCastSmall = 88,
+    kSoundSplash = 89,
+    kSoundBite = 90,
+    kSoundCatch = 92,
+    kSoundCharge = 93,
+    kSoundMiss = 94,
+    kSoundCastBig = 97,
+    kSoundBigBite = 98,
 };
 inline constexpr float kFishingSoundRange = 1300.0f;
 

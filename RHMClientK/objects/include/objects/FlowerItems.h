@@ -14,7 +14,8 @@ inline constexpr BYTE kFlowerBloomed = 4;
 // flower box's slot) of the same index, any other number none (-1).
 inline constexpr int FlowerKindOfNumber(int number) { return number >= 0 && number <= 6 ? number : -1; }
 
-class CYFlowerItemObject : public KindOf<CYItemObject, CLASS_FLOWER> { RHM_ITEM_CLONE(CYFlowerItemObject)
+class CYFlowerItemObject : public KindOf<CYItemObject, CLASS_FLOWER> {
+    RHM_ITEM_CLONE(CYFlowerItemObject)
 public:
     // A template: the graphic holds one hidden picture per icon after the first; the
     // price starts as the clone price (the reader then sets the list price).

@@ -13,13 +13,14 @@ struct Point3 {
     float x = 0, y = 0, z = 0;
 };
 
-class CYFurnitureItemObject : public KindOf<CYItemObject, CLASS_FURNITURE> { RHM_ITEM_CLONE(CYFurnitureItemObject)
+class CYFurnitureItemObject : public KindOf<CYItemObject, CLASS_FURNITURE> {
+    RHM_ITEM_CLONE(CYFurnitureItemObject)
 public:
     struct Element {
         std::string name;
         LONG setCount = 0;
         LONG texturesPerSet = 0;
-        std::vector<LONG> textures; // setCount x texturesPerSet, set by set
+        std::vector<LONG> textures;  // setCount x texturesPerSet, set by set
         std::vector<SHORT> defaults; // per set
     };
 
@@ -90,9 +91,11 @@ Vec3 SeatPoint(const CYBaseObject& furniture, const SeatPositions& seats, float 
 // position).
 void PutCharacterAt(CYCharacter& character, const Vec3& at, float azimuth);
 
-class CYChairFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_CHAIR> { RHM_ITEM_CLONE(CYChairFurnitureItemObject)
+class CYChairFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_CHAIR> {
+    RHM_ITEM_CLONE(CYChairFurnitureItemObject)
 public:
-    CYChairFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr);
+    CYChairFurnitureItemObject(const char* objectName, LONG model, LONG count,
+                               const ItemAttachRecord* attach = nullptr);
     CYChairFurnitureItemObject(const CYChairFurnitureItemObject& source);
     void SetEOInstanceID(DWORD instanceId) override;
     DWORD GetUseFlags() const override { return 76; }
@@ -110,9 +113,11 @@ protected:
     LONG OnInteract(LONG user, LONG, LONG, LONG);
 };
 
-class CYInterfaceChairFurnitureItemObject : public KindOf<CYChairFurnitureItemObject, CLASS_INTERFACE_CHAIR> { RHM_ITEM_CLONE(CYInterfaceChairFurnitureItemObject)
+class CYInterfaceChairFurnitureItemObject : public KindOf<CYChairFurnitureItemObject, CLASS_INTERFACE_CHAIR> {
+    RHM_ITEM_CLONE(CYInterfaceChairFurnitureItemObject)
 public:
-    CYInterfaceChairFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr);
+    CYInterfaceChairFurnitureItemObject(const char* objectName, LONG model, LONG count,
+                                        const ItemAttachRecord* attach = nullptr);
     CYInterfaceChairFurnitureItemObject(const CYInterfaceChairFurnitureItemObject& source);
     DWORD GetUseFlags() const override { return interfaceKind == 8 || interfaceKind == 18 ? 40 : 8; }
     DWORD GetCursorAndUseFlags(LONG& cursor) const override
@@ -135,11 +140,13 @@ private:
 // them lit; off: a standing-lamp item goes out, and the answer is false.
 bool SwitchLamp(CYBaseObject& object, bool on);
 
-class CYStandFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_STAND> { RHM_ITEM_CLONE(CYStandFurnitureItemObject)
+class CYStandFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_STAND> {
+    RHM_ITEM_CLONE(CYStandFurnitureItemObject)
 public:
     static constexpr int kNoLight = 200;
     static constexpr int kGlowLimit = 120;
-    CYStandFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr);
+    CYStandFurnitureItemObject(const char* objectName, LONG model, LONG count,
+                               const ItemAttachRecord* attach = nullptr);
     // The template's bulbs; dark, without a light.
     CYStandFurnitureItemObject(const CYStandFurnitureItemObject& source);
     void SetLightPosition(int index, float x, float y, float z);
@@ -175,7 +182,8 @@ private:
 
 // A bed of one or two lying places; which are taken travels in the replicated switch
 // word: bit 1 place 0, bit 2 place 1.
-class CYBedFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_BED> { RHM_ITEM_CLONE(CYBedFurnitureItemObject)
+class CYBedFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_BED> {
+    RHM_ITEM_CLONE(CYBedFurnitureItemObject)
 public:
     // One free place 50 units up until the reader gives the file's.
     CYBedFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr);
@@ -215,7 +223,8 @@ private:
     LONG OnLieDown(LONG user, LONG, LONG, LONG);
 };
 
-class CYADTowerItemObject : public KindOf<CYFurnitureItemObject, CLASS_ADTOWER> { RHM_ITEM_CLONE(CYADTowerItemObject)
+class CYADTowerItemObject : public KindOf<CYFurnitureItemObject, CLASS_ADTOWER> {
+    RHM_ITEM_CLONE(CYADTowerItemObject)
 public:
     CYADTowerItemObject(const char* objectName, LONG model, LONG count) : KindOf(objectName, model, count, nullptr) {}
 };
@@ -224,9 +233,11 @@ class IFurnitureStorageBox;
 
 // Furniture that opens a dialog: its own storage box (kinds 1 and 9) or one of the
 // main window's (see InterfaceUse).
-class CYInterfaceFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_INTERFACE_FURNITURE> { RHM_ITEM_CLONE(CYInterfaceFurnitureItemObject)
+class CYInterfaceFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_INTERFACE_FURNITURE> {
+    RHM_ITEM_CLONE(CYInterfaceFurnitureItemObject)
 public:
-    CYInterfaceFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr);
+    CYInterfaceFurnitureItemObject(const char* objectName, LONG model, LONG count,
+                                   const ItemAttachRecord* attach = nullptr);
     // No storage box of its own yet; the template's kind.
     CYInterfaceFurnitureItemObject(const CYInterfaceFurnitureItemObject& source);
     CYInterfaceFurnitureItemObject& operator=(const CYInterfaceFurnitureItemObject&) = delete;
@@ -255,7 +266,8 @@ private:
 void ReleaseStorageBoxes(CYBaseObject* root);
 
 // A menu board: element 0 shows its texture sets in turn, one every half second.
-class CYMenuFurnitureItemObject : public KindOf<CYInterfaceFurnitureItemObject, CLASS_MENU> { RHM_ITEM_CLONE(CYMenuFurnitureItemObject)
+class CYMenuFurnitureItemObject : public KindOf<CYInterfaceFurnitureItemObject, CLASS_MENU> {
+    RHM_ITEM_CLONE(CYMenuFurnitureItemObject)
 public:
     static constexpr LONG kStaticMenuItem = 786662;
     CYMenuFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr);
@@ -271,9 +283,11 @@ public:
 };
 
 // The jukebox: the room owner picks the room's music from its tracks.
-class CYAudioFurnitureItemObject : public KindOf<CYInterfaceFurnitureItemObject, CLASS_AUDIO> { RHM_ITEM_CLONE(CYAudioFurnitureItemObject)
+class CYAudioFurnitureItemObject : public KindOf<CYInterfaceFurnitureItemObject, CLASS_AUDIO> {
+    RHM_ITEM_CLONE(CYAudioFurnitureItemObject)
 public:
-    CYAudioFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr);
+    CYAudioFurnitureItemObject(const char* objectName, LONG model, LONG count,
+                               const ItemAttachRecord* attach = nullptr);
     CYAudioFurnitureItemObject(const CYAudioFurnitureItemObject& source);
     // A track of the sound's id (-1 for a name the sound tables do not know).
     void AddSong(const char* sound, const char* title);
@@ -298,10 +312,12 @@ private:
     LONG OnOpenJukebox(LONG, LONG, LONG, LONG);
 };
 
-class CYInstrumentFurnitureItemObject : public KindOf<CYInterfaceFurnitureItemObject, CLASS_INSTRUMENT> { RHM_ITEM_CLONE(CYInstrumentFurnitureItemObject)
+class CYInstrumentFurnitureItemObject : public KindOf<CYInterfaceFurnitureItemObject, CLASS_INSTRUMENT> {
+    RHM_ITEM_CLONE(CYInstrumentFurnitureItemObject)
 public:
     // Kind 37 until the reader says otherwise; no seats.
-    CYInstrumentFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr);
+    CYInstrumentFurnitureItemObject(const char* objectName, LONG model, LONG count,
+                                    const ItemAttachRecord* attach = nullptr);
     CYInstrumentFurnitureItemObject(const CYInstrumentFurnitureItemObject& source);
     // Sound 60, the instrument's dialog and action 58 (kinds 37, 38), the room's music
     // stopped, and the user on the last seat facing a quarter turn right of it.
@@ -313,7 +329,8 @@ private:
 };
 
 // A wall belongs to the room: it cannot be dragged out of the world.
-class CYWallFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_WALL> { RHM_ITEM_CLONE(CYWallFurnitureItemObject)
+class CYWallFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_WALL> {
+    RHM_ITEM_CLONE(CYWallFurnitureItemObject)
 public:
     CYWallFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr)
         : KindOf(objectName, model, count, attach)
@@ -327,7 +344,8 @@ public:
 // variant is shown the wall set draws the variant's graphic (borrowed, never its own)
 // and works on a copy of the variant's element tables, written back to the variant
 // when another one is shown.
-class CYWallSetFurnitureItemObject : public KindOf<CYWallFurnitureItemObject, CLASS_WALL_SET> { RHM_ITEM_CLONE(CYWallSetFurnitureItemObject)
+class CYWallSetFurnitureItemObject : public KindOf<CYWallFurnitureItemObject, CLASS_WALL_SET> {
+    RHM_ITEM_CLONE(CYWallSetFurnitureItemObject)
 public:
     using KindOf::KindOf;
     // The template's variants cloned anew, its prices, its own graphic and tables
@@ -365,7 +383,8 @@ private:
 
 // A vase holds one flower object as its first child: a single flower, or a bunch
 // once the same kind is put in again.
-class CYVaseItemObject : public KindOf<CYFurnitureItemObject, CLASS_VASE> { RHM_ITEM_CLONE(CYVaseItemObject)
+class CYVaseItemObject : public KindOf<CYFurnitureItemObject, CLASS_VASE> {
+    RHM_ITEM_CLONE(CYVaseItemObject)
 public:
     using KindOf::KindOf;
     CYVaseItemObject(const CYVaseItemObject& source) : KindOf(source) {}
@@ -379,7 +398,8 @@ public:
 };
 
 // The planting counterpart of the vase; nothing in the client plants yet.
-class CYFlowerpotItemObject : public KindOf<CYFurnitureItemObject, CLASS_FLOWERPOT> { RHM_ITEM_CLONE(CYFlowerpotItemObject)
+class CYFlowerpotItemObject : public KindOf<CYFurnitureItemObject, CLASS_FLOWERPOT> {
+    RHM_ITEM_CLONE(CYFlowerpotItemObject)
 public:
     using KindOf::KindOf;
     CYFlowerpotItemObject(const CYFlowerpotItemObject& source) : KindOf(source) {}
@@ -388,10 +408,15 @@ public:
     bool RemoveFlower();
     BYTE holdsFlower = 0;
 };
-class CYTableFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_TABLE> { RHM_ITEM_CLONE(CYTableFurnitureItemObject) public: using KindOf::KindOf; };
-class CYInteriorFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_INTERIOR> { RHM_ITEM_CLONE(CYInteriorFurnitureItemObject) public: using KindOf::KindOf; };
+class CYTableFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_TABLE> {
+    RHM_ITEM_CLONE(CYTableFurnitureItemObject) public : using KindOf::KindOf;
+};
+class CYInteriorFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_INTERIOR> {
+    RHM_ITEM_CLONE(CYInteriorFurnitureItemObject) public : using KindOf::KindOf;
+};
 // A picture that links to a web page.
-class CYURLFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_URLFURNITURE> { RHM_ITEM_CLONE(CYURLFurnitureItemObject)
+class CYURLFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_URLFURNITURE> {
+    RHM_ITEM_CLONE(CYURLFurnitureItemObject)
 public:
     static constexpr int kUrlBytes = 200;
     CYURLFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr);
@@ -413,9 +438,11 @@ private:
     LONG OnOpenLink(LONG, LONG, LONG, LONG);
 };
 // A windmill or fan: turns about its own axis by speed degrees a second of frame time.
-class CYWindWingFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_WINDWING> { RHM_ITEM_CLONE(CYWindWingFurnitureItemObject)
+class CYWindWingFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_WINDWING> {
+    RHM_ITEM_CLONE(CYWindWingFurnitureItemObject)
 public:
-    CYWindWingFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr);
+    CYWindWingFurnitureItemObject(const char* objectName, LONG model, LONG count,
+                                  const ItemAttachRecord* attach = nullptr);
     CYWindWingFurnitureItemObject(const CYWindWingFurnitureItemObject& source);
     bool SetKeyValue(const char* key, const char* text) override;
     bool GetKeyValue(const char* key, char* text) override;
@@ -431,12 +458,15 @@ class CYChatBalloonItemObject;
 
 // Furniture that plays a sound (and may show a message over itself) while the local
 // avatar is near: louder the nearer, silent beyond its range.
-class CYSoundItemObject : public KindOf<CYFurnitureItemObject, CLASS_SOUND> { RHM_ITEM_CLONE(CYSoundItemObject)
+class CYSoundItemObject : public KindOf<CYFurnitureItemObject, CLASS_SOUND> {
+    RHM_ITEM_CLONE(CYSoundItemObject)
 public:
     static constexpr int kNameBytes = 30;
 
     CYSoundItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach, LONG extra)
-        : KindOf(objectName, model, count, attach), extraValue(extra) {}
+        : KindOf(objectName, model, count, attach), extraValue(extra)
+    {
+    }
     // The range, volume, sound and a copy of the message; nothing playing, no balloon.
     CYSoundItemObject(const CYSoundItemObject& source);
     ~CYSoundItemObject() override;

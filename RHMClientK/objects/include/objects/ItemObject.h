@@ -104,7 +104,7 @@ public:
     // level its name and flags.
     void DrawOverlay(IObjectView& view) override;
 
-    LONG id = 0; // kind << 16 | number
+    LONG id = 0;          // kind << 16 | number
     float durability = 0; // days: the template's full lifetime, an item's remaining (-1 none)
     LONG price = 0;
     LONG requiredLevel = 0;
@@ -116,8 +116,8 @@ public:
 };
 
 // A new object of the item's own class copied from the item (Clone).
-#define RHM_ITEM_CLONE(Class) \
-public:                        \
+#define RHM_ITEM_CLONE(Class)                                                                                          \
+public:                                                                                                                \
     CYItemObject* Clone() const override { return new Class(*this); }
 
 // ---- the template table (the game context's templates / templateCount) ----
@@ -165,7 +165,8 @@ class CYCharacter;
 
 // A dress item: body parts of the wearer's own model it shows, with a texture per
 // skin type, in one of the twelve dress slots.
-class CYDressItemObject : public KindOf<CYItemObject, CLASS_DRESS> { RHM_ITEM_CLONE(CYDressItemObject)
+class CYDressItemObject : public KindOf<CYItemObject, CLASS_DRESS> {
+    RHM_ITEM_CLONE(CYDressItemObject)
 public:
     static constexpr int kPartNameBytes = 25;
     struct Part {
@@ -179,9 +180,13 @@ public:
     static constexpr LONG kFullSuit = 0x8000;
     static constexpr LONG kKeepsHairTextures = static_cast<LONG>(0x80000000u);
 
-    CYDressItemObject(const char* objectName, LONG dressSlot, LONG flagsWord, LONG partCount, const ItemAttachRecord* attach);
+    CYDressItemObject(const char* objectName, LONG dressSlot, LONG flagsWord, LONG partCount,
+                      const ItemAttachRecord* attach);
     // A clone is worn by nobody.
-    CYDressItemObject(const CYDressItemObject& o) : KindOf(o), slot(o.slot), dressFlags(o.dressFlags), setId(o.setId), parts(o.parts) {}
+    CYDressItemObject(const CYDressItemObject& o)
+        : KindOf(o), slot(o.slot), dressFlags(o.dressFlags), setId(o.setId), parts(o.parts)
+    {
+    }
     void SetPartName(int part, const char* partName);
     void SetPartTexture(int part, int skinType, LONG texture);
     // A template at shut-down: its part tables go with the item's records.
@@ -212,7 +217,8 @@ private:
 
 // Alternative dress items of one slot; never worn as such. Holds its own clone of
 // each member.
-class CYDressSetItemObject : public KindOf<CYItemObject, CLASS_DRESSSET> { RHM_ITEM_CLONE(CYDressSetItemObject)
+class CYDressSetItemObject : public KindOf<CYItemObject, CLASS_DRESSSET> {
+    RHM_ITEM_CLONE(CYDressSetItemObject)
 public:
     static constexpr int kMaxMembers = 15;
     // More than 15 members are refused: the set keeps none.
@@ -236,9 +242,11 @@ public:
 };
 
 // A dress set: wearing every member adds the set's action flags (setValues[0]).
-class CYSetDressItemObject : public KindOf<CYItemObject, CLASS_SETDRESS> { RHM_ITEM_CLONE(CYSetDressItemObject)
+class CYSetDressItemObject : public KindOf<CYItemObject, CLASS_SETDRESS> {
+    RHM_ITEM_CLONE(CYSetDressItemObject)
 public:
-    CYSetDressItemObject(const char* objectName, LONG fitsSex, LONG count, std::vector<std::string> names, const LONG values[4]);
+    CYSetDressItemObject(const char* objectName, LONG fitsSex, LONG count, std::vector<std::string> names,
+                         const LONG values[4]);
     // Once: the members' ids by name, and each member template's setId.
     void LinkMembers();
     // True when every member id is in the list (false for an empty list).
@@ -259,9 +267,11 @@ bool CheckCompleteDressSet(LONG& setId, const CYCharacter& character);
 // Links the members of every set template (after the item files are read).
 void LinkDressSets();
 
-class CYBodyExpressionItemObject : public KindOf<CYItemObject, CLASS_BODYEXPRESSION> { RHM_ITEM_CLONE(CYBodyExpressionItemObject)
+class CYBodyExpressionItemObject : public KindOf<CYItemObject, CLASS_BODYEXPRESSION> {
+    RHM_ITEM_CLONE(CYBodyExpressionItemObject)
 public:
-    CYBodyExpressionItemObject(const char* objectName, const char* second, LONG rowCount, LONG columnCount, const ItemAttachRecord* attach);
+    CYBodyExpressionItemObject(const char* objectName, const char* second, LONG rowCount, LONG columnCount,
+                               const ItemAttachRecord* attach);
     void SetTiming(int column, float seconds);
     void SetTableValue(int row, int column, LONG texture);
     // A template at shut-down: its rows, times and node name go with the item's
@@ -280,7 +290,7 @@ public:
     // after it in the chain and must still draw.
     bool DrawSelf(IObjectView& view) override;
 
-    std::string secondName; // the animated body node
+    std::string secondName;     // the animated body node
     LONG rows = 0, columns = 0; // columns: frames per row
     std::vector<float> timings;
     std::vector<LONG> table; // rows x columns, row by row
@@ -293,17 +303,21 @@ public:
 LONG GetNodeTexture(const CYGraphicObject* node);
 void SetNodeTexture(CYGraphicObject* node, LONG texture);
 
-class CYExpressionItemObject : public KindOf<CYItemObject, CLASS_EXPRESSION> { RHM_ITEM_CLONE(CYExpressionItemObject) public: using KindOf::KindOf; };
+class CYExpressionItemObject : public KindOf<CYItemObject, CLASS_EXPRESSION> {
+    RHM_ITEM_CLONE(CYExpressionItemObject) public : using KindOf::KindOf;
+};
 // The chat and present balloons (CYChatBalloonItemObject, SvBalloonItemObject): objects/ChatBalloon.h.
 
-class CYMoneyItemObject : public KindOf<CYItemObject, CLASS_MONEY> { RHM_ITEM_CLONE(CYMoneyItemObject)
+class CYMoneyItemObject : public KindOf<CYItemObject, CLASS_MONEY> {
+    RHM_ITEM_CLONE(CYMoneyItemObject)
 public:
     CYMoneyItemObject() : KindOf("Money") {}
     LONG amount = 1;
 };
 
 // A wrapped present standing in a room: opening it asks the server what it holds.
-class CYPresentBoxItemObject : public KindOf<CYItemObject, CLASS_PRESENTBOX> { RHM_ITEM_CLONE(CYPresentBoxItemObject)
+class CYPresentBoxItemObject : public KindOf<CYItemObject, CLASS_PRESENTBOX> {
+    RHM_ITEM_CLONE(CYPresentBoxItemObject)
 public:
     CYPresentBoxItemObject(const char* objectName, LONG model);
     CYPresentBoxItemObject(const CYPresentBoxItemObject& source);
@@ -318,14 +332,24 @@ private:
 };
 
 // The Z-mesh, sprite, tree and dog item kinds: objects/SceneryItems.h.
-class CYTaroCardItemObject : public KindOf<CYItemObject, CLASS_TAROCARD> { RHM_ITEM_CLONE(CYTaroCardItemObject) public: using KindOf::KindOf; };
-class CYAvatarLifeItemObject : public KindOf<CYItemObject, CLASS_AVATARLIFE> { RHM_ITEM_CLONE(CYAvatarLifeItemObject) public: using KindOf::KindOf; };
+class CYTaroCardItemObject : public KindOf<CYItemObject, CLASS_TAROCARD> {
+    RHM_ITEM_CLONE(CYTaroCardItemObject) public : using KindOf::KindOf;
+};
+class CYAvatarLifeItemObject : public KindOf<CYItemObject, CLASS_AVATARLIFE> {
+    RHM_ITEM_CLONE(CYAvatarLifeItemObject) public : using KindOf::KindOf;
+};
 
-class CYSkinCreamItemObject : public KindOf<CYItemObject, CLASS_SKINCREAM> { RHM_ITEM_CLONE(CYSkinCreamItemObject)
+class CYSkinCreamItemObject : public KindOf<CYItemObject, CLASS_SKINCREAM> {
+    RHM_ITEM_CLONE(CYSkinCreamItemObject)
 public:
-    CYSkinCreamItemObject(const char* objectName, LONG skin, LONG effect) : KindOf(objectName), skinType(skin), effectValue(effect) {}
+    CYSkinCreamItemObject(const char* objectName, LONG skin, LONG effect)
+        : KindOf(objectName), skinType(skin), effectValue(effect)
+    {
+    }
     CYSkinCreamItemObject(const CYSkinCreamItemObject& source)
-        : KindOf(source), skinType(source.skinType), effectValue(source.effectValue) {}
+        : KindOf(source), skinType(source.skinType), effectValue(source.effectValue)
+    {
+    }
     // On a player's avatar of the cream's sex (or any, for sex 2): the avatar's skin
     // becomes the cream's and its dress is shown again; false for the other sex.
     bool AttachTo(const ItemPlacement& placement) override;
@@ -338,7 +362,8 @@ public:
 
 // The object through which an avatar leaves a place: the travel map outdoors, a
 // building's rooms at a door, back out of a room at its exit.
-class CYPortalItemObject : public KindOf<CYItemObject, CLASS_PORTAL> { RHM_ITEM_CLONE(CYPortalItemObject)
+class CYPortalItemObject : public KindOf<CYItemObject, CLASS_PORTAL> {
+    RHM_ITEM_CLONE(CYPortalItemObject)
 public:
     static constexpr int kNameBytes = 100;
     CYPortalItemObject(const char* objectName, LONG model, const ItemAttachRecord* attach);
@@ -380,10 +405,13 @@ extern bool g_portalClosedBox;
 // over it and sound 51, softer with the distance to the user's avatar.
 void PresentArrived(CYBaseObject* worldRoot, DWORD objectId);
 
-class CYFoodItemObject : public KindOf<CYItemObject, CLASS_FOOD> { RHM_ITEM_CLONE(CYFoodItemObject)
+class CYFoodItemObject : public KindOf<CYItemObject, CLASS_FOOD> {
+    RHM_ITEM_CLONE(CYFoodItemObject)
 public:
     CYFoodItemObject(LONG kind, const char* objectName, LONG model, const ItemAttachRecord* attach)
-        : KindOf(objectName, attach), foodKind(kind), modelSlot(model) {}
+        : KindOf(objectName, attach), foodKind(kind), modelSlot(model)
+    {
+    }
     // Nothing is hung on a player's avatar (true); anything else holds it as an item.
     bool AttachTo(const ItemPlacement& placement) override;
     LONG foodKind = 0;
@@ -397,7 +425,8 @@ public:
 // toggle classes of the creature framework).
 // An item that fires its targets, at once or after a delay. A delayed firing is a
 // "DelayedUse" copy that fires when its think comes due and then removes itself.
-class CBaseDelay : public KindOf<CYItemObject, CLASS_DELAY> { RHM_ITEM_CLONE(CBaseDelay)
+class CBaseDelay : public KindOf<CYItemObject, CLASS_DELAY> {
+    RHM_ITEM_CLONE(CBaseDelay)
 public:
     using KindOf::KindOf;
     // "delay" and "killtarget", compared exactly; the kill target's text is not kept.
@@ -416,7 +445,8 @@ struct ModelEvent;
 // An item drawn by a studio model whose animation state lives in the entity record.
 // Its drawing integrates velocity and angular velocity, so it moves only while it is
 // drawn and in view.
-class CYAnimatingItemObject : public KindOf<CBaseDelay, CLASS_ANIMATINGITEM> { RHM_ITEM_CLONE(CYAnimatingItemObject)
+class CYAnimatingItemObject : public KindOf<CBaseDelay, CLASS_ANIMATINGITEM> {
+    RHM_ITEM_CLONE(CYAnimatingItemObject)
 public:
     // Loads the model, measures the bounds and starts sequence 0.
     CYAnimatingItemObject(const char* objectName, const char* model, const ItemAttachRecord* attach = nullptr);
@@ -462,7 +492,7 @@ public:
     LONG sequenceLoops = 0;
     float drawScale = 1.0f;
 };
-#include "objects/SceneryItems.h"
+#include "objects/FishingItems.h"
 #include "objects/FlowerItems.h"
 #include "objects/ParticleSystems.h"
-#include "objects/FishingItems.h"
+#include "objects/SceneryItems.h"

@@ -24,7 +24,8 @@ public:
     virtual bool PointerItemInItemBox() const = 0;
     virtual void CancelDrag() = 0;
     virtual void ClearItemBox() = 0;
-    virtual void ItemChanged(LONG /*type*/, LONG /*count*/, DWORD /*objectId*/, LONG /*durability*/, float /*extra*/) = 0;
+    virtual void ItemChanged(LONG /*type*/, LONG /*count*/, DWORD /*objectId*/, LONG /*durability*/,
+                             float /*extra*/) = 0;
     // The wear-slot icon the item box keeps for an item type; -1 for none.
     virtual int WearSlotOf(LONG /*type*/) const = 0;
     virtual void ShowWornIcon(int /*slot*/, LONG /*type*/, DWORD /*objectId*/, LONG /*durability*/) = 0;
@@ -35,7 +36,8 @@ public:
     virtual void SetGold(LONG /*amount*/) = 0;
     // ---- the trade box's partner side ----
     virtual bool DealItemShown(int /*index*/, DWORD /*objectId*/, LONG /*type*/, LONG /*count*/) = 0;
-    virtual void SetPartnerItem(int /*index*/, LONG /*type*/, float /*extra*/, DWORD /*objectId*/, LONG /*price*/, LONG /*durability*/) = 0;
+    virtual void SetPartnerItem(int /*index*/, LONG /*type*/, float /*extra*/, DWORD /*objectId*/, LONG /*price*/,
+                                LONG /*durability*/) = 0;
     virtual void ClearPartnerSide() = 0;
     virtual void TrimPartnerList(int /*length*/) = 0;
     // ---- counters, storage, uniform ----

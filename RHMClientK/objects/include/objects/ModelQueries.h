@@ -22,7 +22,8 @@ void ModelSequenceRates(const CCModel* model, const CYEntityRecord& record, floa
 LONG ModelSequenceFlags(const CCModel* model, const CYEntityRecord& record);
 // The next event from index `from` whose frame lies in the cycle span start..end (256
 // steps a cycle); its index + 1, or 0 when none is left.
-int ModelNextEvent(const CCModel* model, const CYEntityRecord& record, ModelEvent* out, float start, float end, int from);
+int ModelNextEvent(const CCModel* model, const CYEntityRecord& record, ModelEvent* out, float start, float end,
+                   int from);
 float ModelSetController(const CCModel* model, CYEntityRecord& record, int index, float value);
 float ModelSetBlend(const CCModel* model, CYEntityRecord& record, int index, float value);
 int ModelFindTransition(const CCModel* model, int current, int goal, int* direction);

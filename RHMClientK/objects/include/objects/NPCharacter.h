@@ -13,7 +13,10 @@ public:
     CYNPCharacter(LONG bodyIndex, const char* characterName);
 
     LONG GetTypeCode() const override { return CLASS_NPCHARACTER; }
-    bool IsKindOf(LONG code) const override { return code == CLASS_NPCHARACTER || code == CLASS_PLAYER || code == CLASS_NONE; }
+    bool IsKindOf(LONG code) const override
+    {
+        return code == CLASS_NPCHARACTER || code == CLASS_PLAYER || code == CLASS_NONE;
+    }
     void Update() override;
     void DrawOverlay(IObjectView& view) override;
 

@@ -27,7 +27,8 @@ inline constexpr LONG kBurstSmokeId = 0x27000e;
 inline constexpr LONG kRespawningSmokeId = 0x27000d;
 inline constexpr float kTwinkleRange = 1224.0f;
 
-class CYParticleSystem : public KindOf<CYItemObject, CLASS_PARTICLESYSTEM> { RHM_ITEM_CLONE(CYParticleSystem)
+class CYParticleSystem : public KindOf<CYItemObject, CLASS_PARTICLESYSTEM> {
+    RHM_ITEM_CLONE(CYParticleSystem)
 public:
     // The graphic is the Z mesh (scaled 0.2, 0.2, 0.1); the texture is a render-view slot.
     CYParticleSystem(const char* objectName, LONG model, LONG textureSlot = -1);
@@ -71,7 +72,8 @@ protected:
     bool BoxInView(IObjectView& view) const;
 };
 
-class CYSmoke : public KindOf<CYParticleSystem, CLASS_SMOKE> { RHM_ITEM_CLONE(CYSmoke)
+class CYSmoke : public KindOf<CYParticleSystem, CLASS_SMOKE> {
+    RHM_ITEM_CLONE(CYSmoke)
 public:
     CYSmoke(const char* objectName, LONG model, LONG textureSlot);
     // The template's scale and radius, the other parameters at their defaults, and 20
@@ -106,7 +108,8 @@ struct BubbleParams {
     LONG fixedSize = 0;
 };
 
-class CYBubbles : public KindOf<CYParticleSystem, CLASS_BUBBLE> { RHM_ITEM_CLONE(CYBubbles)
+class CYBubbles : public KindOf<CYParticleSystem, CLASS_BUBBLE> {
+    RHM_ITEM_CLONE(CYBubbles)
 public:
     CYBubbles(const char* objectName, LONG model, LONG textureSlot) : KindOf(objectName, model, textureSlot) {}
     // Default bubble parameters.
@@ -120,10 +123,12 @@ public:
     BubbleParams params;
 };
 
-class CYTwinkle : public KindOf<CYParticleSystem, CLASS_TWINKLE> { RHM_ITEM_CLONE(CYTwinkle)
+class CYTwinkle : public KindOf<CYParticleSystem, CLASS_TWINKLE> {
+    RHM_ITEM_CLONE(CYTwinkle)
 public:
     enum Mode : LONG { kDecoration = 0, kBlinking = 1, kSparkles = 2, kRunningLight = 3 };
-    CYTwinkle(const char* objectName, LONG model, LONG pointCount, std::vector<float> pathHeights, std::vector<float> pathRadii, LONG twinkleMode);
+    CYTwinkle(const char* objectName, LONG model, LONG pointCount, std::vector<float> pathHeights,
+              std::vector<float> pathRadii, LONG twinkleMode);
     // Own copies of the path, the mode.
     CYTwinkle(const CYTwinkle& source);
 

@@ -27,7 +27,11 @@ public:
     void set(void* object);
     void reset() { set(nullptr); }
     void* get() const { return m_object; }
-    template <class T> T* as() const { return static_cast<T*>(m_object); }
+    template <class T>
+    T* as() const
+    {
+        return static_cast<T*>(m_object);
+    }
     explicit operator bool() const { return m_object != nullptr; }
     bool operator==(const void* object) const { return m_object == object; }
 
@@ -44,7 +48,8 @@ private:
 // converts to T*, copies (a copy refers to the same object, no call) and empties
 // itself when the object goes. CYBaseObject is the first and only base of every
 // object class, so an object's address is the same seen as any of its classes.
-template <class T> class ObjectRef {
+template <class T>
+class ObjectRef {
 public:
     ObjectRef() = default;
     ObjectRef(T* object) { m_ref = static_cast<void*>(object); } // NOLINT: reads as the pointer

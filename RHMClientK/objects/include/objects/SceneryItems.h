@@ -16,7 +16,8 @@ inline constexpr DWORD kFlagStaticBackground = 0x8;
 inline constexpr DWORD kFlagNoNightDarkening = 0x40000000;
 inline constexpr LONG kSpritePictureBase = 10401;
 
-class CYZMeshItemObject : public KindOf<CYItemObject, CLASS_ZMESHITEM> { RHM_ITEM_CLONE(CYZMeshItemObject)
+class CYZMeshItemObject : public KindOf<CYItemObject, CLASS_ZMESHITEM> {
+    RHM_ITEM_CLONE(CYZMeshItemObject)
 public:
     explicit CYZMeshItemObject(const char* objectName, const ItemAttachRecord* attach = nullptr);
     CYZMeshItemObject(const CYZMeshItemObject& source);
@@ -30,7 +31,8 @@ public:
     bool GetKeyValue(const char* key, char* out) override;
 };
 
-class CY2DSpriteItemObject : public KindOf<CYItemObject, CLASS_SPRITEITEM> { RHM_ITEM_CLONE(CY2DSpriteItemObject)
+class CY2DSpriteItemObject : public KindOf<CYItemObject, CLASS_SPRITEITEM> {
+    RHM_ITEM_CLONE(CY2DSpriteItemObject)
 public:
     explicit CY2DSpriteItemObject(const char* objectName, const ItemAttachRecord* attach = nullptr);
     CY2DSpriteItemObject(const CY2DSpriteItemObject& source);
@@ -52,7 +54,8 @@ struct TreeLeafSprite {
     float size = 0;
 };
 
-class CYTreeItemObject : public KindOf<CYZMeshItemObject, CLASS_TREE> { RHM_ITEM_CLONE(CYTreeItemObject)
+class CYTreeItemObject : public KindOf<CYZMeshItemObject, CLASS_TREE> {
+    RHM_ITEM_CLONE(CYTreeItemObject)
 public:
     static constexpr int kLeafTextures = 80; // [age group 0..3][season 0..4][4 variants]
     static constexpr int kMaxMarkerPoints = 50;
@@ -93,7 +96,8 @@ private:
 };
 
 // A dog's food: bitten three times it is gone, leaving a toy each bite.
-class CYDogFoodItemObject : public KindOf<CYItemObject, CLASS_DOG_FOOD> { RHM_ITEM_CLONE(CYDogFoodItemObject)
+class CYDogFoodItemObject : public KindOf<CYItemObject, CLASS_DOG_FOOD> {
+    RHM_ITEM_CLONE(CYDogFoodItemObject)
 public:
     CYDogFoodItemObject(const char* objectName, LONG mesh, const ItemAttachRecord* attach = nullptr);
     CYDogFoodItemObject(const CYDogFoodItemObject& source);
@@ -108,7 +112,8 @@ public:
 };
 
 // A toy sprite that removes itself five seconds after it was made.
-class CYDogToyItemObject : public KindOf<CY2DSpriteItemObject, CLASS_DOG_TOY> { RHM_ITEM_CLONE(CYDogToyItemObject)
+class CYDogToyItemObject : public KindOf<CY2DSpriteItemObject, CLASS_DOG_TOY> {
+    RHM_ITEM_CLONE(CYDogToyItemObject)
 public:
     explicit CYDogToyItemObject(const char* objectName = "");
     CYDogToyItemObject(const CYDogToyItemObject& source) = default;

@@ -21,10 +21,10 @@ static_assert(kTreeRecordBytes == 150 && kTreeTableBytes == 22500);
 // The rows a tree reads (row 0 is kept but never read).
 enum TreeRow : int {
     kTreeRowUnused = 0,
-    kTreeRowScale = 1,   // mesh scale x 128
-    kTreeRowLeaves = 2,  // leaves per marker point
-    kTreeRowSpread = 3,  // leaf spread distance
-    kTreeRowSize = 4,    // leaf sprite size x 30
+    kTreeRowScale = 1,  // mesh scale x 128
+    kTreeRowLeaves = 2, // leaves per marker point
+    kTreeRowSpread = 3, // leaf spread distance
+    kTreeRowSize = 4,   // leaf sprite size x 30
 };
 inline constexpr BYTE kTreeRowDefaults[kTreeRows] = {0, 128, 3, 20, 30};
 inline constexpr const char* kTreeTablePath = ".\\Data\\tree_info.yb";

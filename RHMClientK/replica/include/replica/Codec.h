@@ -54,26 +54,31 @@ struct NumberCodec {
 template <class T, class WireT, int kind>
 void NumberCodec<T, WireT, kind>::Dump(CString& out, const T& v)
 {
-    if constexpr (kind == kReal)
-        out.Format("%f", static_cast<double>(v));
-    else
-        out.Format("%d", static_cast<int>(static_cast<std::int32_t>(static_cast<long long>(v))));
+    if constexpr (kind == kReal) out.Format("%f", static_cast<double>(v));
+    else out.Format("%d", static_cast<int>(static_cast<std::int32_t>(static_cast<long long>(v))));
 }
 
 template <>
-struct Codec<DWORD> : NumberCodec<DWORD, DWORD, kInteger> {};
+struct Codec<DWORD> : NumberCodec<DWORD, DWORD, kInteger> {
+};
 template <>
-struct Codec<LONG> : NumberCodec<LONG, LONG, kInteger> {};
+struct Codec<LONG> : NumberCodec<LONG, LONG, kInteger> {
+};
 template <>
-struct Codec<SHORT> : NumberCodec<SHORT, SHORT, kInteger> {};
+struct Codec<SHORT> : NumberCodec<SHORT, SHORT, kInteger> {
+};
 template <>
-struct Codec<WORD> : NumberCodec<WORD, WORD, kInteger> {};
+struct Codec<WORD> : NumberCodec<WORD, WORD, kInteger> {
+};
 template <>
-struct Codec<BYTE> : NumberCodec<BYTE, BYTE, kInteger> {};
+struct Codec<BYTE> : NumberCodec<BYTE, BYTE, kInteger> {
+};
 template <>
-struct Codec<double> : NumberCodec<double, double, kReal> {};
+struct Codec<double> : NumberCodec<double, double, kReal> {
+};
 template <>
-struct Codec<float> : NumberCodec<float, float, kReal> {};
+struct Codec<float> : NumberCodec<float, float, kReal> {
+};
 template <>
 struct Codec<bool> : NumberCodec<bool, BYTE, kInteger> {
     static void Read(CSSPacket& p, bool& v)
@@ -85,11 +90,14 @@ struct Codec<bool> : NumberCodec<bool, BYTE, kInteger> {
 };
 // One unsigned byte on the wire, zero-extended into the 32-bit enumeration.
 template <>
-struct Codec<EXISTIN> : NumberCodec<EXISTIN, BYTE, kInteger> {};
+struct Codec<EXISTIN> : NumberCodec<EXISTIN, BYTE, kInteger> {
+};
 template <>
-struct Codec<EXISTFLOWERIN> : NumberCodec<EXISTFLOWERIN, LONG, kInteger> {};
+struct Codec<EXISTFLOWERIN> : NumberCodec<EXISTFLOWERIN, LONG, kInteger> {
+};
 template <>
-struct Codec<GROWINGRESULT> : NumberCodec<GROWINGRESULT, LONG, kInteger> {};
+struct Codec<GROWINGRESULT> : NumberCodec<GROWINGRESULT, LONG, kInteger> {
+};
 
 template <>
 struct Codec<C3DVector> {
@@ -233,10 +241,8 @@ struct Codec<std::vector<E>> {
 private:
     static bool ElementEqual(const E& a, const E& b)
     {
-        if constexpr (std::is_same_v<E, GUID>)
-            return std::memcmp(&a, &b, sizeof a) == 0;
-        else
-            return a == b;
+        if constexpr (std::is_same_v<E, GUID>) return std::memcmp(&a, &b, sizeof a) == 0;
+        else return a == b;
     }
 };
 

@@ -71,16 +71,16 @@ public:
     void OnChange_ownerUser();
 };
 
-#define RHM_ITEM_RECORD_CLASS(C)         \
-    class C : public CItemRecord {       \
-    public:                              \
-        C();                             \
-        void OnChange_durability();      \
-        void OnChange_ownerUser();       \
-    };                                   \
-    class C##_Data : public CItemRecord_Data { \
-    public:                              \
-        C##_Data();                      \
+#define RHM_ITEM_RECORD_CLASS(C)                                                                                       \
+    class C : public CItemRecord {                                                                                     \
+    public:                                                                                                            \
+        C();                                                                                                           \
+        void OnChange_durability();                                                                                    \
+        void OnChange_ownerUser();                                                                                     \
+    };                                                                                                                 \
+    class C##_Data : public CItemRecord_Data {                                                                         \
+    public:                                                                                                            \
+        C##_Data();                                                                                                    \
     };
 RHM_ITEM_RECORD_CLASS(SkinCream)
 RHM_ITEM_RECORD_CLASS(TaroCard)

@@ -107,8 +107,8 @@ struct LocalDataOpsOf {
 // Where one member's parts lie in a live object.
 struct MemberRef {
     void* value = nullptr;
-    void* synced = nullptr;         // plain members
-    bool* changed = nullptr;        // plain members
+    void* synced = nullptr;            // plain members
+    bool* changed = nullptr;           // plain members
     ThrottleState* throttle = nullptr; // throttled members
     DeadReckonedMember* dr = nullptr;  // the dead-reckoned member
 };
@@ -121,12 +121,12 @@ struct MemberSpec {
     const char** name;    // the interned name variable
     const char* typeText; // the type's name in descriptions
     MemberKind kind;
-    bool writable;        // the client may change it (plain, throttled, dead-reckoned)
-    const ValueOps* ops;  // the value type (C3DVector for the dead-reckoned member)
+    bool writable;       // the client may change it (plain, throttled, dead-reckoned)
+    const ValueOps* ops; // the value type (C3DVector for the dead-reckoned member)
     MemberRef (*ref)(CEOClientObject&);
     void* (*record)(CEOClientObjectData&); // the value in the member record; null for local data
-    HookFn hook;          // called by the update reader after the member is stored
-    int indexSlot;        // the manager's member index that files this member, or -1
+    HookFn hook;                           // called by the update reader after the member is stored
+    int indexSlot;                         // the manager's member index that files this member, or -1
 };
 
 // One replicated class: its id, its names and its members in description order
@@ -213,10 +213,8 @@ constexpr MemberSpec Member(const char** name, const char* typeText, Access acce
     static_assert(std::is_same_v<T, R>, "the record holds the member's value type");
     constexpr MemberKind kind = StorageTraits<S>::kind;
     const ValueOps* ops = nullptr;
-    if constexpr (kind == MemberKind::deadReckoned)
-        ops = &ValueOpsOf<C3DVector>::ops;
-    else
-        ops = &ValueOpsOf<T>::ops;
+    if constexpr (kind == MemberKind::deadReckoned) ops = &ValueOpsOf<C3DVector>::ops;
+    else ops = &ValueOpsOf<T>::ops;
     return {name, typeText, kind, access == writable, ops, &RefOf<ObjField>, &RecordOf<RecField>, hook, indexSlot};
 }
 
@@ -225,7 +223,7 @@ constexpr MemberSpec LocalData(const char** name, const char* typeText)
 {
     using S = typename FieldOf<decltype(ObjField)>::Storage;
     using T = typename StorageTraits<S>::Value;
-    return {name, typeText, MemberKind::localData, false, &LocalDataOpsOf<T>::ops, &RefOf<ObjField>, nullptr,
+    return {name,    typeText, MemberKind::localData, false, &LocalDataOpsOf<T>::ops, &RefOf<ObjField>, nullptr,
             nullptr, -1};
 }
 

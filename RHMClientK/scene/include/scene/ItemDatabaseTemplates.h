@@ -19,7 +19,8 @@ using ItemIconNamer = std::function<std::string(const CYItemObject& item, int& i
 // One template as a database record: the fields, the price (a flower's second value),
 // and the properties of the first kind row it is a kind of. Set members are found by
 // name among the templates.
-ItemDbEntry ItemDbEntryOf(const CYItemObject& item, CYItemObject* const* table, LONG count, const ItemIconNamer& icon = {});
+ItemDbEntry ItemDbEntryOf(const CYItemObject& item, CYItemObject* const* table, LONG count,
+                          const ItemIconNamer& icon = {});
 
 // Writes every template of the game context to item\item_pd.des.
 bool WriteContextItemDatabase(const ItemIconNamer& icon = {});

@@ -48,7 +48,10 @@ class CNoWorldScene : public IStageScene {
 public:
     bool WorldExists() override { return false; }
     DWORD WorldNumber() override { return 0xFFFFFFFFu; }
-    CYBaseObject* AddObject(DWORD, float, float, float, float, DWORD, const char*, CEOClientObject*) override { return nullptr; }
+    CYBaseObject* AddObject(DWORD, float, float, float, float, DWORD, const char*, CEOClientObject*) override
+    {
+        return nullptr;
+    }
     bool RemoveObject(DWORD) override { return false; }
     CYBaseObject* FindBound(DWORD) override { return nullptr; }
     void PlaceAt(CYBaseObject*, float, float, float) override {}

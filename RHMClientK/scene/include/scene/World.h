@@ -171,7 +171,8 @@ public:
     int LeafIndexOf(Vec3 p) const;
 
     // ---- children ----
-    CYBaseObject* AddObject(LONG itemId, float x, float y, float z, float angle, DWORD objectId, const char* displayName);
+    CYBaseObject* AddObject(LONG itemId, float x, float y, float z, float angle, DWORD objectId,
+                            const char* displayName);
     bool RemoveObject(DWORD objectId);
     void InvalidateIfPresent(DWORD objectId);
 

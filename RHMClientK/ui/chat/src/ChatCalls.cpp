@@ -18,8 +18,7 @@ bool ProxyChatCalls::SendYellMessage(const std::string& text, DWORD colour)
 bool ProxyChatCalls::SendWhisperMessage(const std::string& text, SSMACHINEID target, DWORD targetColour,
                                         DWORD otherColour)
 {
-    return m_proxy->SendWhisperMessage(m_self, m_server, CString(text), target, targetColour, otherColour) ==
-           RPC_OK;
+    return m_proxy->SendWhisperMessage(m_self, m_server, CString(text), target, targetColour, otherColour) == RPC_OK;
 }
 
 bool ProxyChatCalls::SendPartyMessage(const std::string& text, DWORD memberColour, DWORD otherColour)

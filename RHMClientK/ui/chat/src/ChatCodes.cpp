@@ -17,20 +17,11 @@ std::string MakeCode(int number, char start, char end)
 
 } // namespace
 
-bool CanCarry(int number)
-{
-    return number >= 0 && number <= 0xFEFE && (number & 0xFF) != 0xFF;
-}
+bool CanCarry(int number) { return number >= 0 && number <= 0xFEFE && (number & 0xFF) != 0xFF; }
 
-std::string IconCode(int icon)
-{
-    return MakeCode(icon, kIconCodeStart, kIconCodeEnd);
-}
+std::string IconCode(int icon) { return MakeCode(icon, kIconCodeStart, kIconCodeEnd); }
 
-std::string NoteCode(int note)
-{
-    return MakeCode(note, kNoteCodeStart, kNoteCodeEnd);
-}
+std::string NoteCode(int note) { return MakeCode(note, kNoteCodeStart, kNoteCodeEnd); }
 
 bool DecodeNoteCode(std::string_view text, int& note)
 {

@@ -54,7 +54,7 @@ FXChattingLanguageIconDialog::FXChattingLanguageIconDialog(FXApp* app, FXIcon* h
         const chat::ChatIconGroup& group = chat::kChatIconGroups[g];
         auto picture = [&](int icon) {
             return icon >= 0 && static_cast<size_t>(icon) < chatIcons.size() ? chatIcons[static_cast<size_t>(icon)]
-                                                                              : nullptr;
+                                                                             : nullptr;
         };
         new FXTabItem(m_tabs, "", picture(group.first), 0);
         auto* page = new FXVerticalFrame(m_tabs, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 0, 0);
@@ -123,10 +123,7 @@ FXBodyLanguageBox::FXBodyLanguageBox(FXApp* app, const Pictures& pictures, chat:
     new FXLabel(frame, "", pictures.bottom, LAYOUT_EXPLICIT, 11, 81, 69, 9, 0, 0, 0, 0);
 }
 
-int FXBodyLanguageBox::RowAction(int row)
-{
-    return row >= 0 && row < kBodyRows ? kBodyActions[row] : -1;
-}
+int FXBodyLanguageBox::RowAction(int row) { return row >= 0 && row < kBodyRows ? kBodyActions[row] : -1; }
 
 long FXBodyLanguageBox::onCmdPick(FXObject*, FXSelector, void*)
 {

@@ -77,23 +77,12 @@ RPCRESULT CChatServerCalls::RecvColoredChatLine(SSMACHINEID, SSMACHINEID, const 
     // words are for looking at the client, not at other people's conversations.
     switch (colour) {
     case kWhisperTargetColour:
-    case kChatColour:
-        storeAndShow(speaker, who.name, kBalloonColoured, line, std::nullopt);
-        break;
-    case kPartyMemberColour:
-        storeAndShow(speaker, who.name, kBalloonColoured, line, std::string(kPartyTag));
-        break;
-    case kWhisperOtherColour:
-        m_host->ShowBalloon(speaker, kBalloonColoured, std::string(kMaskedWhisper));
-        break;
-    case kPartyOtherColour:
-        m_host->ShowBalloon(speaker, kBalloonColoured, std::string(kMaskedParty));
-        break;
-    case kGreyColour:
-        m_host->ShowBalloon(speaker, kBalloonGrey, line);
-        break;
-    default:
-        break;
+    case kChatColour: storeAndShow(speaker, who.name, kBalloonColoured, line, std::nullopt); break;
+    case kPartyMemberColour: storeAndShow(speaker, who.name, kBalloonColoured, line, std::string(kPartyTag)); break;
+    case kWhisperOtherColour: m_host->ShowBalloon(speaker, kBalloonColoured, std::string(kMaskedWhisper)); break;
+    case kPartyOtherColour: m_host->ShowBalloon(speaker, kBalloonColoured, std::string(kMaskedParty)); break;
+    case kGreyColour: m_host->ShowBalloon(speaker, kBalloonGrey, line); break;
+    default: break;
     }
     return rhmrpc::RPC_OK;
 }
@@ -112,14 +101,12 @@ RPCRESULT CChatServerCalls::InformNotice(SSMACHINEID, SSMACHINEID, const CString
     if (kind == kHistoryNotice || kind == kPartyNotice) {
         if (!takeHistoryNotice()) return rhmrpc::RPC_OK;
         if (m_skippedHistoryNotices) {
-            m_history->AddLine(kSystemSender,
-                               "(" + std::to_string(m_skippedHistoryNotices) + " notices not kept)", std::nullopt);
+            m_history->AddLine(kSystemSender, "(" + std::to_string(m_skippedHistoryNotices) + " notices not kept)",
+                               std::nullopt);
             m_skippedHistoryNotices = 0;
         }
-        if (kind == kHistoryNotice)
-            m_history->AddLine(kSystemSender, text.str(), std::nullopt);
-        else
-            m_history->AddLine(sender.str(), text.str(), std::string(kPartyTag));
+        if (kind == kHistoryNotice) m_history->AddLine(kSystemSender, text.str(), std::nullopt);
+        else m_history->AddLine(sender.str(), text.str(), std::string(kPartyTag));
     } else {
         if (m_notices.size() >= kMaxQueuedNotices) {
             m_notices.pop_front();
@@ -157,32 +144,20 @@ void CChatServerCalls::ShowQueuedNotice()
     std::string text = std::move(m_notices.front());
     m_notices.pop_front();
     if (m_droppedNotices) {
-        text += "\n(" + std::to_string(m_droppedNotices) + (m_droppedNotices == 1 ? " notice" : " notices") +
-                " not shown)";
+        text +=
+            "\n(" + std::to_string(m_droppedNotices) + (m_droppedNotices == 1 ? " notice" : " notices") + " not shown)";
         m_droppedNotices = 0;
     }
     m_host->ShowNoticeBox(m_host->UiString(kMessageTitleString), text, kNoticeBoxMs);
 }
 
-RPCRESULT CChatServerCalls::Rpc20017(SSMACHINEID, SSMACHINEID, const DWORD&, const char*)
-{
-    return rhmrpc::RPC_OK;
-}
+RPCRESULT CChatServerCalls::Rpc20017(SSMACHINEID, SSMACHINEID, const DWORD&, const char*) { return rhmrpc::RPC_OK; }
 
-RPCRESULT CChatServerCalls::Rpc20019(SSMACHINEID, SSMACHINEID, const DWORD&, const char*)
-{
-    return rhmrpc::RPC_OK;
-}
+RPCRESULT CChatServerCalls::Rpc20019(SSMACHINEID, SSMACHINEID, const DWORD&, const char*) { return rhmrpc::RPC_OK; }
 
-RPCRESULT CChatServerCalls::Rpc20021(SSMACHINEID, SSMACHINEID, const DWORD&)
-{
-    return rhmrpc::RPC_OK;
-}
+RPCRESULT CChatServerCalls::Rpc20021(SSMACHINEID, SSMACHINEID, const DWORD&) { return rhmrpc::RPC_OK; }
 
-RPCRESULT CChatServerCalls::Rpc20023(SSMACHINEID, SSMACHINEID, const DWORD&)
-{
-    return rhmrpc::RPC_OK;
-}
+RPCRESULT CChatServerCalls::Rpc20023(SSMACHINEID, SSMACHINEID, const DWORD&) { return rhmrpc::RPC_OK; }
 
 RPCRESULT CChatServerCalls::BoardUpdated(SSMACHINEID, SSMACHINEID)
 {

@@ -31,8 +31,8 @@ constexpr int kFirstRun = 128;
 FXChattingHistoryDialog::FXChattingHistoryDialog(FXApp* app, const FXDialogSkin& skin,
                                                  const FXChattingHistoryPictures& pictures, chat::UMemoBox& store,
                                                  IChatHistoryHost& host)
-    : FXSkinDialog(app, "", skin, DECOR_NONE, 0, 0, kWidth, kHeight, 0, 0, kWidth, kTitleHeight),
-      m_store(&store), m_host(&host)
+    : FXSkinDialog(app, "", skin, DECOR_NONE, 0, 0, kWidth, kHeight, 0, 0, kWidth, kTitleHeight), m_store(&store),
+      m_host(&host)
 {
     constexpr FXint kBodyHeight = kHeight - kTitleHeight;
     constexpr FXint kSide = 10, kBottom = 9;
@@ -44,7 +44,8 @@ FXChattingHistoryDialog::FXChattingHistoryDialog(FXApp* app, const FXDialogSkin&
     auto* frame = new FXHorizontalFrame(body, LAYOUT_EXPLICIT, kSide, 0, kInnerWidth, kInnerHeight, 0, 0, 0, 0, 0, 0);
     frame->setBackColor(kFrameColour);
     constexpr FXint kPadX = 3, kPadY = 2;
-    auto* inner = new FXVerticalFrame(frame, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, kPadX, kPadX, kPadY, kPadY, 0, 0);
+    auto* inner =
+        new FXVerticalFrame(frame, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, kPadX, kPadX, kPadY, kPadY, 0, 0);
     inner->setBackColor(kFrameColour);
     // Sized now, so that rows measured before the first layout wrap as they will show.
     m_list = new FXMemoList(inner, 0, nullptr, 0, kListOptions | LAYOUT_FILL_X, 0, 0, kInnerWidth - 2 * kPadX,

@@ -144,7 +144,8 @@ std::string FXChattingText::taxi(const std::string& text, bool holdingRod)
     if (!isWord && text != "/taxi" && text != "/TAXI") return text;
     const int world = m_host->WorldNumber();
     if (world >= kFirstPrivateRoom) {
-        if (!holdingRod) m_host->MessageBox(m_host->UiString(kMessageTitleString), m_host->UiString(kTaxiPrivateRoomString));
+        if (!holdingRod)
+            m_host->MessageBox(m_host->UiString(kMessageTitleString), m_host->UiString(kTaxiPrivateRoomString));
         return text;
     }
     if (world >= kFirstSmallWorld) return text;
@@ -168,9 +169,7 @@ void FXChattingText::send(const std::string& text, const std::string& code)
         m_calls->SendYellMessage(text, chat::kChatColour);
         if (!m_calls->SetupPublicInformation(text)) m_host->ErrorBox("SetupPublicInformation rpc error");
         break;
-    case chat::kModeChat:
-        m_calls->SendChatMessage(sent, chat::kChatColour);
-        break;
+    case chat::kModeChat: m_calls->SendChatMessage(sent, chat::kChatColour); break;
     case chat::kModeWhisper: {
         SSMACHINEID target = SSMACHINEID::None;
         if (!m_host->WhisperTarget(target)) {
@@ -180,11 +179,8 @@ void FXChattingText::send(const std::string& text, const std::string& code)
         m_calls->SendWhisperMessage(sent, target, chat::kWhisperTargetColour, chat::kWhisperOtherColour);
         break;
     }
-    case chat::kModeParty:
-        m_calls->SendPartyMessage(sent, chat::kPartyMemberColour, chat::kPartyOtherColour);
-        break;
-    default:
-        break;
+    case chat::kModeParty: m_calls->SendPartyMessage(sent, chat::kPartyMemberColour, chat::kPartyOtherColour); break;
+    default: break;
     }
 }
 

@@ -49,7 +49,8 @@ FXIcon* ModePicture(const std::array<FXIcon*, 5>& table, int mode)
 
 static const FXMapEntry FXChattingTextFieldDialogMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXChattingTextFieldDialog::ID_INSERT_ICON, FXChattingTextFieldDialog::onCmdInsertIcon),
-    TFX_MAPFUNC(SEL_COMMAND, FXChattingTextFieldDialog::ID_ICON_PICKER, FXChattingTextFieldDialog::onCmdToggleIconPicker),
+    TFX_MAPFUNC(SEL_COMMAND, FXChattingTextFieldDialog::ID_ICON_PICKER,
+                FXChattingTextFieldDialog::onCmdToggleIconPicker),
     TFX_MAPFUNC(SEL_COMMAND, FXChattingTextFieldDialog::ID_CYCLE_MODE, FXChattingTextFieldDialog::onCmdCycleMode),
     TFX_MAPFUNC(SEL_COMMAND, FXChattingTextFieldDialog::ID_BODY_LANGUAGE,
                 FXChattingTextFieldDialog::onCmdToggleBodyLanguage),
@@ -64,8 +65,8 @@ TFX_IMPLEMENT(FXChattingTextFieldDialog, FXDialogBox, FXChattingTextFieldDialogM
 FXChattingTextFieldDialog::FXChattingTextFieldDialog(FXApp* app, const FXChatBarPictures& pictures,
                                                      chat::IChatLineHost& host, chat::IChatCalls& calls,
                                                      FXFont* lineFont)
-    : FXDialogBox(app, "Chatting Text Field", kOptions, 0, 0, kEmptyWidth, 0, 0, 0, 0, pictures.title, nullptr,
-                  nullptr, 0, 0, nullptr, nullptr, nullptr),
+    : FXDialogBox(app, "Chatting Text Field", kOptions, 0, 0, kEmptyWidth, 0, 0, 0, 0, pictures.title, nullptr, nullptr,
+                  0, 0, nullptr, nullptr, nullptr),
       m_host(&host), m_calls(&calls), m_pictures(pictures)
 {
     auto* frame = new FXHorizontalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -82,15 +83,16 @@ FXChattingTextFieldDialog::FXChattingTextFieldDialog(FXApp* app, const FXChatBar
         return b;
     };
     m_iconButton = makeButton(host.UiString(kIconButtonString), pictures.icon, pictures.iconPressed, ID_ICON_PICKER);
-    m_modeButton = makeButton("", ModePicture(pictures.modes, m_mode), ModePicture(pictures.modesPressed, m_mode),
-                              ID_CYCLE_MODE);
+    m_modeButton =
+        makeButton("", ModePicture(pictures.modes, m_mode), ModePicture(pictures.modesPressed, m_mode), ID_CYCLE_MODE);
     m_modeButton->setTipText(host.UiString(kChatTipString));
-    m_bodyButton = makeButton(host.UiString(kBodyButtonString), pictures.animation, pictures.animationPressed,
-                              ID_BODY_LANGUAGE);
-    m_historyButton = makeButton(host.UiString(kHistoryButtonString), pictures.history, pictures.historyPressed,
-                                 ID_HISTORY);
+    m_bodyButton =
+        makeButton(host.UiString(kBodyButtonString), pictures.animation, pictures.animationPressed, ID_BODY_LANGUAGE);
+    m_historyButton =
+        makeButton(host.UiString(kHistoryButtonString), pictures.history, pictures.historyPressed, ID_HISTORY);
     constexpr FXint kTopPad = 2, kBottomPad = 3;
-    auto* outer = new FXVerticalFrame(frame, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, kTopPad, kBottomPad, 0, 0);
+    auto* outer =
+        new FXVerticalFrame(frame, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, kTopPad, kBottomPad, 0, 0);
     m_inner = new FXVerticalFrame(outer, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     m_line = new FXChattingText(m_inner, host, calls, this, ID_LINE_SENT, kLineOptions | LAYOUT_FIX_WIDTH, 0, 0,
                                 kLineWidth, 0);
@@ -100,8 +102,8 @@ FXChattingTextFieldDialog::FXChattingTextFieldDialog(FXApp* app, const FXChatBar
     m_line->setMarginTop(0);
     m_line->setMarginBottom(0);
     m_line->setTextColor(kLineTextColour);
-    m_picker = new FXChattingLanguageIconDialog(app, pictures.pickerHead, pictures.pickerClose, pictures.chatIcons, this,
-                                                host);
+    m_picker = new FXChattingLanguageIconDialog(app, pictures.pickerHead, pictures.pickerClose, pictures.chatIcons,
+                                                this, host);
 }
 
 void FXChattingTextFieldDialog::setHistoryDialog(FXChattingHistoryDialog* history)
@@ -110,10 +112,7 @@ void FXChattingTextFieldDialog::setHistoryDialog(FXChattingHistoryDialog* histor
     m_line->SetHistory(history);
 }
 
-void FXChattingTextFieldDialog::FocusLine()
-{
-    m_line->setFocus();
-}
+void FXChattingTextFieldDialog::FocusLine() { m_line->setFocus(); }
 
 long FXChattingTextFieldDialog::TakeKey(FXObject* sender, void* keyEvent)
 {
@@ -230,7 +229,4 @@ long FXChattingTextFieldDialog::onUpdateWidth(FXObject* sender, FXSelector sel, 
     return FXDialogBox::onUpdate(sender, sel, ptr);
 }
 
-long FXChattingTextFieldDialog::onCmdLineSent(FXObject*, FXSelector, void*)
-{
-    return 1;
-}
+long FXChattingTextFieldDialog::onCmdLineSent(FXObject*, FXSelector, void*) { return 1; }

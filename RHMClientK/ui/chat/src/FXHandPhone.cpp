@@ -180,10 +180,7 @@ FXHandPhone::~FXHandPhone()
         if (box->getTarget() == this) box->setTarget(nullptr);
 }
 
-bool FXHandPhone::SaveMessageFile()
-{
-    return m_messages && m_messages->Save(m_services.host->MessageFolder());
-}
+bool FXHandPhone::SaveMessageFile() { return m_messages && m_messages->Save(m_services.host->MessageFolder()); }
 
 std::string FXHandPhone::CallStatusText(DWORD status) const
 {
@@ -199,10 +196,7 @@ FXButtonEx* FXHandPhone::GetButton(FXuint id) const
     return nullptr;
 }
 
-std::string FXHandPhone::GetTitleText() const
-{
-    return m_title->getText();
-}
+std::string FXHandPhone::GetTitleText() const { return m_title->getText(); }
 
 // ---- modes --------------------------------------------------------------------------
 
@@ -210,17 +204,13 @@ void FXHandPhone::refresh()
 {
     for (int page = 0; page < kPageCount; ++page) {
         FXPacker* p = m_pages[static_cast<size_t>(page)];
-        if (page == m_mode)
-            p->show();
-        else
-            p->hide();
+        if (page == m_mode) p->show();
+        else p->hide();
     }
-    if (m_mode == kOptions)
-        m_title->setText("Option");
+    if (m_mode == kOptions) m_title->setText("Option");
     else if (m_mode == kTalk && !m_leaveMessage)
         m_title->setText(FormatUiTextOrValues(m_services.host->UiString(kTalkTitleString), {m_partnerDisplayName}));
-    else
-        m_title->setText(m_services.host->UiString(kPhoneTitleString));
+    else m_title->setText(m_services.host->UiString(kPhoneTitleString));
     recalc();
     update();
 }
@@ -303,10 +293,7 @@ long FXHandPhone::onCmdOptions(FXObject*, FXSelector, void*)
     return 1;
 }
 
-long FXHandPhone::onOpeningDone(FXObject* sender, FXSelector sel, void* ptr)
-{
-    return onCmdHangUp(sender, sel, ptr);
-}
+long FXHandPhone::onOpeningDone(FXObject* sender, FXSelector sel, void* ptr) { return onCmdHangUp(sender, sel, ptr); }
 
 long FXHandPhone::onCmdHangUp(FXObject*, FXSelector, void*)
 {
@@ -356,10 +343,8 @@ long FXHandPhone::onDblClickFriend(FXObject*, FXSelector, void*)
     if (!row || !row->getParent() || !account) return 1;
     m_partners.clear();
     m_partners.insert(*account);
-    if (!m_services.talk->MakeCall(*account))
-        m_services.host->ErrorBox("Error: HP_MakeHandPhoneCall");
-    else
-        m_services.host->PlaySound(kDialSound);
+    if (!m_services.talk->MakeCall(*account)) m_services.host->ErrorBox("Error: HP_MakeHandPhoneCall");
+    else m_services.host->PlaySound(kDialSound);
     return 1;
 }
 
@@ -371,9 +356,7 @@ void FXHandPhone::OnCallStatus(const std::string&, DWORD status)
         yesNoBox(host.UiString(kBoxTitleString), CallStatusText(status), &FXHandPhone::OnFriendRequestAnswer);
         break;
     case 6:
-    case 33:
-        okBox(CallStatusText(status), host.UiString(kBoxTitleString));
-        break;
+    case 33: okBox(CallStatusText(status), host.UiString(kBoxTitleString)); break;
     case 4: {
         m_conversation->clearItems();
         if (m_partners.empty()) m_leaveMessage = true;
@@ -392,9 +375,7 @@ void FXHandPhone::OnCallStatus(const std::string&, DWORD status)
         okBox(text, text);
         break;
     }
-    default:
-        handle(this, FXSEL(SEL_COMMAND, ID_HANG_UP), nullptr);
-        break;
+    default: handle(this, FXSEL(SEL_COMMAND, ID_HANG_UP), nullptr); break;
     }
 }
 
@@ -417,7 +398,8 @@ void FXHandPhone::OnIncomingCall(const std::string& callerName, const std::strin
 {
     const std::string text = callerDisplayName + m_services.host->UiString(kIncomingString);
     if (!m_partners.empty() || m_refuseCalls) {
-        if (!m_services.talk->ReceiveCall(callerName, false)) m_services.host->ErrorBox("Error: HP_ReceiveHandPhoneCall");
+        if (!m_services.talk->ReceiveCall(callerName, false))
+            m_services.host->ErrorBox("Error: HP_ReceiveHandPhoneCall");
         return;
     }
     if (FXTarvoMessageBox* box = yesNoBox("", text, &FXHandPhone::OnIncomingCallAnswer)) box->userText = callerName;

@@ -195,20 +195,11 @@ FXMemoList::FXMemoList(FXComposite* p, FXint visibleRows, FXObject* tgt, FXSelec
     m_vbar->setTarget(this);
 }
 
-FXMemoList::~FXMemoList()
-{
-    stopRepeat();
-}
+FXMemoList::~FXMemoList() { stopRepeat(); }
 
-FXint FXMemoList::lineHeight() const
-{
-    return (m_font ? m_font->getFontHeight() : 0) + 1;
-}
+FXint FXMemoList::lineHeight() const { return (m_font ? m_font->getFontHeight() : 0) + 1; }
 
-FXint FXMemoList::wrapWidth() const
-{
-    return std::max(m_width, kMinWrapWidth) - scrollBarWidth(this);
-}
+FXint FXMemoList::wrapWidth() const { return std::max(m_width, kMinWrapWidth) - scrollBarWidth(this); }
 
 std::vector<std::string_view> FXMemoList::wrapParagraph(std::string_view paragraph, FXint width) const
 {
@@ -290,10 +281,7 @@ FXint FXMemoList::getContentHeight()
     return m_contentHeight;
 }
 
-FXint FXMemoList::getContentWidth()
-{
-    return m_wrap ? 1 : FXList::getContentWidth();
-}
+FXint FXMemoList::getContentWidth() { return m_wrap ? 1 : FXList::getContentWidth(); }
 
 void FXMemoList::layout()
 {
@@ -318,7 +306,8 @@ FXint FXMemoList::rowTop(FXint index)
 {
     getContentHeight();
     FXint top = 0;
-    for (FXint i = 0; i < index && i < static_cast<FXint>(m_heights.size()); ++i) top += m_heights[static_cast<size_t>(i)];
+    for (FXint i = 0; i < index && i < static_cast<FXint>(m_heights.size()); ++i)
+        top += m_heights[static_cast<size_t>(i)];
     return top;
 }
 
@@ -347,10 +336,7 @@ void FXMemoList::makeRowVisible(FXint index)
     setPosition(m_posX, -pos);
 }
 
-void FXMemoList::scrollToEnd()
-{
-    makeRowVisible(getNumItems() - 1);
-}
+void FXMemoList::scrollToEnd() { makeRowVisible(getNumItems() - 1); }
 
 bool FXMemoList::stepUp()
 {

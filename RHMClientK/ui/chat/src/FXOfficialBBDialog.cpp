@@ -20,15 +20,9 @@ namespace {
 int g_latestArticle = -1;
 } // namespace
 
-int LatestOfficialArticle()
-{
-    return g_latestArticle;
-}
+int LatestOfficialArticle() { return g_latestArticle; }
 
-void SetLatestOfficialArticle(int number)
-{
-    g_latestArticle = number;
-}
+void SetLatestOfficialArticle(int number) { g_latestArticle = number; }
 
 std::string ArticleDateText(const COleDateTime& date)
 {
@@ -63,9 +57,10 @@ FXLabel* BoardPicture(FXComposite* parent, const char* name, FXint x, FXint y, F
 // A picture button with its pressed picture (the name with "_"), and the two sounds
 // every dialog gives its buttons.
 FXButtonEx* BoardButton(FXComposite* parent, const char* name, FXObject* target, FXuint id, FXint x, FXint y, FXint w,
-                   FXint h)
+                        FXint h)
 {
-    auto* b = new FXButtonEx(parent, "", LoadWidgetPicture(name), target, id, TEXT_OVER_ICON | LAYOUT_EXPLICIT, x, y, w, h);
+    auto* b =
+        new FXButtonEx(parent, "", LoadWidgetPicture(name), target, id, TEXT_OVER_ICON | LAYOUT_EXPLICIT, x, y, w, h);
     b->setPressedIcon(LoadWidgetPicture((std::string(name) + "_").c_str()));
     b->setSounds(68, 19);
     return b;
@@ -121,15 +116,9 @@ FXButtonEx* FXOfficialBBDialog::GetButton(FXuint id) const
     return nullptr;
 }
 
-std::string FXOfficialBBDialog::GetBodyText() const
-{
-    return m_body->getText();
-}
+std::string FXOfficialBBDialog::GetBodyText() const { return m_body->getText(); }
 
-FXFont* FXOfficialBBDialog::titleFont() const
-{
-    return getApp() ? getApp()->getNormalFont() : nullptr;
-}
+FXFont* FXOfficialBBDialog::titleFont() const { return getApp() ? getApp()->getNormalFont() : nullptr; }
 
 void FXOfficialBBDialog::show()
 {
@@ -150,10 +139,8 @@ void FXOfficialBBDialog::SetPage(int page)
     m_eyeButton->hide();
     m_listButton->hide();
     (page == kListPage ? m_listFrame : m_articleFrame)->show();
-    if (page == kListPage)
-        m_deleteButton->show();
-    else
-        m_deleteButton->hide();
+    if (page == kListPage) m_deleteButton->show();
+    else m_deleteButton->hide();
     m_page = page;
     recalc();
     update();
@@ -188,10 +175,8 @@ void FXOfficialBBDialog::clearArticle()
 void FXOfficialBBDialog::ShowArticle()
 {
     m_shown = chat::LatestOfficialArticle();
-    if (m_shown == -1)
-        clearArticle();
-    else
-        fetch(m_shown);
+    if (m_shown == -1) clearArticle();
+    else fetch(m_shown);
 }
 
 void FXOfficialBBDialog::step(int delta)

@@ -59,7 +59,8 @@ void TitleStrip(FXComposite* parent, FXSelector id, FXint w)
 FXButtonEx* Button(FXComposite* parent, const char* name, FXObject* target, FXuint id, FXint x, FXint y, FXint w,
                    FXint h, bool pressedFace = true)
 {
-    auto* b = new FXButtonEx(parent, "", LoadWidgetPicture(name), target, id, TEXT_OVER_ICON | LAYOUT_EXPLICIT, x, y, w, h);
+    auto* b =
+        new FXButtonEx(parent, "", LoadWidgetPicture(name), target, id, TEXT_OVER_ICON | LAYOUT_EXPLICIT, x, y, w, h);
     if (pressedFace) b->setPressedIcon(LoadWidgetPicture((std::string(name) + "_").c_str()));
     b->setSounds(68, 19);
     return b;
@@ -94,7 +95,8 @@ FXLevelUpTipDialog::FXLevelUpTipDialog(FXApp* app, chat::ITipHost& host)
     m_close = Button(this, "leveluptip_closebtn", this, ID_CLOSE, 425, 382, 46, 25);
     const FXint paneY[3] = {94, 134, 214}, paneH[3] = {55, 55, 164};
     for (int i = 0; i < 3; ++i) {
-        m_panes[i] = new FXText(this, nullptr, 0, TEXT_READONLY | TEXT_WORDWRAP | LAYOUT_EXPLICIT, 174, paneY[i], 314, paneH[i]);
+        m_panes[i] =
+            new FXText(this, nullptr, 0, TEXT_READONLY | TEXT_WORDWRAP | LAYOUT_EXPLICIT, 174, paneY[i], 314, paneH[i]);
         m_panes[i]->setTextColor(kPaneColours[i]);
         m_panes[i]->setBackColor(0);
         m_panes[i]->setLineSpacing(8);
@@ -123,8 +125,7 @@ std::string FXLevelUpTipDialog::GetPaneText(int pane) const
 void FXLevelUpTipDialog::show()
 {
     m_sex = m_host->AvatarBody() == 1 ? 1 : 0;
-    m_panes[0]->setText(
-        FormatUiTextOrValues(m_host->UiString(kNameLevelString), {m_host->AvatarNickname(), m_level}));
+    m_panes[0]->setText(FormatUiTextOrValues(m_host->UiString(kNameLevelString), {m_host->AvatarNickname(), m_level}));
     m_panes[1]->setText(StringOrEmpty(*m_host, chat::TipStringNumber(kLevelTextString, 0, 0, m_level)));
     m_panes[2]->setText(StringOrEmpty(*m_host, chat::TipStringNumber(kLevelDetailString, kSexStep, m_sex, m_level)));
     const int threshold = chat::LevelUpThreshold(m_level);
@@ -206,18 +207,16 @@ FXBeginerTipDialog::~FXBeginerTipDialog() = default;
 
 FXButtonEx* FXBeginerTipDialog::GetButton(FXuint id) const
 {
-    return id == ID_PREV ? m_prev : id == ID_NEXT ? m_next : id == ID_CLOSE ? m_close : id == ID_CANCEL ? m_corner : nullptr;
+    return id == ID_PREV     ? m_prev
+           : id == ID_NEXT   ? m_next
+           : id == ID_CLOSE  ? m_close
+           : id == ID_CANCEL ? m_corner
+                             : nullptr;
 }
 
-FXIcon* FXBeginerTipDialog::GetPagePicture() const
-{
-    return m_pictures[static_cast<size_t>(m_set * 5 + m_page)];
-}
+FXIcon* FXBeginerTipDialog::GetPagePicture() const { return m_pictures[static_cast<size_t>(m_set * 5 + m_page)]; }
 
-std::string FXBeginerTipDialog::GetPageLabel() const
-{
-    return m_pageLabel->getText();
-}
+std::string FXBeginerTipDialog::GetPageLabel() const { return m_pageLabel->getText(); }
 
 void FXBeginerTipDialog::updateLabel()
 {

@@ -10,15 +10,9 @@ bool ProxyHandPhoneCalls::GetMessages(std::vector<CPhoneMessage>& fresh, std::ve
     return m_proxy->HP_GetNewMessageAndOldMessageList(m_self, m_server, fresh, old) == RPC_OK;
 }
 
-bool ProxyHandPhoneCalls::UpdateMessage(int id)
-{
-    return m_proxy->HP_UpdateMessage(m_self, m_server, id) == RPC_OK;
-}
+bool ProxyHandPhoneCalls::UpdateMessage(int id) { return m_proxy->HP_UpdateMessage(m_self, m_server, id) == RPC_OK; }
 
-bool ProxyHandPhoneCalls::DeleteMessage(int id)
-{
-    return m_proxy->HP_DeleteMessage(m_self, m_server, id) == RPC_OK;
-}
+bool ProxyHandPhoneCalls::DeleteMessage(int id) { return m_proxy->HP_DeleteMessage(m_self, m_server, id) == RPC_OK; }
 
 bool ProxyGetOfficialArticle(CRHMRpcClientToServer_Proxy& proxy, int number, OfficialArticle& out)
 {

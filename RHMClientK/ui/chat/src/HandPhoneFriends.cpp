@@ -180,7 +180,8 @@ void HandPhoneFriends::OnFriendRequest(SSMACHINEID requester, const std::string&
 
 void HandPhoneFriends::AnswerFriendRequest(SSMACHINEID requester, bool yes)
 {
-    if (!m_calls->ResponseInsertingFriendList(requester, yes)) m_host->ErrorBox("Error: HP_ResponseInsertingFriendList");
+    if (!m_calls->ResponseInsertingFriendList(requester, yes))
+        m_host->ErrorBox("Error: HP_ResponseInsertingFriendList");
 }
 
 void HandPhoneFriends::OnFriendResponse(const std::string& accountName, const std::string& nickname, bool accepted)

@@ -213,10 +213,7 @@ void HandPhoneMessageList::Load(const std::filesystem::path& folder)
     Rebuild();
 }
 
-void HandPhoneMessageList::OnLeftMessage(const CPhoneMessage& message)
-{
-    m_box.Insert(message, -1);
-}
+void HandPhoneMessageList::OnLeftMessage(const CPhoneMessage& message) { m_box.Insert(message, -1); }
 
 bool HandPhoneMessageList::Open(int row, std::string& readingText)
 {
@@ -225,10 +222,8 @@ bool HandPhoneMessageList::Open(int row, std::string& readingText)
     if (const HandPhoneMessage* m = m_box.Find(id); m && m->unread != 0) {
         // The mark goes only once the server has been told, so a failed call is tried
         // again at the next opening.
-        if (m_calls->UpdateMessage(id))
-            m_box.MarkRead(id);
-        else
-            m_notices->ErrorBox("Error: HP_UpdateMessage");
+        if (m_calls->UpdateMessage(id)) m_box.MarkRead(id);
+        else m_notices->ErrorBox("Error: HP_UpdateMessage");
     }
     readingText = m_box.ReadingText(id);
     Rebuild();

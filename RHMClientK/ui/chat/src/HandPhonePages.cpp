@@ -36,7 +36,8 @@ FXLabel* PagesPicture(FXComposite* parent, const char* name, FXint x, FXint y, F
 FXButtonEx* Button(FXComposite* parent, const char* name, FXObject* target, FXuint id, FXint x, FXint y, FXint w,
                    FXint h, const std::string& tip)
 {
-    auto* b = new FXButtonEx(parent, "", LoadWidgetPicture(name), target, id, TEXT_OVER_ICON | LAYOUT_EXPLICIT, x, y, w, h);
+    auto* b =
+        new FXButtonEx(parent, "", LoadWidgetPicture(name), target, id, TEXT_OVER_ICON | LAYOUT_EXPLICIT, x, y, w, h);
     b->setPressedIcon(LoadWidgetPicture((std::string(name) + "_").c_str()));
     b->setSounds(68, 19);
     b->setTipText(tip);
@@ -84,8 +85,8 @@ void FXHandPhone::buildWidgets()
                    133, 19);
     m_closeButton = Button(this, "handphone13", this, ID_CLOSE, 163, 0, 20, 19, host.UiString(kGetTipClose));
     PagesPicture(this, "handphone21", 0, 19, 17, 23);
-    m_title = new FXLabel(this, host.UiString(966), LoadWidgetPicture("handphone22"),
-                          TEXT_OVER_ICON | LAYOUT_EXPLICIT, 17, 19, 149, 23, 0, 0, 0, 0);
+    m_title = new FXLabel(this, host.UiString(966), LoadWidgetPicture("handphone22"), TEXT_OVER_ICON | LAYOUT_EXPLICIT,
+                          17, 19, 149, 23, 0, 0, 0, 0);
     m_title->setBackColor(0);
     PagesPicture(this, "handphone23", 166, 19, 17, 23);
 
@@ -101,16 +102,16 @@ void FXHandPhone::buildWidgets()
     m_opening = NewHandPhoneOpening(m_pages[kOpening], this, ID_OPENING, kWidth, kPageHeight);
     m_tree = new FXFriendTreeList(m_pages[kFriends], this, ID_FRIEND_TREE, FXFriendTreeList::kOptions | LAYOUT_EXPLICIT,
                                   9, 3, FXFriendTreeList::kWidth, FXFriendTreeList::kHeight);
-    m_nameField = new FXTextField(m_pages[kFriends], 16, this, ID_NAME_FIELD, TEXTFIELD_NORMAL | LAYOUT_EXPLICIT, 30,
-                                  0, 126, 15);
+    m_nameField =
+        new FXTextField(m_pages[kFriends], 16, this, ID_NAME_FIELD, TEXTFIELD_NORMAL | LAYOUT_EXPLICIT, 30, 0, 126, 15);
     m_nameField->hide();
     m_messageList = new FXList(m_pages[kMessages], this, ID_MESSAGE_LIST, LIST_BROWSESELECT | LAYOUT_EXPLICIT, 12, 3,
                                kInnerWidth, kInnerHeight);
     m_messageView = new FXText(m_pages[kReading], nullptr, 0, TEXT_READONLY | TEXT_WORDWRAP | LAYOUT_EXPLICIT, 12, 3,
                                kInnerWidth, kInnerHeight);
     m_messageView->disable();
-    m_refuseButton = new FXButtonEx(m_pages[kOptions], host.UiString(kPagesRefuseOffString), nullptr, this, ID_REFUSE_CALLS,
-                                    JUSTIFY_LEFT | LAYOUT_EXPLICIT, 0, 0, kWidth, 20);
+    m_refuseButton = new FXButtonEx(m_pages[kOptions], host.UiString(kPagesRefuseOffString), nullptr, this,
+                                    ID_REFUSE_CALLS, JUSTIFY_LEFT | LAYOUT_EXPLICIT, 0, 0, kWidth, 20);
     m_notifyButton = new FXButtonEx(m_pages[kOptions], host.UiString(kPagesNotifyOffString), nullptr, this,
                                     ID_NOTIFY_FRIENDS, JUSTIFY_LEFT | LAYOUT_EXPLICIT, 0, 20, kWidth, 20);
     for (FXButtonEx* b : {m_refuseButton, m_notifyButton}) {
@@ -159,11 +160,12 @@ void FXHandPhone::buildPopups()
     const struct {
         int popup, text;
         FXuint id;
-    } kRows[] = {{0, 972, ID_ADD_GROUP},      {1, 972, ID_ADD_GROUP_ON_ROW}, {1, 973, ID_RENAME_GROUP},
-                 {1, 974, ID_DELETE_GROUP},   {2, 975, ID_DELETE_FRIEND},    {3, 976, ID_DELETE_ALL},
-                 {4, 977, ID_DELETE_ALL},     {4, 978, ID_DELETE_MESSAGE}};
+    } kRows[] = {{0, 972, ID_ADD_GROUP},    {1, 972, ID_ADD_GROUP_ON_ROW}, {1, 973, ID_RENAME_GROUP},
+                 {1, 974, ID_DELETE_GROUP}, {2, 975, ID_DELETE_FRIEND},    {3, 976, ID_DELETE_ALL},
+                 {4, 977, ID_DELETE_ALL},   {4, 978, ID_DELETE_MESSAGE}};
     for (auto& p : m_popups) p = new FXPopup(this, 0);
-    for (const auto& r : kRows) AddPopupOption(m_popups[static_cast<size_t>(r.popup)], host.UiString(r.text), this, r.id);
+    for (const auto& r : kRows)
+        AddPopupOption(m_popups[static_cast<size_t>(r.popup)], host.UiString(r.text), this, r.id);
 }
 
 void FXHandPhone::popupAtPointer(int n)
@@ -175,10 +177,7 @@ void FXHandPhone::popupAtPointer(int n)
 
 // ---- friends ------------------------------------------------------------------------
 
-void FXHandPhone::LoadHandPhoneData()
-{
-    m_friends->Load();
-}
+void FXHandPhone::LoadHandPhoneData() { m_friends->Load(); }
 
 void FXHandPhone::OnFriendRequest(SSMACHINEID requester, const std::string& name)
 {
@@ -196,10 +195,7 @@ void FXHandPhone::OnFriendOnline(const std::string& accountName, bool announce)
     m_friends->OnFriendOnline(accountName, announce, m_notifyFriends);
 }
 
-void FXHandPhone::OnFriendOffline(const std::string& accountName)
-{
-    m_friends->OnFriendOffline(accountName);
-}
+void FXHandPhone::OnFriendOffline(const std::string& accountName) { m_friends->OnFriendOffline(accountName); }
 
 void FXHandPhone::RequestFriend()
 {
@@ -263,10 +259,8 @@ long FXHandPhone::onCmdNameDone(FXObject*, FXSelector, void*)
     m_nameField->setText("");
     m_nameField->hide();
     if (text.empty()) return 1;
-    if (m_namedRow)
-        m_friends->RenameGroup(m_namedRow, text);
-    else
-        m_friends->AddGroup(text);
+    if (m_namedRow) m_friends->RenameGroup(m_namedRow, text);
+    else m_friends->AddGroup(text);
     m_namedRow = nullptr;
     return 1;
 }
@@ -297,10 +291,7 @@ void FXHandPhone::rebuildMessageList()
                                   reinterpret_cast<void*>(static_cast<std::intptr_t>(row.id)));
 }
 
-void FXHandPhone::OnLeftMessage(const CPhoneMessage& message)
-{
-    m_messages->OnLeftMessage(message);
-}
+void FXHandPhone::OnLeftMessage(const CPhoneMessage& message) { m_messages->OnLeftMessage(message); }
 
 long FXHandPhone::onDblClickMessage(FXObject*, FXSelector, void*)
 {

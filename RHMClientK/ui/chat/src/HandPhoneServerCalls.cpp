@@ -51,7 +51,8 @@ RPCRESULT CHandPhoneServerCalls::HP_LeftMessageArrived(SSMACHINEID, SSMACHINEID,
     return RPC_OK;
 }
 
-RPCRESULT CHandPhoneServerCalls::HP_CallStatusChanged(SSMACHINEID, SSMACHINEID, const CString& name, const DWORD& status)
+RPCRESULT CHandPhoneServerCalls::HP_CallStatusChanged(SSMACHINEID, SSMACHINEID, const CString& name,
+                                                      const DWORD& status)
 {
     if (FXHandPhone* phone = m_phone()) phone->OnCallStatus(name.str(), status);
     return RPC_OK;

@@ -40,7 +40,8 @@ int32_t ParseTime(std::string_view text)
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     uint64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + static_cast<uint64_t>(text[i] - '0');
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10 + static_cast<uint64_t>(text[i] - '0');
     if (negative) value = ~value + 1;
     return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
@@ -51,10 +52,7 @@ bool IsPlainName(std::string_view name)
            name.find('\0') == std::string_view::npos;
 }
 
-bool Seek(std::FILE* file, int64_t offset)
-{
-    return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0;
-}
+bool Seek(std::FILE* file, int64_t offset) { return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0; }
 
 int64_t Total(const int32_t (&lengths)[kMemoFieldCount])
 {
@@ -137,10 +135,7 @@ std::filesystem::path UserHistoryFolder(std::string_view userId)
     return folder;
 }
 
-UMemoBox::~UMemoBox()
-{
-    Close();
-}
+UMemoBox::~UMemoBox() { Close(); }
 
 bool UMemoBox::Open(std::string_view name, std::string_view userId)
 {
@@ -292,7 +287,8 @@ void UMemoBox::DropOldest(int64_t incoming)
     int64_t allLive = 0;
     for (int64_t i = 0; i < entries; ++i) {
         Entry entry;
-        if (DecodeEntry(index.data() + i * static_cast<int64_t>(kMemoEntrySize), entry) && entry.flag == kLive) ++allLive;
+        if (DecodeEntry(index.data() + i * static_cast<int64_t>(kMemoEntrySize), entry) && entry.flag == kLive)
+            ++allLive;
     }
     if (ReopenFiles(true)) m_dropped += allLive;
 }
@@ -317,10 +313,7 @@ UMemoBox::Read UMemoBox::ReadEntry(Entry& entry)
     return DecodeEntry(bytes.data(), entry) ? Read::entry : Read::damaged;
 }
 
-int64_t UMemoBox::DataSize()
-{
-    return FileSize(m_data);
-}
+int64_t UMemoBox::DataSize() { return FileSize(m_data); }
 
 template <typename Visit>
 bool UMemoBox::Walk(int first, int n, Entry& entry, int64_t& dataOffset, Visit&& visit)

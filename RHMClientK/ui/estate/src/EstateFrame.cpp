@@ -21,7 +21,8 @@ constexpr FXint kTitleBarHeight = 20, kWidth = 451, kHeight = 432;
 EstateBody BuildEstateBody(FXComposite* box)
 {
     EstateBody body;
-    auto* outer = new FXVerticalFrame(box, LAYOUT_EXPLICIT, 0, kTitleBarHeight, kWidth, kHeight - kTitleBarHeight, 0, 0, 0, 0, 0, 0);
+    auto* outer = new FXVerticalFrame(box, LAYOUT_EXPLICIT, 0, kTitleBarHeight, kWidth, kHeight - kTitleBarHeight, 0, 0,
+                                      0, 0, 0, 0);
     outer->setBackColor(0);
     body.inner = new FXVerticalFrame(outer, LAYOUT_EXPLICIT, 0, 0, 450, 411, 0, 0, 0, 0, 0, 0);
     body.inner->setBackColor(0);
@@ -44,7 +45,8 @@ EstateBackPictures LoadEstateBackPictures()
     EstateBackPictures p;
     p.emblem = LoadInterfaceIcon("estatebox_tarvo", true);
     const char* sides[] = {"left", "top", "right", "bottom"};
-    for (size_t i = 0; i < 4; ++i) p.textFrame[i] = LoadInterfaceIcon((std::string("estatebox_text") + sides[i]).c_str(), true);
+    for (size_t i = 0; i < 4; ++i)
+        p.textFrame[i] = LoadInterfaceIcon((std::string("estatebox_text") + sides[i]).c_str(), true);
     return p;
 }
 

@@ -59,13 +59,13 @@ struct ButtonSpec {
     FXint x, y, w, h;
 };
 constexpr ButtonSpec kButtonSpecs[] = {
-    {53, "enterbox_btn11", 12, 378, 83, 23},  {54, "enterbox_btn12", 202, 378, 87, 23},
-    {55, "enterbox_btn13", 294, 378, 77, 23}, {56, "estatebox_btn13", 378, 378, 57, 23},
-    {57, "enterbox_btn11", 12, 378, 83, 23},  {58, "enterbox_btn22", 212, 378, 77, 23},
-    {59, "enterbox_btn13", 294, 378, 77, 23}, {60, "estatebox_btn13", 378, 378, 57, 23},
-    {61, "enterbox_btn11", 12, 378, 83, 23},  {62, "enterbox_btn13", 294, 378, 77, 23},
+    {53, "enterbox_btn11", 12, 378, 83, 23},   {54, "enterbox_btn12", 202, 378, 87, 23},
+    {55, "enterbox_btn13", 294, 378, 77, 23},  {56, "estatebox_btn13", 378, 378, 57, 23},
+    {57, "enterbox_btn11", 12, 378, 83, 23},   {58, "enterbox_btn22", 212, 378, 77, 23},
+    {59, "enterbox_btn13", 294, 378, 77, 23},  {60, "estatebox_btn13", 378, 378, 57, 23},
+    {61, "enterbox_btn11", 12, 378, 83, 23},   {62, "enterbox_btn13", 294, 378, 77, 23},
     {63, "estatebox_btn13", 378, 378, 57, 23}, {64, "enterbox_btn41", 151, 178, 71, 18},
-    {65, "enterbox_btn42", 230, 178, 73, 18}, {66, "enterbox_btn11", 12, 378, 83, 23},
+    {65, "enterbox_btn42", 230, 178, 73, 18},  {66, "enterbox_btn11", 12, 378, 83, 23},
     {67, "estatebox_btn22", 212, 378, 77, 23}, {68, "enterbox_btn13", 294, 378, 77, 23},
     {69, "estatebox_btn13", 378, 378, 57, 23},
 };
@@ -74,7 +74,8 @@ static_assert(std::size(kButtonSpecs) == FXEnterBox::kButtons);
 struct Band {
     FXint top, height;
 };
-constexpr Band kRoomBands[] = {{50, 27}, {77, 25}, {102, 22}, {124, 25}, {149, 24}, {173, 25}, {198, 22}, {220, 25}, {245, 32}};
+constexpr Band kRoomBands[] = {{50, 27},  {77, 25},  {102, 22}, {124, 25}, {149, 24},
+                               {173, 25}, {198, 22}, {220, 25}, {245, 32}};
 constexpr Band kShopBands[] = {{50, 44}, {94, 44}, {138, 47}, {185, 45}, {230, 47}};
 
 FXIcon* Gif(const std::string& name) { return LoadInterfaceIcon(name.c_str(), true); }
@@ -104,7 +105,8 @@ FXEnterBox::FXEnterBox(FXApp* app, const std::string& title, const FXDialogSkin&
         m_listFrames[2][i] = Gif(std::string("enterbox_list3") + sides[i]);
     }
     m_locks = {Gif("enterbox_unlocked"), Gif("enterbox_locked"), Gif("enterbox_friend")};
-    for (int i = 0; i < kShopCategories; ++i) m_shopTitles[static_cast<size_t>(i)] = Gif("shoptitle_img" + std::to_string(i));
+    for (int i = 0; i < kShopCategories; ++i)
+        m_shopTitles[static_cast<size_t>(i)] = Gif("shoptitle_img" + std::to_string(i));
 
     const EstateBody body = BuildEstateBody(this);
     FXVerticalFrame* inner = body.inner;
@@ -114,7 +116,8 @@ FXEnterBox::FXEnterBox(FXApp* app, const std::string& title, const FXDialogSkin&
 
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const ButtonSpec& b = kButtonSpecs[i];
-        auto* button = new FXButtonEx(inner, "", Gif(b.image), this, static_cast<FXuint>(b.id), LAYOUT_EXPLICIT, b.x, b.y, b.w, b.h);
+        auto* button = new FXButtonEx(inner, "", Gif(b.image), this, static_cast<FXuint>(b.id), LAYOUT_EXPLICIT, b.x,
+                                      b.y, b.w, b.h);
         button->setPressedIcon(Gif(std::string(b.image) + "_"));
         m_buttons[i] = button;
     }
@@ -126,8 +129,8 @@ FXEnterBox::FXEnterBox(FXApp* app, const std::string& title, const FXDialogSkin&
     for (int id = ID_GROUND_LIST; id <= ID_SHOP_LIST; ++id) {
         const bool shops = id == ID_SHOP_LIST;
         auto* list = new FXTableList(inner, shops ? shopColumns : roomColumns, shops ? 4 : 5, shops ? 45 : 24, this,
-                                     static_cast<FXuint>(id), LAYOUT_EXPLICIT, 16, shops ? 30 : 35, 417, shops ? 227 : 217,
-                                     shops ? TABLE_ROOMS_TWO_LINE : TABLE_ROOMS);
+                                     static_cast<FXuint>(id), LAYOUT_EXPLICIT, 16, shops ? 30 : 35, 417,
+                                     shops ? 227 : 217, shops ? TABLE_ROOMS_TWO_LINE : TABLE_ROOMS);
         list->setTextColour(shops ? 0xff020202 : kEnterTextColour);
         list->setSelBackColour(shops ? 0xff4afef0 : 0xff0000e5);
         list->getSlider()->setBorderColor(shops ? 0xffd0ceba : 0xffb6cdcf);
@@ -137,7 +140,9 @@ FXEnterBox::FXEnterBox(FXApp* app, const std::string& title, const FXDialogSkin&
         list->hide();
         m_lists[ListSlot(id)] = list;
     }
-    m_password = new FXTextField(inner, 16, this, ID_PASSWORD, TEXTFIELD_PASSWD | TEXTFIELD_ENTER_ONLY | LAYOUT_EXPLICIT, 173, 130, 117, 21, 2, 2, 2, 2);
+    m_password =
+        new FXTextField(inner, 16, this, ID_PASSWORD, TEXTFIELD_PASSWD | TEXTFIELD_ENTER_ONLY | LAYOUT_EXPLICIT, 173,
+                        130, 117, 21, 2, 2, 2, 2);
     m_password->setBackColor(0xffffffff);
     m_password->setTextColor(kEnterTextColour);
     m_password->setSelBackColor(0xffdfdfdf);
@@ -158,7 +163,8 @@ FXTableList* FXEnterBox::list(int listId) const { return IsList(listId) ? m_list
 
 FXButtonEx* FXEnterBox::button(int id) const
 {
-    return id >= ID_BUTTON_FIRST && id <= ID_BUTTON_LAST ? m_buttons[static_cast<size_t>(id - ID_BUTTON_FIRST)] : nullptr;
+    return id >= ID_BUTTON_FIRST && id <= ID_BUTTON_LAST ? m_buttons[static_cast<size_t>(id - ID_BUTTON_FIRST)]
+                                                         : nullptr;
 }
 
 FXIcon* FXEnterBox::columnImage(int listId, int value) const

@@ -137,7 +137,8 @@ long FXEnterBox::onCmdPassword(FXObject*, FXSelector, void*)
         const std::string code = row->roomCode;
         getApp()->beginWaitCursor();
         if (PasswordAllows(code, password)) {
-            if (!warp(kRoomKind, kBridgeWarpIntoPrivRoom, {code, password})) m_textPanel->setText(GetUiString(kRefused));
+            if (!warp(kRoomKind, kBridgeWarpIntoPrivRoom, {code, password}))
+                m_textPanel->setText(GetUiString(kRefused));
             return 1;
         }
         getApp()->endWaitCursor();
@@ -147,7 +148,8 @@ long FXEnterBox::onCmdPassword(FXObject*, FXSelector, void*)
         if (!row) return 1;
         const std::string code = row->roomCode;
         getApp()->beginWaitCursor();
-        if (!warp(kChattelKind, kBridgeWarpIntoChattel, {code, password})) m_textPanel->setText(GetUiString(kWrongPassword));
+        if (!warp(kChattelKind, kBridgeWarpIntoChattel, {code, password}))
+            m_textPanel->setText(GetUiString(kWrongPassword));
     }
     return 1;
 }

@@ -57,7 +57,10 @@ public:
     {
         if (GetGameContext()->world) ::RebuildTerrainLight();
     }
-    void SetSaturation(int red, int green, int blue, int greyMix) override { flSetSaturation(0, red, green, blue, greyMix); }
+    void SetSaturation(int red, int green, int blue, int greyMix) override
+    {
+        flSetSaturation(0, red, green, blue, greyMix);
+    }
     void SetSpecialEffect(bool on) override { softFocusBackground = on ? 1 : 0; }
     void InvalidateBackground() override { ::InvalidateBackground(); }
     std::string PlaceCode() override
@@ -70,7 +73,8 @@ public:
     }
     void SetPlaceCode(const std::string& code) override
     {
-        if (CYWorld* world = GetGameContext()->world) world->placeCode = static_cast<LONG>(std::strtol(code.c_str(), nullptr, 10));
+        if (CYWorld* world = GetGameContext()->world)
+            world->placeCode = static_cast<LONG>(std::strtol(code.c_str(), nullptr, 10));
     }
     LONG WorldNumber() override
     {
@@ -117,7 +121,8 @@ BYTE FXEnvironmentInformationBox::TintByte(int component)
     return static_cast<BYTE>(std::clamp(component * 8 + 128, 0, 255));
 }
 
-FXEnvironmentInformationBox::FXEnvironmentInformationBox(FXApp* app, const FXDialogSkin& skin, IEnvironmentEffects* effects)
+FXEnvironmentInformationBox::FXEnvironmentInformationBox(FXApp* app, const FXDialogSkin& skin,
+                                                         IEnvironmentEffects* effects)
     : FXSkinDialog(app, "", skin, DECOR_NONE, 0, 0, 167, 145, 0, 0, 0, kTitleBand),
       m_effects(effects ? effects : &WorldEnvironmentEffects())
 {
@@ -143,7 +148,8 @@ FXEnvironmentInformationBox::FXEnvironmentInformationBox(FXApp* app, const FXDia
                           {"envbox_btn3", ID_SPECIAL, 104, 72, 32, 32}};
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const Spec& s = specs[i];
-        auto* b = new FXButtonEx(body, "", Gif(s.image), this, static_cast<FXuint>(s.id), LAYOUT_EXPLICIT, s.x, s.y, s.w, s.h);
+        auto* b = new FXButtonEx(body, "", Gif(s.image), this, static_cast<FXuint>(s.id), LAYOUT_EXPLICIT, s.x, s.y,
+                                 s.w, s.h);
         b->setPressedIcon(Gif((std::string(s.image) + "_").c_str()));
         m_buttons[i] = b;
     }
@@ -151,8 +157,8 @@ FXEnvironmentInformationBox::FXEnvironmentInformationBox(FXApp* app, const FXDia
     const int start[] = {values.red, values.green, values.blue};
     for (size_t i = 0; i < m_sliders.size(); ++i) {
         const FXint y[] = {74, 87, 99};
-        auto* s = new FXSlider(body, this, static_cast<FXuint>(ID_RED + static_cast<int>(i)), SLIDER_HORIZONTAL | LAYOUT_EXPLICIT,
-                               26, y[i], 57, 7);
+        auto* s = new FXSlider(body, this, static_cast<FXuint>(ID_RED + static_cast<int>(i)),
+                               SLIDER_HORIZONTAL | LAYOUT_EXPLICIT, 26, y[i], 57, 7);
         s->setRange(-16, 16);
         s->setValue(start[i]);
         m_sliders[i] = s;
@@ -271,8 +277,8 @@ void FXEnvironmentInformationBox::PortalEnvironmentChanged()
     }
     // The stand-in's text may be the room's title rather than its code: only a code
     // replaces the world's.
-    const bool isCode = !e.placeCode.empty() &&
-                        std::all_of(e.placeCode.begin(), e.placeCode.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool isCode = !e.placeCode.empty() && std::all_of(e.placeCode.begin(), e.placeCode.end(),
+                                                            [](char c) { return c >= '0' && c <= '9'; });
     if (isCode) m_effects->SetPlaceCode(e.placeCode);
     SetEnvironment(nullptr, e.light, e.saturation, e.special, static_cast<BYTE>(e.tint & 0xff),
                    static_cast<BYTE>((e.tint >> 8) & 0xff), static_cast<BYTE>((e.tint >> 16) & 0xff), 0, e.music);
@@ -327,7 +333,8 @@ long FXEnvironmentInformationBox::onPaint(FXObject* sender, FXSelector sel, void
     dc.fillRectangle(8, 23, 151, 114);
     dc.drawIcon(m_buttonHead, 21, 29);
     dc.drawIcon(m_buttonHead, 87, 29);
-    const int light = std::clamp(m_light, 0, kLightLevels - 1), step = std::clamp(m_saturation, 0, kSaturationSteps - 1);
+    const int light = std::clamp(m_light, 0, kLightLevels - 1),
+              step = std::clamp(m_saturation, 0, kSaturationSteps - 1);
     dc.drawIcon(m_dot, kLightDots[light][0], kLightDots[light][1]);
     dc.drawIcon(m_dot, kSaturationDots[step][0], kSaturationDots[step][1]);
     dc.drawIcon(m_rgb, 20, 82);

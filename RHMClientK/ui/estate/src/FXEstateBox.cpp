@@ -109,8 +109,9 @@ FXEstateBox::FXEstateBox(FXApp* app, const std::string& title, const FXDialogSki
 
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const EstateButtonSpec& b = kEstateButtonSpecs[i];
-        auto* button = new FXButtonEx(body.inner, "", EstateGif(b.image), this, static_cast<FXuint>(ID_BUTTON_FIRST + static_cast<int>(i)),
-                                      LAYOUT_EXPLICIT, b.x, 378, b.w, 23);
+        auto* button = new FXButtonEx(body.inner, "", EstateGif(b.image), this,
+                                      static_cast<FXuint>(ID_BUTTON_FIRST + static_cast<int>(i)), LAYOUT_EXPLICIT, b.x,
+                                      378, b.w, 23);
         button->setPressedIcon(EstateGif(std::string(b.image) + "_"));
         m_buttons[i] = button;
     }
@@ -121,7 +122,8 @@ FXEstateBox::~FXEstateBox() = default;
 
 FXButtonEx* FXEstateBox::button(int id) const
 {
-    return id >= ID_BUTTON_FIRST && id <= ID_BUTTON_LAST ? m_buttons[static_cast<size_t>(id - ID_BUTTON_FIRST)] : nullptr;
+    return id >= ID_BUTTON_FIRST && id <= ID_BUTTON_LAST ? m_buttons[static_cast<size_t>(id - ID_BUTTON_FIRST)]
+                                                         : nullptr;
 }
 
 const FXEstateBox::RoomKind* FXEstateBox::selectedKind() const
@@ -301,7 +303,8 @@ long FXEstateBox::onCmdKindList(FXObject*, FXSelector, void*)
         tell(495);
         return 1;
     }
-    m_textPanel->setText(FormatUiStringOrValues(514, {GetUiString(kind->label), kind->price, kind->size, GetUiString(kind->name)}));
+    m_textPanel->setText(
+        FormatUiStringOrValues(514, {GetUiString(kind->label), kind->price, kind->size, GetUiString(kind->name)}));
     return 1;
 }
 

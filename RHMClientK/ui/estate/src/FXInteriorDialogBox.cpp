@@ -204,7 +204,8 @@ void FXInteriorDialogBox::fill(bool newObject)
         m_parts->show();
         m_parts->move(35, 13);
         if (o.IsWallSet()) {
-            for (int v = 0; v < o.VariantCount(); ++v) m_variants->appendItem(new FXYItem(o.VariantName(v), o.VariantIcon(v), nullptr, nullptr));
+            for (int v = 0; v < o.VariantCount(); ++v)
+                m_variants->appendItem(new FXYItem(o.VariantName(v), o.VariantIcon(v), nullptr, nullptr));
             m_variants->setCurrentItem(o.VariantInUse());
             if (o.VariantCount() > 1) {
                 m_variantTab->show();
@@ -231,7 +232,8 @@ long FXInteriorDialogBox::onCmdPart(FXObject*, FXSelector, void*)
     if (part < 0 || part >= m_object->PartCount()) return 1;
     const int count = std::min(m_object->TextureCount(part), kIconPool);
     for (int t = 0; t < count; ++t) {
-        m_pool[static_cast<size_t>(t)] = std::make_unique<FXIcon>(getApp(), static_cast<FXint>(m_object->TextureImage(part, t)), 32, 32);
+        m_pool[static_cast<size_t>(t)] =
+            std::make_unique<FXIcon>(getApp(), static_cast<FXint>(m_object->TextureImage(part, t)), 32, 32);
         m_textures->appendItem(new FXYItem("", m_pool[static_cast<size_t>(t)].get(), nullptr, nullptr));
     }
     return 1;
@@ -362,7 +364,8 @@ long FXInteriorDialogBox::onCmdClose(FXObject*, FXSelector, void*)
     const std::vector<Change> rows = Changes(total);
     if (!rows.empty() && m_object) {
         m_confirm->changeList()->clearItems();
-        for (const Change& c : rows) m_confirm->changeList()->appendItem(new FXTableItem({c.name, FormatUiText("%d", {c.price})}));
+        for (const Change& c : rows)
+            m_confirm->changeList()->appendItem(new FXTableItem({c.name, FormatUiText("%d", {c.price})}));
         m_confirm->nameText()->setText(m_object->Name());
         m_confirm->totalLabel()->setText(FormatUiText("%d", {total}));
         m_confirm->show();

@@ -16,8 +16,8 @@ TFX_IMPLEMENT(FXMapDialog, FXSkinDialog, FXMapDialogMap, TFX_COUNT(FXMapDialogMa
 
 FXMapDialog::FXMapDialog(FXApp* app, const FXDialogSkin& skin, IWorldMapSource* source,
                          const std::array<FXIcon*, kMapCount>& maps)
-    : FXSkinDialog(app, "", skin, DECOR_NONE, 0, 0, kWidth, kHeight, 2, 2, kWidth, kTitleBarHeight),
-      m_source(source), m_maps(maps)
+    : FXSkinDialog(app, "", skin, DECOR_NONE, 0, 0, kWidth, kHeight, 2, 2, kWidth, kTitleBarHeight), m_source(source),
+      m_maps(maps)
 {
     m_titleLabel->setTextColor(kTitleColour);
     m_titleLabel->setTextEffect(kEmphasisedTextEffect);

@@ -52,7 +52,8 @@ FXLabel* Caption(FXComposite* body, int text, FXint x, FXint y, FXint w, FXint h
 
 FXButtonEx* Button(FXComposite* body, FXObject* target, const char* image, int id, FXint x, FXint y)
 {
-    auto* b = new FXButtonEx(body, "", LoadInterfaceIcon(image, true), target, static_cast<FXuint>(id), LAYOUT_EXPLICIT, x, y, 44, 18);
+    auto* b = new FXButtonEx(body, "", LoadInterfaceIcon(image, true), target, static_cast<FXuint>(id), LAYOUT_EXPLICIT,
+                             x, y, 44, 18);
     b->setPressedIcon(LoadInterfaceIcon((std::string(image) + "_").c_str(), true));
     return b;
 }
@@ -84,7 +85,8 @@ size_t FXRoomInfoBox::LimitRoomName(std::string& text)
 
 size_t FXRoomInfoBox::LimitPassword(std::string& text)
 {
-    const auto high = std::find_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; });
+    const auto high =
+        std::find_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; });
     text.erase(high, text.end());
     if (text.size() > kPasswordLimit) {
         text.erase(kPasswordLimit);
@@ -194,11 +196,11 @@ void FXRoomInfoBox::SetMode(int mode)
     place(m_introduction, 14, edit ? 96 : 116, true);
     m_introduction->setTextColor(edit ? kWhite : kRoomInfoBlack);
     m_introduction->setEditable(edit);
-    for (FXWindow* w : {static_cast<FXWindow*>(m_passwordCaption), static_cast<FXWindow*>(m_kindCaption),
-                        static_cast<FXWindow*>(m_kind), static_cast<FXWindow*>(m_limitCaption),
-                        static_cast<FXWindow*>(m_limit), static_cast<FXWindow*>(m_purgeCaption),
-                        static_cast<FXWindow*>(m_purge), static_cast<FXWindow*>(m_confirm),
-                        static_cast<FXWindow*>(m_cancel), static_cast<FXWindow*>(m_apply)})
+    for (FXWindow* w :
+         {static_cast<FXWindow*>(m_passwordCaption), static_cast<FXWindow*>(m_kindCaption),
+          static_cast<FXWindow*>(m_kind), static_cast<FXWindow*>(m_limitCaption), static_cast<FXWindow*>(m_limit),
+          static_cast<FXWindow*>(m_purgeCaption), static_cast<FXWindow*>(m_purge), static_cast<FXWindow*>(m_confirm),
+          static_cast<FXWindow*>(m_cancel), static_cast<FXWindow*>(m_apply)})
         edit ? w->show() : w->hide();
     if (edit && m_kind->getCurrentItem() == kPasswordKindIndex) m_password->show();
     else m_password->hide();
@@ -282,7 +284,9 @@ void FXRoomInfoBox::save()
     const std::string& name = m_visitorNames[static_cast<size_t>(chosen)];
     DWORD machine = 0;
     if (!m_links.findAvatar || !m_links.findAvatar(name, machine)) {
-        platform::Trace("\xC2\xD1\xBE\xC6\xB3\xBB\xB7\xC1\xB0\xED \xC7\xDF\xC1\xF6\xB8\xB8 %s \xB0\xA1 \xBE\xF8\xB4\xD9....\n", name.c_str());
+        platform::Trace(
+            "\xC2\xD1\xBE\xC6\xB3\xBB\xB7\xC1\xB0\xED \xC7\xDF\xC1\xF6\xB8\xB8 %s \xB0\xA1 \xBE\xF8\xB4\xD9....\n",
+            name.c_str());
         return;
     }
     bool ok = false;

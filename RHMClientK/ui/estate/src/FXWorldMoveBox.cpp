@@ -33,8 +33,10 @@ static const FXMapEntry FXWorldMoveBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXWorldMoveBox::ID_UPPER_MAP, FXWorldMoveBox::onCmdUpperMap),
     // The picture buttons report a click as their command; the second click of a
     // double click is told apart by the event's click count.
-    TFX_MAPFUNCS(SEL_COMMAND, FXWorldMoveBox::ID_PORTAL_FIRST, FXWorldMoveBox::ID_PORTAL_LAST, FXWorldMoveBox::onClkPortal),
-    TFX_MAPFUNCS(SEL_CLICKED, FXWorldMoveBox::ID_PORTAL_FIRST, FXWorldMoveBox::ID_PORTAL_LAST, FXWorldMoveBox::onClkPortal),
+    TFX_MAPFUNCS(SEL_COMMAND, FXWorldMoveBox::ID_PORTAL_FIRST, FXWorldMoveBox::ID_PORTAL_LAST,
+                 FXWorldMoveBox::onClkPortal),
+    TFX_MAPFUNCS(SEL_CLICKED, FXWorldMoveBox::ID_PORTAL_FIRST, FXWorldMoveBox::ID_PORTAL_LAST,
+                 FXWorldMoveBox::onClkPortal),
     TFX_MAPFUNCS(SEL_DOUBLECLICKED, FXWorldMoveBox::ID_PORTAL_FIRST, FXWorldMoveBox::ID_PORTAL_LAST,
                  FXWorldMoveBox::onCmdMovePortal),
 };
@@ -73,8 +75,8 @@ constexpr FXint kLowerLegendY[] = {159, 182, 205, 226, 248};
 
 FXIcon* MoveGif(const char* name) { return LoadInterfaceIcon(name, true); }
 
-FXButtonEx* PictureButton(FXComposite* parent, FXObject* target, FXuint id, const char* image, FXint x, FXint y, FXint w,
-                          FXint h)
+FXButtonEx* PictureButton(FXComposite* parent, FXObject* target, FXuint id, const char* image, FXint x, FXint y,
+                          FXint w, FXint h)
 {
     auto* b = new FXButtonEx(parent, "", MoveGif(image), target, id, LAYOUT_EXPLICIT, x, y, w, h);
     b->setPressedIcon(MoveGif((std::string(image) + "_").c_str()));
@@ -112,7 +114,8 @@ FXWorldMoveBox::FXWorldMoveBox(FXApp* app, const std::string& title, const FXDia
     m_legendMark = MoveGif("movebox_mark");
 
     // The frames are see-through: the box paints the background and legend beneath.
-    auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleBarHeight, kWidth, kHeight - kTitleBarHeight, 0, 0, 0, 0, 0, 0);
+    auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleBarHeight, kWidth, kHeight - kTitleBarHeight, 0,
+                                      0, 0, 0, 0, 0);
     outer->setBackColor(0);
     auto* inner = new FXVerticalFrame(outer, LAYOUT_EXPLICIT, 0, 0, 450, 411, 0, 0, 0, 0, 0, 0);
     inner->setBackColor(0);
@@ -136,7 +139,8 @@ FXWorldMoveBox::FXWorldMoveBox(FXApp* app, const std::string& title, const FXDia
     PictureButton(inner, this, ID_CLOSE_BOX, "estatebox_btn13", 378, 378, 57, 23);
     m_upperButton = PictureButton(inner, this, ID_UPPER_MAP, "movebox_btn14", 12, 270, 73, 23);
     for (int i = 0; i < kPortalButtons; ++i) {
-        auto* b = new FXButtonEx(inner, "", nullptr, this, static_cast<FXuint>(ID_PORTAL_FIRST + i), kPortalButtonOptions, 0, 0, 1, 1);
+        auto* b = new FXButtonEx(inner, "", nullptr, this, static_cast<FXuint>(ID_PORTAL_FIRST + i),
+                                 kPortalButtonOptions, 0, 0, 1, 1);
         b->setDefaultCursor(hoverCursor);
         m_portalButtons[static_cast<size_t>(i)] = b;
     }
@@ -277,9 +281,11 @@ void FXWorldMoveBox::layoutButtons(bool zonePage)
                         capacity = e.capacity;
                     }
             const double ratio = capacity != 0 ? static_cast<double>(count) / capacity : 0.0;
-            platform::Trace("GetPortalDensity....%d / %d = %f\n", static_cast<int>(count), static_cast<int>(capacity), ratio);
+            platform::Trace("GetPortalDensity....%d / %d = %f\n", static_cast<int>(count), static_cast<int>(capacity),
+                            ratio);
             // Compared without dividing: a capacity of 0 counts as full once anyone is there.
-            if (static_cast<double>(count) > kCrowdedRatio * static_cast<double>(capacity)) b->setIcon(portal.crowdedIcon);
+            if (static_cast<double>(count) > kCrowdedRatio * static_cast<double>(capacity))
+                b->setIcon(portal.crowdedIcon);
         }
         b->setTipText(FormatUiText("%s", {portal.title}));
         b->setHelpText(FormatUiText("%d", {static_cast<int64_t>(index)}));
@@ -300,7 +306,8 @@ long FXWorldMoveBox::onClkPortal(FXObject* sender, FXSelector sel, void* ptr)
     FXuint id = FXSELID(sel);
     if (id < ID_PORTAL_FIRST || id > ID_PORTAL_LAST) return 1;
     FXButtonEx* clicked = m_portalButtons[id - ID_PORTAL_FIRST];
-    if (m_selected && m_selected != clicked) m_selected->handle(this, FXSEL(SEL_COMMAND, FXWindow::ID_UNCHECK), nullptr);
+    if (m_selected && m_selected != clicked)
+        m_selected->handle(this, FXSEL(SEL_COMMAND, FXWindow::ID_UNCHECK), nullptr);
     clicked->handle(this, FXSEL(SEL_COMMAND, FXWindow::ID_CHECK), nullptr);
     m_selected = clicked;
 
@@ -316,14 +323,14 @@ long FXWorldMoveBox::onClkPortal(FXObject* sender, FXSelector sel, void* ptr)
         const bool building = portal->position[0] == -1 && portal->position[1] == -1 && portal->position[2] == -1;
         if (building && GetGameContext()->debugLevel != 0)
             m_textPanel->setText(FormatUiText("[%s],[%s] \n%s", {portal->title, portal->key, portal->description}));
-        else
-            m_textPanel->setText(FormatUiText("[%s] \n%s", {portal->title, portal->description}));
+        else m_textPanel->setText(FormatUiText("[%s] \n%s", {portal->title, portal->description}));
     } else {
         m_textPanel->setText("");
     }
 
     // The second click of a double click travels as the move button does.
-    if (FXSELTYPE(sel) == SEL_COMMAND && getApp()->getEvent().click_count == 2) return onCmdMovePortal(sender, sel, ptr);
+    if (FXSELTYPE(sel) == SEL_COMMAND && getApp()->getEvent().click_count == 2)
+        return onCmdMovePortal(sender, sel, ptr);
     return 1;
 }
 

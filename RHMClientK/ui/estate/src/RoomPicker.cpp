@@ -171,9 +171,11 @@ FXTempEnteranceDialog::FXTempEnteranceDialog(FXApp* app) : FXDialogBox(app, "", 
     new FXLabel(back, GetUiString(661), nullptr, LAYOUT_EXPLICIT, 20, 16, 220, 18);
     m_name = new FXTextField(back, 4, this, ID_NAME, TEXTFIELD_ENTER_ONLY | LAYOUT_EXPLICIT, 20, 40, 220, 20);
     new FXLabel(back, GetUiString(662), nullptr, LAYOUT_EXPLICIT, 20, 66, 220, 18);
-    auto* yes = new FXButtonEx(back, "", LoadInterfaceIcon("zmmsg_yes", true), this, ID_YES, LAYOUT_EXPLICIT, 70, 100, 40, 18);
+    auto* yes =
+        new FXButtonEx(back, "", LoadInterfaceIcon("zmmsg_yes", true), this, ID_YES, LAYOUT_EXPLICIT, 70, 100, 40, 18);
     yes->setPressedIcon(LoadInterfaceIcon("zmmsg_yes_on", true));
-    auto* no = new FXButtonEx(back, "", LoadInterfaceIcon("zmmsg_no", true), this, ID_NO, LAYOUT_EXPLICIT, 150, 100, 40, 18);
+    auto* no =
+        new FXButtonEx(back, "", LoadInterfaceIcon("zmmsg_no", true), this, ID_NO, LAYOUT_EXPLICIT, 150, 100, 40, 18);
     no->setPressedIcon(LoadInterfaceIcon("zmmsg_no_on", true));
 }
 

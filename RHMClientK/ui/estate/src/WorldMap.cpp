@@ -7,7 +7,10 @@
 
 namespace {
 
-const std::string& MapNameOf(const PortalInfo& portal) { return portal.displayName.empty() ? portal.title : portal.displayName; }
+const std::string& MapNameOf(const PortalInfo& portal)
+{
+    return portal.displayName.empty() ? portal.title : portal.displayName;
+}
 
 // The arrow pointing along +x before it is turned.
 constexpr int kArrow[3][8][2] = {

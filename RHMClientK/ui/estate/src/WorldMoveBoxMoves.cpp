@@ -1,11 +1,11 @@
 // The travel box's journeys: down the map to a zone and a town, to a place by bus or
 // taxi, home to the own room, and to the place stored with the account before the
 // world is entered. Every journey is a server check and a queued bridge command.
+#include "platform/Trace.h"
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
-#include "platform/Trace.h"
 
 #include "app/BridgeCommands.h"
 #include "app/ErrorBox.h"
@@ -68,9 +68,9 @@ void FXWorldMoveBox::queueOutdoorWarp(const PortalInfo& portal)
     std::string address;
     unsigned port = 0;
     TravelServices().ServerAddress(address, port);
-    SetBridgeCommand(kBridgeFirstConnect, {address, std::to_string(port), "WarpIntoOutside", portal.placeCode,
-                                           Real(portal.position[0]), Real(portal.position[1]), Real(portal.position[2]),
-                                           Real(portal.angle)});
+    SetBridgeCommand(kBridgeFirstConnect,
+                     {address, std::to_string(port), "WarpIntoOutside", portal.placeCode, Real(portal.position[0]),
+                      Real(portal.position[1]), Real(portal.position[2]), Real(portal.angle)});
 }
 
 long FXWorldMoveBox::onCmdMovePortal(FXObject*, FXSelector, void*)
@@ -145,7 +145,7 @@ void FXWorldMoveBox::journeyBus(PortalInfo& portal, bool building, bool closed)
     const int64_t current = services.CurrentWorldCode() / 1000;
     const int64_t destination = PlaceCodeNumber(portal.placeCode) / 1000;
     platform::Trace("onCmdMovePortal 버스다. Cur=%.7lld, Dest=%.7lld포탈이다.\n", static_cast<long long>(current),
-              static_cast<long long>(destination));
+                    static_cast<long long>(destination));
     if (CanWarp(0, portal.placeCode) || current == destination) {
         WarpArgument(0);
         queueOutdoorWarp(portal);
@@ -194,7 +194,7 @@ void FXWorldMoveBox::journeyTaxi(PortalInfo& portal, bool building, bool closed)
     const int64_t current = services.CurrentWorldCode() / 1000;
     const int64_t destination = PlaceCodeNumber(portal.placeCode) / 1000;
     platform::Trace("onCmdMovePortal 택시다. Cur=%.7lld, Dest=%.7lld\n", static_cast<long long>(current),
-              static_cast<long long>(destination));
+                    static_cast<long long>(destination));
     if (CanWarp(0, portal.placeCode) || current == destination) {
         WarpArgument(50);
         queueOutdoorWarp(portal);
@@ -244,7 +244,9 @@ long FXWorldMoveBox::onCmdClose(FXObject*, FXSelector, void*)
 void FXWorldMoveBox::WarpToStoredPlace()
 {
     setBusy(true);
-    const std::string destination = FormatUiText("%s", {std::string(g_logonRecord.storedPlaceCode, strnlen(g_logonRecord.storedPlaceCode, sizeof g_logonRecord.storedPlaceCode))});
+    const std::string destination =
+        FormatUiText("%s", {std::string(g_logonRecord.storedPlaceCode,
+                                        strnlen(g_logonRecord.storedPlaceCode, sizeof g_logonRecord.storedPlaceCode))});
     if (!CanWarp(2, destination)) {
         m_textPanel->setText(GetUiString(499));
         setBusy(false);

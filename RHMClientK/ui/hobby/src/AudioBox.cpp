@@ -35,8 +35,8 @@ FXAudioBox::FXAudioBox(FXApp* app, IAudioBoxHost& host, const FXDialogSkin& skin
     : FXSkinDialog(app, "Audio", skin, kDialogOptions, 0, 0, kWidth, kHeight, 16, 7, 150, 0), m_host(&host)
 {
     m_titleLabel->setTextColor(0xff010101);
-    auto* body = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0,
-                                     0, 0);
+    auto* body =
+        new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0, 0, 0);
     body->setBackColor(0);
     auto* top = new FXHorizontalFrame(body, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, kWidth, 81, 0, 0, 0, 0, 0, 0);
     top->setBackColor(0xff757557);
@@ -47,7 +47,8 @@ FXAudioBox::FXAudioBox(FXApp* app, IAudioBoxHost& host, const FXDialogSkin& skin
     m_tracks = new FXTableList(well, kColumn, 1, 17, this, ID_TRACKS, LAYOUT_EXPLICIT, 4, 4, 211, 70, 3);
     m_tracks->setSelBackColour(0xff040000);
     m_tracks->setLineColour(0xffbaa7aa);
-    for (int i = 0; i < kIntroRows; ++i) m_tracks->appendItem(new FXTableItem(std::string(GetUiString(kIntroText + i))));
+    for (int i = 0; i < kIntroRows; ++i)
+        m_tracks->appendItem(new FXTableItem(std::string(GetUiString(kIntroText + i))));
     hobby::ButtonBar(body, this, "audioboxunder", {82, 30, 7, 30, 82}, ID_PLAY, ID_STOP, kWidth, 2);
     FXVerticalFrame* foot = Frame(body, kWidth, 38);
     new FXWoodLike(foot, 0, 0, 4, 34, kWood, FXWoodLike::LEFT_EDGE);

@@ -32,8 +32,8 @@ constexpr FXColor kRightWood[] = {0xffa0a1a1, 0xff040510, 0xff040715, 0xff7f8aa6
 FXCookBox::FXCookBox(FXApp* app, ICookBoxHost& host, const std::string& title, const FXDialogSkin& skin)
     : FXSkinDialog(app, title, skin, kCookDialogOptions, 0, 0, kWidth, kHeight, 16, 7, 150, 0), m_host(&host)
 {
-    auto* body = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0,
-                                     0, 0);
+    auto* body =
+        new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0, 0, 0);
     body->setBackColor(0);
     auto* top = new FXHorizontalFrame(body, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, kWidth, 47, 0, 0, 0, 0, 0, 0);
     top->setBackColor(0xff6c6c6c);
@@ -59,10 +59,8 @@ void FXCookBox::InsertDish(CYItemObject* item, int position)
     if (!item) return;
     const std::string name = item->name.c_str();
     FXYItem* row = FXYItem::ForItem(name + "\t" + name, nullptr, nullptr, item);
-    if (position < 0 || position > m_dishes->getNumItems())
-        m_dishes->appendItem(row);
-    else
-        m_dishes->insertItem(position, row);
+    if (position < 0 || position > m_dishes->getNumItems()) m_dishes->appendItem(row);
+    else m_dishes->insertItem(position, row);
 }
 
 void FXCookBox::AddDish(LONG templateId, DWORD objectId)
@@ -86,7 +84,8 @@ void FXCookBox::SetMessage(const std::string& text, bool animate, bool left, boo
 long FXCookBox::onCmdCook(FXObject*, FXSelector, void*)
 {
     if (m_host->InventoryCount() >= kInventoryCapacity) {
-        ShowMessageBox(this, GetUiString(kTitleText), GetUiString(kFullText), nullptr, MBOX_OK, 0, 0, 1, 1, 1, nullptr, 0);
+        ShowMessageBox(this, GetUiString(kTitleText), GetUiString(kFullText), nullptr, MBOX_OK, 0, 0, 1, 1, 1, nullptr,
+                       0);
         return 1;
     }
     const CYItemObject* dish = FXYItem::ItemOf(m_dishes->getItem(0));

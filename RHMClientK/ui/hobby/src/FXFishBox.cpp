@@ -75,7 +75,8 @@ FXFishBox::FXFishBox(FXApp* app, IFishBoxHost& host, const FXDialogSkin& skin)
     Edge(frame, "fishbox_left", 0, 0, 8, 225);
     Edge(frame, "fishbox_right", 161, 0, 9, 225);
     Edge(frame, "fishbox_sepbar", 8, 187, 153, 5);
-    m_banner = new FXButton(frame, "", Gif("fishbox_ad"), this, ID_BANNER, LAYOUT_EXPLICIT, 8, 193, 153, 26, 2, 2, 2, 2);
+    m_banner =
+        new FXButton(frame, "", Gif("fishbox_ad"), this, ID_BANNER, LAYOUT_EXPLICIT, 8, 193, 153, 26, 2, 2, 2, 2);
     m_banner->setBackColor(0);
     Edge(frame, "fishbox_bottom", 8, 219, 153, 6);
 
@@ -91,8 +92,8 @@ FXFishBox::FXFishBox(FXApp* app, IFishBoxHost& host, const FXDialogSkin& skin)
     for (int i = 0; i < 3; ++i) {
         const std::string name = actions[i];
         m_actions[static_cast<std::size_t>(i)] =
-            SkinButton(frame, this, static_cast<FXuint>(ID_THROW + i), Jpg((name + "_").c_str()), Jpg(name.c_str()), nullptr,
-                       "", 51, 112, 58, 63, 67, 18);
+            SkinButton(frame, this, static_cast<FXuint>(ID_THROW + i), Jpg((name + "_").c_str()), Jpg(name.c_str()),
+                       nullptr, "", 51, 112, 58, 63, 67, 18);
     }
     SelectPage(0);
 
@@ -102,8 +103,8 @@ FXFishBox::FXFishBox(FXApp* app, IFishBoxHost& host, const FXDialogSkin& skin)
     m_modeOff->hide();
     m_modeOn = SkinButton(frame, this, ID_MODE_ON, Jpg("fishingrandom_"), Jpg("fishingrandom"), Jpg("fishingrandom"),
                           GetUiString(1054), 17, 121, 27, 27, 68, 19);
-    SkinButton(frame, this, ID_LOG, Jpg("fishbox_log"), Jpg("fishbox_log_"), Jpg("fishbox_log_"), GetUiString(472), 17, 151,
-               27, 27, 68, 19);
+    SkinButton(frame, this, ID_LOG, Jpg("fishbox_log"), Jpg("fishbox_log_"), Jpg("fishbox_log_"), GetUiString(472), 17,
+               151, 27, 27, 68, 19);
 
     m_gauge[kBackground] = Gif("fishbox_bkground");
     m_gauge[kRange] = Gif("fishbox_range");

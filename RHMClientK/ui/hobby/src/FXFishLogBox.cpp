@@ -56,8 +56,8 @@ FXFishLogBox::FXFishLogBox(FXApp* app, IFishBoxHost& host, const FXDialogSkin& s
     Edge(frame, "fishlogbox_left", 0, 0, 8, 196);
     Edge(frame, "fishlogbox_right", 229, 0, 9, 196);
     Edge(frame, "fishlogbox_sep", 8, 151, 221, 6);
-    m_banner = new FXButton(frame, "", Gif("fishlogbox_ad"), this, ID_COMMUNITY, LAYOUT_EXPLICIT, 8, 157, 221, 33, 2, 2,
-                            2, 2);
+    m_banner =
+        new FXButton(frame, "", Gif("fishlogbox_ad"), this, ID_COMMUNITY, LAYOUT_EXPLICIT, 8, 157, 221, 33, 2, 2, 2, 2);
     m_banner->setBackColor(0);
     Edge(frame, "fishlogbox_bottom", 8, 190, 221, 6);
     m_marker = Gif("fishlogbox_sel");
@@ -132,11 +132,10 @@ void FXFishLogBox::FillRows(int tab, const std::vector<CFishCatch>& records)
         const CFishCatch& c = records[i];
         const CYItemObject* t = FindItemTemplate(MakeItemId(CLASS_FISH, static_cast<LONG>(c.fishKind & 0xFFFF)));
         char measure[64];
-        if (tab == kLongest)
-            std::snprintf(measure, sizeof measure, "%.1fcm", static_cast<double>(c.length));
-        else if (tab == kDearest)
-            std::snprintf(measure, sizeof measure, "%d Gold", c.price);
-        m_measure[i]->setText(tab == kMostFishes ? FormatUiStringOrValues(kCountText, {c.count}) : std::string(measure));
+        if (tab == kLongest) std::snprintf(measure, sizeof measure, "%.1fcm", static_cast<double>(c.length));
+        else if (tab == kDearest) std::snprintf(measure, sizeof measure, "%d Gold", c.price);
+        m_measure[i]->setText(tab == kMostFishes ? FormatUiStringOrValues(kCountText, {c.count})
+                                                 : std::string(measure));
         m_name[i]->setText(t ? t->name.c_str() : "");
         m_holder[i]->setText(tab == kMostFishes ? std::string() : std::string(c.userId.c_str()));
         const auto& icons = t ? t->AttachInfo().icons : std::vector<FXIcon*>{};

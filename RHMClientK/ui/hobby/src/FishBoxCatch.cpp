@@ -68,12 +68,13 @@ FXTarvoMessageBox* FXFishBox::OfferSale(CYItemObject* fish, int fullPrice, int r
     const LONG rate = m_saleRate;
     const std::string text =
         rate >= 1 && rate <= 100
-            ? FormatUiStringOrValues(ratePrice, {static_cast<long long>(static_cast<double>(rate) * 0.01 * price), rate})
+            ? FormatUiStringOrValues(ratePrice,
+                                     {static_cast<long long>(static_cast<double>(rate) * 0.01 * price), rate})
             : FormatUiStringOrValues(fullPrice, {price});
     const auto& icons = fish->AttachInfo().icons;
     FXIcon* picture = icons.empty() ? nullptr : icons.front();
-    FXTarvoMessageBox* box = ShowMessageBox(this, GetUiString(kTitle), text, SaleAnswer, style, 0, 0, 1, 1,
-                                            picture ? 2 : 1, picture, 0);
+    FXTarvoMessageBox* box =
+        ShowMessageBox(this, GetUiString(kTitle), text, SaleAnswer, style, 0, 0, 1, 1, picture ? 2 : 1, picture, 0);
     if (box) {
         box->userData[0] = reinterpret_cast<std::uintptr_t>(fish);
         box->userData[1] = 0;

@@ -85,8 +85,8 @@ void FXFishBox::StepAndDrawGauges(FXDCWindow& dc, float dt)
         const int power = m_rod ? static_cast<int>(m_rod->catchStrength) : 0;
         const int k = std::clamp(power - m_powerReduction, 2, kStrongestDrain);
         const float divisor = 1.5f - static_cast<float>(k - 1) * 0.0625f;
-        m_timerPosition = static_cast<int>(static_cast<float>(m_timerPosition) -
-                                           static_cast<float>(m_gaugeLength) / divisor * dt);
+        m_timerPosition =
+            static_cast<int>(static_cast<float>(m_timerPosition) - static_cast<float>(m_gaugeLength) / divisor * dt);
         if (m_timerPosition < 0) {
             m_timerPosition = 0;
             m_host->PlaySound(kSoundMiss);
@@ -94,13 +94,14 @@ void FXFishBox::StepAndDrawGauges(FXDCWindow& dc, float dt)
             m_host->PullOutStep(-1);
         }
         if (const FXIcon* range = m_gauge[kRange]; range && range->getTexture() >= 0 && dc.visible())
-            fxDrawTable().draw2DSprite(kCentreMark - m_hitWindow, 115, 2 * m_hitWindow, range->getHeight(), range->getMode(),
-                                       range->getTexture());
+            fxDrawTable().draw2DSprite(kCentreMark - m_hitWindow, 115, 2 * m_hitWindow, range->getHeight(),
+                                       range->getMode(), range->getTexture());
         dc.setForeground(0xff0000ff);
         dc.drawLine(kCentreMark, 114, kCentreMark, 124);
         dc.drawIcon(m_gauge[kTimer], m_timerPosition + kGaugeOrigin, 111);
     }
-    for (int i = 0; i < m_staminaTenths; ++i) dc.drawIcon(m_gauge[kStaminaFull], 135, kStaminaTop + kStaminaCellHeight * i);
+    for (int i = 0; i < m_staminaTenths; ++i)
+        dc.drawIcon(m_gauge[kStaminaFull], 135, kStaminaTop + kStaminaCellHeight * i);
     if (m_staminaTenths < kStaminaCells)
         for (int y = kStaminaTop + kStaminaCellHeight * m_staminaTenths; y < kStaminaBottom; y += kStaminaCellHeight)
             dc.drawIcon(m_gauge[kStaminaEmpty], 135, y);
@@ -135,7 +136,8 @@ long FXFishBox::onPull(FXObject*, FXSelector, void*)
     const float q = half > 0 ? 10.0f - (9.0f / static_cast<float>(half)) * static_cast<float>(d) : 10.0f;
     const int pullValue = m_rod ? static_cast<int>(m_rod->rodParams.first) : 0;
     m_timerPosition = std::min(m_timerPosition + pullValue + 2 * lv + static_cast<int>(q) + m_pullBonus, m_gaugeLength);
-    m_fishStamina = static_cast<int>(static_cast<float>(m_fishStamina) - (static_cast<float>(pullValue + m_pullBonus) + 5.0f * q));
+    m_fishStamina =
+        static_cast<int>(static_cast<float>(m_fishStamina) - (static_cast<float>(pullValue + m_pullBonus) + 5.0f * q));
     const float power = m_rod ? static_cast<float>(m_rod->catchStrength) * m_rod->catchLength : 0.0f;
     // Without a measure of the fish's strength there is nothing left to tire: caught.
     m_staminaTenths = power > 0 ? static_cast<int>(10.0f * static_cast<float>(m_fishStamina) / power) : 0;

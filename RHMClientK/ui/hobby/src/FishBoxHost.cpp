@@ -33,10 +33,8 @@ void CFishBoxHost::ShowFishBox(bool shown)
 {
     m_shown = shown;
     if (!m_box) return;
-    if (shown)
-        m_box->show();
-    else
-        m_box->FXSkinDialog::hide();
+    if (shown) m_box->show();
+    else m_box->FXSkinDialog::hide();
 }
 
 void CFishBoxHost::SelectFishPage(int page)
@@ -77,10 +75,8 @@ void CFishBoxHost::EnableBaitList(bool enabled)
 {
     m_baitListEnabled = enabled;
     if (m_box && m_box->BaitList()) {
-        if (enabled)
-            m_box->BaitList()->enable();
-        else
-            m_box->BaitList()->disable();
+        if (enabled) m_box->BaitList()->enable();
+        else m_box->BaitList()->disable();
     }
 }
 
@@ -111,7 +107,8 @@ bool CFishBoxHost::KeepCatch(int fish, float length, LONG grade)
         return false;
     }
     m_keepResult = result;
-    if (result != 0 && result != 13) fxwarning(" PutCaughtFishIntoInventory result error = %d..\n", static_cast<int>(result));
+    if (result != 0 && result != 13)
+        fxwarning(" PutCaughtFishIntoInventory result error = %d..\n", static_cast<int>(result));
     return true;
 }
 
@@ -125,7 +122,8 @@ bool CFishBoxHost::CastFishingRod(const Vec3& cell, SHORT bait, SHORT lastFish, 
     CRHMClient* client = Client();
     rhmnet::CastAnswer a;
     if (!client || !rhmnet::CallCastFishingRod(*client, cell, bait, lastFish, a)) return false;
-    reply = FishingCastReply{a.result, a.sizeClass, a.fish, a.length, a.strength, a.castTime, a.biteTime, a.kind, a.extra};
+    reply =
+        FishingCastReply{a.result, a.sizeClass, a.fish, a.length, a.strength, a.castTime, a.biteTime, a.kind, a.extra};
     return true;
 }
 

@@ -38,7 +38,8 @@ constexpr FXColor kFlowerRightWood[] = {0xffa0a1a1, 0xff040510, 0xff040715, 0xff
 struct Place {
     FXint x, y, w, h;
 };
-constexpr Place kFlowerPlaces[FXFlowerBox::kSlots] = {{4, -3, 64, 73}, {69, -3, 65, 73}, {4, 71, 64, 72}, {69, 71, 65, 72}};
+constexpr Place kFlowerPlaces[FXFlowerBox::kSlots] = {
+    {4, -3, 64, 73}, {69, -3, 65, 73}, {4, 71, 64, 72}, {69, 71, 65, 72}};
 
 using hobby::Gif;
 
@@ -54,7 +55,8 @@ int FXFlowerBox::KindOfFlower(int number) { return FlowerKindOfNumber(number); }
 
 FXFlowerBox::FXFlowerBox(FXApp* app, IFlowerBoxHost& host, const FXDialogSkin& skin)
     // Titled by its bar button's name: string 408 also names the phone's hot key.
-    : FXSkinDialog(app, GetUiString(669), skin, kFlowerDialogOptions, 0, 0, kWidth, kHeight, 2, 2, kWidth, kTitleHeight),
+    : FXSkinDialog(app, GetUiString(669), skin, kFlowerDialogOptions, 0, 0, kWidth, kHeight, 2, 2, kWidth,
+                   kTitleHeight),
       m_host(&host)
 {
     m_titleLabel->setTextColor(0xffc6dbde);
@@ -121,15 +123,16 @@ void FXFlowerBox::SetFlower(int slot, int count)
     held = count;
     for (int k = 0; k < kSlots; ++k) {
         FXButtonExEnableDND* b = m_buttons[static_cast<std::size_t>(k)];
-        if (m_counts[static_cast<std::size_t>(k)] > 0)
-            b->enable();
-        else
-            b->disable();
+        if (m_counts[static_cast<std::size_t>(k)] > 0) b->enable();
+        else b->disable();
     }
     update();
 }
 
-int FXFlowerBox::GetFlower(int slot) const { return slot >= 0 && slot < kSlots ? m_counts[static_cast<std::size_t>(slot)] : 0; }
+int FXFlowerBox::GetFlower(int slot) const
+{
+    return slot >= 0 && slot < kSlots ? m_counts[static_cast<std::size_t>(slot)] : 0;
+}
 
 long FXFlowerBox::onCmdSelectFlower(FXObject*, FXSelector sel, void*)
 {
@@ -186,12 +189,14 @@ void FXFlowerBox::MoveFlowerToVase(const FlowerTarget* target, int slot)
         if (!m_host->CallMoveFlowerToVase(kind, target->objectId, result) || result != 0) {
             // The give button stays off until the box is shown again.
             char text[64];
-            std::snprintf(text, sizeof text, "MoveFlowerToVase \xec\x8b\xa4\xed\x8c\xa8..result = %d", static_cast<int>(result));
+            std::snprintf(text, sizeof text, "MoveFlowerToVase \xec\x8b\xa4\xed\x8c\xa8..result = %d",
+                          static_cast<int>(result));
             m_host->ShowErrorBox(text);
             return;
         }
         m_host->PutFlowerIntoVase(target->object, slot);
-        ShowMessageBox(this, GetUiString(kFlowerTitle), GetUiString(kInVase), nullptr, MBOX_OK, 0, 0, 1, 1, 1, nullptr, 0);
+        ShowMessageBox(this, GetUiString(kFlowerTitle), GetUiString(kInVase), nullptr, MBOX_OK, 0, 0, 1, 1, 1, nullptr,
+                       0);
         EnableGive();
         return;
     }
@@ -221,9 +226,9 @@ long FXFlowerBox::onPaint(FXObject* sender, FXSelector sel, void* data)
         FXint x1, y1, x2, y2;
     };
     static constexpr Line kLines[] = {
-        {0xff2b4754, 68, 23, 68, 97},    {0xff1f3038, 4, 96, 133, 96},   {0xff1a2625, 4, 169, 133, 169},
-        {0xff3f6361, 4, 170, 4, 195},    {0xff5f8e8b, 5, 170, 5, 195},   {0xffb4d3db, 6, 170, 132, 170},
-        {0xff93c0cb, 6, 171, 132, 171},  {0xff68a7b6, 6, 194, 132, 194}, {0xff5f8e8b, 6, 195, 132, 195},
+        {0xff2b4754, 68, 23, 68, 97},   {0xff1f3038, 4, 96, 133, 96},   {0xff1a2625, 4, 169, 133, 169},
+        {0xff3f6361, 4, 170, 4, 195},   {0xff5f8e8b, 5, 170, 5, 195},   {0xffb4d3db, 6, 170, 132, 170},
+        {0xff93c0cb, 6, 171, 132, 171}, {0xff68a7b6, 6, 194, 132, 194}, {0xff5f8e8b, 6, 195, 132, 195},
     };
     for (const Line& l : kLines) {
         dc.setForeground(l.colour);

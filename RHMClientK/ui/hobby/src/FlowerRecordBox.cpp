@@ -23,8 +23,8 @@ constexpr LONG kArrivedSound = 87;
 FXFlowerRecBox::FXFlowerRecBox(FXApp* app, const FXDialogSkin& skin, FXIcon* body)
     : FXSkinDialog(app, "", skin, kRecordDialogOptions, 0, 0, kWidth, kHeight, 0, 0, kWidth, kTitleHeight), m_body(body)
 {
-    auto* frame = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0,
-                                      0, 0);
+    auto* frame =
+        new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0, 0, 0);
     frame->setBackColor(0);
     m_message = new FXText(frame, nullptr, 0, kTextOptions | LAYOUT_EXPLICIT, 92, 12, 210, 37);
     m_message->setTextColor(0xffbaebbf);

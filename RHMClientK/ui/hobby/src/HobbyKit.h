@@ -20,8 +20,8 @@ inline FXIcon* Jpg(const std::string& name) { return LoadWidgetPicture(name.c_st
 // The frame that holds a box's body below its title, clear so the skin shows through.
 inline FXVerticalFrame* BodyFrame(FXComposite* box, FXint width, FXint height, FXint titleHeight)
 {
-    auto* outer = new FXVerticalFrame(box, LAYOUT_EXPLICIT, 0, titleHeight, width, height - titleHeight, 0, 0, 0, 0, 0,
-                                      0);
+    auto* outer =
+        new FXVerticalFrame(box, LAYOUT_EXPLICIT, 0, titleHeight, width, height - titleHeight, 0, 0, 0, 0, 0, 0);
     outer->setBackColor(0);
     auto* frame = new FXVerticalFrame(outer, LAYOUT_EXPLICIT, 0, 0, width, height - titleHeight, 0, 0, 0, 0, 0, 0);
     frame->setBackColor(0);
@@ -68,15 +68,14 @@ inline void ButtonBar(FXComposite* body, FXObject* target, const std::string& na
                       FXuint firstId, FXuint secondId, FXint width, FXint pad)
 {
     Strip(body, name + "1", width, 4, pad);
-    auto* buttons = new FXHorizontalFrame(body, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, width, 20, 0, 0, 0, 0, 0, 0);
+    auto* buttons =
+        new FXHorizontalFrame(body, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, width, 20, 0, 0, 0, 0, 0, 0);
     buttons->setBackColor(0);
     FXint x = 0;
     for (int i = 0; i < 5; ++i) {
         const std::string piece = name + "2" + std::to_string(i + 1);
-        if (i % 2 == 0)
-            PictureLabel(buttons, Gif(piece), x, 0, widths[i], 20, pad);
-        else
-            PictureButton(buttons, target, i == 1 ? firstId : secondId, piece, piece + "_", "", x, 0, widths[i], 20);
+        if (i % 2 == 0) PictureLabel(buttons, Gif(piece), x, 0, widths[i], 20, pad);
+        else PictureButton(buttons, target, i == 1 ? firstId : secondId, piece, piece + "_", "", x, 0, widths[i], 20);
         x += widths[i];
     }
     Strip(body, name + "3", width, 6, pad);

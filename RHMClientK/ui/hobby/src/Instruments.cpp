@@ -125,7 +125,8 @@ FXPianoForte::FXPianoForte(FXApp* app, IInstrumentHost& host, int primaryBase, i
     m_alternative = Indicator(strip, this, ID_ALTERNATIVE, "instrumentAlternative", 25);
     Skin(top, "PianoForte23", 27, 31);
     Skin(body, "PianoForte3", kWidth, 8);
-    auto* middle = new FXHorizontalFrame(body, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, kWidth, 105, 0, 0, 0, 0, 0, 0);
+    auto* middle =
+        new FXHorizontalFrame(body, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, kWidth, 105, 0, 0, 0, 0, 0, 0);
     middle->setBackColor(0);
     Skin(middle, "PianoForte41", 18, 105);
     auto* keyboard = new FXPacker(middle, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 390, 105, 4, 4, 4, 4, 4, 4);

@@ -30,8 +30,8 @@ std::string ReadingText(int kind, int card, int orientation)
     if (!Known(card) || orientation < 0 || orientation > 1) return {};
     switch (kind) {
     case 0:
-        return FormatUiTextOrValues("%s %s", {GetUiString(kKind0Texts + 3 * card),
-                                              GetUiString(kKind0Texts + 3 * card + 1 + orientation)});
+        return FormatUiTextOrValues(
+            "%s %s", {GetUiString(kKind0Texts + 3 * card), GetUiString(kKind0Texts + 3 * card + 1 + orientation)});
     case 1: return GetUiString(kKind1Texts + 2 * card + orientation);
     case 2: return GetUiString(kKind2Texts + card);
     default: return {};

@@ -1,6 +1,6 @@
+#include "platform/Trace.h"
 #include <cstdio>
 #include <string>
-#include "platform/Trace.h"
 
 #include "HobbyKit.h"
 #include "TarotPanel.h"
@@ -44,9 +44,9 @@ struct Action {
     FXint x, y;
 };
 constexpr Action kActions[7] = {
-    {"taro_main_mix", "taro_main_mix_d", 252, 16},         {"taro_main_result", "taro_main_result_d", 252, 45},
-    {"taro_main_retry", "taro_main_retry_d", 151, 227},    {"taro_main_view", "taro_main_view_d", 248, 227},
-    {"taro_main_send", "taro_main_send_d", 248, 227},      {"taro_main_first", "taro_main_send_d", 151, 227},
+    {"taro_main_mix", "taro_main_mix_d", 252, 16},      {"taro_main_result", "taro_main_result_d", 252, 45},
+    {"taro_main_retry", "taro_main_retry_d", 151, 227}, {"taro_main_view", "taro_main_view_d", 248, 227},
+    {"taro_main_send", "taro_main_send_d", 248, 227},   {"taro_main_first", "taro_main_send_d", 151, 227},
     {"taro_main_edit", "taro_main_send_d", 151, 227},
 };
 
@@ -66,12 +66,15 @@ FXTaroCardDeckBox::FXTaroCardDeckBox(FXApp* app, ITarotHost& host, const FXDialo
     for (int k = 0; k < 3; ++k) {
         const std::string name = "taro_intro_btn" + std::to_string(k + 1);
         m_intro[k] = hobby::PictureButton(frame, this, static_cast<FXuint>(ID_INTRO1 + k), name, name + "_", "",
-                                          27 + (k == 0 ? 0 : k == 1 ? 106 : 210), 4, 68, 68);
+                                          27 + (k == 0   ? 0
+                                                : k == 1 ? 106
+                                                         : 210),
+                                          4, 68, 68);
     }
     m_introBack = hobby::PictureLabel(frame, hobby::Gif("taro_introback"), 9, 76, 310, 173, 2);
     m_picture = hobby::PictureLabel(frame, tarot::CardPicture(-1, -1), 13, 6, 120, 240, 2);
-    m_animation = new FXAnimationButton(frame, "", hobby::Gif("taro_main_ani0"), nullptr, 0, LAYOUT_EXPLICIT, 138, 17,
-                                        111, 44);
+    m_animation =
+        new FXAnimationButton(frame, "", hobby::Gif("taro_main_ani0"), nullptr, 0, LAYOUT_EXPLICIT, 138, 17, 111, 44);
     m_animation->setBackColor(0);
     std::vector<FXIcon*> frames;
     for (int i = 0; i < 5; ++i) frames.push_back(hobby::Gif("taro_main_ani" + std::to_string(i)));
@@ -118,9 +121,9 @@ void FXTaroCardDeckBox::ShowActions(bool enabled)
 
 void FXTaroCardDeckBox::SetPage(int page)
 {
-    for (FXWindow* w : {static_cast<FXWindow*>(m_introBack), static_cast<FXWindow*>(m_picture),
-                        static_cast<FXWindow*>(m_animation), static_cast<FXWindow*>(m_cardName),
-                        static_cast<FXWindow*>(m_text)})
+    for (FXWindow* w :
+         {static_cast<FXWindow*>(m_introBack), static_cast<FXWindow*>(m_picture), static_cast<FXWindow*>(m_animation),
+          static_cast<FXWindow*>(m_cardName), static_cast<FXWindow*>(m_text)})
         w->hide();
     for (FXButtonEx* b : m_intro) b->hide();
     for (FXButtonEx* b : m_actions) b->hide();
@@ -202,8 +205,8 @@ long FXTaroCardDeckBox::onCmdResult(FXObject*, FXSelector, void*)
     const DWORD seed = m_host->Milliseconds() % 100;
     const int card = static_cast<int>(RandomIntSeeded(seed, 0, tarot::kCards - 1));
     const int orientation = m_kind == 2 ? 0 : static_cast<int>(RandomIntSeeded(seed + 1, 0, 1));
-    platform::Trace("card\xeb\x8a\x94 %d\xec\x9d\xb4\xea\xb3\xa0 up_down\xeb\x8a\x94 %d\xec\x9d\xb4\xeb\x8b\xa4. \n", card,
-            orientation);
+    platform::Trace("card\xeb\x8a\x94 %d\xec\x9d\xb4\xea\xb3\xa0 up_down\xeb\x8a\x94 %d\xec\x9d\xb4\xeb\x8b\xa4. \n",
+                    card, orientation);
     m_card = card;
     m_orientation = orientation;
     m_picture->setIcon(tarot::CardPicture(card, orientation));
@@ -250,7 +253,9 @@ long FXTaroCardDeckBox::onCmdEdit(FXObject*, FXSelector, void*)
 long FXTaroCardDeckBox::onTextChanged(FXObject*, FXSelector, void*)
 {
     std::string text = m_text->getText();
-    const auto over = [&] { return m_text->rowOf(m_text->getLength()) >= kMaxLines || m_text->getLength() > kMaxBytes; };
+    const auto over = [&] {
+        return m_text->rowOf(m_text->getLength()) >= kMaxLines || m_text->getLength() > kMaxBytes;
+    };
     if (!over()) return 1;
     while (!text.empty() && over()) {
         const FXint end = m_text->getLength();
@@ -281,8 +286,8 @@ long FXTaroCardDeckBox::onCmdSend(FXObject*, FXSelector, void*)
         m_host->ShowErrorBox("SendTaroCardToTarget rpc error");
         return 1;
     }
-    ShowMessageBox(nullptr, GetUiString(kDeckTitleText), FormatUiStringOrValues(kSentText, {avatar.displayName}), nullptr,
-                   MBOX_OK, 0, 0, 1, 0, 1, nullptr, 0);
+    ShowMessageBox(nullptr, GetUiString(kDeckTitleText), FormatUiStringOrValues(kSentText, {avatar.displayName}),
+                   nullptr, MBOX_OK, 0, 0, 1, 0, 1, nullptr, 0);
     SetPage(1);
     return 1;
 }

@@ -25,7 +25,8 @@ FXVerticalFrame* BoxFrame(FXSkinDialog& box, FXint width, FXint height, FXint ti
 
 FXLabel* CardNameLabel(FXComposite* frame, FXint nameTop)
 {
-    auto* name = new FXLabel(frame, "AAAAAA", nullptr, LAYOUT_EXPLICIT | FRAME_SUNKEN, 138, nameTop, 177, 17, 2, 2, 2, 2);
+    auto* name =
+        new FXLabel(frame, "AAAAAA", nullptr, LAYOUT_EXPLICIT | FRAME_SUNKEN, 138, nameTop, 177, 17, 2, 2, 2, 2);
     name->setHiliteColor(0xffa4e4f4);
     name->setShadowColor(0xff44535c);
     name->setBackColor(kPanel);
@@ -57,8 +58,8 @@ void PaintReadingFrames(FXDCWindow& dc, FXint ruleRight, FXint nameTop)
         dc.setForeground(kRule[i]);
         dc.drawLine(9, 100 + i, ruleRight, 100 + i);
     }
-    const FXint name = nameTop + kTitleHeight - 1;  // one outside the label
-    const FXint text = name + 22;                   // one outside the reading text
+    const FXint name = nameTop + kTitleHeight - 1; // one outside the label
+    const FXint text = name + 22;                  // one outside the reading text
     const FXint bottom = 244;
     dc.setForeground(0xff7ca4b4);
     dc.drawRectangle(137, name, 179, 18);

@@ -119,6 +119,6 @@ FXTaroCardRecvBox* CTarotReceiver::Received(int card, int orientation, const std
 
 void CTarotReceiver::ReceiptArrived(const std::string& name)
 {
-    ShowMessageBox(nullptr, GetUiString(kRecvTitleText), FormatUiStringOrValues(kSeenText, {name}), nullptr, MBOX_OK, 0, 0,
-                   1, 0, 1, nullptr, 0);
+    ShowMessageBox(nullptr, GetUiString(kRecvTitleText), FormatUiStringOrValues(kSeenText, {name}), nullptr, MBOX_OK, 0,
+                   0, 1, 0, 1, nullptr, 0);
 }

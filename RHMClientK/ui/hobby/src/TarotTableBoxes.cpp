@@ -13,7 +13,8 @@
 
 static const FXMapEntry FXTaroTableInitBoxMap[] = {
     TFX_MAPFUNC(SEL_PAINT, 0, FXTaroTableInitBox::onPaint),
-    TFX_MAPFUNCS(SEL_COMMAND, FXTaroTableInitBox::ID_SIX, FXTaroTableInitBox::ID_ELEVEN, FXTaroTableInitBox::onCmdSpread),
+    TFX_MAPFUNCS(SEL_COMMAND, FXTaroTableInitBox::ID_SIX, FXTaroTableInitBox::ID_ELEVEN,
+                 FXTaroTableInitBox::onCmdSpread),
 };
 TFX_IMPLEMENT(FXTaroTableInitBox, FXSkinDialog, FXTaroTableInitBoxMap, TFX_COUNT(FXTaroTableInitBoxMap))
 
@@ -43,7 +44,8 @@ constexpr int kCaptionTexts = 920, kSendCaptionText = 924, kPositionTexts = 925;
 constexpr FXColor kInk = 0xff15344c, kGreyInk = 0xff7d7f81;
 constexpr FXColor kPanel = 0xffcdecf6, kGreyPanel = 0xffebeeef;
 // Index of each button in the table box's row of eight, by id - ID_MIX.
-constexpr int kTableMix = 0, kArrange = 1, kTableRetry = 2, kTableView = 3, kNext = 4, kTableSend = 5, kSendOne = 6, kSendAll = 7;
+constexpr int kTableMix = 0, kArrange = 1, kTableRetry = 2, kTableView = 3, kNext = 4, kTableSend = 5, kSendOne = 6,
+              kSendAll = 7;
 
 FXVerticalFrame* Body(FXSkinDialog* box, FXint width, FXint height, FXint title)
 {
@@ -86,7 +88,8 @@ FXTaroTableInitBox::FXTaroTableInitBox(FXApp* app, FXTaroTableBox& table, const 
     hobby::PictureLabel(frame, hobby::Gif("taro_table_intro_right"), 199, 0, 9, 97);
     hobby::PictureLabel(frame, hobby::Gif("taro_table_intro_bottom"), 0, 97, 208, 7);
     hobby::PictureButton(frame, this, ID_SIX, "taro_table_intro_btn1", "taro_table_intro_btn1_", "", 48, 6, 112, 40);
-    hobby::PictureButton(frame, this, ID_ELEVEN, "taro_table_intro_btn2", "taro_table_intro_btn2_", "", 48, 52, 112, 40);
+    hobby::PictureButton(frame, this, ID_ELEVEN, "taro_table_intro_btn2", "taro_table_intro_btn2_", "", 48, 52, 112,
+                         40);
 }
 
 void FXTaroTableInitBox::show()
@@ -114,25 +117,26 @@ long FXTaroTableInitBox::onPaint(FXObject* sender, FXSelector sel, void* data)
 }
 
 FXTaroTableBox::FXTaroTableBox(FXApp* app, DWORD (*milliseconds)(), const FXDialogSkin& skin)
-    : FXSkinDialog(app, "", skin, kTableDialogOptions, 0, 0, kWidth, kHeight, 2, 2, 200, 20), m_milliseconds(milliseconds)
+    : FXSkinDialog(app, "", skin, kTableDialogOptions, 0, 0, kWidth, kHeight, 2, 2, 200, 20),
+      m_milliseconds(milliseconds)
 {
     m_titleLabel->setTextColor(0xffffffff);
     FXVerticalFrame* frame = Body(this, kWidth, kHeight, kTitleHeight);
     hobby::PictureLabel(frame, hobby::Gif("taro_table_main_left"), 0, 0, 9, 249);
     hobby::PictureLabel(frame, hobby::Gif("taro_table_main_right"), 434, 0, 9, 249);
     hobby::PictureLabel(frame, hobby::Gif("taro_table_main_bottom"), 0, 249, 443, 7);
-    m_animation = new FXAnimationButton(frame, "", hobby::Gif("taro_main_plate"), nullptr, 0, LAYOUT_EXPLICIT, 14, 4,
-                                        98, 66);
+    m_animation =
+        new FXAnimationButton(frame, "", hobby::Gif("taro_main_plate"), nullptr, 0, LAYOUT_EXPLICIT, 14, 4, 98, 66);
     m_animation->setBackColor(0);
     struct Place {
         const char* picture;
         FXint x, y, w, h;
     };
     static constexpr Place kPlaces[8] = {
-        {"taro_table_main_mix", 46, 82, 60, 16},   {"taro_table_main_arrange", 46, 110, 60, 16},
-        {"taro_main_retry", 266, 230, 55, 16},     {"taro_main_view", 363, 230, 55, 16},
-        {"taro_main_next", 363, 230, 55, 16},      {"taro_main_send", 363, 230, 55, 16},
-        {"taro_table_send_one", 11, 61, 105, 21},  {"taro_table_send_all", 11, 32, 105, 21},
+        {"taro_table_main_mix", 46, 82, 60, 16},  {"taro_table_main_arrange", 46, 110, 60, 16},
+        {"taro_main_retry", 266, 230, 55, 16},    {"taro_main_view", 363, 230, 55, 16},
+        {"taro_main_next", 363, 230, 55, 16},     {"taro_main_send", 363, 230, 55, 16},
+        {"taro_table_send_one", 11, 61, 105, 21}, {"taro_table_send_all", 11, 32, 105, 21},
     };
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
         const Place& p = kPlaces[i];
@@ -157,7 +161,8 @@ FXTaroTableBox::FXTaroTableBox(FXApp* app, DWORD (*milliseconds)(), const FXDial
     m_cardName = FramedLabel(frame, 253, 61);
     m_reading = TextView(frame, this, ID_READING, 254, 100, 175, 62);
     m_note = TextView(frame, this, ID_NOTE, 254, 183, 175, 43);
-    m_sendCaption = new FXLabel(frame, GetUiString(kSendCaptionText), nullptr, LAYOUT_EXPLICIT, 11, 6, 105, 16, 2, 2, 2, 2);
+    m_sendCaption =
+        new FXLabel(frame, GetUiString(kSendCaptionText), nullptr, LAYOUT_EXPLICIT, 11, 6, 105, 16, 2, 2, 2, 2);
     m_sendCaption->setBackColor(0);
     m_sendCaption->setTextColor(kInk);
     for (FXButtonEx* b : m_six) b->hide();
@@ -297,8 +302,9 @@ long FXTaroTableBox::onCmdArrange(FXObject*, FXSelector, void*)
         m_cards[Index(i)] = static_cast<int>(RandomIntSeeded(b, 0, tarot::kCards - 1));
         m_orientations[Index(i)] = static_cast<int>(RandomIntSeeded(b, 0, 1));
         m_notes[Index(i)].clear();
-        platform::Trace("card[%d]\xeb\x8a\x94 %d\xec\x9d\xb4\xea\xb3\xa0 up_down[%d]\xeb\x8a\x94 %d\xec\x9d\xb4\xeb\x8b\xa4. \n", i,
-                  m_cards[Index(i)], i, m_orientations[Index(i)]);
+        platform::Trace(
+            "card[%d]\xeb\x8a\x94 %d\xec\x9d\xb4\xea\xb3\xa0 up_down[%d]\xeb\x8a\x94 %d\xec\x9d\xb4\xeb\x8b\xa4. \n", i,
+            m_cards[Index(i)], i, m_orientations[Index(i)]);
     }
     ShowSpread(true);
     return 1;

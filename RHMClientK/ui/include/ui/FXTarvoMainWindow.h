@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/Collision.h"
-#include "app/SoundFrontEnd.h"
 #include "app/SharedChannels.h"
+#include "app/SoundFrontEnd.h"
 #include "objects/SceneObjectRef.h"
 #include "tarvofox/FXTopWindow.h"
 #include "ui/MainWindowHost.h"
@@ -132,10 +132,7 @@ struct MainWindowDialogs {
 
 // The sound front-end asks the main window, while the program has it installed, for
 // the options dialog's sound switch and volumes (MainWindowSound.cpp).
-class FXTarvoMainWindow : public FXMainWindow,
-                          public IMainWindowHost,
-                          public ISoundOptions,
-                          public IMessengerTargets {
+class FXTarvoMainWindow : public FXMainWindow, public IMainWindowHost, public ISoundOptions, public IMessengerTargets {
     TFX_DECLARE(FXTarvoMainWindow)
 public:
     enum {
@@ -463,8 +460,8 @@ private:
     bool m_selectedIsPlayer = false;
     bool m_leftDown = false;
     int m_pressX = 0, m_pressY = 0;
-    int m_rotationSteps = 0; // of the current press
-    bool m_turned = false;   // the selected furniture turned during this press
+    int m_rotationSteps = 0;       // of the current press
+    bool m_turned = false;         // the selected furniture turned during this press
     bool m_interiorOpened = false; // swallows the next right release
     std::unique_ptr<MainWindowDropGame> m_dropGame;
     std::unique_ptr<CFishBoxHost> m_fishBoxHost;

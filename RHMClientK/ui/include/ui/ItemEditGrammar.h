@@ -24,8 +24,8 @@ struct ItemClassRecord {
 };
 
 struct ItemEditTables {
-    static constexpr int kClassCount = 93;     // kind codes 0 .. 92
-    static constexpr size_t kMaxFields = 256;  // own fields of one class
+    static constexpr int kClassCount = 93;      // kind codes 0 .. 92
+    static constexpr size_t kMaxFields = 256;   // own fields of one class
     static constexpr size_t kMaxChoices = 1024; // pairs of one choices field
     std::array<ItemClassRecord, kClassCount> classes;
     std::map<std::string, std::vector<std::pair<LONG, std::string>>> choices;

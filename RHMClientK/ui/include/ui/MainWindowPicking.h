@@ -44,7 +44,7 @@ public:
         void* object = nullptr; // null: nothing hit
         int kind = 0;           // the object's class
         bool otherPlayer = false;
-        bool usable = false;    // usable in the mode the caller asks
+        bool usable = false; // usable in the mode the caller asks
         float point[3] = {0, 0, 0};
     };
     // The object under the screen point (usable as asked for mode).

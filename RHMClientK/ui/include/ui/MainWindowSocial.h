@@ -4,10 +4,10 @@
 // the game's clocks.
 #pragma once
 
-#include "social/FXCharacterEditDialog.h"
-#include "items/ItemBoxServicesUi.h"
-#include "social/SocialHost.h"
 #include "app/Maths.h"
+#include "items/ItemBoxServicesUi.h"
+#include "social/FXCharacterEditDialog.h"
+#include "social/SocialHost.h"
 
 class CYCharacter;
 

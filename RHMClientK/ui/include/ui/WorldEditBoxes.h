@@ -140,7 +140,7 @@ public:
     enum {
         ID_REFRESH_FIRST = 61, // 61 dress, 62 furniture, 63 food, 64 other items; 65..67 empty only
         ID_REFRESH_LAST = 67,
-        ID_WORLD_FIRST = 68,   // one button per world list entry
+        ID_WORLD_FIRST = 68, // one button per world list entry
         ID_LM = 1069,
         ID_LP = 1070,
     };

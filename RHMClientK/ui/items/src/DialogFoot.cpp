@@ -53,7 +53,8 @@ FXButton* AddDialogFoot(FXComposite* outer, FXObject* target, FXint y, FXint wid
     if (!look.wood.empty()) {
         new FXWoodLike(frame, 0, 0, kWoodWidth, kBannerHeight, look.wood, FXWoodLike::LEFT_EDGE);
         new FXWoodLike(frame, width - kWoodWidth, 0, kWoodWidth, kBannerHeight, look.wood, FXWoodLike::RIGHT_EDGE);
-        if (look.woodBelow) new FXWoodLike(frame, 0, kBannerHeight, width, kWoodWidth, look.wood, FXWoodLike::BOTTOM_EDGE);
+        if (look.woodBelow)
+            new FXWoodLike(frame, 0, kBannerHeight, width, kWoodWidth, look.wood, FXWoodLike::BOTTOM_EDGE);
     }
     return new FXButton(frame, "", banner, target, bannerId, LAYOUT_EXPLICIT, kWoodWidth, 0, width - 2 * kWoodWidth,
                         kBannerHeight);

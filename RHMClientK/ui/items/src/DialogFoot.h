@@ -22,7 +22,8 @@ FXIcon* Gif(const char* name);
 // A picture that only shows.
 FXLabel* Picture(FXComposite* parent, const char* name, FXint x, FXint y, FXint w, FXint h);
 // A picture button 20 high whose pressed picture is the name with "_" added.
-FXButtonEx* PictureButton(FXComposite* parent, FXObject* target, FXuint id, const char* name, FXint x, FXint y, FXint w);
+FXButtonEx* PictureButton(FXComposite* parent, FXObject* target, FXuint id, const char* name, FXint x, FXint y,
+                          FXint w);
 
 // One piece of the bar: a picture (id 0) or a picture button; `made` gets the button.
 struct FootPiece {
@@ -37,7 +38,7 @@ struct FootLook {
     const char* top = nullptr; // the edge above the bar, 4 high
     const char* lower = nullptr;
     FXint lowerHeight = 0;
-    FXColor body = 0;             // the banner frame's colour
+    FXColor body = 0;              // the banner frame's colour
     std::span<const FXColor> wood; // the banner's wood edges (four colours); none without
     bool woodBelow = false;        // a wood edge under the banner too
 };

@@ -54,14 +54,17 @@ constexpr float kWomanTurn = 0.19635f;
 } // namespace
 
 FXBeautyBox::FXBeautyBox(FXApp* app, IItemBoxGame& game)
-    : FXSkinDialog(app, GetUiString(440), FXDialogSkin{itemdialogs::Gif("hairbox_head")}, 0x2fe0000, 0, 0, kWidth, kHeight, 16, 7, 150, 17), m_game(&game)
+    : FXSkinDialog(app, GetUiString(440), FXDialogSkin{itemdialogs::Gif("hairbox_head")}, 0x2fe0000, 0, 0, kWidth,
+                   kHeight, 16, 7, 150, 17),
+      m_game(&game)
 {
     m_titleLabel->SetMaxScroll(2);
     m_titleLabel->setTextEffect(kEmphasisedTextEffect);
     m_titleLabel->SetDefaultString(GetUiString(440));
     m_bannerIcon = itemdialogs::Gif("hairbox_ad");
 
-    auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0, 0, 0);
+    auto* outer =
+        new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0, 0, 0);
     outer->setBackColor(0);
     // See-through: the box paints the wells, the captions and the price under it.
     auto* top = new FXHorizontalFrame(outer, LAYOUT_EXPLICIT, 0, 0, kWidth, 76, 0, 0, 0, 0, 0, 0);
@@ -86,13 +89,14 @@ FXBeautyBox::FXBeautyBox(FXApp* app, IItemBoxGame& game)
     // The bar is drawn flat: its track in the pale well colour, the thumb in the shade.
     if (FXScrollBar* bar = m_list->verticalScrollBar()) bar->setColors(kPale, kBarShadow);
 
-    m_banner = itemdialogs::AddDialogFoot(outer, this, 76, kWidth, {"hairboxunder1", "hairboxunder3", 6, kBody, wood, true},
-                                          {{"hairboxunder21", 0, 101},
-                                           {"hairboxunder22", 101, 62, ID_BUY},
-                                           {"hairboxunder23", 163, 5},
-                                           {"hairboxunder24", 168, 39, ID_CLOSE},
-                                           {"hairboxunder25", 207, 9}},
-                                          m_bannerIcon, ID_BANNER);
+    m_banner =
+        itemdialogs::AddDialogFoot(outer, this, 76, kWidth, {"hairboxunder1", "hairboxunder3", 6, kBody, wood, true},
+                                   {{"hairboxunder21", 0, 101},
+                                    {"hairboxunder22", 101, 62, ID_BUY},
+                                    {"hairboxunder23", 163, 5},
+                                    {"hairboxunder24", 168, 39, ID_CLOSE},
+                                    {"hairboxunder25", 207, 9}},
+                                   m_bannerIcon, ID_BANNER);
 }
 
 FXBeautyBox::~FXBeautyBox()
@@ -118,7 +122,7 @@ void FXBeautyBox::DressPreview(bool wholeDress, bool hatOff)
     for (int slot = 0; slot < kDressSlots; ++slot)
         if (slot != kHairSlot)
             m_preview.Wear(slot, (hatOff && slot == kHatSlot) || (!wholeDress && slot != 0) ? nullptr
-                                                                                          : m_game->WornDress(slot));
+                                                                                            : m_game->WornDress(slot));
     // A full-size avatar: the canvas shows its head and the hair. A woman's is turned a
     // little so that the style is seen from the side too.
     const bool woman = m_game->AvatarSex() == 1;
@@ -263,7 +267,8 @@ bool FXBeautyBox::BuyItem(CYItemObject* good)
     }
     CYItemObject* hair = CloneItemObject(*good);
     if (!hair) return false;
-    if (good->IsKindOf(CLASS_DRESS)) delete m_game->DetachDress(static_cast<int>(static_cast<CYDressItemObject*>(good)->slot));
+    if (good->IsKindOf(CLASS_DRESS))
+        delete m_game->DetachDress(static_cast<int>(static_cast<CYDressItemObject*>(good)->slot));
     // Bound to the bought item, so that the worn-item announcement names it.
     hair->eoInstanceId = objectId;
     m_game->AttachDress(hair);
@@ -305,9 +310,9 @@ long FXBeautyBox::onPaint(FXObject* sender, FXSelector sel, void* data)
         FXint x1, y1, x2, y2;
     };
     static constexpr Line kEdges[] = {
-        {kLit, 5, 25, 209, 25},  {kLit, 5, 25, 5, 97},    {kShade, 210, 25, 210, 98}, {kShade, 5, 98, 210, 98},
-        {kShade, 8, 28, 61, 28}, {kShade, 8, 28, 8, 94},  {kShade, 8, 94, 61, 94},    {kShade, 61, 28, 61, 94},
-        {kShade, 9, 78, 60, 78}, {kLit, 9, 79, 9, 93},    {kLit, 9, 79, 60, 79},      {kLit, 8, 95, 62, 95},
+        {kLit, 5, 25, 209, 25},  {kLit, 5, 25, 5, 97},   {kShade, 210, 25, 210, 98}, {kShade, 5, 98, 210, 98},
+        {kShade, 8, 28, 61, 28}, {kShade, 8, 28, 8, 94}, {kShade, 8, 94, 61, 94},    {kShade, 61, 28, 61, 94},
+        {kShade, 9, 78, 60, 78}, {kLit, 9, 79, 9, 93},   {kLit, 9, 79, 60, 79},      {kLit, 8, 95, 62, 95},
         {kLit, 62, 28, 62, 95},
     };
     for (const Line& l : kEdges) {

@@ -47,8 +47,8 @@ FXLabel* Cell(FXComposite* p, const std::string& text, FXint x, FXint w, FXColor
 } // namespace
 
 FXCollectionItemDescription::FXCollectionItemDescription(FXComposite* p, FXint x, FXint y, FXint w, FXint h,
-                                                         FXColor hilite, FXColor shadow, FXColor caption,
-                                                         FXColor value, FXColor text)
+                                                         FXColor hilite, FXColor shadow, FXColor caption, FXColor value,
+                                                         FXColor text)
     : FXPacker(p, LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0, 0, 0)
 {
     const PanelColours c{hilite, shadow, caption, value, text};
@@ -83,9 +83,9 @@ int FXCollectionItemDescription::SetItem(const CYItemObject* item)
     return 1;
 }
 
-FXDealCollectionItemDescription::FXDealCollectionItemDescription(FXComposite* p, FXuint opts, FXint x, FXint y,
-                                                                 FXint w, FXint h, FXint pl, FXint pr, FXint pt,
-                                                                 FXint pb, FXint hs, FXint vs)
+FXDealCollectionItemDescription::FXDealCollectionItemDescription(FXComposite* p, FXuint opts, FXint x, FXint y, FXint w,
+                                                                 FXint h, FXint pl, FXint pr, FXint pt, FXint pb,
+                                                                 FXint hs, FXint vs)
     : FXPacker(p, opts, x, y, w, h, pl, pr, pt, pb, hs, vs)
 {
     // Each panel loads its own: interface icons go with the scene that made them, so a

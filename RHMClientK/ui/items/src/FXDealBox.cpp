@@ -79,8 +79,8 @@ int GoldAnswer(FXObject* target, int answer, FXTarvoMessageBox* box)
 } // namespace
 
 FXDealBox::FXDealBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
-    : FXSkinDialog(app, "", FXDialogSkin{}, 0x2fe0000, 0, 0, kWidth, kHeight, 16, 7, 150, 17),
-      m_inventory(&inventory), m_game(&game)
+    : FXSkinDialog(app, "", FXDialogSkin{}, 0x2fe0000, 0, 0, kWidth, kHeight, 16, 7, 150, 17), m_inventory(&inventory),
+      m_game(&game)
 {
     m_titleLabel->SetMaxScroll(2);
     m_titleLabel->SetDefaultString(GetUiString(332));
@@ -88,7 +88,8 @@ FXDealBox::FXDealBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
     m_titleLabel->setTextEffect(kEmphasisedTextEffect);
     m_bannerImages = {itemdialogs::Gif("itembox_ad2"), itemdialogs::Gif("itembox_ad1")};
 
-    auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kDealTitleHeight, kWidth, kHeight - kDealTitleHeight, 0, 0, 0, 0, 0, 0);
+    auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kDealTitleHeight, kWidth, kHeight - kDealTitleHeight, 0,
+                                      0, 0, 0, 0, 0);
     outer->setBackColor(0);
     auto* content = new FXHorizontalFrame(outer, LAYOUT_EXPLICIT, 0, 0, kWidth, kContentHeight, 0, 0, 0, 0, 0, 0);
     content->setBackColor(kDealBody);
@@ -103,8 +104,8 @@ FXDealBox::FXDealBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
         bar->setBackColor(kHeaderBar);
         m_header[s] = TextLabel(bar, 334, 1, 1, 187, 15);
         m_header[s]->setTextColor(kHeaderText);
-        m_lists[s] = new FXYItemList(frame, this, side == kMine ? ID_MINE : ID_PARTNER, 0x11068c00 | LAYOUT_EXPLICIT, 5, 22,
-                                     183, 48, 5, 1, 32, 32);
+        m_lists[s] = new FXYItemList(frame, this, side == kMine ? ID_MINE : ID_PARTNER, 0x11068c00 | LAYOUT_EXPLICIT, 5,
+                                     22, 183, 48, 5, 1, 32, 32);
         m_lists[s]->setOwnerDialog(this);
         m_lists[s]->getHeader()->appendItem("", 10);
         m_lists[s]->GetHolder()->SetDragKind(side == kMine ? 14 : 0);
@@ -114,7 +115,8 @@ FXDealBox::FXDealBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
         m_gold[s] = TextLabel(frame, 741, 76, 109, 114, 14);
     }
 
-    m_banner = itemdialogs::AddDialogFoot(outer, this, kContentHeight, kWidth, {"dealboxunder1", "dealboxunder3", 7, kDealBody, wood, false},
+    m_banner = itemdialogs::AddDialogFoot(outer, this, kContentHeight, kWidth,
+                                          {"dealboxunder1", "dealboxunder3", 7, kDealBody, wood, false},
                                           {{"dealboxunder21", 0, 116},
                                            {"new_deal_gold", 38, 74, ID_GOLD, -1},
                                            {"dealboxunder22", 116, 26, ID_COMMIT},
@@ -252,8 +254,9 @@ void FXDealBox::SetPartnerItem(LONG typeCode, float value, DWORD objectId, LONG 
     if (IsMoney(item)) {
         // Whole gold only; a value past the range counts as the most there is.
         const float whole = std::trunc(value);
-        static_cast<CYMoneyItemObject*>(item)->amount =
-            !(whole > 0.0f) ? 0 : whole >= 2147483647.0f ? 0x7fffffff : static_cast<LONG>(whole);
+        static_cast<CYMoneyItemObject*>(item)->amount = !(whole > 0.0f)          ? 0
+                                                        : whole >= 2147483647.0f ? 0x7fffffff
+                                                                                 : static_cast<LONG>(whole);
     } else {
         platform::Trace("recv price = %d,dur = %d\n", static_cast<int>(price), static_cast<int>(durability));
         item->SetDurability(static_cast<float>(durability));
@@ -434,8 +437,8 @@ long FXDealBox::onCmdCancel(FXObject*, FXSelector, void*)
     if (cancelled || !m_inventory->trading) return message(345), 1;
     if (committed) return message(346), 1;
     AvatarRef partner;
-    const bool present = m_inventory->tradePartner.machineId != 0 &&
-                         m_game->FindAvatar(m_inventory->tradePartner.machineId, partner);
+    const bool present =
+        m_inventory->tradePartner.machineId != 0 && m_game->FindAvatar(m_inventory->tradePartner.machineId, partner);
     if (!m_game->CancelTrade(present ? partner.machineId : 0)) {
         ShowErrorBox("error CancelTrade");
         return 1;

@@ -11,7 +11,8 @@
 #include "world/InterfaceIcons.h"
 
 static const FXMapEntry FXDealDialogMap[] = {
-    TFX_MAPFUNCS(SEL_COMMAND, FXDealDialog::ID_TOGGLE_FIRST, FXDealDialog::ID_TOGGLE_SECOND, FXDealDialog::onCmdToggleDetail),
+    TFX_MAPFUNCS(SEL_COMMAND, FXDealDialog::ID_TOGGLE_FIRST, FXDealDialog::ID_TOGGLE_SECOND,
+                 FXDealDialog::onCmdToggleDetail),
     TFX_MAPFUNCS(SEL_COMMAND, FXDealDialog::ID_LIST_FIRST, FXDealDialog::ID_LIST_SECOND, FXDealDialog::onCmdSelect),
     TFX_MAPFUNC(SEL_COMMAND, FXDealDialog::ID_YES, FXDealDialog::onCmdYes),
     TFX_MAPFUNC(SEL_COMMAND, FXDealDialog::ID_NO, FXDealDialog::onCmdNo),
@@ -31,7 +32,8 @@ FXButtonEx* Button(FXComposite* p, FXObject* tgt, FXuint id, const char* text)
 
 } // namespace
 
-FXDealDialog::FXDealDialog(FXApp* app) : FXSkinDialog(app, "Deal", FXDialogSkin{Gif("deal_head")}, 0xfa0000, 0, 0, kWidth, kHeight)
+FXDealDialog::FXDealDialog(FXApp* app)
+    : FXSkinDialog(app, "Deal", FXDialogSkin{Gif("deal_head")}, 0xfa0000, 0, 0, kWidth, kHeight)
 {
     auto* body = new FXHorizontalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 24, 0, 0, 0);
     new FXLabel(body, "", Gif("deal_barv"), LAYOUT_FILL_Y);
@@ -39,7 +41,8 @@ FXDealDialog::FXDealDialog(FXApp* app) : FXSkinDialog(app, "Deal", FXDialogSkin{
     content->setBackColor(0xff8592d0);
     new FXLabel(body, "", Gif("deal_barvr"), LAYOUT_FILL_Y);
     for (size_t side = 0; side < 2; ++side) {
-        m_captions[side] = new FXLabel(content, "ddongo", nullptr, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 16, 10, 10);
+        m_captions[side] =
+            new FXLabel(content, "ddongo", nullptr, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 16, 10, 10);
         auto* frame = new FXVerticalFrame(content, LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 0, 0);
         m_lists[side] = new FXYItemList(frame, this, static_cast<FXSelector>(ID_LIST_FIRST + side),
                                         0x3078e00 | LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 36);
@@ -49,8 +52,10 @@ FXDealDialog::FXDealDialog(FXApp* app) : FXSkinDialog(app, "Deal", FXDialogSkin{
         m_lists[side]->getHeader()->appendItem("", 10);
         m_lists[side]->dropDisable();
         auto* bar = new FXHorizontalFrame(content, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0);
-        new FXButton(bar, "", Gif(side == 0 ? "deal_up" : "deal_down"), this, static_cast<FXSelector>(ID_TOGGLE_FIRST + side), 0);
-        m_holders[side] = new FXVerticalFrame(content, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, kDetailHeight, 0, 0, 0, 0, 0, 0);
+        new FXButton(bar, "", Gif(side == 0 ? "deal_up" : "deal_down"), this,
+                     static_cast<FXSelector>(ID_TOGGLE_FIRST + side), 0);
+        m_holders[side] =
+            new FXVerticalFrame(content, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, kDetailHeight, 0, 0, 0, 0, 0, 0);
         m_details[side] = new FXDealCollectionItemDescription(m_holders[side], LAYOUT_FILL_X | LAYOUT_FILL_Y);
     }
     auto* bottom = new FXHorizontalFrame(content, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);

@@ -25,9 +25,9 @@ static const FXMapEntry FXAuctionBoxMap[] = {
 TFX_IMPLEMENT(FXAuctionBox, FXDialogBox, FXAuctionBoxMap, TFX_COUNT(FXAuctionBoxMap))
 
 const FXDressChangeDialogBox::PartName FXDressChangeDialogBox::kPartNames[kTabs + 1] = {
-    {"FACE", 1},        {"HAIR", 2},        {"SHOES", 3},       {"UPPER", 4},      {"LOWER", 5},
-    {"HAT", 6},         {"BODY", 7},        {"HAIR_ACCES", 8},  {"FACE_ACCES", 9}, {"NECK_ACCES", 10},
-    {"HAND_ACCES", 11}, {"ONE_PIECE", 0},   {nullptr, -1},
+    {"FACE", 1},        {"HAIR", 2},      {"SHOES", 3},      {"UPPER", 4},      {"LOWER", 5},
+    {"HAT", 6},         {"BODY", 7},      {"HAIR_ACCES", 8}, {"FACE_ACCES", 9}, {"NECK_ACCES", 10},
+    {"HAND_ACCES", 11}, {"ONE_PIECE", 0}, {nullptr, -1},
 };
 
 namespace {
@@ -39,7 +39,8 @@ FXIcon* Gif(const std::string& name) { return LoadInterfaceIcon(name.c_str(), tr
 
 FXDressChangeDialogBox::FXDressChangeDialogBox(FXApp* app, std::function<CYItemObject*(int)> wornDress,
                                                std::function<bool(FXint&, FXint&)> projectAvatar)
-    : FXDialogBox(app, "", 0x1020000, 0, 0, 200, 86, 0, 0, 0, nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr),
+    : FXDialogBox(app, "", 0x1020000, 0, 0, 200, 86, 0, 0, 0, nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr,
+                  nullptr),
       m_wornDress(std::move(wornDress)), m_projectAvatar(std::move(projectAvatar))
 {
     auto* frame = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, 16, 200, 70, 0, 0, 0, 0, 0, 0);

@@ -57,8 +57,8 @@ FXButtonEx* Button(FXComposite* p, FXObject* tgt, FXuint id, const char* name, F
 }
 
 // The book's table lists: a slider in the book's colours over an empty range.
-FXTableList* Table(FXComposite* p, FXObject* tgt, FXuint id, const FXint* columns, int count, FXint x, FXint y,
-                   FXint w, FXint h)
+FXTableList* Table(FXComposite* p, FXObject* tgt, FXuint id, const FXint* columns, int count, FXint x, FXint y, FXint w,
+                   FXint h)
 {
     auto* t = new FXTableList(p, columns, count, 18, tgt, id, LAYOUT_EXPLICIT, x, y, w, h, TABLE_FULL_SELECTION);
     t->getSlider()->setBorderColor(kDropBorder);
@@ -87,8 +87,8 @@ FXFinanceBox::FXFinanceBox(FXApp* app)
     static const Money kMoney[4] = {
         {"financebox22", 0, 41}, {"financebox23", 68, 41}, {"financebox24", 0, 83}, {"financebox25", 68, 83}};
     for (size_t i = 0; i < m_money.size(); ++i)
-        m_money[i] = Button(panel, this, static_cast<FXuint>(ID_MONEY_FIRST) + static_cast<FXuint>(i), kMoney[i].picture,
-                            kMoney[i].x, kMoney[i].y, 61, 17);
+        m_money[i] = Button(panel, this, static_cast<FXuint>(ID_MONEY_FIRST) + static_cast<FXuint>(i),
+                            kMoney[i].picture, kMoney[i].x, kMoney[i].y, 61, 17);
     Text(panel, GetUiString(462), 37, 23, 54, 14);
     Text(panel, GetUiString(463), 38, 66, 54, 14);
     // The lines that join the captions to their buttons.

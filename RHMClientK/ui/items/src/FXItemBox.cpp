@@ -93,16 +93,16 @@ bool ItemBoxIsMoney(const CYItemObject* item) { return item && item->GetTypeCode
 } // namespace
 
 FXItemBox::FXItemBox(FXApp* app, IItemBoxGame& game)
-    : FXSkinDialog(app, GetUiString(38), FXDialogSkin{ItemBoxGif("new_inv_header"), ItemBoxGif("new_inv_minititle")}, kDialogOptions,
-                   0, 0, kWidth, kHeight, 0, 0, kWidth, kItemBoxTitleHeight),
+    : FXSkinDialog(app, GetUiString(38), FXDialogSkin{ItemBoxGif("new_inv_header"), ItemBoxGif("new_inv_minititle")},
+                   kDialogOptions, 0, 0, kWidth, kHeight, 0, 0, kWidth, kItemBoxTitleHeight),
       m_game(&game)
 {
     m_titleLabel->setTextColor(0xffc6dbde);
     m_titleLabel->setTextEffect(kEmphasisedTextEffect);
     m_titleLabel->setPadBottom(2);
 
-    auto* frame = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kItemBoxTitleHeight, kWidth, kHeight - kItemBoxTitleHeight, 0, 0, 0,
-                                      0, 0, 0);
+    auto* frame = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kItemBoxTitleHeight, kWidth,
+                                      kHeight - kItemBoxTitleHeight, 0, 0, 0, 0, 0, 0);
     frame->setBackColor(0);
     new FXWoodLike(frame, 0, 0, 4, 349, kWood, FXWoodLike::LEFT_EDGE);
     new FXWoodLike(frame, 211, 0, 4, 349, kWood, FXWoodLike::RIGHT_EDGE);
@@ -118,8 +118,7 @@ FXItemBox::FXItemBox(FXApp* app, IItemBoxGame& game)
 
     for (FXuint i = 0; i < 5; ++i) app->setColorSetting(i, kListDefaults[i]);
     for (int i = 0; i < kLists; ++i) {
-        auto* l = new FXYItemList(frame, this, ID_LIST, kListOptions | LAYOUT_EXPLICIT, 87, 40,
-                                  122, 144, 3, 4, 32, 32);
+        auto* l = new FXYItemList(frame, this, ID_LIST, kListOptions | LAYOUT_EXPLICIT, 87, 40, 122, 144, 3, 4, 32, 32);
         l->setOwnerDialog(this);
         l->GetHolder()->SetDragKind(7);
         if (FXScrollBar* bar = l->verticalScrollBar()) bar->setColors(0xff226b3b, 0xff529e6e);
@@ -147,8 +146,8 @@ FXItemBox::FXItemBox(FXApp* app, IItemBoxGame& game)
     m_levelLabel = Label(frame, "", 144, 214, 63, 15);
     Label(frame, GetUiString(717), 10, 240, 32, 19);
     m_countLabel = Label(frame, "", 43, 240, 46, 20);
-    m_goldButton = new FXButtonExEnableDND(2, frame, "", ItemBoxGif("new_inv_gold"), ItemBoxGif("new_inv_gold_"), nullptr, this, ID_GOLD,
-                                           LAYOUT_EXPLICIT, 91, 238, 35, 22);
+    m_goldButton = new FXButtonExEnableDND(2, frame, "", ItemBoxGif("new_inv_gold"), ItemBoxGif("new_inv_gold_"),
+                                           nullptr, this, ID_GOLD, LAYOUT_EXPLICIT, 91, 238, 35, 22);
     m_goldLabel = Label(frame, "", 126, 240, 81, 20);
 
     ActionButton(frame, this, ID_REPAIR, "new_inv_repair", 5, 267, 40, false);
@@ -232,13 +231,10 @@ int FXItemBox::ListOfItem(const CYItemObject* item)
 {
     if (!item) return 0;
     switch (item->GetTypeCode()) {
-    case CLASS_FOOD:
-        return static_cast<const CYFoodItemObject*>(item)->foodKind == 13 ? 1 : 2;
+    case CLASS_FOOD: return static_cast<const CYFoodItemObject*>(item)->foodKind == 13 ? 1 : 2;
     case CLASS_FISH:
-    case CLASS_FISHROD:
-        return 1;
-    default:
-        return 0;
+    case CLASS_FISHROD: return 1;
+    default: return 0;
     }
 }
 
@@ -320,7 +316,8 @@ CYItemObject* FXItemBox::FindItemByObject(DWORD objectId) const
     for (FXYItemList* l : m_lists)
         for (FXint i = 0; i < l->getNumItems(); ++i) {
             auto* row = dynamic_cast<FXYItem*>(l->getItem(i));
-            if (row && row->getItemObject() && row->getItemObject()->eoInstanceId == objectId) return row->getItemObject();
+            if (row && row->getItemObject() && row->getItemObject()->eoInstanceId == objectId)
+                return row->getItemObject();
         }
     return nullptr;
 }

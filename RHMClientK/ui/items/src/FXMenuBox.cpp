@@ -67,7 +67,9 @@ CYItemObject* RowItem(const FXYItemList* l, FXint row)
 } // namespace
 
 FXMenuBox::FXMenuBox(FXApp* app, IItemBoxGame& game)
-    : FXSkinDialog(app, GetUiString(1067), FXDialogSkin{MenuGif("nnmenu_head")}, 0xfa0000, 0, 0, kWidth, kHeight, 2, 2, 139, 18), m_game(&game)
+    : FXSkinDialog(app, GetUiString(1067), FXDialogSkin{MenuGif("nnmenu_head")}, 0xfa0000, 0, 0, kWidth, kHeight, 2, 2,
+                   139, 18),
+      m_game(&game)
 {
     m_titleLabel->setTextColor(0xffc6dbde);
     m_titleLabel->setTextEffect(kEmphasisedTextEffect);

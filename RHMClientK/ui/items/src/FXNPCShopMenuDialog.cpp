@@ -43,10 +43,7 @@ FXButtonEx* ShopButton(FXComposite* p, FXObject* tgt, FXuint id, const char* nam
 }
 
 // A colour halved towards black: the shadow of a back colour.
-FXColor Shadow(FXColor c)
-{
-    return (c & 0xff000000u) | ((c >> 1) & 0x007f7f7fu);
-}
+FXColor Shadow(FXColor c) { return (c & 0xff000000u) | ((c >> 1) & 0x007f7f7fu); }
 
 } // namespace
 
@@ -87,7 +84,9 @@ void FXListShopItem::draw(const FXList* list, FXDCWindow& dc, FXint x, FXint y, 
     const FXFont* font = list->getFont();
     if (!font) return;
     dc.setFont(const_cast<FXFont*>(font));
-    dc.setForeground(disabled ? Shadow(list->getBackColor()) : m_selected ? list->getSelTextColor() : list->getTextColor());
+    dc.setForeground(disabled     ? Shadow(list->getBackColor())
+                     : m_selected ? list->getSelTextColor()
+                                  : list->getTextColor());
     const FXint ty = y + (h - font->getFontHeight()) / 2;
     dc.drawText(tx, ty, CutBasketName(m_label, *font));
     const std::string countText = FormatUiStringOrValues(288, {static_cast<int64_t>(count)});
@@ -116,7 +115,9 @@ static const FXMapEntry FXNPCShopMenuDialogMap[] = {
 TFX_IMPLEMENT(FXNPCShopMenuDialog, FXSkinDialog, FXNPCShopMenuDialogMap, TFX_COUNT(FXNPCShopMenuDialogMap))
 
 FXNPCShopMenuDialog::FXNPCShopMenuDialog(FXApp* app, IItemBoxGame& game)
-    : FXSkinDialog(app, GetUiString(665), FXDialogSkin{ShopGif("npc_head")}, 0x2fa0000, 0, 0, kWidth, kHeight, 31, 7, 120, 17), m_game(&game)
+    : FXSkinDialog(app, GetUiString(665), FXDialogSkin{ShopGif("npc_head")}, 0x2fa0000, 0, 0, kWidth, kHeight, 31, 7,
+                   120, 17),
+      m_game(&game)
 {
     m_titleLabel->setTextColor(0xff010101);
     m_titleLabel->setJustify(JUSTIFY_LEFT);
@@ -141,7 +142,8 @@ FXNPCShopMenuDialog::FXNPCShopMenuDialog(FXApp* app, IItemBoxGame& game)
         m_lists[t]->getHeader()->appendItem("", 10);
         m_lists[t]->dropDisable();
     }
-    m_descriptionHolder = new FXVerticalFrame(content, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 66, 0, 0, 0, 0, 0, 0);
+    m_descriptionHolder =
+        new FXVerticalFrame(content, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 66, 0, 0, 0, 0, 0, 0);
     m_detail = new FXCollectionItemDescription(m_descriptionHolder, 0, 0, 165, 66, 0xff8ad9f5, 0xff3a8fb1, 0xff0a1450,
                                                0xffffffff, 0xff0a1450);
     m_descriptionHolder->hide();

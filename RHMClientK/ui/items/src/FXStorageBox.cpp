@@ -61,7 +61,8 @@ std::vector<FXStorageBox*> g_openBoxes;
 
 int SellAnswer(FXObject* target, int answer, FXTarvoMessageBox* box)
 {
-    static_cast<FXStorageBox*>(target)->OnSellAnswer(answer, box ? reinterpret_cast<CYItemObject*>(box->userData[0]) : nullptr);
+    static_cast<FXStorageBox*>(target)->OnSellAnswer(answer,
+                                                     box ? reinterpret_cast<CYItemObject*>(box->userData[0]) : nullptr);
     return 1;
 }
 
@@ -83,15 +84,16 @@ bool ContentsOf(DWORD objectId, EOOBJECTIDSET& contents)
 } // namespace
 
 FXStorageBox::FXStorageBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
-    : FXSkinDialog(app, "", FXDialogSkin{}, 0x2fe0000, 0, 0, kWidth, kHeight, 16, 7, 150, 17),
-      m_inventory(&inventory), m_game(&game)
+    : FXSkinDialog(app, "", FXDialogSkin{}, 0x2fe0000, 0, 0, kWidth, kHeight, 16, 7, 150, 17), m_inventory(&inventory),
+      m_game(&game)
 {
     m_titleLabel->SetMaxScroll(2);
     m_titleLabel->SetDefaultString(GetUiString(331));
     m_titleLabel->setJustify(JUSTIFY_LEFT);
     m_bannerImages = {itemdialogs::Gif("itembox_ad2"), itemdialogs::Gif("itembox_ad1")};
 
-    auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kStorageTitleHeight, kWidth, kHeight - kStorageTitleHeight, 0, 0, 0, 0, 0, 0);
+    auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kStorageTitleHeight, kWidth,
+                                      kHeight - kStorageTitleHeight, 0, 0, 0, 0, 0, 0);
     outer->setBackColor(0);
     m_content = new FXHorizontalFrame(outer, LAYOUT_EXPLICIT, 0, 0, kWidth, kStorageContentHeight, 0, 0, 0, 0, 0, 0);
     m_content->setBackColor(kStorageBody);
@@ -105,12 +107,13 @@ FXStorageBox::FXStorageBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
     m_list = new FXYItemList(m_listFrame, this, ID_LIST, 0x1b078c00 | LAYOUT_EXPLICIT, 1, 1, 181, 70, 5, 2, 32, 32);
     m_list->setOwnerDialog(this);
     m_list->GetHolder()->SetDragKind(1);
-    m_detail = new FXCollectionItemDescription(m_inner, 4, 80, 185, 34, kInnerHilite, kInnerShadow, kInner, kStorageDetailValue,
-                                               kStorageDetailText);
+    m_detail = new FXCollectionItemDescription(m_inner, 4, 80, 185, 34, kInnerHilite, kInnerShadow, kInner,
+                                               kStorageDetailValue, kStorageDetailText);
 
     m_below = new FXVerticalFrame(outer, LAYOUT_EXPLICIT, 0, kStorageContentHeight, kWidth, 66, 0, 0, 0, 0, 0, 0);
     m_below->setBackColor(0);
-    m_banner = itemdialogs::AddDialogFoot(m_below, this, 0, kWidth, {"storageboxunder1", "storageboxunder3", 7, kStorageBody, wood, true},
+    m_banner = itemdialogs::AddDialogFoot(m_below, this, 0, kWidth,
+                                          {"storageboxunder1", "storageboxunder3", 7, kStorageBody, wood, true},
                                           {{"storageboxunder21", 0, 116},
                                            {"interior_btn", 8, 68, ID_INTERIOR},
                                            {"storageboxunder22", 116, 39, ID_SELL},
@@ -387,9 +390,9 @@ long FXStorageBox::onCmdSell(FXObject*, FXSelector, void*)
         return 1;
     }
     const auto& icons = item->AttachInfo().icons;
-    FXTarvoMessageBox* box =
-        ShowMessageBox(this, GetUiString(35), FormatUiTextOrValues(GetUiString(55), {item->GetTemplateValue()}), &SellAnswer,
-                       MBOX_NEW_YES_NO, 0, 0, 0, 1, kPictureLayout, icons.empty() ? nullptr : icons.front(), 0);
+    FXTarvoMessageBox* box = ShowMessageBox(
+        this, GetUiString(35), FormatUiTextOrValues(GetUiString(55), {item->GetTemplateValue()}), &SellAnswer,
+        MBOX_NEW_YES_NO, 0, 0, 0, 1, kPictureLayout, icons.empty() ? nullptr : icons.front(), 0);
     if (box) box->userData[0] = reinterpret_cast<std::uintptr_t>(item);
     return 1;
 }
@@ -397,8 +400,7 @@ long FXStorageBox::onCmdSell(FXObject*, FXSelector, void*)
 void FXStorageBox::OnSellAnswer(int answer, CYItemObject* item)
 {
     // The row may have gone meanwhile (a refresh): only a row still shown is sold.
-    if (answer != FXTarvoMessageBox::ANSWER_FIRST || !item || !m_list->GetHolder() ||
-        m_list->findItemByData(item) < 0)
+    if (answer != FXTarvoMessageBox::ANSWER_FIRST || !item || !m_list->GetHolder() || m_list->findItemByData(item) < 0)
         return;
     m_game->SetWaiting(true);
     int result = 0;

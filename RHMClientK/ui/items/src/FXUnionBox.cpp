@@ -51,10 +51,12 @@ struct Look {
     int drag;
     std::array<FXColor, 5> details;
 };
-constexpr Look kUnionLook{0xff226b3b, 0xff529e6e, 0xff73db9c, 0xff3d6e4e, 1017, 1018, 1020, 1019, 40,
-                          {0xff73db9c, 0xff226b3b, 0xff529e6e, 0xff71b48c, 0xff001320}};
-constexpr Look kRepairLook{0xff004395, 0xff4da1df, 0xffa8dffb, 0xff0564b4, 1021, 1022, 1024, 1023, 41,
-                           {0xffa8dffb, 0xff004d9d, 0xff4da1df, 0xff3e86bc, 0xff001320}};
+constexpr Look kUnionLook{
+    0xff226b3b, 0xff529e6e, 0xff73db9c, 0xff3d6e4e, 1017,
+    1018,       1020,       1019,       40,         {0xff73db9c, 0xff226b3b, 0xff529e6e, 0xff71b48c, 0xff001320}};
+constexpr Look kRepairLook{
+    0xff004395, 0xff4da1df, 0xffa8dffb, 0xff0564b4, 1021,
+    1022,       1024,       1023,       41,         {0xffa8dffb, 0xff004d9d, 0xff4da1df, 0xff3e86bc, 0xff001320}};
 
 // Refusal texts of the server's results.
 int ResultText(bool repair, int result)
@@ -106,14 +108,18 @@ FXItemWorkBox::FXItemWorkBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& gam
     const itemdialogs::FootPiece go{"dealboxunder22", 116, 26, ID_GO}, gap{"dealboxunder23", 142, 5},
         close{"dealboxunder24", 147, 49, ID_CLOSE}, end{"dealboxunder25", 196, 9};
     if (repair) {
-        m_banner = itemdialogs::AddDialogFoot(outer, this, 116, kWidth, foot, {{"dealboxunder21", 0, 116}, go, gap, close, end},
-                                              m_bannerImages[0], ID_BANNER);
+        m_banner =
+            itemdialogs::AddDialogFoot(outer, this, 116, kWidth, foot,
+                                       {{"dealboxunder21", 0, 116}, go, gap, close, end}, m_bannerImages[0], ID_BANNER);
     } else {
         m_banner = itemdialogs::AddDialogFoot(outer, this, 116, kWidth, foot,
                                               {{"unionboxunder21", 0, 62},
                                                {"complexbutn", 62, 49, ID_WEB, 0, &m_webButton},
                                                {"dealboxunder23", 111, 5},
-                                               go, gap, close, end},
+                                               go,
+                                               gap,
+                                               close,
+                                               end},
                                               m_bannerImages[0], ID_BANNER);
         m_webButton->disable();
     }

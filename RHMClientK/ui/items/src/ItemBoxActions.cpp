@@ -116,9 +116,9 @@ long FXItemBox::onCmdGive(FXObject*, FXSelector, void*)
     delete m_presentItem;
     m_presentItem = item;
     m_presentTarget = target;
-    presentBox = ShowMessageBox(this, GetUiString(35),
-                                FormatUiTextOrValues(GetUiString(51), {target.displayName, item->name.str()}),
-                                &Answer<&FXItemBox::OnPresentAnswer>, MBOX_NEW_YES_NO, 0, 0, 0, 1, kActionsPictureLayout, PictureOf(item), 0);
+    presentBox = ShowMessageBox(
+        this, GetUiString(35), FormatUiTextOrValues(GetUiString(51), {target.displayName, item->name.str()}),
+        &Answer<&FXItemBox::OnPresentAnswer>, MBOX_NEW_YES_NO, 0, 0, 0, 1, kActionsPictureLayout, PictureOf(item), 0);
     return 1;
 }
 
@@ -179,8 +179,7 @@ void FXItemBox::OnGiveMoneyAnswer(int answer, const std::string& input)
     int result = 0;
     if (!m_game->GiveItem(m_presentTarget.machineId, moneyObjectId, amount, result))
         ShowErrorBox("error MSGCmdGiveMoney GiveItem");
-    else if (result == 1)
-        ShowMessage(FormatUiTextOrValues(GetUiString(67), {m_presentTarget.displayName}));
+    else if (result == 1) ShowMessage(FormatUiTextOrValues(GetUiString(67), {m_presentTarget.displayName}));
     m_game->SetWaiting(false);
 }
 
@@ -218,11 +217,10 @@ long FXItemBox::onCmdSell(FXObject*, FXSelector, void*)
     if (item->GetTypeCode() == CLASS_FISH && FindReplicatedFishRatio(item->eoInstanceId, ratio) && ratio >= 1 &&
         ratio <= 100)
         text = FormatUiTextOrValues(GetUiString(1053), {price, ratio});
-    else
-        text = FormatUiTextOrValues(GetUiString(55), {price});
+    else text = FormatUiTextOrValues(GetUiString(55), {price});
     m_askedObject = item->eoInstanceId;
-    ShowMessageBox(this, GetUiString(35), text, &Answer<&FXItemBox::OnSellAnswer>, MBOX_NEW_YES_NO, 0, 0, 0, 1, kActionsPictureLayout,
-                   PictureOf(item), 0);
+    ShowMessageBox(this, GetUiString(35), text, &Answer<&FXItemBox::OnSellAnswer>, MBOX_NEW_YES_NO, 0, 0, 0, 1,
+                   kActionsPictureLayout, PictureOf(item), 0);
     return 1;
 }
 
@@ -251,8 +249,9 @@ void FXItemBox::AskUseTonic()
     CYItemObject* item = currentItem();
     if (!item) return;
     m_askedObject = item->eoInstanceId;
-    ShowMessageBox(this, GetUiString(35), FormatUiTextOrValues(GetUiString(1370), {item->name.str()}), &Answer<&FXItemBox::OnTonicAnswer>,
-                   MBOX_NEW_YES_NO, 0, 0, 0, 1, kActionsPictureLayout, PictureOf(item), 0);
+    ShowMessageBox(this, GetUiString(35), FormatUiTextOrValues(GetUiString(1370), {item->name.str()}),
+                   &Answer<&FXItemBox::OnTonicAnswer>, MBOX_NEW_YES_NO, 0, 0, 0, 1, kActionsPictureLayout,
+                   PictureOf(item), 0);
 }
 
 void FXItemBox::AskUseFood()
@@ -260,8 +259,9 @@ void FXItemBox::AskUseFood()
     CYItemObject* item = currentItem();
     if (!item) return;
     m_askedObject = item->eoInstanceId;
-    ShowMessageBox(this, GetUiString(35), FormatUiTextOrValues(GetUiString(1370), {item->name.str()}), &Answer<&FXItemBox::OnFoodAnswer>,
-                   MBOX_NEW_YES_NO, 0, 0, 0, 1, kActionsPictureLayout, PictureOf(item), 0);
+    ShowMessageBox(this, GetUiString(35), FormatUiTextOrValues(GetUiString(1370), {item->name.str()}),
+                   &Answer<&FXItemBox::OnFoodAnswer>, MBOX_NEW_YES_NO, 0, 0, 0, 1, kActionsPictureLayout,
+                   PictureOf(item), 0);
 }
 
 void FXItemBox::OnTonicAnswer(int answer)
@@ -328,8 +328,8 @@ long FXItemBox::onCmdRequestTrade(FXObject*, FXSelector, void*)
         return 1;
     }
     if (waitingBox) waitingBox->hide();
-    waitingBox = ShowMessageBox(this, GetUiString(60), GetUiString(60), &Answer<&FXItemBox::OnWaitingBoxAnswer>, MBOX_OK, 0, 0, 0, 0,
-                                kCancelLayout, nullptr, 0);
+    waitingBox = ShowMessageBox(this, GetUiString(60), GetUiString(60), &Answer<&FXItemBox::OnWaitingBoxAnswer>,
+                                MBOX_OK, 0, 0, 0, 0, kCancelLayout, nullptr, 0);
     m_game->SetWaiting(true);
     if (!m_game->RequestTradeToTarget(tradePartner.machineId)) {
         ShowErrorBox("error RequestTradeToTarget");

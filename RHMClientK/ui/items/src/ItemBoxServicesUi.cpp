@@ -19,7 +19,8 @@ void CItemBoxServicesUi::ShowWornIcon(int place, LONG type, DWORD, LONG)
 {
     const CYItemObject* t = FindItemTemplate(type);
     CYItemObject* worn = nullptr;
-    if (t && t->IsKindOf(CLASS_DRESS)) worn = m_box.game().WornDress(static_cast<int>(static_cast<const CYDressItemObject*>(t)->slot));
+    if (t && t->IsKindOf(CLASS_DRESS))
+        worn = m_box.game().WornDress(static_cast<int>(static_cast<const CYDressItemObject*>(t)->slot));
     else if (t && t->IsKindOf(CLASS_FISHROD)) worn = m_box.game().HeldRod();
     if (worn) m_box.SetWornItem(place, worn);
 }

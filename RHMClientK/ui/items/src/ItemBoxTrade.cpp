@@ -183,8 +183,8 @@ void FXItemBox::OnTradeRefused()
     const std::string name = tradePartner.displayName;
     m_game->SetWaiting(false);
     tradePartner = {};
-    ShowMessageBox(this, "", rod ? std::string(GetUiString(71)) : FormatUiTextOrValues(GetUiString(84), {name}), nullptr,
-                   MBOX_OK, 0, 0, 0, 1, 0, nullptr, 0);
+    ShowMessageBox(this, "", rod ? std::string(GetUiString(71)) : FormatUiTextOrValues(GetUiString(84), {name}),
+                   nullptr, MBOX_OK, 0, 0, 0, 1, 0, nullptr, 0);
 }
 
 void FXItemBox::OnTradeUnavailable()
@@ -231,7 +231,8 @@ void FXItemBox::OnTradeResult(int code)
 void FXItemBox::OnTradeAborted(int code)
 {
     auto timedNotice = [this](const std::string& text) {
-        ShowMessageBox(this, GetUiString(35), text, &NoticeAnswer, MBOX_NONE, 0, 0, 0, 0, MBOX_TIMEOUT, nullptr, kNoticeMs);
+        ShowMessageBox(this, GetUiString(35), text, &NoticeAnswer, MBOX_NONE, 0, 0, 0, 0, MBOX_TIMEOUT, nullptr,
+                       kNoticeMs);
     };
     switch (code) {
     case 1: {
@@ -283,10 +284,8 @@ void FXItemBox::OnPresentInfo(const std::string& giver, DWORD templateId, int ki
 void FXItemBox::ShowPresentNotice(const CYItemObject& item, const std::string& giver, bool kindOne)
 {
     std::string text;
-    if (CString(giver.c_str()).CompareNoCase(m_game->UserId().c_str()) == 0)
-        text = GetUiString(kindOne ? 80 : 78);
-    else
-        text = FormatUiTextOrValues(GetUiString(kindOne ? 81 : 79), {giver, item.name.str()});
+    if (CString(giver.c_str()).CompareNoCase(m_game->UserId().c_str()) == 0) text = GetUiString(kindOne ? 80 : 78);
+    else text = FormatUiTextOrValues(GetUiString(kindOne ? 81 : 79), {giver, item.name.str()});
     m_game->ShowNotice(text);
     g_inventoryApplied = false;
 }

@@ -239,7 +239,7 @@ void FXItemBox::ChangeWorn(CYItemObject* item, bool wear, bool viaServer)
         emptyWearPlace(place);
         m_game->ShowDefaultDress(static_cast<int>(part));
         const int shownAgain = (part == 5 && (flags & CYDressItemObject::kHidesHair)) ? 1
-                             : (flags & CYDressItemObject::kCoversSlot6)               ? 6
+                               : (flags & CYDressItemObject::kCoversSlot6)            ? 6
                                                                                       : -1;
         if (shownAgain != -1) {
             if (CYItemObject* d = m_game->WornDress(shownAgain)) m_game->ShowDressOnAvatar(d);

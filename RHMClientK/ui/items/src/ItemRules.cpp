@@ -1,7 +1,7 @@
 #include "items/ItemRules.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 
 #include "app/Strings.h"
 #include "objects/ItemObject.h"

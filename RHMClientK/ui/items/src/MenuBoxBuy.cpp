@@ -169,7 +169,8 @@ int FXMenuBox::OnBuyAnswer(FXObject* menu, int answer, FXTarvoMessageBox* box)
 int FXMenuBox::OnFlowerCountAnswer(FXObject* menu, int answer, FXTarvoMessageBox* box)
 {
     const FXTextField* field = box ? box->GetCountField() : nullptr;
-    if (auto* m = dynamic_cast<FXMenuBox*>(menu)) m->FlowerCountAnswered(answer, GoodOf(box), field ? field->getText() : "");
+    if (auto* m = dynamic_cast<FXMenuBox*>(menu))
+        m->FlowerCountAnswered(answer, GoodOf(box), field ? field->getText() : "");
     return 1;
 }
 
@@ -195,9 +196,7 @@ void FXMenuBox::FlowerCountAnswered(int answer, CYItemObject* good, const std::s
         break;
     case kFlowersRefused: ShowText(25); break;
     case kFlowersRefusedOther: ShowText(26); break;
-    default:
-        ShowErrorBox("BuyFlower server result = %d", static_cast<int>(result));
-        ShowText(kFailedText);
+    default: ShowErrorBox("BuyFlower server result = %d", static_cast<int>(result)); ShowText(kFailedText);
     }
 }
 

@@ -8,7 +8,6 @@
 #include "widgets/FXYCanvas.h"
 #include "world/GraphicObject.h"
 
-
 void FXMenuBox::ReleasePreview()
 {
     m_preview.Release(*m_game, m_canvas);

@@ -58,9 +58,12 @@ FXuint ShopMarkOf(const std::string& code)
 {
     if (code.empty()) return 0;
     switch (code[0]) {
-    case 'N': case 'n': return ITEM_MARK_NEW;
-    case 'L': case 'l': return ITEM_MARK_LIMIT;
-    case 'S': case 's': return ITEM_MARK_SALE;
+    case 'N':
+    case 'n': return ITEM_MARK_NEW;
+    case 'L':
+    case 'l': return ITEM_MARK_LIMIT;
+    case 'S':
+    case 's': return ITEM_MARK_SALE;
     default: return 0;
     }
 }
@@ -85,12 +88,19 @@ void SortGoods(std::vector<CYItemObject*>& goods, ShopSortKey key)
     }
     if (goods.size() < 2) return;
     switch (key) {
-    case ShopSortKey::Name: InsertionSortDescending(goods, [](const CYItemObject& g) { return std::string(g.name.c_str()); }); break;
-    case ShopSortKey::BodyKind:
-        InsertionSortDescending(goods, [](const CYItemObject& g) { return std::string(GetUiString(BodyKindTextOf(g))); });
+    case ShopSortKey::Name:
+        InsertionSortDescending(goods, [](const CYItemObject& g) { return std::string(g.name.c_str()); });
         break;
-    case ShopSortKey::Price: InsertionSortDescending(goods, [](const CYItemObject& g) { return g.GetTemplateValue(); }); break;
-    case ShopSortKey::Durability: InsertionSortDescending(goods, [](const CYItemObject& g) { return g.durability; }); break;
+    case ShopSortKey::BodyKind:
+        InsertionSortDescending(goods,
+                                [](const CYItemObject& g) { return std::string(GetUiString(BodyKindTextOf(g))); });
+        break;
+    case ShopSortKey::Price:
+        InsertionSortDescending(goods, [](const CYItemObject& g) { return g.GetTemplateValue(); });
+        break;
+    case ShopSortKey::Durability:
+        InsertionSortDescending(goods, [](const CYItemObject& g) { return g.durability; });
+        break;
     default: InsertionSortDescending(goods, [](const CYItemObject& g) { return g.requiredLevel; }); break;
     }
 }

@@ -56,7 +56,7 @@ FXLabel* Label(FXComposite* p, const std::string& text, FXint x, FXint y, FXint 
 }
 
 FXButtonEx* MakeButton(FXComposite* p, FXObject* target, FXuint id, const std::string& base, FXint x, FXint y, FXint w,
-                   FXint h, const char* disabled = nullptr, const std::string& text = {})
+                       FXint h, const char* disabled = nullptr, const std::string& text = {})
 {
     auto* b = new FXButtonEx(p, text, Gif(base), target, id, LAYOUT_EXPLICIT, x, y, w, h);
     b->setPressedIcon(Gif(base + "_"));
@@ -241,8 +241,8 @@ void FXAvatarInfoBox::RefreshProfile()
         float ratio = 0;
         CString role, mate, houses;
         const RPCRESULT r = client ? CRHMClient::Guarded([&] {
-            return client->GetPlayerProfile(kNone, kNone, CString(m_shownUser.c_str()), result, level, ratio, role, like,
-                                            beauty, cute, fun, lover, friends, mate, houses);
+            return client->GetPlayerProfile(kNone, kNone, CString(m_shownUser.c_str()), result, level, ratio, role,
+                                            like, beauty, cute, fun, lover, friends, mate, houses);
         })
                                    : RPC_SENDERROR;
         if (r != RPC_OK || result != rhmrpc::kRoomCallSuccess) {
@@ -349,7 +349,8 @@ long FXAvatarInfoBox::onPaint(FXObject* sender, FXSelector sel, void* data)
     for (size_t k = 0; k < 4; ++k) {
         FXIcon* icon = m_barIcons[k];
         if (!icon) continue;
-        for (int i = 0; i < m_bars[k]; ++i) dc.drawIcon(icon, 43 + i * icon->getWidth(), 134 + 21 * static_cast<int>(k));
+        for (int i = 0; i < m_bars[k]; ++i)
+            dc.drawIcon(icon, 43 + i * icon->getWidth(), 134 + 21 * static_cast<int>(k));
     }
     return 1;
 }
@@ -396,8 +397,8 @@ long FXAvatarInfoBox::onCmdPartyInvite(FXObject*, FXSelector, void*)
     SocialAvatar avatar;
     if (!ShownAvatar(avatar)) return 0;
     if (avatar.statusFlags & kNoInvitations) {
-        ShowMessageBox(this, GetUiString(kNoticeTitle), FormatUiStringOrValues(kInviteRefused, {avatar.nickname}), nullptr,
-                       MBOX_OK, 0, 0, 1, 0, MBOX_TIMEOUT | 1, nullptr, kInviteBoxMs);
+        ShowMessageBox(this, GetUiString(kNoticeTitle), FormatUiStringOrValues(kInviteRefused, {avatar.nickname}),
+                       nullptr, MBOX_OK, 0, 0, 1, 0, MBOX_TIMEOUT | 1, nullptr, kInviteBoxMs);
         return 0;
     }
     CRHMClient* client = m_host->Client();

@@ -69,10 +69,10 @@ FXCharacterEditDialog::FXCharacterEditDialog(FXApp* app, ISocialHost& host, ICha
     const std::string title = GetUiString(kEditNoticeTitle);
     m_sexBox = new FXTarvoMessageBox(app, title, GetUiString(kSexText), this, ID_SEX_ANSWER, kBoxStyle, 0, 0, 1, 1, 0,
                                      nullptr);
-    m_emptyNameBox = new FXTarvoMessageBox(app, title, GetUiString(kEmptyNameText), nullptr, 0, kBoxStyle, 0, 0, 1, 1, 0,
-                                           nullptr);
-    m_savedBox = new FXTarvoMessageBox(app, title, GetUiString(kSavedText), this, ID_SAVE, kBoxStyle, 0, 0, 1, 1, 0,
-                                       nullptr);
+    m_emptyNameBox =
+        new FXTarvoMessageBox(app, title, GetUiString(kEmptyNameText), nullptr, 0, kBoxStyle, 0, 0, 1, 1, 0, nullptr);
+    m_savedBox =
+        new FXTarvoMessageBox(app, title, GetUiString(kSavedText), this, ID_SAVE, kBoxStyle, 0, 0, 1, 1, 0, nullptr);
     // The stage fills the middle; the skins frame it.
     Skin(this, "ci_l_bar", 0, 0, 40, 520);
     Skin(this, "ci_tarvo", 40, 0, 200, 60);

@@ -60,7 +60,8 @@ FXPartyDialogBox::FXPartyDialogBox(FXApp* app, ISocialHost& host, const FXDialog
     : FXSkinDialog(app, "", skin, kPartyDialogOptions, 0, 0, kWidth, kHeight, 2, 2, kWidth - 4, 20), m_host(&host)
 {
     setBackColor(0xff141414);
-    auto* centre = new FXLabel(this, "", PartyGif("party_center"), LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, 96, 0, 0, 0, 0);
+    auto* centre =
+        new FXLabel(this, "", PartyGif("party_center"), LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, 96, 0, 0, 0, 0);
     (void)centre;
     auto* frame = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, 96, 0, 0, 0, 0, 0, 0);
     frame->setBackColor(0);
@@ -98,8 +99,9 @@ void FXPartyDialogBox::show()
 bool FXPartyDialogBox::setPartyInfo(const std::string& name, int mode)
 {
     CRHMClient* client = m_host->Client();
-    if (client && CRHMClient::Guarded([&] { return client->PT_SetPartyInfo(kPartyNone, kPartyNone, CString(name.c_str()), mode); }) ==
-                      RPC_OK)
+    if (client && CRHMClient::Guarded([&] {
+                      return client->PT_SetPartyInfo(kPartyNone, kPartyNone, CString(name.c_str()), mode);
+                  }) == RPC_OK)
         return true;
     fxwarning("Error: PT_SetPartyInfo\n");
     return false;
@@ -108,9 +110,9 @@ bool FXPartyDialogBox::setPartyInfo(const std::string& name, int mode)
 bool FXPartyDialogBox::receiveParty(const std::string& inviter, bool accept)
 {
     CRHMClient* client = m_host->Client();
-    if (client &&
-        CRHMClient::Guarded([&] { return client->PT_ReceiveParty(kPartyNone, kPartyNone, CString(inviter.c_str()), accept); }) ==
-            RPC_OK)
+    if (client && CRHMClient::Guarded([&] {
+                      return client->PT_ReceiveParty(kPartyNone, kPartyNone, CString(inviter.c_str()), accept);
+                  }) == RPC_OK)
         return true;
     fxwarning("Error: PT_ReceiveParty\n");
     return false;
@@ -137,8 +139,8 @@ void FXPartyDialogBox::ReceiveParty(const std::string& inviter, const std::strin
         return;
     }
     m_invitationOpen = 1;
-    FXTarvoMessageBox* box = ShowMessageBox(this, "", text + GetUiString(kInvited), AnswerInvitationBox, MBOX_NEW_YES_NO,
-                                            0, 0, 1, 0, 1, nullptr, 0);
+    FXTarvoMessageBox* box = ShowMessageBox(this, "", text + GetUiString(kInvited), AnswerInvitationBox,
+                                            MBOX_NEW_YES_NO, 0, 0, 1, 0, 1, nullptr, 0);
     if (box) box->userText = inviter;
 }
 
@@ -215,7 +217,8 @@ void FXPartyDialogBox::fetchMembers()
 {
     CRHMClient* client = m_host->Client();
     std::vector<CPartyMember> members;
-    if (!client || CRHMClient::Guarded([&] { return client->PT_GetPartyInfo(kPartyNone, kPartyNone, members); }) != RPC_OK) {
+    if (!client ||
+        CRHMClient::Guarded([&] { return client->PT_GetPartyInfo(kPartyNone, kPartyNone, members); }) != RPC_OK) {
         fxwarning("Error: PT_GetPartyInfo\n");
         return;
     }
@@ -231,10 +234,8 @@ void FXPartyDialogBox::rebuildList()
     int position = 0;
     for (const auto& [key, member] : m_members) {
         char text[160];
-        if (member.active)
-            std::snprintf(text, sizeof text, "%d Level %s", member.level, member.nickname.c_str());
-        else
-            std::snprintf(text, sizeof text, "[Idle] %s", member.nickname.c_str());
+        if (member.active) std::snprintf(text, sizeof text, "%d Level %s", member.level, member.nickname.c_str());
+        else std::snprintf(text, sizeof text, "[Idle] %s", member.nickname.c_str());
         m_list->appendItem(text, member.kind != 0 ? m_memberIcon : m_leaderIcon,
                            reinterpret_cast<void*>(static_cast<std::intptr_t>(position++)));
         if (member.kind == 0) m_leader = member.name;

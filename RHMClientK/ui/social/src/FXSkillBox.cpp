@@ -108,9 +108,10 @@ void FXSkillBox::notice(int text)
 bool FXSkillBox::callUseSkill(SSMACHINEID target, int index, int& amount, DWORD& result)
 {
     CRHMClient* client = m_host->Client();
-    return client && CRHMClient::Guarded([&] {
-                         return client->UseSkill(kSkillNone, kSkillNone, target, rhmrpc::SkillBit(index), amount, result);
-                     }) == RPC_OK;
+    return client &&
+           CRHMClient::Guarded([&] {
+               return client->UseSkill(kSkillNone, kSkillNone, target, rhmrpc::SkillBit(index), amount, result);
+           }) == RPC_OK;
 }
 
 void FXSkillBox::UseSkill(const SocialAvatar* target, bool avatar, int index)

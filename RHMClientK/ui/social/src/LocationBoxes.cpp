@@ -81,7 +81,8 @@ FXLoginInfoBox::FXLoginInfoBox(FXApp* app, ISocialHost& host)
     new FXLabel(this, "", LocationGif("logininfo_bottom"), LAYOUT_EXPLICIT, 0, 144, 226, 5, 0, 0, 0, 0);
     auto* title = new FXButtonEx(this, "", nullptr, nullptr, ID_TITLE_BUTTON, LAYOUT_EXPLICIT, 0, 0, 205, 28);
     title->setBackColor(0);
-    auto* close = new FXButtonEx(this, "", LocationGif("officialbb_close"), this, ID_CLOSE, LAYOUT_EXPLICIT, 205, 11, 9, 9);
+    auto* close =
+        new FXButtonEx(this, "", LocationGif("officialbb_close"), this, ID_CLOSE, LAYOUT_EXPLICIT, 205, 11, 9, 9);
     close->setTipText(std::string("\t") + GetUiString(4));
     close->setBackColor(0);
     m_count = CardLabel(this, 11, 37, 197, 16);
@@ -131,10 +132,8 @@ void FXLoginInfoBox::UpdateClock()
 {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
     m_host->GameClock(year, month, day, hour, minute);
-    if (hour < 13)
-        m_clock->setText(FormatUiStringOrValues(kMorning, {year % 100, month, day, hour, minute}));
-    else
-        m_clock->setText(FormatUiStringOrValues(kAfternoon, {hour - 12}));
+    if (hour < 13) m_clock->setText(FormatUiStringOrValues(kMorning, {year % 100, month, day, hour, minute}));
+    else m_clock->setText(FormatUiStringOrValues(kAfternoon, {hour - 12}));
 }
 
 long FXLoginInfoBox::onUpdateClock(FXObject*, FXSelector, void*)
@@ -182,10 +181,12 @@ FXGoToJailBox::FXGoToJailBox(FXApp* app, ISocialHost& host, const FXDialogSkin& 
         auto* l = new FXLabel(body, GetUiString(text), nullptr, LAYOUT_EXPLICIT, x, 20, 77, 75, 0, 0, 0, 0);
         l->setBackColor(0);
     }
-    auto* confirm = new FXButtonEx(body, "", LocationGif("new_room_confirm"), this, ID_CONFIRM, LAYOUT_EXPLICIT, 190, 20, 77, 75);
+    auto* confirm =
+        new FXButtonEx(body, "", LocationGif("new_room_confirm"), this, ID_CONFIRM, LAYOUT_EXPLICIT, 190, 20, 77, 75);
     confirm->setPressedIcon(LocationGif("new_room_confirm_"));
     confirm->setBackColor(0);
-    auto* cancel = new FXButtonEx(body, "", LocationGif("new_room_cancel"), this, ID_CANCEL_JAIL, LAYOUT_EXPLICIT, 235, 20, 77, 75);
+    auto* cancel = new FXButtonEx(body, "", LocationGif("new_room_cancel"), this, ID_CANCEL_JAIL, LAYOUT_EXPLICIT, 235,
+                                  20, 77, 75);
     cancel->setPressedIcon(LocationGif("new_room_cancel_"));
     cancel->setBackColor(0);
     m_days = new FXComboBox(body, 4, this, ID_DAYS, COMBOBOX_STATIC | LAYOUT_EXPLICIT, 56, 48, 40, 18);
@@ -244,8 +245,8 @@ void FXGoToJailBox::AnswerConfirm(int answer)
     LONG unused = 0;
     if (!client) return;
     CRHMClient::Guarded([&] {
-        return client->SendPlayerToJail(kLocationNone, kLocationNone, CString(m_targetName.c_str()), CString(room.c_str()), C3DVector{},
-                                        1, m_daysValue * 24 + m_hoursValue, unused);
+        return client->SendPlayerToJail(kLocationNone, kLocationNone, CString(m_targetName.c_str()),
+                                        CString(room.c_str()), C3DVector{}, 1, m_daysValue * 24 + m_hoursValue, unused);
     });
 }
 
@@ -272,8 +273,9 @@ void FXGoToJailBox::AnswerQuestion(int answer)
     CRHMClient* client = m_host->Client();
     if (!client) return;
     CRHMClient::Guarded([&] {
-        return client->AnswerGoToJail(kLocationNone, kLocationNone, CString(m_requestText1.c_str()), CString(me.name.c_str()),
-                                      CString(me.nickname.c_str()), CString(m_requestText3.c_str()), m_requestValue,
+        return client->AnswerGoToJail(kLocationNone, kLocationNone, CString(m_requestText1.c_str()),
+                                      CString(me.name.c_str()), CString(me.nickname.c_str()),
+                                      CString(m_requestText3.c_str()), m_requestValue,
                                       answer == FXTarvoMessageBox::ANSWER_FIRST);
     });
 }

@@ -3,9 +3,9 @@
 // back where it came from; a refused drop changes nothing. The steps every rule
 // shares (the trace line, the world's drag preview, the carried item, the pick under
 // the pointer, the drop state) are taken once by RunRule; a rule gives only its own.
+#include "platform/Trace.h"
 #include <cstring>
 #include <iterator>
-#include "platform/Trace.h"
 
 #include "app/Strings.h"
 #include "objects/FurnitureObject.h"
@@ -181,8 +181,8 @@ constinit const UDNDManager::DropRule UDNDManager::kDropRules[] = {
     {kDndDealBox, kDndItemBtn, "DealBox2ItemBtn", "DealBox2ItemBox", kNeedsItem, &UDNDManager::HoverTradeUnlocked,
      &UDNDManager::DropDealBox2ItemBox},
     // From the editor and the buttons.
-    {kDndWorldEdit, kDndWorld, "WorldEdit2World", nullptr, kNeedsItem | kOverWorld,
-     &UDNDManager::HoverWorldEdit2World, &UDNDManager::DropWorldEdit2World},
+    {kDndWorldEdit, kDndWorld, "WorldEdit2World", nullptr, kNeedsItem | kOverWorld, &UDNDManager::HoverWorldEdit2World,
+     &UDNDManager::DropWorldEdit2World},
     {kDndGoldBtn, kDndWorld, "GoldBtn2World", nullptr, kWorldEnterLeave, &UDNDManager::HoverNever, nullptr},
     {kDndGoldBtn, kDndDealBox, "GoldBtn2DealBox", nullptr, 0, &UDNDManager::HoverGoldBtn2DealBox,
      &UDNDManager::DropGoldBtn2DealBox},
@@ -241,10 +241,7 @@ int UDNDManager::HoverNever(CYItemObject*) { return 0; }
 
 // ---- from the world ----
 
-int UDNDManager::HoverWorld2World(CYItemObject* item)
-{
-    return !item || !item->graphic || !m_trace.hitObject ? 1 : 0;
-}
+int UDNDManager::HoverWorld2World(CYItemObject* item) { return !item || !item->graphic || !m_trace.hitObject ? 1 : 0; }
 
 int UDNDManager::DropWorld2World(CYItemObject* item)
 {
@@ -257,9 +254,9 @@ int UDNDManager::DropWorld2World(CYItemObject* item)
 
 int UDNDManager::HoverWorld2ItemBox(CYItemObject* item)
 {
-    const bool allowed = !m_game->TradeOpen() &&
-                         (IsPrivateRoom(m_game->WorldNumber()) || m_game->OutdoorPlacePrivilege()) &&
-                         !IsInterfaceKind(item, 6) && !(item->flags & 0x100) && item != m_game->LocalOccupiedFurniture();
+    const bool allowed =
+        !m_game->TradeOpen() && (IsPrivateRoom(m_game->WorldNumber()) || m_game->OutdoorPlacePrivilege()) &&
+        !IsInterfaceKind(item, 6) && !(item->flags & 0x100) && item != m_game->LocalOccupiedFurniture();
     return allowed ? 1 : 0;
 }
 
@@ -301,7 +298,8 @@ int UDNDManager::HoverItemBox2World(CYItemObject* item)
         return IsInterfaceKind(hit, 1) && item->IsKindOf(CLASS_DRESS) ? 3 : 0;
     }
     const bool staffInRoom = IsInRoomMasterList(m_game->LocalUserName()) && IsPrivateRoom(m_game->WorldNumber());
-    const bool floorItem = !item->IsKindOf(CLASS_FISHROD) && !item->IsKindOf(CLASS_TAROCARD) && !item->IsKindOf(CLASS_DRESS);
+    const bool floorItem =
+        !item->IsKindOf(CLASS_FISHROD) && !item->IsKindOf(CLASS_TAROCARD) && !item->IsKindOf(CLASS_DRESS);
     return floorItem && (staffInRoom || m_game->OutdoorPlacePrivilege()) ? 1 : 0;
 }
 
@@ -418,7 +416,8 @@ int UDNDManager::DropItemBox2ItemDressBtn(CYItemObject* item)
         }
         std::string mate = m_game->AvatarMateName();
         const auto first = mate.find_first_not_of(" \t\r\n");
-        mate = first == std::string::npos ? std::string() : mate.substr(first, mate.find_last_not_of(" \t\r\n") - first + 1);
+        mate = first == std::string::npos ? std::string()
+                                          : mate.substr(first, mate.find_last_not_of(" \t\r\n") - first + 1);
         if (body == -2 && mate.size() < 2) {
             m_game->MessageBox(m_game->Inventory(), 35, GetUiString(1005), false);
             return 0;
@@ -482,7 +481,8 @@ int UDNDManager::HoverDressBox2World(CYItemObject* item)
 {
     if (!item->graphic) GetDragBox() = DragBox{};
     CYBaseObject* hit = m_trace.hitObject;
-    return hit && hit->IsKindOf(CLASS_LOCALPLAYER) && SexOf(item) == m_game->LocalSex() && m_game->KindOfItem(item) != -1
+    return hit && hit->IsKindOf(CLASS_LOCALPLAYER) && SexOf(item) == m_game->LocalSex() &&
+                   m_game->KindOfItem(item) != -1
                ? 1
                : 0;
 }

@@ -35,9 +35,9 @@ namespace {
 constexpr int kCountCaptionString = 679;
 
 constexpr const char* kPictureNames[] = {
-    "zmmsg_back",   "zmmsg_yes",       "zmmsg_yes_on",  "zmmsg_no",       "zmmsg_no_on",
+    "zmmsg_back",    "zmmsg_yes",      "zmmsg_yes_on",   "zmmsg_no",      "zmmsg_no_on",
     "zmmsg_newback", "zmmsg_newok",    "zmmsg_newok_on", "zmmsg_newyes",  "zmmsg_newyes_on",
-    "zmmsg_newno",  "zmmsg_newno_on",  "zmmsg_deal",    "zmmsg_deal_on",
+    "zmmsg_newno",   "zmmsg_newno_on", "zmmsg_deal",     "zmmsg_deal_on",
 };
 
 std::map<std::string, FXIcon*>& Pictures()
@@ -124,7 +124,10 @@ std::int64_t ReadCount(const std::string& text)
 class FXMessageText : public FXLabel {
     TFX_DECLARE(FXMessageText)
 public:
-    FXMessageText(FXComposite* p, const std::string& text) : FXLabel(p, text, nullptr, LABEL_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0) {}
+    FXMessageText(FXComposite* p, const std::string& text)
+        : FXLabel(p, text, nullptr, LABEL_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0)
+    {
+    }
     std::vector<std::string> lines(FXint width) const
     {
         std::vector<std::string> out;
@@ -137,7 +140,8 @@ public:
             while (m_font && width > 0 && m_font->getTextWidth(rest) > width) {
                 std::size_t fit = 0, lastSpace = 0;
                 for (std::size_t i = 0; i < rest.size();) {
-                    const std::size_t step = (static_cast<unsigned char>(rest[i]) >= 0x80 && i + 1 < rest.size()) ? 2 : 1;
+                    const std::size_t step =
+                        (static_cast<unsigned char>(rest[i]) >= 0x80 && i + 1 < rest.size()) ? 2 : 1;
                     if (m_font->getTextWidth(rest.data(), static_cast<FXint>(i + step)) > width) break;
                     i += step;
                     fit = i;
@@ -195,9 +199,9 @@ void ResetMessageBoxPictures()
     g_picturesGeneration.reset();
 }
 
-FXTarvoMessageBox::FXTarvoMessageBox(FXApp* app, const std::string& title, const std::string& text,
-                                     FXObject* target, FXSelector messageId, FXuint style, FXint x, FXint y,
-                                     FXuchar flag, FXint runFlags, FXuint layoutWord, FXIcon* picture)
+FXTarvoMessageBox::FXTarvoMessageBox(FXApp* app, const std::string& title, const std::string& text, FXObject* target,
+                                     FXSelector messageId, FXuint style, FXint x, FXint y, FXuchar flag, FXint runFlags,
+                                     FXuint layoutWord, FXIcon* picture)
     : FXDialogBox(app, title, 0, x, y, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, flag, runFlags, nullptr, nullptr,
                   nullptr),
       m_picture(picture)
@@ -474,8 +478,8 @@ long FXTarvoMessageBox::onPaint(FXObject*, FXSelector, void*)
     if (lay == 2) dc.drawLine(38, 1, 38, kHeadingHeight);
     // Two-tone marks at a fifth and four fifths of the top and bottom edges, and
     // halfway down the sides.
-    const FXint marks[][2] = {{w / 5, 0}, {4 * w / 5, 0}, {w / 5, h - 3}, {4 * w / 5, h - 3}, {0, h / 2},
-                              {w - 3, h / 2}};
+    const FXint marks[][2] = {{w / 5, 0},         {4 * w / 5, 0}, {w / 5, h - 3},
+                              {4 * w / 5, h - 3}, {0, h / 2},     {w - 3, h / 2}};
     for (const auto& m : marks) {
         dc.setForeground(c.markLight);
         dc.fillRectangle(m[0], m[1], 3, 3);

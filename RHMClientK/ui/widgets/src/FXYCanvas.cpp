@@ -198,8 +198,8 @@ static const FXMapEntry FXDressYCanvasMap[] = {
 };
 TFX_IMPLEMENT(FXDressYCanvas, FXYCanvas, FXDressYCanvasMap, TFX_COUNT(FXDressYCanvasMap))
 
-FXDressYCanvas::FXDressYCanvas(FXComposite* p, CYGraphicObject* m, FXObject* tgt, FXSelector sel, FXuint opts,
-                               FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
+FXDressYCanvas::FXDressYCanvas(FXComposite* p, CYGraphicObject* m, FXObject* tgt, FXSelector sel, FXuint opts, FXint x,
+                               FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
     : FXYCanvas(p, m, opts, x, y, w, h, pl, pr, pt, pb)
 {
     m_target = tgt;

@@ -178,7 +178,8 @@ void FXYItem::drawBigIconCell(const FXYItemList* list, FXDCWindow& dc, FXint x, 
         FXIcon* icon;
     } corner[] = {{ITEM_MARK_NEW, marks.newMark}, {ITEM_MARK_LIMIT, marks.limit}, {ITEM_MARK_SALE, marks.sale}};
     for (const auto& c : corner)
-        if ((m_marks & c.bit) && c.icon) dc.drawIcon(c.icon, x + g + w - c.icon->getWidth(), y + h - c.icon->getHeight());
+        if ((m_marks & c.bit) && c.icon)
+            dc.drawIcon(c.icon, x + g + w - c.icon->getWidth(), y + h - c.icon->getHeight());
     if ((style & YLIST_TEXT_BELOW) && !m_label.empty() && list->getFont()) {
         dc.setFont(list->getFont());
         dc.setForeground(list->getTextColor());

@@ -49,11 +49,8 @@ TFX_IMPLEMENT(FXYItemList, FXIconList, FXYItemListMap, TFX_COUNT(FXYItemListMap)
 FXYItemList::FXYItemList(FXComposite* parent, FXObject* target, FXSelector sel, FXuint options, FXint x, FXint y,
                          FXint w, FXint h, FXint emptySlotsPerRow, FXint emptySlotRows, FXint emptySlotHeight,
                          FXint emptySlotWidth)
-    : FXIconList(parent, target, sel, options, x, y, w, h),
-      m_slotsPerRow(std::max(0, emptySlotsPerRow)),
-      m_slotRows(std::max(0, emptySlotRows)),
-      m_slotHeight(emptySlotHeight),
-      m_slotWidth(emptySlotWidth)
+    : FXIconList(parent, target, sel, options, x, y, w, h), m_slotsPerRow(std::max(0, emptySlotsPerRow)),
+      m_slotRows(std::max(0, emptySlotRows)), m_slotHeight(emptySlotHeight), m_slotWidth(emptySlotWidth)
 {
     m_holder = new CYItemInterfaceBaseObject(parent ? parent->getClassName() : "");
     m_holder->list = this;
@@ -137,7 +134,7 @@ void FXYItemList::computeGrid(FXint w, FXint h)
     if (flowMode()) {
         m_ncols = std::max(1, w / m_cellWidth);
         const FXint limit = (m_options & (HSCROLLER_NEVER | VSCROLLER_NEVER)) ? std::max(m_cellWidth, w)
-                                                                                : std::max(m_cellWidth, w - barW);
+                                                                              : std::max(m_cellWidth, w - barW);
         FXint used = 0;
         for (FXint i = 0; i < n; ++i) {
             const FXint rw = m_items[static_cast<std::size_t>(i)]->getWidth(this);
@@ -184,10 +181,7 @@ FXint FXYItemList::getContentWidth()
     return std::min(w, m_width - (tall && m_vbar ? m_vbar->getDefaultWidth() : 0));
 }
 
-FXint FXYItemList::getContentHeight()
-{
-    return m_itemHeight * m_nrows + ((m_options & YLIST_TALL_ROWS) ? -2 : 2);
-}
+FXint FXYItemList::getContentHeight() { return m_itemHeight * m_nrows + ((m_options & YLIST_TALL_ROWS) ? -2 : 2); }
 
 void FXYItemList::layout()
 {
@@ -324,7 +318,8 @@ void FXYItemList::paintEmptySlots(FXDCWindow& dc, FXint firstLine, FXint lastLin
     const FXint step = m_slotHeight + 2 + (m_rowMode == 2 ? 2 : 0);
     FXint y = m_posY + (measured ? lines * m_itemHeight + 1 : 1);
     for (FXint l = 0; l < extra; ++l, y += step)
-        for (FXint k = 0; k < m_slotsPerRow; ++k) dc.fillRectangle(m_posX + 2 + k * (m_slotWidth + 4), y, m_slotWidth, m_slotHeight);
+        for (FXint k = 0; k < m_slotsPerRow; ++k)
+            dc.fillRectangle(m_posX + 2 + k * (m_slotWidth + 4), y, m_slotWidth, m_slotHeight);
 }
 
 void FXYItemList::paintDetailFrame(FXDCWindow& dc, FXint index, FXint x, FXint y)
@@ -417,7 +412,8 @@ long FXYItemList::onPaint(FXObject*, FXSelector, void*)
         for (FXint i = 0; i < getNumItems(); ++i) {
             const FXRectangle r = itemRect(i);
             const FXIconItem* row = m_items[static_cast<std::size_t>(i)];
-            row->draw(this, dc, m_posX + r.x, m_posY + r.y + (m_itemHeight - row->getHeight(this)) / 2, r.w, m_itemHeight);
+            row->draw(this, dc, m_posX + r.x, m_posY + r.y + (m_itemHeight - row->getHeight(this)) / 2, r.w,
+                      m_itemHeight);
         }
     } else {
         for (FXint line = firstLine; line <= lastLine && line < getNumItems(); ++line) {

@@ -361,7 +361,8 @@ int UDNDManager::EndDragFromWorld()
     }
     if (object && !object->IsKindOf(CLASS_PLAYER)) Game().InvalidateBackground();
     Game().SetDraggedObject(nullptr);
-    if (object && object == Game().UsedFurniture() && (Game().LocalAction() == kSitAction || Game().LocalAction() == kLieAction))
+    if (object && object == Game().UsedFurniture() &&
+        (Game().LocalAction() == kSitAction || Game().LocalAction() == kLieAction))
         Game().LeaveUsedFurniture();
     return 1;
 }

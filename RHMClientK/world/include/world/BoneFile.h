@@ -15,7 +15,7 @@ class CRenderView;
 class CYGraphicObject;
 class CYModelNode;
 
-inline constexpr char kBoneFileMagic[] = "bone 0520bin";    // 12 characters, no terminator in the file
+inline constexpr char kBoneFileMagic[] = "bone 0520bin";     // 12 characters, no terminator in the file
 inline constexpr char kObjectModelMagic[] = "yfile 0001bin"; // 13 characters
 inline constexpr int kMaxBoneFileTextures = 10471;
 

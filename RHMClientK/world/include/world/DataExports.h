@@ -12,8 +12,8 @@
 struct DbReferenceItem {
     LONG itemId = 0;
     std::string name;
-    std::string icon;   // the icon's base name, without an extension
-    int imageKind = 0;  // of the icon's texture: 0 JPEG, 1 GIF
+    std::string icon;  // the icon's base name, without an extension
+    int imageKind = 0; // of the icon's texture: 0 JPEG, 1 GIF
     float durability = 0;
     LONG price = 0;
     LONG level = 0;

@@ -26,10 +26,10 @@ struct CYEntityRecord {
     DWORD removalFlags = 0; // kMarkedForRemoval
     LONG bloodColour = 0;
     LONG waterLevel = 0;
-    LONG ownerName = 0;  // offsets into the context's string pool; 0 for none
+    LONG ownerName = 0; // offsets into the context's string pool; 0 for none
     LONG targetName = 0;
-    LONG className = 0;               // string-pool offset; 0 for none
-    LONG useType = 0;                 // kept for a delayed firing
+    LONG className = 0;                // string-pool offset; 0 for none
+    LONG useType = 0;                  // kept for a delayed firing
     CYBaseObject* activator = nullptr; // kept for a delayed firing; not owned
     // The animation state a studio model reads every frame; it writes back the frame
     // and sets sequenceEnded when the frame passes the sequence's last.

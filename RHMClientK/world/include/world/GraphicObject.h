@@ -175,7 +175,11 @@ public:
     explicit CYSMDMesh(const char* name) : CYGraphicObject(name) {}
     CYGraphicObject* Clone() const override;
     void Render(CRenderView& rv) override;
-    bool Pick(TraceQuery& query) override { (void)query; return false; }
+    bool Pick(TraceQuery& query) override
+    {
+        (void)query;
+        return false;
+    }
     void CountNodes(int&) override {}
     bool IsKindOf(int kind) const override { return kind == kGraphicSMDMesh || kind == kGraphicAny; }
 
@@ -193,7 +197,7 @@ public:
         std::vector<Vec3> vertices;
         std::vector<WORD> faces; // three per face
         std::vector<WORD> faceMaterials;
-        std::vector<float> uvs; // two per uv
+        std::vector<float> uvs;    // two per uv
         std::vector<WORD> uvFaces; // three per face
     };
 

@@ -39,7 +39,7 @@ public:
     // The record of an id or a name; null when absent.
     const ItemDbRecord* FindById(LONG id) const;
     const ItemDbRecord* FindByName(const char* name) const;
-    int IndexOf(LONG id) const; // -1 when absent
+    int IndexOf(LONG id) const;    // -1 when absent
     bool Add(ItemDbRecord record); // false when full
     void Reserve(int count);
 
@@ -98,9 +98,9 @@ LONG GetItemDbLevel(LONG id);
 int GetItemDbByteProperty(LONG id, const char* property);
 // "Fish_Society"; false when the item has none.
 bool GetItemDbFishSociety(LONG id, LONG& value);
-std::vector<WORD> GetItemDbFurniturePrices(LONG id);             // "price_furniture"
-std::vector<WORD> GetItemDbTexturePrices(LONG id, int element);  // "price_texture" of one mesh element
-std::vector<LONG> ExpandSetDress(LONG id);                       // the item ids of a set dress
+std::vector<WORD> GetItemDbFurniturePrices(LONG id);            // "price_furniture"
+std::vector<WORD> GetItemDbTexturePrices(LONG id, int element); // "price_texture" of one mesh element
+std::vector<LONG> ExpandSetDress(LONG id);                      // the item ids of a set dress
 // Copies the value of "URL" into buffer (at most size - 1 bytes); empty without one.
 void CopyUrlProperty(const std::vector<ItemDbProperty>& properties, char* buffer, size_t size);
 LONG GetItemDbReserved(LONG id); // always 0

@@ -17,7 +17,7 @@
 namespace studio {
 
 // Header. The reader tests no magic or version; the writer puts these.
-inline constexpr std::uint32_t kIdent = 0x54534449;    // "IDST"
+inline constexpr std::uint32_t kIdent = 0x54534449;         // "IDST"
 inline constexpr std::uint32_t kSequenceIdent = 0x51534449; // "IDSQ", group files
 inline constexpr int kVersion = 10;
 inline constexpr int kHeaderIdent = 0;        // int32
@@ -27,7 +27,7 @@ inline constexpr int kHeaderLength = 72;      // int32, file size (not read)
 inline constexpr int kHeaderEyePosition = 76; // 3 floats
 inline constexpr int kHeaderMin = 88;         // 3 floats, hull
 inline constexpr int kHeaderMax = 100;
-inline constexpr int kHeaderBoxMin = 112;     // 3 floats, clipping box
+inline constexpr int kHeaderBoxMin = 112; // 3 floats, clipping box
 inline constexpr int kHeaderBoxMax = 124;
 inline constexpr int kHeaderFlags = 136;
 inline constexpr int kHeaderBoneCount = 140;
@@ -96,7 +96,7 @@ inline constexpr int kSequencePivotCount = 60; // not read
 inline constexpr int kSequencePivotOffset = 64;
 inline constexpr int kSequenceMotionType = 68;
 inline constexpr int kSequenceMotionBone = 72;
-inline constexpr int kSequenceMovement = 76; // 3 floats, linear movement over the sequence
+inline constexpr int kSequenceMovement = 76;    // 3 floats, linear movement over the sequence
 inline constexpr int kSequenceAutoMovePos = 88; // not read
 inline constexpr int kSequenceAutoMoveAngle = 92;
 inline constexpr int kSequenceBoxMin = 96; // 3 floats
@@ -124,8 +124,8 @@ static_assert(kEventOptions + 64 == kEventSize);
 
 // Sequence group record.
 inline constexpr int kGroupSize = 104;
-inline constexpr int kGroupLabel = 0; // char[32]
-inline constexpr int kGroupName = 32; // char[64]
+inline constexpr int kGroupLabel = 0;  // char[32]
+inline constexpr int kGroupName = 32;  // char[64]
 inline constexpr int kGroupCache = 96; // not read
 inline constexpr int kGroupData = 100; // group 0: offset of its data
 static_assert(kGroupData + 4 == kGroupSize);

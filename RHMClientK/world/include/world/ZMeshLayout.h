@@ -39,7 +39,7 @@ inline constexpr BYTE kZBinaryTag = 'Z';
 inline constexpr BYTE kZVariantNamed = '2';
 inline constexpr WORD kZHeaderWord1 = 1;
 inline constexpr std::size_t kZBinaryNameBytes = 16;
-inline constexpr std::size_t kZBinaryMaterialBytes = 3 + kZBinaryNameBytes;       // 19
+inline constexpr std::size_t kZBinaryMaterialBytes = 3 + kZBinaryNameBytes;          // 19
 inline constexpr std::size_t kZBinaryNamedMaterialBytes = 3 + 2 * kZBinaryNameBytes; // 35
 static_assert(kZBinaryMaterialBytes == 19 && kZBinaryNamedMaterialBytes == 35);
 
@@ -50,7 +50,7 @@ inline constexpr std::size_t kZTextureNameBytes = 41;
 inline constexpr std::size_t kZPathBytes = 200;
 
 // Face encodings by vertex count.
-inline constexpr int kZSmallObjectVertices = 16;  // below: 3-byte faces
+inline constexpr int kZSmallObjectVertices = 16;   // below: 3-byte faces
 inline constexpr int kZMediumObjectVertices = 256; // below: 5-byte faces, else 8
 inline constexpr std::size_t ZFaceBytes(int vertexCount)
 {
@@ -58,7 +58,7 @@ inline constexpr std::size_t ZFaceBytes(int vertexCount)
 }
 
 // uv and normal scales.
-inline constexpr int kZUvUnit = 2048;   // u and v are kept in 1/2048 units
+inline constexpr int kZUvUnit = 2048;         // u and v are kept in 1/2048 units
 inline constexpr float kZNormalScale = 0.01f; // export normals: int8 x 0.01
 // A writer stores a unit normal component c as round(c x 100), clamped to -127..127.
 inline constexpr float kZNormalWriteScale = 100.0f;

@@ -39,7 +39,7 @@ struct ZObject {
     WORD vertexCount = 0, faceCount = 0, uvCount = 0, normalCount = 0;
     std::vector<Vec3> vertices;
     std::vector<ZFace> faces;
-    std::vector<LONG> uvs; // u, v pairs in 1/2048 units
+    std::vector<LONG> uvs;     // u, v pairs in 1/2048 units
     std::vector<WORD> uvFaces; // three per face
     std::vector<Vec3> faceNormals;
     std::vector<Vec3> normals;

@@ -25,7 +25,8 @@ bool VerifyDetached(const BYTE* message, size_t size, const BYTE* signature, siz
                     const BYTE* publicKey, size_t publicKeySize);
 
 // A fresh key pair and signing, for the tools that write signed sample data.
-void MakeSigningKeys(std::array<BYTE, kSignPublicKeyBytes>& publicKey, std::array<BYTE, kSignSecretKeyBytes>& secretKey);
+void MakeSigningKeys(std::array<BYTE, kSignPublicKeyBytes>& publicKey,
+                     std::array<BYTE, kSignSecretKeyBytes>& secretKey);
 std::array<BYTE, kSignatureBytes> SignDetached(const BYTE* message, size_t size,
                                                const std::array<BYTE, kSignSecretKeyBytes>& secretKey);
 

@@ -20,9 +20,9 @@ enum class DownloadStatus {
 
 struct DownloadOutcome {
     DownloadStatus status = DownloadStatus::Failed;
-    long httpCode = 0;   // the last answer's status, 0 when none came
-    int transferCode = 0; // the transfer library's own code, 0 for none
-    std::string error;   // a short reason for logs
+    long httpCode = 0;     // the last answer's status, 0 when none came
+    int transferCode = 0;  // the transfer library's own code, 0 for none
+    std::string error;     // a short reason for logs
     bool tooLarge = false; // the body passed the given limit (the transfer stopped there)
 };
 

@@ -37,8 +37,8 @@ struct ChatRequest {
     enum class Kind { chat, yell, whisper, party };
     Kind kind = Kind::chat;
     std::string text;
-    DWORD colour = 0;       // chat, yell; the target's or the members' colour
-    DWORD otherColour = 0;  // whisper, party: everyone else's
+    DWORD colour = 0;      // chat, yell; the target's or the members' colour
+    DWORD otherColour = 0; // whisper, party: everyone else's
     SSMACHINEID target = SSMACHINEID::None;
 };
 

@@ -11,9 +11,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -195,16 +195,16 @@ struct PresentAnswer {
 struct ChangeSeed {
     std::string account;
     DWORD afterCall = 0;
-    std::string what;  // present, durability, money, owner, furniture-durability
+    std::string what;         // present, durability, money, owner, furniture-durability
     std::int64_t subject = 0; // the place's furniture index, or the item template
-    double value = 0;  // durability, amount of money, present kind
-    std::string text;  // the new owner
+    double value = 0;         // durability, amount of money, present kind
+    std::string text;         // the new owner
 };
 
 struct Place {
     std::string code;
-    DWORD state = 0;      // the query's answer for it when it is held here
-    BYTE warpResult = 0;  // the warp calls' answer
+    DWORD state = 0;     // the query's answer for it when it is held here
+    BYTE warpResult = 0; // the warp calls' answer
 };
 
 // A client call as it arrived: id and its argument bytes.
@@ -483,9 +483,11 @@ private:
     void RemoveSession(Session* s);
     // The logged-on connection of a user; null when the user is off line.
     std::shared_ptr<Session> SessionOf(const std::string& user) const;
+
 public:
     // The place code of an on-line user; empty when off line.
     std::string PlaceOfUser(const std::string& user) const;
+
 private:
     // Makes the hand phone's desk over this server's connections.
     void StartPhone();

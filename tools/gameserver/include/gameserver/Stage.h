@@ -62,8 +62,8 @@ struct FurnitureChange {
     std::optional<std::string> owner;
     std::optional<float> durability;
     std::optional<EOOBJECTIDSET> contained; // a storage furniture's contents
-    bool moveOut = false; // leaves the place's scope (kept in the store)
-    bool destroy = false; // goes for good
+    bool moveOut = false;                   // leaves the place's scope (kept in the store)
+    bool destroy = false;                   // goes for good
 };
 
 class Stage {
@@ -157,7 +157,8 @@ private:
     void SendPrivUpdate(const Player& player, const std::vector<int>& members);
     Player* Find(SSMACHINEID connection);
     void AddFurnitureLocked(Place& place, const std::string& code);
-    bool SetDownCarriedFurnitureLocked(Player& player, Place& place, EOOBJECTID id, const C3DVector& position, float az);
+    bool SetDownCarriedFurnitureLocked(Player& player, Place& place, EOOBJECTID id, const C3DVector& position,
+                                       float az);
     // A client's update of a furniture in its place; false when it is none or the
     // message does not read.
     bool FurnitureFromClientLocked(const Player& player, EOOBJECTID id, CSSPacket& in, bool reliable);

@@ -46,7 +46,7 @@ public:
     static constexpr int kWidth = 197;
     static constexpr int kHeight = 122;
     static constexpr int kFieldLimit = 12;
-    static constexpr std::uint32_t kBackground = 0xA0D1A0;   // RGB(160, 209, 160)
+    static constexpr std::uint32_t kBackground = 0xA0D1A0; // RGB(160, 209, 160)
 
     explicit CLogonDlg(ILogonLink& link, void* parent = nullptr);
     ~CLogonDlg();
@@ -68,8 +68,8 @@ public:
     int Result() const { return m_result; }
 
     BOOL OnInitDialog();
-    void OnOK();       // Enter
-    void OnCancel();   // Escape
+    void OnOK();     // Enter
+    void OnCancel(); // Escape
     void OnMouseMove(LONG x, LONG y);
     void OnLButtonDown(LONG x, LONG y);
     void DoLogon();

@@ -67,7 +67,7 @@ protected:
     void SetDefaultButton(int index) { m_default = index; }
     bool IsModal() const { return m_modal; }
 
-    bool m_centred = true;      // one centred line; otherwise wrapped from the top left
+    bool m_centred = true; // one centred line; otherwise wrapped from the top left
     std::vector<Button> m_buttons;
     int m_default = -1;
 

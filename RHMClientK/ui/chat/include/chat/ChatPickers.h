@@ -62,12 +62,12 @@ public:
     static constexpr FXint kRowHeight = 16;
 
     struct Pictures {
-        FXIcon* head = nullptr;     // "bodylanguagebox_head"
+        FXIcon* head = nullptr;      // "bodylanguagebox_head"
         FXIcon* miniTitle = nullptr; // "bodylanguagebox_minititle"
-        FXIcon* arrow = nullptr;    // "bodylanguagebox_arrow"
-        FXIcon* left = nullptr;     // "bodylanguagebox_left"
-        FXIcon* right = nullptr;    // "bodylanguagebox_right"
-        FXIcon* bottom = nullptr;   // "bodylanguagebox_bottom"
+        FXIcon* arrow = nullptr;     // "bodylanguagebox_arrow"
+        FXIcon* left = nullptr;      // "bodylanguagebox_left"
+        FXIcon* right = nullptr;     // "bodylanguagebox_right"
+        FXIcon* bottom = nullptr;    // "bodylanguagebox_bottom"
     };
 
     FXBodyLanguageBox(FXApp* app, const Pictures& pictures, chat::IChatLineHost& host);

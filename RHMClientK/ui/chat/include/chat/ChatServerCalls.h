@@ -41,8 +41,8 @@ inline constexpr DWORD kGreyColour = 0xFF808080;
 class IChatReceiverHost : public INoteSound {
 public:
     struct Speaker {
-        std::string name;     // the avatar's name
-        bool shown = false;   // has a graphic object that is visible and not hidden by its flags
+        std::string name;   // the avatar's name
+        bool shown = false; // has a graphic object that is visible and not hidden by its flags
     };
     virtual bool FindSpeaker(SSMACHINEID speaker, Speaker& out) = 0;
     virtual void ShowBalloon(SSMACHINEID speaker, int kind, const std::string& text) = 0;
@@ -90,8 +90,8 @@ public:
     RPCRESULT Rpc20023(SSMACHINEID from, SSMACHINEID to, const DWORD& value) override;
     RPCRESULT BoardUpdated(SSMACHINEID from, SSMACHINEID to) override;
     RPCRESULT OfficialBBArticleArrived(SSMACHINEID from, SSMACHINEID to, const int& articleId, const COleDateTime& date,
-                                       const CString& title, const CString& body, const char& kind1,
-                                       const char& kind2, const bool& flag) override;
+                                       const CString& title, const CString& body, const char& kind1, const char& kind2,
+                                       const bool& flag) override;
 
     // Puts the next waiting notice up once no notice box is (called each frame).
     void ShowQueuedNotice();

@@ -23,17 +23,17 @@ class IChatLineHost;
 
 // The bar's pictures (not owned), by name.
 struct FXChatBarPictures {
-    FXIcon* title = nullptr;                      // "chat_title"
-    FXIcon* icon = nullptr;                       // "chat_icon"
-    FXIcon* iconPressed = nullptr;                // "chat_icon_pr"
+    FXIcon* title = nullptr;       // "chat_title"
+    FXIcon* icon = nullptr;        // "chat_icon"
+    FXIcon* iconPressed = nullptr; // "chat_icon_pr"
     // Indexed by chat mode (3 stays empty): "chat_yell", "chat_chat",
     // "chat_loud_whisper", -, "chat_whisper", and their "_pr" faces.
     std::array<FXIcon*, 5> modes{};
     std::array<FXIcon*, 5> modesPressed{};
-    FXIcon* animation = nullptr;                  // "chat_animation"
-    FXIcon* animationPressed = nullptr;           // "chat_animation_pr"
-    FXIcon* history = nullptr;                    // "chat_history"
-    FXIcon* historyPressed = nullptr;             // "chat_history_pr"
+    FXIcon* animation = nullptr;        // "chat_animation"
+    FXIcon* animationPressed = nullptr; // "chat_animation_pr"
+    FXIcon* history = nullptr;          // "chat_history"
+    FXIcon* historyPressed = nullptr;   // "chat_history_pr"
     // The icon picker's: "ci_head", "ci_x", and the chat icons in table order.
     FXIcon* pickerHead = nullptr;
     FXIcon* pickerClose = nullptr;

@@ -35,7 +35,11 @@ public:
 
     // (font height + 1, at least the minimum) + 2, rounded down to an even number.
     FXint friendRowHeight() const;
-    void setMinRowHeight(FXint h) { m_minRowHeight = h; recalc(); }
+    void setMinRowHeight(FXint h)
+    {
+        m_minRowHeight = h;
+        recalc();
+    }
     void setMoveCalls(chat::IFriendMoveCalls* calls) { m_calls = calls; }
     void setSelectionColours(FXColor back, FXColor text)
     {

@@ -96,8 +96,8 @@ protected:
 // scrolls sideways then).
 inline constexpr FXuint MEMOLIST_WRAP = 0x18000;
 // Option bits of the memo list itself.
-inline constexpr FXuint MEMOLIST_SHOW_LAST = 0x1;     // after every layout the last row is in view
-inline constexpr FXuint MEMOLIST_KEEP_ANCHOR = 0x2;   // remember the anchor row while dragging
+inline constexpr FXuint MEMOLIST_SHOW_LAST = 0x1;   // after every layout the last row is in view
+inline constexpr FXuint MEMOLIST_KEEP_ANCHOR = 0x2; // remember the anchor row while dragging
 
 class FXMemoList : public FXList {
     TFX_DECLARE(FXMemoList)
@@ -109,8 +109,8 @@ public:
     // Rows wrap as if the list were at least this wide.
     static constexpr FXint kMinWrapWidth = 120;
 
-    FXMemoList(FXComposite* p, FXint visibleRows, FXObject* tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
-               FXint w, FXint h, bool passive, FXuint optionBits);
+    FXMemoList(FXComposite* p, FXint visibleRows, FXObject* tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
+               FXint h, bool passive, FXuint optionBits);
     ~FXMemoList() override;
 
     bool isPassive() const { return m_passive; }

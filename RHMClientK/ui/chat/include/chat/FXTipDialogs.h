@@ -24,9 +24,9 @@ public:
     virtual std::string UiString(int number) = 0;
     virtual bool MainWindowExists() = 0;
     virtual bool HasLocalUser() = 0;
-    virtual int AvatarBody() = 0;          // 0 male, 1 female
+    virtual int AvatarBody() = 0; // 0 male, 1 female
     virtual int AvatarLevel() = 0;
-    virtual std::string AvatarName() = 0;  // the first half of the label
+    virtual std::string AvatarName() = 0; // the first half of the label
     virtual std::string AvatarNickname() = 0;
     // ConfirmLevelUpTip, one-way.
     virtual void ConfirmLevelUpTip() = 0;

@@ -27,8 +27,7 @@ public:
     RPCRESULT HP_MessageOnPhoneArrived(SSMACHINEID from, SSMACHINEID to, const CString& sender,
                                        const CString& displayName, const CString& text) override;
     RPCRESULT HP_LeftMessageArrived(SSMACHINEID from, SSMACHINEID to, const CPhoneMessage& message) override;
-    RPCRESULT HP_CallStatusChanged(SSMACHINEID from, SSMACHINEID to, const CString& name,
-                                   const DWORD& status) override;
+    RPCRESULT HP_CallStatusChanged(SSMACHINEID from, SSMACHINEID to, const CString& name, const DWORD& status) override;
     RPCRESULT HP_FriendLoggedOn(SSMACHINEID from, SSMACHINEID to, const CString& name, const bool& notice) override;
     RPCRESULT HP_FriendLoggedOff(SSMACHINEID from, SSMACHINEID to, const CString& name) override;
 

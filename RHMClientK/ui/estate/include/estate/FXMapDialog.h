@@ -35,7 +35,8 @@ public:
     static constexpr int kMapCount = 5;
 
     // maps: the pictures "tarvomap0" to "tarvomap4", one per town (not owned).
-    FXMapDialog(FXApp* app, const FXDialogSkin& skin, IWorldMapSource* source, const std::array<FXIcon*, kMapCount>& maps);
+    FXMapDialog(FXApp* app, const FXDialogSkin& skin, IWorldMapSource* source,
+                const std::array<FXIcon*, kMapCount>& maps);
     // The same with its own pictures: the interface pictures "tarvomap0" to "tarvomap4".
     FXMapDialog(FXApp* app, const FXDialogSkin& skin, IWorldMapSource* source);
     const std::array<FXIcon*, kMapCount>& maps() const { return m_maps; }

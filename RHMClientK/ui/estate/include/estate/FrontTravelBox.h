@@ -23,4 +23,5 @@ private:
     FXWorldMoveBox* m_box = nullptr; // lives in the window tree
 };
 
-std::unique_ptr<IFrontTravelBox> MakeFrontTravelBox(FXApp* app, FXTarvoFrontWindow* owner, const FrontTravelBoxArgs& args);
+std::unique_ptr<IFrontTravelBox> MakeFrontTravelBox(FXApp* app, FXTarvoFrontWindow* owner,
+                                                    const FrontTravelBoxArgs& args);

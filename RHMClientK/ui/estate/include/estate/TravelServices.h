@@ -36,9 +36,9 @@ struct BuildingRoom {
     std::string description;
     LONG count = 0;
     LONG capacity = 0;
-    std::string number;  // at most 3 characters
-    LONG lockKind = 1;   // 1 open, 2 locked, 3 friends only
-    std::string code;    // at most 10 characters
+    std::string number; // at most 3 characters
+    LONG lockKind = 1;  // 1 open, 2 locked, 3 friends only
+    std::string code;   // at most 10 characters
 };
 
 // The success result of the room, density and room-code calls.
@@ -50,7 +50,8 @@ public:
     // Server calls: false for a transport failure; result is the call's own code.
     virtual bool GetPrivRoomCodeOfPlayer(const std::string& user, DWORD& result, std::string& roomCode) = 0;
     virtual bool GetPortalDensity(char zone, DWORD& result, std::vector<PortalDensityEntry>& entries) = 0;
-    virtual bool GetRoomInfosOfBuilding(const std::string& building, DWORD& result, std::vector<BuildingRoom>& rooms) = 0;
+    virtual bool GetRoomInfosOfBuilding(const std::string& building, DWORD& result,
+                                        std::vector<BuildingRoom>& rooms) = 0;
     // Whether the destination can be entered now (the server is asked; busy answers
     // are retried); a transport failure counts as no.
     virtual bool CanWarpInto(int kind, const std::string& destination) = 0;

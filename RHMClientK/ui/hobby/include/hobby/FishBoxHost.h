@@ -30,7 +30,7 @@ struct FishBoxWindowLinks {
     std::function<void(bool)> setWaiting;
     std::function<void()> refreshParty;
     std::function<void(FXLabel*)> bannerColor; // the main window's banner label colour
-    std::function<void(bool)> fishingSwitches;  // the gesture picker's emote switch
+    std::function<void(bool)> fishingSwitches; // the gesture picker's emote switch
 };
 
 class IFishBoxHost {

@@ -19,11 +19,11 @@ class FXTarvoMessageBox;
 
 // The world object a flower goes to, as the box needs it.
 struct FlowerTarget {
-    LONG type = 0;              // object kind: 30 a vase, 1 an avatar
-    void* object = nullptr;     // the world object itself (a vase takes the flower)
-    DWORD objectId = 0;         // the vase's replicated object id
-    std::string userId;         // an avatar's user id
-    std::string displayName;    // an avatar's shown name
+    LONG type = 0;           // object kind: 30 a vase, 1 an avatar
+    void* object = nullptr;  // the world object itself (a vase takes the flower)
+    DWORD objectId = 0;      // the vase's replicated object id
+    std::string userId;      // an avatar's user id
+    std::string displayName; // an avatar's shown name
 };
 
 class IFlowerBoxHost {

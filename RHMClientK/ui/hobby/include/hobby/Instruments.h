@@ -25,8 +25,14 @@ public:
 class FXInstrument : public FXSkinDialog {
     TFX_DECLARE(FXInstrument)
 public:
-    enum { ID_TITLE_STRIP = 53, ID_CLOSE = 54, ID_PRIMARY = 55, ID_ALTERNATIVE = 56, ID_FIRST_KEY = 57,
-           ID_LAST_KEY = 184 };
+    enum {
+        ID_TITLE_STRIP = 53,
+        ID_CLOSE = 54,
+        ID_PRIMARY = 55,
+        ID_ALTERNATIVE = 56,
+        ID_FIRST_KEY = 57,
+        ID_LAST_KEY = 184
+    };
 
     FXInstrument(FXApp* app, IInstrumentHost& host, FXint width, FXint height, int primaryBase, int alternativeBase);
 

@@ -61,8 +61,16 @@ class FXTaroCardDeckBox : public FXSkinDialog {
     TFX_DECLARE(FXTaroCardDeckBox)
 public:
     enum {
-        ID_INTRO1 = 53, ID_INTRO3 = 55,
-        ID_MIX = 56, ID_RESULT, ID_RETRY, ID_VIEW, ID_SEND, ID_FIRST, ID_EDIT, ID_TEXT
+        ID_INTRO1 = 53,
+        ID_INTRO3 = 55,
+        ID_MIX = 56,
+        ID_RESULT,
+        ID_RETRY,
+        ID_VIEW,
+        ID_SEND,
+        ID_FIRST,
+        ID_EDIT,
+        ID_TEXT
     };
     static constexpr FXint kWidth = 328, kHeight = 281, kTitleHeight = 25;
     static constexpr int kMaxLines = 10;

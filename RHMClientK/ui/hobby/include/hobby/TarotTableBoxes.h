@@ -38,9 +38,20 @@ class FXTaroTableBox : public FXSkinDialog {
     TFX_DECLARE(FXTaroTableBox)
 public:
     enum {
-        ID_MIX = 53, ID_ARRANGE, ID_RETRY, ID_VIEW, ID_NEXT, ID_SEND, ID_SEND_ONE, ID_SEND_ALL,
-        ID_SIX_FIRST = 61, ID_SIX_LAST = 67, ID_ELEVEN_FIRST = 68, ID_ELEVEN_LAST = 79,
-        ID_READING = 80, ID_NOTE = 81
+        ID_MIX = 53,
+        ID_ARRANGE,
+        ID_RETRY,
+        ID_VIEW,
+        ID_NEXT,
+        ID_SEND,
+        ID_SEND_ONE,
+        ID_SEND_ALL,
+        ID_SIX_FIRST = 61,
+        ID_SIX_LAST = 67,
+        ID_ELEVEN_FIRST = 68,
+        ID_ELEVEN_LAST = 79,
+        ID_READING = 80,
+        ID_NOTE = 81
     };
     static constexpr FXint kWidth = 443, kHeight = 281, kTitleHeight = 25;
     static constexpr int kPositions = 11;

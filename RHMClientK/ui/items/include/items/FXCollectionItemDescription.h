@@ -56,10 +56,9 @@ public:
     };
     static const StatePicture kStatePictures[4];
 
-    FXDealCollectionItemDescription(FXComposite* p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
-                                    FXint h = 0, FXint pl = DEFAULT_SPACING, FXint pr = DEFAULT_SPACING,
-                                    FXint pt = DEFAULT_SPACING, FXint pb = DEFAULT_SPACING,
-                                    FXint hs = DEFAULT_SPACING, FXint vs = DEFAULT_SPACING);
+    FXDealCollectionItemDescription(FXComposite* p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0,
+                                    FXint pl = DEFAULT_SPACING, FXint pr = DEFAULT_SPACING, FXint pt = DEFAULT_SPACING,
+                                    FXint pb = DEFAULT_SPACING, FXint hs = DEFAULT_SPACING, FXint vs = DEFAULT_SPACING);
 
     // Name, health (the durability, truncated) and "p" with the template's value.
     void SetItem(const CYItemObject* item);

@@ -31,7 +31,9 @@ class FXListShopItem : public FXListItem {
     TFX_DECLARE(FXListShopItem)
 public:
     FXListShopItem(const std::string& text, FXIcon* icon, CYItemObject* good, int count, int price)
-        : FXListItem(text, icon, good), count(count), price(price) {}
+        : FXListItem(text, icon, good), count(count), price(price)
+    {
+    }
     ~FXListShopItem() override = default;
 
     FXint getWidth(const FXList* list) const override;

@@ -72,8 +72,8 @@ public:
     void Reset();
     void ReleasePreview();
     // dress: the item ids of the dress places 0, 1, 3, 4, 2 and 5, in this order.
-    void SetSlot(int slot, FXButtonEx* button, const std::string& name, int baseModel, const std::array<DWORD, 6>& dress,
-                 int skin, int bodySize);
+    void SetSlot(int slot, FXButtonEx* button, const std::string& name, int baseModel,
+                 const std::array<DWORD, 6>& dress, int skin, int bodySize);
     void SelectSlot(int slot);
     void SwitchSex(bool man);
     // One frame of the stage (the game loop runs it while the editor shows).
@@ -110,7 +110,10 @@ private:
     void runModal(FXTarvoMessageBox* box);
     void pressSkin(int skin);
     void pressSex(bool man);
-    bool hasSlot() const { return m_current >= 0 && m_current < kSlots && m_slots[static_cast<size_t>(m_current)].filled; }
+    bool hasSlot() const
+    {
+        return m_current >= 0 && m_current < kSlots && m_slots[static_cast<size_t>(m_current)].filled;
+    }
     static void setPressed(FXButtonEx* button, bool pressed);
 
     ISocialHost* m_host = nullptr;

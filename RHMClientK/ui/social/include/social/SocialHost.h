@@ -19,8 +19,8 @@ class CRHMClient;
 struct SocialAvatar {
     SSMACHINEID machine = SSMACHINEID::None;
     bool own = false;
-    std::string name;     // the account's name (at most 50 bytes)
-    std::string nickname; // the shown name
+    std::string name;      // the account's name (at most 50 bytes)
+    std::string nickname;  // the shown name
     DWORD statusFlags = 0; // the cast's avatar status flags (0x2: takes no party invitations)
     DWORD objectFlags = 0; // the character's object flags (0x100000: marked)
 };

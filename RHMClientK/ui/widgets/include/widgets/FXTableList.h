@@ -124,9 +124,21 @@ public:
     FXColor getTextColour() const { return m_textColour; }
     // The three list colours, the application's at construction: the selected row's
     // fill (its text colour in the room looks), the rules and frames, the text.
-    void setSelBackColour(FXColor c) { m_selBackColour = c; update(); }
-    void setLineColour(FXColor c) { m_lineColour = c; update(); }
-    void setTextColour(FXColor c) { m_textColour = c; update(); }
+    void setSelBackColour(FXColor c)
+    {
+        m_selBackColour = c;
+        update();
+    }
+    void setLineColour(FXColor c)
+    {
+        m_lineColour = c;
+        update();
+    }
+    void setTextColour(FXColor c)
+    {
+        m_textColour = c;
+        update();
+    }
     // The height of the column header its dialog draws over the table (0 at
     // construction). The table keeps it for the dialog: rows start at the table's top
     // whatever it is.

@@ -55,8 +55,14 @@ public:
         ID_COUNT = 61,
         ID_TIMEOUT = 63,
     };
-    enum Answer { ANSWER_TIMEOUT = 0, ANSWER_FIRST = 1, ANSWER_SECOND = 2, ANSWER_THIRD = 4, ANSWER_PLUS = 7,
-                  ANSWER_MINUS = 8 };
+    enum Answer {
+        ANSWER_TIMEOUT = 0,
+        ANSWER_FIRST = 1,
+        ANSWER_SECOND = 2,
+        ANSWER_THIRD = 4,
+        ANSWER_PLUS = 7,
+        ANSWER_MINUS = 8
+    };
 
     FXTarvoMessageBox(FXApp* app, const std::string& title, const std::string& text, FXObject* target,
                       FXSelector messageId, FXuint style, FXint x, FXint y, FXuchar flag, FXint runFlags,

@@ -114,13 +114,25 @@ public:
     CYItemInterfaceBaseObject* GetHolder() const { return m_holder; }
     FXint getCellWidth() const { return m_cellWidth; }
     FXint getExtraWidth() const { return m_extraWidth; }
-    void setExtraWidth(FXint w) { m_extraWidth = w; recalc(); }
+    void setExtraWidth(FXint w)
+    {
+        m_extraWidth = w;
+        recalc();
+    }
     FXint getRowMode() const { return m_rowMode; }
-    void setRowMode(FXint m) { m_rowMode = m; recalc(); }
+    void setRowMode(FXint m)
+    {
+        m_rowMode = m;
+        recalc();
+    }
     FXIcon* getSelectionIcon() const { return m_selectionIcon; }
     void setSelectionIcon(FXIcon* i) { m_selectionIcon = i; }
     FXint getYItemSpacing() const { return m_ySpacing; }
-    void setYItemSpacing(FXint s) { m_ySpacing = s; recalc(); }
+    void setYItemSpacing(FXint s)
+    {
+        m_ySpacing = s;
+        recalc();
+    }
     FXObject* getOwnerDialog() const { return m_ownerDialog; }
     void setOwnerDialog(FXObject* d) { m_ownerDialog = d; }
     FXColor getFillColor() const { return m_fillColour; }

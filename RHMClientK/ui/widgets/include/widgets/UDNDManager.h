@@ -144,7 +144,7 @@ private:
     using DropStep = int (UDNDManager::*)(CYItemObject* item);
     static constexpr int kKeepDropState = -1;
     enum RuleFlags : int {
-        kNeedsItem = 1,      // nothing happens without a carried item
+        kNeedsItem = 1,       // nothing happens without a carried item
         kWorldEnterLeave = 2, // entering and leaving the world switch the drag preview
         kPicksWorld = 4,      // the hover test first picks under the pointer in the view
         kOverWorld = kWorldEnterLeave | kPicksWorld,

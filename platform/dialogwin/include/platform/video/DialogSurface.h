@@ -48,8 +48,8 @@ public:
     void Inject(const input::InputEvent& ev) { m_events.push_back(ev); }
     // Helpers for the common events.
     void Motion(int x, int y);
-    void Click(int x, int y);          // motion, press, release
-    void Key(std::uint32_t keysym);    // press and release
+    void Click(int x, int y);       // motion, press, release
+    void Key(std::uint32_t keysym); // press and release
     void Type(const std::string& text);
     std::size_t Pending() const { return m_events.size(); }
 

@@ -29,12 +29,12 @@ class Font; // opaque; owned by the service
 
 // How a font is asked for. Equal specifications give the same handle.
 struct FontSpec {
-    int pixelHeight = 12;    // character (em) height in pixels, as a GDI font height; 4..200
+    int pixelHeight = 12; // character (em) height in pixels, as a GDI font height; 4..200
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    std::string face;        // "" = the default face; "mono" = a fixed-pitch face;
-                             // or an absolute path of a font file (.ttf/.otf/.ttc)
+    std::string face; // "" = the default face; "mono" = a fixed-pitch face;
+                      // or an absolute path of a font file (.ttf/.otf/.ttc)
 };
 
 struct TextExtent {
@@ -43,8 +43,8 @@ struct TextExtent {
 };
 
 struct FontMetrics {
-    int height = 0;       // line height (ascent + descent)
-    int ascent = 0;       // baseline distance from the top of the cell
+    int height = 0; // line height (ascent + descent)
+    int ascent = 0; // baseline distance from the top of the cell
     int descent = 0;
     int averageWidth = 0; // average character width (the width of 'x')
     int maxWidth = 0;
@@ -54,12 +54,12 @@ struct FontMetrics {
 // rectangle. Pixels outside the buffer are never touched, whatever the clip says.
 struct DrawTarget {
     std::uint16_t* pixels = nullptr;
-    int pitch = 0;   // pixels per row
+    int pitch = 0; // pixels per row
     int width = 0;
     int height = 0;
     int clipLeft = 0, clipTop = 0, clipRight = -1, clipBottom = -1; // inclusive
-    std::uint16_t colour = 0;     // pixel value of glyph pixels
-    bool opaque = false;          // fill the text cell with `background` first
+    std::uint16_t colour = 0;                                       // pixel value of glyph pixels
+    bool opaque = false;                                            // fill the text cell with `background` first
     std::uint16_t background = 0;
 };
 

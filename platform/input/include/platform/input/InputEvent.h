@@ -13,13 +13,13 @@ enum class EventType : std::uint8_t {
     None,
     KeyPress,
     KeyRelease,
-    Text,          // committed typed text, in the code page (bytes)
-    Composition,   // input-method text being composed, in the code page; empty ends it
+    Text,        // committed typed text, in the code page (bytes)
+    Composition, // input-method text being composed, in the code page; empty ends it
     ButtonPress,
     ButtonRelease,
     Motion,
-    Enter,         // the pointer entered the game window
-    Leave,         // the pointer left the game window
+    Enter, // the pointer entered the game window
+    Leave, // the pointer left the game window
     Wheel,
     FocusIn,
     FocusOut,
@@ -107,16 +107,16 @@ inline constexpr std::uint32_t Delete = 0xFFFF;
 
 struct InputEvent {
     EventType type = EventType::None;
-    std::uint32_t time = 0;      // milliseconds, from the event source
-    int x = 0, y = 0;            // pointer position in the game window
-    std::uint32_t state = 0;     // modifier and button bits after the event
-    std::uint32_t keysym = 0;    // key events
-    bool repeat = false;         // key events: auto-repeat
-    int button = 0;              // button events: 1 left, 2 middle, 3 right
-    int clickCount = 0;          // button press/release: 1 single, 2 double, 3 triple
-    int wheel = 0;               // wheel events: steps, positive away from the user
-    int compositionCursor = 0;   // composition: cursor byte offset in text
-    std::string text;            // Text and Composition: code-page bytes
+    std::uint32_t time = 0;    // milliseconds, from the event source
+    int x = 0, y = 0;          // pointer position in the game window
+    std::uint32_t state = 0;   // modifier and button bits after the event
+    std::uint32_t keysym = 0;  // key events
+    bool repeat = false;       // key events: auto-repeat
+    int button = 0;            // button events: 1 left, 2 middle, 3 right
+    int clickCount = 0;        // button press/release: 1 single, 2 double, 3 triple
+    int wheel = 0;             // wheel events: steps, positive away from the user
+    int compositionCursor = 0; // composition: cursor byte offset in text
+    std::string text;          // Text and Composition: code-page bytes
 };
 
 } // namespace platform::input

@@ -33,7 +33,7 @@ public:
 
 private:
     std::string m_codePage;
-    void* m_cd = nullptr;   // iconv_t
+    void* m_cd = nullptr; // iconv_t
 };
 
 class InputTranslator {

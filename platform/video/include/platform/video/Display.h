@@ -73,7 +73,8 @@ class Window final : public Presenter {
 public:
     // Initialises SDL's video subsystem when needed and opens a window whose client
     // area is width x height. Returns null with a reason in *error when that fails.
-    static std::unique_ptr<Window> Create(const std::string& title, int width, int height, std::string* error = nullptr);
+    static std::unique_ptr<Window> Create(const std::string& title, int width, int height,
+                                          std::string* error = nullptr);
     ~Window() override;
 
     void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
