@@ -24,15 +24,15 @@ start_player_client -auto -pt 1 -pc 1010110001
 preview() { grep -a "dragged .* is drawn under the pointer\|no dragged item is drawn" "$work/a.out" | tail -1; }
 no_preview() { preview | grep -q "no dragged item is drawn"; }
 # drawn N: the client has said N times that the sofa's copy follows the pointer.
-drawn() { wait_until 60 lines_at_least "$work/a.out" "the dragged sofa is drawn under the pointer" "$1"; }
+drawn() { wait_until 60 lines_at_least "$work/a.out" "the dragged Sofa is drawn under the pointer" "$1"; }
 keep() { keep_png "$1" || bad "no frame for $1"; }
 
 if ! seen "the chat bar is shown\|game ended" || grep -q "game ended" "$work/a.out"; then
   bad "the client did not enter the room"; cat "$work/a.out"; exit 1
 fi
 close_tips "$work/a.out" "$work/a.in" || bad "the tips were not put away"
-seen "the furniture sofa at" || { bad "the sofa is not on the screen"; cat "$work/a.out"; exit 1; }
-sofa=$(at "the furniture sofa")
+seen "the furniture Sofa at" || { bad "the sofa is not on the screen"; cat "$work/a.out"; exit 1; }
+sofa=$(at "the furniture Sofa")
 
 # The sofa over the floor, then onto the bag button (the menu panel from x 255, the
 # bag 93 into it): while over the floor its copy follows the pointer.
@@ -44,12 +44,14 @@ wait_until 60 no_preview || bad "the sofa's copy stayed after the sofa went into
 
 # The bag shows the sofa; back onto the floor it goes.
 say "click 363 20"
-seen "the inventory's page shows 1 items (sofa)" || bad "the sofa did not come into the bag"
-row=$(at "the inventory's page shows 1 items (sofa).*its first row")
-[ -n "$row" ] && { set -- $row; say "mousedown $row" "move $(($1 + 6)) $(($2 + 4))" "move 420 420"; }
+# The player also holds the shops' hat and gloves, listed before it, three rows of 36
+# pixels a line: the sofa is the third.
+seen "the inventory's page shows 3 items (Green hat Dark gloves Sofa)" || bad "the sofa did not come into the bag"
+row=$(at "the inventory's page shows 3 items (Green hat Dark gloves Sofa).*its first row")
+[ -n "$row" ] && { set -- $row; row="$(($1 + 72)) $2"; set -- $row; say "mousedown $row" "move $(($1 + 6)) $(($2 + 4))" "move 420 420"; }
 drawn 2 || bad "no copy of the sofa followed the pointer out of the bag"
 say "move 400 400" "mouseup 400 400"
-seen "the inventory's page shows 0 items" || bad "the sofa did not leave the bag"
+seen "the inventory's page shows 2 items (Green hat Dark gloves)" || bad "the sofa did not leave the bag"
 wait_until 60 no_preview || bad "a second sofa still follows the pointer after the drop"
 # Wherever the pointer goes now, nothing follows it.
 say "move 200 450" "move 240 470"
@@ -57,8 +59,8 @@ keep after-drop
 no_preview || bad "after the drop the client draws: $(preview)"
 
 # A drag over the floor that the right button cancels: the sofa stays and its copy goes.
-wait_until 60 lines_at_least "$work/a.out" "the furniture sofa at" 2 || bad "the sofa is not back on the floor"
-sofa=$(at "the furniture sofa")
+wait_until 60 lines_at_least "$work/a.out" "the furniture Sofa at" 2 || bad "the sofa is not back on the floor"
+sofa=$(at "the furniture Sofa")
 set -- $sofa
 say "mousedown $sofa" "move $(($1 + 6)) $(($2 + 4))" "move 300 420"
 drawn 3 || bad "the last drag drew no copy"
