@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzTarget.h"
 #include "launcher/HeadlessUpdateView.h"
 #include "launcher/Manifest.h"
 #include "launcher/UpdateList.h"
@@ -24,7 +25,7 @@ const std::filesystem::path& Root()
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return 0;
     const uint8_t kind = data[0] % 3;
