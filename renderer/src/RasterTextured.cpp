@@ -98,24 +98,46 @@ void TexturedEdge(const RasterVertex& a, const RasterVertex& b, bool second)
     }
 }
 
+// A textured span between the edge values L and R as both span kinds open it: its
+// cells [left, right), n of them, and the steps by 1 / n. False when the span
+// misses the clip; otherwise the span state is cleared and holds the steps of depth,
+// shade, fog and (translucent) alpha.
+struct TexturedSpan {
+    int left = 0, right = 0, n = 0;
+    float reciprocal = 0;
+    std::int32_t Step(std::int32_t a, std::int32_t b) const
+    {
+        return RoundToInt(static_cast<float>(static_cast<std::int64_t>(a) - b) * reciprocal);
+    }
+};
+inline bool OpenTexturedSpan(const TexEdge& L, const TexEdge& R, TexturedSpan& t)
+{
+    t.left = L.x >> 16;
+    t.right = R.x >> 16;
+    t.n = t.right - t.left;
+    if (!(t.left < g_raster.clipRight && t.right > g_raster.clipLeft && t.n > 0)) {
+        return false;
+    }
+    t.reciprocal = SpanReciprocal(t.n);
+    Span& s = g_span;
+    ClearSpan(s);
+    s.dDepth = t.Step(R.z, L.z), s.dShade = t.Step(R.shade, L.shade), s.dFog = t.Step(R.fog, L.fog);
+    s.dAlpha = g_s.translucent ? t.Step(R.alpha, L.alpha) : 0;
+    return true;
+}
+
 // Affine span of row y between the edge values L and R.
 void AffineSpan(int y, const TexEdge& L, const TexEdge& R, int selector, bool second)
 {
-    int left = L.x >> 16;
-    const int right = R.x >> 16;
-    int n = right - left;
-    if (!(left < g_raster.clipRight && right > g_raster.clipLeft && n > 0)) {
+    TexturedSpan t;
+    if (!OpenTexturedSpan(L, R, t)) {
         return;
     }
-    const float f = SpanReciprocal(n);
-    auto step = [f](std::int32_t a, std::int32_t b) {
-        return RoundToInt(static_cast<float>(static_cast<std::int64_t>(a) - b) * f);
-    };
+    int left = t.left, n = t.n;
+    const int right = t.right;
+    auto step = [&t](std::int32_t a, std::int32_t b) { return t.Step(a, b); };
     Span& s = g_span;
-    ClearSpan(s);
-    s.dDepth = step(R.z, L.z), s.dv = step(R.v, L.v), s.du = step(R.u, L.u), s.dShade = step(R.shade, L.shade),
-    s.dFog = step(R.fog, L.fog);
-    s.dAlpha = g_s.translucent ? step(R.alpha, L.alpha) : 0;
+    s.dv = step(R.v, L.v), s.du = step(R.u, L.u);
     if (second) {
         s.dsu = step(R.su, L.su), s.dsv = step(R.sv, L.sv);
     }
@@ -249,20 +271,14 @@ void CoordSpan(int y, int left, int n, std::int32_t uq, std::int32_t vq, std::in
 
 void PerspectiveSpan(int y, const TexEdge& L, const TexEdge& R, int selector, bool second)
 {
-    int left = L.x >> 16;
-    const int right = R.x >> 16;
-    int n = right - left;
-    if (!(left < g_raster.clipRight && right > g_raster.clipLeft && n > 0)) {
+    TexturedSpan t;
+    if (!OpenTexturedSpan(L, R, t)) {
         return;
     }
-    const float f = SpanReciprocal(n);
-    auto step = [f](std::int32_t a, std::int32_t b) {
-        return RoundToInt(static_cast<float>(static_cast<std::int64_t>(a) - b) * f);
-    };
+    int left = t.left, n = t.n;
+    const int right = t.right;
+    auto step = [&t](std::int32_t a, std::int32_t b) { return t.Step(a, b); };
     Span& s = g_span;
-    ClearSpan(s);
-    s.dDepth = step(R.z, L.z), s.dShade = step(R.shade, L.shade), s.dFog = step(R.fog, L.fog);
-    s.dAlpha = g_s.translucent ? step(R.alpha, L.alpha) : 0;
     const std::int32_t duq = step(R.u, L.u), dvq = step(R.v, L.v);
     const std::int32_t dsuq = second ? step(R.su, L.su) : 0, dsvq = second ? step(R.sv, L.sv) : 0;
     std::int32_t uq = L.u, vq = L.v, suq = L.su, svq = L.sv;
