@@ -93,6 +93,16 @@ public:
     {
         return !m_everLoggedOn.load() && m_accepted < moment;
     }
+    // Never logged on and not yet told to give way: its seat may go to a newcomer.
+    bool Waiting() const { return !m_everLoggedOn.load() && !m_givingWay.load(); }
+    bool GivingWay() const { return m_givingWay.load(); }
+    std::chrono::steady_clock::time_point Accepted() const { return m_accepted; }
+    // Leaves its seat to a newcomer: the connection closes and its thread ends soon.
+    void GiveWay()
+    {
+        m_givingWay.store(true);
+        Shutdown();
+    }
     SSMACHINEID Id() const { return m_id; }
     const std::string& User() const { return m_user; }
 
@@ -617,6 +627,7 @@ private:
     std::string m_address; // the client's, dotted
     std::chrono::steady_clock::time_point m_accepted;
     std::atomic<bool> m_everLoggedOn{false};
+    std::atomic<bool> m_givingWay{false};
     std::mutex m_sendLock;
     DWORD m_nextSerial = 1;
     std::string m_user;
@@ -709,10 +720,10 @@ void Session::Serve(const scriptserver::Request& request)
 bool Session::WaitForLogonTurn(const std::string& account)
 {
     LogonThrottle& throttle = *m_server.m_throttle;
-    const auto notBefore = throttle.AccountReady(account, std::chrono::steady_clock::now());
+    const LogonThrottle::Waiting waiting(throttle, account, m_address, std::chrono::steady_clock::now());
     for (;;) {
         const auto now = std::chrono::steady_clock::now();
-        const auto turn = throttle.Turn(m_address, notBefore, now);
+        const auto turn = throttle.Turn(account, m_address, now);
         if (turn <= now) return true;
         if (!m_server.WaitUntil(turn, m_conn.Socket())) return false;
     }
@@ -760,7 +771,7 @@ void Session::Logon(SSMACHINEID, const LOGONRECORD& in, LOGONRECORD& out, DWORD&
         result = kWrongPassword;
         return;
     }
-    m_server.m_throttle->Succeeded(id);
+    m_server.m_throttle->Succeeded(id, m_address, std::chrono::steady_clock::now());
     // The same id logged on elsewhere on this server: that one is expelled and this
     // log-on is told so; the next one goes through.
     std::shared_ptr<Session> other;
@@ -1075,13 +1086,40 @@ void GameServer::AcceptLoop()
     }
 }
 
-bool GameServer::RoomFor(const std::string& address) const
+bool GameServer::RoomFor(const std::string& address)
 {
-    if (m_sessions.size() >= m_options.maxConnections) return false;
-    size_t fromThere = 0;
-    for (const auto& s : m_sessions)
+    // Connections already giving way hold no seat, but their threads are not gone
+    // yet: as many of them as there are seats at most.
+    size_t held = 0, fromThere = 0, leaving = 0;
+    std::map<std::string, size_t> waiting; // connections not logged on, per address
+    for (const auto& s : m_sessions) {
+        if (s->GivingWay()) {
+            ++leaving;
+            continue;
+        }
+        ++held;
         if (s->Address() == address) ++fromThere;
-    return fromThere < m_options.maxConnectionsPerAddress;
+        if (s->Waiting()) ++waiting[s->Address()];
+    }
+    if (fromThere >= m_options.maxConnectionsPerAddress || leaving >= m_options.maxConnections) return false;
+    if (held < m_options.maxConnections) return true;
+    // Full. Connections that have not logged on must not keep everyone else out: the
+    // oldest of them from the address that holds the most gives way, when that address
+    // holds more than the newcomer's. A logged-on player never gives way, and an
+    // address cannot push out its own.
+    std::shared_ptr<Session> oldest;
+    size_t most = 0;
+    for (const auto& s : m_sessions) {
+        if (!s->Waiting()) continue;
+        const size_t n = waiting[s->Address()];
+        if (n > most || (n == most && s->Accepted() < oldest->Accepted())) {
+            most = n;
+            oldest = s;
+        }
+    }
+    if (!oldest || most <= waiting[address]) return false;
+    oldest->GiveWay();
+    return true;
 }
 
 void GameServer::IdleWatchLoop()
