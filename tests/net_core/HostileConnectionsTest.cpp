@@ -398,7 +398,9 @@ TEST_F(HostileConnections, ManyAddressesTogetherGuessNoFasterThanOne)
 // The same attack on the server, with short pauses (10 ms doubling up to 640 ms): the
 // owner is answered within the longest pause (where it once waited behind every one of
 // the 64), the attacking connections leave as soon as their clients go, and the
-// attacking address still waits a doubled pause for each guess.
+// attacking address still waits the longest pause for each guess (reached by seven
+// wrong ones first: how many of the flood's get checked before the owner's depends on
+// the moment each asks).
 TEST_F(HostileConnections, AStrangerCannotLockTheOwnerOut)
 {
     gameserver::Options o = ServerOptions();
@@ -408,7 +410,7 @@ TEST_F(HostileConnections, AStrangerCannotLockTheOwnerOut)
     {
         RawClient guesser;
         ASSERT_TRUE(guesser.Connect("127.0.0.1", server.Port()));
-        for (int i = 0; i < 5; ++i) ASSERT_EQ(guesser.Logon("alice", "guess"), 2);
+        for (int i = 0; i < 7; ++i) ASSERT_EQ(guesser.Logon("alice", "guess"), 2);
     }
     // All 64 connections one address may hold.
     ASSERT_TRUE(SessionsBecome(server, 0));
@@ -418,7 +420,7 @@ TEST_F(HostileConnections, AStrangerCannotLockTheOwnerOut)
         ASSERT_TRUE(flood.back()->Connect("127.0.0.1", server.Port()));
         ASSERT_TRUE(flood.back()->SendLogon("alice", "guess"));
     }
-    ASSERT_TRUE(server.WaitForCall(10001, 5 + 64));
+    ASSERT_TRUE(server.WaitForCall(10001, 7 + 64));
 
     RawClient owner;
     ASSERT_TRUE(owner.Connect("127.0.0.1", server.Port(), "127.0.0.2"));

@@ -7,7 +7,8 @@
 //   max-connections 256 [per-address=64]   connections held at once (more are closed;
 //                                 when all are held, the oldest connection that has not
 //                                 logged on, of the address holding the most such, gives
-//                                 way to a newcomer from an address holding fewer)
+//                                 way to a newcomer from an address holding none
+//                                 or two fewer)
 //   logon-timeout 30000           ms a connection may stay without logging on (0: for ever)
 //   wrong-password-delay 500 [max=8000]    ms before the address's next log-on after a
 //                                 wrong password, and the account's from addresses

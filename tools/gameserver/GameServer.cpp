@@ -192,9 +192,10 @@ bool GameServer::RoomFor(const std::string& address)
     if (fromThere >= m_options.maxConnectionsPerAddress || leaving >= m_options.maxConnections) return false;
     if (held < m_options.maxConnections) return true;
     // Full. Connections that have not logged on must not keep everyone else out: the
-    // oldest of them from the address that holds the most gives way, when that address
-    // holds more than the newcomer's. A logged-on player never gives way, and an
-    // address cannot push out its own.
+    // oldest of them from the address that holds the most gives way to a newcomer from
+    // an address holding none of them, or two fewer. Never a logged-on player; and
+    // addresses holding about as many do not push each other out, so that strangers
+    // refilling their seats settle instead of closing each other's without end.
     std::shared_ptr<Session> oldest;
     size_t most = 0;
     for (const auto& s : m_sessions) {
@@ -205,7 +206,8 @@ bool GameServer::RoomFor(const std::string& address)
             oldest = s;
         }
     }
-    if (!oldest || most <= waiting[address]) return false;
+    const size_t own = waiting[address];
+    if (!oldest || (own > 0 && most <= own + 1) || most == 0) return false;
     oldest->GiveWay();
     return true;
 }

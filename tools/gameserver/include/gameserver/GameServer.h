@@ -343,9 +343,11 @@ struct Options {
     // (more are closed as they come; each costs two threads, so the first bounds the
     // threads; when all are held, the oldest connection that has not logged on, of the
     // address holding the most such, gives way to a newcomer from an address holding
-    // fewer, so that strangers cannot keep players out), how long a connection may go without logging on (0: for ever), and
-    // the pause a wrong password puts before its account's and address's next log-on
-    // (doubling with each further one up to the most; 0: none).
+    // none or two fewer, so that strangers cannot keep players out), how long a
+    // connection may go without logging on (0: for ever), and the pause a wrong
+    // password puts before its address's next log-on and its account's from addresses
+    // that never logged on to it (doubling with each further one up to the most; 0:
+    // none; see LogonThrottle.h).
     size_t maxConnections = 256;
     size_t maxConnectionsPerAddress = 64;
     DWORD logonTimeoutMs = 30000;
