@@ -47,6 +47,12 @@ mode_click party
 # A party line without a party: a box says so and stays open through the journey.
 say "text hello" "key Return"
 seen "$party_box" || bad "no box said the user is in no party"
+# The box names no place of its own: it stands in the middle of the game window, its
+# button below the middle, clear of the top bar's notice strip.
+set -- $(at "$party_box, its first button")
+[ "${1:-0}" -ge 380 ] && [ "${1:-0}" -le 420 ] && [ "${2:-0}" -ge 300 ] && [ "${2:-0}" -le 360 ] ||
+  bad "the box's button stands at ${1:-?},${2:-?}, not below the middle of the window"
+keep box-before
 
 # Back to chat (the mode button gives the chat line the keyboard again): the refused
 # line, kept in the chat line, goes out as a chat line, and the taxi is called.
